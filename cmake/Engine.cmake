@@ -1,0 +1,35 @@
+# Helpers that declare the engine's subsystem libraries and their test programs.
+#
+# Each folder under src/ is one subsystem: a static library named dun_<name>, built as a unity build, whose public
+# headers sit beside its sources (included as "folder/file.h" from src/). dun_engine links them all.
+
+set(DUN_SRC_DIR ${CMAKE_SOURCE_DIR}/src)
+set(DUN_TESTS_DIR ${CMAKE_SOURCE_DIR}/tests)
+
+# dun_subsystem(<name> DIR <folder under src> [DEPS <targets...>])
+function(dun_subsystem name)
+  cmake_parse_arguments(A "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${DUN_SRC_DIR}/${A_DIR}/*.cpp)
+  if(NOT sources)
+    message(FATAL_ERROR "subsystem ${name}: no sources under src/${A_DIR}")
+  endif()
+  add_library(dun_${name} STATIC ${sources})
+  target_include_directories(dun_${name} PUBLIC ${DUN_SRC_DIR})
+  target_link_libraries(dun_${name} PUBLIC ${A_DEPS})
+  set_target_properties(dun_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  set_property(GLOBAL APPEND PROPERTY DUN_SUBSYSTEMS dun_${name})
+endfunction()
+
+# dun_test(<name> DIR <folder under tests> LIBS <targets...>)
+# One test program per folder; every GoogleTest case becomes one CTest test.
+function(dun_test name)
+  cmake_parse_arguments(A "" "DIR" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${DUN_TESTS_DIR}/${A_DIR}/*.cpp)
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE ${A_LIBS} dun_test_support GTest::gtest GTest::gmock)
+  set_target_properties(test_${name} PROPERTIES UNITY_BUILD OFF)
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${name}."
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;DUN_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,4 @@
+// The program's main function: start-up, the frame loop and shut-down. Returns the process exit code.
+#pragma once
+
+int GameMain();

@@ -1,0 +1,27 @@
+// Aligned heap blocks and the allocation registry.
+//
+// Every allocation of the program is a 16-byte aligned heap block; failure returns null and nothing throws.
+// Large buffers (loaded archive entries above all) are entered in the registry so that the soft reset can release
+// them all at once at the end of its teardown frame.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+void* AlignedAlloc16(std::size_t size);
+void AlignedFree(void* block);
+void AlignedFreeSized(void* block, std::size_t size);
+
+inline constexpr int kAllocationRegistrySize = 32768;
+
+void InitAllocationRegistry();
+// Enters {block, size} in the first free entry and returns block; a full registry leaves it unregistered.
+void* RegisterAllocation(void* block, std::size_t size);
+// Frees the first entry holding block (the block itself is not released); an unknown block is ignored.
+void UnregisterAllocation(void* block);
+void RequestReleaseAll();
+int IsReleaseAllRequested();
+// Releases every registered block, clears the request and empties the registry.
+void FreeAllRegisteredAllocations();
+
+// Number of registered entries (for tests and diagnostics).
+int CountRegisteredAllocations();

@@ -1,0 +1,175 @@
+#include "platform/os/clock.h"
+#include "platform/os/fault.h"
+#include "platform/os/instance_lock.h"
+#include "platform/os/paths.h"
+#include "platform/os/random.h"
+#include "platform/os/sync.h"
+#include "platform/os/thread.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace plat::os;
+
+TEST(Thread, RunsNamedAndReportsItsExitCode) {
+    static char seen[16];
+    auto proc = [](void*) -> uint32_t {
+        GetCurrentThreadName(seen);
+        return 7;
+    };
+    ThreadHandle thread = StartThread(proc, nullptr, "A_VERY_LONG_THREAD_NAME", 65536);
+    ASSERT_TRUE(thread.Valid());
+    ASSERT_TRUE(thread.Wait(5000));
+    EXPECT_EQ(thread.ExitCode(), 7u);
+    EXPECT_STREQ(seen, "A_VERY_LONG_THR");  // Linux keeps 15 characters
+    EXPECT_NE(thread.Id(), 0u);
+    EXPECT_NE(thread.Id(), CurrentThreadId());
+}
+
+TEST(Thread, ExitCurrentThreadEndsTheThreadWithItsCode) {
+    static std::atomic<bool> after{false};
+    auto proc = [](void*) -> uint32_t {
+        ExitCurrentThread(3);
+        after = true;  // never reached
+        return 9;
+    };
+    ThreadHandle thread = StartThread(proc, nullptr, "exiter", 0);
+    ASSERT_TRUE(thread.Wait(5000));
+    EXPECT_EQ(thread.ExitCode(), 3u);
+    EXPECT_FALSE(after.load());
+}
+
+TEST(Event, AutoResetWakesExactlyOneWaiterPerSet) {
+    struct Shared {
+        AutoResetEvent event;
+        std::atomic<int> woken{0};
+    } shared;
+    auto waiter = [](void* p) -> uint32_t {
+        auto* s = static_cast<Shared*>(p);
+        if (s->event.Wait(5000)) s->woken++;
+        return 0;
+    };
+    ThreadHandle a = StartThread(waiter, &shared, "waiter-a", 0);
+    ThreadHandle b = StartThread(waiter, &shared, "waiter-b", 0);
+    SleepMs(50);
+    shared.event.Set();
+    const bool aDone = a.Wait(200);
+    const bool bDone = b.Wait(200);
+    EXPECT_EQ(shared.woken.load(), 1);
+    EXPECT_NE(aDone, bDone);  // one woke, the other still waits
+    shared.event.Set();
+    EXPECT_TRUE(a.Wait(5000));
+    EXPECT_TRUE(b.Wait(5000));
+    EXPECT_EQ(shared.woken.load(), 2);
+    EXPECT_FALSE(shared.event.Wait(0));  // each Set was taken once
+}
+
+TEST(Event, ManualResetReleasesEveryWaiterUntilReset) {
+    ManualResetEvent event;
+    EXPECT_FALSE(event.Wait(0));
+    event.Set();
+    EXPECT_TRUE(event.Wait(0));
+    EXPECT_TRUE(event.Wait(0));
+    event.Reset();
+    EXPECT_FALSE(event.Wait(10));
+}
+
+TEST(Clock, NeverDecreasesAndTicksAtTenMegahertz) {
+    int64_t lastTicks = QueryTicks();
+    int64_t lastMicros = MonotonicMicros();
+    for (int i = 0; i < 100000; ++i) {
+        const int64_t t = QueryTicks();
+        const int64_t m = MonotonicMicros();
+        ASSERT_GE(t, lastTicks);
+        ASSERT_GE(m, lastMicros);
+        lastTicks = t;
+        lastMicros = m;
+    }
+    const int64_t t0 = QueryTicks();
+    SleepMs(20);
+    const int64_t elapsed = QueryTicks() - t0;
+    EXPECT_GE(elapsed, 20 * kTicksPerSecond / 1000);
+    EXPECT_LT(elapsed, 2 * kTicksPerSecond);
+}
+
+TEST(Random, FollowsTheCrtSequenceFromSeedOne) {
+    CrtRandom random;
+    const std::vector<int32_t> expected = {41, 18467, 6334, 26500, 19169};
+    for (int32_t value : expected) EXPECT_EQ(random.Next(), value);
+    random.Seed(1);
+    EXPECT_EQ(random.Next(), 41);
+    random.Seed(0);
+    EXPECT_EQ(random.Next(), 38);
+}
+
+TEST(Paths, ResolveFoldsCaseAndBackslashesAgainstTheDisk) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(dir.WriteFile("DATA/Sound/BGM.acb", "x"));
+    struct Case {
+        const char* written;
+        const char* resolved;
+    };
+    const Case cases[] = {
+        {"data\\sound\\bgm.ACB", "DATA/Sound/BGM.acb"},
+        {"DATA/SOUND/bgm.acb", "DATA/Sound/BGM.acb"},
+        {"Data\\\\Sound\\.\\BGM.ACB", "DATA/Sound/BGM.acb"},
+        {"data\\missing\\new.bin", "DATA/missing/new.bin"},  // missing parts stay as written
+        {"data\\Sound", "DATA/Sound"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResolvePath(c.written, dir.Path()), dir.Path() + "/" + c.resolved) << c.written;
+    }
+    EXPECT_EQ(ResolvePath(dir.Path() + "/data/SOUND/bgm.acb"), dir.Path() + "/DATA/Sound/BGM.acb");
+}
+
+TEST(Paths, DataAndUserFoldersFollowTheEnvironment) {
+    {
+        testsupport::ScopedEnv data("DUN_DATA_DIR", "/srv/game");
+        EXPECT_EQ(DataDir(), "/srv/game");
+    }
+    {
+        testsupport::ScopedEnv data("DUN_DATA_DIR", nullptr);
+        EXPECT_EQ(DataDir(), ExecutableDir());
+    }
+    {
+        testsupport::ScopedEnv xdg("XDG_DATA_HOME", "/home/u/.data");
+        EXPECT_EQ(UserDataDir(), "/home/u/.data/DUNA");
+    }
+    {
+        testsupport::ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+        testsupport::ScopedEnv home("HOME", "/home/u");
+        EXPECT_EQ(UserDataDir(), "/home/u/.local/share/DUNA");
+    }
+    EXPECT_NE(ExecutablePath().find("test_platform_os"), std::string::npos);
+}
+
+TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases) {
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.Path().c_str());
+    const char* name = "DUN_A.E0F2A82D-8AE2-4955-A60A-D6C4A159738F";
+    EXPECT_EQ(InstanceLock::PathFor(name), dir.Path() + "/DUN_A_E0F2A82D-8AE2-4955-A60A-D6C4A159738F.lock");
+
+    InstanceLock first;
+    InstanceLock second;
+    EXPECT_TRUE(first.Acquire(name));
+    EXPECT_FALSE(second.Acquire(name));
+    EXPECT_TRUE(second.AlreadyRunning());
+    first.Release();
+    EXPECT_TRUE(second.Acquire(name));
+    EXPECT_FALSE(second.AlreadyRunning());
+}
+
+TEST(Fault, NoDebuggerUnderTheTestRunnerAndSignalNames) {
+    EXPECT_FALSE(IsDebuggerAttached());
+    EXPECT_STREQ(SignalName(SIGSEGV), "SIGSEGV");
+    EXPECT_STREQ(SignalName(SIGABRT), "SIGABRT");
+    EXPECT_STREQ(SignalName(SIGUSR1), "signal");
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#include "contentkit/demo.h"
+
+#include "platform/os/paths.h"
+
+namespace contentkit {
+
+bool BuildDemoContent(const DemoOptions& options, std::string& error) {
+    if (!plat::os::MakeDirectories(options.outputDir)) {
+        error = "cannot create the output folder " + options.outputDir;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace contentkit

@@ -1,0 +1,20 @@
+// contentkit: builds the demo content set.
+//   contentkit demo <source folder> <output folder>
+#include "contentkit/demo.h"
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "demo") == 0) {
+        std::string error;
+        if (!contentkit::BuildDemoContent({argv[2], argv[3]}, error)) {
+            std::fprintf(stderr, "contentkit: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("contentkit: demo content written to %s\n", argv[3]);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: contentkit demo <source folder> <output folder>\n");
+    return 2;
+}
