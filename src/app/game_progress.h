@@ -1,0 +1,158 @@
+// The two fixed-layout progress records: GameProgress (the current playthrough, 8000 bytes) and SystemProgress
+// (what survives playthroughs, 496 bytes). The save data copies both byte for byte, so every offset here is part of
+// the save format; the static_asserts in game_progress.cpp pin them.
+#pragma once
+#include <cstdint>
+
+#pragma pack(push, 1)
+
+struct ProtagonistNameRecord {
+    uint8_t flag;
+    char name[81];
+    char secondText[89];
+    char thirdText[97];
+    uint8_t birthdayDay;
+    uint8_t birthdayMonth;
+    uint8_t profile;  // 0..3
+};
+
+struct GameProgress {
+    int32_t money;               // 0..999999999
+    int32_t carryMoney;          // basis of the next playthrough's money; never below money after AddMoney
+    int32_t stageMoneyGain;
+    int32_t value12;
+    int32_t value16;             // cleared by a new game
+    int32_t value20;             // cleared by every reset
+    int32_t chips;               // 0..99999999
+    int32_t carryChips;
+    int32_t stageChipGain;
+    uint16_t stageTurn;          // 1..999
+    uint16_t totalTurn;          // 0..999
+    char currentScenario[8];     // what "_now_" resolves to
+    char nextScenario[8];        // what "_next_" resolves to
+    uint16_t gameFlags[81];      // flag n: bit n % 16 of word n / 16
+    uint8_t reserved218;
+    uint8_t playthroughCount;
+    uint8_t pointCounter;        // adds wrap at 256
+    uint8_t pointCounterByte;
+    uint8_t laterPlaythrough;
+    uint8_t intermissionValues223[32];
+    uint8_t gameMode;            // 2 or 0 from the new-game selection
+    uint8_t eventByte256;
+    uint8_t perResetBytes257[4];
+    uint8_t reserved261[3];
+    int32_t value264;
+    uint8_t comboCount;
+    uint8_t bestCombo;
+    uint8_t byte270;
+    uint8_t reserved271;
+    uint8_t intermissionValues272[48];
+    uint8_t unlockBlock[24];     // offset 320
+    int64_t playTimeTicks;       // offset 344
+    uint8_t oldProtagonist[272];
+    char affiliationName[33];    // offset 624
+    uint8_t protagonistKey;      // 657
+    uint8_t protagonistVariant;
+    uint8_t options[16];         // 659..674
+    uint8_t reserved675;
+    uint8_t entries676[3072];    // 128 entries of 24 bytes
+    uint8_t block3748[1536];
+    uint16_t counter5284;
+    uint16_t value5286;
+    int32_t value5288;
+    int32_t eventCounter;        // 5292, 0..9999
+    uint8_t byte5296;
+    uint8_t bytes5297[64];
+    uint8_t block5361[1020];
+    uint8_t bytes6381[4];
+    uint8_t reserved6385;
+    uint16_t value6386;
+    int32_t defaultBattleBgm;    // 6388
+    int32_t secondDefaultBgm;    // 6392
+    uint8_t reserved6396[2];
+    uint16_t values6398[4];
+    int32_t value6406;
+    int64_t value6410;
+    uint8_t reserved6418[2];
+    uint8_t block6420[1034];
+    ProtagonistNameRecord protagonists[2];  // 7454, for protagonist keys 0 and 1
+    uint8_t reserved7996[4];
+};
+
+struct SystemProgress {
+    uint8_t encyclopediaBits0[98];
+    uint8_t encyclopediaBits98[116];
+    uint8_t encyclopediaBits214[32];
+    uint8_t bgmUnlocks[32];      // 246: 256 bits
+    uint8_t progressBits320[40]; // 278
+    uint8_t progressBits32[4];   // 318
+    uint8_t progressBits160[20]; // 322
+    uint8_t reserved342[10];
+    uint8_t playthroughData[2];  // 352
+    uint8_t reserved354[2];
+    uint8_t value356[2];
+    uint8_t followUpLatch;       // 358
+    uint8_t bgmUnlockSwitch;     // 359
+    uint8_t seLevel;             // 360: level - 1
+    uint8_t bgmLevel;            // 361
+    uint8_t voiceLevel;          // 362
+    uint8_t fourthLevel;         // 363
+    uint8_t saveImageFlags[2];   // 364
+    uint8_t byte366;
+    uint8_t language;            // 367: 0..4
+    uint8_t languageChosen;      // 368
+    uint8_t reserved369[7];
+    uint8_t values376[16];
+    uint8_t consentGiven;        // 392
+    uint8_t cleared393[103];
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(ProtagonistNameRecord) == 271);
+static_assert(sizeof(GameProgress) == 8000);
+static_assert(sizeof(SystemProgress) == 496);
+
+GameProgress& GetGameProgress();
+SystemProgress& GetSystemProgress();
+
+inline constexpr int32_t kMoneyMax = 999999999;
+inline constexpr int32_t kChipsMax = 99999999;
+inline constexpr int kGameFlagCount = 1296;
+
+void AddMoney(int32_t amount, int keepCarry);
+void SubtractMoney(int32_t amount);
+void AddChips(int32_t amount, int keepCarry);
+void SubtractChips(int32_t amount);
+int32_t GetMoney();
+int32_t GetChips();
+int32_t GetStageChipGain();
+void AddPoints(int32_t amount);
+void AddEventCounter(int32_t amount);
+int32_t GetEventCounter();
+void AdvanceTurnCounters();
+void ResetComboCount();
+int GetComboCount();
+int IsComboRecord();
+void StoreComboRecord();
+
+// Game flags 0..1295. Numbers come from event scripts: outside the array a flag reads 0 and writes nothing.
+int GameFlagGet(int n);
+void GameFlagSet(int n);
+void GameFlagClear(int n);
+
+void UnlockBgm(int n);
+int IsBgmUnlocked(int n);
+int TestProgressBit320(int n);
+void SetProgressBit320(int n, int value);
+int TestProgressBit32(int n);
+void SetProgressBit32(int n);
+int TestProgressBit160(int n);
+int SetProgressBit160(int n);
+
+// Start-up values of SystemProgress; sends the three sound levels to the sound manager.
+void InitSystemProgress();
+// 0 new game, 1 game over or clear (only per-stage values), 2 restart for the next playthrough.
+void ResetGameProgress(int mode);
+// Option bytes after a new game (index 10 keeps its value).
+inline constexpr uint8_t kDefaultOptionBytes[16] = {1, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 0, 1};

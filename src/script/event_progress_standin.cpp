@@ -1,0 +1,9 @@
+// Stand-in: no event layer yet. Its flag byte reads 0 and its check list has nothing that passes.
+#include "script/event_progress.h"
+
+#include "app/game_progress.h"
+
+void SyncPlaythroughFlag() { GameFlagClear(0); }
+void ResetEventEntryFlags() {}
+void ResetEventEntryNames() {}
+int CheckProgressFollowUp() { return 0; }
