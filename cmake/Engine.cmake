@@ -1,7 +1,8 @@
 # Helpers that declare the engine's subsystem libraries and their test programs.
 #
-# Each folder under src/ is one subsystem: a static library named dun_<name>, built as a unity build, whose public
-# headers sit beside its sources (included as "folder/file.h" from src/). dun_engine links them all.
+# Each folder under src/ is one subsystem: an object library named dun_<name>, built as a unity build, whose public
+# headers sit beside its sources (included as "folder/file.h" from src/). dun_engine is the one static library
+# made of them all; being one archive, it resolves the calls that go both ways between subsystems.
 
 set(DUN_SRC_DIR ${CMAKE_SOURCE_DIR}/src)
 set(DUN_TESTS_DIR ${CMAKE_SOURCE_DIR}/tests)
@@ -18,7 +19,7 @@ function(dun_subsystem name)
     set_property(GLOBAL APPEND PROPERTY DUN_SUBSYSTEMS dun_${name})
     return()
   endif()
-  add_library(dun_${name} STATIC ${sources})
+  add_library(dun_${name} OBJECT ${sources})
   target_include_directories(dun_${name} PUBLIC ${DUN_SRC_DIR})
   target_link_libraries(dun_${name} PUBLIC ${A_DEPS})
   set_target_properties(dun_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
