@@ -20,38 +20,38 @@ DisplayHost* g_host = nullptr;
 float g_displayScale = 1.0f;
 int32_t g_viewportSubIndex = 1;
 
-DisplayList& Displays() {
+DisplayList& DisplaySource() {
     if (g_displays != nullptr) return *g_displays;
     static const std::unique_ptr<DisplayList> system = plat::window::OpenSystemDisplayList();
     return *system;
 }
 
-DisplayHost& Host() { return g_host != nullptr ? *g_host : GetDisplayHost(); }
+DisplayHost& DisplayHostInUse() { return g_host != nullptr ? *g_host : GetDisplayHost(); }
 
-std::u16string MonitorName(int32_t monitor) { return Utf8ToUtf16(Displays().Name(monitor)); }
+std::u16string DisplayMonitorName(int32_t monitor) { return Utf8ToUtf16(DisplaySource().Name(monitor)); }
 
 // The monitor with that device name: empty names the primary monitor; -1 when no monitor has it.
-int32_t MonitorByName(std::u16string_view deviceName) {
-    const int32_t count = Displays().Count();
+int32_t DisplayMonitorByName(std::u16string_view deviceName) {
+    const int32_t count = DisplaySource().Count();
     if (deviceName.empty()) return count > 0 ? 0 : -1;
     for (int32_t i = 0; i < count; ++i) {
-        if (MonitorName(i) == deviceName) return i;
+        if (DisplayMonitorName(i) == deviceName) return i;
     }
     return -1;
 }
 
-int32_t OutputMonitor() { return MonitorByName(GetGameOptions().output); }
+int32_t DisplayOutputMonitor() { return DisplayMonitorByName(GetGameOptions().output); }
 
 // The union of every monitor's rectangle.
-DisplayRect DesktopRect(const DisplayRect& fallback) {
+DisplayRect DesktopUnionRect(const DisplayRect& fallback) {
     int32_t left = fallback.x;
     int32_t top = fallback.y;
     int32_t right = fallback.x + fallback.width;
     int32_t bottom = fallback.y + fallback.height;
-    const int32_t count = Displays().Count();
+    const int32_t count = DisplaySource().Count();
     for (int32_t i = 0; i < count; ++i) {
         DisplayRect r;
-        if (!Displays().Bounds(i, r) || r.width <= 0 || r.height <= 0) continue;
+        if (!DisplaySource().Bounds(i, r) || r.width <= 0 || r.height <= 0) continue;
         left = std::min(left, r.x);
         top = std::min(top, r.y);
         right = std::max(right, r.x + r.width);
@@ -81,7 +81,7 @@ int32_t StartUpDisplay() {
     OpenGameOptionsFile();
     options.Load();
 
-    int32_t result = Host().CreateGraphicsContext(options.windowWidth, options.windowHeight);
+    int32_t result = DisplayHostInUse().CreateGraphicsContext(options.windowWidth, options.windowHeight);
     options.ReadAdapterId();
     options.GetMemoryTier();
     options.ListMsaaCounts();
@@ -93,23 +93,23 @@ int32_t StartUpDisplay() {
     }
 
     if (!EnumerateDisplayModes(options.output)) {
-        const int32_t windowMonitor = std::max(Host().MainWindowMonitor(), 0);
-        const std::u16string name = MonitorName(windowMonitor);
+        const int32_t windowMonitor = std::max(DisplayHostInUse().MainWindowMonitor(), 0);
+        const std::u16string name = DisplayMonitorName(windowMonitor);
         if (name != options.output) SelectOutput(name);
         ApplyWindowPlacement();
     }
     ApplyWindowMode(true, false);
 
-    const int32_t modelLoader = Host().CreateModelLoader();
+    const int32_t modelLoader = DisplayHostInUse().CreateModelLoader();
     if (modelLoader != 0) return modelLoader;
-    const int32_t fontLoader = Host().CreateFontLoader();
+    const int32_t fontLoader = DisplayHostInUse().CreateFontLoader();
     if (fontLoader != 0) result = fontLoader;
     return result;
 }
 
 int32_t QueryCurrentDisplayMode() {
     DisplayMode mode;
-    if (!Displays().CurrentMode(OutputMonitor(), mode)) return -1;
+    if (!DisplaySource().CurrentMode(DisplayOutputMonitor(), mode)) return -1;
     GameOptions& options = GetGameOptions();
     options.displayWidth = mode.width;
     options.displayHeight = mode.height;
@@ -118,14 +118,14 @@ int32_t QueryCurrentDisplayMode() {
 
 int32_t ChangeDisplayMode(int32_t width, int32_t height) {
     GameOptions& options = GetGameOptions();
-    const int32_t monitor = OutputMonitor();
+    const int32_t monitor = DisplayOutputMonitor();
     DisplayMode current;
-    if (!Displays().CurrentMode(monitor, current)) {
+    if (!DisplaySource().CurrentMode(monitor, current)) {
         if (options.displayType == 2) options.displayType = 1;
         return -1;
     }
     if (current.width == width && current.height == height) return 0;
-    const int32_t result = Host().ChangeMonitorMode(monitor, width, height) ? 0 : -1;
+    const int32_t result = DisplayHostInUse().ChangeMonitorMode(monitor, width, height) ? 0 : -1;
     if (result != 0 && options.displayType == 2) options.displayType = 1;
     if (QueryCurrentDisplayMode() != 0) return -1;
     NotifySystemWindow();
@@ -150,14 +150,14 @@ int32_t RestoreDesktopMode() {
 
 int32_t FindMonitorIndex(std::u16string_view deviceName) {
     GameOptions& options = GetGameOptions();
-    const int32_t count = std::min(Displays().Count(), kMaxMonitors);
+    const int32_t count = std::min(DisplaySource().Count(), kMaxMonitors);
     int32_t found = 0;
     for (int32_t i = 0; i < count; ++i) {
         const std::size_t slot = static_cast<std::size_t>(i);
-        options.monitorNames[slot] = MonitorName(i);
+        options.monitorNames[slot] = DisplayMonitorName(i);
         if (options.monitorNames[slot] == deviceName) found = i;
         DisplayMode desktop;
-        if (Displays().DesktopMode(i, desktop)) options.desktopResolutions[slot] = {desktop.width, desktop.height};
+        if (DisplaySource().DesktopMode(i, desktop)) options.desktopResolutions[slot] = {desktop.width, desktop.height};
     }
     for (int32_t i = count; i < kMaxMonitors; ++i) options.monitorNames[static_cast<std::size_t>(i)].clear();
     options.monitorCount = count;
@@ -173,9 +173,9 @@ bool EnumerateDisplayModes(std::u16string_view deviceName) {
     const int32_t targetHeight = fullScreen ? options.displayHeight : options.windowHeight;
     bool targetSeen = false;
 
-    const int32_t monitor = MonitorByName(deviceName);
+    const int32_t monitor = DisplayMonitorByName(deviceName);
     DisplayMode mode;
-    for (int32_t n = 0; monitor >= 0 && n < kMaxModesScanned && Displays().Mode(monitor, n, mode); ++n) {
+    for (int32_t n = 0; monitor >= 0 && n < kMaxModesScanned && DisplaySource().Mode(monitor, n, mode); ++n) {
         if (mode.width < kMinWindowWidth || mode.height < kMinWindowHeight) continue;
         if (!fullScreen && (mode.width > options.displayWidth || mode.height > options.displayHeight)) continue;
         const auto begin = options.modes.begin();
@@ -212,10 +212,10 @@ bool EnumerateDisplayModes(std::u16string_view deviceName) {
 
 int32_t ApplyWindowPlacement() {
     GameOptions& options = GetGameOptions();
-    const int32_t monitor = OutputMonitor();
+    const int32_t monitor = DisplayOutputMonitor();
     DisplayMode mode;
     DisplayRect bounds;
-    if (!Displays().CurrentMode(monitor, mode) || !Displays().Bounds(monitor, bounds)) return -1;
+    if (!DisplaySource().CurrentMode(monitor, mode) || !DisplaySource().Bounds(monitor, bounds)) return -1;
     if (QueryCurrentDisplayMode() != 0) return -1;
 
     const bool selected = options.selectedMode >= 0 && options.selectedMode < options.modeCount;
@@ -229,7 +229,7 @@ int32_t ApplyWindowPlacement() {
         }
         int32_t width = 0;
         int32_t height = 0;
-        if (Host().MainWindowClientSize(width, height)) {
+        if (DisplayHostInUse().MainWindowClientSize(width, height)) {
             options.clientWidth = width;
             options.clientHeight = height;
         } else {
@@ -245,7 +245,7 @@ int32_t ApplyWindowPlacement() {
         options.clientHeight = options.windowHeight;
     }
 
-    const DisplayRect desktop = DesktopRect(bounds);
+    const DisplayRect desktop = DesktopUnionRect(bounds);
     options.windowWidth = options.windowWidth < kMinWindowWidth ? kMinWindowWidth
                                                                 : std::min(options.windowWidth, desktop.width);
     options.windowHeight = options.windowHeight < kMinWindowHeight ? kMinWindowHeight
@@ -266,17 +266,17 @@ int32_t ApplyWindowPlacement() {
 
 int32_t ApplyWindowMode(bool firstTime, bool visible) {
     GameOptions& options = GetGameOptions();
-    Host().SetMainWindowFrame(options.displayType, visible, options.windowX, options.windowY, options.windowWidth,
+    DisplayHostInUse().SetMainWindowFrame(options.displayType, visible, options.windowX, options.windowY, options.windowWidth,
                               options.windowHeight);
     if (options.displayType == 0) ApplyWindowPlacement();
     // Monitor arrivals and removals reach the window as SDL display events; nothing to register for.
-    if (firstTime) Host().RaiseMainWindow();
+    if (firstTime) DisplayHostInUse().RaiseMainWindow();
 
     const bool fullScreen = options.displayType == 2;
-    if (Host().FrameBufferMatches(options.clientWidth, options.clientHeight, fullScreen)) return 1;
+    if (DisplayHostInUse().FrameBufferMatches(options.clientWidth, options.clientHeight, fullScreen)) return 1;
     const bool resized =
-        Host().ResizeFrameBuffer(options.clientWidth, options.clientHeight, options.syncType != 0, fullScreen);
-    if (!firstTime) Host().RecreateSizedTargets(options.clientWidth, options.clientHeight);
+        DisplayHostInUse().ResizeFrameBuffer(options.clientWidth, options.clientHeight, options.syncType != 0, fullScreen);
+    if (!firstTime) DisplayHostInUse().RecreateSizedTargets(options.clientWidth, options.clientHeight);
     return resized ? 1 : 0;
 }
 
@@ -290,16 +290,16 @@ void SelectOutput(std::u16string_view deviceName) {
 }
 
 int32_t FollowWindowMonitor() {
-    const int32_t monitor = std::max(Host().MainWindowMonitor(), 0);
-    const std::u16string name = MonitorName(monitor);
+    const int32_t monitor = std::max(DisplayHostInUse().MainWindowMonitor(), 0);
+    const std::u16string name = DisplayMonitorName(monitor);
     if (name == GetGameOptions().output) return 0;
     SelectOutput(name);
     return 1;
 }
 
-void NotifySystemWindow() { Host().NotifySystemWindow(); }
+void NotifySystemWindow() { DisplayHostInUse().NotifySystemWindow(); }
 
-void ShowMainWindow() { Host().ShowMainWindow(); }
+void ShowMainWindow() { DisplayHostInUse().ShowMainWindow(); }
 
 void SetDisplayScale() {
     constexpr float kPlatformDisplayScale = 1.0f;

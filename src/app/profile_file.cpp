@@ -15,7 +15,7 @@ std::string_view TrimProfileBlanks(std::string_view text) {
     return text;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
+bool ProfileEqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i];
@@ -73,7 +73,7 @@ std::vector<std::string_view> SplitProfileLines(std::string_view text) {
     return lines;
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool ProfileHasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 }  // namespace
 
@@ -85,8 +85,8 @@ std::optional<std::string> ReadProfileValue(const std::string& path, std::string
         const ProfileLine line = ClassifyProfileLine(raw);
         if (line.kind == ProfileLine::kSection) {
             if (inSection) return std::nullopt;  // the first section of that name has ended
-            inSection = EqualNoCase(line.name, section);
-        } else if (inSection && line.kind == ProfileLine::kKey && EqualNoCase(line.name, key)) {
+            inSection = ProfileEqualNoCase(line.name, section);
+        } else if (inSection && line.kind == ProfileLine::kKey && ProfileEqualNoCase(line.name, key)) {
             return std::string(line.value);
         }
     }
@@ -95,7 +95,7 @@ std::optional<std::string> ReadProfileValue(const std::string& path, std::string
 
 bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view value) {
-    if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) {
+    if (section.empty() || key.empty() || ProfileHasLineBreak(section) || ProfileHasLineBreak(key) || ProfileHasLineBreak(value)) {
         return false;
     }
     std::string existing;
@@ -116,12 +116,12 @@ bool WriteProfileValue(const std::string& path, std::string_view section, std::s
         const ProfileLine line = ClassifyProfileLine(lines[i]);
         if (line.kind == ProfileLine::kSection) {
             if (inSection) break;
-            if (!sectionFound && EqualNoCase(line.name, section)) {
+            if (!sectionFound && ProfileEqualNoCase(line.name, section)) {
                 inSection = sectionFound = true;
                 insertAfter = i;
             }
         } else if (inSection && line.kind == ProfileLine::kKey) {
-            if (EqualNoCase(line.name, key)) {
+            if (ProfileEqualNoCase(line.name, key)) {
                 replace = i;
                 break;
             }
