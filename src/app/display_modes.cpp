@@ -15,18 +15,18 @@ using plat::window::DisplayRect;
 // A monitor that claims more modes than this is not believed further.
 constexpr int32_t kMaxModesScanned = 4096;
 
-DisplayList* g_displays = nullptr;
-DisplayHost* g_host = nullptr;
+DisplayList* g_displayList = nullptr;
+DisplayHost* g_displayHost = nullptr;
 float g_displayScale = 1.0f;
 int32_t g_viewportSubIndex = 1;
 
 DisplayList& DisplaySource() {
-    if (g_displays != nullptr) return *g_displays;
+    if (g_displayList != nullptr) return *g_displayList;
     static const std::unique_ptr<DisplayList> system = plat::window::OpenSystemDisplayList();
     return *system;
 }
 
-DisplayHost& DisplayHostInUse() { return g_host != nullptr ? *g_host : GetDisplayHost(); }
+DisplayHost& DisplayHostInUse() { return g_displayHost != nullptr ? *g_displayHost : GetDisplayHost(); }
 
 std::u16string DisplayMonitorName(int32_t monitor) { return Utf8ToUtf16(DisplaySource().Name(monitor)); }
 
@@ -61,7 +61,7 @@ DisplayRect DesktopUnionRect(const DisplayRect& fallback) {
 }
 
 // Centres one axis: on the output monitor when the window fits its mode, else across the whole desktop.
-int32_t CentredPosition(int32_t size, int32_t monitorStart, int32_t modeSize, int32_t desktopStart,
+int32_t CentredWindowPosition(int32_t size, int32_t monitorStart, int32_t modeSize, int32_t desktopStart,
                         int32_t desktopSize) {
     if (size <= modeSize) return monitorStart + (modeSize - size) / 2;
     return desktopStart + (desktopSize - size) / 2;
@@ -70,8 +70,8 @@ int32_t CentredPosition(int32_t size, int32_t monitorStart, int32_t modeSize, in
 }  // namespace
 
 void SetDisplayServices(plat::window::DisplayList* displays, DisplayHost* host) {
-    g_displays = displays;
-    g_host = host;
+    g_displayList = displays;
+    g_displayHost = host;
 }
 
 int32_t StartUpDisplay() {
@@ -253,8 +253,8 @@ int32_t ApplyWindowPlacement() {
     options.windowX = std::clamp(options.windowX, desktop.x, desktop.x + desktop.width);
     options.windowY = std::clamp(options.windowY, desktop.y, desktop.y + desktop.height);
     if (options.windowX == 0 && options.windowY == 0) {
-        options.windowX = CentredPosition(options.windowWidth, bounds.x, mode.width, desktop.x, desktop.width);
-        options.windowY = CentredPosition(options.windowHeight, bounds.y, mode.height, desktop.y, desktop.height);
+        options.windowX = CentredWindowPosition(options.windowWidth, bounds.x, mode.width, desktop.x, desktop.width);
+        options.windowY = CentredWindowPosition(options.windowHeight, bounds.y, mode.height, desktop.y, desktop.height);
     } else {
         // A window whose corner sits at the desktop's far edge would be out of sight: keep all of it on the desktop.
         options.windowX = std::min(options.windowX, desktop.x + desktop.width - options.windowWidth);

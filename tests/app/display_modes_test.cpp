@@ -215,6 +215,34 @@ TEST_F(DisplayModesTest, FullScreenModeChangeFallsBackToBorderlessAndIsUndoneOnR
     EXPECT_EQ(options.displayType, 1);
 }
 
+TEST_F(DisplayModesTest, WindowModeResizesTheFrameBufferOnlyWhenItsSizeOrStateChanges) {
+    AddMainMonitor();
+    GameOptions& options = GetGameOptions();
+    options.output = u"DP-1";
+    options.displayType = 2;
+    options.displayWidth = 1600;
+    options.displayHeight = 900;
+    ASSERT_TRUE(EnumerateDisplayModes(u"DP-1"));
+    EXPECT_EQ(ApplyWindowMode(false, true), 1);
+    EXPECT_EQ(host.frameType, 2);
+    EXPECT_EQ(host.bufferWidth, 1600);
+    EXPECT_TRUE(host.bufferFullScreen);
+    EXPECT_EQ(ApplyWindowMode(false, true), 1);
+    EXPECT_EQ(host.resizes, 1);  // nothing changed: no second resize
+
+    // To a window (Alt+Enter): the client size follows the new frame, which the window reports.
+    options.displayType = 0;
+    host.clientWidth = 1584;
+    host.clientHeight = 861;
+    EXPECT_EQ(ApplyWindowMode(false, true), 1);
+    EXPECT_EQ(host.frameType, 0);
+    EXPECT_EQ(GetClientWidth(), 1584);
+    EXPECT_EQ(GetClientHeight(), 861);
+    EXPECT_EQ(host.bufferWidth, 1584);
+    EXPECT_FALSE(host.bufferFullScreen);
+    EXPECT_EQ(host.resizes, 2);
+}
+
 TEST_F(DisplayModesTest, MonitorsAreListedUpToEightAndFollowedByName) {
     for (int i = 0; i < 9; ++i) {
         displays.Add("M" + std::to_string(i), {1920 * i, 0, 1920, 1080}, {{1920, 1080, 60}, {1280, 720, 60}});

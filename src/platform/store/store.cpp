@@ -31,12 +31,12 @@ struct StoreState {
     std::vector<StoreEvent> pending;
 };
 
-StoreState& State() {
+StoreState& StoreStateInstance() {
     static StoreState state;
     return state;
 }
 
-std::vector<RegisteredCallback>& Callbacks() {
+std::vector<RegisteredCallback>& StoreCallbacks() {
     static std::vector<RegisteredCallback> callbacks;
     return callbacks;
 }
@@ -44,8 +44,8 @@ std::vector<RegisteredCallback>& Callbacks() {
 // Events beyond this many undelivered ones are dropped (nobody pumps the callbacks).
 constexpr std::size_t kMaxPendingEvents = 256;
 
-void Post(StoreEvent event) {
-    auto& pending = State().pending;
+void PostStoreEvent(StoreEvent event) {
+    auto& pending = StoreStateInstance().pending;
     if (pending.size() < kMaxPendingEvents) pending.push_back(std::move(event));
 }
 
@@ -58,18 +58,18 @@ Utils g_utils;
 void RegisterCallback(CallbackBase* callback, int32_t id) {
     if (callback == nullptr) return;
     UnregisterCallback(callback);
-    Callbacks().push_back({callback, id});
+    StoreCallbacks().push_back({callback, id});
 }
 
 void UnregisterCallback(CallbackBase* callback) {
-    auto& list = Callbacks();
+    auto& list = StoreCallbacks();
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const RegisteredCallback& r) { return r.callback == callback; }),
                list.end());
 }
 
 bool Init() {
-    StoreState& state = State();
+    StoreState& state = StoreStateInstance();
     if (state.running) return true;
     const std::string folder = plat::os::UserDataDir();
     if (!plat::os::MakeDirectories(folder)) return false;
@@ -79,12 +79,12 @@ bool Init() {
     return true;
 }
 
-void Shutdown() { State() = StoreState{}; }
+void Shutdown() { StoreStateInstance() = StoreState{}; }
 
-bool IsRunning() { return State().running; }
+bool IsRunning() { return StoreStateInstance().running; }
 
 void RunCallbacks() {
-    StoreState& state = State();
+    StoreState& state = StoreStateInstance();
     if (!state.running || state.pending.empty()) return;
     std::vector<StoreEvent> events;
     events.swap(state.pending);
@@ -93,9 +93,9 @@ void RunCallbacks() {
             [](const auto& e) {
                 using Event = std::decay_t<decltype(e)>;
                 // A handler may register or unregister callbacks: walk a copy.
-                const std::vector<RegisteredCallback> receivers = Callbacks();
+                const std::vector<RegisteredCallback> receivers = StoreCallbacks();
                 for (const RegisteredCallback& r : receivers) {
-                    const auto& live = Callbacks();
+                    const auto& live = StoreCallbacks();
                     const bool stillRegistered = std::any_of(live.begin(), live.end(), [&](const RegisteredCallback& x) {
                         return x.callback == r.callback && x.id == r.id;
                     });
@@ -109,7 +109,7 @@ void RunCallbacks() {
 bool InitInput() { return false; }
 
 bool UserStats::RequestCurrentStats() {
-    StoreState& state = State();
+    StoreState& state = StoreStateInstance();
     if (!state.running) return false;
     auto loaded = LoadAchievements(state.statsPath);
     if (loaded) {
@@ -117,32 +117,32 @@ bool UserStats::RequestCurrentStats() {
         state.stored = std::move(*loaded);
         state.statsLoaded = true;
     }
-    Post(UserStatsReceived{kLocalAppId, loaded ? kResultOk : kResultFail});
+    PostStoreEvent(UserStatsReceived{kLocalAppId, loaded ? kResultOk : kResultFail});
     return true;
 }
 
 bool UserStats::GetAchievement(std::string_view name, bool& achieved) {
-    const StoreState& state = State();
+    const StoreState& state = StoreStateInstance();
     if (!state.running || !state.statsLoaded || !IsValidAchievementName(name)) return false;
     achieved = state.unlocked.count(std::string(name)) != 0;
     return true;
 }
 
 bool UserStats::SetAchievement(std::string_view name) {
-    StoreState& state = State();
+    StoreState& state = StoreStateInstance();
     if (!state.running || !state.statsLoaded || !IsValidAchievementName(name)) return false;
     if (state.unlocked.size() < kMaxAchievements) state.unlocked.emplace(name);
     return true;
 }
 
 bool UserStats::StoreStats() {
-    StoreState& state = State();
+    StoreState& state = StoreStateInstance();
     if (!state.running || !state.statsLoaded) return false;
     const bool written = SaveAchievements(state.statsPath, state.unlocked);
-    Post(UserStatsStored{kLocalAppId, written ? kResultOk : kResultFail});
+    PostStoreEvent(UserStatsStored{kLocalAppId, written ? kResultOk : kResultFail});
     if (!written) return false;
     for (const std::string& name : state.unlocked) {
-        if (state.stored.count(name) == 0) Post(UserAchievementStored{kLocalAppId, name});
+        if (state.stored.count(name) == 0) PostStoreEvent(UserAchievementStored{kLocalAppId, name});
     }
     state.stored = state.unlocked;
     return true;
@@ -164,9 +164,9 @@ std::string Utils::UiLanguage() {
     return LanguageFromLocale(lang != nullptr ? lang : "");
 }
 
-UserStats* GetUserStats() { return State().running ? &g_userStats : nullptr; }
-Apps* GetApps() { return State().running ? &g_apps : nullptr; }
-Utils* GetUtils() { return State().running ? &g_utils : nullptr; }
+UserStats* GetUserStats() { return StoreStateInstance().running ? &g_userStats : nullptr; }
+Apps* GetApps() { return StoreStateInstance().running ? &g_apps : nullptr; }
+Utils* GetUtils() { return StoreStateInstance().running ? &g_utils : nullptr; }
 
 std::string LanguageFromLocale(std::string_view locale) {
     if (locale.empty()) return {};

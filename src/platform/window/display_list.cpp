@@ -41,19 +41,11 @@ public:
     }
 
     bool CurrentMode(int32_t monitor, DisplayMode& out) const override {
-        if (monitor < 0 || monitor >= Count()) return false;
-        SDL_DisplayMode mode{};
-        if (SDL_GetCurrentDisplayMode(monitor, &mode) != 0) return false;
-        out = {mode.w, mode.h, mode.refresh_rate};
-        return true;
+        return ReadMode(monitor, SDL_GetCurrentDisplayMode, out);
     }
 
     bool DesktopMode(int32_t monitor, DisplayMode& out) const override {
-        if (monitor < 0 || monitor >= Count()) return false;
-        SDL_DisplayMode mode{};
-        if (SDL_GetDesktopDisplayMode(monitor, &mode) != 0) return false;
-        out = {mode.w, mode.h, mode.refresh_rate};
-        return true;
+        return ReadMode(monitor, SDL_GetDesktopDisplayMode, out);
     }
 
     bool Mode(int32_t monitor, int32_t n, DisplayMode& out) const override {
@@ -65,6 +57,14 @@ public:
     }
 
 private:
+    bool ReadMode(int32_t monitor, int (*query)(int, SDL_DisplayMode*), DisplayMode& out) const {
+        if (monitor < 0 || monitor >= Count()) return false;
+        SDL_DisplayMode mode{};
+        if (query(monitor, &mode) != 0) return false;
+        out = {mode.w, mode.h, mode.refresh_rate};
+        return true;
+    }
+
     static std::string BaseName(int32_t monitor) {
         const char* name = SDL_GetDisplayName(monitor);
         if (name != nullptr && *name != '\0') return name;
