@@ -1,0 +1,17 @@
+// Whole-file reads with a size bound, and whole-file writes that never leave a torn file behind.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat::store {
+
+// The file's bytes; nothing when it does not exist, cannot be read or is larger than maxBytes.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes);
+
+// Writes `bytes` to "<path>.tmp", flushes it to the disk and renames it over `path`, so a crash leaves either the
+// old file or the new one. The temporary file is removed on failure. True on success.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace plat::store
