@@ -9,7 +9,8 @@ class AudioSink {
 public:
     virtual ~AudioSink() = default;
     // Receives the movie audio that became due during one AdvancePlayback: 48 kHz interleaved stereo float with
-    // the player's volume applied, in order, on the main thread. May be called several times in one step.
+    // the player's volume applied, in order, on the main thread. May be called several times in one step. It must
+    // not create or destroy movie players.
     virtual void WriteAudio(std::span<const float> samples) = 0;
 };
 

@@ -45,13 +45,15 @@ bool Final(Status s) {
     return s == Status::Error || s == Status::PlayEnded;
 }
 
-// Runs the status update, without moving playback time, until the player reaches `wanted` or an end status.
+// Runs the status update, without moving playback time, until the player reaches `wanted` (or, on the way to a
+// playing status, an end status).
 Status PumpUntil(Player& player, Status wanted) {
+    const bool onTheWay = wanted != Status::Stopped && !Final(wanted);
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
         plat::movie::UpdatePlayers();
         const Status s = player.GetStatus();
-        if (s == wanted || (Final(s) && !Final(wanted))) return s;
+        if (s == wanted || (onTheWay && Final(s))) return s;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return player.GetStatus();

@@ -74,6 +74,17 @@ bool Encode(MovieOutput& out, AVCodecContext* codec, AVStream* stream, const AVF
     }
 }
 
+// Opens a set-up encoder context; frees it and returns null on failure.
+AVCodecContext* OpenEncoder(const MovieOutput& out, AVCodecContext* ctx, const AVCodec* codec, std::string& error) {
+    if (out.format->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    const int rc = avcodec_open2(ctx, codec, nullptr);
+    if (rc < 0) {
+        error = std::string("cannot open the movie encoder ") + codec->name + ": " + AvError(rc);
+        avcodec_free_context(&ctx);
+    }
+    return ctx;
+}
+
 AVCodecContext* OpenVideoEncoder(MovieOutput& out, const MovieSpec& spec, std::string& error) {
     const AVCodecID id = spec.codec == MovieCodec::Ffv1 ? AV_CODEC_ID_FFV1 : AV_CODEC_ID_MPEG1VIDEO;
     const AVCodec* codec = avcodec_find_encoder(id);
@@ -95,14 +106,7 @@ AVCodecContext* OpenVideoEncoder(MovieOutput& out, const MovieSpec& spec, std::s
         ctx->flags |= AV_CODEC_FLAG_QSCALE;
         ctx->global_quality = FF_QP2LAMBDA * 2;
     }
-    if (out.format->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    const int rc = avcodec_open2(ctx, codec, nullptr);
-    if (rc < 0) {
-        error = "cannot open the movie video encoder: " + AvError(rc);
-        avcodec_free_context(&ctx);
-        return nullptr;
-    }
-    return ctx;
+    return OpenEncoder(out, ctx, codec, error);
 }
 
 AVCodecContext* OpenAudioEncoder(MovieOutput& out, std::string& error) {
@@ -117,14 +121,7 @@ AVCodecContext* OpenAudioEncoder(MovieOutput& out, std::string& error) {
     ctx->sample_fmt = AV_SAMPLE_FMT_S16;
     av_channel_layout_default(&ctx->ch_layout, 2);
     ctx->time_base = AVRational{1, kWriterAudioRate};
-    if (out.format->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    const int rc = avcodec_open2(ctx, codec, nullptr);
-    if (rc < 0) {
-        error = "cannot open the movie audio encoder: " + AvError(rc);
-        avcodec_free_context(&ctx);
-        return nullptr;
-    }
-    return ctx;
+    return OpenEncoder(out, ctx, codec, error);
 }
 
 AVStream* AddStream(MovieOutput& out, const AVCodecContext* codec) {
