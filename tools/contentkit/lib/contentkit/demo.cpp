@@ -1,5 +1,6 @@
 #include "contentkit/demo.h"
 
+#include "contentkit/movie_writer.h"
 #include "platform/os/paths.h"
 
 namespace contentkit {
@@ -9,6 +10,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
         error = "cannot create the output folder " + options.outputDir;
         return false;
     }
+    if (!WriteDemoMovies(options.outputDir, error)) return false;
     return true;
 }
 
