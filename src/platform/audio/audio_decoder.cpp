@@ -53,6 +53,10 @@ struct AudioDecoder::Impl {
     bool producedThisPass = false;  // samples came out since the last start-over
     bool finished = false;
     int badPackets = 0;
+    // Ogg knows its exact length from the last page's granule position, but the demuxer does not trim the encoder's
+    // padding when the audio fits in one page; frames past that length are dropped here.
+    int64_t exactFrames = -1;
+    int64_t passFrames = 0;  // decoded frames (at the source rate) since the last start-over
 
     std::vector<float> pending;  // converted frames not yet handed out
     std::size_t pendingFrames = 0;
@@ -163,6 +167,10 @@ struct AudioDecoder::Impl {
         av_channel_layout_uninit(&inLayout);
         av_channel_layout_uninit(&outLayout);
         if (made < 0 || swr_init(swr) < 0) return false;
+        const AVStream* s = format->streams[stream];
+        if (std::strcmp(format->iformat->name, "ogg") == 0 && s->duration > 0 && s->duration != AV_NOPTS_VALUE) {
+            exactFrames = av_rescale_q(s->duration, s->time_base, AVRational{1, codec->sample_rate});
+        }
         packet = av_packet_alloc();
         frame = av_frame_alloc();
         return packet != nullptr && frame != nullptr;
@@ -178,12 +186,21 @@ struct AudioDecoder::Impl {
         avcodec_flush_buffers(codec);
         inputEnded = false;
         producedThisPass = false;
+        passFrames = 0;
         return true;
     }
 
     // Converts one decoded frame (or, with no frame, what the resampler still holds) into `pending`.
     bool Convert(const AVFrame* in) {
-        const int inSamples = in != nullptr ? in->nb_samples : 0;
+        int inSamples = in != nullptr ? in->nb_samples : 0;
+        if (in != nullptr && exactFrames >= 0) {
+            inSamples = static_cast<int>(std::clamp<int64_t>(exactFrames - passFrames, 0, inSamples));
+            passFrames += in->nb_samples;
+            if (inSamples == 0) {
+                pendingFrames = pendingPos = 0;
+                return true;
+            }
+        }
         const int capacity = swr_get_out_samples(swr, inSamples) + 16;
         if (capacity <= 0) return capacity == 0;
         const std::size_t needed = static_cast<std::size_t>(capacity) * static_cast<std::size_t>(outChannels);

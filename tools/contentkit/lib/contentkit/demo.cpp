@@ -1,5 +1,7 @@
 #include "contentkit/demo.h"
 
+#include "contentkit/sound_content.h"
+
 #include "platform/os/paths.h"
 
 namespace contentkit {
@@ -9,6 +11,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
         error = "cannot create the output folder " + options.outputDir;
         return false;
     }
+    if (!WriteDemoSound(options.outputDir, error)) return false;
     return true;
 }
 
