@@ -52,7 +52,11 @@ int32_t BgmPlayer::PlayFile(const char* path) {
     if (decodingAvailable_ == 0 || path == nullptr) return -1;
     char fullPath[kUserMusicPathCapacity];
     if (FormatString(fullPath, "%s\\%s\\%s", GetExeDirectoryA(), kUserMusicFolder, path) < 0) return -1;
-    if (!music_->Open(fullPath, true)) return -1;  // the previous file stays open
+    if (!music_->Prepare(fullPath, true)) return -1;  // the previous file stays open
+    // The new file replaces the previous one: a playback of that one ends first, so that only one playback ever
+    // reads the decoded music.
+    ExPlayer_Stop(filePlayer_);
+    music_->Commit();
 
     source_ = 1;
     ExPlayer_SetFormat(filePlayer_, kFileFormatRawFloat);

@@ -5,6 +5,7 @@
 #include "contentkit/wave_bank_writer.h"
 #include "contentkit/wave_writer.h"
 #include "platform/audio/sound_format.h"
+#include "platform/os/clock.h"
 #include "support/audio_signal.h"
 #include "support/temp_dir.h"
 
@@ -180,6 +181,40 @@ TEST_F(BgmPlayerTest, GainsReachPlayingMusicThroughApplyParameters) {
     EXPECT_EQ(ChannelPeak(PullAudio(4800), 0, 0, 4800), 0.0);
     bgm_->Pause(0);
     EXPECT_NEAR(ChannelRms(PullAudio(4800), 0, 0, 4800), kToneRms * 0.5, kToneRms * 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BgmPlayerDevice, UserMusicPlaysOnTheDeviceAndIsReplacedWhilePlaying) {
+    // The real arrangement: the device's audio thread calls the data-request callback while the kit's decoding
+    // thread fills the stream.
+    testsupport::ScopedAudioKit kit(/*openDevice=*/true, /*decodeThread=*/true);
+    ASSERT_TRUE(kit.Ok());
+    testsupport::TempDir dir;
+    auto data = std::make_unique<testsupport::ScopedEnv>("DUN_DATA_DIR", dir.Path().c_str());
+    GetExeDirectory();
+    ASSERT_NE(plat::audio::ExVoicePool_AllocateRawPcmVoicePool({4, 1, 2, 48000}), nullptr);
+    ASSERT_TRUE(dir.WriteFile("DUNMUSIC/a.wav", AsString(ck::EncodeWav(ck::MakeSine(440, 0.3, 1000, 48000, 2)))));
+    ASSERT_TRUE(dir.WriteFile("DUNMUSIC/b.wav", AsString(ck::EncodeWav(ck::MakeSine(880, 0.3, 3000, 22050, 1)))));
+    auto bgm = BgmPlayer::Create();
+    plat::audio::ExPlayer_SetVoicePoolIdentifier(bgm->FilePlayer(), 4);
+    for (const char* name : {"a.wav", "b.wav", "a.wav"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(bgm->PlayFile(name), 0);
+        bgm->Start();
+        for (int i = 0; i < 20; ++i) {
+            plat::audio::Ex_ExecuteMain();
+            plat::os::SleepMs(5);
+            ASSERT_EQ(bgm->GetStatus(), plat::audio::kPlayerStatusPlaying);
+        }
+    }
+    bgm->Stop();
+    EXPECT_EQ(bgm->GetStatus(), plat::audio::kPlayerStatusStop);
+    bgm.reset();
+    data.reset();
+    GetExeDirectory();
 }
 
 }  // namespace

@@ -204,24 +204,36 @@ DecodeStream::~DecodeStream() {
 }
 
 bool DecodeStream::Open(const char* path, bool loop) {
-    detail::Kit* kit = detail::CurrentKit();
-    if (kit == nullptr || path == nullptr) return false;
+    if (!Prepare(path, loop)) return false;
+    Commit();
+    return true;
+}
+
+bool DecodeStream::Prepare(const char* path, bool loop) {
+    prepared_.reset();
+    if (detail::CurrentKit() == nullptr || path == nullptr) return false;
     EncodedSource source;
     source.path = plat::os::ResolvePath(path);
     auto decoder = std::make_unique<AudioDecoder>();
     if (!decoder->Open(source, rate_, channels_, loop)) return false;
+    prepared_ = std::move(decoder);
+    return true;
+}
+
+void DecodeStream::Commit() {
+    detail::Kit* kit = detail::CurrentKit();
+    if (kit == nullptr || prepared_ == nullptr) return;
     // A mono file keeps a mono ring (the decoder mixes down, never up); Read spreads it over both channels.
     std::lock_guard<std::mutex> decode(kit->decode.mutex);
     {
         std::lock_guard<std::mutex> mix(kit->mixLock);
-        feed_->ring.Reset(decoder->Channels());
+        feed_->ring.Reset(prepared_->Channels());
     }
-    feed_->decoder = std::move(decoder);
+    feed_->decoder = std::move(prepared_);
     feed_->rate.store(rate_);
     feed_->openPending = false;
     feed_->active = true;
     kit->decode.FillLocked(*feed_);
-    return true;
 }
 
 void DecodeStream::Close() {

@@ -11,6 +11,7 @@
 namespace plat::audio {
 
 struct Feed;
+class AudioDecoder;
 
 class DecodeStream {
 public:
@@ -24,6 +25,10 @@ public:
     // Opens a file (absolute, or relative to the working folder; '\' separators and any letter case are resolved)
     // and decodes its first ring-full before returning. On failure the file opened before stays in place.
     bool Open(const char* path, bool loop);
+    // Open in two steps: Prepare opens the file aside (false: it cannot be opened, nothing changes); Commit then
+    // puts it in place of the current one. Between the two the caller can stop whatever reads the stream.
+    bool Prepare(const char* path, bool loop);
+    void Commit();
     void Close();
 
     // A file is open and has neither failed nor played out everything it decoded.
@@ -39,6 +44,7 @@ private:
     int32_t rate_;
     int32_t channels_;
     std::unique_ptr<Feed> feed_;
+    std::unique_ptr<AudioDecoder> prepared_;
 };
 
 }  // namespace plat::audio

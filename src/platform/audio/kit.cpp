@@ -494,12 +494,15 @@ void ExPlayer_Stop(Player* player) {
         if (voice.owner != player) return;
         if (fade && voice.state == detail::PlaybackState::Playing) {
             std::lock_guard<std::mutex> lock(kit->mixLock);
-            if (voice.active && voice.fadeTotal == 0) {
-                const uint64_t frames = static_cast<uint64_t>(player->fadeOutMs) * kOutputRate / 1000;
-                voice.fadeTotal = voice.fadeLeft = static_cast<uint32_t>(std::max<uint64_t>(frames, 1));
+            if (voice.active) {  // still sounding: fade it (a fade under way goes on)
+                if (voice.fadeTotal == 0) {
+                    const uint64_t frames = static_cast<uint64_t>(player->fadeOutMs) * kOutputRate / 1000;
+                    voice.fadeTotal = voice.fadeLeft = static_cast<uint32_t>(std::max<uint64_t>(frames, 1));
+                }
+                return;
             }
-            return;
         }
+        // A playback that has already ended counts as stopped too, so a stop always ends in status 0.
         detail::ReleaseVoice(*kit, voice, kPlayerStatusStop);
     });
     player->settled = kPlayerStatusStop;

@@ -84,7 +84,8 @@ void MixVoice(Voice& voice, float* out, uint32_t frames, float gain) {
         bool starved = false;
         while (voice.frac >= 1.0) {
             if (voice.draining) {
-                voice.end = VoiceEnd::Ended;
+                // A sound that ends while it fades out was being stopped: it reports stopped, not played to its end.
+                voice.end = voice.fadeTotal != 0 ? VoiceEnd::FadedOut : VoiceEnd::Ended;
                 voice.active = false;
                 return;
             }

@@ -159,6 +159,27 @@ TEST_F(AudioKitTest, FaderFadesOutToSilenceInTheGivenTime) {
     }
 }
 
+// Callers wait after a stop for status 0 (or 4); a sound that ends on its own around the stop must not leave 3.
+TEST_F(AudioKitTest, StopEndsInStoppedEvenWhenTheSoundEndsOnItsOwn) {
+    Player* player = EffectPlayer();
+    ExPlayer_AttachFader(player);
+    ExPlayer_SetFadeOutTime(player, 1000);
+    ExPlayer_SetCueIndex(player, sheet_, 0);  // 0.5 s
+    ExPlayer_Start(player);
+    PullAudio(12000);
+    ExPlayer_Stop(player);  // the fade would outlast the sound
+    PullAudio(14400);
+    Ex_ExecuteMain();
+    EXPECT_EQ(ExPlayer_GetStatus(player), kPlayerStatusStop);
+
+    ExPlayer_Start(player);
+    std::vector<float> out(2 * 25000);
+    MixInto(out);  // played to its end, not yet reported
+    ExPlayer_Stop(player);
+    Ex_ExecuteMain();
+    EXPECT_EQ(ExPlayer_GetStatus(player), kPlayerStatusStop);
+}
+
 TEST_F(AudioKitTest, StatusesOfCuesFromMemoryAndFromAStreamedBank) {
     CueSheet* bgm = LoadStreamedSheet({{10, 0, kCueStorageStream, 0}, {11, 1, kCueStorageStream, 0}},
                                       {ToneWav(1000, 0.5, 4800), Garbage()});
