@@ -60,8 +60,10 @@ bool Ex_RegisterAcfFile(const char* path);
 // decodes ahead.
 void Ex_ExecuteMain();
 
-// Voice pools. A player takes its voices from the pool with its voice-pool identifier. Standard pools play cue
-// waves and encoded memory clips (WAV, Ogg Vorbis); raw-PCM pools play raw float memory data.
+// Voice pools. A player takes its voices from the pool with its voice-pool identifier (or, without one, from the
+// first pool that fits its data). Standard pools play cue waves and encoded memory clips (WAV, Ogg Vorbis); raw-PCM
+// pools play raw float memory data. Each standard voice has its own read-ahead ring of half a second, so a separate
+// streaming buffer, sized by the number of streams, has no counterpart here.
 struct VoicePool;
 struct StandardVoicePoolConfig {
     int32_t identifier = 0;

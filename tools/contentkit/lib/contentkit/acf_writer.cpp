@@ -7,7 +7,7 @@ namespace contentkit {
 std::vector<uint8_t> BuildAcf(float masterGain, const std::vector<plat::audio::AcfPoolGain>& poolGains) {
     using namespace plat::audio;
     std::vector<uint8_t> out;
-    out.insert(out.end(), kAcfMagic, kAcfMagic + 4);
+    PutSoundTag(out, kAcfMagic);
     PutSoundU16(out, kSoundFormatVersion);
     PutSoundU16(out, static_cast<uint16_t>(poolGains.size()));
     PutSoundF32(out, masterGain);

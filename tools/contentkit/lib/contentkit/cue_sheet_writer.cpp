@@ -11,7 +11,7 @@ std::vector<uint8_t> BuildCueSheet(const std::vector<CueEntry>& cues,
     const std::vector<uint8_t> bank = embeddedWaves.empty() ? std::vector<uint8_t>{} : BuildWaveBank(embeddedWaves);
     const auto bankOffset = static_cast<uint32_t>(kCueSheetHeaderSize + cues.size() * kCueEntrySize);
     std::vector<uint8_t> out;
-    out.insert(out.end(), kCueSheetMagic, kCueSheetMagic + 4);
+    PutSoundTag(out, kCueSheetMagic);
     PutSoundU16(out, kSoundFormatVersion);
     PutSoundU16(out, static_cast<uint16_t>(cues.size()));
     PutSoundU32(out, bank.empty() ? 0 : bankOffset);

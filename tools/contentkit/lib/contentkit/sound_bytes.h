@@ -20,8 +20,14 @@ inline void PutSoundF32(std::vector<uint8_t>& out, float v) {
     std::memcpy(&bits, &v, sizeof bits);
     PutSoundU32(out, bits);
 }
+// Four tag characters (magic numbers, chunk names).
+inline void PutSoundTag(std::vector<uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
 inline void PutSoundBytes(std::vector<uint8_t>& out, std::span<const uint8_t> bytes) {
-    out.insert(out.end(), bytes.begin(), bytes.end());
+    const std::size_t at = out.size();
+    out.resize(at + bytes.size());
+    if (!bytes.empty()) std::memcpy(out.data() + at, bytes.data(), bytes.size());
 }
 
 }  // namespace contentkit

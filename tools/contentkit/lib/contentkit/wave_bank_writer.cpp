@@ -8,7 +8,7 @@ namespace contentkit {
 std::vector<uint8_t> BuildWaveBank(const std::vector<std::vector<uint8_t>>& waves) {
     using namespace plat::audio;
     std::vector<uint8_t> out;
-    out.insert(out.end(), kWaveBankMagic, kWaveBankMagic + 4);
+    PutSoundTag(out, kWaveBankMagic);
     PutSoundU16(out, kSoundFormatVersion);
     PutSoundU16(out, 0);
     PutSoundU32(out, static_cast<uint32_t>(waves.size()));

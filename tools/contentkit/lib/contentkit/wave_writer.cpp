@@ -56,11 +56,10 @@ std::vector<uint8_t> EncodeWav(const PcmClip& clip, WavSampleFormat format) {
     const auto dataBytes = static_cast<uint32_t>(clip.samples.size() * bytesPerSample);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
-    const char* riff = "RIFF";
-    out.insert(out.end(), riff, riff + 4);
+    PutSoundTag(out, "RIFF");
     PutSoundU32(out, 36 + dataBytes);
-    const char* wavefmt = "WAVEfmt ";
-    out.insert(out.end(), wavefmt, wavefmt + 8);
+    PutSoundTag(out, "WAVE");
+    PutSoundTag(out, "fmt ");
     PutSoundU32(out, 16);
     PutSoundU16(out, isFloat ? 3 : 1);
     PutSoundU16(out, static_cast<uint16_t>(clip.channels));
@@ -68,8 +67,7 @@ std::vector<uint8_t> EncodeWav(const PcmClip& clip, WavSampleFormat format) {
     PutSoundU32(out, static_cast<uint32_t>(clip.rate) * clip.channels * bytesPerSample);
     PutSoundU16(out, static_cast<uint16_t>(clip.channels * bytesPerSample));
     PutSoundU16(out, static_cast<uint16_t>(bytesPerSample * 8));
-    const char* data = "data";
-    out.insert(out.end(), data, data + 4);
+    PutSoundTag(out, "data");
     PutSoundU32(out, dataBytes);
     for (float s : clip.samples) {
         if (isFloat) {
