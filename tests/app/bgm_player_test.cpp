@@ -117,6 +117,44 @@ TEST_F(BgmPlayerTest, UserFileIsConvertedTo48kHzStereo) {
     }
 }
 
+// A four-channel tracker module: one 64-byte square-wave sample, one pattern that strikes it on its first row.
+Bytes SquareWaveModule() {
+    Bytes mod(20, 0);  // title
+    auto be16 = [&](uint16_t v) {
+        mod.push_back(static_cast<uint8_t>(v >> 8));
+        mod.push_back(static_cast<uint8_t>(v));
+    };
+    for (int i = 0; i < 31; ++i) {
+        mod.insert(mod.end(), 22, 0);  // sample name
+        be16(i == 0 ? 32 : 0);         // length in words
+        mod.push_back(0);              // finetune
+        mod.push_back(i == 0 ? 64 : 0);  // volume
+        be16(0);                       // loop start
+        be16(i == 0 ? 32 : 1);         // loop length: the whole sample repeats
+    }
+    mod.push_back(1);  // song length
+    mod.push_back(0);
+    mod.insert(mod.end(), 128, 0);  // order list: pattern 0
+    for (char c : {'M', '.', 'K', '.'}) mod.push_back(static_cast<uint8_t>(c));
+    Bytes pattern(64 * 4 * 4, 0);
+    const uint16_t period = 214;
+    pattern[0] = static_cast<uint8_t>(period >> 8);  // sample 1, high nibble 0
+    pattern[1] = static_cast<uint8_t>(period);
+    pattern[2] = 0x10;
+    mod.insert(mod.end(), pattern.begin(), pattern.end());
+    for (int i = 0; i < 64; ++i) mod.push_back(i < 32 ? 100 : 156);
+    return mod;
+}
+
+TEST_F(BgmPlayerTest, ModuleMusicPlaysThroughTheSamePath) {
+    WriteUserFile("tune.mod", SquareWaveModule());
+    const auto out = PlayUserFile("tune.mod", 24000);
+    EXPECT_GT(ChannelPeak(out, 0, 4800, 24000), 0.05);
+    EXPECT_GT(ChannelPeak(out, 1, 4800, 24000), 0.05);
+    Ex_ExecuteMain();
+    EXPECT_EQ(bgm_->GetStatus(), kPlayerStatusPlaying);
+}
+
 TEST_F(BgmPlayerTest, FileThatCannotBeOpenedLeavesThePreviousFilePlaying) {
     const ck::PcmClip tone = ck::MakeSine(1000, 0.5, 4800, 48000, 2);
     WriteUserFile("a.wav", ck::EncodeWav(tone, ck::WavSampleFormat::Float32));
