@@ -26,9 +26,8 @@ using testsupport::ChannelRms;
 using testsupport::PullAudio;
 using Bytes = std::vector<uint8_t>;
 
-constexpr double kToneRms = 0.5 / 1.4142135623730951;
+constexpr double kToneRms = testsupport::kHalfSineRms;
 
-std::string AsString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // The kit with the BGM pools (1: cues, 4: user music), a BGM player set up as the sound manager sets it up, and a
 // data folder in which "DUNMUSIC" holds the user's files.
@@ -55,7 +54,7 @@ protected:
     }
 
     void WriteUserFile(const std::string& name, const Bytes& bytes) {
-        ASSERT_TRUE(dir_.WriteFile(std::string(kUserMusicFolder) + "/" + name, AsString(bytes)));
+        ASSERT_TRUE(dir_.WriteFile(std::string(kUserMusicFolder) + "/" + name, testsupport::BytesAsString(bytes)));
     }
 
     // Plays a user file from the start and returns `frames` frames of its output.
@@ -173,9 +172,9 @@ TEST_F(BgmPlayerTest, FileThatCannotBeOpenedLeavesThePreviousFilePlaying) {
 }
 
 TEST_F(BgmPlayerTest, FileStopsAtOnceWhileTheCueFadesOut) {
-    ASSERT_TRUE(dir_.WriteFile("bgm.acb", AsString(ck::BuildCueSheet({{3, 0, kCueStorageStream, kCueFlagLoop}}, {}))));
+    ASSERT_TRUE(dir_.WriteFile("bgm.acb", testsupport::BytesAsString(ck::BuildCueSheet({{3, 0, kCueStorageStream, kCueFlagLoop}}, {}))));
     ASSERT_TRUE(dir_.WriteFile(
-        "bgm.awb", AsString(ck::BuildWaveBank({ck::EncodeWav(ck::MakeSine(500, 0.5, 9600, 48000, 2))}))));
+        "bgm.awb", testsupport::BytesAsString(ck::BuildWaveBank({ck::EncodeWav(ck::MakeSine(500, 0.5, 9600, 48000, 2))}))));
     CueSheet* sheet = ExAcb_LoadAcbFile("bgm.acb", "bgm.awb");  // relative to the data folder
     ASSERT_NE(sheet, nullptr);
     WriteUserFile("a.wav", ck::EncodeWav(ck::MakeSine(1000, 0.5, 4800, 48000, 2)));
@@ -234,8 +233,8 @@ TEST(BgmPlayerDevice, UserMusicPlaysOnTheDeviceAndIsReplacedWhilePlaying) {
     auto data = std::make_unique<testsupport::ScopedEnv>("DUN_DATA_DIR", dir.Path().c_str());
     GetExeDirectory();
     ASSERT_NE(plat::audio::ExVoicePool_AllocateRawPcmVoicePool({4, 1, 2, 48000}), nullptr);
-    ASSERT_TRUE(dir.WriteFile("DUNMUSIC/a.wav", AsString(ck::EncodeWav(ck::MakeSine(440, 0.3, 1000, 48000, 2)))));
-    ASSERT_TRUE(dir.WriteFile("DUNMUSIC/b.wav", AsString(ck::EncodeWav(ck::MakeSine(880, 0.3, 3000, 22050, 1)))));
+    ASSERT_TRUE(dir.WriteFile("DUNMUSIC/a.wav", testsupport::BytesAsString(ck::EncodeWav(ck::MakeSine(440, 0.3, 1000, 48000, 2)))));
+    ASSERT_TRUE(dir.WriteFile("DUNMUSIC/b.wav", testsupport::BytesAsString(ck::EncodeWav(ck::MakeSine(880, 0.3, 3000, 22050, 1)))));
     auto bgm = BgmPlayer::Create();
     plat::audio::ExPlayer_SetVoicePoolIdentifier(bgm->FilePlayer(), 4);
     for (const char* name : {"a.wav", "b.wav", "a.wav"}) {

@@ -5,9 +5,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace testsupport {
+
+// RMS of a sine of amplitude 0.5, the test tones' level.
+inline constexpr double kHalfSineRms = 0.5 / 1.4142135623730951;
+
+// File bytes as the string TempDir::WriteFile takes.
+inline std::string BytesAsString(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // Starts the audio kit for one test and finalises it at the end. By default nothing plays and decoding runs inside
 // the server step, so MixInto pulls exact, repeatable samples.

@@ -26,7 +26,7 @@ using testsupport::PullAudio;
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr double kToneRms = 0.5 / 1.4142135623730951;  // a sine of amplitude 0.5
+constexpr double kToneRms = testsupport::kHalfSineRms;
 
 Bytes ToneWav(double frequency, double amplitude, std::size_t frames, int32_t rate = 48000, int32_t channels = 1) {
     return ck::EncodeWav(ck::MakeSine(frequency, amplitude, frames, rate, channels), ck::WavSampleFormat::Float32);
@@ -34,7 +34,6 @@ Bytes ToneWav(double frequency, double amplitude, std::size_t frames, int32_t ra
 
 Bytes Garbage() { return Bytes(400, 0x5A); }
 
-std::string AsString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // Pools as the game sets them up, plus a one-voice pool (5) for voice-stealing; an effect bank in memory:
 // cue 0 a 0.5 s tone (1 kHz, amplitude 0.5), cue 1 the same looping, cue 2 a wave that does not decode.
@@ -64,8 +63,8 @@ protected:
 
     // Writes a sheet whose cues stream from a wave bank file; returns it loaded.
     CueSheet* LoadStreamedSheet(const std::vector<ck::CueEntry>& cues, const std::vector<Bytes>& waves) {
-        EXPECT_TRUE(dir_.WriteFile("bgm.acb", AsString(ck::BuildCueSheet(cues, {}))));
-        EXPECT_TRUE(dir_.WriteFile("bgm.awb", AsString(ck::BuildWaveBank(waves))));
+        EXPECT_TRUE(dir_.WriteFile("bgm.acb", testsupport::BytesAsString(ck::BuildCueSheet(cues, {}))));
+        EXPECT_TRUE(dir_.WriteFile("bgm.awb", testsupport::BytesAsString(ck::BuildWaveBank(waves))));
         return ExAcb_LoadAcbFile((dir_ / "bgm.acb").c_str(), (dir_ / "bgm.awb").c_str());
     }
 
@@ -91,8 +90,8 @@ TEST_F(AudioKitTest, ToneLevelFollowsThePlayerGain) {
 }
 
 TEST_F(AudioKitTest, ConfigurationFileScalesMasterAndPoolGains) {
-    ASSERT_TRUE(dir_.WriteFile("good.acf", AsString(ck::BuildAcf(0.5f, {{2, 0.5f}, {3, 1.0f}}))));
-    ASSERT_TRUE(dir_.WriteFile("bad.acf", AsString(ck::BuildAcf(0.5f, {{2, 2.0f}}))));
+    ASSERT_TRUE(dir_.WriteFile("good.acf", testsupport::BytesAsString(ck::BuildAcf(0.5f, {{2, 0.5f}, {3, 1.0f}}))));
+    ASSERT_TRUE(dir_.WriteFile("bad.acf", testsupport::BytesAsString(ck::BuildAcf(0.5f, {{2, 2.0f}}))));
     ASSERT_TRUE(Ex_RegisterAcfFile((dir_ / "good.acf").c_str()));
     EXPECT_FALSE(Ex_RegisterAcfFile((dir_ / "bad.acf").c_str()));  // refused; the good gains stay
     EXPECT_FALSE(Ex_RegisterAcfFile((dir_ / "missing.acf").c_str()));
@@ -350,10 +349,10 @@ TEST(AudioKitDevice, HeadlessDeviceOpensPlaysAndStopsCues) {
     EXPECT_TRUE(Ex_IsDeviceOpen());
     ASSERT_NE(ExVoicePool_AllocateStandardVoicePool({1, 2, 2, 48000, true}), nullptr);
     testsupport::TempDir dir;
-    ASSERT_TRUE(dir.WriteFile("m.acb", AsString(ck::BuildCueSheet({{0, 0, kCueStorageStream, kCueFlagLoop},
+    ASSERT_TRUE(dir.WriteFile("m.acb", testsupport::BytesAsString(ck::BuildCueSheet({{0, 0, kCueStorageStream, kCueFlagLoop},
                                                                      {1, 1, kCueStorageStream, 0}},
                                                                     {}))));
-    ASSERT_TRUE(dir.WriteFile("m.awb", AsString(ck::BuildWaveBank({ToneWav(440, 0.3, 9600), ToneWav(880, 0.3, 2400)}))));
+    ASSERT_TRUE(dir.WriteFile("m.awb", testsupport::BytesAsString(ck::BuildWaveBank({ToneWav(440, 0.3, 9600), ToneWav(880, 0.3, 2400)}))));
     CueSheet* sheet = ExAcb_LoadAcbFile((dir / "m.acb").c_str(), (dir / "m.awb").c_str());
     ASSERT_NE(sheet, nullptr);
     Player* music = ExPlayer_Create();
