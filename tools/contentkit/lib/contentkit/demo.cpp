@@ -1,6 +1,8 @@
 #include "contentkit/demo.h"
 
 #include "contentkit/movie_writer.h"
+#include "contentkit/sound_content.h"
+
 #include "platform/os/paths.h"
 
 namespace contentkit {
@@ -11,6 +13,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
         return false;
     }
     if (!WriteDemoMovies(options.outputDir, error)) return false;
+    if (!WriteDemoSound(options.outputDir, error)) return false;
     return true;
 }
 

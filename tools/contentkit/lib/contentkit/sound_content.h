@@ -1,0 +1,49 @@
+// The game's sound content, generated from tones and clicks: the audio configuration file, the BGM cue sheet
+// with its streamed wave bank, the entries of the SE archive (in-memory cue sheets) and of the voice archive.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace contentkit {
+
+// Loose files under the game data folder.
+inline constexpr const char* kSoundAcfPath = "DATA/SOUND/SoundAcfRaskelWin.acf";
+inline constexpr const char* kBgmSheetPaths[2] = {"DATA/SOUND/BGM_001.acb", "DATA/SOUND/BGM_002.acb"};
+inline constexpr const char* kBgmBankPaths[2] = {"DATA/SOUND/BGM_001.awb", "DATA/SOUND/BGM_002.awb"};
+
+// Voice-pool identifiers the game's players use (BGM cues, effects, voices, user music).
+inline constexpr int32_t kBgmPoolId = 1;
+inline constexpr int32_t kSePoolId = 2;
+inline constexpr int32_t kVoicePoolId = 3;
+inline constexpr int32_t kUserMusicPoolId = 4;
+
+std::vector<uint8_t> BuildSoundAcf();
+
+// A BGM cue sheet whose cues (ids 0..cueCount-1) stream from the wave bank and loop.
+struct BgmBank {
+    std::vector<uint8_t> sheet;
+    std::vector<uint8_t> waves;
+};
+BgmBank BuildBgmBank(int cueCount, double secondsPerCue);
+
+// One entry of the SE archive: an in-memory cue sheet of `cueCount` short effects (cue index = effect number).
+std::vector<uint8_t> BuildSeBankEntry(int cueCount, uint32_t seed);
+
+// SE archive entries this kit builds, with their cue counts; entry 600 is the default bank.
+struct SeBankSpec {
+    int entry;
+    int cues;
+};
+inline constexpr SeBankSpec kDemoSeBanks[] = {{0, 9}, {100, 18}, {600, 74}};
+inline constexpr int kDefaultSeBankEntry = 600;
+
+// The voice archive's entries: entry 0 begins with the voice count (u16), entry n + 1 is voice n, a mono
+// 48 kHz clip of at most kMaxVoiceBytes bytes.
+inline constexpr std::size_t kMaxVoiceBytes = 262144;
+std::vector<std::vector<uint8_t>> BuildVoiceEntries(int voiceCount);
+
+// Writes the loose sound files (configuration, BGM sheets and banks) under `outputDir`.
+bool WriteDemoSound(const std::string& outputDir, std::string& error);
+
+}  // namespace contentkit
