@@ -28,6 +28,8 @@ InputObjects& Objects() {
     return objects;
 }
 
+CrashChordPoll gCrashChordPoll = PollCrashReportChord;
+
 template <typename T>
 T& CreateOnFirstUse(std::unique_ptr<T>& slot) {
     if (slot == nullptr) slot = std::make_unique<T>();
@@ -66,10 +68,12 @@ void UpdateInput(double dt) {
     const KeyboardDevice* keyboard = ExistingInputDevices().keyboard;
     if (keyboard == nullptr) return;
     const auto& held = keyboard->keyHeld;
-    PollCrashReportChord(held[kInputCodeLeftCtrl] != 0 || held[kInputCodeRightCtrl] != 0,
+    gCrashChordPoll(held[kInputCodeLeftCtrl] != 0 || held[kInputCodeRightCtrl] != 0,
                          held[kInputCodeLeftAlt] != 0 || held[kInputCodeRightAlt] != 0, held[kInputCodeF9] != 0,
                          plat::os::MonotonicMicros());
 }
+
+void SetCrashChordPoll(CrashChordPoll poll) { gCrashChordPoll = poll != nullptr ? poll : PollCrashReportChord; }
 
 void DispatchInputEvent(const plat::input::InputEvent& e) {
     using plat::input::EventKind;
@@ -121,4 +125,5 @@ void ResetInputDevices() {
     o.ps4.reset();
     o.mouse.reset();
     o.keyboard.reset();
+    gCrashChordPoll = PollCrashReportChord;
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include "platform/input/input_events.h"
 
+#include <cstdint>
+
 class KeyboardDevice;
 class MouseState;
 class PS4PadSet;
@@ -18,6 +20,11 @@ void InitInputDevices(plat::input::WindowRef window);
 // frame's elapsed time, then the crash guard's Ctrl+Alt+F9 check on the frame's keyboard state.
 void UpdateInput(double dt);
 
+// The crash guard's chord check that UpdateInput runs (PollCrashReportChord); tests replace it to watch the calls.
+// Null restores the crash guard's.
+using CrashChordPoll = bool (*)(bool ctrlHeld, bool altHeld, bool f9Held, int64_t nowMicros);
+void SetCrashChordPoll(CrashChordPoll poll);
+
 // Routes one event of the platform layer to the devices (the handler InitInputDevices installs).
 void DispatchInputEvent(const plat::input::InputEvent& event);
 
@@ -31,6 +38,6 @@ struct InputDeviceSet {
 };
 InputDeviceSet ExistingInputDevices();
 
-// Stops the event handler and destroys every device object and the input manager (their next use creates them
-// anew). For tests.
+// Stops the event handler, destroys every device object and the input manager (their next use creates them anew)
+// and restores the crash guard's chord check. For tests.
 void ResetInputDevices();

@@ -143,9 +143,10 @@ private:
     uint8_t sequence_ = 1;
 };
 
+// Never destroyed: the driver's threads run until the process ends.
 Ps4PadDriver& Driver() {
-    static Ps4PadDriver driver;
-    return driver;
+    static Ps4PadDriver* driver = new Ps4PadDriver;
+    return *driver;
 }
 
 struct ReaderStart {

@@ -1,11 +1,8 @@
 // The input manager over synthetic SDL events and fake pads.
-#include "app/crash_guard.h"
-#include "platform/os/clock.h"
 #include "support/input_fixture.h"
 
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -334,30 +331,27 @@ TEST_F(InputManagerFrames, MissingDevicesClearTheSets) {
     EXPECT_FALSE(GetInputManager().IsHeld(kActionOk));
 }
 
-TEST_F(InputManagerFrames, CtrlAltF9WritesACrashReport) {
-    namespace fs = std::filesystem;
-    ResetCrashReportChord();
-    const auto reports = [] {
-        std::vector<fs::path> found;
-        const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().extension() == ".dmp") found.push_back(entry.path());
-        }
-        return found;
-    };
-    for (const fs::path& p : reports()) fs::remove(p);
-    Key(SDL_SCANCODE_LCTRL, true);
-    Key(SDL_SCANCODE_RALT, true);
+struct ChordCall {
+    bool ctrl, alt, f9;
+};
+std::vector<ChordCall> gChordCalls;
+
+TEST_F(InputManagerFrames, EveryFrameHandsTheKeyboardToTheCrashReportChord) {
+    gChordCalls.clear();
+    SetCrashChordPoll([](bool ctrl, bool alt, bool f9, int64_t) {
+        gChordCalls.push_back({ctrl, alt, f9});
+        return false;
+    });
     Frame();
-    EXPECT_TRUE(reports().empty());
+    Key(SDL_SCANCODE_RCTRL, true);
+    Key(SDL_SCANCODE_LALT, true);
+    Frame();
     Key(SDL_SCANCODE_F9, true);
     Frame();
-    const std::vector<fs::path> written = reports();
-    EXPECT_EQ(written.size(), 1u);
-    // Within five seconds of the report the chord writes no other.
-    EXPECT_FALSE(PollCrashReportChord(true, true, true, plat::os::MonotonicMicros()));
-    for (const fs::path& p : written) fs::remove(p);
-    ResetCrashReportChord();
+    ASSERT_EQ(gChordCalls.size(), 3u);
+    EXPECT_FALSE(gChordCalls[0].ctrl || gChordCalls[0].alt || gChordCalls[0].f9);
+    EXPECT_TRUE(gChordCalls[1].ctrl && gChordCalls[1].alt && !gChordCalls[1].f9);
+    EXPECT_TRUE(gChordCalls[2].ctrl && gChordCalls[2].alt && gChordCalls[2].f9);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -154,8 +154,9 @@ private:
 }  // namespace
 
 HidBackend& SdlHidBackend() {
-    static SdlHidBackendImpl backend;
-    return backend;
+    // Never destroyed: the pad driver's threads use it until the process ends.
+    static SdlHidBackendImpl* backend = new SdlHidBackendImpl;
+    return *backend;
 }
 
 }  // namespace plat::input
