@@ -139,47 +139,31 @@ const uint32_t (*InputManager::Bindings(int action) const)[2] {
     }
 }
 
-bool InputManager::InputHeld(uint32_t input) const {
+InputManager::InputReading InputManager::ReadInput(uint32_t input) const {
     switch (activeFamily) {
         case InputDeviceFamily::PadXInput: {
             const XInputDevicePad* pad = gUpdateDevices.xinput->CurrentPad();
-            return pad != nullptr && pad->IsHeld(input);
+            if (pad == nullptr) return {false, false};
+            return {pad->IsHeld(input), pad->IsPressed(input)};
         }
         case InputDeviceFamily::PadPS4: {
             const PadDevicePS4* pad = gUpdateDevices.ps4->CurrentPad();
-            return pad != nullptr && pad->IsHeld(input);
-        }
-        default: break;
-    }
-    const MouseState& mouse = *gUpdateDevices.mouse;
-    if (input >= kInputCodeMouseLeft && input <= kInputCodeMouseButton5) {
-        return (mouse.buttonsHeld & (1u << (input - kInputCodeMouseLeft))) != 0;
-    }
-    if (input == kInputCodeWheelDown) return mouse.wheel < 0;
-    if (input == kInputCodeWheelUp) return mouse.wheel > 0;
-    return input < 256 && gUpdateDevices.keyboard->keyHeld[input] != 0;
-}
-
-bool InputManager::InputPressed(uint32_t input) const {
-    switch (activeFamily) {
-        case InputDeviceFamily::PadXInput: {
-            const XInputDevicePad* pad = gUpdateDevices.xinput->CurrentPad();
-            return pad != nullptr && pad->IsPressed(input);
-        }
-        case InputDeviceFamily::PadPS4: {
-            const PadDevicePS4* pad = gUpdateDevices.ps4->CurrentPad();
-            return pad != nullptr && pad->IsPressed(input);
+            if (pad == nullptr) return {false, false};
+            return {pad->IsHeld(input), pad->IsPressed(input)};
         }
         default: break;
     }
     const MouseState& mouse = *gUpdateDevices.mouse;
     // A mouse button triggers on the release of a short click, never on a long press.
     if (input >= kInputCodeMouseLeft && input <= kInputCodeMouseButton5) {
-        return (mouse.buttonsClicked & (1u << (input - kInputCodeMouseLeft))) != 0;
+        const uint32_t bit = 1u << (input - kInputCodeMouseLeft);
+        return {(mouse.buttonsHeld & bit) != 0, (mouse.buttonsClicked & bit) != 0};
     }
-    if (input == kInputCodeWheelDown) return mouse.wheel < 0 && mouse.wheelPrevious >= 0;
-    if (input == kInputCodeWheelUp) return mouse.wheel > 0 && mouse.wheelPrevious <= 0;
-    return input < 256 && gUpdateDevices.keyboard->keyPressed[input] != 0;
+    if (input == kInputCodeWheelDown) return {mouse.wheel < 0, mouse.wheel < 0 && mouse.wheelPrevious >= 0};
+    if (input == kInputCodeWheelUp) return {mouse.wheel > 0, mouse.wheel > 0 && mouse.wheelPrevious <= 0};
+    if (input >= 256) return {false, false};
+    const KeyboardDevice& keyboard = *gUpdateDevices.keyboard;
+    return {keyboard.keyHeld[input] != 0, keyboard.keyPressed[input] != 0};
 }
 
 void InputManager::ChooseFamily() {
@@ -224,7 +208,7 @@ void InputManager::CollectChords() {
         for (int b = 0; b < 2; ++b) {
             const uint32_t* inputs = bindings[b];
             if (inputs[0] == 0 || inputs[1] == 0) break;
-            if (InputHeld(inputs[0]) && InputHeld(inputs[1])) {
+            if (ReadInput(inputs[0]).held && ReadInput(inputs[1]).held) {
                 chordInputs_[static_cast<std::size_t>(chordInputCount_++)] = inputs[0];
                 chordInputs_[static_cast<std::size_t>(chordInputCount_++)] = inputs[1];
             }
@@ -261,15 +245,17 @@ void InputManager::EvaluateActions() {
             }
             if (n == 1) {
                 if (InChordList(inputs[0])) continue;
-                if (InputHeld(inputs[0])) held |= Bit(a);
-                if (InputPressed(inputs[0])) triggered |= Bit(a);
+                const InputReading r = ReadInput(inputs[0]);
+                if (r.held) held |= Bit(a);
+                if (r.pressed) triggered |= Bit(a);
                 continue;
             }
             bool allHeld = true;
             bool anyPressed = false;
             for (int i = 0; i < n; ++i) {
-                allHeld = allHeld && InputHeld(inputs[static_cast<std::size_t>(i)]);
-                anyPressed = anyPressed || InputPressed(inputs[static_cast<std::size_t>(i)]);
+                const InputReading r = ReadInput(inputs[static_cast<std::size_t>(i)]);
+                allHeld = allHeld && r.held;
+                anyPressed = anyPressed || r.pressed;
             }
             if (allHeld) held |= Bit(a);
             if (allHeld && anyPressed) triggered |= Bit(a);

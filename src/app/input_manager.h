@@ -80,8 +80,11 @@ public:
     uint8_t confirmCancelSwapped = 0;
 
 private:
-    bool InputHeld(uint32_t input) const;
-    bool InputPressed(uint32_t input) const;
+    struct InputReading {
+        bool held;
+        bool pressed;  // went down this frame (a mouse button: released after a short click)
+    };
+    InputReading ReadInput(uint32_t input) const;
     const uint32_t (*Bindings(int action) const)[2];
     void ChooseFamily();
     void CollectChords();

@@ -154,25 +154,19 @@ void MouseState::FrameStep(float dt) {
     rawInputSeen = 0;
 }
 
-void MouseState::RequestCapture() {
-    if (captureMode == 1) {
-        requestedCaptureMode = 1;
+void MouseState::RequestCaptureMode(int32_t mode) {
+    if (captureMode == mode) {
+        requestedCaptureMode = mode;
         captureDelay = 0;
-    } else if (requestedCaptureMode != 1) {
-        requestedCaptureMode = 1;
+    } else if (requestedCaptureMode != mode) {
+        requestedCaptureMode = mode;
         captureDelay = 2;
     }
 }
 
-void MouseState::RequestRelease() {
-    if (captureMode == 0) {
-        requestedCaptureMode = 0;
-        captureDelay = 0;
-    } else if (requestedCaptureMode != 0) {
-        requestedCaptureMode = 0;
-        captureDelay = 2;
-    }
-}
+void MouseState::RequestCapture() { RequestCaptureMode(1); }
+
+void MouseState::RequestRelease() { RequestCaptureMode(0); }
 
 void MouseState::RequestCursorHide(uint32_t bits) {
     if (cursorHideRequests == 0) plat::input::ShowSystemCursor(false);

@@ -80,6 +80,7 @@ public:
 
 private:
     void ResetFrameState();
+    void RequestCaptureMode(int32_t mode);
     bool modeChangeFrame_ = false;
 };
 
