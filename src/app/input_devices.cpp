@@ -23,7 +23,7 @@ struct InputObjects {
     std::unique_ptr<InputManager> manager;
 };
 
-InputObjects& Objects() {
+InputObjects& InputObjectsInstance() {
     static InputObjects objects;
     return objects;
 }
@@ -31,22 +31,22 @@ InputObjects& Objects() {
 CrashChordPoll gCrashChordPoll = PollCrashReportChord;
 
 template <typename T>
-T& CreateOnFirstUse(std::unique_ptr<T>& slot) {
+T& CreateInputObject(std::unique_ptr<T>& slot) {
     if (slot == nullptr) slot = std::make_unique<T>();
     return *slot;
 }
 
 }  // namespace
 
-KeyboardDevice& GetKeyboardDevice() { return CreateOnFirstUse(Objects().keyboard); }
-MouseState& GetMouseState() { return CreateOnFirstUse(Objects().mouse); }
-PS4PadSet& GetPS4PadSet() { return CreateOnFirstUse(Objects().ps4); }
-XInputPadSet& GetXInputPadSet() { return CreateOnFirstUse(Objects().xinput); }
-SteamInputState& GetSteamInputState() { return CreateOnFirstUse(Objects().steam); }
-InputManager& GetInputManager() { return CreateOnFirstUse(Objects().manager); }
+KeyboardDevice& GetKeyboardDevice() { return CreateInputObject(InputObjectsInstance().keyboard); }
+MouseState& GetMouseState() { return CreateInputObject(InputObjectsInstance().mouse); }
+PS4PadSet& GetPS4PadSet() { return CreateInputObject(InputObjectsInstance().ps4); }
+XInputPadSet& GetXInputPadSet() { return CreateInputObject(InputObjectsInstance().xinput); }
+SteamInputState& GetSteamInputState() { return CreateInputObject(InputObjectsInstance().steam); }
+InputManager& GetInputManager() { return CreateInputObject(InputObjectsInstance().manager); }
 
 InputDeviceSet ExistingInputDevices() {
-    InputObjects& o = Objects();
+    InputObjects& o = InputObjectsInstance();
     return {o.keyboard.get(), o.mouse.get(), o.ps4.get(), o.xinput.get(), o.steam.get()};
 }
 
@@ -118,7 +118,7 @@ void DispatchInputEvent(const plat::input::InputEvent& e) {
 
 void ResetInputDevices() {
     plat::input::Stop();
-    InputObjects& o = Objects();
+    InputObjects& o = InputObjectsInstance();
     o.manager.reset();
     o.steam.reset();
     o.xinput.reset();

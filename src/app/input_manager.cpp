@@ -21,7 +21,7 @@ constexpr uint32_t kXInputButtonA = 0x1000;
 constexpr uint32_t kXInputButtonB = 0x2000;
 constexpr uint32_t kXInputButtonY = 0x8000;
 
-constexpr uint64_t Bit(int n) { return uint64_t{1} << n; }
+constexpr uint64_t InputBit(int n) { return uint64_t{1} << n; }
 
 void CheckInputBit(int bit) {
     if (bit < 0 || bit >= kInputBitCount) throw std::out_of_range("invalid bitset<N> position");
@@ -44,20 +44,20 @@ InputManager::InputManager() : actions(kDefaultInputActions) {}
 
 bool InputManager::IsHeld(int bit) {
     CheckInputBit(bit);
-    consulted |= Bit(bit);
-    return enabled != 0 && (held & Bit(bit)) != 0;
+    consulted |= InputBit(bit);
+    return enabled != 0 && (held & InputBit(bit)) != 0;
 }
 
 bool InputManager::IsTriggered(int bit) {
     CheckInputBit(bit);
-    consulted |= Bit(bit);
-    return enabled != 0 && (triggered & Bit(bit)) != 0;
+    consulted |= InputBit(bit);
+    return enabled != 0 && (triggered & InputBit(bit)) != 0;
 }
 
 bool InputManager::IsRepeated(int bit) {
     CheckInputBit(bit);
-    consulted |= Bit(bit);
-    return enabled != 0 && (repeated & Bit(bit)) != 0;
+    consulted |= InputBit(bit);
+    return enabled != 0 && (repeated & InputBit(bit)) != 0;
 }
 
 void InputManager::SetEnabled(bool on) {
@@ -203,7 +203,7 @@ void InputManager::CollectChords() {
     chordInputCount_ = 0;
     if (IsSteamFamily(activeFamily)) return;
     for (int a = 0; a < kInputActionCount; ++a) {
-        if ((consulted & Bit(a)) == 0) continue;
+        if ((consulted & InputBit(a)) == 0) continue;
         const uint32_t(*bindings)[2] = Bindings(a);
         for (int b = 0; b < 2; ++b) {
             const uint32_t* inputs = bindings[b];
@@ -227,8 +227,8 @@ void InputManager::EvaluateActions() {
     if (IsSteamFamily(activeFamily)) {
         for (int a = 0; a < kInputActionCount; ++a) {
             if (!gUpdateDevices.steam->IsActionDown(a)) continue;
-            held |= Bit(a);
-            if ((heldPrevious & Bit(a)) == 0) triggered |= Bit(a);
+            held |= InputBit(a);
+            if ((heldPrevious & InputBit(a)) == 0) triggered |= InputBit(a);
         }
         return;
     }
@@ -246,8 +246,8 @@ void InputManager::EvaluateActions() {
             if (n == 1) {
                 if (InChordList(inputs[0])) continue;
                 const InputReading r = ReadInput(inputs[0]);
-                if (r.held) held |= Bit(a);
-                if (r.pressed) triggered |= Bit(a);
+                if (r.held) held |= InputBit(a);
+                if (r.pressed) triggered |= InputBit(a);
                 continue;
             }
             bool allHeld = true;
@@ -257,8 +257,8 @@ void InputManager::EvaluateActions() {
                 allHeld = allHeld && r.held;
                 anyPressed = anyPressed || r.pressed;
             }
-            if (allHeld) held |= Bit(a);
-            if (allHeld && anyPressed) triggered |= Bit(a);
+            if (allHeld) held |= InputBit(a);
+            if (allHeld && anyPressed) triggered |= InputBit(a);
         }
     }
 }
@@ -289,14 +289,14 @@ void InputManager::UpdateSticks(float dt) {
             return;
         }
     }
-    if ((held & Bit(kActionUp)) != 0) {
+    if ((held & InputBit(kActionUp)) != 0) {
         leftStick.y = -kKeyboardStick;
-    } else if ((held & Bit(kActionDown)) != 0) {
+    } else if ((held & InputBit(kActionDown)) != 0) {
         leftStick.y = kKeyboardStick;
     }
-    if ((held & Bit(kActionLeft)) != 0) {
+    if ((held & InputBit(kActionLeft)) != 0) {
         leftStick.x = -kKeyboardStick;
-    } else if ((held & Bit(kActionRight)) != 0) {
+    } else if ((held & InputBit(kActionRight)) != 0) {
         leftStick.x = kKeyboardStick;
     }
     // The wheel scrolls like the right stick: a notch pushes it to 1.0 and lets it go along an ease-out.
@@ -328,32 +328,36 @@ void InputManager::UpdateSyntheticBits() {
     if (activeFamily == InputDeviceFamily::KeyboardMouse) {
         const KeyboardDevice& keyboard = *gUpdateDevices.keyboard;
         const MouseState& mouse = *gUpdateDevices.mouse;
-        if (keyboard.anyKeyPressed != 0 || mouse.buttonsPressed != 0) triggered |= Bit(kActionAnyInput);
-        if (keyboard.anyKeyHeld != 0 || mouse.buttonsHeld != 0) held |= Bit(kActionAnyInput);
+        if (keyboard.anyKeyPressed != 0 || mouse.buttonsPressed != 0) triggered |= InputBit(kActionAnyInput);
+        if (keyboard.anyKeyHeld != 0 || mouse.buttonsHeld != 0) held |= InputBit(kActionAnyInput);
     } else if (held != 0) {
-        held |= Bit(kActionAnyInput);
-        if (heldPrevious == 0) triggered |= Bit(kActionAnyInput);
+        held |= InputBit(kActionAnyInput);
+        if (heldPrevious == 0) triggered |= InputBit(kActionAnyInput);
     }
     if (activeFamily == InputDeviceFamily::PadPS4) {
         const PadDevicePS4* pad = gUpdateDevices.ps4->CurrentPad();
-        if (pad != nullptr && pad->IsHeld(kPadButtonR1) && pad->IsHeld(kPadButtonTriangle)) held |= Bit(kActionPadChord);
+        if (pad != nullptr && pad->IsHeld(kPadButtonR1) && pad->IsHeld(kPadButtonTriangle)) {
+            held |= InputBit(kActionPadChord);
+        }
     } else if (activeFamily == InputDeviceFamily::PadXInput) {
         const XInputDevicePad* pad = gUpdateDevices.xinput->CurrentPad();
-        if (pad != nullptr && pad->IsHeld(kXInputButtonRB) && pad->IsHeld(kXInputButtonY)) held |= Bit(kActionPadChord);
+        if (pad != nullptr && pad->IsHeld(kXInputButtonRB) && pad->IsHeld(kXInputButtonY)) {
+            held |= InputBit(kActionPadChord);
+        }
     }
 }
 
 void InputManager::UpdateRepeat(float dt) {
     for (int b = 0; b < kInputBitCount; ++b) {
         float& timer = repeatTimer[static_cast<std::size_t>(b)];
-        if ((triggered & Bit(b)) != 0) {
+        if ((triggered & InputBit(b)) != 0) {
             timer = repeatDelay;
-            repeated |= Bit(b);
-        } else if ((held & Bit(b)) != 0) {
+            repeated |= InputBit(b);
+        } else if ((held & InputBit(b)) != 0) {
             timer -= dt;
             if (timer <= 0.0f) {
                 timer = repeatInterval;
-                repeated |= Bit(b);
+                repeated |= InputBit(b);
             }
         } else {
             timer = 0.0f;

@@ -114,8 +114,10 @@ void MouseState::FrameStep(float dt) {
         const float w = static_cast<float>(clientWidth > 0 ? clientWidth : refWidth);
         const float h = static_cast<float>(clientHeight > 0 ? clientHeight : refHeight);
         const float scale = std::max(static_cast<float>(refWidth) / w, static_cast<float>(refHeight) / h);
-        posX = static_cast<int32_t>((static_cast<float>(clientX) - (w - static_cast<float>(refWidth) / scale) / 2) * scale);
-        posY = static_cast<int32_t>((static_cast<float>(clientY) - (h - static_cast<float>(refHeight) / scale) / 2) * scale);
+        const float barX = (w - static_cast<float>(refWidth) / scale) / 2;
+        const float barY = (h - static_cast<float>(refHeight) / scale) / 2;
+        posX = static_cast<int32_t>((static_cast<float>(clientX) - barX) * scale);
+        posY = static_cast<int32_t>((static_cast<float>(clientY) - barY) * scale);
         if (modeChangeFrame_) {
             prevPosX = posX;
             prevPosY = posY;

@@ -21,22 +21,22 @@ using plat::input::HidDevice;
 using plat::input::HidStrings;
 
 constexpr int kPadSlotCount = 4;
-constexpr int kDeviceRecordCount = 8;
+constexpr int kPadDeviceRecordCount = 8;
 constexpr int kMaxPadRecords = 4;
 constexpr int kMaxAdaptorRecords = 4;
 constexpr int kSparePathCount = 4;
 constexpr int kPendingAdaptorCount = 4;
-constexpr int kReportRingSize = 64;
-constexpr int kReportsPerRead = 32;
-constexpr uint16_t kMinimumFirmware = 0x3100;
-constexpr uint32_t kReaderSleepMs = 2;
-constexpr std::size_t kThreadStack = 256 * 1024;
+constexpr int kPadReportRingSize = 64;
+constexpr int kPadReportsPerRead = 32;
+constexpr uint16_t kPadMinimumFirmware = 0x3100;
+constexpr uint32_t kPadReaderSleepMs = 2;
+constexpr std::size_t kPadThreadStack = 256 * 1024;
 
 using PadAddress = std::array<uint8_t, 6>;
 constexpr PadAddress kBluetoothMarkerAddress = {0xFF, 0, 0, 0, 0, 0};
 
 // Light-bar colours of users 1 to 4: blue, red, green, pink.
-constexpr std::array<std::array<uint8_t, 3>, 4> kUserColours = {{{0, 0, 64}, {64, 0, 0}, {0, 64, 0}, {32, 0, 32}}};
+constexpr std::array<std::array<uint8_t, 3>, 4> kPadUserColours = {{{0, 0, 64}, {64, 0, 0}, {0, 64, 0}, {32, 0, 32}}};
 
 struct PadSlot {
     bool open = false;       // a pad feeds the slot
@@ -47,7 +47,7 @@ struct PadSlot {
     PadAddress address{};
     bool bluetooth = false;
     std::array<uint8_t, 41> calibration{};
-    std::array<PadState, kReportRingSize> ring{};
+    std::array<PadState, kPadReportRingSize> ring{};
     int writeIndex = 0;
     int fillCount = 0;
     int latest = -1;
@@ -131,7 +131,7 @@ private:
     plat::os::ThreadHandle connectionThread_;
 
     std::mutex deviceLock_;
-    std::array<HidDeviceRecord, kDeviceRecordCount> records_;
+    std::array<HidDeviceRecord, kPadDeviceRecordCount> records_;
     std::array<SparePath, kSparePathCount> spares_;
     std::array<uint32_t, kPendingAdaptorCount> pendingAdaptors_{};
     std::set<std::string> rejected_;
@@ -144,17 +144,17 @@ private:
 };
 
 // Never destroyed: the driver's threads run until the process ends.
-Ps4PadDriver& Driver() {
+Ps4PadDriver& PadDriverInstance() {
     static Ps4PadDriver* driver = new Ps4PadDriver;
     return *driver;
 }
 
-struct ReaderStart {
+struct PadReaderStart {
     Ps4PadDriver* driver;
     uint32_t key;
 };
 
-bool HasValueCap(const HidCaps& caps, uint16_t usagePage, uint16_t usage, int reportId, uint16_t reportCount) {
+bool HasFeatureValueCap(const HidCaps& caps, uint16_t usagePage, uint16_t usage, int reportId, uint16_t reportCount) {
     for (int i = 0; i < caps.featureValueCapCount; ++i) {
         const plat::input::HidValueCap& cap = caps.featureValueCaps[static_cast<std::size_t>(i)];
         if (cap.usagePage == usagePage && cap.usage == usage && cap.reportCount == reportCount &&
@@ -166,30 +166,30 @@ bool HasValueCap(const HidCaps& caps, uint16_t usagePage, uint16_t usage, int re
 }
 
 // Bytes `first`..`first + 5` of a feature report in reverse order.
-PadAddress ReversedAddress(std::span<const uint8_t> report, std::size_t first) {
+PadAddress ReversedPadAddress(std::span<const uint8_t> report, std::size_t first) {
     PadAddress address{};
     for (std::size_t i = 0; i < address.size(); ++i) address[i] = report[first + address.size() - 1 - i];
     return address;
 }
 
-bool IsZeroAddress(const PadAddress& address) {
+bool IsZeroPadAddress(const PadAddress& address) {
     return std::all_of(address.begin(), address.end(), [](uint8_t b) { return b == 0; });
 }
 
-uint16_t FirmwareVersion(std::span<const uint8_t> firmware) {
+uint16_t PadFirmwareVersion(std::span<const uint8_t> firmware) {
     return static_cast<uint16_t>(firmware[35] | firmware[36] << 8);
 }
 
 // Timestamps of `count` reports read together: spread evenly from the previous read to now, or `gapMicros` apart
 // ending at now when there was no previous read.
-uint64_t ReportTimestamp(uint64_t previous, uint64_t now, int index, int count, uint64_t gapMicros) {
+uint64_t PadReportTimestamp(uint64_t previous, uint64_t now, int index, int count, uint64_t gapMicros) {
     if (previous == 0 || previous >= now) {
         return now - static_cast<uint64_t>(count - 1 - index) * gapMicros;
     }
     return previous + (now - previous) * static_cast<uint64_t>(index + 1) / static_cast<uint64_t>(count);
 }
 
-uint64_t NowMicros() { return static_cast<uint64_t>(plat::os::MonotonicMicros()); }
+uint64_t PadNowMicros() { return static_cast<uint64_t>(plat::os::MonotonicMicros()); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Interface
@@ -198,7 +198,7 @@ int32_t Ps4PadDriver::Init() {
     if (initialised_) return 0;
     stop_.Reset();
     running_ = true;
-    connectionThread_ = plat::os::StartThread(ConnectionThreadMain, this, "PadConnection", kThreadStack);
+    connectionThread_ = plat::os::StartThread(ConnectionThreadMain, this, "PadConnection", kPadThreadStack);
     if (!connectionThread_.Valid()) {
         running_ = false;
         return kPadErrorFatal;
@@ -241,10 +241,11 @@ int32_t Ps4PadDriver::Open(int32_t user, int32_t type, int32_t index) {
     chosen->handle = sequence_ * 256 + user;
     if (++sequence_ == 0) sequence_ = 1;
     chosen->user = static_cast<uint8_t>(user);
-    chosen->colour = kUserColours[static_cast<std::size_t>(user - 1)];
+    chosen->colour = kPadUserColours[static_cast<std::size_t>(user - 1)];
     if (chosen->open) {
         WriteOutputReport(chosen->deviceKey, Ps4RumbleOffPayload());
-        WriteOutputReport(chosen->deviceKey, Ps4LightBarPayload(chosen->colour[0], chosen->colour[1], chosen->colour[2]));
+        const std::array<uint8_t, 3>& c = chosen->colour;
+        WriteOutputReport(chosen->deviceKey, Ps4LightBarPayload(c[0], c[1], c[2]));
     }
     return chosen->handle;
 }
@@ -341,7 +342,7 @@ void Ps4PadDriver::Reset() {
 
 std::shared_ptr<HidDevice> Ps4PadDriver::DeviceOf(uint32_t key, HidDeviceRecord* copy) {
     std::lock_guard lock(deviceLock_);
-    if (key == 0 || key > kDeviceRecordCount) return nullptr;
+    if (key == 0 || key > kPadDeviceRecordCount) return nullptr;
     const HidDeviceRecord& record = records_[key - 1];
     if (!record.inUse) return nullptr;
     if (copy != nullptr) *copy = record;
@@ -385,13 +386,13 @@ uint32_t Ps4PadDriver::CreateRecord(const std::string& path, std::shared_ptr<Hid
 
 void Ps4PadDriver::FreeRecord(uint32_t key) {
     std::lock_guard lock(deviceLock_);
-    if (key == 0 || key > kDeviceRecordCount) return;
+    if (key == 0 || key > kPadDeviceRecordCount) return;
     records_[key - 1] = HidDeviceRecord{};
 }
 
 bool Ps4PadDriver::AddressTaken(const PadAddress& address, uint32_t exceptKey) {
     // Called with the device lock held.
-    if (IsZeroAddress(address)) return false;
+    if (IsZeroPadAddress(address)) return false;
     for (const HidDeviceRecord& r : records_) {
         if (r.inUse && !r.adaptor && r.key != exceptKey && r.address == address) return true;
     }
@@ -400,9 +401,9 @@ bool Ps4PadDriver::AddressTaken(const PadAddress& address, uint32_t exceptKey) {
 
 bool Ps4PadDriver::StartReader(uint32_t key, bool adaptor) {
     // Called with the device lock held. The parameter block is owned by the new thread.
-    auto* start = new ReaderStart{this, key};
+    auto* start = new PadReaderStart{this, key};
     plat::os::ThreadHandle thread = plat::os::StartThread(adaptor ? AdaptorReaderMain : PadReaderMain, start,
-                                                          adaptor ? "PadAdaptorRead" : "PadRead", kThreadStack);
+                                                          adaptor ? "PadAdaptorRead" : "PadRead", kPadThreadStack);
     if (!thread.Valid()) {
         delete start;
         return false;
@@ -493,7 +494,7 @@ void Ps4PadDriver::ConnectionPass(bool firstPass) {
             } else {
                 std::array<uint8_t, 16> report{0x12};
                 if (!device->GetFeature(report)) continue;
-                address = ReversedAddress(report, 1);
+                address = ReversedPadAddress(report, 1);
             }
         }
         std::lock_guard lock(deviceLock_);
@@ -591,8 +592,8 @@ void Ps4PadDriver::StoreReports(uint32_t key, std::span<const PadState> states) 
         for (const PadState& s : states) {
             slot.ring[static_cast<std::size_t>(slot.writeIndex)] = s;
             slot.latest = slot.writeIndex;
-            slot.writeIndex = (slot.writeIndex + 1) % kReportRingSize;
-            slot.fillCount = std::min(slot.fillCount + 1, kReportRingSize);
+            slot.writeIndex = (slot.writeIndex + 1) % kPadReportRingSize;
+            slot.fillCount = std::min(slot.fillCount + 1, kPadReportRingSize);
         }
         return;
     }
@@ -600,7 +601,7 @@ void Ps4PadDriver::StoreReports(uint32_t key, std::span<const PadState> states) 
 
 bool Ps4PadDriver::WriteOutputReport(uint32_t key, const Ps4OutputPayload& payload) {
     std::lock_guard lock(deviceLock_);
-    if (key == 0 || key > kDeviceRecordCount) return false;
+    if (key == 0 || key > kPadDeviceRecordCount) return false;
     const HidDeviceRecord& record = records_[key - 1];
     if (!record.inUse || record.device == nullptr || record.outputReportLength == 0) return false;
     std::array<uint8_t, 1024> buffer{};
@@ -613,7 +614,7 @@ bool Ps4PadDriver::WriteOutputReport(uint32_t key, const Ps4OutputPayload& paylo
 // Pad reader
 
 uint32_t Ps4PadDriver::PadReaderMain(void* parameter) {
-    const std::unique_ptr<ReaderStart> start(static_cast<ReaderStart*>(parameter));
+    const std::unique_ptr<PadReaderStart> start(static_cast<PadReaderStart*>(parameter));
     start->driver->RunPadReader(start->key);
     return 0;
 }
@@ -624,9 +625,9 @@ bool Ps4PadDriver::PreparePad(HidDevice& device, uint16_t version, PadSetup& set
     HidCaps caps;
     if (!device.Caps(caps)) return false;
     if (caps.inputReportLength < kPs4UsbReportSize || caps.featureReportLength < 53 || version < 19) return false;
-    if (HasValueCap(caps, 0xFF04, 0x27, 0x06, 52)) {
+    if (HasFeatureValueCap(caps, 0xFF04, 0x27, 0x06, 52)) {
         setup.bluetooth = true;
-    } else if (!HasValueCap(caps, 0xFF80, 0x43, 0xA3, 48)) {
+    } else if (!HasFeatureValueCap(caps, 0xFF80, 0x43, 0xA3, 48)) {
         return false;
     }
     setup.version = version;
@@ -638,7 +639,7 @@ bool Ps4PadDriver::PreparePad(HidDevice& device, uint16_t version, PadSetup& set
         firmware = {0xA3};
         if (!device.GetFeature(firmware)) return false;
     }
-    if (FirmwareVersion(firmware) < kMinimumFirmware) return false;
+    if (PadFirmwareVersion(firmware) < kPadMinimumFirmware) return false;
     if (!setup.bluetooth) {
         std::array<uint8_t, 17> enable{0x14, 0x02};
         if (!device.SetFeature(enable)) return false;
@@ -671,14 +672,14 @@ void Ps4PadDriver::RunPadReader(uint32_t key) {
     }
 
     std::array<uint8_t, 128> report{};
-    std::array<PadState, kReportsPerRead> states{};
+    std::array<PadState, kPadReportsPerRead> states{};
     uint64_t previousRead = 0;
     bool failed = false;
     while (running_ && !failed) {
         // The first read waits for a report; the ones after it take what is queued already, as one read of up to
         // 32 reports would.
         int reports = 0;
-        for (int i = 0; i < kReportsPerRead; ++i) {
+        for (int i = 0; i < kPadReportsPerRead; ++i) {
             const int n = device->Read(report, i == 0 ? options_.readTimeoutMs : 0);
             if (n < 0) {
                 failed = true;
@@ -698,15 +699,15 @@ void Ps4PadDriver::RunPadReader(uint32_t key) {
             if (ParsePs4InputData(data, setup.version, states[static_cast<std::size_t>(reports)])) ++reports;
         }
         if (reports > 0) {
-            const uint64_t now = NowMicros();
+            const uint64_t now = PadNowMicros();
             for (int i = 0; i < reports; ++i) {
                 states[static_cast<std::size_t>(i)].timestamp =
-                    setup.bluetooth ? now : ReportTimestamp(previousRead, now, i, reports, 4000);
+                    setup.bluetooth ? now : PadReportTimestamp(previousRead, now, i, reports, 4000);
             }
             previousRead = now;
             StoreReports(key, std::span(states).first(static_cast<std::size_t>(reports)));
         }
-        if (!failed) plat::os::SleepMs(kReaderSleepMs);
+        if (!failed) plat::os::SleepMs(kPadReaderSleepMs);
     }
     ClosePadSlot(key);
     FreeRecord(key);
@@ -716,7 +717,7 @@ void Ps4PadDriver::RunPadReader(uint32_t key) {
 // Adaptor reader
 
 uint32_t Ps4PadDriver::AdaptorReaderMain(void* parameter) {
-    const std::unique_ptr<ReaderStart> start(static_cast<ReaderStart*>(parameter));
+    const std::unique_ptr<PadReaderStart> start(static_cast<PadReaderStart*>(parameter));
     start->driver->RunAdaptorReader(start->key);
     start->driver->RemovePendingAdaptor(start->key);
     return 0;
@@ -732,7 +733,7 @@ bool Ps4PadDriver::SetUpPadBehindAdaptor(uint32_t adaptorKey, HidDevice& adaptor
     if (IdentifyPs4Device(vendor, product, adaptorRecord.version) != Ps4DeviceKind::Pad) return false;
     std::array<uint8_t, 16> addresses{0x12};
     if (!adaptor.GetFeature(addresses)) return true;
-    const PadAddress address = ReversedAddress(addresses, 1);
+    const PadAddress address = ReversedPadAddress(addresses, 1);
     const std::array<uint8_t, 17> release{0xE2, 0x02};
     {
         std::lock_guard lock(deviceLock_);
@@ -746,7 +747,7 @@ bool Ps4PadDriver::SetUpPadBehindAdaptor(uint32_t adaptorKey, HidDevice& adaptor
     setup.address = address;
     std::array<uint8_t, 49> firmware{0xA3};
     if (!adaptor.GetFeature(firmware)) return true;
-    if (FirmwareVersion(firmware) < kMinimumFirmware) {
+    if (PadFirmwareVersion(firmware) < kPadMinimumFirmware) {
         adaptor.SetFeature(release);
         return true;
     }
@@ -809,10 +810,12 @@ void Ps4PadDriver::RunAdaptorReader(uint32_t key) {
     const std::shared_ptr<HidDevice> device = DeviceOf(key, &record);
     if (device == nullptr) return;
     HidCaps caps;
-    const bool qualified = device->Caps(caps) && HasValueCap(caps, 0xFF80, 0x43, 0xA3, 48) &&
-                           HasValueCap(caps, 0xFF00, 0x24, 0x02, 36) && HasValueCap(caps, 0xFF80, 0x57, 0xE1, 48) &&
-                           HasValueCap(caps, 0xFF02, 0x21, 0x12, 15) && HasValueCap(caps, 0xFF80, 0x57, 0xE3, 4) &&
-                           HasValueCap(caps, 0xFF80, 0x57, -1, 16);
+    // The adaptor's vendor feature fields (usage page, usage, report id or any, report count).
+    const bool qualified =
+        device->Caps(caps) && HasFeatureValueCap(caps, 0xFF80, 0x43, 0xA3, 48) &&
+        HasFeatureValueCap(caps, 0xFF00, 0x24, 0x02, 36) && HasFeatureValueCap(caps, 0xFF80, 0x57, 0xE1, 48) &&
+        HasFeatureValueCap(caps, 0xFF02, 0x21, 0x12, 15) && HasFeatureValueCap(caps, 0xFF80, 0x57, 0xE3, 4) &&
+        HasFeatureValueCap(caps, 0xFF80, 0x57, -1, 16);
     std::array<uint8_t, 49> firmware{0xE1};
     if (!qualified || !device->GetFeature(firmware)) {
         FreeRecord(key);
@@ -823,8 +826,8 @@ void Ps4PadDriver::RunAdaptorReader(uint32_t key) {
         records_[key - 1].firmware = firmware;
     }
 
-    std::array<uint8_t, kPs4UsbReportSize * kReportsPerRead> buffer{};
-    std::array<PadState, kReportsPerRead> states{};
+    std::array<uint8_t, kPs4UsbReportSize * kPadReportsPerRead> buffer{};
+    std::array<PadState, kPadReportsPerRead> states{};
     uint64_t previousRead = 0;
     uint32_t padKey = 0;
     uint16_t padVersion = record.version;
@@ -832,7 +835,7 @@ void Ps4PadDriver::RunAdaptorReader(uint32_t key) {
     bool ended = false;
     while (running_ && !failed && !ended) {
         int reports = 0;
-        for (int i = 0; i < kReportsPerRead; ++i) {
+        for (int i = 0; i < kPadReportsPerRead; ++i) {
             const std::span<uint8_t> room = std::span(buffer).subspan(static_cast<std::size_t>(i) * 64, 64);
             const int n = device->Read(room, i == 0 ? options_.readTimeoutMs : 0);
             if (n < 0) {
@@ -850,13 +853,13 @@ void Ps4PadDriver::RunAdaptorReader(uint32_t key) {
                 if (!SetUpPadBehindAdaptor(key, *device, padKey)) ended = true;
             } else if (padKey != 0 && padAttached) {
                 int parsed = 0;
-                const uint64_t now = NowMicros();
+                const uint64_t now = PadNowMicros();
                 for (int i = 0; i < reports; ++i) {
                     PadState s;
                     const std::span<const uint8_t> report =
                         std::span(buffer).subspan(static_cast<std::size_t>(i) * 64, 64);
                     if (!ParsePs4InputData(report.subspan(kPs4UsbDataOffset), padVersion, s)) continue;
-                    s.timestamp = ReportTimestamp(previousRead, now, i, reports, 8000);
+                    s.timestamp = PadReportTimestamp(previousRead, now, i, reports, 8000);
                     states[static_cast<std::size_t>(parsed++)] = s;
                 }
                 previousRead = now;
@@ -867,7 +870,7 @@ void Ps4PadDriver::RunAdaptorReader(uint32_t key) {
             }
             RemovePendingAdaptor(key);
         }
-        if (!failed) plat::os::SleepMs(kReaderSleepMs);
+        if (!failed) plat::os::SleepMs(kPadReaderSleepMs);
     }
     if (padKey != 0 && running_) {
         ReleasePadBehindAdaptor(padKey);
@@ -880,10 +883,10 @@ void Ps4PadDriver::RunAdaptorReader(uint32_t key) {
 
 }  // namespace
 
-int32_t PadDriverInit() { return Driver().Init(); }
-int32_t PadDriverOpen(int32_t user, int32_t type, int32_t index) { return Driver().Open(user, type, index); }
-int32_t PadDriverReadState(int32_t handle, PadState* state) { return Driver().ReadState(handle, state); }
-int32_t PadDriverGetInfo(int32_t handle, PadControllerInfo* info) { return Driver().GetInfo(handle, info); }
-int32_t PadDriverClose(int32_t handle) { return Driver().Close(handle); }
-void SetPadDriverOptions(const PadDriverOptions& options) { Driver().SetOptions(options); }
-void ResetPadDriver() { Driver().Reset(); }
+int32_t PadDriverInit() { return PadDriverInstance().Init(); }
+int32_t PadDriverOpen(int32_t user, int32_t type, int32_t index) { return PadDriverInstance().Open(user, type, index); }
+int32_t PadDriverReadState(int32_t handle, PadState* state) { return PadDriverInstance().ReadState(handle, state); }
+int32_t PadDriverGetInfo(int32_t handle, PadControllerInfo* info) { return PadDriverInstance().GetInfo(handle, info); }
+int32_t PadDriverClose(int32_t handle) { return PadDriverInstance().Close(handle); }
+void SetPadDriverOptions(const PadDriverOptions& options) { PadDriverInstance().SetOptions(options); }
+void ResetPadDriver() { PadDriverInstance().Reset(); }

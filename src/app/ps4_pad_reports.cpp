@@ -51,8 +51,8 @@ uint32_t Ps4ReportCrc32(uint8_t prefix, std::span<const uint8_t> bytes) {
 bool CheckPs4ReportCrc(uint8_t prefix, std::span<const uint8_t> report) {
     if (report.size() < 4) return false;
     const std::size_t body = report.size() - 4;
-    const uint32_t stored = static_cast<uint32_t>(report[body]) | static_cast<uint32_t>(report[body + 1]) << 8 |
-                            static_cast<uint32_t>(report[body + 2]) << 16 | static_cast<uint32_t>(report[body + 3]) << 24;
+    uint32_t stored = 0;
+    for (std::size_t i = 0; i < 4; ++i) stored |= static_cast<uint32_t>(report[body + i]) << (8 * i);
     return stored == Ps4ReportCrc32(prefix, report.first(body));
 }
 

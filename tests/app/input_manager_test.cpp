@@ -393,7 +393,8 @@ TEST(KeyBindings, DamagedBlocksChangeOnlyWhatTheyCanName) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 0);
     for (int a = 1; a < kInputActionCount; ++a) {
-        EXPECT_EQ(zeros.actions[static_cast<std::size_t>(a)].keys[0][0], kDefaultInputActions[static_cast<std::size_t>(a)].keys[0][0]);
+        const auto i = static_cast<std::size_t>(a);
+        EXPECT_EQ(zeros.actions[i].keys[0][0], kDefaultInputActions[i].keys[0][0]) << "action " << a;
     }
 
     // Codes no key produces give the action its default binding; a wrong index is skipped.

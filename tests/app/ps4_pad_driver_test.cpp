@@ -82,7 +82,9 @@ plat::input::HidCaps CapsWith(uint16_t input, uint16_t output, uint16_t feature,
     c.inputReportLength = input;
     c.outputReportLength = output;
     c.featureReportLength = feature;
-    for (const plat::input::HidValueCap& cap : caps) c.featureValueCaps[static_cast<std::size_t>(c.featureValueCapCount++)] = cap;
+    for (const plat::input::HidValueCap& cap : caps) {
+        c.featureValueCaps[static_cast<std::size_t>(c.featureValueCapCount++)] = cap;
+    }
     return c;
 }
 
@@ -156,8 +158,9 @@ TEST(Ps4PadReports, ParsesUsbAndBluetoothReportsAlike) {
                               kPadButtonOptions | kPadButtonL3 | kPadButtonR3 | kPadButtonPs | kPadButtonTouchPad;
     const std::vector<uint8_t> usb = UsbReport(d);
     const std::vector<uint8_t> bt = BluetoothReport(d);
-    for (const std::span<const uint8_t> data :
-         {std::span<const uint8_t>(usb).subspan(kPs4UsbDataOffset), std::span<const uint8_t>(bt).subspan(kPs4BluetoothDataOffset)}) {
+    const std::span<const uint8_t> usbData = std::span<const uint8_t>(usb).subspan(kPs4UsbDataOffset);
+    const std::span<const uint8_t> btData = std::span<const uint8_t>(bt).subspan(kPs4BluetoothDataOffset);
+    for (const std::span<const uint8_t> data : {usbData, btData}) {
         PadState s;
         ASSERT_TRUE(ParsePs4InputData(data, 100, s));
         EXPECT_EQ(s.buttons, expected);
