@@ -27,7 +27,8 @@ function(dun_subsystem name)
 endfunction()
 
 # dun_test(<name> DIR <folder under tests> LIBS <targets...>)
-# One test program per folder; every GoogleTest case becomes one CTest test.
+# One test program per folder, run by CTest as one test: a process start costs more than most tests, so each
+# program runs all its cases in one process (every singleton has a reset, so cases do not depend on their order).
 function(dun_test name)
   cmake_parse_arguments(A "" "DIR" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${DUN_TESTS_DIR}/${A_DIR}/*.cpp)
@@ -37,8 +38,7 @@ function(dun_test name)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${A_LIBS} dun_test_support GTest::gtest GTest::gmock)
   set_target_properties(test_${name} PROPERTIES UNITY_BUILD OFF)
-  gtest_discover_tests(test_${name}
-    DISCOVERY_MODE PRE_TEST
-    TEST_PREFIX "${name}."
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;DUN_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND test_${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;DUN_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
