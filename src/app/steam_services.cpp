@@ -1,5 +1,7 @@
 #include "app/steam_services.h"
 
+#include "app/steam_input_state.h"
+
 #include <algorithm>
 
 namespace {
@@ -53,3 +55,5 @@ void SteamWrapper::RemoveListener(OverlayListener* listener) {
 void SteamWrapper::OnGameOverlayActivated(const plat::store::GameOverlayActivated& data) {
     for (OverlayListener* listener : listeners_) listener->OnOverlayActivated(data.active != 0);
 }
+
+bool SteamInputInterfaceAvailable() { return plat::store::InitInput(); }
