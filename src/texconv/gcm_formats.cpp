@@ -123,28 +123,16 @@ int32_t EncodeGcmLevel(const ImageBuffer& source, ImageBuffer& destination) {
 }
 
 template <TexelFn kDecode>
-int32_t DecodeGcm8(ImageBuffer& source, PaletteBuffer&, ImageBuffer& destination) {
-    return DecodeGcmLevel<1, kDecode>(source, destination);
-}
+constexpr ConvertOp DecodeGcm8 = texconv::WithoutPalette<DecodeGcmLevel<1, kDecode>>;
 template <TexelFn kDecode>
-int32_t DecodeGcm16(ImageBuffer& source, PaletteBuffer&, ImageBuffer& destination) {
-    return DecodeGcmLevel<2, kDecode>(source, destination);
-}
+constexpr ConvertOp DecodeGcm16 = texconv::WithoutPalette<DecodeGcmLevel<2, kDecode>>;
 template <TexelFn kDecode>
-int32_t DecodeGcm32(ImageBuffer& source, PaletteBuffer&, ImageBuffer& destination) {
-    return DecodeGcmLevel<4, kDecode>(source, destination);
-}
-int32_t EncodeGcmGrey(ImageBuffer& source, PaletteBuffer&, ImageBuffer& destination) {
-    return EncodeGcmLevel<1, RgbaToGcmB8>(source, destination);
-}
+constexpr ConvertOp DecodeGcm32 = texconv::WithoutPalette<DecodeGcmLevel<4, kDecode>>;
+constexpr ConvertOp EncodeGcmGrey = texconv::WithoutPalette<EncodeGcmLevel<1, RgbaToGcmB8>>;
 template <TexelFn kEncode>
-int32_t EncodeGcm16(ImageBuffer& source, PaletteBuffer&, ImageBuffer& destination) {
-    return EncodeGcmLevel<2, kEncode>(source, destination);
-}
+constexpr ConvertOp EncodeGcm16 = texconv::WithoutPalette<EncodeGcmLevel<2, kEncode>>;
 template <TexelFn kEncode>
-int32_t EncodeGcm32(ImageBuffer& source, PaletteBuffer&, ImageBuffer& destination) {
-    return EncodeGcmLevel<4, kEncode>(source, destination);
-}
+constexpr ConvertOp EncodeGcm32 = texconv::WithoutPalette<EncodeGcmLevel<4, kEncode>>;
 
 // A convertible row: decode, encode, and the GTF writer bound to the linear format byte (base code + 0x20).
 template <uint32_t kCode, uint32_t B, ConvertOp kDecodeOp, ConvertOp kEncodeOp>

@@ -76,7 +76,7 @@ int32_t WriteGtf(std::span<ImageBuffer> images, ImageBuffer& file, uint8_t forma
     if (images.empty()) return -1;
     images[0].formatCode = formatByte;
     images[0].attributeA = 2;
-    if (images[0].mipmapped != 0 && images.size() > 1) return WriteGtfMipChain(images, file, bytesPerTexel, encode);
+    if (texconv::IsMipChain(images)) return WriteGtfMipChain(images, file, bytesPerTexel, encode);
     return WriteGtfTextureList(images, file, bytesPerTexel, encode);
 }
 

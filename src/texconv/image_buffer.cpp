@@ -2,25 +2,24 @@
 
 #include "texconv/texel_codec.h"
 
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <utility>
 
 namespace {
 
-constexpr std::align_val_t kBlockAlignment{16};
+// calloc blocks are aligned for max_align_t, which is 16 bytes here; large zeroed blocks come straight from fresh
+// pages instead of being cleared by hand.
+static_assert(alignof(std::max_align_t) >= 16);
 
 // A zero-filled, 16-byte aligned block, or null.
 uint8_t* AllocateZeroedBlock(uint64_t byteCount) {
     if (byteCount > 0xFFFFFFFFu) return nullptr;
-    auto* block = static_cast<uint8_t*>(::operator new(byteCount == 0 ? 1 : byteCount, kBlockAlignment, std::nothrow));
-    if (block != nullptr) std::memset(block, 0, byteCount);
-    return block;
+    return static_cast<uint8_t*>(std::calloc(byteCount == 0 ? 1 : byteCount, 1));
 }
 
-void FreeBlock(uint8_t* block) {
-    if (block != nullptr) ::operator delete(block, kBlockAlignment);
-}
+void FreeBlock(uint8_t* block) { std::free(block); }
 
 }  // namespace
 

@@ -92,4 +92,15 @@ inline void RowsToMorton(const uint8_t* rows, uint8_t* morton, uint32_t side) {
     ForEachMortonBlock<O>(side, 0, 0, 0, move);
 }
 
+// MortonToRows for a texel size known at run time (1, 2 or 4 bytes); false for other sizes.
+template <MortonOrder O>
+inline bool MortonToRowsOfSize(uint32_t bytesPerTexel, const uint8_t* morton, uint8_t* rows, uint32_t side) {
+    switch (bytesPerTexel) {
+        case 1: MortonToRows<O, 1>(morton, rows, side); return true;
+        case 2: MortonToRows<O, 2>(morton, rows, side); return true;
+        case 4: MortonToRows<O, 4>(morton, rows, side); return true;
+        default: return false;
+    }
+}
+
 }  // namespace texconv

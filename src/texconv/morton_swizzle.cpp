@@ -18,12 +18,7 @@ int32_t UnswizzleSquare(uint32_t bytesPerTexel, uint32_t side, const ImageBuffer
     if (side < 4 || side > 4096 || !texconv::IsPowerOfTwo(side)) return -1;
     const uint64_t bytes = texconv::Area(side, side) * bytesPerTexel;
     if (!texconv::Holds(source, bytes) || !texconv::Holds(destination, bytes)) return -1;
-    switch (bytesPerTexel) {
-        case 1: texconv::MortonToRows<kGcmOrder, 1>(source.pixels, destination.pixels, side); return 0;
-        case 2: texconv::MortonToRows<kGcmOrder, 2>(source.pixels, destination.pixels, side); return 0;
-        case 4: texconv::MortonToRows<kGcmOrder, 4>(source.pixels, destination.pixels, side); return 0;
-        default: return -1;
-    }
+    return texconv::MortonToRowsOfSize<kGcmOrder>(bytesPerTexel, source.pixels, destination.pixels, side) ? 0 : -1;
 }
 
 int32_t ScatterMortonBlock(uint32_t bytesPerTexel, std::span<const uint8_t> block, std::span<uint8_t> area,

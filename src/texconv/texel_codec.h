@@ -133,6 +133,16 @@ inline int32_t MakeTarget(const ImageBuffer& source, ImageBuffer& destination, u
     return destination.Allocate(texelCount * bytesPerTexel);
 }
 
+// A level converter, and its form as a format table operation (which ignores the palette).
+using LevelFn = int32_t (*)(const ImageBuffer& source, ImageBuffer& destination);
+template <LevelFn kLevel>
+int32_t WithoutPalette(ImageBuffer& source, PaletteBuffer&, ImageBuffer& destination) {
+    return kLevel(source, destination);
+}
+
+// Writers lay out more than one image whose first is mipmapped as the levels of one texture, else as a list.
+inline bool IsMipChain(std::span<const ImageBuffer> images) { return images.size() > 1 && images[0].mipmapped != 0; }
+
 // Converts `count` texels of `inSize` bytes into texels of `outSize` bytes.
 template <uint32_t kInSize, uint32_t kOutSize, TexelFn kConvert>
 inline void ConvertRun(const uint8_t* in, uint8_t* out, uint64_t count) {

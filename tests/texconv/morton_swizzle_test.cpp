@@ -11,16 +11,11 @@ using texconv_test::Bytes;
 using texconv_test::MakeImage;
 using texconv_test::MortonPosition;
 
-// Unswizzles a level of 4-byte texels whose stored texel m holds the value m.
-ImageBuffer UnswizzleCounting(uint32_t side) {
-    ImageBuffer source;
-    source.Allocate(uint64_t{side} * side * 4);
+// Unswizzles a level of 4-byte texels whose stored texel m holds the value m, through the given buffers.
+void UnswizzleCounting(uint32_t side, ImageBuffer& source, ImageBuffer& rows) {
     auto* stored = reinterpret_cast<uint32_t*>(source.pixels);
     for (uint32_t m = 0; m < side * side; ++m) stored[m] = m;
-    ImageBuffer rows;
-    rows.Allocate(source.size);
     EXPECT_EQ(UnswizzleSquare(4, side, source, rows), 0);
-    return rows;
 }
 
 TEST(MortonSwizzleTest, FourByFourLevelGoesColumnBitFirst) {
@@ -33,7 +28,9 @@ TEST(MortonSwizzleTest, FourByFourLevelGoesColumnBitFirst) {
 }
 
 TEST(MortonSwizzleTest, SixteenBySixteenQuartersGoTopRightBeforeBottomLeft) {
-    ImageBuffer rows = UnswizzleCounting(16);
+    ImageBuffer source = MakeImage(Bytes(16 * 16 * 4), 16, 16);
+    ImageBuffer rows = MakeImage(Bytes(16 * 16 * 4), 16, 16);
+    UnswizzleCounting(16, source, rows);
     const auto* texels = reinterpret_cast<const uint32_t*>(rows.pixels);
     EXPECT_EQ(texels[0 * 16 + 8], 64u);
     EXPECT_EQ(texels[8 * 16 + 0], 128u);
@@ -41,9 +38,12 @@ TEST(MortonSwizzleTest, SixteenBySixteenQuartersGoTopRightBeforeBottomLeft) {
 }
 
 TEST(MortonSwizzleTest, EverySideMatchesTheColumnFirstPositionMap) {
+    ImageBuffer source, rows;  // sized for the largest level, shared by every side
+    ASSERT_EQ(source.Allocate(uint64_t{4096} * 4096 * 4), 0);
+    ASSERT_EQ(rows.Allocate(source.size), 0);
     for (uint32_t side = 4; side <= 4096; side *= 2) {
         SCOPED_TRACE(side);
-        ImageBuffer rows = UnswizzleCounting(side);
+        UnswizzleCounting(side, source, rows);
         const auto* texels = reinterpret_cast<const uint32_t*>(rows.pixels);
         uint32_t mismatches = 0;
         for (uint32_t y = 0; y < side; ++y) {

@@ -54,16 +54,17 @@ inline uint32_t Le32(const uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
 inline uint64_t Le64(const uint8_t* p) { return uint64_t{Le32(p)} | uint64_t{Le32(p + 4)} << 32; }
 
 // Stored position of column x, row y in a Morton square: the column's bits take the even positions when
-// columnFirst, the row's otherwise. Written bit by bit, independently of the library's block tables.
+// columnFirst, the row's otherwise. Spreads the bits arithmetically, independently of the library's block tables.
+inline uint32_t SpreadBits(uint32_t v) {
+    v &= 0xFFFF;
+    v = (v | (v << 8)) & 0x00FF00FF;
+    v = (v | (v << 4)) & 0x0F0F0F0F;
+    v = (v | (v << 2)) & 0x33333333;
+    v = (v | (v << 1)) & 0x55555555;
+    return v;
+}
 inline uint32_t MortonPosition(uint32_t x, uint32_t y, bool columnFirst) {
-    const uint32_t even = columnFirst ? x : y;
-    const uint32_t odd = columnFirst ? y : x;
-    uint32_t m = 0;
-    for (uint32_t bit = 0; bit < 16; ++bit) {
-        m |= ((even >> bit) & 1) << (2 * bit);
-        m |= ((odd >> bit) & 1) << (2 * bit + 1);
-    }
-    return m;
+    return columnFirst ? SpreadBits(x) | SpreadBits(y) << 1 : SpreadBits(y) | SpreadBits(x) << 1;
 }
 
 }  // namespace texconv_test
