@@ -90,8 +90,9 @@ int32_t BuildMesh(MeshImpl& mesh, ColladaLoader* loader, const controller::Skin*
     if (skin == nullptr) return 0;
     mesh.controllerId = skin->controllerId;
     mesh.jointNames = skin->jointNames;
-    mesh.inverseBindMatrices.assign(skin->inverseBindMatrices.begin(),
-                                    skin->inverseBindMatrices.begin() + static_cast<ptrdiff_t>(skin->jointNames.size()));
+    const auto& matrices = skin->inverseBindMatrices;
+    const auto jointCount = static_cast<ptrdiff_t>(mesh.jointNames.size());
+    mesh.inverseBindMatrices.assign(matrices.begin(), matrices.begin() + jointCount);
     mesh.jointReferenceKind = skin->jointReferenceKind ? 1 : 0;
     mesh.bindShapeMatrix = skin->bindShapeMatrix;
     return 0;
@@ -110,7 +111,9 @@ int32_t BuildMeshLibrary(LibraryMeshes& library, ColladaLoader* loader, const co
     }
     for (const auto& geomMesh : geometries.meshes) {
         bool usedBySkin = false;
-        for (const auto& skin : skins.skins) usedBySkin = usedBySkin || skin->sourceGeometry->geometryId == geomMesh->geometryId;
+        for (const auto& skin : skins.skins) {
+            if (skin->sourceGeometry->geometryId == geomMesh->geometryId) usedBySkin = true;
+        }
         if (usedBySkin) continue;
         auto mesh = std::make_unique<MeshImpl>();
         BuildMesh(*mesh, loader, nullptr, *geomMesh);
