@@ -69,10 +69,12 @@ TEST(ModelMesh, SkinnedPartAppendsTheSkinRowToEveryVertex) {
     EXPECT_EQ(part.GetVertexBuffer(), nullptr);
     EXPECT_EQ(part.GetIndexBuffer(), nullptr);
 
-    const std::vector<VertexAttribute> expected = {
-        {0, 0, 9, 3, VertexAttributeSemantic::POSITION, 0},      {0, 12, 9, 3, VertexAttributeSemantic::NORMAL, 0},
-        {0, 24, 2, 4, VertexAttributeSemantic::BLENDINDICES, 0}, {0, 32, 2, 4, VertexAttributeSemantic::BLENDINDICES, 1},
-        {0, 40, 9, 4, VertexAttributeSemantic::BLENDWEIGHT, 0},  {0, 56, 9, 4, VertexAttributeSemantic::BLENDWEIGHT, 1}};
+    const std::vector<VertexAttribute> expected = {{0, 0, 9, 3, VertexAttributeSemantic::POSITION, 0},
+                                                   {0, 12, 9, 3, VertexAttributeSemantic::NORMAL, 0},
+                                                   {0, 24, 2, 4, VertexAttributeSemantic::BLENDINDICES, 0},
+                                                   {0, 32, 2, 4, VertexAttributeSemantic::BLENDINDICES, 1},
+                                                   {0, 40, 9, 4, VertexAttributeSemantic::BLENDWEIGHT, 0},
+                                                   {0, 56, 9, 4, VertexAttributeSemantic::BLENDWEIGHT, 1}};
     EXPECT_EQ(part.attributes, expected);
     EXPECT_EQ(part.FindMeshPartAttribute(VertexAttributeSemantic::BLENDWEIGHT, 1).offset, 56);
     EXPECT_EQ(part.FindMeshPartAttribute(VertexAttributeSemantic::TEXCOORD, 0),
