@@ -36,7 +36,7 @@ constexpr VertexAttributeSemantic kAttributeSemanticByInput[22] = {
 };
 
 // Index tuples are keyed by the position of their first entry in the document's index list.
-struct TupleHash {
+struct IndexTupleHash {
     const uint16_t* indices;
     size_t length;
     size_t operator()(uint32_t start) const {
@@ -46,7 +46,7 @@ struct TupleHash {
     }
 };
 
-struct TupleEqual {
+struct IndexTupleEqual {
     const uint16_t* indices;
     size_t length;
     bool operator()(uint32_t a, uint32_t b) const {
@@ -153,9 +153,9 @@ int32_t BuildTriangles(geometry::Triangles& triangles, const Dae::Geometry::Tria
     triangles.positionIndex.assign(corners, -1);
 
     const uint16_t* documentIndices = group.indices.data();
-    std::unordered_map<uint32_t, uint16_t, TupleHash, TupleEqual> numbers(
-        8, TupleHash{documentIndices, static_cast<size_t>(tupleLength)},
-        TupleEqual{documentIndices, static_cast<size_t>(tupleLength)});
+    std::unordered_map<uint32_t, uint16_t, IndexTupleHash, IndexTupleEqual> numbers(
+        8, IndexTupleHash{documentIndices, static_cast<size_t>(tupleLength)},
+        IndexTupleEqual{documentIndices, static_cast<size_t>(tupleLength)});
     for (uint32_t corner = 0; corner < corners; ++corner) {
         const uint32_t start = static_cast<uint32_t>(corner * tupleLength);
         const auto [found, inserted] = numbers.try_emplace(start, static_cast<uint16_t>(numbers.size()));

@@ -8,6 +8,19 @@
 
 namespace sce::SampleUtil::Graphics::Collada::Internal {
 
+namespace {
+
+// The mesh an instance reference names, or null after "<kind> <id> was not found".
+Mesh* FindInstancedMesh(const LibraryMeshes& meshes, const std::string& url, const char* kind,
+                        Mesh* (*find)(const LibraryMeshes&, std::string_view)) {
+    std::string_view id;
+    Mesh* mesh = Dae::ReferenceId(url, id) ? find(meshes, id) : nullptr;
+    if (mesh == nullptr) std::printf("%s %.*s was not found\n", kind, static_cast<int>(id.size()), id.data());
+    return mesh;
+}
+
+}  // namespace
+
 NodeInternal::NodeInternal() = default;
 
 NodeInternal::~NodeInternal() { ReleaseNodeContents(); }
@@ -120,21 +133,13 @@ int32_t BuildNodeContent(NodeInternal& node, ColladaLoader* loader, const Dae::S
     node.meshes_ = std::make_unique<InstanceMeshImpl[]>(node.meshCount_);
     uint32_t next = 0;
     for (const Dae::Controller::InstanceController& instance : record.instanceControllers) {
-        std::string_view id;
-        Mesh* mesh = Dae::ReferenceId(instance.url, id) ? FindMeshByControllerId(meshes, id) : nullptr;
-        if (mesh == nullptr) {
-            std::printf("Controller %.*s was not found\n", static_cast<int>(id.size()), id.data());
-            return -1;
-        }
+        Mesh* mesh = FindInstancedMesh(meshes, instance.url, "Controller", FindMeshByControllerId);
+        if (mesh == nullptr) return -1;
         BuildControllerInstance(node.meshes_[next++], loader, *mesh, instance, skeletons, root);
     }
     for (const Dae::Geometry::InstanceGeometry& instance : record.instanceGeometries) {
-        std::string_view id;
-        Mesh* mesh = Dae::ReferenceId(instance.url, id) ? FindMeshByGeometryId(meshes, id) : nullptr;
-        if (mesh == nullptr) {
-            std::printf("Geometry %.*s was not found\n", static_cast<int>(id.size()), id.data());
-            return -1;
-        }
+        Mesh* mesh = FindInstancedMesh(meshes, instance.url, "Geometry", FindMeshByGeometryId);
+        if (mesh == nullptr) return -1;
         BuildGeometryInstance(node.meshes_[next++], loader, *mesh, instance.bindMaterial.get());
     }
     node.elements_.reserve(record.elements.size());

@@ -6,7 +6,8 @@ namespace sce::SampleUtil::Graphics::Collada::Internal {
 
 using namespace Dae;
 
-namespace {
+// Named so that the many small readers cannot meet another file's helpers in a unity build.
+namespace section_read {
 
 // The fewest bytes each record can take in a file (a string takes at least 3: length 1 and its zero). A list's
 // count is checked against the bytes left with these before anything is allocated for it.
@@ -440,11 +441,11 @@ void ClearSection(Collada& document, ModelSection section) {
     }
 }
 
-}  // namespace
+}  // namespace section_read
 
 int32_t ReadModelSection(Collada& document, ModelSection section, SectionStream& stream) {
-    if (ReadSection(document, section, stream) && !stream.Failed()) return 0;
-    ClearSection(document, section);
+    if (section_read::ReadSection(document, section, stream) && !stream.Failed()) return 0;
+    section_read::ClearSection(document, section);
     return -1;
 }
 

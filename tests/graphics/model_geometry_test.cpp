@@ -47,32 +47,11 @@ TEST(ModelGeometry, QuadDeIndexesIntoSharedVertices) {
               (VertexAttribute{2, 0, 9, 1, VertexAttributeSemantic::TEXCOORD, 1}));
 }
 
-// A one-geometry document whose only group the test shapes; vertices "V" hold POSITION from "P".
-dae::Collada OneGroup(std::vector<uint16_t> indices, uint32_t triangles) {
-    dae::Collada document;
-    dae::Geometry::Geometry& geometry = document.geometries.geometries.emplace_back();
-    geometry.id = "G";
-    geometry.mesh = std::make_unique<dae::Geometry::Mesh>();
-    dae::Geometry::Mesh& mesh = *geometry.mesh;
-    mesh.sources.push_back(MakeFloatSource("P", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {"X", "Y", "Z"}));
-    mesh.sources.push_back(MakeFloatSource("N", {0, 0, 1, 0, 0, -1}, {"X", "Y", "Z"}));
-    dae::Geometry::Vertices& vertices = mesh.vertices.emplace_back();
-    vertices.id = "V";
-    vertices.inputs.push_back(MakeInput(0, dae::kSemanticPosition, "#P"));
-    dae::Geometry::Triangles& group = mesh.triangles.emplace_back();
-    group.material = "M";
-    group.triangleCount = triangles;
-    group.indices = std::move(indices);
-    group.inputs.push_back(MakeInput(0, dae::kSemanticVertex, "#V"));
-    group.inputs.push_back(MakeInput(1, dae::kSemanticNormal, "#N"));
-    return document;
-}
-
 dae::Geometry::Mesh& MeshOf(dae::Collada& document) { return *document.geometries.geometries[0].mesh; }
 
 TEST(ModelGeometry, TuplesThatDifferInAnyEntryAreDistinctVertices) {
     // Corner 3 repeats corner 0's position with the other normal; corner 4 repeats corner 1 exactly.
-    dae::Collada document = OneGroup({0, 0, 1, 0, 2, 0, 0, 1, 1, 0, 2, 1}, 2);
+    dae::Collada document = OneGroupDocument({0, 0, 1, 0, 2, 0, 0, 1, 1, 0, 2, 1}, 2);
     internal::geometry::LibraryGeometries library;
     ASSERT_EQ(internal::BuildGeometryLibrary(library, document.geometries, nullptr), 0);
     const internal::geometry::Triangles& t = library.meshes[0]->triangles[0];
@@ -84,7 +63,7 @@ TEST(ModelGeometry, TuplesThatDifferInAnyEntryAreDistinctVertices) {
 }
 
 TEST(ModelGeometry, LayoutOfInputs) {
-    dae::Collada document = OneGroup({0, 0, 1, 0, 2, 0}, 1);
+    dae::Collada document = OneGroupDocument({0, 0, 1, 0, 2, 0}, 1);
     dae::Geometry::Mesh& mesh = MeshOf(document);
     // A second vertices input takes the VERTEX input's offset; an input whose accessor has no params adds an
     // attribute of count 0 and no floats; a texture set becomes the semantic index.
@@ -122,7 +101,7 @@ TEST(ModelGeometry, SemanticTable) {
 
 TEST(ModelGeometry, LargestGroupIsAccepted) {
     // 21845 triangles, every corner the same tuple: 65535 corners and one distinct vertex.
-    dae::Collada document = OneGroup(std::vector<uint16_t>(2 * 65535, 0), 21845);
+    dae::Collada document = OneGroupDocument(std::vector<uint16_t>(2 * 65535, 0), 21845);
     internal::geometry::LibraryGeometries library;
     ASSERT_EQ(internal::BuildGeometryLibrary(library, document.geometries, nullptr), 0);
     const internal::geometry::Triangles& t = library.meshes[0]->triangles[0];
@@ -159,7 +138,7 @@ TEST(ModelGeometry, MalformedGroupsFailTheBuild) {
          }},
     };
     for (const Case& c : cases) {
-        dae::Collada document = OneGroup({0, 0, 1, 0, 2, 1}, 1);
+        dae::Collada document = OneGroupDocument({0, 0, 1, 0, 2, 1}, 1);
         c.spoil(MeshOf(document));
         internal::geometry::LibraryGeometries library;
         testing::internal::CaptureStdout();

@@ -13,6 +13,7 @@ using sce::SampleUtil::Graphics::kIdentityMatrix4;
 using sce::SampleUtil::Graphics::Matrix4;
 using sce::SampleUtil::Graphics::MultiplyMatrix4;
 using sce::SampleUtil::Graphics::Collada::Node;
+using modeltest::Apply;
 
 Matrix4 Translation(float x, float y, float z) {
     Matrix4 m = kIdentityMatrix4;
@@ -29,10 +30,6 @@ Matrix4 Times(const Matrix4& a, const Matrix4& b) {
     return out;
 }
 
-std::array<float, 3> Apply(const Matrix4& m, float x, float y, float z) {
-    return {x * m[0] + y * m[4] + z * m[8] + m[12], x * m[1] + y * m[5] + z * m[9] + m[13],
-            x * m[2] + y * m[6] + z * m[10] + m[14]};
-}
 
 TEST(ModelNode, LocalMatrixFromElements) {
     // The quad node: translate (1, 0, 0), then rotateZ 90 in document order: a point is rotated, then translated.

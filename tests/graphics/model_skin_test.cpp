@@ -19,28 +19,8 @@ using sce::SampleUtil::Graphics::VertexAttributeSemantic;
 // Geometry "G": positions 0 to 2 and two normals; corners (0/n0 1/n0 2/n0) (0/n1 1/n0 2/n0), so slot 3 holds
 // position 0 again and slots 4 and 5 hold no vertex. Controller "C" skins it to joints J0 to J8.
 dae::Collada SkinFixture() {
-    dae::Collada document;
-    dae::Geometry::Geometry& geometry = document.geometries.geometries.emplace_back();
-    geometry.id = "G";
-    geometry.mesh = std::make_unique<dae::Geometry::Mesh>();
-    dae::Geometry::Mesh& mesh = *geometry.mesh;
-    mesh.sources.push_back(MakeFloatSource("P", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {"X", "Y", "Z"}));
-    mesh.sources.push_back(MakeFloatSource("N", {0, 0, 1, 0, 0, -1}, {"X", "Y", "Z"}));
-    dae::Geometry::Vertices& vertices = mesh.vertices.emplace_back();
-    vertices.id = "V";
-    vertices.inputs.push_back(MakeInput(0, dae::kSemanticPosition, "#P"));
-    dae::Geometry::Triangles& group = mesh.triangles.emplace_back();
-    group.material = "M";
-    group.triangleCount = 2;
-    group.indices = {0, 0, 1, 0, 2, 0, 0, 1, 1, 0, 2, 0};
-    group.inputs.push_back(MakeInput(0, dae::kSemanticVertex, "#V"));
-    group.inputs.push_back(MakeInput(1, dae::kSemanticNormal, "#N"));
-
-    dae::Controller::Controller& controller = document.controllers.controllers.emplace_back();
-    controller.id = "C";
-    controller.skin = std::make_unique<dae::Controller::Skin>();
-    dae::Controller::Skin& skin = *controller.skin;
-    skin.source = "#G";
+    dae::Collada document = OneGroupDocument({0, 0, 1, 0, 2, 0, 0, 1, 1, 0, 2, 0}, 2);
+    dae::Controller::Skin& skin = contentkit::AddSkin(document, "C", "G", "Joints", "Poses", "Weights");
     std::vector<std::string> names;
     std::vector<float> poses;
     for (int j = 0; j < 9; ++j) {
@@ -50,10 +30,6 @@ dae::Collada SkinFixture() {
     skin.sources.push_back(MakeNameSource("Joints", names, 0));
     skin.sources.push_back(MakeFloatSource("Poses", poses, {"TRANSFORM"}));
     skin.sources.push_back(MakeFloatSource("Weights", {0.5f, 0.0f, 0.1f}, {"WEIGHT"}));
-    skin.joints = std::make_unique<dae::Controller::Joints>();
-    skin.joints->inputs.push_back(MakeInput(0, dae::kSemanticJoint, "#Joints"));
-    skin.joints->inputs.push_back(MakeInput(0, dae::kSemanticInvBindMatrix, "#Poses"));
-    skin.vertexWeights = std::make_unique<dae::Controller::VertexWeights>();
     dae::Controller::VertexWeights& weights = *skin.vertexWeights;
     weights.count = 3;
     // Vertex 0: (J3, 0.5) (J1, 0) (J7, 0.5). Vertex 1: nine positive. Vertex 2: eight positive, a ninth of 0.
@@ -61,8 +37,6 @@ dae::Collada SkinFixture() {
     weights.pairValues = {3, 0, 1, 1, 7, 0};
     for (int j = 0; j < 9; ++j) weights.pairValues.insert(weights.pairValues.end(), {j, 2});
     for (int j = 0; j < 9; ++j) weights.pairValues.insert(weights.pairValues.end(), {8 - j, j < 8 ? 2 : 1});
-    weights.inputs.push_back(MakeInput(0, dae::kSemanticJoint, "#Joints"));
-    weights.inputs.push_back(MakeInput(1, dae::kSemanticWeight, "#Weights"));
     return document;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,31 @@ inline dae::Collada WriteAndReadBack(const dae::Collada& document) {
         EXPECT_EQ(ReadSection(read, section, SectionBytes(document, section)), 0) << "section " << i;
     }
     return read;
+}
+
+// A one-geometry document: geometry "G" with positions "P" (three), normals "N" (two) and vertices "V" (POSITION
+// from "P"), and one triangle group "M" with VERTEX at offset 0 and NORMAL at offset 1.
+inline dae::Collada OneGroupDocument(std::vector<uint16_t> indices, uint32_t triangles) {
+    dae::Collada document;
+    dae::Geometry::Mesh& mesh = contentkit::AddGeometry(document, "G", "");
+    mesh.sources.push_back(contentkit::MakeFloatSource("P", {0, 0, 0, 1, 0, 0, 0, 1, 0}, {"X", "Y", "Z"}));
+    mesh.sources.push_back(contentkit::MakeFloatSource("N", {0, 0, 1, 0, 0, -1}, {"X", "Y", "Z"}));
+    dae::Geometry::Vertices& vertices = mesh.vertices.emplace_back();
+    vertices.id = "V";
+    vertices.inputs.push_back(contentkit::MakeInput(0, dae::kSemanticPosition, "#P"));
+    dae::Geometry::Triangles& group = mesh.triangles.emplace_back();
+    group.material = "M";
+    group.triangleCount = triangles;
+    group.indices = std::move(indices);
+    group.inputs.push_back(contentkit::MakeInput(0, dae::kSemanticVertex, "#V"));
+    group.inputs.push_back(contentkit::MakeInput(1, dae::kSemanticNormal, "#N"));
+    return document;
+}
+
+// The point (x, y, z, 1) transformed by m (as a row vector).
+inline std::array<float, 3> Apply(const sce::SampleUtil::Graphics::Matrix4& m, float x, float y, float z) {
+    return {x * m[0] + y * m[4] + z * m[8] + m[12], x * m[1] + y * m[5] + z * m[9] + m[13],
+            x * m[2] + y * m[6] + z * m[10] + m[14]};
 }
 
 // The runtime data of one document, built as the model load builds it (without a GPU).

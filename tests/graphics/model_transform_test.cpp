@@ -6,11 +6,13 @@
 #include <cstring>
 
 #include "graphics/model_section_stream.h"
+#include "model_test_support.h"
 
 namespace {
 
 using namespace sce::SampleUtil::Graphics;
 using namespace sce::SampleUtil::Graphics::Collada::Internal;
+using modeltest::Apply;
 
 uint32_t Bits(float value) {
     uint32_t bits = 0;
@@ -116,10 +118,6 @@ Matrix4 MatrixOf(const TransformationElement& element) {
 }
 
 // p x M for a point (x, y, z, 1).
-std::array<float, 3> Apply(const Matrix4& m, float x, float y, float z) {
-    return {x * m[0] + y * m[4] + z * m[8] + m[12], x * m[1] + y * m[5] + z * m[9] + m[13],
-            x * m[2] + y * m[6] + z * m[10] + m[14]};
-}
 
 TEST(ModelTransform, RotateIsRightHandedAboutTheStoredAxis) {
     Rotate rotate;

@@ -111,16 +111,36 @@ dae::DataFlow::Source MakeNameSource(const std::string& id, std::vector<std::str
     return source;
 }
 
+dae::Geometry::Mesh& AddGeometry(dae::Collada& document, const std::string& id, const std::string& name) {
+    dae::Geometry::Geometry& geometry = document.geometries.geometries.emplace_back();
+    geometry.id = id;
+    geometry.name = name;
+    geometry.mesh = std::make_unique<dae::Geometry::Mesh>();
+    return *geometry.mesh;
+}
+
+dae::Controller::Skin& AddSkin(dae::Collada& document, const std::string& controllerId, const std::string& geometryId,
+                               const std::string& jointsId, const std::string& posesId, const std::string& weightsId) {
+    dae::Controller::Controller& controller = document.controllers.controllers.emplace_back();
+    controller.id = controllerId;
+    controller.skin = std::make_unique<dae::Controller::Skin>();
+    dae::Controller::Skin& skin = *controller.skin;
+    skin.source = "#" + geometryId;
+    skin.joints = std::make_unique<dae::Controller::Joints>();
+    skin.joints->inputs.push_back(MakeInput(0, dae::kSemanticJoint, "#" + jointsId));
+    skin.joints->inputs.push_back(MakeInput(0, dae::kSemanticInvBindMatrix, "#" + posesId));
+    skin.vertexWeights = std::make_unique<dae::Controller::VertexWeights>();
+    skin.vertexWeights->inputs.push_back(MakeInput(0, dae::kSemanticJoint, "#" + jointsId));
+    skin.vertexWeights->inputs.push_back(MakeInput(1, dae::kSemanticWeight, "#" + weightsId));
+    return skin;
+}
+
 dae::Collada MakeStaticQuadModel(const std::string& modelPath) {
     dae::Collada document;
     document.modelPath = modelPath;
     document.asset.text = "contentkit quad";
 
-    dae::Geometry::Geometry& geometry = document.geometries.geometries.emplace_back();
-    geometry.id = "QuadGeometry";
-    geometry.name = "Quad";
-    geometry.mesh = std::make_unique<dae::Geometry::Mesh>();
-    dae::Geometry::Mesh& mesh = *geometry.mesh;
+    dae::Geometry::Mesh& mesh = AddGeometry(document, "QuadGeometry", "Quad");
     mesh.sources.push_back(MakeFloatSource("QuadPositions", {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {"X", "Y", "Z"}));
     mesh.sources.push_back(MakeFloatSource("QuadNormals", {0, 0, 1}, {"X", "Y", "Z"}));
     mesh.sources.push_back(MakeFloatSource("QuadUVs", {0, 1, 1, 1, 1, 0, 0, 0}, {"S", "T"}));
@@ -189,11 +209,7 @@ dae::Collada MakeSkinnedStripModel(const std::string& modelPath) {
     document.modelPath = modelPath;
     document.asset.text = "contentkit strip";
 
-    dae::Geometry::Geometry& geometry = document.geometries.geometries.emplace_back();
-    geometry.id = "StripGeometry";
-    geometry.name = "Strip";
-    geometry.mesh = std::make_unique<dae::Geometry::Mesh>();
-    dae::Geometry::Mesh& mesh = *geometry.mesh;
+    dae::Geometry::Mesh& mesh = AddGeometry(document, "StripGeometry", "Strip");
     mesh.sources.push_back(MakeFloatSource("StripPositions", {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 2, 0, 1, 2, 0},
                                            {"X", "Y", "Z"}));
     mesh.sources.push_back(MakeFloatSource("StripNormals", {0, 0, 1}, {"X", "Y", "Z"}));
@@ -207,11 +223,8 @@ dae::Collada MakeSkinnedStripModel(const std::string& modelPath) {
     triangles.inputs.push_back(MakeInput(0, dae::kSemanticVertex, "#StripVertices"));
     triangles.inputs.push_back(MakeInput(1, dae::kSemanticNormal, "#StripNormals"));
 
-    dae::Controller::Controller& controller = document.controllers.controllers.emplace_back();
-    controller.id = "StripSkin";
-    controller.skin = std::make_unique<dae::Controller::Skin>();
-    dae::Controller::Skin& skin = *controller.skin;
-    skin.source = "#StripGeometry";
+    dae::Controller::Skin& skin =
+        AddSkin(document, "StripSkin", "StripGeometry", "StripJoints", "StripBindPoses", "StripWeights");
     skin.sources.push_back(MakeNameSource("StripJoints", {"Bone0", "Bone1"}, 1));
     // Inverse bind matrices in the file's own order (translation in values 3, 7 and 11): Bone1 sits one unit up.
     skin.sources.push_back(MakeFloatSource("StripBindPoses",
@@ -219,16 +232,10 @@ dae::Collada MakeSkinnedStripModel(const std::string& modelPath) {
                                             1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 1, 0, 0, 0, 0, 1},
                                            {"TRANSFORM"}));
     skin.sources.push_back(MakeFloatSource("StripWeights", {1.0f, 0.5f}, {"WEIGHT"}));
-    skin.joints = std::make_unique<dae::Controller::Joints>();
-    skin.joints->inputs.push_back(MakeInput(0, dae::kSemanticJoint, "#StripJoints"));
-    skin.joints->inputs.push_back(MakeInput(0, dae::kSemanticInvBindMatrix, "#StripBindPoses"));
-    skin.vertexWeights = std::make_unique<dae::Controller::VertexWeights>();
     dae::Controller::VertexWeights& weights = *skin.vertexWeights;
     weights.count = 6;
     weights.influenceCounts = {1, 1, 2, 2, 1, 1};
     weights.pairValues = {0, 0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0};
-    weights.inputs.push_back(MakeInput(0, dae::kSemanticJoint, "#StripJoints"));
-    weights.inputs.push_back(MakeInput(1, dae::kSemanticWeight, "#StripWeights"));
 
     dae::Animation::Animation& animation = document.animations.animations.emplace_back();
     animation.id = "Bone1Turn";

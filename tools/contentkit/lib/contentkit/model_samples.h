@@ -23,6 +23,14 @@ dae::DataFlow::Source MakeFloatSource(const std::string& id, std::vector<float> 
 // A name source; referenceKind 1 makes the names node sids.
 dae::DataFlow::Source MakeNameSource(const std::string& id, std::vector<std::string> names, uint16_t referenceKind);
 
+// A new geometry with an empty mesh, appended to the document; its mesh.
+dae::Geometry::Mesh& AddGeometry(dae::Collada& document, const std::string& id, const std::string& name);
+// A new skin controller of a geometry, appended to the document: its joints record reads joint names from
+// `jointsId` and inverse bind matrices from `posesId`; its vertex weights pair joint (offset 0) and weight (offset
+// 1, from `weightsId`) indices. The caller adds those sources and the vertex weights' counts and values.
+dae::Controller::Skin& AddSkin(dae::Collada& document, const std::string& controllerId, const std::string& geometryId,
+                               const std::string& jointsId, const std::string& posesId, const std::string& weightsId);
+
 // "QuadGeometry": four corners, one shared normal, four texture coordinates, two triangles in one group
 // ("QuadMaterial"); node "Quad" (translate (1, 0, 0), then rotateZ 90 degrees) under the root "Scene", bound to
 // material "QuadMat" whose Phong effect samples image "QuadImage".
