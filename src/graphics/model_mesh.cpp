@@ -46,9 +46,9 @@ int32_t BuildMeshPart(MeshPart& part, ColladaLoader* loader, const SkinMeshPart*
 
     // Interleave: each slot's floats, then its skin row.
     part.vertexBytes.assign(size_t{part.stride} * part.vertexCount, 0);
-    for (uint32_t v = 0; v < part.vertexCount; ++v) {
+    for (uint32_t v = 0; v < part.vertexCount && part.stride != 0; ++v) {
         uint8_t* vertex = part.vertexBytes.data() + size_t{v} * part.stride;
-        std::memcpy(vertex, triangles.vertexData.data() + size_t{v} * (ownStride / 4), ownStride);
+        if (ownStride != 0) std::memcpy(vertex, triangles.vertexData.data() + size_t{v} * (ownStride / 4), ownStride);
         if (skinPart != nullptr) std::memcpy(vertex + ownStride, &skinPart->rows[v], skinStride);
     }
     part.vertexBuffer = CreateModelVertexBuffer(loader, part.vertexBytes);

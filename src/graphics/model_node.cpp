@@ -10,11 +10,12 @@ namespace sce::SampleUtil::Graphics::Collada::Internal {
 
 namespace {
 
-// The mesh an instance reference names, or null after "<kind> <id> was not found".
+// The mesh an instance reference names, or null after "<kind> <id> was not found". An empty id names nothing
+// (an unskinned mesh's controller id is empty too).
 Mesh* FindInstancedMesh(const LibraryMeshes& meshes, const std::string& url, const char* kind,
                         Mesh* (*find)(const LibraryMeshes&, std::string_view)) {
     std::string_view id;
-    Mesh* mesh = Dae::ReferenceId(url, id) ? find(meshes, id) : nullptr;
+    Mesh* mesh = Dae::ReferenceId(url, id) && !id.empty() ? find(meshes, id) : nullptr;
     if (mesh == nullptr) std::printf("%s %.*s was not found\n", kind, static_cast<int>(id.size()), id.data());
     return mesh;
 }

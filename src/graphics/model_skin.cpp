@@ -116,6 +116,7 @@ int32_t BuildSkin(controller::Skin& skin, const std::string& controllerId, Colla
                   const Dae::Controller::Skin& document, const geometry::LibraryGeometries& geometries) {
     skin.loader = loader;
     skin.controllerId = controllerId;
+    if (controllerId.empty()) return -1;  // its mesh would pass for an unskinned one
     std::string_view geometryId;
     if (!Dae::ReferenceId(document.source, geometryId)) return -1;
     skin.sourceGeometry = geometries.Find(geometryId);

@@ -112,4 +112,18 @@ TEST(ModelMesh, UnskinnedMeshHasNoJoints) {
     EXPECT_EQ(part.attributes.size(), 3u);
 }
 
+TEST(ModelMesh, GroupWithoutFloatsBuildsAnEmptyVertex) {
+    // Positions whose accessor has no params: every attribute has count 0 and a vertex is 0 bytes long.
+    dae::Collada document = OneGroupDocument({0, 0, 1, 0, 2, 0}, 1);
+    dae::Geometry::Mesh& mesh = *document.geometries.geometries[0].mesh;
+    for (auto& source : mesh.sources) source.technique->accessor->params.clear();
+    BuiltModel model;
+    ASSERT_EQ(model.Build(document), 0);
+    const MeshPart& part = *model.meshes.meshes[0]->GetMeshPart(0);
+    EXPECT_EQ(part.GetStride(), 0u);
+    EXPECT_TRUE(part.vertexBytes.empty());
+    EXPECT_EQ(part.GetIndexCount(), 3u);
+    EXPECT_EQ(part.attributes.size(), 2u);
+}
+
 }  // namespace

@@ -149,6 +149,16 @@ TEST(ModelSkin, MalformedSkinsFailTheBuild) {
         EXPECT_TRUE(built.skins.skins.empty()) << c.what;
     }
 
+    // A skin controller without an id could not be told from an unskinned mesh.
+    {
+        dae::Collada document = SkinFixture();
+        document.controllers.controllers[0].id.clear();
+        BuiltSkin built;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(built.Build(document), -1);
+        testing::internal::GetCapturedStdout();
+    }
+
     // A controller without a skin record makes no skin and no mesh.
     dae::Collada document = SkinFixture();
     document.controllers.controllers[0].skin.reset();
