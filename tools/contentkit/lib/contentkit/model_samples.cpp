@@ -1,0 +1,281 @@
+#include "contentkit/model_samples.h"
+
+#include <iterator>
+#include <memory>
+
+namespace contentkit {
+
+namespace {
+
+namespace internal = sce::SampleUtil::Graphics::Collada::Internal;
+
+constexpr const char* kInputSemanticNames[] = {
+    "BINORMAL",     "COLOR",       "CONTINUITY", "IMAGE",    "INPUT",      "IN_TANGENT",
+    "INTERPOLATION", "INV_BIND_MATRIX", "JOINT", "MORPH_TARGET", "MORPH_WEIGHT", "NORMAL",
+    "OUTPUT",       "OUT_TANGENT", "POSITION",   "TANGENT",  "TEXBINORMAL", "TEXCOORD",
+    "TEXTANGENT",   "UV",          "VERTEX",     "WEIGHT"};
+
+dae::Common::BindMaterial MakeBinding(const std::string& symbol, const std::string& materialId) {
+    dae::Common::BindMaterial binding;
+    binding.technique = std::make_unique<dae::Common::TechniqueCommon>();
+    dae::Common::InstanceMaterial& instance = binding.technique->instanceMaterials.emplace_back();
+    instance.symbol = symbol;
+    instance.target = "#" + materialId;
+    return binding;
+}
+
+std::unique_ptr<internal::TransformationElement> MakeTranslate(const std::string& sid, float x, float y, float z) {
+    auto element = std::make_unique<internal::Translate>();
+    element->SetSid(sid);
+    element->vector = {x, y, z, 0.0f};
+    return element;
+}
+
+std::unique_ptr<internal::TransformationElement> MakeRotateZ(const std::string& sid, float degrees) {
+    auto element = std::make_unique<internal::Rotate>();
+    element->SetSid(sid);
+    element->axis = {0.0f, 0.0f, 1.0f, 0.0f};
+    element->angle = degrees;
+    return element;
+}
+
+dae::Scene::Node MakeNode(const std::string& id, const std::string& sid) {
+    dae::Scene::Node node;
+    node.id = id;
+    node.sid = sid;
+    node.name = id;
+    node.type = "NODE";
+    return node;
+}
+
+void AddMaterial(dae::Collada& document, const std::string& materialId, const std::string& effectId) {
+    dae::Material::Material& material = document.materials.emplace_back();
+    material.id = materialId;
+    material.name = materialId;
+    material.effect = "#" + effectId;
+}
+
+}  // namespace
+
+const char* InputSemanticName(uint32_t code) {
+    return code < std::size(kInputSemanticNames) ? kInputSemanticNames[code] : "";
+}
+
+dae::Common::Input MakeInput(uint32_t offset, uint32_t semanticCode, const std::string& source, uint32_t set) {
+    dae::Common::Input input;
+    input.offset = offset;
+    input.semantic = InputSemanticName(semanticCode);
+    input.semanticCode = semanticCode;
+    input.source = source;
+    input.set = set;
+    return input;
+}
+
+dae::DataFlow::Source MakeFloatSource(const std::string& id, std::vector<float> values,
+                                      const std::vector<std::string>& params) {
+    dae::DataFlow::Source source;
+    source.id = id;
+    source.arrayKind = dae::DataFlow::kFloatArray;
+    source.floatArray = std::make_unique<dae::DataFlow::FloatArray>();
+    source.floatArray->id = id + "-array";
+    source.floatArray->values = std::move(values);
+    source.technique = std::make_unique<dae::DataFlow::SourceTechnique>();
+    source.technique->accessor = std::make_unique<dae::DataFlow::Accessor>();
+    dae::DataFlow::Accessor& accessor = *source.technique->accessor;
+    accessor.source = "#" + source.floatArray->id;
+    accessor.stride = static_cast<uint32_t>(params.size());
+    accessor.count = params.empty() ? 0 : static_cast<uint32_t>(source.floatArray->values.size() / params.size());
+    for (const std::string& name : params) {
+        dae::DataFlow::Param& param = accessor.params.emplace_back();
+        param.name = name;
+        param.type = name == "TRANSFORM" ? "float4x4" : "float";
+    }
+    return source;
+}
+
+dae::DataFlow::Source MakeNameSource(const std::string& id, std::vector<std::string> names, uint16_t referenceKind) {
+    dae::DataFlow::Source source;
+    source.id = id;
+    source.arrayKind = dae::DataFlow::kNameArray;
+    source.referenceKind = referenceKind == 1 ? 1 : 0;
+    source.nameArray = std::make_unique<dae::DataFlow::NameArray>();
+    source.nameArray->id = id + "-array";
+    source.nameArray->referenceKind = referenceKind;
+    source.nameArray->names = std::move(names);
+    source.technique = std::make_unique<dae::DataFlow::SourceTechnique>();
+    source.technique->accessor = std::make_unique<dae::DataFlow::Accessor>();
+    source.technique->accessor->source = "#" + source.nameArray->id;
+    source.technique->accessor->count = static_cast<uint32_t>(source.nameArray->names.size());
+    source.technique->accessor->stride = 1;
+    source.technique->accessor->params.push_back({"JOINT", "", "name", "", ""});
+    return source;
+}
+
+dae::Geometry::Mesh& AddGeometry(dae::Collada& document, const std::string& id, const std::string& name) {
+    dae::Geometry::Geometry& geometry = document.geometries.geometries.emplace_back();
+    geometry.id = id;
+    geometry.name = name;
+    geometry.mesh = std::make_unique<dae::Geometry::Mesh>();
+    return *geometry.mesh;
+}
+
+dae::Controller::Skin& AddSkin(dae::Collada& document, const std::string& controllerId, const std::string& geometryId,
+                               const std::string& jointsId, const std::string& posesId, const std::string& weightsId) {
+    dae::Controller::Controller& controller = document.controllers.controllers.emplace_back();
+    controller.id = controllerId;
+    controller.skin = std::make_unique<dae::Controller::Skin>();
+    dae::Controller::Skin& skin = *controller.skin;
+    skin.source = "#" + geometryId;
+    skin.joints = std::make_unique<dae::Controller::Joints>();
+    skin.joints->inputs.push_back(MakeInput(0, dae::kSemanticJoint, "#" + jointsId));
+    skin.joints->inputs.push_back(MakeInput(0, dae::kSemanticInvBindMatrix, "#" + posesId));
+    skin.vertexWeights = std::make_unique<dae::Controller::VertexWeights>();
+    skin.vertexWeights->inputs.push_back(MakeInput(0, dae::kSemanticJoint, "#" + jointsId));
+    skin.vertexWeights->inputs.push_back(MakeInput(1, dae::kSemanticWeight, "#" + weightsId));
+    return skin;
+}
+
+dae::Collada MakeStaticQuadModel(const std::string& modelPath) {
+    dae::Collada document;
+    document.modelPath = modelPath;
+    document.asset.text = "contentkit quad";
+
+    dae::Geometry::Mesh& mesh = AddGeometry(document, "QuadGeometry", "Quad");
+    mesh.sources.push_back(MakeFloatSource("QuadPositions", {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {"X", "Y", "Z"}));
+    mesh.sources.push_back(MakeFloatSource("QuadNormals", {0, 0, 1}, {"X", "Y", "Z"}));
+    mesh.sources.push_back(MakeFloatSource("QuadUVs", {0, 1, 1, 1, 1, 0, 0, 0}, {"S", "T"}));
+    dae::Geometry::Vertices& vertices = mesh.vertices.emplace_back();
+    vertices.id = "QuadVertices";
+    vertices.inputs.push_back(MakeInput(0, dae::kSemanticPosition, "#QuadPositions"));
+    dae::Geometry::Triangles& triangles = mesh.triangles.emplace_back();
+    triangles.material = "QuadMaterial";
+    triangles.triangleCount = 2;
+    triangles.indices = {0, 0, 0, 1, 0, 1, 2, 0, 2, 0, 0, 0, 2, 0, 2, 3, 0, 3};
+    triangles.inputs.push_back(MakeInput(0, dae::kSemanticVertex, "#QuadVertices"));
+    triangles.inputs.push_back(MakeInput(1, dae::kSemanticNormal, "#QuadNormals"));
+    triangles.inputs.push_back(MakeInput(2, dae::kSemanticTexCoord, "#QuadUVs", 0));
+
+    dae::Image::Image& image = document.images.images.emplace_back();
+    image.id = "QuadImage";
+    image.name = "QuadImage";
+    image.file = "quad.tga";
+
+    dae::effect::Effect& effect = document.effects.emplace_back();
+    effect.id = "QuadEffect";
+    effect.name = "QuadEffect";
+    dae::effect::ProfileCommon& profile = effect.commonProfiles.emplace_back();
+    dae::effect::NewParam& surface = profile.newParams.emplace_back();
+    surface.sid = "QuadSurface";
+    surface.valueType = dae::effect::kParamSurface;
+    surface.surface = std::make_unique<dae::effect::Surface>();
+    surface.surface->initFrom = "QuadImage";
+    surface.surface->second = "A8R8G8B8";
+    dae::effect::NewParam& sampler = profile.newParams.emplace_back();
+    sampler.sid = "QuadSampler";
+    sampler.valueType = dae::effect::kParamSampler2D;
+    sampler.sampler = std::make_unique<dae::effect::Sampler2D>();
+    *sampler.sampler = {"QuadSurface", "WRAP", "CLAMP", "LINEAR", "LINEAR", "NONE"};
+    profile.technique = std::make_unique<dae::effect::CommonTechnique>();
+    profile.technique->sid = "common";
+    profile.technique->phong = std::make_unique<dae::effect::Phong>();
+    dae::effect::Phong& phong = *profile.technique->phong;
+    phong.emission.color = {0, 0, 0, 1};
+    phong.ambient.color = {0.2f, 0.2f, 0.2f, 1};
+    phong.diffuse.isColor = 0;
+    phong.diffuse.texture = "QuadSampler";
+    phong.diffuse.texcoord = "UVSET0";
+    phong.specular.color = {1, 1, 1, 1};
+    phong.shininess = 16.0f;
+    AddMaterial(document, "QuadMat", "QuadEffect");
+
+    dae::Scene::VisualScene& scene = document.visualScenes.visualScenes.emplace_back();
+    scene.id = "QuadScene";
+    scene.name = "QuadScene";
+    scene.root = MakeNode("Scene", "");
+    dae::Scene::Node& quad = scene.root.children.emplace_back(MakeNode("Quad", "Quad"));
+    quad.elements.push_back(MakeTranslate("translate", 1.0f, 0.0f, 0.0f));
+    quad.elements.push_back(MakeRotateZ("rotateZ", 90.0f));
+    dae::Geometry::InstanceGeometry& instance = quad.instanceGeometries.emplace_back();
+    instance.url = "#QuadGeometry";
+    instance.bindMaterial = std::make_unique<dae::Common::BindMaterial>(MakeBinding("QuadMaterial", "QuadMat"));
+
+    document.scene.instance = std::make_unique<dae::Scene::InstanceVisualScene>();
+    document.scene.instance->url = "#QuadScene";
+    return document;
+}
+
+dae::Collada MakeSkinnedStripModel(const std::string& modelPath) {
+    dae::Collada document;
+    document.modelPath = modelPath;
+    document.asset.text = "contentkit strip";
+
+    dae::Geometry::Mesh& mesh = AddGeometry(document, "StripGeometry", "Strip");
+    mesh.sources.push_back(MakeFloatSource("StripPositions", {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 2, 0, 1, 2, 0},
+                                           {"X", "Y", "Z"}));
+    mesh.sources.push_back(MakeFloatSource("StripNormals", {0, 0, 1}, {"X", "Y", "Z"}));
+    dae::Geometry::Vertices& vertices = mesh.vertices.emplace_back();
+    vertices.id = "StripVertices";
+    vertices.inputs.push_back(MakeInput(0, dae::kSemanticPosition, "#StripPositions"));
+    dae::Geometry::Triangles& triangles = mesh.triangles.emplace_back();
+    triangles.material = "StripMaterial";
+    triangles.triangleCount = 4;
+    triangles.indices = {0, 0, 1, 0, 3, 0, 0, 0, 3, 0, 2, 0, 2, 0, 3, 0, 5, 0, 2, 0, 5, 0, 4, 0};
+    triangles.inputs.push_back(MakeInput(0, dae::kSemanticVertex, "#StripVertices"));
+    triangles.inputs.push_back(MakeInput(1, dae::kSemanticNormal, "#StripNormals"));
+
+    dae::Controller::Skin& skin =
+        AddSkin(document, "StripSkin", "StripGeometry", "StripJoints", "StripBindPoses", "StripWeights");
+    skin.sources.push_back(MakeNameSource("StripJoints", {"Bone0", "Bone1"}, 1));
+    // Inverse bind matrices in the file's own order (translation in values 3, 7 and 11): Bone1 sits one unit up.
+    skin.sources.push_back(MakeFloatSource("StripBindPoses",
+                                           {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,  //
+                                            1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 1, 0, 0, 0, 0, 1},
+                                           {"TRANSFORM"}));
+    skin.sources.push_back(MakeFloatSource("StripWeights", {1.0f, 0.5f}, {"WEIGHT"}));
+    dae::Controller::VertexWeights& weights = *skin.vertexWeights;
+    weights.count = 6;
+    weights.influenceCounts = {1, 1, 2, 2, 1, 1};
+    weights.pairValues = {0, 0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0};
+
+    dae::Animation::Animation& animation = document.animations.animations.emplace_back();
+    animation.id = "Bone1Turn";
+    animation.sources.push_back(MakeFloatSource("Bone1Times", {0.0f, 1.0f}, {"TIME"}));
+    animation.sources.push_back(MakeFloatSource("Bone1Angles", {0.0f, 45.0f}, {"ANGLE"}));
+    dae::Animation::Sampler& sampler = animation.samplers.emplace_back();
+    sampler.id = "Bone1Sampler";
+    sampler.inputs.push_back(MakeInput(0, dae::kSemanticInput, "#Bone1Times"));
+    sampler.inputs.push_back(MakeInput(0, dae::kSemanticOutput, "#Bone1Angles"));
+    animation.channels.push_back({"#Bone1Sampler", "Armature_Bone1/rotateZ.ANGLE"});
+
+    dae::effect::Effect& effect = document.effects.emplace_back();
+    effect.id = "StripEffect";
+    effect.name = "StripEffect";
+    dae::effect::ProfileCommon& profile = effect.commonProfiles.emplace_back();
+    profile.technique = std::make_unique<dae::effect::CommonTechnique>();
+    profile.technique->sid = "common";
+    profile.technique->lambert = std::make_unique<dae::effect::Lambert>();
+    profile.technique->lambert->diffuse.color = {0.8f, 0.4f, 0.1f, 1.0f};
+    AddMaterial(document, "StripMat", "StripEffect");
+
+    dae::Scene::VisualScene& scene = document.visualScenes.visualScenes.emplace_back();
+    scene.id = "StripScene";
+    scene.name = "StripScene";
+    scene.root = MakeNode("Scene", "");
+    dae::Scene::Node& armature = scene.root.children.emplace_back(MakeNode("Armature", ""));
+    dae::Scene::Node& bone0 = armature.children.emplace_back(MakeNode("Armature_Bone0", "Bone0"));
+    bone0.elements.push_back(MakeTranslate("translate", 0.0f, 0.0f, 0.0f));
+    dae::Scene::Node& bone1 = bone0.children.emplace_back(MakeNode("Armature_Bone1", "Bone1"));
+    bone1.elements.push_back(MakeTranslate("translate", 0.0f, 1.0f, 0.0f));
+    bone1.elements.push_back(MakeRotateZ("rotateZ", 0.0f));
+    dae::Scene::Node& strip = scene.root.children.emplace_back(MakeNode("Strip", ""));
+    dae::Controller::InstanceController& instance = strip.instanceControllers.emplace_back();
+    instance.url = "#StripSkin";
+    instance.skeletons.push_back("#Armature_Bone0");
+    instance.bindMaterial = std::make_unique<dae::Common::BindMaterial>(MakeBinding("StripMaterial", "StripMat"));
+
+    document.scene.instance = std::make_unique<dae::Scene::InstanceVisualScene>();
+    document.scene.instance->url = "#StripScene";
+    return document;
+}
+
+}  // namespace contentkit

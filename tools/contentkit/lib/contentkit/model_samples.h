@@ -1,0 +1,45 @@
+// Small model documents built in code: a static textured quad and a skinned two-joint strip. The demo content
+// set and the tests use them; WriteModelSections turns them into section entries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/model_document.h"
+
+namespace contentkit {
+
+namespace dae = sce::SampleUtil::Graphics::Collada::Dae;
+
+// The name of an input semantic code (the names the section files carry beside the codes).
+const char* InputSemanticName(uint32_t code);
+
+// Record helpers for building documents by hand.
+dae::Common::Input MakeInput(uint32_t offset, uint32_t semanticCode, const std::string& source, uint32_t set = 0);
+// A float source whose accessor has one param per name in `params` (its element width).
+dae::DataFlow::Source MakeFloatSource(const std::string& id, std::vector<float> values,
+                                      const std::vector<std::string>& params);
+// A name source; referenceKind 1 makes the names node sids.
+dae::DataFlow::Source MakeNameSource(const std::string& id, std::vector<std::string> names, uint16_t referenceKind);
+
+// A new geometry with an empty mesh, appended to the document; its mesh.
+dae::Geometry::Mesh& AddGeometry(dae::Collada& document, const std::string& id, const std::string& name);
+// A new skin controller of a geometry, appended to the document: its joints record reads joint names from
+// `jointsId` and inverse bind matrices from `posesId`; its vertex weights pair joint (offset 0) and weight (offset
+// 1, from `weightsId`) indices. The caller adds those sources and the vertex weights' counts and values.
+dae::Controller::Skin& AddSkin(dae::Collada& document, const std::string& controllerId, const std::string& geometryId,
+                               const std::string& jointsId, const std::string& posesId, const std::string& weightsId);
+
+// "QuadGeometry": four corners, one shared normal, four texture coordinates, two triangles in one group
+// ("QuadMaterial"); node "Quad" (translate (1, 0, 0), then rotateZ 90 degrees) under the root "Scene", bound to
+// material "QuadMat" whose Phong effect samples image "QuadImage".
+dae::Collada MakeStaticQuadModel(const std::string& modelPath);
+
+// "StripGeometry": six positions up a strip, four triangles; controller "StripSkin" skins it to the joints with
+// sids "Bone0" (at the origin) and "Bone1" (one unit up): the bottom row follows Bone0, the middle row both by
+// halves, the top row Bone1. Nodes: "Scene" > "Armature" > "Armature_Bone0" > "Armature_Bone1", and "Strip" with
+// the controller instance (skeleton "#Armature_Bone0"). One animation turns Bone1 about z from 0 to 45 degrees.
+dae::Collada MakeSkinnedStripModel(const std::string& modelPath);
+
+}  // namespace contentkit
