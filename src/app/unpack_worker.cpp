@@ -17,8 +17,9 @@ struct UnpackHandover {
     int slot = -1;
 };
 
+// Never destroyed: the worker waits on its event until the process ends.
 UnpackHandover& Handover() {
-    static UnpackHandover handover;
+    static UnpackHandover& handover = *new UnpackHandover;
     return handover;
 }
 

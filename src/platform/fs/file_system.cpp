@@ -54,8 +54,9 @@ struct FileSystemState {
     os::ThreadHandle reader;
 };
 
+// Never destroyed: the game never finalises the file system, and its reader thread may wait on it at exit.
 FileSystemState& State() {
-    static FileSystemState state;
+    static FileSystemState& state = *new FileSystemState;
     return state;
 }
 
