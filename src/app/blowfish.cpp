@@ -32,47 +32,68 @@ inline void StoreHalf(uint8_t* bytes, uint32_t v, BlowfishHalves halves) {
     std::memcpy(bytes, &v, 4);
 }
 
+// Runs the 16 rounds on kLanes independent blocks at once: ECB blocks do not depend on each other, so their S-box
+// look-ups overlap instead of waiting on one another.
+template <bool kEncipher, int kLanes>
+inline void CipherLanes(const BlowfishState& st, uint32_t (&l)[kLanes], uint32_t (&r)[kLanes]) {
+    for (int step = 0; step < 16; step += 2) {
+        const int a = kEncipher ? step : 17 - step;
+        const int b = kEncipher ? step + 1 : 16 - step;
+        for (int k = 0; k < kLanes; ++k) {
+            l[k] ^= st.p[a];
+            r[k] ^= BlowfishRound(st, l[k]);
+            r[k] ^= st.p[b];
+            l[k] ^= BlowfishRound(st, r[k]);
+        }
+    }
+    const uint32_t lastLeft = kEncipher ? st.p[17] : st.p[0];
+    const uint32_t lastRight = kEncipher ? st.p[16] : st.p[1];
+    for (int k = 0; k < kLanes; ++k) {
+        const uint32_t t = l[k];
+        l[k] = r[k] ^ lastLeft;
+        r[k] = t ^ lastRight;
+    }
+}
+
+template <bool kEncipher, int kLanes>
+inline void CipherBlocks(const BlowfishState& state, uint8_t* block, BlowfishHalves halves) {
+    uint32_t l[kLanes], r[kLanes];
+    for (int k = 0; k < kLanes; ++k) {
+        l[k] = LoadHalf(block + 8 * k, halves);
+        r[k] = LoadHalf(block + 8 * k + 4, halves);
+    }
+    CipherLanes<kEncipher, kLanes>(state, l, r);
+    for (int k = 0; k < kLanes; ++k) {
+        StoreHalf(block + 8 * k, l[k], halves);
+        StoreHalf(block + 8 * k + 4, r[k], halves);
+    }
+}
+
 template <bool kEncipher>
 void RunEcb(const BlowfishState& state, std::span<uint8_t> buffer, BlowfishHalves halves) {
+    constexpr int kLanes = 4;
     uint8_t* block = buffer.data();
-    const std::size_t blocks = buffer.size() / 8;
-    for (std::size_t i = 0; i < blocks; ++i, block += 8) {
-        uint32_t left = LoadHalf(block, halves);
-        uint32_t right = LoadHalf(block + 4, halves);
-        if constexpr (kEncipher) {
-            BlowfishEncipherBlock(state, left, right);
-        } else {
-            BlowfishDecipherBlock(state, left, right);
-        }
-        StoreHalf(block, left, halves);
-        StoreHalf(block + 4, right, halves);
+    std::size_t blocks = buffer.size() / 8;
+    for (; blocks >= kLanes; blocks -= kLanes, block += 8 * kLanes) {
+        CipherBlocks<kEncipher, kLanes>(state, block, halves);
     }
+    for (; blocks > 0; --blocks, block += 8) CipherBlocks<kEncipher, 1>(state, block, halves);
 }
 
 }  // namespace
 
 void BlowfishEncipherBlock(const BlowfishState& st, uint32_t& left, uint32_t& right) {
-    uint32_t l = left, r = right;
-    for (int i = 0; i < 16; i += 2) {
-        l ^= st.p[i];
-        r ^= BlowfishRound(st, l);
-        r ^= st.p[i + 1];
-        l ^= BlowfishRound(st, r);
-    }
-    left = r ^ st.p[17];
-    right = l ^ st.p[16];
+    uint32_t l[1] = {left}, r[1] = {right};
+    CipherLanes<true, 1>(st, l, r);
+    left = l[0];
+    right = r[0];
 }
 
 void BlowfishDecipherBlock(const BlowfishState& st, uint32_t& left, uint32_t& right) {
-    uint32_t l = left, r = right;
-    for (int i = 17; i > 1; i -= 2) {
-        l ^= st.p[i];
-        r ^= BlowfishRound(st, l);
-        r ^= st.p[i - 1];
-        l ^= BlowfishRound(st, r);
-    }
-    left = r ^ st.p[0];
-    right = l ^ st.p[1];
+    uint32_t l[1] = {left}, r[1] = {right};
+    CipherLanes<false, 1>(st, l, r);
+    left = l[0];
+    right = r[0];
 }
 
 void BlowfishSetKey(BlowfishState& st, std::string_view key) {

@@ -91,7 +91,11 @@ UnpackStatus UnpackLz(std::span<const uint8_t> body, uint32_t unpackedSize, std:
 
         if (literals > static_cast<std::size_t>(outEnd - out)) return UnpackStatus::kLiteralOverrun;
         if (literals > static_cast<std::size_t>(inEnd - in)) return UnpackStatus::kTruncated;
-        std::memcpy(out, in, literals);
+        if (literals <= 16 && inEnd - in >= 16 && outEnd - out >= 16) {
+            std::memcpy(out, in, 16);  // a fixed-size copy; the bytes past the run are written again later
+        } else {
+            std::memcpy(out, in, literals);
+        }
         out += literals;
         in += literals;
         if (out == outEnd) break;
@@ -112,7 +116,13 @@ UnpackStatus UnpackLz(std::span<const uint8_t> body, uint32_t unpackedSize, std:
             std::size_t length = static_cast<std::size_t>(lengthCode) + 1;
             const auto room = static_cast<std::size_t>(outEnd - out);
             if (length > room) length = room;
-            CopyMatch(out, distance, length);
+            if (distance >= 8 && length <= 16 && room >= 16) {
+                // Two 8-byte steps give the byte-by-byte result when the distance is at least 8.
+                std::memcpy(out, out - distance, 8);
+                std::memcpy(out + 8, out + 8 - distance, 8);
+            } else {
+                CopyMatch(out, distance, length);
+            }
             out += length;
         }
     }

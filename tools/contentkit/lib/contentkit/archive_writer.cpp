@@ -62,8 +62,7 @@ bool ArchiveWriter::Build(std::vector<uint8_t>& out, std::string& error, std::st
         return false;
     }
 
-    out.clear();
-    out.insert(out.end(), std::begin(plat::fs::kArchiveMagic), std::end(plat::fs::kArchiveMagic));
+    out.assign(std::begin(plat::fs::kArchiveMagic), std::end(plat::fs::kArchiveMagic));
     PutU32(out, plat::fs::kArchiveVersion);
     PutU32(out, static_cast<uint32_t>(entries_.size()));
     PutU32(out, static_cast<uint32_t>(tableSize));
