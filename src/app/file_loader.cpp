@@ -254,11 +254,22 @@ bool FileLoader::UpdateLoaders() {
     return !failed;
 }
 
-int FileLoader::FindIdleLoader(int requestClass) const {
-    for (int l = kClassSlots[requestClass].first; l <= kClassSlots[requestClass].last; ++l) {
-        if (loaders_[l].state == PackLoader::kIdle) return l;
+int FileLoader::TakeIdleLoader(LoadRequestSlot& slot, bool& noLoader) {
+    for (int l = kClassSlots[slot.requestClass].first; l <= kClassSlots[slot.requestClass].last; ++l) {
+        if (loaders_[l].state == PackLoader::kIdle) {
+            slot.loader = l;
+            return l;
+        }
     }
+    slot.state = LoadRequestSlot::kFailed;
+    noLoader = true;
     return -1;
+}
+
+bool FileLoader::RecordReadStart(int l, plat::fs::Status started) {
+    loaders_[l].lastError = static_cast<int32_t>(started);
+    loaders_[l].state = started == plat::fs::Status::kOk ? PackLoader::kLoading : PackLoader::kError;
+    return started == plat::fs::Status::kOk;
 }
 
 uint8_t* FileLoader::ObtainBuffer(LoadRequestSlot& slot, uint32_t size) {
@@ -316,23 +327,16 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
         if (found != plat::fs::Status::kOk || !exists) return fail();
         slot.storedSize = entry.storedSize;
         slot.size = entry.size;
-        const int l = FindIdleLoader(slot.requestClass);
-        if (l < 0) {
-            slot.state = LoadRequestSlot::kFailed;
-            noLoader = true;
-            return;
-        }
+        const int l = TakeIdleLoader(slot, noLoader);
+        if (l < 0) return;
         uint8_t* buffer = ObtainBuffer(slot, entry.size);
         if (buffer == nullptr && (entry.size > 0 || slot.memoryMode != kLoadMemoryCaller)) return fail();
         result.storedSize = entry.storedSize;
         result.size = entry.size;
         result.buffer = buffer;
-        slot.loader = l;
         const plat::fs::Status started =
             plat::fs::LoadEntry(loaders_[l].handle, binder->bindId, entry.index, std::span(buffer, entry.size));
-        loaders_[l].lastError = static_cast<int32_t>(started);
-        loaders_[l].state = started == plat::fs::Status::kOk ? PackLoader::kLoading : PackLoader::kError;
-        if (started != plat::fs::Status::kOk) return fail();
+        if (!RecordReadStart(l, started)) return fail();
         slot.state = LoadRequestSlot::kEntryLoading;
         return;
     }
@@ -345,23 +349,16 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
 
     case LoadRequestSlot::kRangeWaitingForBinder: {
         if (binder->state != PackBinder::kBound) return;
-        const int l = FindIdleLoader(slot.requestClass);
-        if (l < 0) {
-            slot.state = LoadRequestSlot::kFailed;
-            noLoader = true;
-            return;
-        }
+        const int l = TakeIdleLoader(slot, noLoader);
+        if (l < 0) return;
         if (slot.offset < 0 || slot.rangeSize < 0) return fail();
         const auto size = static_cast<uint32_t>(slot.rangeSize);
         uint8_t* buffer = ObtainBuffer(slot, size);
         if (buffer == nullptr) return fail();
         result.buffer = buffer;
-        slot.loader = l;
         const plat::fs::Status started = plat::fs::LoadRange(loaders_[l].handle, binder->bindId,
                                                              static_cast<uint64_t>(slot.offset), std::span(buffer, size));
-        loaders_[l].lastError = static_cast<int32_t>(started);
-        loaders_[l].state = started == plat::fs::Status::kOk ? PackLoader::kLoading : PackLoader::kError;
-        if (started != plat::fs::Status::kOk) return fail();
+        if (!RecordReadStart(l, started)) return fail();
         slot.state = LoadRequestSlot::kRangeLoading;
         return;
     }

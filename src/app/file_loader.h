@@ -202,7 +202,10 @@ private:
     int BindPack(int binder, const char* path, int kind);
     void UnbindPack(int binder);
     bool StartBind(PackBinder& binder);
-    int FindIdleLoader(int requestClass) const;
+    // The first idle loader of the slot's class, now the slot's; none fails the slot and sets noLoader.
+    int TakeIdleLoader(LoadRequestSlot& slot, bool& noLoader);
+    // Notes a read started on loader l; false when the file system refused it.
+    bool RecordReadStart(int l, plat::fs::Status started);
     uint8_t* ObtainBuffer(LoadRequestSlot& slot, uint32_t size);
     void ReleaseBuffer(const LoadRequestSlot& slot, uint8_t* buffer);
     bool UpdateBinders();
