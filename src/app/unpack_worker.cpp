@@ -46,8 +46,6 @@ int StartUnpackWorker() {
     return h.slot;
 }
 
-bool IsUnpackWorkerRunning() { return Handover().slot >= 0; }
-
 void StartUnpack(std::span<const uint8_t> source, std::span<uint8_t> destination) {
     UnpackHandover& h = Handover();
     h.source = source;

@@ -19,7 +19,6 @@ inline constexpr int32_t kUnpackThreadStack = 16 * 1024;
 // Starts the worker once per process (it never ends); later calls find it running and return its thread slot.
 // Returns CreateNamedThread's result: the registry slot, or -1 when the thread could not start.
 int StartUnpackWorker();
-bool IsUnpackWorkerRunning();
 
 // Hands over one packed stream; the state becomes kUnpackBusy. Only while the state is not busy.
 void StartUnpack(std::span<const uint8_t> source, std::span<uint8_t> destination);
