@@ -30,6 +30,12 @@ void* AlignedAlloc16(std::size_t size) {
     return block;
 }
 
+void* AlignedAlloc(std::size_t size, std::size_t alignment) {
+    void* block = nullptr;
+    if (posix_memalign(&block, alignment < 16 ? 16 : alignment, size == 0 ? 1 : size) != 0) return nullptr;
+    return block;
+}
+
 void AlignedFree(void* block) { std::free(block); }
 
 void AlignedFreeSized(void* block, std::size_t) { std::free(block); }

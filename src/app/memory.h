@@ -8,6 +8,8 @@
 #include <cstdint>
 
 void* AlignedAlloc16(std::size_t size);
+// A block aligned to `alignment` (a power of two; below 16 counts as 16); null on failure. Released with AlignedFree.
+void* AlignedAlloc(std::size_t size, std::size_t alignment);
 void AlignedFree(void* block);
 void AlignedFreeSized(void* block, std::size_t size);
 

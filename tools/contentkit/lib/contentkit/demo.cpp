@@ -17,4 +17,9 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     return true;
 }
 
+bool WriteDemoArchive(const DemoOptions& options, const std::string& relativePath, const ArchiveWriter& archive,
+                      std::string& error) {
+    return archive.WriteFile(options.outputDir + "/" + relativePath, error);
+}
+
 }  // namespace contentkit

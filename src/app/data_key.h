@@ -1,0 +1,14 @@
+// The data key: the Blowfish key with which every archive entry is enciphered.
+//
+// It is a setting with a built-in default. DUN_DATA_KEY overrides it for data built with another key; the content
+// kit reads the same setting, so data it builds in that environment reads back in the same environment.
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+// The built-in key: 15 printable ASCII characters, used without a terminator.
+inline constexpr std::string_view kDefaultDataKey = "q7Vd-mR2xLp9TzW";
+inline constexpr std::size_t kMaxDataKeyLength = 56;
+
+// $DUN_DATA_KEY when it is set and holds 1 to 56 bytes, else kDefaultDataKey.
+std::string_view DataKey();
