@@ -1,5 +1,14 @@
 #include "graphics/model_section_reader.h"
 
+#include "app/exe_paths.h"
+#include "app/file_loader.h"
+#include "app/memory.h"
+#include "contentkit/archive_writer.h"
+#include "contentkit/model_sections.h"
+#include "support/temp_dir.h"
+
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "model_test_support.h"
@@ -359,10 +368,57 @@ TEST(ModelSections, NodeNestingIsBounded) {
     EXPECT_TRUE(document.visualScenes.visualScenes.empty());
 }
 
-TEST(ModelSections, ModelWithoutLoadableEntriesIsRefused) {
+// Section files come out of the map archive through the file-loading layer.
+class ModelArchiveTest : public testing::Test {
+protected:
+    void SetUp() override {
+        env_ = std::make_unique<testsupport::ScopedEnv>("DUN_DATA_DIR", dir_.Path().c_str());
+        GetExeDirectory();
+        InitAllocationRegistry();
+        InitFileSystem();
+    }
+    void TearDown() override {
+        ShutdownFileSystem();
+        FreeAllRegisteredAllocations();
+        env_.reset();
+        GetExeDirectory();
+    }
+    void WriteMapArchive(const dae::Collada& model) {
+        std::vector<contentkit::ModelSectionEntry> entries;
+        std::string error;
+        ASSERT_TRUE(contentkit::WriteModelSections(model, entries, error)) << error;
+        contentkit::ArchiveWriter archive;
+        for (auto& entry : entries) archive.Add(entry.name, std::move(entry.bytes));
+        ASSERT_TRUE(archive.WriteFile(dir_ / "data/mapetc/MapDataNox001Win.cpk", error)) << error;
+    }
+
+    testsupport::TempDir dir_;
+    std::unique_ptr<testsupport::ScopedEnv> env_;
+};
+
+TEST_F(ModelArchiveTest, ReadsTheNineSectionsFromTheMapArchive) {
+    const dae::Collada written = contentkit::MakeStaticQuadModel("MapTop/map001/cursor.dae");
+    WriteMapArchive(written);
+    const int registered = CountRegisteredAllocations();
     dae::Collada document;
     document.modelPath = "MapTop/map001/cursor.dae";
-    EXPECT_EQ(internal::ReadModelSections(document), -1);
+    ASSERT_EQ(internal::ReadModelSections(document), 0);
+    EXPECT_EQ(CountRegisteredAllocations(), registered);  // every section entry was released after its read
+    for (int section = 0; section < 9; ++section) {
+        std::vector<uint8_t> a, b;
+        std::string error;
+        ASSERT_TRUE(contentkit::WriteModelSection(written, static_cast<ModelSection>(section), a, error));
+        ASSERT_TRUE(contentkit::WriteModelSection(document, static_cast<ModelSection>(section), b, error));
+        EXPECT_EQ(a, b) << "section " << section;
+    }
+}
+
+TEST_F(ModelArchiveTest, MissingSectionEntryIsTheFatalLoadError) {
+    WriteMapArchive(contentkit::MakeStaticQuadModel("MapTop/map001/cursor.dae"));
+    dae::Collada document;
+    document.modelPath = "MapTop/map002/other.dae";
+    EXPECT_EXIT(internal::ReadModelSections(document), testing::ExitedWithCode(1),
+                "Error loading files! Please reinstall the game!");
 }
 
 }  // namespace
