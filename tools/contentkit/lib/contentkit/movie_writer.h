@@ -1,7 +1,9 @@
-// Writes short movies that the movie layer plays: synthetic frames encoded with FFmpeg's built-in encoders into a
+// Writes short movies that the movie layer plays: synthetic frames encoded by plat::movie::EncodeMovieFile into a
 // Matroska container, whatever name the file carries. The pictures follow MovieTestPixel, so tests can check the
 // decoded planes against it.
 #pragma once
+#include "platform/movie/movie_encoder.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,24 +11,9 @@
 
 namespace contentkit {
 
-enum class MovieCodec : uint8_t {
-    Mpeg1,  // MPEG-1 video (lossy), the usual kind
-    Ffv1,   // FFV1 (lossless); the only one that carries an alpha plane
-};
-
-struct MovieSpec {
-    uint32_t width = 64;
-    uint32_t height = 48;
-    uint32_t frameRate = 30;  // frames a second (MPEG-1 accepts 24, 25, 30, 50 and 60)
-    uint32_t frameCount = 12;
-    MovieCodec codec = MovieCodec::Mpeg1;
-    bool alpha = false;  // an alpha plane (FFV1 only)
-    bool audio = false;  // a stereo 44.1 kHz track of kMovieAudioLeft / kMovieAudioRight for the movie's length
-};
-
-struct MoviePixel {
-    uint8_t y, u, v, a;
-};
+using MovieCodec = plat::movie::EncodeCodec;
+using MovieSpec = plat::movie::EncodeSpec;
+using MoviePixel = plat::movie::EncodePixel;
 
 // The picture of frame `frame` at (x, y), chroma at the chroma plane's (x, y): luma is a ramp across and down the
 // picture lifted by 8 per frame (cycling every 16 frames), the chroma planes are flat and differ from each other,
