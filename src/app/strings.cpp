@@ -2,6 +2,7 @@
 
 #include "platform/os/paths.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cwchar>
