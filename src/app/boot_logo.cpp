@@ -15,7 +15,7 @@ constexpr std::array<const char*, 5> kLanguageTexturePacks = {
     "data\\quenby\\CN\\QPACKWIN_CN.CPK", "data\\quenby\\CN\\QPACKWIN_CN.CPK"};
 constexpr const char* kJapaneseVariantPack = "data\\quenby\\JP\\QPACKWIN_JP_GEN.CPK";
 
-constexpr std::array<uint8_t, 119> MakeLanguageTextureCounts() {
+constexpr std::array<uint8_t, 119> MakeLogoTextureCounts() {
     std::array<uint8_t, 119> counts{};
     for (int id = 0; id <= 4; ++id) counts[static_cast<std::size_t>(id)] = 1;
     counts[5] = 9;
@@ -23,16 +23,16 @@ constexpr std::array<uint8_t, 119> MakeLanguageTextureCounts() {
     counts[118] = 21;
     return counts;
 }
-constexpr std::array<uint8_t, 119> kLanguageTextureCounts = MakeLanguageTextureCounts();
+constexpr std::array<uint8_t, 119> kLanguageTextureCounts = MakeLogoTextureCounts();
 
-constexpr int kActionOk = 0;
-constexpr int kActionStart = 12;
+constexpr int kLogoActionOk = 0;
+constexpr int kLogoActionStart = 12;
 constexpr int kLogoFadeFrames = 60;
 constexpr int kLogoCloseFrames = 4;
-constexpr FadeColor kBlack{0, 0, 0, 1};
-constexpr FadeColor kClearBlack{0, 0, 0, 0};
-constexpr FadeColor kWhite{1, 1, 1, 1};
-constexpr FadeColor kClearWhite{1, 1, 1, 0};
+constexpr FadeColor kLogoBlack{0, 0, 0, 1};
+constexpr FadeColor kLogoClearBlack{0, 0, 0, 0};
+constexpr FadeColor kLogoWhite{1, 1, 1, 1};
+constexpr FadeColor kLogoClearWhite{1, 1, 1, 0};
 
 struct BootLogoState {
     int step = 0;
@@ -52,7 +52,7 @@ void HoldLogo(int position) {
 }
 
 void CloseLogos() {
-    StartLogoFade(kClearBlack, kBlack);
+    StartLogoFade(kLogoClearBlack, kLogoBlack);
     g_bootLogo.step = 4;
     g_bootLogo.closeCounter = kLogoCloseFrames;
 }
@@ -63,7 +63,7 @@ bool ApplySkipRule() {
     BootLogoState& s = g_bootLogo;
     if (!kBootLogoSkippable[s.position]) return false;
     const MainSequenceServices& services = GetMainSequenceServices();
-    if (!services.isTriggered(kActionOk) && !services.isTriggered(kActionStart)) return false;
+    if (!services.isTriggered(kLogoActionOk) && !services.isTriggered(kLogoActionStart)) return false;
     StopScreenFade();
     if (s.step == 1) {
         HoldLogo(s.position);
@@ -114,7 +114,7 @@ void BootLogoStart(int32_t replay) {
     if (GetLanguageIndex() != 0) replay = 1;
     if (replay == 1) s.position = 1;
     for (int id = 0; id < kBootLogoCount; ++id) LoadLanguageTexture(id, &s.images[static_cast<std::size_t>(id)]);
-    StartLogoFade(kBlack, kClearBlack);
+    StartLogoFade(kLogoBlack, kLogoClearBlack);
     s.step = 1;
 }
 
@@ -132,9 +132,9 @@ int BootLogoStep() {
     case 2:
         if (--s.hold <= 0) {
             if (s.position == kBootLogoCount - 1) {
-                StartLogoFade(kClearBlack, kBlack);
+                StartLogoFade(kLogoClearBlack, kLogoBlack);
             } else {
-                StartLogoFade(kClearWhite, kWhite);
+                StartLogoFade(kLogoClearWhite, kLogoWhite);
             }
             s.step = 3;
         } else {
@@ -148,7 +148,7 @@ int BootLogoStep() {
                 s.step = 4;
                 s.closeCounter = kLogoCloseFrames;
             } else {
-                StartLogoFade(kWhite, kClearWhite);
+                StartLogoFade(kLogoWhite, kLogoClearWhite);
                 ++s.position;
                 s.step = 1;
             }

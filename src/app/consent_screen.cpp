@@ -31,11 +31,11 @@ constexpr float kConsentViewY = 60.0f;
 constexpr float kConsentViewWidth = 800.0f;
 constexpr float kConsentViewHeight = 540.0f;
 
-ConsentTile& Tile(ConsentScreen& screen, int page, int tile) {
+ConsentTile& ConsentTileAt(ConsentScreen& screen, int page, int tile) {
     return screen.pages[static_cast<std::size_t>(page)].tiles[static_cast<std::size_t>(tile)];
 }
 
-void ReleaseTile(ConsentTile& tile) {
+void ReleaseConsentTile(ConsentTile& tile) {
     if (tile.loaded) ReleaseTextureGroup(&tile.texture);
     tile.loaded = false;
 }
@@ -50,7 +50,7 @@ void AssignTilePriorities(ConsentScreen& screen, int32_t first, int32_t last) {
     auto give = [&](int page, int32_t tile) {
         if (next >= kConsentLoadedTileLimit || tile < 0) return;
         if (tile >= screen.pages[static_cast<std::size_t>(page)].tileCount) return;
-        ConsentTile& t = Tile(screen, page, tile);
+        ConsentTile& t = ConsentTileAt(screen, page, tile);
         if (t.priority == -1) t.priority = next++;
     };
     if (first < 0) return;
@@ -66,13 +66,13 @@ void AssignTilePriorities(ConsentScreen& screen, int32_t first, int32_t last) {
 
 // The one tile load of a frame: a load that has arrived becomes its tile's texture; otherwise, while fewer than
 // eight tiles are held, the nearest tile not held yet starts loading.
-void LoadOneTile(ConsentScreen& screen) {
+void LoadOneConsentTile(ConsentScreen& screen) {
     const MainSequenceServices& services = GetMainSequenceServices();
     if (screen.loadPending) {
         std::span<const uint8_t> data;
         const int polled = services.pollEntryLoad(&data);
         if (polled == 0) return;
-        ConsentTile& tile = Tile(screen, screen.loadPage, screen.loadTile);
+        ConsentTile& tile = ConsentTileAt(screen, screen.loadPage, screen.loadTile);
         if (polled == 1) {
             LoadTextureGroupFromMemory(data.data(), data.size(), &tile.texture);
             tile.loaded = true;
@@ -87,7 +87,7 @@ void LoadOneTile(ConsentScreen& screen) {
     int bestPriority = kConsentLoadedTileLimit;
     for (int p = 0; p < kConsentPageCount; ++p) {
         for (int k = 0; k < screen.pages[static_cast<std::size_t>(p)].tileCount; ++k) {
-            const ConsentTile& tile = Tile(screen, p, k);
+            const ConsentTile& tile = ConsentTileAt(screen, p, k);
             if (!tile.loaded && tile.priority >= 0 && tile.priority < bestPriority) {
                 bestPriority = tile.priority;
                 bestPage = p;
@@ -193,7 +193,7 @@ void DrawConsent(ConsentScreen& screen) {
     screen.scroll.VisibleRange(first, last);
     int64_t top = 0;
     for (int32_t k = 0; k < page.tileCount && k <= last; ++k) {
-        ConsentTile& tile = Tile(screen, screen.page, k);
+        ConsentTile& tile = ConsentTileAt(screen, screen.page, k);
         if (k >= first && tile.loaded) {
             const float y = kConsentViewY + static_cast<float>(top - screen.scroll.scroll) * scale;
             DrawConsentImage(tile.texture, kConsentViewX, y, kConsentViewWidth, static_cast<float>(tile.height) * scale);
@@ -311,18 +311,18 @@ void ConsentUpdateTiles(ConsentScreen& screen, double elapsedSeconds) {
         screen.refreshTimer = kConsentTileRefreshSeconds;
         for (ConsentPage& page : screen.pages) {
             for (ConsentTile& tile : page.tiles) {
-                if (tile.priority == -1) ReleaseTile(tile);
+                if (tile.priority == -1) ReleaseConsentTile(tile);
             }
         }
     }
     if (changed) AssignTilePriorities(screen, first, last);
-    LoadOneTile(screen);
+    LoadOneConsentTile(screen);
 }
 
 void ConsentRelease(ConsentScreen& screen) {
     for (ConsentPage& page : screen.pages) {
         for (ConsentTile& tile : page.tiles) {
-            ReleaseTile(tile);
+            ReleaseConsentTile(tile);
             tile.priority = -1;
         }
     }

@@ -56,7 +56,7 @@ char g_stepText[1024] = {};
 
 // The ending of a battle animation (75) or a demo battle (76): three sub-steps, each once the sound manager has
 // nothing left to do.
-void BattleEnding(bool demo) {
+void StepBattleEnding(bool demo) {
     const MainSequenceServices& services = GetMainSequenceServices();
     if (!services.isSoundIdle()) return;
     switch (g_battleSubStep) {
@@ -90,7 +90,7 @@ void BattleEnding(bool demo) {
     }
 }
 
-void QuitConfirmation() {
+void StepQuitConfirmation() {
     if (!g_quitTextLooked) {
         g_quitText = GetSysText("PLAX_QUIT_CONFIRM_MESSAGE", 0);
         g_quitTextLooked = true;
@@ -106,7 +106,7 @@ void QuitConfirmation() {
     }
 }
 
-void StepState(double elapsed) {
+void StepMainState(double elapsed) {
     switch (g_mainState) {
     case 0:
         ShowMainWindow();
@@ -349,10 +349,10 @@ void StepState(double elapsed) {
         break;
     }
     case 75:
-        BattleEnding(false);
+        StepBattleEnding(false);
         break;
     case 76:
-        BattleEnding(true);
+        StepBattleEnding(true);
         break;
     case kSeqSystemErrorHold:
         if (!UpdateSystemMessage()) {
@@ -361,7 +361,7 @@ void StepState(double elapsed) {
         }
         break;
     case kSeqQuitConfirm:
-        QuitConfirmation();
+        StepQuitConfirmation();
         break;
     case 79:
         if (OpenTitleSystemWindow()) {
@@ -401,7 +401,7 @@ void MainSequence(double elapsedSeconds) {
     SetDrawPassWord(0);
     ResetKeyHelpHints();
 
-    StepState(elapsedSeconds);
+    StepMainState(elapsedSeconds);
 
     const MainSequenceServices& services = GetMainSequenceServices();
     RunUITaskLayers();

@@ -2,17 +2,17 @@
 
 namespace {
 
-bool NoAction(int) { return false; }
-void IgnoreSwap(bool) {}
-MouseSnapshot NoMouse() { return {}; }
-void Nothing() {}
-int RefuseNothingSe(int, int, int) { return 0; }
-int PostNothing() { return 0; }
-int PostNothingFade(int) { return 0; }
-bool Yes() { return true; }
-bool No() { return false; }
-int RefuseEntryLoad(const char*, const char*) { return -1; }
-int FailEntryPoll(std::span<const uint8_t>*) { return -1; }
+bool DefaultNoAction(int) { return false; }
+void DefaultIgnoreSwap(bool) {}
+MouseSnapshot DefaultNoMouse() { return {}; }
+void DefaultNothing() {}
+int DefaultAcceptSe(int, int, int) { return 0; }
+int DefaultAcceptPost() { return 0; }
+int DefaultAcceptFade(int) { return 0; }
+bool DefaultYes() { return true; }
+bool DefaultNo() { return false; }
+int DefaultRefuseEntryLoad(const char*, const char*) { return -1; }
+int DefaultFailEntryPoll(std::span<const uint8_t>*) { return -1; }
 
 MainSequenceServices g_mainSequenceServices = DefaultMainSequenceServices();
 
@@ -20,29 +20,29 @@ MainSequenceServices g_mainSequenceServices = DefaultMainSequenceServices();
 
 MainSequenceServices DefaultMainSequenceServices() {
     MainSequenceServices s{};
-    s.isTriggered = &NoAction;
-    s.isHeld = &NoAction;
-    s.isRepeated = &NoAction;
-    s.setConfirmCancelSwap = &IgnoreSwap;
-    s.readMouse = &NoMouse;
-    s.releaseMouse = &Nothing;
-    s.updateSound = &Nothing;
-    s.playSeInBank = &RefuseNothingSe;
-    s.stopAllSe = &PostNothing;
-    s.loadSeBank = &RefuseNothingSe;
-    s.stopBgm = &PostNothingFade;
-    s.isSoundIdle = &Yes;
+    s.isTriggered = &DefaultNoAction;
+    s.isHeld = &DefaultNoAction;
+    s.isRepeated = &DefaultNoAction;
+    s.setConfirmCancelSwap = &DefaultIgnoreSwap;
+    s.readMouse = &DefaultNoMouse;
+    s.releaseMouse = &DefaultNothing;
+    s.updateSound = &DefaultNothing;
+    s.playSeInBank = &DefaultAcceptSe;
+    s.stopAllSe = &DefaultAcceptPost;
+    s.loadSeBank = &DefaultAcceptSe;
+    s.stopBgm = &DefaultAcceptFade;
+    s.isSoundIdle = &DefaultYes;
     // Without a sound manager nothing reports the end of the title music, so the menu stays up.
-    s.isBgmStopped = &No;
-    s.resetSound = &Nothing;
-    s.pumpFileLoads = &Nothing;
-    s.isLoadLayerBusy = &No;
-    s.startEntryLoad = &RefuseEntryLoad;
-    s.pollEntryLoad = &FailEntryPoll;
-    s.releaseEntryLoad = &Nothing;
-    s.requestMovieStop = &Yes;
-    s.movieUpdate = &Nothing;
-    s.requestQuit = &Nothing;
+    s.isBgmStopped = &DefaultNo;
+    s.resetSound = &DefaultNothing;
+    s.pumpFileLoads = &DefaultNothing;
+    s.isLoadLayerBusy = &DefaultNo;
+    s.startEntryLoad = &DefaultRefuseEntryLoad;
+    s.pollEntryLoad = &DefaultFailEntryPoll;
+    s.releaseEntryLoad = &DefaultNothing;
+    s.requestMovieStop = &DefaultYes;
+    s.movieUpdate = &DefaultNothing;
+    s.requestQuit = &DefaultNothing;
     return s;
 }
 

@@ -15,15 +15,15 @@
 
 namespace {
 
-constexpr int kActionOk = 0;
-constexpr int kActionCancel = 1;
+constexpr int kRetryActionOk = 0;
+constexpr int kRetryActionCancel = 1;
 constexpr uint32_t kRetryTextColor = 0xFFFFFFFFu;
 
 // The start routine to run again from the retry screen; null while no retry screen shows.
 void (*g_scenarioRetry)() = nullptr;
 bool g_flag536BeforeReset = false;
 
-std::string_view ProgressName(const char (&field)[8]) { return {field, strnlen(field, sizeof field)}; }
+std::string_view ScenarioNameField(const char (&field)[8]) { return {field, strnlen(field, sizeof field)}; }
 
 // The current scenario name, zero-terminated.
 const char* CurrentScenarioName(char (&buffer)[9]) {
@@ -37,7 +37,7 @@ void StartCurrentScenario(int startMode) {
     StartScenarioEvent(CurrentScenarioName(name), startMode);
 }
 
-bool PastFirstOfGroup() {
+bool CurrentIsPastFirstOfGroup() {
     char name[9];
     return IsScenarioPastFirstOfGroup(CurrentScenarioName(name));
 }
@@ -54,11 +54,11 @@ void RunRetryScreen() {
     DrawTextAt720p("×：タイトルに戻る　　", 640.0f, 424.0f, 1.0f, kRetryTextColor, 0);
 
     const MainSequenceServices& services = GetMainSequenceServices();
-    if (services.isTriggered(kActionOk)) {
+    if (services.isTriggered(kRetryActionOk)) {
         void (*retry)() = g_scenarioRetry;
         g_scenarioRetry = nullptr;
         retry();
-    } else if (services.isTriggered(kActionCancel)) {
+    } else if (services.isTriggered(kRetryActionCancel)) {
         StoreSoftResetLock(0);
         PostSoftResetReason(kResetToTitle);
         g_scenarioRetry = nullptr;
@@ -70,15 +70,15 @@ void RunRetryScreen() {
 std::string_view ResolveScenarioName(const char* name) {
     if (name == nullptr) return {};
     const GameProgress& g = GetGameProgress();
-    if (std::strcmp(name, "_now_") == 0) return ProgressName(g.currentScenario);
-    if (std::strcmp(name, "_next_") == 0) return ProgressName(g.nextScenario);
+    if (std::strcmp(name, "_now_") == 0) return ScenarioNameField(g.currentScenario);
+    if (std::strcmp(name, "_next_") == 0) return ScenarioNameField(g.nextScenario);
     return name;
 }
 
 void StartFirstScenario() {
     if (GetGameProgress().playthroughCount == 0) ResetBonusPairTable();
     SetCurrentScenario(GameFlagGet(67) != 0 ? "001a" : "002a");
-    StartCurrentScenario(PastFirstOfGroup() ? 2 : 1);
+    StartCurrentScenario(CurrentIsPastFirstOfGroup() ? 2 : 1);
 }
 
 void StartScenario600() {
@@ -95,7 +95,7 @@ void StartNextScenario() {
         return;
     }
     SetCurrentScenario(nullptr);
-    const bool secondPart = PastFirstOfGroup() && std::strcmp(CurrentScenarioName(name), "068b") != 0;
+    const bool secondPart = CurrentIsPastFirstOfGroup() && std::strcmp(CurrentScenarioName(name), "068b") != 0;
     StartCurrentScenario(secondPart ? 2 : 1);
 }
 

@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr int kActionStart = 12;
-constexpr int kActionSoftReset = 46;
-constexpr uint32_t kFirstReason = 1;
-constexpr uint32_t kLastReason = 11;
+constexpr int kResetActionStart = 12;
+constexpr int kResetActionChord = 46;
+constexpr uint32_t kFirstResetReason = 1;
+constexpr uint32_t kLastResetReason = 11;
 
 int32_t g_softResetLock = 1;
 uint32_t g_softResetReason = 0;
@@ -46,7 +46,7 @@ void EnterSoftReset() {
     SetMainSequence(kSeqSoftReset);
 }
 
-void TearDown() {
+void TearDownForSoftReset() {
     if (HasMapView()) DrawMapView();
     ResetEffectScreenFlag();
     ResetUILayer();
@@ -64,7 +64,7 @@ void TearDown() {
     ResetMapOverlays();
 }
 
-void ReEnter(uint32_t reason) {
+void ReEnterAfterSoftReset(uint32_t reason) {
     g_softResetLock = 0;
     BuildPlayerTagsForward();
     switch (reason) {
@@ -101,13 +101,13 @@ void ReEnter(uint32_t reason) {
     g_softResetReason = 0;
 }
 
-void ReEnterByReason() {
+void FinishSoftReset() {
     const uint32_t reason = g_softResetReason;
     switch (reason) {
     case kResetToTitle:
         --g_startWindow;
         GetMainSequenceServices().releaseMouse();
-        if (GetMainSequenceServices().isHeld(kActionStart)) {
+        if (GetMainSequenceServices().isHeld(kResetActionStart)) {
             g_softResetLock = 1;
             ResetGameProgress(0);
             SetMainSequence(18);
@@ -141,14 +141,14 @@ void ReEnterByReason() {
         break;
     }
     g_softResetSubState = 0;
-    ReEnter(reason);
+    ReEnterAfterSoftReset(reason);
 }
 
 }  // namespace
 
 void PostSoftResetReason(uint32_t reason) {
     if (g_softResetLock == 1 || IsResetClosedState(GetMainSequence())) return;
-    if (reason < kFirstReason || reason > kLastReason) return;
+    if (reason < kFirstResetReason || reason > kLastResetReason) return;
     g_softResetReason = reason;
 }
 
@@ -164,7 +164,7 @@ void ResetSoftResetForStart() {
 
 void SoftResetTrigger() {
     if (g_softResetLock == 1 || IsResetClosedState(GetMainSequence())) return;
-    if (GetMainSequenceServices().isTriggered(kActionSoftReset)) {
+    if (GetMainSequenceServices().isTriggered(kResetActionChord)) {
         if (g_softResetReason == 0) g_softResetReason = kResetToTitle;
     } else if (g_softResetReason == 0) {
         return;
@@ -194,13 +194,13 @@ void SoftReset() {
         UpdateEffectSlots(6);
         if (CountPreloadedEffectSlots() == kEffectSlotCount && !GetMainSequenceServices().isLoadLayerBusy() &&
             g_drainCountdown == 0) {
-            TearDown();
+            TearDownForSoftReset();
             g_softResetSubState = 3;
             g_startWindow = 30;
         }
         break;
     case 3:
-        ReEnterByReason();
+        FinishSoftReset();
         break;
     default:
         g_softResetSubState = 0;
