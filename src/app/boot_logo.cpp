@@ -25,8 +25,6 @@ constexpr std::array<uint8_t, 119> MakeLogoTextureCounts() {
 }
 constexpr std::array<uint8_t, 119> kLanguageTextureCounts = MakeLogoTextureCounts();
 
-constexpr int kLogoActionOk = 0;
-constexpr int kLogoActionStart = 12;
 constexpr int kLogoFadeFrames = 60;
 constexpr int kLogoCloseFrames = 4;
 constexpr FadeColor kLogoBlack{0, 0, 0, 1};
@@ -63,7 +61,7 @@ bool ApplySkipRule() {
     BootLogoState& s = g_bootLogo;
     if (!kBootLogoSkippable[s.position]) return false;
     const MainSequenceServices& services = GetMainSequenceServices();
-    if (!services.isTriggered(kLogoActionOk) && !services.isTriggered(kLogoActionStart)) return false;
+    if (!services.isTriggered(kActionBitOk) && !services.isTriggered(kActionBitStart)) return false;
     StopScreenFade();
     if (s.step == 1) {
         HoldLogo(s.position);

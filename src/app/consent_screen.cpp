@@ -13,15 +13,6 @@
 
 namespace {
 
-constexpr int kConsentActionOk = 0;
-constexpr int kConsentActionCancel = 1;
-constexpr int kConsentActionUp = 2;
-constexpr int kConsentActionDown = 3;
-constexpr int kConsentActionLeft = 4;
-constexpr int kConsentActionRight = 5;
-constexpr int kConsentSeSelect = 5;
-constexpr int kConsentSeCancel = 7;
-constexpr int kConsentSeDecide = 18;
 constexpr int kConsentInterfaceFirstEntry = 15;
 constexpr int kConsentWheelStep = -150;
 constexpr int kConsentKeyRepeatFrames = 4;
@@ -107,7 +98,7 @@ void LoadOneConsentTile(ConsentScreen& screen) {
 void CloseConsent(ConsentScreen& screen, int result) {
     screen.result = result;
     screen.closed = true;
-    PlaySystemSe(result == 1 ? kConsentSeDecide : kConsentSeCancel);
+    PlaySystemSe(result == 1 ? kSeDecide : kSeCancel);
     if (screen.fadeStep == 3) {
         StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, screen.fadeOutFrames, 0.0f, 0);
         screen.fadeStep = 4;
@@ -118,7 +109,7 @@ void CloseConsent(ConsentScreen& screen, int result) {
 
 void ConsentInput(ConsentScreen& screen) {
     const MainSequenceServices& services = GetMainSequenceServices();
-    const int keys[2] = {kConsentActionUp, kConsentActionDown};
+    const int keys[2] = {kActionBitUp, kActionBitDown};
     for (int k = 0; k < 2; ++k) {
         if (!services.isHeld(keys[k])) {
             screen.keyRepeat[k] = 0;
@@ -146,24 +137,24 @@ void ConsentInput(ConsentScreen& screen) {
                 for (int i = 0; i < kConsentPageCount; ++i) {
                     if (x >= 0.3 * i - 0.42 && x < 0.3 * (i + 1) - 0.42 && i != screen.page) {
                         ConsentSelectPage(screen, i);
-                        PlaySystemSe(kConsentSeSelect);
+                        PlaySystemSe(kSeCursor);
                     }
                 }
             }
         }
     }
     if (screen.scroll.Position() >= 0.9f) {
-        if (services.isTriggered(kConsentActionRight)) {
+        if (services.isTriggered(kActionBitRight)) {
             ConsentSelectPage(screen, (screen.page + 1) % kConsentPageCount);
-            PlaySystemSe(kConsentSeSelect);
-        } else if (services.isTriggered(kConsentActionLeft)) {
+            PlaySystemSe(kSeCursor);
+        } else if (services.isTriggered(kActionBitLeft)) {
             ConsentSelectPage(screen, (screen.page + kConsentPageCount - 1) % kConsentPageCount);
-            PlaySystemSe(kConsentSeSelect);
+            PlaySystemSe(kSeCursor);
         }
     }
-    if (services.isTriggered(kConsentActionCancel)) {
+    if (services.isTriggered(kActionBitCancel)) {
         CloseConsent(screen, 0);
-    } else if (services.isTriggered(kConsentActionOk)) {
+    } else if (services.isTriggered(kActionBitOk)) {
         CloseConsent(screen, 1);
     }
 }

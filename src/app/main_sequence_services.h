@@ -18,6 +18,22 @@ struct MouseSnapshot {
     int32_t wheel = 0;           // notches this frame, positive up
 };
 
+// The input manager's action bits these screens ask about.
+inline constexpr int kActionBitOk = 0;
+inline constexpr int kActionBitCancel = 1;
+inline constexpr int kActionBitUp = 2;
+inline constexpr int kActionBitDown = 3;
+inline constexpr int kActionBitLeft = 4;
+inline constexpr int kActionBitRight = 5;
+inline constexpr int kActionBitStart = 12;
+inline constexpr int kActionBitSoftReset = 46;
+inline constexpr int kActionBitAnyInput = 47;
+
+// System sound effects (bank 0): cursor move, cancel, decide.
+inline constexpr int kSeCursor = 5;
+inline constexpr int kSeCancel = 7;
+inline constexpr int kSeDecide = 18;
+
 struct MainSequenceServices {
     // Input manager: action bits 0..55 (47 any input, 46 the reset chord).
     bool (*isTriggered)(int action);

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kRetryActionOk = 0;
-constexpr int kRetryActionCancel = 1;
 constexpr uint32_t kRetryTextColor = 0xFFFFFFFFu;
 
 // The start routine to run again from the retry screen; null while no retry screen shows.
@@ -54,11 +52,11 @@ void RunRetryScreen() {
     DrawTextAt720p("×：タイトルに戻る　　", 640.0f, 424.0f, 1.0f, kRetryTextColor, 0);
 
     const MainSequenceServices& services = GetMainSequenceServices();
-    if (services.isTriggered(kRetryActionOk)) {
+    if (services.isTriggered(kActionBitOk)) {
         void (*retry)() = g_scenarioRetry;
         g_scenarioRetry = nullptr;
         retry();
-    } else if (services.isTriggered(kRetryActionCancel)) {
+    } else if (services.isTriggered(kActionBitCancel)) {
         StoreSoftResetLock(0);
         PostSoftResetReason(kResetToTitle);
         g_scenarioRetry = nullptr;

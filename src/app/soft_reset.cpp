@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kResetActionStart = 12;
-constexpr int kResetActionChord = 46;
 constexpr uint32_t kFirstResetReason = 1;
 constexpr uint32_t kLastResetReason = 11;
 
@@ -107,7 +105,7 @@ void FinishSoftReset() {
     case kResetToTitle:
         --g_startWindow;
         GetMainSequenceServices().releaseMouse();
-        if (GetMainSequenceServices().isHeld(kResetActionStart)) {
+        if (GetMainSequenceServices().isHeld(kActionBitStart)) {
             g_softResetLock = 1;
             ResetGameProgress(0);
             SetMainSequence(18);
@@ -164,7 +162,7 @@ void ResetSoftResetForStart() {
 
 void SoftResetTrigger() {
     if (g_softResetLock == 1 || IsResetClosedState(GetMainSequence())) return;
-    if (GetMainSequenceServices().isTriggered(kResetActionChord)) {
+    if (GetMainSequenceServices().isTriggered(kActionBitSoftReset)) {
         if (g_softResetReason == 0) g_softResetReason = kResetToTitle;
     } else if (g_softResetReason == 0) {
         return;

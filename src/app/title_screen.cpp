@@ -35,16 +35,6 @@ constexpr double kTitleIdleSeconds = 10.0;
 constexpr double kTitleLeaveSeconds = 2.0 / 15.0;
 constexpr double kTitleMenuIdle = 600.0;
 constexpr int kTitleFadeFrames = 30;
-constexpr int kTitleActionOk = 0;
-constexpr int kTitleActionCancel = 1;
-constexpr int kTitleActionUp = 2;
-constexpr int kTitleActionDown = 3;
-constexpr int kTitleActionLeft = 4;
-constexpr int kTitleActionRight = 5;
-constexpr int kTitleActionAnyInput = 47;
-constexpr int kTitleSeMove = 5;
-constexpr int kTitleSeCancel = 7;
-constexpr int kTitleSeDecide = 18;
 constexpr int kTitleBgm = 127;
 constexpr int kTitleSystemBgm = 121;
 constexpr int kTitleLibraryBgm = 123;
@@ -146,7 +136,7 @@ void OpenTitle() {
 }
 
 void MoveItem(int direction) {
-    PlaySystemSe(kTitleSeMove);
+    PlaySystemSe(kSeCursor);
     const TitleItemFrames& f = ItemFrames(g_title.item);
     if (direction > 0) {
         SetSlotFrames(kTitleMenuSlot, f.nextStart, f.nextEnd, f.nextEnd);
@@ -158,7 +148,7 @@ void MoveItem(int direction) {
 }
 
 void DecideItem() {
-    PlaySystemSe(kTitleSeDecide);
+    PlaySystemSe(kSeDecide);
     GetMainSequenceServices().stopBgm(0);
     const TitleItemFrames& f = ItemFrames(g_title.item);
     SetSlotFrames(kTitleMenuSlot, f.decideStart, f.decideEnd, f.decideEnd);
@@ -172,15 +162,15 @@ void MenuInput() {
         StartAttract();
         return;
     }
-    if (services.isTriggered(kTitleActionOk)) {
+    if (services.isTriggered(kActionBitOk)) {
         DecideItem();
         return;
     }
-    if (services.isRepeated(kTitleActionRight)) {
+    if (services.isRepeated(kActionBitRight)) {
         MoveItem(1);
         return;
     }
-    if (services.isRepeated(kTitleActionLeft)) {
+    if (services.isRepeated(kActionBitLeft)) {
         MoveItem(-1);
         return;
     }
@@ -239,11 +229,11 @@ int LibraryRowAt(const MouseSnapshot& mouse) {
 void SelectRow(int row) {
     g_title.libraryRow = row;
     SelectRowFrames();
-    PlaySystemSe(kTitleSeMove);
+    PlaySystemSe(kSeCursor);
 }
 
 void DecideRow() {
-    PlaySystemSe(kTitleSeDecide);
+    PlaySystemSe(kSeDecide);
     const int32_t start = LibraryRowStart(g_title.libraryRow);
     SetSlotFrames(kTitleMenuSlot, start + 20, start + 39, start + 39);
     SetSlotFrames(kTitleLibrarySlot, 376, 390, 390);
@@ -252,23 +242,23 @@ void DecideRow() {
 
 void LibraryInput() {
     const MainSequenceServices& services = GetMainSequenceServices();
-    if (services.isTriggered(kTitleActionCancel)) {
-        PlaySystemSe(kTitleSeCancel);
+    if (services.isTriggered(kActionBitCancel)) {
+        PlaySystemSe(kSeCancel);
         const int32_t closing = IsSevenItemLayout() ? 1212 : 1132;
         SetSlotFrames(kTitleMenuSlot, closing, closing + 4, closing + 4);
         SetSlotFrames(kTitleLibrarySlot, 1131, 1135, 1135);
         g_title.menuState = 11;
         return;
     }
-    if (services.isRepeated(kTitleActionUp)) {
+    if (services.isRepeated(kActionBitUp)) {
         SelectRow((g_title.libraryRow + kLibraryRowCount - 1) % kLibraryRowCount);
         return;
     }
-    if (services.isRepeated(kTitleActionDown)) {
+    if (services.isRepeated(kActionBitDown)) {
         SelectRow((g_title.libraryRow + 1) % kLibraryRowCount);
         return;
     }
-    if (services.isTriggered(kTitleActionOk)) {
+    if (services.isTriggered(kActionBitOk)) {
         DecideRow();
         return;
     }
@@ -341,7 +331,7 @@ void RunTitle(double elapsed) {
         t.timer -= elapsed;
         if (t.timer < 0.0) {
             StartAttract();
-        } else if (services.isTriggered(kTitleActionAnyInput) && MenuFrame() > 51) {
+        } else if (services.isTriggered(kActionBitAnyInput) && MenuFrame() > 51) {
             services.playSeInBank(1, 2, 0);
             SetSlotFrames(kTitleMenuSlot, 270, 330, 330);
             t.passed290 = t.passed301 = false;
