@@ -253,4 +253,11 @@ TEST_F(MainSequenceTest, TheTitleLoadWithoutALoadScreenReturnsToTheTitle) {
     EXPECT_EQ(Walk(37, 20), (std::vector<uint32_t>{23, 24, 37}));
 }
 
+TEST_F(MainSequenceTest, TheClearDataPromptEndsWithASoftResetToTheTitle) {
+    SetMainSequence(21);
+    // The reason posted as the prompt ends waits out state 35 and is taken as soon as the sequence leaves it.
+    EXPECT_EQ(Walk(37, 100), (std::vector<uint32_t>{21, 22, 35, 11, 35, 34, 37}));
+    EXPECT_EQ(GetSoftResetLock(), 0);
+}
+
 }  // namespace
