@@ -16,9 +16,6 @@ namespace {
 
 using testsupport::Scripted;
 
-constexpr int kOk = 0;
-constexpr int kLeft = 4;
-constexpr int kRight = 5;
 constexpr int kEnglishPage = 1;
 constexpr int kChinesePage = 2;
 constexpr int kEnglishTiles = 20;
@@ -105,31 +102,31 @@ TEST_F(ConsentScreenTest, AtMostEightTilesAreHeldNearestFirst) {
 TEST_F(ConsentScreenTest, RightTurnsThePageOnlyOnceNinetyPercentHaveBeenScrolled) {
     for (int i = 0; i < 12; ++i) Frame();
     ScrollToFraction(0.85);
-    testsupport::Trigger(kRight);
+    testsupport::Trigger(kActionBitRight);
     Frame();
     EXPECT_EQ(screen->page, kEnglishPage);
     ScrollToFraction(0.95);
-    testsupport::Trigger(kRight);
+    testsupport::Trigger(kActionBitRight);
     Frame();
     EXPECT_EQ(screen->page, kChinesePage);
     EXPECT_EQ(Scripted().soundEffects.back(), (std::pair<int, int>{0, 5}));
     // The new page starts at its top, so Left waits until it has been read through as well.
     EXPECT_EQ(screen->scroll.scroll, 0);
-    testsupport::Trigger(kLeft);
+    testsupport::Trigger(kActionBitLeft);
     Frame();
     EXPECT_EQ(screen->page, kChinesePage);
     screen->scroll.ScrollBy(1000000);
-    testsupport::Trigger(kLeft);
+    testsupport::Trigger(kActionBitLeft);
     Frame();
     EXPECT_EQ(screen->page, kEnglishPage);
 }
 
 TEST_F(ConsentScreenTest, OkAcceptsOnlyAfterTheFadeInAndTheScreenClosesAfterItsFadeOut) {
-    testsupport::Trigger(kOk);
+    testsupport::Trigger(kActionBitOk);
     EXPECT_TRUE(Frame());
     EXPECT_FALSE(screen->closed);
     for (int i = 0; i < 12; ++i) Frame();
-    testsupport::Trigger(kOk);
+    testsupport::Trigger(kActionBitOk);
     EXPECT_TRUE(Frame());
     EXPECT_EQ(screen->result, 1);
     EXPECT_EQ(Scripted().soundEffects.back(), (std::pair<int, int>{0, 18}));

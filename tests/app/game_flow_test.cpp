@@ -26,8 +26,6 @@ namespace {
 
 using testsupport::Scripted;
 
-constexpr int kOk = 0;
-constexpr int kCancel = 1;
 
 int64_t g_flowTicks = 0;
 int64_t FlowTicks() { return g_flowTicks; }
@@ -192,7 +190,7 @@ TEST_F(GameFlowTest, AScenarioThatCannotLoadOffersARetry) {
 
     GameFlagSet(67);  // set meanwhile: the retry starts the other first scenario
     standin::SetStageScriptLoads(true, 0);
-    testsupport::Trigger(kOk);
+    testsupport::Trigger(kActionBitOk);
     EXPECT_EQ(PollScenarioStart(44), 0);
     EXPECT_FALSE(IsRetryScreenShowing());
     EXPECT_EQ(standin::ScenarioStartCount(), 2);
@@ -207,7 +205,7 @@ TEST_F(GameFlowTest, CancellingTheRetryGoesBackToTheTitle) {
     testsupport::RunFrame();
     ASSERT_TRUE(IsRetryScreenShowing());
     StoreSoftResetLock(1);
-    testsupport::Trigger(kCancel);
+    testsupport::Trigger(kActionBitCancel);
     testsupport::RunFrame();
     EXPECT_FALSE(IsRetryScreenShowing());
     EXPECT_EQ(GetMainSequence(), kSeqSoftReset);

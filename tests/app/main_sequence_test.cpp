@@ -29,8 +29,6 @@ using testsupport::Trigger;
 std::vector<std::string> g_mainTraces;
 void RecordMainTrace(const char* text) { g_mainTraces.emplace_back(text); }
 
-constexpr int kOk = 0;
-constexpr int kAnyInput = 47;
 
 class MainSequenceTest : public testing::Test {
 protected:
@@ -62,7 +60,7 @@ protected:
         SetConsentGiven(1);
         TitleEnter();
         for (int i = 0; i < 600 && GetTitleState().menuState != 4; ++i) {
-            if (GetTitleState().menuState == 1) Trigger(kAnyInput);
+            if (GetTitleState().menuState == 1) Trigger(kActionBitAnyInput);
             RunFrame(1.0 / 30.0);
         }
         ASSERT_EQ(GetTitleState().menuState, 4);
@@ -85,7 +83,7 @@ TEST_F(MainSequenceTest, NewGameWalksThroughModeSelectionAndNamingIntoTheMap) {
     ReachMenu();
     standin::SetModeSelectionResult(0);
     standin::SetStageScriptLoads(true, 2);
-    Trigger(kOk);  // the cursor is on new game
+    Trigger(kActionBitOk);  // the cursor is on new game
     const std::vector<uint32_t> walk = Walk(58, 200);
     EXPECT_EQ(walk, (std::vector<uint32_t>{37, 54, 55, 56, 57, 43, 44, 51, 58}));
     EXPECT_EQ(GetGameProgress().gameMode, 2);
@@ -99,14 +97,14 @@ TEST_F(MainSequenceTest, TheExtraScenarioStartsScenario600) {
     ReachMenu();
     standin::SetModeSelectionResult(2);
     standin::SetStageScriptLoads(true, 0);
-    Trigger(kOk);
+    Trigger(kActionBitOk);
     EXPECT_EQ(Walk(58, 200), (std::vector<uint32_t>{37, 54, 55, 47, 48, 51, 58}));
     EXPECT_STREQ(standin::LastScenarioStartName(), "600");
 }
 
 TEST_F(MainSequenceTest, CancelledModeSelectionGoesBackToTheTitle) {
     ReachMenu();
-    Trigger(kOk);
+    Trigger(kActionBitOk);
     EXPECT_EQ(Walk(37, 200), (std::vector<uint32_t>{37, 54, 55, 37}));
 }
 
@@ -115,14 +113,14 @@ TEST_F(MainSequenceTest, ContinueLoadsTheSlotAndAppliesItThroughTheSoftReset) {
     ReachMenu();
     EXPECT_EQ(GetTitleState().item, kTitleContinue);
     standin::SetSaveOperationResult(1, 3);
-    Trigger(kOk);
+    Trigger(kActionBitOk);
     EXPECT_EQ(Walk(58, 300), (std::vector<uint32_t>{37, 18, 19, 11, 27, 58}));
 }
 
 TEST_F(MainSequenceTest, AFailedContinueReturnsToTheTitle) {
     standin::SetSlotSaveKind(1);
     ReachMenu();
-    Trigger(kOk);
+    Trigger(kActionBitOk);
     EXPECT_EQ(Walk(37, 300), (std::vector<uint32_t>{37, 18, 19, 37}));
 }
 

@@ -18,8 +18,6 @@ namespace {
 using testsupport::RunFrame;
 using testsupport::Scripted;
 
-constexpr int kStart = 12;
-constexpr int kSoftResetChord = 46;
 
 std::vector<std::string> g_resetCalls;
 void RecordResetCall(const char* name) { g_resetCalls.emplace_back(name); }
@@ -155,7 +153,7 @@ TEST_F(SoftResetTest, RegisteredBlocksAreReleasedAtTheEndOfTheTeardownFrame) {
 TEST_F(SoftResetTest, NothingStartsWhileLockedAndAReasonPostedThenIsLost) {
     StoreSoftResetLock(1);
     PostSoftResetReason(kResetGameOver);
-    testsupport::Trigger(kSoftResetChord);
+    testsupport::Trigger(kActionBitSoftReset);
     RunFrame();
     EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
     StoreSoftResetLock(0);
@@ -165,7 +163,7 @@ TEST_F(SoftResetTest, NothingStartsWhileLockedAndAReasonPostedThenIsLost) {
 }
 
 TEST_F(SoftResetTest, TheChordResetsToTheTitle) {
-    testsupport::Trigger(kSoftResetChord);
+    testsupport::Trigger(kActionBitSoftReset);
     RunFrame();
     EXPECT_EQ(GetMainSequence(), kSeqSoftReset);
     EXPECT_EQ(GetSoftResetReason(), kResetToTitle);
@@ -204,7 +202,7 @@ TEST_F(SoftResetTest, TheLaterOfTwoReasonsInOneFrameWins) {
 TEST_F(SoftResetTest, HoldingStartAtTheEndOfTheResetLoadsTheNewestSave) {
     PostSoftResetReason(kResetToTitle);
     RunFrame();
-    Scripted().held.set(kStart);
+    Scripted().held.set(kActionBitStart);
     ASSERT_GT(RunReset(), 0);
     EXPECT_EQ(GetMainSequence(), 18u);
     RunFrame();

@@ -22,13 +22,6 @@ using testsupport::RunFrame;
 using testsupport::Scripted;
 using testsupport::Trigger;
 
-constexpr int kOk = 0;
-constexpr int kCancel = 1;
-constexpr int kDown = 3;
-constexpr int kLeft = 4;
-constexpr int kRight = 5;
-constexpr int kStart = 12;
-constexpr int kAnyInput = 47;
 constexpr double kTitleFrame = 1.0 / 30.0;
 
 std::vector<std::string> g_titleTraces;
@@ -52,7 +45,7 @@ protected:
     static bool RunUntilMenu(int menuState, int limit = 600) {
         for (int i = 0; i < limit; ++i) {
             if (GetTitleState().menuState == menuState && GetTitleState().subState == 2) return true;
-            if (GetTitleState().menuState == 1) Trigger(kAnyInput);
+            if (GetTitleState().menuState == 1) Trigger(kActionBitAnyInput);
             RunFrame(kTitleFrame);
         }
         return false;
@@ -99,8 +92,8 @@ TEST_F(TitleScreenTest, FirstJapaneseBootShowsTheUnskippableFirstLogo) {
     EXPECT_EQ(GetBootLogoPosition(), 0);
     EXPECT_GT(FramesUntilHeld(0), 0);
     for (int i = 0; i < 10; ++i) {
-        Trigger(kOk);
-        Trigger(kStart);
+        Trigger(kActionBitOk);
+        Trigger(kActionBitStart);
         LogoFrame();
     }
     EXPECT_EQ(GetBootLogoPosition(), 0);
@@ -121,13 +114,13 @@ TEST_F(TitleScreenTest, SkippingAFadeInHoldsTheLogoSkippingAHoldShowsTheNext) {
     for (int i = 0; i < 1000 && GetBootLogoPosition() != 2; ++i) LogoFrame();
     ASSERT_EQ(GetBootLogoStep(), 1);  // logo 2 fading in
     LogoFrame();
-    Trigger(kOk);
+    Trigger(kActionBitOk);
     LogoFrame();
     EXPECT_EQ(GetBootLogoPosition(), 2);
     EXPECT_EQ(GetBootLogoStep(), 2);
     EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
     LogoFrame();
-    Trigger(kStart);
+    Trigger(kActionBitStart);
     LogoFrame();
     EXPECT_EQ(GetBootLogoPosition(), 3);  // at once, without a fade-in
     EXPECT_EQ(GetBootLogoStep(), 2);
@@ -137,7 +130,7 @@ TEST_F(TitleScreenTest, SkippingAFadeInHoldsTheLogoSkippingAHoldShowsTheNext) {
 TEST_F(TitleScreenTest, SkippingTheLastLogoClosesTheLogos) {
     BootLogoStart(1);
     ASSERT_GT(FramesUntilHeld(4), 0);
-    Trigger(kOk);
+    Trigger(kActionBitOk);
     EXPECT_EQ(LogoFrame(), 1);
     EXPECT_EQ(GetBootLogoStep(), 4);
     int frames = 1;
@@ -178,12 +171,12 @@ TEST_F(TitleScreenTest, TheCursorStartsWhereTheNewestSaveSuggests) {
 
 TEST_F(TitleScreenTest, LeftAndRightMoveAroundTheMenu) {
     ReachMenu();
-    Scripted().repeated.set(kLeft);
+    Scripted().repeated.set(kActionBitLeft);
     ASSERT_TRUE(RunUntilMenu(6, 2));
     EXPECT_TRUE(RunUntilMenu(4, 40));
     EXPECT_EQ(GetTitleState().item, kTitleQuit);  // wraps from the first item to the last
     EXPECT_EQ(Scripted().soundEffects.back(), (std::pair<int, int>{0, 5}));
-    Scripted().repeated.set(kRight);
+    Scripted().repeated.set(kActionBitRight);
     RunFrame(kTitleFrame);
     EXPECT_TRUE(RunUntilMenu(4, 40));
     EXPECT_EQ(GetTitleState().item, kTitleNewGame);
@@ -210,11 +203,11 @@ TEST_F(TitleScreenTest, TheMouseDecidesInTheBandAndMovesBesideIt) {
 // Moves the cursor to an item and decides it.
 void DecideItem(int item) {
     while (GetTitleState().item != item) {
-        Scripted().repeated.set(kRight);
+        Scripted().repeated.set(kActionBitRight);
         RunFrame(kTitleFrame);
         for (int i = 0; i < 40 && GetTitleState().menuState != 4; ++i) RunFrame(kTitleFrame);
     }
-    Trigger(kOk);
+    Trigger(kActionBitOk);
     RunFrame(kTitleFrame);
 }
 
@@ -241,7 +234,7 @@ TEST_F(TitleScreenTest, TheLibraryOpensItsRowsAndCloses) {
     EXPECT_EQ(GetFrameTime(), kFrameTime30);
 
     // Row 0, the encyclopedia, cannot open without its data: the row stays selected.
-    Trigger(kOk);
+    Trigger(kActionBitOk);
     RunFrame(kTitleFrame);
     EXPECT_EQ(GetTitleState().menuState, 12);
     ASSERT_TRUE(RunUntilMenu(10, 100));
@@ -249,17 +242,17 @@ TEST_F(TitleScreenTest, TheLibraryOpensItsRowsAndCloses) {
 
     // Row 4, the sound select, opens and closes again.
     for (int i = 0; i < 4; ++i) {
-        Scripted().repeated.set(kDown);
+        Scripted().repeated.set(kActionBitDown);
         RunFrame(kTitleFrame);
     }
     EXPECT_EQ(GetTitleState().libraryRow, 4);
-    Trigger(kOk);
+    Trigger(kActionBitOk);
     RunFrame(kTitleFrame);
     ASSERT_TRUE(RunUntilMenu(13, 100));
     EXPECT_EQ(GetFrameTime(), kFrameTime60);
     ASSERT_TRUE(RunUntilMenu(10, 5));
 
-    Trigger(kCancel);
+    Trigger(kActionBitCancel);
     RunFrame(kTitleFrame);
     EXPECT_EQ(GetTitleState().menuState, 11);
     ASSERT_TRUE(RunUntilMenu(4, 100));
@@ -293,7 +286,7 @@ TEST_F(TitleScreenTest, TheMenuIsReachedOnlyThroughAcceptingTheTerms) {
 
     // Declining goes back to the opening.
     for (int i = 0; i < 20; ++i) RunFrame();
-    Trigger(kCancel);
+    Trigger(kActionBitCancel);
     for (int i = 0; i < 20 && GetTitleState().subState == 3; ++i) RunFrame();
     EXPECT_EQ(GetTitleState().subState, 1);  // the opening again
     EXPECT_EQ(GetTitleState().menuState, 0);
@@ -303,7 +296,7 @@ TEST_F(TitleScreenTest, TheMenuIsReachedOnlyThroughAcceptingTheTerms) {
     ASSERT_TRUE(RunUntilMenu(2, 200));
     for (int i = 0; i < 100 && GetTitleState().subState != 3; ++i) RunFrame(kTitleFrame);
     for (int i = 0; i < 20; ++i) RunFrame();
-    Trigger(kOk);
+    Trigger(kActionBitOk);
     for (int i = 0; i < 20 && GetTitleState().subState == 3; ++i) RunFrame();
     EXPECT_TRUE(IsConsentGiven());
     EXPECT_TRUE(RunUntilMenu(4, 5));
