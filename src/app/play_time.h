@@ -1,0 +1,25 @@
+// The play-time clock. The total is kept in GameProgress (offset 344) in ticks of the fixed 10 MHz counter, so a
+// saved play time means the same on every machine. The in-map system window pauses and resumes the clock; the save
+// layer accumulates it before it builds a stage image.
+#pragma once
+#include <cstdint>
+
+void ResetPlayTimeClock();
+void StartPlayTimeClock();
+// Total 0, running from now.
+void RestartPlayTime();
+void AccumulatePlayTime();
+void PausePlayTimeClock();
+void ResumePlayTimeClock();
+bool IsPlayTimeClockRunning();
+// False with zeros when the clock stands and nothing is stored.
+bool GetPlayTime(int32_t& hours, int32_t& minutes, int32_t& seconds);
+// Hours above 9999 give 9999:59:59; a negative total (damaged save data) counts as 0.
+void SplitPlayTime(int64_t ticks, int32_t& hours, int32_t& minutes, int32_t& seconds);
+// Stores the current counter value (the cross-save interval).
+void StampPlayTime(int64_t& record);
+
+int64_t ReadPerformanceCounter();
+int64_t GetPerformanceFrequency();
+// Where the clock reads its counter (tests); null restores the platform's tick counter.
+void SetPlayTimeCounter(int64_t (*counter)());

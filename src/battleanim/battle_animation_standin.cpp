@@ -1,0 +1,41 @@
+// Stand-in: no battle animation can be built, so a battle ends in its first step and a demo battle reports that
+// no animation exists (result 2). Tests can make them last longer or end otherwise.
+#include "battleanim/battle_animation.h"
+#include "battleanim/battle_animation_standin.h"
+
+#include "app/standin_calls.h"
+
+namespace {
+
+int g_standInBattleLength = 0;
+int g_standInBattleFrames = 0;
+int g_standInDemoResult = 2;
+int g_standInLastDemo = -1;
+
+}  // namespace
+
+void standin::SetBattleAnimationLength(int frames) { g_standInBattleLength = frames; }
+void standin::SetDemoBattleResult(int result) { g_standInDemoResult = result; }
+int standin::LastDemoBattle() { return g_standInLastDemo; }
+
+void standin::ResetBattleAnimationStandIn() {
+    g_standInBattleLength = 0;
+    g_standInBattleFrames = 0;
+    g_standInDemoResult = 2;
+    g_standInLastDemo = -1;
+}
+
+BattleScene* BuildBattleScene() { return nullptr; }
+
+void CreateBattleAnimation() { g_standInBattleFrames = 0; }
+
+bool StepBattleAnimation() { return ++g_standInBattleFrames > g_standInBattleLength; }
+
+void StartDemoBattle(int demoIndex) {
+    g_standInLastDemo = demoIndex;
+    g_standInBattleFrames = 0;
+}
+
+int StepDemoBattle() { return ++g_standInBattleFrames > g_standInBattleLength ? g_standInDemoResult : 0; }
+
+void ReleaseBattleAnimation() { NoteStandInCall("ReleaseBattleAnimation"); }

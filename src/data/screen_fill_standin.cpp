@@ -1,0 +1,4 @@
+// Stand-in: nothing to draw.
+#include "data/screen_fill.h"
+
+void DrawPendingScreenFillDefault() {}

@@ -1,0 +1,18 @@
+// The intermission's shared resources: scene kit, background, fades and per-language text tables.
+#pragma once
+
+// Per-frame update of the scene manager, cursors and draw configuration.
+void UpdateImResources();
+// Marks the intermission background to be drawn this frame.
+void MarkImBackgroundForDraw();
+// Draws the intermission background at a step.
+void DrawIntermissionBgAt(int step);
+// Soft-reset teardown of the scene kit, and its per-sequence reset at the re-entry.
+void ResetImSceneKit();
+void ResetImPerSequence();
+// Full-screen fades from opaque black to clear and from clear to opaque black.
+int StartFadeFromBlack(int frames);
+int StartFadeToBlack(int frames);
+void LoadHintTexts(const char* languageCode);
+// Loads the scene text table "LT%02d" of a language (-1: the current one). 0 or -1.
+int LoadLanguageTextTable(int language, int table);

@@ -1,0 +1,12 @@
+// Stand-in: there is no entry screen; the protagonist chosen at start-up keeps its default names, which are
+// committed at once (main-sequence state 43).
+#include "intermission/protagonist_entry.h"
+
+#include "app/main_sequence.h"
+
+int CreateProtagonistEntry() { return 0; }
+
+int RunProtagonistEntry(char*) {
+    SetMainSequence(43);
+    return 0;
+}

@@ -1,0 +1,8 @@
+// Stand-in: neither window exists; the system window cannot be opened and the hints list is closed at once.
+#include "intermission/title_windows.h"
+
+bool OpenTitleSystemWindow() { return false; }
+bool RunTitleSystemWindow() { return true; }
+void CreateHintsScreen() {}
+bool UpdateHintsScreen() { return false; }
+void DestroyHintsScreen() {}

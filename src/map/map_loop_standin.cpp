@@ -1,0 +1,37 @@
+// Stand-in: no map is loaded. Entering the map loop only changes the main-sequence state; a frame of it does
+// nothing and there is no map view.
+#include "map/map_loop.h"
+#include "map/map_loop_standin.h"
+
+#include "app/main_sequence.h"
+#include "app/standin_calls.h"
+
+namespace {
+
+int g_standInMapSequenceState = -1;
+
+}  // namespace
+
+int standin::LastMapSequenceState() { return g_standInMapSequenceState; }
+void standin::ResetMapLoopStandIn() { g_standInMapSequenceState = -1; }
+
+int MapLoop(double) { return 0; }
+
+int EnterMapLoop() {
+    NoteStandInCall("EnterMapLoop");
+    return SetMainSequence(58);
+}
+
+int SetMapSequenceState(int state, int) {
+    g_standInMapSequenceState = state;
+    return 0;
+}
+
+void HideMapView() { NoteStandInCall("HideMapView"); }
+bool HasMapView() { return false; }
+void DrawMapView() {}
+
+int ResetMapOverlays() {
+    NoteStandInCall("ResetMapOverlays");
+    return 0;
+}

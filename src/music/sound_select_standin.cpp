@@ -1,0 +1,9 @@
+// Stand-in: there is no sound select; opened, it closes at once.
+#include "music/sound_select.h"
+
+#include "app/standin_calls.h"
+
+void ReloadSoundSelectDefaults() { NoteStandInCall("ReloadSoundSelectDefaults"); }
+void CreateSoundSelectManager(int) {}
+int UpdateSoundSelect() { return 1; }
+void ReleaseSoundSelectObjects() { NoteStandInCall("ReleaseSoundSelectObjects"); }

@@ -1,0 +1,7 @@
+// The additional-content lists of the event layer.
+#pragma once
+
+// Start-up: sets the add-on folder and extension, mounts the add-on index and rebuilds the lists.
+void InitAddOnLists();
+// Marks the additional-content state for reloading.
+void ResetAddOnState();

@@ -1,0 +1,21 @@
+// Stand-in: no event manager exists; nothing runs, skips or needs releasing.
+#include "script/event_manager.h"
+
+#include "app/standin_calls.h"
+
+bool IsEventSkipping() { return false; }
+void ResetEventSkip() {}
+void RunEventManagerFrame() {}
+
+int ArmEventCheck(int, int) {
+    NoteStandInCall("ArmEventCheck");
+    return 0;
+}
+
+void ResetEventManager() { NoteStandInCall("ResetEventManager"); }
+void ReleaseScriptObjectPools() { NoteStandInCall("ReleaseScriptObjectPools"); }
+void ResetEventStartState() { NoteStandInCall("ResetEventStartState"); }
+void ClearEventQueryPointer() { NoteStandInCall("ClearEventQueryPointer"); }
+void ResetGameControlContinuations() { NoteStandInCall("ResetGameControlContinuations"); }
+void ReleaseStagePackage() { NoteStandInCall("ReleaseStagePackage"); }
+void ReleaseEventLayerObject() { NoteStandInCall("ReleaseEventLayerObject"); }

@@ -1,0 +1,21 @@
+// Stand-in: no stage or presentation exists. The restart and the game-over follow-up go where the caller expects
+// (52; 49, the next scenario), and the screens end at once.
+#include "script/scenario_flow.h"
+
+#include "app/main_sequence.h"
+#include "app/standin_calls.h"
+
+void RestartStageAfterReset() {
+    NoteStandInCall("RestartStageAfterReset");
+    SetMainSequence(52);
+}
+
+void GameOverFollowUp() {
+    NoteStandInCall("GameOverFollowUp");
+    SetMainSequence(49);
+}
+
+int PrepareNextPlaythrough() { return 0; }
+bool RunNextPlaythroughScreen() { return true; }
+int PrepareInterruptionEvent(int) { return 0; }
+bool StepInterruptionEvent() { return false; }

@@ -1,0 +1,9 @@
+// Stand-in: no UI task exists, so there is nothing to run or reset.
+#include "ui/ui_tasks.h"
+
+#include "app/standin_calls.h"
+
+void ResetUILayer() { NoteStandInCall("ResetUILayer"); }
+void RunUITaskLayers() {}
+void ResetKeyHelpHints() {}
+void ResetScrollListTable() {}

@@ -1,0 +1,202 @@
+#include "support/scripted_services.h"
+
+#include "app/debug_trace.h"
+#include "app/frame_clock.h"
+#include "app/game_flow.h"
+#include "app/game_language.h"
+#include "app/game_progress.h"
+#include "app/main_sequence.h"
+#include "app/memory.h"
+#include "app/play_time.h"
+#include "app/scenario_start.h"
+#include "app/soft_reset.h"
+#include "app/standin_calls.h"
+#include "app/title_screen.h"
+#include "app/trophy_manager.h"
+#include "battleanim/battle_animation_standin.h"
+#include "data/scenario_table_standin.h"
+#include "draw2d/effect_slots.h"
+#include "draw2d/screen_fade.h"
+#include "map/map_loop_standin.h"
+#include "music/bgm_requests_standin.h"
+#include "music/mode_selection_standin.h"
+#include "save/save_operations_standin.h"
+#include "save/stage_data_path_standin.h"
+#include "script/stage_start_standin.h"
+#include "ui/general_dialog_standin.h"
+#include "ui/language_variant_choice_standin.h"
+
+namespace testsupport {
+namespace {
+
+ScriptedServices g_scripted;
+
+void Log(const char* name) {
+    if (g_scripted.callLog != nullptr) g_scripted.callLog->emplace_back(name);
+}
+
+bool ScriptedTriggered(int action) { return action >= 0 && action < 64 && g_scripted.triggered.test(action); }
+bool ScriptedHeld(int action) { return action >= 0 && action < 64 && g_scripted.held.test(action); }
+bool ScriptedRepeated(int action) { return action >= 0 && action < 64 && g_scripted.repeated.test(action); }
+void ScriptedSwap(bool swapped) { g_scripted.confirmCancelSwapped = swapped; }
+MouseSnapshot ScriptedMouse() { return g_scripted.mouse; }
+
+void ScriptedReleaseMouse() {
+    ++g_scripted.mouseReleases;
+    Log("ReleaseMouse");
+}
+
+void ScriptedUpdateSound() { ++g_scripted.soundUpdates; }
+
+void BusyAfterCommand() {
+    if (g_scripted.busyOnCommand) g_scripted.soundBusy = true;
+}
+
+int ScriptedPlaySe(int bank, int cue, int) {
+    g_scripted.soundEffects.emplace_back(bank, cue);
+    return 0;
+}
+
+int ScriptedStopAllSe() {
+    Log("StopAllSe");
+    BusyAfterCommand();
+    return 0;
+}
+
+int ScriptedLoadSeBank(int, int, int) {
+    Log("LoadSeBank");
+    BusyAfterCommand();
+    return 0;
+}
+
+int ScriptedStopBgm(int) {
+    ++g_scripted.bgmStops;
+    BusyAfterCommand();
+    return 0;
+}
+
+bool ScriptedSoundIdle() { return !g_scripted.soundBusy; }
+bool ScriptedBgmStopped() { return g_scripted.bgmStopped; }
+
+void ScriptedResetSound() {
+    ++g_scripted.soundResets;
+    Log("ResetSound");
+}
+
+void ScriptedPump() {}
+bool ScriptedLoadBusy() { return g_scripted.loadLayerBusy; }
+
+int ScriptedStartEntryLoad(const char* archive, const char* name) {
+    if (g_scripted.entryLoadRunning) return -1;
+    g_scripted.entryLoads.push_back(std::string(archive) + "|" + name);
+    g_scripted.entryLoadRunning = true;
+    g_scripted.entryLoadPolled = 0;
+    return 0;
+}
+
+int ScriptedPollEntryLoad(std::span<const uint8_t>* data) {
+    static const uint8_t kBytes[4] = {'D', 'D', 'S', ' '};
+    if (!g_scripted.entryLoadRunning) return -1;
+    if (++g_scripted.entryLoadPolled < g_scripted.entryLoadPolls) return 0;
+    if (data != nullptr) *data = kBytes;
+    return 1;
+}
+
+void ScriptedReleaseEntryLoad() {
+    g_scripted.entryLoadRunning = false;
+    ++g_scripted.entryLoadReleases;
+}
+
+bool ScriptedMovieStop() { return g_scripted.movieIdle; }
+void ScriptedMovieUpdate() {}
+void ScriptedQuit() { ++g_scripted.quitRequests; }
+
+}  // namespace
+
+ScriptedServices& Scripted() { return g_scripted; }
+
+void InstallScriptedServices() {
+    g_scripted = ScriptedServices{};
+    MainSequenceServices s = DefaultMainSequenceServices();
+    s.isTriggered = &ScriptedTriggered;
+    s.isHeld = &ScriptedHeld;
+    s.isRepeated = &ScriptedRepeated;
+    s.setConfirmCancelSwap = &ScriptedSwap;
+    s.readMouse = &ScriptedMouse;
+    s.releaseMouse = &ScriptedReleaseMouse;
+    s.updateSound = &ScriptedUpdateSound;
+    s.playSeInBank = &ScriptedPlaySe;
+    s.stopAllSe = &ScriptedStopAllSe;
+    s.loadSeBank = &ScriptedLoadSeBank;
+    s.stopBgm = &ScriptedStopBgm;
+    s.isSoundIdle = &ScriptedSoundIdle;
+    s.isBgmStopped = &ScriptedBgmStopped;
+    s.resetSound = &ScriptedResetSound;
+    s.pumpFileLoads = &ScriptedPump;
+    s.isLoadLayerBusy = &ScriptedLoadBusy;
+    s.startEntryLoad = &ScriptedStartEntryLoad;
+    s.pollEntryLoad = &ScriptedPollEntryLoad;
+    s.releaseEntryLoad = &ScriptedReleaseEntryLoad;
+    s.requestMovieStop = &ScriptedMovieStop;
+    s.movieUpdate = &ScriptedMovieUpdate;
+    s.requestQuit = &ScriptedQuit;
+    SetMainSequenceServices(s);
+}
+
+void ResetMainSequenceWorld() {
+    InstallScriptedServices();
+    SetDebugTraceObserver(nullptr);
+    SetStandInCallObserver(nullptr);
+    ResetMainSequence();
+    ResetTitleScreen();
+    // The manager registers store callbacks; it must not outlive the store at exit.
+    DestroyTrophyManager();
+    ResetSoftResetForStart();
+    StoreSoftResetLock(0);
+    InitSystemProgress();
+    GetSystemProgress().consentGiven = 0;
+    GetSystemProgress().language = 1;
+    GetSystemProgress().languageChosen = 1;
+    StoreAppliedLanguage(1);
+    ResetGameProgress(0);
+    SetEventLayerErrorFlag(0);
+    ClearScenarioRetry();
+    SetPlayTimeCounter(nullptr);
+    ResetPlayTimeClock();
+    ReleaseEffectPackages();
+    StopScreenFade();
+    SetFrameRate(1);
+    if (IsReleaseAllRequested() != 0) FreeAllRegisteredAllocations();
+    standin::ResetBattleAnimationStandIn();
+    standin::ClearScenarioRecords();
+    standin::ResetMapLoopStandIn();
+    standin::ResetBgmRequestsStandIn();
+    standin::SetModeSelectionResult(99);
+    standin::ResetSaveOperationsStandIn();
+    standin::ClearStageDataEntries();
+    standin::ResetStageStartStandIn();
+    standin::SetGeneralDialogAnswer(1);
+    standin::SetLanguageVariantAnswer(0, 0);
+}
+
+void RunFrame(double elapsedSeconds) {
+    MainSequence(elapsedSeconds);
+    g_scripted.triggered.reset();
+    g_scripted.repeated.reset();
+    g_scripted.mouse.buttonsPressed = 0;
+    g_scripted.mouse.buttonsClicked = 0;
+    g_scripted.mouse.wheel = 0;
+    g_scripted.mouse.moved = false;
+}
+
+bool RunUntilState(uint32_t state, int limit, double elapsedSeconds) {
+    for (int i = 0; i < limit; ++i) {
+        if (GetMainSequence() == state) return true;
+        RunFrame(elapsedSeconds);
+    }
+    return GetMainSequence() == state;
+}
+
+void Trigger(int action) { g_scripted.triggered.set(static_cast<std::size_t>(action)); }
+
+}  // namespace testsupport

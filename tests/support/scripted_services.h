@@ -1,0 +1,62 @@
+// A scripted stand-in for the core services the main sequence calls through its seam (input, sound, file loads,
+// movies, quit), and a reset of every state the main sequence, the soft reset and the title keep, for tests that
+// step MainSequence frame by frame.
+#pragma once
+#include "app/main_sequence_services.h"
+
+#include <bitset>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+struct ScriptedServices {
+    // Actions: held stays until changed; triggered and repeated last one frame (RunFrame clears them).
+    std::bitset<64> held;
+    std::bitset<64> triggered;
+    std::bitset<64> repeated;
+    MouseSnapshot mouse;
+    bool confirmCancelSwapped = false;
+
+    // Sound: commands that load or stop make it busy when busyOnCommand is set; the test makes it idle again.
+    bool soundBusy = false;
+    bool busyOnCommand = false;
+    bool bgmStopped = false;
+    std::vector<std::pair<int, int>> soundEffects;  // (bank, cue)
+    int bgmStops = 0;
+    int soundResets = 0;
+    int soundUpdates = 0;
+
+    // File loads and movies.
+    bool loadLayerBusy = false;
+    bool movieIdle = true;
+    int entryLoadPolls = 1;             // polls a started entry load takes before it arrives
+    std::vector<std::string> entryLoads;  // "archive|name" of every started load
+    bool entryLoadRunning = false;
+    int entryLoadPolled = 0;
+    int entryLoadReleases = 0;
+
+    int quitRequests = 0;
+    int mouseReleases = 0;
+    // When set, the seam calls that matter for ordering are appended here.
+    std::vector<std::string>* callLog = nullptr;
+};
+
+ScriptedServices& Scripted();
+// Fresh scripted state, installed as the main sequence's services.
+void InstallScriptedServices();
+
+// Back to process start for the main sequence and everything it steps: main state 0, soft reset open (lock 0),
+// progress records reset, language 1 applied, every stand-in at its defaults, effect slots and fade stopped,
+// 60 frames a second, scripted services installed.
+void ResetMainSequenceWorld();
+
+// One frame of MainSequence with the elapsed seconds; clears the one-frame actions afterwards.
+void RunFrame(double elapsedSeconds = 1.0 / 60.0);
+// Frames until the main state is `state` (true) or `limit` frames have run (false).
+bool RunUntilState(uint32_t state, int limit, double elapsedSeconds = 1.0 / 60.0);
+// Triggers an action for the next frame.
+void Trigger(int action);
+
+}  // namespace testsupport
