@@ -1,0 +1,158 @@
+#include "platform/window/window.h"
+
+#include "platform/window/window_sdl.h"
+
+#include <cstdio>
+#include <string>
+
+namespace plat::window {
+
+namespace {
+
+struct MainWindowState {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    int32_t swapInterval = -1;  // the interval last applied; -1 before the first present
+    std::string lastError;
+};
+
+MainWindowState gMain;
+
+bool FailWindow(const char* what) {
+    gMain.lastError = std::string(what) + ": " + SDL_GetError();
+    return false;
+}
+
+}  // namespace
+
+bool CreateMainWindow(const char* title, int32_t width, int32_t height) {
+    if (gMain.window != nullptr) {
+        gMain.lastError = "the main window exists already";
+        return false;
+    }
+    // Closing the window is a request the window procedure answers; it must not also post a quit by itself.
+    SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return FailWindow("SDL video");
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Everything is drawn into off-screen targets; the window only receives the finished image.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    SDL_Window* window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_UNDEFINED,
+                                          SDL_WINDOWPOS_UNDEFINED, width > 0 ? width : 1, height > 0 ? height : 1,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        FailWindow("window");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+        FailWindow("GL context");
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    gMain.window = window;
+    gMain.context = context;
+    gMain.swapInterval = -1;
+    gMain.lastError.clear();
+    return true;
+}
+
+void DestroyMainWindow() {
+    if (gMain.window == nullptr) return;
+    SDL_GL_MakeCurrent(gMain.window, nullptr);
+    SDL_GL_DeleteContext(gMain.context);
+    SDL_DestroyWindow(gMain.window);
+    gMain.window = nullptr;
+    gMain.context = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Window* MainWindow() { return reinterpret_cast<Window*>(gMain.window); }
+
+SDL_Window* SdlWindow() { return gMain.window; }
+
+const char* LastError() { return gMain.lastError.c_str(); }
+
+bool GetClientSize(int32_t& width, int32_t& height) {
+    if (gMain.window == nullptr) return false;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(gMain.window, &w, &h);
+    width = w;
+    height = h;
+    return true;
+}
+
+bool GetDrawableSize(int32_t& width, int32_t& height) {
+    if (gMain.window == nullptr) return false;
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(gMain.window, &w, &h);
+    width = w;
+    height = h;
+    return true;
+}
+
+void Show() {
+    if (gMain.window != nullptr) SDL_ShowWindow(gMain.window);
+}
+
+void Hide() {
+    if (gMain.window != nullptr) SDL_HideWindow(gMain.window);
+}
+
+bool IsShown() {
+    return gMain.window != nullptr && (SDL_GetWindowFlags(gMain.window) & SDL_WINDOW_SHOWN) != 0;
+}
+
+void SetBordered(bool bordered) {
+    if (gMain.window != nullptr) SDL_SetWindowBordered(gMain.window, bordered ? SDL_TRUE : SDL_FALSE);
+}
+
+void SetPosition(int32_t x, int32_t y) {
+    if (gMain.window != nullptr) SDL_SetWindowPosition(gMain.window, x, y);
+}
+
+bool GetPosition(int32_t& x, int32_t& y) {
+    if (gMain.window == nullptr) return false;
+    int wx = 0;
+    int wy = 0;
+    SDL_GetWindowPosition(gMain.window, &wx, &wy);
+    x = wx;
+    y = wy;
+    return true;
+}
+
+void SetClientSize(int32_t width, int32_t height) {
+    if (gMain.window != nullptr && width > 0 && height > 0) SDL_SetWindowSize(gMain.window, width, height);
+}
+
+int32_t GetDisplayIndex() { return gMain.window != nullptr ? SDL_GetWindowDisplayIndex(gMain.window) : -1; }
+
+bool IsFullscreen() {
+    return gMain.window != nullptr &&
+           (SDL_GetWindowFlags(gMain.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void SwapBuffers(int32_t syncInterval) {
+    if (gMain.window == nullptr) return;
+    if (syncInterval != gMain.swapInterval) {
+        SDL_GL_SetSwapInterval(syncInterval > 0 ? 1 : 0);
+        gMain.swapInterval = syncInterval;
+    }
+    SDL_GL_SwapWindow(gMain.window);
+}
+
+}  // namespace plat::window
