@@ -36,9 +36,10 @@ StoreState& StoreStateInstance() {
     return state;
 }
 
+// Never destroyed: callback objects that are themselves static unregister in their destructors at exit, in any order.
 std::vector<RegisteredCallback>& StoreCallbacks() {
-    static std::vector<RegisteredCallback> callbacks;
-    return callbacks;
+    static auto* callbacks = new std::vector<RegisteredCallback>();
+    return *callbacks;
 }
 
 // Events beyond this many undelivered ones are dropped (nobody pumps the callbacks).
