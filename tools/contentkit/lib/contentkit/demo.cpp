@@ -1,5 +1,6 @@
 #include "contentkit/demo.h"
 
+#include "contentkit/addon_index_writer.h"
 #include "contentkit/movie_writer.h"
 #include "contentkit/sound_content.h"
 
@@ -14,6 +15,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     }
     if (!WriteDemoMovies(options.outputDir, error)) return false;
     if (!WriteDemoSound(options.outputDir, error)) return false;
+    if (!WriteDemoAddonIndexes(options, error)) return false;
     return true;
 }
 

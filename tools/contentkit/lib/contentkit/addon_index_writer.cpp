@@ -1,0 +1,75 @@
+#include "contentkit/addon_index_writer.h"
+
+#include "app/addon_descriptor.h"
+#include "contentkit/le_bytes.h"
+
+#include <cstdio>
+#include <set>
+
+namespace contentkit {
+
+namespace {
+
+bool PutAddonName(std::vector<uint8_t>& out, const std::string& name, std::size_t field, const char* what,
+                  std::string& error) {
+    if (name.size() >= field || name.find('\0') != std::string::npos) {
+        error = std::string("add-on ") + what + " \"" + name + "\" does not fit " + std::to_string(field) + " bytes";
+        return false;
+    }
+    out.insert(out.end(), name.begin(), name.end());
+    out.insert(out.end(), field - name.size(), 0);
+    return true;
+}
+
+}  // namespace
+
+bool WriteAddonDescriptor(const AddonDescriptorSpec& descriptor, std::vector<uint8_t>& out, std::string& error) {
+    out.clear();
+    out.insert(out.end(), std::begin(kAddonDescriptorMagic), std::end(kAddonDescriptorMagic));
+    PutU32(out, static_cast<uint32_t>(descriptor.records.size()));
+    out.insert(out.end(), kAddonDescriptorPackNameOffset - out.size(), 0);
+    if (!PutAddonName(out, descriptor.packName, kAddonPackNameSize, "pack name", error)) return false;
+    for (const AddonRecordSpec& record : descriptor.records) {
+        if (!PutAddonName(out, record.kindName, kAddonKindNameSize, "kind name", error) ||
+            !PutAddonName(out, record.key, kAddonKeySize, "key", error) ||
+            !PutAddonName(out, record.fileName, kAddonFileNameSize, "file name", error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<uint8_t> EmptyAddonEntry() { return std::vector<uint8_t>(8, 0); }
+
+bool BuildAddonIndex(const std::vector<std::vector<uint8_t>>& entries, ArchiveWriter& out, std::string& error) {
+    if (entries.size() > static_cast<std::size_t>(kAddonIndexEntryCount)) {
+        error = "an add-on index holds " + std::to_string(kAddonIndexEntryCount) + " entries";
+        return false;
+    }
+    for (int n = 0; n < kAddonIndexEntryCount; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof(name), kAddonDescriptorNameFormat, kAddonCodes[kAddonCodeIndex], n);
+        const auto at = static_cast<std::size_t>(n);
+        out.AddWithIndex(n, name, at < entries.size() ? entries[at] : EmptyAddonEntry());
+    }
+    return true;
+}
+
+std::string AddonIndexPath(std::string_view languageCode) {
+    return std::string(kAddonDataFolder) + "/" + kAddonFolderName + "/BFL_" + std::string(languageCode) + ".CPK";
+}
+
+bool WriteDemoAddonIndexes(const DemoOptions& options, std::string& error) {
+    std::set<std::string> written;
+    for (int language = 0; language < kAddonCodeIndex; ++language) {
+        const std::string code = GetAddonLanguageCode(language);
+        if (!written.insert(code).second) continue;
+        ArchiveWriter index;
+        if (!BuildAddonIndex({}, index, error) || !WriteDemoArchive(options, AddonIndexPath(code), index, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace contentkit

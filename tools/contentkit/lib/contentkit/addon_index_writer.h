@@ -1,0 +1,41 @@
+// Writer of add-on descriptors and of the add-on index archive (app/addon_descriptor.h): the archive
+// "DATA/DLCDIRE/BFL_<language code>.CPK" with entries 0 to 30, each a descriptor or an empty entry of eight zero bytes.
+#pragma once
+#include "contentkit/archive_writer.h"
+#include "contentkit/demo.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace contentkit {
+
+struct AddonRecordSpec {
+    std::string kindName;  // at most 15 characters
+    std::string key;       // at most 23
+    std::string fileName;  // at most 87, under the DATA folder, '\' separated
+};
+
+struct AddonDescriptorSpec {
+    std::string packName;  // at most 95 characters
+    std::vector<AddonRecordSpec> records;
+};
+
+// One descriptor entry. False (with a message) when a name does not fit its field or holds a zero byte.
+bool WriteAddonDescriptor(const AddonDescriptorSpec& descriptor, std::vector<uint8_t>& out, std::string& error);
+
+// The eight zero bytes of an entry that lists nothing.
+std::vector<uint8_t> EmptyAddonEntry();
+
+// The index archive: entries[n] as entry n, and empty entries for the rest up to entry 30. Entry n is named as the
+// game names its descriptor ("NOX0010nn.BFL"). False when more than 31 entries are given.
+bool BuildAddonIndex(const std::vector<std::vector<uint8_t>>& entries, ArchiveWriter& out, std::string& error);
+
+// "DATA/DLCDIRE/BFL_<code>.CPK" under the data folder.
+std::string AddonIndexPath(std::string_view languageCode);
+
+// The demo set's index for every language code the game asks for: no add-on packs installed.
+bool WriteDemoAddonIndexes(const DemoOptions& options, std::string& error);
+
+}  // namespace contentkit
