@@ -7,12 +7,13 @@
 #include <unistd.h>
 
 void FatalError(const char* format, ...) {
-    char text[4096];
-    va_list args;
-    va_start(args, format);
-    const int length = std::vsnprintf(text, sizeof text, format != nullptr ? format : "", args);
-    va_end(args);
-    if (length < 0) text[0] = '\0';
+    char text[4096] = {};
+    if (format != nullptr) {
+        va_list args;
+        va_start(args, format);
+        if (std::vsnprintf(text, sizeof text, format, args) < 0) text[0] = '\0';
+        va_end(args);
+    }
     plat::os::ShowMessageBox("ERROR", text);
     std::fflush(nullptr);
     _exit(1);
