@@ -146,6 +146,10 @@ bool IsFullscreen() {
            (SDL_GetWindowFlags(gMain.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
+void SetWindowed() {
+    if (gMain.window != nullptr) SDL_SetWindowFullscreen(gMain.window, 0);
+}
+
 void SwapBuffers(int32_t syncInterval) {
     if (gMain.window == nullptr) return;
     if (syncInterval != gMain.swapInterval) {

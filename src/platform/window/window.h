@@ -41,6 +41,8 @@ bool GetPosition(int32_t& x, int32_t& y);
 void SetClientSize(int32_t width, int32_t height);
 int32_t GetDisplayIndex();
 bool IsFullscreen();
+// Leaves full screen (the window keeps its size).
+void SetWindowed();
 
 // Presents the GL default framebuffer. The interval is applied when it changes (0 immediate, 1 wait for the
 // vertical blank); drivers that cannot honour it keep their own.

@@ -1,0 +1,23 @@
+// The checks a new graphics device must pass, with the fatal messages of the ones that fail.
+#pragma once
+#include <cstdint>
+
+namespace sce::SampleUtil::Graphics {
+
+inline constexpr const char* kDeviceFailureMessage =
+    "DirectX Error: failed to initialize video adapter!\nPlease install the latest drivers!";
+inline constexpr const char* kBufferFormatFailureMessage = "DirectX Error: video adapter does not support buffer format!";
+inline constexpr const char* kDepthFormatFailureMessage =
+    "DirectX Error: video adapter does not support depth buffer format!";
+
+// The outcome of one format query: whether it succeeded and the support bits it reported.
+struct FormatQuery {
+    bool succeeded = false;
+    uint32_t support = 0;
+};
+
+// The message of the first failed check, or null when all pass: a device (a GL context of the required level) was
+// created; RGBA8 can be a 2D texture or a render target; D24S8 can be a depth-stencil surface.
+const char* DeviceCheckFailure(bool deviceCreated, FormatQuery rgba8, FormatQuery depth24Stencil8);
+
+}  // namespace sce::SampleUtil::Graphics
