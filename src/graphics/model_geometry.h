@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "graphics/model_document.h"
-#include "graphics/model_vertex_attribute.h"
+#include "graphics/vertex_attribute.h"
 
 namespace sce::SampleUtil::Graphics::Collada {
 class ColladaLoader;

@@ -14,7 +14,7 @@
 
 #include "graphics/model_geometry.h"
 #include "graphics/model_skin.h"
-#include "graphics/model_vertex_attribute.h"
+#include "graphics/vertex_attribute.h"
 
 namespace sce::SampleUtil::Graphics {
 class VertexBuffer;

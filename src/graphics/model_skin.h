@@ -19,7 +19,7 @@
 
 #include "graphics/model_document.h"
 #include "graphics/model_geometry.h"
-#include "graphics/model_vertex_attribute.h"
+#include "graphics/vertex_attribute.h"
 
 namespace sce::SampleUtil::Graphics {
 class UniformBuffer;

@@ -7,6 +7,7 @@
 // slots answering "not available".
 #pragma once
 #include "graphics/resource.h"
+#include "graphics/vertex_attribute.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,16 +23,6 @@ namespace sce::SampleUtil::Graphics {
 class GraphicsLoader;
 class Parameter;
 class UniformBuffer;
-
-// One attribute of an interleaved vertex format.
-struct VertexAttribute {
-    uint16_t stream;
-    uint16_t offset;
-    uint32_t componentType;  // VertexComponentType
-    uint8_t componentCount;
-    uint32_t semantic;  // VertexAttributeSemantic
-    uint32_t semanticIndex;
-};
 
 class Program : public Resource {
 public:

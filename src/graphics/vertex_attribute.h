@@ -1,4 +1,5 @@
-// One attribute of an interleaved vertex, as the model meshes describe their vertex formats.
+// One attribute of an interleaved vertex: how model meshes describe their vertex formats and vertex programs
+// their inputs.
 #pragma once
 
 #include <cstdint>
