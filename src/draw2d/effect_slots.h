@@ -36,3 +36,6 @@ void ResetEffectScreenFlag();
 void ReloadEffectTextures();
 // Releases the effect texture group, clears the loader's flags and stops all 64 slots.
 void ReleaseEffectPackages();
+// Start-up: loads "data\\anime\\effps4.cpk" (the number of preloaded effects is in its first entry) and the effect
+// texture group (image 119 of the language texture pack); load failures end the program through the file layer.
+void LoadEffectArchive();

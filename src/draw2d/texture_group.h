@@ -16,5 +16,10 @@ int LoadTextureGroupFromMemory(const void* data, std::size_t size, TextureGroup*
 // Null allowed. Returns 0.
 int ReleaseTextureGroup(TextureGroup* group);
 int ReleaseAllTextureGroups();
+// Start-up, once the graphics context exists: the placeholder "DUMMY.DDS" of "Data\\StatusImage\\FM00.cpk" and the
+// button-hint pack of the active input-device family. Load failures end the program through the file layer.
+void LoadCommonTextures();
+// Releases the common textures (status images, button hints, placeholder) loaded at start-up.
+void ReleaseCommonTextures();
 // Binds a texture of the group to the 2D pipeline.
 int BindTextureGroupTexture(TextureGroup* group, int index);

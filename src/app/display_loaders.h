@@ -1,0 +1,12 @@
+// The two loaders the display start-up creates over the new graphics context: the model loader (3D models of the
+// map and their shaders) and the font loader (glyph rasterising for the 2D text).
+#pragma once
+#include <cstdint>
+
+namespace sce::SampleUtil::Graphics::Impl {
+class GraphicsContextImpl;
+}
+
+// 0, or the creation's failure code.
+int32_t CreateDisplayModelLoader(sce::SampleUtil::Graphics::Impl::GraphicsContextImpl& context);
+int32_t CreateDisplayFontLoader(sce::SampleUtil::Graphics::Impl::GraphicsContextImpl& context);

@@ -1,0 +1,10 @@
+// The main sequence's services of this program: the real input manager, file loader and quit request put into the
+// seam of main_sequence_services.h (the other hooks keep their defaults until their providers are wired).
+#pragma once
+#include "app/main_sequence_services.h"
+
+MainSequenceServices CoreMainSequenceServices();
+// Installs them; start-up does this once the input devices exist.
+void InstallCoreMainSequenceServices();
+// Lets go of an entry load still held by the seam (tests).
+void ResetCoreEntryLoad();
