@@ -269,7 +269,7 @@ int RunFastLoop(double elapsedSeconds) {
 }
 
 void ResetGameMainState() {
-    g_running = 0;
+    g_running = 1;
     g_inactive = 0;
     ReleaseInstanceLock();
     g_tracedMainState = UINT32_MAX;

@@ -46,5 +46,5 @@ int ShutDownPlatform();
 // number of frames run; the fast-loop flag is set while they run and cleared afterwards in every case.
 int RunFastLoop(double elapsedSeconds);
 
-// Back to the state before start-up (running and inactive flags, lock, traced state). Tests.
+// Flags as after start-up (running, active), the lock let go, no main-sequence state traced yet. Tests.
 void ResetGameMainState();

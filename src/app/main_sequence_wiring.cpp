@@ -102,7 +102,8 @@ void InstallCoreMainSequenceServices() { SetMainSequenceServices(CoreMainSequenc
 void ResetCoreEntryLoad() {
     SeamEntryLoad& load = g_seamEntryLoad;
     if (!load.started) return;
-    // A load still running keeps its record until it arrives.
-    load.abandoned = true;
-    FreeArrivedAbandonedLoad();
+    // A load still running keeps its record until it arrives: wait for it.
+    while (load.result.done == 0 && IsLoadLayerBusy() != 0) PumpFileLoadOnce();
+    if (load.result.done != 0) FreeLoadResult(&load.result);
+    load = SeamEntryLoad{};
 }

@@ -6,5 +6,5 @@
 MainSequenceServices CoreMainSequenceServices();
 // Installs them; start-up does this once the input devices exist.
 void InstallCoreMainSequenceServices();
-// Lets go of an entry load still held by the seam (tests).
+// Waits for an entry load still held by the seam and frees it (tests).
 void ResetCoreEntryLoad();
