@@ -6,39 +6,24 @@
 #include "app/file_loader.h"
 #include "app/input_manager.h"
 #include "app/standin_calls.h"
-#include "app/strings.h"
-
 
 namespace {
-
-constexpr const char* kStandInStatusImagePack = "Data\\StatusImage\\FM00.cpk";
-constexpr const char* kStandInPlaceholderName = "DUMMY.DDS";
-
-struct ButtonHintPack {
-    const char* path;
-    int textures;
-};
-constexpr ButtonHintPack kStandInButtonHintPacks[] = {
-    {"Data\\KZTDATA\\COMMON\\ButtonHintsPC.cpk", 7},    {"Data\\KZTDATA\\COMMON\\ButtonHintsPS4.cpk", 19},
-    {"Data\\KZTDATA\\COMMON\\ButtonHintsXBOX.cpk", 19}, {"Data\\KZTDATA\\COMMON\\ButtonHintsSTEAM.cpk", 18},
-    {"Data\\KZTDATA\\COMMON\\ButtonHintsSWITCH.cpk", 19},
-};
 
 // The button-hint pack of an input-device family: 1 and 5 PS4, 2 and 6 Xbox, 3 Steam, 4 Switch, others the PC's.
 const ButtonHintPack& StandInButtonHintPack(InputDeviceFamily family) {
     switch (static_cast<int32_t>(family)) {
     case 1:
     case 5:
-        return kStandInButtonHintPacks[1];
+        return kButtonHintPacks[1];
     case 2:
     case 6:
-        return kStandInButtonHintPacks[2];
+        return kButtonHintPacks[2];
     case 3:
-        return kStandInButtonHintPacks[3];
+        return kButtonHintPacks[3];
     case 4:
-        return kStandInButtonHintPacks[4];
+        return kButtonHintPacks[4];
     default:
-        return kStandInButtonHintPacks[0];
+        return kButtonHintPacks[0];
     }
 }
 
@@ -49,17 +34,12 @@ void StandInReadEntry(const char* pack, const char* name) {
     FreeLoadResult(&result);
 }
 
-// Reads the images of a group: "ID%05d.DDS" for fewer than 2, else "ID%05d_%03d.DDS" numbered from 0.
+// Reads the images of a group.
 void StandInReadImages(const char* pack, int imageId, int imageCount) {
     if (!plat::fs::IsInitialized() || pack == nullptr) return;
     char name[64];
     for (int n = 0; n < imageCount; ++n) {
-        if (imageCount < 2) {
-            FormatString(name, "ID%05d.DDS", imageId);
-        } else {
-            FormatString(name, "ID%05d_%03d.DDS", imageId, n);
-        }
-        StandInReadEntry(pack, name);
+        if (FormatTextureImageName(name, imageId, imageCount, n)) StandInReadEntry(pack, name);
     }
 }
 
@@ -88,7 +68,7 @@ int ReleaseAllTextureGroups() {
 
 void LoadCommonTextures() {
     if (!plat::fs::IsInitialized()) return;
-    StandInReadEntry(kStandInStatusImagePack, kStandInPlaceholderName);
+    StandInReadEntry(kStatusImagePack, kPlaceholderImageName);
     const ButtonHintPack& hints = StandInButtonHintPack(GetInputManager().activeFamily);
     StandInReadImages(hints.path, 0, hints.textures);
 }

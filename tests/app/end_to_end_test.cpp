@@ -9,6 +9,8 @@
 #include "app/pack_entry_table.h"
 #include "contentkit/demo.h"
 #include "contentkit/startup_content.h"
+#include "draw2d/effect_slots.h"
+#include "draw2d/texture_group.h"
 #include "graphics/image_reader.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -16,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -207,43 +208,38 @@ void ExpectImage(const char* pack, const std::string& name, uint32_t width, uint
     FreeLoadResult(&result);
 }
 
-std::string ImageName(int imageId, int count, int n) {
-    char name[32];
-    if (count < 2) {
-        std::snprintf(name, sizeof name, "ID%05d.DDS", imageId);
-    } else {
-        std::snprintf(name, sizeof name, "ID%05d_%03d.DDS", imageId, n);
-    }
-    return name;
-}
-
 TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
     DemoFileLayer layer(DataDir());
     for (int language = 0; language < 5; ++language) {
         const char* pack = GetLanguageTexturePackPath(language);
         const std::span<const uint8_t> counts = GetLanguageTextureCounts(language);
         for (int id = 0; id < kBootLogoCount; ++id) {
-            ExpectImage(pack, ImageName(id, counts[static_cast<std::size_t>(id)], 0), contentkit::kDemoLogoWidth,
+            const int count = counts[static_cast<std::size_t>(id)];
+            ExpectImage(pack, contentkit::TextureImageName(id, count, 0), contentkit::kDemoLogoWidth,
                         contentkit::kDemoLogoHeight);
         }
         for (const int id : {5, 6, 118}) {
             const int count = counts[static_cast<std::size_t>(id)];
             ASSERT_GT(count, 1);
-            for (int n = 0; n < count; ++n) ExpectImage(pack, ImageName(id, count, n), 0, 0);
+            for (int n = 0; n < count; ++n) ExpectImage(pack, contentkit::TextureImageName(id, count, n), 0, 0);
         }
-        ExpectImage(pack, ImageName(contentkit::kEffectTextureImageId, 1, 0), 0, 0);
+        ExpectImage(pack, contentkit::TextureImageName(contentkit::kEffectTextureImageId, 1, 0), 0, 0);
     }
 
     LoadResult effects;
-    ASSERT_EQ(LoadFileByIndex("data\\anime\\effps4.cpk", 0, &effects), 0);
+    ASSERT_EQ(LoadFileByIndex(kEffectArchivePath, 0, &effects), 0);
     const PackEntryTable table({effects.buffer, effects.size});
     ASSERT_TRUE(table.IsValid());
     ASSERT_GE(table.GetEntrySize(0), 8u);
     EXPECT_EQ(table.GetEntry(0)[0], 0);  // no preloaded effect packages
     FreeLoadResult(&effects);
 
-    ExpectImage("Data\\StatusImage\\FM00.cpk", "DUMMY.DDS", 0, 0);
-    for (int n = 0; n < 7; ++n) ExpectImage("Data\\KZTDATA\\COMMON\\ButtonHintsPC.cpk", ImageName(0, 7, n), 0, 0);
+    ExpectImage(kStatusImagePack, kPlaceholderImageName, 0, 0);
+    for (const ButtonHintPack& hints : kButtonHintPacks) {
+        for (int n = 0; n < hints.textures; ++n) {
+            ExpectImage(hints.path, contentkit::TextureImageName(0, hints.textures, n), 0, 0);
+        }
+    }
 }
 
 }  // namespace

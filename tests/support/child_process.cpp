@@ -63,7 +63,8 @@ bool ChildProcess::ReadLine(std::string& line, int timeoutMs) {
             return true;
         }
         if (stderrFd_ < 0) return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd fd{stderrFd_, POLLIN, 0};
         if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -85,7 +86,8 @@ bool ChildProcess::ReadUntil(const std::string& wanted, std::vector<std::string>
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::string line;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !ReadLine(line, static_cast<int>(left.count()))) return false;
         lines.push_back(line);
         if (line == wanted) return true;

@@ -6,9 +6,10 @@
 #include "contentkit/le_bytes.h"
 
 #include "app/boot_logo.h"
+#include "draw2d/effect_slots.h"
+#include "draw2d/texture_group.h"
 
 #include <array>
-#include <cstdio>
 #include <set>
 #include <span>
 
@@ -16,19 +17,7 @@ namespace contentkit {
 
 namespace {
 
-constexpr const char* kEffectArchive = "data\\anime\\effps4.cpk";
-constexpr const char* kStatusImagePack = "Data\\StatusImage\\FM00.cpk";
 constexpr int kFixedImageCount = 8;
-
-struct ButtonHintPackSpec {
-    const char* path;
-    int textures;
-};
-constexpr ButtonHintPackSpec kButtonHintPacks[] = {
-    {"Data\\KZTDATA\\COMMON\\ButtonHintsPC.cpk", 7},    {"Data\\KZTDATA\\COMMON\\ButtonHintsPS4.cpk", 19},
-    {"Data\\KZTDATA\\COMMON\\ButtonHintsXBOX.cpk", 19}, {"Data\\KZTDATA\\COMMON\\ButtonHintsSTEAM.cpk", 18},
-    {"Data\\KZTDATA\\COMMON\\ButtonHintsSWITCH.cpk", 19},
-};
 
 // One colour pair per boot logo, so the five are told apart.
 constexpr std::array<std::array<uint32_t, 2>, 5> kLogoColours = {{
@@ -38,16 +27,6 @@ constexpr std::array<std::array<uint32_t, 2>, 5> kLogoColours = {{
     {0x281030FFu, 0x8030A0FFu},
     {0x202020FFu, 0x909090FFu},
 }};
-
-std::string ImageName(int imageId, int count, int n) {
-    char name[32];
-    if (count < 2) {
-        std::snprintf(name, sizeof name, "ID%05d.DDS", imageId);
-    } else {
-        std::snprintf(name, sizeof name, "ID%05d_%03d.DDS", imageId, n);
-    }
-    return name;
-}
 
 // The size of the images of a set: logos full screen, the rest small.
 void ImageSize(int imageId, uint32_t& width, uint32_t& height) {
@@ -67,7 +46,7 @@ void AddImageSet(ArchiveWriter& pack, int imageId, int count) {
     for (int n = 0; n < count; ++n) {
         const auto& colours = kLogoColours[static_cast<std::size_t>(imageId) % kLogoColours.size()];
         const uint32_t shade = static_cast<uint32_t>(n * 8) << 8;
-        pack.Add(ImageName(imageId, count, n), MakeDemoPicture(width, height, colours[0] + shade, colours[1]));
+        pack.Add(TextureImageName(imageId, count, n), MakeDemoPicture(width, height, colours[0] + shade, colours[1]));
     }
 }
 
@@ -96,23 +75,23 @@ bool WriteEffectArchive(const DemoOptions& options, std::string& error) {
     PutU32(counts, 0);
     ArchiveWriter archive;
     archive.Add("EFFECTS.TBL", WritePackEntryTable({counts}));
-    return WriteDemoArchive(options, GamePathToRelative(kEffectArchive), archive, error);
+    return WriteDemoArchive(options, GamePathToRelative(kEffectArchivePath), archive, error);
 }
 
 bool WriteStatusImagePack(const DemoOptions& options, std::string& error) {
     ArchiveWriter pack;
-    pack.Add("DUMMY.DDS", MakeDemoPicture(64, 64, 0xFF00FFFFu, 0x800080FFu));
+    pack.Add(kPlaceholderImageName, MakeDemoPicture(64, 64, 0xFF00FFFFu, 0x800080FFu));
     for (int n = 0; n < kFixedImageCount; ++n) {
-        pack.Add(ImageName(n, 1, 0), MakeDemoPicture(64, 64, 0x404040FFu, 0xC0C0C0FFu));
+        pack.Add(TextureImageName(n, 1, 0), MakeDemoPicture(64, 64, 0x404040FFu, 0xC0C0C0FFu));
     }
     return WriteDemoArchive(options, GamePathToRelative(kStatusImagePack), pack, error);
 }
 
 bool WriteButtonHintPacks(const DemoOptions& options, std::string& error) {
-    for (const ButtonHintPackSpec& spec : kButtonHintPacks) {
+    for (const ButtonHintPack& spec : kButtonHintPacks) {
         ArchiveWriter pack;
         for (int n = 0; n < spec.textures; ++n) {
-            pack.Add(ImageName(0, spec.textures, n), MakeDemoPicture(32, 32, 0xE0E0E0FFu, 0x606060FFu));
+            pack.Add(TextureImageName(0, spec.textures, n), MakeDemoPicture(32, 32, 0xE0E0E0FFu, 0x606060FFu));
         }
         if (!WriteDemoArchive(options, GamePathToRelative(spec.path), pack, error)) return false;
     }
@@ -120,6 +99,11 @@ bool WriteButtonHintPacks(const DemoOptions& options, std::string& error) {
 }
 
 }  // namespace
+
+std::string TextureImageName(int imageId, int count, int n) {
+    char name[32];
+    return FormatTextureImageName(name, imageId, count, n) ? std::string(name) : std::string();
+}
 
 std::string GamePathToRelative(std::string_view gamePath) {
     std::string path(gamePath);

@@ -18,6 +18,9 @@ inline constexpr uint32_t kDemoLogoHeight = 270;
 // The effect textures' image id, which the language's count table does not list (one image).
 inline constexpr int kEffectTextureImageId = 119;
 
+// The entry name of image n of a group of `count` images of an id, as the texture groups look it up.
+std::string TextureImageName(int imageId, int count, int n);
+
 // A game path ('\' separated) as the writers take it ('/').
 std::string GamePathToRelative(std::string_view gamePath);
 
