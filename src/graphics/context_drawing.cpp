@@ -147,10 +147,12 @@ void GraphicsContextImpl::SetCullMode(int32_t /*mode*/) {
 void GraphicsContextImpl::SetDepthBias(float bias, float clamp, float slopeScaledBias) {
     plat::gpu::RasterizerDesc& desc = m_renderState.m_rasterizerDesc;
     const float scaled = bias * 16777216.0f;
-    if (static_cast<float>(desc.depthBias) == scaled && clamp == desc.depthBiasClamp &&
-        slopeScaledBias == desc.slopeScaledDepthBias) {
-        return;
-    }
+    // A bias that is not a whole number of steps never equals its truncated value, so the value asked for last
+    // is compared too: repeating a request never rebuilds the state.
+    const bool sameBias =
+        static_cast<float>(desc.depthBias) == scaled || m_renderState.m_requestedDepthBias == scaled;
+    if (sameBias && clamp == desc.depthBiasClamp && slopeScaledBias == desc.slopeScaledDepthBias) return;
+    m_renderState.m_requestedDepthBias = scaled;
     desc.depthBias = TruncatedBias(scaled);
     desc.depthBiasClamp = clamp;
     desc.slopeScaledDepthBias = slopeScaledBias;
