@@ -1,6 +1,8 @@
 #include "graphics/render_state.h"
 #include "graphics_fixture.h"
 #include "platform/gpu/context.h"
+#include "platform/gpu/device.h"
+#include "platform/gpu/shader.h"
 #include "platform/gpu/texture.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +297,56 @@ TEST_F(DrawTest, DrawWithoutAVertexProgramDrawsNothing) {
     context_->SetVertexProgram(reinterpret_cast<G::VertexProgram*>(static_cast<sce::SampleUtil::Resource*>(
         static_cast<G::FragmentProgram*>(programs_.fragment))));
     EXPECT_EQ(context_->GetVertexProgram(), nullptr);
+}
+
+TEST_F(DrawTest, AVertexProgramWithoutStreamsStillDraws) {
+    G::GraphicsLoader* loader = &context_->GetLoaderImpl();
+    plat::gpu::Device* device = context_->GetDevice();
+    std::shared_ptr<plat::gpu::Shader> vs;
+    std::shared_ptr<plat::gpu::Shader> fs;
+    ASSERT_EQ(device->CreateShader(plat::gpu::Stage::Vertex, R"(#version 330
+void main() { gl_Position = vec4(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID >> 1) * 4 - 1), 0.5, 1); }
+)", vs, nullptr), plat::gpu::kOk);
+    ASSERT_EQ(device->CreateShader(plat::gpu::Stage::Fragment, R"(#version 330
+layout(location = 0) out vec4 outColor;
+void main() { outColor = vec4(0, 1, 0, 1); }
+)", fs, nullptr), plat::gpu::kOk);
+    G::Impl::ProgramImpl vertexStage(loader, vs);
+    G::Impl::ProgramImpl fragmentStage(loader, fs);
+    G::Impl::VertexProgramImpl vertex;
+    vertex.m_program = &vertexStage;
+    vertex.m_vertexShader = vs;
+    ASSERT_EQ(device->CreateInputLayout({}, *vs, vertex.m_inputLayout), plat::gpu::kOk);
+    vertex.m_streamCount = 0;
+    G::Impl::FragmentProgramImpl fragment;
+    fragment.m_program = &fragmentStage;
+    fragment.m_pixelShader = fs;
+    context_->SetVertexProgram(&vertex);
+    context_->SetFragmentProgram(&fragment);
+    EXPECT_EQ(context_->Draw(2, nullptr, 3), 0);
+    for (const Pixel& p : Pixels()) EXPECT_EQ(p, (Pixel{0, 255, 0, 255}));
+    context_->SetVertexProgram(nullptr);
+    context_->SetFragmentProgram(nullptr);
+}
+
+TEST_F(DrawTest, BindRenderTargetKeepsTheScissorAndUnbindsTextureZero) {
+    plat::gpu::Context* gpu = context_->GetLoaderImpl().GetImmediateContext();
+    G::Texture* texture = nullptr;
+    ASSERT_EQ(context_->CreateTexture(&texture, 0, 4, 4, 1), 0);
+    context_->SetTexture(1, texture, 0);
+    context_->SetTexture(0, texture, 0);
+    context_->SetScissor(0, 0, 2, 2);
+    G::RenderTarget* other = nullptr;
+    ASSERT_EQ(context_->CreateRenderTarget(&other, 8, 8), 0);
+    EXPECT_EQ(context_->BindRenderTarget(other, surface_), 0);
+    EXPECT_EQ(context_->GetRenderTarget(), other);
+    EXPECT_EQ(gpu->ShaderResource(plat::gpu::Stage::Fragment, 0), nullptr);
+    EXPECT_EQ(gpu->ShaderResource(plat::gpu::Stage::Vertex, 0), nullptr);
+    DrawFull({255, 0, 0, 255});
+    EXPECT_EQ(Picture(ReadPixels(other->GetTexture()), 8).substr(0, 9), "RR......\n");
+    context_->ResetRenderTarget();
+    ReleaseResource(other);
+    ReleaseResource(texture);
 }
 
 TEST_F(DrawTest, VertexStreamsAboveThirtyOneAreRefused) {

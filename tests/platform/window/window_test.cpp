@@ -65,6 +65,25 @@ TEST_F(MainWindowTest, IsCreatedHiddenWithTheClientSizeAskedFor) {
     EXPECT_FALSE(plat::window::CreateMainWindow("second", 10, 10));  // there is only one
 }
 
+TEST_F(MainWindowTest, PlacementChangesTheWindow) {
+    plat::window::Show();
+    EXPECT_TRUE(plat::window::IsShown());
+    plat::window::SetClientSize(400, 300);
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(plat::window::GetClientSize(width, height));
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 300);
+    ASSERT_TRUE(plat::window::GetDrawableSize(width, height));
+    EXPECT_GE(width, 400);
+    plat::window::SetClientSize(0, 10);  // refused
+    ASSERT_TRUE(plat::window::GetClientSize(width, height));
+    EXPECT_EQ(width, 400);
+    EXPECT_GE(plat::window::GetDisplayIndex(), 0);
+    plat::window::Hide();
+    EXPECT_FALSE(plat::window::IsShown());
+}
+
 TEST_F(MainWindowTest, PumpTurnsSdlEventsIntoWindowProcedureCases) {
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
