@@ -50,19 +50,15 @@ protected:
     std::vector<Pixel> Pixels() { return ReadPixels(target_->GetTexture()); }
     std::string Shown() { return Picture(Pixels(), 8); }
 
-    // Depth of the surface at a pixel, 0..1.
-    double DepthAt(int x, int y) {
+    // The depth-stencil word of a pixel: depth in the low 24 bits, stencil in the top 8.
+    uint32_t DepthStencilAt(int x, int y) {
         auto* texture = static_cast<G::Impl::DepthStencilSurfaceImpl*>(surface_)->GetDepthView();
         std::vector<uint32_t> words(64);
         EXPECT_EQ(texture->ReadPixels(0, words.data(), 0), plat::gpu::kOk);
-        return static_cast<double>(words[static_cast<std::size_t>(y) * 8 + x] & 0xFFFFFF) / 0xFFFFFF;
+        return words[static_cast<std::size_t>(y) * 8 + x];
     }
-    uint32_t StencilAt(int x, int y) {
-        auto* texture = static_cast<G::Impl::DepthStencilSurfaceImpl*>(surface_)->GetDepthView();
-        std::vector<uint32_t> words(64);
-        EXPECT_EQ(texture->ReadPixels(0, words.data(), 0), plat::gpu::kOk);
-        return words[static_cast<std::size_t>(y) * 8 + x] >> 24;
-    }
+    double DepthAt(int x, int y) { return static_cast<double>(DepthStencilAt(x, y) & 0xFFFFFF) / 0xFFFFFF; }
+    uint32_t StencilAt(int x, int y) { return DepthStencilAt(x, y) >> 24; }
 
     G::Impl::GraphicsContextImpl* context_ = nullptr;
     G::RenderTarget* target_ = nullptr;

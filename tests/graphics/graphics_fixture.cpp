@@ -4,6 +4,7 @@
 #include "platform/gpu/device.h"
 #include "platform/gpu/shader.h"
 #include "platform/gpu/texture.h"
+#include "support/gl_context.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +23,6 @@ struct SharedContext {
 };
 
 SharedContext gShared;
-
-constexpr const char* kColorVertexSource = R"(#version 330
-in vec4 POSITION;
-in vec4 COLOR;
-out vec4 vColor;
-void main() { gl_Position = POSITION; vColor = COLOR; }
-)";
-
-constexpr const char* kColorFragmentSource = R"(#version 330
-in vec4 vColor;
-layout(location = 0) out vec4 outColor;
-void main() { outColor = vColor; }
-)";
 
 constexpr const char* kTintedFragmentSource = R"(#version 330
 layout(std140) uniform Defaults { vec4 tint; };
@@ -88,9 +76,9 @@ void MakeColorPrograms(Programs& programs, bool tinted) {
     G::Impl::GraphicsContextImpl& context = Context();
     G::GraphicsLoader* loader = &context.GetLoaderImpl();
     programs.vertexStage =
-        new G::Impl::ProgramImpl(loader, CompileStage(plat::gpu::Stage::Vertex, kColorVertexSource));
+        new G::Impl::ProgramImpl(loader, CompileStage(plat::gpu::Stage::Vertex, testsupport::kColorVertexGlsl));
     programs.fragmentStage = new G::Impl::ProgramImpl(
-        loader, CompileStage(plat::gpu::Stage::Fragment, tinted ? kTintedFragmentSource : kColorFragmentSource));
+        loader, CompileStage(plat::gpu::Stage::Fragment, tinted ? kTintedFragmentSource : testsupport::kColorFragmentGlsl));
     if (tinted) {
         G::UniformBuffer* defaults = nullptr;
         ASSERT_EQ(context.CreateUniformBuffer(&defaults, 16), 0);
@@ -129,19 +117,7 @@ G::VertexBuffer* MakeVertexBuffer(const std::vector<ColorVertex>& vertices) {
 }
 
 std::string Picture(const std::vector<Pixel>& pixels, uint32_t width) {
-    std::string out;
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const Pixel& p = pixels[i];
-        char c = '?';
-        if (p[0] == 0 && p[1] == 0 && p[2] == 0) c = '.';
-        if (p[0] == 255 && p[1] == 0 && p[2] == 0) c = 'R';
-        if (p[0] == 0 && p[1] == 255 && p[2] == 0) c = 'G';
-        if (p[0] == 0 && p[1] == 0 && p[2] == 255) c = 'B';
-        if (p[0] == 255 && p[1] == 255 && p[2] == 255) c = 'W';
-        out += c;
-        if ((i + 1) % width == 0) out += '\n';
-    }
-    return out;
+    return testsupport::PixelPicture(pixels.empty() ? nullptr : pixels.front().data(), pixels.size(), width);
 }
 
 }  // namespace graphicstest

@@ -17,19 +17,6 @@ namespace {
 
 using namespace plat::gpu;
 
-constexpr const char* kColorVertex = R"(#version 330
-in vec4 POSITION;
-in vec4 COLOR;
-out vec4 vColor;
-void main() { gl_Position = POSITION; vColor = COLOR; }
-)";
-
-constexpr const char* kColorFragment = R"(#version 330
-in vec4 vColor;
-layout(location = 0) out vec4 outColor;
-void main() { outColor = vColor; }
-)";
-
 constexpr const char* kFacingFragment = R"(#version 330
 layout(location = 0) out vec4 outColor;
 void main() { outColor = gl_FrontFacing ? vec4(0, 1, 0, 1) : vec4(1, 0, 0, 1); }
@@ -84,8 +71,8 @@ protected:
     // Position and colour from one stream of Vertex records (or colour from a second stream).
     void BindColorPipeline(Buffer* positions, uint32_t positionStride, Buffer* colors = nullptr,
                            uint32_t colorStride = 0, uint32_t colorOffset = 0) {
-        vs_ = Compile(Stage::Vertex, kColorVertex);
-        fs_ = Compile(Stage::Fragment, kColorFragment);
+        vs_ = Compile(Stage::Vertex, testsupport::kColorVertexGlsl);
+        fs_ = Compile(Stage::Fragment, testsupport::kColorFragmentGlsl);
         const InputElement elements[] = {
             {"POSITION", 0, Format::R32G32B32A32_FLOAT, 0, 0, false},
             {"COLOR", 0, Format::R8G8B8A8_UNORM, colors != nullptr ? 1u : 0u, colors != nullptr ? 0u : 16u, false},
@@ -125,20 +112,8 @@ protected:
         return pixels;
     }
 
-    // One character a pixel: R, G, B for a full primary, '.' for black, '?' otherwise.
     static std::string Picture(const std::vector<Pixel>& pixels, uint32_t width) {
-        std::string out;
-        for (std::size_t i = 0; i < pixels.size(); ++i) {
-            const Pixel& p = pixels[i];
-            char c = '?';
-            if (p[0] == 0 && p[1] == 0 && p[2] == 0) c = '.';
-            if (p[0] == 255 && p[1] == 0 && p[2] == 0) c = 'R';
-            if (p[0] == 0 && p[1] == 255 && p[2] == 0) c = 'G';
-            if (p[0] == 0 && p[1] == 0 && p[2] == 255) c = 'B';
-            out += c;
-            if ((i + 1) % width == 0) out += '\n';
-        }
-        return out;
+        return testsupport::PixelPicture(pixels.front().data(), pixels.size(), width);
     }
 
     Device* device_ = nullptr;
@@ -156,7 +131,7 @@ TEST_F(GpuTest, ImagesAreTopRowFirstAndClockwiseOnScreenIsFront) {
     std::unique_ptr<Buffer> positions;
     ASSERT_EQ(device_->CreateBuffer({sizeof clockwise, Usage::Immutable, bind::kVertexBuffer, 0}, clockwise, positions),
               kOk);
-    vs_ = Compile(Stage::Vertex, kColorVertex);
+    vs_ = Compile(Stage::Vertex, testsupport::kColorVertexGlsl);
     auto facing = Compile(Stage::Fragment, kFacingFragment);
     const InputElement element{"POSITION", 0, Format::R32G32_FLOAT, 0, 0, false};
     ASSERT_EQ(device_->CreateInputLayout({&element, 1}, *vs_, layout_), kInvalidArg);  // COLOR is not fed
