@@ -15,12 +15,12 @@ namespace sce::SampleUtil::Graphics::Impl {
 
 namespace {
 
-plat::gpu::Buffer* GpuBufferOf(UniformBuffer* buffer) {
+plat::gpu::Buffer* GpuUniformBufferOf(UniformBuffer* buffer) {
     auto* impl = dynamic_cast<UniformBufferImpl*>(buffer);
     return impl != nullptr ? impl->m_buffer.GetGpuBuffer() : nullptr;
 }
 
-plat::gpu::Texture* StorageOf(Texture* texture) {
+plat::gpu::Texture* GpuStorageOf(Texture* texture) {
     auto* impl = dynamic_cast<TextureImpl*>(texture);
     return impl != nullptr && impl->GetStorage() != nullptr ? impl->GetStorage()->GetGpuTexture() : nullptr;
 }
@@ -297,10 +297,10 @@ int32_t GraphicsContextImpl::Draw(int32_t primitive, IndexBuffer* indices, uint3
         const std::lock_guard bindLock(m_loader.GetMutex());
         for (uint32_t slot = 0; slot < 14; ++slot) {
             if (UniformBuffer* buffer = m_bindings.m_vertexUniformBuffers[slot]) {
-                context.SetUniformBuffer(plat::gpu::Stage::Vertex, slot, GpuBufferOf(buffer));
+                context.SetUniformBuffer(plat::gpu::Stage::Vertex, slot, GpuUniformBufferOf(buffer));
             }
             if (UniformBuffer* buffer = m_bindings.m_fragmentUniformBuffers[slot]) {
-                context.SetUniformBuffer(plat::gpu::Stage::Fragment, slot, GpuBufferOf(buffer));
+                context.SetUniformBuffer(plat::gpu::Stage::Fragment, slot, GpuUniformBufferOf(buffer));
             }
         }
     }
@@ -340,15 +340,15 @@ int32_t GraphicsContextImpl::Draw(int32_t primitive, IndexBuffer* indices, uint3
 // ---- copies -----------------------------------------------------------------------------------------------------
 
 int32_t GraphicsContextImpl::CopyTexture(Texture* dest, Texture* source) {
-    plat::gpu::Texture* to = StorageOf(dest);
-    plat::gpu::Texture* from = StorageOf(source);
+    plat::gpu::Texture* to = GpuStorageOf(dest);
+    plat::gpu::Texture* from = GpuStorageOf(source);
     if (to != nullptr && from != nullptr && m_immediateContext != nullptr) m_immediateContext->CopyResource(*to, *from);
     return 0;
 }
 
 int32_t GraphicsContextImpl::ResolveTexture(Texture* dest, Texture* source) {
-    plat::gpu::Texture* to = StorageOf(dest);
-    plat::gpu::Texture* from = StorageOf(source);
+    plat::gpu::Texture* to = GpuStorageOf(dest);
+    plat::gpu::Texture* from = GpuStorageOf(source);
     if (to != nullptr && from != nullptr && m_immediateContext != nullptr) {
         m_immediateContext->ResolveSubresource(*to, *from);
     }
