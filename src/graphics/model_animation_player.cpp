@@ -11,7 +11,9 @@ namespace Internal {
 AnimationPlayerImpl::AnimationPlayerImpl(const AnimationSet& set, Node& sceneRoot)
     : set_(&set), sceneRoot_(&sceneRoot) {
     bindings_.reserve(set.tracks.size());
-    for (const AnimationNodeTrack& track : set.tracks) bindings_.push_back({&track, sceneRoot.FindNodeById(track.nodeId)});
+    for (const AnimationNodeTrack& track : set.tracks) {
+        bindings_.push_back({&track, sceneRoot.FindNodeById(track.nodeId)});
+    }
 }
 
 template <typename PickFrame>

@@ -154,12 +154,16 @@ int32_t BakeNodeAnimation(AnimationSet& set, const LibraryTransformAnimations& l
     const float whole = (range.end - range.start) / frameStep;
     uint64_t frames = 0;
     if (frameStep != 0.0f && whole >= 0.0f) {
-        if (whole > static_cast<float>(kMaxAnimationFrames)) return RefuseBake(set, range, frameStep, "too many frames");
+        if (whole > static_cast<float>(kMaxAnimationFrames)) {
+            return RefuseBake(set, range, frameStep, "too many frames");
+        }
         frames = static_cast<uint64_t>(whole);
     }
     if (range.end > start + static_cast<float>(frames) * frameStep) ++frames;
     if (frames > kMaxAnimationFrames) return RefuseBake(set, range, frameStep, "too many frames");
-    if (frames * animated.size() > kMaxAnimationTrackFrames) return RefuseBake(set, range, frameStep, "too many node frames");
+    if (frames * animated.size() > kMaxAnimationTrackFrames) {
+        return RefuseBake(set, range, frameStep, "too many node frames");
+    }
     set.frameCount = static_cast<uint32_t>(frames);
 
     set.tracks.resize(animated.size());
