@@ -19,7 +19,6 @@ using contentkit::AddAnimationChannel;
 using contentkit::MakeFloatSource;
 using sce::SampleUtil::Graphics::kIdentityMatrix4;
 using sce::SampleUtil::Graphics::Matrix4;
-using sce::SampleUtil::Graphics::MultiplyMatrix4;
 using sce::SampleUtil::Graphics::Collada::AnimationFrame;
 using sce::SampleUtil::Graphics::Collada::AnimationPlayer;
 using sce::SampleUtil::Graphics::Collada::AnimationSet;
@@ -27,14 +26,6 @@ using sce::SampleUtil::Graphics::Collada::CreateAnimationPlayer;
 using sce::SampleUtil::Graphics::Collada::Node;
 
 constexpr float kStep = 0.016666668f;  // 1/60 s, as the map loads its models
-
-Matrix4 Translation(float x, float y, float z) {
-    Matrix4 m = kIdentityMatrix4;
-    m[12] = x;
-    m[13] = y;
-    m[14] = z;
-    return m;
-}
 
 Matrix4 Scaling(float x, float y, float z) {
     Matrix4 m = kIdentityMatrix4;
@@ -53,13 +44,6 @@ Matrix4 TurnZ(float degrees) {
     m[4] = -std::sin(r);
     m[5] = std::cos(r);
     return m;
-}
-
-// a x b (a applies first).
-Matrix4 Times(const Matrix4& a, const Matrix4& b) {
-    Matrix4 out{};
-    MultiplyMatrix4(b.data(), out.data(), a.data());
-    return out;
 }
 
 void ExpectNear(const Matrix4& actual, const Matrix4& expected, const std::string& what, float tolerance = 1e-5f) {
