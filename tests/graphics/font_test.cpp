@@ -6,7 +6,7 @@
 #include "platform/font/glyph_rasterizer.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/texture.h"
-#include "support/gl_context.h"
+#include "graphics_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,8 @@ using sce::SampleUtil::Graphics::Impl::TextureImpl;
 class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        plat::gpu::Device* device = testsupport::SharedGpuDevice();
+        // The test program's one GL context is the graphics fixture's (a second window cannot be made).
+        plat::gpu::Device* device = graphicstest::Context().GetDevice();
         ASSERT_NE(device, nullptr);
         graphics_.SetDevice(device, &device->ImmediateContext());
         ASSERT_EQ(CreateFontLoader(&loader_, &graphics_), 0);
