@@ -1,6 +1,7 @@
 #include "contentkit/demo.h"
 
 #include "contentkit/movie_writer.h"
+#include "contentkit/sound_archives.h"
 #include "contentkit/sound_content.h"
 
 #include "platform/os/paths.h"
@@ -14,6 +15,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     }
     if (!WriteDemoMovies(options.outputDir, error)) return false;
     if (!WriteDemoSound(options.outputDir, error)) return false;
+    if (!WriteDemoSoundArchives(options, error)) return false;
     return true;
 }
 
