@@ -15,6 +15,7 @@
 #include "contentkit/wave_bank_writer.h"
 #include "contentkit/wave_writer.h"
 #include "platform/audio/sound_format.h"
+#include "platform/os/clock.h"
 #include "support/audio_signal.h"
 #include "support/temp_dir.h"
 
@@ -36,6 +37,7 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr const char* kFatal = "Error loading files! Please reinstall the game!";
 constexpr std::size_t kFrameSamples = 800;  // one frame at 60 Hz
+constexpr int kFirstSoundSlot = 257;        // class-2 load slots are 257..259
 constexpr uint32_t kEffectFrames = 4800;     // 0.1 s
 constexpr float kRampStart = 0.1f;
 constexpr float kRampRise = 0.4f;           // over one second
@@ -163,10 +165,15 @@ protected:
     static SoundManager& sound() { return GetSoundManager(); }
 
     // One game frame: the sound update and the file layer's pump, as the main sequence runs them, then one frame
-    // of output.
+    // of output. While a bank or voice load is in flight the test's clock stands still (the step runs, nothing is
+    // mixed), so that the file system's reading time on a busy machine does not change what the test hears.
     void Frame() {
         UpdateSound();
         PumpFileLoads();
+        while (CountFreeSoundSlots() != kLoadSlotCount - kFirstSoundSlot) {
+            plat::os::SleepMs(1);
+            PumpFileLoads();
+        }
         out_.assign(kFrameSamples * 2, 0.0f);
         plat::audio::MixInto(out_);
     }
