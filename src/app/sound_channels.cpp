@@ -24,10 +24,15 @@ bool IsValidSeBankRequest(const SeBankPayload& request) {
     return kSeCueCounts[static_cast<std::size_t>(request.entry)] != 0;
 }
 
-// Sub-state 1 of the play commands: waiting for the player that was stopped. 1 go on, 0 wait, -1 give up.
-int WaitForStoppedPlayer(int32_t status) {
-    if (status == kSoundStatusStopped) return 1;
-    return status == kSoundStatusError ? -1 : 0;
+// Start of a bank load or voice play: a player that still sounds is stopped first (sub-state 1), else the load
+// can begin (sub-state 2).
+void StopPlayerBeforeLoad(SoundChannel& c, Player* player) {
+    if (c.status != kSoundStatusStopped && c.status != kSoundStatusPlayEnd) {
+        ExPlayer_Stop(player);
+        c.subState = 1;
+    } else {
+        c.subState = 2;
+    }
 }
 
 }  // namespace
@@ -36,6 +41,25 @@ void SoundManager::Finish(SoundChannel& channel) {
     channel.subState = 0;
     channel.lastFinished = channel.code;
     channel.code = -1;
+}
+
+template <typename Stop>
+void SoundManager::RunStopStage(SoundChannel& channel, Stop&& stop) {
+    if (channel.pending != 0) {
+        if (channel.status == kSoundStatusStopped) {
+            Finish(channel);
+            return;
+        }
+        stop();
+        channel.subState = 1;
+    } else if (channel.status == kSoundStatusStopped || channel.status == kSoundStatusError) {
+        Finish(channel);
+    }
+}
+
+void SoundManager::WaitForStoppedPlayer(SoundChannel& channel) {
+    if (channel.status == kSoundStatusStopped) channel.subState = 2;
+    if (channel.status == kSoundStatusError) Finish(channel);  // nothing plays
 }
 
 // ---- BGM ----
@@ -94,9 +118,7 @@ void SoundManager::RunBgmChannel() {
                 return;
             }
             if (c.subState == 1) {
-                const int waited = WaitForStoppedPlayer(c.status);
-                if (waited < 0) Finish(c);  // nothing plays
-                if (waited > 0) c.subState = 2;
+                WaitForStoppedPlayer(c);
             } else if (c.subState == 2) {
                 StartBgmPlayback(play);
                 c.subState = 3;
@@ -106,18 +128,11 @@ void SoundManager::RunBgmChannel() {
             return;
         }
         case kSoundStopBgm:
-            if (c.pending != 0) {
-                if (c.status == kSoundStatusStopped) {
-                    Finish(c);
-                    return;
-                }
+            RunStopStage(c, [&] {
                 const int32_t fade = c.payload.bgmStop.fadeIndex;
                 player.SetFadeOutTime(kBgmFadeOutMs[fade >= 0 && fade < kBgmFadeCount ? fade : 0]);
                 player.Stop();
-                c.subState = 1;
-            } else if (c.status == kSoundStatusStopped || c.status == kSoundStatusError) {
-                Finish(c);
-            }
+            });
             return;
         case kSoundPauseBgm:
         case kSoundResumeBgm:
@@ -152,22 +167,12 @@ void SoundManager::LoadSeBankStage() {
             Finish(c);
             return;
         }
-        if (c.status != kSoundStatusStopped && c.status != kSoundStatusPlayEnd) {
-            ExPlayer_Stop(sePlayer_);
-            c.subState = 1;
-        } else {
-            c.subState = 2;
-        }
+        StopPlayerBeforeLoad(c, sePlayer_);
         return;
     }
     SeBank& bank = c.banks[request.group][request.bank];
     switch (c.subState) {
-        case 1: {
-            const int waited = WaitForStoppedPlayer(c.status);
-            if (waited < 0) Finish(c);
-            if (waited > 0) c.subState = 2;
-            return;
-        }
+        case 1: WaitForStoppedPlayer(c); return;
         case 2:
             if (CountFreeSoundSlots() == 0) return;
             if (request.group == c.group) {
@@ -246,21 +251,11 @@ void SoundManager::RunVoiceChannel(VoiceChannel& c) {
                     Finish(c);
                     return;
                 }
-                if (c.status != kSoundStatusStopped && c.status != kSoundStatusPlayEnd) {
-                    ExPlayer_Stop(c.player);
-                    c.subState = 1;
-                } else {
-                    c.subState = 2;
-                }
+                StopPlayerBeforeLoad(c, c.player);
                 return;
             }
             switch (c.subState) {
-                case 1: {
-                    const int waited = WaitForStoppedPlayer(c.status);
-                    if (waited < 0) Finish(c);
-                    if (waited > 0) c.subState = 2;
-                    return;
-                }
+                case 1: WaitForStoppedPlayer(c); return;
                 case 2:
                     // One voice loads at a time.
                     if (CountFreeSoundSlots() == 0 || voiceLoadingMask_ != 0) return;
@@ -292,18 +287,7 @@ void SoundManager::RunVoiceChannel(VoiceChannel& c) {
                     return;
             }
         }
-        case kSoundStopVoice:
-            if (c.pending != 0) {
-                if (c.status == kSoundStatusStopped) {
-                    Finish(c);
-                    return;
-                }
-                ExPlayer_Stop(c.player);
-                c.subState = 1;
-            } else if (c.status == kSoundStatusStopped || c.status == kSoundStatusError) {
-                Finish(c);
-            }
-            return;
+        case kSoundStopVoice: RunStopStage(c, [&] { ExPlayer_Stop(c.player); }); return;
         case kSoundPauseVoice:
         case kSoundResumeVoice: ExPlayer_Pause(c.player, c.code == kSoundPauseVoice); break;
         case kSoundSetVoiceGain: ExPlayer_SetVolume(c.player, c.payload.gain.gain); break;

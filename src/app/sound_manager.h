@@ -246,6 +246,8 @@ public:
 
 private:
     void ClearCommandState();
+    // Rings, batches, the voice count and mask, and the BGM level and sub-level (4 and 4) as at start-up.
+    void ClearState();
     void CloseOpenBatches();
     int PostPlayBgm(const BgmPlayPayload& play);
     void PumpUntilRingIdle(int ring);
@@ -257,6 +259,11 @@ private:
     bool IsSameBgmRequest(const BgmPlayPayload& play) const;
     static void HandTo(SoundChannel& channel, const SoundCommand& command);
     static void Finish(SoundChannel& channel);
+    // Sub-state 1 of the play and load commands: on to 2 once the stopped player reports 0; an error ends the command.
+    static void WaitForStoppedPlayer(SoundChannel& channel);
+    // The stop commands: done at once when the player is stopped; else `stop`, then wait for status 0 or 4.
+    template <typename Stop>
+    static void RunStopStage(SoundChannel& channel, Stop&& stop);
 
     // Channel stages.
     void RunBgmChannel();

@@ -48,6 +48,14 @@ void SoundManager::ClearCommandState() {
     for (SeBatch& batch : batches_) batch = SeBatch{};
 }
 
+void SoundManager::ClearState() {
+    ClearCommandState();
+    voiceCount_ = 0;
+    voiceLoadingMask_ = 0;
+    bgmLevel_ = 4;
+    bgmSubLevel_ = 4;
+}
+
 void SoundManager::Init() {
     if (initialized_ != 0) return;
     ExVoicePool_AllocateStandardVoicePool(kBgmCuePool);
@@ -90,11 +98,7 @@ void SoundManager::Init() {
         ExPlayer_SetVoicePoolIdentifier(voice.player, kVoicePoolId);
     }
 
-    ClearCommandState();
-    voiceCount_ = 0;
-    voiceLoadingMask_ = 0;
-    bgmLevel_ = 4;
-    bgmSubLevel_ = 4;
+    ClearState();
     initialized_ = 1;
 }
 
@@ -102,7 +106,9 @@ void SoundManager::Shutdown() {
     if (initialized_ != 0) {
         // A bank or voice still loading writes into memory that is about to go.
         bool loading = se_.code == kSoundLoadSeBank && se_.subState == 3;
-        for (const VoiceChannel& voice : voices_) loading = loading || (voice.code == kSoundPlayVoice && voice.subState == 3);
+        for (const VoiceChannel& voice : voices_) {
+            loading = loading || (voice.code == kSoundPlayVoice && voice.subState == 3);
+        }
         initialized_ = 0;
         if (loading) WaitSoundLoads();
         for (auto& group : se_.banks) {
@@ -123,11 +129,7 @@ void SoundManager::Shutdown() {
     sePlayer_ = nullptr;
     bgmSheet_ = nullptr;
     bgmCueCount_ = 0;
-    ClearCommandState();
-    voiceCount_ = 0;
-    voiceLoadingMask_ = 0;
-    bgmLevel_ = 4;
-    bgmSubLevel_ = 4;
+    ClearState();
     muted_ = 0;
 }
 

@@ -384,7 +384,8 @@ TEST_F(SoundManagerTest, LoadingABankOfTheOtherGroupEmptiesTheCurrentGroup) {
     EXPECT_FLOAT_EQ(Level(), GroupOneEffectLevel(17));
 
     // Requests that name no bank or no cue sheet are dropped when they run, changing nothing.
-    const SeBankPayload invalid[] = {{2, 0, 0}, {-1, 0, 0}, {0, 2, 0}, {1, 7, 100}, {1, 0, 1000}, {1, 0, -1}, {1, 0, 50}};
+    const SeBankPayload invalid[] = {{2, 0, 0},    {-1, 0, 0}, {0, 2, 0}, {1, 7, 100},
+                                     {1, 0, 1000}, {1, 0, -1}, {1, 0, 50}};
     for (const SeBankPayload& request : invalid) {
         SCOPED_TRACE(testing::Message() << request.group << " " << request.bank << " " << request.entry);
         ASSERT_EQ(sound().LoadSeBank(request.group, request.bank, request.entry), 0);

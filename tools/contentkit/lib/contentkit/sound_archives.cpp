@@ -34,7 +34,8 @@ std::vector<uint8_t> BuildCompactSeBankEntry(int cueCount, uint32_t seed) {
     const int blips = std::min(cueCount, kMaxBlips);
     std::vector<std::vector<uint8_t>> waves;
     for (int w = 0; w < blips; ++w) {
-        const double frequency = 600.0 * std::pow(2.0, static_cast<double>((seed + static_cast<uint32_t>(w) * 5) % 12) / 12.0);
+        const uint32_t semitone = (seed + static_cast<uint32_t>(w) * 5) % 12;
+        const double frequency = 600.0 * std::pow(2.0, static_cast<double>(semitone) / 12.0);
         PcmClip clip = MakeSine(frequency, 0.4, kBlipFrames, kBlipRate, 1);
         ApplyRamps(clip, kBlipFrames / 5);
         waves.push_back(EncodeWav(clip));
