@@ -246,7 +246,8 @@ void SoundManager::RunVoiceChannel(VoiceChannel& c) {
             const VoicePlayPayload& play = c.payload.voicePlay;
             if (c.pending != 0) {
                 voiceLoadingMask_ &= ~bit;
-                c.lastVoice = play.voice;
+                // A posted payload may name any number; outside the voices it plays voice 0, as PlayVoice does.
+                c.lastVoice = play.voice >= 0 && play.voice < voiceCount_ ? play.voice : 0;
                 if (c.buffer == nullptr || play.archive == nullptr) {
                     Finish(c);
                     return;
@@ -260,7 +261,7 @@ void SoundManager::RunVoiceChannel(VoiceChannel& c) {
                     // One voice loads at a time.
                     if (CountFreeSoundSlots() == 0 || voiceLoadingMask_ != 0) return;
                     // The buffer bounds the load: a larger voice entry is refused by the file layer.
-                    if (StartSoundLoadByIndex(play.archive, play.voice + 1, &c.load, kLoadMemoryCaller,
+                    if (StartSoundLoadByIndex(play.archive, c.lastVoice + 1, &c.load, kLoadMemoryCaller,
                                               std::span<uint8_t>(c.buffer, kVoiceBufferSize)) != 0) {
                         return;
                     }
