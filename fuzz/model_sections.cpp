@@ -1,10 +1,11 @@
 // Fuzz target for the model section reader: the first byte picks one of the nine sections, the rest is its entry.
-// Geometry and visual-scene sections that read are also built, so the de-indexing and the node build see the
-// same input.
+// Geometry, animation and visual-scene sections that read are also built, so the de-indexing, the animation
+// channels and the node build see the same input.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "graphics/model_animation.h"
 #include "graphics/model_geometry.h"
 #include "graphics/model_mesh.h"
 #include "graphics/model_node.h"
@@ -28,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             internal::LibraryMeshes meshes;
             internal::BuildMeshLibrary(meshes, nullptr, skins, geometries);
         }
+    } else if (section == collada::ModelSection::kAnimations) {
+        internal::LibraryTransformAnimations animations;
+        internal::BuildLibraryTransformAnimations(animations, document.animations);
     } else if (section == collada::ModelSection::kVisualScenes && !document.visualScenes.visualScenes.empty()) {
         internal::LibraryMeshes meshes;
         internal::SkeletonListRegister skeletons;

@@ -1,6 +1,7 @@
 #include "app/display_host.h"
 
 #include "app/display_loaders.h"
+#include "app/main_graphics.h"
 #include "draw2d/glib.h"
 #include "draw2d/texture_group.h"
 #include "graphics/graphics_context.h"
@@ -18,6 +19,7 @@ using sce::SampleUtil::Graphics::Impl::FrameBufferParameters;
 using sce::SampleUtil::Graphics::Impl::GraphicsContextImpl;
 
 GraphicsContextImpl* g_graphicsContext = nullptr;
+sce::SampleUtil::Graphics::GraphicsContext* g_graphicsContextOverride = nullptr;
 
 // The message that makes the map system window reload its display settings.
 constexpr int kReloadDisplaySettings = 34;
@@ -117,7 +119,14 @@ DisplayHost& GetDisplayHost() {
     return host;
 }
 
-sce::SampleUtil::Graphics::GraphicsContext* GetGraphicsContext() { return g_graphicsContext; }
+sce::SampleUtil::Graphics::GraphicsContext* GetGraphicsContext() {
+    if (g_graphicsContextOverride != nullptr) return g_graphicsContextOverride;
+    return g_graphicsContext;
+}
+
+void SetGraphicsContextOverride(sce::SampleUtil::Graphics::GraphicsContext* context) {
+    g_graphicsContextOverride = context;
+}
 
 GraphicsContextImpl* GetGraphicsContextImpl() { return g_graphicsContext; }
 
@@ -127,6 +136,7 @@ plat::window::Window* GetMainWindowHandle() {
 
 void ReleaseGraphicsContext() {
     if (g_graphicsContext == nullptr) return;
+    ReleaseFontLoader();
     sce::SampleUtil::ReleaseResource(static_cast<sce::SampleUtil::Impl::ResourceImpl*>(g_graphicsContext));
     g_graphicsContext = nullptr;
 }

@@ -42,24 +42,6 @@ public:
     virtual void NotifySystemWindow() = 0;
 };
 
-// The host of this program: the main window and the graphics context over the window layer.
+// The host of this program: the main window and the graphics context over the window layer (app/main_graphics.h
+// gives the context it made).
 DisplayHost& GetDisplayHost();
-
-namespace sce::SampleUtil::Graphics {
-class GraphicsContext;
-namespace Impl {
-class GraphicsContextImpl;
-}
-}  // namespace sce::SampleUtil::Graphics
-
-namespace plat::window {
-struct Window;
-}
-
-// The graphics context that CreateGraphicsContext made; null until then.
-sce::SampleUtil::Graphics::GraphicsContext* GetGraphicsContext();
-sce::SampleUtil::Graphics::Impl::GraphicsContextImpl* GetGraphicsContextImpl();
-// The main window; null until the graphics context exists.
-plat::window::Window* GetMainWindowHandle();
-// Releases the graphics context and its window. Tests only: the game keeps them for the process.
-void ReleaseGraphicsContext();

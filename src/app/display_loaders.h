@@ -1,12 +1,20 @@
 // The two loaders the display start-up creates over the new graphics context: the model loader (3D models of the
-// map and their shaders) and the font loader (glyph rasterising for the 2D text).
+// map and their shaders) and the font loader (glyph rasterising for the 2D text). Both live for the process.
 #pragma once
 #include <cstdint>
 
-namespace sce::SampleUtil::Graphics::Impl {
+namespace sce::SampleUtil::Graphics {
+class FontLoader;
+namespace Impl {
 class GraphicsContextImpl;
 }
+}  // namespace sce::SampleUtil::Graphics
 
 // 0, or the creation's failure code.
 int32_t CreateDisplayModelLoader(sce::SampleUtil::Graphics::Impl::GraphicsContextImpl& context);
 int32_t CreateDisplayFontLoader(sce::SampleUtil::Graphics::Impl::GraphicsContextImpl& context);
+
+// The font loader made by CreateDisplayFontLoader; null before.
+sce::SampleUtil::Graphics::FontLoader* GetFontLoader();
+// Releases it (tests, and before its graphics context goes).
+void ReleaseFontLoader();

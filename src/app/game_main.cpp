@@ -2,6 +2,7 @@
 
 #include "app/debug_trace.h"
 #include "app/display_host.h"
+#include "app/main_graphics.h"
 #include "app/display_modes.h"
 #include "app/exe_paths.h"
 #include "app/fatal_error.h"
@@ -17,6 +18,7 @@
 #include "app/memory.h"
 #include "app/movie_playback.h"
 #include "app/soft_reset.h"
+#include "app/sound_manager.h"
 #include "app/steam_services.h"
 #include "app/threads.h"
 #include "app/trophy_manager.h"
@@ -61,12 +63,16 @@ uint32_t g_tracedMainState = UINT32_MAX;
 
 constexpr int kFrameVirtualScreen = 4;  // 1920 x 1080
 
-// ---- the sound manager's part of start-up, the quit and the window's activation ----
+// ---- the sound manager's part of start-up, deactivation and quit ----
 
-void StartSound() {}
-void LoadBgmWaveBank() {}
-void LoadDefaultSeBank() {}
-void MuteSound(bool) {}
+void StartSound() {
+    InitSound();
+    LoadVoiceBank();
+}
+
+void LoadDefaultSeBank() { GetSoundManager().LoadDefaultSeBankAndWait(); }
+
+void MuteSound(bool muted) { SetSoundMuted(muted ? 1 : 0); }
 
 // ---- start-up ----
 
@@ -91,7 +97,7 @@ constexpr StartUpStep kStartUpSteps[] = {
     {"ClearThreadRegistry", ClearThreadRegistry},
     {"SelectLanguageFromSteam", SelectLanguageFromSteam},
     {"StoreAppliedLanguage", [] { StoreAppliedLanguage(GetLanguageIndex()); }},
-    {"LoadBgmBank", LoadBgmWaveBank},
+    {"LoadBgmBank", LoadBgmBank},
     {"LoadEffectArchive", LoadEffectArchive},
     {"BuildImBackgroundEffect", BuildImBackgroundEffect},
     {"AllocMapViewBuffer", [] { g_mapViewBuffer = AllocMapViewBuffer(); }},

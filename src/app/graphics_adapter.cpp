@@ -1,6 +1,7 @@
 #include "app/graphics_adapter.h"
 
 #include "app/display_host.h"
+#include "app/main_graphics.h"
 #include "graphics/graphics_context.h"
 #include "platform/gpu/device.h"
 

@@ -416,7 +416,7 @@ void MainSequence(double elapsedSeconds) {
     g_outputScale = g_outputScaleOverride ? 1.0f : GetDisplayScale();
     services.updateSound();
     services.pumpFileLoads();
-    services.movieUpdate();
+    services.movieUpdate(elapsedSeconds);
     if (IsReleaseAllRequested() != 0) FreeAllRegisteredAllocations();
 }
 

@@ -1,5 +1,7 @@
 #include "app/main_sequence_services.h"
 
+#include "app/movie_playback.h"
+
 namespace {
 
 bool DefaultNoAction(int) { return false; }
@@ -13,6 +15,7 @@ bool DefaultYes() { return true; }
 bool DefaultNo() { return false; }
 int DefaultRefuseEntryLoad(const char*, const char*) { return -1; }
 int DefaultFailEntryPoll(std::span<const uint8_t>*) { return -1; }
+void RunMovieUpdate(double elapsedSeconds) { MovieUpdate(elapsedSeconds); }
 
 MainSequenceServices g_mainSequenceServices = DefaultMainSequenceServices();
 
@@ -40,8 +43,8 @@ MainSequenceServices DefaultMainSequenceServices() {
     s.startEntryLoad = &DefaultRefuseEntryLoad;
     s.pollEntryLoad = &DefaultFailEntryPoll;
     s.releaseEntryLoad = &DefaultNothing;
-    s.requestMovieStop = &DefaultYes;
-    s.movieUpdate = &DefaultNothing;
+    s.requestMovieStop = &RequestMovieStop;
+    s.movieUpdate = &RunMovieUpdate;
     s.requestQuit = &DefaultNothing;
     return s;
 }

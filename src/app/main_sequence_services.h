@@ -2,7 +2,7 @@
 // core services built beside it: the input manager, the sound manager, the file loader, the movie player and the
 // frame loop. Those screens call them only through this table of hooks, so start-up wires the real services in one
 // place and tests script them. The defaults answer as a program without those services would: no input, no sound
-// queued, nothing being loaded, no movie, and a quit request that goes nowhere.
+// queued, nothing being loaded and a quit request that goes nowhere; the movie hooks are the movie player's own.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -64,9 +64,9 @@ struct MainSequenceServices {
     int (*pollEntryLoad)(std::span<const uint8_t>* data);
     void (*releaseEntryLoad)();
 
-    // Movie player: stop request (true once idle) and the per-frame update.
+    // Movie player: stop request (true once idle) and the per-frame update with the frame's elapsed seconds.
     bool (*requestMovieStop)();
-    void (*movieUpdate)();
+    void (*movieUpdate)(double elapsedSeconds);
 
     // Frame loop: the quit request of the quit confirmation.
     void (*requestQuit)();

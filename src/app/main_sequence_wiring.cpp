@@ -4,6 +4,7 @@
 #include "app/game_main.h"
 #include "app/input_manager.h"
 #include "app/mouse_state.h"
+#include "app/sound_manager.h"
 
 namespace {
 
@@ -76,6 +77,13 @@ void CoreReleaseEntryLoad() {
     FreeArrivedAbandonedLoad();
 }
 
+int CorePlaySeInBank(int bank, int cue, int pitch) { return GetSoundManager().PlaySeInBank(bank, cue, pitch); }
+int CoreStopAllSe() { return GetSoundManager().StopAllSe(); }
+int CoreLoadSeBank(int group, int bank, int entry) { return GetSoundManager().LoadSeBank(group, bank, entry); }
+int CoreStopBgm(int fadeIndex) { return GetSoundManager().StopBgm(fadeIndex); }
+bool CoreIsSoundIdle() { return GetSoundManager().IsSoundIdle() != 0; }
+bool CoreIsBgmStopped() { return GetSoundManager().IsBgmStopped() != 0; }
+
 void CoreRequestQuit() { RequestQuit(); }
 
 }  // namespace
@@ -93,6 +101,14 @@ MainSequenceServices CoreMainSequenceServices() {
     s.startEntryLoad = &CoreStartEntryLoad;
     s.pollEntryLoad = &CorePollEntryLoad;
     s.releaseEntryLoad = &CoreReleaseEntryLoad;
+    s.updateSound = &UpdateSound;
+    s.playSeInBank = &CorePlaySeInBank;
+    s.stopAllSe = &CoreStopAllSe;
+    s.loadSeBank = &CoreLoadSeBank;
+    s.stopBgm = &CoreStopBgm;
+    s.isSoundIdle = &CoreIsSoundIdle;
+    s.isBgmStopped = &CoreIsBgmStopped;
+    s.resetSound = &ResetSound;
     s.requestQuit = &CoreRequestQuit;
     return s;
 }

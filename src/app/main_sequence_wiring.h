@@ -1,5 +1,5 @@
-// The main sequence's services of this program: the real input manager, file loader and quit request put into the
-// seam of main_sequence_services.h (the other hooks keep their defaults until their providers are wired).
+// The main sequence's services of this program: the real input manager, sound manager, file loader and quit request
+// put into the seam of main_sequence_services.h; the movie hooks are the movie player's own already.
 #pragma once
 #include "app/main_sequence_services.h"
 

@@ -19,7 +19,7 @@ namespace Impl {
 
 namespace {
 
-uint32_t RoundUpTo16(uint32_t size) {
+uint32_t BufferSizeRoundedTo16(uint32_t size) {
     const uint32_t low = size & 15u;
     return low != 0 ? size + (16u - low) : size;
 }
@@ -44,7 +44,7 @@ BufferImpl::~BufferImpl() { Unmap(); }
 
 int32_t BufferImpl::Init(GraphicsLoader* loader, uint32_t size, int32_t usage, uint32_t bindFlags, uint32_t stride) {
     plat::gpu::BufferDesc desc;
-    desc.byteWidth = RoundUpTo16(size);
+    desc.byteWidth = BufferSizeRoundedTo16(size);
     desc.usage = UsageFromCode(usage);
     desc.bindFlags = GpuBindFlagsFromCode(bindFlags);
     desc.structureStride = stride;
@@ -59,7 +59,7 @@ int32_t BufferImpl::Init(GraphicsLoader* loader, uint32_t size, int32_t usage, u
 
 int32_t BufferImpl::InitTyped(GraphicsLoader* loader, uint32_t size, uint32_t gpuBind, uint32_t recordedBindFlags) {
     plat::gpu::BufferDesc desc;
-    desc.byteWidth = RoundUpTo16(size);
+    desc.byteWidth = BufferSizeRoundedTo16(size);
     desc.usage = plat::gpu::Usage::Dynamic;
     desc.bindFlags = gpuBind;
     if (CreateGpuBuffer(*this, loader, desc) != 0) return -1;

@@ -15,12 +15,12 @@ namespace sce::SampleUtil::Graphics::Impl {
 
 namespace {
 
-plat::gpu::Buffer* GpuBufferOf(UniformBuffer* buffer) {
+plat::gpu::Buffer* GpuUniformBufferOf(UniformBuffer* buffer) {
     auto* impl = dynamic_cast<UniformBufferImpl*>(buffer);
     return impl != nullptr ? impl->m_buffer.GetGpuBuffer() : nullptr;
 }
 
-plat::gpu::Texture* StorageOf(Texture* texture) {
+plat::gpu::Texture* GpuStorageOf(Texture* texture) {
     auto* impl = dynamic_cast<TextureImpl*>(texture);
     return impl != nullptr && impl->GetStorage() != nullptr ? impl->GetStorage()->GetGpuTexture() : nullptr;
 }
@@ -147,10 +147,12 @@ void GraphicsContextImpl::SetCullMode(int32_t /*mode*/) {
 void GraphicsContextImpl::SetDepthBias(float bias, float clamp, float slopeScaledBias) {
     plat::gpu::RasterizerDesc& desc = m_renderState.m_rasterizerDesc;
     const float scaled = bias * 16777216.0f;
-    if (static_cast<float>(desc.depthBias) == scaled && clamp == desc.depthBiasClamp &&
-        slopeScaledBias == desc.slopeScaledDepthBias) {
-        return;
-    }
+    // A bias that is not a whole number of steps never equals its truncated value, so the value asked for last
+    // is compared too: repeating a request never rebuilds the state.
+    const bool sameBias =
+        static_cast<float>(desc.depthBias) == scaled || m_renderState.m_requestedDepthBias == scaled;
+    if (sameBias && clamp == desc.depthBiasClamp && slopeScaledBias == desc.slopeScaledDepthBias) return;
+    m_renderState.m_requestedDepthBias = scaled;
     desc.depthBias = TruncatedBias(scaled);
     desc.depthBiasClamp = clamp;
     desc.slopeScaledDepthBias = slopeScaledBias;
@@ -295,10 +297,10 @@ int32_t GraphicsContextImpl::Draw(int32_t primitive, IndexBuffer* indices, uint3
         const std::lock_guard bindLock(m_loader.GetMutex());
         for (uint32_t slot = 0; slot < 14; ++slot) {
             if (UniformBuffer* buffer = m_bindings.m_vertexUniformBuffers[slot]) {
-                context.SetUniformBuffer(plat::gpu::Stage::Vertex, slot, GpuBufferOf(buffer));
+                context.SetUniformBuffer(plat::gpu::Stage::Vertex, slot, GpuUniformBufferOf(buffer));
             }
             if (UniformBuffer* buffer = m_bindings.m_fragmentUniformBuffers[slot]) {
-                context.SetUniformBuffer(plat::gpu::Stage::Fragment, slot, GpuBufferOf(buffer));
+                context.SetUniformBuffer(plat::gpu::Stage::Fragment, slot, GpuUniformBufferOf(buffer));
             }
         }
     }
@@ -338,15 +340,15 @@ int32_t GraphicsContextImpl::Draw(int32_t primitive, IndexBuffer* indices, uint3
 // ---- copies -----------------------------------------------------------------------------------------------------
 
 int32_t GraphicsContextImpl::CopyTexture(Texture* dest, Texture* source) {
-    plat::gpu::Texture* to = StorageOf(dest);
-    plat::gpu::Texture* from = StorageOf(source);
+    plat::gpu::Texture* to = GpuStorageOf(dest);
+    plat::gpu::Texture* from = GpuStorageOf(source);
     if (to != nullptr && from != nullptr && m_immediateContext != nullptr) m_immediateContext->CopyResource(*to, *from);
     return 0;
 }
 
 int32_t GraphicsContextImpl::ResolveTexture(Texture* dest, Texture* source) {
-    plat::gpu::Texture* to = StorageOf(dest);
-    plat::gpu::Texture* from = StorageOf(source);
+    plat::gpu::Texture* to = GpuStorageOf(dest);
+    plat::gpu::Texture* from = GpuStorageOf(source);
     if (to != nullptr && from != nullptr && m_immediateContext != nullptr) {
         m_immediateContext->ResolveSubresource(*to, *from);
     }

@@ -4,10 +4,10 @@
 
 namespace sce::SampleUtil::Graphics {
 
-inline constexpr const char* kDeviceFailureMessage =
+inline constexpr char kDeviceFailureMessage[] =
     "DirectX Error: failed to initialize video adapter!\nPlease install the latest drivers!";
-inline constexpr const char* kBufferFormatFailureMessage = "DirectX Error: video adapter does not support buffer format!";
-inline constexpr const char* kDepthFormatFailureMessage =
+inline constexpr char kBufferFormatFailureMessage[] = "DirectX Error: video adapter does not support buffer format!";
+inline constexpr char kDepthFormatFailureMessage[] =
     "DirectX Error: video adapter does not support depth buffer format!";
 
 // The outcome of one format query: whether it succeeded and the support bits it reported.

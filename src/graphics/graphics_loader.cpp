@@ -25,7 +25,7 @@ namespace {
 // success, else destroy it and return the initialisation's code. `negativeOnly` treats only negative codes as
 // failure and returns a non-negative code unchanged.
 template <typename Object, typename Interface, typename InitFn>
-int32_t CreateObject(Interface** out, InitFn init, bool negativeOnly = false) {
+int32_t CreateLoaderObject(Interface** out, InitFn init, bool negativeOnly = false) {
     if (out == nullptr) return kStatusNullArgument;
     auto* object = new (std::nothrow) Object();
     if (object == nullptr) return kStatusNoMemory;
@@ -73,27 +73,27 @@ SampleDesc GraphicsLoaderImpl::GetMultisampleDesc(int32_t msaaMode) {
 }
 
 int32_t GraphicsLoaderImpl::CreateIndexBuffer(IndexBuffer** out, uint32_t size) {
-    return CreateObject<IndexBufferImpl>(out, [&](IndexBufferImpl& b) { return b.Init(this, size); });
+    return CreateLoaderObject<IndexBufferImpl>(out, [&](IndexBufferImpl& b) { return b.Init(this, size); });
 }
 
 int32_t GraphicsLoaderImpl::CreateVertexBuffer(VertexBuffer** out, uint32_t size) {
-    return CreateObject<VertexBufferImpl>(out, [&](VertexBufferImpl& b) { return b.Init(this, size); });
+    return CreateLoaderObject<VertexBufferImpl>(out, [&](VertexBufferImpl& b) { return b.Init(this, size); });
 }
 
 int32_t GraphicsLoaderImpl::CreateUniformBuffer(UniformBuffer** out, uint32_t size) {
-    return CreateObject<UniformBufferImpl>(out, [&](UniformBufferImpl& b) { return b.Init(this, size); });
+    return CreateLoaderObject<UniformBufferImpl>(out, [&](UniformBufferImpl& b) { return b.Init(this, size); });
 }
 
 int32_t GraphicsLoaderImpl::CreateBuffer(Buffer** out, uint32_t size, int32_t usage, uint32_t bindFlags,
                                          uint32_t stride) {
-    return CreateObject<BufferImpl>(out,
+    return CreateLoaderObject<BufferImpl>(out,
                                     [&](BufferImpl& b) { return b.Init(this, size, usage, bindFlags, stride); });
 }
 
 int32_t GraphicsLoaderImpl::CreateTexture2dBuffer(Texture2dBuffer** out, int32_t format, uint32_t width,
                                                   uint32_t height, uint32_t mipCount, int32_t usage,
                                                   uint32_t bindFlags, int32_t msaaMode) {
-    return CreateObject<Texture2dBufferImpl>(out, [&](Texture2dBufferImpl& t) {
+    return CreateLoaderObject<Texture2dBufferImpl>(out, [&](Texture2dBufferImpl& t) {
         return t.Init(this, format, width, height, mipCount, usage, bindFlags, msaaMode);
     });
 }
@@ -104,7 +104,7 @@ int32_t GraphicsLoaderImpl::CreateRenderTarget(RenderTarget** out, uint32_t widt
 
 int32_t GraphicsLoaderImpl::CreateRenderTargetMsaa(RenderTarget** out, uint32_t width, uint32_t height,
                                                    int32_t msaaMode) {
-    return CreateObject<RenderTargetImpl>(
+    return CreateLoaderObject<RenderTargetImpl>(
         out, [&](RenderTargetImpl& t) { return t.Init(this, width, height, msaaMode); });
 }
 
@@ -114,25 +114,25 @@ int32_t GraphicsLoaderImpl::CreateDepthStencilSurface(DepthStencilSurface** out,
 
 int32_t GraphicsLoaderImpl::CreateDepthStencilSurfaceAt(DepthStencilSurface** out, uint32_t width, uint32_t height,
                                                         int32_t msaaMode) {
-    return CreateObject<DepthStencilSurfaceImpl>(out, [&](DepthStencilSurfaceImpl& s) {
+    return CreateLoaderObject<DepthStencilSurfaceImpl>(out, [&](DepthStencilSurfaceImpl& s) {
         return s.Init(this, width, height, plat::gpu::Format::D24_UNORM_S8_UINT, msaaMode);
     });
 }
 
 int32_t GraphicsLoaderImpl::CreateTextureFromFile(Texture** out, const char* path) {
     if (path == nullptr) return kStatusNullArgument;
-    return CreateObject<TextureImpl>(
+    return CreateLoaderObject<TextureImpl>(
         out, [&](TextureImpl& t) { return LoadTextureFile(&t, this, path); }, true);
 }
 
 int32_t GraphicsLoaderImpl::CreateTextureFromMemory(Texture** out, const void* data, uint32_t size) {
-    return CreateObject<TextureImpl>(
+    return CreateLoaderObject<TextureImpl>(
         out, [&](TextureImpl& t) { return CreateTextureFromImage(&t, this, data, size); }, true);
 }
 
 int32_t GraphicsLoaderImpl::CreateTexture(Texture** out, int32_t format, uint32_t width, uint32_t height,
                                           uint32_t mipCount) {
-    return CreateObject<TextureImpl>(
+    return CreateLoaderObject<TextureImpl>(
         out, [&](TextureImpl& t) { return t.Create(this, format, width, height, mipCount, 2, 1, 0); });
 }
 

@@ -10,11 +10,11 @@ namespace sce::SampleUtil::Graphics {
 namespace {
 
 // True when `rows` rows of rowBytes bytes fit in `available` bytes (no product is formed, so nothing overflows).
-bool RowsFit(uint64_t rowBytes, uint64_t rows, uint64_t available) {
+bool ImageRowsFit(uint64_t rowBytes, uint64_t rows, uint64_t available) {
     return rows == 0 || rowBytes <= available / rows;
 }
 
-uint32_t ReadLe32(const uint8_t* p) {
+uint32_t DdsHeaderU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
 }
@@ -79,7 +79,7 @@ int32_t BmpReader::ReadHeader(const void* data, uint64_t size) {
     m_height = static_cast<uint32_t>(height < 0 ? -height : height);
     m_bottomUp = h.biHeight >= 0;
     // The palette and every row the header announces must be there.
-    if (size < PixelOffset() || !RowsFit(RowBytes(), m_height, size - PixelOffset())) {
+    if (size < PixelOffset() || !ImageRowsFit(RowBytes(), m_height, size - PixelOffset())) {
         m_stream.Close();
         return kStatusReadPastEnd;
     }
@@ -192,7 +192,7 @@ int32_t DdsReader::ReadHeader(const void* data, uint64_t size) {
         m_stream.Close();
         return r;
     }
-    const uint32_t pixelFlags = ReadLe32(m_header + 76);
+    const uint32_t pixelFlags = DdsHeaderU32(m_header + 76);
     const bool hasFourCc = (pixelFlags & kDdsFourCcFlag) != 0;
     m_hasExtension = hasFourCc && std::memcmp(m_header + 80, "DX10", 4) == 0;
     if (m_hasExtension) {
@@ -201,17 +201,17 @@ int32_t DdsReader::ReadHeader(const void* data, uint64_t size) {
             return r;
         }
     }
-    m_height = ReadLe32(m_header + 8);
-    m_width = ReadLe32(m_header + 12);
-    m_mipCount = ReadLe32(m_header + 24);
-    m_bitCount = ReadLe32(m_header + 84);
+    m_height = DdsHeaderU32(m_header + 8);
+    m_width = DdsHeaderU32(m_header + 12);
+    m_mipCount = DdsHeaderU32(m_header + 24);
+    m_bitCount = DdsHeaderU32(m_header + 84);
     if (!hasFourCc && m_bitCount == 8) {
         m_formatKind = (pixelFlags & kDdsLuminanceFlag) != 0 ? kTextureFormatR8 : kTextureFormatA8;
     } else {
         m_formatKind = kTextureFormatRgba8;
     }
     // The first level's rows must all be there.
-    if (!RowsFit(uint64_t{m_width} * GetBytesPerPixel(), m_height, m_stream.Remaining())) {
+    if (!ImageRowsFit(uint64_t{m_width} * GetBytesPerPixel(), m_height, m_stream.Remaining())) {
         m_stream.Close();
         return kStatusReadPastEnd;
     }

@@ -38,7 +38,7 @@ constexpr std::array<Topology, 6> kTopologies = {
 };
 
 template <typename T, std::size_t N>
-T FromTable(const std::array<T, N>& table, int32_t code, T fallback) {
+T RenderCodeFromTable(const std::array<T, N>& table, int32_t code, T fallback) {
     return code >= 0 && code < static_cast<int32_t>(N) ? table[static_cast<std::size_t>(code)] : fallback;
 }
 
@@ -59,18 +59,18 @@ plat::gpu::BlendDesc MakeBlendDesc(const BlendPreset& preset) {
     plat::gpu::RenderTargetBlendDesc& target = desc.renderTarget[0];
     target.blendEnable = preset.colorOp != 0 || preset.alphaOp != 0;
     if (preset.colorOp != 0) {
-        target.srcBlend = FromTable(kBlendFactors, preset.colorSrc, Blend::Zero);
-        target.destBlend = FromTable(kBlendFactors, preset.colorDst, Blend::Zero);
-        target.blendOp = FromTable(kBlendOps, preset.colorOp, BlendOp::Add);
+        target.srcBlend = RenderCodeFromTable(kBlendFactors, preset.colorSrc, Blend::Zero);
+        target.destBlend = RenderCodeFromTable(kBlendFactors, preset.colorDst, Blend::Zero);
+        target.blendOp = RenderCodeFromTable(kBlendOps, preset.colorOp, BlendOp::Add);
     } else {
         target.srcBlend = Blend::One;
         target.destBlend = Blend::Zero;
         target.blendOp = BlendOp::Add;
     }
     if (preset.alphaOp != 0) {
-        target.srcBlendAlpha = FromTable(kBlendFactors, preset.alphaSrc, Blend::Zero);
-        target.destBlendAlpha = FromTable(kBlendFactors, preset.alphaDst, Blend::Zero);
-        target.blendOpAlpha = FromTable(kBlendOps, preset.alphaOp, BlendOp::Add);
+        target.srcBlendAlpha = RenderCodeFromTable(kBlendFactors, preset.alphaSrc, Blend::Zero);
+        target.destBlendAlpha = RenderCodeFromTable(kBlendFactors, preset.alphaDst, Blend::Zero);
+        target.blendOpAlpha = RenderCodeFromTable(kBlendOps, preset.alphaOp, BlendOp::Add);
     } else {
         target.srcBlendAlpha = Blend::One;
         target.destBlendAlpha = Blend::Zero;
@@ -85,10 +85,10 @@ plat::gpu::BlendDesc MakeBlendDesc(const BlendPreset& preset) {
     return desc;
 }
 
-Comparison DepthCompareFromCode(int32_t code) { return FromTable(kComparisons, code, Comparison::Never); }
-Comparison StencilCompareFromCode(int32_t code) { return FromTable(kComparisons, code, Comparison::Always); }
-StencilOp StencilOpFromCode(int32_t code) { return FromTable(kStencilOps, code, StencilOp::Keep); }
-Topology TopologyFromCode(int32_t code) { return FromTable(kTopologies, code, Topology::TriangleList); }
+Comparison DepthCompareFromCode(int32_t code) { return RenderCodeFromTable(kComparisons, code, Comparison::Never); }
+Comparison StencilCompareFromCode(int32_t code) { return RenderCodeFromTable(kComparisons, code, Comparison::Always); }
+StencilOp StencilOpFromCode(int32_t code) { return RenderCodeFromTable(kStencilOps, code, StencilOp::Keep); }
+Topology TopologyFromCode(int32_t code) { return RenderCodeFromTable(kTopologies, code, Topology::TriangleList); }
 
 int32_t GetMeshPrimitiveType() { return gMeshPrimitiveType; }
 void SetMeshPrimitiveType(int32_t type) { gMeshPrimitiveType = type; }

@@ -69,6 +69,7 @@ public:
     plat::gpu::RasterizerDesc m_rasterizerDesc;
     std::recursive_mutex* m_mutex = nullptr;
     uint32_t m_rasterizerBuilds = 0;  // how often the rasterizer state was rebuilt
+    float m_requestedDepthBias = 0.0f;  // the last depth bias asked for, before truncation
 };
 
 class BindingCache {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace sce::SampleUtil::Graphics {
 
 namespace {
@@ -118,18 +120,17 @@ void* ReadWholeFile(const char* path, uint64_t* size) {
     const std::string resolved = plat::os::ResolvePath(path);
     std::FILE* file = std::fopen(resolved.c_str(), "rb");
     if (file == nullptr) return nullptr;
+    // Only a regular file has a size to read (a folder opens too, but reads nothing).
+    struct stat info {};
     void* buffer = nullptr;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long length = std::ftell(file);
-        if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-            buffer = std::malloc(length > 0 ? static_cast<std::size_t>(length) : 1);
-            if (buffer != nullptr &&
-                std::fread(buffer, 1, static_cast<std::size_t>(length), file) != static_cast<std::size_t>(length)) {
-                std::free(buffer);
-                buffer = nullptr;
-            }
-            if (buffer != nullptr && size != nullptr) *size = static_cast<uint64_t>(length);
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0) {
+        const auto length = static_cast<std::size_t>(info.st_size);
+        buffer = std::malloc(length > 0 ? length : 1);
+        if (buffer != nullptr && std::fread(buffer, 1, length, file) != length) {
+            std::free(buffer);
+            buffer = nullptr;
         }
+        if (buffer != nullptr && size != nullptr) *size = length;
     }
     std::fclose(file);
     return buffer;

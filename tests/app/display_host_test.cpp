@@ -1,6 +1,7 @@
 // The program's display host over the real window layer and graphics context. The window is the process's one main
 // window, so the checks run in a child process of their own.
 #include "app/display_host.h"
+#include "app/main_graphics.h"
 #include "app/graphics_adapter.h"
 #include "platform/window/window.h"
 

@@ -7,6 +7,7 @@
 #include "app/main_sequence_services.h"
 #include "app/main_sequence_wiring.h"
 #include "app/memory.h"
+#include "app/sound_manager.h"
 #include "app/window_proc.h"
 #include "contentkit/archive_writer.h"
 #include "draw2d/screen_fade.h"
@@ -62,6 +63,8 @@ protected:
         ResetGameMainState();
     }
     void TearDown() override {
+        SetSoundMuted(0);
+        GetSoundManager().Reset();
         ResetGameMainState();
         standin::ResetSaveOperationsStandIn();
         SetGameOptionsFolder({});
@@ -83,6 +86,7 @@ TEST_F(QuitTest, ClosingTheWindowWaitsForTheSaveAndClosesTheSettings) {
     EXPECT_FALSE(IsSaveOperationRunning());  // waited for
     EXPECT_EQ(GetGameOptions().fileAccess, 0);
     EXPECT_EQ(IsInactive(), 1);
+    EXPECT_TRUE(GetSoundManager().IsMuted());
     EXPECT_EQ(IsRunning(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "app/game_options.h"
 #include "app/input_devices.h"
 #include "app/keyboard_device.h"
+#include "app/sound_manager.h"
 #include "app/window_proc.h"
 #include "support/fake_display.h"
 
@@ -49,6 +50,8 @@ protected:
         ResetGameMainState();
     }
     void TearDown() override {
+        SetSoundMuted(0);
+        GetSoundManager().Reset();  // drops the commands the mute posted
         ResetWindowProc();
         ResetGameMainState();
         ResetInputDevices();
@@ -108,23 +111,26 @@ TEST_F(WindowProcTest, EnterReleasedAfterAltStillEndsTheChord) {
     EXPECT_EQ(DisplayType(), 2);
 }
 
-TEST_F(WindowProcTest, DeactivationLeavesFullScreenAndMarksTheWindowInactive) {
+TEST_F(WindowProcTest, DeactivationMutesAndLeavesFullScreen) {
     WindowProc(AltEnter(EventKind::AltEnterDown));
     WindowProc(AltEnter(EventKind::AltEnterUp));
     ASSERT_EQ(DisplayType(), 2);
 
     WindowProc(Activation(false));
     EXPECT_EQ(IsInactive(), 1);
+    EXPECT_TRUE(GetSoundManager().IsMuted());
     EXPECT_EQ(DisplayType(), 0);
     EXPECT_EQ(MonitorMode().width, 1920);
     EXPECT_EQ(host.frameType, 0);
 
     WindowProc(Activation(true));
     EXPECT_EQ(IsInactive(), 0);
+    EXPECT_FALSE(GetSoundManager().IsMuted());
     EXPECT_EQ(DisplayType(), 0);  // activation does not go back to full screen
 
     WindowProc(Activation(true, /*minimized=*/true));
     EXPECT_EQ(IsInactive(), 1);
+    EXPECT_TRUE(GetSoundManager().IsMuted());
 }
 
 TEST_F(WindowProcTest, ActivationAndFocusReleaseHeldKeys) {

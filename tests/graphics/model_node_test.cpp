@@ -11,24 +11,8 @@ namespace {
 using namespace modeltest;
 using sce::SampleUtil::Graphics::kIdentityMatrix4;
 using sce::SampleUtil::Graphics::Matrix4;
-using sce::SampleUtil::Graphics::MultiplyMatrix4;
 using sce::SampleUtil::Graphics::Collada::Node;
 using modeltest::Apply;
-
-Matrix4 Translation(float x, float y, float z) {
-    Matrix4 m = kIdentityMatrix4;
-    m[12] = x;
-    m[13] = y;
-    m[14] = z;
-    return m;
-}
-
-// a x b (a applies first).
-Matrix4 Times(const Matrix4& a, const Matrix4& b) {
-    Matrix4 out{};
-    MultiplyMatrix4(b.data(), out.data(), a.data());
-    return out;
-}
 
 
 TEST(ModelNode, LocalMatrixFromElements) {

@@ -10,6 +10,7 @@
 
 #include "contentkit/model_samples.h"
 #include "contentkit/model_sections.h"
+#include "graphics/matrix.h"
 #include "graphics/model_geometry.h"
 #include "graphics/model_mesh.h"
 #include "graphics/model_node.h"
@@ -70,6 +71,23 @@ inline dae::Collada OneGroupDocument(std::vector<uint16_t> indices, uint32_t tri
 inline std::array<float, 3> Apply(const sce::SampleUtil::Graphics::Matrix4& m, float x, float y, float z) {
     return {x * m[0] + y * m[4] + z * m[8] + m[12], x * m[1] + y * m[5] + z * m[9] + m[13],
             x * m[2] + y * m[6] + z * m[10] + m[14]};
+}
+
+// The translation by (x, y, z).
+inline sce::SampleUtil::Graphics::Matrix4 Translation(float x, float y, float z) {
+    sce::SampleUtil::Graphics::Matrix4 m = sce::SampleUtil::Graphics::kIdentityMatrix4;
+    m[12] = x;
+    m[13] = y;
+    m[14] = z;
+    return m;
+}
+
+// a x b (a applies first).
+inline sce::SampleUtil::Graphics::Matrix4 Times(const sce::SampleUtil::Graphics::Matrix4& a,
+                                                const sce::SampleUtil::Graphics::Matrix4& b) {
+    sce::SampleUtil::Graphics::Matrix4 out{};
+    sce::SampleUtil::Graphics::MultiplyMatrix4(b.data(), out.data(), a.data());
+    return out;
 }
 
 // The runtime data of one document, built as the model load builds it (without a GPU).

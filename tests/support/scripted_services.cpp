@@ -108,7 +108,7 @@ void ScriptedReleaseEntryLoad() {
 }
 
 bool ScriptedMovieStop() { return g_scripted.movieIdle; }
-void ScriptedMovieUpdate() {}
+void ScriptedMovieUpdate(double) {}
 void ScriptedQuit() { ++g_scripted.quitRequests; }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include "platform/window/window_sdl.h"
 
-#include <cstdio>
+#include <dlfcn.h>
+
 #include <string>
 
 namespace plat::window {
@@ -17,6 +18,17 @@ struct MainWindowState {
 };
 
 MainWindowState gMain;
+
+// Once a context has been made, the GL libraries stay loaded until the process ends: unloading a driver frees
+// nothing the next window would not load again, and drivers leave allocations behind when they are unloaded.
+void KeepGlLibrariesLoaded() {
+    static bool kept = false;
+    if (kept) return;
+    kept = true;
+    for (const char* name : {"libEGL.so.1", "libGL.so.1", "libGLX.so.0", "libOpenGL.so.0"}) {
+        dlopen(name, RTLD_LAZY | RTLD_NOLOAD);  // adds a reference to a library already loaded; never closed
+    }
+}
 
 bool FailWindow(const char* what) {
     gMain.lastError = std::string(what) + ": " + SDL_GetError();
@@ -62,6 +74,7 @@ bool CreateMainWindow(const char* title, int32_t width, int32_t height) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    KeepGlLibrariesLoaded();
     gMain.window = window;
     gMain.context = context;
     gMain.swapInterval = -1;

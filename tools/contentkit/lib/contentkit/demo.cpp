@@ -2,6 +2,7 @@
 
 #include "contentkit/addon_index_writer.h"
 #include "contentkit/movie_writer.h"
+#include "contentkit/sound_archives.h"
 #include "contentkit/sound_content.h"
 #include "contentkit/startup_content.h"
 
@@ -17,6 +18,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoMovies(options.outputDir, error)) return false;
     if (!WriteDemoSound(options.outputDir, error)) return false;
     if (!WriteDemoAddonIndexes(options, error)) return false;
+    if (!WriteDemoSoundArchives(options, error)) return false;
     if (!WriteDemoStartUpContent(options, error)) return false;
     return true;
 }

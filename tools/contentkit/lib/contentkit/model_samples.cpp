@@ -39,6 +39,19 @@ std::unique_ptr<internal::TransformationElement> MakeRotateZ(const std::string& 
     return element;
 }
 
+std::unique_ptr<internal::TransformationElement> MakeScale(const std::string& sid, float x, float y, float z) {
+    auto element = std::make_unique<internal::Scale>();
+    element->SetSid(sid);
+    element->vector = {x, y, z, 0.0f};
+    return element;
+}
+
+std::unique_ptr<internal::TransformationElement> MakeIdentityMatrix(const std::string& sid) {
+    auto element = std::make_unique<internal::Matrix>();
+    element->SetSid(sid);
+    return element;
+}
+
 dae::Scene::Node MakeNode(const std::string& id, const std::string& sid) {
     dae::Scene::Node node;
     node.id = id;
@@ -109,6 +122,17 @@ dae::DataFlow::Source MakeNameSource(const std::string& id, std::vector<std::str
     source.technique->accessor->stride = 1;
     source.technique->accessor->params.push_back({"JOINT", "", "name", "", ""});
     return source;
+}
+
+void AddAnimationChannel(dae::Animation::Animation& animation, const std::string& name, const std::string& timesId,
+                         std::vector<float> values, const std::vector<std::string>& params,
+                         const std::string& target) {
+    animation.sources.push_back(MakeFloatSource(name + "Values", std::move(values), params));
+    dae::Animation::Sampler& sampler = animation.samplers.emplace_back();
+    sampler.id = name + "Sampler";
+    sampler.inputs.push_back(MakeInput(0, dae::kSemanticInput, "#" + timesId));
+    sampler.inputs.push_back(MakeInput(0, dae::kSemanticOutput, "#" + name + "Values"));
+    animation.channels.push_back({"#" + sampler.id, target});
 }
 
 dae::Geometry::Mesh& AddGeometry(dae::Collada& document, const std::string& id, const std::string& name) {
@@ -237,15 +261,41 @@ dae::Collada MakeSkinnedStripModel(const std::string& modelPath) {
     weights.influenceCounts = {1, 1, 2, 2, 1, 1};
     weights.pairValues = {0, 0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1, 0};
 
-    dae::Animation::Animation& animation = document.animations.animations.emplace_back();
-    animation.id = "Bone1Turn";
-    animation.sources.push_back(MakeFloatSource("Bone1Times", {0.0f, 1.0f}, {"TIME"}));
-    animation.sources.push_back(MakeFloatSource("Bone1Angles", {0.0f, 45.0f}, {"ANGLE"}));
-    dae::Animation::Sampler& sampler = animation.samplers.emplace_back();
+    // One second of animation, one kind of channel after another.
+    dae::Animation::Animation& turn = document.animations.animations.emplace_back();
+    turn.id = "Bone1Turn";
+    turn.sources.push_back(MakeFloatSource("Bone1Times", {0.0f, 1.0f}, {"TIME"}));
+    turn.sources.push_back(MakeFloatSource("Bone1Angles", {0.0f, 45.0f}, {"ANGLE"}));
+    dae::Animation::Sampler& sampler = turn.samplers.emplace_back();
     sampler.id = "Bone1Sampler";
     sampler.inputs.push_back(MakeInput(0, dae::kSemanticInput, "#Bone1Times"));
     sampler.inputs.push_back(MakeInput(0, dae::kSemanticOutput, "#Bone1Angles"));
-    animation.channels.push_back({"#Bone1Sampler", "Armature_Bone1/rotateZ.ANGLE"});
+    turn.channels.push_back({"#Bone1Sampler", "Armature_Bone1/rotateZ.ANGLE"});
+
+    dae::Animation::Animation& bone0 = document.animations.animations.emplace_back();
+    bone0.id = "Bone0Motion";
+    bone0.sources.push_back(MakeFloatSource("Bone0SlideTimes", {0.0f, 0.5f}, {"TIME"}));
+    bone0.sources.push_back(MakeFloatSource("Bone0StretchTimes", {0.0f, 1.0f}, {"TIME"}));
+    AddAnimationChannel(bone0, "Bone0Slide", "Bone0SlideTimes", {0, 0, 0, 0.5f, 0, 0}, {"X", "Y", "Z"},
+                        "Armature_Bone0/translate");
+    AddAnimationChannel(bone0, "Bone0StretchX", "Bone0StretchTimes", {1.0f, 0.5f}, {"X"}, "Armature_Bone0/scale.X");
+    AddAnimationChannel(bone0, "Bone0StretchY", "Bone0StretchTimes", {1.0f, 2.0f}, {"Y"}, "Armature_Bone0/scale.Y");
+    AddAnimationChannel(bone0, "Bone0StretchZ", "Bone0StretchTimes", {1.0f, 3.0f}, {"Z"}, "Armature_Bone0/scale.Z");
+
+    dae::Animation::Animation& sway = document.animations.animations.emplace_back();
+    sway.id = "ArmatureSway";
+    sway.sources.push_back(MakeFloatSource("ArmatureTimes", {0.0f, 0.5f}, {"TIME"}));
+    // In the file's own order (translation in values 3, 7 and 11): the identity, then a quarter turn about z and
+    // one unit along x.
+    AddAnimationChannel(sway, "ArmatureSway", "ArmatureTimes",
+                        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,  //
+                         0, -1, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+                        {"TRANSFORM"}, "Armature/transform");
+
+    dae::Animation::Animation& rise = document.animations.animations.emplace_back();
+    rise.id = "MarkerRise";
+    rise.sources.push_back(MakeFloatSource("MarkerTimes", {0.0f, 1.0f}, {"TIME"}));
+    AddAnimationChannel(rise, "MarkerRise", "MarkerTimes", {0.0f, 2.0f}, {"Y"}, "Marker/transform(3)(1)");
 
     dae::effect::Effect& effect = document.effects.emplace_back();
     effect.id = "StripEffect";
@@ -262,9 +312,11 @@ dae::Collada MakeSkinnedStripModel(const std::string& modelPath) {
     scene.name = "StripScene";
     scene.root = MakeNode("Scene", "");
     dae::Scene::Node& armature = scene.root.children.emplace_back(MakeNode("Armature", ""));
-    dae::Scene::Node& bone0 = armature.children.emplace_back(MakeNode("Armature_Bone0", "Bone0"));
-    bone0.elements.push_back(MakeTranslate("translate", 0.0f, 0.0f, 0.0f));
-    dae::Scene::Node& bone1 = bone0.children.emplace_back(MakeNode("Armature_Bone1", "Bone1"));
+    armature.elements.push_back(MakeIdentityMatrix("transform"));
+    dae::Scene::Node& bone0Node = armature.children.emplace_back(MakeNode("Armature_Bone0", "Bone0"));
+    bone0Node.elements.push_back(MakeTranslate("translate", 0.0f, 0.0f, 0.0f));
+    bone0Node.elements.push_back(MakeScale("scale", 1.0f, 1.0f, 1.0f));
+    dae::Scene::Node& bone1 = bone0Node.children.emplace_back(MakeNode("Armature_Bone1", "Bone1"));
     bone1.elements.push_back(MakeTranslate("translate", 0.0f, 1.0f, 0.0f));
     bone1.elements.push_back(MakeRotateZ("rotateZ", 0.0f));
     dae::Scene::Node& strip = scene.root.children.emplace_back(MakeNode("Strip", ""));
@@ -272,6 +324,8 @@ dae::Collada MakeSkinnedStripModel(const std::string& modelPath) {
     instance.url = "#StripSkin";
     instance.skeletons.push_back("#Armature_Bone0");
     instance.bindMaterial = std::make_unique<dae::Common::BindMaterial>(MakeBinding("StripMaterial", "StripMat"));
+    dae::Scene::Node& marker = scene.root.children.emplace_back(MakeNode("Marker", ""));
+    marker.elements.push_back(MakeIdentityMatrix("transform"));
 
     document.scene.instance = std::make_unique<dae::Scene::InstanceVisualScene>();
     document.scene.instance->url = "#StripScene";

@@ -23,6 +23,13 @@ dae::DataFlow::Source MakeFloatSource(const std::string& id, std::vector<float> 
 // A name source; referenceKind 1 makes the names node sids.
 dae::DataFlow::Source MakeNameSource(const std::string& id, std::vector<std::string> names, uint16_t referenceKind);
 
+// Appends to `animation` a key-value source "<name>Values" (one param per name in `params`; "TRANSFORM" makes 4x4
+// matrices), a sampler "<name>Sampler" reading key times from the source `timesId` and those values, and a channel
+// from that sampler to `target`.
+void AddAnimationChannel(dae::Animation::Animation& animation, const std::string& name, const std::string& timesId,
+                         std::vector<float> values, const std::vector<std::string>& params,
+                         const std::string& target);
+
 // A new geometry with an empty mesh, appended to the document; its mesh.
 dae::Geometry::Mesh& AddGeometry(dae::Collada& document, const std::string& id, const std::string& name);
 // A new skin controller of a geometry, appended to the document: its joints record reads joint names from
@@ -38,8 +45,14 @@ dae::Collada MakeStaticQuadModel(const std::string& modelPath);
 
 // "StripGeometry": six positions up a strip, four triangles; controller "StripSkin" skins it to the joints with
 // sids "Bone0" (at the origin) and "Bone1" (one unit up): the bottom row follows Bone0, the middle row both by
-// halves, the top row Bone1. Nodes: "Scene" > "Armature" > "Armature_Bone0" > "Armature_Bone1", and "Strip" with
-// the controller instance (skeleton "#Armature_Bone0"). One animation turns Bone1 about z from 0 to 45 degrees.
+// halves, the top row Bone1. Nodes: "Scene" > "Armature" > "Armature_Bone0" > "Armature_Bone1", "Strip" with the
+// controller instance (skeleton "#Armature_Bone0"), then "Marker". Their elements, all at rest: the armature's and
+// the marker's matrix "transform"; Bone0's "translate" and "scale"; Bone1's "translate" (0, 1, 0) and "rotateZ".
+// Four animations over one second drive every kind of channel: "Bone1Turn" turns Bone1 about z from 0 to 45
+// degrees (an angle); "Bone0Motion" slides Bone0 by (0.5, 0, 0) at 0.5 s (a whole vector, stepped) and scales it
+// linearly to (0.5, 2, 3) (X, Y and Z); "ArmatureSway" switches the armature's matrix at 0.5 s to a quarter turn
+// about z and one unit along x (a whole matrix, stepped); "MarkerRise" lifts the marker from 0 to 2 along y (one
+// matrix entry: group 3, value 1).
 dae::Collada MakeSkinnedStripModel(const std::string& modelPath);
 
 }  // namespace contentkit

@@ -40,7 +40,7 @@ bool WriteDemoMovies(const std::string& gameDir, std::string& error) {
     spec.audio = true;
     // One movie, encoded once, stands under every name.
     std::string first;
-    for (std::string_view name : kMovieFiles) {
+    for (std::string_view name : kMovieTable) {
         std::string relative(name);
         std::replace(relative.begin(), relative.end(), '\\', '/');
         const std::string path = gameDir + "/" + relative;

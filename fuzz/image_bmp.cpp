@@ -1,0 +1,19 @@
+// BMP decoding of arbitrary bytes: header checks, then pixels into a buffer of the size the header announces.
+#include "graphics/image_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    sce::SampleUtil::Graphics::BmpReader reader;
+    if (reader.ReadHeader(data, size) == 0) {
+        const uint64_t pixels = uint64_t{reader.GetWidth()} * reader.GetHeight();
+        if (pixels <= (uint64_t{1} << 22)) {
+            std::vector<uint8_t> out(pixels * 4);
+            reader.ReadPixels(out.data(), 0);
+        }
+    }
+    reader.Close();
+    return 0;
+}
