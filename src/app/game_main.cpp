@@ -47,6 +47,7 @@
 #include "ui/ui_tasks.h"
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 namespace {
