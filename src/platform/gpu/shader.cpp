@@ -286,8 +286,12 @@ Status Device::CreateShader(Stage stage, std::string_view source, std::shared_pt
         glDeleteShader(shader);
         return kOutOfMemory;
     }
-    // The stage linked alone shows what it declares.
+    // The stage linked alone shows what it declares. Linked as a separable program its outputs count as read, so
+    // inputs that only feed outputs stay visible (drivers without separable programs drop them).
     const GLuint program = glCreateProgram();
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_separate_shader_objects")) {
+        glProgramParameteri(program, GL_PROGRAM_SEPARABLE, GL_TRUE);
+    }
     glAttachShader(program, shader);
     glLinkProgram(program);
     GLint linked = 0;

@@ -2,6 +2,7 @@
 
 #include "contentkit/addon_index_writer.h"
 #include "contentkit/movie_writer.h"
+#include "contentkit/shader_archive.h"
 #include "contentkit/sound_content.h"
 
 #include "platform/os/paths.h"
@@ -16,6 +17,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoMovies(options.outputDir, error)) return false;
     if (!WriteDemoSound(options.outputDir, error)) return false;
     if (!WriteDemoAddonIndexes(options, error)) return false;
+    if (!WriteDemoShaderArchive(options, error)) return false;
     return true;
 }
 
