@@ -23,6 +23,9 @@ inline gfx::Impl::GraphicsContextImpl* Context() {
     return context;
 }
 
+// The context as the graphics loader that model code is given.
+inline gfx::GraphicsLoader* Loader() { return static_cast<gfx::GraphicsContext*>(Context()); }
+
 inline gfx::Program* CompileStage(bool vertexStage, const std::string& source) {
     gfx::Program* program = nullptr;
     gfx::Impl::GraphicsContextImpl* context = Context();
