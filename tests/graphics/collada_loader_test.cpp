@@ -6,6 +6,7 @@
 #include "graphics/collada_loader.h"
 #include "graphics/effect.h"
 #include "graphics/model_data.h"
+#include "graphics/model_gpu_buffers.h"
 #include "graphics/render_target.h"
 #include "graphics/texture.h"
 #include "platform/gpu/texture.h"
@@ -147,12 +148,7 @@ TEST_F(ModelLoaderTest, EveryBuiltinPairLinksAndDraws) {
     WritePack();
     ASSERT_NE(CreateLoader(), nullptr);
     gfx::Impl::GraphicsContextImpl* context = Context();
-    gfx::RenderTarget* target = nullptr;
-    gfx::DepthStencilSurface* surface = nullptr;
-    ASSERT_EQ(context->CreateRenderTarget(&target, 8, 8), 0);
-    ASSERT_EQ(context->CreateDepthStencilSurface(&surface, 8, 8), 0);
-    Held<gfx::RenderTarget> targetHeld(target);
-    Held<gfx::DepthStencilSurface> surfaceHeld(surface);
+    DrawTarget target(8, 8);
     gfx::VertexBuffer* vb = nullptr;
     ASSERT_EQ(context->CreateVertexBuffer(&vb, 48), 0);
     Held<gfx::VertexBuffer> vbHeld(vb);
@@ -182,7 +178,7 @@ TEST_F(ModelLoaderTest, EveryBuiltinPairLinksAndDraws) {
         ASSERT_EQ(context->CreateFragmentProgram(&fp, fragment.get(), vertex.get(), nullptr), 0);
         Held<gfx::VertexProgram> vpHeld(vp);
         Held<gfx::FragmentProgram> fpHeld(fp);
-        context->SetRenderTarget(target, surface);
+        target.Begin(0x000000FFu);
         context->SetVertexProgram(vp);
         context->SetFragmentProgram(fp);
         context->SetVertexBuffer(vb, 0);
@@ -386,6 +382,27 @@ TEST_F(ModelLoaderTest, OwnManagerUnlessOneIsGiven) {
     EXPECT_EQ(given.FindParameterValue(0, &shadowTex)->GetTexture(), nullptr);
 }
 
+TEST_F(ModelLoaderTest, ModelBuffersComeFromTheLoadersGraphicsLoader) {
+    WritePack();
+    internal::ColladaLoaderImpl* loader = CreateLoader();
+    ASSERT_NE(loader, nullptr);
+    const std::vector<uint8_t> bytes(40, 7);
+    Held<gfx::VertexBuffer> vertices(internal::CreateModelVertexBuffer(loader, bytes));
+    ASSERT_NE(vertices.get(), nullptr);
+    EXPECT_GE(vertices->GetBuffer()->GetSize(), 40u);
+    const std::vector<uint16_t> indices = {0, 1, 2};
+    Held<gfx::IndexBuffer> index(internal::CreateModelIndexBuffer(loader, indices));
+    ASSERT_NE(index.get(), nullptr);
+    EXPECT_GE(index->GetBuffer()->GetSize(), 6u);
+    Held<gfx::UniformBuffer> palette(internal::CreateModelUniformBuffer(loader, 128));
+    ASSERT_NE(palette.get(), nullptr);
+    const std::vector<float> tooMany(64, 1.0f);  // 256 bytes into 128: only what fits is written
+    internal::WriteModelUniformBuffer(palette.get(), tooMany);
+    EXPECT_EQ(internal::CreateModelVertexBuffer(nullptr, bytes), nullptr);
+    EXPECT_EQ(internal::CreateModelUniformBuffer(loader, 0), nullptr);
+    internal::WriteModelUniformBuffer(nullptr, tooMany);
+}
+
 // ---- a phong-lit cube through the loader's built-in programs and its manager ----------------------------------------
 
 struct CubeVertex {
@@ -495,28 +512,19 @@ TEST_F(ModelLoaderTest, PhongLitCubeCentrePixel) {
     std::memcpy(ib->Map(), indices.data(), indices.size() * 2);
     ib->Unmap();
 
-    gfx::RenderTarget* target = nullptr;
-    gfx::DepthStencilSurface* surface = nullptr;
-    ASSERT_EQ(context->CreateRenderTarget(&target, 64, 64), 0);
-    ASSERT_EQ(context->CreateDepthStencilSurface(&surface, 64, 64), 0);
-    Held<gfx::RenderTarget> targetHeld(target);
-    Held<gfx::DepthStencilSurface> surfaceHeld(surface);
-    ASSERT_EQ(context->SetRenderTarget(target, surface), 0);
-    context->Clear(0x102030FFu);
+    DrawTarget target(64, 64);
+    target.Begin(0x102030FFu);
     gfx::VertexBuffer* streams[1] = {vb};
     ASSERT_EQ(instance.Apply(context, streams, 1), 0);
     context->Draw(2, ib, static_cast<uint32_t>(indices.size()));
     context->ResetRenderTarget();
 
-    std::vector<uint8_t> pixels(64 * 64 * 4);
-    ASSERT_EQ(dynamic_cast<gfx::Impl::RenderTargetImpl*>(target)->GetTargetView()->ReadPixels(0, pixels.data(), 0),
-              plat::gpu::kOk);
-    const uint8_t* centre = &pixels[(32 * 64 + 32) * 4];
+    const std::vector<uint8_t> pixels = target.Pixels();
+    const std::vector<uint8_t> centre = target.Pixel(pixels, 32, 32);
     // emission + ambient + diffuse x N.L (0.6) + specular x (R.E)^2 (0.36), alpha the diffuse alpha.
     const float expected[4] = {0.05f + 0.3f + 0.18f, 0.05f + 0.15f + 0.18f, 0.2f + 0.05f + 0.18f, 1.0f};
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(centre[c], expected[c] * 255.0f, 3.0f) << "channel " << c;
-    const uint8_t* corner = &pixels[0];
-    EXPECT_EQ(std::vector<uint8_t>(corner, corner + 4), (std::vector<uint8_t>{0x10, 0x20, 0x30, 0xFF}));
+    EXPECT_EQ(target.Pixel(pixels, 0, 0), (std::vector<uint8_t>{0x10, 0x20, 0x30, 0xFF}));
 }
 
 }  // namespace

@@ -430,14 +430,8 @@ TEST(ProgramDrawTest, ConstantBuffersReachTheirSlots) {
     std::memcpy(tintBuffer->Map(), tint, sizeof tint);
     tintBuffer->Unmap();
 
-    gfx::RenderTarget* target = nullptr;
-    gfx::DepthStencilSurface* surface = nullptr;
-    ASSERT_EQ(context->CreateRenderTarget(&target, 16, 16), 0);
-    ASSERT_EQ(context->CreateDepthStencilSurface(&surface, 16, 16), 0);
-    Held<gfx::RenderTarget> targetHeld(target);
-    Held<gfx::DepthStencilSurface> surfaceHeld(surface);
-    ASSERT_EQ(context->SetRenderTarget(target, surface), 0);
-    context->Clear(0x000000FFu);
+    DrawTarget target(16, 16);
+    target.Begin(0x000000FFu);
     context->SetVertexProgram(vp);
     context->SetFragmentProgram(fp);
     context->SetVertexBuffer(vb, 0);
@@ -449,12 +443,9 @@ TEST(ProgramDrawTest, ConstantBuffersReachTheirSlots) {
     context->Draw(2, nullptr, 6);
     context->ResetRenderTarget();
 
-    std::vector<uint8_t> pixels(16 * 16 * 4);
-    auto* targetImpl = dynamic_cast<gfx::Impl::RenderTargetImpl*>(target);
-    ASSERT_EQ(targetImpl->GetTargetView()->ReadPixels(0, pixels.data(), 0), plat::gpu::kOk);
-    auto pixel = [&](int x, int y) { return std::vector<uint8_t>(&pixels[(y * 16 + x) * 4], &pixels[(y * 16 + x) * 4 + 4]); };
-    EXPECT_EQ(pixel(12, 8), (std::vector<uint8_t>{0, 255, 0, 255}));  // right half: moved and tinted
-    EXPECT_EQ(pixel(3, 8), (std::vector<uint8_t>{0, 0, 0, 255}));     // left half: cleared only
+    const std::vector<uint8_t> pixels = target.Pixels();
+    EXPECT_EQ(target.Pixel(pixels, 12, 8), (std::vector<uint8_t>{0, 255, 0, 255}));  // right half: moved and tinted
+    EXPECT_EQ(target.Pixel(pixels, 3, 8), (std::vector<uint8_t>{0, 0, 0, 255}));     // left half: cleared only
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #pragma once
 #include "graphics/graphics_context.h"
 #include "graphics/program.h"
+#include "graphics/render_target.h"
+#include "platform/gpu/texture.h"
 #include "support/graphics_context_fixture.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,40 @@ struct Held {
     Held& operator=(const Held&) = delete;
     T* get() const { return object; }
     T* operator->() const { return object; }
+};
+
+// A render target with its depth-stencil surface, and its pixels read back (RGBA8, top row first).
+class DrawTarget {
+public:
+    DrawTarget(uint32_t width, uint32_t height) : width_(width), height_(height) {
+        gfx::Impl::GraphicsContextImpl* context = Context();
+        if (context == nullptr) return;
+        EXPECT_EQ(context->CreateRenderTarget(&target_.object, width, height), 0);
+        EXPECT_EQ(context->CreateDepthStencilSurface(&surface_.object, width, height), 0);
+    }
+    gfx::RenderTarget* target() const { return target_.get(); }
+    gfx::DepthStencilSurface* surface() const { return surface_.get(); }
+    // Binds both and clears them.
+    void Begin(uint32_t clearRgba) {
+        ASSERT_EQ(Context()->SetRenderTarget(target_.get(), surface_.get()), 0);
+        Context()->Clear(clearRgba);
+    }
+    std::vector<uint8_t> Pixels() const {
+        std::vector<uint8_t> pixels(static_cast<std::size_t>(width_) * height_ * 4);
+        auto* impl = dynamic_cast<gfx::Impl::RenderTargetImpl*>(target_.get());
+        EXPECT_EQ(impl->GetTargetView()->ReadPixels(0, pixels.data(), 0), plat::gpu::kOk);
+        return pixels;
+    }
+    std::vector<uint8_t> Pixel(const std::vector<uint8_t>& pixels, uint32_t x, uint32_t y) const {
+        const std::size_t at = (static_cast<std::size_t>(y) * width_ + x) * 4;
+        return std::vector<uint8_t>(pixels.begin() + at, pixels.begin() + at + 4);
+    }
+
+private:
+    uint32_t width_;
+    uint32_t height_;
+    Held<gfx::RenderTarget> target_;
+    Held<gfx::DepthStencilSurface> surface_;
 };
 
 // A context that draws nothing: it logs the binding calls of an apply and hands out its own memory as the mapped

@@ -71,23 +71,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSprite2dYuy2Vertex = R"(#version 330
-// 2D sprite of a YUY2 picture.
-layout(location = 0) in vec4 POSITION;
-layout(location = 1) in vec4 COLOR;
-layout(location = 2) in vec2 TEXCOORD0;
-layout(std140) uniform Yuy2Vertex0 {
-    vec4 screenTransform;
-};
-out vec4 vColor;
-out vec2 vTexCoord;
-void main() {
-    gl_Position = vec4(POSITION.xy * screenTransform.xy + screenTransform.zw, 0.0, 1.0);
-    vColor = COLOR;
-    vTexCoord = TEXCOORD0;
-}
-)";
-
+// The YUY2 sprite's vertex stage is the plain sprite's.
 constexpr const char* kSprite2dYuy2Fragment = R"(#version 330
 // Each RGBA8 texel holds two pixels as (Y0, U, Y1, V); textureSize.x is the width in texels. BT.601, video range.
 layout(std140) uniform Yuy2Fragment0 {
@@ -258,7 +242,7 @@ void main() {
 )";
 
 constexpr std::array<const char*, sce::SampleUtil::Graphics::Collada::Internal::kBuiltinShaderCount> kSources = {
-    kSprite2dVertex,     kSprite2d2Vertex,   kSprite2dYuy2Vertex,   kFill2dVertex,
+    kSprite2dVertex,     kSprite2d2Vertex,   kSprite2dVertex,       kFill2dVertex,
     kFill3dVertex,       kPointSprite2dVertex, kPhongVertex,        kWireframeVertex,
     kSprite2dFragment,   kSprite2d2Fragment, kSprite2dYuy2Fragment, kFillFragment,
     kFillFragment,       kPointSprite2dFragment, kPhongFragment,    kWireframeFragment,
