@@ -1,16 +1,21 @@
-// Helpers of the shader-program, effect and model-loader tests: stage programs compiled through the shared graphics
-// context's loader, and a graphics context that records the calls an effect makes while it applies.
+// Helpers of the shader-program, effect and model-loader tests: the graphics context they draw through, stage
+// programs compiled through its loader, draw targets, and a context that records the calls an effect makes while
+// it applies.
 #pragma once
 #include "graphics/graphics_context.h"
 #include "graphics/program.h"
 #include "graphics/render_target.h"
 #include "platform/gpu/texture.h"
-#include "support/graphics_context_fixture.h"
 
 #include <gtest/gtest.h>
 
+#if __has_include("graphics_fixture.h")
+#include "graphics_fixture.h"
+#endif
+
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,12 +23,20 @@ namespace shadertest {
 
 namespace gfx = sce::SampleUtil::Graphics;
 
-// The shared context's loader; the test fails when there is no GL context.
+#if __has_include("graphics_fixture.h")
+// The graphics tests' fixture owns the main window and the context of this test program.
+inline gfx::Impl::GraphicsContextImpl* Context() { return &graphicstest::Context(); }
+#else
+// The context of this test program: device, hidden main window, made on first use and kept until the end.
 inline gfx::Impl::GraphicsContextImpl* Context() {
-    gfx::Impl::GraphicsContextImpl* context = testsupport::SharedGraphicsContext();
-    EXPECT_NE(context, nullptr);
-    return context;
+    static const std::unique_ptr<gfx::Impl::GraphicsContextImpl> context = [] {
+        auto made = std::make_unique<gfx::Impl::GraphicsContextImpl>();
+        made->InitGraphicsDevice(64, 64);  // ends the program when no usable device can be made
+        return made;
+    }();
+    return context.get();
 }
+#endif
 
 // The context as the graphics loader that model code is given.
 inline gfx::GraphicsLoader* Loader() { return static_cast<gfx::GraphicsContext*>(Context()); }
