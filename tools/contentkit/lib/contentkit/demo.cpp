@@ -3,6 +3,7 @@
 #include "contentkit/addon_index_writer.h"
 #include "contentkit/movie_writer.h"
 #include "contentkit/sound_archives.h"
+#include "contentkit/shader_archive.h"
 #include "contentkit/sound_content.h"
 
 #include "platform/os/paths.h"
@@ -18,6 +19,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoSound(options.outputDir, error)) return false;
     if (!WriteDemoAddonIndexes(options, error)) return false;
     if (!WriteDemoSoundArchives(options, error)) return false;
+    if (!WriteDemoShaderArchive(options, error)) return false;
     return true;
 }
 
