@@ -136,7 +136,7 @@ plat::window::Window* GetMainWindowHandle() {
 
 void ReleaseGraphicsContext() {
     if (g_graphicsContext == nullptr) return;
-    ReleaseFontLoader();
+    ReleaseDisplayLoaders();
     sce::SampleUtil::ReleaseResource(static_cast<sce::SampleUtil::Impl::ResourceImpl*>(g_graphicsContext));
     g_graphicsContext = nullptr;
 }

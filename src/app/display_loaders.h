@@ -5,6 +5,9 @@
 
 namespace sce::SampleUtil::Graphics {
 class FontLoader;
+namespace Collada {
+class ColladaLoader;
+}
 namespace Impl {
 class GraphicsContextImpl;
 }
@@ -14,7 +17,8 @@ class GraphicsContextImpl;
 int32_t CreateDisplayModelLoader(sce::SampleUtil::Graphics::Impl::GraphicsContextImpl& context);
 int32_t CreateDisplayFontLoader(sce::SampleUtil::Graphics::Impl::GraphicsContextImpl& context);
 
-// The font loader made by CreateDisplayFontLoader; null before.
+// The loaders made by CreateDisplayModelLoader and CreateDisplayFontLoader; null before.
+sce::SampleUtil::Graphics::Collada::ColladaLoader* GetColladaLoader();
 sce::SampleUtil::Graphics::FontLoader* GetFontLoader();
-// Releases it (tests, and before its graphics context goes).
-void ReleaseFontLoader();
+// Releases both (tests, before their graphics context goes).
+void ReleaseDisplayLoaders();

@@ -8,8 +8,10 @@
 #include "app/memory.h"
 #include "app/pack_entry_table.h"
 #include "contentkit/demo.h"
+#include "contentkit/folder_case.h"
 #include "contentkit/startup_content.h"
 #include "draw2d/effect_slots.h"
+#include "graphics/collada_loader.h"
 #include "draw2d/texture_group.h"
 #include "graphics/image_reader.h"
 #include "support/child_process.h"
@@ -20,6 +22,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -234,12 +237,56 @@ TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
     EXPECT_EQ(table.GetEntry(0)[0], 0);  // no preloaded effect packages
     FreeLoadResult(&effects);
 
+    // The model loader's built-in shaders.
+    for (const char* name : sce::SampleUtil::Graphics::Collada::Internal::kBuiltinShaderNames) {
+        LoadResult shader;
+        ASSERT_EQ(LoadFileByName(sce::SampleUtil::Graphics::Collada::kShaderPackPath, name, &shader), 0) << name;
+        EXPECT_GT(shader.size, 0u) << name;
+        FreeLoadResult(&shader);
+    }
+
     ExpectImage(kStatusImagePack, kPlaceholderImageName, 0, 0);
     for (const ButtonHintPack& hints : kButtonHintPacks) {
         for (int n = 0; n < hints.textures; ++n) {
             ExpectImage(hints.path, contentkit::TextureImageName(0, hints.textures, n), 0, 0);
         }
     }
+}
+
+// Folder names in lower case; every folder of the tree is checked for two spellings of one name.
+void ExpectOneSpellingPerFolder(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> seen;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (!entry.is_directory()) continue;
+        std::string name = entry.path().filename().string();
+        std::string folded = name;
+        for (char& c : folded) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        const auto [it, added] = seen.emplace(folded, name);
+        EXPECT_TRUE(added) << dir << ": " << it->second << " and " << name;
+        ExpectOneSpellingPerFolder(entry.path());
+    }
+}
+
+TEST_F(EndToEndTest, DemoSetSpellsEachFolderOneWay) { ExpectOneSpellingPerFolder(DataDir()); }
+
+TEST(FolderCase, VariantsMergeIntoTheFirstSpelling) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(dir.WriteFile("data/quenby/movie.usm", "m"));
+    ASSERT_TRUE(dir.WriteFile("DATA/SOUND/a.acb", "a"));
+    ASSERT_TRUE(dir.WriteFile("Data/sound/b.acb", "b"));
+    ASSERT_TRUE(dir.WriteFile("Data/Same.bin", "old"));
+    ASSERT_TRUE(dir.WriteFile("data/Same.bin", "new"));
+    std::string error;
+    ASSERT_TRUE(contentkit::FoldCaseVariantFolders(dir.Path(), error)) << error;
+    namespace fs = std::filesystem;
+    EXPECT_TRUE(fs::exists(dir / "DATA/quenby/movie.usm"));
+    EXPECT_TRUE(fs::exists(dir / "DATA/SOUND/a.acb"));
+    EXPECT_TRUE(fs::exists(dir / "DATA/SOUND/b.acb"));
+    EXPECT_TRUE(fs::exists(dir / "DATA/Same.bin"));
+    EXPECT_FALSE(fs::exists(dir / "data"));
+    EXPECT_FALSE(fs::exists(dir / "Data"));
+    EXPECT_FALSE(fs::exists(dir / "DATA/sound"));
+    ExpectOneSpellingPerFolder(dir.Path());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "contentkit/demo.h"
 
 #include "contentkit/addon_index_writer.h"
+#include "contentkit/folder_case.h"
 #include "contentkit/movie_writer.h"
 #include "contentkit/sound_archives.h"
+#include "contentkit/shader_archive.h"
 #include "contentkit/sound_content.h"
 #include "contentkit/startup_content.h"
 
@@ -19,8 +21,11 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoSound(options.outputDir, error)) return false;
     if (!WriteDemoAddonIndexes(options, error)) return false;
     if (!WriteDemoSoundArchives(options, error)) return false;
+    if (!WriteDemoShaderArchive(options, error)) return false;
     if (!WriteDemoStartUpContent(options, error)) return false;
-    return true;
+    // The parts use the spellings of their own paths ("data\\quenby", "DATA\\SOUND", "Data\\StatusImage"); on disk
+    // each folder must have one.
+    return FoldCaseVariantFolders(options.outputDir, error);
 }
 
 bool WriteDemoArchive(const DemoOptions& options, const std::string& relativePath, const ArchiveWriter& archive,
