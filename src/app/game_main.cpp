@@ -256,7 +256,11 @@ int ShutDownPlatform() {
     ResetAchievementStats();
     ShutDownSteam();
     g_steamWrapper.reset();
-    // The 5 ms timer period of other systems has no counterpart here, so there is nothing to end.
+    // The 5 ms timer period of other systems has no counterpart here, so there is nothing to end. The process end
+    // here runs static destructors while the audio device's thread would still mix: the movie's sound and the sound
+    // manager are taken down first, which closes the device.
+    ResetMovieState();
+    ShutdownSound();
     return 0;
 }
 
