@@ -1,4 +1,5 @@
 #include "app/debug_trace.h"
+#include "app/exe_paths.h"
 #include "app/file_loader.h"
 #include "app/frame_clock.h"
 #include "app/game_main.h"
@@ -22,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -137,6 +140,28 @@ TEST_F(FastLoopTest, NeedsTheHeldFade) {
     standin::SetEventSkipFrames(0);
     EXPECT_EQ(RunFastLoop(1.0 / 60.0), 0);
     EXPECT_EQ(IsFastLoopActive(), 0);
+}
+
+// After a quit the process ends through main's return, which runs static destructors: nothing may still be mixing
+// sound on the audio device's thread by then.
+TEST(ShutDown, TheProcessEndsCleanlyWithSoundRunning) {
+    EXPECT_EXIT(
+        {
+            testsupport::TempDir dir;
+            testsupport::ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+            testsupport::ScopedEnv data("DUN_DATA_DIR", dir.Path().c_str());
+            GetExeDirectory();
+            InitAllocationRegistry();
+            InitFileSystem();
+            plat::audio::InitConfig config;
+            config.deviceFrames = 64;  // the device calls the mixer often
+            InitSound(config);
+            plat::os::SleepMs(50);
+            ShutDownPlatform();
+            ::alarm(20);  // a process end stuck on the mixer's lock fails instead of hanging
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(DebugLog, WritesTracesToStandardErrorOnlyWhenAskedFor) {
