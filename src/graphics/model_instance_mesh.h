@@ -62,10 +62,17 @@ public:
 int32_t BuildGeometryInstance(InstanceMeshImpl& instance, ColladaLoader* loader, Mesh& mesh,
                               const Dae::Common::BindMaterial* bindMaterial);
 // The same for an instance-controller record, then its skeleton list (handed to the register) and its skin bound
-// under `root`. 0, or -1 when a part has no binding (no skin is made) or the skin cannot be bound.
+// under `root`. 0, or -1 when a part has no binding (no skin is made). Both give kMalformedScene for a binding
+// whose target names nothing, and the controller build for a skin whose joints cannot all be found.
 int32_t BuildControllerInstance(InstanceMeshImpl& instance, ColladaLoader* loader, Mesh& mesh,
                                 const Dae::Controller::InstanceController& record, SkeletonListRegister& skeletons,
                                 Node& root);
+
+// Makes `instance` a copy of a template mesh instance inside another tree: the mesh, the parts with copies of their
+// effect instances, and (for a template controller instance) a new skin whose joints are found under `newRoot`.
+// The copy keeps no skeleton list. 0, or kMalformedScene when the skin's joints are not all under `newRoot`.
+int32_t CloneInstanceMesh(InstanceMeshImpl& instance, ColladaLoader* loader, const InstanceMeshImpl& source,
+                          Node& newRoot);
 
 }  // namespace Internal
 }  // namespace sce::SampleUtil::Graphics::Collada

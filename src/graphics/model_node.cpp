@@ -12,10 +12,9 @@ namespace {
 
 // The mesh an instance reference names, or null after "<kind> <id> was not found". An empty id names nothing
 // (an unskinned mesh's controller id is empty too).
-Mesh* FindInstancedMesh(const LibraryMeshes& meshes, const std::string& url, const char* kind,
+Mesh* FindInstancedMesh(const LibraryMeshes& meshes, std::string_view id, const char* kind,
                         Mesh* (*find)(const LibraryMeshes&, std::string_view)) {
-    std::string_view id;
-    Mesh* mesh = Dae::ReferenceId(url, id) && !id.empty() ? find(meshes, id) : nullptr;
+    Mesh* mesh = !id.empty() ? find(meshes, id) : nullptr;
     if (mesh == nullptr) std::printf("%s %.*s was not found\n", kind, static_cast<int>(id.size()), id.data());
     return mesh;
 }
@@ -134,19 +133,33 @@ int32_t BuildNodeContent(NodeInternal& node, ColladaLoader* loader, const Dae::S
     node.meshes_ = std::make_unique<InstanceMeshImpl[]>(node.meshCount_);
     uint32_t next = 0;
     for (const Dae::Controller::InstanceController& instance : record.instanceControllers) {
-        Mesh* mesh = FindInstancedMesh(meshes, instance.url, "Controller", FindMeshByControllerId);
-        if (mesh == nullptr) return -1;
-        BuildControllerInstance(node.meshes_[next++], loader, *mesh, instance, skeletons, root);
+        std::string_view id;
+        if (!Dae::ReferenceId(instance.url, id)) return kMalformedScene;
+        Mesh* mesh = FindInstancedMesh(meshes, id, "Controller", FindMeshByControllerId);
+        if (mesh == nullptr) return kMalformedScene;  // a skin the model does not have: nothing to draw it with
+        if (BuildControllerInstance(node.meshes_[next++], loader, *mesh, instance, skeletons, root) ==
+            kMalformedScene) {
+            return kMalformedScene;
+        }
     }
     for (const Dae::Geometry::InstanceGeometry& instance : record.instanceGeometries) {
-        Mesh* mesh = FindInstancedMesh(meshes, instance.url, "Geometry", FindMeshByGeometryId);
+        std::string_view id;
+        if (!Dae::ReferenceId(instance.url, id)) return kMalformedScene;
+        Mesh* mesh = FindInstancedMesh(meshes, id, "Geometry", FindMeshByGeometryId);
         if (mesh == nullptr) return -1;
-        BuildGeometryInstance(node.meshes_[next++], loader, *mesh, instance.bindMaterial.get());
+        if (BuildGeometryInstance(node.meshes_[next++], loader, *mesh, instance.bindMaterial.get()) ==
+            kMalformedScene) {
+            return kMalformedScene;
+        }
     }
     node.elements_.reserve(record.elements.size());
     for (const auto& element : record.elements) node.elements_.push_back(element->Clone());
     for (uint32_t i = 0; i < node.childCount_; ++i) {
-        BuildNodeContent(node.children_[i], loader, record.children[i], meshes, skeletons, root);
+        // A child's own failures stay its own; only data the model cannot be built from ends the build.
+        if (BuildNodeContent(node.children_[i], loader, record.children[i], meshes, skeletons, root) ==
+            kMalformedScene) {
+            return kMalformedScene;
+        }
     }
     node.EvaluateElements(node.local_);
     return 0;
@@ -159,10 +172,10 @@ int32_t BuildVisualScene(VisualSceneImpl& scene, ColladaLoader* loader, const Da
     scene.name_ = record.name;
     auto root = std::make_unique<NodeInternal>();
     CopyNodeStructure(*root, record.root, nullptr);
-    BuildNodeContent(*root, loader, record.root, meshes, skeletons, *root);
-    root->UpdateSkins();
+    const int32_t result = BuildNodeContent(*root, loader, record.root, meshes, skeletons, *root);
+    if (result != kMalformedScene) root->UpdateSkins();
     scene.root_ = std::move(root);
-    return 0;
+    return result == kMalformedScene ? -1 : 0;
 }
 
 }  // namespace sce::SampleUtil::Graphics::Collada::Internal

@@ -60,6 +60,11 @@ namespace Internal {
 class InstanceMeshImpl;
 struct LibraryMeshes;
 
+// What a scene build gives back when the document names something the model cannot be built from: an instance
+// reference without an id, a controller id that names no skinned mesh, a material binding without a material, a
+// joint that no skeleton holds. It fails the model load.
+inline constexpr int32_t kMalformedScene = -4;
+
 // The model's register of skeleton lists: it owns the skeleton references of every skinned mesh instance.
 using SkeletonListRegister = std::vector<std::unique_ptr<SkeletonList>>;
 
@@ -100,6 +105,9 @@ private:
     friend int32_t CopyNodeStructure(NodeInternal& node, const Dae::Scene::Node& record, NodeInternal* parent);
     friend int32_t BuildNodeContent(NodeInternal& node, ColladaLoader* loader, const Dae::Scene::Node& record,
                                     LibraryMeshes& meshes, SkeletonListRegister& skeletons, NodeInternal& root);
+    friend int32_t CopyNodeTree(NodeInternal& node, const NodeInternal& source, NodeInternal* parent);
+    friend int32_t CloneNodeMeshes(NodeInternal& node, ColladaLoader* loader, const NodeInternal& source,
+                                   NodeInternal& newRoot);
 
     std::string id_;
     std::string sid_;
@@ -122,6 +130,7 @@ public:
     Node* FindNodeById(const std::string& id) const override;
     Node* FindNodeBySid(const std::string& sid) const override;
     Node* GetRootNode() const override { return root_.get(); }
+    ColladaLoader* GetLoader() const { return loader_; }
 
 private:
     friend int32_t BuildVisualScene(VisualSceneImpl& scene, ColladaLoader* loader,
@@ -135,14 +144,16 @@ private:
 };
 
 // Builds the template tree from a visual-scene record: the node structure first, then each node's mesh instances,
-// elements and local matrix, then the first skin update. 0.
+// elements and local matrix, then the first skin update. 0, or -1 when a node meets kMalformedScene (the tree is
+// kept as far as it was built, for the release).
 int32_t BuildVisualScene(VisualSceneImpl& scene, ColladaLoader* loader, const Dae::Scene::VisualScene& record,
                          LibraryMeshes& meshes, SkeletonListRegister& skeletons);
 // Pre-order: ids, sids, parents and the children arrays. 0.
 int32_t CopyNodeStructure(NodeInternal& node, const Dae::Scene::Node& record, NodeInternal* parent);
 // Mesh instances (controllers, then geometries), cloned elements, the children's content, the local matrix.
-// 0, or -1 when an instance names no mesh: the node then keeps an identity local matrix and its children stay
-// empty (the rest of the tree is still built).
+// 0, or -1 when a geometry instance names no mesh: the node then keeps an identity local matrix and its children
+// stay empty (the rest of the tree is still built). kMalformedScene, at once, for what the model cannot be built
+// from (see there), found in this node or below.
 int32_t BuildNodeContent(NodeInternal& node, ColladaLoader* loader, const Dae::Scene::Node& record,
                          LibraryMeshes& meshes, SkeletonListRegister& skeletons, NodeInternal& root);
 
