@@ -1,6 +1,7 @@
 #include "contentkit/demo.h"
 
 #include "contentkit/addon_index_writer.h"
+#include "contentkit/model_content.h"
 #include "contentkit/movie_writer.h"
 #include "contentkit/sound_content.h"
 
@@ -16,6 +17,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoMovies(options.outputDir, error)) return false;
     if (!WriteDemoSound(options.outputDir, error)) return false;
     if (!WriteDemoAddonIndexes(options, error)) return false;
+    if (!WriteDemoModelArchive(options, error)) return false;
     return true;
 }
 
