@@ -1,5 +1,7 @@
 #include "app/game_progress.h"
 
+#include "app/sound_manager.h"
+
 #include "intermission/im_game_state.h"
 #include "script/event_progress.h"
 #include "unitdev/unlock_notify.h"
@@ -271,6 +273,10 @@ void InitSystemProgress() {
     s.bgmLevel = 4;
     s.voiceLevel = 4;
     s.fourthLevel = 10;
+    SoundManager& sound = GetSoundManager();
+    sound.SetVoiceVolumeLevel(5);
+    sound.SetSeVolumeLevel(s.seLevel + 1);
+    sound.SetBgmVolumeLevel(s.bgmLevel + 1);
 }
 
 void ResetGameProgress(int mode) {

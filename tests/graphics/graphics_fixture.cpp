@@ -79,13 +79,6 @@ void MakeColorPrograms(Programs& programs, bool tinted) {
         new G::Impl::ProgramImpl(loader, CompileStage(plat::gpu::Stage::Vertex, testsupport::kColorVertexGlsl));
     programs.fragmentStage = new G::Impl::ProgramImpl(
         loader, CompileStage(plat::gpu::Stage::Fragment, tinted ? kTintedFragmentSource : testsupport::kColorFragmentGlsl));
-    if (tinted) {
-        G::UniformBuffer* defaults = nullptr;
-        ASSERT_EQ(context.CreateUniformBuffer(&defaults, 16), 0);
-        programs.fragmentStage->m_defaultUniformBuffer = defaults;
-        programs.fragmentStage->m_defaultUniformBufferSize = 16;
-    }
-
     programs.vertex = new G::Impl::VertexProgramImpl();
     programs.vertex->m_program = programs.vertexStage;
     programs.vertex->m_vertexShader = programs.vertexStage->m_code;

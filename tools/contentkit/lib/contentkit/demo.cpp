@@ -3,6 +3,8 @@
 #include "contentkit/addon_index_writer.h"
 #include "contentkit/model_content.h"
 #include "contentkit/movie_writer.h"
+#include "contentkit/sound_archives.h"
+#include "contentkit/shader_archive.h"
 #include "contentkit/sound_content.h"
 
 #include "platform/os/paths.h"
@@ -17,6 +19,8 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoMovies(options.outputDir, error)) return false;
     if (!WriteDemoSound(options.outputDir, error)) return false;
     if (!WriteDemoAddonIndexes(options, error)) return false;
+    if (!WriteDemoSoundArchives(options, error)) return false;
+    if (!WriteDemoShaderArchive(options, error)) return false;
     if (!WriteDemoModelArchive(options, error)) return false;
     return true;
 }

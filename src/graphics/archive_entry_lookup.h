@@ -1,0 +1,15 @@
+// Whether an archive under the data folder holds an entry, asked before a load.
+//
+// The file-loading layer ends the program when a requested entry is missing. The model loader's shader pack, model
+// shaders and model textures treat a missing entry as "nothing there" (an empty built-in entry, a program or
+// texture cached as null), so they look the name up first. The look-up reads the archive's entry table directly
+// from the file; it changes nothing in the file layer and never fails fatally.
+#pragma once
+
+namespace sce::SampleUtil::Graphics::Collada::Internal {
+
+// False when either name is null, the archive cannot be opened or breaks the container format, or no entry has
+// the name (letter case and slash kind ignored, as the file layer looks names up).
+bool ArchiveHoldsEntry(const char* archivePath, const char* entryName);
+
+}  // namespace sce::SampleUtil::Graphics::Collada::Internal
