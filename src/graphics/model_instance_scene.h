@@ -24,6 +24,10 @@ public:
     ~InstanceVisualScene() override;
     virtual Node* GetRootNode() = 0;
     virtual const Node* GetRootNode() const = 0;
+    // The root's Draw, BindParameters and AddEffect (model_node.h).
+    virtual void Draw(GraphicsContext* context, const Matrix4& model, int32_t pass) = 0;
+    virtual void BindParameters(ShaderParameterReference* reference) = 0;
+    virtual int32_t AddEffect(Graphics::Effect::EffectData* block, int32_t pass) = 0;
     virtual Node* FindNodeById(const std::string& id) = 0;
     virtual Node* FindNodeBySid(const std::string& sid) = 0;
     virtual VisualScene* GetVisualScene() const = 0;
@@ -43,6 +47,13 @@ public:
 
     Node* GetRootNode() override { return root_.get(); }
     const Node* GetRootNode() const override { return root_.get(); }
+    void Draw(GraphicsContext* context, const Matrix4& model, int32_t pass) override {
+        root_->Draw(context, model, pass);
+    }
+    void BindParameters(ShaderParameterReference* reference) override { root_->BindParameters(reference); }
+    int32_t AddEffect(Graphics::Effect::EffectData* block, int32_t pass) override {
+        return root_->AddEffect(block, pass);
+    }
     Node* FindNodeById(const std::string& id) override { return root_->FindNodeById(id); }
     Node* FindNodeBySid(const std::string& sid) override { return root_->FindNodeBySid(sid); }
     VisualScene* GetVisualScene() const override { return scene_; }
