@@ -250,12 +250,7 @@ int32_t BuildEffect(ModelEffect& effect, ColladaLoader* loader, const Dae::effec
 
 void ReleaseEffectPrograms(ModelEffect& effect) {
     effect.Clear();
-    if (ResourceManager* resources = ModelResourceManager(effect.loader)) {
-        if (effect.vertexProgram != nullptr) resources->ReleaseProgram(effect.vertexProgram);
-        if (effect.fragmentProgram != nullptr) resources->ReleaseProgram(effect.fragmentProgram);
-    }
-    effect.vertexProgram = nullptr;
-    effect.fragmentProgram = nullptr;
+    ReleaseModelPrograms(effect.loader, effect.vertexProgram, effect.fragmentProgram);
     effect.loader = nullptr;
 }
 

@@ -19,4 +19,14 @@ inline BuiltinResource* ModelBuiltins(ColladaLoader* loader) {
     return manager != nullptr ? &manager->GetBuiltinResource() : nullptr;
 }
 
+// Gives a pair of model programs back to the loader's cache (those that are held) and forgets them.
+inline void ReleaseModelPrograms(ColladaLoader* loader, Program*& vertex, Program*& fragment) {
+    if (ResourceManager* resources = ModelResourceManager(loader)) {
+        if (vertex != nullptr) resources->ReleaseProgram(vertex);
+        if (fragment != nullptr) resources->ReleaseProgram(fragment);
+    }
+    vertex = nullptr;
+    fragment = nullptr;
+}
+
 }  // namespace sce::SampleUtil::Graphics::Collada::Internal

@@ -34,12 +34,7 @@ int32_t BuildMaterial(MaterialImpl& material, const Dae::Material::Material& doc
 
 void ReleaseMaterialPrograms(MaterialImpl& material) {
     material.parameterBlock.Clear();
-    if (ResourceManager* resources = ModelResourceManager(material.loader)) {
-        if (material.vertexProgram != nullptr) resources->ReleaseProgram(material.vertexProgram);
-        if (material.fragmentProgram != nullptr) resources->ReleaseProgram(material.fragmentProgram);
-    }
-    material.vertexProgram = nullptr;
-    material.fragmentProgram = nullptr;
+    ReleaseModelPrograms(material.loader, material.vertexProgram, material.fragmentProgram);
     material.loader = nullptr;
     material.id.clear();
 }

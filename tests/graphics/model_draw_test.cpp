@@ -141,6 +141,48 @@ TEST_F(ModelLoadTest, PassesDrawOnlyTheirOwnEffects) {
     EXPECT_EQ(drawPass(2), kBackground);
 }
 
+// A parameter reference that supplies one fragment value by name.
+class OneValueReference : public collada::ShaderParameterReference {
+public:
+    OneValueReference(const char* name, const std::array<float, 4>& value) : name_(name) {
+        block_.InitValues(gfx::kParameterDataFloat, 4, value.data());
+    }
+    gfx::Effect::ParameterValueBlock* FindParameterValue(uint32_t stage, gfx::Parameter* parameter) override {
+        return stage == 1 && parameter != nullptr && name_ == parameter->GetName() ? &block_ : nullptr;
+    }
+    gfx::Effect::ParameterValueBlock block_;
+
+private:
+    std::string name_;
+};
+
+TEST_F(ModelLoadTest, BindParametersReachesEveryEffectOfTheInstanceOnly) {
+    ASSERT_NO_FATAL_FAILURE(WriteArchives(SkinShadedQuad()));
+    internal::ColladaDataImpl* model = nullptr;
+    ASSERT_EQ(Load(kQuadPath, model), 0);
+    OneValueReference green("tint", {0.0f, 1.0f, 0.0f, 1.0f});
+    ScopedInstance instance;
+    ASSERT_EQ(collada::CreateInstanceVisualScene(&instance.scene, model->GetVisualScene()), 0);
+    instance->BindParameters(&green);
+    instance->BindParameters(nullptr);  // binds nothing
+
+    shadertest::DrawTarget target(64, 64);
+    target.Begin(kBackgroundRgba);
+    instance->Draw(Context(), Placement(0.5f, -0.25f, -0.25f, 0.5f), 0);
+    Context()->ResetRenderTarget();
+    EXPECT_EQ(target.Pixel(target.Pixels(), 32, 32), (std::vector<uint8_t>{0, 255, 0, 255}));
+
+    // The template's effect instance still reads the material's tint.
+    auto* templateMesh = static_cast<internal::InstanceMeshImpl*>(
+        model->GetVisualScene()->FindNodeById("Quad")->GetInstanceMesh(0));
+    gfx::Effect::ParameterList& list = model->GetMaterial(0)->GetParameterBlock()->GetFragmentParameters();
+    for (const gfx::Effect::ParameterBinding& binding : templateMesh->parts[0].effects[0]->GetBindings(1)) {
+        if (std::string(binding.slot->parameter->GetName()) == "tint") {
+            EXPECT_EQ(binding.value, &list.FindSlot("tint")->defaultValue);
+        }
+    }
+}
+
 // A listener that keeps what it hears.
 class RecordingListener : public collada::MatrixChangeListener {
 public:
