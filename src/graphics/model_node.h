@@ -151,6 +151,7 @@ public:
     Node* FindNodeById(const std::string& id) const override;
     Node* FindNodeBySid(const std::string& sid) const override;
     Node* GetRootNode() const override { return root_.get(); }
+    ColladaData* GetModel() const { return model_; }
     ColladaLoader* GetLoader() const { return loader_; }
 
 private:
