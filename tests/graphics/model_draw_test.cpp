@@ -290,4 +290,38 @@ TEST_F(ModelLoadTest, EffectInstanceDrawsInItsPassWithThePaletteOrTheStandbyBuff
     EXPECT_NE(strip->skin->GetCurrentPalette(), nullptr);
 }
 
+TEST_F(ModelLoadTest, PartWithoutAMaterialBindingDrawsNothing) {
+    // A second triangle group with a material symbol that nothing binds.
+    ModelSource source = QuadSource();
+    dae::Geometry::Mesh& mesh = *source.document.geometries.geometries[0].mesh;
+    dae::Geometry::Triangles unbound;
+    unbound.material = "Unbound";
+    unbound.triangleCount = 1;
+    unbound.indices = {0, 0, 0, 1, 0, 1, 2, 0, 2};
+    for (const auto& input : mesh.triangles[0].inputs) unbound.inputs.push_back(input);
+    mesh.triangles.push_back(std::move(unbound));
+    ASSERT_NO_FATAL_FAILURE(WriteArchives(source));
+    internal::ColladaDataImpl* model = nullptr;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Load(kQuadPath, model), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("materialId Unbound was not found\n"), std::string::npos);
+
+    ScopedInstance instance;
+    ASSERT_EQ(collada::CreateInstanceVisualScene(&instance.scene, model->GetVisualScene()), 0);
+    auto* quad = static_cast<internal::InstanceMeshImpl*>(instance->FindNodeById("Quad")->GetInstanceMesh(0));
+    ASSERT_EQ(quad->GetPartCount(), 2u);
+    EXPECT_EQ(quad->parts[0].effects.size(), 1u);
+    EXPECT_EQ(quad->parts[1].meshPart, nullptr);
+    EXPECT_TRUE(quad->parts[1].effects.empty());
+    // Effects added for another pass skip it too, and drawing passes over it.
+    ASSERT_EQ(instance->AddEffect(model->GetMaterial(0)->GetParameterBlock(), 1), 0);
+    EXPECT_EQ(quad->parts[0].effects.size(), 2u);
+    EXPECT_TRUE(quad->parts[1].effects.empty());
+    DrawRecordingContext context;
+    instance->Draw(&context, gfx::kIdentityMatrix4, 1);
+    EXPECT_EQ(std::count_if(context.calls.begin(), context.calls.end(),
+                            [](const std::string& call) { return call.starts_with("Draw "); }),
+              1);
+}
+
 }  // namespace

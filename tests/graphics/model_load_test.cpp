@@ -209,7 +209,7 @@ TEST_F(ModelLoadTest, FirstMissingImageFailsTheLoadAndGivesTheOthersBack) {
     EXPECT_EQ(model, nullptr);
     EXPECT_EQ(Resources().GetTextureUseCount("MapTop/map001/quad.tga"), 0);
     EXPECT_EQ(Resources().GetTextureUseCount("MapTop/map001/missing.tga"), 0);
-    EXPECT_EQ(Resources().GetTextureUseCount("MapTop/map001/also.tga"), 0);  // never asked for
+    EXPECT_EQ(Resources().GetTextureUseCount("MapTop/map001/also.tga"), 0);
 }
 
 // Data the model cannot be built from fails the load; nothing it took stays in the loader's caches.
@@ -326,6 +326,15 @@ TEST_F(ModelLoadTest, ReleasingTheModelGivesEverythingBack) {
             static_cast<internal::InstanceMeshImpl*>(instance->FindNodeById("Strip")->GetInstanceMesh(0))->skin.get();
         EXPECT_NE(skin->GetCurrentPalette(), nullptr);
     }
+    // Emptied in place first: every library goes, and a second release finds nothing to do.
+    EXPECT_EQ(strip->ReleaseContents(), 0);
+    EXPECT_EQ(strip->GetVisualScene(), nullptr);
+    EXPECT_EQ(strip->GetMeshCount(), 0u);
+    EXPECT_EQ(strip->GetMaterialCount(), 0u);
+    EXPECT_EQ(strip->GetImageCount(), 0u);
+    EXPECT_TRUE(strip->GetAnimationSet()->tracks.empty());
+    EXPECT_TRUE(strip->GetSkeletonLists().empty());
+    EXPECT_EQ(strip->ReleaseContents(), 0);
     Unload(strip);
     EXPECT_EQ(vertices->GetReferenceCount(), 1u);
     EXPECT_EQ(texture->GetReferenceCount(), 1u);
