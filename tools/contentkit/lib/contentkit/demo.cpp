@@ -1,6 +1,7 @@
 #include "contentkit/demo.h"
 
 #include "contentkit/addon_index_writer.h"
+#include "contentkit/model_content.h"
 #include "contentkit/movie_writer.h"
 #include "contentkit/sound_archives.h"
 #include "contentkit/shader_archive.h"
@@ -20,6 +21,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoAddonIndexes(options, error)) return false;
     if (!WriteDemoSoundArchives(options, error)) return false;
     if (!WriteDemoShaderArchive(options, error)) return false;
+    if (!WriteDemoModelArchive(options, error)) return false;
     return true;
 }
 
