@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphics/model_instance_scene.h"
 #include "graphics/model_node.h"
 
 namespace sce::SampleUtil::Graphics::Collada {
@@ -54,6 +55,11 @@ int32_t CreateAnimationPlayer(AnimationPlayer** out, Node* sceneRoot, const Anim
     if (out == nullptr || sceneRoot == nullptr || set == nullptr) return -3;
     *out = new Internal::AnimationPlayerImpl(*set, *sceneRoot);
     return 0;
+}
+
+int32_t CreateAnimationPlayer(AnimationPlayer** out, InstanceVisualScene* scene, const AnimationSet* set) {
+    if (scene == nullptr) return -3;
+    return CreateAnimationPlayer(out, scene->GetRootNode(), set);
 }
 
 }  // namespace sce::SampleUtil::Graphics::Collada

@@ -6,10 +6,11 @@
 // (GetAnimationDuration gives the end to compare with). Frames are picked in single precision and never blended:
 // with a step of 1/60 s, SetTime(0.5) shows frame 29, because 0.5 / 0.016666668 is 29.999998.
 //
-// The tree a player poses is the node tree of an instanced scene, handed over as its root node (the one place the
-// player meets the scene). The animation set and that tree must outlive the player.
+// The tree a player poses is the node tree of an instanced scene (or any tree, given by its root node). The
+// animation set and that tree must outlive the player.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 namespace sce::SampleUtil::Graphics::Collada {
 
+class InstanceVisualScene;
 class Node;
 
 class AnimationPlayer {
@@ -63,5 +65,11 @@ private:
 // A player over the tree under `sceneRoot` (an instanced scene's root node). 0, or -3 when an argument is null;
 // `out` is then untouched. The caller owns the player.
 int32_t CreateAnimationPlayer(AnimationPlayer** out, Node* sceneRoot, const AnimationSet* set);
+// A player over an instanced scene's node tree; the same results.
+int32_t CreateAnimationPlayer(AnimationPlayer** out, InstanceVisualScene* scene, const AnimationSet* set);
+// No tree: -3.
+inline int32_t CreateAnimationPlayer(AnimationPlayer** /*out*/, std::nullptr_t, const AnimationSet* /*set*/) {
+    return -3;
+}
 
 }  // namespace sce::SampleUtil::Graphics::Collada

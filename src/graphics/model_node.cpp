@@ -12,10 +12,9 @@ namespace {
 
 // The mesh an instance reference names, or null after "<kind> <id> was not found". An empty id names nothing
 // (an unskinned mesh's controller id is empty too).
-Mesh* FindInstancedMesh(const LibraryMeshes& meshes, const std::string& url, const char* kind,
+Mesh* FindInstancedMesh(const LibraryMeshes& meshes, std::string_view id, const char* kind,
                         Mesh* (*find)(const LibraryMeshes&, std::string_view)) {
-    std::string_view id;
-    Mesh* mesh = Dae::ReferenceId(url, id) && !id.empty() ? find(meshes, id) : nullptr;
+    Mesh* mesh = !id.empty() ? find(meshes, id) : nullptr;
     if (mesh == nullptr) std::printf("%s %.*s was not found\n", kind, static_cast<int>(id.size()), id.data());
     return mesh;
 }
@@ -76,6 +75,30 @@ void NodeInternal::UpdateSkins() {
     for (uint32_t i = 0; i < childCount_; ++i) children_[i].UpdateSkins();
 }
 
+void NodeInternal::Draw(GraphicsContext* context, const Matrix4& model, int32_t pass) {
+    if (meshCount_ != 0) {
+        Matrix4 world;
+        MultiplyMatrix4(model.data(), world.data(), world_.data());  // this node's world x model
+        for (uint32_t i = 0; i < meshCount_; ++i) meshes_[i].Draw(world, context, pass);
+    }
+    for (uint32_t i = 0; i < childCount_; ++i) children_[i].Draw(context, model, pass);
+}
+
+void NodeInternal::BindParameters(ShaderParameterReference* reference) {
+    for (uint32_t i = 0; i < meshCount_; ++i) meshes_[i].BindParameters(reference);
+    for (uint32_t i = 0; i < childCount_; ++i) children_[i].BindParameters(reference);
+}
+
+int32_t NodeInternal::AddEffect(Graphics::Effect::EffectData* block, int32_t pass) {
+    for (uint32_t i = 0; i < meshCount_; ++i) {
+        if (const int32_t result = meshes_[i].AddEffect(block, pass); result != 0) return result;
+    }
+    for (uint32_t i = 0; i < childCount_; ++i) {
+        if (const int32_t result = children_[i].AddEffect(block, pass); result != 0) return result;
+    }
+    return 0;
+}
+
 InstanceMesh* NodeInternal::GetInstanceMesh(uint32_t index) const {
     return index < meshCount_ ? &meshes_[index] : nullptr;
 }
@@ -103,6 +126,7 @@ int32_t NodeInternal::ReleaseNodeContents() {
     for (uint32_t i = 0; i < childCount_; ++i) children_[i].ReleaseNodeContents();
     children_.reset();
     childCount_ = 0;
+    for (uint32_t i = 0; i < meshCount_; ++i) meshes_[i].ReleaseContents();
     meshes_.reset();
     meshCount_ = 0;
     return 0;
@@ -110,6 +134,9 @@ int32_t NodeInternal::ReleaseNodeContents() {
 
 VisualSceneImpl::~VisualSceneImpl() {
     if (root_) root_->ReleaseNodeContents();
+    root_.reset();
+    model_ = nullptr;
+    loader_ = nullptr;
 }
 
 Node* VisualSceneImpl::FindNodeById(const std::string& id) const { return root_ ? root_->FindNodeById(id) : nullptr; }
@@ -129,40 +156,56 @@ int32_t CopyNodeStructure(NodeInternal& node, const Dae::Scene::Node& record, No
 }
 
 int32_t BuildNodeContent(NodeInternal& node, ColladaLoader* loader, const Dae::Scene::Node& record,
-                         LibraryMeshes& meshes, SkeletonListRegister& skeletons, NodeInternal& root) {
+                         LibraryMeshes& meshes, SkeletonListRegister& skeletons, NodeInternal& root,
+                         ColladaData* model) {
     node.meshCount_ = static_cast<uint32_t>(record.instanceControllers.size() + record.instanceGeometries.size());
     node.meshes_ = std::make_unique<InstanceMeshImpl[]>(node.meshCount_);
     uint32_t next = 0;
     for (const Dae::Controller::InstanceController& instance : record.instanceControllers) {
-        Mesh* mesh = FindInstancedMesh(meshes, instance.url, "Controller", FindMeshByControllerId);
-        if (mesh == nullptr) return -1;
-        BuildControllerInstance(node.meshes_[next++], loader, *mesh, instance, skeletons, root);
+        std::string_view id;
+        if (!Dae::ReferenceId(instance.url, id)) return kMalformedScene;
+        Mesh* mesh = FindInstancedMesh(meshes, id, "Controller", FindMeshByControllerId);
+        if (mesh == nullptr) return kMalformedScene;  // a skin the model does not have: nothing to draw it with
+        if (BuildControllerInstance(node.meshes_[next++], loader, *mesh, instance, skeletons, root, model) ==
+            kMalformedScene) {
+            return kMalformedScene;
+        }
     }
     for (const Dae::Geometry::InstanceGeometry& instance : record.instanceGeometries) {
-        Mesh* mesh = FindInstancedMesh(meshes, instance.url, "Geometry", FindMeshByGeometryId);
+        std::string_view id;
+        if (!Dae::ReferenceId(instance.url, id)) return kMalformedScene;
+        Mesh* mesh = FindInstancedMesh(meshes, id, "Geometry", FindMeshByGeometryId);
         if (mesh == nullptr) return -1;
-        BuildGeometryInstance(node.meshes_[next++], loader, *mesh, instance.bindMaterial.get());
+        if (BuildGeometryInstance(node.meshes_[next++], loader, *mesh, instance.bindMaterial.get(), model) ==
+            kMalformedScene) {
+            return kMalformedScene;
+        }
     }
     node.elements_.reserve(record.elements.size());
     for (const auto& element : record.elements) node.elements_.push_back(element->Clone());
     for (uint32_t i = 0; i < node.childCount_; ++i) {
-        BuildNodeContent(node.children_[i], loader, record.children[i], meshes, skeletons, root);
+        // A child's own failures stay its own; only data the model cannot be built from ends the build.
+        if (BuildNodeContent(node.children_[i], loader, record.children[i], meshes, skeletons, root, model) ==
+            kMalformedScene) {
+            return kMalformedScene;
+        }
     }
     node.EvaluateElements(node.local_);
     return 0;
 }
 
 int32_t BuildVisualScene(VisualSceneImpl& scene, ColladaLoader* loader, const Dae::Scene::VisualScene& record,
-                         LibraryMeshes& meshes, SkeletonListRegister& skeletons) {
+                         LibraryMeshes& meshes, SkeletonListRegister& skeletons, ColladaData* model) {
+    scene.model_ = model;
     scene.loader_ = loader;
     scene.id_ = record.id;
     scene.name_ = record.name;
     auto root = std::make_unique<NodeInternal>();
     CopyNodeStructure(*root, record.root, nullptr);
-    BuildNodeContent(*root, loader, record.root, meshes, skeletons, *root);
-    root->UpdateSkins();
+    const int32_t result = BuildNodeContent(*root, loader, record.root, meshes, skeletons, *root, model);
+    if (result != kMalformedScene) root->UpdateSkins();
     scene.root_ = std::move(root);
-    return 0;
+    return result == kMalformedScene ? -1 : 0;
 }
 
 }  // namespace sce::SampleUtil::Graphics::Collada::Internal

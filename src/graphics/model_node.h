@@ -17,10 +17,19 @@
 #include "graphics/model_skin.h"
 #include "graphics/model_transform.h"
 
+namespace sce::SampleUtil::Graphics {
+class GraphicsContext;
+namespace Effect {
+class EffectData;
+}
+}  // namespace sce::SampleUtil::Graphics
+
 namespace sce::SampleUtil::Graphics::Collada {
 
+class ColladaData;
 class ColladaLoader;
 class InstanceMesh;
+class ShaderParameterReference;
 
 class Node {
 public:
@@ -39,6 +48,14 @@ public:
     virtual void UpdateWorldMatrix() = 0;
     // Pre-order: updates the skin palette of every mesh instance.
     virtual void UpdateSkins() = 0;
+    // Pre-order: each mesh instance draws with its world matrix (this node's world x `model`), then the children
+    // with the same `model`, which places the model's root in the world.
+    virtual void Draw(GraphicsContext* context, const Matrix4& model, int32_t pass) = 0;
+    // Pre-order over nodes, mesh instances, parts and effect instances: binds what `reference` gives.
+    virtual void BindParameters(ShaderParameterReference* reference) = 0;
+    // Pre-order: every part gets an effect instance of `block` for the pass. 0, or the first failure (which ends
+    // the walk).
+    virtual int32_t AddEffect(Graphics::Effect::EffectData* block, int32_t pass) = 0;
     virtual InstanceMesh* GetInstanceMesh(uint32_t index) const = 0;  // null when index >= the count
     virtual uint32_t GetInstanceMeshCount() const = 0;
     virtual uint32_t GetChildCount() const = 0;
@@ -60,6 +77,11 @@ namespace Internal {
 class InstanceMeshImpl;
 struct LibraryMeshes;
 
+// What a scene build gives back when the document names something the model cannot be built from: an instance
+// reference without an id, a controller id that names no skinned mesh, a material binding without a material, a
+// joint that no skeleton holds. It fails the model load.
+inline constexpr int32_t kMalformedScene = -4;
+
 // The model's register of skeleton lists: it owns the skeleton references of every skinned mesh instance.
 using SkeletonListRegister = std::vector<std::unique_ptr<SkeletonList>>;
 
@@ -80,6 +102,9 @@ public:
     const float* GetWorldMatrixPointer() const override { return world_.data(); }
     void UpdateWorldMatrix() override;
     void UpdateSkins() override;
+    void Draw(GraphicsContext* context, const Matrix4& model, int32_t pass) override;
+    void BindParameters(ShaderParameterReference* reference) override;
+    int32_t AddEffect(Graphics::Effect::EffectData* block, int32_t pass) override;
     InstanceMesh* GetInstanceMesh(uint32_t index) const override;
     uint32_t GetInstanceMeshCount() const override { return meshCount_; }
     uint32_t GetChildCount() const override { return childCount_; }
@@ -99,7 +124,11 @@ public:
 private:
     friend int32_t CopyNodeStructure(NodeInternal& node, const Dae::Scene::Node& record, NodeInternal* parent);
     friend int32_t BuildNodeContent(NodeInternal& node, ColladaLoader* loader, const Dae::Scene::Node& record,
-                                    LibraryMeshes& meshes, SkeletonListRegister& skeletons, NodeInternal& root);
+                                    LibraryMeshes& meshes, SkeletonListRegister& skeletons, NodeInternal& root,
+                                    ColladaData* model);
+    friend int32_t CopyNodeTree(NodeInternal& node, const NodeInternal& source, NodeInternal* parent);
+    friend int32_t CloneNodeMeshes(NodeInternal& node, ColladaLoader* loader, const NodeInternal& source,
+                                   NodeInternal& newRoot);
 
     std::string id_;
     std::string sid_;
@@ -122,12 +151,15 @@ public:
     Node* FindNodeById(const std::string& id) const override;
     Node* FindNodeBySid(const std::string& sid) const override;
     Node* GetRootNode() const override { return root_.get(); }
+    ColladaData* GetModel() const { return model_; }
+    ColladaLoader* GetLoader() const { return loader_; }
 
 private:
     friend int32_t BuildVisualScene(VisualSceneImpl& scene, ColladaLoader* loader,
                                     const Dae::Scene::VisualScene& record, LibraryMeshes& meshes,
-                                    SkeletonListRegister& skeletons);
+                                    SkeletonListRegister& skeletons, ColladaData* model);
 
+    ColladaData* model_ = nullptr;     // not owned
     ColladaLoader* loader_ = nullptr;  // not owned
     std::string id_;
     std::string name_;
@@ -135,16 +167,20 @@ private:
 };
 
 // Builds the template tree from a visual-scene record: the node structure first, then each node's mesh instances,
-// elements and local matrix, then the first skin update. 0.
+// elements and local matrix, then the first skin update. Mesh parts take their materials' parameter blocks from
+// `model` (none without one). 0, or -1 when a node meets kMalformedScene (the tree is kept as far as it was built,
+// for the release).
 int32_t BuildVisualScene(VisualSceneImpl& scene, ColladaLoader* loader, const Dae::Scene::VisualScene& record,
-                         LibraryMeshes& meshes, SkeletonListRegister& skeletons);
+                         LibraryMeshes& meshes, SkeletonListRegister& skeletons, ColladaData* model = nullptr);
 // Pre-order: ids, sids, parents and the children arrays. 0.
 int32_t CopyNodeStructure(NodeInternal& node, const Dae::Scene::Node& record, NodeInternal* parent);
 // Mesh instances (controllers, then geometries), cloned elements, the children's content, the local matrix.
-// 0, or -1 when an instance names no mesh: the node then keeps an identity local matrix and its children stay
-// empty (the rest of the tree is still built).
+// 0, or -1 when a geometry instance names no mesh: the node then keeps an identity local matrix and its children
+// stay empty (the rest of the tree is still built). kMalformedScene, at once, for what the model cannot be built
+// from (see there), found in this node or below.
 int32_t BuildNodeContent(NodeInternal& node, ColladaLoader* loader, const Dae::Scene::Node& record,
-                         LibraryMeshes& meshes, SkeletonListRegister& skeletons, NodeInternal& root);
+                         LibraryMeshes& meshes, SkeletonListRegister& skeletons, NodeInternal& root,
+                         ColladaData* model = nullptr);
 
 }  // namespace Internal
 }  // namespace sce::SampleUtil::Graphics::Collada

@@ -304,7 +304,7 @@ bool ReadImage(SectionStream& s, Image::Image& image) {
     return s.ReadString(image.id) && s.ReadString(image.name) && s.ReadString(image.file);
 }
 
-bool ReadMaterial(SectionStream& s, Material::Material& material) {
+bool ReadMaterial(SectionStream& s, Dae::Material::Material& material) {
     return s.ReadString(material.id) && s.ReadString(material.name) && s.ReadString(material.effect);
 }
 

@@ -1,13 +1,21 @@
 #include "contentkit/model_samples.h"
 
+#include <cstring>
 #include <iterator>
 #include <memory>
+#include <utility>
+
+#include "contentkit/tga_writer.h"
+#include "graphics/model_material_codes.h"
 
 namespace contentkit {
 
 namespace {
 
 namespace internal = sce::SampleUtil::Graphics::Collada::Internal;
+
+// Any new-parameter value type other than a surface, a sampler or none holds floats.
+constexpr uint32_t kFloatValueType = 4;
 
 constexpr const char* kInputSemanticNames[] = {
     "BINORMAL",     "COLOR",       "CONTINUITY", "IMAGE",    "INPUT",      "IN_TANGENT",
@@ -66,6 +74,88 @@ void AddMaterial(dae::Collada& document, const std::string& materialId, const st
     material.id = materialId;
     material.name = materialId;
     material.effect = "#" + effectId;
+}
+
+// A surface new-parameter over an image and a 2D sampler new-parameter reading it.
+void AddSurfaceAndSampler(std::vector<dae::effect::NewParam>& params, const std::string& surfaceSid,
+                          const std::string& imageId, const std::string& samplerSid, const std::string& wrapS,
+                          const std::string& wrapT) {
+    dae::effect::NewParam& surface = params.emplace_back();
+    surface.sid = surfaceSid;
+    surface.valueType = dae::effect::kParamSurface;
+    surface.surface = std::make_unique<dae::effect::Surface>();
+    surface.surface->initFrom = imageId;
+    surface.surface->second = "A8R8G8B8";
+    dae::effect::NewParam& sampler = params.emplace_back();
+    sampler.sid = samplerSid;
+    sampler.valueType = dae::effect::kParamSampler2D;
+    sampler.sampler = std::make_unique<dae::effect::Sampler2D>();
+    *sampler.sampler = {surfaceSid, wrapS, wrapT, "LINEAR", "LINEAR", "NONE"};
+}
+
+// A pass shader of a stage, named by an include's sid and an entry, with binds of symbols to new-parameters.
+dae::effect::Shader MakeShader(const std::string& stage, const std::string& include, const std::string& entry,
+                               const std::vector<std::pair<std::string, std::string>>& binds) {
+    dae::effect::Shader shader;
+    shader.stage = stage;
+    shader.name = std::make_unique<dae::effect::Name>(dae::effect::Name{include, entry});
+    for (const auto& [symbol, reference] : binds) {
+        dae::effect::ShaderBind& bind = shader.binds.emplace_back();
+        bind.symbol = symbol;
+        bind.param = std::make_unique<dae::DataFlow::Param>();
+        bind.param->ref = reference;
+    }
+    return shader;
+}
+
+// The skinning shader's two stages (GLSL 330). Up to eight influences per vertex from two index and two weight
+// sets (TEXCOORD4 to TEXCOORD7), one palette matrix per joint in constant buffer 1; the fragment stage multiplies
+// the texture by a tint.
+constexpr const char* kSkinVertexSource = R"(#version 330
+layout(location = 0) in vec3 POSITION;
+layout(location = 1) in vec2 TEXCOORD0;
+layout(location = 2) in uvec4 TEXCOORD4;
+layout(location = 3) in uvec4 TEXCOORD5;
+layout(location = 4) in vec4 TEXCOORD6;
+layout(location = 5) in vec4 TEXCOORD7;
+layout(std140) uniform SkinVertex0 {
+    mat4 WorldViewProjection;
+};
+layout(std140) uniform SkinPalette1 {
+    mat4 bones[2];
+};
+out vec2 vTexCoord;
+void main() {
+    vec4 position = vec4(POSITION, 1.0);
+    vec4 skinned = vec4(0.0);
+    for (int i = 0; i < 4; ++i) {
+        skinned += TEXCOORD6[i] * (position * bones[min(TEXCOORD4[i], 1u)]);
+        skinned += TEXCOORD7[i] * (position * bones[min(TEXCOORD5[i], 1u)]);
+    }
+    gl_Position = skinned * WorldViewProjection;
+    vTexCoord = TEXCOORD0;
+}
+)";
+
+constexpr const char* kSkinFragmentSource = R"(#version 330
+layout(std140) uniform SkinFragment0 {
+    vec4 tint;
+};
+uniform sampler2D diffuseTexture;
+in vec2 vTexCoord;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texture(diffuseTexture, vTexCoord) * tint;
+}
+)";
+
+std::vector<uint8_t> TextBytes(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); }
+
+// A 2x2 image of one colour.
+std::vector<uint8_t> SolidImage(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 4; ++i) rgba.insert(rgba.end(), {r, g, b, a});
+    return MakeTgaImage(2, 2, rgba);
 }
 
 }  // namespace
@@ -188,17 +278,7 @@ dae::Collada MakeStaticQuadModel(const std::string& modelPath) {
     effect.id = "QuadEffect";
     effect.name = "QuadEffect";
     dae::effect::ProfileCommon& profile = effect.commonProfiles.emplace_back();
-    dae::effect::NewParam& surface = profile.newParams.emplace_back();
-    surface.sid = "QuadSurface";
-    surface.valueType = dae::effect::kParamSurface;
-    surface.surface = std::make_unique<dae::effect::Surface>();
-    surface.surface->initFrom = "QuadImage";
-    surface.surface->second = "A8R8G8B8";
-    dae::effect::NewParam& sampler = profile.newParams.emplace_back();
-    sampler.sid = "QuadSampler";
-    sampler.valueType = dae::effect::kParamSampler2D;
-    sampler.sampler = std::make_unique<dae::effect::Sampler2D>();
-    *sampler.sampler = {"QuadSurface", "WRAP", "CLAMP", "LINEAR", "LINEAR", "NONE"};
+    AddSurfaceAndSampler(profile.newParams, "QuadSurface", "QuadImage", "QuadSampler", "WRAP", "CLAMP");
     profile.technique = std::make_unique<dae::effect::CommonTechnique>();
     profile.technique->sid = "common";
     profile.technique->phong = std::make_unique<dae::effect::Phong>();
@@ -297,6 +377,13 @@ dae::Collada MakeSkinnedStripModel(const std::string& modelPath) {
     rise.sources.push_back(MakeFloatSource("MarkerTimes", {0.0f, 1.0f}, {"TIME"}));
     AddAnimationChannel(rise, "MarkerRise", "MarkerTimes", {0.0f, 2.0f}, {"Y"}, "Marker/transform(3)(1)");
 
+    dae::Image::Image& image = document.images.images.emplace_back();
+    image.id = "StripImage";
+    image.name = "StripImage";
+    image.file = "./tex/strip.tga";
+
+    // The skinning shader with the strip's texture and a tint; the common profile is there too, but the shader
+    // profile comes first.
     dae::effect::Effect& effect = document.effects.emplace_back();
     effect.id = "StripEffect";
     effect.name = "StripEffect";
@@ -305,6 +392,21 @@ dae::Collada MakeSkinnedStripModel(const std::string& modelPath) {
     profile.technique->sid = "common";
     profile.technique->lambert = std::make_unique<dae::effect::Lambert>();
     profile.technique->lambert->diffuse.color = {0.8f, 0.4f, 0.1f, 1.0f};
+    dae::effect::ProfileShader& shaderProfile = effect.shaderProfiles.emplace_back();
+    shaderProfile.includes.push_back({"skinShader", "./skin.fx"});
+    AddSurfaceAndSampler(shaderProfile.newParams, "stripSurface", "StripImage", "stripSampler", "WRAP", "MIRROR");
+    dae::effect::NewParam& tint = shaderProfile.newParams.emplace_back();
+    tint.sid = "stripTint";
+    tint.valueType = kFloatValueType;
+    tint.floats = {1.0f, 0.0f, 1.0f, 1.0f};
+    shaderProfile.technique = std::make_unique<dae::effect::ShaderTechnique>();
+    shaderProfile.technique->sid = "skinned";
+    dae::effect::Pass& pass = shaderProfile.technique->passes.emplace_back();
+    pass.sid = "p0";
+    pass.shaders.push_back(MakeShader("VERTEX", "skinShader", "SkinVertex", {}));
+    pass.shaders.push_back(MakeShader("FRAGMENT", "skinShader", "SkinFragment",
+                                      {{"diffuseTexture", "stripSampler"}, {"tint", "stripTint"}}));
+    pass.blend = std::make_unique<dae::effect::BlendFunc>(dae::effect::BlendFunc{"SRC_ALPHA", "ONE_MINUS_SRC_ALPHA"});
     AddMaterial(document, "StripMat", "StripEffect");
 
     dae::Scene::VisualScene& scene = document.visualScenes.visualScenes.emplace_back();
@@ -330,6 +432,17 @@ dae::Collada MakeSkinnedStripModel(const std::string& modelPath) {
     document.scene.instance = std::make_unique<dae::Scene::InstanceVisualScene>();
     document.scene.instance->url = "#StripScene";
     return document;
+}
+
+std::vector<ModelFile> StaticQuadFiles(const std::string& modelPath) {
+    return {{internal::ResolveModelImagePath(modelPath, "quad.tga"), SolidImage(0, 0, 255, 255)}};
+}
+
+std::vector<ModelFile> SkinnedStripFiles(const std::string& modelPath) {
+    const std::string shaders = std::string(sce::SampleUtil::Graphics::Collada::kModelShaderPathPrefix);
+    return {{internal::ResolveModelImagePath(modelPath, "./tex/strip.tga"), SolidImage(255, 255, 0, 255)},
+            {shaders + "skin.vsb", TextBytes(kSkinVertexSource)},
+            {shaders + "skin.fsb", TextBytes(kSkinFragmentSource)}};
 }
 
 }  // namespace contentkit

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "contentkit/model_content.h"
 #include "graphics/model_document.h"
 
 namespace contentkit {
@@ -40,8 +41,11 @@ dae::Controller::Skin& AddSkin(dae::Collada& document, const std::string& contro
 
 // "QuadGeometry": four corners, one shared normal, four texture coordinates, two triangles in one group
 // ("QuadMaterial"); node "Quad" (translate (1, 0, 0), then rotateZ 90 degrees) under the root "Scene", bound to
-// material "QuadMat" whose Phong effect samples image "QuadImage".
+// material "QuadMat" whose Phong effect samples image "QuadImage" (file "quad.tga", wrapped along s, clamped
+// along t).
 dae::Collada MakeStaticQuadModel(const std::string& modelPath);
+// The quad's image file: "quad.tga" in the model's folder, 2x2 opaque blue.
+std::vector<ModelFile> StaticQuadFiles(const std::string& modelPath);
 
 // "StripGeometry": six positions up a strip, four triangles; controller "StripSkin" skins it to the joints with
 // sids "Bone0" (at the origin) and "Bone1" (one unit up): the bottom row follows Bone0, the middle row both by
@@ -53,6 +57,16 @@ dae::Collada MakeStaticQuadModel(const std::string& modelPath);
 // linearly to (0.5, 2, 3) (X, Y and Z); "ArmatureSway" switches the armature's matrix at 0.5 s to a quarter turn
 // about z and one unit along x (a whole matrix, stepped); "MarkerRise" lifts the marker from 0 to 2 along y (one
 // matrix entry: group 3, value 1).
+// Material "StripMat" binds "StripMaterial" to effect "StripEffect", whose first shader profile names the skinning
+// shader "./skin.fx" (entries "SkinVertex" and "SkinFragment"), binds the fragment stage's "diffuseTexture" to a
+// sampler of image "StripImage" (file "./tex/strip.tga"; wrap_s "WRAP", wrap_t "MIRROR") and its "tint" to
+// (1, 0, 1, 1), and blends with SRC_ALPHA / ONE_MINUS_SRC_ALPHA; the effect's common profile (a Lambert block) is
+// not used while a shader profile exists.
 dae::Collada MakeSkinnedStripModel(const std::string& modelPath);
+// The strip's files: "tex/strip.tga" in the model's folder (2x2 opaque yellow, so the tint makes it red) and the
+// skinning shader's stages "MapTop/shaders/skin.vsb" and "skin.fsb" (GLSL 330: POSITION, TEXCOORD0, joint indices
+// in TEXCOORD4 and TEXCOORD5, weights in TEXCOORD6 and TEXCOORD7, a palette of two joints in constant buffer 1,
+// WorldViewProjection in the default buffer; the fragment stage reads "diffuseTexture" and "tint").
+std::vector<ModelFile> SkinnedStripFiles(const std::string& modelPath);
 
 }  // namespace contentkit
