@@ -42,5 +42,6 @@ public:
     virtual void NotifySystemWindow() = 0;
 };
 
-// The host of this program.
+// The host of this program: the main window and the graphics context over the window layer (app/main_graphics.h
+// gives the context it made).
 DisplayHost& GetDisplayHost();

@@ -156,3 +156,46 @@ void InitSystemProgress();
 void ResetGameProgress(int mode);
 // Option bytes after a new game (index 10 keeps its value).
 inline constexpr uint8_t kDefaultOptionBytes[16] = {1, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 0, 1};
+
+// ---- The protagonist ----
+
+struct PilotNameRecord;
+
+// A row of the protagonist table.
+struct ProtagonistRow {
+    uint8_t key;  // 0 or 1; 255 ends the table
+    uint8_t variant;
+    uint8_t birthdayMonth;
+    uint8_t birthdayDay;
+    uint8_t profile;  // 0..3
+    int32_t pilotId;
+};
+
+inline constexpr ProtagonistRow kProtagonistTable[] = {
+    {1, 0, 12, 13, 0, static_cast<int32_t>(0xC8D0001Au)},
+    {0, 1, 2, 4, 3, static_cast<int32_t>(0xC8E0001Au)},
+    {255, 0, 0, 0, 0, 0},
+};
+// The robot whose name stands in when neither protagonist's unit is found.
+inline constexpr int32_t kProtagonistFallbackRobotId = static_cast<int32_t>(0xC8F0051Au);
+// The system text written into the affiliation name when a protagonist is chosen.
+inline constexpr const char* kDefaultAffiliationKey = "TBT_BELONG_NAME_DEFAULT";
+
+// For keys 1 and 0: the pilot's name record copied from the master data, its texts owned by the table.
+void InitProtagonistRecords();
+// The key's row, or null when the table has none.
+const ProtagonistRow* FindProtagonistRow(int key);
+// The key's name record (filled by InitProtagonistRecords), or null when the table has no such row.
+const PilotNameRecord* GetProtagonistNameRecord(int key);
+// Makes `key` the protagonist of `record` (null: the live record): key, variant, both name records cleared and the
+// key's filled from its name record and birthday, the default affiliation name of the language.
+void SelectProtagonist(int key, GameProgress* record);
+// The robot id of the first unit flown by the key's pilot; -1 when none.
+int32_t FindProtagonistRobotId(int key);
+// The name of the stored protagonist's robot; failing that of the fallback robot, else of the other protagonist's.
+const char* GetProtagonistRobotName();
+// The encyclopedia profile of a birthday and profile byte: 288 for 11 November with profile 1, else date class x 24
+// + profile x 6. -1 for a date outside the table or a profile byte above 3 (the record may come from save data).
+int ProtagonistProfileIndex(const ProtagonistNameRecord& record);
+// Passes the record's profile index to the encyclopedia; nothing for an index of -1.
+void ApplyProtagonistProfile(const ProtagonistNameRecord& record);

@@ -57,10 +57,12 @@ void InitInputDevices(plat::input::WindowRef window) {
     XInputPadSet& xinput = GetXInputPadSet();
     GetSteamInputState();
     GetInputManager();
+    // Keyboard and mouse events of the window, and its focus changes, reach the devices from here on. This comes
+    // before the PS4 pads open: it starts SDL's game controllers, whose HID start-up must not run on this thread
+    // while the PS4 driver's connection thread makes its first HID calls.
+    plat::input::Start(window, DispatchInputEvent);
     ps4.OpenPads();
     if (xinput.padsCreated == 0) xinput.CreatePads();
-    // Keyboard and mouse events of the window, and its focus changes, reach the devices from here on.
-    plat::input::Start(window, DispatchInputEvent);
 }
 
 void UpdateInput(double dt) {

@@ -3,6 +3,8 @@
 
 struct BattleScene;
 
+// Start-up: no battle animation exists; resets the animation object base.
+void ResetBattleAnimationBase();
 // The battle scene record built from the current battle data.
 BattleScene* BuildBattleScene();
 // Creates the battle animation object and starts it on the current scene.

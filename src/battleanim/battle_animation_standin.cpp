@@ -25,6 +25,8 @@ void standin::ResetBattleAnimationStandIn() {
     g_standInLastDemo = -1;
 }
 
+void ResetBattleAnimationBase() {}
+
 BattleScene* BuildBattleScene() { return nullptr; }
 
 void CreateBattleAnimation() { g_standInBattleFrames = 0; }

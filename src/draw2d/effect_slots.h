@@ -36,3 +36,8 @@ void ResetEffectScreenFlag();
 void ReloadEffectTextures();
 // Releases the effect texture group, clears the loader's flags and stops all 64 slots.
 void ReleaseEffectPackages();
+// The effect archive: entry 0 holds the number of preloaded effect packages, entry id + 1 the package of effect id.
+inline constexpr const char* kEffectArchivePath = "data\\anime\\effps4.cpk";
+// Start-up: loads the effect archive (the number of preloaded effects is in its first entry) and the effect
+// texture group (image 119 of the language texture pack); load failures end the program through the file layer.
+void LoadEffectArchive();

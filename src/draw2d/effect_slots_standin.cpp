@@ -1,9 +1,14 @@
-// Stand-in: no effect archive is loaded, so nothing is drawn and no effect counts as preloaded. The slots keep
-// their frame counters (a frame advances by one per update up to the last frame, then goes back to the loop start;
-// a finishing effect ends at the next update), which is what the title screen and the soft reset wait on.
+// Stand-in: no effect package is kept, so nothing is drawn and no effect counts as preloaded (the effect archive
+// and its texture group are read at start-up and dropped, so that missing files end the program as they will).
+// The slots keep their frame counters (a frame advances by one per update up to the last frame, then goes back to
+// the loop start; a finishing effect ends at the next update), which is what the title screen and the soft reset
+// wait on.
 #include "draw2d/effect_slots.h"
 
+#include "app/boot_logo.h"
+#include "app/file_loader.h"
 #include "app/standin_calls.h"
+#include "draw2d/texture_group.h"
 
 #include <array>
 
@@ -105,4 +110,15 @@ void ReloadEffectTextures() { NoteStandInCall("ReloadEffectTextures"); }
 
 void ReleaseEffectPackages() {
     for (StandInEffectSlot& s : g_standInEffectSlots) s = StandInEffectSlot{};
+}
+
+void LoadEffectArchive() {
+    ReleaseEffectPackages();
+    LoadResult first;
+    while (LoadFileByIndex(kEffectArchivePath, 0, &first) != 0) WaitFileLoads();
+    // Sub-entry 0 of entry 0 holds the number of preloaded packages; this stand-in preloads none.
+    FreeLoadResult(&first);
+    TextureGroup effectTextures;
+    LoadLanguageTexture(119, &effectTextures);
+    ReleaseTextureGroup(&effectTextures);
 }

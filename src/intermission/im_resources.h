@@ -1,6 +1,11 @@
 // The intermission's shared resources: scene kit, background, fades and per-language text tables.
 #pragma once
 
+// Start-up of the intermission resources for the current language (scene text table, scene templates, cursor and
+// draw configuration).
+int InitImResources();
+// Start-up: starts effect 15 as the intermission background's effect template and keeps a copy of its slot.
+void BuildImBackgroundEffect();
 // Per-frame update of the scene manager, cursors and draw configuration.
 void UpdateImResources();
 // Marks the intermission background to be drawn this frame.

@@ -4,6 +4,8 @@
 #include "app/standin_calls.h"
 #include "draw2d/screen_fade.h"
 
+int InitImResources() { return 0; }
+void BuildImBackgroundEffect() {}
 void UpdateImResources() {}
 void MarkImBackgroundForDraw() {}
 void DrawIntermissionBgAt(int) {}

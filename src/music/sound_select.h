@@ -1,6 +1,8 @@
 // The sound select and its default archive lists.
 #pragma once
 
+// Builds the sound select's default archive list of each language (start-up).
+void PrepareSoundSelectDefaults();
 // Rebuilds the sound select's default archive list of each language (language change).
 void ReloadSoundSelectDefaults();
 void CreateSoundSelectManager(int mode);

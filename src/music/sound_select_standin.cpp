@@ -3,6 +3,7 @@
 
 #include "app/standin_calls.h"
 
+void PrepareSoundSelectDefaults() {}
 void ReloadSoundSelectDefaults() { NoteStandInCall("ReloadSoundSelectDefaults"); }
 void CreateSoundSelectManager(int) {}
 int UpdateSoundSelect() { return 1; }

@@ -1,11 +1,23 @@
-// Stand-in: no event manager exists; nothing runs, skips or needs releasing.
+// Stand-in: no event manager exists; nothing runs or needs releasing, and nothing skips unless a test says so.
 #include "script/event_manager.h"
+#include "script/event_manager_standin.h"
 
 #include "app/standin_calls.h"
 
-bool IsEventSkipping() { return false; }
-void ResetEventSkip() {}
-void RunEventManagerFrame() {}
+namespace {
+
+int g_standInSkipFrames = 0;
+
+}  // namespace
+
+void standin::SetEventSkipFrames(int frames) { g_standInSkipFrames = frames; }
+
+bool IsEventSkipping() { return g_standInSkipFrames > 0; }
+void ResetEventSkip() { g_standInSkipFrames = 0; }
+
+void RunEventManagerFrame() {
+    if (g_standInSkipFrames > 0) --g_standInSkipFrames;
+}
 
 int ArmEventCheck(int, int) {
     NoteStandInCall("ArmEventCheck");

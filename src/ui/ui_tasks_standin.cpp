@@ -3,6 +3,8 @@
 
 #include "app/standin_calls.h"
 
+void InitUILayer() {}
+void InitUITaskSystem() {}
 void ResetUILayer() { NoteStandInCall("ResetUILayer"); }
 void RunUITaskLayers() {}
 void ResetKeyHelpHints() {}

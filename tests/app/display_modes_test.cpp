@@ -289,7 +289,7 @@ TEST_F(DisplayModesTest, StartUpWritesTheSettingsThenSizesAndPlacesTheWindow) {
     EXPECT_FALSE(host.bufferFullScreen);
     EXPECT_EQ(GetClientWidth(), 1920);
     EXPECT_EQ(GetClientHeight(), 1080);
-    EXPECT_EQ(options.msaaCountCount, 1);  // the stand-in adapter offers no multisampling
+    EXPECT_EQ(options.msaaCountCount, 0);  // no graphics context under the fake host: no adapter to ask
 
     // The file holds the values as read, before the display set-up changed them.
     std::ifstream in(dir / "GameOptions.ini");

@@ -215,9 +215,11 @@ TEST_F(MsaaListTest, WithoutAnAdapterTheHeldValuesStay) {
     EXPECT_EQ(options.SelectMsaaIndex(), 0);  // an empty list knows only 1
     EXPECT_EQ(options.msaa, 1);
 
-    options.adapterGetter = &GetGraphicsAdapterInfo;  // the program's own answer until the graphics core lands
-    EXPECT_EQ(options.GetMemoryTier(), 2);
-    EXPECT_EQ(options.ListMsaaCounts(), 1);
+    // The program's own getter answers nothing while no graphics context exists.
+    options.adapterGetter = &GetGraphicsAdapterInfo;
+    EXPECT_EQ(GetGraphicsAdapterInfo(), nullptr);
+    EXPECT_EQ(options.GetMemoryTier(), 1);
+    EXPECT_EQ(options.ListMsaaCounts(), 0);
 }
 
 }  // namespace

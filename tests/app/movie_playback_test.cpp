@@ -2,7 +2,7 @@
 
 #include "app/game_progress.h"
 #include "app/input_manager.h"
-#include "app/main_graphics_standin.h"
+#include "app/main_graphics.h"
 #include "app/movie_table.h"
 #include "contentkit/movie_writer.h"
 #include "graphics/graphics_context.h"
@@ -115,13 +115,13 @@ protected:
         plat::movie::ResetLibrary();
         context_ = testsupport::SharedGraphicsContext();
         if (context_ == nullptr) GTEST_SKIP() << "no GL context";
-        SetStandInGraphicsContext(context_);
+        SetGraphicsContextOverride(context_);
         dataDir_.emplace("DUN_DATA_DIR", dir_.Path().c_str());
     }
     void TearDown() override {
         ResetMovieState();
         EXPECT_FALSE(plat::movie::IsInitialized());
-        SetStandInGraphicsContext(nullptr);
+        SetGraphicsContextOverride(nullptr);
         GetInputManager().triggered = 0;
     }
 
@@ -373,7 +373,7 @@ TEST_F(MoviePlaybackTest, AMovieThatCannotPlayEndsInIdle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetStandInGraphicsContext(c.withGraphics ? context_ : nullptr);
+        SetGraphicsContextOverride(c.withGraphics ? context_ : nullptr);
         PlayMovie(c.index, 0.0f, c.overlay);
         bool sawStopping = false;
         const auto deadline = std::chrono::steady_clock::now() + kPatience;

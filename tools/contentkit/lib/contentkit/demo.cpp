@@ -1,11 +1,13 @@
 #include "contentkit/demo.h"
 
 #include "contentkit/addon_index_writer.h"
+#include "contentkit/folder_case.h"
 #include "contentkit/model_content.h"
 #include "contentkit/movie_writer.h"
 #include "contentkit/sound_archives.h"
 #include "contentkit/shader_archive.h"
 #include "contentkit/sound_content.h"
+#include "contentkit/startup_content.h"
 
 #include "platform/os/paths.h"
 
@@ -22,7 +24,10 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoSoundArchives(options, error)) return false;
     if (!WriteDemoShaderArchive(options, error)) return false;
     if (!WriteDemoModelArchive(options, error)) return false;
-    return true;
+    if (!WriteDemoStartUpContent(options, error)) return false;
+    // The parts use the spellings of their own paths ("data\\quenby", "DATA\\SOUND", "Data\\StatusImage"); on disk
+    // each folder must have one.
+    return FoldCaseVariantFolders(options.outputDir, error);
 }
 
 bool WriteDemoArchive(const DemoOptions& options, const std::string& relativePath, const ArchiveWriter& archive,

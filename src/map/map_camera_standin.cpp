@@ -1,0 +1,4 @@
+// Stand-in: there is no map camera.
+#include "map/map_camera.h"
+
+void ResetMapCameraProjection() {}

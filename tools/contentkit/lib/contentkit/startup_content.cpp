@@ -1,0 +1,121 @@
+#include "contentkit/startup_content.h"
+
+#include "contentkit/archive_writer.h"
+#include "contentkit/dds_writer.h"
+#include "contentkit/pack_entry_table_writer.h"
+#include "contentkit/le_bytes.h"
+
+#include "app/boot_logo.h"
+#include "draw2d/effect_slots.h"
+#include "draw2d/texture_group.h"
+
+#include <array>
+#include <set>
+#include <span>
+
+namespace contentkit {
+
+namespace {
+
+constexpr int kFixedImageCount = 8;
+
+// One colour pair per boot logo, so the five are told apart.
+constexpr std::array<std::array<uint32_t, 2>, 5> kLogoColours = {{
+    {0x101830FFu, 0x3050A0FFu},
+    {0x302010FFu, 0xA06030FFu},
+    {0x103018FFu, 0x30A050FFu},
+    {0x281030FFu, 0x8030A0FFu},
+    {0x202020FFu, 0x909090FFu},
+}};
+
+// The size of the images of a set: logos full screen, the rest small.
+void ImageSize(int imageId, uint32_t& width, uint32_t& height) {
+    if (imageId < kBootLogoCount) {
+        width = kDemoLogoWidth;
+        height = kDemoLogoHeight;
+    } else {
+        width = 128;
+        height = 128;
+    }
+}
+
+void AddImageSet(ArchiveWriter& pack, int imageId, int count) {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    ImageSize(imageId, width, height);
+    for (int n = 0; n < count; ++n) {
+        const auto& colours = kLogoColours[static_cast<std::size_t>(imageId) % kLogoColours.size()];
+        const uint32_t shade = static_cast<uint32_t>(n * 8) << 8;
+        pack.Add(TextureImageName(imageId, count, n), MakeDemoPicture(width, height, colours[0] + shade, colours[1]));
+    }
+}
+
+bool WriteLanguageTexturePacks(const DemoOptions& options, std::string& error) {
+    std::set<std::string> written;
+    for (int language = 0; language < 5; ++language) {
+        const std::string path = GamePathToRelative(GetLanguageTexturePackPath(language));
+        if (!written.insert(path).second) continue;
+        // Every id the language's count table lists, then the effect textures, whose id lies past the table and so
+        // loads as one image.
+        ArchiveWriter pack;
+        const std::span<const uint8_t> counts = GetLanguageTextureCounts(language);
+        for (std::size_t id = 0; id < counts.size(); ++id) {
+            if (counts[id] > 0) AddImageSet(pack, static_cast<int>(id), counts[id]);
+        }
+        AddImageSet(pack, kEffectTextureImageId, 1);
+        if (!WriteDemoArchive(options, path, pack, error)) return false;
+    }
+    return true;
+}
+
+// Entry 0 is a table whose sub-entry 0 holds the number of preloaded effect packages (none) and a second value.
+bool WriteEffectArchive(const DemoOptions& options, std::string& error) {
+    std::vector<uint8_t> counts;
+    PutU32(counts, 0);
+    PutU32(counts, 0);
+    ArchiveWriter archive;
+    archive.Add("EFFECTS.TBL", WritePackEntryTable({counts}));
+    return WriteDemoArchive(options, GamePathToRelative(kEffectArchivePath), archive, error);
+}
+
+bool WriteStatusImagePack(const DemoOptions& options, std::string& error) {
+    ArchiveWriter pack;
+    pack.Add(kPlaceholderImageName, MakeDemoPicture(64, 64, 0xFF00FFFFu, 0x800080FFu));
+    for (int n = 0; n < kFixedImageCount; ++n) {
+        pack.Add(TextureImageName(n, 1, 0), MakeDemoPicture(64, 64, 0x404040FFu, 0xC0C0C0FFu));
+    }
+    return WriteDemoArchive(options, GamePathToRelative(kStatusImagePack), pack, error);
+}
+
+bool WriteButtonHintPacks(const DemoOptions& options, std::string& error) {
+    for (const ButtonHintPack& spec : kButtonHintPacks) {
+        ArchiveWriter pack;
+        for (int n = 0; n < spec.textures; ++n) {
+            pack.Add(TextureImageName(0, spec.textures, n), MakeDemoPicture(32, 32, 0xE0E0E0FFu, 0x606060FFu));
+        }
+        if (!WriteDemoArchive(options, GamePathToRelative(spec.path), pack, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string TextureImageName(int imageId, int count, int n) {
+    char name[32];
+    return FormatTextureImageName(name, imageId, count, n) ? std::string(name) : std::string();
+}
+
+std::string GamePathToRelative(std::string_view gamePath) {
+    std::string path(gamePath);
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    return path;
+}
+
+bool WriteDemoStartUpContent(const DemoOptions& options, std::string& error) {
+    return WriteLanguageTexturePacks(options, error) && WriteEffectArchive(options, error) &&
+           WriteStatusImagePack(options, error) && WriteButtonHintPacks(options, error);
+}
+
+}  // namespace contentkit
