@@ -78,7 +78,8 @@ bool AddonNameEquals(std::span<const char> field, const char* text) {
         if (field[i] != text[i]) return false;
         if (field[i] == '\0') return true;
     }
-    return text[i] == '\0';
+    // The whole field matched without a terminator: equal when the text ends there too.
+    return std::strlen(text) == field.size();
 }
 
 const char* GetAddonLanguageCode(int language) {

@@ -53,7 +53,9 @@ bool PollStageScriptLoad(const char*, uint8_t* loaded) {
 int SetCurrentScenario(const char* scenarioName) {
     GameProgress& g = GetGameProgress();
     if (scenarioName != nullptr) {
-        std::strncpy(g.currentScenario, scenarioName, sizeof g.currentScenario);
+        // Up to 8 characters, zero-padded; a name of exactly 8 fills the field without a terminator.
+        std::memset(g.currentScenario, 0, sizeof g.currentScenario);
+        std::memcpy(g.currentScenario, scenarioName, strnlen(scenarioName, sizeof g.currentScenario));
         std::memset(g.nextScenario, 0, sizeof g.nextScenario);
     } else {
         std::memcpy(g.currentScenario, g.nextScenario, sizeof g.currentScenario);

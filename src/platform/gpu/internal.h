@@ -53,6 +53,7 @@ public:
     ~DriverCodeScope() { __lsan_enable(); }
 #else
     DriverCodeScope() = default;
+    ~DriverCodeScope() {}  // user-provided, so a scope object is never "unused"
 #endif
     DriverCodeScope(const DriverCodeScope&) = delete;
     DriverCodeScope& operator=(const DriverCodeScope&) = delete;
