@@ -9,7 +9,7 @@
 
 namespace testsupport {
 
-// A descriptor entry; a spec the writer refuses fails the calling test.
+// A descriptor entry; a description the writer refuses fails the calling test.
 std::vector<uint8_t> AddonDescriptorBytes(const contentkit::AddonDescriptorSpec& spec);
 
 // The index archive of a language code under `dir`: entries[n] as entry n (an empty vector for an empty entry),
