@@ -141,7 +141,6 @@ private:
 
     Texture* color_ = nullptr;
     Texture* depth_ = nullptr;
-    bool targetsDirty_ = true;
     Viewport viewport_;
     Rect scissor_;
     BlendDesc blend_;
