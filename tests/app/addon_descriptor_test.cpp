@@ -16,7 +16,7 @@ using Bytes = std::vector<uint8_t>;
 using contentkit::AddonDescriptorSpec;
 using contentkit::AddonRecordSpec;
 
-Bytes Descriptor(const AddonDescriptorSpec& spec) { return testsupport::AddonDescriptorBytes(spec); }
+Bytes Descriptor(const AddonDescriptorSpec& settings) { return testsupport::AddonDescriptorBytes(settings); }
 
 Bytes TwoRecords() {
     return Descriptor({"Pack One",
@@ -172,10 +172,10 @@ TEST(AddonIndexWriter, RefusesNamesThatDoNotFitTheirFields) {
         {"P", {{"stage", "K", std::string(kAddonFileNameSize, 'f')}}},
         {"P", {{"stage", std::string("a\0b", 3), "f"}}},
     };
-    for (const AddonDescriptorSpec& spec : cases) {
+    for (const AddonDescriptorSpec& settings : cases) {
         Bytes bytes;
         std::string error;
-        EXPECT_FALSE(contentkit::WriteAddonDescriptor(spec, bytes, error));
+        EXPECT_FALSE(contentkit::WriteAddonDescriptor(settings, bytes, error));
         EXPECT_FALSE(error.empty());
     }
     Bytes bytes;

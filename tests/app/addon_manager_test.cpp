@@ -28,7 +28,7 @@ Bytes Pattern(std::size_t n, uint8_t salt) {
     return b;
 }
 
-Bytes Descriptor(const AddonDescriptorSpec& spec) { return testsupport::AddonDescriptorBytes(spec); }
+Bytes Descriptor(const AddonDescriptorSpec& settings) { return testsupport::AddonDescriptorBytes(settings); }
 
 int CountUsedRecords() {
     int used = 0;

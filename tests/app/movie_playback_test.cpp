@@ -75,14 +75,14 @@ PlaneImage ReadPlane(int i) {
 }
 
 // The largest distance between a plane texture and what the writer encoded for `frame`.
-int PlaneError(int plane, const MovieSpec& spec, uint32_t frame) {
+int PlaneError(int plane, const MovieSpec& settings, uint32_t frame) {
     const PlaneImage image = ReadPlane(plane);
     if (image.bytes.empty()) return 1000;
     int worst = 0;
     for (uint32_t y = 0; y < image.height; ++y) {
         for (uint32_t x = 0; x < image.width; ++x) {
-            const contentkit::MoviePixel want = contentkit::MovieTestPixel(spec, frame, x, y);
-            const int expected = plane == 0 ? want.y : plane == 1 ? want.u : plane == 2 ? want.v : spec.alpha ? want.a : 255;
+            const contentkit::MoviePixel want = contentkit::MovieTestPixel(settings, frame, x, y);
+            const int expected = plane == 0 ? want.y : plane == 1 ? want.u : plane == 2 ? want.v : settings.alpha ? want.a : 255;
             worst = std::max(worst, std::abs(image.At(x, y) - expected));
         }
     }
@@ -90,19 +90,19 @@ int PlaneError(int plane, const MovieSpec& spec, uint32_t frame) {
 }
 
 // The frame whose luma the luma texture holds (frames differ by 8 throughout), or -1.
-int ShownFrame(const MovieSpec& spec) {
-    for (uint32_t frame = 0; frame < spec.frameCount; ++frame) {
-        if (PlaneError(0, spec, frame) <= 4) return static_cast<int>(frame);
+int ShownFrame(const MovieSpec& settings) {
+    for (uint32_t frame = 0; frame < settings.frameCount; ++frame) {
+        if (PlaneError(0, settings, frame) <= 4) return static_cast<int>(frame);
     }
     return -1;
 }
 
 // Updates without moving playback time until the luma texture shows `frame`.
-bool WaitUntilShown(const MovieSpec& spec, int frame) {
+bool WaitUntilShown(const MovieSpec& settings, int frame) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
         MovieUpdate(0.0);
-        if (ShownFrame(spec) == frame) return true;
+        if (ShownFrame(settings) == frame) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
@@ -126,19 +126,19 @@ protected:
     }
 
     // Writes movie `index` of the table into the data folder.
-    void WriteTableMovie(int32_t index, const MovieSpec& spec) {
+    void WriteTableMovie(int32_t index, const MovieSpec& settings) {
         std::string relative(kMovieTable[static_cast<std::size_t>(index)]);
         std::replace(relative.begin(), relative.end(), '\\', '/');
         std::string error;
-        ASSERT_TRUE(contentkit::WriteMovie(dir_ / relative, spec, error)) << error;
+        ASSERT_TRUE(contentkit::WriteMovie(dir_ / relative, settings, error)) << error;
     }
 
     // Plays a full-screen movie up to its first frame in the textures.
-    void PlayUntilFirstFrame(int32_t index, const MovieSpec& spec) {
+    void PlayUntilFirstFrame(int32_t index, const MovieSpec& settings) {
         PlayMovie(index, 1.0f, 0);
         ASSERT_EQ(UpdateUntil(MovieState::Ready), MovieState::Ready);
         StartMoviePlayback();
-        ASSERT_TRUE(WaitUntilShown(spec, 0));
+        ASSERT_TRUE(WaitUntilShown(settings, 0));
     }
 
     testsupport::TempDir dir_;
@@ -170,7 +170,7 @@ TEST(MovieQuadTest, FullScreenOrCentredOverlay) {
 // a movie without alpha. At the end the player closes in five updates and releases everything.
 TEST_F(MoviePlaybackTest, FramesReachThePlaneTexturesAndThePlayerClosesAtTheEnd) {
     struct Case {
-        MovieSpec spec;
+        MovieSpec settings;
         int tolerance;
     };
     const Case cases[] = {
@@ -181,12 +181,12 @@ TEST_F(MoviePlaybackTest, FramesReachThePlaneTexturesAndThePlayerClosesAtTheEnd)
     int32_t index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(index);
-        WriteTableMovie(index, c.spec);
+        WriteTableMovie(index, c.settings);
         PlayMovie(index++, 1.0f, 0);
         EXPECT_EQ(Player().movieState, MovieState::Preparing);
         ASSERT_EQ(UpdateUntil(MovieState::Ready), MovieState::Ready);
         EXPECT_TRUE(IsMovieReady());
-        const uint32_t w = c.spec.width, h = c.spec.height;
+        const uint32_t w = c.settings.width, h = c.settings.height;
         const uint32_t sizes[4][2] = {{w, h}, {w / 2, h / 2}, {w / 2, h / 2}, {w, h}};
         for (int i = 0; i < 4; ++i) {
             const PlaneImage plane = ReadPlane(i);
@@ -199,10 +199,10 @@ TEST_F(MoviePlaybackTest, FramesReachThePlaneTexturesAndThePlayerClosesAtTheEnd)
 
         StartMoviePlayback();
         EXPECT_EQ(Player().movieState, MovieState::Playing);
-        for (uint32_t k = 0; k < c.spec.frameCount; ++k) {
+        for (uint32_t k = 0; k < c.settings.frameCount; ++k) {
             if (k > 0) MovieUpdate(kFrameStep);
-            ASSERT_TRUE(WaitUntilShown(c.spec, static_cast<int>(k))) << "frame " << k;
-            for (int i = 0; i < 4; ++i) EXPECT_LE(PlaneError(i, c.spec, k), c.tolerance) << "frame " << k << " plane " << i;
+            ASSERT_TRUE(WaitUntilShown(c.settings, static_cast<int>(k))) << "frame " << k;
+            for (int i = 0; i < 4; ++i) EXPECT_LE(PlaneError(i, c.settings, k), c.tolerance) << "frame " << k << " plane " << i;
             EXPECT_EQ(Player().movie.frame.frameNumber, k);
         }
 
@@ -442,15 +442,15 @@ TEST_F(MoviePlaybackTest, OverlayStartsItselfAndSkipEndsIt) {
 TEST_F(MoviePlaybackTest, SoundPlaysAtTheSeVolume) {
     testsupport::ScopedAudioKit kit;
     ASSERT_TRUE(kit.Ok());
-    MovieSpec spec = kSpecA;
-    spec.audio = true;
-    WriteTableMovie(kMovieA, spec);
+    MovieSpec settings = kSpecA;
+    settings.audio = true;
+    WriteTableMovie(kMovieA, settings);
     const uint8_t savedLevel = GetSystemProgress().seLevel;
     GetSystemProgress().seLevel = 4;  // level 5: gain 0.5
-    PlayUntilFirstFrame(kMovieA, spec);
+    PlayUntilFirstFrame(kMovieA, settings);
     for (int k = 1; k <= 6; ++k) {
         MovieUpdate(kFrameStep);
-        ASSERT_TRUE(WaitUntilShown(spec, k));  // decoding keeps up with playback time, so no sound arrives late
+        ASSERT_TRUE(WaitUntilShown(settings, k));  // decoding keeps up with playback time, so no sound arrives late
     }
     const std::vector<float> out = testsupport::PullAudio(4800);
     GetSystemProgress().seLevel = savedLevel;

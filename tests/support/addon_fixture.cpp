@@ -4,10 +4,10 @@
 
 namespace testsupport {
 
-std::vector<uint8_t> AddonDescriptorBytes(const contentkit::AddonDescriptorSpec& spec) {
+std::vector<uint8_t> AddonDescriptorBytes(const contentkit::AddonDescriptorSpec& settings) {
     std::vector<uint8_t> bytes;
     std::string error;
-    EXPECT_TRUE(contentkit::WriteAddonDescriptor(spec, bytes, error)) << error;
+    EXPECT_TRUE(contentkit::WriteAddonDescriptor(settings, bytes, error)) << error;
     return bytes;
 }
 

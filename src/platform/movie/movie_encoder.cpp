@@ -83,8 +83,8 @@ AVCodecContext* OpenEncoder(const MovieOutput& out, AVCodecContext* ctx, const A
     return ctx;
 }
 
-AVCodecContext* OpenVideoEncoder(MovieOutput& out, const EncodeSpec& spec, std::string& error) {
-    const AVCodecID id = spec.codec == EncodeCodec::Ffv1 ? AV_CODEC_ID_FFV1 : AV_CODEC_ID_MPEG1VIDEO;
+AVCodecContext* OpenVideoEncoder(MovieOutput& out, const EncodeSpec& settings, std::string& error) {
+    const AVCodecID id = settings.codec == EncodeCodec::Ffv1 ? AV_CODEC_ID_FFV1 : AV_CODEC_ID_MPEG1VIDEO;
     const AVCodec* codec = avcodec_find_encoder(id);
     if (codec == nullptr) {
         error = "no movie video encoder";
@@ -92,11 +92,11 @@ AVCodecContext* OpenVideoEncoder(MovieOutput& out, const EncodeSpec& spec, std::
     }
     AVCodecContext* ctx = avcodec_alloc_context3(codec);
     if (ctx == nullptr) return nullptr;
-    ctx->width = static_cast<int>(spec.width);
-    ctx->height = static_cast<int>(spec.height);
-    ctx->time_base = AVRational{1, static_cast<int>(spec.frameRate)};
-    ctx->framerate = AVRational{static_cast<int>(spec.frameRate), 1};
-    ctx->pix_fmt = spec.alpha ? AV_PIX_FMT_YUVA420P : AV_PIX_FMT_YUV420P;
+    ctx->width = static_cast<int>(settings.width);
+    ctx->height = static_cast<int>(settings.height);
+    ctx->time_base = AVRational{1, static_cast<int>(settings.frameRate)};
+    ctx->framerate = AVRational{static_cast<int>(settings.frameRate), 1};
+    ctx->pix_fmt = settings.alpha ? AV_PIX_FMT_YUVA420P : AV_PIX_FMT_YUV420P;
     ctx->thread_count = 1;
     if (id == AV_CODEC_ID_MPEG1VIDEO) {
         ctx->gop_size = 12;
@@ -135,7 +135,7 @@ AVStream* AddStream(MovieOutput& out, const AVCodecContext* codec) {
     return stream;
 }
 
-bool WriteVideoFrame(MovieOutput& out, const EncodeSpec& spec, PixelSource pixels, const void* context,
+bool WriteVideoFrame(MovieOutput& out, const EncodeSpec& settings, PixelSource pixels, const void* context,
                      uint32_t index, std::string& error) {
     AVFrame* frame = out.frame;
     av_frame_unref(frame);
@@ -146,13 +146,13 @@ bool WriteVideoFrame(MovieOutput& out, const EncodeSpec& spec, PixelSource pixel
         error = "cannot allocate a movie frame";
         return false;
     }
-    const uint32_t cw = (spec.width + 1) / 2;
-    const uint32_t ch = (spec.height + 1) / 2;
-    for (uint32_t y = 0; y < spec.height; ++y) {
-        for (uint32_t x = 0; x < spec.width; ++x) {
+    const uint32_t cw = (settings.width + 1) / 2;
+    const uint32_t ch = (settings.height + 1) / 2;
+    for (uint32_t y = 0; y < settings.height; ++y) {
+        for (uint32_t x = 0; x < settings.width; ++x) {
             const EncodePixel p = pixels(context, index, x, y);
             frame->data[0][y * frame->linesize[0] + x] = p.y;
-            if (spec.alpha) frame->data[3][y * frame->linesize[3] + x] = p.a;
+            if (settings.alpha) frame->data[3][y * frame->linesize[3] + x] = p.a;
         }
     }
     for (uint32_t y = 0; y < ch; ++y) {
@@ -166,7 +166,7 @@ bool WriteVideoFrame(MovieOutput& out, const EncodeSpec& spec, PixelSource pixel
     return Encode(out, out.video, out.videoStream, frame, error);
 }
 
-bool WriteAudioChunk(MovieOutput& out, const EncodeSpec& spec, int64_t first, int count, std::string& error) {
+bool WriteAudioChunk(MovieOutput& out, const EncodeSpec& settings, int64_t first, int count, std::string& error) {
     AVFrame* frame = out.frame;
     av_frame_unref(frame);
     frame->format = AV_SAMPLE_FMT_S16;
@@ -178,8 +178,8 @@ bool WriteAudioChunk(MovieOutput& out, const EncodeSpec& spec, int64_t first, in
         return false;
     }
     auto* samples = reinterpret_cast<int16_t*>(frame->data[0]);
-    const auto left = static_cast<int16_t>(std::lround(spec.audioLeft * 32767.0f));
-    const auto right = static_cast<int16_t>(std::lround(spec.audioRight * 32767.0f));
+    const auto left = static_cast<int16_t>(std::lround(settings.audioLeft * 32767.0f));
+    const auto right = static_cast<int16_t>(std::lround(settings.audioRight * 32767.0f));
     for (int i = 0; i < count; ++i) {
         samples[2 * i] = left;
         samples[2 * i + 1] = right;
@@ -188,13 +188,13 @@ bool WriteAudioChunk(MovieOutput& out, const EncodeSpec& spec, int64_t first, in
     return Encode(out, out.audio, out.audioStream, frame, error);
 }
 
-bool ValidSpec(const EncodeSpec& spec, std::string& error) {
-    if (spec.width == 0 || spec.height == 0 || spec.width > 4095 || spec.height > 4095 || spec.frameRate == 0 ||
-        spec.frameRate > 240 || spec.frameCount == 0) {
+bool ValidSpec(const EncodeSpec& settings, std::string& error) {
+    if (settings.width == 0 || settings.height == 0 || settings.width > 4095 || settings.height > 4095 || settings.frameRate == 0 ||
+        settings.frameRate > 240 || settings.frameCount == 0) {
         error = "movie size, frame rate or frame count out of range";
         return false;
     }
-    if (spec.alpha && spec.codec != EncodeCodec::Ffv1) {
+    if (settings.alpha && settings.codec != EncodeCodec::Ffv1) {
         error = "only FFV1 movies carry alpha";
         return false;
     }
@@ -203,9 +203,9 @@ bool ValidSpec(const EncodeSpec& spec, std::string& error) {
 
 }  // namespace
 
-bool EncodeMovieFile(const std::string& path, const EncodeSpec& spec, PixelSource pixels, const void* context,
+bool EncodeMovieFile(const std::string& path, const EncodeSpec& settings, PixelSource pixels, const void* context,
                      std::string& error) {
-    if (!ValidSpec(spec, error)) return false;
+    if (!ValidSpec(settings, error)) return false;
     const auto slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !plat::os::MakeDirectories(path.substr(0, slash))) {
         error = "cannot create the folder of " + path;
@@ -217,17 +217,17 @@ bool EncodeMovieFile(const std::string& path, const EncodeSpec& spec, PixelSourc
         error = "no Matroska muxer";
         return false;
     }
-    out.video = OpenVideoEncoder(out, spec, error);
+    out.video = OpenVideoEncoder(out, settings, error);
     if (out.video == nullptr) return false;
     out.videoStream = AddStream(out, out.video);
-    if (spec.audio) {
+    if (settings.audio) {
         out.audio = OpenAudioEncoder(out, error);
         if (out.audio == nullptr) return false;
         out.audioStream = AddStream(out, out.audio);
     }
     out.frame = av_frame_alloc();
     out.packet = av_packet_alloc();
-    if (out.videoStream == nullptr || (spec.audio && out.audioStream == nullptr) || out.frame == nullptr ||
+    if (out.videoStream == nullptr || (settings.audio && out.audioStream == nullptr) || out.frame == nullptr ||
         out.packet == nullptr) {
         error = "cannot set up the movie streams";
         return false;
@@ -245,18 +245,18 @@ bool EncodeMovieFile(const std::string& path, const EncodeSpec& spec, PixelSourc
     }
 
     int64_t samplesWritten = 0;
-    for (uint32_t i = 0; i < spec.frameCount; ++i) {
-        if (!WriteVideoFrame(out, spec, pixels, context, i, error)) return false;
+    for (uint32_t i = 0; i < settings.frameCount; ++i) {
+        if (!WriteVideoFrame(out, settings, pixels, context, i, error)) return false;
         // Audio up to the end of this frame, so the two streams stay interleaved.
-        const int64_t until = static_cast<int64_t>(i + 1) * kWriterAudioRate / spec.frameRate;
-        while (spec.audio && samplesWritten < until) {
+        const int64_t until = static_cast<int64_t>(i + 1) * kWriterAudioRate / settings.frameRate;
+        while (settings.audio && samplesWritten < until) {
             const int count = static_cast<int>(std::min<int64_t>(kWriterAudioChunk, until - samplesWritten));
-            if (!WriteAudioChunk(out, spec, samplesWritten, count, error)) return false;
+            if (!WriteAudioChunk(out, settings, samplesWritten, count, error)) return false;
             samplesWritten += count;
         }
     }
     if (!Encode(out, out.video, out.videoStream, nullptr, error)) return false;
-    if (spec.audio && !Encode(out, out.audio, out.audioStream, nullptr, error)) return false;
+    if (settings.audio && !Encode(out, out.audio, out.audioStream, nullptr, error)) return false;
     rc = av_write_trailer(out.format);
     if (rc < 0) {
         error = "cannot finish the movie: " + AvError(rc);

@@ -32,7 +32,7 @@ struct EncodePixel {
 using PixelSource = EncodePixel (*)(const void* context, uint32_t frame, uint32_t x, uint32_t y);
 
 // Writes the movie to `path` (creating its folder); on failure returns false and puts a message in `error`.
-bool EncodeMovieFile(const std::string& path, const EncodeSpec& spec, PixelSource pixels, const void* context,
+bool EncodeMovieFile(const std::string& path, const EncodeSpec& settings, PixelSource pixels, const void* context,
                      std::string& error);
 
 }  // namespace plat::movie

@@ -28,13 +28,13 @@ protected:
 TEST_F(SoundContentTest, SeBankEntriesHoldTheirCuesAndEveryCuePlays) {
     Player* player = ExPlayer_Create();
     ExPlayer_SetVoicePoolIdentifier(player, ck::kSePoolId);
-    for (const ck::SeBankSpec& spec : ck::kDemoSeBanks) {
-        SCOPED_TRACE(spec.entry);
-        const auto entry = ck::BuildSeBankEntry(spec.cues, static_cast<uint32_t>(spec.entry));
+    for (const ck::SeBankSpec& settings : ck::kDemoSeBanks) {
+        SCOPED_TRACE(settings.entry);
+        const auto entry = ck::BuildSeBankEntry(settings.cues, static_cast<uint32_t>(settings.entry));
         CueSheet* sheet = ExAcb_LoadAcbData(entry.data(), static_cast<uint32_t>(entry.size()), nullptr);
         ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(ExAcb_GetNumCues(sheet), spec.cues);
-        for (int cue = 0; cue < spec.cues; ++cue) {
+        EXPECT_EQ(ExAcb_GetNumCues(sheet), settings.cues);
+        for (int cue = 0; cue < settings.cues; ++cue) {
             ExPlayer_SetCueIndex(player, sheet, cue);
             ExPlayer_Start(player);
             ASSERT_EQ(ExPlayer_GetStatus(player), kPlayerStatusPlaying) << "cue " << cue;

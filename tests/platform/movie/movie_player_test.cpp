@@ -99,13 +99,13 @@ struct PlaneError {
     bool padUntouched = true;
 };
 
-PlaneError Compare(const Planes& p, const MovieSpec& spec, uint32_t frame) {
+PlaneError Compare(const Planes& p, const MovieSpec& settings, uint32_t frame) {
     PlaneError e;
     for (int i = 0; i < 4; ++i) {
         for (uint32_t y = 0; y < p.height[i]; ++y) {
             for (uint32_t x = 0; x < p.width[i]; ++x) {
-                const contentkit::MoviePixel want = contentkit::MovieTestPixel(spec, frame, x, y);
-                const int expected = i == 0 ? want.y : i == 1 ? want.u : i == 2 ? want.v : (spec.alpha ? want.a : 255);
+                const contentkit::MoviePixel want = contentkit::MovieTestPixel(settings, frame, x, y);
+                const int expected = i == 0 ? want.y : i == 1 ? want.u : i == 2 ? want.v : (settings.alpha ? want.a : 255);
                 int& worst = i == 3 ? e.alpha : e.yuv;
                 worst = std::max(worst, std::abs(p.At(i, x, y) - expected));
             }
@@ -123,10 +123,10 @@ protected:
     }
     void TearDown() override { plat::movie::ResetLibrary(); }
 
-    std::string Write(const std::string& name, const MovieSpec& spec) {
+    std::string Write(const std::string& name, const MovieSpec& settings) {
         std::string error;
         const std::string path = dir_ / name;
-        EXPECT_TRUE(contentkit::WriteMovie(path, spec, error)) << error;
+        EXPECT_TRUE(contentkit::WriteMovie(path, settings, error)) << error;
         return path;
     }
 
@@ -163,7 +163,7 @@ protected:
 
 TEST_F(MoviePlayerTest, HeaderTellsSizeRateAlphaAndAudio) {
     struct Case {
-        MovieSpec spec;
+        MovieSpec settings;
         uint32_t rate;
     };
     const Case cases[] = {
@@ -174,20 +174,20 @@ TEST_F(MoviePlayerTest, HeaderTellsSizeRateAlphaAndAudio) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
-        auto player = Open(Write("h" + std::to_string(n++) + ".usm", c.spec));
+        auto player = Open(Write("h" + std::to_string(n++) + ".usm", c.settings));
         MovieInfo info;
         EXPECT_FALSE(player->GetMovieInfo(info));
         player->DecodeHeader();
         ASSERT_EQ(PumpUntil(*player, Status::HeaderDecoded), Status::HeaderDecoded);
         ASSERT_TRUE(player->GetMovieInfo(info));
         EXPECT_TRUE(info.playable);
-        EXPECT_EQ(info.width, c.spec.width);
-        EXPECT_EQ(info.height, c.spec.height);
+        EXPECT_EQ(info.width, c.settings.width);
+        EXPECT_EQ(info.height, c.settings.height);
         ASSERT_GT(info.frameRateDen, 0u);
         EXPECT_EQ(info.frameRateNum / info.frameRateDen, c.rate);
         EXPECT_EQ(info.frameRateNum % info.frameRateDen, 0u);
-        EXPECT_EQ(info.hasAlpha, c.spec.alpha);
-        EXPECT_EQ(info.hasAudio, c.spec.audio);
+        EXPECT_EQ(info.hasAlpha, c.settings.alpha);
+        EXPECT_EQ(info.hasAudio, c.settings.audio);
         // Waits there until told to prepare, then buffers and waits for the start.
         for (int i = 0; i < 5; ++i) plat::movie::UpdatePlayers();
         EXPECT_EQ(player->GetStatus(), Status::HeaderDecoded);
@@ -200,7 +200,7 @@ TEST_F(MoviePlayerTest, HeaderTellsSizeRateAlphaAndAudio) {
 // picture at the caller's pitch, and the movie ends one frame's duration after its last frame.
 TEST_F(MoviePlayerTest, FramesComeInOrderWithTheirPicturesAndPlayEnds) {
     struct Case {
-        MovieSpec spec;
+        MovieSpec settings;
         int tolerance;
     };
     const Case cases[] = {
@@ -211,11 +211,11 @@ TEST_F(MoviePlayerTest, FramesComeInOrderWithTheirPicturesAndPlayEnds) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
-        auto player = StartPlaying(Write("f" + std::to_string(n++) + ".usm", c.spec));
+        auto player = StartPlaying(Write("f" + std::to_string(n++) + ".usm", c.settings));
         MovieInfo info;
         ASSERT_TRUE(player->GetMovieInfo(info));
         Planes planes(info);
-        for (uint32_t k = 0; k < c.spec.frameCount; ++k) {
+        for (uint32_t k = 0; k < c.settings.frameCount; ++k) {
             if (k > 0) plat::movie::AdvancePlayback(kStep);
             FrameInfo frame;
             ASSERT_TRUE(WaitForFrame(*player, frame)) << k;
@@ -225,12 +225,12 @@ TEST_F(MoviePlayerTest, FramesComeInOrderWithTheirPicturesAndPlayEnds) {
             ASSERT_TRUE(player->TakeFrame(frame));
             ASSERT_TRUE(player->CopyPlanes(frame, planes.Span()));
             player->ReleaseFrame(frame);
-            const PlaneError e = Compare(planes, c.spec, k);
+            const PlaneError e = Compare(planes, c.settings, k);
             EXPECT_LE(e.yuv, c.tolerance) << "frame " << k;
             EXPECT_EQ(e.alpha, 0) << "frame " << k;
             EXPECT_TRUE(e.padUntouched);
             FrameInfo next;
-            if (k + 1 < c.spec.frameCount) {
+            if (k + 1 < c.settings.frameCount) {
                 ASSERT_TRUE(WaitForFrame(*player, next));
                 EXPECT_FALSE(player->IsFrameDue(next)) << k;
             }

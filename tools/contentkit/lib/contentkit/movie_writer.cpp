@@ -14,30 +14,30 @@ plat::movie::EncodePixel TestPixelSource(const void* context, uint32_t frame, ui
 
 }  // namespace
 
-MoviePixel MovieTestPixel(const MovieSpec& spec, uint32_t frame, uint32_t x, uint32_t y) {
+MoviePixel MovieTestPixel(const MovieSpec& settings, uint32_t frame, uint32_t x, uint32_t y) {
     const uint32_t step = frame % 16;
     MoviePixel p{};
-    p.y = static_cast<uint8_t>(24 + 8 * step + x * 48 / spec.width + y * 24 / spec.height);
+    p.y = static_cast<uint8_t>(24 + 8 * step + x * 48 / settings.width + y * 24 / settings.height);
     p.u = static_cast<uint8_t>(96 + 4 * step);
     p.v = static_cast<uint8_t>(176 - 4 * step);
     p.a = static_cast<uint8_t>((2 * x + y + 16 * frame) & 0xFF);
     return p;
 }
 
-bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string& error) {
-    MovieSpec withLevels = spec;
+bool WriteMovie(const std::string& path, const MovieSpec& settings, std::string& error) {
+    MovieSpec withLevels = settings;
     withLevels.audioLeft = kMovieAudioLeft;
     withLevels.audioRight = kMovieAudioRight;
     return plat::movie::EncodeMovieFile(path, withLevels, TestPixelSource, &withLevels, error);
 }
 
 bool WriteDemoMovies(const std::string& gameDir, std::string& error) {
-    MovieSpec spec;
-    spec.width = 320;
-    spec.height = 180;
-    spec.frameRate = 30;
-    spec.frameCount = 60;
-    spec.audio = true;
+    MovieSpec settings;
+    settings.width = 320;
+    settings.height = 180;
+    settings.frameRate = 30;
+    settings.frameCount = 60;
+    settings.audio = true;
     // One movie, encoded once, stands under every name.
     std::string first;
     for (std::string_view name : kMovieTable) {
@@ -45,7 +45,7 @@ bool WriteDemoMovies(const std::string& gameDir, std::string& error) {
         std::replace(relative.begin(), relative.end(), '\\', '/');
         const std::string path = gameDir + "/" + relative;
         if (first.empty()) {
-            if (!WriteMovie(path, spec, error)) return false;
+            if (!WriteMovie(path, settings, error)) return false;
             first = path;
             continue;
         }

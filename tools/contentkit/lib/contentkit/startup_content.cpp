@@ -88,12 +88,12 @@ bool WriteStatusImagePack(const DemoOptions& options, std::string& error) {
 }
 
 bool WriteButtonHintPacks(const DemoOptions& options, std::string& error) {
-    for (const ButtonHintPack& spec : kButtonHintPacks) {
+    for (const ButtonHintPack& settings : kButtonHintPacks) {
         ArchiveWriter pack;
-        for (int n = 0; n < spec.textures; ++n) {
-            pack.Add(TextureImageName(0, spec.textures, n), MakeDemoPicture(32, 32, 0xE0E0E0FFu, 0x606060FFu));
+        for (int n = 0; n < settings.textures; ++n) {
+            pack.Add(TextureImageName(0, settings.textures, n), MakeDemoPicture(32, 32, 0xE0E0E0FFu, 0x606060FFu));
         }
-        if (!WriteDemoArchive(options, GamePathToRelative(spec.path), pack, error)) return false;
+        if (!WriteDemoArchive(options, GamePathToRelative(settings.path), pack, error)) return false;
     }
     return true;
 }
