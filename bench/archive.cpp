@@ -1,8 +1,8 @@
 // Throughput of the two steps every loaded archive entry or packed range goes through: DecipherBlowfish and
 // UnpackLz, on 16 MiB of text-like and table-like data. Each reports "x_memcpy": its time over the time of a memcpy
 // of the same 16 MiB measured in the same run (1.0 would be as fast as copying).
-#include "app/blowfish.h"
-#include "app/unpack_lz.h"
+#include "app/files/blowfish.h"
+#include "app/files/unpack_lz.h"
 #include "contentkit/lz_writer.h"
 
 #include <benchmark/benchmark.h>

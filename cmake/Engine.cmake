@@ -31,7 +31,7 @@ endfunction()
 # program runs all its cases in one process (every singleton has a reset, so cases do not depend on their order).
 function(dun_test name)
   cmake_parse_arguments(A "" "DIR" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${DUN_TESTS_DIR}/${A_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${DUN_TESTS_DIR}/${A_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()

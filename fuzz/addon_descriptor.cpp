@@ -1,6 +1,6 @@
 // Fuzzes the reader of add-on descriptors: the records it hands out lie inside the entry, every name ends inside its
 // field, and no accepted file name can leave the data folder.
-#include "app/addon_descriptor.h"
+#include "app/addons/addon_descriptor.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // BMP decoding of arbitrary bytes: header checks, then pixels into a buffer of the size the header announces.
-#include "graphics/image_reader.h"
+#include "graphics/core/image_reader.h"
 
 #include <cstddef>
 #include <cstdint>

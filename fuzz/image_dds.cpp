@@ -1,5 +1,5 @@
 // DDS decoding of arbitrary bytes, through the decoder choice every image takes.
-#include "graphics/image_reader.h"
+#include "graphics/core/image_reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // TGA decoding of arbitrary bytes: header and size checks, then pixels into a buffer of the announced size.
-#include "graphics/image_reader.h"
+#include "graphics/core/image_reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <span>
 
-#include "graphics/model_animation.h"
-#include "graphics/model_geometry.h"
-#include "graphics/model_mesh.h"
-#include "graphics/model_node.h"
-#include "graphics/model_section_reader.h"
-#include "graphics/model_section_stream.h"
+#include "graphics/model/model_animation.h"
+#include "graphics/model/model_geometry.h"
+#include "graphics/model/model_mesh.h"
+#include "graphics/model/model_node.h"
+#include "graphics/model/model_section_reader.h"
+#include "graphics/model/model_section_stream.h"
 
 namespace collada = sce::SampleUtil::Graphics::Collada;
 namespace internal = collada::Internal;

@@ -1,5 +1,5 @@
 // Fuzzes the in-place reader of sub-entry tables: every sub-entry it hands out lies inside the buffer.
-#include "app/pack_entry_table.h"
+#include "app/files/pack_entry_table.h"
 
 #include <cstddef>
 #include <cstdint>

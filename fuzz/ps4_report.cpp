@@ -1,5 +1,5 @@
 // PS4 pad input reports (USB and Bluetooth layouts) over arbitrary bytes.
-#include "app/ps4_pad_reports.h"
+#include "app/input/ps4_pad_reports.h"
 
 #include <cstdint>
 #include <span>

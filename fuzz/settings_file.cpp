@@ -1,5 +1,5 @@
 // The settings file reader and writer over arbitrary file contents.
-#include "app/profile_file.h"
+#include "app/settings/profile_file.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Fuzzes the packed-stream decoder. The first byte picks the destination's capacity, so that streams whose unpacked
 // size exceeds it are exercised as well as ones that fit. The input is also packed with the content kit's encoder
 // and (for odd first bytes) must unpack to itself, which checks the decoder's fast copies against the format on arbitrary data.
-#include "app/unpack_lz.h"
+#include "app/files/unpack_lz.h"
 #include "contentkit/lz_writer.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "app/crash_guard.h"
-#include "app/game_main.h"
+#include "app/boot/crash_guard.h"
+#include "app/boot/game_main.h"
 
 int main() { return ProcessEntry(GameMain); }

@@ -3,7 +3,7 @@
 #include "data/scenario_table.h"
 #include "data/scenario_table_standin.h"
 
-#include "app/standin_calls.h"
+#include "app/flow/standin_calls.h"
 
 #include <array>
 #include <cstring>

@@ -5,9 +5,9 @@
 // wait on.
 #include "draw2d/effect_slots.h"
 
-#include "app/boot_logo.h"
-#include "app/file_loader.h"
-#include "app/standin_calls.h"
+#include "app/flow/boot_logo.h"
+#include "app/files/file_loader.h"
+#include "app/flow/standin_calls.h"
 #include "draw2d/texture_group.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // Stand-in: no 2D renderer; state changes are dropped and there is no vertex buffer to draw into.
 #include "draw2d/renderer2d.h"
 
-#include "app/standin_calls.h"
+#include "app/flow/standin_calls.h"
 
 void SetVirtualScreen(int) {}
 void SetDrawPassWord(int) {}

@@ -1,7 +1,7 @@
 // Stand-in: nothing is drawn; the fade only counts its frames, so callers see it run, finish and hold.
 #include "draw2d/screen_fade.h"
 
-#include "app/standin_calls.h"
+#include "app/flow/standin_calls.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // file layer as it will with the real groups.
 #include "draw2d/texture_group.h"
 
-#include "app/file_loader.h"
-#include "app/input_manager.h"
-#include "app/standin_calls.h"
+#include "app/files/file_loader.h"
+#include "app/input/input_manager.h"
+#include "app/flow/standin_calls.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Stand-in: no scene kit or text tables exist. The fades are the 2D layer's full-screen fade, as the real ones.
 #include "intermission/im_resources.h"
 
-#include "app/standin_calls.h"
+#include "app/flow/standin_calls.h"
 #include "draw2d/screen_fade.h"
 
 int InitImResources() { return 0; }

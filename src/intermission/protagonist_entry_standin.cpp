@@ -2,7 +2,7 @@
 // committed at once (main-sequence state 43).
 #include "intermission/protagonist_entry.h"
 
-#include "app/main_sequence.h"
+#include "app/flow/main_sequence.h"
 
 int CreateProtagonistEntry() { return 0; }
 

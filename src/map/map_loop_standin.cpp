@@ -3,8 +3,8 @@
 #include "map/map_loop.h"
 #include "map/map_loop_standin.h"
 
-#include "app/main_sequence.h"
-#include "app/standin_calls.h"
+#include "app/flow/main_sequence.h"
+#include "app/flow/standin_calls.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // missing one ends the program as it will); the view buffer is a plain block.
 #include "map/map_resources.h"
 
-#include "app/boot_logo.h"
-#include "app/memory.h"
-#include "app/standin_calls.h"
+#include "app/flow/boot_logo.h"
+#include "app/boot/memory.h"
+#include "app/flow/standin_calls.h"
 #include "draw2d/texture_group.h"
 
 void ReloadLanguageImages() { NoteStandInCall("ReloadLanguageImages"); }

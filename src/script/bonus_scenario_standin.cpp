@@ -2,8 +2,8 @@
 // reset go back to the title (35); the bonus-table step goes on to the intermission's check (62).
 #include "script/bonus_scenario.h"
 
-#include "app/main_sequence.h"
-#include "app/standin_calls.h"
+#include "app/flow/main_sequence.h"
+#include "app/flow/standin_calls.h"
 
 void LoadBonusScenarioTexts(const char*) { NoteStandInCall("LoadBonusScenarioTexts"); }
 void ResetBonusPairTable() { NoteStandInCall("ResetBonusPairTable"); }

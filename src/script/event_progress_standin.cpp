@@ -1,7 +1,7 @@
 // Stand-in: no event layer yet. Its flag byte reads 0 and its check list has nothing that passes.
 #include "script/event_progress.h"
 
-#include "app/game_progress.h"
+#include "app/progress/game_progress.h"
 
 void SyncPlaythroughFlag() { GameFlagClear(0); }
 void ResetEventEntryFlags() {}

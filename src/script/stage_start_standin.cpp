@@ -3,7 +3,7 @@
 #include "script/stage_start.h"
 #include "script/stage_start_standin.h"
 
-#include "app/game_progress.h"
+#include "app/progress/game_progress.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "graphics_fixture.h"
+#include "graphics/graphics_fixture.h"
 
-#include "graphics/graphics_loader.h"
+#include "graphics/core/graphics_loader.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/shader.h"
 #include "platform/gpu/texture.h"

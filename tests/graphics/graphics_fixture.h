@@ -1,11 +1,11 @@
 // The graphics context of the graphics tests (one per test program) and small helpers to draw through it with
 // GLSL programs written in the tests.
 #pragma once
-#include "graphics/buffer.h"
-#include "graphics/graphics_context.h"
-#include "graphics/program.h"
-#include "graphics/render_target.h"
-#include "graphics/texture.h"
+#include "graphics/core/buffer.h"
+#include "graphics/core/graphics_context.h"
+#include "graphics/shaders/program.h"
+#include "graphics/core/render_target.h"
+#include "graphics/core/texture.h"
 #include "platform/gpu/types.h"
 
 #include <array>

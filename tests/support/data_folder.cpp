@@ -1,8 +1,8 @@
 #include "support/data_folder.h"
 
-#include "app/exe_paths.h"
-#include "app/file_loader.h"
-#include "app/memory.h"
+#include "app/boot/exe_paths.h"
+#include "app/files/file_loader.h"
+#include "app/boot/memory.h"
 
 namespace testsupport {
 

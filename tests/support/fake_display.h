@@ -1,7 +1,7 @@
 // A made-up set of monitors, and a display host that records what the display rules ask of the window, so the
 // mode-list and placement rules can be tested without a screen.
 #pragma once
-#include "app/display_host.h"
+#include "app/settings/display_host.h"
 #include "platform/window/display_list.h"
 
 #include <string>

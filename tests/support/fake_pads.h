@@ -1,7 +1,7 @@
 // Fake pad sources for input tests: XInput pad states by user index and PS4 pad states by user number, read by the
 // pad sets through the same calls as the real ones. Main thread only.
 #pragma once
-#include "app/ps4_pads.h"
+#include "app/input/ps4_pads.h"
 #include "platform/input/game_controllers.h"
 
 #include <array>

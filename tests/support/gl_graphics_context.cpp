@@ -1,6 +1,6 @@
 #include "support/gl_graphics_context.h"
 
-#include "graphics/graphics_context.h"
+#include "graphics/core/graphics_context.h"
 #include "platform/gpu/device.h"
 #include "support/gl_context.h"
 

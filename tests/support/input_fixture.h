@@ -1,12 +1,12 @@
 // A test fixture for the input devices and the input manager: fresh device objects fed by fake pads and by
 // synthetic SDL events (SDL_PushEvent runs the input layer's event watch), stepped frame by frame.
 #pragma once
-#include "app/input_devices.h"
-#include "app/input_manager.h"
-#include "app/keyboard_device.h"
-#include "app/mouse_state.h"
-#include "app/ps4_pads.h"
-#include "app/xinput_pads.h"
+#include "app/input/input_devices.h"
+#include "app/input/input_manager.h"
+#include "app/input/keyboard_device.h"
+#include "app/input/mouse_state.h"
+#include "app/input/ps4_pads.h"
+#include "app/input/xinput_pads.h"
 #include "support/fake_pads.h"
 
 #include <SDL.h>

@@ -2,7 +2,7 @@
 // movies, quit), and a reset of every state the main sequence, the soft reset and the title keep, for tests that
 // step MainSequence frame by frame.
 #pragma once
-#include "app/main_sequence_services.h"
+#include "app/flow/main_sequence_services.h"
 
 #include <bitset>
 #include <string>

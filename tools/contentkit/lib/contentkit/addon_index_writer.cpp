@@ -1,6 +1,6 @@
 #include "contentkit/addon_index_writer.h"
 
-#include "app/addon_descriptor.h"
+#include "app/addons/addon_descriptor.h"
 #include "contentkit/le_bytes.h"
 
 #include <cstdio>

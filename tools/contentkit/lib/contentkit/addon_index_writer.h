@@ -1,4 +1,4 @@
-// Writer of add-on descriptors and of the add-on index archive (app/addon_descriptor.h): the archive
+// Writer of add-on descriptors and of the add-on index archive (app/addons/addon_descriptor.h): the archive
 // "DATA/DLCDIRE/BFL_<language code>.CPK" with entries 0 to 30, each a descriptor or an empty entry of eight zero bytes.
 #pragma once
 #include "contentkit/archive_writer.h"

@@ -1,7 +1,7 @@
 // Writer of the archive container (platform/fs/archive_format.h): entries with an index and a name, each stored
 // enciphered with the data key.
 #pragma once
-#include "app/data_key.h"
+#include "app/files/data_key.h"
 
 #include <cstdint>
 #include <string>

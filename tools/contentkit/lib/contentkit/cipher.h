@@ -1,8 +1,8 @@
 // Encipherment of archive entries: the inverse of the game's deciphering step (Blowfish, ECB, 8-byte blocks whose
 // halves are little-endian words, a tail under 8 bytes left plain).
 #pragma once
-#include "app/blowfish.h"
-#include "app/data_key.h"
+#include "app/files/blowfish.h"
+#include "app/files/data_key.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-// Encoder of the packed-stream format that the game's unpack worker expands (app/unpack_lz.h): greedy matching over
+// Encoder of the packed-stream format that the game's unpack worker expands (app/files/unpack_lz.h): greedy matching over
 // a hash chain, literal runs and groups of matches, counts, distances and lengths in varints where they do not fit
 // a nibble.
 #pragma once

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/model_document.h"
+#include "graphics/model/model_document.h"
 
 namespace contentkit {
 

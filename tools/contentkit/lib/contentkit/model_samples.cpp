@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "contentkit/tga_writer.h"
-#include "graphics/model_material_codes.h"
+#include "graphics/model/model_material_codes.h"
 
 namespace contentkit {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "contentkit/model_content.h"
-#include "graphics/model_document.h"
+#include "graphics/model/model_document.h"
 
 namespace contentkit {
 

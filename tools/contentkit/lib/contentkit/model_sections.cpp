@@ -1,6 +1,6 @@
 #include "contentkit/model_sections.h"
 
-#include "graphics/model_section_stream.h"
+#include "graphics/model/model_section_stream.h"
 
 namespace contentkit {
 

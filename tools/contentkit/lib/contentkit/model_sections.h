@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/model_document.h"
-#include "graphics/model_section_reader.h"
+#include "graphics/model/model_document.h"
+#include "graphics/model/model_section_reader.h"
 
 namespace contentkit {
 

@@ -2,7 +2,7 @@
 // Matroska container, whatever name the file carries. The pictures follow MovieTestPixel, so tests can check the
 // decoded planes against it.
 #pragma once
-#include "app/movie_table.h"
+#include "app/movie/movie_table.h"
 #include "platform/movie/movie_encoder.h"
 
 #include <cstdint>
@@ -27,7 +27,7 @@ inline constexpr float kMovieAudioRight = -0.125f;
 // Writes one movie (creating its folder); on failure returns false and puts a message in `error`.
 bool WriteMovie(const std::string& path, const MovieSpec& settings, std::string& error);
 
-// The game's movie files, in the order of its movie table (app/movie_table.h).
+// The game's movie files, in the order of its movie table (app/movie/movie_table.h).
 inline constexpr const auto& kMovieFiles = kMovieTable;
 
 // Writes a movie under every name of kMovieFiles below `gameDir` ('\\' becomes '/'): one two-second 320 x 180 movie

@@ -1,4 +1,4 @@
-// Writer of PackEntryTable (app/pack_entry_table.h): a 12-byte header {count, offset of the offset array, offset of
+// Writer of PackEntryTable (app/files/pack_entry_table.h): a 12-byte header {count, offset of the offset array, offset of
 // the data area}, count + 1 u32 offsets into the data area, then the sub-entries one after the other.
 #pragma once
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "contentkit/shader_archive.h"
 
-#include "graphics/collada_loader.h"
+#include "graphics/model/collada_loader.h"
 
 #include <array>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "contentkit/sound_archives.h"
 
-#include "app/se_cue_counts.h"
+#include "app/sound/se_cue_counts.h"
 #include "contentkit/cue_sheet_writer.h"
 #include "contentkit/sound_content.h"
 #include "contentkit/wave_writer.h"

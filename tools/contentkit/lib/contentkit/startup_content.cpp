@@ -5,7 +5,7 @@
 #include "contentkit/pack_entry_table_writer.h"
 #include "contentkit/le_bytes.h"
 
-#include "app/boot_logo.h"
+#include "app/flow/boot_logo.h"
 #include "draw2d/effect_slots.h"
 #include "draw2d/texture_group.h"
 

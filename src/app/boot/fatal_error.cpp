@@ -1,0 +1,20 @@
+#include "app/boot/fatal_error.h"
+
+#include "platform/os/message_box.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <unistd.h>
+
+void FatalError(const char* format, ...) {
+    char text[4096] = {};
+    if (format != nullptr) {
+        va_list args;
+        va_start(args, format);
+        if (std::vsnprintf(text, sizeof text, format, args) < 0) text[0] = '\0';
+        va_end(args);
+    }
+    plat::os::ShowMessageBox("ERROR", text);
+    std::fflush(nullptr);
+    _exit(1);
+}

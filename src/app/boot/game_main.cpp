@@ -1,0 +1,305 @@
+#include "app/boot/game_main.h"
+
+#include "app/boot/debug_trace.h"
+#include "app/settings/display_host.h"
+#include "app/settings/main_graphics.h"
+#include "app/settings/display_modes.h"
+#include "app/boot/exe_paths.h"
+#include "app/boot/fatal_error.h"
+#include "app/files/file_loader.h"
+#include "app/boot/frame_clock.h"
+#include "app/flow/game_flow.h"
+#include "app/flow/game_language.h"
+#include "app/settings/game_options.h"
+#include "app/progress/game_progress.h"
+#include "app/input/input_devices.h"
+#include "app/flow/main_sequence.h"
+#include "app/flow/main_sequence_wiring.h"
+#include "app/boot/memory.h"
+#include "app/movie/movie_playback.h"
+#include "app/flow/soft_reset.h"
+#include "app/sound/sound_manager.h"
+#include "app/store/steam_services.h"
+#include "app/boot/threads.h"
+#include "app/store/trophy_manager.h"
+#include "app/boot/window_proc.h"
+#include "battle/battle_rules.h"
+#include "battleanim/battle_animation.h"
+#include "data/game_manager.h"
+#include "data/tag_lists.h"
+#include "draw2d/effect_slots.h"
+#include "draw2d/glib.h"
+#include "draw2d/renderer2d.h"
+#include "draw2d/screen_fade.h"
+#include "draw2d/texture_group.h"
+#include "graphics/core/graphics_context.h"
+#include "intermission/im_resources.h"
+#include "map/map_resources.h"
+#include "music/bgm_requests.h"
+#include "music/music_lib.h"
+#include "music/sound_select.h"
+#include "platform/os/clock.h"
+#include "platform/os/instance_lock.h"
+#include "platform/window/events.h"
+#include "platform/window/message_presenter.h"
+#include "save/save_operations.h"
+#include "script/event_manager.h"
+#include "ui/ui_tasks.h"
+
+#include <cstdint>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+uint8_t g_running = 0;
+uint8_t g_inactive = 0;
+plat::os::InstanceLock g_instanceLock;
+bool g_instanceLockHeld = false;
+std::unique_ptr<SteamWrapper> g_steamWrapper;
+void* g_mapViewBuffer = nullptr;
+double g_startTime = 0.0;
+int g_shutDownResult = 0;
+uint32_t g_tracedMainState = UINT32_MAX;
+
+constexpr int kFrameVirtualScreen = 4;  // 1920 x 1080
+
+// ---- the sound manager's part of start-up, deactivation and quit ----
+
+void StartSound() {
+    InitSound();
+    LoadVoiceBank();
+}
+
+void LoadDefaultSeBank() { GetSoundManager().LoadDefaultSeBankAndWait(); }
+
+void MuteSound(bool muted) { SetSoundMuted(muted ? 1 : 0); }
+
+// ---- start-up ----
+
+void TraceMainSequenceState() {
+    const uint32_t state = GetMainSequence();
+    if (state == g_tracedMainState) return;
+    g_tracedMainState = state;
+    DebugTraceF("MAIN SEQUENCE STATE %u", state);
+}
+
+struct StartUpStep {
+    const char* name;
+    void (*run)();
+};
+
+// The start-up of GameMain, in order. None reports failure: a fatal problem ends the process inside its step.
+constexpr StartUpStep kStartUpSteps[] = {
+    // The program takes no command-line options; main() leaves its arguments alone.
+    {"CommandLine", [] {}},
+    {"Language", [] { GetSystemProgress().language = 0; }},
+    {"StartUpPlatform", StartUpPlatform},
+    {"ClearThreadRegistry", ClearThreadRegistry},
+    {"SelectLanguageFromSteam", SelectLanguageFromSteam},
+    {"StoreAppliedLanguage", [] { StoreAppliedLanguage(GetLanguageIndex()); }},
+    {"LoadBgmBank", LoadBgmBank},
+    {"LoadEffectArchive", LoadEffectArchive},
+    {"BuildImBackgroundEffect", BuildImBackgroundEffect},
+    {"AllocMapViewBuffer", [] { g_mapViewBuffer = AllocMapViewBuffer(); }},
+    {"InitUILayer", InitUILayer},
+    {"InitUITaskSystem", InitUITaskSystem},
+    {"InitBattleAndMapRules", InitBattleAndMapRules},
+    {"PrepareSoundSelectDefaults", PrepareSoundSelectDefaults},
+    {"InitSystemProgress", InitSystemProgress},
+    {"ResetGameProgress", [] { ResetGameProgress(0); }},
+    {"ResetGameFlowServices", ResetGameFlowServices},
+    {"GameManager", [] { GameManager::Instance(); }},
+    {"SelectProtagonist",
+     [] {
+         InitProtagonistRecords();
+         SelectProtagonist(1, nullptr);
+     }},
+    {"InterfaceMusicLib", [] { InterfaceMusicLib::Instance().ResetCursor(); }},
+    {"ResetBattleAnimationBase", ResetBattleAnimationBase},
+    {"InitImResources", [] { InitImResources(); }},
+    {"BuildPlayerTagsForward", BuildPlayerTagsForward},
+    {"ResetSoftResetForStart", ResetSoftResetForStart},
+    {"LoadDefaultSeBankAndWait", LoadDefaultSeBank},
+    {"ResetBgmSettings", ResetBgmSettings},
+    {"SetupGlyphAtlases", [] { SetupGlyphAtlases(-1); }},
+    {"LoadLanguageImages", LoadLanguageImages},
+    {"SetDisplayScale", SetDisplayScale},
+    {"StartClock",
+     [] {
+         TakePacingStamp();
+         g_startTime = GetTimeSeconds();
+     }},
+};
+static_assert(std::size(kStartUpSteps) == 30);
+
+// One frame pass: false once the program is to end (ShutDownPlatform has run then).
+bool RunFramePass(double elapsed) {
+    RunSteamCallbacks();
+    BeginFrame(elapsed);
+    MainSequence(elapsed);
+    TraceMainSequenceState();
+    EndFrame();
+    if (IsRunning() == 0) {
+        g_shutDownResult = ShutDownPlatform();
+        return false;
+    }
+    RunFastLoop(elapsed);
+    PaceFrame();
+    return true;
+}
+
+}  // namespace
+
+void AcquireInstanceLock() {
+    g_instanceLock.Release();
+    g_instanceLock.Acquire(kInstanceMutexName);
+    g_instanceLockHeld = true;
+}
+
+void CheckSingleInstance() {
+    if (g_instanceLock.AlreadyRunning()) FatalError("%s", kAnotherInstanceMessage);
+}
+
+void ReleaseInstanceLock() {
+    if (!g_instanceLockHeld) return;
+    g_instanceLock.Release();
+    g_instanceLockHeld = false;
+}
+
+void StartUpPlatform() {
+    g_running = 1;
+    g_inactive = 0;
+    plat::window::InstallMessagePresenter();
+    InitAllocationRegistry();
+    GetExeDirectory();
+    InitFileSystem();
+    StartSound();
+    InitTimer();
+    g_steamWrapper = std::make_unique<SteamWrapper>();
+    StartSteamClient();
+    plat::window::SetEventHandler(WindowProcHandler, nullptr);
+    StartUpDisplay();
+    ResetMovieState();
+    CreateGLibInstance();
+    InitInputDevices(GetMainWindowHandle());
+    InstallCoreMainSequenceServices();
+    CheckSingleInstance();
+}
+
+void BeginFrame(double elapsedSeconds) {
+    SetVirtualScreen(kFrameVirtualScreen);
+    if (ExistingInputDevices().keyboard == nullptr) InitInputDevices(GetMainWindowHandle());
+    CheckAltEnterRelease();
+    UpdateInput(elapsedSeconds);
+    if (sce::SampleUtil::Graphics::GraphicsContext* context = GetGraphicsContext()) {
+        if (context->GetDefaultRenderTarget() != nullptr) {
+            context->SetRenderTarget(context->GetDefaultRenderTarget(), context->GetDefaultDepthStencilSurface());
+        }
+    }
+    SetDepthRemap2D(false);
+    KZT_GLib& glib = CreateGLibInstance();
+    glib.BeginFrame();
+    glib.Clear(0, 0, 0, 255);
+    glib.SelectVertexShader(0);
+    glib.SelectFragmentShader(2, 1);
+    SetDepthMode2D(0, 6, 1);
+    SetVirtualScreen(kFrameVirtualScreen);
+}
+
+void EndFrame() {
+    sce::SampleUtil::Graphics::GraphicsContext* context = GetGraphicsContext();
+    if (context == nullptr) {
+        // Without a context there is nothing to present, but the window's events still reach the procedure.
+        if (plat::window::PumpEvents()) RequestQuit();
+        return;
+    }
+    context->ResetRenderTarget();
+    context->Flip(1);
+}
+
+uint8_t IsRunning() { return g_running; }
+
+uint8_t IsInactive() { return g_inactive; }
+
+void EnterInactiveState() {
+    g_inactive = 1;
+    MuteSound(true);
+    SetMoviePaused(1);
+}
+
+void LeaveInactiveState() {
+    g_inactive = 0;
+    MuteSound(false);
+    SetMoviePaused(0);
+}
+
+uint8_t RequestQuit() {
+    ReleaseInstanceLock();
+    EnterInactiveState();
+    FlushGameOptionsFile();
+    RestoreDesktopMode();
+    ReleaseCommonTextures();
+    while (IsSaveOperationRunning()) {
+        if (PollSaveOperation() != 0) break;
+        plat::os::SleepMs(1);
+    }
+    g_running = 0;
+    return 0;
+}
+
+int ShutDownPlatform() {
+    FreeMapViewBuffer(g_mapViewBuffer);
+    g_mapViewBuffer = nullptr;
+    ReleaseEffectPackages();
+    ReleaseAllTextureGroups();
+    ResetAchievementStats();
+    ShutDownSteam();
+    g_steamWrapper.reset();
+    // The 5 ms timer period of other systems has no counterpart here, so there is nothing to end. The process end
+    // here runs static destructors while the audio device's thread would still mix: the movie's sound and the sound
+    // manager are taken down first, which closes the device.
+    ResetMovieState();
+    ShutdownSound();
+    return 0;
+}
+
+int RunFastLoop(double elapsedSeconds) {
+    int frames = 0;
+    if (IsEventSkipping() && GetScreenFadeState() == kScreenFadeHeld) {
+        SetFastLoopFlag();
+        while (IsEventSkipping()) {
+            BeginFrame(elapsedSeconds);
+            MainSequence(elapsedSeconds);
+            TraceMainSequenceState();
+            ++frames;
+        }
+    }
+    ClearFastLoopFlag();
+    return frames;
+}
+
+void ResetGameMainState() {
+    g_running = 1;
+    g_inactive = 0;
+    ReleaseInstanceLock();
+    g_tracedMainState = UINT32_MAX;
+}
+
+int GameMain() {
+    InitDebugLogFromEnvironment();
+    AcquireInstanceLock();
+    int number = 0;
+    for (const StartUpStep& step : kStartUpSteps) {
+        DebugTraceF("START UP %d %s", ++number, step.name);
+        step.run();
+    }
+    double previous = g_startTime;
+    double elapsed = g_startTime;
+    while (RunFramePass(elapsed)) {
+        const double now = GetTimeSeconds();
+        elapsed = now - previous;
+        previous = now;
+    }
+    return g_shutDownResult < 0 ? -1 : 0;
+}

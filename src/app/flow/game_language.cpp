@@ -1,0 +1,155 @@
+#include "app/flow/game_language.h"
+
+#include "app/progress/game_progress.h"
+#include "app/flow/main_sequence_services.h"
+#include "app/flow/soft_reset.h"
+#include "app/store/steam_services.h"
+#include "data/scenario_table.h"
+#include "data/screen_fill.h"
+#include "draw2d/effect_slots.h"
+#include "intermission/im_resources.h"
+#include "map/map_resources.h"
+#include "music/sound_select.h"
+#include "rules/ability_tables.h"
+#include "save/save_operations.h"
+#include "script/add_on_lists.h"
+#include "script/bonus_scenario.h"
+#include "ui/language_variant_choice.h"
+#include "ui/message_text.h"
+#include "ui/sys_text.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<const char*, 5> kLanguageCodes = {"JP", "EN", "HG", "TW", "HK"};
+constexpr std::array<const char*, 5> kLanguagePackCodes = {"JP", "EN", "HG", "CN", "CN"};
+
+struct LanguageNameEntry {
+    std::string_view name;
+    uint8_t language;
+};
+constexpr std::array<LanguageNameEntry, 5> kLanguageNames = {{
+    {"japanese", 0},
+    {"english", 1},
+    {"koreana", 2},
+    {"schinese", 3},
+    {"tchinese", 3},
+}};
+
+uint8_t g_appliedLanguage = 255;
+PlatformInfo g_platformInfo;
+
+// The Chinese-variant choice.
+struct VariantChoice {
+    int result = -1;
+    bool opened = false;
+    int framesSinceResult = 0;
+    bool enabled = true;
+};
+VariantChoice g_variantChoice;
+
+bool IsChineseVariant(int language) { return language == 3 || language == 4; }
+
+std::size_t LanguageSlot() {
+    const uint8_t language = GetSystemProgress().language;
+    return language < kLanguageCodes.size() ? language : 0;
+}
+
+}  // namespace
+
+void SelectLanguageFromSteam() { SelectLanguageByName(GetSteamGameLanguage()); }
+
+void SelectLanguageByName(std::string_view name) {
+    ClearPlatformInfo(g_platformInfo);
+    SystemProgress& system = GetSystemProgress();
+    // A name outside the table means English, chosen.
+    system.language = 1;
+    system.languageChosen = 1;
+    for (const LanguageNameEntry& entry : kLanguageNames) {
+        if (entry.name == name) {
+            system.language = entry.language;
+            system.languageChosen = entry.language == 3 ? 0 : 1;
+            break;
+        }
+    }
+    GetMainSequenceServices().setConfirmCancelSwap(system.language != 0);
+}
+
+void StoreAppliedLanguage(int index) { g_appliedLanguage = static_cast<uint8_t>(index); }
+int GetAppliedLanguage() { return g_appliedLanguage; }
+int GetLanguageIndex() { return GetSystemProgress().language; }
+const char* GetLanguageCode() { return kLanguageCodes[LanguageSlot()]; }
+const char* GetLanguagePackCode() { return kLanguagePackCodes[LanguageSlot()]; }
+
+void LanguageChoiceStart() {
+    g_variantChoice = VariantChoice{};
+    SystemProgress& system = GetSystemProgress();
+    if (!IsChineseVariant(g_appliedLanguage)) {
+        system.languageChosen = 1;
+    } else if (!IsChineseVariant(system.language)) {
+        system.languageChosen = 0;
+    }
+}
+
+int LanguageChoiceStep() {
+    SystemProgress& system = GetSystemProgress();
+    if (system.languageChosen != 0) {
+        if (g_appliedLanguage == 3) {
+            if (system.language != 4) system.language = 3;
+        } else {
+            system.language = g_appliedLanguage;
+        }
+        return 0;
+    }
+    const int result = ChooseChineseVariant();
+    if (result == -1) return 1;
+    system.languageChosen = 1;
+    system.language = static_cast<uint8_t>(result);
+    return 0;
+}
+
+int ChooseChineseVariant() {
+    VariantChoice& choice = g_variantChoice;
+    if (choice.result != -1) {
+        // The frame that found the choice reports nothing yet; the answer comes from the next call on.
+        return choice.framesSinceResult++ == 0 ? -1 : choice.result;
+    }
+    if (!choice.enabled) return -1;
+    if (!choice.opened) {
+        OpenLanguageVariantChoice(GetSystemProgress().language == 4 ? 1 : 0);
+        choice.opened = true;
+    }
+    DrawPendingScreenFillDefault();
+    const int entry = StepLanguageVariantChoice();
+    if (entry >= 0) {
+        choice.result = entry == 1 ? 4 : 3;
+        CloseLanguageVariantChoice();
+    }
+    return -1;
+}
+
+void ApplyLanguage() {
+    ReloadSystemTexts(GetLanguageIndex());
+    ReloadLanguageTables();
+    LoadLanguageTextTable(-1, 0);
+    ReloadSoundSelectDefaults();
+    ReloadLanguageImages();
+    ReloadEffectTextures();
+    g_appliedLanguage = GetSystemProgress().language;
+    StoreSoftResetLock(0);
+    PostSoftResetReason(kResetToTitle);
+}
+
+void ReloadLanguageTables() {
+    const char* code = GetLanguageCode();
+    LoadMessageTexts(code);
+    LoadScenarioTable(code);
+    LoadHintTexts(code);
+    LoadBonusScenarioTexts(code);
+    LoadAbilityTables(code);
+    InitSaveSlotTable();
+    ResetAddOnState();
+}
+
+PlatformInfo& GetPlatformInfo() { return g_platformInfo; }

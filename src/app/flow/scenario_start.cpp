@@ -1,0 +1,125 @@
+#include "app/flow/scenario_start.h"
+
+#include "app/progress/game_progress.h"
+#include "app/flow/main_sequence_services.h"
+#include "app/flow/play_time.h"
+#include "app/flow/soft_reset.h"
+#include "data/scenario_table.h"
+#include "script/bonus_scenario.h"
+#include "script/stage_start.h"
+#include "script/text_draw.h"
+#include "ui/text_utils.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kRetryTextColor = 0xFFFFFFFFu;
+
+// The start routine to run again from the retry screen; null while no retry screen shows.
+void (*g_scenarioRetry)() = nullptr;
+bool g_flag536BeforeReset = false;
+
+std::string_view ScenarioNameField(const char (&field)[8]) { return {field, strnlen(field, sizeof field)}; }
+
+// The current scenario name, zero-terminated.
+const char* CurrentScenarioName(char (&buffer)[9]) {
+    std::memcpy(buffer, GetGameProgress().currentScenario, 8);
+    buffer[8] = '\0';
+    return buffer;
+}
+
+void StartCurrentScenario(int startMode) {
+    char name[9];
+    StartScenarioEvent(CurrentScenarioName(name), startMode);
+}
+
+bool CurrentIsPastFirstOfGroup() {
+    char name[9];
+    return IsScenarioPastFirstOfGroup(CurrentScenarioName(name));
+}
+
+void RunRetryScreen() {
+    ResetTextStyleWithSize(32, 0);
+    char name[9];
+    char wide[128];
+    char line[192];
+    std::snprintf(line, sizeof line, "ステージ%s", ToFullWidth(CurrentScenarioName(name), wide, sizeof wide));
+    DrawTextAt720p(line, 640.0f, 296.0f, 1.0f, kRetryTextColor, 0);
+    DrawTextAt720p("未実装のステージです", 640.0f, 328.0f, 1.0f, kRetryTextColor, 0);
+    DrawTextAt720p("○：読み込みをリトライ", 640.0f, 392.0f, 1.0f, kRetryTextColor, 0);
+    DrawTextAt720p("×：タイトルに戻る　　", 640.0f, 424.0f, 1.0f, kRetryTextColor, 0);
+
+    const MainSequenceServices& services = GetMainSequenceServices();
+    if (services.isTriggered(kActionBitOk)) {
+        void (*retry)() = g_scenarioRetry;
+        g_scenarioRetry = nullptr;
+        retry();
+    } else if (services.isTriggered(kActionBitCancel)) {
+        StoreSoftResetLock(0);
+        PostSoftResetReason(kResetToTitle);
+        g_scenarioRetry = nullptr;
+    }
+}
+
+}  // namespace
+
+std::string_view ResolveScenarioName(const char* name) {
+    if (name == nullptr) return {};
+    const GameProgress& g = GetGameProgress();
+    if (std::strcmp(name, "_now_") == 0) return ScenarioNameField(g.currentScenario);
+    if (std::strcmp(name, "_next_") == 0) return ScenarioNameField(g.nextScenario);
+    return name;
+}
+
+void StartFirstScenario() {
+    if (GetGameProgress().playthroughCount == 0) ResetBonusPairTable();
+    SetCurrentScenario(GameFlagGet(67) != 0 ? "001a" : "002a");
+    StartCurrentScenario(CurrentIsPastFirstOfGroup() ? 2 : 1);
+}
+
+void StartScenario600() {
+    SetCurrentScenario("600");
+    StartCurrentScenario(1);
+}
+
+void StartNextScenario() {
+    char name[9];
+    if (GetScenarioKind(CurrentScenarioName(name)) == 5) {
+        g_flag536BeforeReset = GameFlagGet(536) != 0;
+        StoreSoftResetLock(0);
+        PostSoftResetReason(kResetNextPlaythrough);
+        return;
+    }
+    SetCurrentScenario(nullptr);
+    const bool secondPart = CurrentIsPastFirstOfGroup() && std::strcmp(CurrentScenarioName(name), "068b") != 0;
+    StartCurrentScenario(secondPart ? 2 : 1);
+}
+
+void StartSameScenario() { StartCurrentScenario(3); }
+
+int PollScenarioStart(int mainState) {
+    if (g_scenarioRetry != nullptr) {
+        RunRetryScreen();
+        return 0;
+    }
+    char name[9];
+    uint8_t loaded = 0;
+    if (PollStageScriptLoad(CurrentScenarioName(name), &loaded)) return 0;
+    if (loaded != 0) {
+        if (mainState == 44 || mainState == 48) RestartPlayTime();
+        return 1;
+    }
+    switch (mainState) {
+    case 44: g_scenarioRetry = &StartFirstScenario; break;
+    case 48: g_scenarioRetry = &StartScenario600; break;
+    case 50: g_scenarioRetry = &StartNextScenario; break;
+    default: g_scenarioRetry = &StartSameScenario; break;
+    }
+    return 0;
+}
+
+bool IsRetryScreenShowing() { return g_scenarioRetry != nullptr; }
+void ClearScenarioRetry() { g_scenarioRetry = nullptr; }
+bool WasFlag536SetBeforeReset() { return g_flag536BeforeReset; }

@@ -1,0 +1,211 @@
+#include "app/flow/soft_reset.h"
+
+#include "app/boot/debug_trace.h"
+#include "app/settings/display_modes.h"
+#include "app/boot/frame_clock.h"
+#include "app/flow/game_flow.h"
+#include "app/progress/game_progress.h"
+#include "app/flow/main_sequence.h"
+#include "app/flow/main_sequence_services.h"
+#include "app/boot/memory.h"
+#include "app/flow/scenario_start.h"
+#include "battleanim/battle_animation.h"
+#include "data/tag_lists.h"
+#include "dialogue/dialogue_layer.h"
+#include "draw2d/effect_slots.h"
+#include "draw2d/renderer2d.h"
+#include "draw2d/screen_fade.h"
+#include "draw2d/texture_group.h"
+#include "intermission/im_resources.h"
+#include "map/map_loop.h"
+#include "music/sound_select.h"
+#include "rules/protagonist_names.h"
+#include "script/bonus_scenario.h"
+#include "script/scenario_flow.h"
+#include "ui/ui_tasks.h"
+
+namespace {
+
+constexpr uint32_t kFirstResetReason = 1;
+constexpr uint32_t kLastResetReason = 11;
+
+int32_t g_softResetLock = 1;
+uint32_t g_softResetReason = 0;
+int32_t g_softResetSubState = 0;
+int32_t g_drainCountdown = 0;
+int32_t g_startWindow = 0;
+
+// States in which no reason is taken: the reset itself, the boot logos and the read of the slot descriptions.
+bool IsResetClosedState(uint32_t state) { return state == 11 || state == 28 || state == 29 || state == 35; }
+
+void EnterSoftReset() {
+    g_softResetLock = 1;
+    g_softResetSubState = 1;
+    SetMainSequence(kSeqSoftReset);
+}
+
+void TearDownForSoftReset() {
+    if (HasMapView()) DrawMapView();
+    ResetEffectScreenFlag();
+    ResetUILayer();
+    ResetGameFlowForSoftReset();
+    ResetDialogueLayer();
+    GetMainSequenceServices().resetSound();
+    ReleaseBattleAnimation();
+    ReleaseSoundSelectObjects();
+    ReleaseAllTextureGroups();
+    ResetImSceneKit();
+    RestoreTextStyleBackup();
+    // The blocks themselves go at the end of this frame, after every layer has released what it tracks.
+    RequestReleaseAll();
+    StopScreenFade();
+    ResetMapOverlays();
+}
+
+void ReEnterAfterSoftReset(uint32_t reason) {
+    g_softResetLock = 0;
+    BuildPlayerTagsForward();
+    switch (reason) {
+    case kResetGameClear:
+        RestartStageAfterReset();
+        break;
+    case kResetNextPlaythrough:
+        if (WasFlag536SetBeforeReset()) GameFlagSet(536);
+        GetGameProgress().gameMode = 0;
+        SetMainSequence(45);
+        break;
+    case kResetGameOver:
+        ApplyProtagonistNames();
+        GameOverFollowUp();
+        break;
+    case kResetBonusA:
+        BonusFollowUpA();
+        break;
+    case kResetGameOverBonus:
+        ApplyProtagonistNames();
+        BonusFollowUpC();
+        break;
+    case kResetBonusB:
+        BonusFollowUpB();
+        break;
+    case kResetGameOverBonusTable:
+        ApplyProtagonistNames();
+        ApplyBonusTableFlags();
+        break;
+    default:
+        break;
+    }
+    ResetImPerSequence();
+    g_softResetReason = 0;
+}
+
+void FinishSoftReset() {
+    const uint32_t reason = g_softResetReason;
+    switch (reason) {
+    case kResetToTitle:
+        --g_startWindow;
+        GetMainSequenceServices().releaseMouse();
+        if (GetMainSequenceServices().isHeld(kActionBitStart)) {
+            g_softResetLock = 1;
+            ResetGameProgress(0);
+            SetMainSequence(18);
+        }
+        if (GetMainSequence() != 18) {
+            ResetGameProgress(0);
+            DebugTrace("SOFT REST");
+            SetMainSequence(35);
+        }
+        break;
+    case kResetGameClear:
+    case kResetGameOver:
+        ResetGameProgress(1);
+        break;
+    case kResetNextPlaythrough:
+        ResetGameProgress(2);
+        break;
+    case kResetLoadedImage:
+        ResetGameProgress(0);
+        SetMainSequence(27);
+        break;
+    case 3:
+    case 6:
+        // Nothing posts these; were one to arrive it would leave the sequence in state 11 with no step, so it
+        // goes to the title like reason 1.
+        ResetGameProgress(0);
+        SetMainSequence(35);
+        break;
+    default:
+        ResetGameProgress(0);
+        break;
+    }
+    g_softResetSubState = 0;
+    ReEnterAfterSoftReset(reason);
+}
+
+}  // namespace
+
+void PostSoftResetReason(uint32_t reason) {
+    if (g_softResetLock == 1 || IsResetClosedState(GetMainSequence())) return;
+    if (reason < kFirstResetReason || reason > kLastResetReason) return;
+    g_softResetReason = reason;
+}
+
+void StoreSoftResetLock(int32_t value) { g_softResetLock = value; }
+
+void ResetSoftResetForStart() {
+    g_softResetLock = 1;
+    g_softResetSubState = 0;
+    g_softResetReason = 0;
+    g_drainCountdown = 0;
+    g_startWindow = 0;
+}
+
+void SoftResetTrigger() {
+    if (g_softResetLock == 1 || IsResetClosedState(GetMainSequence())) return;
+    if (GetMainSequenceServices().isTriggered(kActionBitSoftReset)) {
+        if (g_softResetReason == 0) g_softResetReason = kResetToTitle;
+    } else if (g_softResetReason == 0) {
+        return;
+    }
+    EnterSoftReset();
+}
+
+void SoftReset() {
+    switch (g_softResetSubState) {
+    case 0:
+        // State 11 entered without the trigger: run the reset to the title rather than stand still.
+        if (g_softResetReason == 0) g_softResetReason = kResetToTitle;
+        g_softResetLock = 1;
+        g_softResetSubState = 1;
+        [[fallthrough]];
+    case 1:
+        SetFrameRate(1);
+        SetOutputScaleOverride(false);
+        g_drainCountdown = 4;
+        StopScreenFade();
+        SetFrameViewportSubIndex(1);
+        g_softResetSubState = 2;
+        break;
+    case 2:
+        if (!GetMainSequenceServices().requestMovieStop() || GetEffectPackageLoaderState() != 0) break;
+        if (g_drainCountdown > 0 && --g_drainCountdown == 0) FinishAllEffects();
+        UpdateEffectSlots(6);
+        if (CountPreloadedEffectSlots() == kEffectSlotCount && !GetMainSequenceServices().isLoadLayerBusy() &&
+            g_drainCountdown == 0) {
+            TearDownForSoftReset();
+            g_softResetSubState = 3;
+            g_startWindow = 30;
+        }
+        break;
+    case 3:
+        FinishSoftReset();
+        break;
+    default:
+        g_softResetSubState = 0;
+        break;
+    }
+}
+
+int32_t GetSoftResetLock() { return g_softResetLock; }
+uint32_t GetSoftResetReason() { return g_softResetReason; }
+int32_t GetSoftResetSubState() { return g_softResetSubState; }

@@ -1,0 +1,303 @@
+#include "graphics/core/graphics_context.h"
+
+#include "app/boot/fatal_error.h"
+#include "graphics/core/buffer.h"
+#include "graphics/core/device_check.h"
+#include "graphics/shaders/program.h"
+#include "graphics/core/render_target.h"
+#include "graphics/core/texture.h"
+#include "platform/gpu/context.h"
+#include "platform/gpu/device.h"
+#include "platform/gpu/swap_chain.h"
+#include "platform/gpu/texture.h"
+#include "platform/window/events.h"
+#include "platform/window/window.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace sce::SampleUtil::Graphics {
+
+GraphicsContext::~GraphicsContext() = default;
+
+namespace Dx11 {
+GraphicsContextDx11::~GraphicsContextDx11() = default;
+}
+
+namespace Impl {
+
+// ---- frame buffer -----------------------------------------------------------------------------------------------
+
+FrameBufferImpl::FrameBufferImpl() = default;
+
+FrameBufferImpl::~FrameBufferImpl() { Release(); }
+
+void FrameBufferImpl::DestroyTargets() {
+    if (m_defaultSurface != nullptr) ReleaseResource(static_cast<DepthStencilSurface*>(m_defaultSurface));
+    if (m_backBufferTarget != nullptr) ReleaseResource(static_cast<RenderTarget*>(m_backBufferTarget));
+    if (m_backBufferStorage != nullptr) ReleaseResource(static_cast<Texture2dBuffer*>(m_backBufferStorage));
+    m_defaultSurface = nullptr;
+    m_backBufferTarget = nullptr;
+    m_backBufferStorage = nullptr;
+}
+
+void FrameBufferImpl::Release() {
+    if (m_swapChain && m_swapChain->IsFullscreen()) plat::window::SetWindowed();
+    DestroyTargets();
+    m_swapChain.reset();
+}
+
+RenderTarget* FrameBufferImpl::GetBackBufferTarget() const { return m_backBufferTarget; }
+
+int32_t FrameBufferImpl::CreateSwapChain(GraphicsLoaderImpl* loader, uint32_t width, uint32_t height, int32_t msaaMode,
+                                         int32_t /*bufferCount*/) {
+    plat::gpu::Device* device = loader != nullptr ? loader->GetDevice() : nullptr;
+    plat::gpu::Context* context = loader != nullptr ? loader->GetImmediateContext() : nullptr;
+    if (device == nullptr || context == nullptr) return kStatusRefused;
+    if (m_swapChain) {
+        DestroyTargets();
+        context->SetRenderTargets(nullptr, nullptr);
+        context->SetShaderResource(plat::gpu::Stage::Vertex, 0, nullptr);
+        context->SetShaderResource(plat::gpu::Stage::Fragment, 0, nullptr);
+        context->ClearState();
+        context->Flush();
+        if (m_swapChain->ResizeBuffers(width, height) != plat::gpu::kOk) m_swapChain.reset();
+    }
+    if (!m_swapChain) {
+        const SampleDesc samples = loader->GetMultisampleDesc(msaaMode);
+        const plat::gpu::Status status = device->CreateSwapChain(width, height, samples.count, m_swapChain);
+        if (status != plat::gpu::kOk) {
+            Release();
+            return static_cast<int32_t>(status);
+        }
+    }
+    m_window = plat::window::MainWindow();
+
+    m_backBufferStorage = new (std::nothrow) Texture2dBufferImpl();
+    if (m_backBufferStorage == nullptr) {
+        Release();
+        return kStatusRefused;
+    }
+    m_backBufferStorage->Wrap(loader, &m_swapChain->BackBuffer());
+
+    m_backBufferTarget = new (std::nothrow) RenderTargetImpl();
+    const int32_t targetResult =
+        m_backBufferTarget != nullptr ? m_backBufferTarget->InitOnStorage(loader, m_backBufferStorage) : kStatusRefused;
+    if (targetResult != 0) {
+        Release();
+        return targetResult;
+    }
+    m_defaultSurface = new (std::nothrow) DepthStencilSurfaceImpl();
+    const int32_t surfaceResult =
+        m_defaultSurface != nullptr
+            ? m_defaultSurface->Init(loader, width, height, plat::gpu::Format::D24_UNORM_S8_UINT, msaaMode)
+            : kStatusRefused;
+    if (surfaceResult != 0) {
+        Release();
+        return surfaceResult;
+    }
+    return 0;
+}
+
+// ---- construction and device ------------------------------------------------------------------------------------
+
+GraphicsContextImpl::GraphicsContextImpl() = default;
+
+GraphicsContextImpl::~GraphicsContextImpl() {
+    if (m_pendingVertexUniformBuffer != nullptr) m_pendingVertexUniformBuffer->Unmap();
+    if (m_pendingFragmentUniformBuffer != nullptr) m_pendingFragmentUniformBuffer->Unmap();
+    m_frameBuffer.Release();
+    m_loader.SetDevice(nullptr, nullptr);
+    m_immediateContext = nullptr;
+    m_device.reset();
+    if (m_ownsWindow) plat::window::DestroyMainWindow();
+}
+
+int32_t GraphicsContextImpl::CreateMainWindow(uint32_t width, uint32_t height) {
+    if (!plat::window::CreateMainWindow("DUN_A", static_cast<int32_t>(width), static_cast<int32_t>(height))) {
+        std::printf("%s\n", plat::window::LastError());
+        return kStatusFail;
+    }
+    m_ownsWindow = true;
+    m_frameBuffer.m_window = plat::window::MainWindow();
+    return 0;
+}
+
+int32_t GraphicsContextImpl::InitGraphicsDevice(uint32_t width, uint32_t height) {
+    // The GL context comes with the window, so the window is made first.
+    const bool deviceCreated = CreateMainWindow(width, height) == 0 && plat::gpu::Device::Create(m_device) == plat::gpu::kOk;
+    FormatQuery rgba8;
+    FormatQuery depth24Stencil8;
+    if (deviceCreated) {
+        rgba8.succeeded = m_device->CheckFormatSupport(plat::gpu::Format::R8G8B8A8_UNORM, rgba8.support) == plat::gpu::kOk;
+        depth24Stencil8.succeeded =
+            m_device->CheckFormatSupport(plat::gpu::Format::D24_UNORM_S8_UINT, depth24Stencil8.support) == plat::gpu::kOk;
+    }
+    if (const char* failure = DeviceCheckFailure(deviceCreated, rgba8, depth24Stencil8)) FatalError("%s", failure);
+    m_immediateContext = &m_device->ImmediateContext();
+    m_loader.SetDevice(m_device.get(), m_immediateContext);
+    InitRenderStates();
+    m_bindings.Init(m_immediateContext, &m_loader.GetMutex());
+    m_pendingVertexUniformBuffer = nullptr;
+    m_pendingFragmentUniformBuffer = nullptr;
+    return 0;
+}
+
+void GraphicsContextImpl::InitRenderStates() {
+    m_renderState.Init(m_immediateContext, &m_loader.GetMutex());
+    plat::gpu::DepthStencilDesc& depth = m_renderState.m_depthStencilDesc;
+    depth = plat::gpu::DepthStencilDesc{};
+    depth.depthEnable = true;
+    depth.depthWriteMask = plat::gpu::DepthWriteMask::All;
+    depth.depthFunc = plat::gpu::Comparison::LessEqual;
+    depth.stencilEnable = false;
+    depth.stencilReadMask = 0xFF;
+    depth.stencilWriteMask = 0xFF;
+    depth.frontFace = plat::gpu::StencilFaceDesc{};
+    depth.backFace = plat::gpu::StencilFaceDesc{};
+    m_renderState.m_stencilRef = 0;
+    m_renderState.ApplyDepthStencil();
+
+    plat::gpu::RasterizerDesc& raster = m_renderState.m_rasterizerDesc;
+    raster.fillMode = plat::gpu::FillMode::Solid;
+    raster.cullMode = plat::gpu::CullMode::None;
+    raster.frontCounterClockwise = false;
+    raster.depthBias = 0;
+    raster.depthBiasClamp = 0.0f;
+    raster.slopeScaledDepthBias = 0.0f;
+    raster.depthClipEnable = false;
+    raster.scissorEnable = false;
+    raster.multisampleEnable = true;
+    raster.antialiasedLineEnable = true;
+    m_renderState.ApplyRasterizer(true);
+}
+
+int32_t GraphicsContextImpl::ResizeFrameBuffer(uint32_t width, uint32_t height,
+                                               const FrameBufferParameters* parameters) {
+    const FrameBufferParameters defaults;
+    const FrameBufferParameters& p = parameters != nullptr ? *parameters : defaults;
+    // The old back buffer and default surface are destroyed; the context must not keep pointing at them.
+    if (m_currentTarget == m_frameBuffer.m_backBufferTarget) m_currentTarget = nullptr;
+    if (m_currentSurface == m_frameBuffer.m_defaultSurface) m_currentSurface = nullptr;
+    const int32_t result = m_frameBuffer.CreateSwapChain(&m_loader, width, height, p.msaaMode, p.bufferCount);
+    SetViewport(0, 0, width, height, 0.0f, 1.0f);
+    return result;
+}
+
+bool GraphicsContextImpl::IsFullscreen() const {
+    return m_frameBuffer.m_swapChain != nullptr && m_frameBuffer.m_swapChain->IsFullscreen();
+}
+
+plat::window::Window* GraphicsContextImpl::GetWindowHandle() const { return m_frameBuffer.m_window; }
+
+VertexProgram* GraphicsContextImpl::GetVertexProgram() const { return m_vertexProgram; }
+
+plat::gpu::Device* GraphicsContextImpl::GetDevice() { return m_loader.GetDevice(); }
+
+// ---- slots of this Part -----------------------------------------------------------------------------------------
+
+DisplayInfo* GraphicsContextImpl::GetDisplayInfo(DisplayInfo* out) {
+    if (out == nullptr) return nullptr;
+    out->reserved0 = 0;
+    out->reserved1 = 2;
+    out->width = m_frameBuffer.m_swapChain ? m_frameBuffer.m_swapChain->Width() : 0;
+    out->height = m_frameBuffer.m_swapChain ? m_frameBuffer.m_swapChain->Height() : 0;
+    out->window = m_frameBuffer.m_window;
+    return out;
+}
+
+RenderTarget* GraphicsContextImpl::GetDefaultRenderTarget() { return m_frameBuffer.m_backBufferTarget; }
+
+DepthStencilSurface* GraphicsContextImpl::GetDefaultDepthStencilSurface() { return m_frameBuffer.m_defaultSurface; }
+
+RenderTarget* GraphicsContextImpl::GetRenderTarget() { return m_currentTarget; }
+
+DepthStencilSurface* GraphicsContextImpl::GetDepthStencilSurface() { return m_currentSurface; }
+
+int32_t GraphicsContextImpl::Flip(int32_t syncInterval) {
+    // A quit request ends the process before anything more is presented.
+    if (plat::window::PumpEvents()) {
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    if (m_frameBuffer.m_swapChain) m_frameBuffer.m_swapChain->Present(syncInterval);
+    return 0;
+}
+
+int32_t GraphicsContextImpl::saveBackBufferAsBmp(const char* /*path*/) {
+    std::printf("saveBackBufferAsBmp is not yet implemented\n");
+    return 0;
+}
+
+int32_t GraphicsContextImpl::ReadBack(void* dest, Buffer* buffer, uint32_t /*offset*/, uint32_t /*length*/) {
+    if (dest == nullptr || buffer == nullptr) return kStatusNullArgument;
+    // Only read-write structured buffers can be read back, and no factory makes one.
+    return kStatusRefused;
+}
+
+// ---- loader slots, forwarded ------------------------------------------------------------------------------------
+
+int32_t GraphicsContextImpl::CreateVertexStageProgram(Program** out, const void* code, uint32_t size, int32_t flag) {
+    return m_loader.CreateVertexStageProgram(out, code, size, flag);
+}
+int32_t GraphicsContextImpl::CreateFragmentStageProgram(Program** out, const void* code, uint32_t size,
+                                                        int32_t flag) {
+    return m_loader.CreateFragmentStageProgram(out, code, size, flag);
+}
+int32_t GraphicsContextImpl::CreateVertexProgram(VertexProgram** out, Program* program,
+                                                 const VertexAttribute* attributes, uint32_t attributeCount,
+                                                 const uint32_t* streamWords, uint32_t streamCount) {
+    return m_loader.CreateVertexProgram(out, program, attributes, attributeCount, streamWords, streamCount);
+}
+int32_t GraphicsContextImpl::CreateFragmentProgram(FragmentProgram** out, Program* program, Program* vertexStage,
+                                                   const BlendPreset* blend) {
+    return m_loader.CreateFragmentProgram(out, program, vertexStage, blend);
+}
+int32_t GraphicsContextImpl::CloneVertexProgram(VertexProgram** out, VertexProgram* source) {
+    return m_loader.CloneVertexProgram(out, source);
+}
+int32_t GraphicsContextImpl::CloneFragmentProgram(FragmentProgram** out, FragmentProgram* source) {
+    return m_loader.CloneFragmentProgram(out, source);
+}
+int32_t GraphicsContextImpl::CreateIndexBuffer(IndexBuffer** out, uint32_t size) {
+    return m_loader.CreateIndexBuffer(out, size);
+}
+int32_t GraphicsContextImpl::CreateVertexBuffer(VertexBuffer** out, uint32_t size) {
+    return m_loader.CreateVertexBuffer(out, size);
+}
+int32_t GraphicsContextImpl::CreateUniformBuffer(UniformBuffer** out, uint32_t size) {
+    return m_loader.CreateUniformBuffer(out, size);
+}
+int32_t GraphicsContextImpl::CreateBuffer(Buffer** out, uint32_t size, int32_t usage, uint32_t bindFlags,
+                                          uint32_t stride) {
+    return m_loader.CreateBuffer(out, size, usage, bindFlags, stride);
+}
+int32_t GraphicsContextImpl::CreateTexture2dBuffer(Texture2dBuffer** out, int32_t format, uint32_t width,
+                                                   uint32_t height, uint32_t mipCount, int32_t usage,
+                                                   uint32_t bindFlags, int32_t msaaMode) {
+    return m_loader.CreateTexture2dBuffer(out, format, width, height, mipCount, usage, bindFlags, msaaMode);
+}
+int32_t GraphicsContextImpl::CreateRenderTarget(RenderTarget** out, uint32_t width, uint32_t height) {
+    return m_loader.CreateRenderTarget(out, width, height);
+}
+int32_t GraphicsContextImpl::CreateDepthStencilSurface(DepthStencilSurface** out, uint32_t width, uint32_t height) {
+    return m_loader.CreateDepthStencilSurface(out, width, height);
+}
+int32_t GraphicsContextImpl::CreateTextureFromFile(Texture** out, const char* path) {
+    return m_loader.CreateTextureFromFile(out, path);
+}
+int32_t GraphicsContextImpl::CreateTextureFromMemory(Texture** out, const void* data, uint32_t size) {
+    return m_loader.CreateTextureFromMemory(out, data, size);
+}
+int32_t GraphicsContextImpl::CreateTexture(Texture** out, int32_t format, uint32_t width, uint32_t height,
+                                           uint32_t mipCount) {
+    return m_loader.CreateTexture(out, format, width, height, mipCount);
+}
+Program* GraphicsContextImpl::CreateEmptyProgram() { return m_loader.CreateEmptyProgram(); }
+Program* GraphicsContextImpl::CreateEmptyProgram18() { return m_loader.CreateEmptyProgram18(); }
+Program* GraphicsContextImpl::CreateEmptyProgram19() { return m_loader.CreateEmptyProgram19(); }
+Program* GraphicsContextImpl::CreateEmptyProgram20() { return m_loader.CreateEmptyProgram20(); }
+
+}  // namespace Impl
+
+}  // namespace sce::SampleUtil::Graphics

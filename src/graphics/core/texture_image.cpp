@@ -1,0 +1,149 @@
+#include "graphics/core/texture_image.h"
+
+#include "graphics/core/graphics_loader.h"
+#include "graphics/core/image_reader.h"
+#include "graphics/core/texture.h"
+#include "platform/gpu/device.h"
+#include "platform/gpu/texture.h"
+#include "platform/os/paths.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace sce::SampleUtil::Graphics {
+
+namespace {
+
+using plat::gpu::Format;
+
+// Decodes a TGA into an immutable RGBA8 texture. False when the data is no TGA this decoder takes or its pixel
+// buffer cannot be allocated: the image then goes down the general path. True with the result otherwise (the
+// texture lacks storage when the device refuses it).
+bool CreateTgaTexture(Impl::TextureImpl* texture, GraphicsLoader* loader, const void* data, uint32_t size,
+                      int32_t& result) {
+    result = 0;
+    TgaReader reader;
+    if (reader.ReadHeader(data, size) != 0) return false;
+    const uint32_t width = reader.GetWidth();
+    const uint32_t height = reader.GetHeight();
+    const uint32_t pitch = width * 4;
+    std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[static_cast<std::size_t>(pitch) * height]);
+    if (!pixels) {
+        std::printf("malloc failed \n");
+        return false;
+    }
+    reader.ReadPixels(pixels.get(), pitch);
+    reader.Close();
+
+    plat::gpu::Device* device = Impl::DeviceOfLoader(loader);
+    plat::gpu::TextureDesc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.mipLevels = 1;
+    desc.format = Format::R8G8B8A8_UNORM;
+    desc.usage = plat::gpu::Usage::Immutable;
+    desc.bindFlags = plat::gpu::bind::kShaderResource;
+    const plat::gpu::SubresourceData initial{pixels.get(), pitch};
+    std::unique_ptr<plat::gpu::Texture> gpuTexture;
+    if (device == nullptr || device->CreateTexture(desc, &initial, gpuTexture) != plat::gpu::kOk) return true;
+    pixels.reset();
+
+    auto* storage = new (std::nothrow) Impl::Texture2dBufferImpl();
+    if (storage == nullptr) {
+        result = kStatusNoMemory;
+        return true;
+    }
+    // The storage owns the texture it wraps, so it is released with the texture.
+    storage->Adopt(loader, std::move(gpuTexture));
+    texture->AdoptStorage(loader, storage);
+    texture->CreateShaderView(storage->GetDxgiFormat());
+    result = texture->InitSampler();
+    return true;
+}
+
+int32_t StorageCodeOfKind(int32_t kind) {
+    switch (kind) {
+    case kTextureFormatR8:
+        return 3;
+    case kTextureFormatA8:
+        return 10;
+    default:
+        return 1;
+    }
+}
+
+}  // namespace
+
+int32_t CreateTextureFromImage(Impl::TextureImpl* texture, GraphicsLoader* loader, const void* data, uint32_t size) {
+    if (texture == nullptr || data == nullptr) return kStatusNullArgument;
+    if (int32_t result = 0; CreateTgaTexture(texture, loader, data, size, result)) return result;
+
+    ImageReader reader;
+    if (const int32_t r = reader.Open(data, size); r != 0) {
+        reader.Close();
+        return r;
+    }
+    auto* storage = new (std::nothrow) Impl::Texture2dBufferImpl();
+    if (storage == nullptr) {
+        reader.Close();
+        return 0;
+    }
+    const uint32_t mips = reader.GetMipCount() != 0 ? reader.GetMipCount() : 1;
+    if (storage->Init(loader, StorageCodeOfKind(reader.GetFormatKind()), reader.GetWidth(), reader.GetHeight(), mips,
+                      2, 1, 0) != 0) {
+        delete storage;
+        reader.Close();
+        return 0;
+    }
+    texture->AdoptStorage(loader, storage);
+    const Format format = storage->GetDxgiFormat();
+    texture->CreateShaderView(format == Format::R8_TYPELESS         ? Format::R8_UNORM
+                              : format == Format::R8G8B8A8_TYPELESS ? Format::R8G8B8A8_UNORM
+                                                                    : format);
+    if (texture->InitSampler() != 0) {
+        reader.Close();
+        return 0;
+    }
+    uint32_t pitch = 0;
+    if (uint8_t* pixels = static_cast<uint8_t*>(storage->MapForWrite(pitch)); pixels != nullptr) {
+        reader.ReadPixels(pixels, pitch);
+        storage->UnmapTexture();
+    }
+    reader.Close();
+    return 0;
+}
+
+void* ReadWholeFile(const char* path, uint64_t* size) {
+    if (path == nullptr) return nullptr;
+    const std::string resolved = plat::os::ResolvePath(path);
+    std::FILE* file = std::fopen(resolved.c_str(), "rb");
+    if (file == nullptr) return nullptr;
+    // Only a regular file has a size to read (a folder opens too, but reads nothing).
+    struct stat info {};
+    void* buffer = nullptr;
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0) {
+        const auto length = static_cast<std::size_t>(info.st_size);
+        buffer = std::malloc(length > 0 ? length : 1);
+        if (buffer != nullptr && std::fread(buffer, 1, length, file) != length) {
+            std::free(buffer);
+            buffer = nullptr;
+        }
+        if (buffer != nullptr && size != nullptr) *size = length;
+    }
+    std::fclose(file);
+    return buffer;
+}
+
+int32_t LoadTextureFile(Impl::TextureImpl* texture, GraphicsLoader* loader, const char* path) {
+    uint64_t size = 0;
+    void* data = ReadWholeFile(path, &size);
+    if (data == nullptr) return kStatusRefused;
+    const int32_t result =
+        size <= UINT32_MAX ? CreateTextureFromImage(texture, loader, data, static_cast<uint32_t>(size)) : kStatusRefused;
+    std::free(data);
+    return result;
+}
+
+}  // namespace sce::SampleUtil::Graphics

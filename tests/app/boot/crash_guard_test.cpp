@@ -1,0 +1,100 @@
+#include "app/boot/crash_guard.h"
+
+#include "platform/os/fault.h"
+#include "platform/os/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::set<std::string> ReportsBesideExecutable() {
+    std::set<std::string> found;
+    const std::string dir = plat::os::ExecutableDir();
+    const std::string exe = plat::os::ExecutablePath().substr(dir.size() + 1);
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name.rfind(exe + ".", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".dmp") {
+                found.insert(dir + "/" + name);
+            }
+        }
+        closedir(d);
+    }
+    return found;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void RemoveReports() {
+    for (const std::string& path : ReportsBesideExecutable()) std::remove(path.c_str());
+}
+
+TEST(CrashGuard, DumpNameIsExecutableDateAndTime) {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 7;
+    t.tm_min = 8;
+    t.tm_sec = 9;
+    char name[64];
+    ASSERT_TRUE(FormatCrashDumpName(name, "/opt/dun/dun", t));
+    EXPECT_STREQ(name, "/opt/dun/dun.20260305_070809.dmp");
+    char tiny[16];
+    EXPECT_FALSE(FormatCrashDumpName(tiny, "/opt/dun/dun", t));
+    EXPECT_STREQ(tiny, "");
+}
+
+[[gnu::noinline]] void Fault(volatile int* where) { *where = 1; }
+
+TEST(CrashGuardDeathTest, FaultWritesAReportAndExitsWithMinusOne) {
+    RemoveReports();
+    EXPECT_EXIT(
+        {
+            ProcessEntry([]() -> int {
+                Fault(reinterpret_cast<volatile int*>(static_cast<uintptr_t>(16)));
+                return 0;
+            });
+        },
+        testing::ExitedWithCode(255), "");
+    const std::set<std::string> reports = ReportsBesideExecutable();
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string report = ReadAll(*reports.begin());
+    EXPECT_NE(report.find("reason: SIGSEGV"), std::string::npos) << report;
+    EXPECT_NE(report.find("backtrace:"), std::string::npos);
+    RemoveReports();
+}
+
+TEST(CrashGuard, NormalReturnPassesTheResultThrough) {
+    EXPECT_EQ(ProcessEntry([]() -> int { return 0; }), 0);
+    plat::os::RemoveFaultHandler();
+}
+
+TEST(CrashGuard, ChordWritesOneReportPerFiveSeconds) {
+    RemoveReports();
+    ResetCrashReportChord();
+    EXPECT_FALSE(PollCrashReportChord(true, true, false, 0));
+    EXPECT_TRUE(PollCrashReportChord(true, true, true, 1'000'000));
+    EXPECT_FALSE(PollCrashReportChord(true, true, true, 3'000'000));
+    EXPECT_FALSE(PollCrashReportChord(true, true, true, 5'999'999));
+    EXPECT_TRUE(PollCrashReportChord(true, true, true, 6'000'000));
+    const std::set<std::string> reports = ReportsBesideExecutable();
+    ASSERT_FALSE(reports.empty());  // both reports may fall in the same second and share a name
+    EXPECT_NE(ReadAll(*reports.begin()).find("Ctrl+Alt+F9"), std::string::npos);
+    RemoveReports();
+}
+
+}  // namespace

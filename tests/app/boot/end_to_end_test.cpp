@@ -1,0 +1,292 @@
+// The game program itself, started headless on the demo content set: start-up in order, the way to the title
+// screen, a second instance refused, and a clean end on the desktop's quit request. Also the demo set's start-up
+// images and tables, read as the game reads them.
+#include "app/flow/boot_logo.h"
+#include "app/boot/exe_paths.h"
+#include "app/files/file_loader.h"
+#include "app/boot/game_main.h"
+#include "app/boot/memory.h"
+#include "app/files/pack_entry_table.h"
+#include "contentkit/demo.h"
+#include "contentkit/folder_case.h"
+#include "contentkit/startup_content.h"
+#include "draw2d/effect_slots.h"
+#include "graphics/model/collada_loader.h"
+#include "draw2d/texture_group.h"
+#include "graphics/core/image_reader.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+using testsupport::ChildProcess;
+
+constexpr int kStartUpTimeoutMs = 60'000;
+// The boot logos alone take some 16 seconds at 60 frames a second.
+constexpr int kTitleTimeoutMs = 120'000;
+
+class EndToEndTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = std::make_unique<testsupport::TempDir>();
+        const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+        const std::string sourceDir = source != nullptr ? std::string(source) + "/content/demo" : "content/demo";
+        built_ = contentkit::BuildDemoContent({sourceDir, DataDir()}, buildError_);
+        // The game keeps its settings and crash reports beside its executable: a copy here keeps the build tree clean.
+        std::error_code ec;
+        std::filesystem::copy_file(DUN_GAME_EXECUTABLE, *folder_ / "dun", ec);
+        copyError_ = ec.message();
+        copied_ = !ec;
+    }
+    static void TearDownTestSuite() { folder_.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(built_) << buildError_;
+    }
+
+    static std::string DataDir() { return *folder_ / "data"; }
+
+    static std::vector<std::string> GameEnvironment() {
+        return {"SDL_VIDEODRIVER=offscreen",
+                "SDL_AUDIODRIVER=dummy",
+                "DUN_DATA_DIR=" + DataDir(),
+                "DUN_DEBUG_LOG=1",
+                "DUN_LANGUAGE=english",
+                "XDG_RUNTIME_DIR=" + (*folder_ / "run"),
+                "XDG_DATA_HOME=" + (*folder_ / "home")};
+    }
+
+    static std::unique_ptr<testsupport::TempDir> folder_;
+    static bool built_;
+    static bool copied_;
+    static std::string buildError_;
+    static std::string copyError_;
+};
+
+std::unique_ptr<testsupport::TempDir> EndToEndTest::folder_;
+bool EndToEndTest::built_ = false;
+bool EndToEndTest::copied_ = false;
+std::string EndToEndTest::buildError_;
+std::string EndToEndTest::copyError_;
+
+// The numbers of the lines "<prefix><n>..." in order.
+std::vector<std::string> LinesWithPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
+    }
+    return out;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
+    ASSERT_TRUE(copied_) << copyError_;
+    const std::string game = *folder_ / "dun";
+    std::filesystem::create_directories(*folder_ / "run");
+
+    ChildProcess first;
+    ASSERT_TRUE(first.Start(game, GameEnvironment()));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(first.ReadUntil("MAIN SEQUENCE STATE 28", lines, kStartUpTimeoutMs))
+        << (lines.empty() ? std::string("no output") : lines.back());
+
+    // A second instance stops at the end of its platform start-up, once its window exists.
+    ChildProcess second;
+    ASSERT_TRUE(second.Start(game, GameEnvironment()));
+    std::vector<std::string> secondLines;
+    second.ReadUntil("", secondLines, kStartUpTimeoutMs);
+    const int secondStatus = second.Wait();
+    ASSERT_TRUE(WIFEXITED(secondStatus));
+    EXPECT_EQ(WEXITSTATUS(secondStatus), 1);
+    EXPECT_TRUE(Contains(secondLines, kAnotherInstanceMessage));
+    EXPECT_TRUE(Contains(secondLines, "START UP 3 StartUpPlatform"));
+    EXPECT_FALSE(Contains(secondLines, "START UP 4 "));
+
+    ASSERT_TRUE(first.ReadUntil("MAIN SEQUENCE STATE 37", lines, kTitleTimeoutMs))
+        << (lines.empty() ? std::string("no output") : lines.back());
+    // The quit request of the desktop (SIGTERM) ends the game in its next frame with exit code 0.
+    first.Signal(SIGTERM);
+    std::string line;
+    while (first.ReadLine(line, kStartUpTimeoutMs)) lines.push_back(line);
+    const int status = first.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    const std::vector<std::string> steps = {
+        "1 CommandLine",
+        "2 Language",
+        "3 StartUpPlatform",
+        "4 ClearThreadRegistry",
+        "5 SelectLanguageFromSteam",
+        "6 StoreAppliedLanguage",
+        "7 LoadBgmBank",
+        "8 LoadEffectArchive",
+        "9 BuildImBackgroundEffect",
+        "10 AllocMapViewBuffer",
+        "11 InitUILayer",
+        "12 InitUITaskSystem",
+        "13 InitBattleAndMapRules",
+        "14 PrepareSoundSelectDefaults",
+        "15 InitSystemProgress",
+        "16 ResetGameProgress",
+        "17 ResetGameFlowServices",
+        "18 GameManager",
+        "19 SelectProtagonist",
+        "20 InterfaceMusicLib",
+        "21 ResetBattleAnimationBase",
+        "22 InitImResources",
+        "23 BuildPlayerTagsForward",
+        "24 ResetSoftResetForStart",
+        "25 LoadDefaultSeBankAndWait",
+        "26 ResetBgmSettings",
+        "27 SetupGlyphAtlases",
+        "28 LoadLanguageImages",
+        "29 SetDisplayScale",
+        "30 StartClock",
+    };
+    EXPECT_EQ(LinesWithPrefix(lines, "START UP "), steps);
+    // The boot: platform check, save-data check, language, boot logos, the newest save's look-up, the title.
+    const std::vector<std::string> boot = {"1", "13", "2", "3", "7", "8", "28", "29", "35", "34", "37"};
+    std::vector<std::string> states = LinesWithPrefix(lines, "MAIN SEQUENCE STATE ");
+    ASSERT_GE(states.size(), boot.size());
+    states.resize(boot.size());
+    EXPECT_EQ(states, boot);
+    EXPECT_FALSE(Contains(lines, "ERROR"));
+}
+
+// The file layer over the demo set, as the game starts it.
+class DemoFileLayer {
+public:
+    explicit DemoFileLayer(const std::string& dataDir) {
+        env_.emplace("DUN_DATA_DIR", dataDir.c_str());
+        GetExeDirectory();
+        InitAllocationRegistry();
+        InitFileSystem();
+    }
+    ~DemoFileLayer() {
+        ShutdownFileSystem();
+        FreeAllRegisteredAllocations();
+        env_.reset();
+        GetExeDirectory();
+    }
+
+private:
+    std::optional<testsupport::ScopedEnv> env_;
+};
+
+// Loads an entry (a missing one ends the test program with the load error) and reads its image header.
+void ExpectImage(const char* pack, const std::string& name, uint32_t width, uint32_t height) {
+    SCOPED_TRACE(std::string(pack) + " " + name);
+    LoadResult result;
+    ASSERT_EQ(LoadFileByName(pack, name.c_str(), &result), 0);
+    sce::SampleUtil::Graphics::ImageReader reader;
+    EXPECT_EQ(reader.Open(result.buffer, result.size), 0);
+    EXPECT_EQ(reader.GetKind(), sce::SampleUtil::Graphics::ImageReader::kDds);
+    EXPECT_EQ(reader.GetMipCount(), 1u);
+    if (width != 0) {
+        EXPECT_EQ(reader.GetWidth(), width);
+        EXPECT_EQ(reader.GetHeight(), height);
+    }
+    std::vector<uint8_t> pixels(std::size_t{reader.GetWidth()} * reader.GetHeight() * 4);
+    EXPECT_EQ(reader.ReadPixels(pixels.data(), 0), 0);
+    reader.Close();
+    FreeLoadResult(&result);
+}
+
+TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
+    DemoFileLayer layer(DataDir());
+    for (int language = 0; language < 5; ++language) {
+        const char* pack = GetLanguageTexturePackPath(language);
+        const std::span<const uint8_t> counts = GetLanguageTextureCounts(language);
+        for (int id = 0; id < kBootLogoCount; ++id) {
+            const int count = counts[static_cast<std::size_t>(id)];
+            ExpectImage(pack, contentkit::TextureImageName(id, count, 0), contentkit::kDemoLogoWidth,
+                        contentkit::kDemoLogoHeight);
+        }
+        for (const int id : {5, 6, 118}) {
+            const int count = counts[static_cast<std::size_t>(id)];
+            ASSERT_GT(count, 1);
+            for (int n = 0; n < count; ++n) ExpectImage(pack, contentkit::TextureImageName(id, count, n), 0, 0);
+        }
+        ExpectImage(pack, contentkit::TextureImageName(contentkit::kEffectTextureImageId, 1, 0), 0, 0);
+    }
+
+    LoadResult effects;
+    ASSERT_EQ(LoadFileByIndex(kEffectArchivePath, 0, &effects), 0);
+    const PackEntryTable table({effects.buffer, effects.size});
+    ASSERT_TRUE(table.IsValid());
+    ASSERT_GE(table.GetEntrySize(0), 8u);
+    EXPECT_EQ(table.GetEntry(0)[0], 0);  // no preloaded effect packages
+    FreeLoadResult(&effects);
+
+    // The model loader's built-in shaders.
+    for (const char* name : sce::SampleUtil::Graphics::Collada::Internal::kBuiltinShaderNames) {
+        LoadResult shader;
+        ASSERT_EQ(LoadFileByName(sce::SampleUtil::Graphics::Collada::kShaderPackPath, name, &shader), 0) << name;
+        EXPECT_GT(shader.size, 0u) << name;
+        FreeLoadResult(&shader);
+    }
+
+    ExpectImage(kStatusImagePack, kPlaceholderImageName, 0, 0);
+    for (const ButtonHintPack& hints : kButtonHintPacks) {
+        for (int n = 0; n < hints.textures; ++n) {
+            ExpectImage(hints.path, contentkit::TextureImageName(0, hints.textures, n), 0, 0);
+        }
+    }
+}
+
+// Folder names in lower case; every folder of the tree is checked for two spellings of one name.
+void ExpectOneSpellingPerFolder(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> seen;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (!entry.is_directory()) continue;
+        std::string name = entry.path().filename().string();
+        std::string folded = name;
+        for (char& c : folded) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        const auto [it, added] = seen.emplace(folded, name);
+        EXPECT_TRUE(added) << dir << ": " << it->second << " and " << name;
+        ExpectOneSpellingPerFolder(entry.path());
+    }
+}
+
+TEST_F(EndToEndTest, DemoSetSpellsEachFolderOneWay) { ExpectOneSpellingPerFolder(DataDir()); }
+
+TEST(FolderCase, VariantsMergeIntoTheFirstSpelling) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(dir.WriteFile("data/quenby/movie.usm", "m"));
+    ASSERT_TRUE(dir.WriteFile("DATA/SOUND/a.acb", "a"));
+    ASSERT_TRUE(dir.WriteFile("Data/sound/b.acb", "b"));
+    ASSERT_TRUE(dir.WriteFile("Data/Same.bin", "old"));
+    ASSERT_TRUE(dir.WriteFile("data/Same.bin", "new"));
+    std::string error;
+    ASSERT_TRUE(contentkit::FoldCaseVariantFolders(dir.Path(), error)) << error;
+    namespace fs = std::filesystem;
+    EXPECT_TRUE(fs::exists(dir / "DATA/quenby/movie.usm"));
+    EXPECT_TRUE(fs::exists(dir / "DATA/SOUND/a.acb"));
+    EXPECT_TRUE(fs::exists(dir / "DATA/SOUND/b.acb"));
+    EXPECT_TRUE(fs::exists(dir / "DATA/Same.bin"));
+    EXPECT_FALSE(fs::exists(dir / "data"));
+    EXPECT_FALSE(fs::exists(dir / "Data"));
+    EXPECT_FALSE(fs::exists(dir / "DATA/sound"));
+    ExpectOneSpellingPerFolder(dir.Path());
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include "app/boot/debug_trace.h"
+#include "app/boot/exe_paths.h"
+#include "app/files/file_loader.h"
+#include "app/boot/frame_clock.h"
+#include "app/boot/game_main.h"
+#include "app/settings/game_options.h"
+#include "app/input/input_devices.h"
+#include "app/flow/main_sequence_services.h"
+#include "app/flow/main_sequence_wiring.h"
+#include "app/boot/memory.h"
+#include "app/sound/sound_manager.h"
+#include "app/boot/window_proc.h"
+#include "contentkit/archive_writer.h"
+#include "draw2d/screen_fade.h"
+#include "platform/os/clock.h"
+#include "platform/os/instance_lock.h"
+#include "save/save_operations.h"
+#include "save/save_operations_standin.h"
+#include "script/event_manager_standin.h"
+#include "support/data_folder.h"
+#include "support/scripted_services.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+TEST(SingleInstance, ASecondInstanceEndsWithTheMessage) {
+    EXPECT_EXIT(
+        {
+            testsupport::TempDir dir;
+            testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.Path().c_str());
+            plat::os::InstanceLock first;
+            first.Acquire(kInstanceMutexName);
+            AcquireInstanceLock();
+            CheckSingleInstance();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(1), "Another instance of the game is running! The game will now exit\\.");
+}
+
+TEST(SingleInstance, TheOnlyInstanceGoesOnAndLetsGoAtQuit) {
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.Path().c_str());
+    AcquireInstanceLock();
+    CheckSingleInstance();  // returns
+    plat::os::InstanceLock next;
+    EXPECT_FALSE(next.Acquire(kInstanceMutexName));
+    next.Release();
+    ReleaseInstanceLock();
+    EXPECT_TRUE(next.Acquire(kInstanceMutexName));
+    ReleaseInstanceLock();  // a second release does nothing
+}
+
+class QuitTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetGameOptions();
+        SetGameOptionsFolder(dir.Path());
+        standin::ResetSaveOperationsStandIn();
+        ResetGameMainState();
+    }
+    void TearDown() override {
+        SetSoundMuted(0);
+        GetSoundManager().Reset();
+        ResetGameMainState();
+        standin::ResetSaveOperationsStandIn();
+        SetGameOptionsFolder({});
+        ResetGameOptions();
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(QuitTest, ClosingTheWindowWaitsForTheSaveAndClosesTheSettings) {
+    OpenGameOptionsFile();
+    ASSERT_EQ(GetGameOptions().fileAccess, 1);
+    standin::SetSaveOperationResult(1, 5);
+    ASSERT_NE(StartSaveOperation(16), 0);
+    ASSERT_TRUE(IsSaveOperationRunning());
+
+    plat::window::WindowEvent close;
+    close.kind = plat::window::EventKind::Close;
+    WindowProc(close);
+    EXPECT_FALSE(IsSaveOperationRunning());  // waited for
+    EXPECT_EQ(GetGameOptions().fileAccess, 0);
+    EXPECT_EQ(IsInactive(), 1);
+    EXPECT_TRUE(GetSoundManager().IsMuted());
+    EXPECT_EQ(IsRunning(), 0);
+}
+
+TEST_F(QuitTest, TheQuitConfirmationQuitsThroughTheSeam) {
+    CoreMainSequenceServices().requestQuit();
+    EXPECT_EQ(IsRunning(), 0);
+}
+
+// The fast loop runs frames while the event layer skips behind a held fade; the seam's sound hook, which every
+// main-sequence frame calls, sees the fast-loop flag.
+std::vector<int> g_fastLoopFlags;
+void RecordFastLoopFlag() { g_fastLoopFlags.push_back(IsFastLoopActive()); }
+
+class FastLoopTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::ResetMainSequenceWorld();
+        MainSequenceServices services = GetMainSequenceServices();
+        services.updateSound = &RecordFastLoopFlag;
+        SetMainSequenceServices(services);
+        g_fastLoopFlags.clear();
+    }
+    void TearDown() override {
+        standin::SetEventSkipFrames(0);
+        ResetInputDevices();
+        testsupport::ResetMainSequenceWorld();
+    }
+    static void HoldFade() {
+        StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 1, 0.0f, 1);
+        DrawScreenFade();
+        ASSERT_EQ(GetScreenFadeState(), kScreenFadeHeld);
+    }
+};
+
+TEST_F(FastLoopTest, RunsWhileTheEventLayerSkipsBehindAHeldFade) {
+    HoldFade();
+    standin::SetEventSkipFrames(3);
+    EXPECT_EQ(RunFastLoop(1.0 / 60.0), 3);
+    EXPECT_EQ(g_fastLoopFlags, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(IsFastLoopActive(), 0);
+}
+
+TEST_F(FastLoopTest, NeedsTheHeldFade) {
+    standin::SetEventSkipFrames(3);
+    EXPECT_EQ(RunFastLoop(1.0 / 60.0), 0);
+    EXPECT_TRUE(g_fastLoopFlags.empty());
+    HoldFade();
+    standin::SetEventSkipFrames(0);
+    EXPECT_EQ(RunFastLoop(1.0 / 60.0), 0);
+    EXPECT_EQ(IsFastLoopActive(), 0);
+}
+
+// After a quit the process ends through main's return, which runs static destructors: nothing may still be mixing
+// sound on the audio device's thread by then.
+TEST(ShutDown, TheProcessEndsCleanlyWithSoundRunning) {
+    EXPECT_EXIT(
+        {
+            testsupport::TempDir dir;
+            testsupport::ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+            testsupport::ScopedEnv data("DUN_DATA_DIR", dir.Path().c_str());
+            GetExeDirectory();
+            InitAllocationRegistry();
+            InitFileSystem();
+            plat::audio::InitConfig config;
+            config.deviceFrames = 64;  // the device calls the mixer often
+            InitSound(config);
+            plat::os::SleepMs(50);
+            ShutDownPlatform();
+            ::alarm(20);  // a process end stuck on the mixer's lock fails instead of hanging
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(DebugLog, WritesTracesToStandardErrorOnlyWhenAskedFor) {
+    {
+        testsupport::ScopedEnv on("DUN_DEBUG_LOG", "1");
+        InitDebugLogFromEnvironment();
+    }
+    testing::internal::CaptureStderr();
+    DebugTrace("MAIN SEQUENCE");
+    DebugTraceF("START UP %d %s", 3, "StartUpPlatform");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "MAIN SEQUENCE\nSTART UP 3 StartUpPlatform\n");
+
+    for (const char* value : {"0", "yes", ""}) {
+        testsupport::ScopedEnv off("DUN_DEBUG_LOG", value);
+        InitDebugLogFromEnvironment();
+        EXPECT_FALSE(IsDebugLogEnabled()) << value;
+    }
+    {
+        testsupport::ScopedEnv unset("DUN_DEBUG_LOG", nullptr);
+        InitDebugLogFromEnvironment();
+    }
+    testing::internal::CaptureStderr();
+    DebugTrace("MAIN SEQUENCE");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// The seam's one entry load at a time, over the real file layer.
+class SeamEntryLoadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        contentkit::ArchiveWriter archive;
+        archive.Add("A.BIN", std::vector<uint8_t>(300, 7));
+        std::string error;
+        ASSERT_TRUE(archive.WriteFile(folder.Dir() / "pack.cpk", error)) << error;
+        services = CoreMainSequenceServices();
+        baseline = CountRegisteredAllocations();
+    }
+    void TearDown() override { ResetCoreEntryLoad(); }
+
+    // One frame's pump; the reads run on the file system's thread meanwhile.
+    void Pump() {
+        services.pumpFileLoads();
+        plat::os::SleepMs(1);
+    }
+    // Pumps until the layer is idle.
+    void Drain() {
+        for (int i = 0; i < 1000 && services.isLoadLayerBusy(); ++i) Pump();
+    }
+
+    testsupport::DataFolder folder;
+    MainSequenceServices services{};
+    int baseline = 0;
+};
+
+TEST_F(SeamEntryLoadTest, OneLoadAtATimeDeliveredAndFreed) {
+    ASSERT_EQ(services.startEntryLoad("pack.cpk", "a.bin"), 0);
+    EXPECT_EQ(services.startEntryLoad("pack.cpk", "a.bin"), -1);  // one at a time
+    std::span<const uint8_t> data;
+    int polled = 0;
+    for (int i = 0; i < 1000 && (polled = services.pollEntryLoad(&data)) == 0; ++i) Pump();
+    ASSERT_EQ(polled, 1);
+    ASSERT_EQ(data.size(), 300u);
+    EXPECT_EQ(data[299], 7);
+    services.releaseEntryLoad();
+    EXPECT_EQ(CountRegisteredAllocations(), baseline);
+    EXPECT_EQ(services.pollEntryLoad(&data), -1);
+    EXPECT_EQ(services.startEntryLoad("pack.cpk", "a.bin"), 0);  // free again
+}
+
+TEST_F(SeamEntryLoadTest, ALoadLetGoWhileRunningIsFreedWhenItArrives) {
+    ASSERT_EQ(services.startEntryLoad("pack.cpk", "a.bin"), 0);
+    services.releaseEntryLoad();
+    std::span<const uint8_t> data;
+    EXPECT_EQ(services.pollEntryLoad(&data), -1);
+    EXPECT_EQ(services.startEntryLoad("pack.cpk", "a.bin"), -1);  // still in flight
+    Drain();
+    EXPECT_EQ(CountRegisteredAllocations(), baseline);
+    EXPECT_EQ(services.startEntryLoad("pack.cpk", "a.bin"), 0);
+}
+
+TEST(CoreServices, ActionBitsOutsideTheSetAnswerNo) {
+    const MainSequenceServices services = CoreMainSequenceServices();
+    EXPECT_FALSE(services.isTriggered(56));
+    EXPECT_FALSE(services.isHeld(-1));
+    EXPECT_FALSE(services.isRepeated(1000));
+    ResetInputDevices();
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "app/boot/memory.h"
+#include "app/boot/system_message.h"
+#include "app/boot/threads.h"
+#include "platform/os/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class AllocationRegistryTest : public testing::Test {
+protected:
+    void SetUp() override { InitAllocationRegistry(); }
+    void TearDown() override { FreeAllRegisteredAllocations(); }
+};
+
+TEST_F(AllocationRegistryTest, BlocksAreSixteenByteAligned) {
+    for (std::size_t size : {1u, 3u, 17u, 4096u}) {
+        void* block = AlignedAlloc16(size);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+        AlignedFree(block);
+        auto* array = new char[size];
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(array) % 16, 0u);
+        delete[] array;
+    }
+}
+
+TEST_F(AllocationRegistryTest, RegisterTwiceUnregisterFreesOnlyTheFirstEntry) {
+    void* block = AlignedAlloc16(64);
+    EXPECT_EQ(RegisterAllocation(block, 64), block);
+    EXPECT_EQ(RegisterAllocation(block, 64), block);
+    EXPECT_EQ(CountRegisteredAllocations(), 2);
+    UnregisterAllocation(block);
+    EXPECT_EQ(CountRegisteredAllocations(), 1);
+    UnregisterAllocation(reinterpret_cast<void*>(0x1234));  // unknown: ignored
+    EXPECT_EQ(CountRegisteredAllocations(), 1);
+    UnregisterAllocation(block);
+    EXPECT_EQ(CountRegisteredAllocations(), 0);
+    AlignedFree(block);
+}
+
+TEST_F(AllocationRegistryTest, FullRegistryLeavesTheBlockUntrackedButUsable) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < kAllocationRegistrySize; ++i) blocks.push_back(RegisterAllocation(AlignedAlloc16(16), 16));
+    EXPECT_EQ(CountRegisteredAllocations(), kAllocationRegistrySize);
+    void* extra = AlignedAlloc16(16);
+    EXPECT_EQ(RegisterAllocation(extra, 16), extra);
+    EXPECT_EQ(CountRegisteredAllocations(), kAllocationRegistrySize);
+    // Freeing one entry makes room again, in that entry.
+    UnregisterAllocation(blocks[100]);
+    AlignedFree(blocks[100]);
+    RegisterAllocation(extra, 16);
+    EXPECT_EQ(CountRegisteredAllocations(), kAllocationRegistrySize);
+    FreeAllRegisteredAllocations();  // releases every tracked block, `extra` among them
+    EXPECT_EQ(CountRegisteredAllocations(), 0);
+}
+
+TEST_F(AllocationRegistryTest, ReleaseAllClearsTheRequest) {
+    RequestReleaseAll();
+    EXPECT_EQ(IsReleaseAllRequested(), 1);
+    FreeAllRegisteredAllocations();  // empty registry: only the flag changes
+    EXPECT_EQ(IsReleaseAllRequested(), 0);
+
+    RegisterAllocation(AlignedAlloc16(256), 256);
+    RegisterAllocation(AlignedAlloc16(512), 512);
+    RequestReleaseAll();
+    FreeAllRegisteredAllocations();
+    EXPECT_EQ(CountRegisteredAllocations(), 0);
+    EXPECT_EQ(IsReleaseAllRequested(), 0);
+}
+
+struct ThreadProbe {
+    char name[16] = {};
+    std::size_t stack = 0;
+    std::atomic<bool> release{false};
+};
+
+uint32_t ProbeThread(void* parameter) {
+    auto* probe = static_cast<ThreadProbe*>(parameter);
+    pthread_getname_np(pthread_self(), probe->name, sizeof probe->name);
+    pthread_attr_t attr;
+    pthread_getattr_np(pthread_self(), &attr);
+    pthread_attr_getstacksize(&attr, &probe->stack);
+    pthread_attr_destroy(&attr);
+    while (!probe->release.load()) plat::os::SleepMs(1);
+    ExitNamedThread();
+}
+
+TEST(NamedThread, DefaultNameMinimumStackAndRegistryEntry) {
+    ClearThreadRegistry();
+    ThreadProbe probe;
+    const int slot = CreateNamedThread(ProbeThread, nullptr, 4096, kThreadPriorityNormal, &probe);
+    ASSERT_EQ(slot, 0);
+    const ThreadRegistryEntry& entry = GetThreadRegistryEntry(slot);
+    EXPECT_EQ(entry.inUse, 1);
+    EXPECT_NE(entry.threadId, 0u);
+
+    ThreadProbe second;
+    second.release = true;
+    const int slot2 = CreateNamedThread(ProbeThread, "EDITBGM_THREAD", 4194304, kThreadPriorityNormal, &second);
+    EXPECT_EQ(slot2, 1);
+    ASSERT_TRUE(GetThreadRegistryEntry(slot2).handle.Wait(5000));
+    EXPECT_STREQ(second.name, "EDITBGM_THREAD");
+    EXPECT_GE(second.stack, 4194304u);
+    EXPECT_EQ(GetThreadRegistryEntry(slot2).inUse, 0);  // left through ExitNamedThread
+
+    probe.release = true;
+    ASSERT_TRUE(entry.handle.Wait(5000));
+    EXPECT_STREQ(probe.name, "DUN_DEFAULT_THR");  // "DUN_DEFAULT_THREAD" cut to Linux's 15 characters
+    EXPECT_GE(probe.stack, 65536u);
+    EXPECT_EQ(entry.inUse, 0);
+    ClearThreadRegistry();
+}
+
+TEST(SystemMessage, PostCopiesTheTextAndNeverShows) {
+    std::string text = "Saving failed.";
+    PostSystemMessage(text.c_str(), 1, 5);
+    text.assign(text.size(), '#');  // the request holds its own copy
+    const SystemMessageRequest& current = SystemMessageRequest::Current();
+    EXPECT_STREQ(current.text, "Saving failed.");
+    EXPECT_EQ(current.textPointer, nullptr);
+    EXPECT_EQ(current.kind, 3);
+    EXPECT_EQ(current.value, 5);
+    EXPECT_FALSE(UpdateSystemMessage());
+    EXPECT_FALSE(IsSystemMessageShown());
+    EXPECT_EQ(GetSystemMessageResult(), 0);
+
+    PostSystemMessage("plain", 0, 0);
+    EXPECT_EQ(SystemMessageRequest::Current().kind, 0);
+
+    const std::string longText(SystemMessageRequest::kTextCapacity + 100, 'x');
+    PostSystemMessage(longText.c_str(), 0, 0);
+    EXPECT_EQ(std::strlen(SystemMessageRequest::Current().text),
+              static_cast<std::size_t>(SystemMessageRequest::kTextCapacity - 1));
+    SystemMessageRequest::ResetCurrent();
+}
+
+}  // namespace

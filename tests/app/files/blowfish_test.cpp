@@ -1,0 +1,108 @@
+#include "app/files/blowfish.h"
+#include "app/files/data_key.h"
+#include "contentkit/cipher.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Hex(const std::string& hex) {
+    std::vector<uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> Sample(std::size_t n) {
+    std::vector<uint8_t> bytes(n);
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+    return bytes;
+}
+
+// Published and independently computed vectors, in the usual big-endian reading: they pin the initial tables, the
+// key schedule and the round function.
+TEST(Blowfish, MatchesKnownVectors) {
+    struct Case {
+        const char* key;
+        const char* plain;
+        const char* cipher;
+    };
+    const Case cases[] = {
+        {"0000000000000000", "0000000000000000", "4ef997456198dd78"},
+        {"ffffffffffffffff", "ffffffffffffffff", "51866fd5b85ecb8a"},
+        {"30000000000000000000000000000000", "1000000000000001", "668c212c78b36a2f"},
+        {"00112233445566778899aabbccddeeff", "4142434445464748", "4d8919c160fe93e3"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> keyBytes = Hex(c.key);
+        const std::string key(keyBytes.begin(), keyBytes.end());
+        BlowfishState state;
+        BlowfishSetKey(state, key);
+        std::vector<uint8_t> block = Hex(c.plain);
+        BlowfishEncipherEcb(state, block, BlowfishHalves::kBigEndian);
+        EXPECT_EQ(block, Hex(c.cipher)) << c.key;
+        BlowfishDecipherEcb(state, block, BlowfishHalves::kBigEndian);
+        EXPECT_EQ(block, Hex(c.plain)) << c.key;
+    }
+}
+
+TEST(Blowfish, DeciphersWhatTheContentKitEnciphersWithLittleEndianHalvesOnly) {
+    const std::vector<uint8_t> plain = Sample(4096 + 5);
+    std::vector<uint8_t> little = plain;
+    contentkit::EncipherBlowfish(little);
+    EXPECT_NE(little, plain);
+    DecipherBlowfish(little);
+    EXPECT_EQ(little, plain);
+
+    std::vector<uint8_t> big = plain;
+    contentkit::EncipherBlowfish(big, DataKey(), BlowfishHalves::kBigEndian);
+    DecipherBlowfish(big);
+    EXPECT_NE(std::vector<uint8_t>(big.begin(), big.begin() + 8), std::vector<uint8_t>(plain.begin(), plain.begin() + 8));
+}
+
+TEST(Blowfish, LeavesTheTailUnderOneBlockPlain) {
+    const std::vector<uint8_t> seven = Sample(7);
+    std::vector<uint8_t> buffer = seven;
+    DecipherBlowfish(buffer);
+    EXPECT_EQ(buffer, seven);
+
+    const std::vector<uint8_t> fifteen = Sample(15);
+    buffer = fifteen;
+    DecipherBlowfish(buffer);
+    EXPECT_NE(std::memcmp(buffer.data(), fifteen.data(), 8), 0);
+    EXPECT_EQ(std::memcmp(buffer.data() + 8, fifteen.data() + 8, 7), 0);
+    // The first block on its own deciphers to the same bytes: ECB, no chaining into the tail.
+    std::vector<uint8_t> first(fifteen.begin(), fifteen.begin() + 8);
+    DecipherBlowfish(first);
+    EXPECT_EQ(std::memcmp(buffer.data(), first.data(), 8), 0);
+}
+
+TEST(DataKey, DefaultsToFifteenCharactersAndTakesAnOverride) {
+    {
+        testsupport::ScopedEnv unset("DUN_DATA_KEY", nullptr);
+        EXPECT_EQ(DataKey(), kDefaultDataKey);
+        EXPECT_EQ(kDefaultDataKey.size(), 15u);
+    }
+    const std::vector<uint8_t> plain = Sample(64);
+    std::vector<uint8_t> bytes = plain;
+    contentkit::EncipherBlowfish(bytes, "another key");
+    {
+        testsupport::ScopedEnv key("DUN_DATA_KEY", "another key");
+        EXPECT_EQ(DataKey(), "another key");
+        DecipherBlowfish(bytes);
+        EXPECT_EQ(bytes, plain);
+    }
+    // Empty or longer than Blowfish takes: ignored.
+    for (const std::string& bad : {std::string(), std::string(57, 'k')}) {
+        testsupport::ScopedEnv key("DUN_DATA_KEY", bad.c_str());
+        EXPECT_EQ(DataKey(), kDefaultDataKey);
+    }
+}
+
+}  // namespace

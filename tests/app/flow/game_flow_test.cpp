@@ -1,0 +1,268 @@
+#include "app/flow/game_flow.h"
+#include "app/flow/game_language.h"
+#include "app/progress/game_progress.h"
+#include "app/flow/main_sequence.h"
+#include "app/flow/play_time.h"
+#include "app/flow/scenario_start.h"
+#include "app/flow/soft_reset.h"
+#include "app/flow/standin_calls.h"
+#include "data/scenario_table_standin.h"
+#include "platform/os/clock.h"
+#include "save/save_operations_standin.h"
+#include "script/stage_start_standin.h"
+#include "support/scripted_services.h"
+#include "ui/language_variant_choice_standin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::Scripted;
+
+
+int64_t g_flowTicks = 0;
+int64_t FlowTicks() { return g_flowTicks; }
+constexpr int64_t kSecond = plat::os::kTicksPerSecond;
+
+std::vector<std::string> g_flowCalls;
+void RecordFlowCall(const char* name) { g_flowCalls.emplace_back(name); }
+
+class GameFlowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::ResetMainSequenceWorld();
+        g_flowTicks = 1000 * kSecond;
+        SetPlayTimeCounter(&FlowTicks);
+        g_flowCalls.clear();
+    }
+    void TearDown() override { testsupport::ResetMainSequenceWorld(); }
+};
+
+struct LanguageCase {
+    const char* name;
+    int language;
+    int chosen;
+    bool swapped;
+};
+
+TEST_F(GameFlowTest, ThePlatformLanguageNameSelectsTheLanguage) {
+    const std::vector<LanguageCase> cases = {
+        {"japanese", 0, 1, false}, {"english", 1, 1, true}, {"koreana", 2, 1, true}, {"schinese", 3, 0, true},
+        {"tchinese", 3, 0, true},  {"french", 1, 1, true},  {"", 1, 1, true},        {"Japanese", 1, 1, true},
+    };
+    for (const LanguageCase& c : cases) {
+        SelectLanguageByName(c.name);
+        EXPECT_EQ(GetLanguageIndex(), c.language) << c.name;
+        EXPECT_EQ(GetSystemProgress().languageChosen, c.chosen) << c.name;
+        EXPECT_EQ(Scripted().confirmCancelSwapped, c.swapped) << c.name;
+    }
+}
+
+TEST_F(GameFlowTest, TheCodesFollowTheLanguage) {
+    const char* codes[] = {"JP", "EN", "HG", "TW", "HK"};
+    const char* packs[] = {"JP", "EN", "HG", "CN", "CN"};
+    for (int language = 0; language < 5; ++language) {
+        GetSystemProgress().language = static_cast<uint8_t>(language);
+        EXPECT_STREQ(GetLanguageCode(), codes[language]);
+        EXPECT_STREQ(GetLanguagePackCode(), packs[language]);
+    }
+    GetSystemProgress().language = 7;  // a damaged byte reads as Japanese, never past the table
+    EXPECT_STREQ(GetLanguageCode(), "JP");
+}
+
+TEST_F(GameFlowTest, TraditionalChineseLeavesTheVariantToThePlayer) {
+    SelectLanguageByName("tchinese");
+    StoreAppliedLanguage(GetLanguageIndex());
+    standin::SetLanguageVariantAnswer(1, 3);
+    LanguageChoiceStart();
+    int frames = 0;
+    while (LanguageChoiceStep() == 1 && frames < 20) ++frames;
+    EXPECT_EQ(standin::LanguageVariantInitialCursor(), 0);
+    EXPECT_EQ(frames, 5);  // three frames open, the frame of the choice, then one more before it counts
+    EXPECT_EQ(GetLanguageIndex(), 4);
+    EXPECT_EQ(GetSystemProgress().languageChosen, 1);
+}
+
+TEST_F(GameFlowTest, OtherLanguagesNeedNoChoice) {
+    SelectLanguageByName("koreana");
+    StoreAppliedLanguage(GetLanguageIndex());
+    LanguageChoiceStart();
+    EXPECT_EQ(LanguageChoiceStep(), 0);
+    EXPECT_EQ(GetLanguageIndex(), 2);
+}
+
+TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToTheTitle) {
+    GetSystemProgress().language = 3;
+    StoreAppliedLanguage(3);
+    standin::SetLanguageVariantAnswer(1, 0);
+    SetStandInCallObserver(&RecordFlowCall);
+    SetMainSequence(9);
+    std::vector<uint32_t> walk{9};
+    for (int i = 0; i < 100 && !(walk.size() > 1 && walk.back() == 37); ++i) {
+        testsupport::RunFrame();
+        if (GetMainSequence() != walk.back()) walk.push_back(GetMainSequence());
+    }
+    // The title is entered and the language change's reset taken in the same frame.
+    EXPECT_EQ(walk, (std::vector<uint32_t>{9, 10, 11, 35, 34, 37}));
+    EXPECT_EQ(GetAppliedLanguage(), 4);
+    EXPECT_EQ(GetLanguageIndex(), 4);
+    for (const char* call : {"ReloadSystemTexts", "LoadMessageTexts", "LoadScenarioTable", "LoadHintTexts",
+                             "LoadBonusScenarioTexts", "LoadAbilityTables", "InitSaveSlotTable", "ResetAddOnState",
+                             "LoadLanguageTextTable", "ReloadSoundSelectDefaults", "ReloadLanguageImages",
+                             "ReloadEffectTextures"}) {
+        EXPECT_EQ(std::count(g_flowCalls.begin(), g_flowCalls.end(), call), 1) << call;
+    }
+}
+
+struct SplitCase {
+    int64_t ticks;
+    int32_t hours, minutes, seconds;
+};
+
+TEST_F(GameFlowTest, PlayTimeSplitsIntoHoursMinutesAndSeconds) {
+    const std::vector<SplitCase> cases = {
+        {3599 * kSecond + kSecond / 2, 0, 59, 59},
+        {int64_t{40000} * 3600 * kSecond, 9999, 59, 59},
+        {int64_t{9999} * 3600 * kSecond + 61 * kSecond, 9999, 1, 1},
+        {int64_t{10000} * 3600 * kSecond, 9999, 59, 59},
+        {std::numeric_limits<int64_t>::max(), 9999, 59, 59},  // damaged save data must not overflow
+        {-5 * kSecond, 0, 0, 0},
+    };
+    for (const SplitCase& c : cases) {
+        int32_t h = -1, m = -1, s = -1;
+        SplitPlayTime(c.ticks, h, m, s);
+        EXPECT_EQ(h, c.hours) << c.ticks;
+        EXPECT_EQ(m, c.minutes) << c.ticks;
+        EXPECT_EQ(s, c.seconds) << c.ticks;
+    }
+}
+
+TEST_F(GameFlowTest, ThePlayTimeClockRunsPausesAndAccumulates) {
+    int32_t h = -1, m = -1, s = -1;
+    ResetPlayTimeClock();
+    EXPECT_FALSE(GetPlayTime(h, m, s));
+    EXPECT_EQ(h + m + s, 0);
+
+    RestartPlayTime();
+    g_flowTicks += 61 * kSecond;
+    ASSERT_TRUE(GetPlayTime(h, m, s));
+    EXPECT_EQ(m * 60 + s, 61);
+
+    // Paused: the time since the last accumulation waits aside and is not shown.
+    PausePlayTimeClock();
+    g_flowTicks += 100 * kSecond;
+    EXPECT_FALSE(GetPlayTime(h, m, s));
+    ResumePlayTimeClock();
+    g_flowTicks += 2 * kSecond;
+    AccumulatePlayTime();
+    EXPECT_EQ(GetGameProgress().playTimeTicks, 63 * kSecond);
+
+    // A second pause without a resume in between does not resume.
+    PausePlayTimeClock();
+    PausePlayTimeClock();
+    ResumePlayTimeClock();
+    EXPECT_FALSE(IsPlayTimeClockRunning());
+}
+
+TEST_F(GameFlowTest, ScenarioNamesResolveFromTheProgressRecord) {
+    EXPECT_EQ(ResolveScenarioName("_now_"), "");
+    std::memcpy(GetGameProgress().currentScenario, "001a", 4);
+    std::memcpy(GetGameProgress().nextScenario, "12345678", 8);  // eight characters, no terminator
+    EXPECT_EQ(ResolveScenarioName("_now_"), "001a");
+    EXPECT_EQ(ResolveScenarioName("_next_"), "12345678");
+    EXPECT_EQ(ResolveScenarioName("068b"), "068b");
+}
+
+TEST_F(GameFlowTest, AScenarioThatCannotLoadOffersARetry) {
+    StartFirstScenario();
+    EXPECT_STREQ(standin::LastScenarioStartName(), "002a");
+    EXPECT_EQ(PollScenarioStart(44), 0);
+    EXPECT_TRUE(IsRetryScreenShowing());
+    EXPECT_EQ(PollScenarioStart(44), 0);  // no input: still asking
+    EXPECT_EQ(standin::ScenarioStartCount(), 1);
+
+    GameFlagSet(67);  // set meanwhile: the retry starts the other first scenario
+    standin::SetStageScriptLoads(true, 0);
+    testsupport::Trigger(kActionBitOk);
+    EXPECT_EQ(PollScenarioStart(44), 0);
+    EXPECT_FALSE(IsRetryScreenShowing());
+    EXPECT_EQ(standin::ScenarioStartCount(), 2);
+    EXPECT_STREQ(standin::LastScenarioStartName(), "001a");
+    EXPECT_EQ(PollScenarioStart(44), 1);
+    EXPECT_TRUE(IsPlayTimeClockRunning());
+}
+
+TEST_F(GameFlowTest, CancellingTheRetryGoesBackToTheTitle) {
+    SetMainSequence(43);
+    testsupport::RunFrame();
+    testsupport::RunFrame();
+    ASSERT_TRUE(IsRetryScreenShowing());
+    StoreSoftResetLock(1);
+    testsupport::Trigger(kActionBitCancel);
+    testsupport::RunFrame();
+    EXPECT_FALSE(IsRetryScreenShowing());
+    EXPECT_EQ(GetMainSequence(), kSeqSoftReset);
+    EXPECT_TRUE(testsupport::RunUntilState(37, 50));
+}
+
+TEST_F(GameFlowTest, ALaterPartOfAGroupStartsInMode2ExceptScenario068b) {
+    standin::SetScenarioRecord("002a", 1, 2);
+    StartFirstScenario();
+    EXPECT_EQ(standin::LastScenarioStartMode(), 2);
+    for (const auto& [name, mode] : std::vector<std::pair<const char*, int>>{{"010b", 2}, {"068b", 1}}) {
+        standin::SetScenarioRecord(name, 1, 2);
+        std::memset(GetGameProgress().nextScenario, 0, 8);
+        std::memcpy(GetGameProgress().nextScenario, name, 4);
+        StartNextScenario();
+        EXPECT_STREQ(standin::LastScenarioStartName(), name);
+        EXPECT_EQ(standin::LastScenarioStartMode(), mode) << name;
+    }
+    StartSameScenario();
+    EXPECT_EQ(standin::LastScenarioStartMode(), 3);
+}
+
+TEST_F(GameFlowTest, TheBootSaveCheckReadsFourBlocksAndReportsTheLast) {
+    for (const auto& [result, expected] : std::vector<std::pair<int, int>>{{-1, 3}, {1, 1}}) {
+        standin::ResetSaveOperationsStandIn();
+        standin::SetSaveOperationResult(result, 2);
+        ResetBootSaveCheck();
+        int frames = 1;
+        int reported = 0;
+        while ((reported = StepBootSaveCheck()) == 0 && frames < 100) ++frames;
+        EXPECT_EQ(reported, expected);
+        EXPECT_EQ(frames, 4 * (1 + 3));  // each: a start frame, two running polls, the ending poll
+        const int* ops = standin::StartedSaveOperations();
+        EXPECT_EQ(std::vector<int>(ops, ops + standin::StartedSaveOperationCount()),
+                  (std::vector<int>{16, 15, 5, 12}));
+    }
+}
+
+TEST_F(GameFlowTest, MessageQueriesAnswerThatNoMessageIsShown) {
+    EXPECT_TRUE(IsSystemMessageClosed());
+    EXPECT_FALSE(IsMessageBusyByKind(0));
+    EXPECT_FALSE(IsMessageBusyByKind(1));
+    EXPECT_FALSE(IsMessageBusyByKind(2));
+    EXPECT_TRUE(IsMessageBusyByKind(3));
+    EXPECT_EQ(GetSaveBanReason(2), 0);
+}
+
+TEST_F(GameFlowTest, TheSoftResetLockTakesTheLowByte) {
+    SetSoftResetLock(0x101);
+    EXPECT_EQ(GetSoftResetLock(), 1);
+    SetSoftResetLock(0x100);
+    EXPECT_EQ(GetSoftResetLock(), 0);
+    StoreSoftResetLock(1);
+    SetMainSequence(kSeqMapLoop);
+    RequestSoftReset(kResetGameOver);
+    EXPECT_EQ(GetSoftResetLock(), 0);
+    EXPECT_EQ(GetSoftResetReason(), kResetGameOver);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include "app/boot/debug_trace.h"
+#include "app/boot/frame_clock.h"
+#include "app/flow/game_flow.h"
+#include "app/progress/game_progress.h"
+#include "app/flow/main_sequence.h"
+#include "app/flow/play_time.h"
+#include "app/flow/soft_reset.h"
+#include "app/flow/title_screen.h"
+#include "battleanim/battle_animation_standin.h"
+#include "music/mode_selection_standin.h"
+#include "save/save_operations_standin.h"
+#include "script/stage_start_standin.h"
+#include "support/scripted_services.h"
+#include "ui/general_dialog_standin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::RunFrame;
+using testsupport::RunUntilState;
+using testsupport::Scripted;
+using testsupport::Trigger;
+
+std::vector<std::string> g_mainTraces;
+void RecordMainTrace(const char* text) { g_mainTraces.emplace_back(text); }
+
+
+class MainSequenceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::ResetMainSequenceWorld();
+        g_mainTraces.clear();
+        SetDebugTraceObserver(&RecordMainTrace);
+    }
+    void TearDown() override { testsupport::ResetMainSequenceWorld(); }
+
+    // Frames from the current state, recording each new state; stops when it arrives at `last` or after `limit`.
+    static std::vector<uint32_t> Walk(uint32_t last, int limit, double elapsed = 1.0 / 60.0) {
+        std::vector<uint32_t> states{GetMainSequence()};
+        for (int i = 0; i < limit && (states.size() == 1 || states.back() != last); ++i) {
+            RunFrame(elapsed);
+            if (GetMainSequence() != states.back()) states.push_back(GetMainSequence());
+        }
+        return states;
+    }
+
+    static int CountTraces(const char* text) {
+        int n = 0;
+        for (const std::string& t : g_mainTraces) n += t == text ? 1 : 0;
+        return n;
+    }
+
+    // From a fresh title with the terms accepted to the main menu (menu state 4).
+    static void ReachMenu() {
+        SetConsentGiven(1);
+        TitleEnter();
+        for (int i = 0; i < 600 && GetTitleState().menuState != 4; ++i) {
+            if (GetTitleState().menuState == 1) Trigger(kActionBitAnyInput);
+            RunFrame(1.0 / 30.0);
+        }
+        ASSERT_EQ(GetTitleState().menuState, 4);
+    }
+};
+
+TEST_F(MainSequenceTest, BootWalksFromTheWindowToTheTitle) {
+    ResetSoftResetForStart();  // locked until the boot opens it
+    const std::vector<uint32_t> walk = Walk(37, 5000);
+    EXPECT_EQ(walk, (std::vector<uint32_t>{0, 1, 13, 2, 3, 7, 8, 28, 29, 35, 34, 37}));
+    EXPECT_EQ(CountTraces("MAIN SEQUENCE"), 11);
+    EXPECT_EQ(GetSoftResetLock(), 0);
+    // The boot read the slot descriptions, key files, system block and BGM block, then the descriptions again.
+    const int* ops = standin::StartedSaveOperations();
+    ASSERT_EQ(standin::StartedSaveOperationCount(), 5);
+    EXPECT_EQ(std::vector<int>(ops, ops + 5), (std::vector<int>{16, 15, 5, 12, 16}));
+}
+
+TEST_F(MainSequenceTest, NewGameWalksThroughModeSelectionAndNamingIntoTheMap) {
+    ReachMenu();
+    standin::SetModeSelectionResult(0);
+    standin::SetStageScriptLoads(true, 2);
+    Trigger(kActionBitOk);  // the cursor is on new game
+    const std::vector<uint32_t> walk = Walk(58, 200);
+    EXPECT_EQ(walk, (std::vector<uint32_t>{37, 54, 55, 56, 57, 43, 44, 51, 58}));
+    EXPECT_EQ(GetGameProgress().gameMode, 2);
+    EXPECT_STREQ(standin::LastScenarioStartName(), "002a");
+    EXPECT_EQ(standin::LastScenarioStartMode(), 1);
+    EXPECT_TRUE(IsPlayTimeClockRunning());
+    EXPECT_EQ(CountTraces("Next Game"), 1);
+}
+
+TEST_F(MainSequenceTest, TheExtraScenarioStartsScenario600) {
+    ReachMenu();
+    standin::SetModeSelectionResult(2);
+    standin::SetStageScriptLoads(true, 0);
+    Trigger(kActionBitOk);
+    EXPECT_EQ(Walk(58, 200), (std::vector<uint32_t>{37, 54, 55, 47, 48, 51, 58}));
+    EXPECT_STREQ(standin::LastScenarioStartName(), "600");
+}
+
+TEST_F(MainSequenceTest, CancelledModeSelectionGoesBackToTheTitle) {
+    ReachMenu();
+    Trigger(kActionBitOk);
+    EXPECT_EQ(Walk(37, 200), (std::vector<uint32_t>{37, 54, 55, 37}));
+}
+
+TEST_F(MainSequenceTest, ContinueLoadsTheSlotAndAppliesItThroughTheSoftReset) {
+    standin::SetSlotSaveKind(1);  // the newest save puts the cursor on continue
+    ReachMenu();
+    EXPECT_EQ(GetTitleState().item, kTitleContinue);
+    standin::SetSaveOperationResult(1, 3);
+    Trigger(kActionBitOk);
+    EXPECT_EQ(Walk(58, 300), (std::vector<uint32_t>{37, 18, 19, 11, 27, 58}));
+}
+
+TEST_F(MainSequenceTest, AFailedContinueReturnsToTheTitle) {
+    standin::SetSlotSaveKind(1);
+    ReachMenu();
+    Trigger(kActionBitOk);
+    EXPECT_EQ(Walk(37, 300), (std::vector<uint32_t>{37, 18, 19, 37}));
+}
+
+TEST_F(MainSequenceTest, BattleRunsAt30AndReturnsTo60OnlyAfterTheSoundWentIdleTwice) {
+    SetMainSequence(58);
+    standin::SetBattleAnimationLength(3);
+    Scripted().busyOnCommand = true;
+    Scripted().soundBusy = true;
+    SetMainSequence(69);
+    EXPECT_TRUE(RunUntilState(75, 10));
+    EXPECT_EQ(GetFrameTime(), kFrameTime30);
+
+    // Sub-step 0 waits for the sound; once idle it stops the effects and reloads the default bank.
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), 75u);
+    Scripted().soundBusy = false;
+    RunFrame();
+    ASSERT_TRUE(Scripted().soundBusy);  // the bank load keeps it busy
+    for (int i = 0; i < 5; ++i) RunFrame();
+    EXPECT_EQ(GetFrameTime(), kFrameTime30);
+
+    Scripted().soundBusy = false;  // idle once: the map view goes and the map BGM is asked for
+    RunFrame();
+    Scripted().soundBusy = true;   // which keeps the sound busy again
+    for (int i = 0; i < 5; ++i) RunFrame();
+    EXPECT_EQ(GetMainSequence(), 75u);
+    EXPECT_EQ(GetFrameTime(), kFrameTime30);
+
+    Scripted().soundBusy = false;  // idle twice
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), 58u);
+    EXPECT_EQ(GetFrameTime(), kFrameTime60);
+    // The battle states change without the trace.
+    EXPECT_EQ(CountTraces("MAIN SEQUENCE"), 2);
+}
+
+TEST_F(MainSequenceTest, AttractModeCyclesTheDemoBattles) {
+    standin::SetDemoBattleResult(1);  // each demo goes back to the title
+    std::vector<int> demos;
+    TitleEnter();
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        ASSERT_TRUE(RunUntilState(72, 2000, 1.0 / 30.0)) << "cycle " << cycle;
+        EXPECT_EQ(GetFrameTime(), kFrameTime60);
+        RunFrame();
+        EXPECT_EQ(GetFrameTime(), kFrameTime30);
+        ASSERT_TRUE(RunUntilState(76, 10));
+        demos.push_back(standin::LastDemoBattle());
+        ASSERT_TRUE(RunUntilState(37, 20));
+    }
+    EXPECT_EQ(demos, (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_EQ(GetDemoBattleIndex(), 1);
+}
+
+TEST_F(MainSequenceTest, ADemoThatAsksForTheLogosLocksTheResetAndReplaysThem) {
+    SetMainSequence(72);
+    EXPECT_EQ(Walk(28, 20), (std::vector<uint32_t>{72, 73, 74, 76, 28}));
+    EXPECT_EQ(GetSoftResetLock(), 1);
+}
+
+TEST_F(MainSequenceTest, SystemErrorHoldRefusesEveryStateButTheSoftReset) {
+    SetMainSequence(kSeqSystemErrorHold);
+    EXPECT_EQ(SetMainSequence(35), -1);
+    EXPECT_EQ(GetMainSequence(), kSeqSystemErrorHold);
+    EXPECT_EQ(SetMainSequence(kSeqSoftReset), 0);
+    EXPECT_EQ(GetMainSequence(), kSeqSoftReset);
+}
+
+TEST_F(MainSequenceTest, AnEventErrorHoldsTheSequenceAndLandsOnTheTitle) {
+    SetMainSequence(58);
+    SetEventLayerErrorFlag(1);
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), kSeqSystemErrorHold);  // entered in the frame's services
+    EXPECT_EQ(GetEventLayerErrorFlag(), 0);
+    // Anything that tries to move the sequence meanwhile is refused.
+    EXPECT_EQ(SetMainSequence(58), -1);
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), kSeqSoftReset);  // reason 1 posted by the step, taken by the same frame's trigger
+    EXPECT_EQ(Walk(37, 100), (std::vector<uint32_t>{11, 35, 34, 37}));
+}
+
+TEST_F(MainSequenceTest, QuitConfirmation) {
+    SetMainSequence(kSeqQuitConfirm);
+    standin::SetGeneralDialogAnswer(-1);  // still asking
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), kSeqQuitConfirm);
+    EXPECT_EQ(Scripted().quitRequests, 0);
+
+    standin::SetGeneralDialogAnswer(1);  // no
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), kSeqTitle);
+    EXPECT_EQ(Scripted().quitRequests, 0);
+
+    SetMainSequence(kSeqQuitConfirm);
+    standin::SetGeneralDialogAnswer(0);  // yes
+    RunFrame();
+    EXPECT_EQ(Scripted().quitRequests, 1);
+}
+
+TEST_F(MainSequenceTest, AStateWithoutAStepRunsOnlyTheServices) {
+    SetMainSequence(5);
+    const int updates = Scripted().soundUpdates;
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), 5u);
+    EXPECT_EQ(Scripted().soundUpdates, updates + 2);
+}
+
+TEST_F(MainSequenceTest, AfterAScenarioTheIntermissionLeadsToTheNextScenario) {
+    std::memcpy(GetGameProgress().currentScenario, "002a", 4);
+    std::memcpy(GetGameProgress().nextScenario, "003a", 4);
+    standin::SetStageScriptLoads(true, 0);
+    SetMainSequence(62);
+    EXPECT_EQ(Walk(58, 50), (std::vector<uint32_t>{62, 63, 64, 65, 66, 49, 50, 51, 58}));
+    EXPECT_STREQ(standin::LastScenarioStartName(), "003a");
+}
+
+TEST_F(MainSequenceTest, TheInterruptionSequenceSavesTheSystemBlockAndResetsToTheTitle) {
+    SetMainSequence(67);
+    EXPECT_EQ(Walk(37, 100), (std::vector<uint32_t>{67, 68, 11, 35, 34, 37}));
+    const int* ops = standin::StartedSaveOperations();
+    ASSERT_GE(standin::StartedSaveOperationCount(), 1);
+    EXPECT_EQ(ops[0], 6);
+}
+
+TEST_F(MainSequenceTest, TheTitleLoadWithoutALoadScreenReturnsToTheTitle) {
+    SetMainSequence(23);
+    EXPECT_EQ(Walk(37, 20), (std::vector<uint32_t>{23, 24, 37}));
+}
+
+TEST_F(MainSequenceTest, TheClearDataPromptEndsWithASoftResetToTheTitle) {
+    SetMainSequence(21);
+    // The reason posted as the prompt ends waits out state 35 and is taken as soon as the sequence leaves it.
+    EXPECT_EQ(Walk(37, 100), (std::vector<uint32_t>{21, 22, 35, 11, 35, 34, 37}));
+    EXPECT_EQ(GetSoftResetLock(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include "app/progress/game_progress.h"
+#include "app/flow/main_sequence.h"
+#include "app/boot/memory.h"
+#include "app/flow/scenario_start.h"
+#include "app/flow/soft_reset.h"
+#include "app/flow/standin_calls.h"
+#include "data/scenario_table_standin.h"
+#include "support/scripted_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::RunFrame;
+using testsupport::Scripted;
+
+
+std::vector<std::string> g_resetCalls;
+void RecordResetCall(const char* name) { g_resetCalls.emplace_back(name); }
+
+// The teardown, in its order (the event layer's part comes from the game-flow reset).
+const std::vector<std::string> kTeardown = {
+    "ResetEffectScreenFlag",   "ResetUILayer",           "ReleaseScriptObjectPools",  "ResetEventManager",
+    "ResetEventStartState",    "ClearEventQueryPointer", "ResetGlobalTagLists",       "ResetGameControlContinuations",
+    "ClearTagSearchCacheAlt",  "ReleaseStagePackage",    "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
+    "ReleaseEventLayerObject", "ResetDialogueLayer",     "ResetSound",                "ReleaseBattleAnimation",
+    "ReleaseSoundSelectObjects", "ReleaseAllTextureGroups", "ResetImSceneKit",        "RestoreTextStyleBackup",
+    "StopScreenFade",          "ResetMapOverlays",
+};
+
+class SoftResetTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::ResetMainSequenceWorld();
+        g_resetCalls.clear();
+        Scripted().callLog = &g_resetCalls;
+        SetStandInCallObserver(&RecordResetCall);
+        SetMainSequence(kSeqMapLoop);
+    }
+    void TearDown() override { testsupport::ResetMainSequenceWorld(); }
+
+    // Frames until the reset has re-entered the sequence; the number of frames it took.
+    static int RunReset(int limit = 50) {
+        for (int i = 1; i <= limit; ++i) {
+            RunFrame();
+            if (GetMainSequence() != kSeqSoftReset && GetSoftResetSubState() == 0) return i;
+        }
+        return -1;
+    }
+
+    // A playthrough's worth of progress, to see what each reset mode keeps.
+    static void FillProgress() {
+        GameProgress& g = GetGameProgress();
+        g.money = 500;
+        g.carryMoney = 700;
+        g.stageTurn = 5;
+        GameFlagSet(100);
+    }
+};
+
+struct ReasonCase {
+    uint32_t reason;
+    uint32_t reentry;                         // state after the re-entry frame
+    int32_t money;                            // after the progress reset
+    bool flagKept;                            // game flag 100
+    std::vector<std::string> reentryCalls;    // after the teardown
+};
+
+TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
+    const std::vector<ReasonCase> cases = {
+        {1, 35, 0, false, {"ReleaseMouse", "BuildPlayerTagsForward", "ResetImPerSequence"}},
+        {2, 52, 500, true, {"BuildPlayerTagsForward", "RestartStageAfterReset", "ResetImPerSequence"}},
+        {4, 45, 700, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
+        {5, 49, 500, true,
+         {"BuildPlayerTagsForward", "ApplyProtagonistNames", "GameOverFollowUp", "ResetImPerSequence"}},
+        {7, 35, 0, false, {"BuildPlayerTagsForward", "BonusFollowUpA", "ResetImPerSequence"}},
+        {8, 35, 0, false,
+         {"BuildPlayerTagsForward", "ApplyProtagonistNames", "BonusFollowUpC", "ResetImPerSequence"}},
+        {9, 35, 0, false, {"BuildPlayerTagsForward", "BonusFollowUpB", "ResetImPerSequence"}},
+        {10, 62, 0, false,
+         {"BuildPlayerTagsForward", "ApplyProtagonistNames", "ApplyBonusTableFlags", "ResetImPerSequence"}},
+        {11, 27, 0, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
+        // Posted by nobody; should one arrive, it ends on the title rather than in state 11 for good.
+        {3, 35, 0, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
+        {6, 35, 0, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
+    };
+    for (const ReasonCase& c : cases) {
+        SCOPED_TRACE("reason " + std::to_string(c.reason));
+        SetUp();
+        FillProgress();
+        const int resets = Scripted().soundResets;
+        PostSoftResetReason(c.reason);
+        RunFrame();
+        ASSERT_EQ(GetMainSequence(), kSeqSoftReset);
+        EXPECT_EQ(GetSoftResetLock(), 1);
+        g_resetCalls.clear();
+        ASSERT_GT(RunReset(), 0);
+
+        std::vector<std::string> expected = {"StopScreenFade"};  // the first frame
+        expected.insert(expected.end(), kTeardown.begin(), kTeardown.end());
+        expected.insert(expected.end(), c.reentryCalls.begin(), c.reentryCalls.end());
+        EXPECT_EQ(g_resetCalls, expected);
+        EXPECT_EQ(Scripted().soundResets, resets + 1);
+        EXPECT_EQ(GetMainSequence(), c.reentry);
+        EXPECT_EQ(GetGameProgress().money, c.money);
+        EXPECT_EQ(GameFlagGet(100) != 0, c.flagKept);
+        EXPECT_EQ(GetGameProgress().stageTurn, 1);
+        EXPECT_EQ(GetSoftResetLock(), 0);
+        EXPECT_EQ(GetSoftResetReason(), 0u);
+    }
+}
+
+TEST_F(SoftResetTest, TheTeardownWaitsAtLeastFourFramesAndForRunningWork) {
+    PostSoftResetReason(kResetToTitle);
+    RunFrame();
+    // Entry frame, four drain frames (the last tears down), the re-entry frame.
+    EXPECT_EQ(RunReset(), 6);
+
+    SetMainSequence(kSeqMapLoop);
+    Scripted().loadLayerBusy = true;
+    Scripted().movieIdle = false;
+    PostSoftResetReason(kResetToTitle);
+    RunFrame();
+    for (int i = 0; i < 30; ++i) RunFrame();
+    EXPECT_EQ(GetSoftResetSubState(), 2);  // no time limit: it waits
+    Scripted().movieIdle = true;
+    for (int i = 0; i < 10; ++i) RunFrame();
+    EXPECT_EQ(GetSoftResetSubState(), 2);
+    Scripted().loadLayerBusy = false;
+    EXPECT_GT(RunReset(), 0);
+    EXPECT_EQ(GetMainSequence(), 35u);
+}
+
+TEST_F(SoftResetTest, RegisteredBlocksAreReleasedAtTheEndOfTheTeardownFrame) {
+    void* block = RegisterAllocation(AlignedAlloc16(64), 64);
+    ASSERT_NE(block, nullptr);
+    PostSoftResetReason(kResetToTitle);
+    int frames = 0;
+    while (GetSoftResetSubState() != 3 && frames < 20) {
+        EXPECT_EQ(CountRegisteredAllocations(), 1);
+        RunFrame();
+        ++frames;
+    }
+    EXPECT_EQ(GetSoftResetSubState(), 3);
+    EXPECT_EQ(CountRegisteredAllocations(), 0);
+    EXPECT_EQ(IsReleaseAllRequested(), 0);
+}
+
+TEST_F(SoftResetTest, NothingStartsWhileLockedAndAReasonPostedThenIsLost) {
+    StoreSoftResetLock(1);
+    PostSoftResetReason(kResetGameOver);
+    testsupport::Trigger(kActionBitSoftReset);
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
+    StoreSoftResetLock(0);
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
+    EXPECT_EQ(GetSoftResetReason(), 0u);
+}
+
+TEST_F(SoftResetTest, TheChordResetsToTheTitle) {
+    testsupport::Trigger(kActionBitSoftReset);
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), kSeqSoftReset);
+    EXPECT_EQ(GetSoftResetReason(), kResetToTitle);
+}
+
+TEST_F(SoftResetTest, AReasonPostedInState35IsDroppedOneInTheTitleTakenInTheSameFrame) {
+    SetMainSequence(35);
+    PostSoftResetReason(kResetToTitle);
+    EXPECT_EQ(GetSoftResetReason(), 0u);
+    for (uint32_t closed : {11u, 28u, 29u}) {
+        SetMainSequence(closed);
+        PostSoftResetReason(kResetToTitle);
+        EXPECT_EQ(GetSoftResetReason(), 0u) << closed;
+    }
+    SetMainSequence(kSeqTitle);
+    PostSoftResetReason(kResetToTitle);
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), kSeqSoftReset);
+}
+
+TEST_F(SoftResetTest, ValuesOutsideTheReasonsAreIgnored) {
+    PostSoftResetReason(0);
+    PostSoftResetReason(12);
+    PostSoftResetReason(0xFFFFFFFFu);
+    EXPECT_EQ(GetSoftResetReason(), 0u);
+}
+
+TEST_F(SoftResetTest, TheLaterOfTwoReasonsInOneFrameWins) {
+    PostSoftResetReason(kResetGameClear);
+    PostSoftResetReason(kResetGameOver);
+    RunFrame();
+    ASSERT_GT(RunReset(), 0);
+    EXPECT_EQ(GetMainSequence(), 49u);  // the game-over follow-up
+}
+
+TEST_F(SoftResetTest, HoldingStartAtTheEndOfTheResetLoadsTheNewestSave) {
+    PostSoftResetReason(kResetToTitle);
+    RunFrame();
+    Scripted().held.set(kActionBitStart);
+    ASSERT_GT(RunReset(), 0);
+    EXPECT_EQ(GetMainSequence(), 18u);
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), 19u);
+}
+
+TEST_F(SoftResetTest, AReasonPostedDuringTheResetIsDropped) {
+    PostSoftResetReason(kResetToTitle);
+    RunFrame();
+    RunFrame();
+    PostSoftResetReason(kResetGameOver);
+    ASSERT_GT(RunReset(), 0);
+    EXPECT_EQ(GetMainSequence(), 35u);
+}
+
+TEST_F(SoftResetTest, EnteringState11DirectlyStillEndsOnTheTitle) {
+    SetMainSequence(kSeqSoftReset);
+    EXPECT_GT(RunReset(), 0);
+    EXPECT_EQ(GetMainSequence(), 35u);
+}
+
+TEST_F(SoftResetTest, AScenarioOfKind5LeadsToTheNextPlaythroughKeepingFlag536) {
+    std::memcpy(GetGameProgress().currentScenario, "050a", 4);
+    standin::SetScenarioRecord("050a", 5, 1);
+    GameFlagSet(536);
+    GetGameProgress().gameMode = 2;
+    SetMainSequence(49);
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), kSeqSoftReset);
+    ASSERT_GT(RunReset(), 0);
+    EXPECT_EQ(GetMainSequence(), 45u);
+    EXPECT_EQ(GameFlagGet(536), 1);
+    EXPECT_EQ(GetGameProgress().gameMode, 0);
+    EXPECT_TRUE(testsupport::RunUntilState(54, 5));
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include "app/settings/display_modes.h"
+#include "app/settings/game_options.h"
+#include "app/settings/profile_file.h"
+#include "support/fake_display.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class GameOptionsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetGameOptions();
+        displays.Add("DP-1", {0, 0, 1920, 1080}, {{1920, 1080, 60}});
+        SetDisplayServices(&displays, &host);
+        SetGameOptionsFolder(dir.Path());
+    }
+    void TearDown() override {
+        SetDisplayServices(nullptr, nullptr);
+        SetGameOptionsFolder({});
+        ResetGameOptions();
+    }
+    std::string FilePath() const { return dir / "GameOptions.ini"; }
+
+    testsupport::TempDir dir;
+    testsupport::FakeDisplayList displays;
+    testsupport::FakeDisplayHost host{displays};
+};
+
+TEST_F(GameOptionsTest, MissingFileIsWrittenWithTheDefaultsInTableOrder) {
+    OpenGameOptionsFile();
+    GetGameOptions().Load();
+    EXPECT_EQ(ReadText(FilePath()),
+              "[SCREEN]\ntype=1\n\n"
+              "[WINDOW]\nwindowX=0\nwindowY=0\nwindowW=0\nwindowH=0\n\n"
+              "[GRAPHICS]\nsyncType=1\nmsaa=1\n\n"
+              "[DISPLAY]\noutput=\ndisplayW=1920\ndisplayH=1080\nmouseSens=4\n");
+}
+
+TEST_F(GameOptionsTest, ExistingFileIsReadAndLeftAsItIs) {
+    const std::string text =
+        "; written by hand\r\n"
+        "[screen]\r\n  TYPE = 2 \r\n"
+        "[WINDOW]\r\nwindowX=-40\r\nwindowY=25\r\nwindowW=1280\r\nwindowH=720\r\n"
+        "[GRAPHICS]\r\nsyncType=0\r\nmsaa=4\r\n"
+        "[DISPLAY]\r\noutput=\"Monitor \xC3\xA9\"\r\ndisplayW=2560\r\ndisplayH=1440\r\nmouseSens=9\r\n";
+    ASSERT_TRUE(dir.WriteFile("GameOptions.ini", text));
+    OpenGameOptionsFile();
+    GameOptions& options = GetGameOptions();
+    options.Load();
+    EXPECT_EQ(options.displayType, 2);
+    EXPECT_EQ(options.windowX, -40);
+    EXPECT_EQ(options.windowY, 25);
+    EXPECT_EQ(options.windowWidth, 1280);
+    EXPECT_EQ(options.windowHeight, 720);
+    EXPECT_EQ(options.syncType, 0);
+    EXPECT_EQ(options.msaa, 4);  // no adapter asked yet: kept as read
+    EXPECT_EQ(options.output, u"Monitor \u00E9");
+    EXPECT_EQ(options.currentMonitor, 0);  // no monitor has that name
+    EXPECT_EQ(options.displayWidth, 2560);
+    EXPECT_EQ(options.displayHeight, 1440);
+    EXPECT_EQ(options.mouseSensitivity, 9);
+    EXPECT_EQ(ReadText(FilePath()), text);
+}
+
+TEST_F(GameOptionsTest, IntegersParseAsAStreamExtraction) {
+    struct Case {
+        const char* value;
+        bool read;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"42", true, 42},           {"  42xyz", true, 42},     {"-7", true, -7},
+        {"+5", true, 5},            {"abc", true, 0},          {"0x10", true, 0},
+        {"- 3", true, 0},           {"99999999999", true, std::numeric_limits<int32_t>::max()},
+        {"-99999999999", true, std::numeric_limits<int32_t>::min()},
+        {"", false, 1234},  // an empty value gives no text: the field keeps what it held
+    };
+    OpenGameOptionsFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_TRUE(WriteProfileValue(FilePath(), "GRAPHICS", "msaa", c.value));
+        int32_t out = 1234;
+        EXPECT_EQ(ReadIniInt(u"GRAPHICS", u"msaa", 1, out), c.read);
+        EXPECT_EQ(out, c.expected);
+    }
+    int32_t missing = 0;
+    EXPECT_TRUE(ReadIniInt(u"GRAPHICS", u"nothere", -12, missing));
+    EXPECT_EQ(missing, -12);
+}
+
+TEST_F(GameOptionsTest, NothingIsReadOrWrittenWhileFileAccessIsOff) {
+    int32_t value = 77;
+    std::u16string text = u"kept";
+    EXPECT_FALSE(ReadIniInt(u"SCREEN", u"type", 1, value));
+    EXPECT_FALSE(ReadIniString(u"DISPLAY", u"output", u"x", text));
+    EXPECT_EQ(value, 77);
+    EXPECT_EQ(text, u"kept");
+    GetGameOptions().Load();  // without a path nothing is created
+    EXPECT_FALSE(GetGameOptions().Save());
+
+    OpenGameOptionsFile();
+    GetGameOptions().Load();
+    const std::string written = ReadText(FilePath());
+    FlushGameOptionsFile();
+    EXPECT_EQ(GetGameOptions().fileAccess, 0);
+    GetGameOptions().displayType = 0;
+    EXPECT_FALSE(GetGameOptions().Save());
+    EXPECT_EQ(ReadText(FilePath()), written);
+}
+
+TEST_F(GameOptionsTest, SaveUpdatesKeysInPlaceAndKeepsEverythingElse) {
+    ASSERT_TRUE(dir.WriteFile("GameOptions.ini",
+                              "; keep me\n[DISPLAY]\nmouseSens=2\ncustom=yes\n[OTHER]\nfoo=bar\n[SCREEN]\ntype=0\n"));
+    OpenGameOptionsFile();
+    GameOptions& options = GetGameOptions();
+    options.Load();
+    options.mouseSensitivity = 7;
+    options.displayType = 2;
+    ASSERT_TRUE(options.Save());
+    EXPECT_EQ(ReadText(FilePath()),
+              "; keep me\n[DISPLAY]\nmouseSens=7\ncustom=yes\noutput=\ndisplayW=1920\ndisplayH=1080\n"
+              "[OTHER]\nfoo=bar\n[SCREEN]\ntype=2\n\n"
+              "[WINDOW]\nwindowX=0\nwindowY=0\nwindowW=0\nwindowH=0\n\n"
+              "[GRAPHICS]\nsyncType=1\nmsaa=1\n");
+}
+
+TEST_F(GameOptionsTest, OversizedOrUnsafeInputIsRefusedWithoutDamage) {
+    const std::string big(kMaxProfileFileBytes + 1, ';');
+    ASSERT_TRUE(dir.WriteFile("GameOptions.ini", big));
+    OpenGameOptionsFile();
+    GameOptions& options = GetGameOptions();
+    options.Load();  // the file exists: defaults are taken and the file is not rewritten
+    EXPECT_EQ(options.displayType, 1);
+    EXPECT_FALSE(WriteIniInt(u"SCREEN", u"type", 0));
+    EXPECT_EQ(ReadText(FilePath()).size(), big.size());
+
+    EXPECT_FALSE(WriteProfileValue(dir / "other.ini", "DISPLAY", "output", "a\nb=c"));
+    EXPECT_FALSE(WriteProfileValue(dir / "other.ini", "", "key", "v"));
+}
+
+class MsaaListTest : public GameOptionsTest {
+protected:
+    struct Adapter final : GraphicsAdapterInfo {
+        std::optional<uint64_t> memory;
+        std::vector<int32_t> supported;
+        uint64_t AdapterId() const override { return 0x1234'5678'9ABCull; }
+        std::optional<uint64_t> DedicatedVideoMemory() const override { return memory; }
+        bool SupportsSampleCount(int32_t samples) const override {
+            return std::find(supported.begin(), supported.end(), samples) != supported.end();
+        }
+    };
+    static inline Adapter adapter;
+    static const GraphicsAdapterInfo* Get() { return &adapter; }
+};
+
+TEST_F(MsaaListTest, TierLimitsTheCountsTriedAndUnsupportedCountsBecomeOne) {
+    struct Case {
+        std::optional<uint64_t> memory;
+        std::vector<int32_t> supported;
+        int32_t configured;
+        int32_t tier;
+        std::vector<int32_t> list;
+        int32_t msaa;
+        int32_t index;
+    };
+    const uint64_t mib = 1024 * 1024;
+    const Case cases[] = {
+        {1024 * mib, {2, 4, 8}, 8, 1, {1, 2, 4}, 1, 0},
+        {4096 * mib, {2, 4}, 4, 2, {1, 2, 4}, 4, 2},
+        {512 * mib, {2, 4, 8}, 2, 0, {1, 2}, 2, 1},
+        {1536 * mib, {8, 16}, 8, 1, {1}, 1, 0},
+        {std::nullopt, {2, 8, 32}, 32, 2, {1, 2, 8, 32}, 32, 3},
+    };
+    GameOptions& options = GetGameOptions();
+    options.adapterGetter = &Get;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.configured);
+        adapter.memory = c.memory;
+        adapter.supported = c.supported;
+        options.msaa = c.configured;
+        options.ReadAdapterId();
+        EXPECT_EQ(options.adapterId, 0x1234'5678'9ABCull);
+        EXPECT_EQ(options.GetMemoryTier(), c.tier);
+        EXPECT_EQ(options.ListMsaaCounts(), static_cast<int32_t>(c.list.size()));
+        EXPECT_EQ(std::vector<int32_t>(options.msaaCounts.begin(), options.msaaCounts.begin() + options.msaaCountCount),
+                  c.list);
+        EXPECT_EQ(options.msaa, c.msaa);
+        EXPECT_EQ(options.SelectMsaaIndex(), c.index);
+    }
+}
+
+TEST_F(MsaaListTest, WithoutAnAdapterTheHeldValuesStay) {
+    GameOptions& options = GetGameOptions();
+    options.memoryTier = 1;
+    options.msaa = 4;
+    EXPECT_EQ(options.GetMemoryTier(), 1);
+    EXPECT_EQ(options.ListMsaaCounts(), 0);
+    EXPECT_EQ(options.msaa, 4);
+    EXPECT_EQ(options.SelectMsaaIndex(), 0);  // an empty list knows only 1
+    EXPECT_EQ(options.msaa, 1);
+
+    // The program's own getter answers nothing while no graphics context exists.
+    options.adapterGetter = &GetGraphicsAdapterInfo;
+    EXPECT_EQ(GetGraphicsAdapterInfo(), nullptr);
+    EXPECT_EQ(options.GetMemoryTier(), 1);
+    EXPECT_EQ(options.ListMsaaCounts(), 0);
+}
+
+}  // namespace

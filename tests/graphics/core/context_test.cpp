@@ -1,0 +1,143 @@
+#include "graphics/core/device_check.h"
+#include "graphics/graphics_fixture.h"
+#include "platform/gpu/types.h"
+#include "platform/window/events.h"
+#include "platform/window/window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace graphicstest;
+using sce::SampleUtil::ReleaseResource;
+
+TEST(DeviceCheck, FailsWithTheMessageOfTheFirstFailedCheck) {
+    using plat::gpu::support::kDepthStencil;
+    using plat::gpu::support::kRenderTarget;
+    using plat::gpu::support::kTexture2d;
+    const G::FormatQuery good{true, kTexture2d | kRenderTarget};
+    const G::FormatQuery goodDepth{true, kTexture2d | kDepthStencil};
+    const struct {
+        bool device;
+        G::FormatQuery rgba8;
+        G::FormatQuery depth;
+        const char* expected;
+    } cases[] = {
+        {true, good, goodDepth, nullptr},
+        {false, good, goodDepth, G::kDeviceFailureMessage},
+        {true, {true, kTexture2d}, goodDepth, nullptr},  // a 2D texture is enough
+        {true, {true, kRenderTarget}, goodDepth, nullptr},
+        {true, {true, 0}, goodDepth, G::kBufferFormatFailureMessage},
+        {true, {false, kTexture2d | kRenderTarget}, goodDepth, G::kBufferFormatFailureMessage},
+        {true, good, {true, kTexture2d}, G::kDepthFormatFailureMessage},
+        {true, good, {false, kDepthStencil}, G::kDepthFormatFailureMessage},
+        {true, {true, 0}, {true, 0}, G::kBufferFormatFailureMessage},
+    };
+    for (const auto& c : cases) {
+        const char* got = G::DeviceCheckFailure(c.device, c.rgba8, c.depth);
+        EXPECT_EQ(got == nullptr, c.expected == nullptr);
+        if (got != nullptr && c.expected != nullptr) {
+            EXPECT_STREQ(got, c.expected);
+        }
+    }
+    EXPECT_STREQ(G::kDeviceFailureMessage,
+                 "DirectX Error: failed to initialize video adapter!\nPlease install the latest drivers!");
+    EXPECT_STREQ(G::kBufferFormatFailureMessage, "DirectX Error: video adapter does not support buffer format!");
+    EXPECT_STREQ(G::kDepthFormatFailureMessage, "DirectX Error: video adapter does not support depth buffer format!");
+}
+
+TEST(GraphicsContext, SmallSlotsAnswerAsFixed) {
+    G::Impl::GraphicsContextImpl& context = Context();
+    EXPECT_TRUE(context.ReservedQuery19(0));
+    EXPECT_FALSE(context.ReservedQuery19(1));
+    EXPECT_EQ(context.ReservedQuery20(0), 0);
+    EXPECT_EQ(context.ReservedQuery20(5), -1);
+    G::DisplayInfo info;
+    EXPECT_EQ(context.GetDisplayInfo(&info), &info);
+    EXPECT_EQ(info.reserved0, 0);
+    EXPECT_EQ(info.reserved1, 2);
+    EXPECT_EQ(info.width, kBackBufferWidth);
+    EXPECT_EQ(info.height, kBackBufferHeight);
+    EXPECT_EQ(info.window, plat::window::MainWindow());
+    EXPECT_EQ(context.GetWindowHandle(), plat::window::MainWindow());
+    EXPECT_FALSE(context.IsFullscreen());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(context.saveBackBufferAsBmp("shot.bmp"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "saveBackBufferAsBmp is not yet implemented\n");
+    int buffer = 0;
+    EXPECT_EQ(context.ReadBack(nullptr, nullptr, 0, 4), -3);
+    EXPECT_EQ(context.ReadBack(&buffer, nullptr, 0, 4), -3);
+    G::Buffer* plain = nullptr;
+    ASSERT_EQ(context.CreateBuffer(&plain, 16, 0, 8, 0), 0);
+    EXPECT_EQ(context.ReadBack(&buffer, plain, 0, 4), -1);  // not a read-write structured buffer
+    ReleaseResource(plain);
+}
+
+TEST(GraphicsContext, AFrameDrawsIntoTheBackBufferAndFlips) {
+    G::Impl::GraphicsContextImpl& context = Context();
+    G::RenderTarget* target = context.GetDefaultRenderTarget();
+    G::DepthStencilSurface* surface = context.GetDefaultDepthStencilSurface();
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(target->GetWidth(), kBackBufferWidth);
+    EXPECT_EQ(target->GetHeight(), kBackBufferHeight);
+    EXPECT_EQ(context.SetRenderTarget(nullptr, surface), -3);
+    EXPECT_EQ(context.SetRenderTarget(target, nullptr), -3);
+    ASSERT_EQ(context.SetRenderTarget(target, surface), 0);
+    EXPECT_EQ(context.GetRenderTarget(), target);
+    EXPECT_EQ(context.GetDepthStencilSurface(), surface);
+    context.Clear(0x00FF00FF);
+    EXPECT_EQ(context.ResetRenderTarget(), 0);
+    EXPECT_EQ(context.GetRenderTarget(), nullptr);
+    context.Clear(0xFF0000FF);  // nothing is bound: nothing happens
+    EXPECT_EQ(context.Flip(1), 0);
+    EXPECT_EQ(context.Flip(0), 0);
+    // The back buffer is the default target's storage; it cannot be sampled.
+    auto* storage = static_cast<G::Impl::TextureImpl*>(target->GetTexture());
+    EXPECT_EQ(storage->GetView(), nullptr);
+}
+
+TEST(GraphicsContext, ResizeMakesNewDefaultTargets) {
+    G::Impl::GraphicsContextImpl& context = Context();
+    ASSERT_EQ(context.SetRenderTarget(context.GetDefaultRenderTarget(), context.GetDefaultDepthStencilSurface()), 0);
+    const G::Impl::FrameBufferParameters parameters{0, 2, {}};
+    ASSERT_EQ(context.ResizeFrameBuffer(32, 24, &parameters), 0);
+    // The context no longer points at the old defaults.
+    EXPECT_EQ(context.GetRenderTarget(), nullptr);
+    EXPECT_EQ(context.GetDepthStencilSurface(), nullptr);
+    G::RenderTarget* target = context.GetDefaultRenderTarget();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->GetWidth(), 32u);
+    EXPECT_EQ(target->GetHeight(), 24u);
+    EXPECT_EQ(target->GetTexture()->GetWidth(), 32u);
+    G::DisplayInfo info;
+    context.GetDisplayInfo(&info);
+    EXPECT_EQ(info.width, 32u);
+    EXPECT_EQ(info.height, 24u);
+    ASSERT_EQ(context.SetRenderTarget(target, context.GetDefaultDepthStencilSurface()), 0);
+    context.Clear(0x0000FFFF);
+    EXPECT_EQ(ReadPixels(target->GetTexture())[32 * 24 - 1], (Pixel{0, 0, 255, 255}));
+    context.ResetRenderTarget();
+
+    ASSERT_EQ(context.ResizeFrameBuffer(kBackBufferWidth, kBackBufferHeight, nullptr), 0);  // null: 0 and 2
+    EXPECT_EQ(context.GetDefaultRenderTarget()->GetWidth(), kBackBufferWidth);
+    EXPECT_EQ(context.ResizeFrameBuffer(0, 0, nullptr) < 0, true);  // refused, and the frame buffer is gone
+    EXPECT_EQ(context.GetDefaultRenderTarget(), nullptr);
+    EXPECT_EQ(context.Flip(1), 0);
+    ASSERT_EQ(context.ResizeFrameBuffer(kBackBufferWidth, kBackBufferHeight, nullptr), 0);
+}
+
+TEST(GraphicsContextDeathTest, AQuitRequestDuringFlipEndsTheProcess) {
+    EXPECT_EXIT(
+        {
+            G::Impl::GraphicsContextImpl& context = Context();
+            plat::window::PostQuit();
+            context.Flip(1);
+            std::exit(3);  // not reached
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
