@@ -12,7 +12,7 @@ SysTextDictionary g_mainDictionary;
 SysTextDictionary g_wordListDictionary;
 
 // Clears the dictionary, then loads one entry of the language's system-text archive into it.
-void LoadDictionary(SysTextDictionary& dictionary, int language, int32_t entry) {
+void LoadSysTextDictionary(SysTextDictionary& dictionary, int language, int32_t entry) {
     dictionary.Clear(true);
     uint32_t size = 0;
     uint8_t* block = LoadLanguageFileFor(language, kLanguageSysText, entry, &size);
@@ -44,8 +44,8 @@ SysTextDictionary& GetMainSysTextDictionary() { return g_mainDictionary; }
 SysTextDictionary& GetWordListDictionary() { return g_wordListDictionary; }
 
 void ReloadSystemTexts(int language) {
-    LoadDictionary(g_mainDictionary, language, kMainDictionaryEntry);
-    LoadDictionary(g_wordListDictionary, language, kWordListEntry);
+    LoadSysTextDictionary(g_mainDictionary, language, kMainDictionaryEntry);
+    LoadSysTextDictionary(g_wordListDictionary, language, kWordListEntry);
 }
 
 void LoadSysText() { ReloadSystemTexts(GetLanguage()); }

@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr int kBitUp = 2;
-constexpr int kBitDown = 3;
-constexpr int kBitPreviousPage = 4;
-constexpr int kBitNextPage = 5;
-constexpr int kBitForwardByStep = 8;
-constexpr int kBitBackByStep = 9;
+constexpr int kCursorBitUp = 2;
+constexpr int kCursorBitDown = 3;
+constexpr int kCursorBitPreviousPage = 4;
+constexpr int kCursorBitNextPage = 5;
+constexpr int kCursorBitForwardByStep = 8;
+constexpr int kCursorBitBackByStep = 9;
 
 void RestartCursorPulse() { RestartPulseTimer(1, true); }
 
@@ -97,13 +97,13 @@ int PagedListCursor::StepRow(int delta, PagedListSkipFn skip, void* context) {
 
 int PagedListCursor::HandleInput(PagedListSkipFn skip, void* context, int32_t pageStep) {
     InputManager& input = GetInputManager();
-    if (input.IsRepeated(kBitUp)) return StepRow(-1, skip, context) | kPagedMovedUp;
-    if (input.IsRepeated(kBitDown)) return StepRow(1, skip, context) | kPagedMovedDown;
-    if (input.IsRepeated(kBitPreviousPage)) return PageBack(skip, context, 0) | kPagedBack;
-    if (input.IsRepeated(kBitNextPage)) return PageForward(skip, context, 0) | kPagedForward;
+    if (input.IsRepeated(kCursorBitUp)) return StepRow(-1, skip, context) | kPagedMovedUp;
+    if (input.IsRepeated(kCursorBitDown)) return StepRow(1, skip, context) | kPagedMovedDown;
+    if (input.IsRepeated(kCursorBitPreviousPage)) return PageBack(skip, context, 0) | kPagedBack;
+    if (input.IsRepeated(kCursorBitNextPage)) return PageForward(skip, context, 0) | kPagedForward;
     if (pageStep == 0) return 0;
-    if (input.IsRepeated(kBitBackByStep)) return PageBack(skip, context, pageStep) | kPagedBack;
-    if (input.IsRepeated(kBitForwardByStep)) return PageForward(skip, context, pageStep) | kPagedForward;
+    if (input.IsRepeated(kCursorBitBackByStep)) return PageBack(skip, context, pageStep) | kPagedBack;
+    if (input.IsRepeated(kCursorBitForwardByStep)) return PageForward(skip, context, pageStep) | kPagedForward;
     return 0;
 }
 

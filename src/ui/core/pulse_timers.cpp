@@ -5,41 +5,49 @@
 
 namespace {
 
-constexpr int32_t kRising = 1;
-constexpr int32_t kFalling = 2;
-constexpr int32_t kBounce = 0;
-constexpr int32_t kWrap = 1;
-constexpr int32_t kStop = 2;
+constexpr int32_t kPulseRising = 1;
+constexpr int32_t kPulseFalling = 2;
+constexpr int32_t kPulseBounce = 0;
+constexpr int32_t kPulseWrap = 1;
+constexpr int32_t kPulseStop = 2;
 
-constexpr PulseTimer Timer(int32_t value, int32_t mode, int32_t minimum, int32_t step) {
-    return PulseTimer{value * 256, kRising, mode, 255 * 256, minimum * 256, step * 256};
+constexpr PulseTimer PulseTimerStart(int32_t value, int32_t mode, int32_t minimum, int32_t step) {
+    return PulseTimer{value * 256, kPulseRising, mode, 255 * 256, minimum * 256, step * 256};
 }
 
+// Value, end mode, minimum and step of timers 0 to 9 (all rising, maximum 255).
 constexpr std::array<PulseTimer, kPulseTimerCount> kPulseTimerStart = {
-    Timer(0, kBounce, 0, 16), Timer(0, kBounce, 0, 8), Timer(0, kBounce, 0, 4),  Timer(0, kWrap, 0, 16),
-    Timer(0, kWrap, 0, 8),    Timer(0, kWrap, 0, 4),   Timer(64, kBounce, 64, 4), Timer(0, kBounce, 0, 8),
-    Timer(0, kBounce, 0, 8),  Timer(0, kBounce, 0, 8),
+    PulseTimerStart(0, kPulseBounce, 0, 16),
+    PulseTimerStart(0, kPulseBounce, 0, 8),
+    PulseTimerStart(0, kPulseBounce, 0, 4),
+    PulseTimerStart(0, kPulseWrap, 0, 16),
+    PulseTimerStart(0, kPulseWrap, 0, 8),
+    PulseTimerStart(0, kPulseWrap, 0, 4),
+    PulseTimerStart(64, kPulseBounce, 64, 4),
+    PulseTimerStart(0, kPulseBounce, 0, 8),
+    PulseTimerStart(0, kPulseBounce, 0, 8),
+    PulseTimerStart(0, kPulseBounce, 0, 8),
 };
 
 std::array<PulseTimer, kPulseTimerCount> g_pulseTimers = kPulseTimerStart;
 
-void StepTimer(PulseTimer& t) {
-    if (t.direction == kRising) {
+void StepPulseTimer(PulseTimer& t) {
+    if (t.direction == kPulseRising) {
         t.value += t.step;
         if (t.value <= t.maximum) return;
         switch (t.endMode) {
-        case kBounce: t.value = t.maximum - t.step; t.direction = kFalling; break;
-        case kWrap: t.value = t.minimum; break;
-        case kStop: t.value = t.maximum; t.direction = 0; break;
+        case kPulseBounce: t.value = t.maximum - t.step; t.direction = kPulseFalling; break;
+        case kPulseWrap: t.value = t.minimum; break;
+        case kPulseStop: t.value = t.maximum; t.direction = 0; break;
         default: break;
         }
-    } else if (t.direction == kFalling) {
+    } else if (t.direction == kPulseFalling) {
         t.value -= t.step;
         if (t.value >= t.minimum) return;
         switch (t.endMode) {
-        case kBounce: t.value = t.minimum + t.step; t.direction = kRising; break;
-        case kWrap: t.value = t.maximum; break;
-        case kStop: t.value = t.minimum; t.direction = 0; break;
+        case kPulseBounce: t.value = t.minimum + t.step; t.direction = kPulseRising; break;
+        case kPulseWrap: t.value = t.maximum; break;
+        case kPulseStop: t.value = t.minimum; t.direction = 0; break;
         default: break;
         }
     }
@@ -50,7 +58,7 @@ void StepTimer(PulseTimer& t) {
 void ResetPulseTimers() { g_pulseTimers = kPulseTimerStart; }
 
 void StepPulseTimers() {
-    for (PulseTimer& t : g_pulseTimers) StepTimer(t);
+    for (PulseTimer& t : g_pulseTimers) StepPulseTimer(t);
 }
 
 int GetPulseTimerValue(int n) { return g_pulseTimers[static_cast<std::size_t>(n)].value >> 8; }

@@ -4,7 +4,9 @@
 
 uint32_t StringHashBucket(const char* name, uint32_t bucketCount) {
     uint32_t sum = 0;
-    for (const char* p = name; *p != '\0'; ++p) sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(*p)));
+    for (const char* p = name; *p != '\0'; ++p) {
+        sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(*p)));
+    }
     return sum % bucketCount;
 }
 

@@ -81,7 +81,8 @@ int32_t SysTextDictionary::BuildIndex(uint32_t minimumBuckets) {
     const auto total = static_cast<uint32_t>(totalCount_);
     const uint32_t bucketCount = std::max(minimumBuckets, total);
     index_ = static_cast<SysTextIndexRecord*>(AlignedAlloc16(sizeof(SysTextIndexRecord) * std::size_t{total}));
-    buckets_ = static_cast<SysTextIndexRecord**>(AlignedAlloc16(sizeof(SysTextIndexRecord*) * std::size_t{bucketCount}));
+    buckets_ =
+        static_cast<SysTextIndexRecord**>(AlignedAlloc16(sizeof(SysTextIndexRecord*) * std::size_t{bucketCount}));
     if (index_ == nullptr || buckets_ == nullptr) {
         DropIndex();
         return 0;

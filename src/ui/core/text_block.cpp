@@ -4,7 +4,8 @@ namespace {
 
 // Whether string index `index` lies in the offset table and names a string that starts in the block and ends with
 // a zero byte inside it: it starts before `stringsEnd`, one past the block's last zero byte.
-bool StringInside(std::span<const uint8_t> block, uint32_t tableOffset, uint32_t poolOffset, uint64_t stringsEnd,
+bool TextBlockStringInside(std::span<const uint8_t> block, uint32_t tableOffset, uint32_t poolOffset,
+                           uint64_t stringsEnd,
                   uint64_t index) {
     const uint64_t slot = tableOffset + index * 4;
     if (slot + 4 > block.size()) return false;
@@ -30,13 +31,13 @@ bool ReadTextBlockLayout(std::span<const uint8_t> block, TextBlockLayout& out) {
 
     for (uint32_t i = 0; i < entryCount; ++i) {
         const uint8_t* entry = bytes + entryOffset + static_cast<std::size_t>(i) * kTextBlockEntrySize;
-        if (!StringInside(block, tableOffset, poolOffset, stringsEnd, TextEntryKey(entry))) return false;
+        if (!TextBlockStringInside(block, tableOffset, poolOffset, stringsEnd, TextEntryKey(entry))) return false;
         const uint64_t lineCount = TextEntryLineCount(entry);
         const uint64_t firstLine = TextEntryFirstLine(entry);
         // The last line's index must lie in the table before any line is looked at; that also bounds the loop.
         if (lineCount > 0 && tableOffset + (firstLine + lineCount) * 4 > block.size()) return false;
         for (uint64_t n = 0; n < lineCount; ++n) {
-            if (!StringInside(block, tableOffset, poolOffset, stringsEnd, firstLine + n)) return false;
+            if (!TextBlockStringInside(block, tableOffset, poolOffset, stringsEnd, firstLine + n)) return false;
         }
     }
     out.pool = reinterpret_cast<const char*>(bytes + poolOffset);

@@ -219,8 +219,8 @@ TEST(UiStrings, CopiesAndAppendsStayInsideTheBuffer) {
 TEST(TextSource, ParsesEntriesParametersAndLines) {
     std::vector<TextBlockEntry> entries;
     std::string error;
-    ASSERT_TRUE(contentkit::ParseTextSource("; note\r\n\n[A 1 -2]\r\nline one\r\n\r\nline three\r\n\r\n[B]\n[C 0 0 5 0]\nx",
-                                            "t.txt", entries, error))
+    const char* source = "; note\r\n\n[A 1 -2]\r\nline one\r\n\r\nline three\r\n\r\n[B]\n[C 0 0 5 0]\nx";
+    ASSERT_TRUE(contentkit::ParseTextSource(source, "t.txt", entries, error))
         << error;
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].key, "A");
@@ -257,8 +257,8 @@ protected:
         archive.AddWithIndex(0, "MainText.bin",
                              contentkit::BuildTextBlock(std::vector<TextBlockEntry>{{"HELLO", {language}, {}}}));
         if (withWordLists) {
-            archive.AddWithIndex(3, "WordLists.bin",
-                                 contentkit::BuildTextBlock(std::vector<TextBlockEntry>{{"PLAX_WHITE_WORDS", {"ok"}, {}}}));
+            const std::vector<TextBlockEntry> words = {{"PLAX_WHITE_WORDS", {"ok"}, {}}};
+            archive.AddWithIndex(3, "WordLists.bin", contentkit::BuildTextBlock(words));
         }
         std::string error;
         ASSERT_TRUE(archive.WriteFile(data.Dir().Path() + "/DATA/KZTDATA/" + language + "/SysText.cpk", error))
@@ -308,7 +308,8 @@ TEST_F(SysTextLoadTest, LanguageTablesFollowTheLanguageByte) {
         int language, font;
         const char* sysText;
     };
-    for (const Case& c : {Case{0, 0, 0, "DATA\\KZTDATA\\JP\\SysText.cpk"}, Case{2, 2, 3, "DATA\\KZTDATA\\KR\\SysText.cpk"},
+    for (const Case& c : {Case{0, 0, 0, "DATA\\KZTDATA\\JP\\SysText.cpk"},
+                          Case{2, 2, 3, "DATA\\KZTDATA\\KR\\SysText.cpk"},
                           Case{4, 4, 2, "DATA\\KZTDATA\\HK\\SysText.cpk"}, Case{0xFF, -1, 0, nullptr}}) {
         GetSystemProgress().language = c.byte;
         EXPECT_EQ(GetLanguage(), c.language);
