@@ -72,6 +72,9 @@ KZT_GLib::KZT_GLib() {
 }
 
 KZT_GLib::~KZT_GLib() {
+    // The context must not keep programs that go with the shader set.
+    draw2d::BindVertexProgram(-1, nullptr);
+    draw2d::BindFragmentProgram(-1, nullptr);
     for (VertexBatch& batch : batches) {
         ReleaseInto(batch.buffer);
         AlignedFree(batch.staging);
@@ -130,8 +133,8 @@ void CreateOffScreenTargets(KZT_GLib* glib) {
                 target.depthStencil = nullptr;
             }
         }
-        target.viewports[0] = KZT_ViewPortInfo{0.0f, 0.0f, 0.0f, static_cast<float>(width - 1),
-                                               static_cast<float>(height - 1), 0.0f};
+        target.viewports[0] = KZT_ViewPortInfo(0.0f, 0.0f, 0.0f, static_cast<float>(width - 1),
+                                               static_cast<float>(height - 1), 0.0f);
         target.viewportCount = 1;
     }
 }

@@ -8,6 +8,7 @@
 // when the preset number changes.
 #pragma once
 #include "draw2d/shader_set.h"
+#include "ui/core/kzt_object.h"
 
 #include <array>
 #include <cstdint>
@@ -25,17 +26,20 @@ struct TextureGroup;
 struct Vertex2D;
 
 // One viewport of an off-screen target; x1 and y1 are inclusive pixel bounds.
-struct KZT_ViewPortInfo {
+struct KZT_ViewPortInfo : KZT_Object {
+    KZT_ViewPortInfo() = default;
+    KZT_ViewPortInfo(float ax0, float ay0, float az0, float ax1, float ay1, float az1)
+        : x0(ax0), y0(ay0), z0(az0), x1(ax1), y1(ay1), z1(az1) {}
     float x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
 };
 
 // One off-screen render target: a multisampled target (only when multisampling is configured), the resolved
 // single-sample target the pipeline samples, and a D24S8 surface at the multisampled target's sample level.
-struct KZT_OffScreenInfo {
+struct KZT_OffScreenInfo : KZT_Object {
     KZT_OffScreenInfo() = default;
     KZT_OffScreenInfo(const KZT_OffScreenInfo&) = delete;
     KZT_OffScreenInfo& operator=(const KZT_OffScreenInfo&) = delete;
-    ~KZT_OffScreenInfo();
+    ~KZT_OffScreenInfo() override;
     void ReleaseTargets();
 
     int32_t width = 1920;
@@ -60,12 +64,12 @@ struct VertexBatch {
 
 inline constexpr int32_t kOffScreenTargetCount = 4;
 
-class KZT_GLib {
+class KZT_GLib : public KZT_Object {
 public:
     KZT_GLib();
     KZT_GLib(const KZT_GLib&) = delete;
     KZT_GLib& operator=(const KZT_GLib&) = delete;
-    virtual ~KZT_GLib();
+    ~KZT_GLib() override;
 
     void BeginFrame();
     // Clears the current render target to the colour, then applies blend preset 0 and forgets the preset.

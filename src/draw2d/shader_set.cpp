@@ -149,11 +149,44 @@ void KZT_FragmentShader::LoadBlob(const char* entry) {
 
 // ---- the set ----------------------------------------------------------------------------------------------------
 
+KZT_NodeListMng::~KZT_NodeListMng() {
+    // Items still listed are destroyed; their nodes belong to a pool that is reset with the list's owner.
+    for (ListNode* node = list.First(); node != nullptr && node != &list.tail; node = node->next) {
+        if ((flags & 1u) == 0) delete static_cast<KZT_Object*>(node->payload);
+        node->payload = nullptr;
+    }
+    list.Reset();
+}
+
+bool KZT_NodeListMng::Append(KZT_ResourceMng& pool, KZT_Object* object) {
+    ListNode* node = pool.AcquireInto(list);
+    if (node == nullptr) return false;
+    node->payload = object;
+    return true;
+}
+
+void KZT_NodeListMng::Clear(KZT_ResourceMng& pool) {
+    while (ListNode* node = list.First()) {
+        if ((flags & 1u) == 0) delete static_cast<KZT_Object*>(node->payload);
+        node->payload = nullptr;
+        pool.Release(node);
+    }
+}
+
+ShaderSet::ShaderSet() {
+    nodePool.Init(nodes.data(), nullptr, 0, static_cast<int32_t>(nodes.size()), nullptr);
+}
+
+ShaderSet::~ShaderSet() {
+    vertexList.Clear(nodePool);
+    fragmentList.Clear(nodePool);
+}
+
 KZT_ShaderBase* ShaderSet::Item(int list, int n) const {
     if (list == kShaderListVertex) {
-        return n >= 0 && n < vertexCount ? vertexList[static_cast<std::size_t>(n)].get() : nullptr;
+        return n >= 0 && n < vertexCount ? static_cast<KZT_ShaderBase*>(vertexList.Get(n)) : nullptr;
     }
-    return n >= 0 && n < fragmentCount ? fragmentList[static_cast<std::size_t>(n)].get() : nullptr;
+    return n >= 0 && n < fragmentCount ? static_cast<KZT_ShaderBase*>(fragmentList.Get(n)) : nullptr;
 }
 
 KZT_ShaderBase* ShaderSet::GetCurrent(int list) const {
@@ -213,8 +246,10 @@ void CreateShaderSet(ShaderSet& set) {
         shader->LoadBlob(kVertexShaderEntries[static_cast<std::size_t>(n)]);
         shader->currentConstants = shader->defaultConstants;
         shader->Attach(set.owner);
-        set.vertexList[static_cast<std::size_t>(n)] = std::move(shader);
-        ++set.vertexCount;
+        if (set.vertexList.Append(set.nodePool, shader.get())) {
+            shader.release();
+            ++set.vertexCount;
+        }
     }
     for (int n = 0; n < kFragmentShaderCount; ++n) {
         std::unique_ptr<KZT_FragmentShader> shader =
@@ -223,8 +258,10 @@ void CreateShaderSet(ShaderSet& set) {
         shader->LoadBlob(kFragmentShaderEntries[static_cast<std::size_t>(n)]);
         shader->currentConstants = shader->defaultConstants;
         shader->Attach(set.owner);
-        set.fragmentList[static_cast<std::size_t>(n)] = std::move(shader);
-        ++set.fragmentCount;
+        if (set.fragmentList.Append(set.nodePool, shader.get())) {
+            shader.release();
+            ++set.fragmentCount;
+        }
     }
     set.defaultVertex = 0;
     set.defaultFragment = 0;

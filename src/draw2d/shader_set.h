@@ -2,6 +2,9 @@
 // and addressed everywhere by their position in that order. Each object carries the constants (up to 64 floats)
 // that the vertex writer copies into its program's default uniform buffer before every draw.
 #pragma once
+#include "ui/core/list_mng.h"
+#include "ui/core/resource_mng.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -16,12 +19,12 @@ class VertexProgram;
 inline constexpr int kShaderConstantCapacity = 64;
 
 // The base of every program object: default and current constants and their count (0 = none).
-class KZT_ShaderBase {
+class KZT_ShaderBase : public KZT_Object {
 public:
     KZT_ShaderBase() = default;
     KZT_ShaderBase(const KZT_ShaderBase&) = delete;
     KZT_ShaderBase& operator=(const KZT_ShaderBase&) = delete;
-    virtual ~KZT_ShaderBase();
+    ~KZT_ShaderBase() override;
     virtual int32_t Attach(void* owner);
     // Copies the constant count of values into the current constants (null keeps them). -1 in this class, which
     // takes no constants; 0 in the others.
@@ -102,12 +105,36 @@ inline constexpr int kFragmentShaderCount = 19;
 inline constexpr int kShaderListVertex = 0;
 inline constexpr int kShaderListFragment = 1;
 
+// An owning list of objects: destroying the list (or Clear) destroys each item. Flags bit 0 set: the list does not
+// own its items.
+class KZT_NodeListMng : public KZT_Object {
+public:
+    KZT_NodeListMng() = default;
+    KZT_NodeListMng(const KZT_NodeListMng&) = delete;
+    KZT_NodeListMng& operator=(const KZT_NodeListMng&) = delete;
+    ~KZT_NodeListMng() override;
+    // Appends the object on a node of the pool; false (the object not taken) when the pool has none free.
+    bool Append(KZT_ResourceMng& pool, KZT_Object* object);
+    // Destroys the items (when owned) and gives their nodes back to the pool.
+    void Clear(KZT_ResourceMng& pool);
+    KZT_Object* Get(int32_t n) const { return static_cast<KZT_Object*>(list.GetAt(n)); }
+
+    KZT_ListMng_A list;
+    uint16_t flags = 0;
+};
+class KZT_NodeListMngR : public KZT_NodeListMng {};
+
 // The process-wide set, shared by every KZT_GLib.
 struct ShaderSet {
+    ShaderSet();
+    ShaderSet(const ShaderSet&) = delete;
+    ShaderSet& operator=(const ShaderSet&) = delete;
+    ~ShaderSet();
+
     sce::SampleUtil::Graphics::GraphicsContext* context = nullptr;  // recorded at every frame begin
     void* owner = nullptr;                                          // passed to Attach
-    std::array<std::unique_ptr<KZT_VertexShader>, kVertexShaderCount> vertexList;
-    std::array<std::unique_ptr<KZT_FragmentShader>, kFragmentShaderCount> fragmentList;
+    KZT_NodeListMngR vertexList;  // item n is vertex program n
+    KZT_NodeListMngR fragmentList;
     int32_t vertexCount = 0;
     int32_t fragmentCount = 0;
     std::array<void*, 2> constantBuffers{};  // the buffer argument of SetConstants (unused)
@@ -115,6 +142,9 @@ struct ShaderSet {
     int32_t currentFragment = -1;
     int32_t defaultVertex = 0;
     int32_t defaultFragment = 0;
+    // The nodes of both lists.
+    std::array<ListNode, 27> nodes{};
+    KZT_ResourceMng nodePool;
 
     // The program n of list 0 (vertex) or 1 (fragment), or null when n names no item.
     KZT_ShaderBase* Item(int list, int n) const;

@@ -4,6 +4,7 @@
 // loaded at start-up together with the button-hint icon sets of the five controller families.
 #pragma once
 #include "app/files/file_loader.h"
+#include "ui/core/kzt_object.h"
 
 #include <array>
 #include <cstddef>
@@ -103,12 +104,12 @@ int32_t GetTextureHeight(const TextureGroup* group, int n);
 int GetGnfTextureCount(std::span<const uint8_t> file);
 
 // An image sheet of the skins and the prologue: a group with room for 64 pending loads and a loaded flag.
-class KZT_ImageFile {
+class KZT_ImageFile : public KZT_Object {
 public:
     KZT_ImageFile() = default;
     KZT_ImageFile(const KZT_ImageFile&) = delete;
     KZT_ImageFile& operator=(const KZT_ImageFile&) = delete;
-    virtual ~KZT_ImageFile();
+    ~KZT_ImageFile() override;
     int Load(const char* packPath, int imageId, int imageCount);
     void ReleaseImageSlot();
 

@@ -115,12 +115,12 @@ int32_t WriteVertices2D(VertexBatch& batch, const Vertex2D* vertices, int32_t n,
     auto* buffer = dynamic_cast<gfx::Impl::VertexBufferImpl*>(batch.buffer);
     if (program == nullptr || buffer == nullptr) return 0;
 
-    CopyConstants(0, vertexShader);
-    CopyConstants(1, set.GetCurrent(kShaderListFragment));
-
     const int32_t start = batch.written;
     void* mapped = start == 0 ? buffer->m_buffer.Map() : buffer->m_buffer.MapForAppend();
     if (mapped == nullptr) return 0;
+    // The constants go into the default uniform buffers, which the draw below unmaps.
+    CopyConstants(0, vertexShader);
+    CopyConstants(1, set.GetCurrent(kShaderListFragment));
     Vertex2D* out = static_cast<Vertex2D*>(mapped) + start;
     const FitFactors fit = ComputeFit(s.virtualWidth, s.virtualHeight);
     if (fan) {
