@@ -12,6 +12,8 @@ void* AlignedAlloc16(std::size_t size);
 void* AlignedAlloc(std::size_t size, std::size_t alignment);
 void AlignedFree(void* block);
 void AlignedFreeSized(void* block, std::size_t size);
+// How many blocks operator new has handed out since the program started (tests check that a path allocates none).
+uint64_t CountHeapAllocations();
 
 inline constexpr int kAllocationRegistrySize = 32768;
 
