@@ -6,6 +6,7 @@
 #include "graphics/model/model_section_reader.h"
 #include "graphics/core/texture.h"
 #include "graphics/model/model_load_support.h"
+#include "graphics/model/model_test_support.h"
 #include "platform/gpu/sampler.h"
 
 namespace {
@@ -94,8 +95,8 @@ TEST_F(ModelLoadTest, SkinnedModelLoadsAnimatesAndDrawsTwice) {
     collada::AnimationPlayer* playerB = nullptr;
     ASSERT_EQ(collada::CreateAnimationPlayer(&playerA, animated.scene, model->GetAnimationSet()), 0);
     ASSERT_EQ(collada::CreateAnimationPlayer(&playerB, resting.scene, model->GetAnimationSet()), 0);
-    std::unique_ptr<collada::AnimationPlayer> ownA(playerA);
-    std::unique_ptr<collada::AnimationPlayer> ownB(playerB);
+    modeltest::Held<collada::AnimationPlayer> ownA(playerA);
+    modeltest::Held<collada::AnimationPlayer> ownB(playerB);
     playerA->SetTime(0.5f);
     playerB->SetTime(0.0f);
     const auto& marker = *std::find_if(model->GetAnimationSet()->tracks.begin(),

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "contentkit/model_samples.h"
 #include "contentkit/model_sections.h"
 #include "graphics/core/matrix.h"
+#include "graphics/core/resource.h"
 #include "graphics/model/model_geometry.h"
 #include "graphics/model/model_mesh.h"
 #include "graphics/model/model_node.h"
@@ -19,6 +21,13 @@
 #include "graphics/model/model_skin.h"
 
 namespace modeltest {
+
+// A resource given back with ReleaseResource when its holder goes.
+struct ReleaseWithResource {
+    void operator()(sce::SampleUtil::Resource* resource) const { sce::SampleUtil::ReleaseResource(resource); }
+};
+template <typename T>
+using Held = std::unique_ptr<T, ReleaseWithResource>;
 
 namespace dae = sce::SampleUtil::Graphics::Collada::Dae;
 namespace internal = sce::SampleUtil::Graphics::Collada::Internal;
