@@ -103,6 +103,7 @@ void ReadThroughFileLayer(const std::string& name) {
     }
     if (result.IsPending()) __builtin_trap();
     FreeLoadResult(&result);
+    for (int step = 0; step < 8; ++step) PumpFileLoads();  // the unbind that follows the request
 }
 
 }  // namespace

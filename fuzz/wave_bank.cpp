@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::array<plat::audio::Player*, 2> players{};
     for (int32_t cue = 0; cue < 2; ++cue) {
         players[cue] = plat::audio::ExPlayer_Create();
+        if (players[cue] == nullptr) continue;
         plat::audio::ExPlayer_SetVoicePoolIdentifier(players[cue], 1);
         plat::audio::ExPlayer_SetCueId(players[cue], sheet, cue);
         plat::audio::ExPlayer_Start(players[cue]);
@@ -57,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         plat::audio::Ex_ExecuteMain();
         plat::audio::MixInto(mixed);
     }
-    for (plat::audio::Player* player : players) plat::audio::ExPlayer_Destroy(player);
+    for (plat::audio::Player* player : players) {
+        if (player != nullptr) plat::audio::ExPlayer_Destroy(player);
+    }
     plat::audio::ExAcb_Release(sheet);
     return 0;
 }
