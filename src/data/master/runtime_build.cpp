@@ -14,14 +14,14 @@ namespace {
 
 DataOfRuntimeBuild* g_runtimeBuild = nullptr;
 
-// Copies `text` into `buffer` (capacity bytes with the terminator), cutting a longer text at a UTF-8 character
-// boundary.
+// Copies `text` into `buffer` (at most capacity - 2 bytes of text: 79, 87 or 95), cutting a longer text at a UTF-8
+// character boundary.
 void CopyNameText(char* buffer, std::size_t capacity, const char* text) {
     std::memset(buffer, 0, capacity);
     if (text == nullptr) return;
     std::size_t length = std::strlen(text);
-    if (length > capacity - 1) {
-        length = capacity - 1;
+    if (length > capacity - 2) {
+        length = capacity - 2;
         while (length > 0 && (static_cast<uint8_t>(text[length]) & 0xC0) == 0x80) --length;
     }
     std::memcpy(buffer, text, length);
