@@ -147,7 +147,7 @@ TEST_F(ChunkWalkTest, MalformedRowsAreMended) {
 TEST_F(ChunkWalkTest, SameFileNames) {
     EXPECT_TRUE(rask::mt::IsSameFileName("CommonData\\MtData\\EN\\rpw_jstr.cpk", "x/RPW_JSTR.CPK"));
     EXPECT_TRUE(rask::mt::IsSameFileName("rpw_jstr.cpk", "a/b/rpw_jstr.cpk"));
-    EXPECT_FALSE(rask::mt::IsSameFileName("rpw_jstr.cpk", "a\\b/rpw_jstr.cpk"));  // a '\' wins over a later '/' 
+    EXPECT_FALSE(rask::mt::IsSameFileName("rpw_jstr.cpk", "a\\b/rpw_jstr.cpk"));  // a '\' wins over a later '/'
     EXPECT_FALSE(rask::mt::IsSameFileName("a\\rpw_data.cpk", "a\\rpw_jstr.cpk"));
     EXPECT_FALSE(rask::mt::IsSameFileName(nullptr, "a"));
 }
