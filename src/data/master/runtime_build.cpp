@@ -225,8 +225,8 @@ bool DataOfRuntimeBuild::ResolveTexts() {
 bool DataOfRuntimeBuild::ResolveWeaponRows() {
     const Slot& weapons = slots_[Index(MasterTable::kWeapon)];
     const Slot& sets = slots_[Index(MasterTable::kWeaponSet)];
-    if (weapons.rows == nullptr) return true;
-    if (sets.rows == nullptr) return false;
+    if (sets.rows == nullptr) return weapons.rows == nullptr;
+    // Without weapon rows no set's rows lie inside them: the sets keep no entries.
     auto* rows = reinterpret_cast<WeaponRow*>(weapons.rows.get());
     for (uint64_t i = 0; i < sets.count; ++i) {
         uint8_t* set = sets.rows.get() + i * sizeof(WeaponSet);
@@ -234,7 +234,7 @@ bool DataOfRuntimeBuild::ResolveWeaponRows() {
         int32_t count;
         std::memcpy(&count, set + offsetof(WeaponSet, count), sizeof count);
         // The set's rows must lie inside the weapon table.
-        const bool inside = count >= 0 && first <= weapons.count &&
+        const bool inside = rows != nullptr && count >= 0 && first <= weapons.count &&
                             static_cast<uint64_t>(count) <= weapons.count - first;
         WeaponRow* entries = inside && first < weapons.count ? rows + first : nullptr;
         if (!inside) count = 0;
