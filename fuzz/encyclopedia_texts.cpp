@@ -13,8 +13,9 @@ volatile std::size_t g_sink = 0;
 
 template <class Table>
 void TouchTexts(const Table& table) {
-    for (auto* e = table.begin(); e != nullptr && e != table.end(); ++e) {
-        if (e->Text() != nullptr) g_sink = g_sink + std::strlen(e->Text());
+    for (std::size_t i = 0; i < table.Size(); ++i) {
+        const char* text = table.begin()[i].Text();
+        if (text != nullptr) g_sink = g_sink + std::strlen(text);
     }
 }
 
