@@ -8,9 +8,27 @@
 #include "data/resources/resource_tables.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace testsupport {
+
+namespace {
+
+// Walks the run of a chunk-file image from an exact-size copy (under AddressSanitizer any read past the file is
+// caught); false when the file is shorter than its header or its run does not fit in it.
+bool WalkExactCopy(const std::vector<uint8_t>& image) {
+    const std::size_t size = image.size();
+    const std::unique_ptr<uint8_t[]> file(new uint8_t[size == 0 ? 1 : size]);
+    if (size != 0) std::memcpy(file.get(), image.data(), size);
+    if (size < rask::mt::kChunkFileHeaderSize) return false;
+    uint32_t run;
+    std::memcpy(&run, file.get() + 36, sizeof run);
+    if (run > size - rask::mt::kChunkFileHeaderSize) return false;
+    return rask::mt::BinaryFileManager::LoadChunks({file.get() + rask::mt::kChunkFileHeaderSize, run});
+}
+
+}  // namespace
 
 void ResetMasterData() {
     rask::mt::DataOfRuntimeBuild::Destroy();
@@ -18,12 +36,8 @@ void ResetMasterData() {
     ResetResourceTables();
 }
 
-bool LoadChunkFileInMemory(const std::vector<uint8_t>& file, bool languageTextFile) {
-    if (file.size() < rask::mt::kChunkFileHeaderSize) return false;
-    uint32_t run;
-    std::memcpy(&run, file.data() + 36, sizeof run);
-    if (run > file.size() - rask::mt::kChunkFileHeaderSize) return false;
-    rask::mt::BinaryFileManager::LoadChunks({file.data() + rask::mt::kChunkFileHeaderSize, run});
+bool LoadChunkFileInMemory(const std::vector<uint8_t>& image, bool languageTextFile) {
+    if (!WalkExactCopy(image)) return false;
     rask::mt::DataOfRuntimeBuild* db = rask::mt::DataOfRuntimeBuild::Instance();
     bool ok = db->ResolveTexts();
     ok &= db->ResolveWeaponRows();
@@ -32,14 +46,14 @@ bool LoadChunkFileInMemory(const std::vector<uint8_t>& file, bool languageTextFi
     return ok;
 }
 
+bool LoadEncyclopediaFileInMemory(const std::vector<uint8_t>& image) {
+    return WalkExactCopy(image) && rask::mt::DataOfRuntimeBuild::Instance()->ResolveEncyclopediaTexts();
+}
+
 void LoadMasterDataInMemory(const contentkit::MasterDataSet& set) {
     LoadChunkFileInMemory(set.StringsFile(), true);
     LoadChunkFileInMemory(set.DataFile(), false);
-    const std::vector<uint8_t> encyclopedia = set.EncyclopediaFile();
-    uint32_t run;
-    std::memcpy(&run, encyclopedia.data() + 36, sizeof run);
-    rask::mt::BinaryFileManager::LoadChunks({encyclopedia.data() + rask::mt::kChunkFileHeaderSize, run});
-    rask::mt::DataOfRuntimeBuild::Instance()->ResolveEncyclopediaTexts();
+    LoadEncyclopediaFileInMemory(set.EncyclopediaFile());
     BuildRobotTables();
     BuildPilotTables();
     BuildWeaponTables();

@@ -1,6 +1,4 @@
-// The chunk walk and its dispatch by tag, and the table of malformed files: each is refused or cut as stated,
-// never read outside the entry (the test build runs under AddressSanitizer, and each file sits in a buffer of
-// exactly its own size).
+// The chunk walk and its dispatch by tag (malformed files: malformed_files_test.cpp).
 #include "contentkit/master_data_set.h"
 #include "data/master/chunk_file.h"
 #include "data/master/runtime_build.h"
@@ -8,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstring>
 
 namespace {
 
@@ -67,81 +65,6 @@ TEST_F(ChunkWalkTest, WalkEndsExactlyAtTheRunLength) {
     EXPECT_EQ(Db().RowCount(MasterTable::kSkill), 1u);
     EXPECT_EQ(Db().Rows(MasterTable::kSpirit), nullptr);
     EXPECT_FALSE(BinaryFileManager::LoadChunks({}));
-}
-
-// One row per check on outside data: the file, then what must hold afterwards.
-TEST_F(ChunkWalkTest, MalformedFilesAreRefusedOrCut) {
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> file;
-        uint64_t skillRows;   // rows of the "skill" chunk that comes first in every case
-        uint64_t spiritRows;  // rows of the "spirit" chunk that comes second
-    };
-    auto base = [](uint32_t spiritChunkLength, uint32_t spiritDataLength, int64_t runLength = -1,
-                   std::size_t spiritBytes = 40) {
-        contentkit::ChunkFileWriter file;
-        file.Add("skill", Bytes(16));
-        file.AddRaw("spirit", Bytes(spiritBytes), spiritChunkLength, spiritDataLength);
-        return file.Build(runLength);
-    };
-    std::vector<uint8_t> tiny(20, 0);
-    const Case cases[] = {
-        {"well formed", base(72, 40), 1, 1},
-        {"chunk length 0", base(0, 40), 1, 0},
-        {"chunk length below the header", base(31, 0), 1, 0},
-        {"chunk length past the run", base(73, 40), 1, 0},
-        {"data length past the chunk", base(72, 41), 1, 0},
-        {"data length far past the chunk", base(72, 0xFFFFFFFF), 1, 0},
-        {"run length past the entry", base(72, 40, 1000), 0, 0},
-        {"run shorter than a chunk header", base(72, 40, 20), 0, 0},
-        {"file shorter than its header", tiny, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        testsupport::ResetMasterData();
-        // An exact-size copy, so that any read past the entry is caught.
-        std::vector<uint8_t> exact(c.file.begin(), c.file.end());
-        exact.shrink_to_fit();
-        testsupport::LoadChunkFileInMemory(exact, true);
-        EXPECT_EQ(Db().RowCount(MasterTable::kSkill), c.skillRows);
-        EXPECT_EQ(Db().RowCount(MasterTable::kSpirit), c.spiritRows);
-    }
-}
-
-TEST_F(ChunkWalkTest, MalformedRowsAreMended) {
-    contentkit::MasterDataSet set;
-    set.strings.Add("text");
-    set.AddRobot(0x10, 0, "R", "C", {0, 1});
-    set.AddRobot(0x11, 0, "S", "D", {3});
-    set.weaponSets[1].count = 5;  // rows past the weapon table
-    set.AddRobot(0x12, 0, "T", "E", {4});
-    set.weaponSets[2].count = -1;
-    contentkit::ChunkFileWriter file;
-    set.AddStringChunks(file);
-    set.AddDataChunks(file);
-    // A text block without a terminating zero, and an index whose offsets point outside it.
-    testsupport::ResetMasterData();
-    testsupport::LoadChunkFileInMemory(file.Build(), false);
-    WeaponSet* sets;
-    WeaponSet* end;
-    ASSERT_TRUE(Db().GetWeaponOneTable(sets, end));
-    EXPECT_NE(sets[0].entries, nullptr);
-    EXPECT_EQ(sets[0].count, 2);
-    EXPECT_EQ(sets[1].entries, nullptr);
-    EXPECT_EQ(sets[1].count, 0);
-    EXPECT_EQ(sets[2].entries, nullptr);
-    EXPECT_EQ(sets[2].count, 0);
-
-    testsupport::ResetMasterData();
-    contentkit::ChunkFileWriter texts;
-    texts.Add("j-string", std::vector<uint8_t>{'a', 'b', 'c'});
-    const StringIndexRow index[] = {{0, 0}, {1, 3}, {2, -1}, {3, 2}};
-    texts.Add("jstr-i2i", contentkit::RowBytes(std::span<const StringIndexRow>(index)));
-    testsupport::LoadChunkFileInMemory(texts.Build(), true);
-    EXPECT_STREQ(Db().LookupString(0), "abc");  // the block got its terminating zero
-    EXPECT_STREQ(Db().LookupString(3), "c");
-    EXPECT_EQ(Db().LookupString(1), nullptr);  // at the end of the block
-    EXPECT_EQ(Db().LookupString(2), nullptr);  // before it
 }
 
 TEST_F(ChunkWalkTest, SameFileNames) {

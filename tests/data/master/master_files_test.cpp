@@ -55,7 +55,7 @@ TEST_F(MasterFilesTest, DemoFilesLoadFromTheLanguageFolder) {
     EXPECT_STREQ(GetLanguageStringsPath(), "CommonData\\MtData\\HG\\rpw_jstr.cpk");
     rask::mt::LoadMasterDataFiles();
     DataOfRuntimeBuild* db = DataOfRuntimeBuild::Instance();
-    EXPECT_STREQ(db->LookupString(0), "HG");
+    EXPECT_STREQ(db->LookupString(1), "HG");
     PilotDefinition* pilots;
     PilotDefinition* end;
     ASSERT_TRUE(db->GetPilotTable(pilots, end));

@@ -38,7 +38,7 @@ TEST_F(RuntimeBuildTest, DemoSetLoadsWithItsRowsAndLookups) {
     ASSERT_TRUE(Db().GetSpiritTable(spirits, spiritsEnd));
     EXPECT_EQ(spiritsEnd - spirits, 36);
     EXPECT_STREQ(MasterText(spirits[7].name), "Spirit 7");
-    EXPECT_EQ(MasterText(spirits[0].name), MasterText(spirits[0].name));  // row 0 is empty: its text is string 0
+    EXPECT_STREQ(MasterText(spirits[0].name), "");  // row 0 holds no command
     BrtSpRow* brt;
     BrtSpRow* brtEnd;
     ASSERT_TRUE(Db().GetBrtSpTable(brt, brtEnd));

@@ -105,7 +105,8 @@ void AddEncyclopedia(MasterDataSet& set) {
 
 MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     MasterDataSet set;
-    set.Text(languageFolder);  // string 0
+    set.Text("");              // string 0: what a zero text field reads
+    set.Text(languageFolder);  // string 1
 
     int n = 0;
     FillPilotStats(set.AddPilot(kDemoFirstPilotId, 0, "Ren Aoba", "PL_FIRST"), n++);

@@ -18,7 +18,8 @@ inline constexpr int32_t kDemoFixedPilotId = static_cast<int32_t>(0x8020001Au);
 inline constexpr int32_t kDemoFixedRobotId = 0x0120001A;
 inline constexpr int32_t kDemoCarrierRobotId = 0x0130001A;
 
-// The demo set; its first master text is the language folder's name, so a test sees which text file was loaded.
+// The demo set. Master text 0 is empty (what zero text fields read) and text 1 the language folder's name, so a
+// test sees which text file was loaded.
 MasterDataSet BuildDemoMasterData(std::string_view languageFolder);
 
 bool WriteDemoMasterData(const DemoOptions& options, std::string& error);

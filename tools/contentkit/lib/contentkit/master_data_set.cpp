@@ -25,7 +25,7 @@ PilotDefinition& MasterDataSet::AddPilot(int32_t pilotId, uint64_t flags, std::s
     names.texts[0] = NameTextNumber(strings.Add(nameText));
     names.texts[1] = NameTextNumber(strings.Add(nameText + " (surname)"));
     names.texts[2] = NameTextNumber(strings.Add(nameText + " (given name)"));
-    names.texts[3] = code.empty() ? nullptr : NameTextNumber(strings.Add(code));
+    names.texts[3] = NameTextNumber(strings.Add(code.empty() ? nameText + " code" : std::string(code)));
     names.pilotId = pilotId;
     pilotNameIndex.push_back({pilotId, static_cast<int32_t>(pilotNames.size())});
     pilotNames.push_back(names);

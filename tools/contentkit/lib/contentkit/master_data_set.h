@@ -62,7 +62,8 @@ struct MasterDataSet {
 
     // A text of the master texts as a text field.
     TextRef Text(std::string_view text) { return strings.Add(text); }
-    // A pilot row with its name row and both index pairs (positions in adding order). `code` empty: no code text.
+    // A pilot row with its name row and both index pairs (positions in adding order). `code` empty: the name and
+    // " code".
     PilotDefinition& AddPilot(int32_t pilotId, uint64_t flags, std::string_view name, std::string_view code = {});
     // A robot row with its index pair and, when `weaponSlots` is not empty, a weapon set with one weapon row per
     // slot number and its weapon-index pair (position = the robot's position).
