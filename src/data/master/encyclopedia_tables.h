@@ -64,7 +64,9 @@ public:
     T* end() const { return last_; }
     uint64_t Count() const { return count_; }
     // The elements readers see: [begin, end), empty while the end is unset.
-    std::size_t Size() const { return first_ == nullptr || last_ == nullptr ? 0 : static_cast<std::size_t>(last_ - first_); }
+    std::size_t Size() const {
+        return first_ == nullptr || last_ == nullptr ? 0 : static_cast<std::size_t>(last_ - first_);
+    }
 
 private:
     T* first_ = nullptr;

@@ -17,14 +17,14 @@ DataOfRuntimeBuild* g_runtimeBuild = nullptr;
 // Copies `text` into `buffer` (at most capacity - 2 bytes of text: 79, 87 or 95), cutting a longer text at a UTF-8
 // character boundary.
 void CopyNameText(char* buffer, std::size_t capacity, const char* text) {
-    std::memset(buffer, 0, capacity);
-    if (text == nullptr) return;
-    std::size_t length = std::strlen(text);
+    std::size_t length = text != nullptr ? std::strlen(text) : 0;
     if (length > capacity - 2) {
         length = capacity - 2;
         while (length > 0 && (static_cast<uint8_t>(text[length]) & 0xC0) == 0x80) --length;
     }
-    std::memcpy(buffer, text, length);
+    // The text may already live in an entry (a second pass over the same rows).
+    if (length != 0) std::memmove(buffer, text, length);
+    std::memset(buffer + length, 0, capacity - length);
 }
 
 uint64_t ReadField(const uint8_t* at) {
@@ -60,32 +60,56 @@ bool DataOfRuntimeBuild::Span(MasterTable table, Row*& begin, Row*& end) const {
     return true;
 }
 
-bool DataOfRuntimeBuild::GetPilotTable(PilotDefinition*& b, PilotDefinition*& e) const { return Span(MasterTable::kPilot, b, e); }
-bool DataOfRuntimeBuild::GetRobotTable(RobotDefinition*& b, RobotDefinition*& e) const { return Span(MasterTable::kRobot, b, e); }
-bool DataOfRuntimeBuild::GetWeaponOneTable(WeaponSet*& b, WeaponSet*& e) const { return Span(MasterTable::kWeaponSet, b, e); }
-bool DataOfRuntimeBuild::GetPilotNameTable(PilotNameRecord*& b, PilotNameRecord*& e) const {
-    return Span(MasterTable::kPilotName, b, e);
+bool DataOfRuntimeBuild::GetPilotTable(PilotDefinition*& begin, PilotDefinition*& end) const {
+    return Span(MasterTable::kPilot, begin, end);
 }
-bool DataOfRuntimeBuild::GetSkPriTable(SkPriRow*& b, SkPriRow*& e) const { return Span(MasterTable::kSkPri, b, e); }
-bool DataOfRuntimeBuild::GetSkillTable(SkillRow*& b, SkillRow*& e) const { return Span(MasterTable::kSkill, b, e); }
-bool DataOfRuntimeBuild::GetSpiritTable(SpiritRow*& b, SpiritRow*& e) const { return Span(MasterTable::kSpirit, b, e); }
-bool DataOfRuntimeBuild::GetBrtSpTable(BrtSpRow*& b, BrtSpRow*& e) const { return Span(MasterTable::kBrtSp, b, e); }
-bool DataOfRuntimeBuild::GetDeadMessageTable(DeadMessageRow*& b, DeadMessageRow*& e) const {
-    return Span(MasterTable::kDeadMessage, b, e);
+bool DataOfRuntimeBuild::GetRobotTable(RobotDefinition*& begin, RobotDefinition*& end) const {
+    return Span(MasterTable::kRobot, begin, end);
 }
-bool DataOfRuntimeBuild::GetGrowTable(GrowRow*& b, GrowRow*& e) const { return Span(MasterTable::kGrow, b, e); }
-bool DataOfRuntimeBuild::GetGrowIndexTable(uint8_t*& b, uint8_t*& e) const { return Span(MasterTable::kGrowIndex, b, e); }
-bool DataOfRuntimeBuild::GetProductNameTable(ProductNameRow*& b, ProductNameRow*& e) const {
-    return Span(MasterTable::kProductName, b, e);
+bool DataOfRuntimeBuild::GetWeaponOneTable(WeaponSet*& begin, WeaponSet*& end) const {
+    return Span(MasterTable::kWeaponSet, begin, end);
 }
-bool DataOfRuntimeBuild::GetBoostPartTable(BoostPartRow*& b, BoostPartRow*& e) const { return Span(MasterTable::kBoostPart, b, e); }
-bool DataOfRuntimeBuild::GetPilotIdIndex(IdIndexPair*& b, IdIndexPair*& e) const { return Span(MasterTable::kPilotIdIndex, b, e); }
-bool DataOfRuntimeBuild::GetPilotNameIndex(IdIndexPair*& b, IdIndexPair*& e) const {
-    return Span(MasterTable::kPilotNameIndex, b, e);
+bool DataOfRuntimeBuild::GetPilotNameTable(PilotNameRecord*& begin, PilotNameRecord*& end) const {
+    return Span(MasterTable::kPilotName, begin, end);
 }
-bool DataOfRuntimeBuild::GetRobotIdIndex(IdIndexPair*& b, IdIndexPair*& e) const { return Span(MasterTable::kRobotIdIndex, b, e); }
-bool DataOfRuntimeBuild::GetRobotWeaponIndex(IdIndexPair*& b, IdIndexPair*& e) const {
-    return Span(MasterTable::kRobotWeaponIndex, b, e);
+bool DataOfRuntimeBuild::GetSkPriTable(SkPriRow*& begin, SkPriRow*& end) const {
+    return Span(MasterTable::kSkPri, begin, end);
+}
+bool DataOfRuntimeBuild::GetSkillTable(SkillRow*& begin, SkillRow*& end) const {
+    return Span(MasterTable::kSkill, begin, end);
+}
+bool DataOfRuntimeBuild::GetSpiritTable(SpiritRow*& begin, SpiritRow*& end) const {
+    return Span(MasterTable::kSpirit, begin, end);
+}
+bool DataOfRuntimeBuild::GetBrtSpTable(BrtSpRow*& begin, BrtSpRow*& end) const {
+    return Span(MasterTable::kBrtSp, begin, end);
+}
+bool DataOfRuntimeBuild::GetDeadMessageTable(DeadMessageRow*& begin, DeadMessageRow*& end) const {
+    return Span(MasterTable::kDeadMessage, begin, end);
+}
+bool DataOfRuntimeBuild::GetGrowTable(GrowRow*& begin, GrowRow*& end) const {
+    return Span(MasterTable::kGrow, begin, end);
+}
+bool DataOfRuntimeBuild::GetGrowIndexTable(uint8_t*& begin, uint8_t*& end) const {
+    return Span(MasterTable::kGrowIndex, begin, end);
+}
+bool DataOfRuntimeBuild::GetProductNameTable(ProductNameRow*& begin, ProductNameRow*& end) const {
+    return Span(MasterTable::kProductName, begin, end);
+}
+bool DataOfRuntimeBuild::GetBoostPartTable(BoostPartRow*& begin, BoostPartRow*& end) const {
+    return Span(MasterTable::kBoostPart, begin, end);
+}
+bool DataOfRuntimeBuild::GetPilotIdIndex(IdIndexPair*& begin, IdIndexPair*& end) const {
+    return Span(MasterTable::kPilotIdIndex, begin, end);
+}
+bool DataOfRuntimeBuild::GetPilotNameIndex(IdIndexPair*& begin, IdIndexPair*& end) const {
+    return Span(MasterTable::kPilotNameIndex, begin, end);
+}
+bool DataOfRuntimeBuild::GetRobotIdIndex(IdIndexPair*& begin, IdIndexPair*& end) const {
+    return Span(MasterTable::kRobotIdIndex, begin, end);
+}
+bool DataOfRuntimeBuild::GetRobotWeaponIndex(IdIndexPair*& begin, IdIndexPair*& end) const {
+    return Span(MasterTable::kRobotWeaponIndex, begin, end);
 }
 
 bool DataOfRuntimeBuild::SetTable(MasterTable table, const uint8_t* data, uint64_t count) {
@@ -260,17 +284,12 @@ bool DataOfRuntimeBuild::CopyEditablePilotNames() {
     if (!GetPilotTable(pilotsBegin, pilotsEnd)) return false;
     PilotNameRecord* namesBegin;
     PilotNameRecord* namesEnd;
-    const bool namesLoaded = GetPilotNameTable(namesBegin, namesEnd);
-    bool anyEditable = false;
-    for (const PilotDefinition* p = pilotsBegin; p != pilotsEnd; ++p) anyEditable |= (p->flags & kPilotNameEditable) != 0;
-    if (!anyEditable || !namesLoaded) return false;
-
-
-    // Step 2: the ids of the name-editable pilots, in pilot-table order; an id leaves the list with its first row.
+    // The ids of the name-editable pilots, in pilot-table order; an id leaves the list with its first name row.
     std::vector<int32_t> waiting;
     for (const PilotDefinition* p = pilotsBegin; p != pilotsEnd; ++p) {
         if ((p->flags & kPilotNameEditable) != 0) waiting.push_back(p->pilotId);
     }
+    if (waiting.empty() || !GetPilotNameTable(namesBegin, namesEnd)) return false;
     int taken = 0;
     for (PilotNameRecord* row = namesBegin; row != namesEnd && taken < kEditableNameCount; ++row) {
         const auto it = std::find(waiting.begin(), waiting.end(), row->pilotId);
