@@ -164,4 +164,19 @@ TEST_F(MasterFilesTest, OnlyArchivePathsAreFetched) {
     EXPECT_EQ(FindPilotDefinition(0x10)->pilotId, 0x10);
 }
 
+TEST_F(MasterFilesTest, EachFileLoadReportsItsPasses) {
+    contentkit::MasterDataSet set;
+    set.AddPilot(0x40, 0, "no editable pilot");
+    ASSERT_TRUE(testsupport::WriteMasterDataArchives(folder_.Dir(), set));
+    rask::mt::BinaryFileManager manager(GetLanguageStringsPath());
+    // The language text file needs no editable names; the data file without one reports false, tables loaded.
+    EXPECT_TRUE(manager.LoadMasterData());
+    ASSERT_TRUE(manager.SetFile(kMasterDataPath));
+    EXPECT_FALSE(manager.LoadMasterData());
+    EXPECT_STREQ(FindPilotNameRecord(0x40)->texts[0], "no editable pilot");
+    ASSERT_TRUE(manager.SetFile(GetEncyclopediaDataPath()));
+    manager.LoadEncyclopediaData();  // an encyclopedia file without tables
+    EXPECT_EQ(DataOfRuntimeBuild::Instance()->Encyclopedia().keywordName.Size(), 0u);
+}
+
 }  // namespace
