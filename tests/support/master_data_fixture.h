@@ -11,8 +11,8 @@ namespace testsupport {
 
 // Deletes the database and the entry fetcher and clears the resource tables.
 void ResetMasterData();
-// Walks one chunk-file image (from an exact-size copy) into the database and runs the load's passes (the editable-name pass unless it is the
-// language text file); the result of the passes as the file load reports it.
+// Walks one chunk-file image (from an exact-size copy) into the database and runs the load's passes (the
+// editable-name pass unless it is the language text file); the result of the passes as the file load reports it.
 bool LoadChunkFileInMemory(const std::vector<uint8_t>& file, bool languageTextFile);
 // Walks an encyclopedia file into the database and runs its text pass; the pass's result.
 bool LoadEncyclopediaFileInMemory(const std::vector<uint8_t>& file);

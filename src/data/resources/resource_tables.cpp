@@ -92,7 +92,8 @@ void BuildPilotTables() {
         g_pilotSlots[n] = {FindPilotDefinition(-1), &record};
         ++n;
     }
-    for (int slot = n; slot < kPilotSlotCount; ++slot) g_pilotSlots[slot] = {FindPilotDefinition(-1), &g_pilotRecords[slot]};
+    PilotDefinition* first = FindPilotDefinition(-1);
+    for (int slot = n; slot < kPilotSlotCount; ++slot) g_pilotSlots[slot] = {first, &g_pilotRecords[slot]};
 }
 
 void BuildWeaponTables() {

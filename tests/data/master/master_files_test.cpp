@@ -32,7 +32,8 @@ protected:
         rask::mt::SetImagePackagePath("Data\\MtData\\bgdata.cpk");
         GetSystemProgress().language = 0;
     }
-    void WriteArchive(const std::string& relative, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries) {
+    using Entries = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+    void WriteArchive(const std::string& relative, const Entries& entries) {
         contentkit::ArchiveWriter writer;
         for (const auto& [name, bytes] : entries) writer.Add(name, bytes);
         std::string error;

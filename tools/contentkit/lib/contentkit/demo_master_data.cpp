@@ -180,7 +180,9 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     }
     for (int i = 0; i < 4; ++i) {
         SkPriRow row{};
-        for (int t = 0; t < 5; ++t) row.texts[t] = set.Text("Skill program " + std::to_string(i) + "." + std::to_string(t));
+        for (int t = 0; t < 5; ++t) {
+            row.texts[t] = set.Text("Skill program " + std::to_string(i) + "." + std::to_string(t));
+        }
         set.skPri.push_back(row);
         DeadMessageRow message{};
         message.text = set.Text("Farewell line " + std::to_string(i));
@@ -188,7 +190,9 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         message.value16 = i;
         set.deadMessages.push_back(message);
         ProductNameRow product{};
-        for (int t = 0; t < 3; ++t) product.texts[t] = set.Text("Product " + std::to_string(i) + "." + std::to_string(t));
+        for (int t = 0; t < 3; ++t) {
+            product.texts[t] = set.Text("Product " + std::to_string(i) + "." + std::to_string(t));
+        }
         set.productNames.push_back(product);
         set.keyedTexts.push_back({i, {}, set.Text("Keyed text " + std::to_string(i))});
     }
