@@ -8,6 +8,7 @@
 #include "contentkit/cue_sheet_writer.h"
 #include "contentkit/dds_writer.h"
 #include "contentkit/demo.h"
+#include "contentkit/demo_master_data.h"
 #include "contentkit/lz_writer.h"
 #include "contentkit/model_samples.h"
 #include "contentkit/model_sections.h"
@@ -319,6 +320,11 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
             return packed;
         }());
     }
+
+    const MasterDataSet master = BuildDemoMasterData(kDemoLanguageFolders[0]);
+    seeds.Write("master_chunks", "demo_data", master.DataFile());
+    seeds.Write("master_chunks", "demo_strings", master.StringsFile());
+    seeds.Write("encyclopedia_texts", "demo_encyclopedia", master.EncyclopediaFile());
 
     seeds.Write("achievements_file", "two_unlocked", plat::store::FormatAchievements({"ACH_CLEAR_01", "ACH_FIRST"}));
     Bytes descriptor;
