@@ -62,6 +62,12 @@ TEST(ImageBufferTest, BuffersAreEnteredInTheAllocationRegistry) {
         EXPECT_EQ(CountRegisteredAllocations(), 1);
     }
     EXPECT_EQ(CountRegisteredAllocations(), 0);
+    // The allocation service can also leave a block out of the registry.
+    void* unregistered = AllocateZeroedBuffer(32, true);
+    ASSERT_NE(unregistered, nullptr);
+    EXPECT_EQ(static_cast<uint8_t*>(unregistered)[31], 0);
+    EXPECT_EQ(CountRegisteredAllocations(), 0);
+    AlignedFree(unregistered);
 }
 
 TEST(ImageBufferTest, HeaderCopyLeavesPixelsAndOwnership) {
