@@ -271,16 +271,16 @@ void WriteSettingsSeeds(SeedWriter& seeds) {
 }
 
 void WriteMovieSeed(SeedWriter& seeds, const fs::path& scratch) {
-    MovieSpec spec;
-    spec.width = 32;
-    spec.height = 16;
-    spec.frameCount = 3;
-    spec.audio = true;
-    spec.audioLeft = kMovieAudioLeft;
-    spec.audioRight = kMovieAudioRight;
+    MovieSpec movie;
+    movie.width = 32;
+    movie.height = 16;
+    movie.frameCount = 3;
+    movie.audio = true;
+    movie.audioLeft = kMovieAudioLeft;
+    movie.audioRight = kMovieAudioRight;
     const fs::path path = scratch / "movie.usm";
     Bytes bytes;
-    if (!WriteMovie(path.string(), spec, seeds.error) || !ReadFile(path, bytes, seeds.error)) {
+    if (!WriteMovie(path.string(), movie, seeds.error) || !ReadFile(path, bytes, seeds.error)) {
         seeds.ok = false;
         return;
     }
