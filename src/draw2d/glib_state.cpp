@@ -49,8 +49,9 @@ KZT_FragmentShader* Fragment(const ShaderSet& set, int n) {
 
 // The client aspect (width / height); 16:9 while the client size is not known.
 float ClientAspect() {
-    const int32_t width = GetClientWidth();
-    const int32_t height = GetClientHeight();
+    int32_t width = 0;
+    int32_t height = 0;
+    ClientSize2D(width, height);
     if (width <= 0 || height <= 0) return 16.0f / 9.0f;
     return static_cast<float>(width) / static_cast<float>(height);
 }

@@ -32,5 +32,7 @@ struct RenderState2D {
 };
 
 RenderState2D& State2D();
+// The client size the layer works with: the display set-up's, or the back buffer's while that is not known.
+void ClientSize2D(int32_t& width, int32_t& height);
 // Back to the start values (tests).
 void ResetState2D();
