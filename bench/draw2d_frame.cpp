@@ -1,7 +1,7 @@
 // CPU cost of a UI-like 2D frame through the real path on the offscreen GL context: 2,000 textured quads in 200
 // draws with state changes between them (texture, blend preset, texture mode, a coloured rectangle every tenth
-// draw), then the composition and the aspect bars. Reports "x_frame_budget": the CPU time of one frame over the
-// 16.67 ms of a 60 Hz frame (0.1 would use a tenth of the budget).
+// draw), then the composition and the aspect bars. Reports "x_frame_budget": the main thread's CPU time of one frame
+// over the 16.67 ms of a 60 Hz frame (0.1 would use a tenth of the budget).
 #include "app/boot/exe_paths.h"
 #include "app/boot/memory.h"
 #include "app/files/file_loader.h"
@@ -102,17 +102,25 @@ void DrawUiFrame(Scene& scene) {
     UpdateScreenAspect();
 }
 
+// CPU time of the calling thread: the 2D layer's own work and the driver's on this thread (the software
+// rasteriser's worker threads, which stand in for the GPU, are not counted).
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void BM_UiFrame(benchmark::State& state) {
     Scene& scene = SetUpScene();
     if (!scene.ready) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
-    const std::clock_t start = std::clock();
+    const double start = ThreadCpuSeconds();
     for (auto _ : state) DrawUiFrame(scene);
-    const double cpuSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    const double cpuSeconds = ThreadCpuSeconds() - start;
     state.counters["x_frame_budget"] = cpuSeconds / static_cast<double>(state.iterations()) / kFrameBudgetSeconds;
 }
-BENCHMARK(BM_UiFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_UiFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
