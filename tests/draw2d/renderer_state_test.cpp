@@ -185,7 +185,9 @@ TEST_F(RendererStateTest, TheTransformDrawsThroughTheMatrixPrograms) {
         EXPECT_EQ(draw.vertexProgram, withSize ? 2 : 1);
         ASSERT_EQ(draw.vertexConstants.size(), withSize ? 18u : 16u);
         EXPECT_EQ(draw.vertexConstants[15], 16.0f);
-        if (withSize) EXPECT_EQ(draw.vertexConstants[16], 32.0f);
+        if (withSize) {
+            EXPECT_EQ(draw.vertexConstants[16], 32.0f);
+        }
         EXPECT_EQ(quad->vertices[3].x, 1.0f);  // positions are not rescaled
     }
     SetPrimitiveTransform(false, false, nullptr);
