@@ -79,6 +79,31 @@ TEST_F(PixelTest, EveryProgramBuildsAndDraws) {
     ReleaseTextureGroup(&white);
 }
 
+TEST_F(PixelTest, ThePrimitivePathMapsVirtualPixelsAndTexelsTopRowFirst) {
+    // Red at the top of the image, blue at the bottom (inside a white frame); the left half of the screen.
+    TextureGroup image;
+    const std::vector<uint8_t> bytes = contentkit::MakeDemoPicture(32, 32, 0xFF0000FFu, 0x0000FFFFu);
+    ASSERT_EQ(LoadTextureGroupFromMemory(bytes.data(), bytes.size(), &image), 0);
+    ClearTarget(0, 0, 0, 0, 255);
+    SetVirtualScreen(4);
+    SetDrawTextured();
+    SetColorOperation2D(0);
+    BindTextureGroupTexture(&image, 0);
+    Quad2D* quad = GetPrimitiveBuffer(4);
+    SetQuadRect(quad, 0.0f, 0.0f, 960.0f, 1080.0f, 0.5f);
+    quad->SetUvRect(4.0f, 4.0f, 24.0f, 24.0f);  // inside the frame
+    quad->SetColorF(1.0f, 1.0f, 1.0f, 1.0f);
+    DrawPrimitive2D(quad, kTopologyTriangleStrip, 4);
+    const Pixel top = TargetPixel(0, kWidth / 4, 1);
+    const Pixel bottom = TargetPixel(0, kWidth / 4, kHeight - 2);
+    EXPECT_GT(top[0], 200);
+    EXPECT_LT(top[2], 60);
+    EXPECT_GT(bottom[2], 200);
+    EXPECT_LT(bottom[0], 60);
+    EXPECT_TRUE(Near(TargetPixel(0, kWidth * 3 / 4, kMidY), {0, 0, 0, 255}));
+    ReleaseTextureGroup(&image);
+}
+
 TEST_F(PixelTest, TargetZeroIsComposedOntoTheBackBufferAtTheOutputScale) {
     for (const float scale : {1.0f, 0.9f}) {
         SCOPED_TRACE(scale);
