@@ -268,10 +268,7 @@ void DrawRect(float left, float top, float right, float bottom, uint32_t color, 
               float v1) {
     Vertex2D* v = GetPrimitiveVertices(4);
     if (v == nullptr) return;
-    v[0] = Vertex2D{left, top, 0.0f, 0.0f, color, u0, v0};
-    v[1] = Vertex2D{right, top, 0.0f, 0.0f, color, u1, v0};
-    v[2] = Vertex2D{left, bottom, 0.0f, 0.0f, color, u0, v1};
-    v[3] = Vertex2D{right, bottom, 0.0f, 0.0f, color, u1, v1};
+    WriteRectStrip(v, left, top, right, bottom, 0.0f, color, u0, v0, u1, v1);
     SetScreenFitMode(0);
     DrawVertices2D(kTopologyTriangleStrip, v, 4);
 }

@@ -1,6 +1,7 @@
 // Full-target draws between the off-screen targets: DrawOffScreenTexture and the post-effect commands.
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
+#include "draw2d/state2d.h"
 
 namespace {
 
@@ -13,10 +14,7 @@ void DrawTargetQuad(float left, float top, float right, float bottom, float z, u
                     float u1, float v1) {
     Vertex2D* v = GetPrimitiveVertices(4);
     if (v == nullptr) return;
-    v[0] = Vertex2D{left, top, z, 0.0f, color, u0, v0};
-    v[1] = Vertex2D{right, top, z, 0.0f, color, u1, v0};
-    v[2] = Vertex2D{left, bottom, z, 0.0f, color, u0, v1};
-    v[3] = Vertex2D{right, bottom, z, 0.0f, color, u1, v1};
+    WriteRectStrip(v, left, top, right, bottom, z, color, u0, v0, u1, v1);
     SetScreenFitMode(0);
     DrawVertices2D(kTopologyTriangleStrip, v, 4);
 }
