@@ -3,6 +3,7 @@
 #include "draw2d/draw2d_fixture.h"
 
 #include "contentkit/startup_content.h"
+#include "contentkit/texture_group_fixture.h"
 
 #include <gmock/gmock.h>
 
@@ -11,29 +12,21 @@ namespace {
 
 constexpr const char* kGroupPack = "data\\test\\groups.cpk";
 
-// Images told apart by their width.
-std::vector<uint8_t> Image(uint32_t width) { return contentkit::MakeDemoPicture(width, 4, 0xFF0000FFu, 0x00FF00FFu); }
+using contentkit::MakeWidthImage;
 
 class TextureGroupTest : public Draw2DTest {
 protected:
     void SetUp() override {
         Draw2DTest::SetUp();
         std::string error;
-        contentkit::ArchiveWriter groups;
-        groups.Add("ID00042.DDS", Image(8));
-        groups.Add("ID00042_000.DDS", Image(16));
-        groups.Add("ID00042_001.DDS", Image(24));
-        // ID00042_002.DDS is missing.
-        groups.Add("ID00042_PTR00001a2b_000.DDS", Image(32));
-        groups.Add("ID00042_PTR00001a2b_001.DDS", Image(40));
-        ASSERT_TRUE(groups.WriteFile(Path(kGroupPack), error)) << error;
+        ASSERT_TRUE(contentkit::MakeTextureGroupFixturePack().WriteFile(Path(kGroupPack), error)) << error;
         contentkit::ArchiveWriter status;
-        status.Add(kPlaceholderImageName, Image(12));
+        status.Add(kPlaceholderImageName, MakeWidthImage(12));
         ASSERT_TRUE(status.WriteFile(Path(kStatusImagePack), error)) << error;
         for (std::size_t family = 0; family < std::size(kButtonHintPacks); ++family) {
             contentkit::ArchiveWriter hints;
             for (int n = 0; n < kButtonHintPacks[family].textures; ++n) {
-                hints.Add(contentkit::TextureImageName(0, 2, n), Image(static_cast<uint32_t>(100 + family)));
+                hints.Add(contentkit::TextureImageName(0, 2, n), MakeWidthImage(static_cast<uint32_t>(100 + family)));
             }
             ASSERT_TRUE(hints.WriteFile(Path(kButtonHintPacks[family].path), error)) << error;
         }
@@ -190,7 +183,7 @@ TEST_F(TextureGroupTest, ImageFilesAndTheGnfCount) {
     const std::vector<uint8_t> gnf = {'G', 'N', 'F', ' ', 0, 0, 0, 0, 0, 5, 0};
     EXPECT_EQ(GetGnfTextureCount(gnf), 5);
     EXPECT_EQ(GetGnfTextureCount(std::span(gnf).first(9)), 0);
-    EXPECT_EQ(GetGnfTextureCount(Image(8)), 0);
+    EXPECT_EQ(GetGnfTextureCount(MakeWidthImage(8)), 0);
     EXPECT_EQ(GetGnfTextureCount({}), 0);
 }
 
