@@ -63,7 +63,9 @@ void BM_TextScreen(benchmark::State& state) {
         ResetTextStyle();
         SetTextSize(24, 24, 24, 0);
         SetTextOutline(1);
-        for (int i = 0; i < kLines; ++i) DrawTextWithFlags(lines[static_cast<std::size_t>(i)].c_str(), 40, 20 + 26.0f * i, 0, 0);
+        for (int i = 0; i < kLines; ++i) {
+            DrawTextWithFlags(lines[static_cast<std::size_t>(i)].c_str(), 40, 20 + 26.0f * static_cast<float>(i), 0, 0);
+        }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         seconds += took.count();
         ++screens;

@@ -239,7 +239,8 @@ TEST_F(TextStyleTest, ARectangleInBaseUnitsIsScaledToTheVirtualScreen) {
         float baseWidth, baseHeight;
         float x0, y0, x1, y1;  // virtual-screen pixels of the 1920 x 1080 screen
     };
-    for (const Case& c : {Case{1280, 720, 15, 30, 60, 90}, Case{-1, 0, 15, 30, 60, 90}, Case{960, 540, 20, 40, 80, 120}}) {
+    for (const Case& c :
+         {Case{1280, 720, 15, 30, 60, 90}, Case{-1, 0, 15, 30, 60, 90}, Case{960, 540, 20, 40, 80, 120}}) {
         SCOPED_TRACE(c.baseWidth);
         recorder.Clear();
         DrawRectScaled(10, 20, 30, 40, 0.5f, &color, c.baseWidth, c.baseHeight);
