@@ -208,4 +208,27 @@ TEST_F(UnitPoolsTest, CoordinatorFieldOperations) {
     EXPECT_EQ(unit.robot, nullptr);
 }
 
+// An id-index pair whose row lies outside its table counts as no pair.
+TEST_F(UnitPoolsTest, IndexPairsOutsideTheirTablesAreNoPairs) {
+    testsupport::ResetMasterData();
+    contentkit::MasterDataSet set;
+    set.AddPilot(kDemoFirstPilotId, 0, "first");
+    set.AddPilot(kDemoFixedPilotId, 0, "second");
+    set.AddRobot(kDemoFirstRobotId, 0, "first");
+    set.AddRobot(kDemoFixedRobotId, 0, "second");
+    set.pilotIdIndex[1].position = 2;
+    set.pilotNameIndex[1].position = -1;
+    set.robotIdIndex[1].position = 1000;
+    testsupport::LoadMasterDataInMemory(set);
+    EXPECT_EQ(FindPilotDefinition(kDemoFixedPilotId), FindPilotDefinition(-1));
+    EXPECT_EQ(FindPilotNameRecord(kDemoFixedPilotId), FindPilotNameRecord(-1));
+    EXPECT_EQ(FindRobotMasterRecord(kDemoFixedRobotId), nullptr);
+    ASSERT_NE(FindRobotMasterRecord(kDemoFirstRobotId), nullptr);
+    InitUnitPools();
+    PilotObject* pilot = AcquirePilotObject(kDemoFixedPilotId);
+    ASSERT_NE(pilot, nullptr);
+    EXPECT_EQ(pilot->definition->pilotId, kDemoFirstPilotId);
+    EXPECT_EQ(AcquireRobotObject(kDemoFixedRobotId)->definition, nullptr);
+}
+
 }  // namespace
