@@ -10,7 +10,7 @@ namespace {
 constexpr int32_t kSeekPositionLimit = 8193;
 IteratorPolicyFactory* g_iteratorPolicyFactory = nullptr;
 
-Coordinator* ElementOf(const ListNode* node) { return static_cast<Coordinator*>(node->payload); }
+Coordinator* NodeUnit(const ListNode* node) { return static_cast<Coordinator*>(node->payload); }
 
 }  // namespace
 
@@ -18,7 +18,7 @@ ListCoordIterator::ListCoordIterator(const CoordinatorListMng* list) : list_(lis
     if (list != nullptr && !list->IsEmpty()) cursor_ = list->head.next;
 }
 
-Coordinator* ListCoordIterator::Current() const { return cursor_ == nullptr ? nullptr : ElementOf(cursor_); }
+Coordinator* ListCoordIterator::Current() const { return cursor_ == nullptr ? nullptr : NodeUnit(cursor_); }
 
 Coordinator* ListCoordIterator::First() {
     cursor_ = nullptr;
@@ -30,14 +30,14 @@ Coordinator* ListCoordIterator::Next() {
     if (cursor_ == nullptr || list_ == nullptr) return nullptr;
     if (cursor_ == &list_->tail || cursor_->next == &list_->tail) return nullptr;
     cursor_ = cursor_->next;
-    return ElementOf(cursor_);
+    return NodeUnit(cursor_);
 }
 
 Coordinator* ListCoordIterator::Prev() {
     if (cursor_ == nullptr || list_ == nullptr) return nullptr;
     if (cursor_ == &list_->head || cursor_->prev == &list_->head) return nullptr;
     cursor_ = cursor_->prev;
-    return ElementOf(cursor_);
+    return NodeUnit(cursor_);
 }
 
 bool ListCoordIterator::Seek(int32_t n) {
@@ -93,7 +93,7 @@ bool IteratorWithPolicy::SeekAccepted(int32_t n) {
     cursor_ = list_->head.next;
     int32_t accepted = 0;
     for (int32_t examined = 0; examined < kSeekPositionLimit; ++examined) {
-        if (Accept(ElementOf(cursor_)) && ++accepted == n + 1) return true;
+        if (Accept(NodeUnit(cursor_)) && ++accepted == n + 1) return true;
         if (ListCoordIterator::Next() == nullptr) break;
     }
     if (remembered == nullptr) cursor_ = nullptr;
