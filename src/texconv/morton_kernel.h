@@ -1,58 +1,14 @@
 // The Morton (Z order) reorder shared by the GCM, GNM and GXM families. Internal to the library.
 //
-// A square level of side 2^k is cut into quadrants down to 8 x 8 blocks; each block moves through a fixed table of
-// 64 positions, so no texel position is computed per texel. The two orders differ only in which coordinate takes
-// the even bits of a stored position: the column (GCM levels, GNM tiles) or the row (GXM levels).
+// A square level of side 2^k is cut into quadrants down to 8 x 8 blocks; each whole block moves through the tile
+// kernel (morton_tiles.h), smaller levels through the per-texel table (morton_texels.h).
 #pragma once
-#include <array>
+#include "texconv/morton_texels.h"
+#include "texconv/morton_tiles.h"
+
 #include <cstdint>
-#include <cstring>
 
 namespace texconv {
-
-enum class MortonOrder : uint8_t {
-    kColumnFirst,  // bit 2i of a position is bit i of the column
-    kRowFirst,     // bit 2i of a position is bit i of the row
-};
-
-struct MortonBlockMap {
-    std::array<uint8_t, 64> column;
-    std::array<uint8_t, 64> row;
-};
-
-// Column and row of each stored position of an 8 x 8 block. Positions below s^2 cover the top-left s x s square,
-// so the same map serves the sides 2 and 4.
-constexpr MortonBlockMap MakeMortonBlockMap(MortonOrder order) {
-    MortonBlockMap map{};
-    for (uint32_t m = 0; m < 64; ++m) {
-        const uint32_t even = (m & 1) | ((m >> 1) & 2) | ((m >> 2) & 4);
-        const uint32_t odd = ((m >> 1) & 1) | ((m >> 2) & 2) | ((m >> 3) & 4);
-        map.column[m] = static_cast<uint8_t>(order == MortonOrder::kColumnFirst ? even : odd);
-        map.row[m] = static_cast<uint8_t>(order == MortonOrder::kColumnFirst ? odd : even);
-    }
-    return map;
-}
-
-template <MortonOrder O>
-inline constexpr MortonBlockMap kMortonBlockMap = MakeMortonBlockMap(O);
-
-// Moves the first `texels` texels of a block in Morton order into a row-major area of `pitch` texels.
-template <MortonOrder O, uint32_t B>
-inline void ScatterBlock(const uint8_t* morton, uint8_t* area, uint64_t pitch, uint32_t texels = 64) {
-    constexpr const MortonBlockMap& map = kMortonBlockMap<O>;
-    for (uint32_t m = 0; m < texels; ++m) {
-        std::memcpy(area + (map.row[m] * pitch + map.column[m]) * B, morton + uint64_t{m} * B, B);
-    }
-}
-
-// The inverse: reads the block from a row-major area and stores it in Morton order.
-template <MortonOrder O, uint32_t B>
-inline void GatherBlock(uint8_t* morton, const uint8_t* area, uint64_t pitch, uint32_t texels = 64) {
-    constexpr const MortonBlockMap& map = kMortonBlockMap<O>;
-    for (uint32_t m = 0; m < texels; ++m) {
-        std::memcpy(morton + uint64_t{m} * B, area + (map.row[m] * pitch + map.column[m]) * B, B);
-    }
-}
 
 // Visits the blocks of a Morton square of `side` whose data starts at texel `offset` and whose top-left corner is
 // (column, row): fn(data offset in texels, column, row, texels of the block). Quarters of the data go to the
@@ -78,16 +34,26 @@ inline void ForEachMortonBlock(uint32_t side, uint64_t offset, uint32_t column, 
 template <MortonOrder O, uint32_t B>
 inline void MortonToRows(const uint8_t* morton, uint8_t* rows, uint32_t side) {
     auto move = [&](uint64_t offset, uint32_t column, uint32_t row, uint32_t texels) {
-        ScatterBlock<O, B>(morton + offset * B, rows + (uint64_t{row} * side + column) * B, side, texels);
+        uint8_t* area = rows + (uint64_t{row} * side + column) * B;
+        if (texels == 64) {
+            ScatterBlock8x8<O, B>(morton + offset * B, area, side);
+        } else {
+            ScatterBlock<O, B>(morton + offset * B, area, side, texels);
+        }
     };
     ForEachMortonBlock<O>(side, 0, 0, 0, move);
 }
 
-// A whole square level: rows of `side` texels to Morton data.
-template <MortonOrder O, uint32_t B>
-inline void RowsToMorton(const uint8_t* rows, uint8_t* morton, uint32_t side) {
+// A whole square level of 4-byte texels: rows of `side` texels to Morton data.
+template <MortonOrder O>
+inline void RowsToMorton4(const uint8_t* rows, uint8_t* morton, uint32_t side) {
     auto move = [&](uint64_t offset, uint32_t column, uint32_t row, uint32_t texels) {
-        GatherBlock<O, B>(morton + offset * B, rows + (uint64_t{row} * side + column) * B, side, texels);
+        const uint8_t* area = rows + (uint64_t{row} * side + column) * 4;
+        if (texels == 64) {
+            GatherBlock8x8<O>(morton + offset * 4, area, side);
+        } else {
+            GatherBlock<O, 4>(morton + offset * 4, area, side, texels);
+        }
     };
     ForEachMortonBlock<O>(side, 0, 0, 0, move);
 }
