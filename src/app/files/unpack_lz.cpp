@@ -1,5 +1,6 @@
 #include "app/files/unpack_lz.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -88,18 +89,40 @@ inline void CopyBytes(uint8_t* to, const uint8_t* from, std::size_t n) {
 }
 
 // Copies `length` bytes from `distance` back, with the result of a byte-by-byte copy (patterns repeat) and nothing
-// written past the copy's end.
+// written past the copy's end. Long copies go to the library's block moves.
 inline void CopyMatch(uint8_t* out, std::size_t distance, std::size_t length) {
-    if (distance >= length || distance >= 16) return CopyBytes(out, out - distance, length);
-    // A pattern shorter than the copy: each step copies one whole period, after which the run is periodic over
-    // twice the distance, so the distance doubles until the 16-byte moves can take the rest.
-    while (distance < 16 && length > distance) {
-        CopyBytes(out, out - distance, distance);
-        out += distance;
-        length -= distance;
-        distance *= 2;
+    if (distance == 1 && length > 16) return static_cast<void>(std::memset(out, out[-1], length));
+    if (distance >= length || distance >= 16) {
+        if (length > 64 && distance >= length) return static_cast<void>(std::memcpy(out, out - distance, length));
+        if (length <= 64) return CopyBytes(out, out - distance, length);
     }
-    CopyBytes(out, out - distance, length);
+    // A pattern shorter than the copy: each step copies what lies between the source and the output, after which
+    // the run is periodic over twice the distance.
+    const uint8_t* const from = out - distance;
+    while (length > 0) {
+        const auto chunk = std::min(length, static_cast<std::size_t>(out - from));
+        if (chunk <= 64) {
+            CopyBytes(out, from, chunk);
+        } else {
+            std::memcpy(out, from, chunk);
+        }
+        out += chunk;
+        length -= chunk;
+    }
+}
+
+// Output this far from its end takes fast copies that write 16 bytes (and the saving of the 16 bytes after those);
+// input this far from its end takes fast copies that read 16 bytes.
+constexpr std::ptrdiff_t kFastOutputMargin = 64;
+constexpr std::ptrdiff_t kFastInputMargin = 32;
+
+// Puts back the destination's own bytes from `out` up to `saved`: they lie in the last two of the `chunks` chunks
+// saved in the ring. Out of line, so that the decode loop's pointers stay in registers.
+[[gnu::noinline]] void PutBack(uint8_t* out, const uint8_t* saved, uint32_t chunks, const uint8_t (*ring)[16]) {
+    for (uint8_t* at = out; at < saved; ++at) {
+        const auto back = static_cast<uint32_t>(saved - at - 1) / 16;  // 0: the last chunk, 1: the one before
+        *at = ring[(chunks - 1 - back) & 3][at - (saved - 16 * (back + 1))];
+    }
 }
 
 }  // namespace
@@ -132,43 +155,75 @@ UnpackStatus UnpackLz(std::span<const uint8_t> body, uint32_t unpackedSize, std:
     uint8_t* const outEnd = outStart + unpackedSize;
     UnpackStatus status = UnpackStatus::kOk;
 
-    // Every check comes before the write it guards and no copy writes past its own end, so a decode that stops on an
-    // error has changed no byte beyond the last one it decoded. Numbers take the 4-byte load while four bytes remain.
+    // Fast copies write 16 bytes, past the bytes they decode; later copies rewrite those. So that a decode that
+    // stops leaves every byte past its output as it found it, the bytes from `saved` on are still the destination's
+    // own, and each fast copy first saves the next 16 of them into a ring of four chunks (one load, one store, no
+    // branch). On an error the bytes from the output to `saved` (within the last two chunks) are put back.
+    uint8_t* saved = outStart;
+    uint32_t chunks = 0;
+    alignas(16) uint8_t ring[4][16];
+#define DUN_SAVE_BEFORE_FAST_COPY()                        \
+    do {                                                   \
+        std::memcpy(ring[chunks & 3], saved, 16);          \
+        const bool advance = saved < out + 16;             \
+        chunks += advance ? 1 : 0;                         \
+        saved += advance ? 16 : 0;                         \
+    } while (0)
+#define DUN_STOP(failure) return PutBack(out, saved, chunks, ring), (failure)
+
     while (out < outEnd) {
-        if (in == inEnd) return UnpackStatus::kTruncated;
+        if (in == inEnd) DUN_STOP(UnpackStatus::kTruncated);
         const uint32_t token = *in++;
         uint32_t literals = token & 0xF;
         uint32_t matches = token >> 4;
-        if ((status = NextCount(in, inEnd, literals)) != UnpackStatus::kOk) return status;
-        if ((status = NextCount(in, inEnd, matches)) != UnpackStatus::kOk) return status;
+        if ((status = NextCount(in, inEnd, literals)) != UnpackStatus::kOk) DUN_STOP(status);
+        if ((status = NextCount(in, inEnd, matches)) != UnpackStatus::kOk) DUN_STOP(status);
 
-        if (literals > static_cast<std::size_t>(outEnd - out)) return UnpackStatus::kLiteralOverrun;
-        if (literals > static_cast<std::size_t>(inEnd - in)) return UnpackStatus::kTruncated;
-        CopyBytes(out, in, literals);
+        if (literals > static_cast<std::size_t>(outEnd - out)) DUN_STOP(UnpackStatus::kLiteralOverrun);
+        if (literals > static_cast<std::size_t>(inEnd - in)) DUN_STOP(UnpackStatus::kTruncated);
+        if (literals <= 16 && inEnd - in >= kFastInputMargin && outEnd - out >= kFastOutputMargin) {
+            DUN_SAVE_BEFORE_FAST_COPY();
+            std::memcpy(out, in, 16);
+        } else {
+            CopyBytes(out, in, literals);
+            saved = out + literals > saved ? out + literals : saved;
+        }
         out += literals;
         in += literals;
         if (out == outEnd) break;
 
         for (uint32_t m = 0; m < matches; ++m) {
-            if (in == inEnd) return UnpackStatus::kTruncated;
+            if (in == inEnd) DUN_STOP(UnpackStatus::kTruncated);
             const uint32_t matchByte = *in++;
             uint32_t value = (matchByte & 0xF) >> 1;
             if ((matchByte & 1) == 0 && !(inEnd - in >= 4 && FastVarint(in, matchByte & 0xF, value)) &&
                 (status = ContinueVarint(in, inEnd, matchByte & 0xF, value)) != UnpackStatus::kOk) {
-                return status;
+                DUN_STOP(status);
             }
             uint32_t lengthCode = matchByte >> 4;
-            if (lengthCode == 0 && (status = NextVarint(in, inEnd, lengthCode)) != UnpackStatus::kOk) return status;
+            if (lengthCode == 0 && (status = NextVarint(in, inEnd, lengthCode)) != UnpackStatus::kOk) {
+                DUN_STOP(status);
+            }
 
             const std::size_t distance = static_cast<std::size_t>(value) + 1;
-            if (distance > static_cast<std::size_t>(out - outStart)) return UnpackStatus::kDistanceBeforeStart;
+            if (distance > static_cast<std::size_t>(out - outStart)) DUN_STOP(UnpackStatus::kDistanceBeforeStart);
             std::size_t length = static_cast<std::size_t>(lengthCode) + 1;
             const auto room = static_cast<std::size_t>(outEnd - out);
             if (length > room) length = room;
-            CopyMatch(out, distance, length);
+            if (distance >= 8 && length <= 16 && outEnd - out >= kFastOutputMargin) {
+                // Two 8-byte steps give the byte-by-byte result when the distance is at least 8.
+                DUN_SAVE_BEFORE_FAST_COPY();
+                std::memcpy(out, out - distance, 8);
+                std::memcpy(out + 8, out + 8 - distance, 8);
+            } else {
+                CopyMatch(out, distance, length);
+                saved = out + length > saved ? out + length : saved;
+            }
             out += length;
         }
     }
+#undef DUN_STOP
+#undef DUN_SAVE_BEFORE_FAST_COPY
     return UnpackStatus::kOk;
 }
 
