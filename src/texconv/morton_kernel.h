@@ -30,32 +30,45 @@ inline void ForEachMortonBlock(uint32_t side, uint64_t offset, uint32_t column, 
     ForEachMortonBlock<O>(half, offset + 3 * quarter, column + half, row + half, fn);
 }
 
+// The even bits of x, packed: bit 2i becomes bit i.
+inline uint32_t EvenBits(uint32_t x) {
+    x &= 0x55555555u;
+    x = (x | x >> 1) & 0x33333333u;
+    x = (x | x >> 2) & 0x0F0F0F0Fu;
+    x = (x | x >> 4) & 0x00FF00FFu;
+    return (x | x >> 8) & 0x0000FFFFu;
+}
+
+// Visits the 8 x 8 blocks of a Morton square of `side` (at least 8) in data order: block k's column and row (in
+// blocks) are the bits of k the order gives them, so no recursion runs per block. fn(data offset in texels, column,
+// row).
+template <MortonOrder O, typename BlockFn>
+inline void ForEachWholeBlock(uint32_t side, BlockFn&& fn) {
+    const uint32_t blocks = (side / 8) * (side / 8);
+    for (uint32_t k = 0; k < blocks; ++k) {
+        const uint32_t even = EvenBits(k), odd = EvenBits(k >> 1);
+        const uint32_t column = O == MortonOrder::kColumnFirst ? even : odd;
+        const uint32_t row = O == MortonOrder::kColumnFirst ? odd : even;
+        fn(uint64_t{k} * 64, column * 8, row * 8);
+    }
+}
+
 // A whole square level: Morton data to rows of `side` texels.
 template <MortonOrder O, uint32_t B>
 inline void MortonToRows(const uint8_t* morton, uint8_t* rows, uint32_t side) {
-    auto move = [&](uint64_t offset, uint32_t column, uint32_t row, uint32_t texels) {
-        uint8_t* area = rows + (uint64_t{row} * side + column) * B;
-        if (texels == 64) {
-            ScatterBlock8x8<O, B>(morton + offset * B, area, side);
-        } else {
-            ScatterBlock<O, B>(morton + offset * B, area, side, texels);
-        }
-    };
-    ForEachMortonBlock<O>(side, 0, 0, 0, move);
+    if (side < 8) return ScatterBlock<O, B>(morton, rows, side, side * side);
+    ForEachWholeBlock<O>(side, [&](uint64_t offset, uint32_t column, uint32_t row) {
+        ScatterBlock8x8<O, B>(morton + offset * B, rows + (uint64_t{row} * side + column) * B, side);
+    });
 }
 
 // A whole square level of 4-byte texels: rows of `side` texels to Morton data.
 template <MortonOrder O>
 inline void RowsToMorton4(const uint8_t* rows, uint8_t* morton, uint32_t side) {
-    auto move = [&](uint64_t offset, uint32_t column, uint32_t row, uint32_t texels) {
-        const uint8_t* area = rows + (uint64_t{row} * side + column) * 4;
-        if (texels == 64) {
-            GatherBlock8x8<O>(morton + offset * 4, area, side);
-        } else {
-            GatherBlock<O, 4>(morton + offset * 4, area, side, texels);
-        }
-    };
-    ForEachMortonBlock<O>(side, 0, 0, 0, move);
+    if (side < 8) return GatherBlock<O, 4>(morton, rows, side, side * side);
+    ForEachWholeBlock<O>(side, [&](uint64_t offset, uint32_t column, uint32_t row) {
+        GatherBlock8x8<O>(morton + offset * 4, rows + (uint64_t{row} * side + column) * 4, side);
+    });
 }
 
 // MortonToRows for a texel size known at run time (1, 2 or 4 bytes); false for other sizes.
