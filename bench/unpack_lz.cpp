@@ -2,7 +2,7 @@
 // and against the unpack loop as it was before. Text, binary records and the demo set's archive entries, 64 KiB
 // and 16 MiB (the demo set: as much as it has, up to 16 MiB).
 //
-// Counters: x_lz4 = our time / LZ4's, gain = previous time / our time (medians of per-round ratios), and each
+// Counters (times per timing: 64 KiB inputs decode 64 times in each): x_lz4 = our time / LZ4's, gain = previous time / our time (medians of per-round ratios), and each
 // format's packed size over the data's.
 #include "app/files/unpack_lz.h"
 #include "contentkit/lz_writer.h"
@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -41,19 +42,28 @@ void BM_Unpack(benchmark::State& state) {
 
     std::vector<uint8_t> ours(data.size()), peer(data.size()), previous(data.size());
     bool ok = true;
+    // Small inputs decode several times per timing, so that each timing spans about a millisecond.
+    const std::size_t repeat = std::max<std::size_t>(1, (4u << 20) / data.size());
     bench::PairedRounds<3> rounds;
     for (auto _ : state) {
-        rounds.Round([&] { ok &= UnpackLz(body, header.unpackedSize, ours) == UnpackStatus::kOk; },
-                     [&] {
-                         ok &= LZ4_decompress_safe(lz4.data(), reinterpret_cast<char*>(peer.data()), lz4Size,
-                                                   static_cast<int>(peer.size())) == static_cast<int>(data.size());
-                     },
-                     [&] {
-                         ok &= bench::previous::UnpackLz(body, header.unpackedSize, previous) == UnpackStatus::kOk;
-                     });
+        rounds.Round(
+            [&] {
+                for (std::size_t r = 0; r < repeat; ++r) ok &= UnpackLz(body, header.unpackedSize, ours) == UnpackStatus::kOk;
+            },
+            [&] {
+                for (std::size_t r = 0; r < repeat; ++r) {
+                    ok &= LZ4_decompress_safe(lz4.data(), reinterpret_cast<char*>(peer.data()), lz4Size,
+                                              static_cast<int>(peer.size())) == static_cast<int>(data.size());
+                }
+            },
+            [&] {
+                for (std::size_t r = 0; r < repeat; ++r) {
+                    ok &= bench::previous::UnpackLz(body, header.unpackedSize, previous) == UnpackStatus::kOk;
+                }
+            });
     }
     if (!ok || ours != data || peer != data || previous != data) state.SkipWithError("unpacked bytes differ");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size() * repeat));
     bench::ReportMicroseconds<3>(state, rounds, {"ours", "lz4", "previous"});
     state.counters["x_lz4"] = rounds.MedianRatio(0, 1);
     state.counters["gain"] = rounds.MedianRatio(2, 0);

@@ -95,7 +95,8 @@ inline void CopyMatch(uint8_t* out, std::size_t distance, std::size_t length) {
     }
 }
 
-inline UnpackStatus UnpackLz(std::span<const uint8_t> body, uint32_t unpackedSize, std::span<uint8_t> destination) {
+[[gnu::noinline]] inline UnpackStatus UnpackLz(std::span<const uint8_t> body, uint32_t unpackedSize,
+                                               std::span<uint8_t> destination) {
     if (unpackedSize > destination.size()) return UnpackStatus::kTooLarge;
     const uint8_t* in = body.data();
     const uint8_t* const inEnd = in + body.size();

@@ -90,8 +90,26 @@ inline void CopyBytes(uint8_t* to, const uint8_t* from, std::size_t n) {
 
 // Copies `length` bytes from `distance` back, with the result of a byte-by-byte copy (patterns repeat) and nothing
 // written past the copy's end. Long copies go to the library's block moves.
+// Writes n copies of `value` with fixed-size moves for runs up to 256 bytes, nothing past out + n.
+inline void FillBytes(uint8_t* out, uint8_t value, std::size_t n) {
+    if (n > 256) return static_cast<void>(std::memset(out, value, n));
+    if (n >= 16) {
+        uint8_t* const last = out + n - 16;
+        for (; out < last; out += 16) std::memset(out, value, 16);
+        std::memset(last, value, 16);
+    } else if (n >= 8) {
+        std::memset(out, value, 8);
+        std::memset(out + n - 8, value, 8);
+    } else if (n >= 4) {
+        std::memset(out, value, 4);
+        std::memset(out + n - 4, value, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) out[i] = value;
+    }
+}
+
 inline void CopyMatch(uint8_t* out, std::size_t distance, std::size_t length) {
-    if (distance == 1 && length > 16) return static_cast<void>(std::memset(out, out[-1], length));
+    if (distance == 1) return FillBytes(out, out[-1], length);
     if (distance >= length || distance >= 16) {
         if (length > 64 && distance >= length) return static_cast<void>(std::memcpy(out, out - distance, length));
         if (length <= 64) return CopyBytes(out, out - distance, length);
