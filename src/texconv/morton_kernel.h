@@ -30,26 +30,28 @@ inline void ForEachMortonBlock(uint32_t side, uint64_t offset, uint32_t column, 
     ForEachMortonBlock<O>(half, offset + 3 * quarter, column + half, row + half, fn);
 }
 
-// The even bits of x, packed: bit 2i becomes bit i.
-inline uint32_t EvenBits(uint32_t x) {
-    x &= 0x55555555u;
-    x = (x | x >> 1) & 0x33333333u;
-    x = (x | x >> 2) & 0x0F0F0F0Fu;
-    x = (x | x >> 4) & 0x00FF00FFu;
-    return (x | x >> 8) & 0x0000FFFFu;
+// Spreads the bits of x apart: bit i becomes bit 2i.
+inline uint32_t SpreadBits(uint32_t x) {
+    x &= 0x0000FFFFu;
+    x = (x | x << 8) & 0x00FF00FFu;
+    x = (x | x << 4) & 0x0F0F0F0Fu;
+    x = (x | x << 2) & 0x33333333u;
+    return (x | x << 1) & 0x55555555u;
 }
 
-// Visits the 8 x 8 blocks of a Morton square of `side` (at least 8) in data order: block k's column and row (in
-// blocks) are the bits of k the order gives them, so no recursion runs per block. fn(data offset in texels, column,
+// Visits the 8 x 8 blocks of a Morton square of `side` (at least 8) row of blocks by row of blocks: the rows being
+// written stay eight at a time (rows a power-of-two pitch apart share cache sets, and the Morton order's sixteen or
+// more would evict each other), while each block's data is one contiguous read. fn(data offset in texels, column,
 // row).
 template <MortonOrder O, typename BlockFn>
 inline void ForEachWholeBlock(uint32_t side, BlockFn&& fn) {
-    const uint32_t blocks = (side / 8) * (side / 8);
-    for (uint32_t k = 0; k < blocks; ++k) {
-        const uint32_t even = EvenBits(k), odd = EvenBits(k >> 1);
-        const uint32_t column = O == MortonOrder::kColumnFirst ? even : odd;
-        const uint32_t row = O == MortonOrder::kColumnFirst ? odd : even;
-        fn(uint64_t{k} * 64, column * 8, row * 8);
+    const uint32_t blocksPerSide = side / 8;
+    for (uint32_t by = 0; by < blocksPerSide; ++by) {
+        const uint32_t rowBits = O == MortonOrder::kColumnFirst ? SpreadBits(by) << 1 : SpreadBits(by);
+        for (uint32_t bx = 0; bx < blocksPerSide; ++bx) {
+            const uint32_t columnBits = O == MortonOrder::kColumnFirst ? SpreadBits(bx) : SpreadBits(bx) << 1;
+            fn(uint64_t{rowBits | columnBits} * 64, bx * 8, by * 8);
+        }
     }
 }
 
