@@ -185,17 +185,26 @@ int FileLoader::BindPack(int index, const char* path, int kind) {
     return 0;
 }
 
-void FileLoader::UnbindPack(int index) {
+bool FileLoader::UnbindPack(int index) {
+    // Another request waiting on or reading through this binder keeps it: unbinding would leave that request
+    // waiting for ever, or reading from whatever archive took the binder next.
+    for (const LoadRequestSlot& other : slots_) {
+        if (other.binder == index && other.state >= LoadRequestSlot::kEntryWaitingForBinder &&
+            other.state <= LoadRequestSlot::kWaitingForUnpack) {
+            return false;
+        }
+    }
     PackBinder& binder = binders_[index];
-    if (binder.state != PackBinder::kBound) return;
+    if (binder.state != PackBinder::kBound) return true;
     const plat::fs::Status status = plat::fs::Unbind(binder.bindId);
     binder.lastError = static_cast<int32_t>(status);
     if (status != plat::fs::Status::kOk) {
         binder.state = PackBinder::kUnbindFailed;
-        return;
+        return true;
     }
     binder.state = PackBinder::kUnbinding;
     binder.path[0] = '\0';
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -385,8 +394,7 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
         return;
 
     case LoadRequestSlot::kFinished:
-        if (slot.unbindAfter != 0) {
-            UnbindPack(slot.binder);
+        if (slot.unbindAfter != 0 && UnbindPack(slot.binder)) {
             slot.state = LoadRequestSlot::kWaitingForUnbind;
         } else {
             FinishSlot(slot);

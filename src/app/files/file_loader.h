@@ -200,7 +200,8 @@ public:
 private:
     int FindBinderSlot(const char* path, int requestClass) const;
     int BindPack(int binder, const char* path, int kind);
-    void UnbindPack(int binder);
+    // Starts unbinding a bound binder; false (nothing done) while another request in states 1 to 5 still uses it.
+    bool UnbindPack(int binder);
     bool StartBind(PackBinder& binder);
     // The first idle loader of the slot's class, now the slot's; none fails the slot and sets noLoader.
     int TakeIdleLoader(LoadRequestSlot& slot, bool& noLoader);

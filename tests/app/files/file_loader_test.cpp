@@ -190,6 +190,30 @@ TEST_F(FileLoaderTest, UnbindAfterReportsDoneOnlyOnceTheBinderIsUnbound) {
     FreeLoadResult(&r);
 }
 
+// A request that unbinds its archive when done leaves the binder to a request still waiting on it, which then
+// reads its own archive's entry.
+TEST_F(FileLoaderTest, UnbindAfterKeepsABinderAnotherRequestWaitsOn) {
+    LoadResult unbinding;
+    ASSERT_EQ(StartLoadByIndexUnbind("data/pack.arc", 0, &unbinding), 0);
+    const FileLoader& loader = GetFileLoader();
+    for (int i = 0; i < 5000 && loader.Slot(0).state != LoadRequestSlot::kFinished; ++i) PumpFileLoadOnce();
+    ASSERT_EQ(loader.Slot(0).state, LoadRequestSlot::kFinished);
+    LoadResult waiting;
+    ASSERT_EQ(StartAsyncLoadByName("data/pack.arc", "maps/map01.bin", &waiting), 0);
+    ASSERT_EQ(loader.Slot(1).binder, loader.Slot(0).binder);  // the same archive shares the binder
+    ASSERT_GT(PumpUntilDone(unbinding), 0);
+    ASSERT_GT(PumpUntilDone(waiting), 0);
+    EXPECT_EQ(Contents(waiting, 5000), Pattern(5000, 2));
+    // Another archive can take the binders afterwards without disturbing anything.
+    WriteArchive("data/other.arc", {{"maps/map01.bin", Pattern(5000, 9)}});
+    LoadResult other;
+    ASSERT_EQ(LoadFileByName("data/other.arc", "maps/map01.bin", &other), 0);
+    EXPECT_EQ(Contents(other, 5000), Pattern(5000, 9));
+    FreeLoadResult(&unbinding);
+    FreeLoadResult(&waiting);
+    FreeLoadResult(&other);
+}
+
 TEST_F(FileLoaderTest, ABusySlotZeroRefusesEveryClassZeroStartAndQueuesNothing) {
     LoadResult first;
     ASSERT_EQ(TryStartLoadByIndex("data/pack.arc", 0, &first), 0);
