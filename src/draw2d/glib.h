@@ -24,6 +24,12 @@ KZT_GLib* GetGLibInstance();
 // Creates the singleton when it does not exist; returns it.
 KZT_GLib& CreateGLibInstance();
 
+// Ends the 2D frame: composes off-screen target 0 onto the back buffer at `scale` (`clear` is passed on to the
+// composition).
+void EndFrame2D(float scale, int clear);
+// Lays black bars over the parts of a window wider or taller than 16:9 (as the screen-state flags ask).
+void UpdateScreenAspect();
+
 // The 2D depth-remap switch and the 2D depth-test mode.
 void SetDepthRemap2D(bool on);
 void SetDepthMode2D(int a, int b, int c);

@@ -208,6 +208,7 @@ void BeginFrame(double elapsedSeconds) {
 }
 
 void EndFrame() {
+    EndFrame2DScaled();
     sce::SampleUtil::Graphics::GraphicsContext* context = GetGraphicsContext();
     if (context == nullptr) {
         // Without a context there is nothing to present, but the window's events still reach the procedure.
