@@ -2,6 +2,7 @@
 
 #include "platform/os/paths.h"
 #include "platform/os/thread.h"
+#include "platform/os/regular_file.h"
 
 #include <cerrno>
 #include <condition_variable>
@@ -92,7 +93,7 @@ bool ReadAt(int fd, uint64_t offset, std::span<uint8_t> out) {
 // Opens the file and, for an archive, reads and checks its table. Runs on the reader thread.
 BindStatus OpenBind(const std::string& path, bool archive, int& fd, uint64_t& fileSize, ArchiveTable& table) {
     const std::string resolved = os::ResolvePath(path);
-    fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = os::OpenRegularFile(resolved);
     if (fd < 0) return BindStatus::kFailed;
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return BindStatus::kFailed;

@@ -159,12 +159,17 @@ TEST_F(FileSystemTest, ReportsFilesThatCannotBeBound) {
         {"missing file", dir_ / "none.bin", false, BindStatus::kFailed},
         {"broken archive", dir_ / "broken.arc", true, BindStatus::kInvalid},
         {"plain file", dir_ / "plain.bin", false, BindStatus::kComplete},
+        {"FIFO as archive", dir_ / "fifo.arc", true, BindStatus::kFailed},  // never waits for a writer
+        {"FIFO as file", dir_ / "fifo.arc", false, BindStatus::kFailed},
+        {"folder", dir_ / "Data", false, BindStatus::kFailed},
     };
+    ASSERT_TRUE(dir_.MakeFifo("fifo.arc"));
     for (const Case& c : cases) {
         plat::fs::BindId id = 0;
         ASSERT_EQ(c.archive ? plat::fs::BindArchive(binder_, c.path, id) : plat::fs::BindFile(binder_, c.path, id),
                   Status::kOk);
         EXPECT_EQ(WaitBind(id), c.expected) << c.what;
+        testsupport::ReleaseFifoReaders(dir_ / "fifo.arc");  // a reader blocked on the FIFO would hang the test
         ASSERT_EQ(plat::fs::Unbind(id), Status::kOk) << c.what;
         EXPECT_EQ(WaitBind(id), BindStatus::kRemoved) << c.what;
     }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,6 +50,18 @@ TEST(StoreAtomicFile, ReplacesWholeFilesAndLeavesNoTemporary) {
     EXPECT_EQ(plat::store::ReadWholeFile(path, 3), std::nullopt);  // larger than allowed
     EXPECT_FALSE(plat::store::WriteFileAtomically(dir / "missing/folder/file.txt", "x"));
     EXPECT_EQ(plat::store::ReadWholeFile(dir.Path(), 64), std::nullopt);  // a folder
+}
+
+// A FIFO in place of a settings file reads as no file, at once: opening it must not wait for a writer.
+TEST(StoreAtomicFile, AFifoReadsAsNoFileWithoutBlocking) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(dir.MakeFifo("GameOptions.ini"));
+    const std::string path = dir / "GameOptions.ini";
+    auto read = std::async(std::launch::async, [&] { return plat::store::ReadWholeFile(path, 64); });
+    const bool returned = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!returned) testsupport::ReleaseFifoReaders(path);
+    ASSERT_TRUE(returned) << "blocked opening the FIFO";
+    EXPECT_EQ(read.get(), std::nullopt);
 }
 
 // Counts the events the platform delivers.
