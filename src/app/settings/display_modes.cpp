@@ -2,6 +2,7 @@
 
 #include "app/settings/game_options.h"
 #include "app/boot/strings.h"
+#include "platform/window/window.h"
 
 #include <algorithm>
 #include <memory>
@@ -67,6 +68,17 @@ int32_t CentredWindowPosition(int32_t size, int32_t monitorStart, int32_t modeSi
     return desktopStart + (desktopSize - size) / 2;
 }
 
+// The window size the graphics context starts with: the size from the settings, cut to the desktop (the union of
+// the monitors, when any is listed) and to the largest window there can be. A hand-edited size far beyond the
+// screen would otherwise keep the window and its GL context from being made at all; the placement sizes the
+// window properly afterwards. The settings keep the value as read.
+int32_t StartingContextSide(int32_t side, bool horizontal) {
+    const DisplayRect desktop = DesktopUnionRect(DisplayRect{});
+    const int32_t desktopSide = horizontal ? desktop.width : desktop.height;
+    if (desktopSide > 0) side = std::min(side, desktopSide);
+    return std::min(side, plat::window::kMaxWindowSide);
+}
+
 }  // namespace
 
 void SetDisplayServices(plat::window::DisplayList* displays, DisplayHost* host) {
@@ -81,7 +93,8 @@ int32_t StartUpDisplay() {
     OpenGameOptionsFile();
     options.Load();
 
-    int32_t result = DisplayHostInUse().CreateGraphicsContext(options.windowWidth, options.windowHeight);
+    int32_t result = DisplayHostInUse().CreateGraphicsContext(StartingContextSide(options.windowWidth, true),
+                                                              StartingContextSide(options.windowHeight, false));
     options.ReadAdapterId();
     options.GetMemoryTier();
     options.ListMsaaCounts();

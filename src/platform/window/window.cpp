@@ -2,6 +2,7 @@
 
 #include "platform/window/window_sdl.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 
 #include <string>
@@ -60,7 +61,8 @@ bool CreateMainWindow(const char* title, int32_t width, int32_t height) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
     SDL_Window* window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_UNDEFINED,
-                                          SDL_WINDOWPOS_UNDEFINED, width > 0 ? width : 1, height > 0 ? height : 1,
+                                          SDL_WINDOWPOS_UNDEFINED, std::clamp(width, 1, kMaxWindowSide),
+                                          std::clamp(height, 1, kMaxWindowSide),
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         FailWindow("window");
@@ -149,7 +151,9 @@ bool GetPosition(int32_t& x, int32_t& y) {
 }
 
 void SetClientSize(int32_t width, int32_t height) {
-    if (gMain.window != nullptr && width > 0 && height > 0) SDL_SetWindowSize(gMain.window, width, height);
+    if (gMain.window != nullptr && width > 0 && height > 0) {
+        SDL_SetWindowSize(gMain.window, std::min(width, kMaxWindowSide), std::min(height, kMaxWindowSide));
+    }
 }
 
 int32_t GetDisplayIndex() { return gMain.window != nullptr ? SDL_GetWindowDisplayIndex(gMain.window) : -1; }

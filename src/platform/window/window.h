@@ -12,8 +12,11 @@ namespace plat::window {
 // Opaque identity of the main window (the system's window handle).
 struct Window;
 
-// Creates the hidden main window titled `title` with a client area of width x height pixels and its GL context.
-// False when SDL's video, the window or the context cannot be made; LastError() then says why and nothing is
+// The largest side a window can have; larger client sizes asked for are cut to it.
+inline constexpr int32_t kMaxWindowSide = 16384;
+
+// Creates the hidden main window titled `title` with a client area of width x height pixels (each cut to
+// kMaxWindowSide) and its GL context. False when SDL's video, the window or the context cannot be made; LastError() then says why and nothing is
 // left behind. A second call while a window exists fails.
 bool CreateMainWindow(const char* title, int32_t width, int32_t height);
 

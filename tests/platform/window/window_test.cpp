@@ -65,6 +65,17 @@ TEST_F(MainWindowTest, IsCreatedHiddenWithTheClientSizeAskedFor) {
     EXPECT_FALSE(plat::window::CreateMainWindow("second", 10, 10));  // there is only one
 }
 
+// A size beyond what a window can have is cut to the largest, not refused.
+TEST(MainWindowSize, AnOversizedWindowIsCutToTheLargestSide) {
+    ASSERT_TRUE(plat::window::CreateMainWindow("large", 20000, 100)) << plat::window::LastError();
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(plat::window::GetClientSize(width, height));
+    EXPECT_LE(width, plat::window::kMaxWindowSide);
+    EXPECT_EQ(height, 100);
+    plat::window::DestroyMainWindow();
+}
+
 TEST_F(MainWindowTest, PlacementChangesTheWindow) {
     plat::window::Show();
     EXPECT_TRUE(plat::window::IsShown());
