@@ -7,8 +7,11 @@
 #include "app/sound/sound_update.h"
 #include "app/files/unpack_worker.h"
 #include "platform/os/clock.h"
+#include "platform/os/paths.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -25,7 +28,12 @@ constexpr IndexRange kClassBinders[3] = {{0, 7}, {0, 7}, {8, 10}};
 constexpr plat::fs::Config kFileSystemConfig{21, 271};
 constexpr std::size_t kLoadBufferAlignment = 64;
 
-[[noreturn]] void LoadFailure() { FatalError("%s", kLoadErrorMessage); }
+// The message box says only that loading failed; what failed and why goes to standard error first.
+[[noreturn]] void LoadFailure(const char* detail) {
+    std::fprintf(stderr, "Error loading files: %s\n", detail != nullptr && detail[0] != '\0' ? detail : "(no detail)");
+    std::fflush(stderr);
+    FatalError("%s", kLoadErrorMessage);
+}
 
 bool CopyName(const char* name, char (&out)[kLoadEntryNameCapacity]) {
     const std::size_t length = std::strlen(name);
@@ -58,6 +66,7 @@ bool FileLoader::Create() {
 }
 
 void FileLoader::Clear() {
+    failureText_[0] = '\0';
     for (int b = 0; b < kPackBinderCount; ++b) {
         binders_[b] = PackBinder{};
         binders_[b].age = b;
@@ -79,6 +88,7 @@ int FileLoader::CountFreeSlots(int requestClass) const {
 // Queuing
 
 int FileLoader::QueueFileRequest(const FileRequest& request, int kind, int requestClass, int memoryMode) {
+    failureText_[0] = '\0';
     if (!IsValidClass(requestClass)) return -1;
     int index = -1;
     for (int i = kClassSlots[requestClass].first; i <= kClassSlots[requestClass].last; ++i) {
@@ -103,7 +113,7 @@ int FileLoader::QueueFileRequest(const FileRequest& request, int kind, int reque
         if (request.entryName != nullptr) {
             slot.byName = 1;
             // A name cut to fit would name another entry.
-            if (!CopyName(request.entryName, slot.entryName)) LoadFailure();
+            if (!CopyName(request.entryName, slot.entryName)) LoadFailure("an entry name longer than 255 bytes");
         } else {
             slot.entryIndex = request.entryIndex;
         }
@@ -118,9 +128,15 @@ int FileLoader::QueueFileRequest(const FileRequest& request, int kind, int reque
     *slot.result = LoadResult{};
 
     const int binder = FindBinderSlot(path, requestClass);
-    if (binder < 0) return binder;
+    if (binder < 0) {
+        NoteFailure(path, nullptr, "no binder free for it");
+        return binder;
+    }
     const int bound = BindPack(binder, path, kind);
-    if (bound < 0) return bound;
+    if (bound < 0) {
+        NoteFailure(path, nullptr, "the file system refused to bind it");
+        return bound;
+    }
     binders_[binder].inUse = 1;
     slot.binder = binder;
     slot.state = kind == 0 ? LoadRequestSlot::kEntryWaitingForBinder : LoadRequestSlot::kRangeWaitingForBinder;
@@ -144,6 +160,24 @@ int FileLoader::FindBinderSlot(const char* path, int requestClass) const {
         }
     }
     return oldest;
+}
+
+void FileLoader::NoteFailure(const char* path, const LoadRequestSlot* slot, const char* why) {
+    if (failureText_[0] != '\0') return;  // the first failure of a pump is the one reported
+    char entry[kLoadEntryNameCapacity + 32] = {};
+    if (slot != nullptr && slot->kind == 0) {
+        if (slot->byName != 0) {
+            std::snprintf(entry, sizeof entry, ", entry \"%s\"", slot->entryName);
+        } else {
+            std::snprintf(entry, sizeof entry, ", entry %d", slot->entryIndex);
+        }
+    } else if (slot != nullptr) {
+        std::snprintf(entry, sizeof entry, ", bytes %d to %lld", slot->offset,
+                      static_cast<long long>(slot->offset) + slot->rangeSize);
+    }
+    // The path as it is on disk, not as the game spells it.
+    const std::string resolved = plat::os::ResolvePath(path != nullptr ? path : "");
+    std::snprintf(failureText_, sizeof failureText_, "\"%s\"%s: %s", resolved.c_str(), entry, why);
 }
 
 bool FileLoader::StartBind(PackBinder& binder) {
@@ -214,6 +248,8 @@ bool FileLoader::UpdateBinders() {
     bool failed = false;
     for (PackBinder& binder : binders_) {
         if (binder.state == PackBinder::kBindFailed || binder.state == PackBinder::kUnbindFailed) {
+            NoteFailure(binder.path, nullptr, binder.state == PackBinder::kBindFailed ? "cannot be bound"
+                                                                                       : "cannot be unbound");
             failed = true;
             continue;
         }
@@ -226,18 +262,23 @@ bool FileLoader::UpdateBinders() {
         if (binder.state == PackBinder::kBinding) {
             if (bad) {
                 binder.state = PackBinder::kBindFailed;
+                NoteFailure(binder.path, nullptr,
+                            bind == plat::fs::BindStatus::kInvalid ? "not a valid archive"
+                                                                   : "missing, not a plain file, or unreadable");
                 failed = true;
             } else if (bind == plat::fs::BindStatus::kComplete) {
                 binder.state = PackBinder::kBound;
             }
         } else if (bad) {
             binder.state = PackBinder::kUnbindFailed;
+            NoteFailure(binder.path, nullptr, "cannot be unbound");
             failed = true;
         } else if (bind == plat::fs::BindStatus::kRemoved) {
             if (binder.path[0] == '\0') {
                 binder.state = PackBinder::kUnbound;
                 binder.bindId = 0;
             } else if (!StartBind(binder)) {
+                NoteFailure(binder.path, nullptr, "the file system refused to bind it");
                 failed = true;
             }
         }
@@ -316,7 +357,8 @@ void FileLoader::FinishSlot(LoadRequestSlot& slot) {
 }
 
 void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
-    auto fail = [&] {
+    auto fail = [&](const char* why) {
+        NoteFailure(slot.kind == 0 ? slot.archivePath : slot.filePath, &slot, why);
         slot.state = LoadRequestSlot::kFailed;
         failed = true;
     };
@@ -333,24 +375,27 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
         const plat::fs::Status found = slot.byName != 0
                                            ? plat::fs::FindEntryByName(binder->bindId, slot.entryName, entry, exists)
                                            : plat::fs::FindEntryByIndex(binder->bindId, slot.entryIndex, entry, exists);
-        if (found != plat::fs::Status::kOk || !exists) return fail();
+        if (found != plat::fs::Status::kOk || !exists) return fail("no such entry in the archive");
         slot.storedSize = entry.storedSize;
         slot.size = entry.size;
         const int l = TakeIdleLoader(slot, noLoader);
         if (l < 0) return;
         uint8_t* buffer = ObtainBuffer(slot, entry.size);
-        if (buffer == nullptr && (entry.size > 0 || slot.memoryMode != kLoadMemoryCaller)) return fail();
+        if (buffer == nullptr && (entry.size > 0 || slot.memoryMode != kLoadMemoryCaller)) {
+            return fail(slot.memoryMode == kLoadMemoryCaller ? "the entry is larger than the buffer for it"
+                                                             : "out of memory");
+        }
         result.storedSize = entry.storedSize;
         result.size = entry.size;
         result.buffer = buffer;
         const plat::fs::Status started =
             plat::fs::LoadEntry(loaders_[l].handle, binder->bindId, entry.index, std::span(buffer, entry.size));
-        if (!RecordReadStart(l, started)) return fail();
+        if (!RecordReadStart(l, started)) return fail("the read could not start");
         slot.state = LoadRequestSlot::kEntryLoading;
         return;
     }
     case LoadRequestSlot::kEntryLoading:
-        if (loader->state == PackLoader::kError) return fail();
+        if (loader->state == PackLoader::kError) return fail("the read failed");
         if (loader->state != PackLoader::kComplete) return;
         if (result.decipher != 0 && result.buffer != nullptr) DecipherBlowfish(std::span(result.buffer, result.size));
         slot.state = LoadRequestSlot::kFinished;
@@ -360,19 +405,19 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
         if (binder->state != PackBinder::kBound) return;
         const int l = TakeIdleLoader(slot, noLoader);
         if (l < 0) return;
-        if (slot.offset < 0 || slot.rangeSize < 0) return fail();
+        if (slot.offset < 0 || slot.rangeSize < 0) return fail("a negative offset or size");
         const auto size = static_cast<uint32_t>(slot.rangeSize);
         uint8_t* buffer = ObtainBuffer(slot, size);
-        if (buffer == nullptr) return fail();
+        if (buffer == nullptr) return fail("out of memory");
         result.buffer = buffer;
         const plat::fs::Status started = plat::fs::LoadRange(loaders_[l].handle, binder->bindId,
                                                              static_cast<uint64_t>(slot.offset), std::span(buffer, size));
-        if (!RecordReadStart(l, started)) return fail();
+        if (!RecordReadStart(l, started)) return fail("the range is not inside the file");
         slot.state = LoadRequestSlot::kRangeLoading;
         return;
     }
     case LoadRequestSlot::kRangeLoading:
-        if (loader->state == PackLoader::kError) return fail();
+        if (loader->state == PackLoader::kError) return fail("the read failed");
         if (loader->state != PackLoader::kComplete) return;
         if (slot.unpackDestination.data() != nullptr) {
             StartUnpack(std::span<const uint8_t>(result.buffer, static_cast<std::size_t>(slot.rangeSize)),
@@ -389,7 +434,7 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
         // later FreeLoadResult of this record from releasing the block twice.
         ReleaseBuffer(slot, result.buffer);
         result.buffer = nullptr;
-        if (GetUnpackResult() != UnpackStatus::kOk) return fail();
+        if (GetUnpackResult() != UnpackStatus::kOk) return fail("a malformed packed stream");
         slot.state = LoadRequestSlot::kFinished;
         return;
 
@@ -411,6 +456,7 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
 }
 
 int FileLoader::Update() {
+    failureText_[0] = '\0';
     if (!UpdateBinders()) return -2;
     if (!UpdateLoaders()) return -2;
 
@@ -448,11 +494,11 @@ int InitFileSystem() {
     plat::fs::SetErrorCallback(IgnoreFileSystemError, nullptr);  // failures are read from statuses
     plat::fs::SetMemoryCallbacks(AllocateForFileSystem, FreeForFileSystem, nullptr);
     // The file system has no group loaders, standard-I/O handles or installers: nothing here uses them.
-    if (plat::fs::Initialize(kFileSystemConfig) != plat::fs::Status::kOk) LoadFailure();
-    if (!GetFileLoader().Create()) LoadFailure();
+    if (plat::fs::Initialize(kFileSystemConfig) != plat::fs::Status::kOk) LoadFailure("the file system did not start");
+    if (!GetFileLoader().Create()) LoadFailure("the file system refused its binders and loaders");
     // Without the worker a packed range would wait for ever; better to stop at once.
     const int worker = StartUnpackWorker();
-    if (worker < 0) LoadFailure();
+    if (worker < 0) LoadFailure("the unpack worker did not start");
     return worker;
 }
 
@@ -471,9 +517,11 @@ int Queue(const FileRequest& request, int kind, int requestClass, int memoryMode
     if (GetFileLoader().CountFreeSlots(requestClass) == 0) return -1;
     if (request.result == nullptr || request.path == nullptr || memoryMode < kLoadMemoryRegistered ||
         memoryMode > kLoadMemoryCaller) {
-        LoadFailure();
+        LoadFailure("a request without a path, a result or a valid memory mode");
     }
-    if (GetFileLoader().QueueFileRequest(request, kind, requestClass, memoryMode) < 0) LoadFailure();
+    if (GetFileLoader().QueueFileRequest(request, kind, requestClass, memoryMode) < 0) {
+        LoadFailure(GetFileLoader().FailureText());
+    }
     return 0;
 }
 
@@ -517,7 +565,7 @@ int StartLoadByIndex(const char* path, int32_t entryIndex, LoadResult* result, i
 
 int StartLoadByName(const char* path, const char* entryName, LoadResult* result, int memoryMode,
                     std::span<uint8_t> callerBuffer, bool unbindAfter) {
-    if (entryName == nullptr) LoadFailure();
+    if (entryName == nullptr) LoadFailure("a request by name without a name");
     return Queue(EntryRequest(path, entryName, -1, result, callerBuffer, unbindAfter), 0, kLoadClassMain, memoryMode);
 }
 
@@ -528,7 +576,7 @@ int StartLoadRange(const char* path, int32_t offset, int32_t size, std::span<uin
 }
 
 int StartAsyncLoadByName(const char* path, const char* entryName, LoadResult* result) {
-    if (entryName == nullptr) LoadFailure();
+    if (entryName == nullptr) LoadFailure("a request by name without a name");
     return Queue(EntryRequest(path, entryName, -1, result, {}, false), 0, kLoadClassAsync, kLoadMemoryRegistered);
 }
 
@@ -564,7 +612,7 @@ int LoadFileByIndex(const char* path, int32_t entryIndex, LoadResult* result) {
 }
 
 int LoadFileByName(const char* path, const char* entryName, LoadResult* result) {
-    if (entryName == nullptr) LoadFailure();
+    if (entryName == nullptr) LoadFailure("a request by name without a name");
     return LoadBlocking(EntryRequest(path, entryName, -1, result, {}, false), kLoadMemoryRegistered);
 }
 
@@ -573,7 +621,7 @@ int LoadFileByIndexUnregistered(const char* path, int32_t entryIndex, LoadResult
 }
 
 int LoadFileByNameUnregistered(const char* path, const char* entryName, LoadResult* result) {
-    if (entryName == nullptr) LoadFailure();
+    if (entryName == nullptr) LoadFailure("a request by name without a name");
     return LoadBlocking(EntryRequest(path, entryName, -1, result, {}, false), kLoadMemoryUnregistered);
 }
 
@@ -581,7 +629,7 @@ int LoadFileByNameUnregistered(const char* path, const char* entryName, LoadResu
 // Pumping, waiting and queries
 
 void PumpFileLoads() {
-    if (GetFileLoader().Update() < 0) LoadFailure();
+    if (GetFileLoader().Update() < 0) LoadFailure(GetFileLoader().FailureText());
 }
 
 void PumpFileLoadOnce() {

@@ -325,6 +325,20 @@ TEST_F(FileLoaderTest, FailuresAreFatal) {
         << "range past the end of the file";
 }
 
+// Before the message box, standard error names the archive, the entry and what went wrong.
+TEST_F(FileLoaderTest, AFailureNamesTheFileTheEntryAndTheReasonOnStandardError) {
+    ASSERT_TRUE(dir_.WriteFile("broken.arc", "DARC and nothing that makes sense"));
+    LoadResult r;
+    EXPECT_EXIT(LoadFileByName("data/pack.arc", "nothing.bin", &r), testing::ExitedWithCode(1),
+                "Error loading files: \"[^\"]*data/pack\\.arc\", entry \"nothing\\.bin\": no such entry in the archive\n"
+                ".*Please reinstall the game!");
+    EXPECT_EXIT(LoadFileByIndex("data/pack.arc", 7, &r), testing::ExitedWithCode(1),
+                "pack\\.arc\", entry 7: no such entry");
+    EXPECT_EXIT(LoadFileByIndex("data/none.arc", 0, &r), testing::ExitedWithCode(1),
+                "none\\.arc\": missing, not a plain file, or unreadable");
+    EXPECT_EXIT(LoadFileByIndex("broken.arc", 0, &r), testing::ExitedWithCode(1), "broken\\.arc\": not a valid archive");
+}
+
 uint32_t EndAtOnce(void*) { return 0; }
 
 TEST(FileLoaderStartUp, AnUnpackWorkerThatCannotStartIsFatal) {
