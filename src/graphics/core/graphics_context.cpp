@@ -115,7 +115,7 @@ GraphicsContextImpl::~GraphicsContextImpl() {
 
 int32_t GraphicsContextImpl::CreateMainWindow(uint32_t width, uint32_t height) {
     if (!plat::window::CreateMainWindow("DUN_A", static_cast<int32_t>(width), static_cast<int32_t>(height))) {
-        std::printf("%s\n", plat::window::LastError());
+        std::fprintf(stderr, "%s\n", plat::window::LastError());
         return kStatusFail;
     }
     m_ownsWindow = true;

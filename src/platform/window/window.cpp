@@ -31,6 +31,18 @@ void KeepGlLibrariesLoaded() {
     }
 }
 
+// SDL falls back to a driver without a screen when no display can be reached (no DISPLAY, a stale one): the game
+// would then run unseen. Such a driver is used only when asked for by name.
+bool IsHeadlessDriver(const char* driver) {
+    return driver != nullptr && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+bool AskedForDriver(const char* driver) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked == nullptr) asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked != nullptr && driver != nullptr && SDL_strcasecmp(asked, driver) == 0;
+}
+
 bool FailWindow(const char* what) {
     gMain.lastError = std::string(what) + ": " + SDL_GetError();
     return false;
@@ -46,6 +58,13 @@ bool CreateMainWindow(const char* title, int32_t width, int32_t height) {
     // Closing the window is a request the window procedure answers; it must not also post a quit by itself.
     SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return FailWindow("SDL video");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsHeadlessDriver(driver) && !AskedForDriver(driver)) {
+        gMain.lastError = "no usable display: no X11 or Wayland display could be opened (check DISPLAY or "
+                          "WAYLAND_DISPLAY); set SDL_VIDEODRIVER=offscreen to run without one";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -16,7 +16,8 @@ struct Window;
 inline constexpr int32_t kMaxWindowSide = 16384;
 
 // Creates the hidden main window titled `title` with a client area of width x height pixels (each cut to
-// kMaxWindowSide) and its GL context. False when SDL's video, the window or the context cannot be made; LastError() then says why and nothing is
+// kMaxWindowSide) and its GL context. Without a display, SDL's screenless drivers are taken only when
+// SDL_VIDEODRIVER names them; otherwise there is no usable display and no window. False when SDL's video, the window or the context cannot be made; LastError() then says why and nothing is
 // left behind. A second call while a window exists fails.
 bool CreateMainWindow(const char* title, int32_t width, int32_t height);
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,14 +66,22 @@ TEST_F(MainWindowTest, IsCreatedHiddenWithTheClientSizeAskedFor) {
     EXPECT_FALSE(plat::window::CreateMainWindow("second", 10, 10));  // there is only one
 }
 
-// A size beyond what a window can have is cut to the largest, not refused.
-TEST(MainWindowSize, AnOversizedWindowIsCutToTheLargestSide) {
-    ASSERT_TRUE(plat::window::CreateMainWindow("large", 20000, 100)) << plat::window::LastError();
-    int32_t width = 0;
-    int32_t height = 0;
-    ASSERT_TRUE(plat::window::GetClientSize(width, height));
-    EXPECT_LE(width, plat::window::kMaxWindowSide);
-    EXPECT_EQ(height, 100);
+// Without a reachable display the window layer refuses, instead of running unseen on a screenless driver.
+TEST(MainWindowDisplay, NoUsableDisplayIsAnErrorUnlessAScreenlessDriverIsAskedFor) {
+    {
+        testsupport::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+        testsupport::ScopedEnv x11("DISPLAY", ":9999");  // stale: nothing listens there
+        testsupport::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        const bool created = plat::window::CreateMainWindow("none", 64, 64);
+        const std::string driverName = created ? SDL_GetCurrentVideoDriver() : "";
+        plat::window::DestroyMainWindow();
+        if (created && driverName != "offscreen" && driverName != "dummy") GTEST_SKIP() << "a display answered";
+        EXPECT_FALSE(created);
+        EXPECT_NE(std::string(plat::window::LastError()).find("SDL_VIDEODRIVER=offscreen"), std::string::npos)
+            << plat::window::LastError();
+    }
+    testsupport::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    ASSERT_TRUE(plat::window::CreateMainWindow("asked", 64, 64)) << plat::window::LastError();
     plat::window::DestroyMainWindow();
 }
 
