@@ -46,6 +46,15 @@ void* AllocateForFileSystem(void*, std::size_t size) { return AlignedAlloc(size,
 void FreeForFileSystem(void*, void* block) { AlignedFree(block); }
 void IgnoreFileSystemError(void*, const char*) {}
 
+// Whether the data key deciphers the archive's key check; an archive without one (an older version) passes.
+bool DataKeyOpens(plat::fs::BindId bindId) {
+    uint8_t check[plat::fs::kArchiveKeyCheckSize] = {};
+    bool present = false;
+    if (plat::fs::GetKeyCheck(bindId, check, present) != plat::fs::Status::kOk || !present) return true;
+    DecipherBlowfish(check);
+    return std::memcmp(check, plat::fs::kArchiveKeyCheckText, sizeof check) == 0;
+}
+
 bool IsValidClass(int requestClass) { return requestClass >= 0 && requestClass <= 2; }
 
 }  // namespace
@@ -268,6 +277,13 @@ bool FileLoader::UpdateBinders() {
                 failed = true;
             } else if (bind == plat::fs::BindStatus::kComplete) {
                 binder.state = PackBinder::kBound;
+                if (binder.fileBind == 0 && !DataKeyOpens(binder.bindId)) {
+                    binder.state = PackBinder::kBindFailed;
+                    NoteFailure(binder.path, nullptr,
+                                "the data key does not open this archive (it was built with another key; the key is "
+                                "the setting DUN_DATA_KEY)");
+                    failed = true;
+                }
             }
         } else if (bad) {
             binder.state = PackBinder::kUnbindFailed;

@@ -339,6 +339,20 @@ TEST_F(FileLoaderTest, AFailureNamesTheFileTheEntryAndTheReasonOnStandardError) 
     EXPECT_EXIT(LoadFileByIndex("broken.arc", 0, &r), testing::ExitedWithCode(1), "broken\\.arc\": not a valid archive");
 }
 
+// An archive built with another data key is one clear message naming the archive and the setting, before any of
+// its entries is read as noise.
+TEST_F(FileLoaderTest, AnArchiveOfAnotherKeyNamesTheArchiveAndTheSetting) {
+    contentkit::ArchiveWriter writer;
+    writer.Add("units.bin", Pattern(100, 1));
+    std::string error;
+    ASSERT_TRUE(writer.WriteFile(dir_ / "data/other.arc", error, "another key")) << error;
+    LoadResult r;
+    EXPECT_EXIT(LoadFileByIndex("data/other.arc", 0, &r), testing::ExitedWithCode(1),
+                "other\\.arc\": the data key does not open this archive.*DUN_DATA_KEY");
+    ASSERT_EQ(LoadFileByIndex("data/pack.arc", 0, &r), 0);  // the key the test data was built with
+    FreeLoadResult(&r);
+}
+
 uint32_t EndAtOnce(void*) { return 0; }
 
 TEST(FileLoaderStartUp, AnUnpackWorkerThatCannotStartIsFatal) {
