@@ -133,13 +133,19 @@ int32_t ChangeDisplayMode(int32_t width, int32_t height) {
     GameOptions& options = GetGameOptions();
     const int32_t monitor = DisplayOutputMonitor();
     DisplayMode current;
+    // Full screen that cannot be had falls back to borderless for this run; the settings keep type 2.
+    auto fallBack = [&] {
+        if (options.displayType != 2) return;
+        options.displayType = 1;
+        options.displayTypeFellBack = true;
+    };
     if (!DisplaySource().CurrentMode(monitor, current)) {
-        if (options.displayType == 2) options.displayType = 1;
+        fallBack();
         return -1;
     }
     if (current.width == width && current.height == height) return 0;
     const int32_t result = DisplayHostInUse().ChangeMonitorMode(monitor, width, height) ? 0 : -1;
-    if (result != 0 && options.displayType == 2) options.displayType = 1;
+    if (result != 0) fallBack();
     if (QueryCurrentDisplayMode() != 0) return -1;
     NotifySystemWindow();
     return result;

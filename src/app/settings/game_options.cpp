@@ -113,6 +113,7 @@ bool WriteIniString(std::u16string_view section, std::u16string_view key, std::u
 
 void GameOptions::Load() {
     ReadIniInt(kSectionScreen, u"type", 1, displayType);
+    displayTypeFellBack = false;
     ReadIniInt(kSectionWindow, u"windowX", 0, windowX);
     ReadIniInt(kSectionWindow, u"windowY", 0, windowY);
     ReadIniInt(kSectionWindow, u"windowW", 0, windowWidth);
@@ -132,7 +133,8 @@ void GameOptions::Load() {
 }
 
 bool GameOptions::Save() {
-    bool ok = WriteIniInt(kSectionScreen, u"type", displayType);
+    // A fall-back from full screen is this run's, not the user's choice.
+    bool ok = WriteIniInt(kSectionScreen, u"type", displayTypeFellBack && displayType == 1 ? 2 : displayType);
     ok = WriteIniInt(kSectionWindow, u"windowX", windowX) && ok;
     ok = WriteIniInt(kSectionWindow, u"windowY", windowY) && ok;
     ok = WriteIniInt(kSectionWindow, u"windowW", windowWidth) && ok;

@@ -186,6 +186,30 @@ void SetWindowed() {
     if (gMain.window != nullptr) SDL_SetWindowFullscreen(gMain.window, 0);
 }
 
+bool SetFullscreenMode(int32_t display, int32_t width, int32_t height) {
+    if (gMain.window == nullptr || display < 0 || display >= SDL_GetNumVideoDisplays()) return false;
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(display, &desktop) == 0 && desktop.w == width && desktop.h == height) {
+        return SDL_SetWindowFullscreen(gMain.window, 0) == 0;
+    }
+    // A mode the display lists with exactly that size (the first listed, the display's preferred rate).
+    SDL_DisplayMode mode{};
+    bool listed = false;
+    const int count = SDL_GetNumDisplayModes(display);
+    for (int n = 0; n < count && !listed; ++n) {
+        listed = SDL_GetDisplayMode(display, n, &mode) == 0 && mode.w == width && mode.h == height;
+    }
+    if (!listed) return false;
+    SDL_SetWindowPosition(gMain.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    if (SDL_SetWindowDisplayMode(gMain.window, &mode) != 0) return false;
+    return SDL_SetWindowFullscreen(gMain.window, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+void Raise() {
+    if (gMain.window != nullptr) SDL_RaiseWindow(gMain.window);
+}
+
 void SwapBuffers(int32_t syncInterval) {
     if (gMain.window == nullptr) return;
     if (syncInterval != gMain.swapInterval) {

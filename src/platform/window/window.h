@@ -47,6 +47,13 @@ int32_t GetDisplayIndex();
 bool IsFullscreen();
 // Leaves full screen (the window keeps its size).
 void SetWindowed();
+// Full screen on display `display` (an index of the display list) in its mode of width x height: the display shows
+// that mode while the window holds it, and its desktop mode again when the window leaves full screen or closes.
+// Asking for the display's desktop mode leaves full screen. False (nothing changed) when the display offers no
+// such mode or the change is refused.
+bool SetFullscreenMode(int32_t display, int32_t width, int32_t height);
+// Raises the window above the others and gives it the input focus.
+void Raise();
 
 // Presents the GL default framebuffer. The interval is applied when it changes (0 immediate, 1 wait for the
 // vertical blank); drivers that cannot honour it keep their own.

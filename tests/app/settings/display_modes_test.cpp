@@ -329,6 +329,12 @@ TEST_F(DisplayModesTest, StartUpOnAnUnknownOutputFallsBackToTheWindowsMonitor) {
     EXPECT_EQ(Selected(), (std::pair<int32_t, int32_t>{1280, 1024}));
     EXPECT_EQ(options.windowX, 1920);
     EXPECT_EQ(options.windowY, 0);
+    // The fall-back is this run's: saving keeps the full screen the user chose.
+    ASSERT_TRUE(GetGameOptions().Save());
+    std::ifstream in(dir / "GameOptions.ini");
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("type=2"), std::string::npos) << text.str();
     SetGameOptionsFolder({});
 }
 

@@ -85,6 +85,17 @@ TEST(MainWindowDisplay, NoUsableDisplayIsAnErrorUnlessAScreenlessDriverIsAskedFo
     plat::window::DestroyMainWindow();
 }
 
+// Full screen takes only a mode the display offers; asking for the desktop's own mode leaves full screen.
+TEST_F(MainWindowTest, FullScreenTakesOnlyOfferedModesAndTheDesktopModeEndsIt) {
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    EXPECT_FALSE(plat::window::SetFullscreenMode(0, 12345, 677));
+    EXPECT_FALSE(plat::window::SetFullscreenMode(-1, desktop.w, desktop.h));
+    EXPECT_FALSE(plat::window::IsFullscreen());
+    EXPECT_TRUE(plat::window::SetFullscreenMode(0, desktop.w, desktop.h));
+    EXPECT_FALSE(plat::window::IsFullscreen());
+}
+
 TEST_F(MainWindowTest, PlacementChangesTheWindow) {
     plat::window::Show();
     EXPECT_TRUE(plat::window::IsShown());
