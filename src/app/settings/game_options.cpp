@@ -1,5 +1,7 @@
 #include "app/settings/game_options.h"
 
+#include "app/boot/debug_trace.h"
+
 #include "app/settings/display_modes.h"
 #include "app/settings/profile_file.h"
 #include "platform/os/paths.h"
@@ -168,6 +170,10 @@ int32_t GameOptions::GetMemoryTier() {
     } else {
         memoryTier = 2;
     }
+    // The adapter report: who the adapter is, what its memory is, who said so, and the tier that gives.
+    DebugTraceF("GRAPHICS ADAPTER VENDOR 0x%04x DEVICE 0x%04x MEMORY %llu MiB FROM %s TIER %d",
+                static_cast<unsigned>(adapterId >> 32), static_cast<unsigned>(adapterId & 0xFFFFFFFFu),
+                static_cast<unsigned long long>(memory.value_or(0) >> 20), adapter->MemorySource(), memoryTier);
     return memoryTier;
 }
 
