@@ -208,13 +208,14 @@ void BeginFrame(double elapsedSeconds) {
 }
 
 void EndFrame() {
-    EndFrame2DScaled();
     sce::SampleUtil::Graphics::GraphicsContext* context = GetGraphicsContext();
     if (context == nullptr) {
         // Without a context there is nothing to present, but the window's events still reach the procedure.
         if (plat::window::PumpEvents()) RequestQuit();
         return;
     }
+    // The 2D frame drawn into off-screen target 0 goes onto the back buffer, with the bars of a non-16:9 window.
+    EndFrame2DScaled();
     context->ResetRenderTarget();
     context->Flip(1);
 }

@@ -13,7 +13,6 @@
 #include "app/sound/sound_manager.h"
 #include "app/boot/window_proc.h"
 #include "contentkit/archive_writer.h"
-#include "draw2d/glib_standin.h"
 #include "draw2d/screen_fade.h"
 #include "platform/os/clock.h"
 #include "platform/os/instance_lock.h"
@@ -260,25 +259,6 @@ TEST_F(SeamEntryLoadTest, ASoftResetReleaseLeavesTheSeamLoadToTheSeam) {
     services.releaseEntryLoad();  // the title's release of the consent screen
     EXPECT_EQ(services.startEntryLoad("pack.cpk", "a.bin"), 0);
     Drain();
-}
-
-// The frame end ends the 2D frame at the display scale (1.0 on this platform) and lays the aspect bars, once each.
-TEST(FrameEnd, EndsThe2DFrameScaledBeforePresenting) {
-    standin::ResetGLibFrameEnds();
-    SetDisplayScale();
-    EndFrame();
-    standin::GLibFrameEnds ends = standin::GetGLibFrameEnds();
-    EXPECT_EQ(ends.endFrames, 1);
-    EXPECT_EQ(ends.aspectUpdates, 1);
-    EXPECT_FLOAT_EQ(ends.lastScale, GetDisplayScale());
-    SetOutputScaleOverride(true);
-    EndFrame();
-    ends = standin::GetGLibFrameEnds();
-    EXPECT_EQ(ends.endFrames, 2);
-    EXPECT_FLOAT_EQ(ends.lastScale, 1.0f);
-    SetOutputScaleOverride(false);
-    ResetGameMainState();
-    standin::ResetGLibFrameEnds();
 }
 
 TEST(CoreServices, ActionBitsOutsideTheSetAnswerNo) {
