@@ -57,6 +57,8 @@ bool DataKeyOpens(plat::fs::BindId bindId) {
 
 bool IsValidClass(int requestClass) { return requestClass >= 0 && requestClass <= 2; }
 
+void DecipherOnReader(std::span<uint8_t> bytes) { DecipherBlowfish(bytes); }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -404,8 +406,10 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
         result.storedSize = entry.storedSize;
         result.size = entry.size;
         result.buffer = buffer;
+        // The reader thread deciphers the entry before the loader reports it complete: the pump only moves slots.
         const plat::fs::Status started =
-            plat::fs::LoadEntry(loaders_[l].handle, binder->bindId, entry.index, std::span(buffer, entry.size));
+            plat::fs::LoadEntry(loaders_[l].handle, binder->bindId, entry.index, std::span(buffer, entry.size),
+                                result.decipher != 0 ? DecipherOnReader : nullptr);
         if (!RecordReadStart(l, started)) return fail("the read could not start");
         slot.state = LoadRequestSlot::kEntryLoading;
         return;
@@ -413,7 +417,6 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
     case LoadRequestSlot::kEntryLoading:
         if (loader->state == PackLoader::kError) return fail("the read failed");
         if (loader->state != PackLoader::kComplete) return;
-        if (result.decipher != 0 && result.buffer != nullptr) DecipherBlowfish(std::span(result.buffer, result.size));
         slot.state = LoadRequestSlot::kFinished;
         return;
 
