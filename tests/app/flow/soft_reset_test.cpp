@@ -5,6 +5,7 @@
 #include "app/flow/soft_reset.h"
 #include "app/flow/standin_calls.h"
 #include "data/scenario_table_standin.h"
+#include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
 #include "support/scripted_services.h"
 
@@ -30,7 +31,7 @@ const std::vector<std::string> kTeardown = {
     "ClearTagSearchCacheAlt",  "ReleaseStagePackage",    "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
     "ReleaseEventLayerObject", "ResetDialogueLayer",     "ResetSound",                "ReleaseBattleAnimation",
     "ReleaseSoundSelectObjects", "ResetImSceneKit",       "RestoreTextStyleBackup",
-    "StopScreenFade",          "ResetMapOverlays",
+    "ResetMapOverlays",
 };
 
 class SoftResetTest : public testing::Test {
@@ -104,10 +105,12 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         ASSERT_EQ(GetMainSequence(), kSeqSoftReset);
         EXPECT_EQ(GetSoftResetLock(), 1);
         g_resetCalls.clear();
+        // A fade held during the drain frames is taken down by the teardown.
+        StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 0, 0.0f, 1);
         ASSERT_GT(RunReset(), 0);
+        EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
 
-        std::vector<std::string> expected = {"StopScreenFade"};  // the first frame
-        expected.insert(expected.end(), kTeardown.begin(), kTeardown.end());
+        std::vector<std::string> expected = kTeardown;
         expected.insert(expected.end(), c.reentryCalls.begin(), c.reentryCalls.end());
         EXPECT_EQ(g_resetCalls, expected);
         EXPECT_EQ(Scripted().soundResets, resets + 1);
