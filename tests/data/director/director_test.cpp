@@ -11,6 +11,7 @@
 #include "data/squads/tag_registry.h"
 #include "data/resources/resource_tables.h"
 #include "data/units/container_of_coordinator.h"
+#include "data/units/unit_pools.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -150,6 +151,20 @@ TEST_F(DirectorTest, EnemyNumbersInAWorld) {
     EXPECT_EQ(created->State().number, 2);
     rask::mt::ReleaseTag(created);
     EXPECT_EQ(rask::mt::CreateTag(5, 1)->State().number, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DirectorTest, MarkingAPilotSeenGivesThePilotPartBack) {
+    EXPECT_FALSE(Director().MarkPilotSeen(-1));
+    const int32_t freeBefore = PilotObjectPool.freeCount;
+    EXPECT_TRUE(Director().MarkPilotSeen(kPilot));
+    EXPECT_EQ(PilotObjectPool.freeCount, freeBefore);
+    EXPECT_TRUE(Director().MarkPilotSeen(kPilot));
+    EXPECT_TRUE(Director().MarkPilotSeen(contentkit::kDemoFixedPilotId));
+    EXPECT_EQ(PilotObjectPool.freeCount, freeBefore);
 }
 
 }  // namespace
