@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
+#include "data/master/runtime_build.h"
 #include "data/director/group_records.h"
 #include "data/forms/shape_change_standin.h"
 #include "data/game_manager.h"
@@ -74,9 +76,13 @@ TEST_F(DirectorTest, RestoredRunTakesTheSavedGroupRecord) {
 
 TEST_F(DirectorTest, SecondManagerAfterTeardownHoldsNoUnit) {
     ASSERT_NE(world.MakeUnit(kRobot, kPilot), nullptr);
+    EXPECT_STREQ(rask::mt::DataOfRuntimeBuild::Instance()->LookupString(1), "JPN");
     DestroyGameManager();
     EXPECT_FALSE(GameManager::Exists());
+    GetSystemProgress().language = 1;
     EXPECT_EQ(Director().GetCoordinatorList().Count(), 0);
+    EXPECT_STREQ(rask::mt::DataOfRuntimeBuild::Instance()->LookupString(1), "EN");
+    GetSystemProgress().language = 0;
     EXPECT_NE(Director().CreateUnitFromSpec(UnitRequest{0, kRobot, kPilot}, false), nullptr);
 }
 
