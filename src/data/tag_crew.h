@@ -1,0 +1,17 @@
+// The crew slots of a squad (tag): which unit sits in which slot.
+#pragma once
+#include <cstdint>
+
+namespace rask::mt {
+class TagDun;
+}
+namespace vela::mt {
+class Coordinator;
+}
+
+// The slot of `unit` in `tag`'s slot array; 0 when the tag does not hold it.
+int32_t GetTagCrewSlot(const rask::mt::TagDun* tag, const vela::mt::Coordinator* unit);
+// How many slots the tag has; 0 for null.
+int32_t GetTagSlotCount(const rask::mt::TagDun* tag);
+// The unit in a slot; null for null, an empty slot or a slot past the end.
+vela::mt::Coordinator* GetTagSlotUnit(const rask::mt::TagDun* tag, int32_t slot);
