@@ -15,3 +15,10 @@ int32_t GetTagCrewSlot(const rask::mt::TagDun* tag, const vela::mt::Coordinator*
 int32_t GetTagSlotCount(const rask::mt::TagDun* tag);
 // The unit in a slot; null for null, an empty slot or a slot past the end.
 vela::mt::Coordinator* GetTagSlotUnit(const rask::mt::TagDun* tag, int32_t slot);
+
+// The squad on the map at a cell; null when none is.
+rask::mt::TagDun* FindTagAtPosition(int16_t x, int16_t y);
+// The map cell of a squad that has a map state; false (cell untouched) for one without.
+bool GetTagMapCell(const rask::mt::TagDun* tag, int32_t& x, int32_t& y);
+// The end-of-action update of a squad's action bits.
+void UpdateTagActionBits(rask::mt::TagDun* tag);

@@ -1,8 +1,15 @@
 #include "ui/task_manager.h"
 
 #include "app/boot/memory.h"
+#include "battle/battle_execution.h"
+#include "data/coordinator.h"
+#include "data/tag_crew.h"
+#include "data/unit_marks.h"
 #include "draw2d/renderer2d.h"
+#include "map/map_camera.h"
 #include "map/mini_info.h"
+#include "map/select_map_target.h"
+#include "ui/command_menu_row.h"
 #include "ui/core/resource_mng.h"
 #include "ui/task_factory.h"
 
@@ -19,6 +26,10 @@ void ForEachNode(const KZT_ListMng& list, Body body) {
         node = next;
     }
 }
+
+constexpr int kUnitMoveTask = 4;
+constexpr int kSelectMapTargetTask = 12;
+constexpr int kBattlePrepareTask = 14;
 
 void InitTaskNodePool() {
     UiNodePoolSlots.fill(nullptr);
@@ -240,4 +251,107 @@ void NotifyTargetReplaced(const KZT_TagCoordSet* oldLink, const KZT_TagCoordSet*
         KZT_UITask* task = TaskSlot(node);
         if (task != nullptr && task->link.tag == tag && task->link.slot == slot) task->OnMessage(1, 3, message);
     });
+}
+
+void ReplaceTargetAndNotify(rask::mt::TagDun* tagA, vela::mt::Coordinator* unitA, int32_t extraA,
+                            vela::mt::Coordinator* unitB, int32_t extraB) {
+    KZT_TagCoordSet oldLink;
+    oldLink.tag = tagA;
+    oldLink.slot = GetTagCrewSlot(tagA, unitA);
+    KZT_TagCoordSet newLink;
+    rask::mt::TagDun* tagB = unitB != nullptr ? unitB->owner : nullptr;
+    newLink.tag = tagB;
+    newLink.slot = GetTagCrewSlot(tagB, unitB);
+    NotifyTargetReplaced(&oldLink, &newLink);
+    BattleExecution::ReplaceUnit(tagB, unitA, extraA, unitB, extraB);
+}
+
+bool CanTargetActAutomatically() {
+    const KZT_UI_TaskMng& manager = GetMapTaskMng();
+    if (manager.lockByte != 0 || manager.targetMenuLock != 0) return false;
+    const KZT_TagCoordSet& target = manager.links[0];
+    if (target.tag == nullptr || target.slot < 0 || target.slot >= GetTagSlotCount(target.tag)) return false;
+    const vela::mt::Coordinator* unit = GetTagSlotUnit(target.tag, target.slot);
+    if (unit == nullptr || IsUnitGroupByte12Bit0(unit) || IsUnitTagByte100Set(unit)) return false;
+    return GetUnitPilotSkill(unit, 4) > 0;
+}
+
+void OpenTargetCommandMenu() {
+    KZT_UI_TaskMng& manager = GetMapTaskMng();
+    rask::mt::TagDun* tag = manager.links[0].tag;
+    int32_t x = 0;
+    int32_t y = 0;
+    if (tag != nullptr && GetTagMapCell(tag, x, y)) RequestMapCameraMove(x, y, 0, 2);
+    manager.targetMenuLock = 1;
+    KZT_TagCoordSet menuLink;
+    menuLink.tag = tag;
+    menuLink.slot = 0;
+    int32_t row = kTargetCommandMenuRow;
+    OpenUITask(manager, kCommandMenuTask, &row, &menuLink);
+    if (KZT_UITask* cursor = manager.FindTaskByKind(kFreeCursorTask)) cursor->AddStateFlags(kTaskSuspended);
+}
+
+void EndTargetTurnUI() {
+    KZT_UI_TaskMng& manager = GetMapTaskMng();
+    KZT_UITask* active = nullptr;
+    ForEachNode(manager.list, [&active](ListNode* node) {
+        KZT_UITask* task = TaskSlot(node);
+        if (active == nullptr && task != nullptr && (task->stateFlags & kTaskSuspended) != kTaskSuspended) {
+            active = task;
+        }
+    });
+    // The squad is read before closing: the task may be deleted.
+    rask::mt::TagDun* tag = active != nullptr ? active->link.tag : manager.links[0].tag;
+    manager.CloseAll();
+    UpdateTagActionBits(tag);
+    for (int entry = 0; entry < 2; ++entry) {
+        manager.links[entry].tag = nullptr;
+        manager.links[entry].slot = 0;
+        manager.links[entry].extra = 0;
+    }
+    manager.lockByte = 0;
+    manager.targetMenuLock = 0;
+    manager.spareWord = 0;
+    manager.spareByte = 0;
+}
+
+namespace {
+
+bool IsFreeCursorMenu(KZT_UITask* task) { return GetCommandMenuRow(task) == kFreeCursorMenuRow; }
+bool IsInputOn(KZT_UITask* task) { return (task->stateFlags & kTaskInputOff) == 0; }
+bool IsChoosingASquad(KZT_UITask* task) { return GetSelectMapTargetMode(task) == 2; }
+
+rask::mt::TagDun* LinkTagOf(const KZT_UITask* task) { return task != nullptr ? task->link.tag : nullptr; }
+
+}  // namespace
+
+rask::mt::TagDun* FindCommandMenuOfFreeCursor() {
+    return LinkTagOf(GetMapTaskMng().FindTaskByKind(kCommandMenuTask, IsFreeCursorMenu));
+}
+
+rask::mt::TagDun* FindPlacedTagAt(int32_t x, int32_t y) {
+    return FindTagAtPosition(static_cast<int16_t>(x), static_cast<int16_t>(y));
+}
+
+vela::mt::Coordinator* FindPlacedTagMemberAt(int32_t x, int32_t y) {
+    rask::mt::TagDun* tag = FindPlacedTagAt(x, y);
+    if (tag == nullptr || GetTagSlotCount(tag) <= 0) return nullptr;
+    return GetTagSlotUnit(tag, 0);
+}
+
+rask::mt::TagDun* GetCommandMenuTarget(bool strict) {
+    KZT_UI_TaskMng& manager = GetMapTaskMng();
+    rask::mt::TagDun* tag = LinkTagOf(manager.FindTaskByKind(kCommandMenuTask, IsFreeCursorMenu));
+    if (strict && (tag == nullptr || manager.FindTaskByKind(kBattlePrepareTask) != nullptr)) return nullptr;
+    return tag;
+}
+
+bool IsFreeCursorActive() { return GetMapTaskMng().FindTaskByKind(kFreeCursorTask, IsInputOn) != nullptr; }
+
+rask::mt::TagDun* GetSelectMapTargetTag() {
+    return LinkTagOf(GetMapTaskMng().FindTaskByKind(kSelectMapTargetTask, IsChoosingASquad));
+}
+
+rask::mt::TagDun* GetUnitMoveTarget() {
+    return LinkTagOf(GetMapTaskMng().FindTaskByKind(kUnitMoveTask, IsInputOn));
 }

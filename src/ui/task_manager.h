@@ -84,6 +84,28 @@ KZT_TagCoordSet* FindMapTaskLink(int kind, bool (*predicate)(KZT_UITask*));
 // A unit replaced another: entry 0 follows and every map task targeting the old one gets (1, 3, new link).
 void NotifyTargetReplaced(const KZT_TagCoordSet* oldLink, const KZT_TagCoordSet* newLink);
 
+// Unit b replaced unit a (of squad a): the links follow (NotifyTargetReplaced), then the battle execution.
+void ReplaceTargetAndNotify(rask::mt::TagDun* tagA, vela::mt::Coordinator* unitA, int32_t extraA,
+                            vela::mt::Coordinator* unitB, int32_t extraB);
+// Whether the map phase's current target may act again by itself: no lock byte set and its unit unmarked with a
+// pilot skill 4 above 0.
+bool CanTargetActAutomatically();
+// Opens the current target's command menu (row 3) over the free cursor, which is switched off.
+void OpenTargetCommandMenu();
+// Ends the current target's turn: closes every map task, updates the squad's action bits, clears links 0 and 1.
+void EndTargetTurnUI();
+// The link squad of the free cursor's command menu (a kind-3 task with row 7), or null.
+rask::mt::TagDun* FindCommandMenuOfFreeCursor();
+rask::mt::TagDun* FindPlacedTagAt(int32_t x, int32_t y);
+// The unit in slot 0 of the squad at that cell, or null.
+vela::mt::Coordinator* FindPlacedTagMemberAt(int32_t x, int32_t y);
+// Focus queries of the map camera. With `strict`, the command menu's squad counts only while no battle
+// preparation (kind 14) is listed.
+rask::mt::TagDun* GetCommandMenuTarget(bool strict);
+bool IsFreeCursorActive();
+rask::mt::TagDun* GetSelectMapTargetTag();
+rask::mt::TagDun* GetUnitMoveTarget();
+
 // The task kind of the map system window.
 inline constexpr int kMapSystemWindowTask = 30;
 // The task kind of the free cursor, the map manager's root task.
