@@ -1,6 +1,7 @@
 #include "ui/task_factory.h"
 
 #include "app/boot/memory.h"
+#include "ui/exec_tasks.h"
 #include "ui/ui_task.h"
 
 #include <array>
@@ -14,8 +15,23 @@ struct TaskClassEntry {
 
 constexpr int kKindSlots = 64;
 
+template <typename TaskClass>
+constexpr TaskClassEntry EntryOf() {
+    return {[]() -> KZT_UITask* { return new (std::nothrow) TaskClass(); }, sizeof(TaskClass)};
+}
+
+// The framework's own classes; the windows of the other components register theirs when they land.
+std::array<TaskClassEntry, kKindSlots> BuildKindTable() {
+    std::array<TaskClassEntry, kKindSlots> table{};
+    table[kWaitExecTask] = EntryOf<KZT_UIT_WaitExec>();
+    table[kWatchExecTask] = EntryOf<KZT_UIT_WatchExec>();
+    table[kExFuncExecTask] = EntryOf<KZT_UIT_ExFuncExec>();
+    table[kSerialExecTask] = EntryOf<KZT_UIT_SerialExec>();
+    return table;
+}
+
 std::array<TaskClassEntry, kKindSlots>& KindTable() {
-    static std::array<TaskClassEntry, kKindSlots> table{};
+    static std::array<TaskClassEntry, kKindSlots> table = BuildKindTable();
     return table;
 }
 

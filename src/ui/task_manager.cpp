@@ -38,6 +38,8 @@ void InitTaskNodePool() {
 
 }  // namespace
 
+KZT_UITask* GetListedTask(const ListNode* node) { return TaskSlot(node); }
+
 void DeleteUITask(KZT_UITask* task) {
     if (task == nullptr) return;
     UnregisterAllocation(task);

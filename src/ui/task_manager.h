@@ -49,14 +49,15 @@ public:
     int32_t availabilityCopy[89] = {};  // the last command menu's availability record
     uint8_t closing = 0;                // 1 while CloseAll runs
 
-private:
-    // Unlists, closes and (auto delete) deletes one task.
-    void EndTask(ListNode* node, KZT_UITask* task);
+    // Unlists, closes and (auto delete) deletes the task of one of this manager's nodes.
+    static void EndTask(ListNode* node, KZT_UITask* task);
 };
 
 // Creates the task of a kind, lists it at the end of the manager's list and opens it. Null for a kind without a
 // class and when no list node is free (nothing is opened or kept then). The caller sets the parent.
 KZT_UITask* OpenUITask(KZT_UI_TaskMng& manager, int kind, void* parameters, const KZT_TagCoordSet* link);
+// The task a node of a task list holds.
+KZT_UITask* GetListedTask(const ListNode* node);
 // Deletes a task the factory built and takes it out of the allocation registry.
 void DeleteUITask(KZT_UITask* task);
 

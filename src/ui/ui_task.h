@@ -75,6 +75,11 @@ public:
     static KZT_UITask* GetParent(const KZT_UITask* task, bool check);
     // The nearest ancestor of that kind the predicate accepts (null predicate: any).
     static KZT_UITask* FindAncestorByKind(const KZT_UITask* task, int kind, bool (*predicate)(KZT_UITask*));
+    // A wait task (kind 35) in the window's own manager, with the window's link: after `frames` frames it calls
+    // `callback` with the first `count` (0..3) arguments as its user words. The parent is not set. Null when the
+    // window is not listed in a manager or the task cannot be opened.
+    static KZT_UITask* OpenWaitExec(KZT_UITask* window, int32_t frames, int (*callback)(KZT_UITask*, uint64_t*),
+                                    const uint64_t* arguments, int count);
 
     int32_t kind = 0;
     uint16_t stateFlags = 0;

@@ -21,7 +21,8 @@ inline std::vector<std::string>& Events() {
     return events;
 }
 
-// A task that returns the results scripted for it, one per update (0 once they run out), and logs its calls.
+// A task that returns the results scripted for it, one per update while its input is on (0 once they run out),
+// and logs its calls.
 class ScriptedTask : public KZT_UITask_Wnd {
 public:
     ~ScriptedTask() override { Events().push_back(name + " delete"); }
@@ -30,6 +31,7 @@ public:
         return 0;
     }
     int Update(int) override {
+        if ((stateFlags & kTaskInputOff) != 0) return 0;  // switched off: waits without acting
         Events().push_back(name + " update");
         if (results.empty()) return 0;
         const int result = results.front();

@@ -65,7 +65,7 @@ TEST_F(TaskManagerTest, ResultThreeClosesBackToTheFocusWindow) {
     Step();
     Events().clear();
     EXPECT_EQ(Step(), 3);
-    EXPECT_THAT(Events(), ElementsAre("E update", "F update", "G update", "H update", "H close", "H delete",
+    EXPECT_THAT(Events(), ElementsAre("E update", "G update", "H update", "H close", "H delete",
                                       "G close", "G delete", "F message 1 1 3"));
     EXPECT_EQ(f->stateFlags, 0);
     EXPECT_EQ(manager.focus, nullptr);
