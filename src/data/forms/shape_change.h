@@ -71,6 +71,9 @@ public:
 
     // Whether every entry names a unit of `allUnits` and no two forms of one robot are out at once.
     bool Validate(CoordinatorListMng& allUnits);
+    // The same over the director's list of all units (an empty list without director); the director runs it after
+    // each roster request.
+    bool Validate();
     // Sets up the services of the units the holder names anew.
     void Refresh(CoordinatorListMng& allUnits);
     // `units`: the units of the director's lists; a request's unit is looked up among them.

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "data/coordinator.h"
+#include "data/director/director_of_coordinator.h"
 #include "data/forms/shape_change.h"
 #include "data/lists/coordinator_finder.h"
 #include "data/records/master_rows.h"
@@ -260,6 +261,13 @@ bool ShapeChangeStateHolder::Validate(CoordinatorListMng& allUnits) {
     }
     const std::span<const int32_t> outKeys(keys.data(), n);
     return std::ranges::none_of(outKeys, [&](int32_t a) { return AnyRelatedFormIn(a, outKeys); });
+}
+
+bool ShapeChangeStateHolder::Validate() {
+    DirectorOfCoordinator* director = FindDirector();
+    if (director != nullptr) return Validate(director->GetCoordinatorList());
+    CoordinatorListMng none;
+    return Validate(none);
 }
 
 void ShapeChangeStateHolder::Refresh(CoordinatorListMng& allUnits) {
