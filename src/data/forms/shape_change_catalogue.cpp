@@ -260,6 +260,12 @@ bool FindPairSet1ReversedList(int32_t robotId, ShapeChangeIdList& out) {
 }
 bool FindPairSet2List(int32_t robotId, ShapeChangeIdList& out) { return FindRotated(kPairSet2, robotId, out); }
 bool FindRowList(int32_t robotId, ShapeChangeIdList& out) { return FindRotated(kRowTable, robotId, out); }
+bool FindRow(int32_t robotId, std::array<int32_t, 7>& row) {
+    const std::array<int32_t, 7>* found = FindSetOf(kRowTable, robotId);
+    if (found == nullptr) return false;
+    row = *found;
+    return true;
+}
 
 namespace {
 bool GetGroupOption(int32_t robotId, int32_t size, ShapeChangeIdList& out) {

@@ -78,6 +78,8 @@ bool FindPairSet1List(int32_t robotId, ShapeChangeIdList& out);
 bool FindPairSet1ReversedList(int32_t robotId, ShapeChangeIdList& out);
 bool FindPairSet2List(int32_t robotId, ShapeChangeIdList& out);
 bool FindRowList(int32_t robotId, ShapeChangeIdList& out);
+// The row table's row {base id, 6 partner ids} holding the id (never found: the table has no id).
+bool FindRow(int32_t robotId, std::array<int32_t, 7>& row);
 bool GetGroupPairOption(int32_t robotId, ShapeChangeIdList& out);
 bool GetGroupTripleOption(int32_t robotId, ShapeChangeIdList& out);
 // Whether the id is in the group-exempt list (empty).
