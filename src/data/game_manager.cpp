@@ -113,7 +113,7 @@ bool GetEncyclopediaLanguageType(int32_t& out) {
     out = 10;
     const int language = GetLanguage();
     if (language < 0 || language >= 5) {
-        std::fprintf(stderr, "\n<ERROR> : zukan.language_type(%d) が、期待したデータでは無い\n", language);
+        std::printf("\n<ERROR> : zukan.language_type(%d) が、期待したデータでは無い\n", language);
         return false;
     }
     out = kEncyclopediaLanguageTypes[language];

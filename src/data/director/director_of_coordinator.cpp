@@ -5,6 +5,7 @@
 #include "data/master/chunk_file.h"
 #include "data/resources/resource_tables.h"
 #include "data/roster/regist_manager.h"
+#include "data/services/seen_units.h"
 #include "data/units/container_of_coordinator.h"
 #include "data/units/unit_pools.h"
 
@@ -195,6 +196,18 @@ bool DirectorOfCoordinator::PurgeEmptyUnits() {
         }
     }
     return changed;
+}
+
+bool DirectorOfCoordinator::MarkPilotSeen(int32_t pilotId) {
+    if (pilotId == -1) return false;
+    if (IsPilotSeen(pilotId)) return true;
+    PilotObject* part = AcquirePilotObject(pilotId);
+    Coordinator temporary;
+    temporary.pilot = part;
+    MarkUnitSeen(&temporary);
+    temporary.pilot = nullptr;
+    ReleasePilotObject(part);
+    return IsPilotSeen(pilotId);
 }
 
 }  // namespace vela::mt

@@ -61,6 +61,9 @@ public:
     void ClearAllOwners();
     // Units without parts leave the container lists and are released; true when anything changed.
     bool PurgeEmptyUnits();
+    // Whether the pilot counts as seen after marking it through a temporary unit; false for -1. The pooled pilot
+    // part taken for the temporary unit goes back to its pool (a fixed pilot's slot is never pooled).
+    bool MarkPilotSeen(int32_t pilotId);
 
 private:
     void EnsureContainer();

@@ -22,9 +22,9 @@ struct CarrierNameRow {
 };
 // The demo's carriers by 16-bit carrier key; ended by a negative key.
 constexpr CarrierNameRow kCarrierNameTable[11] = {
-    {1, "アークライト"},   {2, "ホワイトヘロン"}, {3, "シルバーケープ"}, {4, "ノースウィンド"},
-    {5, "ブルーアンカー"}, {6, "レッドランタン"}, {7, "グレイタイド"},   {8, "サンドパイパー"},
-    {9, "スターハーバー"}, {10, "ミストラル"},     {-1, nullptr},
+    {0, "ハーバー"},       {1, "アークライト"},   {2, "ホワイトヘロン"}, {3, "シルバーケープ"},
+    {4, "ノースウィンド"}, {5, "ブルーアンカー"}, {6, "レッドランタン"}, {7, "グレイタイド"},
+    {8, "サンドパイパー"}, {9, "スターハーバー"}, {-1, nullptr},
 };
 
 TagListMng* g_playerTags = nullptr;

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
+#include "data/master/runtime_build.h"
 #include "data/director/group_records.h"
 #include "data/forms/shape_change.h"
 #include "data/game_manager.h"
@@ -12,6 +14,7 @@
 #include "data/squads/tag_registry.h"
 #include "data/resources/resource_tables.h"
 #include "data/units/container_of_coordinator.h"
+#include "data/units/unit_pools.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -79,9 +82,13 @@ TEST_F(DirectorTest, RestoredRunTakesTheSavedGroupRecord) {
 
 TEST_F(DirectorTest, SecondManagerAfterTeardownHoldsNoUnit) {
     ASSERT_NE(world.MakeUnit(kRobot, kPilot), nullptr);
+    EXPECT_STREQ(rask::mt::DataOfRuntimeBuild::Instance()->LookupString(1), "JPN");
     DestroyGameManager();
     EXPECT_FALSE(GameManager::Exists());
+    GetSystemProgress().language = 1;
     EXPECT_EQ(Director().GetCoordinatorList().Count(), 0);
+    EXPECT_STREQ(rask::mt::DataOfRuntimeBuild::Instance()->LookupString(1), "EN");
+    GetSystemProgress().language = 0;
     EXPECT_NE(Director().CreateUnitFromSpec(UnitRequest{0, kRobot, kPilot}, false), nullptr);
 }
 
@@ -156,6 +163,20 @@ TEST_F(DirectorTest, EnemyNumbersInAWorld) {
     EXPECT_EQ(created->State().number, 2);
     rask::mt::ReleaseTag(created);
     EXPECT_EQ(rask::mt::CreateTag(5, 1)->State().number, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DirectorTest, MarkingAPilotSeenGivesThePilotPartBack) {
+    EXPECT_FALSE(Director().MarkPilotSeen(-1));
+    const int32_t freeBefore = PilotObjectPool.freeCount;
+    EXPECT_TRUE(Director().MarkPilotSeen(kPilot));
+    EXPECT_EQ(PilotObjectPool.freeCount, freeBefore);
+    EXPECT_TRUE(Director().MarkPilotSeen(kPilot));
+    EXPECT_TRUE(Director().MarkPilotSeen(contentkit::kDemoFixedPilotId));
+    EXPECT_EQ(PilotObjectPool.freeCount, freeBefore);
 }
 
 }  // namespace
