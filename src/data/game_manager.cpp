@@ -13,6 +13,7 @@
 #include "data/master/id_cache.h"
 #include "data/master/runtime_build.h"
 #include "data/resources/resource_tables.h"
+#include "data/onmap/unit_list_on_map.h"
 #include "data/roster/regist_manager.h"
 #include "data/squads/tag_dun.h"
 #include "ui/core/language_files.h"
@@ -34,6 +35,7 @@ constexpr GameManagerStep kBuildSteps[] = {
     {"CacheIdInfo", [] { nox1::mt::CacheIdInfo::Instance(); }},
     {"ShapeChangeStateHolder", [] { vela::mt::ShapeChangeStateHolder::Instance(); }},
     {"PilotRelationInfo", [] { vela::mt::PilotRelationInfo::Instance(); }},
+    {"UnitListOnMap", [] { vela::mt::UnitListOnMap::Instance(); }},
     {"CoordinatorFinderFactory", [] { vela::mt::SetUpCoordinatorFinderFactory(); }},
     {"IteratorPolicyFactory", [] { vela::mt::IteratorPolicyFactory::Instance(); }},
     {"RegistManager", [] { vela::mt::RegistManager::Instance(); }},
@@ -61,8 +63,9 @@ constexpr GameManagerStep kTeardownSteps[] = {
     {"RegistManager", [] { vela::mt::RegistManager::DestroyInstance(); }},
     {"IteratorPolicyFactory", vela::mt::DestroyIteratorPolicyFactory},
     {"CoordinatorFinderFactory", vela::mt::DestroyCoordinatorFinderFactory},
-    {"PilotRelationInfo", vela::mt::DestroyPilotRelationInfo},
-    {"ShapeChangeStateHolder", vela::mt::DestroyShapeChangeStateHolder},
+    {"UnitListOnMap", [] { vela::mt::UnitListOnMap::DestroyInstance(); }},
+    {"PilotRelationInfo", [] { vela::mt::PilotRelationInfo::DestroyInstance(); }},
+    {"ShapeChangeStateHolder", [] { vela::mt::ShapeChangeStateHolder::DestroyInstance(); }},
     {"Director", DeleteDirector},
     {"DataOfRuntimeBuild", [] { rask::mt::DataOfRuntimeBuild::Destroy(); }},
     {"ResourceManager", [] { vela::mt::rpw::ResourceManager::DestroyInstance(); }},

@@ -103,7 +103,7 @@ bool DirectorOfCoordinator::ExecuteUnitRequest(const UnitRequest& request, Coord
     }
     PurgeEmptyUnits();
     if (result && request.kind != 2 && request.kind != 5 && request.kind != 10) {
-        if (!ShapeChangeStateHolder::Instance()->CheckAfterRequest()) return false;
+        if (!ShapeChangeStateHolder::Instance()->Validate()) return false;
     }
     manager->Finish(request);
     return result;

@@ -1,8 +1,10 @@
 #include "data/director/group_records.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
-#include "data/crews/robot_relations.h"
+#include "data/forms/shape_change_catalogue.h"
 #include "data/director/director_of_coordinator.h"
 #include "data/records/data_model_state.h"
 #include "data/squads/tag_dun.h"
@@ -81,39 +83,38 @@ RobotGroupRecord* FindHeldRecord(CoordinatorListMng& list, int32_t robotId) {
     return nullptr;
 }
 
-RobotGroupRecord* TryRelation(bool (*test)(int32_t, RobotRelation&), CoordinatorListMng& list, int32_t robotId) {
-    RobotRelation relation;
+RobotGroupRecord* TryRelation(bool (*test)(int32_t, ShapeChangeIdList&), CoordinatorListMng& list, int32_t robotId) {
+    ShapeChangeIdList relation;
     if (!test(robotId, relation)) return nullptr;
-    for (int32_t i = 0; i < relation.count && i < 8; ++i) {
-        if (RobotGroupRecord* record = FindHeldRecord(list, relation.ids[i])) return record;
+    for (int32_t id : relation.ids) {
+        if (id == -1) continue;
+        if (RobotGroupRecord* record = FindHeldRecord(list, id)) return record;
     }
     return FindHeldRecord(list, robotId);
 }
 
-bool InMembers(int32_t robotId, const int32_t (&members)[6]) {
-    for (int32_t member : members) {
-        if (member == robotId) return true;
-    }
-    return false;
+// The row's partners (its ids after the base).
+bool InMembers(int32_t robotId, const std::array<int32_t, 7>& row) {
+    return robotId != -1 && std::find(row.begin() + 1, row.end(), robotId) != row.end();
 }
 
 RobotGroupRecord* TryRobotIdGroup(CoordinatorListMng& list, int32_t robotId) {
-    int32_t groupId = -1;
-    int32_t members[6] = {-1, -1, -1, -1, -1, -1};
-    if (!GetRobotIdGroup(robotId, groupId, members)) return nullptr;
-    if (InMembers(robotId, members) && !IsRobotIdInGroupList(robotId)) return nullptr;
+    std::array<int32_t, 7> members{};
+    if (!FindRow(robotId, members)) return nullptr;
+    const int32_t groupId = members[0];
+    if (InMembers(robotId, members) && !IsGroupExemptRobot(robotId)) return nullptr;
     CoordinatorListMng copy;
     list.CopyTo(copy);
     copy.SetCursor(-1);
     while (Coordinator* other = copy.Next()) {
         if (other->GetGroupRecord() == nullptr) continue;
         const int32_t id = Coordinator::GetRobotId(other);
-        if (id == groupId || (InMembers(id, members) && IsRobotIdInGroupList(id))) return other->GetGroupRecord();
+        if (id == groupId || (InMembers(id, members) && IsGroupExemptRobot(id))) return other->GetGroupRecord();
     }
     return nullptr;
 }
 
-bool NeverRelated(int32_t, RobotRelation&) { return false; }
+bool NeverRelated(int32_t, ShapeChangeIdList&) { return false; }
 
 }  // namespace
 
@@ -124,13 +125,13 @@ RobotGroupRecord* FindSharedGroupRecord(Coordinator* unit) {
     ContainerOfCoordinator* container = director != nullptr ? director->GetContainer() : nullptr;
     CoordinatorListMng* list = container != nullptr ? container->FindListOf(unit) : nullptr;
     if (list == nullptr) return nullptr;
-    constexpr bool (*kTests[])(int32_t, RobotRelation&) = {GetRobotTripleRelation, GetRobotPairRelationA,
-                                                          GetRobotPairRelationB, NeverRelated, NeverRelated};
+    constexpr bool (*kTests[])(int32_t, ShapeChangeIdList&) = {FindFormList, FindPairSet1List,
+                                                              FindPairSet1ReversedList, NeverRelated, NeverRelated};
     for (auto* test : kTests) {
         if (RobotGroupRecord* record = TryRelation(test, *list, robotId)) return record;
     }
     if (RobotGroupRecord* record = TryRobotIdGroup(*list, robotId)) return record;
-    return TryRelation(GetRobotPairRelationC, *list, robotId);
+    return TryRelation(FindPairSet2List, *list, robotId);
 }
 
 int32_t AttachGroupRecord(Coordinator* unit) {

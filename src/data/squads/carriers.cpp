@@ -3,6 +3,7 @@
 #include "data/crews/pilot_relation.h"
 #include "data/records/data_model_state.h"
 #include "data/squads/tag_registry.h"
+#include "data/onmap/unit_list_on_map.h"
 #include "data/squads/units_on_map.h"
 
 namespace rask::mt {
@@ -140,7 +141,7 @@ namespace {
 // The distinct owning squads of the units on the map.
 void CollectTagsOnMap(TagListMng& out) {
     CoordinatorListMng units;
-    vela::mt::GetUnitListOnMap(units);
+    vela::mt::GetUnitListOnMap().CopyTo(units);
     units.SetCursor(-1);
     while (vela::mt::Coordinator* unit = units.Next()) {
         TagDun* tag = GetUnitOwningTag(unit);
@@ -178,7 +179,7 @@ namespace {
 // Whether a non-carrier unit on the map has a squad in mode 2 whose carrier is `carrier`.
 bool OtherCargoInMode2(const vela::mt::Coordinator* carrier) {
     CoordinatorListMng units;
-    vela::mt::GetUnitListOnMap(units);
+    vela::mt::GetUnitListOnMap().CopyTo(units);
     units.SetCursor(-1);
     while (vela::mt::Coordinator* unit = units.Next()) {
         if (IsCarrierUnit(unit)) continue;

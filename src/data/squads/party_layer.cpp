@@ -15,7 +15,7 @@ bool RebuildPartyLayer(const std::vector<TagDun*>& tags) {
         if (unit == nullptr) continue;
         unit->SetOwnerTag(tag);
         const auto* relations = vela::mt::PilotRelationInfo::Instance();
-        if (relations->FindUnlinkedEntry(vela::mt::Coordinator::GetPilotId(unit),
+        if (relations->FindMainByIds(vela::mt::Coordinator::GetPilotId(unit),
                                          vela::mt::Coordinator::GetRobotId(unit)) != nullptr) {
             mains.push_back(unit);
         }
@@ -35,7 +35,7 @@ namespace vela::mt {
 void AttachSubUnitsToTag(Coordinator* unit, CoordinatorListMng& list) {
     if (unit == nullptr) return;
     const PilotRelationInfo* relations = PilotRelationInfo::Instance();
-    const PilotRelationEntry* main = relations->FindUnlinkedEntry(Coordinator::GetPilotId(unit), Coordinator::GetRobotId(unit));
+    const PilotRelationEntry* main = relations->FindMainByIds(Coordinator::GetPilotId(unit), Coordinator::GetRobotId(unit));
     if (main == nullptr) return;
     // The crew: the pilots of the entries chained after the main entry.
     int32_t steps = 0;

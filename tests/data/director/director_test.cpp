@@ -8,8 +8,9 @@
 #include "contentkit/demo_master_data.h"
 #include "data/master/runtime_build.h"
 #include "data/director/group_records.h"
-#include "data/forms/shape_change_standin.h"
+#include "data/forms/shape_change.h"
 #include "data/game_manager.h"
+#include "data/records/master_rows.h"
 #include "data/squads/tag_registry.h"
 #include "data/resources/resource_tables.h"
 #include "data/units/container_of_coordinator.h"
@@ -55,11 +56,16 @@ TEST_F(DirectorTest, EmptiedUnitIsPurged) {
 }
 
 TEST_F(DirectorTest, SomeKindsSkipTheHolderCheck) {
+    // The holder names a unit the director does not have, so its check fails wherever it runs.
+    RobotDefinition definition{};
+    definition.robotId = 0x0820000e;
+    RobotObject robot{&definition, nullptr, nullptr};
+    Coordinator stray;
+    stray.robot = &robot;
+    ASSERT_EQ(vela::mt::ShapeChangeStateHolder::Instance()->Register(&stray), 3);
     for (int16_t kind : {1, 2, 3, 5, 10, 11}) {
-        const int before = standin::g_shapeChangeChecks;
-        Director().ExecuteUnitRequest(UnitRequest{kind, -1, -1}, nullptr);
         const bool skipped = kind == 2 || kind == 5 || kind == 10;
-        EXPECT_EQ(standin::g_shapeChangeChecks - before, skipped ? 0 : 1) << kind;
+        EXPECT_EQ(Director().ExecuteUnitRequest(UnitRequest{kind, -1, -1}, nullptr), skipped) << kind;
     }
 }
 
