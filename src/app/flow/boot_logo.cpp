@@ -78,10 +78,13 @@ void DrawLogo() {
     if (s.position >= kBootLogoCount || s.step < 1 || s.step > 3) return;
     SetVirtualScreen(4);
     SetDrawTextured();
-    BindTextureGroupTexture(&s.images[static_cast<std::size_t>(s.position)], 0);
+    TextureGroup& image = s.images[static_cast<std::size_t>(s.position)];
+    BindTextureGroupTexture(&image, 0);
     Quad2D* quad = GetPrimitiveBuffer(4);
     if (quad == nullptr) return;
     SetQuadRect(quad, 0.0f, 0.0f, 1920.0f, 1080.0f, 0.5f);
+    quad->SetUvRect(0.0f, 0.0f, static_cast<float>(GetTextureWidth(&image, 0)),
+                    static_cast<float>(GetTextureHeight(&image, 0)));
     quad->SetColorF(1.0f, 1.0f, 1.0f, 1.0f);
     DrawPrimitive2D(quad, kTopologyTriangleStrip, 4);
 }
