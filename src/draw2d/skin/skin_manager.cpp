@@ -198,10 +198,7 @@ KZT_SkinManager::~KZT_SkinManager() {
     for (KZT_ImageFile& image : images_) image.ReleaseImageSlot();
 }
 
-void KZT_SkinManager::Reset() {
-    skin.Unbind();
-    layout_ = style_ = nullptr;
-}
+void KZT_SkinManager::Reset() { Unload(); }
 
 void KZT_SkinManager::Unload() {
     skin.Unbind();
