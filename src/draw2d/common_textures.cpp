@@ -47,13 +47,8 @@ void LoadCommonTextures() {
     for (std::size_t i = 0; i < g_buttonHints.size(); ++i) {
         TextureGroup& group = g_buttonHints[i];
         const ButtonHintPack& pack = kButtonHintPacks[i];
-        group.count = pack.textures;
-        group.textures = AllocateTextures(pack.textures);
         group.slot = -1;
-        if (group.textures == nullptr) {
-            group.count = 0;
-            continue;
-        }
+        if (!PrepareTextures(&group, pack.textures)) continue;
         char name[64];
         for (int n = 0; n < pack.textures; ++n) {
             // Texture n is always the numbered name, whatever the count.
@@ -96,12 +91,7 @@ void MarkEmpty(LoadResult& load) {
 void RequestLoads(PendingTextureGroup* group, const char* pack, int imageId, uint32_t key, int count) {
     if (group == nullptr || count <= 0) return;
     count = std::min(count, kPendingTextureCapacity);
-    group->count = count;
-    group->textures = AllocateTextures(count);
-    if (group->textures == nullptr) {
-        group->count = 0;
-        return;
-    }
+    if (!PrepareTextures(group, count)) return;
     char name[64];
     for (int n = 0; n < count; ++n) {
         LoadResult& load = group->loads[static_cast<std::size_t>(n)];

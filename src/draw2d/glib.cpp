@@ -9,6 +9,11 @@
 #include "graphics/core/buffer.h"
 #include "graphics/core/graphics_context.h"
 #include "graphics/core/render_target.h"
+#include "graphics/core/texture.h"
+#include "platform/gpu/texture.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace gfx = sce::SampleUtil::Graphics;
 
@@ -40,6 +45,21 @@ void ReleaseInto(T*& resource) {
 }  // namespace
 
 RenderState2D& State2D() { return g_state; }
+
+void ClientSize2D(int32_t& width, int32_t& height) {
+    width = GetClientWidth();
+    height = GetClientHeight();
+    if (width > 0 && height > 0) return;
+    width = 0;
+    height = 0;
+    if (gfx::Impl::GraphicsContextImpl* context = draw2d::Context()) {
+        gfx::DisplayInfo info;
+        if (context->GetDisplayInfo(&info) != nullptr) {
+            width = static_cast<int32_t>(info.width);
+            height = static_cast<int32_t>(info.height);
+        }
+    }
+}
 void ResetState2D() { g_state = RenderState2D{}; }
 
 // ---- records ----------------------------------------------------------------------------------------------------
@@ -105,8 +125,9 @@ void KZT_GLib::CreateOffScreenTargets() { ::CreateOffScreenTargets(this); }
 
 void CreateOffScreenTargets(KZT_GLib* glib) {
     if (glib == nullptr) return;
-    const int32_t width = GetClientWidth();
-    const int32_t height = GetClientHeight();
+    int32_t width = 0;
+    int32_t height = 0;
+    ClientSize2D(width, height);
     glib->viewportSet = 0;
     glib->targetCount = kOffScreenTargetCount;
     gfx::Impl::GraphicsContextImpl* context = draw2d::Context();
@@ -243,6 +264,32 @@ void KZT_GLib::BindOffScreenTexture(int n) {
 }
 
 void KZT_GLib::BindOffScreenTexture(int n, int) { BindOffScreenTexture(n); }
+
+int32_t GetOffScreenTargetWidth(int n) {
+    KZT_GLib* glib = GetGLib();
+    return n >= 0 && n < glib->targetCount ? glib->targets[static_cast<std::size_t>(n)].width : 0;
+}
+
+int32_t GetOffScreenTargetHeight(int n) {
+    KZT_GLib* glib = GetGLib();
+    return n >= 0 && n < glib->targetCount ? glib->targets[static_cast<std::size_t>(n)].height : 0;
+}
+
+bool ReadOffScreenPixel(int n, int x, int y, std::array<uint8_t, 4>& rgba) {
+    auto* texture = dynamic_cast<gfx::Impl::TextureImpl*>(GetOffScreenTexture(n));
+    if (texture == nullptr || texture->GetStorage() == nullptr || texture->GetStorage()->GetGpuTexture() == nullptr) {
+        return false;
+    }
+    const plat::gpu::Texture& storage = *texture->GetStorage()->GetGpuTexture();
+    const uint32_t width = storage.Desc().width;
+    const uint32_t height = storage.Desc().height;
+    if (x < 0 || y < 0 || static_cast<uint32_t>(x) >= width || static_cast<uint32_t>(y) >= height) return false;
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    if (storage.ReadPixels(0, pixels.data(), 0) != plat::gpu::kOk) return false;
+    const std::size_t at = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(at), 4, rgba.begin());
+    return true;
+}
 
 void SetComposeOnEndFrame(bool on) { GetGLib()->composeOnEndFrame = on ? 1 : 0; }
 

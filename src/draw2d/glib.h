@@ -135,6 +135,12 @@ int GetTargetSize2D(int32_t& width, int32_t& height);
 void GetViewportUvRect(int n, float& left, float& top, float& right, float& bottom);
 // Target n's resolved colour texture (resolving first when multisampled); null for an index out of range.
 sce::SampleUtil::Graphics::Texture* GetOffScreenTexture(int n);
+// The size of target n (0 for an index out of range).
+int32_t GetOffScreenTargetWidth(int n);
+int32_t GetOffScreenTargetHeight(int n);
+// Diagnostics: the colour (R, G, B, A) of pixel (x, y) of target n, resolved first; false when it cannot be read.
+// Reads the whole target back, so it is for tests and the debug log only.
+bool ReadOffScreenPixel(int n, int x, int y, std::array<uint8_t, 4>& rgba);
 // Whether EndFrame2D composes target 0 onto the back buffer.
 void SetComposeOnEndFrame(bool on);
 

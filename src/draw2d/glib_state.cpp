@@ -49,8 +49,9 @@ KZT_FragmentShader* Fragment(const ShaderSet& set, int n) {
 
 // The client aspect (width / height); 16:9 while the client size is not known.
 float ClientAspect() {
-    const int32_t width = GetClientWidth();
-    const int32_t height = GetClientHeight();
+    int32_t width = 0;
+    int32_t height = 0;
+    ClientSize2D(width, height);
     if (width <= 0 || height <= 0) return 16.0f / 9.0f;
     return static_cast<float>(width) / static_cast<float>(height);
 }
@@ -267,10 +268,7 @@ void DrawRect(float left, float top, float right, float bottom, uint32_t color, 
               float v1) {
     Vertex2D* v = GetPrimitiveVertices(4);
     if (v == nullptr) return;
-    v[0] = Vertex2D{left, top, 0.0f, 0.0f, color, u0, v0};
-    v[1] = Vertex2D{right, top, 0.0f, 0.0f, color, u1, v0};
-    v[2] = Vertex2D{left, bottom, 0.0f, 0.0f, color, u0, v1};
-    v[3] = Vertex2D{right, bottom, 0.0f, 0.0f, color, u1, v1};
+    WriteRectStrip(v, left, top, right, bottom, 0.0f, color, u0, v0, u1, v1);
     SetScreenFitMode(0);
     DrawVertices2D(kTopologyTriangleStrip, v, 4);
 }

@@ -1,6 +1,7 @@
 // Full-target draws between the off-screen targets: DrawOffScreenTexture and the post-effect commands.
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
+#include "draw2d/state2d.h"
 
 namespace {
 
@@ -13,12 +14,20 @@ void DrawTargetQuad(float left, float top, float right, float bottom, float z, u
                     float u1, float v1) {
     Vertex2D* v = GetPrimitiveVertices(4);
     if (v == nullptr) return;
-    v[0] = Vertex2D{left, top, z, 0.0f, color, u0, v0};
-    v[1] = Vertex2D{right, top, z, 0.0f, color, u1, v0};
-    v[2] = Vertex2D{left, bottom, z, 0.0f, color, u0, v1};
-    v[3] = Vertex2D{right, bottom, z, 0.0f, color, u1, v1};
+    WriteRectStrip(v, left, top, right, bottom, z, color, u0, v0, u1, v1);
     SetScreenFitMode(0);
     DrawVertices2D(kTopologyTriangleStrip, v, 4);
+}
+
+struct UvRect {
+    float left = 0.0f, top = 0.0f, right = 1.0f, bottom = 1.0f;
+};
+
+// The texture rectangle of target n's current viewport.
+UvRect ViewportUv(int n) {
+    UvRect uv;
+    GetViewportUvRect(n, uv.left, uv.top, uv.right, uv.bottom);
+    return uv;
 }
 
 uint32_t PackRecordColor(const DrawCommand2D& command) {
@@ -42,13 +51,9 @@ void CopyFrameToScratch(float z, float factor) {
     SetDepthMode2D(0, 6, 1);
     glib->SelectVertexShader(0, nullptr);
     glib->SelectFragmentShader(1, 0, nullptr);
-    float left = 0.0f;
-    float top = 0.0f;
-    float right = 1.0f;
-    float bottom = 1.0f;
-    GetViewportUvRect(kFrameTarget, left, top, right, bottom);
+    const UvRect uv = ViewportUv(kFrameTarget);
     const float edge = 2.0f * factor - 1.0f;
-    DrawTargetQuad(-1.0f, -1.0f, edge, edge, z, kWhite, left, top, right, bottom);
+    DrawTargetQuad(-1.0f, -1.0f, edge, edge, z, kWhite, uv.left, uv.top, uv.right, uv.bottom);
     BindAndClear(kFrameTarget);
     SetDepthMode2D(0, 6, 1);
 }
@@ -61,14 +66,10 @@ void RunBlur(const DrawCommand2D& command) {
         CopyFrameToScratch(command.z, factor);
         glib->BindOffScreenTexture(kScratchTarget);
         glib->SelectFragmentShader(2, 0, nullptr);
-        float left = 0.0f;
-        float top = 0.0f;
-        float right = 1.0f;
-        float bottom = 1.0f;
-        GetViewportUvRect(kScratchTarget, left, top, right, bottom);
+        const UvRect uv = ViewportUv(kScratchTarget);
         const uint32_t color = pass == passes ? PackRecordColor(command) : kWhite;
-        DrawTargetQuad(-1.0f, -1.0f, 1.0f, 1.0f, command.z, color, left, top, left + (right - left) * factor,
-                       top + (bottom - top) * factor);
+        DrawTargetQuad(-1.0f, -1.0f, 1.0f, 1.0f, command.z, color, uv.left, uv.top,
+                       uv.left + (uv.right - uv.left) * factor, uv.top + (uv.bottom - uv.top) * factor);
     }
 }
 
@@ -77,13 +78,9 @@ void RunShaderEffect(const DrawCommand2D& command, int preset) {
     CopyFrameToScratch(0.0f, 1.0f);
     glib->BindOffScreenTexture(kScratchTarget);
     SelectShaderPreset(preset, command.constants);
-    float left = 0.0f;
-    float top = 0.0f;
-    float right = 1.0f;
-    float bottom = 1.0f;
-    GetViewportUvRect(kScratchTarget, left, top, right, bottom);
+    const UvRect uv = ViewportUv(kScratchTarget);
     DrawTargetQuad(command.x - 1.0f, command.y - 1.0f, command.x + 1.0f, command.y + 1.0f, command.z,
-                   PackRecordColor(command), left, top, right, bottom);
+                   PackRecordColor(command), uv.left, uv.top, uv.right, uv.bottom);
 }
 
 }  // namespace
@@ -95,14 +92,10 @@ void DrawOffScreenTexture(int source, int destination, int preset, uint8_t alpha
     glib->SelectFragmentShader(fragmentProgram, preset, constants);
     SetRenderTarget2D(destination);
     glib->BindOffScreenTexture(source);
-    float left = 0.0f;
-    float top = 0.0f;
-    float right = 1.0f;
-    float bottom = 1.0f;
-    GetViewportUvRect(source, left, top, right, bottom);
+    const UvRect uv = ViewportUv(source);
     SetDepthMode2D(0, 6, 1);
     const uint32_t color = static_cast<uint32_t>(alpha) << 24 | 0xFFFFFFu;
-    DrawTargetQuad(-scale, -scale, scale, scale, scale, color, left, top, right, bottom);
+    DrawTargetQuad(-scale, -scale, scale, scale, scale, color, uv.left, uv.top, uv.right, uv.bottom);
 }
 
 void RunDrawCommand2D(const DrawCommand2D* command) {

@@ -41,6 +41,14 @@ void SelectColorPrograms(int preset) {
 
 // ---- quads ------------------------------------------------------------------------------------------------------
 
+void WriteRectStrip(Vertex2D* v, float left, float top, float right, float bottom, float z, uint32_t color, float u0,
+                    float v0, float u1, float v1) {
+    v[0] = Vertex2D{left, top, z, 0.0f, color, u0, v0};
+    v[1] = Vertex2D{right, top, z, 0.0f, color, u1, v0};
+    v[2] = Vertex2D{left, bottom, z, 0.0f, color, u0, v1};
+    v[3] = Vertex2D{right, bottom, z, 0.0f, color, u1, v1};
+}
+
 void Quad2D::SetColorF(float r, float g, float b, float a) {
     const uint32_t color = PackColorF(r, g, b, a);
     for (Vertex2D& vertex : vertices) vertex.color = color;
@@ -207,11 +215,7 @@ void DrawColorRect(float x0, float y0, float x1, float y1, uint8_t r, uint8_t g,
                    float z) {
     Vertex2D* v = GetPrimitiveVertices(4);
     if (v == nullptr) return;
-    const uint32_t color = PackColor(r, g, b, a);
-    v[0] = Vertex2D{x0, y0, z, 0.0f, color, 0.0f, 0.0f};
-    v[1] = Vertex2D{x1, y0, z, 0.0f, color, 0.0f, 0.0f};
-    v[2] = Vertex2D{x0, y1, z, 0.0f, color, 0.0f, 0.0f};
-    v[3] = Vertex2D{x1, y1, z, 0.0f, color, 0.0f, 0.0f};
+    WriteRectStrip(v, x0, y0, x1, y1, z, PackColor(r, g, b, a));
     SetDepthMode2D(0, 6, 1);
     SelectColorPrograms(preset);
     SetScreenFitMode(0);
@@ -236,12 +240,8 @@ void DrawTexturedRect(float uLeft, float vTop, float uRight, float vBottom, floa
                       uint8_t r, uint8_t g, uint8_t b, uint8_t a, uint16_t depth) {
     Vertex2D* v = GetPrimitiveVertices(4);
     if (v == nullptr) return;
-    const uint32_t color = PackColor(r, g, b, a);
     const float z = static_cast<float>(depth) / 65535.0f;
-    v[0] = Vertex2D{x0, y0, z, 0.0f, color, uLeft, vTop};
-    v[1] = Vertex2D{x1, y0, z, 0.0f, color, uRight, vTop};
-    v[2] = Vertex2D{x0, y1, z, 0.0f, color, uLeft, vBottom};
-    v[3] = Vertex2D{x1, y1, z, 0.0f, color, uRight, vBottom};
+    WriteRectStrip(v, x0, y0, x1, y1, z, PackColor(r, g, b, a), uLeft, vTop, uRight, vBottom);
     DrawVertices2D(kTopologyTriangleStrip, v, 4);
 }
 

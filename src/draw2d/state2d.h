@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+struct Vertex2D;
+
 struct RenderState2D {
     // Virtual screen (see SetVirtualScreen).
     int32_t virtualKind = 0;
@@ -32,5 +34,11 @@ struct RenderState2D {
 };
 
 RenderState2D& State2D();
+// The client size the layer works with: the display set-up's, or the back buffer's while that is not known.
+void ClientSize2D(int32_t& width, int32_t& height);
 // Back to the start values (tests).
 void ResetState2D();
+
+// Four strip vertices over (left, top) to (right, bottom) at depth z, one colour, showing (u0, v0) to (u1, v1).
+void WriteRectStrip(Vertex2D* v, float left, float top, float right, float bottom, float z, uint32_t color,
+                    float u0 = 0.0f, float v0 = 0.0f, float u1 = 0.0f, float v1 = 0.0f);

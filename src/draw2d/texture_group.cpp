@@ -65,10 +65,15 @@ gfx::Texture* CreateTexture(const void* data, std::size_t size) {
     return texture;
 }
 
-gfx::Texture** AllocateTextures(int count) {
-    auto** textures = new (std::nothrow) gfx::Texture*[static_cast<std::size_t>(count)];
-    if (textures != nullptr) std::fill_n(textures, count, nullptr);
-    return textures;
+bool PrepareTextures(TextureGroup* group, int count) {
+    group->textures = new (std::nothrow) gfx::Texture*[static_cast<std::size_t>(count)];
+    if (group->textures == nullptr) {
+        group->count = 0;
+        return false;
+    }
+    std::fill_n(group->textures, count, nullptr);
+    group->count = count;
+    return true;
 }
 
 gfx::Texture* LoadTextureFile(const char* pack, const char* name) {
@@ -90,12 +95,9 @@ namespace {
 
 void LoadTextureGroupByFormat(const char* pack, int imageId, uint32_t key, int count, TextureGroup* group) {
     if (group == nullptr || count <= 0) return;
-    group->count = count;
-    group->textures = AllocateTextures(count);
-    if (group->textures == nullptr) {
-        group->count = 0;
-        return;
-    }
+    // A group that still holds textures gives them (and its table entry) up first instead of losing them.
+    if (group->textures != nullptr) ReleaseTextureGroup(group);
+    if (!PrepareTextures(group, count)) return;
     char name[64];
     for (int n = 0; n < count; ++n) {
         if (!FormatTextureImageName(name, imageId, key, count, n)) continue;
@@ -125,13 +127,7 @@ int LoadTextureGroupByPointer(const char* packPath, int imageId, uint32_t key, i
 }
 
 int LoadTextureGroupFromMemory(const void* data, std::size_t size, TextureGroup* group) {
-    if (group == nullptr) return -1;
-    group->count = 1;
-    group->textures = AllocateTextures(1);
-    if (group->textures == nullptr) {
-        group->count = 0;
-        return -1;
-    }
+    if (group == nullptr || !PrepareTextures(group, 1)) return -1;
     group->textures[0] = CreateTexture(data, size);
     Register(group);
     return group->textures[0] != nullptr ? 0 : -1;
@@ -196,19 +192,30 @@ void TextureGroup::GetSize(const TextureGroup* group, int n, int32_t& width, int
     height = static_cast<int32_t>(texture->GetHeight());
 }
 
+namespace {
+
+// The size of texture n as GetSize gives it; false for an index outside the group.
+bool TextureSize(const TextureGroup* group, int n, int32_t& width, int32_t& height) {
+    width = 0;
+    height = 0;
+    if (group == nullptr || n < 0 || n >= group->count) return false;
+    TextureGroup::GetSize(group, n, width, height);
+    return true;
+}
+
+}  // namespace
+
 int32_t GetTextureWidth(const TextureGroup* group, int n) {
-    if (group == nullptr || n < 0 || n >= group->count) return 0;
     int32_t width = 0;
     int32_t height = 0;
-    TextureGroup::GetSize(group, n, width, height);
+    TextureSize(group, n, width, height);
     return width;
 }
 
 int32_t GetTextureHeight(const TextureGroup* group, int n) {
-    if (group == nullptr || n < 0 || n >= group->count) return 0;
     int32_t width = 0;
     int32_t height = 0;
-    TextureGroup::GetSize(group, n, width, height);
+    TextureSize(group, n, width, height);
     return height;
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstddef>
 
+struct TextureGroup;
+
 namespace sce::SampleUtil::Graphics {
 class Texture;
 }
@@ -16,8 +18,8 @@ EntryPresence LookUpEntry(const char* pack, const char* name);
 sce::SampleUtil::Graphics::Texture* CreateTexture(const void* data, std::size_t size);
 // A texture made from the placeholder's bytes; null before LoadCommonTextures.
 sce::SampleUtil::Graphics::Texture* CreatePlaceholderTexture();
-// An array of count null entries, or null.
-sce::SampleUtil::Graphics::Texture** AllocateTextures(int count);
+// Gives the group count null entries; false (count 0, no array) when the array cannot be had.
+bool PrepareTextures(TextureGroup* group, int count);
 // The entry as a texture: the placeholder when the pack does not hold it.
 sce::SampleUtil::Graphics::Texture* LoadTextureFile(const char* pack, const char* name);
 

@@ -30,8 +30,9 @@ struct FitFactors {
 
 FitFactors ComputeFit(float virtualWidth, float virtualHeight) {
     FitFactors fit;
-    const int32_t clientWidth = GetClientWidth();
-    const int32_t clientHeight = GetClientHeight();
+    int32_t clientWidth = 0;
+    int32_t clientHeight = 0;
+    ClientSize2D(clientWidth, clientHeight);
     if (virtualWidth <= 0.0f || virtualHeight <= 0.0f || clientWidth <= 0 || clientHeight <= 0) return fit;
     const float v = (virtualWidth / 2.0f) / (virtualHeight / 2.0f);
     const float a = static_cast<float>(clientWidth) / static_cast<float>(clientHeight);

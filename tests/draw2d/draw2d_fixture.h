@@ -51,10 +51,11 @@ inline Pixel TargetPixel(int target, int x, int y) {
 gfx::Impl::GraphicsContextImpl* DrawingContext();
 
 class Draw2DTest : public testing::Test {
-protected:
+public:
     static constexpr int32_t kWidth = 64;
     static constexpr int32_t kHeight = 36;
 
+protected:
     void SetUp() override {
         context_ = DrawingContext();
         ASSERT_NE(context_, nullptr);

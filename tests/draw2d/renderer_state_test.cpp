@@ -169,6 +169,30 @@ TEST_F(RendererStateTest, PrimitivePathSetsPixelSpaceConstantsAndRescalesVirtual
     SetDrawPassWord(0);
 }
 
+TEST_F(RendererStateTest, TheTransformDrawsThroughTheMatrixPrograms) {
+    std::array<float, 16> matrix{};
+    for (int i = 0; i < 16; ++i) matrix[static_cast<std::size_t>(i)] = static_cast<float>(i + 1);
+    SetDrawUntextured();
+    SetTextureExtent2D(32, 16);
+    for (const bool withSize : {false, true}) {
+        SCOPED_TRACE(withSize);
+        SetPrimitiveTransform(true, withSize, matrix.data());
+        Quad2D* quad = GetPrimitiveBuffer(4);
+        SetQuadRect(quad, 0, 0, 1, 1, 0.5f);
+        DrawPrimitive2D(quad, kTopologyTriangleStrip, 4);
+        ASSERT_FALSE(recorder.draws.empty());
+        const RecordedDraw2D& draw = recorder.draws.back();
+        EXPECT_EQ(draw.vertexProgram, withSize ? 2 : 1);
+        ASSERT_EQ(draw.vertexConstants.size(), withSize ? 18u : 16u);
+        EXPECT_EQ(draw.vertexConstants[15], 16.0f);
+        if (withSize) {
+            EXPECT_EQ(draw.vertexConstants[16], 32.0f);
+        }
+        EXPECT_EQ(quad->vertices[3].x, 1.0f);  // positions are not rescaled
+    }
+    SetPrimitiveTransform(false, false, nullptr);
+}
+
 TEST_F(RendererStateTest, TexturedRectStoresDepthOverSixtyFiveThousand) {
     DrawTexturedRect(0, 0, 1, 1, -1, -1, 1, 1, 255, 255, 255, 255, 65535);
     DrawTexturedRect(0, 0, 1, 1, -1, -1, 1, 1, 255, 255, 255, 255, 0);

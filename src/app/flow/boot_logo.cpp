@@ -1,7 +1,9 @@
 #include "app/flow/boot_logo.h"
 
+#include "app/boot/debug_trace.h"
 #include "app/flow/game_language.h"
 #include "app/flow/main_sequence_services.h"
+#include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
@@ -87,6 +89,13 @@ void DrawLogo() {
                     static_cast<float>(GetTextureHeight(&image, 0)));
     quad->SetColorF(1.0f, 1.0f, 1.0f, 1.0f);
     DrawPrimitive2D(quad, kTopologyTriangleStrip, 4);
+    // The debug log shows the centre of the first frame of each logo's hold, as drawn.
+    if (s.step == 2 && s.hold == kBootLogoHoldFrames[s.position] && IsDebugLogEnabled()) {
+        std::array<uint8_t, 4> rgba{};
+        if (ReadOffScreenPixel(0, GetOffScreenTargetWidth(0) / 2, GetOffScreenTargetHeight(0) / 2, rgba)) {
+            DebugTraceF("BOOT LOGO %d PIXEL %d %d %d", s.position, rgba[0], rgba[1], rgba[2]);
+        }
+    }
 }
 
 }  // namespace

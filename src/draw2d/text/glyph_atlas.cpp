@@ -268,7 +268,8 @@ void CreateTextFont(int32_t cellWidth, int32_t cellHeight) {
     request.cjk = VariantOfFontIndex(font->fontIndex);
     // The faces of the previous font serve again when the regional forms are the same; only the size changes.
     if (g_textFont != nullptr && g_textFont->rasterizer != nullptr &&
-        VariantOfFontIndex(g_textFont->fontIndex) == request.cjk && g_textFont->rasterizer->SetSize(cellHeight, cellWidth)) {
+        VariantOfFontIndex(g_textFont->fontIndex) == request.cjk &&
+        g_textFont->rasterizer->SetSize(cellHeight, cellWidth)) {
         font->rasterizer = std::move(g_textFont->rasterizer);
     } else {
         font->rasterizer = plat::font::GlyphRasterizer::Open(request);

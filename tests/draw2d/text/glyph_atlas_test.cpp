@@ -5,6 +5,7 @@
 #include "app/progress/game_progress.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/le_bytes.h"
+#include "contentkit/sys_text_content.h"
 #include "contentkit/text_block_writer.h"
 #include "draw2d/text/utf8.h"
 #include "platform/font/glyph_rasterizer.h"
@@ -12,6 +13,9 @@
 #include "ui/core/language_files.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
 
 #include <string>
 #include <string_view>
@@ -281,6 +285,43 @@ TEST(Utf8Text, LinesRangesAndDecoding) {
             EXPECT_EQ(length, c.length);
             EXPECT_EQ(code, c.code);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's FontInfo archives: each language's atlas 2 holds every character of its own system texts.
+TEST_F(FontInfoTest, EachDemoLanguageDrawsEveryCharacterOfItsTexts) {
+    const char* root = std::getenv("DUN_TEST_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    const contentkit::DemoOptions options{std::string(root) + "/content/demo", data_.Dir().Path()};
+    std::string error;
+    ASSERT_TRUE(contentkit::WriteDemoFontInfo(options, error)) << error;
+    testsupport::DataFolder::RestartFileLayer();
+    for (int language = 0; language < kUiLanguageCount; ++language) {
+        SCOPED_TRACE(language);
+        GetSystemProgress().language = static_cast<int8_t>(language);
+        LoadPrebuiltAtlasFromFontInfo();
+        std::vector<contentkit::TextBlockEntry> entries;
+        ASSERT_TRUE(contentkit::ReadTextSourceFile(options.sourceDir + "/systext/" +
+                                                       contentkit::kSysTextLanguageFolders[language] + "/main.txt",
+                                                   entries, error))
+            << error;
+        std::set<char32_t> codes;
+        for (const auto& entry : entries) {
+            for (const std::string& line : entry.lines) contentkit::CollectCodePoints(line, codes);
+        }
+        ASSERT_GT(codes.size(), 20u);
+        int missing = 0;
+        for (char32_t code : codes) {
+            const GlyphCell* cell = GetFontManager().FindGlyph(2, code);
+            const bool remapped = GetFontManager().atlases[2].remap.count(code) != 0;
+            if (cell == nullptr || (cell->code != code && !remapped)) ++missing;
+        }
+        EXPECT_EQ(missing, 0);
+        EXPECT_NE(GetFontManager().FindGlyph(2, 0x2026), nullptr);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "draw2d/text/text_fixture.h"
 
 #include "draw2d/text/text_style.h"
+#include "ui/text_utils.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,35 @@ TEST_F(TextPixelTest, AnOutlinedSlantedCentredTwoLineText) {
     EXPECT_LT(wrong, compared / 40) << wrong << " of " << compared;
     // Nothing is drawn outside the text.
     EXPECT_EQ(pixels[100 * 960 + 100], (Pixel{0, 0, 255, 255}));
+}
+
+}  // namespace
+}  // namespace draw2dtest
+
+namespace draw2dtest {
+namespace {
+
+TEST_F(TextStyleTest, ARectangleInBaseUnitsIsScaledToTheVirtualScreen) {
+    const uint32_t color = 0x80402010u;
+    struct Case {
+        float baseWidth, baseHeight;
+        float x0, y0, x1, y1;  // virtual-screen pixels of the 1920 x 1080 screen
+    };
+    for (const Case& c :
+         {Case{1280, 720, 15, 30, 60, 90}, Case{-1, 0, 15, 30, 60, 90}, Case{960, 540, 20, 40, 80, 120}}) {
+        SCOPED_TRACE(c.baseWidth);
+        recorder.Clear();
+        DrawRectScaled(10, 20, 30, 40, 0.5f, &color, c.baseWidth, c.baseHeight);
+        ASSERT_EQ(recorder.draws.size(), 1u);
+        const testsupport::RecordedDraw2D& draw = recorder.draws[0];
+        ASSERT_EQ(draw.vertices.size(), 4u);
+        EXPECT_EQ(draw.vertices[0].color, color);
+        EXPECT_FLOAT_EQ(draw.vertices[0].x, c.x0);
+        EXPECT_FLOAT_EQ(draw.vertices[0].y, c.y0);
+        EXPECT_FLOAT_EQ(draw.vertices[3].x, c.x1);
+        EXPECT_FLOAT_EQ(draw.vertices[3].y, c.y1);
+        EXPECT_EQ(GetGLib()->textured, 1);
+    }
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoModelArchive(options, error)) return false;
     if (!WriteDemoStartUpContent(options, error)) return false;
     if (!WriteDemoSysText(options, error)) return false;
-    if (!WriteDemoMasterData(options, error)) return false;
     if (!WriteDemoFontInfo(options, error)) return false;
+    if (!WriteDemoMasterData(options, error)) return false;
     if (!WriteDemoSkins(options, error)) return false;
     // The parts use the spellings of their own paths ("data\\quenby", "DATA\\SOUND", "Data\\StatusImage"); on disk
     // each folder must have one.
