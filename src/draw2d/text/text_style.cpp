@@ -86,6 +86,8 @@ void SetNumberTextSize(float width, float height, float charSpacing) {
 }
 
 uint32_t SetTextColorIndex(int16_t index) {
+    // Indexes come from skin data too: one outside the palette leaves the colour as it is.
+    if (index < 0 || index >= static_cast<int16_t>(kTextPaletteSize)) return g_textStyleState.paletteColor;
     g_textStyleState.paletteIndex = index;
     g_textStyleState.paletteColor = g_textPalette[static_cast<std::size_t>(index)];
     return g_textStyleState.paletteColor;

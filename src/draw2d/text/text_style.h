@@ -37,7 +37,8 @@ std::array<uint32_t, kTextPaletteSize>& GetTextPalette();
 // Setters of the current settings.
 void SetTextSize(float width, float height, float charSpacing, float lineSpacing);
 void SetNumberTextSize(float width, float height, float charSpacing);
-// Stores the index and takes its palette colour (returned). The index is not checked: callers pass 0..23.
+// Stores the index and takes its palette colour (returned); an index outside 0..23 changes nothing and returns
+// the current colour.
 uint32_t SetTextColorIndex(int16_t index);
 void SelectTextColorIndex(int16_t index);
 void SetTextColorRGBA(int32_t r, int32_t g, int32_t b, int32_t a);

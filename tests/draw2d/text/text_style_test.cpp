@@ -84,6 +84,14 @@ TEST_F(TextStyleTest, NumbersWithSignsLeadingZerosAndPlaceholders) {
     EXPECT_NEAR(glyphs.back().right, 0.0f, 1e-5f);
 }
 
+TEST_F(TextStyleTest, PaletteIndexOutsideThePaletteKeepsTheColour) {
+    const uint32_t first = SetTextColorIndex(1);
+    for (const int16_t index : {int16_t{-1}, int16_t{24}, int16_t{32767}, int16_t{-32768}}) {
+        EXPECT_EQ(SetTextColorIndex(index), first) << index;
+    }
+    EXPECT_EQ(SetTextColorIndex(23), GetTextPalette()[23]);
+}
+
 TEST_F(TextStyleTest, ColoursSizesAndTheOutlineOfAtlasTwo) {
     SetTextColorIndex(1);
     SetTextColor(0x80FFFFFFu);
