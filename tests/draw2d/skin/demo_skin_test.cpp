@@ -102,3 +102,36 @@ TEST_F(DemoSkinTest, ADialogFrameWithItsTitle) {
 
 }  // namespace
 }  // namespace draw2dtest
+
+namespace draw2dtest {
+namespace {
+
+TEST(SkinSourceTest, MistakesAreNamedWithTheirLine) {
+    struct Bad {
+        const char* text;
+        const char* error;
+    };
+    for (const Bad& b : {Bad{"design 0 1080", "s.txt:1: the design size must be positive"},
+                         Bad{"frobnicate", "s.txt:1: unknown statement \"frobnicate\""},
+                         Bad{"group G\n  quad 0 0 x 1 fill=FFFFFFFF\nend", "s.txt:2: \"x\" is not a number"},
+                         Bad{"group G\n  sub 0 0 group H\nend", "s.txt:2: group \"H\" is not defined above"},
+                         Bad{"group G\n  quad 0 0 1 1 fill=FFF\nend", "s.txt:2: \"FFF\" is not an RRGGBBAA colour"},
+                         Bad{"group G\n  poly 0 0 1 1\nend", "s.txt:2: poly needs three or more x y pairs"},
+                         Bad{"frame F 0 0 1 1\n  quad 0 0 1 1\nend", "s.txt:2: frame elements come after an \"at\" line"},
+                         Bad{"named N frame=NONE", "s.txt:1: frame \"NONE\" is not defined above"},
+                         Bad{"group G\n  quad 0 0 1 1", "s.txt:2: \"G\" is not closed with \"end\""},
+                         Bad{"color 300 FFFFFFFF", "s.txt:1: colour index outside 0..255"}}) {
+        contentkit::SkinBuilder builder;
+        std::string error;
+        EXPECT_FALSE(contentkit::ParseSkinSource(b.text, "s.txt", builder, error)) << b.text;
+        EXPECT_EQ(error, b.error);
+    }
+    // Colours are written RRGGBBAA and stored as bytes R, G, B, A.
+    contentkit::SkinBuilder builder;
+    std::string error;
+    ASSERT_TRUE(contentkit::ParseSkinSource("color 3 11223344\n", "s.txt", builder, error)) << error;
+    EXPECT_EQ(builder.colors[3], 0x44332211u);
+}
+
+}  // namespace
+}  // namespace draw2dtest
