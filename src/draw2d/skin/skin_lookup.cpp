@@ -53,7 +53,8 @@ SkinRecord KZT_Skin::GetPart(int kind, uint32_t index) const {
 }
 
 bool KZT_Skin::ElementRunFits(SkinRecord part) const {
-    return static_cast<uint32_t>(PartFirst(part)) + PartCount(part) <= static_cast<uint32_t>(counts_[skinfmt::kTableElements]);
+    const uint32_t end = static_cast<uint32_t>(PartFirst(part)) + PartCount(part);
+    return end <= static_cast<uint32_t>(counts_[skinfmt::kTableElements]);
 }
 
 SkinRecord KZT_Skin::GetNamedRow(int n) const {

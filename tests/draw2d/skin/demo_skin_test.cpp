@@ -117,7 +117,8 @@ TEST(SkinSourceTest, MistakesAreNamedWithTheirLine) {
                          Bad{"group G\n  sub 0 0 group H\nend", "s.txt:2: group \"H\" is not defined above"},
                          Bad{"group G\n  quad 0 0 1 1 fill=FFF\nend", "s.txt:2: \"FFF\" is not an RRGGBBAA colour"},
                          Bad{"group G\n  poly 0 0 1 1\nend", "s.txt:2: poly needs three or more x y pairs"},
-                         Bad{"frame F 0 0 1 1\n  quad 0 0 1 1\nend", "s.txt:2: frame elements come after an \"at\" line"},
+                         Bad{"frame F 0 0 1 1\n  quad 0 0 1 1\nend",
+                             "s.txt:2: frame elements come after an \"at\" line"},
                          Bad{"named N frame=NONE", "s.txt:1: frame \"NONE\" is not defined above"},
                          Bad{"group G\n  quad 0 0 1 1", "s.txt:2: \"G\" is not closed with \"end\""},
                          Bad{"color 300 FFFFFFFF", "s.txt:1: colour index outside 0..255"}}) {

@@ -52,7 +52,8 @@ protected:
             const int slot = static_cast<int>(d.vertices[0].x / 0.1f + 0.5f);
             const int element = static_cast<int>(d.vertices[0].color & 0xff) - 10;
             if (slot < 0 || slot >= n) continue;
-            out[static_cast<std::size_t>(slot)] = element == 0 ? '-' : element == 1 ? '?' : static_cast<char>('0' + element - 2);
+            const char shown = element == 0 ? '-' : element == 1 ? '?' : static_cast<char>('0' + element - 2);
+            out[static_cast<std::size_t>(slot)] = shown;
         }
         return out;
     }

@@ -403,7 +403,10 @@ bool Parser::Line(int number, std::string_view line) {
                 spec.charSpacing = static_cast<uint8_t>(cs);
                 spec.lineSpacing = static_cast<uint8_t>(ls);
             }
-            for (std::size_t i = 0; i < 4; ++i) spec.columns[i] = texts.empty() ? "" : texts[std::min(i, texts.size() - 1)];
+            // Columns JP, EN, KR, TW/HK; missing ones repeat the last text given.
+            for (std::size_t i = 0; i < 4; ++i) {
+                spec.columns[i] = texts.empty() ? "" : texts[std::min(i, texts.size() - 1)];
+            }
             texts_[w[1]] = b_.Text(spec);
         } else {
             SkinNumberSpec spec;
