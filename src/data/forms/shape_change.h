@@ -22,6 +22,8 @@ public:
     const ShapeChangeEntry* GetEntry(int32_t i) const;
     // Whether any entry is set.
     bool HasEntries() const;
+    // The check the director runs after a roster request; false refuses the request's finishing step.
+    bool CheckAfterRequest();
 };
 
 void DestroyShapeChangeStateHolder();

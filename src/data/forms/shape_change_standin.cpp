@@ -1,5 +1,10 @@
 // Stand-in: no shape-change robots and a holder without entries.
 #include "data/forms/shape_change.h"
+#include "data/forms/shape_change_standin.h"
+
+namespace standin {
+int g_shapeChangeChecks = 0;
+}
 
 namespace vela::mt {
 
@@ -17,6 +22,11 @@ bool ShapeChangeStateHolder::HasId(int32_t) const { return false; }
 const ShapeChangeEntry* ShapeChangeStateHolder::GetEntry(int32_t) const { return nullptr; }
 
 bool ShapeChangeStateHolder::HasEntries() const { return false; }
+
+bool ShapeChangeStateHolder::CheckAfterRequest() {
+    ++standin::g_shapeChangeChecks;
+    return true;
+}
 
 void DestroyShapeChangeStateHolder() {
     delete g_shapeChangeHolder;

@@ -120,7 +120,7 @@ protected:
         testsupport::ResetMainSequenceWorld();
     }
     static void HoldFade() {
-        StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 1, 0.0f, 1);
+        StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 0, 0.0f, 1);
         DrawScreenFade();
         ASSERT_EQ(GetScreenFadeState(), kScreenFadeHeld);
     }
