@@ -4,7 +4,7 @@
 #include "app/flow/main_sequence_services.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
-#include "draw2d/skin.h"
+#include "draw2d/skin/skin.h"
 #include "save/stage_data_path.h"
 
 #include <algorithm>
@@ -198,8 +198,8 @@ void DrawConsent(ConsentScreen& screen) {
     if (KZT_Skin* skin = GetSystemSkin()) {
         DrawParam param;
         InitDrawParam(param);
-        skin->DrawPartByName("KZFK_PLAX_EULA_MOVE", SkinPosition{}, param);
-        skin->DrawPartByName("KZFK_PLAX_EULA_ACCEPT", SkinPosition{}, param);
+        skin->DrawPartByName("KZFK_PLAX_EULA_MOVE", &param, nullptr);
+        skin->DrawPartByName("KZFK_PLAX_EULA_ACCEPT", &param, nullptr);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "contentkit/movie_writer.h"
 #include "contentkit/pack_entry_table_writer.h"
 #include "contentkit/sound_content.h"
+#include "contentkit/skin_source.h"
 #include "contentkit/text_block_writer.h"
 #include "contentkit/tga_writer.h"
 #include "contentkit/wave_bank_writer.h"
@@ -371,6 +372,17 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
             return packed;
         }());
     }
+
+    SkinBuilder skin;
+    if (!ReadSkinSourceFile((fs::path(demoSourceDir) / "skin/skin.txt").string(), skin, error)) return false;
+    Bytes skinBlocks;
+    const Bytes layout = skin.BuildLayout();
+    const Bytes style = skin.BuildStyle();
+    const auto layoutSize = static_cast<uint32_t>(layout.size());
+    for (int i = 0; i < 4; ++i) skinBlocks.push_back(static_cast<uint8_t>(layoutSize >> (8 * i)));
+    skinBlocks.insert(skinBlocks.end(), layout.begin(), layout.end());
+    skinBlocks.insert(skinBlocks.end(), style.begin(), style.end());
+    seeds.Write("skin_blocks", "demo_skin", skinBlocks);
 
     const MasterDataSet master = BuildDemoMasterData(kDemoLanguageFolders[0]);
     seeds.Write("master_chunks", "demo_data", master.DataFile());

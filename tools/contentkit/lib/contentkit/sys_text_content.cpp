@@ -17,6 +17,12 @@ bool WriteDemoSysText(const DemoOptions& options, std::string& error) {
         if (!ReadTextSourceFile(folder + "/words.txt", wordLists, error)) return false;
         ArchiveWriter archive;
         archive.AddWithIndex(kSysTextMainEntry, "MainText.bin", BuildTextBlock(mainTexts));
+        // English and Korean have the skin's character-width dictionary.
+        if (language == 1 || language == 2) {
+            std::vector<TextBlockEntry> widths;
+            if (!ReadTextSourceFile(folder + "/widths.txt", widths, error)) return false;
+            archive.AddWithIndex(kSysTextWidthEntry, "CharWidths.bin", BuildTextBlock(widths));
+        }
         archive.AddWithIndex(kSysTextWordListEntry, "WordLists.bin", BuildTextBlock(wordLists));
         const char* path = GetLanguageFilePathFor(language, kLanguageSysText);
         if (!WriteDemoArchive(options, GamePathToRelative(path), archive, error)) return false;

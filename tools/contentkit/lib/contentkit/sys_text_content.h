@@ -9,6 +9,7 @@
 namespace contentkit {
 
 inline constexpr int32_t kSysTextMainEntry = 0;
+inline constexpr int32_t kSysTextWidthEntry = 2;  // EN and KR: the skin's character widths
 inline constexpr int32_t kSysTextWordListEntry = 3;
 
 // The language folders, in language order.
