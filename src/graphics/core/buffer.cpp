@@ -31,7 +31,7 @@ int32_t CreateGpuBuffer(BufferImpl& buffer, GraphicsLoader* loader, const plat::
     if (status != plat::gpu::kOk) {
         std::printf("size=%d, hr = %#x\n", static_cast<int>(desc.byteWidth), status);
         buffer.m_gpuBuffer.reset();
-        return -1;
+        return kStatusRefused;
     }
     return 0;
 }
@@ -48,7 +48,7 @@ int32_t BufferImpl::Init(GraphicsLoader* loader, uint32_t size, int32_t usage, u
     desc.usage = UsageFromCode(usage);
     desc.bindFlags = GpuBindFlagsFromCode(bindFlags);
     desc.structureStride = stride;
-    if (CreateGpuBuffer(*this, loader, desc) != 0) return -1;
+    if (CreateGpuBuffer(*this, loader, desc) != 0) return kStatusRefused;
     m_loader = loader;
     m_size = desc.byteWidth;
     m_usage = usage;
@@ -62,7 +62,7 @@ int32_t BufferImpl::InitTyped(GraphicsLoader* loader, uint32_t size, uint32_t gp
     desc.byteWidth = BufferSizeRoundedTo16(size);
     desc.usage = plat::gpu::Usage::Dynamic;
     desc.bindFlags = gpuBind;
-    if (CreateGpuBuffer(*this, loader, desc) != 0) return -1;
+    if (CreateGpuBuffer(*this, loader, desc) != 0) return kStatusRefused;
     m_loader = loader;
     m_size = desc.byteWidth;
     m_usage = 2;

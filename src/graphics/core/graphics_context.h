@@ -190,7 +190,7 @@ public:
     void Clear(uint32_t colorRgba) override;
     DisplayInfo* GetDisplayInfo(DisplayInfo* out) override;
     bool ReservedQuery19(int32_t value) override { return value == 0; }
-    int32_t ReservedQuery20(int32_t value) override { return value == 0 ? 0 : -1; }
+    int32_t ReservedQuery20(int32_t value) override { return value == 0 ? 0 : kStatusRefused; }
     RenderTarget* GetDefaultRenderTarget() override;
     DepthStencilSurface* GetDefaultDepthStencilSurface() override;
     int32_t SetRenderTarget(RenderTarget* target, DepthStencilSurface* surface) override;

@@ -1,4 +1,5 @@
 #include "graphics/model/model_animation_player.h"
+#include "graphics/core/graphics_loader.h"
 
 #include <algorithm>
 
@@ -52,13 +53,13 @@ void AnimationPlayerImpl::SetFrame(uint32_t frame) {
 }  // namespace Internal
 
 int32_t CreateAnimationPlayer(AnimationPlayer** out, Node* sceneRoot, const AnimationSet* set) {
-    if (out == nullptr || sceneRoot == nullptr || set == nullptr) return -3;
+    if (out == nullptr || sceneRoot == nullptr || set == nullptr) return kStatusNullArgument;
     *out = new Internal::AnimationPlayerImpl(*set, *sceneRoot);
     return 0;
 }
 
 int32_t CreateAnimationPlayer(AnimationPlayer** out, InstanceVisualScene* scene, const AnimationSet* set) {
-    if (scene == nullptr) return -3;
+    if (scene == nullptr) return kStatusNullArgument;
     return CreateAnimationPlayer(out, scene->GetRootNode(), set);
 }
 

@@ -10,6 +10,8 @@
 // animation set and that tree must outlive the player.
 #pragma once
 
+#include "graphics/core/graphics_loader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -69,7 +71,7 @@ int32_t CreateAnimationPlayer(AnimationPlayer** out, Node* sceneRoot, const Anim
 int32_t CreateAnimationPlayer(AnimationPlayer** out, InstanceVisualScene* scene, const AnimationSet* set);
 // No tree: -3.
 inline int32_t CreateAnimationPlayer(AnimationPlayer** /*out*/, std::nullptr_t, const AnimationSet* /*set*/) {
-    return -3;
+    return kStatusNullArgument;
 }
 
 }  // namespace sce::SampleUtil::Graphics::Collada

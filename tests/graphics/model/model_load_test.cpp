@@ -1,4 +1,6 @@
 // Loading a model from the map archive into runtime model data, and what a load refuses.
+#include "graphics/core/graphics_loader.h"
+
 #include <gtest/gtest.h>
 
 #include "graphics/model/model_animation_player.h"
@@ -7,6 +9,9 @@
 #include "graphics/core/texture.h"
 #include "graphics/model/model_load_support.h"
 #include "platform/gpu/sampler.h"
+
+using sce::SampleUtil::Graphics::kStatusNoModelFile;
+using sce::SampleUtil::Graphics::kStatusRefused;
 
 namespace {
 
@@ -205,7 +210,7 @@ TEST_F(ModelLoadTest, FirstMissingImageFailsTheLoadAndGivesTheOthersBack) {
     source.document.images.images.push_back({"AlsoMissing", "", "also.tga"});
     ASSERT_NO_FATAL_FAILURE(WriteArchives(source));
     internal::ColladaDataImpl* model = nullptr;
-    EXPECT_EQ(Load(kQuadPath, model), -6);
+    EXPECT_EQ(Load(kQuadPath, model), kStatusNoModelFile);
     EXPECT_EQ(model, nullptr);
     EXPECT_EQ(Resources().GetTextureUseCount("MapTop/map001/quad.tga"), 0);
     EXPECT_EQ(Resources().GetTextureUseCount("MapTop/map001/missing.tga"), 0);
@@ -300,7 +305,7 @@ TEST_F(ModelLoadTest, MalformedSectionFailsTheLoad) {
     ASSERT_TRUE(map.WriteFile(data_.Dir() / "data/mapetc/MapDataNox001Win.cpk", error)) << error;
     testsupport::DataFolder::RestartFileLayer();
     internal::ColladaDataImpl* model = nullptr;
-    EXPECT_EQ(Load(kQuadPath, model), -1);
+    EXPECT_EQ(Load(kQuadPath, model), kStatusRefused);
     EXPECT_EQ(model, nullptr);
 }
 
