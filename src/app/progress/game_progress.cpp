@@ -100,8 +100,8 @@ PIN(SystemProgress, startBytes, 393);
 
 namespace {
 
-GameProgress gGameProgress{};
-SystemProgress gSystemProgress{};
+GameProgress g_gameProgress{};
+SystemProgress g_systemProgress{};
 
 int32_t Clamp(int64_t value, int32_t high) { return static_cast<int32_t>(std::clamp<int64_t>(value, 0, high)); }
 
@@ -125,11 +125,11 @@ void Zero(T& field) {
 
 }  // namespace
 
-GameProgress& GetGameProgress() { return gGameProgress; }
-SystemProgress& GetSystemProgress() { return gSystemProgress; }
+GameProgress& GetGameProgress() { return g_gameProgress; }
+SystemProgress& GetSystemProgress() { return g_systemProgress; }
 
 void AddMoney(int32_t amount, int keepCarry) {
-    GameProgress& g = gGameProgress;
+    GameProgress& g = g_gameProgress;
     g.money = Clamp(int64_t{g.money} + amount, kMoneyMax);
     g.stageMoneyGain = Clamp(int64_t{g.stageMoneyGain} + amount, kMoneyMax);
     g.carryMoney = Clamp(int64_t{g.carryMoney} + (keepCarry == 0 ? amount : 0), kMoneyMax);
@@ -139,11 +139,11 @@ void AddMoney(int32_t amount, int keepCarry) {
 
 void SubtractMoney(int32_t amount) {
     if (amount < 0) amount = 0;
-    gGameProgress.money = amount < gGameProgress.money ? gGameProgress.money - amount : 0;
+    g_gameProgress.money = amount < g_gameProgress.money ? g_gameProgress.money - amount : 0;
 }
 
 void AddChips(int32_t amount, int keepCarry) {
-    GameProgress& g = gGameProgress;
+    GameProgress& g = g_gameProgress;
     g.chips = Clamp(int64_t{g.chips} + amount, kChipsMax);
     g.stageChipGain = Clamp(int64_t{g.stageChipGain} + amount, kChipsMax);
     if (keepCarry == 0) g.carryChips = Clamp(int64_t{g.carryChips} + amount, kChipsMax);
@@ -152,108 +152,108 @@ void AddChips(int32_t amount, int keepCarry) {
 
 void SubtractChips(int32_t amount) {
     if (amount < 0) amount = 0;
-    gGameProgress.chips = amount < gGameProgress.chips ? gGameProgress.chips - amount : 0;
+    g_gameProgress.chips = amount < g_gameProgress.chips ? g_gameProgress.chips - amount : 0;
 }
 
-int32_t GetMoney() { return gGameProgress.money; }
-int32_t GetChips() { return gGameProgress.chips; }
-int32_t GetStageChipGain() { return gGameProgress.stageChipGain; }
+int32_t GetMoney() { return g_gameProgress.money; }
+int32_t GetChips() { return g_gameProgress.chips; }
+int32_t GetStageChipGain() { return g_gameProgress.stageChipGain; }
 
 void AddPoints(int32_t amount) {
-    gGameProgress.pointCounter = static_cast<uint8_t>(gGameProgress.pointCounter + amount);
+    g_gameProgress.pointCounter = static_cast<uint8_t>(g_gameProgress.pointCounter + amount);
     NotifyPointsChanged();
 }
 
 void AddEventCounter(int32_t amount) {
-    const int32_t sum = gGameProgress.eventCounter + static_cast<uint16_t>(amount);
-    gGameProgress.eventCounter = std::min(sum, 9999);
+    const int32_t sum = g_gameProgress.eventCounter + static_cast<uint16_t>(amount);
+    g_gameProgress.eventCounter = std::min(sum, 9999);
 }
 
-int32_t GetEventCounter() { return gGameProgress.eventCounter; }
+int32_t GetEventCounter() { return g_gameProgress.eventCounter; }
 
 void AdvanceTurnCounters() {
-    if (gGameProgress.stageTurn != 999) ++gGameProgress.stageTurn;
-    if (gGameProgress.totalTurn != 999) ++gGameProgress.totalTurn;
+    if (g_gameProgress.stageTurn != 999) ++g_gameProgress.stageTurn;
+    if (g_gameProgress.totalTurn != 999) ++g_gameProgress.totalTurn;
 }
 
 void ResetComboCount() {
-    gGameProgress.comboCount = 0;
-    gGameProgress.bestCombo = 0;
+    g_gameProgress.comboCount = 0;
+    g_gameProgress.bestCombo = 0;
 }
 
-int GetComboCount() { return gGameProgress.comboCount; }
+int GetComboCount() { return g_gameProgress.comboCount; }
 
 int IsComboRecord() {
-    return gGameProgress.comboCount != 0 && gGameProgress.comboCount > gGameProgress.bestCombo ? 1 : 0;
+    return g_gameProgress.comboCount != 0 && g_gameProgress.comboCount > g_gameProgress.bestCombo ? 1 : 0;
 }
 
-void StoreComboRecord() { gGameProgress.bestCombo = gGameProgress.comboCount; }
+void StoreComboRecord() { g_gameProgress.bestCombo = g_gameProgress.comboCount; }
 
 int GameFlagGet(int n) {
     int index;
     if (!InBits(n, kGameFlagCount, index)) return 0;
-    return (gGameProgress.gameFlags[index / 16] >> (index % 16)) & 1;
+    return (g_gameProgress.gameFlags[index / 16] >> (index % 16)) & 1;
 }
 
 void GameFlagSet(int n) {
     int index;
-    if (InBits(n, kGameFlagCount, index)) gGameProgress.gameFlags[index / 16] |= static_cast<uint16_t>(1u << (index % 16));
+    if (InBits(n, kGameFlagCount, index)) g_gameProgress.gameFlags[index / 16] |= static_cast<uint16_t>(1u << (index % 16));
 }
 
 void GameFlagClear(int n) {
     int index;
     if (InBits(n, kGameFlagCount, index)) {
-        gGameProgress.gameFlags[index / 16] &= static_cast<uint16_t>(~(1u << (index % 16)));
+        g_gameProgress.gameFlags[index / 16] &= static_cast<uint16_t>(~(1u << (index % 16)));
     }
 }
 
 void UnlockBgm(int n) {
     int index;
-    if (InBits(n, 256, index)) PutBit(gSystemProgress.bgmUnlocks, index, true);
+    if (InBits(n, 256, index)) PutBit(g_systemProgress.bgmUnlocks, index, true);
 }
 
 int IsBgmUnlocked(int n) {
     int index;
-    return InBits(n, 256, index) ? TestBit(gSystemProgress.bgmUnlocks, index) : 0;
+    return InBits(n, 256, index) ? TestBit(g_systemProgress.bgmUnlocks, index) : 0;
 }
 
 int TestProgressBit320(int n) {
     int index;
-    return InBits(n, 320, index) ? TestBit(gSystemProgress.progressBits320, index) : 0;
+    return InBits(n, 320, index) ? TestBit(g_systemProgress.progressBits320, index) : 0;
 }
 
 void SetProgressBit320(int n, int value) {
     int index;
     if (!InBits(n, 320, index)) return;
-    PutBit(gSystemProgress.progressBits320, index, value == 1);
-    if (gSystemProgress.followUpLatch == 0 && CheckProgressFollowUp() == 1) gSystemProgress.followUpLatch = 1;
+    PutBit(g_systemProgress.progressBits320, index, value == 1);
+    if (g_systemProgress.followUpLatch == 0 && CheckProgressFollowUp() == 1) g_systemProgress.followUpLatch = 1;
     NotifyValueForUnlocks(index);
 }
 
 int TestProgressBit32(int n) {
     int index;
-    return InBits(n, 32, index) ? TestBit(gSystemProgress.progressBits32, index) : 0;
+    return InBits(n, 32, index) ? TestBit(g_systemProgress.progressBits32, index) : 0;
 }
 
 void SetProgressBit32(int n) {
     int index;
-    if (InBits(n, 32, index)) PutBit(gSystemProgress.progressBits32, index, true);
+    if (InBits(n, 32, index)) PutBit(g_systemProgress.progressBits32, index, true);
 }
 
 int TestProgressBit160(int n) {
     int index;
-    return InBits(n, 160, index) ? TestBit(gSystemProgress.progressBits160, index) : 0;
+    return InBits(n, 160, index) ? TestBit(g_systemProgress.progressBits160, index) : 0;
 }
 
 int SetProgressBit160(int n) {
     int index;
     if (!InBits(n, 160, index)) return 160;
-    PutBit(gSystemProgress.progressBits160, index, true);
+    PutBit(g_systemProgress.progressBits160, index, true);
     return index % 8;
 }
 
 void InitSystemProgress() {
-    SystemProgress& s = gSystemProgress;
+    SystemProgress& s = g_systemProgress;
     Zero(s.encyclopediaBits0);
     Zero(s.encyclopediaBits98);
     Zero(s.bgmUnlocks);
@@ -280,7 +280,7 @@ void InitSystemProgress() {
 }
 
 void ResetGameProgress(int mode) {
-    GameProgress& g = gGameProgress;
+    GameProgress& g = g_gameProgress;
     const GameProgress copy = g;
     if (mode == 0 || mode == 2) {
         g.pointCounter = 0;
