@@ -197,7 +197,9 @@ int GameFlagGet(int n) {
 
 void GameFlagSet(int n) {
     int index;
-    if (InBits(n, kGameFlagCount, index)) g_gameProgress.gameFlags[index / 16] |= static_cast<uint16_t>(1u << (index % 16));
+    if (InBits(n, kGameFlagCount, index)) {
+        g_gameProgress.gameFlags[index / 16] |= static_cast<uint16_t>(1u << (index % 16));
+    }
 }
 
 void GameFlagClear(int n) {
