@@ -98,20 +98,6 @@ void BufferImpl::Unmap() {
     if (auto* loader = dynamic_cast<GraphicsLoaderImpl*>(m_loader)) loader->GetMutex().unlock();
 }
 
-int32_t IndexBufferImpl::Init(GraphicsLoader* loader, uint32_t size) {
-    return m_buffer.InitTyped(loader, size, plat::gpu::bind::kIndexBuffer, 16);
-}
-
-int32_t VertexBufferImpl::Init(GraphicsLoader* loader, uint32_t size) {
-    return m_buffer.InitTyped(loader, size, plat::gpu::bind::kVertexBuffer, 8);
-}
-
-int32_t UniformBufferImpl::Init(GraphicsLoader* loader, uint32_t size) {
-    const int32_t result = m_buffer.InitTyped(loader, size, plat::gpu::bind::kUniformBuffer, 32);
-    if (result == 0 && m_buffer.Map() != nullptr) m_buffer.Unmap();
-    return result;
-}
-
 }  // namespace Impl
 
 }  // namespace sce::SampleUtil::Graphics
