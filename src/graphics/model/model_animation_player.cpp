@@ -2,6 +2,7 @@
 #include "graphics/core/graphics_loader.h"
 
 #include <algorithm>
+#include <new>
 
 #include "graphics/model/model_instance_scene.h"
 #include "graphics/model/model_node.h"
@@ -54,7 +55,9 @@ void AnimationPlayerImpl::SetFrame(uint32_t frame) {
 
 int32_t CreateAnimationPlayer(AnimationPlayer** out, Node* sceneRoot, const AnimationSet* set) {
     if (out == nullptr || sceneRoot == nullptr || set == nullptr) return kStatusNullArgument;
-    *out = new Internal::AnimationPlayerImpl(*set, *sceneRoot);
+    auto* player = new (std::nothrow) Internal::AnimationPlayerImpl(*set, *sceneRoot);
+    if (player == nullptr) return kStatusNoMemory;
+    *out = player;
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #include "graphics/model/model_geometry.h"
 #include "graphics/core/graphics_loader.h"
 
+#include "platform/os/log_sink.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -195,7 +197,7 @@ int32_t BuildGeomMesh(geometry::GeomMesh& geomMesh, const std::string& geometryI
     geomMesh.triangles.resize(mesh->triangles.size());
     for (size_t i = 0; i < mesh->triangles.size(); ++i) {
         if (BuildTriangles(geomMesh.triangles[i], mesh->triangles[i], *mesh) != 0) {
-            std::printf("Geometry %s: triangle group %zu cannot be built\n", geometryId.c_str(), i);
+            plat::os::LogOut("Geometry %s: triangle group %zu cannot be built\n", geometryId.c_str(), i);
             return kStatusRefused;
         }
     }
