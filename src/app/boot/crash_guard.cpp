@@ -3,11 +3,10 @@
 #include "platform/os/fault.h"
 #include "platform/os/paths.h"
 #include "platform/os/thread.h"
+#include "platform/os/file_status.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,25 +18,15 @@ char gExecutablePath[kPathCapacity] = {};
 char gFallbackFolder[kPathCapacity] = {};
 int64_t gLastChordReport = -1;
 
-void WriteText(int fd, const char* text) {
-    std::size_t left = std::strlen(text);
-    while (left > 0) {
-        const ssize_t written = ::write(fd, text, left);
-        if (written <= 0) return;
-        text += written;
-        left -= static_cast<std::size_t>(written);
-    }
-}
-
 int OpenReport(const char* path) {
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = plat::os::OpenReportFile(path);
     if (fd >= 0 || gFallbackFolder[0] == '\0') return fd;
     // The executable's folder is not writable: put the report in the user data folder under the same name.
     const char* base = std::strrchr(path, '/');
     char fallback[kPathCapacity];
     const int n = std::snprintf(fallback, sizeof fallback, "%s/%s", gFallbackFolder, base != nullptr ? base + 1 : path);
     if (n < 0 || n >= static_cast<int>(sizeof fallback)) return -1;
-    return ::open(fallback, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return plat::os::OpenReportFile(fallback);
 }
 
 // Writes the report; 1 when written, 0 when the file could not be created.
@@ -45,24 +34,24 @@ uint32_t WriteReport(const DnException& exception, const char* path) {
     const int fd = OpenReport(path);
     if (fd < 0) return 0;
     char line[kPathCapacity + 256];
-    WriteText(fd, "Crash report\n");
+    plat::os::WriteReportText(fd, "Crash report\n");
     if (exception.Code() == kRequestedReportCode) {
-        WriteText(fd, "reason: report requested with Ctrl+Alt+F9\n");
+        plat::os::WriteReportText(fd, "reason: report requested with Ctrl+Alt+F9\n");
     } else {
         std::snprintf(line, sizeof line, "reason: %s (signal %u)\n", plat::os::SignalName(static_cast<int>(exception.Code())),
                       exception.Code());
-        WriteText(fd, line);
+        plat::os::WriteReportText(fd, line);
     }
     const auto* fault = static_cast<const plat::os::FaultInfo*>(exception.Pointers());
     if (fault != nullptr) {
         std::snprintf(line, sizeof line, "code: %d\naddress: %p\n", fault->code, fault->address);
-        WriteText(fd, line);
+        plat::os::WriteReportText(fd, line);
     }
     std::snprintf(line, sizeof line, "thread: %u\nexecutable: %s\nbacktrace:\n", plat::os::CurrentThreadId(),
                   gExecutablePath);
-    WriteText(fd, line);
+    plat::os::WriteReportText(fd, line);
     plat::os::WriteBacktrace(fd);
-    ::close(fd);
+    plat::os::CloseReportFile(fd);
     return 1;
 }
 

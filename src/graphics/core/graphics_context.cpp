@@ -13,9 +13,9 @@
 #include "platform/os/log_sink.h"
 #include "platform/window/events.h"
 #include "platform/window/window.h"
+#include "platform/os/file_status.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace sce::SampleUtil::Graphics {
 
@@ -218,7 +218,7 @@ int32_t GraphicsContextImpl::Flip(int32_t syncInterval) {
     // A quit request ends the process before anything more is presented.
     if (plat::window::PumpEvents()) {
         std::fflush(nullptr);
-        _exit(0);
+        plat::os::ExitImmediately(0);
     }
     if (m_frameBuffer.m_swapChain) m_frameBuffer.m_swapChain->Present(syncInterval);
     return 0;
