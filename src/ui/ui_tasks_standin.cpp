@@ -8,4 +8,3 @@ void InitUITaskSystem() {}
 void ResetUILayer() { NoteStandInCall("ResetUILayer"); }
 void RunUITaskLayers() {}
 void ResetKeyHelpHints() {}
-void ResetScrollListTable() {}

@@ -11,10 +11,12 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/text_block_writer.h"
 #include "save/save_operations_standin.h"
+#include "save/stage_data_path_standin.h"
 #include "script/stage_start_standin.h"
 #include "support/data_folder.h"
 #include "support/scripted_services.h"
 #include "ui/language_variant_choice_standin.h"
+#include "ui/message_text.h"
 #include "ui/sys_text.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,13 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     sysText.AddWithIndex(0, "MainText.bin", contentkit::BuildTextBlock(texts));
     std::string error;
     ASSERT_TRUE(sysText.WriteFile(data.Dir().Path() + "/DATA/KZTDATA/HK/SysText.cpk", error)) << error;
+    // The message texts are loaded again: stage-data entry 4 appears only now.
+    LoadMessageTexts(nullptr);
+    contentkit::ArchiveWriter stageData;
+    stageData.AddWithIndex(0, "Message.bin", contentkit::BuildTextBlock(std::vector<contentkit::TextBlockEntry>{
+                                                 {"TBT_APPUI_TITLE_TEST", {"HK message"}, {}}}));
+    ASSERT_TRUE(stageData.WriteFile(data.Dir().Path() + "/DATA/STAGE/Message.cpk", error)) << error;
+    standin::SetStageDataEntry(4, "DATA\\STAGE\\Message.cpk", 1);
     GetSystemProgress().language = 3;
     StoreAppliedLanguage(3);
     standin::SetLanguageVariantAnswer(1, 0);
@@ -125,8 +134,11 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     EXPECT_EQ(GetAppliedLanguage(), 4);
     EXPECT_EQ(GetLanguageIndex(), 4);
     EXPECT_STREQ(GetSysText("PLAX_QUIT_CONFIRM_MESSAGE", 0), "HK quit");
+    EXPECT_STREQ(GetMessageText("TBT_APPUI_TITLE_TEST", nullptr, 0), "HK message");
+    standin::ClearStageDataEntries();
+    LoadMessageTexts(nullptr);
     ReloadSystemTexts(-1);  // empty again: the data folder goes
-    for (const char* call : {"LoadMessageTexts", "LoadScenarioTable", "LoadHintTexts",
+    for (const char* call : {"LoadScenarioTable", "LoadHintTexts",
                              "LoadBonusScenarioTexts", "LoadAbilityTables", "InitSaveSlotTable", "ResetAddOnState",
                              "LoadLanguageTextTable", "ReloadSoundSelectDefaults", "ReloadLanguageImages",
                              "ReloadEffectTextures"}) {

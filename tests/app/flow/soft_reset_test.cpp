@@ -5,6 +5,7 @@
 #include "app/flow/soft_reset.h"
 #include "app/flow/standin_calls.h"
 #include "data/scenario_table_standin.h"
+#include "draw2d/text/text_style.h"
 #include "draw2d/texture_group.h"
 #include "support/scripted_services.h"
 
@@ -21,7 +22,12 @@ using testsupport::Scripted;
 
 
 std::vector<std::string> g_resetCalls;
-void RecordResetCall(const char* name) { g_resetCalls.emplace_back(name); }
+// The text-style extra flag whenever the fade is stopped (the teardown restores the saved extras just before).
+std::vector<int> g_extraFlagAtFadeStop;
+void RecordResetCall(const char* name) {
+    g_resetCalls.emplace_back(name);
+    if (g_resetCalls.back() == "StopScreenFade") g_extraFlagAtFadeStop.push_back(GetTextStyleState().extraFlag);
+}
 
 // The teardown, in its order (the event layer's part comes from the game-flow reset).
 const std::vector<std::string> kTeardown = {
@@ -29,7 +35,7 @@ const std::vector<std::string> kTeardown = {
     "ResetEventStartState",    "ClearEventQueryPointer", "ResetGlobalTagLists",       "ResetGameControlContinuations",
     "ClearTagSearchCacheAlt",  "ReleaseStagePackage",    "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
     "ReleaseEventLayerObject", "ResetDialogueLayer",     "ResetSound",                "ReleaseBattleAnimation",
-    "ReleaseSoundSelectObjects", "ResetImSceneKit",       "RestoreTextStyleBackup",
+    "ReleaseSoundSelectObjects", "ResetImSceneKit",
     "StopScreenFade",          "ResetMapOverlays",
 };
 
@@ -99,6 +105,11 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         LoadTextureGroupFromMemory(nullptr, 0, &group);
         const int slot = group.slot;
         ASSERT_GE(slot, 0);
+        // Saved text-style extras, cleared since: the teardown writes them back.
+        SetTextShadow(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13);
+        SaveTextStyleExtras();
+        ClearTextShadow();
+        g_extraFlagAtFadeStop.clear();
         PostSoftResetReason(c.reason);
         RunFrame();
         ASSERT_EQ(GetMainSequence(), kSeqSoftReset);
@@ -117,6 +128,7 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         EXPECT_EQ(GetGameProgress().stageTurn, 1);
         EXPECT_EQ(GetSoftResetLock(), 0);
         EXPECT_EQ(GetSoftResetReason(), 0u);
+        EXPECT_EQ(g_extraFlagAtFadeStop, (std::vector<int>{0, 1}));
         // The teardown released every registered texture group.
         EXPECT_EQ(group.slot, -1);
         EXPECT_EQ(group.textures, nullptr);

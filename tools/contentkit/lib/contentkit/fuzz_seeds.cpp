@@ -7,6 +7,7 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/cue_sheet_writer.h"
 #include "contentkit/dds_writer.h"
+#include "contentkit/font_info_writer.h"
 #include "contentkit/demo.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/lz_writer.h"
@@ -247,6 +248,32 @@ void WriteInputSeeds(SeedWriter& seeds) {
     seeds.Write("ps4_report", "bluetooth_idle", bluetooth);
 }
 
+uint8_t FontSeedTexel(std::size_t glyph, uint32_t x, uint32_t y) {
+    return static_cast<uint8_t>(x == y || x + y == 7 ? 255 : 16 * glyph);
+}
+
+// The glyph entries of "FontInfo.cpk": a sheet of three glyphs, a small prebuilt atlas (one code above U+FFFF) and
+// its image behind the header's width and height.
+void WriteFontInfoSeeds(SeedWriter& seeds) {
+    const std::vector<FontSheetGlyph> glyphs = {{'A', 8, 0, 0x3}, {0x3042, 10, 1, 0x1}, {0xD842, 10, 0, 0x8}};
+    seeds.Write("font_sheet", "three_glyphs", BuildFontSheetEntry(glyphs, 12, 12, 2, FontSeedTexel));
+    FontAtlas atlas;
+    atlas.width = 32;
+    atlas.height = 10;
+    atlas.cellWidth = atlas.cellHeight = 8;
+    atlas.gapX = atlas.gapY = 2;
+    atlas.ascent = 6;
+    const char32_t codes[] = {U'A', 0x3042, 0x20B9F};
+    for (std::size_t i = 0; i < std::size(codes); ++i) {
+        const float u = static_cast<float>(i * 10) / 32.0f;
+        atlas.glyphs.push_back({codes[i], u, 0.2f, 0.25f, 1.0f, 0, 8, 8, 7});
+    }
+    seeds.Write("font_atlas", "three_glyphs", BuildFontAtlasEntry(atlas));
+    Bytes image = {32, 0, 0, 0, 10, 0, 0, 0};
+    for (int i = 0; i < 320; ++i) image.push_back(static_cast<uint8_t>(i * 7));
+    seeds.Write("font_image", "32x10", image);
+}
+
 void WriteSettingsSeeds(SeedWriter& seeds) {
     // GameOptions.ini as the game writes it on its first start, and one of a windowed player.
     std::string ini;
@@ -342,6 +369,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     WriteTexconvSeeds(seeds);
     WriteInputSeeds(seeds);
     WriteSettingsSeeds(seeds);
+    WriteFontInfoSeeds(seeds);
     WriteMovieSeed(seeds, scratch);
     fs::remove_all(scratch, fsError);
     return seeds.ok;

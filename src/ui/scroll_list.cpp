@@ -1,9 +1,14 @@
-// Stand-in: the plain arithmetic of a vertical list of items, without drawing or the UI layer's list table.
+// The scroll list: plain arithmetic of a vertical list of items, and the UI layer's table of 32 lists.
 #include "ui/scroll_list.h"
+
+#include "ui/ui_tasks.h"
 
 #include <algorithm>
 
 namespace {
+
+std::array<ScrollList, kScrollListTableSize> g_scrollLists;
+std::array<uint8_t, kScrollListTableSize> g_scrollListUsed{};
 
 int64_t ScrollListTotal(const ScrollList& list) {
     int64_t total = 0;
@@ -62,3 +67,16 @@ bool ScrollList::VisibleRange(int32_t& first, int32_t& last) const {
     if (first < 0) first = last = count - 1;
     return true;
 }
+
+ScrollList* AcquireScrollList() {
+    for (std::size_t i = 0; i < g_scrollLists.size(); ++i) {
+        if (g_scrollListUsed[i] == 0) {
+            g_scrollListUsed[i] = 1;
+            g_scrollLists[i] = ScrollList{};
+            return &g_scrollLists[i];
+        }
+    }
+    return nullptr;
+}
+
+void ResetScrollListTable() { g_scrollListUsed.fill(0); }
