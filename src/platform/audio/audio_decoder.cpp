@@ -1,4 +1,5 @@
 #include "platform/audio/audio_decoder.h"
+#include "platform/os/regular_file.h"
 
 #include "platform/audio/av_holder.h"
 
@@ -108,7 +109,7 @@ struct AudioDecoder::Impl {
             memory = source.memory;
             length = memory.size();
         } else {
-            file.reset(std::fopen(source.path.c_str(), "rb"));
+            file.reset(plat::os::OpenRegularFileStream(source.path));
             if (file == nullptr) return false;
             if (::fseeko(file.get(), 0, SEEK_END) != 0) return false;
             const off_t end = ::ftello(file.get());

@@ -203,6 +203,44 @@ TEST_F(GameFlowTest, ScenarioNamesResolveFromTheProgressRecord) {
     EXPECT_EQ(ResolveScenarioName("_now_"), "001a");
     EXPECT_EQ(ResolveScenarioName("_next_"), "12345678");
     EXPECT_EQ(ResolveScenarioName("068b"), "068b");
+
+    // The prefix form gives the same answers, and also takes a longer name that starts with a marker.
+    struct Case {
+        const char* name;
+        const char* exact;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"_now_", "001a", "001a"},   {"_next_", "12345678", "12345678"}, {"068b", "068b", "068b"},
+        {"_now_x", "_now_x", "001a"}, {"_nex", "_nex", "_nex"},           {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResolveScenarioName(c.name), c.exact) << c.name;
+        EXPECT_EQ(ResolveScenarioNameToBuffer(c.name), c.prefix) << c.name;
+    }
+    EXPECT_EQ(ResolveScenarioNameToBuffer(nullptr), "");
+}
+
+TEST(IdGroups, AnIdFindsTheGroupThatHoldsIt) {
+    const int32_t first[] = {10, 11, 12, -1};
+    const int32_t second[] = {20, 21, -1};
+    const int32_t* const groups[] = {first, second, nullptr};
+    EXPECT_EQ(FindIdGroupIn(groups, 11), first);
+    EXPECT_EQ(FindIdGroupIn(groups, 20), second);
+    EXPECT_EQ(FindIdGroupIn(groups, 13), nullptr);
+    EXPECT_EQ(FindIdGroupIn(groups, -1), nullptr);  // the end mark is no id
+    EXPECT_EQ(FindIdGroup(-1), nullptr);
+}
+
+TEST(TargetListOverlay, ShowingStoresTheListAndResettingClearsIt) {
+    const int32_t list[] = {3, 4};
+    ShowTargetListOverlay(list);
+    EXPECT_EQ(GetTargetListOverlay().list, list);
+    EXPECT_NE(GetTargetListOverlay().flags & kTargetListOverlayActive, 0u);
+    ResetTargetListOverlay();
+    EXPECT_EQ(GetTargetListOverlay().list, nullptr);
+    EXPECT_EQ(GetTargetListOverlay().flags, 0u);
+    EXPECT_FLOAT_EQ(GetTargetListOverlay().scale, 1.0f);
 }
 
 TEST_F(GameFlowTest, AScenarioThatCannotLoadOffersARetry) {

@@ -5,6 +5,7 @@
 #include "app/flow/soft_reset.h"
 #include "app/flow/standin_calls.h"
 #include "data/scenario_table_standin.h"
+#include "draw2d/screen_fade.h"
 #include "draw2d/text/text_style.h"
 #include "draw2d/texture_group.h"
 #include "support/scripted_services.h"
@@ -22,11 +23,11 @@ using testsupport::Scripted;
 
 
 std::vector<std::string> g_resetCalls;
-// The text-style extra flag whenever the fade is stopped (the teardown restores the saved extras just before).
-std::vector<int> g_extraFlagAtFadeStop;
+// The text-style extra flag when the teardown's last step runs (the saved extras are restored before it).
+std::vector<int> g_extraFlagAtTeardownEnd;
 void RecordResetCall(const char* name) {
     g_resetCalls.emplace_back(name);
-    if (g_resetCalls.back() == "StopScreenFade") g_extraFlagAtFadeStop.push_back(GetTextStyleState().extraFlag);
+    if (g_resetCalls.back() == "ResetMapOverlays") g_extraFlagAtTeardownEnd.push_back(GetTextStyleState().extraFlag);
 }
 
 // The teardown, in its order (the event layer's part comes from the game-flow reset).
@@ -35,8 +36,7 @@ const std::vector<std::string> kTeardown = {
     "ResetEventStartState",    "ClearEventQueryPointer", "ResetGlobalTagLists",       "ResetGameControlContinuations",
     "ClearTagSearchCacheAlt",  "ReleaseStagePackage",    "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
     "ReleaseEventLayerObject", "ResetDialogueLayer",     "ResetSound",                "ReleaseBattleAnimation",
-    "ReleaseSoundSelectObjects", "ResetImSceneKit",
-    "StopScreenFade",          "ResetMapOverlays",
+    "ReleaseSoundSelectObjects", "ResetImSceneKit",           "ResetMapOverlays",
 };
 
 class SoftResetTest : public testing::Test {
@@ -109,16 +109,18 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         SetTextShadow(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13);
         SaveTextStyleExtras();
         ClearTextShadow();
-        g_extraFlagAtFadeStop.clear();
+        g_extraFlagAtTeardownEnd.clear();
         PostSoftResetReason(c.reason);
         RunFrame();
         ASSERT_EQ(GetMainSequence(), kSeqSoftReset);
         EXPECT_EQ(GetSoftResetLock(), 1);
         g_resetCalls.clear();
+        // A fade held during the drain frames is taken down by the teardown.
+        StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 0, 0.0f, 1);
         ASSERT_GT(RunReset(), 0);
+        EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
 
-        std::vector<std::string> expected = {"StopScreenFade"};  // the first frame
-        expected.insert(expected.end(), kTeardown.begin(), kTeardown.end());
+        std::vector<std::string> expected = kTeardown;
         expected.insert(expected.end(), c.reentryCalls.begin(), c.reentryCalls.end());
         EXPECT_EQ(g_resetCalls, expected);
         EXPECT_EQ(Scripted().soundResets, resets + 1);
@@ -128,7 +130,7 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         EXPECT_EQ(GetGameProgress().stageTurn, 1);
         EXPECT_EQ(GetSoftResetLock(), 0);
         EXPECT_EQ(GetSoftResetReason(), 0u);
-        EXPECT_EQ(g_extraFlagAtFadeStop, (std::vector<int>{0, 1}));
+        EXPECT_EQ(g_extraFlagAtTeardownEnd, (std::vector<int>{1}));
         // The teardown released every registered texture group.
         EXPECT_EQ(group.slot, -1);
         EXPECT_EQ(group.textures, nullptr);

@@ -1,5 +1,7 @@
 #include "contentkit/fuzz_seeds.h"
 
+#include "contentkit/effect_package_writer.h"
+
 #include "app/addons/addon_descriptor.h"
 #include "app/input/ps4_pad_reports.h"
 #include "app/settings/profile_file.h"
@@ -7,6 +9,7 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/cue_sheet_writer.h"
 #include "contentkit/dds_writer.h"
+#include "contentkit/effect_package_writer.h"
 #include "contentkit/font_info_writer.h"
 #include "contentkit/demo.h"
 #include "contentkit/demo_master_data.h"
@@ -361,6 +364,17 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
         return false;
     }
     seeds.Write("addon_descriptor", "one_record", descriptor);
+    seeds.Write("effect_package", "two_frames_all_parts", [] {
+        EffectSource effect;
+        effect.bits = 0x43;
+        effect.flags = 0x1000 | 600;
+        effect.set1Count = 2;
+        effect.set2Count = 1;
+        effect.frames = {{EffectSpriteSource{.x = -8, .y = -8, .width = 16, .height = 16}}, {}};
+        effect.globalCues = {{0, 3}};
+        effect.slotCues = {{1, 4}};
+        return WriteEffectPackage(effect);
+    }());
     seeds.Write("pack_entry_table", "three_entries", WritePackEntryTable({{1, 2, 3}, {}, {4, 5, 6, 7, 8}}));
 
     WriteImageSeeds(seeds);
