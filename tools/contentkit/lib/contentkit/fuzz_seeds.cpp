@@ -134,6 +134,25 @@ Bytes Encoded(const FormatEntry& row, uint32_t width, uint32_t height) {
     return Bytes(stored.pixels, stored.pixels + stored.size);
 }
 
+// Saved crew records: a main with one sub and a reserved seat before a single unit; then the shape-change holder's
+// section with one key.
+void WriteCrewSeeds(SeedWriter& seeds) {
+    Bytes bytes(127 * 20 + 43 * 12, 0xff);
+    const auto put = [&](size_t at, int32_t value) {
+        for (int b = 0; b < 4; ++b) bytes[at + b] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * b));
+    };
+    const int32_t records[4][5] = {{0x1ba00112, 0x0dd00112, 0, -1, 1},
+                                   {0x1ba00212, 0x0dd00112, 1, 0, -1},
+                                   {-2, 0x0820000e, 2, -1, 3},
+                                   {0x0f60000e, 0x0820000e, 3, 2, -1}};
+    for (size_t r = 0; r < 4; ++r) {
+        for (size_t f = 0; f < 5; ++f) put(r * 20 + f * 4, records[r][f]);
+    }
+    put(127 * 20, 0x0820000e);
+    put(127 * 20 + 4, 0x0f60000e);
+    seeds.Write("crew_save_records", "crew_and_reserved_seat", bytes);
+}
+
 void WriteTexconvSeeds(SeedWriter& seeds) {
     // GCM: linear A8R8G8B8 and R5G6B5 pictures (rows 4 and 3 of the table).
     for (uint8_t row : {uint8_t{4}, uint8_t{3}}) {
@@ -381,6 +400,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     WriteModelSeeds(seeds);
     WriteSoundSeeds(seeds, demo);
     WriteTexconvSeeds(seeds);
+    WriteCrewSeeds(seeds);
     WriteInputSeeds(seeds);
     WriteSettingsSeeds(seeds);
     WriteFontInfoSeeds(seeds);
