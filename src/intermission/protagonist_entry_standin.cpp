@@ -7,6 +7,6 @@
 int CreateProtagonistEntry() { return 0; }
 
 int RunProtagonistEntry(char*) {
-    SetMainSequence(43);
+    SetMainSequence(kSeqFirstScenarioStart);
     return 0;
 }

@@ -6,5 +6,5 @@
 void PrepareIntermissionForBonus() {}
 int PrepareTopScene(const char*) { return 1; }
 bool IsTopSceneReady() { return true; }
-void RunTopScene() { SetMainSequence(49); }
+void RunTopScene() { SetMainSequence(kSeqNextScenarioStart); }
 int PlayImBgm(int, int) { return 0; }

@@ -19,7 +19,7 @@ int MapLoop(double) { return 0; }
 
 int EnterMapLoop() {
     NoteStandInCall("EnterMapLoop");
-    return SetMainSequence(58);
+    return SetMainSequence(kSeqMapLoop);
 }
 
 int SetMapSequenceState(int state, int) {

@@ -17,7 +17,7 @@ int g_standInSaveRunningPolls = 0;
 int g_standInSavePolls = 0;
 int g_standInSaveCurrent = 0;  // operation being run, 0 none
 int g_standInSlotKind = 0;
-int g_standInApplyTarget = 58;
+MainSeq g_standInApplyTarget = kSeqMapLoop;
 std::array<int, 32> g_standInSaveStarted{};
 int g_standInSaveStartedCount = 0;
 
@@ -29,7 +29,7 @@ void standin::SetSaveOperationResult(int result, int runningPolls) {
 }
 
 void standin::SetSlotSaveKind(int kind) { g_standInSlotKind = kind; }
-void standin::SetImageApplyTarget(int state) { g_standInApplyTarget = state; }
+void standin::SetImageApplyTarget(MainSeq state) { g_standInApplyTarget = state; }
 const int* standin::StartedSaveOperations() { return g_standInSaveStarted.data(); }
 int standin::StartedSaveOperationCount() { return g_standInSaveStartedCount; }
 
@@ -39,7 +39,7 @@ void standin::ResetSaveOperationsStandIn() {
     g_standInSavePolls = 0;
     g_standInSaveCurrent = 0;
     g_standInSlotKind = 0;
-    g_standInApplyTarget = 58;
+    g_standInApplyTarget = kSeqMapLoop;
     g_standInSaveStarted.fill(0);
     g_standInSaveStartedCount = 0;
 }
@@ -70,6 +70,6 @@ int GetSlotSaveKind() { return g_standInSlotKind; }
 void InitSaveSlotTable() { NoteStandInCall("InitSaveSlotTable"); }
 
 bool RunPendingImageApply(char*) {
-    SetMainSequence(static_cast<uint32_t>(g_standInApplyTarget));
+    SetMainSequence(g_standInApplyTarget);
     return true;
 }

@@ -14,20 +14,20 @@ bool StepBonusScenario() { return false; }
 
 void BonusFollowUpA() {
     NoteStandInCall("BonusFollowUpA");
-    SetMainSequence(35);
+    SetMainSequence(kSeqSlotListRead);
 }
 
 void BonusFollowUpB() {
     NoteStandInCall("BonusFollowUpB");
-    SetMainSequence(35);
+    SetMainSequence(kSeqSlotListRead);
 }
 
 void BonusFollowUpC() {
     NoteStandInCall("BonusFollowUpC");
-    SetMainSequence(35);
+    SetMainSequence(kSeqSlotListRead);
 }
 
 void ApplyBonusTableFlags() {
     NoteStandInCall("ApplyBonusTableFlags");
-    SetMainSequence(62);
+    SetMainSequence(kSeqBonusCheckReset);
 }

@@ -7,12 +7,12 @@
 
 void RestartStageAfterReset() {
     NoteStandInCall("RestartStageAfterReset");
-    SetMainSequence(52);
+    SetMainSequence(kSeqSameScenarioStart);
 }
 
 void GameOverFollowUp() {
     NoteStandInCall("GameOverFollowUp");
-    SetMainSequence(49);
+    SetMainSequence(kSeqNextScenarioStart);
 }
 
 int PrepareNextPlaythrough() { return 0; }

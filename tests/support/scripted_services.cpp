@@ -189,7 +189,7 @@ void RunFrame(double elapsedSeconds) {
     g_scripted.mouse.moved = false;
 }
 
-bool RunUntilState(uint32_t state, int limit, double elapsedSeconds) {
+bool RunUntilState(MainSeq state, int limit, double elapsedSeconds) {
     for (int i = 0; i < limit; ++i) {
         if (GetMainSequence() == state) return true;
         RunFrame(elapsedSeconds);

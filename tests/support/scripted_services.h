@@ -2,6 +2,7 @@
 // movies, quit), and a reset of every state the main sequence, the soft reset and the title keep, for tests that
 // step MainSequence frame by frame.
 #pragma once
+#include "app/flow/main_sequence.h"
 #include "app/flow/main_sequence_services.h"
 
 #include <bitset>
@@ -55,7 +56,7 @@ void ResetMainSequenceWorld();
 // One frame of MainSequence with the elapsed seconds; clears the one-frame actions afterwards.
 void RunFrame(double elapsedSeconds = 1.0 / 60.0);
 // Frames until the main state is `state` (true) or `limit` frames have run (false).
-bool RunUntilState(uint32_t state, int limit, double elapsedSeconds = 1.0 / 60.0);
+bool RunUntilState(MainSeq state, int limit, double elapsedSeconds = 1.0 / 60.0);
 // Triggers an action for the next frame.
 void Trigger(int action);
 

@@ -1,6 +1,7 @@
 #include "app/boot/crash_guard.h"
 
 #include "platform/os/fault.h"
+#include "platform/os/file_status.h"
 #include "platform/os/paths.h"
 #include "platform/os/thread.h"
 
@@ -8,8 +9,6 @@
 #include <cstdio>
 #include <ctime>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -80,18 +79,8 @@ private:
     bool cut_ = false;
 };
 
-void WriteText(int fd, const char* text) {
-    std::size_t left = std::strlen(text);
-    while (left > 0) {
-        const ssize_t written = ::write(fd, text, left);
-        if (written <= 0) return;
-        text += written;
-        left -= static_cast<std::size_t>(written);
-    }
-}
-
 int OpenReport(const char* path) {
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = plat::os::OpenReportFile(path);
     if (fd >= 0 || gFallbackFolder[0] == '\0') return fd;
     // The executable's folder is not writable: put the report in the user data folder under the same name.
     const char* base = std::strrchr(path, '/');
@@ -99,7 +88,7 @@ int OpenReport(const char* path) {
     TextBuilder name(fallback);
     name.Text(gFallbackFolder).Text("/").Text(base != nullptr ? base + 1 : path);
     if (!name.Fits()) return -1;
-    return ::open(fallback, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return plat::os::OpenReportFile(fallback);
 }
 
 // What a report says besides the fault: the thread it is about and that thread's stack, both taken on that thread.
@@ -119,9 +108,9 @@ uint32_t WriteReport(const DnException& exception, const ReportSubject& subject,
     const int fd = OpenReport(path);
     if (fd < 0) return 0;
     char line[kPathCapacity + 256];
-    WriteText(fd, "Crash report\n");
+    plat::os::WriteReportText(fd, "Crash report\n");
     if (exception.Code() == kRequestedReportCode) {
-        WriteText(fd, "reason: report requested with Ctrl+Alt+F9\n");
+        plat::os::WriteReportText(fd, "reason: report requested with Ctrl+Alt+F9\n");
     } else {
         TextBuilder(line)
             .Text("reason: ")
@@ -129,7 +118,7 @@ uint32_t WriteReport(const DnException& exception, const ReportSubject& subject,
             .Text(" (signal ")
             .Decimal(exception.Code())
             .Text(")\n");
-        WriteText(fd, line);
+        plat::os::WriteReportText(fd, line);
     }
     const auto* fault = static_cast<const plat::os::FaultInfo*>(exception.Pointers());
     if (fault != nullptr) {
@@ -139,7 +128,7 @@ uint32_t WriteReport(const DnException& exception, const ReportSubject& subject,
             .Text("\naddress: ")
             .Hex(reinterpret_cast<uintptr_t>(fault->address))
             .Text("\n");
-        WriteText(fd, line);
+        plat::os::WriteReportText(fd, line);
     }
     TextBuilder(line)
         .Text("thread: ")
@@ -147,10 +136,10 @@ uint32_t WriteReport(const DnException& exception, const ReportSubject& subject,
         .Text("\nexecutable: ")
         .Text(gExecutablePath)
         .Text("\nbacktrace:\n");
-    WriteText(fd, line);
+    plat::os::WriteReportText(fd, line);
     plat::os::WriteBacktraceFrames(fd, std::span<void* const>(subject.frames, static_cast<std::size_t>(
                                                                                   std::max(subject.frameCount, 0))));
-    ::close(fd);
+    plat::os::CloseReportFile(fd);
     return 1;
 }
 

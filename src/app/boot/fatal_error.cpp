@@ -1,10 +1,10 @@
 #include "app/boot/fatal_error.h"
 
 #include "platform/os/message_box.h"
+#include "platform/os/file_status.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <unistd.h>
 
 void FatalError(const char* format, ...) {
     char text[4096] = {};
@@ -16,5 +16,5 @@ void FatalError(const char* format, ...) {
     }
     plat::os::ShowMessageBox("ERROR", text);
     std::fflush(nullptr);
-    _exit(1);
+    plat::os::ExitImmediately(1);
 }

@@ -29,7 +29,7 @@ int64_t SystemCounter() { return plat::os::QueryTicks(); }
 
 TimeSource SystemTimeSource() {
     // The counter runs at the platform's fixed tick rate; the millisecond timer needs no period change here.
-    return TimeSource{plat::os::TickMillis, SystemCounter, plat::os::kTicksPerSecond, true};
+    return TimeSource{plat::os::TickMillis, SystemCounter, plat::os::kTicksPerSecond, true, plat::os::SleepMs};
 }
 
 void SetTimeSource(const TimeSource& source) { gClock.source = source; }
@@ -104,7 +104,7 @@ void PaceFrame() {
     const int64_t now = gClock.source.counter();
     const int64_t elapsed = (now - gPacingStamp) * 1000000 / frequency;
     const uint32_t sleepMs = PacingSleepMillis(elapsed, gFrameTime);
-    if (sleepMs > 0) plat::os::SleepMs(sleepMs);
+    if (sleepMs > 0) (gClock.source.sleep != nullptr ? gClock.source.sleep : plat::os::SleepMs)(sleepMs);
     gPacingStamp = gClock.source.counter();
 }
 

@@ -12,6 +12,7 @@ struct TimeSource {
     int64_t (*counter)();       // high-resolution counter
     int64_t frequency;          // counter ticks per second (0: no counter)
     bool periodAvailable;       // the 5 ms timer period could be set
+    void (*sleep)(uint32_t ms) = nullptr;  // the pacing sleep; null: the platform's sleep
 };
 
 TimeSource SystemTimeSource();

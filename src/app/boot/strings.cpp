@@ -1,13 +1,13 @@
 #include "app/boot/strings.h"
 
 #include "platform/os/paths.h"
+#include "platform/os/file_status.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
-#include <sys/stat.h>
 #include <vector>
 
 int FormatString(std::span<char> out, const char* format, ...) {
@@ -174,9 +174,8 @@ bool WideToUtf8(std::span<char> out, const WideChar* text) {
 uint64_t GetFileSizeByName(const char* path) {
     if (path == nullptr) return 0;
     const std::string resolved = plat::os::ResolvePath(path);
-    struct stat st{};
-    if (::stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    return static_cast<uint64_t>(st.st_size);
+    const int64_t size = plat::os::RegularFileSize(resolved.c_str());
+    return size < 0 ? 0 : static_cast<uint64_t>(size);
 }
 
 void ClearPlatformInfo(PlatformInfo& record) { record = PlatformInfo{}; }

@@ -42,7 +42,7 @@
 
 namespace {
 
-uint32_t g_mainState = 0;
+MainSeq g_mainState = kSeqShowWindow;
 int32_t g_logoReplay = 0;
 int32_t g_battleSubStep = 0;
 int32_t g_demoIndex = 0;
@@ -55,7 +55,7 @@ float g_outputScale = 1.0f;
 // Text buffer handed to the steps that report through one.
 char g_stepText[1024] = {};
 
-// The ending of a battle animation (75) or a demo battle (76): three sub-steps, each once the sound manager has
+// The ending of a battle animation or a demo battle: three sub-steps, each once the sound manager has
 // nothing left to do.
 void StepBattleEnding(bool demo) {
     const MainSequenceServices& services = GetMainSequenceServices();
@@ -82,10 +82,10 @@ void StepBattleEnding(bool demo) {
         if (!demo) {
             g_mainState = kSeqMapLoop;
         } else if (g_demoResult == 1) {
-            g_mainState = 35;
+            g_mainState = kSeqSlotListRead;
         } else {
             StoreSoftResetLock(1);
-            g_mainState = 28;
+            g_mainState = kSeqBootLogoStart;
         }
         break;
     }
@@ -107,284 +107,336 @@ void StepQuitConfirmation() {
     }
 }
 
-void StepMainState(double elapsed) {
+// Each phase steps its own states and answers false for a state that is not its own.
+
+bool StepBootPhase(double) {
     switch (g_mainState) {
-    case 0:
+    case kSeqShowWindow:
         ShowMainWindow();
         RequestUserMusicScan();
-        SetMainSequence(1);
-        break;
-    case 1:
-        if (IsUserMusicScanDone()) SetMainSequence(13);
-        break;
-    case 13:
-        if (IsPlatformReady() != 0) SetMainSequence(2);
-        break;
-    case 2:
+        SetMainSequence(kSeqMusicScanWait);
+        return true;
+    case kSeqMusicScanWait:
+        if (IsUserMusicScanDone()) SetMainSequence(kSeqPlatformCheck);
+        return true;
+    case kSeqPlatformCheck:
+        if (IsPlatformReady() != 0) SetMainSequence(kSeqBootSaveCheckReset);
+        return true;
+    case kSeqBootSaveCheckReset:
         ResetBootSaveCheck();
-        SetMainSequence(3);
-        break;
-    case 3: {
+        SetMainSequence(kSeqBootSaveCheck);
+        return true;
+    case kSeqBootSaveCheck: {
         const int result = StepBootSaveCheck();
-        if (result == 1 || result == 3) SetMainSequence(7);
-        break;
+        if (result == 1 || result == 3) SetMainSequence(kSeqLanguageStart);
+        return true;
     }
-    case 4:
-        if (!UpdateSystemMessage()) SetMainSequence(7);
-        break;
-    case 7:
+    case kSeqBootSystemMessage:
+        if (!UpdateSystemMessage()) SetMainSequence(kSeqLanguageStart);
+        return true;
+    case kSeqLanguageStart:
         LanguageChoiceStart();
-        SetMainSequence(8);
-        break;
-    case 8:
+        SetMainSequence(kSeqLanguageChoice);
+        return true;
+    case kSeqLanguageChoice:
         if (LanguageChoiceStep() == 0) {
             StoreSoftResetLock(1);
-            SetMainSequence(28);
+            SetMainSequence(kSeqBootLogoStart);
             if (GetLanguageIndex() != GetAppliedLanguage()) ApplyLanguage();
         }
-        break;
-    case 9:
+        return true;
+    case kSeqBootLogoStart:
+        BootLogoStart(g_logoReplay);
+        g_logoReplay = 1;
+        SetMainSequence(kSeqBootLogo);
+        return true;
+    case kSeqBootLogo:
+        if (BootLogoStep() == 0) SetMainSequence(kSeqSlotListRead);
+        return true;
+    case kSeqSlotListWait:
+        if (PollSaveOperation() != 0) {
+            SelectNewestSlot();
+            TitleEnter();
+            StoreSoftResetLock(0);
+        }
+        return true;
+    case kSeqSlotListRead:
+        StartSaveOperation(16);
+        SetMainSequence(kSeqSlotListWait);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool StepTitlePhase(double elapsed) {
+    switch (g_mainState) {
+    case kSeqTitle:
+        TitleScreen(elapsed);
+        return true;
+    case kSeqTitleLanguageStart:
         GetSystemProgress().languageChosen = 0;
         LanguageChoiceStart();
-        SetMainSequence(10);
-        break;
-    case 10:
+        SetMainSequence(kSeqTitleLanguageChoice);
+        return true;
+    case kSeqTitleLanguageChoice:
         if (LanguageChoiceStep() == 0) {
             StoreSoftResetLock(1);
             TitleReturn();
             if (GetLanguageIndex() != GetAppliedLanguage()) ApplyLanguage();
             StoreSoftResetLock(0);
         }
-        break;
-    case 11:
-        SoftReset();
-        break;
-    case 18:
-        SetMainSequence(ContinueStart() ? 19 : 35);
-        break;
-    case 19:
+        return true;
+    case kSeqContinueStart:
+        SetMainSequence(ContinueStart() ? kSeqContinue : kSeqSlotListRead);
+        return true;
+    case kSeqContinue:
         // Success needs nothing here: the loaded image asks for the soft reset that applies it (reason 11).
         if (ContinueStep() == 3) TitleReturn();
-        break;
-    case 21:
-        SetMainSequence(StartClearDataPrompt() != 0 ? 22 : 35);
-        break;
-    case 22:
-        if (!StepClearDataPrompt()) {
-            ClearDataPromptStub();
-            RequestSoftReset(kResetToTitle);
-            SetMainSequence(35);
-        }
-        break;
-    case 23:
+        return true;
+    case kSeqTitleLoadStart:
         TitleLoadStart();
-        SetMainSequence(24);
-        break;
-    case 24: {
+        SetMainSequence(kSeqTitleLoad);
+        return true;
+    case kSeqTitleLoad: {
         const int result = TitleLoadStep();
         if (result == 5) {
             SetMapSequenceState(7, 64);
         } else if (result == 7) {
             TitleReturn();
         }
-        break;
+        return true;
     }
-    case 27:
-        RunPendingImageApply(g_stepText);
-        break;
-    case 28:
-        BootLogoStart(g_logoReplay);
-        g_logoReplay = 1;
-        SetMainSequence(29);
-        break;
-    case 29:
-        if (BootLogoStep() == 0) SetMainSequence(35);
-        break;
-    case 34:
-        if (PollSaveOperation() != 0) {
-            SelectNewestSlot();
-            TitleEnter();
-            StoreSoftResetLock(0);
+    case kSeqQuitConfirm:
+        StepQuitConfirmation();
+        return true;
+    case kSeqTitleSystemOpen:
+        if (OpenTitleSystemWindow()) {
+            SetMainSequence(kSeqTitleSystem);
+        } else {
+            TitleReturn();
         }
-        break;
-    case 35:
-        StartSaveOperation(16);
-        SetMainSequence(34);
-        break;
-    case 37:
-        TitleScreen(elapsed);
-        break;
-    case 43:
+        return true;
+    case kSeqTitleSystem:
+        if (RunTitleSystemWindow()) TitleReturn();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void StepModeSelectionState() {
+    const int mode = StepModeSelection();
+    if (mode == 0 || mode == 1) {
+        GetGameProgress().gameMode = mode == 0 ? 2 : 0;
+        SelectSlot10();
+        CloseModeSelection();
+        SetMainSequence(kSeqProtagonistEntryCreate);
+    } else if (mode == 2) {
+        SelectSlot10();
+        CloseModeSelection();
+        SetMainSequence(kSeqScenario600Start);
+    } else if (mode == 99) {
+        CloseModeSelection();
+        TitleReturn();
+    }
+}
+
+bool StepNewGamePhase(double) {
+    switch (g_mainState) {
+    case kSeqModeSelectionOpen:
+        PlayBgmByIdAt(87, 0, 0);
+        OpenModeSelection();
+        SetMainSequence(kSeqModeSelection);
+        return true;
+    case kSeqModeSelection:
+        StepModeSelectionState();
+        return true;
+    case kSeqProtagonistEntryCreate:
+        CreateProtagonistEntry();
+        SetMainSequence(kSeqProtagonistEntry);
+        return true;
+    case kSeqProtagonistEntry:
+        RunProtagonistEntry(g_stepText);
+        return true;
+    case kSeqFirstScenarioStart:
         StartFirstScenario();
-        SetMainSequence(44);
-        break;
-    case 45:
+        SetMainSequence(kSeqFirstScenarioLoad);
+        return true;
+    case kSeqNextPlaythroughPrepare:
         PrepareNextPlaythrough();
-        SetMainSequence(46);
-        break;
-    case 46:
-        if (RunNextPlaythroughScreen()) SetMainSequence(54);
-        break;
-    case 47:
+        SetMainSequence(kSeqNextPlaythrough);
+        return true;
+    case kSeqNextPlaythrough:
+        if (RunNextPlaythroughScreen()) SetMainSequence(kSeqModeSelectionOpen);
+        return true;
+    case kSeqScenario600Start:
         StartScenario600();
-        SetMainSequence(48);
-        break;
-    case 49:
+        SetMainSequence(kSeqScenario600Load);
+        return true;
+    case kSeqFirstScenarioLoad:
+    case kSeqScenario600Load:
+        if (PollScenarioStart(static_cast<int>(g_mainState)) == 1) SetMainSequence(kSeqEnterGame);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool StepScenarioPhase(double elapsed) {
+    switch (g_mainState) {
+    case kSeqNextScenarioStart:
         StartNextScenario();
-        SetMainSequence(50);
-        break;
-    case 44:
-    case 48:
-    case 50:
-        if (PollScenarioStart(static_cast<int>(g_mainState)) == 1) SetMainSequence(51);
-        break;
-    case 51:
+        SetMainSequence(kSeqNextScenarioLoad);
+        return true;
+    case kSeqNextScenarioLoad:
+        if (PollScenarioStart(static_cast<int>(g_mainState)) == 1) SetMainSequence(kSeqEnterGame);
+        return true;
+    case kSeqEnterGame:
         DebugTrace("Next Game");
         RequestAchievementStatsNow(GetTrophyManager());
         EnterMapLoop();
         ArmEventCheck(1, 0);
-        break;
-    case 52:
+        return true;
+    case kSeqSameScenarioStart:
         StartSameScenario();
-        SetMainSequence(53);
-        break;
-    case 53:
-        if (PollScenarioStart(53) == 1) {
+        SetMainSequence(kSeqSameScenarioLoad);
+        return true;
+    case kSeqSameScenarioLoad:
+        if (PollScenarioStart(kSeqSameScenarioLoad) == 1) {
             EnterMapLoop();
             SetMapSequenceState(0, 64);
         }
-        break;
-    case 54:
-        PlayBgmByIdAt(87, 0, 0);
-        OpenModeSelection();
-        SetMainSequence(55);
-        break;
-    case 55: {
-        const int mode = StepModeSelection();
-        if (mode == 0 || mode == 1) {
-            GetGameProgress().gameMode = mode == 0 ? 2 : 0;
-            SelectSlot10();
-            CloseModeSelection();
-            SetMainSequence(56);
-        } else if (mode == 2) {
-            SelectSlot10();
-            CloseModeSelection();
-            SetMainSequence(47);
-        } else if (mode == 99) {
-            CloseModeSelection();
-            TitleReturn();
-        }
-        break;
-    }
-    case 56:
-        CreateProtagonistEntry();
-        SetMainSequence(57);
-        break;
-    case 57:
-        RunProtagonistEntry(g_stepText);
-        break;
-    case 58:
+        return true;
+    case kSeqMapLoop:
         MapLoop(elapsed);
-        break;
-    case 62:
+        return true;
+    case kSeqClearDataPromptStart:
+        SetMainSequence(StartClearDataPrompt() != 0 ? kSeqClearDataPrompt : kSeqSlotListRead);
+        return true;
+    case kSeqClearDataPrompt:
+        if (!StepClearDataPrompt()) {
+            ClearDataPromptStub();
+            RequestSoftReset(kResetToTitle);
+            SetMainSequence(kSeqSlotListRead);
+        }
+        return true;
+    case kSeqBonusCheckReset:
         ResetBonusCheck();
-        SetMainSequence(63);
-        break;
-    case 63:
-        if (StepBonusCheck() != 0) SetMainSequence(64);
-        break;
-    case 64:
+        SetMainSequence(kSeqBonusCheck);
+        return true;
+    case kSeqBonusCheck:
+        if (StepBonusCheck() != 0) SetMainSequence(kSeqIntermissionPrepare);
+        return true;
+    case kSeqIntermissionPrepare:
         StartUnlockWork();
         PrepareTopScene(GetGameProgress().nextScenario);
         StartFadeFromBlack(1);
-        SetMainSequence(65);
-        break;
-    case 65:
+        SetMainSequence(kSeqIntermissionWait);
+        return true;
+    case kSeqIntermissionWait:
         if (IsUnlockWorkReady() && IsTopSceneReady()) {
             StartFadeToBlack(1);
             StartFadeFromBlack(8);
             PlayImBgm(121, 0);
-            SetMainSequence(66);
+            SetMainSequence(kSeqTopScene);
         }
-        break;
-    case 66:
+        return true;
+    case kSeqTopScene:
         RunTopScene();
-        break;
-    case 67:
+        return true;
+    case kSeqInterruptionStart:
         ResetInterruptionSequence();
         PrepareUnlockWork();
-        SetMainSequence(68);
-        break;
-    case 68:
+        SetMainSequence(kSeqInterruption);
+        return true;
+    case kSeqInterruption:
         if (StepInterruptionSequence() != 0) PostSoftResetReason(kResetToTitle);
-        break;
-    // The battle-animation states write their successor directly, without the trace.
-    case 69:
-    case 72:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The battle-animation states write their successor directly, without the trace.
+bool StepBattlePhase(double) {
+    switch (g_mainState) {
+    case kSeqBattleAnimRequest:
+    case kSeqDemoBattleRequest:
         StopScreenFade();
         SetFrameRate(2);
-        g_mainState = g_mainState + 1;
-        break;
-    case 70:
+        g_mainState = g_mainState == kSeqBattleAnimRequest ? kSeqBattleAnimCreate : kSeqDemoBattleStart;
+        return true;
+    case kSeqBattleAnimCreate:
         GetBattleCalc().SetupFromPrep(BuildBattleScene());
         CreateBattleAnimation();
-        g_mainState = 71;
-        break;
-    case 71:
+        g_mainState = kSeqBattleAnim;
+        return true;
+    case kSeqBattleAnim:
         if (StepBattleAnimation()) {
             g_battleSubStep = 0;
-            g_mainState = 75;
+            g_mainState = kSeqBattleAnimEnding;
         }
-        break;
-    case 73:
+        return true;
+    case kSeqDemoBattleStart:
         StartDemoBattle(g_demoIndex);
-        g_mainState = 74;
-        break;
-    case 74: {
+        g_mainState = kSeqDemoBattle;
+        return true;
+    case kSeqDemoBattle: {
         const int result = StepDemoBattle();
         if (result == 1 || result == 2) {
             g_demoResult = result;
             g_battleSubStep = 0;
-            g_mainState = 76;
+            g_mainState = kSeqDemoBattleEnding;
         }
-        break;
+        return true;
     }
-    case 75:
+    case kSeqBattleAnimEnding:
         StepBattleEnding(false);
-        break;
-    case 76:
+        return true;
+    case kSeqDemoBattleEnding:
         StepBattleEnding(true);
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool StepResetPhase(double) {
+    switch (g_mainState) {
+    case kSeqSoftReset:
+        SoftReset();
+        return true;
+    case kSeqImageApply:
+        RunPendingImageApply(g_stepText);
+        return true;
     case kSeqSystemErrorHold:
         if (!UpdateSystemMessage()) {
             StoreSoftResetLock(0);
             PostSoftResetReason(kResetToTitle);
         }
-        break;
-    case kSeqQuitConfirm:
-        StepQuitConfirmation();
-        break;
-    case 79:
-        if (OpenTitleSystemWindow()) {
-            SetMainSequence(80);
-        } else {
-            TitleReturn();
-        }
-        break;
-    case 80:
-        if (RunTitleSystemWindow()) TitleReturn();
-        break;
+        return true;
     default:
-        // A state without a step: the frame runs only the services.
-        break;
+        return false;
+    }
+}
+
+// The phases in the order they are asked; a state that none claims has no step, so its frame runs only the services.
+using PhaseStep = bool (*)(double elapsed);
+constexpr PhaseStep kPhaseSteps[] = {StepBootPhase,     StepTitlePhase,  StepNewGamePhase,
+                                     StepScenarioPhase, StepBattlePhase, StepResetPhase};
+
+void StepMainState(double elapsed) {
+    for (PhaseStep step : kPhaseSteps) {
+        if (step(elapsed)) return;
     }
 }
 
 }  // namespace
 
-uint32_t GetMainSequence() { return g_mainState; }
+MainSeq GetMainSequence() { return g_mainState; }
 
-int SetMainSequence(uint32_t state) {
+int SetMainSequence(MainSeq state) {
     if (g_mainState == kSeqSystemErrorHold && state != kSeqSoftReset) return -1;
     DebugTrace("MAIN SEQUENCE");
     g_mainState = state;
@@ -422,7 +474,7 @@ void MainSequence(double elapsedSeconds) {
 }
 
 void ResetMainSequence() {
-    g_mainState = 0;
+    g_mainState = kSeqShowWindow;
     g_logoReplay = 0;
     g_battleSubStep = 0;
     g_demoIndex = 0;

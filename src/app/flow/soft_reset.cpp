@@ -36,7 +36,9 @@ int32_t g_drainCountdown = 0;
 int32_t g_startWindow = 0;
 
 // States in which no reason is taken: the reset itself, the boot logos and the read of the slot descriptions.
-bool IsResetClosedState(uint32_t state) { return state == 11 || state == 28 || state == 29 || state == 35; }
+bool IsResetClosedState(MainSeq state) {
+    return state == kSeqSoftReset || state == kSeqBootLogoStart || state == kSeqBootLogo || state == kSeqSlotListRead;
+}
 
 void EnterSoftReset() {
     g_softResetLock = 1;
@@ -72,7 +74,7 @@ void ReEnterAfterSoftReset(uint32_t reason) {
     case kResetNextPlaythrough:
         if (WasFlag536SetBeforeReset()) GameFlagSet(536);
         GetGameProgress().gameMode = 0;
-        SetMainSequence(45);
+        SetMainSequence(kSeqNextPlaythroughPrepare);
         break;
     case kResetGameOver:
         ApplyProtagonistNames();
@@ -108,12 +110,12 @@ void FinishSoftReset() {
         if (GetMainSequenceServices().isHeld(kActionBitStart)) {
             g_softResetLock = 1;
             ResetGameProgress(0);
-            SetMainSequence(18);
+            SetMainSequence(kSeqContinueStart);
         }
-        if (GetMainSequence() != 18) {
+        if (GetMainSequence() != kSeqContinueStart) {
             ResetGameProgress(0);
             DebugTrace("SOFT REST");
-            SetMainSequence(35);
+            SetMainSequence(kSeqSlotListRead);
         }
         break;
     case kResetGameClear:
@@ -125,14 +127,14 @@ void FinishSoftReset() {
         break;
     case kResetLoadedImage:
         ResetGameProgress(0);
-        SetMainSequence(27);
+        SetMainSequence(kSeqImageApply);
         break;
     case 3:
     case 6:
         // Nothing posts these; were one to arrive it would leave the sequence in state 11 with no step, so it
         // goes to the title like reason 1.
         ResetGameProgress(0);
-        SetMainSequence(35);
+        SetMainSequence(kSeqSlotListRead);
         break;
     default:
         ResetGameProgress(0);

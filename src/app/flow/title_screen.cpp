@@ -203,12 +203,12 @@ void EnterItem() {
     StopTitleSlots();
     g_title.subState = 0;
     switch (g_title.item) {
-    case kTitleNewGame: SetMainSequence(54); break;
-    case kTitleLoad: SetMainSequence(23); break;
-    case kTitleContinue: SetMainSequence(18); break;
-    case kTitleSystem: SetMainSequence(79); break;
+    case kTitleNewGame: SetMainSequence(kSeqModeSelectionOpen); break;
+    case kTitleLoad: SetMainSequence(kSeqTitleLoadStart); break;
+    case kTitleContinue: SetMainSequence(kSeqContinueStart); break;
+    case kTitleSystem: SetMainSequence(kSeqTitleSystemOpen); break;
     case kTitleQuit: SetMainSequence(kSeqQuitConfirm); break;
-    case kTitleLanguage: SetMainSequence(9); break;
+    case kTitleLanguage: SetMainSequence(kSeqTitleLanguageStart); break;
     default: break;
     }
 }
@@ -373,7 +373,7 @@ void RunTitle(double elapsed) {
         StopScreenFade();
         StopTitleSlots();
         t.subState = 0;
-        if (t.attract) SetMainSequence(72);
+        if (t.attract) SetMainSequence(kSeqDemoBattleRequest);
         break;
     case 8:
         if (MenuFrame() < ItemFrames(t.item).decideEnd) break;

@@ -17,9 +17,9 @@ static_assert(std::endian::native == std::endian::little, "the progress records 
 PIN(GameProgress, money, 0);
 PIN(GameProgress, carryMoney, 4);
 PIN(GameProgress, stageMoneyGain, 8);
-PIN(GameProgress, value12, 12);
-PIN(GameProgress, value16, 16);
-PIN(GameProgress, value20, 20);
+PIN(GameProgress, dataModelValue, 12);
+PIN(GameProgress, newGameValue, 16);
+PIN(GameProgress, stageValue, 20);
 PIN(GameProgress, chips, 24);
 PIN(GameProgress, carryChips, 28);
 PIN(GameProgress, stageChipGain, 32);
@@ -33,15 +33,15 @@ PIN(GameProgress, playthroughCount, 219);
 PIN(GameProgress, pointCounter, 220);
 PIN(GameProgress, pointCounterByte, 221);
 PIN(GameProgress, laterPlaythrough, 222);
-PIN(GameProgress, intermissionValues223, 223);
+PIN(GameProgress, intermissionValues8, 223);
 PIN(GameProgress, gameMode, 255);
-PIN(GameProgress, eventByte256, 256);
-PIN(GameProgress, perResetBytes257, 257);
-PIN(GameProgress, value264, 264);
+PIN(GameProgress, eventByte, 256);
+PIN(GameProgress, stageBytes, 257);
+PIN(GameProgress, unitRulesValue, 264);
 PIN(GameProgress, comboCount, 268);
 PIN(GameProgress, bestCombo, 269);
-PIN(GameProgress, byte270, 270);
-PIN(GameProgress, intermissionValues272, 272);
+PIN(GameProgress, unlockByte, 270);
+PIN(GameProgress, intermissionValues16, 272);
 PIN(GameProgress, unlockBlock, 320);
 PIN(GameProgress, playTimeTicks, 344);
 PIN(GameProgress, oldProtagonist, 352);
@@ -50,23 +50,23 @@ PIN(GameProgress, protagonistKey, 657);
 PIN(GameProgress, protagonistVariant, 658);
 PIN(GameProgress, options, 659);
 PIN(GameProgress, reserved675, 675);
-PIN(GameProgress, entries676, 676);
-PIN(GameProgress, block3748, 3748);
-PIN(GameProgress, counter5284, 5284);
-PIN(GameProgress, value5286, 5286);
-PIN(GameProgress, value5288, 5288);
+PIN(GameProgress, ruleEntries, 676);
+PIN(GameProgress, eventSaveBlock, 3748);
+PIN(GameProgress, sharedCounter, 5284);
+PIN(GameProgress, stageWord, 5286);
+PIN(GameProgress, windowValue, 5288);
 PIN(GameProgress, eventCounter, 5292);
-PIN(GameProgress, byte5296, 5296);
-PIN(GameProgress, bytes5297, 5297);
-PIN(GameProgress, block5361, 5361);
-PIN(GameProgress, bytes6381, 6381);
-PIN(GameProgress, value6386, 6386);
+PIN(GameProgress, dataModelByte, 5296);
+PIN(GameProgress, windowBytes, 5297);
+PIN(GameProgress, newGameBlock, 5361);
+PIN(GameProgress, mapBytes, 6381);
+PIN(GameProgress, unitDevValue, 6386);
 PIN(GameProgress, defaultBattleBgm, 6388);
 PIN(GameProgress, secondDefaultBgm, 6392);
-PIN(GameProgress, values6398, 6398);
-PIN(GameProgress, value6406, 6406);
-PIN(GameProgress, value6410, 6410);
-PIN(GameProgress, block6420, 6420);
+PIN(GameProgress, unitRulesValues, 6398);
+PIN(GameProgress, playthroughValue, 6406);
+PIN(GameProgress, eventSaveValue, 6410);
+PIN(GameProgress, eventBlock, 6420);
 PIN(GameProgress, protagonists, 7454);
 PIN(GameProgress, reserved7996, 7996);
 PIN(ProtagonistNameRecord, name, 1);
@@ -82,7 +82,7 @@ PIN(SystemProgress, progressBits320, 278);
 PIN(SystemProgress, progressBits32, 318);
 PIN(SystemProgress, progressBits160, 322);
 PIN(SystemProgress, playthroughData, 352);
-PIN(SystemProgress, value356, 356);
+PIN(SystemProgress, startValue, 356);
 PIN(SystemProgress, followUpLatch, 358);
 PIN(SystemProgress, bgmUnlockSwitch, 359);
 PIN(SystemProgress, seLevel, 360);
@@ -90,18 +90,18 @@ PIN(SystemProgress, bgmLevel, 361);
 PIN(SystemProgress, voiceLevel, 362);
 PIN(SystemProgress, fourthLevel, 363);
 PIN(SystemProgress, saveImageFlags, 364);
-PIN(SystemProgress, byte366, 366);
+PIN(SystemProgress, dataModelByte, 366);
 PIN(SystemProgress, language, 367);
 PIN(SystemProgress, languageChosen, 368);
-PIN(SystemProgress, values376, 376);
+PIN(SystemProgress, startValues, 376);
 PIN(SystemProgress, consentGiven, 392);
-PIN(SystemProgress, cleared393, 393);
+PIN(SystemProgress, startBytes, 393);
 #undef PIN
 
 namespace {
 
-GameProgress gGameProgress{};
-SystemProgress gSystemProgress{};
+GameProgress g_gameProgress{};
+SystemProgress g_systemProgress{};
 
 int32_t Clamp(int64_t value, int32_t high) { return static_cast<int32_t>(std::clamp<int64_t>(value, 0, high)); }
 
@@ -125,11 +125,11 @@ void Zero(T& field) {
 
 }  // namespace
 
-GameProgress& GetGameProgress() { return gGameProgress; }
-SystemProgress& GetSystemProgress() { return gSystemProgress; }
+GameProgress& GetGameProgress() { return g_gameProgress; }
+SystemProgress& GetSystemProgress() { return g_systemProgress; }
 
 void AddMoney(int32_t amount, int keepCarry) {
-    GameProgress& g = gGameProgress;
+    GameProgress& g = g_gameProgress;
     g.money = Clamp(int64_t{g.money} + amount, kMoneyMax);
     g.stageMoneyGain = Clamp(int64_t{g.stageMoneyGain} + amount, kMoneyMax);
     g.carryMoney = Clamp(int64_t{g.carryMoney} + (keepCarry == 0 ? amount : 0), kMoneyMax);
@@ -139,11 +139,11 @@ void AddMoney(int32_t amount, int keepCarry) {
 
 void SubtractMoney(int32_t amount) {
     if (amount < 0) amount = 0;
-    gGameProgress.money = amount < gGameProgress.money ? gGameProgress.money - amount : 0;
+    g_gameProgress.money = amount < g_gameProgress.money ? g_gameProgress.money - amount : 0;
 }
 
 void AddChips(int32_t amount, int keepCarry) {
-    GameProgress& g = gGameProgress;
+    GameProgress& g = g_gameProgress;
     g.chips = Clamp(int64_t{g.chips} + amount, kChipsMax);
     g.stageChipGain = Clamp(int64_t{g.stageChipGain} + amount, kChipsMax);
     if (keepCarry == 0) g.carryChips = Clamp(int64_t{g.carryChips} + amount, kChipsMax);
@@ -152,119 +152,121 @@ void AddChips(int32_t amount, int keepCarry) {
 
 void SubtractChips(int32_t amount) {
     if (amount < 0) amount = 0;
-    gGameProgress.chips = amount < gGameProgress.chips ? gGameProgress.chips - amount : 0;
+    g_gameProgress.chips = amount < g_gameProgress.chips ? g_gameProgress.chips - amount : 0;
 }
 
-int32_t GetMoney() { return gGameProgress.money; }
-int32_t GetChips() { return gGameProgress.chips; }
-int32_t GetStageChipGain() { return gGameProgress.stageChipGain; }
+int32_t GetMoney() { return g_gameProgress.money; }
+int32_t GetChips() { return g_gameProgress.chips; }
+int32_t GetStageChipGain() { return g_gameProgress.stageChipGain; }
 
 void AddPoints(int32_t amount) {
-    gGameProgress.pointCounter = static_cast<uint8_t>(gGameProgress.pointCounter + amount);
+    g_gameProgress.pointCounter = static_cast<uint8_t>(g_gameProgress.pointCounter + amount);
     NotifyPointsChanged();
 }
 
 void AddEventCounter(int32_t amount) {
     // A damaged save can hold any counter value: the sum is taken wide, so it cannot overflow.
-    const int64_t sum = int64_t{gGameProgress.eventCounter} + static_cast<uint16_t>(amount);
-    gGameProgress.eventCounter = static_cast<int32_t>(std::min<int64_t>(sum, 9999));
+    const int64_t sum = int64_t{g_gameProgress.eventCounter} + static_cast<uint16_t>(amount);
+    g_gameProgress.eventCounter = static_cast<int32_t>(std::min<int64_t>(sum, 9999));
 }
 
-int32_t GetEventCounter() { return gGameProgress.eventCounter; }
+int32_t GetEventCounter() { return g_gameProgress.eventCounter; }
 
 void AdvanceTurnCounters() {
-    if (gGameProgress.stageTurn != 999) ++gGameProgress.stageTurn;
-    if (gGameProgress.totalTurn != 999) ++gGameProgress.totalTurn;
+    if (g_gameProgress.stageTurn != 999) ++g_gameProgress.stageTurn;
+    if (g_gameProgress.totalTurn != 999) ++g_gameProgress.totalTurn;
 }
 
 void ResetComboCount() {
-    gGameProgress.comboCount = 0;
-    gGameProgress.bestCombo = 0;
+    g_gameProgress.comboCount = 0;
+    g_gameProgress.bestCombo = 0;
 }
 
-int GetComboCount() { return gGameProgress.comboCount; }
+int GetComboCount() { return g_gameProgress.comboCount; }
 
 int IsComboRecord() {
-    return gGameProgress.comboCount != 0 && gGameProgress.comboCount > gGameProgress.bestCombo ? 1 : 0;
+    return g_gameProgress.comboCount != 0 && g_gameProgress.comboCount > g_gameProgress.bestCombo ? 1 : 0;
 }
 
-void StoreComboRecord() { gGameProgress.bestCombo = gGameProgress.comboCount; }
+void StoreComboRecord() { g_gameProgress.bestCombo = g_gameProgress.comboCount; }
 
 int GameFlagGet(int n) {
     int index;
     if (!InBits(n, kGameFlagCount, index)) return 0;
-    return (gGameProgress.gameFlags[index / 16] >> (index % 16)) & 1;
+    return (g_gameProgress.gameFlags[index / 16] >> (index % 16)) & 1;
 }
 
 void GameFlagSet(int n) {
     int index;
-    if (InBits(n, kGameFlagCount, index)) gGameProgress.gameFlags[index / 16] |= static_cast<uint16_t>(1u << (index % 16));
+    if (InBits(n, kGameFlagCount, index)) {
+        g_gameProgress.gameFlags[index / 16] |= static_cast<uint16_t>(1u << (index % 16));
+    }
 }
 
 void GameFlagClear(int n) {
     int index;
     if (InBits(n, kGameFlagCount, index)) {
-        gGameProgress.gameFlags[index / 16] &= static_cast<uint16_t>(~(1u << (index % 16)));
+        g_gameProgress.gameFlags[index / 16] &= static_cast<uint16_t>(~(1u << (index % 16)));
     }
 }
 
 void UnlockBgm(int n) {
     int index;
-    if (InBits(n, 256, index)) PutBit(gSystemProgress.bgmUnlocks, index, true);
+    if (InBits(n, 256, index)) PutBit(g_systemProgress.bgmUnlocks, index, true);
 }
 
 int IsBgmUnlocked(int n) {
     int index;
-    return InBits(n, 256, index) ? TestBit(gSystemProgress.bgmUnlocks, index) : 0;
+    return InBits(n, 256, index) ? TestBit(g_systemProgress.bgmUnlocks, index) : 0;
 }
 
 int TestProgressBit320(int n) {
     int index;
-    return InBits(n, 320, index) ? TestBit(gSystemProgress.progressBits320, index) : 0;
+    return InBits(n, 320, index) ? TestBit(g_systemProgress.progressBits320, index) : 0;
 }
 
 void SetProgressBit320(int n, int value) {
     int index;
     if (!InBits(n, 320, index)) return;
-    PutBit(gSystemProgress.progressBits320, index, value == 1);
-    if (gSystemProgress.followUpLatch == 0 && CheckProgressFollowUp() == 1) gSystemProgress.followUpLatch = 1;
+    PutBit(g_systemProgress.progressBits320, index, value == 1);
+    if (g_systemProgress.followUpLatch == 0 && CheckProgressFollowUp() == 1) g_systemProgress.followUpLatch = 1;
     NotifyValueForUnlocks(index);
 }
 
 int TestProgressBit32(int n) {
     int index;
-    return InBits(n, 32, index) ? TestBit(gSystemProgress.progressBits32, index) : 0;
+    return InBits(n, 32, index) ? TestBit(g_systemProgress.progressBits32, index) : 0;
 }
 
 void SetProgressBit32(int n) {
     int index;
-    if (InBits(n, 32, index)) PutBit(gSystemProgress.progressBits32, index, true);
+    if (InBits(n, 32, index)) PutBit(g_systemProgress.progressBits32, index, true);
 }
 
 int TestProgressBit160(int n) {
     int index;
-    return InBits(n, 160, index) ? TestBit(gSystemProgress.progressBits160, index) : 0;
+    return InBits(n, 160, index) ? TestBit(g_systemProgress.progressBits160, index) : 0;
 }
 
 int SetProgressBit160(int n) {
     int index;
     if (!InBits(n, 160, index)) return 160;
-    PutBit(gSystemProgress.progressBits160, index, true);
+    PutBit(g_systemProgress.progressBits160, index, true);
     return index % 8;
 }
 
 void InitSystemProgress() {
-    SystemProgress& s = gSystemProgress;
+    SystemProgress& s = g_systemProgress;
     Zero(s.encyclopediaBits0);
     Zero(s.encyclopediaBits98);
     Zero(s.bgmUnlocks);
     Zero(s.progressBits320);
     Zero(s.progressBits160);
     Zero(s.playthroughData);
-    Zero(s.value356);
-    s.byte366 = 0;
-    Zero(s.values376);
-    Zero(s.cleared393);
+    Zero(s.startValue);
+    s.dataModelByte = 0;
+    Zero(s.startValues);
+    Zero(s.startBytes);
     s.progressBits32[0] = 255;  // bits 0 to 11 set
     s.progressBits32[1] = 15;
     s.progressBits32[2] = 0;
@@ -281,7 +283,7 @@ void InitSystemProgress() {
 }
 
 void ResetGameProgress(int mode) {
-    GameProgress& g = gGameProgress;
+    GameProgress& g = g_gameProgress;
     const GameProgress copy = g;
     if (mode == 0 || mode == 2) {
         g.pointCounter = 0;
@@ -297,30 +299,26 @@ void ResetGameProgress(int mode) {
         } else {
             g.playthroughCount = 0;
             g.money = g.carryMoney = g.chips = g.carryChips = 0;
-            g.value12 = g.value16 = g.stageChipGain = 0;
+            g.dataModelValue = g.newGameValue = g.stageChipGain = 0;
             g.laterPlaythrough = 0;
-            g.counter5284 = 0;
+            g.sharedCounter = 0;
             for (int i = 0; i < 16; ++i) {
                 if (i != 10) g.options[i] = kDefaultOptionBytes[i];
             }
-            g.byte5296 = 1;
-            Zero(g.bytes5297);
-            Zero(g.block5361);
+            g.dataModelByte = 1;
+            Zero(g.windowBytes);
+            Zero(g.newGameBlock);
             g.defaultBattleBgm = 123;
             g.secondDefaultBgm = 103;
-            const uint8_t bytes6381[4] = {2, 2, 0, 0};
-            std::memcpy(g.bytes6381, bytes6381, 4);
-            for (int k = 0; k < 128; ++k) {  // each entry becomes {8-byte value 255, 8 bytes 0, 8 bytes 0}
-                uint8_t* entry = g.entries676 + 24 * k;
-                std::memset(entry, 0, 24);
-                entry[0] = 255;
-            }
+            const uint8_t mapBytes[4] = {2, 2, 0, 0};
+            std::memcpy(g.mapBytes, mapBytes, 4);
+            for (ProgressRuleEntry& entry : g.ruleEntries) entry = ProgressRuleEntry{255, {}};
             ResetUnlockBlock();
             ResetUnlockCounters();
         }
         Zero(g.gameFlags);
         SyncPlaythroughFlag();
-        g.value6410 = 0;
+        g.eventSaveValue = 0;
         if (mode == 2) {
             ResetEventEntryFlags();
         } else {
@@ -328,17 +326,17 @@ void ResetGameProgress(int mode) {
         }
         ResetImGameState();
         ResetImSelection();
-        g.value6406 = 0;
+        g.playthroughValue = 0;
     }
-    Zero(g.perResetBytes257);
+    Zero(g.stageBytes);
     g.stageTurn = 1;
     g.comboCount = 0;
     g.bestCombo = 0;
-    g.value5286 = 0;
-    g.value5288 = 0;
+    g.stageWord = 0;
+    g.windowValue = 0;
     g.eventCounter = 0;
     g.stageMoneyGain = 0;
-    g.value20 = 0;
+    g.stageValue = 0;
     g.stageChipGain = 0;
     ResetImSessionFlags();
 }

@@ -16,13 +16,21 @@ struct ProtagonistNameRecord {
     uint8_t profile;  // 0..3
 };
 
+// One of the 128 entries the unit rules keep in the record: after a new game {255, 0, 0}.
+struct ProgressRuleEntry {
+    int64_t key;
+    uint8_t data[16];
+};
+
+// Fields are named by what they are where this record knows it; "owner" fields belong to the layer named and are
+// only reset here; reserved spans are never written.
 struct GameProgress {
     int32_t money;               // 0..999999999
     int32_t carryMoney;          // basis of the next playthrough's money; never below money after AddMoney
     int32_t stageMoneyGain;
-    int32_t value12;
-    int32_t value16;             // cleared by a new game
-    int32_t value20;             // cleared by every reset
+    int32_t dataModelValue;      // owner: data model; cleared by a new game
+    int32_t newGameValue;        // cleared by a new game
+    int32_t stageValue;          // cleared by every reset
     int32_t chips;               // 0..99999999
     int32_t carryChips;
     int32_t stageChipGain;
@@ -34,47 +42,47 @@ struct GameProgress {
     uint8_t reserved218;
     uint8_t playthroughCount;
     uint8_t pointCounter;        // adds wrap at 256
-    uint8_t pointCounterByte;
+    uint8_t pointCounterByte;    // cleared with the point counter
     uint8_t laterPlaythrough;
-    uint8_t intermissionValues223[32];
+    uint8_t intermissionValues8[4][8];  // owner: intermission
     uint8_t gameMode;            // 2 or 0 from the new-game selection
-    uint8_t eventByte256;
-    uint8_t perResetBytes257[4];
+    uint8_t eventByte;           // owner: event layer
+    uint8_t stageBytes[4];       // owners: data model, event layer, map; cleared by every reset
     uint8_t reserved261[3];
-    int32_t value264;
+    int32_t unitRulesValue;      // owner: unit rules
     uint8_t comboCount;
     uint8_t bestCombo;
-    uint8_t byte270;
+    uint8_t unlockByte;          // owners: intermission and unit development
     uint8_t reserved271;
-    uint8_t intermissionValues272[48];
-    uint8_t unlockBlock[24];     // offset 320
+    uint8_t intermissionValues16[3][16];  // owner: intermission
+    uint8_t unlockBlock[24];     // offset 320; owner: unit development
     int64_t playTimeTicks;       // offset 344
-    uint8_t oldProtagonist[272];
+    uint8_t oldProtagonist[272]; // an older form of the protagonist data, read only when old saves are converted
     char affiliationName[33];    // offset 624
     uint8_t protagonistKey;      // 657
     uint8_t protagonistVariant;
     uint8_t options[16];         // 659..674
     uint8_t reserved675;
-    uint8_t entries676[3072];    // 128 entries of 24 bytes
-    uint8_t block3748[1536];
-    uint16_t counter5284;
-    uint16_t value5286;
-    int32_t value5288;
+    ProgressRuleEntry ruleEntries[128];  // 676; owner: unit rules
+    uint8_t eventSaveBlock[1536];  // 3748; owners: event layer and save data
+    uint16_t sharedCounter;      // 5284; owners: data model, unit rules, map; cleared by a new game
+    uint16_t stageWord;          // cleared by every reset
+    int32_t windowValue;         // owner: UI windows; cleared by every reset
     int32_t eventCounter;        // 5292, 0..9999
-    uint8_t byte5296;
-    uint8_t bytes5297[64];
-    uint8_t block5361[1020];
-    uint8_t bytes6381[4];
+    uint8_t dataModelByte;       // 5296; 1 after a new game
+    uint8_t windowBytes[64];     // owners: UI windows, intermission, unit development, music; 0 after a new game
+    uint8_t newGameBlock[1020];  // cleared by a new game
+    uint8_t mapBytes[4];         // 6381; {2, 2, 0, 0} after a new game, the first two read by the intermission and map
     uint8_t reserved6385;
-    uint16_t value6386;
+    uint16_t unitDevValue;       // 6386; owner: unit development
     int32_t defaultBattleBgm;    // 6388
     int32_t secondDefaultBgm;    // 6392
     uint8_t reserved6396[2];
-    uint16_t values6398[4];
-    int32_t value6406;
-    int64_t value6410;
+    uint16_t unitRulesValues[4]; // owner: unit rules
+    int32_t playthroughValue;    // cleared by a new game or restart
+    int64_t eventSaveValue;      // owners: event layer and save data; cleared by a new game or restart
     uint8_t reserved6418[2];
-    uint8_t block6420[1034];
+    uint8_t eventBlock[1034];    // owner: event layer
     ProtagonistNameRecord protagonists[2];  // 7454, for protagonist keys 0 and 1
     uint8_t reserved7996[4];
 };
@@ -90,7 +98,7 @@ struct SystemProgress {
     uint8_t reserved342[10];
     uint8_t playthroughData[2];  // 352
     uint8_t reserved354[2];
-    uint8_t value356[2];
+    uint8_t startValue[2];       // 356; cleared at start-up
     uint8_t followUpLatch;       // 358
     uint8_t bgmUnlockSwitch;     // 359
     uint8_t seLevel;             // 360: level - 1
@@ -98,18 +106,19 @@ struct SystemProgress {
     uint8_t voiceLevel;          // 362
     uint8_t fourthLevel;         // 363
     uint8_t saveImageFlags[2];   // 364
-    uint8_t byte366;
+    uint8_t dataModelByte;       // 366; owner: data model; cleared at start-up
     uint8_t language;            // 367: 0..4
     uint8_t languageChosen;      // 368
     uint8_t reserved369[7];
-    uint8_t values376[16];
+    uint8_t startValues[2][8];   // 376; cleared at start-up
     uint8_t consentGiven;        // 392
-    uint8_t cleared393[103];
+    uint8_t startBytes[103];     // cleared at start-up
 };
 
 #pragma pack(pop)
 
 static_assert(sizeof(ProtagonistNameRecord) == 271);
+static_assert(sizeof(ProgressRuleEntry) == 24);
 static_assert(sizeof(GameProgress) == 8000);
 static_assert(sizeof(SystemProgress) == 496);
 

@@ -5,8 +5,8 @@
 #include "app/settings/display_modes.h"
 #include "app/settings/profile_file.h"
 #include "platform/os/paths.h"
+#include "platform/os/file_status.h"
 
-#include <sys/stat.h>
 
 #include <limits>
 
@@ -64,8 +64,7 @@ std::u16string ReadIniText(std::u16string_view section, std::u16string_view key,
 }
 
 bool GameOptionsFileExists(const std::string& path) {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0;
+    return plat::os::PathExists(path.c_str());
 }
 
 }  // namespace

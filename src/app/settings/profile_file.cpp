@@ -1,8 +1,8 @@
 #include "app/settings/profile_file.h"
 
 #include "platform/store/atomic_file.h"
+#include "platform/os/file_status.h"
 
-#include <unistd.h>
 
 #include <vector>
 
@@ -153,7 +153,7 @@ bool WriteProfileValue(const std::string& path, std::string_view section, std::s
     std::string existing;
     if (auto bytes = plat::store::ReadWholeFile(path, kMaxProfileFileBytes)) {
         existing = std::move(*bytes);
-    } else if (::access(path.c_str(), F_OK) == 0) {
+    } else if (plat::os::PathExists(path.c_str())) {
         return false;  // there but unreadable or oversized: leave it alone
     }
     const std::optional<std::string> out = SetProfileValue(existing, section, key, value);

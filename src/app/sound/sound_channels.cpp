@@ -11,10 +11,11 @@ using namespace plat::audio;
 
 namespace {
 
-// Main-sequence states (battle animation) in which a BGM that starts is not entered in the unlock set.
+// Main-sequence states (the demo battle) in which a BGM that starts is not entered in the unlock set.
 bool RecordsBgmUnlocks() {
-    const uint32_t state = GetMainSequence();
-    return state != 72 && state != 73 && state != 74 && state != 76;
+    const MainSeq state = GetMainSequence();
+    return state != kSeqDemoBattleRequest && state != kSeqDemoBattleStart && state != kSeqDemoBattle &&
+           state != kSeqDemoBattleEnding;
 }
 
 bool IsValidSeBankRequest(const SeBankPayload& request) {

@@ -32,7 +32,7 @@ int32_t CreateGpuBuffer(BufferImpl& buffer, GraphicsLoader* loader, const plat::
     if (status != plat::gpu::kOk) {
         plat::os::LogOut("size=%d, hr = %#x\n", static_cast<int>(desc.byteWidth), status);
         buffer.m_gpuBuffer.reset();
-        return -1;
+        return kStatusRefused;
     }
     return 0;
 }
@@ -49,7 +49,7 @@ int32_t BufferImpl::Init(GraphicsLoader* loader, uint32_t size, int32_t usage, u
     desc.usage = UsageFromCode(usage);
     desc.bindFlags = GpuBindFlagsFromCode(bindFlags);
     desc.structureStride = stride;
-    if (CreateGpuBuffer(*this, loader, desc) != 0) return -1;
+    if (CreateGpuBuffer(*this, loader, desc) != 0) return kStatusRefused;
     m_loader = loader;
     m_size = desc.byteWidth;
     m_usage = usage;
@@ -63,7 +63,7 @@ int32_t BufferImpl::InitTyped(GraphicsLoader* loader, uint32_t size, uint32_t gp
     desc.byteWidth = BufferSizeRoundedTo16(size);
     desc.usage = plat::gpu::Usage::Dynamic;
     desc.bindFlags = gpuBind;
-    if (CreateGpuBuffer(*this, loader, desc) != 0) return -1;
+    if (CreateGpuBuffer(*this, loader, desc) != 0) return kStatusRefused;
     m_loader = loader;
     m_size = desc.byteWidth;
     m_usage = 2;
@@ -97,20 +97,6 @@ void BufferImpl::Unmap() {
     m_gpuBuffer->Unmap();
     m_holdsMutex = false;
     if (auto* loader = dynamic_cast<GraphicsLoaderImpl*>(m_loader)) loader->GetMutex().unlock();
-}
-
-int32_t IndexBufferImpl::Init(GraphicsLoader* loader, uint32_t size) {
-    return m_buffer.InitTyped(loader, size, plat::gpu::bind::kIndexBuffer, 16);
-}
-
-int32_t VertexBufferImpl::Init(GraphicsLoader* loader, uint32_t size) {
-    return m_buffer.InitTyped(loader, size, plat::gpu::bind::kVertexBuffer, 8);
-}
-
-int32_t UniformBufferImpl::Init(GraphicsLoader* loader, uint32_t size) {
-    const int32_t result = m_buffer.InitTyped(loader, size, plat::gpu::bind::kUniformBuffer, 32);
-    if (result == 0 && m_buffer.Map() != nullptr) m_buffer.Unmap();
-    return result;
 }
 
 }  // namespace Impl

@@ -5,6 +5,7 @@
 // into the context wait meanwhile; the mapping thread may go on calling it.
 #pragma once
 #include "graphics/core/resource.h"
+#include "platform/gpu/types.h"
 
 #include <cstdint>
 #include <memory>
@@ -93,10 +94,41 @@ private:
     bool m_holdsMutex = false;
 };
 
-class IndexBufferImpl : public IndexBuffer, public ResourceImpl {
+// What sets the three typed buffers apart: their interface, type name, GPU binding and recorded bind flags.
+struct IndexBufferKind {
+    using Interface = IndexBuffer;
+    static constexpr const char* kTypeName = "Graphics::IndexBuffer";
+    static constexpr uint32_t kGpuBind = plat::gpu::bind::kIndexBuffer;
+    static constexpr uint32_t kBindFlags = 16;
+    static constexpr bool kMapOnCreation = false;
+};
+struct VertexBufferKind {
+    using Interface = VertexBuffer;
+    static constexpr const char* kTypeName = "Graphics::VertexBuffer";
+    static constexpr uint32_t kGpuBind = plat::gpu::bind::kVertexBuffer;
+    static constexpr uint32_t kBindFlags = 8;
+    static constexpr bool kMapOnCreation = false;
+};
+struct UniformBufferKind {
+    using Interface = UniformBuffer;
+    static constexpr const char* kTypeName = "Graphics::UniformBuffer";
+    static constexpr uint32_t kGpuBind = plat::gpu::bind::kUniformBuffer;
+    static constexpr uint32_t kBindFlags = 32;
+    static constexpr bool kMapOnCreation = true;  // mapped and unmapped once, so its storage exists before a draw
+};
+
+// An index, vertex or uniform buffer: a dynamic, CPU-written BufferImpl behind the kind's interface.
+template <class Kind>
+class TypedBufferImpl : public Kind::Interface, public ResourceImpl {
 public:
-    const char* GetTypeName() const override { return "Graphics::IndexBuffer"; }
-    int32_t Init(GraphicsLoader* loader, uint32_t size);
+    const char* GetTypeName() const override { return Kind::kTypeName; }
+    int32_t Init(GraphicsLoader* loader, uint32_t size) {
+        const int32_t result = m_buffer.InitTyped(loader, size, Kind::kGpuBind, Kind::kBindFlags);
+        if constexpr (Kind::kMapOnCreation) {
+            if (result == 0 && m_buffer.Map() != nullptr) m_buffer.Unmap();
+        }
+        return result;
+    }
     Buffer* GetBuffer() override { return &m_buffer; }
     void* Map() override { return m_buffer.Map(); }
     void Unmap() override { m_buffer.Unmap(); }
@@ -106,31 +138,9 @@ public:
     BufferImpl m_buffer;
 };
 
-class VertexBufferImpl : public VertexBuffer, public ResourceImpl {
-public:
-    const char* GetTypeName() const override { return "Graphics::VertexBuffer"; }
-    int32_t Init(GraphicsLoader* loader, uint32_t size);
-    Buffer* GetBuffer() override { return &m_buffer; }
-    void* Map() override { return m_buffer.Map(); }
-    void Unmap() override { m_buffer.Unmap(); }
-    GraphicsLoader* GetLoader() override { return m_buffer.GetLoader(); }
-    int32_t GetBufferKind() override { return m_buffer.GetBufferKind(); }
-
-    BufferImpl m_buffer;
-};
-
-class UniformBufferImpl : public UniformBuffer, public ResourceImpl {
-public:
-    const char* GetTypeName() const override { return "Graphics::UniformBuffer"; }
-    int32_t Init(GraphicsLoader* loader, uint32_t size);
-    Buffer* GetBuffer() override { return &m_buffer; }
-    void* Map() override { return m_buffer.Map(); }
-    void Unmap() override { m_buffer.Unmap(); }
-    GraphicsLoader* GetLoader() override { return m_buffer.GetLoader(); }
-    int32_t GetBufferKind() override { return m_buffer.GetBufferKind(); }
-
-    BufferImpl m_buffer;
-};
+using IndexBufferImpl = TypedBufferImpl<IndexBufferKind>;
+using VertexBufferImpl = TypedBufferImpl<VertexBufferKind>;
+using UniformBufferImpl = TypedBufferImpl<UniformBufferKind>;
 
 }  // namespace Impl
 

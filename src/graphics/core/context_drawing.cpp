@@ -48,7 +48,7 @@ int32_t GraphicsContextImpl::SetRenderTarget(RenderTarget* target, DepthStencilS
     auto* surfaceImpl = dynamic_cast<DepthStencilSurfaceImpl*>(surface);
     if (targetImpl == nullptr || surfaceImpl == nullptr) return kStatusNullArgument;
     {
-        const std::lock_guard lock(m_loader.GetMutex());
+        const std::lock_guard lock(loader_.GetMutex());
         BindTargets(targetImpl, surfaceImpl);
     }
     const uint32_t width = targetImpl->GetTexture()->GetWidth();
@@ -62,7 +62,7 @@ int32_t GraphicsContextImpl::SetRenderTarget(RenderTarget* target, DepthStencilS
 
 int32_t GraphicsContextImpl::ResetRenderTarget() {
     {
-        const std::lock_guard lock(m_loader.GetMutex());
+        const std::lock_guard lock(loader_.GetMutex());
         BindTargets(nullptr, nullptr);
     }
     m_currentTarget = nullptr;
@@ -73,7 +73,7 @@ int32_t GraphicsContextImpl::ResetRenderTarget() {
 int32_t GraphicsContextImpl::BindRenderTarget(RenderTarget* target, DepthStencilSurface* surface) {
     if (m_immediateContext == nullptr) return 0;
     for (plat::gpu::Stage stage : {plat::gpu::Stage::Vertex, plat::gpu::Stage::Fragment}) {
-        const std::lock_guard lock(m_loader.GetMutex());
+        const std::lock_guard lock(loader_.GetMutex());
         m_immediateContext->SetShaderResource(stage, 0, nullptr);
         m_immediateContext->SetSampler(stage, 0, nullptr);
     }
@@ -96,7 +96,7 @@ void GraphicsContextImpl::Clear(uint32_t colorRgba) {
                            static_cast<float>((colorRgba >> 16) & 0xFF) * kScale,
                            static_cast<float>((colorRgba >> 8) & 0xFF) * kScale,
                            static_cast<float>(colorRgba & 0xFF) * kScale};
-    const std::lock_guard lock(m_loader.GetMutex());
+    const std::lock_guard lock(loader_.GetMutex());
     if (m_currentTarget != nullptr && m_currentTarget->GetTargetView() != nullptr) {
         m_immediateContext->ClearRenderTarget(*m_currentTarget->GetTargetView(), rgba);
     }
@@ -107,7 +107,7 @@ void GraphicsContextImpl::Clear(uint32_t colorRgba) {
 
 void GraphicsContextImpl::ClearDepthStencil(float depth, uint8_t stencil) {
     if (m_immediateContext == nullptr) return;
-    const std::lock_guard lock(m_loader.GetMutex());
+    const std::lock_guard lock(loader_.GetMutex());
     if (m_currentSurface != nullptr && m_currentSurface->GetDepthView() != nullptr) {
         m_immediateContext->ClearDepthStencil(*m_currentSurface->GetDepthView(), depth, stencil);
     }
@@ -118,7 +118,7 @@ void GraphicsContextImpl::ClearDepthStencil(float depth, uint8_t stencil) {
 void GraphicsContextImpl::SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float minDepth,
                                       float maxDepth) {
     if (m_immediateContext == nullptr) return;
-    const std::lock_guard lock(m_loader.GetMutex());
+    const std::lock_guard lock(loader_.GetMutex());
     m_immediateContext->SetViewport({static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                                      static_cast<float>(height), minDepth, maxDepth});
 }
@@ -128,7 +128,7 @@ void GraphicsContextImpl::SetScissor(uint32_t x, uint32_t y, uint32_t width, uin
     // Once on, the scissor test stays on for every later rasterizer state.
     m_renderState.m_rasterizerDesc.scissorEnable = true;
     m_renderState.ApplyRasterizer(false);
-    const std::lock_guard lock(m_loader.GetMutex());
+    const std::lock_guard lock(loader_.GetMutex());
     m_immediateContext->SetScissorRect({static_cast<int32_t>(x), static_cast<int32_t>(y),
                                         static_cast<int32_t>(x + width), static_cast<int32_t>(y + height)});
 }
@@ -243,7 +243,7 @@ void* GraphicsContextImpl::SetUniformBuffer(int32_t stage, UniformBuffer* buffer
 void* GraphicsContextImpl::SetTexture(int32_t stage, Texture* texture, uint32_t unit) {
     auto* impl = dynamic_cast<TextureImpl*>(texture);
     if (impl == nullptr || m_immediateContext == nullptr || (stage != 0 && stage != 1)) return nullptr;
-    const std::lock_guard lock(m_loader.GetMutex());
+    const std::lock_guard lock(loader_.GetMutex());
     const plat::gpu::Stage gpuStage = stage == 0 ? plat::gpu::Stage::Vertex : plat::gpu::Stage::Fragment;
     if (impl->GetView() != nullptr) m_immediateContext->SetShaderResource(gpuStage, unit, impl->GetView());
     if (impl->GetSampler() != nullptr) m_immediateContext->SetSampler(gpuStage, unit, impl->GetSampler());
@@ -276,7 +276,7 @@ int32_t GraphicsContextImpl::Draw(int32_t primitive, IndexBuffer* indices, uint3
     plat::gpu::Context& context = *m_immediateContext;
     VertexProgramImpl* vertexProgram = m_vertexProgram;
     FragmentProgramImpl* fragmentProgram = m_fragmentProgram;
-    const std::lock_guard lock(m_loader.GetMutex());
+    const std::lock_guard lock(loader_.GetMutex());
 
     if (vertexProgram != nullptr) {
         context.SetInputLayout(vertexProgram->m_inputLayout.get());
@@ -294,7 +294,7 @@ int32_t GraphicsContextImpl::Draw(int32_t primitive, IndexBuffer* indices, uint3
         }
     }
     {
-        const std::lock_guard bindLock(m_loader.GetMutex());
+        const std::lock_guard bindLock(loader_.GetMutex());
         for (uint32_t slot = 0; slot < 14; ++slot) {
             if (UniformBuffer* buffer = m_bindings.m_vertexUniformBuffers[slot]) {
                 context.SetUniformBuffer(plat::gpu::Stage::Vertex, slot, GpuUniformBufferOf(buffer));
@@ -322,7 +322,7 @@ int32_t GraphicsContextImpl::Draw(int32_t primitive, IndexBuffer* indices, uint3
 
     // Uniform buffers hold for one draw only.
     {
-        const std::lock_guard unbindLock(m_loader.GetMutex());
+        const std::lock_guard unbindLock(loader_.GetMutex());
         for (uint32_t slot = 0; slot < 14; ++slot) {
             if (m_bindings.m_vertexUniformBuffers[slot] != nullptr) {
                 m_bindings.m_vertexUniformBuffers[slot] = nullptr;

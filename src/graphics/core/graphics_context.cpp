@@ -13,9 +13,9 @@
 #include "platform/os/log_sink.h"
 #include "platform/window/events.h"
 #include "platform/window/window.h"
+#include "platform/os/file_status.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace sce::SampleUtil::Graphics {
 
@@ -108,7 +108,7 @@ GraphicsContextImpl::~GraphicsContextImpl() {
     if (m_pendingVertexUniformBuffer != nullptr) m_pendingVertexUniformBuffer->Unmap();
     if (m_pendingFragmentUniformBuffer != nullptr) m_pendingFragmentUniformBuffer->Unmap();
     m_frameBuffer.Release();
-    m_loader.SetDevice(nullptr, nullptr);
+    loader_.SetDevice(nullptr, nullptr);
     m_immediateContext = nullptr;
     m_device.reset();
     if (m_ownsWindow) plat::window::DestroyMainWindow();
@@ -136,16 +136,16 @@ int32_t GraphicsContextImpl::InitGraphicsDevice(uint32_t width, uint32_t height)
     }
     if (const char* failure = DeviceCheckFailure(deviceCreated, rgba8, depth24Stencil8)) FatalError("%s", failure);
     m_immediateContext = &m_device->ImmediateContext();
-    m_loader.SetDevice(m_device.get(), m_immediateContext);
+    loader_.SetDevice(m_device.get(), m_immediateContext);
     InitRenderStates();
-    m_bindings.Init(m_immediateContext, &m_loader.GetMutex());
+    m_bindings.Init(m_immediateContext, &loader_.GetMutex());
     m_pendingVertexUniformBuffer = nullptr;
     m_pendingFragmentUniformBuffer = nullptr;
     return 0;
 }
 
 void GraphicsContextImpl::InitRenderStates() {
-    m_renderState.Init(m_immediateContext, &m_loader.GetMutex());
+    m_renderState.Init(m_immediateContext, &loader_.GetMutex());
     plat::gpu::DepthStencilDesc& depth = m_renderState.m_depthStencilDesc;
     depth = plat::gpu::DepthStencilDesc{};
     depth.depthEnable = true;
@@ -180,7 +180,7 @@ int32_t GraphicsContextImpl::ResizeFrameBuffer(uint32_t width, uint32_t height,
     // The old back buffer and default surface are destroyed; the context must not keep pointing at them.
     if (m_currentTarget == m_frameBuffer.m_backBufferTarget) m_currentTarget = nullptr;
     if (m_currentSurface == m_frameBuffer.m_defaultSurface) m_currentSurface = nullptr;
-    const int32_t result = m_frameBuffer.CreateSwapChain(&m_loader, width, height, p.msaaMode, p.bufferCount);
+    const int32_t result = m_frameBuffer.CreateSwapChain(&loader_, width, height, p.msaaMode, p.bufferCount);
     SetViewport(0, 0, width, height, 0.0f, 1.0f);
     return result;
 }
@@ -193,7 +193,6 @@ plat::window::Window* GraphicsContextImpl::GetWindowHandle() const { return m_fr
 
 VertexProgram* GraphicsContextImpl::GetVertexProgram() const { return m_vertexProgram; }
 
-plat::gpu::Device* GraphicsContextImpl::GetDevice() { return m_loader.GetDevice(); }
 
 // ---- slots of this Part -----------------------------------------------------------------------------------------
 
@@ -219,7 +218,7 @@ int32_t GraphicsContextImpl::Flip(int32_t syncInterval) {
     // A quit request ends the process before anything more is presented.
     if (plat::window::PumpEvents()) {
         std::fflush(nullptr);
-        _exit(0);
+        plat::os::ExitImmediately(0);
     }
     if (m_frameBuffer.m_swapChain) m_frameBuffer.m_swapChain->Present(syncInterval);
     return 0;
@@ -235,69 +234,6 @@ int32_t GraphicsContextImpl::ReadBack(void* dest, Buffer* buffer, uint32_t /*off
     // Only read-write structured buffers can be read back, and no factory makes one.
     return kStatusRefused;
 }
-
-// ---- loader slots, forwarded ------------------------------------------------------------------------------------
-
-int32_t GraphicsContextImpl::CreateVertexStageProgram(Program** out, const void* code, uint32_t size, int32_t flag) {
-    return m_loader.CreateVertexStageProgram(out, code, size, flag);
-}
-int32_t GraphicsContextImpl::CreateFragmentStageProgram(Program** out, const void* code, uint32_t size,
-                                                        int32_t flag) {
-    return m_loader.CreateFragmentStageProgram(out, code, size, flag);
-}
-int32_t GraphicsContextImpl::CreateVertexProgram(VertexProgram** out, Program* program,
-                                                 const VertexAttribute* attributes, uint32_t attributeCount,
-                                                 const uint32_t* streamWords, uint32_t streamCount) {
-    return m_loader.CreateVertexProgram(out, program, attributes, attributeCount, streamWords, streamCount);
-}
-int32_t GraphicsContextImpl::CreateFragmentProgram(FragmentProgram** out, Program* program, Program* vertexStage,
-                                                   const BlendPreset* blend) {
-    return m_loader.CreateFragmentProgram(out, program, vertexStage, blend);
-}
-int32_t GraphicsContextImpl::CloneVertexProgram(VertexProgram** out, VertexProgram* source) {
-    return m_loader.CloneVertexProgram(out, source);
-}
-int32_t GraphicsContextImpl::CloneFragmentProgram(FragmentProgram** out, FragmentProgram* source) {
-    return m_loader.CloneFragmentProgram(out, source);
-}
-int32_t GraphicsContextImpl::CreateIndexBuffer(IndexBuffer** out, uint32_t size) {
-    return m_loader.CreateIndexBuffer(out, size);
-}
-int32_t GraphicsContextImpl::CreateVertexBuffer(VertexBuffer** out, uint32_t size) {
-    return m_loader.CreateVertexBuffer(out, size);
-}
-int32_t GraphicsContextImpl::CreateUniformBuffer(UniformBuffer** out, uint32_t size) {
-    return m_loader.CreateUniformBuffer(out, size);
-}
-int32_t GraphicsContextImpl::CreateBuffer(Buffer** out, uint32_t size, int32_t usage, uint32_t bindFlags,
-                                          uint32_t stride) {
-    return m_loader.CreateBuffer(out, size, usage, bindFlags, stride);
-}
-int32_t GraphicsContextImpl::CreateTexture2dBuffer(Texture2dBuffer** out, int32_t format, uint32_t width,
-                                                   uint32_t height, uint32_t mipCount, int32_t usage,
-                                                   uint32_t bindFlags, int32_t msaaMode) {
-    return m_loader.CreateTexture2dBuffer(out, format, width, height, mipCount, usage, bindFlags, msaaMode);
-}
-int32_t GraphicsContextImpl::CreateRenderTarget(RenderTarget** out, uint32_t width, uint32_t height) {
-    return m_loader.CreateRenderTarget(out, width, height);
-}
-int32_t GraphicsContextImpl::CreateDepthStencilSurface(DepthStencilSurface** out, uint32_t width, uint32_t height) {
-    return m_loader.CreateDepthStencilSurface(out, width, height);
-}
-int32_t GraphicsContextImpl::CreateTextureFromFile(Texture** out, const char* path) {
-    return m_loader.CreateTextureFromFile(out, path);
-}
-int32_t GraphicsContextImpl::CreateTextureFromMemory(Texture** out, const void* data, uint32_t size) {
-    return m_loader.CreateTextureFromMemory(out, data, size);
-}
-int32_t GraphicsContextImpl::CreateTexture(Texture** out, int32_t format, uint32_t width, uint32_t height,
-                                           uint32_t mipCount) {
-    return m_loader.CreateTexture(out, format, width, height, mipCount);
-}
-Program* GraphicsContextImpl::CreateEmptyProgram() { return m_loader.CreateEmptyProgram(); }
-Program* GraphicsContextImpl::CreateEmptyProgram18() { return m_loader.CreateEmptyProgram18(); }
-Program* GraphicsContextImpl::CreateEmptyProgram19() { return m_loader.CreateEmptyProgram19(); }
-Program* GraphicsContextImpl::CreateEmptyProgram20() { return m_loader.CreateEmptyProgram20(); }
 
 }  // namespace Impl
 

@@ -2,13 +2,14 @@
 // context, the main window, the swap chain with the back buffer and a default depth-stencil surface, the
 // render-state and binding caches, and (through its embedded loader) the mutex that guards every immediate-context
 // call of the drawing and state operations. It is also a graphics loader: creation is forwarded to the embedded
-// GraphicsLoaderImpl.
+// GraphicsLoaderImpl (LoaderForwarding).
 //
 // Frame: SetRenderTarget(default target, default surface), drawing, ResetRenderTarget, Flip. Flip drains the
 // window's events into the window procedure (plat::window::SetEventHandler) and presents; a quit request found
 // there ends the process at once with exit code 0.
 #pragma once
 #include "graphics/core/graphics_loader.h"
+#include "graphics/core/loader_forwarding.h"
 #include "graphics/core/render_state.h"
 
 #include <cstdint>
@@ -128,7 +129,8 @@ struct FrameBufferParameters {
     uint8_t unused[2] = {};
 };
 
-class GraphicsContextImpl : public Dx11::GraphicsContextDx11, public ResourceImpl {
+// The loader slots come from LoaderForwarding, which also holds the embedded loader.
+class GraphicsContextImpl : public LoaderForwarding<Dx11::GraphicsContextDx11>, public ResourceImpl {
 public:
     GraphicsContextImpl();
     ~GraphicsContextImpl() override;
@@ -143,7 +145,6 @@ public:
     plat::window::Window* GetWindowHandle() const;
     VertexProgram* GetVertexProgram() const;
     FrameBufferImpl& GetFrameBuffer() { return m_frameBuffer; }
-    GraphicsLoaderImpl& GetLoaderImpl() { return m_loader; }
     RenderStateCache& GetRenderStateCache() { return m_renderState; }
 
     // Drawing and state operations that are not slots.
@@ -158,39 +159,13 @@ public:
     int32_t CopyTexture(Texture* dest, Texture* source);
     int32_t ResolveTexture(Texture* dest, Texture* source);
 
-    // Loader slots, forwarded to the embedded loader.
-    int32_t CreateVertexStageProgram(Program** out, const void* code, uint32_t size, int32_t flag) override;
-    int32_t CreateFragmentStageProgram(Program** out, const void* code, uint32_t size, int32_t flag) override;
-    int32_t CreateVertexProgram(VertexProgram** out, Program* program, const VertexAttribute* attributes,
-                                uint32_t attributeCount, const uint32_t* streamWords, uint32_t streamCount) override;
-    int32_t CreateFragmentProgram(FragmentProgram** out, Program* program, Program* vertexStage,
-                                  const BlendPreset* blend) override;
-    int32_t CloneVertexProgram(VertexProgram** out, VertexProgram* source) override;
-    int32_t CloneFragmentProgram(FragmentProgram** out, FragmentProgram* source) override;
-    int32_t CreateIndexBuffer(IndexBuffer** out, uint32_t size) override;
-    int32_t CreateVertexBuffer(VertexBuffer** out, uint32_t size) override;
-    int32_t CreateUniformBuffer(UniformBuffer** out, uint32_t size) override;
-    int32_t CreateBuffer(Buffer** out, uint32_t size, int32_t usage, uint32_t bindFlags, uint32_t stride) override;
-    int32_t CreateTexture2dBuffer(Texture2dBuffer** out, int32_t format, uint32_t width, uint32_t height,
-                                  uint32_t mipCount, int32_t usage, uint32_t bindFlags, int32_t msaaMode) override;
-    int32_t CreateRenderTarget(RenderTarget** out, uint32_t width, uint32_t height) override;
-    int32_t CreateDepthStencilSurface(DepthStencilSurface** out, uint32_t width, uint32_t height) override;
-    int32_t CreateTextureFromFile(Texture** out, const char* path) override;
-    int32_t CreateTextureFromMemory(Texture** out, const void* data, uint32_t size) override;
-    int32_t CreateTexture(Texture** out, int32_t format, uint32_t width, uint32_t height,
-                          uint32_t mipCount) override;
-    Program* CreateEmptyProgram() override;
-    Program* CreateEmptyProgram18() override;
-    Program* CreateEmptyProgram19() override;
-    Program* CreateEmptyProgram20() override;
-    plat::gpu::Device* GetDevice() override;
     int32_t ReadBack(void* dest, Buffer* buffer, uint32_t offset, uint32_t length) override;
 
     // Context slots.
     void Clear(uint32_t colorRgba) override;
     DisplayInfo* GetDisplayInfo(DisplayInfo* out) override;
     bool ReservedQuery19(int32_t value) override { return value == 0; }
-    int32_t ReservedQuery20(int32_t value) override { return value == 0 ? 0 : -1; }
+    int32_t ReservedQuery20(int32_t value) override { return value == 0 ? 0 : kStatusRefused; }
     RenderTarget* GetDefaultRenderTarget() override;
     DepthStencilSurface* GetDefaultDepthStencilSurface() override;
     int32_t SetRenderTarget(RenderTarget* target, DepthStencilSurface* surface) override;
@@ -225,7 +200,6 @@ private:
     void BindTargets(RenderTargetImpl* target, DepthStencilSurfaceImpl* surface);
     UniformBuffer*& PendingDefaultBuffer(int32_t stage);
 
-    GraphicsLoaderImpl m_loader;
     RenderTargetImpl* m_currentTarget = nullptr;
     DepthStencilSurfaceImpl* m_currentSurface = nullptr;
     VertexProgramImpl* m_vertexProgram = nullptr;

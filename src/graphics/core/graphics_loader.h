@@ -1,9 +1,8 @@
 // The graphics loader: the factory of every GPU resource of the graphics library, and the holder of the context
 // mutex, the device and the immediate context that those resources use.
 //
-// Status codes of the library (0 success): -1 refusal or not found, -2 fonts, -3 a required pointer is null,
-// -6 an image read past its data, -7 an unsupported BMP or TGA image, -8 an allocation failed, -11 a DDS image
-// without its magic. Creation slots take the out-pointer first and leave it untouched on failure.
+// Status codes of the library (0 success) are the kStatus constants below (the font loader adds its own -2).
+// Creation slots take the out-pointer first and leave it untouched on failure.
 #pragma once
 #include "graphics/core/resource.h"
 
@@ -31,12 +30,14 @@ class VertexProgram;
 struct BlendPreset;
 struct VertexAttribute;
 
-inline constexpr int32_t kStatusRefused = -1;
-inline constexpr int32_t kStatusNullArgument = -3;
-inline constexpr int32_t kStatusReadPastEnd = -6;
-inline constexpr int32_t kStatusUnsupportedImage = -7;
-inline constexpr int32_t kStatusNoMemory = -8;
-inline constexpr int32_t kStatusNotDds = -11;
+inline constexpr int32_t kStatusRefused = -1;        // refusal or not found
+inline constexpr int32_t kStatusAlreadySet = -2;     // an effect, list or value block that is set already
+inline constexpr int32_t kStatusNullArgument = -3;   // a required pointer is null
+inline constexpr int32_t kStatusReadPastEnd = -6;    // an image read past its data
+inline constexpr int32_t kStatusNoModelFile = -6;    // the model loader: no model or path, or an image without its file
+inline constexpr int32_t kStatusUnsupportedImage = -7;  // a BMP or TGA image of another kind
+inline constexpr int32_t kStatusNoMemory = -8;       // an allocation failed
+inline constexpr int32_t kStatusNotDds = -11;        // a DDS image without its magic
 inline constexpr int32_t kStatusFail = static_cast<int32_t>(0x80004005u);  // E_FAIL
 
 class GraphicsLoader : public Resource {

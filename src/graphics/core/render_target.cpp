@@ -57,7 +57,7 @@ int32_t RenderTargetImpl::Init(GraphicsLoader* loader, uint32_t width, uint32_t 
             : plat::gpu::kFail;
     if (status != plat::gpu::kOk) {
         ReportTargetFailure(61, "hr", status);
-        return -1;
+        return kStatusRefused;
     }
     m_targetView = storage;
     m_initialized = true;
@@ -84,7 +84,7 @@ int32_t RenderTargetImpl::InitOnStorage(GraphicsLoader* loader, Texture2dBufferI
     }
     if (status != plat::gpu::kOk) {
         ReportTargetFailure(110, "hr", status);
-        return -1;
+        return kStatusRefused;
     }
     m_targetView = texture;
     m_initialized = true;
@@ -110,7 +110,7 @@ int32_t DepthStencilSurfaceImpl::Init(GraphicsLoader* loader, uint32_t width, ui
     for (const DepthFormatEntry& candidate : kDepthFormats) {
         if (candidate.depthFormat == depthFormat) entry = &candidate;
     }
-    if (entry == nullptr) return -1;
+    if (entry == nullptr) return kStatusRefused;
     const uint32_t bindFlags = msaaMode == 0 ? 5 : 4;
     const int32_t result = m_storage.Init(loader, entry->storageCode, width, height, 0, 0, bindFlags, msaaMode);
     if (result != 0) return result;
@@ -119,7 +119,7 @@ int32_t DepthStencilSurfaceImpl::Init(GraphicsLoader* loader, uint32_t width, ui
     plat::gpu::Texture* texture = m_storage.GetGpuTexture();
     if (device == nullptr || texture == nullptr ||
         device->CheckDepthStencilView(*texture, depthFormat, m_storage.IsMultisampled()) != plat::gpu::kOk) {
-        return -1;
+        return kStatusRefused;
     }
     m_depthView = texture;
     m_depthFormat = depthFormat;

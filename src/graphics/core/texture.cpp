@@ -49,7 +49,9 @@ int32_t Texture2dBufferImpl::Init(GraphicsLoader* loader, int32_t format, uint32
     m_msaaMode = msaaMode;
     GraphicsLoaderImpl* loaderImpl = LoaderImplOf(loader);
     const Format storage = StorageFormatFromCode(format);
-    if (loaderImpl == nullptr || loaderImpl->GetDevice() == nullptr || storage == Format::Unknown) return -1;
+    if (loaderImpl == nullptr || loaderImpl->GetDevice() == nullptr || storage == Format::Unknown) {
+        return kStatusRefused;
+    }
     plat::gpu::TextureDesc desc;
     desc.width = width;
     desc.height = height;
@@ -59,7 +61,7 @@ int32_t Texture2dBufferImpl::Init(GraphicsLoader* loader, int32_t format, uint32
     desc.usage = UsageFromCode(usage);
     desc.bindFlags = GpuBindFlagsFromCode(bindFlags);
     std::unique_ptr<plat::gpu::Texture> texture;
-    if (loaderImpl->GetDevice()->CreateTexture(desc, nullptr, texture) != plat::gpu::kOk) return -1;
+    if (loaderImpl->GetDevice()->CreateTexture(desc, nullptr, texture) != plat::gpu::kOk) return kStatusRefused;
     return Adopt(loader, std::move(texture));
 }
 
@@ -122,9 +124,9 @@ TextureImpl::~TextureImpl() {
 int32_t TextureImpl::Create(GraphicsLoader* loader, int32_t textureFormat, uint32_t width, uint32_t height,
                             uint32_t mipCount, int32_t usage, uint32_t bindFlags, int32_t msaaMode) {
     const int32_t code = StorageCodeFromTextureFormat(textureFormat);
-    if (code < 0) return -1;
+    if (code < 0) return kStatusRefused;
     auto* storage = new (std::nothrow) Texture2dBufferImpl();
-    if (storage == nullptr) return -8;
+    if (storage == nullptr) return kStatusNoMemory;
     const int32_t result = storage->Init(loader, code, width, height, mipCount, usage, bindFlags, msaaMode);
     if (result != 0) {
         delete storage;
@@ -162,7 +164,7 @@ int32_t TextureImpl::CreateShaderView(Format /*format*/) {
     plat::gpu::Device* device = DeviceOfLoader(m_storage != nullptr ? m_storage->GetLoader() : m_loader);
     plat::gpu::Texture* texture = m_storage != nullptr ? m_storage->GetGpuTexture() : nullptr;
     if (device == nullptr || texture == nullptr || device->CheckShaderResourceView(*texture) != plat::gpu::kOk) {
-        return -1;
+        return kStatusRefused;
     }
     m_view = texture;
     return 0;

@@ -7,12 +7,12 @@
 #include "platform/gpu/texture.h"
 #include "platform/os/log_sink.h"
 #include "platform/os/paths.h"
+#include "platform/os/file_status.h"
 #include "platform/os/regular_file.h"
 
 #include <cstdio>
 #include <memory>
 
-#include <sys/stat.h>
 
 namespace sce::SampleUtil::Graphics {
 
@@ -128,10 +128,9 @@ void* ReadWholeFile(const char* path, uint64_t* size) {
     std::FILE* file = plat::os::OpenRegularFileStream(resolved);
     if (file == nullptr) return nullptr;
     // Only a regular file has a size to read (a folder opens too, but reads nothing).
-    struct stat info {};
     void* buffer = nullptr;
-    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0) {
-        const auto length = static_cast<std::size_t>(info.st_size);
+    if (const int64_t fileSize = plat::os::RegularFileSize(file); fileSize >= 0) {
+        const auto length = static_cast<std::size_t>(fileSize);
         buffer = std::malloc(length > 0 ? length : 1);
         if (buffer != nullptr && std::fread(buffer, 1, length, file) != length) {
             std::free(buffer);

@@ -1,6 +1,7 @@
 #include "graphics/model/collada_loader.h"
 
 #include "graphics/model/model_data.h"
+#include "graphics/core/graphics_loader.h"
 
 #include <new>
 
@@ -10,9 +11,9 @@ ColladaLoader::~ColladaLoader() = default;
 
 int32_t CreateColladaLoader(ColladaLoader** out, GraphicsLoader* graphicsLoader, ShaderParameterReference* manager,
                             MatrixChangeListener* listener) {
-    if (out == nullptr) return -3;
+    if (out == nullptr) return kStatusNullArgument;
     auto* loader = new (std::nothrow) Internal::ColladaLoaderImpl();
-    if (loader == nullptr) return -8;
+    if (loader == nullptr) return kStatusNoMemory;
     const int32_t result = loader->Initialize(graphicsLoader, manager, listener);
     if (result != 0) {
         ReleaseResource(static_cast<ColladaLoader*>(loader));
@@ -37,7 +38,7 @@ ColladaLoaderImpl::~ColladaLoaderImpl() {
 
 int32_t ColladaLoaderImpl::Initialize(GraphicsLoader* graphicsLoader, ShaderParameterReference* manager,
                                       MatrixChangeListener* listener) {
-    if (graphicsLoader == nullptr) return -3;
+    if (graphicsLoader == nullptr) return kStatusNullArgument;
     m_graphicsLoader = graphicsLoader;
     m_resourceManager = std::make_unique<ResourceManager>(graphicsLoader);
     PreloadBuiltinShaders();
@@ -51,9 +52,9 @@ int32_t ColladaLoaderImpl::Initialize(GraphicsLoader* graphicsLoader, ShaderPara
 }
 
 int32_t ColladaLoaderImpl::Load(ColladaData** out, const char* path, float frameStep) {
-    if (out == nullptr || path == nullptr) return -6;
+    if (out == nullptr || path == nullptr) return kStatusNoModelFile;
     auto* data = new (std::nothrow) ColladaDataImpl();
-    if (data == nullptr) return -8;
+    if (data == nullptr) return kStatusNoMemory;
     const int32_t result = ColladaDataImpl::LoadDocument(data, path, this, frameStep);
     if (result != 0) {
         ReleaseResource(static_cast<ColladaData*>(data));

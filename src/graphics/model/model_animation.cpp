@@ -1,4 +1,5 @@
 #include "graphics/model/model_animation.h"
+#include "graphics/core/graphics_loader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,7 @@ int32_t ReadIndex(std::string_view text) {
 // A channel refused while it is built; always -1.
 int32_t RefuseChannel(std::string_view target, const char* reason) {
     plat::os::LogOut("animation channel %.*s: %s\n", static_cast<int>(target.size()), target.data(), reason);
-    return -1;
+    return kStatusRefused;
 }
 
 // The keys to sample at t: key 0 alone without grid slots, else the pair found from the grid.
@@ -167,7 +168,7 @@ int32_t BuildTransformAnimation(TransformAnimation& animation, const Dae::Animat
     for (const Dae::Animation::Channel& record : document.channels) {
         const auto refuse = [&](const char* reason) {
             plat::os::LogOut("animation %s: channel %s: %s\n", document.id.c_str(), record.target.c_str(), reason);
-            return -1;
+            return kStatusRefused;
         };
         std::string_view samplerId;
         const Dae::Animation::Sampler* sampler = nullptr;
@@ -198,7 +199,7 @@ int32_t BuildTransformAnimation(TransformAnimation& animation, const Dae::Animat
         TransformAnimationChannel& channel = animation.channels.emplace_back();
         if (BuildAnimationChannel(channel, times->floatArray->values, values->floatArray->values, record.target,
                                   matrixFlag) != 0) {
-            return -1;
+            return kStatusRefused;
         }
     }
     return 0;
@@ -211,7 +212,7 @@ int32_t BuildLibraryTransformAnimations(LibraryTransformAnimations& library,
     for (size_t i = 0; i < document.animations.size(); ++i) {
         if (BuildTransformAnimation(library.animations[i], document.animations[i]) != 0) {
             library.animations.clear();
-            return -1;
+            return kStatusRefused;
         }
     }
     return 0;

@@ -1,4 +1,5 @@
 #include "graphics/model/model_animation_player.h"
+#include "graphics/core/graphics_loader.h"
 
 #include <algorithm>
 #include <new>
@@ -53,15 +54,15 @@ void AnimationPlayerImpl::SetFrame(uint32_t frame) {
 }  // namespace Internal
 
 int32_t CreateAnimationPlayer(AnimationPlayer** out, Node* sceneRoot, const AnimationSet* set) {
-    if (out == nullptr || sceneRoot == nullptr || set == nullptr) return -3;
+    if (out == nullptr || sceneRoot == nullptr || set == nullptr) return kStatusNullArgument;
     auto* player = new (std::nothrow) Internal::AnimationPlayerImpl(*set, *sceneRoot);
-    if (player == nullptr) return -8;
+    if (player == nullptr) return kStatusNoMemory;
     *out = player;
     return 0;
 }
 
 int32_t CreateAnimationPlayer(AnimationPlayer** out, InstanceVisualScene* scene, const AnimationSet* set) {
-    if (scene == nullptr) return -3;
+    if (scene == nullptr) return kStatusNullArgument;
     return CreateAnimationPlayer(out, scene->GetRootNode(), set);
 }
 

@@ -11,6 +11,8 @@
 // gives it back with ReleaseResource.
 #pragma once
 
+#include "graphics/core/graphics_loader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -70,7 +72,7 @@ int32_t CreateAnimationPlayer(AnimationPlayer** out, Node* sceneRoot, const Anim
 int32_t CreateAnimationPlayer(AnimationPlayer** out, InstanceVisualScene* scene, const AnimationSet* set);
 // No tree: -3.
 inline int32_t CreateAnimationPlayer(AnimationPlayer** /*out*/, std::nullptr_t, const AnimationSet* /*set*/) {
-    return -3;
+    return kStatusNullArgument;
 }
 
 }  // namespace sce::SampleUtil::Graphics::Collada

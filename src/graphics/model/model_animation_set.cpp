@@ -1,4 +1,5 @@
 #include "graphics/model/model_animation_set.h"
+#include "graphics/core/graphics_loader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,7 @@ struct TransFormAnimationPlayer {
 int32_t RefuseBake(AnimationSet& set, const AnimationTimeRange& range, float frameStep, const char* reason) {
     plat::os::LogOut("node animation from %g to %g s at %g s a frame: %s\n", range.start, range.end, frameStep, reason);
     ReleaseAnimationSet(set);
-    return -1;
+    return kStatusRefused;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "graphics/model/model_material.h"
 #include "graphics/model/model_section_reader.h"
 #include "graphics/model/model_skin.h"
+#include "graphics/core/graphics_loader.h"
 
 namespace sce::SampleUtil::Graphics::Collada {
 
@@ -62,10 +63,10 @@ int32_t ColladaDataImpl::ReleaseContents() {
 
 int32_t ColladaDataImpl::LoadDocument(ColladaDataImpl* data, const char* path, ColladaLoader* loader,
                                       float frameStep) {
-    if (data == nullptr || path == nullptr || loader == nullptr) return -3;
+    if (data == nullptr || path == nullptr || loader == nullptr) return kStatusNullArgument;
     auto document = std::make_unique<Dae::Collada>();
     document->modelPath = path;
-    if (ReadModelSections(*document) != 0) return -1;
+    if (ReadModelSections(*document) != 0) return kStatusRefused;
     return BuildColladaData(data, document.get(), path, loader, frameStep);
 }
 
@@ -97,12 +98,12 @@ int32_t BuildMaterials(LibraryMaterials& materials, ColladaLoader* loader, const
         auto effect = std::make_unique<ModelEffect>();
         const int32_t built = BuildEffect(*effect, loader, documentEffect, images);
         effects.effects.push_back(std::move(effect));
-        if (built != 0) return -1;
+        if (built != 0) return kStatusRefused;
     }
     materials.count = static_cast<uint32_t>(document.materials.size());
     materials.materials = std::make_unique<MaterialImpl[]>(materials.count);
     for (uint32_t i = 0; i < materials.count; ++i) {
-        if (BuildMaterial(materials.materials[i], document.materials[i], effects) != 0) return -1;
+        if (BuildMaterial(materials.materials[i], document.materials[i], effects) != 0) return kStatusRefused;
     }
     return 0;
 }
@@ -111,7 +112,7 @@ int32_t BuildMaterials(LibraryMaterials& materials, ColladaLoader* loader, const
 
 int32_t BuildColladaData(ColladaDataImpl* data, const Dae::Collada* document, const char* path,
                          ColladaLoader* loader, float frameStep) {
-    if (data == nullptr || document == nullptr || path == nullptr || loader == nullptr) return -3;
+    if (data == nullptr || document == nullptr || path == nullptr || loader == nullptr) return kStatusNullArgument;
     ColladaDataImpl& model = *data;
     model.modelPath_ = path;
     model.loader_ = loader;
@@ -124,7 +125,7 @@ int32_t BuildColladaData(ColladaDataImpl* data, const Dae::Collada* document, co
         result < 0) {
         return fail(result);
     }
-    if (BuildMaterials(model.materials_, loader, *document, model.images_) != 0) return fail(-1);
+    if (BuildMaterials(model.materials_, loader, *document, model.images_) != 0) return fail(kStatusRefused);
 
     // Geometry and skins exist only until the meshes have copied what they need.
     {
@@ -135,24 +136,24 @@ int32_t BuildColladaData(ColladaDataImpl* data, const Dae::Collada* document, co
         controller::LibraryControllers skins;
         if (BuildSkinLibrary(skins, loader, document->controllers, geometries) != 0 ||
             BuildMeshLibrary(model.meshes_, loader, skins, geometries) != 0) {
-            return fail(-1);
+            return fail(kStatusRefused);
         }
         geometries.meshes.clear();
         ReleaseSkinLibrary(skins);
     }
 
     model.animations_ = std::make_unique<LibraryTransformAnimations>();
-    if (BuildLibraryTransformAnimations(*model.animations_, document->animations) != 0) return fail(-1);
+    if (BuildLibraryTransformAnimations(*model.animations_, document->animations) != 0) return fail(kStatusRefused);
 
     // Only the first visual scene becomes the model's scene, whatever the scene section names.
-    if (document->visualScenes.visualScenes.empty()) return fail(-1);
+    if (document->visualScenes.visualScenes.empty()) return fail(kStatusRefused);
     model.visualScene_ = std::make_unique<VisualSceneImpl>();
     if (BuildVisualScene(*model.visualScene_, loader, document->visualScenes.visualScenes[0], model.meshes_,
                          model.skeletons_, &model) != 0) {
-        return fail(-1);
+        return fail(kStatusRefused);
     }
     if (BakeNodeAnimation(model.animationSet_, *model.animations_, *model.visualScene_, frameStep) != 0) {
-        return fail(-1);
+        return fail(kStatusRefused);
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "graphics/model/model_effect.h"
+#include "graphics/core/graphics_loader.h"
 
 #include <array>
 
@@ -98,7 +99,7 @@ int32_t BindShaderParameterValue(ParameterValueBlock& block, const Dae::effect::
                                  const char* name, EffectDataShaderImpl& stage) {
     if (param.valueType == Dae::effect::kParamSampler2D) {
         ModelImage* image = ApplySamplerWrapModes(param, profileParams, images);
-        if (image == nullptr) return -1;
+        if (image == nullptr) return kStatusRefused;
         block.SetTexture(image->GetTexture());
         EffectDataParameter record;
         record.name = name;
@@ -125,7 +126,7 @@ int32_t BindCommonTextureParameter(ParameterValueBlock* block, const Dae::effect
     if (entry.isColor == 0) {
         const Dae::effect::NewParam* sampler = FindNewParam(profile.newParams, entry.texture);
         ModelImage* image = sampler != nullptr ? ApplySamplerWrapModes(*sampler, profile.newParams, images) : nullptr;
-        if (image == nullptr) return -1;
+        if (image == nullptr) return kStatusRefused;
         texture = image->GetTexture();
         imageId = image->GetId();
     }
@@ -135,12 +136,12 @@ int32_t BindCommonTextureParameter(ParameterValueBlock* block, const Dae::effect
 
 int32_t BuildShaderProfileEffect(ModelEffect& effect, ColladaLoader* loader, const Dae::effect::ProfileShader& profile,
                                  const LibraryImages& images) {
-    if (!profile.technique || profile.technique->passes.empty()) return -1;
+    if (!profile.technique || profile.technique->passes.empty()) return kStatusRefused;
     const Dae::effect::Pass& pass = profile.technique->passes[0];
     const Dae::effect::Shader* vertexShader = FindPassShader(pass, "VERTEX");
     const Dae::effect::Shader* fragmentShader = FindPassShader(pass, "FRAGMENT");
     if (vertexShader == nullptr || fragmentShader == nullptr || !vertexShader->name || !fragmentShader->name) {
-        return -1;
+        return kStatusRefused;
     }
     ResourceManager* resources = ModelResourceManager(loader);
     const auto stageProgram = [&](const Dae::effect::Shader& shader, EffectDataShaderImpl& stage, bool vertex) {
@@ -164,7 +165,7 @@ int32_t BuildShaderProfileEffect(ModelEffect& effect, ColladaLoader* loader, con
     if (!BindStageParameters(effect.GetVertexParameters(), *vertexShader, profile, images, effect.description.vertex) ||
         !BindStageParameters(effect.GetFragmentParameters(), *fragmentShader, profile, images,
                              effect.description.fragment)) {
-        return -1;
+        return kStatusRefused;
     }
     return 0;
 }
@@ -206,7 +207,7 @@ int32_t BuildCommonProfileEffect(ModelEffect& effect, ColladaLoader* loader, con
         ParameterSlot* slot = list.FindSlot(name.c_str());
         if (BindCommonTextureParameter(slot != nullptr ? &slot->defaultValue : nullptr, profile, *entries[i], images,
                                        builtins, imageIds[i]) != 0) {
-            return -1;
+            return kStatusRefused;
         }
     }
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -245,7 +246,7 @@ int32_t BuildEffect(ModelEffect& effect, ColladaLoader* loader, const Dae::effec
     if (!document.commonProfiles.empty()) {
         return BuildCommonProfileEffect(effect, loader, document.commonProfiles[0], images);
     }
-    return -1;  // nothing to shade with
+    return kStatusRefused;  // nothing to shade with
 }
 
 void ReleaseEffectPrograms(ModelEffect& effect) {

@@ -1,4 +1,5 @@
 #include "graphics/model/model_effect_instance.h"
+#include "graphics/core/graphics_loader.h"
 
 #include <algorithm>
 #include <array>
@@ -74,7 +75,7 @@ VertexAttribute MapInstanceVertexInput(const MeshPart& part, VertexAttributeSema
 int32_t BindInstanceVertexInputs(EffectInstance& instance, ColladaLoader* loader,
                                  Graphics::Effect::EffectData* block, const MeshPart* part,
                                  ShaderParameterReference* const* references, uint32_t referenceCount) {
-    if (loader == nullptr || block == nullptr || part == nullptr) return -3;
+    if (loader == nullptr || block == nullptr || part == nullptr) return kStatusNullArgument;
     std::vector<VertexAttribute> elements;
     elements.reserve(block->GetAttributeCount() + 1);
     for (uint32_t i = 0; i < block->GetAttributeCount(); ++i) {

@@ -1,4 +1,5 @@
 #include "graphics/model/model_geometry.h"
+#include "graphics/core/graphics_loader.h"
 
 #include "platform/os/log_sink.h"
 
@@ -110,7 +111,7 @@ int32_t CollectTriangleInputs(const Dae::Geometry::Triangles& group, const Dae::
     out = {};
     const Dae::Common::Input* vertexInput = Dae::Common::FindInput(group.inputs, Dae::kSemanticVertex);
     std::string_view verticesId;
-    if (vertexInput == nullptr || !Dae::ReferenceId(vertexInput->source, verticesId)) return -1;
+    if (vertexInput == nullptr || !Dae::ReferenceId(vertexInput->source, verticesId)) return kStatusRefused;
     const Dae::Geometry::Vertices* vertices = nullptr;
     for (const Dae::Geometry::Vertices& candidate : mesh.vertices) {
         if (candidate.id == verticesId) {
@@ -118,16 +119,16 @@ int32_t CollectTriangleInputs(const Dae::Geometry::Triangles& group, const Dae::
             break;
         }
     }
-    if (vertices == nullptr) return -1;
+    if (vertices == nullptr) return kStatusRefused;
 
     out.vertexOffset = vertexInput->offset;
     out.inputs.reserve(vertices->inputs.size() + group.inputs.size());
     for (const Dae::Common::Input& input : vertices->inputs) {
-        if (!AddTriangleInput(input, input.semanticCode, vertexInput->offset, mesh, out)) return -1;
+        if (!AddTriangleInput(input, input.semanticCode, vertexInput->offset, mesh, out)) return kStatusRefused;
     }
     for (const Dae::Common::Input& input : group.inputs) {
         if (input.semanticCode == Dae::kSemanticVertex) continue;
-        if (!AddTriangleInput(input, input.semanticCode, input.offset, mesh, out)) return -1;
+        if (!AddTriangleInput(input, input.semanticCode, input.offset, mesh, out)) return kStatusRefused;
     }
     uint32_t largestOffset = vertexInput->offset;
     for (const TriangleInput& input : out.inputs) largestOffset = std::max(largestOffset, input.indexOffset);
@@ -138,16 +139,16 @@ int32_t CollectTriangleInputs(const Dae::Geometry::Triangles& group, const Dae::
 int32_t BuildTriangles(geometry::Triangles& triangles, const Dae::Geometry::Triangles& group,
                        const Dae::Geometry::Mesh& mesh) {
     triangles = {};
-    if (group.triangleCount > kMaxTrianglesPerGroup) return -1;
+    if (group.triangleCount > kMaxTrianglesPerGroup) return kStatusRefused;
     CollectedTriangleInputs collected;
-    if (CollectTriangleInputs(group, mesh, collected) != 0) return -1;
+    if (CollectTriangleInputs(group, mesh, collected) != 0) return kStatusRefused;
 
     triangles.materialSymbol = group.material;
     triangles.triangleCount = group.triangleCount;
     triangles.cornerCount = 3 * group.triangleCount;
     const uint32_t corners = triangles.cornerCount;
     const uint64_t tupleLength = collected.tupleLength;
-    if (uint64_t{corners} * tupleLength > group.indices.size()) return -1;
+    if (uint64_t{corners} * tupleLength > group.indices.size()) return kStatusRefused;
     const uint32_t floatsPerVertex = collected.floatsPerVertex;
 
     triangles.indices.assign(corners, 0);
@@ -170,7 +171,7 @@ int32_t BuildTriangles(geometry::Triangles& triangles, const Dae::Geometry::Tria
             const uint32_t n = input.componentCount;
             if (n == 0) continue;
             const size_t element = tuple[input.indexOffset];
-            if ((element + 1) * n > input.sourceData->size()) return -1;
+            if ((element + 1) * n > input.sourceData->size()) return kStatusRefused;
             for (uint32_t k = 0; k < n; ++k) vertex[input.floatOffset + k] = (*input.sourceData)[element * n + k];
         }
         triangles.positionIndex[number] = tuple[collected.vertexOffset];
@@ -197,7 +198,7 @@ int32_t BuildGeomMesh(geometry::GeomMesh& geomMesh, const std::string& geometryI
     for (size_t i = 0; i < mesh->triangles.size(); ++i) {
         if (BuildTriangles(geomMesh.triangles[i], mesh->triangles[i], *mesh) != 0) {
             plat::os::LogOut("Geometry %s: triangle group %zu cannot be built\n", geometryId.c_str(), i);
-            return -1;
+            return kStatusRefused;
         }
     }
     return 0;
@@ -211,7 +212,7 @@ int32_t BuildGeometryLibrary(geometry::LibraryGeometries& library, const Dae::Ge
         auto geomMesh = std::make_unique<geometry::GeomMesh>();
         if (BuildGeomMesh(*geomMesh, geometry.id, geometry.mesh.get(), loader) != 0) {
             library.meshes.clear();
-            return -1;
+            return kStatusRefused;
         }
         library.meshes.push_back(std::move(geomMesh));
     }

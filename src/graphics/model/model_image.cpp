@@ -2,6 +2,7 @@
 
 #include "graphics/model/model_loader_access.h"
 #include "graphics/model/model_material_codes.h"
+#include "graphics/core/graphics_loader.h"
 
 namespace sce::SampleUtil::Graphics::Collada {
 
@@ -27,7 +28,7 @@ int32_t ResolveModelImage(ModelImage& image, ColladaLoader* loader, const std::s
     if (texture == nullptr) {
         // A missing file is cached with one use; give it back so that the cache holds nothing for this model.
         if (resources != nullptr) resources->ReleaseTexture(path);
-        return -6;
+        return kStatusNoModelFile;
     }
     image.loader_ = loader;
     image.id_ = document.id;

@@ -1,4 +1,5 @@
 #include "graphics/model/model_instance_mesh.h"
+#include "graphics/core/graphics_loader.h"
 
 #include <cstdio>
 
@@ -31,7 +32,7 @@ int32_t BindInstanceParts(InstanceMeshImpl& instance, ColladaLoader* loader, Mes
         }
         if (binding == nullptr) {
             plat::os::LogOut("materialId %s was not found\n", meshPart->GetMaterialSymbol().c_str());
-            return -1;
+            return kStatusRefused;
         }
         std::string_view materialId;
         if (!Dae::ReferenceId(binding->target, materialId)) return kMalformedScene;

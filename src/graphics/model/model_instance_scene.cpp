@@ -1,13 +1,14 @@
 #include "graphics/model/model_instance_scene.h"
 
 #include "graphics/model/model_instance_mesh.h"
+#include "graphics/core/graphics_loader.h"
 
 namespace sce::SampleUtil::Graphics::Collada {
 
 InstanceVisualScene::~InstanceVisualScene() = default;
 
 int32_t CreateInstanceVisualScene(InstanceVisualScene** out, VisualScene* scene) {
-    if (out == nullptr || scene == nullptr) return -3;
+    if (out == nullptr || scene == nullptr) return kStatusNullArgument;
     auto* templateRoot = static_cast<Internal::NodeInternal*>(scene->GetRootNode());
     auto root = std::make_unique<Internal::NodeInternal>();
     ColladaLoader* loader = nullptr;

@@ -3,6 +3,7 @@
 #include "graphics/model/model_effect.h"
 #include "graphics/model/model_loader_access.h"
 #include "graphics/model/model_material_codes.h"
+#include "graphics/core/graphics_loader.h"
 
 namespace sce::SampleUtil::Graphics::Collada::Internal {
 
@@ -11,10 +12,10 @@ MaterialImpl::~MaterialImpl() { ReleaseMaterialPrograms(*this); }
 int32_t BuildMaterial(MaterialImpl& material, const Dae::Material::Material& document, const LibraryEffects& effects) {
     material.id = document.id;
     std::string_view effectId;
-    if (!Dae::ReferenceId(document.effect, effectId)) return -1;
+    if (!Dae::ReferenceId(document.effect, effectId)) return kStatusRefused;
     material.effectId = std::string(effectId);
     const ModelEffect* effect = effects.FindEffect(effectId);
-    if (effect == nullptr) return -1;
+    if (effect == nullptr) return kStatusRefused;
     material.parameterBlock.CopyFrom(effect);
     material.description.CopyFrom(effect->description);
     material.loader = effect->loader;

@@ -1,4 +1,5 @@
 #include "graphics/model/model_material_codes.h"
+#include "graphics/core/graphics_loader.h"
 
 namespace sce::SampleUtil::Graphics::Collada::Internal {
 
@@ -26,7 +27,7 @@ int32_t WrapModeFromText(std::string_view text) {
 }
 
 int32_t BlendPresetFromBlendFunc(BlendPreset* preset, const Dae::effect::BlendFunc* blend) {
-    if (preset == nullptr || blend == nullptr) return -1;
+    if (preset == nullptr || blend == nullptr) return kStatusRefused;
     const uint8_t source = BlendFactorFromText(blend->src, kModelBlendSrcAlpha);
     const uint8_t destination = BlendFactorFromText(blend->dest, kModelBlendInvSrcAlpha);
     *preset = {0x0F, 1, 1, source, destination, source, destination};

@@ -1,4 +1,5 @@
 #include "graphics/model/model_mesh.h"
+#include "graphics/core/graphics_loader.h"
 
 #include <cstring>
 #include <span>
@@ -44,7 +45,7 @@ int32_t BuildMeshPart(MeshPart& part, ColladaLoader* loader, const SkinMeshPart*
     const uint32_t skinStride = skinPart != nullptr ? skinPart->GetStride() : 0;
     part.stride = ownStride + skinStride;
     part.vertexCount = triangles.cornerCount;
-    if (skinPart != nullptr && skinPart->rows.size() != part.vertexCount) return -1;
+    if (skinPart != nullptr && skinPart->rows.size() != part.vertexCount) return kStatusRefused;
 
     // Interleave: each slot's floats, then its skin row. The bytes live only until the buffer holds them.
     {
@@ -88,10 +89,10 @@ int32_t BuildMesh(MeshImpl& mesh, ColladaLoader* loader, const controller::Skin*
     mesh.geometryId = geomMesh.geometryId;
     mesh.partCount = static_cast<uint32_t>(geomMesh.triangles.size());
     mesh.parts = std::make_unique<MeshPart[]>(mesh.partCount);
-    if (skin != nullptr && skin->parts.size() != geomMesh.triangles.size()) return -1;
+    if (skin != nullptr && skin->parts.size() != geomMesh.triangles.size()) return kStatusRefused;
     for (uint32_t i = 0; i < mesh.partCount; ++i) {
         const SkinMeshPart* skinPart = skin != nullptr ? &skin->parts[i] : nullptr;
-        if (BuildMeshPart(mesh.parts[i], loader, skinPart, geomMesh.triangles[i]) != 0) return -1;
+        if (BuildMeshPart(mesh.parts[i], loader, skinPart, geomMesh.triangles[i]) != 0) return kStatusRefused;
     }
     if (skin == nullptr) return 0;
     mesh.controllerId = skin->controllerId;
@@ -111,7 +112,7 @@ int32_t BuildMeshLibrary(LibraryMeshes& library, ColladaLoader* loader, const co
         auto mesh = std::make_unique<MeshImpl>();
         if (BuildMesh(*mesh, loader, skin.get(), *skin->sourceGeometry) != 0) {
             library.meshes.clear();
-            return -1;
+            return kStatusRefused;
         }
         library.meshes.push_back(std::move(mesh));
     }

@@ -1,4 +1,5 @@
 #include "graphics/model/model_node.h"
+#include "graphics/core/graphics_loader.h"
 
 #include <cstdio>
 
@@ -176,7 +177,7 @@ int32_t BuildNodeContent(NodeInternal& node, ColladaLoader* loader, const Dae::S
         std::string_view id;
         if (!Dae::ReferenceId(instance.url, id)) return kMalformedScene;
         Mesh* mesh = FindInstancedMesh(meshes, id, "Geometry", FindMeshByGeometryId);
-        if (mesh == nullptr) return -1;
+        if (mesh == nullptr) return kStatusRefused;
         if (BuildGeometryInstance(node.meshes_[next++], loader, *mesh, instance.bindMaterial.get(), model) ==
             kMalformedScene) {
             return kMalformedScene;
@@ -206,7 +207,7 @@ int32_t BuildVisualScene(VisualSceneImpl& scene, ColladaLoader* loader, const Da
     const int32_t result = BuildNodeContent(*root, loader, record.root, meshes, skeletons, *root, model);
     if (result != kMalformedScene) root->UpdateSkins();
     scene.root_ = std::move(root);
-    return result == kMalformedScene ? -1 : 0;
+    return result == kMalformedScene ? kStatusRefused : 0;
 }
 
 }  // namespace sce::SampleUtil::Graphics::Collada::Internal

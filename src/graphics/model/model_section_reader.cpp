@@ -1,6 +1,7 @@
 #include "graphics/model/model_section_reader.h"
 
 #include "graphics/model/model_section_stream.h"
+#include "graphics/core/graphics_loader.h"
 
 namespace sce::SampleUtil::Graphics::Collada::Internal {
 
@@ -446,14 +447,14 @@ void ClearSection(Collada& document, ModelSection section) {
 int32_t ReadModelSection(Collada& document, ModelSection section, SectionStream& stream) {
     if (section_read::ReadSection(document, section, stream) && !stream.Failed()) return 0;
     section_read::ClearSection(document, section);
-    return -1;
+    return kStatusRefused;
 }
 
 int32_t ReadModelSections(Collada& document) {
     for (int i = 0; i < kModelSectionCount; ++i) {
         const auto section = static_cast<ModelSection>(i);
         SectionStream stream;
-        if (!stream.Open(kModelArchivePath, document.modelPath + kModelSectionSuffixes[i])) return -1;
+        if (!stream.Open(kModelArchivePath, document.modelPath + kModelSectionSuffixes[i])) return kStatusRefused;
         const int32_t result = ReadModelSection(document, section, stream);
         stream.Close();
         if (result != 0) return result;

@@ -1,4 +1,5 @@
 #include "graphics/model/model_skin.h"
+#include "graphics/core/graphics_loader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,14 +65,14 @@ VertexAttribute SkinMeshPart::FindAttribute(VertexAttributeSemantic semantic, ui
 
 int32_t ReadInverseBindMatrices(const Dae::Controller::Skin& document, std::vector<Matrix4>& out) {
     out.clear();
-    if (!document.joints) return -1;
+    if (!document.joints) return kStatusRefused;
     const auto* names = SkinInputSource(document, Dae::Common::FindInput(document.joints->inputs, Dae::kSemanticJoint));
     const auto* matrices =
         SkinInputSource(document, Dae::Common::FindInput(document.joints->inputs, Dae::kSemanticInvBindMatrix));
-    if (names == nullptr || !names->nameArray || matrices == nullptr || !matrices->floatArray) return -1;
+    if (names == nullptr || !names->nameArray || matrices == nullptr || !matrices->floatArray) return kStatusRefused;
     const size_t jointCount = names->nameArray->names.size();
     const std::vector<float>& f = matrices->floatArray->values;
-    if (f.size() / 16 < jointCount) return -1;
+    if (f.size() / 16 < jointCount) return kStatusRefused;
     out.resize(jointCount);
     for (size_t j = 0; j < jointCount; ++j) {
         const float* m = f.data() + 16 * j;
@@ -85,14 +86,14 @@ int32_t ReadInverseBindMatrices(const Dae::Controller::Skin& document, std::vect
 int32_t BuildSkinMeshPart(SkinMeshPart& part, ColladaLoader* /*loader*/, const Dae::Controller::Skin& document,
                           const geometry::Triangles& triangles, const VertexInfluences& influences) {
     // Vertex slots are counted in 16 bits; triangle groups are limited so that they always fit.
-    if (triangles.cornerCount > 0xFFFF || triangles.positionIndex.size() < triangles.cornerCount) return -1;
+    if (triangles.cornerCount > 0xFFFF || triangles.positionIndex.size() < triangles.cornerCount) return kStatusRefused;
     part.rowCount = triangles.cornerCount;
     part.rows.assign(part.rowCount, SkinRow{});
     const size_t vertexCount = influences.first.empty() ? 0 : influences.first.size() - 1;
     for (uint32_t r = 0; r < part.rowCount; ++r) {
         const int32_t pos = triangles.positionIndex[r];
         if (pos < 0) continue;  // a slot that holds no vertex
-        if (static_cast<size_t>(pos) >= vertexCount) return -1;
+        if (static_cast<size_t>(pos) >= vertexCount) return kStatusRefused;
         SkinRow& row = part.rows[r];
         int k = 0;
         for (uint32_t i = influences.first[pos]; i < influences.first[pos + 1]; ++i) {
@@ -117,37 +118,37 @@ int32_t BuildSkin(controller::Skin& skin, const std::string& controllerId, Colla
                   const Dae::Controller::Skin& document, const geometry::LibraryGeometries& geometries) {
     skin.loader = loader;
     skin.controllerId = controllerId;
-    if (controllerId.empty()) return -1;  // its mesh would pass for an unskinned one
+    if (controllerId.empty()) return kStatusRefused;  // its mesh would pass for an unskinned one
     std::string_view geometryId;
-    if (!Dae::ReferenceId(document.source, geometryId)) return -1;
+    if (!Dae::ReferenceId(document.source, geometryId)) return kStatusRefused;
     skin.sourceGeometry = geometries.Find(geometryId);
-    if (skin.sourceGeometry == nullptr) return -1;
-    if (ReadInverseBindMatrices(document, skin.inverseBindMatrices) != 0) return -1;
+    if (skin.sourceGeometry == nullptr) return kStatusRefused;
+    if (ReadInverseBindMatrices(document, skin.inverseBindMatrices) != 0) return kStatusRefused;
     skin.bindShapeMatrix = document.bindShapeMatrix;
 
-    if (!document.vertexWeights) return -1;
+    if (!document.vertexWeights) return kStatusRefused;
     const Dae::Controller::VertexWeights& weights = *document.vertexWeights;
     const Dae::Common::Input* jointInput = Dae::Common::FindInput(weights.inputs, Dae::kSemanticJoint);
     const Dae::Common::Input* weightInput = Dae::Common::FindInput(weights.inputs, Dae::kSemanticWeight);
     const auto* jointSource = SkinInputSource(document, jointInput);
     const auto* weightSource = SkinInputSource(document, weightInput);
     if (jointSource == nullptr || !jointSource->nameArray || weightSource == nullptr || !weightSource->floatArray) {
-        return -1;
+        return kStatusRefused;
     }
     skin.jointNames = jointSource->nameArray->names;
     skin.jointReferenceKind = jointSource->nameArray->referenceKind == 1;
     // The mesh takes one inverse bind matrix per joint name.
-    if (skin.jointNames.size() > skin.inverseBindMatrices.size()) return -1;
+    if (skin.jointNames.size() > skin.inverseBindMatrices.size()) return kStatusRefused;
 
     VertexInfluences influences;
     if (!CollectInfluences(weights, jointInput->offset, weightInput->offset, skin.jointNames.size(),
                            weightSource->floatArray->values, influences)) {
-        return -1;
+        return kStatusRefused;
     }
     const std::vector<geometry::Triangles>& groups = skin.sourceGeometry->triangles;
     skin.parts.resize(groups.size());
     for (size_t i = 0; i < groups.size(); ++i) {
-        if (BuildSkinMeshPart(skin.parts[i], loader, document, groups[i], influences) != 0) return -1;
+        if (BuildSkinMeshPart(skin.parts[i], loader, document, groups[i], influences) != 0) return kStatusRefused;
     }
     return 0;
 }
@@ -163,7 +164,7 @@ int32_t BuildSkinLibrary(controller::LibraryControllers& library, ColladaLoader*
         if (BuildSkin(*skin, controller.id, loader, *controller.skin, geometries) != 0) {
             plat::os::LogOut("Skin %s cannot be built\n", controller.id.c_str());
             library.skins.clear();
-            return -1;
+            return kStatusRefused;
         }
         library.skins.push_back(std::move(skin));
     }

@@ -50,7 +50,7 @@ ParameterValueBlock& ParameterValueBlock::operator=(ParameterValueBlock&& other)
 }
 
 int32_t ParameterValueBlock::InitValues(int32_t dataType, uint32_t count, const void* source) {
-    if (m_kind != kParameterValueEmpty) return -2;
+    if (m_kind != kParameterValueEmpty) return kStatusAlreadySet;
     const std::size_t bytes = static_cast<std::size_t>(count) * GetDataTypeSize(dataType);
     std::unique_ptr<uint8_t[]> values(new (std::nothrow) uint8_t[bytes == 0 ? 1 : bytes]());
     if (!values) return kStatusNoMemory;
@@ -63,7 +63,7 @@ int32_t ParameterValueBlock::InitValues(int32_t dataType, uint32_t count, const 
 }
 
 int32_t ParameterValueBlock::InitTexture(Texture* texture) {
-    if (m_kind != kParameterValueEmpty) return -2;
+    if (m_kind != kParameterValueEmpty) return kStatusAlreadySet;
     m_kind = kParameterValueTexture;
     m_dataType = kParameterDataSampler;
     m_texture = texture;
@@ -72,10 +72,10 @@ int32_t ParameterValueBlock::InitTexture(Texture* texture) {
 }
 
 int32_t ParameterValueBlock::SetFloats(const float* values, uint32_t count) {
-    if (values == nullptr) return -3;
-    if (m_kind != kParameterValueValues) return -1;
+    if (values == nullptr) return kStatusNullArgument;
+    if (m_kind != kParameterValueValues) return kStatusRefused;
     const uint32_t n = count != 0 ? count : m_count;
-    if (n > m_count) return -1;
+    if (n > m_count) return kStatusRefused;
     uint8_t* data = m_values.get();
     for (uint32_t i = 0; i < n; ++i) {
         const float value = values[i];
@@ -105,7 +105,7 @@ int32_t ParameterValueBlock::SetFloats(const float* values, uint32_t count) {
 }
 
 int32_t ParameterValueBlock::SetTexture(Texture* texture) {
-    if (m_kind != kParameterValueTexture) return -1;
+    if (m_kind != kParameterValueTexture) return kStatusRefused;
     m_texture = texture;
     return 0;
 }
@@ -135,8 +135,8 @@ uint32_t ParameterValueBlock::GetByteSize() const {
 // ---- ParameterList ----------------------------------------------------------------------------------------------
 
 int32_t ParameterList::Initialize(Program* program, uint32_t stage) {
-    if (program == nullptr) return -3;
-    if (m_program != nullptr) return -2;
+    if (program == nullptr) return kStatusNullArgument;
+    if (m_program != nullptr) return kStatusAlreadySet;
     uint32_t count = 0;
     for (uint32_t i = 0; i < program->GetParameterCount(); ++i) {
         Parameter* parameter = program->GetParameter(i);
@@ -166,7 +166,7 @@ int32_t ParameterList::Initialize(Program* program, uint32_t stage) {
 }
 
 int32_t ParameterList::CopyFrom(const ParameterList* other) {
-    if (other == nullptr) return -3;
+    if (other == nullptr) return kStatusNullArgument;
     if (other == this) return 0;
     Clear();
     m_program = other->m_program;
@@ -205,8 +205,10 @@ ParameterSlot* ParameterList::FindSlot(const char* name) {
 // ---- EffectData -------------------------------------------------------------------------------------------------
 
 int32_t EffectData::Initialize(Program* vertexProgram, Program* fragmentProgram, const BlendPreset* preset) {
-    if (vertexProgram == nullptr || fragmentProgram == nullptr) return -3;
-    if (m_vertexParameters.GetProgram() != nullptr || m_fragmentParameters.GetProgram() != nullptr) return -2;
+    if (vertexProgram == nullptr || fragmentProgram == nullptr) return kStatusNullArgument;
+    if (m_vertexParameters.GetProgram() != nullptr || m_fragmentParameters.GetProgram() != nullptr) {
+        return kStatusAlreadySet;
+    }
     m_vertexParameters.Initialize(vertexProgram, 0);
     m_fragmentParameters.Initialize(fragmentProgram, 1);
     m_blendPreset = preset != nullptr ? *preset : kDefaultBlendPreset;
@@ -219,7 +221,7 @@ int32_t EffectData::Initialize(Program* vertexProgram, Program* fragmentProgram,
 }
 
 int32_t EffectData::CopyFrom(const EffectData* other) {
-    if (other == nullptr) return -3;
+    if (other == nullptr) return kStatusNullArgument;
     if (other == this) return 0;
     m_vertexParameters.CopyFrom(&other->m_vertexParameters);
     m_fragmentParameters.CopyFrom(&other->m_fragmentParameters);

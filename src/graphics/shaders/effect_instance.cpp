@@ -2,6 +2,7 @@
 // apply step before a draw.
 #include "graphics/shaders/effect.h"
 #include "graphics/core/graphics_context.h"
+#include "graphics/core/graphics_loader.h"
 #include "graphics/shaders/program.h"
 #include "platform/os/log_sink.h"
 
@@ -45,8 +46,10 @@ EffectInstance::~EffectInstance() { Release(); }
 
 int32_t EffectInstance::Initialize(GraphicsLoader* loader, EffectData* effectData, const VertexAttribute* attributes,
                                    uint32_t attributeCount, const uint32_t* streamWords, uint32_t streamCount) {
-    if (loader == nullptr || effectData == nullptr || attributes == nullptr || streamWords == nullptr) return -3;
-    if (m_effectData != nullptr) return -2;
+    if (loader == nullptr || effectData == nullptr || attributes == nullptr || streamWords == nullptr) {
+        return kStatusNullArgument;
+    }
+    if (m_effectData != nullptr) return kStatusAlreadySet;
     m_loader = loader;
     m_effectData = effectData;
     ParameterList& vertexList = effectData->GetVertexParameters();
@@ -63,18 +66,18 @@ int32_t EffectInstance::Initialize(GraphicsLoader* loader, EffectData* effectDat
 }
 
 int32_t EffectInstance::SetParameterValue(int32_t stage, const char* name, ParameterValueBlock* block) {
-    if (name == nullptr || block == nullptr) return -3;
+    if (name == nullptr || block == nullptr) return kStatusNullArgument;
     for (ParameterBinding& binding : stage == 0 ? m_vertexBindings : m_fragmentBindings) {
         if (std::strcmp(binding.slot->parameter->GetName(), name) == 0) {
             binding.value = block;
             return 0;
         }
     }
-    return -1;
+    return kStatusRefused;
 }
 
 int32_t EffectInstance::Apply(GraphicsContext* context, VertexBuffer* const* vertexBuffers, uint32_t count) {
-    if (context == nullptr || vertexBuffers == nullptr) return -3;
+    if (context == nullptr || vertexBuffers == nullptr) return kStatusNullArgument;
     for (uint32_t stream = 0; stream < count; ++stream) context->SetVertexBuffer(vertexBuffers[stream], stream);
     context->SetVertexProgram(m_vertexProgram);
     context->SetFragmentProgram(m_fragmentProgram);
@@ -86,7 +89,7 @@ int32_t EffectInstance::Apply(GraphicsContext* context, VertexBuffer* const* ver
 }
 
 int32_t EffectInstance::CopyFrom(const EffectInstance* other) {
-    if (other == nullptr) return -3;
+    if (other == nullptr) return kStatusNullArgument;
     if (other == this) return 0;
     Release();
     m_loader = other->m_loader;

@@ -1,17 +1,17 @@
 #include "platform/audio/audio_decoder.h"
 #include "platform/os/regular_file.h"
 
+#include "platform/audio/av_holder.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
-#include <libswresample/swresample.h>
 }
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -23,6 +23,10 @@ constexpr int kIoBufferSize = 16384;
 // Consecutive undecodable packets after which a stream counts as broken.
 constexpr int kMaxBadPackets = 32;
 
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 void QuietFfmpegLogs() {
     static std::once_flag once;
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
@@ -32,18 +36,19 @@ void QuietFfmpegLogs() {
 
 struct AudioDecoder::Impl {
     // Input: a file range or memory.
-    std::FILE* file = nullptr;
+    std::unique_ptr<std::FILE, FileCloser> file;  // closed after the FFmpeg objects that read through it
     uint64_t base = 0;
     uint64_t length = 0;
     uint64_t position = 0;
     std::span<const uint8_t> memory;
 
-    AVIOContext* io = nullptr;
-    AVFormatContext* format = nullptr;
-    AVCodecContext* codec = nullptr;
-    SwrContext* swr = nullptr;
-    AVPacket* packet = nullptr;
-    AVFrame* frame = nullptr;
+    // Freed in reverse order: the frame first, the I/O context the format reads through last.
+    AvIo io;
+    AvInput format;
+    AvCodecContext codec;
+    AvResampler swr;
+    AvPacket packet;
+    AvFrame frame;
     int stream = -1;
     int32_t outRate = 0;
     int32_t outChannels = 0;
@@ -63,19 +68,6 @@ struct AudioDecoder::Impl {
     std::size_t pendingFrames = 0;
     std::size_t pendingPos = 0;
 
-    ~Impl() {
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        swr_free(&swr);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
-        if (io != nullptr) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
-        }
-        if (file != nullptr) std::fclose(file);
-    }
-
     static int ReadInput(void* opaque, uint8_t* buffer, int size) {
         auto* self = static_cast<Impl*>(opaque);
         const uint64_t left = self->length - std::min(self->position, self->length);
@@ -83,8 +75,10 @@ struct AudioDecoder::Impl {
         if (want == 0) return AVERROR_EOF;
         std::size_t got;
         if (self->file != nullptr) {
-            if (::fseeko(self->file, static_cast<off_t>(self->base + self->position), SEEK_SET) != 0) return AVERROR(EIO);
-            got = std::fread(buffer, 1, want, self->file);
+            if (::fseeko(self->file.get(), static_cast<off_t>(self->base + self->position), SEEK_SET) != 0) {
+                return AVERROR(EIO);
+            }
+            got = std::fread(buffer, 1, want, self->file.get());
             if (got == 0) return AVERROR_EOF;
         } else {
             std::memcpy(buffer, self->memory.data() + self->position, want);
@@ -115,10 +109,10 @@ struct AudioDecoder::Impl {
             memory = source.memory;
             length = memory.size();
         } else {
-            file = plat::os::OpenRegularFileStream(source.path);
+            file.reset(plat::os::OpenRegularFileStream(source.path));
             if (file == nullptr) return false;
-            if (::fseeko(file, 0, SEEK_END) != 0) return false;
-            const off_t end = ::ftello(file);
+            if (::fseeko(file.get(), 0, SEEK_END) != 0) return false;
+            const off_t end = ::ftello(file.get());
             if (end < 0 || source.offset > static_cast<uint64_t>(end)) return false;
             const uint64_t available = static_cast<uint64_t>(end) - source.offset;
             if (source.size > available) return false;
@@ -128,16 +122,16 @@ struct AudioDecoder::Impl {
         if (length == 0) return false;
         auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
         if (buffer == nullptr) return false;
-        io = avio_alloc_context(buffer, kIoBufferSize, 0, this, &Impl::ReadInput, nullptr, &Impl::SeekInput);
+        io.reset(avio_alloc_context(buffer, kIoBufferSize, 0, this, &Impl::ReadInput, nullptr, &Impl::SeekInput));
         if (io == nullptr) {
             av_free(buffer);
             return false;
         }
-        format = avformat_alloc_context();
+        format.reset(avformat_alloc_context());
         if (format == nullptr) return false;
         format->pb = io;
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
-        if (avformat_open_input(&format, nullptr, nullptr, nullptr) < 0) return false;  // frees format
+        if (avformat_open_input(format.Slot(), nullptr, nullptr, nullptr) < 0) return false;  // frees format
         return avformat_find_stream_info(format, nullptr) >= 0;
     }
 
@@ -145,7 +139,7 @@ struct AudioDecoder::Impl {
         const AVCodec* decoder = nullptr;
         stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
         if (stream < 0 || decoder == nullptr) return false;
-        codec = avcodec_alloc_context3(decoder);
+        codec.reset(avcodec_alloc_context3(decoder));
         if (codec == nullptr) return false;
         if (avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0) return false;
         codec->thread_count = 1;
@@ -163,7 +157,7 @@ struct AudioDecoder::Impl {
         }
         AVChannelLayout outLayout{};
         av_channel_layout_default(&outLayout, outChannels);
-        const int made = swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_FLT, outRate, &inLayout,
+        const int made = swr_alloc_set_opts2(swr.Slot(), &outLayout, AV_SAMPLE_FMT_FLT, outRate, &inLayout,
                                              codec->sample_fmt, codec->sample_rate, 0, nullptr);
         av_channel_layout_uninit(&inLayout);
         av_channel_layout_uninit(&outLayout);
@@ -172,8 +166,8 @@ struct AudioDecoder::Impl {
         if (std::strcmp(format->iformat->name, "ogg") == 0 && s->duration > 0 && s->duration != AV_NOPTS_VALUE) {
             exactFrames = av_rescale_q(s->duration, s->time_base, AVRational{1, codec->sample_rate});
         }
-        packet = av_packet_alloc();
-        frame = av_frame_alloc();
+        packet.reset(av_packet_alloc());
+        frame.reset(av_frame_alloc());
         return packet != nullptr && frame != nullptr;
     }
 

@@ -1,8 +1,8 @@
 #include "platform/audio/ogg_encoder.h"
 
+#include "platform/audio/av_holder.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 }
 
@@ -29,23 +29,12 @@ int AppendEncoded(void* opaque, uint8_t* buffer, int size) {
 }
 
 struct EncoderState {
-    AVFormatContext* format = nullptr;
-    AVIOContext* io = nullptr;
-    AVCodecContext* codec = nullptr;
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
-    AVStream* stream = nullptr;
-
-    ~EncoderState() {
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&codec);
-        if (format != nullptr) avformat_free_context(format);
-        if (io != nullptr) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
-        }
-    }
+    AvIo io;  // freed after the format context that writes through it
+    AvOutput format;
+    AvCodecContext codec;
+    AvFrame frame;
+    AvPacket packet;
+    AVStream* stream = nullptr;  // the format context's
 
     // Sends one frame (null: end of data) and writes every packet that comes out.
     bool Encode(const AVFrame* input) {
@@ -71,11 +60,11 @@ bool EncodeOggVorbis(std::span<const float> interleaved, int32_t rate, int32_t c
     const AVCodec* encoder = FindVorbisEncoder();
     if (encoder == nullptr || channels < 1 || channels > 2 || rate <= 0) return false;
     EncoderState s;
-    if (avformat_alloc_output_context2(&s.format, nullptr, "ogg", nullptr) < 0) return false;
+    if (avformat_alloc_output_context2(s.format.Slot(), nullptr, "ogg", nullptr) < 0) return false;
     constexpr int kIoSize = 16384;
     auto* ioBuffer = static_cast<uint8_t*>(av_malloc(kIoSize));
     if (ioBuffer == nullptr) return false;
-    s.io = avio_alloc_context(ioBuffer, kIoSize, 1, &out, nullptr, &AppendEncoded, nullptr);
+    s.io.reset(avio_alloc_context(ioBuffer, kIoSize, 1, &out, nullptr, &AppendEncoded, nullptr));
     if (s.io == nullptr) {
         av_free(ioBuffer);
         return false;
@@ -84,7 +73,7 @@ bool EncodeOggVorbis(std::span<const float> interleaved, int32_t rate, int32_t c
     // Same samples, same bytes: no random stream serial numbers and no version strings in the headers.
     s.format->flags |= AVFMT_FLAG_CUSTOM_IO | AVFMT_FLAG_BITEXACT;
 
-    s.codec = avcodec_alloc_context3(encoder);
+    s.codec.reset(avcodec_alloc_context3(encoder));
     if (s.codec == nullptr) return false;
     s.codec->sample_rate = rate;
     av_channel_layout_default(&s.codec->ch_layout, channels);
@@ -106,8 +95,8 @@ bool EncodeOggVorbis(std::span<const float> interleaved, int32_t rate, int32_t c
     av_dict_free(&muxerOptions);
     if (written < 0) return false;
 
-    s.frame = av_frame_alloc();
-    s.packet = av_packet_alloc();
+    s.frame.reset(av_frame_alloc());
+    s.packet.reset(av_packet_alloc());
     if (s.frame == nullptr || s.packet == nullptr) return false;
     const int frameSize = s.codec->frame_size > 0 ? s.codec->frame_size : 1024;
     const std::size_t total = interleaved.size() / static_cast<std::size_t>(channels);

@@ -1,5 +1,7 @@
 #include "platform/input/game_controllers.h"
 
+#include "platform/input/pad_mapping.h"
+
 #include <SDL.h>
 
 #include <array>
@@ -49,45 +51,16 @@ void RefreshControllers() {
     }
 }
 
-int16_t NegatedAxis(int16_t value) {
-    // SDL's y axes grow downwards, XInput's upwards; -(-32768) does not fit and becomes 32767.
-    return value == INT16_MIN ? INT16_MAX : static_cast<int16_t>(-value);
-}
-
-uint8_t TriggerByte(int16_t value) {
-    return value <= 0 ? 0 : static_cast<uint8_t>(value * 255 / 32767);
-}
-
+// The controller's buttons and axes as they stand now.
 XInputGamepad ReadGamepad(SDL_GameController* c) {
-    struct ButtonBit {
-        SDL_GameControllerButton button;
-        uint16_t bit;
-    };
-    static constexpr ButtonBit kButtonBits[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, 0x0001},    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0x0002},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0x0004},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0x0008},
-        {SDL_CONTROLLER_BUTTON_START, 0x0010},      {SDL_CONTROLLER_BUTTON_BACK, 0x0020},
-        {SDL_CONTROLLER_BUTTON_LEFTSTICK, 0x0040},  {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 0x0080},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0x0100}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0x0200},
-        {SDL_CONTROLLER_BUTTON_A, 0x1000},          {SDL_CONTROLLER_BUTTON_B, 0x2000},
-        {SDL_CONTROLLER_BUTTON_X, 0x4000},          {SDL_CONTROLLER_BUTTON_Y, 0x8000},
-    };
-    XInputGamepad pad;
-    for (const ButtonBit& b : kButtonBits) {
-        if (SDL_GameControllerGetButton(c, b.button) != 0) pad.buttons = static_cast<uint16_t>(pad.buttons | b.bit);
+    PadReading reading;
+    for (int b = 0; b < kPadButtonCount; ++b) {
+        reading.buttons[b] = SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)) != 0;
     }
-    pad.leftTrigger = TriggerByte(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
-    pad.rightTrigger = TriggerByte(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
-    pad.thumbLX = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
-    pad.thumbLY = NegatedAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
-    pad.thumbRX = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX);
-    pad.thumbRY = NegatedAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
-    return pad;
-}
-
-bool SamePad(const XInputGamepad& a, const XInputGamepad& b) {
-    return a.buttons == b.buttons && a.leftTrigger == b.leftTrigger && a.rightTrigger == b.rightTrigger &&
-           a.thumbLX == b.thumbLX && a.thumbLY == b.thumbLY && a.thumbRX == b.thumbRX && a.thumbRY == b.thumbRY;
+    for (int a = 0; a < kPadAxisCount; ++a) {
+        reading.axes[a] = SDL_GameControllerGetAxis(c, static_cast<SDL_GameControllerAxis>(a));
+    }
+    return MapPadReading(reading);
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
 #include "platform/input/hid_access.h"
 
 #include "platform/input/hid_report_descriptor.h"
+#include "platform/input/hid_sysfs.h"
 
 #include <SDL.h>
 #include <SDL_hidapi.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -24,37 +21,6 @@ std::string WideToUtf8String(const wchar_t* text) {
     return out;
 }
 
-// The sysfs folder of a hidraw device node ("/dev/hidraw3" -> "/sys/class/hidraw/hidraw3/device").
-std::filesystem::path SysfsFolder(const std::string& path) {
-    const std::string prefix = "/dev/";
-    if (path.rfind(prefix, 0) != 0) return {};
-    return std::filesystem::path("/sys/class/hidraw") / path.substr(prefix.size()) / "device";
-}
-
-std::vector<uint8_t> ReadSmallFile(const std::filesystem::path& file, std::size_t limit) {
-    std::vector<uint8_t> bytes;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return bytes;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (bytes.size() > limit) bytes.clear();
-    return bytes;
-}
-
-// Devices on Bluetooth report no release number through the HID node; their input device carries it.
-uint16_t VersionFromSysfs(const std::filesystem::path& folder) {
-    std::error_code ec;
-    const std::filesystem::path inputs = folder / "input";
-    if (folder.empty() || !std::filesystem::is_directory(inputs, ec)) return 0;
-    for (const auto& entry : std::filesystem::directory_iterator(inputs, ec)) {
-        const std::vector<uint8_t> text = ReadSmallFile(entry.path() / "id" / "version", 16);
-        unsigned version = 0;
-        if (!text.empty() && std::sscanf(std::string(text.begin(), text.end()).c_str(), "%x", &version) == 1) {
-            return static_cast<uint16_t>(version);
-        }
-    }
-    return 0;
-}
-
 class SdlHidDevice final : public HidDevice {
 public:
     SdlHidDevice(SDL_hid_device* device, std::string path, HidAttributes attributes)
@@ -67,7 +33,7 @@ public:
 
     bool Caps(HidCaps& out) const override {
         // A HID report descriptor is at most 4096 bytes.
-        const std::vector<uint8_t> descriptor = ReadSmallFile(SysfsFolder(path_) / "report_descriptor", 4096);
+        const std::vector<uint8_t> descriptor = ReadSmallFile(HidrawSysfsFolder(path_) / "report_descriptor", 4096);
         return !descriptor.empty() && ParseHidReportDescriptor(descriptor, out);
     }
 
@@ -124,7 +90,7 @@ public:
             if (it == attributes_.end()) return nullptr;
             attributes = it->second;
         }
-        if (attributes.versionNumber == 0) attributes.versionNumber = VersionFromSysfs(SysfsFolder(path));
+        if (attributes.versionNumber == 0) attributes.versionNumber = VersionFromSysfs(HidrawSysfsFolder(path));
         SDL_hid_device* device = SDL_hid_open_path(path.c_str(), 0);
         if (device == nullptr) return nullptr;
         return std::make_shared<SdlHidDevice>(device, path, attributes);

@@ -1,19 +1,18 @@
 #include "platform/movie/decode_job.h"
 #include "platform/os/regular_file.h"
 
+#include "platform/audio/av_holder.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include <pthread.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plat::movie {
 
@@ -30,20 +29,22 @@ constexpr double kDefaultFrameDuration = 1.0 / 30.0;
 
 // Everything FFmpeg-side one job opens; freed on every way out of the worker.
 struct MovieDecoder {
-    AVFormatContext* format = nullptr;
-    AVCodecContext* video = nullptr;
-    AVCodecContext* audio = nullptr;
+    // Freed in reverse order: the scratch, frame and packet first, the decoders (which join their threads) and
+    // last the format context.
+    plat::audio::AvInput format;
+    plat::audio::AvCodecContext video;
+    plat::audio::AvCodecContext audio;
     int videoIndex = -1;
     int audioIndex = -1;
     AVRational videoTimeBase{1, 1};
     AVPixelFormat target = AV_PIX_FMT_YUV420P;
-    SwsContext* scaler = nullptr;
-    SwrContext* resampler = nullptr;
+    plat::audio::AvScaler scaler;
+    plat::audio::AvResampler resampler;
     int audioInRate = 0;
     int audioInChannels = 0;
     int audioInFormat = -1;
-    AVPacket* packet = nullptr;
-    AVFrame* frame = nullptr;
+    plat::audio::AvPacket packet;
+    plat::audio::AvFrame frame;
     float* audioScratch = nullptr;
     unsigned int audioScratchBytes = 0;
     int64_t firstPts = AV_NOPTS_VALUE;
@@ -51,32 +52,19 @@ struct MovieDecoder {
     double frameDuration = kDefaultFrameDuration;
     bool rateKnown = false;
 
-    ~MovieDecoder() {
-        av_freep(&audioScratch);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        swr_free(&resampler);
-        sws_freeContext(scaler);
-        avcodec_free_context(&audio);
-        avcodec_free_context(&video);  // joins the decoder's threads
-        avformat_close_input(&format);
-    }
+    ~MovieDecoder() { av_freep(&audioScratch); }
 };
 
 int StopRequested(void* opaque) {
     return static_cast<DecodeJob*>(opaque)->stop.load() ? 1 : 0;
 }
 
-AVCodecContext* OpenStreamDecoder(const AVStream* stream, const AVCodec* codec, int threads) {
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    if (ctx == nullptr) return nullptr;
-    if (avcodec_parameters_to_context(ctx, stream->codecpar) < 0) {
-        avcodec_free_context(&ctx);
-        return nullptr;
-    }
+plat::audio::AvCodecContext OpenStreamDecoder(const AVStream* stream, const AVCodec* codec, int threads) {
+    plat::audio::AvCodecContext ctx(avcodec_alloc_context3(codec));
+    if (ctx == nullptr || avcodec_parameters_to_context(ctx, stream->codecpar) < 0) return {};
     ctx->thread_count = threads;
     ctx->pkt_timebase = stream->time_base;
-    if (avcodec_open2(ctx, codec, nullptr) < 0) avcodec_free_context(&ctx);
+    if (avcodec_open2(ctx, codec, nullptr) < 0) return {};
     return ctx;
 }
 
@@ -85,25 +73,20 @@ void OpenAudio(MovieDecoder& dec) {
     const AVCodec* codec = nullptr;
     const int index = av_find_best_stream(dec.format, AVMEDIA_TYPE_AUDIO, -1, dec.videoIndex, &codec, 0);
     if (index < 0 || codec == nullptr) return;
-    AVCodecContext* ctx = OpenStreamDecoder(dec.format->streams[index], codec, 1);
-    if (ctx == nullptr) return;
-    if (ctx->sample_rate <= 0 || ctx->ch_layout.nb_channels <= 0) {
-        avcodec_free_context(&ctx);
-        return;
-    }
+    plat::audio::AvCodecContext ctx = OpenStreamDecoder(dec.format->streams[index], codec, 1);
+    if (ctx == nullptr || ctx->sample_rate <= 0 || ctx->ch_layout.nb_channels <= 0) return;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&dec.resampler, &stereo, AV_SAMPLE_FMT_FLT, static_cast<int>(kAudioSampleRate),
+    if (swr_alloc_set_opts2(dec.resampler.Slot(), &stereo, AV_SAMPLE_FMT_FLT, static_cast<int>(kAudioSampleRate),
                             &ctx->ch_layout, ctx->sample_fmt, ctx->sample_rate, 0, nullptr) < 0 ||
         swr_init(dec.resampler) < 0) {
-        swr_free(&dec.resampler);
-        avcodec_free_context(&ctx);
+        dec.resampler.reset();
         return;
     }
-    dec.audio = ctx;
     dec.audioIndex = index;
     dec.audioInRate = ctx->sample_rate;
     dec.audioInChannels = ctx->ch_layout.nb_channels;
     dec.audioInFormat = ctx->sample_fmt;
+    dec.audio = std::move(ctx);
 }
 
 bool AllocateBuffers(DecodeJob& job, bool alpha) {
@@ -135,11 +118,11 @@ bool AllocateBuffers(DecodeJob& job, bool alpha) {
 // Opens the file and reads what the header tells; fills job.info and the buffers. False when nothing plays.
 bool OpenMovie(DecodeJob& job, MovieDecoder& dec) {
     if (!plat::os::IsRegularFile(job.path)) return false;  // a FIFO or device would block the open
-    dec.format = avformat_alloc_context();
+    dec.format.reset(avformat_alloc_context());
     if (dec.format == nullptr) return false;
     dec.format->interrupt_callback.callback = StopRequested;
     dec.format->interrupt_callback.opaque = &job;
-    if (avformat_open_input(&dec.format, job.path.c_str(), nullptr, nullptr) < 0) return false;  // frees format
+    if (avformat_open_input(dec.format.Slot(), job.path.c_str(), nullptr, nullptr) < 0) return false;  // frees format
     if (avformat_find_stream_info(dec.format, nullptr) < 0) return false;
 
     const AVCodec* codec = nullptr;
@@ -171,8 +154,8 @@ bool OpenMovie(DecodeJob& job, MovieDecoder& dec) {
     info.height = static_cast<uint32_t>(h);
     info.hasAlpha = alpha;
     info.hasAudio = dec.audio != nullptr;
-    dec.packet = av_packet_alloc();
-    dec.frame = av_frame_alloc();
+    dec.packet.reset(av_packet_alloc());
+    dec.frame.reset(av_frame_alloc());
     if (dec.packet == nullptr || dec.frame == nullptr) return false;
     if (!AllocateBuffers(job, alpha)) return false;
     info.playable = true;
@@ -210,7 +193,8 @@ bool FillSlot(DecodeJob& job, MovieDecoder& dec, const AVFrame* frame, FrameSlot
         return true;
     }
     // Another pixel format or a size the header did not announce: convert to the stored layout.
-    dec.scaler = sws_getCachedContext(dec.scaler, frame->width, frame->height,
+    // The cached context frees the old one itself when it makes a new one.
+    *dec.scaler.Slot() = sws_getCachedContext(dec.scaler, frame->width, frame->height,
                                       static_cast<AVPixelFormat>(frame->format), static_cast<int>(job.info.width),
                                       static_cast<int>(job.info.height), dec.target, SWS_BILINEAR, nullptr, nullptr,
                                       nullptr);

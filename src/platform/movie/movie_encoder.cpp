@@ -2,15 +2,16 @@
 
 #include "platform/os/paths.h"
 
+#include "platform/audio/av_holder.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 }
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plat::movie {
 
@@ -19,27 +20,15 @@ namespace {
 constexpr int kWriterAudioRate = 44100;
 constexpr int kWriterAudioChunk = 1024;  // samples a packet
 
-// Owns everything one write opens, and closes it on every path.
+// Owns everything one write opens, and closes it on every path (the file with the format context).
 struct MovieOutput {
-    AVFormatContext* format = nullptr;
-    AVCodecContext* video = nullptr;
-    AVCodecContext* audio = nullptr;
-    AVStream* videoStream = nullptr;
+    plat::audio::AvOutput format;
+    plat::audio::AvCodecContext audio;
+    plat::audio::AvCodecContext video;
+    AVStream* videoStream = nullptr;  // the format context's
     AVStream* audioStream = nullptr;
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
-    bool fileOpen = false;
-
-    ~MovieOutput() {
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&video);
-        avcodec_free_context(&audio);
-        if (format != nullptr) {
-            if (fileOpen) avio_closep(&format->pb);
-            avformat_free_context(format);
-        }
-    }
+    plat::audio::AvFrame frame;
+    plat::audio::AvPacket packet;
 };
 
 std::string AvError(int code) {
@@ -72,27 +61,28 @@ bool Encode(MovieOutput& out, AVCodecContext* codec, AVStream* stream, const AVF
     }
 }
 
-// Opens a set-up encoder context; frees it and returns null on failure.
-AVCodecContext* OpenEncoder(const MovieOutput& out, AVCodecContext* ctx, const AVCodec* codec, std::string& error) {
+// Opens a set-up encoder context; an empty holder (the context freed) on failure.
+plat::audio::AvCodecContext OpenEncoder(const MovieOutput& out, plat::audio::AvCodecContext ctx,
+                                        const AVCodec* codec, std::string& error) {
     if (out.format->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     ctx->flags |= AV_CODEC_FLAG_BITEXACT;
     const int rc = avcodec_open2(ctx, codec, nullptr);
     if (rc < 0) {
         error = std::string("cannot open the movie encoder ") + codec->name + ": " + AvError(rc);
-        avcodec_free_context(&ctx);
+        ctx.reset();
     }
     return ctx;
 }
 
-AVCodecContext* OpenVideoEncoder(MovieOutput& out, const EncodeSpec& settings, std::string& error) {
+plat::audio::AvCodecContext OpenVideoEncoder(MovieOutput& out, const EncodeSpec& settings, std::string& error) {
     const AVCodecID id = settings.codec == EncodeCodec::Ffv1 ? AV_CODEC_ID_FFV1 : AV_CODEC_ID_MPEG1VIDEO;
     const AVCodec* codec = avcodec_find_encoder(id);
     if (codec == nullptr) {
         error = "no movie video encoder";
-        return nullptr;
+        return {};
     }
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    if (ctx == nullptr) return nullptr;
+    plat::audio::AvCodecContext ctx(avcodec_alloc_context3(codec));
+    if (ctx == nullptr) return {};
     ctx->width = static_cast<int>(settings.width);
     ctx->height = static_cast<int>(settings.height);
     ctx->time_base = AVRational{1, static_cast<int>(settings.frameRate)};
@@ -105,22 +95,22 @@ AVCodecContext* OpenVideoEncoder(MovieOutput& out, const EncodeSpec& settings, s
         ctx->flags |= AV_CODEC_FLAG_QSCALE;
         ctx->global_quality = FF_QP2LAMBDA * 2;
     }
-    return OpenEncoder(out, ctx, codec, error);
+    return OpenEncoder(out, std::move(ctx), codec, error);
 }
 
-AVCodecContext* OpenAudioEncoder(MovieOutput& out, std::string& error) {
+plat::audio::AvCodecContext OpenAudioEncoder(MovieOutput& out, std::string& error) {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
     if (codec == nullptr) {
         error = "no movie audio encoder";
-        return nullptr;
+        return {};
     }
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    if (ctx == nullptr) return nullptr;
+    plat::audio::AvCodecContext ctx(avcodec_alloc_context3(codec));
+    if (ctx == nullptr) return {};
     ctx->sample_rate = kWriterAudioRate;
     ctx->sample_fmt = AV_SAMPLE_FMT_S16;
     av_channel_layout_default(&ctx->ch_layout, 2);
     ctx->time_base = AVRational{1, kWriterAudioRate};
-    return OpenEncoder(out, ctx, codec, error);
+    return OpenEncoder(out, std::move(ctx), codec, error);
 }
 
 AVStream* AddStream(MovieOutput& out, const AVCodecContext* codec) {
@@ -214,7 +204,7 @@ bool EncodeMovieFile(const std::string& path, const EncodeSpec& settings, PixelS
     }
 
     MovieOutput out;
-    if (avformat_alloc_output_context2(&out.format, nullptr, "matroska", path.c_str()) < 0 || out.format == nullptr) {
+    if (avformat_alloc_output_context2(out.format.Slot(), nullptr, "matroska", path.c_str()) < 0 || out.format == nullptr) {
         error = "no Matroska muxer";
         return false;
     }
@@ -228,8 +218,8 @@ bool EncodeMovieFile(const std::string& path, const EncodeSpec& settings, PixelS
         if (out.audio == nullptr) return false;
         out.audioStream = AddStream(out, out.audio);
     }
-    out.frame = av_frame_alloc();
-    out.packet = av_packet_alloc();
+    out.frame.reset(av_frame_alloc());
+    out.packet.reset(av_packet_alloc());
     if (out.videoStream == nullptr || (settings.audio && out.audioStream == nullptr) || out.frame == nullptr ||
         out.packet == nullptr) {
         error = "cannot set up the movie streams";
@@ -240,7 +230,6 @@ bool EncodeMovieFile(const std::string& path, const EncodeSpec& settings, PixelS
         error = "cannot create " + path + ": " + AvError(rc);
         return false;
     }
-    out.fileOpen = true;
     rc = avformat_write_header(out.format, nullptr);
     if (rc < 0) {
         error = "cannot write the movie header: " + AvError(rc);

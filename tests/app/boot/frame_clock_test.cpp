@@ -2,20 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // A scripted time source: the millisecond timer and the counter (1 MHz) are set by the test.
 uint32_t gMillis = 0;
 int64_t gCounter = 0;
+std::vector<uint32_t> gSleeps;
 uint32_t FakeMillis() { return gMillis; }
 int64_t FakeCounter() { return gCounter; }
+void FakeSleep(uint32_t ms) {
+    gSleeps.push_back(ms);
+    gCounter += int64_t{ms} * 1000;  // the sleep takes its time on the 1 MHz counter
+}
 
 class FrameClockTest : public testing::Test {
 protected:
     void Start(uint32_t millis, int64_t counter, bool period = true, int64_t frequency = 1000000) {
         gMillis = millis;
         gCounter = counter;
-        SetTimeSource({FakeMillis, FakeCounter, frequency, period});
+        gSleeps.clear();
+        SetTimeSource({FakeMillis, FakeCounter, frequency, period, FakeSleep});
         ASSERT_TRUE(InitTimer());
     }
     void TearDown() override {
@@ -78,6 +86,23 @@ TEST_F(FrameClockTest, FrameRatesAndPacing) {
         {1000, 33333, 32},
     };
     for (const Case& c : cases) EXPECT_EQ(PacingSleepMillis(c.elapsed, c.frame), c.sleep) << c.elapsed;
+}
+
+TEST_F(FrameClockTest, PacingSleepsTheRestOfTheFrameAndStampsAfterTheSleep) {
+    Start(0, 1'000'000);
+    TakePacingStamp();
+    gCounter += 4'000;  // a 4 ms pass at 60 frames a second
+    PaceFrame();
+    gCounter += 10'000;  // the next pass is measured from after the sleep: 10 ms
+    PaceFrame();
+    gCounter += 100;  // too short to sleep
+    PaceFrame();
+    gCounter += 20'000;  // late
+    PaceFrame();
+    SetFrameRate(2);
+    gCounter += 3'000;  // 30 frames a second
+    PaceFrame();
+    EXPECT_EQ(gSleeps, (std::vector<uint32_t>{12, 6, 30}));
 }
 
 TEST_F(FrameClockTest, FastLoopFlag) {

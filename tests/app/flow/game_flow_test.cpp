@@ -123,14 +123,14 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     StoreAppliedLanguage(3);
     standin::SetLanguageVariantAnswer(1, 0);
     SetStandInCallObserver(&RecordFlowCall);
-    SetMainSequence(9);
-    std::vector<uint32_t> walk{9};
-    for (int i = 0; i < 100 && !(walk.size() > 1 && walk.back() == 37); ++i) {
+    SetMainSequence(kSeqTitleLanguageStart);
+    std::vector<MainSeq> walk{kSeqTitleLanguageStart};
+    for (int i = 0; i < 100 && !(walk.size() > 1 && walk.back() == kSeqTitle); ++i) {
         testsupport::RunFrame();
         if (GetMainSequence() != walk.back()) walk.push_back(GetMainSequence());
     }
     // The title is entered and the language change's reset taken in the same frame.
-    EXPECT_EQ(walk, (std::vector<uint32_t>{9, 10, 11, 35, 34, 37}));
+    EXPECT_EQ(walk, (std::vector<MainSeq>{kSeqTitleLanguageStart, kSeqTitleLanguageChoice, kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
     EXPECT_EQ(GetAppliedLanguage(), 4);
     EXPECT_EQ(GetLanguageIndex(), 4);
     EXPECT_STREQ(GetSysText("PLAX_QUIT_CONFIRM_MESSAGE", 0), "HK quit");
@@ -263,7 +263,7 @@ TEST_F(GameFlowTest, AScenarioThatCannotLoadOffersARetry) {
 }
 
 TEST_F(GameFlowTest, CancellingTheRetryGoesBackToTheTitle) {
-    SetMainSequence(43);
+    SetMainSequence(kSeqFirstScenarioStart);
     testsupport::RunFrame();
     testsupport::RunFrame();
     ASSERT_TRUE(IsRetryScreenShowing());
@@ -272,7 +272,7 @@ TEST_F(GameFlowTest, CancellingTheRetryGoesBackToTheTitle) {
     testsupport::RunFrame();
     EXPECT_FALSE(IsRetryScreenShowing());
     EXPECT_EQ(GetMainSequence(), kSeqSoftReset);
-    EXPECT_TRUE(testsupport::RunUntilState(37, 50));
+    EXPECT_TRUE(testsupport::RunUntilState(kSeqTitle, 50));
 }
 
 TEST_F(GameFlowTest, ALaterPartOfAGroupStartsInMode2ExceptScenario068b) {

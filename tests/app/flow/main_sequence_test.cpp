@@ -40,8 +40,8 @@ protected:
     void TearDown() override { testsupport::ResetMainSequenceWorld(); }
 
     // Frames from the current state, recording each new state; stops when it arrives at `last` or after `limit`.
-    static std::vector<uint32_t> Walk(uint32_t last, int limit, double elapsed = 1.0 / 60.0) {
-        std::vector<uint32_t> states{GetMainSequence()};
+    static std::vector<MainSeq> Walk(MainSeq last, int limit, double elapsed = 1.0 / 60.0) {
+        std::vector<MainSeq> states{GetMainSequence()};
         for (int i = 0; i < limit && (states.size() == 1 || states.back() != last); ++i) {
             RunFrame(elapsed);
             if (GetMainSequence() != states.back()) states.push_back(GetMainSequence());
@@ -69,8 +69,8 @@ protected:
 
 TEST_F(MainSequenceTest, BootWalksFromTheWindowToTheTitle) {
     ResetSoftResetForStart();  // locked until the boot opens it
-    const std::vector<uint32_t> walk = Walk(37, 5000);
-    EXPECT_EQ(walk, (std::vector<uint32_t>{0, 1, 13, 2, 3, 7, 8, 28, 29, 35, 34, 37}));
+    const std::vector<MainSeq> walk = Walk(kSeqTitle, 5000);
+    EXPECT_EQ(walk, (std::vector<MainSeq>{kSeqShowWindow, kSeqMusicScanWait, kSeqPlatformCheck, kSeqBootSaveCheckReset, kSeqBootSaveCheck, kSeqLanguageStart, kSeqLanguageChoice, kSeqBootLogoStart, kSeqBootLogo, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
     EXPECT_EQ(CountTraces("MAIN SEQUENCE"), 11);
     EXPECT_EQ(GetSoftResetLock(), 0);
     // The boot read the slot descriptions, key files, system block and BGM block, then the descriptions again.
@@ -84,8 +84,8 @@ TEST_F(MainSequenceTest, NewGameWalksThroughModeSelectionAndNamingIntoTheMap) {
     standin::SetModeSelectionResult(0);
     standin::SetStageScriptLoads(true, 2);
     Trigger(kActionBitOk);  // the cursor is on new game
-    const std::vector<uint32_t> walk = Walk(58, 200);
-    EXPECT_EQ(walk, (std::vector<uint32_t>{37, 54, 55, 56, 57, 43, 44, 51, 58}));
+    const std::vector<MainSeq> walk = Walk(kSeqMapLoop, 200);
+    EXPECT_EQ(walk, (std::vector<MainSeq>{kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection, kSeqProtagonistEntryCreate, kSeqProtagonistEntry, kSeqFirstScenarioStart, kSeqFirstScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
     EXPECT_EQ(GetGameProgress().gameMode, 2);
     EXPECT_STREQ(standin::LastScenarioStartName(), "002a");
     EXPECT_EQ(standin::LastScenarioStartMode(), 1);
@@ -98,14 +98,14 @@ TEST_F(MainSequenceTest, TheExtraScenarioStartsScenario600) {
     standin::SetModeSelectionResult(2);
     standin::SetStageScriptLoads(true, 0);
     Trigger(kActionBitOk);
-    EXPECT_EQ(Walk(58, 200), (std::vector<uint32_t>{37, 54, 55, 47, 48, 51, 58}));
+    EXPECT_EQ(Walk(kSeqMapLoop, 200), (std::vector<MainSeq>{kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection, kSeqScenario600Start, kSeqScenario600Load, kSeqEnterGame, kSeqMapLoop}));
     EXPECT_STREQ(standin::LastScenarioStartName(), "600");
 }
 
 TEST_F(MainSequenceTest, CancelledModeSelectionGoesBackToTheTitle) {
     ReachMenu();
     Trigger(kActionBitOk);
-    EXPECT_EQ(Walk(37, 200), (std::vector<uint32_t>{37, 54, 55, 37}));
+    EXPECT_EQ(Walk(kSeqTitle, 200), (std::vector<MainSeq>{kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection, kSeqTitle}));
 }
 
 TEST_F(MainSequenceTest, ContinueLoadsTheSlotAndAppliesItThroughTheSoftReset) {
@@ -114,28 +114,28 @@ TEST_F(MainSequenceTest, ContinueLoadsTheSlotAndAppliesItThroughTheSoftReset) {
     EXPECT_EQ(GetTitleState().item, kTitleContinue);
     standin::SetSaveOperationResult(1, 3);
     Trigger(kActionBitOk);
-    EXPECT_EQ(Walk(58, 300), (std::vector<uint32_t>{37, 18, 19, 11, 27, 58}));
+    EXPECT_EQ(Walk(kSeqMapLoop, 300), (std::vector<MainSeq>{kSeqTitle, kSeqContinueStart, kSeqContinue, kSeqSoftReset, kSeqImageApply, kSeqMapLoop}));
 }
 
 TEST_F(MainSequenceTest, AFailedContinueReturnsToTheTitle) {
     standin::SetSlotSaveKind(1);
     ReachMenu();
     Trigger(kActionBitOk);
-    EXPECT_EQ(Walk(37, 300), (std::vector<uint32_t>{37, 18, 19, 37}));
+    EXPECT_EQ(Walk(kSeqTitle, 300), (std::vector<MainSeq>{kSeqTitle, kSeqContinueStart, kSeqContinue, kSeqTitle}));
 }
 
 TEST_F(MainSequenceTest, BattleRunsAt30AndReturnsTo60OnlyAfterTheSoundWentIdleTwice) {
-    SetMainSequence(58);
+    SetMainSequence(kSeqMapLoop);
     standin::SetBattleAnimationLength(3);
     Scripted().busyOnCommand = true;
     Scripted().soundBusy = true;
-    SetMainSequence(69);
-    EXPECT_TRUE(RunUntilState(75, 10));
+    SetMainSequence(kSeqBattleAnimRequest);
+    EXPECT_TRUE(RunUntilState(kSeqBattleAnimEnding, 10));
     EXPECT_EQ(GetFrameTime(), kFrameTime30);
 
     // Sub-step 0 waits for the sound; once idle it stops the effects and reloads the default bank.
     RunFrame();
-    EXPECT_EQ(GetMainSequence(), 75u);
+    EXPECT_EQ(GetMainSequence(), kSeqBattleAnimEnding);
     Scripted().soundBusy = false;
     RunFrame();
     ASSERT_TRUE(Scripted().soundBusy);  // the bank load keeps it busy
@@ -146,12 +146,12 @@ TEST_F(MainSequenceTest, BattleRunsAt30AndReturnsTo60OnlyAfterTheSoundWentIdleTw
     RunFrame();
     Scripted().soundBusy = true;   // which keeps the sound busy again
     for (int i = 0; i < 5; ++i) RunFrame();
-    EXPECT_EQ(GetMainSequence(), 75u);
+    EXPECT_EQ(GetMainSequence(), kSeqBattleAnimEnding);
     EXPECT_EQ(GetFrameTime(), kFrameTime30);
 
     Scripted().soundBusy = false;  // idle twice
     RunFrame();
-    EXPECT_EQ(GetMainSequence(), 58u);
+    EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
     EXPECT_EQ(GetFrameTime(), kFrameTime60);
     // The battle states change without the trace.
     EXPECT_EQ(CountTraces("MAIN SEQUENCE"), 2);
@@ -162,43 +162,43 @@ TEST_F(MainSequenceTest, AttractModeCyclesTheDemoBattles) {
     std::vector<int> demos;
     TitleEnter();
     for (int cycle = 0; cycle < 4; ++cycle) {
-        ASSERT_TRUE(RunUntilState(72, 2000, 1.0 / 30.0)) << "cycle " << cycle;
+        ASSERT_TRUE(RunUntilState(kSeqDemoBattleRequest, 2000, 1.0 / 30.0)) << "cycle " << cycle;
         EXPECT_EQ(GetFrameTime(), kFrameTime60);
         RunFrame();
         EXPECT_EQ(GetFrameTime(), kFrameTime30);
-        ASSERT_TRUE(RunUntilState(76, 10));
+        ASSERT_TRUE(RunUntilState(kSeqDemoBattleEnding, 10));
         demos.push_back(standin::LastDemoBattle());
-        ASSERT_TRUE(RunUntilState(37, 20));
+        ASSERT_TRUE(RunUntilState(kSeqTitle, 20));
     }
     EXPECT_EQ(demos, (std::vector<int>{0, 1, 2, 0}));
     EXPECT_EQ(GetDemoBattleIndex(), 1);
 }
 
 TEST_F(MainSequenceTest, ADemoThatAsksForTheLogosLocksTheResetAndReplaysThem) {
-    SetMainSequence(72);
-    EXPECT_EQ(Walk(28, 20), (std::vector<uint32_t>{72, 73, 74, 76, 28}));
+    SetMainSequence(kSeqDemoBattleRequest);
+    EXPECT_EQ(Walk(kSeqBootLogoStart, 20), (std::vector<MainSeq>{kSeqDemoBattleRequest, kSeqDemoBattleStart, kSeqDemoBattle, kSeqDemoBattleEnding, kSeqBootLogoStart}));
     EXPECT_EQ(GetSoftResetLock(), 1);
 }
 
 TEST_F(MainSequenceTest, SystemErrorHoldRefusesEveryStateButTheSoftReset) {
     SetMainSequence(kSeqSystemErrorHold);
-    EXPECT_EQ(SetMainSequence(35), -1);
+    EXPECT_EQ(SetMainSequence(kSeqSlotListRead), -1);
     EXPECT_EQ(GetMainSequence(), kSeqSystemErrorHold);
     EXPECT_EQ(SetMainSequence(kSeqSoftReset), 0);
     EXPECT_EQ(GetMainSequence(), kSeqSoftReset);
 }
 
 TEST_F(MainSequenceTest, AnEventErrorHoldsTheSequenceAndLandsOnTheTitle) {
-    SetMainSequence(58);
+    SetMainSequence(kSeqMapLoop);
     SetEventLayerErrorFlag(1);
     RunFrame();
     EXPECT_EQ(GetMainSequence(), kSeqSystemErrorHold);  // entered in the frame's services
     EXPECT_EQ(GetEventLayerErrorFlag(), 0);
     // Anything that tries to move the sequence meanwhile is refused.
-    EXPECT_EQ(SetMainSequence(58), -1);
+    EXPECT_EQ(SetMainSequence(kSeqMapLoop), -1);
     RunFrame();
     EXPECT_EQ(GetMainSequence(), kSeqSoftReset);  // reason 1 posted by the step, taken by the same frame's trigger
-    EXPECT_EQ(Walk(37, 100), (std::vector<uint32_t>{11, 35, 34, 37}));
+    EXPECT_EQ(Walk(kSeqTitle, 100), (std::vector<MainSeq>{kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
 }
 
 TEST_F(MainSequenceTest, QuitConfirmation) {
@@ -221,11 +221,12 @@ TEST_F(MainSequenceTest, QuitConfirmation) {
 }
 
 TEST_F(MainSequenceTest, AStateWithoutAStepRunsOnlyTheServices) {
-    SetMainSequence(5);
+    constexpr auto kStateWithoutStep = static_cast<MainSeq>(5);
+    SetMainSequence(kStateWithoutStep);
     const int updates = Scripted().soundUpdates;
     RunFrame();
     RunFrame();
-    EXPECT_EQ(GetMainSequence(), 5u);
+    EXPECT_EQ(GetMainSequence(), kStateWithoutStep);
     EXPECT_EQ(Scripted().soundUpdates, updates + 2);
 }
 
@@ -233,28 +234,28 @@ TEST_F(MainSequenceTest, AfterAScenarioTheIntermissionLeadsToTheNextScenario) {
     std::memcpy(GetGameProgress().currentScenario, "002a", 4);
     std::memcpy(GetGameProgress().nextScenario, "003a", 4);
     standin::SetStageScriptLoads(true, 0);
-    SetMainSequence(62);
-    EXPECT_EQ(Walk(58, 50), (std::vector<uint32_t>{62, 63, 64, 65, 66, 49, 50, 51, 58}));
+    SetMainSequence(kSeqBonusCheckReset);
+    EXPECT_EQ(Walk(kSeqMapLoop, 50), (std::vector<MainSeq>{kSeqBonusCheckReset, kSeqBonusCheck, kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene, kSeqNextScenarioStart, kSeqNextScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
     EXPECT_STREQ(standin::LastScenarioStartName(), "003a");
 }
 
 TEST_F(MainSequenceTest, TheInterruptionSequenceSavesTheSystemBlockAndResetsToTheTitle) {
-    SetMainSequence(67);
-    EXPECT_EQ(Walk(37, 100), (std::vector<uint32_t>{67, 68, 11, 35, 34, 37}));
+    SetMainSequence(kSeqInterruptionStart);
+    EXPECT_EQ(Walk(kSeqTitle, 100), (std::vector<MainSeq>{kSeqInterruptionStart, kSeqInterruption, kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
     const int* ops = standin::StartedSaveOperations();
     ASSERT_GE(standin::StartedSaveOperationCount(), 1);
     EXPECT_EQ(ops[0], 6);
 }
 
 TEST_F(MainSequenceTest, TheTitleLoadWithoutALoadScreenReturnsToTheTitle) {
-    SetMainSequence(23);
-    EXPECT_EQ(Walk(37, 20), (std::vector<uint32_t>{23, 24, 37}));
+    SetMainSequence(kSeqTitleLoadStart);
+    EXPECT_EQ(Walk(kSeqTitle, 20), (std::vector<MainSeq>{kSeqTitleLoadStart, kSeqTitleLoad, kSeqTitle}));
 }
 
 TEST_F(MainSequenceTest, TheClearDataPromptEndsWithASoftResetToTheTitle) {
-    SetMainSequence(21);
+    SetMainSequence(kSeqClearDataPromptStart);
     // The reason posted as the prompt ends waits out state 35 and is taken as soon as the sequence leaves it.
-    EXPECT_EQ(Walk(37, 100), (std::vector<uint32_t>{21, 22, 35, 11, 35, 34, 37}));
+    EXPECT_EQ(Walk(kSeqTitle, 100), (std::vector<MainSeq>{kSeqClearDataPromptStart, kSeqClearDataPrompt, kSeqSlotListRead, kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
     EXPECT_EQ(GetSoftResetLock(), 0);
 }
 

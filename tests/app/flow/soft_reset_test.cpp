@@ -71,7 +71,7 @@ protected:
 
 struct ReasonCase {
     uint32_t reason;
-    uint32_t reentry;                         // state after the re-entry frame
+    MainSeq reentry;                          // state after the re-entry frame
     int32_t money;                            // after the progress reset
     bool flagKept;                            // game flag 100
     std::vector<std::string> reentryCalls;    // after the teardown
@@ -79,21 +79,21 @@ struct ReasonCase {
 
 TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
     const std::vector<ReasonCase> cases = {
-        {1, 35, 0, false, {"ReleaseMouse", "BuildPlayerTagsForward", "ResetImPerSequence"}},
-        {2, 52, 500, true, {"BuildPlayerTagsForward", "RestartStageAfterReset", "ResetImPerSequence"}},
-        {4, 45, 700, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
-        {5, 49, 500, true,
+        {1, kSeqSlotListRead, 0, false, {"ReleaseMouse", "BuildPlayerTagsForward", "ResetImPerSequence"}},
+        {2, kSeqSameScenarioStart, 500, true, {"BuildPlayerTagsForward", "RestartStageAfterReset", "ResetImPerSequence"}},
+        {4, kSeqNextPlaythroughPrepare, 700, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
+        {5, kSeqNextScenarioStart, 500, true,
          {"BuildPlayerTagsForward", "ApplyProtagonistNames", "GameOverFollowUp", "ResetImPerSequence"}},
-        {7, 35, 0, false, {"BuildPlayerTagsForward", "BonusFollowUpA", "ResetImPerSequence"}},
-        {8, 35, 0, false,
+        {7, kSeqSlotListRead, 0, false, {"BuildPlayerTagsForward", "BonusFollowUpA", "ResetImPerSequence"}},
+        {8, kSeqSlotListRead, 0, false,
          {"BuildPlayerTagsForward", "ApplyProtagonistNames", "BonusFollowUpC", "ResetImPerSequence"}},
-        {9, 35, 0, false, {"BuildPlayerTagsForward", "BonusFollowUpB", "ResetImPerSequence"}},
-        {10, 62, 0, false,
+        {9, kSeqSlotListRead, 0, false, {"BuildPlayerTagsForward", "BonusFollowUpB", "ResetImPerSequence"}},
+        {10, kSeqBonusCheckReset, 0, false,
          {"BuildPlayerTagsForward", "ApplyProtagonistNames", "ApplyBonusTableFlags", "ResetImPerSequence"}},
-        {11, 27, 0, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
+        {11, kSeqImageApply, 0, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
         // Posted by nobody; should one arrive, it ends on the title rather than in state 11 for good.
-        {3, 35, 0, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
-        {6, 35, 0, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
+        {3, kSeqSlotListRead, 0, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
+        {6, kSeqSlotListRead, 0, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
     };
     for (const ReasonCase& c : cases) {
         SCOPED_TRACE("reason " + std::to_string(c.reason));
@@ -156,7 +156,7 @@ TEST_F(SoftResetTest, TheTeardownWaitsAtLeastFourFramesAndForRunningWork) {
     EXPECT_EQ(GetSoftResetSubState(), 2);
     Scripted().loadLayerBusy = false;
     EXPECT_GT(RunReset(), 0);
-    EXPECT_EQ(GetMainSequence(), 35u);
+    EXPECT_EQ(GetMainSequence(), kSeqSlotListRead);
 }
 
 TEST_F(SoftResetTest, RegisteredBlocksAreReleasedAtTheEndOfTheTeardownFrame) {
@@ -194,10 +194,10 @@ TEST_F(SoftResetTest, TheChordResetsToTheTitle) {
 }
 
 TEST_F(SoftResetTest, AReasonPostedInState35IsDroppedOneInTheTitleTakenInTheSameFrame) {
-    SetMainSequence(35);
+    SetMainSequence(kSeqSlotListRead);
     PostSoftResetReason(kResetToTitle);
     EXPECT_EQ(GetSoftResetReason(), 0u);
-    for (uint32_t closed : {11u, 28u, 29u}) {
+    for (MainSeq closed : {kSeqSoftReset, kSeqBootLogoStart, kSeqBootLogo}) {
         SetMainSequence(closed);
         PostSoftResetReason(kResetToTitle);
         EXPECT_EQ(GetSoftResetReason(), 0u) << closed;
@@ -220,7 +220,7 @@ TEST_F(SoftResetTest, TheLaterOfTwoReasonsInOneFrameWins) {
     PostSoftResetReason(kResetGameOver);
     RunFrame();
     ASSERT_GT(RunReset(), 0);
-    EXPECT_EQ(GetMainSequence(), 49u);  // the game-over follow-up
+    EXPECT_EQ(GetMainSequence(), kSeqNextScenarioStart);  // the game-over follow-up
 }
 
 TEST_F(SoftResetTest, HoldingStartAtTheEndOfTheResetLoadsTheNewestSave) {
@@ -228,9 +228,9 @@ TEST_F(SoftResetTest, HoldingStartAtTheEndOfTheResetLoadsTheNewestSave) {
     RunFrame();
     Scripted().held.set(kActionBitStart);
     ASSERT_GT(RunReset(), 0);
-    EXPECT_EQ(GetMainSequence(), 18u);
+    EXPECT_EQ(GetMainSequence(), kSeqContinueStart);
     RunFrame();
-    EXPECT_EQ(GetMainSequence(), 19u);
+    EXPECT_EQ(GetMainSequence(), kSeqContinue);
 }
 
 TEST_F(SoftResetTest, AReasonPostedDuringTheResetIsDropped) {
@@ -239,13 +239,13 @@ TEST_F(SoftResetTest, AReasonPostedDuringTheResetIsDropped) {
     RunFrame();
     PostSoftResetReason(kResetGameOver);
     ASSERT_GT(RunReset(), 0);
-    EXPECT_EQ(GetMainSequence(), 35u);
+    EXPECT_EQ(GetMainSequence(), kSeqSlotListRead);
 }
 
 TEST_F(SoftResetTest, EnteringState11DirectlyStillEndsOnTheTitle) {
     SetMainSequence(kSeqSoftReset);
     EXPECT_GT(RunReset(), 0);
-    EXPECT_EQ(GetMainSequence(), 35u);
+    EXPECT_EQ(GetMainSequence(), kSeqSlotListRead);
 }
 
 TEST_F(SoftResetTest, AScenarioOfKind5LeadsToTheNextPlaythroughKeepingFlag536) {
@@ -253,14 +253,14 @@ TEST_F(SoftResetTest, AScenarioOfKind5LeadsToTheNextPlaythroughKeepingFlag536) {
     standin::SetScenarioRecord("050a", 5, 1);
     GameFlagSet(536);
     GetGameProgress().gameMode = 2;
-    SetMainSequence(49);
+    SetMainSequence(kSeqNextScenarioStart);
     RunFrame();
     EXPECT_EQ(GetMainSequence(), kSeqSoftReset);
     ASSERT_GT(RunReset(), 0);
-    EXPECT_EQ(GetMainSequence(), 45u);
+    EXPECT_EQ(GetMainSequence(), kSeqNextPlaythroughPrepare);
     EXPECT_EQ(GameFlagGet(536), 1);
     EXPECT_EQ(GetGameProgress().gameMode, 0);
-    EXPECT_TRUE(testsupport::RunUntilState(54, 5));
+    EXPECT_TRUE(testsupport::RunUntilState(kSeqModeSelectionOpen, 5));
 }
 
 }  // namespace

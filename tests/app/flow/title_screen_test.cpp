@@ -147,7 +147,7 @@ TEST_F(TitleScreenTest, TenSecondsWithoutInputStartTheAttractDemoAfterAFade) {
         ++frames;
         fadeFrames += GetScreenFadeState() == kScreenFadeRunning ? 1 : 0;
     }
-    EXPECT_EQ(GetMainSequence(), 72u);
+    EXPECT_EQ(GetMainSequence(), kSeqDemoBattleRequest);
     EXPECT_TRUE(GetTitleState().attract);
     EXPECT_EQ(fadeFrames, 30);  // a 30-frame fade, its first frame drawn with the frame that started it; it reports
                                 // finished one frame after its last colour
@@ -158,7 +158,7 @@ TEST_F(TitleScreenTest, TenSecondsWithoutInputStartTheAttractDemoAfterAFade) {
 TEST_F(TitleScreenTest, TheEndOfTheTitleMusicAlsoStartsTheAttractDemo) {
     ReachMenu();
     Scripted().bgmStopped = true;
-    EXPECT_TRUE(testsupport::RunUntilState(72, 60, kTitleFrame));
+    EXPECT_TRUE(testsupport::RunUntilState(kSeqDemoBattleRequest, 60, kTitleFrame));
 }
 
 TEST_F(TitleScreenTest, TheCursorStartsWhereTheNewestSaveSuggests) {
@@ -220,7 +220,7 @@ TEST_F(TitleScreenTest, ReturningFromTheSystemWindowKeepsTheCursorInTheSevenItem
         EXPECT_EQ(GetTitleState().itemCount, language == 3 ? 7 : 6);
         DecideItem(kTitleSystem);
         // The system window cannot open without the intermission, so the title comes back at once.
-        ASSERT_TRUE(testsupport::RunUntilState(79, 100, kTitleFrame));
+        ASSERT_TRUE(testsupport::RunUntilState(kSeqTitleSystemOpen, 100, kTitleFrame));
         ASSERT_TRUE(testsupport::RunUntilState(kSeqTitle, 5, kTitleFrame));
         ASSERT_TRUE(RunUntilMenu(4, 5));
         EXPECT_EQ(GetTitleState().item, expected) << language;

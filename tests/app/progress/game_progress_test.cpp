@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -172,40 +174,38 @@ TEST_F(GameProgressTest, ResetModes) {
     EXPECT_EQ(std::memcmp(g.options, options, 16), 0);
     EXPECT_EQ(g.defaultBattleBgm, 123);
     EXPECT_EQ(g.secondDefaultBgm, 103);
-    EXPECT_EQ(g.byte5296, 1);
-    const uint8_t bytes6381[4] = {2, 2, 0, 0};
-    EXPECT_EQ(std::memcmp(g.bytes6381, bytes6381, 4), 0);
-    const auto* raw = reinterpret_cast<const uint8_t*>(&g);
-    EXPECT_EQ(raw[676], 255);
-    EXPECT_EQ(raw[676 + 24], 255);
-    EXPECT_EQ(raw[676 + 1], 0);
-    EXPECT_EQ(raw[676 + 8], 0);
+    EXPECT_EQ(g.dataModelByte, 1);
+    const uint8_t mapBytes[4] = {2, 2, 0, 0};
+    EXPECT_EQ(std::memcmp(g.mapBytes, mapBytes, 4), 0);
+    for (const ProgressRuleEntry& entry : {g.ruleEntries[0], g.ruleEntries[1], g.ruleEntries[127]}) {
+        EXPECT_EQ(entry.key, 255);
+        EXPECT_EQ(std::count(std::begin(entry.data), std::end(entry.data), 0), 16);
+    }
 }
 
 TEST_F(GameProgressTest, SystemProgressStartUpKeepsWhatSurvives) {
     SystemProgress& s = GetSystemProgress();
     std::memset(&s, 0xAB, sizeof s);
     InitSystemProgress();
-    const auto* raw = reinterpret_cast<const uint8_t*>(&s);
-    EXPECT_EQ(raw[0], 0);
-    EXPECT_EQ(raw[213], 0);
-    EXPECT_EQ(raw[214], 0xAB);  // kept
-    EXPECT_EQ(raw[245], 0xAB);
-    EXPECT_EQ(raw[246], 0);
-    EXPECT_EQ(raw[318], 255);
-    EXPECT_EQ(raw[319], 15);
-    EXPECT_EQ(raw[320], 0);
-    EXPECT_EQ(raw[342], 0xAB);  // reserved: kept
-    EXPECT_EQ(raw[358], 0xAB);
-    EXPECT_EQ(raw[359], 0);
-    EXPECT_EQ(raw[360], 4);
-    EXPECT_EQ(raw[361], 4);
-    EXPECT_EQ(raw[362], 4);
-    EXPECT_EQ(raw[363], 10);
-    EXPECT_EQ(raw[367], 0xAB);  // language kept
-    EXPECT_EQ(raw[392], 0xAB);  // consent kept
-    EXPECT_EQ(raw[393], 0);
-    EXPECT_EQ(raw[495], 0);
+    EXPECT_EQ(s.encyclopediaBits0[0], 0);
+    EXPECT_EQ(s.encyclopediaBits98[115], 0);
+    EXPECT_EQ(s.encyclopediaBits214[0], 0xAB);  // kept
+    EXPECT_EQ(s.encyclopediaBits214[31], 0xAB);
+    EXPECT_EQ(s.bgmUnlocks[0], 0);
+    EXPECT_EQ(s.progressBits32[0], 255);  // bits 0 to 11
+    EXPECT_EQ(s.progressBits32[1], 15);
+    EXPECT_EQ(s.progressBits32[2], 0);
+    EXPECT_EQ(s.reserved342[0], 0xAB);  // reserved: kept
+    EXPECT_EQ(s.followUpLatch, 0xAB);
+    EXPECT_EQ(s.bgmUnlockSwitch, 0);
+    EXPECT_EQ(s.seLevel, 4);
+    EXPECT_EQ(s.bgmLevel, 4);
+    EXPECT_EQ(s.voiceLevel, 4);
+    EXPECT_EQ(s.fourthLevel, 10);
+    EXPECT_EQ(s.language, 0xAB);  // kept
+    EXPECT_EQ(s.consentGiven, 0xAB);  // kept
+    EXPECT_EQ(s.startBytes[0], 0);
+    EXPECT_EQ(s.startBytes[102], 0);
 }
 
 }  // namespace

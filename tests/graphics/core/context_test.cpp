@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 
+using sce::SampleUtil::Graphics::kStatusRefused;
+using sce::SampleUtil::Graphics::kStatusNullArgument;
+
 namespace {
 
 using namespace graphicstest;
@@ -53,7 +56,7 @@ TEST(GraphicsContext, SmallSlotsAnswerAsFixed) {
     EXPECT_TRUE(context.ReservedQuery19(0));
     EXPECT_FALSE(context.ReservedQuery19(1));
     EXPECT_EQ(context.ReservedQuery20(0), 0);
-    EXPECT_EQ(context.ReservedQuery20(5), -1);
+    EXPECT_EQ(context.ReservedQuery20(5), kStatusRefused);
     G::DisplayInfo info;
     EXPECT_EQ(context.GetDisplayInfo(&info), &info);
     EXPECT_EQ(info.reserved0, 0);
@@ -67,11 +70,11 @@ TEST(GraphicsContext, SmallSlotsAnswerAsFixed) {
     EXPECT_EQ(context.saveBackBufferAsBmp("shot.bmp"), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "saveBackBufferAsBmp is not yet implemented\n");
     int buffer = 0;
-    EXPECT_EQ(context.ReadBack(nullptr, nullptr, 0, 4), -3);
-    EXPECT_EQ(context.ReadBack(&buffer, nullptr, 0, 4), -3);
+    EXPECT_EQ(context.ReadBack(nullptr, nullptr, 0, 4), kStatusNullArgument);
+    EXPECT_EQ(context.ReadBack(&buffer, nullptr, 0, 4), kStatusNullArgument);
     G::Buffer* plain = nullptr;
     ASSERT_EQ(context.CreateBuffer(&plain, 16, 0, 8, 0), 0);
-    EXPECT_EQ(context.ReadBack(&buffer, plain, 0, 4), -1);  // not a read-write structured buffer
+    EXPECT_EQ(context.ReadBack(&buffer, plain, 0, 4), kStatusRefused);  // not a read-write structured buffer
     ReleaseResource(plain);
 }
 
@@ -83,8 +86,8 @@ TEST(GraphicsContext, AFrameDrawsIntoTheBackBufferAndFlips) {
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(target->GetWidth(), kBackBufferWidth);
     EXPECT_EQ(target->GetHeight(), kBackBufferHeight);
-    EXPECT_EQ(context.SetRenderTarget(nullptr, surface), -3);
-    EXPECT_EQ(context.SetRenderTarget(target, nullptr), -3);
+    EXPECT_EQ(context.SetRenderTarget(nullptr, surface), kStatusNullArgument);
+    EXPECT_EQ(context.SetRenderTarget(target, nullptr), kStatusNullArgument);
     ASSERT_EQ(context.SetRenderTarget(target, surface), 0);
     EXPECT_EQ(context.GetRenderTarget(), target);
     EXPECT_EQ(context.GetDepthStencilSurface(), surface);

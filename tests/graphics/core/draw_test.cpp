@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+using sce::SampleUtil::Graphics::kStatusRefused;
+
 namespace {
 
 using namespace graphicstest;
@@ -349,7 +351,7 @@ TEST_F(DrawTest, VertexStreamsAboveThirtyOneAreRefused) {
     G::VertexBuffer* buffer = MakeVertexBuffer(Quad(-1, 1, 1, -1, 0.5f, {255, 0, 0, 255}));
     buffers_.push_back(buffer);
     EXPECT_EQ(context_->SetVertexBuffer(buffer, 31), 0);
-    EXPECT_EQ(context_->SetVertexBuffer(buffer, 32), -1);
+    EXPECT_EQ(context_->SetVertexBuffer(buffer, 32), kStatusRefused);
 }
 
 TEST_F(DrawTest, DepthBiasRebuildsTheStateOnlyWhenItChanges) {

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+using sce::SampleUtil::Graphics::kStatusReadPastEnd;
+using sce::SampleUtil::Graphics::kStatusRefused;
+using sce::SampleUtil::Graphics::kStatusUnsupportedImage;
+
 namespace {
 
 using namespace graphicstest;
@@ -178,19 +182,19 @@ TEST(ImageDecoders, TgaOfOtherKindsOrCutShortIsRefused) {
 
     Decoded rle;
     Decode(runLength, rle);
-    EXPECT_EQ(rle.result, -7);
+    EXPECT_EQ(rle.result, kStatusUnsupportedImage);
     EXPECT_EQ(rle.output, TgaProbeLines(runLength) + TgaProbeLines(runLength));  // the probe, then the decoder
     EXPECT_NE(rle.output.find("\n0xa\n"), std::string::npos);
 
     Decoded depth;
     Decode(sixteen, depth);
-    EXPECT_EQ(depth.result, -7);
+    EXPECT_EQ(depth.result, kStatusUnsupportedImage);
     EXPECT_EQ(depth.output, "Unsupported texture format \nUnsupported texture format \n");
 
     for (const std::string* file : {&cut, &huge}) {
         Decoded decoded;
         Decode(*file, decoded);
-        EXPECT_EQ(decoded.result, -6);
+        EXPECT_EQ(decoded.result, kStatusReadPastEnd);
         EXPECT_EQ(decoded.texture, nullptr);
         EXPECT_EQ(decoded.output, "");
     }
@@ -268,7 +272,7 @@ TEST(ImageDecoders, DdsSpecialCases) {
     }
     Decoded three;
     Decode("DDS", three);  // too short for the magic
-    EXPECT_EQ(three.result, -6);
+    EXPECT_EQ(three.result, kStatusReadPastEnd);
 }
 
 TEST(ImageDecoders, ReaderChoosesByTheFirstBytes) {
@@ -304,8 +308,8 @@ TEST(ImageDecoders, TexturesLoadFromFiles) {
     ReleaseResource(texture);
 
     G::Texture* missing = nullptr;
-    EXPECT_EQ(context.CreateTextureFromFile(&missing, (dir.Path() + "/none.bmp").c_str()), -1);
-    EXPECT_EQ(context.CreateTextureFromFile(&missing, dir.Path().c_str()), -1);  // a folder is no file
+    EXPECT_EQ(context.CreateTextureFromFile(&missing, (dir.Path() + "/none.bmp").c_str()), kStatusRefused);
+    EXPECT_EQ(context.CreateTextureFromFile(&missing, dir.Path().c_str()), kStatusRefused);  // a folder is no file
     EXPECT_EQ(missing, nullptr);
 }
 

@@ -12,6 +12,9 @@
 #include <memory>
 #include <thread>
 
+using sce::SampleUtil::Graphics::kStatusNullArgument;
+using sce::SampleUtil::Graphics::kStatusRefused;
+
 namespace {
 
 using namespace graphicstest;
@@ -46,11 +49,11 @@ TEST(Loader, EveryCreationSlotRefusesANullOutPointer) {
         [&] { return Context().GetLoaderImpl().CreateRenderTargetMsaa(nullptr, 4, 4, 2); },
         [&] { return Context().GetLoaderImpl().CreateDepthStencilSurfaceAt(nullptr, 4, 4, 2); },
     };
-    for (std::size_t i = 0; i < std::size(slots); ++i) EXPECT_EQ(slots[i](), -3) << "slot case " << i;
+    for (std::size_t i = 0; i < std::size(slots); ++i) EXPECT_EQ(slots[i](), kStatusNullArgument) << "slot case " << i;
 
     G::Texture* untouched = reinterpret_cast<G::Texture*>(0x1);
-    EXPECT_EQ(loader.CreateTextureFromFile(&untouched, nullptr), -3);
-    EXPECT_EQ(loader.CreateTextureFromMemory(&untouched, nullptr, 16), -3);
+    EXPECT_EQ(loader.CreateTextureFromFile(&untouched, nullptr), kStatusNullArgument);
+    EXPECT_EQ(loader.CreateTextureFromMemory(&untouched, nullptr, 16), kStatusNullArgument);
     EXPECT_EQ(untouched, reinterpret_cast<G::Texture*>(0x1));
 }
 
@@ -79,13 +82,13 @@ TEST(Loader, RefusedCreationReportsAndLeavesTheOutPointer) {
     G::Impl::GraphicsContextImpl& context = Context();
     G::IndexBuffer* indices = reinterpret_cast<G::IndexBuffer*>(0x1);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(context.CreateIndexBuffer(&indices, 0), -1);
+    EXPECT_EQ(context.CreateIndexBuffer(&indices, 0), kStatusRefused);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "size=0, hr = 0x80070057\n");
     EXPECT_EQ(indices, reinterpret_cast<G::IndexBuffer*>(0x1));
 
     G::Buffer* buffer = reinterpret_cast<G::Buffer*>(0x1);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(context.CreateBuffer(&buffer, 16, 1, 8, 0), -1);  // immutable and nothing to hold
+    EXPECT_EQ(context.CreateBuffer(&buffer, 16, 1, 8, 0), kStatusRefused);  // immutable and nothing to hold
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(buffer, reinterpret_cast<G::Buffer*>(0x1));
 }
@@ -174,7 +177,7 @@ TEST(Loader, StorageFormatCodes) {
     }
     for (int32_t code : {0, 2, 4, 5, 11, -1}) {
         G::Texture2dBuffer* storage = nullptr;
-        EXPECT_EQ(context.CreateTexture2dBuffer(&storage, code, 8, 4, 1, 0, 1, 0), -1) << code;
+        EXPECT_EQ(context.CreateTexture2dBuffer(&storage, code, 8, 4, 1, 0, 1, 0), kStatusRefused) << code;
         EXPECT_EQ(storage, nullptr);
     }
 }
@@ -201,8 +204,8 @@ TEST(Loader, BlankTexturesOfEachFormat) {
         ReleaseResource(texture);
     }
     G::Texture* texture = nullptr;
-    EXPECT_EQ(context.CreateTexture(&texture, 3, 16, 8, 1), -1);
-    EXPECT_EQ(context.CreateTexture(&texture, 0, 16, 8, 2), -1);  // dynamic textures have one level
+    EXPECT_EQ(context.CreateTexture(&texture, 3, 16, 8, 1), kStatusRefused);
+    EXPECT_EQ(context.CreateTexture(&texture, 0, 16, 8, 2), kStatusRefused);  // dynamic textures have one level
     EXPECT_EQ(texture, nullptr);
 }
 
@@ -230,7 +233,7 @@ TEST(Loader, DepthStencilSurfaces) {
         EXPECT_EQ(surface.Init(&context.GetLoaderImpl(), 4, 4, format, 0), 0) << static_cast<int>(format);
     }
     G::Impl::DepthStencilSurfaceImpl refused;
-    EXPECT_EQ(refused.Init(&context.GetLoaderImpl(), 4, 4, Format::R32_FLOAT, 0), -1);  // format 41
+    EXPECT_EQ(refused.Init(&context.GetLoaderImpl(), 4, 4, Format::R32_FLOAT, 0), kStatusRefused);  // format 41
 }
 
 TEST(Loader, MultisampleModesTakeTheLargestSupportedCount) {
@@ -283,7 +286,7 @@ TEST(Loader, ARenderTargetAskingForSamplesTheDeviceLacksIsRefused) {
     const int32_t result = loader.CreateRenderTargetMsaa(&target, 8, 8, 1);
     const std::string out = testing::internal::GetCapturedStdout();
     // Single-sampled storage under a multisampled view: the view cannot be made.
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(result, kStatusRefused);
     EXPECT_EQ(out, "render_target_dx11.cpp(61) hr=0x80070057\n");
     EXPECT_EQ(target, nullptr);
 

@@ -19,6 +19,9 @@
 #include <cstring>
 #include <set>
 
+using sce::SampleUtil::Graphics::kStatusNullArgument;
+using sce::SampleUtil::Graphics::kStatusNoModelFile;
+
 namespace {
 
 using namespace shadertest;
@@ -91,10 +94,10 @@ protected:
 };
 
 TEST_F(ModelLoaderTest, CreationChecksItsArguments) {
-    EXPECT_EQ(collada::CreateColladaLoader(nullptr, Loader(), nullptr, nullptr), -3);
+    EXPECT_EQ(collada::CreateColladaLoader(nullptr, Loader(), nullptr, nullptr), kStatusNullArgument);
     auto* untouched = reinterpret_cast<collada::ColladaLoader*>(uintptr_t{0x8});
     collada::ColladaLoader* out = untouched;
-    EXPECT_EQ(collada::CreateColladaLoader(&out, nullptr, nullptr, nullptr), -3);
+    EXPECT_EQ(collada::CreateColladaLoader(&out, nullptr, nullptr, nullptr), kStatusNullArgument);
     EXPECT_EQ(out, untouched);
 
     WritePack();
@@ -103,8 +106,8 @@ TEST_F(ModelLoaderTest, CreationChecksItsArguments) {
     EXPECT_STREQ(loader->GetTypeName(), "Graphics::Collada::ColladaLoader");
     EXPECT_EQ(loader->GetGraphicsLoader(), Loader());
     collada::ColladaData* model = nullptr;
-    EXPECT_EQ(loader->Load(nullptr, "MapTop/map001/stage.dae", 1.0f / 60), -6);
-    EXPECT_EQ(loader->Load(&model, nullptr, 1.0f / 60), -6);
+    EXPECT_EQ(loader->Load(nullptr, "MapTop/map001/stage.dae", 1.0f / 60), kStatusNoModelFile);
+    EXPECT_EQ(loader->Load(&model, nullptr, 1.0f / 60), kStatusNoModelFile);
     EXPECT_EQ(model, nullptr);
 }
 

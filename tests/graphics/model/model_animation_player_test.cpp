@@ -12,6 +12,9 @@
 #include "graphics/model/model_instance_mesh.h"
 #include "graphics/model/model_test_support.h"
 
+using sce::SampleUtil::Graphics::kStatusRefused;
+using sce::SampleUtil::Graphics::kStatusNullArgument;
+
 namespace {
 
 using namespace modeltest;
@@ -192,7 +195,7 @@ TEST(ModelAnimationBake, TooLongAnimationsFailTheBake) {
     tooLong.animations.animations[0].sources[0].floatArray->values = {0.0f, 1e6f};
     BakedModel baked;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(baked.Bake(tooLong, kStep), -1);
+    EXPECT_EQ(baked.Bake(tooLong, kStep), kStatusRefused);
     EXPECT_NE(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(baked.set.tracks.empty());
     EXPECT_EQ(baked.set.frameCount, 0u);
@@ -208,7 +211,7 @@ TEST(ModelAnimationBake, TooLongAnimationsFailTheBake) {
     }
     BakedModel crowded;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(crowded.Bake(many, kStep), -1);
+    EXPECT_EQ(crowded.Bake(many, kStep), kStatusRefused);
     EXPECT_NE(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(crowded.set.tracks.empty());
 }
@@ -372,9 +375,9 @@ TEST(ModelAnimationPlayer, CreationAndSparseSets) {
     internal::NodeInternal tree;
     AnimationPlayer* const untouched = reinterpret_cast<AnimationPlayer*>(0x10);
     AnimationPlayer* out = untouched;
-    EXPECT_EQ(CreateAnimationPlayer(nullptr, &tree, &baked.set), -3);
-    EXPECT_EQ(CreateAnimationPlayer(&out, nullptr, &baked.set), -3);
-    EXPECT_EQ(CreateAnimationPlayer(&out, &tree, nullptr), -3);
+    EXPECT_EQ(CreateAnimationPlayer(nullptr, &tree, &baked.set), kStatusNullArgument);
+    EXPECT_EQ(CreateAnimationPlayer(&out, nullptr, &baked.set), kStatusNullArgument);
+    EXPECT_EQ(CreateAnimationPlayer(&out, &tree, nullptr), kStatusNullArgument);
     EXPECT_EQ(out, untouched);
 
     // A track whose node the tree lacks is bound to nothing and skipped.

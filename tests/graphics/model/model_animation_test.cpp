@@ -1,4 +1,5 @@
 #include "graphics/model/model_animation.h"
+#include "graphics/core/graphics_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include <limits>
 
 #include "graphics/model/model_test_support.h"
+
+using sce::SampleUtil::Graphics::kStatusRefused;
 
 namespace {
 
@@ -263,7 +266,8 @@ TEST(ModelAnimation, MalformedChannelsFailTheBuild) {
         edit(document.animations.animations[0]);
         internal::LibraryTransformAnimations library;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(internal::BuildLibraryTransformAnimations(library, WriteAndReadBack(document).animations), -1)
+        EXPECT_EQ(internal::BuildLibraryTransformAnimations(library, WriteAndReadBack(document).animations),
+                  kStatusRefused)
             << name;
         EXPECT_NE(testing::internal::GetCapturedStdout(), "") << name;
         EXPECT_TRUE(library.animations.empty()) << name;

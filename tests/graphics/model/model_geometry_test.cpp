@@ -1,8 +1,11 @@
 #include "graphics/model/model_geometry.h"
+#include "graphics/core/graphics_loader.h"
 
 #include <gtest/gtest.h>
 
 #include "graphics/model/model_test_support.h"
+
+using sce::SampleUtil::Graphics::kStatusRefused;
 
 namespace {
 
@@ -142,7 +145,7 @@ TEST(ModelGeometry, MalformedGroupsFailTheBuild) {
         c.spoil(MeshOf(document));
         internal::geometry::LibraryGeometries library;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(internal::BuildGeometryLibrary(library, document.geometries, nullptr), -1) << c.what;
+        EXPECT_EQ(internal::BuildGeometryLibrary(library, document.geometries, nullptr), kStatusRefused) << c.what;
         EXPECT_NE(testing::internal::GetCapturedStdout().find("Geometry G"), std::string::npos) << c.what;
         EXPECT_TRUE(library.meshes.empty()) << c.what;
     }

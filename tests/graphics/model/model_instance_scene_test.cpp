@@ -10,6 +10,8 @@
 #include "graphics/model/model_instance_mesh.h"
 #include "graphics/model/model_test_support.h"
 
+using sce::SampleUtil::Graphics::kStatusNullArgument;
+
 namespace {
 
 using namespace modeltest;
@@ -128,7 +130,7 @@ TEST(ModelInstanceScene, AnimationPlayerOverAnInstancedScene) {
     ASSERT_EQ(CreateAnimationPlayer(&player, a.scene, &set), 0);
     modeltest::Held<sce::SampleUtil::Graphics::Collada::AnimationPlayer> owned(player);
     InstanceVisualScene* none = nullptr;
-    EXPECT_EQ(CreateAnimationPlayer(&player, none, &set), -3);
+    EXPECT_EQ(CreateAnimationPlayer(&player, none, &set), kStatusNullArgument);
     EXPECT_EQ(player, owned.get());
 
     owned->SetTime(0.5f);  // frame 29: the stepped channels still show their first key
@@ -144,9 +146,9 @@ TEST(ModelInstanceScene, NullArgumentsCreateNothing) {
     BuiltModel model;
     ASSERT_EQ(model.Build(WriteAndReadBack(contentkit::MakeStaticQuadModel("quad.dae"))), 0);
     InstanceVisualScene* out = reinterpret_cast<InstanceVisualScene*>(uintptr_t{0x10});
-    EXPECT_EQ(CreateInstanceVisualScene(&out, nullptr), -3);
+    EXPECT_EQ(CreateInstanceVisualScene(&out, nullptr), kStatusNullArgument);
     EXPECT_EQ(out, reinterpret_cast<InstanceVisualScene*>(uintptr_t{0x10}));
-    EXPECT_EQ(CreateInstanceVisualScene(nullptr, &model.scene), -3);
+    EXPECT_EQ(CreateInstanceVisualScene(nullptr, &model.scene), kStatusNullArgument);
 }
 
 // Scene data the model cannot be built from fails the scene build; a missing geometry or material binding does not.

@@ -1,4 +1,6 @@
 // Loading a model from the map archive into runtime model data, and what a load refuses.
+#include "graphics/core/graphics_loader.h"
+
 #include <gtest/gtest.h>
 
 #include "graphics/model/model_animation_player.h"
@@ -10,6 +12,9 @@
 #include "platform/gpu/sampler.h"
 #include "platform/os/log_sink.h"
 #include "support/image_files.h"
+
+using sce::SampleUtil::Graphics::kStatusNoModelFile;
+using sce::SampleUtil::Graphics::kStatusRefused;
 
 namespace {
 
@@ -208,7 +213,7 @@ TEST_F(ModelLoadTest, FirstMissingImageFailsTheLoadAndGivesTheOthersBack) {
     source.document.images.images.push_back({"AlsoMissing", "", "also.tga"});
     ASSERT_NO_FATAL_FAILURE(WriteArchives(source));
     internal::ColladaDataImpl* model = nullptr;
-    EXPECT_EQ(Load(kQuadPath, model), -6);
+    EXPECT_EQ(Load(kQuadPath, model), kStatusNoModelFile);
     EXPECT_EQ(model, nullptr);
     EXPECT_EQ(Resources().GetTextureUseCount("MapTop/map001/quad.tga"), 0);
     EXPECT_EQ(Resources().GetTextureUseCount("MapTop/map001/missing.tga"), 0);
@@ -229,7 +234,7 @@ TEST_F(ModelLoadTest, AnImageThatMakesNoTextureFailsTheLoadAndIsNamed) {
     gModelErrorLines.clear();
     plat::os::SetLogSink(KeepModelErrorLines);
     internal::ColladaDataImpl* model = nullptr;
-    EXPECT_EQ(Load(kQuadPath, model), -6);
+    EXPECT_EQ(Load(kQuadPath, model), kStatusNoModelFile);
     plat::os::SetLogSink(nullptr);
     EXPECT_EQ(model, nullptr);
     EXPECT_NE(gModelErrorLines.find("MapDataNox001Win.cpk: MapTop/map001/quad.tga: "), std::string::npos)
@@ -325,7 +330,7 @@ TEST_F(ModelLoadTest, MalformedSectionFailsTheLoad) {
     ASSERT_TRUE(map.WriteFile(data_.Dir() / "data/mapetc/MapDataNox001Win.cpk", error)) << error;
     testsupport::DataFolder::RestartFileLayer();
     internal::ColladaDataImpl* model = nullptr;
-    EXPECT_EQ(Load(kQuadPath, model), -1);
+    EXPECT_EQ(Load(kQuadPath, model), kStatusRefused);
     EXPECT_EQ(model, nullptr);
 }
 

@@ -1,8 +1,11 @@
 #include "graphics/model/model_material_codes.h"
+#include "graphics/core/graphics_loader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using sce::SampleUtil::Graphics::kStatusRefused;
 
 namespace {
 
@@ -51,7 +54,7 @@ TEST(ModelMaterialCodes, BlendFunctions) {
     }
     // Without a blend function the preset stays as it was.
     BlendPreset untouched{9, 9, 9, 9, 9, 9, 9};
-    EXPECT_EQ(internal::BlendPresetFromBlendFunc(&untouched, nullptr), -1);
+    EXPECT_EQ(internal::BlendPresetFromBlendFunc(&untouched, nullptr), kStatusRefused);
     EXPECT_EQ(untouched.writeMask, 9);
     EXPECT_EQ(untouched.alphaDst, 9);
 }

@@ -25,7 +25,7 @@ namespace gfx = sce::SampleUtil::Graphics;
 // A model loader that only hands out the test context as its graphics loader: enough to make mesh buffers.
 class BufferOnlyLoader final : public gfx::Collada::ColladaLoader {
 public:
-    int32_t Load(gfx::Collada::ColladaData**, const char*, float) override { return -1; }
+    int32_t Load(gfx::Collada::ColladaData**, const char*, float) override { return gfx::kStatusRefused; }
     gfx::Collada::DefaultShaderParameterManager* GetDefaultShaderParameterManager() override { return nullptr; }
     gfx::GraphicsLoader* GetGraphicsLoader() override {
         return static_cast<gfx::GraphicsContext*>(&graphicstest::Context());

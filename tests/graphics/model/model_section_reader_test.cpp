@@ -5,6 +5,7 @@
 #include "app/boot/memory.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/model_sections.h"
+#include "graphics/core/graphics_loader.h"
 #include "support/temp_dir.h"
 
 #include <memory>
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "graphics/model/model_test_support.h"
+
+using sce::SampleUtil::Graphics::kStatusRefused;
 
 namespace {
 
@@ -319,7 +322,7 @@ TEST(ModelSections, MalformedSectionsAreRefused) {
     for (const Case& c : cases) {
         dae::Collada document;
         document.geometries.geometries.emplace_back().id = "stale";
-        EXPECT_EQ(ReadSection(document, c.section, c.bytes), -1) << c.what;
+        EXPECT_EQ(ReadSection(document, c.section, c.bytes), kStatusRefused) << c.what;
         EXPECT_TRUE(document.geometries.geometries.empty() || c.section != ModelSection::kGeometries) << c.what;
     }
     // The same bytes with a valid kind load, so the refusal above is the kind's.
@@ -335,7 +338,8 @@ TEST(ModelSections, EveryTruncatedSectionIsRefused) {
             for (size_t size = 0; size < bytes.size(); ++size) {
                 dae::Collada read;
                 const std::vector<uint8_t> prefix(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(size));
-                ASSERT_EQ(ReadSection(read, section, prefix), -1) << static_cast<int>(section) << " at " << size;
+                ASSERT_EQ(ReadSection(read, section, prefix), kStatusRefused)
+                    << static_cast<int>(section) << " at " << size;
             }
         }
     }
@@ -364,7 +368,7 @@ TEST(ModelSections, NodeNestingIsBounded) {
     int depth = 1;
     for (; !node->children.empty(); node = &node->children[0]) ++depth;
     EXPECT_EQ(depth, kMaxModelNodeDepth);
-    EXPECT_EQ(ReadSection(document, ModelSection::kVisualScenes, NestedNodes(kMaxModelNodeDepth + 1)), -1);
+    EXPECT_EQ(ReadSection(document, ModelSection::kVisualScenes, NestedNodes(kMaxModelNodeDepth + 1)), kStatusRefused);
     EXPECT_TRUE(document.visualScenes.visualScenes.empty());
 }
 

@@ -1,9 +1,12 @@
 #include "graphics/model/model_skin.h"
+#include "graphics/core/graphics_loader.h"
 
 #include <gtest/gtest.h>
 
 #include "graphics/model/model_instance_mesh.h"
 #include "graphics/model/model_test_support.h"
+
+using sce::SampleUtil::Graphics::kStatusRefused;
 
 namespace {
 
@@ -144,7 +147,7 @@ TEST(ModelSkin, MalformedSkinsFailTheBuild) {
         c.spoil(*document.controllers.controllers[0].skin);
         BuiltSkin built;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(built.Build(document), -1) << c.what;
+        EXPECT_EQ(built.Build(document), kStatusRefused) << c.what;
         EXPECT_NE(testing::internal::GetCapturedStdout().find("Skin C cannot be built"), std::string::npos) << c.what;
         EXPECT_TRUE(built.skins.skins.empty()) << c.what;
     }
@@ -155,7 +158,7 @@ TEST(ModelSkin, MalformedSkinsFailTheBuild) {
         document.controllers.controllers[0].id.clear();
         BuiltSkin built;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(built.Build(document), -1);
+        EXPECT_EQ(built.Build(document), kStatusRefused);
         testing::internal::GetCapturedStdout();
     }
 

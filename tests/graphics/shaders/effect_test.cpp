@@ -1,5 +1,6 @@
 // Effect data, value blocks and effect instances.
 #include "graphics/shaders/effect.h"
+#include "graphics/core/graphics_loader.h"
 #include "graphics/core/texture.h"
 #include "graphics/shaders/shader_test_support.h"
 
@@ -8,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+using sce::SampleUtil::Graphics::kStatusAlreadySet;
+using sce::SampleUtil::Graphics::kStatusNullArgument;
+using sce::SampleUtil::Graphics::kStatusRefused;
 
 namespace {
 
@@ -71,18 +76,18 @@ TEST(ParameterValueBlockTest, CountsKindsAndRefusals) {
     ParameterValueBlock block;
     EXPECT_EQ(block.GetKind(), gfx::Effect::kParameterValueEmpty);
     const float none[1] = {0.0f};
-    EXPECT_EQ(block.SetFloats(none, 1), -1);  // empty
+    EXPECT_EQ(block.SetFloats(none, 1), kStatusRefused);  // empty
     ASSERT_EQ(block.InitValues(gfx::kParameterDataFloat, 16, nullptr), 0);
     EXPECT_EQ(block.GetByteSize(), 64u);
     EXPECT_EQ(Elements<float>(block), std::vector<float>(16, 0.0f));
-    EXPECT_EQ(block.InitValues(gfx::kParameterDataFloat, 4, nullptr), -2);
-    EXPECT_EQ(block.InitTexture(nullptr), -2);
-    EXPECT_EQ(block.SetTexture(nullptr), -1);
-    EXPECT_EQ(block.SetFloats(nullptr, 1), -3);
+    EXPECT_EQ(block.InitValues(gfx::kParameterDataFloat, 4, nullptr), kStatusAlreadySet);
+    EXPECT_EQ(block.InitTexture(nullptr), kStatusAlreadySet);
+    EXPECT_EQ(block.SetTexture(nullptr), kStatusRefused);
+    EXPECT_EQ(block.SetFloats(nullptr, 1), kStatusNullArgument);
 
     std::vector<float> values(17);
     for (int i = 0; i < 17; ++i) values[i] = static_cast<float>(i + 1);
-    EXPECT_EQ(block.SetFloats(values.data(), 17), -1);  // more than it holds: nothing changes
+    EXPECT_EQ(block.SetFloats(values.data(), 17), kStatusRefused);  // more than it holds: nothing changes
     EXPECT_EQ(Elements<float>(block), std::vector<float>(16, 0.0f));
     EXPECT_EQ(block.SetFloats(values.data(), 0), 0);  // 0: all of them
     EXPECT_EQ(Elements<float>(block), std::vector<float>(values.begin(), values.begin() + 16));
@@ -101,7 +106,7 @@ TEST(ParameterValueBlockTest, CountsKindsAndRefusals) {
     auto* texture = reinterpret_cast<gfx::Texture*>(uintptr_t{0x40});  // never dereferenced
     ASSERT_EQ(block.InitTexture(nullptr), 0);
     EXPECT_EQ(block.GetDataType(), gfx::kParameterDataSampler);
-    EXPECT_EQ(block.SetFloats(none, 1), -1);
+    EXPECT_EQ(block.SetFloats(none, 1), kStatusRefused);
     EXPECT_EQ(block.SetTexture(texture), 0);
     EXPECT_EQ(block.GetTexture(), texture);
 }
@@ -165,7 +170,7 @@ TEST_F(EffectTest, ListsSlotTheDefaultBufferAndSamplers) {
     ASSERT_EQ(data.Initialize(vertex_.get(), fragment_.get(), nullptr), 0);
     const gfx::BlendPreset& preset = data.GetBlendPreset();
     EXPECT_EQ(std::memcmp(&preset, "\x0F\x00\x00\x01\x00\x01\x00", 7), 0);
-    EXPECT_EQ(data.Initialize(vertex_.get(), fragment_.get(), nullptr), -2);
+    EXPECT_EQ(data.Initialize(vertex_.get(), fragment_.get(), nullptr), kStatusAlreadySet);
 
     gfx::Effect::ParameterList& vertexList = data.GetVertexParameters();
     ASSERT_EQ(vertexList.GetSlotCount(), 3u);  // "unslotted" lives in constant buffer 1
@@ -187,8 +192,8 @@ TEST_F(EffectTest, ListsSlotTheDefaultBufferAndSamplers) {
     ASSERT_EQ(list.Initialize(other.get(), 1), 0);
     ASSERT_EQ(list.GetSlotCount(), 1u);
     EXPECT_STREQ(list.GetSlot(0)->parameter->GetName(), "diffuseTexture");
-    EXPECT_EQ(list.Initialize(other.get(), 1), -2);
-    EXPECT_EQ(list.Initialize(nullptr, 1), -3);
+    EXPECT_EQ(list.Initialize(other.get(), 1), kStatusAlreadySet);
+    EXPECT_EQ(list.Initialize(nullptr, 1), kStatusNullArgument);
 
     // Copies own their values; texture references are shared.
     const float scale[4] = {2.0f, 3.0f, 4.0f, 1.0f};
@@ -199,11 +204,11 @@ TEST_F(EffectTest, ListsSlotTheDefaultBufferAndSamplers) {
               (std::vector<float>{2.0f, 3.0f, 4.0f, 1.0f}));
     EXPECT_NE(copy.GetVertexParameters().GetSlot(1), vertexList.GetSlot(1));
     EXPECT_EQ(copy.GetAttributeCount(), 2u);
-    EXPECT_EQ(copy.CopyFrom(nullptr), -3);
+    EXPECT_EQ(copy.CopyFrom(nullptr), kStatusNullArgument);
 
     EffectData refused;
-    EXPECT_EQ(refused.Initialize(vertex_.get(), nullptr, nullptr), -3);
-    EXPECT_EQ(refused.Initialize(nullptr, fragment_.get(), nullptr), -3);
+    EXPECT_EQ(refused.Initialize(vertex_.get(), nullptr, nullptr), kStatusNullArgument);
+    EXPECT_EQ(refused.Initialize(nullptr, fragment_.get(), nullptr), kStatusNullArgument);
 }
 
 TEST_F(EffectTest, ApplyBindsStreamsProgramsThenWritesVertexBeforeFragment) {
@@ -214,7 +219,7 @@ TEST_F(EffectTest, ApplyBindsStreamsProgramsThenWritesVertexBeforeFragment) {
     ASSERT_EQ(instance.Initialize(Loader(), &data, kAttributes, 2, &kStream, 1), 0);
     ASSERT_NE(instance.GetVertexProgram(), nullptr);
     ASSERT_NE(instance.GetFragmentProgram(), nullptr);
-    EXPECT_EQ(instance.Initialize(Loader(), &data, kAttributes, 2, &kStream, 1), -2);
+    EXPECT_EQ(instance.Initialize(Loader(), &data, kAttributes, 2, &kStream, 1), kStatusAlreadySet);
 
     // Defaults set on the effect data, one binding pointed at an outside block.
     gfx::Effect::ParameterList& fragmentList = data.GetFragmentParameters();
@@ -224,10 +229,10 @@ TEST_F(EffectTest, ApplyBindsStreamsProgramsThenWritesVertexBeforeFragment) {
     const float two = 2.0f;
     strength.InitValues(gfx::kParameterDataFloat, 1, &two);
     EXPECT_EQ(instance.SetParameterValue(5, "strength", &strength), 0);  // any stage but 0 is the fragment stage
-    EXPECT_EQ(instance.SetParameterValue(0, "strength", &strength), -1);
-    EXPECT_EQ(instance.SetParameterValue(1, "missing", &strength), -1);
-    EXPECT_EQ(instance.SetParameterValue(1, nullptr, &strength), -3);
-    EXPECT_EQ(instance.SetParameterValue(1, "strength", nullptr), -3);
+    EXPECT_EQ(instance.SetParameterValue(0, "strength", &strength), kStatusRefused);
+    EXPECT_EQ(instance.SetParameterValue(1, "missing", &strength), kStatusRefused);
+    EXPECT_EQ(instance.SetParameterValue(1, nullptr, &strength), kStatusNullArgument);
+    EXPECT_EQ(instance.SetParameterValue(1, "strength", nullptr), kStatusNullArgument);
     // A 3-float block on a 3-float uniform, and a texture for the fragment sampler.
     ParameterValueBlock light;
     const float rgb[3] = {0.1f, 0.2f, 0.3f};
@@ -270,8 +275,8 @@ TEST_F(EffectTest, ApplyBindsStreamsProgramsThenWritesVertexBeforeFragment) {
     EXPECT_EQ(context.mapped[1][20], 0xEE);
     context.mapsReturnNull = true;
     EXPECT_EQ(instance.Apply(&context, buffers, 0), 0);
-    EXPECT_EQ(instance.Apply(nullptr, buffers, 0), -3);
-    EXPECT_EQ(instance.Apply(&context, nullptr, 0), -3);
+    EXPECT_EQ(instance.Apply(nullptr, buffers, 0), kStatusNullArgument);
+    EXPECT_EQ(instance.Apply(&context, nullptr, 0), kStatusNullArgument);
 }
 
 TEST_F(EffectTest, CopiesShareBindingsAndDefaults) {
@@ -301,7 +306,7 @@ TEST_F(EffectTest, CopiesShareBindingsAndDefaults) {
     EXPECT_EQ(copy.GetVertexProgram(), nullptr);
     EXPECT_EQ(copy.GetEffectData(), nullptr);
     EXPECT_TRUE(copy.GetBindings(0).empty());
-    EXPECT_EQ(copy.CopyFrom(nullptr), -3);
+    EXPECT_EQ(copy.CopyFrom(nullptr), kStatusNullArgument);
 }
 
 TEST_F(EffectTest, ProgramFailuresArePrintedAndLeaveTheInstanceWithoutThem) {
@@ -320,10 +325,10 @@ TEST_F(EffectTest, ProgramFailuresArePrintedAndLeaveTheInstanceWithoutThem) {
     EXPECT_EQ(instance.GetBindings(1).size(), 4u);
 
     EffectInstance refused;
-    EXPECT_EQ(refused.Initialize(nullptr, &data, kAttributes, 2, &kStream, 1), -3);
-    EXPECT_EQ(refused.Initialize(Loader(), nullptr, kAttributes, 2, &kStream, 1), -3);
-    EXPECT_EQ(refused.Initialize(Loader(), &data, nullptr, 2, &kStream, 1), -3);
-    EXPECT_EQ(refused.Initialize(Loader(), &data, kAttributes, 2, nullptr, 1), -3);
+    EXPECT_EQ(refused.Initialize(nullptr, &data, kAttributes, 2, &kStream, 1), kStatusNullArgument);
+    EXPECT_EQ(refused.Initialize(Loader(), nullptr, kAttributes, 2, &kStream, 1), kStatusNullArgument);
+    EXPECT_EQ(refused.Initialize(Loader(), &data, nullptr, 2, &kStream, 1), kStatusNullArgument);
+    EXPECT_EQ(refused.Initialize(Loader(), &data, kAttributes, 2, nullptr, 1), kStatusNullArgument);
 }
 
 }  // namespace

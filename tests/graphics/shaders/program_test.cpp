@@ -1,5 +1,6 @@
 // Shader programs: reflection of inputs, constant buffers and samplers; vertex and fragment programs.
 #include "graphics/core/buffer.h"
+#include "graphics/core/graphics_loader.h"
 #include "graphics/shaders/program.h"
 #include "graphics/shaders/program_reflection.h"
 #include "graphics/core/render_state.h"
@@ -12,6 +13,9 @@
 
 #include <cstdio>
 #include <cstring>
+
+using sce::SampleUtil::Graphics::kStatusNullArgument;
+using sce::SampleUtil::Graphics::kStatusRefused;
 
 namespace {
 
@@ -245,12 +249,12 @@ TEST(ProgramTest, SourceThatDoesNotCompileMakesNoProgram) {
     EXPECT_NE(testing::internal::GetCapturedStdout().find("hr = 0x80070057"), std::string::npos);
     EXPECT_EQ(program, reinterpret_cast<gfx::Program*>(uintptr_t{0x1}));
 
-    EXPECT_EQ(Context()->CreateVertexStageProgram(nullptr, source.data(), 1, 0), -3);
-    EXPECT_EQ(Context()->CreateFragmentStageProgram(nullptr, source.data(), 1, 0), -3);
-    EXPECT_EQ(Context()->CreateVertexProgram(nullptr, nullptr, nullptr, 0, nullptr, 0), -3);
-    EXPECT_EQ(Context()->CreateFragmentProgram(nullptr, nullptr, nullptr, nullptr), -3);
-    EXPECT_EQ(Context()->CloneVertexProgram(nullptr, nullptr), -3);
-    EXPECT_EQ(Context()->CloneFragmentProgram(nullptr, nullptr), -3);
+    EXPECT_EQ(Context()->CreateVertexStageProgram(nullptr, source.data(), 1, 0), kStatusNullArgument);
+    EXPECT_EQ(Context()->CreateFragmentStageProgram(nullptr, source.data(), 1, 0), kStatusNullArgument);
+    EXPECT_EQ(Context()->CreateVertexProgram(nullptr, nullptr, nullptr, 0, nullptr, 0), kStatusNullArgument);
+    EXPECT_EQ(Context()->CreateFragmentProgram(nullptr, nullptr, nullptr, nullptr), kStatusNullArgument);
+    EXPECT_EQ(Context()->CloneVertexProgram(nullptr, nullptr), kStatusNullArgument);
+    EXPECT_EQ(Context()->CloneFragmentProgram(nullptr, nullptr), kStatusNullArgument);
 
     Held<gfx::Program> empty(Context()->CreateEmptyProgram19());
     ASSERT_NE(empty.get(), nullptr);
@@ -323,7 +327,7 @@ TEST(VertexProgramTest, LayoutFailuresPrintTheElementsAndMakeNothing) {
     // COLOR is read by the program but not described.
     gfx::VertexAttribute position = {0, 0, 9, 3, gfx::VertexAttributeSemantic::POSITION, 0};
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Context()->CreateVertexProgram(&out, program.get(), &position, 1, &stream, 1), -1);
+    EXPECT_EQ(Context()->CreateVertexProgram(&out, program.get(), &position, 1, &stream, 1), kStatusRefused);
     std::fflush(stdout);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(printed.starts_with("hr = 0x80070057\nnumAttrs=1, p=")) << printed;
@@ -338,15 +342,15 @@ TEST(VertexProgramTest, LayoutFailuresPrintTheElementsAndMakeNothing) {
     // An attribute in a stream that no stream word describes.
     gfx::VertexAttribute both[2] = {position, {3, 0, 4, 4, gfx::VertexAttributeSemantic::COLOR, 0}};
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Context()->CreateVertexProgram(&out, program.get(), both, 2, &stream, 1), -1);
-    EXPECT_EQ(Context()->CreateVertexProgram(&out, program.get(), both, 2, nullptr, 0), -1);
+    EXPECT_EQ(Context()->CreateVertexProgram(&out, program.get(), both, 2, &stream, 1), kStatusRefused);
+    EXPECT_EQ(Context()->CreateVertexProgram(&out, program.get(), both, 2, nullptr, 0), kStatusRefused);
     // More streams than a vertex program can describe.
     const std::vector<uint32_t> many(33, 28u);
     both[1].stream = 1;
-    EXPECT_EQ(Context()->CreateVertexProgram(&out, program.get(), both, 2, many.data(), 33), -1);
+    EXPECT_EQ(Context()->CreateVertexProgram(&out, program.get(), both, 2, many.data(), 33), kStatusRefused);
     // A fragment-stage program has no inputs to lay out.
     Held<gfx::Program> fragment(CompileStage(false, kColorFragment));
-    EXPECT_EQ(Context()->CreateVertexProgram(&out, fragment.get(), both, 2, many.data(), 2), -1);
+    EXPECT_EQ(Context()->CreateVertexProgram(&out, fragment.get(), both, 2, many.data(), 2), kStatusRefused);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, nullptr);
 }

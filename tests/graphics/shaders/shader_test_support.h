@@ -139,31 +139,39 @@ public:
     std::vector<gfx::Texture*> textures;
 
     // Everything else is not used by an apply.
-    int32_t CreateVertexStageProgram(gfx::Program**, const void*, uint32_t, int32_t) override { return -1; }
-    int32_t CreateFragmentStageProgram(gfx::Program**, const void*, uint32_t, int32_t) override { return -1; }
+    int32_t CreateVertexStageProgram(gfx::Program**, const void*, uint32_t, int32_t) override {
+        return gfx::kStatusRefused;
+    }
+    int32_t CreateFragmentStageProgram(gfx::Program**, const void*, uint32_t, int32_t) override {
+        return gfx::kStatusRefused;
+    }
     int32_t CreateVertexProgram(gfx::VertexProgram**, gfx::Program*, const gfx::VertexAttribute*, uint32_t,
                                 const uint32_t*, uint32_t) override {
-        return -1;
+        return gfx::kStatusRefused;
     }
     int32_t CreateFragmentProgram(gfx::FragmentProgram**, gfx::Program*, gfx::Program*,
                                   const gfx::BlendPreset*) override {
-        return -1;
+        return gfx::kStatusRefused;
     }
-    int32_t CloneVertexProgram(gfx::VertexProgram**, gfx::VertexProgram*) override { return -1; }
-    int32_t CloneFragmentProgram(gfx::FragmentProgram**, gfx::FragmentProgram*) override { return -1; }
-    int32_t CreateIndexBuffer(gfx::IndexBuffer**, uint32_t) override { return -1; }
-    int32_t CreateVertexBuffer(gfx::VertexBuffer**, uint32_t) override { return -1; }
-    int32_t CreateUniformBuffer(gfx::UniformBuffer**, uint32_t) override { return -1; }
-    int32_t CreateBuffer(gfx::Buffer**, uint32_t, int32_t, uint32_t, uint32_t) override { return -1; }
+    int32_t CloneVertexProgram(gfx::VertexProgram**, gfx::VertexProgram*) override { return gfx::kStatusRefused; }
+    int32_t CloneFragmentProgram(gfx::FragmentProgram**, gfx::FragmentProgram*) override { return gfx::kStatusRefused; }
+    int32_t CreateIndexBuffer(gfx::IndexBuffer**, uint32_t) override { return gfx::kStatusRefused; }
+    int32_t CreateVertexBuffer(gfx::VertexBuffer**, uint32_t) override { return gfx::kStatusRefused; }
+    int32_t CreateUniformBuffer(gfx::UniformBuffer**, uint32_t) override { return gfx::kStatusRefused; }
+    int32_t CreateBuffer(gfx::Buffer**, uint32_t, int32_t, uint32_t, uint32_t) override { return gfx::kStatusRefused; }
     int32_t CreateTexture2dBuffer(gfx::Texture2dBuffer**, int32_t, uint32_t, uint32_t, uint32_t, int32_t, uint32_t,
                                   int32_t) override {
-        return -1;
+        return gfx::kStatusRefused;
     }
-    int32_t CreateRenderTarget(gfx::RenderTarget**, uint32_t, uint32_t) override { return -1; }
-    int32_t CreateDepthStencilSurface(gfx::DepthStencilSurface**, uint32_t, uint32_t) override { return -1; }
-    int32_t CreateTextureFromFile(gfx::Texture**, const char*) override { return -1; }
-    int32_t CreateTextureFromMemory(gfx::Texture**, const void*, uint32_t) override { return -1; }
-    int32_t CreateTexture(gfx::Texture**, int32_t, uint32_t, uint32_t, uint32_t) override { return -1; }
+    int32_t CreateRenderTarget(gfx::RenderTarget**, uint32_t, uint32_t) override { return gfx::kStatusRefused; }
+    int32_t CreateDepthStencilSurface(gfx::DepthStencilSurface**, uint32_t, uint32_t) override {
+        return gfx::kStatusRefused;
+    }
+    int32_t CreateTextureFromFile(gfx::Texture**, const char*) override { return gfx::kStatusRefused; }
+    int32_t CreateTextureFromMemory(gfx::Texture**, const void*, uint32_t) override { return gfx::kStatusRefused; }
+    int32_t CreateTexture(gfx::Texture**, int32_t, uint32_t, uint32_t, uint32_t) override {
+        return gfx::kStatusRefused;
+    }
     void Clear(uint32_t) override {}
     gfx::DisplayInfo* GetDisplayInfo(gfx::DisplayInfo* out) override { return out; }
     bool ReservedQuery19(int32_t value) override { return value == 0; }

@@ -16,6 +16,10 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include "graphics/core/graphics_loader.h"
+
+using sce::SampleUtil::Graphics::kStatusNullArgument;
+using sce::SampleUtil::Graphics::kStatusRefused;
 
 namespace {
 
@@ -208,10 +212,10 @@ TEST_F(FontTest, CreationMakesAnEmptyR8AtlasOfTheLayoutOrFailsWithTheSpecifiedCo
         EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), static_cast<std::ptrdiff_t>(pixels.size()));
     }
 
-    EXPECT_EQ(loader_->CreateFont(nullptr, nullptr, 10), -3);
+    EXPECT_EQ(loader_->CreateFont(nullptr, nullptr, 10), kStatusNullArgument);
     FontLoader* other = nullptr;
-    EXPECT_EQ(CreateFontLoader(nullptr, &graphics_), -3);
-    EXPECT_EQ(CreateFontLoader(&other, nullptr), -3);
+    EXPECT_EQ(CreateFontLoader(nullptr, &graphics_), kStatusNullArgument);
+    EXPECT_EQ(CreateFontLoader(&other, nullptr), kStatusNullArgument);
     EXPECT_EQ(other, nullptr);
     EXPECT_STREQ(dynamic_cast<ResourceImpl*>(loader_)->GetTypeName(), "Graphics::FontLoader");
 }
@@ -293,7 +297,7 @@ TEST_F(FontTest, LatinAndCjkGlyphsTakeCellsInOrderWithTheirMetricsAndCoverage) {
     EXPECT_EQ(font->GetCachedCount(), 4u);
     EXPECT_EQ(font->FindGlyph(u'B')->x, before.x);
     EXPECT_EQ(font->CacheGlyphs(u""), 0);
-    EXPECT_EQ(font->CacheGlyphs(nullptr), -1);
+    EXPECT_EQ(font->CacheGlyphs(nullptr), kStatusRefused);
 }
 
 TEST_F(FontTest, BlankAndUnknownCharactersAreEmptyGlyphsWithoutACell) {
