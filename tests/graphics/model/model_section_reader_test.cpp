@@ -1,10 +1,12 @@
 #include "graphics/model/model_section_reader.h"
 
 #include "app/boot/exe_paths.h"
+#include "app/boot/fatal_error.h"
 #include "app/files/file_loader.h"
 #include "app/boot/memory.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/model_sections.h"
+#include "support/fatal_trap.h"
 #include "support/temp_dir.h"
 
 #include <memory>
@@ -417,8 +419,7 @@ TEST_F(ModelArchiveTest, MissingSectionEntryIsTheFatalLoadError) {
     WriteMapArchive(contentkit::MakeStaticQuadModel("MapTop/map001/cursor.dae"));
     dae::Collada document;
     document.modelPath = "MapTop/map002/other.dae";
-    EXPECT_EXIT(internal::ReadModelSections(document), testing::ExitedWithCode(1),
-                "Error loading files! Please reinstall the game!");
+    EXPECT_EQ(testsupport::FatalTextOf([&] { internal::ReadModelSections(document); }), kLoadErrorMessage);
 }
 
 }  // namespace
