@@ -15,14 +15,24 @@
 
 namespace {
 
-std::set<std::string> ReportsBesideExecutable() {
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The reports beside the executable whose text holds `reason`. Other test processes of this program may write
+// reports of another kind at the same time, so each test looks only at its own kind.
+std::set<std::string> ReportsBesideExecutable(const char* reason) {
     std::set<std::string> found;
     const std::string dir = plat::os::ExecutableDir();
     const std::string exe = plat::os::ExecutablePath().substr(dir.size() + 1);
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* e = readdir(d)) {
             const std::string name = e->d_name;
-            if (name.rfind(exe + ".", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".dmp") {
+            if (name.rfind(exe + ".", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".dmp" &&
+                ReadAll(dir + "/" + name).find(reason) != std::string::npos) {
                 found.insert(dir + "/" + name);
             }
         }
@@ -31,16 +41,12 @@ std::set<std::string> ReportsBesideExecutable() {
     return found;
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+void RemoveReports(const char* reason) {
+    for (const std::string& path : ReportsBesideExecutable(reason)) std::remove(path.c_str());
 }
 
-void RemoveReports() {
-    for (const std::string& path : ReportsBesideExecutable()) std::remove(path.c_str());
-}
+constexpr const char* kFaultReason = "reason: SIGSEGV";
+constexpr const char* kChordReason = "Ctrl+Alt+F9";
 
 TEST(CrashGuard, DumpNameIsExecutableDateAndTime) {
     std::tm t{};
@@ -61,7 +67,7 @@ TEST(CrashGuard, DumpNameIsExecutableDateAndTime) {
 [[gnu::noinline]] void Fault(volatile int* where) { *where = 1; }
 
 TEST(CrashGuardDeathTest, FaultWritesAReportAndExitsWithMinusOne) {
-    RemoveReports();
+    RemoveReports(kFaultReason);
     EXPECT_EXIT(
         {
             ProcessEntry([]() -> int {
@@ -70,12 +76,11 @@ TEST(CrashGuardDeathTest, FaultWritesAReportAndExitsWithMinusOne) {
             });
         },
         testing::ExitedWithCode(255), "");
-    const std::set<std::string> reports = ReportsBesideExecutable();
+    const std::set<std::string> reports = ReportsBesideExecutable(kFaultReason);
     ASSERT_EQ(reports.size(), 1u);
     const std::string report = ReadAll(*reports.begin());
-    EXPECT_NE(report.find("reason: SIGSEGV"), std::string::npos) << report;
-    EXPECT_NE(report.find("backtrace:"), std::string::npos);
-    RemoveReports();
+    EXPECT_NE(report.find("backtrace:"), std::string::npos) << report;
+    RemoveReports(kFaultReason);
 }
 
 TEST(CrashGuard, NormalReturnPassesTheResultThrough) {
@@ -84,17 +89,27 @@ TEST(CrashGuard, NormalReturnPassesTheResultThrough) {
 }
 
 TEST(CrashGuard, ChordWritesOneReportPerFiveSeconds) {
-    RemoveReports();
+    RemoveReports(kChordReason);
     ResetCrashReportChord();
-    EXPECT_FALSE(PollCrashReportChord(true, true, false, 0));
-    EXPECT_TRUE(PollCrashReportChord(true, true, true, 1'000'000));
-    EXPECT_FALSE(PollCrashReportChord(true, true, true, 3'000'000));
-    EXPECT_FALSE(PollCrashReportChord(true, true, true, 5'999'999));
-    EXPECT_TRUE(PollCrashReportChord(true, true, true, 6'000'000));
-    const std::set<std::string> reports = ReportsBesideExecutable();
-    ASSERT_FALSE(reports.empty());  // both reports may fall in the same second and share a name
-    EXPECT_NE(ReadAll(*reports.begin()).find("Ctrl+Alt+F9"), std::string::npos);
-    RemoveReports();
+    // Each poll's report (or its absence) is checked and cleared before the next, so two reports written in one
+    // second under one name cannot pass for one.
+    const struct {
+        bool ctrl, alt, f9;
+        int64_t nowMicros;
+        bool written;
+    } polls[] = {
+        {true, true, false, 0, false},          // the chord is not held
+        {true, true, true, 1'000'000, true},    // the first report
+        {true, true, true, 3'000'000, false},   // within five seconds of it
+        {true, true, true, 5'999'999, false},
+        {true, true, true, 6'000'000, true},    // five seconds later
+    };
+    for (const auto& poll : polls) {
+        SCOPED_TRACE(poll.nowMicros);
+        EXPECT_EQ(PollCrashReportChord(poll.ctrl, poll.alt, poll.f9, poll.nowMicros), poll.written);
+        EXPECT_EQ(ReportsBesideExecutable(kChordReason).size(), poll.written ? 1u : 0u);
+        RemoveReports(kChordReason);
+    }
 }
 
 }  // namespace
