@@ -1,11 +1,13 @@
 // BMP decoding of arbitrary bytes: header checks, then pixels into a buffer of the size the header announces.
 #include "graphics/core/image_reader.h"
+#include "support/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::SilenceDiagnostics();
     sce::SampleUtil::Graphics::BmpReader reader;
     if (reader.ReadHeader(data, size) == 0) {
         const uint64_t pixels = uint64_t{reader.GetWidth()} * reader.GetHeight();

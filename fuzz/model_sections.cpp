@@ -11,11 +11,13 @@
 #include "graphics/model/model_node.h"
 #include "graphics/model/model_section_reader.h"
 #include "graphics/model/model_section_stream.h"
+#include "support/fuzz_support.h"
 
 namespace collada = sce::SampleUtil::Graphics::Collada;
 namespace internal = collada::Internal;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::SilenceDiagnostics();
     if (size == 0) return 0;
     const auto section = static_cast<collada::ModelSection>(data[0] % collada::kModelSectionCount);
     collada::Dae::Collada document;

@@ -1,12 +1,16 @@
 // The program's global allocation and release operators: 16-byte aligned heap blocks, null on failure.
 #include "app/boot/memory.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
+std::atomic<uint64_t> g_allocationCount{0};
+
 void* AllocateAligned(std::size_t size, std::size_t alignment) {
+    g_allocationCount.fetch_add(1, std::memory_order_relaxed);
     if (alignment < 16) alignment = 16;
     void* block = nullptr;
     if (posix_memalign(&block, alignment, size == 0 ? 1 : size) != 0) return nullptr;
@@ -14,6 +18,8 @@ void* AllocateAligned(std::size_t size, std::size_t alignment) {
 }
 
 }  // namespace
+
+uint64_t CountHeapAllocations() { return g_allocationCount.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) { return AllocateAligned(size, 16); }
 void* operator new[](std::size_t size) { return AllocateAligned(size, 16); }

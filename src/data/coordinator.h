@@ -4,13 +4,27 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/records/group_record.h"
+#include "data/records/unit_objects.h"
+
+namespace rask::mt {
+class TagDun;
+}
+
 namespace vela::mt {
 
 class Coordinator {
 public:
+    virtual ~Coordinator() = default;
+
     // The id of the unit's pilot or robot object; -1 when it has none.
     static int32_t GetPilotId(const Coordinator* unit);
     static int32_t GetRobotId(const Coordinator* unit);
+
+    RobotObject* robot = nullptr;
+    PilotObject* pilot = nullptr;
+    RobotGroupRecord* group = nullptr;
+    rask::mt::TagDun* owner = nullptr;
 };
 
 }  // namespace vela::mt

@@ -1,12 +1,5 @@
-// Stand-in: no unit data model. Unit lists are plain arrays; no unit exists, so nothing fills them.
+// Stand-in: unit lists are plain arrays; no unit exists, so nothing fills them.
 #include "data/coordinator.h"
-
-namespace vela::mt {
-
-int32_t Coordinator::GetPilotId(const Coordinator*) { return -1; }
-int32_t Coordinator::GetRobotId(const Coordinator*) { return -1; }
-
-}  // namespace vela::mt
 
 bool CoordinatorListMng::Append(vela::mt::Coordinator* unit) {
     if (count_ >= kCapacity) return false;

@@ -29,6 +29,30 @@ void StoreGtfHeader(ImageBuffer& file, uint32_t dataSize, uint32_t textureCount)
     std::memcpy(file.pixels, &header, sizeof header);
 }
 
+// True when level i is (base width >> i) x (base height >> i) for every level.
+bool HalvesFromTheBase(std::span<const ImageBuffer> levels) {
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i].width != levels[0].width >> i || levels[i].height != levels[0].height >> i) return false;
+    }
+    return true;
+}
+
+// Bytes of texture data a chain records.
+uint64_t GtfChainDataSize(std::span<const ImageBuffer> levels, uint32_t bytesPerTexel) {
+    if (levels.empty()) return 0;
+    const uint64_t pitch = uint64_t{levels[0].width} * bytesPerTexel;
+    uint64_t dataSize = 0;
+    if (HalvesFromTheBase(levels)) {
+        // The base level's bytes, halved once per level: each level's rows fit in its share.
+        const uint64_t baseBytes = texconv::Area(levels[0].width, levels[0].height) * bytesPerTexel;
+        for (size_t i = 0; i < levels.size(); ++i) dataSize += baseBytes >> i;
+    } else {
+        // A chain that breaks the rule is sized from the rows its levels really have.
+        for (const ImageBuffer& level : levels) dataSize += level.height * pitch;
+    }
+    return dataSize;
+}
+
 }  // namespace
 
 int32_t FillGcmTexture(const ImageBuffer& image, GtfTextureAttribute& record) {
@@ -84,13 +108,12 @@ int32_t WriteGtfMipChain(std::span<ImageBuffer> levels, ImageBuffer& file, uint3
     if (levels.empty() || levels.size() > kGtfMaxMipLevels) return -1;
     ImageBuffer& base = levels[0];
     base.texelCount = static_cast<uint32_t>(texconv::Area(base.width, base.height));
-    // Every row of every level takes the base level's pitch; the file holds exactly the rows the levels have.
+    // Every row of every level takes the base level's pitch.
     const uint64_t pitch = uint64_t{base.width} * bytesPerTexel;
-    uint64_t dataSize = 0;
     for (const ImageBuffer& level : levels) {
         if (uint64_t{level.width} * bytesPerTexel > pitch) return -1;
-        dataSize += level.height * pitch;
     }
+    const uint64_t dataSize = GtfChainDataSize(levels, bytesPerTexel);
     const uint64_t roundedSize = texconv::RoundUp(dataSize, kGtfAlignment);
     if (kGtfAlignment + roundedSize > 0xFFFFFFFFu) return -1;
 

@@ -54,7 +54,9 @@ void SwapGtfAttribute(GtfTextureAttribute& record);
 // then writes a mip chain or a list. No images: -1.
 int32_t WriteGtf(std::span<ImageBuffer> images, ImageBuffer& file, uint8_t formatByte, uint32_t bytesPerTexel,
                  ConvertOp encode);
-// One texture of up to 12 levels, each row padded to the base level's pitch.
+// One texture of up to 12 levels, each row padded to the base level's pitch, levels back to back. A chain whose
+// level i is (base width >> i) x (base height >> i) records the base level's bytes halved once per level, summed;
+// any other chain records the rows its levels have (no level may be wider than the base).
 int32_t WriteGtfMipChain(std::span<ImageBuffer> levels, ImageBuffer& file, uint32_t bytesPerTexel, ConvertOp encode);
 // Separate textures, each starting on a multiple of 128 bytes; every texture takes the first one's format.
 int32_t WriteGtfTextureList(std::span<ImageBuffer> images, ImageBuffer& file, uint32_t bytesPerTexel,

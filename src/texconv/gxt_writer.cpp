@@ -69,6 +69,9 @@ int32_t WriteGxt(std::span<ImageBuffer> images, ImageBuffer& file, ConvertOp enc
 
 int32_t WriteGxtMipChain(std::span<ImageBuffer> levels, ImageBuffer& file, ConvertOp encode) {
     if (levels.empty() || levels.size() > kGxtMaxMipLevels) return -1;
+    // Each level's P8 encode builds a palette of its own, and a chain's record has room for none: the levels'
+    // indices would have no colours.
+    if (IsGxmP8Encode(encode)) return -1;
     uint64_t dataSize = 0;
     for (ImageBuffer& level : levels) {
         GxtEncoded encoded;

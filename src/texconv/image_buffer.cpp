@@ -1,25 +1,26 @@
 #include "texconv/image_buffer.h"
 
+#include "app/boot/memory.h"
 #include "texconv/texel_codec.h"
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 namespace {
 
-// calloc blocks are aligned for max_align_t, which is 16 bytes here; large zeroed blocks come straight from fresh
-// pages instead of being cleared by hand.
-static_assert(alignof(std::max_align_t) >= 16);
-
-// A zero-filled, 16-byte aligned block, or null.
+// A zero-filled, 16-byte aligned block entered in the allocation registry, or null.
 uint8_t* AllocateZeroedBlock(uint64_t byteCount) {
     if (byteCount > 0xFFFFFFFFu) return nullptr;
-    return static_cast<uint8_t*>(std::calloc(byteCount == 0 ? 1 : byteCount, 1));
+    return static_cast<uint8_t*>(AllocateZeroedBuffer(static_cast<std::size_t>(byteCount)));
 }
 
-void FreeBlock(uint8_t* block) { std::free(block); }
+// Leaves the registry first, so that a release-all cannot free the block a second time.
+void FreeBlock(uint8_t* block) {
+    if (block == nullptr) return;
+    UnregisterAllocation(block);
+    AlignedFree(block);
+}
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 // The library turns console texture formats into one working form and back: 4 bytes per texel in the memory order
 // R, G, B, A, rows of exactly width texels, first row first. A caller picks the format table of a family, finds the
 // row of a format code (FindFormat) and calls the row's operations. Every operation returns 0 on success and -1 on
-// failure; the library keeps no global state and takes no locks.
+// failure; the library keeps no global state of its own (its buffers are entered in the allocation registry).
 #pragma once
 #include <cstdint>
 #include <span>
@@ -36,12 +36,14 @@ struct ImageBuffer {
     ImageBuffer(ImageBuffer&& other) noexcept;
     ImageBuffer& operator=(ImageBuffer&& other) noexcept;
 
-    // Releases an owned buffer, then takes byteCount zero-filled, 16-byte aligned bytes. A count beyond 32 bits or
-    // an allocation failure leaves the record without pixels and returns -1.
+    // Releases an owned buffer, then takes byteCount zero-filled, 16-byte aligned bytes, entered in the allocation
+    // registry (app/boot/memory.h). A count beyond 32 bits or an allocation failure leaves the record without
+    // pixels and returns -1.
     int32_t Allocate(uint64_t byteCount);
     // Frees the pixels when the record owns them.
     void Release();
-    // Frees the block of a record and clears its pointer (nothing happens without a block).
+    // Takes the block of a record out of the allocation registry, frees it and clears its pointer (nothing happens
+    // without a block).
     static void Free(ImageBuffer& record);
 
     // Copies every header field (size to the spare flag); pixels and ownership stay.
@@ -65,7 +67,8 @@ struct PaletteBuffer {
     PaletteBuffer(const PaletteBuffer&) = delete;
     PaletteBuffer& operator=(const PaletteBuffer&) = delete;
 
-    // Releases owned entries, then takes entrySize x capacity zero-filled bytes; count becomes 0.
+    // Releases owned entries, then takes entrySize x capacity zero-filled bytes (registered as an image's are);
+    // count becomes 0.
     int32_t Allocate(uint32_t entrySize, uint32_t capacity);
     void Release();
     // Entries the storage really covers: the capacity, limited by the byte size.

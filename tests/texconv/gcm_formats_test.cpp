@@ -165,14 +165,30 @@ TEST(GcmFormatsTest, SourcesShorterThanTheirSizeAreRefused) {
     EXPECT_EQ(FindFormat(GcmFormatTable, 0x82)->encode(shortRgba, palette, stored), -1);
 }
 
-TEST(GcmFormatsTest, DescriptorTableMatchesTheFormatTable) {
-    ASSERT_EQ(GcmDescriptorTable.size() + 1, GcmFormatTable.size());
-    for (std::size_t i = 0; i < GcmDescriptorTable.size(); ++i) {
+TEST(GcmFormatsTest, DescriptorTableRows) {
+    // Code, remap word (0: none) and bytes per texel of every row, in table order.
+    const GcmDescriptorRow expected[] = {
+        {0x81, 0xAAAB, 1}, {0x82, 0xAAE4, 2}, {0x83, 0xAAE4, 2}, {0x84, 0xAAB9, 2}, {0x85, 0xAAE4, 4},
+        {0x86, 0, 0},      {0x87, 0, 0},      {0x88, 0, 0},      {0x8B, 0xAAAE, 2}, {0x8F, 0xAAB9, 2},
+        {0x90, 0, 4},      {0x91, 0, 4},      {0x92, 0, 2},      {0x93, 0, 2},      {0x94, 0, 2},
+        {0x95, 0, 4},      {0x97, 0xAA39, 2}, {0x98, 0, 0},      {0x99, 0, 0},      {0x9A, 0, 8},
+        {0x9B, 0, 16},     {0x9C, 0, 4},      {0x9D, 0xAAE4, 2}, {0x9E, 0xAAE4, 4}, {0x9F, 0, 4},
+        {0xAD, 0, 4},      {0xAE, 0, 4},
+    };
+    ASSERT_EQ(GcmDescriptorTable.size(), std::size(expected));
+    ASSERT_EQ(GcmFormatTable.size(), std::size(expected) + 1);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(GcmDescriptorTable[i].code, GcmFormatTable[i].code);
-        // Exactly the convertible formats can be described.
-        EXPECT_EQ(GcmDescriptorTable[i].remap != 0, GcmFormatTable[i].write != nullptr);
+        EXPECT_EQ(GcmDescriptorTable[i].code, expected[i].code);
+        EXPECT_EQ(GcmDescriptorTable[i].remap, expected[i].remap);
+        EXPECT_EQ(GcmDescriptorTable[i].bytesPerTexel, expected[i].bytesPerTexel);
+        EXPECT_EQ(GcmFormatTable[i].code, expected[i].code);
+        // Exactly the formats with a remap word are converted.
+        EXPECT_EQ(GcmFormatTable[i].write != nullptr, expected[i].remap != 0);
+        EXPECT_EQ(GcmFormatTable[i].encode != nullptr, expected[i].remap != 0);
+        EXPECT_EQ(GcmFormatTable[i].decode != nullptr, expected[i].remap != 0);
     }
+    EXPECT_EQ(GcmFormatTable.back().code, kFormatTableEnd);
 }
 
 }  // namespace

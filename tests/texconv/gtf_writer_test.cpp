@@ -149,6 +149,33 @@ TEST(GtfWriterTest, ChainIsSizedFromTheLevelsItWrites) {
     EXPECT_NE(file.pixels[file.size - 1], 0);
 }
 
+TEST(GtfWriterTest, OddSidedChainsThatHalveKeepTheHalvedSizes) {
+    // Level i of a halving chain is counted as the base level's bytes shifted right by i.
+    const struct {
+        uint32_t code, width, height, levels;
+        uint32_t recordSize, headerSize;
+    } cases[] = {
+        {0x84, 10, 6, 3, 120 + 60 + 30, 256},   // 10x6, 5x3, 2x1 of 2-byte texels
+        {0x85, 16, 6, 3, 384 + 192 + 96, 768},  // 16x6, 8x3, 4x1 of 4-byte texels
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::vector<ImageBuffer> images = Chain(c.width, c.height, c.levels);
+        ImageBuffer file;
+        ASSERT_EQ(WriteGcm(c.code, images, file), 0);
+        EXPECT_EQ(Be32(file.pixels + 4), c.headerSize);
+        EXPECT_EQ(Be32(file.pixels + 12 + 8), c.recordSize);
+        EXPECT_EQ(file.size, 128u + c.headerSize);
+    }
+    // 10x6 R5G6B5: level 2 (2x1) is the tenth row of 20 bytes, 4 of texels and 16 of zeros; nothing after it.
+    std::vector<ImageBuffer> images = Chain(10, 6, 3);
+    ImageBuffer file;
+    ASSERT_EQ(WriteGcm(0x84, images, file), 0);
+    const uint8_t* level2 = file.pixels + 128 + 9 * 20;
+    EXPECT_EQ(Bytes(level2, level2 + 4), Bytes(4, 0xFF));
+    EXPECT_EQ(Bytes(level2 + 4, static_cast<const uint8_t*>(file.pixels) + file.size), Bytes(file.size - 128 - 9 * 20 - 4, 0));
+}
+
 TEST(GtfWriterTest, FillGcmTextureNeedsDescriptorFacts) {
     ImageBuffer image = MakeCountingRgba(6, 3);
     GtfTextureAttribute record{};

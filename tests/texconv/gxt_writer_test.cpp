@@ -109,6 +109,19 @@ TEST(GxtWriterTest, P8ListPutsPalettesAtTheEnd) {
     EXPECT_EQ(Bytes(file.pixels + 1380, file.pixels + 1384), Bytes(4, 0));
 }
 
+TEST(GxtWriterTest, P8ChainIsRefused) {
+    // A chain has one record and no palettes, so its indexed levels would lose their colours.
+    for (uint32_t code : {0x95001000u, 0x95002000u}) {
+        SCOPED_TRACE(code);
+        std::vector<ImageBuffer> images;
+        for (uint32_t side : {8u, 4u, 2u}) images.push_back(MakeImage(Bytes(side * side * 4, 0x33), side, side));
+        images[0].mipmapped = 1;
+        ImageBuffer file;
+        EXPECT_EQ(WriteGxm(code, images, file), -1);
+        EXPECT_EQ(file.pixels, nullptr);
+    }
+}
+
 TEST(GxtWriterTest, CountLimits) {
     ImageBuffer file;
     std::vector<ImageBuffer> none;

@@ -1,3 +1,4 @@
+#include "app/boot/memory.h"
 #include "texconv/bmp_formats.h"
 #include "texconv/gcm_formats.h"
 #include "texconv/image_buffer.h"
@@ -42,6 +43,31 @@ TEST(ImageBufferTest, AllocateReplacesOwnedBufferAndFailureLeavesNoPixels) {
     EXPECT_EQ(image.Allocate(uint64_t{1} << 33), -1);
     EXPECT_EQ(image.pixels, nullptr);
     EXPECT_EQ(image.ownsPixels, 0);
+}
+
+TEST(ImageBufferTest, BuffersAreEnteredInTheAllocationRegistry) {
+    InitAllocationRegistry();
+    {
+        ImageBuffer image;
+        PaletteBuffer palette;
+        ASSERT_EQ(image.Allocate(64), 0);
+        ASSERT_EQ(palette.Allocate(4, 16), 0);
+        EXPECT_EQ(CountRegisteredAllocations(), 2);
+        ASSERT_EQ(image.Allocate(32), 0);  // the old block leaves the registry with its release
+        EXPECT_EQ(CountRegisteredAllocations(), 2);
+        ImageBuffer moved(std::move(image));
+        EXPECT_EQ(CountRegisteredAllocations(), 2);
+        ImageBuffer::Free(moved);
+        moved.ownsPixels = 0;
+        EXPECT_EQ(CountRegisteredAllocations(), 1);
+    }
+    EXPECT_EQ(CountRegisteredAllocations(), 0);
+    // The allocation service can also leave a block out of the registry.
+    void* unregistered = AllocateZeroedBuffer(32, true);
+    ASSERT_NE(unregistered, nullptr);
+    EXPECT_EQ(static_cast<uint8_t*>(unregistered)[31], 0);
+    EXPECT_EQ(CountRegisteredAllocations(), 0);
+    AlignedFree(unregistered);
 }
 
 TEST(ImageBufferTest, HeaderCopyLeavesPixelsAndOwnership) {

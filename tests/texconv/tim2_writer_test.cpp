@@ -177,6 +177,51 @@ TEST(Tim2WriterTest, EightBitChainSharesOneClut) {
     EXPECT_EQ(Bytes(clut, clut + 8), (Bytes{0x10, 0x10, 0x10, 0x10, 0x20, 0x20, 0x20, 0x20}));
 }
 
+TEST(Tim2WriterTest, ListOfTwoPicturesFollowOneAnother) {
+    std::vector<ImageBuffer> images;
+    images.push_back(MakeImage(Bytes(4 * 4 * 4, 0x11), 4, 4));  // 64 bytes
+    images.push_back(MakeImage(Bytes(3 * 2 * 4, 0x22), 3, 2));  // 24 bytes, 32 with padding
+    ImageBuffer file;
+    ASSERT_EQ(WriteTim2(3, images, file), 0);
+    ASSERT_EQ(file.size, 16u + (48 + 64) + (48 + 32));
+    ExpectFileHeader(file, 2);
+    const PictureFields first = ReadPicture(file.pixels + 16);
+    EXPECT_EQ(first.total, 112u);
+    EXPECT_EQ(first.imageSize, 64u);
+    EXPECT_EQ(first.headerSize, 48u);
+    EXPECT_EQ(first.mipmaps, 1u);
+    EXPECT_EQ(first.width, 4u);
+    EXPECT_EQ(first.gsTex0, 0x88000000u);  // TW 2, TH 2
+    EXPECT_EQ(Bytes(file.pixels + 64, file.pixels + 128), Bytes(64, 0x11));
+    const PictureFields second = ReadPicture(file.pixels + 128);
+    EXPECT_EQ(second.total, 80u);
+    EXPECT_EQ(second.imageSize, 32u);
+    EXPECT_EQ(second.mipmaps, 1u);
+    EXPECT_EQ(second.imageType, 3u);
+    EXPECT_EQ(second.width, 3u);
+    EXPECT_EQ(second.height, 2u);
+    EXPECT_EQ(second.gsTex0, 0x48000000u);  // TW 2, TH 1
+    EXPECT_EQ(second.gsTex1, 0x260u);
+    EXPECT_EQ(Bytes(file.pixels + 176, file.pixels + 200), Bytes(24, 0x22));
+    EXPECT_EQ(Bytes(file.pixels + 200, file.pixels + 208), Bytes(8, 0));
+
+    // Eight-bit pictures each carry their own CLUT after their indices.
+    std::vector<ImageBuffer> indexed;
+    indexed.push_back(MakeImage(Bytes(4 * 4 * 4, 0x33), 4, 4));
+    indexed.push_back(MakeImage({0x44, 0x44, 0x44, 0x44, 0x55, 0x55, 0x55, 0x55}, 2, 1));
+    ASSERT_EQ(WriteTim2(5, indexed, file), 0);
+    ASSERT_EQ(file.size, 16u + 2 * (48 + 16 + 1024));
+    ExpectFileHeader(file, 2);
+    const PictureFields later = ReadPicture(file.pixels + 1104);
+    EXPECT_EQ(later.total, 1088u);
+    EXPECT_EQ(later.clutSize, 1024u);
+    EXPECT_EQ(later.imageType, 5u);
+    EXPECT_EQ(later.width, 2u);
+    EXPECT_EQ(Bytes(file.pixels + 1152, file.pixels + 1154), (Bytes{0, 1}));
+    EXPECT_EQ(Bytes(file.pixels + 1168, file.pixels + 1176), (Bytes{0x44, 0x44, 0x44, 0x44, 0x55, 0x55, 0x55, 0x55}));
+    EXPECT_EQ(Bytes(file.pixels + 80, file.pixels + 84), Bytes(4, 0x33));  // the first picture's CLUT
+}
+
 TEST(Tim2WriterTest, EmptyListsAndRowPitchesBeyondTheSlotAreRefused) {
     std::vector<ImageBuffer> none;
     ImageBuffer file;

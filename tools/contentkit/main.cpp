@@ -1,6 +1,8 @@
-// contentkit: builds the demo content set.
+// contentkit: builds the demo content set, and the fuzz targets' seeds from it.
 //   contentkit demo <source folder> <output folder>
+//   contentkit fuzz-seeds <source folder> <fuzz folder>
 #include "contentkit/demo.h"
+#include "contentkit/fuzz_seeds.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,17 @@ int main(int argc, char** argv) {
         std::printf("contentkit: demo content written to %s\n", argv[3]);
         return 0;
     }
-    std::fprintf(stderr, "usage: contentkit demo <source folder> <output folder>\n");
+    if (argc == 4 && std::strcmp(argv[1], "fuzz-seeds") == 0) {
+        std::string error;
+        if (!contentkit::WriteFuzzSeeds(argv[2], argv[3], error)) {
+            std::fprintf(stderr, "contentkit: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("contentkit: fuzz seeds written to %s\n", argv[3]);
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "usage: contentkit demo <source folder> <output folder>\n"
+                 "       contentkit fuzz-seeds <source folder> <fuzz folder>\n");
     return 2;
 }

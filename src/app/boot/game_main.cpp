@@ -217,6 +217,9 @@ void EndFrame() {
         if (plat::window::PumpEvents()) RequestQuit();
         return;
     }
+    // The 2D frame drawn into off-screen target 0 goes onto the back buffer, with the bars of a non-16:9 window.
+    EndFrame2D(GetOutputScale2D(), 0);
+    UpdateScreenAspect();
     context->ResetRenderTarget();
     context->Flip(1);
 }

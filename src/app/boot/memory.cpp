@@ -1,6 +1,7 @@
 #include "app/boot/memory.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <mutex>
 
@@ -39,6 +40,16 @@ void* AlignedAlloc(std::size_t size, std::size_t alignment) {
 void AlignedFree(void* block) { std::free(block); }
 
 void AlignedFreeSized(void* block, std::size_t) { std::free(block); }
+
+// calloc blocks are aligned for max_align_t (16 bytes here), are released by AlignedFree, and large ones come
+// zeroed straight from fresh pages instead of being cleared by hand.
+static_assert(alignof(std::max_align_t) >= 16);
+
+void* AllocateZeroedBuffer(std::size_t size, bool keepUnregistered) {
+    void* block = std::calloc(size == 0 ? 1 : size, 1);
+    if (block != nullptr && !keepUnregistered) RegisterAllocation(block, size);
+    return block;
+}
 
 void InitAllocationRegistry() {
     AllocationRegistry& r = Registry();

@@ -12,6 +12,12 @@ void* AlignedAlloc16(std::size_t size);
 void* AlignedAlloc(std::size_t size, std::size_t alignment);
 void AlignedFree(void* block);
 void AlignedFreeSized(void* block, std::size_t size);
+// A zero-filled 16-byte aligned block of `size` bytes, entered in the registry unless `keepUnregistered` (a full
+// registry leaves it unentered; the block is still returned); null when the heap gives nothing. Released with
+// AlignedFree, after UnregisterAllocation for a registered block.
+void* AllocateZeroedBuffer(std::size_t size, bool keepUnregistered = false);
+// How many blocks operator new has handed out since the program started (tests check that a path allocates none).
+uint64_t CountHeapAllocations();
 
 inline constexpr int kAllocationRegistrySize = 32768;
 

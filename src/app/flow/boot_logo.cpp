@@ -1,7 +1,9 @@
 #include "app/flow/boot_logo.h"
 
+#include "app/boot/debug_trace.h"
 #include "app/flow/game_language.h"
 #include "app/flow/main_sequence_services.h"
+#include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
@@ -78,12 +80,22 @@ void DrawLogo() {
     if (s.position >= kBootLogoCount || s.step < 1 || s.step > 3) return;
     SetVirtualScreen(4);
     SetDrawTextured();
-    BindTextureGroupTexture(&s.images[static_cast<std::size_t>(s.position)], 0);
+    TextureGroup& image = s.images[static_cast<std::size_t>(s.position)];
+    BindTextureGroupTexture(&image, 0);
     Quad2D* quad = GetPrimitiveBuffer(4);
     if (quad == nullptr) return;
     SetQuadRect(quad, 0.0f, 0.0f, 1920.0f, 1080.0f, 0.5f);
+    quad->SetUvRect(0.0f, 0.0f, static_cast<float>(GetTextureWidth(&image, 0)),
+                    static_cast<float>(GetTextureHeight(&image, 0)));
     quad->SetColorF(1.0f, 1.0f, 1.0f, 1.0f);
     DrawPrimitive2D(quad, kTopologyTriangleStrip, 4);
+    // The debug log shows the centre of the first frame of each logo's hold, as drawn.
+    if (s.step == 2 && s.hold == kBootLogoHoldFrames[s.position] && IsDebugLogEnabled()) {
+        std::array<uint8_t, 4> rgba{};
+        if (ReadOffScreenPixel(0, GetOffScreenTargetWidth(0) / 2, GetOffScreenTargetHeight(0) / 2, rgba)) {
+            DebugTraceF("BOOT LOGO %d PIXEL %d %d %d", s.position, rgba[0], rgba[1], rgba[2]);
+        }
+    }
 }
 
 }  // namespace

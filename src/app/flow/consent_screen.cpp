@@ -164,6 +164,8 @@ void DrawConsentImage(TextureGroup& image, float x, float y, float width, float 
     Quad2D* quad = GetPrimitiveBuffer(4);
     if (quad == nullptr) return;
     SetQuadRect(quad, x, y, width, height, 0.5f);
+    quad->SetUvRect(0.0f, 0.0f, static_cast<float>(GetTextureWidth(&image, 0)),
+                    static_cast<float>(GetTextureHeight(&image, 0)));
     quad->SetColorF(1.0f, 1.0f, 1.0f, 1.0f);
     DrawPrimitive2D(quad, kTopologyTriangleStrip, 4);
 }

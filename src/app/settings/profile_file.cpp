@@ -77,11 +77,9 @@ bool ProfileHasLineBreak(std::string_view text) { return text.find_first_of("\r\
 
 }  // namespace
 
-std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section, std::string_view key) {
-    const auto bytes = plat::store::ReadWholeFile(path, kMaxProfileFileBytes);
-    if (!bytes) return std::nullopt;
+std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section, std::string_view key) {
     bool inSection = false;
-    for (const std::string_view raw : SplitProfileLines(*bytes)) {
+    for (const std::string_view raw : SplitProfileLines(text)) {
         const ProfileLine line = ClassifyProfileLine(raw);
         if (line.kind == ProfileLine::kSection) {
             if (inSection) return std::nullopt;  // the first section of that name has ended
@@ -93,18 +91,13 @@ std::optional<std::string> ReadProfileValue(const std::string& path, std::string
     return std::nullopt;
 }
 
-bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
-                       std::string_view value) {
-    if (section.empty() || key.empty() || ProfileHasLineBreak(section) || ProfileHasLineBreak(key) || ProfileHasLineBreak(value)) {
-        return false;
+std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
+                                           std::string_view value) {
+    if (section.empty() || key.empty() || ProfileHasLineBreak(section) || ProfileHasLineBreak(key) ||
+        ProfileHasLineBreak(value)) {
+        return std::nullopt;
     }
-    std::string existing;
-    if (auto bytes = plat::store::ReadWholeFile(path, kMaxProfileFileBytes)) {
-        existing = std::move(*bytes);
-    } else if (::access(path.c_str(), F_OK) == 0) {
-        return false;  // there but unreadable or oversized: leave it alone
-    }
-    const std::vector<std::string_view> lines = SplitProfileLines(existing);
+    const std::vector<std::string_view> lines = SplitProfileLines(text);
     const std::string keyLine = std::string(key) + "=" + std::string(value);
 
     // Where the new line goes: over the key's line, after the section's last key, or in a new section at the end.
@@ -130,7 +123,7 @@ bool WriteProfileValue(const std::string& path, std::string_view section, std::s
     }
 
     std::string out;
-    out.reserve(existing.size() + keyLine.size() + section.size() + 8);
+    out.reserve(text.size() + keyLine.size() + section.size() + 8);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i == replace) {
             out += keyLine;
@@ -144,5 +137,25 @@ bool WriteProfileValue(const std::string& path, std::string_view section, std::s
         if (!lines.empty() && !TrimProfileBlanks(lines.back()).empty()) out += '\n';
         out += "[" + std::string(section) + "]\n" + keyLine + "\n";
     }
-    return plat::store::WriteFileAtomically(path, out);
+    return out;
+}
+
+std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section, std::string_view key) {
+    const auto bytes = plat::store::ReadWholeFile(path, kMaxProfileFileBytes);
+    if (!bytes) return std::nullopt;
+    return FindProfileValue(*bytes, section, key);
+}
+
+bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
+                       std::string_view value) {
+    // A refused name or value is refused before the file is read.
+    if (!SetProfileValue("", section, key, value)) return false;
+    std::string existing;
+    if (auto bytes = plat::store::ReadWholeFile(path, kMaxProfileFileBytes)) {
+        existing = std::move(*bytes);
+    } else if (::access(path.c_str(), F_OK) == 0) {
+        return false;  // there but unreadable or oversized: leave it alone
+    }
+    const std::optional<std::string> out = SetProfileValue(existing, section, key, value);
+    return out && plat::store::WriteFileAtomically(path, *out);
 }

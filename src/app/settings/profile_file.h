@@ -24,3 +24,9 @@ std::optional<std::string> ReadProfileValue(const std::string& path, std::string
 // empty names, are refused. True when the file was written.
 bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
                        std::string_view value);
+
+// The same two operations on the text of a file held in memory: the value of `key` in `section` of `text`, and the
+// text with `key` set as WriteProfileValue would write it (nothing for a refused name or value).
+std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section, std::string_view key);
+std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
+                                           std::string_view value);

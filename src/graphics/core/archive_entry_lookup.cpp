@@ -22,10 +22,8 @@ bool ReadFileBytes(std::FILE* file, long offset, std::span<uint8_t> out) {
     return std::fread(out.data(), 1, out.size(), file) == out.size();
 }
 
-}  // namespace
-
-bool ArchiveHoldsEntry(const char* archivePath, const char* entryName) {
-    if (archivePath == nullptr || entryName == nullptr) return false;
+// Reads the entry table of an archive under the data folder; false when it cannot be read or breaks the format.
+bool ReadArchiveTable(const char* archivePath, plat::fs::ArchiveTable& parsed) {
     char dataPath[kMaxPath] = {};
     BuildDataPath(archivePath, dataPath);
     const std::string resolved = plat::os::ResolvePath(dataPath);
@@ -48,9 +46,21 @@ bool ArchiveHoldsEntry(const char* archivePath, const char* entryName) {
         return false;
     }
     if (!ReadFileBytes(file.get(), static_cast<long>(plat::fs::kArchiveHeaderSize), table)) return false;
+    return parsed.Parse(header, table, fileSize);
+}
+
+}  // namespace
+
+bool ArchiveHoldsEntry(const char* archivePath, const char* entryName) {
+    if (archivePath == nullptr || entryName == nullptr) return false;
     plat::fs::ArchiveTable parsed;
-    if (!parsed.Parse(header, table, fileSize)) return false;
-    return parsed.FindByName(entryName) != nullptr;
+    return ReadArchiveTable(archivePath, parsed) && parsed.FindByName(entryName) != nullptr;
+}
+
+bool ArchiveHoldsEntry(const char* archivePath, int32_t entryIndex) {
+    if (archivePath == nullptr) return false;
+    plat::fs::ArchiveTable parsed;
+    return ReadArchiveTable(archivePath, parsed) && parsed.FindByIndex(entryIndex) != nullptr;
 }
 
 }  // namespace sce::SampleUtil::Graphics::Collada::Internal

@@ -5,11 +5,14 @@
 // texture cached as null), so they look the name up first. The look-up reads the archive's entry table directly
 // from the file; it changes nothing in the file layer and never fails fatally.
 #pragma once
+#include <cstdint>
 
 namespace sce::SampleUtil::Graphics::Collada::Internal {
 
 // False when either name is null, the archive cannot be opened or breaks the container format, or no entry has
 // the name (letter case and slash kind ignored, as the file layer looks names up).
 bool ArchiveHoldsEntry(const char* archivePath, const char* entryName);
+// The same by entry index (the language files are loaded by index); false for a null path or a missing index.
+bool ArchiveHoldsEntry(const char* archivePath, int32_t entryIndex);
 
 }  // namespace sce::SampleUtil::Graphics::Collada::Internal

@@ -4,6 +4,7 @@
 #include "graphics/core/resource_codes.h"
 #include "platform/gpu/buffer.h"
 #include "platform/gpu/device.h"
+#include "platform/os/log_sink.h"
 
 #include <cstdio>
 
@@ -29,7 +30,7 @@ int32_t CreateGpuBuffer(BufferImpl& buffer, GraphicsLoader* loader, const plat::
     const plat::gpu::Status status =
         device != nullptr ? device->CreateBuffer(desc, nullptr, buffer.m_gpuBuffer) : plat::gpu::kFail;
     if (status != plat::gpu::kOk) {
-        std::printf("size=%d, hr = %#x\n", static_cast<int>(desc.byteWidth), status);
+        plat::os::LogOut("size=%d, hr = %#x\n", static_cast<int>(desc.byteWidth), status);
         buffer.m_gpuBuffer.reset();
         return -1;
     }

@@ -10,6 +10,7 @@
 #include "platform/gpu/device.h"
 #include "platform/gpu/swap_chain.h"
 #include "platform/gpu/texture.h"
+#include "platform/os/log_sink.h"
 #include "platform/window/events.h"
 #include "platform/window/window.h"
 
@@ -115,7 +116,7 @@ GraphicsContextImpl::~GraphicsContextImpl() {
 
 int32_t GraphicsContextImpl::CreateMainWindow(uint32_t width, uint32_t height) {
     if (!plat::window::CreateMainWindow("DUN_A", static_cast<int32_t>(width), static_cast<int32_t>(height))) {
-        std::printf("%s\n", plat::window::LastError());
+        plat::os::LogOut("%s\n", plat::window::LastError());
         return kStatusFail;
     }
     m_ownsWindow = true;
@@ -225,7 +226,7 @@ int32_t GraphicsContextImpl::Flip(int32_t syncInterval) {
 }
 
 int32_t GraphicsContextImpl::saveBackBufferAsBmp(const char* /*path*/) {
-    std::printf("saveBackBufferAsBmp is not yet implemented\n");
+    plat::os::LogOut("saveBackBufferAsBmp is not yet implemented\n");
     return 0;
 }
 

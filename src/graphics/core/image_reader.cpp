@@ -1,6 +1,7 @@
 #include "graphics/core/image_reader.h"
 
 #include "graphics/core/graphics_loader.h"
+#include "platform/os/log_sink.h"
 
 #include <cstdio>
 #include <cstring>
@@ -56,17 +57,17 @@ int32_t BmpReader::ReadHeader(const void* data, uint64_t size) {
         return r;
     }
     if (h.bfType != 0x4D42 || h.biSize != 40) {
-        std::printf("unsupported BMP, bfType(0x%x), biSize(%u)\n", h.bfType, h.biSize);
+        plat::os::LogOut("unsupported BMP, bfType(0x%x), biSize(%u)\n", h.bfType, h.biSize);
         m_stream.Close();
         return kStatusUnsupportedImage;
     }
     if (h.biCompression != 0 || h.biPlanes != 1) {
-        std::printf("unsupported BMP, biCompression(%u), biPlanes(%u)\n", h.biCompression, h.biPlanes);
+        plat::os::LogOut("unsupported BMP, biCompression(%u), biPlanes(%u)\n", h.biCompression, h.biPlanes);
         m_stream.Close();
         return kStatusUnsupportedImage;
     }
     if (h.biBitCount != 8 && h.biBitCount != 24 && h.biBitCount != 32) {
-        std::printf("unsupported biBitCount(%u)\n", h.biBitCount);
+        plat::os::LogOut("unsupported biBitCount(%u)\n", h.biBitCount);
         m_stream.Close();
         return kStatusUnsupportedImage;
     }
@@ -124,8 +125,8 @@ int32_t TgaReader::ReadHeader(const void* data, uint64_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (bytes == nullptr || size < 12) return kStatusReadPastEnd;
     if (std::memcmp(bytes, kExpected, sizeof kExpected) != 0) {
-        std::printf("Unsupported texture format \n");
-        for (int i = 0; i < 12; ++i) std::printf("%#x\n", bytes[i]);
+        plat::os::LogOut("Unsupported texture format \n");
+        for (int i = 0; i < 12; ++i) plat::os::LogOut("%#x\n", bytes[i]);
         return kStatusUnsupportedImage;
     }
     if (size < 18) return kStatusReadPastEnd;
@@ -133,7 +134,7 @@ int32_t TgaReader::ReadHeader(const void* data, uint64_t size) {
     const uint16_t height = static_cast<uint16_t>(bytes[14] | (bytes[15] << 8));
     const uint8_t bits = bytes[16];
     if (width == 0 || height == 0 || (bits != 24 && bits != 32)) {
-        std::printf("Unsupported texture format \n");
+        plat::os::LogOut("Unsupported texture format \n");
         return kStatusUnsupportedImage;
     }
     const uint64_t pixelBytes = uint64_t{width} * height * (bits / 8u);
@@ -219,6 +220,8 @@ int32_t DdsReader::ReadHeader(const void* data, uint64_t size) {
 }
 
 int32_t DdsReader::ReadPixels(uint8_t* dest, uint32_t rowPitch) {
+    // Block-compressed data has no per-pixel size: nothing could be copied, and the reader does not decompress.
+    if (GetBytesPerPixel() == 0) return kStatusUnsupportedImage;
     const uint64_t rowBytes = uint64_t{m_width} * GetBytesPerPixel();
     if (rowPitch == 0) rowPitch = m_width * 4;
     return m_stream.CopyRows(dest, rowPitch, rowBytes, m_height);

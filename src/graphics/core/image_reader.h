@@ -2,7 +2,8 @@
 //
 // Images decode to 8-bit RGBA (BMP, TGA and most DDS images), or to one 8-bit channel (DDS luminance and alpha
 // images). Rows are written top row first, `rowPitch` bytes apart (0: width x 4). DDS pixels are copied as stored:
-// no conversion and no decompression. Every header is checked against the data's size before pixels are read,
+// no conversion and no decompression (a block-compressed DDS is refused with -7 when its pixels are read, since it
+// has no per-pixel size). Every header is checked against the data's size before pixels are read,
 // so short data is refused with -6 before anything is decoded.
 #pragma once
 #include "graphics/core/image_stream.h"
@@ -80,6 +81,7 @@ class DdsReader {
 public:
     // 0, -11 without the "DDS " magic, -6 for data too short for the headers or the first mip level's pixels.
     int32_t ReadHeader(const void* data, uint64_t size);
+    // Copies the first level's rows; -7 when the pixels have no per-pixel size (block-compressed), -6 past the end.
     int32_t ReadPixels(uint8_t* dest, uint32_t rowPitch);
     void Close() { m_stream.Close(); }
     uint32_t GetWidth() const { return m_width; }

@@ -3,6 +3,7 @@
 #include "graphics/core/graphics_loader.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/texture.h"
+#include "platform/os/log_sink.h"
 
 #include <array>
 #include <cstdio>
@@ -20,7 +21,7 @@ using plat::gpu::Format;
 
 // Diagnostics name the source file and line of the step that failed, as the library always did.
 void ReportTargetFailure(int line, const char* what, uint32_t code) {
-    std::printf("render_target_dx11.cpp(%d) %s=%#x\n", line, what, code);
+    plat::os::LogOut("render_target_dx11.cpp(%d) %s=%#x\n", line, what, code);
 }
 
 struct DepthFormatEntry {

@@ -5,6 +5,7 @@
 #include "graphics/core/texture.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/texture.h"
+#include "platform/os/log_sink.h"
 #include "platform/os/paths.h"
 
 #include <cstdio>
@@ -19,8 +20,8 @@ namespace {
 using plat::gpu::Format;
 
 // Decodes a TGA into an immutable RGBA8 texture. False when the data is no TGA this decoder takes or its pixel
-// buffer cannot be allocated: the image then goes down the general path. True with the result otherwise (the
-// texture lacks storage when the device refuses it).
+// buffer cannot be allocated: the image then goes down the general path. True with the result otherwise (0, or a
+// negative code when the device refuses the texture).
 bool CreateTgaTexture(Impl::TextureImpl* texture, GraphicsLoader* loader, const void* data, uint32_t size,
                       int32_t& result) {
     result = 0;
@@ -31,7 +32,7 @@ bool CreateTgaTexture(Impl::TextureImpl* texture, GraphicsLoader* loader, const 
     const uint32_t pitch = width * 4;
     std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[static_cast<std::size_t>(pitch) * height]);
     if (!pixels) {
-        std::printf("malloc failed \n");
+        plat::os::LogOut("malloc failed \n");
         return false;
     }
     reader.ReadPixels(pixels.get(), pitch);
@@ -47,7 +48,10 @@ bool CreateTgaTexture(Impl::TextureImpl* texture, GraphicsLoader* loader, const 
     desc.bindFlags = plat::gpu::bind::kShaderResource;
     const plat::gpu::SubresourceData initial{pixels.get(), pitch};
     std::unique_ptr<plat::gpu::Texture> gpuTexture;
-    if (device == nullptr || device->CreateTexture(desc, &initial, gpuTexture) != plat::gpu::kOk) return true;
+    if (device == nullptr || device->CreateTexture(desc, &initial, gpuTexture) != plat::gpu::kOk) {
+        result = kStatusRefused;
+        return true;
+    }
     pixels.reset();
 
     auto* storage = new (std::nothrow) Impl::Texture2dBufferImpl();
@@ -88,31 +92,33 @@ int32_t CreateTextureFromImage(Impl::TextureImpl* texture, GraphicsLoader* loade
     auto* storage = new (std::nothrow) Impl::Texture2dBufferImpl();
     if (storage == nullptr) {
         reader.Close();
-        return 0;
+        return kStatusNoMemory;
     }
     const uint32_t mips = reader.GetMipCount() != 0 ? reader.GetMipCount() : 1;
+    // The storage is dynamic, and the device gives dynamic textures one level only: a DDS with several is refused.
     if (storage->Init(loader, StorageCodeOfKind(reader.GetFormatKind()), reader.GetWidth(), reader.GetHeight(), mips,
                       2, 1, 0) != 0) {
         delete storage;
         reader.Close();
-        return 0;
+        return kStatusRefused;
     }
     texture->AdoptStorage(loader, storage);
     const Format format = storage->GetDxgiFormat();
     texture->CreateShaderView(format == Format::R8_TYPELESS         ? Format::R8_UNORM
                               : format == Format::R8G8B8A8_TYPELESS ? Format::R8G8B8A8_UNORM
                                                                     : format);
-    if (texture->InitSampler() != 0) {
+    if (const int32_t sampler = texture->InitSampler(); sampler != 0) {
         reader.Close();
-        return 0;
+        return sampler < 0 ? sampler : kStatusRefused;
     }
     uint32_t pitch = 0;
+    int32_t result = kStatusRefused;
     if (uint8_t* pixels = static_cast<uint8_t*>(storage->MapForWrite(pitch)); pixels != nullptr) {
-        reader.ReadPixels(pixels, pitch);
+        result = reader.ReadPixels(pixels, pitch);
         storage->UnmapTexture();
     }
     reader.Close();
-    return 0;
+    return result;
 }
 
 void* ReadWholeFile(const char* path, uint64_t* size) {
@@ -143,6 +149,7 @@ int32_t LoadTextureFile(Impl::TextureImpl* texture, GraphicsLoader* loader, cons
     const int32_t result =
         size <= UINT32_MAX ? CreateTextureFromImage(texture, loader, data, static_cast<uint32_t>(size)) : kStatusRefused;
     std::free(data);
+    if (result < 0) plat::os::LogError("%s: no texture could be made of this image (%d)\n", path, result);
     return result;
 }
 

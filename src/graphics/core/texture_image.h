@@ -11,12 +11,15 @@ namespace Impl {
 class TextureImpl;
 }
 
-// Decodes an image into a constructed texture: 0 on success, -3 for null data, or the decoder's negative code.
-// A failure after the header (storage or sampler creation) still returns 0, with a texture that has no storage or
-// no pixels. Each image that is not a TGA first prints the TGA check's diagnostic lines.
+// Decodes an image into a constructed texture: 0 on success, -3 for null data, or the decoder's negative code. A
+// texture that cannot be given storage and pixels is a failure too: -7 for a block-compressed DDS (its pixels
+// cannot be copied), -1 when the device refuses the storage (a DDS with several mip levels asks for a dynamic
+// texture with more than one) or it cannot be mapped, -8 without memory, or the sampler's or the row copy's code.
+// Each image that is not a TGA first logs the TGA check's diagnostic lines (platform/os/log_sink.h).
 int32_t CreateTextureFromImage(Impl::TextureImpl* texture, GraphicsLoader* loader, const void* data, uint32_t size);
 
-// Reads the file whole and decodes it; -1 when it cannot be read.
+// Reads the file whole and decodes it; -1 when it cannot be read. A failure to decode it logs the path and the
+// code on standard error.
 int32_t LoadTextureFile(Impl::TextureImpl* texture, GraphicsLoader* loader, const char* path);
 
 // The whole file in a new heap buffer (free it with std::free), or null when it cannot be opened or read. The path

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "graphics/model/model_node.h"
+#include "platform/os/log_sink.h"
 
 namespace sce::SampleUtil::Graphics::Collada::Internal {
 
@@ -35,7 +36,7 @@ int32_t ReadIndex(std::string_view text) {
 
 // A channel refused while it is built; always -1.
 int32_t RefuseChannel(std::string_view target, const char* reason) {
-    std::printf("animation channel %.*s: %s\n", static_cast<int>(target.size()), target.data(), reason);
+    plat::os::LogOut("animation channel %.*s: %s\n", static_cast<int>(target.size()), target.data(), reason);
     return -1;
 }
 
@@ -112,8 +113,8 @@ bool ParseAnimationTarget(AnimationTarget& target, std::string_view text, bool m
         target.kind = matrixFlag ? kTargetMatrix : kTargetVector;
     } else {
         target.kind = kTargetUnsupported;
-        std::printf("collada\\source\\graphics\\collada\\collada_animation:%d: unsupported targetString=%s\n", 78,
-                    target.text.c_str());
+        plat::os::LogOut("collada\\source\\graphics\\collada\\collada_animation:%d: unsupported targetString=%s\n", 78,
+                         target.text.c_str());
     }
     return true;
 }
@@ -165,7 +166,7 @@ int32_t BuildTransformAnimation(TransformAnimation& animation, const Dae::Animat
     animation.channels.reserve(document.channels.size());
     for (const Dae::Animation::Channel& record : document.channels) {
         const auto refuse = [&](const char* reason) {
-            std::printf("animation %s: channel %s: %s\n", document.id.c_str(), record.target.c_str(), reason);
+            plat::os::LogOut("animation %s: channel %s: %s\n", document.id.c_str(), record.target.c_str(), reason);
             return -1;
         };
         std::string_view samplerId;

@@ -1,6 +1,7 @@
 #include "graphics/model/model_animation_player.h"
 
 #include <algorithm>
+#include <new>
 
 #include "graphics/model/model_instance_scene.h"
 #include "graphics/model/model_node.h"
@@ -53,7 +54,9 @@ void AnimationPlayerImpl::SetFrame(uint32_t frame) {
 
 int32_t CreateAnimationPlayer(AnimationPlayer** out, Node* sceneRoot, const AnimationSet* set) {
     if (out == nullptr || sceneRoot == nullptr || set == nullptr) return -3;
-    *out = new Internal::AnimationPlayerImpl(*set, *sceneRoot);
+    auto* player = new (std::nothrow) Internal::AnimationPlayerImpl(*set, *sceneRoot);
+    if (player == nullptr) return -8;
+    *out = player;
     return 0;
 }
 

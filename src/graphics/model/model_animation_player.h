@@ -7,13 +7,15 @@
 // with a step of 1/60 s, SetTime(0.5) shows frame 29, because 0.5 / 0.016666668 is 29.999998.
 //
 // The tree a player poses is the node tree of an instanced scene (or any tree, given by its root node). The
-// animation set and that tree must outlive the player.
+// animation set and that tree must outlive the player. A player is a reference-counted resource: its creator
+// gives it back with ReleaseResource.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "graphics/core/resource.h"
 #include "graphics/model/model_animation_set.h"
 
 namespace sce::SampleUtil::Graphics::Collada {
@@ -21,9 +23,8 @@ namespace sce::SampleUtil::Graphics::Collada {
 class InstanceVisualScene;
 class Node;
 
-class AnimationPlayer {
+class AnimationPlayer : public SampleUtil::Resource {
 public:
-    virtual ~AnimationPlayer() = default;
     // Shows the frame at `seconds` (clamped to the set's start and end).
     virtual void SetTime(float seconds) = 0;
     // Shows frame `frame` (at most the last).
@@ -33,7 +34,7 @@ public:
 
 namespace Internal {
 
-class AnimationPlayerImpl final : public AnimationPlayer {
+class AnimationPlayerImpl final : public AnimationPlayer, public SampleUtil::Impl::ResourceImpl {
 public:
     struct Binding {
         const AnimationNodeTrack* track;
@@ -45,7 +46,7 @@ public:
     void SetTime(float seconds) override;
     void SetFrame(uint32_t frame) override;
     const AnimationSet* GetAnimationSet() const override { return set_; }
-    const char* GetTypeName() const { return "Graphics::Collada::AnimationPlayer"; }
+    const char* GetTypeName() const override { return "Graphics::Collada::AnimationPlayer"; }
 
     const std::vector<Binding>& GetBindings() const { return bindings_; }
 
@@ -62,8 +63,8 @@ private:
 
 }  // namespace Internal
 
-// A player over the tree under `sceneRoot` (an instanced scene's root node). 0, or -3 when an argument is null;
-// `out` is then untouched. The caller owns the player.
+// A player over the tree under `sceneRoot` (an instanced scene's root node), holding one reference. 0, or -3 when
+// an argument is null (or -8 without memory); `out` is then untouched.
 int32_t CreateAnimationPlayer(AnimationPlayer** out, Node* sceneRoot, const AnimationSet* set);
 // A player over an instanced scene's node tree; the same results.
 int32_t CreateAnimationPlayer(AnimationPlayer** out, InstanceVisualScene* scene, const AnimationSet* set);

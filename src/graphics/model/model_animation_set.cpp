@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "graphics/model/model_node.h"
+#include "platform/os/log_sink.h"
 
 namespace sce::SampleUtil::Graphics::Collada {
 
@@ -60,7 +61,7 @@ struct TransFormAnimationPlayer {
 };
 
 int32_t RefuseBake(AnimationSet& set, const AnimationTimeRange& range, float frameStep, const char* reason) {
-    std::printf("node animation from %g to %g s at %g s a frame: %s\n", range.start, range.end, frameStep, reason);
+    plat::os::LogOut("node animation from %g to %g s at %g s a frame: %s\n", range.start, range.end, frameStep, reason);
     ReleaseAnimationSet(set);
     return -1;
 }

@@ -1,5 +1,7 @@
 #include "graphics/model/model_geometry.h"
 
+#include "platform/os/log_sink.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -194,7 +196,7 @@ int32_t BuildGeomMesh(geometry::GeomMesh& geomMesh, const std::string& geometryI
     geomMesh.triangles.resize(mesh->triangles.size());
     for (size_t i = 0; i < mesh->triangles.size(); ++i) {
         if (BuildTriangles(geomMesh.triangles[i], mesh->triangles[i], *mesh) != 0) {
-            std::printf("Geometry %s: triangle group %zu cannot be built\n", geometryId.c_str(), i);
+            plat::os::LogOut("Geometry %s: triangle group %zu cannot be built\n", geometryId.c_str(), i);
             return -1;
         }
     }

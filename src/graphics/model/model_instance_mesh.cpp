@@ -5,6 +5,7 @@
 #include "graphics/model/model_data.h"
 #include "graphics/model/model_loader_access.h"
 #include "graphics/model/model_material.h"
+#include "platform/os/log_sink.h"
 
 namespace sce::SampleUtil::Graphics::Collada::Internal {
 
@@ -29,7 +30,7 @@ int32_t BindInstanceParts(InstanceMeshImpl& instance, ColladaLoader* loader, Mes
             }
         }
         if (binding == nullptr) {
-            std::printf("materialId %s was not found\n", meshPart->GetMaterialSymbol().c_str());
+            plat::os::LogOut("materialId %s was not found\n", meshPart->GetMaterialSymbol().c_str());
             return -1;
         }
         std::string_view materialId;

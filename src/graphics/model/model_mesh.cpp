@@ -1,6 +1,8 @@
 #include "graphics/model/model_mesh.h"
 
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "graphics/model/model_gpu_buffers.h"
 
@@ -44,18 +46,22 @@ int32_t BuildMeshPart(MeshPart& part, ColladaLoader* loader, const SkinMeshPart*
     part.vertexCount = triangles.cornerCount;
     if (skinPart != nullptr && skinPart->rows.size() != part.vertexCount) return -1;
 
-    // Interleave: each slot's floats, then its skin row.
-    part.vertexBytes.assign(size_t{part.stride} * part.vertexCount, 0);
-    for (uint32_t v = 0; v < part.vertexCount && part.stride != 0; ++v) {
-        uint8_t* vertex = part.vertexBytes.data() + size_t{v} * part.stride;
-        if (ownStride != 0) std::memcpy(vertex, triangles.vertexData.data() + size_t{v} * (ownStride / 4), ownStride);
-        if (skinPart != nullptr) std::memcpy(vertex + ownStride, &skinPart->rows[v], skinStride);
+    // Interleave: each slot's floats, then its skin row. The bytes live only until the buffer holds them.
+    {
+        std::vector<uint8_t> vertexBytes(size_t{part.stride} * part.vertexCount, 0);
+        for (uint32_t v = 0; v < part.vertexCount && part.stride != 0; ++v) {
+            uint8_t* vertex = vertexBytes.data() + size_t{v} * part.stride;
+            if (ownStride != 0) {
+                std::memcpy(vertex, triangles.vertexData.data() + size_t{v} * (ownStride / 4), ownStride);
+            }
+            if (skinPart != nullptr) std::memcpy(vertex + ownStride, &skinPart->rows[v], skinStride);
+        }
+        part.vertexBuffer = CreateModelVertexBuffer(loader, vertexBytes);
     }
-    part.vertexBuffer = CreateModelVertexBuffer(loader, part.vertexBytes);
 
     part.indexCount = triangles.GetIndexCount();
-    part.indices.assign(triangles.indices.begin(), triangles.indices.begin() + part.indexCount);
-    part.indexBuffer = CreateModelIndexBuffer(loader, part.indices);
+    part.indexBuffer =
+        CreateModelIndexBuffer(loader, std::span<const uint16_t>(triangles.indices.data(), part.indexCount));
 
     part.attributes = triangles.attributes;
     if (skinPart != nullptr) {

@@ -3,7 +3,8 @@
 // One Mesh per skin controller (skinned, first, in skin order) and one per geometry that no skin uses (in
 // geometry order). Each mesh part is one triangle group: an interleaved vertex stream (the group's floats, then,
 // when skinned, the skin row of each vertex slot), 16-bit indices, the attribute list and the material symbol.
-// The part keeps this data on the CPU and hands it to its vertex and index buffers (model_gpu_buffers.h).
+// The part builds this data once into its vertex and index buffers (model_gpu_buffers.h) and keeps only them: a
+// model's geometry lives on the GPU alone.
 #pragma once
 
 #include <cstdint>
@@ -48,8 +49,6 @@ public:
     std::vector<VertexAttribute> attributes;
     uint32_t stride = 0;  // bytes per vertex
     bool skinned = false;
-    std::vector<uint8_t> vertexBytes;  // vertexCount x stride bytes, the vertex buffer's content
-    std::vector<uint16_t> indices;     // the index buffer's content
 };
 
 class Mesh {

@@ -5,6 +5,7 @@
 #include "graphics/core/matrix.h"
 #include "graphics/model/model_instance_mesh.h"
 #include "graphics/model/model_mesh.h"
+#include "platform/os/log_sink.h"
 
 namespace sce::SampleUtil::Graphics::Collada::Internal {
 
@@ -15,7 +16,7 @@ namespace {
 Mesh* FindInstancedMesh(const LibraryMeshes& meshes, std::string_view id, const char* kind,
                         Mesh* (*find)(const LibraryMeshes&, std::string_view)) {
     Mesh* mesh = !id.empty() ? find(meshes, id) : nullptr;
-    if (mesh == nullptr) std::printf("%s %.*s was not found\n", kind, static_cast<int>(id.size()), id.data());
+    if (mesh == nullptr) plat::os::LogOut("%s %.*s was not found\n", kind, static_cast<int>(id.size()), id.data());
     return mesh;
 }
 

@@ -8,6 +8,7 @@
 #include "graphics/model/model_transform.h"
 #include "graphics/shaders/program.h"
 #include "graphics/core/texture.h"
+#include "platform/os/log_sink.h"
 
 #include <cstring>
 
@@ -141,7 +142,11 @@ Texture* ResourceManager::GetTexture(const std::string& path) {
         if (LoadFileByName(kModelArchivePath, path.c_str(), &result) == 0 && result.buffer != nullptr) {
             const int32_t created = m_loader->CreateTextureFromMemory(&texture, result.buffer, result.size);
             FreeLoadResult(&result);
-            if (created < 0) return nullptr;  // not cached: the next request tries again
+            if (created < 0) {
+                plat::os::LogError("%s: %s: no texture could be made of this image (%d)\n", kModelArchivePath,
+                                   path.c_str(), created);
+                return nullptr;  // not cached: the next request tries again
+            }
         }
     }
     m_textures.emplace(path, TextureEntry{texture, 1});

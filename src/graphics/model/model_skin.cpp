@@ -7,6 +7,7 @@
 #include "graphics/model/model_gpu_buffers.h"
 #include "graphics/model/model_mesh.h"
 #include "graphics/model/model_node.h"
+#include "platform/os/log_sink.h"
 
 namespace sce::SampleUtil::Graphics::Collada::Internal {
 
@@ -96,9 +97,9 @@ int32_t BuildSkinMeshPart(SkinMeshPart& part, ColladaLoader* /*loader*/, const D
         int k = 0;
         for (uint32_t i = influences.first[pos]; i < influences.first[pos + 1]; ++i) {
             if (k == kMaxSkinInfluences) {
-                std::printf("collada\\source\\graphics\\collada\\collada_controller(%d) Warning: skin %s has more "
-                            "than 8 weights per vertex\n",
-                            199, document.source.c_str());
+                plat::os::LogOut("collada\\source\\graphics\\collada\\collada_controller(%d) Warning: skin %s has more "
+                                 "than 8 weights per vertex\n",
+                                 199, document.source.c_str());
                 break;
             }
             const VertexInfluences::Influence& influence = influences.list[i];
@@ -160,7 +161,7 @@ int32_t BuildSkinLibrary(controller::LibraryControllers& library, ColladaLoader*
         if (!controller.skin) continue;  // nothing to skin: no mesh is made for it
         auto skin = std::make_unique<controller::Skin>();
         if (BuildSkin(*skin, controller.id, loader, *controller.skin, geometries) != 0) {
-            std::printf("Skin %s cannot be built\n", controller.id.c_str());
+            plat::os::LogOut("Skin %s cannot be built\n", controller.id.c_str());
             library.skins.clear();
             return -1;
         }
@@ -218,9 +219,9 @@ std::unique_ptr<InstanceSkin> BindSkin(const SkeletonList& skeletons, const Mesh
             if (found != nullptr) break;
         }
         if (found == nullptr) {
-            std::printf("Joint SID=%s is not found\n", name.c_str());
-            std::printf("skeletons are (%d)\n", static_cast<int>(roots.size()));
-            for (Node* root : roots) std::printf("  %s\n", root->GetId().c_str());
+            plat::os::LogOut("Joint SID=%s is not found\n", name.c_str());
+            plat::os::LogOut("skeletons are (%d)\n", static_cast<int>(roots.size()));
+            for (Node* root : roots) plat::os::LogOut("  %s\n", root->GetId().c_str());
             return nullptr;
         }
         joints.push_back(found->GetWorldMatrixPointer());

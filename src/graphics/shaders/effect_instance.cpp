@@ -3,6 +3,7 @@
 #include "graphics/shaders/effect.h"
 #include "graphics/core/graphics_context.h"
 #include "graphics/shaders/program.h"
+#include "platform/os/log_sink.h"
 
 #include <cstdio>
 #include <cstring>
@@ -52,10 +53,10 @@ int32_t EffectInstance::Initialize(GraphicsLoader* loader, EffectData* effectDat
     ParameterList& fragmentList = effectData->GetFragmentParameters();
     int32_t result = loader->CreateVertexProgram(&m_vertexProgram, vertexList.GetProgram(), attributes,
                                                  attributeCount, streamWords, streamCount);
-    if (result != 0) std::printf("%s(%d) Error %#x\n", kEffectSourceLocation, 657, static_cast<uint32_t>(result));
+    if (result != 0) plat::os::LogOut("%s(%d) Error %#x\n", kEffectSourceLocation, 657, static_cast<uint32_t>(result));
     result = loader->CreateFragmentProgram(&m_fragmentProgram, fragmentList.GetProgram(), vertexList.GetProgram(),
                                            &effectData->GetBlendPreset());
-    if (result != 0) std::printf("%s(%d) Error %#x\n", kEffectSourceLocation, 671, static_cast<uint32_t>(result));
+    if (result != 0) plat::os::LogOut("%s(%d) Error %#x\n", kEffectSourceLocation, 671, static_cast<uint32_t>(result));
     BindDefaults(vertexList, m_vertexBindings);
     BindDefaults(fragmentList, m_fragmentBindings);
     return 0;

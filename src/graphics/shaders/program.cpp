@@ -5,6 +5,7 @@
 #include "graphics/shaders/program_reflection.h"
 #include "platform/gpu/shader.h"
 #include "platform/gpu/types.h"
+#include "platform/os/log_sink.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -67,7 +68,7 @@ ProgramImpl::ProgramImpl(GraphicsLoader* loader, std::shared_ptr<plat::gpu::Shad
 
     uint32_t size = 0;
     if (!FindDefaultUniformBlockSize(m_code->UniformBlocks(), size)) {
-        std::printf("size=%d, hr = %#x\n", 0, plat::gpu::kFail);
+        plat::os::LogOut("size=%d, hr = %#x\n", 0, plat::gpu::kFail);
         return;
     }
     m_defaultUniformBufferSize = size;

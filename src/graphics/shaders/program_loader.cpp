@@ -6,6 +6,7 @@
 #include "graphics/core/render_state.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/shader.h"
+#include "platform/os/log_sink.h"
 
 #include <array>
 #include <cstdio>
@@ -34,7 +35,7 @@ int32_t CreateStageProgram(GraphicsLoaderImpl& loader, plat::gpu::Stage stage, P
     std::string log;
     const plat::gpu::Status status = device->CreateShader(stage, source, shader, &log);
     if (status != plat::gpu::kOk) {
-        std::printf("hr = %#x\n%s\n", status, log.c_str());
+        plat::os::LogOut("hr = %#x\n%s\n", status, log.c_str());
         return kStatusRefused;
     }
     ArrangeStageBindings(*shader);
@@ -80,12 +81,12 @@ bool BuildInputLayout(GraphicsLoaderImpl& loader, ProgramImpl* program, const Ve
         status = device->CreateInputLayout(elements, *program->m_code, layout);
     }
     if (status == plat::gpu::kOk) return true;
-    std::printf("hr = %#x\n", status);
-    std::printf("numAttrs=%d, p=%p, size=%#x\n", static_cast<int>(attributeCount),
-                program != nullptr ? static_cast<const void*>(program->m_code.get()) : nullptr,
-                program != nullptr ? program->m_codeSize : 0u);
+    plat::os::LogOut("hr = %#x\n", status);
+    plat::os::LogOut("numAttrs=%d, p=%p, size=%#x\n", static_cast<int>(attributeCount),
+                     program != nullptr ? static_cast<const void*>(program->m_code.get()) : nullptr,
+                     program != nullptr ? program->m_codeSize : 0u);
     for (const plat::gpu::InputElement& element : elements) {
-        std::printf("%.*s\n", static_cast<int>(element.semanticName.size()), element.semanticName.data());
+        plat::os::LogOut("%.*s\n", static_cast<int>(element.semanticName.size()), element.semanticName.data());
     }
     return false;
 }

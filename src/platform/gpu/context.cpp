@@ -7,6 +7,7 @@
 #include "platform/gpu/shader.h"
 #include "platform/gpu/tables.h"
 #include "platform/gpu/texture.h"
+#include "platform/os/log_sink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -424,7 +425,7 @@ uint32_t Context::ProgramFor(const Shader& vertex, const Shader* fragment) {
     if (ok == 0) {
         char log[1024] = {};
         glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
-        std::fprintf(stderr, "GL program link failed: %s\n", log);
+        plat::os::LogError("GL program link failed: %s\n", log);
         glDeleteProgram(program);
         program = 0;
     }

@@ -163,6 +163,8 @@ Status Device::CheckMultisampleQualityLevels(Format format, uint32_t sampleCount
     if (caps == nullptr || sampleCount == 0) return kInvalidArg;
     if (sampleCount == 1) {
         qualityLevels = 1;
+    } else if (sampleCountLimit_ != 0 && sampleCount > sampleCountLimit_) {
+        qualityLevels = 0;
     } else if (std::find(caps->sampleCounts.begin(), caps->sampleCounts.end(), sampleCount) !=
                caps->sampleCounts.end()) {
         qualityLevels = 1;

@@ -37,6 +37,9 @@ public:
     // 1 when `sampleCount` samples of the format are supported (one quality level), else 0; kInvalidArg for a
     // count of 0 or an unknown format.
     Status CheckMultisampleQualityLevels(Format format, uint32_t sampleCount, uint32_t& qualityLevels);
+    // Reports (and creates) no sample count above `limit`, whatever the driver offers; 0 lifts the limit. Tests use
+    // it to meet a device that lacks a sample count.
+    void LimitSampleCounts(uint32_t limit) { sampleCountLimit_ = limit; }
 
     // Creation refuses (kInvalidArg) what the graphics library's device refused: empty buffers and textures,
     // immutable resources without contents, Dynamic resources that are not plain CPU-written shader inputs,
@@ -73,6 +76,7 @@ private:
     const FormatCaps* CapsOf(Format format);
 
     int32_t glVersion_ = 0;
+    uint32_t sampleCountLimit_ = 0;
     uint64_t nextShaderSerial_ = 1;
     std::vector<FormatCaps> caps_;
     std::unique_ptr<Context> context_;

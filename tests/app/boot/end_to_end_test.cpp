@@ -112,6 +112,12 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
 
     ASSERT_TRUE(first.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kTitleTimeoutMs))
         << (lines.empty() ? std::string("no output") : lines.back());
+    // The logos were drawn by the 2D layer: the centre of each one's first held frame is not black.
+    const std::vector<std::string> logoPixels = LinesWithPrefix(lines, "BOOT LOGO ");
+    EXPECT_FALSE(logoPixels.empty());
+    for (const std::string& probe : logoPixels) {
+        EXPECT_EQ(probe.find("PIXEL 0 0 0"), std::string::npos) << probe;
+    }
     // The quit request of the desktop (SIGTERM) ends the game in its next frame with exit code 0.
     first.Signal(SIGTERM);
     EXPECT_TRUE(first.ReadToEnd(lines, kStartUpTimeoutMs));

@@ -8,10 +8,14 @@
 #include "app/flow/standin_calls.h"
 #include "data/scenario_table_standin.h"
 #include "platform/os/clock.h"
+#include "contentkit/archive_writer.h"
+#include "contentkit/text_block_writer.h"
 #include "save/save_operations_standin.h"
 #include "script/stage_start_standin.h"
+#include "support/data_folder.h"
 #include "support/scripted_services.h"
 #include "ui/language_variant_choice_standin.h"
+#include "ui/sys_text.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +103,13 @@ TEST_F(GameFlowTest, OtherLanguagesNeedNoChoice) {
 }
 
 TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToTheTitle) {
+    // The system texts of the variant chosen (4) are the ones loaded afterwards.
+    testsupport::DataFolder data;
+    const std::vector<contentkit::TextBlockEntry> texts = {{"PLAX_QUIT_CONFIRM_MESSAGE", {"HK quit"}, {}}};
+    contentkit::ArchiveWriter sysText;
+    sysText.AddWithIndex(0, "MainText.bin", contentkit::BuildTextBlock(texts));
+    std::string error;
+    ASSERT_TRUE(sysText.WriteFile(data.Dir().Path() + "/DATA/KZTDATA/HK/SysText.cpk", error)) << error;
     GetSystemProgress().language = 3;
     StoreAppliedLanguage(3);
     standin::SetLanguageVariantAnswer(1, 0);
@@ -113,7 +124,9 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     EXPECT_EQ(walk, (std::vector<uint32_t>{9, 10, 11, 35, 34, 37}));
     EXPECT_EQ(GetAppliedLanguage(), 4);
     EXPECT_EQ(GetLanguageIndex(), 4);
-    for (const char* call : {"ReloadSystemTexts", "LoadMessageTexts", "LoadScenarioTable", "LoadHintTexts",
+    EXPECT_STREQ(GetSysText("PLAX_QUIT_CONFIRM_MESSAGE", 0), "HK quit");
+    ReloadSystemTexts(-1);  // empty again: the data folder goes
+    for (const char* call : {"LoadMessageTexts", "LoadScenarioTable", "LoadHintTexts",
                              "LoadBonusScenarioTexts", "LoadAbilityTables", "InitSaveSlotTable", "ResetAddOnState",
                              "LoadLanguageTextTable", "ReloadSoundSelectDefaults", "ReloadLanguageImages",
                              "ReloadEffectTextures"}) {

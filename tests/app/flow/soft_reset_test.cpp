@@ -5,6 +5,7 @@
 #include "app/flow/soft_reset.h"
 #include "app/flow/standin_calls.h"
 #include "data/scenario_table_standin.h"
+#include "draw2d/texture_group.h"
 #include "support/scripted_services.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ const std::vector<std::string> kTeardown = {
     "ResetEventStartState",    "ClearEventQueryPointer", "ResetGlobalTagLists",       "ResetGameControlContinuations",
     "ClearTagSearchCacheAlt",  "ReleaseStagePackage",    "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
     "ReleaseEventLayerObject", "ResetDialogueLayer",     "ResetSound",                "ReleaseBattleAnimation",
-    "ReleaseSoundSelectObjects", "ReleaseAllTextureGroups", "ResetImSceneKit",        "RestoreTextStyleBackup",
+    "ReleaseSoundSelectObjects", "ResetImSceneKit",       "RestoreTextStyleBackup",
     "StopScreenFade",          "ResetMapOverlays",
 };
 
@@ -93,6 +94,11 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         SetUp();
         FillProgress();
         const int resets = Scripted().soundResets;
+        // A registered texture group (its one texture could not be made without a graphics context).
+        TextureGroup group;
+        LoadTextureGroupFromMemory(nullptr, 0, &group);
+        const int slot = group.slot;
+        ASSERT_GE(slot, 0);
         PostSoftResetReason(c.reason);
         RunFrame();
         ASSERT_EQ(GetMainSequence(), kSeqSoftReset);
@@ -111,6 +117,10 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         EXPECT_EQ(GetGameProgress().stageTurn, 1);
         EXPECT_EQ(GetSoftResetLock(), 0);
         EXPECT_EQ(GetSoftResetReason(), 0u);
+        // The teardown released every registered texture group.
+        EXPECT_EQ(group.slot, -1);
+        EXPECT_EQ(group.textures, nullptr);
+        EXPECT_EQ(GetRegisteredTextureGroup(slot), nullptr);
     }
 }
 

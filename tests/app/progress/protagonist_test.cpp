@@ -1,6 +1,6 @@
 #include "app/progress/game_progress.h"
 #include "data/pilot_names.h"
-#include "data/pilot_names_standin.h"
+#include "support/master_data_fixture.h"
 #include "encyclopedia/protagonist_profile_standin.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +13,41 @@ namespace {
 constexpr int32_t kMalePilot = static_cast<int32_t>(0xC8D0001Au);
 constexpr int32_t kFemalePilot = static_cast<int32_t>(0xC8E0001Au);
 
+struct PilotNames {
+    int32_t pilotId;
+    const char* texts[3];  // null: no text
+    uint8_t nameOrderFlag;
+};
+
+// Master data whose name table holds an empty first row (what unknown ids find) and these pilots' rows.
+void LoadPilotNames(std::initializer_list<PilotNames> pilots) {
+    testsupport::ResetMasterData();
+    contentkit::MasterDataSet set;
+    // A string number without an index row reads as no text.
+    const char* noText = contentkit::NameTextNumber(0xFFFFFFFFu);
+    set.pilotNames.push_back(PilotNameRecord{{noText, noText, noText, noText}, 0, 0, {}, 0, {}, 0, 0, 0, {}});
+    set.pilotNameIndex.push_back({0, 0});
+    for (const PilotNames& p : pilots) {
+        PilotNameRecord record{};
+        record.texts[3] = noText;
+        for (int i = 0; i < 3; ++i) {
+            record.texts[i] = p.texts[i] != nullptr ? contentkit::NameTextNumber(set.strings.Add(p.texts[i])) : noText;
+        }
+        record.pilotId = p.pilotId;
+        record.nameOrderFlag = p.nameOrderFlag;
+        set.pilotNameIndex.push_back({p.pilotId, static_cast<int32_t>(set.pilotNames.size())});
+        set.pilotNames.push_back(record);
+    }
+    testsupport::LoadChunkFileInMemory(set.StringsFile(), true);
+    testsupport::LoadChunkFileInMemory(set.DataFile(), false);
+}
+
 class ProtagonistTest : public testing::Test {
 protected:
     void SetUp() override { Clear(); }
     void TearDown() override { Clear(); }
     static void Clear() {
-        standin::ClearPilotNameRecords();
+        testsupport::ResetMasterData();
         standin::ResetProtagonistProfileStandIn();
         InitProtagonistRecords();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
@@ -76,9 +105,9 @@ TEST_F(ProtagonistTest, RowsByKey) {
 }
 
 TEST_F(ProtagonistTest, NameRecordsAreOwnedCopiesOfTheMasterData) {
-    standin::SetPilotNameRecord(kMalePilot, "Kaito", "Second", "Third", 1);
+    LoadPilotNames({{kMalePilot, {"Kaito", "Second", "Third"}, 1}});
     InitProtagonistRecords();
-    standin::ClearPilotNameRecords();  // the master data's texts go away
+    testsupport::ResetMasterData();  // the master data's texts go away
     const PilotNameRecord* names = GetProtagonistNameRecord(1);
     ASSERT_NE(names, nullptr);
     ASSERT_NE(names->texts[0], nullptr);
@@ -93,8 +122,8 @@ TEST_F(ProtagonistTest, SelectFillsTheKeysRecordAndClearsTheOther) {
     const std::string longName(100, 'x');
     // 79 letters and a two-byte character: the cut at 80 bytes must not split it.
     const std::string accented = std::string(79, 'a') + "\xC3\xA9";
-    standin::SetPilotNameRecord(kMalePilot, "Kaito", "Second", "Third", 1);
-    standin::SetPilotNameRecord(kFemalePilot, longName.c_str(), accented.c_str(), nullptr, 0);
+    LoadPilotNames({{kMalePilot, {"Kaito", "Second", "Third"}, 1},
+                    {kFemalePilot, {longName.c_str(), accented.c_str(), nullptr}, 0}});
     InitProtagonistRecords();
 
     GameProgress& live = GetGameProgress();
@@ -130,7 +159,7 @@ TEST_F(ProtagonistTest, SelectFillsTheKeysRecordAndClearsTheOther) {
 
 TEST_F(ProtagonistTest, CutNeverSplitsACharacter) {
     const std::string accented = std::string(79, 'a') + "\xC3\xA9";
-    standin::SetPilotNameRecord(kMalePilot, accented.c_str(), nullptr, nullptr, 0);
+    LoadPilotNames({{kMalePilot, {accented.c_str(), nullptr, nullptr}, 0}});
     InitProtagonistRecords();
     SelectProtagonist(1, nullptr);
     EXPECT_EQ(std::string(GetGameProgress().protagonists[1].name), std::string(79, 'a'));

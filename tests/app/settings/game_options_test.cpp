@@ -222,4 +222,21 @@ TEST_F(MsaaListTest, WithoutAnAdapterTheHeldValuesStay) {
     EXPECT_EQ(options.ListMsaaCounts(), 0);
 }
 
+TEST(ProfileText, ReadsAndWritesTextHeldInMemoryAsTheFileFormsDo) {
+    const std::string text = "\xEF\xBB\xBF; settings\n[Window]\nwindowW = \"1280\"\n[GRAPHICS]\nmsaa=2\n[window]\nwindowW=9\n";
+    EXPECT_EQ(FindProfileValue(text, "WINDOW", "WINDOWW"), std::optional<std::string>("1280"));
+    EXPECT_EQ(FindProfileValue(text, "GRAPHICS", "syncType"), std::nullopt);
+    EXPECT_EQ(FindProfileValue(text, "DISPLAY", "output"), std::nullopt);
+
+    const auto replaced = SetProfileValue(text, "graphics", "MSAA", "4");
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(*replaced, "; settings\n[Window]\nwindowW = \"1280\"\n[GRAPHICS]\nMSAA=4\n[window]\nwindowW=9\n");
+    const auto added = SetProfileValue(*replaced, "DISPLAY", "output", "");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->substr(replaced->size()), "\n[DISPLAY]\noutput=\n");
+    EXPECT_EQ(SetProfileValue("", "A", "k", "v"), std::optional<std::string>("[A]\nk=v\n"));
+    EXPECT_EQ(SetProfileValue(text, "A", "k", "two\nlines"), std::nullopt);
+    EXPECT_EQ(SetProfileValue(text, "", "k", "v"), std::nullopt);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "graphics/core/image_reader.h"
 #include "graphics/graphics_fixture.h"
 #include "platform/gpu/texture.h"
+#include "platform/os/log_sink.h"
 #include "support/image_files.h"
 #include "support/temp_dir.h"
 
@@ -227,21 +228,22 @@ TEST(ImageDecoders, DdsPixelsAreCopiedAsStored) {
 }
 
 TEST(ImageDecoders, DdsSpecialCases) {
-    // Block-compressed: an RGBA8 texture of its size, no pixels copied.
+    // Neither a block-compressed DDS (no per-pixel size: nothing to copy) nor one with nine mip levels (dynamic
+    // textures have one) can become a texture with pixels: both are failures, so callers take their failure path.
     Decoded compressed;
     Decode(testsupport::MakeDds({8, 8, 1, 0, "DXT1", 0}, std::string(32, '\x55')), compressed);
-    EXPECT_EQ(compressed.result, 0);
-    EXPECT_EQ(StorageFormat(compressed.texture), Format::R8G8B8A8_TYPELESS);
-    EXPECT_EQ(compressed.texture->GetWidth(), 8u);
-
-    // Nine mip levels: dynamic textures have one, so the texture is made without storage.
+    EXPECT_EQ(compressed.result, -7);
+    EXPECT_EQ(compressed.texture, nullptr);
     Decoded mipped;
     Decode(testsupport::MakeDds({4, 2, 9, 0x41, nullptr, 32}, std::string(32, '\0')), mipped);
-    EXPECT_EQ(mipped.result, 0);
-    ASSERT_NE(mipped.texture, nullptr);
-    EXPECT_EQ(static_cast<G::Impl::TextureImpl*>(mipped.texture)->GetStorage(), nullptr);
-    EXPECT_EQ(mipped.texture->GetWidth(), 0u);
-    EXPECT_EQ(mipped.texture->Map(), nullptr);
+    EXPECT_EQ(mipped.result, -1);
+    EXPECT_EQ(mipped.texture, nullptr);
+    G::ImageReader reader;
+    const std::string dxt5 = testsupport::MakeDds({4, 4, 1, 0, "DXT5", 0}, std::string(16, '\x55'));
+    ASSERT_EQ(reader.Open(dxt5.data(), dxt5.size()), 0);
+    std::vector<uint8_t> out(4 * 4 * 4, 0xAB);
+    EXPECT_EQ(reader.ReadPixels(out.data(), 0), -7);
+    reader.Close();
 
     std::string wrongMagic = testsupport::MakeDds({4, 2, 1, 0x41, nullptr, 32}, std::string(32, '\0'));
     wrongMagic[3] = 'X';
@@ -305,6 +307,36 @@ TEST(ImageDecoders, TexturesLoadFromFiles) {
     EXPECT_EQ(context.CreateTextureFromFile(&missing, (dir.Path() + "/none.bmp").c_str()), -1);
     EXPECT_EQ(context.CreateTextureFromFile(&missing, dir.Path().c_str()), -1);  // a folder is no file
     EXPECT_EQ(missing, nullptr);
+}
+
+std::string gErrorLines;
+void KeepErrorLines(plat::os::LogStream stream, const char* text) {
+    if (stream == plat::os::LogStream::Error) gErrorLines += text;
+}
+
+TEST(ImageDecoders, ImagesThatMakeNoTextureAreFailuresNamingTheFile) {
+    testsupport::TempDir dir;
+    const std::vector<uint8_t> wide(20000 * 4, 0x7F);  // wider than any texture the device makes
+    const struct {
+        const char* name;
+        std::string file;
+        int32_t code;
+    } cases[] = {
+        {"mipped.dds", testsupport::MakeDds({4, 2, 9, 0x41, nullptr, 32}, std::string(32, '\0')), -1},
+        {"dxt1.dds", testsupport::MakeDds({8, 8, 1, 0, "DXT1", 0}, std::string(32, '\x55')), -7},
+        {"wide.tga", testsupport::MakeTga(20000, 1, 32, wide, true), -1},
+    };
+    plat::os::SetLogSink(KeepErrorLines);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(dir.WriteFile(c.name, c.file));
+        gErrorLines.clear();
+        G::Texture* texture = nullptr;
+        const std::string path = dir.Path() + "/" + c.name;
+        EXPECT_EQ(Context().CreateTextureFromFile(&texture, path.c_str()), c.code) << c.name;
+        EXPECT_EQ(texture, nullptr) << c.name;
+        EXPECT_NE(gErrorLines.find(path + ": "), std::string::npos) << gErrorLines;
+    }
+    plat::os::SetLogSink(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -254,21 +255,52 @@ TEST(Loader, MultisampleModesTakeTheLargestSupportedCount) {
     }
 }
 
+// Limits the sample counts the test context's device reports for the life of the object.
+struct SampleCountLimit {
+    explicit SampleCountLimit(uint32_t limit) { Context().GetLoaderImpl().GetDevice()->LimitSampleCounts(limit); }
+    ~SampleCountLimit() { Context().GetLoaderImpl().GetDevice()->LimitSampleCounts(0); }
+};
+
+TEST(Loader, MultisampleModesFollowTheDevicesReportedCounts) {
+    G::Impl::GraphicsLoaderImpl& loader = Context().GetLoaderImpl();
+    for (uint32_t limit : {1u, 2u, 4u}) {
+        SampleCountLimit limited(limit);
+        EXPECT_LE(loader.GetMultisampleDesc(4).count, limit) << limit;
+        uint32_t levels = 7;
+        EXPECT_EQ(loader.GetDevice()->CheckMultisampleQualityLevels(Format::R8G8B8A8_UNORM, limit * 2, levels),
+                  plat::gpu::kOk);
+        EXPECT_EQ(levels, 0u) << limit;
+    }
+    SampleCountLimit none(1);
+    EXPECT_EQ(loader.GetMultisampleDesc(4).count, 1u);
+}
+
 TEST(Loader, ARenderTargetAskingForSamplesTheDeviceLacksIsRefused) {
     G::Impl::GraphicsLoaderImpl& loader = Context().GetLoaderImpl();
+    SampleCountLimit singleSampled(1);
     G::RenderTarget* target = nullptr;
     testing::internal::CaptureStdout();
     const int32_t result = loader.CreateRenderTargetMsaa(&target, 8, 8, 1);
     const std::string out = testing::internal::GetCapturedStdout();
-    if (loader.GetMultisampleDesc(1).count == 1) {
-        // Single-sampled storage under a multisampled view: the view cannot be made.
-        EXPECT_EQ(result, -1);
-        EXPECT_EQ(out, "render_target_dx11.cpp(61) hr=0x80070057\n");
-        EXPECT_EQ(target, nullptr);
-    } else {
-        EXPECT_EQ(result, 0);
-        ReleaseResource(target);
-    }
+    // Single-sampled storage under a multisampled view: the view cannot be made.
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(out, "render_target_dx11.cpp(61) hr=0x80070057\n");
+    EXPECT_EQ(target, nullptr);
+
+    // A depth-stencil surface is not viewed as multisampled unless its storage is: it is made single-sampled.
+    G::DepthStencilSurface* surface = nullptr;
+    ASSERT_EQ(loader.CreateDepthStencilSurfaceAt(&surface, 8, 8, 2), 0);
+    EXPECT_FALSE(static_cast<G::Impl::DepthStencilSurfaceImpl*>(surface)->GetDepthView()->IsMultisampled());
+    ReleaseResource(surface);
+
+    // The device refuses multisampled storage it does not report.
+    plat::gpu::TextureDesc desc;
+    desc.width = desc.height = 8;
+    desc.format = Format::R8G8B8A8_UNORM;
+    desc.sampleCount = 2;
+    desc.bindFlags = plat::gpu::bind::kRenderTarget;
+    std::unique_ptr<plat::gpu::Texture> texture;
+    EXPECT_EQ(loader.GetDevice()->CreateTexture(desc, nullptr, texture), plat::gpu::kInvalidArg);
 }
 
 TEST(Loader, SamplerChangesMapTheLibraryCodes) {

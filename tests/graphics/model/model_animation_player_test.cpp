@@ -256,7 +256,7 @@ TEST(ModelAnimationFrames, DecomposeAndComposeRoundTrip) {
 struct SamplePlayer {
     BakedModel baked;
     internal::NodeInternal tree;
-    std::unique_ptr<AnimationPlayer> player;
+    Held<AnimationPlayer> player;
 
     void Start() {
         const dae::Collada document = contentkit::MakeSkinnedStripModel("strip.dae");
@@ -326,7 +326,7 @@ TEST(ModelAnimationPlayer, PosesTheSkinPalettes) {
     Node* root = baked.model.scene.GetRootNode();
     AnimationPlayer* created = nullptr;
     ASSERT_EQ(CreateAnimationPlayer(&created, root, &baked.set), 0);
-    std::unique_ptr<AnimationPlayer> player(created);
+    Held<AnimationPlayer> player(created);
     auto* instance = static_cast<internal::InstanceMeshImpl*>(root->FindNodeById("Strip")->GetInstanceMesh(0));
     ASSERT_NE(instance->skin, nullptr);
 
@@ -350,6 +350,22 @@ TEST(ModelAnimationPlayer, PosesTheSkinPalettes) {
     EXPECT_GT(std::fabs(PalettePoint(instance->skin->GetPaletteValues(), 1, 0, 2, 0)[0]), 0.1f);
 }
 
+TEST(ModelAnimationPlayer, IsAReferenceCountedResource) {
+    BakedModel baked;
+    ASSERT_EQ(baked.Bake(TwoNodeDocument({"B2/t.X"}), kStep), 0);
+    AnimationPlayer* created = nullptr;
+    ASSERT_EQ(CreateAnimationPlayer(&created, baked.model.scene.GetRootNode(), &baked.set), 0);
+    auto* counted = dynamic_cast<sce::SampleUtil::Impl::ResourceImpl*>(created);
+    ASSERT_NE(counted, nullptr);
+    EXPECT_STREQ(counted->GetTypeName(), "Graphics::Collada::AnimationPlayer");
+    EXPECT_EQ(counted->GetReferenceCount(), 1u);
+    counted->AddReference();  // a second holder
+    EXPECT_EQ(sce::SampleUtil::ReleaseResource(created), 0);
+    EXPECT_EQ(counted->GetReferenceCount(), 1u);
+    created->SetFrame(0);  // still alive for the second holder
+    EXPECT_EQ(sce::SampleUtil::ReleaseResource(created), 0);  // the last reference destroys it (ASan would see a leak)
+}
+
 TEST(ModelAnimationPlayer, CreationAndSparseSets) {
     BakedModel baked;
     ASSERT_EQ(baked.Bake(TwoNodeDocument({"B2/t.X"}), 0.0f), 0);  // step 0: one frame at the start
@@ -367,7 +383,7 @@ TEST(ModelAnimationPlayer, CreationAndSparseSets) {
     other.children.emplace_back().id = "B10";
     internal::CopyNodeStructure(tree, other, nullptr);
     ASSERT_EQ(CreateAnimationPlayer(&out, &tree, &baked.set), 0);
-    std::unique_ptr<AnimationPlayer> lacking(out);
+    Held<AnimationPlayer> lacking(out);
     const auto& bindings = static_cast<internal::AnimationPlayerImpl*>(lacking.get())->GetBindings();
     ASSERT_EQ(bindings.size(), 1u);
     EXPECT_EQ(bindings[0].node, nullptr);
@@ -375,7 +391,7 @@ TEST(ModelAnimationPlayer, CreationAndSparseSets) {
 
     // With step 0 every time shows the one frame.
     ASSERT_EQ(CreateAnimationPlayer(&out, baked.model.scene.GetRootNode(), &baked.set), 0);
-    std::unique_ptr<AnimationPlayer> single(out);
+    Held<AnimationPlayer> single(out);
     auto* posed = static_cast<internal::NodeInternal*>(baked.model.scene.FindNodeById("B2"));
     posed->SetLocalMatrix(Translation(9, 9, 9).data());
     single->SetTime(5.0f);
@@ -391,7 +407,7 @@ TEST(ModelAnimationPlayer, CreationAndSparseSets) {
     const Matrix4 moved = Translation(0, 3, 0);
     b2->SetLocalMatrix(moved.data());
     ASSERT_EQ(CreateAnimationPlayer(&out, still.model.scene.GetRootNode(), &still.set), 0);
-    std::unique_ptr<AnimationPlayer> frameless(out);
+    Held<AnimationPlayer> frameless(out);
     frameless->SetTime(0.5f);
     frameless->SetFrame(3);
     Matrix4 world;

@@ -126,7 +126,7 @@ TEST(ModelInstanceScene, AnimationPlayerOverAnInstancedScene) {
     ASSERT_EQ(CreateInstanceVisualScene(&b.scene, &model.scene), 0);
     sce::SampleUtil::Graphics::Collada::AnimationPlayer* player = nullptr;
     ASSERT_EQ(CreateAnimationPlayer(&player, a.scene, &set), 0);
-    std::unique_ptr<sce::SampleUtil::Graphics::Collada::AnimationPlayer> owned(player);
+    modeltest::Held<sce::SampleUtil::Graphics::Collada::AnimationPlayer> owned(player);
     InstanceVisualScene* none = nullptr;
     EXPECT_EQ(CreateAnimationPlayer(&player, none, &set), -3);
     EXPECT_EQ(player, owned.get());

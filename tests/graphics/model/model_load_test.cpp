@@ -6,7 +6,10 @@
 #include "graphics/model/model_section_reader.h"
 #include "graphics/core/texture.h"
 #include "graphics/model/model_load_support.h"
+#include "graphics/model/model_test_support.h"
 #include "platform/gpu/sampler.h"
+#include "platform/os/log_sink.h"
+#include "support/image_files.h"
 
 namespace {
 
@@ -94,8 +97,8 @@ TEST_F(ModelLoadTest, SkinnedModelLoadsAnimatesAndDrawsTwice) {
     collada::AnimationPlayer* playerB = nullptr;
     ASSERT_EQ(collada::CreateAnimationPlayer(&playerA, animated.scene, model->GetAnimationSet()), 0);
     ASSERT_EQ(collada::CreateAnimationPlayer(&playerB, resting.scene, model->GetAnimationSet()), 0);
-    std::unique_ptr<collada::AnimationPlayer> ownA(playerA);
-    std::unique_ptr<collada::AnimationPlayer> ownB(playerB);
+    modeltest::Held<collada::AnimationPlayer> ownA(playerA);
+    modeltest::Held<collada::AnimationPlayer> ownB(playerB);
     playerA->SetTime(0.5f);
     playerB->SetTime(0.0f);
     const auto& marker = *std::find_if(model->GetAnimationSet()->tracks.begin(),
@@ -210,6 +213,28 @@ TEST_F(ModelLoadTest, FirstMissingImageFailsTheLoadAndGivesTheOthersBack) {
     EXPECT_EQ(Resources().GetTextureUseCount("MapTop/map001/quad.tga"), 0);
     EXPECT_EQ(Resources().GetTextureUseCount("MapTop/map001/missing.tga"), 0);
     EXPECT_EQ(Resources().GetTextureUseCount("MapTop/map001/also.tga"), 0);
+}
+
+std::string gModelErrorLines;
+void KeepModelErrorLines(plat::os::LogStream stream, const char* text) {
+    if (stream == plat::os::LogStream::Error) gModelErrorLines += text;
+}
+
+TEST_F(ModelLoadTest, AnImageThatMakesNoTextureFailsTheLoadAndIsNamed) {
+    // A block-compressed DDS under the image's name: the texture loader cannot copy its pixels.
+    ModelSource source = QuadSource();
+    const std::string dds = testsupport::MakeDds({8, 8, 1, 0, "DXT1", 0}, std::string(32, '\x55'));
+    source.files[0].bytes.assign(dds.begin(), dds.end());
+    ASSERT_NO_FATAL_FAILURE(WriteArchives(source));
+    gModelErrorLines.clear();
+    plat::os::SetLogSink(KeepModelErrorLines);
+    internal::ColladaDataImpl* model = nullptr;
+    EXPECT_EQ(Load(kQuadPath, model), -6);
+    plat::os::SetLogSink(nullptr);
+    EXPECT_EQ(model, nullptr);
+    EXPECT_NE(gModelErrorLines.find("MapDataNox001Win.cpk: MapTop/map001/quad.tga: "), std::string::npos)
+        << gModelErrorLines;
+    EXPECT_EQ(Resources().GetTextureUseCount("MapTop/map001/quad.tga"), 0);
 }
 
 // Data the model cannot be built from fails the load; nothing it took stays in the loader's caches.

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "graphics/core/buffer.h"
+#include "graphics/graphics_fixture.h"
+#include "graphics/model/collada_loader.h"
 #include "graphics/model/model_test_support.h"
+#include "platform/gpu/buffer.h"
 
 namespace {
 
@@ -14,6 +19,30 @@ using sce::SampleUtil::Graphics::VertexAttribute;
 using sce::SampleUtil::Graphics::VertexAttributeSemantic;
 using sce::SampleUtil::Graphics::Collada::Mesh;
 using sce::SampleUtil::Graphics::Collada::MeshPart;
+
+namespace gfx = sce::SampleUtil::Graphics;
+
+// A model loader that only hands out the test context as its graphics loader: enough to make mesh buffers.
+class BufferOnlyLoader final : public gfx::Collada::ColladaLoader {
+public:
+    int32_t Load(gfx::Collada::ColladaData**, const char*, float) override { return -1; }
+    gfx::Collada::DefaultShaderParameterManager* GetDefaultShaderParameterManager() override { return nullptr; }
+    gfx::GraphicsLoader* GetGraphicsLoader() override {
+        return static_cast<gfx::GraphicsContext*>(&graphicstest::Context());
+    }
+    gfx::Collada::MatrixChangeListener* GetMatrixChangeListener() override { return nullptr; }
+};
+
+// The first `size` bytes a buffer holds, read back from the GPU.
+template <typename TypedBuffer>
+std::vector<uint8_t> ReadBack(TypedBuffer* buffer, size_t size) {
+    std::vector<uint8_t> bytes(size);
+    EXPECT_NE(buffer, nullptr);
+    if (buffer == nullptr) return {};
+    auto* storage = static_cast<gfx::Impl::BufferImpl*>(buffer->GetBuffer());
+    EXPECT_TRUE(storage->GetGpuBuffer()->ReadBytes(0, bytes.data(), static_cast<uint32_t>(size)));
+    return bytes;
+}
 
 // The skinned strip with a second, unskinned geometry "Plain" (a copy of the quad's) placed before it.
 dae::Collada StripWithPlainGeometry() {
@@ -43,7 +72,9 @@ TEST(ModelMesh, SkinnedMeshesComeFirstAndLookupsFindThem) {
 }
 
 TEST(ModelMesh, SkinnedPartAppendsTheSkinRowToEveryVertex) {
+    BufferOnlyLoader loader;
     BuiltModel model;
+    model.loader = &loader;
     ASSERT_EQ(model.Build(WriteAndReadBack(contentkit::MakeSkinnedStripModel("strip.dae"))), 0);
     const Mesh& mesh = *model.meshes.meshes[0];
     EXPECT_EQ(mesh.GetControllerId(), "StripSkin");
@@ -63,11 +94,15 @@ TEST(ModelMesh, SkinnedPartAppendsTheSkinRowToEveryVertex) {
     EXPECT_EQ(part.GetStride(), 24u + 48u);
     EXPECT_EQ(part.vertexCount, 12u);
     EXPECT_EQ(part.GetIndexCount(), 12u);
-    EXPECT_EQ(part.indices, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 3, 2, 4, 3, 4, 5}));
-    ASSERT_EQ(part.vertexBytes.size(), 12u * 72u);
-    // Without a graphics device no buffers are made; the part keeps their content.
-    EXPECT_EQ(part.GetVertexBuffer(), nullptr);
-    EXPECT_EQ(part.GetIndexBuffer(), nullptr);
+    // The geometry lives in the part's buffers only.
+    const std::vector<uint8_t> indexBytes = ReadBack(part.GetIndexBuffer(), 12 * 2);
+    std::vector<uint16_t> indices(12);
+    std::memcpy(indices.data(), indexBytes.data(), std::min(indexBytes.size(), indices.size() * 2));
+    EXPECT_EQ(indices, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 3, 2, 4, 3, 4, 5}));
+    ASSERT_NE(part.GetVertexBuffer(), nullptr);
+    EXPECT_EQ(part.GetVertexBuffer()->GetBuffer()->GetSize(), 12u * 72u);
+    const std::vector<uint8_t> vertexBytes = ReadBack(part.GetVertexBuffer(), 12 * 72);
+    ASSERT_EQ(vertexBytes.size(), 12u * 72u);
 
     const std::vector<VertexAttribute> expected = {{0, 0, 9, 3, VertexAttributeSemantic::POSITION, 0},
                                                    {0, 12, 9, 3, VertexAttributeSemantic::NORMAL, 0},
@@ -81,7 +116,7 @@ TEST(ModelMesh, SkinnedPartAppendsTheSkinRowToEveryVertex) {
               (VertexAttribute{0, 0, 9, 0, VertexAttributeSemantic::NONE, 0}));
 
     // Vertex 2 is the strip's middle right corner (1, 1, 0), half on each joint.
-    const uint8_t* vertex = part.vertexBytes.data() + 2 * 72;
+    const uint8_t* vertex = vertexBytes.data() + 2 * 72;
     float position[3];
     std::memcpy(position, vertex, sizeof position);
     EXPECT_EQ(std::vector<float>(position, position + 3), (std::vector<float>{1, 1, 0}));
@@ -108,7 +143,10 @@ TEST(ModelMesh, UnskinnedMeshHasNoJoints) {
     const MeshPart& part = *mesh.GetMeshPart(0);
     EXPECT_FALSE(part.skinned);
     EXPECT_EQ(part.GetStride(), 32u);
-    EXPECT_EQ(part.vertexBytes.size(), 6u * 32u);
+    EXPECT_EQ(part.vertexCount, 6u);
+    // Without a graphics loader no buffers are made, and nothing else holds the geometry.
+    EXPECT_EQ(part.GetVertexBuffer(), nullptr);
+    EXPECT_EQ(part.GetIndexBuffer(), nullptr);
     EXPECT_EQ(part.attributes.size(), 3u);
 }
 
@@ -121,7 +159,6 @@ TEST(ModelMesh, GroupWithoutFloatsBuildsAnEmptyVertex) {
     ASSERT_EQ(model.Build(document), 0);
     const MeshPart& part = *model.meshes.meshes[0]->GetMeshPart(0);
     EXPECT_EQ(part.GetStride(), 0u);
-    EXPECT_TRUE(part.vertexBytes.empty());
     EXPECT_EQ(part.GetIndexCount(), 3u);
     EXPECT_EQ(part.attributes.size(), 2u);
 }

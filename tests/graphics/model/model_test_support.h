@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "contentkit/model_samples.h"
 #include "contentkit/model_sections.h"
 #include "graphics/core/matrix.h"
+#include "graphics/core/resource.h"
 #include "graphics/model/model_geometry.h"
 #include "graphics/model/model_mesh.h"
 #include "graphics/model/model_node.h"
@@ -19,6 +21,13 @@
 #include "graphics/model/model_skin.h"
 
 namespace modeltest {
+
+// A resource given back with ReleaseResource when its holder goes.
+struct ReleaseWithResource {
+    void operator()(sce::SampleUtil::Resource* resource) const { sce::SampleUtil::ReleaseResource(resource); }
+};
+template <typename T>
+using Held = std::unique_ptr<T, ReleaseWithResource>;
 
 namespace dae = sce::SampleUtil::Graphics::Collada::Dae;
 namespace internal = sce::SampleUtil::Graphics::Collada::Internal;
@@ -90,8 +99,10 @@ inline sce::SampleUtil::Graphics::Matrix4 Times(const sce::SampleUtil::Graphics:
     return out;
 }
 
-// The runtime data of one document, built as the model load builds it (without a GPU).
+// The runtime data of one document, built as the model load builds it (without a GPU unless `loader` is set, whose
+// graphics loader then makes the meshes' buffers).
 struct BuiltModel {
+    sce::SampleUtil::Graphics::Collada::ColladaLoader* loader = nullptr;
     internal::geometry::LibraryGeometries geometries;
     internal::controller::LibraryControllers skins;
     internal::LibraryMeshes meshes;
@@ -102,7 +113,7 @@ struct BuiltModel {
     int32_t Build(const dae::Collada& document) {
         int32_t result = internal::BuildGeometryLibrary(geometries, document.geometries, nullptr);
         if (result == 0) result = internal::BuildSkinLibrary(skins, nullptr, document.controllers, geometries);
-        if (result == 0) result = internal::BuildMeshLibrary(meshes, nullptr, skins, geometries);
+        if (result == 0) result = internal::BuildMeshLibrary(meshes, loader, skins, geometries);
         if (result == 0 && !document.visualScenes.visualScenes.empty()) {
             result = internal::BuildVisualScene(scene, nullptr, document.visualScenes.visualScenes[0], meshes,
                                                 skeletons);

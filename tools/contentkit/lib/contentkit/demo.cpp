@@ -1,6 +1,7 @@
 #include "contentkit/demo.h"
 
 #include "contentkit/addon_index_writer.h"
+#include "contentkit/demo_master_data.h"
 #include "contentkit/folder_case.h"
 #include "contentkit/model_content.h"
 #include "contentkit/movie_writer.h"
@@ -8,6 +9,7 @@
 #include "contentkit/shader_archive.h"
 #include "contentkit/sound_content.h"
 #include "contentkit/startup_content.h"
+#include "contentkit/sys_text_content.h"
 
 #include "platform/os/paths.h"
 
@@ -25,6 +27,8 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoShaderArchive(options, error)) return false;
     if (!WriteDemoModelArchive(options, error)) return false;
     if (!WriteDemoStartUpContent(options, error)) return false;
+    if (!WriteDemoSysText(options, error)) return false;
+    if (!WriteDemoMasterData(options, error)) return false;
     // The parts use the spellings of their own paths ("data\\quenby", "DATA\\SOUND", "Data\\StatusImage"); on disk
     // each folder must have one.
     return FoldCaseVariantFolders(options.outputDir, error);

@@ -1,5 +1,7 @@
 #include "contentkit/shader_archive.h"
 
+#include "contentkit/shader_2d_sources.h"
+
 #include "graphics/model/collada_loader.h"
 
 #include <array>
@@ -266,6 +268,7 @@ void AddBuiltinShaders(ArchiveWriter& archive) {
 bool WriteDemoShaderArchive(const DemoOptions& options, std::string& error) {
     ArchiveWriter archive;
     AddBuiltinShaders(archive);
+    AddShader2dEntries(archive);
     return WriteDemoArchive(options, kShaderArchivePath, archive, error);
 }
 

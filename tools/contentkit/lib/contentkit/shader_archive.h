@@ -1,6 +1,7 @@
 // The shader pack "data\shaders\shaders.cpk": the 16 built-in model shader entries ("collada/phong_v.vsb", ...),
 // each holding the GLSL 330 source of one stage. Entries 0-7 are vertex stages, 8-15 their fragment partners
-// (entry i + 8 goes with entry i), in the order of the model loader's built-in shader table.
+// (entry i + 8 goes with entry i), in the order of the model loader's built-in shader table. The demo pack also holds
+// the 2D layer's programs (shader_2d_sources.h).
 #pragma once
 #include "contentkit/archive_writer.h"
 #include "contentkit/demo.h"

@@ -87,11 +87,25 @@ bool WriteStatusImagePack(const DemoOptions& options, std::string& error) {
     return WriteDemoArchive(options, GamePathToRelative(kStatusImagePack), pack, error);
 }
 
+// The fixed images of icon codes 48-54 (images 0-6 of the PC pack, 10-16 of the others) each in a colour of its
+// own, so that one is told from the other on screen; the rest grey.
+constexpr std::array<uint32_t, 7> kFixedIconColours = {0xE04040FFu, 0x40C040FFu, 0x4060E0FFu, 0xE0C040FFu,
+                                                       0xC040C0FFu, 0x40C0C0FFu, 0xE08040FFu};
+
+uint32_t ButtonHintColour(bool pc, int n) {
+    const int fixed = pc ? n : n - 10;
+    return fixed >= 0 && fixed < static_cast<int>(kFixedIconColours.size())
+               ? kFixedIconColours[static_cast<std::size_t>(fixed)]
+               : 0xE0E0E0FFu;
+}
+
 bool WriteButtonHintPacks(const DemoOptions& options, std::string& error) {
     for (const ButtonHintPack& settings : kButtonHintPacks) {
         ArchiveWriter pack;
+        const bool pc = &settings == &kButtonHintPacks[0];
         for (int n = 0; n < settings.textures; ++n) {
-            pack.Add(TextureImageName(0, settings.textures, n), MakeDemoPicture(32, 32, 0xE0E0E0FFu, 0x606060FFu));
+            pack.Add(TextureImageName(0, settings.textures, n),
+                     MakeDemoPicture(32, 32, ButtonHintColour(pc, n), 0x606060FFu));
         }
         if (!WriteDemoArchive(options, GamePathToRelative(settings.path), pack, error)) return false;
     }

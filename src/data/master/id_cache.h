@@ -1,0 +1,15 @@
+// The id cache: pilot ids by code text, remembered per code-text pointer.
+#pragma once
+#include <cstdint>
+
+namespace nox1::mt {
+
+class CacheIdInfo {
+public:
+    // Created on first use.
+    static CacheIdInfo* Instance();
+    // The pilot id of a code text (GetPilotIdByCode), remembered per pointer unless it is -1.
+    static int32_t Lookup(CacheIdInfo* cache, const char* code);
+};
+
+}  // namespace nox1::mt

@@ -1,0 +1,13 @@
+// Lookups of master rows by id through the id indexes. FindPilotNameRecord is declared in data/pilot_names.h.
+#pragma once
+#include <cstdint>
+
+#include "data/records/master_rows.h"
+
+// The pilot definition of a pilot id ("pidividx"); -1 or an id without a pair gives the first definition; null only
+// when there is no pilot table.
+PilotDefinition* FindPilotDefinition(int32_t pilotId);
+// The robot definition of a robot id ("ridividx"); null for -1, an unknown id or a missing table.
+RobotDefinition* FindRobotMasterRecord(int32_t robotId);
+// The "wpn-1r" weapon set whose robot id equals the argument; null otherwise.
+WeaponSet* FindWeaponOneRecord(int32_t robotId);

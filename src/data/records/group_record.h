@@ -1,0 +1,62 @@
+// The group record of a unit (144 bytes; 212 of them in the data model's state, stored whole by the save data).
+// Related robots share one record, reference counted. docs/data-records.md gives the table; unlisted bytes are
+// reserved and zero.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct RobotGroupRecord {
+    uint8_t referenceCount;     // 0 = free
+    uint8_t flagByte;           // bit 0 enemy-list bit (bit 0x100 of the 16-bit word at 0)
+    uint8_t startupClearedByte;
+    uint8_t aiMarker;           // 0xFF none
+    int32_t targetRobotId;      // -1 none
+    int32_t targetPilotId;      // -1 none
+    uint32_t stateWord;         // bit 0 flow-removal (absent), 3 deployed, 4-5 remaining actions, 14 slot disabled,
+                                // 25 event-removal
+    uint8_t side;               // 0..15, kept equal to the squad's side
+    uint8_t reserved17[3];
+    uint32_t flagsWord;         // bits 1-2 group mode, bit 21 launch
+    uint8_t active;             // 1 when placed (the on-map byte)
+    uint8_t facing;             // the third activation value, 0..31
+    uint8_t reserved26[2];
+    int16_t groupKey;
+    uint8_t reserved30[80];
+    uint16_t cellX;
+    uint16_t cellY;
+    int16_t carrierLink;        // -1 not aboard; bit 15 is what the AI target walk reads
+    int32_t aiValue0;
+    int32_t aiValue1;           // think index of the last decision, -1 none
+    int16_t thinkId;            // 999 is kept by the squad copy
+    uint16_t aiResult;          // 0xFFFF none
+    uint8_t aiCounter;
+    uint8_t aiControl;
+    uint8_t mirroredValue;      // the 7-bit value mirrored with map-state byte 143
+    int8_t lastThinkCells[4];   // from x, from y, to x, to y
+    uint8_t reserved135[9];
+};
+
+static_assert(sizeof(RobotGroupRecord) == 144);
+static_assert(offsetof(RobotGroupRecord, referenceCount) == 0);
+static_assert(offsetof(RobotGroupRecord, flagByte) == 1);
+static_assert(offsetof(RobotGroupRecord, startupClearedByte) == 2);
+static_assert(offsetof(RobotGroupRecord, aiMarker) == 3);
+static_assert(offsetof(RobotGroupRecord, targetRobotId) == 4);
+static_assert(offsetof(RobotGroupRecord, targetPilotId) == 8);
+static_assert(offsetof(RobotGroupRecord, stateWord) == 12);
+static_assert(offsetof(RobotGroupRecord, side) == 16);
+static_assert(offsetof(RobotGroupRecord, flagsWord) == 20);
+static_assert(offsetof(RobotGroupRecord, active) == 24);
+static_assert(offsetof(RobotGroupRecord, facing) == 25);
+static_assert(offsetof(RobotGroupRecord, groupKey) == 28);
+static_assert(offsetof(RobotGroupRecord, cellX) == 110);
+static_assert(offsetof(RobotGroupRecord, cellY) == 112);
+static_assert(offsetof(RobotGroupRecord, carrierLink) == 114);
+static_assert(offsetof(RobotGroupRecord, aiValue0) == 116);
+static_assert(offsetof(RobotGroupRecord, aiValue1) == 120);
+static_assert(offsetof(RobotGroupRecord, thinkId) == 124);
+static_assert(offsetof(RobotGroupRecord, aiResult) == 126);
+static_assert(offsetof(RobotGroupRecord, aiCounter) == 128);
+static_assert(offsetof(RobotGroupRecord, aiControl) == 129);
+static_assert(offsetof(RobotGroupRecord, mirroredValue) == 130);
+static_assert(offsetof(RobotGroupRecord, lastThinkCells) == 131);

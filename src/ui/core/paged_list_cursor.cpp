@@ -1,0 +1,148 @@
+#include "ui/core/paged_list_cursor.h"
+
+#include "app/input/input_manager.h"
+#include "ui/core/pulse_timers.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCursorBitUp = 2;
+constexpr int kCursorBitDown = 3;
+constexpr int kCursorBitPreviousPage = 4;
+constexpr int kCursorBitNextPage = 5;
+constexpr int kCursorBitForwardByStep = 8;
+constexpr int kCursorBitBackByStep = 9;
+
+void RestartCursorPulse() { RestartPulseTimer(1, true); }
+
+}  // namespace
+
+void PagedListCursor::Clear() { *this = PagedListCursor{}; }
+
+void PagedListCursor::Derive() {
+    if (rowsPerPage <= 0) {
+        pageCount = 0;
+        lastPageRows = 0;
+        return;
+    }
+    lastPageRows = itemCount % rowsPerPage;
+    pageCount = itemCount / rowsPerPage + (lastPageRows != 0 ? 1 : 0);
+}
+
+int32_t PagedListCursor::Init(int32_t wrapMode, int32_t count, int32_t rows, int32_t startRow, int32_t startPage) {
+    wrap = wrapMode;
+    itemCount = count;
+    rowsPerPage = rows;
+    row = startRow;
+    page = startPage;
+    Derive();
+    return rowsPerPage > 0 ? itemCount / rowsPerPage : 0;
+}
+
+int32_t PagedListCursor::SetCount(int32_t count) {
+    itemCount = count;
+    Derive();
+    return rowsPerPage > 0 ? itemCount / rowsPerPage : 0;
+}
+
+int32_t PagedListCursor::SetIndex(int32_t index) {
+    if (index < 0 || index >= itemCount) index = 0;
+    if (rowsPerPage == 0) {
+        page = 0;
+        row = 0;
+        return 0;
+    }
+    page = index / rowsPerPage;
+    row = index % rowsPerPage;
+    return page;
+}
+
+int32_t PagedListCursor::RowsOnPage(int32_t p) const {
+    return p == pageCount - 1 && lastPageRows != 0 ? lastPageRows : rowsPerPage;
+}
+
+void PagedListCursor::ToggleFirstLast() {
+    if (page != 0 || row != 0 || pageCount == 0) {
+        page = 0;
+        row = 0;
+    } else {
+        page = pageCount - 1;
+        row = RowsOnPage(page) - 1;
+    }
+    RestartCursorPulse();
+}
+
+void PagedListCursor::RiseWhileSkipped(PagedListSkipFn skip, void* context) {
+    while (row > 0 && Skipped(skip, context)) --row;
+}
+
+int PagedListCursor::StepRow(int delta, PagedListSkipFn skip, void* context) {
+    const int32_t rows = RowsOnPage(page);
+    const int32_t start = row;
+    int flags = 0;
+    do {
+        row += delta;
+        if (row < 0) {
+            row = rows - 1;
+            flags |= kPagedWrappedOrPaged;
+        } else if (row >= rows) {
+            row = 0;
+            flags |= kPagedWrappedOrPaged;
+        }
+    } while (Skipped(skip, context) && row != start);
+    RestartCursorPulse();
+    return flags;
+}
+
+int PagedListCursor::HandleInput(PagedListSkipFn skip, void* context, int32_t pageStep) {
+    InputManager& input = GetInputManager();
+    if (input.IsRepeated(kCursorBitUp)) return StepRow(-1, skip, context) | kPagedMovedUp;
+    if (input.IsRepeated(kCursorBitDown)) return StepRow(1, skip, context) | kPagedMovedDown;
+    if (input.IsRepeated(kCursorBitPreviousPage)) return PageBack(skip, context, 0) | kPagedBack;
+    if (input.IsRepeated(kCursorBitNextPage)) return PageForward(skip, context, 0) | kPagedForward;
+    if (pageStep == 0) return 0;
+    if (input.IsRepeated(kCursorBitBackByStep)) return PageBack(skip, context, pageStep) | kPagedBack;
+    if (input.IsRepeated(kCursorBitForwardByStep)) return PageForward(skip, context, pageStep) | kPagedForward;
+    return 0;
+}
+
+int PagedListCursor::PageBack(PagedListSkipFn skip, void* context, int32_t step) {
+    if (page == 0) {
+        if (wrap != 1) {
+            RestartCursorPulse();
+            return 0;
+        }
+        page = pageCount - 1;
+        row = std::min(row, RowsOnPage(page) - 1);
+        RiseWhileSkipped(skip, context);
+    } else if (skip != nullptr) {
+        --page;
+        RiseWhileSkipped(skip, context);
+    } else {
+        page = step != 0 ? std::max(page - step, 0) : page - 1;
+    }
+    RestartCursorPulse();
+    return kPagedWrappedOrPaged;
+}
+
+int PagedListCursor::PageForward(PagedListSkipFn skip, void* context, int32_t step) {
+    if (page < pageCount - 1) {
+        if (skip == nullptr && step != 0) {
+            page = std::min(page + step, pageCount - 1);
+        } else {
+            ++page;
+        }
+        row = std::min(row, RowsOnPage(page) - 1);
+        RiseWhileSkipped(skip, context);
+    } else {
+        if (wrap != 1) {
+            RestartCursorPulse();
+            return 0;
+        }
+        page = 0;
+        RiseWhileSkipped(skip, context);
+    }
+    RestartCursorPulse();
+    return kPagedWrappedOrPaged;
+}

@@ -1,0 +1,108 @@
+// The fixture of the 2D layer's tests: the test program's shared GL graphics context given to the layer, a data
+// folder whose shader pack holds the 2D programs, a client size, and a fresh 2D library with a frame begun.
+#pragma once
+#include "app/settings/game_options.h"
+#include "app/settings/main_graphics.h"
+#include "contentkit/archive_writer.h"
+#include "contentkit/dds_writer.h"
+#include "contentkit/shader_2d_sources.h"
+#include "draw2d/glib.h"
+#include "draw2d/renderer2d.h"
+#include "draw2d/state2d.h"
+#include "draw2d/texture_group.h"
+#include "draw2d/texture_group_internal.h"
+#include "graphics/core/graphics_context.h"
+#include "graphics/core/render_target.h"
+#include "graphics/core/texture.h"
+#include "platform/gpu/texture.h"
+#include "support/data_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace draw2dtest {
+
+namespace gfx = sce::SampleUtil::Graphics;
+using Pixel = std::array<uint8_t, 4>;
+
+// Reads a single-sampled texture, top row first.
+inline std::vector<Pixel> ReadTexture(gfx::Texture* texture) {
+    auto* impl = dynamic_cast<gfx::Impl::TextureImpl*>(texture);
+    if (impl == nullptr || impl->GetStorage() == nullptr || impl->GetStorage()->GetGpuTexture() == nullptr) return {};
+    plat::gpu::Texture& storage = *impl->GetStorage()->GetGpuTexture();
+    std::vector<Pixel> pixels(static_cast<std::size_t>(storage.Desc().width) * storage.Desc().height);
+    EXPECT_EQ(storage.ReadPixels(0, pixels.data(), 0), plat::gpu::kOk);
+    return pixels;
+}
+
+// The pixel (x, y) of an off-screen target.
+inline Pixel TargetPixel(int target, int x, int y) {
+    const std::vector<Pixel> pixels = ReadTexture(GetOffScreenTexture(target));
+    const std::size_t width = static_cast<std::size_t>(GetClientWidth());
+    const std::size_t index = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
+    return index < pixels.size() ? pixels[index] : Pixel{};
+}
+
+// A graphics context with its own window, device and a 64 x 36 back buffer, made on first use and kept for the
+// program (the shared test context of tests/support creates resources but has no immediate context to draw with).
+gfx::Impl::GraphicsContextImpl* DrawingContext();
+
+class Draw2DTest : public testing::Test {
+public:
+    static constexpr int32_t kWidth = 64;
+    static constexpr int32_t kHeight = 36;
+
+protected:
+    void SetUp() override {
+        context_ = DrawingContext();
+        ASSERT_NE(context_, nullptr);
+        SetGraphicsContextOverride(context_);
+        contentkit::ArchiveWriter pack;
+        contentkit::AddShader2dEntries(pack);
+        std::string error;
+        ASSERT_TRUE(pack.WriteFile(data_.Dir() / "data/shaders/shaders.cpk", error)) << error;
+        testsupport::DataFolder::RestartFileLayer();
+        StartLayer(kWidth, kHeight, 1);
+    }
+
+    void TearDown() override {
+        ResetState2D();
+        ReleaseCommonTextures();
+        ResetTextureGroupTable();
+        GameOptions& options = GetGameOptions();
+        options.clientWidth = savedWidth_;
+        options.clientHeight = savedHeight_;
+        options.msaa = savedMsaa_;
+        SetGraphicsContextOverride(nullptr);
+    }
+
+    // The 2D library (its shader set made once for the program) with off-screen targets for a client of the size
+    // and sample count, a frame begun and target 0 bound.
+    void StartLayer(int32_t width, int32_t height, int32_t msaa) {
+        GameOptions& options = GetGameOptions();
+        options.clientWidth = width;
+        options.clientHeight = height;
+        options.msaa = msaa;
+        KZT_GLib& glib = CreateGLibInstance();
+        glib.ReleaseOffScreenTargets();
+        glib.CreateOffScreenTargets();
+        glib.composeOnEndFrame = 1;
+        glib.useShader9 = 0;
+        glib.textured = 1;
+        glib.colored = 1;
+        BeginFrame2D();
+        BeginOffScreenDraw();
+        SetVirtualScreen(4);
+    }
+
+    gfx::Impl::GraphicsContextImpl* context_ = nullptr;
+    testsupport::DataFolder data_;
+    int32_t savedWidth_ = GetGameOptions().clientWidth;
+    int32_t savedHeight_ = GetGameOptions().clientHeight;
+    int32_t savedMsaa_ = GetGameOptions().msaa;
+};
+
+}  // namespace draw2dtest

@@ -1,0 +1,78 @@
+#include "support/master_data_fixture.h"
+
+#include "contentkit/archive_writer.h"
+#include "contentkit/demo_master_data.h"
+#include "data/master/chunk_file.h"
+#include "data/master/data_from_file.h"
+#include "data/master/runtime_build.h"
+#include "data/resources/resource_tables.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+namespace {
+
+// Walks the run of a chunk-file image from an exact-size copy (under AddressSanitizer any read past the file is
+// caught); false when the file is shorter than its header or its run does not fit in it.
+bool WalkExactCopy(const std::vector<uint8_t>& image) {
+    const std::size_t size = image.size();
+    const std::unique_ptr<uint8_t[]> file(new uint8_t[size == 0 ? 1 : size]);
+    if (size != 0) std::memcpy(file.get(), image.data(), size);
+    if (size < rask::mt::kChunkFileHeaderSize) return false;
+    uint32_t run;
+    std::memcpy(&run, file.get() + 36, sizeof run);
+    if (run > size - rask::mt::kChunkFileHeaderSize) return false;
+    return rask::mt::BinaryFileManager::LoadChunks({file.get() + rask::mt::kChunkFileHeaderSize, run});
+}
+
+}  // namespace
+
+void ResetMasterData() {
+    rask::mt::DataOfRuntimeBuild::Destroy();
+    rask::mt::DataFromFile::Destroy();
+    ResetResourceTables();
+}
+
+bool LoadChunkFileInMemory(const std::vector<uint8_t>& image, bool languageTextFile) {
+    if (!WalkExactCopy(image)) return false;
+    rask::mt::DataOfRuntimeBuild* db = rask::mt::DataOfRuntimeBuild::Instance();
+    bool ok = db->ResolveTexts();
+    ok &= db->ResolveWeaponRows();
+    ok &= db->ConvertBoostRates();
+    if (!languageTextFile) ok &= db->CopyEditablePilotNames();
+    return ok;
+}
+
+bool LoadEncyclopediaFileInMemory(const std::vector<uint8_t>& image) {
+    return WalkExactCopy(image) && rask::mt::DataOfRuntimeBuild::Instance()->ResolveEncyclopediaTexts();
+}
+
+void LoadMasterDataInMemory(const contentkit::MasterDataSet& set) {
+    LoadChunkFileInMemory(set.StringsFile(), true);
+    LoadChunkFileInMemory(set.DataFile(), false);
+    LoadEncyclopediaFileInMemory(set.EncyclopediaFile());
+    BuildRobotTables();
+    BuildPilotTables();
+    BuildWeaponTables();
+}
+
+bool WriteMasterDataArchives(const TempDir& dir, const contentkit::MasterDataSet& set) {
+    std::string error;
+    for (std::string_view folder : contentkit::kDemoLanguageFolders) {
+        contentkit::ArchiveWriter strings;
+        strings.Add("rpw_jstr.bin", set.StringsFile());
+        contentkit::ArchiveWriter encyclopedia;
+        encyclopedia.Add("lega_zkn.bin", set.EncyclopediaFile());
+        const std::string base = dir / ("CommonData/MtData/" + std::string(folder) + "/");
+        if (!strings.WriteFile(base + "rpw_jstr.cpk", error)) return false;
+        if (!encyclopedia.WriteFile(base + "lega_zkn.cpk", error)) return false;
+    }
+    contentkit::ArchiveWriter data;
+    data.Add("rpw_data.bin", set.DataFile());
+    return data.WriteFile(dir / "CommonData/MtData/rpw_data.cpk", error);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,25 @@
+// Master-data fixtures: a master-data set (contentkit/master_data_set.h) loaded into the database as the director
+// of units loads it, either straight from memory or through archives in a data folder and the file layer, then
+// the resource tables built from it. Later tests build their worlds on these.
+#pragma once
+#include "contentkit/master_data_set.h"
+#include "support/temp_dir.h"
+
+#include <vector>
+
+namespace testsupport {
+
+// Deletes the database and the entry fetcher and clears the resource tables.
+void ResetMasterData();
+// Walks one chunk-file image (from an exact-size copy) into the database and runs the load's passes (the
+// editable-name pass unless it is the language text file); the result of the passes as the file load reports it.
+bool LoadChunkFileInMemory(const std::vector<uint8_t>& file, bool languageTextFile);
+// Walks an encyclopedia file into the database and runs its text pass; the pass's result.
+bool LoadEncyclopediaFileInMemory(const std::vector<uint8_t>& file);
+// The three loads in their order (texts, data, encyclopedia) from memory, then the three resource-table builds.
+void LoadMasterDataInMemory(const contentkit::MasterDataSet& set);
+// Writes the set's archives under `dir`: the same text and encyclopedia files in every language folder, and the
+// data file.
+bool WriteMasterDataArchives(const TempDir& dir, const contentkit::MasterDataSet& set);
+
+}  // namespace testsupport

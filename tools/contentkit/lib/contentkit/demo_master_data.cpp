@@ -1,0 +1,222 @@
+#include "contentkit/demo_master_data.h"
+
+#include <string>
+
+namespace contentkit {
+
+namespace {
+
+constexpr uint32_t kProtagonistListA[8] = {0xC8D0001A, 0xC8D0011A, 0xC8D0021A, 0xC8D0031A,
+                                           0xC8D0041A, 0xC8D0051A, 0xC8D0061A, 0xC8D0071A};
+constexpr uint32_t kProtagonistListB[8] = {0xC8E0001A, 0xC8E0011A, 0xC8E0021A, 0xC8E0031A,
+                                           0xC8E0041A, 0xC8E0051A, 0xC8E0061A, 0xC8E0071A};
+// Pilots that the unit exchange rules name.
+constexpr uint32_t kExchangePilots[8] = {0x99D00116, 0x99D00317, 0x9AB00117, 0x9B900211,
+                                         0x9B900311, 0x9BA00012, 0x9BA00112, 0x9BB00013};
+// Robots that the shape-change catalogue and the unit exchange rules name.
+constexpr uint32_t kRuleRobots[] = {
+    0x03000002, 0x03000102, 0x03000202, 0x03000302, 0x03000402, 0x03000502, 0x03000602, 0x03000702, 0x03000802,
+    0x03000902, 0x03200002, 0x03200102, 0x03800004, 0x03800104, 0x05A0060B, 0x05A0070B, 0x05A0080B, 0x05A0090B,
+    0x05A00A0B, 0x05A00B0B, 0x05A00C0B, 0x05A00D0B, 0x05B0000B, 0x05B0010B, 0x05B0020B, 0x05B0030B, 0x05D0000B,
+    0x05D0010B, 0x0820000E, 0x0820010E, 0x0820020E, 0x0820030E, 0x0820040E, 0x0820050E, 0x0820060E, 0x0820070E,
+    0x0820080E, 0x08A0030F, 0x0C200416, 0x15500114, 0x15500214, 0x23F00003, 0x23F00103, 0x23F00203, 0x23F00303,
+    0x23F00403, 0x23F00503, 0x23F00603, 0x23F00703, 0x23F00803, 0x23F00903, 0x28E00010, 0x32A00016, 0x0DD00012,
+    0x0DD00112, 0x15500014, 0x15600014, 0x15D00017, 0x19900011};
+
+constexpr int kGrowthTypes = 4;
+constexpr int kGrowRowsPerType = 3;
+constexpr int kPartRows = 87;
+constexpr int kBrtSpRows = 294;
+constexpr int kKeywordCount = 6;
+
+void FillPilotStats(PilotDefinition& pilot, int n) {
+    pilot.definitionNumber = n;
+    pilot.baseMaxSp = static_cast<uint8_t>(40 + n % 20);
+    for (int s = 0; s < 6; ++s) pilot.baseStats[s] = static_cast<uint8_t>(100 + (n * 7 + s * 11) % 60);
+    for (int t = 0; t < 4; ++t) pilot.baseTerrain[t] = static_cast<uint8_t>((n + t) % 3);
+    pilot.growthType = static_cast<uint8_t>(n % kGrowthTypes);
+    pilot.willChangeType = static_cast<uint8_t>(n % 5);
+    for (int k = 0; k < 8; ++k) pilot.skillRows[k] = static_cast<uint16_t>(k < 2 ? 1 + (n + k) % 20 : 0);
+    for (int k = 0; k < 6; ++k) pilot.spirits[k] = {static_cast<uint8_t>(1 + (n + k * 5) % 35),
+                                                    static_cast<uint8_t>(1 + k * 6), static_cast<uint8_t>(10 + k * 5),
+                                                    {}};
+}
+
+void FillRobotStats(RobotDefinition& robot, int n) {
+    robot.baseMaxHp = 3000 + 250 * (n % 20);
+    robot.baseMaxEn = static_cast<uint16_t>(150 + n % 50);
+    robot.hpPerLevel = 350;
+    robot.baseSight = static_cast<uint16_t>(1000 + n % 200);
+    robot.baseMobility = static_cast<uint16_t>(100 + n % 40);
+    robot.baseArmour = static_cast<uint16_t>(1200 + n % 300);
+    robot.enPerLevel = 10;
+    robot.sightPerLevel = 15;
+    robot.mobilityPerLevel = 5;
+    robot.armourPerLevel = 60;
+    robot.baseMovement = static_cast<uint8_t>(5 + n % 3);
+    robot.basePartSlots = 2;
+    for (int t = 0; t < 4; ++t) robot.baseTerrain[t] = static_cast<uint8_t>((n + t) % 4);
+    robot.robotClass = static_cast<uint8_t>(n % 8);
+    robot.rewardBase = static_cast<uint16_t>(500 + 10 * n);
+    robot.bgmNumber = static_cast<int16_t>(n % 121);
+}
+
+void AddEncyclopedia(MasterDataSet& set) {
+    EncyclopediaStrings& texts = set.encyclopediaStrings;
+    int32_t index = 0;
+    for (const PilotDefinition& pilot : set.pilots) {
+        set.pidPronounce.push_back({static_cast<uint64_t>(static_cast<uint32_t>(pilot.pilotId)),
+                                    texts.Add("reading of pilot " + std::to_string(index))});
+        set.pilotIds.push_back(pilot.pilotId);
+        set.pilotIdToIndex.push_back({pilot.pilotId, index});
+        set.pilotIdToProduct.push_back({pilot.pilotId, index % 3});
+        ++index;
+    }
+    set.pilotIdsByReading.assign(set.pilotIds.rbegin(), set.pilotIds.rend());
+    index = 0;
+    for (const RobotDefinition& robot : set.robots) {
+        set.robotIds.push_back(robot.robotId);
+        set.robotIdToIndex.push_back({robot.robotId, index});
+        set.robotIdToProduct.push_back({robot.robotId, index % 3});
+        ++index;
+    }
+    set.robotIdsByReading.assign(set.robotIds.rbegin(), set.robotIds.rend());
+    for (int p = 0; p < 3; ++p) {
+        set.productNamePilot.push_back({texts.Add("Demo Product " + std::to_string(p) + " (pilots)")});
+        set.productNameRobot.push_back({texts.Add("Demo Product " + std::to_string(p) + " (robots)")});
+        set.productNameKeyword.push_back({texts.Add("Demo Product " + std::to_string(p) + " (keywords)")});
+        set.productItemNames.push_back({texts.Add("Demo Product " + std::to_string(p))});
+        set.nameIdOrder.push_back(static_cast<uint8_t>(2 - p));
+    }
+    for (int k = 0; k < kKeywordCount; ++k) {
+        set.keywordNames.push_back({texts.Add("Keyword " + std::to_string(k))});
+        set.keywordToProduct.push_back(static_cast<uint8_t>(k % 3));
+        set.keywordsByReading.push_back(static_cast<int16_t>(kKeywordCount - 1 - k));
+        set.keywordToIndex.push_back(static_cast<int16_t>(k));
+        set.keywordsByProduct.push_back(static_cast<int16_t>(k));
+    }
+    // Two groups of four counts (pilots, robots, keywords, products); the keyword count is the third.
+    const auto pilots = static_cast<uint32_t>(set.pilots.size());
+    const auto robots = static_cast<uint32_t>(set.robots.size());
+    set.encyclopediaConstants = {pilots, robots, kKeywordCount, 3, pilots, robots, kKeywordCount, 3};
+}
+
+}  // namespace
+
+MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
+    MasterDataSet set;
+    set.Text("");              // string 0: what a zero text field reads
+    set.Text(languageFolder);  // string 1
+
+    int n = 0;
+    FillPilotStats(set.AddPilot(kDemoFirstPilotId, 0, "Ren Aoba", "PL_FIRST"), n++);
+    FillPilotStats(set.AddPilot(kDemoFixedPilotId, 0x80000, "Mira Holt", "PL_FIXED"), n++);
+    for (int i = 0; i < 8; ++i) {
+        for (const uint32_t* list : {kProtagonistListA, kProtagonistListB}) {
+            const bool listA = list == kProtagonistListA;
+            PilotDefinition& pilot = set.AddPilot(static_cast<int32_t>(list[i]), 0x20000,
+                                                  std::string(listA ? "Hero " : "Heroine ") + std::to_string(i),
+                                                  std::string(listA ? "PL_HERO_" : "PL_HEROINE_") + std::to_string(i));
+            FillPilotStats(pilot, n++);
+            pilot.definitionNumber = (listA ? 370 : 372) + i % 2;
+        }
+    }
+    for (uint32_t id : kExchangePilots) {
+        FillPilotStats(set.AddPilot(static_cast<int32_t>(id), 0, "Pilot " + std::to_string(n)), n);
+        ++n;
+    }
+
+    int r = 0;
+    FillRobotStats(set.AddRobot(kDemoFirstRobotId, 0x2, "Vanguard", "RB_FIRST", {0, 1, 2}), r++);
+    FillRobotStats(set.AddRobot(kDemoFixedRobotId, uint64_t{1} << 36 | 0x2, "Bulwark", "RB_FIXED", {0, 1}), r++);
+    FillRobotStats(set.AddRobot(kDemoCarrierRobotId, uint64_t{3} << 35 | 0x3, "Harbour", "RB_CARRIER", {0}), r++);
+    for (uint32_t id : kRuleRobots) {
+        FillRobotStats(set.AddRobot(static_cast<int32_t>(id), 0x2, "Frame " + std::to_string(r), {}, {0, 1}), r);
+        ++r;
+    }
+
+    set.spirits.push_back(SpiritRow{});  // row 0 holds no command
+    for (int kind = 1; kind <= 35; ++kind) {
+        SpiritRow row{};
+        row.name = set.Text("Spirit " + std::to_string(kind));
+        row.description = set.Text("What spirit " + std::to_string(kind) + " does");
+        row.text3 = set.Text("Spirit " + std::to_string(kind) + " (reading)");
+        row.timingType = static_cast<uint8_t>(kind % 9);
+        row.targetSide = static_cast<uint8_t>(kind % 3);
+        row.targetScope = static_cast<uint8_t>(kind % 4);
+        set.spirits.push_back(row);
+    }
+    for (int s = 0; s < 24; ++s) {
+        SkillRow row{};
+        row.firstSkillId = static_cast<uint8_t>(s == 0 ? 0 : s * 4);
+        for (int t = 0; t < 9; ++t) row.thresholds[t] = static_cast<uint8_t>(s == 0 ? 0 : 1 + t * 8);
+        set.skills.push_back(row);
+    }
+    for (int g = 0; g < kGrowthTypes * kGrowRowsPerType; ++g) {
+        GrowRow row{};
+        for (int s = 0; s < 6; ++s) row.stats[s] = static_cast<uint8_t>(1 + (g + s) % 3);
+        row.maxSp = static_cast<uint8_t>(1 + g % 2);
+        set.grows.push_back(row);
+    }
+    for (int type = 0; type < kGrowthTypes; ++type) {
+        for (int level = 0; level < 99; ++level) {
+            set.growIndex.push_back(static_cast<uint8_t>(type * kGrowRowsPerType + level % kGrowRowsPerType));
+        }
+    }
+    for (int kind = 0; kind < kPartRows; ++kind) {
+        BoostPartRow row{};
+        for (int t = 0; t < 8; ++t) {
+            row.texts[t] = set.Text("Part " + std::to_string(kind) + " text " + std::to_string(t + 1));
+        }
+        row.rate = kind == 0 ? 0 : 1000 + 100 * static_cast<uint32_t>(kind % 6);
+        row.displayValue = static_cast<uint8_t>(kind % 5);
+        row.maxHp = static_cast<int16_t>(kind % 4 == 1 ? 500 : 0);
+        row.armour = static_cast<uint16_t>(kind % 4 == 2 ? 100 : 0);
+        set.boostParts.push_back(row);
+    }
+    for (int i = 0; i < kBrtSpRows; ++i) {
+        set.brtSp.push_back({static_cast<uint8_t>(1 + i % 35), static_cast<uint8_t>(1 + (i % 6) * 7),
+                             static_cast<uint8_t>(10 + i % 40), {}});
+    }
+    for (int i = 0; i < 4; ++i) {
+        SkPriRow row{};
+        for (int t = 0; t < 5; ++t) {
+            row.texts[t] = set.Text("Skill program " + std::to_string(i) + "." + std::to_string(t));
+        }
+        set.skPri.push_back(row);
+        DeadMessageRow message{};
+        message.text = set.Text("Farewell line " + std::to_string(i));
+        message.key = 100 + i;
+        message.value16 = i;
+        set.deadMessages.push_back(message);
+        ProductNameRow product{};
+        for (int t = 0; t < 3; ++t) {
+            product.texts[t] = set.Text("Product " + std::to_string(i) + "." + std::to_string(t));
+        }
+        set.productNames.push_back(product);
+        set.keyedTexts.push_back({i, {}, set.Text("Keyed text " + std::to_string(i))});
+    }
+    set.dialogueList = {40, 3, 17, 8};
+    set.brtTb = {1, 2, 3};
+    set.buyers = {5, 6};
+    AddEncyclopedia(set);
+    return set;
+}
+
+bool WriteDemoMasterData(const DemoOptions& options, std::string& error) {
+    for (std::string_view folder : kDemoLanguageFolders) {
+        const MasterDataSet set = BuildDemoMasterData(folder);
+        ArchiveWriter strings;
+        strings.Add("rpw_jstr.bin", set.StringsFile());
+        ArchiveWriter encyclopedia;
+        encyclopedia.Add("lega_zkn.bin", set.EncyclopediaFile());
+        const std::string base = "CommonData/MtData/" + std::string(folder) + "/";
+        if (!WriteDemoArchive(options, base + "rpw_jstr.cpk", strings, error)) return false;
+        if (!WriteDemoArchive(options, base + "lega_zkn.cpk", encyclopedia, error)) return false;
+    }
+    ArchiveWriter data;
+    data.Add("rpw_data.bin", BuildDemoMasterData(kDemoLanguageFolders[0]).DataFile());
+    return WriteDemoArchive(options, "CommonData/MtData/rpw_data.cpk", data, error);
+}
+
+}  // namespace contentkit

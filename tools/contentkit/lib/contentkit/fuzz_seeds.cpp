@@ -1,0 +1,348 @@
+#include "contentkit/fuzz_seeds.h"
+
+#include "app/addons/addon_descriptor.h"
+#include "app/input/ps4_pad_reports.h"
+#include "app/settings/profile_file.h"
+#include "contentkit/addon_index_writer.h"
+#include "contentkit/archive_writer.h"
+#include "contentkit/cue_sheet_writer.h"
+#include "contentkit/dds_writer.h"
+#include "contentkit/demo.h"
+#include "contentkit/demo_master_data.h"
+#include "contentkit/lz_writer.h"
+#include "contentkit/model_samples.h"
+#include "contentkit/model_sections.h"
+#include "contentkit/movie_writer.h"
+#include "contentkit/pack_entry_table_writer.h"
+#include "contentkit/sound_content.h"
+#include "contentkit/text_block_writer.h"
+#include "contentkit/tga_writer.h"
+#include "contentkit/wave_bank_writer.h"
+#include "contentkit/wave_writer.h"
+#include "graphics/model/model_section_reader.h"
+#include "platform/store/stats_file.h"
+#include "texconv/gcm_formats.h"
+#include "texconv/gnm_formats.h"
+#include "texconv/gxm_formats.h"
+#include "texconv/tim2_texels.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace contentkit {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+struct SeedWriter {
+    fs::path root;
+    std::string& error;
+    bool ok = true;
+
+    void Write(const std::string& target, const std::string& name, const Bytes& bytes) {
+        if (!ok) return;
+        if (bytes.empty()) {
+            error = target + "/" + name + ": nothing to write";
+            ok = false;
+            return;
+        }
+        ok = WriteBinaryFile((root / target / name).string(), bytes, error);
+    }
+    void Write(const std::string& target, const std::string& name, std::string_view text) {
+        Write(target, name, Bytes(text.begin(), text.end()));
+    }
+};
+
+bool ReadFile(const fs::path& path, Bytes& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path.string() + ": cannot be read";
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// A BMP of 24 bits, rows bottom-up with their 4-byte padding, from RGBA pixels top row first.
+Bytes MakeBmp24(uint32_t width, uint32_t height, const Bytes& rgba) {
+    const uint32_t rowBytes = (3 * width + 3) & ~3u;
+    const uint32_t pixelBytes = rowBytes * height;
+    Bytes out(54 + pixelBytes, 0);
+    const auto put16 = [&](std::size_t at, uint32_t v) {
+        out[at] = static_cast<uint8_t>(v);
+        out[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    const auto put32 = [&](std::size_t at, uint32_t v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(2, static_cast<uint32_t>(out.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    put16(26, 1);
+    put16(28, 24);
+    put32(34, pixelBytes);
+    for (uint32_t y = 0; y < height; ++y) {
+        uint8_t* row = out.data() + 54 + std::size_t{height - 1 - y} * rowBytes;
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* p = rgba.data() + (std::size_t{y} * width + x) * 4;
+            row[3 * x] = p[2];
+            row[3 * x + 1] = p[1];
+            row[3 * x + 2] = p[0];
+        }
+    }
+    return out;
+}
+
+// RGBA pixels of a demo picture (the DDS pixels after the header).
+Bytes DemoPixels(uint32_t width, uint32_t height) {
+    const Bytes dds = MakeDemoPicture(width, height, 0xFF4020FF, 0x2040FFFF);
+    return Bytes(dds.begin() + kDdsHeaderBytes, dds.end());
+}
+
+// The header bytes the texture-conversion targets take before the texels: row pick, width, height, flags.
+Bytes TexconvHead(uint8_t row, uint32_t width, uint32_t height, uint8_t flags) {
+    return {row,   static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(height),
+            static_cast<uint8_t>(height >> 8), flags};
+}
+
+// The demo picture encoded by the row of a format table (empty when it does not encode).
+Bytes Encoded(const FormatEntry& row, uint32_t width, uint32_t height) {
+    if (row.encode == nullptr) return {};
+    const Bytes pixels = DemoPixels(width, height);
+    ImageBuffer source;
+    if (source.Allocate(pixels.size()) != 0) return {};
+    std::copy(pixels.begin(), pixels.end(), source.pixels);
+    source.width = width;
+    source.height = height;
+    source.formatCode = row.code;
+    PaletteBuffer palette;
+    ImageBuffer stored;
+    if (row.encode(source, palette, stored) != 0 || stored.pixels == nullptr) return {};
+    return Bytes(stored.pixels, stored.pixels + stored.size);
+}
+
+void WriteTexconvSeeds(SeedWriter& seeds) {
+    // GCM: linear A8R8G8B8 and R5G6B5 pictures (rows 4 and 3 of the table).
+    for (uint8_t row : {uint8_t{4}, uint8_t{3}}) {
+        Bytes seed = TexconvHead(row, 8, 8, 0);
+        const Bytes texels = Encoded(GcmFormatTable[row], 8, 8);
+        seed.insert(seed.end(), texels.begin(), texels.end());
+        seeds.Write("texconv_gcm", "picture_row" + std::to_string(row), seed);
+    }
+    // GXM: the first rows that encode the picture; a palette count byte of 0 comes before the texels.
+    for (uint8_t row = 0; row < 4; ++row) {
+        const Bytes texels = Encoded(GxmFormatTable[row], 8, 8);
+        if (texels.empty()) continue;
+        Bytes seed = TexconvHead(row, 8, 8, 0);
+        seed.push_back(0);
+        seed.insert(seed.end(), texels.begin(), texels.end());
+        seeds.Write("texconv_gxm", "picture_row" + std::to_string(row), seed);
+    }
+    // GNM: a 32-byte texture record of zeros (untiled) before the texels.
+    {
+        Bytes seed = TexconvHead(1, 8, 8, 2);
+        seed.resize(seed.size() + 32, 0);
+        const Bytes texels = Encoded(GnmFormatTable[1], 8, 8);
+        seed.insert(seed.end(), texels.begin(), texels.end());
+        seeds.Write("texconv_gnm", "picture_unorm", seed);
+    }
+    // TIM2: 32-bit texels (the row of image type 3), no CLUT.
+    {
+        Bytes seed = TexconvHead(2, 8, 8, 0);
+        seed.push_back(0);
+        seed.push_back(0);
+        const Bytes pixels = DemoPixels(8, 8);
+        seed.insert(seed.end(), pixels.begin(), pixels.end());
+        seeds.Write("texconv_tim2", "picture_rgba32", seed);
+    }
+    // BMP rows: 32 bits, no palette; the flags byte sets palette entry size 4.
+    {
+        Bytes seed = {0, 8, 0, 8, 0, 4, 0};
+        const Bytes pixels = DemoPixels(8, 8);
+        seed.insert(seed.end(), pixels.begin(), pixels.end());
+        seeds.Write("texconv_bmp", "picture_32", seed);
+    }
+}
+
+void WriteSoundSeeds(SeedWriter& seeds, const fs::path& demo) {
+    Bytes acf;
+    if (!ReadFile(demo / "DATA/SOUND/SoundAcfRaskelWin.acf", acf, seeds.error)) {
+        seeds.ok = false;
+        return;
+    }
+    seeds.Write("sound_bank", "demo_acf", acf);
+    const PcmClip tone = MakeSine(440.0, 0.5, 2400, 48000, 1);
+    const PcmClip click = MakeClick(0.5, 1200, 24000, 2, 7);
+    seeds.Write("sound_bank", "memory_cues",
+                BuildCueSheet({{0, 0, plat::audio::kCueStorageMemory, 0}, {1, 1, plat::audio::kCueStorageMemory, 0}},
+                              {EncodeWav(tone), EncodeWav(click, WavSampleFormat::Float32)}));
+    const BgmBank bgm = BuildBgmBank(2, 0.05);
+    seeds.Write("sound_bank", "streamed_cues", bgm.sheet);
+    seeds.Write("wave_bank", "two_waves", BuildWaveBank({EncodeWav(tone), EncodeCompressedOrWav(click)}));
+    seeds.Write("wave_bank", "demo_bgm_short", bgm.waves);
+    seeds.Write("sound_stream", "wav_pcm16", EncodeWav(tone));
+    seeds.Write("sound_stream", "wav_float", EncodeWav(click, WavSampleFormat::Float32));
+    if (CanWriteOgg()) seeds.Write("sound_stream", "ogg", EncodeOgg(click, 2.0f));
+}
+
+void WriteModelSeeds(SeedWriter& seeds) {
+    namespace collada = sce::SampleUtil::Graphics::Collada;
+    const auto strip = MakeSkinnedStripModel("MapTop/map001/strip.dae");
+    for (int i = 0; i < collada::kModelSectionCount; ++i) {
+        Bytes section;
+        if (!WriteModelSection(strip, static_cast<collada::ModelSection>(i), section, seeds.error)) {
+            seeds.ok = false;
+            return;
+        }
+        section.insert(section.begin(), static_cast<uint8_t>(i));
+        seeds.Write("model_sections", "strip_section" + std::to_string(i), section);
+        if (i == static_cast<int>(collada::ModelSection::kGeometries)) {
+            section[0] = 0;
+            seeds.Write("model_gpu_build", "strip_geometry", section);
+        } else if (i == static_cast<int>(collada::ModelSection::kControllers)) {
+            section[0] = 1;
+            seeds.Write("model_gpu_build", "strip_skin", section);
+        }
+    }
+}
+
+void WriteImageSeeds(SeedWriter& seeds) {
+    const Bytes pixels = DemoPixels(6, 4);
+    const Bytes bmp = MakeBmp24(6, 4, pixels);
+    const Bytes tga = MakeTgaImage(6, 4, pixels);
+    const Bytes dds = MakeDemoPicture(6, 4, 0xFF4020FF, 0x2040FFFF);
+    seeds.Write("image_bmp", "demo_picture", bmp);
+    seeds.Write("image_tga", "demo_picture", tga);
+    seeds.Write("image_dds", "demo_picture", dds);
+    seeds.Write("texture_image", "demo_picture_bmp", bmp);
+    seeds.Write("texture_image", "demo_picture_tga", tga);
+    seeds.Write("texture_image", "demo_picture_dds", dds);
+}
+
+void WriteInputSeeds(SeedWriter& seeds) {
+    // A pad's report descriptor: generic desktop game pad, input report 1 of 63 bytes, feature report 5 of 40.
+    seeds.Write("hid_descriptor", "pad",
+                Bytes{0x05, 0x01, 0x09, 0x05, 0xA1, 0x01, 0x85, 0x01, 0x75, 0x08, 0x95, 0x3F, 0x15, 0x00, 0x26,
+                      0xFF, 0x00, 0x09, 0x30, 0x81, 0x02, 0x85, 0x05, 0x95, 0x28, 0x09, 0x31, 0xB1, 0x02, 0xC0});
+    Bytes usb(kPs4UsbReportSize, 0);
+    usb[0] = 0x01;
+    usb[1] = usb[2] = usb[3] = usb[4] = 0x80;  // sticks centred
+    usb[5] = 0x08;                             // no direction pressed
+    seeds.Write("ps4_report", "usb_idle", usb);
+    Bytes bluetooth(kPs4BluetoothReportSize, 0);
+    bluetooth[0] = 0x11;
+    bluetooth[3] = bluetooth[4] = bluetooth[5] = bluetooth[6] = 0x80;
+    bluetooth[7] = 0x08;
+    seeds.Write("ps4_report", "bluetooth_idle", bluetooth);
+}
+
+void WriteSettingsSeeds(SeedWriter& seeds) {
+    // GameOptions.ini as the game writes it on its first start, and one of a windowed player.
+    std::string ini;
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } keys[] = {{"SCREEN", "type", "1"},        {"WINDOW", "windowX", "0"},      {"WINDOW", "windowY", "0"},
+                {"WINDOW", "windowW", "0"},     {"WINDOW", "windowH", "0"},      {"GRAPHICS", "syncType", "1"},
+                {"GRAPHICS", "msaa", "1"},      {"DISPLAY", "output", ""},       {"DISPLAY", "displayW", "1920"},
+                {"DISPLAY", "displayH", "1080"}, {"DISPLAY", "mouseSens", "4"}};
+    for (const auto& k : keys) ini = SetProfileValue(ini, k.section, k.key, k.value).value_or(ini);
+    seeds.Write("settings_file", "first_start", ini);
+    seeds.Write("game_options", "first_start", ini);
+    std::string windowed = ini;
+    for (const auto& [key, value] : {std::pair{"type", "0"}}) {
+        windowed = SetProfileValue(windowed, "SCREEN", key, value).value_or(windowed);
+    }
+    windowed = SetProfileValue(windowed, "WINDOW", "windowW", "1280").value_or(windowed);
+    windowed = SetProfileValue(windowed, "WINDOW", "windowH", "720").value_or(windowed);
+    windowed = SetProfileValue(windowed, "DISPLAY", "output", "\"DISPLAY1\"").value_or(windowed);
+    seeds.Write("game_options", "windowed", windowed);
+    seeds.Write("settings_file", "windowed", windowed);
+}
+
+void WriteMovieSeed(SeedWriter& seeds, const fs::path& scratch) {
+    MovieSpec movie;
+    movie.width = 32;
+    movie.height = 16;
+    movie.frameCount = 3;
+    movie.audio = true;
+    movie.audioLeft = kMovieAudioLeft;
+    movie.audioRight = kMovieAudioRight;
+    const fs::path path = scratch / "movie.usm";
+    Bytes bytes;
+    if (!WriteMovie(path.string(), movie, seeds.error) || !ReadFile(path, bytes, seeds.error)) {
+        seeds.ok = false;
+        return;
+    }
+    seeds.Write("movie_file", "short_with_sound", bytes);
+}
+
+}  // namespace
+
+bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir, std::string& error) {
+    std::error_code fsError;
+    const fs::path scratch = fs::temp_directory_path() / ("dun-fuzz-seeds-" + std::to_string(getpid()));
+    fs::remove_all(scratch, fsError);
+    const fs::path demo = scratch / "demo";
+    if (!BuildDemoContent({demoSourceDir, demo.string()}, error)) return false;
+
+    SeedWriter seeds{fuzzDir, error};
+    Bytes archive;
+    for (const char* name : {"DATA/shaders/shaders.cpk", "DATA/mapetc/MapDataNox001Win.cpk", "DATA/DLCDIRE/BFL_EN.CPK"}) {
+        if (!ReadFile(demo / name, archive, error)) return false;
+        const std::string seedName = fs::path(name).stem().string();
+        seeds.Write("archive_reader", seedName, archive);
+        seeds.Write("archive_loading", seedName, archive);
+        if (seedName == "shaders") seeds.Write("shader_pack", "demo_pack", archive);
+    }
+
+    std::vector<TextBlockEntry> entries;
+    for (const char* name : {"systext/EN/main.txt", "systext/JP/words.txt"}) {
+        entries.clear();
+        if (!ReadTextSourceFile((fs::path(demoSourceDir) / name).string(), entries, error)) return false;
+        const Bytes block = BuildTextBlock(entries);
+        const std::string seedName = fs::path(name).parent_path().filename().string() + "_" +
+                                     fs::path(name).stem().string();
+        seeds.Write("text_block", seedName, block);
+        seeds.Write("unpack_lz", seedName, [&] {
+            Bytes packed = PackLz(block);
+            packed.insert(packed.begin(), 0xFF);  // capacity byte: 255 x 64 bytes
+            return packed;
+        }());
+    }
+
+    const MasterDataSet master = BuildDemoMasterData(kDemoLanguageFolders[0]);
+    seeds.Write("master_chunks", "demo_data", master.DataFile());
+    seeds.Write("master_chunks", "demo_strings", master.StringsFile());
+    seeds.Write("encyclopedia_texts", "demo_encyclopedia", master.EncyclopediaFile());
+
+    seeds.Write("achievements_file", "two_unlocked", plat::store::FormatAchievements({"ACH_CLEAR_01", "ACH_FIRST"}));
+    Bytes descriptor;
+    if (!WriteAddonDescriptor({"Demo pack", {{"MAP", "map_extra", "DLC\\demo\\extra.cpk"}}}, descriptor, error)) {
+        return false;
+    }
+    seeds.Write("addon_descriptor", "one_record", descriptor);
+    seeds.Write("pack_entry_table", "three_entries", WritePackEntryTable({{1, 2, 3}, {}, {4, 5, 6, 7, 8}}));
+
+    WriteImageSeeds(seeds);
+    WriteModelSeeds(seeds);
+    WriteSoundSeeds(seeds, demo);
+    WriteTexconvSeeds(seeds);
+    WriteInputSeeds(seeds);
+    WriteSettingsSeeds(seeds);
+    WriteMovieSeed(seeds, scratch);
+    fs::remove_all(scratch, fsError);
+    return seeds.ok;
+}
+
+}  // namespace contentkit

@@ -1,0 +1,27 @@
+#include "contentkit/sys_text_content.h"
+
+#include "contentkit/archive_writer.h"
+#include "contentkit/startup_content.h"
+#include "contentkit/text_block_writer.h"
+#include "ui/core/language_files.h"
+
+namespace contentkit {
+
+bool WriteDemoSysText(const DemoOptions& options, std::string& error) {
+    for (int language = 0; language < kUiLanguageCount; ++language) {
+        const std::string folder =
+            options.sourceDir + "/systext/" + kSysTextLanguageFolders[static_cast<std::size_t>(language)];
+        std::vector<TextBlockEntry> mainTexts;
+        std::vector<TextBlockEntry> wordLists;
+        if (!ReadTextSourceFile(folder + "/main.txt", mainTexts, error)) return false;
+        if (!ReadTextSourceFile(folder + "/words.txt", wordLists, error)) return false;
+        ArchiveWriter archive;
+        archive.AddWithIndex(kSysTextMainEntry, "MainText.bin", BuildTextBlock(mainTexts));
+        archive.AddWithIndex(kSysTextWordListEntry, "WordLists.bin", BuildTextBlock(wordLists));
+        const char* path = GetLanguageFilePathFor(language, kLanguageSysText);
+        if (!WriteDemoArchive(options, GamePathToRelative(path), archive, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace contentkit

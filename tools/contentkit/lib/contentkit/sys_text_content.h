@@ -1,0 +1,19 @@
+// The system-text archives of the demo set: "DATA\KZTDATA\<language>\SysText.cpk" for each of the five languages,
+// entry 0 (the main dictionary) from content/demo/systext/<language>/main.txt and entry 3 (the word lists) from
+// words.txt beside it.
+#pragma once
+#include "contentkit/demo.h"
+
+#include <string>
+
+namespace contentkit {
+
+inline constexpr int32_t kSysTextMainEntry = 0;
+inline constexpr int32_t kSysTextWordListEntry = 3;
+
+// The language folders, in language order.
+inline constexpr const char* kSysTextLanguageFolders[] = {"JP", "EN", "KR", "TW", "HK"};
+
+bool WriteDemoSysText(const DemoOptions& options, std::string& error);
+
+}  // namespace contentkit
