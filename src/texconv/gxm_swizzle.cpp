@@ -24,6 +24,6 @@ int32_t GxmUnswizzleSquare(uint32_t bytesPerTexel, uint32_t side, const ImageBuf
 
 int32_t GxmSwizzleSquare(uint32_t side, const ImageBuffer& source, ImageBuffer& destination) {
     if (!GxmSquareFits(4, side, source, destination)) return -1;
-    texconv::RowsToMorton<kGxmOrder, 4>(source.pixels, destination.pixels, side);
+    texconv::RowsToMorton4<kGxmOrder>(source.pixels, destination.pixels, side);
     return 0;
 }

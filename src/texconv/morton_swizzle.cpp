@@ -28,15 +28,15 @@ int32_t ScatterMortonBlock(uint32_t bytesPerTexel, std::span<const uint8_t> bloc
         return -1;
     }
     switch (bytesPerTexel) {
-        case 1: texconv::ScatterBlock<kGcmOrder, 1>(block.data(), area.data(), pitch); return 0;
-        case 2: texconv::ScatterBlock<kGcmOrder, 2>(block.data(), area.data(), pitch); return 0;
-        case 4: texconv::ScatterBlock<kGcmOrder, 4>(block.data(), area.data(), pitch); return 0;
+        case 1: texconv::ScatterBlock8x8<kGcmOrder, 1>(block.data(), area.data(), pitch); return 0;
+        case 2: texconv::ScatterBlock8x8<kGcmOrder, 2>(block.data(), area.data(), pitch); return 0;
+        case 4: texconv::ScatterBlock8x8<kGcmOrder, 4>(block.data(), area.data(), pitch); return 0;
         default: return -1;
     }
 }
 
 int32_t GatherMortonBlock8x8(std::span<uint8_t> block, std::span<const uint8_t> area, uint32_t pitch) {
     if (pitch < 8 || block.size() < 256 || area.size() < BlockAreaBytes(4, pitch)) return -1;
-    texconv::GatherBlock<kGcmOrder, 4>(block.data(), area.data(), pitch);
+    texconv::GatherBlock8x8<kGcmOrder>(block.data(), area.data(), pitch);
     return 0;
 }

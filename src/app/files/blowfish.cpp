@@ -5,6 +5,9 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <string.h>
 
 namespace {
@@ -32,68 +35,104 @@ inline void StoreHalf(uint8_t* bytes, uint32_t v, BlowfishHalves halves) {
     std::memcpy(bytes, &v, 4);
 }
 
-// Runs the 16 rounds on kLanes independent blocks at once: ECB blocks do not depend on each other, so their S-box
-// look-ups overlap instead of waiting on one another.
-template <bool kEncipher, int kLanes>
-inline void CipherLanes(const BlowfishState& st, uint32_t (&l)[kLanes], uint32_t (&r)[kLanes]) {
+// One Feistel step of lane k: the left half takes P[a], the right half the round of the left, both in place.
+#define DUN_BF_STEP(st, l, r, a) \
+    do {                         \
+        (l) ^= (st).p[a];        \
+        (r) ^= BlowfishRound(st, l); \
+    } while (0)
+
+template <bool kEncipher>
+inline void CipherOne(const BlowfishState& st, uint32_t& left, uint32_t& right) {
+    uint32_t l = left, r = right;
     for (int step = 0; step < 16; step += 2) {
         const int a = kEncipher ? step : 17 - step;
         const int b = kEncipher ? step + 1 : 16 - step;
-        for (int k = 0; k < kLanes; ++k) {
-            l[k] ^= st.p[a];
-            r[k] ^= BlowfishRound(st, l[k]);
-            r[k] ^= st.p[b];
-            l[k] ^= BlowfishRound(st, r[k]);
-        }
+        DUN_BF_STEP(st, l, r, a);
+        DUN_BF_STEP(st, r, l, b);
     }
-    const uint32_t lastLeft = kEncipher ? st.p[17] : st.p[0];
-    const uint32_t lastRight = kEncipher ? st.p[16] : st.p[1];
-    for (int k = 0; k < kLanes; ++k) {
-        const uint32_t t = l[k];
-        l[k] = r[k] ^ lastLeft;
-        r[k] = t ^ lastRight;
-    }
+    left = r ^ (kEncipher ? st.p[17] : st.p[0]);
+    right = l ^ (kEncipher ? st.p[16] : st.p[1]);
 }
 
-template <bool kEncipher, int kLanes>
-inline void CipherBlocks(const BlowfishState& state, uint8_t* block, BlowfishHalves halves) {
-    uint32_t l[kLanes], r[kLanes];
-    for (int k = 0; k < kLanes; ++k) {
-        l[k] = LoadHalf(block + 8 * k, halves);
-        r[k] = LoadHalf(block + 8 * k + 4, halves);
-    }
-    CipherLanes<kEncipher, kLanes>(state, l, r);
-    for (int k = 0; k < kLanes; ++k) {
-        StoreHalf(block + 8 * k, l[k], halves);
-        StoreHalf(block + 8 * k + 4, r[k], halves);
-    }
-}
+// Four independent blocks in four explicit scalar lanes with every round written out: ECB blocks do not depend on
+// each other, so their S-box look-ups overlap instead of waiting on one another. Written this way (and with
+// vectorisation off for GCC, whose vectoriser packs the lanes into vector registers and unpacks them again for every
+// look-up), the loop runs at the same speed at -O2 and -O3.
+#if defined(__GNUC__) && !defined(__clang__)
+#define DUN_BF_SCALAR __attribute__((optimize("no-tree-vectorize", "no-tree-slp-vectorize")))
+#else
+#define DUN_BF_SCALAR
+#endif
+
+#define DUN_BF_ROUND4(a, b)                                                                               \
+    DUN_BF_STEP(st, l0, r0, a); DUN_BF_STEP(st, l1, r1, a); DUN_BF_STEP(st, l2, r2, a); DUN_BF_STEP(st, l3, r3, a); \
+    DUN_BF_STEP(st, r0, l0, b); DUN_BF_STEP(st, r1, l1, b); DUN_BF_STEP(st, r2, l2, b); DUN_BF_STEP(st, r3, l3, b)
 
 template <bool kEncipher>
-void RunEcb(const BlowfishState& state, std::span<uint8_t> buffer, BlowfishHalves halves) {
-    constexpr int kLanes = 4;
+DUN_BF_SCALAR void RunEcb(const BlowfishState& st, std::span<uint8_t> buffer, BlowfishHalves halves) {
     uint8_t* block = buffer.data();
     std::size_t blocks = buffer.size() / 8;
-    for (; blocks >= kLanes; blocks -= kLanes, block += 8 * kLanes) {
-        CipherBlocks<kEncipher, kLanes>(state, block, halves);
+    for (; blocks >= 4; blocks -= 4, block += 32) {
+        uint32_t l0 = LoadHalf(block, halves), r0 = LoadHalf(block + 4, halves);
+        uint32_t l1 = LoadHalf(block + 8, halves), r1 = LoadHalf(block + 12, halves);
+        uint32_t l2 = LoadHalf(block + 16, halves), r2 = LoadHalf(block + 20, halves);
+        uint32_t l3 = LoadHalf(block + 24, halves), r3 = LoadHalf(block + 28, halves);
+        if constexpr (kEncipher) {
+            DUN_BF_ROUND4(0, 1); DUN_BF_ROUND4(2, 3); DUN_BF_ROUND4(4, 5); DUN_BF_ROUND4(6, 7);
+            DUN_BF_ROUND4(8, 9); DUN_BF_ROUND4(10, 11); DUN_BF_ROUND4(12, 13); DUN_BF_ROUND4(14, 15);
+        } else {
+            DUN_BF_ROUND4(17, 16); DUN_BF_ROUND4(15, 14); DUN_BF_ROUND4(13, 12); DUN_BF_ROUND4(11, 10);
+            DUN_BF_ROUND4(9, 8); DUN_BF_ROUND4(7, 6); DUN_BF_ROUND4(5, 4); DUN_BF_ROUND4(3, 2);
+        }
+        const uint32_t lastLeft = kEncipher ? st.p[17] : st.p[0];
+        const uint32_t lastRight = kEncipher ? st.p[16] : st.p[1];
+        StoreHalf(block, r0 ^ lastLeft, halves), StoreHalf(block + 4, l0 ^ lastRight, halves);
+        StoreHalf(block + 8, r1 ^ lastLeft, halves), StoreHalf(block + 12, l1 ^ lastRight, halves);
+        StoreHalf(block + 16, r2 ^ lastLeft, halves), StoreHalf(block + 20, l2 ^ lastRight, halves);
+        StoreHalf(block + 24, r3 ^ lastLeft, halves), StoreHalf(block + 28, l3 ^ lastRight, halves);
     }
-    for (; blocks > 0; --blocks, block += 8) CipherBlocks<kEncipher, 1>(state, block, halves);
+    for (; blocks > 0; --blocks, block += 8) {
+        uint32_t l = LoadHalf(block, halves), r = LoadHalf(block + 4, halves);
+        CipherOne<kEncipher>(st, l, r);
+        StoreHalf(block, l, halves);
+        StoreHalf(block + 4, r, halves);
+    }
+}
+
+#undef DUN_BF_ROUND4
+#undef DUN_BF_SCALAR
+#undef DUN_BF_STEP
+
+// The data key's schedule, made once per key and shared by every thread that deciphers. A changed key setting
+// (tests, tools) makes a new one; the old one is wiped once its last user has finished.
+struct DataKeySchedule {
+    std::string key;
+    BlowfishState state;
+    ~DataKeySchedule() { explicit_bzero(&state, sizeof state); }
+};
+
+std::shared_ptr<const DataKeySchedule> ScheduleFor(std::string_view key) {
+    static std::mutex lock;
+    static std::shared_ptr<const DataKeySchedule> current;
+    std::lock_guard guard(lock);
+    if (current == nullptr || current->key != key) {
+        auto made = std::make_shared<DataKeySchedule>();
+        made->key.assign(key);
+        BlowfishSetKey(made->state, key);
+        current = std::move(made);
+    }
+    return current;
 }
 
 }  // namespace
 
 void BlowfishEncipherBlock(const BlowfishState& st, uint32_t& left, uint32_t& right) {
-    uint32_t l[1] = {left}, r[1] = {right};
-    CipherLanes<true, 1>(st, l, r);
-    left = l[0];
-    right = r[0];
+    CipherOne<true>(st, left, right);
 }
 
 void BlowfishDecipherBlock(const BlowfishState& st, uint32_t& left, uint32_t& right) {
-    uint32_t l[1] = {left}, r[1] = {right};
-    CipherLanes<false, 1>(st, l, r);
-    left = l[0];
-    right = r[0];
+    CipherOne<false>(st, left, right);
 }
 
 void BlowfishSetKey(BlowfishState& st, std::string_view key) {
@@ -134,9 +173,8 @@ void BlowfishDecipherEcb(const BlowfishState& state, std::span<uint8_t> buffer, 
 }
 
 int DecipherBlowfish(std::span<uint8_t> buffer) {
-    BlowfishState state;
-    BlowfishSetKey(state, DataKey());
-    BlowfishDecipherEcb(state, buffer, BlowfishHalves::kLittleEndian);
-    explicit_bzero(&state, sizeof state);  // no key schedule stays behind
+    if (buffer.size() < 8) return 0;
+    const std::shared_ptr<const DataKeySchedule> schedule = ScheduleFor(DataKey());
+    BlowfishDecipherEcb(schedule->state, buffer, BlowfishHalves::kLittleEndian);
     return 0;
 }

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-// P-array and S-boxes: 4168 bytes, meant to live on the stack for one call.
+// P-array and S-boxes: 4168 bytes.
 struct BlowfishState {
     uint32_t p[18];
     uint32_t s[4][256];
@@ -26,6 +26,6 @@ void BlowfishDecipherBlock(const BlowfishState& state, uint32_t& left, uint32_t&
 void BlowfishEncipherEcb(const BlowfishState& state, std::span<uint8_t> buffer, BlowfishHalves halves);
 void BlowfishDecipherEcb(const BlowfishState& state, std::span<uint8_t> buffer, BlowfishHalves halves);
 
-// Deciphers a loaded archive entry in place with the data key (little-endian halves). The key schedule is made
-// for this call on the stack and wiped before returning. Returns 0.
+// Deciphers a loaded archive entry in place with the data key (little-endian halves). The key schedule is made on
+// first use and again only when the key setting changes; any thread may call this. Returns 0.
 int DecipherBlowfish(std::span<uint8_t> buffer);

@@ -40,6 +40,8 @@ void IgnoreFileSystemError(void*, const char*) {}
 
 bool IsValidClass(int requestClass) { return requestClass >= 0 && requestClass <= 2; }
 
+void DecipherOnReader(std::span<uint8_t> bytes) { DecipherBlowfish(bytes); }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -334,8 +336,10 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
         result.storedSize = entry.storedSize;
         result.size = entry.size;
         result.buffer = buffer;
+        // The reader thread deciphers the entry before the loader reports it complete: the pump only moves slots.
         const plat::fs::Status started =
-            plat::fs::LoadEntry(loaders_[l].handle, binder->bindId, entry.index, std::span(buffer, entry.size));
+            plat::fs::LoadEntry(loaders_[l].handle, binder->bindId, entry.index, std::span(buffer, entry.size),
+                                result.decipher != 0 ? DecipherOnReader : nullptr);
         if (!RecordReadStart(l, started)) return fail();
         slot.state = LoadRequestSlot::kEntryLoading;
         return;
@@ -343,7 +347,6 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
     case LoadRequestSlot::kEntryLoading:
         if (loader->state == PackLoader::kError) return fail();
         if (loader->state != PackLoader::kComplete) return;
-        if (result.decipher != 0 && result.buffer != nullptr) DecipherBlowfish(std::span(result.buffer, result.size));
         slot.state = LoadRequestSlot::kFinished;
         return;
 

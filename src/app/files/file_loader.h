@@ -1,8 +1,9 @@
 // The file-loading layer: every data file of the game is read through here.
 //
 // A request names one entry of an archive (by entry index or by entry name) or a byte range of a plain file, and
-// delivers the bytes into a buffer described by a caller-owned LoadResult. Archive entries are deciphered after
-// reading; a range may be a packed stream that the unpack worker expands into a destination the caller supplies.
+// delivers the bytes into a buffer described by a caller-owned LoadResult. Archive entries are deciphered by the file
+// system's reader thread right after reading; a range may be a packed stream that the unpack worker expands into a
+// destination the caller supplies. The pump itself only moves requests from state to state.
 // Paths are relative to the data folder and written the system's way ('\' separators, any letter case).
 //
 // Requests are state machines: each pump (PumpFileLoads, once a frame) moves every request one step, and a request
@@ -47,7 +48,8 @@ struct LoadResult {
     uint32_t unpackedSize = 0;  // always 0
     uint32_t done = 0;          // 1 once the bytes are in the buffer (or, for a packed range, in the destination)
     uint8_t* buffer = nullptr;  // the loaded bytes, 64-byte aligned; null again after a packed range has unpacked
-    uint32_t decipher = 1;      // an archive entry is deciphered when it has finished reading while this is non-zero
+    uint32_t decipher = 1;      // an archive entry is deciphered (on the reader thread) when this is non-zero as its
+                                // read starts: set it after queuing and before the next pump
 
     int IsPending() const { return done == 0 ? 1 : 0; }
     // Frees a memory-mode-1 buffer (not registered) and clears the pointer.

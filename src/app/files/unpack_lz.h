@@ -38,7 +38,8 @@ struct PackedHeader {
 UnpackStatus ReadPackedHeader(std::span<const uint8_t> stream, PackedHeader& out);
 
 // Decodes `body` into the first unpackedSize bytes of `destination`. Every read stays inside `body` and every write
-// inside those unpackedSize bytes. On an error decoding stops and those bytes hold whatever it had written.
+// inside those unpackedSize bytes. On an error decoding stops: the bytes it decoded are in place and every byte after
+// them is as it was.
 UnpackStatus UnpackLz(std::span<const uint8_t> body, uint32_t unpackedSize, std::span<uint8_t> destination);
 
 // Header and body together: what the unpack worker runs on a loaded range. `unpackedSize` receives U when not null.

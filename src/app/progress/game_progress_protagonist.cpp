@@ -106,7 +106,7 @@ int32_t FindProtagonistRobotId(int key) {
     if (row == nullptr) return -1;
     CoordinatorListMng units;
     CollectContainerUnits(units);
-    ListCoordIterator it(units);
+    vela::mt::ListCoordIterator it(units);
     for (vela::mt::Coordinator* unit = it.First(); unit != nullptr; unit = it.Next()) {
         if (vela::mt::Coordinator::GetPilotId(unit) == row->pilotId) return vela::mt::Coordinator::GetRobotId(unit);
     }

@@ -49,6 +49,7 @@ bool StreamRing::Allocate(uint32_t capacityFrames, int32_t maxChannels) {
 void StreamRing::Reset(int32_t channels) {
     channels_ = std::clamp(channels, 1, 2);
     capacity_ = storageFloats_ / static_cast<uint32_t>(channels_);
+    refillMark_ = capacity_ / 2;
     written_.store(0, std::memory_order_relaxed);
     read_.store(0, std::memory_order_relaxed);
     ended.store(false, std::memory_order_relaxed);
@@ -85,6 +86,10 @@ uint32_t StreamRing::Read(float* out, uint32_t count) {
     std::memcpy(out, storage_.Data() + start * ch, first * ch * sizeof(float));
     std::memcpy(out + first * ch, storage_.Data(), (count - first) * ch * sizeof(float));
     read_.store(r + count, std::memory_order_release);
+    const auto before = static_cast<uint32_t>(w - r);
+    if (before >= refillMark_ && before - count < refillMark_ && !ended.load(std::memory_order_relaxed)) {
+        if (plat::os::AutoResetEvent* signal = refillSignal_.load(std::memory_order_acquire)) signal->Set();
+    }
     return count;
 }
 
@@ -110,20 +115,24 @@ uint32_t DecodeService::ThreadMain(void* parameter) {
     auto* self = static_cast<DecodeService*>(parameter);
     while (!self->quit_.load()) {
         self->ServiceAll();
-        self->wake_.Wait(5);
+        self->wake_.Wait();
     }
     return 0;
 }
 
 void DecodeService::Register(Feed* feed) {
     std::lock_guard<std::mutex> lock(mutex);
-    if (feedCount_ < kMaxFeeds) feeds_[feedCount_++] = feed;
+    if (feedCount_ < kMaxFeeds) {
+        feeds_[feedCount_++] = feed;
+        feed->ring.SetRefillSignal(&wake_);
+    }
 }
 
 void DecodeService::Unregister(Feed* feed) {
     std::lock_guard<std::mutex> lock(mutex);
     for (int i = 0; i < feedCount_; ++i) {
         if (feeds_[i] == feed) {
+            feed->ring.SetRefillSignal(nullptr);
             feeds_[i] = feeds_[--feedCount_];
             feeds_[feedCount_] = nullptr;
             return;

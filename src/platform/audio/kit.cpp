@@ -217,11 +217,8 @@ bool Ex_RegisterAcfFile(const char* path) {
 void Ex_ExecuteMain() {
     Kit* kit = detail::CurrentKit();
     if (kit == nullptr) return;
-    if (kit->decode.HasThread()) {
-        kit->decode.Wake();
-    } else {
-        kit->decode.ServiceAll();
-    }
+    // The decoding thread wakes on its own (open requests, rings read below their refill mark).
+    if (!kit->decode.HasThread()) kit->decode.ServiceAll();
     // Prepared playbacks start; failed ones report the error.
     detail::ForEachVoice(*kit, [&](Voice& voice) {
         if (voice.state != detail::PlaybackState::Preparing || !voice.feed->ready.load(std::memory_order_acquire)) {

@@ -60,7 +60,10 @@ public:
     uint32_t AvailableFrames() const;
     uint32_t FreeFrames() const;
     uint32_t Write(const float* frames, uint32_t count);  // producer side
-    uint32_t Read(float* out, uint32_t count);            // consumer side
+    // Consumer side. A read that takes the ring below its refill mark (half its capacity) sets the refill signal.
+    uint32_t Read(float* out, uint32_t count);
+    // The event that wakes the producer (the decoding thread); null for none.
+    void SetRefillSignal(plat::os::AutoResetEvent* signal) { refillSignal_.store(signal, std::memory_order_release); }
 
     std::atomic<bool> ended{false};   // the producer wrote its last frame
     std::atomic<bool> failed{false};  // the producer met a decoding error
@@ -70,6 +73,8 @@ private:
     uint32_t capacity_ = 0;      // frames at the current frame size
     uint32_t storageFloats_ = 0;
     int32_t channels_ = 1;
+    uint32_t refillMark_ = 0;
+    std::atomic<plat::os::AutoResetEvent*> refillSignal_{nullptr};
     std::atomic<uint64_t> written_{0};
     std::atomic<uint64_t> read_{0};
 };
@@ -107,6 +112,7 @@ public:
     void Unregister(Feed* feed);
     // Fills every active feed (locks the decode mutex).
     void ServiceAll();
+    // The thread sleeps until this: an open request, or a ring read below its refill mark.
     void Wake() { wake_.Set(); }
     // With the decode mutex held: opens a pending request and fills the ring.
     void FillLocked(Feed& feed);

@@ -81,7 +81,8 @@ bool EncodeOggVorbis(std::span<const float> interleaved, int32_t rate, int32_t c
         return false;
     }
     s.format->pb = s.io;
-    s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // Same samples, same bytes: no random stream serial numbers and no version strings in the headers.
+    s.format->flags |= AVFMT_FLAG_CUSTOM_IO | AVFMT_FLAG_BITEXACT;
 
     s.codec = avcodec_alloc_context3(encoder);
     if (s.codec == nullptr) return false;
@@ -89,7 +90,7 @@ bool EncodeOggVorbis(std::span<const float> interleaved, int32_t rate, int32_t c
     av_channel_layout_default(&s.codec->ch_layout, channels);
     s.codec->sample_fmt = encoder->sample_fmts != nullptr ? encoder->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
     s.codec->time_base = AVRational{1, rate};
-    s.codec->flags |= AV_CODEC_FLAG_QSCALE;
+    s.codec->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
     s.codec->global_quality = static_cast<int>(FF_QP2LAMBDA * std::clamp(quality, 0.0f, 10.0f));
     s.codec->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
     if ((s.format->oformat->flags & AVFMT_GLOBALHEADER) != 0) s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -99,7 +100,11 @@ bool EncodeOggVorbis(std::span<const float> interleaved, int32_t rate, int32_t c
     s.stream = avformat_new_stream(s.format, nullptr);
     if (s.stream == nullptr || avcodec_parameters_from_context(s.stream->codecpar, s.codec) < 0) return false;
     s.stream->time_base = s.codec->time_base;
-    if (avformat_write_header(s.format, nullptr) < 0) return false;
+    AVDictionary* muxerOptions = nullptr;
+    av_dict_set(&muxerOptions, "serial_offset", "1", 0);  // a fixed serial number for the one stream
+    const int written = avformat_write_header(s.format, &muxerOptions);
+    av_dict_free(&muxerOptions);
+    if (written < 0) return false;
 
     s.frame = av_frame_alloc();
     s.packet = av_packet_alloc();

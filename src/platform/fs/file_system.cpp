@@ -40,6 +40,7 @@ struct Job {
     int32_t loader;
     uint64_t offset;
     std::span<uint8_t> buffer;
+    AfterRead afterRead = nullptr;
 };
 
 struct FileSystemState {
@@ -164,6 +165,7 @@ void RunJob(FileSystemState& s, const Job& job) {
         }
         const bool ok = fd >= 0 && ReadAt(fd, job.offset, job.buffer);
         if (!ok) ReportKitError("read failed");
+        if (ok && job.afterRead != nullptr) job.afterRead(job.buffer);
         std::lock_guard guard(s.lock);
         s.loaders[static_cast<std::size_t>(job.loader)] = ok ? LoaderStatus::kComplete : LoaderStatus::kError;
         break;
@@ -225,7 +227,7 @@ BinderRecord* CompletedBind(FileSystemState& s, BindId bind, Status& status) {
 }
 
 Status StartLoad(FileSystemState& s, LoaderHandle loader, const BinderRecord& record, uint64_t offset,
-                 std::span<uint8_t> buffer) {
+                 std::span<uint8_t> buffer, AfterRead afterRead = nullptr) {
     if (loader < 0 || loader >= static_cast<int32_t>(s.loaders.size())) {
         return Fail(Status::kInvalidArgument, "unknown loader");
     }
@@ -233,7 +235,7 @@ Status StartLoad(FileSystemState& s, LoaderHandle loader, const BinderRecord& re
     if (status == LoaderStatus::kLoading) return Fail(Status::kError, "loader is busy");
     status = LoaderStatus::kLoading;
     const auto binder = static_cast<int32_t>(&record - s.binders.data());
-    Queue(s, {Job::Kind::kLoad, binder, record.generation, loader, offset, buffer});
+    Queue(s, {Job::Kind::kLoad, binder, record.generation, loader, offset, buffer, afterRead});
     return Status::kOk;
 }
 
@@ -365,7 +367,8 @@ Status FindEntryByName(BindId bind, std::string_view name, EntryInfo& out, bool&
     return Find(bind, out, exists, [&](const ArchiveTable& t) { return t.FindByName(name); });
 }
 
-Status LoadEntry(LoaderHandle loader, BindId bind, int32_t entryIndex, std::span<uint8_t> buffer) {
+Status LoadEntry(LoaderHandle loader, BindId bind, int32_t entryIndex, std::span<uint8_t> buffer,
+                 AfterRead afterRead) {
     FileSystemState& s = State();
     std::lock_guard guard(s.lock);
     Status status = Status::kOk;
@@ -376,7 +379,7 @@ Status LoadEntry(LoaderHandle loader, BindId bind, int32_t entryIndex, std::span
     if (buffer.size() < entry->storedSize || (entry->storedSize > 0 && buffer.data() == nullptr)) {
         return Fail(Status::kInvalidArgument, "load: buffer too small");
     }
-    return StartLoad(s, loader, *record, entry->offset, buffer.first(entry->storedSize));
+    return StartLoad(s, loader, *record, entry->offset, buffer.first(entry->storedSize), afterRead);
 }
 
 Status LoadRange(LoaderHandle loader, BindId bind, uint64_t offset, std::span<uint8_t> buffer) {

@@ -69,9 +69,15 @@ Status Unbind(BindId bind);
 Status FindEntryByIndex(BindId bind, int32_t index, EntryInfo& out, bool& exists);
 Status FindEntryByName(BindId bind, std::string_view name, EntryInfo& out, bool& exists);
 
-// Starts reading a whole entry of a completed archive bind (its stored size, delivered unchanged) into `buffer`,
-// which must hold at least that many bytes and stay valid until the loader leaves kLoading.
-Status LoadEntry(LoaderHandle loader, BindId bind, int32_t entryIndex, std::span<uint8_t> buffer);
+// Work a load does on the bytes it has read, on the reader thread, after a successful read and before its loader
+// reports kComplete (the file layer deciphers entries there, so that the main thread never does). Null: none.
+using AfterRead = void (*)(std::span<uint8_t> bytes);
+
+// Starts reading a whole entry of a completed archive bind (its stored size, delivered unchanged unless `afterRead`
+// changes it) into `buffer`, which must hold at least that many bytes and stay valid until the loader leaves
+// kLoading.
+Status LoadEntry(LoaderHandle loader, BindId bind, int32_t entryIndex, std::span<uint8_t> buffer,
+                 AfterRead afterRead = nullptr);
 // Starts reading buffer.size() bytes at `offset` of the bound file (an archive bind reads its raw file). The range
 // must lie inside the file.
 Status LoadRange(LoaderHandle loader, BindId bind, uint64_t offset, std::span<uint8_t> buffer);

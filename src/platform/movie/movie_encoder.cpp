@@ -75,6 +75,7 @@ bool Encode(MovieOutput& out, AVCodecContext* codec, AVStream* stream, const AVF
 // Opens a set-up encoder context; frees it and returns null on failure.
 AVCodecContext* OpenEncoder(const MovieOutput& out, AVCodecContext* ctx, const AVCodec* codec, std::string& error) {
     if (out.format->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    ctx->flags |= AV_CODEC_FLAG_BITEXACT;
     const int rc = avcodec_open2(ctx, codec, nullptr);
     if (rc < 0) {
         error = std::string("cannot open the movie encoder ") + codec->name + ": " + AvError(rc);
@@ -217,6 +218,8 @@ bool EncodeMovieFile(const std::string& path, const EncodeSpec& settings, PixelS
         error = "no Matroska muxer";
         return false;
     }
+    // Same frames, same bytes: no random segment id, no date and no version strings in the file.
+    out.format->flags |= AVFMT_FLAG_BITEXACT;
     out.video = OpenVideoEncoder(out, settings, error);
     if (out.video == nullptr) return false;
     out.videoStream = AddStream(out, out.video);

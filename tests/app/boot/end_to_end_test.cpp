@@ -22,6 +22,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -268,6 +270,38 @@ void ExpectOneSpellingPerFolder(const std::filesystem::path& dir) {
 }
 
 TEST_F(EndToEndTest, DemoSetSpellsEachFolderOneWay) { ExpectOneSpellingPerFolder(DataDir()); }
+
+// A second build of the set writes the same files with the same bytes: nothing random (stream serial numbers,
+// segment ids) and no time stamps, so a rebuilt set can be compared and cached.
+TEST_F(EndToEndTest, DemoSetIsTheSameByteForByteWhenBuiltAgain) {
+    testsupport::TempDir again;
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    const std::string sourceDir = source != nullptr ? std::string(source) + "/content/demo" : "content/demo";
+    std::string error;
+    ASSERT_TRUE(contentkit::BuildDemoContent({sourceDir, again / "data"}, error)) << error;
+    auto files = [](const std::filesystem::path& root) {
+        std::map<std::string, std::string> contents;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            contents[std::filesystem::relative(entry.path(), root).string()] =
+                std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return contents;
+    };
+    const auto first = files(DataDir());
+    const auto second = files(again / "data");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.size(), second.size());
+    for (const auto& [name, bytes] : first) {
+        const auto other = second.find(name);
+        if (other == second.end()) {
+            ADD_FAILURE() << name << " is missing from the second build";
+        } else {
+            EXPECT_TRUE(other->second == bytes) << name << " differs between two builds";
+        }
+    }
+}
 
 TEST(FolderCase, VariantsMergeIntoTheFirstSpelling) {
     testsupport::TempDir dir;

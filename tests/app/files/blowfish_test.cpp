@@ -52,6 +52,36 @@ TEST(Blowfish, MatchesKnownVectors) {
     }
 }
 
+// The ECB loop works four blocks at a time with a one-block loop for the rest: every block must come out as the
+// single-block cipher gives it, whichever loop took it.
+TEST(Blowfish, EcbAgreesWithTheSingleBlockCipherInEveryLane) {
+    BlowfishState state;
+    BlowfishSetKey(state, "lanes");
+    for (const std::size_t blocks : {1u, 3u, 4u, 5u, 13u}) {
+        const std::vector<uint8_t> plain = Sample(blocks * 8 + 3);
+        for (const BlowfishHalves halves : {BlowfishHalves::kLittleEndian, BlowfishHalves::kBigEndian}) {
+            std::vector<uint8_t> ecb = plain;
+            BlowfishEncipherEcb(state, ecb, halves);
+            for (std::size_t b = 0; b < blocks; ++b) {
+                uint32_t l, r;
+                std::memcpy(&l, plain.data() + 8 * b, 4);
+                std::memcpy(&r, plain.data() + 8 * b + 4, 4);
+                if (halves == BlowfishHalves::kBigEndian) l = __builtin_bswap32(l), r = __builtin_bswap32(r);
+                BlowfishEncipherBlock(state, l, r);
+                if (halves == BlowfishHalves::kBigEndian) l = __builtin_bswap32(l), r = __builtin_bswap32(r);
+                uint32_t gotL, gotR;
+                std::memcpy(&gotL, ecb.data() + 8 * b, 4);
+                std::memcpy(&gotR, ecb.data() + 8 * b + 4, 4);
+                EXPECT_EQ(gotL, l) << blocks << " blocks, block " << b;
+                EXPECT_EQ(gotR, r) << blocks << " blocks, block " << b;
+            }
+            EXPECT_EQ(std::memcmp(ecb.data() + blocks * 8, plain.data() + blocks * 8, 3), 0);
+            BlowfishDecipherEcb(state, ecb, halves);
+            EXPECT_EQ(ecb, plain);
+        }
+    }
+}
+
 TEST(Blowfish, DeciphersWhatTheContentKitEnciphersWithLittleEndianHalvesOnly) {
     const std::vector<uint8_t> plain = Sample(4096 + 5);
     std::vector<uint8_t> little = plain;

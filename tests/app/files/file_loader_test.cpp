@@ -4,6 +4,7 @@
 #include "app/boot/threads.h"
 #include "app/files/unpack_worker.h"
 #include "contentkit/archive_writer.h"
+#include "contentkit/cipher.h"
 #include "contentkit/lz_writer.h"
 #include "support/fatal_trap.h"
 #include "support/temp_dir.h"
@@ -92,6 +93,24 @@ TEST_F(FileLoaderTest, LoadsEntriesByIndexAndByNameDeciphered) {
     EXPECT_EQ(CountRegisteredAllocations(), registered);
     unregistered.FreeBuffer();
     EXPECT_EQ(unregistered.buffer, nullptr);
+}
+
+// The reader thread deciphers an entry before its read is reported complete, so a finished entry is already plain
+// when the pump sees it; a caller that clears `decipher` after queuing gets the stored bytes.
+TEST_F(FileLoaderTest, EntriesArriveDecipheredUnlessTheCallerClearsTheFlagAfterQueuing) {
+    LoadResult stored;
+    ASSERT_EQ(StartAsyncLoadByName("data/pack.arc", "maps/map01.bin", &stored), 0);
+    stored.decipher = 0;
+    LoadResult plain;
+    ASSERT_EQ(StartAsyncLoadByName("data/pack.arc", "maps/map01.bin", &plain), 0);
+    ASSERT_GT(PumpUntilDone(stored), 0);
+    ASSERT_GT(PumpUntilDone(plain), 0);
+    EXPECT_EQ(Contents(plain, 5000), Pattern(5000, 2));
+    Bytes enciphered = Pattern(5000, 2);
+    contentkit::EncipherBlowfish(enciphered);
+    EXPECT_EQ(Contents(stored, 5000), enciphered);
+    FreeLoadResult(&stored);
+    FreeLoadResult(&plain);
 }
 
 TEST_F(FileLoaderTest, ClassesOneAndTwoLoadSideBySideOverSeveralPumps) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -199,6 +202,183 @@ TEST(UnpackLz, ReadsBackWhatTheEncoderWrites) {
     }
     Bytes out;
     EXPECT_EQ(Unpack(contentkit::PackLz({}), 0, out), UnpackStatus::kOk);
+}
+
+
+// The format read the plainest way, from its description alone: one byte at a time, every check before the write it
+// guards. The decoder's fast numbers and copies must give the same status and leave the same bytes behind.
+UnpackStatus ReferenceUnpack(std::span<const uint8_t> body, uint32_t unpacked, std::span<uint8_t> destination) {
+    if (unpacked > destination.size()) return UnpackStatus::kTooLarge;
+    std::size_t in = 0;
+    std::size_t out = 0;
+    auto continueNumber = [&](uint32_t acc, uint32_t& value) {
+        while ((acc & 1) == 0) {
+            if (in == body.size()) return UnpackStatus::kTruncated;
+            if ((acc >> 25) != 0) return UnpackStatus::kNumberTooLarge;
+            acc = (acc << 7) | body[in++];
+        }
+        value = acc >> 1;
+        return UnpackStatus::kOk;
+    };
+    auto number = [&](uint32_t& value) {
+        if (in == body.size()) return UnpackStatus::kTruncated;
+        return continueNumber(body[in++], value);
+    };
+    auto count = [&](uint32_t& value) {
+        if (value != 0) return UnpackStatus::kOk;
+        const UnpackStatus status = number(value);
+        return status != UnpackStatus::kOk ? status : value == 0 ? UnpackStatus::kZeroCount : UnpackStatus::kOk;
+    };
+    UnpackStatus status = UnpackStatus::kOk;
+    while (out < unpacked) {
+        if (in == body.size()) return UnpackStatus::kTruncated;
+        const uint8_t token = body[in++];
+        uint32_t literals = token & 0xF;
+        uint32_t matches = token >> 4;
+        if ((status = count(literals)) != UnpackStatus::kOk || (status = count(matches)) != UnpackStatus::kOk) {
+            return status;
+        }
+        if (literals > unpacked - out) return UnpackStatus::kLiteralOverrun;
+        if (literals > body.size() - in) return UnpackStatus::kTruncated;
+        for (uint32_t i = 0; i < literals; ++i) destination[out++] = body[in++];
+        if (out == unpacked) break;
+        for (uint32_t m = 0; m < matches; ++m) {
+            if (in == body.size()) return UnpackStatus::kTruncated;
+            const uint8_t matchByte = body[in++];
+            uint32_t value = 0;
+            if ((status = continueNumber(matchByte & 0xF, value)) != UnpackStatus::kOk) return status;
+            uint32_t lengthCode = matchByte >> 4;
+            if (lengthCode == 0 && (status = number(lengthCode)) != UnpackStatus::kOk) return status;
+            const std::size_t distance = std::size_t{value} + 1;
+            if (distance > out) return UnpackStatus::kDistanceBeforeStart;
+            const std::size_t length = std::min<std::size_t>(std::size_t{lengthCode} + 1, unpacked - out);
+            for (std::size_t i = 0; i < length; ++i, ++out) destination[out] = destination[out - distance];
+        }
+    }
+    return UnpackStatus::kOk;
+}
+
+// Bodies made at random from the format's parts: nibble and varint counts, short and long literal runs, distances
+// from 1 to a few thousand (some before the start), pattern lengths, numbers written with extra leading groups
+// (some too long for 32 bits), zero counts; then some are cut short or have a byte changed.
+class StreamMaker {
+public:
+    explicit StreamMaker(uint32_t seed) : random_(seed) {}
+
+    uint32_t Below(uint32_t n) { return static_cast<uint32_t>(random_() % n); }
+    bool Chance(uint32_t percent) { return Below(100) < percent; }
+
+    // A number, now and then with up to four leading zero groups (five to eight bytes, the same value); in a noisy
+    // stream now and then one with leading one bits, beyond the 32-bit accumulator.
+    void Number(Bytes& out, uint32_t value) {
+        if (noisy_ && Chance(3)) {
+            out.insert(out.end(), 1 + Below(6), 0xFE);
+            out.push_back(0x01);
+            return;
+        }
+        for (uint32_t pad = Chance(5) ? 1 + Below(4) : 0; pad > 0; --pad) out.push_back(0x00);
+        contentkit::PutVarint(out, value);
+    }
+
+    // A match distance value: the nibble alone (values 0..7) or the nibble's three bits and 1 to 5 more bytes.
+    void Distance(Bytes& out, uint8_t lengthNibble, uint32_t value) {
+        if (value < 8 && Chance(60)) {
+            out.push_back(static_cast<uint8_t>(lengthNibble << 4 | value << 1 | 1));
+            return;
+        }
+        uint32_t more = 1;
+        while (more < 4 && (uint64_t{value} >> (3 + 7 * more)) != 0) ++more;
+        if (Chance(5)) ++more;  // one redundant group: five bytes from the nibble on are still exact here
+        const uint32_t top = more * 7 >= 32 ? 0 : (value >> (7 * more)) & 7;
+        out.push_back(static_cast<uint8_t>(lengthNibble << 4 | top << 1));
+        for (uint32_t j = more; j-- > 0;) {
+            const uint32_t group = j * 7 >= 32 ? 0 : (value >> (7 * j)) & 0x7F;
+            out.push_back(static_cast<uint8_t>(group << 1 | (j == 0 ? 1 : 0)));
+        }
+    }
+
+    // Returns the body; `produced` is what a decoder of the whole body would write.
+    Bytes Body(std::size_t& produced) {
+        Bytes body;
+        produced = 0;
+        noisy_ = Chance(30);
+        const uint32_t sequences = 1 + Below(Chance(10) ? 60 : 12);
+        for (uint32_t s = 0; s < sequences; ++s) {
+            const uint32_t literals = noisy_ && Chance(3) ? 0 : Chance(80) ? 1 + Below(20) : 1 + Below(300);
+            const uint32_t matches = Chance(20) ? (noisy_ ? 0 : 1) : Chance(85) ? 1 + Below(6) : 1 + Below(40);
+            const bool literalsInNibble = literals >= 1 && literals <= 15 && Chance(80);
+            const bool matchesInNibble = matches >= 1 && matches <= 15 && Chance(80);
+            body.push_back(static_cast<uint8_t>((matchesInNibble ? matches : 0) << 4 |
+                                                (literalsInNibble ? literals : 0)));
+            if (!literalsInNibble) Number(body, literals);
+            if (!matchesInNibble) Number(body, matches);
+            for (uint32_t i = 0; i < literals; ++i) body.push_back(static_cast<uint8_t>(Below(Chance(50) ? 4 : 256)));
+            produced += literals;
+            for (uint32_t m = 0; m < matches; ++m) {
+                uint32_t distance = Chance(40) ? 1 + Below(16) : 1 + Below(Chance(90) ? 300 : 5000);
+                if (produced > 0 && (!noisy_ || Chance(90))) distance = 1 + distance % static_cast<uint32_t>(produced);
+                const uint32_t length = Chance(70) ? 1 + Below(16) : 1 + Below(Chance(95) ? 100 : 3000);
+                const bool lengthInNibble = length >= 2 && length <= 16 && Chance(80);
+                Distance(body, static_cast<uint8_t>(lengthInNibble ? length - 1 : 0), distance - 1);
+                if (!lengthInNibble) Number(body, length - 1);
+                produced += length;
+            }
+        }
+        return body;
+    }
+
+    std::mt19937 random_;
+    bool noisy_ = false;
+};
+
+// The decoder's status, after checking it and the destination against the reference decoder's.
+UnpackStatus ExpectSameAsReference(std::span<const uint8_t> body, uint32_t unpacked, std::size_t capacity,
+                                   const std::string& what) {
+    Bytes fast(capacity, 0xEE);
+    Bytes plain(capacity, 0xEE);
+    const UnpackStatus fastStatus = UnpackLz(body, unpacked, fast);
+    const UnpackStatus plainStatus = ReferenceUnpack(body, unpacked, plain);
+    EXPECT_EQ(fastStatus, plainStatus) << what;
+    // The whole destination: the decoded bytes and every byte after them, which must be untouched.
+    EXPECT_EQ(fast, plain) << what;
+    return fastStatus;
+}
+
+TEST(UnpackLz, GivesTheReferenceDecodersResultOnGeneratedStreams) {
+    StreamMaker maker(20261214);
+    int completed = 0;
+    for (int n = 0; n < 6000; ++n) {
+        std::size_t produced = 0;
+        Bytes body = maker.Body(produced);
+        auto unpacked = static_cast<uint32_t>(produced);
+        if (maker.Chance(10)) unpacked = maker.Below(unpacked + 50);  // cut short, or more than the body holds
+        if (maker.Chance(15)) body.resize(maker.Below(static_cast<uint32_t>(body.size()) + 1));
+        if (maker.Chance(15) && !body.empty()) body[maker.Below(static_cast<uint32_t>(body.size()))] ^= 1 + maker.Below(255);
+        const std::size_t capacity = maker.Chance(3) ? maker.Below(unpacked + 1) : unpacked + maker.Below(48);
+        const std::string what = "stream " + std::to_string(n);
+        // An exactly sized body, so that numbers and copies near its end take the careful paths.
+        completed += ExpectSameAsReference(body, unpacked, capacity, what) == UnpackStatus::kOk ? 1 : 0;
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(completed, 2000);  // most streams decode to the end: the fast paths are exercised, not just the errors
+
+    // The encoder's own streams, whole, cut and changed.
+    for (const auto& [what, data] : Samples()) {
+        const Bytes packed = contentkit::PackLz(data);
+        PackedHeader header;
+        ASSERT_EQ(ReadPackedHeader(packed, header), UnpackStatus::kOk);
+        const std::span<const uint8_t> body = std::span(packed).subspan(header.bodyOffset);
+        ExpectSameAsReference(body, header.unpackedSize, header.unpackedSize + 40, what);
+        for (int n = 0; n < 6; ++n) {
+            Bytes changed(body.begin(), body.end());
+            if (n % 2 == 0) {
+                changed.resize(maker.Below(static_cast<uint32_t>(changed.size()) + 1));
+            } else if (!changed.empty()) {
+                changed[maker.Below(static_cast<uint32_t>(changed.size()))] ^= 1 + maker.Below(255);
+            }
+            ExpectSameAsReference(changed, header.unpackedSize, header.unpackedSize + 40, what + " changed");
+        }
+    }
 }
 
 }  // namespace

@@ -155,6 +155,8 @@ void WriteTexconvSeeds(SeedWriter& seeds) {
         seed.insert(seed.end(), texels.begin(), texels.end());
         seeds.Write("texconv_gnm", "picture_unorm", seed);
     }
+    // GNF header: the magic, then the texture count at byte 9.
+    seeds.Write("gnf_texture_count", "header_two_textures", Bytes{'G', 'N', 'F', ' ', 0, 0, 0, 0, 2, 2, 0, 0});
     // TIM2: 32-bit texels (the row of image type 3), no CLUT.
     {
         Bytes seed = TexconvHead(2, 8, 8, 0);
