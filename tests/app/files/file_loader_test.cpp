@@ -6,6 +6,7 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/cipher.h"
 #include "contentkit/lz_writer.h"
+#include "support/data_folder.h"
 #include "support/fatal_trap.h"
 #include "support/temp_dir.h"
 
@@ -34,18 +35,8 @@ Bytes Contents(const LoadResult& r, std::size_t n) { return Bytes(r.buffer, r.bu
 class FileLoaderTest : public testing::Test {
 protected:
     void SetUp() override {
-        env_ = std::make_unique<testsupport::ScopedEnv>("DUN_DATA_DIR", dir_.Path().c_str());
-        GetExeDirectory();
-        InitAllocationRegistry();
-        InitFileSystem();
         WriteArchive("data/pack.arc", {{"units.bin", Pattern(100, 1)}, {"maps/Map01.bin", Pattern(5000, 2)},
                                        {"tail.bin", Pattern(15, 3)}});
-    }
-    void TearDown() override {
-        ShutdownFileSystem();
-        FreeAllRegisteredAllocations();
-        env_.reset();
-        GetExeDirectory();
     }
 
     void WriteArchive(const std::string& relative, const std::vector<std::pair<std::string, Bytes>>& entries) {
@@ -64,8 +55,8 @@ protected:
         return 0;
     }
 
-    testsupport::TempDir dir_;
-    std::unique_ptr<testsupport::ScopedEnv> env_;
+    testsupport::DataFolder folder_;
+    const testsupport::TempDir& dir_ = folder_.Dir();
 };
 
 TEST_F(FileLoaderTest, LoadsEntriesByIndexAndByNameDeciphered) {
@@ -322,8 +313,7 @@ TEST_F(FileLoaderTest, FailuresAreFatal) {
         SCOPED_TRACE(c.what);
         r = LoadResult{};
         EXPECT_EQ(testsupport::FatalTextOf(c.body), kFatal);
-        TearDown();
-        SetUp();
+        testsupport::DataFolder::RestartFileLayer();
     }
 }
 

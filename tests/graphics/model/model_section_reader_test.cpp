@@ -6,6 +6,7 @@
 #include "app/boot/memory.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/model_sections.h"
+#include "support/data_folder.h"
 #include "support/fatal_trap.h"
 #include "support/temp_dir.h"
 
@@ -373,18 +374,6 @@ TEST(ModelSections, NodeNestingIsBounded) {
 // Section files come out of the map archive through the file-loading layer.
 class ModelArchiveTest : public testing::Test {
 protected:
-    void SetUp() override {
-        env_ = std::make_unique<testsupport::ScopedEnv>("DUN_DATA_DIR", dir_.Path().c_str());
-        GetExeDirectory();
-        InitAllocationRegistry();
-        InitFileSystem();
-    }
-    void TearDown() override {
-        ShutdownFileSystem();
-        FreeAllRegisteredAllocations();
-        env_.reset();
-        GetExeDirectory();
-    }
     void WriteMapArchive(const dae::Collada& model) {
         std::vector<contentkit::ModelSectionEntry> entries;
         std::string error;
@@ -394,8 +383,8 @@ protected:
         ASSERT_TRUE(archive.WriteFile(dir_ / "data/mapetc/MapDataNox001Win.cpk", error)) << error;
     }
 
-    testsupport::TempDir dir_;
-    std::unique_ptr<testsupport::ScopedEnv> env_;
+    testsupport::DataFolder folder_;
+    const testsupport::TempDir& dir_ = folder_.Dir();
 };
 
 TEST_F(ModelArchiveTest, ReadsTheNineSectionsFromTheMapArchive) {

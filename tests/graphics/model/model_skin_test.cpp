@@ -4,6 +4,7 @@
 
 #include "graphics/model/model_instance_mesh.h"
 #include "graphics/model/model_test_support.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -51,9 +52,9 @@ struct BuiltSkin {
 
 TEST(ModelSkin, RowsKeepTheFirstEightPositiveInfluences) {
     BuiltSkin built;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     ASSERT_EQ(built.Build(WriteAndReadBack(SkinFixture())), 0);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testsupport::TakeCapturedLog();
 
     ASSERT_EQ(built.skins.skins.size(), 1u);
     const internal::controller::Skin& skin = *built.skins.skins[0];
@@ -143,9 +144,9 @@ TEST(ModelSkin, MalformedSkinsFailTheBuild) {
         dae::Collada document = SkinFixture();
         c.spoil(*document.controllers.controllers[0].skin);
         BuiltSkin built;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureLog();
         EXPECT_EQ(built.Build(document), -1) << c.what;
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("Skin C cannot be built"), std::string::npos) << c.what;
+        EXPECT_NE(testsupport::TakeCapturedLog().find("Skin C cannot be built"), std::string::npos) << c.what;
         EXPECT_TRUE(built.skins.skins.empty()) << c.what;
     }
 
@@ -154,9 +155,9 @@ TEST(ModelSkin, MalformedSkinsFailTheBuild) {
         dae::Collada document = SkinFixture();
         document.controllers.controllers[0].id.clear();
         BuiltSkin built;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureLog();
         EXPECT_EQ(built.Build(document), -1);
-        testing::internal::GetCapturedStdout();
+        testsupport::TakeCapturedLog();
     }
 
     // A controller without a skin record makes no skin and no mesh.
@@ -278,9 +279,9 @@ TEST(ModelSkin, BindSkinSearchesTheSkeletonRootsInOrder) {
 
     // A joint found under no root: three diagnostic lines and no skin.
     mesh.jointNames = {"K"};
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     EXPECT_EQ(internal::BindSkin({"#B", "#A"}, mesh, nullptr, root), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Joint SID=K is not found\nskeletons are (2)\n  B\n  A\n");
+    EXPECT_EQ(testsupport::TakeCapturedLog(), "Joint SID=K is not found\nskeletons are (2)\n  B\n  A\n");
 }
 
 }  // namespace
