@@ -62,6 +62,9 @@ public:
     // Bits 4-5 of the group record's state word (the remaining actions); false without record.
     bool GetGroupStateField(uint32_t& out) const;
 
+    // Whether the owning squad's layer byte is 3; false without owner.
+    bool IsTagState3() const;
+
     // The units of `list` that the relation table chains to this unit's (pilot, robot) entry, into `out`.
     static bool CollectRelatedUnits(Coordinator* unit, CoordinatorListMng& list, CoordinatorListMng& out);
 

@@ -2,3 +2,4 @@
 #include "map/map_camera.h"
 
 void ResetMapCameraProjection() {}
+void RequestMapCameraMove(int32_t, int32_t, int32_t, int32_t) {}

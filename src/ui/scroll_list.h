@@ -1,6 +1,7 @@
 // The UI layer's scroll-list record: items with heights, a view over them and its scroll position.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 struct ScrollList {
@@ -30,3 +31,8 @@ struct ScrollList {
     int64_t scroll = 0;  // pixels from the top
     std::array<int32_t, kMaxItems> heights{};
 };
+
+// The UI layer's table of scroll lists: a free entry taken (reset), or null when all 32 are in use.
+// ResetScrollListTable (ui/ui_tasks.h) marks every entry free.
+inline constexpr std::size_t kScrollListTableSize = 32;
+ScrollList* AcquireScrollList();

@@ -1,6 +1,7 @@
 #include "ui/sys_text.h"
 
 #include "app/boot/memory.h"
+#include "draw2d/text/glyph_atlas.h"
 #include "ui/core/language_files.h"
 
 namespace {
@@ -46,6 +47,9 @@ SysTextDictionary& GetWordListDictionary() { return g_wordListDictionary; }
 void ReloadSystemTexts(int language) {
     LoadSysTextDictionary(g_mainDictionary, language, kMainDictionaryEntry);
     LoadSysTextDictionary(g_wordListDictionary, language, kWordListEntry);
+    if (language >= 0 && language < kUiLanguageCount) {
+        SwitchFontLanguage(kLanguageFontIndex[static_cast<std::size_t>(language)]);
+    }
 }
 
 void LoadSysText() { ReloadSystemTexts(GetLanguage()); }

@@ -21,5 +21,6 @@ SysTextDictionary& GetWordListDictionary();
 // Both dictionaries anew from the current language's "SysText.cpk"; both stay empty for a language outside 0..4,
 // the main one also when its entry is missing or fails its checks.
 void LoadSysText();
-// LoadSysText for a language (0..4) rather than the current one: the texts of a language switch.
+// LoadSysText for a language (0..4) rather than the current one: the texts of a language switch, with the glyph
+// atlases switched to the language's font.
 void ReloadSystemTexts(int language);

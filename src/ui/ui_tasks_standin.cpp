@@ -1,11 +1,9 @@
-// Stand-in: no UI task exists, so there is nothing to run or reset.
+// Stand-in: the UI layer's start-up, reset and frame step run no tasks yet.
 #include "ui/ui_tasks.h"
 
 #include "app/flow/standin_calls.h"
 
 void InitUILayer() {}
-void InitUITaskSystem() {}
 void ResetUILayer() { NoteStandInCall("ResetUILayer"); }
 void RunUITaskLayers() {}
 void ResetKeyHelpHints() {}
-void ResetScrollListTable() {}

@@ -50,8 +50,8 @@ bool FakeDisplayList::Mode(int32_t monitor, int32_t n, DisplayMode& out) const {
 }
 
 int32_t FakeDisplayHost::CreateGraphicsContext(int32_t width, int32_t height) {
-    frameWidth = width;
-    frameHeight = height;
+    frameWidth = contextWidth = width;
+    frameHeight = contextHeight = height;
     return 0;
 }
 

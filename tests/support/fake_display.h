@@ -49,6 +49,7 @@ public:
     int32_t frameType = -1;
     int32_t frameX = 0, frameY = 0, frameWidth = 0, frameHeight = 0;
     int32_t bufferWidth = 0, bufferHeight = 0;
+    int32_t contextWidth = 0, contextHeight = 0;  // the size the graphics context was made with
     bool bufferFullScreen = false;
 
     int32_t CreateGraphicsContext(int32_t width, int32_t height) override;

@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace testsupport {
 
 TempDir::TempDir() {
@@ -23,6 +27,18 @@ bool TempDir::WriteFile(const std::string& relative, const std::string& bytes) c
     std::ofstream out(full, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+bool TempDir::MakeFifo(const std::string& relative) const {
+    const std::filesystem::path full = std::filesystem::path(path_) / relative;
+    std::error_code ec;
+    std::filesystem::create_directories(full.parent_path(), ec);
+    return ::mkfifo(full.c_str(), 0644) == 0;
+}
+
+void ReleaseFifoReaders(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {

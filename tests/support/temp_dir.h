@@ -17,10 +17,16 @@ public:
 
     // Writes a file (creating its folders); returns false on failure.
     bool WriteFile(const std::string& relative, const std::string& bytes) const;
+    // Makes a FIFO (creating its folders); returns false on failure.
+    bool MakeFifo(const std::string& relative) const;
 
 private:
     std::string path_;
 };
+
+// Opens the FIFO at `path` for writing and closes it at once, so that a reader blocked opening it goes on (and reads
+// the end of the stream). For tests that must not hang when the code under test blocks on a FIFO.
+void ReleaseFifoReaders(const std::string& path);
 
 // Sets an environment variable for the lifetime of the object, then restores the old value.
 class ScopedEnv {

@@ -4,7 +4,9 @@
 #include "platform/os/paths.h"
 #include "platform/os/thread.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,11 +15,70 @@ namespace {
 
 constexpr int kPathCapacity = 4096;
 constexpr int64_t kChordIntervalMicros = 5'000'000;
+constexpr int kReportFrames = 64;
 
-// Filled once when the guard is installed, so the fault handler allocates nothing.
+// Filled once when the guard is installed, so the fault handler allocates nothing and calls no time-zone code.
 char gExecutablePath[kPathCapacity] = {};
 char gFallbackFolder[kPathCapacity] = {};
+int64_t gUtcOffsetSeconds = 0;
 int64_t gLastChordReport = -1;
+
+// Text built in a fixed buffer with our own digit routines: the fault handler may not call the formatted-output
+// functions. A text that does not fit is marked cut and stays terminated.
+class TextBuilder {
+public:
+    explicit TextBuilder(std::span<char> out) : out_(out) {
+        if (!out_.empty()) out_[0] = '\0';
+    }
+    TextBuilder& Text(const char* text) {
+        while (text != nullptr && *text != '\0') Char(*text++);
+        return *this;
+    }
+    // Decimal, at least `width` digits (zero-padded).
+    TextBuilder& Decimal(uint64_t value, int width = 1) {
+        char digits[20];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (int i = n; i < width; ++i) Char('0');
+        while (n > 0) Char(digits[--n]);
+        return *this;
+    }
+    TextBuilder& Signed(int64_t value) {
+        if (value < 0) {
+            Char('-');
+            return Decimal(static_cast<uint64_t>(-(value + 1)) + 1);
+        }
+        return Decimal(static_cast<uint64_t>(value));
+    }
+    TextBuilder& Hex(uint64_t value) {
+        Text("0x");
+        char digits[16];
+        int n = 0;
+        do {
+            digits[n++] = "0123456789abcdef"[value & 0xF];
+            value >>= 4;
+        } while (value != 0);
+        while (n > 0) Char(digits[--n]);
+        return *this;
+    }
+    bool Fits() const { return !cut_ && !out_.empty(); }
+
+private:
+    void Char(char c) {
+        if (length_ + 1 >= out_.size()) {
+            cut_ = true;
+            return;
+        }
+        out_[length_++] = c;
+        out_[length_] = '\0';
+    }
+    std::span<char> out_;
+    std::size_t length_ = 0;
+    bool cut_ = false;
+};
 
 void WriteText(int fd, const char* text) {
     std::size_t left = std::strlen(text);
@@ -35,13 +96,26 @@ int OpenReport(const char* path) {
     // The executable's folder is not writable: put the report in the user data folder under the same name.
     const char* base = std::strrchr(path, '/');
     char fallback[kPathCapacity];
-    const int n = std::snprintf(fallback, sizeof fallback, "%s/%s", gFallbackFolder, base != nullptr ? base + 1 : path);
-    if (n < 0 || n >= static_cast<int>(sizeof fallback)) return -1;
+    TextBuilder name(fallback);
+    name.Text(gFallbackFolder).Text("/").Text(base != nullptr ? base + 1 : path);
+    if (!name.Fits()) return -1;
     return ::open(fallback, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 
-// Writes the report; 1 when written, 0 when the file could not be created.
-uint32_t WriteReport(const DnException& exception, const char* path) {
+// What a report says besides the fault: the thread it is about and that thread's stack, both taken on that thread.
+struct ReportSubject {
+    uint32_t threadId = 0;
+    void* frames[kReportFrames] = {};
+    int frameCount = 0;
+};
+
+void CaptureSubject(ReportSubject& subject) {
+    subject.threadId = plat::os::CurrentThreadId();
+    subject.frameCount = plat::os::CaptureBacktrace(subject.frames);
+}
+
+// Writes the report; 1 when written, 0 when the file could not be created. Safe in the fault handler.
+uint32_t WriteReport(const DnException& exception, const ReportSubject& subject, const char* path) {
     const int fd = OpenReport(path);
     if (fd < 0) return 0;
     char line[kPathCapacity + 256];
@@ -49,60 +123,128 @@ uint32_t WriteReport(const DnException& exception, const char* path) {
     if (exception.Code() == kRequestedReportCode) {
         WriteText(fd, "reason: report requested with Ctrl+Alt+F9\n");
     } else {
-        std::snprintf(line, sizeof line, "reason: %s (signal %u)\n", plat::os::SignalName(static_cast<int>(exception.Code())),
-                      exception.Code());
+        TextBuilder(line)
+            .Text("reason: ")
+            .Text(plat::os::SignalName(static_cast<int>(exception.Code())))
+            .Text(" (signal ")
+            .Decimal(exception.Code())
+            .Text(")\n");
         WriteText(fd, line);
     }
     const auto* fault = static_cast<const plat::os::FaultInfo*>(exception.Pointers());
     if (fault != nullptr) {
-        std::snprintf(line, sizeof line, "code: %d\naddress: %p\n", fault->code, fault->address);
+        TextBuilder(line)
+            .Text("code: ")
+            .Signed(fault->code)
+            .Text("\naddress: ")
+            .Hex(reinterpret_cast<uintptr_t>(fault->address))
+            .Text("\n");
         WriteText(fd, line);
     }
-    std::snprintf(line, sizeof line, "thread: %u\nexecutable: %s\nbacktrace:\n", plat::os::CurrentThreadId(),
-                  gExecutablePath);
+    TextBuilder(line)
+        .Text("thread: ")
+        .Decimal(subject.threadId)
+        .Text("\nexecutable: ")
+        .Text(gExecutablePath)
+        .Text("\nbacktrace:\n");
     WriteText(fd, line);
-    plat::os::WriteBacktrace(fd);
+    plat::os::WriteBacktraceFrames(fd, std::span<void* const>(subject.frames, static_cast<std::size_t>(
+                                                                                  std::max(subject.frameCount, 0))));
     ::close(fd);
     return 1;
 }
 
 struct WriterBlock {
     const DnException* exception;
+    const ReportSubject* subject;
     const char* path;
 };
 
 uint32_t ReportWriterThread(void* parameter) {
     const auto* block = static_cast<const WriterBlock*>(parameter);
-    return WriteReport(*block->exception, block->path);
+    return WriteReport(*block->exception, *block->subject, block->path);
+}
+
+// Days since 1970-01-01 to a civil date (proleptic Gregorian).
+void CivilFromDays(int64_t days, int64_t& year, unsigned& month, unsigned& day) {
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
+    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned mp = (5 * dayOfYear + 2) / 153;
+    day = dayOfYear - (153 * mp + 2) / 5 + 1;
+    month = mp < 10 ? mp + 3 : mp - 9;
+    year = static_cast<int64_t>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+// The local time now, from the real-time clock and the offset prepared at installation: no time-zone code runs.
+std::tm LocalTimeNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t local = static_cast<int64_t>(now.tv_sec) + gUtcOffsetSeconds;
+    int64_t days = local / 86400;
+    int64_t seconds = local % 86400;
+    if (seconds < 0) {
+        seconds += 86400;
+        --days;
+    }
+    int64_t year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    CivilFromDays(days, year, month, day);
+    std::tm t{};
+    t.tm_year = static_cast<int>(year - 1900);
+    t.tm_mon = static_cast<int>(month) - 1;
+    t.tm_mday = static_cast<int>(day);
+    t.tm_hour = static_cast<int>(seconds / 3600);
+    t.tm_min = static_cast<int>(seconds / 60 % 60);
+    t.tm_sec = static_cast<int>(seconds % 60);
+    return t;
 }
 
 void OnFault(const plat::os::FaultInfo& info) {
-    // Written on the faulting thread: starting a thread here could deadlock on the allocator's locks.
+    // Written on the faulting thread: starting a thread here could deadlock on the allocator's locks. Everything
+    // below is async-signal-safe: our own formatting, the prepared time offset, write(2).
     const DnException exception(static_cast<uint32_t>(info.signal), const_cast<plat::os::FaultInfo*>(&info));
-    std::tm now{};
-    const std::time_t t = std::time(nullptr);
-    localtime_r(&t, &now);
+    ReportSubject subject;
+    CaptureSubject(subject);
     char path[kPathCapacity];
-    if (FormatCrashDumpName(path, gExecutablePath, now)) WriteReport(exception, path);
+    if (FormatCrashDumpName(path, gExecutablePath, LocalTimeNow())) WriteReport(exception, subject, path);
+}
+
+// The local time's offset from UTC now, for the fault handler's time stamps.
+void PrepareUtcOffset() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) != nullptr) gUtcOffsetSeconds = local.tm_gmtoff;
 }
 
 void RememberPaths() {
     const std::string exe = plat::os::ExecutablePath();
-    std::snprintf(gExecutablePath, sizeof gExecutablePath, "%s", exe.empty() ? "dun" : exe.c_str());
+    TextBuilder(gExecutablePath).Text(exe.empty() ? "dun" : exe.c_str());
     const std::string user = plat::os::UserDataDir();
     if (user.size() < sizeof gFallbackFolder) std::memcpy(gFallbackFolder, user.c_str(), user.size() + 1);
     tzset();
+    PrepareUtcOffset();
 }
 
 }  // namespace
 
 bool FormatCrashDumpName(std::span<char> out, const char* executablePath, const std::tm& t) {
     if (out.empty()) return false;
-    const int n = std::snprintf(out.data(), out.size(), "%s.%04u%02u%02u_%02u%02u%02u.dmp", executablePath,
-                                static_cast<unsigned>(t.tm_year + 1900), static_cast<unsigned>(t.tm_mon + 1),
-                                static_cast<unsigned>(t.tm_mday), static_cast<unsigned>(t.tm_hour),
-                                static_cast<unsigned>(t.tm_min), static_cast<unsigned>(t.tm_sec));
-    if (n < 0 || static_cast<std::size_t>(n) >= out.size()) {
+    TextBuilder name(out);
+    name.Text(executablePath)
+        .Text(".")
+        .Decimal(static_cast<unsigned>(t.tm_year + 1900), 4)
+        .Decimal(static_cast<unsigned>(t.tm_mon + 1), 2)
+        .Decimal(static_cast<unsigned>(t.tm_mday), 2)
+        .Text("_")
+        .Decimal(static_cast<unsigned>(t.tm_hour), 2)
+        .Decimal(static_cast<unsigned>(t.tm_min), 2)
+        .Decimal(static_cast<unsigned>(t.tm_sec), 2)
+        .Text(".dmp");
+    if (!name.Fits()) {
         out[0] = '\0';
         return false;
     }
@@ -110,7 +252,11 @@ bool FormatCrashDumpName(std::span<char> out, const char* executablePath, const 
 }
 
 bool WriteMiniDump(const DnException& exception, const char* path) {
-    WriterBlock block{&exception, path};
+    // The report is about the thread that asks for it: its id and its stack are taken here, before the writer
+    // thread (whose own stack says nothing about the game) starts.
+    ReportSubject subject;
+    CaptureSubject(subject);
+    WriterBlock block{&exception, &subject, path};
     plat::os::ThreadHandle writer = plat::os::StartThread(ReportWriterThread, &block, "DnCrashReport", 256 * 1024);
     if (writer.Valid()) writer.Wait();
     return true;
@@ -118,11 +264,9 @@ bool WriteMiniDump(const DnException& exception, const char* path) {
 
 bool WriteCrashDump(const DnException& exception) {
     if (gExecutablePath[0] == '\0') RememberPaths();
-    std::tm now{};
-    const std::time_t t = std::time(nullptr);
-    localtime_r(&t, &now);
+    PrepareUtcOffset();  // not in a signal handler here: the offset can follow a change of summer time
     char path[kPathCapacity];
-    if (!FormatCrashDumpName(path, gExecutablePath, now)) return true;
+    if (!FormatCrashDumpName(path, gExecutablePath, LocalTimeNow())) return true;
     return WriteMiniDump(exception, path);
 }
 

@@ -28,7 +28,8 @@ bool FormatCrashDumpName(std::span<char> out, const char* executablePath, const 
 // Writes the report for a fault; returns true also when nothing could be written.
 bool WriteCrashDump(const DnException& exception);
 
-// Writes the report at `path` from a separate thread and waits for it; always true.
+// Writes the report at `path` from a separate thread and waits for it; always true. The report names the calling
+// thread and holds its backtrace, both taken before the writer starts.
 bool WriteMiniDump(const DnException& exception, const char* path);
 
 // Remembers the executable's path and installs the fault handler (not while a debugger is attached).

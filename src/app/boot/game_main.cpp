@@ -218,8 +218,7 @@ void EndFrame() {
         return;
     }
     // The 2D frame drawn into off-screen target 0 goes onto the back buffer, with the bars of a non-16:9 window.
-    EndFrame2D(GetOutputScale2D(), 0);
-    UpdateScreenAspect();
+    EndFrame2DScaled();
     context->ResetRenderTarget();
     context->Flip(1);
 }

@@ -12,7 +12,7 @@ std::array<ThreadRegistryEntry, kThreadRegistrySize>& Entries() {
 
 }  // namespace
 
-int CreateNamedThread(plat::os::ThreadProc entry, const char* name, int32_t stackSize, int /*priority*/,
+int CreateNamedThread(plat::os::ThreadProc entry, const char* name, int32_t stackSize, int priority,
                       void* parameter) {
     const int32_t stack = std::max(stackSize, kMinimumThreadStack);
     plat::os::ThreadHandle handle =
@@ -24,12 +24,16 @@ int CreateNamedThread(plat::os::ThreadProc entry, const char* name, int32_t stac
         plat::os::ThreadHandle handle;
         ~ResumeOnExit() { handle.Resume(); }
     } resume{handle};
+    // Applied before the thread runs its procedure.
+    const int niceValue = plat::os::ApplyThreadPriority(handle.Id(), priority);
 
     for (int slot = 0; slot < kThreadRegistrySize; ++slot) {
         ThreadRegistryEntry& e = Entries()[slot];
         if (e.inUse == 0) {
             e.threadId = handle.Id();
             e.inUse = 1;
+            e.priority = priority;
+            e.niceValue = niceValue;
             e.handle = std::move(handle);
             return slot;
         }

@@ -7,8 +7,11 @@
 #include "app/sound/sound_update.h"
 #include "app/files/unpack_worker.h"
 #include "platform/os/clock.h"
+#include "platform/os/paths.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -25,7 +28,12 @@ constexpr IndexRange kClassBinders[3] = {{0, 7}, {0, 7}, {8, 10}};
 constexpr plat::fs::Config kFileSystemConfig{21, 271};
 constexpr std::size_t kLoadBufferAlignment = 64;
 
-[[noreturn]] void LoadFailure() { FatalError("%s", kLoadErrorMessage); }
+// The message box says only that loading failed; what failed and why goes to standard error first.
+[[noreturn]] void LoadFailure(const char* detail) {
+    std::fprintf(stderr, "Error loading files: %s\n", detail != nullptr && detail[0] != '\0' ? detail : "(no detail)");
+    std::fflush(stderr);
+    FatalError("%s", kLoadErrorMessage);
+}
 
 bool CopyName(const char* name, char (&out)[kLoadEntryNameCapacity]) {
     const std::size_t length = std::strlen(name);
@@ -37,6 +45,15 @@ bool CopyName(const char* name, char (&out)[kLoadEntryNameCapacity]) {
 void* AllocateForFileSystem(void*, std::size_t size) { return AlignedAlloc(size, kLoadBufferAlignment); }
 void FreeForFileSystem(void*, void* block) { AlignedFree(block); }
 void IgnoreFileSystemError(void*, const char*) {}
+
+// Whether the data key deciphers the archive's key check; an archive without one (an older version) passes.
+bool DataKeyOpens(plat::fs::BindId bindId) {
+    uint8_t check[plat::fs::kArchiveKeyCheckSize] = {};
+    bool present = false;
+    if (plat::fs::GetKeyCheck(bindId, check, present) != plat::fs::Status::kOk || !present) return true;
+    DecipherBlowfish(check);
+    return std::memcmp(check, plat::fs::kArchiveKeyCheckText, sizeof check) == 0;
+}
 
 bool IsValidClass(int requestClass) { return requestClass >= 0 && requestClass <= 2; }
 
@@ -60,6 +77,7 @@ bool FileLoader::Create() {
 }
 
 void FileLoader::Clear() {
+    failureText_[0] = '\0';
     for (int b = 0; b < kPackBinderCount; ++b) {
         binders_[b] = PackBinder{};
         binders_[b].age = b;
@@ -81,6 +99,7 @@ int FileLoader::CountFreeSlots(int requestClass) const {
 // Queuing
 
 int FileLoader::QueueFileRequest(const FileRequest& request, int kind, int requestClass, int memoryMode) {
+    failureText_[0] = '\0';
     if (!IsValidClass(requestClass)) return -1;
     int index = -1;
     for (int i = kClassSlots[requestClass].first; i <= kClassSlots[requestClass].last; ++i) {
@@ -105,7 +124,7 @@ int FileLoader::QueueFileRequest(const FileRequest& request, int kind, int reque
         if (request.entryName != nullptr) {
             slot.byName = 1;
             // A name cut to fit would name another entry.
-            if (!CopyName(request.entryName, slot.entryName)) LoadFailure();
+            if (!CopyName(request.entryName, slot.entryName)) LoadFailure("an entry name longer than 255 bytes");
         } else {
             slot.entryIndex = request.entryIndex;
         }
@@ -120,9 +139,15 @@ int FileLoader::QueueFileRequest(const FileRequest& request, int kind, int reque
     *slot.result = LoadResult{};
 
     const int binder = FindBinderSlot(path, requestClass);
-    if (binder < 0) return binder;
+    if (binder < 0) {
+        NoteFailure(path, nullptr, "no binder free for it");
+        return binder;
+    }
     const int bound = BindPack(binder, path, kind);
-    if (bound < 0) return bound;
+    if (bound < 0) {
+        NoteFailure(path, nullptr, "the file system refused to bind it");
+        return bound;
+    }
     binders_[binder].inUse = 1;
     slot.binder = binder;
     slot.state = kind == 0 ? LoadRequestSlot::kEntryWaitingForBinder : LoadRequestSlot::kRangeWaitingForBinder;
@@ -146,6 +171,24 @@ int FileLoader::FindBinderSlot(const char* path, int requestClass) const {
         }
     }
     return oldest;
+}
+
+void FileLoader::NoteFailure(const char* path, const LoadRequestSlot* slot, const char* why) {
+    if (failureText_[0] != '\0') return;  // the first failure of a pump is the one reported
+    char entry[kLoadEntryNameCapacity + 32] = {};
+    if (slot != nullptr && slot->kind == 0) {
+        if (slot->byName != 0) {
+            std::snprintf(entry, sizeof entry, ", entry \"%s\"", slot->entryName);
+        } else {
+            std::snprintf(entry, sizeof entry, ", entry %d", slot->entryIndex);
+        }
+    } else if (slot != nullptr) {
+        std::snprintf(entry, sizeof entry, ", bytes %d to %lld", slot->offset,
+                      static_cast<long long>(slot->offset) + slot->rangeSize);
+    }
+    // The path as it is on disk, not as the game spells it.
+    const std::string resolved = plat::os::ResolvePath(path != nullptr ? path : "");
+    std::snprintf(failureText_, sizeof failureText_, "\"%s\"%s: %s", resolved.c_str(), entry, why);
 }
 
 bool FileLoader::StartBind(PackBinder& binder) {
@@ -187,17 +230,26 @@ int FileLoader::BindPack(int index, const char* path, int kind) {
     return 0;
 }
 
-void FileLoader::UnbindPack(int index) {
+bool FileLoader::UnbindPack(int index) {
+    // Another request waiting on or reading through this binder keeps it: unbinding would leave that request
+    // waiting for ever, or reading from whatever archive took the binder next.
+    for (const LoadRequestSlot& other : slots_) {
+        if (other.binder == index && other.state >= LoadRequestSlot::kEntryWaitingForBinder &&
+            other.state <= LoadRequestSlot::kWaitingForUnpack) {
+            return false;
+        }
+    }
     PackBinder& binder = binders_[index];
-    if (binder.state != PackBinder::kBound) return;
+    if (binder.state != PackBinder::kBound) return true;
     const plat::fs::Status status = plat::fs::Unbind(binder.bindId);
     binder.lastError = static_cast<int32_t>(status);
     if (status != plat::fs::Status::kOk) {
         binder.state = PackBinder::kUnbindFailed;
-        return;
+        return true;
     }
     binder.state = PackBinder::kUnbinding;
     binder.path[0] = '\0';
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -207,6 +259,8 @@ bool FileLoader::UpdateBinders() {
     bool failed = false;
     for (PackBinder& binder : binders_) {
         if (binder.state == PackBinder::kBindFailed || binder.state == PackBinder::kUnbindFailed) {
+            NoteFailure(binder.path, nullptr, binder.state == PackBinder::kBindFailed ? "cannot be bound"
+                                                                                       : "cannot be unbound");
             failed = true;
             continue;
         }
@@ -219,18 +273,30 @@ bool FileLoader::UpdateBinders() {
         if (binder.state == PackBinder::kBinding) {
             if (bad) {
                 binder.state = PackBinder::kBindFailed;
+                NoteFailure(binder.path, nullptr,
+                            bind == plat::fs::BindStatus::kInvalid ? "not a valid archive"
+                                                                   : "missing, not a plain file, or unreadable");
                 failed = true;
             } else if (bind == plat::fs::BindStatus::kComplete) {
                 binder.state = PackBinder::kBound;
+                if (binder.fileBind == 0 && !DataKeyOpens(binder.bindId)) {
+                    binder.state = PackBinder::kBindFailed;
+                    NoteFailure(binder.path, nullptr,
+                                "the data key does not open this archive (it was built with another key; the key is "
+                                "the setting DUN_DATA_KEY)");
+                    failed = true;
+                }
             }
         } else if (bad) {
             binder.state = PackBinder::kUnbindFailed;
+            NoteFailure(binder.path, nullptr, "cannot be unbound");
             failed = true;
         } else if (bind == plat::fs::BindStatus::kRemoved) {
             if (binder.path[0] == '\0') {
                 binder.state = PackBinder::kUnbound;
                 binder.bindId = 0;
             } else if (!StartBind(binder)) {
+                NoteFailure(binder.path, nullptr, "the file system refused to bind it");
                 failed = true;
             }
         }
@@ -309,7 +375,8 @@ void FileLoader::FinishSlot(LoadRequestSlot& slot) {
 }
 
 void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
-    auto fail = [&] {
+    auto fail = [&](const char* why) {
+        NoteFailure(slot.kind == 0 ? slot.archivePath : slot.filePath, &slot, why);
         slot.state = LoadRequestSlot::kFailed;
         failed = true;
     };
@@ -326,13 +393,16 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
         const plat::fs::Status found = slot.byName != 0
                                            ? plat::fs::FindEntryByName(binder->bindId, slot.entryName, entry, exists)
                                            : plat::fs::FindEntryByIndex(binder->bindId, slot.entryIndex, entry, exists);
-        if (found != plat::fs::Status::kOk || !exists) return fail();
+        if (found != plat::fs::Status::kOk || !exists) return fail("no such entry in the archive");
         slot.storedSize = entry.storedSize;
         slot.size = entry.size;
         const int l = TakeIdleLoader(slot, noLoader);
         if (l < 0) return;
         uint8_t* buffer = ObtainBuffer(slot, entry.size);
-        if (buffer == nullptr && (entry.size > 0 || slot.memoryMode != kLoadMemoryCaller)) return fail();
+        if (buffer == nullptr && (entry.size > 0 || slot.memoryMode != kLoadMemoryCaller)) {
+            return fail(slot.memoryMode == kLoadMemoryCaller ? "the entry is larger than the buffer for it"
+                                                             : "out of memory");
+        }
         result.storedSize = entry.storedSize;
         result.size = entry.size;
         result.buffer = buffer;
@@ -340,12 +410,12 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
         const plat::fs::Status started =
             plat::fs::LoadEntry(loaders_[l].handle, binder->bindId, entry.index, std::span(buffer, entry.size),
                                 result.decipher != 0 ? DecipherOnReader : nullptr);
-        if (!RecordReadStart(l, started)) return fail();
+        if (!RecordReadStart(l, started)) return fail("the read could not start");
         slot.state = LoadRequestSlot::kEntryLoading;
         return;
     }
     case LoadRequestSlot::kEntryLoading:
-        if (loader->state == PackLoader::kError) return fail();
+        if (loader->state == PackLoader::kError) return fail("the read failed");
         if (loader->state != PackLoader::kComplete) return;
         slot.state = LoadRequestSlot::kFinished;
         return;
@@ -354,19 +424,19 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
         if (binder->state != PackBinder::kBound) return;
         const int l = TakeIdleLoader(slot, noLoader);
         if (l < 0) return;
-        if (slot.offset < 0 || slot.rangeSize < 0) return fail();
+        if (slot.offset < 0 || slot.rangeSize < 0) return fail("a negative offset or size");
         const auto size = static_cast<uint32_t>(slot.rangeSize);
         uint8_t* buffer = ObtainBuffer(slot, size);
-        if (buffer == nullptr) return fail();
+        if (buffer == nullptr) return fail("out of memory");
         result.buffer = buffer;
         const plat::fs::Status started = plat::fs::LoadRange(loaders_[l].handle, binder->bindId,
                                                              static_cast<uint64_t>(slot.offset), std::span(buffer, size));
-        if (!RecordReadStart(l, started)) return fail();
+        if (!RecordReadStart(l, started)) return fail("the range is not inside the file");
         slot.state = LoadRequestSlot::kRangeLoading;
         return;
     }
     case LoadRequestSlot::kRangeLoading:
-        if (loader->state == PackLoader::kError) return fail();
+        if (loader->state == PackLoader::kError) return fail("the read failed");
         if (loader->state != PackLoader::kComplete) return;
         if (slot.unpackDestination.data() != nullptr) {
             StartUnpack(std::span<const uint8_t>(result.buffer, static_cast<std::size_t>(slot.rangeSize)),
@@ -383,13 +453,12 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
         // later FreeLoadResult of this record from releasing the block twice.
         ReleaseBuffer(slot, result.buffer);
         result.buffer = nullptr;
-        if (GetUnpackResult() != UnpackStatus::kOk) return fail();
+        if (GetUnpackResult() != UnpackStatus::kOk) return fail("a malformed packed stream");
         slot.state = LoadRequestSlot::kFinished;
         return;
 
     case LoadRequestSlot::kFinished:
-        if (slot.unbindAfter != 0) {
-            UnbindPack(slot.binder);
+        if (slot.unbindAfter != 0 && UnbindPack(slot.binder)) {
             slot.state = LoadRequestSlot::kWaitingForUnbind;
         } else {
             FinishSlot(slot);
@@ -406,6 +475,7 @@ void FileLoader::StepSlot(LoadRequestSlot& slot, bool& failed, bool& noLoader) {
 }
 
 int FileLoader::Update() {
+    failureText_[0] = '\0';
     if (!UpdateBinders()) return -2;
     if (!UpdateLoaders()) return -2;
 
@@ -443,11 +513,11 @@ int InitFileSystem() {
     plat::fs::SetErrorCallback(IgnoreFileSystemError, nullptr);  // failures are read from statuses
     plat::fs::SetMemoryCallbacks(AllocateForFileSystem, FreeForFileSystem, nullptr);
     // The file system has no group loaders, standard-I/O handles or installers: nothing here uses them.
-    if (plat::fs::Initialize(kFileSystemConfig) != plat::fs::Status::kOk) LoadFailure();
-    if (!GetFileLoader().Create()) LoadFailure();
+    if (plat::fs::Initialize(kFileSystemConfig) != plat::fs::Status::kOk) LoadFailure("the file system did not start");
+    if (!GetFileLoader().Create()) LoadFailure("the file system refused its binders and loaders");
     // Without the worker a packed range would wait for ever; better to stop at once.
     const int worker = StartUnpackWorker();
-    if (worker < 0) LoadFailure();
+    if (worker < 0) LoadFailure("the unpack worker did not start");
     return worker;
 }
 
@@ -466,9 +536,11 @@ int Queue(const FileRequest& request, int kind, int requestClass, int memoryMode
     if (GetFileLoader().CountFreeSlots(requestClass) == 0) return -1;
     if (request.result == nullptr || request.path == nullptr || memoryMode < kLoadMemoryRegistered ||
         memoryMode > kLoadMemoryCaller) {
-        LoadFailure();
+        LoadFailure("a request without a path, a result or a valid memory mode");
     }
-    if (GetFileLoader().QueueFileRequest(request, kind, requestClass, memoryMode) < 0) LoadFailure();
+    if (GetFileLoader().QueueFileRequest(request, kind, requestClass, memoryMode) < 0) {
+        LoadFailure(GetFileLoader().FailureText());
+    }
     return 0;
 }
 
@@ -512,7 +584,7 @@ int StartLoadByIndex(const char* path, int32_t entryIndex, LoadResult* result, i
 
 int StartLoadByName(const char* path, const char* entryName, LoadResult* result, int memoryMode,
                     std::span<uint8_t> callerBuffer, bool unbindAfter) {
-    if (entryName == nullptr) LoadFailure();
+    if (entryName == nullptr) LoadFailure("a request by name without a name");
     return Queue(EntryRequest(path, entryName, -1, result, callerBuffer, unbindAfter), 0, kLoadClassMain, memoryMode);
 }
 
@@ -523,7 +595,7 @@ int StartLoadRange(const char* path, int32_t offset, int32_t size, std::span<uin
 }
 
 int StartAsyncLoadByName(const char* path, const char* entryName, LoadResult* result) {
-    if (entryName == nullptr) LoadFailure();
+    if (entryName == nullptr) LoadFailure("a request by name without a name");
     return Queue(EntryRequest(path, entryName, -1, result, {}, false), 0, kLoadClassAsync, kLoadMemoryRegistered);
 }
 
@@ -559,7 +631,7 @@ int LoadFileByIndex(const char* path, int32_t entryIndex, LoadResult* result) {
 }
 
 int LoadFileByName(const char* path, const char* entryName, LoadResult* result) {
-    if (entryName == nullptr) LoadFailure();
+    if (entryName == nullptr) LoadFailure("a request by name without a name");
     return LoadBlocking(EntryRequest(path, entryName, -1, result, {}, false), kLoadMemoryRegistered);
 }
 
@@ -568,7 +640,7 @@ int LoadFileByIndexUnregistered(const char* path, int32_t entryIndex, LoadResult
 }
 
 int LoadFileByNameUnregistered(const char* path, const char* entryName, LoadResult* result) {
-    if (entryName == nullptr) LoadFailure();
+    if (entryName == nullptr) LoadFailure("a request by name without a name");
     return LoadBlocking(EntryRequest(path, entryName, -1, result, {}, false), kLoadMemoryUnregistered);
 }
 
@@ -576,7 +648,7 @@ int LoadFileByNameUnregistered(const char* path, const char* entryName, LoadResu
 // Pumping, waiting and queries
 
 void PumpFileLoads() {
-    if (GetFileLoader().Update() < 0) LoadFailure();
+    if (GetFileLoader().Update() < 0) LoadFailure(GetFileLoader().FailureText());
 }
 
 void PumpFileLoadOnce() {

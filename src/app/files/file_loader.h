@@ -18,7 +18,8 @@
 //
 // Any other failure (an archive or file that cannot be bound, a missing entry, a failed read, a malformed packed
 // stream, an entry larger than the caller's buffer) ends the program with "Error loading files! Please reinstall the
-// game!". There is no error result for the caller to handle.
+// game!", after a line on standard error that names the file, the entry and the reason. There is no error result for
+// the caller to handle.
 //
 // Main thread only.
 #pragma once
@@ -195,6 +196,9 @@ public:
 
     int CountFreeSlots(int requestClass) const;
 
+    // What the last failed Update or QueueFileRequest met: the file, the entry or range, and why; empty when none.
+    const char* FailureText() const { return failureText_; }
+
     const PackBinder& Binder(int index) const { return binders_[index]; }
     const PackLoader& Loader(int index) const { return loaders_[index]; }
     const LoadRequestSlot& Slot(int index) const { return slots_[index]; }
@@ -202,8 +206,11 @@ public:
 private:
     int FindBinderSlot(const char* path, int requestClass) const;
     int BindPack(int binder, const char* path, int kind);
-    void UnbindPack(int binder);
+    // Starts unbinding a bound binder; false (nothing done) while another request in states 1 to 5 still uses it.
+    bool UnbindPack(int binder);
     bool StartBind(PackBinder& binder);
+    // Keeps the first failure's description: the path, the slot's entry or range (slot may be null), and why.
+    void NoteFailure(const char* path, const LoadRequestSlot* slot, const char* why);
     // The first idle loader of the slot's class, now the slot's; none fails the slot and sets noLoader.
     int TakeIdleLoader(LoadRequestSlot& slot, bool& noLoader);
     // Notes a read started on loader l; false when the file system refused it.
@@ -219,6 +226,7 @@ private:
     PackBinder binders_[kPackBinderCount];
     PackLoader loaders_[kLoadSlotCount];
     LoadRequestSlot slots_[kLoadSlotCount];
+    char failureText_[kLoadPathCapacity + kLoadEntryNameCapacity + 96] = {};
 };
 
 FileLoader& GetFileLoader();

@@ -213,3 +213,33 @@ bool IsMessageBusyByKind(int kind) {
 }
 
 int GetSaveBanReason(uint32_t flags) { return (flags & 2u) != 0 && GetAccessCooldownSeconds() > 0 ? 2 : 0; }
+
+namespace {
+
+// The built-in id groups: none known yet, so the list is only its null end.
+constexpr const int32_t* kIdGroups[] = {nullptr};
+
+TargetListOverlay g_targetListOverlay;
+
+}  // namespace
+
+const int32_t* FindIdGroupIn(const int32_t* const* groups, int32_t id) {
+    if (groups == nullptr || id == -1) return nullptr;
+    for (; *groups != nullptr; ++groups) {
+        for (const int32_t* member = *groups; *member != -1; ++member) {
+            if (*member == id) return *groups;
+        }
+    }
+    return nullptr;
+}
+
+const int32_t* FindIdGroup(int32_t id) { return FindIdGroupIn(kIdGroups, id); }
+
+void ResetTargetListOverlay() { g_targetListOverlay = TargetListOverlay{}; }
+
+void ShowTargetListOverlay(const void* list) {
+    g_targetListOverlay.list = list;
+    g_targetListOverlay.flags |= kTargetListOverlayActive;
+}
+
+const TargetListOverlay& GetTargetListOverlay() { return g_targetListOverlay; }

@@ -46,3 +46,22 @@ bool IsSystemMessageClosed();
 bool IsMessageBusyByKind(int kind);
 // 2 when bit 1 of the flags is set and the cross-save interval still runs, else 0.
 int GetSaveBanReason(uint32_t flags);
+
+// The id groups a tag-list script command looks ids up in: a null-ended list of id lists, each ended by -1.
+// Returns the first group that holds `id`, or null (always for -1, which ends every group). The built-in list holds
+// no group (see docs/glossary.md); the form with a list is for callers that bring their own.
+const int32_t* FindIdGroup(int32_t id);
+const int32_t* FindIdGroupIn(const int32_t* const* groups, int32_t id);
+
+// The map's target-list overlay: the list it shows, its scale and its flags (bit 0: active).
+inline constexpr uint32_t kTargetListOverlayActive = 1;
+struct TargetListOverlay {
+    float scale = 1.0f;
+    const void* list = nullptr;
+    uint32_t flags = 0;
+};
+// Scale 1.0, no list, flags 0.
+void ResetTargetListOverlay();
+// Shows `list`: stores it and marks the overlay active.
+void ShowTargetListOverlay(const void* list);
+const TargetListOverlay& GetTargetListOverlay();

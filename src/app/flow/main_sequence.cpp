@@ -18,6 +18,7 @@
 #include "battle/battle_calc.h"
 #include "battleanim/battle_animation.h"
 #include "draw2d/effect_slots.h"
+#include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "encyclopedia/executor_each_vsync.h"
@@ -436,3 +437,8 @@ int GetDemoBattleIndex() { return g_demoIndex; }
 void SetOutputScaleOverride(bool on) { g_outputScaleOverride = on; }
 
 float GetOutputScale2D() { return g_outputScale; }
+
+void EndFrame2DScaled() {
+    EndFrame2D(g_outputScaleOverride ? 1.0f : GetDisplayScale(), 0);
+    UpdateScreenAspect();
+}

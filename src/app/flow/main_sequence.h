@@ -30,3 +30,6 @@ int GetDemoBattleIndex();
 // The 2D output scale of this frame: 1.0 while the override is set, else the display scale.
 void SetOutputScaleOverride(bool on);
 float GetOutputScale2D();
+// Ends the 2D frame: the 2D library composes it at scale 1.0 while the override is set, else at the display scale,
+// then lays the aspect bars over it. The frame end (EndFrame) calls it before presenting.
+void EndFrame2DScaled();

@@ -31,7 +31,9 @@ MouseSnapshot CoreReadMouse() {
 void CoreReleaseMouse() { GetMouseState().RequestRelease(); }
 
 // The one asynchronous entry load of the seam. A load let go of while it runs stays here until it arrives, so the
-// file layer never writes into a record that is gone; its bytes are freed then.
+// file layer never writes into a record that is gone; its bytes are freed then. The seam owns its bytes: they are
+// not entered in the allocation registry, so a soft reset's release of every registered block neither frees them
+// under a read still in flight nor leaves the seam to free them a second time.
 struct SeamEntryLoad {
     LoadResult result;
     bool started = false;
@@ -42,7 +44,7 @@ SeamEntryLoad g_seamEntryLoad;
 void FreeArrivedAbandonedLoad() {
     SeamEntryLoad& load = g_seamEntryLoad;
     if (!load.abandoned || load.result.done == 0) return;
-    FreeLoadResult(&load.result);
+    load.result.FreeBuffer();
     load = SeamEntryLoad{};
 }
 
@@ -57,7 +59,7 @@ int CoreStartEntryLoad(const char* archive, const char* entryName) {
     FreeArrivedAbandonedLoad();
     SeamEntryLoad& load = g_seamEntryLoad;
     if (load.started || archive == nullptr || entryName == nullptr) return -1;
-    if (TryStartLoadByName(archive, entryName, &load.result) != 0) return -1;
+    if (StartLoadByName(archive, entryName, &load.result, kLoadMemoryUnregistered, {}, false) != 0) return -1;
     load.started = true;
     return 0;
 }
@@ -120,6 +122,6 @@ void ResetCoreEntryLoad() {
     if (!load.started) return;
     // A load still running keeps its record until it arrives: wait for it.
     while (load.result.done == 0 && IsLoadLayerBusy() != 0) PumpFileLoadOnce();
-    if (load.result.done != 0) FreeLoadResult(&load.result);
+    if (load.result.done != 0) load.result.FreeBuffer();
     load = SeamEntryLoad{};
 }

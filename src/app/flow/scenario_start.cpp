@@ -73,6 +73,14 @@ std::string_view ResolveScenarioName(const char* name) {
     return name;
 }
 
+std::string_view ResolveScenarioNameToBuffer(const char* name) {
+    if (name == nullptr) return {};
+    const GameProgress& g = GetGameProgress();
+    if (std::strncmp(name, "_now_", 5) == 0) return ScenarioNameField(g.currentScenario);
+    if (std::strncmp(name, "_next_", 6) == 0) return ScenarioNameField(g.nextScenario);
+    return name;
+}
+
 void StartFirstScenario() {
     if (GetGameProgress().playthroughCount == 0) ResetBonusPairTable();
     SetCurrentScenario(GameFlagGet(67) != 0 ? "001a" : "002a");

@@ -5,6 +5,9 @@
 
 // "_now_" the current scenario name, "_next_" the next one, any other name itself.
 std::string_view ResolveScenarioName(const char* name);
+// The same answer, with "_now_" and "_next_" matched as whole prefixes ("_now_" also names the current scenario when
+// more follows); the one form a script command uses.
+std::string_view ResolveScenarioNameToBuffer(const char* name);
 
 // First scenario (43): "001a" when game flag 67 is set, else "002a".
 void StartFirstScenario();

@@ -165,8 +165,9 @@ void AddPoints(int32_t amount) {
 }
 
 void AddEventCounter(int32_t amount) {
-    const int32_t sum = gGameProgress.eventCounter + static_cast<uint16_t>(amount);
-    gGameProgress.eventCounter = std::min(sum, 9999);
+    // A damaged save can hold any counter value: the sum is taken wide, so it cannot overflow.
+    const int64_t sum = int64_t{gGameProgress.eventCounter} + static_cast<uint16_t>(amount);
+    gGameProgress.eventCounter = static_cast<int32_t>(std::min<int64_t>(sum, 9999));
 }
 
 int32_t GetEventCounter() { return gGameProgress.eventCounter; }

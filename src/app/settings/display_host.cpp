@@ -72,14 +72,14 @@ public:
         }
     }
 
-    // The window layer has no call that raises a window above others; a shown window comes up on top already.
-    void RaiseMainWindow() override {}
+    void RaiseMainWindow() override { plat::window::Raise(); }
 
     void ShowMainWindow() override { plat::window::Show(); }
 
-    // The window layer offers no display-mode change, so full screen (display type 2) falls back to a borderless
-    // window the size of the mode.
-    bool ChangeMonitorMode(int32_t, int32_t, int32_t) override { return false; }
+    // The main window goes full screen in that mode of the monitor; the desktop mode asked for ends full screen.
+    bool ChangeMonitorMode(int32_t monitor, int32_t width, int32_t height) override {
+        return plat::window::SetFullscreenMode(monitor, width, height);
+    }
 
     bool FrameBufferMatches(int32_t width, int32_t height, bool fullScreen) override {
         if (g_graphicsContext == nullptr || !FrameBufferSize(width, height)) return false;

@@ -2,6 +2,7 @@
 
 #include "app/settings/game_options.h"
 #include "app/boot/strings.h"
+#include "platform/window/window.h"
 
 #include <algorithm>
 #include <memory>
@@ -67,6 +68,17 @@ int32_t CentredWindowPosition(int32_t size, int32_t monitorStart, int32_t modeSi
     return desktopStart + (desktopSize - size) / 2;
 }
 
+// The window size the graphics context starts with: the size from the settings, cut to the desktop (the union of
+// the monitors, when any is listed) and to the largest window there can be. A hand-edited size far beyond the
+// screen would otherwise keep the window and its GL context from being made at all; the placement sizes the
+// window properly afterwards. The settings keep the value as read.
+int32_t StartingContextSide(int32_t side, bool horizontal) {
+    const DisplayRect desktop = DesktopUnionRect(DisplayRect{});
+    const int32_t desktopSide = horizontal ? desktop.width : desktop.height;
+    if (desktopSide > 0) side = std::min(side, desktopSide);
+    return std::min(side, plat::window::kMaxWindowSide);
+}
+
 }  // namespace
 
 void SetDisplayServices(plat::window::DisplayList* displays, DisplayHost* host) {
@@ -81,7 +93,8 @@ int32_t StartUpDisplay() {
     OpenGameOptionsFile();
     options.Load();
 
-    int32_t result = DisplayHostInUse().CreateGraphicsContext(options.windowWidth, options.windowHeight);
+    int32_t result = DisplayHostInUse().CreateGraphicsContext(StartingContextSide(options.windowWidth, true),
+                                                              StartingContextSide(options.windowHeight, false));
     options.ReadAdapterId();
     options.GetMemoryTier();
     options.ListMsaaCounts();
@@ -120,13 +133,19 @@ int32_t ChangeDisplayMode(int32_t width, int32_t height) {
     GameOptions& options = GetGameOptions();
     const int32_t monitor = DisplayOutputMonitor();
     DisplayMode current;
+    // Full screen that cannot be had falls back to borderless for this run; the settings keep type 2.
+    auto fallBack = [&] {
+        if (options.displayType != 2) return;
+        options.displayType = 1;
+        options.displayTypeFellBack = true;
+    };
     if (!DisplaySource().CurrentMode(monitor, current)) {
-        if (options.displayType == 2) options.displayType = 1;
+        fallBack();
         return -1;
     }
     if (current.width == width && current.height == height) return 0;
     const int32_t result = DisplayHostInUse().ChangeMonitorMode(monitor, width, height) ? 0 : -1;
-    if (result != 0 && options.displayType == 2) options.displayType = 1;
+    if (result != 0) fallBack();
     if (QueryCurrentDisplayMode() != 0) return -1;
     NotifySystemWindow();
     return result;

@@ -1,5 +1,7 @@
 #include "app/settings/game_options.h"
 
+#include "app/boot/debug_trace.h"
+
 #include "app/settings/display_modes.h"
 #include "app/settings/profile_file.h"
 #include "platform/os/paths.h"
@@ -113,6 +115,7 @@ bool WriteIniString(std::u16string_view section, std::u16string_view key, std::u
 
 void GameOptions::Load() {
     ReadIniInt(kSectionScreen, u"type", 1, displayType);
+    displayTypeFellBack = false;
     ReadIniInt(kSectionWindow, u"windowX", 0, windowX);
     ReadIniInt(kSectionWindow, u"windowY", 0, windowY);
     ReadIniInt(kSectionWindow, u"windowW", 0, windowWidth);
@@ -132,7 +135,8 @@ void GameOptions::Load() {
 }
 
 bool GameOptions::Save() {
-    bool ok = WriteIniInt(kSectionScreen, u"type", displayType);
+    // A fall-back from full screen is this run's, not the user's choice.
+    bool ok = WriteIniInt(kSectionScreen, u"type", displayTypeFellBack && displayType == 1 ? 2 : displayType);
     ok = WriteIniInt(kSectionWindow, u"windowX", windowX) && ok;
     ok = WriteIniInt(kSectionWindow, u"windowY", windowY) && ok;
     ok = WriteIniInt(kSectionWindow, u"windowW", windowWidth) && ok;
@@ -166,6 +170,10 @@ int32_t GameOptions::GetMemoryTier() {
     } else {
         memoryTier = 2;
     }
+    // The adapter report: who the adapter is, what its memory is, who said so, and the tier that gives.
+    DebugTraceF("GRAPHICS ADAPTER VENDOR 0x%04x DEVICE 0x%04x MEMORY %llu MiB FROM %s TIER %d",
+                static_cast<unsigned>(adapterId >> 32), static_cast<unsigned>(adapterId & 0xFFFFFFFFu),
+                static_cast<unsigned long long>(memory.value_or(0) >> 20), adapter->MemorySource(), memoryTier);
     return memoryTier;
 }
 

@@ -33,6 +33,9 @@ struct DesktopResolution {
 struct GameOptions {
     uint8_t fileAccess = 0;
     int32_t displayType = 1;  // 0 windowed, 1 borderless, 2 full screen with a display-mode change
+    // Set when full screen (2) could not be had and the game runs borderless (1) instead: the settings keep the
+    // type the user chose. Cleared by Load.
+    bool displayTypeFellBack = false;
     int32_t windowX = 0;
     int32_t windowY = 0;
     int32_t windowWidth = 0;

@@ -3,16 +3,28 @@
 #include "app/settings/display_host.h"
 #include "app/settings/main_graphics.h"
 #include "graphics/core/graphics_context.h"
+#include "platform/gpu/adapter.h"
 #include "platform/gpu/device.h"
 
 namespace {
 
-// What the GL device can tell: the sample counts its colour and depth-stencil formats support. GL names no adapter
-// and the device does not report its memory, so the identifier is 0 and the memory unknown.
+// What the GL driver tells: the adapter's PCI vendor and device ids (the identifier is vendor << 32 | device, 0 when
+// neither is known), its dedicated memory where an extension tells it, and the sample counts its colour and
+// depth-stencil formats support.
 class ContextAdapterInfo final : public GraphicsAdapterInfo {
 public:
-    uint64_t AdapterId() const override { return 0; }
-    std::optional<uint64_t> DedicatedVideoMemory() const override { return std::nullopt; }
+    uint64_t AdapterId() const override {
+        if (CurrentDevice() == nullptr) return 0;
+        const plat::gpu::AdapterReport report = plat::gpu::QueryAdapter();
+        return uint64_t{report.vendorId} << 32 | report.deviceId;
+    }
+    std::optional<uint64_t> DedicatedVideoMemory() const override {
+        if (CurrentDevice() == nullptr) return std::nullopt;
+        return plat::gpu::QueryAdapter().dedicatedMemory;
+    }
+    const char* MemorySource() const override {
+        return CurrentDevice() != nullptr ? plat::gpu::QueryAdapter().memorySource : "none";
+    }
     bool SupportsSampleCount(int32_t samples) const override {
         plat::gpu::Device* device = CurrentDevice();
         if (device == nullptr || samples <= 0) return false;

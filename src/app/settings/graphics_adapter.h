@@ -13,6 +13,8 @@ public:
     virtual std::optional<uint64_t> DedicatedVideoMemory() const = 0;
     // True when `samples` samples per pixel work both for RGBA8 colour and for 24-bit depth with 8-bit stencil.
     virtual bool SupportsSampleCount(int32_t samples) const = 0;
+    // Where the memory figure comes from ("none" when nothing tells it), for the adapter report.
+    virtual const char* MemorySource() const { return "none"; }
 };
 
 // The adapter of the graphics context, or null while there is no graphics context.

@@ -178,7 +178,7 @@ bool CoordinatorFinder::CollectDeployedUnits(CoordinatorListMng& out) const {
         if (IsDeployed(unit) && robotId != -1 && !IsShapeChangeRobot(robotId)) out.Append(unit);
     }
     const ShapeChangeStateHolder* holder = ShapeChangeStateHolder::Instance();
-    if (holder->HasEntries()) {
+    if (holder->CountKeys() > 0) {
         for (int32_t i = 0; i < ShapeChangeStateHolder::kEntryCount; ++i) {
             const ShapeChangeEntry* entry = holder->GetEntry(i);
             if (entry == nullptr || entry->robotId == -1) continue;

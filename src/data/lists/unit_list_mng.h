@@ -103,6 +103,8 @@ public:
     // The element after (before) the first node holding the tag; null when absent or at that end.
     rask::mt::TagDun* NextOf(const rask::mt::TagDun* tag) const;
     rask::mt::TagDun* PrevOf(const rask::mt::TagDun* tag) const;
+    // The first squad of the list in which the unit has a crew slot (data/squads/carriers.h); null when none.
+    rask::mt::TagDun* FindTagOfUnit(vela::mt::Coordinator* unit) const;
 };
 
 // Walks the list with its own iterator and stops after the first call that answers true.

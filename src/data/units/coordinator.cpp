@@ -78,7 +78,7 @@ bool Coordinator::CollectRelatedUnits(Coordinator* unit, CoordinatorListMng& lis
         return false;
     }
     const PilotRelationInfo* relations = PilotRelationInfo::Instance();
-    const PilotRelationEntry* entry = relations->FindUnlinkedEntry(GetPilotId(unit), GetRobotId(unit));
+    const PilotRelationEntry* entry = relations->FindMainByIds(GetPilotId(unit), GetRobotId(unit));
     if (entry == nullptr) return false;
     out.Clear();
     CoordinatorFinder finder(&list);

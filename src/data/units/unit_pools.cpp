@@ -174,6 +174,8 @@ WeaponTable* AcquireWeaponTableAt(int32_t robotId, int32_t slot) {
     return slot < 0 ? nullptr : TakeWeaponTable(robotId, slot);
 }
 
+void ReleasePilotObject(PilotObject* part) { GiveBack(PilotObjectPool, PilotObjectsInUse, part); }
+
 void ReleaseUnitObjects(Coordinator* unit) {
     if (unit == nullptr) return;
     if (unit->robot != nullptr) {

@@ -47,6 +47,8 @@ WeaponTable* AcquireWeaponTable(int32_t robotId);
 PilotObject* AcquirePilotObjectAt(int32_t pilotId, int32_t slot);
 RobotObject* AcquireRobotObjectAt(int32_t robotId, int32_t slot);
 WeaponTable* AcquireWeaponTableAt(int32_t robotId, int32_t slot);
+// Gives a pooled pilot part back; a permanent slot (or null) is left as it is.
+void ReleasePilotObject(PilotObject* part);
 // Gives the unit's pooled parts and then the unit back; permanent slots stay as they are. Nothing for null.
 void ReleaseUnitObjects(vela::mt::Coordinator* unit);
 // A unit from the pool holding the parts; null without pilot and without both robot and table, or when the pool is

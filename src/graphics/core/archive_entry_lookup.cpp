@@ -3,6 +3,7 @@
 #include "app/boot/exe_paths.h"
 #include "platform/fs/archive_format.h"
 #include "platform/os/paths.h"
+#include "platform/os/regular_file.h"
 
 #include <cstdio>
 #include <memory>
@@ -27,7 +28,7 @@ bool ReadArchiveTable(const char* archivePath, plat::fs::ArchiveTable& parsed) {
     char dataPath[kMaxPath] = {};
     BuildDataPath(archivePath, dataPath);
     const std::string resolved = plat::os::ResolvePath(dataPath);
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(resolved.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(plat::os::OpenRegularFileStream(resolved));
     if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return false;
     const long end = std::ftell(file.get());
     if (end < 0) return false;

@@ -116,7 +116,7 @@ GraphicsContextImpl::~GraphicsContextImpl() {
 
 int32_t GraphicsContextImpl::CreateMainWindow(uint32_t width, uint32_t height) {
     if (!plat::window::CreateMainWindow("DUN_A", static_cast<int32_t>(width), static_cast<int32_t>(height))) {
-        plat::os::LogOut("%s\n", plat::window::LastError());
+        plat::os::LogError("%s\n", plat::window::LastError());
         return kStatusFail;
     }
     m_ownsWindow = true;

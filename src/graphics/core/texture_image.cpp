@@ -7,6 +7,7 @@
 #include "platform/gpu/texture.h"
 #include "platform/os/log_sink.h"
 #include "platform/os/paths.h"
+#include "platform/os/regular_file.h"
 
 #include <cstdio>
 #include <memory>
@@ -124,7 +125,7 @@ int32_t CreateTextureFromImage(Impl::TextureImpl* texture, GraphicsLoader* loade
 void* ReadWholeFile(const char* path, uint64_t* size) {
     if (path == nullptr) return nullptr;
     const std::string resolved = plat::os::ResolvePath(path);
-    std::FILE* file = std::fopen(resolved.c_str(), "rb");
+    std::FILE* file = plat::os::OpenRegularFileStream(resolved);
     if (file == nullptr) return nullptr;
     // Only a regular file has a size to read (a folder opens too, but reads nothing).
     struct stat info {};

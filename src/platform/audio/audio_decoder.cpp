@@ -1,4 +1,5 @@
 #include "platform/audio/audio_decoder.h"
+#include "platform/os/regular_file.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -114,7 +115,7 @@ struct AudioDecoder::Impl {
             memory = source.memory;
             length = memory.size();
         } else {
-            file = std::fopen(source.path.c_str(), "rb");
+            file = plat::os::OpenRegularFileStream(source.path);
             if (file == nullptr) return false;
             if (::fseeko(file, 0, SEEK_END) != 0) return false;
             const off_t end = ::ftello(file);

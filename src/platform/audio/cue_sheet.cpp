@@ -1,6 +1,7 @@
 // Cue sheets: loading from files and memory, the external wave bank's table, and the kit's file reading.
 #include "platform/audio/kit_internal.h"
 #include "platform/os/paths.h"
+#include "platform/os/regular_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,7 +35,7 @@ bool FileSize(std::FILE* file, uint64_t& size) {
 
 // Reads the header and table of an external wave bank and checks every wave against the file's size.
 bool ReadBankTable(const std::string& path, std::vector<WaveRange>& waves) {
-    ClosingFile f{std::fopen(path.c_str(), "rb")};
+    ClosingFile f{plat::os::OpenRegularFileStream(path)};
     uint64_t size = 0;
     if (f.file == nullptr || !FileSize(f.file, size)) return false;
     std::vector<uint8_t> head(kWaveBankHeaderSize);
@@ -101,7 +102,7 @@ bool ResolveKitPath(const char* path, std::string& out) {
 }
 
 bool ReadKitFile(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& out) {
-    ClosingFile f{std::fopen(path.c_str(), "rb")};
+    ClosingFile f{plat::os::OpenRegularFileStream(path)};
     uint64_t size = 0;
     if (f.file == nullptr || !FileSize(f.file, size) || size > maxBytes) return false;
     out.resize(static_cast<std::size_t>(size));

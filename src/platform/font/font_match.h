@@ -15,6 +15,7 @@ struct FaceRequest {
     int32_t weight = 1;    // 0 thin, 2 bold, 3 heavy, any other value normal
     bool italic = false;
     int32_t height = 64;   // cell height in pixels: ascent plus descent
+    int32_t width = 0;     // average character width in pixels; 0 keeps the face's own proportions
     CjkVariant cjk = CjkVariant::Japanese;
 };
 

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <cstring>
 
@@ -20,12 +21,23 @@ namespace {
 
 FT_Library AsLibrary(void* library) { return static_cast<FT_Library>(library); }
 
-// Sizes a face so that its ascent plus descent is `height` pixels.
-bool SizeRasterFace(FT_Face face, int32_t height) {
+// Sizes a face so that its ascent plus descent is `height` pixels and, for a width above 0, its average character
+// (the OS/2 table's, else half the em) `width` pixels wide.
+bool SizeRasterFace(FT_Face face, int32_t height, int32_t width) {
     FT_Size_RequestRec request{};
     request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
     request.height = static_cast<FT_Long>(height) * 64;
-    return FT_Request_Size(face, &request) == 0;
+    if (FT_Request_Size(face, &request) != 0) return false;
+    if (width <= 0) return true;
+    FT_Long average = face->units_per_EM / 2;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 != nullptr && os2->version != 0xFFFF && os2->xAvgCharWidth > 0) average = os2->xAvgCharWidth;
+    if (average <= 0) return true;
+    FT_Size_RequestRec scales{};
+    scales.type = FT_SIZE_REQUEST_TYPE_SCALES;
+    scales.height = face->size->metrics.y_scale;
+    scales.width = static_cast<FT_Long>(static_cast<int64_t>(width) * 64 * 65536 / average);
+    return FT_Request_Size(face, &scales) == 0;
 }
 
 // The file's own style decides what is synthesised: fontconfig may report a slanted match for an upright file.
@@ -35,6 +47,7 @@ void NoteRasterSynthesis(FontFile& file, FT_Face face, const FaceRequest& reques
 }
 
 bool ValidRasterHeight(int32_t height) { return height >= 1 && height <= kMaxFaceHeight; }
+bool ValidRasterWidth(int32_t width) { return width >= 0 && width <= kMaxFaceHeight; }
 
 // 26.6 fixed point to whole pixels, rounding up (extents) or to nearest (steps).
 int32_t CeilPixels(FT_Pos value) { return static_cast<int32_t>((value + 63) >> 6); }
@@ -51,7 +64,7 @@ GlyphRasterizer::~GlyphRasterizer() {
 }
 
 std::unique_ptr<GlyphRasterizer> GlyphRasterizer::Open(const FaceRequest& request) {
-    if (!ValidRasterHeight(request.height)) return nullptr;
+    if (!ValidRasterHeight(request.height) || !ValidRasterWidth(request.width)) return nullptr;
     const std::optional<FontFile> file = MatchTextFace(request);
     if (!file) return nullptr;
     std::unique_ptr<GlyphRasterizer> rasterizer(new GlyphRasterizer());
@@ -60,20 +73,24 @@ std::unique_ptr<GlyphRasterizer> GlyphRasterizer::Open(const FaceRequest& reques
     rasterizer->library_ = library;
     rasterizer->request_ = request;
     rasterizer->height_ = request.height;
+    rasterizer->width_ = request.width;
     auto face = std::make_unique<Face>();
     face->file = *file;
     if (FT_New_Face(library, file->path.c_str(), file->index, &face->face) != 0) return nullptr;
     NoteRasterSynthesis(face->file, face->face, request);
-    if (!SizeRasterFace(face->face, request.height)) return nullptr;
+    if (!SizeRasterFace(face->face, request.height, request.width)) return nullptr;
     rasterizer->text_ = std::move(face);
     return rasterizer;
 }
 
-bool GlyphRasterizer::SetHeight(int32_t height) {
-    if (!ValidRasterHeight(height)) return false;
-    if (!SizeRasterFace(text_->face, height)) return false;
-    if (cjk_ && !SizeRasterFace(cjk_->face, height)) return false;
+bool GlyphRasterizer::SetHeight(int32_t height) { return SetSize(height, width_); }
+
+bool GlyphRasterizer::SetSize(int32_t height, int32_t width) {
+    if (!ValidRasterHeight(height) || !ValidRasterWidth(width)) return false;
+    if (!SizeRasterFace(text_->face, height, width)) return false;
+    if (cjk_ && !SizeRasterFace(cjk_->face, height, width)) return false;
     height_ = height;
+    width_ = width;
     return true;
 }
 
@@ -95,7 +112,7 @@ GlyphRasterizer::Face* GlyphRasterizer::FaceFor(char32_t code, uint32_t& glyphIn
             auto face = std::make_unique<Face>();
             face->file = *file;
             if (FT_New_Face(AsLibrary(library_), file->path.c_str(), file->index, &face->face) == 0 &&
-                SizeRasterFace(face->face, height_)) {
+                SizeRasterFace(face->face, height_, width_)) {
                 NoteRasterSynthesis(face->file, face->face, request_);
                 cjk_ = std::move(face);
             }

@@ -43,7 +43,10 @@ public:
 
     // Sizes every face to a new cell height; false (size unchanged) outside 1..kMaxFaceHeight.
     bool SetHeight(int32_t height);
+    // The same with an average character width (0: the face's own proportions; above kMaxFaceHeight: false).
+    bool SetSize(int32_t height, int32_t width);
     int32_t Height() const { return height_; }
+    int32_t Width() const { return width_; }
     // Of the text face.
     LineMetrics Lines() const;
 
@@ -63,6 +66,7 @@ private:
 
     FaceRequest request_;
     int32_t height_ = 0;
+    int32_t width_ = 0;
     void* library_ = nullptr;  // FT_Library
     std::unique_ptr<Face> text_;
     std::unique_ptr<Face> cjk_;

@@ -64,18 +64,27 @@ bool ReadArchiveHeader(std::span<const uint8_t> bytes, uint64_t fileSize, Archiv
     uint32_t version = 0;
     ArchiveHeader h;
     if (!r.U32(version) || !r.U32(h.entryCount) || !r.U32(h.tableSize)) return false;
-    if (version != kArchiveVersion || h.entryCount > kMaxArchiveEntries) return false;
+    if ((version != kArchiveVersion && version != kArchiveVersionNoKeyCheck) || h.entryCount > kMaxArchiveEntries) {
+        return false;
+    }
+    h.version = version;
     if (h.tableSize > fileSize - kArchiveHeaderSize) return false;
+    if (h.HasKeyCheck() && kArchiveKeyCheckSize > fileSize - kArchiveHeaderSize - h.tableSize) return false;
     // Every record takes at least its fixed part and one name byte.
     if (static_cast<uint64_t>(h.entryCount) * (kArchiveRecordSize + 1) > h.tableSize) return false;
     out = h;
     return true;
 }
 
+void ArchiveTable::SetKeyCheck(std::span<const uint8_t> bytes) {
+    hasKeyCheck_ = bytes.size() == kArchiveKeyCheckSize;
+    if (hasKeyCheck_) std::memcpy(keyCheck_, bytes.data(), kArchiveKeyCheckSize);
+}
+
 bool ArchiveTable::Parse(const ArchiveHeader& header, std::span<const uint8_t> tableBytes, uint64_t fileSize) {
     Clear();
     if (tableBytes.size() != header.tableSize) return false;
-    const uint64_t dataStart = kArchiveHeaderSize + static_cast<uint64_t>(header.tableSize);
+    const uint64_t dataStart = header.DataStart();
     try {
         entries_.reserve(header.entryCount);
         byName_.reserve(header.entryCount);
@@ -162,13 +171,16 @@ void ArchiveTable::Clear() {
     decltype(entries_)().swap(entries_);
     decltype(byName_)().swap(byName_);
     decltype(names_)().swap(names_);
+    hasKeyCheck_ = false;
 }
 
 bool ParseArchiveImage(std::span<const uint8_t> image, ArchiveTable& out) {
     out.Clear();
     ArchiveHeader header;
     if (!ReadArchiveHeader(image, image.size(), header)) return false;
-    return out.Parse(header, image.subspan(kArchiveHeaderSize, header.tableSize), image.size());
+    if (!out.Parse(header, image.subspan(kArchiveHeaderSize, header.tableSize), image.size())) return false;
+    if (header.HasKeyCheck()) out.SetKeyCheck(image.subspan(header.KeyCheckOffset(), kArchiveKeyCheckSize));
+    return true;
 }
 
 }  // namespace plat::fs

@@ -2,7 +2,9 @@
 
 #include "platform/os/paths.h"
 #include "platform/os/thread.h"
+#include "platform/os/regular_file.h"
 
+#include <cstring>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -93,7 +95,7 @@ bool ReadAt(int fd, uint64_t offset, std::span<uint8_t> out) {
 // Opens the file and, for an archive, reads and checks its table. Runs on the reader thread.
 BindStatus OpenBind(const std::string& path, bool archive, int& fd, uint64_t& fileSize, ArchiveTable& table) {
     const std::string resolved = os::ResolvePath(path);
-    fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = os::OpenRegularFile(resolved);
     if (fd < 0) return BindStatus::kFailed;
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return BindStatus::kFailed;
@@ -112,7 +114,13 @@ BindStatus OpenBind(const std::string& path, bool archive, int& fd, uint64_t& fi
         return BindStatus::kFailed;
     }
     if (!ReadAt(fd, kArchiveHeaderSize, tableBytes)) return BindStatus::kFailed;
-    return table.Parse(header, tableBytes, fileSize) ? BindStatus::kComplete : BindStatus::kInvalid;
+    if (!table.Parse(header, tableBytes, fileSize)) return BindStatus::kInvalid;
+    if (header.HasKeyCheck()) {
+        uint8_t keyCheck[kArchiveKeyCheckSize];
+        if (!ReadAt(fd, header.KeyCheckOffset(), keyCheck)) return BindStatus::kFailed;
+        table.SetKeyCheck(keyCheck);
+    }
+    return BindStatus::kComplete;
 }
 
 void RunJob(FileSystemState& s, const Job& job) {
@@ -365,6 +373,20 @@ Status FindEntryByIndex(BindId bind, int32_t index, EntryInfo& out, bool& exists
 
 Status FindEntryByName(BindId bind, std::string_view name, EntryInfo& out, bool& exists) {
     return Find(bind, out, exists, [&](const ArchiveTable& t) { return t.FindByName(name); });
+}
+
+Status GetKeyCheck(BindId bind, std::span<uint8_t, kArchiveKeyCheckSize> out, bool& present) {
+    FileSystemState& s = State();
+    std::lock_guard guard(s.lock);
+    present = false;
+    Status status = Status::kOk;
+    const BinderRecord* record = CompletedBind(s, bind, status);
+    if (record == nullptr) return status;
+    if (record->archive && record->table.HasKeyCheck()) {
+        std::memcpy(out.data(), record->table.KeyCheck(), kArchiveKeyCheckSize);
+        present = true;
+    }
+    return Status::kOk;
 }
 
 Status LoadEntry(LoaderHandle loader, BindId bind, int32_t entryIndex, std::span<uint8_t> buffer,

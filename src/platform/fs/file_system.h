@@ -68,6 +68,9 @@ Status Unbind(BindId bind);
 // Look-ups in a completed archive bind. `exists` tells whether the archive holds the entry.
 Status FindEntryByIndex(BindId bind, int32_t index, EntryInfo& out, bool& exists);
 Status FindEntryByName(BindId bind, std::string_view name, EntryInfo& out, bool& exists);
+// The key check of a completed archive bind as stored (archive_format.h); `present` is false for an archive without
+// one (version 1) and for a file bind.
+Status GetKeyCheck(BindId bind, std::span<uint8_t, kArchiveKeyCheckSize> out, bool& present);
 
 // Work a load does on the bytes it has read, on the reader thread, after a successful read and before its loader
 // reports kComplete (the file layer deciphers entries there, so that the main thread never does). Null: none.

@@ -1,4 +1,5 @@
 #include "platform/movie/decode_job.h"
+#include "platform/os/regular_file.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -133,6 +134,7 @@ bool AllocateBuffers(DecodeJob& job, bool alpha) {
 
 // Opens the file and reads what the header tells; fills job.info and the buffers. False when nothing plays.
 bool OpenMovie(DecodeJob& job, MovieDecoder& dec) {
+    if (!plat::os::IsRegularFile(job.path)) return false;  // a FIFO or device would block the open
     dec.format = avformat_alloc_context();
     if (dec.format == nullptr) return false;
     dec.format->interrupt_callback.callback = StopRequested;

@@ -1,5 +1,6 @@
 #include "platform/os/fault.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <execinfo.h>
 #include <memory>
+#include <new>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,16 +37,28 @@ void OnSignal(int signal, siginfo_t* info, void* context) {
 
 }  // namespace
 
+// The calling thread's alternate stack. Heap memory, not a thread_local array: static TLS lives on every thread's
+// stack and would eat small ones. At thread exit the stack is switched off before its memory goes.
+struct AltStack {
+    std::unique_ptr<unsigned char[]> memory;
+    ~AltStack() {
+        if (!memory) return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+    }
+};
+
 void PrepareThreadForFaults() {
-    // Heap memory, not a thread_local array: static TLS lives on every thread's stack and would eat small ones.
-    thread_local std::unique_ptr<unsigned char[]> altStack;
-    if (altStack) return;
-    altStack.reset(new unsigned char[kAltStackSize]);
+    thread_local AltStack altStack;
+    if (altStack.memory) return;
+    altStack.memory.reset(new (std::nothrow) unsigned char[kAltStackSize]);
+    if (!altStack.memory) return;
     stack_t stack{};
-    stack.ss_sp = altStack.get();
+    stack.ss_sp = altStack.memory.get();
     stack.ss_size = kAltStackSize;
     stack.ss_flags = 0;
-    sigaltstack(&stack, nullptr);
+    if (sigaltstack(&stack, nullptr) != 0) altStack.memory.reset();
 }
 
 void InstallFaultHandler(FaultHandler handler, int exitStatus) {
@@ -82,10 +96,13 @@ bool IsDebuggerAttached() {
     return attached;
 }
 
-void WriteBacktrace(int fd) {
-    void* frames[64];
-    const int count = backtrace(frames, 64);
-    backtrace_symbols_fd(frames, count, fd);
+int CaptureBacktrace(std::span<void*> frames) {
+    if (frames.empty()) return 0;
+    return backtrace(frames.data(), static_cast<int>(std::min<std::size_t>(frames.size(), 1024)));
+}
+
+void WriteBacktraceFrames(int fd, std::span<void* const> frames) {
+    backtrace_symbols_fd(frames.data(), static_cast<int>(std::min<std::size_t>(frames.size(), 1024)), fd);
 }
 
 const char* SignalName(int signal) {

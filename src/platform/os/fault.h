@@ -1,6 +1,7 @@
 // Fatal signals (the faults a structured-exception handler would see) and the debugger check.
 #pragma once
 #include <cstdint>
+#include <span>
 
 namespace plat::os {
 
@@ -25,15 +26,19 @@ void InstallFaultHandler(FaultHandler handler, int exitStatus);
 void RemoveFaultHandler();
 
 // Gives the calling thread an alternate signal stack (faults from stack overflow still reach the handler).
-// The main thread gets one from InstallFaultHandler.
+// The main thread gets one from InstallFaultHandler, every thread of StartThread one as it starts.
 void PrepareThreadForFaults();
 
 // True when a tracer (a debugger) is attached: TracerPid in /proc/self/status is not 0.
 bool IsDebuggerAttached();
 
-// Writes a symbolised backtrace of the calling thread to a file descriptor, one frame a line. Safe to call from
-// the fault handler (the unwinder is loaded when the handler is installed).
-void WriteBacktrace(int fd);
+// Fills `frames` with the return addresses of the calling thread's stack, innermost first; the number filled.
+// Safe to call from the fault handler (the unwinder is loaded when the handler is installed).
+int CaptureBacktrace(std::span<void*> frames);
+
+// Writes captured frames to a file descriptor, one frame a line ("module(+offset) [address]"); safe in the fault
+// handler. Frames captured on one thread can be written from another.
+void WriteBacktraceFrames(int fd, std::span<void* const> frames);
 
 // Name of a signal ("SIGSEGV", ...), or "signal" for others.
 const char* SignalName(int signal);

@@ -9,7 +9,8 @@ using MessagePresenter = bool (*)(const char* title, const char* text);
 
 void SetMessagePresenter(MessagePresenter presenter);
 
-// Shows the message and waits until the user has closed it.
+// Shows the message and waits until the user has closed it. A termination request (SIGTERM, SIGINT, SIGHUP) while
+// it is up ends the process.
 void ShowMessageBox(const char* title, const char* text);
 
 }  // namespace plat::os

@@ -1,10 +1,13 @@
 #include "platform/os/thread.h"
 
+#include "platform/os/fault.h"
 #include "platform/os/sync.h"
 
 #include <algorithm>
 #include <cstring>
+#include <cerrno>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -39,6 +42,7 @@ void* ThreadTrampoline(void* raw) {
     delete owned;
     ThreadHandle::State& state = *marker.state;
     if (state.name[0] != '\0') pthread_setname_np(pthread_self(), state.name);
+    PrepareThreadForFaults();
     state.id = CurrentThreadId();
     state.idKnown.Set();
     state.resumed.Wait();
@@ -100,6 +104,23 @@ ThreadHandle StartThread(ThreadProc proc, void* parameter, const char* name, std
 void ExitCurrentThread(uint32_t code) {
     // Unwinds to the trampoline so that destructors on the thread's stack run.
     throw ExitRequest{code};
+}
+
+int ApplyThreadPriority(uint32_t threadId, int priority) {
+    errno = 0;
+    const int processNice = getpriority(PRIO_PROCESS, 0);
+    if (processNice == -1 && errno != 0) return -100;
+    int nice = processNice;
+    if (priority == -1) {
+        nice = processNice + 5;
+    } else if (priority == -2) {
+        nice = processNice + 10;
+    } else if (priority < -2) {
+        nice = 19;
+    }
+    nice = std::min(nice, 19);
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(threadId), nice) != 0) return -100;
+    return nice;
 }
 
 uint32_t CurrentThreadId() {

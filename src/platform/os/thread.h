@@ -29,9 +29,17 @@ private:
 
 // Starts a detached thread running proc(parameter) with the given stack size (bytes, at least the system minimum)
 // and name (cut to the 15 characters Linux keeps). A suspended thread waits for Resume before running proc; its id
-// is known at once. An invalid handle means the thread could not start.
+// is known at once. Every thread gets its own alternate signal stack, so a fault handler can report even a stack
+// overflow on it. An invalid handle means the thread could not start.
 ThreadHandle StartThread(ThreadProc proc, void* parameter, const char* name, std::size_t stackSize,
                          bool suspended = false);
+
+// Applies a thread priority of the system's scale (0 normal, -1 below normal, -2 lowest, -15 idle; positive values
+// above normal) to thread `threadId` as far as Linux allows an unprivileged process: a negative priority raises the
+// thread's nice value above the process's (by 5 for -1, 10 for -2, to 19 below that); normal and higher keep the
+// process's nice value, since lowering it needs privileges. Returns the nice value the thread runs at, or -100 when
+// the kernel refused.
+int ApplyThreadPriority(uint32_t threadId, int priority);
 
 // Ends the calling thread at once, as if its procedure had returned `code`. Only for threads made by StartThread.
 [[noreturn]] void ExitCurrentThread(uint32_t code);

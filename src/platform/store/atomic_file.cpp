@@ -1,4 +1,5 @@
 #include "platform/store/atomic_file.h"
+#include "platform/os/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,7 +35,7 @@ bool WriteAllBytes(int fd, std::string_view bytes) {
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
-    AtomicFileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    AtomicFileDescriptor file{plat::os::OpenRegularFile(path)};
     if (file.fd < 0) return std::nullopt;
     struct stat st{};
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;

@@ -3,6 +3,8 @@
 #include "platform/os/paths.h"
 #include "platform/store/stats_file.h"
 
+#include <cstdio>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -30,6 +32,17 @@ struct StoreState {
     std::set<std::string> stored;    // as last written
     std::vector<StoreEvent> pending;
 };
+
+// What has been reported on standard error since the last Shutdown: each problem once.
+struct StoreReports {
+    bool dataFolder = false;
+    bool language = false;
+};
+
+StoreReports& Reports() {
+    static StoreReports reports;
+    return reports;
+}
 
 StoreState& StoreStateInstance() {
     static StoreState state;
@@ -73,14 +86,23 @@ bool Init() {
     StoreState& state = StoreStateInstance();
     if (state.running) return true;
     const std::string folder = plat::os::UserDataDir();
-    if (!plat::os::MakeDirectories(folder)) return false;
+    const bool made = plat::os::MakeDirectories(folder);
+    if ((!made || ::access(folder.c_str(), W_OK) != 0) && !Reports().dataFolder) {
+        Reports().dataFolder = true;
+        std::fprintf(stderr, "The user data folder \"%s\" cannot be %s: achievements will not be saved.\n",
+                     folder.c_str(), made ? "written" : "created");
+    }
+    if (!made) return false;
     state = StoreState{};
     state.statsPath = folder + "/" + kAchievementsFileName;
     state.running = true;
     return true;
 }
 
-void Shutdown() { StoreStateInstance() = StoreState{}; }
+void Shutdown() {
+    StoreStateInstance() = StoreState{};
+    Reports() = StoreReports{};
+}
 
 bool IsRunning() { return StoreStateInstance().running; }
 
@@ -155,7 +177,15 @@ std::string Apps::CurrentGameLanguage() {
     const char* chosen = std::getenv("DUN_LANGUAGE");
     if (chosen == nullptr) return {};
     const std::string_view name(chosen);
-    return std::find(kKnown.begin(), kKnown.end(), name) != kKnown.end() ? std::string(name) : std::string();
+    if (std::find(kKnown.begin(), kKnown.end(), name) != kKnown.end()) return std::string(name);
+    if (!name.empty() && !Reports().language) {
+        Reports().language = true;
+        std::fprintf(stderr,
+                     "DUN_LANGUAGE=%s is not a game language (japanese, english, koreana, schinese or tchinese): "
+                     "the default is used.\n",
+                     chosen);
+    }
+    return {};
 }
 
 uint32_t Utils::AppId() { return kLocalAppId; }

@@ -67,7 +67,8 @@ private:
     Handler handler_;
 };
 
-// Starts the local platform: true when its data folder (plat::os::UserDataDir) exists or can be made.
+// Starts the local platform: true when its data folder (plat::os::UserDataDir) exists or can be made. A folder that
+// cannot be made or written is reported once on standard error (achievements are then not saved).
 bool Init();
 // Stops it: pending events and loaded achievements are dropped.
 void Shutdown();
@@ -93,7 +94,8 @@ public:
 
 class Apps {
 public:
-    // The game language chosen for this game (DUN_LANGUAGE); empty when none is.
+    // The game language chosen for this game (DUN_LANGUAGE); empty when none is. A name that is not a game language
+    // is reported once on standard error and counts as none.
     std::string CurrentGameLanguage();
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/window/window_sdl.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 
 #include <string>
@@ -30,6 +31,18 @@ void KeepGlLibrariesLoaded() {
     }
 }
 
+// SDL falls back to a driver without a screen when no display can be reached (no DISPLAY, a stale one): the game
+// would then run unseen. Such a driver is used only when asked for by name.
+bool IsHeadlessDriver(const char* driver) {
+    return driver != nullptr && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+bool AskedForDriver(const char* driver) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked == nullptr) asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked != nullptr && driver != nullptr && SDL_strcasecmp(asked, driver) == 0;
+}
+
 bool FailWindow(const char* what) {
     gMain.lastError = std::string(what) + ": " + SDL_GetError();
     return false;
@@ -45,6 +58,13 @@ bool CreateMainWindow(const char* title, int32_t width, int32_t height) {
     // Closing the window is a request the window procedure answers; it must not also post a quit by itself.
     SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return FailWindow("SDL video");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsHeadlessDriver(driver) && !AskedForDriver(driver)) {
+        gMain.lastError = "no usable display: no X11 or Wayland display could be opened (check DISPLAY or "
+                          "WAYLAND_DISPLAY); set SDL_VIDEODRIVER=offscreen to run without one";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -60,7 +80,8 @@ bool CreateMainWindow(const char* title, int32_t width, int32_t height) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
     SDL_Window* window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_UNDEFINED,
-                                          SDL_WINDOWPOS_UNDEFINED, width > 0 ? width : 1, height > 0 ? height : 1,
+                                          SDL_WINDOWPOS_UNDEFINED, std::clamp(width, 1, kMaxWindowSide),
+                                          std::clamp(height, 1, kMaxWindowSide),
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         FailWindow("window");
@@ -149,7 +170,9 @@ bool GetPosition(int32_t& x, int32_t& y) {
 }
 
 void SetClientSize(int32_t width, int32_t height) {
-    if (gMain.window != nullptr && width > 0 && height > 0) SDL_SetWindowSize(gMain.window, width, height);
+    if (gMain.window != nullptr && width > 0 && height > 0) {
+        SDL_SetWindowSize(gMain.window, std::min(width, kMaxWindowSide), std::min(height, kMaxWindowSide));
+    }
 }
 
 int32_t GetDisplayIndex() { return gMain.window != nullptr ? SDL_GetWindowDisplayIndex(gMain.window) : -1; }
@@ -161,6 +184,30 @@ bool IsFullscreen() {
 
 void SetWindowed() {
     if (gMain.window != nullptr) SDL_SetWindowFullscreen(gMain.window, 0);
+}
+
+bool SetFullscreenMode(int32_t display, int32_t width, int32_t height) {
+    if (gMain.window == nullptr || display < 0 || display >= SDL_GetNumVideoDisplays()) return false;
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(display, &desktop) == 0 && desktop.w == width && desktop.h == height) {
+        return SDL_SetWindowFullscreen(gMain.window, 0) == 0;
+    }
+    // A mode the display lists with exactly that size (the first listed, the display's preferred rate).
+    SDL_DisplayMode mode{};
+    bool listed = false;
+    const int count = SDL_GetNumDisplayModes(display);
+    for (int n = 0; n < count && !listed; ++n) {
+        listed = SDL_GetDisplayMode(display, n, &mode) == 0 && mode.w == width && mode.h == height;
+    }
+    if (!listed) return false;
+    SDL_SetWindowPosition(gMain.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    if (SDL_SetWindowDisplayMode(gMain.window, &mode) != 0) return false;
+    return SDL_SetWindowFullscreen(gMain.window, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+void Raise() {
+    if (gMain.window != nullptr) SDL_RaiseWindow(gMain.window);
 }
 
 void SwapBuffers(int32_t syncInterval) {

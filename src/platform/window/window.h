@@ -12,8 +12,12 @@ namespace plat::window {
 // Opaque identity of the main window (the system's window handle).
 struct Window;
 
-// Creates the hidden main window titled `title` with a client area of width x height pixels and its GL context.
-// False when SDL's video, the window or the context cannot be made; LastError() then says why and nothing is
+// The largest side a window can have; larger client sizes asked for are cut to it.
+inline constexpr int32_t kMaxWindowSide = 16384;
+
+// Creates the hidden main window titled `title` with a client area of width x height pixels (each cut to
+// kMaxWindowSide) and its GL context. Without a display, SDL's screenless drivers are taken only when
+// SDL_VIDEODRIVER names them; otherwise there is no usable display and no window. False when SDL's video, the window or the context cannot be made; LastError() then says why and nothing is
 // left behind. A second call while a window exists fails.
 bool CreateMainWindow(const char* title, int32_t width, int32_t height);
 
@@ -43,6 +47,13 @@ int32_t GetDisplayIndex();
 bool IsFullscreen();
 // Leaves full screen (the window keeps its size).
 void SetWindowed();
+// Full screen on display `display` (an index of the display list) in its mode of width x height: the display shows
+// that mode while the window holds it, and its desktop mode again when the window leaves full screen or closes.
+// Asking for the display's desktop mode leaves full screen. False (nothing changed) when the display offers no
+// such mode or the change is refused.
+bool SetFullscreenMode(int32_t display, int32_t width, int32_t height);
+// Raises the window above the others and gives it the input focus.
+void Raise();
 
 // Presents the GL default framebuffer. The interval is applied when it changes (0 immediate, 1 wait for the
 // vertical blank); drivers that cannot honour it keep their own.

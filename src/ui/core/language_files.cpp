@@ -23,8 +23,7 @@ const char* GetLanguageFilePathFor(int language, int column) {
 
 const char* GetLanguageFilePath(int column) { return GetLanguageFilePathFor(GetLanguage(), column); }
 
-uint8_t* LoadLanguageFileFor(int language, int column, int32_t entry, uint32_t* size) {
-    const char* path = GetLanguageFilePathFor(language, column);
+uint8_t* LoadArchiveEntryCopy(const char* path, int32_t entry, uint32_t* size) {
     if (path == nullptr || !sce::SampleUtil::Graphics::Collada::Internal::ArchiveHoldsEntry(path, entry)) {
         return nullptr;
     }
@@ -37,6 +36,10 @@ uint8_t* LoadLanguageFileFor(int language, int column, int32_t entry, uint32_t* 
     }
     FreeLoadResult(&result);
     return copy;
+}
+
+uint8_t* LoadLanguageFileFor(int language, int column, int32_t entry, uint32_t* size) {
+    return LoadArchiveEntryCopy(GetLanguageFilePathFor(language, column), entry, size);
 }
 
 uint8_t* LoadLanguageFile(int column, int32_t entry, uint32_t* size) {

@@ -50,3 +50,5 @@ const char* GetLanguageFilePathFor(int language, int column);
 // missing (asked before loading, so a missing file is never the file layer's fatal error).
 uint8_t* LoadLanguageFile(int column, int32_t entry, uint32_t* size);
 uint8_t* LoadLanguageFileFor(int language, int column, int32_t entry, uint32_t* size);
+// Entry n of any archive, in the same way: null when the archive or entry is missing.
+uint8_t* LoadArchiveEntryCopy(const char* path, int32_t entry, uint32_t* size);

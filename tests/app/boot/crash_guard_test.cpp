@@ -1,12 +1,16 @@
 #include "app/boot/crash_guard.h"
 
+#include "app/boot/threads.h"
 #include "platform/os/fault.h"
 #include "platform/os/paths.h"
+#include "platform/os/thread.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -81,6 +85,65 @@ TEST(CrashGuardDeathTest, FaultWritesAReportAndExitsWithMinusOne) {
     const std::string report = ReadAll(*reports.begin());
     EXPECT_NE(report.find("backtrace:"), std::string::npos) << report;
     RemoveReports(kFaultReason);
+}
+
+volatile int gRecursionLimit = 1 << 30;
+
+[[gnu::noinline]] int Recurse(volatile char* previous, int depth) {
+    volatile char frame[512];
+    frame[0] = previous != nullptr ? previous[0] : 0;
+    if (depth >= gRecursionLimit) return frame[0];
+    return Recurse(frame, depth + 1) + frame[1];
+}
+
+uint32_t OverflowItsStack(void*) { return static_cast<uint32_t>(Recurse(nullptr, 0)); }
+
+// A stack overflow on a worker is reported like any fault: the worker has a stack of its own for the handler.
+TEST(CrashGuardDeathTest, StackOverflowOnAWorkerWritesAReport) {
+    RemoveReports();
+    // The address sanitizer would give the worker a signal stack of its own; the game's threads must not need that.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(sanitizer != nullptr ? sanitizer : "") + ":use_sigaltstack=0";
+    testsupport::ScopedEnv noSanitizerStack("ASAN_OPTIONS", options.c_str());
+    EXPECT_EXIT(
+        {
+            ProcessEntry([]() -> int {
+                const int slot = CreateNamedThread(OverflowItsStack, "Overflow", 0, kThreadPriorityNormal, nullptr);
+                GetThreadRegistryEntry(slot).handle.Wait(60000);
+                return 0;
+            });
+        },
+        testing::ExitedWithCode(255), "");
+    const std::set<std::string> reports = ReportsBesideExecutable();
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string report = ReadAll(*reports.begin());
+    EXPECT_NE(report.find("reason: SIGSEGV"), std::string::npos) << report;
+    RemoveReports();
+}
+
+void* gCallerFrame = nullptr;
+
+[[gnu::noinline]] bool HoldTheChord() {
+    gCallerFrame = __builtin_return_address(0);
+    const bool written = PollCrashReportChord(true, true, true, 1'000'000);
+    asm volatile("" ::: "memory");  // keeps this frame: no tail call
+    return written;
+}
+
+// The report asked for with the chord describes the game's thread (the caller), not the helper that writes it.
+TEST(CrashGuard, ChordReportNamesTheRequestingThreadAndHoldsItsStack) {
+    RemoveReports();
+    ResetCrashReportChord();
+    ASSERT_TRUE(HoldTheChord());
+    const std::set<std::string> reports = ReportsBesideExecutable();
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string report = ReadAll(*reports.begin());
+    EXPECT_NE(report.find("thread: " + std::to_string(plat::os::CurrentThreadId()) + "\n"), std::string::npos)
+        << report;
+    char frame[32];
+    std::snprintf(frame, sizeof frame, "[%p]", gCallerFrame);
+    EXPECT_NE(report.find(frame), std::string::npos) << frame << "\n" << report;
+    RemoveReports();
 }
 
 TEST(CrashGuard, NormalReturnPassesTheResultThrough) {

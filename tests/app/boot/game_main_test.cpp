@@ -5,7 +5,9 @@
 #include "app/boot/game_main.h"
 #include "app/settings/game_options.h"
 #include "app/input/input_devices.h"
+#include "app/flow/main_sequence.h"
 #include "app/flow/main_sequence_services.h"
+#include "app/settings/display_modes.h"
 #include "app/flow/main_sequence_wiring.h"
 #include "app/boot/memory.h"
 #include "app/sound/sound_manager.h"
@@ -115,7 +117,7 @@ protected:
         testsupport::ResetMainSequenceWorld();
     }
     static void HoldFade() {
-        StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 1, 0.0f, 1);
+        StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 0, 0.0f, 1);
         DrawScreenFade();
         ASSERT_EQ(GetScreenFadeState(), kScreenFadeHeld);
     }
@@ -237,6 +239,23 @@ TEST_F(SeamEntryLoadTest, ALoadLetGoWhileRunningIsFreedWhenItArrives) {
     Drain();
     EXPECT_EQ(CountRegisteredAllocations(), baseline);
     EXPECT_EQ(services.startEntryLoad("pack.cpk", "a.bin"), 0);
+}
+
+// A soft reset's release of every registered block, while the seam's load is in flight and again after it has
+// arrived, leaves the seam's bytes alone: the screen that let the load go frees them once.
+TEST_F(SeamEntryLoadTest, ASoftResetReleaseLeavesTheSeamLoadToTheSeam) {
+    ASSERT_EQ(services.startEntryLoad("pack.cpk", "a.bin"), 0);
+    RequestReleaseAll();
+    FreeAllRegisteredAllocations();  // the teardown frame's end, the load still in flight
+    std::span<const uint8_t> data;
+    int polled = 0;
+    for (int i = 0; i < 1000 && (polled = services.pollEntryLoad(&data)) == 0; ++i) Pump();
+    ASSERT_EQ(polled, 1);
+    EXPECT_EQ(data[299], 7);  // delivered into a block nobody freed
+    FreeAllRegisteredAllocations();
+    services.releaseEntryLoad();  // the title's release of the consent screen
+    EXPECT_EQ(services.startEntryLoad("pack.cpk", "a.bin"), 0);
+    Drain();
 }
 
 TEST(CoreServices, ActionBitsOutsideTheSetAnswerNo) {

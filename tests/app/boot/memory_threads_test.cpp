@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <atomic>
 #include <cstring>
@@ -79,12 +83,16 @@ TEST_F(AllocationRegistryTest, ReleaseAllClearsTheRequest) {
 struct ThreadProbe {
     char name[16] = {};
     std::size_t stack = 0;
+    int nice = -100;
+    stack_t altStack{};
     std::atomic<bool> release{false};
 };
 
 uint32_t ProbeThread(void* parameter) {
     auto* probe = static_cast<ThreadProbe*>(parameter);
     pthread_getname_np(pthread_self(), probe->name, sizeof probe->name);
+    probe->nice = getpriority(PRIO_PROCESS, 0);
+    sigaltstack(nullptr, &probe->altStack);
     pthread_attr_t attr;
     pthread_getattr_np(pthread_self(), &attr);
     pthread_attr_getstacksize(&attr, &probe->stack);
@@ -116,6 +124,33 @@ TEST(NamedThread, DefaultNameMinimumStackAndRegistryEntry) {
     EXPECT_STREQ(probe.name, "DUN_DEFAULT_THR");  // "DUN_DEFAULT_THREAD" cut to Linux's 15 characters
     EXPECT_GE(probe.stack, 65536u);
     EXPECT_EQ(entry.inUse, 0);
+    ClearThreadRegistry();
+}
+
+// A worker below normal priority runs at a higher nice value than the process; a normal one at the process's own.
+// Both have a stack of their own for the fault handler.
+TEST(NamedThread, PrioritiesAreRecordedAndAppliedAndEveryWorkerHasAFaultStack) {
+    ClearThreadRegistry();
+    const int processNice = getpriority(PRIO_PROCESS, 0);
+    ThreadProbe normal;
+    ThreadProbe below;
+    const int a = CreateNamedThread(ProbeThread, "normal", 0, kThreadPriorityNormal, &normal);
+    const int b = CreateNamedThread(ProbeThread, "below", 0, kThreadPriorityBelowNormal, &below);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(GetThreadRegistryEntry(b).priority, kThreadPriorityBelowNormal);
+    EXPECT_EQ(GetThreadRegistryEntry(b).niceValue, std::min(processNice + 5, 19));
+    EXPECT_EQ(GetThreadRegistryEntry(a).niceValue, processNice);
+    normal.release = true;
+    below.release = true;
+    ASSERT_TRUE(GetThreadRegistryEntry(a).handle.Wait(5000));
+    ASSERT_TRUE(GetThreadRegistryEntry(b).handle.Wait(5000));
+    EXPECT_EQ(normal.nice, processNice);
+    EXPECT_EQ(below.nice, std::min(processNice + 5, 19));
+    for (const ThreadProbe* probe : {&normal, &below}) {
+        EXPECT_EQ(probe->altStack.ss_flags & SS_DISABLE, 0) << probe->name;
+        EXPECT_GE(probe->altStack.ss_size, 64u * 1024u) << probe->name;
+    }
     ClearThreadRegistry();
 }
 

@@ -202,6 +202,30 @@ TEST_F(FileLoaderTest, UnbindAfterReportsDoneOnlyOnceTheBinderIsUnbound) {
     FreeLoadResult(&r);
 }
 
+// A request that unbinds its archive when done leaves the binder to a request still waiting on it, which then
+// reads its own archive's entry.
+TEST_F(FileLoaderTest, UnbindAfterKeepsABinderAnotherRequestWaitsOn) {
+    LoadResult unbinding;
+    ASSERT_EQ(StartLoadByIndexUnbind("data/pack.arc", 0, &unbinding), 0);
+    const FileLoader& loader = GetFileLoader();
+    for (int i = 0; i < 5000 && loader.Slot(0).state != LoadRequestSlot::kFinished; ++i) PumpFileLoadOnce();
+    ASSERT_EQ(loader.Slot(0).state, LoadRequestSlot::kFinished);
+    LoadResult waiting;
+    ASSERT_EQ(StartAsyncLoadByName("data/pack.arc", "maps/map01.bin", &waiting), 0);
+    ASSERT_EQ(loader.Slot(1).binder, loader.Slot(0).binder);  // the same archive shares the binder
+    ASSERT_GT(PumpUntilDone(unbinding), 0);
+    ASSERT_GT(PumpUntilDone(waiting), 0);
+    EXPECT_EQ(Contents(waiting, 5000), Pattern(5000, 2));
+    // Another archive can take the binders afterwards without disturbing anything.
+    WriteArchive("data/other.arc", {{"maps/map01.bin", Pattern(5000, 9)}});
+    LoadResult other;
+    ASSERT_EQ(LoadFileByName("data/other.arc", "maps/map01.bin", &other), 0);
+    EXPECT_EQ(Contents(other, 5000), Pattern(5000, 9));
+    FreeLoadResult(&unbinding);
+    FreeLoadResult(&waiting);
+    FreeLoadResult(&other);
+}
+
 TEST_F(FileLoaderTest, ABusySlotZeroRefusesEveryClassZeroStartAndQueuesNothing) {
     LoadResult first;
     ASSERT_EQ(TryStartLoadByIndex("data/pack.arc", 0, &first), 0);
@@ -315,6 +339,34 @@ TEST_F(FileLoaderTest, FailuresAreFatal) {
         EXPECT_EQ(testsupport::FatalTextOf(c.body), kFatal);
         testsupport::DataFolder::RestartFileLayer();
     }
+}
+
+// Before the message box, standard error names the archive, the entry and what went wrong.
+TEST_F(FileLoaderTest, AFailureNamesTheFileTheEntryAndTheReasonOnStandardError) {
+    ASSERT_TRUE(dir_.WriteFile("broken.arc", "DARC and nothing that makes sense"));
+    LoadResult r;
+    EXPECT_EXIT(LoadFileByName("data/pack.arc", "nothing.bin", &r), testing::ExitedWithCode(1),
+                "Error loading files: \"[^\"]*data/pack\\.arc\", entry \"nothing\\.bin\": no such entry in the archive\n"
+                ".*Please reinstall the game!");
+    EXPECT_EXIT(LoadFileByIndex("data/pack.arc", 7, &r), testing::ExitedWithCode(1),
+                "pack\\.arc\", entry 7: no such entry");
+    EXPECT_EXIT(LoadFileByIndex("data/none.arc", 0, &r), testing::ExitedWithCode(1),
+                "none\\.arc\": missing, not a plain file, or unreadable");
+    EXPECT_EXIT(LoadFileByIndex("broken.arc", 0, &r), testing::ExitedWithCode(1), "broken\\.arc\": not a valid archive");
+}
+
+// An archive built with another data key is one clear message naming the archive and the setting, before any of
+// its entries is read as noise.
+TEST_F(FileLoaderTest, AnArchiveOfAnotherKeyNamesTheArchiveAndTheSetting) {
+    contentkit::ArchiveWriter writer;
+    writer.Add("units.bin", Pattern(100, 1));
+    std::string error;
+    ASSERT_TRUE(writer.WriteFile(dir_ / "data/other.arc", error, "another key")) << error;
+    LoadResult r;
+    EXPECT_EXIT(LoadFileByIndex("data/other.arc", 0, &r), testing::ExitedWithCode(1),
+                "other\\.arc\": the data key does not open this archive.*DUN_DATA_KEY");
+    ASSERT_EQ(LoadFileByIndex("data/pack.arc", 0, &r), 0);  // the key the test data was built with
+    FreeLoadResult(&r);
 }
 
 TEST(FileLoaderStartUp, AnUnpackWorkerThatCannotStartIsFatal) {

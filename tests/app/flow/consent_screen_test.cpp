@@ -132,7 +132,7 @@ TEST_F(ConsentScreenTest, OkAcceptsOnlyAfterTheFadeInAndTheScreenClosesAfterItsF
     EXPECT_EQ(Scripted().soundEffects.back(), (std::pair<int, int>{0, 18}));
     int frames = 0;
     while (Frame() && frames < 20) ++frames;
-    EXPECT_EQ(frames, 4);  // the five-frame fade-out
+    EXPECT_EQ(frames, 5);  // the five-frame fade-out; the fade reports finished one frame after its last colour
 }
 
 TEST_F(ConsentScreenTest, TheMouseDeclinesAcceptsAndPicksPages) {

@@ -11,10 +11,12 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/text_block_writer.h"
 #include "save/save_operations_standin.h"
+#include "save/stage_data_path_standin.h"
 #include "script/stage_start_standin.h"
 #include "support/data_folder.h"
 #include "support/scripted_services.h"
 #include "ui/language_variant_choice_standin.h"
+#include "ui/message_text.h"
 #include "ui/sys_text.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,13 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     sysText.AddWithIndex(0, "MainText.bin", contentkit::BuildTextBlock(texts));
     std::string error;
     ASSERT_TRUE(sysText.WriteFile(data.Dir().Path() + "/DATA/KZTDATA/HK/SysText.cpk", error)) << error;
+    // The message texts are loaded again: stage-data entry 4 appears only now.
+    LoadMessageTexts(nullptr);
+    contentkit::ArchiveWriter stageData;
+    stageData.AddWithIndex(0, "Message.bin", contentkit::BuildTextBlock(std::vector<contentkit::TextBlockEntry>{
+                                                 {"TBT_APPUI_TITLE_TEST", {"HK message"}, {}}}));
+    ASSERT_TRUE(stageData.WriteFile(data.Dir().Path() + "/DATA/STAGE/Message.cpk", error)) << error;
+    standin::SetStageDataEntry(4, "DATA\\STAGE\\Message.cpk", 1);
     GetSystemProgress().language = 3;
     StoreAppliedLanguage(3);
     standin::SetLanguageVariantAnswer(1, 0);
@@ -125,8 +134,11 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     EXPECT_EQ(GetAppliedLanguage(), 4);
     EXPECT_EQ(GetLanguageIndex(), 4);
     EXPECT_STREQ(GetSysText("PLAX_QUIT_CONFIRM_MESSAGE", 0), "HK quit");
+    EXPECT_STREQ(GetMessageText("TBT_APPUI_TITLE_TEST", nullptr, 0), "HK message");
+    standin::ClearStageDataEntries();
+    LoadMessageTexts(nullptr);
     ReloadSystemTexts(-1);  // empty again: the data folder goes
-    for (const char* call : {"LoadMessageTexts", "LoadScenarioTable", "LoadHintTexts",
+    for (const char* call : {"LoadScenarioTable", "LoadHintTexts",
                              "LoadBonusScenarioTexts", "LoadAbilityTables", "InitSaveSlotTable", "ResetAddOnState",
                              "LoadLanguageTextTable", "ReloadSoundSelectDefaults", "ReloadLanguageImages",
                              "ReloadEffectTextures"}) {
@@ -191,6 +203,44 @@ TEST_F(GameFlowTest, ScenarioNamesResolveFromTheProgressRecord) {
     EXPECT_EQ(ResolveScenarioName("_now_"), "001a");
     EXPECT_EQ(ResolveScenarioName("_next_"), "12345678");
     EXPECT_EQ(ResolveScenarioName("068b"), "068b");
+
+    // The prefix form gives the same answers, and also takes a longer name that starts with a marker.
+    struct Case {
+        const char* name;
+        const char* exact;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"_now_", "001a", "001a"},   {"_next_", "12345678", "12345678"}, {"068b", "068b", "068b"},
+        {"_now_x", "_now_x", "001a"}, {"_nex", "_nex", "_nex"},           {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResolveScenarioName(c.name), c.exact) << c.name;
+        EXPECT_EQ(ResolveScenarioNameToBuffer(c.name), c.prefix) << c.name;
+    }
+    EXPECT_EQ(ResolveScenarioNameToBuffer(nullptr), "");
+}
+
+TEST(IdGroups, AnIdFindsTheGroupThatHoldsIt) {
+    const int32_t first[] = {10, 11, 12, -1};
+    const int32_t second[] = {20, 21, -1};
+    const int32_t* const groups[] = {first, second, nullptr};
+    EXPECT_EQ(FindIdGroupIn(groups, 11), first);
+    EXPECT_EQ(FindIdGroupIn(groups, 20), second);
+    EXPECT_EQ(FindIdGroupIn(groups, 13), nullptr);
+    EXPECT_EQ(FindIdGroupIn(groups, -1), nullptr);  // the end mark is no id
+    EXPECT_EQ(FindIdGroup(-1), nullptr);
+}
+
+TEST(TargetListOverlay, ShowingStoresTheListAndResettingClearsIt) {
+    const int32_t list[] = {3, 4};
+    ShowTargetListOverlay(list);
+    EXPECT_EQ(GetTargetListOverlay().list, list);
+    EXPECT_NE(GetTargetListOverlay().flags & kTargetListOverlayActive, 0u);
+    ResetTargetListOverlay();
+    EXPECT_EQ(GetTargetListOverlay().list, nullptr);
+    EXPECT_EQ(GetTargetListOverlay().flags, 0u);
+    EXPECT_FLOAT_EQ(GetTargetListOverlay().scale, 1.0f);
 }
 
 TEST_F(GameFlowTest, AScenarioThatCannotLoadOffersARetry) {

@@ -5,6 +5,8 @@
 #include "app/flow/soft_reset.h"
 #include "app/flow/standin_calls.h"
 #include "data/scenario_table_standin.h"
+#include "draw2d/screen_fade.h"
+#include "draw2d/text/text_style.h"
 #include "draw2d/texture_group.h"
 #include "support/scripted_services.h"
 
@@ -21,7 +23,12 @@ using testsupport::Scripted;
 
 
 std::vector<std::string> g_resetCalls;
-void RecordResetCall(const char* name) { g_resetCalls.emplace_back(name); }
+// The text-style extra flag when the teardown's last step runs (the saved extras are restored before it).
+std::vector<int> g_extraFlagAtTeardownEnd;
+void RecordResetCall(const char* name) {
+    g_resetCalls.emplace_back(name);
+    if (g_resetCalls.back() == "ResetMapOverlays") g_extraFlagAtTeardownEnd.push_back(GetTextStyleState().extraFlag);
+}
 
 // The teardown, in its order (the event layer's part comes from the game-flow reset).
 const std::vector<std::string> kTeardown = {
@@ -29,8 +36,7 @@ const std::vector<std::string> kTeardown = {
     "ResetEventStartState",    "ClearEventQueryPointer", "ResetGlobalTagLists",       "ResetGameControlContinuations",
     "ClearTagSearchCacheAlt",  "ReleaseStagePackage",    "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
     "ReleaseEventLayerObject", "ResetDialogueLayer",     "ResetSound",                "ReleaseBattleAnimation",
-    "ReleaseSoundSelectObjects", "ResetImSceneKit",       "RestoreTextStyleBackup",
-    "StopScreenFade",          "ResetMapOverlays",
+    "ReleaseSoundSelectObjects", "ResetImSceneKit",           "ResetMapOverlays",
 };
 
 class SoftResetTest : public testing::Test {
@@ -99,15 +105,22 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         LoadTextureGroupFromMemory(nullptr, 0, &group);
         const int slot = group.slot;
         ASSERT_GE(slot, 0);
+        // Saved text-style extras, cleared since: the teardown writes them back.
+        SetTextShadow(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13);
+        SaveTextStyleExtras();
+        ClearTextShadow();
+        g_extraFlagAtTeardownEnd.clear();
         PostSoftResetReason(c.reason);
         RunFrame();
         ASSERT_EQ(GetMainSequence(), kSeqSoftReset);
         EXPECT_EQ(GetSoftResetLock(), 1);
         g_resetCalls.clear();
+        // A fade held during the drain frames is taken down by the teardown.
+        StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 0, 0.0f, 1);
         ASSERT_GT(RunReset(), 0);
+        EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
 
-        std::vector<std::string> expected = {"StopScreenFade"};  // the first frame
-        expected.insert(expected.end(), kTeardown.begin(), kTeardown.end());
+        std::vector<std::string> expected = kTeardown;
         expected.insert(expected.end(), c.reentryCalls.begin(), c.reentryCalls.end());
         EXPECT_EQ(g_resetCalls, expected);
         EXPECT_EQ(Scripted().soundResets, resets + 1);
@@ -117,6 +130,7 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         EXPECT_EQ(GetGameProgress().stageTurn, 1);
         EXPECT_EQ(GetSoftResetLock(), 0);
         EXPECT_EQ(GetSoftResetReason(), 0u);
+        EXPECT_EQ(g_extraFlagAtTeardownEnd, (std::vector<int>{1}));
         // The teardown released every registered texture group.
         EXPECT_EQ(group.slot, -1);
         EXPECT_EQ(group.textures, nullptr);

@@ -135,7 +135,7 @@ TEST_F(TitleScreenTest, SkippingTheLastLogoClosesTheLogos) {
     EXPECT_EQ(GetBootLogoStep(), 4);
     int frames = 1;
     while (LogoFrame() != 0 && frames < 200) ++frames;
-    EXPECT_EQ(frames, 60 + 3);  // the fade to black, then four frames
+    EXPECT_EQ(frames, 60 + 4);  // the fade to black and the frame that reports it finished, then four frames
 }
 
 TEST_F(TitleScreenTest, TenSecondsWithoutInputStartTheAttractDemoAfterAFade) {
@@ -149,7 +149,8 @@ TEST_F(TitleScreenTest, TenSecondsWithoutInputStartTheAttractDemoAfterAFade) {
     }
     EXPECT_EQ(GetMainSequence(), 72u);
     EXPECT_TRUE(GetTitleState().attract);
-    EXPECT_EQ(fadeFrames, 29);  // a 30-frame fade, its first frame drawn with the frame that started it
+    EXPECT_EQ(fadeFrames, 30);  // a 30-frame fade, its first frame drawn with the frame that started it; it reports
+                                // finished one frame after its last colour
     EXPECT_GE(frames, 300 + 30);
     EXPECT_LE(frames, 300 + 30 + 10);
 }

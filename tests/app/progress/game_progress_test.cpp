@@ -67,6 +67,9 @@ TEST_F(GameProgressTest, ChipsPointsCountersAndCombo) {
     AddEventCounter(9990);
     AddEventCounter(20);
     EXPECT_EQ(GetEventCounter(), 9999);
+    g.eventCounter = INT32_MAX;  // a damaged save
+    AddEventCounter(1);
+    EXPECT_EQ(GetEventCounter(), 9999);
 
     g.stageTurn = 998;
     g.totalTurn = 999;

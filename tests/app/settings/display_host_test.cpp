@@ -58,7 +58,8 @@ int CheckDisplayHost() {
     HOST_CHECK(host.FrameBufferMatches(width, height, false));
     HOST_CHECK(host.FrameBufferMatches(0, 0, false));
 
-    HOST_CHECK(!host.ChangeMonitorMode(0, 640, 480));  // no mode changes: type 2 falls back to 1
+    HOST_CHECK(!host.ChangeMonitorMode(0, 12345, 677));  // a mode the display does not list: type 2 falls back
+    HOST_CHECK(!host.ChangeMonitorMode(-1, 640, 480));
 
     ReleaseGraphicsContext();
     HOST_CHECK(GetGraphicsContext() == nullptr);

@@ -299,6 +299,20 @@ TEST_F(DisplayModesTest, StartUpWritesTheSettingsThenSizesAndPlacesTheWindow) {
     SetGameOptionsFolder({});
 }
 
+// A window size far beyond the screen in the settings (a hand edit) starts the game in a window the desktop holds.
+TEST_F(DisplayModesTest, StartUpCutsAnOversizedWindowFromTheSettingsToTheDesktop) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(dir.WriteFile("GameOptions.ini", "[SCREEN]\ntype=0\n[WINDOW]\nwindowW=20000\nwindowH=30000\n"));
+    SetGameOptionsFolder(dir.Path());
+    AddMainMonitor();
+    ASSERT_EQ(StartUpDisplay(), 0);
+    EXPECT_EQ(host.contextWidth, 1920);
+    EXPECT_EQ(host.contextHeight, 1080);
+    EXPECT_LE(GetGameOptions().windowWidth, 1920);
+    EXPECT_LE(GetGameOptions().windowHeight, 1080);
+    SetGameOptionsFolder({});
+}
+
 TEST_F(DisplayModesTest, StartUpOnAnUnknownOutputFallsBackToTheWindowsMonitor) {
     testsupport::TempDir dir;
     ASSERT_TRUE(dir.WriteFile("GameOptions.ini", "[SCREEN]\ntype=2\n[DISPLAY]\noutput=gone\n"
@@ -315,6 +329,12 @@ TEST_F(DisplayModesTest, StartUpOnAnUnknownOutputFallsBackToTheWindowsMonitor) {
     EXPECT_EQ(Selected(), (std::pair<int32_t, int32_t>{1280, 1024}));
     EXPECT_EQ(options.windowX, 1920);
     EXPECT_EQ(options.windowY, 0);
+    // The fall-back is this run's: saving keeps the full screen the user chose.
+    ASSERT_TRUE(GetGameOptions().Save());
+    std::ifstream in(dir / "GameOptions.ini");
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("type=2"), std::string::npos) << text.str();
     SetGameOptionsFolder({});
 }
 

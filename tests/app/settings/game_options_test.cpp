@@ -1,3 +1,4 @@
+#include "app/boot/debug_trace.h"
 #include "app/settings/display_modes.h"
 #include "app/settings/game_options.h"
 #include "app/settings/profile_file.h"
@@ -11,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -161,6 +163,7 @@ protected:
         std::vector<int32_t> supported;
         uint64_t AdapterId() const override { return 0x1234'5678'9ABCull; }
         std::optional<uint64_t> DedicatedVideoMemory() const override { return memory; }
+        const char* MemorySource() const override { return memory ? "GL_NVX_gpu_memory_info" : "none"; }
         bool SupportsSampleCount(int32_t samples) const override {
             return std::find(supported.begin(), supported.end(), samples) != supported.end();
         }
@@ -203,6 +206,26 @@ TEST_F(MsaaListTest, TierLimitsTheCountsTriedAndUnsupportedCountsBecomeOne) {
         EXPECT_EQ(options.msaa, c.msaa);
         EXPECT_EQ(options.SelectMsaaIndex(), c.index);
     }
+}
+
+std::vector<std::string> g_adapterTraces;
+void RecordAdapterTrace(const char* text) { g_adapterTraces.emplace_back(text); }
+
+// The adapter report says how much memory the driver told, from where, and the tier it gives.
+TEST_F(MsaaListTest, TheAdapterReportSaysWhereTheMemoryCameFrom) {
+    GameOptions& options = GetGameOptions();
+    options.adapterGetter = &Get;
+    g_adapterTraces.clear();
+    SetDebugTraceObserver(&RecordAdapterTrace);
+    adapter.memory = 1024ull * 1024 * 1024;
+    options.ReadAdapterId();
+    EXPECT_EQ(options.GetMemoryTier(), 1);
+    adapter.memory = std::nullopt;
+    EXPECT_EQ(options.GetMemoryTier(), 2);  // unknown stays at the top tier
+    SetDebugTraceObserver(nullptr);
+    ASSERT_EQ(g_adapterTraces.size(), 2u);
+    EXPECT_EQ(g_adapterTraces[0], "GRAPHICS ADAPTER VENDOR 0x1234 DEVICE 0x56789abc MEMORY 1024 MiB FROM GL_NVX_gpu_memory_info TIER 1");
+    EXPECT_EQ(g_adapterTraces[1], "GRAPHICS ADAPTER VENDOR 0x1234 DEVICE 0x56789abc MEMORY 0 MiB FROM none TIER 2");
 }
 
 TEST_F(MsaaListTest, WithoutAnAdapterTheHeldValuesStay) {

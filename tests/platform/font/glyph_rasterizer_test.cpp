@@ -148,3 +148,39 @@ TEST(GlyphRasterizer, WeightSlantFamilyAndHeightFollowTheRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A width scales the faces horizontally only: twice the average width, about twice the advance, the same height.
+TEST(GlyphRasterizerTest, AWidthStretchesGlyphsHorizontally) {
+    FaceRequest request;
+    request.height = 40;
+    std::unique_ptr<GlyphRasterizer> rasterizer = GlyphRasterizer::Open(request);
+    ASSERT_NE(rasterizer, nullptr);
+    struct Sizes {
+        int32_t advance, height, cjkAdvance;
+    };
+    auto measure = [&] {
+        GlyphMetrics latin;
+        GlyphMetrics cjk;
+        EXPECT_TRUE(rasterizer->Measure(U'M', latin));
+        EXPECT_TRUE(rasterizer->Measure(U'\u3042', cjk));
+        return Sizes{latin.advance, latin.height, cjk.advance};
+    };
+    ASSERT_TRUE(rasterizer->SetSize(40, 10));
+    const Sizes narrow = measure();
+    ASSERT_TRUE(rasterizer->SetSize(40, 20));
+    const Sizes wide = measure();
+    EXPECT_EQ(rasterizer->Width(), 20);
+    EXPECT_NEAR(wide.advance, 2 * narrow.advance, 2);
+    EXPECT_NEAR(wide.cjkAdvance, 2 * narrow.cjkAdvance, 2);
+    EXPECT_NEAR(wide.height, narrow.height, 1);
+    EXPECT_TRUE(rasterizer->SetHeight(30));  // the width stays
+    EXPECT_EQ(rasterizer->Width(), 20);
+    EXPECT_FALSE(rasterizer->SetSize(40, -1));
+    EXPECT_FALSE(rasterizer->SetSize(40, plat::font::kMaxFaceHeight + 1));
+    request.width = -1;
+    EXPECT_EQ(GlyphRasterizer::Open(request), nullptr);
+}
+
+}  // namespace

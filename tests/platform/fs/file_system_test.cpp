@@ -46,12 +46,23 @@ TEST(ArchiveFormat, LooksEntriesUpByIndexAndByNameIgnoringCaseAndSlashKind) {
     EXPECT_EQ(table.FindByIndex(1), nullptr);
     EXPECT_EQ(table.FindByName("maps/map01.bi"), nullptr);
     EXPECT_EQ(table.FindByName("data/units.bin")->index, 0);
+    EXPECT_TRUE(table.HasKeyCheck());
+
+    // Version 1 has no key check and is still read.
+    Bytes older = image;
+    contentkit::PatchU32(older, 4, plat::fs::kArchiveVersionNoKeyCheck);
+    ASSERT_TRUE(plat::fs::ParseArchiveImage(older, table));
+    EXPECT_EQ(table.Count(), 3u);
+    EXPECT_FALSE(table.HasKeyCheck());
 }
 
 // Every rule of the format, broken once: the whole archive is refused.
 TEST(ArchiveFormat, RefusesArchivesThatBreakTheFormat) {
     const Bytes good = SampleArchive();
     const std::size_t record0 = plat::fs::kArchiveHeaderSize;  // first record: "Data/Units.bin", 14 name bytes
+    const uint32_t tableSize = static_cast<uint32_t>(good[12]) | static_cast<uint32_t>(good[13]) << 8 |
+                               static_cast<uint32_t>(good[14]) << 16 | static_cast<uint32_t>(good[15]) << 24;
+    const std::size_t keyCheck = plat::fs::kArchiveHeaderSize + tableSize;
     auto patched = [&](std::size_t at, uint32_t value) {
         Bytes b = good;
         contentkit::PatchU32(b, at, value);
@@ -63,7 +74,7 @@ TEST(ArchiveFormat, RefusesArchivesThatBreakTheFormat) {
     };
     const std::vector<Case> cases = {
         {"bad magic", patched(0, 0x4B505A41)},
-        {"other version", patched(4, 2)},
+        {"other version", patched(4, 3)},
         {"more entries than the table holds", patched(8, 4)},
         {"table larger than the file", patched(12, 1u << 30)},
         {"negative index", patched(record0, 0x80000000u)},
@@ -72,6 +83,8 @@ TEST(ArchiveFormat, RefusesArchivesThatBreakTheFormat) {
         {"entry past the end of the file", patched(record0 + 16, 1u << 20)},
         {"stored size and size differ", patched(record0 + 20, 4)},
         {"entry inside the header", patched(record0 + 8, 4)},
+        {"entry over the key check", patched(record0 + 8, static_cast<uint32_t>(keyCheck))},
+        {"no room for the key check", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keyCheck + 4))},
         {"truncated file", Bytes(good.begin(), good.begin() + 20)},
     };
     for (const Case& c : cases) {
@@ -159,12 +172,17 @@ TEST_F(FileSystemTest, ReportsFilesThatCannotBeBound) {
         {"missing file", dir_ / "none.bin", false, BindStatus::kFailed},
         {"broken archive", dir_ / "broken.arc", true, BindStatus::kInvalid},
         {"plain file", dir_ / "plain.bin", false, BindStatus::kComplete},
+        {"FIFO as archive", dir_ / "fifo.arc", true, BindStatus::kFailed},  // never waits for a writer
+        {"FIFO as file", dir_ / "fifo.arc", false, BindStatus::kFailed},
+        {"folder", dir_ / "Data", false, BindStatus::kFailed},
     };
+    ASSERT_TRUE(dir_.MakeFifo("fifo.arc"));
     for (const Case& c : cases) {
         plat::fs::BindId id = 0;
         ASSERT_EQ(c.archive ? plat::fs::BindArchive(binder_, c.path, id) : plat::fs::BindFile(binder_, c.path, id),
                   Status::kOk);
         EXPECT_EQ(WaitBind(id), c.expected) << c.what;
+        testsupport::ReleaseFifoReaders(dir_ / "fifo.arc");  // a reader blocked on the FIFO would hang the test
         ASSERT_EQ(plat::fs::Unbind(id), Status::kOk) << c.what;
         EXPECT_EQ(WaitBind(id), BindStatus::kRemoved) << c.what;
     }

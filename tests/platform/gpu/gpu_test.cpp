@@ -1,3 +1,4 @@
+#include "platform/gpu/adapter.h"
 #include "platform/gpu/buffer.h"
 #include "platform/gpu/context.h"
 #include "platform/gpu/device.h"
@@ -161,6 +162,17 @@ TEST_F(GpuTest, ImagesAreTopRowFirstAndClockwiseOnScreenIsFront) {
     context_->SetRasterizerState(counterClockwiseFront);
     context_->Draw(3, 0);
     EXPECT_EQ(Picture(Read(*target), 4), "RRR.\nR...\n....\n....\n");
+}
+
+// The report names where its memory figure came from, and has one exactly when a source told it.
+TEST_F(GpuTest, TheAdapterReportNamesTheSourceOfItsMemory) {
+    const plat::gpu::AdapterReport report = plat::gpu::QueryAdapter();
+    const std::string source = report.memorySource;
+    const bool known = source == "GL_NVX_gpu_memory_info" || source == "GLX_MESA_query_renderer" ||
+                       source == "GL_ATI_meminfo";
+    EXPECT_TRUE(known || source == "none") << source;
+    EXPECT_EQ(report.dedicatedMemory.has_value(), known) << source;
+    EXPECT_GT(report.dedicatedMemory.value_or(1), 0u);
 }
 
 TEST_F(GpuTest, ViewportAndScissorCountRowsFromTheTop) {

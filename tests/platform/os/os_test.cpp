@@ -1,6 +1,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/fault.h"
 #include "platform/os/instance_lock.h"
+#include "platform/os/message_box.h"
 #include "platform/os/paths.h"
 #include "platform/os/random.h"
 #include "platform/os/sync.h"
@@ -11,8 +12,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -174,6 +178,25 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases) {
     first.Release();
     EXPECT_TRUE(second.Acquire(name));
     EXPECT_FALSE(second.AlreadyRunning());
+}
+
+void QuitRequestIgnored(int) {}  // what a window layer's quit watch does: note it, go on
+
+bool TerminatedWhileShown(const char*, const char*) {
+    std::raise(SIGTERM);
+    return true;
+}
+
+// A fatal box is modal: the desktop's request to end the process must end it, not wait in the window's queue.
+TEST(MessageBoxDeathTest, ATerminationRequestWhileTheBoxIsUpEndsTheProcess) {
+    EXPECT_EXIT(
+        {
+            std::signal(SIGTERM, QuitRequestIgnored);
+            plat::os::SetMessagePresenter(TerminatedWhileShown);
+            plat::os::ShowMessageBox("ERROR", "text");
+            _exit(3);
+        },
+        testing::KilledBySignal(SIGTERM), "");
 }
 
 TEST(Fault, NoDebuggerUnderTheTestRunnerAndSignalNames) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,6 +50,18 @@ TEST(StoreAtomicFile, ReplacesWholeFilesAndLeavesNoTemporary) {
     EXPECT_EQ(plat::store::ReadWholeFile(path, 3), std::nullopt);  // larger than allowed
     EXPECT_FALSE(plat::store::WriteFileAtomically(dir / "missing/folder/file.txt", "x"));
     EXPECT_EQ(plat::store::ReadWholeFile(dir.Path(), 64), std::nullopt);  // a folder
+}
+
+// A FIFO in place of a settings file reads as no file, at once: opening it must not wait for a writer.
+TEST(StoreAtomicFile, AFifoReadsAsNoFileWithoutBlocking) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(dir.MakeFifo("GameOptions.ini"));
+    const std::string path = dir / "GameOptions.ini";
+    auto read = std::async(std::launch::async, [&] { return plat::store::ReadWholeFile(path, 64); });
+    const bool returned = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!returned) testsupport::ReleaseFifoReaders(path);
+    ASSERT_TRUE(returned) << "blocked opening the FIFO";
+    EXPECT_EQ(read.get(), std::nullopt);
 }
 
 // Counts the events the platform delivers.
@@ -118,7 +132,13 @@ TEST(Store, DoesNotStartWithoutAUsableDataFolderAndOffersNoInputOrOverlay) {
     ASSERT_TRUE(dir.WriteFile("plain", "a file, not a folder"));
     const std::string blocked = dir / "plain";
     testsupport::ScopedEnv data("XDG_DATA_HOME", blocked.c_str());
+    plat::store::Shutdown();
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(plat::store::Init());
+    EXPECT_FALSE(plat::store::Init());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("DUNA\" cannot be created: achievements will not be saved."), std::string::npos) << said;
+    EXPECT_EQ(said.find("DUNA", said.find("DUNA") + 5), std::string::npos) << "reported once: " << said;
     EXPECT_FALSE(plat::store::IsRunning());
     EXPECT_EQ(plat::store::GetUserStats(), nullptr);
     EXPECT_EQ(plat::store::GetApps(), nullptr);
@@ -126,6 +146,23 @@ TEST(Store, DoesNotStartWithoutAUsableDataFolderAndOffersNoInputOrOverlay) {
     EXPECT_FALSE(plat::store::InitInput());
     EXPECT_FALSE(plat::store::Utils{}.IsOverlayEnabled());
     EXPECT_FALSE(plat::store::Utils{}.IsBigPictureMode());
+}
+
+// An unknown DUN_LANGUAGE counts as none and is reported once.
+TEST(Store, AnUnknownGameLanguageIsReportedOnceAndIgnored) {
+    plat::store::Shutdown();
+    {
+        testsupport::ScopedEnv language("DUN_LANGUAGE", "schinese");
+        EXPECT_EQ(plat::store::Apps{}.CurrentGameLanguage(), "schinese");
+    }
+    testsupport::ScopedEnv language("DUN_LANGUAGE", "klingon");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(plat::store::Apps{}.CurrentGameLanguage(), "");
+    EXPECT_EQ(plat::store::Apps{}.CurrentGameLanguage(), "");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("DUN_LANGUAGE=klingon is not a game language"), std::string::npos) << said;
+    EXPECT_EQ(said.find("klingon", said.find("klingon") + 7), std::string::npos) << "reported once: " << said;
+    plat::store::Shutdown();
 }
 
 TEST(Store, LocaleNamesMapToThePlatformsLanguages) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,6 +64,36 @@ TEST_F(MainWindowTest, IsCreatedHiddenWithTheClientSizeAskedFor) {
     EXPECT_FALSE(plat::window::IsFullscreen());
     EXPECT_NE(plat::window::MainWindow(), nullptr);
     EXPECT_FALSE(plat::window::CreateMainWindow("second", 10, 10));  // there is only one
+}
+
+// Without a reachable display the window layer refuses, instead of running unseen on a screenless driver.
+TEST(MainWindowDisplay, NoUsableDisplayIsAnErrorUnlessAScreenlessDriverIsAskedFor) {
+    {
+        testsupport::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+        testsupport::ScopedEnv x11("DISPLAY", ":9999");  // stale: nothing listens there
+        testsupport::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        const bool created = plat::window::CreateMainWindow("none", 64, 64);
+        const std::string driverName = created ? SDL_GetCurrentVideoDriver() : "";
+        plat::window::DestroyMainWindow();
+        if (created && driverName != "offscreen" && driverName != "dummy") GTEST_SKIP() << "a display answered";
+        EXPECT_FALSE(created);
+        EXPECT_NE(std::string(plat::window::LastError()).find("SDL_VIDEODRIVER=offscreen"), std::string::npos)
+            << plat::window::LastError();
+    }
+    testsupport::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    ASSERT_TRUE(plat::window::CreateMainWindow("asked", 64, 64)) << plat::window::LastError();
+    plat::window::DestroyMainWindow();
+}
+
+// Full screen takes only a mode the display offers; asking for the desktop's own mode leaves full screen.
+TEST_F(MainWindowTest, FullScreenTakesOnlyOfferedModesAndTheDesktopModeEndsIt) {
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    EXPECT_FALSE(plat::window::SetFullscreenMode(0, 12345, 677));
+    EXPECT_FALSE(plat::window::SetFullscreenMode(-1, desktop.w, desktop.h));
+    EXPECT_FALSE(plat::window::IsFullscreen());
+    EXPECT_TRUE(plat::window::SetFullscreenMode(0, desktop.w, desktop.h));
+    EXPECT_FALSE(plat::window::IsFullscreen());
 }
 
 TEST_F(MainWindowTest, PlacementChangesTheWindow) {

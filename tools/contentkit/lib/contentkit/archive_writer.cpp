@@ -66,7 +66,7 @@ bool ArchiveWriter::Build(std::vector<uint8_t>& out, std::string& error, std::st
     PutU32(out, plat::fs::kArchiveVersion);
     PutU32(out, static_cast<uint32_t>(entries_.size()));
     PutU32(out, static_cast<uint32_t>(tableSize));
-    uint64_t offset = plat::fs::kArchiveHeaderSize + tableSize;
+    uint64_t offset = plat::fs::kArchiveHeaderSize + tableSize + plat::fs::kArchiveKeyCheckSize;
     for (const Entry& e : entries_) {
         PutU32(out, static_cast<uint32_t>(e.index));
         PutU16(out, static_cast<uint16_t>(e.name.size()));
@@ -77,6 +77,10 @@ bool ArchiveWriter::Build(std::vector<uint8_t>& out, std::string& error, std::st
         out.insert(out.end(), e.name.begin(), e.name.end());
         offset += e.bytes.size();
     }
+    // The key check, enciphered as the entries are, so that a reader with another key can tell at once.
+    const std::size_t check = out.size();
+    out.insert(out.end(), std::begin(plat::fs::kArchiveKeyCheckText), std::end(plat::fs::kArchiveKeyCheckText));
+    EncipherBlowfish(std::span(out).subspan(check), key);
     for (const Entry& e : entries_) {
         const std::size_t at = out.size();
         PutBytes(out, e.bytes);

@@ -3,6 +3,7 @@
 #include "contentkit/addon_index_writer.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/folder_case.h"
+#include "contentkit/font_info_writer.h"
 #include "contentkit/model_content.h"
 #include "contentkit/movie_writer.h"
 #include "contentkit/sound_archives.h"
@@ -28,6 +29,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoModelArchive(options, error)) return false;
     if (!WriteDemoStartUpContent(options, error)) return false;
     if (!WriteDemoSysText(options, error)) return false;
+    if (!WriteDemoFontInfo(options, error)) return false;
     if (!WriteDemoMasterData(options, error)) return false;
     // The parts use the spellings of their own paths ("data\\quenby", "DATA\\SOUND", "Data\\StatusImage"); on disk
     // each folder must have one.

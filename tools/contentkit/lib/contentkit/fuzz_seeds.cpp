@@ -1,5 +1,7 @@
 #include "contentkit/fuzz_seeds.h"
 
+#include "contentkit/effect_package_writer.h"
+
 #include "app/addons/addon_descriptor.h"
 #include "app/input/ps4_pad_reports.h"
 #include "app/settings/profile_file.h"
@@ -7,6 +9,8 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/cue_sheet_writer.h"
 #include "contentkit/dds_writer.h"
+#include "contentkit/effect_package_writer.h"
+#include "contentkit/font_info_writer.h"
 #include "contentkit/demo.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/lz_writer.h"
@@ -130,6 +134,25 @@ Bytes Encoded(const FormatEntry& row, uint32_t width, uint32_t height) {
     return Bytes(stored.pixels, stored.pixels + stored.size);
 }
 
+// Saved crew records: a main with one sub and a reserved seat before a single unit; then the shape-change holder's
+// section with one key.
+void WriteCrewSeeds(SeedWriter& seeds) {
+    Bytes bytes(127 * 20 + 43 * 12, 0xff);
+    const auto put = [&](size_t at, int32_t value) {
+        for (int b = 0; b < 4; ++b) bytes[at + b] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * b));
+    };
+    const int32_t records[4][5] = {{0x1ba00112, 0x0dd00112, 0, -1, 1},
+                                   {0x1ba00212, 0x0dd00112, 1, 0, -1},
+                                   {-2, 0x0820000e, 2, -1, 3},
+                                   {0x0f60000e, 0x0820000e, 3, 2, -1}};
+    for (size_t r = 0; r < 4; ++r) {
+        for (size_t f = 0; f < 5; ++f) put(r * 20 + f * 4, records[r][f]);
+    }
+    put(127 * 20, 0x0820000e);
+    put(127 * 20 + 4, 0x0f60000e);
+    seeds.Write("crew_save_records", "crew_and_reserved_seat", bytes);
+}
+
 void WriteTexconvSeeds(SeedWriter& seeds) {
     // GCM: linear A8R8G8B8 and R5G6B5 pictures (rows 4 and 3 of the table).
     for (uint8_t row : {uint8_t{4}, uint8_t{3}}) {
@@ -247,6 +270,32 @@ void WriteInputSeeds(SeedWriter& seeds) {
     seeds.Write("ps4_report", "bluetooth_idle", bluetooth);
 }
 
+uint8_t FontSeedTexel(std::size_t glyph, uint32_t x, uint32_t y) {
+    return static_cast<uint8_t>(x == y || x + y == 7 ? 255 : 16 * glyph);
+}
+
+// The glyph entries of "FontInfo.cpk": a sheet of three glyphs, a small prebuilt atlas (one code above U+FFFF) and
+// its image behind the header's width and height.
+void WriteFontInfoSeeds(SeedWriter& seeds) {
+    const std::vector<FontSheetGlyph> glyphs = {{'A', 8, 0, 0x3}, {0x3042, 10, 1, 0x1}, {0xD842, 10, 0, 0x8}};
+    seeds.Write("font_sheet", "three_glyphs", BuildFontSheetEntry(glyphs, 12, 12, 2, FontSeedTexel));
+    FontAtlas atlas;
+    atlas.width = 32;
+    atlas.height = 10;
+    atlas.cellWidth = atlas.cellHeight = 8;
+    atlas.gapX = atlas.gapY = 2;
+    atlas.ascent = 6;
+    const char32_t codes[] = {U'A', 0x3042, 0x20B9F};
+    for (std::size_t i = 0; i < std::size(codes); ++i) {
+        const float u = static_cast<float>(i * 10) / 32.0f;
+        atlas.glyphs.push_back({codes[i], u, 0.2f, 0.25f, 1.0f, 0, 8, 8, 7});
+    }
+    seeds.Write("font_atlas", "three_glyphs", BuildFontAtlasEntry(atlas));
+    Bytes image = {32, 0, 0, 0, 10, 0, 0, 0};
+    for (int i = 0; i < 320; ++i) image.push_back(static_cast<uint8_t>(i * 7));
+    seeds.Write("font_image", "32x10", image);
+}
+
 void WriteSettingsSeeds(SeedWriter& seeds) {
     // GameOptions.ini as the game writes it on its first start, and one of a windowed player.
     std::string ini;
@@ -334,14 +383,27 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
         return false;
     }
     seeds.Write("addon_descriptor", "one_record", descriptor);
+    seeds.Write("effect_package", "two_frames_all_parts", [] {
+        EffectSource effect;
+        effect.bits = 0x43;
+        effect.flags = 0x1000 | 600;
+        effect.set1Count = 2;
+        effect.set2Count = 1;
+        effect.frames = {{EffectSpriteSource{.x = -8, .y = -8, .width = 16, .height = 16}}, {}};
+        effect.globalCues = {{0, 3}};
+        effect.slotCues = {{1, 4}};
+        return WriteEffectPackage(effect);
+    }());
     seeds.Write("pack_entry_table", "three_entries", WritePackEntryTable({{1, 2, 3}, {}, {4, 5, 6, 7, 8}}));
 
     WriteImageSeeds(seeds);
     WriteModelSeeds(seeds);
     WriteSoundSeeds(seeds, demo);
     WriteTexconvSeeds(seeds);
+    WriteCrewSeeds(seeds);
     WriteInputSeeds(seeds);
     WriteSettingsSeeds(seeds);
+    WriteFontInfoSeeds(seeds);
     WriteMovieSeed(seeds, scratch);
     fs::remove_all(scratch, fsError);
     return seeds.ok;

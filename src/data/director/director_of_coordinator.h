@@ -1,0 +1,80 @@
+// The director of units: loads the master data, builds the runtime tables and the unit pools, owns the container,
+// and is the one place where units are made from ids or saved records, split, joined, released and purged. Every
+// unit it makes stays in its all-units list until it is released.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "data/coordinator.h"
+
+namespace vela::mt {
+
+class ContainerOfCoordinator;
+
+// A request to the director. Kind 0 is a unit spec (robot id, pilot id; -1 = none); the other kinds belong to the
+// registration manager.
+struct UnitRequest {
+    int16_t kind = 0;
+    int32_t robotId = -1;
+    int32_t pilotId = -1;
+};
+
+// The saved unit record (16 bytes, little-endian).
+struct SavedUnitRecord {
+    int32_t robotId;
+    int16_t robotPosition;
+    int16_t weaponTablePosition;
+    int32_t pilotId;
+    int16_t pilotPosition;
+    uint16_t groupIndex;  // 0..211; larger = none
+};
+static_assert(sizeof(SavedUnitRecord) == 16);
+
+class DirectorOfCoordinator {
+public:
+    // Loads the master data, makes the container, builds the resource tables and the unit pools.
+    DirectorOfCoordinator();
+    virtual ~DirectorOfCoordinator();
+
+    ContainerOfCoordinator* GetContainer() { return container_.get(); }
+    CoordinatorListMng& GetCoordinatorList() { return allUnits_; }
+
+    Coordinator* FindByPilotId(int32_t pilotId);
+    Coordinator* FindByRobotId(int32_t robotId);
+    Coordinator* FindByRobotAndPilotId(int32_t robotId, int32_t pilotId);
+    // A unit without parts in all-units and the unplaced list; null when the pool is empty.
+    Coordinator* NewEmptyUnit();
+    // Null for both ids -1, for an existing pair unless duplicates are allowed, or when no unit can be made.
+    Coordinator* CreateUnitFromSpec(const UnitRequest& spec, bool allowDuplicate);
+    bool AddUnitFromSpec(const UnitRequest& request, Coordinator** out, bool allowDuplicate);
+    bool ExecuteUnitRequest(const UnitRequest& request, Coordinator* unit);
+    // Rebuilds the records into list kind 1, 2 or 3; false for another kind, no records, or a unit not made.
+    bool RestoreUnitRun(std::span<const SavedUnitRecord> records, int32_t kind);
+    // The unit's pilot (robot with its weapon table) moves to a new unit, which joins the unit's placed list.
+    Coordinator* DetachPilot(Coordinator* unit);
+    Coordinator* DetachRobot(Coordinator* unit);
+    void SwapRobots(Coordinator* a, Coordinator* b);
+    bool ReleaseUnit(Coordinator* unit);
+    bool RemoveFromAllUnits(Coordinator* unit);
+    bool ShareGroupRecord(RobotGroupRecord* record, Coordinator* unit);
+    void ClearAllOwners();
+    // Units without parts leave the container lists and are released; true when anything changed.
+    bool PurgeEmptyUnits();
+    // Whether the pilot counts as seen after marking it through a temporary unit; false for -1. The pooled pilot
+    // part taken for the temporary unit goes back to its pool (a fixed pilot's slot is never pooled).
+    bool MarkPilotSeen(int32_t pilotId);
+
+private:
+    void EnsureContainer();
+    Coordinator* Detach(Coordinator* unit, bool pilot);
+
+    std::unique_ptr<ContainerOfCoordinator> container_;
+    int32_t reserved_ = 0;
+    CoordinatorListMng allUnits_;
+};
+
+// The director of the game manager when one exists; null otherwise (never creates).
+DirectorOfCoordinator* FindDirector();
+
+}  // namespace vela::mt

@@ -1,0 +1,286 @@
+#include "data/squads/carriers.h"
+
+#include "data/crews/pilot_relation.h"
+#include "data/records/data_model_state.h"
+#include "data/squads/tag_registry.h"
+#include "data/onmap/unit_list_on_map.h"
+#include "data/squads/units_on_map.h"
+
+namespace rask::mt {
+
+namespace {
+
+constexpr uint8_t kUnitListRefreshOnBoarding = 0x0d;
+
+const RobotDefinition* DefinitionOf(const vela::mt::Coordinator* unit) {
+    return unit != nullptr && unit->robot != nullptr ? unit->robot->definition : nullptr;
+}
+
+uint32_t WithBits(uint32_t word, uint32_t shift, uint32_t value) {
+    return (word & ~(3u << shift)) | ((value & 3u) << shift);
+}
+
+// The carrier of an aboard squad: the first slot-0 unit of the in-play squads of its side whose robot is a carrier
+// with the squad's key.
+vela::mt::Coordinator* SearchCarrier(const TagDun* tag) {
+    TagListMng copy;
+    InPlayTagList().CopyTo(copy);
+    copy.SetCursor(-1);
+    while (TagDun* other = copy.Next()) {
+        if (other->State().side != tag->State().side) continue;
+        vela::mt::Coordinator* unit = other->Unit();
+        const RobotDefinition* definition = DefinitionOf(unit);
+        if (definition != nullptr && (definition->flags & kRobotCarrier) != 0 &&
+            static_cast<int16_t>(definition->carrierKey) == tag->State().carrierLink) {
+            return unit;
+        }
+    }
+    return nullptr;
+}
+
+// The squads aboard the carrier, into `out` when given; their number.
+int32_t SelectAboard(vela::mt::Coordinator* carrier, TagListMng* out, CoordinatorListMng* units) {
+    if (!IsCarrierUnit(carrier)) return 0;
+    TagDun* own = GetUnitOwningTag(carrier);
+    if (own == nullptr || own->Unit() == nullptr || !IsCarrierUnit(own->Unit())) return 0;
+    const auto key = static_cast<int16_t>(DefinitionOf(carrier)->carrierKey);
+    int32_t count = 0;
+    TagListMng copy;
+    InPlayTagList().CopyTo(copy);
+    copy.SetCursor(-1);
+    while (TagDun* tag = copy.Next()) {
+        if (tag == own || tag->State().side != own->State().side || tag->State().carrierLink != key) continue;
+        if (tag->Unit() == nullptr) continue;
+        if (out != nullptr) out->Append(tag);
+        if (units != nullptr) units->Append(tag->Unit());
+        ++count;
+    }
+    return count;
+}
+
+void CopyPosition(const TagDun& from, TagDun& to) {
+    to.State().x = from.State().x;
+    to.State().y = from.State().y;
+}
+
+}  // namespace
+
+bool IsTagAboard(const TagDun* tag) {
+    return tag != nullptr && tag->State().carrierLink != -1 && tag->State().kind != 3;
+}
+
+bool IsUnitAboard(vela::mt::Coordinator* unit) { return IsTagAboard(GetUnitOwningTag(unit)); }
+
+bool IsCarrierUnit(const vela::mt::Coordinator* unit) {
+    const RobotDefinition* definition = DefinitionOf(unit);
+    return definition != nullptr && (definition->flags & kRobotCarrier) != 0;
+}
+
+vela::mt::Coordinator* GetCarrierUnitOfTag(TagDun* tag) {
+    if (tag == nullptr) return nullptr;
+    if (!IsTagAboard(tag)) return tag->Unit();
+    return SearchCarrier(tag);
+}
+
+TagDun* FindCarrierTagOfTag(TagDun* tag) {
+    if (!IsTagAboard(tag)) return nullptr;
+    vela::mt::Coordinator* carrier = SearchCarrier(tag);
+    return carrier != nullptr ? GetUnitOwningTag(carrier) : nullptr;
+}
+
+vela::mt::Coordinator* GetTagLeaderUnit(vela::mt::Coordinator* unit) {
+    if (unit == nullptr) return nullptr;
+    TagDun* tag = GetUnitOwningTag(unit);
+    if (tag == nullptr) return unit;
+    vela::mt::Coordinator* carrier = GetCarrierUnitOfTag(tag);
+    return carrier == tag->Unit() ? unit : carrier;
+}
+
+bool LinkTagToCarrier(TagDun* tag, vela::mt::Coordinator* carrier) {
+    if (tag == nullptr || carrier == nullptr || tag->State().carrierLink != -1) return false;
+    TagDun* carrierTag = GetUnitOwningTag(carrier);
+    if (carrierTag == nullptr) return false;
+    if (const RobotDefinition* definition = DefinitionOf(carrier)) {
+        tag->State().carrierLink = static_cast<int16_t>(definition->carrierKey);
+    }
+    tag->State().onMap = 0;
+    CopyPosition(*carrierTag, *tag);
+    GetDataModelState().unitListRefresh |= kUnitListRefreshOnBoarding;
+    return true;
+}
+
+bool LeaveCarrier(TagDun* tag) {
+    if (tag == nullptr || tag->Unit() == nullptr) return false;
+    TagDun* own = GetUnitOwningTag(tag->Unit());
+    vela::mt::Coordinator* carrier = GetCarrierUnitOfTag(own);
+    if (carrier == nullptr || own == nullptr || carrier == own->Unit()) return false;
+    TagDun* carrierTag = GetUnitOwningTag(carrier);
+    if (carrierTag == nullptr || carrier->GetGroupRecord() == nullptr || tag->State().carrierLink == -1) return false;
+    tag->State().onMap = 1;
+    tag->State().carrierLink = -1;
+    CopyPosition(*carrierTag, *tag);
+    GetDataModelState().unitListRefresh |= kUnitListRefreshOnBoarding;
+    return true;
+}
+
+int32_t CollectUnitsAboardCarrier(vela::mt::Coordinator* carrier, CoordinatorListMng& out) {
+    return SelectAboard(carrier, nullptr, &out);
+}
+
+int32_t CountTagsAboardCarrier(vela::mt::Coordinator* carrier) {
+    TagListMng aboard;
+    return SelectAboard(carrier, &aboard, nullptr);
+}
+
+bool IsTagOfCarrierCargo(TagDun* tag) {
+    return tag != nullptr && IsCarrierUnit(tag->Unit()) && CountTagsAboardCarrier(tag->Unit()) != 0;
+}
+
+namespace {
+
+// The distinct owning squads of the units on the map.
+void CollectTagsOnMap(TagListMng& out) {
+    CoordinatorListMng units;
+    vela::mt::GetUnitListOnMap().CopyTo(units);
+    units.SetCursor(-1);
+    while (vela::mt::Coordinator* unit = units.Next()) {
+        TagDun* tag = GetUnitOwningTag(unit);
+        if (tag != nullptr && IndexOfTag(out, tag) < 0) out.Append(tag);
+    }
+}
+
+}  // namespace
+
+void SyncAboardTagPositions() {
+    TagListMng tags;
+    CollectTagsOnMap(tags);
+    tags.SetCursor(-1);
+    while (TagDun* tag = tags.Next()) {
+        vela::mt::Coordinator* carrier = GetCarrierUnitOfTag(tag);
+        if (carrier == nullptr) continue;
+        TagDun* carrierTag = GetUnitOwningTag(carrier);
+        if (carrierTag != nullptr && carrierTag != tag) CopyPosition(*carrierTag, *tag);
+    }
+}
+
+void ResolveCarrierLinks(TagDun* skipped) {
+    TagListMng copy;
+    InPlayTagList().CopyTo(copy);
+    copy.SetCursor(-1);
+    while (TagDun* tag = copy.Next()) {
+        if (tag == skipped || !IsTagAboard(tag)) continue;
+        TagDun* carrierTag = FindCarrierTagOfTag(tag);
+        if (carrierTag != nullptr && carrierTag != tag) CopyPosition(*carrierTag, *tag);
+    }
+}
+
+namespace {
+
+// Whether a non-carrier unit on the map has a squad in mode 2 whose carrier is `carrier`.
+bool OtherCargoInMode2(const vela::mt::Coordinator* carrier) {
+    CoordinatorListMng units;
+    vela::mt::GetUnitListOnMap().CopyTo(units);
+    units.SetCursor(-1);
+    while (vela::mt::Coordinator* unit = units.Next()) {
+        if (IsCarrierUnit(unit)) continue;
+        TagDun* tag = GetUnitOwningTag(unit);
+        if (tag == nullptr || !IsTagMode2(tag) || !IsTagAboard(tag)) continue;
+        if (GetCarrierUnitOfTag(tag) == carrier) return true;
+    }
+    return false;
+}
+
+void PropagateToCarrier(vela::mt::Coordinator* carrier, TagDun* carrierTag, int32_t mode) {
+    uint32_t& word = carrierTag->State().modeWord;
+    if ((mode & 3) == 2) {
+        word = (word | 0x10u) & ~0x08u;
+        return;
+    }
+    if (OtherCargoInMode2(carrier)) return;
+    word = WithBits(word, 3, static_cast<uint32_t>(mode));
+}
+
+}  // namespace
+
+void SetTagMode(TagDun* tag, int32_t mode) {
+    if (tag == nullptr) return;
+    tag->State().modeWord = WithBits(tag->State().modeWord, 8, static_cast<uint32_t>(mode));
+    if (!IsTagAboard(tag)) return;
+    vela::mt::Coordinator* carrier = GetCarrierUnitOfTag(tag);
+    TagDun* carrierTag = carrier != nullptr ? GetUnitOwningTag(carrier) : nullptr;
+    if (carrierTag == nullptr || carrierTag == tag) return;
+    PropagateToCarrier(carrier, carrierTag, mode);
+}
+
+void SetUnitGroupMode(vela::mt::Coordinator* unit, int32_t mode) {
+    if (unit == nullptr || unit->GetGroupRecord() == nullptr) return;
+    RobotGroupRecord& record = *unit->GetGroupRecord();
+    record.flagsWord = WithBits(record.flagsWord, 1, static_cast<uint32_t>(mode));
+    if (!IsUnitAboard(unit)) return;
+    vela::mt::Coordinator* carrier = GetTagLeaderUnit(unit);
+    if (carrier == nullptr || carrier == unit) return;
+    TagDun* carrierTag = GetUnitOwningTag(carrier);
+    if (carrierTag == nullptr) return;
+    PropagateToCarrier(carrier, carrierTag, mode);
+}
+
+void SetAllTagsModeBits(int32_t mode) {
+    TagListMng copy;
+    InPlayTagList().CopyTo(copy);
+    copy.SetCursor(-1);
+    while (TagDun* tag = copy.Next()) {
+        uint32_t& word = tag->State().modeWord;
+        word = WithBits(WithBits(word, 8, static_cast<uint32_t>(mode)), 3, static_cast<uint32_t>(mode));
+        if (RobotGroupRecord* record = tag->GetLeadGroupRecord()) {
+            record->flagsWord = WithBits(record->flagsWord, 1, static_cast<uint32_t>(mode));
+        }
+    }
+}
+
+bool IsTagMode2(const TagDun* tag) { return tag != nullptr && ((tag->State().modeWord >> 8) & 3u) == 2; }
+
+bool IsUnitGroupMode2(const vela::mt::Coordinator* unit) {
+    return unit != nullptr && unit->GetGroupRecord() != nullptr && ((unit->GetGroupRecord()->flagsWord >> 1) & 3u) == 2;
+}
+
+void GetTagWorldPosition(const TagDun* tag, float& x, float& height, float& z) {
+    if (tag == nullptr) return;
+    x = static_cast<float>(tag->State().x) * 0.5f;
+    z = static_cast<float>(tag->State().y) * 0.5f;
+    height = GetMapCellHeight(tag->State().x, tag->State().y) + static_cast<float>(tag->State().layerHeight);
+}
+
+TagDun* FindTagAtPosition(int32_t x, int32_t y) {
+    TagListMng copy;
+    InPlayTagList().CopyTo(copy);
+    copy.SetCursor(-1);
+    while (TagDun* tag = copy.Next()) {
+        if (tag->State().onMap != 0 && tag->State().x == x && tag->State().y == y) return tag;
+    }
+    return nullptr;
+}
+
+int32_t GetTagCrewSlot(TagDun* tag, vela::mt::Coordinator* unit) {
+    if (unit == nullptr) return -1;
+    if (tag == nullptr) tag = GetUnitOwningTag(unit);
+    if (tag == nullptr) return -1;
+    return tag->Unit() == unit ? 0 : -1;
+}
+
+}  // namespace rask::mt
+
+rask::mt::TagDun* TagListMng::FindTagOfUnit(vela::mt::Coordinator* unit) const {
+    TagListMng copy;
+    CopyTo(copy);
+    copy.SetCursor(-1);
+    while (rask::mt::TagDun* tag = copy.Next()) {
+        if (rask::mt::GetTagCrewSlot(tag, unit) >= 0) return tag;
+    }
+    return nullptr;
+}
+
+namespace vela::mt {
+
+bool Coordinator::IsTagState3() const { return owner != nullptr && owner->State().layer == 3; }
+
+}  // namespace vela::mt

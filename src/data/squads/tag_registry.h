@@ -1,0 +1,62 @@
+// The three global squad lists (player roster, squads in play, all squads), squad creation by kind and number,
+// slot indices, display names and the lookups over squads and units.
+#pragma once
+#include <cstdint>
+
+#include "data/squads/tag_dun.h"
+
+namespace rask::mt {
+
+// The three lists empty, their old nodes not given back (the node pool may have been rebuilt).
+void ResetGlobalTagListsKeepingNodes();
+TagListMng& PlayerTagList();
+TagListMng& InPlayTagList();
+TagListMng& AllTagList();
+
+// Kind bases of the slot index: 0, 90, 105, 115, 136 for kinds 1..5.
+int32_t GetTagSlotIndex(const TagDun* tag);
+int32_t GetUnitTagSlotIndex(vela::mt::Coordinator* unit);
+int32_t GetTagKindOfIndex(int32_t index);
+// False for kind 5 (number as a byte); true otherwise.
+bool SplitTagSlotIndex(int32_t index, int32_t& kind, int32_t& number);
+// Below 115 from the player list, 115..135 from all tags; null from 136 on. Never creates.
+TagDun* GetTagBySlotIndex(int32_t index);
+TagDun* GetTagByCombinedIndex(int32_t index);
+int32_t GetTagDisplayNumber(const TagDun* tag);
+
+TagDun* FindTagByKindAndNumber(const TagListMng& list, int32_t kind, int32_t number);
+TagDun* FindTagInAllTags(int32_t kind, int32_t number);
+TagDun* FindTagInUse(int32_t kind, int32_t number);
+TagDun* FindOrCreateTag(int32_t kind, int32_t number);
+// A new tag of the kind; a negative or used number becomes the lowest free one (255 when all are used).
+TagDun* CreateTag(int32_t kind, int32_t number);
+TagDun* AllocateTag(int32_t kind, int32_t number, uint8_t byte11);
+// The roster (90 of kind 1, 15 of kind 2, 10 of kind 3) unless a tag with id 1 exists.
+void BuildPlayerTags();
+
+void RegisterTagInAll(TagDun* tag);
+void RegisterTagInPlay(TagDun* tag);
+void RegisterPlayerTag(TagDun* tag);
+// Out of play; out of all tags too unless it is a roster tag.
+void UnregisterTag(TagDun* tag);
+void RemoveTagFromPlay(TagDun* tag);
+void DropTagFromLists(TagDun* tag);
+void ReleaseTag(TagDun* tag);
+
+// The name by kind ("Ｚ", "イベント出撃枠", "ーーー" or the carrier's name, "敵　%d" in full width, "？？？").
+void ResetTagDisplayName(TagDun* tag);
+// The carrier name of a 16-bit carrier key; null when not listed.
+const char* FindCarrierName(uint16_t key);
+
+bool RebuildPartyLists();
+TagDun* GetUnitOwningTag(vela::mt::Coordinator* unit);
+int32_t TagHasUnit(const TagDun* tag);
+TagDun* FindTagByPilotId(const TagListMng& list, int32_t pilotId);
+TagDun* FindTagByRobotId(const TagListMng& list, int32_t robotId);
+int32_t IndexOfTag(const TagListMng& list, const TagDun* tag);
+// Appends a's tags, then those of b not in a; the number appended.
+int32_t MergeInto(const TagListMng& a, const TagListMng& b, TagListMng& target);
+// Units of the same owning tag follow each other, in their old order.
+void GroupByTag(CoordinatorListMng& list);
+
+}  // namespace rask::mt

@@ -1,0 +1,16 @@
+// The command menu window (task kind 3) as the task managers read it.
+#pragma once
+#include <cstdint>
+
+class KZT_UITask;
+
+// The menu row the command menu was opened with (7: the free cursor's menu, 3: a target's command menu).
+int32_t GetCommandMenuRow(const KZT_UITask* menu);
+
+inline constexpr int kCommandMenuTask = 3;
+inline constexpr int32_t kTargetCommandMenuRow = 3;
+inline constexpr int32_t kFreeCursorMenuRow = 7;
+
+// Asks the map sequence to end the unit's action for the task's command (a row-3 command menu among its ancestors
+// ends a target's action, any other an ordinary one); nothing for null.
+void EndUnitActionForTask(KZT_UITask* task);

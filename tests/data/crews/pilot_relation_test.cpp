@@ -1,0 +1,196 @@
+#include "data/crews/pilot_relation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "data/forms/shape_change.h"
+#include "data/lists/unit_fixture.h"
+
+using vela::mt::Coordinator;
+using vela::mt::PilotRelationEntry;
+using vela::mt::PilotRelationInfo;
+
+namespace {
+
+class PilotRelationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PilotRelationInfo::DestroyInstance();
+        vela::mt::ShapeChangeStateHolder::DestroyInstance();
+        table = PilotRelationInfo::Instance();
+        main = world.Make(0x0dd00112, 0x1ba00112);
+        sub1 = world.Make(0x0dd00112, 0x1ba00212);
+        sub2 = world.Make(0x0dd00112, 0x1ba00312);
+    }
+    void TearDown() override { PilotRelationInfo::DestroyInstance(); }
+
+    void BuildCrew() {
+        ASSERT_NE(table->AddEntry(main), nullptr);
+        ASSERT_TRUE(table->AddSubUnit(main, sub1));
+        ASSERT_TRUE(table->AddSubUnit(main, sub2));
+    }
+
+    unittest::UnitWorld world;
+    PilotRelationInfo* table = nullptr;
+    Coordinator* main = nullptr;
+    Coordinator* sub1 = nullptr;
+    Coordinator* sub2 = nullptr;
+};
+
+TEST_F(PilotRelationTest, MainWithTwoSubsListsTheCrewInSeatOrder) {
+    BuildCrew();
+    std::vector<PilotObject*> crew;
+    ASSERT_TRUE(table->CollectCrew(main, crew));
+    EXPECT_EQ(crew, (std::vector<PilotObject*>{main->pilot, sub1->pilot, sub2->pilot}));
+    EXPECT_EQ(table->GetCrewMember(main, 2), sub2->pilot);
+    EXPECT_EQ(table->GetCrewMember(main, 3), nullptr);
+    EXPECT_FALSE(table->CollectCrew(sub1, crew));
+    EXPECT_TRUE(table->HasLinkedEntry(sub2));
+    EXPECT_EQ(table->FindRelated(main->pilot, 0x0dd00112), sub1->pilot);
+    EXPECT_EQ(table->FindCounterpart(sub2->pilot), main->pilot);
+
+    CoordinatorListMng list;
+    unittest::Fill(list, {sub2, sub1, main});
+    EXPECT_EQ(table->FindRelatedCoordinator(sub2, list), main);
+    EXPECT_EQ(table->FindMainInList(list), main);
+}
+
+TEST_F(PilotRelationTest, SingleUnitIsNeitherCrewNorSub) {
+    ASSERT_NE(table->AddEntry(main), nullptr);
+    std::vector<PilotObject*> crew{nullptr};
+    EXPECT_FALSE(table->CollectCrew(main, crew));
+    EXPECT_EQ(crew.size(), 1u);  // untouched
+    EXPECT_FALSE(table->HasLinkedEntry(main));
+    EXPECT_TRUE(table->HasUnlinkedEntry(main));
+    // A second entry for the same unit is refused.
+    EXPECT_EQ(table->AddEntry(main), nullptr);
+}
+
+TEST_F(PilotRelationTest, UnlinkingAMiddleSubJoinsItsNeighbours) {
+    BuildCrew();
+    ASSERT_TRUE(table->RemoveUnit(sub1));
+    std::vector<PilotObject*> crew;
+    ASSERT_TRUE(table->CollectCrew(main, crew));
+    EXPECT_EQ(crew, (std::vector<PilotObject*>{main->pilot, sub2->pilot}));
+    EXPECT_FALSE(table->HasEntry(sub1));
+}
+
+TEST_F(PilotRelationTest, MainLeavingWithRecordingGetsAReservedSeat) {
+    BuildCrew();
+    auto* holder = vela::mt::ShapeChangeStateHolder::Instance();
+    ASSERT_EQ(holder->Register(main), 3);
+    table->StartRecording();
+    ASSERT_TRUE(table->RemoveUnit(main));
+    EXPECT_EQ(table->CreateReservedMains(), 3);
+    table->StopRecording();
+    EXPECT_EQ(table->CreateReservedMains(), 1);
+
+    EXPECT_TRUE(table->IsLinkedToReserved(sub1));
+    EXPECT_FALSE(table->IsLinkedToReserved(sub2));
+    CoordinatorListMng list;
+    unittest::Fill(list, {main, sub1, sub2});
+    EXPECT_EQ(table->FindRelatedCoordinator(sub1, list), nullptr);
+    EXPECT_EQ(table->FindRelatedCoordinator(sub2, list), nullptr);
+    // The promoted sub flies the form the main flew.
+    EXPECT_EQ(holder->GetEntry(0)->pilotId, 0x1ba00212);
+}
+
+TEST_F(PilotRelationTest, RemoveRequestSplitsTheChain) {
+    BuildCrew();
+    ASSERT_TRUE(table->ApplyRequest({0x0dd00112, 0x1ba00212, 5, 0}, nullptr));
+    EXPECT_FALSE(table->HasEntry(sub1));
+    EXPECT_TRUE(table->HasUnlinkedEntry(main));
+    EXPECT_TRUE(table->HasUnlinkedEntry(sub2));  // cut off, not joined
+    EXPECT_EQ(table->GetCrewMember(main, 1), nullptr);
+    EXPECT_FALSE(table->OnRemoveRequest(0x1ba00212));
+}
+
+TEST_F(PilotRelationTest, CreatedCrewIsChainedFromThePendingUnits) {
+    CoordinatorListMng units;
+    unittest::Fill(units, {main, sub1, sub2});
+    ASSERT_TRUE(table->ApplyRequest({0x0dd00112, 0x1ba00112, 0, 0}, &units));
+    EXPECT_EQ(table->PendingHead(), main);
+    ASSERT_TRUE(table->ApplyRequest({0x0dd00112, 0x1ba00212, 0, 0x100}, &units));
+    ASSERT_TRUE(table->ApplyRequest({0x0dd00112, 0x1ba00312, 0, 0x300}, &units));
+    std::vector<PilotObject*> crew;
+    ASSERT_TRUE(table->CollectCrew(main, crew));
+    EXPECT_EQ(crew, (std::vector<PilotObject*>{main->pilot, sub1->pilot, sub2->pilot}));
+    EXPECT_EQ(table->PendingHead(), nullptr);
+}
+
+TEST_F(PilotRelationTest, UnlinkRequestHonoursTheListedPilotRobots) {
+    Coordinator* listed = world.Make(0x0820000e, static_cast<int32_t>(0x8f60000e));
+    ASSERT_NE(table->AddEntry(listed), nullptr);
+    BuildCrew();
+    EXPECT_FALSE(table->ApplyRequest({0x0820000e, static_cast<int32_t>(0x8f60000e), 2, 0}, nullptr));
+    EXPECT_TRUE(table->HasEntry(listed));
+    EXPECT_TRUE(table->ApplyRequest({0x0dd00112, 0x1ba00212, 2, 0}, nullptr));
+    EXPECT_FALSE(table->HasEntry(sub1));
+}
+
+TEST_F(PilotRelationTest, SaveRecordsRoundTripAndRefuseMissingUnits) {
+    Coordinator* single = world.Make(0x0dd00012, 0x1bb00013);
+    ASSERT_NE(table->AddEntry(main), nullptr);
+    ASSERT_TRUE(table->AddSubUnit(main, sub1));
+    std::vector<uint8_t> image(PilotRelationInfo::kImageOffset + 127 * 20, 0xff);
+    const std::span<uint8_t> records(image.data() + PilotRelationInfo::kImageOffset, 127 * 20);
+    ASSERT_EQ(table->WriteSaveRecords(records), 2);
+    const auto field = [&](size_t r, size_t f) {
+        int32_t v;
+        std::memcpy(&v, records.data() + r * 20 + f * 4, 4);
+        return v;
+    };
+    EXPECT_EQ(field(0, 0), 0x1ba00112);
+    EXPECT_EQ(field(0, 3), -1);
+    EXPECT_EQ(field(0, 4), field(1, 2));  // the main's previous is the sub
+    EXPECT_EQ(field(1, 3), field(0, 2));  // the sub's next is the main
+    EXPECT_EQ(field(2, 0), -1);
+
+    CoordinatorListMng units;
+    unittest::Fill(units, {main, sub1});
+    table->ClearAll();
+    ASSERT_EQ(table->LoadFromImage(image, units), 12);
+    EXPECT_EQ(table->GetCrewMember(main, 1), sub1->pilot);
+
+    CoordinatorListMng withoutSub;
+    unittest::Fill(withoutSub, {main});
+    EXPECT_EQ(table->LoadFromImage(image, withoutSub), 13);
+
+    // Nothing saved: the table stays as it was.
+    table->ClearAll();
+    ASSERT_NE(table->AddEntry(single), nullptr);
+    std::vector<uint8_t> empty(PilotRelationInfo::kImageOffset + 127 * 20, 0xff);
+    EXPECT_EQ(table->LoadFromImage(empty, units), 11);
+    EXPECT_TRUE(table->HasEntry(single));
+    // A truncated image is refused.
+    EXPECT_EQ(table->LoadFromImage(std::span(image).first(100), units), 13);
+}
+
+TEST_F(PilotRelationTest, FullTableRefusesNewEntries) {
+    std::vector<Coordinator*> units;
+    for (int32_t i = 0; i < PilotRelationInfo::kEntryCount; ++i) {
+        units.push_back(world.Make(0x0dd00112, 0x10000 + i));
+        ASSERT_NE(table->AddEntry(units.back()), nullptr);
+    }
+    EXPECT_EQ(table->AddEntry(main), nullptr);
+    EXPECT_FALSE(table->AddSubUnit(units[0], main));
+    EXPECT_TRUE(table->DropUnlinkedEntries());
+    EXPECT_NE(table->AddEntry(main), nullptr);
+}
+
+TEST(PilotCategories, LowByteAndCategoryDecide) {
+    struct Case {
+        uint32_t id;
+        bool list1;
+        bool list2;
+    };
+    for (const Case& c : {Case{0x8f60000e, true, false}, Case{0x95a0001a, true, false}, Case{0x8f600010, false, false},
+                          Case{0x0850001a, false, true}, Case{0x9b90000e, false, false}, Case{0xffffffff, false, false}}) {
+        EXPECT_EQ(vela::mt::IsPilotOfCategoryList1(static_cast<int32_t>(c.id)), c.list1) << std::hex << c.id;
+        EXPECT_EQ(vela::mt::IsPilotOfCategoryList2(static_cast<int32_t>(c.id)), c.list2) << std::hex << c.id;
+    }
+}
+
+}  // namespace

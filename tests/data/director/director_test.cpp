@@ -1,0 +1,182 @@
+#include "data/director/director_of_coordinator.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/progress/game_progress.h"
+#include "contentkit/demo_master_data.h"
+#include "data/master/runtime_build.h"
+#include "data/director/group_records.h"
+#include "data/forms/shape_change.h"
+#include "data/game_manager.h"
+#include "data/records/master_rows.h"
+#include "data/squads/tag_registry.h"
+#include "data/resources/resource_tables.h"
+#include "data/units/container_of_coordinator.h"
+#include "data/units/unit_pools.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using vela::mt::Coordinator;
+using vela::mt::UnitRequest;
+
+constexpr int32_t kRobot = contentkit::kDemoFirstRobotId;
+constexpr int32_t kPilot = contentkit::kDemoFirstPilotId;
+
+class DirectorTest : public ::testing::Test {
+protected:
+    vela::mt::DirectorOfCoordinator& Director() { return *GameManager::Instance().GetDirector(); }
+    testsupport::World world;
+};
+
+TEST_F(DirectorTest, SpecsWithoutIdsOrDuplicatesGiveNoUnit) {
+    EXPECT_EQ(Director().CreateUnitFromSpec(UnitRequest{0, -1, -1}, false), nullptr);
+    Coordinator* unit = Director().CreateUnitFromSpec(UnitRequest{0, kRobot, kPilot}, false);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(Director().CreateUnitFromSpec(UnitRequest{0, kRobot, kPilot}, false), nullptr);
+    EXPECT_EQ(Director().GetCoordinatorList().Count(), 1);
+    EXPECT_EQ(Director().FindByRobotAndPilotId(kRobot, kPilot), unit);
+}
+
+TEST_F(DirectorTest, EmptiedUnitIsPurged) {
+    Coordinator* unit = nullptr;
+    ASSERT_TRUE(Director().AddUnitFromSpec(UnitRequest{0, kRobot, kPilot}, &unit, false));
+    ASSERT_NE(unit, nullptr);
+    Coordinator* pilotOnly = Director().DetachRobot(unit);
+    ASSERT_NE(pilotOnly, nullptr);
+    Coordinator* robotUnit = Director().DetachPilot(unit);
+    ASSERT_NE(robotUnit, nullptr);
+    EXPECT_EQ(unit->robot, nullptr);
+    EXPECT_EQ(unit->pilot, nullptr);
+    ASSERT_TRUE(Director().ExecuteUnitRequest(UnitRequest{1, -1, -1}, nullptr));
+    EXPECT_EQ(Director().GetContainer()->FindListOf(unit), nullptr);
+    EXPECT_EQ(Director().GetCoordinatorList().Count(), 2);
+}
+
+TEST_F(DirectorTest, SomeKindsSkipTheHolderCheck) {
+    // The holder names a unit the director does not have, so its check fails wherever it runs.
+    RobotDefinition definition{};
+    definition.robotId = 0x0820000e;
+    RobotObject robot{&definition, nullptr, nullptr};
+    Coordinator stray;
+    stray.robot = &robot;
+    ASSERT_EQ(vela::mt::ShapeChangeStateHolder::Instance()->Register(&stray), 3);
+    for (int16_t kind : {1, 2, 3, 5, 10, 11}) {
+        const bool skipped = kind == 2 || kind == 5 || kind == 10;
+        EXPECT_EQ(Director().ExecuteUnitRequest(UnitRequest{kind, -1, -1}, nullptr), skipped) << kind;
+    }
+}
+
+TEST_F(DirectorTest, RestoredRunTakesTheSavedGroupRecord) {
+    // Pool positions (from the first id's slot).
+    const vela::mt::SavedUnitRecord records[] = {{-1, 0, 0, kPilot, 0, 0xFFFF}, {kRobot, 0, 0, -1, 0, 5}};
+    ASSERT_TRUE(Director().RestoreUnitRun(records, 2));
+    CoordinatorListMng* list = Director().GetContainer()->GetList(2);
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->First()->GetGroupRecord(), nullptr);
+    EXPECT_EQ(list->Last()->GetGroupRecord(), GetRobotGroupRecordAt(5));
+    EXPECT_FALSE(Director().RestoreUnitRun(records, 4));
+}
+
+TEST_F(DirectorTest, SecondManagerAfterTeardownHoldsNoUnit) {
+    ASSERT_NE(world.MakeUnit(kRobot, kPilot), nullptr);
+    EXPECT_STREQ(rask::mt::DataOfRuntimeBuild::Instance()->LookupString(1), "JPN");
+    DestroyGameManager();
+    EXPECT_FALSE(GameManager::Exists());
+    GetSystemProgress().language = 1;
+    EXPECT_EQ(Director().GetCoordinatorList().Count(), 0);
+    EXPECT_STREQ(rask::mt::DataOfRuntimeBuild::Instance()->LookupString(1), "EN");
+    GetSystemProgress().language = 0;
+    EXPECT_NE(Director().CreateUnitFromSpec(UnitRequest{0, kRobot, kPilot}, false), nullptr);
+}
+
+std::vector<std::string> g_steps;
+
+TEST_F(DirectorTest, BuildAndTeardownRunInTheirOrders) {
+    DestroyGameManager();
+    g_steps.clear();
+    SetGameManagerStepObserver([](const char* name) { g_steps.emplace_back(name); });
+    GameManager::Instance();
+    DestroyGameManager();
+    SetGameManagerStepObserver(nullptr);
+    std::vector<std::string> expected = {"Director"};
+    for (const auto& step : GetGameManagerBuildSteps()) expected.emplace_back(step.name);
+    expected.insert(expected.end(), {"BuildRobotTables", "BuildPilotTables", "BuildWeaponTables"});
+    for (const auto& step : GetGameManagerTeardownSteps()) expected.emplace_back(step.name);
+    EXPECT_EQ(g_steps, expected);
+    EXPECT_EQ(expected[1], "CacheIdInfo");
+    EXPECT_EQ(GetGameManagerTeardownSteps().back().name, std::string("ResourceManager"));
+}
+
+TEST_F(DirectorTest, GroupRecordAttachCodes) {
+    Coordinator* unit = world.MakeUnit(kRobot, kPilot);
+    Coordinator* robotOnly = world.MakeUnit(kRobot, -1);
+    EXPECT_EQ(vela::mt::AttachGroupRecord(robotOnly), kGroupAttachNoPilot);
+    EXPECT_EQ(vela::mt::AttachGroupRecord(nullptr), kGroupAttachNoPilot);
+    EXPECT_EQ(vela::mt::AttachGroupRecord(unit), kGroupAttachNew);
+    EXPECT_EQ(vela::mt::AttachGroupRecord(unit), kGroupAttachAlreadyHeld);
+    for (int i = 1; i < 212; ++i) ASSERT_NE(AllocRobotGroupRecord(), nullptr);
+    Coordinator* late = world.MakeUnit(kRobot + 1, kPilot + 1);
+    EXPECT_EQ(vela::mt::AttachGroupRecord(late), kGroupAttachPoolFull);
+    EXPECT_EQ(late->GetGroupRecord(), nullptr);
+
+    EXPECT_EQ(GetRobotGroupRecordAt(-1), nullptr);
+    EXPECT_NE(GetRobotGroupRecordAt(211), nullptr);
+    EXPECT_EQ(GetRobotGroupRecordAt(212), nullptr);
+
+    unit->GetGroupRecord()->stateWord = 0x1234;
+    unit->GetGroupRecord()->flagByte = 3;
+    ResetRobotGroupRecords();
+    EXPECT_EQ(unit->GetGroupRecord()->referenceCount, 0);
+    EXPECT_EQ(unit->GetGroupRecord()->flagByte, 2);
+    EXPECT_EQ(unit->GetGroupRecord()->stateWord, 0x1234u);
+}
+
+TEST_F(DirectorTest, SharingWithAListAndActivation) {
+    Coordinator* unit = world.MakeUnit(kRobot, kPilot);
+    Coordinator* held = world.MakeUnit(kRobot + 1, kPilot + 1);
+    Coordinator* bare = world.MakeUnit(kRobot + 2, kPilot + 2);
+    ASSERT_TRUE(ActivateUnitGroup(unit, ActivationRequest{0x1000A, 4, 0x102}));
+    RobotGroupRecord* record = unit->GetGroupRecord();
+    EXPECT_EQ(record->stateWord & 9u, 8u);
+    EXPECT_EQ(record->active, 1);
+    EXPECT_EQ(record->cellX, 10);
+    EXPECT_EQ(record->cellY, 4);
+    EXPECT_EQ(record->facing, 2);
+    ASSERT_EQ(vela::mt::AttachGroupRecord(held), kGroupAttachNew);
+    CoordinatorListMng list;
+    list.Append(held);
+    list.Append(bare);
+    EXPECT_EQ(vela::mt::ShareGroupRecordWithList(unit, list), 4);
+    EXPECT_EQ(bare->GetGroupRecord(), record);
+    EXPECT_EQ(record->referenceCount, 2);
+    bare->ReleaseGroupRecord();
+    EXPECT_EQ(record->referenceCount, 1);
+}
+
+TEST_F(DirectorTest, EnemyNumbersInAWorld) {
+    for (int number : {0, 1, 3}) ASSERT_NE(rask::mt::AllocateTag(5, number, 0), nullptr);
+    rask::mt::TagDun* created = rask::mt::CreateTag(5, -1);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->State().number, 2);
+    rask::mt::ReleaseTag(created);
+    EXPECT_EQ(rask::mt::CreateTag(5, 1)->State().number, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DirectorTest, MarkingAPilotSeenGivesThePilotPartBack) {
+    EXPECT_FALSE(Director().MarkPilotSeen(-1));
+    const int32_t freeBefore = PilotObjectPool.freeCount;
+    EXPECT_TRUE(Director().MarkPilotSeen(kPilot));
+    EXPECT_EQ(PilotObjectPool.freeCount, freeBefore);
+    EXPECT_TRUE(Director().MarkPilotSeen(kPilot));
+    EXPECT_TRUE(Director().MarkPilotSeen(contentkit::kDemoFixedPilotId));
+    EXPECT_EQ(PilotObjectPool.freeCount, freeBefore);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "data/squads/tag_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/lists/unit_fixture.h"
+#include "ui/text_utils.h"
+
+namespace {
+
+using namespace rask::mt;
+
+class TagRegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TagManagerDun::DestroyInstance();
+        ResetGlobalTagListsKeepingNodes();
+    }
+    void TearDown() override {
+        ResetGlobalTagListsKeepingNodes();
+        TagManagerDun::DestroyInstance();
+    }
+    unittest::UnitWorld world;
+};
+
+TEST_F(TagRegistryTest, RosterIsBuiltOnceWithItsSlotIndices) {
+    BuildPlayerTags();
+    EXPECT_EQ(PlayerTagList().Count(), 115);
+    EXPECT_EQ(AllTagList().Count(), 115);
+    BuildPlayerTags();
+    EXPECT_EQ(PlayerTagList().Count(), 115);
+
+    TagDun* carrier9 = GetTagBySlotIndex(114);
+    ASSERT_NE(carrier9, nullptr);
+    EXPECT_EQ(carrier9->State().kind, 3);
+    EXPECT_EQ(carrier9->State().number, 9);
+    EXPECT_STREQ(carrier9->GetDisplayName(), "ーーー");
+    EXPECT_EQ(GetTagSlotIndex(carrier9), 114);
+    EXPECT_EQ(GetTagBySlotIndex(0)->State().stageFlagByte, 1);
+    EXPECT_STREQ(GetTagBySlotIndex(0)->GetDisplayName(), "Ｚ");
+    EXPECT_STREQ(GetTagBySlotIndex(90)->GetDisplayName(), "イベント出撃枠");
+    EXPECT_EQ(GetTagBySlotIndex(115), nullptr);
+
+    TagDun* stage = AllocateTag(4, 0, 0);
+    EXPECT_EQ(GetTagBySlotIndex(115), stage);
+    EXPECT_STREQ(stage->GetDisplayName(), "？？？");
+    EXPECT_EQ(GetTagBySlotIndex(136), nullptr);
+}
+
+TEST_F(TagRegistryTest, SlotIndexSplitsAndRecordPositions) {
+    const struct {
+        int index;
+        int kind;
+        int number;
+        bool result;
+    } cases[] = {{0, 1, 0, true}, {89, 1, 89, true}, {90, 2, 0, true}, {105, 3, 0, true},
+                 {115, 4, 0, true}, {135, 4, 20, true}, {140, 5, 4, false}, {242, 5, 106, false}};
+    for (const auto& c : cases) {
+        int kind = 0;
+        int number = 0;
+        EXPECT_EQ(SplitTagSlotIndex(c.index, kind, number), c.result) << c.index;
+        EXPECT_EQ(kind, c.kind) << c.index;
+        EXPECT_EQ(number, c.number) << c.index;
+    }
+    TagDun tag;
+    tag.State().kind = 5;
+    tag.State().number = 106;
+    EXPECT_EQ(GetTagSlotIndex(&tag), 242);
+    tag.State().kind = 6;
+    EXPECT_EQ(GetTagSlotIndex(&tag), -1);
+}
+
+TEST_F(TagRegistryTest, NamesAndTheirLimit) {
+    TagDun* enemy = AllocateTag(5, 0, 0);
+    char expected[128];
+    ToFullWidth("敵　1", expected, sizeof expected);
+    EXPECT_STREQ(enemy->GetDisplayName(), expected);
+
+    const std::string fits(96, 'a');
+    const std::string tooLong(97, 'b');
+    EXPECT_TRUE(enemy->SetDisplayName(fits.c_str()));
+    EXPECT_FALSE(enemy->SetDisplayName(tooLong.c_str()));
+    EXPECT_EQ(enemy->GetDisplayName(), fits);
+    EXPECT_FALSE(enemy->SetDisplayName(nullptr));
+}
+
+TEST_F(TagRegistryTest, UnregisterKeepsRosterTagsInAllTags) {
+    BuildPlayerTags();
+    TagDun* roster = GetTagBySlotIndex(3);
+    TagDun* enemy = AllocateTag(5, 0, 0);
+    RegisterTagInPlay(roster);
+    RegisterTagInPlay(enemy);
+    RegisterTagInPlay(enemy);
+    EXPECT_EQ(InPlayTagList().Count(), 2);
+    UnregisterTag(roster);
+    UnregisterTag(enemy);
+    EXPECT_EQ(InPlayTagList().Count(), 0);
+    EXPECT_EQ(IndexOfTag(AllTagList(), roster), 3);
+    EXPECT_EQ(IndexOfTag(AllTagList(), enemy), -1);
+    EXPECT_EQ(IndexOfTag(PlayerTagList(), enemy), -1);
+}
+
+TEST_F(TagRegistryTest, MergeIntoSkipsDuplicates) {
+    TagDun* t1 = AllocateTag(5, 0, 0);
+    TagDun* t2 = AllocateTag(5, 1, 0);
+    TagDun* t3 = AllocateTag(5, 2, 0);
+    TagListMng a;
+    TagListMng b;
+    TagListMng target;
+    a.Append(t1);
+    a.Append(t2);
+    b.Append(t2);
+    b.Append(t3);
+    EXPECT_EQ(MergeInto(a, b, target), 3);
+    EXPECT_EQ(IndexOfTag(target, t1), 0);
+    EXPECT_EQ(IndexOfTag(target, t2), 1);
+    EXPECT_EQ(IndexOfTag(target, t3), 2);
+}
+
+TEST_F(TagRegistryTest, OwningTagsAndGrouping) {
+    TagDun* t1 = AllocateTag(5, 0, 0);
+    TagDun* t2 = AllocateTag(5, 1, 0);
+    vela::mt::Coordinator* u1 = world.Make(1, 11);
+    vela::mt::Coordinator* u2 = world.Make(2, 12);
+    ASSERT_TRUE(t1->AddUnit(u1));
+    ASSERT_TRUE(t2->AddUnit(u2));
+    EXPECT_EQ(GetUnitOwningTag(u2), t2);
+    EXPECT_EQ(GetUnitTagSlotIndex(u1), 136);
+    EXPECT_EQ(FindTagByPilotId(AllTagList(), 12), t2);
+    EXPECT_EQ(FindTagByRobotId(AllTagList(), 1), t1);
+    vela::mt::Coordinator* loose = world.Make(3, 13);
+    CoordinatorListMng list;
+    unittest::Fill(list, {u1, loose, u2});
+    GroupByTag(list);
+    EXPECT_EQ(unittest::Elements(list), (std::vector<vela::mt::Coordinator*>{u1, loose, u2}));
+}
+
+}  // namespace

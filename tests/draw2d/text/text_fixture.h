@@ -1,0 +1,96 @@
+// Fixtures of the text tests: a fake prebuilt atlas whose cells identify their glyph, and the glyph quads of a
+// recorded draw decoded back into characters, colours and positions.
+#pragma once
+#include "contentkit/font_info_writer.h"
+#include "draw2d/renderer2d.h"
+#include "draw2d/text/font_info.h"
+#include "draw2d/text/glyph_atlas.h"
+#include "support/recording_context_2d.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace texttest {
+
+// Cells of 8 x 8 texels in a row 1024 texels wide; glyph i at u = 8 i / 1024. Every glyph advances 8 pixels, has
+// ink 8 wide and sits at the cell's top (top = cell height).
+inline constexpr int32_t kFakeCell = 8;
+inline constexpr int32_t kFakeAtlasWidth = 1024;
+
+inline contentkit::FontAtlas FakeAtlas(const std::u32string& codes) {
+    contentkit::FontAtlas atlas;
+    atlas.width = kFakeAtlasWidth;
+    atlas.height = 16;
+    atlas.cellWidth = atlas.cellHeight = kFakeCell;
+    atlas.ascent = 6;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        contentkit::FontAtlasGlyph g;
+        g.code = codes[i];
+        g.u = static_cast<float>(i * kFakeCell) / kFakeAtlasWidth;
+        g.v = 2.0f / 16.0f;
+        g.du = static_cast<float>(kFakeCell) / kFakeAtlasWidth;
+        g.dv = 0.5f;
+        g.advance = g.width = kFakeCell;
+        g.top = kFakeCell;
+        atlas.glyphs.push_back(g);
+    }
+    atlas.image.assign(static_cast<std::size_t>(atlas.width) * atlas.height, 0x80);
+    return atlas;
+}
+
+// Loads the fake atlas into atlas `index` of the font manager (no remap entries).
+inline void LoadFakeAtlas(const std::u32string& codes, int32_t index = 2) {
+    const contentkit::FontAtlas atlas = FakeAtlas(codes);
+    const std::vector<uint8_t> entry = contentkit::BuildFontAtlasEntry(atlas);
+    FontAtlasHeader header;
+    ReadFontAtlasHeader(entry, header);
+    GlyphAtlas& target = GetFontManager().atlases[static_cast<std::size_t>(index)];
+    LoadPrebuiltAtlas(target, -1, header, atlas.image);
+    target.remap.clear();
+}
+
+// One drawn glyph quad.
+struct DrawnGlyph {
+    char32_t code = 0;
+    uint32_t color = 0;
+    float x = 0;  // bottom-left corner (no slant), normalised
+    float y = 0;  // top edge
+    float right = 0;
+    float bottom = 0;
+    float slant = 0;  // top-left x minus bottom-left x
+};
+
+// The quads of the glyph draws (fragment program 17), mapped back to codes through the fake atlas's u.
+inline std::vector<DrawnGlyph> DrawnGlyphs(const testsupport::RecordingGraphicsContext2D& recorder,
+                                           const std::u32string& codes) {
+    std::vector<DrawnGlyph> out;
+    for (const testsupport::RecordedDraw2D& draw : recorder.draws) {
+        if (draw.fragmentProgram != 17) continue;
+        for (std::size_t q = 0; q + 6 <= draw.vertices.size(); q += 6) {
+            const Vertex2D* v = &draw.vertices[q];
+            DrawnGlyph g;
+            const auto index = static_cast<std::size_t>(v[2].u * kFakeAtlasWidth / kFakeCell + 0.5f);
+            g.code = index < codes.size() ? codes[index] : 0;
+            g.color = v[0].color;
+            g.x = v[2].x;
+            g.y = v[0].y;
+            g.right = v[5].x;
+            g.bottom = v[5].y;
+            g.slant = v[0].x - v[2].x;
+            out.push_back(g);
+        }
+    }
+    return out;
+}
+
+// The codes of the glyphs drawn in a colour (all colours for 0).
+inline std::u32string DrawnText(const std::vector<DrawnGlyph>& glyphs, uint32_t color = 0) {
+    std::u32string text;
+    for (const DrawnGlyph& g : glyphs) {
+        if (color == 0 || g.color == color) text += g.code;
+    }
+    return text;
+}
+
+}  // namespace texttest

@@ -1,0 +1,51 @@
+#include "support/world_fixture.h"
+
+#include "app/progress/game_progress.h"
+#include "contentkit/demo.h"
+#include "contentkit/demo_master_data.h"
+#include "data/director/director_of_coordinator.h"
+#include "data/game_manager.h"
+#include "data/records/data_model_state.h"
+#include "data/squads/tag_registry.h"
+#include "support/master_data_fixture.h"
+
+#include <string>
+
+namespace testsupport {
+
+World::World() {
+    DestroyGameManager();
+    ResetMasterData();
+    ResetDataModelState();
+    rask::mt::ResetGlobalTagListsKeepingNodes();
+    GetSystemProgress().language = 0;
+    contentkit::DemoOptions options;
+    options.outputDir = folder_.Dir().Path();
+    std::string error;
+    contentkit::WriteDemoMasterData(options, error);
+    GameManager::Instance();
+}
+
+World::~World() {
+    rask::mt::ResetGlobalTagListsKeepingNodes();
+    DestroyGameManager();
+    ResetMasterData();
+    ResetDataModelState();
+}
+
+vela::mt::Coordinator* World::MakeUnit(int32_t robotId, int32_t pilotId) {
+    vela::mt::UnitRequest spec;
+    spec.robotId = robotId;
+    spec.pilotId = pilotId;
+    return GameManager::Instance().GetDirector()->CreateUnitFromSpec(spec, true);
+}
+
+rask::mt::TagDun* World::PutInSquad(vela::mt::Coordinator* unit, int32_t kind, int32_t number) {
+    rask::mt::TagDun* tag = rask::mt::FindOrCreateTag(kind, number);
+    if (tag == nullptr) return nullptr;
+    tag->AddUnit(unit);
+    rask::mt::RegisterTagInPlay(tag);
+    return tag;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,33 @@
+// A world over the demo master data: the data folder with the demo's master-data archives, a game manager (its
+// director, pools and squads' manager), and helpers for units in roster and enemy squads.
+#pragma once
+#include "support/data_folder.h"
+
+#include <cstdint>
+
+namespace vela::mt {
+class Coordinator;
+}
+namespace rask::mt {
+class TagDun;
+}
+
+namespace testsupport {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // A unit from the demo's ids through the director (null when it cannot be made).
+    vela::mt::Coordinator* MakeUnit(int32_t robotId, int32_t pilotId);
+    // The unit in a new squad of the kind (5 enemy, 1 roster by number) registered in play.
+    rask::mt::TagDun* PutInSquad(vela::mt::Coordinator* unit, int32_t kind, int32_t number);
+
+private:
+    DataFolder folder_;
+};
+
+}  // namespace testsupport
