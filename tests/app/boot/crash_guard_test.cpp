@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,7 +29,7 @@ std::string ReadAll(const std::string& path) {
 
 // The reports beside the executable whose text holds `reason`. Other test processes of this program may write
 // reports of another kind at the same time, so each test looks only at its own kind.
-std::set<std::string> ReportsBesideExecutable(const char* reason) {
+std::set<std::string> ReportsBesideExecutable(const std::function<bool(const std::string&)>& ours) {
     std::set<std::string> found;
     const std::string dir = plat::os::ExecutableDir();
     const std::string exe = plat::os::ExecutablePath().substr(dir.size() + 1);
@@ -36,7 +37,7 @@ std::set<std::string> ReportsBesideExecutable(const char* reason) {
         while (dirent* e = readdir(d)) {
             const std::string name = e->d_name;
             if (name.rfind(exe + ".", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".dmp" &&
-                ReadAll(dir + "/" + name).find(reason) != std::string::npos) {
+                ours(ReadAll(dir + "/" + name))) {
                 found.insert(dir + "/" + name);
             }
         }
@@ -45,12 +46,28 @@ std::set<std::string> ReportsBesideExecutable(const char* reason) {
     return found;
 }
 
-void RemoveReports(const char* reason) {
-    for (const std::string& path : ReportsBesideExecutable(reason)) std::remove(path.c_str());
+void RemoveReports(const std::function<bool(const std::string&)>& ours) {
+    for (const std::string& path : ReportsBesideExecutable(ours)) std::remove(path.c_str());
 }
 
-constexpr const char* kFaultReason = "reason: SIGSEGV";
-constexpr const char* kChordReason = "Ctrl+Alt+F9";
+// The faulting address a report gives (0 when it gives none).
+uintptr_t FaultAddress(const std::string& report) {
+    const std::size_t at = report.find("\naddress: ");
+    return at == std::string::npos ? 0 : std::strtoull(report.c_str() + at + 10, nullptr, 16);
+}
+
+// Which reports belong to which test: the fault at address 16, another fault (the stack overflow), and the chord
+// reports of this test's own thread.
+bool IsFaultAt16(const std::string& report) {
+    return report.find("reason: SIGSEGV") != std::string::npos && FaultAddress(report) == 16;
+}
+bool IsOtherFault(const std::string& report) {
+    return report.find("reason: SIGSEGV") != std::string::npos && FaultAddress(report) != 16;
+}
+bool IsChordOfThisThread(const std::string& report) {
+    return report.find("Ctrl+Alt+F9") != std::string::npos &&
+           report.find("thread: " + std::to_string(plat::os::CurrentThreadId()) + "\n") != std::string::npos;
+}
 
 TEST(CrashGuard, DumpNameIsExecutableDateAndTime) {
     std::tm t{};
@@ -71,7 +88,7 @@ TEST(CrashGuard, DumpNameIsExecutableDateAndTime) {
 [[gnu::noinline]] void Fault(volatile int* where) { *where = 1; }
 
 TEST(CrashGuardDeathTest, FaultWritesAReportAndExitsWithMinusOne) {
-    RemoveReports(kFaultReason);
+    RemoveReports(IsFaultAt16);
     EXPECT_EXIT(
         {
             ProcessEntry([]() -> int {
@@ -80,11 +97,11 @@ TEST(CrashGuardDeathTest, FaultWritesAReportAndExitsWithMinusOne) {
             });
         },
         testing::ExitedWithCode(255), "");
-    const std::set<std::string> reports = ReportsBesideExecutable(kFaultReason);
+    const std::set<std::string> reports = ReportsBesideExecutable(IsFaultAt16);
     ASSERT_EQ(reports.size(), 1u);
     const std::string report = ReadAll(*reports.begin());
     EXPECT_NE(report.find("backtrace:"), std::string::npos) << report;
-    RemoveReports(kFaultReason);
+    RemoveReports(IsFaultAt16);
 }
 
 volatile int gRecursionLimit = 1 << 30;
@@ -100,7 +117,7 @@ uint32_t OverflowItsStack(void*) { return static_cast<uint32_t>(Recurse(nullptr,
 
 // A stack overflow on a worker is reported like any fault: the worker has a stack of its own for the handler.
 TEST(CrashGuardDeathTest, StackOverflowOnAWorkerWritesAReport) {
-    RemoveReports();
+    RemoveReports(IsOtherFault);
     // The address sanitizer would give the worker a signal stack of its own; the game's threads must not need that.
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     const std::string options = std::string(sanitizer != nullptr ? sanitizer : "") + ":use_sigaltstack=0";
@@ -114,11 +131,11 @@ TEST(CrashGuardDeathTest, StackOverflowOnAWorkerWritesAReport) {
             });
         },
         testing::ExitedWithCode(255), "");
-    const std::set<std::string> reports = ReportsBesideExecutable();
+    const std::set<std::string> reports = ReportsBesideExecutable(IsOtherFault);
     ASSERT_EQ(reports.size(), 1u);
     const std::string report = ReadAll(*reports.begin());
     EXPECT_NE(report.find("reason: SIGSEGV"), std::string::npos) << report;
-    RemoveReports();
+    RemoveReports(IsOtherFault);
 }
 
 void* gCallerFrame = nullptr;
@@ -132,10 +149,10 @@ void* gCallerFrame = nullptr;
 
 // The report asked for with the chord describes the game's thread (the caller), not the helper that writes it.
 TEST(CrashGuard, ChordReportNamesTheRequestingThreadAndHoldsItsStack) {
-    RemoveReports();
+    RemoveReports(IsChordOfThisThread);
     ResetCrashReportChord();
     ASSERT_TRUE(HoldTheChord());
-    const std::set<std::string> reports = ReportsBesideExecutable();
+    const std::set<std::string> reports = ReportsBesideExecutable(IsChordOfThisThread);
     ASSERT_EQ(reports.size(), 1u);
     const std::string report = ReadAll(*reports.begin());
     EXPECT_NE(report.find("thread: " + std::to_string(plat::os::CurrentThreadId()) + "\n"), std::string::npos)
@@ -143,7 +160,7 @@ TEST(CrashGuard, ChordReportNamesTheRequestingThreadAndHoldsItsStack) {
     char frame[32];
     std::snprintf(frame, sizeof frame, "[%p]", gCallerFrame);
     EXPECT_NE(report.find(frame), std::string::npos) << frame << "\n" << report;
-    RemoveReports();
+    RemoveReports(IsChordOfThisThread);
 }
 
 TEST(CrashGuard, NormalReturnPassesTheResultThrough) {
@@ -152,7 +169,7 @@ TEST(CrashGuard, NormalReturnPassesTheResultThrough) {
 }
 
 TEST(CrashGuard, ChordWritesOneReportPerFiveSeconds) {
-    RemoveReports(kChordReason);
+    RemoveReports(IsChordOfThisThread);
     ResetCrashReportChord();
     // Each poll's report (or its absence) is checked and cleared before the next, so two reports written in one
     // second under one name cannot pass for one.
@@ -170,8 +187,8 @@ TEST(CrashGuard, ChordWritesOneReportPerFiveSeconds) {
     for (const auto& poll : polls) {
         SCOPED_TRACE(poll.nowMicros);
         EXPECT_EQ(PollCrashReportChord(poll.ctrl, poll.alt, poll.f9, poll.nowMicros), poll.written);
-        EXPECT_EQ(ReportsBesideExecutable(kChordReason).size(), poll.written ? 1u : 0u);
-        RemoveReports(kChordReason);
+        EXPECT_EQ(ReportsBesideExecutable(IsChordOfThisThread).size(), poll.written ? 1u : 0u);
+        RemoveReports(IsChordOfThisThread);
     }
 }
 
