@@ -162,11 +162,12 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
     EXPECT_EQ(LinesWithPrefix(lines, "START UP "), steps);
     // The boot, state by state with the frame it is reached in: platform check, save-data check, language, boot
     // logos, the newest save's look-up, the title. With no input the logos take their full frame counts.
-    // The save check takes 8 frames; the four logos after the first (shown only in Japanese) take 60 frames of
-    // fade-in, 120 held and 60 of fade-out each, and 4 to close: 964 frames from frame 15.
+    // The save check takes 8 frames; the four logos after the first (shown only in Japanese) are each faded in over
+    // 60 frames, held for 120 and faded out over 60, and the screen fade takes a frame to report each fade done;
+    // closing takes 4 more: 972 frames from frame 15.
     const std::vector<std::string> boot = {"1 FRAME 1",   "13 FRAME 2",   "2 FRAME 3",    "3 FRAME 4",
                                            "7 FRAME 12",  "8 FRAME 13",   "28 FRAME 14",  "29 FRAME 15",
-                                           "35 FRAME 979", "34 FRAME 980", "37 FRAME 981"};
+                                           "35 FRAME 987", "34 FRAME 988", "37 FRAME 989"};
     std::vector<std::string> states = LinesWithPrefix(lines, "MAIN SEQUENCE STATE ");
     ASSERT_GE(states.size(), boot.size());
     states.resize(boot.size());
