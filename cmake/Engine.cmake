@@ -26,11 +26,13 @@ function(dun_subsystem name)
   set_property(GLOBAL APPEND PROPERTY DUN_SUBSYSTEMS dun_${name})
 endfunction()
 
-# dun_test(<name> DIR <folder under tests> LIBS <targets...>)
-# One test program per folder, run by CTest as one test: a process start costs more than most tests, so each
-# program runs all its cases in one process (every singleton has a reset, so cases do not depend on their order).
+# dun_test(<name> DIR <folder under tests> LIBS <targets...> [SHARDS <n>])
+# One test program per folder. A process start costs more than most tests, so each program runs its cases in few
+# processes: CTest runs it as <n> entries (<name>.1 .. <name>.<n>, GoogleTest's sharding), each running every n-th
+# case, so that `ctest -j` spreads a large program over the cores. Every singleton has a reset, so cases do not
+# depend on their order or on which cases share their process.
 function(dun_test name)
-  cmake_parse_arguments(A "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR;SHARDS" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${DUN_TESTS_DIR}/${A_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -38,7 +40,16 @@ function(dun_test name)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${A_LIBS} dun_test_support GTest::gtest GTest::gmock)
   set_target_properties(test_${name} PROPERTIES UNITY_BUILD OFF)
-  add_test(NAME ${name} COMMAND test_${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;DUN_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(environment "DUN_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(NOT A_SHARDS OR A_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND test_${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    return()
+  endif()
+  foreach(shard RANGE 1 ${A_SHARDS})
+    math(EXPR index "${shard} - 1")
+    add_test(NAME ${name}.${shard} COMMAND test_${name})
+    set_tests_properties(${name}.${shard} PROPERTIES
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()

@@ -4,7 +4,7 @@
 
 namespace testsupport {
 
-std::vector<uint8_t> AddonDescriptorBytes(const contentkit::AddonDescriptorSpec& settings) {
+std::vector<uint8_t> AddonDescriptorBytes(const contentkit::AddonDescriptorParams& settings) {
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_TRUE(contentkit::WriteAddonDescriptor(settings, bytes, error)) << error;

@@ -10,7 +10,7 @@
 namespace testsupport {
 
 // A descriptor entry; a description the writer refuses fails the calling test.
-std::vector<uint8_t> AddonDescriptorBytes(const contentkit::AddonDescriptorSpec& settings);
+std::vector<uint8_t> AddonDescriptorBytes(const contentkit::AddonDescriptorParams& settings);
 
 // The index archive of a language code under `dir`: entries[n] as entry n (an empty vector for an empty entry),
 // empty entries up to entry 30.

@@ -90,7 +90,19 @@ bool ChildProcess::ReadUntil(const std::string& wanted, std::vector<std::string>
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !ReadLine(line, static_cast<int>(left.count()))) return false;
         lines.push_back(line);
-        if (line == wanted) return true;
+        if (line.rfind(wanted, 0) == 0) return true;
+    }
+}
+
+bool ChildProcess::ReadToEnd(std::vector<std::string>& lines, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string line;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        if (!ReadLine(line, static_cast<int>(left.count()))) return std::chrono::steady_clock::now() < deadline;
+        lines.push_back(line);
     }
 }
 

@@ -19,9 +19,11 @@ public:
     bool Start(const std::string& path, const std::vector<std::string>& environment);
     // The next line of standard error, waiting up to `timeoutMs`. False at the end of the stream or on time-out.
     bool ReadLine(std::string& line, int timeoutMs);
-    // Reads lines until one equals `wanted` (true) or the stream ends or `timeoutMs` pass (false); every line read
-    // is appended to `lines`.
+    // Reads lines until one starts with `wanted` (true) or the stream ends or `timeoutMs` pass (false); every line
+    // read is appended to `lines`.
     bool ReadUntil(const std::string& wanted, std::vector<std::string>& lines, int timeoutMs);
+    // Reads every line to the end of the stream, waiting up to `timeoutMs` in all (false on time-out).
+    bool ReadToEnd(std::vector<std::string>& lines, int timeoutMs);
     void Signal(int signal);
     // Waits for the child to end; its wait status (-1 when none was started).
     int Wait();

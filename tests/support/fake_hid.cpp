@@ -45,14 +45,23 @@ bool FakeHidDevice::Caps(plat::input::HidCaps& out) const {
     return true;
 }
 
+bool FakeHidDevice::WaitInputHandled(int timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [this] { return input_.empty() && reads_ > drainedAtRead_; });
+}
+
 int FakeHidDevice::Read(std::span<uint8_t> out, int timeoutMs) {
     std::unique_lock lock(mutex_);
+    ++reads_;
+    changed_.notify_all();
     changed_.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
                       [this] { return unplugged_ || !input_.empty(); });
     if (unplugged_) return -1;
     if (input_.empty()) return 0;
     const std::vector<uint8_t> report = std::move(input_.front());
     input_.pop_front();
+    if (input_.empty()) drainedAtRead_ = reads_;
     changed_.notify_all();
     const std::size_t n = std::min(report.size(), out.size());
     std::copy_n(report.begin(), n, out.begin());
@@ -106,10 +115,18 @@ int FakeHidBackend::OpenCount(const std::string& path) const {
     return it == opens_.end() ? 0 : it->second;
 }
 
+bool FakeHidBackend::WaitConnectionPasses(int passes, int timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    const uint64_t until = enumerations_ + static_cast<uint64_t>(passes);
+    return listed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return enumerations_ >= until; });
+}
+
 void FakeHidBackend::Enumerate(std::vector<std::string>& paths) {
     std::lock_guard lock(mutex_);
     paths.clear();
     for (const auto& [path, device] : devices_) paths.push_back(path);
+    ++enumerations_;
+    listed_.notify_all();
 }
 
 std::shared_ptr<plat::input::HidDevice> FakeHidBackend::Open(const std::string& path) {

@@ -27,6 +27,9 @@ public:
     std::vector<std::vector<uint8_t>> FeatureReportsSent() const;
     // Waits until the queued input has been read (true) or timeoutMs passed.
     bool WaitInputDrained(int timeoutMs) const;
+    // Waits until the queued input has been read and the reader has come back for more, so the last report has
+    // been handled (true), or timeoutMs passed.
+    bool WaitInputHandled(int timeoutMs) const;
 
     // HidDevice
     plat::input::HidAttributes Attributes() const override { return attributes_; }
@@ -47,6 +50,8 @@ private:
     std::vector<std::vector<uint8_t>> outputs_;
     std::vector<std::vector<uint8_t>> featuresSent_;
     bool unplugged_ = false;
+    uint64_t reads_ = 0;         // Read calls begun
+    uint64_t drainedAtRead_ = 0;  // the call that took the last queued report
 };
 
 class FakeHidBackend : public plat::input::HidBackend {
@@ -55,6 +60,9 @@ public:
     void Unplug(const std::string& path);  // gone from the list; its reads fail
     // How often the driver opened `path`.
     int OpenCount(const std::string& path) const;
+    // Waits until the driver has listed the devices `passes` more times (true) or timeoutMs passed: a connection
+    // pass that lists them after the call has seen everything the test did before it.
+    bool WaitConnectionPasses(int passes, int timeoutMs) const;
 
     void Enumerate(std::vector<std::string>& paths) override;
     std::shared_ptr<plat::input::HidDevice> Open(const std::string& path) override;
@@ -63,6 +71,8 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<FakeHidDevice>> devices_;
     std::map<std::string, int> opens_;
+    mutable std::condition_variable listed_;
+    uint64_t enumerations_ = 0;
 };
 
 }  // namespace testsupport

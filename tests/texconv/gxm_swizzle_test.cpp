@@ -42,14 +42,16 @@ TEST(GxmSwizzleTest, SixteenBySixteenQuartersGoBottomLeftBeforeTopRight) {
 }
 
 TEST(GxmSwizzleTest, EverySideSwizzlesToTheRowFirstMapAndBack) {
-    // One set of buffers of the largest level serves every side.
-    const uint64_t largest = uint64_t{4096} * 4096 * 4;
+    // Above 8 x 8 every side takes the same quadrant steps, so 256 (four levels of them) shows what 4096 would.
+    // One set of buffers of the largest side serves every side.
+    constexpr uint32_t kLargestSide = 256;
+    const uint64_t largest = uint64_t{kLargestSide} * kLargestSide * 4;
     ImageBuffer rows, morton;
     ASSERT_EQ(rows.Allocate(largest), 0);
     ASSERT_EQ(morton.Allocate(largest), 0);
     auto* in = reinterpret_cast<uint32_t*>(rows.pixels);
     const auto* stored = reinterpret_cast<const uint32_t*>(morton.pixels);
-    for (uint32_t side = 2; side <= 4096; side *= 2) {
+    for (uint32_t side = 2; side <= kLargestSide; side *= 2) {
         SCOPED_TRACE(side);
         for (uint32_t i = 0; i < side * side; ++i) in[i] = i;
         ASSERT_EQ(GxmSwizzleSquare(side, rows, morton), 0);

@@ -38,10 +38,12 @@ TEST(MortonSwizzleTest, SixteenBySixteenQuartersGoTopRightBeforeBottomLeft) {
 }
 
 TEST(MortonSwizzleTest, EverySideMatchesTheColumnFirstPositionMap) {
-    ImageBuffer source, rows;  // sized for the largest level, shared by every side
-    ASSERT_EQ(source.Allocate(uint64_t{4096} * 4096 * 4), 0);
+    // Above 8 x 8 every side takes the same quadrant steps, so 256 (four levels of them) shows what 4096 would.
+    constexpr uint32_t kLargestSide = 256;
+    ImageBuffer source, rows;  // sized for the largest side, shared by every side
+    ASSERT_EQ(source.Allocate(uint64_t{kLargestSide} * kLargestSide * 4), 0);
     ASSERT_EQ(rows.Allocate(source.size), 0);
-    for (uint32_t side = 4; side <= 4096; side *= 2) {
+    for (uint32_t side = 4; side <= kLargestSide; side *= 2) {
         SCOPED_TRACE(side);
         UnswizzleCounting(side, source, rows);
         const auto* texels = reinterpret_cast<const uint32_t*>(rows.pixels);

@@ -6,6 +6,14 @@
 #include <cstdarg>
 #include <cstdio>
 
+namespace {
+
+FatalErrorHandler g_fatalErrorHandler = nullptr;
+
+}  // namespace
+
+void SetFatalErrorHandler(FatalErrorHandler handler) { g_fatalErrorHandler = handler; }
+
 void FatalError(const char* format, ...) {
     char text[4096] = {};
     if (format != nullptr) {
@@ -14,6 +22,7 @@ void FatalError(const char* format, ...) {
         if (std::vsnprintf(text, sizeof text, format, args) < 0) text[0] = '\0';
         va_end(args);
     }
+    if (g_fatalErrorHandler != nullptr) g_fatalErrorHandler(text);
     plat::os::ShowMessageBox("ERROR", text);
     std::fflush(nullptr);
     plat::os::ExitImmediately(1);

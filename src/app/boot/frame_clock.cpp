@@ -2,13 +2,15 @@
 
 #include "platform/os/clock.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 struct ClockState {
     TimeSource source = SystemTimeSource();
     uint32_t lastMillis = 0;
-    uint32_t wraps = 0;
-    double millisBase = 0;
+    uint64_t millisPassed = 0;  // since InitTimer, forward steps only
     double reciprocal = 0;
     double counterBase = 0;
     double correction = 0;
@@ -22,6 +24,7 @@ ClockState gClock;
 int32_t gFrameTime = kFrameTime60;
 int64_t gPacingStamp = 0;
 int32_t gFastLoop = 0;
+bool gPacingSleeps = true;
 
 int64_t SystemCounter() { return plat::os::QueryTicks(); }
 
@@ -39,8 +42,7 @@ bool InitTimer() {
     c.periodFlag = c.source.periodAvailable;
     const uint32_t ms = c.source.millis();
     c.lastMillis = ms;
-    c.wraps = 0;
-    c.millisBase = ms;
+    c.millisPassed = 0;
     c.counterFlag = c.source.frequency > 0;
     c.reciprocal = c.counterFlag ? 1.0 / static_cast<double>(c.source.frequency) : 0.0;
     c.counterBase = c.counterFlag ? static_cast<double>(c.source.counter()) * c.reciprocal : 0.0;
@@ -52,10 +54,15 @@ bool InitTimer() {
 
 double GetTimeSeconds() {
     ClockState& c = gClock;
+    // The timer wraps at 2^32: a step of less than half its range forward (across the wrap or not) is time passed;
+    // a read below the last one is not a wrap but a timer that went back, and no time passes.
     const uint32_t ms = c.source.millis();
-    if (ms < c.lastMillis) ++c.wraps;
-    c.lastMillis = ms;
-    const double millisTime = (static_cast<double>(c.wraps) * 4294967296.0 + ms - c.millisBase) * 0.001;
+    const uint32_t step = ms - c.lastMillis;
+    if (step < 0x80000000u) {
+        c.millisPassed += step;
+        c.lastMillis = ms;
+    }
+    const double millisTime = static_cast<double>(c.millisPassed) * 0.001;
 
     double result;
     if (c.counterFlag) {
@@ -104,8 +111,17 @@ void PaceFrame() {
     const int64_t now = gClock.source.counter();
     const int64_t elapsed = (now - gPacingStamp) * 1000000 / frequency;
     const uint32_t sleepMs = PacingSleepMillis(elapsed, gFrameTime);
-    if (sleepMs > 0) (gClock.source.sleep != nullptr ? gClock.source.sleep : plat::os::SleepMs)(sleepMs);
+    if (sleepMs > 0 && gPacingSleeps) {
+        (gClock.source.sleep != nullptr ? gClock.source.sleep : plat::os::SleepMs)(sleepMs);
+    }
     gPacingStamp = gClock.source.counter();
+}
+
+void SetPacingSleeps(bool on) { gPacingSleeps = on; }
+
+void InitFramePacingFromEnvironment() {
+    const char* value = std::getenv("DUN_FRAME_PACING");
+    gPacingSleeps = value == nullptr || std::strcmp(value, "0") != 0;
 }
 
 void SetFastLoopFlag() { gFastLoop = 1; }

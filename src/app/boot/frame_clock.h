@@ -1,7 +1,8 @@
 // The frame loop's clock and pacing.
 //
 // GetTimeSeconds follows the high-resolution counter, resynchronised to the millisecond timer whenever the two
-// drift apart by more than 2 ms, and never goes back. Pacing sleeps the rest of the frame in whole milliseconds
+// drift apart by more than 2 ms, and never goes back (a timer read below the last one is no time passed; only a
+// step across 2^32 is a wrap). Pacing sleeps the rest of the frame in whole milliseconds
 // when at least 300 microseconds and less than one frame time have passed since the last stamp.
 #pragma once
 #include <cstdint>
@@ -36,6 +37,11 @@ uint32_t PacingSleepMillis(int64_t elapsedMicros, int32_t frameTimeMicros);
 // Pacing of the frame loop: the stamp, the sleep and the fresh stamp.
 void TakePacingStamp();
 void PaceFrame();
+// Off: PaceFrame keeps its stamps but never sleeps, so frames run back to back. Game logic counts frames, so the
+// game plays the same, only faster than real time (the end-to-end test, through DUN_FRAME_PACING=0). On at start.
+void SetPacingSleeps(bool on);
+// Off when the environment variable DUN_FRAME_PACING is "0", on otherwise.
+void InitFramePacingFromEnvironment();
 
 void SetFastLoopFlag();
 void ClearFastLoopFlag();

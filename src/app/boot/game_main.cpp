@@ -61,6 +61,7 @@ void* g_mapViewBuffer = nullptr;
 double g_startTime = 0.0;
 int g_shutDownResult = 0;
 uint32_t g_tracedMainState = UINT32_MAX;
+uint32_t g_framePasses = 0;  // frame passes begun since start-up (the fast loop's passes are not counted)
 
 constexpr int kFrameVirtualScreen = 4;  // 1920 x 1080
 
@@ -81,7 +82,7 @@ void TraceMainSequenceState() {
     const uint32_t state = GetMainSequence();
     if (state == g_tracedMainState) return;
     g_tracedMainState = state;
-    DebugTraceF("MAIN SEQUENCE STATE %u", state);
+    DebugTraceF("MAIN SEQUENCE STATE %u FRAME %u", state, g_framePasses);
 }
 
 struct StartUpStep {
@@ -135,6 +136,7 @@ static_assert(std::size(kStartUpSteps) == 30);
 
 // One frame pass: false once the program is to end (ShutDownPlatform has run then).
 bool RunFramePass(double elapsed) {
+    ++g_framePasses;
     RunSteamCallbacks();
     BeginFrame(elapsed);
     MainSequence(elapsed);
@@ -176,6 +178,7 @@ void StartUpPlatform() {
     InitFileSystem();
     StartSound();
     InitTimer();
+    InitFramePacingFromEnvironment();
     g_steamWrapper = std::make_unique<SteamWrapper>();
     StartSteamClient();
     plat::window::SetEventHandler(WindowProcHandler, nullptr);
@@ -286,6 +289,7 @@ void ResetGameMainState() {
     g_inactive = 0;
     ReleaseInstanceLock();
     g_tracedMainState = UINT32_MAX;
+    g_framePasses = 0;
 }
 
 int GameMain() {

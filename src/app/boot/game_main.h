@@ -5,7 +5,8 @@
 // (whose present drains the window's events into WindowProc), the blacked-out fast loop while the event layer skips,
 // and frame pacing. A quit request (the quit confirmation, or closing the window) lets the pass end; then
 // ShutDownPlatform runs and GameMain returns 0. Every step traces itself ("START UP n name") and the frame loop
-// traces each main-sequence state it reaches ("MAIN SEQUENCE STATE n") through the debug trace.
+// traces each main-sequence state it reaches with the number of the frame pass ("MAIN SEQUENCE STATE n FRAME f")
+// through the debug trace.
 #pragma once
 #include <cstdint>
 

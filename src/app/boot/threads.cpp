@@ -56,6 +56,10 @@ void ClearThreadRegistry() {
     for (ThreadRegistryEntry& e : Entries()) e = {};
 }
 
+void OccupyFreeThreadEntries() {
+    for (ThreadRegistryEntry& e : Entries()) e.inUse = 1;
+}
+
 const ThreadRegistryEntry& GetThreadRegistryEntry(int slot) {
     static const ThreadRegistryEntry kNone;
     if (slot < 0 || slot >= kThreadRegistrySize) return kNone;

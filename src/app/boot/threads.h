@@ -35,6 +35,9 @@ int CreateNamedThread(plat::os::ThreadProc entry, const char* name, int32_t stac
 [[noreturn]] void ExitNamedThread();
 
 void ClearThreadRegistry();
+// Marks every free entry as used, as threads that ended without leaving it would: the next CreateNamedThread
+// finds the registry full. Tests.
+void OccupyFreeThreadEntries();
 
 // The registry entry of a slot (for waiting on a worker, and for tests).
 const ThreadRegistryEntry& GetThreadRegistryEntry(int slot);

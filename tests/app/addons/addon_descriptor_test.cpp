@@ -13,10 +13,10 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using contentkit::AddonDescriptorSpec;
-using contentkit::AddonRecordSpec;
+using contentkit::AddonDescriptorParams;
+using contentkit::AddonRecordParams;
 
-Bytes Descriptor(const AddonDescriptorSpec& settings) { return testsupport::AddonDescriptorBytes(settings); }
+Bytes Descriptor(const AddonDescriptorParams& settings) { return testsupport::AddonDescriptorBytes(settings); }
 
 Bytes TwoRecords() {
     return Descriptor({"Pack One",
@@ -165,14 +165,14 @@ TEST(AddonDescriptor, RefusesRecordsThatCouldLeaveTheDataFolder) {
 }
 
 TEST(AddonIndexWriter, RefusesNamesThatDoNotFitTheirFields) {
-    const AddonDescriptorSpec cases[] = {
+    const AddonDescriptorParams cases[] = {
         {std::string(kAddonPackNameSize, 'p'), {}},
         {"P", {{std::string(kAddonKindNameSize, 'k'), "K", "f"}}},
         {"P", {{"stage", std::string(kAddonKeySize, 'y'), "f"}}},
         {"P", {{"stage", "K", std::string(kAddonFileNameSize, 'f')}}},
         {"P", {{"stage", std::string("a\0b", 3), "f"}}},
     };
-    for (const AddonDescriptorSpec& settings : cases) {
+    for (const AddonDescriptorParams& settings : cases) {
         Bytes bytes;
         std::string error;
         EXPECT_FALSE(contentkit::WriteAddonDescriptor(settings, bytes, error));

@@ -7,6 +7,7 @@
 #include "contentkit/lz_writer.h"
 #include "support/addon_fixture.h"
 #include "support/data_folder.h"
+#include "support/fatal_trap.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using contentkit::AddonDescriptorSpec;
+using contentkit::AddonDescriptorParams;
 
 constexpr const char* kFatal = "Error loading files! Please reinstall the game!";
 
@@ -28,7 +29,7 @@ Bytes Pattern(std::size_t n, uint8_t salt) {
     return b;
 }
 
-Bytes Descriptor(const AddonDescriptorSpec& settings) { return testsupport::AddonDescriptorBytes(settings); }
+Bytes Descriptor(const AddonDescriptorParams& settings) { return testsupport::AddonDescriptorBytes(settings); }
 
 int CountUsedRecords() {
     int used = 0;
@@ -192,9 +193,10 @@ TEST_F(AddonManagerTest, TheDemoIndexServesEveryLanguage) {
 }
 
 TEST_F(AddonManagerTest, AMissingOrShortIndexEndsTheProgram) {
-    EXPECT_EXIT(EnumerateAddons(), testing::ExitedWithCode(1), kFatal);
+    EXPECT_EQ(testsupport::FatalTextOf(EnumerateAddons), kFatal);
+    testsupport::DataFolder::RestartFileLayer();  // the failed load is left in its slot
     WriteShortIndex("EN", kAddonIndexEntryCount - 1);
-    EXPECT_EXIT(EnumerateAddons(), testing::ExitedWithCode(1), kFatal);
+    EXPECT_EQ(testsupport::FatalTextOf(EnumerateAddons), kFatal);
 }
 
 TEST_F(AddonManagerTest, ADescriptorListedTwiceKeepsOneRecordPerKindAndKey) {
@@ -278,7 +280,7 @@ TEST_F(AddonManagerTest, HandlerTableHoldsThirtyTwoKinds) {
 }
 
 TEST_F(AddonManagerTest, RecordTableHoldsTwoHundredFiftySixRecords) {
-    AddonDescriptorSpec many{"Many", {}};
+    AddonDescriptorParams many{"Many", {}};
     for (int i = 0; i <= kAddonRecordCount; ++i) many.records.push_back({"stage", "K" + std::to_string(i), "DLC\\x"});
     WriteFile("DATA/DLC/x", Pattern(4, 0));
     WriteFile("DATA/DLC/y", Pattern(9, 0));

@@ -13,27 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 
 namespace {
-
-std::set<std::string> ReportsBesideExecutable() {
-    std::set<std::string> found;
-    const std::string dir = plat::os::ExecutableDir();
-    const std::string exe = plat::os::ExecutablePath().substr(dir.size() + 1);
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            const std::string name = e->d_name;
-            if (name.rfind(exe + ".", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".dmp") {
-                found.insert(dir + "/" + name);
-            }
-        }
-        closedir(d);
-    }
-    return found;
-}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path);
@@ -42,8 +27,46 @@ std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
-void RemoveReports() {
-    for (const std::string& path : ReportsBesideExecutable()) std::remove(path.c_str());
+// The reports beside the executable whose text holds `reason`. Other test processes of this program may write
+// reports of another kind at the same time, so each test looks only at its own kind.
+std::set<std::string> ReportsBesideExecutable(const std::function<bool(const std::string&)>& ours) {
+    std::set<std::string> found;
+    const std::string dir = plat::os::ExecutableDir();
+    const std::string exe = plat::os::ExecutablePath().substr(dir.size() + 1);
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name.rfind(exe + ".", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".dmp" &&
+                ours(ReadAll(dir + "/" + name))) {
+                found.insert(dir + "/" + name);
+            }
+        }
+        closedir(d);
+    }
+    return found;
+}
+
+void RemoveReports(const std::function<bool(const std::string&)>& ours) {
+    for (const std::string& path : ReportsBesideExecutable(ours)) std::remove(path.c_str());
+}
+
+// The faulting address a report gives (0 when it gives none).
+uintptr_t FaultAddress(const std::string& report) {
+    const std::size_t at = report.find("\naddress: ");
+    return at == std::string::npos ? 0 : std::strtoull(report.c_str() + at + 10, nullptr, 16);
+}
+
+// Which reports belong to which test: the fault at address 16, another fault (the stack overflow), and the chord
+// reports of this test's own thread.
+bool IsFaultAt16(const std::string& report) {
+    return report.find("reason: SIGSEGV") != std::string::npos && FaultAddress(report) == 16;
+}
+bool IsOtherFault(const std::string& report) {
+    return report.find("reason: SIGSEGV") != std::string::npos && FaultAddress(report) != 16;
+}
+bool IsChordOfThisThread(const std::string& report) {
+    return report.find("Ctrl+Alt+F9") != std::string::npos &&
+           report.find("thread: " + std::to_string(plat::os::CurrentThreadId()) + "\n") != std::string::npos;
 }
 
 TEST(CrashGuard, DumpNameIsExecutableDateAndTime) {
@@ -65,7 +88,7 @@ TEST(CrashGuard, DumpNameIsExecutableDateAndTime) {
 [[gnu::noinline]] void Fault(volatile int* where) { *where = 1; }
 
 TEST(CrashGuardDeathTest, FaultWritesAReportAndExitsWithMinusOne) {
-    RemoveReports();
+    RemoveReports(IsFaultAt16);
     EXPECT_EXIT(
         {
             ProcessEntry([]() -> int {
@@ -74,12 +97,11 @@ TEST(CrashGuardDeathTest, FaultWritesAReportAndExitsWithMinusOne) {
             });
         },
         testing::ExitedWithCode(255), "");
-    const std::set<std::string> reports = ReportsBesideExecutable();
+    const std::set<std::string> reports = ReportsBesideExecutable(IsFaultAt16);
     ASSERT_EQ(reports.size(), 1u);
     const std::string report = ReadAll(*reports.begin());
-    EXPECT_NE(report.find("reason: SIGSEGV"), std::string::npos) << report;
-    EXPECT_NE(report.find("backtrace:"), std::string::npos);
-    RemoveReports();
+    EXPECT_NE(report.find("backtrace:"), std::string::npos) << report;
+    RemoveReports(IsFaultAt16);
 }
 
 volatile int gRecursionLimit = 1 << 30;
@@ -95,7 +117,7 @@ uint32_t OverflowItsStack(void*) { return static_cast<uint32_t>(Recurse(nullptr,
 
 // A stack overflow on a worker is reported like any fault: the worker has a stack of its own for the handler.
 TEST(CrashGuardDeathTest, StackOverflowOnAWorkerWritesAReport) {
-    RemoveReports();
+    RemoveReports(IsOtherFault);
     // The address sanitizer would give the worker a signal stack of its own; the game's threads must not need that.
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     const std::string options = std::string(sanitizer != nullptr ? sanitizer : "") + ":use_sigaltstack=0";
@@ -109,11 +131,11 @@ TEST(CrashGuardDeathTest, StackOverflowOnAWorkerWritesAReport) {
             });
         },
         testing::ExitedWithCode(255), "");
-    const std::set<std::string> reports = ReportsBesideExecutable();
+    const std::set<std::string> reports = ReportsBesideExecutable(IsOtherFault);
     ASSERT_EQ(reports.size(), 1u);
     const std::string report = ReadAll(*reports.begin());
     EXPECT_NE(report.find("reason: SIGSEGV"), std::string::npos) << report;
-    RemoveReports();
+    RemoveReports(IsOtherFault);
 }
 
 void* gCallerFrame = nullptr;
@@ -127,10 +149,10 @@ void* gCallerFrame = nullptr;
 
 // The report asked for with the chord describes the game's thread (the caller), not the helper that writes it.
 TEST(CrashGuard, ChordReportNamesTheRequestingThreadAndHoldsItsStack) {
-    RemoveReports();
+    RemoveReports(IsChordOfThisThread);
     ResetCrashReportChord();
     ASSERT_TRUE(HoldTheChord());
-    const std::set<std::string> reports = ReportsBesideExecutable();
+    const std::set<std::string> reports = ReportsBesideExecutable(IsChordOfThisThread);
     ASSERT_EQ(reports.size(), 1u);
     const std::string report = ReadAll(*reports.begin());
     EXPECT_NE(report.find("thread: " + std::to_string(plat::os::CurrentThreadId()) + "\n"), std::string::npos)
@@ -138,7 +160,7 @@ TEST(CrashGuard, ChordReportNamesTheRequestingThreadAndHoldsItsStack) {
     char frame[32];
     std::snprintf(frame, sizeof frame, "[%p]", gCallerFrame);
     EXPECT_NE(report.find(frame), std::string::npos) << frame << "\n" << report;
-    RemoveReports();
+    RemoveReports(IsChordOfThisThread);
 }
 
 TEST(CrashGuard, NormalReturnPassesTheResultThrough) {
@@ -147,17 +169,27 @@ TEST(CrashGuard, NormalReturnPassesTheResultThrough) {
 }
 
 TEST(CrashGuard, ChordWritesOneReportPerFiveSeconds) {
-    RemoveReports();
+    RemoveReports(IsChordOfThisThread);
     ResetCrashReportChord();
-    EXPECT_FALSE(PollCrashReportChord(true, true, false, 0));
-    EXPECT_TRUE(PollCrashReportChord(true, true, true, 1'000'000));
-    EXPECT_FALSE(PollCrashReportChord(true, true, true, 3'000'000));
-    EXPECT_FALSE(PollCrashReportChord(true, true, true, 5'999'999));
-    EXPECT_TRUE(PollCrashReportChord(true, true, true, 6'000'000));
-    const std::set<std::string> reports = ReportsBesideExecutable();
-    ASSERT_FALSE(reports.empty());  // both reports may fall in the same second and share a name
-    EXPECT_NE(ReadAll(*reports.begin()).find("Ctrl+Alt+F9"), std::string::npos);
-    RemoveReports();
+    // Each poll's report (or its absence) is checked and cleared before the next, so two reports written in one
+    // second under one name cannot pass for one.
+    const struct {
+        bool ctrl, alt, f9;
+        int64_t nowMicros;
+        bool written;
+    } polls[] = {
+        {true, true, false, 0, false},          // the chord is not held
+        {true, true, true, 1'000'000, true},    // the first report
+        {true, true, true, 3'000'000, false},   // within five seconds of it
+        {true, true, true, 5'999'999, false},
+        {true, true, true, 6'000'000, true},    // five seconds later
+    };
+    for (const auto& poll : polls) {
+        SCOPED_TRACE(poll.nowMicros);
+        EXPECT_EQ(PollCrashReportChord(poll.ctrl, poll.alt, poll.f9, poll.nowMicros), poll.written);
+        EXPECT_EQ(ReportsBesideExecutable(IsChordOfThisThread).size(), poll.written ? 1u : 0u);
+        RemoveReports(IsChordOfThisThread);
+    }
 }
 
 }  // namespace

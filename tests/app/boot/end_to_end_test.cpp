@@ -36,16 +36,12 @@ namespace {
 using testsupport::ChildProcess;
 
 constexpr int kStartUpTimeoutMs = 60'000;
-// The boot logos alone take some 16 seconds at 60 frames a second.
-constexpr int kTitleTimeoutMs = 120'000;
+constexpr int kTitleTimeoutMs = 60'000;
 
 class EndToEndTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = std::make_unique<testsupport::TempDir>();
-        const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
-        const std::string sourceDir = source != nullptr ? std::string(source) + "/content/demo" : "content/demo";
-        built_ = contentkit::BuildDemoContent({sourceDir, DataDir()}, buildError_);
         // The game keeps its settings and crash reports beside its executable: a copy here keeps the build tree clean.
         std::error_code ec;
         std::filesystem::copy_file(DUN_GAME_EXECUTABLE, *folder_ / "dun", ec);
@@ -54,36 +50,30 @@ protected:
     }
     static void TearDownTestSuite() { folder_.reset(); }
 
-    void SetUp() override {
-        ASSERT_TRUE(built_) << buildError_;
-    }
-
-    static std::string DataDir() { return *folder_ / "data"; }
+    // The demo content set, made by the build.
+    static std::string DataDir() { return DUN_DEMO_DATA_DIR; }
 
     static std::vector<std::string> GameEnvironment() {
         return {"SDL_VIDEODRIVER=offscreen",
                 "SDL_AUDIODRIVER=dummy",
                 "DUN_DATA_DIR=" + DataDir(),
                 "DUN_DEBUG_LOG=1",
+                "DUN_FRAME_PACING=0",  // game logic counts frames: the boot plays the same, only faster
                 "DUN_LANGUAGE=english",
                 "XDG_RUNTIME_DIR=" + (*folder_ / "run"),
                 "XDG_DATA_HOME=" + (*folder_ / "home")};
     }
 
     static std::unique_ptr<testsupport::TempDir> folder_;
-    static bool built_;
     static bool copied_;
-    static std::string buildError_;
     static std::string copyError_;
 };
 
 std::unique_ptr<testsupport::TempDir> EndToEndTest::folder_;
-bool EndToEndTest::built_ = false;
 bool EndToEndTest::copied_ = false;
-std::string EndToEndTest::buildError_;
 std::string EndToEndTest::copyError_;
 
-// The numbers of the lines "<prefix><n>..." in order.
+// What follows <prefix> on the lines that start with it, in order.
 std::vector<std::string> LinesWithPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
     std::vector<std::string> out;
     for (const std::string& line : lines) {
@@ -107,14 +97,14 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
     ChildProcess first;
     ASSERT_TRUE(first.Start(game, GameEnvironment()));
     std::vector<std::string> lines;
-    ASSERT_TRUE(first.ReadUntil("MAIN SEQUENCE STATE 28", lines, kStartUpTimeoutMs))
+    ASSERT_TRUE(first.ReadUntil("MAIN SEQUENCE STATE 28 ", lines, kStartUpTimeoutMs))
         << (lines.empty() ? std::string("no output") : lines.back());
 
     // A second instance stops at the end of its platform start-up, once its window exists.
     ChildProcess second;
     ASSERT_TRUE(second.Start(game, GameEnvironment()));
     std::vector<std::string> secondLines;
-    second.ReadUntil("", secondLines, kStartUpTimeoutMs);
+    EXPECT_TRUE(second.ReadToEnd(secondLines, kStartUpTimeoutMs));
     const int secondStatus = second.Wait();
     ASSERT_TRUE(WIFEXITED(secondStatus));
     EXPECT_EQ(WEXITSTATUS(secondStatus), 1);
@@ -122,7 +112,7 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
     EXPECT_TRUE(Contains(secondLines, "START UP 3 StartUpPlatform"));
     EXPECT_FALSE(Contains(secondLines, "START UP 4 "));
 
-    ASSERT_TRUE(first.ReadUntil("MAIN SEQUENCE STATE 37", lines, kTitleTimeoutMs))
+    ASSERT_TRUE(first.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kTitleTimeoutMs))
         << (lines.empty() ? std::string("no output") : lines.back());
     // The logos were drawn by the 2D layer: the centre of each one's first held frame is not black.
     const std::vector<std::string> logoPixels = LinesWithPrefix(lines, "BOOT LOGO ");
@@ -132,8 +122,7 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
     }
     // The quit request of the desktop (SIGTERM) ends the game in its next frame with exit code 0.
     first.Signal(SIGTERM);
-    std::string line;
-    while (first.ReadLine(line, kStartUpTimeoutMs)) lines.push_back(line);
+    EXPECT_TRUE(first.ReadToEnd(lines, kStartUpTimeoutMs));
     const int status = first.Wait();
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -171,8 +160,14 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
         "30 StartClock",
     };
     EXPECT_EQ(LinesWithPrefix(lines, "START UP "), steps);
-    // The boot: platform check, save-data check, language, boot logos, the newest save's look-up, the title.
-    const std::vector<std::string> boot = {"1", "13", "2", "3", "7", "8", "28", "29", "35", "34", "37"};
+    // The boot, state by state with the frame it is reached in: platform check, save-data check, language, boot
+    // logos, the newest save's look-up, the title. With no input the logos take their full frame counts.
+    // The save check takes 8 frames; the four logos after the first (shown only in Japanese) are each faded in over
+    // 60 frames, held for 120 and faded out over 60, and the screen fade takes a frame to report each fade done;
+    // closing takes 4 more: 972 frames from frame 15.
+    const std::vector<std::string> boot = {"1 FRAME 1",   "13 FRAME 2",   "2 FRAME 3",    "3 FRAME 4",
+                                           "7 FRAME 12",  "8 FRAME 13",   "28 FRAME 14",  "29 FRAME 15",
+                                           "35 FRAME 987", "34 FRAME 988", "37 FRAME 989"};
     std::vector<std::string> states = LinesWithPrefix(lines, "MAIN SEQUENCE STATE ");
     ASSERT_GE(states.size(), boot.size());
     states.resize(boot.size());

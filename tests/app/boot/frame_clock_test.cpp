@@ -52,13 +52,14 @@ TEST_F(FrameClockTest, FollowsTheCounterAndResynchronisesOnDrift) {
     EXPECT_NEAR(GetTimeSeconds(), 0.0413, 1e-9);
 }
 
-TEST_F(FrameClockTest, StalledCounterUsesTheTimerAndNothingGoesBack) {
+TEST_F(FrameClockTest, StalledCounterUsesTheTimerAndABackwardReadIsNoTimePassed) {
     Start(500, 0);
     gMillis = 520;
     EXPECT_DOUBLE_EQ(GetTimeSeconds(), 0.020);  // counter did not advance
-    gMillis = 510;                              // the timer wrapped (read lower)
-    const double t = GetTimeSeconds();
-    EXPECT_GE(t, 0.020);
+    gMillis = 510;                              // the timer went back: not a wrap of 49.7 days
+    EXPECT_DOUBLE_EQ(GetTimeSeconds(), 0.020);
+    gMillis = 530;  // forward again: time runs on from the last forward read
+    EXPECT_DOUBLE_EQ(GetTimeSeconds(), 0.030);
 }
 
 TEST_F(FrameClockTest, TimerWrapPastTwoToThe32) {

@@ -21,6 +21,7 @@
 #include "script/event_manager_standin.h"
 #include "support/data_folder.h"
 #include "support/scripted_services.h"
+#include "support/fatal_trap.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -33,17 +34,13 @@
 namespace {
 
 TEST(SingleInstance, ASecondInstanceEndsWithTheMessage) {
-    EXPECT_EXIT(
-        {
-            testsupport::TempDir dir;
-            testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.Path().c_str());
-            plat::os::InstanceLock first;
-            first.Acquire(kInstanceMutexName);
-            AcquireInstanceLock();
-            CheckSingleInstance();
-            std::_Exit(0);
-        },
-        testing::ExitedWithCode(1), "Another instance of the game is running! The game will now exit\\.");
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.Path().c_str());
+    plat::os::InstanceLock first;
+    first.Acquire(kInstanceMutexName);
+    AcquireInstanceLock();
+    EXPECT_EQ(testsupport::FatalTextOf(CheckSingleInstance), kAnotherInstanceMessage);
+    ReleaseInstanceLock();
 }
 
 TEST(SingleInstance, TheOnlyInstanceGoesOnAndLetsGoAtQuit) {

@@ -6,10 +6,13 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/cipher.h"
 #include "contentkit/lz_writer.h"
+#include "support/data_folder.h"
+#include "support/fatal_trap.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,18 +35,8 @@ Bytes Contents(const LoadResult& r, std::size_t n) { return Bytes(r.buffer, r.bu
 class FileLoaderTest : public testing::Test {
 protected:
     void SetUp() override {
-        env_ = std::make_unique<testsupport::ScopedEnv>("DUN_DATA_DIR", dir_.Path().c_str());
-        GetExeDirectory();
-        InitAllocationRegistry();
-        InitFileSystem();
         WriteArchive("data/pack.arc", {{"units.bin", Pattern(100, 1)}, {"maps/Map01.bin", Pattern(5000, 2)},
                                        {"tail.bin", Pattern(15, 3)}});
-    }
-    void TearDown() override {
-        ShutdownFileSystem();
-        FreeAllRegisteredAllocations();
-        env_.reset();
-        GetExeDirectory();
     }
 
     void WriteArchive(const std::string& relative, const std::vector<std::pair<std::string, Bytes>>& entries) {
@@ -62,8 +55,8 @@ protected:
         return 0;
     }
 
-    testsupport::TempDir dir_;
-    std::unique_ptr<testsupport::ScopedEnv> env_;
+    testsupport::DataFolder folder_;
+    const testsupport::TempDir& dir_ = folder_.Dir();
 };
 
 TEST_F(FileLoaderTest, LoadsEntriesByIndexAndByNameDeciphered) {
@@ -293,7 +286,8 @@ TEST_F(FileLoaderTest, ReadsRangesPlainAndPacked) {
     EXPECT_EQ(IsLoadLayerBusy(), 0);
 }
 
-// Every failure ends the program with the load message and exit code 1.
+// Every failure ends the program with the load message (the real end of the process is proven once, in the path
+// tests); each case runs on a fresh file layer.
 TEST_F(FileLoaderTest, FailuresAreFatal) {
     WriteArchive("sound/se.arc", {{"bank0", Pattern(3000, 7)}});
     ASSERT_TRUE(dir_.WriteFile("broken.arc", "DARC and nothing that makes sense"));
@@ -309,39 +303,42 @@ TEST_F(FileLoaderTest, FailuresAreFatal) {
     Bytes small(2999);
     Bytes destination(99);
     const std::string longName(300, 'n');
-    EXPECT_EXIT(LoadFileByIndex("data/pack.arc", 3, &r), testing::ExitedWithCode(1), kFatal) << "index past the end";
-    EXPECT_EXIT(LoadFileByName("data/pack.arc", "nothing.bin", &r), testing::ExitedWithCode(1), kFatal) << "no name";
-    EXPECT_EXIT(LoadFileByName("data/pack.arc", longName.c_str(), &r), testing::ExitedWithCode(1), kFatal);
-    EXPECT_EXIT(LoadFileByIndex("data/none.arc", 0, &r), testing::ExitedWithCode(1), kFatal) << "no archive";
-    EXPECT_EXIT(LoadFileByIndex("broken.arc", 0, &r), testing::ExitedWithCode(1), kFatal) << "broken archive";
-    EXPECT_EXIT(
-        {
-            StartSoundLoadByIndex("sound/se.arc", 0, &r, kLoadMemoryCaller, small);
-            WaitSoundLoads();
-        },
-        testing::ExitedWithCode(1), kFatal)
-        << "entry larger than the caller's buffer";
-    EXPECT_EXIT(
-        {
-            TryStartLoadRange("ranges.bin", 0, badSize, &r, destination);
-            WaitFileLoads();
-        },
-        testing::ExitedWithCode(1), kFatal)
-        << "malformed packed stream";
-    EXPECT_EXIT(
-        {
-            TryStartLoadRange("ranges.bin", badSize, bigSize, &r, destination);
-            WaitFileLoads();
-        },
-        testing::ExitedWithCode(1), kFatal)
-        << "unpacked size beyond the destination";
-    EXPECT_EXIT(
-        {
-            TryStartLoadRange("ranges.bin", badSize, bigSize + 1, &r, {});
-            WaitFileLoads();
-        },
-        testing::ExitedWithCode(1), kFatal)
-        << "range past the end of the file";
+    const struct {
+        const char* what;
+        std::function<void()> body;
+    } cases[] = {
+        {"index past the end", [&] { LoadFileByIndex("data/pack.arc", 3, &r); }},
+        {"no such name", [&] { LoadFileByName("data/pack.arc", "nothing.bin", &r); }},
+        {"name too long", [&] { LoadFileByName("data/pack.arc", longName.c_str(), &r); }},
+        {"no archive", [&] { LoadFileByIndex("data/none.arc", 0, &r); }},
+        {"broken archive", [&] { LoadFileByIndex("broken.arc", 0, &r); }},
+        {"entry larger than the caller's buffer",
+         [&] {
+             StartSoundLoadByIndex("sound/se.arc", 0, &r, kLoadMemoryCaller, small);
+             WaitSoundLoads();
+         }},
+        {"malformed packed stream",
+         [&] {
+             TryStartLoadRange("ranges.bin", 0, badSize, &r, destination);
+             WaitFileLoads();
+         }},
+        {"unpacked size beyond the destination",
+         [&] {
+             TryStartLoadRange("ranges.bin", badSize, bigSize, &r, destination);
+             WaitFileLoads();
+         }},
+        {"range past the end of the file",
+         [&] {
+             TryStartLoadRange("ranges.bin", badSize, bigSize + 1, &r, {});
+             WaitFileLoads();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        r = LoadResult{};
+        EXPECT_EQ(testsupport::FatalTextOf(c.body), kFatal);
+        testsupport::DataFolder::RestartFileLayer();
+    }
 }
 
 // Before the message box, standard error names the archive, the entry and what went wrong.
@@ -372,14 +369,11 @@ TEST_F(FileLoaderTest, AnArchiveOfAnotherKeyNamesTheArchiveAndTheSetting) {
     FreeLoadResult(&r);
 }
 
-uint32_t EndAtOnce(void*) { return 0; }
-
 TEST(FileLoaderStartUp, AnUnpackWorkerThatCannotStartIsFatal) {
     EXPECT_EXIT(
         {
-            // Threads that end without leaving the registry fill it, so the worker cannot be registered.
-            while (CreateNamedThread(EndAtOnce, "filler", 0, kThreadPriorityNormal, nullptr) >= 0) {
-            }
+            // As after threads that ended without leaving the registry: the worker cannot be registered.
+            OccupyFreeThreadEntries();
             InitFileSystem();
         },
         testing::ExitedWithCode(1), kFatal);

@@ -384,8 +384,7 @@ TEST_F(Ps4PadDriverTest, BluetoothPadDropsReportsWithAWrongChecksum) {
     std::vector<uint8_t> damaged = BluetoothReport(cross);
     damaged[77] ^= 0xFF;
     pad->QueueInput(damaged);
-    ASSERT_TRUE(pad->WaitInputDrained(2000));
-    plat::os::SleepMs(20);
+    ASSERT_TRUE(pad->WaitInputHandled(2000));
     EXPECT_EQ(Read(handle).connected, 0);  // registered, but no valid report yet
 
     ReportData circle;
@@ -422,7 +421,7 @@ TEST_F(Ps4PadDriverTest, SecondPathToAKnownAddressIsKeptAsSpareAndNotRead) {
     first->QueueInput(BluetoothReport(circle));
     second->QueueInput(BluetoothReport(circle));
     ASSERT_TRUE(WaitFor([&] { return Read(user1).connected == 1; }));
-    plat::os::SleepMs(50);  // several more passes
+    ASSERT_TRUE(backend.WaitConnectionPasses(3, 2000));  // several more passes
     EXPECT_EQ(Read(user2).connected, 0);
     EXPECT_FALSE(second->WaitInputDrained(0));
     EXPECT_EQ(backend.OpenCount("/dev/hidraw2"), 2);  // first pass, then once as the spare path
@@ -456,7 +455,7 @@ TEST_F(Ps4PadDriverTest, AdaptorHandsItsPadOverToTheCablePath) {
     ASSERT_TRUE(WaitFor([&] { return Read(handle).buttons == kPadButtonSquare; }));
     // The cable path names the same address: it becomes a spare path.
     ASSERT_TRUE(WaitFor([&] { return backend.OpenCount("/dev/hidraw2") >= 2; }));
-    plat::os::SleepMs(20);
+    ASSERT_TRUE(backend.WaitConnectionPasses(2, 2000));
     EXPECT_EQ(backend.OpenCount("/dev/hidraw2"), 2);
 
     // The pad leaves the adaptor: the cable path takes over the slot and its user.

@@ -69,12 +69,17 @@ int CheckDisplayHost() {
     return 0;
 }
 
+int g_childStatus = -1;
+
+// Passed, or could not run for want of a GL context; the status is kept to tell the two apart.
 bool PassedOrNoGl(int status) {
+    g_childStatus = status;
     return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kNoGlHere);
 }
 
 TEST(DisplayHost, CreatesTheContextAndSizesItsFrameBuffer) {
     EXPECT_EXIT(std::_Exit(CheckDisplayHost()), PassedOrNoGl, "");
+    if (WIFEXITED(g_childStatus) && WEXITSTATUS(g_childStatus) == kNoGlHere) GTEST_SKIP() << "no GL context";
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(SoundArchives, TheSeArchiveHoldsACueSheetForEveryRowOfTheCueCountTable) {
     }
     EXPECT_FALSE(se.Has(kSeArchiveEntryCount));
     // The entries the kit builds with a distinct effect per cue are rows of the same table.
-    for (const ck::SeBankSpec& bank : ck::kDemoSeBanks) {
+    for (const ck::SeBankParams& bank : ck::kDemoSeBanks) {
         EXPECT_EQ(kSeCueCounts[static_cast<std::size_t>(bank.entry)], bank.cues) << bank.entry;
     }
     EXPECT_EQ(ck::kDefaultSeBankEntry, kDefaultSeBankEntry);

@@ -3,6 +3,7 @@
 #include "platform/gpu/types.h"
 #include "platform/window/events.h"
 #include "platform/window/window.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,9 @@ TEST(GraphicsContext, SmallSlotsAnswerAsFixed) {
     EXPECT_EQ(info.window, plat::window::MainWindow());
     EXPECT_EQ(context.GetWindowHandle(), plat::window::MainWindow());
     EXPECT_FALSE(context.IsFullscreen());
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     EXPECT_EQ(context.saveBackBufferAsBmp("shot.bmp"), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "saveBackBufferAsBmp is not yet implemented\n");
+    EXPECT_EQ(testsupport::TakeCapturedLog(), "saveBackBufferAsBmp is not yet implemented\n");
     int buffer = 0;
     EXPECT_EQ(context.ReadBack(nullptr, nullptr, 0, 4), kStatusNullArgument);
     EXPECT_EQ(context.ReadBack(&buffer, nullptr, 0, 4), kStatusNullArgument);

@@ -2,8 +2,8 @@
 #include "graphics/core/image_reader.h"
 #include "graphics/graphics_fixture.h"
 #include "platform/gpu/texture.h"
-#include "platform/os/log_sink.h"
 #include "support/image_files.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +50,9 @@ struct Decoded {
 };
 
 void Decode(const std::string& file, Decoded& out) {
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     out.result = Context().CreateTextureFromMemory(&out.texture, file.data(), static_cast<uint32_t>(file.size()));
-    out.output = testing::internal::GetCapturedStdout();
+    out.output = testsupport::TakeCapturedLog();
 }
 
 Format StorageFormat(G::Texture* texture) {
@@ -284,9 +284,9 @@ TEST(ImageDecoders, ReaderChoosesByTheFirstBytes) {
                  {"B", G::ImageReader::kTga},         {"", G::ImageReader::kTga}};
     for (const auto& c : cases) {
         G::ImageReader reader;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureLog();
         reader.Open(c.data.data(), c.data.size());
-        testing::internal::GetCapturedStdout();
+        testsupport::TakeCapturedLog();
         EXPECT_EQ(reader.GetKind(), c.kind) << c.data;
         reader.Close();
     }
@@ -298,11 +298,11 @@ TEST(ImageDecoders, TexturesLoadFromFiles) {
     ASSERT_TRUE(dir.WriteFile("Images/Face.bmp", testsupport::MakeBmp(2, 2, 24, pixels)));
     G::Impl::GraphicsContextImpl& context = Context();
     G::Texture* texture = nullptr;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     // The system writes paths with '\' and any letter case.
     const std::string path = dir.Path() + "\\IMAGES\\face.BMP";
     EXPECT_EQ(context.CreateTextureFromFile(&texture, path.c_str()), 0);
-    testing::internal::GetCapturedStdout();
+    testsupport::TakeCapturedLog();
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(Flat(ReadPixels(texture)), pixels);
     ReleaseResource(texture);
@@ -311,11 +311,6 @@ TEST(ImageDecoders, TexturesLoadFromFiles) {
     EXPECT_EQ(context.CreateTextureFromFile(&missing, (dir.Path() + "/none.bmp").c_str()), kStatusRefused);
     EXPECT_EQ(context.CreateTextureFromFile(&missing, dir.Path().c_str()), kStatusRefused);  // a folder is no file
     EXPECT_EQ(missing, nullptr);
-}
-
-std::string gErrorLines;
-void KeepErrorLines(plat::os::LogStream stream, const char* text) {
-    if (stream == plat::os::LogStream::Error) gErrorLines += text;
 }
 
 TEST(ImageDecoders, ImagesThatMakeNoTextureAreFailuresNamingTheFile) {
@@ -330,17 +325,16 @@ TEST(ImageDecoders, ImagesThatMakeNoTextureAreFailuresNamingTheFile) {
         {"dxt1.dds", testsupport::MakeDds({8, 8, 1, 0, "DXT1", 0}, std::string(32, '\x55')), -7},
         {"wide.tga", testsupport::MakeTga(20000, 1, 32, wide, true), -1},
     };
-    plat::os::SetLogSink(KeepErrorLines);
     for (const auto& c : cases) {
         ASSERT_TRUE(dir.WriteFile(c.name, c.file));
-        gErrorLines.clear();
         G::Texture* texture = nullptr;
         const std::string path = dir.Path() + "/" + c.name;
+        testsupport::CaptureLog();
         EXPECT_EQ(Context().CreateTextureFromFile(&texture, path.c_str()), c.code) << c.name;
+        const std::string errors = testsupport::TakeCapturedErrorLog();
         EXPECT_EQ(texture, nullptr) << c.name;
-        EXPECT_NE(gErrorLines.find(path + ": "), std::string::npos) << gErrorLines;
+        EXPECT_NE(errors.find(path + ": "), std::string::npos) << errors;
     }
-    plat::os::SetLogSink(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/gpu/device.h"
 #include "platform/gpu/sampler.h"
 #include "platform/gpu/texture.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -81,15 +82,15 @@ TEST(Loader, BuffersRoundTheirSizeUpTo16AndKeepTheirCodes) {
 TEST(Loader, RefusedCreationReportsAndLeavesTheOutPointer) {
     G::Impl::GraphicsContextImpl& context = Context();
     G::IndexBuffer* indices = reinterpret_cast<G::IndexBuffer*>(0x1);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     EXPECT_EQ(context.CreateIndexBuffer(&indices, 0), kStatusRefused);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "size=0, hr = 0x80070057\n");
+    EXPECT_EQ(testsupport::TakeCapturedLog(), "size=0, hr = 0x80070057\n");
     EXPECT_EQ(indices, reinterpret_cast<G::IndexBuffer*>(0x1));
 
     G::Buffer* buffer = reinterpret_cast<G::Buffer*>(0x1);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     EXPECT_EQ(context.CreateBuffer(&buffer, 16, 1, 8, 0), kStatusRefused);  // immutable and nothing to hold
-    testing::internal::GetCapturedStdout();
+    testsupport::TakeCapturedLog();
     EXPECT_EQ(buffer, reinterpret_cast<G::Buffer*>(0x1));
 }
 
@@ -282,9 +283,9 @@ TEST(Loader, ARenderTargetAskingForSamplesTheDeviceLacksIsRefused) {
     G::Impl::GraphicsLoaderImpl& loader = Context().GetLoaderImpl();
     SampleCountLimit singleSampled(1);
     G::RenderTarget* target = nullptr;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     const int32_t result = loader.CreateRenderTargetMsaa(&target, 8, 8, 1);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::TakeCapturedLog();
     // Single-sampled storage under a multisampled view: the view cannot be made.
     EXPECT_EQ(result, kStatusRefused);
     EXPECT_EQ(out, "render_target_dx11.cpp(61) hr=0x80070057\n");

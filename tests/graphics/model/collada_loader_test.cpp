@@ -12,6 +12,7 @@
 #include "platform/gpu/texture.h"
 #include "graphics/shaders/shader_test_support.h"
 #include "support/data_folder.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -293,9 +294,9 @@ TEST_F(ModelLoaderTest, MissingModelShaderIsCachedAsNullUntilReleased) {
 
     // Source that does not compile is a null program too.
     WriteMapArchive({{"MapTop/shaders/broken.fsb", Bytes("#version 330\nnot glsl\n")}});
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     EXPECT_EQ(resources.GetFragmentProgram(collada::kModelShaderFolder + std::string("broken.fx"), "main"), nullptr);
-    testing::internal::GetCapturedStdout();
+    testsupport::TakeCapturedLog();
     resources.ReleaseProgram(program);
 }
 
@@ -324,9 +325,9 @@ TEST_F(ModelLoaderTest, TexturesAreCountedAndMissingOnesCachedAsNull) {
     EXPECT_EQ(resources.GetTextureUseCount("MapTop/map001/absent.tga"), 0);
 
     // Bytes that are no image make no texture and are not cached: the next request tries again.
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     EXPECT_EQ(resources.GetTexture("MapTop/map001/junk.tga"), nullptr);
-    testing::internal::GetCapturedStdout();
+    testsupport::TakeCapturedLog();
     EXPECT_EQ(resources.GetTextureUseCount("MapTop/map001/junk.tga"), 0);
 }
 

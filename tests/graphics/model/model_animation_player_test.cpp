@@ -11,6 +11,7 @@
 #include "graphics/model/model_animation_set.h"
 #include "graphics/model/model_instance_mesh.h"
 #include "graphics/model/model_test_support.h"
+#include "support/log_capture.h"
 
 using sce::SampleUtil::Graphics::kStatusRefused;
 using sce::SampleUtil::Graphics::kStatusNullArgument;
@@ -194,9 +195,9 @@ TEST(ModelAnimationBake, TooLongAnimationsFailTheBake) {
     dae::Collada tooLong = TwoNodeDocument({"B2/t.X"});
     tooLong.animations.animations[0].sources[0].floatArray->values = {0.0f, 1e6f};
     BakedModel baked;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     EXPECT_EQ(baked.Bake(tooLong, kStep), kStatusRefused);
-    EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(testsupport::TakeCapturedLog(), "");
     EXPECT_TRUE(baked.set.tracks.empty());
     EXPECT_EQ(baked.set.frameCount, 0u);
 
@@ -210,9 +211,9 @@ TEST(ModelAnimationBake, TooLongAnimationsFailTheBake) {
         many.animations.animations[0].channels.push_back({"#S", id + "/t.X"});
     }
     BakedModel crowded;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     EXPECT_EQ(crowded.Bake(many, kStep), kStatusRefused);
-    EXPECT_NE(testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(testsupport::TakeCapturedLog(), "");
     EXPECT_TRUE(crowded.set.tracks.empty());
 }
 

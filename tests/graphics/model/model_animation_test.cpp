@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "graphics/model/model_test_support.h"
+#include "support/log_capture.h"
 
 using sce::SampleUtil::Graphics::kStatusRefused;
 
@@ -57,9 +58,9 @@ TEST(ModelAnimation, TargetTexts) {
     };
     for (const Case& c : cases) {
         internal::AnimationTarget target;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureLog();
         EXPECT_TRUE(internal::ParseAnimationTarget(target, c.text, c.matrixFlag)) << c.text;
-        const std::string output = testing::internal::GetCapturedStdout();
+        const std::string output = testsupport::TakeCapturedLog();
         EXPECT_EQ(target.kind, c.kind) << c.text;
         EXPECT_EQ(target.text, c.text);
         EXPECT_EQ(target.nodeId, c.nodeId) << c.text;
@@ -190,9 +191,9 @@ TEST(ModelAnimation, DocumentAnimationsBuildOneChannelEach) {
     AddAnimationChannel(document.animations.animations[0], "Axis", "Bone1Times", {}, {"X"},
                         "Armature_Bone1/rotateZ.AXIS");
     internal::LibraryTransformAnimations library;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     ASSERT_EQ(internal::BuildLibraryTransformAnimations(library, WriteAndReadBack(document).animations), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testsupport::TakeCapturedLog(),
               "collada\\source\\graphics\\collada\\collada_animation:78: unsupported "
               "targetString=Armature_Bone1/rotateZ.AXIS\n");
 
@@ -265,11 +266,11 @@ TEST(ModelAnimation, MalformedChannelsFailTheBuild) {
         dae::Collada document = OneChannelDocument();
         edit(document.animations.animations[0]);
         internal::LibraryTransformAnimations library;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureLog();
         EXPECT_EQ(internal::BuildLibraryTransformAnimations(library, WriteAndReadBack(document).animations),
                   kStatusRefused)
             << name;
-        EXPECT_NE(testing::internal::GetCapturedStdout(), "") << name;
+        EXPECT_NE(testsupport::TakeCapturedLog(), "") << name;
         EXPECT_TRUE(library.animations.empty()) << name;
     }
 

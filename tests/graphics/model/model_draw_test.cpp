@@ -7,6 +7,7 @@
 #include "graphics/model/model_material.h"
 #include "graphics/shaders/shader_parameter_manager.h"
 #include "graphics/model/model_load_support.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -302,9 +303,9 @@ TEST_F(ModelLoadTest, PartWithoutAMaterialBindingDrawsNothing) {
     mesh.triangles.push_back(std::move(unbound));
     ASSERT_NO_FATAL_FAILURE(WriteArchives(source));
     internal::ColladaDataImpl* model = nullptr;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     ASSERT_EQ(Load(kQuadPath, model), 0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("materialId Unbound was not found\n"), std::string::npos);
+    EXPECT_NE(testsupport::TakeCapturedLog().find("materialId Unbound was not found\n"), std::string::npos);
 
     ScopedInstance instance;
     ASSERT_EQ(collada::CreateInstanceVisualScene(&instance.scene, model->GetVisualScene()), 0);

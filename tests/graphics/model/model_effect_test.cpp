@@ -7,6 +7,7 @@
 #include "graphics/core/texture.h"
 #include "graphics/model/model_load_support.h"
 #include "platform/gpu/sampler.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -178,9 +179,9 @@ TEST_F(ModelLoadTest, ShaderProfileWithoutItsProgramsKeepsAnEmptyBlock) {
     source.document.effects[0].shaderProfiles[0].includes[0].url = "./absent.fx";
     ASSERT_NO_FATAL_FAILURE(WriteArchives(source));
     internal::ColladaDataImpl* model = nullptr;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     ASSERT_EQ(Load(kStripPath, model), 0);
-    testing::internal::GetCapturedStdout();
+    testsupport::TakeCapturedLog();
     auto* material = static_cast<internal::MaterialImpl*>(model->GetMaterial(0));
     EXPECT_EQ(material->vertexProgram, nullptr);
     EXPECT_EQ(material->parameterBlock.GetVertexParameters().GetProgram(), nullptr);

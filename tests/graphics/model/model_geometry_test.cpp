@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/model/model_test_support.h"
+#include "support/log_capture.h"
 
 using sce::SampleUtil::Graphics::kStatusRefused;
 
@@ -144,9 +145,9 @@ TEST(ModelGeometry, MalformedGroupsFailTheBuild) {
         dae::Collada document = OneGroupDocument({0, 0, 1, 0, 2, 1}, 1);
         c.spoil(MeshOf(document));
         internal::geometry::LibraryGeometries library;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureLog();
         EXPECT_EQ(internal::BuildGeometryLibrary(library, document.geometries, nullptr), kStatusRefused) << c.what;
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("Geometry G"), std::string::npos) << c.what;
+        EXPECT_NE(testsupport::TakeCapturedLog().find("Geometry G"), std::string::npos) << c.what;
         EXPECT_TRUE(library.meshes.empty()) << c.what;
     }
 }

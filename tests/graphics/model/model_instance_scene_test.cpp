@@ -9,6 +9,7 @@
 #include "graphics/model/model_animation_player.h"
 #include "graphics/model/model_instance_mesh.h"
 #include "graphics/model/model_test_support.h"
+#include "support/log_capture.h"
 
 using sce::SampleUtil::Graphics::kStatusNullArgument;
 
@@ -188,9 +189,9 @@ TEST(ModelInstanceScene, ScenesTheModelCannotBeBuiltFrom) {
         dae::Collada document = contentkit::MakeSkinnedStripModel("strip.dae");
         c.edit(document.visualScenes.visualScenes[0].root);
         BuiltModel model;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureLog();
         EXPECT_EQ(model.Build(document), c.result) << c.what;
-        testing::internal::GetCapturedStdout();
+        testsupport::TakeCapturedLog();
         // Whatever was built can be released.
     }
 }

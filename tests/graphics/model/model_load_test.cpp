@@ -10,8 +10,8 @@
 #include "graphics/model/model_load_support.h"
 #include "graphics/model/model_test_support.h"
 #include "platform/gpu/sampler.h"
-#include "platform/os/log_sink.h"
 #include "support/image_files.h"
+#include "support/log_capture.h"
 
 using sce::SampleUtil::Graphics::kStatusNoModelFile;
 using sce::SampleUtil::Graphics::kStatusRefused;
@@ -220,25 +220,18 @@ TEST_F(ModelLoadTest, FirstMissingImageFailsTheLoadAndGivesTheOthersBack) {
     EXPECT_EQ(Resources().GetTextureUseCount("MapTop/map001/also.tga"), 0);
 }
 
-std::string gModelErrorLines;
-void KeepModelErrorLines(plat::os::LogStream stream, const char* text) {
-    if (stream == plat::os::LogStream::Error) gModelErrorLines += text;
-}
-
 TEST_F(ModelLoadTest, AnImageThatMakesNoTextureFailsTheLoadAndIsNamed) {
     // A block-compressed DDS under the image's name: the texture loader cannot copy its pixels.
     ModelSource source = QuadSource();
     const std::string dds = testsupport::MakeDds({8, 8, 1, 0, "DXT1", 0}, std::string(32, '\x55'));
     source.files[0].bytes.assign(dds.begin(), dds.end());
     ASSERT_NO_FATAL_FAILURE(WriteArchives(source));
-    gModelErrorLines.clear();
-    plat::os::SetLogSink(KeepModelErrorLines);
+    testsupport::CaptureLog();
     internal::ColladaDataImpl* model = nullptr;
     EXPECT_EQ(Load(kQuadPath, model), kStatusNoModelFile);
-    plat::os::SetLogSink(nullptr);
+    const std::string errors = testsupport::TakeCapturedErrorLog();
     EXPECT_EQ(model, nullptr);
-    EXPECT_NE(gModelErrorLines.find("MapDataNox001Win.cpk: MapTop/map001/quad.tga: "), std::string::npos)
-        << gModelErrorLines;
+    EXPECT_NE(errors.find("MapDataNox001Win.cpk: MapTop/map001/quad.tga: "), std::string::npos) << errors;
     EXPECT_EQ(Resources().GetTextureUseCount("MapTop/map001/quad.tga"), 0);
 }
 
@@ -303,9 +296,9 @@ TEST_F(ModelLoadTest, DocumentsTheModelCannotBeBuiltFrom) {
         c.edit(source.document);
         ASSERT_NO_FATAL_FAILURE(WriteMapArchive({&source}));
         internal::ColladaDataImpl* model = nullptr;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureLog();
         const int32_t result = Load(kStripPath, model);
-        testing::internal::GetCapturedStdout();
+        testsupport::TakeCapturedLog();
         EXPECT_EQ(result, c.result) << c.what;
         EXPECT_EQ(model != nullptr, c.result == 0) << c.what;
         if (model != nullptr) Unload(model);

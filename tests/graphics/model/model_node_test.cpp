@@ -5,6 +5,7 @@
 #include "graphics/core/matrix.h"
 #include "graphics/model/model_instance_mesh.h"
 #include "graphics/model/model_test_support.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -165,9 +166,9 @@ TEST(ModelNode, InstancesAndMissingReferences) {
     unbound.instanceGeometries.emplace_back().url = "#QuadGeometry";
 
     BuiltModel model;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     ASSERT_EQ(model.Build(document), 0);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testsupport::TakeCapturedLog();
     EXPECT_NE(output.find("Geometry NoSuchGeometry was not found\n"), std::string::npos);
     EXPECT_NE(output.find("materialId QuadMaterial was not found\n"), std::string::npos);
 

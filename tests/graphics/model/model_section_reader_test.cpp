@@ -1,11 +1,14 @@
 #include "graphics/model/model_section_reader.h"
 
 #include "app/boot/exe_paths.h"
+#include "app/boot/fatal_error.h"
 #include "app/files/file_loader.h"
 #include "app/boot/memory.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/model_sections.h"
 #include "graphics/core/graphics_loader.h"
+#include "support/data_folder.h"
+#include "support/fatal_trap.h"
 #include "support/temp_dir.h"
 
 #include <memory>
@@ -375,18 +378,6 @@ TEST(ModelSections, NodeNestingIsBounded) {
 // Section files come out of the map archive through the file-loading layer.
 class ModelArchiveTest : public testing::Test {
 protected:
-    void SetUp() override {
-        env_ = std::make_unique<testsupport::ScopedEnv>("DUN_DATA_DIR", dir_.Path().c_str());
-        GetExeDirectory();
-        InitAllocationRegistry();
-        InitFileSystem();
-    }
-    void TearDown() override {
-        ShutdownFileSystem();
-        FreeAllRegisteredAllocations();
-        env_.reset();
-        GetExeDirectory();
-    }
     void WriteMapArchive(const dae::Collada& model) {
         std::vector<contentkit::ModelSectionEntry> entries;
         std::string error;
@@ -396,8 +387,8 @@ protected:
         ASSERT_TRUE(archive.WriteFile(dir_ / "data/mapetc/MapDataNox001Win.cpk", error)) << error;
     }
 
-    testsupport::TempDir dir_;
-    std::unique_ptr<testsupport::ScopedEnv> env_;
+    testsupport::DataFolder folder_;
+    const testsupport::TempDir& dir_ = folder_.Dir();
 };
 
 TEST_F(ModelArchiveTest, ReadsTheNineSectionsFromTheMapArchive) {
@@ -421,8 +412,7 @@ TEST_F(ModelArchiveTest, MissingSectionEntryIsTheFatalLoadError) {
     WriteMapArchive(contentkit::MakeStaticQuadModel("MapTop/map001/cursor.dae"));
     dae::Collada document;
     document.modelPath = "MapTop/map002/other.dae";
-    EXPECT_EXIT(internal::ReadModelSections(document), testing::ExitedWithCode(1),
-                "Error loading files! Please reinstall the game!");
+    EXPECT_EQ(testsupport::FatalTextOf([&] { internal::ReadModelSections(document); }), kLoadErrorMessage);
 }
 
 }  // namespace

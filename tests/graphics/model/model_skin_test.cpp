@@ -5,6 +5,7 @@
 
 #include "graphics/model/model_instance_mesh.h"
 #include "graphics/model/model_test_support.h"
+#include "support/log_capture.h"
 
 using sce::SampleUtil::Graphics::kStatusRefused;
 
@@ -54,9 +55,9 @@ struct BuiltSkin {
 
 TEST(ModelSkin, RowsKeepTheFirstEightPositiveInfluences) {
     BuiltSkin built;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     ASSERT_EQ(built.Build(WriteAndReadBack(SkinFixture())), 0);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testsupport::TakeCapturedLog();
 
     ASSERT_EQ(built.skins.skins.size(), 1u);
     const internal::controller::Skin& skin = *built.skins.skins[0];
@@ -146,9 +147,9 @@ TEST(ModelSkin, MalformedSkinsFailTheBuild) {
         dae::Collada document = SkinFixture();
         c.spoil(*document.controllers.controllers[0].skin);
         BuiltSkin built;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureLog();
         EXPECT_EQ(built.Build(document), kStatusRefused) << c.what;
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("Skin C cannot be built"), std::string::npos) << c.what;
+        EXPECT_NE(testsupport::TakeCapturedLog().find("Skin C cannot be built"), std::string::npos) << c.what;
         EXPECT_TRUE(built.skins.skins.empty()) << c.what;
     }
 
@@ -157,9 +158,9 @@ TEST(ModelSkin, MalformedSkinsFailTheBuild) {
         dae::Collada document = SkinFixture();
         document.controllers.controllers[0].id.clear();
         BuiltSkin built;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureLog();
         EXPECT_EQ(built.Build(document), kStatusRefused);
-        testing::internal::GetCapturedStdout();
+        testsupport::TakeCapturedLog();
     }
 
     // A controller without a skin record makes no skin and no mesh.
@@ -281,9 +282,9 @@ TEST(ModelSkin, BindSkinSearchesTheSkeletonRootsInOrder) {
 
     // A joint found under no root: three diagnostic lines and no skin.
     mesh.jointNames = {"K"};
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     EXPECT_EQ(internal::BindSkin({"#B", "#A"}, mesh, nullptr, root), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Joint SID=K is not found\nskeletons are (2)\n  B\n  A\n");
+    EXPECT_EQ(testsupport::TakeCapturedLog(), "Joint SID=K is not found\nskeletons are (2)\n  B\n  A\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "graphics/core/graphics_loader.h"
 #include "graphics/core/texture.h"
 #include "graphics/shaders/shader_test_support.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -314,10 +315,10 @@ TEST_F(EffectTest, ProgramFailuresArePrintedAndLeaveTheInstanceWithoutThem) {
     ASSERT_EQ(data.Initialize(vertex_.get(), fragment_.get(), nullptr), 0);
     EffectInstance instance;
     // TEXCOORD0 is missing from the vertex format: no input layout.
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     EXPECT_EQ(instance.Initialize(Loader(), &data, kAttributes, 1, &kStream, 1), 0);
     std::fflush(stdout);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = testsupport::TakeCapturedLog();
     EXPECT_NE(printed.find("collada\\source\\graphics\\effect(657) Error 0xffffffff\n"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("(671)"), std::string::npos);
     EXPECT_EQ(instance.GetVertexProgram(), nullptr);

@@ -8,6 +8,7 @@
 #include "platform/gpu/shader.h"
 #include "platform/gpu/texture.h"
 #include "graphics/shaders/shader_test_support.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -222,10 +223,10 @@ TEST(ProgramTest, ReflectsInputsConstantBuffersAndTheDefaultBuffer) {
 }
 
 TEST(ProgramTest, StageWithoutConstantBuffersHasSamplersAndNoDefaultBuffer) {
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     Held<gfx::Program> program(CompileStage(false, kSamplerOnlyFragment));
     std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "size=0, hr = 0x80004005\n");
+    EXPECT_EQ(testsupport::TakeCapturedLog(), "size=0, hr = 0x80004005\n");
     ASSERT_NE(program.get(), nullptr);
     ASSERT_EQ(program->GetParameterCount(), 2u);
     gfx::Parameter* albedo = program->GetParameter(0);
@@ -242,11 +243,11 @@ TEST(ProgramTest, StageWithoutConstantBuffersHasSamplersAndNoDefaultBuffer) {
 TEST(ProgramTest, SourceThatDoesNotCompileMakesNoProgram) {
     gfx::Program* program = reinterpret_cast<gfx::Program*>(uintptr_t{0x1});
     const std::string source = "#version 330\nvoid main() { this is not glsl }\n";
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     EXPECT_EQ(Context()->CreateVertexStageProgram(&program, source.data(), static_cast<uint32_t>(source.size()), 0),
               -1);
     std::fflush(stdout);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("hr = 0x80070057"), std::string::npos);
+    EXPECT_NE(testsupport::TakeCapturedLog().find("hr = 0x80070057"), std::string::npos);
     EXPECT_EQ(program, reinterpret_cast<gfx::Program*>(uintptr_t{0x1}));
 
     EXPECT_EQ(Context()->CreateVertexStageProgram(nullptr, source.data(), 1, 0), kStatusNullArgument);
@@ -326,10 +327,10 @@ TEST(VertexProgramTest, LayoutFailuresPrintTheElementsAndMakeNothing) {
 
     // COLOR is read by the program but not described.
     gfx::VertexAttribute position = {0, 0, 9, 3, gfx::VertexAttributeSemantic::POSITION, 0};
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     EXPECT_EQ(Context()->CreateVertexProgram(&out, program.get(), &position, 1, &stream, 1), kStatusRefused);
     std::fflush(stdout);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = testsupport::TakeCapturedLog();
     EXPECT_TRUE(printed.starts_with("hr = 0x80070057\nnumAttrs=1, p=")) << printed;
     EXPECT_TRUE(printed.ends_with(", size=" + [&] {
                     char hex[16];
@@ -341,7 +342,7 @@ TEST(VertexProgramTest, LayoutFailuresPrintTheElementsAndMakeNothing) {
 
     // An attribute in a stream that no stream word describes.
     gfx::VertexAttribute both[2] = {position, {3, 0, 4, 4, gfx::VertexAttributeSemantic::COLOR, 0}};
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     EXPECT_EQ(Context()->CreateVertexProgram(&out, program.get(), both, 2, &stream, 1), kStatusRefused);
     EXPECT_EQ(Context()->CreateVertexProgram(&out, program.get(), both, 2, nullptr, 0), kStatusRefused);
     // More streams than a vertex program can describe.
@@ -351,7 +352,7 @@ TEST(VertexProgramTest, LayoutFailuresPrintTheElementsAndMakeNothing) {
     // A fragment-stage program has no inputs to lay out.
     Held<gfx::Program> fragment(CompileStage(false, kColorFragment));
     EXPECT_EQ(Context()->CreateVertexProgram(&out, fragment.get(), both, 2, many.data(), 2), kStatusRefused);
-    testing::internal::GetCapturedStdout();
+    testsupport::TakeCapturedLog();
     EXPECT_EQ(out, nullptr);
 }
 

@@ -160,7 +160,7 @@ TEST(FontAtlasLayout, CellsRowsAndAtlasSizeFollowTheDescriptorAndCapacity) {
     }
 }
 
-TEST_F(FontTest, CreationMakesAnEmptyR8AtlasOfTheLayoutOrFailsWithTheSpecifiedCode) {
+TEST_F(FontTest, CreationMakesAnEmptyR8AtlasOfTheLayoutOrFailsWithItsCode) {
     struct Case {
         FontDesc desc;
         uint32_t capacity;

@@ -28,7 +28,7 @@ protected:
 TEST_F(SoundContentTest, SeBankEntriesHoldTheirCuesAndEveryCuePlays) {
     Player* player = ExPlayer_Create();
     ExPlayer_SetVoicePoolIdentifier(player, ck::kSePoolId);
-    for (const ck::SeBankSpec& settings : ck::kDemoSeBanks) {
+    for (const ck::SeBankParams& settings : ck::kDemoSeBanks) {
         SCOPED_TRACE(settings.entry);
         const auto entry = ck::BuildSeBankEntry(settings.cues, static_cast<uint32_t>(settings.entry));
         CueSheet* sheet = ExAcb_LoadAcbData(entry.data(), static_cast<uint32_t>(entry.size()), nullptr);

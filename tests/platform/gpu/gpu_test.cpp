@@ -30,6 +30,13 @@ struct Vertex {
 
 using Pixel = std::array<uint8_t, 4>;
 
+// Tests elsewhere that need GL skip without it; this one fails, so that a machine where every one of them skips
+// does not pass the run.
+TEST(GlContext, IsAvailableForTheTestsThatDraw) {
+    EXPECT_NE(testsupport::SharedGpuDevice(), nullptr)
+        << "no usable GL context (3.3 core with clip control): the tests that need one skip or fail";
+}
+
 class GpuTest : public testing::Test {
 protected:
     void SetUp() override {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <vector>
@@ -95,11 +96,21 @@ TEST(Clock, NeverDecreasesAndTicksAtTenMegahertz) {
         lastTicks = t;
         lastMicros = m;
     }
+    // Against the standard library's steady clock, read just before and just after each tick reading: the ticks
+    // that passed lie between the inner and the outer span, in units of 100 ns.
+    using Steady = std::chrono::steady_clock;
+    const auto outerStart = Steady::now();
     const int64_t t0 = QueryTicks();
-    SleepMs(20);
-    const int64_t elapsed = QueryTicks() - t0;
-    EXPECT_GE(elapsed, 20 * kTicksPerSecond / 1000);
-    EXPECT_LT(elapsed, 2 * kTicksPerSecond);
+    const auto innerStart = Steady::now();
+    SleepMs(5);
+    const auto innerEnd = Steady::now();
+    const int64_t t1 = QueryTicks();
+    const auto outerEnd = Steady::now();
+    const auto ticksIn = [](Steady::duration span) {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(span).count() / 100;
+    };
+    EXPECT_GE(t1 - t0, ticksIn(innerEnd - innerStart) - 1);
+    EXPECT_LE(t1 - t0, ticksIn(outerEnd - outerStart) + 1);
 }
 
 TEST(Random, FollowsTheCrtSequenceFromSeedOne) {

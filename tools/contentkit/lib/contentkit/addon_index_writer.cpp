@@ -23,13 +23,13 @@ bool PutAddonName(std::vector<uint8_t>& out, const std::string& name, std::size_
 
 }  // namespace
 
-bool WriteAddonDescriptor(const AddonDescriptorSpec& descriptor, std::vector<uint8_t>& out, std::string& error) {
+bool WriteAddonDescriptor(const AddonDescriptorParams& descriptor, std::vector<uint8_t>& out, std::string& error) {
     out.clear();
     out.insert(out.end(), std::begin(kAddonDescriptorMagic), std::end(kAddonDescriptorMagic));
     PutU32(out, static_cast<uint32_t>(descriptor.records.size()));
     out.insert(out.end(), kAddonDescriptorPackNameOffset - out.size(), 0);
     if (!PutAddonName(out, descriptor.packName, kAddonPackNameSize, "pack name", error)) return false;
-    for (const AddonRecordSpec& record : descriptor.records) {
+    for (const AddonRecordParams& record : descriptor.records) {
         if (!PutAddonName(out, record.kindName, kAddonKindNameSize, "kind name", error) ||
             !PutAddonName(out, record.key, kAddonKeySize, "key", error) ||
             !PutAddonName(out, record.fileName, kAddonFileNameSize, "file name", error)) {

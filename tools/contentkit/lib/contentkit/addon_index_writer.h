@@ -11,19 +11,19 @@
 
 namespace contentkit {
 
-struct AddonRecordSpec {
+struct AddonRecordParams {
     std::string kindName;  // at most 15 characters
     std::string key;       // at most 23
     std::string fileName;  // at most 87, under the DATA folder, '\' separated
 };
 
-struct AddonDescriptorSpec {
+struct AddonDescriptorParams {
     std::string packName;  // at most 95 characters
-    std::vector<AddonRecordSpec> records;
+    std::vector<AddonRecordParams> records;
 };
 
 // One descriptor entry. False (with a message) when a name does not fit its field or holds a zero byte.
-bool WriteAddonDescriptor(const AddonDescriptorSpec& descriptor, std::vector<uint8_t>& out, std::string& error);
+bool WriteAddonDescriptor(const AddonDescriptorParams& descriptor, std::vector<uint8_t>& out, std::string& error);
 
 // The eight zero bytes of an entry that lists nothing.
 std::vector<uint8_t> EmptyAddonEntry();

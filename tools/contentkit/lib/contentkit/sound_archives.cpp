@@ -19,7 +19,7 @@ constexpr int kMaxBlips = 3;
 
 bool IsFullDemoBank(int entry) {
     return std::any_of(std::begin(kDemoSeBanks), std::end(kDemoSeBanks),
-                       [&](const SeBankSpec& bank) { return bank.entry == entry; });
+                       [&](const SeBankParams& bank) { return bank.entry == entry; });
 }
 
 std::string EntryName(const char* format, int n) {

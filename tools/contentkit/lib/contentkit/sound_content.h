@@ -31,11 +31,11 @@ BgmBank BuildBgmBank(int cueCount, double secondsPerCue);
 std::vector<uint8_t> BuildSeBankEntry(int cueCount, uint32_t seed);
 
 // SE archive entries this kit builds, with their cue counts; entry 600 is the default bank.
-struct SeBankSpec {
+struct SeBankParams {
     int entry;
     int cues;
 };
-inline constexpr SeBankSpec kDemoSeBanks[] = {{0, 9}, {100, 18}, {600, 74}};
+inline constexpr SeBankParams kDemoSeBanks[] = {{0, 9}, {100, 18}, {600, 74}};
 inline constexpr int kDefaultSeBankEntry = 600;
 
 // The voice archive's entries: entry 0 begins with the voice count (u16), entry n + 1 is voice n, a mono
