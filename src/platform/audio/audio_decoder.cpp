@@ -17,15 +17,16 @@ extern "C" {
 
 namespace plat::audio {
 
+// Closes the decoder's input file (outside the anonymous namespace: the decoder's Impl holds one).
+struct DecoderFileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 namespace {
 
 constexpr int kIoBufferSize = 16384;
 // Consecutive undecodable packets after which a stream counts as broken.
 constexpr int kMaxBadPackets = 32;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 void QuietFfmpegLogs() {
     static std::once_flag once;
@@ -36,7 +37,7 @@ void QuietFfmpegLogs() {
 
 struct AudioDecoder::Impl {
     // Input: a file range or memory.
-    std::unique_ptr<std::FILE, FileCloser> file;  // closed after the FFmpeg objects that read through it
+    std::unique_ptr<std::FILE, DecoderFileCloser> file;  // closed after the FFmpeg objects that read through it
     uint64_t base = 0;
     uint64_t length = 0;
     uint64_t position = 0;
