@@ -21,13 +21,13 @@ public:
 
 KZT_Skin* BindScreen() {
     contentkit::SkinBuilder b;
-    contentkit::SkinFontSpec font;
+    contentkit::SkinFontParams font;
     font.sizes = {24, 24, 32, 32, 28, 32, 24, 32};
     b.fonts.push_back(font);
     const uint16_t corner = b.PointA(-0.01f, -0.01f);
     b.PointA(0.01f, 0.01f);
-    contentkit::SkinImageSpec spec;
-    const auto slice = b.Elements({{5, b.Image(5, corner, 2, spec)}});
+    contentkit::SkinImageParams params;
+    const auto slice = b.Elements({{5, b.Image(5, corner, 2, params)}});
     std::array<std::array<uint16_t, 2>, 9> ranges{};
     ranges.fill(slice);
     const uint16_t frame = b.Frame(-0.2f, -0.1f, 0.2f, 0.1f, ranges);
@@ -37,7 +37,7 @@ KZT_Skin* BindScreen() {
             const float x = -0.9f + 0.04f * static_cast<float>(i);
             const uint16_t p = b.PointA(x, -0.5f);
             b.PointA(x + 0.03f, -0.45f);
-            contentkit::SkinImageSpec quad;
+            contentkit::SkinImageParams quad;
             quad.fillColor = 0xff000000u | static_cast<uint32_t>(i * 5);
             quad.drawBits = i % 4 == 0 ? 0x10 : 0;
             elements.push_back({5, b.Image(5, p, 2, quad)});
@@ -45,10 +45,10 @@ KZT_Skin* BindScreen() {
         for (int i = 0; i < 5; ++i) {
             const uint16_t p = b.PointA(0, 0);
             for (int k = 0; k < 5; ++k) b.PointA(0.01f * static_cast<float>(k), 0.02f * static_cast<float>(k % 2));
-            elements.push_back({9, b.Image(9, p, 6, spec)});
+            elements.push_back({9, b.Image(9, p, 6, params)});
         }
         for (int i = 0; i < 6; ++i) {
-            contentkit::SkinTextSpec text;
+            contentkit::SkinTextParams text;
             text.columns = {"T", "Text " + std::to_string(i), "T", "T"};
             text.outlineBits = 0x20;
             elements.push_back({14, b.Text(text)});

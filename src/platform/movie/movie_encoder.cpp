@@ -74,7 +74,7 @@ plat::audio::AvCodecContext OpenEncoder(const MovieOutput& out, plat::audio::AvC
     return ctx;
 }
 
-plat::audio::AvCodecContext OpenVideoEncoder(MovieOutput& out, const EncodeSpec& settings, std::string& error) {
+plat::audio::AvCodecContext OpenVideoEncoder(MovieOutput& out, const EncodeParams& settings, std::string& error) {
     const AVCodecID id = settings.codec == EncodeCodec::Ffv1 ? AV_CODEC_ID_FFV1 : AV_CODEC_ID_MPEG1VIDEO;
     const AVCodec* codec = avcodec_find_encoder(id);
     if (codec == nullptr) {
@@ -126,7 +126,7 @@ AVStream* AddStream(MovieOutput& out, const AVCodecContext* codec) {
     return stream;
 }
 
-bool WriteVideoFrame(MovieOutput& out, const EncodeSpec& settings, PixelSource pixels, const void* context,
+bool WriteVideoFrame(MovieOutput& out, const EncodeParams& settings, PixelSource pixels, const void* context,
                      uint32_t index, std::string& error) {
     AVFrame* frame = out.frame;
     av_frame_unref(frame);
@@ -157,7 +157,7 @@ bool WriteVideoFrame(MovieOutput& out, const EncodeSpec& settings, PixelSource p
     return Encode(out, out.video, out.videoStream, frame, error);
 }
 
-bool WriteAudioChunk(MovieOutput& out, const EncodeSpec& settings, int64_t first, int count, std::string& error) {
+bool WriteAudioChunk(MovieOutput& out, const EncodeParams& settings, int64_t first, int count, std::string& error) {
     AVFrame* frame = out.frame;
     av_frame_unref(frame);
     frame->format = AV_SAMPLE_FMT_S16;
@@ -179,7 +179,7 @@ bool WriteAudioChunk(MovieOutput& out, const EncodeSpec& settings, int64_t first
     return Encode(out, out.audio, out.audioStream, frame, error);
 }
 
-bool ValidSpec(const EncodeSpec& settings, std::string& error) {
+bool ValidParams(const EncodeParams& settings, std::string& error) {
     if (settings.width == 0 || settings.height == 0 || settings.width > 4095 || settings.height > 4095 || settings.frameRate == 0 ||
         settings.frameRate > 240 || settings.frameCount == 0) {
         error = "movie size, frame rate or frame count out of range";
@@ -194,9 +194,9 @@ bool ValidSpec(const EncodeSpec& settings, std::string& error) {
 
 }  // namespace
 
-bool EncodeMovieFile(const std::string& path, const EncodeSpec& settings, PixelSource pixels, const void* context,
+bool EncodeMovieFile(const std::string& path, const EncodeParams& settings, PixelSource pixels, const void* context,
                      std::string& error) {
-    if (!ValidSpec(settings, error)) return false;
+    if (!ValidParams(settings, error)) return false;
     const auto slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !plat::os::MakeDirectories(path.substr(0, slash))) {
         error = "cannot create the folder of " + path;

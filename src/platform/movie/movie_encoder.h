@@ -12,7 +12,7 @@ enum class EncodeCodec : uint8_t {
     Ffv1,   // FFV1 (lossless); the only one that carries an alpha plane
 };
 
-struct EncodeSpec {
+struct EncodeParams {
     uint32_t width = 64;
     uint32_t height = 48;
     uint32_t frameRate = 30;  // frames a second (MPEG-1 accepts 24, 25, 30, 50 and 60)
@@ -32,7 +32,7 @@ struct EncodePixel {
 using PixelSource = EncodePixel (*)(const void* context, uint32_t frame, uint32_t x, uint32_t y);
 
 // Writes the movie to `path` (creating its folder); on failure returns false and puts a message in `error`.
-bool EncodeMovieFile(const std::string& path, const EncodeSpec& settings, PixelSource pixels, const void* context,
+bool EncodeMovieFile(const std::string& path, const EncodeParams& settings, PixelSource pixels, const void* context,
                      std::string& error);
 
 }  // namespace plat::movie

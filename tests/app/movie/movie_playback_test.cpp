@@ -27,7 +27,7 @@ namespace {
 
 namespace gfx = sce::SampleUtil::Graphics;
 using contentkit::MovieCodec;
-using contentkit::MovieSpec;
+using contentkit::MovieParams;
 
 constexpr double kFrameStep = 1.0 / 30.0;  // one frame of the test movies
 constexpr auto kPatience = std::chrono::seconds(20);
@@ -37,9 +37,9 @@ constexpr int32_t kMovieA = 0;
 constexpr int32_t kMovieB = 1;
 constexpr int32_t kMovieC = 2;
 constexpr int32_t kMapMovie = kFirstMapMovie + 2;
-const MovieSpec kSpecA{.width = 64, .height = 48, .frameCount = 30};
-const MovieSpec kSpecB{.width = 48, .height = 32, .frameCount = 8};
-const MovieSpec kSpecC{.width = 32, .height = 32, .frameCount = 8};
+const MovieParams kSpecA{.width = 64, .height = 48, .frameCount = 30};
+const MovieParams kSpecB{.width = 48, .height = 32, .frameCount = 8};
+const MovieParams kSpecC{.width = 32, .height = 32, .frameCount = 8};
 
 const MoviePlayer& Player() { return GetMoviePlayer(); }
 
@@ -75,7 +75,7 @@ PlaneImage ReadPlane(int i) {
 }
 
 // The largest distance between a plane texture and what the writer encoded for `frame`.
-int PlaneError(int plane, const MovieSpec& settings, uint32_t frame) {
+int PlaneError(int plane, const MovieParams& settings, uint32_t frame) {
     const PlaneImage image = ReadPlane(plane);
     if (image.bytes.empty()) return 1000;
     int worst = 0;
@@ -90,7 +90,7 @@ int PlaneError(int plane, const MovieSpec& settings, uint32_t frame) {
 }
 
 // The frame whose luma the luma texture holds (frames differ by 8 throughout), or -1.
-int ShownFrame(const MovieSpec& settings) {
+int ShownFrame(const MovieParams& settings) {
     for (uint32_t frame = 0; frame < settings.frameCount; ++frame) {
         if (PlaneError(0, settings, frame) <= 4) return static_cast<int>(frame);
     }
@@ -98,7 +98,7 @@ int ShownFrame(const MovieSpec& settings) {
 }
 
 // Updates without moving playback time until the luma texture shows `frame`.
-bool WaitUntilShown(const MovieSpec& settings, int frame) {
+bool WaitUntilShown(const MovieParams& settings, int frame) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
         MovieUpdate(0.0);
@@ -126,7 +126,7 @@ protected:
     }
 
     // Writes movie `index` of the table into the data folder.
-    void WriteTableMovie(int32_t index, const MovieSpec& settings) {
+    void WriteTableMovie(int32_t index, const MovieParams& settings) {
         std::string relative(kMovieTable[static_cast<std::size_t>(index)]);
         std::replace(relative.begin(), relative.end(), '\\', '/');
         std::string error;
@@ -134,7 +134,7 @@ protected:
     }
 
     // Plays a full-screen movie up to its first frame in the textures.
-    void PlayUntilFirstFrame(int32_t index, const MovieSpec& settings) {
+    void PlayUntilFirstFrame(int32_t index, const MovieParams& settings) {
         PlayMovie(index, 1.0f, 0);
         ASSERT_EQ(UpdateUntil(MovieState::Ready), MovieState::Ready);
         StartMoviePlayback();
@@ -170,7 +170,7 @@ TEST(MovieQuadTest, FullScreenOrCentredOverlay) {
 // a movie without alpha. At the end the player closes in five updates and releases everything.
 TEST_F(MoviePlaybackTest, FramesReachThePlaneTexturesAndThePlayerClosesAtTheEnd) {
     struct Case {
-        MovieSpec settings;
+        MovieParams settings;
         int tolerance;
     };
     const Case cases[] = {
@@ -442,7 +442,7 @@ TEST_F(MoviePlaybackTest, OverlayStartsItselfAndSkipEndsIt) {
 TEST_F(MoviePlaybackTest, SoundPlaysAtTheSeVolume) {
     testsupport::ScopedAudioKit kit;
     ASSERT_TRUE(kit.Ok());
-    MovieSpec settings = kSpecA;
+    MovieParams settings = kSpecA;
     settings.audio = true;
     WriteTableMovie(kMovieA, settings);
     const uint8_t savedLevel = GetSystemProgress().seLevel;

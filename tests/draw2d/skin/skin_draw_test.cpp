@@ -96,11 +96,11 @@ TEST_F(SkinDrawTest, BrightnessScalesFillAndOutlineButNotAlpha) {
     SkinBuilder b = BasicBuilder();
     const uint16_t p = b.PointA(-0.5f, -0.5f);
     b.PointA(0.5f, 0.5f);
-    contentkit::SkinImageSpec spec;
-    spec.fillColor = 0x80fe7e40u;
-    spec.outlineColor = 0xc0ffffffu;
-    spec.drawBits = 0x10;
-    const uint16_t quad = b.Image(5, p, 2, spec);
+    contentkit::SkinImageParams params;
+    params.fillColor = 0x80fe7e40u;
+    params.outlineColor = 0xc0ffffffu;
+    params.drawBits = 0x10;
+    const uint16_t quad = b.Image(5, p, 2, params);
     b.PartGroup(b.Elements({{5, quad}}));
     KZT_Skin* skin = skintest::Bind(b);
     ASSERT_NE(skin, nullptr);
@@ -125,9 +125,9 @@ TEST_F(SkinDrawTest, PolygonsAreFansAndOpenOutlines) {
     b.PointA(0.1f, 0.1f);
     b.PointA(0, 0.2f);
     b.PointA(-0.1f, 0.1f);
-    contentkit::SkinImageSpec filled;
+    contentkit::SkinImageParams filled;
     const uint16_t fan = b.Image(9, first, 5, filled);
-    contentkit::SkinImageSpec lines;
+    contentkit::SkinImageParams lines;
     lines.drawBits = 0x8;
     const uint16_t open = b.Image(9, first, 3, lines);
     b.PartGroup(b.Elements({{9, fan}, {9, open}}));

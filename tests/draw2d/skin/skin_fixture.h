@@ -35,7 +35,7 @@ inline KZT_Skin* BindBlocks(const std::vector<uint8_t>& layout, const std::vecto
 // A builder with one font (text glyph 20 x 30, number glyph 16 x 24) and a few colours.
 inline SkinBuilder BasicBuilder() {
     SkinBuilder b;
-    contentkit::SkinFontSpec font;
+    contentkit::SkinFontParams font;
     font.sizes = {10, 11, 12, 13, 20, 30, 16, 24};
     b.fonts.push_back(font);
     b.colors[1] = 0xff0000ffu;  // opaque red
@@ -49,10 +49,10 @@ inline std::array<int, 2> Quad(SkinBuilder& b, float x0, float y0, float x1, flo
                                uint16_t drawBits = 0) {
     const uint16_t p = b.PointA(x0, y0);
     b.PointA(x1, y1);
-    contentkit::SkinImageSpec spec;
-    spec.fillColor = color;
-    spec.drawBits = drawBits;
-    return {5, b.Image(5, p, 2, spec)};
+    contentkit::SkinImageParams params;
+    params.fillColor = color;
+    params.drawBits = drawBits;
+    return {5, b.Image(5, p, 2, params)};
 }
 
 inline void Unbind() {

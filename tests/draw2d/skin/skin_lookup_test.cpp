@@ -80,7 +80,7 @@ TEST_F(SkinLookupTest, NameDictionariesFindTheFirstOfEqualNames) {
 // A part whose elements are [text slot, sub-part to 14, extended sub-part to 14, sub-part to 15].
 TEST_F(SkinLookupTest, FindSubPartCountsOnlyMatchingReferences) {
     SkinBuilder b = BasicBuilder();
-    contentkit::SkinTextSpec text;
+    contentkit::SkinTextParams text;
     const uint16_t t = b.Text(text);
     const uint16_t s14 = b.SubPart(0.1f, 0.2f, 14, t);
     const uint16_t x14 = b.SubPart(0.3f, 0.4f, 14, t, 0, true);
@@ -112,7 +112,7 @@ TEST_F(SkinLookupTest, FindSubPartCountsOnlyMatchingReferences) {
 TEST_F(SkinLookupTest, GroupTextSearchesAndTextHeights) {
     SkinBuilder b = BasicBuilder();
     b.designHeight = 1080;
-    contentkit::SkinTextSpec text;
+    contentkit::SkinTextParams text;
     text.lineSpacing = 27;
     text.color = 0x01020304u;
     text.palette = 7;
@@ -201,7 +201,7 @@ uint32_t Word(const std::vector<uint8_t>& block, uint32_t at) {
 
 TEST_F(SkinLookupTest, MalformedBlocksLeaveTheSkinUnbound) {
     SkinBuilder b = BasicBuilder();
-    contentkit::SkinTextSpec text;
+    contentkit::SkinTextParams text;
     text.columns = {"a", "b", "c", "d"};
     b.Text(text);
     const uint16_t group = b.PartGroup(b.Elements({{14, 0}}));
@@ -243,8 +243,8 @@ TEST_F(SkinLookupTest, IndicesPastTheirTablesFindNothing) {
     // A group whose run passes the element list, a sub-part to a missing group, a quad past the point table.
     const uint16_t longGroup = b.PartGroup({0, 40});
     const uint16_t missing = b.SubPart(0, 0, 20, 77);
-    contentkit::SkinImageSpec spec;
-    const uint16_t image = b.Image(5, 3, 2, spec);
+    contentkit::SkinImageParams params;
+    const uint16_t image = b.Image(5, 3, 2, params);
     const uint16_t ok = b.PartGroup(b.Elements({{16, missing}, {5, image}}));
     KZT_Skin* skin = Bind(b);
     ASSERT_NE(skin, nullptr);

@@ -172,7 +172,7 @@ TEST_F(SkinProgramTest, TerrainRanksShowTheirSystemTexts) {
     b.colors[0] = 0xffffffffu;  // the slots' palette colour
     std::vector<std::array<int, 2>> slots;
     for (int i = 0; i < 4; ++i) {
-        contentkit::SkinTextSpec text;
+        contentkit::SkinTextParams text;
         text.x = 0.1f * i;
         slots.push_back({14, b.Text(text)});
     }
@@ -226,8 +226,8 @@ TEST_F(SkinProgramTest, ButtonIconsForEveryDeviceFamily) {
     // Program part 0 is the icon part; dictionary 1 needs 12 names for positions 9 to 11.
     const uint16_t p = b.PointC(0, 0, 0, 0);
     b.PointC(0.1f, 0.1f, 16, 16);
-    contentkit::SkinImageSpec spec;
-    const auto run = b.Elements({{7, b.Image(7, p, 2, spec)}});
+    contentkit::SkinImageParams params;
+    const auto run = b.Elements({{7, b.Image(7, p, 2, params)}});
     b.ProgramPart(run, 34, 0);
     const uint16_t button = b.ProgramPart(b.Elements({}), 33, 0);
     for (int i = 0; i < 12; ++i) b.Name(1, "P" + std::to_string(i), 0);

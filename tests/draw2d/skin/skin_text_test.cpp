@@ -26,7 +26,7 @@ protected:
         GetTextStyle().Reset();
         SkinBuilder b = BasicBuilder();
         b.designWidth = 1280;  // scale 1.5
-        contentkit::SkinTextSpec text;
+        contentkit::SkinTextParams text;
         text.columns = {"JP", "EN", "KR", "TW"};
         text.x = -0.5f;
         text.y = -0.5f;
@@ -36,7 +36,7 @@ protected:
         text.proportionalColumn1 = -10;
         text.palette = 5;
         textSlot = b.Text(text);
-        contentkit::SkinNumberSpec number;
+        contentkit::SkinNumberParams number;
         number.digits = 3;
         number.signBits = 1;
         number.x = 0.1f;

@@ -19,7 +19,7 @@
 namespace {
 
 using contentkit::MovieCodec;
-using contentkit::MovieSpec;
+using contentkit::MovieParams;
 using plat::movie::FrameInfo;
 using plat::movie::MovieInfo;
 using plat::movie::PlaneBuffer;
@@ -99,7 +99,7 @@ struct PlaneError {
     bool padUntouched = true;
 };
 
-PlaneError Compare(const Planes& p, const MovieSpec& settings, uint32_t frame) {
+PlaneError Compare(const Planes& p, const MovieParams& settings, uint32_t frame) {
     PlaneError e;
     for (int i = 0; i < 4; ++i) {
         for (uint32_t y = 0; y < p.height[i]; ++y) {
@@ -123,7 +123,7 @@ protected:
     }
     void TearDown() override { plat::movie::ResetLibrary(); }
 
-    std::string Write(const std::string& name, const MovieSpec& settings) {
+    std::string Write(const std::string& name, const MovieParams& settings) {
         std::string error;
         const std::string path = dir_ / name;
         EXPECT_TRUE(contentkit::WriteMovie(path, settings, error)) << error;
@@ -163,7 +163,7 @@ protected:
 
 TEST_F(MoviePlayerTest, HeaderTellsSizeRateAlphaAndAudio) {
     struct Case {
-        MovieSpec settings;
+        MovieParams settings;
         uint32_t rate;
     };
     const Case cases[] = {
@@ -200,7 +200,7 @@ TEST_F(MoviePlayerTest, HeaderTellsSizeRateAlphaAndAudio) {
 // picture at the caller's pitch, and the movie ends one frame's duration after its last frame.
 TEST_F(MoviePlayerTest, FramesComeInOrderWithTheirPicturesAndPlayEnds) {
     struct Case {
-        MovieSpec settings;
+        MovieParams settings;
         int tolerance;
     };
     const Case cases[] = {

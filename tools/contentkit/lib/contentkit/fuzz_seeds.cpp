@@ -323,7 +323,7 @@ void WriteSettingsSeeds(SeedWriter& seeds) {
 }
 
 void WriteMovieSeed(SeedWriter& seeds, const fs::path& scratch) {
-    MovieSpec movie;
+    MovieParams movie;
     movie.width = 32;
     movie.height = 16;
     movie.frameCount = 3;

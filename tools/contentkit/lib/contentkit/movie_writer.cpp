@@ -9,12 +9,12 @@ namespace contentkit {
 namespace {
 
 plat::movie::EncodePixel TestPixelSource(const void* context, uint32_t frame, uint32_t x, uint32_t y) {
-    return MovieTestPixel(*static_cast<const MovieSpec*>(context), frame, x, y);
+    return MovieTestPixel(*static_cast<const MovieParams*>(context), frame, x, y);
 }
 
 }  // namespace
 
-MoviePixel MovieTestPixel(const MovieSpec& settings, uint32_t frame, uint32_t x, uint32_t y) {
+MoviePixel MovieTestPixel(const MovieParams& settings, uint32_t frame, uint32_t x, uint32_t y) {
     const uint32_t step = frame % 16;
     MoviePixel p{};
     p.y = static_cast<uint8_t>(24 + 8 * step + x * 48 / settings.width + y * 24 / settings.height);
@@ -24,15 +24,15 @@ MoviePixel MovieTestPixel(const MovieSpec& settings, uint32_t frame, uint32_t x,
     return p;
 }
 
-bool WriteMovie(const std::string& path, const MovieSpec& settings, std::string& error) {
-    MovieSpec withLevels = settings;
+bool WriteMovie(const std::string& path, const MovieParams& settings, std::string& error) {
+    MovieParams withLevels = settings;
     withLevels.audioLeft = kMovieAudioLeft;
     withLevels.audioRight = kMovieAudioRight;
     return plat::movie::EncodeMovieFile(path, withLevels, TestPixelSource, &withLevels, error);
 }
 
 bool WriteDemoMovies(const std::string& gameDir, std::string& error) {
-    MovieSpec settings;
+    MovieParams settings;
     settings.width = 320;
     settings.height = 180;
     settings.frameRate = 30;

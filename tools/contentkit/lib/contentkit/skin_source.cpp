@@ -10,7 +10,7 @@ namespace contentkit {
 
 namespace {
 
-struct SkinPointSpec {
+struct SkinPointParams {
     float x = 0, y = 0;
     uint32_t color = 0xffffffffu;
     float u = 0, v = 0;
@@ -102,7 +102,7 @@ private:
         return true;
     }
     bool Element(const std::vector<std::string>& w);
-    bool ImageSpec(const std::map<std::string, std::string>& o, SkinImageSpec& spec);
+    bool ImageParams(const std::map<std::string, std::string>& o, SkinImageParams& params);
     void CloseSlice() {
         if (inFrame_ && slice_ >= 0) {
             ranges_[static_cast<std::size_t>(slice_)] = {sliceFirst_,
@@ -128,17 +128,17 @@ private:
     std::array<std::array<uint16_t, 2>, 9> ranges_{};
 };
 
-bool Parser::ImageSpec(const std::map<std::string, std::string>& o, SkinImageSpec& spec) {
+bool Parser::ImageParams(const std::map<std::string, std::string>& o, SkinImageParams& params) {
     int64_t blend = 0, sheet = 0, texture = 0;
     if (!OptInt(o, "blend", blend) || !OptInt(o, "sheet", sheet) || !OptInt(o, "texture", texture)) return false;
-    spec.drawBits = static_cast<uint16_t>(blend & 3);
-    spec.textureBits = static_cast<uint8_t>((sheet & 0xf) | ((texture & 0xf) << 4));
-    if (!OptColor(o, "fill", spec.fillColor) || !OptColor(o, "outline", spec.outlineColor)) return false;
-    if (o.count("outline") != 0) spec.drawBits |= 0x10;
-    if (o.count("lines") != 0) spec.drawBits |= 0x8;
-    if (o.count("inset") != 0) spec.drawBits |= 0x20;
-    if (auto it = o.find("width"); it != o.end() && !Float(it->second, spec.outlineWidth)) return false;
-    if (o.count("hidden") != 0) spec.flags = 2;
+    params.drawBits = static_cast<uint16_t>(blend & 3);
+    params.textureBits = static_cast<uint8_t>((sheet & 0xf) | ((texture & 0xf) << 4));
+    if (!OptColor(o, "fill", params.fillColor) || !OptColor(o, "outline", params.outlineColor)) return false;
+    if (o.count("outline") != 0) params.drawBits |= 0x10;
+    if (o.count("lines") != 0) params.drawBits |= 0x8;
+    if (o.count("inset") != 0) params.drawBits |= 0x20;
+    if (auto it = o.find("width"); it != o.end() && !Float(it->second, params.outlineWidth)) return false;
+    if (o.count("hidden") != 0) params.flags = 2;
     return true;
 }
 
@@ -149,16 +149,16 @@ bool Parser::Element(const std::vector<std::string>& w) {
     if (op == "quad" || op == "image") {
         const std::size_t n = op == "quad" ? 4 : 8;
         if (!Floats(w, 1, n, f) || !Options(w, 1 + n, o)) return false;
-        SkinImageSpec spec;
-        if (!ImageSpec(o, spec)) return false;
+        SkinImageParams params;
+        if (!ImageParams(o, params)) return false;
         if (op == "quad") {
             const uint16_t p = b_.PointA(f[0], f[1]);
             b_.PointA(f[2], f[3]);
-            b_.Element(5, b_.Image(5, p, 2, spec));
+            b_.Element(5, b_.Image(5, p, 2, params));
         } else {
             const uint16_t p = b_.PointC(f[0], f[1], f[4], f[5]);
             b_.PointC(f[2], f[3], f[6], f[7]);
-            b_.Element(7, b_.Image(7, p, 2, spec));
+            b_.Element(7, b_.Image(7, p, 2, params));
         }
         return true;
     }
@@ -173,9 +173,9 @@ bool Parser::Element(const std::vector<std::string>& w) {
         b_.PointB(f[0], f[3], c[2]);
         b_.PointB(f[2], f[3], c[3]);
         if (!Options(w, 9, o)) return false;
-        SkinImageSpec spec;
-        if (!ImageSpec(o, spec)) return false;
-        b_.Element(6, b_.Image(6, p, 4, spec));
+        SkinImageParams params;
+        if (!ImageParams(o, params)) return false;
+        b_.Element(6, b_.Image(6, p, 4, params));
         return true;
     }
     if (op == "poly") {
@@ -183,11 +183,11 @@ bool Parser::Element(const std::vector<std::string>& w) {
         while (n < w.size() && w[n].find('=') == std::string::npos && w[n] != "lines" && w[n] != "inset") ++n;
         if ((n - 1) % 2 != 0 || n < 7) return Fail("poly needs three or more x y pairs");
         if (!Floats(w, 1, n - 1, f) || !Options(w, n, o)) return false;
-        SkinImageSpec spec;
-        if (!ImageSpec(o, spec)) return false;
+        SkinImageParams params;
+        if (!ImageParams(o, params)) return false;
         const uint16_t p = b_.PointA(f[0], f[1]);
         for (std::size_t i = 2; i + 1 < f.size(); i += 2) b_.PointA(f[i], f[i + 1]);
-        b_.Element(9, b_.Image(9, p, static_cast<uint16_t>(f.size() / 2), spec));
+        b_.Element(9, b_.Image(9, p, static_cast<uint16_t>(f.size() / 2), params));
         return true;
     }
     if (op == "tgradient" || op == "gpoly" || op == "tpoly" || op == "tgpoly") {
@@ -198,9 +198,9 @@ bool Parser::Element(const std::vector<std::string>& w) {
         std::size_t n = 1;
         while (n < w.size() && w[n].find('=') == std::string::npos && w[n] != "lines") ++n;
         if (!Options(w, n, o)) return false;
-        SkinImageSpec spec;
-        if (!ImageSpec(o, spec)) return false;
-        std::vector<SkinPointSpec> points;
+        SkinImageParams params;
+        if (!ImageParams(o, params)) return false;
+        std::vector<SkinPointParams> points;
         if (op == "tgradient") {
             if (n != 13 || !Floats(w, 1, 8, f)) return Fail("tgradient needs x0 y0 x1 y1 u0 v0 u1 v1 and four colours");
             std::array<uint32_t, 4> c{};
@@ -213,7 +213,7 @@ bool Parser::Element(const std::vector<std::string>& w) {
             const std::size_t per = 2 + (color ? 1 : 0) + (uv ? 2 : 0);
             if ((n - 1) % per != 0 || (n - 1) / per < 3) return Fail(op + " needs three or more points");
             for (std::size_t i = 1; i < n; i += per) {
-                SkinPointSpec point;
+                SkinPointParams point;
                 std::size_t k = i;
                 if (!Float(w[k++], point.x) || !Float(w[k++], point.y)) return false;
                 if (color && !Color(w[k++], point.color)) return false;
@@ -223,13 +223,13 @@ bool Parser::Element(const std::vector<std::string>& w) {
         }
         uint16_t first = 0;
         for (std::size_t i = 0; i < points.size(); ++i) {
-            const SkinPointSpec& q = points[i];
+            const SkinPointParams& q = points[i];
             const uint16_t index = !uv ? b_.PointB(q.x, q.y, q.color)
                                    : color ? b_.PointD(q.x, q.y, q.color, q.u, q.v)
                                            : b_.PointC(q.x, q.y, q.u, q.v);
             if (i == 0) first = index;
         }
-        b_.Element(kind, b_.Image(kind, first, static_cast<uint16_t>(points.size()), spec));
+        b_.Element(kind, b_.Image(kind, first, static_cast<uint16_t>(points.size()), params));
         return true;
     }
     if (op == "ref") {
@@ -356,7 +356,7 @@ bool Parser::Line(int number, std::string_view line) {
         return Color(w[2], b_.colors[static_cast<std::size_t>(index)]);
     }
     if (op == "font") {
-        SkinFontSpec font;
+        SkinFontParams font;
         for (std::size_t i = 0; i < 8; ++i) {
             int64_t v = 0;
             if (w.size() < 9 || !Int(w[1 + i], v)) return Fail("font needs eight sizes");
@@ -384,15 +384,15 @@ bool Parser::Line(int number, std::string_view line) {
             return false;
         }
         if (op == "text") {
-            SkinTextSpec spec;
-            spec.x = f[0];
-            spec.y = f[1];
-            spec.font = static_cast<uint8_t>(font);
-            spec.palette = static_cast<uint8_t>(palette);
-            spec.alignment = static_cast<uint8_t>(align);
-            spec.color = color;
-            if (outline >= 0) spec.outlineBits = static_cast<uint8_t>(0x20 | (outline & 0xf));
-            if (o.count("italic") != 0) spec.styleBits |= 0x10;
+            SkinTextParams params;
+            params.x = f[0];
+            params.y = f[1];
+            params.font = static_cast<uint8_t>(font);
+            params.palette = static_cast<uint8_t>(palette);
+            params.alignment = static_cast<uint8_t>(align);
+            params.color = color;
+            if (outline >= 0) params.outlineBits = static_cast<uint8_t>(0x20 | (outline & 0xf));
+            if (o.count("italic") != 0) params.styleBits |= 0x10;
             if (auto it = o.find("spacing"); it != o.end()) {
                 const std::size_t comma = it->second.find(',');
                 int64_t cs = 0, ls = 0;
@@ -400,28 +400,28 @@ bool Parser::Line(int number, std::string_view line) {
                     !Int(it->second.substr(comma + 1), ls)) {
                     return Fail("spacing is character,line");
                 }
-                spec.charSpacing = static_cast<uint8_t>(cs);
-                spec.lineSpacing = static_cast<uint8_t>(ls);
+                params.charSpacing = static_cast<uint8_t>(cs);
+                params.lineSpacing = static_cast<uint8_t>(ls);
             }
             // Columns JP, EN, KR, TW/HK; missing ones repeat the last text given.
             for (std::size_t i = 0; i < 4; ++i) {
-                spec.columns[i] = texts.empty() ? "" : texts[std::min(i, texts.size() - 1)];
+                params.columns[i] = texts.empty() ? "" : texts[std::min(i, texts.size() - 1)];
             }
-            texts_[w[1]] = b_.Text(spec);
+            texts_[w[1]] = b_.Text(params);
         } else {
-            SkinNumberSpec spec;
-            spec.x = f[0];
-            spec.y = f[1];
-            spec.font = static_cast<uint8_t>(font);
-            spec.palette = static_cast<uint8_t>(palette);
-            spec.color = color;
-            spec.digits = static_cast<uint8_t>(digits);
-            spec.signBits = static_cast<uint8_t>(sign & 3);
-            if (outline >= 0) spec.outlineBits = static_cast<uint8_t>(0x10 | (outline & 0xf));
-            if (o.count("right") != 0) spec.outlineBits |= 0x20;
-            if (o.count("static") != 0) spec.outlineBits |= 0x40;
-            spec.value = static_cast<int16_t>(value);
-            numbers_[w[1]] = b_.Number(spec);
+            SkinNumberParams params;
+            params.x = f[0];
+            params.y = f[1];
+            params.font = static_cast<uint8_t>(font);
+            params.palette = static_cast<uint8_t>(palette);
+            params.color = color;
+            params.digits = static_cast<uint8_t>(digits);
+            params.signBits = static_cast<uint8_t>(sign & 3);
+            if (outline >= 0) params.outlineBits = static_cast<uint8_t>(0x10 | (outline & 0xf));
+            if (o.count("right") != 0) params.outlineBits |= 0x20;
+            if (o.count("static") != 0) params.outlineBits |= 0x40;
+            params.value = static_cast<int16_t>(value);
+            numbers_[w[1]] = b_.Number(params);
         }
         return true;
     }

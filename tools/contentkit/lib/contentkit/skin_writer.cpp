@@ -66,16 +66,16 @@ uint16_t SkinBuilder::PointD(float x, float y, uint32_t color, float u, float v)
     return Append(tables_[3], 3, r);
 }
 
-uint16_t SkinBuilder::Image(int kind, uint16_t first, uint16_t count, const SkinImageSpec& spec) {
-    std::vector<uint8_t> r = {spec.flags, 0, 0, 0};
+uint16_t SkinBuilder::Image(int kind, uint16_t first, uint16_t count, const SkinImageParams& params) {
+    std::vector<uint8_t> r = {params.flags, 0, 0, 0};
     PutU16(r, first);
     PutU16(r, count);
-    PutU16(r, spec.drawBits);
-    PutU8(r, spec.textureBits);
-    PutU8(r, spec.bindByte);
-    PutU32(r, spec.outlineColor);
-    PutF32(r, spec.outlineWidth);
-    if (kind % 2 == 1) PutU32(r, spec.fillColor);
+    PutU16(r, params.drawBits);
+    PutU8(r, params.textureBits);
+    PutU8(r, params.bindByte);
+    PutU32(r, params.outlineColor);
+    PutF32(r, params.outlineWidth);
+    if (kind % 2 == 1) PutU32(r, params.fillColor);
     return Append(tables_[static_cast<std::size_t>(kind)], kind, r);
 }
 
@@ -88,42 +88,42 @@ uint16_t SkinBuilder::Chip(uint16_t pointPair, uint16_t programId, uint16_t para
     return Append(tables_[13], 13, r);
 }
 
-uint16_t SkinBuilder::Text(const SkinTextSpec& spec) {
-    std::vector<uint8_t> r = {spec.flags, 0, 0, 0};
-    for (const std::string& column : spec.columns) PutU32(r, PoolString(column));
-    PutF32(r, spec.x);
-    PutF32(r, spec.y);
-    PutU32(r, spec.color);
+uint16_t SkinBuilder::Text(const SkinTextParams& params) {
+    std::vector<uint8_t> r = {params.flags, 0, 0, 0};
+    for (const std::string& column : params.columns) PutU32(r, PoolString(column));
+    PutF32(r, params.x);
+    PutF32(r, params.y);
+    PutU32(r, params.color);
     PutU32(r, 0);
-    PutU8(r, spec.charSpacing);
-    PutU8(r, spec.lineSpacing);
-    PutU8(r, static_cast<uint8_t>(spec.font & 0xf));
-    PutU8(r, static_cast<uint8_t>((spec.alignment & 3) << 6));
-    PutU8(r, spec.outlineBits);
+    PutU8(r, params.charSpacing);
+    PutU8(r, params.lineSpacing);
+    PutU8(r, static_cast<uint8_t>(params.font & 0xf));
+    PutU8(r, static_cast<uint8_t>((params.alignment & 3) << 6));
+    PutU8(r, params.outlineBits);
     PutU8(r, 0);
-    PutU16(r, spec.callbackId);
-    PutU8(r, spec.styleBits);
-    PutU8(r, spec.palette);
-    PutU8(r, static_cast<uint8_t>(spec.proportional));
-    PutU8(r, static_cast<uint8_t>(spec.proportionalColumn1));
+    PutU16(r, params.callbackId);
+    PutU8(r, params.styleBits);
+    PutU8(r, params.palette);
+    PutU8(r, static_cast<uint8_t>(params.proportional));
+    PutU8(r, static_cast<uint8_t>(params.proportionalColumn1));
     return Append(tables_[14], 14, r);
 }
 
-uint16_t SkinBuilder::Number(const SkinNumberSpec& spec) {
-    std::vector<uint8_t> r = {spec.flags, 0, 0, 0};
-    PutF32(r, spec.x);
-    PutF32(r, spec.y);
-    PutU32(r, spec.color);
-    PutU8(r, spec.spacing);
+uint16_t SkinBuilder::Number(const SkinNumberParams& params) {
+    std::vector<uint8_t> r = {params.flags, 0, 0, 0};
+    PutF32(r, params.x);
+    PutF32(r, params.y);
+    PutU32(r, params.color);
+    PutU8(r, params.spacing);
     PutU8(r, 0);
-    PutU8(r, spec.font);
-    PutU8(r, spec.palette);
-    PutU8(r, spec.outlineBits);
-    PutU8(r, spec.signBits);
-    PutU8(r, spec.digits);
+    PutU8(r, params.font);
+    PutU8(r, params.palette);
+    PutU8(r, params.outlineBits);
+    PutU8(r, params.signBits);
+    PutU8(r, params.digits);
     PutU8(r, 0);
-    PutU16(r, static_cast<uint16_t>(spec.value));
-    PutU16(r, static_cast<uint16_t>(spec.proportional));
+    PutU16(r, static_cast<uint16_t>(params.value));
+    PutU16(r, static_cast<uint16_t>(params.proportional));
     return Append(tables_[15], 15, r);
 }
 
@@ -266,7 +266,7 @@ std::vector<uint8_t> SkinBuilder::BuildStyle() const {
     for (uint32_t color : colors) PutU32(out, color);
     for (int i = 0; i < 32; ++i) PutU32(out, 0);
     PutU32(out, static_cast<uint32_t>(fonts.size()));
-    for (const SkinFontSpec& font : fonts) {
+    for (const SkinFontParams& font : fonts) {
         for (int16_t size : font.sizes) PutU16(out, static_cast<uint16_t>(size));
     }
     // The table after the fonts, which the skin remembers and does not read: empty.

@@ -9,7 +9,7 @@
 
 namespace contentkit {
 
-struct SkinImageSpec {
+struct SkinImageParams {
     uint8_t flags = 0;
     uint16_t drawBits = 0;     // blend code, outline-only 0x8, outline 0x10, inset 0x20
     uint8_t textureBits = 0;   // sheet in bits 0-3, texture in bits 4-7
@@ -19,7 +19,7 @@ struct SkinImageSpec {
     uint32_t fillColor = 0xffffffffu;  // one-colour kinds only
 };
 
-struct SkinTextSpec {
+struct SkinTextParams {
     uint8_t flags = 0;
     std::array<std::string, 4> columns;  // text per column (JP, EN, KR, TW/HK)
     float x = 0, y = 0;
@@ -34,7 +34,7 @@ struct SkinTextSpec {
     int8_t proportional = 0, proportionalColumn1 = 0;
 };
 
-struct SkinNumberSpec {
+struct SkinNumberParams {
     uint8_t flags = 0;
     float x = 0, y = 0;
     uint32_t color = 0xffffffffu;
@@ -48,7 +48,7 @@ struct SkinNumberSpec {
     int16_t proportional = 0;
 };
 
-struct SkinFontSpec {
+struct SkinFontParams {
     std::array<int16_t, 8> sizes{};  // pair 0, pair 1, text glyph, number glyph (width, height each)
 };
 
@@ -59,7 +59,7 @@ public:
     float designWidth = 1920, designHeight = 1080;
     float slantAngle = 0;
     std::array<uint32_t, 256> colors{};
-    std::vector<SkinFontSpec> fonts;
+    std::vector<SkinFontParams> fonts;
 
     // Points: the index in the table of the coordinate type.
     uint16_t PointA(float x, float y);
@@ -67,10 +67,10 @@ public:
     uint16_t PointC(float x, float y, float u, float v);
     uint16_t PointD(float x, float y, uint32_t color, float u, float v);
     // Image records of kinds 5..12 over `count` points from `first`.
-    uint16_t Image(int kind, uint16_t first, uint16_t count, const SkinImageSpec& spec);
+    uint16_t Image(int kind, uint16_t first, uint16_t count, const SkinImageParams& params);
     uint16_t Chip(uint16_t pointPair, uint16_t programId, uint16_t parameter, uint8_t flags = 0);
-    uint16_t Text(const SkinTextSpec& spec);
-    uint16_t Number(const SkinNumberSpec& spec);
+    uint16_t Text(const SkinTextParams& params);
+    uint16_t Number(const SkinNumberParams& params);
     // Kind 16 (or 18 when `extended`).
     uint16_t SubPart(float x, float y, int targetKind, uint16_t targetIndex, uint8_t callback = 0,
                      bool extended = false, uint8_t flags = 0);
