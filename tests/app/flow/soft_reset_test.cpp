@@ -5,6 +5,7 @@
 #include "app/flow/soft_reset.h"
 #include "app/flow/standin_calls.h"
 #include "data/scenario_table_standin.h"
+#include "draw2d/effect/effect_slots.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/text/text_style.h"
 #include "draw2d/texture_group.h"
@@ -30,9 +31,10 @@ void RecordResetCall(const char* name) {
     if (g_resetCalls.back() == "ResetMapOverlays") g_extraFlagAtTeardownEnd.push_back(GetTextStyleState().extraFlag);
 }
 
-// The teardown, in its order (the event layer's part comes from the game-flow reset).
+// The teardown, in its order (the event layer's part comes from the game-flow reset); the effects' screen flag is
+// reset before it (checked by its value).
 const std::vector<std::string> kTeardown = {
-    "ResetEffectScreenFlag",   "ResetUILayer",           "ReleaseScriptObjectPools",  "ResetEventManager",
+    "ResetUILayer",           "ReleaseScriptObjectPools",  "ResetEventManager",
     "ResetEventStartState",    "ClearEventQueryPointer", "ResetGlobalTagLists",       "ResetGameControlContinuations",
     "ClearTagSearchCacheAlt",  "ReleaseStagePackage",    "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
     "ReleaseEventLayerObject", "ResetDialogueLayer",     "ResetSound",                "ReleaseBattleAnimation",
@@ -110,6 +112,7 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         SaveTextStyleExtras();
         ClearTextShadow();
         g_extraFlagAtTeardownEnd.clear();
+        ForceEffectScreenFlagOff();
         PostSoftResetReason(c.reason);
         RunFrame();
         ASSERT_EQ(GetMainSequence(), kSeqSoftReset);
@@ -119,6 +122,7 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 0, 0.0f, 1);
         ASSERT_GT(RunReset(), 0);
         EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
+        EXPECT_EQ(GetEffectScreenFlagOverride(), 0);
 
         std::vector<std::string> expected = kTeardown;
         expected.insert(expected.end(), c.reentryCalls.begin(), c.reentryCalls.end());
