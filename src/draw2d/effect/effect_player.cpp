@@ -166,26 +166,14 @@ int StartEffectGroup11(int id, int mode, float x, float y, float z, int frameSte
 
 void StopEffectSlot(int n, int release) { StopEffectSlotEx(SlotAt(n), release); }
 
-void StopEffectSlotEx(EffectSlot* slot, int release) {
-    if (slot == nullptr || slot->inUse == 0) return;
-    EffectSlot& s = *slot;
-    const int package = s.package >= 0 ? s.package : FindPackage(s.id);
-    const bool dynamic = IsDynamic(s);
-    if (dynamic && package >= 0 && Packages()[static_cast<std::size_t>(package)].ready == 0) {
-        s.stopRequested = 1;
-        return;
-    }
+namespace {
+
+// Steps 3, 6 and 7 of a stop: the map view hidden for a package with a window, the voice stopped, the fields free.
+// Runs before the slot's package is freed.
+void EndSlot(EffectSlot& s) {
     if (s.header != nullptr && HeaderOf(s).windowStart != -1) HideMapView();
+    s.header = nullptr;
     s.inUse = 0;
-    if (dynamic) {
-        bool shared = false;
-        for (const EffectSlot& other : g_effectSlots) shared |= other.inUse != 0 && other.id == s.id;
-        if (release != 0 || !shared) {
-            if (package >= 0) FreePackage(Packages()[static_cast<std::size_t>(package)]);
-            s.set1 = nullptr;
-            s.set2 = nullptr;
-        }
-    }
     if (s.voiceCue > 0 && GetSoundManager().IsAnyVoicePlaying() != 0) GetSoundManager().StopVoice(0);
     s.id = -1;
     s.frame = 0;
@@ -201,6 +189,37 @@ void StopEffectSlotEx(EffectSlot* slot, int release) {
     s.frameLimit = kEffectNoFrameLimit;
     s.fadeMode = 0;
     s.package = -1;
+}
+
+}  // namespace
+
+void StopEffectSlotEx(EffectSlot* slot, int release) {
+    if (slot == nullptr || slot->inUse == 0) return;
+    EffectSlot& s = *slot;
+    const int package = s.package >= 0 ? s.package : FindPackage(s.id);
+    if (IsDynamic(s) && package >= 0 && Packages()[static_cast<std::size_t>(package)].ready == 0) {
+        s.stopRequested = 1;
+        return;
+    }
+    const bool dynamic = IsDynamic(s);
+    const int16_t id = s.id;
+    EndSlot(s);
+    if (dynamic) {
+        bool shared = false;
+        for (const EffectSlot& other : g_effectSlots) shared |= other.inUse != 0 && other.id == id;
+        if (release != 0 || !shared) {
+            // A package released while other slots still play it takes them along: they would draw from freed data.
+            for (EffectSlot& other : g_effectSlots) {
+                if (other.inUse == 0 || other.id != id) continue;
+                EndSlot(other);
+                other.set1 = nullptr;
+                other.set2 = nullptr;
+            }
+            if (package >= 0) FreePackage(Packages()[static_cast<std::size_t>(package)]);
+            s.set1 = nullptr;
+            s.set2 = nullptr;
+        }
+    }
 }
 
 void FinishEffectSlot(EffectSlot* slot) {

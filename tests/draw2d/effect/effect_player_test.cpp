@@ -276,6 +276,14 @@ TEST_F(EffectPlayerTest, ALoadedEffectGoesThroughStatesOneTwoAndIdle) {
     StopEffectSlot(again, 0);
     const int third = Start(2);
     EXPECT_EQ(GetEffectState(third), kEffectStateWaitPackage);
+    RunLoader();
+    // A stop that releases the package while another slot plays it takes that slot along (it would draw from freed
+    // data otherwise).
+    const int fourth = Start(2);
+    StopEffectSlot(third, 1);
+    EXPECT_EQ(IsEffectSlotInUse(fourth), 0);
+    EXPECT_EQ(GetEffectSlot(fourth)->header, nullptr);
+    UpdateEffectSlots(kEffectGroupAll);
 }
 
 TEST_F(EffectPlayerTest, LanguageTexturesForEffects108And110) {
