@@ -16,7 +16,8 @@ void standin::ResetPortraitStandIn() {
     g_lastPortrait = {};
 }
 
-void DrawPilotPortrait(int32_t pilotId, int32_t, float x, float y, int32_t, float scale, float alpha, float brightness) {
+void DrawPilotPortrait(int32_t pilotId, int32_t, float x, float y, int32_t, float scale, float alpha,
+                       float brightness) {
     ++g_portraitCalls;
     g_lastPortrait = {pilotId, x, y, scale, alpha, brightness};
 }
