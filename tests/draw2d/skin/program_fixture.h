@@ -22,6 +22,8 @@
 
 namespace draw2dtest {
 
+constexpr uint32_t kBarColor = 0xff00ff00u;
+
 // Element g of a digit group is a quad 0.01 + 0.001 g wide of colour 0xff0000(10 + g).
 constexpr uint32_t DigitColor(int element) { return 0xff000000u | static_cast<uint32_t>(10 + element); }
 
@@ -52,6 +54,28 @@ protected:
         std::vector<std::array<int, 2>> slots;
         for (int i = 0; i < n; ++i) slots.push_back({16, b.SubPart(0.1f * static_cast<float>(i), 0, 20, group)});
         return b.ProgramPart(b.Elements(slots), id, static_cast<uint16_t>(n));
+    }
+    struct GaugeParts {
+        uint16_t gauges = 0;    // the program-12 part
+        uint16_t hpDigits = 0;  // the HP number's digit program
+    };
+    // A program-12 part: element 0, four bars of kBarColor (0.1 apart from y 0, x -0.5 to 0.5), three empty
+    // elements, the HP number at y 0.5 (four digit slots) and the EN number at y 0.6 (three).
+    static GaugeParts GaugeProgram(skintest::SkinBuilder& b) {
+        GaugeParts parts;
+        const uint16_t digits = DigitGroup(b);
+        parts.hpDigits = DigitProgram(b, digits, 4);
+        const uint16_t enDigits = DigitProgram(b, digits, 3);
+        const uint16_t empty = b.PartGroup(b.Elements({}));
+        std::vector<std::array<int, 2>> elements = {{16, b.SubPart(0, 0, 20, empty)}};
+        for (int k = 0; k < 4; ++k) {
+            elements.push_back(skintest::Quad(b, -0.5f, 0.1f * k, 0.5f, 0.1f * k + 0.05f, kBarColor));
+        }
+        for (int k = 0; k < 3; ++k) elements.push_back({16, b.SubPart(0, 0, 20, empty)});
+        elements.push_back({16, b.SubPart(0, 0.5f, 21, parts.hpDigits)});
+        elements.push_back({16, b.SubPart(0, 0.6f, 21, enDigits)});
+        parts.gauges = b.ProgramPart(b.Elements(elements), 12, 0);
+        return parts;
     }
     // The digit quads drawn with their top edge at y.
     std::vector<DrawnDigit> Digits(float y = 0) const {

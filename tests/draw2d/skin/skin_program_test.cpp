@@ -60,16 +60,7 @@ TEST_F(SkinProgramTest, DigitRunDrawsOneStepApartFromTheFirstDigit) {
 
 TEST_F(SkinProgramTest, GaugesWithAnEmptyHpBarAndTheLowValueColour) {
     SkinBuilder b = BasicBuilder();
-    const uint16_t digits = DigitGroup(b);
-    const uint16_t hpDigits = DigitProgram(b, digits, 4);
-    const uint16_t enDigits = DigitProgram(b, digits, 3);
-    const uint16_t empty = b.PartGroup(b.Elements({}));
-    std::vector<std::array<int, 2>> elements = {{16, b.SubPart(0, 0, 20, empty)}};
-    for (int k = 0; k < 4; ++k) elements.push_back(Quad(b, -0.5f, 0.1f * k, 0.5f, 0.1f * k + 0.05f, 0xff00ff00u));
-    for (int k = 0; k < 3; ++k) elements.push_back({16, b.SubPart(0, 0, 20, empty)});
-    elements.push_back({16, b.SubPart(0, 0.5f, 21, hpDigits)});
-    elements.push_back({16, b.SubPart(0, 0.6f, 21, enDigits)});
-    const uint16_t gauges = b.ProgramPart(b.Elements(elements), 12, 0);
+    const uint16_t gauges = GaugeProgram(b).gauges;
     KZT_Skin* skin = skintest::Bind(b);
     ASSERT_NE(skin, nullptr);
     std::array<int32_t, 4> values = {0, 5000, 150, 200};
@@ -80,7 +71,7 @@ TEST_F(SkinProgramTest, GaugesWithAnEmptyHpBarAndTheLowValueColour) {
     std::vector<testsupport::RecordedDraw2D> bars, red;
     for (const auto& d : recorder.draws) {
         if (d.vertices.empty()) continue;
-        if (d.vertices[0].color == 0xff00ff00u) bars.push_back(d);
+        if (d.vertices[0].color == kBarColor) bars.push_back(d);
         if (d.vertices[0].color == 0xff0000ffu) red.push_back(d);
     }
     ASSERT_EQ(bars.size(), 4u);

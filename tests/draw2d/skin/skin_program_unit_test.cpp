@@ -19,7 +19,6 @@ using skintest::BasicBuilder;
 using skintest::Quad;
 using skintest::SkinBuilder;
 
-constexpr uint32_t kBarColor = 0xff00ff00u;
 constexpr uint32_t kRed = 0xff0000ffu;  // colour table entry 1 of the basic builder
 
 class SkinProgramUnitTest : public SkinProgramTest {
@@ -40,16 +39,8 @@ protected:
 
 TEST_F(SkinProgramUnitTest, GaugesShowTheUnitsHpAndEn) {
     SkinBuilder b = BasicBuilder();
-    const uint16_t digits = DigitGroup(b);
-    const uint16_t hpDigits = DigitProgram(b, digits, 4);
-    const uint16_t enDigits = DigitProgram(b, digits, 3);
+    const auto [gauges, hpDigits] = GaugeProgram(b);
     const uint16_t empty = b.PartGroup(b.Elements({}));
-    std::vector<std::array<int, 2>> elements = {{16, b.SubPart(0, 0, 20, empty)}};
-    for (int k = 0; k < 4; ++k) elements.push_back(Quad(b, -0.5f, 0.1f * k, 0.5f, 0.1f * k + 0.05f, kBarColor));
-    for (int k = 0; k < 3; ++k) elements.push_back({16, b.SubPart(0, 0, 20, empty)});
-    elements.push_back({16, b.SubPart(0, 0.5f, 21, hpDigits)});
-    elements.push_back({16, b.SubPart(0, 0.6f, 21, enDigits)});
-    const uint16_t gauges = b.ProgramPart(b.Elements(elements), 12, 0);
     // Program 18 with parameter 0: the HP alone.
     const uint16_t one = b.ProgramPart(b.Elements({{16, b.SubPart(0, 0, 20, empty)},
                                                    Quad(b, -0.5f, 0.7f, 0.5f, 0.75f, kBarColor),
