@@ -83,12 +83,16 @@ void Variant(KZT_Skin& skin, SkinRecord part, int k, int variant, DrawParam* par
     skin.DrawSubPart(skin.FindSubPart(part, kGroup, k), variant, param, nullptr);
 }
 
-// Element k run with a value in the user data (a number program below it reads the word).
+// Element k run with a value in the user data (a number program below it reads the word); the word is no unit or
+// tag, so their flags are off for the element.
 void ValueElement(KZT_Skin& skin, SkinRecord part, int k, int32_t value, DrawParam* param) {
     void* saved = param->userData;
+    const uint32_t savedFlags = param->flags;
     param->userData = WordData(value);
+    param->flags &= ~(programflag::kUnit | programflag::kTag);
     Element(skin, part, k, param);
     param->userData = saved;
+    param->flags = savedFlags;
 }
 
 // Colour table entry 1 at a tenth of the maximum or less, entry 5 at a quarter or less.

@@ -98,6 +98,30 @@ TEST_F(SkinProgramUnitTest, GaugesShowTheUnitsHpAndEn) {
     }
 }
 
+TEST_F(SkinProgramUnitTest, TheHpHandedToTheNumberElementIsNoUnit) {
+    // Element 8 of the gauges is a map-icon program: it must read the HP as a plain word, not as a unit.
+    SkinBuilder b = BasicBuilder();
+    const uint16_t empty = b.PartGroup(b.Elements({}));
+    const uint16_t icon = b.ProgramPart(b.Elements({Quad(b, -0.1f, -0.1f, 0.1f, 0.1f, 0xff0000b0u)}), 19, 0);
+    std::vector<std::array<int, 2>> elements;
+    for (int k = 0; k < 8; ++k) elements.push_back({16, b.SubPart(0, 0, 20, empty)});
+    elements.push_back({16, b.SubPart(0, 0, 21, icon)});
+    const uint16_t gauges = b.ProgramPart(b.Elements(elements), 12, 0);
+    KZT_Skin* skin = skintest::Bind(b);
+    ASSERT_NE(skin, nullptr);
+    TestUnit unit;
+    unit.robotData.hp = 400;
+    unit.robotData.maxHp = 500;
+    standin::ResetMapIconStandIn();
+    DrawParam param;
+    param.flags = programflag::kUnit;
+    param.userData = &unit.unit;
+    skin->DrawProgramRow(gauges, &param);
+    ASSERT_EQ(standin::MapIconCallCount(), 1);
+    EXPECT_EQ(standin::LastMapIconCall().robotId, 400);
+    EXPECT_EQ(param.flags, programflag::kUnit);
+}
+
 TEST_F(SkinProgramUnitTest, TerrainRanksCombinePilotAndRobot) {
     const std::u32string codes = U"SABCD-";
     LoadRankTexts(codes);
