@@ -58,13 +58,13 @@ const TagDun* ProgramTag(const DrawParam* param) {
 }
 
 // The normalised bounds of element k's image (all 0 when it is missing).
-struct Bounds {
+struct ImageBounds {
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
-Bounds ElementBounds(const KZT_Skin& skin, SkinRecord part, int k) {
+ImageBounds ElementBounds(const KZT_Skin& skin, SkinRecord part, int k) {
     int32_t kind = -1;
     SkinRecord image = skin.GetElementTarget(part, k, &kind);
-    Bounds b;
+    ImageBounds b;
     skin.GetPartBounds(image, kind, b.minX, b.minY, b.maxX, b.maxY);
     return b;
 }
@@ -392,7 +392,7 @@ void ProgramPortrait(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     Element(skin, part, 0, param);
     SkinRecord frame = skin.FindSubPart(part, kGroup, 1);
     if (param != nullptr && frame != nullptr) {
-        const Bounds b = ElementBounds(skin, skin.GetSubPartTarget(frame), 0);
+        const ImageBounds b = ElementBounds(skin, skin.GetSubPartTarget(frame), 0);
         const int32_t pilotId = UnitMode(param) ? GetUnitPilotId(ProgramUnit(param)) : UserWord(param);
         if (pilotId != -1) {
             const bool alphaOn = (param->flags & drawflag::kAlpha) != 0;
@@ -434,7 +434,7 @@ void ProgramTwoNumbers(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
 void ProgramMapIcon(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     if (param == nullptr) return;
     SetVirtualScreen(4);
-    const Bounds b = ElementBounds(skin, part, 0);
+    const ImageBounds b = ElementBounds(skin, part, 0);
     const int32_t robotId = UnitMode(param) ? GetUnitRobotId(ProgramUnit(param)) : UserWord(param);
     if (robotId != -1) {
         // Centred on the element, standing on its bottom edge, as tall as it is.
