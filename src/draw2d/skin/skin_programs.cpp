@@ -32,6 +32,8 @@ int32_t UserWord(const DrawParam* param) {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(param->userData));
 }
 void* WordData(int32_t value) { return reinterpret_cast<void*>(static_cast<intptr_t>(value)); }
+// An id in the user-data word; -1 (none) without user data.
+int32_t DataWord(const DrawParam* param) { return param->userData == nullptr ? -1 : UserWord(param); }
 
 bool UnitMode(const DrawParam* param) {
     return (param->flags & (programflag::kUnit | programflag::kTag)) != 0;
@@ -393,7 +395,7 @@ void ProgramPortrait(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     SkinRecord frame = skin.FindSubPart(part, kGroup, 1);
     if (param != nullptr && frame != nullptr) {
         const ImageBounds b = ElementBounds(skin, skin.GetSubPartTarget(frame), 0);
-        const int32_t pilotId = UnitMode(param) ? GetUnitPilotId(ProgramUnit(param)) : UserWord(param);
+        const int32_t pilotId = UnitMode(param) ? GetUnitPilotId(ProgramUnit(param)) : DataWord(param);
         if (pilotId != -1) {
             const bool alphaOn = (param->flags & drawflag::kAlpha) != 0;
             int alpha = 255;
@@ -435,7 +437,7 @@ void ProgramMapIcon(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     if (param == nullptr) return;
     SetVirtualScreen(4);
     const ImageBounds b = ElementBounds(skin, part, 0);
-    const int32_t robotId = UnitMode(param) ? GetUnitRobotId(ProgramUnit(param)) : UserWord(param);
+    const int32_t robotId = UnitMode(param) ? GetUnitRobotId(ProgramUnit(param)) : DataWord(param);
     if (robotId != -1) {
         // Centred on the element, standing on its bottom edge, as tall as it is.
         const float x = (b.minX + param->x) * 960.0f + (b.maxX - b.minX) * 480.0f + 960.0f + 1.0f / 3840.0f;

@@ -273,6 +273,7 @@ TEST_F(SkinProgramUnitTest, PortraitOfTheUnitsPilot) {
         {"unit without pilot", programflag::kUnit, &noPilot.unit, 256, 256, -1, 0, 0},
         {"pilot id in the word", 0, WordData(77), 256, 256, 77, 1.0f, 1.0f},
         {"no pilot id", 0, WordData(-1), 256, 256, -1, 0, 0},
+        {"no user data", 0, nullptr, 256, 256, -1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,6 +327,7 @@ TEST_F(SkinProgramUnitTest, MapIconOfTheUnitsRobot) {
         {"unit without robot", programflag::kUnit, &noRobot.unit, -1, 0, 0, 0},
         {"robot id in the word", 0, WordData(9), 9, 0, 0, 0xffffffffu},
         {"no robot id", 0, WordData(-1), -1, 0, 0, 0},
+        {"no user data", 0, nullptr, -1, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
