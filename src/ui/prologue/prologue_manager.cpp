@@ -593,20 +593,27 @@ void KZT_PrologueMng::DrawText() {
     const int pitch = header.pitch;
     float y = topY < 0.0f ? static_cast<float>(static_cast<int>(topY - 1.0f)) : static_cast<float>(static_cast<int>(topY));
     const bool typing = typeInterval > 0 && wait > 0 && typeSlot >= 0;
-    std::string shown;
     for (int k = 0, slot = ringTop; k < ringSize && y < 1080.0f; ++k, slot = (slot + 1) % ringSize, y += pitch) {
         const int line = ring[static_cast<std::size_t>(slot)].line;
         if (line < 0) continue;
         if (typing && slot > typeSlot) continue;
-        std::string_view text = data.Text(line);
+        const std::string_view text = data.Text(line);
+        // The line as drawn (the typed line: its revealed characters and the cursor) in a buffer of the manager.
+        std::size_t used = 0;
+        const auto append = [&](std::string_view part) {
+            const std::size_t n = std::min(part.size(), lineBuffer.size() - 1 - used);
+            std::memcpy(lineBuffer.data() + used, part.data(), n);
+            used += n;
+        };
         if (typing && slot == typeSlot) {
-            shown.assign(text.substr(0, PrefixBytes(text, typeChars)));
-            if (!text.empty()) shown += SysTextOrEmpty("BTKW_UNDERBAR");
-            text = shown;
+            append(text.substr(0, PrefixBytes(text, typeChars)));
+            if (!text.empty()) append(SysTextOrEmpty("BTKW_UNDERBAR"));
+        } else {
+            append(text);
         }
-        shown.assign(text);
+        lineBuffer[used] = '\0';
         const bool centre = (header.flags & 8) != 0;
-        DrawTextWithFlags(shown.c_str(), centre ? 960.0f : static_cast<float>(header.leftX), y, 0.0f, centre ? 1 : 0);
+        DrawTextWithFlags(lineBuffer.data(), centre ? 960.0f : static_cast<float>(header.leftX), y, 0.0f, centre ? 1 : 0);
     }
 }
 

@@ -79,6 +79,8 @@ public:
     // The header with the glyph size this prologue draws with (the data itself is never written).
     PrologueHeader header;
     uint8_t* ownedData = nullptr;
+    // The text of the line being drawn (a line's L bytes and the typewriter's cursor).
+    std::array<char, 320> lineBuffer{};
     const uint8_t* stageData = nullptr;
     uint32_t stageSize = 0;
     std::array<std::unique_ptr<KZT_ImageFile>, kProloguePictureFiles> pictures{};

@@ -40,6 +40,7 @@ std::string TestEffectSource() {
          "sprite 0-29 0 0 4 4 untextured\n";
     s += "effect 5\nframes 10\nzoom 25 2\nsprite 0-9 0 0 4 4 untextured\n";
     s += "effect 6\nframes 10\nzoom 100 0\nsprite 0-9 0 0 4 4 untextured\n";
+    s += "effect 8\nframes 4\nsprite 0-3 0 0 4 4 depth 5 untextured\nsprite 0-3 100 0 4 4 depth 1 untextured\n";
     s += "effect 9\nframes 10\nwindow 2 4\nsprite 0-9 0 0 4 4 untextured\n";
     for (int id = 10; id <= 80; ++id) s += "effect " + std::to_string(id) + "\nframes 3\n";
     s += "effect 108\nframes 5\nset1 1\nsprite 0-4 0 0 4 4\n";
@@ -429,6 +430,22 @@ TEST_F(EffectPlayerTest, AnEffectIsDrawnInPixels) {
     EXPECT_EQ(centre[0], 0);
     const Pixel corner = TargetPixel(0, 1, 1);
     EXPECT_EQ(corner[1], 0);
+}
+
+TEST_F(EffectPlayerTest, SpritesAreDrawnInRecordOrderOrByDepth) {
+    testsupport::RecordingGraphicsContext2D recorder;
+    const int n = StartLoaded(8);
+    for (const int sorted : {0, 1}) {
+        GetEffectSlot(n)->sortByDepth = sorted;
+        recorder.Clear();
+        UpdateEffectSlots(kEffectGroupAll);
+        std::vector<float> xs;
+        for (const auto& draw : recorder.draws) {
+            if (draw.vertices.size() == 4 && draw.vertices[0].x >= 400.0f) xs.push_back(draw.vertices[0].x);
+        }
+        ASSERT_EQ(xs.size(), 2u) << sorted;
+        EXPECT_EQ(xs[0] > xs[1], sorted == 1) << sorted;  // depth 1 (x 100) before depth 5 (x 0) when sorted
+    }
 }
 
 }  // namespace
