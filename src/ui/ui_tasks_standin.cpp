@@ -6,4 +6,3 @@
 void InitUILayer() {}
 void ResetUILayer() { NoteStandInCall("ResetUILayer"); }
 void RunUITaskLayers() {}
-void ResetKeyHelpHints() {}
