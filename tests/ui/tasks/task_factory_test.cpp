@@ -66,7 +66,9 @@ TEST_F(TaskFactoryTest, NewTasksAreUnlistedAndEnteredInTheRegistry) {
         DeleteUITask(task);
         EXPECT_EQ(CountRegisteredAllocations(), registered);
     }
-    EXPECT_NE(dynamic_cast<KZT_UIT_AbilityWindow*>(CreateUITask(kAbilityWindowTask)), nullptr);
+    KZT_UITask* ability = CreateUITask(kAbilityWindowTask);
+    EXPECT_NE(dynamic_cast<KZT_UIT_AbilityWindow*>(ability), nullptr);
+    DeleteUITask(ability);
 }
 
 // A parent that remembers the messages it gets.
