@@ -12,18 +12,18 @@
 
 namespace {
 
-constexpr int kDecideBit = 0;
-constexpr int kCancelBit = 1;
-constexpr int kUpBit = 2;
-constexpr int kDownBit = 3;
+constexpr int kHelpDecideBit = 0;
+constexpr int kHelpCancelBit = 1;
+constexpr int kPromptUpBit = 2;
+constexpr int kPromptDownBit = 3;
 constexpr int kHelpButtonBit = 24;
 
-constexpr int kCursorSe = 5;
-constexpr int kCancelSe = 7;
-constexpr int kDecideSe = 18;
+constexpr int kPromptCursorSe = 5;
+constexpr int kHelpCancelSe = 7;
+constexpr int kHelpDecideSe = 18;
 
-constexpr int32_t kOpenDelayFrames = 5;
-constexpr float kDropInOffsetY = -0.1f;
+constexpr int32_t kHelpOpenDelayFrames = 5;
+constexpr float kHelpDropInOffsetY = -0.1f;
 
 void DrawHelpKeyLines(SkinRecord record, DrawParam* param);
 void DrawHelpHintLines(SkinRecord record, DrawParam* param);
@@ -82,7 +82,7 @@ bool DrawHelpLayout(KZT_UIT_KeyHelp& window, const char* key) {
 // Counts the opening delay down; true while it still runs (the first four calls after it was set to 5).
 bool OpeningDelayRuns(int32_t& delay) { return delay > 0 && --delay > 0; }
 
-const char* ContextKey(const DrawParam* param) {
+const char* HelpContextKey(const DrawParam* param) {
     const auto* window = param != nullptr ? static_cast<const KZT_UIT_KeyHelp*>(param->userData) : nullptr;
     return window != nullptr ? window->textKey : nullptr;
 }
@@ -93,7 +93,7 @@ void FormatHintKey(const char* key, char (&out)[32]) {
 }
 
 // The part group a help callback draws into, with the skin; false without either.
-bool CallbackTarget(SkinRecord record, DrawParam* param, KZT_Skin*& skin, SkinRecord& group) {
+bool HelpCallbackTarget(SkinRecord record, DrawParam* param, KZT_Skin*& skin, SkinRecord& group) {
     skin = GetSystemSkin();
     if (skin == nullptr || record == nullptr || param == nullptr) return false;
     group = skin->GetSubPartTarget(record);
@@ -104,7 +104,7 @@ bool CallbackTarget(SkinRecord record, DrawParam* param, KZT_Skin*& skin, SkinRe
 void DrawHelpColumn(SkinRecord record, DrawParam* param, const char* key, int lastLine, bool colon) {
     KZT_Skin* skin = nullptr;
     SkinRecord group = nullptr;
-    if (!CallbackTarget(record, param, skin, group)) return;
+    if (!HelpCallbackTarget(record, param, skin, group)) return;
     const float pitch = GetLayoutLinePitch(skin->FindSubPart(group, skinfmt::kTableText, 0));
     const float savedY = param->y;
     const uint16_t savedAlpha = param->alpha;
@@ -124,7 +124,7 @@ void DrawHelpColumn(SkinRecord record, DrawParam* param, const char* key, int la
 void DrawHelpSlots(SkinRecord record, DrawParam* param, const char* key, int lastLine, bool colon) {
     KZT_Skin* skin = nullptr;
     SkinRecord group = nullptr;
-    if (!CallbackTarget(record, param, skin, group)) return;
+    if (!HelpCallbackTarget(record, param, skin, group)) return;
     const float savedY = param->y;
     const uint16_t savedAlpha = param->alpha;
     param->alpha = static_cast<uint16_t>(param->alpha / 2);
@@ -146,28 +146,28 @@ void DrawHelpSlots(SkinRecord record, DrawParam* param, const char* key, int las
 }
 
 void DrawHelpKeyLines(SkinRecord record, DrawParam* param) {
-    DrawHelpColumn(record, param, ContextKey(param), 10, true);
+    DrawHelpColumn(record, param, HelpContextKey(param), 10, true);
 }
 
 void DrawHelpHintLines(SkinRecord record, DrawParam* param) {
     char hintKey[32];
-    FormatHintKey(ContextKey(param), hintKey);
+    FormatHintKey(HelpContextKey(param), hintKey);
     DrawHelpColumn(record, param, hintKey, 10, false);
 }
 
 void DrawHelpHintLines6(SkinRecord record, DrawParam* param) {
     char hintKey[32];
-    FormatHintKey(ContextKey(param), hintKey);
+    FormatHintKey(HelpContextKey(param), hintKey);
     DrawHelpColumn(record, param, hintKey, 5, false);
 }
 
 void DrawHelpHintSlots(SkinRecord record, DrawParam* param) {
     char hintKey[32];
-    FormatHintKey(ContextKey(param), hintKey);
+    FormatHintKey(HelpContextKey(param), hintKey);
     DrawHelpSlots(record, param, hintKey, 6, false);
 }
 
-void DrawHelpKeySlots(SkinRecord record, DrawParam* param) { DrawHelpSlots(record, param, ContextKey(param), 7, true); }
+void DrawHelpKeySlots(SkinRecord record, DrawParam* param) { DrawHelpSlots(record, param, HelpContextKey(param), 7, true); }
 
 bool IsBlankHelpLine(const char* line) {
     return line == nullptr || line[0] == '\0' || std::strcmp(line, "\n") == 0 || std::strcmp(line, " ") == 0 ||
@@ -177,9 +177,9 @@ bool IsBlankHelpLine(const char* line) {
 // The static window prepared for a pop-up: dropping in, shown.
 void PreparePopUp(KZT_UIT_KeyHelp& window, const char* key, int32_t index) {
     window.messageIndex = index;
-    window.openDelay = kOpenDelayFrames;
+    window.openDelay = kHelpOpenDelayFrames;
     window.textKey = key;
-    KZT_UITask_Wnd::StartSlide(window, 1, 0.0f, kDropInOffsetY, 0.0f, 0.0f, 0);
+    KZT_UITask_Wnd::StartSlide(window, 1, 0.0f, kHelpDropInOffsetY, 0.0f, 0.0f, 0);
     window.shown = 1;
 }
 
@@ -206,8 +206,8 @@ int KZT_UIT_KeyHelp::Open(void* parameters, const KZT_TagCoordSet* source) {
     stateFlags = 0;
     messageIndex = parameters != nullptr ? *static_cast<const int32_t*>(parameters) : 0;
     textKey = nullptr;
-    openDelay = kOpenDelayFrames;
-    StartSlide(*this, 1, 0.0f, kDropInOffsetY, 0.0f, 0.0f, 0);
+    openDelay = kHelpOpenDelayFrames;
+    StartSlide(*this, 1, 0.0f, kHelpDropInOffsetY, 0.0f, 0.0f, 0);
     shown = 1;
     return 0;
 }
@@ -219,7 +219,7 @@ int KZT_UIT_KeyHelp::Update(int) {
         if ((stateFlags & kTaskInputOff) != 0) return kTaskKeepRunning;
         if (OpeningDelayRuns(openDelay)) return kTaskKeepRunning;
         InputManager& input = GetInputManager();
-        close = input.IsTriggered(kDecideBit) || input.IsTriggered(kCancelBit) || input.IsTriggered(kHelpButtonBit);
+        close = input.IsTriggered(kHelpDecideBit) || input.IsTriggered(kHelpCancelBit) || input.IsTriggered(kHelpButtonBit);
     }
     if (!close) return kTaskKeepRunning;
     if (parent != nullptr) NotifyParent(this, 3);
@@ -242,7 +242,7 @@ int OpenHelpMessageWithResult(const char* key) {
     g_helpRequest.textKey = key;
     g_helpRequest.inputLatched = 0;
     g_helpRequest.messageIndex = -1;
-    return GetSoundManager().PlaySe(kDecideSe, 0);
+    return GetSoundManager().PlaySe(kHelpDecideSe, 0);
 }
 
 void OpenHelpMessage(const char* key) { OpenHelpMessageWithResult(key); }
@@ -289,8 +289,8 @@ void ResetKeyHelpHints() {
         return;
     }
     InputManager& input = GetInputManager();
-    request.decide = input.IsTriggered(kDecideBit) ? 1 : 0;
-    request.cancel = input.IsTriggered(kCancelBit) ? 1 : 0;
+    request.decide = input.IsTriggered(kHelpDecideBit) ? 1 : 0;
+    request.cancel = input.IsTriggered(kHelpCancelBit) ? 1 : 0;
     request.helpButton = input.IsTriggered(kHelpButtonBit) ? 1 : 0;
     SetMouseInputEnabled(false);
     request.inputLatched = 1;
@@ -308,7 +308,7 @@ void UpdateHelpMessage() {
     if (!done) return;
     request.messageIndex = -1;
     request.textKey = nullptr;
-    GetSoundManager().PlaySe(kCancelSe, 0);
+    GetSoundManager().PlaySe(kHelpCancelSe, 0);
 }
 
 void RestoreHelpMessageInput() {
@@ -320,13 +320,13 @@ int UpdateGameModePrompt(int32_t& choice, bool two) {
     const float* tops = two ? kGameModeRowsTwo : kGameModeRowsThree;
     InputManager& input = GetInputManager();
     int result = -1;
-    if (input.IsTriggered(kDecideBit)) {
+    if (input.IsTriggered(kHelpDecideBit)) {
         result = choice;
-    } else if (input.IsTriggered(kCancelBit)) {
+    } else if (input.IsTriggered(kHelpCancelBit)) {
         result = -2;
-    } else if (input.IsTriggered(kUpBit)) {
+    } else if (input.IsTriggered(kPromptUpBit)) {
         choice = choice <= 0 ? n - 1 : choice - 1;
-    } else if (input.IsTriggered(kDownBit)) {
+    } else if (input.IsTriggered(kPromptDownBit)) {
         choice = choice >= n - 1 ? 0 : choice + 1;
     } else {
         const MouseState& mouse = GetMouseState();
@@ -338,11 +338,11 @@ int UpdateGameModePrompt(int32_t& choice, bool two) {
         if (mouse.enabled != 0 && row >= 0) {
             if ((mouse.buttonsClicked & 1u) != 0) {
                 choice = row;
-                GetSoundManager().PlaySe(kDecideSe, 0);
+                GetSoundManager().PlaySe(kHelpDecideSe, 0);
                 result = row;
             } else if (mouse.moved != 0 && row != choice) {
                 choice = row;
-                GetSoundManager().PlaySe(kCursorSe, 0);
+                GetSoundManager().PlaySe(kPromptCursorSe, 0);
             }
         }
     }
@@ -359,7 +359,7 @@ int UpdateGameModePrompt(int32_t& choice, bool two) {
 void DrawGameModePrompt(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = nullptr;
     SkinRecord group = nullptr;
-    if (!CallbackTarget(record, param, skin, group)) return;
+    if (!HelpCallbackTarget(record, param, skin, group)) return;
     const auto data = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(param->userData));
     const uint32_t c = data & 0xFFFFu;
     const uint32_t n = data >> 16;

@@ -144,11 +144,13 @@ TEST_F(KeyHelpTest, ThePopUpShowsTheLatestKeyOnceAndTakesTheMouseDuringTheFrame)
     for (int frame = 1; frame <= 4; ++frame) {
         ResetKeyHelpHints();
         EXPECT_EQ(GetMouseState().enabled, 0) << frame;  // the screens behind see no mouse
+        EXPECT_EQ(GetInputManager().mouseEnabled, 0) << frame;
         UpdateHelpMessage();
         EXPECT_STREQ(GetKeyHelpWindow().textKey, "HELP_B");
         EXPECT_EQ(GetKeyHelpWindow().shown, 1);
         RestoreHelpMessageInput();
         EXPECT_EQ(GetMouseState().enabled, 1) << frame;
+        EXPECT_EQ(GetInputManager().mouseEnabled, 1) << frame;
     }
     PopUpFrame();
     EXPECT_EQ(GetHelpMessageRequest().textKey, nullptr);
