@@ -4,7 +4,9 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/sound/sound_manager.h"
+#include "contentkit/skin_source.h"
 #include "contentkit/text_block_writer.h"
+#include "draw2d/skin/skin_fixture.h"
 #include "ui/key_help.h"
 #include "ui/sys_text.h"
 #include "ui/tasks/task_fixture.h"
@@ -12,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -230,6 +233,51 @@ TEST_F(KeyHelpTest, GameModePromptMouse) {
     EXPECT_EQ(UpdateGameModePrompt(choice, false), -1);
     EXPECT_EQ(choice, 1);
     EXPECT_THAT(RequestedSe(), ElementsAre(18, 5));
+}
+
+// The demo skin holds what the help callbacks and the prompt draw into: in every help layout the key column (callback
+// 1) and the hint column (callback 2) with their text sub-parts and a line pitch, and the prompt's rows.
+TEST(DemoHelpLayouts, EveryHelpTypeAndThePromptHaveTheirParts) {
+    contentkit::SkinBuilder builder;
+    std::string error;
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    const std::string path =
+        (source != nullptr ? std::string(source) + "/" : std::string()) + "content/demo/skin/skin.txt";
+    ASSERT_TRUE(contentkit::ReadSkinSourceFile(path, builder, error)) << error;
+    KZT_Skin* skin = skintest::Bind(builder);
+    ASSERT_NE(skin, nullptr);
+    struct Layout {
+        const char* name;
+        int keyTexts, hintTexts;  // text sub-parts the callbacks draw into
+        bool pitch;               // rows one line pitch apart
+    };
+    for (const Layout& layout : {Layout{"KZFK_Help_Key_PS3_a", 2, 1, true}, Layout{"KZFK_Help_Key_PS3_b", 2, 1, true},
+                                 Layout{"KZFK_Help_Key_PS3_c", 16, 7, false}, Layout{"KZFK_Help_Key_PS3_d", 2, 1, true}}) {
+        SCOPED_TRACE(layout.name);
+        SkinRecord part = skin->FindByName(2, layout.name);
+        ASSERT_NE(part, nullptr);
+        for (int callback : {1, 2}) {
+            SkinRecord column = nullptr;
+            for (int m = 0; SkinRecord sub = skin->FindSubPart(part, skinfmt::kTablePartGroup, m); ++m) {
+                if (sub[15] == callback) column = sub;
+            }
+            ASSERT_NE(column, nullptr) << callback;
+            SkinRecord group = skin->GetSubPartTarget(column);
+            const int texts = callback == 1 ? layout.keyTexts : layout.hintTexts;
+            for (int t = 0; t < texts; ++t) EXPECT_NE(skin->FindSubPart(group, skinfmt::kTableText, t), nullptr) << t;
+            if (layout.pitch) EXPECT_GT(GetLayoutLinePitch(skin->FindSubPart(group, skinfmt::kTableText, 0)), 0.05f);
+        }
+    }
+    for (auto [name, rows] : {std::pair{"KZFK_LinkB_SinarioEntrance", 3}, std::pair{"KZFK_LinkB_SinarioEntrance_x2", 2}}) {
+        SkinRecord part = skin->FindByName(2, name);
+        ASSERT_NE(part, nullptr) << name;
+        SkinRecord body = skin->GetSubPartTarget(skin->FindSubPart(part, skinfmt::kTablePartGroup, 0));
+        ASSERT_NE(body, nullptr) << name;
+        EXPECT_NE(skin->FindSubPart(body, skinfmt::kTableText, 0), nullptr) << name;
+        for (int row = 0; row < rows; ++row) EXPECT_NE(skin->FindSubPart(body, skinfmt::kTablePartGroup, row), nullptr);
+        EXPECT_EQ(skin->FindSubPart(body, skinfmt::kTablePartGroup, rows), nullptr) << name;
+    }
+    skintest::Unbind();
 }
 
 }  // namespace
