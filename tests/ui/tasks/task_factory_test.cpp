@@ -1,11 +1,15 @@
 // The task factory's kind table and the ability window (kind 8).
 #include "app/boot/memory.h"
 #include "app/sound/sound_manager.h"
+#include "contentkit/demo_master_data.h"
+#include "data/director/group_records.h"
+#include "data/onmap/unit_list_on_map.h"
 #include "data/squads/tag_dun.h"
 #include "ui/ability_window.h"
 #include "ui/command_menu_row.h"
 #include "ui/exec_tasks.h"
 #include "ui/tasks/task_fixture.h"
+#include "support/world_fixture.h"
 #include "unitdev/unit_status_display_standin.h"
 
 #include <gmock/gmock.h>
@@ -136,7 +140,7 @@ protected:
     RecordingParent parent;
 };
 
-TEST_F(AbilityWindowTest, WithoutParametersItListsTheUnitsOnTheMap) {
+TEST_F(AbilityWindowTest, WithNothingOnTheMapNoDisplayOpensAndItClosesWithTheCancelSound) {
     // No game is loaded: nothing stands on the map, so no display opens and there is no callback.
     KZT_UITask* window = OpenUITask(manager, kAbilityWindowTask, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
@@ -149,6 +153,29 @@ TEST_F(AbilityWindowTest, WithoutParametersItListsTheUnitsOnTheMap) {
     EXPECT_EQ(Step(), kTaskFinished);
     EXPECT_EQ(manager.GetTaskCount(), 0);
     EXPECT_THAT(RequestedSe(), testing::ElementsAre(7));
+}
+
+TEST_F(AbilityWindowTest, WithoutParametersItShowsEveryUnitOnTheMapFromTheFirst) {
+    units.Clear();  // the world builds the list nodes' pool anew
+    testsupport::World world;
+    std::vector<vela::mt::Coordinator*> placed;
+    for (int i = 0; i < 2; ++i) {
+        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        ASSERT_NE(unit, nullptr);
+        ASSERT_TRUE(ActivateUnitGroup(unit, {1, 2, 0}));
+        placed.push_back(unit);
+    }
+    vela::mt::MarkUnitListsDirty();
+    standin::SetUnitStatusDisplayResult(1, 0);
+    auto* window = static_cast<KZT_UIT_AbilityWindow*>(OpenUITask(manager, kAbilityWindowTask, nullptr, nullptr));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->ownList.Count(), 2);
+    EXPECT_EQ(window->selectedUnit, placed[0]);
+    EXPECT_EQ(standin::LastUnitStatusDisplayUnit(), placed[0]);
+    window->parent = &parent;
+    Step();
+    EXPECT_EQ(Step(), kTaskFinished);
+    EXPECT_THAT(parent.picked, testing::ElementsAre(placed[1]));
 }
 
 TEST_F(AbilityWindowTest, AChoiceOtherThanTheTargetIsSentToTheParent) {
