@@ -6,6 +6,10 @@
 #include "data/director/director_of_coordinator.h"
 #include "data/director/group_records.h"
 #include "data/forms/shape_change.h"
+#include "data/forms/shape_change_catalogue.h"
+#include "data/saves/marshal_list_coord.h"
+#include "encyclopedia/executor_each_vsync.h"
+#include "music/music_lib.h"
 #include "data/lists/coordinator_finder.h"
 #include "data/lists/list_iterators.h"
 #include "data/lists/list_snapshot.h"
@@ -36,10 +40,12 @@ constexpr GameManagerStep kBuildSteps[] = {
     {"ShapeChangeStateHolder", [] { vela::mt::ShapeChangeStateHolder::Instance(); }},
     {"PilotRelationInfo", [] { vela::mt::PilotRelationInfo::Instance(); }},
     {"UnitListOnMap", [] { vela::mt::UnitListOnMap::Instance(); }},
+    {"MarshalListCoord", [] { vela::mt::MarshalListCoord::Instance(); }},
     {"CoordinatorFinderFactory", [] { vela::mt::SetUpCoordinatorFinderFactory(); }},
     {"IteratorPolicyFactory", [] { vela::mt::IteratorPolicyFactory::Instance(); }},
     {"RegistManager", [] { vela::mt::RegistManager::Instance(); }},
     {"CopyListCoordElementFactory", [] { vela::mt::CopyListCoordElementFactory::Instance(); }},
+    {"FillConstantRobotIdList", [] { vela::mt::FillConstantRobotIdList(); }},
 };
 
 // What the manager's rebuild runs after storing itself.
@@ -56,13 +62,16 @@ void DeleteDirector() {
 }
 
 constexpr GameManagerStep kTeardownSteps[] = {
+    {"ExecutorEachVSync", DestroyExecutorEachVSync},
     {"DataFromFile", [] { rask::mt::DataFromFile::Destroy(); }},
+    {"InterfaceMusicLib", InterfaceMusicLib::DestroyInstance},
     {"ResetRobotGroupRecords", ResetRobotGroupRecords},
     {"TagManagerDun", [] { rask::mt::TagManagerDun::DestroyInstance(); }},
     {"CopyListCoordElementFactory", vela::mt::DestroyCopyListCoordElementFactory},
     {"RegistManager", [] { vela::mt::RegistManager::DestroyInstance(); }},
     {"IteratorPolicyFactory", vela::mt::DestroyIteratorPolicyFactory},
     {"CoordinatorFinderFactory", vela::mt::DestroyCoordinatorFinderFactory},
+    {"MarshalListCoord", vela::mt::DestroyMarshalListCoord},
     {"UnitListOnMap", [] { vela::mt::UnitListOnMap::DestroyInstance(); }},
     {"PilotRelationInfo", [] { vela::mt::PilotRelationInfo::DestroyInstance(); }},
     {"ShapeChangeStateHolder", [] { vela::mt::ShapeChangeStateHolder::DestroyInstance(); }},
@@ -93,6 +102,8 @@ GameManager::~GameManager() { delete director_; }
 bool GameManager::AddUnit(const vela::mt::UnitRequest& spec) {
     return director_ != nullptr && director_->AddUnitFromSpec(spec, nullptr, false);
 }
+
+CoordinatorListMng& GameManager::GetUnitListOnMap() { return vela::mt::GetUnitListOnMap(); }
 
 bool GameManager::PurgeEmptyUnits() { return director_ != nullptr && director_->PurgeEmptyUnits(); }
 

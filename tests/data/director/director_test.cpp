@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
 #include <vector>
 
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/master/runtime_build.h"
+#include "data/onmap/unit_list_on_map.h"
 #include "data/director/group_records.h"
 #include "data/forms/shape_change.h"
 #include "data/game_manager.h"
@@ -108,6 +111,68 @@ TEST_F(DirectorTest, BuildAndTeardownRunInTheirOrders) {
     EXPECT_EQ(g_steps, expected);
     EXPECT_EQ(expected[1], "CacheIdInfo");
     EXPECT_EQ(GetGameManagerTeardownSteps().back().name, std::string("ResourceManager"));
+}
+
+// The relative orders that the manager's build and teardown keep, whatever else joins them.
+TEST_F(DirectorTest, BuildAndTeardownKeepTheListedRelativeOrders) {
+    auto names = [](std::span<const GameManagerStep> steps) {
+        std::vector<std::string> out;
+        for (const auto& step : steps) out.emplace_back(step.name);
+        return out;
+    };
+    auto inOrder = [](const std::vector<std::string>& all, const std::vector<std::string>& wanted) {
+        size_t at = 0;
+        for (const auto& name : all) {
+            if (at < wanted.size() && name == wanted[at]) ++at;
+        }
+        return at == wanted.size();
+    };
+    EXPECT_TRUE(inOrder(names(GetGameManagerBuildSteps()),
+                        {"CacheIdInfo", "ShapeChangeStateHolder", "PilotRelationInfo", "UnitListOnMap",
+                         "MarshalListCoord", "CoordinatorFinderFactory", "IteratorPolicyFactory", "RegistManager",
+                         "CopyListCoordElementFactory", "FillConstantRobotIdList"}));
+    EXPECT_EQ(names(GetGameManagerBuildSteps()).back(), "FillConstantRobotIdList");
+    EXPECT_TRUE(inOrder(names(GetGameManagerTeardownSteps()),
+                        {"ExecutorEachVSync", "DataFromFile", "InterfaceMusicLib", "ResetRobotGroupRecords",
+                         "TagManagerDun", "CopyListCoordElementFactory", "RegistManager", "IteratorPolicyFactory",
+                         "CoordinatorFinderFactory", "MarshalListCoord", "UnitListOnMap", "PilotRelationInfo",
+                         "ShapeChangeStateHolder", "Director", "DataOfRuntimeBuild", "ResourceManager"}));
+}
+
+TEST_F(DirectorTest, SavingAndRestoringTheUnitLists) {
+    std::vector<uint8_t> block;
+    // Nothing placed: every list is empty.
+    EXPECT_EQ(Director().SaveUnitLists(block), 1);
+    EXPECT_EQ(Director().RestoreSavedUnits({}), 11);
+    Coordinator* unit = world.MakeUnit(kRobot, kPilot);
+    ASSERT_NE(unit, nullptr);
+    Director().GetContainer()->PlaceInList1(unit);
+    // A list with units is never reported as all empty.
+    EXPECT_NE(Director().SaveUnitLists(block), 1);
+}
+
+TEST_F(DirectorTest, RefreshListPutsAllUnitsInSlotOrder) {
+    Coordinator* units[3] = {world.MakeUnit(kRobot, kPilot), world.MakeUnit(kRobot, -1),
+                             world.MakeUnit(-1, kPilot)};
+    for (Coordinator* unit : units) ASSERT_NE(unit, nullptr);
+    CoordinatorListMng& all = Director().GetCoordinatorList();
+    // Reverse the list, then let the director restore the slot order.
+    all.Clear();
+    for (int i = 2; i >= 0; --i) all.Append(units[i]);
+    Director().RefreshList();
+    ASSERT_EQ(all.Count(), 3);
+    all.SetCursor(-1);
+    Coordinator* previous = nullptr;
+    while (Coordinator* unit = all.Next()) {
+        if (previous != nullptr) {
+            EXPECT_LT(previous, unit);
+        }
+        previous = unit;
+    }
+}
+
+TEST_F(DirectorTest, ManagerForwardsTheUnitsOnTheMap) {
+    EXPECT_EQ(&GameManager::Instance().GetUnitListOnMap(), &vela::mt::GetUnitListOnMap());
 }
 
 TEST_F(DirectorTest, GroupRecordAttachCodes) {
