@@ -105,6 +105,10 @@ public:
     rask::mt::TagDun* PrevOf(const rask::mt::TagDun* tag) const;
     // The first squad of the list in which the unit has a crew slot (data/squads/carriers.h); null when none.
     rask::mt::TagDun* FindTagOfUnit(vela::mt::Coordinator* unit) const;
+    // Appends (not cleared) every tag of the source in tag mode 2; how many (data/squads/carriers.h).
+    int32_t CollectMode2Tags(const TagListMng& source);
+    // The tags of this list in tag mode 2.
+    int32_t CountMode2Tags() const;
 };
 
 // Walks the list with its own iterator and stops after the first call that answers true.
