@@ -236,4 +236,13 @@ TEST_F(CrewSlotsTest, OtherFormsAnswerThroughTheirOptions) {
     EXPECT_EQ(FindTagCrewSlotWithRelation(formTag, world.MakeUnit(-1, contentkit::kDemoFirstPilotId), nullptr), -1);
 }
 
+TEST_F(CrewSlotsTest, PartyRebuildGivesTheOtherFormsAndTheCrewTheirSquad) {
+    for (Coordinator* unit : {sub, forms[1], forms[2]}) unit->SetOwnerTag(nullptr);
+    ASSERT_TRUE(RebuildPartyLists());
+    EXPECT_EQ(forms[1]->owner, formTag);
+    EXPECT_EQ(forms[2]->owner, formTag);
+    EXPECT_EQ(sub->owner, mainTag);
+    EXPECT_EQ(main->owner, mainTag);
+}
+
 }  // namespace
