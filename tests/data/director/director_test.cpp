@@ -109,34 +109,35 @@ TEST_F(DirectorTest, BuildAndTeardownRunInTheirOrders) {
     expected.insert(expected.end(), {"BuildRobotTables", "BuildPilotTables", "BuildWeaponTables"});
     for (const auto& step : GetGameManagerTeardownSteps()) expected.emplace_back(step.name);
     EXPECT_EQ(g_steps, expected);
-    EXPECT_EQ(expected[1], "CacheIdInfo");
+    EXPECT_EQ(expected[1], "Servicers");
     EXPECT_EQ(GetGameManagerTeardownSteps().back().name, std::string("ResourceManager"));
 }
 
-// The relative orders that the manager's build and teardown keep, whatever else joins them.
-TEST_F(DirectorTest, BuildAndTeardownKeepTheListedRelativeOrders) {
+TEST_F(DirectorTest, BuildAndTeardownFollowTheListedOrders) {
     auto names = [](std::span<const GameManagerStep> steps) {
         std::vector<std::string> out;
         for (const auto& step : steps) out.emplace_back(step.name);
         return out;
     };
-    auto inOrder = [](const std::vector<std::string>& all, const std::vector<std::string>& wanted) {
-        size_t at = 0;
-        for (const auto& name : all) {
-            if (at < wanted.size() && name == wanted[at]) ++at;
-        }
-        return at == wanted.size();
-    };
-    EXPECT_TRUE(inOrder(names(GetGameManagerBuildSteps()),
-                        {"CacheIdInfo", "ShapeChangeStateHolder", "PilotRelationInfo", "UnitListOnMap",
-                         "MarshalListCoord", "CoordinatorFinderFactory", "IteratorPolicyFactory", "RegistManager",
-                         "CopyListCoordElementFactory", "FillConstantRobotIdList"}));
-    EXPECT_EQ(names(GetGameManagerBuildSteps()).back(), "FillConstantRobotIdList");
-    EXPECT_TRUE(inOrder(names(GetGameManagerTeardownSteps()),
-                        {"ExecutorEachVSync", "DataFromFile", "InterfaceMusicLib", "ResetRobotGroupRecords",
-                         "TagManagerDun", "CopyListCoordElementFactory", "RegistManager", "IteratorPolicyFactory",
-                         "CoordinatorFinderFactory", "MarshalListCoord", "UnitListOnMap", "PilotRelationInfo",
-                         "ShapeChangeStateHolder", "Director", "DataOfRuntimeBuild", "ResourceManager"}));
+    EXPECT_EQ(names(GetGameManagerBuildSteps()),
+              (std::vector<std::string>{"Servicers", "CacheIdInfo", "ShapeChangeStateHolder", "PilotRelationInfo",
+                                        "Servicers", "UnitListOnMap", "MarshalListCoord", "CoordinatorFinderFactory",
+                                        "EnemyUnitList", "IteratorPolicyFactory", "RegistManager",
+                                        "ServiceAtIntermission", "CopyListCoordElementFactory", "WrapDabrin",
+                                        "FillConstantRobotIdList"}));
+    // The teardown's listed order; two unnamed data-model singletons and an encyclopedia singleton are left out.
+    EXPECT_EQ(names(GetGameManagerTeardownSteps()),
+              (std::vector<std::string>{"MusicWrap", "ExecutorEachVSync", "BroadCaster", "DataSetupByLuaCsFile",
+                                        "FadeState", "ControlEncyclopedicExe", "PilotEncyclopedicExe",
+                                        "ScenarioExecutor", "WrapFace", "CharacterNameRuntimeInfo",
+                                        "IndicesListOfRuntimeMake", "DataFromFile", "InterfaceMusicLib",
+                                        "ElementChange", "ResetRobotGroupRecords", "KeywordDataBuilder",
+                                        "TagManagerDun", "SDemoWindowPositionInfo", "WrapDabrin",
+                                        "CopyListCoordElementFactory", "ServiceAtIntermission", "RegistManager",
+                                        "IteratorPolicyFactory", "EnemyUnitList", "CoordinatorFinderFactory",
+                                        "MarshalListCoord", "UnitListOnMap", "Servicers", "PilotRelationInfo",
+                                        "ShapeChangeStateHolder", "CacheIdInfo", "Director", "DataOfRuntimeBuild",
+                                        "ResourceManager"}));
 }
 
 TEST_F(DirectorTest, SavingAndRestoringTheUnitLists) {
