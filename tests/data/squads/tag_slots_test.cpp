@@ -9,6 +9,7 @@
 #include "data/lists/unit_fixture.h"
 #include "data/squads/tag_list_ops.h"
 #include "data/squads/tag_registry.h"
+#include "data/tag_crew.h"
 
 namespace {
 
@@ -231,6 +232,28 @@ TEST_F(TagSlotsTest, MarksAndKindCollections) {
     others.Append(loose);
     EXPECT_EQ(ExcludeUnitsOfTagKind(units, 5, others), 3);
     EXPECT_EQ(unittest::Elements(others), (std::vector<Coordinator*>{loose, stage->Unit(), loose}));
+}
+
+TEST_F(TagSlotsTest, TheUiReadersAnswerFromTheSquads) {
+    Coordinator* unit = world.Make(1, 11);
+    TagDun* tag = Squad(unit, 5, 0);
+    tag->State().x = 6;
+    tag->State().y = 2;
+    tag->State().onMap = 1;
+    RegisterTagInPlay(tag);
+    EXPECT_EQ(::GetTagCrewSlot(tag, unit), 0);
+    EXPECT_EQ(::GetTagCrewSlot(tag, world.Make(2, 12)), -1);
+    EXPECT_EQ(GetTagSlotCount(tag), 1);
+    EXPECT_EQ(GetTagSlotCount(nullptr), 0);
+    EXPECT_EQ(GetTagSlotUnit(tag, 0), unit);
+    EXPECT_EQ(GetTagSlotUnit(tag, 1), nullptr);
+    int32_t x = -1;
+    int32_t y = -1;
+    EXPECT_TRUE(GetTagMapCell(tag, x, y));
+    EXPECT_EQ(x, 6);
+    EXPECT_EQ(y, 2);
+    EXPECT_FALSE(GetTagMapCell(nullptr, x, y));
+    EXPECT_EQ(::FindTagAtPosition(int16_t{6}, int16_t{2}), tag);
 }
 
 }  // namespace
