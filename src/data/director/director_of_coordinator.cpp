@@ -1,6 +1,5 @@
 #include "data/director/director_of_coordinator.h"
 
-#include <algorithm>
 #include <functional>
 
 #include "data/director/group_records.h"
@@ -156,14 +155,9 @@ int32_t DirectorOfCoordinator::RestoreSavedUnits(std::span<const uint8_t> block)
 }
 
 void DirectorOfCoordinator::RefreshList() {
-    std::vector<Coordinator*> units;
-    units.reserve(static_cast<size_t>(allUnits_.Count()));
-    allUnits_.SetCursor(-1);
-    while (Coordinator* unit = allUnits_.Next()) units.push_back(unit);
-    // Every unit is a slot of the one Coordinator array, so the address order is the slot order.
-    std::ranges::stable_sort(units, std::less<>{});
-    allUnits_.Clear();
-    for (Coordinator* unit : units) allUnits_.Append(unit);
+    // Every unit is a slot of the one Coordinator array, so the address order is the slot order. The nodes stay, so
+    // a walk over all-units that a caller has begun keeps valid cursors.
+    allUnits_.SortElementsInPlace([](const void* a, const void* b) { return std::less<const void*>{}(a, b); });
 }
 
 Coordinator* DirectorOfCoordinator::Detach(Coordinator* unit, bool pilot) {

@@ -33,6 +33,9 @@ public:
     void ResetCursor() { cursor = nullptr; }
     // Removes the element at the cursor, which moves to the previous (or next) node first; false off an element.
     bool RemoveCurrent(bool toPrevious);
+    // A stable sort by `less` that moves the elements between the nodes: the nodes, the list's cursor and every
+    // iterator's cursor stay where they are.
+    void SortElementsInPlace(bool (*less)(const void* a, const void* b));
 
 protected:
     bool AppendElement(void* element);

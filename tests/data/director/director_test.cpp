@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -160,8 +162,11 @@ TEST_F(DirectorTest, RefreshListPutsAllUnitsInSlotOrder) {
     // Reverse the list, then let the director restore the slot order.
     all.Clear();
     for (int i = 2; i >= 0; --i) all.Append(units[i]);
+    // A walk begun before the re-sort keeps its place (the first position), now holding the first slot's unit.
+    vela::mt::ListCoordIterator walk(&all);
     Director().RefreshList();
     ASSERT_EQ(all.Count(), 3);
+    EXPECT_EQ(walk.Current(), *std::ranges::min_element(units, std::less<>{}));
     all.SetCursor(-1);
     Coordinator* previous = nullptr;
     while (Coordinator* unit = all.Next()) {
