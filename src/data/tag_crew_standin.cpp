@@ -1,4 +1,4 @@
-// Stand-in: no squad acts on a map yet, so there are no action bits to update.
+// Stand-in: the end-of-action update of a squad's action bits does nothing yet.
 #include "data/tag_crew.h"
 
 void UpdateTagActionBits(rask::mt::TagDun*) {}

@@ -3,7 +3,6 @@
 #include "app/boot/memory.h"
 #include "battle/battle_execution.h"
 #include "data/coordinator.h"
-#include "data/squads/carriers.h"
 #include "data/tag_crew.h"
 #include "data/unit_marks.h"
 #include "draw2d/renderer2d.h"
@@ -260,11 +259,11 @@ void ReplaceTargetAndNotify(rask::mt::TagDun* tagA, vela::mt::Coordinator* unitA
                             vela::mt::Coordinator* unitB, int32_t extraB) {
     KZT_TagCoordSet oldLink;
     oldLink.tag = tagA;
-    oldLink.slot = rask::mt::GetTagCrewSlot(tagA, unitA);
+    oldLink.slot = GetTagCrewSlot(tagA, unitA);
     KZT_TagCoordSet newLink;
     rask::mt::TagDun* tagB = unitB != nullptr ? unitB->owner : nullptr;
     newLink.tag = tagB;
-    newLink.slot = rask::mt::GetTagCrewSlot(tagB, unitB);
+    newLink.slot = GetTagCrewSlot(tagB, unitB);
     NotifyTargetReplaced(&oldLink, &newLink);
     BattleExecution::ReplaceUnit(tagB, unitA, extraA, unitB, extraB);
 }
@@ -273,8 +272,8 @@ bool CanTargetActAutomatically() {
     const KZT_UI_TaskMng& manager = GetMapTaskMng();
     if (manager.lockByte != 0 || manager.targetMenuLock != 0) return false;
     const KZT_TagCoordSet& target = manager.links[0];
-    if (target.tag == nullptr) return false;
-    const vela::mt::Coordinator* unit = target.tag->SlotAt(target.slot);
+    if (target.tag == nullptr || target.slot < 0 || target.slot >= GetTagSlotCount(target.tag)) return false;
+    const vela::mt::Coordinator* unit = GetTagSlotUnit(target.tag, target.slot);
     if (unit == nullptr || IsUnitGroupByte12Bit0(unit) || IsUnitTagByte100Set(unit)) return false;
     return GetUnitPilotSkill(unit, 4) > 0;
 }
@@ -282,7 +281,9 @@ bool CanTargetActAutomatically() {
 void OpenTargetCommandMenu() {
     KZT_UI_TaskMng& manager = GetMapTaskMng();
     rask::mt::TagDun* tag = manager.links[0].tag;
-    if (const TagMapState* state = rask::mt::TagDun::GetMapState(tag)) RequestMapCameraMove(state->x, state->y, 0, 2);
+    int32_t x = 0;
+    int32_t y = 0;
+    if (tag != nullptr && GetTagMapCell(tag, x, y)) RequestMapCameraMove(x, y, 0, 2);
     manager.targetMenuLock = 1;
     KZT_TagCoordSet menuLink;
     menuLink.tag = tag;
@@ -331,12 +332,13 @@ rask::mt::TagDun* FindCommandMenuOfFreeCursor() {
 }
 
 rask::mt::TagDun* FindPlacedTagAt(int32_t x, int32_t y) {
-    return rask::mt::FindTagAtPosition(x, y);
+    return FindTagAtPosition(static_cast<int16_t>(x), static_cast<int16_t>(y));
 }
 
 vela::mt::Coordinator* FindPlacedTagMemberAt(int32_t x, int32_t y) {
     rask::mt::TagDun* tag = FindPlacedTagAt(x, y);
-    return tag != nullptr ? tag->Unit() : nullptr;
+    if (tag == nullptr || GetTagSlotCount(tag) <= 0) return nullptr;
+    return GetTagSlotUnit(tag, 0);
 }
 
 rask::mt::TagDun* GetCommandMenuTarget(bool strict) {

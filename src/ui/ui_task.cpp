@@ -1,7 +1,7 @@
 #include "ui/ui_task.h"
 
 #include "data/coordinator.h"
-#include "data/squads/carriers.h"
+#include "data/tag_crew.h"
 #include "ui/task_manager.h"
 
 #include <cmath>
@@ -13,10 +13,7 @@ void KZT_TagCoordSet::SetUnit(KZT_TagCoordSet& link, const vela::mt::Coordinator
         return;
     }
     link.tag = unit->owner;
-    // The crew-slot query only reads the unit.
-    link.slot = unit->owner != nullptr
-                    ? rask::mt::GetTagCrewSlot(unit->owner, const_cast<vela::mt::Coordinator*>(unit))
-                    : 0;
+    link.slot = unit->owner != nullptr ? GetTagCrewSlot(unit->owner, unit) : 0;
 }
 
 int KZT_UITask::Open(void*, const KZT_TagCoordSet* source) {
@@ -59,8 +56,8 @@ void KZT_UITask::RemoveStateFlags(uint16_t flags) { OnMessage(1, 1, reinterpret_
 
 vela::mt::Coordinator* KZT_UITask::GetTargetUnit(const KZT_UITask* task) {
     const rask::mt::TagDun* tag = task->link.tag;
-    if (tag == nullptr) return nullptr;
-    return tag->SlotAt(task->link.slot);
+    if (tag == nullptr || task->link.slot < 0 || task->link.slot >= GetTagSlotCount(tag)) return nullptr;
+    return GetTagSlotUnit(tag, task->link.slot);
 }
 
 bool KZT_UITask::IsListedWithOwner(const KZT_UITask* task, const KZT_UITask* other) {
