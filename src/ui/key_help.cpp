@@ -167,7 +167,9 @@ void DrawHelpHintSlots(SkinRecord record, DrawParam* param) {
     DrawHelpSlots(record, param, hintKey, 6, false);
 }
 
-void DrawHelpKeySlots(SkinRecord record, DrawParam* param) { DrawHelpSlots(record, param, HelpContextKey(param), 7, true); }
+void DrawHelpKeySlots(SkinRecord record, DrawParam* param) {
+    DrawHelpSlots(record, param, HelpContextKey(param), 7, true);
+}
 
 bool IsBlankHelpLine(const char* line) {
     return line == nullptr || line[0] == '\0' || std::strcmp(line, "\n") == 0 || std::strcmp(line, " ") == 0 ||
@@ -219,7 +221,8 @@ int KZT_UIT_KeyHelp::Update(int) {
         if ((stateFlags & kTaskInputOff) != 0) return kTaskKeepRunning;
         if (OpeningDelayRuns(openDelay)) return kTaskKeepRunning;
         InputManager& input = GetInputManager();
-        close = input.IsTriggered(kHelpDecideBit) || input.IsTriggered(kHelpCancelBit) || input.IsTriggered(kHelpButtonBit);
+        close = input.IsTriggered(kHelpDecideBit) || input.IsTriggered(kHelpCancelBit) ||
+                input.IsTriggered(kHelpButtonBit);
     }
     if (!close) return kTaskKeepRunning;
     if (parent != nullptr) NotifyParent(this, 3);

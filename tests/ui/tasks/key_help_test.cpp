@@ -251,8 +251,11 @@ TEST(DemoHelpLayouts, EveryHelpTypeAndThePromptHaveTheirParts) {
         int keyTexts, hintTexts;  // text sub-parts the callbacks draw into
         bool pitch;               // rows one line pitch apart
     };
-    for (const Layout& layout : {Layout{"KZFK_Help_Key_PS3_a", 2, 1, true}, Layout{"KZFK_Help_Key_PS3_b", 2, 1, true},
-                                 Layout{"KZFK_Help_Key_PS3_c", 16, 7, false}, Layout{"KZFK_Help_Key_PS3_d", 2, 1, true}}) {
+    const Layout layouts[] = {{"KZFK_Help_Key_PS3_a", 2, 1, true},
+                              {"KZFK_Help_Key_PS3_b", 2, 1, true},
+                              {"KZFK_Help_Key_PS3_c", 16, 7, false},
+                              {"KZFK_Help_Key_PS3_d", 2, 1, true}};
+    for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);
         SkinRecord part = skin->FindByName(2, layout.name);
         ASSERT_NE(part, nullptr);
@@ -268,7 +271,9 @@ TEST(DemoHelpLayouts, EveryHelpTypeAndThePromptHaveTheirParts) {
             if (layout.pitch) EXPECT_GT(GetLayoutLinePitch(skin->FindSubPart(group, skinfmt::kTableText, 0)), 0.05f);
         }
     }
-    for (auto [name, rows] : {std::pair{"KZFK_LinkB_SinarioEntrance", 3}, std::pair{"KZFK_LinkB_SinarioEntrance_x2", 2}}) {
+    const std::pair<const char*, int> prompts[] = {{"KZFK_LinkB_SinarioEntrance", 3},
+                                                   {"KZFK_LinkB_SinarioEntrance_x2", 2}};
+    for (const auto& [name, rows] : prompts) {
         SkinRecord part = skin->FindByName(2, name);
         ASSERT_NE(part, nullptr) << name;
         SkinRecord body = skin->GetSubPartTarget(skin->FindSubPart(part, skinfmt::kTablePartGroup, 0));
