@@ -1,6 +1,8 @@
 // Subjects, the two context caches and the builds of plain, battle and result contexts.
 #include "rules/effects/effect_params.h"
 
+#include <cstring>
+#include <initializer_list>
 #include <new>
 #include <utility>
 
@@ -61,13 +63,10 @@ void ClearCache(EffectParamsCache& cache) {
     cache = EffectParamsCache{};
 }
 
-// A node on the heap holding a copy of the context, links cleared; null when the allocation fails.
-UnitEffectParams* NewNode(const UnitEffectParams& context) {
-    auto* node = new (std::nothrow) UnitEffectParams(context);
-    if (node != nullptr) {
-        node->prev = nullptr;
-        node->next = nullptr;
-    }
+// A blank node on the heap for (subject, second); null when the allocation fails.
+UnitEffectParams* NewNode(const EffectSubject& subject, const EffectSubject& second) {
+    auto* node = new (std::nothrow) UnitEffectParams;
+    if (node != nullptr) node->Reset(subject, second);
     return node;
 }
 
@@ -80,9 +79,20 @@ bool IsTagOnMap(const rask::mt::TagDun* tag) {
 }
 
 void UnitEffectParams::Reset(const EffectSubject& first, const EffectSubject& second) {
-    *this = UnitEffectParams{};
     subject = first;
     other = second;
+    header = EffectQueryHeader{};
+    std::memset(lists, 0, sizeof lists);
+    mask = 0;
+    compareValue = 0;
+    selectorIndex = -1;
+    countRegister = 0;
+    auraMarker = 0;
+    flaggedMarker = 0;
+    statsState = 255;
+    std::memset(cachedPilotStats, 0, sizeof cachedPilotStats);
+    prev = nullptr;
+    next = nullptr;
 }
 
 bool EffectSubject::Resolve() {
@@ -136,13 +146,11 @@ UnitEffectParams* GetEffectParams(vela::mt::Coordinator* unit, rask::mt::TagDun*
 }
 
 UnitEffectParams* BuildEffectParams(const EffectSubject& subject, const EffectSubject& second, EffectCacheKind cache) {
-    // One context on the stack is 9.5 KB; it lives only for the build.
-    UnitEffectParams context;
-    context.Reset(subject, second);
-    GatherUnitEffects(context);
-    if (IsTagOnMap(context.subject.tag)) ApplyAuraSources(context);
-    UnitEffectParams* node = NewNode(context);
+    // Built in place: the node is appended only once it is complete.
+    UnitEffectParams* node = NewNode(subject, second);
     if (node == nullptr) return nullptr;
+    GatherUnitEffects(*node);
+    if (IsTagOnMap(node->subject.tag)) ApplyAuraSources(*node);
     AppendNode(CacheOf(cache), node);
     if (vela::mt::Coordinator* unit = node->subject.unit; unit != nullptr && unit->pilot != nullptr) {
         PilotStats stats;
@@ -167,20 +175,18 @@ void GetBattleEffectParamsPair(const BattleSide* sideA, int32_t indexA, const Ba
     }
     EffectSubject(attackerSubject).GetEffectParams();
     EffectSubject(defenderSubject).GetEffectParams();
-    UnitEffectParams blank;
-    blank.Reset(attackerSubject, defenderSubject);
-    blank.header.sideA = sideA;
-    blank.header.indexA = indexA;
-    blank.header.sideB = sideB;
-    blank.header.indexB = indexB;
-    UnitEffectParams* first = NewNode(blank);
+    UnitEffectParams* first = NewNode(attackerSubject, defenderSubject);
     if (first == nullptr) return;
     AppendNode(g_battleCache, first);
-    blank.subject = defenderSubject;
-    blank.other = attackerSubject;
-    UnitEffectParams* second = NewNode(blank);
+    UnitEffectParams* second = NewNode(defenderSubject, attackerSubject);
     if (second == nullptr) return;
     AppendNode(g_battleCache, second);
+    for (UnitEffectParams* node : {first, second}) {
+        node->header.sideA = sideA;
+        node->header.indexA = indexA;
+        node->header.sideB = sideB;
+        node->header.indexB = indexB;
+    }
     GatherBattleEffects(*first);
     GatherBattleEffects(*second);
     std::swap(first->lists[2], second->lists[2]);

@@ -478,11 +478,25 @@ constexpr std::array<TextKeyBlock, kSkillGroupCount> SkillGroupKeys = {{
                  "SklPrgText_Spc"),
 }};
 
-int32_t FindSkillLevelRowIndex(int32_t id) {
-    for (int32_t row = 0; row < kSkillLevelRowCount; ++row) {
-        if (SkillLevelTable[static_cast<size_t>(row)].id == id) return row;
+namespace {
+
+// The first row of each id 0..255 (0 for an id without a row): the level table's linear search, done once.
+constexpr std::array<uint8_t, 256> BuildRowOfId() {
+    std::array<uint8_t, 256> rows{};
+    for (int32_t row = kSkillLevelRowCount - 1; row >= 1; --row) {
+        const int32_t id = SkillLevelTable[static_cast<size_t>(row)].id;
+        if (id >= 0 && id < 256) rows[static_cast<size_t>(id)] = static_cast<uint8_t>(row);
     }
-    return 0;
+    return rows;
+}
+
+constexpr std::array<uint8_t, 256> kSkillRowOfId = BuildRowOfId();
+
+}  // namespace
+
+int32_t FindSkillLevelRowIndex(int32_t id) {
+    if (id < 0 || id >= 256) return 0;
+    return kSkillRowOfId[static_cast<size_t>(id)];
 }
 
 const SkillLevelRow& FindSkillLevelRow(int32_t id) { return SkillLevelTable[static_cast<size_t>(FindSkillLevelRowIndex(id))]; }
