@@ -130,22 +130,24 @@ void ExecuteOnSelf(const EffectSubject& subject, int32_t command) {
     ExecuteUnitCommandOnSelf(unit, unit->pilot, subject.tag, command);
 }
 
-void AddSpTo(Coordinator* unit, int32_t value, int32_t param) {
+// SP or Will to the unit's pilot, or with param 1 to every crew pilot.
+void AddToPilotOrCrew(Coordinator* unit, int32_t value, int32_t param, void (*toPilot)(PilotObject*, int16_t),
+                      void (*toCrew)(Coordinator*, int16_t)) {
     if (unit == nullptr || unit->pilot == nullptr) return;
     if (param == 1) {
-        AddCrewSp(unit, static_cast<int16_t>(value));
+        toCrew(unit, static_cast<int16_t>(value));
     } else {
-        AddPilotSp(unit->pilot, static_cast<int16_t>(value));
+        toPilot(unit->pilot, static_cast<int16_t>(value));
     }
 }
 
+void AddSpTo(Coordinator* unit, int32_t value, int32_t param) {
+    AddToPilotOrCrew(unit, value, param, [](PilotObject* pilot, int16_t delta) { AddPilotSp(pilot, delta); },
+                     &AddCrewSp);
+}
+
 void AddWillTo(Coordinator* unit, int32_t value, int32_t param) {
-    if (unit == nullptr || unit->pilot == nullptr) return;
-    if (param == 1) {
-        AddCrewWill(unit, static_cast<int16_t>(value));
-    } else {
-        AddPilotWill(unit->pilot, static_cast<int16_t>(value));
-    }
+    AddToPilotOrCrew(unit, value, param, &AddPilotWill, &AddCrewWill);
 }
 
 RobotData* MutableRobotDataOf(const Coordinator* unit) {

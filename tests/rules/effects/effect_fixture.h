@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "battle/battle_side.h"
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
@@ -77,6 +78,14 @@ protected:
         if (onMap) tag->State().stateFlags |= 0x4u;
         rask::mt::RegisterTagInPlay(tag);
         return tag;
+    }
+
+    // A battle side whose participant 0 is the unit.
+    static BattleSide SideOf(rask::mt::TagDun* tag, vela::mt::Coordinator* unit) {
+        BattleSide side;
+        side.tag = tag;
+        side.units[0] = unit;
+        return side;
     }
 
     static void GiveSkill(vela::mt::Coordinator* unit, int32_t slot, int32_t skillId, int32_t level = 1) {

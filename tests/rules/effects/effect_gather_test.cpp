@@ -59,12 +59,8 @@ TEST_F(EffectGatherTest, TheOpponentIsNeverASourceInABattleContext) {
     GivePilotAbility(attacker, auraEntry_);
     GivePilotAbility(defender, auraEntry_);
     GivePilotAbility(bystander, auraEntry_);
-    BattleSide sideA;
-    sideA.tag = attackerTag;
-    sideA.units[0] = attacker;
-    BattleSide sideB;
-    sideB.tag = defenderTag;
-    sideB.units[0] = defender;
+    const BattleSide sideA = SideOf(attackerTag, attacker);
+    const BattleSide sideB = SideOf(defenderTag, defender);
 
     UnitEffectParams* a = nullptr;
     UnitEffectParams* b = nullptr;
@@ -97,12 +93,8 @@ TEST_F(EffectGatherTest, BattleContextsExchangeWhatTheyGiveTheOpponent) {
     const std::vector<EffectClause> clauses = {ClauseOf({}, gives)};
     const AbilityEntry entry = EntryOf(clauses);
     GivePilotAbility(attacker, entry);
-    BattleSide sideA;
-    sideA.tag = attackerTag;
-    sideA.units[0] = attacker;
-    BattleSide sideB;
-    sideB.tag = defenderTag;
-    sideB.units[0] = defender;
+    const BattleSide sideA = SideOf(attackerTag, attacker);
+    const BattleSide sideB = SideOf(defenderTag, defender);
     UnitEffectParams* a = nullptr;
     UnitEffectParams* b = nullptr;
     GetBattleEffectParamsPair(&sideA, 0, &sideB, 0, a, b);
