@@ -90,7 +90,8 @@ void BM_EffectContextsOfAFullMap(benchmark::State& state) {
         ClearEffectCaches();
         const double start = ThreadCpuSeconds();
         for (int i = 0; i < kUnits; ++i) {
-            benchmark::DoNotOptimize(GetEffectParams(&world.units[static_cast<size_t>(i)], world.tags[static_cast<size_t>(i)]));
+            const auto n = static_cast<size_t>(i);
+            benchmark::DoNotOptimize(GetEffectParams(&world.units[n], world.tags[n]));
         }
         for (int p = 0; p < kBattlePairs; ++p) {
             UnitEffectParams* attacker = nullptr;

@@ -21,6 +21,17 @@ struct EffectParamsCache {
 EffectParamsCache g_generalCache;
 EffectParamsCache g_battleCache;
 
+void ClearCache(EffectParamsCache& cache);
+
+// At process exit every cached context is deleted.
+struct EffectCachesAtExit {
+    ~EffectCachesAtExit() {
+        ClearCache(g_generalCache);
+        ClearCache(g_battleCache);
+    }
+};
+EffectCachesAtExit g_effectCachesAtExit;
+
 EffectParamsCache& CacheOf(EffectCacheKind kind) {
     return kind == EffectCacheKind::General ? g_generalCache : g_battleCache;
 }

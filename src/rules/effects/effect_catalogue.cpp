@@ -77,7 +77,9 @@ constexpr CatalogueRow kCatalogueRows[] = {
 constexpr std::array<EffectTypeInfo, kEffectTypeLast + 1> BuildTypeTable() {
     std::array<EffectTypeInfo, kEffectTypeLast + 1> table{};
     for (auto& info : table) info = {kNoList, 0, M::None};
-    for (const CatalogueRow& row : kCatalogueRows) table[static_cast<std::size_t>(row.type)] = {row.list, row.slot, row.merge};
+    for (const CatalogueRow& row : kCatalogueRows) {
+        table[static_cast<std::size_t>(row.type)] = {row.list, row.slot, row.merge};
+    }
     return table;
 }
 
@@ -106,7 +108,9 @@ constexpr ConditionClass ClassOfKind(int32_t kind) {
 
 constexpr auto BuildKindTable() {
     std::array<ConditionClass, kConditionKindLast + 1> table{};
-    for (int32_t kind = 0; kind <= kConditionKindLast; ++kind) table[static_cast<std::size_t>(kind)] = ClassOfKind(kind);
+    for (int32_t kind = 0; kind <= kConditionKindLast; ++kind) {
+        table[static_cast<std::size_t>(kind)] = ClassOfKind(kind);
+    }
     return table;
 }
 

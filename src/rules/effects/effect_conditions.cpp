@@ -24,20 +24,20 @@ using rask::mt::TagDun;
 constexpr uint16_t kSideGroupMasks[] = {0x000F, 0xF000, 0x00F0, 0x0F00};
 constexpr int32_t kCommanderSkill = 87;
 
-const RobotData* RobotDataOf(const Coordinator* unit) {
+const RobotData* ConditionRobotData(const Coordinator* unit) {
     return unit != nullptr && unit->robot != nullptr ? unit->robot->data : nullptr;
 }
 
-const PilotData* PilotDataOf(const Coordinator* unit) {
+const PilotData* ConditionPilotData(const Coordinator* unit) {
     return unit != nullptr && unit->pilot != nullptr ? unit->pilot->data : nullptr;
 }
 
-const PilotDefinition* PilotDefinitionOf(const Coordinator* unit) {
+const PilotDefinition* ConditionPilotDefinition(const Coordinator* unit) {
     return unit != nullptr && unit->pilot != nullptr ? unit->pilot->definition : nullptr;
 }
 
 bool TestRobotHp(const Coordinator* unit, int32_t kind, int32_t value) {
-    const RobotData* robot = RobotDataOf(unit);
+    const RobotData* robot = ConditionRobotData(unit);
     if (robot == nullptr) return false;
     const int64_t threshold = static_cast<int64_t>(value) * robot->maxHp / 100;
     switch (kind) {
@@ -52,7 +52,7 @@ bool TestRobotHp(const Coordinator* unit, int32_t kind, int32_t value) {
 }
 
 bool TestWill(const UnitEffectParams& context, int32_t threshold) {
-    const PilotData* pilot = PilotDataOf(context.subject.unit);
+    const PilotData* pilot = ConditionPilotData(context.subject.unit);
     if (pilot == nullptr) return threshold <= 0;
     return pilot->will >= threshold;
 }
@@ -67,7 +67,9 @@ int32_t TagActionState(const TagDun* tag) {
     return 1;
 }
 
-bool HasBit(int32_t value, int32_t bit) { return bit >= 0 && bit < 32 && (static_cast<uint32_t>(value) >> bit & 1u) != 0; }
+bool EffectMaskHasBit(int32_t value, int32_t bit) {
+    return bit >= 0 && bit < 32 && (static_cast<uint32_t>(value) >> bit & 1u) != 0;
+}
 
 // The slot-0 unit of the tag and the units related to it among the main unit list.
 template <class Visit>
@@ -86,7 +88,8 @@ void VisitTagCrewUnits(TagDun* tag, Visit&& visit) {
 }
 
 int32_t CountInArea(UnitEffectParams& context, const EffectCondition& condition) {
-    const EffectArea area = MakeEffectArea(context.subject.tag, condition.radius, static_cast<int32_t>(condition.wordB));
+    const EffectArea area =
+        MakeEffectArea(context.subject.tag, condition.radius, static_cast<int32_t>(condition.wordB));
     const uint16_t ownGroup = GetTagSideGroupMask(context.subject.tag);
     int32_t count = 0;
     TagListMng& tags = rask::mt::InPlayTagList();
@@ -95,7 +98,7 @@ int32_t CountInArea(UnitEffectParams& context, const EffectCondition& condition)
         if (condition.kind != 12 && (!IsTagOnMap(tag) || !EffectAreaContains(area, tag))) continue;
         if (condition.kind >= 11 && !IsTagOutsideSideGroup(tag, ownGroup)) continue;
         VisitTagCrewUnits(tag, [&](const Coordinator* unit) {
-            const PilotDefinition* definition = PilotDefinitionOf(unit);
+            const PilotDefinition* definition = ConditionPilotDefinition(unit);
             if (definition == nullptr) return;
             if (condition.kind == 9 && definition->category40 == 0) ++count;
             if (condition.kind == 10 && definition->category40 == 1) ++count;
@@ -157,8 +160,8 @@ bool TestOwnState(UnitEffectParams& context, const EffectCondition& condition) {
         if (unit->robot->data == nullptr) return false;
         return unit->robot->data->abilityBits.Test(41) && GetFirstReadyMotionLevel() > 0;
     }
-    case 23: return HasBit(condition.value, TagActionState(tag));
-    case 24: return HasBit(condition.value, context.selectorIndex);
+    case 23: return EffectMaskHasBit(condition.value, TagActionState(tag));
+    case 24: return EffectMaskHasBit(condition.value, context.selectorIndex);
     case 25: return GetMapPhaseValue() == condition.value;
     case 26: return IsOwnSidesPhase(tag);
     case 27: return !IsOwnSidesPhase(tag);
@@ -166,8 +169,8 @@ bool TestOwnState(UnitEffectParams& context, const EffectCondition& condition) {
     }
 }
 
-int32_t PilotLevel(const Coordinator* unit) {
-    const PilotData* pilot = PilotDataOf(unit);
+int32_t EffectPilotLevel(const Coordinator* unit) {
+    const PilotData* pilot = ConditionPilotData(unit);
     return pilot != nullptr ? pilot->level : 0;
 }
 
@@ -191,11 +194,11 @@ bool TestTwoSubjects(UnitEffectParams& context, const EffectCondition& condition
         const int32_t t = theirs->cachedPilotStats[3];
         return condition.kind == 31 ? s >= t + condition.value : t - condition.value >= s;
     }
-    case 33: return PilotLevel(own.unit) >= PilotLevel(other.unit) + condition.value;
-    case 34: return PilotLevel(other.unit) - condition.value >= PilotLevel(own.unit);
+    case 33: return EffectPilotLevel(own.unit) >= EffectPilotLevel(other.unit) + condition.value;
+    case 34: return EffectPilotLevel(other.unit) - condition.value >= EffectPilotLevel(own.unit);
     case 35: return own.unit == other.unit;
     case 36: {
-        const RobotData* robot = RobotDataOf(other.unit);
+        const RobotData* robot = ConditionRobotData(other.unit);
         return robot != nullptr && robot->hp <= static_cast<int64_t>(robot->maxHp) * 50 / 100;
     }
     default: return false;
@@ -215,7 +218,7 @@ bool TestOther(const UnitEffectParams& context, const EffectCondition& condition
         return family >= 0 && family == condition.value;
     }
     case 39: {
-        const PilotDefinition* definition = PilotDefinitionOf(unit);
+        const PilotDefinition* definition = ConditionPilotDefinition(unit);
         return definition != nullptr && static_cast<int8_t>(definition->category40) == condition.value;
     }
     default: return false;
@@ -235,7 +238,7 @@ bool TestBattle(const UnitEffectParams& context, const EffectCondition& conditio
     case 45: return b->action == 2;
     case 46: return a->weapons[0] != nullptr && a->weapons[0]->mapWeaponKind != 0;
     case 47: return a->kind == 3;
-    case 48: return HasBit(condition.value, TagActionState(b->tag));
+    case 48: return EffectMaskHasBit(condition.value, TagActionState(b->tag));
     case 49: return a->weaponIndex[0] == static_cast<int32_t>(condition.wordB);
     default: return false;
     }

@@ -24,23 +24,25 @@ constexpr int32_t kSupportBonusSlot = 76;   // list 1, type 123
 constexpr int32_t kSupportBoostSlot = 92;   // list 1, type 124
 
 // Sums that wrap instead of overflowing (the accumulators are plain 32-bit counters).
-int32_t WrapAdd(int32_t a, int32_t b) {
+int32_t EffectWrapAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-int16_t Low16(int32_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)); }
+int16_t EffectKey16(int32_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)); }
 
-void MergeInto(EffectAccumulator& slot, EffectMerge merge, const EffectRecord& record, const UnitEffectParams& context) {
+void MergeEffectInto(EffectAccumulator& slot, EffectMerge merge, const EffectRecord& record,
+                     const UnitEffectParams& context) {
     const int32_t v = record.value;
     const uint8_t f = record.flags;
     switch (merge) {
     case EffectMerge::Add:
-        slot.value = WrapAdd(slot.value, v);
+        slot.value = EffectWrapAdd(slot.value, v);
         slot.flags |= f;
         break;
     case EffectMerge::ScaledAdd: {
         const int32_t scale = record.param == 1 && context.countRegister != 0 ? context.countRegister : 1;
-        slot.value = WrapAdd(slot.value, static_cast<int32_t>(static_cast<uint32_t>(v) * static_cast<uint32_t>(scale)));
+        const auto scaled = static_cast<int32_t>(static_cast<uint32_t>(v) * static_cast<uint32_t>(scale));
+        slot.value = EffectWrapAdd(slot.value, scaled);
         slot.flags |= f;
         break;
     }
@@ -69,24 +71,24 @@ void MergeInto(EffectAccumulator& slot, EffectMerge merge, const EffectRecord& r
     case EffectMerge::OverwriteLevel:
         slot.value = v;
         slot.flags = f;
-        slot.key = Low16(record.param);
+        slot.key = EffectKey16(record.param);
         slot.extra = static_cast<uint8_t>(record.weaponSelector & 0xFF);
         break;
     case EffectMerge::OverwriteKey:
         slot.value = v;
         slot.flags = f;
-        slot.key = Low16(record.param);
+        slot.key = EffectKey16(record.param);
         break;
     case EffectMerge::AddKey:
-        slot.value = WrapAdd(slot.value, v);
+        slot.value = EffectWrapAdd(slot.value, v);
         slot.flags |= f;
-        slot.key = Low16(record.param);
+        slot.key = EffectKey16(record.param);
         break;
     case EffectMerge::AddOrSupport:
         if (record.param == 1) {
             slot.value = GetSupportRange(context.subject.unit);
         } else {
-            slot.value = WrapAdd(slot.value, v);
+            slot.value = EffectWrapAdd(slot.value, v);
             slot.flags |= f;
         }
         break;
@@ -279,11 +281,11 @@ void ApplyWeaponEffect(UnitEffectParams& context, const EffectRecord& record) {
         if ((mask >> s & 1u) == 0) continue;
         EffectAccumulator& slot = context.lists[0].weapons[s].slots[info.slot];
         if (record.type == 70) {
-            slot.value = WrapAdd(slot.value, record.value * level);
+            slot.value = EffectWrapAdd(slot.value, record.value * level);
             slot.flags |= record.flags;
             continue;
         }
-        MergeInto(slot, info.merge, record, context);
+        MergeEffectInto(slot, info.merge, record, context);
     }
 }
 
@@ -300,5 +302,5 @@ void AccumulateEffect(UnitEffectParams& context, const EffectRecord& record) {
         ApplyWeaponEffect(context, record);
         return;
     }
-    MergeInto(context.lists[info.list].Slot(info.slot), info.merge, record, context);
+    MergeEffectInto(context.lists[info.list].Slot(info.slot), info.merge, record, context);
 }

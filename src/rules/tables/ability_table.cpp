@@ -67,7 +67,9 @@ constexpr NameKey MakeNameKey(const char* prefix, int32_t number) {
 template <size_t N>
 constexpr std::array<NameKey, N> BuildNameKeys(const char* prefix) {
     std::array<NameKey, N> keys{};
-    for (int32_t n = 1; n <= static_cast<int32_t>(keys.size()); ++n) keys[static_cast<size_t>(n - 1)] = MakeNameKey(prefix, n);
+    for (int32_t n = 1; n <= static_cast<int32_t>(keys.size()); ++n) {
+        keys[static_cast<size_t>(n - 1)] = MakeNameKey(prefix, n);
+    }
     return keys;
 }
 

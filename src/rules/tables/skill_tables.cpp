@@ -499,7 +499,9 @@ int32_t FindSkillLevelRowIndex(int32_t id) {
     return kSkillRowOfId[static_cast<size_t>(id)];
 }
 
-const SkillLevelRow& FindSkillLevelRow(int32_t id) { return SkillLevelTable[static_cast<size_t>(FindSkillLevelRowIndex(id))]; }
+const SkillLevelRow& FindSkillLevelRow(int32_t id) {
+    return SkillLevelTable[static_cast<size_t>(FindSkillLevelRowIndex(id))];
+}
 
 const TextKeyBlock* GetSkillGroupKeys(int32_t group) {
     if (group < 0 || group >= kSkillGroupCount) return nullptr;

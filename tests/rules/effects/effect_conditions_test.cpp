@@ -33,7 +33,9 @@ TEST_F(EffectConditionsTest, RobotHpAndWillThresholds) {
         {4, 499, false}, {5, 50, true}, {6, 50, false}, {6, 51, true}, {7, 100, true}, {7, 101, false},
         {0, 0, true},   {62, 0, false},  {-1, 0, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(Holds(context, Condition(c.kind, c.value)), c.holds) << c.kind << " " << c.value;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Holds(context, Condition(c.kind, c.value)), c.holds) << c.kind << " " << c.value;
+    }
 
     // Kind 8 takes the type-114 total when it is non-zero.
     EXPECT_FALSE(Holds(context, Condition(8, 130)));
