@@ -1,5 +1,7 @@
 #include "rules/tables/skill_tables.h"
 
+#include <cstddef>
+
 #include "rules/tables/text_keys.h"
 
 // Row 0 is the placeholder row; rows 1..116 the skills, grouped in ascending group order, levels 1, 2, 3, ...
