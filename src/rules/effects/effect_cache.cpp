@@ -9,6 +9,7 @@
 #include "battle/battle_side.h"
 #include "data/squads/tag_registry.h"
 #include "rules/pilots/pilot_stats.h"
+#include "rules/effects/tag_walk.h"
 
 namespace {
 
@@ -109,15 +110,12 @@ void UnitEffectParams::Reset(const EffectSubject& first, const EffectSubject& se
 bool EffectSubject::Resolve() {
     if (tag == nullptr) {
         if (unit == nullptr) return false;
-        TagListMng& tags = rask::mt::AllTagList();
-        tags.Begin(nullptr);
-        for (rask::mt::TagDun* candidate = tags.Next(); candidate != nullptr; candidate = tags.Next()) {
-            if (candidate->Unit() == unit) {
-                tag = candidate;
-                return true;
-            }
-        }
-        return false;
+        ForEachTagOf(rask::mt::AllTagList(), [this](rask::mt::TagDun* candidate) {
+            if (candidate->Unit() != unit) return false;
+            tag = candidate;
+            return true;
+        });
+        return tag != nullptr;
     }
     if (unit != nullptr) {
         if (tag->Unit() == unit) return true;

@@ -15,6 +15,7 @@
 #include "rules/pilots/pilot_skills.h"
 #include "rules/robots/robot_values.h"
 #include "script/event_services.h"
+#include "rules/effects/tag_walk.h"
 
 namespace {
 
@@ -92,11 +93,9 @@ int32_t CountInArea(UnitEffectParams& context, const EffectCondition& condition)
         MakeEffectArea(context.subject.tag, condition.radius, static_cast<int32_t>(condition.wordB));
     const uint16_t ownGroup = GetTagSideGroupMask(context.subject.tag);
     int32_t count = 0;
-    TagListMng& tags = rask::mt::InPlayTagList();
-    tags.Begin(nullptr);
-    for (TagDun* tag = tags.Next(); tag != nullptr; tag = tags.Next()) {
-        if (condition.kind != 12 && (!IsTagOnMap(tag) || !EffectAreaContains(area, tag))) continue;
-        if (condition.kind >= 11 && !IsTagOutsideSideGroup(tag, ownGroup)) continue;
+    ForEachTagOf(rask::mt::InPlayTagList(), [&](TagDun* tag) {
+        if (condition.kind != 12 && (!IsTagOnMap(tag) || !EffectAreaContains(area, tag))) return false;
+        if (condition.kind >= 11 && !IsTagOutsideSideGroup(tag, ownGroup)) return false;
         VisitTagCrewUnits(tag, [&](const Coordinator* unit) {
             const PilotDefinition* definition = ConditionPilotDefinition(unit);
             if (definition == nullptr) return;
@@ -104,22 +103,22 @@ int32_t CountInArea(UnitEffectParams& context, const EffectCondition& condition)
             if (condition.kind == 10 && definition->category40 == 1) ++count;
             if (condition.kind >= 11 && definition->category42 == (condition.wordA & 0xFFu)) ++count;
         });
-    }
+        return false;
+    });
     return count;
 }
 
 bool CountFamilyInPlay(const EffectCondition& condition) {
     const int32_t family = static_cast<int32_t>(condition.wordB & 0xFFFFu);
     int32_t count = 0;
-    TagListMng& tags = rask::mt::InPlayTagList();
-    tags.Begin(nullptr);
-    for (TagDun* tag = tags.Next(); tag != nullptr; tag = tags.Next()) {
+    ForEachTagOf(rask::mt::InPlayTagList(), [&](TagDun* tag) {
         const Coordinator* unit = tag->Unit();
-        if (unit == nullptr) continue;
+        if (unit == nullptr) return false;
         if (IdFamily(Coordinator::GetRobotId(unit)) == family || IdFamily(Coordinator::GetPilotId(unit)) == family) {
             ++count;
         }
-    }
+        return false;
+    });
     return count >= condition.value;
 }
 

@@ -8,6 +8,7 @@
 #include "rules/effects/effect_params.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/tables/ability_table.h"
+#include "rules/effects/tag_walk.h"
 
 namespace {
 
@@ -134,15 +135,14 @@ bool MarkAuraSource(EffectSubject& subject, bool abilitiesOnly) {
 void BuildSourceList(TagListMng* tags, bool abilitiesOnly) {
     g_auraSources.count = 0;
     g_auraSources.built = false;
-    TagListMng& list = tags != nullptr ? *tags : rask::mt::InPlayTagList();
-    list.Begin(nullptr);
-    for (rask::mt::TagDun* tag = list.Next(); tag != nullptr; tag = list.Next()) {
+    ForEachTagOf(tags != nullptr ? *tags : rask::mt::InPlayTagList(), [abilitiesOnly](rask::mt::TagDun* tag) {
         EffectSubject subject{tag, tag->Unit()};
-        if (!MarkAuraSource(subject, abilitiesOnly)) continue;
+        if (!MarkAuraSource(subject, abilitiesOnly)) return false;
         if (g_auraSources.count < static_cast<int32_t>(g_auraSources.subjects.size())) {
             g_auraSources.subjects[static_cast<size_t>(g_auraSources.count++)] = subject;
         }
-    }
+        return false;
+    });
     g_auraSources.built = true;
 }
 

@@ -11,6 +11,7 @@
 #include "rules/robots/robot_values.h"
 #include "rules/spirits/unit_commands.h"
 #include "script/event_services.h"
+#include "rules/effects/tag_walk.h"
 
 namespace {
 
@@ -158,24 +159,22 @@ RobotData* MutableRobotDataOf(const Coordinator* unit) {
 
 void ExecuteOnOtherGroups(const UnitEffectParams& context, int32_t command) {
     const uint16_t ownGroup = GetTagSideGroupMask(context.subject.tag);
-    TagListMng& tags = rask::mt::InPlayTagList();
-    tags.Begin(nullptr);
-    for (TagDun* tag = tags.Next(); tag != nullptr; tag = tags.Next()) {
-        if (!IsTagOutsideSideGroup(tag, ownGroup)) continue;
+    ForEachTagOf(rask::mt::InPlayTagList(), [&](TagDun* tag) {
+        if (!IsTagOutsideSideGroup(tag, ownGroup)) return false;
         if (Coordinator* unit = tag->Unit()) ExecuteUnitCommandOnSelf(unit, unit->pilot, tag, command);
-    }
+        return false;
+    });
 }
 
 void DrainEn(const UnitEffectParams& context, int32_t amount, int32_t radius) {
     const EffectArea area = MakeEffectArea(context.subject.tag, radius, 1);
     const uint16_t ownGroup = GetTagSideGroupMask(context.subject.tag);
     int32_t total = 0;
-    TagListMng& tags = rask::mt::InPlayTagList();
-    tags.Begin(nullptr);
-    for (TagDun* tag = tags.Next(); tag != nullptr; tag = tags.Next()) {
-        if (!EffectAreaContains(area, tag) || !IsTagOutsideSideGroup(tag, ownGroup)) continue;
+    ForEachTagOf(rask::mt::InPlayTagList(), [&](TagDun* tag) {
+        if (!EffectAreaContains(area, tag) || !IsTagOutsideSideGroup(tag, ownGroup)) return false;
         if (Coordinator* unit = tag->Unit()) total += SubtractUnitEn(unit, amount);
-    }
+        return false;
+    });
     if (total > 0) AddUnitEn(context.subject.unit, total);
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/squads/tag_registry.h"
 #include "rules/effects/effect_params.h"
+#include "rules/effects/tag_walk.h"
 
 namespace {
 
@@ -11,13 +12,14 @@ namespace {
 constexpr int kStoredIndexOfStat[6] = {0, 1, 4, 5, 2, 3};
 
 rask::mt::TagDun* FindTagOfPilotInPlay(const PilotObject* pilot) {
-    TagListMng& tags = rask::mt::InPlayTagList();
-    tags.Begin(nullptr);
-    for (rask::mt::TagDun* tag = tags.Next(); tag != nullptr; tag = tags.Next()) {
-        vela::mt::Coordinator* unit = tag->Unit();
-        if (unit != nullptr && unit->pilot == pilot) return tag;
-    }
-    return nullptr;
+    rask::mt::TagDun* found = nullptr;
+    ForEachTagOf(rask::mt::InPlayTagList(), [&](rask::mt::TagDun* tag) {
+        const vela::mt::Coordinator* unit = tag->Unit();
+        if (unit == nullptr || unit->pilot != pilot) return false;
+        found = tag;
+        return true;
+    });
+    return found;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/flow/main_sequence.h"
 #include "battle/battle_side.h"
+#include "rules/effects/effect_conditions.h"
 #include "intermission/im_resources.h"
 #include "rules/effects/effect_fixture.h"
 
@@ -258,6 +259,39 @@ TEST_F(EffectWiringTest, StartUpResolvesTheIndexAndASequenceChangeEmptiesTheCach
     SetMainSequence(state == kSeqTitle ? kSeqTopScene : kSeqTitle);
     EXPECT_EQ(CountCachedEffectParams(EffectCacheKind::General), 0);
     SetMainSequence(state);
+}
+
+}  // namespace
+
+namespace {
+
+class EffectTagWalkTest : public ruletest::EffectWorld {};
+
+TEST_F(EffectTagWalkTest, ACallerWalkingTheSquadsInPlayKeepsItsPlace) {
+    // Every pilot holds an area count (all squads in play are walked) and its context computes the pilot stats
+    // (the squads in play are walked again).
+    const std::vector<EffectCondition> count = {Condition(12, 0)};
+    const std::vector<EffectRecord> scaled = {Effect(17, 1, 0, 0, 1)};
+    const std::vector<EffectClause> clauses = {ClauseOf(count, scaled)};
+    const AbilityEntry entry = EntryOf(clauses);
+    for (int i = 0; i < 4; ++i) {
+        vela::mt::Coordinator* unit = Make();
+        Place(unit, i < 2 ? 0 : 12, static_cast<int16_t>(i), 0);
+        GivePilotAbility(unit, entry);
+    }
+    int visited = 0;
+    TagListMng& tags = rask::mt::InPlayTagList();
+    tags.Begin(nullptr);
+    for (rask::mt::TagDun* tag = tags.Next(); tag != nullptr; tag = tags.Next()) {
+        ASSERT_NE(GetEffectParams(tag->Unit(), tag), nullptr);
+        UnitEffectParams context = BlankContext(tag, tag->Unit());
+        EXPECT_TRUE(EvaluateEffectCondition(context, Condition(12, 2)));
+        EXPECT_TRUE(EvaluateEffectCondition(context, Condition(13, 4, 0, 0x8001)));
+        ++visited;
+    }
+    EXPECT_EQ(visited, 4);
+    EXPECT_EQ(CountCachedEffectParams(EffectCacheKind::General), 4);
+    EXPECT_EQ(GetEffectParams(tags.First()->Unit(), tags.First())->GetBattlePilotStat2Bonus(), 2);
 }
 
 }  // namespace
