@@ -11,6 +11,8 @@ int SetMapSequenceState(int state, int continueTo);
 // Set and clear the map view's drawing bit (bit 0 of the 2D layer's aspect-bar flags): its 3D scene is drawn.
 void ShowMapView();
 void HideMapView();
+// The pending map-view visibility request the frame code reads (true hides the view, false shows it).
+void RequestMapViewHidden(bool hidden);
 // True while a map view exists.
 bool HasMapView();
 // The map view's sprite pass as effect billboards use it: the sprite reference size (960 x 544 while effects place

@@ -29,6 +29,7 @@ int SetMapSequenceState(int state, int) {
 
 void ShowMapView() { NoteStandInCall("ShowMapView"); }
 void HideMapView() { NoteStandInCall("HideMapView"); }
+void RequestMapViewHidden(bool) {}
 bool HasMapView() { return false; }
 void SetMapSpriteReferenceSize(float, float) {}
 void BuildMapBillboard(float, float, float, float, float) {}

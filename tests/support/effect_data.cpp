@@ -30,6 +30,9 @@ const std::string& DemoEffectDataFolder() {
 }
 
 void UseDemoEffectData() {
+    // A test that set up a data folder of its own keeps it.
+    const char* current = std::getenv("DUN_DATA_DIR");
+    if (current != nullptr && DemoEffectDataFolder() != current) return;
     setenv("DUN_DATA_DIR", DemoEffectDataFolder().c_str(), 1);
     GetExeDirectory();
     InitFileSystem();

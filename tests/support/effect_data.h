@@ -8,7 +8,8 @@ namespace testsupport {
 
 // The folder (written on first use).
 const std::string& DemoEffectDataFolder();
-// Makes the folder the data folder (DUN_DATA_DIR) and starts the file layer on it afresh.
+// Makes the folder the data folder (DUN_DATA_DIR) and starts the file layer on it afresh, unless a test has made
+// another folder the data folder.
 void UseDemoEffectData();
 
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 #pragma once
 #include "draw2d/texture_group.h"
 #include "ui/core/kzt_object.h"
+#include "ui/prologue.h"
 #include "ui/prologue/prologue_data.h"
 
 #include <array>
@@ -117,7 +118,6 @@ private:
 int OpenPrologue(int id);
 // One frame; true when there is no prologue or at its end (once the BGM has stopped).
 bool UpdatePrologue();
-void ClosePrologue();
 KZT_PrologueMng* GetPrologueManager();
 
 // The two input actions the prologue reads (tests set their own).
