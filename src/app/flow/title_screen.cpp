@@ -457,7 +457,7 @@ void EnterTitle(int item, bool returning) {
 
 // The debug log shows points of the title's effects as drawn, on one frame of the logo once it is steady: the
 // logo band and its upper gold line (points in the effects' 960 x 544 screen about its centre).
-constexpr int kTitleProbeFrame = 120;
+constexpr int kTitleProbeFrame = 61;
 struct TitleProbe {
     const char* name;
     int x, y;
