@@ -9,6 +9,7 @@
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/text/text_style.h"
+#include "graphics/core/archive_entry_lookup.h"
 #include "music/bgm_requests.h"
 #include "script/stage_package.h"
 #include "ui/core/language_files.h"
@@ -274,10 +275,16 @@ bool KZT_PrologueMng::LoadStep() {
     case 13:
         if (state == 13) ++pictureLoad;
         if (pictureLoad < pictureCount && pictureLoad < kProloguePictureFiles) {
-            auto file = std::make_unique<KZT_ImageFile>();
+            // A picture the pack does not hold is not loaded (it draws as black).
             const char* pack = GetLanguageFilePath(kLanguagePrologueImage);
-            file->Load(pack, ProloguePictureList(id)[static_cast<std::size_t>(pictureLoad)], 1);
-            pictures[static_cast<std::size_t>(pictureLoad)] = std::move(file);
+            const int image = ProloguePictureList(id)[static_cast<std::size_t>(pictureLoad)];
+            char name[32];
+            if (FormatTextureImageName(name, image, 1, 0) &&
+                sce::SampleUtil::Graphics::Collada::Internal::ArchiveHoldsEntry(pack, name)) {
+                auto file = std::make_unique<KZT_ImageFile>();
+                file->Load(pack, image, 1);
+                pictures[static_cast<std::size_t>(pictureLoad)] = std::move(file);
+            }
             state = 13;
             break;
         }

@@ -179,6 +179,7 @@ TEST_F(PrologueTest, PrologueThirtyFiveUsesTheListAndEntryOfTwentyNine) {
     EXPECT_EQ(m.data.Text(0), "Prologue 29");
     EXPECT_EQ(m.pictureCount, 1);
     EXPECT_EQ(m.current, 0);
+    EXPECT_NE(m.pictures[0], nullptr);  // picture 7 of the common pack
     // The demo's BGM index 0 asked for the first entry of the BGM table.
     EXPECT_EQ(standin::LastBgmRequest(), kPrologueBgm[0]);
     ClosePrologue();
@@ -197,6 +198,16 @@ TEST_F(PrologueTest, DataThatDoesNotFitIsRefused) {
     EXPECT_EQ(view.Text(0), "");
     // A refused package entry and no language pack: the prologue ends at once.
     testsupport::DataFolder data;
+    contentkit::PrologueSource good = Crawl(60);
+    const std::vector<uint8_t> goodBytes = contentkit::WritePrologue(good);
+    // (With data but no picture pack, the pictures are missing and draw as black.)
+    standin::SetStagePackageEntry("plg", goodBytes, 2, 0);
+    OpenPrologue(1);
+    ASSERT_TRUE(RunUntilRunning());
+    EXPECT_EQ(GetPrologueManager()->pictureCount, 2);
+    EXPECT_EQ(GetPrologueManager()->pictures[0], nullptr);
+    UpdatePrologue();
+    ClosePrologue();
     block_ = bytes;
     standin::SetStagePackageEntry("plg", block_, 2, 0);
     OpenPrologue(3);
