@@ -1,6 +1,7 @@
 #include "ui/task_factory.h"
 
 #include "app/boot/memory.h"
+#include "ui/dialogs/disp_dialog.h"
 #include "ui/exec_tasks.h"
 #include "ui/ui_task.h"
 
@@ -27,6 +28,9 @@ std::array<TaskClassEntry, kKindSlots> BuildKindTable() {
     table[kWatchExecTask] = EntryOf<KZT_UIT_WatchExec>();
     table[kExFuncExecTask] = EntryOf<KZT_UIT_ExFuncExec>();
     table[kSerialExecTask] = EntryOf<KZT_UIT_SerialExec>();
+    // Dialogs.
+    table[kDispDialogTask] = EntryOf<KZT_UIT_DispDialog>();
+    table[kOkButtonTask] = EntryOf<KZT_UIT_OkButton>();
     return table;
 }
 
