@@ -1,6 +1,7 @@
 #include "ui/task_factory.h"
 
 #include "app/boot/memory.h"
+#include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/exec_tasks.h"
 #include "ui/ui_task.h"
@@ -31,6 +32,9 @@ std::array<TaskClassEntry, kKindSlots> BuildKindTable() {
     // Dialogs.
     table[kDispDialogTask] = EntryOf<KZT_UIT_DispDialog>();
     table[kOkButtonTask] = EntryOf<KZT_UIT_OkButton>();
+    table[kConfirmDialogTask] = EntryOf<KZT_UIT_ConfirmDialog>();
+    table[kReportDialogTask] = EntryOf<KZT_UIT_ReportDialog>();
+    table[kSelectDialog1LineTask] = EntryOf<KZT_UIT_SelectDialog_1LineItem>();
     return table;
 }
 

@@ -1,6 +1,8 @@
 #include "ui/dialogs/dialog_panes.h"
 
 #include "save/operation_end.h"
+#include "ui/dialogs/confirm_dialogs.h"
+#include "unitdev/list_window.h"
 #include "ui/dialogs/dialog_text_block.h"
 #include "ui/dialogs/disp_dialog.h"
 
@@ -111,8 +113,35 @@ void OkButtonPane(SkinRecord subPart, DrawParam* param) {
     skin->DrawTextSubPart(label, skin->GetSubPartTarget(labelSub), 0, &labelParam, 0);
 }
 
+// The one-line select dialog's cursor, one item-text line height a row (40 design pixels without a style).
+void OneLineCursorPane(SkinRecord subPart, DrawParam* param) {
+    const auto* dialog =
+        param != nullptr ? static_cast<const KZT_UIT_SelectDialog_1LineItem*>(param->userData) : nullptr;
+    const KZT_Skin* skin = GetSystemSkin();
+    if (dialog == nullptr || skin == nullptr) return;
+    int32_t width = 0, height = 0;
+    skin->GetScreenSize(width, height);
+    int32_t pixels = 40;
+    if (SkinRecord font = skin->GetFont(dialog->cursorTextStyle)) pixels = Read<int16_t>(font, 10);
+    const float step = height > 0 ? 2.0f / static_cast<float>(height) * static_cast<float>(pixels) : 0.0f;
+    DrawListImageShifted(subPart, param, dialog->cursor, step);
+}
+
+// Its description lines, then the item text below them.
+void OneLineTextsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* dialog =
+        param != nullptr ? static_cast<const KZT_UIT_SelectDialog_1LineItem*>(param->userData) : nullptr;
+    if (part == nullptr || dialog == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    const int count = std::clamp(dialog->descriptionCount, 0, 4);
+    for (int i = 0; i < count; ++i) skin->DrawTextSubPart(dialog->descriptions[i], part, i, param, 0);
+    skin->DrawTextSubPart(dialog->itemText, part, count, param, 0);
+}
+
 }  // namespace
 
+const SkinCallback kOneLineSelectPaneTable[3] = {nullptr, OneLineCursorPane, OneLineTextsPane};
 const SkinCallback kBattleResultPaneTable[4] = {};
 const SkinCallback kPartsTakenPaneTable[3] = {};
 const SkinCallback kLevelUpPaneTable[2] = {};

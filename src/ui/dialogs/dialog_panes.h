@@ -21,6 +21,7 @@ extern const SkinCallback kClearBonusRewardPartsPaneTable[2];
 extern const SkinCallback kTacSituationPaneTable[3];
 extern const SkinCallback kOperationEndPaneTable[2];
 extern const SkinCallback kOkButtonPaneTable[7];
+extern const SkinCallback kOneLineSelectPaneTable[3];
 
 // The text drawn where a text entry has no content.
 inline constexpr const char* kMissingTextMark = "#error#";
