@@ -3,6 +3,7 @@
 #include "app/boot/memory.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/disp_dialog.h"
+#include "ui/dialogs/list_dialogs.h"
 #include "ui/exec_tasks.h"
 #include "ui/ui_task.h"
 
@@ -35,6 +36,8 @@ std::array<TaskClassEntry, kKindSlots> BuildKindTable() {
     table[kConfirmDialogTask] = EntryOf<KZT_UIT_ConfirmDialog>();
     table[kReportDialogTask] = EntryOf<KZT_UIT_ReportDialog>();
     table[kSelectDialog1LineTask] = EntryOf<KZT_UIT_SelectDialog_1LineItem>();
+    table[kListDialogTask] = EntryOf<KZT_UIT_ListDialog>();
+    table[kUnitSelectTask] = EntryOf<KZT_UIT_UnitSelect>();
     return table;
 }
 

@@ -164,3 +164,8 @@ const SkinCallback kTacSituationPaneTable[3] = {};
 const SkinCallback kOperationEndPaneTable[2] = {nullptr, OperationEndPane};
 const SkinCallback kOkButtonPaneTable[7] = {nullptr, OkButtonPane, OkButtonPane, OkButtonPane,
                                             OkButtonPane, OkButtonPane, OkButtonPane};
+const SkinCallback kTargetUnitPaneTable[5] = {};
+const SkinCallback kRobotChoicePaneTable[3] = {};
+const SkinCallback kPilotRingPaneTable[3] = {};
+const SkinCallback kSortieQuestionAPaneTable[3] = {};
+const SkinCallback kSortieQuestionBPaneTable[3] = {};

@@ -22,6 +22,11 @@ extern const SkinCallback kTacSituationPaneTable[3];
 extern const SkinCallback kOperationEndPaneTable[2];
 extern const SkinCallback kOkButtonPaneTable[7];
 extern const SkinCallback kOneLineSelectPaneTable[3];
+extern const SkinCallback kTargetUnitPaneTable[5];
+extern const SkinCallback kRobotChoicePaneTable[3];
+extern const SkinCallback kPilotRingPaneTable[3];
+extern const SkinCallback kSortieQuestionAPaneTable[3];
+extern const SkinCallback kSortieQuestionBPaneTable[3];
 
 // The text drawn where a text entry has no content.
 inline constexpr const char* kMissingTextMark = "#error#";
