@@ -1,12 +1,18 @@
 #include "ui/dialogs/dialog_panes.h"
 
+#include "battle/battle_reward.h"
+#include "intermission/sortie_windows.h"
 #include "save/operation_end.h"
+#include "ui/dialogs/list_dialogs.h"
+#include "ui/dialogs/notice_sequences.h"
+#include "ui/sys_text.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "unitdev/list_window.h"
 #include "ui/dialogs/dialog_text_block.h"
 #include "ui/dialogs/disp_dialog.h"
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -139,11 +145,100 @@ void OneLineTextsPane(SkinRecord subPart, DrawParam* param) {
     skin->DrawTextSubPart(dialog->itemText, part, count, param, 0);
 }
 
+// ---- notices -----------------------------------------------------------------------------------------------------
+
+// The item of the notice sequence that is showing (the dialog's content is the sequence).
+const void* CurrentNoticeItem(const DrawParam* param) {
+    const auto* notices = param != nullptr ? static_cast<const BattleResultNotices*>(param->userData) : nullptr;
+    if (notices == nullptr || notices->current < 0 || notices->current >= notices->count) return nullptr;
+    return notices->items[notices->current].data;
+}
+
+const char* SysTextOrEmpty(const char* key) {
+    const char* text = GetSysText(key, 0);
+    return text != nullptr ? text : "";
+}
+
+// The battle result: the subject's name, money (at most 99,999,999) and points (at most 99,999), and its rank,
+// pulsing when it went up.
+void BattleResultPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* record = static_cast<const BattleRewardRecord*>(CurrentNoticeItem(param));
+    if (part == nullptr || record == nullptr || record->subjectId < 0) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(record->subjectName, part, 0, param, 0);
+    skin->DrawNumberSubPart(std::min(record->values[0], 99'999'999), part, 0, param);
+    skin->DrawNumberSubPart(std::min(record->values[1], 99'999), part, 1, param);
+    const bool raised = record->newRank > record->oldRank;
+    if (raised) DrawParam::PushPulse(param, -1, false, false, false, 256, 0);
+    DrawImagePattern(part, 0, record->newRank, param);
+    if (raised) DrawParam::PopPulse(param, false);
+}
+
+// Ace and great-ace bonuses: the title, and the entry's bonus text or the great ace's description.
+void AceBonusPane(SkinRecord subPart, DrawParam* param, bool great) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* entry = static_cast<const AceBonusEntry*>(CurrentNoticeItem(param));
+    if (part == nullptr || entry == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(SysTextOrEmpty(great ? "BTKW_GREATACE_GET_TITLE" : "BTKW_ACEBONUS_GET_TITLE"), part, 0,
+                          param, 0);
+    skin->DrawTextSubPart(great ? SysTextOrEmpty("BTKW_GREATACE_GET_DESC") : entry->bonusText, part, 2, param, 0);
+}
+void AcePane(SkinRecord subPart, DrawParam* param) { AceBonusPane(subPart, param, false); }
+void GreatAcePane(SkinRecord subPart, DrawParam* param) { AceBonusPane(subPart, param, true); }
+
+void PointsGainedPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    if (part == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(SysTextOrEmpty("BTKW_GETDNPOINT_TITLE"), part, 0, param, 0);
+    skin->DrawTextSubPart(SysTextOrEmpty("BTKW_GETDNPOINT_CONTENTS"), part, 1, param, 0);
+}
+
+// ---- list windows ------------------------------------------------------------------------------------------------
+
+const KZT_UIT_MultiLineSelectDlg* PaneList(const DrawParam* param) {
+    return param != nullptr ? static_cast<const KZT_UIT_MultiLineSelectDlg*>(param->userData) : nullptr;
+}
+
+// The cursor image, one row pitch a row.
+void ListCursorPane(SkinRecord subPart, DrawParam* param) {
+    const KZT_UIT_MultiLineSelectDlg* list = PaneList(param);
+    if (list == nullptr) return;
+    DrawListImageShifted(subPart, param, list->cursors[0], list->rowPitch);
+}
+
+constexpr const char* kSortieOptionsA[] = {"BTKW_SORTIE_CONFIRM_MEMBER", "BTKW_SORTIE_CONFIRM_GO_ALL",
+                                           "BTKW_SORTIE_CONFIRM_PLACECHANGE", "BTKW_SORTIE_CONFIRM_RECONSIDER",
+                                           "BTKW_SORTIE_CONFIRM_RETURN"};
+constexpr const char* kSortieOptionsB[] = {"BTKW_SORTIE_CONFIRM_MOTHER", "BTKW_SORTIE_CONFIRM_GO_MOTHER",
+                                           "BTKW_SORTIE_CONFIRM_PLACECHANGE", "BTKW_SORTIE_CONFIRM_RECONSIDER"};
+
+// The sortie question's options at text sub-parts 0, 1, ...; option 0 dimmed while nobody is chosen.
+void SortieOptionsPane(SkinRecord subPart, DrawParam* param, std::span<const char* const> keys) {
+    SkinRecord part = PaneImagePart(subPart);
+    if (part == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const int m = static_cast<int>(i);
+        if (skin->FindSubPart(part, skinfmt::kTableText, m) == nullptr) break;
+        DrawParam option = *param;
+        if (i == 0 && GetSortieWindowSet().chosenCount == 0) {
+            option.flags |= drawflag::kBrightness;
+            option.brightness = static_cast<uint16_t>(option.brightness / 2);
+        }
+        skin->DrawTextSubPart(SysTextOrEmpty(keys[i]), part, m, &option, 0);
+    }
+}
+void SortieOptionsAPane(SkinRecord subPart, DrawParam* param) { SortieOptionsPane(subPart, param, kSortieOptionsA); }
+void SortieOptionsBPane(SkinRecord subPart, DrawParam* param) { SortieOptionsPane(subPart, param, kSortieOptionsB); }
+
 }  // namespace
 
 const SkinCallback kOneLineSelectPaneTable[3] = {nullptr, OneLineCursorPane, OneLineTextsPane};
-const SkinCallback kBattleResultPaneTable[4] = {};
-const SkinCallback kPartsTakenPaneTable[3] = {};
+const SkinCallback kBattleResultPaneTable[4] = {nullptr, BattleResultPane};
+const SkinCallback kPartsTakenPaneTable[3] = {nullptr, BattleResultPane};
 const SkinCallback kLevelUpPaneTable[2] = {};
 const SkinCallback kReportPaneTable[6] = {nullptr, ReportLinesPane, ReportLinesPane, ReportLinesPane,
                                           ReportLinesPane, ReportLinesPane};
@@ -153,9 +248,9 @@ const SkinCallback kQuestionPaneTable[6] = {nullptr, ReportLinesPane, ReportLine
                                             ReportLinesPane, QuestionCursorPane};
 const SkinCallback kTextEntryPaneTable[6] = {nullptr, TextEntryFirstPane, TextEntrySecondPane, EmptyPane,
                                              EmptyPane, EmptyPane};
-const SkinCallback kAceBonusPaneTable[2] = {};
-const SkinCallback kGreatAcePaneTable[2] = {};
-const SkinCallback kPointsGainedPaneTable[2] = {};
+const SkinCallback kAceBonusPaneTable[2] = {nullptr, AcePane};
+const SkinCallback kGreatAcePaneTable[2] = {nullptr, GreatAcePane};
+const SkinCallback kPointsGainedPaneTable[2] = {nullptr, PointsGainedPane};
 const SkinCallback kSkillProgramPaneTable[2] = {};
 const SkinCallback kClearBonusPartsPaneTable[2] = {};
 const SkinCallback kClearBonusRobotsPaneTable[2] = {};
@@ -164,8 +259,8 @@ const SkinCallback kTacSituationPaneTable[3] = {};
 const SkinCallback kOperationEndPaneTable[2] = {nullptr, OperationEndPane};
 const SkinCallback kOkButtonPaneTable[7] = {nullptr, OkButtonPane, OkButtonPane, OkButtonPane,
                                             OkButtonPane, OkButtonPane, OkButtonPane};
-const SkinCallback kTargetUnitPaneTable[5] = {};
-const SkinCallback kRobotChoicePaneTable[3] = {};
-const SkinCallback kPilotRingPaneTable[3] = {};
-const SkinCallback kSortieQuestionAPaneTable[3] = {};
-const SkinCallback kSortieQuestionBPaneTable[3] = {};
+const SkinCallback kTargetUnitPaneTable[5] = {nullptr, ListCursorPane};
+const SkinCallback kRobotChoicePaneTable[3] = {nullptr, ListCursorPane};
+const SkinCallback kPilotRingPaneTable[3] = {nullptr, ListCursorPane};
+const SkinCallback kSortieQuestionAPaneTable[3] = {nullptr, ListCursorPane, SortieOptionsAPane};
+const SkinCallback kSortieQuestionBPaneTable[3] = {nullptr, ListCursorPane, SortieOptionsBPane};
