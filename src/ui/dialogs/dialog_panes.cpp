@@ -209,6 +209,14 @@ void ListCursorPane(SkinRecord subPart, DrawParam* param) {
     DrawListImageShifted(subPart, param, list->cursors[0], list->rowPitch);
 }
 
+// The target-unit list's note, a text its opener sets.
+void ListNotePane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* list = dynamic_cast<const KZT_UIT_ListDialog*>(PaneList(param));
+    if (part == nullptr || list == nullptr || list->note == nullptr) return;
+    GetSystemSkin()->DrawTextSubPart(list->note, part, 0, param, 0);
+}
+
 constexpr const char* kSortieOptionsA[] = {"BTKW_SORTIE_CONFIRM_MEMBER", "BTKW_SORTIE_CONFIRM_GO_ALL",
                                            "BTKW_SORTIE_CONFIRM_PLACECHANGE", "BTKW_SORTIE_CONFIRM_RECONSIDER",
                                            "BTKW_SORTIE_CONFIRM_RETURN"};
@@ -259,7 +267,7 @@ const SkinCallback kTacSituationPaneTable[3] = {};
 const SkinCallback kOperationEndPaneTable[2] = {nullptr, OperationEndPane};
 const SkinCallback kOkButtonPaneTable[7] = {nullptr, OkButtonPane, OkButtonPane, OkButtonPane,
                                             OkButtonPane, OkButtonPane, OkButtonPane};
-const SkinCallback kTargetUnitPaneTable[5] = {nullptr, ListCursorPane};
+const SkinCallback kTargetUnitPaneTable[5] = {nullptr, ListCursorPane, nullptr, nullptr, ListNotePane};
 const SkinCallback kRobotChoicePaneTable[3] = {nullptr, ListCursorPane};
 const SkinCallback kPilotRingPaneTable[3] = {nullptr, ListCursorPane};
 const SkinCallback kSortieQuestionAPaneTable[3] = {nullptr, ListCursorPane, SortieOptionsAPane};

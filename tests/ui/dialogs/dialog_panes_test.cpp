@@ -7,6 +7,7 @@
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "ui/dialogs/dialog_text_block.h"
+#include "ui/dialogs/list_dialogs.h"
 #include "ui/dialogs/notice_sequences.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,9 @@ named PANES
 end
 named CARD_PANE
   sub 0 0 group CARD callback=1
+end
+named NOTE_PANE
+  sub 0 0 group L1 callback=4
 end
 )";
 
@@ -156,6 +160,13 @@ TEST_F(DialogPaneTest, TheBattleResultCapsItsMoney) {
     record.subjectId = -1;  // no subject: nothing
     EXPECT_EQ(Draw("CARD_PANE", kBattleResultPaneTable, &notices), U"");
     notices = BattleResultNotices{};
+}
+
+TEST_F(DialogPaneTest, TheTargetListShowsTheNoteItsOpenerSet) {
+    KZT_UIT_ListDialog list;
+    EXPECT_EQ(Draw("NOTE_PANE", kTargetUnitPaneTable, &list), U"");
+    list.note = "pick";
+    EXPECT_EQ(Draw("NOTE_PANE", kTargetUnitPaneTable, &list), U"pick");
 }
 
 }  // namespace
