@@ -3,6 +3,7 @@
 #include "battle/battle_reward.h"
 #include "intermission/sortie_windows.h"
 #include "save/operation_end.h"
+#include "script/stage_clear.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/dialogs/notice_sequences.h"
 #include "ui/sys_text.h"
@@ -196,6 +197,73 @@ void PointsGainedPane(SkinRecord subPart, DrawParam* param) {
     skin->DrawTextSubPart(SysTextOrEmpty("BTKW_GETDNPOINT_CONTENTS"), part, 1, param, 0);
 }
 
+// ---- clear bonuses (the content is the stage-clear record) ---------------------------------------------------------
+
+const StageClearRecord* PaneRecord(const DrawParam* param) {
+    return param != nullptr ? static_cast<const StageClearRecord*>(param->userData) : nullptr;
+}
+
+// The line pitch of the part's text sub-part 0, the step between list rows.
+float TextRowPitch(SkinRecord part) {
+    return GetLayoutLinePitch(GetSystemSkin()->FindSubPart(part, skinfmt::kTableText, 0));
+}
+
+// A DrawParam moved down by `rows` row pitches.
+DrawParam RowParam(const DrawParam& param, int rows, float pitch) {
+    DrawParam row = param;
+    row.y += static_cast<float>(rows) * pitch;
+    return row;
+}
+
+int ListCount(uint8_t count) { return std::min<int>(count, kStageClearListCount); }
+
+void ClearBonusPartsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const StageClearRecord* record = PaneRecord(param);
+    if (part == nullptr || record == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawNumberSubPart(record->bonusNumbers[0], part, 0, param);
+    skin->DrawNumberSubPart(record->bonusNumbers[1], part, 1, param);
+    const float pitch = TextRowPitch(part);
+    for (int i = 0; i < ListCount(record->partsCount); ++i) {
+        const StageClearParts& parts = record->parts[i];
+        DrawParam row = RowParam(*param, i, pitch);
+        skin->DrawTextSubPart(parts.name, part, 0, &row, 0);
+        skin->DrawImageSubPart(0, part, 1, &row);
+        skin->DrawNumberSubPart(parts.count, part, 2, &row);
+        DrawImagePattern(part, 0, parts.icon + 1, &row);
+    }
+}
+
+void ClearBonusRobotsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const StageClearRecord* record = PaneRecord(param);
+    if (part == nullptr || record == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(SysTextOrEmpty("BTKW_CLEARBONUS_GET_ROBOT"), part, 0, param, 0);
+    const float pitch = TextRowPitch(part);
+    for (int i = 0; i < ListCount(record->robotCount); ++i) {
+        DrawParam row = RowParam(*param, i, pitch);
+        skin->DrawTextSubPart(record->robots[i].name, part, 1, &row, 0);
+        int32_t robotId = record->robots[i].robotId;
+        skin->DrawSubPart21WithData(&robotId, 0, part, 0, &row);
+    }
+}
+
+void ClearBonusRewardPartsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const StageClearRecord* record = PaneRecord(param);
+    if (part == nullptr || record == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(SysTextOrEmpty("BTKW_CLEARBONUS_GET_PARTS"), part, 0, param, 0);
+    const float pitch = TextRowPitch(part);
+    for (int i = 0; i < ListCount(record->rewardPartsCount); ++i) {
+        DrawParam row = RowParam(*param, i, pitch);
+        skin->DrawTextSubPart(record->rewardPartNames[i], part, 1, &row, 0);
+        skin->DrawImageSubPart(0, part, 0, &row);
+    }
+}
+
 // ---- list windows ------------------------------------------------------------------------------------------------
 
 const KZT_UIT_MultiLineSelectDlg* PaneList(const DrawParam* param) {
@@ -260,9 +328,9 @@ const SkinCallback kAceBonusPaneTable[2] = {nullptr, AcePane};
 const SkinCallback kGreatAcePaneTable[2] = {nullptr, GreatAcePane};
 const SkinCallback kPointsGainedPaneTable[2] = {nullptr, PointsGainedPane};
 const SkinCallback kSkillProgramPaneTable[2] = {};
-const SkinCallback kClearBonusPartsPaneTable[2] = {};
-const SkinCallback kClearBonusRobotsPaneTable[2] = {};
-const SkinCallback kClearBonusRewardPartsPaneTable[2] = {};
+const SkinCallback kClearBonusPartsPaneTable[2] = {nullptr, ClearBonusPartsPane};
+const SkinCallback kClearBonusRobotsPaneTable[2] = {nullptr, ClearBonusRobotsPane};
+const SkinCallback kClearBonusRewardPartsPaneTable[2] = {nullptr, ClearBonusRewardPartsPane};
 const SkinCallback kTacSituationPaneTable[3] = {};
 const SkinCallback kOperationEndPaneTable[2] = {nullptr, OperationEndPane};
 const SkinCallback kOkButtonPaneTable[7] = {nullptr, OkButtonPane, OkButtonPane, OkButtonPane,

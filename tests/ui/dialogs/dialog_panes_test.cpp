@@ -2,6 +2,7 @@
 #include "ui/dialogs/dialog_panes.h"
 
 #include "battle/battle_reward.h"
+#include "script/stage_clear.h"
 #include "contentkit/skin_source.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/text/text_fixture.h"
@@ -23,7 +24,7 @@ const std::u32string kCodes = U"0123456789abcdefghijklmnopqrstuvwxyz#-";
 constexpr const char* kPaneSkin = R"(
 design 1920 1080
 font 24 24 32 32 28 32 24 32
-text LINE 0 0 font=0 "-" "-" "-" "-"
+text LINE 0 0 font=0 spacing=0,40 "-" "-" "-" "-"
 number NUM 0 0 font=0 digits=8
 group L1
   sub 0 0 text LINE
@@ -52,6 +53,7 @@ group L5
 end
 group MARKS
   quad 0 0 0.01 0.01 fill=FFFFFFFF
+  quad 0 0 0.01 0.01 fill=FF0000FF
 end
 group CARD
   sub 0 0 text LINE
@@ -68,6 +70,17 @@ named PANES
 end
 named CARD_PANE
   sub 0 0 group CARD callback=1
+end
+group PARTS_LIST
+  sub 0 0 text LINE
+  sub 0 0 group MARKS
+  sub 0 0 group MARKS
+  sub 0.2 0 number NUM
+  sub 0.2 0 number NUM
+  sub 0.3 0 number NUM
+end
+named PARTS_PANE
+  sub 0 0 group PARTS_LIST callback=1
 end
 named NOTE_PANE
   sub 0 0 group L1 callback=4
@@ -160,6 +173,22 @@ TEST_F(DialogPaneTest, TheBattleResultCapsItsMoney) {
     record.subjectId = -1;  // no subject: nothing
     EXPECT_EQ(Draw("CARD_PANE", kBattleResultPaneTable, &notices), U"");
     notices = BattleResultNotices{};
+}
+
+TEST_F(DialogPaneTest, TheClearBonusListsEveryPartsEntryOneRowApart) {
+    StageClearRecord record;
+    record.bonusNumbers[0] = 12;
+    record.bonusNumbers[1] = 3;
+    record.partsCount = 2;
+    std::strcpy(record.parts[0].name, "booster");
+    record.parts[0].count = 4;
+    std::strcpy(record.parts[1].name, "armor");
+    record.parts[1].count = 5;
+    EXPECT_EQ(Draw("PARTS_PANE", kClearBonusPartsPaneTable, &record), U"123booster4armor5");
+    const std::vector<texttest::DrawnGlyph> glyphs = texttest::DrawnGlyphs(recorder, kCodes);
+    // "b" of the first row and "a" of the second: one line pitch (40 design pixels) apart.
+    ASSERT_GE(glyphs.size(), 12u);
+    EXPECT_NEAR(glyphs[11].y - glyphs[3].y, 2.0f / 1080.0f * 40.0f, 1e-4f);
 }
 
 TEST_F(DialogPaneTest, TheTargetListShowsTheNoteItsOpenerSet) {
