@@ -55,13 +55,51 @@ inline void ForEachWholeBlock(uint32_t side, BlockFn&& fn) {
     }
 }
 
+// Levels of at least this many bytes no longer fit the caches: the data of the block kFetchAhead blocks further
+// along the row of blocks is fetched while a block moves, since along a row the Morton data jumps about in a way no
+// hardware prefetcher follows. Smaller levels are better off without the extra work.
+constexpr uint64_t kFetchLevelBytes = uint64_t{4} << 20;
+constexpr uint32_t kFetchAhead = 8;
+
+// MortonToRows for levels of side 8 or more, row of blocks by row of blocks (see ForEachWholeBlock).
+template <MortonOrder O, uint32_t B, bool kFetch>
+inline void MortonBlocksToRows(const uint8_t* morton, uint8_t* rows, uint32_t side) {
+    constexpr bool kColumnFirst = O == MortonOrder::kColumnFirst;
+    // A block's column bits; the next column's come from adding one with the row bits set, so that the carry
+    // passes over them.
+    constexpr uint32_t kColumnMask = kColumnFirst ? 0x55555555u : 0xAAAAAAAAu;
+    auto nextColumn = [](uint32_t bits) { return ((bits | ~kColumnMask) + 1) & kColumnMask; };
+    const uint32_t blocksPerSide = side / 8;
+    const uint64_t blockRowBytes = uint64_t{side} * 8 * B;
+    for (uint32_t by = 0; by < blocksPerSide; ++by) {
+        const uint32_t rowBits = kColumnFirst ? SpreadBits(by) << 1 : SpreadBits(by);
+        uint8_t* const area = rows + by * blockRowBytes;
+        uint32_t column = 0;
+        uint32_t ahead = kColumnFirst ? SpreadBits(kFetchAhead) : SpreadBits(kFetchAhead) << 1;
+        for (uint32_t bx = 0; bx < blocksPerSide; ++bx) {
+#if DUN_TEXCONV_SSE2
+            if constexpr (kFetch) {
+                if (bx + kFetchAhead < blocksPerSide) {
+                    const uint8_t* const later = morton + uint64_t{rowBits | ahead} * 64 * B;
+                    for (uint32_t line = 0; line < 64 * B; line += 64) {
+                        _mm_prefetch(reinterpret_cast<const char*>(later + line), _MM_HINT_T0);
+                    }
+                    ahead = nextColumn(ahead);
+                }
+            }
+#endif
+            ScatterBlock8x8<O, B>(morton + uint64_t{rowBits | column} * 64 * B, area + uint64_t{bx} * 8 * B, side);
+            column = nextColumn(column);
+        }
+    }
+}
+
 // A whole square level: Morton data to rows of `side` texels.
 template <MortonOrder O, uint32_t B>
 inline void MortonToRows(const uint8_t* morton, uint8_t* rows, uint32_t side) {
     if (side < 8) return ScatterBlock<O, B>(morton, rows, side, side * side);
-    ForEachWholeBlock<O>(side, [&](uint64_t offset, uint32_t column, uint32_t row) {
-        ScatterBlock8x8<O, B>(morton + offset * B, rows + (uint64_t{row} * side + column) * B, side);
-    });
+    if (uint64_t{side} * side * B >= kFetchLevelBytes) return MortonBlocksToRows<O, B, true>(morton, rows, side);
+    MortonBlocksToRows<O, B, false>(morton, rows, side);
 }
 
 // A whole square level of 4-byte texels: rows of `side` texels to Morton data.

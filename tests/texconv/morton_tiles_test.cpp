@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 
 namespace {
@@ -46,8 +47,8 @@ Bytes ReferenceSwizzle4(const Bytes& rows, uint32_t side) {
 }
 
 template <uint32_t B>
-void ExpectLevelsMatchTheReference() {
-    for (uint32_t side = 4; side <= 128; side *= 2) {
+void ExpectLevelsMatchTheReference(std::initializer_list<uint32_t> sides = {4, 8, 16, 32, 64, 128}) {
+    for (const uint32_t side : sides) {
         SCOPED_TRACE(testing::Message() << B << "-byte texels, side " << side);
         const Bytes stored = RandomBytes(uint64_t{side} * side * B, side * 10 + B);
         ImageBuffer source = MakeImage(stored, side, side);
@@ -68,6 +69,12 @@ TEST(MortonTilesTest, WholeLevelsMatchThePerTexelMovesInBothOrders) {
     ExpectLevelsMatchTheReference<1>();
     ExpectLevelsMatchTheReference<2>();
     ExpectLevelsMatchTheReference<4>();
+}
+
+// Levels of 4 MiB and more fetch the data of blocks ahead of their moves; the bytes stay the same.
+TEST(MortonTilesTest, LargeLevelsMatchThePerTexelMovesInBothOrders) {
+    ExpectLevelsMatchTheReference<1>({2048});
+    ExpectLevelsMatchTheReference<4>({1024});
 }
 
 // One block into a wider area: the texels land where the per-texel move puts them and the bytes between the
