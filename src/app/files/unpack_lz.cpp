@@ -227,9 +227,15 @@ inline bool FastCount(const uint8_t*& in, uint32_t& count) {
                 goto leave;
             }
             const uint32_t lengthNibble = matchByte >> 4;
+            if (lengthNibble != 0 && distance >= 16) {
+                // A length of 2 to 16 from at least 16 back: one 16-byte move.
+                saveBeforeFastCopy();
+                std::memcpy(out, out - distance, 16);
+                out += lengthNibble + 1;
+                continue;
+            }
             if (lengthNibble != 0 && distance >= 8) {
-                // A length of 2 to 16: two 8-byte steps give the byte-by-byte result when the distance is at
-                // least 8.
+                // Two 8-byte steps give the byte-by-byte result when the distance is at least 8.
                 const uint8_t* const from = out - distance;
                 saveBeforeFastCopy();
                 std::memcpy(out, from, 8);
@@ -248,7 +254,10 @@ inline bool FastCount(const uint8_t*& in, uint32_t& count) {
                 }
             }
             std::size_t length = std::size_t{lengthCode} + 1;
-            if (distance >= 8 && length <= 16) {
+            if (distance >= 16 && length <= 16) {
+                saveBeforeFastCopy();
+                std::memcpy(out, out - distance, 16);
+            } else if (distance >= 8 && length <= 16) {
                 const uint8_t* const from = out - distance;
                 saveBeforeFastCopy();
                 std::memcpy(out, from, 8);
