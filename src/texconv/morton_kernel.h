@@ -60,6 +60,8 @@ inline void ForEachWholeBlock(uint32_t side, BlockFn&& fn) {
 // hardware prefetcher follows. Smaller levels are better off without the extra work.
 constexpr uint64_t kFetchLevelBytes = uint64_t{4} << 20;
 constexpr uint32_t kFetchAhead = 8;
+// Levels of at least this many bytes are past the last-level cache: their rows may as well bypass it.
+constexpr uint64_t kStreamLevelBytes = uint64_t{16} << 20;
 
 // MortonToRows for levels of side 8 or more, row of blocks by row of blocks (see ForEachWholeBlock).
 template <MortonOrder O, uint32_t B, bool kFetch>
@@ -94,12 +96,68 @@ inline void MortonBlocksToRows(const uint8_t* morton, uint8_t* rows, uint32_t si
     }
 }
 
+#if DUN_TEXCONV_SSE2
+// Large levels of 1-byte texels in row-first order, where a block's data is followed by the data of the block below
+// it: two rows of blocks at a time read whole 128-byte pairs (one row of blocks would leave every other line to be
+// fetched again later). The sixteen rows they write, a power-of-two pitch apart, would evict each other from the
+// first-level cache, so eight pairs are moved into a staging area first, which goes out a whole line per row, with
+// non-temporal stores when `kStream` (destination 16-byte aligned). Needs side >= 64.
+template <bool kStream>
+inline void RowFirstPairsToRows1(const uint8_t* morton, uint8_t* rows, uint32_t side) {
+    constexpr MortonOrder kOrder = MortonOrder::kRowFirst;
+    constexpr uint32_t kColumnMask = 0xAAAAAAAAu;
+    auto nextColumn = [](uint32_t bits) { return ((bits | ~kColumnMask) + 1) & kColumnMask; };
+    alignas(64) uint8_t staged[16 * 64];
+    const uint32_t blocksPerSide = side / 8;
+    for (uint32_t by = 0; by < blocksPerSide; by += 2) {
+        const uint32_t rowBits = SpreadBits(by);
+        uint8_t* const area = rows + uint64_t{by} * 8 * side;
+        uint32_t column = 0;
+        uint32_t ahead = SpreadBits(8) << 1;
+        for (uint32_t bx = 0; bx < blocksPerSide; bx += 8) {
+            for (uint32_t k = 0; k < 8 && bx + 8 + k < blocksPerSide; ++k) {
+                const uint8_t* const later = morton + uint64_t{rowBits | ahead} * 64;
+                _mm_prefetch(reinterpret_cast<const char*>(later), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(later + 64), _MM_HINT_T0);
+                ahead = nextColumn(ahead);
+            }
+            for (uint32_t k = 0; k < 8; ++k) {
+                const uint8_t* const pair = morton + uint64_t{rowBits | column} * 64;
+                ScatterBlock8x8<kOrder, 1>(pair, staged + k * 8, 64);
+                ScatterBlock8x8<kOrder, 1>(pair + 64, staged + 8 * 64 + k * 8, 64);
+                column = nextColumn(column);
+            }
+            for (uint32_t r = 0; r < 16; ++r) {
+                uint8_t* const at = area + uint64_t{r} * side + bx * 8;
+                for (uint32_t q = 0; q < 64; q += 16) {
+                    const __m128i v = tiles::Load(staged + r * 64 + q);
+                    if constexpr (kStream) {
+                        _mm_stream_si128(reinterpret_cast<__m128i*>(at + q), v);
+                    } else {
+                        tiles::Store(at + q, v);
+                    }
+                }
+            }
+        }
+    }
+    if constexpr (kStream) _mm_sfence();  // the streamed lines are in memory before anyone reads them
+}
+#endif
+
 // A whole square level: Morton data to rows of `side` texels.
 template <MortonOrder O, uint32_t B>
 inline void MortonToRows(const uint8_t* morton, uint8_t* rows, uint32_t side) {
     if (side < 8) return ScatterBlock<O, B>(morton, rows, side, side * side);
-    if (uint64_t{side} * side * B >= kFetchLevelBytes) return MortonBlocksToRows<O, B, true>(morton, rows, side);
-    MortonBlocksToRows<O, B, false>(morton, rows, side);
+    if (uint64_t{side} * side * B < kFetchLevelBytes) return MortonBlocksToRows<O, B, false>(morton, rows, side);
+#if DUN_TEXCONV_SSE2
+    if constexpr (O == MortonOrder::kRowFirst && B == 1) {
+        if (uint64_t{side} * side >= kStreamLevelBytes) {
+            if (reinterpret_cast<uintptr_t>(rows) % 16 == 0) return RowFirstPairsToRows1<true>(morton, rows, side);
+            return RowFirstPairsToRows1<false>(morton, rows, side);
+        }
+    }
+#endif
+    MortonBlocksToRows<O, B, true>(morton, rows, side);
 }
 
 // A whole square level of 4-byte texels: rows of `side` texels to Morton data.

@@ -77,6 +77,25 @@ TEST(MortonTilesTest, LargeLevelsMatchThePerTexelMovesInBothOrders) {
     ExpectLevelsMatchTheReference<4>({1024});
 }
 
+#if DUN_TEXCONV_SSE2
+// The path of the largest 1-byte row-first levels (16 MiB and more), on small ones: pairs of block rows through a
+// staging area, with plain and with non-temporal stores.
+TEST(MortonTilesTest, RowFirstBlockPairsMatchThePerTexelMoves) {
+    for (const uint32_t side : {64u, 128u}) {
+        SCOPED_TRACE(side);
+        const Bytes stored = RandomBytes(uint64_t{side} * side, side);
+        const Bytes expected = ReferenceUnswizzle<MortonOrder::kRowFirst, 1>(stored, side);
+        ImageBuffer rows = MakeImage(Bytes(stored.size()), side, side);
+        texconv::RowFirstPairsToRows1<false>(stored.data(), rows.pixels, side);
+        EXPECT_EQ(texconv_test::BytesOf(rows), expected);
+        rows = MakeImage(Bytes(stored.size()), side, side);
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(rows.pixels) % 16, 0u);
+        texconv::RowFirstPairsToRows1<true>(stored.data(), rows.pixels, side);
+        EXPECT_EQ(texconv_test::BytesOf(rows), expected);
+    }
+}
+#endif
+
 // One block into a wider area: the texels land where the per-texel move puts them and the bytes between the
 // block's rows (and after its last row) keep their values.
 TEST(MortonTilesTest, SingleBlocksInAPitchedAreaTouchOnlyTheBlock) {
