@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <random>
 
 namespace {
@@ -47,8 +46,8 @@ Bytes ReferenceSwizzle4(const Bytes& rows, uint32_t side) {
 }
 
 template <uint32_t B>
-void ExpectLevelsMatchTheReference(std::initializer_list<uint32_t> sides = {4, 8, 16, 32, 64, 128}) {
-    for (const uint32_t side : sides) {
+void ExpectLevelsMatchTheReference() {
+    for (uint32_t side = 4; side <= 128; side *= 2) {
         SCOPED_TRACE(testing::Message() << B << "-byte texels, side " << side);
         const Bytes stored = RandomBytes(uint64_t{side} * side * B, side * 10 + B);
         ImageBuffer source = MakeImage(stored, side, side);
@@ -71,10 +70,23 @@ TEST(MortonTilesTest, WholeLevelsMatchThePerTexelMovesInBothOrders) {
     ExpectLevelsMatchTheReference<4>();
 }
 
-// Levels of 4 MiB and more fetch the data of blocks ahead of their moves; the bytes stay the same.
-TEST(MortonTilesTest, LargeLevelsMatchThePerTexelMovesInBothOrders) {
-    ExpectLevelsMatchTheReference<1>({2048});
-    ExpectLevelsMatchTheReference<4>({1024});
+// The path of levels of 4 MiB and more, which fetches the data of blocks ahead of their moves, on a small level:
+// the bytes stay the same.
+template <MortonOrder O, uint32_t B>
+void ExpectFetchingPathMatchesTheReference() {
+    constexpr uint32_t kSide = 128;
+    SCOPED_TRACE(testing::Message() << B << "-byte texels");
+    const Bytes stored = RandomBytes(uint64_t{kSide} * kSide * B, B);
+    Bytes rows(stored.size());
+    texconv::MortonBlocksToRows<O, B, true>(stored.data(), rows.data(), kSide);
+    EXPECT_EQ(rows, (ReferenceUnswizzle<O, B>(stored, kSide)));
+}
+
+TEST(MortonTilesTest, TheFetchingPathMatchesThePerTexelMovesInBothOrders) {
+    ExpectFetchingPathMatchesTheReference<MortonOrder::kColumnFirst, 1>();
+    ExpectFetchingPathMatchesTheReference<MortonOrder::kColumnFirst, 4>();
+    ExpectFetchingPathMatchesTheReference<MortonOrder::kRowFirst, 2>();
+    ExpectFetchingPathMatchesTheReference<MortonOrder::kRowFirst, 4>();
 }
 
 #if DUN_TEXCONV_SSE2
