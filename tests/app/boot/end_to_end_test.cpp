@@ -1,5 +1,6 @@
 // The game program itself, started headless on the demo content set: start-up in order, the way to the title
-// screen, a second instance refused, and a clean end on the desktop's quit request. Also the demo set's start-up
+// screen, a second instance refused, a clean end on the desktop's quit request, and the quit confirmation asked
+// from the title with scripted key presses. Also the demo set's start-up
 // images and tables, read as the game reads them.
 #include "app/flow/boot_logo.h"
 #include "app/flow/game_language.h"
@@ -199,6 +200,80 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
     ASSERT_GE(states.size(), boot.size());
     states.resize(boot.size());
     EXPECT_EQ(states, boot);
+    EXPECT_FALSE(Contains(lines, "ERROR"));
+}
+
+// Key presses for the game: each line appended to the file is one key (DUN_INPUT_FILE).
+class KeyScript {
+public:
+    explicit KeyScript(std::filesystem::path path) : path_(std::move(path)) { std::ofstream(path_).flush(); }
+    void Press(const std::string& key) const {
+        std::ofstream out(path_, std::ios::app);
+        out << key << '\n';
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// From the title's first screen to its menu (state 4), then to the quit item (one to the left of the first item)
+// and into the quit confirmation (main state 78). False when the menu went over to the attract demo (state 7) at
+// once, as it does while no title BGM plays.
+bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys, std::vector<std::string>& lines) {
+    // Any key opens the menu once its opening has played far enough, and "Ok" accepts the consent screen once it
+    // has faded in; earlier presses are ignored. Keys go only while the title waits in those states.
+    std::string menu;
+    for (int attempt = 0; attempt < 300 && menu != "TITLE MENU 4"; ++attempt) {
+        std::vector<std::string> seen;
+        const bool changed = game.ReadUntil("TITLE ", seen, 300);
+        lines.insert(lines.end(), seen.begin(), seen.end());
+        if (changed) {
+            menu = seen.back();
+        } else if (menu == "TITLE MENU 1") {
+            keys.Press("Space");
+        } else if (menu == "TITLE CONSENT") {
+            keys.Press("Return");
+        }
+    }
+    EXPECT_EQ(menu, "TITLE MENU 4");
+    keys.Press("Left");
+    EXPECT_TRUE(game.ReadUntil("TITLE MENU ", lines, kTitleTimeoutMs));
+    if (lines.back() == "TITLE MENU 7") return false;
+    EXPECT_EQ(lines.back(), "TITLE MENU 6");
+    EXPECT_TRUE(game.ReadUntil("TITLE MENU 4", lines, kTitleTimeoutMs));
+    keys.Press("Return");
+    EXPECT_TRUE(game.ReadUntil("MAIN SEQUENCE STATE 78 ", lines, kTitleTimeoutMs));
+    return true;
+}
+
+TEST_F(EndToEndTest, TheQuitConfirmationAnswersNoAndThenYes) {
+    ASSERT_TRUE(copied_) << copyError_;
+    const std::string game = *folder_ / "dun";
+    std::filesystem::create_directories(*folder_ / "run");
+    const KeyScript keys(*folder_ / "keys.txt");
+    std::vector<std::string> environment = GameEnvironment();
+    environment.push_back("DUN_INPUT_FILE=" + keys.Path().string());
+
+    ChildProcess process;
+    ASSERT_TRUE(process.Start(game, environment));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(process.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kStartUpTimeoutMs + kTitleTimeoutMs))
+        << (lines.empty() ? std::string("no output") : lines.back());
+    if (!ChooseQuitFromTitle(process, keys, lines)) {
+        GTEST_SKIP() << "the title menu needs its BGM to stay open";
+    }
+    // The cursor starts on "yes": "Right" moves it to "no", which goes back to the title.
+    keys.Press("Right");
+    keys.Press("Return");
+    ASSERT_TRUE(process.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kTitleTimeoutMs)) << lines.back();
+
+    ASSERT_TRUE(ChooseQuitFromTitle(process, keys, lines));
+    keys.Press("Return");
+    EXPECT_TRUE(process.ReadToEnd(lines, kTitleTimeoutMs));
+    const int status = process.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_FALSE(Contains(lines, "ERROR"));
 }
 
