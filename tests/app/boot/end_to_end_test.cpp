@@ -15,6 +15,7 @@
 #include "draw2d/texture_group.h"
 #include "graphics/core/image_reader.h"
 #include "support/child_process.h"
+#include "support/data_folder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -175,26 +176,6 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
     EXPECT_FALSE(Contains(lines, "ERROR"));
 }
 
-// The file layer over the demo set, as the game starts it.
-class DemoFileLayer {
-public:
-    explicit DemoFileLayer(const std::string& dataDir) {
-        env_.emplace("DUN_DATA_DIR", dataDir.c_str());
-        GetExeDirectory();
-        InitAllocationRegistry();
-        InitFileSystem();
-    }
-    ~DemoFileLayer() {
-        ShutdownFileSystem();
-        FreeAllRegisteredAllocations();
-        env_.reset();
-        GetExeDirectory();
-    }
-
-private:
-    std::optional<testsupport::ScopedEnv> env_;
-};
-
 // Loads an entry (a missing one ends the test program with the load error) and reads its image header.
 void ExpectImage(const char* pack, const std::string& name, uint32_t width, uint32_t height) {
     SCOPED_TRACE(std::string(pack) + " " + name);
@@ -215,7 +196,7 @@ void ExpectImage(const char* pack, const std::string& name, uint32_t width, uint
 }
 
 TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
-    DemoFileLayer layer(DataDir());
+    const testsupport::DataFolder layer(DataDir());  // the file layer over the demo set, as the game starts it
     for (int language = 0; language < 5; ++language) {
         const char* pack = GetLanguageTexturePackPath(language);
         const std::span<const uint8_t> counts = GetLanguageTextureCounts(language);

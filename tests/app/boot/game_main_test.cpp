@@ -146,12 +146,8 @@ TEST_F(FastLoopTest, NeedsTheHeldFade) {
 TEST(ShutDown, TheProcessEndsCleanlyWithSoundRunning) {
     EXPECT_EXIT(
         {
-            testsupport::TempDir dir;
             testsupport::ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-            testsupport::ScopedEnv data("DUN_DATA_DIR", dir.Path().c_str());
-            GetExeDirectory();
-            InitAllocationRegistry();
-            InitFileSystem();
+            const testsupport::DataFolder data;
             plat::audio::InitConfig config;
             config.deviceFrames = 64;  // the device calls the mixer often
             InitSound(config);
