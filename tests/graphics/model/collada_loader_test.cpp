@@ -190,9 +190,9 @@ TEST_F(ModelLoaderTest, EveryBuiltinPairLinksAndDraws) {
         context->SetVertexBuffer(vb, 0);
         context->MapDefaultUniformBuffer(0);
         context->MapDefaultUniformBuffer(1);
-        testing::internal::CaptureStderr();
+        testsupport::CaptureLog();
         context->Draw(2, nullptr, 3);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // no link failure
+        EXPECT_EQ(testsupport::TakeCapturedErrorLog(), "");  // no link failure
         context->ResetRenderTarget();
     }
 }
