@@ -2,6 +2,9 @@
 // screen, a second instance refused, and a clean end on the desktop's quit request. Also the demo set's start-up
 // images and tables, read as the game reads them.
 #include "app/flow/boot_logo.h"
+#include "app/flow/game_language.h"
+#include "app/flow/main_sequence.h"
+#include "app/progress/game_progress.h"
 #include "app/boot/exe_paths.h"
 #include "app/files/file_loader.h"
 #include "app/boot/game_main.h"
@@ -14,8 +17,15 @@
 #include "graphics/model/collada_loader.h"
 #include "draw2d/texture_group.h"
 #include "graphics/core/image_reader.h"
+#include "ui/key_help.h"
+#include "ui/sys_text.h"
+#include "ui/ui_tasks.h"
+#include "draw2d/skin/skin.h"
+#include "draw2d/glib.h"
+#include "draw2d/text/glyph_atlas.h"
 #include "support/child_process.h"
 #include "support/data_folder.h"
+#include "support/scripted_services.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +37,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -252,6 +261,55 @@ void ExpectOneSpellingPerFolder(const std::filesystem::path& dir) {
 }
 
 TEST_F(EndToEndTest, DemoSetSpellsEachFolderOneWay) { ExpectOneSpellingPerFolder(DataDir()); }
+
+// The language switch at the title, in this process over the demo set: the UI layer started as the
+// boot starts it (English), then the application core's ApplyLanguage to Korean, whose soft reset goes back to the
+// title. The skin sheets are left out: the skin manager is a static that would give them back to a 2D library gone
+// before it at the test program's exit.
+TEST_F(EndToEndTest, SwitchingFromEnglishToKoreanAtTheTitleReloadsFontsTextsAndSkin) {
+    testsupport::TempDir languageFiles;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DataDir())) {
+        if (!entry.is_regular_file() || entry.path().filename() == "LayoutImage.cpk") continue;
+        const std::filesystem::path target =
+            std::filesystem::path(languageFiles.Path()) / std::filesystem::relative(entry.path(), DataDir());
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::copy_file(entry.path(), target);
+    }
+    const testsupport::DataFolder files(languageFiles.Path());
+    testsupport::ResetMainSequenceWorld();
+    InitUILayer();
+    SetupGlyphAtlases(-1);
+    EXPECT_STREQ(GetSysText("KHKW_TALK_WINDOW", 0), "Confirm");
+    ASSERT_NE(GetSystemSkin(), nullptr);
+    EXPECT_EQ(GetSkinManager()->skin.textColumn, 1);
+    EXPECT_EQ(GetFontManager().atlases[2].fontIndex, 1);
+    SetMainSequence(kSeqTitle);
+
+    GetSystemProgress().language = 2;
+    ApplyLanguage();
+    EXPECT_STREQ(GetSysText("KHKW_TALK_WINDOW", 0), "결정");
+    EXPECT_STREQ(GetSysText("BTKW_GAMEMODE_GUIDANCE", 1), "단계별로 안내합니다.");
+    EXPECT_EQ(GetFontManager().atlases[0].fontIndex, 3);
+    ASSERT_NE(GetSystemSkin(), nullptr);
+    EXPECT_EQ(GetSkinManager()->skin.textColumn, 2);
+    // Frames go on through the reset to the title; the skin and the texts outlive the reset's release-all.
+    EXPECT_TRUE(testsupport::RunUntilState(kSeqTitle, 100, 1.0 / 60.0));
+    for (int frame = 0; frame < 10; ++frame) testsupport::RunFrame();
+    ASSERT_NE(GetSystemSkin(), nullptr);
+    EXPECT_NE(GetSystemSkin()->FindByName(2, "KZFK_Help_Key_PS3_c"), nullptr);
+    EXPECT_STREQ(GetSysText("KHKW_TALK_WINDOW_HINTS", 0), "대화 진행");
+    // A help pop-up of the new language opens and draws over the title.
+    OpenHelpMessage("KHKW_TALK_WINDOW");
+    testsupport::RunFrame();
+    EXPECT_EQ(GetKeyHelpWindow().shown, 1);
+    ClearHelpMessage();
+    ResetHelpMessageShown();
+    ResetUILayer();
+    testsupport::ResetMainSequenceWorld();
+    ReloadSystemTexts(-1);
+    GetSkinManager()->Unload();
+    DestroyFontManager();
+}
 
 // A second build of the set writes the same files with the same bytes: nothing random (stream serial numbers,
 // segment ids) and no time stamps, so a rebuilt set can be compared and cached.
