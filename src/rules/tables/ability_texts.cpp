@@ -34,8 +34,7 @@ bool LookUpText(const char* key, std::span<char, kAbilityTextSize> out, int32_t&
 }
 
 void Placeholder(const char* key, std::span<char, kAbilityTextSize> out, int32_t& value) {
-    int32_t ignored = 0;
-    if (!LookUpText(key, out, ignored)) CopyText(out, key);
+    GetSceneText(key, out);
     value = 1;
 }
 
@@ -80,6 +79,12 @@ void EntryText(int32_t category, uint8_t& byte, int32_t family, Repair&& repair,
 }
 
 }  // namespace
+
+int32_t GetSceneText(const char* key, std::span<char, kAbilityTextSize> out) {
+    int32_t value = 1;
+    if (!LookUpText(key, out, value)) CopyText(out, key);
+    return value;
+}
 
 bool IsRobotFullyUpgraded(const RobotData* robot) {
     if (robot == nullptr) return false;

@@ -32,5 +32,9 @@ bool HasPilotAbility(const PilotObject* pilot);
 bool HasRobotAbility(const RobotObject* robot);
 bool HasUnitRobotAbility(const vela::mt::Coordinator* unit);
 
+// The scene text table's text of a key, or the key itself when the table lacks it; returns the stored value (1 for
+// a missing key).
+int32_t GetSceneText(const char* key, std::span<char, kAbilityTextSize> out);
+
 // Whether all five upgrade levels of the robot (HP, EN, sight, mobility, armour) are at least 5.
 bool IsRobotFullyUpgraded(const RobotData* robot);
