@@ -32,7 +32,12 @@ const TextTableRecord* TextTable::Find(const char* key, char* out) {
     found->second.record = {found->second.text.c_str(), found->second.record.value};
     return &found->second.record;
 }
-const char* TextTable::GetLine(const char*, int32_t, char*) { return nullptr; }
+const char* TextTable::GetLine(const char* key, int32_t line, char* out) {
+    const auto found = key != nullptr ? g_texts.find(key) : g_texts.end();
+    if (found == g_texts.end() || line != 0) return nullptr;
+    if (out != nullptr) std::strcpy(out, found->second.text.c_str());
+    return out;
+}
 
 namespace standin {
 void ResetImFlags() {
