@@ -13,6 +13,7 @@
 #include "intermission/im_flags.h"
 #include "map/map_phase.h"
 #include "rules/pilots/pilot_skills.h"
+#include "rules/robots/robot_ability_bits.h"
 #include "rules/robots/robot_values.h"
 #include "script/event_services.h"
 #include "rules/effects/tag_walk.h"
