@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/director/director_of_coordinator.h"
 #include "data/master/runtime_build.h"
 #include "intermission/im_flags.h"
 #include "intermission/unit_filter.h"
 #include "rules/effects/effect_params.h"
+#include "rules/effects/effect_unit_helpers.h"
 #include "rules/pilots/pilot_refresh.h"
 #include "rules/tables/skill_tables.h"
 
@@ -104,15 +104,10 @@ bool SkillLevelRecordOf(EffectSubject& subject, EffectAccumulator& out) {
 
 // The unit of the director's lists that holds the pilot; null when none.
 Coordinator* FindDirectorUnitOfPilot(const PilotObject* pilot) {
-    vela::mt::DirectorOfCoordinator* director = vela::mt::FindDirector();
-    if (director == nullptr || pilot == nullptr) return nullptr;
     CoordinatorListMng units;
-    director->GetCoordinatorList().CopyTo(units);
-    units.Begin(nullptr);
-    for (Coordinator* unit = units.Next(); unit != nullptr; unit = units.Next()) {
-        if (unit->pilot == pilot) return unit;
-    }
-    return nullptr;
+    CollectDirectorUnits(units);
+    EffectSubject subject;
+    return FindUnitOfPilotInList(pilot, units, subject);
 }
 
 // The text of line `line` of a key, or the key itself when the table lacks it, appended at `at`.
@@ -236,10 +231,10 @@ void RebuildPilotFromDefinition(EffectSubject& subject) {
 }
 
 void RefreshAllSpiritSlots() {
-    vela::mt::DirectorOfCoordinator* director = vela::mt::FindDirector();
-    if (director == nullptr) return;
+    CoordinatorListMng all;
+    CollectDirectorUnits(all);
     CoordinatorListMng units;
-    FillCoordinatorListByMask(units, director->GetCoordinatorList(), kSpiritRefreshMask);
+    FillCoordinatorListByMask(units, all, kSpiritRefreshMask);
     units.Begin(nullptr);
     for (Coordinator* unit = units.Next(); unit != nullptr; unit = units.Next()) {
         if (!HasData(unit->pilot)) continue;
