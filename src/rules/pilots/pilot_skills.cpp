@@ -421,3 +421,31 @@ const char* GetSkillKeyText2(int32_t group, int32_t line, std::span<char, kSkill
     AppendLine(out, 0, key, line);
     return out.data();
 }
+
+void SkillGroupPresence(SkillGroupPresenceRecord& record, const int32_t* remap, const CoordinatorListMng* list) {
+    static char titles[kSkillPresenceGroups][kSkillTextSize];
+    record = SkillGroupPresenceRecord{};
+    CoordinatorListMng units;
+    if (list != nullptr) {
+        list->CopyTo(units);
+    } else {
+        CollectDirectorUnits(units);
+    }
+    units.Begin(nullptr);
+    for (Coordinator* unit = units.Next(); unit != nullptr; unit = units.Next()) {
+        for (int32_t i = 0; i < kSkillPresenceGroups; ++i) {
+            if (record.found[i]) continue;
+            const int32_t group = remap != nullptr ? remap[i] : i;
+            if (group > kSkillPresenceGroups - 1) break;
+            if (!PilotHasSkillGroup(unit->pilot, group)) continue;
+            record.found[i] = true;
+            AppendLine(titles[i], 0, GroupKey(group, 0));
+            record.titles[i] = titles[i];
+        }
+    }
+    for (int32_t i = 0; i < kSkillPresenceGroups; ++i) {
+        if (record.found[i]) continue;
+        AppendLine(titles[i], 0, GroupKey(0, 0));
+        record.titles[i] = titles[i];
+    }
+}

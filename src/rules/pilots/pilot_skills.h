@@ -73,6 +73,17 @@ bool HasActiveSkill(EffectSubject& subject);
 // Appends the units of the source whose pilot holds the group; the number added, -1 for a group of 50 or more.
 int32_t CollectUnitsWithSkillGroup(CoordinatorListMng& out, int32_t group, const CoordinatorListMng& source);
 
+// Which of the skill groups 0..49 the pilots of a unit list hold, with each group's name (group 0's name for the
+// groups nobody holds).
+inline constexpr int32_t kSkillPresenceGroups = 50;
+struct SkillGroupPresenceRecord {
+    const char* titles[kSkillPresenceGroups];
+    bool found[kSkillPresenceGroups];
+};
+// Over the units of `list` (the director's units when null); with `remap`, entry i asks about group remap[i] and a
+// remapped group above 49 ends that unit's pass.
+void SkillGroupPresence(SkillGroupPresenceRecord& record, const int32_t* remap, const CoordinatorListMng* list);
+
 // Texts through the scene text table (a key the table lacks is written as the key).
 // The slot's title: the learned skill's name or the bought group's name with "Com_Plus" and "Num_<k>" for k bought
 // levels; "Com_Q7" for a definition slot not yet learned, "Com_Blank" for an empty one; false (with "Com_Bar11")

@@ -153,6 +153,32 @@ TEST_F(PilotSkillsTest, ProgramRoomCountsWhatTheDefinitionWillGrant) {
     EXPECT_EQ(AdvanceSkillId(200, 1), 0);
 }
 
+TEST_F(PilotSkillsTest, GroupPresenceOverAUnitList) {
+    standin::SetTextTableEntry(GetSkillGroupKeys(21)->keys[0], "SP Up", 0);
+    vela::mt::Coordinator* a = Make();
+    vela::mt::Coordinator* b = Make();
+    GiveSkill(a, 0, 72);  // group 21
+    GiveSkill(b, 0, 44);  // group 7
+    CoordinatorListMng units;
+    units.Append(a);
+    units.Append(b);
+    SkillGroupPresenceRecord record{};
+    SkillGroupPresence(record, nullptr, &units);
+    EXPECT_TRUE(record.found[21]);
+    EXPECT_TRUE(record.found[7]);
+    EXPECT_FALSE(record.found[9]);
+    EXPECT_STREQ(record.titles[21], "SP Up");
+    EXPECT_STREQ(record.titles[9], GetSkillGroupKeys(0)->keys[0]);
+    // Remapped: entry 0 asks about group 21; an entry above 49 ends the pass.
+    int32_t remap[kSkillPresenceGroups] = {21, 60, 7};
+    SkillGroupPresence(record, remap, &units);
+    EXPECT_TRUE(record.found[0]);
+    EXPECT_FALSE(record.found[2]);
+    CollectUnitsWithSkillGroup(units, 7, units);
+    EXPECT_EQ(units.Count(), 3);
+    EXPECT_EQ(CollectUnitsWithSkillGroup(units, 50, units), -1);
+}
+
 TEST_F(PilotSkillsTest, SpiritSlotsComeFromTheDefinitionWithTheCostPercent) {
     vela::mt::Coordinator* unit = Make();
     PilotDefinition& definition = *unit->pilot->definition;
