@@ -5,6 +5,7 @@
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/exec_tasks.h"
+#include "ui/menus/command_menu.h"
 #include "ui/ui_task.h"
 
 #include <array>
@@ -38,6 +39,8 @@ std::array<TaskClassEntry, kKindSlots> BuildKindTable() {
     table[kSelectDialog1LineTask] = EntryOf<KZT_UIT_SelectDialog_1LineItem>();
     table[kListDialogTask] = EntryOf<KZT_UIT_ListDialog>();
     table[kUnitSelectTask] = EntryOf<KZT_UIT_UnitSelect>();
+    // Command menus and key bindings.
+    table[kCommandMenuTask] = EntryOf<KZT_CommandMenuMng>();
     return table;
 }
 
