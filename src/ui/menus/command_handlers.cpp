@@ -59,6 +59,12 @@ constexpr std::array<std::array<const char*, 4>, 6> kSpecialCommandLineKeys = {{
 
 constexpr const char* kTeamListTitles[2] = {"KHKW_R_BUTAI", "KHKW_TEAM_BUTAI"};
 
+// Line n of a system text; empty when the key or line is absent.
+const char* TextLine(const char* key, int line) {
+    const char* text = key != nullptr ? GetSysText(key, line) : nullptr;
+    return text != nullptr ? text : "";
+}
+
 KZT_UI_TaskMng& ManagerOf(KZT_CommandMenuMng* menu) { return menu->owner != nullptr ? *menu->owner : GetMapTaskMng(); }
 
 // Opens a child of the menu with the menu's link; the menu gets the state flags when it opened.
@@ -213,13 +219,13 @@ int32_t ConfirmPhaseEnd(KZT_CommandMenuMng* menu, int32_t, void*) {
     char first[kDialogLineBytes] = {};
     const char* lines[2] = {};
     if (count <= 0) {
-        lines[0] = GetSysText("BTKW_CMM_PHASEENDCNF", 0);
-        lines[1] = GetSysText("BTKW_CMM_PHASEENDCNF", 1);
+        lines[0] = TextLine("BTKW_CMM_PHASEENDCNF", 0);
+        lines[1] = TextLine("BTKW_CMM_PHASEENDCNF", 1);
     } else {
-        std::snprintf(first, sizeof first, "%s%d%s", GetSysText("BTKW_CMM_NOACTIONCNF", 0),
-                      count >= 100 ? count % 100 : count, GetSysText("BTKW_CMM_NOACTIONCNF", 1));
+        std::snprintf(first, sizeof first, "%s%d%s", TextLine("BTKW_CMM_NOACTIONCNF", 0),
+                      count >= 100 ? count % 100 : count, TextLine("BTKW_CMM_NOACTIONCNF", 1));
         lines[0] = first;
-        lines[1] = GetSysText("BTKW_CMM_NOACTIONCNF", 2);
+        lines[1] = TextLine("BTKW_CMM_NOACTIONCNF", 2);
     }
     OpenConfirm(menu, lines, 2, 0, OnPhaseEndConfirmed, 1);
     return 0;
@@ -368,7 +374,8 @@ int32_t ChangeMoveLayer(KZT_CommandMenuMng* menu, int32_t layer, void*) {
     params.done = OnMoveLayerDone;
     params.userWord1 = reinterpret_cast<uintptr_t>(menu);
     params.userWord2 = reinterpret_cast<uintptr_t>(menu->link.tag);
-    KZT_UITask* task = OpenUITask(ManagerOf(menu), kExFuncExecTask, &params, &menu->link);
+    const ExFuncExecParams* record = &params;
+    KZT_UITask* task = OpenUITask(ManagerOf(menu), kExFuncExecTask, &record, &menu->link);
     if (task == nullptr) return 0;
     const int32_t code = MoveLayerCode(GetTagMovementType(menu->link.tag), layer);
     if (code >= 0) {
@@ -416,7 +423,7 @@ int32_t ConfirmSpecialCommand(KZT_CommandMenuMng* menu, int32_t command, void*) 
     std::array<const char*, 4> lines{};
     for (int32_t i = 0; i < count; ++i) {
         lines[static_cast<std::size_t>(i)] =
-            GetSysText(kSpecialCommandLineKeys[static_cast<std::size_t>(command)][static_cast<std::size_t>(i)], 0);
+            TextLine(kSpecialCommandLineKeys[static_cast<std::size_t>(command)][static_cast<std::size_t>(i)], 0);
     }
     if (KZT_UIT_ConfirmDialog* dialog = OpenConfirm(menu, lines.data(), count, 1, OnSpecialCommandConfirmed)) {
         dialog->classWords[0] = static_cast<uintptr_t>(command);
@@ -448,14 +455,14 @@ int32_t OpenSystemCommand(KZT_CommandMenuMng* menu, int32_t, void*) {
         int count = 0;
         for (; count < 4; ++count) {
             const char* line = GetSysText("BTKW_SYSTEMCONTROL_USELESS", count);
-            if (line == nullptr || line[0] == '\0') break;
+            if (line == nullptr) break;
             lines[static_cast<std::size_t>(count)] = line;
         }
         OpenReportDialog(menu, lines.data(), count, nullptr, false, 0, -1);
         return 0;
     }
-    const char* lines[3] = {GetSysText("BTKW_SYSTEMSYO_CONFIRM_1", 0), GetSysText("BTKW_SYSTEMSYO_CONFIRM_2", 0),
-                            GetSysText("BTKW_SYSTEMSYO_CONFIRM_3", 0)};
+    const char* lines[3] = {TextLine("BTKW_SYSTEMSYO_CONFIRM_1", 0), TextLine("BTKW_SYSTEMSYO_CONFIRM_2", 0),
+                            TextLine("BTKW_SYSTEMSYO_CONFIRM_3", 0)};
     OpenConfirm(menu, lines, 3, 1, OnSystemCommandConfirmed);
     return 0;
 }
