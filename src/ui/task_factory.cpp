@@ -6,6 +6,7 @@
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/exec_tasks.h"
 #include "ui/menus/command_menu.h"
+#include "ui/menus/key_binding.h"
 #include "ui/ui_task.h"
 
 #include <array>
@@ -41,6 +42,8 @@ std::array<TaskClassEntry, kKindSlots> BuildKindTable() {
     table[kUnitSelectTask] = EntryOf<KZT_UIT_UnitSelect>();
     // Command menus and key bindings.
     table[kCommandMenuTask] = EntryOf<KZT_CommandMenuMng>();
+    table[kKeyBindingTask] = EntryOf<KZT_UIT_KeyBinding>();
+    table[kKeybindManagerTask] = EntryOf<KZT_UIT_KeybindManager>();
     return table;
 }
 
