@@ -55,11 +55,11 @@ constexpr std::array<const char*, 46> kActionNameKeys = {
     "PLAX_ActionName_Map_Adjust",
 };
 
-bool IsHidden(int32_t row) { return (kDefaultInputActions[static_cast<std::size_t>(row)].flags & kInputActionHidden) != 0; }
+bool IsHiddenAction(int32_t row) { return (kDefaultInputActions[static_cast<std::size_t>(row)].flags & kInputActionHidden) != 0; }
 
-bool BothOff(const KZT_UITask& task) { return (task.stateFlags & kTaskSuspended) == kTaskSuspended; }
+bool KeyWindowSuspended(const KZT_UITask& task) { return (task.stateFlags & kTaskSuspended) == kTaskSuspended; }
 
-void TakeLink(KZT_UITask& task, const KZT_TagCoordSet* source) {
+void TakeKeyWindowLink(KZT_UITask& task, const KZT_TagCoordSet* source) {
     task.stateFlags = 0;
     if (source != nullptr) {
         task.link = *source;
@@ -71,7 +71,7 @@ void TakeLink(KZT_UITask& task, const KZT_TagCoordSet* source) {
 }
 
 // An unlisted OK button window of the mode.
-KZT_UIT_OkButton* CreateOkButton(int32_t mode, float offset) {
+KZT_UIT_OkButton* CreateKeyOkButton(int32_t mode, float offset) {
     auto* button = static_cast<KZT_UIT_OkButton*>(CreateUITask(kOkButtonTask));
     if (button == nullptr) return nullptr;
     button->Open(&mode, nullptr);
@@ -79,7 +79,7 @@ KZT_UIT_OkButton* CreateOkButton(int32_t mode, float offset) {
     return button;
 }
 
-void DestroyOkButton(KZT_UIT_OkButton*& button) {
+void DestroyKeyOkButton(KZT_UIT_OkButton*& button) {
     if (button == nullptr) return;
     button->Close(0);
     DeleteUITask(button);
@@ -118,7 +118,7 @@ void DrawBindingNames(SkinRecord part, int32_t key, int32_t modifier, int elemen
     }
 }
 
-SkinRecord CallbackPart(SkinRecord record) {
+SkinRecord BindingPanePart(SkinRecord record) {
     const KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || record == nullptr) return nullptr;
     return skin->GetSubPartTarget(record);
@@ -128,12 +128,12 @@ void KeyBindingPane(SkinRecord record, DrawParam* param) {
     const auto* window = param != nullptr ? static_cast<const KZT_UIT_KeyBinding*>(param->userData) : nullptr;
     if (window == nullptr) return;
     // The first code is the key, the second the modifier.
-    DrawBindingNames(CallbackPart(record), window->captured[0], window->captured[1], 0, param);
+    DrawBindingNames(BindingPanePart(record), window->captured[0], window->captured[1], 0, param);
 }
 
 void ListRowsPane(SkinRecord record, DrawParam* param) {
     const auto* list = param != nullptr ? static_cast<const KZT_UIT_KeybindManager*>(param->userData) : nullptr;
-    SkinRecord part = CallbackPart(record);
+    SkinRecord part = BindingPanePart(record);
     KZT_Skin* skin = GetSystemSkin();
     if (list == nullptr || part == nullptr) return;
     const PagedListCursor& cursor = list->cursor;
@@ -175,7 +175,7 @@ void ListCursorPane(SkinRecord record, DrawParam* param) {
 }
 
 void ListGuidePane(SkinRecord record, DrawParam* param) {
-    SkinRecord part = CallbackPart(record);
+    SkinRecord part = BindingPanePart(record);
     KZT_Skin* skin = GetSystemSkin();
     if (part == nullptr || param == nullptr) return;
     constexpr int kGuideActions[4] = {kActionOk, kActionCancel, kActionSpecial1, kActionSpecial2};
@@ -189,7 +189,7 @@ void ListGuidePane(SkinRecord record, DrawParam* param) {
 constexpr SkinCallback kKeyBindingPanes[] = {nullptr, KeyBindingPane};
 constexpr SkinCallback kKeyBindingListPanes[] = {nullptr, ListRowsPane, ListCursorPane, ListGuidePane};
 
-void DrawWindow(KZT_UITask_Wnd& window, const char* layout, const SkinCallback* panes, KZT_UIT_OkButton* button) {
+void DrawKeyWindow(KZT_UITask_Wnd& window, const char* layout, const SkinCallback* panes, KZT_UIT_OkButton* button) {
     if ((window.stateFlags & kTaskDrawOff) != 0) return;
     if (KZT_Skin* skin = GetSystemSkin()) {
         DrawParam param;
@@ -204,14 +204,14 @@ void DrawWindow(KZT_UITask_Wnd& window, const char* layout, const SkinCallback* 
 
 int32_t ListedKeyActionCount() {
     int32_t count = 0;
-    for (int32_t row = 0; row < kInputActionCount; ++row) count += IsHidden(row) ? 0 : 1;
+    for (int32_t row = 0; row < kInputActionCount; ++row) count += IsHiddenAction(row) ? 0 : 1;
     return count;
 }
 
 int32_t ListedKeyAction(int32_t n) {
     if (n < 0) return -1;
     for (int32_t row = 0; row < kInputActionCount; ++row) {
-        if (IsHidden(row)) continue;
+        if (IsHiddenAction(row)) continue;
         if (n-- == 0) return row;
     }
     return -1;
@@ -230,22 +230,22 @@ bool IsCapturableKey(int32_t code, int32_t first) {
 
 // ---- capture dialog --------------------------------------------------------------------------------------------
 
-KZT_UIT_KeyBinding::~KZT_UIT_KeyBinding() { DestroyOkButton(okButton); }
+KZT_UIT_KeyBinding::~KZT_UIT_KeyBinding() { DestroyKeyOkButton(okButton); }
 
 int KZT_UIT_KeyBinding::Open(void* parameters, const KZT_TagCoordSet* source) {
-    TakeLink(*this, source);
+    TakeKeyWindowLink(*this, source);
     actionRow = parameters != nullptr ? *static_cast<const int32_t*>(parameters) : 0;
     captured[0] = captured[1] = 0;
     GetInputManager().GetKeyboardBinding(actionRow, captured[0], captured[1]);
-    DestroyOkButton(okButton);
-    okButton = CreateOkButton(3, 0.0f);
+    DestroyKeyOkButton(okButton);
+    okButton = CreateKeyOkButton(3, 0.0f);
     return 0;
 }
 
-void KZT_UIT_KeyBinding::Close(int) { DestroyOkButton(okButton); }
+void KZT_UIT_KeyBinding::Close(int) { DestroyKeyOkButton(okButton); }
 
 int KZT_UIT_KeyBinding::Update(int) {
-    if (BothOff(*this)) return 0;
+    if (KeyWindowSuspended(*this)) return 0;
     if (okButton != nullptr) okButton->Update(0);
     const KeyboardDevice& keyboard = GetKeyboardDevice();
     const MouseState& mouse = GetMouseState();
@@ -294,27 +294,27 @@ int KZT_UIT_KeyBinding::Update(int) {
             }
         }
     }
-    DrawWindow(*this, "KZFK_PLAX_KEY_BIND", kKeyBindingPanes, okButton);
+    DrawKeyWindow(*this, "KZFK_PLAX_KEY_BIND", kKeyBindingPanes, okButton);
     return result;
 }
 
 // ---- list ------------------------------------------------------------------------------------------------------
 
-KZT_UIT_KeybindManager::~KZT_UIT_KeybindManager() { DestroyOkButton(okButton); }
+KZT_UIT_KeybindManager::~KZT_UIT_KeybindManager() { DestroyKeyOkButton(okButton); }
 
 int KZT_UIT_KeybindManager::Open(void*, const KZT_TagCoordSet* source) {
-    TakeLink(*this, source);
+    TakeKeyWindowLink(*this, source);
     cursor.Clear();
     cursor.Init(0, ListedKeyActionCount(), kRowsPerPage, 0, 0);
-    DestroyOkButton(okButton);
-    okButton = CreateOkButton(2, 0.08f);
+    DestroyKeyOkButton(okButton);
+    okButton = CreateKeyOkButton(2, 0.08f);
     return 0;
 }
 
-void KZT_UIT_KeybindManager::Close(int) { DestroyOkButton(okButton); }
+void KZT_UIT_KeybindManager::Close(int) { DestroyKeyOkButton(okButton); }
 
 int KZT_UIT_KeybindManager::Update(int) {
-    if (BothOff(*this)) return 0;
+    if (KeyWindowSuspended(*this)) return 0;
     int result = 0;
     if (saving != 0) {
         if (PollSaveOperation() != 0) {
@@ -357,7 +357,7 @@ int KZT_UIT_KeybindManager::Update(int) {
             }
         }
     }
-    DrawWindow(*this, "KZFK_PLAX_KEY_BIND_MANAGER", kKeyBindingListPanes, okButton);
+    DrawKeyWindow(*this, "KZFK_PLAX_KEY_BIND_MANAGER", kKeyBindingListPanes, okButton);
     if (result == 1 && parent != nullptr) {
         if (saving != 0) parent->OnMessage(0, kKeyBindingsSavedMessage, nullptr);
         NotifyParent(this, 3);
