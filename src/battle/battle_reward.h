@@ -34,9 +34,14 @@ struct BattleRewardRecord {
     AceBonusEntry aces[kBattleRewardEntryCount];
     int32_t greatAceCount = 0;
     AceBonusEntry greatAces[kBattleRewardEntryCount];
-    // What the result panes draw.
+    // What the result panes draw: the subject (a unit or a robot kind; none when its id is -1), money and points,
+    // the subject's new and old rank.
+    int32_t subjectId = -1;
+    char subjectName[64] = {};
     vela::mt::Coordinator* unit = nullptr;
-    int32_t values[2] = {};  // money and points
+    int32_t values[2] = {};
+    int32_t newRank = 0;
+    int32_t oldRank = 0;
     uint8_t flags[2] = {};
 };
 

@@ -65,6 +65,15 @@ public:
     // Whether the owning squad's layer byte is 3; false without owner.
     bool IsTagState3() const;
 
+    // The squad slot of the unit: its own squad's, else that of the first of its linked units whose squad holds it,
+    // else the first squad of all tags whose slot-0 unit is linked to it; null (position untouched) when none.
+    static rask::mt::TagDun* FindTagSlot(Coordinator* unit, int32_t& position);
+    // Empties the unit's slot in its owning squad; false without squad or when the squad refuses.
+    static bool LeaveTag(Coordinator* unit);
+    // The unit taken out of the slot that FindTagSlot finds (the sub-slot byte re-validated after); null without
+    // squad or when the squad refuses.
+    static Coordinator* TakeFromTagSlot(Coordinator* unit, int32_t flag);
+
     // The units of `list` that the relation table chains to this unit's (pilot, robot) entry, into `out`.
     static bool CollectRelatedUnits(Coordinator* unit, CoordinatorListMng& list, CoordinatorListMng& out);
 

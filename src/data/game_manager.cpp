@@ -6,6 +6,10 @@
 #include "data/director/director_of_coordinator.h"
 #include "data/director/group_records.h"
 #include "data/forms/shape_change.h"
+#include "data/forms/shape_change_catalogue.h"
+#include "data/saves/marshal_list_coord.h"
+#include "encyclopedia/executor_each_vsync.h"
+#include "music/music_lib.h"
 #include "data/lists/coordinator_finder.h"
 #include "data/lists/list_iterators.h"
 #include "data/lists/list_snapshot.h"
@@ -14,7 +18,22 @@
 #include "data/master/runtime_build.h"
 #include "data/resources/resource_tables.h"
 #include "data/onmap/unit_list_on_map.h"
+#include "data/exchange/service_at_intermission.h"
 #include "data/roster/regist_manager.h"
+#include "data/roster/servicers.h"
+#include "data/roster/wrap_dabrin.h"
+#include "data/scenario/data_setup_by_lua.h"
+#include "data/scenario/keyword_data_builder.h"
+#include "data/scenario/scenario_executor.h"
+#include "data/scenario/sdemo_window_position.h"
+#include "data/services/enemy_unit_list.h"
+#include "dialogue/broadcaster.h"
+#include "encyclopedia/character_name_runtime_info.h"
+#include "encyclopedia/encyclopedic_executors.h"
+#include "encyclopedia/fade_state.h"
+#include "encyclopedia/indices_list.h"
+#include "encyclopedia/wrap_face.h"
+#include "music/music_wrap.h"
 #include "data/squads/tag_dun.h"
 #include "ui/core/language_files.h"
 
@@ -32,14 +51,21 @@ void RunSteps(std::span<const GameManagerStep> steps) {
 
 // The singletons made after the director, in this order.
 constexpr GameManagerStep kBuildSteps[] = {
+    {"Servicers", CreateServicers},
     {"CacheIdInfo", [] { nox1::mt::CacheIdInfo::Instance(); }},
     {"ShapeChangeStateHolder", [] { vela::mt::ShapeChangeStateHolder::Instance(); }},
     {"PilotRelationInfo", [] { vela::mt::PilotRelationInfo::Instance(); }},
+    {"Servicers", CreateServicers},
     {"UnitListOnMap", [] { vela::mt::UnitListOnMap::Instance(); }},
+    {"MarshalListCoord", [] { vela::mt::MarshalListCoord::Instance(); }},
     {"CoordinatorFinderFactory", [] { vela::mt::SetUpCoordinatorFinderFactory(); }},
+    {"EnemyUnitList", [] { vela::mt::EnemyUnitList::Instance(); }},
     {"IteratorPolicyFactory", [] { vela::mt::IteratorPolicyFactory::Instance(); }},
     {"RegistManager", [] { vela::mt::RegistManager::Instance(); }},
+    {"ServiceAtIntermission", [] { vela::mt::ServiceAtIntermission::Instance(); }},
     {"CopyListCoordElementFactory", [] { vela::mt::CopyListCoordElementFactory::Instance(); }},
+    {"WrapDabrin", [] { vela::mt::WrapDabrin::Instance(); }},
+    {"FillConstantRobotIdList", [] { vela::mt::FillConstantRobotIdList(); }},
 };
 
 // What the manager's rebuild runs after storing itself.
@@ -55,17 +81,40 @@ void DeleteDirector() {
     g_gameManager = nullptr;
 }
 
+// Two data-model singletons between the keyword builder and the squads' manager, and an encyclopedia singleton
+// after the demo window positions, have no name yet and are not torn down here.
 constexpr GameManagerStep kTeardownSteps[] = {
+    {"MusicWrap", rask::mt::MusicWrap::DestroyInstance},
+    {"ExecutorEachVSync", DestroyExecutorEachVSync},
+    {"BroadCaster", rask::mt::DestroyBroadCaster},
+    {"DataSetupByLuaCsFile", vela::mt::DataSetupByLuaCsFile::DestroyInstance},
+    {"FadeState", rask::mt::ReleaseFadeState},
+    {"ControlEncyclopedicExe", ControlEncyclopedicExe::DestroyInstance},
+    {"PilotEncyclopedicExe", PilotEncyclopedicExe::DestroyInstance},
+    {"ScenarioExecutor", rask::mt::DestroyScenarioExecutor},
+    {"WrapFace", rask::mt::WrapFace::DestroyInstance},
+    {"CharacterNameRuntimeInfo", CharacterNameRuntimeInfo::DestroyInstance},
+    {"IndicesListOfRuntimeMake", MtA::Ency::IndicesListOfRuntimeMake::DestroyInstance},
     {"DataFromFile", [] { rask::mt::DataFromFile::Destroy(); }},
+    {"InterfaceMusicLib", InterfaceMusicLib::DestroyInstance},
+    {"ElementChange", rask::mt::ElementChange::DestroyInstance},
     {"ResetRobotGroupRecords", ResetRobotGroupRecords},
+    {"KeywordDataBuilder", vela::mt::KeywordDataBuilder::DestroyInstance},
     {"TagManagerDun", [] { rask::mt::TagManagerDun::DestroyInstance(); }},
+    {"SDemoWindowPositionInfo", rask::mt::DestroySDemoWindowPositionInfo},
+    {"WrapDabrin", vela::mt::DestroyWrapDabrin},
     {"CopyListCoordElementFactory", vela::mt::DestroyCopyListCoordElementFactory},
+    {"ServiceAtIntermission", vela::mt::ServiceAtIntermission::DestroyInstance},
     {"RegistManager", [] { vela::mt::RegistManager::DestroyInstance(); }},
     {"IteratorPolicyFactory", vela::mt::DestroyIteratorPolicyFactory},
+    {"EnemyUnitList", vela::mt::EnemyUnitList::DestroyInstance},
     {"CoordinatorFinderFactory", vela::mt::DestroyCoordinatorFinderFactory},
+    {"MarshalListCoord", vela::mt::DestroyMarshalListCoord},
     {"UnitListOnMap", [] { vela::mt::UnitListOnMap::DestroyInstance(); }},
+    {"Servicers", DestroyServicers},
     {"PilotRelationInfo", [] { vela::mt::PilotRelationInfo::DestroyInstance(); }},
     {"ShapeChangeStateHolder", [] { vela::mt::ShapeChangeStateHolder::DestroyInstance(); }},
+    {"CacheIdInfo", nox1::mt::CacheIdInfo::DestroyInstance},
     {"Director", DeleteDirector},
     {"DataOfRuntimeBuild", [] { rask::mt::DataOfRuntimeBuild::Destroy(); }},
     {"ResourceManager", [] { vela::mt::rpw::ResourceManager::DestroyInstance(); }},
@@ -93,6 +142,8 @@ GameManager::~GameManager() { delete director_; }
 bool GameManager::AddUnit(const vela::mt::UnitRequest& spec) {
     return director_ != nullptr && director_->AddUnitFromSpec(spec, nullptr, false);
 }
+
+CoordinatorListMng& GameManager::GetUnitListOnMap() { return vela::mt::GetUnitListOnMap(); }
 
 bool GameManager::PurgeEmptyUnits() { return director_ != nullptr && director_->PurgeEmptyUnits(); }
 

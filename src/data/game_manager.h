@@ -11,6 +11,8 @@ class DirectorOfCoordinator;
 struct UnitRequest;
 }  // namespace vela::mt
 
+class CoordinatorListMng;
+
 class GameManager {
 public:
     // Created on first use (with its director of units).
@@ -21,6 +23,8 @@ public:
     virtual ~GameManager();
 
     vela::mt::DirectorOfCoordinator* GetDirector() const { return director_; }
+    // The units on the map (rebuilt first when the unit lists were marked dirty).
+    CoordinatorListMng& GetUnitListOnMap();
     // A unit from the spec (no output, duplicates refused); false without director.
     bool AddUnit(const vela::mt::UnitRequest& spec);
     bool PurgeEmptyUnits();

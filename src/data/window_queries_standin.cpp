@@ -9,34 +9,34 @@
 
 namespace {
 
-const RobotData* StoredRobot(const vela::mt::Coordinator* unit) {
+const RobotData* WindowQueryRobot(const vela::mt::Coordinator* unit) {
     return unit != nullptr && unit->robot != nullptr ? unit->robot->data : nullptr;
 }
 
 }  // namespace
 
 int32_t GetUnitHp(const vela::mt::Coordinator* unit) {
-    const RobotData* robot = StoredRobot(unit);
+    const RobotData* robot = WindowQueryRobot(unit);
     return robot != nullptr ? robot->hp : 0;
 }
 
 int32_t GetUnitMaxHp(const vela::mt::Coordinator* unit) {
-    const RobotData* robot = StoredRobot(unit);
+    const RobotData* robot = WindowQueryRobot(unit);
     return robot != nullptr ? robot->maxHp : 0;
 }
 
 int32_t GetUnitEn(const vela::mt::Coordinator* unit) {
-    const RobotData* robot = StoredRobot(unit);
+    const RobotData* robot = WindowQueryRobot(unit);
     return robot != nullptr ? robot->en : 0;
 }
 
 int32_t GetUnitMaxEn(const vela::mt::Coordinator* unit) {
-    const RobotData* robot = StoredRobot(unit);
+    const RobotData* robot = WindowQueryRobot(unit);
     return robot != nullptr ? robot->maxEn : 0;
 }
 
 int32_t GetUnitMovement(const vela::mt::Coordinator* unit) {
-    const RobotData* robot = StoredRobot(unit);
+    const RobotData* robot = WindowQueryRobot(unit);
     return robot != nullptr ? static_cast<int16_t>(robot->movement) : 0;
 }
 

@@ -9,3 +9,5 @@ public:
 
 // Created on first use.
 ExecutorEachVSync& GetExecutorEachVSync();
+// Deletes it (the game manager's teardown); the next GetExecutorEachVSync makes a new one.
+void DestroyExecutorEachVSync();

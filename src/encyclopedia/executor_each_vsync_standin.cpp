@@ -3,7 +3,16 @@
 
 void ExecutorEachVSync::RunAll() {}
 
+namespace {
+ExecutorEachVSync* g_executors = nullptr;
+}
+
 ExecutorEachVSync& GetExecutorEachVSync() {
-    static ExecutorEachVSync executors;
-    return executors;
+    if (g_executors == nullptr) g_executors = new ExecutorEachVSync();
+    return *g_executors;
+}
+
+void DestroyExecutorEachVSync() {
+    delete g_executors;
+    g_executors = nullptr;
 }

@@ -4,6 +4,9 @@
 // Start-up of the intermission resources for the current language (scene text table, scene templates, cursor and
 // draw configuration).
 int InitImResources();
+// Releases what the intermission resources hold for one main-sequence state (the effect contexts of the unit
+// rules among them); the main sequence calls it at every change of state.
+void ReleaseImResources();
 // Start-up: starts effect 15 as the intermission background's effect template and keeps a copy of its slot.
 void BuildImBackgroundEffect();
 // Per-frame update of the scene manager, cursors and draw configuration.

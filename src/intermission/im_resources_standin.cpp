@@ -1,10 +1,19 @@
-// Stand-in: no scene kit or text tables exist. The fades are the 2D layer's full-screen fade, as the real ones.
+// Stand-in: no scene kit or text tables exist; the start-up resolves the ability index and the release empties the
+// effect caches, as the real ones will. The fades are the 2D layer's full-screen fade, as the real ones.
 #include "intermission/im_resources.h"
 
 #include "app/flow/standin_calls.h"
 #include "draw2d/screen_fade.h"
+#include "rules/effects/effect_params.h"
+#include "rules/tables/ability_table.h"
 
-int InitImResources() { return 0; }
+// The ability index of the unit rules is resolved here, before any effect context is built.
+int InitImResources() {
+    BuildAbilityIndex();
+    return 0;
+}
+
+void ReleaseImResources() { ClearEffectCaches(); }
 void BuildImBackgroundEffect() {}
 void UpdateImResources() {}
 void MarkImBackgroundForDraw() {}

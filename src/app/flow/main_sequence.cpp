@@ -447,6 +447,7 @@ MainSeq GetMainSequence() { return g_mainState; }
 int SetMainSequence(MainSeq state) {
     if (g_mainState == kSeqSystemErrorHold && state != kSeqSoftReset) return -1;
     DebugTrace("MAIN SEQUENCE");
+    if (state != g_mainState) ReleaseImResources();
     g_mainState = state;
     return 0;
 }

@@ -1,6 +1,10 @@
 #include "data/director/director_of_coordinator.h"
 
+#include <functional>
+
 #include "data/director/group_records.h"
+#include "data/saves/marshal_list_coord.h"
+#include "dialogue/director_teardown.h"
 #include "data/forms/shape_change.h"
 #include "data/master/chunk_file.h"
 #include "data/resources/resource_tables.h"
@@ -21,6 +25,7 @@ DirectorOfCoordinator::DirectorOfCoordinator() {
 }
 
 DirectorOfCoordinator::~DirectorOfCoordinator() {
+    OnDirectorTeardown();
     allUnits_.SetCursor(-1);
     while (Coordinator* unit = allUnits_.Next()) unit->Release();
     allUnits_.Clear();
@@ -130,6 +135,29 @@ bool DirectorOfCoordinator::RestoreUnitRun(std::span<const SavedUnitRecord> reco
         if (kind == 3) container_->PlaceInList3(unit);
     }
     return true;
+}
+
+int32_t DirectorOfCoordinator::SaveUnitLists(std::vector<uint8_t>& out) {
+    EnsureContainer();
+    const MarshalListSource lists[3] = {
+        {container_->GetList(1), 1}, {container_->GetList(2), 2}, {container_->GetList(3), 3}};
+    return MarshalListCoord::Instance()->Save(lists, out);
+}
+
+int32_t DirectorOfCoordinator::RestoreSavedUnits(std::span<const uint8_t> block) {
+    if (block.empty()) return 11;
+    return MarshalListCoord::Instance()->Restore(
+        block, this, [](DirectorOfCoordinator* director, const SavedUnitRecord* first, const SavedUnitRecord* last,
+                        int32_t kind) {
+            if (director == nullptr || first == nullptr || last == nullptr || last < first) return false;
+            return director->RestoreUnitRun(std::span<const SavedUnitRecord>(first, last), kind);
+        });
+}
+
+void DirectorOfCoordinator::RefreshList() {
+    // Every unit is a slot of the one Coordinator array, so the address order is the slot order. The nodes stay, so
+    // a walk over all-units that a caller has begun keeps valid cursors.
+    allUnits_.SortElementsInPlace([](const void* a, const void* b) { return std::less<const void*>{}(a, b); });
 }
 
 Coordinator* DirectorOfCoordinator::Detach(Coordinator* unit, bool pilot) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "data/coordinator.h"
 
@@ -51,6 +52,13 @@ public:
     bool ExecuteUnitRequest(const UnitRequest& request, Coordinator* unit);
     // Rebuilds the records into list kind 1, 2 or 3; false for another kind, no records, or a unit not made.
     bool RestoreUnitRun(std::span<const SavedUnitRecord> records, int32_t kind);
+    // Hands lists 1, 2 and 3 of the container to the list saver: 1 all empty, 2 written, 3 none written.
+    int32_t SaveUnitLists(std::vector<uint8_t>& out);
+    // Rebuilds the units of a saved block through the list loader (RestoreUnitRun per run): 11 when the block
+    // holds none, 12 when a run was rebuilt, 13 when none was.
+    int32_t RestoreSavedUnits(std::span<const uint8_t> block);
+    // Re-sorts all-units into the order of the units' pool slots.
+    void RefreshList();
     // The unit's pilot (robot with its weapon table) moves to a new unit, which joins the unit's placed list.
     Coordinator* DetachPilot(Coordinator* unit);
     Coordinator* DetachRobot(Coordinator* unit);

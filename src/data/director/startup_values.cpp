@@ -3,7 +3,9 @@
 #include <array>
 #include <new>
 
+#include "ai/ai_flag_word.h"
 #include "data/director/group_records.h"
+#include "encyclopedia/ency_primitives.h"
 
 namespace {
 
@@ -22,6 +24,11 @@ constexpr DefaultNameText kDefaultNames[kProtagonistLanguageCount][2] = {
     {{"天城", "Tinsing", "天城 蓮"}, {"早瀨", "Zoulai", "早瀨 澪"}},
 };
 
+// The dialogue text's keyword markers.
+constexpr const char* kKeywordMarkers[2] = {"$kwb", "$kwe"};
+const char* g_keywordBegin = nullptr;
+const char* g_keywordEnd = nullptr;
+
 std::array<std::array<ProtagonistDefaultName, 2>, kProtagonistLanguageCount> g_defaultNames{};
 std::array<ProtagonistNameRow, kProtagonistNameRowCount> g_nameTable{};
 alignas(CoordinatorListMng) unsigned char g_intermissionListStorage[sizeof(CoordinatorListMng)];
@@ -30,7 +37,16 @@ CoordinatorListMng* g_intermissionList = nullptr;
 }  // namespace
 
 void InitDataModelStartUpValues() {
+    g_keywordBegin = kKeywordMarkers[0];
+    g_keywordEnd = kKeywordMarkers[1];
+    GetAiFlagWord() &= kAiFlagWordKeptBits;
     ClearRobotGroupRecordPool();
+    fsm::EncyPrimitiveOf1& primitive = fsm::GetEncyPrimitiveOf1();
+    primitive.first = 1;
+    primitive.second = 1;
+    primitive.third = -1;
+    fsm::GetEncyPrimitiveOf2();
+    fsm::GetEncyPrimitiveOf3();
     for (int language = 0; language < kProtagonistLanguageCount; ++language) {
         for (int p = 0; p < 2; ++p) {
             const DefaultNameText& text = kDefaultNames[language][p];
@@ -53,6 +69,9 @@ void InitDataModelStartUpValues() {
 }
 
 void ResetDataModelStartUpValues() { InitDataModelStartUpValues(); }
+
+const char* GetKeywordBeginMarker() { return g_keywordBegin; }
+const char* GetKeywordEndMarker() { return g_keywordEnd; }
 
 const ProtagonistDefaultName* GetProtagonistDefaultName(int language, int protagonist) {
     if (language < 0 || language >= kProtagonistLanguageCount || protagonist < 0 || protagonist > 1) return nullptr;

@@ -1,4 +1,5 @@
-// The data model's start-up values: the script paths, the cleared group-record pool, the protagonists' default
+// The data model's start-up values: the dialogue's keyword markers, the AI flag word's cleared bits, the
+// encyclopedia's primitives, the script paths, the cleared group-record pool, the protagonists' default
 // names and the 80-row protagonist name table, and the intermission screens' global unit list. Set by an explicit
 // call before the game starts (nothing runs in static constructors beyond constants); the reset gives the same
 // values again.
@@ -12,6 +13,8 @@ inline constexpr const char* kLuaUtilityScriptPath = "/CommonData/MtData/lua_poo
 inline constexpr const char* kAiConfigurationScriptPath = "/CommonData/MtData/lua_pool/ai_configuration.lua";
 inline constexpr const char* kDataModelConfigurationScriptPath = "/CommonData/MtData/lua_pool/mt_configuration.lua";
 inline constexpr int32_t kEncyclopediaConstant = 100000;
+// The bits of the AI's flag word that the start-up keeps (the high 11).
+inline constexpr uint32_t kAiFlagWordKeptBits = 0xFFE00000u;
 
 inline constexpr int kProtagonistLanguageCount = 5;
 inline constexpr int kProtagonistNameRowCount = 80;
@@ -34,6 +37,10 @@ struct ProtagonistNameRow {
 // Sets every start-up value (and again after ResetDataModelStartUpValues).
 void InitDataModelStartUpValues();
 void ResetDataModelStartUpValues();
+
+// The keyword-begin and keyword-end markers of the dialogue text ("$kwb", "$kwe"); null before the start-up.
+const char* GetKeywordBeginMarker();
+const char* GetKeywordEndMarker();
 
 // language 0..4, protagonist 0..1; null outside.
 const ProtagonistDefaultName* GetProtagonistDefaultName(int language, int protagonist);

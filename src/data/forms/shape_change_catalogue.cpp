@@ -159,12 +159,16 @@ bool AppendCandidate(std::vector<ShapeChangeCandidate>& out, Coordinator* unit, 
 }  // namespace
 
 bool IsShapeChangeRobot(int32_t robotId) {
+    return robotId != -1 && std::ranges::binary_search(FillConstantRobotIdList(), robotId);
+}
+
+std::span<const int32_t> FillConstantRobotIdList() {
     static const std::array<int32_t, 53> sorted = [] {
         std::array<int32_t, 53> copy = kShapeChangeRobots;
         std::ranges::sort(copy);
         return copy;
     }();
-    return robotId != -1 && std::ranges::binary_search(sorted, robotId);
+    return sorted;
 }
 
 bool IsPairedRobotIdSet1(int32_t robotId) { return FindSetOf(kPairSet1, robotId) != nullptr; }

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class CoordinatorListMng;
@@ -41,6 +42,8 @@ struct UnitRelation {
 };
 
 bool IsShapeChangeRobot(int32_t robotId);
+// The sorted copy of the 53 shape-change robot ids, made on the first call (the game manager's build makes it).
+std::span<const int32_t> FillConstantRobotIdList();
 bool IsPairedRobotIdSet1(int32_t robotId);
 bool IsPairedRobotIdSet1Reversed(int32_t robotId);
 bool IsFirstOfRobotIdPairSet1(int32_t robotId);

@@ -53,6 +53,19 @@ bool PooledListMng::ReplaceElement(void* newElement, const void* oldElement) {
     return true;
 }
 
+void PooledListMng::SortElementsInPlace(bool (*less)(const void* a, const void* b)) {
+    if (less == nullptr || head.next == &tail) return;
+    for (ListNode* node = head.next->next; node != &tail; node = node->next) {
+        void* element = node->payload;
+        ListNode* at = node->prev;
+        while (at != &head && less(element, at->payload)) {
+            at->next->payload = at->payload;
+            at = at->prev;
+        }
+        at->next->payload = element;
+    }
+}
+
 void PooledListMng::ClearElements() {
     UnitListNodePool.ReleaseAll(*this);
     cursor = nullptr;

@@ -33,6 +33,9 @@ public:
     void ResetCursor() { cursor = nullptr; }
     // Removes the element at the cursor, which moves to the previous (or next) node first; false off an element.
     bool RemoveCurrent(bool toPrevious);
+    // A stable sort by `less` that moves the elements between the nodes: the nodes, the list's cursor and every
+    // iterator's cursor stay where they are.
+    void SortElementsInPlace(bool (*less)(const void* a, const void* b));
 
 protected:
     bool AppendElement(void* element);
@@ -105,6 +108,10 @@ public:
     rask::mt::TagDun* PrevOf(const rask::mt::TagDun* tag) const;
     // The first squad of the list in which the unit has a crew slot (data/squads/carriers.h); null when none.
     rask::mt::TagDun* FindTagOfUnit(vela::mt::Coordinator* unit) const;
+    // Appends (not cleared) every tag of the source in tag mode 2; how many (data/squads/carriers.h).
+    int32_t CollectMode2Tags(const TagListMng& source);
+    // The tags of this list in tag mode 2.
+    int32_t CountMode2Tags() const;
 };
 
 // Walks the list with its own iterator and stops after the first call that answers true.

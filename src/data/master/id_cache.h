@@ -8,6 +8,9 @@ class CacheIdInfo {
 public:
     // Created on first use.
     static CacheIdInfo* Instance();
+    // Deletes it (the game manager's teardown); the next Instance makes a new one.
+    static void DestroyInstance();
+    virtual ~CacheIdInfo() = default;
     // The pilot id of a code text (GetPilotIdByCode), remembered per pointer unless it is -1.
     static int32_t Lookup(CacheIdInfo* cache, const char* code);
 };

@@ -1,6 +1,11 @@
 #include "data/squads/carriers.h"
 
 #include "data/crews/pilot_relation.h"
+#include "data/director/director_of_coordinator.h"
+#include "data/forms/shape_change_catalogue.h"
+#include "data/squads/map_cursor.h"
+#include "data/units/container_of_coordinator.h"
+#include "data/windows/unit_filters.h"
 #include "data/records/data_model_state.h"
 #include "data/squads/tag_registry.h"
 #include "data/onmap/unit_list_on_map.h"
@@ -136,6 +141,21 @@ bool IsTagOfCarrierCargo(TagDun* tag) {
     return tag != nullptr && IsCarrierUnit(tag->Unit()) && CountTagsAboardCarrier(tag->Unit()) != 0;
 }
 
+bool IsCarrierUnitWithCargo(vela::mt::Coordinator* unit) {
+    if (!IsCarrierUnit(unit)) return false;
+    CoordinatorListMng onMap;
+    vela::mt::GetUnitListOnMap().CopyTo(onMap);
+    vela::mt::IteratorWithPolicy it(&onMap, IsSelectablePlayerUnitOnMap);
+    for (vela::mt::Coordinator* other = it.Current(); other != nullptr; other = it.Next()) {
+        if (other == unit) continue;
+        TagDun* tag = GetUnitOwningTag(other);
+        if (tag == nullptr || ((tag->State().stateFlags >> 3) & 3u) == 0) continue;
+        vela::mt::Coordinator* carrier = GetCarrierUnitOfTag(tag);
+        if (carrier != tag->Unit() && carrier == unit) return true;
+    }
+    return false;
+}
+
 namespace {
 
 // The distinct owning squads of the units on the map.
@@ -243,6 +263,25 @@ bool IsUnitGroupMode2(const vela::mt::Coordinator* unit) {
     return unit != nullptr && unit->GetGroupRecord() != nullptr && ((unit->GetGroupRecord()->flagsWord >> 1) & 3u) == 2;
 }
 
+int32_t CountUnitsGroupMode2(const CoordinatorListMng* list) {
+    if (list == nullptr) return 0;
+    CoordinatorListMng copy;
+    list->CopyTo(copy);
+    copy.SetCursor(-1);
+    int32_t count = 0;
+    while (vela::mt::Coordinator* unit = copy.Next()) count += IsUnitGroupMode2(unit) ? 1 : 0;
+    return count;
+}
+
+void GetCursorCellWorldPosition(float& x, float& height, float& z) {
+    int32_t cellX = 0;
+    int32_t cellY = 0;
+    GetMapCursorCell(cellX, cellY);
+    x = static_cast<float>(cellX) * 0.5f;
+    z = static_cast<float>(cellY) * 0.5f;
+    height = GetMapCellHeight(cellX, cellY);
+}
+
 void GetTagWorldPosition(const TagDun* tag, float& x, float& height, float& z) {
     if (tag == nullptr) return;
     x = static_cast<float>(tag->State().x) * 0.5f;
@@ -260,11 +299,100 @@ TagDun* FindTagAtPosition(int32_t x, int32_t y) {
     return nullptr;
 }
 
+namespace {
+
+// The unit of the list acting for a crew's sub unit; the unit itself for any other.
+vela::mt::Coordinator* ActingUnit(vela::mt::Coordinator* unit, CoordinatorListMng& list) {
+    vela::mt::PilotRelationInfo* relations = vela::mt::PilotRelationInfo::Instance();
+    if (!relations->HasLinkedEntry(unit)) return unit;
+    vela::mt::Coordinator* related = relations->FindRelatedCoordinator(unit, list);
+    return related != nullptr ? related : unit;
+}
+
+// The first option with a kind of the robot; null when it has none.
+const vela::mt::ShapeChangeIdList* FirstOption(int32_t robotId, vela::mt::ShapeChangeOptions& options) {
+    if (robotId == -1 || !vela::mt::CollectShapeChangeOptions(robotId, options)) return nullptr;
+    for (const vela::mt::ShapeChangeIdList& option : options) {
+        if (option.count != 0) return &option;
+    }
+    return nullptr;
+}
+
+// 0 when a partner unit of the option is the slot-0 unit; the last partner unit found into `last`.
+int32_t PartnerSlot(const vela::mt::ShapeChangeIdList& option, const vela::mt::Coordinator* slotUnit,
+                    vela::mt::Coordinator** last) {
+    vela::mt::DirectorOfCoordinator* director = vela::mt::FindDirector();
+    if (director == nullptr) return -1;
+    for (int32_t id : option.ids) {
+        if (id == -1) continue;
+        vela::mt::Coordinator* partner = director->FindByRobotId(id);
+        if (partner == nullptr) continue;
+        if (partner == slotUnit) return 0;
+        if (last != nullptr) *last = partner;
+    }
+    return -1;
+}
+
+TagDun* SquadOf(TagDun* tag, vela::mt::Coordinator* unit) { return tag != nullptr ? tag : GetUnitOwningTag(unit); }
+
+}  // namespace
+
 int32_t GetTagCrewSlot(TagDun* tag, vela::mt::Coordinator* unit) {
     if (unit == nullptr) return -1;
-    if (tag == nullptr) tag = GetUnitOwningTag(unit);
+    unit = ActingUnit(unit, vela::mt::GetUnitListOnMap());
+    tag = SquadOf(tag, unit);
     if (tag == nullptr) return -1;
     return tag->Unit() == unit ? 0 : -1;
+}
+
+int32_t FindTagCrewSlotWithRelation(TagDun* tag, vela::mt::Coordinator* unit, CoordinatorListMng* list) {
+    if (unit == nullptr) return -1;
+    if (list != nullptr) unit = ActingUnit(unit, *list);
+    tag = SquadOf(tag, unit);
+    if (tag == nullptr) return -1;
+    if (tag->Unit() == unit) return 0;
+    if (unit->robot == nullptr) return -1;
+    vela::mt::ShapeChangeOptions options;
+    const vela::mt::ShapeChangeIdList* option = FirstOption(vela::mt::Coordinator::GetRobotId(unit), options);
+    return option != nullptr ? PartnerSlot(*option, tag->Unit(), nullptr) : -1;
+}
+
+int32_t FindTagCrewSlotByShapeChange(TagDun* tag, vela::mt::Coordinator* unit) {
+    if (unit == nullptr) return -1;
+    tag = SquadOf(tag, unit);
+    if (tag == nullptr) return -1;
+    if (tag->Unit() == unit) return 0;
+    vela::mt::ShapeChangeOptions options;
+    const vela::mt::ShapeChangeIdList* option = FirstOption(vela::mt::Coordinator::GetRobotId(unit), options);
+    if (option == nullptr) return -1;
+    vela::mt::Coordinator* last = nullptr;
+    if (PartnerSlot(*option, tag->Unit(), &last) == 0) return 0;
+    if (last == nullptr) return -1;
+    option = FirstOption(vela::mt::Coordinator::GetRobotId(last), options);
+    return option != nullptr ? PartnerSlot(*option, tag->Unit(), nullptr) : -1;
+}
+
+vela::mt::Coordinator* GetMainUnit(vela::mt::Coordinator* unit) {
+    if (unit == nullptr) return nullptr;
+    vela::mt::Coordinator* main =
+        vela::mt::PilotRelationInfo::Instance()->FindRelatedCoordinator(unit, vela::mt::GetUnitListOnMap());
+    return main != nullptr ? main : unit;
+}
+
+vela::mt::Coordinator* FindLinkedUnitWithPilotObject(vela::mt::Coordinator* unit, const PilotObject* pilot) {
+    if (unit == nullptr) return nullptr;
+    if (unit->pilot == pilot) return unit;
+    vela::mt::DirectorOfCoordinator* director = vela::mt::FindDirector();
+    if (director == nullptr || director->GetContainer() == nullptr) return nullptr;
+    CoordinatorListMng related;
+    if (!vela::mt::Coordinator::CollectRelatedUnits(unit, *director->GetContainer()->GetList(1), related)) {
+        return nullptr;
+    }
+    related.SetCursor(-1);
+    while (vela::mt::Coordinator* other = related.Next()) {
+        if (other->pilot == pilot) return other;
+    }
+    return nullptr;
 }
 
 }  // namespace rask::mt
@@ -277,6 +405,26 @@ rask::mt::TagDun* TagListMng::FindTagOfUnit(vela::mt::Coordinator* unit) const {
         if (rask::mt::GetTagCrewSlot(tag, unit) >= 0) return tag;
     }
     return nullptr;
+}
+
+int32_t TagListMng::CollectMode2Tags(const TagListMng& source) {
+    TagListMng copy;
+    source.CopyTo(copy);
+    copy.SetCursor(-1);
+    int32_t appended = 0;
+    while (rask::mt::TagDun* tag = copy.Next()) {
+        if (rask::mt::IsTagMode2(tag) && Append(tag)) ++appended;
+    }
+    return appended;
+}
+
+int32_t TagListMng::CountMode2Tags() const {
+    TagListMng copy;
+    CopyTo(copy);
+    copy.SetCursor(-1);
+    int32_t count = 0;
+    while (rask::mt::TagDun* tag = copy.Next()) count += rask::mt::IsTagMode2(tag) ? 1 : 0;
+    return count;
 }
 
 namespace vela::mt {

@@ -21,6 +21,8 @@ bool LeaveCarrier(TagDun* tag);
 int32_t CollectUnitsAboardCarrier(vela::mt::Coordinator* carrier, CoordinatorListMng& out);
 int32_t CountTagsAboardCarrier(vela::mt::Coordinator* carrier);
 bool IsTagOfCarrierCargo(TagDun* tag);
+// A carrier some selectable player unit on the map (whose squad has actions left) has as its carrier.
+bool IsCarrierUnitWithCargo(vela::mt::Coordinator* unit);
 // Each aboard squad of the units on the map takes its carrier's position.
 void SyncAboardTagPositions();
 // Each aboard squad in play (but `skipped`) resolves its carrier key to the carrier's squad and stands on its cell.
@@ -31,12 +33,27 @@ void SetUnitGroupMode(vela::mt::Coordinator* unit, int32_t mode);
 void SetAllTagsModeBits(int32_t mode);
 bool IsTagMode2(const TagDun* tag);
 bool IsUnitGroupMode2(const vela::mt::Coordinator* unit);
+// The units of the list in group mode 2; 0 for no list.
+int32_t CountUnitsGroupMode2(const CoordinatorListMng* list);
 
 // x = cell x * 0.5, z = cell y * 0.5, height = terrain + the layer's height offset; nothing for null.
 void GetTagWorldPosition(const TagDun* tag, float& x, float& height, float& z);
+// The map cursor's cell: x = cell x * 0.5, z = cell y * 0.5, height = the cell's terrain height.
+void GetCursorCellWorldPosition(float& x, float& height, float& z);
 // The first in-play squad on the map at the cell.
 TagDun* FindTagAtPosition(int32_t x, int32_t y);
-// 0 when the unit is the squad's (or its own squad's) slot-0 unit, else -1.
+// 0 when the unit (a crew's sub unit: the unit acting for it on the map) is the squad's (or its own squad's) slot-0
+// unit, else -1.
 int32_t GetTagCrewSlot(TagDun* tag, vela::mt::Coordinator* unit);
+// The same through the unit acting for a sub unit in `list`, then through the partners of the unit's first
+// shape-change option: 0 when one of them is the squad's slot-0 unit.
+int32_t FindTagCrewSlotWithRelation(TagDun* tag, vela::mt::Coordinator* unit, CoordinatorListMng* list);
+// Through the partners of the first option, then those of the last partner found; no relation step.
+int32_t FindTagCrewSlotByShapeChange(TagDun* tag, vela::mt::Coordinator* unit);
+// The unit acting for the unit on the map (a sub unit's main), else the unit itself; null for null.
+vela::mt::Coordinator* GetMainUnit(vela::mt::Coordinator* unit);
+// The unit itself when it carries the pilot part, else the first related unit (from the container's first list)
+// that does; null when none.
+vela::mt::Coordinator* FindLinkedUnitWithPilotObject(vela::mt::Coordinator* unit, const PilotObject* pilot);
 
 }  // namespace rask::mt

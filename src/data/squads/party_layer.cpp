@@ -2,6 +2,8 @@
 #include "data/crews/pilot_relation.h"
 #include "data/director/director_of_coordinator.h"
 #include "data/forms/shape_change.h"
+#include "data/forms/shape_change_catalogue.h"
+#include "data/forms/shape_change_ops.h"
 #include "data/squads/tag_dun.h"
 
 namespace rask::mt {
@@ -9,11 +11,14 @@ namespace rask::mt {
 bool RebuildPartyLayer(const std::vector<TagDun*>& tags) {
     if (tags.empty()) return false;
     vela::mt::DirectorOfCoordinator* director = vela::mt::FindDirector();
+    if (director != nullptr) director->RefreshList();
     std::vector<vela::mt::Coordinator*> mains;
+    std::vector<vela::mt::Coordinator*> shapeChangers;
     for (TagDun* tag : tags) {
         vela::mt::Coordinator* unit = tag != nullptr ? tag->Unit() : nullptr;
         if (unit == nullptr) continue;
         unit->SetOwnerTag(tag);
+        if (vela::mt::IsShapeChangeRobot(vela::mt::Coordinator::GetRobotId(unit))) shapeChangers.push_back(unit);
         const auto* relations = vela::mt::PilotRelationInfo::Instance();
         if (relations->FindMainByIds(vela::mt::Coordinator::GetPilotId(unit),
                                          vela::mt::Coordinator::GetRobotId(unit)) != nullptr) {
@@ -23,6 +28,13 @@ bool RebuildPartyLayer(const std::vector<TagDun*>& tags) {
     if (director != nullptr) {
         for (vela::mt::Coordinator* unit : mains) {
             vela::mt::AttachSubUnitsToTag(unit, director->GetCoordinatorList());
+        }
+        // The other forms of a shape-changing unit belong to its squad as well.
+        for (vela::mt::Coordinator* unit : shapeChangers) {
+            CoordinatorListMng group;
+            vela::mt::CollectShapeChangeGroup(unit, group, director->GetCoordinatorList());
+            group.SetCursor(-1);
+            while (vela::mt::Coordinator* member = group.Next()) member->SetOwnerTag(unit->owner);
         }
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include "data/crews/pilot_relation.h"
 #include "data/forms/shape_change.h"
+#include "data/roster/robot_servicer.h"
 
 namespace rask::mt {
 
@@ -140,6 +141,17 @@ bool TagManagerDun::CollectNonEmpty(std::vector<TagDun*>& out) {
         if (tag.OccupiedCount() > 0) out.push_back(&tag);
     }
     return !out.empty();
+}
+
+bool CollectDamagedTags(TagListMng& list) {
+    list.Clear();
+    std::vector<TagDun*> tags;
+    TagManagerDun::Instance()->CollectNonEmpty(tags);
+    for (TagDun* tag : tags) {
+        const vela::mt::RobotServicer robot(tag->Unit());
+        if (tag->Unit() != nullptr && robot.GetHp() != robot.GetMaxHp()) list.Append(tag);
+    }
+    return list.Count() > 0;
 }
 
 int32_t GetSideGroup(int32_t side) {

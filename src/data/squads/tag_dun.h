@@ -200,6 +200,8 @@ int32_t GetTagPairDistance(const TagDun* a, const TagDun* b);
 void CopySquadStateToGroupRecord(const TagDun& tag, RobotGroupRecord& record);
 // For every non-empty deployed tag (state bit 2) whose unit has a group record: CopySquadStateToGroupRecord.
 void SyncTagStatesToGroupRecords();
+// Clears the list and appends every tag holding a unit whose robot's HP differs from its maximum HP; true when any.
+bool CollectDamagedTags(TagListMng& list);
 // The units of the tags take them as owners; false for an empty array.
 bool RebuildPartyLayer(const std::vector<TagDun*>& tags);
 

@@ -289,15 +289,6 @@ TagDun* GetUnitOwningTag(vela::mt::Coordinator* unit) {
 
 int32_t TagHasUnit(const TagDun* tag) { return tag != nullptr && tag->Unit() != nullptr ? 1 : 0; }
 
-TagDun* FindTagByPilotId(const TagListMng& list, int32_t pilotId) {
-    TagListMng copy;
-    list.CopyTo(copy);
-    copy.SetCursor(-1);
-    while (TagDun* tag = copy.Next()) {
-        if (tag->Unit() != nullptr && vela::mt::Coordinator::GetPilotId(tag->Unit()) == pilotId) return tag;
-    }
-    return nullptr;
-}
 
 TagDun* FindTagByRobotId(const TagListMng& list, int32_t robotId) {
     TagListMng copy;

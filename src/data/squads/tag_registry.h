@@ -51,7 +51,9 @@ const char* FindCarrierName(uint16_t key);
 bool RebuildPartyLists();
 TagDun* GetUnitOwningTag(vela::mt::Coordinator* unit);
 int32_t TagHasUnit(const TagDun* tag);
-TagDun* FindTagByPilotId(const TagListMng& list, int32_t pilotId);
+// The first tag of the list whose unit has the pilot id or, with relation 1, whose unit's robot seats that pilot
+// in the crew table (data/squads/tag_slots.h).
+TagDun* FindTagByPilotId(const TagListMng& list, int32_t pilotId, int32_t relation = 0);
 TagDun* FindTagByRobotId(const TagListMng& list, int32_t robotId);
 int32_t IndexOfTag(const TagListMng& list, const TagDun* tag);
 // Appends a's tags, then those of b not in a; the number appended.

@@ -120,6 +120,10 @@ public:
     // The string of a text slot in a column, null when it does not end inside the pool.
     const char* TextSlotString(SkinRecord text, int column) const;
     const uint8_t* StyleBlock() const { return style_; }
+    // Style word 32 as the skin keeps it (divided by 640), and the table that follows the font records: kept with
+    // the skin for its users, not read by it. 0 and null while no style block is bound.
+    float StyleScaledWord() const;
+    const uint8_t* StyleTableAfterFonts() const;
     const uint8_t* LayoutBlock() const { return layout_; }
 
     // ---- element interpreter and drawing ----

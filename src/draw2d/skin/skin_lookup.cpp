@@ -85,6 +85,15 @@ SkinRecord KZT_Skin::GetFont(int n) const {
 
 float KZT_Skin::SlantAngle() const { return style_ == nullptr ? 0.0f : Read<float>(style_, skinfmt::kStyleSlantAngle); }
 
+float KZT_Skin::StyleScaledWord() const {
+    return style_ == nullptr ? 0.0f : static_cast<float>(Read<uint32_t>(style_, skinfmt::kStyleScaledWord)) / 640.0f;
+}
+
+const uint8_t* KZT_Skin::StyleTableAfterFonts() const {
+    if (style_ == nullptr) return nullptr;
+    return style_ + skinfmt::kStyleFonts + skinfmt::kFontRecordSize * static_cast<uint32_t>(fontCount_);
+}
+
 const char* KZT_Skin::TextSlotString(SkinRecord text, int column) const {
     if (text == nullptr || column < 0 || column > 3) return nullptr;
     const uint32_t offset = Read<uint32_t>(text, 4 + 4 * static_cast<uint32_t>(column));

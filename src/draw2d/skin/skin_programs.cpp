@@ -4,17 +4,25 @@
 #include "app/input/input_manager.h"
 #include "app/input/keyboard_device.h"
 #include "app/input/steam_input_state.h"
+#include "data/coordinator.h"
+#include "data/squads/tag_dun.h"
+#include "data/window_queries.h"
 #include "draw2d/renderer2d.h"
+#include "intermission/pilot_portrait.h"
+#include "map/map_icons.h"
+#include "map/unit_spirit_word.h"
+#include "rules/unit_rule_values.h"
+#include "script/scenario_flags.h"
 #include "ui/sys_text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-// Units and tags (flag bits 30 and 31) belong to the unit data model, which this layer does not reach yet: a program
-// asked to read one finds no unit, shows no values and draws its fixed elements.
-
 namespace {
+
+using rask::mt::TagDun;
+using vela::mt::Coordinator;
 
 using skinfmt::Read;
 
@@ -24,9 +32,43 @@ int32_t UserWord(const DrawParam* param) {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(param->userData));
 }
 void* WordData(int32_t value) { return reinterpret_cast<void*>(static_cast<intptr_t>(value)); }
+// An id in the user-data word; -1 (none) without user data.
+int32_t DataWord(const DrawParam* param) { return param->userData == nullptr ? -1 : UserWord(param); }
 
 bool UnitMode(const DrawParam* param) {
     return (param->flags & (programflag::kUnit | programflag::kTag)) != 0;
+}
+
+// The unit of the user data: the unit itself (bit 31) or the tag's slot-0 unit (bit 30); null in pointer mode.
+const Coordinator* ProgramUnit(const DrawParam* param) {
+    if ((param->flags & programflag::kUnit) != 0) return static_cast<const Coordinator*>(param->userData);
+    if ((param->flags & programflag::kTag) != 0) {
+        const auto* tag = static_cast<const TagDun*>(param->userData);
+        return tag != nullptr ? tag->Unit() : nullptr;
+    }
+    return nullptr;
+}
+
+// The tag of the user data: the tag itself (bit 30) or the unit's tag (bit 31); null in pointer mode.
+const TagDun* ProgramTag(const DrawParam* param) {
+    if ((param->flags & programflag::kUnit) != 0) {
+        const auto* unit = static_cast<const Coordinator*>(param->userData);
+        return unit != nullptr ? unit->owner : nullptr;
+    }
+    if ((param->flags & programflag::kTag) != 0) return static_cast<const TagDun*>(param->userData);
+    return nullptr;
+}
+
+// The normalised bounds of element k's image (all 0 when it is missing).
+struct ImageBounds {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+ImageBounds ElementBounds(const KZT_Skin& skin, SkinRecord part, int k) {
+    int32_t kind = -1;
+    SkinRecord image = skin.GetElementTarget(part, k, &kind);
+    ImageBounds b;
+    skin.GetPartBounds(image, kind, b.minX, b.minY, b.maxX, b.maxY);
+    return b;
 }
 
 int ElementCount(SkinRecord part) { return Read<uint16_t>(part, 6); }
@@ -43,12 +85,16 @@ void Variant(KZT_Skin& skin, SkinRecord part, int k, int variant, DrawParam* par
     skin.DrawSubPart(skin.FindSubPart(part, kGroup, k), variant, param, nullptr);
 }
 
-// Element k run with a value in the user data (a number program below it reads the word).
+// Element k run with a value in the user data (a number program below it reads the word); the word is no unit or
+// tag, so their flags are off for the element.
 void ValueElement(KZT_Skin& skin, SkinRecord part, int k, int32_t value, DrawParam* param) {
     void* saved = param->userData;
+    const uint32_t savedFlags = param->flags;
     param->userData = WordData(value);
+    param->flags &= ~(programflag::kUnit | programflag::kTag);
     Element(skin, part, k, param);
     param->userData = saved;
+    param->flags = savedFlags;
 }
 
 // Colour table entry 1 at a tenth of the maximum or less, entry 5 at a quarter or less.
@@ -95,9 +141,16 @@ void ProgramDigits(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     }
 }
 
-// HP, max HP, EN, max EN from the pointer; false without values.
+// HP, max HP, EN, max EN of the unit or from the pointer; false (all 0) without values: no pointer, or a unit without
+// robot.
 bool GaugeValues(const DrawParam* param, std::array<int32_t, 4>& values) {
-    if (UnitMode(param) || param->userData == nullptr) return false;
+    if (UnitMode(param)) {
+        const Coordinator* unit = ProgramUnit(param);
+        if (unit == nullptr || unit->robot == nullptr) return false;
+        values = {GetUnitHp(unit), GetUnitMaxHp(unit), GetUnitEn(unit), GetUnitMaxEn(unit)};
+        return true;
+    }
+    if (param->userData == nullptr) return false;
     std::memcpy(values.data(), param->userData, sizeof values);
     return true;
 }
@@ -166,14 +219,40 @@ void ProgramOneGauge(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
 
 constexpr std::array<const char*, 6> kRankTexts = {"BTKW_S", "BTKW_A", "BTKW_B", "BTKW_C", "BTKW_D", "BTKW_BAR_2"};
 
+// The four ranks a unit shows: parameter bits 0-1 choose the pilot's (1), the robot's (2), none (3) or both combined
+// (0: the mean, rounded up, where both exist).
+void UnitTerrainRanks(const Coordinator* unit, uint16_t parameter, std::array<uint8_t, 4>& ranks) {
+    std::array<uint8_t, 4> pilot{}, robot{};
+    const bool hasPilot = unit != nullptr && unit->pilot != nullptr && unit->pilot->data != nullptr;
+    const bool hasRobot = unit != nullptr && unit->robot != nullptr && unit->robot->data != nullptr;
+    if (hasPilot) GetPilotTerrainRanks(unit, unit->pilot, pilot);
+    if (hasRobot) vela::mt::GetTerrainRanks(unit, robot);
+    ranks.fill(0);
+    switch (parameter & 3) {
+        case 1: ranks = pilot; break;
+        case 2: ranks = robot; break;
+        case 3: break;
+        default:
+            for (std::size_t i = 0; i < 4; ++i) {
+                const int p = pilot[i], r = robot[i];
+                if (hasPilot && hasRobot) {
+                    ranks[i] = static_cast<uint8_t>((p + r + ((p ^ r) & 1)) / 2);
+                } else {
+                    ranks[i] = static_cast<uint8_t>(hasPilot ? p : r);
+                }
+            }
+    }
+}
+
 void ProgramTerrainRanks(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     if (param == nullptr) return;
     const uint16_t parameter = Read<uint16_t>(part, 10);
     std::array<uint8_t, 4> ranks{};
     uint8_t mask = 0xf;
     bool haveRanks = false;
-    if ((param->flags & programflag::kUnit) != 0) {
-        haveRanks = true;  // neither pilot nor robot ranks: all 0
+    if (UnitMode(param)) {
+        UnitTerrainRanks(ProgramUnit(param), parameter, ranks);
+        haveRanks = true;
     } else if (param->userData != nullptr) {
         const auto* bytes = static_cast<const uint8_t*>(param->userData);
         std::copy(bytes, bytes + 4, ranks.begin());
@@ -234,20 +313,56 @@ void ProgramPageIndicator(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     }
 }
 
+// The icon bits of a squad's cell move value: the special forms 81, 82 and 83 show air, air and water, water; above
+// them nothing; below them each layer that some member can take.
+void TagMoveIcons(uint16_t moveValue, uint8_t& icons, bool& special) {
+    const int code = moveValue >> 8;
+    icons = 0;
+    special = false;
+    if (code >= 81 && code <= 83) {
+        static constexpr std::array<uint8_t, 3> kSpecialIcons = {1, 5, 4};
+        icons = kSpecialIcons[static_cast<std::size_t>(code - 81)];
+        special = true;
+    } else if (code < 81) {
+        for (int layer = 0; layer < 4; ++layer) {
+            if (((moveValue >> (2 * layer)) & 3) != 0) icons = static_cast<uint8_t>(icons | 1u << layer);
+        }
+    }
+}
+
 void ProgramMovement(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     if (param == nullptr) return;
     int32_t value = 0;
-    std::array<uint8_t, 3> bytes{};
+    uint8_t icons = 0;
+    bool special = false;
     bool dashes = false;
-    const bool pointerMode = !UnitMode(param) && (param->flags & drawflag::kQuestionMarks) == 0;
-    if (UnitMode(param)) {
-        dashes = (param->flags & programflag::kTag) != 0;  // a tag without a first unit
-    } else if (pointerMode && param->userData != nullptr) {
+    const bool questions = (param->flags & drawflag::kQuestionMarks) != 0;
+    const bool pointerMode = !UnitMode(param) && !questions;
+    if (questions) {
+        // all zero, no icons
+    } else if ((param->flags & programflag::kUnit) != 0) {
+        const auto* unit = static_cast<const Coordinator*>(param->userData);
+        const RobotObject* robot = unit != nullptr ? unit->robot : nullptr;
+        value = GetUnitMovement(unit);
+        const int32_t type = vela::mt::GetMoveTypeIndex(unit);
+        special = type >= 81 && type <= 83;
+        icons = static_cast<uint8_t>((IsRobotMoveFlag0(unit, robot) ? 1 : 0) | (IsRobotMoveFlag1(unit, robot) ? 2 : 0) |
+                                     (IsRobotMoveFlag2(unit, robot) ? 4 : 0) | (IsRobotMoveFlag3(unit, robot) ? 8 : 0));
+    } else if ((param->flags & programflag::kTag) != 0) {
+        const auto* tag = static_cast<const TagDun*>(param->userData);
+        if (!HasTagFirstUnit(tag)) {
+            dashes = true;
+        } else {
+            value = GetTagMoveRange(tag);
+            TagMoveIcons(rask::mt::GetCellMoveValue(tag), icons, special);
+        }
+    } else if (param->userData != nullptr) {
+        std::array<uint8_t, 3> bytes{};
         std::memcpy(bytes.data(), param->userData, 3);
         value = bytes[0];
+        icons = bytes[1];
+        special = bytes[2] != 0;
     }
-    const uint8_t icons = bytes[1];
-    const bool special = bytes[2] != 0;
     Element(skin, part, 0, param);
     const uint32_t savedFlags = param->flags;
     if ((param->flags & programflag::kBit29) == 0) {
@@ -276,8 +391,25 @@ void ProgramMovement(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
 }
 
 void ProgramPortrait(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
-    // Portraits belong to the pilot data, which this layer does not reach yet: the frame elements only.
     Element(skin, part, 0, param);
+    SkinRecord frame = skin.FindSubPart(part, kGroup, 1);
+    if (param != nullptr && frame != nullptr) {
+        const ImageBounds b = ElementBounds(skin, skin.GetSubPartTarget(frame), 0);
+        const int32_t pilotId = UnitMode(param) ? GetUnitPilotId(ProgramUnit(param)) : DataWord(param);
+        if (pilotId != -1) {
+            const bool alphaOn = (param->flags & drawflag::kAlpha) != 0;
+            int alpha = 255;
+            if (alphaOn) alpha = (param->flags & programflag::kBit29) != 0 ? 0 : param->alpha;
+            const int brightness =
+                (param->flags & drawflag::kBrightness) != 0 ? std::min<int>(param->brightness, 255) : 255;
+            const float x = (Read<float>(frame, 4) + param->x + b.minX) * 960.0f + 960.000244140625f;
+            const float y = (Read<float>(frame, 8) + param->y + b.minY) * 540.0f + 540.00048828125f;
+            ResetShadersIfChanged(1, 0);
+            DrawPilotPortrait(pilotId, 0, x, y, 0, (b.maxX - b.minX) * 960.0f / 240.0f,
+                              static_cast<float>(alpha) / 255.0f, static_cast<float>(brightness) / 255.0f);
+            ResetShadersIfChanged(0, 0);
+        }
+    }
     if (ElementCount(part) >= 3) Element(skin, part, 2, param);
 }
 
@@ -301,10 +433,21 @@ void ProgramTwoNumbers(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     }
 }
 
-void ProgramMapIcon(KZT_Skin&, SkinRecord, DrawParam* param) {
-    // Map icons belong to the map view, which this layer does not reach yet.
+void ProgramMapIcon(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     if (param == nullptr) return;
     SetVirtualScreen(4);
+    const ImageBounds b = ElementBounds(skin, part, 0);
+    const int32_t robotId = UnitMode(param) ? GetUnitRobotId(ProgramUnit(param)) : DataWord(param);
+    if (robotId != -1) {
+        // Centred on the element, standing on its bottom edge, as tall as it is.
+        const float x = (b.minX + param->x) * 960.0f + (b.maxX - b.minX) * 480.0f + 960.0f + 1.0f / 3840.0f;
+        const float y = (param->y + b.maxY) * 540.0f + 540.00048828125f;
+        uint32_t color = 0xffffffffu;
+        DrawParam::ModulateColor(color, param);
+        DrawUnitMapIcon(robotId, x, y, 0.0f, (param->flags & programflag::kBit28) != 0 ? 1 : 0, 0,
+                        (b.maxY - b.minY) * 540.0f, (param->flags & programflag::kBit29) != 0 ? 1 : 0,
+                        Read<uint16_t>(part, 10) == 1 ? 1 : 0, color);
+    }
     SetVirtualScreen(6);
 }
 
@@ -321,7 +464,18 @@ void ProgramBadge(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     int32_t d = 0;
     int32_t c = 2;
     bool dashes = true;
-    if (!UnitMode(param) && (param->flags & programflag::kBit28) != 0) {
+    if (UnitMode(param)) {
+        const TagDun* tag = ProgramTag(param);
+        static constexpr std::array<uint32_t, 4> kSideColors = {0, 0xff4040c0u, 0xff00c0ffu, 0xff00ff00u};
+        const int32_t group = GetTagSideGroup(tag);
+        if (group >= 1 && group <= 3) {
+            param->colorOverride = kSideColors[static_cast<std::size_t>(group)];
+            param->flags |= drawflag::kColorOverride;
+        }
+        c = GetTagKindClass(tag);
+        d = GetTagNumberPlusOne(tag);
+        dashes = false;
+    } else if ((param->flags & programflag::kBit28) != 0) {
         const auto word = static_cast<uint32_t>(UserWord(param));
         d = static_cast<int32_t>(word & 0xffff);
         c = static_cast<int32_t>(word >> 16);
@@ -333,7 +487,7 @@ void ProgramBadge(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     param->flags &= ~(programflag::kUnit | programflag::kTag);
     param->flags |= drawflag::kLeadingZeros;
     if (dashes) param->flags |= drawflag::kDashes;
-    skin.DrawSubPart(skin.FindSubPart(part, skinfmt::kTableProgramPart, 0), std::min(c, 2), param, nullptr);
+    skin.DrawSubPart(skin.FindSubPart(part, skinfmt::kTableProgramPart, std::min(c, 2)), 0, param, nullptr);
     *param = saved;
 }
 
@@ -352,12 +506,24 @@ void ProgramOneNumber(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
 void ProgramFixedScales(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     if (param == nullptr) return;
     std::array<int32_t, 4> v{};
-    if (!UnitMode(param)) {
+    int32_t a = 0, b = 0;  // the values of the absolute bars
+    if (UnitMode(param)) {
+        // Either bit: the user data is a tag, and its first unit shows its values on the fixed scales.
+        const auto* tag = static_cast<const TagDun*>(param->userData);
+        const Coordinator* unit = tag != nullptr ? tag->Unit() : nullptr;
+        if (unit != nullptr && unit->robot != nullptr) {
+            v = {GetUnitHp(unit), 10000, GetUnitEn(unit), 400};
+            a = GetUnitMaxHp(unit);
+            b = GetUnitMaxEn(unit);
+        }
+    } else {
         if (param->userData == nullptr) return;
         const int32_t* values = nullptr;
         std::memcpy(&values, param->userData, sizeof values);
         if (values == nullptr) return;
         std::memcpy(v.data(), values, sizeof v);
+        a = v[1];
+        b = v[3];
     }
     Element(skin, part, 0, param);
     SkinRecord absolute = skin.FindSubPart(part, kGroup, 1);
@@ -365,8 +531,8 @@ void ProgramFixedScales(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
         const float x = param->x, y = param->y;
         AddPartOffset(&skin, absolute, param);
         SkinRecord target = skin.GetSubPartTarget(absolute);
-        DrawSkinBar(skin, target, 0, std::min(static_cast<float>(v[1]) / 10000.0f, 1.0f), param);
-        DrawSkinBar(skin, target, 1, std::min(static_cast<float>(v[3]) / 400.0f, 1.0f), param);
+        DrawSkinBar(skin, target, 0, std::min(static_cast<float>(a) / 10000.0f, 1.0f), param);
+        DrawSkinBar(skin, target, 1, std::min(static_cast<float>(b) / 400.0f, 1.0f), param);
         param->x = x;
         param->y = y;
     }
@@ -407,20 +573,51 @@ void ProgramNumbersFromData(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     }
 }
 
+// The spirit effects of the icon rows in order: list A is the first 15, list B all 16. Effect n is bit n - 1.
+constexpr std::array<uint8_t, 16> kSpiritIconEffects = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 13, 16};
+constexpr int kSpiritListA = 15;
+
 void ProgramSpiritIcons(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     if (param == nullptr) return;
-    // List A: effects 1..12, 14, 15, 13. Without a unit no effect is active, so every icon takes offset 0.
-    constexpr int kListA = 15;
     Variant(skin, part, 0, 0, param);
-    uint32_t color = 0;
-    uint8_t palette = 0;
-    skin.GetTextSubPartColor(skin.FindSubPart(part, skinfmt::kTableText, 0), &color, &palette, 0);
+    // Each icon takes the colour of a text slot of the first text sub-part, chosen by its offset: 0 inactive, the
+    // others as below.
+    SkinRecord text = skin.FindSubPart(part, skinfmt::kTableText, 0);
+    int count = kSpiritListA;
+    std::array<int, 16> offsets{};
+    const auto bit = [](uint32_t word, int i) {
+        return ((word >> (kSpiritIconEffects[static_cast<std::size_t>(i)] - 1)) & 1) != 0;
+    };
+    if (Read<uint16_t>(part, 10) == 2) {
+        // The crew's active effects against the pilot record's word: 1 where they differ, 2 where both hold it.
+        const Coordinator* unit = ProgramUnit(param);
+        const uint32_t active = GetCrewSpiritFlags(unit);
+        const uint32_t recorded = GetUnitPilotSpiritWord(unit);
+        for (int i = 0; i < count; ++i) {
+            offsets[static_cast<std::size_t>(i)] = bit(active ^ recorded, i) ? 1 : (bit(active, i) ? 2 : 0);
+        }
+    } else {
+        // The active effects in the colour of the side group; effect 16 only on the sides the first flag word names.
+        const Coordinator* unit = ProgramUnit(param);
+        const TagDun* tag = ProgramTag(param);
+        const int32_t side = tag != nullptr ? tag->State().side : 0;
+        if (GetScenarioFlagBit(0, side) != 0) count = static_cast<int>(kSpiritIconEffects.size());
+        const uint32_t active = GetCrewSpiritFlags(unit);
+        for (int i = 0; i < count; ++i) {
+            offsets[static_cast<std::size_t>(i)] = bit(active, i) ? rask::mt::GetSideGroup(side) + 1 : 0;
+        }
+    }
     const DrawParam saved = *param;
-    param->colorOverride = color;
-    param->paletteIndex = palette;
     param->colorOperation = 1;
-    param->flags |= 0x400600u;
-    for (int i = 0; i < kListA; ++i) skin.DrawSubPart(skin.FindSubPart(part, 7, i), 0, param, nullptr);
+    param->flags |= drawflag::kColorOverride | drawflag::kPaletteOverride | drawflag::kColorOperation;
+    for (int i = 0; i < count; ++i) {
+        uint32_t color = 0;
+        uint8_t palette = 0;
+        skin.GetTextSubPartColor(text, &color, &palette, offsets[static_cast<std::size_t>(i)]);
+        param->colorOverride = color;
+        param->paletteIndex = palette;
+        skin.DrawSubPart(skin.FindSubPart(part, 7, i), 0, param, nullptr);
+    }
     *param = saved;
 }
 

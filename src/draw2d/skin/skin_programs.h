@@ -1,6 +1,7 @@
 // Draw programs: a program part of a skin may name a routine that knows what the part shows (a number built of digit
 // images, gauges, ranks, pips, a button icon) and uses the part's elements in a fixed order. The window passes its
-// values through the DrawParam's user data: a pointer to values, or a small value stored in the word itself.
+// values through the DrawParam's user data: a pointer to values, a small value stored in the word itself, a unit (flag
+// bit 31) or a squad (tag, bit 30; where a unit is needed, the squad's slot-0 unit).
 #pragma once
 #include "draw2d/skin/skin.h"
 

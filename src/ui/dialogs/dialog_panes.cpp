@@ -1,12 +1,19 @@
 #include "ui/dialogs/dialog_panes.h"
 
+#include "battle/battle_reward.h"
+#include "intermission/sortie_windows.h"
 #include "save/operation_end.h"
+#include "script/stage_clear.h"
+#include "ui/dialogs/list_dialogs.h"
+#include "ui/dialogs/notice_sequences.h"
+#include "ui/sys_text.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "unitdev/list_window.h"
 #include "ui/dialogs/dialog_text_block.h"
 #include "ui/dialogs/disp_dialog.h"
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -139,11 +146,175 @@ void OneLineTextsPane(SkinRecord subPart, DrawParam* param) {
     skin->DrawTextSubPart(dialog->itemText, part, count, param, 0);
 }
 
+// ---- notices -----------------------------------------------------------------------------------------------------
+
+// The item of the notice sequence that is showing (the dialog's content is the sequence).
+const void* CurrentNoticeItem(const DrawParam* param) {
+    const auto* notices = param != nullptr ? static_cast<const BattleResultNotices*>(param->userData) : nullptr;
+    if (notices == nullptr || notices->current < 0 || notices->current >= notices->count) return nullptr;
+    return notices->items[notices->current].data;
+}
+
+const char* SysTextOrEmpty(const char* key) {
+    const char* text = GetSysText(key, 0);
+    return text != nullptr ? text : "";
+}
+
+// The battle result: the subject's name, money (at most 99,999,999) and points (at most 99,999), and its rank,
+// pulsing when it went up.
+void BattleResultPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* record = static_cast<const BattleRewardRecord*>(CurrentNoticeItem(param));
+    if (part == nullptr || record == nullptr || record->subjectId < 0) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(record->subjectName, part, 0, param, 0);
+    skin->DrawNumberSubPart(std::min(record->values[0], 99'999'999), part, 0, param);
+    skin->DrawNumberSubPart(std::min(record->values[1], 99'999), part, 1, param);
+    const bool raised = record->newRank > record->oldRank;
+    if (raised) DrawParam::PushPulse(param, -1, false, false, false, 256, 0);
+    DrawImagePattern(part, 0, record->newRank, param);
+    if (raised) DrawParam::PopPulse(param, false);
+}
+
+// Ace and great-ace bonuses: the title, and the entry's bonus text or the great ace's description.
+void AceBonusPane(SkinRecord subPart, DrawParam* param, bool great) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* entry = static_cast<const AceBonusEntry*>(CurrentNoticeItem(param));
+    if (part == nullptr || entry == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(SysTextOrEmpty(great ? "BTKW_GREATACE_GET_TITLE" : "BTKW_ACEBONUS_GET_TITLE"), part, 0,
+                          param, 0);
+    skin->DrawTextSubPart(great ? SysTextOrEmpty("BTKW_GREATACE_GET_DESC") : entry->bonusText, part, 2, param, 0);
+}
+void AcePane(SkinRecord subPart, DrawParam* param) { AceBonusPane(subPart, param, false); }
+void GreatAcePane(SkinRecord subPart, DrawParam* param) { AceBonusPane(subPart, param, true); }
+
+void PointsGainedPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    if (part == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(SysTextOrEmpty("BTKW_GETDNPOINT_TITLE"), part, 0, param, 0);
+    skin->DrawTextSubPart(SysTextOrEmpty("BTKW_GETDNPOINT_CONTENTS"), part, 1, param, 0);
+}
+
+// ---- clear bonuses (the content is the stage-clear record) ---------------------------------------------------------
+
+const StageClearRecord* PaneRecord(const DrawParam* param) {
+    return param != nullptr ? static_cast<const StageClearRecord*>(param->userData) : nullptr;
+}
+
+// The line pitch of the part's text sub-part 0, the step between list rows.
+float TextRowPitch(SkinRecord part) {
+    return GetLayoutLinePitch(GetSystemSkin()->FindSubPart(part, skinfmt::kTableText, 0));
+}
+
+// A DrawParam moved down by `rows` row pitches.
+DrawParam RowParam(const DrawParam& param, int rows, float pitch) {
+    DrawParam row = param;
+    row.y += static_cast<float>(rows) * pitch;
+    return row;
+}
+
+int ListCount(uint8_t count) { return std::min<int>(count, kStageClearListCount); }
+
+void ClearBonusPartsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const StageClearRecord* record = PaneRecord(param);
+    if (part == nullptr || record == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawNumberSubPart(record->bonusNumbers[0], part, 0, param);
+    skin->DrawNumberSubPart(record->bonusNumbers[1], part, 1, param);
+    const float pitch = TextRowPitch(part);
+    for (int i = 0; i < ListCount(record->partsCount); ++i) {
+        const StageClearParts& parts = record->parts[i];
+        DrawParam row = RowParam(*param, i, pitch);
+        skin->DrawTextSubPart(parts.name, part, 0, &row, 0);
+        skin->DrawImageSubPart(0, part, 1, &row);
+        skin->DrawNumberSubPart(parts.count, part, 2, &row);
+        DrawImagePattern(part, 0, parts.icon + 1, &row);
+    }
+}
+
+void ClearBonusRobotsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const StageClearRecord* record = PaneRecord(param);
+    if (part == nullptr || record == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(SysTextOrEmpty("BTKW_CLEARBONUS_GET_ROBOT"), part, 0, param, 0);
+    const float pitch = TextRowPitch(part);
+    for (int i = 0; i < ListCount(record->robotCount); ++i) {
+        DrawParam row = RowParam(*param, i, pitch);
+        skin->DrawTextSubPart(record->robots[i].name, part, 1, &row, 0);
+        int32_t robotId = record->robots[i].robotId;
+        skin->DrawSubPart21WithData(&robotId, 0, part, 0, &row);
+    }
+}
+
+void ClearBonusRewardPartsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const StageClearRecord* record = PaneRecord(param);
+    if (part == nullptr || record == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(SysTextOrEmpty("BTKW_CLEARBONUS_GET_PARTS"), part, 0, param, 0);
+    const float pitch = TextRowPitch(part);
+    for (int i = 0; i < ListCount(record->rewardPartsCount); ++i) {
+        DrawParam row = RowParam(*param, i, pitch);
+        skin->DrawTextSubPart(record->rewardPartNames[i], part, 1, &row, 0);
+        skin->DrawImageSubPart(0, part, 0, &row);
+    }
+}
+
+// ---- list windows ------------------------------------------------------------------------------------------------
+
+const KZT_UIT_MultiLineSelectDlg* PaneList(const DrawParam* param) {
+    return param != nullptr ? static_cast<const KZT_UIT_MultiLineSelectDlg*>(param->userData) : nullptr;
+}
+
+// The cursor image, one row pitch a row.
+void ListCursorPane(SkinRecord subPart, DrawParam* param) {
+    const KZT_UIT_MultiLineSelectDlg* list = PaneList(param);
+    if (list == nullptr) return;
+    DrawListImageShifted(subPart, param, list->cursors[0], list->rowPitch);
+}
+
+// The target-unit list's note, a text its opener sets.
+void ListNotePane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* list = dynamic_cast<const KZT_UIT_ListDialog*>(PaneList(param));
+    if (part == nullptr || list == nullptr || list->note == nullptr) return;
+    GetSystemSkin()->DrawTextSubPart(list->note, part, 0, param, 0);
+}
+
+constexpr const char* kSortieOptionsA[] = {"BTKW_SORTIE_CONFIRM_MEMBER", "BTKW_SORTIE_CONFIRM_GO_ALL",
+                                           "BTKW_SORTIE_CONFIRM_PLACECHANGE", "BTKW_SORTIE_CONFIRM_RECONSIDER",
+                                           "BTKW_SORTIE_CONFIRM_RETURN"};
+constexpr const char* kSortieOptionsB[] = {"BTKW_SORTIE_CONFIRM_MOTHER", "BTKW_SORTIE_CONFIRM_GO_MOTHER",
+                                           "BTKW_SORTIE_CONFIRM_PLACECHANGE", "BTKW_SORTIE_CONFIRM_RECONSIDER"};
+
+// The sortie question's options at text sub-parts 0, 1, ...; option 0 dimmed while nobody is chosen.
+void SortieOptionsPane(SkinRecord subPart, DrawParam* param, std::span<const char* const> keys) {
+    SkinRecord part = PaneImagePart(subPart);
+    if (part == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const int m = static_cast<int>(i);
+        if (skin->FindSubPart(part, skinfmt::kTableText, m) == nullptr) break;
+        DrawParam option = *param;
+        if (i == 0 && GetSortieWindowSet().chosenCount == 0) {
+            option.flags |= drawflag::kBrightness;
+            option.brightness = static_cast<uint16_t>(option.brightness / 2);
+        }
+        skin->DrawTextSubPart(SysTextOrEmpty(keys[i]), part, m, &option, 0);
+    }
+}
+void SortieOptionsAPane(SkinRecord subPart, DrawParam* param) { SortieOptionsPane(subPart, param, kSortieOptionsA); }
+void SortieOptionsBPane(SkinRecord subPart, DrawParam* param) { SortieOptionsPane(subPart, param, kSortieOptionsB); }
+
 }  // namespace
 
 const SkinCallback kOneLineSelectPaneTable[3] = {nullptr, OneLineCursorPane, OneLineTextsPane};
-const SkinCallback kBattleResultPaneTable[4] = {};
-const SkinCallback kPartsTakenPaneTable[3] = {};
+const SkinCallback kBattleResultPaneTable[4] = {nullptr, BattleResultPane};
+const SkinCallback kPartsTakenPaneTable[3] = {nullptr, BattleResultPane};
 const SkinCallback kLevelUpPaneTable[2] = {};
 const SkinCallback kReportPaneTable[6] = {nullptr, ReportLinesPane, ReportLinesPane, ReportLinesPane,
                                           ReportLinesPane, ReportLinesPane};
@@ -153,19 +324,19 @@ const SkinCallback kQuestionPaneTable[6] = {nullptr, ReportLinesPane, ReportLine
                                             ReportLinesPane, QuestionCursorPane};
 const SkinCallback kTextEntryPaneTable[6] = {nullptr, TextEntryFirstPane, TextEntrySecondPane, EmptyPane,
                                              EmptyPane, EmptyPane};
-const SkinCallback kAceBonusPaneTable[2] = {};
-const SkinCallback kGreatAcePaneTable[2] = {};
-const SkinCallback kPointsGainedPaneTable[2] = {};
+const SkinCallback kAceBonusPaneTable[2] = {nullptr, AcePane};
+const SkinCallback kGreatAcePaneTable[2] = {nullptr, GreatAcePane};
+const SkinCallback kPointsGainedPaneTable[2] = {nullptr, PointsGainedPane};
 const SkinCallback kSkillProgramPaneTable[2] = {};
-const SkinCallback kClearBonusPartsPaneTable[2] = {};
-const SkinCallback kClearBonusRobotsPaneTable[2] = {};
-const SkinCallback kClearBonusRewardPartsPaneTable[2] = {};
+const SkinCallback kClearBonusPartsPaneTable[2] = {nullptr, ClearBonusPartsPane};
+const SkinCallback kClearBonusRobotsPaneTable[2] = {nullptr, ClearBonusRobotsPane};
+const SkinCallback kClearBonusRewardPartsPaneTable[2] = {nullptr, ClearBonusRewardPartsPane};
 const SkinCallback kTacSituationPaneTable[3] = {};
 const SkinCallback kOperationEndPaneTable[2] = {nullptr, OperationEndPane};
 const SkinCallback kOkButtonPaneTable[7] = {nullptr, OkButtonPane, OkButtonPane, OkButtonPane,
                                             OkButtonPane, OkButtonPane, OkButtonPane};
-const SkinCallback kTargetUnitPaneTable[5] = {};
-const SkinCallback kRobotChoicePaneTable[3] = {};
-const SkinCallback kPilotRingPaneTable[3] = {};
-const SkinCallback kSortieQuestionAPaneTable[3] = {};
-const SkinCallback kSortieQuestionBPaneTable[3] = {};
+const SkinCallback kTargetUnitPaneTable[5] = {nullptr, ListCursorPane, nullptr, nullptr, ListNotePane};
+const SkinCallback kRobotChoicePaneTable[3] = {nullptr, ListCursorPane};
+const SkinCallback kPilotRingPaneTable[3] = {nullptr, ListCursorPane};
+const SkinCallback kSortieQuestionAPaneTable[3] = {nullptr, ListCursorPane, SortieOptionsAPane};
+const SkinCallback kSortieQuestionBPaneTable[3] = {nullptr, ListCursorPane, SortieOptionsBPane};

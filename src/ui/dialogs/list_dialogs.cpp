@@ -4,7 +4,7 @@
 #include "data/window_queries.h"
 #include "draw2d/renderer2d.h"
 #include "intermission/sortie_windows.h"
-#include "map/map_window_services.h"
+#include "map/map_loop.h"
 #include "ui/core/pulse_timers.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/master/runtime_build.h"
+#include "data/onmap/unit_list_on_map.h"
 #include "data/director/group_records.h"
 #include "data/forms/shape_change.h"
 #include "data/game_manager.h"
@@ -106,8 +111,74 @@ TEST_F(DirectorTest, BuildAndTeardownRunInTheirOrders) {
     expected.insert(expected.end(), {"BuildRobotTables", "BuildPilotTables", "BuildWeaponTables"});
     for (const auto& step : GetGameManagerTeardownSteps()) expected.emplace_back(step.name);
     EXPECT_EQ(g_steps, expected);
-    EXPECT_EQ(expected[1], "CacheIdInfo");
+    EXPECT_EQ(expected[1], "Servicers");
     EXPECT_EQ(GetGameManagerTeardownSteps().back().name, std::string("ResourceManager"));
+}
+
+TEST_F(DirectorTest, BuildAndTeardownFollowTheListedOrders) {
+    auto names = [](std::span<const GameManagerStep> steps) {
+        std::vector<std::string> out;
+        for (const auto& step : steps) out.emplace_back(step.name);
+        return out;
+    };
+    EXPECT_EQ(names(GetGameManagerBuildSteps()),
+              (std::vector<std::string>{"Servicers", "CacheIdInfo", "ShapeChangeStateHolder", "PilotRelationInfo",
+                                        "Servicers", "UnitListOnMap", "MarshalListCoord", "CoordinatorFinderFactory",
+                                        "EnemyUnitList", "IteratorPolicyFactory", "RegistManager",
+                                        "ServiceAtIntermission", "CopyListCoordElementFactory", "WrapDabrin",
+                                        "FillConstantRobotIdList"}));
+    // The teardown's listed order; two unnamed data-model singletons and an encyclopedia singleton are left out.
+    EXPECT_EQ(names(GetGameManagerTeardownSteps()),
+              (std::vector<std::string>{"MusicWrap", "ExecutorEachVSync", "BroadCaster", "DataSetupByLuaCsFile",
+                                        "FadeState", "ControlEncyclopedicExe", "PilotEncyclopedicExe",
+                                        "ScenarioExecutor", "WrapFace", "CharacterNameRuntimeInfo",
+                                        "IndicesListOfRuntimeMake", "DataFromFile", "InterfaceMusicLib",
+                                        "ElementChange", "ResetRobotGroupRecords", "KeywordDataBuilder",
+                                        "TagManagerDun", "SDemoWindowPositionInfo", "WrapDabrin",
+                                        "CopyListCoordElementFactory", "ServiceAtIntermission", "RegistManager",
+                                        "IteratorPolicyFactory", "EnemyUnitList", "CoordinatorFinderFactory",
+                                        "MarshalListCoord", "UnitListOnMap", "Servicers", "PilotRelationInfo",
+                                        "ShapeChangeStateHolder", "CacheIdInfo", "Director", "DataOfRuntimeBuild",
+                                        "ResourceManager"}));
+}
+
+TEST_F(DirectorTest, SavingAndRestoringTheUnitLists) {
+    std::vector<uint8_t> block;
+    // Nothing placed: every list is empty.
+    EXPECT_EQ(Director().SaveUnitLists(block), 1);
+    EXPECT_EQ(Director().RestoreSavedUnits({}), 11);
+    Coordinator* unit = world.MakeUnit(kRobot, kPilot);
+    ASSERT_NE(unit, nullptr);
+    Director().GetContainer()->PlaceInList1(unit);
+    // A list with units is never reported as all empty.
+    EXPECT_NE(Director().SaveUnitLists(block), 1);
+}
+
+TEST_F(DirectorTest, RefreshListPutsAllUnitsInSlotOrder) {
+    Coordinator* units[3] = {world.MakeUnit(kRobot, kPilot), world.MakeUnit(kRobot, -1),
+                             world.MakeUnit(-1, kPilot)};
+    for (Coordinator* unit : units) ASSERT_NE(unit, nullptr);
+    CoordinatorListMng& all = Director().GetCoordinatorList();
+    // Reverse the list, then let the director restore the slot order.
+    all.Clear();
+    for (int i = 2; i >= 0; --i) all.Append(units[i]);
+    // A walk begun before the re-sort keeps its place (the first position), now holding the first slot's unit.
+    vela::mt::ListCoordIterator walk(&all);
+    Director().RefreshList();
+    ASSERT_EQ(all.Count(), 3);
+    EXPECT_EQ(walk.Current(), *std::ranges::min_element(units, std::less<>{}));
+    all.SetCursor(-1);
+    Coordinator* previous = nullptr;
+    while (Coordinator* unit = all.Next()) {
+        if (previous != nullptr) {
+            EXPECT_LT(previous, unit);
+        }
+        previous = unit;
+    }
+}
+
+TEST_F(DirectorTest, ManagerForwardsTheUnitsOnTheMap) {
+    EXPECT_EQ(&GameManager::Instance().GetUnitListOnMap(), &vela::mt::GetUnitListOnMap());
 }
 
 TEST_F(DirectorTest, GroupRecordAttachCodes) {

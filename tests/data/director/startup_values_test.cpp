@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "ai/ai_flag_word.h"
 #include "data/director/group_records.h"
+#include "encyclopedia/ency_primitives.h"
 #include "data/records/data_model_state.h"
 
 namespace {
@@ -35,6 +39,23 @@ TEST(StartUpValuesTest, ProtagonistNameTable) {
     EXPECT_EQ(GetProtagonistDefaultName(0, 1)->flag, 1);
     EXPECT_EQ(GetProtagonistDefaultName(5, 0), nullptr);
     EXPECT_EQ(GetIntermissionUnitList().Count(), 0);
+}
+
+TEST(StartUpValuesTest, MarkersAiWordAndPrimitives) {
+    GetAiFlagWord() = 0xFFFFFFFFu;
+    fsm::GetEncyPrimitiveOf1() = fsm::EncyPrimitiveOf1{};
+    InitDataModelStartUpValues();
+    ASSERT_NE(GetKeywordBeginMarker(), nullptr);
+    EXPECT_STREQ(GetKeywordBeginMarker(), "$kwb");
+    EXPECT_STREQ(GetKeywordEndMarker(), "$kwe");
+    // The low 21 bits go, the high 11 stay.
+    EXPECT_EQ(GetAiFlagWord(), 0xFFE00000u);
+    EXPECT_FALSE(IsAiDestinationDecided());
+    const fsm::EncyPrimitiveOf1& primitive = fsm::GetEncyPrimitiveOf1();
+    EXPECT_EQ(primitive.first, 1);
+    EXPECT_EQ(primitive.second, 1);
+    EXPECT_EQ(primitive.third, -1);
+    GetAiFlagWord() = 0;
 }
 
 }  // namespace

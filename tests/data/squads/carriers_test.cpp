@@ -5,9 +5,15 @@
 #include <cstring>
 
 #include "contentkit/demo_master_data.h"
+#include "data/director/director_of_coordinator.h"
 #include "data/director/group_records.h"
+#include "data/game_manager.h"
 #include "data/records/data_model_state.h"
+#include "data/crews/pilot_relation.h"
+#include "data/onmap/unit_list_on_map.h"
+#include "data/squads/map_cursor_standin.h"
 #include "data/squads/tag_registry.h"
+#include "data/units/container_of_coordinator.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -126,6 +132,117 @@ TEST_F(CarriersTest, WorldPositionAndCellSearch) {
     carrierTag->State().layer = 3;
     EXPECT_TRUE(carrier->IsTagState3());
     EXPECT_FALSE(cargo[0]->IsTagState3());
+}
+
+TEST_F(CarriersTest, ModeTwoCollectorsAndCounters) {
+    SetTagMode(cargoTags[0], 2);
+    SetUnitGroupMode(cargo[1], 2);
+    TagListMng collected;
+    collected.Append(carrierTag);
+    EXPECT_EQ(collected.CollectMode2Tags(InPlayTagList()), 1);
+    EXPECT_EQ(collected.Count(), 2);
+    EXPECT_EQ(collected.Last(), cargoTags[0]);
+    EXPECT_EQ(InPlayTagList().CountMode2Tags(), 1);
+    CoordinatorListMng units;
+    for (Coordinator* unit : {carrier, cargo[0], cargo[1]}) units.Append(unit);
+    EXPECT_EQ(CountUnitsGroupMode2(&units), 1);
+    EXPECT_EQ(CountUnitsGroupMode2(nullptr), 0);
+}
+
+TEST_F(CarriersTest, CursorCellWorldPosition) {
+    standin::SetMapCursorCell(10, 4);
+    float x = -1;
+    float height = -1;
+    float z = -1;
+    GetCursorCellWorldPosition(x, height, z);
+    EXPECT_FLOAT_EQ(x, 5.0f);
+    EXPECT_FLOAT_EQ(height, 0.0f);
+    EXPECT_FLOAT_EQ(z, 2.0f);
+    standin::SetMapCursorCell(0, 0);
+}
+
+TEST_F(CarriersTest, CarrierWithCargoNeedsASelectableUnitWithActionsLeft) {
+    ASSERT_TRUE(LinkTagToCarrier(cargoTags[0], carrier));
+    // Aboard squads are off the map, so they do not count until they stand on it again.
+    EXPECT_FALSE(IsCarrierUnitWithCargo(carrier));
+    cargoTags[0]->State().onMap = 1;
+    EXPECT_FALSE(IsCarrierUnitWithCargo(carrier));  // no actions left
+    cargoTags[0]->State().stateFlags |= 1u << 3;
+    EXPECT_TRUE(IsCarrierUnitWithCargo(carrier));
+    EXPECT_FALSE(IsCarrierUnitWithCargo(cargo[1]));
+    cargoTags[0]->State().aiBits |= 1;  // a disabled squad is not selectable
+    EXPECT_FALSE(IsCarrierUnitWithCargo(carrier));
+}
+
+// A crew of two pilots in one robot (the main in a squad on the map, the sub nowhere) and three forms of one robot.
+class CrewSlotsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vela::mt::PilotRelationInfo* relations = vela::mt::PilotRelationInfo::Instance();
+        main = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        sub = world.MakeUnit(contentkit::kDemoFirstRobotId, static_cast<int32_t>(0xC8D0001Au));
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(sub, nullptr);
+        ASSERT_NE(relations->AddEntry(main), nullptr);
+        ASSERT_TRUE(relations->AddSubUnit(main, sub));
+        mainTag = world.PutInSquad(main, 1, 0);
+        ASSERT_NE(mainTag, nullptr);
+        ASSERT_TRUE(ActivateUnitGroup(main, ActivationRequest{3, 3, 0}));
+        vela::mt::ContainerOfCoordinator* container = GameManager::Instance().GetDirector()->GetContainer();
+        for (int i = 0; i < 3; ++i) {
+            forms[i] = world.MakeUnit(0x0820000e + 0x100 * i, static_cast<int32_t>(0xC8D0011Au));
+            ASSERT_NE(forms[i], nullptr);
+            container->PlaceInList1(forms[i]);
+        }
+        container->PlaceInList1(sub);
+        formTag = world.PutInSquad(forms[0], 1, 1);
+        vela::mt::MarkUnitListsDirty();
+    }
+
+    testsupport::World world;
+    Coordinator* main = nullptr;
+    Coordinator* sub = nullptr;
+    Coordinator* forms[3] = {};
+    TagDun* mainTag = nullptr;
+    TagDun* formTag = nullptr;
+};
+
+TEST_F(CrewSlotsTest, SubUnitsAnswerThroughTheirMain) {
+    EXPECT_EQ(GetTagCrewSlot(nullptr, sub), 0);
+    EXPECT_EQ(GetTagCrewSlot(formTag, sub), -1);
+    EXPECT_EQ(GetTagCrewSlot(mainTag, nullptr), -1);
+    EXPECT_EQ(GetMainUnit(sub), main);
+    EXPECT_EQ(GetMainUnit(main), main);
+    EXPECT_EQ(GetMainUnit(nullptr), nullptr);
+    // Without a list the relation step is skipped, and the sub unit has no squad of its own.
+    EXPECT_EQ(FindTagCrewSlotWithRelation(nullptr, sub, nullptr), -1);
+    EXPECT_EQ(FindTagCrewSlotWithRelation(nullptr, sub, &vela::mt::GetUnitListOnMap()), 0);
+    EXPECT_EQ(FindLinkedUnitWithPilotObject(main, main->pilot), main);
+    EXPECT_EQ(FindLinkedUnitWithPilotObject(main, sub->pilot), sub);
+    EXPECT_EQ(FindLinkedUnitWithPilotObject(main, forms[0]->pilot), nullptr);
+    EXPECT_EQ(FindLinkedUnitWithPilotObject(nullptr, main->pilot), nullptr);
+}
+
+TEST_F(CrewSlotsTest, OtherFormsAnswerThroughTheirOptions) {
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(FindTagCrewSlotWithRelation(formTag, forms[i], nullptr), 0) << i;
+        EXPECT_EQ(FindTagCrewSlotByShapeChange(formTag, forms[i]), 0) << i;
+    }
+    EXPECT_EQ(FindTagCrewSlotByShapeChange(formTag, forms[0]), 0);
+    EXPECT_EQ(FindTagCrewSlotWithRelation(mainTag, forms[1], nullptr), -1);
+    EXPECT_EQ(FindTagCrewSlotByShapeChange(mainTag, forms[1]), -1);
+    // A robot without options.
+    EXPECT_EQ(FindTagCrewSlotByShapeChange(formTag, main), -1);
+    EXPECT_EQ(FindTagCrewSlotWithRelation(formTag, world.MakeUnit(-1, contentkit::kDemoFirstPilotId), nullptr), -1);
+}
+
+TEST_F(CrewSlotsTest, PartyRebuildGivesTheOtherFormsAndTheCrewTheirSquad) {
+    for (Coordinator* unit : {sub, forms[1], forms[2]}) unit->SetOwnerTag(nullptr);
+    ASSERT_TRUE(RebuildPartyLists());
+    EXPECT_EQ(forms[1]->owner, formTag);
+    EXPECT_EQ(forms[2]->owner, formTag);
+    EXPECT_EQ(sub->owner, mainTag);
+    EXPECT_EQ(main->owner, mainTag);
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "data/lists/unit_fixture.h"
 #include "data/records/data_model_state.h"
+#include "data/records/robot_data.h"
 
 namespace {
 
@@ -129,6 +133,38 @@ TEST_F(SquadsTest, GroupRecordMirroring) {
     EXPECT_EQ(record.thinkId, 999);
     EXPECT_EQ((record.stateWord >> 4) & 3u, 3u);
     EXPECT_EQ(record.carrierLink, -1);
+}
+
+TEST_F(SquadsTest, DamagedTagsAreThoseBelowOrAboveTheirMaximumHp) {
+    TagManagerDun* manager = TagManagerDun::Instance();
+    RobotData data[3] = {};
+    const struct {
+        int32_t hp;
+        int32_t maxHp;
+        bool withData;
+        bool damaged;
+    } cases[] = {{5000, 5000, true, false}, {1200, 5000, true, true}, {0, 0, false, false}};
+    std::vector<TagDun*> expected;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        vela::mt::Coordinator* unit = world.Make(static_cast<int32_t>(i + 1), 11);
+        data[i].hp = cases[i].hp;
+        data[i].maxHp = cases[i].maxHp;
+        if (cases[i].withData) unit->robot->data = &data[i];
+        TagDun* tag = manager->Allocate();
+        ASSERT_TRUE(tag->AddUnit(unit));
+        if (cases[i].damaged) expected.push_back(tag);
+    }
+    manager->Allocate();  // an empty tag is never damaged
+    TagListMng list;
+    list.Append(manager->At(0));
+    EXPECT_TRUE(rask::mt::CollectDamagedTags(list));
+    std::vector<TagDun*> found;
+    list.SetCursor(-1);
+    while (TagDun* tag = list.Next()) found.push_back(tag);
+    EXPECT_EQ(found, expected);
+    data[1].hp = data[1].maxHp;
+    EXPECT_FALSE(rask::mt::CollectDamagedTags(list));
+    EXPECT_EQ(list.Count(), 0);
 }
 
 }  // namespace

@@ -48,6 +48,11 @@ TEST_F(SkinLookupTest, StyleColoursReachTheTextPalette) {
     EXPECT_EQ(GetTextPalette()[23], 0x55667788u);
     EXPECT_EQ(*GetSystemSkin()->GetColor(16), 0x11223344u);
     EXPECT_EQ(GetSystemSkin()->GetColor(256), nullptr);
+    // The words kept for the skin's users: 640 at offset 32 reads 1.0; the table after the one font record.
+    EXPECT_FLOAT_EQ(GetSystemSkin()->StyleScaledWord(), 1.0f);
+    EXPECT_EQ(GetSystemSkin()->StyleTableAfterFonts(), GetSystemSkin()->StyleBlock() + 1196 + 16);
+    skintest::Unbind();
+    EXPECT_EQ(KZT_Skin().StyleTableAfterFonts(), nullptr);
 }
 
 TEST_F(SkinLookupTest, NameDictionariesFindTheFirstOfEqualNames) {

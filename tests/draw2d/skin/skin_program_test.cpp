@@ -1,19 +1,11 @@
 // Draw programs with pointer data: digit numbers, gauges, pips, ranks, the program table's empty and missing ids,
 // and the button icon for every device family.
-#include "draw2d/draw2d_fixture.h"
-#include "draw2d/skin/skin_fixture.h"
-#include "draw2d/text/text_fixture.h"
+#include "draw2d/skin/program_fixture.h"
 
-#include "app/boot/memory.h"
 #include "app/input/input_manager.h"
-#include "contentkit/text_block_writer.h"
-#include "draw2d/skin/skin_programs.h"
 #include "draw2d/text/text_style.h"
-#include "ui/sys_text.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace draw2dtest {
 namespace {
@@ -21,44 +13,6 @@ namespace {
 using skintest::BasicBuilder;
 using skintest::Quad;
 using skintest::SkinBuilder;
-
-// Element g of the digit group is a quad of colour 0xff0000(10 + g).
-constexpr uint32_t DigitColor(int element) { return 0xff000000u | static_cast<uint32_t>(10 + element); }
-
-class SkinProgramTest : public Draw2DTest {
-protected:
-    void TearDown() override {
-        skintest::Unbind();
-        GetMainSysTextDictionary().Clear(true);
-        Draw2DTest::TearDown();
-    }
-    // A digit group (part group) of 12 quads; returns its index.
-    uint16_t DigitGroup(SkinBuilder& b) {
-        std::vector<std::array<int, 2>> elements;
-        for (int g = 0; g < 12; ++g) elements.push_back(Quad(b, 0, 0, 0.01f, 0.01f, DigitColor(g)));
-        return b.PartGroup(b.Elements(elements));
-    }
-    // A program part of n digit slots 0.1 apart.
-    uint16_t DigitProgram(SkinBuilder& b, uint16_t group, int n, uint16_t id = 11) {
-        std::vector<std::array<int, 2>> slots;
-        for (int i = 0; i < n; ++i) slots.push_back({16, b.SubPart(0.1f * static_cast<float>(i), 0, 20, group)});
-        return b.ProgramPart(b.Elements(slots), id, static_cast<uint16_t>(n));
-    }
-    // The digit shown in each slot position ('_' none, '-' minus or dash, '?' question mark).
-    std::string Slots(int n) const {
-        std::string out(static_cast<std::size_t>(n), '_');
-        for (const auto& d : recorder.draws) {
-            if (d.fragmentProgram != 0 || d.vertices.empty()) continue;
-            const int slot = static_cast<int>(d.vertices[0].x / 0.1f + 0.5f);
-            const int element = static_cast<int>(d.vertices[0].color & 0xff) - 10;
-            if (slot < 0 || slot >= n) continue;
-            const char shown = element == 0 ? '-' : element == 1 ? '?' : static_cast<char>('0' + element - 2);
-            out[static_cast<std::size_t>(slot)] = shown;
-        }
-        return out;
-    }
-    testsupport::RecordingGraphicsContext2D recorder;
-};
 
 TEST_F(SkinProgramTest, DigitNumbersInSlots) {
     SkinBuilder b = BasicBuilder();
@@ -106,16 +60,7 @@ TEST_F(SkinProgramTest, DigitRunDrawsOneStepApartFromTheFirstDigit) {
 
 TEST_F(SkinProgramTest, GaugesWithAnEmptyHpBarAndTheLowValueColour) {
     SkinBuilder b = BasicBuilder();
-    const uint16_t digits = DigitGroup(b);
-    const uint16_t hpDigits = DigitProgram(b, digits, 4);
-    const uint16_t enDigits = DigitProgram(b, digits, 3);
-    const uint16_t empty = b.PartGroup(b.Elements({}));
-    std::vector<std::array<int, 2>> elements = {{16, b.SubPart(0, 0, 20, empty)}};
-    for (int k = 0; k < 4; ++k) elements.push_back(Quad(b, -0.5f, 0.1f * k, 0.5f, 0.1f * k + 0.05f, 0xff00ff00u));
-    for (int k = 0; k < 3; ++k) elements.push_back({16, b.SubPart(0, 0, 20, empty)});
-    elements.push_back({16, b.SubPart(0, 0.5f, 21, hpDigits)});
-    elements.push_back({16, b.SubPart(0, 0.6f, 21, enDigits)});
-    const uint16_t gauges = b.ProgramPart(b.Elements(elements), 12, 0);
+    const uint16_t gauges = GaugeProgram(b).gauges;
     KZT_Skin* skin = skintest::Bind(b);
     ASSERT_NE(skin, nullptr);
     std::array<int32_t, 4> values = {0, 5000, 150, 200};
@@ -126,7 +71,7 @@ TEST_F(SkinProgramTest, GaugesWithAnEmptyHpBarAndTheLowValueColour) {
     std::vector<testsupport::RecordedDraw2D> bars, red;
     for (const auto& d : recorder.draws) {
         if (d.vertices.empty()) continue;
-        if (d.vertices[0].color == 0xff00ff00u) bars.push_back(d);
+        if (d.vertices[0].color == kBarColor) bars.push_back(d);
         if (d.vertices[0].color == 0xff0000ffu) red.push_back(d);
     }
     ASSERT_EQ(bars.size(), 4u);
@@ -159,15 +104,7 @@ TEST_F(SkinProgramTest, PipsFullHalfAndEmpty) {
 
 TEST_F(SkinProgramTest, TerrainRanksShowTheirSystemTexts) {
     const std::u32string codes = U"SABCD-";
-    texttest::LoadFakeAtlas(codes);
-    const std::vector<contentkit::TextBlockEntry> texts = {{"BTKW_S", {"S"}, {}}, {"BTKW_A", {"A"}, {}},
-                                                           {"BTKW_B", {"B"}, {}}, {"BTKW_C", {"C"}, {}},
-                                                           {"BTKW_D", {"D"}, {}}, {"BTKW_BAR_2", {"-"}, {}}};
-    const std::vector<uint8_t> block = contentkit::BuildTextBlock(texts);
-    auto* copy = static_cast<uint8_t*>(AlignedAlloc16(block.size()));
-    std::memcpy(copy, block.data(), block.size());
-    ASSERT_GT(GetMainSysTextDictionary().Attach(copy, static_cast<uint32_t>(block.size())), 0);
-    GetMainSysTextDictionary().BuildIndex(0);
+    LoadRankTexts(codes);
     SkinBuilder b = BasicBuilder();
     b.colors[0] = 0xffffffffu;  // the slots' palette colour
     std::vector<std::array<int, 2>> slots;

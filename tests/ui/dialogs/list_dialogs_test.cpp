@@ -231,5 +231,34 @@ TEST_F(ListDialogTest, CloseRequestsAndMessages) {
     EXPECT_EQ(list->OnMessage(0, 5, nullptr), 0);
 }
 
+TEST_F(ListDialogTest, RowPitchesComeFromTheDefinitionOrTheLayout) {
+    // A row group of two quads from y -0.05 to 0.07 behind callback 1 of TEST_LIST (the nine-item definition's
+    // layout), and behind callback 3 of another part.
+    ASSERT_NE(BindSkin(R"(
+design 1920 1080
+group ROW
+  quad -0.4 -0.05 0.4 0.01 fill=FFFFFFFF
+  quad -0.4 0.0 0.4 0.07 fill=FFFFFFFF
+end
+named TEST_LIST
+  sub 0 0 group ROW callback=1
+end
+named OTHER
+  sub 0 0 group ROW callback=2
+  sub 0 0 group ROW callback=3
+end
+)"),
+              nullptr);
+    KZT_UIT_ListDialog* measured = OpenList(kNineItemsId);
+    EXPECT_FLOAT_EQ(measured->rowPitch, 0.12f);
+    KZT_UIT_ListDialog* fixed = OpenList(13);  // 45 design pixels
+    EXPECT_FLOAT_EQ(fixed->rowPitch, 2.0f / 1080.0f * 45.0f);
+    fixed->rowPitch = 0;
+    MeasureListRowPitch(fixed, "OTHER", 3);
+    EXPECT_FLOAT_EQ(fixed->rowPitch, 0.12f);
+    MeasureListRowPitch(fixed, "OTHER", 4);  // no such sub-part: unchanged
+    EXPECT_FLOAT_EQ(fixed->rowPitch, 0.12f);
+}
+
 }  // namespace
 }  // namespace dialogtest

@@ -125,6 +125,12 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         FillPilotStats(set.AddPilot(static_cast<int32_t>(id), 0, "Pilot " + std::to_string(n)), n);
         ++n;
     }
+    // The roster's own pilots (its robots are among the rule robots below).
+    for (int32_t id : {kDemoTriplePilotId, kDemoPairPilotId, kDemoSecondPairPilotId, kDemoGroupPilotId,
+                       kDemoCrewMainPilotId, kDemoCrewSubPilotId}) {
+        FillPilotStats(set.AddPilot(id, 0, "Roster pilot " + std::to_string(n)), n);
+        ++n;
+    }
 
     int r = 0;
     FillRobotStats(set.AddRobot(kDemoFirstRobotId, 0x2, "Vanguard", "RB_FIRST", {0, 1, 2}), r++);

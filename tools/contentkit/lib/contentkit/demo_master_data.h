@@ -1,7 +1,7 @@
 // The demo master data: the language text file and the encyclopedia file of each language folder and the one data
 // file ("CommonData\MtData\..."). All names are our own. The rows the later rules anchor on are present: the first
 // pilot 0x8010001a and robot 0x0110001a, a fixed pilot and robot, the sixteen name-editable protagonist pilots, a
-// carrier, the robots and pilots the shape-change and exchange rules name, weapons with their sets, spirit rows
+// carrier, the robots and pilots the shape-change and exchange rules name, the pilots of the demo roster, weapons with their sets, spirit rows
 // 0-35, skills, growth, 87 part rows and 294 "brt-sp" rows.
 #pragma once
 #include "contentkit/demo.h"
@@ -17,6 +17,32 @@ inline constexpr int32_t kDemoFirstRobotId = 0x0110001A;
 inline constexpr int32_t kDemoFixedPilotId = static_cast<int32_t>(0x8020001Au);
 inline constexpr int32_t kDemoFixedRobotId = 0x0120001A;
 inline constexpr int32_t kDemoCarrierRobotId = 0x0130001A;
+
+// One unit of the demo roster: its robot and pilot ids and the crew flags of its creation request (0x100 a crew
+// member after the first, 0x200 the crew's last member; a crew's first member has neither).
+struct DemoRosterUnit {
+    int32_t robotId;
+    int32_t pilotId;
+    uint16_t crewFlags;
+};
+
+// The demo roster: the three forms of one form-set triple flown by one pilot, a pair of pair set 1, a pair of pair
+// set 2, the two members of a shape-change group, and a robot with a crew of two pilots.
+inline constexpr int32_t kDemoTriplePilotId = static_cast<int32_t>(0x8F60000Eu);
+inline constexpr int32_t kDemoPairPilotId = static_cast<int32_t>(0x8030001Au);
+inline constexpr int32_t kDemoSecondPairPilotId = static_cast<int32_t>(0x8040001Au);
+inline constexpr int32_t kDemoGroupPilotId = static_cast<int32_t>(0x8050001Au);
+inline constexpr int32_t kDemoCrewRobotId = 0x0DD00112;
+inline constexpr int32_t kDemoCrewMainPilotId = 0x1BA00112;
+inline constexpr int32_t kDemoCrewSubPilotId = 0x1BA00212;
+inline constexpr DemoRosterUnit kDemoRoster[] = {
+    {0x0820000E, kDemoTriplePilotId, 0},     {0x0820010E, kDemoTriplePilotId, 0},
+    {0x0820020E, kDemoTriplePilotId, 0},     {0x03800004, kDemoPairPilotId, 0},
+    {0x03800104, kDemoPairPilotId, 0},       {0x08A0030F, kDemoSecondPairPilotId, 0},
+    {0x28E00010, kDemoSecondPairPilotId, 0}, {0x15500114, kDemoGroupPilotId, 0},
+    {0x15500214, kDemoGroupPilotId, 0},      {kDemoCrewRobotId, kDemoCrewMainPilotId, 0},
+    {kDemoCrewRobotId, kDemoCrewSubPilotId, 0x300},
+};
 
 // The demo set. Master text 0 is empty (what zero text fields read) and text 1 the language folder's name, so a
 // test sees which text file was loaded.

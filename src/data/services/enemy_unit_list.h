@@ -1,0 +1,15 @@
+// The units the event layer creates for the opposing sides, released together.
+#pragma once
+
+namespace vela::mt {
+
+class EnemyUnitList {
+public:
+    // Created on first use.
+    static EnemyUnitList* Instance();
+    // Deletes it; the next Instance makes a new one.
+    static void DestroyInstance();
+    virtual ~EnemyUnitList() = default;
+};
+
+}  // namespace vela::mt

@@ -1,0 +1,6 @@
+// Test controls of the intermission-flags stand-in.
+#pragma once
+
+namespace standin {
+void ResetImFlags();
+}

@@ -1,0 +1,9 @@
+// Map icons of robot kinds, drawn in windows and battle displays.
+#pragma once
+#include <cstdint>
+
+// Draws the map icon of a robot at pixel position (x, y): x the horizontal centre, y the bottom edge; `scale` is the
+// icon's height in pixels. The frame, no-class-scale and marked-style flags choose the icon's look; `color` bytes
+// R, G, B, A.
+void DrawUnitMapIcon(int32_t robotId, float x, float y, float depth, int32_t frame, int32_t alignment, float scale,
+                     int32_t noClassScale, int32_t markedStyle, uint32_t color);

@@ -1,0 +1,215 @@
+// The gathers: applying ability entries with their level chains, the general and battle gathers of a subject, the
+// aura-source list and the aura passes.
+#include <array>
+
+#include "data/squads/tag_registry.h"
+#include "rules/effects/effect_conditions.h"
+#include "rules/effects/effect_merge.h"
+#include "rules/effects/effect_params.h"
+#include "rules/pilots/pilot_skills.h"
+#include "rules/tables/ability_table.h"
+#include "rules/effects/tag_walk.h"
+
+namespace {
+
+constexpr int16_t kAuraTypeBoundary = 118;
+constexpr int32_t kAuraSkillSlots = 8;
+constexpr int32_t kSupportRangeAura = 5;
+constexpr int32_t kCommanderAuraSkill = 90;  // applied for a source whose support range is 5
+
+struct AuraSourceList {
+    std::array<EffectSubject, rask::mt::kTagCount> subjects{};
+    int32_t count = 0;
+    bool built = false;
+};
+
+AuraSourceList g_auraSources;
+
+bool PassesFilter(EffectTypeFilter filter, int16_t type) {
+    switch (filter) {
+    case EffectTypeFilter::General: return type < kAuraTypeBoundary;
+    case EffectTypeFilter::Battle: return true;
+    case EffectTypeFilter::Aura: return type > kAuraTypeBoundary;
+    }
+    return false;
+}
+
+void ApplyEntryClauses(UnitEffectParams& context, const AbilityEntry& entry, EffectTypeFilter filter) {
+    for (int32_t c = 0; c < entry.clauseCount; ++c) {
+        const EffectClause& clause = entry.clauses[c];
+        if (!EvaluateClauseConditions(context, clause)) continue;
+        for (int32_t e = 0; e < clause.effectCount; ++e) {
+            const EffectRecord& record = clause.effects[e];
+            if (!PassesFilter(filter, record.type)) continue;
+            if (filter == EffectTypeFilter::Aura) context.auraMarker = 1;
+            AccumulateEffect(context, record);
+        }
+    }
+}
+
+PilotObject* PilotWithData(const vela::mt::Coordinator* unit) {
+    return unit != nullptr && unit->pilot != nullptr && unit->pilot->data != nullptr ? unit->pilot : nullptr;
+}
+
+RobotObject* RobotWithData(const vela::mt::Coordinator* unit) {
+    return unit != nullptr && unit->robot != nullptr && unit->robot->data != nullptr ? unit->robot : nullptr;
+}
+
+// Pilot ability, robot ability, then the skill slots (up to `skillSlots`, stopping at the first unused slot).
+void ApplySubjectAbilities(UnitEffectParams& context, const vela::mt::Coordinator* unit, EffectTypeFilter filter,
+                           int32_t skillSlots) {
+    if (PilotObject* pilot = PilotWithData(unit); pilot != nullptr && pilot->data->pilotAbility != 0) {
+        ApplyAbilityEntry(context, kAbilityPilot, pilot->data->pilotAbility, filter);
+    }
+    if (RobotObject* robot = RobotWithData(unit); robot != nullptr && robot->data->robotAbility != 0) {
+        ApplyAbilityEntry(context, kAbilityRobot, robot->data->robotAbility, filter);
+    }
+    PilotObject* pilot = PilotWithData(unit);
+    if (pilot == nullptr) return;
+    for (int32_t slot = 0; slot < skillSlots; ++slot) {
+        if (!IsSkillSlotUsed(pilot, slot)) break;
+        const int32_t number = pilot->data->effectiveSkills[slot].id;
+        if (number != 0) ApplyAbilityEntry(context, kAbilitySkill, number, filter);
+    }
+}
+
+bool HasSupportRangeAura(const vela::mt::Coordinator* unit) {
+    return RobotWithData(unit) != nullptr && GetSupportRange(unit) == kSupportRangeAura;
+}
+
+// The source's effects above type 118, from its own point of view, into the receiver's lists.
+void GatherAuraEffects(UnitEffectParams& context, bool abilitiesOnly) {
+    if (!context.subject.Resolve() && context.subject.unit == nullptr) return;
+    if (!context.other.Resolve()) return;
+    const vela::mt::Coordinator* unit = context.subject.unit;
+    if (abilitiesOnly) {
+        ApplySubjectAbilities(context, unit, EffectTypeFilter::Aura, 0);
+        return;
+    }
+    ApplySubjectAbilities(context, unit, EffectTypeFilter::Aura, kAuraSkillSlots);
+    const AbilityCategoryRange& skills = AbilityCategoryRanges[kAbilitySkill];
+    if (HasSupportRangeAura(unit) && skills.last - skills.first > kCommanderAuraSkill) {
+        ApplyAbilityEntry(context, kAbilitySkill, kCommanderAuraSkill, EffectTypeFilter::Aura);
+    }
+}
+
+// An entry (with its chain) makes an aura source when a clause has a condition and an effect above type 118.
+bool EntryMarksAuraSource(int32_t category, int32_t number) {
+    const AbilityEntry* entry = LookUpAbility(category, number);
+    for (int32_t step = 0; entry != nullptr && step < kAbilityIndexSize; ++step) {
+        for (int32_t c = 0; c < entry->clauseCount; ++c) {
+            const EffectClause& clause = entry->clauses[c];
+            if (clause.conditionCount <= 0) continue;
+            for (int32_t e = 0; e < clause.effectCount; ++e) {
+                if (clause.effects[e].type > kAuraTypeBoundary) return true;
+            }
+        }
+        if (entry->previousLevelId == 0) break;
+        entry = LookUpAbility(category, entry->previousLevelId);
+    }
+    return false;
+}
+
+bool MarkAuraSource(EffectSubject& subject, bool abilitiesOnly) {
+    if (!subject.Resolve() && subject.unit == nullptr) return false;
+    const vela::mt::Coordinator* unit = subject.unit;
+    if (PilotObject* pilot = PilotWithData(unit); pilot != nullptr && pilot->data->pilotAbility != 0 &&
+                                                  EntryMarksAuraSource(kAbilityPilot, pilot->data->pilotAbility)) {
+        return true;
+    }
+    if (RobotObject* robot = RobotWithData(unit); robot != nullptr && robot->data->robotAbility != 0 &&
+                                                  EntryMarksAuraSource(kAbilityRobot, robot->data->robotAbility)) {
+        return true;
+    }
+    if (abilitiesOnly) return false;
+    if (PilotObject* pilot = PilotWithData(unit)) {
+        for (int32_t slot = 0; slot < kAuraSkillSlots; ++slot) {
+            if (!IsSkillSlotUsed(pilot, slot)) break;
+            const int32_t number = pilot->data->effectiveSkills[slot].id;
+            if (number != 0 && EntryMarksAuraSource(kAbilitySkill, number)) return true;
+        }
+    }
+    return unit != nullptr && unit->robot != nullptr && GetSupportRange(unit) == kSupportRangeAura;
+}
+
+void BuildSourceList(TagListMng* tags, bool abilitiesOnly) {
+    g_auraSources.count = 0;
+    g_auraSources.built = false;
+    ForEachTagOf(tags != nullptr ? *tags : rask::mt::InPlayTagList(), [abilitiesOnly](rask::mt::TagDun* tag) {
+        EffectSubject subject{tag, tag->Unit()};
+        if (!MarkAuraSource(subject, abilitiesOnly)) return false;
+        if (g_auraSources.count < static_cast<int32_t>(g_auraSources.subjects.size())) {
+            g_auraSources.subjects[static_cast<size_t>(g_auraSources.count++)] = subject;
+        }
+        return false;
+    });
+    g_auraSources.built = true;
+}
+
+}  // namespace
+
+void ApplyAbilityEntry(UnitEffectParams& context, int32_t category, int32_t number, EffectTypeFilter filter) {
+    const AbilityEntry* entry = LookUpAbility(category, number);
+    if (entry == nullptr) return;
+    ApplyEntryClauses(context, *entry, filter);
+    for (int32_t step = 0, previous = entry->previousLevelId; previous != 0 && step < kAbilityIndexSize; ++step) {
+        const AbilityEntry* lower = LookUpAbility(category, previous);
+        if (lower == nullptr) break;
+        ApplyEntryClauses(context, *lower, filter);
+        previous = lower->previousLevelId;
+    }
+}
+
+void GatherUnitEffects(UnitEffectParams& context) {
+    if (!context.subject.Resolve() && context.subject.unit == nullptr) return;
+    ApplySubjectAbilities(context, context.subject.unit, EffectTypeFilter::General, kPilotSkillSlotCount);
+}
+
+void GatherBattleEffects(UnitEffectParams& context) {
+    if (!context.subject.Resolve() && context.subject.unit == nullptr) return;
+    if (!context.other.Resolve()) return;
+    ApplySubjectAbilities(context, context.subject.unit, EffectTypeFilter::Battle, kPilotSkillSlotCount);
+}
+
+void ApplyAuraSources(UnitEffectParams& context) {
+    if (!g_auraSources.built) BuildSourceList(nullptr, false);
+    const UnitParamList savedOwn = context.lists[0];
+    const EffectSubject receiver = context.subject;
+    const EffectSubject opponent = context.other;
+    context.other = receiver;
+    for (int32_t i = 0; i < g_auraSources.count; ++i) {
+        const EffectSubject& source = g_auraSources.subjects[static_cast<size_t>(i)];
+        if (source.unit == opponent.unit) continue;
+        context.subject = source;
+        GatherAuraEffects(context, false);
+        context.lists[1].Slot(92).value = 0;
+        context.lists[1].Slot(92).flags = 0;
+    }
+    context.subject = receiver;
+    context.other = opponent;
+    context.lists[0] = savedOwn;
+}
+
+void ApplyAuraSourcesAbilitiesOnly(UnitEffectParams& context) {
+    const UnitParamList savedOwn = context.lists[0];
+    const EffectSubject receiver = context.subject;
+    context.other = receiver;
+    for (int32_t i = 0; i < g_auraSources.count; ++i) {
+        context.subject = g_auraSources.subjects[static_cast<size_t>(i)];
+        GatherAuraEffects(context, true);
+    }
+    context.subject = receiver;
+    context.other = EffectSubject{};
+    context.lists[0] = savedOwn;
+}
+
+void BuildAuraSourceList(TagListMng* tags) { BuildSourceList(tags, false); }
+void BuildAuraSourceListAbilitiesOnly(TagListMng* tags) { BuildSourceList(tags, true); }
+
+void ResetAuraSources() {
+    g_auraSources.count = 0;
+    g_auraSources.built = false;
+}
+
+bool IsAuraSourceListBuilt() { return g_auraSources.built; }
+int32_t CountAuraSources() { return g_auraSources.count; }

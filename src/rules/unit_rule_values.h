@@ -1,0 +1,39 @@
+// Unit values the rules derive that windows show: terrain ranks, movement types and the crew's spirit effects.
+// Members of the unit and squad classes in the rules' own terms (the unit's GetTerrainRanks, GetMoveTypeIndex; the
+// squad's GetCellMoveValue) are free functions over the unit or squad here.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "data/records/unit_objects.h"
+
+namespace rask::mt {
+class TagDun;
+}
+
+namespace vela::mt {
+class Coordinator;
+
+// The four terrain rank bytes (air, ground, water, space) of the unit's robot; all 0 without robot data.
+void GetTerrainRanks(const Coordinator* unit, std::array<uint8_t, 4>& ranks);
+// The robot's movement-type index from bits 0-3 of its definition's flag word (54, 18, 6, 2 each); with bit 4, 54,
+// 60 and 6 become the special forms 81, 82 and 83. 0 without a robot definition.
+int32_t GetMoveTypeIndex(const Coordinator* unit);
+}  // namespace vela::mt
+
+namespace rask::mt {
+// The movement value of the squad's slot-0 unit at its own cell: low byte four 2-bit levels (air, ground, water,
+// under: 0 none, 1 some, 2 all members can), high byte the move-type code (81, 82, 83 the special forms); 0 without
+// a unit.
+uint16_t GetCellMoveValue(const TagDun* tag);
+}  // namespace rask::mt
+
+// The pilot's four terrain ranks (codes 0..5: S, A, B, C, D, none); all 0 without pilot data.
+void GetPilotTerrainRanks(const vela::mt::Coordinator* unit, const PilotObject* pilot, std::array<uint8_t, 4>& ranks);
+// Movement-type flags 0..2 (air, ground, water) of the robot's stored capability bits; flag 3 (under) is never set.
+bool IsRobotMoveFlag0(const vela::mt::Coordinator* unit, const RobotObject* robot);
+bool IsRobotMoveFlag1(const vela::mt::Coordinator* unit, const RobotObject* robot);
+bool IsRobotMoveFlag2(const vela::mt::Coordinator* unit, const RobotObject* robot);
+bool IsRobotMoveFlag3(const vela::mt::Coordinator* unit, const RobotObject* robot);
+// The OR of the active spirit-effect flag words of the unit's crew pilots (bit n - 1 = effect n); 0 for null.
+uint32_t GetCrewSpiritFlags(const vela::mt::Coordinator* unit);
