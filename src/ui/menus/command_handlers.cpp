@@ -8,6 +8,7 @@
 #include "data/tag_crew.h"
 #include "map/command_targets.h"
 #include "map/map_loop.h"
+#include "ui/ability_window.h"
 #include "script/command_events.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
@@ -30,7 +31,6 @@ using namespace dialoginput;
 constexpr int kMiniInfoTask = 18;
 constexpr int kTeamListTask = 7;
 constexpr int kTakeOffListTask = 6;
-constexpr int kAbilityTask = 8;
 constexpr int kSpiritTask = 23;
 constexpr int kAnimEndWaitTask = 29;
 constexpr int kTransformTask = 19;
@@ -168,21 +168,17 @@ int OnMoveLayerDone(uint64_t*, KZT_UITask* task) {
     return kTaskCloseToFocus;
 }
 
-// The ability window's open parameters: the unit, its list and two words.
-struct AbilityItemParams {
-    vela::mt::Coordinator* unit = nullptr;
-    CoordinatorListMng* list = nullptr;
-    int32_t words[2] = {};
-};
-
 KZT_UITask* OpenAbilityWindow(KZT_UI_TaskMng& manager, KZT_UITask* parent, const KZT_TagCoordSet& link,
                               bool withList) {
-    static CoordinatorListMng list;
-    list.Clear();
+    // The window copies the list into its own at open.
+    CoordinatorListMng list;
     vela::mt::Coordinator* unit = link.tag != nullptr ? GetTagSlotUnit(link.tag, 0) : nullptr;
     if (withList && unit != nullptr) list.Append(unit);
-    AbilityItemParams params{unit, withList ? &list : nullptr, {0, 0}};
-    KZT_UITask* window = OpenUITask(manager, kAbilityTask, &params, &link);
+    AbilityWindowParams params;
+    params.units = withList ? &list : nullptr;
+    params.startUnit = unit;
+    const AbilityWindowParams* record = &params;
+    KZT_UITask* window = OpenUITask(manager, kAbilityWindowTask, &record, &link);
     if (window != nullptr) window->parent = parent;
     return window;
 }

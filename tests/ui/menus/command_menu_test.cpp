@@ -3,6 +3,7 @@
 #include "ui/menus/command_menu.h"
 
 #include "ui/menus/menu_fixture.h"
+#include "data/squads/tag_dun.h"
 #include "ui/dialogs/dialog_input.h"
 
 #include <gmock/gmock.h>
@@ -309,8 +310,8 @@ TEST_F(CommandMenuTest, TheParentChainServicesFindTheMenusAndEndTheRightAction) 
     EndUnitActionForTask(lone);
     EXPECT_EQ(standin::LastMapSequenceState(), 21);
     // Only menus with a target are relinked, and the walk stops after a free cursor's menu.
-    static int tagDummy = 0;
-    auto* tag = reinterpret_cast<rask::mt::TagDun*>(&tagDummy);
+    rask::mt::TagDun squad;
+    rask::mt::TagDun* tag = &squad;
     KZT_CommandMenuMng* freeMenu = OpenMenu(kFreeCursorMenuRow);
     KZT_CommandMenuMng* inner = OpenMenu(kUnitMenuRow, freeMenu);
     KZT_CommandMenuMng* outer = OpenMenu(kUnitMenuRow);
