@@ -91,6 +91,15 @@ int32_t RowOfItem(const KZT_CommandMenuMng& menu, int32_t wanted) {
     return found;
 }
 
+// Image sub-part m at the row of the move item, when it is shown.
+void DrawAtMoveItemRow(const KZT_CommandMenuMng& menu, SkinRecord part, int m, const DrawParam& base) {
+    const int32_t row = RowOfItem(menu, kMoveItem);
+    if (row < 0) return;
+    DrawParam at = base;
+    at.y += static_cast<float>(row) * menu.rowPitch;
+    GetSystemSkin()->DrawImageSubPart(0, part, m, &at);
+}
+
 bool HasUnitMarks(int32_t row) { return row == kUnitMenuRow || row == kOneLineUnitMenuRow || row == kTargetTurnMenuRow; }
 
 // A row label: text sub-part 0 of the part named by image sub-part `m` plus `offset`, at that sub-part's offset.
@@ -594,11 +603,7 @@ void DrawCommandMenuMarks(SkinRecord record, DrawParam* param) {
     if (HasUnitMarks(menu->menuRow)) {
         skin->DrawImageSubPart(0, part, 3, param);
     } else if (menu->menuRow == kTargetCommandMenuRow) {
-        const int32_t row = RowOfItem(*menu, kMoveItem);
-        if (row < 0) return;
-        DrawParam at = *param;
-        at.y += static_cast<float>(row) * menu->rowPitch;
-        skin->DrawImageSubPart(0, part, 2, &at);
+        DrawAtMoveItemRow(*menu, part, 2, *param);
     }
 }
 
@@ -611,11 +616,7 @@ void DrawCommandMenuExtraMarks(SkinRecord record, DrawParam* param) {
         const int combo = GetGameStateFlagByte();
         if (combo > 0) skin->DrawImageSubPart(0, part, 5 + combo, param);
     } else if (menu->menuRow == kTargetCommandMenuRow) {
-        const int32_t row = RowOfItem(*menu, kMoveItem);
-        if (row < 0) return;
-        DrawParam at = *param;
-        at.y += static_cast<float>(row) * menu->rowPitch;
-        skin->DrawImageSubPart(0, part, 3, &at);
+        DrawAtMoveItemRow(*menu, part, 3, *param);
     }
 }
 

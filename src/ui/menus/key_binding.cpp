@@ -37,21 +37,22 @@ constexpr int kListPulse = 6;
 constexpr std::array<int, 14> kExcludedKeys = {66, 78, 79, 117, 119, 120, 121, 122, 123, 124, 138, 152, 154, 155};
 constexpr std::array<int, 2> kExcludedLocks = {158, 159};
 
-// The system-text key of each action's name (rows 0..45).
+// The system-text key of each action's name (rows 0..45): "PLAX_ActionName_" and the action's name, but row 21
+// reads "Desc", row 22 "Backlog" and row 28 "Combat_Record".
 constexpr std::array<const char*, 46> kActionNameKeys = {
     "PLAX_ActionName_Ok", "PLAX_ActionName_Cancel", "PLAX_ActionName_Up", "PLAX_ActionName_Down",
     "PLAX_ActionName_Left", "PLAX_ActionName_Right", "PLAX_ActionName_Next", "PLAX_ActionName_Previous",
-    "PLAX_ActionName_NextCatPage", "PLAX_ActionName_PrevCatPage", "PLAX_ActionName_NextSpecial",
-    "PLAX_ActionName_PrevSpecial", "PLAX_ActionName_Start", "PLAX_ActionName_Turbo", "PLAX_ActionName_FastFwd",
-    "PLAX_ActionName_Skip", "PLAX_ActionName_SkipLong", "PLAX_ActionName_SkipStream", "PLAX_ActionName_SkipEvent",
-    "PLAX_ActionName_SkipFaster", "PLAX_ActionName_SkipSlower", "PLAX_ActionName_Desc", "PLAX_ActionName_Backlog",
-    "PLAX_ActionName_CursorTurbo", "PLAX_ActionName_Help", "PLAX_ActionName_Special1", "PLAX_ActionName_Special2",
-    "PLAX_ActionName_SuborderFill", "PLAX_ActionName_Combat_Record", "PLAX_ActionName_Delete",
-    "PLAX_ActionName_NextAlly", "PLAX_ActionName_PrevAlly", "PLAX_ActionName_NextEnemy",
-    "PLAX_ActionName_PrevEnemy", "PLAX_ActionName_MoveOnEdge", "PLAX_ActionName_Marker",
-    "PLAX_ActionName_SkipBattle", "PLAX_ActionName_OpenMapMenu", "PLAX_ActionName_UnitInfo",
-    "PLAX_ActionName_MapAction", "PLAX_ActionName_RotateMapLeft", "PLAX_ActionName_RotateMapRight",
-    "PLAX_ActionName_Support", "PLAX_ActionName_DemoSwitch", "PLAX_ActionName_EnemyMoveTurbo",
+    "PLAX_ActionName_Next_Cat_Page", "PLAX_ActionName_Prev_Cat_Page", "PLAX_ActionName_Next_Special",
+    "PLAX_ActionName_Prev_Special", "PLAX_ActionName_Start", "PLAX_ActionName_Turbo", "PLAX_ActionName_Fast_fwd",
+    "PLAX_ActionName_Skip", "PLAX_ActionName_Skip_Long", "PLAX_ActionName_Skip_stream", "PLAX_ActionName_Skip_event",
+    "PLAX_ActionName_Skip_Faster", "PLAX_ActionName_Skip_Slower", "PLAX_ActionName_Desc", "PLAX_ActionName_Backlog",
+    "PLAX_ActionName_Cursor_turbo", "PLAX_ActionName_Help", "PLAX_ActionName_Special1", "PLAX_ActionName_Special2",
+    "PLAX_ActionName_Suborder_Fill", "PLAX_ActionName_Combat_Record", "PLAX_ActionName_Delete",
+    "PLAX_ActionName_Next_Ally", "PLAX_ActionName_Prev_Ally", "PLAX_ActionName_Next_Enemy",
+    "PLAX_ActionName_Prev_Enemy", "PLAX_ActionName_Move_On_Edge", "PLAX_ActionName_Marker",
+    "PLAX_ActionName_Skip_Battle", "PLAX_ActionName_Open_Map_Menu", "PLAX_ActionName_Unit_Info",
+    "PLAX_ActionName_Map_Action", "PLAX_ActionName_Rotate_map_left", "PLAX_ActionName_Rotate_map_right",
+    "PLAX_ActionName_Support", "PLAX_ActionName_Demo_Switch", "PLAX_ActionName_Enemy_Move_Turbo",
     "PLAX_ActionName_Map_Adjust",
 };
 
