@@ -2,10 +2,13 @@
 
 #include "battle/battle_reward.h"
 #include "intermission/sortie_windows.h"
+#include "data/window_queries.h"
+#include "rules/unit_container.h"
 #include "save/operation_end.h"
 #include "script/stage_clear.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/dialogs/notice_sequences.h"
+#include "ui/dialogs/window_tables.h"
 #include "ui/sys_text.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "unitdev/list_window.h"
@@ -285,6 +288,45 @@ void ListNotePane(SkinRecord subPart, DrawParam* param) {
     GetSystemSkin()->DrawTextSubPart(list->note, part, 0, param, 0);
 }
 
+// The unit rows of a list: each item's robot name at text 0 and its unit's picture, one row pitch apart; disabled
+// items dimmed.
+void DrawUnitRows(SkinRecord part, const KZT_UIT_ListDialog& list, float pitch, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    const int count = std::clamp(list.itemCount, 0, kListItemCapacity);
+    for (int i = 0; i < count; ++i) {
+        const auto* entry = static_cast<const UnitChoiceEntry*>(list.items[i]);
+        if (entry == nullptr) continue;
+        DrawParam row = RowParam(*param, i, pitch);
+        if ((list.itemFlags[i] & kListItemDisabled) != 0) {
+            row.brightness = 96;
+            row.flags |= drawflag::kBrightness;
+        }
+        DrawParam picture = row;
+        picture.flags |= 0x80000000u;
+        skin->DrawSubPart21WithData(entry->unit, 0, part, 0, &picture);
+        const char* name = GetRobotNameById(GetUnitRobotId(entry->unit));
+        skin->DrawTextSubPart(name != nullptr ? name : "", part, 0, &row, 0);
+    }
+}
+
+void TargetUnitRowsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* list = dynamic_cast<const KZT_UIT_ListDialog*>(PaneList(param));
+    if (part == nullptr || list == nullptr) return;
+    DrawUnitRows(part, *list, list->rowPitch, param);
+}
+
+// Robot rows take their pitch from text 0's style at each draw.
+void RobotRowsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    auto* list = param != nullptr
+                     ? dynamic_cast<KZT_UIT_ListDialog*>(static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData))
+                     : nullptr;
+    if (part == nullptr || list == nullptr) return;
+    list->rowPitch = TextRowPitch(part);
+    DrawUnitRows(part, *list, list->rowPitch, param);
+}
+
 constexpr const char* kSortieOptionsA[] = {"BTKW_SORTIE_CONFIRM_MEMBER", "BTKW_SORTIE_CONFIRM_GO_ALL",
                                            "BTKW_SORTIE_CONFIRM_PLACECHANGE", "BTKW_SORTIE_CONFIRM_RECONSIDER",
                                            "BTKW_SORTIE_CONFIRM_RETURN"};
@@ -335,8 +377,8 @@ const SkinCallback kTacSituationPaneTable[3] = {};
 const SkinCallback kOperationEndPaneTable[2] = {nullptr, OperationEndPane};
 const SkinCallback kOkButtonPaneTable[7] = {nullptr, OkButtonPane, OkButtonPane, OkButtonPane,
                                             OkButtonPane, OkButtonPane, OkButtonPane};
-const SkinCallback kTargetUnitPaneTable[5] = {nullptr, ListCursorPane, nullptr, nullptr, ListNotePane};
-const SkinCallback kRobotChoicePaneTable[3] = {nullptr, ListCursorPane};
+const SkinCallback kTargetUnitPaneTable[5] = {nullptr, ListCursorPane, TargetUnitRowsPane, nullptr, ListNotePane};
+const SkinCallback kRobotChoicePaneTable[3] = {nullptr, ListCursorPane, RobotRowsPane};
 const SkinCallback kPilotRingPaneTable[3] = {nullptr, ListCursorPane};
 const SkinCallback kSortieQuestionAPaneTable[3] = {nullptr, ListCursorPane, SortieOptionsAPane};
 const SkinCallback kSortieQuestionBPaneTable[3] = {nullptr, ListCursorPane, SortieOptionsBPane};

@@ -14,7 +14,8 @@
 #include "contentkit/demo.h"
 #include "contentkit/folder_case.h"
 #include "contentkit/startup_content.h"
-#include "draw2d/effect_slots.h"
+#include "draw2d/effect/effect_package.h"
+#include "draw2d/effect/effect_slots.h"
 #include "graphics/model/collada_loader.h"
 #include "draw2d/texture_group.h"
 #include "graphics/core/image_reader.h"
@@ -25,19 +26,21 @@
 #include "draw2d/glib.h"
 #include "draw2d/text/glyph_atlas.h"
 #include "support/child_process.h"
+#include "support/data_folder.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -46,8 +49,10 @@ namespace {
 
 using testsupport::ChildProcess;
 
-constexpr int kStartUpTimeoutMs = 60'000;
-constexpr int kTitleTimeoutMs = 60'000;
+// Limits for a game that hangs, not for a slow one: under the sanitizers, on a loaded one- or two-core machine, a
+// phase of the software-rendered boot can take well over a minute.
+constexpr int kStartUpTimeoutMs = 240'000;
+constexpr int kTitleTimeoutMs = 240'000;
 
 class EndToEndTest : public testing::Test {
 protected:
@@ -131,6 +136,20 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
     for (const std::string& probe : logoPixels) {
         EXPECT_EQ(probe.find("PIXEL 0 0 0"), std::string::npos) << probe;
     }
+    // The title's effects play: a frame read back shows the logo band (dark blue) and its gold line.
+    ASSERT_TRUE(first.ReadUntil("TITLE EFFECT LINE PIXEL ", lines, kTitleTimeoutMs))
+        << (lines.empty() ? std::string("no output") : lines.back());
+    const auto probe = [&](const std::string& name) {
+        const std::vector<std::string> found = LinesWithPrefix(lines, "TITLE EFFECT " + name + " PIXEL ");
+        std::array<int, 3> rgb{};
+        if (!found.empty()) std::sscanf(found.back().c_str(), "%d %d %d", &rgb[0], &rgb[1], &rgb[2]);
+        return rgb;
+    };
+    const std::array<int, 3> band = probe("BAND");
+    const std::array<int, 3> line = probe("LINE");
+    EXPECT_GT(band[2], band[0] + 30) << band[0] << " " << band[1] << " " << band[2];
+    EXPECT_GT(line[0], line[2] + 60) << line[0] << " " << line[1] << " " << line[2];
+    EXPECT_GT(line[0], 150);
     // The quit request of the desktop (SIGTERM) ends the game in its next frame with exit code 0.
     first.Signal(SIGTERM);
     EXPECT_TRUE(first.ReadToEnd(lines, kStartUpTimeoutMs));
@@ -260,26 +279,6 @@ TEST_F(EndToEndTest, TheQuitConfirmationAnswersNoAndThenYes) {
     EXPECT_FALSE(Contains(lines, "ERROR"));
 }
 
-// The file layer over the demo set, as the game starts it.
-class DemoFileLayer {
-public:
-    explicit DemoFileLayer(const std::string& dataDir) {
-        env_.emplace("DUN_DATA_DIR", dataDir.c_str());
-        GetExeDirectory();
-        InitAllocationRegistry();
-        InitFileSystem();
-    }
-    ~DemoFileLayer() {
-        ShutdownFileSystem();
-        FreeAllRegisteredAllocations();
-        env_.reset();
-        GetExeDirectory();
-    }
-
-private:
-    std::optional<testsupport::ScopedEnv> env_;
-};
-
 // Loads an entry (a missing one ends the test program with the load error) and reads its image header.
 void ExpectImage(const char* pack, const std::string& name, uint32_t width, uint32_t height) {
     SCOPED_TRACE(std::string(pack) + " " + name);
@@ -300,7 +299,7 @@ void ExpectImage(const char* pack, const std::string& name, uint32_t width, uint
 }
 
 TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
-    DemoFileLayer layer(DataDir());
+    const testsupport::DataFolder layer(DataDir());  // the file layer over the demo set, as the game starts it
     for (int language = 0; language < 5; ++language) {
         const char* pack = GetLanguageTexturePackPath(language);
         const std::span<const uint8_t> counts = GetLanguageTextureCounts(language);
@@ -309,12 +308,12 @@ TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
             ExpectImage(pack, contentkit::TextureImageName(id, count, 0), contentkit::kDemoLogoWidth,
                         contentkit::kDemoLogoHeight);
         }
-        for (const int id : {5, 6, 118}) {
+        for (const int id : {5, 6, 118, 119}) {
             const int count = counts[static_cast<std::size_t>(id)];
             ASSERT_GT(count, 1);
             for (int n = 0; n < count; ++n) ExpectImage(pack, contentkit::TextureImageName(id, count, n), 0, 0);
         }
-        ExpectImage(pack, contentkit::TextureImageName(contentkit::kEffectTextureImageId, 1, 0), 0, 0);
+        for (const int id : {124, 125}) ExpectImage(pack, contentkit::TextureImageName(id, 1, 0), 0, 0);
     }
 
     LoadResult effects;
@@ -322,8 +321,18 @@ TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
     const PackEntryTable table({effects.buffer, effects.size});
     ASSERT_TRUE(table.IsValid());
     ASSERT_GE(table.GetEntrySize(0), 8u);
-    EXPECT_EQ(table.GetEntry(0)[0], 0);  // no preloaded effect packages
+    EXPECT_EQ(table.GetEntry(0)[0], 2);  // two preloaded effect packages
     FreeLoadResult(&effects);
+    // The title's effects are packages of at least the frames the title menu selects.
+    for (int id = 281; id <= 290; ++id) {
+        SCOPED_TRACE(id);
+        LoadResult entry;
+        ASSERT_EQ(LoadFileByIndex(kEffectArchivePath, id + 1, &entry), 0);
+        EffectPackageView view;
+        ASSERT_EQ(ReadEffectPackage({entry.buffer, entry.size}, view), EffectPackageError::kNone);
+        EXPECT_GE(EffectAnimation(view.animation).TableBytes() / 2 - 2, 1217);
+        FreeLoadResult(&entry);
+    }
 
     // The model loader's built-in shaders.
     for (const char* name : sce::SampleUtil::Graphics::Collada::Internal::kBuiltinShaderNames) {
@@ -370,7 +379,7 @@ TEST_F(EndToEndTest, SwitchingFromEnglishToKoreanAtTheTitleReloadsFontsTextsAndS
         std::filesystem::create_directories(target.parent_path());
         std::filesystem::copy_file(entry.path(), target);
     }
-    DemoFileLayer files(languageFiles.Path());
+    const testsupport::DataFolder files(languageFiles.Path());
     testsupport::ResetMainSequenceWorld();
     InitUILayer();
     SetupGlyphAtlases(-1);

@@ -10,6 +10,7 @@
 #include "ui/dialogs/dialog_text_block.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/dialogs/notice_sequences.h"
+#include "ui/dialogs/window_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,12 @@
 namespace dialogtest {
 namespace {
 
-const std::u32string kCodes = U"0123456789abcdefghijklmnopqrstuvwxyz#-";
+const std::u32string kCodes = U"0123456789abcdefghijklmnopqrstuvwxyz#-\u30FC";
 
 // Groups of 1 to 5 text slots behind callbacks 1 to 5, and a group with a text and two numbers behind callback 6.
 constexpr const char* kPaneSkin = R"(
 design 1920 1080
+color 0 FFFFFFFF
 font 24 24 32 32 28 32 24 32
 text LINE 0 0 font=0 spacing=0,40 "-" "-" "-" "-"
 number NUM 0 0 font=0 digits=8
@@ -81,6 +83,9 @@ group PARTS_LIST
 end
 named PARTS_PANE
   sub 0 0 group PARTS_LIST callback=1
+end
+named ROWS_PANE
+  sub 0 0 group L1 callback=2
 end
 named NOTE_PANE
   sub 0 0 group L1 callback=4
@@ -189,6 +194,23 @@ TEST_F(DialogPaneTest, TheClearBonusListsEveryPartsEntryOneRowApart) {
     // "b" of the first row and "a" of the second: one line pitch (40 design pixels) apart.
     ASSERT_GE(glyphs.size(), 12u);
     EXPECT_NEAR(glyphs[11].y - glyphs[3].y, 2.0f / 1080.0f * 40.0f, 1e-4f);
+}
+
+TEST_F(DialogPaneTest, RobotRowsDimDisabledItemsAndStepByTheTextPitch) {
+    KZT_UIT_ListDialog list;
+    UnitChoiceEntry entries[2];
+    list.items[0] = &entries[0];
+    list.items[1] = &entries[1];
+    list.itemFlags[1] = kListItemDisabled;
+    list.itemCount = 2;
+    // Without a data model every robot is named "\u30FC\u30FC\u30FC\u30FC".
+    EXPECT_EQ(Draw("ROWS_PANE", kRobotChoicePaneTable, static_cast<KZT_UIT_MultiLineSelectDlg*>(&list)),
+              std::u32string(8, U'\u30FC'));
+    EXPECT_FLOAT_EQ(list.rowPitch, 2.0f / 1080.0f * 40.0f);
+    const std::vector<texttest::DrawnGlyph> glyphs = texttest::DrawnGlyphs(recorder, kCodes);
+    ASSERT_EQ(glyphs.size(), 8u);
+    EXPECT_NEAR(glyphs[4].y - glyphs[0].y, list.rowPitch, 1e-4f);
+    EXPECT_NE(glyphs[4].color, glyphs[0].color);  // the disabled row is dimmed
 }
 
 TEST_F(DialogPaneTest, TheTargetListShowsTheNoteItsOpenerSet) {
