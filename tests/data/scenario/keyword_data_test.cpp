@@ -1,6 +1,8 @@
 // Keyword data: the wanted-id list, the records of a build, the compact text block and the failures that keep the
 // former records.
 #include "contentkit/le_bytes.h"
+#include "contentkit/demo_master_data.h"
+#include "contentkit/scenario_content.h"
 #include "contentkit/scenario_file_writer.h"
 #include "data/master/runtime_build.h"
 #include "data/scenario/keyword_data.h"
@@ -151,6 +153,25 @@ TEST_F(KeywordDataTest, FailedBuildsKeepTheFormerRecords) {
     EXPECT_EQ(Build(contentkit::BuildScenarioFile(top2)), kScenarioError);
     EXPECT_STREQ(Data().FindById(0)->texts[0], "Alpha");
     EXPECT_EQ(Data().Records().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo keyword file of each language holds one keyword per id of the encyclopedia constants.
+TEST_F(KeywordDataTest, TheDemoKeywordFileCompletesTheDemoKeywords) {
+    SetKeywordCount(contentkit::kDemoKeywordCount);
+    KeywordDataBuilder::DestroyInstance();
+    for (int32_t id = 0; id < contentkit::kDemoKeywordCount; ++id) {
+        ASSERT_TRUE(KeywordDataBuilder::Instance()->AddWantedId(id));
+    }
+    for (std::string_view folder : contentkit::kDemoLanguageFolders) {
+        SCOPED_TRACE(folder);
+        ASSERT_EQ(Build(contentkit::BuildDemoKeywordFile(folder)), kScenarioDone);
+        EXPECT_TRUE(Data().IsComplete());
+        EXPECT_EQ(Data().FindById(5)->texts[0], std::string(folder) + " keyword 5");
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "contentkit/font_info_writer.h"
 #include "contentkit/model_content.h"
 #include "contentkit/movie_writer.h"
+#include "contentkit/scenario_content.h"
 #include "contentkit/skin_content.h"
 #include "contentkit/sound_archives.h"
 #include "contentkit/shader_archive.h"
@@ -32,6 +33,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoSysText(options, error)) return false;
     if (!WriteDemoFontInfo(options, error)) return false;
     if (!WriteDemoMasterData(options, error)) return false;
+    if (!WriteDemoScenarioContent(options, error)) return false;
     if (!WriteDemoSkins(options, error)) return false;
     // The parts use the spellings of their own paths ("data\\quenby", "DATA\\SOUND", "Data\\StatusImage"); on disk
     // each folder must have one.
