@@ -14,7 +14,7 @@
 #include "app/flow/title_screen.h"
 #include "app/store/trophy_manager.h"
 #include "battleanim/battle_animation_standin.h"
-#include "data/scenario_table_standin.h"
+#include "data/scenario/scenario_table.h"
 #include "draw2d/effect_slots.h"
 #include "draw2d/screen_fade.h"
 #include "map/map_loop_standin.h"
@@ -168,7 +168,7 @@ void ResetMainSequenceWorld() {
     SetFrameRate(1);
     if (IsReleaseAllRequested() != 0) FreeAllRegisteredAllocations();
     standin::ResetBattleAnimationStandIn();
-    standin::ClearScenarioRecords();
+    ResetScenarioTable();
     standin::ResetMapLoopStandIn();
     standin::ResetBgmRequestsStandIn();
     standin::SetModeSelectionResult(99);

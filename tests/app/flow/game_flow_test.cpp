@@ -6,7 +6,8 @@
 #include "app/flow/scenario_start.h"
 #include "app/flow/soft_reset.h"
 #include "app/flow/standin_calls.h"
-#include "data/scenario_table_standin.h"
+#include "data/scenario/scenario_table.h"
+#include "support/scenario_table_fixture.h"
 #include "platform/os/clock.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/text_block_writer.h"
@@ -119,6 +120,16 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
                                                  {"TBT_APPUI_TITLE_TEST", {"HK message"}, {}}}));
     ASSERT_TRUE(stageData.WriteFile(data.Dir().Path() + "/DATA/STAGE/Message.cpk", error)) << error;
     standin::SetStageDataEntry(4, "DATA\\STAGE\\Message.cpk", 1);
+    // So is the scenario table (stage-data entry 6).
+    contentkit::ScenarioTableEntry scenario = testsupport::ScenarioEntry("001a", 0, 1);
+    scenario.title = "HK scenario";
+    contentkit::ArchiveWriter tablePack;
+    const contentkit::ScenarioTableEntry tableEntries[] = {scenario};
+    tablePack.AddWithIndex(0, "Scenario.bin", contentkit::BuildScenarioTable(tableEntries));
+    ASSERT_TRUE(tablePack.WriteFile(data.Dir().Path() + "/DATA/STAGE/Scenario.cpk", error)) << error;
+    standin::SetStageDataEntry(6, "DATA\\STAGE\\Scenario.cpk", 1);
+    scenario.title = "former scenario";
+    testsupport::SetScenarioTable({scenario});
     GetSystemProgress().language = 3;
     StoreAppliedLanguage(3);
     standin::SetLanguageVariantAnswer(1, 0);
@@ -135,10 +146,11 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     EXPECT_EQ(GetLanguageIndex(), 4);
     EXPECT_STREQ(GetSysText("PLAX_QUIT_CONFIRM_MESSAGE", 0), "HK quit");
     EXPECT_STREQ(GetMessageText("TBT_APPUI_TITLE_TEST", nullptr, 0), "HK message");
+    EXPECT_STREQ(GetScenarioText1("001a"), "HK scenario");
     standin::ClearStageDataEntries();
     LoadMessageTexts(nullptr);
     ReloadSystemTexts(-1);  // empty again: the data folder goes
-    for (const char* call : {"LoadScenarioTable", "LoadHintTexts",
+    for (const char* call : {"LoadHintTexts",
                              "LoadBonusScenarioTexts", "LoadAbilityTables", "InitSaveSlotTable", "ResetAddOnState",
                              "LoadLanguageTextTable", "ReloadSoundSelectDefaults", "ReloadLanguageImages",
                              "ReloadEffectTextures"}) {
@@ -276,11 +288,11 @@ TEST_F(GameFlowTest, CancellingTheRetryGoesBackToTheTitle) {
 }
 
 TEST_F(GameFlowTest, ALaterPartOfAGroupStartsInMode2ExceptScenario068b) {
-    standin::SetScenarioRecord("002a", 1, 2);
+    testsupport::SetScenarioTable({testsupport::ScenarioEntry("002a", 1, 2), testsupport::ScenarioEntry("010b", 1, 2),
+                                   testsupport::ScenarioEntry("068b", 1, 2)});
     StartFirstScenario();
     EXPECT_EQ(standin::LastScenarioStartMode(), 2);
     for (const auto& [name, mode] : std::vector<std::pair<const char*, int>>{{"010b", 2}, {"068b", 1}}) {
-        standin::SetScenarioRecord(name, 1, 2);
         std::memset(GetGameProgress().nextScenario, 0, 8);
         std::memcpy(GetGameProgress().nextScenario, name, 4);
         StartNextScenario();

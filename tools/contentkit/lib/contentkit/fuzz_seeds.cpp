@@ -20,6 +20,7 @@
 #include "contentkit/movie_writer.h"
 #include "contentkit/pack_entry_table_writer.h"
 #include "contentkit/scenario_file_writer.h"
+#include "contentkit/scenario_table_writer.h"
 #include "contentkit/sound_content.h"
 #include "contentkit/skin_source.h"
 #include "contentkit/text_block_writer.h"
@@ -371,6 +372,7 @@ void WriteScenarioSeeds(SeedWriter& seeds) {
                         ScenarioCountedChunk("aigp", aiGroups, 2), ScenarioPlainChunk("aigl", global)};
     const Bytes aiTop[] = {ScenarioTopChunk("aidt", ai)};
     seeds.Write("scenario_file", "ai_data", BuildScenarioFile(aiTop));
+    seeds.Write("scenario_table", "demo_table", BuildScenarioTable(DemoScenarioTable()));
 }
 
 }  // namespace

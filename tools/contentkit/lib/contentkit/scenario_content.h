@@ -1,6 +1,6 @@
 // The demo scenario content: per language folder, the keyword definition file
 // ("CommonData/MtData/<folder>/MtA_all_keyword_def.cpk", entry 0) with one keyword per id of the encyclopedia
-// constants.
+// constants; and the stage-data pack holding the scenario table (scenario_table_writer.h).
 #pragma once
 #include "contentkit/demo.h"
 
