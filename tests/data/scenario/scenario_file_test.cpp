@@ -155,6 +155,8 @@ TEST(ScenarioFile, RefusesMalformedImages) {
         {"the top data past the footer", Patched(good, 44, 200), kScenarioBadFile},
         {"a top chunk without data", Patched(good, 44, 0), kScenarioNoData},
         {"a sub-chunk step of 0", Patched(subStep, 52, 0), kScenarioBadFile},
+        {"a sub-chunk step shorter than a header", Patched(subStep, 52, 8), kScenarioBadFile},
+        {"a top step shorter than a header", Patched(shortStep, 36, 8), kScenarioBadFile},
         {"a sub-chunk step leaving a partial header", Patched(subStep, 52, 30), kScenarioBadFile},
         {"sub-chunk data past the top chunk", Patched(good, 60, 100), kScenarioBadFile},
     };
