@@ -22,7 +22,7 @@ public:
     static void* GetSharedImage();
 
 private:
-    int32_t state_ = 0;
+    [[maybe_unused]] int32_t state_ = 0;  // 0 after construction; nothing reads it yet
 };
 
 }  // namespace vela::mt
