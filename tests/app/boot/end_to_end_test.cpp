@@ -42,6 +42,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <chrono>
 #include <sys/wait.h>
 #include <vector>
 
@@ -226,7 +227,8 @@ bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys,
     // Any key opens the menu once its opening has played far enough, and "Ok" accepts the consent screen once it
     // has faded in; earlier presses are ignored. Keys go only while the title waits in those states.
     std::string menu;
-    for (int attempt = 0; attempt < 300 && menu != "TITLE MENU 4"; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTitleTimeoutMs);
+    while (menu != "TITLE MENU 4" && std::chrono::steady_clock::now() < deadline) {
         std::vector<std::string> seen;
         const bool changed = game.ReadUntil("TITLE ", seen, 300);
         lines.insert(lines.end(), seen.begin(), seen.end());
@@ -238,7 +240,10 @@ bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys,
             keys.Press("Return");
         }
     }
-    EXPECT_EQ(menu, "TITLE MENU 4");
+    if (menu != "TITLE MENU 4") {
+        ADD_FAILURE() << "the title menu did not open; last: " << menu;
+        return false;
+    }
     keys.Press("Left");
     EXPECT_TRUE(game.ReadUntil("TITLE MENU ", lines, kTitleTimeoutMs));
     if (lines.back() == "TITLE MENU 7") return false;
