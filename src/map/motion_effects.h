@@ -1,0 +1,10 @@
+// The map's unit motions as the unit rules use them.
+#pragma once
+#include <cstdint>
+
+#include "data/coordinator.h"
+
+// Applies the motion effects that match the unit.
+void ApplyMotionEffects(vela::mt::Coordinator* unit);
+// Whether the robot is in the id list of special motion `motion` and that motion is ready.
+bool IsSpecialMotionReady(const RobotObject* robot, int32_t motion);

@@ -1,0 +1,8 @@
+// Stand-in: no motion effects to apply (the call is noted); no special motion is ever ready.
+#include "map/motion_effects.h"
+
+#include "rules/rule_calls_standin.h"
+
+void ApplyMotionEffects(vela::mt::Coordinator*) { standin::NoteRuleCall("ApplyMotionEffects"); }
+
+bool IsSpecialMotionReady(const RobotObject*, int32_t) { return false; }
