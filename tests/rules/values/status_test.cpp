@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "data/lists/unit_list_mng.h"
+#include "map/motion_effects_standin.h"
 #include "rules/status/ailments.h"
 #include "rules/status/protagonist_values.h"
+#include "rules/status/unit_checks.h"
 #include "rules/status/will_systems.h"
 #include "rules/values/values_fixture.h"
 
@@ -128,6 +131,37 @@ TEST_F(StatusTest, WillSystemsByVariantAndWill) {
     GetWillSystem2Bonus(unit, bonus);
     EXPECT_EQ(bonus.damagePercent, 100);
     EXPECT_EQ(bonus.armour, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatusTest, UnitChecksOverAbilityBitsAndMotions) {
+    Coordinator* unit = Make();
+    CoordinatorListMng units;
+    EXPECT_FALSE(HasUnitRobotAbility24(units));
+    units.Append(unit);
+    unit->robot->data->abilityBits.Set(25, true);
+    unit->robot->data->abilityBits.Set(34, true);
+    unit->robot->data->abilityBits.Set(56, true);
+    EXPECT_FALSE(HasRobotAbility24(unit));
+    EXPECT_TRUE(HasUnitRobotAbility25(units));
+    EXPECT_TRUE(HasRobotAbility34(unit));
+    EXPECT_TRUE(CanUseAbility56(unit));
+    EXPECT_FALSE(CanUseAbility37(unit->robot, unit->pilot));
+
+    unit->robot->definition->motionField = 7;
+    standin::SetReadySpecialMotion(4);
+    EXPECT_TRUE(CanUseMotion4(unit));
+    EXPECT_FALSE(CanUseMotion3(unit));
+    unit->robot->definition->motionLock = 1;
+    EXPECT_FALSE(CanUseMotion4(unit));
+    standin::SetReadySpecialMotion(0);
+
+    unit->pilot = nullptr;
+    EXPECT_FALSE(HasRobotAbility34(unit));
+    EXPECT_FALSE(CanUseAbility56(unit));
 }
 
 }  // namespace
