@@ -206,6 +206,15 @@ int32_t GetExpToNextLevel(const PilotObject* pilot) {
     return kExpPerLevel - pilot->data->experience % kExpPerLevel;
 }
 
+int32_t GetPilotExp(const PilotObject* pilot) { return HasPilotData(pilot) ? pilot->data->experience : 0; }
+int32_t GetPilotKillCount(const PilotObject* pilot) { return HasPilotData(pilot) ? pilot->data->killCount : 0; }
+int32_t GetPilotWill(const PilotObject* pilot) { return HasPilotData(pilot) ? pilot->data->will : 0; }
+int32_t GetPilotSp(const PilotObject* pilot) { return HasPilotData(pilot) ? pilot->data->sp : 0; }
+int32_t GetPilotMaxSp(const PilotObject* pilot) { return HasPilotData(pilot) ? pilot->data->maxSp : 0; }
+int32_t GetPilotSupportAttackCount(const PilotObject* pilot) {
+    return HasPilotData(pilot) ? pilot->data->supportAttackCount : 0;
+}
+
 int16_t AddPilotSp(PilotObject* pilot, int16_t delta) {
     if (!HasPilotData(pilot)) return 0;
     PilotData& data = *pilot->data;

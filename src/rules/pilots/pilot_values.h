@@ -50,6 +50,14 @@ void RefreshPilotFromDefinition(PilotObject* pilot, uint32_t parts);
 // 500 - experience % 500 below level 99, else 0.
 int32_t GetExpToNextLevel(const PilotObject* pilot);
 
+// The plain fields; 0 without runtime data.
+int32_t GetPilotExp(const PilotObject* pilot);
+int32_t GetPilotKillCount(const PilotObject* pilot);
+int32_t GetPilotWill(const PilotObject* pilot);
+int32_t GetPilotSp(const PilotObject* pilot);
+int32_t GetPilotMaxSp(const PilotObject* pilot);
+int32_t GetPilotSupportAttackCount(const PilotObject* pilot);
+
 // SP + delta clamped to 0..maximum SP, notified; the new SP (0 without runtime data).
 int16_t AddPilotSp(PilotObject* pilot, int16_t delta);
 // Will + delta clamped to 50..maximum Will, notified; nothing while Will is locked (lock bit 5).

@@ -208,6 +208,26 @@ uint8_t GetTerrainRank(const vela::mt::Coordinator* unit, int32_t terrain) {
     return data->terrainRanks[terrain];
 }
 
+int32_t GetMaxHp(const vela::mt::Coordinator* unit) {
+    const RobotData* data = RobotDataOf(unit);
+    return data != nullptr ? data->maxHp : 0;
+}
+
+int32_t GetHp(const vela::mt::Coordinator* unit) {
+    const RobotData* data = RobotDataOf(unit);
+    return data != nullptr ? data->hp : 0;
+}
+
+int32_t GetMaxEn(const vela::mt::Coordinator* unit) {
+    const RobotData* data = RobotDataOf(unit);
+    return data != nullptr ? data->maxEn : 0;
+}
+
+int32_t GetEn(const vela::mt::Coordinator* unit) {
+    const RobotData* data = RobotDataOf(unit);
+    return data != nullptr ? data->en : 0;
+}
+
 int32_t AddHp(vela::mt::Coordinator* unit, int32_t amount) {
     RobotData* data = RobotDataOf(unit);
     if (data == nullptr) return 0;

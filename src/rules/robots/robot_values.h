@@ -59,6 +59,12 @@ uint16_t GetMovement(const vela::mt::Coordinator* unit);
 // One stored terrain rank (0 air .. 3 space); 0 without robot data.
 uint8_t GetTerrainRank(const vela::mt::Coordinator* unit, int32_t terrain);
 
+// The stored values; 0 without robot data.
+int32_t GetMaxHp(const vela::mt::Coordinator* unit);
+int32_t GetHp(const vela::mt::Coordinator* unit);
+int32_t GetMaxEn(const vela::mt::Coordinator* unit);
+int32_t GetEn(const vela::mt::Coordinator* unit);
+
 // HP := min(HP + amount, maximum HP); the amount added. Records the unit for the unlock tracking.
 int32_t AddHp(vela::mt::Coordinator* unit, int32_t amount);
 // HP := HP - amount, or 0; the amount taken.
