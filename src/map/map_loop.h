@@ -9,6 +9,8 @@ int EnterMapLoop();
 // Sets the inner map sequence state and its continue-to state (64 keeps the current one). Returns 0.
 int SetMapSequenceState(int state, int continueTo);
 void HideMapView();
+// The pending map-view visibility request the frame code reads (true hides the view, false shows it).
+void RequestMapViewHidden(bool hidden);
 // True while a map view exists.
 bool HasMapView();
 void DrawMapView();

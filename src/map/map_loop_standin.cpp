@@ -28,6 +28,7 @@ int SetMapSequenceState(int state, int) {
 }
 
 void HideMapView() { NoteStandInCall("HideMapView"); }
+void RequestMapViewHidden(bool) {}
 bool HasMapView() { return false; }
 void DrawMapView() {}
 

@@ -55,13 +55,109 @@ inline void ForEachWholeBlock(uint32_t side, BlockFn&& fn) {
     }
 }
 
+// Levels of at least this many bytes no longer fit the caches: the data of the block kFetchAhead blocks further
+// along the row of blocks is fetched while a block moves, since along a row the Morton data jumps about in a way no
+// hardware prefetcher follows. Smaller levels are better off without the extra work.
+constexpr uint64_t kFetchLevelBytes = uint64_t{4} << 20;
+constexpr uint32_t kFetchAhead = 8;
+// Levels of at least this many bytes are past the last-level cache: their rows may as well bypass it.
+constexpr uint64_t kStreamLevelBytes = uint64_t{16} << 20;
+
+// MortonToRows for levels of side 8 or more, row of blocks by row of blocks (see ForEachWholeBlock).
+template <MortonOrder O, uint32_t B, bool kFetch>
+inline void MortonBlocksToRows(const uint8_t* morton, uint8_t* rows, uint32_t side) {
+    constexpr bool kColumnFirst = O == MortonOrder::kColumnFirst;
+    // A block's column bits; the next column's come from adding one with the row bits set, so that the carry
+    // passes over them.
+    constexpr uint32_t kColumnMask = kColumnFirst ? 0x55555555u : 0xAAAAAAAAu;
+    auto nextColumn = [](uint32_t bits) { return ((bits | ~kColumnMask) + 1) & kColumnMask; };
+    const uint32_t blocksPerSide = side / 8;
+    const uint64_t blockRowBytes = uint64_t{side} * 8 * B;
+    for (uint32_t by = 0; by < blocksPerSide; ++by) {
+        const uint32_t rowBits = kColumnFirst ? SpreadBits(by) << 1 : SpreadBits(by);
+        uint8_t* const area = rows + by * blockRowBytes;
+        uint32_t column = 0;
+        uint32_t ahead = kColumnFirst ? SpreadBits(kFetchAhead) : SpreadBits(kFetchAhead) << 1;
+        for (uint32_t bx = 0; bx < blocksPerSide; ++bx) {
+#if DUN_TEXCONV_SSE2
+            if constexpr (kFetch) {
+                if (bx + kFetchAhead < blocksPerSide) {
+                    const uint8_t* const later = morton + uint64_t{rowBits | ahead} * 64 * B;
+                    for (uint32_t line = 0; line < 64 * B; line += 64) {
+                        _mm_prefetch(reinterpret_cast<const char*>(later + line), _MM_HINT_T0);
+                    }
+                    ahead = nextColumn(ahead);
+                }
+            }
+#endif
+            ScatterBlock8x8<O, B>(morton + uint64_t{rowBits | column} * 64 * B, area + uint64_t{bx} * 8 * B, side);
+            column = nextColumn(column);
+        }
+    }
+}
+
+#if DUN_TEXCONV_SSE2
+// Large levels of 1-byte texels in row-first order, where a block's data is followed by the data of the block below
+// it: two rows of blocks at a time read whole 128-byte pairs (one row of blocks would leave every other line to be
+// fetched again later). The sixteen rows they write, a power-of-two pitch apart, would evict each other from the
+// first-level cache, so eight pairs are moved into a staging area first, which goes out a whole line per row, with
+// non-temporal stores when `kStream` (destination 16-byte aligned). Needs side >= 64.
+template <bool kStream>
+inline void RowFirstPairsToRows1(const uint8_t* morton, uint8_t* rows, uint32_t side) {
+    constexpr MortonOrder kOrder = MortonOrder::kRowFirst;
+    constexpr uint32_t kColumnMask = 0xAAAAAAAAu;
+    auto nextColumn = [](uint32_t bits) { return ((bits | ~kColumnMask) + 1) & kColumnMask; };
+    alignas(64) uint8_t staged[16 * 64];
+    const uint32_t blocksPerSide = side / 8;
+    for (uint32_t by = 0; by < blocksPerSide; by += 2) {
+        const uint32_t rowBits = SpreadBits(by);
+        uint8_t* const area = rows + uint64_t{by} * 8 * side;
+        uint32_t column = 0;
+        uint32_t ahead = SpreadBits(8) << 1;
+        for (uint32_t bx = 0; bx < blocksPerSide; bx += 8) {
+            for (uint32_t k = 0; k < 8 && bx + 8 + k < blocksPerSide; ++k) {
+                const uint8_t* const later = morton + uint64_t{rowBits | ahead} * 64;
+                _mm_prefetch(reinterpret_cast<const char*>(later), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(later + 64), _MM_HINT_T0);
+                ahead = nextColumn(ahead);
+            }
+            for (uint32_t k = 0; k < 8; ++k) {
+                const uint8_t* const pair = morton + uint64_t{rowBits | column} * 64;
+                ScatterBlock8x8<kOrder, 1>(pair, staged + k * 8, 64);
+                ScatterBlock8x8<kOrder, 1>(pair + 64, staged + 8 * 64 + k * 8, 64);
+                column = nextColumn(column);
+            }
+            for (uint32_t r = 0; r < 16; ++r) {
+                uint8_t* const at = area + uint64_t{r} * side + bx * 8;
+                for (uint32_t q = 0; q < 64; q += 16) {
+                    const __m128i v = tiles::Load(staged + r * 64 + q);
+                    if constexpr (kStream) {
+                        _mm_stream_si128(reinterpret_cast<__m128i*>(at + q), v);
+                    } else {
+                        tiles::Store(at + q, v);
+                    }
+                }
+            }
+        }
+    }
+    if constexpr (kStream) _mm_sfence();  // the streamed lines are in memory before anyone reads them
+}
+#endif
+
 // A whole square level: Morton data to rows of `side` texels.
 template <MortonOrder O, uint32_t B>
 inline void MortonToRows(const uint8_t* morton, uint8_t* rows, uint32_t side) {
     if (side < 8) return ScatterBlock<O, B>(morton, rows, side, side * side);
-    ForEachWholeBlock<O>(side, [&](uint64_t offset, uint32_t column, uint32_t row) {
-        ScatterBlock8x8<O, B>(morton + offset * B, rows + (uint64_t{row} * side + column) * B, side);
-    });
+    if (uint64_t{side} * side * B < kFetchLevelBytes) return MortonBlocksToRows<O, B, false>(morton, rows, side);
+#if DUN_TEXCONV_SSE2
+    if constexpr (O == MortonOrder::kRowFirst && B == 1) {
+        if (uint64_t{side} * side >= kStreamLevelBytes) {
+            if (reinterpret_cast<uintptr_t>(rows) % 16 == 0) return RowFirstPairsToRows1<true>(morton, rows, side);
+            return RowFirstPairsToRows1<false>(morton, rows, side);
+        }
+    }
+#endif
+    MortonBlocksToRows<O, B, true>(morton, rows, side);
 }
 
 // A whole square level of 4-byte texels: rows of `side` texels to Morton data.

@@ -2,7 +2,8 @@
 //
 // On x86-64 (SSE2 is part of it) a block moves as 16-byte vectors: each 2 x 2 group is first put in row order
 // (its two rows side by side), then unpacks join the groups and tiles of one row, so a 4-byte block takes sixteen
-// loads and sixteen stores and no texel is moved alone. Other processors take the per-texel block move with its
+// loads and sixteen stores and no texel is moved alone (1-byte blocks in row-first order go through four rounds of
+// byte and quadword interleaving instead, which needs no byte shuffle). Other processors take the per-texel block move with its
 // count fixed at 64, which the compiler unrolls. Both give exactly the per-texel result.
 #pragma once
 #include "texconv/morton_texels.h"
@@ -29,13 +30,6 @@ inline void StoreHigh(uint8_t* p, __m128i v) { StoreLow(p, _mm_srli_si128(v, 8))
 inline __m128i SwapMiddle32(__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 2, 0)); }
 inline __m128i SwapMiddle16(__m128i v) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 1, 2, 0)), _MM_SHUFFLE(3, 1, 2, 0));
-}
-inline __m128i SwapMiddle8(__m128i v) {
-    const __m128i outer = _mm_set1_epi32(static_cast<int>(0xFF0000FFu));
-    const __m128i second = _mm_set1_epi32(0x0000FF00);
-    return _mm_or_si128(_mm_and_si128(v, outer),
-                        _mm_or_si128(_mm_slli_epi32(_mm_and_si128(v, second), 8),
-                                     _mm_and_si128(_mm_srli_epi32(v, 8), second)));
 }
 
 // 4-byte texels: a 4 x 4 tile is four groups of 16 bytes.
@@ -100,17 +94,41 @@ inline void StoreBlockRows2(uint8_t* area, uint64_t pitchBytes, const __m128i (&
     }
 }
 
-// The four rows of a 4 x 4 tile of 1-byte texels (16 bytes), one per 32-bit element.
-template <MortonOrder O>
-inline __m128i TileRows1(const uint8_t* morton) {
-    const __m128i v = Load(morton);
-    if constexpr (O == MortonOrder::kColumnFirst) {
-        // Words: top-left group's rows 0 and 1, top-right's, bottom-left's rows 2 and 3, bottom-right's.
-        return SwapMiddle16(v);
-    } else {
-        // Words after the byte swap: the left groups' rows 0 to 3, then the right groups'.
-        const __m128i rows = SwapMiddle8(v);
-        return _mm_unpacklo_epi16(rows, _mm_srli_si128(rows, 8));
+// The four rows of a 4 x 4 tile of 1-byte texels in column-first order (16 bytes), one per 32-bit element.
+inline __m128i ColumnFirstTileRows1(const uint8_t* morton) {
+    // Words: top-left group's rows 0 and 1, top-right's, bottom-left's rows 2 and 3, bottom-right's.
+    return SwapMiddle16(Load(morton));
+}
+
+// One step of an unpack network over the four 16-byte parts of a block: each pair of parts whose indices differ in
+// `bit` is interleaved in elements of kBits bits, low halves into the first part, high halves into the second.
+template <int kBits>
+inline void InterleavePairs(__m128i (&v)[4], int bit) {
+    for (int n = 0; n < 4; ++n) {
+        if ((n >> bit & 1) != 0) continue;
+        const __m128i a = v[n], b = v[n | 1 << bit];
+        if constexpr (kBits == 8) {
+            v[n] = _mm_unpacklo_epi8(a, b), v[n | 1 << bit] = _mm_unpackhi_epi8(a, b);
+        } else {
+            static_assert(kBits == 64);
+            v[n] = _mm_unpacklo_epi64(a, b), v[n | 1 << bit] = _mm_unpackhi_epi64(a, b);
+        }
+    }
+}
+
+// An 8 x 8 block of 1-byte texels in row-first order to its eight rows: four interleaving steps take the byte
+// index bits (row 0, column 0, row 1, column 1) and part bits (row 2, column 2) to the byte bits (column 0, 1, 2,
+// row 0) and part bits (row 2, row 1), so that part n holds rows 4 (n & 1) + 2 (n >> 1) and the one after.
+inline void ScatterRowFirstBlock1(const uint8_t* morton, uint8_t* area, uint64_t pitch) {
+    __m128i v[4] = {Load(morton), Load(morton + 16), Load(morton + 32), Load(morton + 48)};
+    InterleavePairs<8>(v, 1);
+    InterleavePairs<8>(v, 1);
+    InterleavePairs<64>(v, 0);
+    InterleavePairs<8>(v, 0);
+    for (int n = 0; n < 4; ++n) {
+        uint8_t* const at = area + (4 * (n & 1) + 2 * (n >> 1)) * pitch;
+        StoreLow(at, v[n]);
+        StoreHigh(at + pitch, v[n]);
     }
 }
 
@@ -135,10 +153,13 @@ inline void ScatterBlock8x8(const uint8_t* morton, uint8_t* area, uint64_t pitch
         __m128i rows[4][2];
         for (int t = 0; t < 4; ++t) tiles::TileRows2<O>(morton + t * 32, rows[t][0], rows[t][1]);
         tiles::StoreBlockRows2(area, pitchBytes, rows, kNext);
+    } else if constexpr (!kColumnFirst) {
+        static_assert(B == 1);
+        tiles::ScatterRowFirstBlock1(morton, area, pitchBytes);
     } else {
         static_assert(B == 1);
         __m128i rows[4];
-        for (int t = 0; t < 4; ++t) rows[t] = tiles::TileRows1<O>(morton + t * 16);
+        for (int t = 0; t < 4; ++t) rows[t] = tiles::ColumnFirstTileRows1(morton + t * 16);
         for (int half = 0; half < 2; ++half) {
             const __m128i left = rows[half == 0 ? 0 : 3 - kNext], right = rows[half == 0 ? kNext : 3];
             const __m128i rows01 = _mm_unpacklo_epi32(left, right), rows23 = _mm_unpackhi_epi32(left, right);

@@ -1,6 +1,7 @@
 #include "ui/sys_text.h"
 
 #include "app/boot/memory.h"
+#include "draw2d/skin/skin.h"
 #include "draw2d/text/glyph_atlas.h"
 #include "ui/core/language_files.h"
 
@@ -44,12 +45,26 @@ bool FindSysTextRef(const char* key, SysTextRef& ref) { return key != nullptr &&
 SysTextDictionary& GetMainSysTextDictionary() { return g_mainDictionary; }
 SysTextDictionary& GetWordListDictionary() { return g_wordListDictionary; }
 
-void ReloadSystemTexts(int language) {
+namespace {
+
+void LoadSysTextFor(int language) {
     LoadSysTextDictionary(g_mainDictionary, language, kMainDictionaryEntry);
     LoadSysTextDictionary(g_wordListDictionary, language, kWordListEntry);
-    if (language >= 0 && language < kUiLanguageCount) {
-        SwitchFontLanguage(kLanguageFontIndex[static_cast<std::size_t>(language)]);
-    }
 }
 
-void LoadSysText() { ReloadSystemTexts(GetLanguage()); }
+}  // namespace
+
+void ReloadSystemTexts(int language) {
+    const bool known = language >= 0 && language < kUiLanguageCount;
+    if (known) SwitchFontLanguage(kLanguageFontIndex[static_cast<std::size_t>(language)]);
+    LoadSysTextFor(language);
+    KZT_SkinManager* skins = GetSkinManager();
+    if (!known || skins == nullptr) return;
+    // The skin is reloaded only when the language shows another text column.
+    const int32_t column = kLanguageSkinTextColumn[static_cast<std::size_t>(language)];
+    if (skins->skin.textColumn == column) return;
+    skins->skin.textColumn = column;
+    skins->Load();
+}
+
+void LoadSysText() { LoadSysTextFor(GetLanguage()); }

@@ -21,6 +21,7 @@ SysTextDictionary& GetWordListDictionary();
 // Both dictionaries anew from the current language's "SysText.cpk"; both stay empty for a language outside 0..4,
 // the main one also when its entry is missing or fails its checks.
 void LoadSysText();
-// LoadSysText for a language (0..4) rather than the current one: the texts of a language switch, with the glyph
-// atlases switched to the language's font.
+// The language switch of the UI layer (the caller sets the language byte first): the glyph atlases to the
+// language's font, both dictionaries from that language's archive, and the skin reloaded when the language shows
+// another text column than the skin does (not for the language already shown).
 void ReloadSystemTexts(int language);

@@ -1,5 +1,6 @@
-// The UI task factory: windows name a kind number and the factory builds the task of that kind's class. Each class
-// registers its constructor for its kind; a kind without one gives null.
+// The UI task factory: windows name a kind number and the factory builds the task of that kind's class. The kind
+// table (kinds 2 to 59) is the vocabulary every window opens every other one by; each class registers its
+// constructor for its kind when it lands, and a kind without one gives null.
 #pragma once
 #include <cstddef>
 #include <new>
@@ -8,11 +9,15 @@ class KZT_UITask;
 
 using UITaskConstructor = KZT_UITask* (*)();
 
-// A new task of that kind, entered in the allocation registry; null for a kind without a class or no memory.
+// A new task of that kind, entered in the allocation registry; null for a kind outside the table, a kind without a
+// class or no memory. The free cursor (kind 2) comes back already opened once (no parameters, no link); every other
+// task has no manager, no parent, skip byte 1 and auto-delete byte 0.
 KZT_UITask* CreateUITask(int kind);
-// Sets (or with null clears) the class of a kind; kinds outside 0..63 are ignored. `size` is the object's size,
-// entered with it in the allocation registry.
+// Sets (or with null clears) the class of a kind of the table; any other kind is ignored. `size` is the object's
+// size, entered with it in the allocation registry.
 void RegisterUITaskKind(int kind, UITaskConstructor constructor, std::size_t size);
+// Whether the kind is in the table (2..59 less 26, 39, 42 and 46).
+bool IsUITaskKind(int kind);
 
 template <typename TaskClass>
 void RegisterUITaskClass(int kind) {

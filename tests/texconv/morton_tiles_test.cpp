@@ -70,6 +70,44 @@ TEST(MortonTilesTest, WholeLevelsMatchThePerTexelMovesInBothOrders) {
     ExpectLevelsMatchTheReference<4>();
 }
 
+// The path of levels of 4 MiB and more, which fetches the data of blocks ahead of their moves, on a small level:
+// the bytes stay the same.
+template <MortonOrder O, uint32_t B>
+void ExpectFetchingPathMatchesTheReference() {
+    constexpr uint32_t kSide = 128;
+    SCOPED_TRACE(testing::Message() << B << "-byte texels");
+    const Bytes stored = RandomBytes(uint64_t{kSide} * kSide * B, B);
+    Bytes rows(stored.size());
+    texconv::MortonBlocksToRows<O, B, true>(stored.data(), rows.data(), kSide);
+    EXPECT_EQ(rows, (ReferenceUnswizzle<O, B>(stored, kSide)));
+}
+
+TEST(MortonTilesTest, TheFetchingPathMatchesThePerTexelMovesInBothOrders) {
+    ExpectFetchingPathMatchesTheReference<MortonOrder::kColumnFirst, 1>();
+    ExpectFetchingPathMatchesTheReference<MortonOrder::kColumnFirst, 4>();
+    ExpectFetchingPathMatchesTheReference<MortonOrder::kRowFirst, 2>();
+    ExpectFetchingPathMatchesTheReference<MortonOrder::kRowFirst, 4>();
+}
+
+#if DUN_TEXCONV_SSE2
+// The path of the largest 1-byte row-first levels (16 MiB and more), on small ones: pairs of block rows through a
+// staging area, with plain and with non-temporal stores.
+TEST(MortonTilesTest, RowFirstBlockPairsMatchThePerTexelMoves) {
+    for (const uint32_t side : {64u, 128u}) {
+        SCOPED_TRACE(side);
+        const Bytes stored = RandomBytes(uint64_t{side} * side, side);
+        const Bytes expected = ReferenceUnswizzle<MortonOrder::kRowFirst, 1>(stored, side);
+        ImageBuffer rows = MakeImage(Bytes(stored.size()), side, side);
+        texconv::RowFirstPairsToRows1<false>(stored.data(), rows.pixels, side);
+        EXPECT_EQ(texconv_test::BytesOf(rows), expected);
+        rows = MakeImage(Bytes(stored.size()), side, side);
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(rows.pixels) % 16, 0u);
+        texconv::RowFirstPairsToRows1<true>(stored.data(), rows.pixels, side);
+        EXPECT_EQ(texconv_test::BytesOf(rows), expected);
+    }
+}
+#endif
+
 // One block into a wider area: the texels land where the per-texel move puts them and the bytes between the
 // block's rows (and after its last row) keep their values.
 TEST(MortonTilesTest, SingleBlocksInAPitchedAreaTouchOnlyTheBlock) {

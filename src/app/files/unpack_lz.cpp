@@ -69,11 +69,11 @@ inline void CopyBytes(uint8_t* to, const uint8_t* from, std::size_t n) {
     if (n >= 16) {
         uint8_t* const last = to + n - 16;
         const uint8_t* const lastFrom = from + n - 16;
-        do {
+        for (; to + 32 <= last; to += 32, from += 32) {
             std::memcpy(to, from, 16);
-            to += 16;
-            from += 16;
-        } while (to < last);
+            std::memcpy(to + 16, from + 16, 16);
+        }
+        for (; to < last; to += 16, from += 16) std::memcpy(to, from, 16);
         std::memcpy(last, lastFrom, 16);  // the tail, overlapping bytes already written with the same values
     } else if (n >= 8) {
         std::memcpy(to, from, 8);
@@ -88,59 +88,217 @@ inline void CopyBytes(uint8_t* to, const uint8_t* from, std::size_t n) {
     }
 }
 
-// Copies `length` bytes from `distance` back, with the result of a byte-by-byte copy (patterns repeat) and nothing
-// written past the copy's end. Long copies go to the library's block moves.
-// Writes n copies of `value` with fixed-size moves for runs up to 256 bytes, nothing past out + n.
+// Writes n copies of `value` with fixed-size moves, nothing past out + n.
 inline void FillBytes(uint8_t* out, uint8_t value, std::size_t n) {
-    if (n > 256) return static_cast<void>(std::memset(out, value, n));
     if (n >= 16) {
+        uint8_t pattern[16];
+        std::memset(pattern, value, 16);
         uint8_t* const last = out + n - 16;
-        for (; out < last; out += 16) std::memset(out, value, 16);
-        std::memset(last, value, 16);
+        for (; out < last; out += 16) std::memcpy(out, pattern, 16);
+        std::memcpy(last, pattern, 16);
     } else if (n >= 8) {
         std::memset(out, value, 8);
         std::memset(out + n - 8, value, 8);
     } else if (n >= 4) {
         std::memset(out, value, 4);
         std::memset(out + n - 4, value, 4);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) out[i] = value;
+    } else if (n > 0) {
+        out[0] = value;
+        out[n >> 1] = value;
+        out[n - 1] = value;
     }
 }
 
+// Copies `length` bytes from `distance` back, with the result of a byte-by-byte copy (patterns repeat) and nothing
+// written past the copy's end. No library calls: a call would make the decode loop keep its pointers on the stack.
 inline void CopyMatch(uint8_t* out, std::size_t distance, std::size_t length) {
     if (distance == 1) return FillBytes(out, out[-1], length);
-    if (distance >= length || distance >= 16) {
-        if (length > 64 && distance >= length) return static_cast<void>(std::memcpy(out, out - distance, length));
-        if (length <= 64) return CopyBytes(out, out - distance, length);
-    }
+    if (distance >= length || distance >= 16) return CopyBytes(out, out - distance, length);
     // A pattern shorter than the copy: each step copies what lies between the source and the output, after which
     // the run is periodic over twice the distance.
     const uint8_t* const from = out - distance;
     while (length > 0) {
         const auto chunk = std::min(length, static_cast<std::size_t>(out - from));
-        if (chunk <= 64) {
-            CopyBytes(out, from, chunk);
-        } else {
-            std::memcpy(out, from, chunk);
-        }
+        CopyBytes(out, from, chunk);
         out += chunk;
         length -= chunk;
     }
 }
 
-// Output this far from its end takes fast copies that write 16 bytes (and the saving of the 16 bytes after those);
-// input this far from its end takes fast copies that read 16 bytes.
-constexpr std::ptrdiff_t kFastOutputMargin = 64;
-constexpr std::ptrdiff_t kFastInputMargin = 32;
+// Hides from the compiler that `flag` is 0 or 1, so that what it selects is computed, not branched on.
+inline void BranchFree(uint32_t& flag) { asm("" : "+r"(flag)); }
 
-// Puts back the destination's own bytes from `out` up to `saved`: they lie in the last two of the `chunks` chunks
-// saved in the ring. Out of line, so that the decode loop's pointers stay in registers.
-[[gnu::noinline]] void PutBack(uint8_t* out, const uint8_t* saved, uint32_t chunks, const uint8_t (*ring)[16]) {
-    for (uint8_t* at = out; at < saved; ++at) {
-        const auto back = static_cast<uint32_t>(saved - at - 1) / 16;  // 0: the last chunk, 1: the one before
-        *at = ring[(chunks - 1 - back) & 3][at - (saved - 16 * (back + 1))];
+// The fast run decodes while the input has this many bytes left (a sequence head of up to 9 bytes and 16 literal
+// bytes read at once; a match of up to 9 bytes) and the output has room for this many (copies write 16 bytes, and
+// a window of the destination's own bytes is saved ahead of them).
+constexpr std::size_t kFastInputMargin = 32;
+constexpr std::size_t kSaveWindow = 256;
+constexpr std::size_t kFastOutputMargin = kSaveWindow + 32;
+
+// Saved windows of the destination's own bytes: four slots, the window starting at address a in the slot at offset
+// a & (3 * kSaveWindow), so that consecutive windows take consecutive slots and no counter is needed.
+struct alignas(16) SavedRing {
+    uint8_t bytes[4 * kSaveWindow];
+    static std::size_t Slot(const uint8_t* window) { return reinterpret_cast<uintptr_t>(window) & (3 * kSaveWindow); }
+    // Saves the window at `from`, with fixed-size moves only (a library call would push the fast run's pointers to
+    // the stack).
+    void Save(const uint8_t* from) {
+        uint8_t* const to = bytes + Slot(from);
+        for (std::size_t k = 0; k < kSaveWindow; k += 16) std::memcpy(to + k, from + k, 16);
     }
+};
+
+// Where decoding stands between the fast run and the careful steps.
+struct Decoder {
+    const uint8_t* in = nullptr;
+    uint8_t* out = nullptr;
+    // Fast copies write 16 bytes, past the bytes they decode; later copies rewrite those. So that a decode that
+    // stops leaves every byte past its output as it found it, the bytes from `saved` on are still the destination's
+    // own, and a fast copy that would write past `saved` first saves the next window of them into the ring. On an
+    // error the bytes from the output to `saved` (within the last two windows) are put back.
+    uint8_t* saved = nullptr;
+    uint32_t matchesLeft = 0;  // of the current sequence
+    SavedRing ring;
+};
+
+// Puts back the destination's own bytes from `out` up to `saved`: they lie in the last two windows saved in the
+// ring, which end at `saved`.
+[[gnu::noinline]] void PutBack(uint8_t* out, const uint8_t* saved, const SavedRing& ring) {
+    for (uint8_t* at = out; at < saved; ++at) {
+        const auto back = static_cast<std::size_t>(saved - at - 1) / kSaveWindow;  // 0: the last window
+        const uint8_t* const window = saved - kSaveWindow * (back + 1);
+        *at = ring.bytes[SavedRing::Slot(window) + static_cast<std::size_t>(at - window)];
+    }
+}
+
+// A count of a sequence head, when its nibble was 0: false, consuming nothing, for anything the careful path must
+// judge (a count of 0, a number of more than four bytes).
+inline bool FastCount(const uint8_t*& in, uint32_t& count) {
+    const uint8_t* at = in;
+    if (!FastVarint(at, 0, count) || count == 0) return false;
+    in = at;
+    return true;
+}
+
+// Decodes whole sequence heads and matches while away from both ends (input before inFastEnd, output before
+// outFastEnd) and each is of the usual shape; it stops at the first that is not, leaving it untouched to the careful
+// steps. Out of line with its own locals, so that the loop's pointers and counts stay in registers.
+[[gnu::noinline]] void FastRun(Decoder& d, const uint8_t* const inFastEnd, uint8_t* const outStart,
+                               uint8_t* const outFastEnd) {
+    const uint8_t* in = d.in;
+    uint8_t* out = d.out;
+    uint8_t* saved = d.saved;
+    uint32_t matches = d.matchesLeft;
+    const uint8_t* const inEnd = inFastEnd + kFastInputMargin;
+    uint8_t* const outEnd = outFastEnd + kFastOutputMargin;
+    // Before a copy that writes 16 bytes: when those reach past `saved`, the next window is saved first.
+    auto saveBeforeFastCopy = [&] {
+        if (out + 16 > saved) [[unlikely]] {
+            d.ring.Save(saved);
+            saved += kSaveWindow;
+        }
+    };
+
+    while (in < inFastEnd && out < outFastEnd) {
+        for (; matches != 0; --matches) {
+            if (in >= inFastEnd || out >= outFastEnd) goto leave;
+            // Most distances take one or two bytes after the match byte, in no order a branch predictor foresees:
+            // both are read and the choice is computed. Longer numbers take the 4-byte load; lengths of 2 to 16
+            // are in the nibble, longer ones follow the distance.
+            const uint8_t* const at = in;
+            const uint32_t matchByte = *in++;
+            uint32_t value = 0;
+            if ((matchByte & 1) != 0) {
+                value = (matchByte & 0xF) >> 1;
+            } else if (((in[0] | in[1]) & 1) != 0) {
+                const uint32_t first = in[0];
+                uint32_t one = first & 1;
+                BranchFree(one);
+                const uint32_t twoBytes = ((matchByte & 0xE) << 14 | first << 7 | in[1]) >> 1;
+                value = twoBytes >> (7 * one);
+                in += 2 - one;
+            } else if (!FastVarint(in, matchByte & 0xF, value)) {
+                in = at;
+                goto leave;
+            }
+            const std::size_t distance = std::size_t{value} + 1;
+            if (distance > static_cast<std::size_t>(out - outStart)) {
+                in = at;  // the careful step reports it
+                goto leave;
+            }
+            const uint32_t lengthNibble = matchByte >> 4;
+            if (lengthNibble != 0 && distance >= 16) {
+                // A length of 2 to 16 from at least 16 back: one 16-byte move.
+                saveBeforeFastCopy();
+                std::memcpy(out, out - distance, 16);
+                out += lengthNibble + 1;
+                continue;
+            }
+            if (lengthNibble != 0 && distance >= 8) {
+                // Two 8-byte steps give the byte-by-byte result when the distance is at least 8.
+                const uint8_t* const from = out - distance;
+                saveBeforeFastCopy();
+                std::memcpy(out, from, 8);
+                std::memcpy(out + 8, from + 8, 8);
+                out += lengthNibble + 1;
+                continue;
+            }
+            uint32_t lengthCode = lengthNibble;
+            if (lengthCode == 0) {
+                if ((in[0] & 1) != 0) {
+                    lengthCode = in[0] >> 1;
+                    in += 1;
+                } else if (!FastVarint(in, 0, lengthCode)) {
+                    in = at;
+                    goto leave;
+                }
+            }
+            std::size_t length = std::size_t{lengthCode} + 1;
+            if (distance >= 16 && length <= 16) {
+                saveBeforeFastCopy();
+                std::memcpy(out, out - distance, 16);
+            } else if (distance >= 8 && length <= 16) {
+                const uint8_t* const from = out - distance;
+                saveBeforeFastCopy();
+                std::memcpy(out, from, 8);
+                std::memcpy(out + 8, from + 8, 8);
+            } else {
+                length = std::min(length, static_cast<std::size_t>(outEnd - out));
+                CopyMatch(out, distance, length);
+                saved = std::max(saved, out + length);
+            }
+            out += length;
+        }
+        if (in >= inFastEnd || out >= outFastEnd) break;
+        const uint8_t* const head = in;
+        const uint32_t token = *in++;
+        uint32_t literals = token & 0xF;
+        uint32_t next = token >> 4;
+        if ((literals == 0 && !FastCount(in, literals)) || (next == 0 && !FastCount(in, next))) {
+            in = head;
+            break;
+        }
+        if (literals <= 16) {
+            saveBeforeFastCopy();
+            std::memcpy(out, in, 16);
+        } else if (literals <= static_cast<std::size_t>(inEnd - in) &&
+                   literals <= static_cast<std::size_t>(outEnd - out)) {
+            CopyBytes(out, in, literals);
+            saved = std::max(saved, out + literals);
+        } else {
+            in = head;
+            break;
+        }
+        out += literals;
+        in += literals;
+        if (out == outEnd) break;  // complete: its matches are not read
+        matches = next;
+    }
+leave:
+    d.in = in;
+    d.out = out;
+    d.saved = saved;
+    d.matchesLeft = matches;
 }
 
 }  // namespace
@@ -166,83 +324,61 @@ UnpackStatus ReadPackedHeader(std::span<const uint8_t> stream, PackedHeader& out
 
 UnpackStatus UnpackLz(std::span<const uint8_t> body, uint32_t unpackedSize, std::span<uint8_t> destination) {
     if (unpackedSize > destination.size()) return UnpackStatus::kTooLarge;
-    const uint8_t* in = body.data();
-    const uint8_t* const inEnd = in + body.size();
+    const uint8_t* const inEnd = body.data() + body.size();
     uint8_t* const outStart = destination.data();
-    uint8_t* out = outStart;
     uint8_t* const outEnd = outStart + unpackedSize;
+    const bool fast = body.size() > kFastInputMargin && unpackedSize > kFastOutputMargin;
+    const uint8_t* const inFastEnd = fast ? inEnd - kFastInputMargin : nullptr;
+    uint8_t* const outFastEnd = fast ? outEnd - kFastOutputMargin : nullptr;
+    Decoder d;
+    d.in = body.data();
+    d.out = outStart;
+    d.saved = outStart;
     UnpackStatus status = UnpackStatus::kOk;
+#define DUN_STOP(failure) return PutBack(d.out, d.saved, d.ring), (failure)
 
-    // Fast copies write 16 bytes, past the bytes they decode; later copies rewrite those. So that a decode that
-    // stops leaves every byte past its output as it found it, the bytes from `saved` on are still the destination's
-    // own, and each fast copy first saves the next 16 of them into a ring of four chunks (one load, one store, no
-    // branch). On an error the bytes from the output to `saved` (within the last two chunks) are put back.
-    uint8_t* saved = outStart;
-    uint32_t chunks = 0;
-    alignas(16) uint8_t ring[4][16];
-#define DUN_SAVE_BEFORE_FAST_COPY()                        \
-    do {                                                   \
-        std::memcpy(ring[chunks & 3], saved, 16);          \
-        const bool advance = saved < out + 16;             \
-        chunks += advance ? 1 : 0;                         \
-        saved += advance ? 16 : 0;                         \
-    } while (0)
-#define DUN_STOP(failure) return PutBack(out, saved, chunks, ring), (failure)
-
-    while (out < outEnd) {
-        if (in == inEnd) DUN_STOP(UnpackStatus::kTruncated);
-        const uint32_t token = *in++;
-        uint32_t literals = token & 0xF;
-        uint32_t matches = token >> 4;
-        if ((status = NextCount(in, inEnd, literals)) != UnpackStatus::kOk) DUN_STOP(status);
-        if ((status = NextCount(in, inEnd, matches)) != UnpackStatus::kOk) DUN_STOP(status);
-
-        if (literals > static_cast<std::size_t>(outEnd - out)) DUN_STOP(UnpackStatus::kLiteralOverrun);
-        if (literals > static_cast<std::size_t>(inEnd - in)) DUN_STOP(UnpackStatus::kTruncated);
-        if (literals <= 16 && inEnd - in >= kFastInputMargin && outEnd - out >= kFastOutputMargin) {
-            DUN_SAVE_BEFORE_FAST_COPY();
-            std::memcpy(out, in, 16);
-        } else {
-            CopyBytes(out, in, literals);
-            saved = out + literals > saved ? out + literals : saved;
-        }
-        out += literals;
-        in += literals;
-        if (out == outEnd) break;
-
-        for (uint32_t m = 0; m < matches; ++m) {
+    // The careful steps: one sequence head or one match at a time, every read and write checked, exact copies.
+    while (true) {
+        if (fast) FastRun(d, inFastEnd, outStart, outFastEnd);
+        const uint8_t*& in = d.in;
+        uint8_t*& out = d.out;
+        if (d.matchesLeft == 0) {
+            if (out == outEnd) return UnpackStatus::kOk;
             if (in == inEnd) DUN_STOP(UnpackStatus::kTruncated);
-            const uint32_t matchByte = *in++;
-            uint32_t value = (matchByte & 0xF) >> 1;
-            if ((matchByte & 1) == 0 && !(inEnd - in >= 4 && FastVarint(in, matchByte & 0xF, value)) &&
-                (status = ContinueVarint(in, inEnd, matchByte & 0xF, value)) != UnpackStatus::kOk) {
-                DUN_STOP(status);
-            }
-            uint32_t lengthCode = matchByte >> 4;
-            if (lengthCode == 0 && (status = NextVarint(in, inEnd, lengthCode)) != UnpackStatus::kOk) {
-                DUN_STOP(status);
-            }
-
-            const std::size_t distance = static_cast<std::size_t>(value) + 1;
-            if (distance > static_cast<std::size_t>(out - outStart)) DUN_STOP(UnpackStatus::kDistanceBeforeStart);
-            std::size_t length = static_cast<std::size_t>(lengthCode) + 1;
-            const auto room = static_cast<std::size_t>(outEnd - out);
-            if (length > room) length = room;
-            if (distance >= 8 && length <= 16 && outEnd - out >= kFastOutputMargin) {
-                // Two 8-byte steps give the byte-by-byte result when the distance is at least 8.
-                DUN_SAVE_BEFORE_FAST_COPY();
-                std::memcpy(out, out - distance, 8);
-                std::memcpy(out + 8, out + 8 - distance, 8);
-            } else {
-                CopyMatch(out, distance, length);
-                saved = out + length > saved ? out + length : saved;
-            }
-            out += length;
+            const uint32_t token = *in++;
+            uint32_t literals = token & 0xF;
+            uint32_t matches = token >> 4;
+            if ((status = NextCount(in, inEnd, literals)) != UnpackStatus::kOk) DUN_STOP(status);
+            if ((status = NextCount(in, inEnd, matches)) != UnpackStatus::kOk) DUN_STOP(status);
+            if (literals > static_cast<std::size_t>(outEnd - out)) DUN_STOP(UnpackStatus::kLiteralOverrun);
+            if (literals > static_cast<std::size_t>(inEnd - in)) DUN_STOP(UnpackStatus::kTruncated);
+            CopyBytes(out, in, literals);
+            out += literals;
+            in += literals;
+            d.saved = std::max(d.saved, out);
+            if (out == outEnd) return UnpackStatus::kOk;  // complete: its matches are not read
+            d.matchesLeft = matches;
+            continue;
         }
+
+        if (in == inEnd) DUN_STOP(UnpackStatus::kTruncated);
+        const uint32_t matchByte = *in++;
+        uint32_t value = (matchByte & 0xF) >> 1;
+        if ((matchByte & 1) == 0 && (status = ContinueVarint(in, inEnd, matchByte & 0xF, value)) != UnpackStatus::kOk) {
+            DUN_STOP(status);
+        }
+        uint32_t lengthCode = matchByte >> 4;
+        if (lengthCode == 0 && (status = ReadVarint(in, inEnd, lengthCode)) != UnpackStatus::kOk) DUN_STOP(status);
+        const std::size_t distance = static_cast<std::size_t>(value) + 1;
+        if (distance > static_cast<std::size_t>(out - outStart)) DUN_STOP(UnpackStatus::kDistanceBeforeStart);
+        const std::size_t length =
+            std::min(static_cast<std::size_t>(lengthCode) + 1, static_cast<std::size_t>(outEnd - out));
+        CopyMatch(out, distance, length);
+        out += length;
+        d.saved = std::max(d.saved, out);
+        --d.matchesLeft;
     }
 #undef DUN_STOP
-#undef DUN_SAVE_BEFORE_FAST_COPY
-    return UnpackStatus::kOk;
 }
 
 UnpackStatus UnpackStream(std::span<const uint8_t> stream, std::span<uint8_t> destination, uint32_t* unpackedSize) {

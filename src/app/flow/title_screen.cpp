@@ -20,6 +20,7 @@
 #include "save/save_operations.h"
 #include "script/flow_chart.h"
 
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -44,6 +45,7 @@ constexpr double kLibraryRowLeft[kLibraryRowCount] = {-0.86, -0.735, -0.645, -0.
 constexpr int kLibraryEncyclopediaKinds[4] = {2, 1, 3, 4};
 
 TitleState g_title;
+int g_tracedMenuState = -2;
 TextureGroup g_titleImage;
 std::optional<ConsentScreen> g_titleConsent;
 
@@ -480,6 +482,15 @@ void TitleScreen(double elapsedSeconds) {
         break;
     }
     const int menu = g_title.menuState;
+    // The trace names each menu state as it is entered, and the consent screen (the end-to-end test steers the
+    // title by them).
+    const int traced = g_title.subState == 3 ? -1 : menu;
+    if (traced != g_tracedMenuState) {
+        g_tracedMenuState = traced;
+        char line[32];
+        std::snprintf(line, sizeof line, traced < 0 ? "TITLE CONSENT" : "TITLE MENU %d", menu);
+        DebugTrace(line);
+    }
     const bool fast = g_title.subState == 3 || consentRunning || menu == 7 || menu == 9 || menu == 13;
     SetFrameRate(fast ? 1 : 2);
     if (!consentRunning) UpdateEffectSlots(4);
@@ -494,4 +505,5 @@ void ResetTitleScreen() {
     ReleaseTitleConsent();
     ReleaseTextureGroup(&g_titleImage);
     g_title = TitleState{};
+    g_tracedMenuState = -2;
 }

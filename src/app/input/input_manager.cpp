@@ -65,6 +65,13 @@ void InputManager::SetEnabled(bool on) {
     if (MouseState* mouse = ExistingInputDevices().mouse) mouse->enabled = enabled;
 }
 
+void InputManager::SetMouseInputEnabled(bool on) {
+    mouseEnabled = on ? 1 : 0;
+    if (MouseState* mouse = ExistingInputDevices().mouse) mouse->enabled = mouseEnabled;
+}
+
+void SetMouseInputEnabled(bool on) { GetInputManager().SetMouseInputEnabled(on); }
+
 void InputManager::GetKeyboardBinding(int action, int32_t& first, int32_t& second) const {
     if (action < 0 || action >= kInputActionCount) return;
     first = static_cast<int32_t>(actions[static_cast<std::size_t>(action)].keys[0][0]);
@@ -374,6 +381,7 @@ void InputManager::Update(float dt) {
     }
     gUpdateDevices = devices;
     enabled = 1;
+    mouseEnabled = 1;
     devices.mouse->enabled = 1;
 
     devices.keyboard->FrameStep();

@@ -42,6 +42,9 @@ public:
 
     // False: nothing reacts to input for the rest of the frame (the mouse too); the next update enables it again.
     void SetEnabled(bool on);
+    // Switches the mouse alone off or on (here and in the mouse record), as a pop-up that has taken the frame's
+    // closing input does for the screens behind it; the next update enables it again.
+    void SetMouseInputEnabled(bool on);
 
     // Binding 1 of an action (outputs untouched for an action above 46).
     void GetKeyboardBinding(int action, int32_t& first, int32_t& second) const;
@@ -71,6 +74,7 @@ public:
     StickValue leftStick;   // negative y up, except for the Steam families (as Steam Input reports)
     StickValue rightStick;
     uint8_t enabled = 0;
+    uint8_t mouseEnabled = 1;
     float repeatDelay = 0.4f;
     float repeatInterval = 0.2f;
     std::array<float, kInputBitCount> repeatTimer{};
@@ -101,3 +105,5 @@ private:
 
 // The input manager singleton, created on first use (input_devices.h).
 InputManager& GetInputManager();
+// GetInputManager().SetMouseInputEnabled(on).
+void SetMouseInputEnabled(bool on);

@@ -1,7 +1,11 @@
 // The game program itself, started headless on the demo content set: start-up in order, the way to the title
-// screen, a second instance refused, and a clean end on the desktop's quit request. Also the demo set's start-up
+// screen, a second instance refused, a clean end on the desktop's quit request, and the quit confirmation asked
+// from the title with scripted key presses. Also the demo set's start-up
 // images and tables, read as the game reads them.
 #include "app/flow/boot_logo.h"
+#include "app/flow/game_language.h"
+#include "app/flow/main_sequence.h"
+#include "app/progress/game_progress.h"
 #include "app/boot/exe_paths.h"
 #include "app/files/file_loader.h"
 #include "app/boot/game_main.h"
@@ -14,7 +18,14 @@
 #include "graphics/model/collada_loader.h"
 #include "draw2d/texture_group.h"
 #include "graphics/core/image_reader.h"
+#include "ui/key_help.h"
+#include "ui/sys_text.h"
+#include "ui/ui_tasks.h"
+#include "draw2d/skin/skin.h"
+#include "draw2d/glib.h"
+#include "draw2d/text/glyph_atlas.h"
 #include "support/child_process.h"
+#include "support/scripted_services.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +186,80 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
     EXPECT_FALSE(Contains(lines, "ERROR"));
 }
 
+// Key presses for the game: each line appended to the file is one key (DUN_INPUT_FILE).
+class KeyScript {
+public:
+    explicit KeyScript(std::filesystem::path path) : path_(std::move(path)) { std::ofstream(path_).flush(); }
+    void Press(const std::string& key) const {
+        std::ofstream out(path_, std::ios::app);
+        out << key << '\n';
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// From the title's first screen to its menu (state 4), then to the quit item (one to the left of the first item)
+// and into the quit confirmation (main state 78). False when the menu went over to the attract demo (state 7) at
+// once, as it does while no title BGM plays.
+bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys, std::vector<std::string>& lines) {
+    // Any key opens the menu once its opening has played far enough, and "Ok" accepts the consent screen once it
+    // has faded in; earlier presses are ignored. Keys go only while the title waits in those states.
+    std::string menu;
+    for (int attempt = 0; attempt < 300 && menu != "TITLE MENU 4"; ++attempt) {
+        std::vector<std::string> seen;
+        const bool changed = game.ReadUntil("TITLE ", seen, 300);
+        lines.insert(lines.end(), seen.begin(), seen.end());
+        if (changed) {
+            menu = seen.back();
+        } else if (menu == "TITLE MENU 1") {
+            keys.Press("Space");
+        } else if (menu == "TITLE CONSENT") {
+            keys.Press("Return");
+        }
+    }
+    EXPECT_EQ(menu, "TITLE MENU 4");
+    keys.Press("Left");
+    EXPECT_TRUE(game.ReadUntil("TITLE MENU ", lines, kTitleTimeoutMs));
+    if (lines.back() == "TITLE MENU 7") return false;
+    EXPECT_EQ(lines.back(), "TITLE MENU 6");
+    EXPECT_TRUE(game.ReadUntil("TITLE MENU 4", lines, kTitleTimeoutMs));
+    keys.Press("Return");
+    EXPECT_TRUE(game.ReadUntil("MAIN SEQUENCE STATE 78 ", lines, kTitleTimeoutMs));
+    return true;
+}
+
+TEST_F(EndToEndTest, TheQuitConfirmationAnswersNoAndThenYes) {
+    ASSERT_TRUE(copied_) << copyError_;
+    const std::string game = *folder_ / "dun";
+    std::filesystem::create_directories(*folder_ / "run");
+    const KeyScript keys(*folder_ / "keys.txt");
+    std::vector<std::string> environment = GameEnvironment();
+    environment.push_back("DUN_INPUT_FILE=" + keys.Path().string());
+
+    ChildProcess process;
+    ASSERT_TRUE(process.Start(game, environment));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(process.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kStartUpTimeoutMs + kTitleTimeoutMs))
+        << (lines.empty() ? std::string("no output") : lines.back());
+    if (!ChooseQuitFromTitle(process, keys, lines)) {
+        GTEST_SKIP() << "the title menu needs its BGM to stay open";
+    }
+    // The cursor starts on "yes": "Right" moves it to "no", which goes back to the title.
+    keys.Press("Right");
+    keys.Press("Return");
+    ASSERT_TRUE(process.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kTitleTimeoutMs)) << lines.back();
+
+    ASSERT_TRUE(ChooseQuitFromTitle(process, keys, lines));
+    keys.Press("Return");
+    EXPECT_TRUE(process.ReadToEnd(lines, kTitleTimeoutMs));
+    const int status = process.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(Contains(lines, "ERROR"));
+}
+
 // The file layer over the demo set, as the game starts it.
 class DemoFileLayer {
 public:
@@ -271,6 +356,55 @@ void ExpectOneSpellingPerFolder(const std::filesystem::path& dir) {
 }
 
 TEST_F(EndToEndTest, DemoSetSpellsEachFolderOneWay) { ExpectOneSpellingPerFolder(DataDir()); }
+
+// The language switch at the title, in this process over the demo set: the UI layer started as the
+// boot starts it (English), then the application core's ApplyLanguage to Korean, whose soft reset goes back to the
+// title. The skin sheets are left out: the skin manager is a static that would give them back to a 2D library gone
+// before it at the test program's exit.
+TEST_F(EndToEndTest, SwitchingFromEnglishToKoreanAtTheTitleReloadsFontsTextsAndSkin) {
+    testsupport::TempDir languageFiles;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DataDir())) {
+        if (!entry.is_regular_file() || entry.path().filename() == "LayoutImage.cpk") continue;
+        const std::filesystem::path target =
+            std::filesystem::path(languageFiles.Path()) / std::filesystem::relative(entry.path(), DataDir());
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::copy_file(entry.path(), target);
+    }
+    DemoFileLayer files(languageFiles.Path());
+    testsupport::ResetMainSequenceWorld();
+    InitUILayer();
+    SetupGlyphAtlases(-1);
+    EXPECT_STREQ(GetSysText("KHKW_TALK_WINDOW", 0), "Confirm");
+    ASSERT_NE(GetSystemSkin(), nullptr);
+    EXPECT_EQ(GetSkinManager()->skin.textColumn, 1);
+    EXPECT_EQ(GetFontManager().atlases[2].fontIndex, 1);
+    SetMainSequence(kSeqTitle);
+
+    GetSystemProgress().language = 2;
+    ApplyLanguage();
+    EXPECT_STREQ(GetSysText("KHKW_TALK_WINDOW", 0), "결정");
+    EXPECT_STREQ(GetSysText("BTKW_GAMEMODE_GUIDANCE", 1), "단계별로 안내합니다.");
+    EXPECT_EQ(GetFontManager().atlases[0].fontIndex, 3);
+    ASSERT_NE(GetSystemSkin(), nullptr);
+    EXPECT_EQ(GetSkinManager()->skin.textColumn, 2);
+    // Frames go on through the reset to the title; the skin and the texts outlive the reset's release-all.
+    EXPECT_TRUE(testsupport::RunUntilState(kSeqTitle, 100, 1.0 / 60.0));
+    for (int frame = 0; frame < 10; ++frame) testsupport::RunFrame();
+    ASSERT_NE(GetSystemSkin(), nullptr);
+    EXPECT_NE(GetSystemSkin()->FindByName(2, "KZFK_Help_Key_PS3_c"), nullptr);
+    EXPECT_STREQ(GetSysText("KHKW_TALK_WINDOW_HINTS", 0), "대화 진행");
+    // A help pop-up of the new language opens and draws over the title.
+    OpenHelpMessage("KHKW_TALK_WINDOW");
+    testsupport::RunFrame();
+    EXPECT_EQ(GetKeyHelpWindow().shown, 1);
+    ClearHelpMessage();
+    ResetHelpMessageShown();
+    ResetUILayer();
+    testsupport::ResetMainSequenceWorld();
+    ReloadSystemTexts(-1);
+    GetSkinManager()->Unload();
+    DestroyFontManager();
+}
 
 // A second build of the set writes the same files with the same bytes: nothing random (stream serial numbers,
 // segment ids) and no time stamps, so a rebuilt set can be compared and cached.

@@ -4,11 +4,14 @@
 #include "app/flow/scenario_start.h"
 #include "app/flow/soft_reset.h"
 #include "app/flow/standin_calls.h"
+#include "data/spirit_info_helper.h"
 #include "data/scenario_table_standin.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/text/text_style.h"
 #include "draw2d/texture_group.h"
 #include "support/scripted_services.h"
+#include "ui/task_factory.h"
+#include "ui/task_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +35,8 @@ void RecordResetCall(const char* name) {
 
 // The teardown, in its order (the event layer's part comes from the game-flow reset).
 const std::vector<std::string> kTeardown = {
-    "ResetEffectScreenFlag",   "ResetUILayer",           "ReleaseScriptObjectPools",  "ResetEventManager",
+    "ResetEffectScreenFlag",   "DestroyCustomMusicList", "ClosePrologue",             "CloseSkillRouteWindow",
+    "DestroyMusicSelectionList", "ReleaseScriptObjectPools", "ResetEventManager",
     "ResetEventStartState",    "ClearEventQueryPointer", "ResetGlobalTagLists",       "ResetGameControlContinuations",
     "ClearTagSearchCacheAlt",  "ReleaseStagePackage",    "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
     "ReleaseEventLayerObject", "ResetDialogueLayer",     "ResetSound",                "ReleaseBattleAnimation",
@@ -172,6 +176,45 @@ TEST_F(SoftResetTest, RegisteredBlocksAreReleasedAtTheEndOfTheTeardownFrame) {
     EXPECT_EQ(GetSoftResetSubState(), 3);
     EXPECT_EQ(CountRegisteredAllocations(), 0);
     EXPECT_EQ(IsReleaseAllRequested(), 0);
+}
+
+// A window that counts its closes and deletes.
+class ResetProbeTask : public KZT_UITask_Wnd {
+public:
+    ~ResetProbeTask() override { ++deletes; }
+    void Close(int) override { ++closes; }
+    static inline int closes = 0;
+    static inline int deletes = 0;
+};
+
+int g_registeredAtTeardownEnd = -1;
+void RecordRegistryAtTeardownEnd(const char* name) {
+    if (std::string(name) == "ResetMapOverlays") g_registeredAtTeardownEnd = CountRegisteredAllocations();
+}
+
+TEST_F(SoftResetTest, TheUILayerResetDeletesEveryTaskBeforeTheRelease) {
+    // Tasks are entered in the allocation registry: one still listed at the release would be freed behind its
+    // manager's back, never closed, and left in the list.
+    constexpr int kProbeKind = 59;
+    RegisterUITaskClass<ResetProbeTask>(kProbeKind);
+    InitUITaskSystem();
+    ResetProbeTask::closes = ResetProbeTask::deletes = 0;
+    for (KZT_UI_TaskMng* manager : {&GetMapTaskMng(), &GetAuxTaskMng(), &GetBattleTaskMng()}) {
+        ASSERT_NE(OpenUITask(*manager, kProbeKind, nullptr, nullptr), nullptr);
+    }
+    ASSERT_NE(KZT_SpiritInfoHelper::Instance(), nullptr);
+    EXPECT_EQ(CountRegisteredAllocations(), 4);
+    g_registeredAtTeardownEnd = -1;
+    SetStandInCallObserver(&RecordRegistryAtTeardownEnd);
+    PostSoftResetReason(kResetToTitle);
+    EXPECT_GT(RunReset(), 0);
+    SetStandInCallObserver(nullptr);
+    RegisterUITaskKind(kProbeKind, nullptr, 0);
+    EXPECT_EQ(g_registeredAtTeardownEnd, 0);
+    EXPECT_EQ(ResetProbeTask::closes, 3);
+    EXPECT_EQ(ResetProbeTask::deletes, 3);
+    EXPECT_EQ(GetMapTaskMng().GetTaskCount() + GetAuxTaskMng().GetTaskCount() + GetBattleTaskMng().GetTaskCount(), 0);
+    EXPECT_EQ(KZT_SpiritInfoHelper::Existing(), nullptr);
 }
 
 TEST_F(SoftResetTest, NothingStartsWhileLockedAndAReasonPostedThenIsLost) {

@@ -1,0 +1,76 @@
+#include "ui/ability_window.h"
+
+#include "app/sound/sound_manager.h"
+#include "data/lists/list_iterators.h"
+#include "data/onmap/unit_list_on_map.h"
+#include "map/map_loop.h"
+#include "ui/command_menu_row.h"
+#include "unitdev/unit_status_display.h"
+
+namespace {
+
+constexpr int kAbilityCloseSe = 7;
+
+}  // namespace
+
+int KZT_UIT_AbilityWindow::Open(void* parameters, const KZT_TagCoordSet* source) {
+    if (source != nullptr) {
+        link = *source;
+    } else {
+        link.tag = nullptr;
+        link.slot = 0;
+        link.extra = 0;
+    }
+    stateFlags = 0;
+    RequestMapViewHidden(false);
+    ownList.Clear();
+    const AbilityWindowParams* params =
+        parameters != nullptr ? *static_cast<const AbilityWindowParams* const*>(parameters) : nullptr;
+    if (params != nullptr) {
+        selectedUnit = params->startUnit;
+        if (params->units != nullptr) {
+            params->units->CopyTo(ownList);
+            unitList = &ownList;
+        } else {
+            unitList = nullptr;
+        }
+        onSelect = params->onSelect;
+        flag = params->flag;
+    } else {
+        vela::mt::ListCoordIterator units(vela::mt::GetUnitListOnMap());
+        for (vela::mt::Coordinator* unit = units.Current(); unit != nullptr; unit = units.Next()) {
+            ownList.Append(unit);
+        }
+        selectedUnit = ownList.First();
+        unitList = &ownList;
+        onSelect = nullptr;
+        flag = 0;
+    }
+    spareInt = 0;
+    if (selectedUnit == nullptr) return onSelect != nullptr ? 1 : 0;
+    return OpenUnitStatusDisplay(0, unitList, selectedUnit, 0, flag != 0, false);
+}
+
+int KZT_UIT_AbilityWindow::Update(int) {
+    if ((stateFlags & kTaskInputOff) != 0) return kTaskKeepRunning;
+    const int result = StepUnitStatusDisplay();
+    if (result == -1) return kTaskKeepRunning;
+    if (result >= 0 && unitList != nullptr) {
+        vela::mt::ListCoordIterator position(unitList);
+        if (position.Seek(result)) {
+            selectedUnit = position.Current();
+            if (onSelect != nullptr) onSelect(this, selectedUnit);
+        }
+    }
+    GetSoundManager().PlaySe(kAbilityCloseSe, 0);
+    ownList.Clear();
+    if (parent == nullptr) return kTaskFinished;
+    if (selectedUnit != nullptr && selectedUnit != GetTargetUnit(this)) parent->OnMessage(1, 2, selectedUnit);
+    if (parent->kind == kCommandMenuTask && GetCommandMenuRow(parent) != kFreeCursorMenuRow) {
+        return kTaskCloseToFocus;
+    }
+    NotifyParent(this, 3);
+    return kTaskFinished;
+}
+
+void KZT_UIT_AbilityWindow::Close(int) { ownList.Clear(); }

@@ -1,0 +1,199 @@
+// The UI layer's lifecycle: the order of its start-up and reset, the language switch and the frame step.
+#include "app/flow/main_sequence.h"
+#include "app/flow/standin_calls.h"
+#include "app/progress/game_progress.h"
+#include "contentkit/archive_writer.h"
+#include "contentkit/skin_writer.h"
+#include "contentkit/text_block_writer.h"
+#include "data/spirit_info_helper.h"
+#include "draw2d/skin/skin.h"
+#include "draw2d/text/text_style.h"
+#include "support/data_folder.h"
+#include "ui/core/pulse_timers.h"
+#include "ui/key_help.h"
+#include "ui/sys_text.h"
+#include "ui/tasks/task_fixture.h"
+#include "ui/ui_tasks.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+namespace uitasktest {
+namespace {
+
+using testing::ElementsAre;
+
+// What the layer had done when a stand-in of its providers was called.
+struct Snapshot {
+    std::string call;
+    bool skinActive = false;
+    bool textsLoaded = false;
+    int mapTasks = 0;
+    int battleTasks = 0;
+    int probeCloses = 0;
+    bool helpCleared = false;
+    bool styleReset = false;
+};
+std::vector<Snapshot> g_snapshots;
+
+// A window that counts its closes.
+class ProbeTask : public KZT_UITask_Wnd {
+public:
+    int Open(void*, const KZT_TagCoordSet*) override { return 0; }  // keeps the manager OpenUITask set
+    void Close(int) override {
+        ++closes;
+        closedIn.push_back(owner);
+    }
+    static inline int closes = 0;
+    static inline std::vector<const KZT_UI_TaskMng*> closedIn;
+};
+constexpr int kProbeKind = 59;
+
+void TakeSnapshot(const char* call) {
+    Snapshot s;
+    s.call = call;
+    s.skinActive = GetSkinManager() != nullptr;
+    s.textsLoaded = GetSysText("HELLO", 0) != nullptr;
+    s.mapTasks = GetMapTaskMng().GetTaskCount();
+    s.battleTasks = GetBattleTaskMng().GetTaskCount();
+    s.probeCloses = ProbeTask::closes;
+    s.helpCleared = GetHelpMessageRequest().textKey == nullptr;
+    s.styleReset = GetTextStyle().atlasIndex == 0 && GetTextStyle().proportional == 0;
+    g_snapshots.push_back(s);
+}
+
+std::vector<std::string> Calls() {
+    std::vector<std::string> calls;
+    for (const Snapshot& s : g_snapshots) calls.push_back(s.call);
+    return calls;
+}
+
+class UiLayerTest : public TaskFixture {
+protected:
+    void SetUp() override {
+        TaskFixture::SetUp();
+        savedLanguage_ = GetSystemProgress().language;
+        GetSystemProgress().language = 1;
+        WriteLanguage("EN", "english", 1920);
+        WriteLanguage("KR", "korean", 1280);
+        RegisterUITaskClass<ProbeTask>(kProbeKind);
+        ProbeTask::closes = 0;
+        ProbeTask::closedIn.clear();
+        g_snapshots.clear();
+        SetStandInCallObserver(&TakeSnapshot);
+    }
+    void TearDown() override {
+        SetStandInCallObserver(nullptr);
+        RegisterUITaskKind(kProbeKind, nullptr, 0);
+        ResetUILayer();
+        InitSkinManager();
+        GetSkinManager()->Unload();
+        ReloadSystemTexts(-1);
+        GetSystemProgress().language = savedLanguage_;
+        TaskFixture::TearDown();
+    }
+
+    // The language's system texts ("HELLO" = text) and skin (design width as given).
+    void WriteLanguage(const std::string& folder, const std::string& text, float designWidth) {
+        const std::string base = data_.Dir().Path() + "/DATA/KZTDATA/" + folder;
+        contentkit::ArchiveWriter texts;
+        const std::vector<contentkit::TextBlockEntry> entries = {{"HELLO", {text}, {}}};
+        texts.AddWithIndex(0, "MainText.bin", contentkit::BuildTextBlock(entries));
+        std::string error;
+        ASSERT_TRUE(texts.WriteFile(base + "/SysText.cpk", error)) << error;
+        contentkit::SkinBuilder skin;
+        skin.designWidth = designWidth;
+        contentkit::ArchiveWriter layout;
+        layout.AddWithIndex(0, "Layout.bin", skin.BuildLayout());
+        layout.AddWithIndex(1, "Style.bin", skin.BuildStyle());
+        ASSERT_TRUE(layout.WriteFile(base + "/LayoutData.cpk", error)) << error;
+        testsupport::DataFolder::RestartFileLayer();
+    }
+    static int32_t SkinWidth() {
+        int32_t width = 0, height = 0;
+        if (KZT_Skin* skin = GetSystemSkin()) skin->GetScreenSize(width, height);
+        return width;
+    }
+
+    testsupport::DataFolder data_;
+    uint8_t savedLanguage_ = 0;
+};
+
+TEST_F(UiLayerTest, StartUpLoadsSkinAndTextsBeforeTheTaskSystemAndTheSpiritTables) {
+    InitUILayer();
+    ASSERT_THAT(Calls(), ElementsAre("CopySearchKeyLists", "BuildSpiritCommandMasks"));
+    // The key lists come first, before the skin and the texts.
+    EXPECT_FALSE(g_snapshots[0].textsLoaded);
+    // The spirit tables after the texts.
+    EXPECT_TRUE(g_snapshots[1].textsLoaded);
+    EXPECT_TRUE(g_snapshots[1].skinActive);
+    EXPECT_STREQ(GetSysText("HELLO", 0), "english");
+    EXPECT_EQ(SkinWidth(), 1920);
+    EXPECT_EQ(GetSkinManager()->skin.textColumn, 1);
+    EXPECT_NE(KZT_SpiritInfoHelper::Existing(), nullptr);
+    EXPECT_EQ(GetMapTaskMng().GetTaskCount(), 0);
+    EXPECT_EQ(UiNodePool.freeList.GetCount(), kUiNodePoolSize);
+    EXPECT_FALSE(IsHelpMessageShown());
+}
+
+TEST_F(UiLayerTest, ResetClosesTheBattleManagerBeforeTheOthersAndEndsWithTheMusicList) {
+    InitUILayer();
+    ASSERT_NE(OpenUITask(GetBattleTaskMng(), kProbeKind, nullptr, nullptr), nullptr);
+    ASSERT_NE(OpenUITask(GetMapTaskMng(), kProbeKind, nullptr, nullptr), nullptr);
+    OpenHelpMessage("HELLO");
+    SetTextProportional(3);
+    GetTextStyle().atlasIndex = 2;
+    const int32_t fresh = GetPulseTimer(1).value;
+    for (int i = 0; i < 5; ++i) StepPulseTimers();
+    ASSERT_NE(GetPulseTimer(1).value, fresh);
+    g_snapshots.clear();
+    ResetUILayer();
+    EXPECT_THAT(Calls(), ElementsAre("DestroyCustomMusicList", "ClosePrologue", "DestroySpiritInfoHelper",
+                                     "CloseSkillRouteWindow", "DestroyMusicSelectionList"));
+    // The help pop-up goes first; the tasks are still there when the custom music list goes.
+    EXPECT_TRUE(g_snapshots[0].helpCleared);
+    EXPECT_EQ(g_snapshots[0].probeCloses, 0);
+    EXPECT_FALSE(g_snapshots[0].styleReset);
+    // By the prologue's close every task is closed and the text style reset.
+    EXPECT_EQ(g_snapshots[1].probeCloses, 2);
+    EXPECT_EQ(g_snapshots[1].mapTasks + g_snapshots[1].battleTasks, 0);
+    EXPECT_THAT(ProbeTask::closedIn, ElementsAre(&GetBattleTaskMng(), &GetMapTaskMng()));
+    EXPECT_TRUE(g_snapshots[1].styleReset);
+    EXPECT_EQ(KZT_SpiritInfoHelper::Existing(), nullptr);
+    EXPECT_EQ(GetPulseTimer(1).value, fresh);
+}
+
+TEST_F(UiLayerTest, TheShownLanguageReloadsTheTextsButNotTheSkin) {
+    InitUILayer();
+    // New files for both languages; the skin of the shown language stays as it was loaded.
+    WriteLanguage("EN", "english again", 1600);
+    ReloadSystemTexts(1);
+    EXPECT_STREQ(GetSysText("HELLO", 0), "english again");
+    EXPECT_EQ(SkinWidth(), 1920);
+    // Korean shows another text column: the skin is loaded anew, from the Korean files.
+    GetSystemProgress().language = 2;
+    ReloadSystemTexts(2);
+    EXPECT_STREQ(GetSysText("HELLO", 0), "korean");
+    EXPECT_EQ(SkinWidth(), 1280);
+    EXPECT_EQ(GetSkinManager()->skin.textColumn, 2);
+}
+
+TEST_F(UiLayerTest, TheFrameStepLeavesTheHelpAloneInState12) {
+    InitUILayer();
+    const MainSeq saved = GetMainSequence();
+    OpenHelpMessage("HELLO");
+    const int32_t before = GetPulseTimer(0).value;
+    SetMainSequence(static_cast<MainSeq>(12));
+    RunUITaskLayers();
+    EXPECT_NE(GetPulseTimer(0).value, before);
+    EXPECT_EQ(GetKeyHelpWindow().shown, 0);
+    SetMainSequence(kSeqTitle);
+    RunUITaskLayers();
+    EXPECT_EQ(GetKeyHelpWindow().shown, 1);
+    SetMainSequence(saved);
+}
+
+}  // namespace
+}  // namespace uitasktest
