@@ -43,12 +43,10 @@ bool IsRobotMoveFlag2(const vela::mt::Coordinator*, const RobotObject* robot) { 
 bool IsRobotMoveFlag3(const vela::mt::Coordinator*, const RobotObject*) { return false; }
 
 uint32_t GetCrewSpiritFlags(const vela::mt::Coordinator* unit) {
-    PilotObject* crew[kCrewCapacity] = {};
-    const int32_t count = ListCrew(unit, crew, true);
     uint32_t flags = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        if (crew[i]->data != nullptr) flags |= crew[i]->data->activeSpiritFlags;
-    }
+    ForEachCrewMember(unit, [&flags](const PilotObject* member) {
+        if (member->data != nullptr) flags |= member->data->activeSpiritFlags;
+    });
     return flags;
 }
 

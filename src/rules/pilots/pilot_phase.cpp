@@ -59,11 +59,8 @@ void CountDownLockTimers(PilotData& data) {
 }  // namespace
 
 void OnSortie(vela::mt::Coordinator* unit, rask::mt::TagDun* tag) {
-    PilotObject* crew[kCrewCapacity] = {};
-    const int32_t count = ListCrew(unit, crew, true);
-    for (int32_t i = 0; i < count; ++i) {
-        PilotObject* member = crew[i];
-        if (member->data == nullptr) continue;
+    ForEachCrewMember(unit, [&](PilotObject* member) {
+        if (member->data == nullptr) return;
         const bool own = member == unit->pilot;
         PartBonusTotals parts;
         SumPartBonuses(unit, parts);
@@ -90,7 +87,7 @@ void OnSortie(vela::mt::Coordinator* unit, rask::mt::TagDun* tag) {
             if (will > 0) AddPilotWill(member, static_cast<int16_t>(will));
         }
         if (own) SetPartSpiritEffect(unit, member);
-    }
+    });
 }
 
 void RunSortieCommands(vela::mt::Coordinator* unit, rask::mt::TagDun* tag) {
@@ -110,11 +107,8 @@ void StartPhaseRegeneration(vela::mt::Coordinator* unit, rask::mt::TagDun* tag) 
         sp = 5 + GetTacSpBonus();
         will = GetTacWillBonus();
     }
-    PilotObject* crew[kCrewCapacity] = {};
-    const int32_t count = ListCrew(unit, crew, true);
-    for (int32_t i = 0; i < count; ++i) {
-        PilotObject* member = crew[i];
-        if (member->data == nullptr) continue;
+    ForEachCrewMember(unit, [&](PilotObject* member) {
+        if (member->data == nullptr) return;
         const bool own = member == unit->pilot;
         member->data->killCount3 = 0;
         AddPilotSp(member, static_cast<int16_t>(sp));
@@ -131,19 +125,17 @@ void StartPhaseRegeneration(vela::mt::Coordinator* unit, rask::mt::TagDun* tag) 
             AddPilotWill(member, static_cast<int16_t>(will2));
         }
         if (own && parts.counts115[1] != 0) AddPilotWill(member, static_cast<int16_t>(3 * parts.counts115[1]));
-    }
+    });
     SetPartSpiritEffect(unit, unit->pilot);
 }
 
 void StartPhaseAilmentDecay(vela::mt::Coordinator* unit, rask::mt::TagDun*, int32_t phaseKind) {
     if (phaseKind != 0 && phaseKind != 2) return;
-    PilotObject* crew[kCrewCapacity] = {};
-    const int32_t count = ListCrew(unit, crew, true);
-    for (int32_t i = 0; i < count; ++i) {
-        if (crew[i]->data == nullptr) continue;
-        for (int32_t kind = 1; kind <= kAilmentKindCount; ++kind) StepDownPilotAilment(crew[i], kind);
-        CountDownLockTimers(*crew[i]->data);
-    }
+    ForEachCrewMember(unit, [](PilotObject* member) {
+        if (member->data == nullptr) return;
+        for (int32_t kind = 1; kind <= kAilmentKindCount; ++kind) StepDownPilotAilment(member, kind);
+        CountDownLockTimers(*member->data);
+    });
 }
 
 void FullResetCrew(vela::mt::Coordinator* unit) {

@@ -229,29 +229,22 @@ int16_t AddPilotSp(PilotObject* pilot, int16_t delta) {
 void AddPilotWill(PilotObject* pilot, int16_t delta) { ChangeWill(pilot, delta); }
 
 void AddCrewSp(vela::mt::Coordinator* unit, int16_t delta) {
-    PilotObject* crew[kCrewCapacity] = {};
-    const int32_t count = ListCrew(unit, crew, true);
-    for (int32_t i = 0; i < count; ++i) AddPilotSp(crew[i], delta);
+    ForEachCrewMember(unit, [&](PilotObject* member) { AddPilotSp(member, delta); });
 }
 
 void AddCrewWill(vela::mt::Coordinator* unit, int16_t delta) {
-    PilotObject* crew[kCrewCapacity] = {};
-    const int32_t count = ListCrew(unit, crew, true);
-    for (int32_t i = 0; i < count; ++i) AddPilotWill(crew[i], delta);
+    ForEachCrewMember(unit, [&](PilotObject* member) { AddPilotWill(member, delta); });
 }
 
 void ApplyCrewWillEvent(vela::mt::Coordinator* unit, int32_t event, int16_t extra) {
     if (event < 0 || event > 7) return;
-    PilotObject* crew[kCrewCapacity] = {};
-    const int32_t count = ListCrew(unit, crew, true);
-    for (int32_t i = 0; i < count; ++i) {
-        PilotObject* member = crew[i];
-        if (!HasPilotData(member) || IsWillLocked(*member->data)) continue;
+    ForEachCrewMember(unit, [&](PilotObject* member) {
+        if (!HasPilotData(member) || IsWillLocked(*member->data)) return;
         const int32_t type = member->definition != nullptr ? member->definition->willChangeType : 0;
         int32_t delta = extra + (type <= 4 ? WillEventTable[type][event] : 0);
         if (event == 7 && PilotHasSkill(member, 10) != 0) ++delta;
         ChangeWill(member, delta);
-    }
+    });
 }
 
 void ApplyWillEventToSide(vela::mt::Coordinator* unit, rask::mt::TagDun* tag, int32_t event) {
@@ -451,13 +444,9 @@ int32_t RefreshSupportDefenceCount(PilotObject* pilot) {
 }
 
 void RefreshCrewSupportAttackCounts(vela::mt::Coordinator* unit) {
-    PilotObject* crew[kCrewCapacity] = {};
-    const int32_t count = ListCrew(unit, crew, true);
-    for (int32_t i = 0; i < count; ++i) RefreshSupportAttackCount(crew[i]);
+    ForEachCrewMember(unit, [&](PilotObject* member) { RefreshSupportAttackCount(member); });
 }
 
 void RefreshCrewSupportDefenceCounts(vela::mt::Coordinator* unit) {
-    PilotObject* crew[kCrewCapacity] = {};
-    const int32_t count = ListCrew(unit, crew, true);
-    for (int32_t i = 0; i < count; ++i) RefreshSupportDefenceCount(crew[i]);
+    ForEachCrewMember(unit, [&](PilotObject* member) { RefreshSupportDefenceCount(member); });
 }

@@ -13,6 +13,13 @@ inline constexpr int32_t kCrewCapacity = 6;
 // Writes the crew (the unit's pilot first, then the sub pilots of its relation chain, at most six) into `out`;
 // the count. With includeOwn false the unit's pilot is left out.
 int32_t ListCrew(const vela::mt::Coordinator* unit, PilotObject* (&out)[kCrewCapacity], bool includeOwn);
+// Calls visit(member) for each crew member, the unit's own pilot first.
+template <class Visit>
+void ForEachCrewMember(const vela::mt::Coordinator* unit, Visit&& visit) {
+    PilotObject* crew[kCrewCapacity] = {};
+    const int32_t count = ListCrew(unit, crew, true);
+    for (int32_t i = 0; i < count; ++i) visit(crew[i]);
+}
 // The unit at the head of the unit's relation chain among the main container's units, or the unit itself.
 vela::mt::Coordinator* GetMainUnitOfCrew(vela::mt::Coordinator* unit);
 

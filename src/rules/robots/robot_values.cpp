@@ -27,6 +27,18 @@ UnitEffectParams* UnitContextOf(const vela::mt::Coordinator* unit) {
 
 int16_t Add16(int16_t value, int32_t amount) { return static_cast<int16_t>(value + amount); }
 
+// value := value - amount, or 0 when that would be negative; the amount taken.
+template <class T>
+int32_t TakeDownToZero(T& value, int32_t amount) {
+    if (value - amount < 0) {
+        const int32_t taken = value;
+        value = 0;
+        return taken;
+    }
+    value = static_cast<T>(value - amount);
+    return amount;
+}
+
 void ApplyMasterValues(const RobotDefinition& master, RobotData& data) {
     data.maxHp = master.baseMaxHp;
     data.maxEn = static_cast<int16_t>(master.baseMaxEn);
@@ -95,12 +107,10 @@ void RestoreCore(vela::mt::Coordinator* unit) {
 }
 
 void RefreshCrewToStart(vela::mt::Coordinator* unit) {
-    PilotObject* crew[kCrewCapacity] = {};
-    const int32_t count = ListCrew(unit, crew, true);
-    for (int32_t i = 0; i < count; ++i) {
-        RefreshPilotFromDefinition(crew[i], kRefreshAll);
-        SetPilotSpToStartValue(crew[i]);
-    }
+    ForEachCrewMember(unit, [](PilotObject* member) {
+        RefreshPilotFromDefinition(member, kRefreshAll);
+        SetPilotSpToStartValue(member);
+    });
 }
 
 bool IsActivePlayerTag(const rask::mt::TagDun* tag) {
@@ -240,14 +250,7 @@ int32_t AddHp(vela::mt::Coordinator* unit, int32_t amount) {
 
 int32_t SubtractHp(vela::mt::Coordinator* unit, int32_t amount) {
     RobotData* data = RobotDataOf(unit);
-    if (data == nullptr) return 0;
-    if (data->hp - amount < 0) {
-        const int32_t taken = data->hp;
-        data->hp = 0;
-        return taken;
-    }
-    data->hp -= amount;
-    return amount;
+    return data != nullptr ? TakeDownToZero(data->hp, amount) : 0;
 }
 
 int32_t AddUnitEn(vela::mt::Coordinator* unit, int32_t amount) {
@@ -261,14 +264,7 @@ int32_t AddUnitEn(vela::mt::Coordinator* unit, int32_t amount) {
 
 int32_t SubtractUnitEn(vela::mt::Coordinator* unit, int32_t amount) {
     RobotData* data = RobotDataOf(unit);
-    if (data == nullptr) return 0;
-    if (data->en - amount < 0) {
-        const int32_t taken = data->en;
-        data->en = 0;
-        return taken;
-    }
-    data->en = static_cast<int16_t>(data->en - amount);
-    return amount;
+    return data != nullptr ? TakeDownToZero(data->en, amount) : 0;
 }
 
 void RestoreUnitHpEn(vela::mt::Coordinator* unit) {

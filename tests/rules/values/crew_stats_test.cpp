@@ -12,10 +12,10 @@ using ruletest::ClauseOf;
 using ruletest::Effect;
 using vela::mt::Coordinator;
 
-constexpr int32_t kRobot = 0x00300000;
-constexpr int32_t kPilotA = static_cast<int32_t>(0x80010000u);
-constexpr int32_t kPilotB = static_cast<int32_t>(0x80020000u);
-constexpr int32_t kPilotC = static_cast<int32_t>(0x80030000u);
+using ruletest::kPilotA;
+using ruletest::kPilotB;
+using ruletest::kPilotC;
+constexpr int32_t kRobot = ruletest::kCrewRobot;
 
 class CrewStatsTest : public ruletest::ValuesWorld {};
 

@@ -16,6 +16,12 @@
 
 namespace ruletest {
 
+// One robot id for crews (sub units share it) and three pilot ids.
+inline constexpr int32_t kCrewRobot = 0x00300000;
+inline constexpr int32_t kPilotA = static_cast<int32_t>(0x80010000u);
+inline constexpr int32_t kPilotB = static_cast<int32_t>(0x80020000u);
+inline constexpr int32_t kPilotC = static_cast<int32_t>(0x80030000u);
+
 class ValuesWorld : public EffectWorld {
 protected:
     void SetUp() override {
