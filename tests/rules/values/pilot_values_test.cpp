@@ -366,3 +366,27 @@ TEST_F(PilotValuesTest, SupportCountsAreUsedDownToZero) {
 }
 
 }  // namespace
+
+namespace {
+
+class SideWillEventTest : public ruletest::ValuesWorld {};
+
+TEST_F(SideWillEventTest, SideEventsReachTheOtherSquadsOfTheSide) {
+    vela::mt::Coordinator* destroyer = Make(kPilotA, 0x00300000);
+    vela::mt::Coordinator* ally = Make(kPilotB, 0x00310000);
+    vela::mt::Coordinator* enemy = Make(kPilotC, 0x00320000);
+    rask::mt::TagDun* destroyerTag = Place(destroyer, 0, 1, 1);
+    Place(ally, 0, 2, 2);
+    Place(enemy, 1, 5, 5);
+    ApplyWillEventToSide(destroyer, destroyerTag, 6);
+    EXPECT_EQ(destroyer->pilot->data->will, 100);
+    EXPECT_EQ(ally->pilot->data->will, 101);
+    EXPECT_EQ(enemy->pilot->data->will, 100);
+    ApplyDestroyerWillEvent(destroyerTag, true);  // event 5
+    ApplyDestroyerWillEvent(destroyerTag, false);  // event 4
+    EXPECT_EQ(destroyer->pilot->data->will, 104);
+    EXPECT_EQ(GetMainUnitOfCrew(destroyer), destroyer);
+    EXPECT_EQ(GetMainUnitOfCrew(nullptr), nullptr);
+}
+
+}  // namespace
