@@ -9,6 +9,7 @@
 #include "rules/robots/robot_values.h"
 #include "rules/robots/unit_links.h"
 #include "rules/spirits/spirit_slots.h"
+#include "rules/squad_queries.h"
 #include "rules/spirits/unit_commands.h"
 #include "rules/status/ailments.h"
 #include "unitdev/unit_dev_rules.h"
@@ -43,10 +44,6 @@ void SetPartSpiritEffect(vela::mt::Coordinator* unit, PilotObject* own) {
     PartBonusTotals parts;
     SumPartBonuses(unit, parts);
     if (parts.counts115[12] != 0) SetSpiritFlag(own, kPartSpiritEffect);
-}
-
-bool IsActivePlayerSquad(const rask::mt::TagDun* tag) {
-    return tag != nullptr && tag->State().side == 0 && (tag->State().aiBits & 1) == 0;
 }
 
 void CountDownLockTimers(PilotData& data) {
@@ -103,7 +100,7 @@ void StartPhaseRegeneration(vela::mt::Coordinator* unit, rask::mt::TagDun* tag) 
     UnitEffectParams* squadContext = GetEffectParams(unit, tag);
     int32_t sp = 5;
     int32_t will = 0;
-    if (IsActivePlayerSquad(tag)) {
+    if (IsActivePlayerTag(tag)) {
         sp = 5 + GetTacSpBonus();
         will = GetTacWillBonus();
     }

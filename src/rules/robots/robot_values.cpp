@@ -11,6 +11,7 @@
 #include "rules/robots/upgrade_accessors.h"
 #include "rules/robots/weapon_gauges.h"
 #include "rules/status/ailments.h"
+#include "rules/squad_queries.h"
 #include "rules/status/will_systems.h"
 #include "unitdev/unit_dev_rules.h"
 
@@ -111,10 +112,6 @@ void RefreshCrewToStart(vela::mt::Coordinator* unit) {
         RefreshPilotFromDefinition(member, kRefreshAll);
         SetPilotSpToStartValue(member);
     });
-}
-
-bool IsActivePlayerTag(const rask::mt::TagDun* tag) {
-    return tag != nullptr && tag->State().side == 0 && (tag->State().aiBits & 1) == 0;
 }
 
 }  // namespace
