@@ -16,7 +16,8 @@
 #include "app/store/trophy_manager.h"
 #include "battleanim/battle_animation_standin.h"
 #include "data/scenario_table_standin.h"
-#include "draw2d/effect_slots.h"
+#include "draw2d/effect/effect_slots.h"
+#include "support/effect_data.h"
 #include "draw2d/screen_fade.h"
 #include "map/map_loop_standin.h"
 #include "music/bgm_requests_standin.h"
@@ -145,6 +146,8 @@ void InstallScriptedServices() {
 }
 
 void ResetMainSequenceWorld() {
+    // The title's effects load on demand from the effect archive.
+    UseDemoEffectData();
     InstallScriptedServices();
     SetDebugTraceObserver(nullptr);
     SetStandInCallObserver(nullptr);
@@ -165,6 +168,8 @@ void ResetMainSequenceWorld() {
     SetPlayTimeCounter(nullptr);
     ResetPlayTimeClock();
     ReleaseEffectPackages();
+    ClearEffectAnimPackages();
+    ResetEffectSystem();
     StopScreenFade();
     SetFrameRate(1);
     if (IsReleaseAllRequested() != 0) FreeAllRegisteredAllocations();

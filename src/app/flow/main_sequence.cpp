@@ -17,7 +17,7 @@
 #include "app/store/trophy_manager.h"
 #include "battle/battle_calc.h"
 #include "battleanim/battle_animation.h"
-#include "draw2d/effect_slots.h"
+#include "draw2d/effect/effect_slots.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"

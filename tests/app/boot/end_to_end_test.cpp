@@ -14,7 +14,8 @@
 #include "contentkit/demo.h"
 #include "contentkit/folder_case.h"
 #include "contentkit/startup_content.h"
-#include "draw2d/effect_slots.h"
+#include "draw2d/effect/effect_package.h"
+#include "draw2d/effect/effect_slots.h"
 #include "graphics/model/collada_loader.h"
 #include "draw2d/texture_group.h"
 #include "graphics/core/image_reader.h"
@@ -30,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +134,20 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
     for (const std::string& probe : logoPixels) {
         EXPECT_EQ(probe.find("PIXEL 0 0 0"), std::string::npos) << probe;
     }
+    // The title's effects play: a frame read back shows the logo band (dark blue) and its gold line.
+    ASSERT_TRUE(first.ReadUntil("TITLE EFFECT LINE PIXEL ", lines, kTitleTimeoutMs))
+        << (lines.empty() ? std::string("no output") : lines.back());
+    const auto probe = [&](const std::string& name) {
+        const std::vector<std::string> found = LinesWithPrefix(lines, "TITLE EFFECT " + name + " PIXEL ");
+        std::array<int, 3> rgb{};
+        if (!found.empty()) std::sscanf(found.back().c_str(), "%d %d %d", &rgb[0], &rgb[1], &rgb[2]);
+        return rgb;
+    };
+    const std::array<int, 3> band = probe("BAND");
+    const std::array<int, 3> line = probe("LINE");
+    EXPECT_GT(band[2], band[0] + 30) << band[0] << " " << band[1] << " " << band[2];
+    EXPECT_GT(line[0], line[2] + 60) << line[0] << " " << line[1] << " " << line[2];
+    EXPECT_GT(line[0], 150);
     // The quit request of the desktop (SIGTERM) ends the game in its next frame with exit code 0.
     first.Signal(SIGTERM);
     EXPECT_TRUE(first.ReadToEnd(lines, kStartUpTimeoutMs));
@@ -309,12 +326,12 @@ TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
             ExpectImage(pack, contentkit::TextureImageName(id, count, 0), contentkit::kDemoLogoWidth,
                         contentkit::kDemoLogoHeight);
         }
-        for (const int id : {5, 6, 118}) {
+        for (const int id : {5, 6, 118, 119}) {
             const int count = counts[static_cast<std::size_t>(id)];
             ASSERT_GT(count, 1);
             for (int n = 0; n < count; ++n) ExpectImage(pack, contentkit::TextureImageName(id, count, n), 0, 0);
         }
-        ExpectImage(pack, contentkit::TextureImageName(contentkit::kEffectTextureImageId, 1, 0), 0, 0);
+        for (const int id : {124, 125}) ExpectImage(pack, contentkit::TextureImageName(id, 1, 0), 0, 0);
     }
 
     LoadResult effects;
@@ -322,8 +339,18 @@ TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
     const PackEntryTable table({effects.buffer, effects.size});
     ASSERT_TRUE(table.IsValid());
     ASSERT_GE(table.GetEntrySize(0), 8u);
-    EXPECT_EQ(table.GetEntry(0)[0], 0);  // no preloaded effect packages
+    EXPECT_EQ(table.GetEntry(0)[0], 2);  // two preloaded effect packages
     FreeLoadResult(&effects);
+    // The title's effects are packages of at least the frames the title menu selects.
+    for (int id = 281; id <= 290; ++id) {
+        SCOPED_TRACE(id);
+        LoadResult entry;
+        ASSERT_EQ(LoadFileByIndex(kEffectArchivePath, id + 1, &entry), 0);
+        EffectPackageView view;
+        ASSERT_EQ(ReadEffectPackage({entry.buffer, entry.size}, view), EffectPackageError::kNone);
+        EXPECT_GE(EffectAnimation(view.animation).TableBytes() / 2 - 2, 1217);
+        FreeLoadResult(&entry);
+    }
 
     // The model loader's built-in shaders.
     for (const char* name : sce::SampleUtil::Graphics::Collada::Internal::kBuiltinShaderNames) {
