@@ -86,7 +86,7 @@ TEST_F(PilotValuesTest, LevelUpAddsMaximumSpGrowthToSp) {
     EXPECT_EQ(unit->pilot->data->sp, 53);
     EXPECT_EQ(unit->pilot->data->stats[0], 101);
     EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::SpChange), 1);
-    EXPECT_EQ(standin::CountRuleCalls("RebuildPilotSkillSlots"), 1);
+    // The skill-slot rebuild needs the director's units: ValuesWorldDataTest checks it over the demo world.
     EXPECT_EQ(standin::CountRuleCalls("RefreshSpiritSlots"), 1);
 
     // Experience within the level: no growth, SP left alone.
@@ -229,13 +229,19 @@ TEST_F(PilotValuesTest, KillChipsAtRankTwo) {
         AddKillCount(unit->pilot, c.added, c.flags);
         EXPECT_EQ(GetGameProgress().chips, c.chips) << c.kills << " + " << c.added;
         EXPECT_EQ(unit->pilot->data->killCount, c.kills + c.added);
-        if (c.flags == 2) EXPECT_EQ(unit->pilot->data->killRank, c.rank);
+        if (c.flags == 2) {
+            EXPECT_EQ(unit->pilot->data->killRank, c.rank);
+        }
     }
 }
 
 TEST_F(PilotValuesTest, KillRankThresholdsAndNotices) {
-    Coordinator* unit = MakeFresh();
+    // Pilots of the id family that owns pilot ability 1: reaching kill rank 1 assigns it.
+    constexpr int32_t kAbilityOnePilot = static_cast<int32_t>(0xA7700001u);
+    constexpr int32_t kAbilityOnePilot2 = static_cast<int32_t>(0xA7700002u);
+    Coordinator* unit = MakeFresh(kAbilityOnePilot);
     Place(unit, 0, 1, 1);
+    GiveEffects(unit, {});  // ability 1 without effects, so the thresholds stay 60 and 80
     PilotData& data = *unit->pilot->data;
     data.killCount = 59;
     data.pilotAbility = 3;
@@ -246,7 +252,7 @@ TEST_F(PilotValuesTest, KillRankThresholdsAndNotices) {
     AddKillCount(unit->pilot, 1, 1);
     EXPECT_EQ(data.killRank, 1);
     EXPECT_EQ(data.killCount2, 1);
-    EXPECT_EQ(standin::CountRuleCalls("AssignPilotAbility"), 1);
+    EXPECT_EQ(data.pilotAbility, 1);
     AddKillCount(unit->pilot, 20, 0);
     EXPECT_EQ(data.killRank, 2);
     const auto notices = standin::UnlockNotices();
@@ -259,8 +265,8 @@ TEST_F(PilotValuesTest, KillRankThresholdsAndNotices) {
     EXPECT_EQ(toRank2.a, 0);
     EXPECT_EQ(toRank2.b, 1);
 
-    // Effect type 110 lowers the first threshold.
-    Coordinator* other = MakeFresh(kPilotB);
+    // Effect type 110 lowers the first threshold (given through the pilot's own ability, which rank 1 keeps).
+    Coordinator* other = MakeFresh(kAbilityOnePilot2);
     Place(other, 0, 3, 3);
     GiveEffects(other, {Effect(110, 30)});
     other->pilot->data->killCount = 30;

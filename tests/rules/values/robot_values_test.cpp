@@ -193,6 +193,10 @@ TEST_F(RobotValuesTest, CombatStatsWithWillSystemsAilmentsAndTrend) {
     unit->robot->data->abilityBits.Set(43, true);
     unit->pilot->data->will = 150;
     int32_t armour, mobility, sight;
+    ComputeCombatStats(unit, armour, mobility, sight);  // the system's motion is not ready: no bonus
+    EXPECT_EQ(armour, 1300);
+    EXPECT_EQ(mobility, 120);
+    standin::SetSpecialMotionReady(7, true);
     ComputeCombatStats(unit, armour, mobility, sight);
     EXPECT_EQ(armour, 1300 + 250);
     EXPECT_EQ(mobility, 120 + 25);

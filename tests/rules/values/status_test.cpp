@@ -107,6 +107,9 @@ TEST_F(StatusTest, WillSystemsByVariantAndWill) {
         {44, 109, true, {100, 0, 0, 50}},     {45, 125, true, {110, 10, 10, 100}},
         {44, 300, true, {115, 30, 30, 300}},  {42, 150, true, {100, 0, 0, 0}},
     };
+    // Systems 1 and 2 work while special motions 7 and 8 are ready.
+    standin::SetSpecialMotionReady(7, true);
+    standin::SetSpecialMotionReady(8, true);
     for (const Case& c : cases) {
         Coordinator* unit = Make();
         unit->robot->data->abilityBits.Set(c.bit, true);
@@ -126,6 +129,9 @@ TEST_F(StatusTest, WillSystemsByVariantAndWill) {
     unit->robot->data->abilityBits.Set(44, true);
     EXPECT_TRUE(HasWillSystem2(unit->robot, unit->pilot));
     EXPECT_FALSE(HasWillSystem1(unit->robot, unit->pilot));
+    standin::SetSpecialMotionReady(8, false);
+    EXPECT_FALSE(HasWillSystem2(unit->robot, unit->pilot));
+    standin::SetSpecialMotionReady(8, true);
     unit->pilot = nullptr;
     WillSystemBonus bonus;
     GetWillSystem2Bonus(unit, bonus);
@@ -148,6 +154,9 @@ TEST_F(StatusTest, UnitChecksOverAbilityBitsAndMotions) {
     EXPECT_FALSE(HasRobotAbility24(unit));
     EXPECT_TRUE(HasUnitRobotAbility25(units));
     EXPECT_TRUE(HasRobotAbility34(unit));
+    unit->pilot->data->will = 129;  // position 56 is usable from Will 130
+    EXPECT_FALSE(CanUseAbility56(unit));
+    unit->pilot->data->will = 130;
     EXPECT_TRUE(CanUseAbility56(unit));
     EXPECT_FALSE(CanUseAbility37(unit->robot, unit->pilot));
 

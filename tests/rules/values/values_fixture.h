@@ -1,5 +1,6 @@
 // The effect-engine world of ruletest::EffectWorld plus what pilot and robot values read: master growth and part
-// tables set straight into the database, crews in the relation table, and the stand-ins' observations reset.
+// tables set straight into the database, crews in the relation table, and the stand-ins' observations reset (no
+// special motion ready).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "data/records/data_model_state.h"
 #include "rules/effects/effect_fixture.h"
 #include "rules/rule_calls_standin.h"
+#include "script/unit_motion_state_standin.h"
 #include "unitdev/unit_dev_rules_standin.h"
 
 namespace ruletest {
@@ -30,6 +32,7 @@ protected:
         vela::mt::PilotRelationInfo::DestroyInstance();
         standin::ResetUnitDevRules();
         standin::ResetRuleCalls();
+        standin::ResetUnitMotions();
         GetGameProgress() = GameProgress{};
         GetDataModelState().gameStateFlags = 0;
     }
@@ -37,6 +40,7 @@ protected:
         EffectWorld::TearDown();
         rask::mt::DataOfRuntimeBuild::Destroy();
         vela::mt::PilotRelationInfo::DestroyInstance();
+        standin::ResetUnitMotions();
         GetGameProgress() = GameProgress{};
         GetDataModelState().gameStateFlags = 0;
     }

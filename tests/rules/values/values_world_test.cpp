@@ -58,10 +58,18 @@ TEST_F(ValuesWorldDataTest, DemoGrowthRaisesStatsAndSpWithTheLevel) {
     SetPilotLevelFromExp(unit->pilot);
     const int16_t maxSp1 = data.maxSp;
     const int16_t stat1 = data.stats[0];
+    // The first definition skill is learned at level 1; its derived entries, wiped here, come back only when the
+    // level-up rebuilds the skill slots.
+    const uint8_t learned = data.effectiveSkills[0].id;
+    ASSERT_NE(learned, 0);
+    data.effectiveSkills[0] = SkillEntry{};
+    data.definitionSkills[0] = SkillEntry{};
     AddPilotExp(unit->pilot, 9 * kExpPerLevel);
     EXPECT_EQ(data.level, 10);
     EXPECT_GT(data.maxSp, maxSp1 + 8);  // every demo growth row gives 1 or 2 SP
     EXPECT_GT(data.stats[0], stat1 + 8);
+    EXPECT_EQ(data.effectiveSkills[0].id, learned);
+    EXPECT_EQ(data.definitionSkills[0].id, learned);
 
     rask::mt::TagDun* tag = world.PutInSquad(unit, 1, 0);
     ASSERT_NE(tag, nullptr);
