@@ -30,6 +30,8 @@ uint16_t GetCellMoveValue(const TagDun* tag);
 
 // The pilot's four terrain ranks (codes 0..5: S, A, B, C, D, none); all 0 without pilot data.
 void GetPilotTerrainRanks(const vela::mt::Coordinator* unit, const PilotObject* pilot, std::array<uint8_t, 4>& ranks);
+// One of them (0 air .. 3 space); 0 outside.
+uint8_t GetPilotTerrainRank(const vela::mt::Coordinator* unit, const PilotObject* pilot, int32_t terrain);
 // Movement-type flags 0..2 (air, ground, water) of the robot's stored capability bits; flag 3 (under) is never set.
 bool IsRobotMoveFlag0(const vela::mt::Coordinator* unit, const RobotObject* robot);
 bool IsRobotMoveFlag1(const vela::mt::Coordinator* unit, const RobotObject* robot);
@@ -37,3 +39,8 @@ bool IsRobotMoveFlag2(const vela::mt::Coordinator* unit, const RobotObject* robo
 bool IsRobotMoveFlag3(const vela::mt::Coordinator* unit, const RobotObject* robot);
 // The OR of the active spirit-effect flag words of the unit's crew pilots (bit n - 1 = effect n); 0 for null.
 uint32_t GetCrewSpiritFlags(const vela::mt::Coordinator* unit);
+// Whether a crew member holds spirit effect n; false for n = 0.
+bool HasCrewSpiritEffect(const vela::mt::Coordinator* unit, int32_t index);
+// The same for the squad's slot-0 unit; 0 (false) without one.
+uint32_t GetTagCrewSpiritFlags(const rask::mt::TagDun* tag);
+bool HasTagCrewSpiritEffect(const rask::mt::TagDun* tag, int32_t index);

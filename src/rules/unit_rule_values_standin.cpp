@@ -1,16 +1,10 @@
-// Stand-in: the stored values of the unit records; the crew is the unit's own pilot (no crew walk yet).
+// Stand-in: the move-type index and cell move value of the slot-0 robot alone (squad queries are not built yet).
 #include "rules/unit_rule_values.h"
 
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 
-#include <algorithm>
-
 namespace {
-
-bool StoredMoveCap(const RobotObject* robot, int bit) {
-    return robot != nullptr && robot->data != nullptr && ((robot->data->movementCaps >> bit) & 1) != 0;
-}
 
 int32_t SpecialMoveForm(int32_t index) {
     switch (index) {
@@ -24,12 +18,6 @@ int32_t SpecialMoveForm(int32_t index) {
 }  // namespace
 
 namespace vela::mt {
-
-void GetTerrainRanks(const Coordinator* unit, std::array<uint8_t, 4>& ranks) {
-    ranks.fill(0);
-    if (unit == nullptr || unit->robot == nullptr || unit->robot->data == nullptr) return;
-    std::copy_n(unit->robot->data->terrainRanks, 4, ranks.begin());
-}
 
 int32_t GetMoveTypeIndex(const Coordinator* unit) {
     if (unit == nullptr || unit->robot == nullptr || unit->robot->definition == nullptr) return 0;
@@ -59,19 +47,3 @@ uint16_t GetCellMoveValue(const TagDun* tag) {
 }
 
 }  // namespace rask::mt
-
-void GetPilotTerrainRanks(const vela::mt::Coordinator*, const PilotObject* pilot, std::array<uint8_t, 4>& ranks) {
-    ranks.fill(0);
-    if (pilot == nullptr || pilot->data == nullptr) return;
-    std::copy_n(pilot->data->terrainRanks, 4, ranks.begin());
-}
-
-bool IsRobotMoveFlag0(const vela::mt::Coordinator*, const RobotObject* robot) { return StoredMoveCap(robot, 0); }
-bool IsRobotMoveFlag1(const vela::mt::Coordinator*, const RobotObject* robot) { return StoredMoveCap(robot, 1); }
-bool IsRobotMoveFlag2(const vela::mt::Coordinator*, const RobotObject* robot) { return StoredMoveCap(robot, 2); }
-bool IsRobotMoveFlag3(const vela::mt::Coordinator*, const RobotObject*) { return false; }
-
-uint32_t GetCrewSpiritFlags(const vela::mt::Coordinator* unit) {
-    if (unit == nullptr || unit->pilot == nullptr || unit->pilot->data == nullptr) return 0;
-    return unit->pilot->data->activeSpiritFlags;
-}

@@ -8,7 +8,7 @@
 #include "intermission/unit_filter.h"
 #include "rules/effects/effect_params.h"
 #include "rules/effects/effect_unit_helpers.h"
-#include "rules/pilots/pilot_refresh.h"
+#include "rules/pilots/pilot_values.h"
 #include "rules/tables/skill_tables.h"
 
 namespace {

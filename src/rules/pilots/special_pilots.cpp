@@ -2,6 +2,7 @@
 
 #include "data/squads/tag_dun.h"
 #include "rules/effects/effect_conditions.h"
+#include "rules/pilots/pilot_values.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ const PilotObject* PilotOfFamily(const Coordinator* unit, int32_t family) {
     }
     return IdFamily(unit->pilot->definition->pilotId) == family ? unit->pilot : nullptr;
 }
-
-bool HasKillRank(const PilotObject* pilot) { return pilot != nullptr && pilot->data->killRank > 0; }
 
 }  // namespace
 

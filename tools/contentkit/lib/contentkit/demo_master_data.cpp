@@ -42,6 +42,22 @@ void FillPilotStats(PilotDefinition& pilot, int n) {
                                                     {}};
 }
 
+// A few parts with the columns the derived robot values read: a required-Will part, a terrain override, a
+// flight grant, movement and SP parts.
+void FillPartEffects(BoostPartRow& row, int kind) {
+    switch (kind) {
+        case kDemoWillPart:
+            row.requiredWill = 130;
+            row.mobility = 20;
+            break;
+        case kDemoTerrainPart: row.terrainOverride = 1; break;
+        case kDemoFlightPart: row.movementGrant = 1; break;
+        case kDemoMovePart: row.movement = 1; break;
+        case kDemoSpPart: row.special113 = 3; break;
+        default: break;
+    }
+}
+
 void FillRobotStats(RobotDefinition& robot, int n) {
     robot.baseMaxHp = 3000 + 250 * (n % 20);
     robot.baseMaxEn = static_cast<uint16_t>(150 + n % 50);
@@ -178,6 +194,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         row.displayValue = static_cast<uint8_t>(kind % 5);
         row.maxHp = static_cast<int16_t>(kind % 4 == 1 ? 500 : 0);
         row.armour = static_cast<uint16_t>(kind % 4 == 2 ? 100 : 0);
+        FillPartEffects(row, kind);
         set.boostParts.push_back(row);
     }
     for (int i = 0; i < kBrtSpRows; ++i) {

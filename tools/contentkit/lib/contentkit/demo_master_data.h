@@ -34,6 +34,13 @@ inline constexpr int32_t kDemoTriplePilotId = static_cast<int32_t>(0x8F60000Eu);
 inline constexpr int32_t kDemoPairPilotId = static_cast<int32_t>(0x8030001Au);
 inline constexpr int32_t kDemoSecondPairPilotId = static_cast<int32_t>(0x8040001Au);
 inline constexpr int32_t kDemoGroupPilotId = static_cast<int32_t>(0x8050001Au);
+// Part kinds of the demo "boost-p" rows with rule columns: mobility +20 from Will 130, air rank 0, flight,
+// movement +1, maximum SP +20.
+inline constexpr int kDemoWillPart = 20;
+inline constexpr int kDemoTerrainPart = 24;
+inline constexpr int kDemoFlightPart = 28;
+inline constexpr int kDemoMovePart = 32;
+inline constexpr int kDemoSpPart = 36;
 inline constexpr int32_t kDemoCrewRobotId = 0x0DD00112;
 inline constexpr int32_t kDemoCrewMainPilotId = 0x1BA00112;
 inline constexpr int32_t kDemoCrewSubPilotId = 0x1BA00212;

@@ -1,0 +1,27 @@
+// What unit development gives the unit rules: the tactical-customisation bonuses, the part-slot count of a unit and
+// the notices of the achievement and unlock tracking.
+#pragma once
+#include <cstdint>
+
+#include "data/coordinator.h"
+
+namespace rask::mt {
+class TagDun;
+}
+
+// Tactical customisation: SP (3) and Will (2) at each phase start, HP and EN recovery percent (10).
+int32_t GetTacSpBonus();
+int32_t GetTacWillBonus();
+int32_t GetTacRecoveryBonus();
+// 1 when the squad's tension earns the extra movement cell (sets the squad's latch); 0 for a null squad.
+int32_t GetTensionMoveBonus(rask::mt::TagDun* tag);
+// The robot's part slots (base count, +1 with custom bonus 8; at most 4); 0 without a unit.
+int32_t GetUnitPartSlotCount(const vela::mt::Coordinator* unit);
+
+// Tracking notices; each does nothing while tracking is off.
+void NotifyLevelUpForUnlocks(const PilotObject* pilot);
+void SetAchievementTrackedList(const PilotObject* pilot);
+void NotifyUnitChangeForUnlocks(const PilotObject* pilot, int32_t oldWill, int32_t newWill);
+void NotifyKillChangeForUnlocks(const PilotObject* pilot, bool reachedRank1, bool reachedRank2);
+void NotifySupportAttackForUnlocks(const PilotObject* pilot);
+void SetUnlockActingUnit(const vela::mt::Coordinator* unit);

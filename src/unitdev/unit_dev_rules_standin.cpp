@@ -1,0 +1,73 @@
+// Stand-in: no tactical option is acquired (tests set the bonuses); the notices are recorded; the part-slot count
+// has no table of extra-slot robots.
+#include "unitdev/unit_dev_rules.h"
+
+#include <algorithm>
+
+#include "unitdev/unit_dev_rules_standin.h"
+
+namespace {
+
+constexpr int32_t kUnlockNoticeCapacity = 256;
+standin::UnlockNoticeCall g_unlockNotices[kUnlockNoticeCapacity] = {};
+int32_t g_unlockNoticeCount = 0;
+int32_t g_tacSp = 0;
+int32_t g_tacWill = 0;
+int32_t g_tacRecovery = 0;
+int32_t g_tensionMove = 0;
+
+void RecordUnlockNotice(standin::UnlockNotice kind, const void* subject, int32_t a = 0, int32_t b = 0) {
+    if (g_unlockNoticeCount < kUnlockNoticeCapacity) g_unlockNotices[g_unlockNoticeCount++] = {kind, subject, a, b};
+}
+
+}  // namespace
+
+int32_t GetTacSpBonus() { return g_tacSp; }
+int32_t GetTacWillBonus() { return g_tacWill; }
+int32_t GetTacRecoveryBonus() { return g_tacRecovery; }
+int32_t GetTensionMoveBonus(rask::mt::TagDun* tag) { return tag != nullptr ? g_tensionMove : 0; }
+
+int32_t GetUnitPartSlotCount(const vela::mt::Coordinator* unit) {
+    if (unit == nullptr || unit->robot == nullptr || unit->robot->definition == nullptr) return 0;
+    int32_t count = unit->robot->definition->basePartSlots;
+    if (unit->robot->data != nullptr && (unit->robot->data->upgrades[3] & 0x0F) == 8) ++count;
+    return std::min(count, 4);
+}
+
+void NotifyLevelUpForUnlocks(const PilotObject* pilot) { RecordUnlockNotice(standin::UnlockNotice::LevelUp, pilot); }
+void SetAchievementTrackedList(const PilotObject* pilot) { RecordUnlockNotice(standin::UnlockNotice::SpChange, pilot); }
+void NotifyUnitChangeForUnlocks(const PilotObject* pilot, int32_t oldWill, int32_t newWill) {
+    RecordUnlockNotice(standin::UnlockNotice::WillChange, pilot, oldWill, newWill);
+}
+void NotifyKillChangeForUnlocks(const PilotObject* pilot, bool reachedRank1, bool reachedRank2) {
+    RecordUnlockNotice(standin::UnlockNotice::KillChange, pilot, reachedRank1, reachedRank2);
+}
+void NotifySupportAttackForUnlocks(const PilotObject* pilot) {
+    RecordUnlockNotice(standin::UnlockNotice::SupportAttack, pilot);
+}
+void SetUnlockActingUnit(const vela::mt::Coordinator* unit) {
+    RecordUnlockNotice(standin::UnlockNotice::ActingUnit, unit);
+}
+
+namespace standin {
+
+std::vector<UnlockNoticeCall> UnlockNotices() { return {g_unlockNotices, g_unlockNotices + g_unlockNoticeCount}; }
+
+int32_t CountUnlockNotices(UnlockNotice kind) {
+    return static_cast<int32_t>(std::count_if(g_unlockNotices, g_unlockNotices + g_unlockNoticeCount,
+                                              [kind](const UnlockNoticeCall& call) { return call.kind == kind; }));
+}
+
+void ResetUnitDevRules() {
+    g_unlockNoticeCount = 0;
+    SetTacBonuses(0, 0, 0, 0);
+}
+
+void SetTacBonuses(int32_t sp, int32_t will, int32_t recovery, int32_t tensionMove) {
+    g_tacSp = sp;
+    g_tacWill = will;
+    g_tacRecovery = recovery;
+    g_tensionMove = tensionMove;
+}
+
+}  // namespace standin

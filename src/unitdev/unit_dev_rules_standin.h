@@ -1,0 +1,26 @@
+// Test control and observation of the unit-development rules stand-in.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "data/coordinator.h"
+
+namespace standin {
+
+enum class UnlockNotice { LevelUp, SpChange, WillChange, KillChange, SupportAttack, ActingUnit };
+
+struct UnlockNoticeCall {
+    UnlockNotice kind;
+    const void* subject;  // the pilot, or the unit for ActingUnit
+    int32_t a;            // old Will, or reached rank 1
+    int32_t b;            // new Will, or reached rank 2
+};
+
+// Notices recorded since the last reset (at most 256).
+std::vector<UnlockNoticeCall> UnlockNotices();
+int32_t CountUnlockNotices(UnlockNotice kind);
+// Clears the notices and sets every tactical bonus to 0.
+void ResetUnitDevRules();
+void SetTacBonuses(int32_t sp, int32_t will, int32_t recovery, int32_t tensionMove);
+
+}  // namespace standin

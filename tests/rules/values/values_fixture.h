@@ -1,0 +1,93 @@
+// The effect-engine world of ruletest::EffectWorld plus what pilot and robot values read: master growth and part
+// tables set straight into the database, crews in the relation table, and the stand-ins' observations reset (no
+// special motion ready).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/progress/game_progress.h"
+#include "data/crews/pilot_relation.h"
+#include "data/master/runtime_build.h"
+#include "data/records/data_model_state.h"
+#include "rules/effects/effect_fixture.h"
+#include "rules/rule_calls_standin.h"
+#include "script/unit_motion_state_standin.h"
+#include "unitdev/unit_dev_rules_standin.h"
+
+namespace ruletest {
+
+// One robot id for crews (sub units share it) and three pilot ids.
+inline constexpr int32_t kCrewRobot = 0x00300000;
+inline constexpr int32_t kPilotA = static_cast<int32_t>(0x80010000u);
+inline constexpr int32_t kPilotB = static_cast<int32_t>(0x80020000u);
+inline constexpr int32_t kPilotC = static_cast<int32_t>(0x80030000u);
+
+class ValuesWorld : public EffectWorld {
+protected:
+    void SetUp() override {
+        EffectWorld::SetUp();
+        rask::mt::DataOfRuntimeBuild::Destroy();
+        vela::mt::PilotRelationInfo::DestroyInstance();
+        standin::ResetUnitDevRules();
+        standin::ResetRuleCalls();
+        standin::ResetUnitMotions();
+        GetGameProgress() = GameProgress{};
+        GetDataModelState().gameStateFlags = 0;
+    }
+    void TearDown() override {
+        EffectWorld::TearDown();
+        rask::mt::DataOfRuntimeBuild::Destroy();
+        vela::mt::PilotRelationInfo::DestroyInstance();
+        standin::ResetUnitMotions();
+        GetGameProgress() = GameProgress{};
+        GetDataModelState().gameStateFlags = 0;
+    }
+
+    static void SetGrowth(const std::vector<uint8_t>& index, const std::vector<GrowRow>& rows) {
+        auto* db = rask::mt::DataOfRuntimeBuild::Instance();
+        ASSERT_TRUE(db->SetTable(rask::mt::MasterTable::kGrowIndex, index.data(), index.size()));
+        ASSERT_TRUE(db->SetTable(rask::mt::MasterTable::kGrow, reinterpret_cast<const uint8_t*>(rows.data()),
+                                 rows.size()));
+    }
+
+    // Part rows 0..86, all blank; a test edits them through Part() before equipping.
+    void SetBlankParts() {
+        parts_.assign(87, BoostPartRow{});
+        LoadParts();
+    }
+    void LoadParts() {
+        ASSERT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->SetTable(
+            rask::mt::MasterTable::kBoostPart, reinterpret_cast<const uint8_t*>(parts_.data()), parts_.size()));
+    }
+    // The loaded row of a kind (the database holds a copy).
+    static BoostPartRow& Part(int kind) {
+        BoostPartRow* begin = nullptr;
+        BoostPartRow* end = nullptr;
+        rask::mt::DataOfRuntimeBuild::Instance()->GetBoostPartTable(begin, end);
+        return begin[kind];
+    }
+    // Four part slots on the robot, `kind` in slot `slot`.
+    static void Equip(vela::mt::Coordinator* unit, int slot, uint8_t kind) {
+        unit->robot->definition->basePartSlots = 4;
+        unit->robot->data->parts[slot].kind = kind;
+    }
+
+    // Sub pilots' units share the main unit's robot id; the relation table chains their pilots.
+    void MakeCrew(vela::mt::Coordinator* main, const std::vector<vela::mt::Coordinator*>& subs) {
+        auto* relations = vela::mt::PilotRelationInfo::Instance();
+        ASSERT_NE(relations->AddEntry(main), nullptr);
+        for (vela::mt::Coordinator* sub : subs) ASSERT_TRUE(relations->AddSubUnit(main, sub));
+    }
+
+    // The stats 1..6 in stat order into the record's stored order (1, 2, 5, 6, 3, 4).
+    static void SetStats(vela::mt::Coordinator* unit, const std::array<int16_t, 6>& stats) {
+        constexpr int kSlot[6] = {0, 1, 4, 5, 2, 3};
+        for (int i = 0; i < 6; ++i) unit->pilot->data->stats[kSlot[i]] = stats[static_cast<size_t>(i)];
+    }
+
+    std::vector<BoostPartRow> parts_;
+};
+
+}  // namespace ruletest
