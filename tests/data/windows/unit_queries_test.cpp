@@ -1,0 +1,141 @@
+// What windows read of units and squads: fallbacks of missing parts, nibble positions and slot keys.
+#include "data/window_queries.h"
+#include "data/windows/unit_states.h"
+#include "sort_world.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sorttest::SortUnit;
+using sorttest::SortWorld;
+
+TEST(UnitQueriesTest, MissingPartsAnswerTheirDefaults) {
+    SortWorld world;
+    SortUnit& bare = world.Make(false);
+    bare.unit.robot->data = nullptr;
+    bare.unit.robot->definition = nullptr;
+    const vela::mt::Coordinator* subjects[] = {nullptr, &bare.unit};
+    for (const vela::mt::Coordinator* unit : subjects) {
+        EXPECT_EQ(GetUnitRobotTerrainRank(unit, 0), 5);
+        EXPECT_EQ(GetUnitPilotTerrainRank(unit, 3), 5);
+        EXPECT_EQ(GetUnitRobotOrderKey(unit), 783);
+        EXPECT_EQ(GetUnitPilotOrderKey(unit), 924);
+        EXPECT_EQ(GetUnitHp(unit), 0);
+        EXPECT_EQ(GetUnitPilotExpToNextLevel(unit), 0);
+        EXPECT_EQ(GetUnitMaxWeaponPower(unit), -1);
+        EXPECT_TRUE(IsUnitNotFixedPilot(unit));
+        EXPECT_NE(GetUnitPilotName(unit), nullptr);
+        EXPECT_NE(GetUnitRobotName(unit), nullptr);
+    }
+    SortUnit& named = world.Make();
+    named.name.texts[0] = "Rin";
+    named.pilotData.terrainRanks[2] = 1;
+    named.name.sortValue = 12;
+    EXPECT_STREQ(GetUnitPilotName(&named.unit), "Rin");
+    EXPECT_EQ(GetUnitPilotTerrainRank(&named.unit, 2), 1);
+    EXPECT_EQ(GetUnitPilotTerrainRank(&named.unit, 4), 5);
+    EXPECT_EQ(GetUnitPilotOrderKey(&named.unit), 12);
+}
+
+TEST(UnitQueriesTest, ExperienceToTheNextLevel) {
+    SortWorld world;
+    SortUnit& u = world.Make();
+    const struct {
+        uint8_t level;
+        uint16_t experience;
+        int32_t expected;
+    } cases[] = {{98, 1230, 270}, {99, 1230, 0}, {120, 10, 0}, {1, 0, 500}, {1, 499, 1}};
+    for (const auto& test : cases) {
+        u.pilotData.level = test.level;
+        u.pilotData.experience = test.experience;
+        EXPECT_EQ(GetUnitPilotExpToNextLevel(&u.unit), test.expected) << int(test.level) << " " << test.experience;
+    }
+}
+
+TEST(UnitQueriesTest, UpgradeLevelsByKind) {
+    SortWorld world;
+    SortUnit& u = world.Make();
+    u.robotData.upgrades[0] = 0xA1;
+    u.robotData.upgrades[1] = 0xB2;
+    u.robotData.upgrades[2] = 0xC3;
+    u.robotData.weaponUpgradeLevel = 7;
+    const int32_t expected[] = {0xA, 0x2, 0xC, 0x3, 0xB, 7, 0, 0};
+    for (int32_t kind = 0; kind < 8; ++kind) EXPECT_EQ(GetUnitRobotUpgradeLevel(&u.unit, kind), expected[kind]) << kind;
+    EXPECT_EQ(GetUnitRobotUpgradeLevel(&u.unit, -1), 0);
+}
+
+TEST(UnitQueriesTest, SquadSlotKeys) {
+    SortWorld world;
+    SortUnit& leader = world.Make();
+    leader.pilotData.level = 12;
+    leader.robotData.abilityBits.Set(25, true);
+    rask::mt::TagDun* tag = world.MakeTag(1, &leader);
+    SortUnit& recordless = world.Make();
+    recordless.unit.pilot->data = nullptr;
+    rask::mt::TagDun* noRecord = world.MakeTag(1, &recordless);
+    rask::mt::TagDun* empty = world.MakeTag(1, nullptr);
+
+    EXPECT_EQ(GetTagSlotPilotLevel(tag, 0), 12);
+    EXPECT_EQ(GetTagSlotPilotLevel(tag, 1), -1) << "a squad has one slot";
+    EXPECT_EQ(GetTagSlotPilotLevel(noRecord, 0), 0);
+    EXPECT_EQ(GetTagSlotPilotLevel(empty, 0), -1);
+    EXPECT_EQ(GetTagSlotPilotLevel(nullptr, 0), -1);
+    EXPECT_EQ(GetTagSlotZeroKey(noRecord, 0), 0);
+    EXPECT_EQ(GetTagSlotZeroKey(empty, 0), -1);
+    EXPECT_EQ(GetTagSlotRobotFlag103Bit1(tag, 0), 1);
+    EXPECT_EQ(GetTagSlotRobotFlag103Bit1(tag, 1), 0);
+    EXPECT_EQ(GetTagSlotRobotOrderKey(empty, 0), 783);
+    EXPECT_EQ(GetTagPairWeaponPowerSum(tag, 0), -1) << "slot 1 is missing";
+    EXPECT_EQ(GetTagSecondUnitFlaggedWeaponPower(tag, 0), -1);
+    EXPECT_EQ(GetTagSecondUnitFlaggedWeaponPower(nullptr, 0), 0);
+}
+
+TEST(UnitStatesTest, IconStates) {
+    SortWorld world;
+    SortUnit& leader = world.Make();
+    rask::mt::TagDun* tag = world.MakeTag(1, &leader);
+    EXPECT_EQ(GetUnitIconState(nullptr), 0);
+    EXPECT_EQ(GetUnitIconState(&leader.unit), 1);
+    leader.robotData.stateWord = 1u << 12;
+    EXPECT_EQ(GetUnitIconState(&leader.unit), 4);
+    leader.pilotData.lockFlags = 1u << 18;
+    EXPECT_EQ(GetUnitIconState(&leader.unit), 5);
+    leader.robotData.stateWord = 0;
+    leader.pilotData.lockFlags = 0;
+    tag->State().kind = 2;
+    EXPECT_EQ(GetUnitIconState(&leader.unit), 4);
+
+    SortUnit& carrier = world.Make();
+    carrier.robotDefinition.flags = kRobotCarrier;
+    EXPECT_EQ(GetUnitIconState(&carrier.unit), 2) << "a carrier without a squad";
+    carrier.robotData.stateWord = 1u << 16;
+    EXPECT_EQ(GetUnitIconState(&carrier.unit), 5);
+    EXPECT_TRUE(vela::mt::IsTagLeader(&leader.unit));
+    EXPECT_FALSE(vela::mt::IsTagLeader(&carrier.unit));
+}
+
+TEST(UnitStatesTest, SpiritSlotsAndThePairTable) {
+    SortWorld world;
+    SortUnit& u = world.Make();
+    u.pilotData.learnedSpiritMask = 0x04;
+    u.pilotData.spirits[1] = {12, 0, 5, {}};  // disabled
+    u.pilotData.spirits[2] = {17, 0, 30, {}};
+    const PilotObject* pilot = u.unit.pilot;
+    EXPECT_EQ(FindPilotSpiritSlot(pilot, 17), 2);
+    EXPECT_EQ(FindPilotSpiritSlot(pilot, 12), -1);
+    EXPECT_EQ(FindPilotSpiritSlot(nullptr, 17), -1);
+    EXPECT_FALSE(PilotCanUseSpirit(pilot, 17, false)) << "0 SP";
+    EXPECT_TRUE(PilotCanUseSpirit(pilot, 17, true));
+    EXPECT_FALSE(PilotCanUseSpirit(pilot, 12, true)) << "only a disabled slot holds it";
+    u.pilotData.sp = 30;
+    EXPECT_TRUE(PilotCanUseSpirit(pilot, 17, false));
+    EXPECT_EQ(GetPilotSpiritCost(pilot, 17, true), 30);
+    EXPECT_EQ(GetPilotSpiritCost(pilot, 12, true), -1);
+    EXPECT_FALSE(PilotHasPairedSpirit(pilot, 17));
+    EXPECT_EQ(MapIdThroughPairTable(17), 17);
+    EXPECT_EQ(MapIdThroughPairTableB(17), 17);
+    EXPECT_FALSE(IsKeyInPairTable(17));
+}
+
+}  // namespace
