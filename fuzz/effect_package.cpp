@@ -1,6 +1,6 @@
 // The effect package reader on arbitrary bytes: every span it gives lies inside the entry, and every frame's sprites
 // are read within the animation data.
-#include "draw2d/effect_package.h"
+#include "draw2d/effect/effect_package.h"
 
 #include <array>
 #include <cstddef>

@@ -8,11 +8,21 @@ int MapLoop(double elapsedSeconds);
 int EnterMapLoop();
 // Sets the inner map sequence state and its continue-to state (64 keeps the current one). Returns 0.
 int SetMapSequenceState(int state, int continueTo);
+// Set and clear the map view's drawing bit (bit 0 of the 2D layer's aspect-bar flags): its 3D scene is drawn.
+void ShowMapView();
 void HideMapView();
 // The pending map-view visibility request the frame code reads (true hides the view, false shows it).
 void RequestMapViewHidden(bool hidden);
 // True while a map view exists.
 bool HasMapView();
+// The map view's sprite pass as effect billboards use it: the sprite reference size (960 x 544 while effects place
+// billboards, 1920 x 1080 otherwise), a billboard transform at a world position with a scale and a depth offset,
+// one corner of the current billboard from local (x, y, z) into the 2D layer's vertex position, and the map's
+// zoom factor for effects placed in the world without the sprite pass.
+void SetMapSpriteReferenceSize(float width, float height);
+void BuildMapBillboard(float x, float y, float z, float scale, float depthOffset);
+void PlaceMapBillboardCorner(float x, float y, float z, float& outX, float& outY, float& outZ);
+float GetMapZoomFactor();
 void DrawMapView();
 // Clears the map-screen overlays' state. Returns 0.
 int ResetMapOverlays();

@@ -2,6 +2,9 @@
 
 #include "app/boot/memory.h"
 #include "ui/ability_window.h"
+#include "ui/dialogs/confirm_dialogs.h"
+#include "ui/dialogs/disp_dialog.h"
+#include "ui/dialogs/list_dialogs.h"
 #include "ui/exec_tasks.h"
 #include "ui/ui_task.h"
 
@@ -101,6 +104,14 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kWatchExecTask] = EntryOf<KZT_UIT_WatchExec>();
     table[kExFuncExecTask] = EntryOf<KZT_UIT_ExFuncExec>();
     table[kSerialExecTask] = EntryOf<KZT_UIT_SerialExec>();
+    // Dialogs.
+    table[kDispDialogTask] = EntryOf<KZT_UIT_DispDialog>();
+    table[kOkButtonTask] = EntryOf<KZT_UIT_OkButton>();
+    table[kConfirmDialogTask] = EntryOf<KZT_UIT_ConfirmDialog>();
+    table[kReportDialogTask] = EntryOf<KZT_UIT_ReportDialog>();
+    table[kSelectDialog1LineTask] = EntryOf<KZT_UIT_SelectDialog_1LineItem>();
+    table[kListDialogTask] = EntryOf<KZT_UIT_ListDialog>();
+    table[kUnitSelectTask] = EntryOf<KZT_UIT_UnitSelect>();
     return table;
 }
 

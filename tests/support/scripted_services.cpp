@@ -12,10 +12,12 @@
 #include "app/flow/soft_reset.h"
 #include "app/flow/standin_calls.h"
 #include "app/flow/title_screen.h"
+#include "app/input/input_manager.h"
 #include "app/store/trophy_manager.h"
 #include "battleanim/battle_animation_standin.h"
 #include "data/scenario_table_standin.h"
-#include "draw2d/effect_slots.h"
+#include "draw2d/effect/effect_slots.h"
+#include "support/effect_data.h"
 #include "draw2d/screen_fade.h"
 #include "map/map_loop_standin.h"
 #include "music/bgm_requests_standin.h"
@@ -23,7 +25,7 @@
 #include "save/save_operations_standin.h"
 #include "save/stage_data_path_standin.h"
 #include "script/stage_start_standin.h"
-#include "ui/general_dialog_standin.h"
+#include "ui/dialogs/general_dialog.h"
 #include "ui/language_variant_choice_standin.h"
 
 namespace testsupport {
@@ -144,6 +146,8 @@ void InstallScriptedServices() {
 }
 
 void ResetMainSequenceWorld() {
+    // The title's effects load on demand from the effect archive.
+    UseDemoEffectData();
     InstallScriptedServices();
     SetDebugTraceObserver(nullptr);
     SetStandInCallObserver(nullptr);
@@ -164,6 +168,8 @@ void ResetMainSequenceWorld() {
     SetPlayTimeCounter(nullptr);
     ResetPlayTimeClock();
     ReleaseEffectPackages();
+    ClearEffectAnimPackages();
+    ResetEffectSystem();
     StopScreenFade();
     SetFrameRate(1);
     if (IsReleaseAllRequested() != 0) FreeAllRegisteredAllocations();
@@ -175,7 +181,9 @@ void ResetMainSequenceWorld() {
     standin::ResetSaveOperationsStandIn();
     standin::ClearStageDataEntries();
     standin::ResetStageStartStandIn();
-    standin::SetGeneralDialogAnswer(1);
+    ResetGeneralDialogs();
+    GetInputManager().triggered = 0;
+    GetInputManager().repeated = 0;
     standin::SetLanguageVariantAnswer(0, 0);
 }
 
@@ -183,6 +191,8 @@ void RunFrame(double elapsedSeconds) {
     MainSequence(elapsedSeconds);
     g_scripted.triggered.reset();
     g_scripted.repeated.reset();
+    GetInputManager().triggered = 0;
+    GetInputManager().repeated = 0;
     g_scripted.mouse.buttonsPressed = 0;
     g_scripted.mouse.buttonsClicked = 0;
     g_scripted.mouse.wheel = 0;
@@ -197,6 +207,12 @@ bool RunUntilState(MainSeq state, int limit, double elapsedSeconds) {
     return GetMainSequence() == state;
 }
 
-void Trigger(int action) { g_scripted.triggered.set(static_cast<std::size_t>(action)); }
+void Trigger(int action) {
+    g_scripted.triggered.set(static_cast<std::size_t>(action));
+    // The windows of the UI layer ask the input manager itself.
+    InputManager& input = GetInputManager();
+    input.enabled = 1;
+    input.triggered |= uint64_t{1} << action;
+}
 
 }  // namespace testsupport

@@ -27,7 +27,7 @@
 #include "battleanim/battle_animation.h"
 #include "data/game_manager.h"
 #include "data/tag_lists.h"
-#include "draw2d/effect_slots.h"
+#include "draw2d/effect/effect_slots.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"

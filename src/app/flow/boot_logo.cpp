@@ -17,15 +17,20 @@ constexpr std::array<const char*, 5> kLanguageTexturePacks = {
     "data\\quenby\\CN\\QPACKWIN_CN.CPK", "data\\quenby\\CN\\QPACKWIN_CN.CPK"};
 constexpr const char* kJapaneseVariantPack = "data\\quenby\\JP\\QPACKWIN_JP_GEN.CPK";
 
-constexpr std::array<uint8_t, 119> MakeLogoTextureCounts() {
-    std::array<uint8_t, 119> counts{};
+constexpr std::array<uint8_t, 126> MakeLogoTextureCounts() {
+    std::array<uint8_t, 126> counts{};
     for (int id = 0; id <= 4; ++id) counts[static_cast<std::size_t>(id)] = 1;
     counts[5] = 9;
     counts[6] = 3;
     counts[118] = 21;
+    // The effects' shared set (texture 6 holds the simplified battle display's indicators), and the textures of
+    // effects 108 and 110.
+    counts[119] = 7;
+    counts[124] = 1;
+    counts[125] = 1;
     return counts;
 }
-constexpr std::array<uint8_t, 119> kLanguageTextureCounts = MakeLogoTextureCounts();
+constexpr std::array<uint8_t, 126> kLanguageTextureCounts = MakeLogoTextureCounts();
 
 constexpr int kLogoFadeFrames = 60;
 constexpr int kLogoCloseFrames = 4;

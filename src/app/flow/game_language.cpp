@@ -6,7 +6,7 @@
 #include "app/store/steam_services.h"
 #include "data/scenario_table.h"
 #include "data/screen_fill.h"
-#include "draw2d/effect_slots.h"
+#include "draw2d/effect/effect_slots.h"
 #include "intermission/im_resources.h"
 #include "map/map_resources.h"
 #include "music/sound_select.h"

@@ -17,7 +17,7 @@
 #include "app/store/trophy_manager.h"
 #include "battle/battle_calc.h"
 #include "battleanim/battle_animation.h"
-#include "draw2d/effect_slots.h"
+#include "draw2d/effect/effect_slots.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
@@ -35,7 +35,7 @@
 #include "script/event_manager.h"
 #include "script/scenario_flow.h"
 #include "script/script_bgm.h"
-#include "ui/general_dialog.h"
+#include "ui/dialogs/general_dialog.h"
 #include "ui/sys_text.h"
 #include "ui/ui_tasks.h"
 #include "unitdev/unlock_work.h"
@@ -48,6 +48,7 @@ int32_t g_battleSubStep = 0;
 int32_t g_demoIndex = 0;
 int32_t g_demoResult = 0;
 int32_t g_quitDialogResult = 0;
+bool g_quitDialogOpen = false;
 bool g_quitTextLooked = false;
 const char* g_quitText = nullptr;
 bool g_outputScaleOverride = false;
@@ -96,12 +97,19 @@ void StepQuitConfirmation() {
         g_quitText = GetSysText("PLAX_QUIT_CONFIRM_MESSAGE", 0);
         g_quitTextLooked = true;
     }
-    const int result = OpenGeneralDialog(kDialogYesNo, g_quitText, nullptr, nullptr, nullptr, g_quitDialogResult, 1,
-                                         1, -1, 18, 7);
-    g_quitDialogResult = result;
+    // Opened once with the kept answer as its cursor, then drawn and asked every frame until it is answered.
+    if (!g_quitDialogOpen) {
+        OpenGeneralDialog(kDialogYesNo, g_quitText, nullptr, nullptr, nullptr, g_quitDialogResult, 0, 1, kSeDecide,
+                          kSeCancel, 0, 0, 0);
+        g_quitDialogOpen = true;
+    }
+    DrawGeneralDialog();
+    const int result = PollGeneralDialog();
     if (result == 0) {
+        g_quitDialogOpen = false;
         GetMainSequenceServices().requestQuit();
     } else if (result == 1) {
+        g_quitDialogOpen = false;
         g_quitDialogResult = 0;
         TitleReturn();
     }
@@ -481,6 +489,7 @@ void ResetMainSequence() {
     g_demoIndex = 0;
     g_demoResult = 0;
     g_quitDialogResult = 0;
+    g_quitDialogOpen = false;
     g_outputScaleOverride = false;
     g_outputScale = 1.0f;
 }

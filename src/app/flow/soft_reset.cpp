@@ -12,7 +12,7 @@
 #include "battleanim/battle_animation.h"
 #include "data/tag_lists.h"
 #include "dialogue/dialogue_layer.h"
-#include "draw2d/effect_slots.h"
+#include "draw2d/effect/effect_slots.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"

@@ -8,7 +8,8 @@
 #include "app/progress/game_progress.h"
 #include "app/flow/main_sequence.h"
 #include "app/flow/main_sequence_services.h"
-#include "draw2d/effect_slots.h"
+#include "draw2d/effect/effect_slots.h"
+#include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
@@ -20,6 +21,9 @@
 #include "save/save_operations.h"
 #include "script/flow_chart.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -30,6 +34,8 @@ constexpr int kTitleLogoSlot = 1;
 constexpr int kTitleMenuSlot = 2;
 constexpr int kTitleLibrarySlot = 4;
 constexpr int kTitleSlotCount = 5;
+// The group of the title's effect slots, stepped once a frame.
+constexpr int kTitleEffectGroup = 4;
 constexpr int kTitleImageId = 118;
 constexpr double kTitleIdleSeconds = 10.0;
 constexpr double kTitleLeaveSeconds = 2.0 / 15.0;
@@ -44,6 +50,7 @@ constexpr double kLibraryRowLeft[kLibraryRowCount] = {-0.86, -0.735, -0.645, -0.
 constexpr int kLibraryEncyclopediaKinds[4] = {2, 1, 3, 4};
 
 TitleState g_title;
+int g_tracedMenuState = -2;
 TextureGroup g_titleImage;
 std::optional<ConsentScreen> g_titleConsent;
 
@@ -114,8 +121,11 @@ void SetUpTitle() {
     }
     g_title.consentGiven = IsConsentGiven();
     const int firstEffect = IsSevenItemLayout() ? 286 : 281;
+    // The title's effects are loaded on demand, and a start waits for the loader to be idle: each is loaded at once.
     for (int k = 0; k < kTitleSlotCount; ++k) {
-        g_title.slots[k] = StartEffectNoExtra(-1, firstEffect + k, 0.0f, 0.0f, 0, 1.0f, 255, 255, 255, 255);
+        g_title.slots[k] = StartEffectNoExtra(firstEffect + k, 0, 0.0f, 0.0f, 0.0f, 1, kTitleEffectGroup, 1, -1, 0,
+                                              nullptr, 1.0f, 255, 255, 255, 255);
+        LoadEffectPackagesNow();
     }
     SetEffectImageSet(g_title.slots[0], &g_titleImage);
     g_title.timer = kTitleIdleSeconds;
@@ -447,6 +457,31 @@ void EnterTitle(int item, bool returning) {
     SetMainSequence(kSeqTitle);
 }
 
+// The debug log shows points of the title's effects as drawn, on one frame of the logo once it is steady: the
+// logo band and its upper gold line (points in the effects' 960 x 544 screen about its centre).
+constexpr int kTitleProbeFrame = 61;
+struct TitleProbe {
+    const char* name;
+    int x, y;
+};
+constexpr TitleProbe kTitleProbes[] = {{"BAND", 0, -200}, {"LINE", 0, -218}};
+
+void TraceTitleEffectPixels() {
+    if (!IsDebugLogEnabled() || GetEffectFrame(g_title.slots[kTitleLogoSlot]) != kTitleProbeFrame + 1) return;
+    // The picture is fitted to the target about its centre, keeping its 16:9 shape.
+    const int width = GetOffScreenTargetWidth(0);
+    const int height = GetOffScreenTargetHeight(0);
+    const double scale = std::min(width / 960.0, height / 540.0);
+    for (const TitleProbe& probe : kTitleProbes) {
+        const int x = width / 2 + static_cast<int>(probe.x * scale);
+        const int y = height / 2 + static_cast<int>(probe.y * scale);
+        std::array<uint8_t, 4> rgba{};
+        if (ReadOffScreenPixel(0, x, y, rgba)) {
+            DebugTraceF("TITLE EFFECT %s PIXEL %d %d %d", probe.name, rgba[0], rgba[1], rgba[2]);
+        }
+    }
+}
+
 }  // namespace
 
 void TitleEnter() {
@@ -480,9 +515,21 @@ void TitleScreen(double elapsedSeconds) {
         break;
     }
     const int menu = g_title.menuState;
+    // The trace names each menu state as it is entered, and the consent screen (the end-to-end test steers the
+    // title by them).
+    const int traced = g_title.subState == 3 ? -1 : menu;
+    if (traced != g_tracedMenuState) {
+        g_tracedMenuState = traced;
+        char line[32];
+        std::snprintf(line, sizeof line, traced < 0 ? "TITLE CONSENT" : "TITLE MENU %d", menu);
+        DebugTrace(line);
+    }
     const bool fast = g_title.subState == 3 || consentRunning || menu == 7 || menu == 9 || menu == 13;
     SetFrameRate(fast ? 1 : 2);
-    if (!consentRunning) UpdateEffectSlots(4);
+    if (!consentRunning) {
+        UpdateEffectSlots(kTitleEffectGroup);
+        TraceTitleEffectPixels();
+    }
 }
 
 bool IsConsentGiven() { return GetSystemProgress().consentGiven != 0; }
@@ -494,4 +541,5 @@ void ResetTitleScreen() {
     ReleaseTitleConsent();
     ReleaseTextureGroup(&g_titleImage);
     g_title = TitleState{};
+    g_tracedMenuState = -2;
 }

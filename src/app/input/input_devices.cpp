@@ -8,6 +8,7 @@
 #include "app/input/steam_input_state.h"
 #include "app/boot/strings.h"
 #include "app/input/xinput_pads.h"
+#include "platform/input/scripted_input.h"
 #include "platform/os/clock.h"
 
 #include <memory>
@@ -66,6 +67,7 @@ void InitInputDevices(plat::input::WindowRef window) {
 }
 
 void UpdateInput(double dt) {
+    plat::input::PumpScriptedInput();
     GetInputManager().Update(static_cast<float>(dt));
     const KeyboardDevice* keyboard = ExistingInputDevices().keyboard;
     if (keyboard == nullptr) return;

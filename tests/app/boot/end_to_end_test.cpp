@@ -1,5 +1,6 @@
 // The game program itself, started headless on the demo content set: start-up in order, the way to the title
-// screen, a second instance refused, and a clean end on the desktop's quit request. Also the demo set's start-up
+// screen, a second instance refused, a clean end on the desktop's quit request, and the quit confirmation asked
+// from the title with scripted key presses. Also the demo set's start-up
 // images and tables, read as the game reads them.
 #include "app/flow/boot_logo.h"
 #include "app/flow/game_language.h"
@@ -13,7 +14,8 @@
 #include "contentkit/demo.h"
 #include "contentkit/folder_case.h"
 #include "contentkit/startup_content.h"
-#include "draw2d/effect_slots.h"
+#include "draw2d/effect/effect_package.h"
+#include "draw2d/effect/effect_slots.h"
 #include "graphics/model/collada_loader.h"
 #include "draw2d/texture_group.h"
 #include "graphics/core/image_reader.h"
@@ -29,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +134,20 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
     for (const std::string& probe : logoPixels) {
         EXPECT_EQ(probe.find("PIXEL 0 0 0"), std::string::npos) << probe;
     }
+    // The title's effects play: a frame read back shows the logo band (dark blue) and its gold line.
+    ASSERT_TRUE(first.ReadUntil("TITLE EFFECT LINE PIXEL ", lines, kTitleTimeoutMs))
+        << (lines.empty() ? std::string("no output") : lines.back());
+    const auto probe = [&](const std::string& name) {
+        const std::vector<std::string> found = LinesWithPrefix(lines, "TITLE EFFECT " + name + " PIXEL ");
+        std::array<int, 3> rgb{};
+        if (!found.empty()) std::sscanf(found.back().c_str(), "%d %d %d", &rgb[0], &rgb[1], &rgb[2]);
+        return rgb;
+    };
+    const std::array<int, 3> band = probe("BAND");
+    const std::array<int, 3> line = probe("LINE");
+    EXPECT_GT(band[2], band[0] + 30) << band[0] << " " << band[1] << " " << band[2];
+    EXPECT_GT(line[0], line[2] + 60) << line[0] << " " << line[1] << " " << line[2];
+    EXPECT_GT(line[0], 150);
     // The quit request of the desktop (SIGTERM) ends the game in its next frame with exit code 0.
     first.Signal(SIGTERM);
     EXPECT_TRUE(first.ReadToEnd(lines, kStartUpTimeoutMs));
@@ -185,6 +203,80 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
     EXPECT_FALSE(Contains(lines, "ERROR"));
 }
 
+// Key presses for the game: each line appended to the file is one key (DUN_INPUT_FILE).
+class KeyScript {
+public:
+    explicit KeyScript(std::filesystem::path path) : path_(std::move(path)) { std::ofstream(path_).flush(); }
+    void Press(const std::string& key) const {
+        std::ofstream out(path_, std::ios::app);
+        out << key << '\n';
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// From the title's first screen to its menu (state 4), then to the quit item (one to the left of the first item)
+// and into the quit confirmation (main state 78). False when the menu went over to the attract demo (state 7) at
+// once, as it does while no title BGM plays.
+bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys, std::vector<std::string>& lines) {
+    // Any key opens the menu once its opening has played far enough, and "Ok" accepts the consent screen once it
+    // has faded in; earlier presses are ignored. Keys go only while the title waits in those states.
+    std::string menu;
+    for (int attempt = 0; attempt < 300 && menu != "TITLE MENU 4"; ++attempt) {
+        std::vector<std::string> seen;
+        const bool changed = game.ReadUntil("TITLE ", seen, 300);
+        lines.insert(lines.end(), seen.begin(), seen.end());
+        if (changed) {
+            menu = seen.back();
+        } else if (menu == "TITLE MENU 1") {
+            keys.Press("Space");
+        } else if (menu == "TITLE CONSENT") {
+            keys.Press("Return");
+        }
+    }
+    EXPECT_EQ(menu, "TITLE MENU 4");
+    keys.Press("Left");
+    EXPECT_TRUE(game.ReadUntil("TITLE MENU ", lines, kTitleTimeoutMs));
+    if (lines.back() == "TITLE MENU 7") return false;
+    EXPECT_EQ(lines.back(), "TITLE MENU 6");
+    EXPECT_TRUE(game.ReadUntil("TITLE MENU 4", lines, kTitleTimeoutMs));
+    keys.Press("Return");
+    EXPECT_TRUE(game.ReadUntil("MAIN SEQUENCE STATE 78 ", lines, kTitleTimeoutMs));
+    return true;
+}
+
+TEST_F(EndToEndTest, TheQuitConfirmationAnswersNoAndThenYes) {
+    ASSERT_TRUE(copied_) << copyError_;
+    const std::string game = *folder_ / "dun";
+    std::filesystem::create_directories(*folder_ / "run");
+    const KeyScript keys(*folder_ / "keys.txt");
+    std::vector<std::string> environment = GameEnvironment();
+    environment.push_back("DUN_INPUT_FILE=" + keys.Path().string());
+
+    ChildProcess process;
+    ASSERT_TRUE(process.Start(game, environment));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(process.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kStartUpTimeoutMs + kTitleTimeoutMs))
+        << (lines.empty() ? std::string("no output") : lines.back());
+    if (!ChooseQuitFromTitle(process, keys, lines)) {
+        GTEST_SKIP() << "the title menu needs its BGM to stay open";
+    }
+    // The cursor starts on "yes": "Right" moves it to "no", which goes back to the title.
+    keys.Press("Right");
+    keys.Press("Return");
+    ASSERT_TRUE(process.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kTitleTimeoutMs)) << lines.back();
+
+    ASSERT_TRUE(ChooseQuitFromTitle(process, keys, lines));
+    keys.Press("Return");
+    EXPECT_TRUE(process.ReadToEnd(lines, kTitleTimeoutMs));
+    const int status = process.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(Contains(lines, "ERROR"));
+}
+
 // The file layer over the demo set, as the game starts it.
 class DemoFileLayer {
 public:
@@ -234,12 +326,12 @@ TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
             ExpectImage(pack, contentkit::TextureImageName(id, count, 0), contentkit::kDemoLogoWidth,
                         contentkit::kDemoLogoHeight);
         }
-        for (const int id : {5, 6, 118}) {
+        for (const int id : {5, 6, 118, 119}) {
             const int count = counts[static_cast<std::size_t>(id)];
             ASSERT_GT(count, 1);
             for (int n = 0; n < count; ++n) ExpectImage(pack, contentkit::TextureImageName(id, count, n), 0, 0);
         }
-        ExpectImage(pack, contentkit::TextureImageName(contentkit::kEffectTextureImageId, 1, 0), 0, 0);
+        for (const int id : {124, 125}) ExpectImage(pack, contentkit::TextureImageName(id, 1, 0), 0, 0);
     }
 
     LoadResult effects;
@@ -247,8 +339,18 @@ TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
     const PackEntryTable table({effects.buffer, effects.size});
     ASSERT_TRUE(table.IsValid());
     ASSERT_GE(table.GetEntrySize(0), 8u);
-    EXPECT_EQ(table.GetEntry(0)[0], 0);  // no preloaded effect packages
+    EXPECT_EQ(table.GetEntry(0)[0], 2);  // two preloaded effect packages
     FreeLoadResult(&effects);
+    // The title's effects are packages of at least the frames the title menu selects.
+    for (int id = 281; id <= 290; ++id) {
+        SCOPED_TRACE(id);
+        LoadResult entry;
+        ASSERT_EQ(LoadFileByIndex(kEffectArchivePath, id + 1, &entry), 0);
+        EffectPackageView view;
+        ASSERT_EQ(ReadEffectPackage({entry.buffer, entry.size}, view), EffectPackageError::kNone);
+        EXPECT_GE(EffectAnimation(view.animation).TableBytes() / 2 - 2, 1217);
+        FreeLoadResult(&entry);
+    }
 
     // The model loader's built-in shaders.
     for (const char* name : sce::SampleUtil::Graphics::Collada::Internal::kBuiltinShaderNames) {

@@ -8,7 +8,12 @@
 #include "app/flow/standin_calls.h"
 #include "data/scenario_table_standin.h"
 #include "platform/os/clock.h"
+#include "app/flow/boot_logo.h"
 #include "contentkit/archive_writer.h"
+#include "contentkit/dds_writer.h"
+#include "contentkit/startup_content.h"
+#include "draw2d/effect/effect_slots.h"
+#include "draw2d/texture_group.h"
 #include "contentkit/text_block_writer.h"
 #include "save/save_operations_standin.h"
 #include "save/stage_data_path_standin.h"
@@ -119,6 +124,14 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
                                                  {"TBT_APPUI_TITLE_TEST", {"HK message"}, {}}}));
     ASSERT_TRUE(stageData.WriteFile(data.Dir().Path() + "/DATA/STAGE/Message.cpk", error)) << error;
     standin::SetStageDataEntry(4, "DATA\\STAGE\\Message.cpk", 1);
+    // The effects' shared texture set is loaded again from the variant's texture pack.
+    contentkit::ArchiveWriter texturePack;
+    const int effectImages = GetLanguageTextureCounts(4)[kEffectSharedImageId];
+    for (int n = 0; n < effectImages; ++n) {
+        texturePack.Add(contentkit::TextureImageName(kEffectSharedImageId, effectImages, n),
+                        contentkit::MakeDemoPicture(8, 8, 0xFF0000FFu, 0x0000FFFFu));
+    }
+    ASSERT_TRUE(texturePack.WriteFile(data.Dir().Path() + "/data/quenby/CN/QPACKWIN_CN.CPK", error)) << error;
     GetSystemProgress().language = 3;
     StoreAppliedLanguage(3);
     standin::SetLanguageVariantAnswer(1, 0);
@@ -140,10 +153,11 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     ReloadSystemTexts(-1);  // empty again: the data folder goes
     for (const char* call : {"LoadScenarioTable", "LoadHintTexts",
                              "LoadBonusScenarioTexts", "LoadAbilityTables", "InitSaveSlotTable", "ResetAddOnState",
-                             "LoadLanguageTextTable", "ReloadSoundSelectDefaults", "ReloadLanguageImages",
-                             "ReloadEffectTextures"}) {
+                             "LoadLanguageTextTable", "ReloadSoundSelectDefaults", "ReloadLanguageImages"}) {
         EXPECT_EQ(std::count(g_flowCalls.begin(), g_flowCalls.end(), call), 1) << call;
     }
+    EXPECT_EQ(GetSharedEffectTextures()->count, effectImages);
+    EXPECT_NE(GetSharedEffectTextures()->textures, nullptr);
 }
 
 struct SplitCase {

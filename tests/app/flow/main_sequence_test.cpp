@@ -11,7 +11,6 @@
 #include "save/save_operations_standin.h"
 #include "script/stage_start_standin.h"
 #include "support/scripted_services.h"
-#include "ui/general_dialog_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -203,20 +202,32 @@ TEST_F(MainSequenceTest, AnEventErrorHoldsTheSequenceAndLandsOnTheTitle) {
 
 TEST_F(MainSequenceTest, QuitConfirmation) {
     SetMainSequence(kSeqQuitConfirm);
-    standin::SetGeneralDialogAnswer(-1);  // still asking
     RunFrame();
     RunFrame();
-    EXPECT_EQ(GetMainSequence(), kSeqQuitConfirm);
+    EXPECT_EQ(GetMainSequence(), kSeqQuitConfirm);  // still asking
     EXPECT_EQ(Scripted().quitRequests, 0);
 
-    standin::SetGeneralDialogAnswer(1);  // no
+    // The cursor starts on "yes"; "Right" moves it to "no" and "Ok" answers.
+    Trigger(kActionBitRight);
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), kSeqQuitConfirm);
+    Trigger(kActionBitOk);
     RunFrame();
     EXPECT_EQ(GetMainSequence(), kSeqTitle);
     EXPECT_EQ(Scripted().quitRequests, 0);
 
+    // Asked again, from "yes": "Ok" quits; a cancel would have meant "no".
     SetMainSequence(kSeqQuitConfirm);
-    standin::SetGeneralDialogAnswer(0);  // yes
     RunFrame();
+    Trigger(kActionBitOk);
+    RunFrame();
+    EXPECT_EQ(Scripted().quitRequests, 1);
+
+    SetMainSequence(kSeqQuitConfirm);
+    RunFrame();
+    Trigger(kActionBitCancel);
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), kSeqTitle);
     EXPECT_EQ(Scripted().quitRequests, 1);
 }
 

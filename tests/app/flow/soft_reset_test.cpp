@@ -6,10 +6,12 @@
 #include "app/flow/standin_calls.h"
 #include "data/spirit_info_helper.h"
 #include "data/scenario_table_standin.h"
+#include "draw2d/effect/effect_slots.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/text/text_style.h"
 #include "draw2d/texture_group.h"
 #include "support/scripted_services.h"
+#include "ui/prologue/prologue_manager.h"
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
 
@@ -33,9 +35,10 @@ void RecordResetCall(const char* name) {
     if (g_resetCalls.back() == "ResetMapOverlays") g_extraFlagAtTeardownEnd.push_back(GetTextStyleState().extraFlag);
 }
 
-// The teardown, in its order (the event layer's part comes from the game-flow reset).
+// The teardown, in its order (the event layer's part comes from the game-flow reset); the effects' screen flag is
+// reset before it and the prologue closed in it (both checked by their effect).
 const std::vector<std::string> kTeardown = {
-    "ResetEffectScreenFlag",   "DestroyCustomMusicList", "ClosePrologue",             "CloseSkillRouteWindow",
+    "DestroyCustomMusicList", "CloseSkillRouteWindow",
     "DestroyMusicSelectionList", "ReleaseScriptObjectPools", "ResetEventManager",
     "ResetEventStartState",    "ClearEventQueryPointer", "ResetGlobalTagLists",       "ResetGameControlContinuations",
     "ClearTagSearchCacheAlt",  "ReleaseStagePackage",    "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
@@ -114,6 +117,8 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         SaveTextStyleExtras();
         ClearTextShadow();
         g_extraFlagAtTeardownEnd.clear();
+        ForceEffectScreenFlagOff();
+        OpenPrologue(0);
         PostSoftResetReason(c.reason);
         RunFrame();
         ASSERT_EQ(GetMainSequence(), kSeqSoftReset);
@@ -123,6 +128,8 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 0, 0.0f, 1);
         ASSERT_GT(RunReset(), 0);
         EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
+        EXPECT_EQ(GetEffectScreenFlagOverride(), 0);
+        EXPECT_EQ(GetPrologueManager(), nullptr);
 
         std::vector<std::string> expected = kTeardown;
         expected.insert(expected.end(), c.reentryCalls.begin(), c.reentryCalls.end());

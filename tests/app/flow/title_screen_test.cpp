@@ -5,7 +5,7 @@
 #include "app/progress/game_progress.h"
 #include "app/flow/main_sequence.h"
 #include "app/flow/title_screen.h"
-#include "draw2d/effect_slots.h"
+#include "draw2d/effect/effect_slots.h"
 #include "draw2d/screen_fade.h"
 #include "save/save_operations_standin.h"
 #include "support/scripted_services.h"

@@ -11,6 +11,7 @@
 #include "support/data_folder.h"
 #include "ui/core/pulse_timers.h"
 #include "ui/key_help.h"
+#include "ui/prologue/prologue_manager.h"
 #include "ui/sys_text.h"
 #include "ui/tasks/task_fixture.h"
 #include "ui/ui_tasks.h"
@@ -149,14 +150,16 @@ TEST_F(UiLayerTest, ResetClosesTheBattleManagerBeforeTheOthersAndEndsWithTheMusi
     for (int i = 0; i < 5; ++i) StepPulseTimers();
     ASSERT_NE(GetPulseTimer(1).value, fresh);
     g_snapshots.clear();
+    OpenPrologue(0);
     ResetUILayer();
-    EXPECT_THAT(Calls(), ElementsAre("DestroyCustomMusicList", "ClosePrologue", "DestroySpiritInfoHelper",
-                                     "CloseSkillRouteWindow", "DestroyMusicSelectionList"));
+    EXPECT_THAT(Calls(), ElementsAre("DestroyCustomMusicList", "DestroySpiritInfoHelper", "CloseSkillRouteWindow",
+                                     "DestroyMusicSelectionList"));
+    EXPECT_EQ(GetPrologueManager(), nullptr);  // the prologue is closed
     // The help pop-up goes first; the tasks are still there when the custom music list goes.
     EXPECT_TRUE(g_snapshots[0].helpCleared);
     EXPECT_EQ(g_snapshots[0].probeCloses, 0);
     EXPECT_FALSE(g_snapshots[0].styleReset);
-    // By the prologue's close every task is closed and the text style reset.
+    // By the spirit helper's release, after the prologue's close, every task is closed and the text style reset.
     EXPECT_EQ(g_snapshots[1].probeCloses, 2);
     EXPECT_EQ(g_snapshots[1].mapTasks + g_snapshots[1].battleTasks, 0);
     EXPECT_THAT(ProbeTask::closedIn, ElementsAre(&GetBattleTaskMng(), &GetMapTaskMng()));

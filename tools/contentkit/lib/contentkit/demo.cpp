@@ -5,6 +5,7 @@
 #include "contentkit/folder_case.h"
 #include "contentkit/font_info_writer.h"
 #include "contentkit/model_content.h"
+#include "contentkit/prologue_writer.h"
 #include "contentkit/movie_writer.h"
 #include "contentkit/skin_content.h"
 #include "contentkit/sound_archives.h"
@@ -33,6 +34,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoFontInfo(options, error)) return false;
     if (!WriteDemoMasterData(options, error)) return false;
     if (!WriteDemoSkins(options, error)) return false;
+    if (!WriteDemoPrologues(options, error)) return false;
     // The parts use the spellings of their own paths ("data\\quenby", "DATA\\SOUND", "Data\\StatusImage"); on disk
     // each folder must have one.
     return FoldCaseVariantFolders(options.outputDir, error);

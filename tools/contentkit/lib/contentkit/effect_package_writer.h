@@ -1,4 +1,4 @@
-// Writer of effect packages (draw2d/effect_package.h) from an editable source: header fields, frames of sprites and
+// Writer of effect packages (draw2d/effect/effect_package.h) from an editable source: header fields, frames of sprites and
 // cue lists. The package's texture descriptors are "GNF " blocks naming the count of their set.
 #pragma once
 #include <cstdint>

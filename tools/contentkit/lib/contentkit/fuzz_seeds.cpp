@@ -1,6 +1,7 @@
 #include "contentkit/fuzz_seeds.h"
 
 #include "contentkit/effect_package_writer.h"
+#include "contentkit/prologue_writer.h"
 
 #include "app/addons/addon_descriptor.h"
 #include "app/input/ps4_pad_reports.h"
@@ -405,6 +406,15 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
         effect.globalCues = {{0, 3}};
         effect.slotCues = {{1, 4}};
         return WriteEffectPackage(effect);
+    }());
+    seeds.Write("prologue_data", "two_lines", [] {
+        PrologueSource prologue;
+        prologue.header.textLength = 16;
+        prologue.header.pitch = 60;
+        prologue.lines = {{"first", {}}, {"second", {}}};
+        prologue.lines[1].command.type = 19;
+        prologue.lines[1].command.length = 3;
+        return WritePrologue(prologue);
     }());
     seeds.Write("pack_entry_table", "three_entries", WritePackEntryTable({{1, 2, 3}, {}, {4, 5, 6, 7, 8}}));
 

@@ -2,11 +2,12 @@
 
 #include "contentkit/archive_writer.h"
 #include "contentkit/dds_writer.h"
+#include "contentkit/effect_source.h"
 #include "contentkit/pack_entry_table_writer.h"
 #include "contentkit/le_bytes.h"
 
 #include "app/flow/boot_logo.h"
-#include "draw2d/effect_slots.h"
+#include "draw2d/effect/effect_slots.h"
 #include "draw2d/texture_group.h"
 
 #include <array>
@@ -39,11 +40,36 @@ void ImageSize(int imageId, uint32_t& width, uint32_t& height) {
     }
 }
 
+// Texture 6 of the effects' shared set: the simplified battle display's ten indicators, 256 x 40 each, one under
+// the other, each a band of its own colour with a light edge.
+constexpr int kIndicatorTexture = 6;
+std::vector<uint8_t> MakeIndicatorSheet() {
+    constexpr uint32_t kWidth = 256;
+    constexpr uint32_t kRow = 40;
+    std::vector<uint8_t> rgba(std::size_t{kWidth} * kRow * 10 * 4);
+    for (uint32_t y = 0; y < kRow * 10; ++y) {
+        const uint32_t row = y / kRow;
+        for (uint32_t x = 0; x < kWidth; ++x) {
+            const bool edge = y % kRow < 2 || y % kRow >= kRow - 2 || x < 2 || x >= kWidth - 2;
+            uint8_t* p = &rgba[(std::size_t{y} * kWidth + x) * 4];
+            p[0] = static_cast<uint8_t>(edge ? 240 : 40 + row * 20);
+            p[1] = static_cast<uint8_t>(edge ? 240 : 200 - row * 15);
+            p[2] = static_cast<uint8_t>(edge ? 240 : 90 + (row % 3) * 50);
+            p[3] = 255;
+        }
+    }
+    return WriteDdsRgba8(kWidth, kRow * 10, rgba);
+}
+
 void AddImageSet(ArchiveWriter& pack, int imageId, int count) {
     uint32_t width = 0;
     uint32_t height = 0;
     ImageSize(imageId, width, height);
     for (int n = 0; n < count; ++n) {
+        if (imageId == kEffectSharedImageId && n == kIndicatorTexture) {
+            pack.Add(TextureImageName(imageId, count, n), MakeIndicatorSheet());
+            continue;
+        }
         const auto& colours = kLogoColours[static_cast<std::size_t>(imageId) % kLogoColours.size()];
         const uint32_t shade = static_cast<uint32_t>(n * 8) << 8;
         pack.Add(TextureImageName(imageId, count, n), MakeDemoPicture(width, height, colours[0] + shade, colours[1]));
@@ -55,27 +81,26 @@ bool WriteLanguageTexturePacks(const DemoOptions& options, std::string& error) {
     for (int language = 0; language < 5; ++language) {
         const std::string path = GamePathToRelative(GetLanguageTexturePackPath(language));
         if (!written.insert(path).second) continue;
-        // Every id the language's count table lists, then the effect textures, whose id lies past the table and so
-        // loads as one image.
+        // Every id the language's count table lists.
         ArchiveWriter pack;
         const std::span<const uint8_t> counts = GetLanguageTextureCounts(language);
         for (std::size_t id = 0; id < counts.size(); ++id) {
             if (counts[id] > 0) AddImageSet(pack, static_cast<int>(id), counts[id]);
         }
-        AddImageSet(pack, kEffectTextureImageId, 1);
         if (!WriteDemoArchive(options, path, pack, error)) return false;
     }
     return true;
 }
 
-// Entry 0 is a table whose sub-entry 0 holds the number of preloaded effect packages (none) and a second value.
+// The effect packages and their textures, from the effect sources.
 bool WriteEffectArchive(const DemoOptions& options, std::string& error) {
-    std::vector<uint8_t> counts;
-    PutU32(counts, 0);
-    PutU32(counts, 0);
-    ArchiveWriter archive;
-    archive.Add("EFFECTS.TBL", WritePackEntryTable({counts}));
-    return WriteDemoArchive(options, GamePathToRelative(kEffectArchivePath), archive, error);
+    EffectSourceSet set;
+    if (!ReadEffectSources(options.sourceDir, set, error)) return false;
+    ArchiveWriter packages;
+    ArchiveWriter textures;
+    AddEffectPackages(set, packages, textures);
+    return WriteDemoArchive(options, GamePathToRelative(kEffectArchivePath), packages, error) &&
+           WriteDemoArchive(options, GamePathToRelative(kEffectTextureArchivePath), textures, error);
 }
 
 bool WriteStatusImagePack(const DemoOptions& options, std::string& error) {

@@ -15,8 +15,6 @@ namespace contentkit {
 // the four packs small (a full-size logo is 8 MB uncompressed).
 inline constexpr uint32_t kDemoLogoWidth = 480;
 inline constexpr uint32_t kDemoLogoHeight = 270;
-// The effect textures' image id, which the language's count table does not list (one image).
-inline constexpr int kEffectTextureImageId = 119;
 
 // The entry name of image n of a group of `count` images of an id, as the texture groups look it up.
 std::string TextureImageName(int imageId, int count, int n);

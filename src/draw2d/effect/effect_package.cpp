@@ -1,5 +1,5 @@
 // Reading effect packages: header, animation data, sprites, cue lists and the sub-entry table around them.
-#include "draw2d/effect_package.h"
+#include "draw2d/effect/effect_package.h"
 
 #include "app/files/pack_entry_table.h"
 

@@ -3,7 +3,7 @@
 #include "contentkit/effect_package_writer.h"
 #include "contentkit/le_bytes.h"
 #include "contentkit/pack_entry_table_writer.h"
-#include "draw2d/effect_package.h"
+#include "draw2d/effect/effect_package.h"
 #include "draw2d/texture_group.h"
 
 #include <gtest/gtest.h>

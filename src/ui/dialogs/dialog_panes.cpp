@@ -1,0 +1,384 @@
+#include "ui/dialogs/dialog_panes.h"
+
+#include "battle/battle_reward.h"
+#include "intermission/sortie_windows.h"
+#include "data/window_queries.h"
+#include "rules/unit_container.h"
+#include "save/operation_end.h"
+#include "script/stage_clear.h"
+#include "ui/dialogs/list_dialogs.h"
+#include "ui/dialogs/notice_sequences.h"
+#include "ui/dialogs/window_tables.h"
+#include "ui/sys_text.h"
+#include "ui/dialogs/confirm_dialogs.h"
+#include "unitdev/list_window.h"
+#include "ui/dialogs/dialog_text_block.h"
+#include "ui/dialogs/disp_dialog.h"
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+using skinfmt::Read;
+
+// The image part a pane draws into, or null when the sub-part is not an image sub-part or no skin is bound.
+SkinRecord PaneImagePart(SkinRecord subPart) {
+    const KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || subPart == nullptr || subPart[14] != skinfmt::kTablePartGroup) return nullptr;
+    return skin->GetSubPartTarget(subPart);
+}
+
+int PaneParameter(SkinRecord subPart) { return subPart[15]; }
+
+const DialogTextBlock* PaneText(const DrawParam* param) {
+    return param != nullptr ? static_cast<const DialogTextBlock*>(param->userData) : nullptr;
+}
+
+// Element n of image sub-part m of a part (the pattern of that image).
+void DrawImagePattern(SkinRecord part, int m, int pattern, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawSubPartIndexed(skin->FindSubPart(part, skinfmt::kTablePartGroup, m), pattern, param);
+}
+
+// Lines first .. first + count - 1 of a block into text sub-parts 0 .. count - 1.
+void DrawLines(SkinRecord part, const DialogTextBlock& block, int first, int count, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    for (int i = 0; i < count && first + i < kDialogLineCount; ++i) {
+        skin->DrawTextSubPart(block.lines[first + i], part, i, param, 0);
+    }
+}
+
+// Report lines: only the group made for the block's line count draws.
+void ReportLinesPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const DialogTextBlock* block = PaneText(param);
+    if (part == nullptr || block == nullptr || PaneParameter(subPart) != block->lineCount) return;
+    DrawLines(part, *block, 0, block->lineCount, param);
+}
+
+// Line groups of the clear reports: group k holds lines 3k - 3 .. 3k - 1.
+void LineGroupPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const DialogTextBlock* block = PaneText(param);
+    if (part == nullptr || block == nullptr) return;
+    DrawLines(part, *block, 3 * PaneParameter(subPart) - 3, 3, param);
+}
+
+// The yes / no cursor: pattern 1 on "no".
+void QuestionCursorPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const DialogTextBlock* block = PaneText(param);
+    if (part == nullptr || block == nullptr) return;
+    DrawImagePattern(part, 0, block->choice == 1 ? 1 : 0, param);
+}
+
+// The text entry: content is a caller text of at least two 256-byte lines.
+void TextEntryPane(SkinRecord subPart, DrawParam* param, int line) {
+    SkinRecord part = PaneImagePart(subPart);
+    if (part == nullptr) return;
+    const auto* lines = param != nullptr ? static_cast<const char(*)[kDialogLineBytes]>(param->userData) : nullptr;
+    const char* text = lines != nullptr ? lines[line] : (line == 0 ? "" : kMissingTextMark);
+    GetSystemSkin()->DrawTextSubPart(text, part, 0, param, 0);
+}
+void TextEntryFirstPane(SkinRecord subPart, DrawParam* param) { TextEntryPane(subPart, param, 0); }
+void TextEntrySecondPane(SkinRecord subPart, DrawParam* param) { TextEntryPane(subPart, param, 1); }
+void EmptyPane(SkinRecord, DrawParam*) {}
+
+// A button of the OK button window: its parameter is 2 x slot + 1.
+void OkButtonPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* button = param != nullptr ? static_cast<const KZT_UIT_OkButton*>(param->userData) : nullptr;
+    if (part == nullptr || button == nullptr) return;
+    const int parameter = PaneParameter(subPart);
+    bool hovered = false;
+    const char* label = nullptr;
+    if (button->firstSlot >= 0 && 2 * button->firstSlot + 1 == parameter) {
+        hovered = button->firstHovered != 0;
+        label = button->firstLabel;
+    } else if (button->secondSlot >= 0 && 2 * button->secondSlot + 1 == parameter) {
+        hovered = button->secondHovered != 0;
+        label = button->secondLabel;
+    } else {
+        return;
+    }
+    KZT_Skin* skin = GetSystemSkin();
+    if (hovered) {
+        skin->DrawImageSubPart(0, part, 1, param);
+        skin->DrawImageSubPart(0, part, 0, param);
+    } else {
+        DrawParam::PushPulse(param, -1, false, false, false, 256, 0);
+        skin->DrawImageSubPart(0, part, 0, param);
+        DrawParam::PopPulse(param, false);
+        DrawParam fixed = *param;
+        fixed.flags |= 0x6E0;
+        fixed.alpha = 255;
+        DrawImagePattern(part, 1, 0, &fixed);
+    }
+    SkinRecord labelSub = skin->FindSubPart(part, skinfmt::kTablePartGroup, 2);
+    if (labelSub == nullptr || label == nullptr) return;
+    DrawParam labelParam = *param;
+    labelParam.x += Read<float>(labelSub, 4);
+    labelParam.y += Read<float>(labelSub, 8);
+    skin->DrawTextSubPart(label, skin->GetSubPartTarget(labelSub), 0, &labelParam, 0);
+}
+
+// The one-line select dialog's cursor, one item-text line height a row (40 design pixels without a style).
+void OneLineCursorPane(SkinRecord subPart, DrawParam* param) {
+    const auto* dialog =
+        param != nullptr ? static_cast<const KZT_UIT_SelectDialog_1LineItem*>(param->userData) : nullptr;
+    const KZT_Skin* skin = GetSystemSkin();
+    if (dialog == nullptr || skin == nullptr) return;
+    int32_t width = 0, height = 0;
+    skin->GetScreenSize(width, height);
+    int32_t pixels = 40;
+    if (SkinRecord font = skin->GetFont(dialog->cursorTextStyle)) pixels = Read<int16_t>(font, 10);
+    const float step = height > 0 ? 2.0f / static_cast<float>(height) * static_cast<float>(pixels) : 0.0f;
+    DrawListImageShifted(subPart, param, dialog->cursor, step);
+}
+
+// Its description lines, then the item text below them.
+void OneLineTextsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* dialog =
+        param != nullptr ? static_cast<const KZT_UIT_SelectDialog_1LineItem*>(param->userData) : nullptr;
+    if (part == nullptr || dialog == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    const int count = std::clamp(dialog->descriptionCount, 0, 4);
+    for (int i = 0; i < count; ++i) skin->DrawTextSubPart(dialog->descriptions[i], part, i, param, 0);
+    skin->DrawTextSubPart(dialog->itemText, part, count, param, 0);
+}
+
+// ---- notices -----------------------------------------------------------------------------------------------------
+
+// The item of the notice sequence that is showing (the dialog's content is the sequence).
+const void* CurrentNoticeItem(const DrawParam* param) {
+    const auto* notices = param != nullptr ? static_cast<const BattleResultNotices*>(param->userData) : nullptr;
+    if (notices == nullptr || notices->current < 0 || notices->current >= notices->count) return nullptr;
+    return notices->items[notices->current].data;
+}
+
+const char* SysTextOrEmpty(const char* key) {
+    const char* text = GetSysText(key, 0);
+    return text != nullptr ? text : "";
+}
+
+// The battle result: the subject's name, money (at most 99,999,999) and points (at most 99,999), and its rank,
+// pulsing when it went up.
+void BattleResultPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* record = static_cast<const BattleRewardRecord*>(CurrentNoticeItem(param));
+    if (part == nullptr || record == nullptr || record->subjectId < 0) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(record->subjectName, part, 0, param, 0);
+    skin->DrawNumberSubPart(std::min(record->values[0], 99'999'999), part, 0, param);
+    skin->DrawNumberSubPart(std::min(record->values[1], 99'999), part, 1, param);
+    const bool raised = record->newRank > record->oldRank;
+    if (raised) DrawParam::PushPulse(param, -1, false, false, false, 256, 0);
+    DrawImagePattern(part, 0, record->newRank, param);
+    if (raised) DrawParam::PopPulse(param, false);
+}
+
+// Ace and great-ace bonuses: the title, and the entry's bonus text or the great ace's description.
+void AceBonusPane(SkinRecord subPart, DrawParam* param, bool great) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* entry = static_cast<const AceBonusEntry*>(CurrentNoticeItem(param));
+    if (part == nullptr || entry == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(SysTextOrEmpty(great ? "BTKW_GREATACE_GET_TITLE" : "BTKW_ACEBONUS_GET_TITLE"), part, 0,
+                          param, 0);
+    skin->DrawTextSubPart(great ? SysTextOrEmpty("BTKW_GREATACE_GET_DESC") : entry->bonusText, part, 2, param, 0);
+}
+void AcePane(SkinRecord subPart, DrawParam* param) { AceBonusPane(subPart, param, false); }
+void GreatAcePane(SkinRecord subPart, DrawParam* param) { AceBonusPane(subPart, param, true); }
+
+void PointsGainedPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    if (part == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(SysTextOrEmpty("BTKW_GETDNPOINT_TITLE"), part, 0, param, 0);
+    skin->DrawTextSubPart(SysTextOrEmpty("BTKW_GETDNPOINT_CONTENTS"), part, 1, param, 0);
+}
+
+// ---- clear bonuses (the content is the stage-clear record) ---------------------------------------------------------
+
+const StageClearRecord* PaneRecord(const DrawParam* param) {
+    return param != nullptr ? static_cast<const StageClearRecord*>(param->userData) : nullptr;
+}
+
+// The line pitch of the part's text sub-part 0, the step between list rows.
+float TextRowPitch(SkinRecord part) {
+    return GetLayoutLinePitch(GetSystemSkin()->FindSubPart(part, skinfmt::kTableText, 0));
+}
+
+// A DrawParam moved down by `rows` row pitches.
+DrawParam RowParam(const DrawParam& param, int rows, float pitch) {
+    DrawParam row = param;
+    row.y += static_cast<float>(rows) * pitch;
+    return row;
+}
+
+int ListCount(uint8_t count) { return std::min<int>(count, kStageClearListCount); }
+
+void ClearBonusPartsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const StageClearRecord* record = PaneRecord(param);
+    if (part == nullptr || record == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawNumberSubPart(record->bonusNumbers[0], part, 0, param);
+    skin->DrawNumberSubPart(record->bonusNumbers[1], part, 1, param);
+    const float pitch = TextRowPitch(part);
+    for (int i = 0; i < ListCount(record->partsCount); ++i) {
+        const StageClearParts& parts = record->parts[i];
+        DrawParam row = RowParam(*param, i, pitch);
+        skin->DrawTextSubPart(parts.name, part, 0, &row, 0);
+        skin->DrawImageSubPart(0, part, 1, &row);
+        skin->DrawNumberSubPart(parts.count, part, 2, &row);
+        DrawImagePattern(part, 0, parts.icon + 1, &row);
+    }
+}
+
+void ClearBonusRobotsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const StageClearRecord* record = PaneRecord(param);
+    if (part == nullptr || record == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(SysTextOrEmpty("BTKW_CLEARBONUS_GET_ROBOT"), part, 0, param, 0);
+    const float pitch = TextRowPitch(part);
+    for (int i = 0; i < ListCount(record->robotCount); ++i) {
+        DrawParam row = RowParam(*param, i, pitch);
+        skin->DrawTextSubPart(record->robots[i].name, part, 1, &row, 0);
+        int32_t robotId = record->robots[i].robotId;
+        skin->DrawSubPart21WithData(&robotId, 0, part, 0, &row);
+    }
+}
+
+void ClearBonusRewardPartsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const StageClearRecord* record = PaneRecord(param);
+    if (part == nullptr || record == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(SysTextOrEmpty("BTKW_CLEARBONUS_GET_PARTS"), part, 0, param, 0);
+    const float pitch = TextRowPitch(part);
+    for (int i = 0; i < ListCount(record->rewardPartsCount); ++i) {
+        DrawParam row = RowParam(*param, i, pitch);
+        skin->DrawTextSubPart(record->rewardPartNames[i], part, 1, &row, 0);
+        skin->DrawImageSubPart(0, part, 0, &row);
+    }
+}
+
+// ---- list windows ------------------------------------------------------------------------------------------------
+
+const KZT_UIT_MultiLineSelectDlg* PaneList(const DrawParam* param) {
+    return param != nullptr ? static_cast<const KZT_UIT_MultiLineSelectDlg*>(param->userData) : nullptr;
+}
+
+// The cursor image, one row pitch a row.
+void ListCursorPane(SkinRecord subPart, DrawParam* param) {
+    const KZT_UIT_MultiLineSelectDlg* list = PaneList(param);
+    if (list == nullptr) return;
+    DrawListImageShifted(subPart, param, list->cursors[0], list->rowPitch);
+}
+
+// The target-unit list's note, a text its opener sets.
+void ListNotePane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* list = dynamic_cast<const KZT_UIT_ListDialog*>(PaneList(param));
+    if (part == nullptr || list == nullptr || list->note == nullptr) return;
+    GetSystemSkin()->DrawTextSubPart(list->note, part, 0, param, 0);
+}
+
+// The unit rows of a list: each item's robot name at text 0 and its unit's picture, one row pitch apart; disabled
+// items dimmed.
+void DrawUnitRows(SkinRecord part, const KZT_UIT_ListDialog& list, float pitch, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    const int count = std::clamp(list.itemCount, 0, kListItemCapacity);
+    for (int i = 0; i < count; ++i) {
+        const auto* entry = static_cast<const UnitChoiceEntry*>(list.items[i]);
+        if (entry == nullptr) continue;
+        DrawParam row = RowParam(*param, i, pitch);
+        if ((list.itemFlags[i] & kListItemDisabled) != 0) {
+            row.brightness = 96;
+            row.flags |= drawflag::kBrightness;
+        }
+        DrawParam picture = row;
+        picture.flags |= 0x80000000u;
+        skin->DrawSubPart21WithData(entry->unit, 0, part, 0, &picture);
+        const char* name = GetRobotNameById(GetUnitRobotId(entry->unit));
+        skin->DrawTextSubPart(name != nullptr ? name : "", part, 0, &row, 0);
+    }
+}
+
+void TargetUnitRowsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* list = dynamic_cast<const KZT_UIT_ListDialog*>(PaneList(param));
+    if (part == nullptr || list == nullptr) return;
+    DrawUnitRows(part, *list, list->rowPitch, param);
+}
+
+// Robot rows take their pitch from text 0's style at each draw.
+void RobotRowsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    auto* list = param != nullptr
+                     ? dynamic_cast<KZT_UIT_ListDialog*>(static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData))
+                     : nullptr;
+    if (part == nullptr || list == nullptr) return;
+    list->rowPitch = TextRowPitch(part);
+    DrawUnitRows(part, *list, list->rowPitch, param);
+}
+
+constexpr const char* kSortieOptionsA[] = {"BTKW_SORTIE_CONFIRM_MEMBER", "BTKW_SORTIE_CONFIRM_GO_ALL",
+                                           "BTKW_SORTIE_CONFIRM_PLACECHANGE", "BTKW_SORTIE_CONFIRM_RECONSIDER",
+                                           "BTKW_SORTIE_CONFIRM_RETURN"};
+constexpr const char* kSortieOptionsB[] = {"BTKW_SORTIE_CONFIRM_MOTHER", "BTKW_SORTIE_CONFIRM_GO_MOTHER",
+                                           "BTKW_SORTIE_CONFIRM_PLACECHANGE", "BTKW_SORTIE_CONFIRM_RECONSIDER"};
+
+// The sortie question's options at text sub-parts 0, 1, ...; option 0 dimmed while nobody is chosen.
+void SortieOptionsPane(SkinRecord subPart, DrawParam* param, std::span<const char* const> keys) {
+    SkinRecord part = PaneImagePart(subPart);
+    if (part == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const int m = static_cast<int>(i);
+        if (skin->FindSubPart(part, skinfmt::kTableText, m) == nullptr) break;
+        DrawParam option = *param;
+        if (i == 0 && GetSortieWindowSet().chosenCount == 0) {
+            option.flags |= drawflag::kBrightness;
+            option.brightness = static_cast<uint16_t>(option.brightness / 2);
+        }
+        skin->DrawTextSubPart(SysTextOrEmpty(keys[i]), part, m, &option, 0);
+    }
+}
+void SortieOptionsAPane(SkinRecord subPart, DrawParam* param) { SortieOptionsPane(subPart, param, kSortieOptionsA); }
+void SortieOptionsBPane(SkinRecord subPart, DrawParam* param) { SortieOptionsPane(subPart, param, kSortieOptionsB); }
+
+}  // namespace
+
+const SkinCallback kOneLineSelectPaneTable[3] = {nullptr, OneLineCursorPane, OneLineTextsPane};
+const SkinCallback kBattleResultPaneTable[4] = {nullptr, BattleResultPane};
+const SkinCallback kPartsTakenPaneTable[3] = {nullptr, BattleResultPane};
+const SkinCallback kLevelUpPaneTable[2] = {};
+const SkinCallback kReportPaneTable[6] = {nullptr, ReportLinesPane, ReportLinesPane, ReportLinesPane,
+                                          ReportLinesPane, ReportLinesPane};
+const SkinCallback kClearReportPaneTable[6] = {nullptr, LineGroupPane, LineGroupPane, LineGroupPane,
+                                               LineGroupPane, LineGroupPane};
+const SkinCallback kQuestionPaneTable[6] = {nullptr, ReportLinesPane, ReportLinesPane, ReportLinesPane,
+                                            ReportLinesPane, QuestionCursorPane};
+const SkinCallback kTextEntryPaneTable[6] = {nullptr, TextEntryFirstPane, TextEntrySecondPane, EmptyPane,
+                                             EmptyPane, EmptyPane};
+const SkinCallback kAceBonusPaneTable[2] = {nullptr, AcePane};
+const SkinCallback kGreatAcePaneTable[2] = {nullptr, GreatAcePane};
+const SkinCallback kPointsGainedPaneTable[2] = {nullptr, PointsGainedPane};
+const SkinCallback kSkillProgramPaneTable[2] = {};
+const SkinCallback kClearBonusPartsPaneTable[2] = {nullptr, ClearBonusPartsPane};
+const SkinCallback kClearBonusRobotsPaneTable[2] = {nullptr, ClearBonusRobotsPane};
+const SkinCallback kClearBonusRewardPartsPaneTable[2] = {nullptr, ClearBonusRewardPartsPane};
+const SkinCallback kTacSituationPaneTable[3] = {};
+const SkinCallback kOperationEndPaneTable[2] = {nullptr, OperationEndPane};
+const SkinCallback kOkButtonPaneTable[7] = {nullptr, OkButtonPane, OkButtonPane, OkButtonPane,
+                                            OkButtonPane, OkButtonPane, OkButtonPane};
+const SkinCallback kTargetUnitPaneTable[5] = {nullptr, ListCursorPane, TargetUnitRowsPane, nullptr, ListNotePane};
+const SkinCallback kRobotChoicePaneTable[3] = {nullptr, ListCursorPane, RobotRowsPane};
+const SkinCallback kPilotRingPaneTable[3] = {nullptr, ListCursorPane};
+const SkinCallback kSortieQuestionAPaneTable[3] = {nullptr, ListCursorPane, SortieOptionsAPane};
+const SkinCallback kSortieQuestionBPaneTable[3] = {nullptr, ListCursorPane, SortieOptionsBPane};

@@ -1,0 +1,4 @@
+// Stand-in: no emblems to award.
+#include "unitdev/emblem_awards.h"
+
+bool CheckEmblemAwards() { return true; }

@@ -1,0 +1,4 @@
+// Stand-in: list cells draw nothing.
+#include "unitdev/list_window.h"
+
+void DrawListImageShifted(SkinRecord, DrawParam*, int, float) {}

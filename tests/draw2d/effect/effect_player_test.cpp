@@ -1,0 +1,452 @@
+// The effect player and its loader on packages written by the content kit: slot states, the end test, frame steps,
+// groups, fades, children, cues, the loader's states, deferred stops, the camera zoom, refused packages, sprite
+// placement and colours, and one effect read back in pixels.
+#include "draw2d/draw2d_fixture.h"
+
+#include "app/flow/boot_logo.h"
+#include "app/flow/game_language.h"
+#include "app/flow/standin_calls.h"
+#include "app/sound/sound_manager.h"
+#include "contentkit/effect_source.h"
+#include "contentkit/pack_entry_table_writer.h"
+#include "contentkit/startup_content.h"
+#include "draw2d/effect/effect_package.h"
+#include "draw2d/effect/effect_slots.h"
+#include "map/map_camera.h"
+#include "map/map_camera_standin.h"
+#include "platform/os/log_sink.h"
+#include "support/recording_context_2d.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace draw2dtest {
+namespace {
+
+// Effect 0 (preloaded): ten frames, frame f one untextured sprite at x = 10 f. Effect 1 (preloaded): textured from
+// the shared set. 2: two textures of its own; 3: effect 2 as a child drawn first; 4: sound sheet 5 with cues;
+// 5 and 6: camera zoom values 25 and 100; 7: malformed; 9: a map-view window; 10..80: small loaded effects; 108 and
+// 110: the language textures.
+std::string TestEffectSource() {
+    std::string s = "preload 2\neffect 0\nframes 10\n";
+    for (int f = 0; f < 10; ++f) {
+        s += "sprite " + std::to_string(f) + " " + std::to_string(10 * f) + " 0 4 4 color FF0000FF untextured\n";
+    }
+    s += "effect 1\nframes 4\nsprite 0-3 -200 -200 400 400 uv 4 4 8 8 tex 6\n";
+    s += "effect 2\nframes 20\nset1 2\nsprite 0-19 -4 -4 8 8 uv 0 0 8 8 tex 1\n";
+    s += "effect 3\nframes 20\nchild 2 first\nsprite 0-19 -4 -4 8 8 untextured\n";
+    s += "effect 4\nframes 30\nstartsound 2\nsheet 5\ncue 2 11\ncue 4 12\nvoice 3 7\n"
+         "sprite 0-29 0 0 4 4 untextured\n";
+    s += "effect 5\nframes 10\nzoom 25 2\nsprite 0-9 0 0 4 4 untextured\n";
+    s += "effect 6\nframes 10\nzoom 100 0\nsprite 0-9 0 0 4 4 untextured\n";
+    s += "effect 8\nframes 4\nsprite 0-3 0 0 4 4 depth 5 untextured\nsprite 0-3 100 0 4 4 depth 1 untextured\n";
+    s += "effect 9\nframes 10\nwindow 2 4\nsprite 0-9 0 0 4 4 untextured\n";
+    for (int id = 10; id <= 80; ++id) s += "effect " + std::to_string(id) + "\nframes 3\n";
+    s += "effect 108\nframes 5\nset1 1\nsprite 0-4 0 0 4 4\n";
+    s += "effect 110\nframes 5\nset1 1\nsprite 0-4 0 0 4 4\n";
+    return s;
+}
+
+std::vector<std::string> g_mapViewCalls;
+void NoteMapViewCall(const char* name) { g_mapViewCalls.emplace_back(name); }
+
+class EffectPlayerTest : public Draw2DTest {
+protected:
+    void SetUp() override {
+        Draw2DTest::SetUp();
+        contentkit::EffectSourceSet set;
+        std::string error;
+        ASSERT_TRUE(contentkit::ParseEffectSource(TestEffectSource(), set, error)) << error;
+        contentkit::ArchiveWriter packages;
+        contentkit::ArchiveWriter textures;
+        contentkit::AddEffectPackages(set, packages, textures);
+        // Effect 7: a header that is not 32 bytes.
+        packages.AddWithIndex(8, "EFF00007.BIN", contentkit::WritePackEntryTable({std::vector<uint8_t>(20)}));
+        ASSERT_TRUE(packages.WriteFile(data_.Dir() / "data/anime/effps4.cpk", error)) << error;
+        ASSERT_TRUE(textures.WriteFile(data_.Dir() / "data/anime/effwin.cpk", error)) << error;
+        contentkit::ArchiveWriter language;
+        for (const int id : {kEffectSharedImageId, kEffectImageId108, kEffectImageId110}) {
+            const int count = GetLanguageTextureCounts(GetLanguageIndex())[static_cast<std::size_t>(id)];
+            for (int n = 0; n < count; ++n) {
+                language.Add(contentkit::TextureImageName(id, count, n),
+                             contentkit::MakeDemoPicture(16, 16, 0x00FF00FFu, 0x00FF00FFu));
+            }
+        }
+        const std::string pack = contentkit::GamePathToRelative(GetLanguageTexturePackPath(GetLanguageIndex()));
+        ASSERT_TRUE(language.WriteFile(data_.Dir() / pack, error)) << error;
+        testsupport::DataFolder::RestartFileLayer();
+        LoadEffectArchive();
+    }
+
+    void TearDown() override {
+        ReleaseEffectPackages();
+        ClearEffectAnimPackages();
+        ResetEffectSystem();
+        ResetEffectScreenFlag();
+        GetSoundManager().Reset();
+        standin::SetMapCameraPresent(false);
+        plat::os::SetLogSink(nullptr);
+        Draw2DTest::TearDown();
+    }
+
+    static int Start(int id, int group = kEffectGroupAll, int loop = 0, int mode = 3, float z = 0.0f) {
+        return StartEffect(id, mode, 0.0f, 0.0f, z, 1, group, loop, -1, 0, nullptr, 1.0f, 255, 255, 255, 255);
+    }
+
+    // Starts a loaded effect and runs the loader to its end.
+    static int StartLoaded(int id, int group = kEffectGroupAll) {
+        const int n = Start(id, group);
+        LoadEffectPackagesNow();
+        return n;
+    }
+
+    // Loader steps with the file layer pumped between them, recording each state entered; at most `limit`.
+    static std::vector<int> RunLoader(int limit = 200) {
+        std::vector<int> states{GetEffectPackageLoaderState()};
+        for (int i = 0; i < limit && GetEffectPackageLoaderState() != kEffectLoaderIdle; ++i) {
+            UpdateEffectPackageLoader();
+            if (GetEffectPackageLoaderState() != states.back()) states.push_back(GetEffectPackageLoaderState());
+            PumpFileLoadOnce();
+        }
+        return states;
+    }
+
+    // The (bank, cue) pairs of the sound effects queued so far.
+    static std::vector<std::pair<int, int>> QueuedSe() {
+        std::vector<std::pair<int, int>> out;
+        for (int b = 0; b < kSeBatchCount; ++b) {
+            const SeBatch& batch = GetSoundManager().Batch(b);
+            if (batch.state == SeBatch::kFree) continue;
+            for (int k = 0; k < kSeBatchSlots; ++k) {
+                if (batch.used[k] != 0) out.emplace_back(batch.bank[k], batch.cue[k]);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(EffectPlayerTest, SixtyFourSlotsThenRefusedUntilAFinishedSlotHasHadFourUpdates) {
+    EXPECT_EQ(GetPreloadedEffectCount(), 2);
+    for (int n = 0; n < kEffectSlotCount; ++n) ASSERT_EQ(Start(0, 1, 1), n);
+    EXPECT_EQ(Start(0), -1);
+    EXPECT_EQ(CountEffectsPlaying(0), 64);
+    EXPECT_EQ(CountPreloadedEffectSlots(), 64);
+    FinishEffectSlot(GetEffectSlot(5));
+    for (int update = 1; update <= 3; ++update) {
+        UpdateEffectSlots(1);
+        EXPECT_EQ(Start(0), -1) << update;
+    }
+    UpdateEffectSlots(1);
+    EXPECT_EQ(GetEffectState(5), kEffectStateIdle);
+    EXPECT_EQ(Start(0), 5);
+}
+
+TEST_F(EffectPlayerTest, ANonLoopingEffectOfTenFramesEndsAtFrameNineALoopingOneGoesBack) {
+    const int once = Start(0);
+    const int looping = Start(0, kEffectGroupAll, 1);
+    SetEffectLoopStart(looping, 3);
+    std::vector<int> frames;
+    for (int i = 0; i < 9; ++i) {
+        UpdateEffectSlots(kEffectGroupAll);
+        frames.push_back(GetEffectFrame(once));
+    }
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(GetEffectState(once), kEffectStatePlaying);
+    UpdateEffectSlots(kEffectGroupAll);  // the end test at frame 9
+    EXPECT_EQ(GetEffectState(once), kEffectStateFinishing);
+    EXPECT_EQ(GetEffectFrame(once), 9);
+    EXPECT_EQ(GetEffectFrame(looping), 4);  // back to 3, then advanced
+    // A frame limit ends the animation earlier: at limit - 1.
+    SetEffectFrame(looping, 0);
+    SetEffectFrameLimit(looping, 5);
+    SetEffectLoop(looping, 0);  // also lifts the limit again
+    EXPECT_EQ(GetEffectSlot(looping)->frameLimit, kEffectNoFrameLimit);
+}
+
+TEST_F(EffectPlayerTest, EachStepDrawsTheFrameBeforeTheAdvance) {
+    testsupport::RecordingGraphicsContext2D recorder;
+    const int n = Start(0, kEffectGroupAll, 1);
+    SetEffectFrameStep(n, 2);
+    std::vector<float> drawnX;
+    for (int i = 0; i < 4; ++i) {
+        recorder.Clear();
+        UpdateEffectSlots(kEffectGroupAll);
+        ASSERT_FALSE(recorder.draws.empty());
+        // Screen placement: corner 0 at (cx x scale + x + 480, cy x scale + y + 272) of 960 x 544.
+        drawnX.push_back(recorder.draws.back().vertices[0].x);
+    }
+    // (The 2D layer fits the 960 x 544 screen to the 16:9 target about its centre: a little under one to one.)
+    ASSERT_EQ(drawnX.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(drawnX[i], 480.0f + 20.0f * static_cast<float>(i), 0.5f) << i;
+    EXPECT_EQ(GetEffectFrame(n), 8);
+    // A frame outside the table (SetEffectFrame takes any) draws nothing.
+    SetEffectLoop(n, 0);
+    SetEffectFrame(n, -5);
+    recorder.Clear();
+    UpdateEffectSlots(kEffectGroupAll);
+    EXPECT_TRUE(std::none_of(recorder.draws.begin(), recorder.draws.end(),
+                             [](const testsupport::RecordedDraw2D& d) { return d.vertices[0].x >= 480.0f; }));
+}
+
+TEST_F(EffectPlayerTest, GroupSixBindsEveryGroupButStepsOnlyGroupSix) {
+    const int waiting = Start(2, 3);
+    ASSERT_EQ(GetEffectState(waiting), kEffectStateWaitPackage);
+    RunLoader();
+    const int mine = Start(0, kEffectGroupAll);
+    const int other = Start(0, 3);
+    GetEffectSlot(waiting)->state = kEffectStateWaitPackage;  // as if its package had just become ready
+    UpdateEffectSlots(kEffectGroupAll);
+    EXPECT_EQ(GetEffectState(waiting), kEffectStatePlaying);
+    EXPECT_EQ(GetEffectFrame(mine), 1);
+    EXPECT_EQ(GetEffectFrame(other), 0);
+    EXPECT_EQ(GetEffectFrame(waiting), 0);
+    UpdateEffectSlots(3);
+    EXPECT_EQ(GetEffectFrame(other), 1);
+    EXPECT_EQ(GetEffectFrame(mine), 1);
+}
+
+TEST_F(EffectPlayerTest, AFadeOutOverThirtyFramesScalesAlphaAndFinishes) {
+    testsupport::RecordingGraphicsContext2D recorder;
+    const int n = Start(0, kEffectGroupAll, 1);
+    StartEffectFadeOut(n, 0.0f, 30);
+    std::vector<uint32_t> alphas;
+    for (int i = 0; i < 30; ++i) {
+        recorder.Clear();
+        UpdateEffectSlots(kEffectGroupAll);
+        ASSERT_FALSE(recorder.draws.empty()) << i;
+        alphas.push_back(recorder.draws.back().vertices[0].color >> 24);
+    }
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(alphas[static_cast<std::size_t>(i)], static_cast<uint32_t>(255.0f * (1.0f - i / 30.0f))) << i;
+    }
+    EXPECT_EQ(GetEffectState(n), kEffectStatePlaying);
+    UpdateEffectSlots(kEffectGroupAll);
+    EXPECT_EQ(GetEffectState(n), kEffectStateFinishing);
+}
+
+TEST_F(EffectPlayerTest, ColourModesAndScreenFixedSprites) {
+    testsupport::RecordingGraphicsContext2D recorder;
+    const int n = StartEffect(0, 3, 100.0f, 50.0f, 0.0f, 1, kEffectGroupAll, 1, -1, 0, nullptr, 2.0f, 1, 2, 3, 4);
+    EffectSlot& s = *GetEffectSlot(n);
+    struct Case {
+        int mode;
+        uint32_t color;
+    };
+    const uint8_t slotColor[4] = {10, 20, 30, 40};
+    std::copy(slotColor, slotColor + 4, s.slotColor);
+    for (const Case c : {Case{0, 0xFF0000FFu}, Case{1, 0x281E140Au}, Case{2, 0x280000FFu}}) {
+        s.colorMode = c.mode;
+        recorder.Clear();
+        UpdateEffectSlots(kEffectGroupAll);
+        ASSERT_FALSE(recorder.draws.empty());
+        EXPECT_EQ(recorder.draws.back().vertices[3].color, c.color) << c.mode;
+    }
+    // Corner 3 of frame 2's sprite: (20 + 4) x 2 + 100 + 480, (0 + 4) x 2 + 50 + 272.
+    SetEffectFrame(n, 2);
+    recorder.Clear();
+    UpdateEffectSlots(kEffectGroupAll);
+    EXPECT_NEAR(recorder.draws.back().vertices[3].x, 628.0f, 1.5f);
+    EXPECT_NEAR(recorder.draws.back().vertices[3].y, 330.0f, 1.5f);
+    // Mode 1 raises z by 0.5, to at most 1.0.
+    EXPECT_FLOAT_EQ(GetEffectSlot(Start(0, kEffectGroupAll, 0, 1, 0.7f))->z, 1.0f);
+    EXPECT_FLOAT_EQ(GetEffectSlot(Start(0, kEffectGroupAll, 0, 1, 0.2f))->z, 0.7f);
+}
+
+TEST_F(EffectPlayerTest, ALoadedEffectGoesThroughStatesOneTwoAndIdle) {
+    const int n = Start(2);
+    EXPECT_EQ(GetEffectState(n), kEffectStateWaitPackage);
+    EXPECT_EQ(GetEffectPackageLoaderState(), kEffectLoaderStart);
+    EXPECT_EQ(Start(0), -1);  // nothing starts while a package loads, preloaded effects neither
+    const std::vector<int> states = RunLoader();
+    EXPECT_EQ(states.front(), kEffectLoaderStart);
+    EXPECT_EQ(states.back(), kEffectLoaderIdle);
+    EXPECT_NE(std::find(states.begin(), states.end(), kEffectLoaderPackageLoaded), states.end());
+    EXPECT_EQ(std::find(states.begin(), states.end(), kEffectLoaderLanguageTextures), states.end());
+    EXPECT_EQ(GetEffectState(n), kEffectStatePlaying);
+    const EffectSlot& s = *GetEffectSlot(n);
+    ASSERT_NE(s.set1, nullptr);
+    EXPECT_EQ(s.set1->count, 2);
+    EXPECT_NE(s.set1->textures[1], nullptr);
+    EXPECT_EQ(CountPreloadedEffectSlots(), 63);
+    // A second slot of the same effect binds the loaded package at once; the package goes with the last slot.
+    const int again = Start(2);
+    EXPECT_EQ(GetEffectState(again), kEffectStatePlaying);
+    StopEffectSlot(n, 0);
+    EXPECT_EQ(GetEffectSlot(again)->set1->count, 2);
+    StopEffectSlot(again, 0);
+    const int third = Start(2);
+    EXPECT_EQ(GetEffectState(third), kEffectStateWaitPackage);
+    RunLoader();
+    // A stop that releases the package while another slot plays it takes that slot along (it would draw from freed
+    // data otherwise).
+    const int fourth = Start(2);
+    StopEffectSlot(third, 1);
+    EXPECT_EQ(IsEffectSlotInUse(fourth), 0);
+    EXPECT_EQ(GetEffectSlot(fourth)->header, nullptr);
+    UpdateEffectSlots(kEffectGroupAll);
+}
+
+TEST_F(EffectPlayerTest, LanguageTexturesForEffects108And110) {
+    for (const int id : {108, 110}) {
+        SCOPED_TRACE(id);
+        const int n = Start(id);
+        const std::vector<int> states = RunLoader();
+        EXPECT_EQ(states, (std::vector<int>{kEffectLoaderStart, kEffectLoaderLanguageTextures,
+                                            kEffectLoaderPackageLoaded, kEffectLoaderIdle}));
+        ASSERT_NE(GetEffectSlot(n)->set1, nullptr);
+        EXPECT_EQ(GetEffectSlot(n)->set1->count, 1);
+        EXPECT_NE(GetEffectSlot(n)->set1->textures[0], nullptr);
+        StopEffectSlot(n, 1);
+    }
+}
+
+TEST_F(EffectPlayerTest, SoundSheetCuesAndTheStartSound) {
+    const int n = Start(4, kEffectGroupAll, 1);
+    std::vector<int> states = RunLoader(20);
+    EXPECT_EQ(states.back(), kEffectLoaderWaitSheet);
+    EXPECT_EQ(GetEffectState(n), kEffectStateWaitPackage);
+    EXPECT_EQ(GetSoundManager().CountPendingCommands(kSoundLoadSeBank), 1);
+    GetSoundManager().Reset();  // the sheet load is over
+    UpdateEffectPackageLoader();
+    EXPECT_EQ(GetEffectPackageLoaderState(), kEffectLoaderIdle);
+    EXPECT_EQ(GetEffectState(n), kEffectStatePlaying);
+    // Frame 0: the start sound on sheet 0; frames 2 and 4: the slot cues on sheet 1; frame 3: the voice cue.
+    std::vector<std::pair<int, int>> se;
+    std::vector<int> voices;
+    for (int f = 0; f < 6; ++f) {
+        UpdateEffectSlots(kEffectGroupAll);
+        for (const auto& cue : QueuedSe()) se.push_back(cue);
+        voices.push_back(GetSoundManager().CountPendingCommands(kSoundPlayVoice));
+        GetSoundManager().Reset();
+    }
+    EXPECT_EQ(se, (std::vector<std::pair<int, int>>{{0, 2}, {1, 11}, {1, 12}}));
+    EXPECT_EQ(voices, (std::vector<int>{0, 0, 0, 1, 0, 0}));
+}
+
+TEST_F(EffectPlayerTest, AStopDuringTheLoadIsCarriedOutWhenItCompletes) {
+    const int n = Start(2);
+    UpdateEffectPackageLoader();
+    StopEffectSlot(n, 0);
+    EXPECT_EQ(IsEffectSlotInUse(n), 1);
+    EXPECT_EQ(GetEffectSlot(n)->stopRequested, 1);
+    RunLoader();
+    EXPECT_EQ(IsEffectSlotInUse(n), 0);
+    EXPECT_EQ(GetEffectFrame(n), -1);
+    // Its package went with it: the next start loads it again.
+    Start(2);
+    EXPECT_EQ(GetEffectPackageLoaderState(), kEffectLoaderStart);
+}
+
+TEST_F(EffectPlayerTest, AChildThatWaitsForItsPackageIsDrawnBeforeItsParent) {
+    const int parent = StartLoaded(3);
+    // The parent's package arrived; its child (effect 2) started loading and the parent waits for it.
+    EXPECT_EQ(GetEffectState(parent), kEffectStateWaitChild);
+    const int child = GetEffectSlot(parent)->child;
+    EXPECT_GT(child, parent);
+    EXPECT_EQ(GetEffectSlot(child)->id, 2);
+    LoadEffectPackagesNow();
+    UpdateEffectSlots(kEffectGroupAll);
+    // The two records changed places: the child now has the lower index and is stepped first.
+    EXPECT_EQ(GetEffectSlot(parent)->id, 2);
+    EXPECT_EQ(GetEffectSlot(child)->id, 3);
+    EXPECT_EQ(GetEffectState(parent), kEffectStatePlaying);
+    EXPECT_EQ(GetEffectState(child), kEffectStatePlaying);
+    EXPECT_EQ(GetEffectSlot(child)->child, parent);
+}
+
+TEST_F(EffectPlayerTest, CameraZoomRequests) {
+    standin::SetMapCameraPresent(true);
+    struct Case {
+        int id;
+        int32_t zoom;
+        int delayUpdates;
+    };
+    for (const Case c : {Case{5, 65536, 2}, Case{6, 31744, 0}}) {
+        SCOPED_TRACE(c.id);
+        GetMapCamera()->zoom = 1;
+        StartLoaded(c.id);
+        for (int i = 0; i < c.delayUpdates - 1; ++i) UpdateEffectPackageLoader();
+        UpdateEffectPackageLoader();
+        EXPECT_EQ(GetMapCamera()->zoom, c.zoom);
+        EXPECT_EQ(standin::LastMapCameraZoomKind(), 2);
+    }
+    // Without a camera nothing is asked.
+    standin::SetMapCameraPresent(false);
+    StopEffectSlot(FindEffectSlotById(5), 1);
+    StartLoaded(5);
+    for (int i = 0; i < 4; ++i) UpdateEffectPackageLoader();
+    EXPECT_EQ(standin::CountMapCameraZoomRequests(), 0);
+}
+
+TEST_F(EffectPlayerTest, AMalformedPackageIsRefusedAndTheLoaderGoesOn) {
+    plat::os::SetLogSink(plat::os::DiscardLog);
+    const int n = Start(7);
+    ASSERT_GE(n, 0);
+    RunLoader();
+    EXPECT_EQ(GetEffectPackageLoaderState(), kEffectLoaderIdle);
+    EXPECT_EQ(IsEffectSlotInUse(n), 0);
+    EXPECT_EQ(StartLoaded(2), n);
+    EXPECT_EQ(GetEffectState(n), kEffectStatePlaying);
+}
+
+TEST_F(EffectPlayerTest, WithEveryPackageRecordTakenANewLoadedEffectIsRefused) {
+    // Records 0 and 1 hold the preloaded packages; 62 loaded effects take the rest.
+    for (int id = 10; id < 72; ++id) ASSERT_GE(StartLoaded(id), 0) << id;
+    EXPECT_EQ(Start(72), -1);
+    EXPECT_EQ(GetEffectPackageLoaderState(), kEffectLoaderIdle);
+    EXPECT_GE(Start(10), 0);  // an effect whose package is there still starts
+    EXPECT_GE(Start(0), -1);
+}
+
+TEST_F(EffectPlayerTest, TheMapViewWindowAndTheScreenFlag) {
+    g_mapViewCalls.clear();
+    SetStandInCallObserver(&NoteMapViewCall);
+    const int n = StartLoaded(9);
+    std::vector<int> flags;
+    for (int i = 0; i < 6; ++i) {
+        UpdateEffectSlots(kEffectGroupAll);
+        flags.push_back(GetEffectScreenFlag());
+    }
+    // Frames 0..5 stepped: [2, 4) shows the map view, 4 and later hide it.
+    EXPECT_EQ(flags, (std::vector<int>{0, 0, 1, 1, 2, 2}));
+    EXPECT_EQ(g_mapViewCalls, (std::vector<std::string>{"ShowMapView", "ShowMapView", "HideMapView", "HideMapView"}));
+    ForceEffectScreenFlagOn();
+    EXPECT_EQ(GetEffectScreenFlagOverride(), 1);
+    ResetEffectScreenFlag();
+    EXPECT_EQ(GetEffectScreenFlag(), 0);
+    EXPECT_EQ(GetEffectScreenFlagOverride(), 0);
+    SetStandInCallObserver(nullptr);
+    StopEffectSlot(n, 1);
+}
+
+TEST_F(EffectPlayerTest, AnEffectIsDrawnInPixels) {
+    // Effect 1 (the inside of the shared set's green texture 6) on the middle of the screen.
+    SetVirtualScreen(0);
+    Start(1, kEffectGroupAll, 1);
+    UpdateEffectSlots(kEffectGroupAll);
+    const Pixel centre = TargetPixel(0, kWidth / 2, kHeight / 2);
+    EXPECT_EQ(centre[1], 255);
+    EXPECT_EQ(centre[0], 0);
+    const Pixel corner = TargetPixel(0, 1, 1);
+    EXPECT_EQ(corner[1], 0);
+}
+
+TEST_F(EffectPlayerTest, SpritesAreDrawnInRecordOrderOrByDepth) {
+    testsupport::RecordingGraphicsContext2D recorder;
+    const int n = StartLoaded(8);
+    for (const int sorted : {0, 1}) {
+        GetEffectSlot(n)->sortByDepth = sorted;
+        recorder.Clear();
+        UpdateEffectSlots(kEffectGroupAll);
+        std::vector<float> xs;
+        for (const auto& draw : recorder.draws) {
+            if (draw.vertices.size() == 4 && draw.vertices[0].x >= 400.0f) xs.push_back(draw.vertices[0].x);
+        }
+        ASSERT_EQ(xs.size(), 2u) << sorted;
+        EXPECT_EQ(xs[0] > xs[1], sorted == 1) << sorted;  // depth 1 (x 100) before depth 5 (x 0) when sorted
+    }
+}
+
+}  // namespace
+}  // namespace draw2dtest

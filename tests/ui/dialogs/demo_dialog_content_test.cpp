@@ -1,0 +1,86 @@
+// The demo skin carries what the dialogs draw: every layout of the general dialog table and of the list
+// definitions, the OK button's slots and labels, and the text groups of the report and question layouts.
+#include "ui/dialogs/dialog_fixture.h"
+#include "ui/dialogs/disp_dialog.h"
+#include "ui/dialogs/list_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace dialogtest {
+namespace {
+
+class DemoDialogContentTest : public DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        contentkit::SkinBuilder builder;
+        std::string error;
+        ASSERT_TRUE(contentkit::ReadSkinSourceFile(std::string(source) + "/content/demo/skin/skin.txt", builder,
+                                                   error))
+            << error;
+        InitSkinManager();
+        const std::vector<uint8_t> layout = builder.BuildLayout();
+        const std::vector<uint8_t> style = builder.BuildStyle();
+        ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()),
+                                                     style.data(), static_cast<uint32_t>(style.size())));
+        skin = GetSystemSkin();
+    }
+    // The image sub-part of a layout with the callback index, or null.
+    SkinRecord SubPartWithCallback(const char* key, int callback) const {
+        SkinRecord part = skin->FindByName(2, key);
+        for (int m = 0; SkinRecord sub = skin->FindSubPart(part, skinfmt::kTablePartGroup, m); ++m) {
+            if (sub[15] == callback) return sub;
+        }
+        return nullptr;
+    }
+
+    KZT_Skin* skin = nullptr;
+};
+
+TEST_F(DemoDialogContentTest, EveryLayoutTheDialogsNameExists) {
+    for (const GeneralDialogKind& row : GeneralDialogTable()) {
+        if (row.layoutKey == nullptr) continue;
+        EXPECT_NE(skin->FindByName(2, row.layoutKey), nullptr) << row.layoutKey;
+    }
+    for (const ListDialogDefinition* definition : ListDialogDefinitions()) {
+        if (GetOptionKeyCode(definition->layoutKey) != 1) continue;
+        EXPECT_NE(skin->FindByName(2, definition->layoutKey), nullptr) << definition->layoutKey;
+    }
+}
+
+TEST_F(DemoDialogContentTest, ReportAndQuestionLayoutsHaveAGroupPerLineCount) {
+    for (const char* key : {"KZFK_DL_Hanyo_Report", "KZFK_DL_Hanyo_Caution", "KZFK_DL_Hanyo_Report_Yellow",
+                            "KZFK_DL_Hanyo_Question"}) {
+        const int groups = std::string(key) == "KZFK_DL_Hanyo_Question" ? 4 : 5;
+        for (int k = 1; k <= groups; ++k) {
+            SCOPED_TRACE(std::string(key) + " " + std::to_string(k));
+            SkinRecord sub = SubPartWithCallback(key, k);
+            ASSERT_NE(sub, nullptr);
+            SkinRecord group = skin->GetSubPartTarget(sub);
+            EXPECT_NE(skin->FindSubPart(group, skinfmt::kTableText, k - 1), nullptr);
+            EXPECT_EQ(skin->FindSubPart(group, skinfmt::kTableText, k), nullptr);
+        }
+    }
+    EXPECT_NE(SubPartWithCallback("KZFK_DL_Hanyo_Question", 5), nullptr);  // the yes / no cursor
+}
+
+TEST_F(DemoDialogContentTest, TheOkButtonHasItsSlotsAndLabels) {
+    for (const int32_t mode : {1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        KZT_UIT_OkButton button;
+        int32_t m = mode;
+        button.Open(&m, nullptr);
+        const float* rect = mode == 2 ? button.secondRect : button.firstRect;
+        EXPECT_LT(rect[0], rect[2]);
+        EXPECT_LT(rect[1], rect[3]);
+        EXPECT_STRNE(button.firstSlot >= 0 ? button.firstLabel : button.secondLabel, "");
+    }
+}
+
+}  // namespace
+}  // namespace dialogtest

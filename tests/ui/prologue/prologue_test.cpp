@@ -1,0 +1,252 @@
+// The prologue screen, frame by frame, on the demo prologue packs and on data given through a fake stage-package
+// request: the line ring, fast-forward, skip, the UTF-8 typewriter, the picture lists, the glyph size of a second
+// opening, refused data and the end that waits for the BGM.
+#include "ui/prologue/prologue_manager.h"
+
+#include "app/sound/sound_manager.h"
+#include "app/sound/sound_tables.h"
+#include "contentkit/demo.h"
+#include "contentkit/prologue_writer.h"
+#include "draw2d/effect/effect_slots.h"
+#include "music/bgm_requests_standin.h"
+#include "script/stage_package_standin.h"
+#include "support/data_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool g_fastForward = false;
+bool g_skip = false;
+bool FastForwardHeld() { return g_fastForward; }
+bool SkipPressed() { return g_skip; }
+constexpr PrologueInput kTestInput{&FastForwardHeld, &SkipPressed};
+
+contentkit::PrologueSource Crawl(int pitch) {
+    contentkit::PrologueSource s;
+    s.header.textLength = 32;
+    s.header.glyphWidth = 40;
+    s.header.glyphHeight = 40;
+    s.header.pitch = static_cast<int8_t>(pitch);
+    s.header.fastForward = 4;
+    s.header.scrollSpeed = 2.0f;
+    s.header.endWait = 10;
+    for (int n = 0; n < 40; ++n) s.lines.push_back({"line " + std::to_string(n), {}});
+    return s;
+}
+
+class PrologueTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SetPrologueInput(&kTestInput);
+        g_fastForward = false;
+        g_skip = false;
+        standin::ClearStagePackageEntry();
+        standin::ResetBgmRequestsStandIn();
+        GetSoundManager().Reset();
+    }
+    void TearDown() override {
+        ClosePrologue();
+        SetPrologueInput(nullptr);
+        standin::ClearStagePackageEntry();
+        GetSoundManager().Reset();
+    }
+
+    // Gives the stage package a "plg" entry with the block.
+    void UsePackageData(const contentkit::PrologueSource& source) {
+        block_ = contentkit::WritePrologue(source);
+        standin::SetStagePackageEntry("plg", block_, 2, 1);
+    }
+
+    // Frames until the crawl runs (state 14); false after `limit`.
+    static bool RunUntilRunning(int limit = 100) {
+        for (int i = 0; i < limit; ++i) {
+            if (GetPrologueManager() != nullptr && GetPrologueManager()->state == 14) return true;
+            UpdatePrologue();
+        }
+        return false;
+    }
+
+    std::vector<uint8_t> block_;
+};
+
+TEST_F(PrologueTest, TheLineRingHoldsAScreenOfLines) {
+    for (const auto& [pitch, size] : {std::pair{60, 20}, std::pair{0, 19}}) {
+        SCOPED_TRACE(pitch);
+        UsePackageData(Crawl(pitch));
+        OpenPrologue(3);
+        ASSERT_TRUE(RunUntilRunning());
+        EXPECT_EQ(GetPrologueManager()->ringSize, size);
+        EXPECT_TRUE(GetPrologueManager()->packageOwned);
+        // Prologue 3 shows pictures 2 and 3.
+        EXPECT_EQ(GetPrologueManager()->pictureCount, 2);
+        ClosePrologue();
+    }
+}
+
+TEST_F(PrologueTest, FastForwardMovesFourTimesAsFastButNotInPrologueSeven) {
+    for (const int id : {3, 7}) {
+        SCOPED_TRACE(id);
+        UsePackageData(Crawl(60));
+        OpenPrologue(id);
+        ASSERT_TRUE(RunUntilRunning());
+        KZT_PrologueMng& m = *GetPrologueManager();
+        const float before = m.topY;
+        g_fastForward = true;
+        UpdatePrologue();
+        EXPECT_FLOAT_EQ(before - m.topY, id == 7 ? 2.0f : 8.0f);
+        EXPECT_EQ(m.Step(), id == 7 ? 1 : 4);
+        g_fastForward = false;
+        ClosePrologue();
+    }
+}
+
+TEST_F(PrologueTest, TheGlyphSizeIsReducedOnceForEveryOpening) {
+    UsePackageData(Crawl(60));
+    for (int opening = 0; opening < 2; ++opening) {
+        OpenPrologue(3);
+        ASSERT_TRUE(RunUntilRunning());
+        EXPECT_EQ(GetPrologueManager()->header.glyphWidth, 32);
+        EXPECT_EQ(GetPrologueManager()->header.glyphHeight, 32);
+        ClosePrologue();
+    }
+    EXPECT_EQ(block_[4], 40);  // the package's data stays as it is
+}
+
+TEST_F(PrologueTest, SkippingFadesOutOverSixtyFramesAndEndsOnceTheBgmHasStopped) {
+    UsePackageData(Crawl(60));
+    OpenPrologue(3);
+    ASSERT_TRUE(RunUntilRunning());
+    g_skip = true;
+    UpdatePrologue();
+    g_skip = false;
+    KZT_PrologueMng& m = *GetPrologueManager();
+    EXPECT_EQ(m.skipCounter, 59);
+    EXPECT_EQ(GetSoundManager().CountPendingCommands(kSoundStopBgm), 1);
+    for (int i = 0; i < 59; ++i) UpdatePrologue();
+    EXPECT_TRUE(m.done);
+    // A BGM still queued keeps the end waiting.
+    SoundPayload play{};
+    GetSoundManager().PostCommand(kSoundPlayBgm, play);
+    int frames = 0;
+    while (frames < 30 && !UpdatePrologue()) ++frames;
+    EXPECT_EQ(frames, 30);
+    ASSERT_NE(GetPrologueManager(), nullptr);
+    EXPECT_EQ(GetPrologueManager()->state, 23);
+    GetSoundManager().Reset();
+    EXPECT_TRUE(UpdatePrologue());
+    EXPECT_EQ(GetPrologueManager(), nullptr);
+    EXPECT_TRUE(UpdatePrologue());  // no prologue: finished at once
+}
+
+TEST_F(PrologueTest, TheTypewriterRevealsWholeUtf8Characters) {
+    contentkit::PrologueSource s = Crawl(60);
+    s.lines.clear();
+    s.lines.push_back({"あいうえ", {}});  // four characters of three bytes each
+    s.lines.push_back({"next", {}});
+    s.lines[0].command.type = 19;
+    s.lines[0].command.length = 3;
+    s.header.flags = 1;  // the first screen's commands run at once
+    UsePackageData(s);
+    OpenPrologue(3);
+    ASSERT_TRUE(RunUntilRunning());
+    KZT_PrologueMng& m = *GetPrologueManager();
+    ASSERT_EQ(m.typeInterval, 3);
+    ASSERT_EQ(m.typeSlot, 0);
+    EXPECT_EQ(m.wait, 8 * 3);  // four plus four characters, three frames each
+    std::vector<int> chars;
+    for (int frame = 0; frame < 13; ++frame) {
+        UpdatePrologue();
+        chars.push_back(m.typeSlot == 0 ? m.typeChars : 10 + m.typeChars);
+    }
+    EXPECT_EQ(chars, (std::vector<int>{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 10}));
+}
+
+TEST_F(PrologueTest, PrologueThirtyFiveUsesTheListAndEntryOfTwentyNine) {
+    testsupport::DataFolder data;
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    std::string error;
+    ASSERT_TRUE(contentkit::WriteDemoPrologues({std::string(source) + "/content/demo", data.Dir().Path()}, error))
+        << error;
+    OpenPrologue(35);
+    ASSERT_TRUE(RunUntilRunning());
+    KZT_PrologueMng& m = *GetPrologueManager();
+    EXPECT_FALSE(m.packageOwned);
+    EXPECT_EQ(m.data.Text(0), "Prologue 29");
+    EXPECT_EQ(m.pictureCount, 1);
+    EXPECT_EQ(m.current, 0);
+    EXPECT_NE(m.pictures[0], nullptr);  // picture 7 of the common pack
+    // The demo's BGM index 0 asked for the first entry of the BGM table.
+    EXPECT_EQ(standin::LastBgmRequest(), kPrologueBgm[0]);
+    ClosePrologue();
+}
+
+TEST_F(PrologueTest, DataThatDoesNotFitIsRefused) {
+    contentkit::PrologueSource s = Crawl(60);
+    std::vector<uint8_t> bytes = contentkit::WritePrologue(s);
+    bytes.resize(bytes.size() - 1);  // the last line is cut
+    PrologueData view;
+    EXPECT_FALSE(view.Bind(bytes));
+    std::vector<uint8_t> unterminated = contentkit::WritePrologue(s);
+    for (int i = 0; i < 32; ++i) unterminated[kPrologueHeaderSize + i] = 'x';
+    EXPECT_FALSE(view.Bind(unterminated));
+    EXPECT_FALSE(view.Bind({}));
+    EXPECT_EQ(view.Text(0), "");
+    // A refused package entry and no language pack: the prologue ends at once.
+    testsupport::DataFolder data;
+    contentkit::PrologueSource good = Crawl(60);
+    const std::vector<uint8_t> goodBytes = contentkit::WritePrologue(good);
+    // (With data but no picture pack, the pictures are missing and draw as black.)
+    standin::SetStagePackageEntry("plg", goodBytes, 2, 0);
+    OpenPrologue(1);
+    ASSERT_TRUE(RunUntilRunning());
+    EXPECT_EQ(GetPrologueManager()->pictureCount, 2);
+    EXPECT_EQ(GetPrologueManager()->pictures[0], nullptr);
+    UpdatePrologue();
+    ClosePrologue();
+    block_ = bytes;
+    standin::SetStagePackageEntry("plg", block_, 2, 0);
+    OpenPrologue(3);
+    bool finished = false;
+    for (int i = 0; i < 20 && !finished; ++i) finished = UpdatePrologue();
+    EXPECT_TRUE(finished);
+}
+
+TEST_F(PrologueTest, ALineTriggersAsItEntersTheScreen) {
+    contentkit::PrologueSource s = Crawl(60);
+    s.lines[0].command.picture = 1;  // picture 0
+    s.lines[1].command.picture = 2;  // picture 1, cross-faded over 10 frames
+    s.lines[1].command.pictureFade = 10;
+    s.lines[2].command.type = 17;  // BGM: an index outside the table plays nothing
+    s.lines[2].command.a = 1;
+    s.lines[2].command.b = 9;
+    s.lines[3].command.type = 7;  // wait 20 frames
+    s.lines[3].command.length = 20;
+    UsePackageData(s);
+    OpenPrologue(1);  // pictures 0 and 1
+    ASSERT_TRUE(RunUntilRunning());
+    KZT_PrologueMng& m = *GetPrologueManager();
+    EXPECT_EQ(m.current, 0);
+    EXPECT_EQ(m.currentAlpha, 255);
+    for (int frame = 0; frame < 30; ++frame) UpdatePrologue();
+    EXPECT_EQ(m.current, 0);
+    UpdatePrologue();  // past 60 pixels scrolled: line 1 enters
+    EXPECT_EQ(m.current, 1);
+    EXPECT_EQ(m.previous, 0);
+    for (int frame = 0; frame < 10; ++frame) UpdatePrologue();
+    EXPECT_EQ(m.currentAlpha, 255);
+    standin::ResetBgmRequestsStandIn();
+    for (int frame = 0; frame < 60; ++frame) UpdatePrologue();
+    EXPECT_EQ(standin::LastBgmRequest(), -1);
+    // Line 3 has entered: the text stands for the wait.
+    EXPECT_GT(m.wait, 0);
+    const float y = m.topY;
+    UpdatePrologue();
+    EXPECT_EQ(m.topY, y);
+}
+
+}  // namespace
