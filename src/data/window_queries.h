@@ -129,3 +129,27 @@ bool HasTagFirstUnit(const rask::mt::TagDun* tag);
 // The robot's upgrade percent and its number of part slots (at most 4); 0 without robot.
 int32_t GetUnitRobotUpgradePercent(const vela::mt::Coordinator* unit);
 int32_t GetUnitWeaponQuery63(const vela::mt::Coordinator* unit);
+
+// The unit's pilot runtime record, owning squad and that squad's map state; null when missing.
+PilotData* GetUnitPilotRuntime(const vela::mt::Coordinator* unit);
+rask::mt::TagDun* GetUnitTag(const vela::mt::Coordinator* unit);
+struct TagMapState* GetUnitTagMapState(const vela::mt::Coordinator* unit);
+// The squad's display name; "BTKW_DISPNAME_NOROBOT" for null.
+const char* GetTagDisplayName(const rask::mt::TagDun* tag);
+// The robot id (twin of GetUnitRobotId); the pilot object's pilot id, 0 without object or definition.
+int32_t GetUnitRobotIdOrNone(const vela::mt::Coordinator* unit);
+int32_t GetPilotObjectPilotId(const PilotObject* pilot);
+// Level and Will of a pilot object; 0 without runtime record.
+int32_t GetPilotObjectLevel(const PilotObject* pilot);
+int32_t GetPilotObjectWill(const PilotObject* pilot);
+// 1 when the pilot definition's byte 45 is 0; 0 when it is not or there is no definition.
+int32_t IsPilotDefinitionByte45Clear(const PilotObject* pilot);
+// The robot definition's carrier key; -1 for a null object (0 without definition).
+int32_t GetRobotCarrierKey(const RobotObject* robot);
+// The four terrain rank bytes; an all-zero array when the runtime record is missing.
+const uint8_t* GetUnitRobotTerrainBytes(const vela::mt::Coordinator* unit);
+const uint8_t* GetUnitPilotTerrainBytes(const vela::mt::Coordinator* unit);
+// Variant byte := value mod 3; the high nibble of nibble byte `position` (0..5) := the low 4 bits of value. Nothing
+// without pilot runtime record or for another position.
+void SetUnitPilotVariant(vela::mt::Coordinator* unit, int32_t value);
+void SetUnitPilotNibble(vela::mt::Coordinator* unit, int32_t position, int32_t value);

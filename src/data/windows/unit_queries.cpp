@@ -299,3 +299,65 @@ int32_t GetTagKindClass(const rask::mt::TagDun* tag) {
 }
 
 bool HasTagFirstUnit(const rask::mt::TagDun* tag) { return tag != nullptr && tag->Unit() != nullptr; }
+
+namespace {
+
+constexpr uint8_t kNoTerrainBytes[4] = {0, 0, 0, 0};
+
+}  // namespace
+
+PilotData* GetUnitPilotRuntime(const Coordinator* unit) {
+    return unit != nullptr && unit->pilot != nullptr ? unit->pilot->data : nullptr;
+}
+
+rask::mt::TagDun* GetUnitTag(const Coordinator* unit) { return unit != nullptr ? unit->owner : nullptr; }
+
+TagMapState* GetUnitTagMapState(const Coordinator* unit) { return rask::mt::TagDun::GetMapState(GetUnitTag(unit)); }
+
+const char* GetTagDisplayName(const rask::mt::TagDun* tag) {
+    return tag != nullptr ? tag->GetDisplayName() : SysTextOrEmpty("BTKW_DISPNAME_NOROBOT");
+}
+
+int32_t GetUnitRobotIdOrNone(const Coordinator* unit) { return GetUnitRobotId(unit); }
+
+int32_t GetPilotObjectPilotId(const PilotObject* pilot) {
+    return pilot != nullptr && pilot->definition != nullptr ? pilot->definition->pilotId : 0;
+}
+
+int32_t GetPilotObjectLevel(const PilotObject* pilot) {
+    return pilot != nullptr && pilot->data != nullptr ? pilot->data->level : 0;
+}
+
+int32_t GetPilotObjectWill(const PilotObject* pilot) {
+    return pilot != nullptr && pilot->data != nullptr ? pilot->data->will : 0;
+}
+
+int32_t IsPilotDefinitionByte45Clear(const PilotObject* pilot) {
+    return pilot != nullptr && pilot->definition != nullptr && pilot->definition->baseStats[0] == 0 ? 1 : 0;
+}
+
+int32_t GetRobotCarrierKey(const RobotObject* robot) {
+    if (robot == nullptr) return -1;
+    return robot->definition != nullptr ? robot->definition->carrierKey : 0;
+}
+
+const uint8_t* GetUnitRobotTerrainBytes(const Coordinator* unit) {
+    const RobotData* data = QueryRobotData(unit);
+    return data != nullptr ? data->terrainRanks : kNoTerrainBytes;
+}
+
+const uint8_t* GetUnitPilotTerrainBytes(const Coordinator* unit) {
+    const PilotData* data = QueryPilotData(unit);
+    return data != nullptr ? data->terrainRanks : kNoTerrainBytes;
+}
+
+void SetUnitPilotVariant(Coordinator* unit, int32_t value) {
+    if (PilotData* data = GetUnitPilotRuntime(unit)) data->variant = static_cast<uint8_t>(((value % 3) + 3) % 3);
+}
+
+void SetUnitPilotNibble(Coordinator* unit, int32_t position, int32_t value) {
+    PilotData* data = GetUnitPilotRuntime(unit);
+    if (data == nullptr || position < 0 || position >= 6) return;
+    uint8_t& byte = data->spiritDisplayStates[position];
+    byte = static_cast<uint8_t>((byte & 0x0F) | (value & 0x0F) << 4);
+}

@@ -139,3 +139,51 @@ TEST(UnitStatesTest, SpiritSlotsAndThePairTable) {
 }
 
 }  // namespace
+
+#include "app/progress/game_progress.h"
+#include "data/windows/progress_values.h"
+
+namespace {
+
+TEST(ProgressValuesTest, ShownValuesAreCapped) {
+    GameProgress& progress = GetGameProgress();
+    const GameProgress saved = progress;
+    const struct {
+        int32_t money;
+        uint16_t turn;
+        int32_t shownMoney;
+        int32_t shownTurn;
+    } cases[] = {{123456789, 1000, 99999999, 999}, {99999999, 999, 99999999, 999}, {5, 12, 5, 12}};
+    for (const auto& test : cases) {
+        progress.money = test.money;
+        progress.stageTurn = test.turn;
+        progress.totalTurn = test.turn;
+        EXPECT_EQ(GetMoneyCapped(), test.shownMoney);
+        EXPECT_EQ(GetTurnNumberCapped(), test.shownTurn);
+        EXPECT_EQ(GetTotalTurnsCapped(), test.shownTurn);
+    }
+    progress.comboCount = 200;
+    EXPECT_EQ(GetGameStateFlagByte(), -56);
+    progress = saved;
+    EXPECT_FALSE(FeatureOffWrapped());
+    EXPECT_FALSE(UnitPredicateFalse(nullptr));
+}
+
+TEST(UnitQueriesTest, PilotSetters) {
+    SortWorld world;
+    SortUnit& u = world.Make();
+    SetUnitPilotVariant(&u.unit, 7);
+    EXPECT_EQ(u.pilotData.variant, 1);
+    EXPECT_EQ(GetUnitPilotVariant(&u.unit), 1);
+    u.pilotData.spiritDisplayStates[2] = 0x35;
+    SetUnitPilotNibble(&u.unit, 2, 0x1C);
+    EXPECT_EQ(u.pilotData.spiritDisplayStates[2], 0xC5);
+    SetUnitPilotNibble(&u.unit, 6, 0xF);  // outside the six bytes: nothing
+    SetUnitPilotNibble(nullptr, 0, 1);
+    SetUnitPilotVariant(nullptr, 1);
+    EXPECT_EQ(GetRobotCarrierKey(nullptr), -1);
+    EXPECT_EQ(GetUnitRobotTerrainBytes(nullptr)[3], 0);
+    EXPECT_EQ(GetPilotObjectPilotId(nullptr), 0);
+}
+
+}  // namespace
