@@ -177,3 +177,67 @@ int32_t MapIdThroughPairTableB(int32_t key) {
 }
 
 bool IsKeyInPairTable(int32_t key) { return FindPairByCode(key) != nullptr; }
+
+#include "data/window_queries.h"
+#include "data/windows/weapon_reads.h"
+#include "rules/robots/robot_flag_tests.h"
+
+int32_t GetUnitPanelFlags(const Coordinator* unit, int32_t weaponSlot) {
+    int32_t flags = IsMapWeapon(unit, weaponSlot) ? 0x100 : 0;
+    if (GetWeaponSpecialEffect(unit, weaponSlot) != 0) flags |= 0x02;
+    if (IsWeaponFlag20(unit, weaponSlot, 63)) flags |= 0x04;
+    if (IsWeaponFlag40(unit, weaponSlot, 63)) flags |= 0x08;
+    if (IsWeaponFlag2000(unit, weaponSlot, 63)) flags |= 0x10;
+    if (IsWeaponFlag1000(unit, weaponSlot, 63)) flags |= 0x20;
+    return flags;
+}
+
+void GetUnitFormIconBytes(const rask::mt::TagDun* tag, uint8_t (&out)[3]) {
+    out[0] = out[1] = out[2] = 0;
+    if (tag == nullptr) return;
+    out[0] = static_cast<uint8_t>(GetTagMoveRange(tag));
+    const uint16_t value = rask::mt::GetCellMoveValue(tag);
+    if (tag->Unit() == nullptr) return;
+    const int32_t code = value >> 8;
+    switch (code) {
+        case 81: out[1] = 1; out[2] = 1; return;
+        case 82: out[1] = 5; out[2] = 1; return;
+        case 83: out[1] = 4; out[2] = 1; return;
+        default: break;
+    }
+    if (code >= 84) return;
+    for (int32_t layer = 0; layer < 4; ++layer) {
+        if ((value >> (layer * 2) & 3) != 0) out[1] = static_cast<uint8_t>(out[1] | 1 << layer);
+    }
+}
+
+bool TestUnitRobotAbilityKind(const rask::mt::TagDun* tag, int32_t kind) {
+    switch (kind) {
+        case 1: return HasUnitRobotFlag103Bit1(tag);
+        case 2: return HasUnitRobotFlag103Bit0(tag);
+        case 3: return HasUnitRobotFlag4(tag);
+        default: return false;
+    }
+}
+
+bool IsUnitOnMap(const Coordinator* unit) { return unit != nullptr && unit->owner != nullptr && unit->owner->State().onMap != 0; }
+bool IsTagMapStateFlag40000000(const rask::mt::TagDun* tag) {
+    return tag != nullptr && (tag->State().stateFlags & 0x40000000u) != 0;
+}
+bool IsUnitTagMapFlag40000000(const Coordinator* unit) {
+    return unit != nullptr && IsTagMapStateFlag40000000(unit->owner);
+}
+bool IsTagMapFlag143Bit0(const rask::mt::TagDun* tag) { return tag != nullptr && (tag->State().aiBits & 1u) != 0; }
+bool IsTagActionCounterZero(const rask::mt::TagDun* tag) {
+    return tag != nullptr && (tag->State().stateFlags >> 3 & 3u) == 0;
+}
+bool IsUnitTagActionCounterZero(const Coordinator* unit) {
+    return unit != nullptr && (unit->owner == nullptr || IsTagActionCounterZero(unit->owner));
+}
+bool IsTagMapFlag400000(const rask::mt::TagDun* tag) { return tag != nullptr && (tag->State().stateFlags & 0x400000u) != 0; }
+void SetUnitTagOnMapFlag(Coordinator* unit, int32_t value) {
+    if (unit != nullptr) SetTagOnMapFlag(unit->owner, value);
+}
+void SetTagOnMapFlag(rask::mt::TagDun* tag, int32_t value) {
+    if (tag != nullptr) tag->State().onMap = static_cast<uint8_t>(value);
+}

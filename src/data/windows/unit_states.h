@@ -41,3 +41,27 @@ bool PilotHasPairedSpirit(const PilotObject* pilot, int32_t code);
 int32_t MapIdThroughPairTable(int32_t key);
 int32_t MapIdThroughPairTableB(int32_t key);
 bool IsKeyInPairTable(int32_t key);
+
+// 0x100 for a map weapon, ORed with 0x02 special effect, 0x04 usable after moving, 0x08 beam, 0x10 gravity,
+// 0x20 counter.
+int32_t GetUnitPanelFlags(const vela::mt::Coordinator* unit, int32_t weaponSlot);
+// {move range, movement form, special-form flag} of the squad: codes 81, 82, 83 give {1, 1}, {5, 1}, {4, 1};
+// codes 84 and above {0, 0}; any other code one bit per layer the squad can use, and 0. All 0 for null, and only
+// the range without a slot-0 unit.
+void GetUnitFormIconBytes(const rask::mt::TagDun* tag, uint8_t (&out)[3]);
+// Kind 1, 2, 3: the squad's first unit has robot flag 103 bit 1, 103 bit 0, flag 4; false for another kind.
+bool TestUnitRobotAbilityKind(const rask::mt::TagDun* tag, int32_t kind);
+
+// Squad state predicates; false for a null subject. The unit forms read the unit's owning squad.
+bool IsUnitOnMap(const vela::mt::Coordinator* unit);
+bool IsUnitTagMapFlag40000000(const vela::mt::Coordinator* unit);
+bool IsTagMapStateFlag40000000(const rask::mt::TagDun* tag);
+// The squad is disabled (bit 0 of map-state byte 143).
+bool IsTagMapFlag143Bit0(const rask::mt::TagDun* tag);
+// The action counter (map-state bits 3-4) is 0; the unit form is also true without squad.
+bool IsTagActionCounterZero(const rask::mt::TagDun* tag);
+bool IsUnitTagActionCounterZero(const vela::mt::Coordinator* unit);
+bool IsTagMapFlag400000(const rask::mt::TagDun* tag);
+// The on-map byte := value; nothing without squad.
+void SetUnitTagOnMapFlag(vela::mt::Coordinator* unit, int32_t value);
+void SetTagOnMapFlag(rask::mt::TagDun* tag, int32_t value);

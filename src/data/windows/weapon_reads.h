@@ -17,3 +17,6 @@ int32_t GetWeaponSpecialEffect(const vela::mt::Coordinator* unit, int32_t slot);
 // Usable after moving (attribute 0x20) and beam (attribute 0x40).
 bool IsWeaponFlag20(const vela::mt::Coordinator* unit, int32_t slot, int32_t mask);
 bool IsWeaponFlag40(const vela::mt::Coordinator* unit, int32_t slot, int32_t mask);
+// Gravity (attribute 0x2000) and counter (attribute 0x1000).
+bool IsWeaponFlag2000(const vela::mt::Coordinator* unit, int32_t slot, int32_t mask);
+bool IsWeaponFlag1000(const vela::mt::Coordinator* unit, int32_t slot, int32_t mask);

@@ -35,3 +35,9 @@ int32_t GetWeaponSpecialEffect(const vela::mt::Coordinator*, int32_t) { return 0
 
 bool IsWeaponFlag20(const vela::mt::Coordinator* unit, int32_t slot, int32_t) { return HasAttribute(unit, slot, 0x20); }
 bool IsWeaponFlag40(const vela::mt::Coordinator* unit, int32_t slot, int32_t) { return HasAttribute(unit, slot, 0x40); }
+bool IsWeaponFlag2000(const vela::mt::Coordinator* unit, int32_t slot, int32_t) {
+    return HasAttribute(unit, slot, 0x2000);
+}
+bool IsWeaponFlag1000(const vela::mt::Coordinator* unit, int32_t slot, int32_t) {
+    return HasAttribute(unit, slot, 0x1000);
+}

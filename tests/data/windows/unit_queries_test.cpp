@@ -1,6 +1,8 @@
 // What windows read of units and squads: fallbacks of missing parts, nibble positions and slot keys.
 #include "data/window_queries.h"
 #include "data/windows/unit_states.h"
+#include "data/lists/list_sort.h"
+#include "data/windows/sort_rows.h"
 #include "sort_world.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +186,76 @@ TEST(UnitQueriesTest, PilotSetters) {
     EXPECT_EQ(GetRobotCarrierKey(nullptr), -1);
     EXPECT_EQ(GetUnitRobotTerrainBytes(nullptr)[3], 0);
     EXPECT_EQ(GetPilotObjectPilotId(nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UnitStatesTest, MovementFormsOfASquad) {
+    SortWorld world;
+    SortUnit& special = world.Make();
+    special.robotData.movement = 7;
+    special.robotData.movementCaps = 0x05;            // air and water
+    special.robotDefinition.flags = 0x10 | 0x1 | 0x4;  // special form of air + water: code 82
+    rask::mt::TagDun* specialTag = world.MakeTag(1, &special);
+    SortUnit& plain = world.Make();
+    plain.robotData.movement = 30;
+    plain.robotData.movementCaps = 0x02;  // ground only
+    plain.robotDefinition.flags = 0x2;
+    rask::mt::TagDun* plainTag = world.MakeTag(1, &plain);
+
+    uint8_t bytes[3] = {9, 9, 9};
+    GetUnitFormIconBytes(specialTag, bytes);
+    EXPECT_EQ(bytes[0], 7);
+    EXPECT_EQ(bytes[1], 5);
+    EXPECT_EQ(bytes[2], 1);
+    GetUnitFormIconBytes(plainTag, bytes);
+    EXPECT_EQ(bytes[0], 20) << "the range is capped";
+    EXPECT_EQ(bytes[1], 0x02);
+    EXPECT_EQ(bytes[2], 0);
+    GetUnitFormIconBytes(nullptr, bytes);
+    EXPECT_EQ(bytes[0] | bytes[1] | bytes[2], 0);
+
+    EXPECT_EQ(GetUnitSpecialCommandState2(&special.unit), 3);
+    EXPECT_EQ(GetUnitSpecialCommandState3(&special.unit), 3);
+    EXPECT_EQ(GetUnitSpecialCommandState1(&special.unit), 0);
+    EXPECT_EQ(GetUnitSpecialCommandState1(&plain.unit), 1);
+    EXPECT_EQ(GetUnitSpecialCommandState2(&plain.unit), 0);
+    EXPECT_EQ(GetUnitSpecialCommandState0(&plain.unit), 0);
+
+    // Squad rows 26 and 28 read the special form as class 4; row 27 the ground level (2 for the plain squad, 0 for the special one).
+    TagListMng list;
+    for (rask::mt::TagDun* tag : {plainTag, specialTag}) ASSERT_TRUE(list.Append(tag));
+    SortTagList(list, &TagSortRows[26], nullptr, 0);
+    EXPECT_EQ(sorttest::TagOrder(list), (std::vector<rask::mt::TagDun*>{specialTag, plainTag}));
+    SortTagList(list, &TagSortRows[27], nullptr, 0);
+    EXPECT_EQ(sorttest::TagOrder(list), (std::vector<rask::mt::TagDun*>{plainTag, specialTag}));
+}
+
+TEST(UnitStatesTest, PanelFlagsAndSquadPredicates) {
+    SortWorld world;
+    SortUnit& u = world.Make();
+    SortWorld::Arm(u, 0, 100).mapWeaponKind = 1;
+    SortWorld::Arm(u, 1, 100).attributes = 0x20 | 0x40 | 0x1000 | 0x2000;
+    EXPECT_EQ(GetUnitPanelFlags(&u.unit, 0), 0x100);
+    EXPECT_EQ(GetUnitPanelFlags(&u.unit, 1), 0x04 | 0x08 | 0x10 | 0x20);
+    EXPECT_EQ(GetUnitPanelFlags(&u.unit, 2), 0);
+
+    EXPECT_TRUE(IsUnitTagActionCounterZero(&u.unit)) << "no squad";
+    EXPECT_FALSE(IsUnitTagActionCounterZero(nullptr));
+    rask::mt::TagDun* tag = world.MakeTag(1, &u);
+    tag->State().stateFlags = 0x10 | 0x400000;
+    EXPECT_FALSE(IsUnitTagActionCounterZero(&u.unit));
+    EXPECT_TRUE(IsTagMapFlag400000(tag));
+    EXPECT_FALSE(IsUnitTagMapFlag40000000(&u.unit));
+    SetUnitTagOnMapFlag(&u.unit, 1);
+    EXPECT_TRUE(IsUnitOnMap(&u.unit));
+    SetTagOnMapFlag(nullptr, 1);
+    u.robotData.abilityBits.Set(34, true);
+    EXPECT_TRUE(TestUnitRobotAbilityKind(tag, 3));
+    EXPECT_FALSE(TestUnitRobotAbilityKind(tag, 1));
+    EXPECT_FALSE(TestUnitRobotAbilityKind(tag, 4));
 }
 
 }  // namespace
