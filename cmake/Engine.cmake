@@ -26,13 +26,16 @@ function(dun_subsystem name)
   set_property(GLOBAL APPEND PROPERTY DUN_SUBSYSTEMS dun_${name})
 endfunction()
 
-# dun_test(<name> DIR <folder under tests> LIBS <targets...> [SHARDS <n>])
+# dun_test(<name> DIR <folder under tests> LIBS <targets...> [SHARDS <n>] [ALONE <case pattern>...])
 # One test program per folder. A process start costs more than most tests, so each program runs its cases in few
 # processes: CTest runs it as <n> entries (<name>.1 .. <name>.<n>, GoogleTest's sharding), each running every n-th
 # case, so that `ctest -j` spreads a large program over the cores. Every singleton has a reset, so cases do not
 # depend on their order or on which cases share their process.
+# Each ALONE pattern (a GoogleTest filter, e.g. "EndToEndTest.StartsUp*") runs as an entry of its own,
+# <name>.<pattern without '*'>, started before the others, and the sharded entries leave those cases out: a case
+# that takes seconds would otherwise hold back the entry it lands in.
 function(dun_test name)
-  cmake_parse_arguments(A "" "DIR;SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR;SHARDS" "LIBS;ALONE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${DUN_TESTS_DIR}/${A_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -41,14 +44,26 @@ function(dun_test name)
   target_link_libraries(test_${name} PRIVATE ${A_LIBS} dun_test_support GTest::gtest GTest::gmock)
   set_target_properties(test_${name} PROPERTIES UNITY_BUILD OFF)
   set(environment "DUN_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(rest "")
+  if(A_ALONE)
+    string(JOIN ":" alone_filter ${A_ALONE})
+    set(rest "--gtest_filter=-${alone_filter}")
+    foreach(pattern ${A_ALONE})
+      string(REPLACE "*" "" entry ${pattern})
+      string(REGEX REPLACE "\\.$" "" entry ${entry})
+      add_test(NAME ${name}.${entry} COMMAND test_${name} --gtest_filter=${pattern})
+      # A high cost makes CTest start it first even before it has timed a run.
+      set_tests_properties(${name}.${entry} PROPERTIES ENVIRONMENT "${environment}" COST 1000)
+    endforeach()
+  endif()
   if(NOT A_SHARDS OR A_SHARDS LESS 2)
-    add_test(NAME ${name} COMMAND test_${name})
+    add_test(NAME ${name} COMMAND test_${name} ${rest})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
     return()
   endif()
   foreach(shard RANGE 1 ${A_SHARDS})
     math(EXPR index "${shard} - 1")
-    add_test(NAME ${name}.${shard} COMMAND test_${name})
+    add_test(NAME ${name}.${shard} COMMAND test_${name} ${rest})
     set_tests_properties(${name}.${shard} PROPERTIES
       ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()

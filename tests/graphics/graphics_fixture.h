@@ -3,6 +3,7 @@
 #pragma once
 #include "graphics/core/buffer.h"
 #include "graphics/core/graphics_context.h"
+#include "graphics/held_resource.h"
 #include "graphics/shaders/program.h"
 #include "graphics/core/render_target.h"
 #include "graphics/core/texture.h"
@@ -22,6 +23,15 @@ inline constexpr uint32_t kBackBufferHeight = 48;
 
 // The context: device, window and a 64x48 frame buffer, made on first use.
 G::Impl::GraphicsContextImpl& Context();
+
+// Binds the context to no render target when it goes; declared after the Held target a test binds, it unbinds
+// before the target is given back, however the test ends.
+struct UnbindTargetAtExit {
+    UnbindTargetAtExit() = default;
+    UnbindTargetAtExit(const UnbindTargetAtExit&) = delete;
+    UnbindTargetAtExit& operator=(const UnbindTargetAtExit&) = delete;
+    ~UnbindTargetAtExit() { Context().ResetRenderTarget(); }
+};
 
 using Pixel = std::array<uint8_t, 4>;
 

@@ -6,8 +6,12 @@
 
 namespace testsupport {
 
-DataFolder::DataFolder() {
-    env_.emplace("DUN_DATA_DIR", dir_.Path().c_str());
+DataFolder::DataFolder() : own_(std::in_place), path_(own_->Path()) { Start(); }
+
+DataFolder::DataFolder(const std::string& path) : path_(path) { Start(); }
+
+void DataFolder::Start() {
+    env_.emplace("DUN_DATA_DIR", path_.c_str());
     GetExeDirectory();
     InitAllocationRegistry();
     InitFileSystem();

@@ -1,5 +1,7 @@
 #include "app/boot/debug_trace.h"
 
+#include "platform/os/log_sink.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,8 @@ void WriteDebugLogLine(const char* text) {
     const std::size_t size = static_cast<std::size_t>(length) < sizeof line ? static_cast<std::size_t>(length)
                                                                             : sizeof line - 1;
     if (size > 0 && line[size - 1] != '\n') line[size - 1] = '\n';
-    std::fwrite(line, 1, size, stderr);
+    line[size] = '\0';
+    plat::os::LogText(plat::os::LogStream::Error, line);
 }
 
 }  // namespace

@@ -102,6 +102,15 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     return out;
 }
 
+bool EqualNoCaseAscii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
 std::size_t WideLength(const WideChar* text) {
     std::size_t n = 0;
     if (text != nullptr) {

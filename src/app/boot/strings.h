@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 using WideChar = char16_t;
 
@@ -29,6 +30,10 @@ bool WideToUtf8(std::span<char> out, const WideChar* text);
 // UTF-16 to UTF-8 and back as strings; unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);
+
+// True when a and b are the same text with ASCII letters compared without case (file names, setting keys); other
+// bytes must match exactly, whatever the locale.
+bool EqualNoCaseAscii(std::string_view a, std::string_view b);
 
 // Length in UTF-16 units of zero-terminated wide text.
 std::size_t WideLength(const WideChar* text);

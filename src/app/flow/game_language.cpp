@@ -10,7 +10,7 @@
 #include "intermission/im_resources.h"
 #include "map/map_resources.h"
 #include "music/sound_select.h"
-#include "rules/ability_tables.h"
+#include "rules/robots/robot_ability_texts.h"
 #include "save/save_operations.h"
 #include "script/add_on_lists.h"
 #include "script/bonus_scenario.h"
@@ -147,7 +147,7 @@ void ReloadLanguageTables() {
     LoadScenarioTable(code);
     LoadHintTexts(code);
     LoadBonusScenarioTexts(code);
-    LoadAbilityTables(code);
+    LoadRobotAbilityTexts(code);
     InitSaveSlotTable();
     ResetAddOnState();
 }

@@ -1,5 +1,6 @@
 #include "app/settings/profile_file.h"
 
+#include "app/boot/strings.h"
 #include "platform/store/atomic_file.h"
 #include "platform/os/file_status.h"
 
@@ -13,18 +14,6 @@ std::string_view TrimProfileBlanks(std::string_view text) {
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     return text;
-}
-
-bool ProfileEqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 // One line of the file, classified.
@@ -83,8 +72,8 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
         const ProfileLine line = ClassifyProfileLine(raw);
         if (line.kind == ProfileLine::kSection) {
             if (inSection) return std::nullopt;  // the first section of that name has ended
-            inSection = ProfileEqualNoCase(line.name, section);
-        } else if (inSection && line.kind == ProfileLine::kKey && ProfileEqualNoCase(line.name, key)) {
+            inSection = EqualNoCaseAscii(line.name, section);
+        } else if (inSection && line.kind == ProfileLine::kKey && EqualNoCaseAscii(line.name, key)) {
             return std::string(line.value);
         }
     }
@@ -109,12 +98,12 @@ std::optional<std::string> SetProfileValue(std::string_view text, std::string_vi
         const ProfileLine line = ClassifyProfileLine(lines[i]);
         if (line.kind == ProfileLine::kSection) {
             if (inSection) break;
-            if (!sectionFound && ProfileEqualNoCase(line.name, section)) {
+            if (!sectionFound && EqualNoCaseAscii(line.name, section)) {
                 inSection = sectionFound = true;
                 insertAfter = i;
             }
         } else if (inSection && line.kind == ProfileLine::kKey) {
-            if (ProfileEqualNoCase(line.name, key)) {
+            if (EqualNoCaseAscii(line.name, key)) {
                 replace = i;
                 break;
             }

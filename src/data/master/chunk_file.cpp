@@ -1,10 +1,10 @@
 #include "data/master/chunk_file.h"
 
+#include "app/boot/strings.h"
 #include "data/master/data_from_file.h"
 #include "data/master/runtime_build.h"
 
 #include <cstring>
-#include <strings.h>
 
 namespace rask::mt {
 
@@ -146,7 +146,7 @@ void BinaryFileManager::LoadEncyclopediaData() {
 bool FetchMtDataFile(const char* path, const uint8_t*& data, uint64_t& length) {
     if (path == nullptr) return false;
     const std::size_t size = std::strlen(path);
-    if (size <= 4 || strcasecmp(path + size - 3, "cpk") != 0) return false;
+    if (size <= 4 || !EqualNoCaseAscii(path + size - 3, "cpk")) return false;
     DataFromFile* fetcher = DataFromFile::Instance();
     if (!fetcher->RequestData(path, 0, 2) || !fetcher->CopyLoadedData()) return false;
     data = fetcher->GetLoadedData();
@@ -161,7 +161,7 @@ bool IsSameFileName(const char* a, const char* b) {
         if (slash == nullptr) slash = std::strrchr(path, '/');
         return slash != nullptr ? slash + 1 : path;
     };
-    return strcasecmp(fileName(a), fileName(b)) == 0;
+    return EqualNoCaseAscii(fileName(a), fileName(b));
 }
 
 void LoadMasterDataFiles() {

@@ -44,6 +44,11 @@ void LogError(const char* format, ...) {
     va_end(args);
 }
 
+void LogText(LogStream stream, const char* text) {
+    if (text == nullptr) return;
+    gLogSink.load(std::memory_order_acquire)(stream, text);
+}
+
 void SetLogSink(LogSink sink) { gLogSink.store(sink != nullptr ? sink : WriteToStream, std::memory_order_release); }
 
 void DiscardLog(LogStream, const char*) {}

@@ -16,6 +16,8 @@ using LogSink = void (*)(LogStream stream, const char* text);
 // for standard output or for standard error.
 void LogOut(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Hands a text to the sink as it stands: no formatting, no length limit, nothing allocated (fatal paths).
+void LogText(LogStream stream, const char* text);
 // Replaces the sink for every thread; null restores the default.
 void SetLogSink(LogSink sink);
 // A sink that drops every text.

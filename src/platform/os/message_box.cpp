@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <csignal>
-#include <cstdio>
+#include "platform/os/log_sink.h"
 
 namespace plat::os {
 
@@ -18,8 +18,11 @@ void ShowMessageBox(const char* title, const char* text) {
     for (int s : {SIGTERM, SIGINT, SIGHUP}) std::signal(s, SIG_DFL);
     const MessagePresenter presenter = gPresenter.load();
     if (presenter != nullptr && presenter(title, text)) return;
-    std::fprintf(stderr, "%s: %s\n", title != nullptr ? title : "", text != nullptr ? text : "");
-    std::fflush(stderr);
+    // "<title>: <text>" on standard error, through the log sink so that a test can read it.
+    LogText(LogStream::Error, title != nullptr ? title : "");
+    LogText(LogStream::Error, ": ");
+    LogText(LogStream::Error, text != nullptr ? text : "");
+    LogText(LogStream::Error, "\n");
 }
 
 }  // namespace plat::os

@@ -1,5 +1,5 @@
 // The fatal message box. The window layer installs a presenter that shows a real box; without one (or when it
-// fails, for example without a display) the message goes to standard error.
+// fails, for example without a display) the message goes to standard error through the log sink.
 #pragma once
 
 namespace plat::os {

@@ -13,6 +13,7 @@
 #include "intermission/im_flags.h"
 #include "map/map_phase.h"
 #include "rules/pilots/pilot_skills.h"
+#include "rules/robots/robot_ability_bits.h"
 #include "rules/robots/robot_values.h"
 #include "script/event_services.h"
 #include "rules/effects/tag_walk.h"
@@ -56,16 +57,6 @@ bool TestWill(const UnitEffectParams& context, int32_t threshold) {
     const PilotData* pilot = ConditionPilotData(context.subject.unit);
     if (pilot == nullptr) return threshold <= 0;
     return pilot->will >= threshold;
-}
-
-// The action state of a tag: 3 without tag or on a space cell; else from the layer byte (0, 2, or 1 otherwise).
-int32_t TagActionState(const TagDun* tag) {
-    if (tag == nullptr) return 3;
-    const TagMapState& state = tag->State();
-    if (GetMapCellTerrainClass(state.x, state.y) == 2) return 3;
-    if (state.layer == 0) return 0;
-    if (state.layer == 2) return 2;
-    return 1;
 }
 
 bool EffectMaskHasBit(int32_t value, int32_t bit) {
@@ -122,11 +113,6 @@ bool CountFamilyInPlay(const EffectCondition& condition) {
     return count >= condition.value;
 }
 
-bool IsOwnSidesPhase(const TagDun* tag) {
-    const bool groupZero = GetTagSideGroupMask(tag) == kSideGroupMasks[0];
-    return GetMapPhaseValue() == (groupZero ? 0 : 2);
-}
-
 bool TestOwnState(UnitEffectParams& context, const EffectCondition& condition) {
     const Coordinator* unit = context.subject.unit;
     const TagDun* tag = context.subject.tag;
@@ -159,11 +145,11 @@ bool TestOwnState(UnitEffectParams& context, const EffectCondition& condition) {
         if (unit->robot->data == nullptr) return false;
         return unit->robot->data->abilityBits.Test(41) && GetFirstReadyMotionLevel() > 0;
     }
-    case 23: return EffectMaskHasBit(condition.value, TagActionState(tag));
+    case 23: return EffectMaskHasBit(condition.value, GetTagActionState(tag));
     case 24: return EffectMaskHasBit(condition.value, context.selectorIndex);
     case 25: return GetMapPhaseValue() == condition.value;
-    case 26: return IsOwnSidesPhase(tag);
-    case 27: return !IsOwnSidesPhase(tag);
+    case 26: return IsTagPhaseActive(tag);
+    case 27: return !IsTagPhaseActive(tag);
     default: return false;
     }
 }
@@ -237,7 +223,7 @@ bool TestBattle(const UnitEffectParams& context, const EffectCondition& conditio
     case 45: return b->action == 2;
     case 46: return a->weapons[0] != nullptr && a->weapons[0]->mapWeaponKind != 0;
     case 47: return a->kind == 3;
-    case 48: return EffectMaskHasBit(condition.value, TagActionState(b->tag));
+    case 48: return EffectMaskHasBit(condition.value, GetTagActionState(b->tag));
     case 49: return a->weaponIndex[0] == static_cast<int32_t>(condition.wordB);
     default: return false;
     }
@@ -261,6 +247,20 @@ bool TestResult(const UnitEffectParams& context, int32_t kind) {
 }
 
 }  // namespace
+
+int32_t GetTagActionState(const TagDun* tag) {
+    if (tag == nullptr) return 3;
+    const TagMapState& state = tag->State();
+    if (GetMapCellTerrainClass(state.x, state.y) == 2) return 3;
+    if (state.layer == 0) return 0;
+    if (state.layer == 2) return 2;
+    return 1;
+}
+
+bool IsTagPhaseActive(const TagDun* tag) {
+    const bool groupZero = GetTagSideGroupMask(tag) == kSideGroupMasks[0];
+    return GetMapPhaseValue() == (groupZero ? 0 : 2);
+}
 
 int32_t IdFamily(int32_t id) {
     if (id == -1) return -1;

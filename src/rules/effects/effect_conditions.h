@@ -37,5 +37,9 @@ bool EffectAreaContains(const EffectArea& area, const rask::mt::TagDun* tag);
 uint16_t GetTagSideGroupMask(const rask::mt::TagDun* tag);
 // Whether the tag's side lies outside the group mask (always for a mask of 0).
 bool IsTagOutsideSideGroup(const rask::mt::TagDun* tag, uint16_t groupMask);
+// The action state of a tag: 3 without tag or on a space cell; else from the layer byte (0, 2, or 1 otherwise).
+int32_t GetTagActionState(const rask::mt::TagDun* tag);
+// Whether the map phase is that of the tag's side group (phase 0 for group 0, phase 2 for the others).
+bool IsTagPhaseActive(const rask::mt::TagDun* tag);
 // The id family (upper 16 bits) of an id; -1 for the id -1.
 int32_t IdFamily(int32_t id);

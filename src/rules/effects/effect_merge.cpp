@@ -12,6 +12,7 @@
 #include "rules/spirits/unit_commands.h"
 #include "script/event_services.h"
 #include "rules/effects/tag_walk.h"
+#include "rules/effects/weapon_selectors.h"
 
 namespace {
 
@@ -248,17 +249,16 @@ uint32_t SelectWeaponSlots(const UnitEffectParams& context, int32_t selector) {
         if (weapon == nullptr) continue;
         bool take = false;
         switch (selector) {
-        case kWeaponSelectByte32: take = weapon->requirementKind == 1; break;
-        case kWeaponSelectNotMap: take = weapon->mapWeaponKind == 0; break;
+        case kWeaponSelectByte32: take = WeaponSelectorByte32One(weapon); break;
+        case kWeaponSelectNotMap: take = WeaponSelectorNotMapWeapon(weapon); break;
         case kWeaponSelectRanged:
-            take = weapon->mapWeaponKind == 0 &&
-                   (weapon->maxRange > 1 || context.lists[0].weapons[s].slots[kWeaponRange].value > 0);
+            take = WeaponSelectorLongRange(weapon, context.lists[0].weapons[s].slots[kWeaponRange].value);
             break;
-        case kWeaponSelectKind0: take = weapon->weaponKind == 0; break;
-        case kWeaponSelectKind1: take = weapon->weaponKind == 1; break;
-        case kWeaponSelectPlain: take = (weapon->attributes & 0x2040u) == 0; break;
-        case kWeaponSelectBeam: take = (weapon->attributes & 0x40u) != 0; break;
-        case kWeaponSelectGravity: take = (weapon->attributes & 0x2000u) != 0; break;
+        case kWeaponSelectKind0: take = WeaponSelectorKind0(weapon); break;
+        case kWeaponSelectKind1: take = WeaponSelectorKind1(weapon); break;
+        case kWeaponSelectPlain: take = WeaponSelectorNoFlag40Or2000(weapon); break;
+        case kWeaponSelectBeam: take = WeaponSelectorFlag40(weapon); break;
+        case kWeaponSelectGravity: take = WeaponSelectorFlag2000(weapon); break;
         default: break;
         }
         if (take) mask |= 1u << s;

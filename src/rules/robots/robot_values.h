@@ -10,6 +10,3 @@ int32_t AddUnitEn(vela::mt::Coordinator* unit, int32_t amount);
 int32_t SubtractUnitEn(vela::mt::Coordinator* unit, int32_t amount);
 // Whether an equipped part grants the commanding skill's support range (a part whose special count 4 is 8).
 bool HasSupportRangePart(const vela::mt::Coordinator* unit);
-
-// Whether ability position `position` of the robot is usable for the pilot (its motion and Will rules).
-bool IsRobotAbilityPositionUsable(const RobotObject* robot, const PilotObject* pilot, int32_t position);

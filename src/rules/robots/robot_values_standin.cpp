@@ -1,5 +1,4 @@
-// Stand-in: EN changes as the robot rules make them; no equipped part grants a support range yet; every ability
-// position is usable.
+// Stand-in: EN changes as the robot rules make them; no equipped part grants a support range yet.
 #include "rules/robots/robot_values.h"
 
 #include <algorithm>
@@ -26,5 +25,3 @@ int32_t SubtractUnitEn(vela::mt::Coordinator* unit, int32_t amount) {
 }
 
 bool HasSupportRangePart(const vela::mt::Coordinator*) { return false; }
-
-bool IsRobotAbilityPositionUsable(const RobotObject*, const PilotObject*, int32_t) { return true; }

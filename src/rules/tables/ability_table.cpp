@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 
+#include "rules/tables/ability_clause_data.h"
 #include "rules/tables/skill_clause_data.h"
 #include "rules/tables/text_keys.h"
 
@@ -90,15 +92,16 @@ constexpr std::array<AbilityEntry, kAbilityTableSize> BuildAbilityTable() {
         table[static_cast<size_t>(id)] = {kAbilitySkill, id, PreviousLevelOf(id), clauses.count, clauses.clauses,
                                           MakeTextKeys()};
     }
-    // Their clauses are the shared empty clause until the ability clause data is filled in.
     for (int32_t n = 1; n <= kPilotAbilityCount; ++n) {
+        const auto clauses = ability_clause_data::kPilotClauses[n - 1];
         table[static_cast<size_t>(kFirstPilotPosition + n - 1)] = {
-            kAbilityPilot, kPilotAbilityIds[n - 1], 0, 1, &kEmptyEffectClause,
+            kAbilityPilot, kPilotAbilityIds[n - 1], 0, clauses.count, clauses.clauses,
             MakeTextKeys("Com_Bar7", "Com_Q7", nullptr, kPilotNameKeys[static_cast<size_t>(n - 1)].text, nullptr)};
     }
     for (int32_t n = 1; n <= kRobotAbilityCount; ++n) {
+        const auto clauses = ability_clause_data::kRobotClauses[n - 1];
         table[static_cast<size_t>(kFirstRobotPosition + n - 1)] = {
-            kAbilityRobot, kRobotAbilityIds[n - 1], 0, 1, &kEmptyEffectClause,
+            kAbilityRobot, kRobotAbilityIds[n - 1], 0, clauses.count, clauses.clauses,
             MakeTextKeys("Com_Bar7", "Com_Q7", nullptr, kRobotNameKeys[static_cast<size_t>(n - 1)].text, nullptr)};
     }
     return table;

@@ -512,11 +512,30 @@ const TextKeyBlock* GetSkillGroupKeys(int32_t group) {
 
 int32_t GroupOfSkillId(int32_t id) { return FindSkillLevelRow(id).group; }
 
-int32_t CountSkillLevels(int32_t group) {
+int32_t FindFirstSkillRowOfGroup(int32_t group) {
     if (group == 0) return 0;
-    int32_t first = 0;
-    while (first < kSkillLevelRowCount && SkillLevelTable[static_cast<size_t>(first)].group != group) ++first;
-    if (first == kSkillLevelRowCount) return 0;
+    for (int32_t row = 1; row < kSkillLevelRowCount; ++row) {
+        if (SkillLevelTable[static_cast<size_t>(row)].group == group) return row;
+    }
+    return 0;
+}
+
+int32_t AdvanceSkillId(int32_t id, int32_t n) {
+    if (n < 1) return id;
+    const int32_t row = FindSkillLevelRowIndex(id);
+    if (row == 0) return 0;
+    const int32_t group = SkillLevelTable[static_cast<size_t>(row)].group;
+    int32_t target = row;
+    while (target - row < n && target + 1 < kSkillLevelRowCount &&
+           SkillLevelTable[static_cast<size_t>(target + 1)].group == group) {
+        ++target;
+    }
+    return SkillLevelTable[static_cast<size_t>(target)].id;
+}
+
+int32_t CountSkillLevels(int32_t group) {
+    const int32_t first = FindFirstSkillRowOfGroup(group);
+    if (first == 0) return 0;
     int32_t count = 0;
     while (first + count < kSkillLevelRowCount && SkillLevelTable[static_cast<size_t>(first + count)].group == group) {
         ++count;

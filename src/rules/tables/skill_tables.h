@@ -30,5 +30,10 @@ const SkillLevelRow& FindSkillLevelRow(int32_t id);
 const TextKeyBlock* GetSkillGroupKeys(int32_t group);
 // The group of an id's row (0 for an id without a row).
 int32_t GroupOfSkillId(int32_t id);
+// n levels above the id within its group, capped at the group's top level; the id itself for n < 1; 0 for an id
+// without a row.
+int32_t AdvanceSkillId(int32_t id, int32_t n);
+// The first row of the group; 0 (none) for group 0 and a group without rows.
+int32_t FindFirstSkillRowOfGroup(int32_t group);
 // The contiguous rows of the group from its first row; 0 for group 0 and for a group without rows.
 int32_t CountSkillLevels(int32_t group);

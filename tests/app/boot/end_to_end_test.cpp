@@ -26,6 +26,7 @@
 #include "draw2d/glib.h"
 #include "draw2d/text/glyph_atlas.h"
 #include "support/child_process.h"
+#include "support/data_folder.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
 
@@ -40,7 +41,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -49,8 +49,10 @@ namespace {
 
 using testsupport::ChildProcess;
 
-constexpr int kStartUpTimeoutMs = 60'000;
-constexpr int kTitleTimeoutMs = 60'000;
+// Limits for a game that hangs, not for a slow one: under the sanitizers, on a loaded one- or two-core machine, a
+// phase of the software-rendered boot can take well over a minute.
+constexpr int kStartUpTimeoutMs = 240'000;
+constexpr int kTitleTimeoutMs = 240'000;
 
 class EndToEndTest : public testing::Test {
 protected:
@@ -277,26 +279,6 @@ TEST_F(EndToEndTest, TheQuitConfirmationAnswersNoAndThenYes) {
     EXPECT_FALSE(Contains(lines, "ERROR"));
 }
 
-// The file layer over the demo set, as the game starts it.
-class DemoFileLayer {
-public:
-    explicit DemoFileLayer(const std::string& dataDir) {
-        env_.emplace("DUN_DATA_DIR", dataDir.c_str());
-        GetExeDirectory();
-        InitAllocationRegistry();
-        InitFileSystem();
-    }
-    ~DemoFileLayer() {
-        ShutdownFileSystem();
-        FreeAllRegisteredAllocations();
-        env_.reset();
-        GetExeDirectory();
-    }
-
-private:
-    std::optional<testsupport::ScopedEnv> env_;
-};
-
 // Loads an entry (a missing one ends the test program with the load error) and reads its image header.
 void ExpectImage(const char* pack, const std::string& name, uint32_t width, uint32_t height) {
     SCOPED_TRACE(std::string(pack) + " " + name);
@@ -317,7 +299,7 @@ void ExpectImage(const char* pack, const std::string& name, uint32_t width, uint
 }
 
 TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
-    DemoFileLayer layer(DataDir());
+    const testsupport::DataFolder layer(DataDir());  // the file layer over the demo set, as the game starts it
     for (int language = 0; language < 5; ++language) {
         const char* pack = GetLanguageTexturePackPath(language);
         const std::span<const uint8_t> counts = GetLanguageTextureCounts(language);
@@ -397,7 +379,7 @@ TEST_F(EndToEndTest, SwitchingFromEnglishToKoreanAtTheTitleReloadsFontsTextsAndS
         std::filesystem::create_directories(target.parent_path());
         std::filesystem::copy_file(entry.path(), target);
     }
-    DemoFileLayer files(languageFiles.Path());
+    const testsupport::DataFolder files(languageFiles.Path());
     testsupport::ResetMainSequenceWorld();
     InitUILayer();
     SetupGlyphAtlases(-1);

@@ -22,6 +22,7 @@
 #include "support/data_folder.h"
 #include "support/scripted_services.h"
 #include "support/fatal_trap.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -146,12 +147,8 @@ TEST_F(FastLoopTest, NeedsTheHeldFade) {
 TEST(ShutDown, TheProcessEndsCleanlyWithSoundRunning) {
     EXPECT_EXIT(
         {
-            testsupport::TempDir dir;
             testsupport::ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-            testsupport::ScopedEnv data("DUN_DATA_DIR", dir.Path().c_str());
-            GetExeDirectory();
-            InitAllocationRegistry();
-            InitFileSystem();
+            const testsupport::DataFolder data;
             plat::audio::InitConfig config;
             config.deviceFrames = 64;  // the device calls the mixer often
             InitSound(config);
@@ -168,10 +165,14 @@ TEST(DebugLog, WritesTracesToStandardErrorOnlyWhenAskedFor) {
         testsupport::ScopedEnv on("DUN_DEBUG_LOG", "1");
         InitDebugLogFromEnvironment();
     }
-    testing::internal::CaptureStderr();
+    testsupport::CaptureLog();
     DebugTrace("MAIN SEQUENCE");
     DebugTraceF("START UP %d %s", 3, "StartUpPlatform");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "MAIN SEQUENCE\nSTART UP 3 StartUpPlatform\n");
+    EXPECT_EQ(testsupport::TakeCapturedErrorLog(), "MAIN SEQUENCE\nSTART UP 3 StartUpPlatform\n");
+    // A text longer than a line's 511 characters is cut, and the line still ends.
+    testsupport::CaptureLog();
+    DebugTrace(std::string(600, 'x').c_str());
+    EXPECT_EQ(testsupport::TakeCapturedErrorLog(), std::string(510, 'x') + "\n");
 
     for (const char* value : {"0", "yes", ""}) {
         testsupport::ScopedEnv off("DUN_DEBUG_LOG", value);
@@ -182,9 +183,9 @@ TEST(DebugLog, WritesTracesToStandardErrorOnlyWhenAskedFor) {
         testsupport::ScopedEnv unset("DUN_DEBUG_LOG", nullptr);
         InitDebugLogFromEnvironment();
     }
-    testing::internal::CaptureStderr();
+    testsupport::CaptureLog();
     DebugTrace("MAIN SEQUENCE");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testsupport::TakeCapturedErrorLog(), "");
 }
 
 // The seam's one entry load at a time, over the real file layer.

@@ -90,6 +90,24 @@ TEST(Strings, Utf8AndUtf16ConvertBothWays) {
     EXPECT_FALSE(WideToUtf8(small, u"\u65E5\u672C"));
 }
 
+TEST(Strings, EqualNoCaseAsciiFoldsOnlyAsciiLetters) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {
+        {"MasterData.CPK", "masterdata.cpk", true},
+        {"cpk", "cpk", true},
+        {"", "", true},
+        {"cpk", "cpk ", false},           // lengths differ
+        {"cpk", "cpl", false},
+        {"[", "{", false},                // '[' is 'Z' + 1: not a letter
+        {"@", "`", false},                // 'A' - 1 and 'a' - 1
+        {"Ã©", "Ã", false},  // e-acute and E-acute in UTF-8: bytes beyond ASCII match exactly
+    };
+    for (const auto& c : cases) EXPECT_EQ(EqualNoCaseAscii(c.a, c.b), c.equal) << c.a << " / " << c.b;
+}
+
 TEST(Strings, FileSizeByNameResolvesTheSystemsSpelling) {
     testsupport::TempDir dir;
     ASSERT_TRUE(dir.WriteFile("Music/Track.ogg", std::string(1234, 'x')));

@@ -10,6 +10,7 @@
 #include "contentkit/sound_content.h"
 #include "platform/audio/sound_format.h"
 #include "platform/fs/archive_format.h"
+#include "support/data_folder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -86,20 +87,10 @@ class SoundDeviceTest : public testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(ck::WriteDemoSound(dir_.Path(), error)) << error;
-        ASSERT_TRUE(ck::WriteDemoSoundArchives({"", dir_.Path()}, error)) << error;
-        data_ = std::make_unique<testsupport::ScopedEnv>("DUN_DATA_DIR", dir_.Path().c_str());
-        GetExeDirectory();
-        InitAllocationRegistry();
-        InitFileSystem();
+        ASSERT_TRUE(ck::WriteDemoSound(data_.Path(), error)) << error;
+        ASSERT_TRUE(ck::WriteDemoSoundArchives({"", data_.Path()}, error)) << error;
     }
-    void TearDown() override {
-        ShutdownSound();
-        ShutdownFileSystem();
-        FreeAllRegisteredAllocations();
-        data_.reset();
-        GetExeDirectory();
-    }
+    void TearDown() override { ShutdownSound(); }
 
     // Runs the blocking waits' step (1 ms, the sound update, the file pump) until `done`; false after ~3 s.
     static bool PumpUntil(const std::function<bool()>& done) {
@@ -110,9 +101,8 @@ protected:
         return done();
     }
 
-    testsupport::TempDir dir_;
+    testsupport::DataFolder data_;
     testsupport::ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
-    std::unique_ptr<testsupport::ScopedEnv> data_;
 };
 
 TEST_F(SoundDeviceTest, PlaysAndStopsCuesHeadless) {

@@ -17,6 +17,7 @@
 #include "platform/audio/sound_format.h"
 #include "platform/os/clock.h"
 #include "support/audio_signal.h"
+#include "support/data_folder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,10 +138,7 @@ protected:
     }
 
     void SetUp() override {
-        env_ = std::make_unique<testsupport::ScopedEnv>("DUN_DATA_DIR", dir_->Path().c_str());
-        GetExeDirectory();
-        InitAllocationRegistry();
-        InitFileSystem();
+        data_.emplace(dir_->Path());
         plat::audio::InitConfig config;
         config.openDevice = false;
         config.decodeThread = false;
@@ -156,10 +155,7 @@ protected:
     void TearDown() override {
         GetSystemProgress() = savedOptions_;
         ShutdownSound();
-        ShutdownFileSystem();
-        FreeAllRegisteredAllocations();
-        env_.reset();
-        GetExeDirectory();
+        data_.reset();
     }
 
     static SoundManager& sound() { return GetSoundManager(); }
@@ -211,7 +207,7 @@ protected:
     }
 
     static testsupport::TempDir* dir_;
-    std::unique_ptr<testsupport::ScopedEnv> env_;
+    std::optional<testsupport::DataFolder> data_;
     SystemProgress savedOptions_{};
     std::vector<float> out_ = std::vector<float>(kFrameSamples * 2, 0.0f);
 };

@@ -15,7 +15,6 @@ using sce::SampleUtil::Graphics::kStatusNullArgument;
 namespace {
 
 using namespace graphicstest;
-using sce::SampleUtil::ReleaseResource;
 
 TEST(DeviceCheck, FailsWithTheMessageOfTheFirstFailedCheck) {
     using plat::gpu::support::kDepthStencil;
@@ -73,10 +72,9 @@ TEST(GraphicsContext, SmallSlotsAnswerAsFixed) {
     int buffer = 0;
     EXPECT_EQ(context.ReadBack(nullptr, nullptr, 0, 4), kStatusNullArgument);
     EXPECT_EQ(context.ReadBack(&buffer, nullptr, 0, 4), kStatusNullArgument);
-    G::Buffer* plain = nullptr;
-    ASSERT_EQ(context.CreateBuffer(&plain, 16, 0, 8, 0), 0);
-    EXPECT_EQ(context.ReadBack(&buffer, plain, 0, 4), kStatusRefused);  // not a read-write structured buffer
-    ReleaseResource(plain);
+    Held<G::Buffer> plain;
+    ASSERT_EQ(context.CreateBuffer(plain.Out(), 16, 0, 8, 0), 0);
+    EXPECT_EQ(context.ReadBack(&buffer, plain.get(), 0, 4), kStatusRefused);  // not a read-write structured buffer
 }
 
 TEST(GraphicsContext, AFrameDrawsIntoTheBackBufferAndFlips) {

@@ -14,7 +14,6 @@ using sce::SampleUtil::Graphics::kStatusRefused;
 namespace {
 
 using namespace graphicstest;
-using sce::SampleUtil::ReleaseResource;
 
 // An 8x8 target with a depth-stencil surface, bound, and the colour programs set.
 class DrawTest : public testing::Test {
@@ -22,9 +21,9 @@ protected:
     void SetUp() override {
         context_ = &Context();
         G::ResetRenderGlobals();
-        ASSERT_EQ(context_->CreateRenderTarget(&target_, 8, 8), 0);
-        ASSERT_EQ(context_->CreateDepthStencilSurface(&surface_, 8, 8), 0);
-        ASSERT_EQ(context_->SetRenderTarget(target_, surface_), 0);
+        ASSERT_EQ(context_->CreateRenderTarget(target_.Out(), 8, 8), 0);
+        ASSERT_EQ(context_->CreateDepthStencilSurface(surface_.Out(), 8, 8), 0);
+        ASSERT_EQ(context_->SetRenderTarget(target_.get(), surface_.get()), 0);
         MakeColorPrograms(programs_, tinted_);
         context_->SetVertexProgram(programs_.vertex);
         context_->SetFragmentProgram(programs_.fragment);
@@ -35,26 +34,26 @@ protected:
     }
     void TearDown() override {
         context_->ResetRenderTarget();
-        for (G::VertexBuffer* buffer : buffers_) ReleaseResource(buffer);
-        ReleaseResource(surface_);
-        ReleaseResource(target_);
+        buffers_.clear();
+        surface_.reset();
+        target_.reset();
         G::ResetRenderGlobals();
     }
 
     void DrawQuad(float left, float top, float right, float bottom, float z, Pixel color) {
-        G::VertexBuffer* buffer = MakeVertexBuffer(Quad(left, top, right, bottom, z, color));
-        buffers_.push_back(buffer);
-        context_->SetVertexBuffer(buffer, 0);
+        context_->SetVertexBuffer(Keep(MakeVertexBuffer(Quad(left, top, right, bottom, z, color))), 0);
         EXPECT_EQ(context_->Draw(3, nullptr, 4), 0);  // triangle strip
     }
     void DrawFull(Pixel color, float z = 0.5f) { DrawQuad(-1, 1, 1, -1, z, color); }
+    // Holds a vertex buffer until the test ends.
+    G::VertexBuffer* Keep(G::VertexBuffer* buffer) { return buffers_.emplace_back(buffer).get(); }
 
     std::vector<Pixel> Pixels() { return ReadPixels(target_->GetTexture()); }
     std::string Shown() { return Picture(Pixels(), 8); }
 
     // The depth-stencil word of a pixel: depth in the low 24 bits, stencil in the top 8.
     uint32_t DepthStencilAt(int x, int y) {
-        auto* texture = static_cast<G::Impl::DepthStencilSurfaceImpl*>(surface_)->GetDepthView();
+        auto* texture = static_cast<G::Impl::DepthStencilSurfaceImpl*>(surface_.get())->GetDepthView();
         std::vector<uint32_t> words(64);
         EXPECT_EQ(texture->ReadPixels(0, words.data(), 0), plat::gpu::kOk);
         return words[static_cast<std::size_t>(y) * 8 + x];
@@ -63,11 +62,11 @@ protected:
     uint32_t StencilAt(int x, int y) { return DepthStencilAt(x, y) >> 24; }
 
     G::Impl::GraphicsContextImpl* context_ = nullptr;
-    G::RenderTarget* target_ = nullptr;
-    G::DepthStencilSurface* surface_ = nullptr;
+    Held<G::RenderTarget> target_;
+    Held<G::DepthStencilSurface> surface_;
     Programs programs_;
     bool tinted_ = false;
-    std::vector<G::VertexBuffer*> buffers_;
+    std::vector<Held<G::VertexBuffer>> buffers_;
 };
 
 TEST_F(DrawTest, ClearTakesRgbaBytesAndResetsDepthAndStencil) {
@@ -179,7 +178,7 @@ TEST_F(DrawTest, ScissorClipsDrawsAndStaysOnButClearsIgnoreIt) {
     context_->Clear(0xFFFFFFFF);
     for (const Pixel& p : Pixels()) EXPECT_EQ(p, (Pixel{255, 255, 255, 255}));
     // SetRenderTarget sets the scissor to the whole target again.
-    ASSERT_EQ(context_->SetRenderTarget(target_, surface_), 0);
+    ASSERT_EQ(context_->SetRenderTarget(target_.get(), surface_.get()), 0);
     DrawFull({0, 0, 255, 255});
     EXPECT_EQ(Pixels()[63], (Pixel{0, 0, 255, 255}));
 }
@@ -191,9 +190,7 @@ TEST_F(DrawTest, TrianglesAreNeverCulledAndFillModeSwitchesToWireframe) {
                                                {-1, -1, 0.5f, 1, 255, 255, 255, 255},
                                                {1, 1, 0.5f, 1, 255, 255, 255, 255},
                                                {1, -1, 0.5f, 1, 255, 255, 255, 255}};
-    G::VertexBuffer* buffer = MakeVertexBuffer(reversed);
-    buffers_.push_back(buffer);
-    context_->SetVertexBuffer(buffer, 0);
+    context_->SetVertexBuffer(Keep(MakeVertexBuffer(reversed)), 0);
     context_->Draw(3, nullptr, 4);
     for (const Pixel& p : Pixels()) EXPECT_EQ(p, (Pixel{255, 255, 255, 255}));
 
@@ -211,20 +208,18 @@ TEST_F(DrawTest, TrianglesAreNeverCulledAndFillModeSwitchesToWireframe) {
 }
 
 TEST_F(DrawTest, IndexedDrawsReadSixteenBitIndices) {
-    G::VertexBuffer* buffer = MakeVertexBuffer(Quad(-1, 1, 1, -1, 0.5f, {0, 255, 0, 255}));
-    buffers_.push_back(buffer);
-    G::IndexBuffer* indices = nullptr;
-    ASSERT_EQ(context_->CreateIndexBuffer(&indices, 6 * sizeof(uint16_t)), 0);
+    G::VertexBuffer* buffer = Keep(MakeVertexBuffer(Quad(-1, 1, 1, -1, 0.5f, {0, 255, 0, 255})));
+    Held<G::IndexBuffer> indices;
+    ASSERT_EQ(context_->CreateIndexBuffer(indices.Out(), 6 * sizeof(uint16_t)), 0);
     const uint16_t list[6] = {0, 1, 2, 2, 1, 3};
     std::memcpy(indices->Map(), list, sizeof list);
     indices->Unmap();
     context_->SetVertexBuffer(buffer, 0);
-    EXPECT_EQ(context_->Draw(2, indices, 3), 0);  // the first triangle only: the top-left half
+    EXPECT_EQ(context_->Draw(2, indices.get(), 3), 0);  // the first triangle only: the top-left half
     EXPECT_EQ(Pixels()[0], (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(Pixels()[63], (Pixel{0, 0, 0, 255}));
-    EXPECT_EQ(context_->Draw(4, indices, 6), 0);
+    EXPECT_EQ(context_->Draw(4, indices.get(), 6), 0);
     EXPECT_EQ(Pixels()[63], (Pixel{0, 255, 0, 255}));
-    ReleaseResource(indices);
 }
 
 TEST_F(DrawTest, StencilMarksAndMasks) {
@@ -246,18 +241,17 @@ TEST_F(DrawTest, StencilMarksAndMasks) {
 TEST_F(DrawTest, MultisampledTargetResolves) {
     G::Impl::GraphicsLoaderImpl& loader = context_->GetLoaderImpl();
     if (loader.GetMultisampleDesc(2).count < 2) GTEST_SKIP() << "no multisampling on this driver";
-    G::RenderTarget* msaa = nullptr;
-    G::DepthStencilSurface* msaaSurface = nullptr;
-    ASSERT_EQ(loader.CreateRenderTargetMsaa(&msaa, 8, 8, 2), 0);
-    ASSERT_EQ(loader.CreateDepthStencilSurfaceAt(&msaaSurface, 8, 8, 2), 0);
-    ASSERT_EQ(context_->SetRenderTarget(msaa, msaaSurface), 0);
+    Held<G::RenderTarget> msaa;
+    Held<G::DepthStencilSurface> msaaSurface;
+    ASSERT_EQ(loader.CreateRenderTargetMsaa(msaa.Out(), 8, 8, 2), 0);
+    ASSERT_EQ(loader.CreateDepthStencilSurfaceAt(msaaSurface.Out(), 8, 8, 2), 0);
+    const UnbindTargetAtExit unbind;
+    ASSERT_EQ(context_->SetRenderTarget(msaa.get(), msaaSurface.get()), 0);
     context_->Clear(0x000000FF);
     const std::vector<ColorVertex> triangle = {{-1, 1, 0.5f, 1, 255, 255, 255, 255},
                                                {1, 1, 0.5f, 1, 255, 255, 255, 255},
                                                {-1, -1, 0.5f, 1, 255, 255, 255, 255}};
-    G::VertexBuffer* buffer = MakeVertexBuffer(triangle);
-    buffers_.push_back(buffer);
-    context_->SetVertexBuffer(buffer, 0);
+    context_->SetVertexBuffer(Keep(MakeVertexBuffer(triangle)), 0);
     context_->Draw(2, nullptr, 3);
     EXPECT_EQ(context_->ResolveTexture(target_->GetTexture(), msaa->GetTexture()), 0);
     const std::vector<Pixel> pixels = Pixels();
@@ -265,30 +259,23 @@ TEST_F(DrawTest, MultisampledTargetResolves) {
     EXPECT_EQ(pixels[63][0], 0);
     EXPECT_GT(pixels[7][0], 0);  // the diagonal edge is blended
     EXPECT_LT(pixels[7][0], 255);
-    context_->ResetRenderTarget();
-    ReleaseResource(msaaSurface);
-    ReleaseResource(msaa);
 }
 
 TEST_F(DrawTest, CopyTextureCopiesTheWholeStorage) {
     DrawQuad(-1, 1, 0, 0, 0.5f, {255, 0, 0, 255});
-    G::RenderTarget* copy = nullptr;
-    ASSERT_EQ(context_->CreateRenderTarget(&copy, 8, 8), 0);
+    Held<G::RenderTarget> copy;
+    ASSERT_EQ(context_->CreateRenderTarget(copy.Out(), 8, 8), 0);
     EXPECT_EQ(context_->CopyTexture(copy->GetTexture(), target_->GetTexture()), 0);
     EXPECT_EQ(ReadPixels(copy->GetTexture()), Pixels());
-    G::RenderTarget* other = nullptr;
-    ASSERT_EQ(context_->CreateRenderTarget(&other, 4, 4), 0);
+    Held<G::RenderTarget> other;
+    ASSERT_EQ(context_->CreateRenderTarget(other.Out(), 4, 4), 0);
     EXPECT_EQ(context_->CopyTexture(other->GetTexture(), target_->GetTexture()), 0);  // sizes differ: nothing
     EXPECT_EQ(ReadPixels(other->GetTexture())[0], (Pixel{0, 0, 0, 0}));
-    ReleaseResource(other);
-    ReleaseResource(copy);
 }
 
 TEST_F(DrawTest, DrawWithoutAVertexProgramDrawsNothing) {
     context_->SetVertexProgram(nullptr);
-    G::VertexBuffer* buffer = MakeVertexBuffer(Quad(-1, 1, 1, -1, 0.5f, {255, 0, 0, 255}));
-    buffers_.push_back(buffer);
-    context_->SetVertexBuffer(buffer, 0);
+    context_->SetVertexBuffer(Keep(MakeVertexBuffer(Quad(-1, 1, 1, -1, 0.5f, {255, 0, 0, 255}))), 0);
     EXPECT_EQ(context_->Draw(3, nullptr, 4), 0);
     EXPECT_EQ(Pixels()[0], (Pixel{0, 0, 0, 255}));
     // Another kind of object is not a vertex program.
@@ -329,27 +316,24 @@ void main() { outColor = vec4(0, 1, 0, 1); }
 
 TEST_F(DrawTest, BindRenderTargetKeepsTheScissorAndUnbindsTextureZero) {
     plat::gpu::Context* gpu = context_->GetLoaderImpl().GetImmediateContext();
-    G::Texture* texture = nullptr;
-    ASSERT_EQ(context_->CreateTexture(&texture, 0, 4, 4, 1), 0);
-    context_->SetTexture(1, texture, 0);
-    context_->SetTexture(0, texture, 0);
+    Held<G::Texture> texture;
+    ASSERT_EQ(context_->CreateTexture(texture.Out(), 0, 4, 4, 1), 0);
+    context_->SetTexture(1, texture.get(), 0);
+    context_->SetTexture(0, texture.get(), 0);
     context_->SetScissor(0, 0, 2, 2);
-    G::RenderTarget* other = nullptr;
-    ASSERT_EQ(context_->CreateRenderTarget(&other, 8, 8), 0);
-    EXPECT_EQ(context_->BindRenderTarget(other, surface_), 0);
-    EXPECT_EQ(context_->GetRenderTarget(), other);
+    Held<G::RenderTarget> other;
+    ASSERT_EQ(context_->CreateRenderTarget(other.Out(), 8, 8), 0);
+    const UnbindTargetAtExit unbind;
+    EXPECT_EQ(context_->BindRenderTarget(other.get(), surface_.get()), 0);
+    EXPECT_EQ(context_->GetRenderTarget(), other.get());
     EXPECT_EQ(gpu->ShaderResource(plat::gpu::Stage::Fragment, 0), nullptr);
     EXPECT_EQ(gpu->ShaderResource(plat::gpu::Stage::Vertex, 0), nullptr);
     DrawFull({255, 0, 0, 255});
     EXPECT_EQ(Picture(ReadPixels(other->GetTexture()), 8).substr(0, 9), "RR......\n");
-    context_->ResetRenderTarget();
-    ReleaseResource(other);
-    ReleaseResource(texture);
 }
 
 TEST_F(DrawTest, VertexStreamsAboveThirtyOneAreRefused) {
-    G::VertexBuffer* buffer = MakeVertexBuffer(Quad(-1, 1, 1, -1, 0.5f, {255, 0, 0, 255}));
-    buffers_.push_back(buffer);
+    G::VertexBuffer* buffer = Keep(MakeVertexBuffer(Quad(-1, 1, 1, -1, 0.5f, {255, 0, 0, 255})));
     EXPECT_EQ(context_->SetVertexBuffer(buffer, 31), 0);
     EXPECT_EQ(context_->SetVertexBuffer(buffer, 32), kStatusRefused);
 }
@@ -379,9 +363,9 @@ TEST_F(TintedDrawTest, UniformBuffersHoldForOneDraw) {
     const float green[4] = {0, 1, 0, 1};
     std::memcpy(tint, green, sizeof green);
 
-    G::UniformBuffer* extra = nullptr;
-    ASSERT_EQ(context_->CreateUniformBuffer(&extra, 16), 0);
-    EXPECT_EQ(context_->SetUniformBuffer(0, extra, 2), nullptr);
+    Held<G::UniformBuffer> extra;
+    ASSERT_EQ(context_->CreateUniformBuffer(extra.Out(), 16), 0);
+    EXPECT_EQ(context_->SetUniformBuffer(0, extra.get(), 2), nullptr);
     DrawFull({255, 255, 255, 255});
     EXPECT_EQ(Pixels()[0], (Pixel{0, 255, 0, 255}));
     // Both bindings are gone after the draw.
@@ -391,7 +375,6 @@ TEST_F(TintedDrawTest, UniformBuffersHoldForOneDraw) {
     // Without a new map the fragment stage reads no buffer.
     DrawFull({255, 255, 255, 255});
     EXPECT_EQ(Pixels()[0], (Pixel{0, 0, 0, 0}));
-    ReleaseResource(extra);
 }
 
 }  // namespace

@@ -297,15 +297,14 @@ TEST(ImageDecoders, TexturesLoadFromFiles) {
     const std::vector<uint8_t> pixels = Pattern(2, 2, true);
     ASSERT_TRUE(dir.WriteFile("Images/Face.bmp", testsupport::MakeBmp(2, 2, 24, pixels)));
     G::Impl::GraphicsContextImpl& context = Context();
-    G::Texture* texture = nullptr;
+    Held<G::Texture> texture;
     testsupport::CaptureLog();
     // The system writes paths with '\' and any letter case.
     const std::string path = dir.Path() + "\\IMAGES\\face.BMP";
-    EXPECT_EQ(context.CreateTextureFromFile(&texture, path.c_str()), 0);
+    EXPECT_EQ(context.CreateTextureFromFile(texture.Out(), path.c_str()), 0);
     testsupport::TakeCapturedLog();
-    ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(Flat(ReadPixels(texture)), pixels);
-    ReleaseResource(texture);
+    ASSERT_NE(texture.get(), nullptr);
+    EXPECT_EQ(Flat(ReadPixels(texture.get())), pixels);
 
     G::Texture* missing = nullptr;
     EXPECT_EQ(context.CreateTextureFromFile(&missing, (dir.Path() + "/none.bmp").c_str()), kStatusRefused);

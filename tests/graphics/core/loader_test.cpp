@@ -19,7 +19,6 @@ using sce::SampleUtil::Graphics::kStatusRefused;
 namespace {
 
 using namespace graphicstest;
-using sce::SampleUtil::ReleaseResource;
 using plat::gpu::Format;
 
 bool OtherThreadCanLock(std::recursive_mutex& mutex) {
@@ -61,22 +60,20 @@ TEST(Loader, EveryCreationSlotRefusesANullOutPointer) {
 TEST(Loader, BuffersRoundTheirSizeUpTo16AndKeepTheirCodes) {
     G::Impl::GraphicsContextImpl& context = Context();
     for (uint32_t size : {1u, 17u, 32u}) {
-        G::IndexBuffer* indices = nullptr;
-        ASSERT_EQ(context.CreateIndexBuffer(&indices, size), 0);
+        Held<G::IndexBuffer> indices;
+        ASSERT_EQ(context.CreateIndexBuffer(indices.Out(), size), 0);
         G::Buffer* inner = indices->GetBuffer();
         EXPECT_EQ(inner->GetSize(), (size + 15) / 16 * 16) << size;
         EXPECT_EQ(inner->GetUsage(), 2);
         EXPECT_EQ(inner->GetBindFlags(), 16u);
         EXPECT_EQ(inner->GetStructureStride(), 0u);
-        ReleaseResource(indices);
     }
-    G::Buffer* structured = nullptr;
-    ASSERT_EQ(context.CreateBuffer(&structured, 36, 0, 1, 12), 0);  // 36 -> 48 bytes: four elements
+    Held<G::Buffer> structured;
+    ASSERT_EQ(context.CreateBuffer(structured.Out(), 36, 0, 1, 12), 0);  // 36 -> 48 bytes: four elements
     EXPECT_EQ(structured->GetSize(), 48u);
     EXPECT_EQ(structured->GetStructureStride(), 12u);
     EXPECT_EQ(structured->GetBindFlags(), 1u);
     EXPECT_EQ(structured->GetBufferKind(), 0);
-    ReleaseResource(structured);
 }
 
 TEST(Loader, RefusedCreationReportsAndLeavesTheOutPointer) {
@@ -97,15 +94,15 @@ TEST(Loader, RefusedCreationReportsAndLeavesTheOutPointer) {
 TEST(Loader, AppendMapsOnlyDynamicVertexBuffers) {
     G::Impl::GraphicsContextImpl& context = Context();
     std::recursive_mutex& mutex = context.GetLoaderImpl().GetMutex();
-    G::IndexBuffer* indices = nullptr;
-    G::VertexBuffer* vertices = nullptr;
-    G::Buffer* fixed = nullptr;
-    ASSERT_EQ(context.CreateIndexBuffer(&indices, 64), 0);
-    ASSERT_EQ(context.CreateVertexBuffer(&vertices, 64), 0);
-    ASSERT_EQ(context.CreateBuffer(&fixed, 64, 0, 8, 0), 0);
+    Held<G::IndexBuffer> indices;
+    Held<G::VertexBuffer> vertices;
+    Held<G::Buffer> fixed;
+    ASSERT_EQ(context.CreateIndexBuffer(indices.Out(), 64), 0);
+    ASSERT_EQ(context.CreateVertexBuffer(vertices.Out(), 64), 0);
+    ASSERT_EQ(context.CreateBuffer(fixed.Out(), 64, 0, 8, 0), 0);
 
     EXPECT_EQ(static_cast<G::Impl::BufferImpl*>(indices->GetBuffer())->MapForAppend(), nullptr);
-    EXPECT_EQ(static_cast<G::Impl::BufferImpl*>(fixed)->MapForAppend(), nullptr);
+    EXPECT_EQ(static_cast<G::Impl::BufferImpl*>(fixed.get())->MapForAppend(), nullptr);
     EXPECT_TRUE(OtherThreadCanLock(mutex));
 
     auto* appendable = static_cast<G::Impl::BufferImpl*>(vertices->GetBuffer());
@@ -122,21 +119,19 @@ TEST(Loader, AppendMapsOnlyDynamicVertexBuffers) {
     EXPECT_EQ(indices->GetBufferKind(), 0);
     EXPECT_EQ(fixed->Map(), nullptr);  // only dynamic buffers map
     EXPECT_TRUE(OtherThreadCanLock(mutex));
-    ReleaseResource(indices);
-    ReleaseResource(vertices);
-    ReleaseResource(fixed);
 }
 
 TEST(Loader, AMappedBufferHoldsTheContextMutexButItsThreadMayGoOn) {
     G::Impl::GraphicsContextImpl& context = Context();
     std::recursive_mutex& mutex = context.GetLoaderImpl().GetMutex();
-    G::RenderTarget* target = nullptr;
-    G::DepthStencilSurface* surface = nullptr;
-    G::UniformBuffer* uniforms = nullptr;
-    ASSERT_EQ(context.CreateRenderTarget(&target, 4, 4), 0);
-    ASSERT_EQ(context.CreateDepthStencilSurface(&surface, 4, 4), 0);
-    ASSERT_EQ(context.CreateUniformBuffer(&uniforms, 16), 0);
-    ASSERT_EQ(context.SetRenderTarget(target, surface), 0);
+    Held<G::RenderTarget> target;
+    Held<G::DepthStencilSurface> surface;
+    Held<G::UniformBuffer> uniforms;
+    ASSERT_EQ(context.CreateRenderTarget(target.Out(), 4, 4), 0);
+    ASSERT_EQ(context.CreateDepthStencilSurface(surface.Out(), 4, 4), 0);
+    ASSERT_EQ(context.CreateUniformBuffer(uniforms.Out(), 16), 0);
+    const UnbindTargetAtExit unbind;
+    ASSERT_EQ(context.SetRenderTarget(target.get(), surface.get()), 0);
 
     ASSERT_NE(uniforms->Map(), nullptr);
     EXPECT_FALSE(OtherThreadCanLock(mutex));
@@ -145,10 +140,6 @@ TEST(Loader, AMappedBufferHoldsTheContextMutexButItsThreadMayGoOn) {
     uniforms->Unmap();
     EXPECT_TRUE(OtherThreadCanLock(mutex));
     EXPECT_EQ(Picture(ReadPixels(target->GetTexture()), 4), "GGGG\nGGGG\nGGGG\nGGGG\n");
-    context.ResetRenderTarget();
-    ReleaseResource(uniforms);
-    ReleaseResource(surface);
-    ReleaseResource(target);
 }
 
 TEST(Loader, StorageFormatCodes) {
@@ -163,9 +154,9 @@ TEST(Loader, StorageFormatCodes) {
         {10, 1, Format::A8_UNORM},
     };
     for (const auto& c : accepted) {
-        G::Texture2dBuffer* storage = nullptr;
-        ASSERT_EQ(context.CreateTexture2dBuffer(&storage, c.code, 8, 4, 0, 0, c.bindFlags, 0), 0) << c.code;
-        auto* impl = static_cast<G::Impl::Texture2dBufferImpl*>(storage);
+        Held<G::Texture2dBuffer> storage;
+        ASSERT_EQ(context.CreateTexture2dBuffer(storage.Out(), c.code, 8, 4, 0, 0, c.bindFlags, 0), 0) << c.code;
+        auto* impl = static_cast<G::Impl::Texture2dBufferImpl*>(storage.get());
         EXPECT_EQ(impl->GetDxgiFormat(), c.storage) << c.code;
         EXPECT_EQ(storage->GetFormat(), c.code);
         EXPECT_EQ(storage->GetWidth(), 8u);
@@ -174,12 +165,11 @@ TEST(Loader, StorageFormatCodes) {
         EXPECT_EQ(storage->GetBindFlags(), c.bindFlags);
         EXPECT_EQ(storage->GetBufferKind(), 2);
         EXPECT_EQ(storage->GetReserved(), 0);
-        ReleaseResource(storage);
     }
     for (int32_t code : {0, 2, 4, 5, 11, -1}) {
-        G::Texture2dBuffer* storage = nullptr;
-        EXPECT_EQ(context.CreateTexture2dBuffer(&storage, code, 8, 4, 1, 0, 1, 0), kStatusRefused) << code;
-        EXPECT_EQ(storage, nullptr);
+        Held<G::Texture2dBuffer> storage;
+        EXPECT_EQ(context.CreateTexture2dBuffer(storage.Out(), code, 8, 4, 1, 0, 1, 0), kStatusRefused) << code;
+        EXPECT_EQ(storage.get(), nullptr);
     }
 }
 
@@ -190,9 +180,9 @@ TEST(Loader, BlankTexturesOfEachFormat) {
         Format storage;
     } cases[] = {{0, Format::R8G8B8A8_TYPELESS}, {1, Format::R8_TYPELESS}, {2, Format::A8_UNORM}};
     for (const auto& c : cases) {
-        G::Texture* texture = nullptr;
-        ASSERT_EQ(context.CreateTexture(&texture, c.format, 16, 8, 1), 0);
-        auto* impl = static_cast<G::Impl::TextureImpl*>(texture);
+        Held<G::Texture> texture;
+        ASSERT_EQ(context.CreateTexture(texture.Out(), c.format, 16, 8, 1), 0);
+        auto* impl = static_cast<G::Impl::TextureImpl*>(texture.get());
         EXPECT_EQ(impl->GetStorage()->GetDxgiFormat(), c.storage);
         EXPECT_EQ(impl->GetStorage()->GetUsage(), 2);
         EXPECT_NE(impl->GetView(), nullptr);
@@ -202,31 +192,28 @@ TEST(Loader, BlankTexturesOfEachFormat) {
         EXPECT_EQ(texture->GetHeight(), 8u);
         ASSERT_NE(texture->Map(), nullptr);  // a blank texture is rewritten through maps
         texture->Unmap();
-        ReleaseResource(texture);
     }
-    G::Texture* texture = nullptr;
-    EXPECT_EQ(context.CreateTexture(&texture, 3, 16, 8, 1), kStatusRefused);
-    EXPECT_EQ(context.CreateTexture(&texture, 0, 16, 8, 2), kStatusRefused);  // dynamic textures have one level
-    EXPECT_EQ(texture, nullptr);
+    Held<G::Texture> texture;
+    EXPECT_EQ(context.CreateTexture(texture.Out(), 3, 16, 8, 1), kStatusRefused);
+    EXPECT_EQ(context.CreateTexture(texture.Out(), 0, 16, 8, 2), kStatusRefused);  // dynamic textures have one level
+    EXPECT_EQ(texture.get(), nullptr);
 }
 
 TEST(Loader, DepthStencilSurfaces) {
     G::Impl::GraphicsContextImpl& context = Context();
-    G::DepthStencilSurface* plain = nullptr;
-    ASSERT_EQ(context.CreateDepthStencilSurface(&plain, 8, 8), 0);
-    auto* plainImpl = static_cast<G::Impl::DepthStencilSurfaceImpl*>(plain);
+    Held<G::DepthStencilSurface> plain;
+    ASSERT_EQ(context.CreateDepthStencilSurface(plain.Out(), 8, 8), 0);
+    auto* plainImpl = static_cast<G::Impl::DepthStencilSurfaceImpl*>(plain.get());
     EXPECT_EQ(plainImpl->m_depthFormat, Format::D24_UNORM_S8_UINT);
     EXPECT_FALSE(plainImpl->GetDepthView()->IsMultisampled());
     EXPECT_NE(static_cast<G::Impl::TextureImpl*>(plain->GetTexture())->GetView(), nullptr);  // shader-readable
-    ReleaseResource(plain);
 
     if (context.GetLoaderImpl().GetMultisampleDesc(2).count > 1) {
-        G::DepthStencilSurface* multisampled = nullptr;
-        ASSERT_EQ(context.GetLoaderImpl().CreateDepthStencilSurfaceAt(&multisampled, 8, 8, 2), 0);
-        auto* impl = static_cast<G::Impl::DepthStencilSurfaceImpl*>(multisampled);
+        Held<G::DepthStencilSurface> multisampled;
+        ASSERT_EQ(context.GetLoaderImpl().CreateDepthStencilSurfaceAt(multisampled.Out(), 8, 8, 2), 0);
+        auto* impl = static_cast<G::Impl::DepthStencilSurfaceImpl*>(multisampled.get());
         EXPECT_TRUE(impl->GetDepthView()->IsMultisampled());
         EXPECT_EQ(static_cast<G::Impl::TextureImpl*>(multisampled->GetTexture())->GetView(), nullptr);
-        ReleaseResource(multisampled);
     }
 
     for (Format format : {Format::D32_FLOAT_S8X24_UINT, Format::D32_FLOAT, Format::D16_UNORM}) {
@@ -282,20 +269,19 @@ TEST(Loader, MultisampleModesFollowTheDevicesReportedCounts) {
 TEST(Loader, ARenderTargetAskingForSamplesTheDeviceLacksIsRefused) {
     G::Impl::GraphicsLoaderImpl& loader = Context().GetLoaderImpl();
     SampleCountLimit singleSampled(1);
-    G::RenderTarget* target = nullptr;
+    Held<G::RenderTarget> target;
     testsupport::CaptureLog();
-    const int32_t result = loader.CreateRenderTargetMsaa(&target, 8, 8, 1);
+    const int32_t result = loader.CreateRenderTargetMsaa(target.Out(), 8, 8, 1);
     const std::string out = testsupport::TakeCapturedLog();
     // Single-sampled storage under a multisampled view: the view cannot be made.
     EXPECT_EQ(result, kStatusRefused);
     EXPECT_EQ(out, "render_target_dx11.cpp(61) hr=0x80070057\n");
-    EXPECT_EQ(target, nullptr);
+    EXPECT_EQ(target.get(), nullptr);
 
     // A depth-stencil surface is not viewed as multisampled unless its storage is: it is made single-sampled.
-    G::DepthStencilSurface* surface = nullptr;
-    ASSERT_EQ(loader.CreateDepthStencilSurfaceAt(&surface, 8, 8, 2), 0);
-    EXPECT_FALSE(static_cast<G::Impl::DepthStencilSurfaceImpl*>(surface)->GetDepthView()->IsMultisampled());
-    ReleaseResource(surface);
+    Held<G::DepthStencilSurface> surface;
+    ASSERT_EQ(loader.CreateDepthStencilSurfaceAt(surface.Out(), 8, 8, 2), 0);
+    EXPECT_FALSE(static_cast<G::Impl::DepthStencilSurfaceImpl*>(surface.get())->GetDepthView()->IsMultisampled());
 
     // The device refuses multisampled storage it does not report.
     plat::gpu::TextureDesc desc;
@@ -308,9 +294,9 @@ TEST(Loader, ARenderTargetAskingForSamplesTheDeviceLacksIsRefused) {
 }
 
 TEST(Loader, SamplerChangesMapTheLibraryCodes) {
-    G::Texture* texture = nullptr;
-    ASSERT_EQ(Context().CreateTexture(&texture, 0, 4, 4, 1), 0);
-    auto* impl = static_cast<G::Impl::TextureImpl*>(texture);
+    Held<G::Texture> texture;
+    ASSERT_EQ(Context().CreateTexture(texture.Out(), 0, 4, 4, 1), 0);
+    auto* impl = static_cast<G::Impl::TextureImpl*>(texture.get());
     using plat::gpu::AddressMode;
     const struct {
         int32_t u, v;
@@ -338,28 +324,26 @@ TEST(Loader, SamplerChangesMapTheLibraryCodes) {
         EXPECT_EQ(texture->SetFilter(c.min, c.mag, c.mip), 0);
         EXPECT_EQ(impl->GetSampler()->Desc().filter, c.expected) << c.min << c.mag << c.mip;
     }
-    ReleaseResource(texture);
 }
 
 TEST(Loader, ATextureThatShadersCannotReadBindsNothing) {
     G::Impl::GraphicsContextImpl& context = Context();
-    G::Texture* readable = nullptr;
-    ASSERT_EQ(context.CreateTexture(&readable, 0, 4, 4, 1), 0);
+    Held<G::Texture> readable;
+    ASSERT_EQ(context.CreateTexture(readable.Out(), 0, 4, 4, 1), 0);
     G::Impl::TextureImpl unreadable;
     ASSERT_EQ(unreadable.Create(&context.GetLoaderImpl(), 0, 4, 4, 1, 0, 2, 0), 0);  // render target only
     EXPECT_EQ(unreadable.GetView(), nullptr);
 
     plat::gpu::Context* gpu = context.GetLoaderImpl().GetImmediateContext();
-    context.SetTexture(1, readable, 0);
+    context.SetTexture(1, readable.get(), 0);
     plat::gpu::Texture* bound = gpu->ShaderResource(plat::gpu::Stage::Fragment, 0);
     ASSERT_NE(bound, nullptr);
     context.SetTexture(1, &unreadable, 0);  // no view: the earlier binding stays
     context.SetTexture(1, nullptr, 0);
     context.SetTexture(2, &unreadable, 0);  // no such stage
     EXPECT_EQ(gpu->ShaderResource(plat::gpu::Stage::Fragment, 0), bound);
-    context.SetTexture(0, readable, 3);
+    context.SetTexture(0, readable.get(), 3);
     EXPECT_EQ(gpu->ShaderResource(plat::gpu::Stage::Vertex, 3), bound);
-    ReleaseResource(readable);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <set>
+#include <string>
 
 using sce::SampleUtil::Graphics::kStatusNullArgument;
 using sce::SampleUtil::Graphics::kStatusNoModelFile;
@@ -188,9 +190,9 @@ TEST_F(ModelLoaderTest, EveryBuiltinPairLinksAndDraws) {
         context->SetVertexBuffer(vb, 0);
         context->MapDefaultUniformBuffer(0);
         context->MapDefaultUniformBuffer(1);
-        testing::internal::CaptureStderr();
+        testsupport::CaptureLog();
         context->Draw(2, nullptr, 3);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // no link failure
+        EXPECT_EQ(testsupport::TakeCapturedErrorLog(), "");  // no link failure
         context->ResetRenderTarget();
     }
 }
@@ -437,98 +439,128 @@ void BuildCube(std::vector<CubeVertex>& vertices, std::vector<uint16_t>& indices
     }
 }
 
-TEST_F(ModelLoaderTest, PhongLitCubeCentrePixel) {
-    WritePack();
-    internal::ColladaLoaderImpl* loader = CreateLoader();
-    ASSERT_NE(loader, nullptr);
-    gfx::Impl::GraphicsContextImpl* context = Context();
-    const internal::BuiltinResource& builtins = Resources().GetBuiltinResource();
-    collada::DefaultShaderParameterManager* manager = loader->GetDefaultShaderParameterManager();
+// The built-in Phong programs with a common-profile material, their scene values bound by name from the loader's
+// manager, a camera 5 units in front of a cube turned a quarter about y, and one light.
+class PhongCubeTest : public ModelLoaderTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ModelLoaderTest::SetUp());
+        WritePack();
+        ASSERT_NE(CreateLoader(), nullptr);
+        const internal::BuiltinResource& builtins = Resources().GetBuiltinResource();
+        manager_ = loader_->GetDefaultShaderParameterManager();
 
-    // Material: what a common-profile effect sets on the built-in programs.
-    gfx::Effect::EffectData data;
-    ASSERT_EQ(data.Initialize(builtins.phongVertexProgram, builtins.phongFragmentProgram, nullptr), 0);
-    gfx::Effect::ParameterList& fragmentList = data.GetFragmentParameters();
-    const std::pair<const char*, std::array<float, 4>> colors[] = {
-        {"emissionColor", {0.0f, 0.0f, 0.2f, 0.0f}},
-        {"ambientColor", {0.05f, 0.05f, 0.05f, 0.0f}},
-        {"diffuseColor", {0.5f, 0.25f, 0.0f, 1.0f}},
-        {"specularColor", {0.5f, 0.5f, 0.5f, 0.0f}},
-    };
-    for (const auto& [name, rgba] : colors) {
-        ASSERT_NE(fragmentList.FindSlot(name), nullptr) << name;
-        EXPECT_EQ(fragmentList.FindSlot(name)->defaultValue.SetFloats(rgba.data(), 4), 0);
-    }
-    const float shininess = 2.0f;
-    fragmentList.FindSlot("shininess")->defaultValue.SetFloats(&shininess, 1);
-    for (const char* sampler : {"emissionTexture", "ambientTexture", "diffuseTexture", "specularTexture"}) {
-        EXPECT_EQ(fragmentList.FindSlot(sampler)->defaultValue.SetTexture(builtins.blankTexture), 0);
-    }
+        // Material: what a common-profile effect sets on the built-in programs.
+        data_.emplace();
+        ASSERT_EQ(data_->Initialize(builtins.phongVertexProgram, builtins.phongFragmentProgram, nullptr), 0);
+        gfx::Effect::ParameterList& fragmentList = data_->GetFragmentParameters();
+        const std::pair<const char*, std::array<float, 4>> colors[] = {
+            {"emissionColor", {0.0f, 0.0f, 0.2f, 0.0f}},
+            {"ambientColor", {0.05f, 0.05f, 0.05f, 0.0f}},
+            {"diffuseColor", {0.5f, 0.25f, 0.0f, 1.0f}},
+            {"specularColor", {0.5f, 0.5f, 0.5f, 0.0f}},
+        };
+        for (const auto& [name, rgba] : colors) {
+            ASSERT_NE(fragmentList.FindSlot(name), nullptr) << name;
+            EXPECT_EQ(fragmentList.FindSlot(name)->defaultValue.SetFloats(rgba.data(), 4), 0);
+        }
+        const float shininess = 2.0f;
+        ASSERT_NE(fragmentList.FindSlot("shininess"), nullptr);
+        fragmentList.FindSlot("shininess")->defaultValue.SetFloats(&shininess, 1);
+        for (const char* sampler : {"emissionTexture", "ambientTexture", "diffuseTexture", "specularTexture"}) {
+            ASSERT_NE(fragmentList.FindSlot(sampler), nullptr) << sampler;
+            EXPECT_EQ(fragmentList.FindSlot(sampler)->defaultValue.SetTexture(builtins.blankTexture), 0);
+        }
 
-    const gfx::VertexAttribute attributes[3] = {
-        {0, 0, 9, 3, gfx::VertexAttributeSemantic::POSITION, 0},
-        {0, 12, 9, 3, gfx::VertexAttributeSemantic::NORMAL, 0},
-        {0, 24, 9, 2, gfx::VertexAttributeSemantic::TEXCOORD, 0},
-    };
-    const uint32_t stream = sizeof(CubeVertex);
-    gfx::Effect::EffectInstance instance;
-    ASSERT_EQ(instance.Initialize(Loader(), &data, attributes, 3, &stream, 1), 0);
-    // Scene values by name from the manager, as model effect instances bind them.
-    int bound = 0;
-    for (int32_t stage : {0, 1}) {
-        gfx::Effect::ParameterList& list = stage == 0 ? data.GetVertexParameters() : fragmentList;
-        for (uint32_t i = 0; i < list.GetSlotCount(); ++i) {
-            gfx::Parameter* parameter = list.GetSlot(i)->parameter;
-            if (auto* block = manager->FindParameterValue(static_cast<uint32_t>(stage), parameter)) {
-                EXPECT_EQ(instance.SetParameterValue(stage, parameter->GetName(), block), 0);
-                ++bound;
+        const gfx::VertexAttribute attributes[3] = {
+            {0, 0, 9, 3, gfx::VertexAttributeSemantic::POSITION, 0},
+            {0, 12, 9, 3, gfx::VertexAttributeSemantic::NORMAL, 0},
+            {0, 24, 9, 2, gfx::VertexAttributeSemantic::TEXCOORD, 0},
+        };
+        const uint32_t stream = sizeof(CubeVertex);
+        instance_.emplace();
+        ASSERT_EQ(instance_->Initialize(Loader(), &*data_, attributes, 3, &stream, 1), 0);
+        // Scene values by name from the manager, as model effect instances bind them.
+        for (int32_t stage : {0, 1}) {
+            gfx::Effect::ParameterList& list = stage == 0 ? data_->GetVertexParameters() : fragmentList;
+            for (uint32_t i = 0; i < list.GetSlotCount(); ++i) {
+                gfx::Parameter* parameter = list.GetSlot(i)->parameter;
+                if (auto* block = manager_->FindParameterValue(static_cast<uint32_t>(stage), parameter)) {
+                    EXPECT_EQ(instance_->SetParameterValue(stage, parameter->GetName(), block), 0);
+                    boundNames_.insert(parameter->GetName());
+                }
             }
         }
+
+        // Camera 5 units in front of the cube looking along +z; a 60-degree perspective with depth 0..1.
+        const float ys = 1.0f / std::tan(3.14159265f / 6.0f);
+        const float zn = 1.0f;
+        const float zf = 100.0f;
+        gfx::Matrix4 view = gfx::kIdentityMatrix4;
+        view[14] = 5.0f;
+        const gfx::Matrix4 projection = {ys, 0, 0, 0, 0, ys, 0, 0, 0, 0, zf / (zf - zn), 1,
+                                         0,  0, -zn * zf / (zf - zn), 0};
+        manager_->SetViewMatrix(view);
+        manager_->SetProjectionMatrix(projection);
+        // The light far along (0, 0.8, -0.6) from the centre of the facing side.
+        manager_->SetLight0({0.0f, 800.0f, -601.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+        // The cube turned a quarter about y: its +x side faces the camera, so normals must turn with it.
+        const gfx::Matrix4 world = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+        loader_->GetMatrixChangeListener()->OnWorldMatrixChanged(world, Context(), 0);
     }
-    EXPECT_EQ(bound, 6);  // WorldViewProjection, World, WorldInverseTranspose; ViewInverse, light0Position, light0Color
+    void TearDown() override {
+        // The material and its instance go before the loader that owns their programs.
+        instance_.reset();
+        data_.reset();
+        ModelLoaderTest::TearDown();
+    }
 
-    // Camera 5 units in front of the cube looking along +z; a 60-degree perspective with depth 0..1.
-    const float ys = 1.0f / std::tan(3.14159265f / 6.0f);
-    const float zn = 1.0f;
-    const float zf = 100.0f;
-    gfx::Matrix4 view = gfx::kIdentityMatrix4;
-    view[14] = 5.0f;
-    const gfx::Matrix4 projection = {ys, 0, 0, 0, 0, ys, 0, 0, 0, 0, zf / (zf - zn), 1, 0, 0, -zn * zf / (zf - zn), 0};
-    manager->SetViewMatrix(view);
-    manager->SetProjectionMatrix(projection);
-    // The light far along (0, 0.8, -0.6) from the centre of the facing side.
-    manager->SetLight0({0.0f, 800.0f, -601.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
-    // The cube turned a quarter about y: its +x side faces the camera, so normals must turn with it.
-    const gfx::Matrix4 world = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1};
-    loader->GetMatrixChangeListener()->OnWorldMatrixChanged(world, context, 0);
+    // The cube drawn with depth test on (less: the near side hides the far one) into a 64x64 target.
+    std::vector<uint8_t> DrawCube(DrawTarget& target) {
+        gfx::Impl::GraphicsContextImpl* context = Context();
+        std::vector<CubeVertex> vertices;
+        std::vector<uint16_t> indices;
+        BuildCube(vertices, indices);
+        Held<gfx::VertexBuffer> vb;
+        Held<gfx::IndexBuffer> ib;
+        EXPECT_EQ(context->CreateVertexBuffer(vb.Out(), static_cast<uint32_t>(vertices.size() * sizeof(CubeVertex))),
+                  0);
+        EXPECT_EQ(context->CreateIndexBuffer(ib.Out(), static_cast<uint32_t>(indices.size() * 2)), 0);
+        if (!vb || !ib) return {};
+        std::memcpy(vb->Map(), vertices.data(), vertices.size() * sizeof(CubeVertex));
+        vb->Unmap();
+        std::memcpy(ib->Map(), indices.data(), indices.size() * 2);
+        ib->Unmap();
 
-    std::vector<CubeVertex> vertices;
-    std::vector<uint16_t> indices;
-    BuildCube(vertices, indices);
-    gfx::VertexBuffer* vb = nullptr;
-    gfx::IndexBuffer* ib = nullptr;
-    ASSERT_EQ(context->CreateVertexBuffer(&vb, static_cast<uint32_t>(vertices.size() * sizeof(CubeVertex))), 0);
-    ASSERT_EQ(context->CreateIndexBuffer(&ib, static_cast<uint32_t>(indices.size() * 2)), 0);
-    Held<gfx::VertexBuffer> vbHeld(vb);
-    Held<gfx::IndexBuffer> ibHeld(ib);
-    std::memcpy(vb->Map(), vertices.data(), vertices.size() * sizeof(CubeVertex));
-    vb->Unmap();
-    std::memcpy(ib->Map(), indices.data(), indices.size() * 2);
-    ib->Unmap();
+        target.Begin(0x102030FFu);
+        context->SetDepthState(1, 1, 1);
+        gfx::VertexBuffer* streams[1] = {vb.get()};
+        EXPECT_EQ(instance_->Apply(context, streams, 1), 0);
+        context->Draw(2, ib.get(), static_cast<uint32_t>(indices.size()));
+        context->ResetRenderTarget();
+        return target.Pixels();
+    }
 
+    collada::DefaultShaderParameterManager* manager_ = nullptr;
+    std::optional<gfx::Effect::EffectData> data_;
+    std::optional<gfx::Effect::EffectInstance> instance_;
+    std::multiset<std::string> boundNames_;
+};
+
+TEST_F(PhongCubeTest, TheManagerBindsTheTransformsCameraAndLightByName) {
+    EXPECT_EQ(boundNames_, (std::multiset<std::string>{"WorldViewProjection", "World", "WorldInverseTranspose",
+                                                   "ViewInverse", "light0Position", "light0Color"}));
+}
+
+TEST_F(PhongCubeTest, TheFacingSideSumsEmissionAmbientDiffuseAndSpecular) {
     DrawTarget target(64, 64);
-    target.Begin(0x102030FFu);
-    context->SetDepthState(1, 1, 1);  // depth test on, less: the near side hides the far one
-    gfx::VertexBuffer* streams[1] = {vb};
-    ASSERT_EQ(instance.Apply(context, streams, 1), 0);
-    context->Draw(2, ib, static_cast<uint32_t>(indices.size()));
-    context->ResetRenderTarget();
-
-    const std::vector<uint8_t> pixels = target.Pixels();
+    const std::vector<uint8_t> pixels = DrawCube(target);
+    ASSERT_FALSE(pixels.empty());
     const std::vector<uint8_t> centre = target.Pixel(pixels, 32, 32);
     // emission + ambient + diffuse x N.L (0.6) + specular x (R.E)^2 (0.36), alpha the diffuse alpha.
     const float expected[4] = {0.05f + 0.3f + 0.18f, 0.05f + 0.15f + 0.18f, 0.2f + 0.05f + 0.18f, 1.0f};
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(centre[c], expected[c] * 255.0f, 3.0f) << "channel " << c;
+    // Beyond the cube the target keeps its clear colour.
     EXPECT_EQ(target.Pixel(pixels, 0, 0), (std::vector<uint8_t>{0x10, 0x20, 0x30, 0xFF}));
 }
 

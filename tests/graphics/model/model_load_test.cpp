@@ -34,19 +34,29 @@ std::array<float, 2> Skinned(std::span<const float> palette, int j, float x, flo
     return {x * t[0] + y * t[1] + t[3], x * t[4] + y * t[5] + t[7]};
 }
 
-TEST_F(ModelLoadTest, SkinnedModelLoadsAnimatesAndDrawsTwice) {
-    ASSERT_NO_FATAL_FAILURE(WriteArchives(StripSource()));
-    internal::ColladaDataImpl* model = nullptr;
-    ASSERT_EQ(Load(kStripPath, model), 0);
-    ASSERT_NE(model, nullptr);
-    EXPECT_STREQ(model->GetTypeName(), "Graphics::Collada::ColladaData");
-    EXPECT_EQ(model->GetLoader(), loader_);
-    EXPECT_EQ(model->GetModelPath(), kStripPath);
+// The skinned strip of the map archive, loaded.
+class SkinnedStripTest : public ModelLoadTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ModelLoadTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(WriteArchives(StripSource()));
+        ASSERT_EQ(Load(kStripPath, model_), 0);
+        ASSERT_NE(model_, nullptr);
+    }
 
-    // The image, resolved against the model's folder, with the sampler's wrap modes.
-    ASSERT_EQ(model->GetImageCount(), 1u);
-    collada::ModelImage* image = model->FindImage("StripImage");
-    ASSERT_EQ(image, model->GetImage(0));
+    internal::ColladaDataImpl* model_ = nullptr;
+};
+
+TEST_F(SkinnedStripTest, TheModelKnowsItsLoaderAndPath) {
+    EXPECT_STREQ(model_->GetTypeName(), "Graphics::Collada::ColladaData");
+    EXPECT_EQ(model_->GetLoader(), loader_);
+    EXPECT_EQ(model_->GetModelPath(), kStripPath);
+}
+
+TEST_F(SkinnedStripTest, TheImageResolvesAgainstTheModelsFolderWithTheSamplersWrapModes) {
+    ASSERT_EQ(model_->GetImageCount(), 1u);
+    collada::ModelImage* image = model_->FindImage("StripImage");
+    ASSERT_EQ(image, model_->GetImage(0));
     EXPECT_EQ(image->GetPath(), "MapTop/map001/tex/strip.tga");
     EXPECT_EQ(image->GetFile(), "./tex/strip.tga");
     ASSERT_NE(image->GetTexture(), nullptr);
@@ -54,22 +64,25 @@ TEST_F(ModelLoadTest, SkinnedModelLoadsAnimatesAndDrawsTwice) {
     EXPECT_EQ(sampler.addressU, plat::gpu::AddressMode::Wrap);
     EXPECT_EQ(sampler.addressV, plat::gpu::AddressMode::Mirror);
     EXPECT_EQ(Resources().GetTextureUseCount(image->GetPath()), 1);
+}
 
-    // The material: the shader profile's programs, values and description; the effect is gone.
-    ASSERT_EQ(model->GetMaterialCount(), 1u);
-    collada::Material* material = model->FindMaterial("StripMat");
-    ASSERT_EQ(material, model->GetMaterial(0));
+TEST_F(SkinnedStripTest, TheMaterialHoldsTheProfilesProgramsValuesAndDescription) {
+    ASSERT_EQ(model_->GetMaterialCount(), 1u);
+    collada::Material* material = model_->FindMaterial("StripMat");
+    ASSERT_EQ(material, model_->GetMaterial(0));
     gfx::Effect::EffectData* block = material->GetParameterBlock();
     ASSERT_NE(block->GetVertexParameters().GetProgram(), nullptr);
     EXPECT_EQ(Resources().GetProgramUseCount(block->GetVertexParameters().GetProgram()), 1);
     EXPECT_EQ(Resources().GetProgramUseCount(block->GetFragmentParameters().GetProgram()), 1);
     EXPECT_EQ(SlotFloats(block->GetFragmentParameters(), "tint"), (std::vector<float>{1, 0, 1, 1}));
     EXPECT_EQ(block->GetFragmentParameters().FindSlot("diffuseTexture")->defaultValue.GetTexture(),
-              image->GetTexture());
+              model_->FindImage("StripImage")->GetTexture());
     const gfx::BlendPreset& blend = block->GetBlendPreset();
     EXPECT_EQ((std::array<uint8_t, 7>{blend.writeMask, blend.colorOp, blend.alphaOp, blend.colorSrc, blend.colorDst,
                                       blend.alphaSrc, blend.alphaDst}),
               (std::array<uint8_t, 7>{0x0F, 1, 1, 4, 5, 4, 5}));
+
+    // The description stays; the effect it came from is gone.
     const collada::EffectData* description = material->GetEffectData();
     EXPECT_EQ(description->GetVertexShader().GetPath(), "skin.fx");
     EXPECT_EQ(description->GetVertexShader().GetEntry(), "SkinVertex");
@@ -78,36 +91,39 @@ TEST_F(ModelLoadTest, SkinnedModelLoadsAnimatesAndDrawsTwice) {
     ASSERT_EQ(description->GetFragmentShader().GetParameterCount(), 2u);
     const collada::EffectDataParameter* texture = description->GetFragmentShader().GetParameter(0);
     const collada::EffectDataParameter* tint = description->GetFragmentShader().GetParameter(1);
+    ASSERT_NE(texture, nullptr);
     ASSERT_NE(tint, nullptr);
     if (texture->name != "diffuseTexture") std::swap(texture, tint);  // in the program's slot order
     EXPECT_EQ(texture->kind, collada::EffectDataParameter::kTexture);
     EXPECT_EQ(texture->imageId, "StripImage");
     EXPECT_EQ(tint->name, "tint");
     EXPECT_EQ(tint->values, (std::vector<float>{1, 0, 1, 1}));
+}
 
-    ASSERT_EQ(model->GetMeshCount(), 1u);
-    EXPECT_EQ(model->FindMeshByControllerId("StripSkin"), model->GetMesh(0));
-    EXPECT_EQ(model->GetMesh(1), nullptr);
-    ASSERT_NE(model->GetVisualScene(), nullptr);
-    EXPECT_EQ(model->GetVisualScene()->GetId(), "StripScene");
-    EXPECT_EQ(model->GetAnimationSet()->frameCount, 60u);
-    EXPECT_EQ(model->GetSkeletonLists().size(), 1u);
+TEST_F(SkinnedStripTest, MeshSceneAnimationAndSkeletonAreKept) {
+    ASSERT_EQ(model_->GetMeshCount(), 1u);
+    EXPECT_EQ(model_->FindMeshByControllerId("StripSkin"), model_->GetMesh(0));
+    EXPECT_EQ(model_->GetMesh(1), nullptr);
+    ASSERT_NE(model_->GetVisualScene(), nullptr);
+    EXPECT_EQ(model_->GetVisualScene()->GetId(), "StripScene");
+    EXPECT_EQ(model_->GetAnimationSet()->frameCount, 60u);
+    EXPECT_EQ(model_->GetSkeletonLists().size(), 1u);
+}
 
-    // Two instances, posed apart: one animated to 0.5 s (frame 29), one at rest.
+TEST_F(SkinnedStripTest, TwoInstancesPoseApartAndDrawEachWithItsOwnPalette) {
+    // One animated to 0.5 s (frame 29), one at rest.
     ScopedInstance animated;
     ScopedInstance resting;
-    ASSERT_EQ(collada::CreateInstanceVisualScene(&animated.scene, model->GetVisualScene()), 0);
-    ASSERT_EQ(collada::CreateInstanceVisualScene(&resting.scene, model->GetVisualScene()), 0);
-    collada::AnimationPlayer* playerA = nullptr;
-    collada::AnimationPlayer* playerB = nullptr;
-    ASSERT_EQ(collada::CreateAnimationPlayer(&playerA, animated.scene, model->GetAnimationSet()), 0);
-    ASSERT_EQ(collada::CreateAnimationPlayer(&playerB, resting.scene, model->GetAnimationSet()), 0);
-    modeltest::Held<collada::AnimationPlayer> ownA(playerA);
-    modeltest::Held<collada::AnimationPlayer> ownB(playerB);
+    ASSERT_EQ(collada::CreateInstanceVisualScene(&animated.scene, model_->GetVisualScene()), 0);
+    ASSERT_EQ(collada::CreateInstanceVisualScene(&resting.scene, model_->GetVisualScene()), 0);
+    modeltest::Held<collada::AnimationPlayer> playerA;
+    modeltest::Held<collada::AnimationPlayer> playerB;
+    ASSERT_EQ(collada::CreateAnimationPlayer(playerA.Out(), animated.scene, model_->GetAnimationSet()), 0);
+    ASSERT_EQ(collada::CreateAnimationPlayer(playerB.Out(), resting.scene, model_->GetAnimationSet()), 0);
     playerA->SetTime(0.5f);
     playerB->SetTime(0.0f);
-    const auto& marker = *std::find_if(model->GetAnimationSet()->tracks.begin(),
-                                       model->GetAnimationSet()->tracks.end(),
+    const auto& marker = *std::find_if(model_->GetAnimationSet()->tracks.begin(),
+                                       model_->GetAnimationSet()->tracks.end(),
                                        [](const auto& track) { return track.nodeId == "Marker"; });
     EXPECT_EQ(static_cast<internal::NodeInternal*>(animated->FindNodeById("Marker"))->GetLocalMatrix(),
               internal::ComposeMatrix(marker.frames[29]));

@@ -232,105 +232,137 @@ TEST(ModelSections, LayoutEdgeCases) {
     EXPECT_EQ(readWeights.inputs.size(), 2u);
 }
 
-// Bytes that make a section refuse to load; the library is left empty.
-TEST(ModelSections, MalformedSectionsAreRefused) {
-    const auto geometryWith = [](const auto& addSource) {
-        std::vector<uint8_t> bytes;
-        AppendSectionU16(bytes, 1);
-        AppendSectionString(bytes, "G");
-        AppendSectionString(bytes, "");
-        AppendSectionU8(bytes, 1);
-        AppendSectionU16(bytes, 1);
-        AppendSectionString(bytes, "S");
-        AppendSectionString(bytes, "");
-        addSource(bytes);
-        AppendSectionU16(bytes, 0);
-        AppendSectionU16(bytes, 0);
-        return bytes;
-    };
-    const auto nameArrayOfCount = [&](int32_t count) {
-        return geometryWith([count](std::vector<uint8_t>& b) {
-            AppendSectionU16(b, 2);
-            AppendSectionU8(b, 0);
-            AppendSectionU8(b, 1);
-            AppendSectionU8(b, 1);
-            AppendSectionU32(b, static_cast<uint32_t>(count));
-            AppendSectionString(b, "names");
-            AppendSectionU16(b, 0);
-        });
-    };
-    const auto floatArrayOfCount = [&](uint32_t count) {
-        return geometryWith([count](std::vector<uint8_t>& b) {
-            AppendSectionU16(b, 1);
-            AppendSectionU8(b, 0);
-            AppendSectionU8(b, 0);
-            AppendSectionU8(b, 1);
-            AppendSectionU32(b, count);
-            AppendSectionString(b, "floats");
-            AppendSectionF32(b, 1.0f);
-        });
-    };
-    const auto weightsWithCounts = [](int32_t vertexCount, int32_t pairCount) {
-        std::vector<uint8_t> b;
-        AppendSectionU16(b, 1);
-        AppendSectionString(b, "C");
-        AppendSectionU8(b, 1);
-        AppendSectionString(b, "#G");
-        AppendSectionU16(b, 0);
-        for (int i = 0; i < 16; ++i) AppendSectionF32(b, 0.0f);
+// Section bytes of one geometry "G" with one source "S" whose array `addSource` writes, and nothing else.
+template <typename AddSource>
+std::vector<uint8_t> GeometryWith(const AddSource& addSource) {
+    std::vector<uint8_t> bytes;
+    AppendSectionU16(bytes, 1);
+    AppendSectionString(bytes, "G");
+    AppendSectionString(bytes, "");
+    AppendSectionU8(bytes, 1);
+    AppendSectionU16(bytes, 1);
+    AppendSectionString(bytes, "S");
+    AppendSectionString(bytes, "");
+    addSource(bytes);
+    AppendSectionU16(bytes, 0);
+    AppendSectionU16(bytes, 0);
+    return bytes;
+}
+
+std::vector<uint8_t> NameArrayOfCount(int32_t count) {
+    return GeometryWith([count](std::vector<uint8_t>& b) {
+        AppendSectionU16(b, 2);
         AppendSectionU8(b, 0);
         AppendSectionU8(b, 1);
-        AppendSectionU32(b, static_cast<uint32_t>(vertexCount));
-        AppendSectionU32(b, static_cast<uint32_t>(pairCount));
+        AppendSectionU8(b, 1);
+        AppendSectionU32(b, static_cast<uint32_t>(count));
+        AppendSectionString(b, "names");
         AppendSectionU16(b, 0);
-        return b;
-    };
-    const auto nodeWithElementKind = [](uint16_t kind) {
-        std::vector<uint8_t> b;
+    });
+}
+
+// A float array that says it holds `count` values and holds one.
+std::vector<uint8_t> FloatArrayOfCount(uint32_t count) {
+    return GeometryWith([count](std::vector<uint8_t>& b) {
         AppendSectionU16(b, 1);
-        AppendSectionString(b, "V");
-        AppendSectionString(b, "");
-        for (const char* text : {"root", "", "", ""}) AppendSectionString(b, text);
-        AppendSectionU16(b, 1);
-        b.insert(b.end(), 6, 0);
-        AppendSectionU16(b, kind);
-        AppendSectionString(b, "");
-        for (int i = 0; i < 16; ++i) AppendSectionF32(b, 0.0f);
-        return b;
-    };
-    struct Case {
-        const char* what;
-        ModelSection section;
-        std::vector<uint8_t> bytes;
-    };
-    const Case cases[] = {
-        {"no bytes at all", ModelSection::kAsset, {}},
-        {"string length 0", ModelSection::kAsset, {0, 0}},
-        {"string length 129", ModelSection::kAsset, [] {
-             std::vector<uint8_t> b = {129, 0};
-             b.insert(b.end(), 129, 0);
-             return b;
-         }()},
-        {"string without its zero", ModelSection::kAsset, {2, 0, 'a', 'b'}},
-        {"string longer than the entry", ModelSection::kAsset, {5, 0, 'a', 0}},
-        {"more geometries than bytes", ModelSection::kGeometries, {0xFF, 0xFF, 1, 0, 0, 1, 0, 0, 0}},
-        {"float array larger than the entry", ModelSection::kGeometries, floatArrayOfCount(0xFFFFFFFFu)},
-        {"float array one value short", ModelSection::kGeometries, floatArrayOfCount(2)},
-        {"negative name count", ModelSection::kGeometries, nameArrayOfCount(-1)},
-        {"name count past the entry", ModelSection::kGeometries, nameArrayOfCount(1000)},
-        {"negative vertex-weight count", ModelSection::kControllers, weightsWithCounts(-1, 0)},
-        {"negative pair value count", ModelSection::kControllers, weightsWithCounts(0, -5)},
-        {"transformation kind 5", ModelSection::kVisualScenes, nodeWithElementKind(5)},
-    };
-    for (const Case& c : cases) {
+        AppendSectionU8(b, 0);
+        AppendSectionU8(b, 0);
+        AppendSectionU8(b, 1);
+        AppendSectionU32(b, count);
+        AppendSectionString(b, "floats");
+        AppendSectionF32(b, 1.0f);
+    });
+}
+
+// Controller section bytes of one skin whose vertex weights give these counts.
+std::vector<uint8_t> WeightsWithCounts(int32_t vertexCount, int32_t pairCount) {
+    std::vector<uint8_t> b;
+    AppendSectionU16(b, 1);
+    AppendSectionString(b, "C");
+    AppendSectionU8(b, 1);
+    AppendSectionString(b, "#G");
+    AppendSectionU16(b, 0);
+    for (int i = 0; i < 16; ++i) AppendSectionF32(b, 0.0f);
+    AppendSectionU8(b, 0);
+    AppendSectionU8(b, 1);
+    AppendSectionU32(b, static_cast<uint32_t>(vertexCount));
+    AppendSectionU32(b, static_cast<uint32_t>(pairCount));
+    AppendSectionU16(b, 0);
+    return b;
+}
+
+// Visual-scene section bytes of one root node with one transformation of this kind.
+std::vector<uint8_t> NodeWithElementKind(uint16_t kind) {
+    std::vector<uint8_t> b;
+    AppendSectionU16(b, 1);
+    AppendSectionString(b, "V");
+    AppendSectionString(b, "");
+    for (const char* text : {"root", "", "", ""}) AppendSectionString(b, text);
+    AppendSectionU16(b, 1);
+    b.insert(b.end(), 6, 0);
+    AppendSectionU16(b, kind);
+    AppendSectionString(b, "");
+    for (int i = 0; i < 16; ++i) AppendSectionF32(b, 0.0f);
+    return b;
+}
+
+struct MalformedCase {
+    const char* what;
+    std::vector<uint8_t> bytes;
+};
+
+// Each case's bytes make `section` refuse to load; a refused geometry section leaves the library empty.
+void ExpectRefused(ModelSection section, const std::vector<MalformedCase>& cases) {
+    for (const MalformedCase& c : cases) {
         dae::Collada document;
         document.geometries.geometries.emplace_back().id = "stale";
-        EXPECT_EQ(ReadSection(document, c.section, c.bytes), kStatusRefused) << c.what;
-        EXPECT_TRUE(document.geometries.geometries.empty() || c.section != ModelSection::kGeometries) << c.what;
+        EXPECT_EQ(ReadSection(document, section, c.bytes), kStatusRefused) << c.what;
+        EXPECT_TRUE(document.geometries.geometries.empty() || section != ModelSection::kGeometries) << c.what;
     }
-    // The same bytes with a valid kind load, so the refusal above is the kind's.
+}
+
+TEST(MalformedSections, StringsOfABadLengthAreRefused) {
+    ExpectRefused(ModelSection::kAsset, {
+                                            {"no bytes at all", {}},
+                                            {"string length 0", {0, 0}},
+                                            {"string length 129",
+                                             [] {
+                                                 std::vector<uint8_t> b = {129, 0};
+                                                 b.insert(b.end(), 129, 0);
+                                                 return b;
+                                             }()},
+                                            {"string without its zero", {2, 0, 'a', 'b'}},
+                                            {"string longer than the entry", {5, 0, 'a', 0}},
+                                        });
+}
+
+TEST(MalformedSections, GeometryCountsBeyondTheEntryAreRefusedAndEmptyTheLibrary) {
+    ExpectRefused(ModelSection::kGeometries, {
+                                                 {"more geometries than bytes", {0xFF, 0xFF, 1, 0, 0, 1, 0, 0, 0}},
+                                                 {"float array larger than the entry", FloatArrayOfCount(0xFFFFFFFFu)},
+                                                 {"float array one value short", FloatArrayOfCount(2)},
+                                                 {"negative name count", NameArrayOfCount(-1)},
+                                                 {"name count past the entry", NameArrayOfCount(1000)},
+                                             });
+    // One value, as said: the source loads.
     dae::Collada document;
-    EXPECT_EQ(ReadSection(document, ModelSection::kVisualScenes, nodeWithElementKind(0)), 0);
+    EXPECT_EQ(ReadSection(document, ModelSection::kGeometries, FloatArrayOfCount(1)), 0);
+}
+
+TEST(MalformedSections, NegativeVertexWeightCountsAreRefused) {
+    ExpectRefused(ModelSection::kControllers, {
+                                                  {"negative vertex-weight count", WeightsWithCounts(-1, 0)},
+                                                  {"negative pair value count", WeightsWithCounts(0, -5)},
+                                              });
+    dae::Collada document;
+    EXPECT_EQ(ReadSection(document, ModelSection::kControllers, WeightsWithCounts(0, 0)), 0);
+}
+
+TEST(MalformedSections, AnUnknownTransformationKindIsRefused) {
+    ExpectRefused(ModelSection::kVisualScenes, {{"transformation kind 5", NodeWithElementKind(5)}});
+    // The same bytes with a valid kind load, so the refusal is the kind's.
+    dae::Collada document;
+    EXPECT_EQ(ReadSection(document, ModelSection::kVisualScenes, NodeWithElementKind(0)), 0);
 }
 
 TEST(ModelSections, EveryTruncatedSectionIsRefused) {

@@ -13,6 +13,7 @@
 #include "contentkit/model_sections.h"
 #include "graphics/core/matrix.h"
 #include "graphics/core/resource.h"
+#include "graphics/held_resource.h"
 #include "graphics/model/model_geometry.h"
 #include "graphics/model/model_mesh.h"
 #include "graphics/model/model_node.h"
@@ -22,12 +23,7 @@
 
 namespace modeltest {
 
-// A resource given back with ReleaseResource when its holder goes.
-struct ReleaseWithResource {
-    void operator()(sce::SampleUtil::Resource* resource) const { sce::SampleUtil::ReleaseResource(resource); }
-};
-template <typename T>
-using Held = std::unique_ptr<T, ReleaseWithResource>;
+using graphicstest::Held;
 
 namespace dae = sce::SampleUtil::Graphics::Collada::Dae;
 namespace internal = sce::SampleUtil::Graphics::Collada::Internal;

@@ -149,8 +149,8 @@ class EffectTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(Context(), nullptr);
-        vertex_.object = CompileStage(true, kEffectVertex);
-        fragment_.object = CompileStage(false, kEffectFragment);
+        vertex_.reset(CompileStage(true, kEffectVertex));
+        fragment_.reset(CompileStage(false, kEffectFragment));
         ASSERT_NE(vertex_.get(), nullptr);
         ASSERT_NE(fragment_.get(), nullptr);
     }

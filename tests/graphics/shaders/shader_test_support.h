@@ -5,6 +5,7 @@
 #include "graphics/core/graphics_context.h"
 #include "graphics/shaders/program.h"
 #include "graphics/core/render_target.h"
+#include "graphics/held_resource.h"
 #include "platform/gpu/texture.h"
 
 #include <gtest/gtest.h>
@@ -56,18 +57,7 @@ inline gfx::Program* CompileStage(bool vertexStage, const std::string& source) {
 
 inline gfx::Impl::ProgramImpl* Impl(gfx::Program* program) { return dynamic_cast<gfx::Impl::ProgramImpl*>(program); }
 
-// Releases a resource at the end of a scope.
-template <typename T>
-struct Held {
-    T* object = nullptr;
-    Held() = default;
-    explicit Held(T* o) : object(o) {}
-    ~Held() { sce::SampleUtil::ReleaseResource(object); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    T* get() const { return object; }
-    T* operator->() const { return object; }
-};
+using graphicstest::Held;
 
 // A render target with its depth-stencil surface, and its pixels read back (RGBA8, top row first).
 class DrawTarget {
@@ -75,8 +65,8 @@ public:
     DrawTarget(uint32_t width, uint32_t height) : width_(width), height_(height) {
         gfx::Impl::GraphicsContextImpl* context = Context();
         if (context == nullptr) return;
-        EXPECT_EQ(context->CreateRenderTarget(&target_.object, width, height), 0);
-        EXPECT_EQ(context->CreateDepthStencilSurface(&surface_.object, width, height), 0);
+        EXPECT_EQ(context->CreateRenderTarget(target_.Out(), width, height), 0);
+        EXPECT_EQ(context->CreateDepthStencilSurface(surface_.Out(), width, height), 0);
     }
     gfx::RenderTarget* target() const { return target_.get(); }
     gfx::DepthStencilSurface* surface() const { return surface_.get(); }

@@ -220,35 +220,80 @@ TEST_F(FontTest, CreationMakesAnEmptyR8AtlasOfTheLayoutOrFailsWithItsCode) {
     EXPECT_STREQ(dynamic_cast<ResourceImpl*>(loader_)->GetTypeName(), "Graphics::FontLoader");
 }
 
-TEST_F(FontTest, CalibrationFitsTheTallestLettersAndKanaIntoTheCell) {
-    // The extents the calibration measures, taken from a face at the requested size.
-    plat::font::FaceRequest request;
-    auto face = plat::font::GlyphRasterizer::Open(request);
-    ASSERT_NE(face, nullptr);
-    int32_t ascent = 0;
-    int32_t descent = 0;
-    for (const char16_t code : std::u16string(u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ\u3042\u3044\u3046\u3048\u304A\u30DD")) {
+// How far the letters a-z and A-Z and the kana a, i, u, e, o and po reach above and below the baseline as a face
+// draws them; `complete` is false when the face lacks one of them (no CJK font installed).
+struct LetterExtent {
+    int32_t above = 0;
+    int32_t below = 0;
+    bool complete = true;
+    int32_t Total() const { return above + below; }
+};
+
+LetterExtent MeasureLetters(plat::font::GlyphRasterizer& face) {
+    LetterExtent extent;
+    for (const char16_t code :
+         std::u16string(u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ\u3042\u3044\u3046\u3048\u304A\u30DD")) {
         plat::font::GlyphMetrics m;
-        ASSERT_TRUE(face->Measure(code, m));
-        ascent = std::max(ascent, std::abs(m.originY));
-        descent = std::max(descent, std::abs(m.height - m.originY));
+        if (!face.Measure(code, m)) {
+            extent.complete = false;
+            continue;
+        }
+        extent.above = std::max(extent.above, m.originY);           // the top, above the baseline
+        extent.below = std::max(extent.below, m.height - m.originY);  // the bottom, below it
     }
-    const int32_t measured = ascent + descent;
-    ASSERT_GT(measured, 32);
-    const int32_t fitted = measured >= 64 ? 64 * 64 / measured : measured;
+    return extent;
+}
 
-    FontImpl2* computed = MakeFont(nullptr, 10);
-    ASSERT_NE(computed, nullptr);
-    EXPECT_EQ(computed->GetLineHeight(), static_cast<float>(measured));
-    EXPECT_FLOAT_EQ(computed->GetBaseline(), static_cast<float>(ascent) * 64.0f / static_cast<float>(measured));
-    EXPECT_EQ(computed->GetFaceHeight(), fitted);
+// Whichever fonts are installed: the line height is the letters' extent at the requested size, and the face is
+// sized so that the letters fit into the 64-pixel cell, with the baseline dividing the cell as it divides them.
+TEST_F(FontTest, CalibrationFitsTheTallestLettersAndKanaIntoTheCell) {
+    plat::font::FaceRequest request;  // the default descriptor's face at the requested 64 pixels
+    auto requested = plat::font::GlyphRasterizer::Open(request);
+    ASSERT_NE(requested, nullptr);
+    const LetterExtent atRequest = MeasureLetters(*requested);
 
+    FontImpl2* font = MakeFont(nullptr, 10);
+    ASSERT_NE(font, nullptr);
+    if (!atRequest.complete) {
+        // A letter the face lacks stops the calibration: no extent, the face keeps the requested size.
+        EXPECT_EQ(font->GetLineHeight(), 0.0f);
+        EXPECT_EQ(font->GetBaseline(), 0.0f);
+        EXPECT_EQ(font->GetFaceHeight(), 64);
+        GTEST_SKIP() << "no installed face draws every kana the calibration measures";
+    }
+    ASSERT_GT(atRequest.Total(), 32);
+    EXPECT_EQ(font->GetLineHeight(), static_cast<float>(atRequest.Total()));
+
+    auto face = ReferenceFace(*font);
+    ASSERT_NE(face, nullptr);
+    const LetterExtent fitted = MeasureLetters(*face);
+    SCOPED_TRACE(testing::Message() << "at 64: " << atRequest.above << " + " << atRequest.below << ", at "
+                                    << font->GetFaceHeight() << ": " << fitted.above << " + " << fitted.below);
+    // Each of the two reaches is rounded to whole pixels on its own: one pixel each way.
+    EXPECT_LE(fitted.Total(), 64 + 2);
+    if (atRequest.Total() >= 64) {
+        // Letters that outgrow the requested size are scaled down until they just fill the cell.
+        EXPECT_LT(font->GetFaceHeight(), 64);
+        EXPECT_GE(fitted.Total(), 64 - 4);
+    } else {
+        // Letters inside the requested size keep a face as tall as they reach.
+        EXPECT_EQ(font->GetFaceHeight(), atRequest.Total());
+    }
+    // The baseline divides the cell as it divides the letters' reach at the requested size: above to below.
+    const float baseline = font->GetBaseline();
+    ASSERT_GT(baseline, 0.0f);
+    ASSERT_LT(baseline, 64.0f);
+    EXPECT_NEAR(baseline / (64.0f - baseline),
+                static_cast<float>(atRequest.above) / static_cast<float>(atRequest.below), 1e-3f);
+
+    // A baseline the descriptor gives is kept; the line height is measured all the same.
     FontDesc given;
     given.baseline = 20.0f;
     FontImpl2* fixed = MakeFont(&given, 10);
     ASSERT_NE(fixed, nullptr);
     EXPECT_EQ(fixed->GetBaseline(), 20.0f);
-    EXPECT_EQ(fixed->GetLineHeight(), static_cast<float>(measured));
+    EXPECT_EQ(fixed->GetLineHeight(), static_cast<float>(atRequest.Total()));
+    EXPECT_EQ(fixed->GetFaceHeight(), font->GetFaceHeight());
 }
 
 TEST_F(FontTest, LatinAndCjkGlyphsTakeCellsInOrderWithTheirMetricsAndCoverage) {

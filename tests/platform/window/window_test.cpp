@@ -3,6 +3,7 @@
 #include "platform/window/message_presenter.h"
 #include "platform/window/window.h"
 #include "platform/window/window_sdl.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -192,11 +193,11 @@ TEST(MessagePresenter, FallsBackToStandardErrorWithoutADisplay) {
     testsupport::ScopedEnv noX("DISPLAY", nullptr);
     testsupport::ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
     plat::window::InstallMessagePresenter();
-    testing::internal::CaptureStderr();
+    testsupport::CaptureLog();
     plat::os::ShowMessageBox("ERROR", "Error loading files! Please reinstall the game!");
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = testsupport::TakeCapturedErrorLog();
     plat::os::SetMessagePresenter(nullptr);
-    EXPECT_NE(err.find("ERROR: Error loading files! Please reinstall the game!"), std::string::npos) << err;
+    EXPECT_EQ(err, "ERROR: Error loading files! Please reinstall the game!\n");
 }
 
 }  // namespace

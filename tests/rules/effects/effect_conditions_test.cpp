@@ -244,6 +244,8 @@ TEST_F(EffectConditionsTest, OwnStatePhaseAndFlagKinds) {
     standin::SetFirstReadyMotionLevel(1);
     EXPECT_TRUE(Holds(context, Condition(22, 0)));
     unit->robot->data->abilityBits.Set(37, true);
+    EXPECT_FALSE(Holds(context, Condition(19, 0)));  // its motion is not ready
+    standin::SetSpecialMotionReady(0, true);
     EXPECT_TRUE(Holds(context, Condition(19, 0)));
 
     context.mask = 32;

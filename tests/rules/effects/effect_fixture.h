@@ -19,6 +19,7 @@
 #include "rules/spirits/unit_commands_standin.h"
 #include "rules/tables/ability_table.h"
 #include "script/event_services_standin.h"
+#include "script/unit_motion_state_standin.h"
 
 namespace ruletest {
 
@@ -32,6 +33,7 @@ protected:
         BuildAbilityIndex();
         standin::ResetMapPhase();
         standin::ResetEventServices();
+        standin::ResetUnitMotions();
         standin::ResetImFlags();
         standin::ResetUnitCommandCalls();
     }

@@ -6,6 +6,7 @@
 #include "app/addons/addon_descriptor.h"
 #include "app/input/ps4_pad_reports.h"
 #include "app/settings/profile_file.h"
+#include "contentkit/ability_text_writer.h"
 #include "contentkit/addon_index_writer.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/cue_sheet_writer.h"
@@ -423,6 +424,8 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     WriteSoundSeeds(seeds, demo);
     WriteTexconvSeeds(seeds);
     WriteCrewSeeds(seeds);
+    seeds.Write("robot_ability_texts", "names_and_descriptions",
+                BuildAbilityTextFile({"Shield", "Beam Coat"}, {"Blocks blows.", "Weakens beams."}));
     WriteInputSeeds(seeds);
     WriteSettingsSeeds(seeds);
     WriteFontInfoSeeds(seeds);
