@@ -8,6 +8,12 @@ class KZT_UITask;
 int32_t GetCommandMenuRow(const KZT_UITask* menu);
 
 inline constexpr int kCommandMenuTask = 3;
+
+// The open parameters of a command menu: its row and a parameter of the opener (a carrier's squad list, ...).
+struct CommandMenuOpenParams {
+    int32_t menuRow = 0;
+    void* openingParameter = nullptr;
+};
 inline constexpr int32_t kTargetCommandMenuRow = 3;
 inline constexpr int32_t kFreeCursorMenuRow = 7;
 

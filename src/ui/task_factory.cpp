@@ -6,6 +6,8 @@
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/exec_tasks.h"
+#include "ui/menus/command_menu.h"
+#include "ui/menus/key_binding.h"
 #include "ui/ui_task.h"
 
 #include <array>
@@ -112,6 +114,10 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kSelectDialog1LineTask] = EntryOf<KZT_UIT_SelectDialog_1LineItem>();
     table[kListDialogTask] = EntryOf<KZT_UIT_ListDialog>();
     table[kUnitSelectTask] = EntryOf<KZT_UIT_UnitSelect>();
+    // Command menus and key bindings.
+    table[kCommandMenuTask] = EntryOf<KZT_CommandMenuMng>();
+    table[kKeyBindingTask] = EntryOf<KZT_UIT_KeyBinding>();
+    table[kKeybindManagerTask] = EntryOf<KZT_UIT_KeybindManager>();
     return table;
 }
 

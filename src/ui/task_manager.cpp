@@ -288,8 +288,8 @@ void OpenTargetCommandMenu() {
     KZT_TagCoordSet menuLink;
     menuLink.tag = tag;
     menuLink.slot = 0;
-    int32_t row = kTargetCommandMenuRow;
-    OpenUITask(manager, kCommandMenuTask, &row, &menuLink);
+    CommandMenuOpenParams open{kTargetCommandMenuRow, nullptr};
+    OpenUITask(manager, kCommandMenuTask, &open, &menuLink);
     if (KZT_UITask* cursor = manager.FindTaskByKind(kFreeCursorTask)) cursor->AddStateFlags(kTaskSuspended);
 }
 

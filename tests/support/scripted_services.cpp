@@ -26,7 +26,6 @@
 #include "save/stage_data_path_standin.h"
 #include "script/stage_start_standin.h"
 #include "ui/dialogs/general_dialog.h"
-#include "ui/language_variant_choice_standin.h"
 
 namespace testsupport {
 namespace {
@@ -184,7 +183,6 @@ void ResetMainSequenceWorld() {
     ResetGeneralDialogs();
     GetInputManager().triggered = 0;
     GetInputManager().repeated = 0;
-    standin::SetLanguageVariantAnswer(0, 0);
 }
 
 void RunFrame(double elapsedSeconds) {
@@ -213,6 +211,7 @@ void Trigger(int action) {
     InputManager& input = GetInputManager();
     input.enabled = 1;
     input.triggered |= uint64_t{1} << action;
+    input.repeated |= uint64_t{1} << action;
 }
 
 }  // namespace testsupport

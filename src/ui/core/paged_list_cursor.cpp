@@ -1,6 +1,8 @@
 #include "ui/core/paged_list_cursor.h"
 
+#include "app/flow/main_sequence_services.h"
 #include "app/input/input_manager.h"
+#include "app/input/mouse_state.h"
 #include "ui/core/pulse_timers.h"
 
 #include <algorithm>
@@ -15,6 +17,18 @@ constexpr int kCursorBitForwardByStep = 8;
 constexpr int kCursorBitBackByStep = 9;
 
 void RestartCursorPulse() { RestartPulseTimer(1, true); }
+
+// The page arrows of the list windows by arrow kind: y band, previous-page x band, next-page x band.
+struct ArrowBands {
+    float top, bottom, previousLeft, previousRight, nextLeft, nextRight;
+};
+constexpr ArrowBands kArrowBands[3] = {
+    {-0.96f, -0.85f, 0.65f, 0.73f, 0.86f, 0.94f},
+    {-0.93f, -0.82f, 0.68f, 0.76f, 0.83f, 0.91f},
+    {-0.72f, -0.60f, 0.55f, 0.62f, 0.76f, 0.83f},
+};
+
+bool Between(float value, float low, float high) { return value > low && value < high; }
 
 }  // namespace
 
@@ -145,4 +159,54 @@ int PagedListCursor::PageForward(PagedListSkipFn skip, void* context, int32_t st
     }
     RestartCursorPulse();
     return kPagedWrappedOrPaged;
+}
+
+int PagedListCursor::HandlePointer(float left, float top, float width, float rowHeight, bool enabled,
+                                  int32_t arrowKind) {
+    const MouseState& mouse = GetMouseState();
+    const bool mouseOn = enabled && mouse.enabled != 0 && GetInputManager().enabled != 0;
+    const float x = static_cast<float>(mouse.posX) / 960.0f - 1.0f;
+    const float y = static_cast<float>(mouse.posY) / 540.0f - 1.0f;
+    const bool onLastPage = pageCount >= 1 && page == pageCount - 1;
+    const int32_t rowsHere = onLastPage && lastPageRows >= 1 ? lastPageRows : rowsPerPage;
+    const bool inside = Between(x, left, left + width);
+    const auto rowAt = [&]() -> int32_t {
+        for (int32_t i = 0; i < rowsHere; ++i) {
+            const float rowTop = top + static_cast<float>(i) * rowHeight;
+            if (Between(y, rowTop, rowTop + rowHeight)) return i;
+        }
+        return -1;
+    };
+    const int32_t startPage = page;
+    if (mouseOn && (mouse.buttonsPressed & 1u) != 0) {
+        if (inside) {
+            if (const int32_t i = rowAt(); i >= 0) {
+                row = i;
+                return 1;
+            }
+        }
+        if (arrowKind >= 0 && arrowKind < 3) {
+            const ArrowBands& bands = kArrowBands[arrowKind];
+            if (Between(y, bands.top, bands.bottom)) {
+                if (Between(x, bands.previousLeft, bands.previousRight) && page > 0) --page;
+                if (Between(x, bands.nextLeft, bands.nextRight) && page < pageCount - 1) ++page;
+            }
+        }
+    }
+    if (mouseOn && pageCount >= 2 && page == startPage) {
+        if (mouse.wheel < 0 && page < pageCount - 1) ++page;
+        if (mouse.wheel > 0 && page > 0) --page;
+    }
+    if (page != startPage) {
+        SetIndex(std::min(row + page * rowsPerPage, itemCount - 1));
+        return 0;
+    }
+    if (mouseOn && mouse.moved != 0 && inside) {
+        if (const int32_t i = rowAt(); i >= 0 && i != row) {
+            row = i;
+            PlaySystemSe(5);
+            RestartPulseTimer(6, true);
+        }
+    }
+    return 0;
 }

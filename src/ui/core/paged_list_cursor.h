@@ -40,6 +40,11 @@ struct PagedListCursor {
     // 0x100 when the page changed, 0 when it could not.
     int PageBack(PagedListSkipFn skip, void* context, int32_t step);
     int PageForward(PagedListSkipFn skip, void* context, int32_t step);
+    // The mouse over a list whose rows start at (left, top), `width` wide and `rowHeight` apart (normalised): a
+    // left click on a row of the page selects it (result 1); a click on a page arrow of the arrow kind (0..2) or a
+    // wheel step pages (no wrap) and keeps the row inside the list; hovering moves the row (cue 5). `enabled` gates
+    // everything. Returns 1 only for a clicked row.
+    int HandlePointer(float left, float top, float width, float rowHeight, bool enabled, int32_t arrowKind);
 
 private:
     void Derive();

@@ -20,7 +20,8 @@
 #include "script/stage_start_standin.h"
 #include "support/data_folder.h"
 #include "support/scripted_services.h"
-#include "ui/language_variant_choice_standin.h"
+#include "app/input/input_manager.h"
+#include "app/input/mouse_state.h"
 #include "ui/message_text.h"
 #include "ui/sys_text.h"
 
@@ -88,14 +89,28 @@ TEST_F(GameFlowTest, TheCodesFollowTheLanguage) {
     EXPECT_STREQ(GetLanguageCode(), "JP");
 }
 
+// A left click on entry n of the language question (the question's item rows start at y 0.1 below the centre,
+// 0.14 apart), or no click.
+void ClickLanguageEntry(int entry) {
+    MouseState& mouse = GetMouseState();
+    mouse.enabled = 1;
+    GetInputManager().enabled = 1;
+    mouse.posX = 960;
+    mouse.posY = static_cast<int32_t>((1.0f + 0.1f + 0.14f * static_cast<float>(entry) + 0.07f) * 540.0f);
+    mouse.buttonsPressed = entry >= 0 ? 1u : 0u;
+}
+
 TEST_F(GameFlowTest, TraditionalChineseLeavesTheVariantToThePlayer) {
     SelectLanguageByName("tchinese");
     StoreAppliedLanguage(GetLanguageIndex());
-    standin::SetLanguageVariantAnswer(1, 3);
     LanguageChoiceStart();
+    ClickLanguageEntry(-1);
     int frames = 0;
-    while (LanguageChoiceStep() == 1 && frames < 20) ++frames;
-    EXPECT_EQ(standin::LanguageVariantInitialCursor(), 0);
+    while (LanguageChoiceStep() == 1 && frames < 20) {
+        ++frames;
+        ClickLanguageEntry(frames == 3 ? 1 : -1);
+    }
+    ClickLanguageEntry(-1);
     EXPECT_EQ(frames, 5);  // three frames open, the frame of the choice, then one more before it counts
     EXPECT_EQ(GetLanguageIndex(), 4);
     EXPECT_EQ(GetSystemProgress().languageChosen, 1);
@@ -134,15 +149,16 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     ASSERT_TRUE(texturePack.WriteFile(data.Dir().Path() + "/data/quenby/CN/QPACKWIN_CN.CPK", error)) << error;
     GetSystemProgress().language = 3;
     StoreAppliedLanguage(3);
-    standin::SetLanguageVariantAnswer(1, 0);
     SetStandInCallObserver(&RecordFlowCall);
     SetMainSequence(kSeqTitleLanguageStart);
     std::vector<MainSeq> walk{kSeqTitleLanguageStart};
     for (int i = 0; i < 100 && !(walk.size() > 1 && walk.back() == kSeqTitle); ++i) {
+        ClickLanguageEntry(GetMainSequence() == kSeqTitleLanguageChoice ? 1 : -1);
         testsupport::RunFrame();
         if (GetMainSequence() != walk.back()) walk.push_back(GetMainSequence());
     }
     // The title is entered and the language change's reset taken in the same frame.
+    ClickLanguageEntry(-1);
     EXPECT_EQ(walk, (std::vector<MainSeq>{kSeqTitleLanguageStart, kSeqTitleLanguageChoice, kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
     EXPECT_EQ(GetAppliedLanguage(), 4);
     EXPECT_EQ(GetLanguageIndex(), 4);

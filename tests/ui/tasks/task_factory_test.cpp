@@ -40,8 +40,8 @@ TEST_F(TaskFactoryTest, KindsOutsideTheTableGiveNullEvenWithAClass) {
     }
     EXPECT_EQ(CountRegisteredAllocations(), registered);
     // A kind of the table without a class gives null as well.
-    EXPECT_TRUE(IsUITaskKind(59));
-    EXPECT_EQ(CreateUITask(59), nullptr);
+    EXPECT_TRUE(IsUITaskKind(38));
+    EXPECT_EQ(CreateUITask(38), nullptr);
 }
 
 TEST_F(TaskFactoryTest, TheFreeCursorIsOpenedOnceByTheFactory) {

@@ -1,0 +1,7 @@
+// Stand-in: the intermission's bonus pack record is one static record.
+#include "intermission/question_records.h"
+
+BonusPackQuestion* GetBonusPackQuestionRecord() {
+    static BonusPackQuestion record;
+    return &record;
+}

@@ -1,0 +1,21 @@
+// Test control of the command-target stand-in.
+#pragma once
+#include <cstdint>
+
+namespace rask::mt {
+class TagDun;
+}
+
+namespace standin {
+
+struct CommandTargetControl {
+    int32_t phaseEnds = 0;
+    int32_t movementType = 0;  // what GetTagMovementType answers for a squad
+    int32_t lastMoveLayerCode = -1;
+    rask::mt::TagDun* lastMoveLayerTag = nullptr;
+    int32_t gridRebuilds = 0;
+};
+CommandTargetControl& CommandTargets();
+void ResetCommandTargets();
+
+}  // namespace standin

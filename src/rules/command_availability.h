@@ -1,0 +1,32 @@
+// What the unit rules tell the command menus: which commands a unit may give now, and the commands that change a
+// unit's state directly (special and system commands).
+#pragma once
+#include <cstdint>
+
+namespace rask::mt {
+class TagDun;
+}
+
+// The availability record of a command menu: 25 item states (1 selectable, -1 shown greyed, 0 hidden), 25 per-item
+// values and 39 words of the map layer.
+inline constexpr int kAvailabilityWords = 89;
+inline constexpr int kAvailabilityItems = 25;
+inline constexpr int kAvailabilityValues = 25;
+// The word of the record that is non-zero once the system command was used.
+inline constexpr int kSystemCommandUsedWord = 50;
+
+// Fills the record for the tag's unit and the menu row (`openingParameter` is the menu's own).
+void QueryCommandAvailability(rask::mt::TagDun* tag, int32_t menuRow, int32_t* record, void* openingParameter);
+// Byte 10 of the current side's record: the sky is space on this map.
+bool IsCurrentSideFlag10Set();
+
+// The special-command kind (4, 5, 6: groups 1, 2, 3) of a crew slot in the map icon set, and the set's
+// special-command state (1: the commands may be used).
+int32_t GetMapIconSpecialCommandKind(int32_t slot);
+int32_t GetMapIconSpecialCommandState();
+// Applies special command n to the squad's unit; the system command gives every unit of the squad the two
+// system-command states and marks the system command as used.
+void ApplySpecialCommand(rask::mt::TagDun* tag, int32_t command);
+void ApplySystemCommand(rask::mt::TagDun* tag);
+// The unit's recovery as its squad goes aboard a carrier (the carrier's squad list).
+void RecoverInCarrier(rask::mt::TagDun* tag, void* carrierList);

@@ -1,0 +1,14 @@
+// Stand-in: no event scripts; the acting unit and the tested command are kept for tests, no motion is available.
+#include "script/command_events.h"
+#include "script/command_events_standin.h"
+
+standin::CommandEventControl& standin::CommandEvents() {
+    static CommandEventControl control;
+    return control;
+}
+
+void standin::ResetCommandEvents() { CommandEvents() = CommandEventControl{}; }
+
+void SetScriptActingUnit(vela::mt::Coordinator* unit) { standin::CommandEvents().actingUnit = unit; }
+void ArmSpecialCommandEvents(int command) { standin::CommandEvents().armedCommand = command; }
+bool IsAnyMotionAvailable() { return standin::CommandEvents().motionAvailable; }

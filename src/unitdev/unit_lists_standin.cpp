@@ -1,0 +1,39 @@
+// Stand-in: no parts in stock; reloads, links, titles and cursor clears are only noted; the parameter records are
+// blank.
+#include "unitdev/unit_lists.h"
+#include "unitdev/unit_lists_standin.h"
+
+standin::UnitListControl& standin::UnitLists() {
+    static UnitListControl control;
+    return control;
+}
+
+void standin::ResetUnitLists() { UnitLists() = UnitListControl{}; }
+
+bool HasAnyPartInStock() { return standin::UnitLists().partInStock; }
+
+void ReloadTeamUnitList(KZT_UITask* listWindow, vela::mt::Coordinator*) {
+    ++standin::UnitLists().reloads;
+    standin::UnitLists().lastReloaded = listWindow;
+}
+
+void* TeamListParams(int32_t group, int32_t pane) {
+    static int32_t records[4][2][4] = {};
+    if (group < 0 || group > 3 || pane < 0 || pane > 1) return nullptr;
+    return records[group][pane];
+}
+
+void LinkTeamListWindows(KZT_UITask* window, KZT_UITask* next) { standin::UnitLists().links.emplace_back(window, next); }
+
+void SetListWindowTitle(KZT_UITask* window, const char* key) {
+    standin::UnitLists().titles.emplace_back(window, key != nullptr ? key : "");
+}
+
+void* TakeOffListParams() {
+    static int32_t record[4] = {};
+    return record;
+}
+
+void ClearTakeOffListCursors() { ++standin::UnitLists().takeOffCursorClears; }
+
+int32_t GetRememberedTeamListPane() { return 0; }

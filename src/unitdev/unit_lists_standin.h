@@ -1,0 +1,21 @@
+// Test control of the unit-list stand-in.
+#pragma once
+#include <string>
+#include <vector>
+
+class KZT_UITask;
+
+namespace standin {
+
+struct UnitListControl {
+    bool partInStock = false;
+    int reloads = 0;
+    KZT_UITask* lastReloaded = nullptr;
+    std::vector<std::pair<KZT_UITask*, KZT_UITask*>> links;
+    std::vector<std::pair<KZT_UITask*, std::string>> titles;
+    int takeOffCursorClears = 0;
+};
+UnitListControl& UnitLists();
+void ResetUnitLists();
+
+}  // namespace standin

@@ -1,0 +1,220 @@
+// The command-menu handlers against a test manager: the windows they open under the menu, the confirmation
+// lines, the team lists by toggle, the special and system commands and the move-layer codes.
+#include "ui/menus/command_handlers.h"
+
+#include "app/boot/memory.h"
+#include "contentkit/text_block_writer.h"
+#include "data/squads/tag_dun.h"
+#include "ui/dialogs/confirm_dialogs.h"
+#include "ui/dialogs/dialog_input.h"
+#include "ui/exec_tasks.h"
+#include "ui/menus/menu_fixture.h"
+#include "ui/sys_text.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+namespace menutest {
+namespace {
+
+using testing::ElementsAre;
+using namespace dialoginput;
+
+// Kinds whose windows belong to later components: scripted windows stand for them here.
+constexpr int kScriptedKinds[] = {6, 7, 13, 23, 29};
+
+class CommandHandlersTest : public MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        for (const int kind : kScriptedKinds) RegisterUITaskClass<uitasktest::ScriptedTask>(kind);
+        menu = OpenMenu(kUnitMenuRow);
+        ASSERT_NE(menu, nullptr);
+        menu->link.tag = &tag;
+    }
+    void TearDown() override {
+        CloseAllUITasks();
+        manager.CloseAll();
+        for (const int kind : kScriptedKinds) RegisterUITaskKind(kind, nullptr, 0);
+        GetMainSysTextDictionary().Clear(true);
+        MenuFixture::TearDown();
+    }
+    // System texts of the test, in the main dictionary.
+    static void UseTexts(const std::vector<contentkit::TextBlockEntry>& entries) {
+        const std::vector<uint8_t> block = contentkit::BuildTextBlock(entries);
+        auto* bytes = static_cast<uint8_t*>(AlignedAlloc16(block.size()));
+        std::memcpy(bytes, block.data(), block.size());
+        SysTextDictionary& dictionary = GetMainSysTextDictionary();
+        dictionary.Clear(true);
+        ASSERT_GT(dictionary.Attach(bytes, static_cast<uint32_t>(block.size())), 0);
+        dictionary.BuildIndex(0);
+    }
+    // The tasks of a kind in the fixture's manager, in order.
+    std::vector<KZT_UITask*> TasksOfKind(int kind) const {
+        std::vector<KZT_UITask*> tasks;
+        for (ListNode* node = manager.list.head.next; node != nullptr && node != &manager.list.tail; node = node->next) {
+            KZT_UITask* task = GetListedTask(node);
+            if (task != nullptr && task->kind == kind) tasks.push_back(task);
+        }
+        return tasks;
+    }
+    KZT_UIT_ConfirmDialog* Confirm() const {
+        const auto dialogs = TasksOfKind(kConfirmDialogTask);
+        return dialogs.empty() ? nullptr : static_cast<KZT_UIT_ConfirmDialog*>(dialogs.back());
+    }
+    bool MenuSuspended() const { return (menu->stateFlags & kTaskSuspended) == kTaskSuspended; }
+
+    rask::mt::TagDun tag;
+    KZT_CommandMenuMng* menu = nullptr;
+};
+
+TEST_F(CommandHandlersTest, ThePhaseEndAsksWithTheNumberOfSquadsThatCanStillAct) {
+    UseTexts({{"BTKW_CMM_PHASEENDCNF", {"End the phase?", "Sure?"}, {}},
+              {"BTKW_CMM_NOACTIONCNF", {"Still ", " can act.", "End anyway?"}, {}}});
+    struct Case {
+        int32_t count;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {0, "End the phase?", "Sure?"},
+        {3, "Still 3 can act.", "End anyway?"},
+        {123, "Still 23 can act.", "End anyway?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        standin::PartyQueries().actionableSideZero = c.count;
+        menu->RemoveStateFlags(kTaskSuspended);
+        EXPECT_EQ(ConfirmPhaseEnd(menu, 0, nullptr), 0);
+        KZT_UIT_ConfirmDialog* dialog = Confirm();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_STREQ(dialog->text.lines[0], c.first);
+        EXPECT_STREQ(dialog->text.lines[1], c.second);
+        EXPECT_EQ(dialog->text.lineCount, 2);
+        EXPECT_EQ(dialog->text.choice, 0);
+        EXPECT_EQ(dialog->text.flags[0], 1);
+        EXPECT_EQ(dialog->parent, menu);
+        EXPECT_TRUE(MenuSuspended());
+    }
+    // Yes ends the player phase and closes every map task.
+    Press(kOk);
+    EXPECT_EQ(Confirm()->Update(0), kTaskCloseAll);
+    EXPECT_EQ(standin::CommandTargets().phaseEnds, 1);
+}
+
+TEST_F(CommandHandlersTest, ASpecialCommandWithoutConfirmationLinesStartsAtOnce) {
+    EXPECT_EQ(SpecialCommandLineCount(2), 0);
+    EXPECT_EQ(ConfirmSpecialCommand(menu, 2, nullptr), 0);
+    EXPECT_EQ(standin::CommandAvailability().appliedSpecialCommand, 2);
+    EXPECT_EQ(Confirm(), nullptr);
+    const auto waits = TasksOfKind(29);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0]->parent, menu);
+    EXPECT_TRUE(MenuSuspended());
+    // One with lines asks first, on "no"; yes closes the question and starts it.
+    standin::CommandAvailability().appliedSpecialCommand = -1;
+    EXPECT_EQ(ConfirmSpecialCommand(menu, 4, nullptr), 0);
+    KZT_UIT_ConfirmDialog* dialog = Confirm();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->text.lineCount, 3);
+    EXPECT_EQ(dialog->text.choice, 1);
+    EXPECT_EQ(standin::CommandAvailability().appliedSpecialCommand, -1);
+    Press(kRight);
+    dialog->Update(0);
+    ClearInput();
+    Press(kOk);
+    dialog->Update(0);
+    EXPECT_NE(dialog->stateFlags & kTaskCloseRequest, 0);
+    EXPECT_EQ(standin::CommandAvailability().appliedSpecialCommand, 4);
+    EXPECT_EQ(TasksOfKind(29).size(), 2u);
+}
+
+TEST_F(CommandHandlersTest, TheToggleValuePicksTheGroupOfTeamListsShown) {
+    standin::PartyQueries().sideGroupCounts[0] = 2;
+    standin::PartyQueries().sideGroupCounts[2] = 1;
+    for (const int32_t toggle : {0, 1}) {
+        SCOPED_TRACE(toggle);
+        for (KZT_UITask* list : TasksOfKind(7)) list->AddStateFlags(kTaskCloseRequest), list->parent = nullptr;
+        manager.CloseAll();
+        menu = OpenMenu(kMapMenuRow);
+        menu->toggleValue = toggle;
+        EXPECT_EQ(OpenTeamLists(menu, 7, nullptr), 0);
+        const auto lists = TasksOfKind(7);
+        ASSERT_EQ(lists.size(), 4u);  // two panes for each of the two groups
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            const bool shown = i == static_cast<std::size_t>(2 * toggle);
+            EXPECT_EQ((lists[i]->stateFlags & kTaskSuspended) == 0, shown) << i;
+            EXPECT_EQ(lists[i]->parent, menu);
+        }
+        EXPECT_TRUE(MenuSuspended());
+    }
+    // No group in play: nothing opens and the menu stays.
+    manager.CloseAll();
+    standin::PartyQueries() = {};
+    menu = OpenMenu(kMapMenuRow);
+    OpenTeamLists(menu, 7, nullptr);
+    EXPECT_TRUE(TasksOfKind(7).empty());
+    EXPECT_FALSE(MenuSuspended());
+}
+
+TEST_F(CommandHandlersTest, TakeOffFromASquadWithoutCargoDoesNothing) {
+    EXPECT_EQ(OpenTakeOffList(menu, 0, nullptr), 0);
+    EXPECT_TRUE(TasksOfKind(6).empty());
+    EXPECT_FALSE(MenuSuspended());
+    EXPECT_EQ(standin::UnitLists().takeOffCursorClears, 0);
+    // Loading needs a carrier among the opening parameter's squads.
+    EXPECT_EQ(LoadIntoCarrier(menu, 0, nullptr), 0);
+    EXPECT_EQ(standin::CommandTargets().gridRebuilds, 0);
+}
+
+TEST_F(CommandHandlersTest, TheMoveLayerCodeComesFromTheMovementTypeAndTheLayer) {
+    const int32_t codes[4][4] = {{-1, 25, 27, 31}, {23, -1, 42, 35}, {29, 40, -1, 46}, {33, 37, 44, -1}};
+    for (int type = 0; type < 4; ++type) {
+        for (int layer = 0; layer < 4; ++layer) EXPECT_EQ(MoveLayerCode(type, layer), codes[type][layer]);
+    }
+    EXPECT_EQ(MoveLayerCode(4, 0), -1);
+    EXPECT_EQ(MoveLayerCode(-1, 1), -1);
+    // The handler stores the code and waits for the layer change under the menu.
+    standin::CommandTargets().movementType = 1;
+    EXPECT_EQ(ChangeMoveLayer(menu, 2, nullptr), 0);
+    EXPECT_EQ(standin::CommandTargets().lastMoveLayerCode, 42);
+    ASSERT_EQ(TasksOfKind(kExFuncExecTask).size(), 1u);
+    EXPECT_EQ(TasksOfKind(kExFuncExecTask)[0]->parent, menu);
+    EXPECT_TRUE(MenuSuspended());
+    // A type outside the table changes nothing, as a code of -1 does.
+    menu->RemoveStateFlags(kTaskSuspended);
+    standin::CommandTargets() = {};
+    standin::CommandTargets().movementType = 9;
+    ChangeMoveLayer(menu, 0, nullptr);
+    EXPECT_EQ(standin::CommandTargets().lastMoveLayerCode, -1);
+    EXPECT_FALSE(MenuSuspended());
+}
+
+TEST_F(CommandHandlersTest, WaitEndsTheActionAndSortieItemsReturnTheirMode) {
+    menu->link.slot = 2;
+    EXPECT_EQ(EndUnitAction(menu, 0, nullptr), kTaskCloseAll);
+    EXPECT_EQ(standin::LastMapSequenceState(), 21);
+    EXPECT_EQ(GetMapTaskMng().links[0].slot, 2);
+    menu->menuRow = kTargetCommandMenuRow;
+    EndUnitAction(menu, 0, nullptr);
+    EXPECT_EQ(standin::LastMapSequenceState(), 18);
+    for (const auto& item : SortieCommandItems()) EXPECT_EQ(item.handler(menu, item.kindOrMode, nullptr), item.index + 1);
+}
+
+TEST_F(CommandHandlersTest, AUsedSystemCommandOnlyReportsWhileAFreshOneAsks) {
+    menu->availability[kSystemCommandUsedWord] = 1;
+    OpenSystemCommand(menu, 0, nullptr);
+    EXPECT_THAT(Cues(), ElementsAre(kCueRefuse));
+    EXPECT_EQ(TasksOfKind(kReportDialogTask).size(), 1u);
+    EXPECT_EQ(Confirm(), nullptr);
+    menu->availability[kSystemCommandUsedWord] = 0;
+    OpenSystemCommand(menu, 0, nullptr);
+    ASSERT_NE(Confirm(), nullptr);
+    EXPECT_EQ(Confirm()->text.lineCount, 3);
+    EXPECT_EQ(Confirm()->text.choice, 1);
+    EXPECT_TRUE(MenuSuspended());
+}
+
+}  // namespace
+}  // namespace menutest

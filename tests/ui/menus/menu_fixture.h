@@ -1,0 +1,96 @@
+// The command menus' fixture: the dialogs' fixture (scripted input, sound cues, task managers) with the menus'
+// stand-ins reset, a menu opened in the fixture's manager and a small kind table of scripted items.
+#pragma once
+#include "data/party_queries_standin.h"
+#include "intermission/preparation_availability_standin.h"
+#include "map/command_targets_standin.h"
+#include "map/map_loop_standin.h"
+#include "rules/command_availability_standin.h"
+#include "script/command_events_standin.h"
+#include "ui/dialogs/dialog_fixture.h"
+#include "ui/menus/command_menu.h"
+#include "unitdev/unit_lists_standin.h"
+
+#include <string>
+#include <vector>
+
+namespace menutest {
+
+// The items a scripted handler ran, by item number, and the result it gives.
+inline std::vector<int>& HandlerCalls() {
+    static std::vector<int> calls;
+    return calls;
+}
+inline int32_t& HandlerResult() {
+    static int32_t result = 0;
+    return result;
+}
+inline int32_t RecordingHandler(KZT_CommandMenuMng*, int32_t item, void*) {
+    HandlerCalls().push_back(item);
+    return HandlerResult();
+}
+
+// Three items, each handler told its own number; item 2 is silent.
+inline std::array<CommandMenuItem, 3> g_threeItems = {{
+    {"T0", 0, RecordingHandler, 0},
+    {"T1", 1, RecordingHandler, 1},
+    {"T2", 2, RecordingHandler, 2, nullptr, 0, 0, 0, nullptr, 1},
+}};
+// A toggle item first, then a plain one.
+inline int32_t g_toggleTarget = -1;
+inline std::array<CommandMenuItem, 2> g_toggleItems = {{
+    {"TOGGLE", 0, RecordingHandler, 0, nullptr, 0, 0, 1, &g_toggleTarget},
+    {"PLAIN", 1, RecordingHandler, 1},
+}};
+
+class MenuFixture : public dialogtest::DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        standin::ResetCommandAvailability();
+        standin::ResetPartyQueries();
+        standin::ResetCommandTargets();
+        standin::ResetCommandEvents();
+        standin::ResetUnitLists();
+        standin::ResetMapLoopStandIn();
+        standin::PreparationAvailability() = 0xFFFF;
+        HandlerCalls().clear();
+        HandlerResult() = 0;
+        GetMapTaskMng().targetMenuLock = 0;
+        for (auto& kind : testKinds) kind = {"NO_LAYOUT", g_threeItems.data(), 3, nullptr, nullptr};
+    }
+    void TearDown() override {
+        standin::PreparationAvailability() = 0xFFFF;
+        GetMapTaskMng().targetMenuLock = 0;
+        DialogFixture::TearDown();
+    }
+
+    KZT_CommandMenuMng* OpenMenu(int32_t row, KZT_UITask* parent = nullptr, const KZT_TagCoordSet* link = nullptr) {
+        CommandMenuOpenParams params{row, nullptr};
+        auto* menu = static_cast<KZT_CommandMenuMng*>(OpenUITask(manager, kCommandMenuTask, &params, link));
+        if (menu != nullptr) menu->parent = parent;
+        return menu;
+    }
+    // A menu on the test kind table (every row the three scripted items), masks as given; the open delay is over.
+    KZT_CommandMenuMng* OpenTestMenu(int32_t row, uint64_t selectable, uint64_t greyed = 0,
+                                     KZT_UITask* parent = nullptr) {
+        KZT_CommandMenuMng* menu = OpenMenu(row, parent);
+        if (menu == nullptr) return nullptr;
+        menu->kinds = testKinds.data();
+        menu->selectable = selectable;
+        menu->greyed = greyed;
+        LayoutCommandMenu(menu);
+        menu->openDelay = 0;
+        return menu;
+    }
+    // One update of the menu, then the frame's input is gone.
+    int Frame(KZT_CommandMenuMng* menu) {
+        const int result = menu->Update(0);
+        ClearInput();
+        return result;
+    }
+
+    std::array<CommandMenuKind, 9> testKinds{};
+};
+
+}  // namespace menutest
