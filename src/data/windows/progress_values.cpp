@@ -15,7 +15,7 @@ int32_t GetMoneyCapped() { return std::min(GetGameProgress().money, kShownMoneyM
 int32_t GetTurnNumberCapped() { return std::min<int32_t>(GetGameProgress().stageTurn, kShownTurnMax); }
 int32_t GetTotalTurnsCapped() { return std::min<int32_t>(GetGameProgress().totalTurn, kShownTurnMax); }
 int32_t GetTacP() { return GetChips(); }
-int32_t GetGameStateFlagByte() { return static_cast<int8_t>(GetComboCount()); }
+int8_t GetGameStateFlagByte() { return static_cast<int8_t>(GetComboCount()); }
 bool IsGameFlag207Set() { return GameFlagGet(207) != 0; }
 bool IsGameFlag648Set() { return GameFlagGet(648) != 0; }
 

@@ -3,19 +3,14 @@
 #pragma once
 #include <cstdint>
 
+#include "data/progress_display.h"
+
 namespace vela::mt {
 class Coordinator;
 }
 
-// Money, at most 99,999,999.
-int32_t GetMoneyCapped();
-// The stage turn number and the total turn counter, at most 999 each.
-int32_t GetTurnNumberCapped();
+// The total turn counter, at most 999 (the money, stage turn, chips and combo byte: data/progress_display.h).
 int32_t GetTotalTurnsCapped();
-// The chips.
-int32_t GetTacP();
-// The combo count as a signed byte.
-int32_t GetGameStateFlagByte();
 bool IsGameFlag207Set();
 bool IsGameFlag648Set();
 
