@@ -20,6 +20,13 @@ bool IsNamePart(const char* part) { return part != nullptr && part[0] != '\0' &&
 
 const PilotData* DisplayPilotData(const PilotObject* pilot) { return pilot != nullptr ? pilot->data : nullptr; }
 
+// A field of the pilot's runtime record, or 0.
+template <class Read>
+int32_t PilotValueOrZero(const PilotObject* pilot, Read read) {
+    const PilotData* data = DisplayPilotData(pilot);
+    return data != nullptr ? static_cast<int32_t>(read(*data)) : 0;
+}
+
 }  // namespace
 
 void ComposeNameParts(int32_t flag, const char* a, const char* b, std::string& out) {
@@ -61,29 +68,15 @@ void ComposePilotDisplayName(const PilotObject* pilot, std::string& out) {
     ComposeNameParts(flag, name.texts[1], name.texts[2], out);
 }
 
-int32_t GetPilotMaxSpOrZero(const PilotObject* pilot) {
-    const PilotData* data = DisplayPilotData(pilot);
-    return data != nullptr ? data->maxSp : 0;
-}
+int32_t GetPilotMaxSpOrZero(const PilotObject* pilot) { return PilotValueOrZero(pilot, [](const PilotData& d) { return d.maxSp; }); }
 int32_t GetPilotExpOrZero(const PilotObject* pilot) {
-    const PilotData* data = DisplayPilotData(pilot);
-    return data != nullptr ? data->experience : 0;
+    return PilotValueOrZero(pilot, [](const PilotData& d) { return d.experience; });
 }
-int32_t GetPilotLevelOrZero(const PilotObject* pilot) {
-    const PilotData* data = DisplayPilotData(pilot);
-    return data != nullptr ? data->level : 0;
-}
-int32_t GetPilotSpOrZero(const PilotObject* pilot) {
-    const PilotData* data = DisplayPilotData(pilot);
-    return data != nullptr ? data->sp : 0;
-}
-int32_t GetPilotWillOrZero(const PilotObject* pilot) {
-    const PilotData* data = DisplayPilotData(pilot);
-    return data != nullptr ? data->will : 0;
-}
+int32_t GetPilotLevelOrZero(const PilotObject* pilot) { return PilotValueOrZero(pilot, [](const PilotData& d) { return d.level; }); }
+int32_t GetPilotSpOrZero(const PilotObject* pilot) { return PilotValueOrZero(pilot, [](const PilotData& d) { return d.sp; }); }
+int32_t GetPilotWillOrZero(const PilotObject* pilot) { return PilotValueOrZero(pilot, [](const PilotData& d) { return d.will; }); }
 int32_t GetPilotExpToNextOrZero(const PilotObject* pilot) {
-    const PilotData* data = DisplayPilotData(pilot);
-    return data == nullptr || data->level >= 99 ? 0 : 500 - data->experience % 500;
+    return PilotValueOrZero(pilot, [](const PilotData& d) { return d.level >= 99 ? 0 : 500 - d.experience % 500; });
 }
 bool IsPilotWillAtLeast(const PilotObject* pilot, int32_t value) { return GetPilotWillOrZero(pilot) >= value; }
 
