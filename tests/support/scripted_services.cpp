@@ -15,7 +15,7 @@
 #include "app/input/input_manager.h"
 #include "app/store/trophy_manager.h"
 #include "battleanim/battle_animation_standin.h"
-#include "data/scenario_table_standin.h"
+#include "data/scenario/scenario_table.h"
 #include "draw2d/effect/effect_slots.h"
 #include "support/effect_data.h"
 #include "draw2d/screen_fade.h"
@@ -173,7 +173,7 @@ void ResetMainSequenceWorld() {
     SetFrameRate(1);
     if (IsReleaseAllRequested() != 0) FreeAllRegisteredAllocations();
     standin::ResetBattleAnimationStandIn();
-    standin::ClearScenarioRecords();
+    ResetScenarioTable();
     standin::ResetMapLoopStandIn();
     standin::ResetBgmRequestsStandIn();
     standin::SetModeSelectionResult(99);

@@ -4,7 +4,7 @@
 #include "app/flow/main_sequence_services.h"
 #include "app/flow/soft_reset.h"
 #include "app/store/steam_services.h"
-#include "data/scenario_table.h"
+#include "data/scenario/scenario_table.h"
 #include "data/screen_fill.h"
 #include "draw2d/effect/effect_slots.h"
 #include "intermission/im_resources.h"
@@ -144,7 +144,7 @@ void ApplyLanguage() {
 void ReloadLanguageTables() {
     const char* code = GetLanguageCode();
     LoadMessageTexts(code);
-    LoadScenarioTable(code);
+    LoadScenarioTable();
     LoadHintTexts(code);
     LoadBonusScenarioTexts(code);
     LoadRobotAbilityTexts(code);

@@ -4,7 +4,7 @@
 #include "app/flow/main_sequence_services.h"
 #include "app/flow/play_time.h"
 #include "app/flow/soft_reset.h"
-#include "data/scenario_table.h"
+#include "data/scenario/scenario_table.h"
 #include "script/bonus_scenario.h"
 #include "script/stage_start.h"
 #include "script/text_draw.h"

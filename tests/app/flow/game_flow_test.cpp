@@ -6,7 +6,8 @@
 #include "app/flow/scenario_start.h"
 #include "app/flow/soft_reset.h"
 #include "app/flow/standin_calls.h"
-#include "data/scenario_table_standin.h"
+#include "data/scenario/scenario_table.h"
+#include "support/scenario_table_fixture.h"
 #include "platform/os/clock.h"
 #include "app/flow/boot_logo.h"
 #include "contentkit/archive_writer.h"
@@ -139,6 +140,16 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
                                                  {"TBT_APPUI_TITLE_TEST", {"HK message"}, {}}}));
     ASSERT_TRUE(stageData.WriteFile(data.Dir().Path() + "/DATA/STAGE/Message.cpk", error)) << error;
     standin::SetStageDataEntry(4, "DATA\\STAGE\\Message.cpk", 1);
+    // So is the scenario table (stage-data entry 6).
+    contentkit::ScenarioTableEntry scenario = testsupport::ScenarioEntry("001a", 0, 1);
+    scenario.title = "HK scenario";
+    contentkit::ArchiveWriter tablePack;
+    const contentkit::ScenarioTableEntry tableEntries[] = {scenario};
+    tablePack.AddWithIndex(0, "Scenario.bin", contentkit::BuildScenarioTable(tableEntries));
+    ASSERT_TRUE(tablePack.WriteFile(data.Dir().Path() + "/DATA/STAGE/Scenario.cpk", error)) << error;
+    standin::SetStageDataEntry(6, "DATA\\STAGE\\Scenario.cpk", 1);
+    scenario.title = "former scenario";
+    testsupport::SetScenarioTable({scenario});
     // The effects' shared texture set is loaded again from the variant's texture pack.
     contentkit::ArchiveWriter texturePack;
     const int effectImages = GetLanguageTextureCounts(4)[kEffectSharedImageId];
@@ -164,10 +175,11 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     EXPECT_EQ(GetLanguageIndex(), 4);
     EXPECT_STREQ(GetSysText("PLAX_QUIT_CONFIRM_MESSAGE", 0), "HK quit");
     EXPECT_STREQ(GetMessageText("TBT_APPUI_TITLE_TEST", nullptr, 0), "HK message");
+    EXPECT_STREQ(GetScenarioText1("001a"), "HK scenario");
     standin::ClearStageDataEntries();
     LoadMessageTexts(nullptr);
     ReloadSystemTexts(-1);  // empty again: the data folder goes
-    for (const char* call : {"LoadScenarioTable", "LoadHintTexts",
+    for (const char* call : {"LoadHintTexts",
                              "LoadBonusScenarioTexts", "LoadAbilityTables", "InitSaveSlotTable", "ResetAddOnState",
                              "LoadLanguageTextTable", "ReloadSoundSelectDefaults", "ReloadLanguageImages"}) {
         EXPECT_EQ(std::count(g_flowCalls.begin(), g_flowCalls.end(), call), 1) << call;
@@ -306,11 +318,11 @@ TEST_F(GameFlowTest, CancellingTheRetryGoesBackToTheTitle) {
 }
 
 TEST_F(GameFlowTest, ALaterPartOfAGroupStartsInMode2ExceptScenario068b) {
-    standin::SetScenarioRecord("002a", 1, 2);
+    testsupport::SetScenarioTable({testsupport::ScenarioEntry("002a", 1, 2), testsupport::ScenarioEntry("010b", 1, 2),
+                                   testsupport::ScenarioEntry("068b", 1, 2)});
     StartFirstScenario();
     EXPECT_EQ(standin::LastScenarioStartMode(), 2);
     for (const auto& [name, mode] : std::vector<std::pair<const char*, int>>{{"010b", 2}, {"068b", 1}}) {
-        standin::SetScenarioRecord(name, 1, 2);
         std::memset(GetGameProgress().nextScenario, 0, 8);
         std::memcpy(GetGameProgress().nextScenario, name, 4);
         StartNextScenario();

@@ -5,8 +5,8 @@
 #include "app/flow/soft_reset.h"
 #include "app/flow/standin_calls.h"
 #include "data/spirit_info_helper.h"
-#include "data/scenario_table_standin.h"
 #include "draw2d/effect/effect_slots.h"
+#include "support/scenario_table_fixture.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/text/text_style.h"
 #include "draw2d/texture_group.h"
@@ -300,7 +300,7 @@ TEST_F(SoftResetTest, EnteringState11DirectlyStillEndsOnTheTitle) {
 
 TEST_F(SoftResetTest, AScenarioOfKind5LeadsToTheNextPlaythroughKeepingFlag536) {
     std::memcpy(GetGameProgress().currentScenario, "050a", 4);
-    standin::SetScenarioRecord("050a", 5, 1);
+    testsupport::SetScenarioTable({testsupport::ScenarioEntry("050a", 5, 1)});
     GameFlagSet(536);
     GetGameProgress().gameMode = 2;
     SetMainSequence(kSeqNextScenarioStart);

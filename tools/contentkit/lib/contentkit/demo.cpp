@@ -7,6 +7,7 @@
 #include "contentkit/model_content.h"
 #include "contentkit/prologue_writer.h"
 #include "contentkit/movie_writer.h"
+#include "contentkit/scenario_content.h"
 #include "contentkit/skin_content.h"
 #include "contentkit/sound_archives.h"
 #include "contentkit/shader_archive.h"
@@ -33,6 +34,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoSysText(options, error)) return false;
     if (!WriteDemoFontInfo(options, error)) return false;
     if (!WriteDemoMasterData(options, error)) return false;
+    if (!WriteDemoScenarioContent(options, error)) return false;
     if (!WriteDemoSkins(options, error)) return false;
     if (!WriteDemoPrologues(options, error)) return false;
     // The parts use the spellings of their own paths ("data\\quenby", "DATA\\SOUND", "Data\\StatusImage"); on disk

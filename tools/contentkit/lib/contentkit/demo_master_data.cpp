@@ -27,7 +27,7 @@ constexpr int kGrowthTypes = 4;
 constexpr int kGrowRowsPerType = 3;
 constexpr int kPartRows = 87;
 constexpr int kBrtSpRows = 294;
-constexpr int kKeywordCount = 6;
+constexpr int kKeywordCount = kDemoKeywordCount;
 
 void FillPilotStats(PilotDefinition& pilot, int n) {
     pilot.definitionNumber = n;

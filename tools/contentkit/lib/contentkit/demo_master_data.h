@@ -12,6 +12,8 @@
 namespace contentkit {
 
 inline constexpr std::string_view kDemoLanguageFolders[5] = {"JPN", "EN", "HG", "TWN", "HK"};
+// The keyword count of the encyclopedia constants: keyword ids 0 to 5.
+inline constexpr int kDemoKeywordCount = 6;
 inline constexpr int32_t kDemoFirstPilotId = static_cast<int32_t>(0x8010001Au);
 inline constexpr int32_t kDemoFirstRobotId = 0x0110001A;
 inline constexpr int32_t kDemoFixedPilotId = static_cast<int32_t>(0x8020001Au);

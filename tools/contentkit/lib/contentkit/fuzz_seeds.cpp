@@ -15,11 +15,14 @@
 #include "contentkit/font_info_writer.h"
 #include "contentkit/demo.h"
 #include "contentkit/demo_master_data.h"
+#include "contentkit/le_bytes.h"
 #include "contentkit/lz_writer.h"
 #include "contentkit/model_samples.h"
 #include "contentkit/model_sections.h"
 #include "contentkit/movie_writer.h"
 #include "contentkit/pack_entry_table_writer.h"
+#include "contentkit/scenario_file_writer.h"
+#include "contentkit/scenario_table_writer.h"
 #include "contentkit/sound_content.h"
 #include "contentkit/skin_source.h"
 #include "contentkit/text_block_writer.h"
@@ -341,6 +344,39 @@ void WriteMovieSeed(SeedWriter& seeds, const fs::path& scratch) {
     seeds.Write("movie_file", "short_with_sound", bytes);
 }
 
+// Scenario files: a keyword definition file, a dialogue-event file with events, keyword groups and an event table,
+// and an AI data file.
+void WriteScenarioSeeds(SeedWriter& seeds) {
+    const KeywordDefinition keywords[] = {{{"Ship", "ship", "before", "after"}, 5, 0},
+                                          {{"Crew", "", "before", "after"}, 6, 1}};
+    seeds.Write("scenario_file", "keywords", BuildKeywordDefinitionFile(keywords));
+
+    ScenarioStrings strings;
+    Bytes events(2 * 64, 0);
+    PatchU32(events, 32, static_cast<uint32_t>(strings.Add("Hello")));
+    PatchU32(events, 48, 1);
+    PatchU32(events, 64 + 32, static_cast<uint32_t>(strings.Add("Bye")));
+    PatchU32(events, 64 + 48, 2);
+    Bytes groups;
+    for (uint32_t v : {0u, 2u, 0u, 1u, 0u, 1u, 1u}) PutU32(groups, v);
+    Bytes table;
+    for (uint32_t v : {1u, 7u, 0u, 3u}) PutU32(table, v);
+    const Bytes dialogue[] = {ScenarioPlainChunk("evtb", table), ScenarioCountedChunk("evnt", events, 2),
+                              ScenarioKeywordChunk("kywd", groups, 2, 3), strings.Chunk()};
+    const Bytes dialogueTop[] = {ScenarioTopChunk("dlev", dialogue)};
+    seeds.Write("scenario_file", "dialogue", BuildScenarioFile(dialogueTop));
+
+    Bytes one, aiGroups, global;
+    for (uint16_t v : {1, 0, 2}) PutU16(one, v);
+    for (uint16_t v : {9, 1, 4, 3}) PutU16(aiGroups, v);
+    for (uint16_t v : {1, 0}) PutU16(global, v);
+    const Bytes ai[] = {ScenarioCountedChunk("aitk", Bytes(160, 3), 2), ScenarioPlainChunk("oepa", one),
+                        ScenarioCountedChunk("aigp", aiGroups, 2), ScenarioPlainChunk("aigl", global)};
+    const Bytes aiTop[] = {ScenarioTopChunk("aidt", ai)};
+    seeds.Write("scenario_file", "ai_data", BuildScenarioFile(aiTop));
+    seeds.Write("scenario_table", "demo_table", BuildScenarioTable(DemoScenarioTable()));
+}
+
 }  // namespace
 
 bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir, std::string& error) {
@@ -424,6 +460,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     WriteSoundSeeds(seeds, demo);
     WriteTexconvSeeds(seeds);
     WriteCrewSeeds(seeds);
+    WriteScenarioSeeds(seeds);
     seeds.Write("robot_ability_texts", "names_and_descriptions",
                 BuildAbilityTextFile({"Shield", "Beam Coat"}, {"Blocks blows.", "Weakens beams."}));
     WriteInputSeeds(seeds);

@@ -1,0 +1,19 @@
+// The demo scenario content: per language folder, the keyword definition file
+// ("CommonData/MtData/<folder>/MtA_all_keyword_def.cpk", entry 0) with one keyword per id of the encyclopedia
+// constants; and the stage-data pack holding the scenario table (scenario_table_writer.h).
+#pragma once
+#include "contentkit/demo.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace contentkit {
+
+// The keyword definition file of one language folder: keywords 0 to kDemoKeywordCount - 1, whose first text is
+// "<folder> keyword <id>".
+std::vector<uint8_t> BuildDemoKeywordFile(std::string_view languageFolder);
+
+bool WriteDemoScenarioContent(const DemoOptions& options, std::string& error);
+
+}  // namespace contentkit

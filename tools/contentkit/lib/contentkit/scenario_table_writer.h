@@ -1,0 +1,33 @@
+// Writer of the scenario table (stage-data entry 6, data/scenario/scenario_table.h): the record count, 12 unread
+// bytes, then the records of variable length, each text zero-padded to a multiple of 4 bytes.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace contentkit {
+
+struct ScenarioTableEntry {
+    std::string id;          // up to 8 characters
+    int32_t orderKey = 11;   // group 1, first place
+    int32_t number = -1;
+    int32_t bytes[7] = {};   // bytes 1 to 7
+    int32_t kind = 0;
+    int32_t valueA = 0;
+    int32_t byteB = 0;
+    uint32_t flagWord = 0;
+    std::string title;
+    std::string second;
+    std::string rule;
+};
+
+std::vector<uint8_t> BuildScenarioTable(std::span<const ScenarioTableEntry> entries);
+
+// The demo stage-data pack "DATA/STAGE/ScenarioTable.cpk" whose entry 0 is the demo scenario table: numbered kind-0
+// stages "001a" to "003a", a kind-10 prologue "000p", an unnumbered stage "003b", a kind-7 final stage "004a" and
+// the bonus scenario "3001".
+std::vector<ScenarioTableEntry> DemoScenarioTable();
+inline constexpr const char* kDemoScenarioTablePack = "DATA/STAGE/ScenarioTable.cpk";
+
+}  // namespace contentkit
