@@ -5,8 +5,6 @@
 namespace standin {
 
 struct PartyQueryControl {
-    int32_t sideGroupCounts[4] = {};  // what CountTagsPerSideGroup answers
-    int32_t actionableSideZero = 0;
     int32_t rebuilds = 0;  // calls of BuildAllTagsVectorAndRefresh
 };
 PartyQueryControl& PartyQueries();

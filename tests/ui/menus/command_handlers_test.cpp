@@ -70,6 +70,7 @@ protected:
 };
 
 TEST_F(CommandHandlersTest, ThePhaseEndAsksWithTheNumberOfSquadsThatCanStillAct) {
+    InPlaySquads squads;
     UseTexts({{"BTKW_CMM_PHASEENDCNF", {"End the phase?", "Sure?"}, {}},
               {"BTKW_CMM_NOACTIONCNF", {"Still ", " can act.", "End anyway?"}, {}}});
     struct Case {
@@ -84,7 +85,7 @@ TEST_F(CommandHandlersTest, ThePhaseEndAsksWithTheNumberOfSquadsThatCanStillAct)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
-        standin::PartyQueries().actionableSideZero = c.count;
+        squads.Set({0, 0, 0, 0}, c.count);
         menu->RemoveStateFlags(kTaskSuspended);
         EXPECT_EQ(ConfirmPhaseEnd(menu, 0, nullptr), 0);
         KZT_UIT_ConfirmDialog* dialog = Confirm();
@@ -131,8 +132,8 @@ TEST_F(CommandHandlersTest, ASpecialCommandWithoutConfirmationLinesStartsAtOnce)
 }
 
 TEST_F(CommandHandlersTest, TheToggleValuePicksTheGroupOfTeamListsShown) {
-    standin::PartyQueries().sideGroupCounts[0] = 2;
-    standin::PartyQueries().sideGroupCounts[2] = 1;
+    InPlaySquads squads;
+    squads.Set({2, 0, 1, 0});
     for (const int32_t toggle : {0, 1}) {
         SCOPED_TRACE(toggle);
         for (KZT_UITask* list : TasksOfKind(7)) list->AddStateFlags(kTaskCloseRequest), list->parent = nullptr;
@@ -151,7 +152,7 @@ TEST_F(CommandHandlersTest, TheToggleValuePicksTheGroupOfTeamListsShown) {
     }
     // No group in play: nothing opens and the menu stays.
     manager.CloseAll();
-    standin::PartyQueries() = {};
+    squads.Clear();
     menu = OpenMenu(kMapMenuRow);
     OpenTeamLists(menu, 7, nullptr);
     EXPECT_TRUE(TasksOfKind(7).empty());

@@ -24,6 +24,7 @@ vela::mt::Coordinator* FakeUnit() {
 }
 
 TEST_F(CommandMenuTest, TheMapMenuShowsTheTeamListEntryThatTheSideGroupsInPlayCallFor) {
+    InPlaySquads squads;
     struct Case {
         int32_t counts[4];
         uint64_t mask;
@@ -37,7 +38,7 @@ TEST_F(CommandMenuTest, TheMapMenuShowsTheTeamListEntryThatTheSideGroupsInPlayCa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
-        std::copy(std::begin(c.counts), std::end(c.counts), standin::PartyQueries().sideGroupCounts);
+        squads.Set(c.counts);
         uint64_t greyed = 1;
         EXPECT_EQ(ComputeCommandMenuMasks(kMapMenuRow, nullptr, FakeUnit(), nullptr, GetMapTaskMng(), greyed,
                                           nullptr),

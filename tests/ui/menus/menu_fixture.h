@@ -2,6 +2,8 @@
 // stand-ins reset, a menu opened in the fixture's manager and a small kind table of scripted items.
 #pragma once
 #include "data/party_queries_standin.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
 #include "intermission/preparation_availability_standin.h"
 #include "map/command_targets_standin.h"
 #include "map/map_loop_standin.h"
@@ -11,6 +13,7 @@
 #include "ui/menus/command_menu.h"
 #include "unitdev/unit_lists_standin.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,34 @@ inline std::array<CommandMenuItem, 2> g_toggleItems = {{
     {"TOGGLE", 0, RecordingHandler, 0, nullptr, 0, 0, 1, &g_toggleTarget},
     {"PLAIN", 1, RecordingHandler, 1},
 }};
+
+// Squads in play for the party counts: counts[g] squads on a side of side group g (sides 0, 12, 4 and 8), then
+// `actionable` squads of side 0 with an action left. Taken out of play again by Clear or the destructor.
+class InPlaySquads {
+public:
+    ~InPlaySquads() { Clear(); }
+    void Set(const int32_t (&counts)[4], int32_t actionable = 0) {
+        Clear();
+        constexpr uint8_t kGroupSides[4] = {0, 12, 4, 8};
+        for (int group = 0; group < 4; ++group) {
+            for (int32_t i = 0; i < counts[group]; ++i) Add(kGroupSides[group], 0);
+        }
+        for (int32_t i = 0; i < actionable; ++i) Add(0, 0x08);
+    }
+    void Clear() {
+        rask::mt::InPlayTagList().Clear();
+        tags_.clear();
+    }
+
+private:
+    void Add(uint8_t side, uint32_t flags) {
+        rask::mt::TagDun& tag = tags_.emplace_back();
+        tag.State().side = side;
+        tag.State().stateFlags = flags;
+        ASSERT_TRUE(rask::mt::InPlayTagList().Append(&tag));
+    }
+    std::deque<rask::mt::TagDun> tags_;
+};
 
 class MenuFixture : public dialogtest::DialogFixture {
 protected:

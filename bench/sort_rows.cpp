@@ -1,0 +1,136 @@
+// CPU cost of the list windows' sorts: a 900-unit list sorted by each of the 80 unit rows and a 243-squad list by
+// each of the 41 squad rows, each as a window does it (default row, the row's tie-break rows, the row, then the
+// variant row). Reports "x_frame_budget": the slowest row's main-thread CPU time over the 16.67 ms of a 60 Hz frame.
+#include "data/coordinator.h"
+#include "data/lists/list_sort.h"
+#include "data/squads/tag_dun.h"
+#include "data/windows/sort_rows.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <deque>
+#include <vector>
+
+namespace {
+
+constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
+constexpr int kUnits = 900;
+constexpr int kTags = 243;
+
+double SortCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct BenchUnit {
+    vela::mt::Coordinator unit{};
+    RobotDefinition robotDefinition{};
+    RobotData robotData{};
+    WeaponTable table{};
+    WeaponRecord weapons[4]{};
+    RobotObject robot{};
+    PilotDefinition pilotDefinition{};
+    PilotData pilotData{};
+    PilotNameRecord name{};
+    PilotObject pilot{};
+    char nameText[8]{};
+};
+
+struct SortBenchWorld {
+    std::deque<BenchUnit> units;
+    std::deque<rask::mt::TagDun> tags;
+
+    SortBenchWorld() {
+        InitUnitListNodePool();
+        uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) & 0xFFFF;
+        };
+        for (int i = 0; i < kUnits; ++i) {
+            BenchUnit& u = units.emplace_back();
+            u.robot = RobotObject{&u.robotDefinition, &u.robotData, &u.table};
+            u.pilot = PilotObject{&u.pilotDefinition, &u.pilotData};
+            u.unit.robot = &u.robot;
+            u.unit.pilot = &u.pilot;
+            u.pilotDefinition.baseStats[0] = 1;
+            u.pilotData.nameRecord = &u.name;
+            for (int c = 0; c < 6; ++c) u.nameText[c] = static_cast<char>('A' + next() % 26);
+            u.name.texts[0] = u.nameText;
+            u.name.sortValue = static_cast<int16_t>(next() % 900);
+            u.robotDefinition.orderKey = static_cast<uint16_t>(next() % 700);
+            u.robotData.hp = static_cast<int32_t>(next() % 9000);
+            u.robotData.en = static_cast<int16_t>(next() % 300);
+            u.robotData.movement = static_cast<uint8_t>(next() % 9);
+            u.robotData.armour = static_cast<int16_t>(next() % 2000);
+            u.robotData.terrainRanks[0] = static_cast<uint8_t>(next() % 5);
+            u.pilotData.experience = static_cast<uint16_t>(next() % 40000);
+            u.pilotData.level = static_cast<uint8_t>(1 + next() % 99);
+            u.pilotData.sp = static_cast<int16_t>(next() % 200);
+            u.pilotData.killCount = static_cast<uint16_t>(next() % 300);
+            u.pilotData.stats[0] = static_cast<int16_t>(next() % 300);
+            u.pilotData.category = static_cast<uint8_t>(next() % 8);
+            u.pilotData.variant = static_cast<uint8_t>(next() % 3);
+            for (int w = 0; w < 4; ++w) {
+                u.weapons[w].basePower = static_cast<uint16_t>(next() % 6000);
+                u.table.weapons[w] = &u.weapons[w];
+            }
+            if (i < kTags) {
+                rask::mt::TagDun& tag = tags.emplace_back();
+                tag.State().kind = static_cast<uint8_t>(1 + next() % 5);
+                tag.AddUnit(&u.unit);
+                u.unit.owner = &tag;
+            }
+        }
+    }
+    ~SortBenchWorld() {
+        for (rask::mt::TagDun& tag : tags) tag.Clear();
+    }
+};
+
+void WindowSortUnitRow(CoordinatorListMng& list, int32_t key) {
+    const UnitSortRow& row = UnitSortRows[static_cast<size_t>(key)];
+    SortUnitList(list, &UnitSortRows[0], nullptr, 0);
+    if (row.secondTieBreakRow > 0) SortUnitList(list, &UnitSortRows[static_cast<size_t>(row.secondTieBreakRow)], nullptr, 0);
+    if (row.tieBreakRow > 0) SortUnitList(list, &UnitSortRows[static_cast<size_t>(row.tieBreakRow)], nullptr, 0);
+    SortUnitList(list, &row, nullptr, 0);
+    SortUnitList(list, &UnitSortRows[78], nullptr, 0);
+}
+
+void WindowSortTagRow(TagListMng& list, int32_t key) {
+    const TagSortRow& row = TagSortRows[static_cast<size_t>(key)];
+    SortTagList(list, &TagSortRows[0], nullptr, 0);
+    if (row.secondTieBreakRow > 0) SortTagList(list, &TagSortRows[static_cast<size_t>(row.secondTieBreakRow)], nullptr, 0);
+    if (row.tieBreakRow > 0) SortTagList(list, &TagSortRows[static_cast<size_t>(row.tieBreakRow)], nullptr, 0);
+    SortTagList(list, &row, nullptr, 0);
+    SortTagList(list, &TagSortRows[39], nullptr, 0);
+}
+
+void BM_WindowSortRows(benchmark::State& state) {
+    SortBenchWorld world;
+    CoordinatorListMng units;
+    for (BenchUnit& u : world.units) units.Append(&u.unit);
+    TagListMng tags;
+    for (rask::mt::TagDun& tag : world.tags) tags.Append(&tag);
+    double slowest = 0.0;
+    for (auto _ : state) {
+        for (int32_t key = 0; key < kUnitSortRowCount; ++key) {
+            const double start = SortCpuSeconds();
+            WindowSortUnitRow(units, key);
+            slowest = std::max(slowest, SortCpuSeconds() - start);
+        }
+        for (int32_t key = 0; key < kTagSortRowCount; ++key) {
+            const double start = SortCpuSeconds();
+            WindowSortTagRow(tags, key);
+            slowest = std::max(slowest, SortCpuSeconds() - start);
+        }
+        benchmark::DoNotOptimize(units.First());
+    }
+    state.counters["x_frame_budget"] = slowest / kFrameBudgetSeconds;
+}
+BENCHMARK(BM_WindowSortRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
