@@ -14,14 +14,7 @@ constexpr int kAbilityCloseSe = 7;
 }  // namespace
 
 int KZT_UIT_AbilityWindow::Open(void* parameters, const KZT_TagCoordSet* source) {
-    if (source != nullptr) {
-        link = *source;
-    } else {
-        link.tag = nullptr;
-        link.slot = 0;
-        link.extra = 0;
-    }
-    stateFlags = 0;
+    TakeOpenLink(source);
     RequestMapViewHidden(false);
     ownList.Clear();
     const AbilityWindowParams* params =

@@ -25,14 +25,7 @@ int Reactivate(KZT_UITask* waitTask, uint64_t* userWords, bool withMessage) {
 
 void KZT_UIT_Exec::OpenExec(const KZT_TagCoordSet* source) {
     opened = 1;
-    if (source != nullptr) {
-        link = *source;
-    } else {
-        link.tag = nullptr;
-        link.slot = 0;
-        link.extra = 0;
-    }
-    stateFlags = 0;
+    TakeOpenLink(source);
 }
 
 int KZT_UIT_Exec::Open(void*, const KZT_TagCoordSet*) {

@@ -16,7 +16,6 @@ public:
 protected:
     // The common open step: opened, the link copied (or cleared), the state flags cleared.
     void OpenExec(const KZT_TagCoordSet* source);
-    bool IsSuspended() const { return (stateFlags & kTaskSuspended) == kTaskSuspended; }
 };
 
 using ExecCallback = int (*)(KZT_UITask* task, uint64_t* userWords);

@@ -198,14 +198,7 @@ std::array<const char*, kHelpRowCount> GetHelpRows(const char* key, int lastLine
 }
 
 int KZT_UIT_KeyHelp::Open(void* parameters, const KZT_TagCoordSet* source) {
-    if (source != nullptr) {
-        link = *source;
-    } else {
-        link.tag = nullptr;
-        link.slot = 0;
-        link.extra = 0;
-    }
-    stateFlags = 0;
+    TakeOpenLink(source);
     messageIndex = parameters != nullptr ? *static_cast<const int32_t*>(parameters) : 0;
     textKey = nullptr;
     openDelay = kHelpOpenDelayFrames;

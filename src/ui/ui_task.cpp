@@ -33,6 +33,17 @@ int KZT_UITask::Open(void*, const KZT_TagCoordSet* source) {
     return 0;
 }
 
+void KZT_UITask::TakeOpenLink(const KZT_TagCoordSet* source) {
+    if (source != nullptr) {
+        link = *source;
+    } else {
+        link.tag = nullptr;
+        link.slot = 0;
+        link.extra = 0;
+    }
+    stateFlags = 0;
+}
+
 int KZT_UITask::Update(int) { return kTaskKeepRunning; }
 
 void KZT_UITask::Close(int) {}

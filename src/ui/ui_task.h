@@ -59,6 +59,11 @@ public:
     virtual void AddStateFlags(uint16_t flags);
     virtual void RemoveStateFlags(uint16_t flags);
 
+    // Copies the link (or clears it without one) and clears the state flags, as windows do when they open.
+    void TakeOpenLink(const KZT_TagCoordSet* source);
+    // Input and drawing both off.
+    bool IsSuspended() const { return (stateFlags & kTaskSuspended) == kTaskSuspended; }
+
     // Change the state flags directly, without a message.
     void SetStateFlags(uint16_t flags) { stateFlags = static_cast<uint16_t>(stateFlags | flags); }
     void ClearStateFlags(uint16_t flags) { stateFlags = static_cast<uint16_t>(stateFlags & ~flags); }

@@ -17,18 +17,6 @@ using namespace dialoginput;
 constexpr int kReportDefaultFrames = 180;
 constexpr int kSelectCursorPulse = 6;
 
-bool Suspended(const KZT_UITask& task) { return (task.stateFlags & kTaskSuspended) == kTaskSuspended; }
-
-void TakeOpenLink(KZT_UITask& task, const KZT_TagCoordSet* source) {
-    if (source != nullptr) {
-        task.link = *source;
-    } else {
-        task.link.tag = nullptr;
-        task.link.slot = 0;
-        task.link.extra = 0;
-    }
-}
-
 // Lines, count, value and flag bytes of the opener's block (the work text is not carried).
 void CopyTextBlock(DialogTextBlock& to, const void* parameters) {
     const auto* from = static_cast<const DialogTextBlock*>(parameters);
@@ -68,8 +56,7 @@ int AnswerUnderPointer(const Pointer& pointer) {
 // ---- confirm dialog --------------------------------------------------------------------------------------------
 
 int KZT_UIT_ConfirmDialog::Open(void* parameters, const KZT_TagCoordSet* source) {
-    stateFlags = 0;
-    TakeOpenLink(*this, source);
+    TakeOpenLink(source);
     CopyTextBlock(text, parameters);
     yes = no = cancel = nullptr;
     fade = 0;
@@ -82,7 +69,7 @@ int KZT_UIT_ConfirmDialog::Update(int) {
         NotifyParentIfAny(this);
         return 1;
     }
-    if (Suspended(*this)) return 0;
+    if (IsSuspended()) return 0;
     int result = 0;
     bool done = false;
     const auto answer = [&](int32_t cursor) {
@@ -136,8 +123,7 @@ int KZT_UIT_ConfirmDialog::Update(int) {
 // ---- report dialog ---------------------------------------------------------------------------------------------
 
 int KZT_UIT_ReportDialog::Open(void* parameters, const KZT_TagCoordSet* source) {
-    stateFlags = 0;
-    TakeOpenLink(*this, source);
+    TakeOpenLink(source);
     CopyTextBlock(text, parameters);
     if (text.choice < 0) text.choice = kReportDefaultFrames;
     closeCallback = nullptr;
@@ -149,7 +135,7 @@ int KZT_UIT_ReportDialog::Open(void* parameters, const KZT_TagCoordSet* source) 
 }
 
 int KZT_UIT_ReportDialog::Update(int) {
-    if (Suspended(*this)) return 0;
+    if (IsSuspended()) return 0;
     if (closable == 0) {
         if (Triggered(kAnyInput)) {
             closable = 1;
@@ -230,7 +216,7 @@ void CopySysText(char* to, std::size_t size, const char* key) {
 }  // namespace
 
 int KZT_UIT_SelectDialog_1LineItem::Open(void* parameters, const KZT_TagCoordSet* source) {
-    TakeOpenLink(*this, source);
+    TakeOpenLink(source);
     panes = kOneLineSelectPaneTable;
     definition = static_cast<const OneLineSelectDefinition*>(parameters);
     cursor = 0;
@@ -261,7 +247,7 @@ int KZT_UIT_SelectDialog_1LineItem::Update(int) {
         NotifyParentIfAny(this);
         return 1;
     }
-    if (Suspended(*this)) return 0;
+    if (IsSuspended()) return 0;
     int result = 0;
     const auto decide = [&]() {
         if (resultPointer != nullptr) *resultPointer = cursor;

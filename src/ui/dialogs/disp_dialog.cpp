@@ -5,6 +5,7 @@
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"
 #include "ui/dialogs/dialog_text_block.h"
+#include "ui/menus/skin_geometry.h"
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
 
@@ -46,40 +47,20 @@ constexpr std::array<GeneralDialogKind, 26> kGeneralDialogRows = {{
     {-1, nullptr, nullptr, nullptr, nullptr, "BTKW_DIALOGTITLE_NULL", 0, 0.0f},
 }};
 
-// The window's state flags: input off and drawing off together mean suspended.
-bool BothOff(const KZT_UITask& task) { return (task.stateFlags & kTaskSuspended) == kTaskSuspended; }
-
-void CopyOpenLink(KZT_UITask& task, const KZT_TagCoordSet* link) {
-    task.stateFlags = 0;
-    if (link != nullptr) {
-        task.link = *link;
-    } else {
-        task.link.tag = nullptr;
-        task.link.slot = 0;
-        task.link.extra = 0;
-    }
-}
-
 // Strictly inside a rectangle {left, top, right, bottom}.
 bool Inside(const float (&rect)[4], float x, float y) {
     return x > rect[0] && x < rect[2] && y > rect[1] && y < rect[3];
 }
 
-// The button rectangle of image sub-part m: its first element's bounds moved by the sub-part's position. False
-// when the sub-part or its element is missing.
+// The button rectangle of image sub-part m, as {left, top, right, bottom}; false when the sub-part or its element is
+// missing.
 bool ButtonRect(const KZT_Skin& skin, SkinRecord layout, int m, float (&rect)[4]) {
-    SkinRecord sub = skin.FindSubPart(layout, skinfmt::kTablePartGroup, m);
-    if (sub == nullptr) return false;
-    int32_t kind = 0;
-    SkinRecord element = skin.GetElementTarget(skin.GetSubPartTarget(sub), 0, &kind);
-    if (element == nullptr) return false;
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    skin.GetPartBounds(element, kind, minX, minY, maxX, maxY);
-    const float x = skinfmt::Read<float>(sub, 4), y = skinfmt::Read<float>(sub, 8);
-    rect[0] = minX + x;
-    rect[1] = minY + y;
-    rect[2] = maxX + x;
-    rect[3] = maxY + y;
+    SkinRect found;
+    if (!ImageSubPartRect(skin, layout, m, found)) return false;
+    rect[0] = found.left;
+    rect[1] = found.top;
+    rect[2] = found.right;
+    rect[3] = found.bottom;
     return true;
 }
 
@@ -101,7 +82,7 @@ std::span<const GeneralDialogKind> GeneralDialogTable() { return kGeneralDialogR
 // ---- OK button -------------------------------------------------------------------------------------------------
 
 int KZT_UIT_OkButton::Open(void* parameters, const KZT_TagCoordSet* source) {
-    CopyOpenLink(*this, source);
+    TakeOpenLink(source);
     firstClicked = secondClicked = 0;
     mode = parameters != nullptr ? *static_cast<const int32_t*>(parameters) : 0;
     switch (mode) {
@@ -137,7 +118,7 @@ int KZT_UIT_OkButton::Open(void* parameters, const KZT_TagCoordSet* source) {
 int KZT_UIT_OkButton::Update(int) {
     firstHovered = secondHovered = 0;
     firstClicked = 0;
-    if (BothOff(*this)) return 0;
+    if (IsSuspended()) return 0;
     const Pointer pointer = ReadPointer();
     const float x = pointer.x / 960.0f - 1.0f;
     const float y = pointer.y / 540.0f - 1.0f - verticalOffset;
@@ -180,7 +161,7 @@ void KZT_UIT_DispDialog::DestroyOkButton() {
 }
 
 void KZT_UIT_DispDialog::OpenRow(void* parameters, const KZT_TagCoordSet* source, bool withButton) {
-    CopyOpenLink(*this, source);
+    TakeOpenLink(source);
     row = nullptr;
     content = nullptr;
     confirmCue = kCueDecide;
@@ -213,7 +194,7 @@ int KZT_UIT_DispDialog::Open(void* parameters, const KZT_TagCoordSet* source) {
 }
 
 int KZT_UIT_DispDialog::Update(int) {
-    if (BothOff(*this)) return 0;
+    if (IsSuspended()) return 0;
     if (row == nullptr) return kTaskCloseToFocus;
     if (okButton != nullptr) okButton->Update(0);
     int result = 0;

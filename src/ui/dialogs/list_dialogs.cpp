@@ -332,12 +332,7 @@ void KZT_UIT_MultiLineSelectDlg::OpenDefinition(int32_t id) {
 }
 
 int KZT_UIT_MultiLineSelectDlg::Open(void* parameters, const KZT_TagCoordSet* source) {
-    stateFlags = 0;
-    if (source != nullptr) {
-        link = *source;
-    } else {
-        link = KZT_TagCoordSet{};
-    }
+    TakeOpenLink(source);
     OpenDefinition(parameters != nullptr ? *static_cast<const int32_t*>(parameters) : -1);
     return 0;
 }
@@ -370,7 +365,7 @@ void KZT_UIT_MultiLineSelectDlg::DrawList() {
 }
 
 int KZT_UIT_MultiLineSelectDlg::Update(int) {
-    if ((stateFlags & kTaskSuspended) == kTaskSuspended || definition == nullptr) return 0;
+    if (IsSuspended() || definition == nullptr) return 0;
     int result = 0;
     if (startDelay > 0) {
         --startDelay;

@@ -254,14 +254,7 @@ void KZT_CommandMenuMng::MeasureHitArea(KZT_CommandMenuMng* menu) {
 
 int KZT_CommandMenuMng::Open(void* parameters, const KZT_TagCoordSet* source) {
     if (parameters == nullptr) return 0;
-    stateFlags = 0;
-    if (source != nullptr) {
-        link = *source;
-    } else {
-        link.tag = nullptr;
-        link.slot = 0;
-        link.extra = 0;
-    }
+    TakeOpenLink(source);
     kinds = KindRows().data();
     frameX = frameY = 0;
     frameWidth = frameHeight = 64;
@@ -330,7 +323,7 @@ int32_t KZT_CommandMenuMng::ExecuteCursorItem(KZT_CommandMenuMng* menu, int32_t*
 
 int KZT_CommandMenuMng::Update(int) {
     if (openDelay > 0 && --openDelay > 0) return 0;
-    if ((stateFlags & kTaskSuspended) == kTaskSuspended) return 0;
+    if (IsSuspended()) return 0;
     RequestMapViewHidden(true);
     int result = 0;
     bool skip = (stateFlags & kTaskInputOff) != 0;

@@ -58,18 +58,6 @@ constexpr std::array<const char*, 46> kActionNameKeys = {
 
 bool IsHiddenAction(int32_t row) { return (kDefaultInputActions[static_cast<std::size_t>(row)].flags & kInputActionHidden) != 0; }
 
-bool KeyWindowSuspended(const KZT_UITask& task) { return (task.stateFlags & kTaskSuspended) == kTaskSuspended; }
-
-void TakeKeyWindowLink(KZT_UITask& task, const KZT_TagCoordSet* source) {
-    task.stateFlags = 0;
-    if (source != nullptr) {
-        task.link = *source;
-    } else {
-        task.link.tag = nullptr;
-        task.link.slot = 0;
-        task.link.extra = 0;
-    }
-}
 
 // An unlisted OK button window of the mode.
 KZT_UIT_OkButton* CreateKeyOkButton(int32_t mode, float offset) {
@@ -234,7 +222,7 @@ bool IsCapturableKey(int32_t code, int32_t first) {
 KZT_UIT_KeyBinding::~KZT_UIT_KeyBinding() { DestroyKeyOkButton(okButton); }
 
 int KZT_UIT_KeyBinding::Open(void* parameters, const KZT_TagCoordSet* source) {
-    TakeKeyWindowLink(*this, source);
+    TakeOpenLink(source);
     actionRow = parameters != nullptr ? *static_cast<const int32_t*>(parameters) : 0;
     captured[0] = captured[1] = 0;
     GetInputManager().GetKeyboardBinding(actionRow, captured[0], captured[1]);
@@ -246,7 +234,7 @@ int KZT_UIT_KeyBinding::Open(void* parameters, const KZT_TagCoordSet* source) {
 void KZT_UIT_KeyBinding::Close(int) { DestroyKeyOkButton(okButton); }
 
 int KZT_UIT_KeyBinding::Update(int) {
-    if (KeyWindowSuspended(*this)) return 0;
+    if (IsSuspended()) return 0;
     if (okButton != nullptr) okButton->Update(0);
     const KeyboardDevice& keyboard = GetKeyboardDevice();
     const MouseState& mouse = GetMouseState();
@@ -304,7 +292,7 @@ int KZT_UIT_KeyBinding::Update(int) {
 KZT_UIT_KeybindManager::~KZT_UIT_KeybindManager() { DestroyKeyOkButton(okButton); }
 
 int KZT_UIT_KeybindManager::Open(void*, const KZT_TagCoordSet* source) {
-    TakeKeyWindowLink(*this, source);
+    TakeOpenLink(source);
     cursor.Clear();
     cursor.Init(0, ListedKeyActionCount(), kRowsPerPage, 0, 0);
     DestroyKeyOkButton(okButton);
@@ -315,7 +303,7 @@ int KZT_UIT_KeybindManager::Open(void*, const KZT_TagCoordSet* source) {
 void KZT_UIT_KeybindManager::Close(int) { DestroyKeyOkButton(okButton); }
 
 int KZT_UIT_KeybindManager::Update(int) {
-    if (KeyWindowSuspended(*this)) return 0;
+    if (IsSuspended()) return 0;
     int result = 0;
     if (saving != 0) {
         if (PollSaveOperation() != 0) {
