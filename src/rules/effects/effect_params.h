@@ -24,6 +24,8 @@ struct EffectSubject {
 
     bool operator==(const EffectSubject& other) const = default;
     bool IsNull() const { return tag == nullptr && unit == nullptr; }
+    // The pilot of the subject's unit; null without unit.
+    PilotObject* GetPilot() const { return unit != nullptr ? unit->pilot : nullptr; }
 
     // Completes the subject: a unit's tag from the squads, or a tag's slot-0 unit; false when it cannot.
     bool Resolve();
