@@ -139,8 +139,8 @@ bool GameManager::Exists() { return g_gameManager != nullptr; }
 
 GameManager::~GameManager() { delete director_; }
 
-bool GameManager::AddUnit(const vela::mt::UnitRequest& spec) {
-    return director_ != nullptr && director_->AddUnitFromSpec(spec, nullptr, false);
+bool GameManager::AddUnit(const vela::mt::UnitRequest& request) {
+    return director_ != nullptr && director_->AddUnitFromSpec(request, nullptr, false);
 }
 
 CoordinatorListMng& GameManager::GetUnitListOnMap() { return vela::mt::GetUnitListOnMap(); }

@@ -25,8 +25,8 @@ public:
     vela::mt::DirectorOfCoordinator* GetDirector() const { return director_; }
     // The units on the map (rebuilt first when the unit lists were marked dirty).
     CoordinatorListMng& GetUnitListOnMap();
-    // A unit from the spec (no output, duplicates refused); false without director.
-    bool AddUnit(const vela::mt::UnitRequest& spec);
+    // A unit made from the request's robot and pilot ids (no output, duplicates refused); false without director.
+    bool AddUnit(const vela::mt::UnitRequest& request);
     bool PurgeEmptyUnits();
 
 private:

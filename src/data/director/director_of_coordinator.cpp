@@ -64,18 +64,18 @@ Coordinator* DirectorOfCoordinator::NewEmptyUnit() {
     return unit;
 }
 
-Coordinator* DirectorOfCoordinator::CreateUnitFromSpec(const UnitRequest& spec, bool allowDuplicate) {
-    if (spec.robotId == -1 && spec.pilotId == -1) return nullptr;
+Coordinator* DirectorOfCoordinator::CreateUnitFromSpec(const UnitRequest& request, bool allowDuplicate) {
+    if (request.robotId == -1 && request.pilotId == -1) return nullptr;
     EnsureContainer();
-    if (!allowDuplicate && container_->FindByRobotAndPilotId(spec.robotId, spec.pilotId) != nullptr) return nullptr;
+    if (!allowDuplicate && container_->FindByRobotAndPilotId(request.robotId, request.pilotId) != nullptr) return nullptr;
     RobotObject* robot = nullptr;
     WeaponTable* table = nullptr;
     PilotObject* pilot = nullptr;
-    if (spec.robotId != -1) {
-        robot = AcquireRobotObject(spec.robotId);
-        table = AcquireWeaponTable(spec.robotId);
+    if (request.robotId != -1) {
+        robot = AcquireRobotObject(request.robotId);
+        table = AcquireWeaponTable(request.robotId);
     }
-    if (spec.pilotId != -1) pilot = AcquirePilotObject(spec.pilotId);
+    if (request.pilotId != -1) pilot = AcquirePilotObject(request.pilotId);
     Coordinator* unit = CreateUnit(robot, pilot, table);
     if (unit == nullptr) return nullptr;
     allUnits_.Append(unit);

@@ -13,7 +13,7 @@ namespace vela::mt {
 
 class ContainerOfCoordinator;
 
-// A request to the director. Kind 0 is a unit spec (robot id, pilot id; -1 = none); the other kinds belong to the
+// A request to the director. Kind 0 asks for a new unit (robot id, pilot id; -1 = none); the other kinds belong to the
 // registration manager.
 struct UnitRequest {
     int16_t kind = 0;
@@ -47,7 +47,7 @@ public:
     // A unit without parts in all-units and the unplaced list; null when the pool is empty.
     Coordinator* NewEmptyUnit();
     // Null for both ids -1, for an existing pair unless duplicates are allowed, or when no unit can be made.
-    Coordinator* CreateUnitFromSpec(const UnitRequest& spec, bool allowDuplicate);
+    Coordinator* CreateUnitFromSpec(const UnitRequest& request, bool allowDuplicate);
     bool AddUnitFromSpec(const UnitRequest& request, Coordinator** out, bool allowDuplicate);
     bool ExecuteUnitRequest(const UnitRequest& request, Coordinator* unit);
     // Rebuilds the records into list kind 1, 2 or 3; false for another kind, no records, or a unit not made.

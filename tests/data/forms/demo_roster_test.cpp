@@ -23,13 +23,13 @@ protected:
     void SetUp() override {
         vela::mt::DirectorOfCoordinator* director = GameManager::Instance().GetDirector();
         vela::mt::ContainerOfCoordinator* container = director->GetContainer();
-        for (const contentkit::DemoRosterUnit& spec : contentkit::kDemoRoster) {
+        for (const contentkit::DemoRosterUnit& member : contentkit::kDemoRoster) {
             Coordinator* unit = nullptr;
-            ASSERT_TRUE(director->AddUnitFromSpec({0, spec.robotId, spec.pilotId}, &unit, true));
+            ASSERT_TRUE(director->AddUnitFromSpec({0, member.robotId, member.pilotId}, &unit, true));
             ASSERT_NE(unit, nullptr);
             ASSERT_TRUE(container->PlaceInList1(unit));
             ASSERT_TRUE(vela::mt::PilotRelationInfo::Instance()->ApplyRequest(
-                {spec.robotId, spec.pilotId, 0, spec.crewFlags}, &director->GetCoordinatorList()));
+                {member.robotId, member.pilotId, 0, member.crewFlags}, &director->GetCoordinatorList()));
             ASSERT_NE(vela::mt::AttachGroupRecord(unit), kGroupAttachPoolFull);
             units.push_back(unit);
         }
