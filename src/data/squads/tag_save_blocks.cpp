@@ -10,8 +10,8 @@
 #include "data/lists/coordinator_finder.h"
 #include "data/records/data_model_state.h"
 #include "data/squads/tag_dun.h"
+#include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
-#include "data/units/container_of_coordinator.h"
 #include "rules/roster/unit_masks.h"
 #include "save/save_blocks.h"
 
@@ -29,27 +29,11 @@ constexpr int16_t kRelatedKeysC[] = {30, 31, -1};
 constexpr const int16_t* kRelatedRobotKeyTable[] = {kRelatedKeysA, kRelatedKeysB, kRelatedKeysC, nullptr};
 
 // The units the sortie table may put back: the main list through the linked-unit mask.
-constexpr uint64_t kSortieCandidateMask = 0xc001451400000020ull;
+constexpr uint64_t kSortieCandidateMask = kTagUnitMask;
 
 std::array<SortieEntry, kSortieEntryCount> g_sortieTable{};
 
 uint32_t KindBit(int32_t kind) { return kind >= 0 && kind < 32 ? 1u << kind : 0u; }
-
-std::vector<TagDun*> TagsOf(const TagListMng& list) {
-    std::vector<TagDun*> tags;
-    TagListMng copy;
-    list.CopyTo(copy);
-    copy.SetCursor(-1);
-    while (TagDun* tag = copy.Next()) tags.push_back(tag);
-    return tags;
-}
-
-// The first list of the current unit container; null without a game.
-CoordinatorListMng* MainUnitList() {
-    vela::mt::DirectorOfCoordinator* director = vela::mt::FindDirector();
-    vela::mt::ContainerOfCoordinator* container = director != nullptr ? director->GetContainer() : nullptr;
-    return container != nullptr ? container->GetLists() : nullptr;
-}
 
 int16_t GroupKeyOf(const Coordinator* unit) {
     const RobotGroupRecord* record = unit != nullptr ? unit->GetGroupRecord() : nullptr;
@@ -117,7 +101,7 @@ TagSaveRecord DefaultTagSaveRecord() {
 
 void SaveTagRecords(const TagListMng& list, std::span<TagSaveRecord> records) {
     std::fill(records.begin(), records.end(), DefaultTagSaveRecord());
-    const std::vector<TagDun*> tags = TagsOf(list);
+    const std::vector<TagDun*> tags = TagsInList(list);
     const std::size_t count = std::min(tags.size(), records.size());
     for (std::size_t i = 0; i < count; ++i) {
         const TagDun& tag = *tags[i];
@@ -139,7 +123,7 @@ void SaveTagRecords(const TagListMng& list, std::span<TagSaveRecord> records) {
 
 void SaveTagListEntries(const TagListMng& list, std::span<TagListEntry> entries) {
     std::fill(entries.begin(), entries.end(), TagListEntry{0, -1});
-    const std::vector<TagDun*> tags = TagsOf(list);
+    const std::vector<TagDun*> tags = TagsInList(list);
     const std::size_t count = std::min(tags.size(), entries.size());
     for (std::size_t i = 0; i < count; ++i) entries[i] = {tags[i]->State().kind, tags[i]->State().number};
 }
@@ -168,10 +152,10 @@ bool LoadTagRecord(const TagSaveRecord& record, vela::mt::CoordinatorFinder& fin
 }
 
 void LoadTagRecords(TagListMng& list, std::span<const TagSaveRecord> records) {
-    for (TagDun* tag : TagsOf(list)) {
+    for (TagDun* tag : TagsInList(list)) {
         if (Coordinator* unit = tag->Unit()) Coordinator::TakeFromTagSlot(unit, 0);
     }
-    vela::mt::CoordinatorFinder finder(MainUnitList());
+    vela::mt::CoordinatorFinder finder(vela::mt::FindMainUnitList());
     for (const TagSaveRecord& record : records) {
         if (record.mapState[offsetof(TagMapState, kind)] != 0) LoadTagRecord(record, finder);
     }
@@ -225,7 +209,7 @@ void LoadPlayerTagsBlock(std::span<const uint8_t, sizeof(RosterBlock)> source) {
 int32_t SaveSortieTable(std::span<SortieEntry> table, uint32_t mask) {
     std::fill(table.begin(), table.end(), SortieEntry{});
     std::size_t written = 0;
-    for (TagDun* tag : TagsOf(PlayerTagList())) {
+    for (TagDun* tag : TagsInList(PlayerTagList())) {
         if (written == table.size()) break;
         const Coordinator* unit = tag->Unit();
         if (unit == nullptr || (KindBit(tag->State().kind) & mask) == 0) continue;
@@ -243,12 +227,12 @@ int32_t SaveSortieTable(std::span<SortieEntry> table, uint32_t mask) {
 }
 
 void LoadSortieTable(std::span<const SortieEntry> table, uint32_t mask) {
-    for (TagDun* tag : TagsOf(PlayerTagList())) {
+    for (TagDun* tag : TagsInList(PlayerTagList())) {
         if ((KindBit(tag->State().kind) & mask) != 0) TagDun::EmptySlots(tag);
     }
     RebuildPartyLists();
     CoordinatorListMng candidates;
-    if (const CoordinatorListMng* main = MainUnitList()) {
+    if (const CoordinatorListMng* main = vela::mt::FindMainUnitList()) {
         CollectUnitsByMask(*main, candidates, kSortieCandidateMask, nullptr);
     }
     for (const SortieEntry& entry : table) {
@@ -257,7 +241,7 @@ void LoadSortieTable(std::span<const SortieEntry> table, uint32_t mask) {
         if (tag == nullptr) continue;
         TagMapState& state = tag->State();
         state.modeWord = (state.modeWord & ~(1u << 12)) | (entry.carrierOrder != 0 ? 1u << 12 : 0u);
-        if (entry.switchByte != 0xFF) state.stageFlagByte = entry.switchByte;
+        SetTagByte11(tag, entry.switchByte);
         if (entry.robotKey >= 0) {
             vela::mt::ListCoordIterator walk(candidates);
             for (Coordinator* unit = walk.Current(); unit != nullptr; unit = walk.Next()) {

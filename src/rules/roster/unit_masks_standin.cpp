@@ -1,4 +1,5 @@
-// Stand-in: every unit of the source passes (the call is noted).
+// Stand-in: every unit of the source passes the mask (the call is noted); every robot is in its current form, so
+// no linked unit is looked for.
 #include "rules/roster/unit_masks.h"
 
 #include "data/coordinator.h"
@@ -13,3 +14,7 @@ int32_t CollectUnitsByMask(const CoordinatorListMng& source, CoordinatorListMng&
     }
     return destination.Count();
 }
+
+bool CheckLinkedIdsFlag(int32_t robotId) { return robotId != -1; }
+
+vela::mt::Coordinator* FindLinkedUnitByMask(const CoordinatorListMng&, vela::mt::Coordinator*) { return nullptr; }
