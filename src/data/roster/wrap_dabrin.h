@@ -14,7 +14,7 @@ public:
 
     // Runs the script of `path` from the Lua script pack in `state`: its Lua status, or 3 when the pack holds no
     // script of that path.
-    int32_t RunPackedScript(lua_State* state, const char* path);
+    int32_t RunPackedScript(lua_State* state, const char* path) const;
 };
 
 // Deletes it; the next Instance makes a new one.

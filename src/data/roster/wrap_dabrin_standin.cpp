@@ -8,6 +8,6 @@ namespace vela::mt {
 WrapDabrin* WrapDabrin::Instance() { return HeapSingleton<WrapDabrin>::Get(); }
 void DestroyWrapDabrin() { HeapSingleton<WrapDabrin>::Destroy(); }
 
-int32_t WrapDabrin::RunPackedScript(lua_State*, const char*) { return 3; }
+int32_t WrapDabrin::RunPackedScript(lua_State*, const char*) const { return 3; }
 
 }  // namespace vela::mt
