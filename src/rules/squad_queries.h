@@ -3,6 +3,7 @@
 // (TagDun::IsMoveBlocked, Coordinator::HasRobotFlag35, ...) are free functions over the squad or unit here.
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "data/coordinator.h"
 #include "data/records/master_rows.h"
@@ -94,6 +95,15 @@ bool IsRelatedTargetSquad(const rask::mt::TagDun* from, const rask::mt::TagDun* 
 bool IsSpaceStage();
 // The 16-bit map icon key of the robot's master record; 0 when there is none.
 uint16_t GetRobotMapIconKey(int32_t robotId);
+// The subject {squad, unit} resolves, the unit has a pilot with both records, the squad is deployed (state bit 2,
+// not bit 29) and the subject holds a flagged effect. The int form answers 1 or 0.
+bool HasFlaggedEffectOnMap(vela::mt::Coordinator* unit, rask::mt::TagDun* tag);
+int32_t HasFlaggedEffectOnMapInt(vela::mt::Coordinator* unit, rask::mt::TagDun* tag);
+// EX-order candidates: order 0 the friendly squads not aboard, orders 1..3 all friendly squads; none for other
+// orders. The count.
+int32_t CollectExOrderCandidates(const rask::mt::TagDun* tag, std::span<rask::mt::TagDun*> out, int32_t order);
+// The squads the squad may attack, aboard ones included; the count.
+int32_t CollectRelatedSquadsOf(const rask::mt::TagDun* tag, std::span<rask::mt::TagDun*> out);
 const PilotDefinition* GetPilotDefinitionById(int32_t pilotId);
 
 // Movement capability (16 bits): low byte four 2-bit fields (air, ground, water, under: 0 none, 1 some, 2 all

@@ -2,7 +2,10 @@
 #include "data/squads/tag_dun.h"
 #include "data/scenario/scenario_table.h"
 #include "data/master/master_lookups.h"
+#include "rules/effects/effect_front_ends.h"
+#include "rules/effects/effect_params.h"
 #include "rules/squad_queries.h"
+#include "rules/squads/squad_collectors.h"
 #include "rules/status/ailments.h"
 #include "script/event_services.h"
 
@@ -134,3 +137,27 @@ uint16_t GetRobotMapIconKey(int32_t robotId) {
     return definition != nullptr ? definition->mapIconKey : 0;
 }
 const PilotDefinition* GetPilotDefinitionById(int32_t pilotId) { return FindPilotDefinition(pilotId); }
+
+bool HasFlaggedEffectOnMap(vela::mt::Coordinator* unit, rask::mt::TagDun* tag) {
+    EffectSubject subject{tag, unit};
+    if (!subject.Resolve() || subject.unit == nullptr || subject.tag == nullptr) return false;
+    const PilotObject* pilot = subject.unit->pilot;
+    if (pilot == nullptr || pilot->data == nullptr || pilot->definition == nullptr) return false;
+    const uint32_t flags = subject.tag->State().stateFlags;
+    if ((flags & 0x4u) == 0 || (flags & (1u << 29)) != 0) return false;
+    return HasFlaggedEffect(subject);
+}
+
+int32_t HasFlaggedEffectOnMapInt(vela::mt::Coordinator* unit, rask::mt::TagDun* tag) {
+    return HasFlaggedEffectOnMap(unit, tag) ? 1 : 0;
+}
+
+int32_t CollectExOrderCandidates(const rask::mt::TagDun* tag, std::span<rask::mt::TagDun*> out, int32_t order) {
+    if (order == 0) return CollectFriendlySquads(tag, true, out);
+    if (order >= 1 && order <= 3) return CollectFriendlySquads(tag, false, out);
+    return 0;
+}
+
+int32_t CollectRelatedSquadsOf(const rask::mt::TagDun* tag, std::span<rask::mt::TagDun*> out) {
+    return CollectRelatedSquads(tag, false, out);
+}

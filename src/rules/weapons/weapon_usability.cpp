@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 #include "battle/battle_forecast.h"
 #include "data/squads/carriers.h"
@@ -36,6 +35,17 @@ constexpr uint32_t kSurroundBits = 0x180;
 constexpr uint32_t kSurroundShift = 7;
 
 std::array<WeaponChoiceEntry, kWeaponSlotCount> g_weaponChoice{};
+
+// Slots in an order of their own, without allocating.
+struct SlotOrder {
+    std::array<int32_t, kWeaponSlotCount> slots{};
+    size_t count = 0;
+    void Push(int32_t slot) { slots[count++] = slot; }
+    int32_t* begin() { return slots.data(); }
+    int32_t* end() { return slots.data() + count; }
+    const int32_t* begin() const { return slots.data(); }
+    const int32_t* end() const { return slots.data() + count; }
+};
 
 const WeaponRecord* UsableWeapon(const Coordinator* unit, int32_t slot) {
     if (slot < 0 || slot >= kWeaponSlotCount) return nullptr;
@@ -320,7 +330,7 @@ int32_t ChooseBestWeapon(TagDun* attackerTag, Coordinator* attacker, TagDun* tar
     if (choiceKind == 0 && mainTag != nullptr) base = forecast(mainTag, mainTag->Unit(), firstSlot, 0);
     if (choiceKind == 1) base = forecast(attackerTag, attacker, firstSlot, 1);
     const int32_t targetHp = GetHp(target);
-    std::vector<int32_t> order;
+    SlotOrder order;
     for (int32_t slot = 0; slot < kWeaponSlotCount; ++slot) {
         if (states[static_cast<size_t>(slot)] != 1) continue;
         const WeaponRecord* weapon = UsableWeapon(attacker, slot);
@@ -338,19 +348,22 @@ int32_t ChooseBestWeapon(TagDun* attackerTag, Coordinator* attacker, TagDun* tar
         g_weaponChoice[static_cast<size_t>(slot)] = WeaponChoiceEntry{
             1, static_cast<int16_t>(base + damage >= targetHp ? 1 : 0), damage, usesClass, 0,
             static_cast<int16_t>(IsCounterWeapon(attacker, weapon) ? 1 : 0)};
-        order.push_back(slot);
+        order.Push(slot);
     }
     const auto entry = [](int32_t slot) -> const WeaponChoiceEntry& { return g_weaponChoice[static_cast<size_t>(slot)]; };
     // Falling damage, the lower slot first among equals.
     std::stable_sort(order.begin(), order.end(),
                      [&](int32_t a, int32_t b) { return entry(a).expectedDamage > entry(b).expectedDamage; });
     int32_t chosen = -1;
-    if (order.size() == 1) chosen = order.front();
-    if (order.size() > 1) {
-        std::vector<int32_t> rising(order.rbegin(), order.rend());
-        std::stable_sort(rising.begin(), rising.end(),
-                         [&](int32_t a, int32_t b) { return entry(a).expectedDamage < entry(b).expectedDamage; });
-        const auto first = [&](const std::vector<int32_t>& slots, auto&& test) {
+    if (order.count == 1) chosen = order.slots[0];
+    if (order.count > 1) {
+        // Rising damage: the lower slot first among equals here too.
+        SlotOrder rising = order;
+        std::stable_sort(rising.begin(), rising.end(), [&](int32_t a, int32_t b) {
+            return entry(a).expectedDamage < entry(b).expectedDamage ||
+                   (entry(a).expectedDamage == entry(b).expectedDamage && a < b);
+        });
+        const auto first = [&](const SlotOrder& slots, auto&& test) {
             const auto it = std::find_if(slots.begin(), slots.end(), test);
             return it != slots.end() ? *it : -1;
         };
@@ -371,7 +384,7 @@ int32_t ChooseBestWeapon(TagDun* attackerTag, Coordinator* attacker, TagDun* tar
             chosen = first(order, [&](int32_t s) { return entry(s).usesClass >= atLeast; });
         }
         if (chosen < 0) chosen = first(order, [&](int32_t s) { return entry(s).usesClass == 1; });
-        if (chosen < 0) chosen = order.front();
+        if (chosen < 0) chosen = order.slots[0];
     }
     if (chosen >= 0 && expectedDamage != nullptr) *expectedDamage = entry(chosen).expectedDamage;
     return chosen;

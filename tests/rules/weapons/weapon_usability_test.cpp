@@ -7,6 +7,7 @@
 #include "rules/ranges/range_cells.h"
 #include "rules/squads/squad_fixture.h"
 #include "rules/status/ailments.h"
+#include "rules/tables/skill_tables.h"
 #include "rules/weapons/weapon_usability.h"
 
 namespace {
@@ -330,6 +331,45 @@ TEST_F(WeaponUsabilityTest, StandingOnAnotherSquadsLayer) {
     SetTerrain(6, 5, ruletest::kTerrainSpace);
     other->State().layer = 0;
     EXPECT_TRUE(CanStandOnLayerOf(tag, other));
+}
+
+TEST_F(WeaponUsabilityTest, SupportDefenderChoiceOverTwoForecasts) {
+    TagDun* attacker = Place(Make(), 4, 10, 13);
+    TagDun* defended = Place(Make(), 0, 10, 10);
+    std::vector<TagDun*> helpers;
+    for (int16_t x : {9, 11, 13}) {
+        Coordinator* helper = Make();
+        GiveSkill(helper, 0, SkillLevelTable[static_cast<size_t>(FindFirstSkillRowOfGroup(4))].id);
+        helper->pilot->data->supportDefenceCount = 1;
+        helpers.push_back(Place(helper, 0, x, 10));
+    }
+    std::array<SupportDefenderEntry, kSupportDefenders> candidates{};
+    std::array<SupportDefenderOutcome, kSupportDefenders> forecasts{};
+    int32_t choice = 0;
+    // Untouched without damage beats hit; the third helper is not adjacent.
+    standin::SetSupportDefenceForecast(helpers[0], 3, {false, true, 500, 0});
+    standin::SetSupportDefenceForecast(helpers[1], 2, {false, false, 0, 10});
+    EXPECT_EQ(ChooseSupportDefender(attacker, 0, 0, 0, defended, 0, candidates, forecasts, choice), 2);
+    EXPECT_EQ(choice, 1);
+    EXPECT_EQ(forecasts[0].outcome, 1);
+    EXPECT_EQ(forecasts[0].hpAfter, 500);
+    EXPECT_EQ(forecasts[1].enAfter, 90);
+    // Both take damage without being hit: the one left with more HP.
+    standin::SetSupportDefenceForecast(helpers[0], 3, {false, false, 300, 0});
+    standin::SetSupportDefenceForecast(helpers[1], 2, {false, false, 400, 0});
+    ChooseSupportDefender(attacker, 0, 0, 0, defended, 0, candidates, forecasts, choice);
+    EXPECT_EQ(choice, 0);
+    // Both destroyed: none.
+    standin::SetSupportDefenceForecast(helpers[0], 3, {true, true, 1000, 0});
+    standin::SetSupportDefenceForecast(helpers[1], 3, {true, true, 1000, 0});
+    ChooseSupportDefender(attacker, 0, 0, 0, defended, 0, candidates, forecasts, choice);
+    EXPECT_EQ(choice, -1);
+    // A locked helper is no candidate, and EX action 1 of the attacker leaves none.
+    helpers[0]->State().stateFlags |= 1u << 17;
+    EXPECT_EQ(ListSupportDefenders(attacker, 0, defended, candidates), 1);
+    EXPECT_EQ(candidates[0].tag, helpers[1]);
+    attacker->State().exActionFlags = 2;
+    EXPECT_EQ(ListSupportDefenders(attacker, 0, defended, candidates), 0);
 }
 
 }  // namespace
