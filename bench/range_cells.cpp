@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/thread_cpu.h"
+
 #include <array>
 #include <ctime>
 #include <deque>
@@ -18,14 +20,7 @@
 
 namespace {
 
-constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 constexpr int kSquads = 40;
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 struct RangeWorld {
     std::deque<PilotDefinition> pilotDefinitions;

@@ -133,6 +133,23 @@ int32_t SupportDefencesLeft(const Coordinator* unit) {
                : 0;
 }
 
+// Per slot: -1 for an empty slot (reasons 0), else 1 when test(slot, reasons) holds and 0 otherwise; the number of
+// slots at 1.
+template <class Test>
+int32_t FillSlotStates(const Coordinator* unit, int32_t* states, uint32_t* reasons, Test&& test) {
+    int32_t count = 0;
+    for (int32_t slot = 0; slot < kWeaponSlotCount; ++slot) {
+        reasons[slot] = 0;
+        if (!IsWeaponPresent(const_cast<Coordinator*>(unit), UsableWeapon(unit, slot))) {
+            states[slot] = -1;
+            continue;
+        }
+        states[slot] = test(slot, reasons[slot]) ? 1 : 0;
+        count += states[slot];
+    }
+    return count;
+}
+
 bool HasActionLeft(const TagDun* tag) { return (tag->State().stateFlags & 0x18u) != 0; }
 bool IsAiControlled(const TagDun* tag) { return (tag->State().aiBits & 1) != 0; }
 
@@ -299,18 +316,9 @@ int32_t CanUseWeaponOnAnyTarget(TagDun* tag, Coordinator* unit, int32_t slot, in
 
 int32_t ListAttackWeapons(TagDun* tag, Coordinator* unit, int32_t moved, WeaponStates& states,
                           WeaponReasons& reasons) {
-    int32_t count = 0;
-    for (int32_t slot = 0; slot < kWeaponSlotCount; ++slot) {
-        const auto i = static_cast<size_t>(slot);
-        reasons[i] = 0;
-        if (!IsWeaponPresent(unit, UsableWeapon(unit, slot))) {
-            states[i] = -1;
-            continue;
-        }
-        states[i] = CanUseWeaponOnAnyTarget(tag, unit, slot, moved, kUseOwnAttack, &reasons[i]) == 1 ? 1 : 0;
-        count += states[i] == 1 ? 1 : 0;
-    }
-    return count;
+    return FillSlotStates(unit, states.data(), reasons.data(), [&](int32_t slot, uint32_t& reason) {
+        return CanUseWeaponOnAnyTarget(tag, unit, slot, moved, kUseOwnAttack, &reason) == 1;
+    });
 }
 
 const std::array<WeaponChoiceEntry, kWeaponSlotCount>& GetWeaponChoiceTable() { return g_weaponChoice; }
@@ -397,19 +405,10 @@ int32_t ListCounterWeapons(TagDun* tag, int32_t unitSlot, TagDun* attacker, Weap
     chosen = -1;
     Coordinator* unit = tag != nullptr ? tag->SlotAt(unitSlot) : nullptr;
     const bool locked = IsCounterBlocked(tag) != 0;
-    int32_t count = 0;
-    for (int32_t slot = 0; slot < kWeaponSlotCount; ++slot) {
-        const auto i = static_cast<size_t>(slot);
-        reasons[i] = 0;
-        if (!IsWeaponPresent(unit, UsableWeapon(unit, slot))) {
-            states[i] = -1;
-            continue;
-        }
-        const bool usable = CanUseWeapon(tag, unit, slot, 0, kUseCounter, -1, &reasons[i]) == 1 &&
-                            IsTargetInReach(tag, unit, slot, attacker, &reasons[i]) == 1;
-        states[i] = usable && !locked ? 1 : 0;
-        count += states[i];
-    }
+    const int32_t count = FillSlotStates(unit, states.data(), reasons.data(), [&](int32_t slot, uint32_t& reason) {
+        return CanUseWeapon(tag, unit, slot, 0, kUseCounter, -1, &reason) == 1 &&
+               IsTargetInReach(tag, unit, slot, attacker, &reason) == 1 && !locked;
+    });
     chosen = ChooseBestWeapon(tag, unit, attacker, attacker != nullptr ? attacker->Unit() : nullptr, 2, states,
                               nullptr, nullptr, -1);
     return count;
@@ -429,20 +428,10 @@ void ClearRecord(FollowUpRecord& record) {
 // Tries every slot of the candidate's unit for the use kind against the target; true when one is usable.
 bool FillStates(TagDun* tag, Coordinator* unit, int32_t useKind, int32_t firstSlot, TagDun* target,
                 FollowUpRecord& out) {
-    bool any = false;
-    for (int32_t slot = 0; slot < kWeaponSlotCount; ++slot) {
-        const auto i = static_cast<size_t>(slot);
-        out.reasons[i] = 0;
-        if (!IsWeaponPresent(unit, UsableWeapon(unit, slot))) {
-            out.states[i] = -1;
-            continue;
-        }
-        const bool usable = CanUseWeapon(tag, unit, slot, 0, useKind, firstSlot, &out.reasons[i]) == 1 &&
-                            IsTargetInReach(tag, unit, slot, target, &out.reasons[i]) == 1;
-        out.states[i] = usable ? 1 : 0;
-        any = any || usable;
-    }
-    return any;
+    return FillSlotStates(unit, out.states, out.reasons, [&](int32_t slot, uint32_t& reason) {
+        return CanUseWeapon(tag, unit, slot, 0, useKind, firstSlot, &reason) == 1 &&
+               IsTargetInReach(tag, unit, slot, target, &reason) == 1;
+    }) > 0;
 }
 
 int32_t ChooseFor(FollowUpRecord& out, TagDun* target, int32_t kind, TagDun* mainTag, int32_t firstSlot) {

@@ -98,35 +98,25 @@ protected:
         SquadWorld::SetUp();
         standin::ResetMapGrid(64, 64);
     }
-    WeaponRecord& Arm(vela::mt::Coordinator* unit, int slot, uint8_t minRange, uint8_t maxRange) {
-        WeaponRecord& weapon = weapons_.emplace_back();
-        weapon.basePower = 1000;
-        weapon.slotNumber = static_cast<uint8_t>(slot);
-        weapon.minRange = minRange;
-        weapon.maxRange = maxRange;
-        unit->robot->weapons->weapons[slot] = &weapon;
-        return weapon;
-    }
     static int CountMarks(bool placement = false) {
         int n = 0;
         const MapGrid& grid = GetMapGrid();
         for (int i = 0; i < grid.width * grid.height; ++i) n += placement ? grid.cells[i].placementMark : grid.cells[i].attackMark;
         return n;
     }
-    std::deque<WeaponRecord> weapons_;
 };
 
 TEST_F(RangeMarksTest, UnlimitedWeaponMarksEveryCellInReach) {
     vela::mt::Coordinator* unit = Make();
     rask::mt::TagDun* tag = Place(unit, 0, 0, 0);
-    Arm(unit, 0, 1, 255);
+    Arm(unit, 0, {.minRange = 1, .maxRange = 255});
     BuildWeaponRangeCells(tag, unit, 0, nullptr, true);
     EXPECT_EQ(CountMarks(), 64 * 64 - 1);
     EXPECT_EQ(GetMapGrid().At(0, 0)->attackMark, 0);
     EXPECT_EQ(standin::HighlightedCells().size(), 64u * 64u - 1u);
     EXPECT_EQ(standin::HighlightColour(), kHighlightWeapon);
     // The next weapon's marks replace them.
-    Arm(unit, 1, 1, 1);
+    Arm(unit, 1, {.minRange = 1, .maxRange = 1});
     BuildWeaponRangeCells(tag, unit, 1, nullptr, true);
     EXPECT_EQ(CountMarks(), 2);
     BuildWeaponRangeCells(tag, unit, 2, nullptr, true);  // an empty slot: nothing
@@ -136,7 +126,7 @@ TEST_F(RangeMarksTest, UnlimitedWeaponMarksEveryCellInReach) {
 TEST_F(RangeMarksTest, PointAreaWeaponPlacementAndArea) {
     vela::mt::Coordinator* unit = Make();
     rask::mt::TagDun* tag = Place(unit, 0, 20, 20);
-    WeaponRecord& weapon = Arm(unit, 0, 2, 5);
+    WeaponRecord& weapon = Arm(unit, 0, {.minRange = 2, .maxRange = 5});
     weapon.mapWeaponKind = 2;
     weapon.pointRadius = 2;
     MapWeaponPoint point;
@@ -155,7 +145,7 @@ TEST_F(RangeMarksTest, PointAreaWeaponPlacementAndArea) {
 TEST_F(RangeMarksTest, DirectionalWeaponWithoutADirectionMarksAllFour) {
     vela::mt::Coordinator* unit = Make();
     rask::mt::TagDun* tag = Place(unit, 0, 20, 20);
-    WeaponRecord& weapon = Arm(unit, 0, 1, 6);
+    WeaponRecord& weapon = Arm(unit, 0, {.minRange = 1, .maxRange = 6});
     weapon.mapWeaponKind = 4;
     weapon.areaShape = 1;
     BuildWeaponRangeCells(tag, unit, 0, nullptr, true);

@@ -30,15 +30,6 @@ protected:
         SquadWorld::TearDown();
     }
 
-    WeaponRecord& Arm(Coordinator* unit, int slot, uint8_t minRange, uint8_t maxRange) {
-        WeaponRecord& weapon = weapons_.emplace_back();
-        weapon.basePower = 1000;
-        weapon.slotNumber = static_cast<uint8_t>(slot);
-        weapon.minRange = minRange;
-        weapon.maxRange = maxRange;
-        unit->robot->weapons->weapons[slot] = &weapon;
-        return weapon;
-    }
 
     // Confirm or cancel pressed this frame, then the answer for the cell.
     static int32_t Press(int action, TagDun* tag, int32_t x, int32_t y) {
@@ -59,13 +50,12 @@ protected:
         return effects.empty() ? -1 : effects.back().second;
     }
 
-    std::deque<WeaponRecord> weapons_;
 };
 
 TEST_F(TargetingTest, WeaponTargetsAreHostileSquadsInReach) {
     Coordinator* unit = Make();
     TagDun* tag = Place(unit, 0, 5, 5);
-    Arm(unit, 0, 1, 2);
+    Arm(unit, 0, {.minRange = 1, .maxRange = 2});
     TagDun* inReach = Place(Make(), 4, 6, 6);
     TagDun* tooFar = Place(Make(), 4, 9, 5);
     TagDun* friendly = Place(Make(), 0, 5, 6);
@@ -126,7 +116,7 @@ TEST_F(TargetingTest, FacingTowardACell) {
 TEST_F(TargetingTest, PointAreaWeaponPlacementConfirmCancelAndCycling) {
     Coordinator* unit = Make();
     TagDun* tag = Place(unit, 0, 10, 10);
-    WeaponRecord& weapon = Arm(unit, 0, 2, 5);
+    WeaponRecord& weapon = Arm(unit, 0, {.minRange = 2, .maxRange = 5});
     weapon.mapWeaponKind = 2;
     weapon.pointRadius = 1;
     weapon.enemiesOnly = 1;
@@ -180,7 +170,7 @@ TEST_F(TargetingTest, PointAreaWeaponPlacementConfirmCancelAndCycling) {
 TEST_F(TargetingTest, OrdinaryAndDirectionalWeaponsOpenTheirAreas) {
     Coordinator* unit = Make();
     TagDun* tag = Place(unit, 0, 10, 10);
-    WeaponRecord& weapon = Arm(unit, 0, 1, 6);
+    WeaponRecord& weapon = Arm(unit, 0, {.minRange = 1, .maxRange = 6});
     weapon.mapWeaponKind = 4;
     weapon.areaShape = 1;
     weapon.enemiesOnly = 1;

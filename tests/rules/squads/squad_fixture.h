@@ -1,6 +1,7 @@
 // The values world with a stage map: an open land grid of the stand-in, stage rules off, no current scenario.
 #pragma once
 #include <cstring>
+#include <deque>
 
 #include "app/progress/game_progress.h"
 #include "data/scenario/scenario_table.h"
@@ -18,6 +19,18 @@ inline constexpr uint8_t kTerrainShallows = 6;
 inline constexpr uint8_t kTerrainSpace = 8;
 inline constexpr uint8_t kTerrainStorm = 12;  // land, EN -10 percent
 inline constexpr uint8_t kTerrainCliff = 23;  // special land row
+
+// A weapon for a test; ammunition weapons start full unless the shots are given.
+struct WeaponSpec {
+    uint16_t power = 1000;
+    uint8_t minRange = 1;
+    uint8_t maxRange = 3;
+    uint8_t ammo = 0;
+    uint8_t enCost = 0;
+    uint32_t attributes = 0x20;  // usable after moving
+    uint8_t mapKind = 0;
+    uint8_t weaponKind = 0;
+};
 
 class SquadWorld : public ValuesWorld {
 protected:
@@ -48,11 +61,31 @@ protected:
         std::memcpy(GetGameProgress().currentScenario, "001a", 4);
     }
 
+    WeaponRecord& Arm(vela::mt::Coordinator* unit, int slot, const WeaponSpec& spec, int shots = -1) {
+        WeaponRecord& weapon = weapons_.emplace_back();
+        weapon.basePower = spec.power;
+        weapon.slotNumber = static_cast<uint8_t>(slot);
+        weapon.minRange = spec.minRange;
+        weapon.maxRange = spec.maxRange;
+        weapon.baseAmmo = spec.ammo;
+        weapon.baseEnCost = spec.enCost;
+        weapon.attributes = spec.attributes;
+        weapon.mapWeaponKind = spec.mapKind;
+        weapon.weaponKind = spec.weaponKind;
+        unit->robot->weapons->weapons[slot] = &weapon;
+        unit->robot->weapons->gauges[slot] =
+            &gauges_.emplace_back(static_cast<uint16_t>(36 * (shots >= 0 ? shots : spec.ammo)));
+        return weapon;
+    }
+
     // Movement-capability bits 0..2 (air, ground, water) of the robot's record, and its definition's flag word.
     static void SetMoveCaps(vela::mt::Coordinator* unit, uint8_t caps, uint64_t definitionFlags = 0) {
         unit->robot->data->movementCaps = caps;
         unit->robot->definition->flags = definitionFlags;
     }
+
+    std::deque<WeaponRecord> weapons_;
+    std::deque<uint16_t> gauges_;
 };
 
 }  // namespace ruletest

@@ -15,16 +15,7 @@ namespace {
 using rask::mt::TagDun;
 using vela::mt::Coordinator;
 
-struct WeaponSpec {
-    uint16_t power = 1000;
-    uint8_t minRange = 1;
-    uint8_t maxRange = 3;
-    uint8_t ammo = 0;
-    uint8_t enCost = 0;
-    uint32_t attributes = 0x20;  // usable after moving unless a case says otherwise
-    uint8_t mapKind = 0;
-    uint8_t weaponKind = 0;
-};
+using ruletest::WeaponSpec;
 
 class WeaponUsabilityTest : public ruletest::SquadWorld {
 protected:
@@ -38,32 +29,11 @@ protected:
         SquadWorld::TearDown();
     }
 
-    // A weapon in the slot; an ammunition weapon starts with `shots` shots.
-    WeaponRecord& Arm(Coordinator* unit, int slot, const WeaponSpec& spec, int shots = -1) {
-        WeaponRecord& weapon = weapons_.emplace_back();
-        weapon.basePower = spec.power;
-        weapon.slotNumber = static_cast<uint8_t>(slot);
-        weapon.minRange = spec.minRange;
-        weapon.maxRange = spec.maxRange;
-        weapon.baseAmmo = spec.ammo;
-        weapon.baseEnCost = spec.enCost;
-        weapon.attributes = spec.attributes;
-        weapon.mapWeaponKind = spec.mapKind;
-        weapon.weaponKind = spec.weaponKind;
-        unit->robot->weapons->weapons[slot] = &weapon;
-        unit->robot->weapons->gauges[slot] =
-            &gauges_.emplace_back(static_cast<uint16_t>(36 * (shots >= 0 ? shots : spec.ammo)));
-        return weapon;
-    }
-
     static uint32_t Reasons(TagDun* tag, int slot, int useKind, int firstSlot = -1, int moved = 0) {
         uint32_t reasons = 0;
         CanUseWeapon(tag, tag->Unit(), slot, moved, useKind, firstSlot, &reasons);
         return reasons;
     }
-
-    std::deque<WeaponRecord> weapons_;
-    std::deque<uint16_t> gauges_;
 };
 
 TEST_F(WeaponUsabilityTest, ReasonBitsByUseKind) {
