@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <vector>
 
 #include "battle/battle_forecast_standin.h"
 #include "data/squads/tag_dun.h"
@@ -225,6 +226,34 @@ TEST_F(WeaponUsabilityTest, SupportAttackersAndTheFollowUpPick) {
     EXPECT_EQ(PickFollowUpAttack(picks), 2);  // one pilot with most uses left
     picks[0].ownFollowUp = 1;
     EXPECT_EQ(PickFollowUpAttack(picks), 0);
+}
+
+TEST_F(WeaponUsabilityTest, SecondAttackWhenTheEffectsGrantOne) {
+    Coordinator* unit = Make();
+    unit->robot->data->en = 100;
+    TagDun* tag = Place(unit, 0, 5, 5);
+    WeaponRecord& first = Arm(unit, 0, {.enCost = 30});
+    first.ailmentKind = 3;
+    Arm(unit, 1, {.enCost = 80});  // 30 + 80 is more than 100
+    Arm(unit, 2, {.mapKind = 1});
+    TagDun* target = Place(Make(), 4, 6, 5);
+    FollowUpRecord record{};
+    EXPECT_EQ(EvaluateSecondAttack(tag, 0, target, record), 0);  // no effect grants it
+    const std::vector<EffectCondition> always;
+    const std::vector<EffectRecord> extraAttack = {ruletest::Effect(112, 1)};
+    const std::vector<EffectClause> clauses = {ruletest::ClauseOf(always, extraAttack)};
+    const AbilityEntry entry = EntryOf(clauses);
+    GivePilotAbility(unit, entry);
+    ClearEffectCaches();
+    EXPECT_EQ(EvaluateSecondAttack(tag, 0, target, record), 1);
+    EXPECT_EQ(record.ownFollowUp, 1);
+    EXPECT_EQ(record.chosenSlot, 0);
+    EXPECT_EQ(record.firstSlot, 0);
+    EXPECT_EQ(record.ailmentKind, 3);
+    EXPECT_EQ(record.states[1], 0);
+    EXPECT_EQ(record.reasons[1], kWeaponNoEn);
+    EXPECT_EQ(record.reasons[2], kWeaponNotForFollowUp);
+    EXPECT_EQ(EvaluateSecondAttack(tag, 2, target, record), 0);  // never after a map weapon
 }
 
 TEST_F(WeaponUsabilityTest, SurroundLevels) {
