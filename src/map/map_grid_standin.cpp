@@ -1,5 +1,6 @@
 // Stand-in: the map phase is not built. The grid is one static 64 x 64 block that tests size and fill, the highlight
 // list keeps what is added, and the unit-by-cell grid is answered from the squads in play.
+#include "map/map_cell_reward.h"
 #include "map/map_grid.h"
 #include "map/map_grid_standin.h"
 
@@ -16,6 +17,11 @@ int32_t g_highlightColour = 0;
 }  // namespace
 
 MapGrid& GetMapGrid() { return g_mapGrid; }
+
+uint16_t GetMapCellRewardValue(int32_t x, int32_t y) {
+    const MapCell* cell = g_mapGrid.At(x, y);
+    return cell != nullptr ? cell->reward : 0;
+}
 
 bool IsStageRuleOn(int32_t rule) { return rule >= 0 && rule < 32 && (g_stageRules >> rule & 1) != 0; }
 

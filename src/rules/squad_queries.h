@@ -73,8 +73,6 @@ int32_t GetActionCount(const TagDun* tag);
 int32_t CountBattle(TagDun* tag);
 // 5 x the battle counter; 0 with a part that waives it.
 int32_t GetRepeatedBattlePenalty(const TagDun* tag);
-// HP and EN regained (or EN drained) at the start of a phase of the squad's side.
-void StartPhaseRecovery(TagDun* tag);
 
 }  // namespace rask::mt
 

@@ -7,9 +7,10 @@
 #include "rules/robots/robot_values.h"
 #include "rules/robots/unit_links.h"
 #include "rules/squad_queries.h"
+#include "rules/squads/phase_recovery.h"
 #include "rules/squads/terrain_tables.h"
 
-namespace rask::mt {
+using rask::mt::TagDun;
 
 void StartPhaseRecovery(TagDun* tag) {
     vela::mt::Coordinator* unit = tag != nullptr ? tag->Unit() : nullptr;
@@ -18,7 +19,7 @@ void StartPhaseRecovery(TagDun* tag) {
     const int32_t maxEn = GetMaxEn(unit);
     int32_t hp = 0;
     int32_t en = 0;
-    if (IsTagAboard(tag)) {
+    if (rask::mt::IsTagAboard(tag)) {
         ApplyToLinkedUnits(unit, 0, 1);
         hp = maxHp * 50 / 100;
         en = maxEn * 50 / 100;
@@ -48,5 +49,3 @@ void StartPhaseRecovery(TagDun* tag) {
     if (en < 0) SubtractUnitEn(unit, -en);
     ApplyToLinkedUnits(unit, 0, 0);
 }
-
-}  // namespace rask::mt

@@ -2,6 +2,7 @@
 
 #include "data/squads/tag_dun.h"
 #include "rules/squad_queries.h"
+#include "rules/squads/phase_recovery.h"
 #include "rules/squads/squad_fixture.h"
 #include "rules/squads/terrain_tables.h"
 #include "rules/status/ailments.h"
@@ -278,21 +279,21 @@ TEST_F(SquadQueriesTest, PhaseRecoveryFromTerrainAndAboard) {
     TagDun* tag = Place(unit, 0, 3, 3);
     SetTerrain(3, 3, ruletest::kTerrainStorm);
     tag->State().layer = 1;
-    rask::mt::StartPhaseRecovery(tag);
+    StartPhaseRecovery(tag);
     EXPECT_EQ(data.en, 85);  // -10 percent of 150
     tag->State().layer = 0;  // flying over the same cell
-    rask::mt::StartPhaseRecovery(tag);
+    StartPhaseRecovery(tag);
     EXPECT_EQ(data.en, 85);
     tag->State().layer = 1;
     GiveSkill(unit, 0, 20);  // doubles the terrain percents
-    rask::mt::StartPhaseRecovery(tag);
+    StartPhaseRecovery(tag);
     EXPECT_EQ(data.en, 55);
 
     tag->State().carrierLink = 7;  // aboard: half of each maximum, whatever the terrain
-    rask::mt::StartPhaseRecovery(tag);
+    StartPhaseRecovery(tag);
     EXPECT_EQ(data.hp, 600);
     EXPECT_EQ(data.en, 130);
-    rask::mt::StartPhaseRecovery(tag);
+    StartPhaseRecovery(tag);
     EXPECT_EQ(data.hp, 1000);
     EXPECT_EQ(data.en, 150);
 }
