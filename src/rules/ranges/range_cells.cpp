@@ -8,15 +8,13 @@
 #include "rules/effects/effect_front_ends.h"
 #include "rules/pilots/special_pilots.h"
 #include "rules/ranges/area_shapes.h"
+#include "rules/squads/ex_commands.h"
 #include "rules/weapons/weapon_values.h"
 
 namespace {
 
 // The one cell list of the marking calls (main thread only; no call nests another).
 std::array<MapCellXY, kAreaCellCapacity> g_markCells;
-
-// The radius of the EX orders 0..3.
-constexpr std::array<int32_t, 4> kExOrderRanges = {8, 4, 4, 5};
 
 class CellWriter {
 public:
@@ -208,6 +206,6 @@ void MarkPartUseRange(rask::mt::TagDun* tag, bool highlight) {
 }
 
 void MarkExOrderRange(rask::mt::TagDun* tag, int32_t order, bool highlight) {
-    if (order < 0 || order >= static_cast<int32_t>(kExOrderRanges.size())) return;
-    MarkCommandDisc(tag, kExOrderRanges[static_cast<size_t>(order)], highlight);
+    if (order < 0 || order > 3) return;
+    MarkCommandDisc(tag, GetExOrderRange(order), highlight);
 }

@@ -7,6 +7,7 @@
 #include "rules/robots/part_bonus.h"
 #include "rules/robots/robot_values.h"
 #include "rules/squad_queries.h"
+#include "rules/squads/squad_tension.h"
 #include "rules/squads/terrain_tables.h"
 #include "rules/unit_rule_values.h"
 
@@ -221,7 +222,7 @@ int32_t GetMoveRange(const TagDun* tag) {
     if (unit == nullptr) return 0;
     int32_t range = GetMovement(unit);
     if (HasCrewSpiritEffect(unit, 10)) range += 3;
-    if ((tag->State().exActionFlags & 1) != 0) range += 2;  // EX action 0
+    if (IsTagExActionActive(tag, 0)) range += 2;
     return std::min(range, kMaxMoveRange);
 }
 

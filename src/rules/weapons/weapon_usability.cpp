@@ -16,6 +16,7 @@
 #include "rules/robots/robot_values.h"
 #include "rules/squad_queries.h"
 #include "rules/squads/squad_collectors.h"
+#include "rules/squads/squad_tension.h"
 #include "rules/status/ailments.h"
 #include "rules/unit_container.h"
 #include "rules/unit_rule_values.h"
@@ -626,7 +627,7 @@ bool CanStandOnLayerOf(const TagDun* tag, const TagDun* other) {
 
 int32_t ListSupportDefenders(TagDun* attacker, int32_t flag, TagDun* defended, std::span<SupportDefenderEntry> out) {
     if (flag != 0 || defended == nullptr) return 0;
-    if (attacker != nullptr && (attacker->State().exActionFlags & 2) != 0) return 0;  // EX action 1
+    if (IsTagExActionActive(attacker, 1)) return 0;
     std::array<TagDun*, kMaxCollectedSquads> squads{};
     const int32_t n = CollectSameSideSquads(defended, false, squads);
     int32_t count = 0;
@@ -647,7 +648,7 @@ int32_t ListDefenceCandidates(TagDun* attacker, int32_t flag, TagDun* defended, 
     if (defended == nullptr) return 0;
     int32_t count = 0;
     Coordinator* own = defended->Unit();
-    const bool exActionOne = attacker != nullptr && (attacker->State().exActionFlags & 2) != 0;
+    const bool exActionOne = IsTagExActionActive(attacker, 1);
     if (flag == 0 && own != nullptr && own != defendedUnit && PilotHasSkill(own->pilot, kSkillSupportDefence) != 0 &&
         SupportDefencesLeft(own) != 0 && rask::mt::IsSupportDefenceBlocked(defended) == 0 && !exActionOne) {
         out[static_cast<size_t>(count++)] = {defended, own, 1};
