@@ -367,8 +367,10 @@ TEST_F(WeaponUsabilityTest, SupportDefenderChoiceOverTwoForecasts) {
     helpers[0]->State().stateFlags |= 1u << 17;
     EXPECT_EQ(ListSupportDefenders(attacker, 0, defended, candidates), 1);
     EXPECT_EQ(candidates[0].tag, helpers[1]);
-    attacker->State().exActionFlags = 2;
-    EXPECT_EQ(ListSupportDefenders(attacker, 0, defended, candidates), 0);
+    TagDun* player = Place(Make(), 0, 20, 20);  // EX actions are the player squads' own
+    EXPECT_EQ(ListSupportDefenders(player, 0, defended, candidates), 1);
+    player->State().exActionFlags = 2;
+    EXPECT_EQ(ListSupportDefenders(player, 0, defended, candidates), 0);
 }
 
 }  // namespace
