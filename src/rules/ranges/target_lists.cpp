@@ -11,6 +11,7 @@
 #include "rules/squads/squad_collectors.h"
 #include "rules/weapons/weapon_usability.h"
 #include "rules/weapons/weapon_values.h"
+#include "script/persuasion_list.h"
 
 namespace {
 
@@ -128,4 +129,18 @@ int32_t ListSupplyTargets(TagDun* tag, int32_t flag, std::span<TagDun*> out, boo
 
 int32_t ListRepairTargets(TagDun* tag, int32_t flag, std::span<TagDun*> out, bool highlight) {
     return ListCareTargets(tag, flag, out, highlight);
+}
+
+int32_t ListPersuasionTargets(TagDun* tag, std::span<TagDun*> out, bool highlight) {
+    ClearTargetMarks();
+    if (tag == nullptr) return 0;
+    MarkAdjacentCells(tag, highlight);
+    Squads squads{};
+    const int32_t n = GetPersuasionList(tag, squads);
+    int32_t count = 0;
+    for (int32_t i = 0; i < n && count < kAdjacentTargetCapacity; ++i) {
+        TagDun* squad = squads[static_cast<size_t>(i)];
+        if (squad != nullptr && OnMarkedCell(squad)) count = Take(squad, out, count);
+    }
+    return count;
 }

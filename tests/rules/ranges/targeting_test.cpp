@@ -9,6 +9,7 @@
 #include "rules/ranges/map_weapon_targeting.h"
 #include "rules/ranges/target_lists.h"
 #include "rules/squads/squad_fixture.h"
+#include "script/persuasion_list_standin.h"
 #include "support/scripted_services.h"
 
 namespace {
@@ -87,6 +88,14 @@ TEST_F(TargetingTest, CommandTargets) {
     EXPECT_EQ(ListRepairTargets(tag, 0, out, true), 1);  // repair takes the acting unit too
     EXPECT_EQ(out[0], tag);
     EXPECT_EQ(tiredTag->State().stateFlags & kTargetCandidateMark, 0u);
+    // Persuasion: only the listed squads next to the squad.
+    TagDun* enemyNear = Place(Make(), 4, 6, 5);
+    TagDun* enemyFar = Place(Make(), 4, 8, 5);
+    standin::SetPersuasionList(tag, {enemyFar, enemyNear});
+    EXPECT_EQ(ListPersuasionTargets(tag, out, true), 1);
+    EXPECT_EQ(out[0], enemyNear);
+    standin::ResetPersuasionLists();
+    EXPECT_EQ(ListPersuasionTargets(tag, out, true), 0);
     // Collecting: neighbours of the carrier's side that are not carriers and not locked.
     full->State().stateFlags |= 0x4000;
     EXPECT_EQ(ListCollectableSquads(tag, out, true), 1);
