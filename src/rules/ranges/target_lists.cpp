@@ -68,6 +68,15 @@ int32_t ListCareTargets(TagDun* tag, int32_t flag, std::span<TagDun*> out, bool 
     return count;
 }
 
+// A list form appended to a squad list.
+template <class List>
+int32_t AppendFound(TagListMng& list, List&& fill) {
+    std::array<TagDun*, kAdjacentTargetCapacity> found{};
+    const int32_t count = fill(std::span<TagDun*>(found));
+    for (int32_t i = 0; i < count; ++i) list.Append(found[static_cast<size_t>(i)]);
+    return count;
+}
+
 }  // namespace
 
 void ClearTargetMarks() {
@@ -143,4 +152,12 @@ int32_t ListPersuasionTargets(TagDun* tag, std::span<TagDun*> out, bool highligh
         if (squad != nullptr && OnMarkedCell(squad)) count = Take(squad, out, count);
     }
     return count;
+}
+
+int32_t AppendCollectableSquads(TagDun* carrier, TagListMng& list, bool highlight) {
+    return AppendFound(list, [&](std::span<TagDun*> out) { return ListCollectableSquads(carrier, out, highlight); });
+}
+
+int32_t AppendPersuasionTargets(TagDun* tag, TagListMng& list, bool highlight) {
+    return AppendFound(list, [&](std::span<TagDun*> out) { return ListPersuasionTargets(tag, out, highlight); });
 }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "data/coordinator.h"
+#include "data/lists/unit_list_mng.h"
 #include "rules/ranges/range_cells.h"
 
 namespace rask::mt {
@@ -26,8 +27,11 @@ int32_t ListUsableWeaponTargets(rask::mt::TagDun* tag, vela::mt::Coordinator* un
                                 const MapWeaponPoint* point, std::span<rask::mt::TagDun*> out, bool highlight);
 // Squads next to the carrier that may board it; at most 4.
 int32_t ListCollectableSquads(rask::mt::TagDun* carrier, std::span<rask::mt::TagDun*> out, bool highlight);
+// The same, appended to a squad list (not cleared); the count appended.
+int32_t AppendCollectableSquads(rask::mt::TagDun* carrier, TagListMng& list, bool highlight);
 // The squads of the squad's persuasion list on its four neighbour cells; at most 4.
 int32_t ListPersuasionTargets(rask::mt::TagDun* tag, std::span<rask::mt::TagDun*> out, bool highlight);
+int32_t AppendPersuasionTargets(rask::mt::TagDun* tag, TagListMng& list, bool highlight);
 // Friendly squads in supply range that lack EN or ammunition (flag 1), or in repair range that lack HP (flag 0).
 int32_t ListSupplyTargets(rask::mt::TagDun* tag, int32_t flag, std::span<rask::mt::TagDun*> out, bool highlight);
 int32_t ListRepairTargets(rask::mt::TagDun* tag, int32_t flag, std::span<rask::mt::TagDun*> out, bool highlight);

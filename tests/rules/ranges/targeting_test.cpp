@@ -100,6 +100,11 @@ TEST_F(TargetingTest, CommandTargets) {
     full->State().stateFlags |= 0x4000;
     EXPECT_EQ(ListCollectableSquads(tag, out, true), 1);
     EXPECT_EQ(out[0], tiredTag);
+    TagListMng list;
+    list.Append(full);
+    EXPECT_EQ(AppendCollectableSquads(tag, list, true), 1);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Last(), tiredTag);
 }
 
 TEST_F(TargetingTest, FacingTowardACell) {

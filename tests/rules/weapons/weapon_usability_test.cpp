@@ -125,11 +125,19 @@ TEST_F(WeaponUsabilityTest, CombinationWeaponNeedsItsFormationUnlessAnywhere) {
     Arm(partner, 4, {.attributes = 0x30});
     TagDun* tag = Place(user, 0, 5, 5);
     TagDun* other = Place(partner, 0, 7, 5);
+    Arm(user, 0, {});
     uint32_t reasons = 0;
+    std::array<uint8_t, kWeaponSlotCount> ready{};
     EXPECT_EQ(CanUseWeapon(tag, user, 3, 0, kUseOwnAttack, -1, &reasons), -2);
     EXPECT_EQ(reasons, kWeaponComboNotReady);
+    ListComboReadiness(tag, user, ready);
+    EXPECT_EQ(ready[0], 1);
+    EXPECT_EQ(ready[1], 0);
+    EXPECT_EQ(ready[3], 0);
     other->SetMapXY(6, 6);  // a diagonal neighbour
     EXPECT_EQ(CanUseWeapon(tag, user, 3, 0, kUseOwnAttack, -1, &reasons), 1);
+    ListComboReadiness(tag, user, ready);
+    EXPECT_EQ(ready[3], 1);
     partner->pilot->data->will = 50;  // the partner cannot pay its part
     partner->robot->weapons->weapons[4]->requiredWill = 120;
     EXPECT_EQ(CanUseWeapon(tag, user, 3, 0, kUseOwnAttack, -1, &reasons), 0);
