@@ -8,6 +8,9 @@ int CreateScriptEngines();
 // Start a map dialogue event or a story demo; non-zero when started.
 int StartDlgEvScript(int32_t a, int32_t number);
 int StartSDemoScript(int32_t a, int32_t number);
+// The same, refused (false) for a channel below 0 or a script number below 0 (dialogue events) or below 1 (demos).
+bool StartDlgEvScriptChecked(int32_t channel, int32_t number);
+bool StartSDemoScriptChecked(int32_t channel, int32_t number);
 // The dialogue layer's per-step preparation of a dialogue event.
 void PrepareDlgEvStep();
 // One step of each engine; 0 while its script runs.

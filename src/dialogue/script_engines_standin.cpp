@@ -1,5 +1,5 @@
-// Stand-in: engines that run a started script for a number of steps a test sets, and note every call. The start
-// refusals are the ones the executor relies on: a demo below number 1, a dialogue event below 0.
+// Stand-in: engines that run a started script for a number of steps a test sets, and note every call. The checked
+// starts refuse what the executor relies on them refusing: a demo below number 1, a dialogue event below 0.
 #include "dialogue/script_engines.h"
 #include "dialogue/script_engines_standin.h"
 
@@ -10,7 +10,7 @@ namespace {
 bool g_standInEnginesCreated = true;
 int g_standInRunSteps = 1;
 int g_standInStepsLeft = 0;
-int32_t g_standInWindowPosition = 0;
+int32_t g_standInWindowPosition = 360;
 std::string g_standInEngineCalls;
 
 void Note(const std::string& call) { g_standInEngineCalls += call + ";"; }
@@ -35,7 +35,7 @@ void standin::ResetScriptEngines() {
     g_standInEnginesCreated = true;
     g_standInRunSteps = 1;
     g_standInStepsLeft = 0;
-    g_standInWindowPosition = 0;
+    g_standInWindowPosition = 360;
     g_standInEngineCalls.clear();
 }
 
@@ -44,18 +44,24 @@ int CreateScriptEngines() {
     return g_standInEnginesCreated ? 1 : 0;
 }
 
-int StartDlgEvScript(int32_t a, int32_t number) {
+int StartDlgEvScript(int32_t, int32_t number) {
     Note("start-dlgev " + std::to_string(number));
-    if (a < 0 || number < 0) return 0;
     g_standInStepsLeft = g_standInRunSteps;
     return 1;
 }
 
-int StartSDemoScript(int32_t a, int32_t number) {
+int StartSDemoScript(int32_t, int32_t number) {
     Note("start-demo " + std::to_string(number));
-    if (a < 0 || number < 1) return 0;
     g_standInStepsLeft = g_standInRunSteps;
     return 1;
+}
+
+bool StartDlgEvScriptChecked(int32_t channel, int32_t number) {
+    return channel >= 0 && number >= 0 && StartDlgEvScript(channel, number) != 0;
+}
+
+bool StartSDemoScriptChecked(int32_t channel, int32_t number) {
+    return channel >= 0 && number > 0 && StartSDemoScript(channel, number) != 0;
 }
 
 void PrepareDlgEvStep() { Note("prepare-dlgev"); }

@@ -24,7 +24,7 @@ const char* ChunkOfMode(int32_t mode) { return mode == kScenarioModeDemo ? "sdem
 
 bool StartDemo(int32_t number) {
     if (CreateScriptEngines() == 0) return false;
-    return (number > 0 ? StartSDemoScript(0, number) : 0) != 0;
+    return StartSDemoScriptChecked(0, number);
 }
 
 bool StepDemo(int32_t) { return StepSDemoEngine() == 0; }
@@ -36,7 +36,7 @@ void EndDemo() {
 
 bool StartDialogue(int32_t number) {
     if (CreateScriptEngines() == 0) return false;
-    return (number >= 0 ? StartDlgEvScript(0, number) : 0) != 0;
+    return StartDlgEvScriptChecked(0, number);
 }
 
 bool StepDialogue(int32_t) {

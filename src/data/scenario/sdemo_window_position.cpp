@@ -34,8 +34,9 @@ void SDemoWindowPositionInfo::Toggle() {
     setting = setting == 0 ? 1 : 0;
 }
 
-int32_t SDemoWindowPositionInfo::GetPositionValue() const {
-    return drawing_ != 0 && position_ == 0 ? GetMessageWindowPosition() : 0;
+int32_t GetSDemoWindowOffset() {
+    const SDemoWindowPositionInfo* info = SDemoWindowPositionInfo::Instance();
+    return info->secondWindow_ != 0 && info->position_ == 0 ? GetMessageWindowPosition() : 0;
 }
 
 }  // namespace rask::mt

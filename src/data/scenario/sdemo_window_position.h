@@ -1,6 +1,6 @@
 // Three flags that the message windows of the story-demo engine share: the window position (true while the system
-// data's window-position setting is 0), whether a window has shown its text in this step, and whether a window is
-// drawing text of kind 1.
+// data's window-position setting is 0), the drawing mark (a window has drawn its text since the engine's last step;
+// the persons read it), and the second-window flag (a window is drawing text of kind 1).
 #pragma once
 #include <cstdint>
 
@@ -15,23 +15,28 @@ public:
     // The handler of the broadcaster's event 16: inverts the position flag and the setting byte.
     static void Toggle();
 
-    void SetShown() { shown_ = 1; }
-    void ClearShown() { shown_ = 0; }
-    bool IsShown() const { return shown_ != 0; }
-    void SetDrawing() { drawing_ = 1; }
-    void ClearDrawing() { drawing_ = 0; }
+    // The drawing mark: set by a window that draws its text, cleared by every step of the script engine.
+    void MarkDrawing() { drawn_ = 1; }
+    void ClearDrawing() { drawn_ = 0; }
+    bool IsDrawingMarked() const { return drawn_ != 0; }
+    // Around a window's draw of kind 1.
+    void BeginSecondWindow() { secondWindow_ = 1; }
+    void EndSecondWindow() { secondWindow_ = 0; }
     bool GetPositionFlag() const { return position_ != 0; }
-    // The message layer's window position while drawing with the position flag clear, else 0.
-    int32_t GetPositionValue() const;
 
 private:
     SDemoWindowPositionInfo();
 
+    friend int32_t GetSDemoWindowOffset();
+
     uint8_t position_ = 0;
-    uint8_t shown_ = 0;
-    uint8_t drawing_ = 0;
+    uint8_t drawn_ = 0;
+    uint8_t secondWindow_ = 0;
     int32_t zero_ = 0;
 };
+
+// The message layer's window position while the second window is drawn and the position flag is clear, else 0.
+int32_t GetSDemoWindowOffset();
 
 // Deletes it; the next Instance makes a new one.
 void DestroySDemoWindowPositionInfo();

@@ -137,17 +137,17 @@ TEST(SDemoWindowPositionTest, FlagsAndToggleFollowTheSettingByte) {
     rask::mt::DestroySDemoWindowPositionInfo();
     rask::mt::SDemoWindowPositionInfo* info = rask::mt::SDemoWindowPositionInfo::Instance();
     EXPECT_TRUE(info->GetPositionFlag());
-    EXPECT_FALSE(info->IsShown());
+    EXPECT_FALSE(info->IsDrawingMarked());
 
-    standin::SetMessageWindowPosition(240);
-    info->SetDrawing();
-    EXPECT_EQ(info->GetPositionValue(), 0);  // the position flag is set
+    standin::SetMessageWindowPosition(240);  // the stand-in's own is 360
+    info->BeginSecondWindow();
+    EXPECT_EQ(rask::mt::GetSDemoWindowOffset(), 0);  // the position flag is set
     rask::mt::SDemoWindowPositionInfo::Toggle();
     EXPECT_FALSE(info->GetPositionFlag());
     EXPECT_EQ(setting, 1);
-    EXPECT_EQ(info->GetPositionValue(), 240);
-    info->ClearDrawing();
-    EXPECT_EQ(info->GetPositionValue(), 0);
+    EXPECT_EQ(rask::mt::GetSDemoWindowOffset(), 240);
+    info->EndSecondWindow();
+    EXPECT_EQ(rask::mt::GetSDemoWindowOffset(), 0);
     rask::mt::SDemoWindowPositionInfo::Toggle();
     EXPECT_TRUE(info->GetPositionFlag());
     EXPECT_EQ(setting, 0);
