@@ -10,8 +10,8 @@ namespace {
 
 ScenarioExecutor* g_scenarioExecutor = nullptr;
 ScenarioRequest g_scenarioRequest;
-PublishedScriptData** g_sdemoScriptData = nullptr;
-PublishedScriptData** g_dlgevScriptData = nullptr;
+ScriptTableEntry** g_sdemoScriptData = nullptr;
+ScriptTableEntry** g_dlgevScriptData = nullptr;
 
 // Request kind -> mode.
 struct KindMode {
@@ -81,8 +81,8 @@ void DestroyScenarioExecutor() {
 }
 
 const ScenarioRequest& GetScenarioRequestRecord() { return g_scenarioRequest; }
-PublishedScriptData** GetSDemoScriptData() { return g_sdemoScriptData; }
-PublishedScriptData** GetDlgEvScriptData() { return g_dlgevScriptData; }
+ScriptTableEntry** GetSDemoScriptData() { return g_sdemoScriptData; }
+ScriptTableEntry** GetDlgEvScriptData() { return g_dlgevScriptData; }
 
 bool ScenarioExecutor::Step(const ScenarioRequest& request) {
     started_ = 0;
@@ -154,10 +154,9 @@ bool ScenarioExecutor::StartScript() {
     g_sdemoScriptData = nullptr;
     g_dlgevScriptData = nullptr;
     if (start_ == nullptr || !start_(number_)) return false;
-    published_.scenarioData = vela::mt::DataSetupByLuaCsFile::Instance();
-    published_.number = number_;
-    published_.zero[0] = published_.zero[1] = 0;
-    publishedAt_ = &published_;
+    published_[0] = {vela::mt::DataSetupByLuaCsFile::Instance()->GetCommands(), number_};
+    published_[1] = {};
+    publishedAt_ = published_;
     (mode_ == kScenarioModeDemo ? g_sdemoScriptData : g_dlgevScriptData) = &publishedAt_;
     started_ = 1;
     return true;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 namespace vela::mt {
-class DataSetupByLuaCsFile;
+struct ScriptCommandRecord;
 }
 
 namespace rask::mt {
@@ -19,11 +19,11 @@ struct ScenarioRequest {
     int32_t number = 0;
 };
 
-// What a started run publishes for the message layer: the Lua set-up that holds the script's data, and the number.
-struct PublishedScriptData {
-    vela::mt::DataSetupByLuaCsFile* scenarioData = nullptr;
-    int32_t number = 0;
-    int32_t zero[2] = {};
+// One entry of the script table that a started run publishes for the message layer: the command stream of the Lua
+// set-up's newest set and the script number. The table ends with an entry whose stream is null.
+struct ScriptTableEntry {
+    const vela::mt::ScriptCommandRecord* stream = nullptr;
+    int32_t scriptId = 0;
 };
 
 inline constexpr int32_t kScenarioModeNone = 20;
@@ -79,8 +79,8 @@ private:
     void (*end_)() = nullptr;
     const State* current_ = nullptr;
     State states_[6];
-    PublishedScriptData published_;
-    PublishedScriptData* publishedAt_ = nullptr;
+    ScriptTableEntry published_[2];  // the run's entry and the end of the table
+    ScriptTableEntry* publishedAt_ = nullptr;
     int32_t constant_ = 2;
 };
 
@@ -90,8 +90,8 @@ void DestroyScenarioExecutor();
 // The request of the latest step (one global record).
 const ScenarioRequest& GetScenarioRequestRecord();
 // The publication globals of story demos and dialogue events: null, or the address of the executor's pointer to
-// its published data. A start clears both and sets the one of its mode; the end of a run leaves them.
-PublishedScriptData** GetSDemoScriptData();
-PublishedScriptData** GetDlgEvScriptData();
+// its published script table. A start clears both and sets the one of its mode; the end of a run leaves them.
+ScriptTableEntry** GetSDemoScriptData();
+ScriptTableEntry** GetDlgEvScriptData();
 
 }  // namespace rask::mt

@@ -252,6 +252,15 @@ TEST_F(DataSetupByLuaTest, EventDataOfTheExecutorsPackageOrTheDefault) {
     const ScriptCommandRecord* commands = vela::mt::LoadDialogueEventSource(2, fallback);
     ASSERT_NE(commands, fallback);
     EXPECT_EQ(vela::mt::CountMessageCommands(commands), 3);
+    // The started run publishes the newest set's commands for the message layer, the table ended by a null stream.
+    rask::mt::ScenarioExecutor* executor = rask::mt::ScenarioExecutor::Instance();
+    ASSERT_TRUE(executor->Step({"st07", 0, 1, 0}));
+    ASSERT_TRUE(executor->Step({"st07", 0, 1, 0}));
+    ASSERT_TRUE(executor->HasStarted());
+    const rask::mt::ScriptTableEntry* table = *rask::mt::GetDlgEvScriptData();
+    EXPECT_EQ(table[0].stream, commands);
+    EXPECT_EQ(table[1].stream, nullptr);
+
     EXPECT_EQ(vela::mt::LoadDialogueEventSource(7, fallback), fallback);  // no such set
     standin::ClearStagePackageEntry();
 }

@@ -68,10 +68,11 @@ TEST_F(ScenarioExecutorTest, StoryDemoRunsFromLoadToEnd) {
     EXPECT_EQ(executor->GetMode(), rask::mt::kScenarioModeNone);
     EXPECT_EQ(rask::mt::GetScenarioRequestRecord().number, 3);
 
-    // The demo's publication global points at the published data; the dialogue one stays clear.
+    // The demo's publication global points at the published table (no commands were built); the dialogue one stays
+    // clear.
     ASSERT_NE(rask::mt::GetSDemoScriptData(), nullptr);
-    EXPECT_EQ((*rask::mt::GetSDemoScriptData())->number, 3);
-    EXPECT_EQ((*rask::mt::GetSDemoScriptData())->scenarioData, vela::mt::DataSetupByLuaCsFile::Instance());
+    EXPECT_EQ((*rask::mt::GetSDemoScriptData())[0].scriptId, 3);
+    EXPECT_EQ((*rask::mt::GetSDemoScriptData())[0].stream, nullptr);
     EXPECT_EQ(rask::mt::GetDlgEvScriptData(), nullptr);
 
     // The ended flag holds until the next run begins.
