@@ -36,6 +36,7 @@
 #include "music/music_wrap.h"
 #include "data/squads/tag_dun.h"
 #include "ui/core/language_files.h"
+#include "platform/os/log_sink.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ bool GetEncyclopediaLanguageType(int32_t& out) {
     out = 10;
     const int language = GetLanguage();
     if (language < 0 || language >= 5) {
-        std::printf("\n<ERROR> : zukan.language_type(%d) が、期待したデータでは無い\n", language);
+        plat::os::LogOut("\n<ERROR> : zukan.language_type(%d) が、期待したデータでは無い\n", language);
         return false;
     }
     out = kEncyclopediaLanguageTypes[language];

@@ -3,6 +3,7 @@
 #include "data/master/master_lookups.h"
 #include "data/master/runtime_build.h"
 #include "support/master_data_fixture.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -182,9 +183,9 @@ TEST_F(RuntimeBuildTest, UnresolvedNumbersStayOrBecomeNull) {
     set.robots[0].name = 999;
     set.pilotNames[0].texts[0] = contentkit::NameTextNumber(998);
     testsupport::LoadChunkFileInMemory(set.StringsFile(), true);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     testsupport::LoadChunkFileInMemory(set.DataFile(), false);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::TakeCapturedLog();
     EXPECT_NE(out.find("indexInMember(998)\n"), std::string::npos);
     EXPECT_NE(out.find("indexInMember(999)\n"), std::string::npos);
     RobotDefinition* robots;
