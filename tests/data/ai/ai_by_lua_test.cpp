@@ -1,6 +1,7 @@
 // Think records loaded from the Lua files of a data folder: the use-mode tables, the platoon tables of the stage's
 // AI script, the behaviour-file name and the failures.
 #include "app/progress/game_progress.h"
+#include "contentkit/lua_pool_content.h"
 #include "data/ai/ai_by_lua.h"
 #include "data/ai/ai_data.h"
 #include "data/lua/lua_misc.h"
@@ -10,7 +11,10 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -203,6 +207,46 @@ TEST_F(AiByLuaTest, AMissingRuntimeDataSetLoadsNothing) {
     EXPECT_FALSE(loader->Load(7));
     EXPECT_FALSE(loader->ReadUseModeTables());
     EXPECT_EQ(loader->GetThinkRecordList(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(DemoLuaPoolTest, TheDemoSetTurnsLuaThinkDataOffAndHoldsUsableTables) {
+    testsupport::DataFolder folder;
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    const std::string sourceDir = source != nullptr ? std::string(source) + "/content/demo" : "content/demo";
+    std::string error;
+    ASSERT_TRUE(contentkit::WriteDemoLuaPool({sourceDir, folder.Dir().Path()}, error)) << error;
+    std::memcpy(GetGameProgress().currentScenario, "demo0001", 8);
+
+    AI_ByLua* loader = AI_ByLua::Instance();
+    char name[512];
+    EXPECT_TRUE(loader->MakeAiBehaviourFileName(name, sizeof name));
+    EXPECT_STREQ(name, ".\\CommonData\\MtData\\lua_pool\\ai_behavior_demo0001.lua");
+    EXPECT_FALSE(loader->Load(1));
+
+    const std::string path = folder.Dir() / "CommonData/MtData/lua_pool/rask1_AI_RuntimeDataSet.lua";
+    std::string set = ReadFile(path);
+    const std::string off = "UseThinkDataForLua = false";
+    ASSERT_NE(set.find(off), std::string::npos);
+    set.replace(set.find(off), off.size(), "UseThinkDataForLua = true");
+    ASSERT_TRUE(folder.Dir().WriteFile("CommonData/MtData/lua_pool/rask1_AI_RuntimeDataSet.lua", set));
+    ASSERT_TRUE(loader->Load(1));
+    AiThinkData* const* list = loader->GetThinkRecordList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_STREQ(list[0]->Label(0), "guard");
+    EXPECT_STREQ(list[0]->Label(2), "attack");
+    EXPECT_EQ(list[1], nullptr);
+
+    AI_ByLua::DestroyInstance();
+    std::memset(GetGameProgress().currentScenario, 0, 8);
 }
 
 }  // namespace
