@@ -1,4 +1,5 @@
 #include "data/game_manager.h"
+#include "data/units/container_of_coordinator.h"
 
 #include <cstdio>
 
@@ -159,6 +160,12 @@ void SetGameManagerStepObserver(void (*observer)(const char* name)) { g_stepObse
 
 namespace vela::mt {
 DirectorOfCoordinator* FindDirector() { return g_gameManager != nullptr ? g_gameManager->GetDirector() : nullptr; }
+
+CoordinatorListMng* FindMainUnitList() {
+    DirectorOfCoordinator* director = FindDirector();
+    ContainerOfCoordinator* container = director != nullptr ? director->GetContainer() : nullptr;
+    return container != nullptr ? container->GetLists() : nullptr;
+}
 }  // namespace vela::mt
 
 bool GetEncyclopediaLanguageType(int32_t& out) {

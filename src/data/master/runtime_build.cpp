@@ -438,5 +438,5 @@ int32_t GetRobotIdByCode(const char* code) {
 }
 
 int32_t GetCachedPilotIdByCode(const char* code) {
-    return nox1::mt::CacheIdInfo::Lookup(nox1::mt::CacheIdInfo::Instance(), code);
+    return nox1::mt::CacheIdInfo::Instance()->Lookup(code);
 }
