@@ -99,16 +99,6 @@ Coordinator* FindUnitOnMapByRobotId(int32_t robotId) {
     return CoordinatorFinder(&vela::mt::GetUnitListOnMap()).FindByRobotId(robotId);
 }
 
-Coordinator* FindLinkedUnitByMask(Coordinator* unit) {
-    if (unit == nullptr) return nullptr;
-    CoordinatorListMng group;
-    CollectUnitWithShapeChangeGroup(unit, group);
-    CoordinatorListMng linked;
-    CollectUnitsByMask(group, linked, kLinkedUnitMask, nullptr);
-    if (CoordinatorFinder(&linked).Contains(unit)) return nullptr;
-    return linked.First();
-}
-
 Coordinator* FindCoordinatorByPilotId(int32_t pilotId) {
     return pilotId == -1 ? nullptr : CoordinatorFinder(&AllUnits()).FindByPilotId(pilotId);
 }

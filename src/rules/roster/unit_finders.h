@@ -19,8 +19,6 @@ vela::mt::Coordinator* FindUnitOnMapByObjects(const RobotObject* robot, const Pi
 vela::mt::Coordinator* FindUnitOfPilotObject(const PilotObject* pilot, bool mapOnly);
 vela::mt::Coordinator* FindUnitByPilotIdOnMap(int32_t pilotId, bool mapOnly);
 vela::mt::Coordinator* FindUnitOnMapByRobotId(int32_t robotId);
-// The first unit of the unit's shape-change group passing the linked-unit mask; null when that is the unit itself.
-vela::mt::Coordinator* FindLinkedUnitByMask(vela::mt::Coordinator* unit);
 // The first match among all the director's units.
 vela::mt::Coordinator* FindCoordinatorByPilotId(int32_t pilotId);
 vela::mt::Coordinator* FindCoordinatorByPilotObject(const PilotObject* pilot);

@@ -45,14 +45,18 @@ bool IsCombatPilotUnit(const Coordinator* unit) {
     return unit->pilot != nullptr && unit->pilot->definition != nullptr && unit->pilot->definition->baseStats[0] != 0;
 }
 
-bool HasKillsOnSide0WithRobot(const Coordinator* unit) {
+bool HasKillsOnSide0WithRobot(Coordinator* unit) {
     const PilotData* pilot = unit->pilot != nullptr ? unit->pilot->data : nullptr;
     return pilot != nullptr && pilot->killCount2 != 0 && GetUnitOwnerSide(unit) == 0 && unit->robot != nullptr;
 }
 
 }  // namespace
 
-CoordinatorListMng& GetMainUnitList() { return ContainerList(1); }
+CoordinatorListMng& GetMainUnitList() {
+    static CoordinatorListMng empty;
+    CoordinatorListMng* main = vela::mt::FindMainUnitList();
+    return main != nullptr ? *main : empty;
+}
 CoordinatorListMng& GetSecondUnitList() { return ContainerList(2); }
 CoordinatorListMng& GetThirdUnitList() { return ContainerList(3); }
 

@@ -215,7 +215,7 @@ void ClearUnitMarks(uint32_t flags) {
     }
 }
 
-int32_t CollectUnitsByMask(CoordinatorListMng& source, CoordinatorListMng& destination, uint64_t mask,
+int32_t CollectUnitsByMask(const CoordinatorListMng& source, CoordinatorListMng& destination, uint64_t mask,
                            UnitPredicate predicate) {
     const bool byRobot = Bit(mask, 62);
     const bool byPilot = Bit(mask, 63);
@@ -247,4 +247,16 @@ int32_t CollectUnitsByMask(CoordinatorListMng& source, CoordinatorListMng& desti
         destination.Append(unit);
     }
     return destination.Count();
+}
+
+Coordinator* FindLinkedUnitByMask(const CoordinatorListMng& list, Coordinator* unit) {
+    if (unit == nullptr) return nullptr;
+    CoordinatorListMng all;
+    list.CopyTo(all);
+    CoordinatorListMng group;
+    vela::mt::CollectShapeChangeGroup(unit, group, all);
+    CoordinatorListMng linked;
+    CollectUnitsByMask(group, linked, kTagUnitMask, nullptr);
+    if (vela::mt::CoordinatorFinder(&linked).Contains(unit)) return nullptr;
+    return linked.First();
 }

@@ -20,6 +20,7 @@
 #include "rules/robots/weapon_gauges.h"
 #include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_lists.h"
+#include "rules/roster/pilot_resets.h"
 #include "rules/roster/unit_masks.h"
 #include "rules/status/ailments.h"
 #include "script/playthrough_records.h"
@@ -529,4 +530,10 @@ void SetCandidatePilotFlag(Coordinator* unit, bool hidden) {
         if (data == nullptr) return;
         data->lockFlags = hidden ? data->lockFlags | (1u << 23) : data->lockFlags & ~(1u << 23);
     });
+}
+
+void ResetPilotForNewGame(PilotObject* pilot, uint32_t flags) {
+    if (pilot == nullptr || pilot->data == nullptr) return;
+    RefreshPilotFromDefinition(pilot, kRefreshAll);
+    if ((flags & 8) != 0) ResetPilotFully(pilot);
 }
