@@ -1,5 +1,6 @@
 #include "rules/roster/unit_lists.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "data/coordinator.h"
@@ -9,6 +10,7 @@
 #include "data/lists/coordinator_finder.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
 #include "data/units/container_of_coordinator.h"
 #include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_masks.h"
@@ -182,4 +184,60 @@ int32_t CollectUnitWithShapeChangeGroup(Coordinator* unit, CoordinatorListMng& l
         }
     }
     return list.Count();
+}
+
+namespace {
+
+bool IsFixedRobotOrNone(const Coordinator* unit) {
+    return unit->robot == nullptr ||
+           (unit->robot->definition != nullptr && (unit->robot->definition->flags >> 36 & 1) != 0);
+}
+
+bool IsFixedPilotOrNone(const Coordinator* unit) {
+    return unit->pilot == nullptr ||
+           (unit->pilot->definition != nullptr && (unit->pilot->definition->flags & 0x80000) != 0);
+}
+
+bool IsShownPilotOutsideKind4(Coordinator* unit) {
+    if (unit->pilot != nullptr && unit->pilot->data != nullptr && (unit->pilot->data->lockFlags >> 23 & 1) != 0) {
+        return false;
+    }
+    rask::mt::TagDun* owner = unit->owner;
+    if (owner == nullptr) return true;
+    const std::vector<rask::mt::TagDun*> all = rask::mt::TagsInList(rask::mt::AllTagList());
+    if (std::find(all.begin(), all.end(), owner) != all.end()) return true;
+    return owner->State().kind != 4;
+}
+
+bool IsPlayerFlyingUnit(Coordinator* unit) {
+    if (!unit->HasRobotAndPilot() || unit->robot->definition == nullptr) return false;
+    if (unit->owner != nullptr && unit->owner->State().side != 0) return false;
+    return unit->robot->definition->value76 != 0;
+}
+
+}  // namespace
+
+int32_t CollectSortieCandidates(CoordinatorListMng& list, bool rebuild) {
+    if (rebuild) rask::mt::RebuildPartyLists();
+    list.Clear();
+    return AppendMainUnits(list, [](const Coordinator* unit) {
+        if (unit->owner != nullptr) return unit->owner->State().side == 0;
+        return IsFixedRobotOrNone(unit) && IsFixedPilotOrNone(unit);
+    });
+}
+
+int32_t CollectFlaggedUnits(CoordinatorListMng& list) {
+    CoordinatorListMng candidates;
+    CollectSortieCandidates(candidates, true);
+    CoordinatorListMng flagged;
+    CollectUnitsByMask(candidates, flagged, kFlaggedUnitMask, IsShownPilotOutsideKind4);
+    list.Clear();
+    flagged.CopyTo(list);
+    return list.Count();
+}
+
+int32_t CollectPlayerUnits(bool onlyFixed, CoordinatorListMng& list) {
+    if (onlyFixed) return CollectUnitsByMask(GetMainUnitList(), list, 0x82b, nullptr);
+    rask::mt::RebuildPartyLists();
+    return CollectUnitsByMask(GetMainUnitList(), list, 0xa2b, IsPlayerFlyingUnit);
 }

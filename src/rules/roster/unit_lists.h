@@ -35,3 +35,12 @@ int32_t CollectUnitsWithMask800(CoordinatorListMng& list);
 int32_t CollectUnitsByTwoMasks(CoordinatorListMng& list);
 // Emptied first: the unit, then the main-list units of each robot of its shape-change group.
 int32_t CollectUnitWithShapeChangeGroup(vela::mt::Coordinator* unit, CoordinatorListMng& list);
+// Emptied first: main-list units of a side-0 squad, or of no squad with a fixed robot (definition flag bit 36) or
+// none and a fixed pilot (flag 0x80000) or none; with rebuild the party lists are rebuilt first.
+int32_t CollectSortieCandidates(CoordinatorListMng& list, bool rebuild);
+// The sortie candidates (rebuilt), one per pilot, whose pilot is not hidden (lock bit 23) and whose squad, when not
+// in the all-squads list, is not of kind 4; the list is emptied and receives them.
+int32_t CollectFlaggedUnits(CoordinatorListMng& list);
+// With onlyFixed the main list by mask 0x82b; else, the party lists rebuilt, mask 0xa2b for units with robot and
+// pilot, of side 0 when in a squad, whose robot definition has a non-zero value at row byte 76.
+int32_t CollectPlayerUnits(bool onlyFixed, CoordinatorListMng& list);

@@ -12,6 +12,7 @@
 #include "data/lists/coordinator_finder.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/roster/change_record.h"
+#include "data/squads/tag_dun.h"
 #include "data/units/container_of_coordinator.h"
 #include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_lists.h"
@@ -174,6 +175,32 @@ TEST_F(UnitMaskTest, ContainerListsAndFinders) {
     EXPECT_EQ(FindCoordinatorByPilotObject(third->pilot), third);
     EXPECT_EQ(PickUnitFromFinderMatchesB(units, kPair2Pilot), third);
     EXPECT_EQ(GetUnitOwnerSide(first), -1);
+}
+
+TEST_F(UnitMaskTest, SortieCandidatesAreFixedOrOnSide0) {
+    Coordinator* fixed = Place(contentkit::kDemoFixedRobotId, kPilot2);
+    Coordinator* plain = Place(kRobot, kPilot);
+    ASSERT_NE(fixed, nullptr);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_TRUE(fixed->robot->definition->flags >> 36 & 1);
+    ASSERT_FALSE(plain->robot->definition->flags >> 36 & 1);
+    CoordinatorListMng list;
+    list.Append(plain);  // emptied first
+    EXPECT_EQ(CollectSortieCandidates(list, false), 1);
+    EXPECT_EQ(Elements(list), std::vector<Coordinator*>{fixed});
+    // In a squad of side 0 the plain unit counts too.
+    rask::mt::TagDun* squad = world.PutInSquad(plain, 1, 0);
+    ASSERT_NE(squad, nullptr);
+    squad->State().side = 0;
+    EXPECT_EQ(CollectSortieCandidates(list, true), 2);  // the party lists give the unit its squad
+    ASSERT_EQ(plain->owner, squad);
+    squad->State().side = 1;
+    EXPECT_EQ(CollectSortieCandidates(list, false), 1);
+    // A hidden pilot is left out of the flagged units.
+    fixed->pilot->data->lockFlags |= 1u << 23;
+    CoordinatorListMng flagged;
+    CollectFlaggedUnits(flagged);
+    EXPECT_FALSE(vela::mt::CoordinatorFinder(&flagged).Contains(fixed));
 }
 
 }  // namespace
