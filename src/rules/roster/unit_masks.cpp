@@ -9,6 +9,7 @@
 #include "data/onmap/unit_list_on_map.h"
 #include "data/resources/resource_tables.h"
 #include "rules/roster/unit_lists.h"
+#include "rules/weapons/weapon_values.h"
 #include "script/unit_status_bits.h"
 
 using vela::mt::Coordinator;
@@ -34,12 +35,11 @@ bool IsFixedPilotDefinition(const PilotDefinition* definition) {
     return definition != nullptr && (definition->flags & 0x80000) != 0;
 }
 
-// A weapon slot holds a usable weapon (non-zero power).
 bool HasPresentWeapon(const Coordinator* unit) {
     const WeaponTable* table = unit->GetWeaponTable();
     if (table == nullptr) return false;
     for (const WeaponRecord* weapon : table->weapons) {
-        if (weapon != nullptr && weapon->basePower != 0) return true;
+        if (IsWeaponPresent(const_cast<Coordinator*>(unit), weapon)) return true;
     }
     return false;
 }
