@@ -56,6 +56,12 @@ void FillPartEffects(BoostPartRow& row, int kind) {
         case kDemoSpPart: row.special113 = 3; break;
         default: break;
     }
+    // The consumables 42..53 add nothing while equipped; the SP parts 47..49 carry their SP amount in byte 96.
+    if (kind >= kDemoFirstConsumablePart && kind <= kDemoLastConsumablePart) {
+        row.maxHp = 0;
+        row.armour = 0;
+        if (kind >= 47 && kind <= 49) row.displayValue = static_cast<uint8_t>(kDemoSpPartAmounts[kind - 47]);
+    }
 }
 
 void FillRobotStats(RobotDefinition& robot, int n) {
