@@ -13,12 +13,11 @@
 #include "data/units/container_of_coordinator.h"
 #include "rules/robots/robot_values.h"
 #include "rules/squad_queries.h"
+#include "rules/weapons/weapon_values.h"
 
 namespace {
 
 using vela::mt::Coordinator;
-
-constexpr int32_t kShotUnits = 36;
 
 vela::mt::ContainerOfCoordinator* LinkContainer() {
     if (!GameManager::Exists()) return nullptr;
@@ -40,15 +39,16 @@ uint16_t* LinkGauge(const Coordinator* unit, int32_t slot) {
     return table != nullptr ? table->gauges[slot] : nullptr;
 }
 
-bool IsPresentWeapon(const WeaponRecord* weapon) { return weapon != nullptr && weapon->basePower != 0; }
-bool IsAmmoWeapon(const WeaponRecord* weapon) { return IsPresentWeapon(weapon) && weapon->baseAmmo != 0; }
+bool IsAmmoWeapon(const Coordinator* unit, const WeaponRecord* weapon) {
+    return IsWeaponPresent(const_cast<Coordinator*>(unit), weapon) && WeaponUsesAmmo(weapon);
+}
 
-// A full gauge and the shots it holds: 36 units a shot of the base ammunition.
-uint16_t FullGauge(const WeaponRecord* weapon) { return static_cast<uint16_t>(kShotUnits * weapon->baseAmmo); }
-
-// The gauge, cut back to a full one when it holds more shots than the weapon's maximum.
-void StoreGauge(uint16_t* gauge, const WeaponRecord* weapon, uint16_t value) {
-    *gauge = value / kShotUnits > weapon->baseAmmo ? FullGauge(weapon) : value;
+// The target's gauge takes the value, refilled to full when that holds more shots than the target's maximum.
+void StoreGauge(Coordinator* target, const WeaponRecord* weapon, uint16_t& gauge, uint16_t value) {
+    gauge = value;
+    if (GetRemainingShots(target, weapon, gauge) > GetWeaponAmmo(target, weapon, false)) {
+        RefillWeaponGauge(target, weapon, gauge);
+    }
 }
 
 // The ratio copy of one value (the caller has handled equal maxima and a full source).
@@ -180,13 +180,13 @@ void CopyAmmo(const Coordinator* unit, Coordinator* target, bool refill) {
     for (int32_t slot = 0; slot < kWeaponSlotCount; ++slot) {
         const WeaponRecord* weapon = LinkWeapon(target, slot);
         uint16_t* gauge = LinkGauge(target, slot);
-        if (!IsPresentWeapon(weapon) || gauge == nullptr) continue;
+        if (!IsWeaponPresent(target, weapon) || gauge == nullptr) continue;
         const WeaponRecord* own = LinkWeapon(unit, slot);
         const uint16_t* ownGauge = LinkGauge(unit, slot);
-        if (IsAmmoWeapon(own) && ownGauge != nullptr) {
-            if (IsAmmoWeapon(weapon)) StoreGauge(gauge, weapon, *ownGauge);
-        } else if (refill && IsAmmoWeapon(weapon)) {
-            *gauge = FullGauge(weapon);
+        if (IsAmmoWeapon(unit, own) && ownGauge != nullptr) {
+            if (IsAmmoWeapon(target, weapon)) StoreGauge(target, weapon, *gauge, *ownGauge);
+        } else if (refill && IsAmmoWeapon(target, weapon)) {
+            RefillWeaponGauge(target, weapon, *gauge);
         }
     }
 }
@@ -292,14 +292,14 @@ void CopyAmmoFromPair(const vela::mt::Coordinator* source, const vela::mt::Coord
     for (int32_t slot = 0; slot < kWeaponSlotCount; ++slot) {
         const WeaponRecord* weapon = LinkWeapon(target, slot);
         uint16_t* gauge = LinkGauge(target, slot);
-        if (!IsAmmoWeapon(weapon) || gauge == nullptr) continue;
+        if (!IsAmmoWeapon(target, weapon) || gauge == nullptr) continue;
         const uint16_t* from = nullptr;
-        if (IsAmmoWeapon(LinkWeapon(source, slot))) from = LinkGauge(source, slot);
-        if (from == nullptr && IsAmmoWeapon(LinkWeapon(partner, slot))) from = LinkGauge(partner, slot);
+        if (IsAmmoWeapon(source, LinkWeapon(source, slot))) from = LinkGauge(source, slot);
+        if (from == nullptr && IsAmmoWeapon(partner, LinkWeapon(partner, slot))) from = LinkGauge(partner, slot);
         if (from != nullptr) {
-            StoreGauge(gauge, weapon, *from);
+            StoreGauge(target, weapon, *gauge, *from);
         } else if (refill) {
-            *gauge = FullGauge(weapon);
+            RefillWeaponGauge(target, weapon, *gauge);
         }
     }
 }
