@@ -6,8 +6,11 @@
 #include "data/records/data_model_state.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
+#include "rules/commands/candidate_marks.h"
 #include "rules/effects/tag_walk.h"
+#include "rules/pilots/pilot_skills.h"
 #include "rules/pilots/pilot_values.h"
+#include "rules/ranges/range_cells.h"
 #include "rules/robots/part_bonus.h"
 #include "rules/robots/robot_values.h"
 #include "rules/robots/unit_links.h"
@@ -42,7 +45,7 @@ constexpr int32_t kHpPartAmount = 6000;
 constexpr int32_t kEnPartAmount = 250;
 constexpr int32_t kAreaHpAmount = 5000;
 constexpr int32_t kAreaEnAmount = 100;
-constexpr uint32_t kCandidateMark = 0x20;
+constexpr int32_t kPartRangeSkill = 8;
 constexpr int32_t kPartSlots = 4;
 
 bool IsSpPart(int32_t kind) { return kind >= 47 && kind <= 49; }
@@ -53,7 +56,6 @@ int32_t Restore(int32_t cap, int32_t missing) { return std::min(cap, missing); }
 
 int32_t PartTension(const TagDun* tag) { return tag != nullptr ? tag->State().tensionGauge : kTensionMax; }
 
-bool IsCandidate(const TagDun* tag) { return tag != nullptr && (tag->State().stateFlags & kCandidateMark) != 0; }
 
 PartSlot* PartSlotOf(const Coordinator* unit, int32_t slot) {
     if (unit == nullptr || unit->robot == nullptr || unit->robot->data == nullptr || slot < 0 || slot >= kPartSlots) {
@@ -185,6 +187,52 @@ void PartUseRecord::PutListedSquad(TagDun* tag, int32_t amount) {
     if (listedCount < kMaxCollectedSquads) listed[listedCount++] = Listed{tag, amount};
 }
 
+int32_t ListPartTargets(TagDun* userTag, Coordinator* userUnit, int32_t kind, TagListMng* out,
+                        MapAreaHighlight* highlight) {
+    ClearCandidateMarks();
+    if (out != nullptr) out->Clear();
+    if (userTag == nullptr) return 0;
+    const bool shown = highlight != nullptr;
+    const int32_t useClass = GetPartUseClass(kind);
+    TagDun* candidates[kMaxCollectedSquads] = {};
+    int32_t count = 0;
+    bool onMarkedCells = false;
+    switch (useClass) {
+        case kPartUseArea:
+            MarkAdjacentCellsWithCentre(userTag, shown);
+            count = CollectFriendlySquadsNotAboard(userTag, candidates);
+            onMarkedCells = true;
+            break;
+        case kPartUseFriendList: count = CollectAllFriendlySquads(userTag, candidates); break;
+        case kPartUseHostileList: count = CollectAllRelatedSquads(userTag, candidates); break;
+        case kPartUseSelf:
+        case kPartUseCrew:
+            if (userUnit == nullptr || PilotHasSkill(userUnit->pilot, kPartRangeSkill) == 0) {
+                if (!IsPartUsefulOnUnit(kind, userUnit, userTag)) return 0;
+                const MapCellXY cell{userTag->State().x, userTag->State().y};
+                MarkCellsAttackRange(std::span<const MapCellXY>(&cell, 1), shown);
+                SetCandidateMark(userTag);
+                if (out != nullptr) out->Append(userTag);
+                return 1;
+            }
+            MarkPartUseRange(userTag, shown);
+            count = CollectFriendlySquadsNotAboard(userTag, candidates);
+            onMarkedCells = true;
+            break;
+        default: return 0;
+    }
+    int32_t targets = 0;
+    for (int32_t i = 0; i < count && targets < kMaxCollectedSquads; ++i) {
+        TagDun* candidate = candidates[i];
+        if (onMarkedCells && !IsOnAttackMarkedCell(candidate)) continue;
+        if (!IsPartUsefulOnSquad(kind, candidate)) continue;
+        SetCandidateMark(candidate);
+        if (out != nullptr) out->Append(candidate);
+        ++targets;
+    }
+    return targets;
+}
+
 int32_t ListUsablePartSlots(TagDun* tag, Coordinator* unit, int32_t (&states)[4]) {
     std::fill(std::begin(states), std::end(states), -2);
     const int32_t slots = std::min(GetUnitPartSlotCount(unit), kPartSlots);
@@ -250,7 +298,7 @@ int32_t PreparePartUse(TagDun* userTag, Coordinator* userUnit, int32_t kind, Par
             const int32_t count = CollectFriendlySquadsNotAboard(userTag, friends);
             for (int32_t i = 0; i < count; ++i) {
                 Coordinator* unit = friends[i]->Unit();
-                if (friends[i] == userTag || !IsCandidate(friends[i]) || unit == nullptr) continue;
+                if (friends[i] == userTag || !HasCandidateMark(friends[i]) || unit == nullptr) continue;
                 record.AddAreaEntry(friends[i], Restore(kAreaHpAmount, MissingHp(unit)),
                                     Restore(kAreaEnAmount, MissingEn(unit)));
             }
@@ -276,7 +324,7 @@ int32_t PrepareMultiTargetPartUse(TagDun* userTag, Coordinator* userUnit, int32_
     record.SetMultiTargetMode(true);
     record.SetMultiTargetKind(kind);
     ForEachTagOf(rask::mt::InPlayTagList(), [&record](TagDun* tag) {
-        if (IsCandidate(tag)) record.AddMultiTarget(tag);
+        if (HasCandidateMark(tag)) record.AddMultiTarget(tag);
         return false;
     });
     return 0;
