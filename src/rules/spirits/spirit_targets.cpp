@@ -55,7 +55,7 @@ int32_t CheckSpiritUsable(TagDun* tag, Coordinator*, PilotObject* pilot, int32_t
 
 int32_t ListSpiritHolders(TagDun* targetTag, Coordinator* targetUnit, int32_t kind, SpiritHolderEntry* out) {
     ClearCandidateMarks();
-    if (out != nullptr) std::fill_n(out, kSpiritHolderCapacity, SpiritHolderEntry{});
+    for (int32_t i = 0; out != nullptr && i < kSpiritHolderCapacity; ++i) ResetSpiritPilotTargetEntry(out[i]);
     if ((GetSpiritRowFlags(kind) & kSpiritRowHolderSearch) == 0) return 0;
     const bool noEffect = !SpiritWouldHaveEffect(kind, targetTag, targetUnit);
     TagDun* candidates[kMaxCollectedSquads] = {};
@@ -84,7 +84,7 @@ int32_t ListSpiritHolders(TagDun* targetTag, Coordinator* targetUnit, int32_t ki
 
 int32_t ListSpiritHoldersInto(TagDun* targetTag, Coordinator* targetUnit, int32_t kind, CoordinatorListMng& units,
                               TagListMng& tags) {
-    SpiritHolderEntry entries[kSpiritHolderCapacity];
+    SpiritHolderEntry entries[kSpiritHolderCapacity] = {};
     const int32_t count = std::min(ListSpiritHolders(targetTag, targetUnit, kind, entries), kSpiritHolderCapacity);
     for (int32_t i = 0; i < count; ++i) {
         units.Append(entries[i].unit);

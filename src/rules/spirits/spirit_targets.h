@@ -6,6 +6,7 @@
 
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
+#include "rules/spirits/spirit_holders.h"
 
 namespace rask::mt {
 class TagDun;
@@ -21,15 +22,6 @@ enum : int32_t {
     kSpiritUsable = 6,
 };
 inline constexpr int32_t kSpiritHolderCapacity = 243;
-
-// A squad holding a kind: its slot-0 unit and robot. `field16` is -1 in a reset entry and 0 in a written one.
-struct SpiritHolderEntry {
-    rask::mt::TagDun* tag = nullptr;
-    vela::mt::Coordinator* unit = nullptr;
-    RobotObject* robot = nullptr;
-    void* spare = nullptr;
-    int16_t field16 = -1;
-};
 
 // The first learned slot of the pilot holding the kind (written to outSlot, -1 when none; may be null), then the
 // lock of the squad before the SP: kSpiritNotHeld, kSpiritLocked, kSpiritShortOfSp or kSpiritUsable.

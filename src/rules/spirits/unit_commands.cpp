@@ -11,6 +11,7 @@
 #include "rules/spirits/spirit_kinds.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/spirits/spirit_targets.h"
+#include "rules/squads/squad_phases.h"
 #include "rules/status/ailments.h"
 #include "rules/unit_rule_values.h"
 #include "rules/weapons/weapon_values.h"
@@ -196,7 +197,7 @@ bool SpiritWouldHaveSquadEffect(int32_t kind, TagDun*, Coordinator* unit) {
 
 int32_t ApplySpiritToUnit(Coordinator*, PilotObject*, int32_t kind, UnitCommandRecord& record, TagDun* targetTag,
                           Coordinator* targetUnit, PilotObject* targetPilot, bool recordOnly) {
-    if (targetTag == nullptr || targetUnit == nullptr || targetTag->Unit() != targetUnit) return kCommandNotSlotZero;
+    if (IndexOfUnit(targetTag, targetUnit) < 0) return kCommandNotSlotZero;
     if (!SpiritWouldHaveEffect(kind, targetTag, targetUnit)) return kCommandNoEffect;
     RecordAmount(kind, record, targetTag, targetUnit, targetPilot);
     if (recordOnly) return kCommandDone;

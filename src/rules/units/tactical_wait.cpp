@@ -14,15 +14,13 @@ constexpr int32_t kTacticalWaitKinds[2] = {10, 11};
 
 }  // namespace
 
-namespace rask::mt {
-
-int32_t HasTacticalWaitBonus(const TagDun* tag) {
+int32_t HasTacticalWaitBonus(rask::mt::TagDun* tag) {
     if (tag == nullptr || (tag->State().stateFlags & kActionsLeftMask) == 0) return 0;
     const vela::mt::Coordinator* unit = tag->Unit();
     return unit != nullptr && PilotHasSkill(unit->pilot, kTacticalWaitSkill) != 0 ? 1 : 0;
 }
 
-void GrantTacticalWaitBonus(TagDun* tag) {
+void GrantTacticalWaitBonus(rask::mt::TagDun* tag) {
     vela::mt::Coordinator* unit = tag != nullptr ? tag->Unit() : nullptr;
     if (unit == nullptr || unit->pilot == nullptr) return;
     AddPilotSp(unit->pilot, kTacticalWaitSp);
@@ -31,5 +29,3 @@ void GrantTacticalWaitBonus(TagDun* tag) {
         ExecuteUnitCommandOnTarget(tag, unit, unit->pilot, kind, record, nullptr, nullptr, false);
     }
 }
-
-}  // namespace rask::mt

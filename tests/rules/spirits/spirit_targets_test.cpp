@@ -125,13 +125,13 @@ TEST_F(SpiritTargetsTest, HoldersAreListedWithTheirSlotStates) {
     GiveSpirit(stranger->Unit(), 0, kOneAlly, false, 20);
     holder->Unit()->pilot->data->spiritDisplayStates[1] = 0xA0;
 
-    SpiritHolderEntry entries[kSpiritHolderCapacity];
+    SpiritHolderEntry entries[kSpiritHolderCapacity] = {};
     EXPECT_EQ(ListSpiritHolders(target, target->Unit(), kOneAlly, entries), 2);
     EXPECT_EQ(entries[0].tag, holder);
     EXPECT_EQ(entries[0].robot, holder->Unit()->robot);
-    EXPECT_EQ(entries[0].field16, 0);
+    EXPECT_EQ(entries[0].state, 0);
     EXPECT_EQ(entries[2].tag, nullptr);
-    EXPECT_EQ(entries[2].field16, -1);
+    EXPECT_EQ(entries[2].state, -1);
     EXPECT_EQ(holder->Unit()->pilot->data->spiritDisplayStates[1], 0xA0 | kSpiritNoEffect);
     EXPECT_TRUE(HasCandidateMark(holder));
     EXPECT_TRUE(HasCandidateMark(poor));

@@ -14,18 +14,18 @@ TEST_F(TacticalWaitTest, ActionLeftAndSkillEarnSpAndTwoSpiritEffects) {
     rask::mt::TagDun* tag = Place(unit, 0, 2, 2);
 
     tag->State().stateFlags = 0x4 | 0x8;
-    EXPECT_EQ(rask::mt::HasTacticalWaitBonus(tag), 0);  // no skill
+    EXPECT_EQ(HasTacticalWaitBonus(tag), 0);  // no skill
     GiveSkill(unit, 0, 21);
-    EXPECT_EQ(rask::mt::HasTacticalWaitBonus(tag), 1);
+    EXPECT_EQ(HasTacticalWaitBonus(tag), 1);
     tag->State().stateFlags = 0x4;
-    EXPECT_EQ(rask::mt::HasTacticalWaitBonus(tag), 0);  // no action left
-    EXPECT_EQ(rask::mt::HasTacticalWaitBonus(nullptr), 0);
+    EXPECT_EQ(HasTacticalWaitBonus(tag), 0);  // no action left
+    EXPECT_EQ(HasTacticalWaitBonus(nullptr), 0);
 
     tag->State().stateFlags = 0x4 | 0x8;  // granted after the phase end found an action left
-    rask::mt::GrantTacticalWaitBonus(tag);
+    GrantTacticalWaitBonus(tag);
     EXPECT_EQ(unit->pilot->data->sp, 25);
     EXPECT_EQ(unit->pilot->data->activeSpiritFlags, SpiritFlagMask(10) | SpiritFlagMask(11));
-    rask::mt::GrantTacticalWaitBonus(nullptr);
+    GrantTacticalWaitBonus(nullptr);
 }
 
 }  // namespace
