@@ -39,7 +39,6 @@ constexpr int32_t kWillDownPart = 52;
 constexpr int32_t kCommandListPart = 53;
 constexpr int32_t kPartCommand = 26;
 constexpr int32_t kPartListCommand = 28;
-constexpr int32_t kTensionMax = 10;
 constexpr int32_t kTensionPartGain = 5;
 constexpr int32_t kHpPartAmount = 6000;
 constexpr int32_t kEnPartAmount = 250;
@@ -53,8 +52,6 @@ bool IsSpPart(int32_t kind) { return kind >= 47 && kind <= 49; }
 int32_t MissingHp(const Coordinator* unit) { return std::max(0, GetMaxHp(unit) - GetHp(unit)); }
 int32_t MissingEn(const Coordinator* unit) { return std::max(0, GetMaxEn(unit) - GetEn(unit)); }
 int32_t Restore(int32_t cap, int32_t missing) { return std::min(cap, missing); }
-
-int32_t PartTension(const TagDun* tag) { return tag != nullptr ? tag->State().tensionGauge : kTensionMax; }
 
 
 PartSlot* PartSlotOf(const Coordinator* unit, int32_t slot) {
@@ -114,7 +111,7 @@ bool IsPartUsefulOnUnit(int32_t kind, Coordinator* unit, TagDun* tag) {
         case 47:
         case 48:
         case 49: return ListPartCrewTargets(kind, unit, nullptr) > 0;
-        case kTensionPart: return PartTension(tag) < kTensionMax;
+        case kTensionPart: return tag != nullptr && GetTagTension(tag) < kTensionMax;
         case kCommandPart: return SpiritWouldHaveEffect(kPartCommand, tag, unit);
         case kWillDownPart: return CanLowerCrewWill(unit);
         case kCommandListPart: return SpiritWouldHaveEffect(kPartListCommand, tag, unit);

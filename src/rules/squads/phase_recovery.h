@@ -1,8 +1,5 @@
-// The HP and EN a squad's unit regains at the start of a phase of its side (terrain, carriers and effects).
+// The HP and EN a squad's unit regains at the start of a phase of its side (terrain, carriers and effects):
+// rask::mt::StartPhaseRecovery of the squad queries.
 #pragma once
 
-namespace rask::mt {
-class TagDun;
-}
-
-void StartPhaseRecovery(rask::mt::TagDun* tag);
+#include "rules/squad_queries.h"

@@ -128,7 +128,6 @@ TEST_F(SquadPhasesTest, PhaseStartAndEndWorkOnTheirPhaseKind) {
     EXPECT_EQ(player->owner->State().exActionFlags, 0b0001);
     EXPECT_EQ(enemy->owner->State().byte77, 0);  // every squad: phase byte and battle bit
     EXPECT_EQ(enemy->owner->State().modeWord & (1u << 10), 0u);
-    EXPECT_EQ(standin::CountRuleCalls("StartPhaseRecovery"), 1);
 
     const int16_t spBefore = player->pilot->data->sp;
     EndPhaseForSide(kPhasePlayer);
