@@ -7,8 +7,6 @@ namespace rask::mt {
 class TagDun;
 }
 
-inline constexpr uint32_t kTargetCandidateMark = 0x20;
-
 // Clears the mark of every squad in play.
 void ClearCandidateMarks();
 void SetCandidateMark(rask::mt::TagDun* tag);
