@@ -53,3 +53,6 @@ public:
 
 // The squad on a cell of the unit-by-cell grid (RebuildUnitGrid); null when none or off the map.
 rask::mt::TagDun* GetUnitGridTag(int32_t x, int32_t y);
+
+// Moves the map cursor to a cell.
+void SetMapCursorCell(int32_t x, int32_t y);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "data/squads/map_cursor_standin.h"
 #include "data/squads/tag_registry.h"
 
 namespace {
@@ -33,6 +34,9 @@ rask::mt::TagDun* GetUnitGridTag(int32_t x, int32_t y) {
     }
     return nullptr;
 }
+
+// The cursor lives with the data layer's stand-in, which GetMapCursorCell reads.
+void SetMapCursorCell(int32_t x, int32_t y) { standin::SetMapCursorCell(x, y); }
 
 namespace standin {
 void ResetMapGrid(uint16_t width, uint16_t height) {
