@@ -1,29 +1,14 @@
 #include "rules/commands/candidate_marks.h"
 
 #include "data/squads/tag_dun.h"
-#include "data/squads/tag_registry.h"
 #include "map/map_grid.h"
-#include "rules/effects/tag_walk.h"
-
-namespace {
-
-constexpr uint32_t kCandidateMarkBit = 0x20;
-
-}  // namespace
-
-void ClearCandidateMarks() {
-    ForEachTagOf(rask::mt::InPlayTagList(), [](rask::mt::TagDun* tag) {
-        tag->State().stateFlags &= ~kCandidateMarkBit;
-        return false;
-    });
-}
 
 void SetCandidateMark(rask::mt::TagDun* tag) {
-    if (tag != nullptr) tag->State().stateFlags |= kCandidateMarkBit;
+    if (tag != nullptr) tag->State().stateFlags |= kTargetCandidateMark;
 }
 
 bool HasCandidateMark(const rask::mt::TagDun* tag) {
-    return tag != nullptr && (tag->State().stateFlags & kCandidateMarkBit) != 0;
+    return tag != nullptr && (tag->State().stateFlags & kTargetCandidateMark) != 0;
 }
 
 bool IsOnAttackMarkedCell(const rask::mt::TagDun* tag) {

@@ -47,10 +47,9 @@ MapCommandStates g_sharedCommandStates = [] {
 // -1 when the lock query answers 1, else 1.
 int32_t GreyedBy(int32_t locked) { return locked == 1 ? -1 : 1; }
 
-int32_t PersuadeState(TagDun* tag) {
-    TagDun* out[kAdjacentListRoom] = {};
-    return ListPersuasionTargets(tag, out, false) > 0 ? GreyedBy(rask::mt::IsPersuadeBlocked(tag)) : 0;
-}
+// Persuasion targets come from the squad's persuasion list, which the event layer keeps; without one no squad is
+// offered the command.
+int32_t PersuadeState(TagDun*) { return 0; }
 
 int32_t TakeOffState(TagDun* tag) {
     if (!rask::mt::HasRobotFlag35(tag) || rask::mt::CountTagsAboardCarrier(tag->Unit()) == 0) return 0;
@@ -305,7 +304,7 @@ int32_t GetExOrderStates(TagDun* tag, MapCommandStates& record) {
 
 int32_t ListExOrderTargets(TagDun* tag, int32_t order, std::span<TagDun*> out, bool highlight) {
     rask::mt::ResolveCarrierLinks(nullptr);
-    ClearCandidateMarks();
+    ClearTargetMarks();
     if (tag == nullptr || order < 0 || order >= kExOrderCount) return 0;
     MarkExOrderRange(tag, order, highlight);
     TagDun* candidates[kMaxCollectedSquads] = {};

@@ -186,7 +186,7 @@ void PartUseRecord::PutListedSquad(TagDun* tag, int32_t amount) {
 
 int32_t ListPartTargets(TagDun* userTag, Coordinator* userUnit, int32_t kind, TagListMng* out,
                         MapAreaHighlight* highlight) {
-    ClearCandidateMarks();
+    ClearTargetMarks();
     if (out != nullptr) out->Clear();
     if (userTag == nullptr) return 0;
     const bool shown = highlight != nullptr;

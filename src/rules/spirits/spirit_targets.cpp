@@ -54,7 +54,7 @@ int32_t CheckSpiritUsable(TagDun* tag, Coordinator*, PilotObject* pilot, int32_t
 }
 
 int32_t ListSpiritHolders(TagDun* targetTag, Coordinator* targetUnit, int32_t kind, SpiritHolderEntry* out) {
-    ClearCandidateMarks();
+    ClearTargetMarks();
     for (int32_t i = 0; out != nullptr && i < kSpiritHolderCapacity; ++i) ResetSpiritPilotTargetEntry(out[i]);
     if ((GetSpiritRowFlags(kind) & kSpiritRowHolderSearch) == 0) return 0;
     const bool noEffect = !SpiritWouldHaveEffect(kind, targetTag, targetUnit);
@@ -102,7 +102,7 @@ int32_t CanUseSpiritKind(TagDun* tag, int32_t kind, int16_t* outFlag) {
 }
 
 int32_t ListSpiritTargets(TagDun* user, int32_t kind, TagListMng* out, MapAreaHighlight* highlight, bool firstOnly) {
-    ClearCandidateMarks();
+    ClearTargetMarks();
     if (out != nullptr) out->Clear();
     if (user == nullptr) return 0;
     TagDun* candidates[kMaxCollectedSquads] = {};
