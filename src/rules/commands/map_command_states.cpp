@@ -11,6 +11,7 @@
 #include "rules/ranges/range_cells.h"
 #include "rules/ranges/target_lists.h"
 #include "rules/robots/unit_links.h"
+#include "rules/spirits/spirit_kinds.h"
 #include "rules/squad_queries.h"
 #include "rules/squads/ex_commands.h"
 #include "rules/squads/squad_collectors.h"
@@ -337,9 +338,9 @@ void ListCommand18Targets(TagDun* tag, bool firstOnly, int32_t* outTotal, int32_
         for (int32_t i = 0; i < total; ++i) {
             const Coordinator* unit = hostile[i]->Unit();
             if (unit == nullptr) continue;
-            if (HasCrewSpiritEffect(unit, kCommand18Effects[0]) && HasCrewSpiritEffect(unit, kCommand18Effects[1])) {
-                continue;
-            }
+            // The crew's effect word read through the spirit flag bits (the bit of an index is not index - 1).
+            const uint32_t crew = GetCrewSpiritFlags(unit);
+            if (TestSpiritFlag(crew, kCommand18Effects[0]) && TestSpiritFlag(crew, kCommand18Effects[1])) continue;
             ++targets;
             if (out != nullptr) out->Append(hostile[i]);
             if (firstOnly) break;
