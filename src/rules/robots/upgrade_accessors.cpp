@@ -1,6 +1,8 @@
 #include "rules/robots/upgrade_accessors.h"
 
 #include "app/progress/game_progress.h"
+#include "data/director/director_of_coordinator.h"
+#include "data/units/container_of_coordinator.h"
 #include "data/squads/linked_units.h"
 #include "data/squads/tag_dun.h"
 #include "rules/effects/effect_conditions.h"
@@ -10,6 +12,7 @@
 #include "rules/robots/custom_bonus.h"
 #include "rules/robots/robot_ability_bits.h"
 #include "rules/robots/robot_values.h"
+#include "rules/roster/unit_masks.h"
 #include "rules/tables/ability_texts.h"
 #include "unitdev/part_equip.h"
 #include "unitdev/tac_max_will.h"
@@ -22,6 +25,8 @@ constexpr int32_t kFullUpgradeLevel = 5;
 constexpr int32_t kDoubledAbilityFamilies[2] = {0x32A0, 0x0C20};
 constexpr uint8_t kAbilityEntryUsableByUnit = 0x08;
 constexpr int32_t kCanAttackAgainType = 112;
+// Bits 0, 1, 3, 5 and 39 of the unit masks: listed, not fixed, with a robot, not a linked crew seat, a first form.
+constexpr uint64_t kPartHolderMask = 0x800000002Bull;
 
 const RobotData* UpgradeDataOf(const RobotObject* robot) { return robot != nullptr ? robot->data : nullptr; }
 
@@ -232,13 +237,13 @@ bool ConfirmTemporaryPart(int32_t kind, vela::mt::Coordinator** outUnit, int32_t
 }
 
 int32_t CollectPartHolderCandidates(CoordinatorListMng& out) {
-    CoordinatorListMng units;
-    CollectDirectorUnits(units);
     out.Clear();
-    units.Begin(nullptr);
-    for (vela::mt::Coordinator* unit = units.Next(); unit != nullptr; unit = units.Next()) {
-        if (unit->robot != nullptr && unit->robot->data != nullptr) out.Append(unit);
+    vela::mt::DirectorOfCoordinator* director = vela::mt::FindDirector();
+    if (director == nullptr || director->GetContainer() == nullptr) return 0;
+    if (CoordinatorListMng* main = vela::mt::FindMainUnitList()) {
+        CollectUnitsByMask(*main, out, kPartHolderMask, nullptr);
     }
+    CollectUnitsByMask(*director->GetContainer()->GetSecondList(), out, kPartHolderMask, nullptr);
     return out.Count();
 }
 

@@ -3,6 +3,8 @@
 
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
+#include "data/director/director_of_coordinator.h"
+#include "data/units/container_of_coordinator.h"
 #include "rules/effects/effect_params.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/robots/upgrade_accessors.h"
@@ -24,6 +26,11 @@ protected:
         for (ProgressRuleEntry& entry : GetGameProgress().ruleEntries) entry = ProgressRuleEntry{255, {}};
         unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
         ASSERT_TRUE(unit != nullptr && unit->robot != nullptr && unit->robot->data != nullptr);
+        // Fixed robot and pilot (mask bit 1 lets only those through).
+        unit->robot->definition->flags |= uint64_t{1} << 36;
+        unit->pilot->definition->flags |= 0x80000;
+        // A placed unit of the main list: the part holders are looked for there.
+        ASSERT_TRUE(vela::mt::FindDirector()->GetContainer()->PlaceInList1(unit));
     }
     void TearDown() override {
         ClearEffectCaches();
@@ -49,6 +56,15 @@ TEST_F(PartsHoldersWorldTest, TakingBackAnEquippedTemporaryCopyEmptiesTheSlot) {
 }
 
 TEST_F(PartsHoldersWorldTest, ConfirmingReequipsTheHolderFromThePermanentCopy) {
+    // An unplaced unit holding the only temporary copy is not a holder candidate: nothing can be confirmed.
+    Coordinator* unplaced = world.MakeUnit(contentkit::kDemoCrewRobotId, contentkit::kDemoCrewMainPilotId);
+    ASSERT_NE(unplaced, nullptr);
+    AddPartStockBoth(kKind + 2, 1);
+    EquipPartInSlot(unplaced, 0, kKind + 2);
+    ASSERT_EQ(unplaced->robot->data->parts[0].pool, 1);
+    EXPECT_FALSE(ConfirmTemporaryPart(kKind + 2, nullptr, nullptr));
+    EXPECT_EQ(GetTemporaryPartCount(kKind + 2), 1);
+
     AddPartStockBoth(kKind, 1);
     ClearPartNewMarks();
     EquipPartInSlot(unit, 0, kKind);
