@@ -5,11 +5,9 @@
 #include "contentkit/demo_master_data.h"
 #include "data/director/director_of_coordinator.h"
 #include "data/units/container_of_coordinator.h"
-#include "rules/effects/effect_params.h"
+#include "rules/demo_world_fixture.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/robots/upgrade_accessors.h"
-#include "rules/tables/ability_table.h"
-#include "support/world_fixture.h"
 #include "unitdev/part_equip.h"
 
 namespace {
@@ -18,11 +16,10 @@ using vela::mt::Coordinator;
 
 constexpr int32_t kKind = 20;
 
-class PartsHoldersWorldTest : public ::testing::Test {
+class PartsHoldersWorldTest : public ruletest::DemoWorldTest {
 protected:
     void SetUp() override {
-        ClearEffectCaches();
-        BuildAbilityIndex();
+        DemoWorldTest::SetUp();
         for (ProgressRuleEntry& entry : GetGameProgress().ruleEntries) entry = ProgressRuleEntry{255, {}};
         unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
         ASSERT_TRUE(unit != nullptr && unit->robot != nullptr && unit->robot->data != nullptr);
@@ -33,11 +30,10 @@ protected:
         ASSERT_TRUE(vela::mt::FindDirector()->GetContainer()->PlaceInList1(unit));
     }
     void TearDown() override {
-        ClearEffectCaches();
         GetGameProgress() = GameProgress{};
+        DemoWorldTest::TearDown();
     }
 
-    testsupport::World world;
     Coordinator* unit = nullptr;
 };
 

@@ -4,25 +4,14 @@
 #include "contentkit/demo_master_data.h"
 #include "data/director/group_records.h"
 #include "data/master/runtime_build.h"
-#include "rules/effects/effect_params.h"
-#include "rules/tables/ability_table.h"
+#include "rules/demo_world_fixture.h"
 #include "rules/units/unit_grants.h"
-#include "support/world_fixture.h"
 
 namespace {
 
 using vela::mt::Coordinator;
 
-class UnitGrantsWorldTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ClearEffectCaches();
-        BuildAbilityIndex();
-    }
-    void TearDown() override { ClearEffectCaches(); }
-
-    testsupport::World world;
-};
+using UnitGrantsWorldTest = ruletest::DemoWorldTest;
 
 TEST_F(UnitGrantsWorldTest, WillSkillNeedsSkillWillAndAnActiveUnit) {
     Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
