@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/squads/carriers.h"
+#include "rules/command_availability.h"
 #include "data/squads/tag_dun.h"
 #include "rules/commands/candidate_marks.h"
 #include "rules/effects/effect_front_ends.h"
@@ -256,6 +257,12 @@ void BuildMapCommandStates(TagDun* tag, int32_t context, MapCommandStates& recor
 const MapCommandStates& GetMapCommandStates() { return g_sharedCommandStates; }
 
 void ResetMapCommandStates() { g_sharedCommandStates.Reset(); }
+
+int32_t GetMapIconSpecialCommandKind(int32_t slot) {
+    return slot == 0 ? g_sharedCommandStates.special16Variant : 0;
+}
+
+int32_t GetMapIconSpecialCommandState() { return g_sharedCommandStates.states[kCommandSpecial16]; }
 
 int32_t GetTransformCommandState(TagDun* tag, int32_t context, bool afterMove, MapCommandStates& record) {
     Coordinator* unit = tag != nullptr ? tag->Unit() : nullptr;

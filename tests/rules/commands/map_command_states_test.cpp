@@ -3,11 +3,13 @@
 
 #include <deque>
 
+#include "rules/command_availability.h"
 #include "rules/commands/candidate_marks.h"
 #include "rules/commands/map_command_states.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squads/squad_fixture.h"
+#include "script/unit_motion_state_standin.h"
 
 namespace {
 
@@ -120,6 +122,39 @@ TEST_F(MapCommandStatesTest, OneCasePerContext) {
         EXPECT_EQ(record.values[24], -1);
     }
     (void)enemy;
+}
+
+TEST_F(MapCommandStatesTest, SpecialCommandsFromTheReadyMotions) {
+    TagDun* tag = Armed(5, 5);
+    tag->Unit()->robot->definition->motionField = 1;
+    MapCommandStates record{};
+    BuildMapCommandStates(tag, kMenuSpecial, record, nullptr);
+    for (int32_t command : {kCommandSpecial15, kCommandSpecial16, kCommandSpecial19, kCommandSpecial20}) {
+        EXPECT_EQ(record.states[command], 0) << command;
+    }
+    EXPECT_EQ(GetMapIconSpecialCommandKind(0), 0);
+
+    // Motions 3, 5, 6 and 14 ready: command 15, the second variant of 16, and 19.
+    for (int32_t motion : {3, 5, 6, 14}) standin::SetSpecialMotionReady(motion, true);
+    BuildMapCommandStates(tag, kMenuSpecial, record, nullptr);
+    EXPECT_EQ(record.states[kCommandSpecial15], 1);
+    EXPECT_EQ(record.states[kCommandSpecial16], 1);
+    EXPECT_EQ(record.secondary[kCommandSpecial16], 1);
+    EXPECT_EQ(record.special16Variant, 5);
+    EXPECT_EQ(record.states[kCommandSpecial19], 1);
+    EXPECT_EQ(record.states[kCommandSpecial20], 0);
+    // The map icon set reads the shared record: slot 0's kind is the variant, the state command 16's.
+    EXPECT_EQ(GetMapIconSpecialCommandKind(0), 5);
+    EXPECT_EQ(GetMapIconSpecialCommandKind(1), 0);
+    EXPECT_EQ(GetMapIconSpecialCommandState(), 1);
+
+    tag->State().stateFlags |= 1u << 12;  // every command locked: greyed, motions 19 and 20 still offered
+    BuildMapCommandStates(tag, kMenuSpecial, record, nullptr);
+    EXPECT_EQ(record.states[kCommandSpecial15], -1);
+    EXPECT_EQ(record.states[kCommandSpecial16], -1);
+    EXPECT_EQ(record.secondary[kCommandSpecial16], -1);
+    EXPECT_EQ(record.states[kCommandSpecial19], 1);
+    EXPECT_EQ(GetMapIconSpecialCommandState(), -1);
 }
 
 TEST_F(MapCommandStatesTest, ExOrdersByTensionTargetsAndLock) {
