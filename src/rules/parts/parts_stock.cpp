@@ -7,6 +7,7 @@
 #include "data/squads/tag_dun.h"
 #include "rules/effects/effect_unit_helpers.h"
 #include "rules/robots/robot_values.h"
+#include "unitdev/unit_dev_rules.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void AddPartStock(int32_t kind, int32_t n) {
     if (!StockOf(kind, stock)) return;
     *stock.owned = Capped(*stock.owned < 0 ? n : *stock.owned + n);
     *stock.newMark = 1;
+    NotifyPartObtainedForUnlocks(kind);
 }
 
 void AddPartStockBoth(int32_t kind, int32_t n) {
@@ -69,6 +71,7 @@ void AddPartStockBoth(int32_t kind, int32_t n) {
         *stock.owned = Capped(*stock.owned + n);
     }
     *stock.newMark = 1;
+    NotifyPartObtainedForUnlocks(kind);
 }
 
 void RemoveTemporaryPart(int32_t kind) {

@@ -15,7 +15,8 @@ enum : int32_t {
     kPartClaimedTemporary = 4,
 };
 
-// Owned := n for a kind never obtained, else owned + n; at most 99; the new mark set. Kinds outside 0..86 ignored.
+// Owned := n for a kind never obtained, else owned + n; at most 99; the new mark set and the unlock tracking told.
+// Kinds outside 0..86 ignored.
 void AddPartStock(int32_t kind, int32_t n);
 // The same as obtained on the stage: a kind never obtained starts at 0; when owned + n reaches 100 the owned count
 // becomes 99 and the temporary count is left, otherwise both grow by n.
