@@ -80,6 +80,15 @@ int32_t GetUnitPilotStat3(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotStat4(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotStat5(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotStat6(const vela::mt::Coordinator* unit);
+// The six adjusted stats of the pilot (any pilot, as the unit would carry it); all 0 without unit or pilot.
+void GetUnitPilotStats(const vela::mt::Coordinator* unit, PilotObject* pilot, int32_t (&out)[6]);
+// Stat n of the cached record when one is given, else the pilot's adjusted stat n; 0 without pilot.
+int32_t GetPilotStat1OrCached(const vela::mt::Coordinator* unit, PilotObject* pilot, const struct PilotStats* cached);
+int32_t GetPilotStat2OrCached(const vela::mt::Coordinator* unit, PilotObject* pilot, const struct PilotStats* cached);
+int32_t GetPilotStat3OrCached(const vela::mt::Coordinator* unit, PilotObject* pilot, const struct PilotStats* cached);
+int32_t GetPilotStat4OrCached(const vela::mt::Coordinator* unit, PilotObject* pilot, const struct PilotStats* cached);
+int32_t GetPilotStat5OrCached(const vela::mt::Coordinator* unit, PilotObject* pilot, const struct PilotStats* cached);
+int32_t GetPilotStat6OrCached(const vela::mt::Coordinator* unit, PilotObject* pilot, const struct PilotStats* cached);
 // Terrain rank i (0..3); 5 without pilot object or runtime record, or for another i.
 int32_t GetUnitPilotTerrainRank(const vela::mt::Coordinator* unit, int32_t index);
 // The name record's order key; 924 when anything is missing.
@@ -114,6 +123,8 @@ int32_t GetTagFirstUnitMaxHp(const rask::mt::TagDun* tag, int32_t ignored);
 int32_t GetTagPairWeaponPowerSum(const rask::mt::TagDun* tag, int32_t ignored);
 // -1 for every squad (no weapon of the slot-1 unit passes the flag test), 0 for null.
 int32_t GetTagSecondUnitFlaggedWeaponPower(const rask::mt::TagDun* tag, int32_t ignored);
+// The same search for the weapon itself: null for every squad.
+const WeaponRecord* GetTagSecondUnitMapWeapon(const rask::mt::TagDun* tag);
 
 // The movement range of the squad's slot-0 unit, at most 20; 0 without squad or unit.
 int32_t GetTagMoveRange(const rask::mt::TagDun* tag);

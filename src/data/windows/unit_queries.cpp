@@ -6,6 +6,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/unit_marks.h"
 #include "data/windows/weapon_reads.h"
+#include "rules/pilots/pilot_stats.h"
 #include "ui/sys_text.h"
 
 #include <algorithm>
@@ -202,6 +203,40 @@ int32_t GetUnitPilotStat4(const Coordinator* unit) { return PilotField(unit, [](
 int32_t GetUnitPilotStat5(const Coordinator* unit) { return PilotField(unit, [](const PilotData& d) { return d.stats[2]; }); }
 int32_t GetUnitPilotStat6(const Coordinator* unit) { return PilotField(unit, [](const PilotData& d) { return d.stats[3]; }); }
 
+void GetUnitPilotStats(const Coordinator* unit, PilotObject* pilot, int32_t (&out)[6]) {
+    std::fill(std::begin(out), std::end(out), 0);
+    if (unit == nullptr || pilot == nullptr) return;
+    PilotStats stats{};
+    ComputePilotStats(pilot, stats, nullptr);
+    std::copy(std::begin(stats.stats), std::end(stats.stats), std::begin(out));
+}
+
+namespace {
+int32_t PilotStatOrCached(PilotObject* pilot, const PilotStats* cached, int32_t n) {
+    if (cached != nullptr) return cached->stats[n - 1];
+    return pilot != nullptr ? GetPilotStat(pilot, n) : 0;
+}
+}  // namespace
+
+int32_t GetPilotStat1OrCached(const Coordinator*, PilotObject* pilot, const PilotStats* cached) {
+    return PilotStatOrCached(pilot, cached, 1);
+}
+int32_t GetPilotStat2OrCached(const Coordinator*, PilotObject* pilot, const PilotStats* cached) {
+    return PilotStatOrCached(pilot, cached, 2);
+}
+int32_t GetPilotStat3OrCached(const Coordinator*, PilotObject* pilot, const PilotStats* cached) {
+    return PilotStatOrCached(pilot, cached, 3);
+}
+int32_t GetPilotStat4OrCached(const Coordinator*, PilotObject* pilot, const PilotStats* cached) {
+    return PilotStatOrCached(pilot, cached, 4);
+}
+int32_t GetPilotStat5OrCached(const Coordinator*, PilotObject* pilot, const PilotStats* cached) {
+    return PilotStatOrCached(pilot, cached, 5);
+}
+int32_t GetPilotStat6OrCached(const Coordinator*, PilotObject* pilot, const PilotStats* cached) {
+    return PilotStatOrCached(pilot, cached, 6);
+}
+
 int32_t GetUnitPilotTerrainRank(const Coordinator* unit, int32_t index) {
     const PilotData* data = QueryPilotData(unit);
     return data != nullptr && index >= 0 && index < 4 ? data->terrainRanks[index] : kTerrainRankMissing;
@@ -275,6 +310,7 @@ int32_t GetTagPairWeaponPowerSum(const rask::mt::TagDun* tag, int32_t) {
 
 // No weapon passes the flag test that selects the weapon, so every squad answers -1.
 int32_t GetTagSecondUnitFlaggedWeaponPower(const rask::mt::TagDun* tag, int32_t) { return tag != nullptr ? -1 : 0; }
+const WeaponRecord* GetTagSecondUnitMapWeapon(const rask::mt::TagDun*) { return nullptr; }
 
 int32_t GetTagMoveRange(const rask::mt::TagDun* tag) {
     if (tag == nullptr || tag->Unit() == nullptr) return 0;
