@@ -2,6 +2,7 @@
 
 #include "effect_fixture.h"
 #include "data/squads/tag_registry.h"
+#include "rules/robots/pilot_candidates_standin.h"
 
 namespace {
 
@@ -73,6 +74,32 @@ TEST_F(EffectUnitHelpersTest, AvailabilityAndTheFullUpgradeCheck) {
     vela::mt::Coordinator* const units[] = {robot, nullptr};
     ForwardFullUpgradeBonusCheck(units, 2);
     EXPECT_EQ(robot->robot->data->robotAbility, 3);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ruletest;
+
+TEST_F(EffectUnitHelpersTest, FixedIdsHaveNoBoardingCandidates) {
+    vela::mt::Coordinator* candidate = Make();
+    standin::SetPilotCandidates({candidate});
+    const struct {
+        uint32_t pilotId, robotId;
+        bool candidates;
+    } cases[] = {
+        {0x80010000u, 0x00300000u, true},  {0x80010000u, 0x0820010Eu, false}, {0x80010000u, 0x0820080Eu, false},
+        {0x8F70000Eu, 0x00300000u, false}, {0x8F80000Eu, 0x00300000u, false}, {0x8F90000Eu, 0x0820030Eu, true},
+    };
+    for (const auto& test : cases) {
+        vela::mt::Coordinator* unit = Make(static_cast<int32_t>(test.pilotId), static_cast<int32_t>(test.robotId));
+        CoordinatorListMng source;
+        CoordinatorListMng out;
+        EXPECT_EQ(IsUnitOutsideFixedIdLists(unit, source, out), test.candidates) << std::hex << test.robotId;
+        EXPECT_EQ(out.Count(), test.candidates ? 1 : 0);
+    }
+    standin::SetPilotCandidates({});
 }
 
 }  // namespace
