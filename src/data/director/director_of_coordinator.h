@@ -84,5 +84,7 @@ private:
 
 // The director of the game manager when one exists; null otherwise (never creates).
 DirectorOfCoordinator* FindDirector();
+// The main unit list: the first list of the director's container; null without a game.
+CoordinatorListMng* FindMainUnitList();
 
 }  // namespace vela::mt
