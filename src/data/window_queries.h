@@ -128,6 +128,10 @@ const WeaponRecord* GetTagSecondUnitMapWeapon(const rask::mt::TagDun* tag);
 
 // The movement range of the squad's slot-0 unit, at most 20; 0 without squad or unit.
 int32_t GetTagMoveRange(const rask::mt::TagDun* tag);
+// The squad's EX action n is on (the squad rules' IsTagExActionActive); false for null.
+bool TestTagRuntimeFlagForward(const rask::mt::TagDun* tag, int32_t n);
+// The squad's tension, at most 10.
+int32_t GetTagBattleCounterCapped(const rask::mt::TagDun* tag);
 // The squad's number + 1; 0 for null.
 int32_t GetTagNumberPlusOne(const rask::mt::TagDun* tag);
 // The side group 0..3 of the squad's side; 0 for null.

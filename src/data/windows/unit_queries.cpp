@@ -7,6 +7,8 @@
 #include "data/unit_marks.h"
 #include "data/windows/weapon_reads.h"
 #include "rules/pilots/pilot_stats.h"
+#include "rules/squads/squad_tension.h"
+#include "rules/weapons/weapon_values.h"
 #include "ui/sys_text.h"
 
 #include <algorithm>
@@ -316,6 +318,9 @@ int32_t GetTagMoveRange(const rask::mt::TagDun* tag) {
     if (tag == nullptr || tag->Unit() == nullptr) return 0;
     return std::min(GetUnitMovement(tag->Unit()), 20);
 }
+
+bool TestTagRuntimeFlagForward(const rask::mt::TagDun* tag, int32_t n) { return IsTagExActionActive(tag, n); }
+int32_t GetTagBattleCounterCapped(const rask::mt::TagDun* tag) { return std::min(GetTagTension(tag), kTensionMax); }
 
 int32_t GetTagNumberPlusOne(const rask::mt::TagDun* tag) { return tag != nullptr ? tag->State().number + 1 : 0; }
 

@@ -265,5 +265,5 @@ bool IsUnitOutsideFixedIdLists(vela::mt::Coordinator* unit, CoordinatorListMng& 
     const auto pilotId = static_cast<uint32_t>(vela::mt::Coordinator::GetPilotId(unit));
     if (std::find(std::begin(kFixedRobotIds), std::end(kFixedRobotIds), robotId) != std::end(kFixedRobotIds)) return false;
     if (std::find(std::begin(kFixedPilotIds), std::end(kFixedPilotIds), pilotId) != std::end(kFixedPilotIds)) return false;
-    return CollectPilotCandidates(unit, list, out) != 0;
+    return vela::mt::CollectPilotCandidates(unit, list, out) != 0;
 }

@@ -5,5 +5,7 @@
 
 #include "data/coordinator.h"
 
+namespace vela::mt {
 // Appends the candidates of `list` to `out`; the number appended.
-int32_t CollectPilotCandidates(vela::mt::Coordinator* unit, CoordinatorListMng& list, CoordinatorListMng& out);
+int32_t CollectPilotCandidates(const Coordinator* unit, CoordinatorListMng& list, CoordinatorListMng& out);
+}  // namespace vela::mt

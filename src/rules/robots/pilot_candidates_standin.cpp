@@ -12,7 +12,7 @@ std::vector<vela::mt::Coordinator*>& Candidates() {
 
 void standin::SetPilotCandidates(const std::vector<vela::mt::Coordinator*>& units) { Candidates() = units; }
 
-int32_t CollectPilotCandidates(vela::mt::Coordinator*, CoordinatorListMng&, CoordinatorListMng& out) {
+int32_t vela::mt::CollectPilotCandidates(const Coordinator*, CoordinatorListMng&, CoordinatorListMng& out) {
     int32_t added = 0;
     for (vela::mt::Coordinator* unit : Candidates()) added += out.Append(unit) ? 1 : 0;
     return added;

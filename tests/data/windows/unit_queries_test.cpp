@@ -3,6 +3,7 @@
 #include "data/windows/weapon_evaluation.h"
 #include "data/windows/weapon_evaluation_standin.h"
 #include "rules/pilots/pilot_stats.h"
+#include "rules/squads/squad_tension.h"
 #include "data/windows/unit_states.h"
 #include "data/lists/list_sort.h"
 #include "data/windows/sort_rows.h"
@@ -140,6 +141,22 @@ TEST(UnitQueriesTest, BestWeaponTargetTakesTheFirstHighestPositiveScore) {
     }
     standin::ClearWeaponEvaluationRows();
     EXPECT_EQ(GetTagSecondUnitMapWeapon(nullptr), nullptr);
+}
+
+TEST(UnitQueriesTest, SquadTensionAndExActionsThroughTheSquadRules) {
+    SortWorld world;
+    SortUnit& u = world.Make();
+    rask::mt::TagDun* tag = world.MakeTag(1, &u);
+    AddTagTension(tag, 7);
+    AddTagTension(tag, 9);
+    EXPECT_EQ(GetTagBattleCounterCapped(tag), 10);
+    EXPECT_EQ(GetTagBattleCounterCapped(nullptr), 0);
+    SetTagExAction(tag, 2);
+    EXPECT_TRUE(TestTagRuntimeFlagForward(tag, 2));
+    EXPECT_FALSE(TestTagRuntimeFlagForward(tag, 1));
+    EXPECT_FALSE(TestTagRuntimeFlagForward(nullptr, 2));
+    tag->State().side = 5;  // tension and EX actions belong to player squads only
+    EXPECT_EQ(GetTagBattleCounterCapped(tag), 0);
 }
 
 TEST(UnitStatesTest, IconStates) {
