@@ -73,7 +73,7 @@ int32_t GetUnitPilotFlags103(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotZeroValue(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotSkill32(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotSkill36(const vela::mt::Coordinator* unit);
-// Stats 1..6 (the runtime record holds them in the order 1, 2, 5, 6, 3, 4).
+// The pilot's adjusted stats 1..6: effect bonuses in play and the halving ailment applied.
 int32_t GetUnitPilotStat1(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotStat2(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotStat3(const vela::mt::Coordinator* unit);

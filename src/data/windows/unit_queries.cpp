@@ -197,13 +197,18 @@ int32_t GetUnitPilotZeroValue(const Coordinator*) { return 0; }
 int32_t GetUnitPilotSkill32(const Coordinator* unit) { return GetUnitPilotSkill(unit, 32); }
 int32_t GetUnitPilotSkill36(const Coordinator* unit) { return GetUnitPilotSkill(unit, 36); }
 
-// Stored order: stat 1, 2, 5, 6, 3, 4.
-int32_t GetUnitPilotStat1(const Coordinator* unit) { return PilotField(unit, [](const PilotData& d) { return d.stats[0]; }); }
-int32_t GetUnitPilotStat2(const Coordinator* unit) { return PilotField(unit, [](const PilotData& d) { return d.stats[1]; }); }
-int32_t GetUnitPilotStat3(const Coordinator* unit) { return PilotField(unit, [](const PilotData& d) { return d.stats[4]; }); }
-int32_t GetUnitPilotStat4(const Coordinator* unit) { return PilotField(unit, [](const PilotData& d) { return d.stats[5]; }); }
-int32_t GetUnitPilotStat5(const Coordinator* unit) { return PilotField(unit, [](const PilotData& d) { return d.stats[2]; }); }
-int32_t GetUnitPilotStat6(const Coordinator* unit) { return PilotField(unit, [](const PilotData& d) { return d.stats[3]; }); }
+// The adjusted stats (effect bonuses and the halving ailment applied), as the battle sees them.
+namespace {
+int32_t AdjustedPilotStat(const Coordinator* unit, int32_t n) {
+    return unit != nullptr && unit->pilot != nullptr ? GetPilotStat(unit->pilot, n) : 0;
+}
+}  // namespace
+int32_t GetUnitPilotStat1(const Coordinator* unit) { return AdjustedPilotStat(unit, 1); }
+int32_t GetUnitPilotStat2(const Coordinator* unit) { return AdjustedPilotStat(unit, 2); }
+int32_t GetUnitPilotStat3(const Coordinator* unit) { return AdjustedPilotStat(unit, 3); }
+int32_t GetUnitPilotStat4(const Coordinator* unit) { return AdjustedPilotStat(unit, 4); }
+int32_t GetUnitPilotStat5(const Coordinator* unit) { return AdjustedPilotStat(unit, 5); }
+int32_t GetUnitPilotStat6(const Coordinator* unit) { return AdjustedPilotStat(unit, 6); }
 
 void GetUnitPilotStats(const Coordinator* unit, PilotObject* pilot, int32_t (&out)[6]) {
     std::fill(std::begin(out), std::end(out), 0);

@@ -4,6 +4,7 @@
 #include "data/windows/weapon_evaluation_standin.h"
 #include "rules/pilots/pilot_stats.h"
 #include "rules/squads/squad_tension.h"
+#include "rules/status/ailments.h"
 #include "data/windows/unit_states.h"
 #include "data/lists/list_sort.h"
 #include "data/windows/sort_rows.h"
@@ -108,6 +109,14 @@ TEST(UnitQueriesTest, PilotStatsInStatOrderAndFromACache) {
     EXPECT_EQ(std::vector<int32_t>(std::begin(stats), std::end(stats)), (std::vector<int32_t>{10, 20, 30, 40, 50, 60}));
     GetUnitPilotStats(nullptr, &u.pilot, stats);
     EXPECT_EQ(std::vector<int32_t>(std::begin(stats), std::end(stats)), std::vector<int32_t>(6, 0));
+
+    // The single-stat reads are the same adjusted values: the halving ailment halves them all.
+    EXPECT_EQ(GetUnitPilotStat3(&u.unit), 30);
+    SetPilotAilmentLevel(&u.pilot, 5, 1);
+    EXPECT_EQ(GetUnitPilotStat3(&u.unit), 15);
+    GetUnitPilotStats(&u.unit, &u.pilot, stats);
+    EXPECT_EQ(stats[5], 30);
+    ClearPilotAilments(&u.pilot);
 
     PilotStats cached{};
     for (int i = 0; i < 6; ++i) cached.stats[i] = static_cast<int16_t>(100 + i);
