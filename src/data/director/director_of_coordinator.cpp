@@ -96,8 +96,11 @@ bool DirectorOfCoordinator::AddUnitFromSpec(const UnitRequest& request, Coordina
 bool DirectorOfCoordinator::ExecuteUnitRequest(const UnitRequest& request, Coordinator* unit) {
     EnsureContainer();
     RegistManager* manager = RegistManager::Instance();
-    bool result = manager->Run(request, unit, this, container_.get());
-    if (result) manager->Complete(request);
+    if (request.kind == 1) request.PreparePairChange();
+    const RegistRequest& registration =
+        RegistManager::MakeRequest(request.kind, request, unit, this, container_.get());
+    bool result = manager->Execute(registration);
+    if (result) registration.AfterExecute();
     switch (request.kind) {
     case 3: case 4: case 11: case 12: case 13:
         container_->KeepFirstSinglePartOwners();
@@ -137,17 +140,16 @@ bool DirectorOfCoordinator::RestoreUnitRun(std::span<const SavedUnitRecord> reco
     return true;
 }
 
-int32_t DirectorOfCoordinator::SaveUnitLists(std::vector<uint8_t>& out) {
+int32_t DirectorOfCoordinator::SaveUnitLists(std::span<uint8_t, kSaveImageSize> image) {
     EnsureContainer();
     const MarshalListSource lists[3] = {
         {container_->GetList(1), 1}, {container_->GetList(2), 2}, {container_->GetList(3), 3}};
-    return MarshalListCoord::Instance()->Save(lists, out);
+    return MarshalListCoord::Instance()->Marshal(lists, image);
 }
 
-int32_t DirectorOfCoordinator::RestoreSavedUnits(std::span<const uint8_t> block) {
-    if (block.empty()) return 11;
-    return MarshalListCoord::Instance()->Restore(
-        block, this, [](DirectorOfCoordinator* director, const SavedUnitRecord* first, const SavedUnitRecord* last,
+int32_t DirectorOfCoordinator::RestoreSavedUnits(std::span<const uint8_t, kSaveImageSize> image) {
+    return MarshalListCoord::Instance()->Unmarshal(
+        image, this, [](DirectorOfCoordinator* director, const SavedUnitRecord* first, const SavedUnitRecord* last,
                         int32_t kind) {
             if (director == nullptr || first == nullptr || last == nullptr || last < first) return false;
             return director->RestoreUnitRun(std::span<const SavedUnitRecord>(first, last), kind);

@@ -42,7 +42,7 @@ bool EnemyUnitList::Add(Coordinator* unit) {
 int32_t EnemyUnitList::AddList(const CoordinatorListMng& source) {
     if (list_->Count() != 0) return 5;
     if (source.Count() == 0) return 1;
-    ListCoordIterator walk(source);
+    IteratorWithPolicy walk(&source, AcceptEnemyListUnit);
     bool any = false;
     bool refused = false;
     for (Coordinator* unit = walk.Current(); unit != nullptr; unit = walk.Next()) {

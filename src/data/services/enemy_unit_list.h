@@ -24,8 +24,9 @@ public:
     // Sets the enemy-list bit and appends; whether the unit is now the last element. False for null or a unit
     // without group record.
     bool Add(Coordinator* unit);
-    // 5 when this list is not empty (nothing added), 1 for an empty source, else 3 when every unit was added and 4
-    // when one or more were refused.
+    // Adds the source's units that carry the enemy-list bit: 5 when this list is not empty (nothing added), 1 for
+    // an empty source, 2 when no unit of it carries the bit, else 3 when every one was added and 4 when one or more
+    // were refused.
     int32_t AddList(const CoordinatorListMng& source);
     // Clears the bit and removes the unit; whether the count dropped.
     bool Remove(Coordinator* unit);

@@ -16,7 +16,6 @@ namespace {
 // One mark per spirit index: a holding of the index was consumed in this unit-level call.
 uint16_t g_expiryMarks[kSpiritIndexCount] = {};
 
-constexpr uint32_t kModeBattleBit = 1u << 10;
 constexpr uint32_t kStateFlag31 = 1u << 31;
 
 void ClearOnEveryHolder(Coordinator* unit, std::initializer_list<int32_t> indices) {
@@ -69,7 +68,7 @@ void ExpireTagSpiritEffects(TagDun* tag, int32_t timing) {
         case 4: ClearOnEveryHolder(unit, {20}); break;
         case 8: ClearOnEveryHolder(unit, {27}); break;  // 28 shares the bit
         case 9:
-            if ((tag->State().modeWord & kModeBattleBit) == 0 && (tag->State().stateFlags & kStateFlag31) == 0) {
+            if ((tag->State().modeWord & kTagModeBattleBit) == 0 && (tag->State().stateFlags & kStateFlag31) == 0) {
                 ClearOnEveryHolder(unit, {11});
             }
             break;

@@ -17,6 +17,9 @@ inline constexpr int32_t kTimingPhaseEnd = 1;
 inline constexpr int32_t kTimingEndAction = 9;
 inline constexpr int32_t kTimingEndMove = 10;
 
+// Mode-word bit 10 of a squad's map state: the squad is in a battle (set by the battle execution).
+inline constexpr uint32_t kTagModeBattleBit = 1u << 10;
+
 // Unit level: clears the expiry marks, then works on the unit's crew.
 void ExpireUnitSpiritEffects(vela::mt::Coordinator* unit, int32_t timing);
 // Squad level: over the crew of the squad's first unit.

@@ -34,7 +34,6 @@ using vela::mt::Coordinator;
 
 namespace {
 
-constexpr uint32_t kPhaseModeBattleBit = 1u << 10;
 constexpr uint32_t kCommand18Used = 1u << 29;  // in the game-state flag word
 constexpr int32_t kCommand18Ability = 47;
 constexpr uint64_t kSupplierFlag = uint64_t{1} << 0;
@@ -84,7 +83,7 @@ void StartPhaseForSide(int32_t phaseKind) {
     for (int32_t i = 0; i < total; ++i) {
         TagDun* tag = all[i];
         ClearTagPhaseByte(tag);
-        tag->State().modeWord &= ~kPhaseModeBattleBit;
+        tag->State().modeWord &= ~kTagModeBattleBit;
         Coordinator* unit = tag->Unit();
         if (unit == nullptr) continue;
         StepDownRobotAilments(unit, tag, phaseKind);
@@ -113,7 +112,7 @@ void EndAction(TagDun* tag) {
     if (tag == nullptr) return;
     ExpireTagSpiritEffects(tag, kTimingEndAction);
     ExpireUnitSpiritEffects(tag->Unit(), kTimingEndAction);
-    tag->State().modeWord &= ~kPhaseModeBattleBit;
+    tag->State().modeWord &= ~kTagModeBattleBit;
 }
 
 void EndMove(TagDun* tag) {
@@ -161,7 +160,7 @@ void RecoverInCarrier(TagDun* tag, void*) {
 
 TagMapState* SetBattleBit(TagDun* tag) {
     if (tag == nullptr) return nullptr;
-    tag->State().modeWord |= kPhaseModeBattleBit;
+    tag->State().modeWord |= kTagModeBattleBit;
     return &tag->State();
 }
 

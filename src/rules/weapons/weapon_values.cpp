@@ -40,10 +40,6 @@ PartBonusTotals PartsOf(const Coordinator* unit) {
     return totals;
 }
 
-const RobotData* RobotDataOf(const Coordinator* unit) {
-    return unit != nullptr && unit->robot != nullptr ? unit->robot->data : nullptr;
-}
-
 int32_t AmmoOf(Coordinator* unit, const WeaponRecord* weapon) {
     int32_t percent = 0;
     const int32_t bonus = GetWeaponAmmoEffect(unit, weapon, percent);
@@ -56,8 +52,7 @@ int32_t GetWeaponPower(Coordinator* unit, const WeaponRecord* weapon, uint32_t m
     if (!Valid(unit, weapon)) return 0;
     uint16_t power = weapon->basePower;
     if (HasSource(mask, kWeaponSourceUpgrades)) {
-        const RobotData* data = RobotDataOf(unit);
-        const int32_t level = data != nullptr ? data->weaponUpgradeLevel : 0;
+        const int32_t level = GetRobotDataByte45(unit->robot);
         if (level >= 1 && level <= kWeaponUpgradeLevels && weapon->upgradeClass < kWeaponUpgradeClasses) {
             power = static_cast<uint16_t>(power + WeaponPowerTable[weapon->upgradeClass][level - 1]);
         }

@@ -1,4 +1,5 @@
 #include "data/director/director_of_coordinator.h"
+#include "data/saves/marshal_list_coord.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,8 @@ TEST_F(DirectorTest, EmptiedUnitIsPurged) {
     ASSERT_NE(robotUnit, nullptr);
     EXPECT_EQ(unit->robot, nullptr);
     EXPECT_EQ(unit->pilot, nullptr);
-    ASSERT_TRUE(Director().ExecuteUnitRequest(UnitRequest{1, -1, -1}, nullptr));
+    // A request that finds nothing to do still purges.
+    EXPECT_FALSE(Director().ExecuteUnitRequest(UnitRequest{1, -1, -1}, nullptr));
     EXPECT_EQ(Director().GetContainer()->FindListOf(unit), nullptr);
     EXPECT_EQ(Director().GetCoordinatorList().Count(), 2);
 }
@@ -68,10 +70,11 @@ TEST_F(DirectorTest, SomeKindsSkipTheHolderCheck) {
     Coordinator stray;
     stray.robot = &robot;
     ASSERT_EQ(vela::mt::ShapeChangeStateHolder::Instance()->Register(&stray), 3);
-    for (int16_t kind : {1, 2, 3, 5, 10, 11}) {
-        const bool skipped = kind == 2 || kind == 5 || kind == 10;
-        EXPECT_EQ(Director().ExecuteUnitRequest(UnitRequest{kind, -1, -1}, nullptr), skipped) << kind;
-    }
+    // Kind 9 always succeeds and is checked; a kind-5 release of a given unit succeeds and is not.
+    EXPECT_FALSE(Director().ExecuteUnitRequest(UnitRequest{9, -1, -1}, nullptr));
+    Coordinator* unit = world.MakeUnit(kRobot, kPilot);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(Director().ExecuteUnitRequest(UnitRequest{5, -1, -1}, unit));
 }
 
 TEST_F(DirectorTest, RestoredRunTakesTheSavedGroupRecord) {
@@ -143,15 +146,15 @@ TEST_F(DirectorTest, BuildAndTeardownFollowTheListedOrders) {
 }
 
 TEST_F(DirectorTest, SavingAndRestoringTheUnitLists) {
-    std::vector<uint8_t> block;
+    auto image = std::make_unique<std::array<uint8_t, vela::mt::kSaveImageSize>>();
+    vela::mt::InitImage(*image);
     // Nothing placed: every list is empty.
-    EXPECT_EQ(Director().SaveUnitLists(block), 1);
-    EXPECT_EQ(Director().RestoreSavedUnits({}), 11);
+    EXPECT_EQ(Director().SaveUnitLists(*image), 1);
+    EXPECT_EQ(Director().RestoreSavedUnits(*image), 11);
     Coordinator* unit = world.MakeUnit(kRobot, kPilot);
     ASSERT_NE(unit, nullptr);
     Director().GetContainer()->PlaceInList1(unit);
-    // A list with units is never reported as all empty.
-    EXPECT_NE(Director().SaveUnitLists(block), 1);
+    EXPECT_EQ(Director().SaveUnitLists(*image), 2);
 }
 
 TEST_F(DirectorTest, RefreshListPutsAllUnitsInSlotOrder) {

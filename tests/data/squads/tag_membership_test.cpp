@@ -214,7 +214,9 @@ TEST_F(TagMembershipTest, EnemyListAddsOnlyIntoAnEmptyList) {
     ASSERT_TRUE(ActivateUnitGroup(withRecord, ActivationRequest{0, 0, 0}));
     source.Append(withRecord);
     source.Append(without);
-    EXPECT_EQ(list.AddList(source), 4) << "a unit without group record is refused";
+    EXPECT_EQ(list.AddList(source), 2) << "no unit carries the enemy-list bit";
+    withRecord->GetGroupRecord()->flagByte |= 1;
+    EXPECT_EQ(list.AddList(source), 3) << "only the marked unit is taken";
     EXPECT_EQ(list.GetList().Count(), 1);
     EXPECT_EQ(list.AddList(source), 5) << "the list is not empty: nothing added";
     EXPECT_EQ(list.GetList().Count(), 1);
