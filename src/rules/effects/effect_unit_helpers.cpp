@@ -1,5 +1,5 @@
 #include "rules/effects/effect_unit_helpers.h"
-#include "rules/robots/pilot_candidates.h"
+#include "data/roster/roster_tables.h"
 
 #include <algorithm>
 #include <cstdlib>

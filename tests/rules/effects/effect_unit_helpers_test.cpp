@@ -2,7 +2,6 @@
 
 #include "effect_fixture.h"
 #include "data/squads/tag_registry.h"
-#include "rules/robots/pilot_candidates_standin.h"
 
 namespace {
 
@@ -83,8 +82,9 @@ namespace {
 using namespace ruletest;
 
 TEST_F(EffectUnitHelpersTest, FixedIdsHaveNoBoardingCandidates) {
-    vela::mt::Coordinator* candidate = Make();
-    standin::SetPilotCandidates({candidate});
+    // A pilot whose definition may fly robots of class 3.
+    vela::mt::Coordinator* candidate = Make(static_cast<int32_t>(0x80020000u), 0x00400000);
+    candidate->pilot->definition->flags = uint64_t{1} << 3;
     const struct {
         uint32_t pilotId, robotId;
         bool candidates;
@@ -94,12 +94,13 @@ TEST_F(EffectUnitHelpersTest, FixedIdsHaveNoBoardingCandidates) {
     };
     for (const auto& test : cases) {
         vela::mt::Coordinator* unit = Make(static_cast<int32_t>(test.pilotId), static_cast<int32_t>(test.robotId));
+        unit->robot->definition->robotClass = 3;
         CoordinatorListMng source;
+        ASSERT_TRUE(source.Append(candidate));
         CoordinatorListMng out;
         EXPECT_EQ(IsUnitOutsideFixedIdLists(unit, source, out), test.candidates) << std::hex << test.robotId;
         EXPECT_EQ(out.Count(), test.candidates ? 1 : 0);
     }
-    standin::SetPilotCandidates({});
 }
 
 }  // namespace
