@@ -49,7 +49,7 @@ void SetSeenBit256(int32_t n) {
     if (n >= 0 && n < 256) S().entries.set(static_cast<std::size_t>(n));
 }
 
-void MarkRobotSeenInEncyclopedia(const vela::mt::Coordinator* unit) {
+void standin::MarkPilotEntrySeen(const vela::mt::Coordinator* unit) {
     const int32_t index = GetEncyclopediaIndexOfPilot(vela::mt::Coordinator::GetPilotId(unit));
     if (index >= 0 && index < 928) S().pilots.set(static_cast<std::size_t>(index));
 }

@@ -1,5 +1,6 @@
 #include "data/services/seen_units.h"
 
+#include "encyclopedia/robot_seen.h"
 #include "encyclopedia/seen_entries.h"
 
 bool IsPilotSeen(int32_t pilotId) {
