@@ -352,6 +352,13 @@ TEST_F(TagMembershipTest, ActionBitsStepTheCounterAndNotify) {
         ASSERT_EQ(standin::TagActionNotes().size(), 1u);
         EXPECT_EQ(standin::TagActionNotes()[0].result, c.result);
     }
+    // Spirit effect 11 keeps the last action.
+    tag->Unit()->pilot->data->activeSpiritFlags = 1u << 10;
+    tag->State().stateFlags = 1u << 3;
+    tag->State().modeWord = 0;
+    EXPECT_FALSE(UpdateTagActionBits(tag));
+    EXPECT_EQ(tag->State().stateFlags, 1u << 3);
+
     EXPECT_FALSE(UpdateTagActionBits(nullptr));
     EXPECT_EQ(GetCurrentScriptTag(), nullptr);
     TagDun* empty = FindTagInAllTags(1, 7);
