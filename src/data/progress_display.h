@@ -13,3 +13,5 @@ int8_t GetGameStateFlagByte();
 int32_t GetScenarioProgressByte();
 // The cursor-memory option: list screens restore their stored cursor positions.
 bool IsCursorMemoryEnabled();
+// The money earned (the progress record's running money total), at most 99,999,999.
+int32_t GetMoneyEarnedCapped();

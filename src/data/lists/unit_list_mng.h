@@ -97,6 +97,8 @@ public:
     bool KeepFirstSinglePartOwners();
     // A unit that holds only a pilot (robot) whose id another unit also carries loses it.
     bool DropSharedSingleParts();
+    // Appends every unit of the main unit list that matches the fixed unit mask; how many were added.
+    int32_t CollectByDefaultMask();
 };
 
 class TagListMng : public PooledList<rask::mt::TagDun, TagListMng> {
@@ -112,6 +114,9 @@ public:
     int32_t CollectMode2Tags(const TagListMng& source);
     // The tags of this list in tag mode 2.
     int32_t CountMode2Tags() const;
+    // Clears the list and collects the squads in play that the predicate holds for (`lists` names which squad lists
+    // are searched; 15 all); how many.
+    int32_t CollectIf(bool (*predicate)(rask::mt::TagDun* tag), int32_t lists);
 };
 
 // Walks the list with its own iterator and stops after the first call that answers true.

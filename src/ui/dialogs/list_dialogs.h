@@ -6,6 +6,9 @@
 #include "draw2d/skin/skin.h"
 #include "ui/ui_task.h"
 
+#include "data/records/unit_objects.h"
+
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -150,6 +153,17 @@ KZT_UIT_MultiLineSelectDlg& GetSortieQuestionWindow();
 // index.
 void MeasureListRowPitch(KZT_UIT_MultiLineSelectDlg* window, const char* partKey, int callbackIndex);
 
+// One pilot of a unit's pilot ring as the pilot-ring list (definition 7) offers it.
+struct PilotRingEntry {
+    int32_t pilotId = -1;
+    vela::mt::Coordinator* unit = nullptr;  // the unit of the ring's pilot, null when none holds it
+    const char* pilotName = "";
+    PilotObject* pilot = nullptr;
+    int32_t sp = 0;
+    int32_t sortKey = 0;
+    int32_t robotValues[4] = {};  // HP, maximum HP, EN, maximum EN of the ring's own unit
+};
+extern std::array<PilotRingEntry, kListItemCapacity> PilotRingEntries;
+
 inline constexpr int kListDialogTask = 22;
 inline constexpr int kUnitSelectTask = 43;
-inline constexpr int kSpiritCommandTask = 23;

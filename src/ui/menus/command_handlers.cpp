@@ -7,6 +7,7 @@
 #include "data/squads/carriers.h"
 #include "data/tag_crew.h"
 #include "map/command_targets.h"
+#include "map/spirit_window.h"
 #include "map/map_loop.h"
 #include "ui/ability_window.h"
 #include "script/command_events.h"
@@ -31,7 +32,6 @@ using namespace dialoginput;
 constexpr int kMiniInfoTask = 18;
 constexpr int kTeamListTask = 7;
 constexpr int kTakeOffListTask = 6;
-constexpr int kSpiritTask = 23;
 constexpr int kAnimEndWaitTask = 29;
 constexpr int kTransformTask = 19;
 constexpr int kToggleTransformItem = 25;
@@ -280,7 +280,7 @@ int32_t OpenSpiritItem(KZT_CommandMenuMng* menu, int32_t, void*) {
     SpiritWindowParams params;
     params.link = menu->link;
     SpiritWindowParams::SetContextFlags(&params, 1);
-    OpenChild(menu, kSpiritTask, &params, kTaskSuspended);
+    OpenChild(menu, kSpiritWindowTask, &params, kTaskSuspended);
     return 0;
 }
 
