@@ -15,6 +15,7 @@
 #include "ui/dialogs/dialog_text_block.h"
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/dialogs/tac_situation.h"
+#include "ui/menus/skin_geometry.h"
 #include "app/progress/game_progress.h"
 #include "app/progress/game_state_counter.h"
 #include "data/coordinator.h"
@@ -129,12 +130,7 @@ void OkButtonPane(SkinRecord subPart, DrawParam* param) {
         fixed.alpha = 255;
         DrawImagePattern(part, 1, 0, &fixed);
     }
-    SkinRecord labelSub = skin->FindSubPart(part, skinfmt::kTablePartGroup, 2);
-    if (labelSub == nullptr || label == nullptr) return;
-    DrawParam labelParam = *param;
-    labelParam.x += Read<float>(labelSub, 4);
-    labelParam.y += Read<float>(labelSub, 8);
-    skin->DrawTextSubPart(label, skin->GetSubPartTarget(labelSub), 0, &labelParam, 0);
+    DrawTextInImageSubPart(*skin, part, 2, label, *param);
 }
 
 // The one-line select dialog's cursor, one item-text line height a row (40 design pixels without a style).
@@ -200,10 +196,9 @@ void DrawUnitPicture(vela::mt::Coordinator* unit, SkinRecord part, int m, const 
     GetSystemSkin()->DrawSubPart21WithData(unit, 0, part, m, &picture);
 }
 
-// A picture sub-part drawn from an id (draw flag bit 30).
+// A picture sub-part drawn from an id.
 void DrawIdPicture(int32_t id, SkinRecord part, int m, const DrawParam& param) {
     DrawParam picture = param;
-    picture.flags |= 0x40000000u;
     GetSystemSkin()->DrawSubPart21WithData(&id, 0, part, m, &picture);
 }
 

@@ -35,16 +35,6 @@ constexpr uint16_t kCloseRequest = 0x80;
 
 // ---- this Part's fill, decide and cancel callbacks ---------------------------------------------------------------
 
-// One entry for the first unit of the data list.
-int32_t FillTargetUnit(KZT_UIT_MultiLineSelectDlg*, void** items, void* data) {
-    auto* list = static_cast<CoordinatorListMng*>(data);
-    vela::mt::Coordinator* unit = list != nullptr ? list->First() : nullptr;
-    if (unit == nullptr) return 0;
-    UnitChoiceEntries[0] = {unit, GetUnitHp(unit), GetUnitMaxHp(unit), GetUnitEn(unit), GetUnitMaxEn(unit)};
-    items[0] = &UnitChoiceEntries[0];
-    return 1;
-}
-
 // One entry per unit of the data list, in order; the entries hold 16 units, so the fill stops there.
 int32_t FillPilotChoice(KZT_UIT_MultiLineSelectDlg*, void** items, void* data) {
     auto* list = static_cast<CoordinatorListMng*>(data);
@@ -58,14 +48,6 @@ int32_t FillPilotChoice(KZT_UIT_MultiLineSelectDlg*, void** items, void* data) {
         ++count;
     }
     return count;
-}
-
-// The unit of a unit-choice item; null when the item is out of range or empty.
-vela::mt::Coordinator* ItemUnit(KZT_UIT_MultiLineSelectDlg* window, int32_t item) {
-    auto* list = dynamic_cast<KZT_UIT_ListDialog*>(window);
-    if (list == nullptr || item < 0 || item >= std::min(list->itemCount, kListItemCapacity)) return nullptr;
-    const auto* entry = static_cast<const UnitChoiceEntry*>(list->items[item]);
-    return entry != nullptr ? entry->unit : nullptr;
 }
 
 // Tells the parent which unit was chosen: its squad and its crew slot there (message 0, op 30).
@@ -103,7 +85,7 @@ int AfterTargetChosen(KZT_UIT_MultiLineSelectDlg* window, bool continued) {
 // Definition 17: the map target selection goes on with its chosen squads when one of their units is in group
 // mode 2, else with the chosen unit.
 int DecideTargetUnit(KZT_UIT_MultiLineSelectDlg* window, int32_t item, int32_t) {
-    vela::mt::Coordinator* unit = ItemUnit(window, item);
+    vela::mt::Coordinator* unit = ListItemUnit(window, item);
     SendChosenUnit(window, unit);
     auto* target = dynamic_cast<KZT_UIT_SelectMapTarget*>(window->parent);
     if (target == nullptr) return AfterTargetChosen(window, false);
@@ -115,7 +97,7 @@ int DecideTargetUnit(KZT_UIT_MultiLineSelectDlg* window, int32_t item, int32_t) 
 
 // Definition 18: the command two levels up goes on with the chosen unit.
 int DecideTargetUnitTwoUp(KZT_UIT_MultiLineSelectDlg* window, int32_t item, int32_t) {
-    vela::mt::Coordinator* unit = ItemUnit(window, item);
+    vela::mt::Coordinator* unit = ListItemUnit(window, item);
     SendChosenUnit(window, unit);
     auto* target = window->parent != nullptr ? dynamic_cast<KZT_UIT_SelectMapTarget*>(window->parent->parent)
                                              : nullptr;
@@ -136,7 +118,7 @@ int CancelTargetUnitTwoUp(KZT_UIT_MultiLineSelectDlg* window, int32_t, int32_t) 
 int DecideTargetUnitMessage(KZT_UIT_MultiLineSelectDlg* window, int32_t item, int32_t) {
     if (KZT_UITask* parent = window->parent) {
         KZT_TagCoordSet chosen;
-        KZT_TagCoordSet::SetUnit(chosen, ItemUnit(window, item));
+        KZT_TagCoordSet::SetUnit(chosen, ListItemUnit(window, item));
         parent->OnMessage(0, 31, &chosen);
         if (parent->kind == kSelectMapTagTask) window->parent = nullptr;
     }
@@ -241,20 +223,20 @@ const ListDialogDefinition kDef2 = With(Definition(2, "KZFK_DL_Select_Robot_A", 
 const ListDialogDefinition kDef7 = With(Definition(7, nullptr, kPilotRingPaneTable, PilotRingInput), 6, FillPilotRing);
 const ListDialogDefinition kDef9 = Definition(9, "KZFK_DL_Select_Parts", nullptr, StandardListInput);
 const ListDialogDefinition kDef8 = With(Definition(8, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, ParentListInput),
-                                        0, FillTargetUnit);
+                                        0, FillTargetUnitChoice);
 const ListDialogDefinition kDef11 =
-    With(Definition(11, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput), 0, FillTargetUnit);
+    With(Definition(11, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput), 0, FillTargetUnitChoice);
 const ListDialogDefinition kDef12 =
-    With(Definition(12, "KZFK_DL_Select_Pilot_C", kTargetUnitPaneTable, StandardListInput), 0, FillTargetUnit);
+    With(Definition(12, "KZFK_DL_Select_Pilot_C", kTargetUnitPaneTable, StandardListInput), 0, FillTargetUnitChoice);
 const ListDialogDefinition kDef13 = Pitch45(Definition(13, "KZFK_DL_Select_Senjutu", nullptr, VariantListInput));
 const ListDialogDefinition kDef14 = Pitch45(Definition(14, "KZFK_DL_Select_TagSp", nullptr, nullptr));
 const ListDialogDefinition kDef15 = Pitch45(Definition(15, "KZFK_DL_Select_D_Command", nullptr, StandardListInput));
 const ListDialogDefinition kDef17 = With(Definition(17, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput),
-                                         2, FillTargetUnit, DecideTargetUnit);
+                                         2, FillTargetUnitChoice, DecideTargetUnit);
 const ListDialogDefinition kDef18 = With(Definition(18, "KZFK_DL_Select_Robot_C2", kTargetUnitPaneTable, StandardListInput),
-                                         2, FillTargetUnit, DecideTargetUnitTwoUp, CancelTargetUnitTwoUp);
+                                         2, FillTargetUnitChoice, DecideTargetUnitTwoUp, CancelTargetUnitTwoUp);
 const ListDialogDefinition kDef19 = With(Definition(19, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput),
-                                         2, FillTargetUnit, DecideTargetUnitMessage);
+                                         2, FillTargetUnitChoice, DecideTargetUnitMessage);
 const ListDialogDefinition kDef0 =
     Area(With(Definition(0, "KZFK_DL_Hanyo_Question_ShutugekiA", kSortieQuestionAPaneTable, SortieQuestionInput), 4,
               nullptr),
@@ -276,9 +258,10 @@ const ListDialogDefinition kDef25 = With(Definition(25, "KZFK_DL_Select_Pilot_A"
 const ListDialogDefinition kDef28 = Definition(28, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, StandardListInput);
 const ListDialogDefinition kDef29 = Definition(29, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, StandardListInput);
 const ListDialogDefinition kDef10 = Definition(10, "KZFK_DL_Select_Parts", nullptr, StandardListInput);
-const ListDialogDefinition kDef30 = Definition(30, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, StandardListInput);
+const ListDialogDefinition kDef30 = With(Definition(30, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, StandardListInput),
+                                         1, FillSpecialCommandList, SelectSpecialCommandUnit);
 const ListDialogDefinition kDef31 =
-    With(Definition(31, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput), 0, FillTargetUnit);
+    With(Definition(31, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput), 0, FillTargetUnitChoice);
 const ListDialogDefinition kDef32 = Pitch45(Definition(32, "KZFK_DL_Select_Senjutu", nullptr, VariantListInput));
 const ListDialogDefinition kDef26 = Definition(26, "KZFK_DL_Select_Pilot_A", nullptr, StandardListInput);
 const ListDialogDefinition kDef27 = Definition(27, "KZFK_DL_Select_Pilot_A", nullptr, StandardListInput);
@@ -416,6 +399,22 @@ int CancelList(KZT_UIT_MultiLineSelectDlg* window) {
 }  // namespace
 
 std::array<PilotRingEntry, kListItemCapacity> PilotRingEntries{};
+
+int32_t FillTargetUnitChoice(KZT_UIT_MultiLineSelectDlg*, void** items, void* data) {
+    auto* list = static_cast<CoordinatorListMng*>(data);
+    vela::mt::Coordinator* unit = list != nullptr ? list->First() : nullptr;
+    if (unit == nullptr) return 0;
+    UnitChoiceEntries[0] = {unit, GetUnitHp(unit), GetUnitMaxHp(unit), GetUnitEn(unit), GetUnitMaxEn(unit)};
+    items[0] = &UnitChoiceEntries[0];
+    return 1;
+}
+
+vela::mt::Coordinator* ListItemUnit(KZT_UIT_MultiLineSelectDlg* window, int32_t item) {
+    auto* list = dynamic_cast<KZT_UIT_ListDialog*>(window);
+    if (list == nullptr || item < 0 || item >= std::min(list->itemCount, kListItemCapacity)) return nullptr;
+    const auto* entry = static_cast<const UnitChoiceEntry*>(list->items[item]);
+    return entry != nullptr ? entry->unit : nullptr;
+}
 
 const ListDialogDefinition* FindListDialogDefinition(int32_t id) {
     const DefinitionList& list = Definitions();

@@ -132,6 +132,12 @@ public:
     int32_t chosenCounter = 0;
 };
 
+// The target-unit fill: one UnitChoiceEntries entry for the first unit of the data list (a CoordinatorListMng),
+// with its HP and EN; 1, or 0 for an empty list.
+int32_t FillTargetUnitChoice(KZT_UIT_MultiLineSelectDlg* window, void** items, void* data);
+// The unit of a unit-choice item of a list window; null out of range or for an empty item.
+vela::mt::Coordinator* ListItemUnit(KZT_UIT_MultiLineSelectDlg* window, int32_t item);
+
 // Input handlers of the definitions.
 int StandardListInput(KZT_UIT_MultiLineSelectDlg* window);
 int VariantListInput(KZT_UIT_MultiLineSelectDlg* window);

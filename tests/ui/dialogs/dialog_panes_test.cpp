@@ -12,6 +12,10 @@
 #include "ui/dialogs/notice_sequences.h"
 #include "ui/dialogs/window_tables.h"
 #include "ui/dialogs/tac_situation.h"
+#include "ui/menus/question_dialogs.h"
+#include "data/coordinator.h"
+#include "data/pilot_names.h"
+#include "data/records/pilot_data.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +145,20 @@ group SITUATION
   sub 0.2 0 number NUM
   sub 0.2 0 number NUM
   sub 0.4 0.2 number NUM
+end
+group NAME_BOX
+  sub 0 0 text LINE
+end
+group PANEL_B_DETAILS
+  sub 0 0 text LINE
+  sub 0.3 0.1 group NAME_BOX
+  sub 0 0 group MARKS
+  sub 0 0 group MARKS
+  sub 0 0 group MARKS
+  sub 0 0 group MARKS
+end
+named KZFK_Jikko_KanP_B
+  sub 0 0 group PANEL_B_DETAILS callback=3
 end
 named SITUATION_PANE
   sub 0 0 group SITUATION callback=1
@@ -353,6 +371,31 @@ TEST_F(DialogPaneTest, TheTacticalSituationListsItsRowsUntilAnEmptyOne) {
     window.rows[3] = {&first, 9};  // after an empty row: not drawn
     const std::u32string drawn = Draw("SITUATION_PANE", kTacSituationPaneTable, &window);
     EXPECT_TRUE(drawn.ends_with(U"349999992ab5cd6")) << drawn.size();
+}
+
+TEST_F(DialogPaneTest, TheExecutionPanelNamesThePilotInsideItsImage) {
+    PilotNameRecord name{};
+    name.texts[0] = "kai";
+    PilotData data{};
+    data.nameRecord = &name;
+    PilotObject pilot{nullptr, &data};
+    vela::mt::Coordinator unit;
+    unit.pilot = &pilot;
+    const char* const cursorTexts[4] = {"go", nullptr, nullptr, nullptr};
+    ExecutionConfirmRecord record;
+    record.pilot = &unit;
+    record.cursorTexts = cursorTexts;
+    recorder.Clear();
+    DrawParam param;
+    InitDrawParam(param);
+    param.flags = drawflag::kNoOutline;
+    DrawExecutionPanels(&record, &param);
+    const std::vector<texttest::DrawnGlyph> glyphs = texttest::DrawnGlyphs(recorder, kCodes);
+    EXPECT_EQ(texttest::DrawnText(glyphs), U"gokai");
+    ASSERT_EQ(glyphs.size(), 5u);
+    // The name sits where the image sub-part is: 0.3 right of and 0.1 below the cursor text.
+    EXPECT_NEAR(glyphs[2].y - glyphs[0].y, 0.1f, 1e-3f);
+    unit.pilot = nullptr;
 }
 
 }  // namespace
