@@ -3,6 +3,7 @@
 #include "data/resources/resource_tables.h"
 #include "data/runtime_tables.h"
 #include "draw2d/text/text_style.h"
+#include "app/boot/debug_trace.h"
 #include "data/coordinator.h"
 #include "data/window_queries.h"
 #include "draw2d/glib.h"
@@ -204,11 +205,14 @@ void OpenLanguageVariantChoice(int initialValue) {
     question.dialog.cursor = cursor;
     question.result = initialValue;
     SetSelectDialogResultPointer(&question.dialog, &question.result);
+    DebugTraceF("LANGUAGE QUESTION %d", static_cast<int>(cursor));
 }
 
 int StepLanguageVariantChoice() {
     LanguageQuestion& question = Language();
-    return question.dialog.Update(0) != 0 ? question.result : -1;
+    if (question.dialog.Update(0) == 0) return -1;
+    DebugTraceF("LANGUAGE ANSWER %d", static_cast<int>(question.result));
+    return question.result;
 }
 
 void CloseLanguageVariantChoice() {}
