@@ -1,4 +1,5 @@
 #include "data/game_manager.h"
+#include "data/units/container_of_coordinator.h"
 
 #include <cstdio>
 
@@ -36,6 +37,7 @@
 #include "music/music_wrap.h"
 #include "data/squads/tag_dun.h"
 #include "ui/core/language_files.h"
+#include "platform/os/log_sink.h"
 
 namespace {
 
@@ -158,13 +160,19 @@ void SetGameManagerStepObserver(void (*observer)(const char* name)) { g_stepObse
 
 namespace vela::mt {
 DirectorOfCoordinator* FindDirector() { return g_gameManager != nullptr ? g_gameManager->GetDirector() : nullptr; }
+
+CoordinatorListMng* FindMainUnitList() {
+    DirectorOfCoordinator* director = FindDirector();
+    ContainerOfCoordinator* container = director != nullptr ? director->GetContainer() : nullptr;
+    return container != nullptr ? container->GetLists() : nullptr;
+}
 }  // namespace vela::mt
 
 bool GetEncyclopediaLanguageType(int32_t& out) {
     out = 10;
     const int language = GetLanguage();
     if (language < 0 || language >= 5) {
-        std::printf("\n<ERROR> : zukan.language_type(%d) が、期待したデータでは無い\n", language);
+        plat::os::LogOut("\n<ERROR> : zukan.language_type(%d) が、期待したデータでは無い\n", language);
         return false;
     }
     out = kEncyclopediaLanguageTypes[language];

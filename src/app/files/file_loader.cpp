@@ -8,6 +8,7 @@
 #include "app/files/unpack_worker.h"
 #include "platform/os/clock.h"
 #include "platform/os/paths.h"
+#include "platform/os/log_sink.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,8 +31,7 @@ constexpr std::size_t kLoadBufferAlignment = 64;
 
 // The message box says only that loading failed; what failed and why goes to standard error first.
 [[noreturn]] void LoadFailure(const char* detail) {
-    std::fprintf(stderr, "Error loading files: %s\n", detail != nullptr && detail[0] != '\0' ? detail : "(no detail)");
-    std::fflush(stderr);
+    plat::os::LogError("Error loading files: %s\n", detail != nullptr && detail[0] != '\0' ? detail : "(no detail)");
     FatalError("%s", kLoadErrorMessage);
 }
 

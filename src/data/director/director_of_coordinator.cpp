@@ -137,17 +137,16 @@ bool DirectorOfCoordinator::RestoreUnitRun(std::span<const SavedUnitRecord> reco
     return true;
 }
 
-int32_t DirectorOfCoordinator::SaveUnitLists(std::vector<uint8_t>& out) {
+int32_t DirectorOfCoordinator::SaveUnitLists(std::span<uint8_t, kSaveImageSize> image) {
     EnsureContainer();
     const MarshalListSource lists[3] = {
         {container_->GetList(1), 1}, {container_->GetList(2), 2}, {container_->GetList(3), 3}};
-    return MarshalListCoord::Instance()->Save(lists, out);
+    return MarshalListCoord::Instance()->Marshal(lists, image);
 }
 
-int32_t DirectorOfCoordinator::RestoreSavedUnits(std::span<const uint8_t> block) {
-    if (block.empty()) return 11;
-    return MarshalListCoord::Instance()->Restore(
-        block, this, [](DirectorOfCoordinator* director, const SavedUnitRecord* first, const SavedUnitRecord* last,
+int32_t DirectorOfCoordinator::RestoreSavedUnits(std::span<const uint8_t, kSaveImageSize> image) {
+    return MarshalListCoord::Instance()->Unmarshal(
+        image, this, [](DirectorOfCoordinator* director, const SavedUnitRecord* first, const SavedUnitRecord* last,
                         int32_t kind) {
             if (director == nullptr || first == nullptr || last == nullptr || last < first) return false;
             return director->RestoreUnitRun(std::span<const SavedUnitRecord>(first, last), kind);

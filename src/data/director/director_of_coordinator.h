@@ -13,6 +13,9 @@ namespace vela::mt {
 
 class ContainerOfCoordinator;
 
+// Bytes of the data-model save image (data/saves/marshal_list_coord.h).
+inline constexpr std::size_t kSaveImageSize = 19492;
+
 // A request to the director. Kind 0 asks for a new unit (robot id, pilot id; -1 = none); the other kinds belong to the
 // registration manager.
 struct UnitRequest {
@@ -52,11 +55,12 @@ public:
     bool ExecuteUnitRequest(const UnitRequest& request, Coordinator* unit);
     // Rebuilds the records into list kind 1, 2 or 3; false for another kind, no records, or a unit not made.
     bool RestoreUnitRun(std::span<const SavedUnitRecord> records, int32_t kind);
-    // Hands lists 1, 2 and 3 of the container to the list saver: 1 all empty, 2 written, 3 none written.
-    int32_t SaveUnitLists(std::vector<uint8_t>& out);
-    // Rebuilds the units of a saved block through the list loader (RestoreUnitRun per run): 11 when the block
-    // holds none, 12 when a run was rebuilt, 13 when none was.
-    int32_t RestoreSavedUnits(std::span<const uint8_t> block);
+    // Writes lists 1, 2 and 3 of the container into the data-model save image (data/saves/marshal_list_coord.h):
+    // 1 all empty, 2 written, 3 none written.
+    int32_t SaveUnitLists(std::span<uint8_t, kSaveImageSize> image);
+    // Rebuilds the units of a save image's lists (RestoreUnitRun per list): 11 when it holds none, 12 when a list
+    // was rebuilt, 13 when none was.
+    int32_t RestoreSavedUnits(std::span<const uint8_t, kSaveImageSize> image);
     // Re-sorts all-units into the order of the units' pool slots.
     void RefreshList();
     // The unit's pilot (robot with its weapon table) moves to a new unit, which joins the unit's placed list.
@@ -84,5 +88,7 @@ private:
 
 // The director of the game manager when one exists; null otherwise (never creates).
 DirectorOfCoordinator* FindDirector();
+// The main unit list: the first list of the director's container; null without a game.
+CoordinatorListMng* FindMainUnitList();
 
 }  // namespace vela::mt

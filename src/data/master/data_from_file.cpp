@@ -1,6 +1,7 @@
 #include "data/master/data_from_file.h"
 
 #include "app/flow/game_language.h"
+#include "platform/os/log_sink.h"
 
 #include <cstdio>
 #include <cstring>
@@ -178,7 +179,7 @@ bool GetZukanLanguageKey(int32_t& key) {
     key = 10;
     const int index = GetLanguageIndex();
     if (index < 0 || index > 4) {
-        std::printf("\n<ERROR> : zukan.language_type(%d) が、期待したデータでは無い\n", index);
+        plat::os::LogOut("\n<ERROR> : zukan.language_type(%d) が、期待したデータでは無い\n", index);
         return false;
     }
     key = kLanguageKeys[index];

@@ -1,6 +1,7 @@
 #include "data/master/runtime_build.h"
 
 #include "data/master/id_cache.h"
+#include "platform/os/log_sink.h"
 
 #include <algorithm>
 #include <bit>
@@ -214,7 +215,7 @@ void DataOfRuntimeBuild::ResolveTableTexts(MasterTable table, std::initializer_l
                 WriteField(row + offset, reinterpret_cast<uintptr_t>(text));
                 continue;
             }
-            std::printf("indexInMember(%llu)\n", static_cast<unsigned long long>(n));
+            plat::os::LogOut("indexInMember(%llu)\n", static_cast<unsigned long long>(n));
             if (nullOnMiss) WriteField(row + offset, 0);
         }
     }
@@ -437,5 +438,5 @@ int32_t GetRobotIdByCode(const char* code) {
 }
 
 int32_t GetCachedPilotIdByCode(const char* code) {
-    return nox1::mt::CacheIdInfo::Lookup(nox1::mt::CacheIdInfo::Instance(), code);
+    return nox1::mt::CacheIdInfo::Instance()->Lookup(code);
 }

@@ -86,6 +86,11 @@ public:
         for (auto* slot : slots_) n += slot != nullptr ? 1 : 0;
         return n;
     }
+    // Stores the unit in slot n as it is, past the rule object and the order of Add (a squad restored from a
+    // save); nothing out of range.
+    void PutInSlot(int32_t index, vela::mt::Coordinator* unit) {
+        if (index >= 0 && static_cast<size_t>(index) < slots_.size()) slots_[static_cast<size_t>(index)] = unit;
+    }
 
 protected:
     const TagImplBaseOfBaseDun* strategy_;

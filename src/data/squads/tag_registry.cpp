@@ -271,14 +271,16 @@ void ResetTagDisplayName(TagDun* tag) {
     tag->SetDisplayName(buffer);
 }
 
-bool RebuildPartyLists() {
+std::vector<TagDun*> TagsInList(const TagListMng& list) {
     std::vector<TagDun*> tags;
     TagListMng copy;
-    AllTagList().CopyTo(copy);
+    list.CopyTo(copy);
     copy.SetCursor(-1);
     while (TagDun* tag = copy.Next()) tags.push_back(tag);
-    return RebuildPartyLayer(tags);
+    return tags;
 }
+
+bool RebuildPartyLists() { return RebuildPartyLayer(TagsInList(AllTagList())); }
 
 TagDun* GetUnitOwningTag(vela::mt::Coordinator* unit) {
     if (unit == nullptr) return nullptr;

@@ -2,6 +2,7 @@
 // slot indices, display names and the lookups over squads and units.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "data/squads/tag_dun.h"
 
@@ -49,6 +50,8 @@ void ResetTagDisplayName(TagDun* tag);
 const char* FindCarrierName(uint16_t key);
 
 bool RebuildPartyLists();
+// The squads of the list in order (a snapshot: the list may change while the caller walks it).
+std::vector<TagDun*> TagsInList(const TagListMng& list);
 TagDun* GetUnitOwningTag(vela::mt::Coordinator* unit);
 int32_t TagHasUnit(const TagDun* tag);
 // The first tag of the list whose unit has the pilot id or, with relation 1, whose unit's robot seats that pilot

@@ -2,6 +2,7 @@
 
 #include "platform/os/paths.h"
 #include "platform/store/stats_file.h"
+#include "platform/os/log_sink.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -89,8 +90,8 @@ bool Init() {
     const bool made = plat::os::MakeDirectories(folder);
     if ((!made || ::access(folder.c_str(), W_OK) != 0) && !Reports().dataFolder) {
         Reports().dataFolder = true;
-        std::fprintf(stderr, "The user data folder \"%s\" cannot be %s: achievements will not be saved.\n",
-                     folder.c_str(), made ? "written" : "created");
+        plat::os::LogError("The user data folder \"%s\" cannot be %s: achievements will not be saved.\n",
+                           folder.c_str(), made ? "written" : "created");
     }
     if (!made) return false;
     state = StoreState{};
@@ -180,10 +181,10 @@ std::string Apps::CurrentGameLanguage() {
     if (std::find(kKnown.begin(), kKnown.end(), name) != kKnown.end()) return std::string(name);
     if (!name.empty() && !Reports().language) {
         Reports().language = true;
-        std::fprintf(stderr,
-                     "DUN_LANGUAGE=%s is not a game language (japanese, english, koreana, schinese or tchinese): "
-                     "the default is used.\n",
-                     chosen);
+        plat::os::LogError(
+            "DUN_LANGUAGE=%s is not a game language (japanese, english, koreana, schinese or tchinese): "
+            "the default is used.\n",
+            chosen);
     }
     return {};
 }

@@ -1,4 +1,5 @@
 #include "data/director/director_of_coordinator.h"
+#include "data/saves/marshal_list_coord.h"
 
 #include <gtest/gtest.h>
 
@@ -143,15 +144,15 @@ TEST_F(DirectorTest, BuildAndTeardownFollowTheListedOrders) {
 }
 
 TEST_F(DirectorTest, SavingAndRestoringTheUnitLists) {
-    std::vector<uint8_t> block;
+    auto image = std::make_unique<std::array<uint8_t, vela::mt::kSaveImageSize>>();
+    vela::mt::InitImage(*image);
     // Nothing placed: every list is empty.
-    EXPECT_EQ(Director().SaveUnitLists(block), 1);
-    EXPECT_EQ(Director().RestoreSavedUnits({}), 11);
+    EXPECT_EQ(Director().SaveUnitLists(*image), 1);
+    EXPECT_EQ(Director().RestoreSavedUnits(*image), 11);
     Coordinator* unit = world.MakeUnit(kRobot, kPilot);
     ASSERT_NE(unit, nullptr);
     Director().GetContainer()->PlaceInList1(unit);
-    // A list with units is never reported as all empty.
-    EXPECT_NE(Director().SaveUnitLists(block), 1);
+    EXPECT_EQ(Director().SaveUnitLists(*image), 2);
 }
 
 TEST_F(DirectorTest, RefreshListPutsAllUnitsInSlotOrder) {

@@ -5,6 +5,7 @@
 #include "data/master/runtime_build.h"
 #include "data/resources/resource_tables.h"
 #include "support/master_data_fixture.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -197,9 +198,9 @@ TEST(MalformedFilesTest, EveryCheckOnOutsideData) {
     for (const MendCase& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::ResetMasterData();
-        testing::internal::CaptureStdout();
+        testsupport::CaptureLog();
         c.load();
-        testing::internal::GetCapturedStdout();
+        testsupport::TakeCapturedLog();
         c.check();
     }
     testsupport::ResetMasterData();

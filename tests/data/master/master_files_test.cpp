@@ -11,6 +11,7 @@
 #include "data/resources/resource_tables.h"
 #include "support/data_folder.h"
 #include "support/master_data_fixture.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -75,21 +76,21 @@ TEST_F(MasterFilesTest, DemoFilesLoadFromTheLanguageFolder) {
 
 TEST_F(MasterFilesTest, LanguageWithoutFolder) {
     GetSystemProgress().language = 7;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     EXPECT_STREQ(GetLanguageStringsPath(), "CommonData\\MtData\\rpw_jstr.cpk");
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::TakeCapturedLog();
     EXPECT_NE(out.find("\n<ERROR> : zukan.language_type(7) が、期待したデータでは無い\n"), std::string::npos);
     int32_t key = 0;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     EXPECT_FALSE(GetZukanLanguageKey(key));
-    testing::internal::GetCapturedStdout();
+    testsupport::TakeCapturedLog();
     EXPECT_EQ(key, 10);
 
     WriteArchive("CommonData/MtData/MtZkn_Pt.cpk", {{"a", {1, 2, 3}}});
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     DataFromFile* fetcher = DataFromFile::Instance();
     EXPECT_TRUE(fetcher->RequestEncyclopediaEntry(0, 0, 2));
-    testing::internal::GetCapturedStdout();
+    testsupport::TakeCapturedLog();
     ASSERT_TRUE(fetcher->CopyLoadedData());
     EXPECT_EQ(fetcher->GetLoadedLength(), 3u);
     EXPECT_FALSE(fetcher->RequestEncyclopediaEntry(4, 0, 2));

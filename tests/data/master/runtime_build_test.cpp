@@ -1,8 +1,10 @@
 // The master-data database over the demo set and small hand-made sets, loaded from memory.
 #include "contentkit/demo_master_data.h"
 #include "data/master/master_lookups.h"
+#include "data/master/id_cache.h"
 #include "data/master/runtime_build.h"
 #include "support/master_data_fixture.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -182,9 +184,9 @@ TEST_F(RuntimeBuildTest, UnresolvedNumbersStayOrBecomeNull) {
     set.robots[0].name = 999;
     set.pilotNames[0].texts[0] = contentkit::NameTextNumber(998);
     testsupport::LoadChunkFileInMemory(set.StringsFile(), true);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureLog();
     testsupport::LoadChunkFileInMemory(set.DataFile(), false);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::TakeCapturedLog();
     EXPECT_NE(out.find("indexInMember(998)\n"), std::string::npos);
     EXPECT_NE(out.find("indexInMember(999)\n"), std::string::npos);
     RobotDefinition* robots;
@@ -227,3 +229,36 @@ TEST_F(RuntimeBuildTest, AccessorsOfTablesNeverLoaded) {
 }
 
 }  // namespace
+
+// The id cache remembers answers per text address: equal texts at two addresses are two entries, a text without a
+// pilot is asked again each time, and a destroyed cache starts empty.
+TEST_F(RuntimeBuildTest, IdCacheRemembersPilotIdsPerTextAddress) {
+    using nox1::mt::CacheIdInfo;
+    CacheIdInfo::DestroyInstance();
+    testsupport::LoadMasterDataInMemory(contentkit::BuildDemoMasterData("EN"));
+    char first[] = "PL_FIXED";
+    char second[] = "PL_FIXED";
+    char missing[] = "PL_NOBODY";
+    CacheIdInfo* cache = CacheIdInfo::Instance();
+    EXPECT_EQ(cache->Lookup(first), contentkit::kDemoFixedPilotId);
+    EXPECT_EQ(cache->Lookup(second), contentkit::kDemoFixedPilotId);
+    EXPECT_EQ(cache->Lookup(missing), -1);
+    EXPECT_EQ(cache->Size(), 2u) << "two addresses, two entries; -1 is not kept";
+    EXPECT_EQ(cache->Lookup(nullptr), -1);
+
+    // Without master data a remembered address still answers; anything else is asked and misses.
+    testsupport::ResetMasterData();
+    EXPECT_EQ(GetCachedPilotIdByCode(first), contentkit::kDemoFixedPilotId);
+    char third[] = "PL_FIXED";
+    EXPECT_EQ(GetCachedPilotIdByCode(third), -1);
+    testsupport::LoadMasterDataInMemory(contentkit::BuildDemoMasterData("EN"));
+    EXPECT_EQ(GetCachedPilotIdByCode(missing), -1) << "a miss is searched again, not remembered";
+    std::strcpy(missing, "PL_FIXED");
+    EXPECT_EQ(GetCachedPilotIdByCode(missing), contentkit::kDemoFixedPilotId);
+
+    CacheIdInfo::DestroyInstance();
+    EXPECT_EQ(CacheIdInfo::Instance()->Size(), 0u);
+    testsupport::ResetMasterData();
+    EXPECT_EQ(GetCachedPilotIdByCode(first), -1) << "the destroyed cache forgot the address";
+    CacheIdInfo::DestroyInstance();
+}

@@ -2,6 +2,7 @@
 #include "platform/store/stats_file.h"
 #include "platform/store/store.h"
 #include "support/temp_dir.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -133,10 +134,10 @@ TEST(Store, DoesNotStartWithoutAUsableDataFolderAndOffersNoInputOrOverlay) {
     const std::string blocked = dir / "plain";
     testsupport::ScopedEnv data("XDG_DATA_HOME", blocked.c_str());
     plat::store::Shutdown();
-    testing::internal::CaptureStderr();
+    testsupport::CaptureLog();
     EXPECT_FALSE(plat::store::Init());
     EXPECT_FALSE(plat::store::Init());
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = testsupport::TakeCapturedErrorLog();
     EXPECT_NE(said.find("DUNA\" cannot be created: achievements will not be saved."), std::string::npos) << said;
     EXPECT_EQ(said.find("DUNA", said.find("DUNA") + 5), std::string::npos) << "reported once: " << said;
     EXPECT_FALSE(plat::store::IsRunning());
@@ -156,10 +157,10 @@ TEST(Store, AnUnknownGameLanguageIsReportedOnceAndIgnored) {
         EXPECT_EQ(plat::store::Apps{}.CurrentGameLanguage(), "schinese");
     }
     testsupport::ScopedEnv language("DUN_LANGUAGE", "klingon");
-    testing::internal::CaptureStderr();
+    testsupport::CaptureLog();
     EXPECT_EQ(plat::store::Apps{}.CurrentGameLanguage(), "");
     EXPECT_EQ(plat::store::Apps{}.CurrentGameLanguage(), "");
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = testsupport::TakeCapturedErrorLog();
     EXPECT_NE(said.find("DUN_LANGUAGE=klingon is not a game language"), std::string::npos) << said;
     EXPECT_EQ(said.find("klingon", said.find("klingon") + 7), std::string::npos) << "reported once: " << said;
     plat::store::Shutdown();

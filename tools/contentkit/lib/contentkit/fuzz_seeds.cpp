@@ -36,6 +36,7 @@
 #include "texconv/gxm_formats.h"
 #include "texconv/tim2_texels.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -157,6 +158,38 @@ void WriteCrewSeeds(SeedWriter& seeds) {
     put(127 * 20, 0x0820000e);
     put(127 * 20 + 4, 0x0f60000e);
     seeds.Write("crew_save_records", "crew_and_reserved_seat", bytes);
+}
+
+// A data-model save image with two lists: list 1 with two units (a pilot with a robot, a robot alone) and list 3
+// with one pilot alone; the other unit records empty.
+void WriteSaveImageSeeds(SeedWriter& seeds) {
+    Bytes image(19492, 0);
+    const auto put = [&](size_t at, int32_t value, int bytes) {
+        for (int b = 0; b < bytes; ++b) image[at + b] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * b));
+    };
+    for (size_t at = 52; at < 52 + 1024 * 16; ++at) image[at] = 0xff;
+    for (size_t at = 16436; at < image.size(); ++at) image[at] = 0xff;
+    const char* names[3] = {"vela", "mt", "l_co"};
+    const size_t nameAt[3] = {0, 7, 10};
+    for (int i = 0; i < 3; ++i) std::copy(names[i], names[i] + std::strlen(names[i]), image.begin() + nameAt[i]);
+    const int32_t lists[2][3] = {{1, 0, 2}, {3, 2, 1}};
+    for (size_t l = 0; l < 2; ++l) {
+        for (size_t f = 0; f < 3; ++f) put(16 + l * 12 + f * 4, lists[l][f], 4);
+    }
+    // {robot id, robot slot, weapon table, pilot id, pilot slot, group record}
+    const int32_t units[3][6] = {{0x0110001a, 3, 3, static_cast<int32_t>(0x8010001au), 2, 0},
+                                 {0x0120001a, 1, 1, -1, -1, -1},
+                                 {-1, -1, -1, static_cast<int32_t>(0x8020001au), 0, -1}};
+    for (size_t u = 0; u < 3; ++u) {
+        const size_t at = 52 + u * 16;
+        put(at, units[u][0], 4);
+        put(at + 4, units[u][1], 2);
+        put(at + 6, units[u][2], 2);
+        put(at + 8, units[u][3], 4);
+        put(at + 12, units[u][4], 2);
+        put(at + 14, units[u][5], 2);
+    }
+    seeds.Write("save_image_lists", "two_lists", image);
 }
 
 void WriteTexconvSeeds(SeedWriter& seeds) {
@@ -460,6 +493,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     WriteSoundSeeds(seeds, demo);
     WriteTexconvSeeds(seeds);
     WriteCrewSeeds(seeds);
+    WriteSaveImageSeeds(seeds);
     WriteScenarioSeeds(seeds);
     seeds.Write("robot_ability_texts", "names_and_descriptions",
                 BuildAbilityTextFile({"Shield", "Beam Coat"}, {"Blocks blows.", "Weakens beams."}));

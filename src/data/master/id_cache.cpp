@@ -1,4 +1,3 @@
-// Stand-in: the id cache remembers nothing; every lookup asks the pilot search by code text.
 #include "data/master/id_cache.h"
 
 #include "data/heap_singleton.h"
@@ -9,6 +8,12 @@ namespace nox1::mt {
 CacheIdInfo* CacheIdInfo::Instance() { return HeapSingleton<CacheIdInfo>::Get(); }
 void CacheIdInfo::DestroyInstance() { HeapSingleton<CacheIdInfo>::Destroy(); }
 
-int32_t CacheIdInfo::Lookup(CacheIdInfo*, const char* code) { return GetPilotIdByCode(code); }
+int32_t CacheIdInfo::Lookup(const char* code) {
+    if (code == nullptr) return -1;
+    if (const auto found = byCode_.find(code); found != byCode_.end()) return found->second;
+    const int32_t id = GetPilotIdByCode(code);
+    if (id != -1) byCode_.emplace(code, id);
+    return id;
+}
 
 }  // namespace nox1::mt
