@@ -517,14 +517,22 @@ void TargetUnitCardPane(SkinRecord subPart, DrawParam* param) {
     skin->DrawNumberSubPart(GetUnitPilotWill(entry->unit), part, 1, param);
 }
 
-// The pilot ring's rows: each pilot's name and SP, one text-0 line pitch apart.
-void PilotRowsPane(SkinRecord subPart, DrawParam* param) {
-    SkinRecord part = PaneImagePart(subPart);
+// The list window of a rows pane, its row pitch set from the part's text 0 style; null when the sub-part is no image
+// part or the user pointer no list window.
+KZT_UIT_ListDialog* RowsPaneList(SkinRecord part, DrawParam* param) {
     auto* list = param != nullptr
                      ? dynamic_cast<KZT_UIT_ListDialog*>(static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData))
                      : nullptr;
-    if (part == nullptr || list == nullptr) return;
+    if (part == nullptr || list == nullptr) return nullptr;
     list->rowPitch = TextRowPitch(part);
+    return list;
+}
+
+// The pilot ring's rows: each pilot's name and SP, one text-0 line pitch apart.
+void PilotRowsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    KZT_UIT_ListDialog* list = RowsPaneList(part, param);
+    if (list == nullptr) return;
     KZT_Skin* skin = GetSystemSkin();
     const int count = std::clamp(list->itemCount, 0, kListItemCapacity);
     for (int i = 0; i < count; ++i) {
@@ -539,12 +547,7 @@ void PilotRowsPane(SkinRecord subPart, DrawParam* param) {
 // Robot rows take their pitch from text 0's style at each draw.
 void RobotRowsPane(SkinRecord subPart, DrawParam* param) {
     SkinRecord part = PaneImagePart(subPart);
-    auto* list = param != nullptr
-                     ? dynamic_cast<KZT_UIT_ListDialog*>(static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData))
-                     : nullptr;
-    if (part == nullptr || list == nullptr) return;
-    list->rowPitch = TextRowPitch(part);
-    DrawUnitRows(part, *list, list->rowPitch, param);
+    if (KZT_UIT_ListDialog* list = RowsPaneList(part, param)) DrawUnitRows(part, *list, list->rowPitch, param);
 }
 
 constexpr const char* kSortieOptionsA[] = {"BTKW_SORTIE_CONFIRM_MEMBER", "BTKW_SORTIE_CONFIRM_GO_ALL",
