@@ -53,11 +53,11 @@ void RunSteps(std::span<const GameManagerStep> steps) {
 
 // The singletons made after the director, in this order.
 constexpr GameManagerStep kBuildSteps[] = {
-    {"Servicers", CreateServicers},
+    {"Servicers", vela::mt::CreateSharedServicers},
     {"CacheIdInfo", [] { nox1::mt::CacheIdInfo::Instance(); }},
     {"ShapeChangeStateHolder", [] { vela::mt::ShapeChangeStateHolder::Instance(); }},
     {"PilotRelationInfo", [] { vela::mt::PilotRelationInfo::Instance(); }},
-    {"Servicers", CreateServicers},
+    {"Servicers", vela::mt::CreateSharedServicers},
     {"UnitListOnMap", [] { vela::mt::UnitListOnMap::Instance(); }},
     {"MarshalListCoord", [] { vela::mt::MarshalListCoord::Instance(); }},
     {"CoordinatorFinderFactory", [] { vela::mt::SetUpCoordinatorFinderFactory(); }},
@@ -104,7 +104,7 @@ constexpr GameManagerStep kTeardownSteps[] = {
     {"KeywordDataBuilder", vela::mt::KeywordDataBuilder::DestroyInstance},
     {"TagManagerDun", [] { rask::mt::TagManagerDun::DestroyInstance(); }},
     {"SDemoWindowPositionInfo", rask::mt::DestroySDemoWindowPositionInfo},
-    {"WrapDabrin", vela::mt::DestroyWrapDabrin},
+    {"WrapDabrin", [] { vela::mt::WrapDabrin::DestroyInstance(); }},
     {"CopyListCoordElementFactory", vela::mt::DestroyCopyListCoordElementFactory},
     {"ServiceAtIntermission", vela::mt::ServiceAtIntermission::DestroyInstance},
     {"RegistManager", [] { vela::mt::RegistManager::DestroyInstance(); }},
@@ -113,7 +113,7 @@ constexpr GameManagerStep kTeardownSteps[] = {
     {"CoordinatorFinderFactory", vela::mt::DestroyCoordinatorFinderFactory},
     {"MarshalListCoord", vela::mt::DestroyMarshalListCoord},
     {"UnitListOnMap", [] { vela::mt::UnitListOnMap::DestroyInstance(); }},
-    {"Servicers", DestroyServicers},
+    {"Servicers", vela::mt::DestroySharedServicers},
     {"PilotRelationInfo", [] { vela::mt::PilotRelationInfo::DestroyInstance(); }},
     {"ShapeChangeStateHolder", [] { vela::mt::ShapeChangeStateHolder::DestroyInstance(); }},
     {"CacheIdInfo", nox1::mt::CacheIdInfo::DestroyInstance},

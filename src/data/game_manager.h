@@ -8,7 +8,8 @@
 namespace vela::mt {
 class Coordinator;
 class DirectorOfCoordinator;
-struct UnitRequest;
+struct ChangeRecord;
+using UnitRequest = ChangeRecord;
 }  // namespace vela::mt
 
 class CoordinatorListMng;

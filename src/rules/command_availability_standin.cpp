@@ -29,4 +29,3 @@ void ApplySpecialCommand(rask::mt::TagDun*, int32_t command) {
     standin::CommandAvailability().appliedSpecialCommand = command;
 }
 void ApplySystemCommand(rask::mt::TagDun*) { ++standin::CommandAvailability().systemCommands; }
-void RecoverInCarrier(rask::mt::TagDun*, void*) { ++standin::CommandAvailability().recoveries; }

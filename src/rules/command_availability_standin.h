@@ -13,7 +13,6 @@ struct CommandAvailabilityControl {
     int32_t specialCommandState = 0;
     int32_t appliedSpecialCommand = -1;
     int32_t systemCommands = 0;
-    int32_t recoveries = 0;
 };
 CommandAvailabilityControl& CommandAvailability();
 void ResetCommandAvailability();

@@ -13,6 +13,8 @@ class TagDun;
 int32_t GetTacSpBonus();
 int32_t GetTacWillBonus();
 int32_t GetTacRecoveryBonus();
+// 1 when the tension option is acquired (tension at map entry), else 0.
+int32_t GetTacTensionBonus();
 // 1 when the squad's tension earns the extra movement cell (sets the squad's latch); 0 for a null squad.
 int32_t GetTensionMoveBonus(rask::mt::TagDun* tag);
 // The robot's part slots (base count, +1 with custom bonus 8; at most 4); 0 without a unit.
@@ -25,3 +27,9 @@ void NotifyUnitChangeForUnlocks(const PilotObject* pilot, int32_t oldWill, int32
 void NotifyKillChangeForUnlocks(const PilotObject* pilot, bool reachedRank1, bool reachedRank2);
 void NotifySupportAttackForUnlocks(const PilotObject* pilot);
 void SetUnlockActingUnit(const vela::mt::Coordinator* unit);
+// Squad tension changed; an EX action switched on (with the squad's new EX-action flags); an EX order issued.
+void NotifyUnitValuesForUnlocks(const rask::mt::TagDun* tag, int32_t oldTension, int32_t newTension);
+void NotifyExActionsForUnlocks(const rask::mt::TagDun* tag, int32_t action, int32_t exActionFlags);
+void NotifyExOrderForUnlocks(const rask::mt::TagDun* tag, int32_t order, int32_t value);
+// A spirit command took effect on the squad's unit (counted for squads of side 0).
+void NotifySpiritUsed(int32_t kind, const rask::mt::TagDun* tag, const vela::mt::Coordinator* unit);

@@ -15,6 +15,7 @@ int32_t g_tacSp = 0;
 int32_t g_tacWill = 0;
 int32_t g_tacRecovery = 0;
 int32_t g_tensionMove = 0;
+int32_t g_tacTension = 0;
 
 void RecordUnlockNotice(standin::UnlockNotice kind, const void* subject, int32_t a = 0, int32_t b = 0) {
     if (g_unlockNoticeCount < kUnlockNoticeCapacity) g_unlockNotices[g_unlockNoticeCount++] = {kind, subject, a, b};
@@ -25,6 +26,7 @@ void RecordUnlockNotice(standin::UnlockNotice kind, const void* subject, int32_t
 int32_t GetTacSpBonus() { return g_tacSp; }
 int32_t GetTacWillBonus() { return g_tacWill; }
 int32_t GetTacRecoveryBonus() { return g_tacRecovery; }
+int32_t GetTacTensionBonus() { return g_tacTension; }
 int32_t GetTensionMoveBonus(rask::mt::TagDun* tag) { return tag != nullptr ? g_tensionMove : 0; }
 
 int32_t GetUnitPartSlotCount(const vela::mt::Coordinator* unit) {
@@ -48,6 +50,18 @@ void NotifySupportAttackForUnlocks(const PilotObject* pilot) {
 void SetUnlockActingUnit(const vela::mt::Coordinator* unit) {
     RecordUnlockNotice(standin::UnlockNotice::ActingUnit, unit);
 }
+void NotifyUnitValuesForUnlocks(const rask::mt::TagDun* tag, int32_t oldTension, int32_t newTension) {
+    RecordUnlockNotice(standin::UnlockNotice::TensionChange, tag, oldTension, newTension);
+}
+void NotifyExActionsForUnlocks(const rask::mt::TagDun* tag, int32_t action, int32_t exActionFlags) {
+    RecordUnlockNotice(standin::UnlockNotice::ExAction, tag, action, exActionFlags);
+}
+void NotifyExOrderForUnlocks(const rask::mt::TagDun* tag, int32_t order, int32_t value) {
+    RecordUnlockNotice(standin::UnlockNotice::ExOrder, tag, order, value);
+}
+void NotifySpiritUsed(int32_t kind, const rask::mt::TagDun* tag, const vela::mt::Coordinator*) {
+    RecordUnlockNotice(standin::UnlockNotice::SpiritUsed, tag, kind);
+}
 
 namespace standin {
 
@@ -61,6 +75,7 @@ int32_t CountUnlockNotices(UnlockNotice kind) {
 void ResetUnitDevRules() {
     g_unlockNoticeCount = 0;
     SetTacBonuses(0, 0, 0, 0);
+    g_tacTension = 0;
 }
 
 void SetTacBonuses(int32_t sp, int32_t will, int32_t recovery, int32_t tensionMove) {
@@ -69,5 +84,7 @@ void SetTacBonuses(int32_t sp, int32_t will, int32_t recovery, int32_t tensionMo
     g_tacRecovery = recovery;
     g_tensionMove = tensionMove;
 }
+
+void SetTacTensionBonus(int32_t tension) { g_tacTension = tension; }
 
 }  // namespace standin

@@ -96,8 +96,11 @@ bool DirectorOfCoordinator::AddUnitFromSpec(const UnitRequest& request, Coordina
 bool DirectorOfCoordinator::ExecuteUnitRequest(const UnitRequest& request, Coordinator* unit) {
     EnsureContainer();
     RegistManager* manager = RegistManager::Instance();
-    bool result = manager->Run(request, unit, this, container_.get());
-    if (result) manager->Complete(request);
+    if (request.kind == 1) request.PreparePairChange();
+    const RegistRequest& registration =
+        RegistManager::MakeRequest(request.kind, request, unit, this, container_.get());
+    bool result = manager->Execute(registration);
+    if (result) registration.AfterExecute();
     switch (request.kind) {
     case 3: case 4: case 11: case 12: case 13:
         container_->KeepFirstSinglePartOwners();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/coordinator.h"
+#include "data/roster/change_record.h"
 
 namespace vela::mt {
 
@@ -16,13 +17,9 @@ class ContainerOfCoordinator;
 // Bytes of the data-model save image (data/saves/marshal_list_coord.h).
 inline constexpr std::size_t kSaveImageSize = 19492;
 
-// A request to the director. Kind 0 asks for a new unit (robot id, pilot id; -1 = none); the other kinds belong to the
-// registration manager.
-struct UnitRequest {
-    int16_t kind = 0;
-    int32_t robotId = -1;
-    int32_t pilotId = -1;
-};
+// A request to the director is a change record (data/roster/change_record.h): kind 0 asks for a new unit, the other
+// kinds belong to the registration manager.
+using UnitRequest = ChangeRecord;
 
 // The saved unit record (16 bytes, little-endian).
 struct SavedUnitRecord {

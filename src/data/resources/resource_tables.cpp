@@ -1,7 +1,5 @@
 #include "data/resources/resource_tables.h"
 
-#include <functional>
-
 #include "data/master/master_lookups.h"
 #include "data/master/runtime_build.h"
 #include "data/pilot_names.h"
@@ -162,12 +160,6 @@ void GetPilotSlots(PilotObject*& begin, PilotObject*& end) {
 void GetRobotSlots(RobotObject*& begin, RobotObject*& end) {
     begin = g_robotSlots;
     end = g_robotSlots + kRobotSlotCount;
-}
-
-int32_t GetRobotSlotId(const RobotObject* robot) {
-    const std::less<const RobotObject*> before;
-    if (robot == nullptr || before(robot, g_robotSlots) || !before(robot, g_robotSlots + kRobotSlotCount)) return -1;
-    return robot->definition != nullptr ? robot->definition->robotId : -1;
 }
 
 void GetWeaponTables(WeaponTable*& begin, WeaponTable*& end) {

@@ -37,9 +37,6 @@ RobotData* FindRobotRecord(int32_t robotId);
 // The first weapon table built for the robot id; null when none.
 WeaponTable* FindWeaponTable(int32_t robotId);
 
-// The robot id of a robot slot; -1 when the robot is not one of the robot slots or its slot holds no robot.
-int32_t GetRobotSlotId(const RobotObject* robot);
-
 void GetPilotSlots(PilotObject*& begin, PilotObject*& end);
 void GetRobotSlots(RobotObject*& begin, RobotObject*& end);
 void GetWeaponTables(WeaponTable*& begin, WeaponTable*& end);

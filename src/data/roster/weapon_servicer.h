@@ -1,22 +1,35 @@
-// The weapon servicer: a stack object over one unit that answers for its weapons.
+// The weapon servicer: answers for the weapon table of one unit. Weapon arguments are records of the unit's table.
 #pragma once
+#include <cstdint>
 #include <vector>
+
+#include "data/roster/servicers.h"
 
 struct WeaponRecord;
 
 namespace vela::mt {
 
-class Coordinator;
-
-class WeaponServicer {
+class WeaponServicer : public ServicerBaseOfRPW {
 public:
-    explicit WeaponServicer(const Coordinator* unit) : unit_(unit) {}
+    WeaponServicer() = default;
+    explicit WeaponServicer(Coordinator* unit) : ServicerBaseOfRPW(unit) {}
+    explicit WeaponServicer(const Coordinator* unit) : ServicerBaseOfRPW(const_cast<Coordinator*>(unit)) {}
+
+    ServicerBaseOfRPW* AttachWeapons(Coordinator* unit) override;
 
     // Fills `out` (emptied first) with the unit's weapon records; true when it has any.
     bool CollectWeapons(std::vector<const WeaponRecord*>& out) const;
-
-private:
-    const Coordinator* unit_;
+    // Weapon `index` (below 21) of a valid table; null otherwise.
+    WeaponRecord* GetWeapon(int32_t index) const;
+    // The 21 weapon pointers of a valid table as [begin, end).
+    bool GetWeaponRange(WeaponRecord* const** begin, WeaponRecord* const** end) const;
+    uint8_t GetMapWeaponKind(const WeaponRecord* weapon) const;  // 0 without weapon
+    int32_t GetSlotId(const WeaponRecord* weapon) const;         // -1 without weapon
+    bool IsWeaponFlag1(const WeaponRecord* weapon) const;
+    bool IsAttackWeapon(const WeaponRecord* weapon) const;       // 16-bit power above 0
+    // The enemies-only byte of a map weapon.
+    uint8_t GetMark(const WeaponRecord* weapon) const;
+    bool SetMark(WeaponRecord* weapon, uint8_t value) const;
 };
 
 }  // namespace vela::mt

@@ -5,6 +5,10 @@
 
 #include "data/records/unit_objects.h"
 
+namespace rask::mt {
+class TagDun;
+}
+
 namespace vela::mt {
 class Coordinator;
 

@@ -1,6 +1,6 @@
 #include "ui/menus/question_dialogs.h"
 
-#include "data/resources/resource_tables.h"
+#include "data/roster/robot_servicer.h"
 #include "data/runtime_tables.h"
 #include "draw2d/text/text_style.h"
 #include "app/boot/debug_trace.h"
@@ -127,9 +127,9 @@ void PanelAImagesPane(SkinRecord subPart, DrawParam* param) {
         second.flags |= drawflag::kColorOverride;
     }
     skin->DrawTextSubPart(PanelRobotName(record->secondRobot), part, 1, &second, 0);
-    skin->DrawSubPart21(GetRobotSlotId(record->firstRobot != nullptr ? record->firstRobot->robot : nullptr), part, 0,
+    skin->DrawSubPart21(vela::mt::GetRobotSlotId(record->firstRobot != nullptr ? record->firstRobot->robot : nullptr), part, 0,
                         param);
-    skin->DrawSubPart21(GetRobotSlotId(record->secondRobot != nullptr ? record->secondRobot->robot : nullptr), part,
+    skin->DrawSubPart21(vela::mt::GetRobotSlotId(record->secondRobot != nullptr ? record->secondRobot->robot : nullptr), part,
                         1, param);
     skin->DrawImageSubPart(0, part, 2, param);
 }

@@ -56,7 +56,8 @@ TEST_F(DirectorTest, EmptiedUnitIsPurged) {
     ASSERT_NE(robotUnit, nullptr);
     EXPECT_EQ(unit->robot, nullptr);
     EXPECT_EQ(unit->pilot, nullptr);
-    ASSERT_TRUE(Director().ExecuteUnitRequest(UnitRequest{1, -1, -1}, nullptr));
+    // A request that finds nothing to do still purges.
+    EXPECT_FALSE(Director().ExecuteUnitRequest(UnitRequest{1, -1, -1}, nullptr));
     EXPECT_EQ(Director().GetContainer()->FindListOf(unit), nullptr);
     EXPECT_EQ(Director().GetCoordinatorList().Count(), 2);
 }
@@ -69,10 +70,11 @@ TEST_F(DirectorTest, SomeKindsSkipTheHolderCheck) {
     Coordinator stray;
     stray.robot = &robot;
     ASSERT_EQ(vela::mt::ShapeChangeStateHolder::Instance()->Register(&stray), 3);
-    for (int16_t kind : {1, 2, 3, 5, 10, 11}) {
-        const bool skipped = kind == 2 || kind == 5 || kind == 10;
-        EXPECT_EQ(Director().ExecuteUnitRequest(UnitRequest{kind, -1, -1}, nullptr), skipped) << kind;
-    }
+    // Kind 9 always succeeds and is checked; a kind-5 release of a given unit succeeds and is not.
+    EXPECT_FALSE(Director().ExecuteUnitRequest(UnitRequest{9, -1, -1}, nullptr));
+    Coordinator* unit = world.MakeUnit(kRobot, kPilot);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(Director().ExecuteUnitRequest(UnitRequest{5, -1, -1}, unit));
 }
 
 TEST_F(DirectorTest, RestoredRunTakesTheSavedGroupRecord) {

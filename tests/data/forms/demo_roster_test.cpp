@@ -1,5 +1,5 @@
 // The demo roster on the demo master data: its units made through the director with their crew requests and
-// group records (what the registration of units will do) form the forms, pairs, group and crew the roster names.
+// group records form the forms, pairs, group and crew the roster names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,11 +25,13 @@ protected:
         vela::mt::ContainerOfCoordinator* container = director->GetContainer();
         for (const contentkit::DemoRosterUnit& member : contentkit::kDemoRoster) {
             Coordinator* unit = nullptr;
-            ASSERT_TRUE(director->AddUnitFromSpec({0, member.robotId, member.pilotId}, &unit, true));
+            vela::mt::ChangeRecord request;
+            request.robotId = member.robotId;
+            request.pilotId = member.pilotId;
+            request.flags = static_cast<uint16_t>(member.crewFlags | 1);  // placed in list 1
+            ASSERT_TRUE(director->AddUnitFromSpec(request, &unit, true));
             ASSERT_NE(unit, nullptr);
-            ASSERT_TRUE(container->PlaceInList1(unit));
-            ASSERT_TRUE(vela::mt::PilotRelationInfo::Instance()->ApplyRequest(
-                {member.robotId, member.pilotId, 0, member.crewFlags}, &director->GetCoordinatorList()));
+            ASSERT_TRUE(container->ContainsInFirstList(unit));
             ASSERT_NE(vela::mt::AttachGroupRecord(unit), kGroupAttachPoolFull);
             units.push_back(unit);
         }

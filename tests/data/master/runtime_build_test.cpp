@@ -39,7 +39,7 @@ TEST_F(RuntimeBuildTest, DemoSetLoadsWithItsRowsAndLookups) {
     SpiritRow* spiritsEnd;
     ASSERT_TRUE(Db().GetSpiritTable(spirits, spiritsEnd));
     EXPECT_EQ(spiritsEnd - spirits, 36);
-    EXPECT_STREQ(MasterText(spirits[7].name), "Spirit 7");
+    EXPECT_STREQ(MasterText(spirits[7].name), "True Aim");
     EXPECT_STREQ(MasterText(spirits[0].name), "");  // row 0 holds no command
     BrtSpRow* brt;
     BrtSpRow* brtEnd;

@@ -79,12 +79,6 @@ TEST_F(ResourceTablesTest, RobotAndWeaponBuilds) {
     EXPECT_EQ(FindRobotSlot(0x0101), nullptr);
     EXPECT_EQ(FindRobotRecord(0x0102), robots[2].data);
     EXPECT_EQ(FindRobotRecord(0x0999), nullptr);
-    // A slot's robot id; -1 for an empty slot and for a robot that is no slot.
-    EXPECT_EQ(GetRobotSlotId(&robots[2]), 0x0102);
-    EXPECT_EQ(GetRobotSlotId(&robots[1]), -1);
-    RobotObject loose{robots[0].definition, nullptr, nullptr};
-    EXPECT_EQ(GetRobotSlotId(&loose), -1);
-    EXPECT_EQ(GetRobotSlotId(nullptr), -1);
 
     WeaponTable* tables;
     WeaponTable* tablesEnd;

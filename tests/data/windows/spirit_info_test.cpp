@@ -34,7 +34,7 @@ TEST_F(SpiritInfoTest, RowsAreFilledOnceTheTableIsLoaded) {
     EXPECT_EQ(KZT_SpiritInfoHelper::Instance(), helper) << "the same object, filled again";
     EXPECT_EQ(helper->rowCount, count);
     EXPECT_EQ(GetSpiritRow(0), GetFirstSpiritRow());
-    EXPECT_STREQ(GetSpiritRowName(7), "Spirit 7");
+    EXPECT_STREQ(GetSpiritRowName(7), "True Aim");
     EXPECT_EQ(GetSpiritRow(-1), nullptr);
     EXPECT_EQ(GetSpiritRow(count), nullptr);
     EXPECT_NE(GetSpiritRow(count - 1), nullptr);

@@ -16,7 +16,6 @@
 #include "map/map_phase_standin.h"
 #include "rules/effects/effect_merge.h"
 #include "rules/effects/effect_params.h"
-#include "rules/spirits/unit_commands_standin.h"
 #include "rules/tables/ability_table.h"
 #include "script/event_services_standin.h"
 #include "script/unit_motion_state_standin.h"
@@ -35,7 +34,6 @@ protected:
         standin::ResetEventServices();
         standin::ResetUnitMotions();
         standin::ResetImFlags();
-        standin::ResetUnitCommandCalls();
     }
     void TearDown() override {
         ClearEffectCaches();

@@ -2,7 +2,7 @@
 
 #include "effect_fixture.h"
 #include "rules/effects/weapon_selectors.h"
-#include "rules/squads/squad_tension_standin.h"
+#include "rules/squads/squad_tension.h"
 
 namespace {
 
@@ -10,10 +10,6 @@ using namespace ruletest;
 
 class EffectFrontEndsTest : public EffectWorld {
 protected:
-    void SetUp() override {
-        EffectWorld::SetUp();
-        standin::ResetTagTension();
-    }
     // A weapon in slot 3 of the unit's table.
     WeaponRecord* ArmSlot3(vela::mt::Coordinator* unit, uint8_t ailment) {
         WeaponRecord& weapon = weapons_.emplace_back();
@@ -101,7 +97,7 @@ TEST_F(EffectFrontEndsTest, TagTurnRunsRaiseTensionOnlyUnderTheirMask) {
     vela::mt::Coordinator* turn = Make();
     vela::mt::Coordinator* before = Make();
     rask::mt::TagDun* turnTag = Place(turn, 0, 1, 1);
-    Place(before, 0, 3, 3);
+    rask::mt::TagDun* beforeTag = Place(before, 0, 3, 3);
     const std::vector<EffectCondition> at32 = {Condition(59, 32)};
     const std::vector<EffectCondition> at64 = {Condition(59, 64)};
     const std::vector<EffectRecord> tension = {Effect(57, 2)};
@@ -113,9 +109,8 @@ TEST_F(EffectFrontEndsTest, TagTurnRunsRaiseTensionOnlyUnderTheirMask) {
     GivePilotAbility(before, entry64, 2);
 
     RunTagListEffectsMask32(rask::mt::InPlayTagList());
-    ASSERT_EQ(standin::TagTensionCalls().size(), 1u);
-    EXPECT_EQ(standin::TagTensionCalls()[0].tag, turnTag);
-    EXPECT_EQ(standin::TagTensionCalls()[0].amount, 2);
+    EXPECT_EQ(GetTagTension(turnTag), 2);
+    EXPECT_EQ(GetTagTension(beforeTag), 0);
 }
 
 TEST(WeaponSelectorsTest, PredicatesRejectMissingWeaponsAndSlotsPast20) {

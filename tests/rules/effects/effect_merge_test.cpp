@@ -8,6 +8,8 @@
 #include "rules/effects/effect_fixture.h"
 #include "intermission/im_flags.h"
 #include "rules/effects/effect_conditions.h"
+#include "rules/spirits/spirit_kinds.h"
+#include "rules/spirits/spirit_rows.h"
 
 namespace {
 
@@ -184,6 +186,7 @@ TEST_F(EffectMergeTest, SupportBonusByDistance) {
 }
 
 TEST_F(EffectMergeTest, ImmediateActions) {
+    const ruletest::SpiritRowsScope spiritRows;
     vela::mt::Coordinator* unit = Make();
     vela::mt::Coordinator* enemy = Make();
     vela::mt::Coordinator* farEnemy = Make();
@@ -225,14 +228,11 @@ TEST_F(EffectMergeTest, ImmediateActions) {
     AccumulateEffect(context, Effect(30, 25));
     AccumulateEffect(context, Effect(152, 29));
     AccumulateEffect(context, Effect(116, 31));  // the slot-0 units of the other side groups
-    const auto& calls = standin::UnitCommandCalls();
-    ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[0].unit, unit);
-    EXPECT_EQ(calls[0].kind, 25);
-    EXPECT_EQ(calls[1].unit, enemy);
-    EXPECT_EQ(calls[2].unit, enemy);
-    EXPECT_EQ(calls[3].unit, farEnemy);
-    EXPECT_EQ(calls[3].kind, 31);
+    // Each command ran on the unit it names (Will stays: it is locked).
+    EXPECT_EQ(pilot.activeSpiritFlags, SpiritFlagMask(7) | SpiritFlagMask(3) | SpiritFlagMask(2) |
+                                           SpiritFlagMask(29) | SpiritFlagMask(27) | SpiritFlagMask(10));
+    EXPECT_EQ(enemy->pilot->data->activeSpiritFlags, SpiritFlagMask(29) | SpiritFlagMask(31));
+    EXPECT_EQ(farEnemy->pilot->data->activeSpiritFlags, SpiritFlagMask(31));
 
     AccumulateEffect(context, Effect(31, 12, 0, 0, 202));
     ASSERT_EQ(standin::SpiritListCalls().size(), 1u);

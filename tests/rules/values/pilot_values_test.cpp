@@ -2,7 +2,8 @@
 
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
-#include "rules/spirits/unit_commands_standin.h"
+#include "rules/spirits/spirit_kinds.h"
+#include "rules/spirits/spirit_rows.h"
 #include "rules/values/values_fixture.h"
 
 namespace {
@@ -77,6 +78,8 @@ TEST_F(PilotValuesTest, ExperienceStopsAt49000AndLevel99) {
 TEST_F(PilotValuesTest, LevelUpAddsMaximumSpGrowthToSp) {
     SetSimpleGrowth();
     Coordinator* unit = MakeFresh();
+    unit->pilot->definition->spirits[0] = SpiritSlot{4, 2, 20, {}};
+    unit->pilot->data->spirits[0].kind = 4;
     RefreshPilotFromDefinition(unit->pilot, kRefreshAll);
     EXPECT_EQ(unit->pilot->data->maxSp, 50);
     unit->pilot->data->sp = 50;
@@ -86,8 +89,9 @@ TEST_F(PilotValuesTest, LevelUpAddsMaximumSpGrowthToSp) {
     EXPECT_EQ(unit->pilot->data->sp, 53);
     EXPECT_EQ(unit->pilot->data->stats[0], 101);
     EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::SpChange), 1);
-    // The skill-slot rebuild needs the director's units: ValuesWorldDataTest checks it over the demo world.
-    EXPECT_EQ(standin::CountRuleCalls("RefreshSpiritSlots"), 1);
+    // The skill-slot rebuild needs the director's units: ValuesWorldDataTest checks it over the demo world. The
+    // spirit slots are refreshed: the slot learned at level 2 is learned now.
+    EXPECT_EQ(unit->pilot->data->learnedSpiritMask, 1);
 
     // Experience within the level: no growth, SP left alone.
     unit->pilot->data->sp = 10;
@@ -345,9 +349,11 @@ TEST_F(PilotValuesTest, SortieAndPhaseStartGiveTheCrewSpAndWill) {
     EXPECT_EQ(sub->pilot->data->will, 104);
     EXPECT_EQ(unit->pilot->data->killCount3, 0);
 
+    const ruletest::SpiritRowsScope spiritRows;
     unit->robot->data->startupCommand = 0x80;
     RunSortieCommands(unit, tag);
-    EXPECT_EQ(standin::UnitCommandCalls().size(), 3u);
+    EXPECT_EQ(unit->pilot->data->activeSpiritFlags,
+              SpiritFlagMask(7) | SpiritFlagMask(3) | SpiritFlagMask(10) | SpiritFlagMask(22));
 }
 
 TEST_F(PilotValuesTest, PhaseStartAilmentDecayStepsLevelsAndLockTimers) {

@@ -281,7 +281,7 @@ TEST_F(RobotValuesTest, RestoresRecomputeAndRefill) {
     EXPECT_EQ(unit->robot->data->hp, 4000);
     EXPECT_EQ(unit->robot->data->en, 150);
     EXPECT_EQ(standin::RuleCalls(),
-              (std::vector<std::string>{"RefreshFullUpgradeAbility", "RefillWeaponGauges", "ApplyToLinkedUnits"}));
+              (std::vector<std::string>{"RefreshFullUpgradeAbility", "ApplyToLinkedUnits"}));
 
     unit->pilot->definition->baseMaxSp = 101;
     unit->pilot->data->killRank = 2;

@@ -1,6 +1,8 @@
 #include "contentkit/demo_master_data.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace contentkit {
 
@@ -55,6 +57,100 @@ void FillPartEffects(BoostPartRow& row, int kind) {
         case kDemoMovePart: row.movement = 1; break;
         case kDemoSpPart: row.special113 = 3; break;
         default: break;
+    }
+}
+
+// The spirit commands: our names and descriptions, and the target each kind's effect needs (side 0 own, 1 allies,
+// 2 enemies; scope 0 one, 1 area, 2 all, 3 squad). Flag bit 0: the user's own squad may be listed among the
+// targets of an area or all-units kind; bit 2: the holders of the kind are searched for a unit that needs it.
+struct DemoSpirit {
+    const char* name;
+    const char* description;
+    uint8_t side;
+    uint8_t scope;
+    uint8_t flags;
+};
+constexpr DemoSpirit kDemoSpirits[35] = {
+    {"Fervor", "Doubles the damage of the next attack.", 0, 0, 0},
+    {"Soul", "Raises the damage of the next attack to 2.2 times.", 0, 0, 0},
+    {"Phase Step", "The next enemy attack misses.", 0, 0, 0},
+    {"Iron Skin", "Cuts the damage of the next hit to one eighth.", 0, 0, 0},
+    {"Guard Wall", "Cuts damage to a quarter until the next phase.", 0, 0, 0},
+    {"Keen Sense", "Hit and evasion +30 until the next phase.", 0, 0, 0},
+    {"True Aim", "Attacks hit for certain until the next phase.", 0, 0, 0},
+    {"Lock On", "An ally's attacks hit for certain until its next phase.", 1, 0, 4},
+    {"Clarity", "Sure hit and one dodge at once.", 0, 0, 0},
+    {"Swift", "Movement +3 until the next move ends.", 0, 0, 0},
+    {"Second Wind", "Act once more, or keep an action after the next one.", 0, 0, 0},
+    {"Patch", "Restores 30 % of an ally's HP.", 1, 0, 4},
+    {"Restore", "Restores an ally's HP in full.", 1, 0, 4},
+    {"Mend", "Restores up to 3000 HP of the allies next to the user.", 0, 1, 5},
+    {"Overhaul", "Restores up to 6000 HP of an allied squad.", 1, 3, 4},
+    {"Resupply", "Refills an ally's EN and ammunition.", 1, 0, 4},
+    {"Cheer", "Will +10 for the whole crew.", 0, 0, 0},
+    {"Rally", "Will +30 for the whole crew.", 0, 0, 0},
+    {"Encourage", "Will +10 for an ally's crew.", 1, 0, 4},
+    {"Vanguard", "Strikes first in the next exchange.", 0, 0, 0},
+    {"Long Sight", "Weapon range +2 until the next phase.", 0, 0, 0},
+    {"Quick Draw", "Every weapon can be used after moving.", 0, 0, 0},
+    {"Dread", "Lowers an enemy crew's Will by 10.", 2, 0, 0},
+    {"Hex", "Halves an enemy's hit chance until its phase ends.", 2, 0, 0},
+    {"Ardor", "Sure hit, dodge and double damage, Will +20, and the squad's luck.", 0, 0, 0},
+    {"Zeal", "Sure hit, guard and double damage, Will +20, and the squad's speed.", 0, 0, 0},
+    {"Fortune", "Doubles the money of the next enemy defeated.", 0, 0, 0},
+    {"Bounty", "Doubles the money an ally earns next.", 1, 0, 4},
+    {"Insight", "Doubles the experience of the next battle.", 0, 0, 0},
+    {"Study", "Doubles the experience an ally earns next.", 1, 0, 4},
+    {"Curse", "An enemy takes more damage and deals less until its phase ends.", 2, 0, 0},
+    {"Field Repair", "Restores up to 5000 HP of every ally.", 1, 2, 5},
+    {"Refresh", "Restores 30 SP of an ally's pilot.", 1, 0, 4},
+    {"Mirage", "An ally dodges the next enemy attack.", 1, 0, 4},
+    {"Renewal", "Restores half of the HP, cures ailments and brings luck and insight.", 0, 3, 0},
+};
+
+// A weapon row of a robot's weapon set by slot number.
+WeaponRecord& DemoWeapon(MasterDataSet& set, int32_t robotId, int32_t slot) {
+    for (const WeaponSet& weapons : set.weaponSets) {
+        if (weapons.robotId != robotId) continue;
+        const auto first = reinterpret_cast<uintptr_t>(weapons.entries);
+        for (int32_t i = 0; i < weapons.count; ++i) {
+            WeaponRow& row = set.weapons[first + static_cast<size_t>(i)];
+            if (row.slotNumber == slot) return row.record;
+        }
+    }
+    return set.weapons.front().record;
+}
+
+// Ammunition and EN weapons, a map weapon of each kind (1 around the user, 2 around a point, 4 in a direction) and
+// the two weapons of combination row 7.
+void FillDemoWeapons(MasterDataSet& set) {
+    WeaponRecord& rifle = DemoWeapon(set, kDemoFirstRobotId, 0);
+    rifle.baseAmmo = 8;
+    rifle.attributes = 0x20;
+    rifle.baseHit = 10;
+    WeaponRecord& beam = DemoWeapon(set, kDemoFirstRobotId, 1);
+    beam.baseEnCost = 15;
+    beam.attributes = 0x40;
+    WeaponRecord& burst = DemoWeapon(set, kDemoFirstRobotId, 2);
+    burst.mapWeaponKind = 1;
+    burst.areaShape = 1;
+    burst.enemiesOnly = 1;
+    burst.baseEnCost = 40;
+    WeaponRecord& mortar = DemoWeapon(set, kDemoFixedRobotId, 1);
+    mortar.mapWeaponKind = 2;
+    mortar.areaShape = 3;
+    mortar.pointRadius = 2;
+    mortar.baseAmmo = 1;
+    mortar.maxRange = 6;
+    WeaponRecord& sweep = DemoWeapon(set, kDemoCarrierRobotId, 0);
+    sweep.mapWeaponKind = 4;
+    sweep.areaShape = 5;
+    sweep.baseAmmo = 2;
+    for (auto [robot, slot] : {std::pair{kDemoComboRobotA, 8}, std::pair{kDemoComboRobotB, 5}}) {
+        WeaponRecord& combo = DemoWeapon(set, robot, slot);
+        combo.attributes = 0x10;
+        combo.basePower = 3200;
+        combo.baseEnCost = 30;
     }
 }
 
@@ -153,19 +249,26 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     FillRobotStats(set.AddRobot(kDemoFixedRobotId, uint64_t{1} << 36 | 0x2, "Bulwark", "RB_FIXED", {0, 1}), r++);
     FillRobotStats(set.AddRobot(kDemoCarrierRobotId, uint64_t{3} << 35 | 0x3, "Harbour", "RB_CARRIER", {0}), r++);
     for (uint32_t id : kRuleRobots) {
-        FillRobotStats(set.AddRobot(static_cast<int32_t>(id), 0x2, "Frame " + std::to_string(r), {}, {0, 1}), r);
+        const std::vector<int32_t> slots =
+            static_cast<int32_t>(id) == kDemoComboRobotA ? std::vector<int32_t>{0, 1, 8} : std::vector<int32_t>{0, 1};
+        FillRobotStats(set.AddRobot(static_cast<int32_t>(id), 0x2, "Frame " + std::to_string(r), {}, slots), r);
         ++r;
     }
+    FillRobotStats(set.AddRobot(kDemoComboRobotB, 0x2, "Frame " + std::to_string(r), {}, {0, 5}), r);
+    ++r;
+    FillDemoWeapons(set);
 
     set.spirits.push_back(SpiritRow{});  // row 0 holds no command
     for (int kind = 1; kind <= 35; ++kind) {
+        const DemoSpirit& spirit = kDemoSpirits[kind - 1];
         SpiritRow row{};
-        row.name = set.Text("Spirit " + std::to_string(kind));
-        row.description = set.Text("What spirit " + std::to_string(kind) + " does");
-        row.text3 = set.Text("Spirit " + std::to_string(kind) + " (reading)");
+        row.flags = spirit.flags;
+        row.name = set.Text(spirit.name);
+        row.description = set.Text(spirit.description);
+        row.text3 = set.Text(std::string(spirit.name) + " (reading)");
         row.timingType = static_cast<uint8_t>(kind % 9);
-        row.targetSide = static_cast<uint8_t>(kind % 3);
-        row.targetScope = static_cast<uint8_t>(kind % 4);
+        row.targetSide = spirit.side;
+        row.targetScope = spirit.scope;
         set.spirits.push_back(row);
     }
     for (int s = 0; s < 24; ++s) {

@@ -19,6 +19,9 @@ inline constexpr int32_t kDemoFirstRobotId = 0x0110001A;
 inline constexpr int32_t kDemoFixedPilotId = static_cast<int32_t>(0x8020001Au);
 inline constexpr int32_t kDemoFixedRobotId = 0x0120001A;
 inline constexpr int32_t kDemoCarrierRobotId = 0x0130001A;
+// The two robots of combination weapon row 7 (slots 8 and 5).
+inline constexpr int32_t kDemoComboRobotA = 0x0820060E;
+inline constexpr int32_t kDemoComboRobotB = 0x0830010E;
 
 // One unit of the demo roster: its robot and pilot ids and the crew flags of its creation request (0x100 a crew
 // member after the first, 0x200 the crew's last member; a crew's first member has neither).

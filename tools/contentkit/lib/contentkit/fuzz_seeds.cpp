@@ -412,6 +412,23 @@ void WriteScenarioSeeds(SeedWriter& seeds) {
 
 }  // namespace
 
+// Lua think tables: the demo's AI runtime data set, and tables of both layouts with base prefixes, texts, a short
+// table and the platoon names.
+bool WriteAiThinkTableSeeds(SeedWriter& seeds, const fs::path& demoSource) {
+    Bytes runtimeSet;
+    if (!ReadFile(demoSource / "lua_pool/rask1_AI_RuntimeDataSet.lua", runtimeSet, seeds.error)) return false;
+    seeds.Write("ai_think_tables", "demo_runtime_set", runtimeSet);
+    seeds.Write("ai_think_tables", "layouts_and_platoons",
+                std::string_view("default_only = { '0x10xyz', 'a', '2b', '017c', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,\n"
+                                 "  11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, -1, 4294967296.5 }\n"
+                                 "flag_only = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,\n"
+                                 "  20, 21, 22, 23, 24, 25, 26 }\n"
+                                 "arrived_only = { 1, 2, 3, x = 'key', '99999999999 big' }\n"
+                                 "think_a = { 0 / 0, 1e300, -1e300, 2.5 }\n"
+                                 "platoons = { 'think_a', 'flag_only', 7, {} }\n"));
+    return true;
+}
+
 bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir, std::string& error) {
     std::error_code fsError;
     const fs::path scratch = fs::temp_directory_path() / ("dun-fuzz-seeds-" + std::to_string(getpid()));
@@ -500,6 +517,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     WriteInputSeeds(seeds);
     WriteSettingsSeeds(seeds);
     WriteFontInfoSeeds(seeds);
+    if (!WriteAiThinkTableSeeds(seeds, demoSourceDir)) return false;
     WriteMovieSeed(seeds, scratch);
     fs::remove_all(scratch, fsError);
     return seeds.ok;

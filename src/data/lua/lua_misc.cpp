@@ -1,0 +1,48 @@
+#include "data/lua/lua_misc.h"
+
+#include "app/boot/exe_paths.h"
+#include "data/roster/wrap_dabrin.h"
+#include "platform/os/paths.h"
+
+#include <lua.hpp>
+
+#include <cstring>
+#include <string>
+
+namespace vela::mt {
+
+LuaMisc::~LuaMisc() {
+    for (lua_State* state : states_) lua_close(state);
+}
+
+lua_State* LuaMisc::NewState() {
+    lua_State* state = luaL_newstate();
+    if (state == nullptr) return nullptr;
+    luaL_openlibs(state);
+    states_.push_back(state);
+    return state;
+}
+
+int32_t LuaMisc::RunFile(lua_State* state, const char* path) {
+    if (state == nullptr || path == nullptr) return LUA_ERRFILE;
+    const int top = lua_gettop(state);
+    if (WrapDabrin::Instance()->RunPackedScript(state, path) == LUA_OK) return LUA_OK;
+    lua_settop(state, top);
+
+    // Data paths are rooted at the data folder even when written with a leading separator.
+    const char* relative = path;
+    while (*relative == '/' || *relative == '\\') ++relative;
+    if (std::strlen(GetExeDirectoryA()) + 1 + std::strlen(relative) + 1 > static_cast<std::size_t>(kMaxPath)) {
+        return LUA_ERRFILE;
+    }
+    char dataPath[kMaxPath];
+    BuildDataPath(relative, dataPath);
+    const std::string file = plat::os::ResolvePath(dataPath);
+
+    int status = luaL_loadfilex(state, file.c_str(), "t");
+    if (status == LUA_OK) status = lua_pcall(state, 0, 0, 0);
+    lua_settop(state, top);
+    return status;
+}
+
+}  // namespace vela::mt

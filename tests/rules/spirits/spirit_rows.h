@@ -1,0 +1,37 @@
+// Spirit rows 0..35 in the master database for tests: every kind targets the user's own unit unless a spec says
+// otherwise. The rows stay until the scope ends, which deletes the database.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "data/master/runtime_build.h"
+
+namespace ruletest {
+
+struct SpiritRowSpec {
+    int kind;
+    uint8_t side;   // 0 own, 1 allies, 2 enemies
+    uint8_t scope;  // 0 one, 1 area, 2 all, 3 squad
+    uint8_t flags = 0;
+};
+
+class SpiritRowsScope {
+public:
+    explicit SpiritRowsScope(const std::vector<SpiritRowSpec>& specs = {}) {
+        std::vector<SpiritRow> rows(36, SpiritRow{});
+        for (const SpiritRowSpec& spec : specs) {
+            SpiritRow& row = rows[static_cast<size_t>(spec.kind)];
+            row.targetSide = spec.side;
+            row.targetScope = spec.scope;
+            row.flags = spec.flags;
+        }
+        EXPECT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->SetTable(
+            rask::mt::MasterTable::kSpirit, reinterpret_cast<const uint8_t*>(rows.data()), rows.size()));
+    }
+    ~SpiritRowsScope() { rask::mt::DataOfRuntimeBuild::Destroy(); }
+    SpiritRowsScope(const SpiritRowsScope&) = delete;
+    SpiritRowsScope& operator=(const SpiritRowsScope&) = delete;
+};
+
+}  // namespace ruletest
