@@ -1,10 +1,9 @@
-// What the tactical situation window reads of the unit rules: the unit collection it lists first, the unit and
-// squad tests it counts, and the two counter tables whose positive differences it shows.
+// What the tactical situation window reads of the unit rules beside the collectors of rules/roster/unit_lists.h: the
+// unit and squad tests it counts, and the two counter tables whose positive differences it shows.
 #pragma once
 #include <array>
 #include <cstdint>
 
-class CoordinatorListMng;
 namespace rask::mt {
 class TagDun;
 }
@@ -12,8 +11,6 @@ namespace vela::mt {
 class Coordinator;
 }
 
-// Appends the units of the main unit list that match the fixed mask 0x800 and its predicate.
-void CollectUnitsWithMask800(CoordinatorListMng& list);
 // The second unit test the situation counts units on the map by (the first is IsSelectablePlayerUnit).
 bool IsSituationCountedUnit(vela::mt::Coordinator* unit);
 // The two squad tests the situation counts squads by.

@@ -5,8 +5,6 @@
 namespace standin {
 
 struct TacSituationSources {
-    CoordinatorListMng* mask800Units = nullptr;   // what CollectUnitsWithMask800 appends
-    CoordinatorListMng* defaultMaskUnits = nullptr;  // what CoordinatorListMng::CollectByDefaultMask appends
     bool (*countedUnit)(vela::mt::Coordinator*) = nullptr;  // null: no unit passes
     bool (*tagA)(rask::mt::TagDun*) = nullptr;
     bool (*tagB)(rask::mt::TagDun*) = nullptr;

@@ -97,8 +97,6 @@ public:
     bool KeepFirstSinglePartOwners();
     // A unit that holds only a pilot (robot) whose id another unit also carries loses it.
     bool DropSharedSingleParts();
-    // Appends every unit of the main unit list that matches the fixed unit mask; how many were added.
-    int32_t CollectByDefaultMask();
 };
 
 class TagListMng : public PooledList<rask::mt::TagDun, TagListMng> {

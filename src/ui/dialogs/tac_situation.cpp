@@ -3,6 +3,7 @@
 #include "app/progress/game_progress.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/windows/unit_filters.h"
+#include "rules/roster/unit_lists.h"
 #include "rules/tac_situation_sources.h"
 #include "ui/core/pulse_timers.h"
 #include "ui/dialogs/dialog_input.h"
@@ -59,7 +60,7 @@ int KZT_UIT_TacSituation::Open(void* parameters, const KZT_TagCoordSet* source) 
     secondList.Clear();
     CollectUnitsWithMask800(firstList);
     progressCounter = GetEventCounter();
-    secondListCount = secondList.CollectByDefaultMask();
+    secondListCount = CollectByDefaultMask(secondList);
     unitCounts[0] = CountUnitsOnMap(IsSelectablePlayerUnit);
     unitCounts[1] = CountUnitsOnMap(IsSituationCountedUnit);
     tagCounts[0] = CountTags(IsSituationTagA);

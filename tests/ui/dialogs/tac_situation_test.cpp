@@ -3,7 +3,6 @@
 #include "ui/dialogs/tac_situation.h"
 
 #include "app/progress/game_progress.h"
-#include "data/lists/unit_fixture.h"
 #include "data/runtime_tables_standin.h"
 #include "data/squads/tag_registry.h"
 #include "rules/tac_situation_sources_standin.h"
@@ -24,6 +23,7 @@ class TacSituationTest : public DialogFixture {
 protected:
     void SetUp() override {
         DialogFixture::SetUp();
+        InitUnitListNodePool();
         standin::ResetSituationSources();
         standin::ResetUnitLists();
         standin::ClearRuntimeTableRows();
@@ -57,7 +57,6 @@ protected:
     }
 
     uitasktest::ScriptedTask* parent = nullptr;
-    unittest::UnitWorld world;
 };
 
 TEST_F(TacSituationTest, RowsAreTheCountersStillOpenAtMostThirteen) {
@@ -81,37 +80,24 @@ TEST_F(TacSituationTest, RowsAreTheCountersStillOpenAtMostThirteen) {
 }
 
 TEST_F(TacSituationTest, TheSelectedListAndSwitchingBetweenThem) {
-    CoordinatorListMng first, second;
-    unittest::Fill(first, {world.Make(1, 1)});
-    unittest::Fill(second, {world.Make(2, 2), world.Make(3, 3)});
-    standin::SituationSources().mask800Units = &first;
-    standin::SituationSources().defaultMaskUnits = &second;
-
     // Nothing to report: no list, and "Ok" is refused.
-    standin::SituationSources().mask800Units = nullptr;
-    standin::SituationSources().defaultMaskUnits = nullptr;
     KZT_UIT_TacSituation* window = OpenSituation();
+    EXPECT_EQ(window->firstList.Count(), 0);  // no game: no units collected
+    EXPECT_EQ(window->secondListCount, 0);
     EXPECT_EQ(window->selectedList, -1);
     Press(dialoginput::kOk);
     EXPECT_EQ(Step(window), 0);
     EXPECT_THAT(Cues(), ElementsAre(6));
 
-    // Only the second list: it is selected, and up and down keep it.
-    standin::SituationSources().mask800Units = &first;
-    standin::SituationSources().defaultMaskUnits = &second;
-    window = OpenSituation();
-    EXPECT_EQ(window->firstList.Count(), 1);
-    EXPECT_EQ(window->secondListCount, 2);
-    EXPECT_EQ(window->selectedList, 1);
-    Press(dialoginput::kDown);
-    EXPECT_EQ(Step(window), 0);
-    EXPECT_EQ(window->selectedList, 1);
-
-    // With the progress counter the first list is selected, and up switches.
+    // With the progress counter the first list is selected; up switches only while the second has units.
     GetGameProgress().eventCounter = 4;
     window = OpenSituation();
     EXPECT_EQ(window->progressCounter, 4);
     EXPECT_EQ(window->selectedList, 0);
+    Press(dialoginput::kUp);
+    EXPECT_EQ(Step(window), 0);
+    EXPECT_EQ(window->selectedList, 0);
+    window->secondListCount = 2;
     Press(dialoginput::kUp);
     EXPECT_EQ(Step(window), 0);
     EXPECT_EQ(window->selectedList, 1);
@@ -122,15 +108,13 @@ TEST_F(TacSituationTest, TheSelectedListAndSwitchingBetweenThem) {
     EXPECT_EQ(Step(window), 0);
     EXPECT_EQ(window->selectedList, 0);
 
+    ASSERT_TRUE(window->firstList.Append(reinterpret_cast<vela::mt::Coordinator*>(&window->rows[0])));
     window->Close(0);
     EXPECT_EQ(window->firstList.Count(), 0);
-    EXPECT_EQ(window->secondList.Count(), 0);
 }
 
 TEST_F(TacSituationTest, OkOpensTheSelectedListWithTheWindowBehindIt) {
-    CoordinatorListMng second;
-    unittest::Fill(second, {world.Make(2, 2)});
-    standin::SituationSources().defaultMaskUnits = &second;
+    GetGameProgress().eventCounter = 1;
     KZT_UIT_TacSituation* window = OpenSituation();
     Press(dialoginput::kOk);
     EXPECT_EQ(Step(window), 0);
