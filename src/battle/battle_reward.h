@@ -14,7 +14,10 @@ struct LevelUpEntry {
     vela::mt::Coordinator* unit = nullptr;
     int32_t levels[2] = {};
     char texts[8][64] = {};
-    uint8_t newFlags = 0;  // bit n: text n is new
+    uint8_t newFlags = 0;     // bit n: text n is new
+    uint8_t spiritFlags = 0;  // bit n: spirit slot n was learned now
+    uint8_t statFlags = 0;    // bit 0: the maximum SP rose; bits 1..6: stats 1..6 rose
+    uint8_t hideStat3 = 0;    // stat 3 is not shown
 };
 
 // One pilot's ace or great-ace bonus.
@@ -43,6 +46,12 @@ struct BattleRewardRecord {
     int32_t newRank = 0;
     int32_t oldRank = 0;
     uint8_t flags[2] = {};
+    // The unit card: three values (the second and third at most 99,999 when shown) and a picture id.
+    int32_t cardValues[3] = {};
+    int32_t cardPicture = 0;
+    // The names of the parts taken.
+    int32_t partsCount = 0;
+    char partsNames[kBattleRewardEntryCount][64] = {};
 };
 
 BattleRewardRecord& GetBattleRewardRecord();

@@ -1,12 +1,16 @@
 // What the map phase provides to the command menus: the target-selection records of the unit commands, the phase
 // end, the move-layer change and the unit grid.
 #pragma once
+#include "data/records/unit_objects.h"
 #include "ui/exec_tasks.h"
 
 #include <cstdint>
 
 namespace rask::mt {
 class TagDun;
+}
+namespace vela::mt {
+class Coordinator;
 }
 
 // The open parameter of the select-map-tag window (task kind 13) for one command.
@@ -27,12 +31,19 @@ int MoveLayerChangeStep(uint64_t* userWord, KZT_UITask* task);
 void SetTagMoveLayerCode(rask::mt::TagDun* tag, int32_t code);
 // The movement type (0..3) the squad's map state holds; -1 without a map state.
 int32_t GetTagMovementType(const rask::mt::TagDun* tag);
+// Records the movement layer code in the unit's map state.
+void SetUnitMoveLayer(vela::mt::Coordinator* unit, int32_t layer);
+// The terrain mode 0..4 of the cell under the squad, read for water when asked (a unit-rules service).
+int32_t GetTagCellTerrainMode(const rask::mt::TagDun* tag, bool water);
 // Clears and rebuilds the unit-by-cell grid.
 void RebuildUnitGrid();
 
 // The open parameters of the spirit command window (task kind 23).
 struct SpiritWindowParams {
     KZT_TagCoordSet link;
+    PilotObject* pilot = nullptr;  // whose spirit commands; null: the linked unit's pilot
+    int32_t target = -1;
+    int32_t option = 0;
     uint8_t contextFlags = 0;
     // Fills the context flag byte for the caller flag (nothing without parameters).
     static void SetContextFlags(SpiritWindowParams* params, int callerFlag);

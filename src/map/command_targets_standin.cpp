@@ -1,5 +1,5 @@
 // Stand-in: no map phase. The records exist, the phase end and the grid rebuild are counted, a layer change ends at
-// once and the movement type is what tests set. The end-wait and transform windows keep their words in the task's
+// once and the movement type and terrain mode are what tests set. The end-wait and transform windows keep their words in the task's
 // class words.
 #include "map/command_targets.h"
 #include "map/command_targets_standin.h"
@@ -39,6 +39,16 @@ void SetTagMoveLayerCode(rask::mt::TagDun* tag, int32_t code) {
 
 int32_t GetTagMovementType(const rask::mt::TagDun* tag) {
     return tag != nullptr ? standin::CommandTargets().movementType : -1;
+}
+
+void SetUnitMoveLayer(vela::mt::Coordinator* unit, int32_t layer) {
+    standin::CommandTargets().lastLayerUnit = unit;
+    standin::CommandTargets().lastUnitLayer = layer;
+}
+
+int32_t GetTagCellTerrainMode(const rask::mt::TagDun*, bool water) {
+    standin::CommandTargets().lastTerrainWater = water;
+    return standin::CommandTargets().terrainMode;
 }
 
 void RebuildUnitGrid() { ++standin::CommandTargets().gridRebuilds; }

@@ -5,6 +5,9 @@
 namespace rask::mt {
 class TagDun;
 }
+namespace vela::mt {
+class Coordinator;
+}
 
 namespace standin {
 
@@ -14,6 +17,10 @@ struct CommandTargetControl {
     int32_t lastMoveLayerCode = -1;
     rask::mt::TagDun* lastMoveLayerTag = nullptr;
     int32_t gridRebuilds = 0;
+    int32_t terrainMode = 0;  // what GetTagCellTerrainMode answers
+    bool lastTerrainWater = false;
+    vela::mt::Coordinator* lastLayerUnit = nullptr;
+    int32_t lastUnitLayer = -1;
 };
 CommandTargetControl& CommandTargets();
 void ResetCommandTargets();

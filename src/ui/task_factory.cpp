@@ -5,6 +5,8 @@
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/dialogs/list_dialogs.h"
+#include "ui/dialogs/tac_situation.h"
+#include "map/spirit_window.h"
 #include "ui/exec_tasks.h"
 #include "ui/menus/command_menu.h"
 #include "ui/menus/key_binding.h"
@@ -114,6 +116,9 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kSelectDialog1LineTask] = EntryOf<KZT_UIT_SelectDialog_1LineItem>();
     table[kListDialogTask] = EntryOf<KZT_UIT_ListDialog>();
     table[kUnitSelectTask] = EntryOf<KZT_UIT_UnitSelect>();
+    table[kTacSituationTask] = EntryOf<KZT_UIT_TacSituation>();
+    // The map's spirit command window (a stand-in until the map phase lands).
+    table[kSpiritWindowTask] = EntryOf<KZT_UIT_Com_Spirit>();
     // Command menus and key bindings.
     table[kCommandMenuTask] = EntryOf<KZT_CommandMenuMng>();
     table[kKeyBindingTask] = EntryOf<KZT_UIT_KeyBinding>();

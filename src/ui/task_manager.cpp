@@ -28,7 +28,6 @@ void ForEachNode(const KZT_ListMng& list, Body body) {
 }
 
 constexpr int kUnitMoveTask = 4;
-constexpr int kSelectMapTargetTask = 12;
 constexpr int kBattlePrepareTask = 14;
 
 void InitTaskNodePool() {

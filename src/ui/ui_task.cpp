@@ -65,11 +65,13 @@ void KZT_UITask::AddStateFlags(uint16_t flags) { OnMessage(1, 0, reinterpret_cas
 
 void KZT_UITask::RemoveStateFlags(uint16_t flags) { OnMessage(1, 1, reinterpret_cast<void*>(uintptr_t{flags})); }
 
-vela::mt::Coordinator* KZT_UITask::GetTargetUnit(const KZT_UITask* task) {
-    const rask::mt::TagDun* tag = task->link.tag;
-    if (tag == nullptr || task->link.slot < 0 || task->link.slot >= GetTagSlotCount(tag)) return nullptr;
-    return GetTagSlotUnit(tag, task->link.slot);
+vela::mt::Coordinator* GetTagSetUnit(const KZT_TagCoordSet* set) {
+    const rask::mt::TagDun* tag = set != nullptr ? set->tag : nullptr;
+    if (tag == nullptr || set->slot < 0 || set->slot >= GetTagSlotCount(tag)) return nullptr;
+    return GetTagSlotUnit(tag, set->slot);
 }
+
+vela::mt::Coordinator* KZT_UITask::GetTargetUnit(const KZT_UITask* task) { return GetTagSetUnit(&task->link); }
 
 bool KZT_UITask::IsListedWithOwner(const KZT_UITask* task, const KZT_UITask* other) {
     if (other == nullptr) return false;

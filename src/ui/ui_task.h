@@ -26,6 +26,9 @@ public:
     int32_t extra = 0;  // carried along with the link, read by its users
 };
 
+// The unit at the tag set's slot of its squad; null without set or squad, or past the squad's slots.
+vela::mt::Coordinator* GetTagSetUnit(const KZT_TagCoordSet* set);
+
 class KZT_UITask_Base {
 public:
     virtual ~KZT_UITask_Base() = default;
@@ -83,6 +86,13 @@ public:
     // A wait task (kind 35) in the window's own manager, with the window's link: after `frames` frames it calls
     // `callback` with the first `count` (0..3) arguments as its user words. The parent is not set. Null when the
     // window is not listed in a manager or the task cannot be opened.
+    // A function task (kind 37) in the task's manager that runs `step` with `data` until it reports the end, and
+    // moves the unit to the layer it asks for: `layer` when not negative, else the layer of the terrain under the
+    // unit (read for water under the free cursor's menu). Null when the unit stays where it is (its movement type
+    // outside 0..3, the layer unchanged, no terrain and no layer) or nothing could open.
+    static KZT_UITask* OpenMoveLayerChange(KZT_UITask* task, vela::mt::Coordinator* unit,
+                                           int (*step)(uint64_t* userWord, KZT_UITask* task), void* data,
+                                           const KZT_TagCoordSet* link, int32_t layer);
     static KZT_UITask* OpenWaitExec(KZT_UITask* window, int32_t frames, int (*callback)(KZT_UITask*, uint64_t*),
                                     const uint64_t* arguments, int count);
 

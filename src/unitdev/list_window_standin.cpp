@@ -2,3 +2,5 @@
 #include "unitdev/list_window.h"
 
 void DrawListImageShifted(SkinRecord, DrawParam*, int, float) {}
+
+void DrawEquipmentLine(SkinRecord, DrawParam*) {}

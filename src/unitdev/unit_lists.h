@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+class CoordinatorListMng;
 class KZT_UITask;
 namespace vela::mt {
 class Coordinator;
@@ -23,3 +24,10 @@ void* TakeOffListParams();
 void ClearTakeOffListCursors();
 // The team list pane the cursor memory keeps (0 or 1).
 int32_t GetRememberedTeamListPane();
+
+// The open parameters of a list window (task kind 6) over one of the tactical situation's two unit lists (its own
+// list definition for each, taking the list as data).
+void* SituationListParams(int32_t which, CoordinatorListMng* units);
+// The key-help key and the mode flags of a list window.
+void SetListWindowKeyHelp(KZT_UITask* window, const char* key);
+void SetListWindowFlags(KZT_UITask* window, uint32_t flags);

@@ -34,6 +34,24 @@ void* TakeOffListParams() {
     return record;
 }
 
+void* SituationListParams(int32_t which, CoordinatorListMng* units) {
+    // {list definition, unit list}; the real record belongs to the list windows.
+    struct Record {
+        int32_t definition;
+        CoordinatorListMng* units;
+    };
+    static Record records[2] = {};
+    Record& record = records[which == 0 ? 0 : 1];
+    record = {which == 0 ? 0 : 1, units};
+    return &record;
+}
+
+void SetListWindowKeyHelp(KZT_UITask* window, const char* key) {
+    standin::UnitLists().keyHelps.emplace_back(window, key != nullptr ? key : "");
+}
+
+void SetListWindowFlags(KZT_UITask* window, uint32_t flags) { standin::UnitLists().flags.emplace_back(window, flags); }
+
 void ClearTakeOffListCursors() { ++standin::UnitLists().takeOffCursorClears; }
 
 int32_t GetRememberedTeamListPane() { return 0; }

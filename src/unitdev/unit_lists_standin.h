@@ -1,5 +1,6 @@
 // Test control of the unit-list stand-in.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct UnitListControl {
     std::vector<std::pair<KZT_UITask*, KZT_UITask*>> links;
     std::vector<std::pair<KZT_UITask*, std::string>> titles;
     int takeOffCursorClears = 0;
+    std::vector<std::pair<KZT_UITask*, std::string>> keyHelps;
+    std::vector<std::pair<KZT_UITask*, uint32_t>> flags;
 };
 UnitListControl& UnitLists();
 void ResetUnitLists();

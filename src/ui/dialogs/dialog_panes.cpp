@@ -14,9 +14,24 @@
 #include "unitdev/list_window.h"
 #include "ui/dialogs/dialog_text_block.h"
 #include "ui/dialogs/disp_dialog.h"
+#include "ui/dialogs/tac_situation.h"
+#include "ui/menus/skin_geometry.h"
+#include "app/progress/game_progress.h"
+#include "app/progress/game_state_counter.h"
+#include "data/coordinator.h"
+#include "data/progress_display.h"
+#include "data/records/tag_map_state.h"
+#include "data/scenario/scenario_table.h"
+#include "data/spirit_info_helper.h"
+#include "data/squads/tag_dun.h"
+#include "data/windows/progress_values.h"
+#include "rules/pilots/pilot_stats.h"
+#include "rules/pilots/pilot_values.h"
+#include "script/scenario_points.h"
 
 #include <algorithm>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -115,12 +130,7 @@ void OkButtonPane(SkinRecord subPart, DrawParam* param) {
         fixed.alpha = 255;
         DrawImagePattern(part, 1, 0, &fixed);
     }
-    SkinRecord labelSub = skin->FindSubPart(part, skinfmt::kTablePartGroup, 2);
-    if (labelSub == nullptr || label == nullptr) return;
-    DrawParam labelParam = *param;
-    labelParam.x += Read<float>(labelSub, 4);
-    labelParam.y += Read<float>(labelSub, 8);
-    skin->DrawTextSubPart(label, skin->GetSubPartTarget(labelSub), 0, &labelParam, 0);
+    DrawTextInImageSubPart(*skin, part, 2, label, *param);
 }
 
 // The one-line select dialog's cursor, one item-text line height a row (40 design pixels without a style).
@@ -179,6 +189,113 @@ void BattleResultPane(SkinRecord subPart, DrawParam* param) {
     if (raised) DrawParam::PopPulse(param, false);
 }
 
+// A picture sub-part (kind 21) drawn from a unit: draw flag bit 31 tells the picture it is given a unit.
+void DrawUnitPicture(vela::mt::Coordinator* unit, SkinRecord part, int m, const DrawParam& param) {
+    DrawParam picture = param;
+    picture.flags |= 0x80000000u;
+    GetSystemSkin()->DrawSubPart21WithData(unit, 0, part, m, &picture);
+}
+
+// A picture sub-part drawn from an id.
+void DrawIdPicture(int32_t id, SkinRecord part, int m, const DrawParam& param) {
+    DrawParam picture = param;
+    GetSystemSkin()->DrawSubPart21WithData(&id, 0, part, m, &picture);
+}
+
+// Pulses the DrawParam around one draw when `on`.
+template <typename Draw>
+void MaybePulsing(bool on, DrawParam* param, int timer, Draw draw) {
+    if (on) DrawParam::PushPulse(param, timer, false, false, false, 256, 0);
+    draw();
+    if (on) DrawParam::PopPulse(param, false);
+}
+
+// The battle result's unit card: only the sub-part with parameter 2 draws.
+void BattleUnitCardPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* record = static_cast<const BattleRewardRecord*>(CurrentNoticeItem(param));
+    if (part == nullptr || record == nullptr || PaneParameter(subPart) != 2) return;
+    KZT_Skin* skin = GetSystemSkin();
+    DrawUnitPicture(record->unit, part, 0, *param);
+    DrawUnitPicture(record->unit, part, 1, *param);
+    skin->DrawTextSubPart(GetUnitRobotName(record->unit), part, 0, param, 0);
+    skin->DrawTextSubPart(GetUnitPilotName(record->unit), part, 1, param, 0);
+    if (record->flags[0] != 0) DrawImagePattern(part, 0, 0, param);
+    skin->DrawNumberSubPart(record->cardValues[0], part, 0, param);
+    skin->DrawNumberSubPart(std::min(record->cardValues[1], 99'999), part, 1, param);
+    skin->DrawNumberSubPart(std::min(record->cardValues[2], 99'999), part, 2, param);
+    MaybePulsing(record->flags[1] != 0, param, -1, [&] { DrawIdPicture(record->cardPicture, part, 2, *param); });
+}
+
+// The names of the parts taken, one text element each.
+void PartsTakenListPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* record = static_cast<const BattleRewardRecord*>(CurrentNoticeItem(param));
+    if (part == nullptr || record == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    const int count = std::clamp(record->partsCount, 0, kBattleRewardEntryCount);
+    for (int i = 0; i < count; ++i) skin->DrawTextSubPart(record->partsNames[i], part, i, param, 0);
+}
+
+// The battle counter of the unit's squad, 0 to 10.
+int32_t UnitBattleCounter(const vela::mt::Coordinator* unit) {
+    const rask::mt::TagDun* tag = unit != nullptr ? unit->owner : nullptr;
+    return tag != nullptr ? std::min<int32_t>(tag->State().battleCounter, 10) : 0;
+}
+
+float TextPitch(SkinRecord part, int m);
+
+// A pilot's level-up: what it learned, its spirit slots and its values, the new ones pulsing.
+void LevelUpPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* entry = static_cast<const LevelUpEntry*>(CurrentNoticeItem(param));
+    if (part == nullptr || entry == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    vela::mt::Coordinator* unit = entry->unit;
+    PilotObject* pilot = unit != nullptr ? unit->pilot : nullptr;
+
+    const float textPitch = TextPitch(part, 1);
+    for (int i = 0; i < 8; ++i) {
+        DrawParam row = *param;
+        row.y += static_cast<float>(i) * textPitch;
+        row.flags |= drawflag::kPaletteOverride;
+        row.paletteIndex = 4;
+        MaybePulsing((entry->newFlags >> i & 1) != 0, &row, -1,
+                     [&] { skin->DrawTextSubPart(entry->texts[i], part, 1, &row, 0); });
+    }
+    const PilotData* data = pilot != nullptr ? pilot->data : nullptr;
+    const float spiritPitch = TextPitch(part, 2);
+    for (int i = 0; i < 6; ++i) {
+        const uint8_t kind = data != nullptr ? data->spirits[i].kind : 0;
+        const char* name = data != nullptr && (data->learnedSpiritMask >> i & 1) != 0 ? GetSpiritRowName(kind)
+                           : kind != 0 ? SysTextOrEmpty("BTKW_SPIRIT_SLOT_YET")
+                                       : SysTextOrEmpty("BTKW_SPIRIT_SLOT_NULL");
+        DrawParam row = *param;
+        row.y += static_cast<float>(i) * spiritPitch;
+        MaybePulsing((entry->spiritFlags >> i & 1) != 0, &row, -1,
+                     [&] { skin->DrawTextSubPart(name != nullptr ? name : "", part, 2, &row, 0); });
+    }
+    if (data != nullptr) {
+        PilotStats stats{};
+        ComputePilotStats(pilot, stats, nullptr);
+        const int32_t values[7] = {GetPilotMaxSp(pilot), stats.stats[0], stats.stats[1], stats.stats[2],
+                                   stats.stats[3],       stats.stats[4], stats.stats[5]};
+        for (int i = 0; i < 7; ++i) {
+            if (i == 3 && entry->hideStat3 != 0) continue;
+            MaybePulsing((entry->statFlags >> i & 1) != 0, param, -1,
+                         [&] { skin->DrawNumberSubPart(values[i], part, 2 + i, param); });
+        }
+    }
+    DrawIdPicture(pilot != nullptr && pilot->definition != nullptr ? pilot->definition->pilotId : -1, part, 0,
+                  *param);
+    DrawUnitPicture(unit, part, 1, *param);
+    skin->DrawTextSubPart(GetUnitPilotName(unit), part, 0, param, 0);
+    skin->DrawNumberSubPart(entry->levels[0], part, 0, param);
+    skin->DrawNumberSubPart(entry->levels[1], part, 1, param);
+    DrawIdPicture(GetUnitRobotId(unit), part, 2, *param);
+    DrawImagePattern(part, 0, UnitBattleCounter(unit), param);
+}
+
 // Ace and great-ace bonuses: the title, and the entry's bonus text or the great ace's description.
 void AceBonusPane(SkinRecord subPart, DrawParam* param, bool great) {
     SkinRecord part = PaneImagePart(subPart);
@@ -191,6 +308,22 @@ void AceBonusPane(SkinRecord subPart, DrawParam* param, bool great) {
 }
 void AcePane(SkinRecord subPart, DrawParam* param) { AceBonusPane(subPart, param, false); }
 void GreatAcePane(SkinRecord subPart, DrawParam* param) { AceBonusPane(subPart, param, true); }
+
+// A skill program: its name between the two brackets, then its three description lines.
+void SkillProgramPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const auto* lines = param != nullptr ? static_cast<const char(*)[kDialogLineBytes]>(param->userData) : nullptr;
+    if (part == nullptr || lines == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(SysTextOrEmpty("BTKW_GET_SKILLPG"), part, 0, param, 0);
+    std::string name = SysTextOrEmpty("BTKW_KK_TOP");
+    name += lines[0];
+    name += SysTextOrEmpty("BTKW_KK_BOTTOM");
+    skin->DrawTextSubPart(name.c_str(), part, 1, param, 0);
+    std::string description;
+    for (int i = 1; i < 4; ++i) (description += lines[i]) += '\n';
+    skin->DrawTextSubPart(description.c_str(), part, 2, param, 0);
+}
 
 void PointsGainedPane(SkinRecord subPart, DrawParam* param) {
     SkinRecord part = PaneImagePart(subPart);
@@ -206,10 +339,11 @@ const StageClearRecord* PaneRecord(const DrawParam* param) {
     return param != nullptr ? static_cast<const StageClearRecord*>(param->userData) : nullptr;
 }
 
-// The line pitch of the part's text sub-part 0, the step between list rows.
-float TextRowPitch(SkinRecord part) {
-    return GetLayoutLinePitch(GetSystemSkin()->FindSubPart(part, skinfmt::kTableText, 0));
+// The line pitch of the part's text sub-part m, the step between list rows.
+float TextPitch(SkinRecord part, int m) {
+    return GetLayoutLinePitch(GetSystemSkin()->FindSubPart(part, skinfmt::kTableText, m));
 }
+float TextRowPitch(SkinRecord part) { return TextPitch(part, 0); }
 
 // A DrawParam moved down by `rows` row pitches.
 DrawParam RowParam(const DrawParam& param, int rows, float pitch) {
@@ -267,6 +401,57 @@ void ClearBonusRewardPartsPane(SkinRecord subPart, DrawParam* param) {
     }
 }
 
+// ---- tactical situation (the user pointer is the window) -------------------------------------------------------------
+
+const KZT_UIT_TacSituation* PaneSituation(const DrawParam* param) {
+    return param != nullptr ? static_cast<const KZT_UIT_TacSituation*>(param->userData) : nullptr;
+}
+
+void TacSituationPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const KZT_UIT_TacSituation* window = PaneSituation(param);
+    if (part == nullptr || window == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawNumberSubPart(GetTurnNumberCapped(), part, 0, param);
+    skin->DrawNumberSubPart(GetTotalTurnsCapped(), part, 1, param);
+    skin->DrawNumberSubPart(GetMoneyEarnedCapped(), part, 2, param);
+    skin->DrawNumberSubPart(GetMoneyCapped(), part, 3, param);
+    char title[128] = {};
+    FormatCurrentScenarioTitle(title, sizeof title);
+    skin->DrawTextSubPart(title, part, 0, param, 0);
+    skin->DrawTextSubPart(
+        SysTextOrEmpty(IsScenarioPointsObtained() ? "BTKW_TACSIT_GET_ALREADY" : "BTKW_TACSIT_NOT_GET_YET"), part, 1,
+        param, 0);
+    skin->DrawNumberSubPart(GetGameStateCounter(), part, 4, param);
+    skin->DrawNumberSubPart(GetEventCounter(), part, 5, param);
+    skin->DrawNumberSubPart(window->unitCounts[0], part, 6, param);
+    skin->DrawNumberSubPart(window->unitCounts[1], part, 7, param);
+    skin->DrawNumberSubPart(std::min(window->progressCounter, 999'999), part, 8, param);
+    skin->DrawNumberSubPart(window->secondListCount, part, 9, param);
+    skin->DrawImageSubPart(0, part, 1, param);
+    skin->DrawImageSubPart(0, part, 2, param);
+    const float pitch = TextPitch(part, 2);
+    for (int i = 0; i < KZT_UIT_TacSituation::kRowCount && window->rows[i].count > 0; ++i) {
+        const KZT_UIT_TacSituation::CounterRow& row = window->rows[i];
+        DrawParam at = RowParam(*param, i, pitch);
+        DrawImagePattern(part, 0, (row.row != nullptr ? row.row->iconIndex : 0) + 1, &at);
+        skin->DrawTextSubPart(row.row != nullptr && row.row->name != nullptr ? row.row->name : "", part, 2, &at, 0);
+        skin->DrawNumberSubPart(row.count, part, 10, &at);
+        skin->DrawTextSubPart("", part, 3, &at, 0);
+    }
+}
+
+// The selected list's image pulsing; the other list's image blank while both lists have units.
+void TacSituationSelectorPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    const KZT_UIT_TacSituation* window = PaneSituation(param);
+    if (part == nullptr || window == nullptr || window->selectedList < 0) return;
+    MaybePulsing(true, param, 6, [&] { DrawImagePattern(part, window->selectedList, 0, param); });
+    if (window->progressCounter != 0 && window->secondListCount != 0) {
+        DrawImagePattern(part, window->selectedList == 0 ? 1 : 0, -1, param);
+    }
+}
+
 // ---- list windows ------------------------------------------------------------------------------------------------
 
 const KZT_UIT_MultiLineSelectDlg* PaneList(const DrawParam* param) {
@@ -316,15 +501,53 @@ void TargetUnitRowsPane(SkinRecord subPart, DrawParam* param) {
     DrawUnitRows(part, *list, list->rowPitch, param);
 }
 
-// Robot rows take their pitch from text 0's style at each draw.
-void RobotRowsPane(SkinRecord subPart, DrawParam* param) {
+// The cursor item's unit: its pilot's name, its picture, level and Will.
+void TargetUnitCardPane(SkinRecord subPart, DrawParam* param) {
     SkinRecord part = PaneImagePart(subPart);
+    const auto* list = dynamic_cast<const KZT_UIT_ListDialog*>(PaneList(param));
+    if (part == nullptr || list == nullptr) return;
+    const int32_t cursor = list->cursors[list->cursorSelector & 1];
+    if (cursor < 0 || cursor >= std::min(list->itemCount, kListItemCapacity)) return;
+    const auto* entry = static_cast<const UnitChoiceEntry*>(list->items[cursor]);
+    if (entry == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    skin->DrawTextSubPart(GetUnitPilotName(entry->unit), part, 0, param, 0);
+    DrawUnitPicture(entry->unit, part, 0, *param);
+    skin->DrawNumberSubPart(GetUnitPilotLevel(entry->unit), part, 0, param);
+    skin->DrawNumberSubPart(GetUnitPilotWill(entry->unit), part, 1, param);
+}
+
+// The list window of a rows pane, its row pitch set from the part's text 0 style; null when the sub-part is no image
+// part or the user pointer no list window.
+KZT_UIT_ListDialog* RowsPaneList(SkinRecord part, DrawParam* param) {
     auto* list = param != nullptr
                      ? dynamic_cast<KZT_UIT_ListDialog*>(static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData))
                      : nullptr;
-    if (part == nullptr || list == nullptr) return;
+    if (part == nullptr || list == nullptr) return nullptr;
     list->rowPitch = TextRowPitch(part);
-    DrawUnitRows(part, *list, list->rowPitch, param);
+    return list;
+}
+
+// The pilot ring's rows: each pilot's name and SP, one text-0 line pitch apart.
+void PilotRowsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    KZT_UIT_ListDialog* list = RowsPaneList(part, param);
+    if (list == nullptr) return;
+    KZT_Skin* skin = GetSystemSkin();
+    const int count = std::clamp(list->itemCount, 0, kListItemCapacity);
+    for (int i = 0; i < count; ++i) {
+        const auto* entry = static_cast<const PilotRingEntry*>(list->items[i]);
+        if (entry == nullptr) continue;
+        DrawParam row = RowParam(*param, i, list->rowPitch);
+        skin->DrawTextSubPart(entry->pilotName != nullptr ? entry->pilotName : "", part, 0, &row, 0);
+        skin->DrawNumberSubPart(entry->sp, part, 0, &row);
+    }
+}
+
+// Robot rows take their pitch from text 0's style at each draw.
+void RobotRowsPane(SkinRecord subPart, DrawParam* param) {
+    SkinRecord part = PaneImagePart(subPart);
+    if (KZT_UIT_ListDialog* list = RowsPaneList(part, param)) DrawUnitRows(part, *list, list->rowPitch, param);
 }
 
 constexpr const char* kSortieOptionsA[] = {"BTKW_SORTIE_CONFIRM_MEMBER", "BTKW_SORTIE_CONFIRM_GO_ALL",
@@ -355,9 +578,9 @@ void SortieOptionsBPane(SkinRecord subPart, DrawParam* param) { SortieOptionsPan
 }  // namespace
 
 const SkinCallback kOneLineSelectPaneTable[3] = {nullptr, OneLineCursorPane, OneLineTextsPane};
-const SkinCallback kBattleResultPaneTable[4] = {nullptr, BattleResultPane};
-const SkinCallback kPartsTakenPaneTable[3] = {nullptr, BattleResultPane};
-const SkinCallback kLevelUpPaneTable[2] = {};
+const SkinCallback kBattleResultPaneTable[4] = {nullptr, BattleResultPane, BattleUnitCardPane, BattleUnitCardPane};
+const SkinCallback kPartsTakenPaneTable[3] = {nullptr, BattleResultPane, PartsTakenListPane};
+const SkinCallback kLevelUpPaneTable[2] = {nullptr, LevelUpPane};
 const SkinCallback kReportPaneTable[6] = {nullptr, ReportLinesPane, ReportLinesPane, ReportLinesPane,
                                           ReportLinesPane, ReportLinesPane};
 const SkinCallback kClearReportPaneTable[6] = {nullptr, LineGroupPane, LineGroupPane, LineGroupPane,
@@ -369,16 +592,17 @@ const SkinCallback kTextEntryPaneTable[6] = {nullptr, TextEntryFirstPane, TextEn
 const SkinCallback kAceBonusPaneTable[2] = {nullptr, AcePane};
 const SkinCallback kGreatAcePaneTable[2] = {nullptr, GreatAcePane};
 const SkinCallback kPointsGainedPaneTable[2] = {nullptr, PointsGainedPane};
-const SkinCallback kSkillProgramPaneTable[2] = {};
+const SkinCallback kSkillProgramPaneTable[2] = {nullptr, SkillProgramPane};
 const SkinCallback kClearBonusPartsPaneTable[2] = {nullptr, ClearBonusPartsPane};
 const SkinCallback kClearBonusRobotsPaneTable[2] = {nullptr, ClearBonusRobotsPane};
 const SkinCallback kClearBonusRewardPartsPaneTable[2] = {nullptr, ClearBonusRewardPartsPane};
-const SkinCallback kTacSituationPaneTable[3] = {};
+const SkinCallback kTacSituationPaneTable[3] = {nullptr, TacSituationPane, TacSituationSelectorPane};
 const SkinCallback kOperationEndPaneTable[2] = {nullptr, OperationEndPane};
 const SkinCallback kOkButtonPaneTable[7] = {nullptr, OkButtonPane, OkButtonPane, OkButtonPane,
                                             OkButtonPane, OkButtonPane, OkButtonPane};
-const SkinCallback kTargetUnitPaneTable[5] = {nullptr, ListCursorPane, TargetUnitRowsPane, nullptr, ListNotePane};
+const SkinCallback kTargetUnitPaneTable[5] = {nullptr, ListCursorPane, TargetUnitRowsPane, TargetUnitCardPane,
+                                              ListNotePane};
 const SkinCallback kRobotChoicePaneTable[3] = {nullptr, ListCursorPane, RobotRowsPane};
-const SkinCallback kPilotRingPaneTable[3] = {nullptr, ListCursorPane};
+const SkinCallback kPilotRingPaneTable[3] = {nullptr, ListCursorPane, PilotRowsPane};
 const SkinCallback kSortieQuestionAPaneTable[3] = {nullptr, ListCursorPane, SortieOptionsAPane};
 const SkinCallback kSortieQuestionBPaneTable[3] = {nullptr, ListCursorPane, SortieOptionsBPane};

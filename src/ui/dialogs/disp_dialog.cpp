@@ -5,6 +5,7 @@
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"
 #include "ui/dialogs/dialog_text_block.h"
+#include "ui/dialogs/tac_situation.h"
 #include "ui/menus/skin_geometry.h"
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
@@ -21,7 +22,7 @@ constexpr const char* kOkButtonLayout = "KZFK_PC_OkButton";
 constexpr std::array<GeneralDialogKind, 26> kGeneralDialogRows = {{
     {2, "KZFK_DL_Hanyo_Get1", kBattleResultPaneTable, UpdateCloseOnDecide, nullptr, "BTKW_DIALOGTITLE_BATTLERESULT", 1, 0.0f},
     {0, "KZFK_DL_Hanyo_Repo_OperationEnd", kOperationEndPaneTable, UpdateCloseOnDecide, OperationEndOpenHook, "BTKW_DIALOGTITLE_OPERATION", 1, 0.0f},
-    {1, "KZFK_DL_Hanyo_Repo_TacticalSituation", kTacSituationPaneTable, nullptr, nullptr, "BTKW_DIALOGTITLE_TACSITUATION", 0, 0.0f},
+    {1, "KZFK_DL_Hanyo_Repo_TacticalSituation", kTacSituationPaneTable, UpdateTacSituationRow, nullptr, "BTKW_DIALOGTITLE_TACSITUATION", 0, 0.0f},
     {3, "KZFK_DL_Hanyo_Get2", kPartsTakenPaneTable, UpdateCloseOnDecide, nullptr, "BTKW_DIALOGTITLE_TAKEDPARTS", 1, 0.0f},
     {4, "KZFK_DL_Hanyo_LvUp", kLevelUpPaneTable, UpdateCloseOnDecide, nullptr, "BTKW_DIALOGTITLE_LEVELUP", 1, 0.05f},
     {5, "KZFK_DL_Hanyo_Caution", kReportPaneTable, UpdateReportDialogRow, nullptr, "BTKW_DIALOGTITLE_CAUTION", 1, 0.0f},
@@ -200,18 +201,22 @@ int KZT_UIT_DispDialog::Update(int) {
     int result = 0;
     if (row->update != nullptr && (stateFlags & kTaskInputOff) == 0) result = row->update(this);
     if ((stateFlags & kTaskDrawOff) == 0) {
-        if (KZT_Skin* skin = GetSystemSkin()) {
-            DrawParam param;
-            InitDrawParam(param);
-            ApplySlide(*this, param.x, param.y, 0, 0);
-            param.alpha = 256;
-            param.brightness = 256;
-            param.userData = content;
-            skin->DrawPartByName(row->layoutKey, &param, row->panes);
-        }
+        DrawRow();
         KZT_UIT_OkButton::Draw(okButton);
     }
     return result;
+}
+
+void KZT_UIT_DispDialog::DrawRow() {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || row == nullptr) return;
+    DrawParam param;
+    InitDrawParam(param);
+    ApplySlide(*this, param.x, param.y, 0, 0);
+    param.alpha = 256;
+    param.brightness = 256;
+    param.userData = content;
+    skin->DrawPartByName(row->layoutKey, &param, row->panes);
 }
 
 void KZT_UIT_DispDialog::Close(int) { DestroyOkButton(); }

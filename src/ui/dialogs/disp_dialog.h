@@ -77,6 +77,8 @@ protected:
     // Open's common steps for a row: the row, its open hook (the OK button when `withButton`) and the slide.
     void OpenRow(void* parameters, const KZT_TagCoordSet* link, bool withButton);
     void DestroyOkButton();
+    // The row's layout with its pane table, the content as user pointer, slide slot 0 applied.
+    void DrawRow();
 };
 
 // Input tests of the row callbacks: "Ok" / "Cancel" pressed this frame, or the OK button's first / second button

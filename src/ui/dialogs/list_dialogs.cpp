@@ -1,10 +1,21 @@
 #include "ui/dialogs/list_dialogs.h"
 
+#include "data/crews/pilot_relation.h"
 #include "data/lists/unit_list_mng.h"
+#include "data/squads/carriers.h"
+#include "data/tag_crew.h"
 #include "data/window_queries.h"
 #include "draw2d/renderer2d.h"
 #include "intermission/sortie_windows.h"
+#include "map/command_targets.h"
 #include "map/map_loop.h"
+#include "map/select_map_target.h"
+#include "map/spirit_window.h"
+#include "rules/pilots/pilot_values.h"
+#include "rules/unit_container.h"
+#include "ui/exec_tasks.h"
+#include "ui/menus/command_handlers.h"
+#include "ui/menus/command_menu.h"
 #include "ui/core/pulse_timers.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"
@@ -24,16 +35,6 @@ constexpr uint16_t kCloseRequest = 0x80;
 
 // ---- this Part's fill, decide and cancel callbacks ---------------------------------------------------------------
 
-// One entry for the first unit of the data list.
-int32_t FillTargetUnit(KZT_UIT_MultiLineSelectDlg*, void** items, void* data) {
-    auto* list = static_cast<CoordinatorListMng*>(data);
-    vela::mt::Coordinator* unit = list != nullptr ? list->First() : nullptr;
-    if (unit == nullptr) return 0;
-    UnitChoiceEntries[0] = {unit, GetUnitHp(unit), GetUnitMaxHp(unit), GetUnitEn(unit), GetUnitMaxEn(unit)};
-    items[0] = &UnitChoiceEntries[0];
-    return 1;
-}
-
 // One entry per unit of the data list, in order; the entries hold 16 units, so the fill stops there.
 int32_t FillPilotChoice(KZT_UIT_MultiLineSelectDlg*, void** items, void* data) {
     auto* list = static_cast<CoordinatorListMng*>(data);
@@ -45,6 +46,118 @@ int32_t FillPilotChoice(KZT_UIT_MultiLineSelectDlg*, void** items, void* data) {
         UnitChoiceEntries[static_cast<std::size_t>(count)] = {unit, 0, 0, 0, 0};
         items[count] = &UnitChoiceEntries[static_cast<std::size_t>(count)];
         ++count;
+    }
+    return count;
+}
+
+// Tells the parent which unit was chosen: its squad and its crew slot there (message 0, op 30).
+void SendChosenUnit(KZT_UIT_MultiLineSelectDlg* window, vela::mt::Coordinator* unit) {
+    if (window->parent == nullptr) return;
+    KZT_TagCoordSet chosen;
+    chosen.tag = GetUnitTag(unit);
+    chosen.slot = GetTagCrewSlot(chosen.tag, unit);
+    window->parent->OnMessage(0, 30, &chosen);
+}
+
+// Whether a unit of the squads is in group mode 2.
+bool AnyUnitInGroupMode2(TagListMng& tags) {
+    tags.Begin(nullptr);
+    for (rask::mt::TagDun* tag = tags.Next(); tag != nullptr; tag = tags.Next()) {
+        for (int32_t slot = 0; slot < GetTagSlotCount(tag); ++slot) {
+            if (rask::mt::IsUnitGroupMode2(GetTagSlotUnit(tag, slot))) return true;
+        }
+    }
+    return false;
+}
+
+// The chosen unit went to the command: both windows wait behind it (cue 18), or nothing went on (cue 6).
+int AfterTargetChosen(KZT_UIT_MultiLineSelectDlg* window, bool continued) {
+    if (!continued) {
+        PlayCue(kCueRefuse);
+        return 0;
+    }
+    window->parent->AddStateFlags(kTaskSuspended);
+    window->AddStateFlags(kTaskSuspended);
+    PlayCue(kCueDecide);
+    return 0;
+}
+
+// Definition 17: the map target selection goes on with its chosen squads when one of their units is in group
+// mode 2, else with the chosen unit.
+int DecideTargetUnit(KZT_UIT_MultiLineSelectDlg* window, int32_t item, int32_t) {
+    vela::mt::Coordinator* unit = ListItemUnit(window, item);
+    SendChosenUnit(window, unit);
+    auto* target = dynamic_cast<KZT_UIT_SelectMapTarget*>(window->parent);
+    if (target == nullptr) return AfterTargetChosen(window, false);
+    TagListMng* tags = KZT_UIT_SelectMapTarget::GetSelectedTags(target);
+    const bool continued =
+        AnyUnitInGroupMode2(*tags) ? target->ContinueWithTags(tags) : target->ContinueWithUnit(unit);
+    return AfterTargetChosen(window, continued);
+}
+
+// Definition 18: the command two levels up goes on with the chosen unit.
+int DecideTargetUnitTwoUp(KZT_UIT_MultiLineSelectDlg* window, int32_t item, int32_t) {
+    vela::mt::Coordinator* unit = ListItemUnit(window, item);
+    SendChosenUnit(window, unit);
+    auto* target = window->parent != nullptr ? dynamic_cast<KZT_UIT_SelectMapTarget*>(window->parent->parent)
+                                             : nullptr;
+    return AfterTargetChosen(window, target != nullptr && target->ContinueWithUnit(unit));
+}
+
+// Definition 18's cancel: the parent is asked to close and forgotten, and this window closes by itself.
+int CancelTargetUnitTwoUp(KZT_UIT_MultiLineSelectDlg* window, int32_t, int32_t) {
+    PlayCue(kCueCancel);
+    if (window->parent != nullptr) window->parent->AddStateFlags(kCloseRequest);
+    window->parent = nullptr;
+    window->SetStateFlags(kCloseRequest);
+    return kCloseRequest;
+}
+
+// Definition 19: the parent gets the unit's squad and slot (message 0, op 31); a squad selection (kind 13) parent
+// is forgotten before this window closes by itself.
+int DecideTargetUnitMessage(KZT_UIT_MultiLineSelectDlg* window, int32_t item, int32_t) {
+    if (KZT_UITask* parent = window->parent) {
+        KZT_TagCoordSet chosen;
+        KZT_TagCoordSet::SetUnit(chosen, ListItemUnit(window, item));
+        parent->OnMessage(0, 31, &chosen);
+        if (parent->kind == kSelectMapTagTask) window->parent = nullptr;
+    }
+    window->SetStateFlags(kCloseRequest);
+    PlayCue(kCueDecide);
+    return 0;
+}
+
+// The pilot ring of the linked unit: its own pilot first (disabled), then the related pilots in ring order until
+// the ring comes back or 16 are listed.
+int32_t FillPilotRing(KZT_UIT_MultiLineSelectDlg* window, void** items, void*) {
+    vela::mt::Coordinator* unit = GetTagSetUnit(&window->link);
+    auto* list = dynamic_cast<KZT_UIT_ListDialog*>(window);
+    PilotObject* start = unit != nullptr ? unit->pilot : nullptr;
+    if (start == nullptr || list == nullptr) return 0;
+    CoordinatorListMng units;
+    CollectContainerUnits(units);
+    const int32_t robotId = vela::mt::Coordinator::GetRobotId(unit);
+    const int32_t values[4] = {GetUnitHp(unit), GetUnitMaxHp(unit), GetUnitEn(unit), GetUnitMaxEn(unit)};
+    int32_t count = 0;
+    for (PilotObject* pilot = start; pilot != nullptr && count < kListItemCapacity;) {
+        vela::mt::Coordinator* holder = pilot == start ? unit : nullptr;
+        units.Begin(nullptr);
+        for (vela::mt::Coordinator* u = units.Next(); holder == nullptr && u != nullptr; u = units.Next()) {
+            if (u->pilot == pilot) holder = u;
+        }
+        PilotRingEntry& entry = PilotRingEntries[static_cast<std::size_t>(count)];
+        entry = {};
+        entry.pilotId = pilot->definition != nullptr ? pilot->definition->pilotId : -1;
+        entry.unit = holder;
+        entry.pilotName = GetPilotName(pilot);
+        entry.pilot = pilot;
+        entry.sp = GetPilotSp(pilot);
+        std::copy(std::begin(values), std::end(values), entry.robotValues);
+        items[count] = &entry;
+        list->itemFlags[count] = count == 0 ? kListItemDisabled : 0u;
+        ++count;
+        pilot = vela::mt::PilotRelationInfo::Instance()->FindRelated(pilot, robotId);
+        if (pilot == start) break;
     }
     return count;
 }
@@ -107,23 +220,23 @@ const ListDialogDefinition kDef5 = Definition(5, nullptr, nullptr, nullptr);
 const ListDialogDefinition kDef4 = Definition(4, nullptr, nullptr, nullptr);
 const ListDialogDefinition kDef2 = With(Definition(2, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, ParentListInput),
                                         2, nullptr, DecideForParentCommand);
-const ListDialogDefinition kDef7 = With(Definition(7, nullptr, kPilotRingPaneTable, PilotRingInput), 6, nullptr);
+const ListDialogDefinition kDef7 = With(Definition(7, nullptr, kPilotRingPaneTable, PilotRingInput), 6, FillPilotRing);
 const ListDialogDefinition kDef9 = Definition(9, "KZFK_DL_Select_Parts", nullptr, StandardListInput);
 const ListDialogDefinition kDef8 = With(Definition(8, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, ParentListInput),
-                                        0, FillTargetUnit);
+                                        0, FillTargetUnitChoice);
 const ListDialogDefinition kDef11 =
-    With(Definition(11, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput), 0, FillTargetUnit);
+    With(Definition(11, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput), 0, FillTargetUnitChoice);
 const ListDialogDefinition kDef12 =
-    With(Definition(12, "KZFK_DL_Select_Pilot_C", kTargetUnitPaneTable, StandardListInput), 0, FillTargetUnit);
+    With(Definition(12, "KZFK_DL_Select_Pilot_C", kTargetUnitPaneTable, StandardListInput), 0, FillTargetUnitChoice);
 const ListDialogDefinition kDef13 = Pitch45(Definition(13, "KZFK_DL_Select_Senjutu", nullptr, VariantListInput));
 const ListDialogDefinition kDef14 = Pitch45(Definition(14, "KZFK_DL_Select_TagSp", nullptr, nullptr));
 const ListDialogDefinition kDef15 = Pitch45(Definition(15, "KZFK_DL_Select_D_Command", nullptr, StandardListInput));
-const ListDialogDefinition kDef17 =
-    With(Definition(17, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput), 2, FillTargetUnit);
-const ListDialogDefinition kDef18 =
-    With(Definition(18, "KZFK_DL_Select_Robot_C2", kTargetUnitPaneTable, StandardListInput), 2, FillTargetUnit);
-const ListDialogDefinition kDef19 =
-    With(Definition(19, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput), 2, FillTargetUnit);
+const ListDialogDefinition kDef17 = With(Definition(17, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput),
+                                         2, FillTargetUnitChoice, DecideTargetUnit);
+const ListDialogDefinition kDef18 = With(Definition(18, "KZFK_DL_Select_Robot_C2", kTargetUnitPaneTable, StandardListInput),
+                                         2, FillTargetUnitChoice, DecideTargetUnitTwoUp, CancelTargetUnitTwoUp);
+const ListDialogDefinition kDef19 = With(Definition(19, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput),
+                                         2, FillTargetUnitChoice, DecideTargetUnitMessage);
 const ListDialogDefinition kDef0 =
     Area(With(Definition(0, "KZFK_DL_Hanyo_Question_ShutugekiA", kSortieQuestionAPaneTable, SortieQuestionInput), 4,
               nullptr),
@@ -145,9 +258,10 @@ const ListDialogDefinition kDef25 = With(Definition(25, "KZFK_DL_Select_Pilot_A"
 const ListDialogDefinition kDef28 = Definition(28, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, StandardListInput);
 const ListDialogDefinition kDef29 = Definition(29, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, StandardListInput);
 const ListDialogDefinition kDef10 = Definition(10, "KZFK_DL_Select_Parts", nullptr, StandardListInput);
-const ListDialogDefinition kDef30 = Definition(30, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, StandardListInput);
+const ListDialogDefinition kDef30 = With(Definition(30, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, StandardListInput),
+                                         1, FillSpecialCommandList, SelectSpecialCommandUnit);
 const ListDialogDefinition kDef31 =
-    With(Definition(31, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput), 0, FillTargetUnit);
+    With(Definition(31, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput), 0, FillTargetUnitChoice);
 const ListDialogDefinition kDef32 = Pitch45(Definition(32, "KZFK_DL_Select_Senjutu", nullptr, VariantListInput));
 const ListDialogDefinition kDef26 = Definition(26, "KZFK_DL_Select_Pilot_A", nullptr, StandardListInput);
 const ListDialogDefinition kDef27 = Definition(27, "KZFK_DL_Select_Pilot_A", nullptr, StandardListInput);
@@ -283,6 +397,24 @@ int CancelList(KZT_UIT_MultiLineSelectDlg* window) {
 }
 
 }  // namespace
+
+std::array<PilotRingEntry, kListItemCapacity> PilotRingEntries{};
+
+int32_t FillTargetUnitChoice(KZT_UIT_MultiLineSelectDlg*, void** items, void* data) {
+    auto* list = static_cast<CoordinatorListMng*>(data);
+    vela::mt::Coordinator* unit = list != nullptr ? list->First() : nullptr;
+    if (unit == nullptr) return 0;
+    UnitChoiceEntries[0] = {unit, GetUnitHp(unit), GetUnitMaxHp(unit), GetUnitEn(unit), GetUnitMaxEn(unit)};
+    items[0] = &UnitChoiceEntries[0];
+    return 1;
+}
+
+vela::mt::Coordinator* ListItemUnit(KZT_UIT_MultiLineSelectDlg* window, int32_t item) {
+    auto* list = dynamic_cast<KZT_UIT_ListDialog*>(window);
+    if (list == nullptr || item < 0 || item >= std::min(list->itemCount, kListItemCapacity)) return nullptr;
+    const auto* entry = static_cast<const UnitChoiceEntry*>(list->items[item]);
+    return entry != nullptr ? entry->unit : nullptr;
+}
 
 const ListDialogDefinition* FindListDialogDefinition(int32_t id) {
     const DefinitionList& list = Definitions();
@@ -630,9 +762,26 @@ int PilotRingInput(KZT_UIT_MultiLineSelectDlg* window) {
         return 1;
     }
     if (Triggered(kOk)) {
-        // The spirit command window of the cursor pilot.
+        // The spirit command window of the cursor pilot: a ring's pilot when the unit has a crew entry, otherwise
+        // the unit's own.
+        vela::mt::Coordinator* unit = GetTagSetUnit(&window->link);
+        SpiritWindowParams params;
+        params.link = window->link;
+        if (unit != nullptr && vela::mt::PilotRelationInfo::Instance()->HasEntry(unit)) {
+            const int32_t cursor = window->Cursor();
+            auto* list = dynamic_cast<KZT_UIT_ListDialog*>(window);
+            const auto* entry = list != nullptr && cursor >= 0 && cursor < std::min(count, kListItemCapacity)
+                                    ? static_cast<const PilotRingEntry*>(list->items[cursor])
+                                    : nullptr;
+            params.pilot = entry != nullptr ? entry->pilot : nullptr;
+        } else {
+            params.pilot = unit != nullptr ? unit->pilot : nullptr;
+        }
+        params.target = -1;
+        params.option = 0;
+        SpiritWindowParams::SetContextFlags(&params, 1);
         if (window->owner != nullptr) {
-            if (KZT_UITask* spirit = OpenUITask(*window->owner, kSpiritCommandTask, nullptr, &window->link)) {
+            if (KZT_UITask* spirit = OpenUITask(*window->owner, kSpiritWindowTask, &params, &window->link)) {
                 spirit->parent = window;
                 window->AddStateFlags(kTaskSuspended);
                 KZT_UITask::AddParentStateFlags(window, kTaskSuspended);
@@ -641,6 +790,51 @@ int PilotRingInput(KZT_UIT_MultiLineSelectDlg* window) {
         PlayCue(kCueDecide);
     }
     return 0;
+}
+
+// ---- lookups -------------------------------------------------------------------------------------------------------
+
+vela::mt::Coordinator* KZT_UIT_SelectMapTarget::GetSelectedCandidate(const KZT_UITask* task) {
+    const auto* window = dynamic_cast<const KZT_UIT_SelectMapTarget*>(task);
+    if (window == nullptr || window->candidates == nullptr || window->candidateIndex < 0) return nullptr;
+    CoordinatorListMng& list = *window->candidates;
+    list.Begin(nullptr);
+    vela::mt::Coordinator* unit = list.Next();
+    for (int32_t i = 0; i < window->candidateIndex && unit != nullptr; ++i) unit = list.Next();
+    return unit;
+}
+
+TagListMng* KZT_UIT_SelectMapTarget::GetSelectedTags(KZT_UITask* task) {
+    auto* window = dynamic_cast<KZT_UIT_SelectMapTarget*>(task);
+    static TagListMng none;
+    return window != nullptr ? &window->selectedTags : &none;
+}
+
+// ---- move-layer change ---------------------------------------------------------------------------------------------
+
+KZT_UITask* KZT_UITask::OpenMoveLayerChange(KZT_UITask* task, vela::mt::Coordinator* unit, ExecStep step, void* data,
+                                            const KZT_TagCoordSet* link, int32_t layer) {
+    // The layer each terrain mode asks for.
+    static constexpr int32_t kLayerOfMode[5] = {1, 0, 1, 2, 3};
+    if (task == nullptr || task->owner == nullptr) return nullptr;
+    rask::mt::TagDun* tag = GetUnitTag(unit);
+    const int32_t movementType = GetTagMovementType(tag);
+    const auto* menu = dynamic_cast<const KZT_CommandMenuMng*>(task);
+    const int32_t mode = GetTagCellTerrainMode(tag, menu != nullptr && menu->menuRow == kFreeCursorMenuRow);
+    if (mode == 0 && layer < 0) return nullptr;
+    if (layer < 0 && (mode < 0 || mode > 4)) return nullptr;
+    // A movement type outside the table, or no change of layer, opens nothing.
+    const int32_t code = MoveLayerCode(movementType, layer >= 0 ? layer : kLayerOfMode[mode]);
+    if (code < 0) return nullptr;
+    ExFuncExecParams params;
+    params.step = step;
+    params.expected = 1;
+    params.userWord1 = reinterpret_cast<uintptr_t>(data);
+    const ExFuncExecParams* record = &params;
+    KZT_UITask* change = OpenUITask(*task->owner, kExFuncExecTask, &record, link);
+    if (change == nullptr) return nullptr;
+    SetUnitMoveLayer(unit, code);
+    return change;
 }
 
 // ---- shared sortie question --------------------------------------------------------------------------------------

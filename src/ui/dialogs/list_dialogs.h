@@ -6,6 +6,9 @@
 #include "draw2d/skin/skin.h"
 #include "ui/ui_task.h"
 
+#include "data/records/unit_objects.h"
+
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -129,6 +132,12 @@ public:
     int32_t chosenCounter = 0;
 };
 
+// The target-unit fill: one UnitChoiceEntries entry for the first unit of the data list (a CoordinatorListMng),
+// with its HP and EN; 1, or 0 for an empty list.
+int32_t FillTargetUnitChoice(KZT_UIT_MultiLineSelectDlg* window, void** items, void* data);
+// The unit of a unit-choice item of a list window; null out of range or for an empty item.
+vela::mt::Coordinator* ListItemUnit(KZT_UIT_MultiLineSelectDlg* window, int32_t item);
+
 // Input handlers of the definitions.
 int StandardListInput(KZT_UIT_MultiLineSelectDlg* window);
 int VariantListInput(KZT_UIT_MultiLineSelectDlg* window);
@@ -150,6 +159,17 @@ KZT_UIT_MultiLineSelectDlg& GetSortieQuestionWindow();
 // index.
 void MeasureListRowPitch(KZT_UIT_MultiLineSelectDlg* window, const char* partKey, int callbackIndex);
 
+// One pilot of a unit's pilot ring as the pilot-ring list (definition 7) offers it.
+struct PilotRingEntry {
+    int32_t pilotId = -1;
+    vela::mt::Coordinator* unit = nullptr;  // the unit of the ring's pilot, null when none holds it
+    const char* pilotName = "";
+    PilotObject* pilot = nullptr;
+    int32_t sp = 0;
+    int32_t sortKey = 0;
+    int32_t robotValues[4] = {};  // HP, maximum HP, EN, maximum EN of the ring's own unit
+};
+extern std::array<PilotRingEntry, kListItemCapacity> PilotRingEntries;
+
 inline constexpr int kListDialogTask = 22;
 inline constexpr int kUnitSelectTask = 43;
-inline constexpr int kSpiritCommandTask = 23;

@@ -6,7 +6,10 @@
 #include "data/separation_data.h"
 #include "data/squads/carriers.h"
 #include "data/tag_crew.h"
+#include "data/window_queries.h"
+#include "rules/command_availability.h"
 #include "map/command_targets.h"
+#include "map/spirit_window.h"
 #include "map/map_loop.h"
 #include "ui/ability_window.h"
 #include "script/command_events.h"
@@ -31,7 +34,6 @@ using namespace dialoginput;
 constexpr int kMiniInfoTask = 18;
 constexpr int kTeamListTask = 7;
 constexpr int kTakeOffListTask = 6;
-constexpr int kSpiritTask = 23;
 constexpr int kAnimEndWaitTask = 29;
 constexpr int kTransformTask = 19;
 constexpr int kToggleTransformItem = 25;
@@ -280,7 +282,7 @@ int32_t OpenSpiritItem(KZT_CommandMenuMng* menu, int32_t, void*) {
     SpiritWindowParams params;
     params.link = menu->link;
     SpiritWindowParams::SetContextFlags(&params, 1);
-    OpenChild(menu, kSpiritTask, &params, kTaskSuspended);
+    OpenChild(menu, kSpiritWindowTask, &params, kTaskSuspended);
     return 0;
 }
 
@@ -461,4 +463,26 @@ int32_t OpenSystemCommand(KZT_CommandMenuMng* menu, int32_t, void*) {
                             TextLine("BTKW_SYSTEMSYO_CONFIRM_3", 0)};
     OpenConfirm(menu, lines, 3, 1, OnSystemCommandConfirmed);
     return 0;
+}
+
+int32_t FillSpecialCommandList(KZT_UIT_MultiLineSelectDlg* window, void** items, void* data) {
+    const int32_t count = FillTargetUnitChoice(window, items, data);
+    auto* list = dynamic_cast<KZT_UIT_ListDialog*>(window);
+    if (count > 0 && list != nullptr && GetMapIconSpecialCommandState() != 1) list->itemFlags[0] |= kListItemDisabled;
+    return count;
+}
+
+int SelectSpecialCommandUnit(KZT_UIT_MultiLineSelectDlg* window, int32_t item, int32_t) {
+    vela::mt::Coordinator* unit = ListItemUnit(window, item);
+    const int32_t group = GetSpecialCommandGroup(GetUnitTag(unit), unit);
+    auto* menu = dynamic_cast<KZT_CommandMenuMng*>(window->parent);
+    if (group < 0 || menu == nullptr) {
+        return FindCommandMenuOfFreeCursor() != nullptr ? kTaskKeepRunning : kTaskCloseToFocus;
+    }
+    const int32_t result = ConfirmSpecialCommand(menu, group, nullptr);
+    window->link.slot = item;
+    window->decided = 1;
+    window->AddStateFlags(kTaskSuspended);
+    PlayCue(kCueDecide);
+    return result;
 }

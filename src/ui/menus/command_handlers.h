@@ -38,3 +38,11 @@ int32_t SpecialCommandLineCount(int32_t command);
 bool OpenAbilityWindowForTarget(KZT_UITask* freeCursor, const KZT_TagCoordSet* link, bool withList);
 // The special-command group (1..3) of the unit's crew slot in its squad; -1 for none.
 int32_t GetSpecialCommandGroup(rask::mt::TagDun* tag, vela::mt::Coordinator* unit);
+
+class KZT_UIT_MultiLineSelectDlg;
+// List definition 30 (the units that may give a special command): the first unit of the data list as item 0,
+// disabled while the map's special commands may not be used; 1, or 0 for an empty list.
+int32_t FillSpecialCommandList(KZT_UIT_MultiLineSelectDlg* window, void** items, void* data);
+// The chosen unit's special command is confirmed on the window's parent menu, the window waiting behind the
+// confirmation; a unit without special command leaves the list (3) unless the free cursor's unit menu is open (0).
+int SelectSpecialCommandUnit(KZT_UIT_MultiLineSelectDlg* window, int32_t item, int32_t argument);

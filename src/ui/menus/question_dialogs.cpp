@@ -1,6 +1,10 @@
 #include "ui/menus/question_dialogs.h"
 
+#include "data/roster/robot_servicer.h"
 #include "data/runtime_tables.h"
+#include "draw2d/text/text_style.h"
+#include "app/boot/debug_trace.h"
+#include "data/coordinator.h"
 #include "data/window_queries.h"
 #include "draw2d/glib.h"
 #include "rules/unit_container.h"
@@ -123,8 +127,10 @@ void PanelAImagesPane(SkinRecord subPart, DrawParam* param) {
         second.flags |= drawflag::kColorOverride;
     }
     skin->DrawTextSubPart(PanelRobotName(record->secondRobot), part, 1, &second, 0);
-    skin->DrawSubPart21(GetUnitRobotId(record->firstRobot), part, 0, param);
-    skin->DrawSubPart21(GetUnitRobotId(record->secondRobot), part, 1, param);
+    skin->DrawSubPart21(vela::mt::GetRobotSlotId(record->firstRobot != nullptr ? record->firstRobot->robot : nullptr), part, 0,
+                        param);
+    skin->DrawSubPart21(vela::mt::GetRobotSlotId(record->secondRobot != nullptr ? record->secondRobot->robot : nullptr), part,
+                        1, param);
     skin->DrawImageSubPart(0, part, 2, param);
 }
 
@@ -132,7 +138,10 @@ void PanelAButtonPane(SkinRecord subPart, DrawParam* param) {
     SkinRecord part = QuestionPanePart(subPart);
     if (part == nullptr || param == nullptr) return;
     int32_t button[4] = {1, 1, 0, 1};
+    // The button icon sets text style extras of its own: the panel's are kept around it.
+    SaveTextStyleExtras();
     GetSystemSkin()->DrawSubPart21WithData(button, 0, part, 0, param);
+    RestoreTextStyleBackup();
 }
 
 void PanelBCursorPane(SkinRecord subPart, DrawParam* param) {
@@ -168,6 +177,9 @@ void PanelBDetailsPane(SkinRecord subPart, DrawParam* param) {
     if (record->cursorTexts != nullptr && record->cursor >= 0 && record->cursor < 4) {
         if (const char* text = record->cursorTexts[record->cursor]) skin->DrawTextSubPart(text, part, 0, param, 0);
     }
+    // The pilot's name inside image sub-part 0, the equipment line in image sub-part 1.
+    DrawTextInImageSubPart(*skin, part, 0, GetUnitPilotName(record->pilot), *param);
+    DrawEquipmentLine(skin->FindSubPart(part, skinfmt::kTablePartGroup, 1), param);
     skin->DrawImageSubPart(record->imageIndexes[0], part, 2, param);
     skin->DrawImageSubPart(record->imageIndexes[1], part, 3, param);
     DrawParam last = *param;
@@ -193,11 +205,14 @@ void OpenLanguageVariantChoice(int initialValue) {
     question.dialog.cursor = cursor;
     question.result = initialValue;
     SetSelectDialogResultPointer(&question.dialog, &question.result);
+    DebugTraceF("LANGUAGE QUESTION %d", static_cast<int>(cursor));
 }
 
 int StepLanguageVariantChoice() {
     LanguageQuestion& question = Language();
-    return question.dialog.Update(0) != 0 ? question.result : -1;
+    if (question.dialog.Update(0) == 0) return -1;
+    DebugTraceF("LANGUAGE ANSWER %d", static_cast<int>(question.result));
+    return question.result;
 }
 
 void CloseLanguageVariantChoice() {}

@@ -12,3 +12,12 @@ bool ImageSubPartRect(const KZT_Skin& skin, SkinRecord part, int m, SkinRect& re
     rect = {minX + x, minY + y, maxX + x, maxY + y};
     return true;
 }
+
+void DrawTextInImageSubPart(KZT_Skin& skin, SkinRecord part, int m, const char* text, const DrawParam& param) {
+    SkinRecord sub = skin.FindSubPart(part, skinfmt::kTablePartGroup, m);
+    if (sub == nullptr || text == nullptr) return;
+    DrawParam moved = param;
+    moved.x += skinfmt::Read<float>(sub, 4);
+    moved.y += skinfmt::Read<float>(sub, 8);
+    skin.DrawTextSubPart(text, skin.GetSubPartTarget(sub), 0, &moved, 0);
+}

@@ -1,6 +1,6 @@
 // The game program itself, started headless on the demo content set: start-up in order, the way to the title
-// screen, a second instance refused, a clean end on the desktop's quit request, and the quit confirmation asked
-// from the title with scripted key presses. Also the demo set's start-up
+// screen, a second instance refused, a clean end on the desktop's quit request, and, with scripted key presses, the
+// language question of a traditional-Chinese variant at boot and the quit confirmation asked from the title. Also the demo set's start-up
 // images and tables, read as the game reads them.
 #include "app/flow/boot_logo.h"
 #include "app/flow/game_language.h"
@@ -254,17 +254,30 @@ bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys,
     return true;
 }
 
-TEST_F(EndToEndTest, TheQuitConfirmationAnswersNoAndThenYes) {
+// This run plays a traditional-Chinese variant: the first boot asks which one, and the answer is given by keys.
+TEST_F(EndToEndTest, TheLanguageQuestionAndTheQuitConfirmationAreAnsweredByKeys) {
     ASSERT_TRUE(copied_) << copyError_;
     const std::string game = *folder_ / "dun";
     std::filesystem::create_directories(*folder_ / "run");
     const KeyScript keys(*folder_ / "keys.txt");
     std::vector<std::string> environment = GameEnvironment();
+    for (std::string& variable : environment) {
+        if (variable.rfind("DUN_LANGUAGE=", 0) == 0) variable = "DUN_LANGUAGE=tchinese";
+    }
     environment.push_back("DUN_INPUT_FILE=" + keys.Path().string());
 
     ChildProcess process;
     ASSERT_TRUE(process.Start(game, environment));
     std::vector<std::string> lines;
+    ASSERT_TRUE(process.ReadUntil("LANGUAGE QUESTION ", lines, kStartUpTimeoutMs))
+        << (lines.empty() ? std::string("no output") : lines.back());
+    EXPECT_EQ(lines.back(), "LANGUAGE QUESTION 0");
+    // The second variant (Hong Kong): "Down", then "Ok".
+    keys.Press("Down");
+    keys.Press("Return");
+    ASSERT_TRUE(process.ReadUntil("LANGUAGE ANSWER ", lines, kStartUpTimeoutMs))
+        << (lines.empty() ? std::string("no output") : lines.back());
+    EXPECT_EQ(lines.back(), "LANGUAGE ANSWER 1");
     ASSERT_TRUE(process.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kStartUpTimeoutMs + kTitleTimeoutMs))
         << (lines.empty() ? std::string("no output") : lines.back());
     if (!ChooseQuitFromTitle(process, keys, lines)) {

@@ -11,6 +11,11 @@
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/dialogs/notice_sequences.h"
 #include "ui/dialogs/window_tables.h"
+#include "ui/dialogs/tac_situation.h"
+#include "ui/menus/question_dialogs.h"
+#include "data/coordinator.h"
+#include "data/pilot_names.h"
+#include "data/records/pilot_data.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +94,74 @@ named ROWS_PANE
 end
 named NOTE_PANE
   sub 0 0 group L1 callback=4
+end
+group CARD2
+  sub 0 0 text LINE
+  sub 0 0.1 text LINE
+  sub 0.2 0 number NUM
+  sub 0.2 0.1 number NUM
+  sub 0.2 0.2 number NUM
+  sub 0 0 group MARKS
+end
+named UNIT_CARD
+  sub 0 0 group CARD2 callback=2
+  sub 0 0 group CARD2 callback=3
+end
+named PARTS_TAKEN
+  sub 0 0 group L3 callback=2
+end
+group THREE_TEXTS
+  sub 0 0 text LINE
+  sub 0 0.1 text LINE
+  sub 0 0.2 text LINE
+  sub 0.2 0 number NUM
+  sub 0.2 0.1 number NUM
+end
+named LEVEL_UP
+  sub 0 0 group THREE_TEXTS callback=1
+end
+named SKILL_PG
+  sub 0 0 group THREE_TEXTS callback=1
+end
+named PILOT_ROWS
+  sub 0 0 group CARD callback=2
+end
+named TARGET_CARD
+  sub 0 0 group CARD callback=3
+end
+group SITUATION
+  sub 0 0 text LINE
+  sub 0 0.1 text LINE
+  sub 0 0.2 text LINE
+  sub 0 0.3 text LINE
+  sub 0.2 0 number NUM
+  sub 0.2 0 number NUM
+  sub 0.2 0 number NUM
+  sub 0.2 0 number NUM
+  sub 0.2 0 number NUM
+  sub 0.2 0 number NUM
+  sub 0.2 0 number NUM
+  sub 0.2 0 number NUM
+  sub 0.2 0 number NUM
+  sub 0.2 0 number NUM
+  sub 0.4 0.2 number NUM
+end
+group NAME_BOX
+  sub 0 0 text LINE
+end
+group PANEL_B_DETAILS
+  sub 0 0 text LINE
+  sub 0.3 0.1 group NAME_BOX
+  sub 0 0 group MARKS
+  sub 0 0 group MARKS
+  sub 0 0 group MARKS
+  sub 0 0 group MARKS
+end
+named KZFK_Jikko_KanP_B
+  sub 0 0 group PANEL_B_DETAILS callback=3
+end
+named SITUATION_PANE
+  sub 0 0 group SITUATION callback=1
 end
 )";
 
@@ -218,6 +291,111 @@ TEST_F(DialogPaneTest, TheTargetListShowsTheNoteItsOpenerSet) {
     EXPECT_EQ(Draw("NOTE_PANE", kTargetUnitPaneTable, &list), U"");
     list.note = "pick";
     EXPECT_EQ(Draw("NOTE_PANE", kTargetUnitPaneTable, &list), U"pick");
+}
+
+// The notice sequence showing one item.
+BattleResultNotices& ShowingNotice(int32_t id, const void* item) {
+    BattleResultNotices& notices = GetBattleResultNotices();
+    notices = BattleResultNotices{};
+    notices.count = 1;
+    notices.current = 0;
+    notices.items[0] = {id, item};
+    return notices;
+}
+
+TEST_F(DialogPaneTest, TheBattleResultsUnitCardDrawsOnlyForParameterTwo) {
+    BattleRewardRecord record;
+    record.cardValues[0] = 5;
+    record.cardValues[1] = 123'456;  // at most 99,999
+    record.cardValues[2] = 7;
+    // Two card sub-parts (callbacks 2 and 3): one draws. Without a unit the names are empty.
+    EXPECT_EQ(Draw("UNIT_CARD", kBattleResultPaneTable, &ShowingNotice(2, &record)), U"5999997");
+    record.partsCount = 2;
+    std::strcpy(record.partsNames[0], "gun");
+    std::strcpy(record.partsNames[1], "shield");
+    EXPECT_EQ(Draw("PARTS_TAKEN", kPartsTakenPaneTable, &ShowingNotice(3, &record)), U"gunshield");
+    GetBattleResultNotices() = BattleResultNotices{};
+}
+
+TEST_F(DialogPaneTest, ALevelUpListsWhatWasLearnedAndItsLevels) {
+    LevelUpEntry entry;
+    for (int i = 0; i < 8; ++i) entry.texts[i][0] = static_cast<char>('a' + i);
+    entry.levels[0] = 12;
+    entry.levels[1] = 13;
+    // Without a unit: no name, no spirits, no values; the eight texts one text-1 line pitch apart.
+    EXPECT_EQ(Draw("LEVEL_UP", kLevelUpPaneTable, &ShowingNotice(4, &entry)), U"abcdefgh1213");
+    const std::vector<texttest::DrawnGlyph> glyphs = texttest::DrawnGlyphs(recorder, kCodes);
+    ASSERT_GE(glyphs.size(), 8u);
+    EXPECT_NEAR(glyphs[1].y - glyphs[0].y, 2.0f / 1080.0f * 40.0f, 1e-4f);
+    GetBattleResultNotices() = BattleResultNotices{};
+}
+
+TEST_F(DialogPaneTest, ASkillProgramShowsItsNameAndThreeLines) {
+    char lines[4][kDialogLineBytes] = {"pg", "d1", "d2", "d3"};
+    EXPECT_EQ(Draw("SKILL_PG", kSkillProgramPaneTable, lines), U"pgd1d2d3");
+    EXPECT_EQ(Draw("SKILL_PG", kSkillProgramPaneTable, nullptr), U"");
+}
+
+TEST_F(DialogPaneTest, PilotRowsAndTheTargetUnitCard) {
+    KZT_UIT_ListDialog ring;
+    PilotRingEntry entries[2];
+    entries[0].pilotName = "x";
+    entries[0].sp = 10;
+    entries[1].pilotName = "y";
+    entries[1].sp = 20;
+    ring.items[0] = &entries[0];
+    ring.items[1] = &entries[1];
+    ring.itemCount = 2;
+    EXPECT_EQ(Draw("PILOT_ROWS", kPilotRingPaneTable, static_cast<KZT_UIT_MultiLineSelectDlg*>(&ring)), U"x10y20");
+    EXPECT_FLOAT_EQ(ring.rowPitch, 2.0f / 1080.0f * 40.0f);
+
+    KZT_UIT_ListDialog targets;
+    UnitChoiceEntry entry;
+    targets.items[0] = &entry;
+    targets.itemCount = 1;
+    // Level and Will of a unit without pilot; nothing when the cursor is past the items.
+    EXPECT_EQ(Draw("TARGET_CARD", kTargetUnitPaneTable, static_cast<KZT_UIT_MultiLineSelectDlg*>(&targets)), U"00");
+    targets.cursors[0] = 1;
+    EXPECT_EQ(Draw("TARGET_CARD", kTargetUnitPaneTable, static_cast<KZT_UIT_MultiLineSelectDlg*>(&targets)), U"");
+}
+
+TEST_F(DialogPaneTest, TheTacticalSituationListsItsRowsUntilAnEmptyOne) {
+    KZT_UIT_TacSituation window;
+    window.progressCounter = 1'234'567;  // at most 999,999
+    window.secondListCount = 2;
+    window.unitCounts[0] = 3;
+    window.unitCounts[1] = 4;
+    RuntimeTableRow first{0, "ab"}, second{1, "cd"};
+    window.rows[0] = {&first, 5};
+    window.rows[1] = {&second, 6};
+    window.rows[3] = {&first, 9};  // after an empty row: not drawn
+    const std::u32string drawn = Draw("SITUATION_PANE", kTacSituationPaneTable, &window);
+    EXPECT_TRUE(drawn.ends_with(U"349999992ab5cd6")) << drawn.size();
+}
+
+TEST_F(DialogPaneTest, TheExecutionPanelNamesThePilotInsideItsImage) {
+    PilotNameRecord name{};
+    name.texts[0] = "kai";
+    PilotData data{};
+    data.nameRecord = &name;
+    PilotObject pilot{nullptr, &data};
+    vela::mt::Coordinator unit;
+    unit.pilot = &pilot;
+    const char* const cursorTexts[4] = {"go", nullptr, nullptr, nullptr};
+    ExecutionConfirmRecord record;
+    record.pilot = &unit;
+    record.cursorTexts = cursorTexts;
+    recorder.Clear();
+    DrawParam param;
+    InitDrawParam(param);
+    param.flags = drawflag::kNoOutline;
+    DrawExecutionPanels(&record, &param);
+    const std::vector<texttest::DrawnGlyph> glyphs = texttest::DrawnGlyphs(recorder, kCodes);
+    EXPECT_EQ(texttest::DrawnText(glyphs), U"gokai");
+    ASSERT_EQ(glyphs.size(), 5u);
+    // The name sits where the image sub-part is: 0.3 right of and 0.1 below the cursor text.
+    EXPECT_NEAR(glyphs[2].y - glyphs[0].y, 0.1f, 1e-3f);
+    unit.pilot = nullptr;
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include "app/boot/memory.h"
 #include "contentkit/text_block_writer.h"
 #include "data/squads/tag_dun.h"
+#include "rules/commands/map_command_states.h"
 #include "ui/dialogs/confirm_dialogs.h"
+#include "data/lists/unit_fixture.h"
 #include "ui/dialogs/dialog_input.h"
+#include "ui/dialogs/list_dialogs.h"
+#include "ui/dialogs/window_tables.h"
 #include "ui/exec_tasks.h"
 #include "ui/menus/menu_fixture.h"
 #include "ui/sys_text.h"
@@ -129,6 +133,52 @@ TEST_F(CommandHandlersTest, ASpecialCommandWithoutConfirmationLinesStartsAtOnce)
     EXPECT_NE(dialog->stateFlags & kTaskCloseRequest, 0);
     EXPECT_EQ(standin::CommandAvailability().appliedSpecialCommand, 4);
     EXPECT_EQ(TasksOfKind(29).size(), 2u);
+}
+
+TEST_F(CommandHandlersTest, TheSpecialCommandListOffersTheFirstUnitAndConfirmsItsGroup) {
+    unittest::UnitWorld world;
+    vela::mt::Coordinator* unit = world.Make(1, 1);
+    ASSERT_TRUE(tag.AddUnit(unit));
+    unit->owner = &tag;
+    CoordinatorListMng units;
+    ASSERT_TRUE(units.Append(unit));
+    const auto open = [&] {
+        ListDialogOpenParams params{30, &units, -1, 0};
+        auto* list = static_cast<KZT_UIT_ListDialog*>(OpenUITask(manager, kListDialogTask, &params, nullptr));
+        if (list != nullptr) list->parent = menu;
+        return list;
+    };
+    // While the map's special commands may not be used, the unit is offered disabled.
+    KZT_UIT_ListDialog* list = open();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->itemCount, 1);
+    EXPECT_EQ(UnitChoiceEntries[0].unit, unit);
+    EXPECT_EQ(list->itemFlags[0] & kListItemDisabled, kListItemDisabled);
+
+    // The map's command states as the last command menu built them (what the map icon set reads).
+    auto& shared = const_cast<MapCommandStates&>(GetMapCommandStates());
+    shared.states[kCommandSpecial16] = 1;
+    list = open();
+    EXPECT_EQ(list->itemFlags[0] & kListItemDisabled, 0u);
+    // A unit without special command: the list leaves, back to the focus (no free cursor menu is open).
+    Press(kOk);
+    EXPECT_EQ(list->Update(0), kTaskCloseToFocus);
+    ClearInput();
+
+    // Crew slot 0 with kind 5 gives group 2, whose command starts at once; the list waits behind it.
+    shared.special16Variant = 5;
+    list = open();
+    Cues();
+    Press(kOk);
+    EXPECT_EQ(list->Update(0), 0);
+    ClearInput();
+    EXPECT_EQ(standin::CommandAvailability().appliedSpecialCommand, 2);
+    EXPECT_TRUE(list->IsSuspended());
+    EXPECT_EQ(list->decided, 1);
+    EXPECT_THAT(Cues(), ElementsAre(18));
+    units.Clear();
+    UnitChoiceEntries = {};
+    ResetMapCommandStates();
 }
 
 TEST_F(CommandHandlersTest, TheToggleValuePicksTheGroupOfTeamListsShown) {

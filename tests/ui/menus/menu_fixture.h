@@ -78,6 +78,9 @@ class MenuFixture : public dialogtest::DialogFixture {
 protected:
     void SetUp() override {
         DialogFixture::SetUp();
+        // The squad lists in play are built on the unit-list node pool: a fresh pool for every test.
+        rask::mt::ResetGlobalTagListsKeepingNodes();
+        InitUnitListNodePool();
         standin::ResetCommandAvailability();
         standin::ResetPartyQueries();
         standin::ResetCommandTargets();

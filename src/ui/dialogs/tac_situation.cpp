@@ -1,0 +1,130 @@
+#include "ui/dialogs/tac_situation.h"
+
+#include "app/progress/game_progress.h"
+#include "data/onmap/unit_list_on_map.h"
+#include "data/windows/unit_filters.h"
+#include "rules/roster/unit_lists.h"
+#include "rules/tac_situation_sources.h"
+#include "ui/core/pulse_timers.h"
+#include "ui/dialogs/dialog_input.h"
+#include "ui/task_manager.h"
+#include "unitdev/unit_lists.h"
+
+namespace {
+
+using namespace dialoginput;
+
+constexpr int kSituationListTask = 6;
+constexpr int kSituationPulse = 1;
+constexpr int32_t kTagListsAll = 15;
+
+int32_t CountUnitsOnMap(bool (*test)(vela::mt::Coordinator*)) {
+    CoordinatorListMng& onMap = vela::mt::GetUnitListOnMap();
+    int32_t count = 0;
+    onMap.Begin(nullptr);
+    for (vela::mt::Coordinator* unit = onMap.Next(); unit != nullptr; unit = onMap.Next()) {
+        if (test(unit)) ++count;
+    }
+    return count;
+}
+
+int32_t CountTags(bool (*test)(rask::mt::TagDun*)) {
+    TagListMng tags;
+    return tags.CollectIf(test, kTagListsAll);
+}
+
+// Opens the list window over the selected list, this window its parent and suspended behind it; false when none
+// opened.
+bool OpenSelectedList(KZT_UIT_TacSituation* window) {
+    if (window->owner == nullptr || window->selectedList < 0) return false;
+    CoordinatorListMng* units = window->selectedList == 0 ? &window->firstList : &window->secondList;
+    KZT_UITask* list = OpenUITask(*window->owner, kSituationListTask,
+                                  SituationListParams(window->selectedList, units), &window->link);
+    if (list == nullptr) return false;
+    list->parent = window;
+    SetListWindowFlags(list, 2);
+    SetListWindowKeyHelp(list, "KHKW_BATTLE_REPORT");
+    window->AddStateFlags(kTaskSuspended);
+    return true;
+}
+
+}  // namespace
+
+int KZT_UIT_TacSituation::Open(void* parameters, const KZT_TagCoordSet* source) {
+    OpenRow(parameters, source, false);
+    content = this;
+    selectedList = -1;
+    progressCounter = secondListCount = 0;
+    tagCounts[0] = tagCounts[1] = unitCounts[0] = unitCounts[1] = 0;
+    firstList.Clear();
+    secondList.Clear();
+    CollectUnitsWithMask800(firstList);
+    progressCounter = GetEventCounter();
+    secondListCount = CollectByDefaultMask(secondList);
+    unitCounts[0] = CountUnitsOnMap(IsSelectablePlayerUnit);
+    unitCounts[1] = CountUnitsOnMap(IsSituationCountedUnit);
+    tagCounts[0] = CountTags(IsSituationTagA);
+    tagCounts[1] = CountTags(IsSituationTagB);
+
+    // The counters still open: the first table's count less the second's, each positive one a row.
+    const TacSituationCounterTable& goals = TacSituationCounterTables(0);
+    const TacSituationCounterTable& reached = TacSituationCounterTables(1);
+    int n = 0;
+    for (int i = 0; i < kTacSituationCounterRows && n < kRowCount; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (goals[index].count == -1) continue;
+        const int32_t done = reached[index].count == -1 ? 0 : reached[index].count;
+        const int32_t open = goals[index].count - done;
+        if (open > 0) rows[n++] = {GetRuntimeTableRow(i), open};
+    }
+    for (; n < kRowCount; ++n) rows[n] = {};
+
+    if (secondListCount != 0) selectedList = 1;
+    if (progressCounter != 0) selectedList = 0;
+    return 0;
+}
+
+int KZT_UIT_TacSituation::Update(int) {
+    if (IsSuspended()) return 0;
+    if (row == nullptr) return kTaskCloseToFocus;
+    if ((stateFlags & kTaskDrawOff) == 0) DrawRow();
+    if ((stateFlags & kTaskInputOff) != 0 || row->update == nullptr) return 0;
+    return row->update(this);
+}
+
+void KZT_UIT_TacSituation::Close(int unused) {
+    firstList.Clear();
+    secondList.Clear();
+    KZT_UIT_DispDialog::Close(unused);
+}
+
+int UpdateTacSituationRow(KZT_UIT_DispDialog* dialog) {
+    auto* window = dynamic_cast<KZT_UIT_TacSituation*>(dialog);
+    if (window == nullptr) return 0;
+    if (Triggered(kCancel)) {
+        if (window->parent != nullptr) KZT_UITask::NotifyParent(window, kTaskCloseToFocus);
+        PlayCue(window->cancelCue);
+        return 1;
+    }
+    if (Triggered(kOk)) {
+        PlayCue(OpenSelectedList(window) ? window->confirmCue : kCueRefuse);
+        return 0;
+    }
+    if (Repeated(kUp) || Repeated(kDown)) {
+        if (window->selectedList >= 0 && window->progressCounter != 0 && window->secondListCount != 0) {
+            window->selectedList = window->selectedList == 0 ? 1 : 0;
+            PlayCue(kCueCursor);
+            RestartPulseTimer(kSituationPulse, true);
+        }
+        return 0;
+    }
+    // The report button selects the first list; a click opens it.
+    const Pointer pointer = ReadPointer();
+    const float x = pointer.x / 960.0f, y = pointer.y / 540.0f;
+    if (x > 0.57f && x < 0.88f && y > 1.51f && y < 1.62f && window->selectedList >= 0 &&
+        window->progressCounter != 0) {
+        window->selectedList = 0;
+        if (pointer.click) OpenSelectedList(window);
+    }
+    return 0;
+}
