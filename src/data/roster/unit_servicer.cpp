@@ -73,35 +73,24 @@ bool UnitServicer::IsFacingInMask(uint32_t mask) const {
     return record != nullptr && (mask >> (record->facing % 32) & 1) != 0;
 }
 
-bool UnitServicer::SetLastThinkFrom(int32_t x, int32_t y) const {
+bool UnitServicer::SetLastThinkFrom(int32_t x, int32_t y) const { return SetThinkPair(0, x, y); }
+bool UnitServicer::SetLastThinkTo(int32_t x, int32_t y) const { return SetThinkPair(2, x, y); }
+bool UnitServicer::GetLastThinkFrom(int32_t& x, int32_t& y) const { return GetThinkPair(0, x, y); }
+bool UnitServicer::GetLastThinkTo(int32_t& x, int32_t& y) const { return GetThinkPair(2, x, y); }
+
+bool UnitServicer::SetThinkPair(int32_t at, int32_t x, int32_t y) const {
     RobotGroupRecord* record = Record();
     if (record == nullptr) return false;
-    record->lastThinkCells[0] = static_cast<int8_t>(x);
-    record->lastThinkCells[1] = static_cast<int8_t>(y);
+    record->lastThinkCells[at] = static_cast<int8_t>(x);
+    record->lastThinkCells[at + 1] = static_cast<int8_t>(y);
     return true;
 }
 
-bool UnitServicer::SetLastThinkTo(int32_t x, int32_t y) const {
-    RobotGroupRecord* record = Record();
-    if (record == nullptr) return false;
-    record->lastThinkCells[2] = static_cast<int8_t>(x);
-    record->lastThinkCells[3] = static_cast<int8_t>(y);
-    return true;
-}
-
-bool UnitServicer::GetLastThinkFrom(int32_t& x, int32_t& y) const {
+bool UnitServicer::GetThinkPair(int32_t at, int32_t& x, int32_t& y) const {
     const RobotGroupRecord* record = Record();
     if (record == nullptr) return false;
-    x = record->lastThinkCells[0];
-    y = record->lastThinkCells[1];
-    return true;
-}
-
-bool UnitServicer::GetLastThinkTo(int32_t& x, int32_t& y) const {
-    const RobotGroupRecord* record = Record();
-    if (record == nullptr) return false;
-    x = record->lastThinkCells[2];
-    y = record->lastThinkCells[3];
+    x = record->lastThinkCells[at];
+    y = record->lastThinkCells[at + 1];
     return true;
 }
 

@@ -49,6 +49,9 @@ public:
 
 private:
     struct RobotGroupRecord* Record() const;
+    // The last-think pair starting at byte `at` (0 from, 2 to).
+    bool SetThinkPair(int32_t at, int32_t x, int32_t y) const;
+    bool GetThinkPair(int32_t at, int32_t& x, int32_t& y) const;
     Coordinator* unit_ = nullptr;
 };
 

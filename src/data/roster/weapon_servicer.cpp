@@ -1,6 +1,7 @@
 #include "data/roster/weapon_servicer.h"
 
 #include "data/coordinator.h"
+#include "rules/weapons/weapon_values.h"
 
 namespace vela::mt {
 
@@ -32,6 +33,52 @@ bool WeaponServicer::GetWeaponRange(WeaponRecord* const** begin, WeaponRecord* c
     *end = table->weapons + kWeaponSlotCount;
     return true;
 }
+
+namespace {
+constexpr uint32_t kAllSources = 63;
+int32_t Low16(int32_t value) { return static_cast<uint16_t>(value); }
+}  // namespace
+
+int32_t WeaponServicer::GetEnCost(const WeaponRecord* weapon) const {
+    if (unit_ == nullptr || weapon == nullptr) return 0;
+    return Low16(::GetWeaponEnCost(unit_, weapon, kAllSources));
+}
+
+bool WeaponServicer::HasEnCost(const WeaponRecord* weapon) const { return GetEnCost(weapon) != 0; }
+
+int32_t WeaponServicer::GetMaxRange(const WeaponRecord* weapon) const {
+    if (unit_ == nullptr || weapon == nullptr) return 0;
+    return Low16(::GetWeaponMaxRange(unit_, weapon, kAllSources));
+}
+
+int32_t WeaponServicer::GetMinRange(const WeaponRecord* weapon) const {
+    if (unit_ == nullptr || weapon == nullptr) return 0;
+    return Low16(::GetWeaponMinRange(unit_, weapon, kAllSources));
+}
+
+int32_t WeaponServicer::GetPowerIfOwn(const WeaponRecord* weapon) const {
+    const WeaponTable* table = unit_ != nullptr ? unit_->GetWeaponTable() : nullptr;
+    if (table == nullptr || weapon == nullptr) return 0;
+    for (const WeaponRecord* own : table->weapons) {
+        if (own == weapon) return Low16(::GetWeaponPower(unit_, weapon, kAllSources));
+    }
+    return 0;
+}
+
+bool WeaponServicer::HasNoAmmoCount(const WeaponRecord* weapon) const {
+    if (unit_ == nullptr || weapon == nullptr) return false;
+    return Low16(::GetWeaponAmmo(unit_, weapon, false)) == 0;
+}
+
+bool WeaponServicer::HasSpecialEffect(const WeaponRecord* weapon) const {
+    return unit_ != nullptr && weapon != nullptr && ::GetWeaponSpecialEffect(unit_, weapon) != 0;
+}
+
+bool WeaponServicer::IsUsableAfterMove(const WeaponRecord* weapon) const {
+    return unit_ != nullptr && weapon != nullptr && ::IsWeaponUsableAfterMove(unit_, weapon, kAllSources);
+}
+
+bool WeaponServicer::IsUsableAfterMoveAt(int32_t index) const { return IsUsableAfterMove(GetWeapon(index)); }
 
 uint8_t WeaponServicer::GetMapWeaponKind(const WeaponRecord* weapon) const {
     return weapon != nullptr ? weapon->mapWeaponKind : uint8_t{0};

@@ -23,6 +23,17 @@ public:
     WeaponRecord* GetWeapon(int32_t index) const;
     // The 21 weapon pointers of a valid table as [begin, end).
     bool GetWeaponRange(WeaponRecord* const** begin, WeaponRecord* const** end) const;
+    // Weapon values with every bonus source (mask 63), low 16 bits; 0 (false) without unit or weapon.
+    int32_t GetEnCost(const WeaponRecord* weapon) const;
+    bool HasEnCost(const WeaponRecord* weapon) const;
+    int32_t GetMaxRange(const WeaponRecord* weapon) const;
+    int32_t GetMinRange(const WeaponRecord* weapon) const;
+    // The power when the weapon is one of the unit's own 21; else 0.
+    int32_t GetPowerIfOwn(const WeaponRecord* weapon) const;
+    bool HasNoAmmoCount(const WeaponRecord* weapon) const;
+    bool HasSpecialEffect(const WeaponRecord* weapon) const;
+    bool IsUsableAfterMove(const WeaponRecord* weapon) const;
+    bool IsUsableAfterMoveAt(int32_t index) const;
     uint8_t GetMapWeaponKind(const WeaponRecord* weapon) const;  // 0 without weapon
     int32_t GetSlotId(const WeaponRecord* weapon) const;         // -1 without weapon
     bool IsWeaponFlag1(const WeaponRecord* weapon) const;

@@ -1,22 +1,51 @@
-// Unit sets by a 64-bit mask of rejection tests, over the data model's unit lists.
+// Unit sets by a 64-bit mask: one configurable predicate (UnitMatchesMask) whose set bits each reject a kind of
+// unit, a collector that applies it to a list with optional pairing (bit 62: one unit per robot, bit 63: one per
+// pilot; bit 11 refines which unit stays), the list marks it uses, and the current-form test.
 #pragma once
 #include <cstdint>
 
 class CoordinatorListMng;
+
 namespace vela::mt {
 class Coordinator;
 }
 
-// The mask of units that may stand in a squad.
-inline constexpr uint64_t kTagUnitMask = 0xc001451400000020ull;
+// Whether no set bit of the mask rejects the unit; a null unit never passes.
+bool UnitMatchesMask(const vela::mt::Coordinator* unit, uint64_t mask);
 
-// False for -1; true when the robot id is in its current form.
-bool CheckLinkedIdsFlag(int32_t robotId);
-// Among the units of `list` linked to the unit, the first matching kTagUnitMask; null when none or when the unit
-// itself is among the matches.
+using UnitPredicate = bool (*)(vela::mt::Coordinator* unit);
+// Appends the units of `source` that pass the mask and the predicate (when given) to `destination` (not cleared),
+// pairing by robot or pilot as bits 62 and 63 ask; the destination's count. Not reentrant: the pairing marks are
+// shared, so a predicate must not start another pairing collection.
+int32_t CollectUnitsByMask(const CoordinatorListMng& source, CoordinatorListMng& destination, uint64_t mask,
+                           UnitPredicate predicate);
+// Among the units of `list` in the unit's shape-change group, the first passing kTagUnitMask (one per robot and
+// pilot); null when none or when the unit itself is among them.
 vela::mt::Coordinator* FindLinkedUnitByMask(const CoordinatorListMng& list, vela::mt::Coordinator* unit);
 
-// Appends to `destination` (not cleared) the units of `source` that the mask and the predicate (null: none) let
-// through; the destination's count after the walk.
-int32_t CollectUnitsByMask(const CoordinatorListMng& source, CoordinatorListMng& destination, uint64_t mask,
-                           bool (*predicate)(vela::mt::Coordinator* unit));
+// Mark flags of ClearUnitMarks: which records (robots, pilots) and which marks.
+inline constexpr uint32_t kMarkRobots = 0x1;
+inline constexpr uint32_t kMarkPilots = 0x2;
+inline constexpr uint32_t kMarkOnMap = 0x10;
+inline constexpr uint32_t kMarkRefreshPass = 0x20;
+inline constexpr uint32_t kMarkSide = 0x40;
+inline constexpr uint32_t kMarkPairing = 0x80;
+inline constexpr uint32_t kMarkSpare = 0x100;
+inline constexpr uint32_t kMarkSetOnMap = 0x10000;
+// Clears the chosen marks on every slot of the resource tables; with kMarkSetOnMap the robots and pilots of the
+// units on the map then get their on-map mark.
+void ClearUnitMarks(uint32_t flags);
+
+// Whether the robot id is in its current form: not -1, and without shape change or a key of the state holder.
+bool CheckLinkedIdsFlag(int32_t robotId);
+
+// The fixed masks of the collectors.
+inline constexpr uint64_t kDefaultListMask = 0x145120000002full;
+inline constexpr uint64_t kMask800 = 0x8000000000000800ull;
+// The mask of units that may stand in a squad, also the linked-unit mask.
+inline constexpr uint64_t kTagUnitMask = 0xc001451400000020ull;
+inline constexpr uint64_t kMainListPairMask = 0xc00145040000092bull;
+inline constexpr uint64_t kThirdListPairMask = 0xc000a8820000092bull;
+inline constexpr uint64_t kFlaggedUnitMask = 0x8001000000000c07ull;
+inline constexpr uint64_t kPlayerPilotMask = 0x8000000000000807ull;
+inline constexpr uint64_t kPilotPreferenceMask = 0xa30a00000000ull;

@@ -9,6 +9,8 @@
 #include "data/roster/servicers.h"
 #include "data/roster/unit_servicer.h"
 #include "data/roster/weapon_servicer.h"
+#include "contentkit/demo_master_data.h"
+#include "support/world_fixture.h"
 
 namespace {
 
@@ -187,6 +189,27 @@ TEST(ServicerTest, WeaponsOfAValidTable) {
     // Without a gauge pointer the table is not valid.
     full.table.gauges[0] = nullptr;
     EXPECT_EQ(weapons.GetWeapon(0), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WeaponServicerValues, OwnWeaponsOnly) {
+    testsupport::World world;
+    Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    ASSERT_NE(unit, nullptr);
+    const vela::mt::WeaponServicer weapons(unit);
+    WeaponRecord* own = nullptr;
+    for (int32_t i = 0; i < 21 && own == nullptr; ++i) own = weapons.GetWeapon(i);
+    ASSERT_NE(own, nullptr);
+    EXPECT_GT(weapons.GetPowerIfOwn(own), 0);
+    EXPECT_GE(weapons.GetMaxRange(own), weapons.GetMinRange(own));
+    WeaponRecord foreign = *own;  // the same values, not one of the unit's records
+    EXPECT_EQ(weapons.GetPowerIfOwn(&foreign), 0);
+    EXPECT_EQ(weapons.GetPowerIfOwn(nullptr), 0);
+    EXPECT_FALSE(weapons.IsUsableAfterMoveAt(21));
+    EXPECT_EQ(vela::mt::WeaponServicer(static_cast<Coordinator*>(nullptr)).GetEnCost(own), 0);
 }
 
 }  // namespace

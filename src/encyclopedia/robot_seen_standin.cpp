@@ -1,0 +1,28 @@
+// Stand-in: the system data has no encyclopedia bits or BGM unlocks yet; the calls are counted.
+#include "encyclopedia/robot_seen.h"
+
+#include "encyclopedia/robot_seen_standin.h"
+
+namespace {
+int32_t g_seen = 0;
+int32_t g_unlocks = 0;
+}  // namespace
+
+void MarkRobotSeenInEncyclopedia(const vela::mt::Coordinator* unit) {
+    if (unit != nullptr) ++g_seen;
+}
+
+void UnlockUnitBgms(const vela::mt::Coordinator* unit) {
+    if (unit != nullptr) ++g_unlocks;
+}
+
+namespace standin {
+
+int32_t RobotSeenMarks() { return g_seen; }
+int32_t UnitBgmUnlocks() { return g_unlocks; }
+void ResetRobotSeen() {
+    g_seen = 0;
+    g_unlocks = 0;
+}
+
+}  // namespace standin

@@ -1,0 +1,154 @@
+#include "rules/roster/unit_finders.h"
+
+#include "data/coordinator.h"
+#include "data/crews/pilot_relation.h"
+#include "data/director/director_of_coordinator.h"
+#include "data/lists/coordinator_finder.h"
+#include "data/onmap/unit_list_on_map.h"
+#include "data/squads/tag_dun.h"
+#include "rules/roster/unit_lists.h"
+#include "rules/roster/unit_masks.h"
+#include "rules/unit_container.h"
+#include "script/unit_status_bits.h"
+
+using vela::mt::Coordinator;
+using vela::mt::CoordinatorFinder;
+using vela::mt::ListCoordIterator;
+
+namespace {
+
+template <class Match>
+Coordinator* FirstIn(CoordinatorListMng& list, Match match) {
+    ListCoordIterator it(&list);
+    for (Coordinator* unit = it.Current(); unit != nullptr; unit = it.Next()) {
+        if (match(unit)) return unit;
+    }
+    return nullptr;
+}
+
+CoordinatorListMng& AllUnits() {
+    static CoordinatorListMng empty;
+    vela::mt::DirectorOfCoordinator* director = vela::mt::FindDirector();
+    return director != nullptr ? director->GetCoordinatorList() : empty;
+}
+
+bool RobotOnMap(const Coordinator* unit) {
+    return unit->robot != nullptr && unit->robot->data != nullptr && unit->robot->data->listMarkOnMap != 0;
+}
+
+constexpr uint32_t kAbsentBits = (1u << 0) | (1u << 25);
+
+}  // namespace
+
+Coordinator* PickUnitFromFinderMatchesB(CoordinatorListMng& list, int32_t pilotId) {
+    CoordinatorListMng matches;
+    CoordinatorFinder(&list).CollectByPilotId(pilotId, matches);
+    if (matches.Count() <= 1) return matches.First();
+    Coordinator* current =
+        FirstIn(matches, [](const Coordinator* unit) { return CheckLinkedIdsFlag(Coordinator::GetRobotId(unit)); });
+    return current != nullptr ? current : matches.First();
+}
+
+Coordinator* FindUnitOfRobotObject(const RobotObject* robot) {
+    if (robot == nullptr) return nullptr;
+    if (Coordinator* onMap = FirstIn(vela::mt::GetUnitListOnMap(), [&](const Coordinator* u) { return u->robot == robot; })) {
+        return onMap;
+    }
+    const int32_t robotId = robot->definition != nullptr ? robot->definition->robotId : -1;
+    CoordinatorListMng same;
+    CoordinatorFinder(&GetMainUnitList()).CollectByRobotId(robotId, same);
+    if (same.Count() <= 1) return same.First();
+    Coordinator* end = vela::mt::PilotRelationInfo::Instance()->FindRelatedCoordinator(same.First(), same);
+    return end != nullptr ? end : same.First();
+}
+
+Coordinator* FindGroupedUnitByRobotId(int32_t robotId) {
+    if (robotId == -1) return nullptr;
+    return FirstIn(GetMainUnitList(), [&](const Coordinator* unit) {
+        return Coordinator::GetRobotId(unit) == robotId && unit->GetGroupRecord() != nullptr;
+    });
+}
+
+Coordinator* FindUnitOnMapByObjects(const RobotObject* robot, const PilotObject* pilot) {
+    CoordinatorListMng& onMap = vela::mt::GetUnitListOnMap();
+    if (Coordinator* unit = FirstIn(onMap, [&](const Coordinator* u) { return robot != nullptr && u->robot == robot; })) {
+        return unit;
+    }
+    return FirstIn(onMap, [&](const Coordinator* u) { return pilot != nullptr && u->pilot == pilot; });
+}
+
+Coordinator* FindUnitOfPilotObject(const PilotObject* pilot, bool mapOnly) {
+    if (pilot == nullptr) return nullptr;
+    if (Coordinator* unit = FirstIn(vela::mt::GetUnitListOnMap(), [&](const Coordinator* u) { return u->pilot == pilot; })) {
+        return unit;
+    }
+    if (mapOnly) return nullptr;
+    return FirstIn(GetMainUnitList(), [&](const Coordinator* u) { return u->pilot == pilot && RobotOnMap(u); });
+}
+
+Coordinator* FindUnitByPilotIdOnMap(int32_t pilotId, bool mapOnly) {
+    if (pilotId == -1) return nullptr;
+    const auto match = [&](const Coordinator* u) { return Coordinator::GetPilotId(u) == pilotId; };
+    if (Coordinator* unit = FirstIn(vela::mt::GetUnitListOnMap(), match)) return unit;
+    if (mapOnly) return nullptr;
+    return FirstIn(GetMainUnitList(), [&](const Coordinator* u) { return match(u) && RobotOnMap(u); });
+}
+
+Coordinator* FindUnitOnMapByRobotId(int32_t robotId) {
+    if (robotId == -1) return nullptr;
+    return CoordinatorFinder(&vela::mt::GetUnitListOnMap()).FindByRobotId(robotId);
+}
+
+Coordinator* FindCoordinatorByPilotId(int32_t pilotId) {
+    return pilotId == -1 ? nullptr : CoordinatorFinder(&AllUnits()).FindByPilotId(pilotId);
+}
+
+Coordinator* FindCoordinatorByPilotObject(const PilotObject* pilot) {
+    if (pilot == nullptr) return nullptr;
+    return FirstIn(AllUnits(), [&](const Coordinator* u) { return u->pilot == pilot; });
+}
+
+Coordinator* FindCoordinatorByRobotId(int32_t robotId) {
+    return robotId == -1 ? nullptr : CoordinatorFinder(&AllUnits()).FindByRobotId(robotId);
+}
+
+Coordinator* FindCoordinatorByRobotObject(const RobotObject* robot) {
+    if (robot == nullptr) return nullptr;
+    return FirstIn(AllUnits(), [&](const Coordinator* u) { return u->robot == robot; });
+}
+
+bool IsUnitPresent(const Coordinator* unit) {
+    const RobotGroupRecord* record = unit != nullptr ? unit->GetGroupRecord() : nullptr;
+    return record != nullptr && (record->stateWord & kAbsentBits) == 0;
+}
+
+bool IsUnitAbsent(const Coordinator* unit) {
+    const RobotGroupRecord* record = unit != nullptr ? unit->GetGroupRecord() : nullptr;
+    return record != nullptr && (record->stateWord & kAbsentBits) != 0;
+}
+
+bool IsGroupFlag0(const Coordinator* unit) {
+    const RobotGroupRecord* record = unit != nullptr ? unit->GetGroupRecord() : nullptr;
+    return record != nullptr && (record->stateWord & 1u) != 0;
+}
+
+bool IsActiveInGroup(const Coordinator* unit) {
+    return unit != nullptr && unit->GetGroupRecord() != nullptr && GetUnitStatusBit20(unit) != 1;
+}
+
+bool IsAbilityActive(const Coordinator* unit) { return IsActiveInGroup(unit) && !IsUnitAbsent(unit); }
+
+bool IsPilotObjectActive(const PilotObject* pilot) {
+    const Coordinator* unit = FindCoordinatorByPilotObject(pilot);
+    return unit != nullptr && IsAbilityActive(unit);
+}
+
+int32_t GetUnitOwnerSide(const Coordinator* unit) {
+    if (unit == nullptr || unit->owner == nullptr) return -1;
+    return unit->owner->State().side;
+}
+
+bool IsOwnerSideInMask(const Coordinator* unit, uint32_t mask) {
+    const int32_t side = GetUnitOwnerSide(unit);
+    return side >= 0 && side < 32 && (mask >> side & 1) != 0;
+}

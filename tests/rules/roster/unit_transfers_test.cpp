@@ -1,0 +1,201 @@
+// Transfers and resets of runtime data on the demo world, and a kind-0 request running the join through the
+// notification table.
+#include <gtest/gtest.h>
+
+#include "contentkit/demo_master_data.h"
+#include "data/crews/pilot_relation.h"
+#include "data/director/director_of_coordinator.h"
+#include "data/forms/shape_change.h"
+#include "data/game_manager.h"
+#include "data/lists/coordinator_finder.h"
+#include "data/roster/change_record.h"
+#include "data/units/container_of_coordinator.h"
+#include "encyclopedia/robot_seen_standin.h"
+#include "rules/pilots/pilot_values.h"
+#include "rules/robots/robot_values.h"
+#include "rules/roster/unit_change_requests.h"
+#include "rules/roster/unit_transfers.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using vela::mt::Coordinator;
+
+constexpr int32_t kRobot = contentkit::kDemoFirstRobotId;
+constexpr int32_t kPilot = contentkit::kDemoFirstPilotId;
+constexpr int32_t kRobot2 = contentkit::kDemoFixedRobotId;
+constexpr int32_t kPilot2 = contentkit::kDemoFixedPilotId;
+
+class TransferTest : public ::testing::Test {
+protected:
+    testsupport::World world;
+};
+
+TEST_F(TransferTest, MovePilotDataCapsExperienceAndResetsUnlessKept) {
+    for (uint32_t flags : {0u, 4u}) {
+        Coordinator* from = world.MakeUnit(-1, kPilot);
+        Coordinator* to = world.MakeUnit(-1, kPilot2);
+        ASSERT_NE(from, nullptr);
+        ASSERT_NE(to, nullptr);
+        PilotData& source = *from->pilot->data;
+        source.experience = 48000;
+        source.will = 130;
+        source.ailments[0] = 0x3;
+        source.lockFlags = 1u << 12;
+        ASSERT_TRUE(MovePilotData(from, to, flags, 3, 0, 0)) << flags;
+        const PilotData& target = *to->pilot->data;
+        EXPECT_EQ(target.experience, 49000) << flags;
+        EXPECT_EQ(target.level, 99) << flags;
+        if (flags == 4) {
+            EXPECT_EQ(target.will, 130);
+            EXPECT_EQ(target.ailments[0], 0x3);
+            EXPECT_EQ(target.lockFlags, 1u << 12);
+        } else {
+            EXPECT_EQ(target.will, 100);
+            EXPECT_EQ(target.ailments[0], 0);
+            EXPECT_EQ(target.lockFlags, 0u);
+        }
+        // The source keeps its record without the carry flag.
+        EXPECT_EQ(source.experience, 48000) << flags;
+    }
+    EXPECT_FALSE(MovePilotData(nullptr, world.MakeUnit(-1, kPilot), 0, 0, 0, 0));
+}
+
+TEST_F(TransferTest, MovePilotDataCarriesTheBlockWithFlag2) {
+    Coordinator* from = world.MakeUnit(-1, kPilot);
+    Coordinator* to = world.MakeUnit(-1, kPilot2);
+    from->pilot->data->carried[0] = 7;
+    from->pilot->data->status = 1;  // joined
+    from->pilot->data->killCount2 = 12;
+    ASSERT_TRUE(MovePilotData(from, to, 2 | 4, 0, 0, 0));
+    EXPECT_EQ(to->pilot->data->carried[0], 7);
+    EXPECT_EQ(to->pilot->data->killCount2, 12);
+    EXPECT_EQ(to->pilot->data->status & 1, 1);
+    EXPECT_EQ(from->pilot->data->carried[0], 0);
+    EXPECT_EQ(from->pilot->data->status & 1, 0);
+}
+
+TEST_F(TransferTest, JoinPilotOnce) {
+    const struct {
+        int32_t level, experience;
+    } cases[] = {{1, 0}, {10, 4500}, {0, 0}};
+    for (const auto& c : cases) {
+        Coordinator* unit = world.MakeUnit(-1, kPilot);
+        ASSERT_NE(unit, nullptr);
+        JoinPilot(unit, c.level, 0);
+        EXPECT_EQ(unit->pilot->data->experience, c.experience) << c.level;
+        EXPECT_EQ(unit->pilot->data->status & 1, 1) << c.level;
+        EXPECT_EQ(unit->pilot->data->will, 100) << c.level;
+        // A second call on a joined pilot changes nothing.
+        unit->pilot->data->will = 140;
+        JoinPilot(unit, 20, 0);
+        EXPECT_EQ(unit->pilot->data->experience, c.experience) << c.level;
+        EXPECT_EQ(unit->pilot->data->will, 140) << c.level;
+        unit->pilot->data->status = 0;  // the next case joins the same pilot afresh
+    }
+}
+
+TEST_F(TransferTest, UpgradeRefundKeepsOrClears) {
+    Coordinator* unit = world.MakeUnit(kRobot, -1);
+    ASSERT_NE(unit, nullptr);
+    RobotData& data = *unit->robot->data;
+    EXPECT_EQ(GetUpgradeRefund(unit->robot, true), 0);
+    data.upgrades[0] = 0x20;  // HP level 2
+    data.upgrades[1] = 0x01;  // EN level 1
+    data.weaponUpgradeLevel = 1;
+    const int32_t expected = GetStatUpgradeCost(kUpgradeHp, 0, 2) + GetStatUpgradeCost(kUpgradeEn, 0, 1) +
+                             GetWeaponUpgradeCost(unit->robot->definition->weaponCostRow, 0, 1);
+    ASSERT_GT(expected, 0);
+    EXPECT_EQ(GetUpgradeRefund(unit->robot, true), expected);
+    EXPECT_EQ(data.upgrades[0], 0x20);
+    EXPECT_EQ(GetUpgradeRefund(unit->robot, false), expected);
+    EXPECT_EQ(data.upgrades[0] & 0xF0, 0);
+    EXPECT_EQ(data.upgrades[1], 0);
+    EXPECT_EQ(data.weaponUpgradeLevel, 0);
+    EXPECT_EQ(GetUpgradeRefund(unit->robot, false), 0);
+    EXPECT_EQ(GetUpgradeRefund(nullptr, false), 0);
+}
+
+TEST_F(TransferTest, MoveRobotDataKeepsTheShareOfHp) {
+    Coordinator* from = world.MakeUnit(kRobot, -1);
+    Coordinator* to = world.MakeUnit(kRobot2, -1);
+    RebuildRobotRuntime(from, 0, 0, 0, 0, 0, 0, true);
+    RebuildRobotRuntime(to, 0, 0, 0, 0, 0, 0, true);
+    RobotData& source = *from->robot->data;
+    ASSERT_GT(source.maxHp, 0);
+    source.hp = source.maxHp / 2;
+    source.weaponUpgradeLevel = 3;
+    source.stateWord = 1u << 11;
+    ASSERT_TRUE(MoveRobotData(from, to, 0));
+    const RobotData& target = *to->robot->data;
+    EXPECT_EQ(target.weaponUpgradeLevel, 3);
+    EXPECT_EQ(target.stateWord, 1u << 11);
+    EXPECT_EQ(target.hp, static_cast<int32_t>(static_cast<int64_t>(target.maxHp) * source.hp / source.maxHp));
+    EXPECT_EQ(target.status & 1, 1);
+    EXPECT_FALSE(MoveRobotData(from, world.MakeUnit(-1, kPilot), 0));
+}
+
+TEST_F(TransferTest, ResetAllPilotsKeepsLocksAndSecondKills) {
+    vela::mt::ChangeRecord record;
+    record.robotId = kRobot;
+    record.pilotId = kPilot;
+    record.flags = 1;
+    ASSERT_TRUE(GameManager::Instance().AddUnit(record));
+    Coordinator* unit =
+        vela::mt::CoordinatorFinder(GameManager::Instance().GetDirector()->GetContainer()->GetLists())
+            .FindByRobotAndPilotId(kRobot, kPilot);
+    ASSERT_NE(unit, nullptr);
+    PilotData& data = *unit->pilot->data;
+    for (bool keep : {false, true}) {
+        data.lockFlags = (1u << 8) | (1u << 5);
+        data.killCount2 = 9;
+        data.killCount3 = 4;
+        data.will = 150;
+        ResetAllPilots(keep);
+        EXPECT_EQ(data.lockFlags, 1u << 8) << keep;
+        EXPECT_EQ(data.killCount2, keep ? 9 : 0) << keep;
+        EXPECT_EQ(data.killCount3, 0) << keep;
+        EXPECT_EQ(data.will, 100) << keep;
+        EXPECT_EQ(data.refreshMark, 0) << keep;
+    }
+}
+
+TEST_F(TransferTest, Kind0RequestJoinsThroughTheNotificationTable) {
+    standin::ResetRobotSeen();
+    vela::mt::ChangeRecord record;
+    record.robotId = kRobot;
+    record.pilotId = kPilot;
+    record.flags = 1;
+    record.levelStep = 5;
+    record.upgradeStep = 2;
+    ASSERT_TRUE(GameManager::Instance().AddUnit(record));
+    vela::mt::DirectorOfCoordinator* director = GameManager::Instance().GetDirector();
+    Coordinator* unit = vela::mt::CoordinatorFinder(director->GetContainer()->GetLists())
+                            .FindByRobotAndPilotId(kRobot, kPilot);
+    ASSERT_NE(unit, nullptr);
+    // The join handler ran: the pilot joined at level 5, the robot built with its upgrades.
+    EXPECT_EQ(unit->pilot->data->status & 1, 1);
+    EXPECT_EQ(unit->pilot->data->experience, 2000);
+    EXPECT_EQ(unit->robot->data->status & 1, 1);
+    EXPECT_EQ(unit->robot->data->upgrades[0] >> 4, 2);
+    EXPECT_EQ(unit->robot->data->hp, unit->robot->data->maxHp);
+    EXPECT_GE(standin::RobotSeenMarks(), 1);
+    EXPECT_EQ(unit->pilot->data->lockFlags & (1u << 23), 0u);
+    // A single unit stands in no crew, and the holder is consistent.
+    EXPECT_FALSE(vela::mt::PilotRelationInfo::Instance()->HasLinkedEntry(unit));
+    EXPECT_TRUE(vela::mt::ShapeChangeStateHolder::Instance()->Validate());
+
+    // Flag 0x10 hides the candidate pilots and unlocks nothing.
+    standin::ResetRobotSeen();
+    record.robotId = kRobot2;
+    record.pilotId = kPilot2;
+    record.flags = 1 | 0x10;
+    ASSERT_TRUE(GameManager::Instance().AddUnit(record));
+    Coordinator* hidden = vela::mt::CoordinatorFinder(director->GetContainer()->GetLists())
+                              .FindByRobotAndPilotId(kRobot2, kPilot2);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_NE(hidden->pilot->data->lockFlags & (1u << 23), 0u);
+    EXPECT_EQ(standin::RobotSeenMarks(), 0);
+}
+
+}  // namespace
