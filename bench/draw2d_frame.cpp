@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/thread_cpu.h"
+
 #include <array>
 #include <ctime>
 #include <cstdlib>
@@ -27,7 +29,6 @@ namespace {
 
 namespace gfx = sce::SampleUtil::Graphics;
 
-constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 constexpr int kDraws = 200;
 constexpr int kQuadsPerDraw = 10;
 
@@ -104,12 +105,6 @@ void DrawUiFrame(Scene& scene) {
 
 // CPU time of the calling thread: the 2D layer's own work and the driver's on this thread (the software
 // rasteriser's worker threads, which stand in for the GPU, are not counted).
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 void BM_UiFrame(benchmark::State& state) {
     Scene& scene = SetUpScene();
     if (!scene.ready) {

@@ -11,25 +11,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/thread_cpu.h"
+
 #include <ctime>
 #include <deque>
 #include <vector>
 
 namespace {
 
-constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 constexpr int kUnits = 120;
 constexpr int kAuraSources = 20;
 constexpr int kBattlePairs = 100;
 // Tenacity 5, Intuition 3, Guard 3, Attacker, Ace, Genius, Pressure 2, SP recovery; sources hold the squad aura.
 constexpr uint8_t kSkills[8] = {52, 63, 66, 82, 81, 14, 123, 9};
 constexpr uint8_t kAuraSkill = 119;
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 struct BenchWorld {
     std::deque<PilotDefinition> pilotDefinitions;

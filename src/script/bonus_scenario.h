@@ -17,3 +17,10 @@ void BonusFollowUpA();
 void BonusFollowUpB();
 void BonusFollowUpC();
 void ApplyBonusTableFlags();
+
+// The entry of a bonus scenario code in the bonus-scenario table; its title is null when it has none.
+struct BonusScenarioEntry {
+    const char* title = nullptr;
+};
+// Null when the code has no entry.
+const BonusScenarioEntry* GetBonusScenarioEntry(const char* code);

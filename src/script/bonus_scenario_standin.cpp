@@ -1,9 +1,37 @@
 // Stand-in: there are no bonus scenarios. Their work ends at once, none follows, and the follow-ups after a soft
-// reset go back to the title (35); the bonus-table step goes on to the intermission's check (62).
+// reset go back to the title (35); the bonus-table step goes on to the intermission's check (62). Tests may give
+// codes a bonus-table entry.
 #include "script/bonus_scenario.h"
+#include "script/bonus_scenario_standin.h"
+
+#include <map>
+#include <string>
 
 #include "app/flow/main_sequence.h"
 #include "app/flow/standin_calls.h"
+
+namespace {
+
+std::map<std::string, BonusScenarioEntry> g_standInBonusEntries;
+std::map<std::string, std::string> g_standInBonusTitles;
+
+}  // namespace
+
+void standin::SetBonusScenarioEntry(const char* code, const char* title) {
+    if (code == nullptr) {
+        g_standInBonusEntries.clear();
+        g_standInBonusTitles.clear();
+        return;
+    }
+    g_standInBonusTitles[code] = title != nullptr ? title : "";
+    g_standInBonusEntries[code].title = title != nullptr ? g_standInBonusTitles[code].c_str() : nullptr;
+}
+
+const BonusScenarioEntry* GetBonusScenarioEntry(const char* code) {
+    if (code == nullptr) return nullptr;
+    const auto entry = g_standInBonusEntries.find(code);
+    return entry != g_standInBonusEntries.end() ? &entry->second : nullptr;
+}
 
 void LoadBonusScenarioTexts(const char*) { NoteStandInCall("LoadBonusScenarioTexts"); }
 void ResetBonusPairTable() { NoteStandInCall("ResetBonusPairTable"); }

@@ -66,6 +66,27 @@ const char* GetProtagonistRobotNameOrDefault() {
     return stored != nullptr && stored[0] != '\0' ? stored : kDefaultProtagonistRobotName;
 }
 
+ProtagonistNames LoadProtagonistNames(int32_t index) {
+    ProtagonistNames names;
+    if (index < 0 || index > 1) return names;
+    const ProtagonistNameRecord& record = GetGameProgress().protagonists[index];
+    names.flag = record.flag;
+    const auto copy = [](char* out, size_t size, const char* text, size_t textSize) {
+        const size_t n = strnlen(text, textSize);
+        const size_t kept = n < size ? n : size - 1;
+        std::memcpy(out, text, kept);
+        out[kept] = '\0';
+    };
+    copy(names.name, sizeof names.name, record.name, sizeof record.name);
+    copy(names.secondText, sizeof names.secondText, record.secondText, sizeof record.secondText);
+    copy(names.thirdText, sizeof names.thirdText, record.thirdText, sizeof record.thirdText);
+    return names;
+}
+
+bool IsProtagonistRecordActive(int32_t index) { return LoadProtagonistNames(index).flag == 1; }
+
+int32_t GetProtagonistVariant() { return GetGameProgress().protagonistVariant; }
+
 int32_t GetCodeForRecordByte(uint8_t value) { return value == 0 ? 10 : value == 1 ? 11 : 12; }
 int32_t GetDisplayValue() { return g_displayValue; }
 void SetDisplayValue(int32_t value) { g_displayValue = value; }

@@ -23,6 +23,18 @@ int32_t TextWidthWithSize(const char* text, float width, float height, float cha
 // The stored name of the protagonist's robot, or the content's default name.
 const char* GetProtagonistRobotNameOrDefault();
 inline constexpr const char* kDefaultProtagonistRobotName = "Vanguard";
+// The three name texts of protagonist record `index` (0 or 1) copied into the record's buffers (81, 89 and 97
+// characters, cut to fit); answers the stored record's first byte (0 for another index).
+struct ProtagonistNames {
+    uint8_t flag = 0;
+    char name[81] = {};
+    char secondText[89] = {};
+    char thirdText[97] = {};
+};
+ProtagonistNames LoadProtagonistNames(int32_t index);
+bool IsProtagonistRecordActive(int32_t index);
+// The variant byte that name entry stores beside the selected protagonist.
+int32_t GetProtagonistVariant();
 int32_t GetCodeForRecordByte(uint8_t value);  // 10, 11 or 12
 int32_t GetDisplayValue();
 void SetDisplayValue(int32_t value);

@@ -12,6 +12,8 @@
 #include "app/flow/scenario_start.h"
 #include "app/progress/game_progress.h"
 #include "save/stage_data_path.h"
+#include "script/bonus_scenario.h"
+#include "script/scenario_flags.h"
 #include "ui/core/language_files.h"
 #include "ui/message_text.h"
 
@@ -142,7 +144,15 @@ constexpr KindCaptions kKindCaptions[12] = {
 
 }  // namespace
 
-const char* ScenarioRecord::GetTitle(const ScenarioRecord* record) { return record == nullptr ? "" : record->title; }
+const char* ScenarioRecord::GetTitle(const ScenarioRecord* record) {
+    if (record == nullptr) return "";
+    if (record != &kEmptyRecord && record == Find("_now_") && IsCurrentTitleHidden()) return kUnknownTitle;
+    if (IsBonusScenarioCode(record->id)) {
+        const BonusScenarioEntry* entry = GetBonusScenarioEntry(record->id);
+        if (entry != nullptr && entry->title != nullptr) return entry->title;
+    }
+    return record->title;
+}
 
 void SetScenarioTableFromImage(std::span<const uint8_t> image) {
     auto table = std::make_unique<Table>();

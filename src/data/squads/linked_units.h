@@ -5,6 +5,6 @@
 
 #include "data/coordinator.h"
 
-// Clears `target` and appends the unit, then the units linked to it (with flag 1 all of them, without only those
-// that pass the link check); the target's count, 0 for no unit.
+// Clears `target` and appends the unit, then the units linked to it by every link kind among the director's first
+// unit list and, with flag 1, its second list; the target's count, 0 for no unit.
 int32_t CollectLinkedUnits(vela::mt::Coordinator* unit, CoordinatorListMng& target, int32_t flag);

@@ -45,12 +45,6 @@ int16_t RobotKeyOf(const Coordinator* unit) {
     return static_cast<int16_t>(unit->robot->definition->carrierKey);
 }
 
-bool IsCarrier(const Coordinator* unit) {
-    if (unit == nullptr || unit->robot == nullptr || unit->robot->definition == nullptr) return false;
-    constexpr uint64_t kCarrierBits = uint64_t{3} << 35;
-    return (unit->robot->definition->flags & kCarrierBits) == kCarrierBits;
-}
-
 // Whether a squad holds the unit in slot 0. Emptied slots leave their units' owner links behind, so a link to a
 // squad that no longer holds the unit counts as none.
 bool IsHeldByASquad(Coordinator* unit) {
@@ -250,7 +244,7 @@ void LoadSortieTable(std::span<const SortieEntry> table, uint32_t mask) {
                 break;
             }
         }
-        if (IsCarrier(tag->Unit())) ResetTagDisplayName(tag);
+        if (IsTagCarrier(tag)) ResetTagDisplayName(tag);
     }
 }
 

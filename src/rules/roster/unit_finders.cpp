@@ -6,6 +6,7 @@
 #include "data/lists/coordinator_finder.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/squads/tag_dun.h"
+#include "rules/pilots/pilot_values.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
 #include "rules/unit_container.h"
@@ -152,3 +153,35 @@ bool IsOwnerSideInMask(const Coordinator* unit, uint32_t mask) {
     const int32_t side = GetUnitOwnerSide(unit);
     return side >= 0 && side < 32 && (mask >> side & 1) != 0;
 }
+
+int64_t GetUnitSideClass(const Coordinator* unit) {
+    if (unit == nullptr) return 0;
+    if (unit->owner != nullptr && unit->owner->State().side != 0) return 0;
+    const RobotDefinition* definition = unit->robot != nullptr ? unit->robot->definition : nullptr;
+    if (definition == nullptr) return 0;
+    if ((definition->flags >> 35 & 1) == 0) return 0x800000000ll;
+    return (definition->flags >> 36 & 1) != 0 ? 0x1000000001ll : 0x1000000000ll;
+}
+
+bool UnitHasPilotInChain(Coordinator* unit, int32_t pilotId) {
+    if (unit == nullptr || pilotId == -1) return false;
+    if (Coordinator::GetPilotId(unit) == pilotId) return true;
+    PilotObject* crew[kCrewCapacity] = {};
+    const int32_t count = ListCrew(GetMainUnitOfCrew(unit), crew, true);
+    for (int32_t i = 0; i < count; ++i) {
+        if (crew[i] != nullptr && crew[i]->definition != nullptr && crew[i]->definition->pilotId == pilotId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasCandidateRobotId(Coordinator* unit, int32_t robotId) {
+    if (unit == nullptr || robotId == -1) return false;
+    CoordinatorListMng candidates;
+    CollectShapeChangeCandidateUnits(unit, candidates, true);
+    return CoordinatorFinder(&candidates).HasRobotId(robotId);
+}
+
+bool AreRowPartners(const Coordinator*, const Coordinator*, int32_t) { return false; }
+bool AreRowPartners(int32_t, int32_t) { return false; }

@@ -36,3 +36,13 @@ bool IsPilotObjectActive(const PilotObject* pilot);
 // The owning squad's side; -1 without unit or squad.
 int32_t GetUnitOwnerSide(const vela::mt::Coordinator* unit);
 bool IsOwnerSideInMask(const vela::mt::Coordinator* unit, uint32_t mask);
+// 0 without unit or for a squad of another side than 0; else by the robot definition: 0x800000000 without flag
+// bit 35, 0x1000000001 with bit 36, 0x1000000000 otherwise.
+int64_t GetUnitSideClass(const vela::mt::Coordinator* unit);
+// The pilot id is the unit's pilot, or that of a unit along its relation chain.
+bool UnitHasPilotInChain(vela::mt::Coordinator* unit, int32_t pilotId);
+// A unit among the unit and its change candidates carries the robot id.
+bool HasCandidateRobotId(vela::mt::Coordinator* unit, int32_t robotId);
+// The row table holds no id: never row partners.
+bool AreRowPartners(const vela::mt::Coordinator* a, const vela::mt::Coordinator* b, int32_t flag);
+bool AreRowPartners(int32_t robotA, int32_t robotB);

@@ -18,10 +18,10 @@ namespace {
 
 bool Bit(uint64_t mask, int bit) { return (mask >> bit & 1) != 0; }
 
-const RobotData* RobotDataOf(const Coordinator* unit) {
+const RobotData* MaskRobotDataOf(const Coordinator* unit) {
     return unit->robot != nullptr ? unit->robot->data : nullptr;
 }
-const PilotData* PilotDataOf(const Coordinator* unit) {
+const PilotData* MaskPilotDataOf(const Coordinator* unit) {
     return unit->pilot != nullptr ? unit->pilot->data : nullptr;
 }
 const RobotDefinition* RobotDefinitionOf(const Coordinator* unit) {
@@ -139,8 +139,8 @@ bool CheckLinkedIdsFlag(int32_t robotId) {
 bool UnitMatchesMask(const Coordinator* unit, uint64_t mask) {
     if (unit == nullptr) return false;
     if (mask == 0) return true;
-    const RobotData* robot = RobotDataOf(unit);
-    const PilotData* pilot = PilotDataOf(unit);
+    const RobotData* robot = MaskRobotDataOf(unit);
+    const PilotData* pilot = MaskPilotDataOf(unit);
     const RobotDefinition* robotDefinition = RobotDefinitionOf(unit);
     const PilotDefinition* pilotDefinition = PilotDefinitionOf(unit);
     const int32_t robotId = Coordinator::GetRobotId(unit);

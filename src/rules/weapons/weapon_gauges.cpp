@@ -1,5 +1,7 @@
 // Refilling the ammunition gauges of a unit and of the units linked to it.
-#include "data/squads/linked_units.h"
+#include <array>
+
+#include "rules/robots/unit_links.h"
 #include "rules/robots/weapon_gauges.h"
 #include "rules/weapons/weapon_values.h"
 
@@ -22,14 +24,14 @@ bool ForEachAmmoWeapon(Coordinator* unit, Visit&& visit) {
     return false;
 }
 
-// The unit and its linked units; with `all`, every linked unit, else those the link check admits.
+// The unit and its linked units of kinds 1, 2, 7 and 12; with `all`, kind 4 too.
 template <class Visit>
 bool ForEachLinkedUnit(Coordinator* unit, bool all, Visit&& visit) {
-    CoordinatorListMng units;
-    CollectLinkedUnits(unit, units, all ? 1 : 0);
-    units.Begin(nullptr);
-    for (Coordinator* member = units.Next(); member != nullptr; member = units.Next()) {
-        if (visit(member)) return true;
+    std::array<LinkedUnitEntry, kLinkedUnitCapacity> entries{};
+    const int32_t count =
+        vela::mt::CollectLinkedUnits(unit, entries, all ? kLinkMaskGaugesAll : kLinkMaskGauges, 0);
+    for (int32_t i = 0; i < count; ++i) {
+        if (visit(entries[static_cast<size_t>(i)].unit)) return true;
     }
     return false;
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/progress/game_progress.h"
 #include "data/coordinator.h"
 #include "data/roster/change_record.h"
 #include "data/roster/roster_services.h"
@@ -197,6 +198,23 @@ TEST_F(WrapDabrinTest, GridShapeTargetsAndTexts) {
     vela::mt::ReleaseIntArray(a);
     EXPECT_EQ(a.count, 0);
     EXPECT_EQ(vela::mt::AllocateIntArray(0).count, 0);
+}
+
+TEST_F(WrapDabrinTest, ProtagonistNamesFromTheProgressRecord) {
+    ProtagonistNameRecord& record = GetGameProgress().protagonists[1];
+    const ProtagonistNameRecord saved = record;
+    record.flag = 1;
+    std::memset(record.name, 'a', sizeof record.name);  // no terminator: cut to the buffer
+    std::strcpy(record.secondText, "second");
+    record.thirdText[0] = '\0';
+    const vela::mt::ProtagonistNames names = vela::mt::LoadProtagonistNames(1);
+    EXPECT_EQ(names.flag, 1);
+    EXPECT_EQ(std::strlen(names.name), 80u);
+    EXPECT_STREQ(names.secondText, "second");
+    EXPECT_STREQ(names.thirdText, "");
+    EXPECT_TRUE(vela::mt::IsProtagonistRecordActive(1));
+    EXPECT_FALSE(vela::mt::IsProtagonistRecordActive(2));
+    record = saved;
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include "app/progress/game_progress.h"
 #include "contentkit/scenario_table_writer.h"
 #include "data/scenario/scenario_table.h"
+#include "data/scenario/stage_package_cache.h"
+#include "script/bonus_scenario_standin.h"
+#include "script/scenario_flags_standin.h"
+#include "script/stage_package_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,9 @@ protected:
         ResetScenarioTable();
         ResetGameProgress(0);
         for (int flag : {0, 292, 440}) GameFlagClear(flag);
+        standin::SetCurrentTitleHidden(false);
+        standin::SetBonusScenarioEntry(nullptr, nullptr);
+        standin::ResetStagePackages();
     }
     static void SetCurrent(const char* id) {
         std::memset(GetGameProgress().currentScenario, 0, 8);
@@ -200,6 +207,54 @@ TEST_F(ScenarioTableTest, MalformedTablesEndAtTheFirstRecordThatDoesNotFit) {
     std::span<const uint8_t> tail = cursor.last(3);
     EXPECT_FALSE(ReadNextInt(tail, value));
     EXPECT_EQ(tail.size(), 3u);
+}
+
+TEST_F(ScenarioTableTest, TitleHiddenForTheCurrentScenarioAndTakenFromTheBonusEntry) {
+    SetCurrent("003a");
+    standin::SetCurrentTitleHidden(true);
+    EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("003a")), "？？？");
+    EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("002a")), "Crossing");  // not the current one
+    char buffer[128];
+    FormatCurrentScenarioTitle(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "３『？？？』");
+    standin::SetCurrentTitleHidden(false);
+    EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("003a")), "The Long Night");
+
+    // A bonus code takes its bonus entry's title; an entry without a title, or none, leaves the record's own.
+    EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("3001")), "Side Story");
+    standin::SetBonusScenarioEntry("3001", nullptr);
+    EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("3001")), "Side Story");
+    standin::SetBonusScenarioEntry("3001", "Bonus Night");
+    EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("3001")), "Bonus Night");
+    EXPECT_STREQ(ScenarioRecord::GetTitle(nullptr), "");
+}
+
+TEST_F(ScenarioTableTest, StagePackageCacheKeepsThirtyTwoAndNeverDropsTheCurrentStage) {
+    StagePackageRecord* cache[kStagePackageCacheSlots] = {};
+    SetCurrent("s0");
+    StagePackageRecord* current = GetStagePackage(cache, "_now_");
+    ASSERT_NE(current, nullptr);
+    EXPECT_STREQ(current->stageId, "s0");
+    EXPECT_EQ(current->failed, 0);
+    EXPECT_EQ(GetStagePackage(cache, "s0"), current);
+    EXPECT_EQ(GetStagePackage(cache, nullptr), nullptr);
+    for (int i = 1; i < kStagePackageCacheSlots; ++i) GetStagePackage(cache, ("s" + std::to_string(i)).c_str());
+    EXPECT_EQ(cache[0], current);
+
+    // Full: the first slot not holding the current scenario gives way; the current one stays.
+    StagePackageRecord* added = GetStagePackage(cache, "extra");
+    EXPECT_EQ(cache[0], current);
+    EXPECT_EQ(cache[1], added);
+    EXPECT_STREQ(added->stageId, "extra");
+    SetCurrent("extra");
+    StagePackageRecord* again = GetStagePackage(cache, "again");
+    EXPECT_EQ(cache[0], again);
+    EXPECT_EQ(cache[1], added);
+
+    // A package that cannot be opened is cached with its failure byte set.
+    standin::SetStagePackageOpens(false);
+    EXPECT_EQ(GetStagePackage(cache, "broken")->failed, 1);
+    for (StagePackageRecord* record : cache) FreeStagePackage(record);
 }
 
 }  // namespace

@@ -203,4 +203,27 @@ TEST_F(UnitMaskTest, SortieCandidatesAreFixedOrOnSide0) {
     EXPECT_FALSE(vela::mt::CoordinatorFinder(&flagged).Contains(fixed));
 }
 
+TEST_F(UnitMaskTest, SideClassAndCrewChains) {
+    Coordinator* fixed = Place(contentkit::kDemoFixedRobotId, kPilot2);
+    Coordinator* plain = Place(kRobot, kPilot);
+    const int64_t fixedClass = GetUnitSideClass(fixed);
+    EXPECT_TRUE(fixedClass == 0x1000000001ll || fixedClass == 0x800000000ll);
+    EXPECT_EQ(GetUnitSideClass(nullptr), 0);
+    EXPECT_EQ(GetUnitSideClass(plain) & 1, 0);  // without the fixed flag
+
+    // The demo crew: a main pilot and a sub pilot on one robot.
+    Coordinator* main = Place(contentkit::kDemoCrewRobotId, contentkit::kDemoCrewMainPilotId);
+    vela::mt::ChangeRecord sub;
+    sub.robotId = contentkit::kDemoCrewRobotId;
+    sub.pilotId = contentkit::kDemoCrewSubPilotId;
+    sub.flags = 0x300 | 1;
+    Coordinator* subUnit = nullptr;
+    ASSERT_TRUE(GameManager::Instance().GetDirector()->AddUnitFromSpec(sub, &subUnit, true));
+    EXPECT_TRUE(UnitHasPilotInChain(main, contentkit::kDemoCrewSubPilotId));
+    EXPECT_TRUE(UnitHasPilotInChain(subUnit, contentkit::kDemoCrewMainPilotId));
+    EXPECT_FALSE(UnitHasPilotInChain(main, kPilot));
+    EXPECT_TRUE(HasCandidateRobotId(plain, kRobot));
+    EXPECT_FALSE(AreRowPartners(main, subUnit, 0));
+}
+
 }  // namespace

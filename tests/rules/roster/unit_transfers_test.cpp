@@ -14,7 +14,9 @@
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
 #include "rules/roster/unit_change_requests.h"
+#include "rules/roster/pilot_resets.h"
 #include "rules/roster/unit_transfers.h"
+#include "rules/rule_calls_standin.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -196,6 +198,40 @@ TEST_F(TransferTest, Kind0RequestJoinsThroughTheNotificationTable) {
     ASSERT_NE(hidden, nullptr);
     EXPECT_NE(hidden->pilot->data->lockFlags & (1u << 23), 0u);
     EXPECT_EQ(standin::RobotSeenMarks(), 0);
+}
+
+TEST_F(TransferTest, RefreshPassTouchesEachRecordOnce) {
+    Coordinator* unit = world.MakeUnit(kRobot, kPilot);
+    Coordinator* aboard = GameManager::Instance().GetDirector()->NewEmptyUnit();
+    ASSERT_NE(aboard, nullptr);
+    aboard->SetPilotIfFree(unit->pilot);  // the same pilot in a second unit, no robot
+    CoordinatorListMng list;
+    list.Append(unit);
+    list.Append(aboard);
+    list.Append(unit);
+    unit->pilot->data->sp = 0;
+    unit->robot->data->hp = 1;
+    RefreshUnitDataList(list);
+    EXPECT_EQ(unit->pilot->data->listMarkRefreshPass, 1);
+    EXPECT_EQ(unit->robot->data->listMarkRefreshPass, 1);
+    EXPECT_GT(unit->pilot->data->sp, 0);  // the start SP of a refreshed pilot
+    EXPECT_EQ(unit->robot->data->hp, unit->robot->data->maxHp);  // a refreshed robot is restored
+    // The next pass clears the marks first and refreshes again.
+    unit->robot->data->hp = 1;
+    RefreshUnitDataList(list);
+    EXPECT_EQ(unit->robot->data->hp, unit->robot->data->maxHp);
+}
+
+TEST_F(TransferTest, NewGameResetTakesFlag8ForTheFullReset) {
+    Coordinator* unit = world.MakeUnit(-1, kPilot);
+    for (uint32_t flags : {0u, 8u}) {
+        unit->pilot->data->will = 150;
+        unit->pilot->data->lockFlags = 1u << 5;
+        ResetPilotForNewGame(unit->pilot, flags);
+        EXPECT_EQ(unit->pilot->data->will, flags == 8 ? 100 : 150) << flags;
+        EXPECT_EQ(unit->pilot->data->lockFlags, flags == 8 ? 0u : 1u << 5) << flags;
+    }
+    ResetPilotForNewGame(nullptr, 8);
 }
 
 }  // namespace

@@ -121,6 +121,9 @@ TEST_F(SquadPhasesTest, PhaseStartAndEndWorkOnTheirPhaseKind) {
     enemy->owner->State().byte77 = 9;
     SetBattleBit(enemy->owner);
     player->owner->State().exActionFlags = 0b0101;
+    player->robot->data->hp = 100;
+    player->owner->State().carrierLink = 1;  // aboard: the phase recovery gives half of the maximum HP
+    enemy->robot->data->hp = 100;
 
     StartPhaseForSide(kPhasePlayer);
     for (Coordinator* unit : {player, subs[1]}) EXPECT_EQ(Flags(unit), SpiritFlagMask(24));
@@ -128,7 +131,9 @@ TEST_F(SquadPhasesTest, PhaseStartAndEndWorkOnTheirPhaseKind) {
     EXPECT_EQ(player->owner->State().exActionFlags, 0b0001);
     EXPECT_EQ(enemy->owner->State().byte77, 0);  // every squad: phase byte and battle bit
     EXPECT_EQ(enemy->owner->State().modeWord & (1u << 10), 0u);
-    EXPECT_EQ(standin::CountRuleCalls("StartPhaseRecovery"), 1);
+    EXPECT_EQ(player->robot->data->hp, 600);  // only the squads of the phase recover
+    EXPECT_EQ(enemy->robot->data->hp, 100);
+    player->owner->State().carrierLink = -1;
 
     EndPhaseForSide(kPhasePlayer);
     EXPECT_EQ(Flags(player) | Flags(subs[1]), 0u);

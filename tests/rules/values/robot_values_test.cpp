@@ -272,7 +272,6 @@ TEST_F(RobotValuesTest, PhaseRecovery) {
     EXPECT_EQ(data.hp, 1400);
     EXPECT_EQ(data.en, 150);
     EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::ActingUnit), 2);  // HP percent 0: not recorded
-    EXPECT_EQ(standin::CountRuleCalls("ApplyToLinkedUnits"), 3);
 }
 
 TEST_F(RobotValuesTest, RestoresRecomputeAndRefill) {
@@ -281,7 +280,7 @@ TEST_F(RobotValuesTest, RestoresRecomputeAndRefill) {
     EXPECT_EQ(unit->robot->data->hp, 4000);
     EXPECT_EQ(unit->robot->data->en, 150);
     EXPECT_EQ(standin::RuleCalls(),
-              (std::vector<std::string>{"RefreshFullUpgradeAbility", "ApplyToLinkedUnits"}));
+              (std::vector<std::string>{"RefreshFullUpgradeAbility"}));
 
     unit->pilot->definition->baseMaxSp = 101;
     unit->pilot->data->killRank = 2;

@@ -408,6 +408,13 @@ void WriteScenarioSeeds(SeedWriter& seeds) {
     const Bytes aiTop[] = {ScenarioTopChunk("aidt", ai)};
     seeds.Write("scenario_file", "ai_data", BuildScenarioFile(aiTop));
     seeds.Write("scenario_table", "demo_table", BuildScenarioTable(DemoScenarioTable()));
+    seeds.Write("scenario_event_chunk", "demo_chunk", R"(local data = {
+    { {0, 1, "0x1F", "text", "Hello", 2, {3, 4}, {}}, {9, 0, 0, 0, 12}, {126} },
+    { {1, 0, 0, 0, "Bye"}, {126} },
+    { {2}, {3}, {126} },
+}
+function GetScenarioDataFromLuaFile() return data end
+)");
 }
 
 }  // namespace

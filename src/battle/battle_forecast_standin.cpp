@@ -1,0 +1,35 @@
+// Stand-in: there is no battle calculation yet. Forecasts answer what a test scripted, else no damage and no hit.
+#include "battle/battle_forecast.h"
+#include "battle/battle_forecast_standin.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+std::map<const WeaponRecord*, int32_t> g_forecastDamage;
+std::map<std::pair<const rask::mt::TagDun*, int32_t>, SupportDefenceForecast> g_supportDefence;
+}  // namespace
+
+int32_t ForecastDamage(rask::mt::TagDun*, vela::mt::Coordinator* attacker, RobotObject*, const WeaponRecord* weapon,
+                       rask::mt::TagDun*, vela::mt::Coordinator* defender, RobotObject*, int32_t, int32_t) {
+    if (attacker == nullptr || defender == nullptr || weapon == nullptr) return 0;
+    const auto found = g_forecastDamage.find(weapon);
+    return found != g_forecastDamage.end() ? found->second : 0;
+}
+
+SupportDefenceForecast ForecastSupportDefence(rask::mt::TagDun*, int32_t, int32_t, int32_t, rask::mt::TagDun*,
+                                              int32_t, rask::mt::TagDun* candidate, int32_t sequence) {
+    const auto found = g_supportDefence.find({candidate, sequence});
+    return found != g_supportDefence.end() ? found->second : SupportDefenceForecast{false, false, 0, 0};
+}
+
+namespace standin {
+void SetForecastDamage(const WeaponRecord* weapon, int32_t damage) { g_forecastDamage[weapon] = damage; }
+void SetSupportDefenceForecast(const rask::mt::TagDun* candidate, int32_t sequence, SupportDefenceForecast outcome) {
+    g_supportDefence[{candidate, sequence}] = outcome;
+}
+void ResetBattleForecasts() {
+    g_forecastDamage.clear();
+    g_supportDefence.clear();
+}
+}  // namespace standin

@@ -1,0 +1,13 @@
+// Test controls of the battle-forecast stand-in.
+#pragma once
+#include <cstdint>
+
+#include "battle/battle_forecast.h"
+
+namespace standin {
+// The damage ForecastDamage answers for a weapon (any attacker and kind); 0 for weapons never set.
+void SetForecastDamage(const WeaponRecord* weapon, int32_t damage);
+// The outcome ForecastSupportDefence answers for a candidate squad and sequence; none (untouched) otherwise.
+void SetSupportDefenceForecast(const rask::mt::TagDun* candidate, int32_t sequence, SupportDefenceForecast outcome);
+void ResetBattleForecasts();
+}  // namespace standin

@@ -1,0 +1,211 @@
+// Area cells and their marks on the map grid.
+#include "rules/ranges/range_cells.h"
+
+#include <algorithm>
+#include <array>
+
+#include "data/squads/tag_dun.h"
+#include "rules/effects/effect_front_ends.h"
+#include "rules/pilots/special_pilots.h"
+#include "rules/ranges/area_shapes.h"
+#include "rules/squads/ex_commands.h"
+#include "rules/weapons/weapon_values.h"
+
+namespace {
+
+// The one cell list of the marking calls (main thread only; no call nests another).
+std::array<MapCellXY, kAreaCellCapacity> g_markCells;
+
+class CellWriter {
+public:
+    CellWriter(std::span<MapCellXY> out, int32_t width, int32_t height) : out_(out), width_(width), height_(height) {}
+    void Put(int32_t x, int32_t y) {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_ || count_ >= out_.size()) return;
+        out_[count_++] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    }
+    int32_t Count() const { return static_cast<int32_t>(count_); }
+
+private:
+    std::span<MapCellXY> out_;
+    int32_t width_;
+    int32_t height_;
+    size_t count_ = 0;
+};
+
+// One city-block ring of radius r: from (x, y - r) r steps each toward the west, south, east and north corners.
+void WalkRing(CellWriter& writer, int32_t x, int32_t y, int32_t r) {
+    constexpr int32_t kSteps[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+    int32_t cx = x;
+    int32_t cy = y - r;
+    for (const auto& step : kSteps) {
+        for (int32_t i = 0; i < r; ++i) {
+            cx += step[0];
+            cy += step[1];
+            writer.Put(cx, cy);
+        }
+    }
+}
+
+MapCellXY CellOf(const rask::mt::TagDun* tag) { return {tag->State().x, tag->State().y}; }
+
+int32_t BuildArea(int32_t x, int32_t y, int32_t minRange, int32_t maxRange, int32_t areaKind, int32_t direction,
+                  int32_t shape) {
+    const MapGrid& grid = GetMapGrid();
+    return GetMapWeaponAreaCells(x, y, minRange, maxRange, areaKind, direction, shape, grid.width, grid.height,
+                                 g_markCells);
+}
+
+void MarkBuilt(int32_t count, bool placement, bool highlight) {
+    const std::span<const MapCellXY> cells(g_markCells.data(), static_cast<size_t>(count));
+    if (placement) {
+        MarkCellsPlacement(cells, highlight);
+    } else {
+        MarkCellsAttackRange(cells, highlight);
+    }
+}
+
+// A disc of command range around the squad (area kind 2), colour set 2.
+void MarkCommandDisc(const rask::mt::TagDun* tag, int32_t radius, bool highlight) {
+    if (tag == nullptr) return;
+    MapAreaHighlight::SetColour(kHighlightCommand);
+    MarkAreaCells(tag->State().x, tag->State().y, 0, radius, kAreaDisc, 0, 0, highlight, false);
+}
+
+int32_t RangeRadius(int32_t bonus) { return bonus > 0 ? bonus + 1 : 1; }
+
+}  // namespace
+
+int32_t GetMapWeaponAreaCells(int32_t x, int32_t y, int32_t minRange, int32_t maxRange, int32_t areaKind,
+                              int32_t direction, int32_t shape, int32_t width, int32_t height,
+                              std::span<MapCellXY> out) {
+    CellWriter writer(out, std::clamp(width, 0, kMapMaxWidth), std::clamp(height, 0, kMapMaxHeight));
+    if (shape != 0) {
+        const int32_t index = shape - 1 >= 0 && shape - 1 < kAreaShapeCount ? shape - 1 : 0;
+        const std::span<const AreaOffset> cells =
+            maxRange == kLongLineRange ? GetLongLineCells() : GetAreaShapeCells(index);
+        for (const AreaOffset& cell : cells) {
+            if (areaKind != kAreaDirectional) {
+                writer.Put(x - cell.l, y + cell.f);
+                continue;
+            }
+            switch (direction) {
+                case 0: writer.Put(x - cell.f, y - cell.l); break;
+                case 1: writer.Put(x - cell.l, y + cell.f); break;
+                case 2: writer.Put(x + cell.f, y + cell.l); break;
+                case 3: writer.Put(x + cell.l, y - cell.f); break;
+                default: break;
+            }
+        }
+        return writer.Count();
+    }
+    const int32_t inner = minRange > 0 ? minRange - 1 : 0;
+    if (areaKind == kAreaDisc && inner == 0) writer.Put(x, y);
+    // No ring beyond the farthest cell of the map lists anything.
+    const int32_t outer = std::min(maxRange, kMapMaxWidth + kMapMaxHeight);
+    for (int32_t r = outer; r > inner; --r) WalkRing(writer, x, y, r);
+    return writer.Count();
+}
+
+void ClearAreaMarks(bool placement) {
+    MapGrid& grid = GetMapGrid();
+    const int32_t cells = grid.width * grid.height;
+    for (int32_t i = 0; i < cells; ++i) {
+        grid.cells[i].attackMark = 0;
+        if (placement) grid.cells[i].placementMark = 0;
+    }
+    MapAreaHighlight::Clear();
+}
+
+void MarkCellsAttackRange(std::span<const MapCellXY> cells, bool highlight) {
+    for (const MapCellXY& cell : cells) {
+        if (MapCell* mapCell = GetMapGrid().At(cell.x, cell.y); mapCell != nullptr) mapCell->attackMark = 1;
+        if (highlight) MapAreaHighlight::AddCell(cell.x, cell.y);
+    }
+}
+
+void MarkCellsPlacement(std::span<const MapCellXY> cells, bool highlight) {
+    for (const MapCellXY& cell : cells) {
+        if (MapCell* mapCell = GetMapGrid().At(cell.x, cell.y); mapCell != nullptr) mapCell->placementMark = 1;
+        if (highlight) MapAreaHighlight::AddCell(cell.x, cell.y);
+    }
+}
+
+void MarkAreaCells(int32_t x, int32_t y, int32_t minRange, int32_t maxRange, int32_t areaKind, int32_t direction,
+                   int32_t shape, bool highlight, bool placement) {
+    ClearAreaMarks(placement);
+    if (areaKind == kAreaDirectional && direction == -1) {
+        for (int32_t d = 0; d < 4; ++d) MarkBuilt(BuildArea(x, y, minRange, maxRange, areaKind, d, shape), placement, highlight);
+        return;
+    }
+    MarkBuilt(BuildArea(x, y, minRange, maxRange, areaKind, direction, shape), placement, highlight);
+}
+
+void BuildWeaponRangeCells(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot,
+                           const MapWeaponPoint* point, bool highlight) {
+    if (tag == nullptr || slot < 0 || slot >= kWeaponSlotCount) return;
+    const WeaponTable* table = unit != nullptr ? unit->GetWeaponTable() : nullptr;
+    const WeaponRecord* weapon = table != nullptr ? table->weapons[slot] : nullptr;
+    if (!IsWeaponPresent(unit, weapon)) {
+        ClearAreaMarks(false);
+        return;
+    }
+    const int32_t minRange = GetWeaponMinRange(unit, weapon, kWeaponSourceAll);
+    const int32_t maxRange = GetWeaponMaxRange(unit, weapon, kWeaponSourceAll);
+    const MapCellXY at = CellOf(tag);
+    MapAreaHighlight::SetColour(kHighlightWeapon);
+    switch (weapon->mapWeaponKind) {
+        case 1:
+            ClearAreaMarks(false);
+            MarkBuilt(BuildArea(at.x, at.y, minRange, maxRange, kAreaAroundUser, 0, weapon->areaShape), false,
+                      highlight);
+            break;
+        case 2: {
+            const int32_t radius = weapon->pointRadius;
+            if (point != nullptr && !point->placed) {
+                MarkAreaCells(at.x, at.y, minRange, maxRange, kAreaDisc, 0, 0, highlight, true);
+            } else if (point != nullptr) {
+                MapAreaHighlight::SetColour(kHighlightPoint);
+                ClearAreaMarks(false);
+                MarkBuilt(BuildArea(point->x, point->y, 0, radius, kAreaDisc, 0, 0), false, highlight);
+            } else {
+                ClearAreaMarks(false);
+                const int32_t inner = minRange > radius ? minRange - radius : 0;
+                MarkBuilt(BuildArea(at.x, at.y, inner, maxRange + radius, kAreaDisc, 0, 0), false, highlight);
+            }
+            break;
+        }
+        case 4:
+            MarkAreaCells(at.x, at.y, minRange, maxRange, kAreaDirectional, point != nullptr ? point->direction : -1,
+                          weapon->areaShape, highlight, false);
+            break;
+        default:
+            ClearAreaMarks(false);
+            MarkBuilt(BuildArea(at.x, at.y, minRange, maxRange, kAreaRings, 0, 0), false, highlight);
+            break;
+    }
+}
+
+void MarkSupplyRange(vela::mt::Coordinator* unit, rask::mt::TagDun* tag, bool highlight) {
+    MarkCommandDisc(tag, RangeRadius(GetUnitSupplyRangeBonus(unit, tag)), highlight);
+}
+
+void MarkRepairRange(vela::mt::Coordinator* unit, rask::mt::TagDun* tag, bool highlight) {
+    MarkCommandDisc(tag, RangeRadius(GetUnitRepairRangeBonus(unit, tag)), highlight);
+}
+
+void MarkAdjacentCells(rask::mt::TagDun* tag, bool highlight) {
+    if (tag == nullptr) return;
+    MapAreaHighlight::SetColour(kHighlightCommand);
+    MarkAreaCells(tag->State().x, tag->State().y, 1, 1, kAreaRings, 0, 0, highlight, false);
+}
+
+void MarkAdjacentCellsWithCentre(rask::mt::TagDun* tag, bool highlight) { MarkCommandDisc(tag, 1, highlight); }
+
+void MarkPartUseRange(rask::mt::TagDun* tag, bool highlight) {
+    MarkCommandDisc(tag, GetSpecialPilotSupportRange(tag), highlight);
+}
+
+void MarkExOrderRange(rask::mt::TagDun* tag, int32_t order, bool highlight) {
+    if (order < 0 || order > 3) return;
+    MarkCommandDisc(tag, GetExOrderRange(order), highlight);
+}

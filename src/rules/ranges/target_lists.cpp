@@ -1,0 +1,163 @@
+// Target candidate lists over the marked cells.
+#include "rules/ranges/target_lists.h"
+
+#include <array>
+
+#include "data/squads/carriers.h"
+#include "data/squads/tag_dun.h"
+#include "map/map_grid.h"
+#include "rules/robots/robot_values.h"
+#include "rules/squad_queries.h"
+#include "rules/squads/squad_collectors.h"
+#include "rules/weapons/weapon_usability.h"
+#include "rules/weapons/weapon_values.h"
+#include "script/persuasion_list.h"
+
+namespace {
+
+using rask::mt::TagDun;
+using Squads = std::array<TagDun*, kMaxCollectedSquads>;
+
+bool OnMarkedCell(const TagDun* tag) {
+    const MapCell* cell = GetMapGrid().At(tag->State().x, tag->State().y);
+    return cell != nullptr && cell->attackMark != 0;
+}
+
+// Marks and appends while there is room; the new count.
+int32_t Take(TagDun* tag, std::span<TagDun*> out, int32_t count) {
+    if (static_cast<size_t>(count) >= out.size()) return count;
+    tag->State().stateFlags |= kTargetCandidateMark;
+    out[static_cast<size_t>(count)] = tag;
+    return count + 1;
+}
+
+const WeaponRecord* SlotWeapon(const vela::mt::Coordinator* unit, int32_t slot) {
+    const WeaponTable* table = unit != nullptr && slot >= 0 && slot < kWeaponSlotCount ? unit->GetWeaponTable() : nullptr;
+    return table != nullptr ? table->weapons[slot] : nullptr;
+}
+
+int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, std::span<TagDun* const> squads,
+                          std::span<TagDun*> out) {
+    int32_t count = 0;
+    for (TagDun* squad : squads) {
+        if (IsTargetInMarkedRange(tag, unit, slot, squad, nullptr) == 1) count = Take(squad, out, count);
+    }
+    return count;
+}
+
+int32_t ListCareTargets(TagDun* tag, int32_t flag, std::span<TagDun*> out, bool highlight) {
+    ClearTargetMarks();
+    if (tag == nullptr) return 0;
+    vela::mt::Coordinator* acting = tag->Unit();
+    if (flag == 1) {
+        MarkSupplyRange(acting, tag, highlight);
+    } else {
+        MarkRepairRange(acting, tag, highlight);
+    }
+    Squads squads{};
+    const int32_t n = CollectFriendlySquads(tag, true, squads);
+    int32_t count = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        TagDun* squad = squads[static_cast<size_t>(i)];
+        vela::mt::Coordinator* unit = squad->Unit();
+        if (unit == nullptr || !OnMarkedCell(squad)) continue;
+        const bool wanted = flag == 1 ? unit != acting && (GetEn(unit) < GetMaxEn(unit) || NeedsAmmoRefill(unit))
+                                      : GetHp(unit) < GetMaxHp(unit);
+        if (wanted) count = Take(squad, out, count);
+    }
+    return count;
+}
+
+// A list form appended to a squad list.
+template <class List>
+int32_t AppendFound(TagListMng& list, List&& fill) {
+    std::array<TagDun*, kAdjacentTargetCapacity> found{};
+    const int32_t count = fill(std::span<TagDun*>(found));
+    for (int32_t i = 0; i < count; ++i) list.Append(found[static_cast<size_t>(i)]);
+    return count;
+}
+
+}  // namespace
+
+void ClearTargetMarks() {
+    Squads squads{};
+    const int32_t n = CollectSquads(true, squads);
+    for (int32_t i = 0; i < n; ++i) squads[static_cast<size_t>(i)]->State().stateFlags &= ~kTargetCandidateMark;
+}
+
+int32_t ListWeaponTargets(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, std::span<TagDun*> out,
+                          bool highlight) {
+    ClearTargetMarks();
+    std::fill(out.begin(), out.end(), nullptr);
+    if (tag == nullptr || !IsWeaponPresent(unit, SlotWeapon(unit, slot))) return 0;
+    BuildWeaponRangeCells(tag, unit, slot, nullptr, highlight);
+    Squads squads{};
+    const int32_t n = CollectRelatedSearchableSquads(tag, squads);
+    return ListInMarkedReach(tag, unit, slot, std::span(squads).first(static_cast<size_t>(n)), out);
+}
+
+int32_t ListMapWeaponTargets(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, const MapWeaponPoint* point,
+                             std::span<TagDun*> out, bool highlight) {
+    ClearTargetMarks();
+    std::fill(out.begin(), out.end(), nullptr);
+    const WeaponRecord* weapon = SlotWeapon(unit, slot);
+    if (tag == nullptr || !IsWeaponPresent(unit, weapon)) return 0;
+    BuildWeaponRangeCells(tag, unit, slot, point, highlight);
+    Squads squads{};
+    const int32_t n = weapon->enemiesOnly == 1 ? CollectRelatedSearchableSquads(tag, squads)
+                                                : CollectSearchableSquads(squads);
+    return ListInMarkedReach(tag, unit, slot, std::span(squads).first(static_cast<size_t>(n)), out);
+}
+
+int32_t ListUsableWeaponTargets(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, int32_t moved,
+                                const MapWeaponPoint* point, std::span<TagDun*> out, bool highlight) {
+    if (CanUseWeapon(tag, unit, slot, moved, kUseOwnAttack, -1, nullptr) != 1) return 0;
+    return IsMapWeapon(SlotWeapon(unit, slot)) ? ListMapWeaponTargets(tag, unit, slot, point, out, highlight)
+                                               : ListWeaponTargets(tag, unit, slot, out, highlight);
+}
+
+int32_t ListCollectableSquads(TagDun* carrier, std::span<TagDun*> out, bool highlight) {
+    ClearTargetMarks();
+    if (carrier == nullptr) return 0;
+    MarkAdjacentCells(carrier, highlight);
+    Squads squads{};
+    const int32_t n = CollectSameSideSquads(carrier, false, squads);
+    int32_t count = 0;
+    for (int32_t i = 0; i < n && count < kAdjacentTargetCapacity; ++i) {
+        TagDun* squad = squads[static_cast<size_t>(i)];
+        if (!OnMarkedCell(squad) || rask::mt::HasRobotFlag35(squad) || rask::mt::IsTagAboard(squad)) continue;
+        if ((squad->State().stateFlags & (0x1000u | 0x4000u | 0x8000u)) != 0) continue;
+        count = Take(squad, out, count);
+    }
+    return count;
+}
+
+int32_t ListSupplyTargets(TagDun* tag, int32_t flag, std::span<TagDun*> out, bool highlight) {
+    return ListCareTargets(tag, flag, out, highlight);
+}
+
+int32_t ListRepairTargets(TagDun* tag, int32_t flag, std::span<TagDun*> out, bool highlight) {
+    return ListCareTargets(tag, flag, out, highlight);
+}
+
+int32_t ListPersuasionTargets(TagDun* tag, std::span<TagDun*> out, bool highlight) {
+    ClearTargetMarks();
+    if (tag == nullptr) return 0;
+    MarkAdjacentCells(tag, highlight);
+    Squads squads{};
+    const int32_t n = GetPersuasionList(tag, squads);
+    int32_t count = 0;
+    for (int32_t i = 0; i < n && count < kAdjacentTargetCapacity; ++i) {
+        TagDun* squad = squads[static_cast<size_t>(i)];
+        if (squad != nullptr && OnMarkedCell(squad)) count = Take(squad, out, count);
+    }
+    return count;
+}
+
+int32_t AppendCollectableSquads(TagDun* carrier, TagListMng& list, bool highlight) {
+    return AppendFound(list, [&](std::span<TagDun*> out) { return ListCollectableSquads(carrier, out, highlight); });
+}
+
+int32_t AppendPersuasionTargets(TagDun* tag, TagListMng& list, bool highlight) {
+    return AppendFound(list, [&](std::span<TagDun*> out) { return ListPersuasionTargets(tag, out, highlight); });
+}

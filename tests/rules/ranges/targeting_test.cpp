@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+
+#include "app/input/input_actions.h"
+#include "data/squads/map_cursor.h"
+#include "data/squads/tag_dun.h"
+#include "rules/ranges/map_weapon_targeting.h"
+#include "rules/ranges/target_lists.h"
+#include "rules/squads/squad_fixture.h"
+#include "script/persuasion_list_standin.h"
+#include "support/scripted_services.h"
+
+namespace {
+
+using rask::mt::TagDun;
+using vela::mt::Coordinator;
+
+class TargetingTest : public ruletest::SquadWorld {
+protected:
+    void SetUp() override {
+        SquadWorld::SetUp();
+        SetBlankParts();
+        ResetMapWeaponTargeting();
+        testsupport::InstallScriptedServices();
+    }
+    void TearDown() override {
+        SetMainSequenceServices(DefaultMainSequenceServices());
+        ResetMapWeaponTargeting();
+        SquadWorld::TearDown();
+    }
+
+
+    // Confirm or cancel pressed this frame, then the answer for the cell.
+    static int32_t Press(int action, TagDun* tag, int32_t x, int32_t y) {
+        testsupport::Scripted().triggered.reset();
+        testsupport::Scripted().triggered.set(static_cast<size_t>(action));
+        const int32_t answer = HandleTargetingConfirm(tag, 0, x, y);
+        testsupport::Scripted().triggered.reset();
+        return answer;
+    }
+    static int32_t Cycle(int action) {
+        testsupport::Scripted().triggered.set(static_cast<size_t>(action));
+        const int32_t answer = CycleTargetCandidate();
+        testsupport::Scripted().triggered.reset();
+        return answer;
+    }
+    static int LastCue() {
+        const auto& effects = testsupport::Scripted().soundEffects;
+        return effects.empty() ? -1 : effects.back().second;
+    }
+
+};
+
+TEST_F(TargetingTest, WeaponTargetsAreHostileSquadsInReach) {
+    Coordinator* unit = Make();
+    TagDun* tag = Place(unit, 0, 5, 5);
+    Arm(unit, 0, {.minRange = 1, .maxRange = 2});
+    TagDun* inReach = Place(Make(), 4, 6, 6);
+    TagDun* tooFar = Place(Make(), 4, 9, 5);
+    TagDun* friendly = Place(Make(), 0, 5, 6);
+    tooFar->State().stateFlags |= kTargetCandidateMark;  // left over from an earlier list
+    std::array<TagDun*, kTargetCandidateCapacity> out{};
+    EXPECT_EQ(ListWeaponTargets(tag, unit, 0, out, true), 1);
+    EXPECT_EQ(out[0], inReach);
+    EXPECT_NE(inReach->State().stateFlags & kTargetCandidateMark, 0u);
+    EXPECT_EQ(tooFar->State().stateFlags & kTargetCandidateMark, 0u);
+    EXPECT_EQ(friendly->State().stateFlags & kTargetCandidateMark, 0u);
+    EXPECT_EQ(GetTargetCandidateAt(6, 6), inReach);
+    EXPECT_EQ(GetTargetCandidateAt(5, 6), nullptr);
+    EXPECT_EQ(ListWeaponTargets(tag, unit, 1, out, true), 0);  // an empty slot
+    EXPECT_EQ(out[0], nullptr);
+    // The usable form lists nothing for a weapon the unit cannot pay for.
+    EXPECT_EQ(ListUsableWeaponTargets(tag, unit, 0, 0, nullptr, out, true), 1);
+    unit->robot->weapons->weapons[0]->baseEnCost = 200;
+    EXPECT_EQ(ListUsableWeaponTargets(tag, unit, 0, 0, nullptr, out, true), 0);
+}
+
+TEST_F(TargetingTest, CommandTargets) {
+    Coordinator* unit = Make();
+    TagDun* tag = Place(unit, 0, 5, 5);
+    Coordinator* tired = Make();
+    tired->robot->data->en = 10;
+    TagDun* tiredTag = Place(tired, 0, 5, 6);
+    TagDun* full = Place(Make(), 0, 4, 5);
+    full->Unit()->robot->data->en = full->Unit()->robot->data->maxEn;
+    std::array<TagDun*, kTargetCandidateCapacity> out{};
+    EXPECT_EQ(ListSupplyTargets(tag, 1, out, true), 1);  // the acting unit never supplies itself
+    EXPECT_EQ(out[0], tiredTag);
+    unit->robot->data->hp = 10;
+    EXPECT_EQ(ListRepairTargets(tag, 0, out, true), 1);  // repair takes the acting unit too
+    EXPECT_EQ(out[0], tag);
+    EXPECT_EQ(tiredTag->State().stateFlags & kTargetCandidateMark, 0u);
+    // Persuasion: only the listed squads next to the squad.
+    TagDun* enemyNear = Place(Make(), 4, 6, 5);
+    TagDun* enemyFar = Place(Make(), 4, 8, 5);
+    standin::SetPersuasionList(tag, {enemyFar, enemyNear});
+    EXPECT_EQ(ListPersuasionTargets(tag, out, true), 1);
+    EXPECT_EQ(out[0], enemyNear);
+    standin::ResetPersuasionLists();
+    EXPECT_EQ(ListPersuasionTargets(tag, out, true), 0);
+    // Collecting: neighbours of the carrier's side that are not carriers and not locked.
+    full->State().stateFlags |= 0x4000;
+    EXPECT_EQ(ListCollectableSquads(tag, out, true), 1);
+    EXPECT_EQ(out[0], tiredTag);
+    TagListMng list;
+    list.Append(full);
+    EXPECT_EQ(AppendCollectableSquads(tag, list, true), 1);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Last(), tiredTag);
+}
+
+TEST_F(TargetingTest, FacingTowardACell) {
+    TagDun* tag = Place(Make(), 0, 10, 10);
+    struct Case {
+        int32_t x, y, keep;
+        uint8_t facing;
+    };
+    // (direction + 1) mod 4: 0 smaller x, 1 larger y, 2 larger x, 3 smaller y.
+    for (const Case& c : {Case{14, 11, 0, 3}, Case{6, 9, 0, 1}, Case{11, 15, 0, 2}, Case{10, 7, 0, 0},
+                          Case{12, 12, 0, 2}, Case{8, 8, 0, 0}}) {
+        FaceTowardCell(c.x, c.y, tag, c.keep);
+        EXPECT_EQ(tag->State().facing, c.facing) << c.x << ", " << c.y;
+    }
+    GetMapWeaponTargeting().direction = 2;
+    FaceTowardCell(8, 12, tag, 1);  // a diagonal keeps the targeting direction
+    EXPECT_EQ(tag->State().facing, 3);
+    EXPECT_EQ(GetMapWeaponTargeting().direction, 2);
+    FaceTowardCell(10, 10, tag, 0);  // its own cell: the facing stays
+    EXPECT_EQ(tag->State().facing, 3);
+}
+
+TEST_F(TargetingTest, PointAreaWeaponPlacementConfirmCancelAndCycling) {
+    Coordinator* unit = Make();
+    TagDun* tag = Place(unit, 0, 10, 10);
+    WeaponRecord& weapon = Arm(unit, 0, {.minRange = 2, .maxRange = 5});
+    weapon.mapWeaponKind = 2;
+    weapon.pointRadius = 1;
+    weapon.enemiesOnly = 1;
+    TagDun* a = Place(Make(), 4, 13, 10);
+    TagDun* b = Place(Make(), 4, 14, 10);
+    TagDun* c = Place(Make(), 4, 13, 11);
+    BuildWeaponTargetArea(tag, 0, 0, 0, 1);
+    EXPECT_EQ(GetMapGrid().At(12, 10)->placementMark, 1);
+    EXPECT_EQ(CycleTargetCandidate(), 0);  // no point yet: nothing to cycle
+
+    UpdateTargetingCursor(13, 10, tag, 0);  // the area follows the cursor over placement cells
+    EXPECT_EQ(GetMapWeaponTargeting().candidateCount, 3);
+    UpdateTargetingCursor(10, 10, tag, 0);  // not a placement cell: nothing
+    EXPECT_EQ(GetMapWeaponTargeting().candidateCount, 0);
+
+    EXPECT_EQ(Press(kActionOk, tag, 10, 10), 1);  // cannot place here
+    EXPECT_EQ(LastCue(), 6);
+    UpdateTargetingCursor(13, 10, tag, 0);
+    EXPECT_EQ(Press(kActionOk, tag, 13, 10), 1);  // placed
+    EXPECT_EQ(LastCue(), 18);
+    EXPECT_TRUE(GetMapWeaponTargeting().pointPlaced);
+    EXPECT_EQ(GetMapWeaponTargeting().pointX, 13);
+    EXPECT_EQ(Press(kActionOk, tag, 14, 10), 0);  // inside the area: attack
+    EXPECT_EQ(Press(kActionOk, tag, 2, 2), 1);    // outside it
+    EXPECT_EQ(LastCue(), 6);
+
+    MapWeaponTargeting& state = GetMapWeaponTargeting();
+    ASSERT_EQ(state.candidateCount, 3);
+    EXPECT_EQ(state.candidates[0], a);
+    state.current = 2;
+    EXPECT_EQ(Cycle(kActionNext), 1);
+    EXPECT_EQ(state.current, 0);
+    int32_t x = 0;
+    int32_t y = 0;
+    GetMapCursorCell(x, y);
+    EXPECT_EQ(x, a->State().x);
+    EXPECT_EQ(y, a->State().y);
+    EXPECT_EQ(Cycle(kActionPrevious), 1);
+    EXPECT_EQ(state.current, 2);
+    GetMapCursorCell(x, y);
+    EXPECT_EQ(state.candidates[2], (x == b->State().x ? b : c));
+    EXPECT_EQ(Cycle(kActionOk), 0);  // neither action
+
+    EXPECT_EQ(Press(kActionCancel, tag, 13, 10), 1);  // back to placing the point
+    EXPECT_EQ(LastCue(), 7);
+    EXPECT_FALSE(state.pointPlaced);
+    EXPECT_EQ(GetMapGrid().At(12, 10)->placementMark, 1);
+    EXPECT_EQ(Press(kActionCancel, tag, 13, 10), 0);  // nothing placed: the window closes
+}
+
+TEST_F(TargetingTest, OrdinaryAndDirectionalWeaponsOpenTheirAreas) {
+    Coordinator* unit = Make();
+    TagDun* tag = Place(unit, 0, 10, 10);
+    WeaponRecord& weapon = Arm(unit, 0, {.minRange = 1, .maxRange = 6});
+    weapon.mapWeaponKind = 4;
+    weapon.areaShape = 1;
+    weapon.enemiesOnly = 1;
+    TagDun* east = Place(Make(), 4, 13, 10);
+    Place(Make(), 4, 7, 10);
+    tag->State().facing = 3;  // direction 2: toward larger x
+    BuildWeaponTargetArea(tag, 0, 0, 0, 1);
+    EXPECT_EQ(GetMapWeaponTargeting().direction, 2);
+    ASSERT_EQ(GetMapWeaponTargeting().candidateCount, 1);
+    EXPECT_EQ(GetMapWeaponTargeting().candidates[0], east);
+    UpdateTargetingCursor(5, 10, tag, 0);  // the cursor to the west turns the area
+    EXPECT_EQ(GetMapWeaponTargeting().direction, 0);
+    EXPECT_EQ(tag->State().facing, 1);
+    EXPECT_EQ(GetMapWeaponTargeting().candidateCount, 1);
+    EXPECT_NE(GetMapWeaponTargeting().candidates[0], east);
+    EXPECT_EQ(HandleTargetingConfirm(tag, 0, 8, 10), 0);  // an ordinary or directional weapon proceeds on a mark
+    EXPECT_EQ(HandleTargetingConfirm(tag, 0, 15, 15), 1);
+}
+
+}  // namespace

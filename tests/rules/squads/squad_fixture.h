@@ -1,0 +1,91 @@
+// The values world with a stage map: an open land grid of the stand-in, stage rules off, no current scenario.
+#pragma once
+#include <cstring>
+#include <deque>
+
+#include "app/progress/game_progress.h"
+#include "data/scenario/scenario_table.h"
+#include "map/map_grid.h"
+#include "map/map_grid_standin.h"
+#include "rules/values/values_fixture.h"
+#include "support/scenario_table_fixture.h"
+
+namespace ruletest {
+
+// Terrain types of the table with the rows tests need.
+inline constexpr uint8_t kTerrainPlain = 0;
+inline constexpr uint8_t kTerrainSea = 5;
+inline constexpr uint8_t kTerrainShallows = 6;
+inline constexpr uint8_t kTerrainSpace = 8;
+inline constexpr uint8_t kTerrainStorm = 12;  // land, EN -10 percent
+inline constexpr uint8_t kTerrainCliff = 23;  // special land row
+
+// A weapon for a test; ammunition weapons start full unless the shots are given.
+struct WeaponSpec {
+    uint16_t power = 1000;
+    uint8_t minRange = 1;
+    uint8_t maxRange = 3;
+    uint8_t ammo = 0;
+    uint8_t enCost = 0;
+    uint32_t attributes = 0x20;  // usable after moving
+    uint8_t mapKind = 0;
+    uint8_t weaponKind = 0;
+};
+
+class SquadWorld : public ValuesWorld {
+protected:
+    void SetUp() override {
+        ValuesWorld::SetUp();
+        standin::ResetMapGrid(20, 20);
+    }
+    void TearDown() override {
+        standin::ResetMapGrid();
+        ResetScenarioTable();
+        ValuesWorld::TearDown();
+    }
+
+    // Terrain type and row (byte 1 = the type's row) of one cell.
+    static void SetTerrain(int32_t x, int32_t y, uint8_t type) {
+        MapCell* cell = GetMapGrid().At(x, y);
+        ASSERT_NE(cell, nullptr);
+        cell->terrainType = type;
+        cell->terrainRow = type;
+    }
+
+    // A current scenario that is a space stage (flag-word bit 3 = record byte 10) or not.
+    static void SetSpaceStage(bool space) {
+        contentkit::ScenarioTableEntry entry = testsupport::ScenarioEntry("001a", 0, 1);
+        entry.flagWord = space ? 0x8u : 0u;
+        testsupport::SetScenarioTable({entry});
+        std::memset(GetGameProgress().currentScenario, 0, 8);
+        std::memcpy(GetGameProgress().currentScenario, "001a", 4);
+    }
+
+    WeaponRecord& Arm(vela::mt::Coordinator* unit, int slot, const WeaponSpec& spec, int shots = -1) {
+        WeaponRecord& weapon = weapons_.emplace_back();
+        weapon.basePower = spec.power;
+        weapon.slotNumber = static_cast<uint8_t>(slot);
+        weapon.minRange = spec.minRange;
+        weapon.maxRange = spec.maxRange;
+        weapon.baseAmmo = spec.ammo;
+        weapon.baseEnCost = spec.enCost;
+        weapon.attributes = spec.attributes;
+        weapon.mapWeaponKind = spec.mapKind;
+        weapon.weaponKind = spec.weaponKind;
+        unit->robot->weapons->weapons[slot] = &weapon;
+        unit->robot->weapons->gauges[slot] =
+            &gauges_.emplace_back(static_cast<uint16_t>(36 * (shots >= 0 ? shots : spec.ammo)));
+        return weapon;
+    }
+
+    // Movement-capability bits 0..2 (air, ground, water) of the robot's record, and its definition's flag word.
+    static void SetMoveCaps(vela::mt::Coordinator* unit, uint8_t caps, uint64_t definitionFlags = 0) {
+        unit->robot->data->movementCaps = caps;
+        unit->robot->definition->flags = definitionFlags;
+    }
+
+    std::deque<WeaponRecord> weapons_;
+    std::deque<uint16_t> gauges_;
+};
+
+}  // namespace ruletest
