@@ -48,7 +48,7 @@ void FinishChange() {
     GetDataModelState().unitListRefresh = 0xff;
 }
 
-void RepairSquads() { RebuildTagsAndUnits(kSquadRepairFlags); }
+void RepairSquads() { rask::mt::RebuildTagsAndUnits(kSquadRepairFlags); }
 
 }  // namespace
 
@@ -161,11 +161,12 @@ rask::mt::TagDun* SeparatePairUnitDirect(int32_t robotId, uint32_t flags, Coordi
 }
 
 void ResetTripleFormOfPilot() {
-    CoordinatorListMng units;
+    // The pilot's unit is the one whose robot is the current form (a key of the state holder).
+    const vela::mt::ShapeChangeStateHolder* holder = vela::mt::ShapeChangeStateHolder::Instance();
     vela::mt::ListCoordIterator it(&GetMainUnitList());
     for (Coordinator* unit = it.Current(); unit != nullptr; unit = it.Next()) {
-        if (Coordinator::GetPilotId(unit) != kTriplePilot) continue;
         const int32_t robotId = Coordinator::GetRobotId(unit);
+        if (Coordinator::GetPilotId(unit) != kTriplePilot || !holder->HasId(robotId)) continue;
         for (const TripleForm& row : kTripleForms) {
             if (row.form != robotId) continue;
             CoordinatorListMng result;
