@@ -1,11 +1,14 @@
 #include "rules/script_rules/rule_hooks.h"
 
 #include "data/coordinator.h"
+#include "data/lists/coordinator_finder.h"
 #include "data/lists/list_iterators.h"
+#include "data/onmap/unit_list_on_map.h"
 #include "data/lists/unit_list_mng.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
 #include "rules/roster/unit_transfers.h"
+#include "unitdev/unit_pair_exchange.h"
 
 #include <cstdint>
 #include <utility>
@@ -53,4 +56,32 @@ void ApplyUnitIdSnapshot(bool main) {
         if (index >= g_unitIdSnapshot.size() || g_unitIdSnapshot[index] != PairOf(unit)) changed.Append(unit);
     }
     RefreshUnitDataList(changed);
+}
+
+namespace {
+
+constexpr int32_t kSpecialRobotA = 0x0C200416;
+constexpr int32_t kSpecialRobotB = 0x15D00017;
+constexpr int32_t kSpecialPilotA = static_cast<int32_t>(0x99D00116u);
+constexpr int32_t kSpecialPilotB = static_cast<int32_t>(0x9AB00117u);
+constexpr int32_t kSpecialPilotC = static_cast<int32_t>(0x99D00317u);
+
+}  // namespace
+
+bool ExchangeSpecialPair() {
+    vela::mt::CoordinatorFinder main(&GetMainUnitList());
+    Coordinator* a = main.FindByRobotAndPilotId(kSpecialRobotA, kSpecialPilotA);
+    Coordinator* partner = nullptr;
+    if (a != nullptr) {
+        partner = main.FindByRobotAndPilotId(kSpecialRobotB, kSpecialPilotB);
+    } else {
+        a = main.FindByRobotAndPilotId(kSpecialRobotB, kSpecialPilotC);
+        partner = main.FindByRobotAndPilotId(kSpecialRobotA, -1);
+    }
+    if (a == nullptr || partner == nullptr) return false;
+    vela::mt::CoordinatorFinder onMap(&vela::mt::GetUnitListOnMap());
+    if (onMap.FindByRobotId(kSpecialRobotA) != nullptr || onMap.FindByRobotId(kSpecialRobotB) != nullptr) return false;
+    ExchangeUnitPair(a, partner);
+    RepeatUnitPairExchange();
+    return true;
 }

@@ -22,3 +22,6 @@ void SnapshotUnitIdPairs(bool main);
 // Refreshes the units of that list whose pair differs from the snapshot at the same place (or that stand past
 // its end).
 void ApplyUnitIdSnapshot(bool main);
+
+// The fixed story pair exchanged at the intermission when both units exist and neither robot is on the map.
+bool ExchangeSpecialPair();

@@ -20,7 +20,9 @@
 #include "data/squads/tag_registry.h"
 #include "music/bgm_alternates_standin.h"
 #include "rules/script_rules/game_mode.h"
+#include "rules/rule_calls_standin.h"
 #include "rules/script_rules/roster_summary.h"
+#include "rules/script_rules/rule_hooks.h"
 #include "support/scenario_table_fixture.h"
 #include "support/world_fixture.h"
 
@@ -237,6 +239,14 @@ TEST_F(ScriptRulesTest, OwnBattleBgmIsRefusedWhileFlag14IsSet) {
     EXPECT_TRUE(IsOwnBattleBgmAllowed(nullptr, nullptr, 0, 0));
     GetDataModelState().gameStateFlags = 1u << 14;
     EXPECT_FALSE(IsOwnBattleBgmAllowed(nullptr, nullptr, 0, 0));
+}
+
+TEST_F(RosterSummaryTest, TheSpecialPairIsNotExchangedWithoutBothUnits) {
+    MakeUnits();
+    standin::ResetRuleCalls();
+    EXPECT_FALSE(ExchangeSpecialPair());
+    EXPECT_EQ(standin::CountRuleCalls("ExchangeUnitPair"), 0);
+    EXPECT_EQ(standin::CountRuleCalls("RepeatUnitPairExchange"), 0);
 }
 
 }  // namespace
