@@ -21,5 +21,7 @@ vela::mt::Coordinator* GetTagSlotUnit(const rask::mt::TagDun* tag, int32_t slot)
 rask::mt::TagDun* FindTagAtPosition(int16_t x, int16_t y);
 // The map cell of a squad; false (cell untouched) for none.
 bool GetTagMapCell(const rask::mt::TagDun* tag, int32_t& x, int32_t& y);
-// The end-of-action update of a squad's action bits.
-void UpdateTagActionBits(rask::mt::TagDun* tag);
+// After the squad's action: the action counter steps down (bit 31 while more than one action remained), a squad
+// with mode bit 10 gets pending action 50 and the answer true; the notification that follows an action runs.
+// False for no squad or a squad without unit (tag_membership_cells.cpp).
+bool UpdateTagActionBits(rask::mt::TagDun* tag);

@@ -73,13 +73,22 @@ int32_t GetUnitPilotFlags103(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotZeroValue(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotSkill32(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotSkill36(const vela::mt::Coordinator* unit);
-// Stats 1..6 (the runtime record holds them in the order 1, 2, 5, 6, 3, 4).
+// The pilot's adjusted stats 1..6: effect bonuses in play and the halving ailment applied.
 int32_t GetUnitPilotStat1(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotStat2(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotStat3(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotStat4(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotStat5(const vela::mt::Coordinator* unit);
 int32_t GetUnitPilotStat6(const vela::mt::Coordinator* unit);
+// The six adjusted stats of the pilot (any pilot, as the unit would carry it); all 0 without unit or pilot.
+void GetUnitPilotStats(const vela::mt::Coordinator* unit, PilotObject* pilot, int32_t (&out)[6]);
+// Stat n of the cached record when one is given, else the pilot's adjusted stat n; 0 without pilot.
+int32_t GetPilotStat1OrCached(const vela::mt::Coordinator* unit, PilotObject* pilot, const struct PilotStats* cached);
+int32_t GetPilotStat2OrCached(const vela::mt::Coordinator* unit, PilotObject* pilot, const struct PilotStats* cached);
+int32_t GetPilotStat3OrCached(const vela::mt::Coordinator* unit, PilotObject* pilot, const struct PilotStats* cached);
+int32_t GetPilotStat4OrCached(const vela::mt::Coordinator* unit, PilotObject* pilot, const struct PilotStats* cached);
+int32_t GetPilotStat5OrCached(const vela::mt::Coordinator* unit, PilotObject* pilot, const struct PilotStats* cached);
+int32_t GetPilotStat6OrCached(const vela::mt::Coordinator* unit, PilotObject* pilot, const struct PilotStats* cached);
 // Terrain rank i (0..3); 5 without pilot object or runtime record, or for another i.
 int32_t GetUnitPilotTerrainRank(const vela::mt::Coordinator* unit, int32_t index);
 // The name record's order key; 924 when anything is missing.
@@ -114,9 +123,15 @@ int32_t GetTagFirstUnitMaxHp(const rask::mt::TagDun* tag, int32_t ignored);
 int32_t GetTagPairWeaponPowerSum(const rask::mt::TagDun* tag, int32_t ignored);
 // -1 for every squad (no weapon of the slot-1 unit passes the flag test), 0 for null.
 int32_t GetTagSecondUnitFlaggedWeaponPower(const rask::mt::TagDun* tag, int32_t ignored);
+// The same search for the weapon itself: null for every squad.
+const WeaponRecord* GetTagSecondUnitMapWeapon(const rask::mt::TagDun* tag);
 
 // The movement range of the squad's slot-0 unit, at most 20; 0 without squad or unit.
 int32_t GetTagMoveRange(const rask::mt::TagDun* tag);
+// The squad's EX action n is on (the squad rules' IsTagExActionActive); false for null.
+bool TestTagRuntimeFlagForward(const rask::mt::TagDun* tag, int32_t n);
+// The squad's tension, at most 10.
+int32_t GetTagBattleCounterCapped(const rask::mt::TagDun* tag);
 // The squad's number + 1; 0 for null.
 int32_t GetTagNumberPlusOne(const rask::mt::TagDun* tag);
 // The side group 0..3 of the squad's side; 0 for null.

@@ -1,11 +1,20 @@
 // The face-picture wrapper (its draws come with the encyclopedia).
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace rask::mt {
 
-// The request record of a face load (its fields are the face loader's).
-struct FaceRequest;
+// The request record of a face load and draw.
+struct FaceRequest {
+    int32_t pictureId = -1;
+    int32_t secondId = -1;
+    uint32_t flags = 0;
+    uint8_t switchByte = 0;  // set: drawn with the parameters' alpha, else opaque
+};
+
+// The parameters of a face draw: rectangle x, y, width, height, depth, alpha byte (0..255), three further values.
+using FaceParams = std::array<float, 9>;
 
 class WrapFace {
 public:
@@ -20,6 +29,15 @@ public:
     int RequestFace(int32_t id, uint16_t subId, const FaceRequest* request);
     // Polls the load -> 1 done, 2 loading, 3 not started or failed.
     int PollFace(int32_t value);
+
+    // The face picture of the request at the rectangle and depth.
+    void DrawPicture(const FaceRequest& request, const FaceParams& params);
+    // A black quad over the rectangle.
+    void DrawDimQuad(const FaceParams& params);
+    // The colour quad of overlay slot 0, 1 or 2 (value 0, 1, other) over the rectangle; the slot's pulse steps.
+    void DrawOverlay(const FaceParams& params, int32_t overlay);
+    // A solid black upper half and a graded lower half over the rectangle.
+    void DrawSplitDim(const FaceParams& params);
 };
 
 }  // namespace rask::mt

@@ -21,7 +21,8 @@ void QueryCommandAvailability(rask::mt::TagDun* tag, int32_t menuRow, int32_t* r
 bool IsCurrentSideFlag10Set();
 
 // The special-command kind (4, 5, 6: groups 1, 2, 3) of a crew slot in the map icon set, and the set's
-// special-command state (1: the commands may be used).
+// special-command state (1: the commands may be used): the special-command-16 variant and state of the last command
+// states built (rules/commands/map_command_states.h); slot 0 is the only slot a squad has.
 int32_t GetMapIconSpecialCommandKind(int32_t slot);
 int32_t GetMapIconSpecialCommandState();
 // Applies special command n to the squad's unit; the system command gives every unit of the squad the two

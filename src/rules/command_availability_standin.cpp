@@ -1,5 +1,5 @@
-// Stand-in: no unit rules, so no command is available and none changes a unit; tests set the record the query
-// answers and the map icon set, and see which command was applied.
+// Stand-in: the menu's availability record is not filled from the unit rules yet, and no command changes a unit;
+// tests set the record the query answers and see which command was applied.
 #include "rules/command_availability_standin.h"
 
 #include <algorithm>
@@ -21,10 +21,6 @@ void QueryCommandAvailability(rask::mt::TagDun*, int32_t menuRow, int32_t* recor
 
 bool IsCurrentSideFlag10Set() { return standin::CommandAvailability().sideFlag10; }
 
-int32_t GetMapIconSpecialCommandKind(int32_t slot) {
-    return slot >= 0 && slot < 4 ? standin::CommandAvailability().specialCommandKinds[slot] : 0;
-}
-int32_t GetMapIconSpecialCommandState() { return standin::CommandAvailability().specialCommandState; }
 void ApplySpecialCommand(rask::mt::TagDun*, int32_t command) {
     standin::CommandAvailability().appliedSpecialCommand = command;
 }

@@ -9,8 +9,6 @@ struct CommandAvailabilityControl {
     int32_t lastMenuRow = -1;                 // the row of the last query (-1: none)
     int32_t queries = 0;
     bool sideFlag10 = false;
-    int32_t specialCommandKinds[4] = {};  // by crew slot
-    int32_t specialCommandState = 0;
     int32_t appliedSpecialCommand = -1;
     int32_t systemCommands = 0;
 };

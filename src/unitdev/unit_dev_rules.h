@@ -33,3 +33,5 @@ void NotifyExActionsForUnlocks(const rask::mt::TagDun* tag, int32_t action, int3
 void NotifyExOrderForUnlocks(const rask::mt::TagDun* tag, int32_t order, int32_t value);
 // A spirit command took effect on the squad's unit (counted for squads of side 0).
 void NotifySpiritUsed(int32_t kind, const rask::mt::TagDun* tag, const vela::mt::Coordinator* unit);
+// Tracking row 8: a part kind was obtained.
+void NotifyPartObtainedForUnlocks(int32_t kind);

@@ -62,6 +62,9 @@ void NotifyExOrderForUnlocks(const rask::mt::TagDun* tag, int32_t order, int32_t
 void NotifySpiritUsed(int32_t kind, const rask::mt::TagDun* tag, const vela::mt::Coordinator*) {
     RecordUnlockNotice(standin::UnlockNotice::SpiritUsed, tag, kind);
 }
+void NotifyPartObtainedForUnlocks(int32_t kind) {
+    RecordUnlockNotice(standin::UnlockNotice::PartObtained, nullptr, kind);
+}
 
 namespace standin {
 

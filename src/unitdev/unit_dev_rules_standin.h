@@ -18,6 +18,7 @@ enum class UnlockNotice {
     ExAction,       // subject the squad; a the action, b the EX-action flags
     ExOrder,        // subject the squad; a the order, b the value
     SpiritUsed,     // subject the squad; a the kind
+    PartObtained,   // no subject; a the part kind
 };
 
 struct UnlockNoticeCall {

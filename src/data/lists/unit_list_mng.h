@@ -85,6 +85,9 @@ public:
 
 class CoordinatorListMng : public PooledList<vela::mt::Coordinator, CoordinatorListMng> {
 public:
+    // The list manager's cyclic steps: past the last element back to the first (the first back to the last).
+    vela::mt::Coordinator* NextCyclic() { return static_cast<vela::mt::Coordinator*>(KZT_ListMng_A::NextCyclic()); }
+    vela::mt::Coordinator* PrevCyclic() { return static_cast<vela::mt::Coordinator*>(KZT_ListMng_A::PrevCyclic()); }
     // Calls the function for every element (a cursor walk); nothing without a function.
     void ForEach(void (*function)(vela::mt::Coordinator* unit));
     // Removes every unit the predicate holds for (a cursor walk); true when the list got shorter.

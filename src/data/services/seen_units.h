@@ -1,12 +1,19 @@
-// The encyclopedia's record of which pilots the player has seen.
+// What the player has seen, as the encyclopedia records it: pilots, robots and the further entries.
 #pragma once
 #include <cstdint>
+#include <span>
 
 namespace vela::mt {
 class Coordinator;
 }
 
-// Whether the pilot counts as seen.
+// The pilot has an encyclopedia entry and its seen bit is set.
 bool IsPilotSeen(int32_t pilotId);
+// The robot has an encyclopedia entry and its seen bit is set.
+bool IsRobotSeen(int32_t robotId);
+// The view-all switch is on, or bit n (n < 256) of the further entries is set.
+bool IsEntrySeenOrAll(int32_t n);
+// Sets the further-entry bit of every number in the list that is below 256.
+void MarkEntriesSeen(std::span<const int32_t> entries);
 // Marks the unit's pilot seen.
 void MarkUnitSeen(const vela::mt::Coordinator* unit);

@@ -159,6 +159,13 @@ public:
     void LoadStateFromGroupRecord();
     // RemoveAt for every occupied slot; false at the first refusal.
     static bool EmptySlots(TagDun* tag);
+    // The slot holding the unit: 0, or -1 when the tag does not hold it (or for null).
+    int32_t GetUnitSlot(const vela::mt::Coordinator* unit) const;
+    // Puts the unit into slot 0: a unit already there is released from the slot first, the new unit leaves its old
+    // tag, then takes the slot and this tag as its owner. False when the rules refuse the slot change or for null.
+    bool SetSlotUnit(vela::mt::Coordinator* unit);
+    // Slot 0 takes `replacement` only while it holds `unit`; true when it did.
+    bool ReplaceSlotUnit(const vela::mt::Coordinator* unit, vela::mt::Coordinator* replacement);
     // The unit in slot n; null out of range or for no tag.
     static vela::mt::Coordinator* GetSlot(const TagDun* tag, int32_t n) { return tag != nullptr ? tag->SlotAt(n) : nullptr; }
 

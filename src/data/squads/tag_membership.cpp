@@ -10,6 +10,8 @@
 #include "data/onmap/unit_list_on_map.h"
 #include "data/records/data_model_state.h"
 #include "data/services/enemy_unit_list.h"
+#include "data/services/unit_robots.h"
+#include "data/squads/tag_list_ops.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "rules/roster/crew_refresh.h"
@@ -470,6 +472,25 @@ void RebuildTagsAndUnits(uint32_t flags) {
     if ((flags & 32) != 0) {
         for (int32_t n = 0; n < kCarrierTagCount; ++n) ResetTagDisplayName(FindTagInUse(3, n));
     }
+}
+
+void ExcludeTwoPilotsAndRebuild(int32_t kind) {
+    // The two pilots whose units keep the form they are in.
+    constexpr int32_t kKeptPilots[2] = {static_cast<int32_t>(0x9b900311u), static_cast<int32_t>(0x9bb00013u)};
+    CoordinatorListMng ofKind;
+    if (CoordinatorListMng* main = vela::mt::FindMainUnitList()) CollectByTagKind(*main, kind, ofKind);
+    CoordinatorListMng kept;
+    for (Coordinator* unit : UnitsInList(ofKind)) {
+        if (unit->GetGroupRecord() != nullptr) continue;
+        int32_t position = -1;
+        const TagDun* tag = Coordinator::FindTagSlot(unit, position);
+        if (tag == nullptr || tag->State().stageFlagByte == 1) continue;
+        const int32_t pilotId = Coordinator::GetPilotId(unit);
+        if (pilotId == kKeptPilots[0] || pilotId == kKeptPilots[1]) continue;
+        kept.Append(unit);
+    }
+    NormaliseUnitRobots(kept);
+    RebuildTagsAndUnits(4);
 }
 
 void DissolveMapTags() {

@@ -30,6 +30,8 @@ void ResetTagMapState(TagDun* tag);
 
 // False unless the squad is in play; the position of its carrier's squad when aboard, else its own.
 bool GetTagMapPosition(TagDun* tag, int16_t& x, int16_t& y);
+// Writes the position, then gives the squad the layer it takes at the new cell when that differs.
+void SetTagMapPosition(TagDun* tag, int16_t x, int16_t y);
 // The squad of the carrier the squad is aboard: null for no squad, a carrier's squad, or a squad not aboard.
 TagDun* GetTagCarrierTag(TagDun* tag);
 // A carrier: on the player's side (its squad's side 0, or no squad) with robot flag bits 35 and 36.
@@ -43,6 +45,28 @@ bool DisembarkTag(TagDun* tag);
 void MoveTagToCarrierPosition(TagDun* tag);
 // Appends the squads in play aboard that carrier squad (any carrier for null); how many.
 int32_t CollectTagsAboard(TagDun* carrierTag, TagListMng& target);
+// Squads in play aboard a carrier take its position; with flag 1 the squad whose command menu the free cursor has
+// open is left where it is.
+void FollowCarrierPositions(int32_t flag);
+// A carrier's cargo leaves it onto free cells near it (moved there by the map), a squad aboard leaves its carrier;
+// then DetachTag(tag, mode) and its result.
+bool MoveCarrierCargo(TagDun* tag, int32_t mode);
+
+// The layer the squad would take at cell (x, y), -1 or x / y -1 standing for its position (its carrier's when
+// aboard): with a layer other than 255 from the cell's move flags, else from the cell's terrain mode; 1 on space
+// terrain; -1 for no squad or a terrain mode outside 0..4.
+int32_t CheckUnitCellAction(TagDun* tag, int32_t layer, int32_t x, int32_t y);
+// When the squad's own cell asks for another layer and that change has an action id, the id becomes the pending
+// action and the answer is true.
+bool TestTagCellAction(TagDun* tag);
+// -1 for no squad; on a cell of kind 2, 1 unless every unit of the squad may stand in the air there (then 0);
+// otherwise the layer.
+int32_t GetTagMoveState(TagDun* tag);
+void SetTagLayer(TagDun* tag, int32_t layer);
+// The squad (the unit's own when null) under the surface (layer 3) comes up to layer 1.
+void ForwardTagState3Action(TagDun* tag, vela::mt::Coordinator* unit);
+// Clears the mark bit 0x400 of the flag word.
+void ClearTagState9(TagDun* tag);
 
 // Every unit of the main list that shares the unit's group record lets it go; false without record.
 bool ReleaseSharedGroupRecord(vela::mt::Coordinator* unit);
@@ -73,6 +97,9 @@ TagDun* PlaceUnitInFreePlayerTag(vela::mt::Coordinator* unit);
 // by their linked form, 8 put the main list's unplaced units into roster squads, 16 compact the carrier squads,
 // 32 reset the carrier squads' names.
 void RebuildTagsAndUnits(uint32_t flags);
+// The units of squads of that kind that hold no group record and sit in a squad whose switch byte is not 1 (two
+// pilots excepted) are switched to their current forms; then RebuildTagsAndUnits(4).
+void ExcludeTwoPilotsAndRebuild(int32_t kind);
 // Every squad in play gives up its unit and leaves play; enemies and stage squads are released.
 void DissolveMapTags();
 

@@ -1,6 +1,15 @@
 #include "data/windows/pilot_display.h"
 
 #include "app/flow/game_language.h"
+#include "data/coordinator.h"
+#include "data/crews/pilot_relation.h"
+#include "data/director/director_of_coordinator.h"
+#include "data/master/runtime_build.h"
+#include "data/pilot_names.h"
+#include "data/records/data_model_state.h"
+#include "data/units/container_of_coordinator.h"
+#include "rules/pilots/pilot_values.h"
+#include "ui/sys_text.h"
 #include "rules/tables/ability_texts.h"
 
 #include <algorithm>
@@ -86,3 +95,118 @@ int32_t GetHeroRankBonus(const PilotObject* pilot) {
     const auto family = static_cast<uint32_t>(pilot->definition->pilotId) >> 16;
     return family == 0x99D0 || family == 0x9B10 ? 50 : 0;
 }
+
+namespace {
+
+using vela::mt::Coordinator;
+
+constexpr uint32_t kGameStateBit17 = 1u << 17;
+
+bool IsNonCombatDefinition(const PilotObject* pilot) {
+    return pilot != nullptr && pilot->definition != nullptr && pilot->definition->baseStats[0] == 0;
+}
+
+bool IsLinkedUnit(const Coordinator* unit) {
+    vela::mt::PilotRelationInfo* relations = vela::mt::PilotRelationInfo::Instance();
+    return relations->HasLinkedEntry(unit) || relations->IsLinkedToReserved(unit);
+}
+
+bool IdFamily(int32_t id, int32_t& family) {
+    if (id == -1) return false;
+    family = static_cast<int32_t>(static_cast<uint32_t>(id) >> 16);
+    return true;
+}
+
+}  // namespace
+
+int32_t GetPilotMaxWillOrZero(const PilotObject* pilot) {
+    return DisplayPilotData(pilot) != nullptr ? GetPilotMaxWill(pilot) : 0;
+}
+
+const char* GetPilotDataText32(const PilotObject* pilot) {
+    const PilotData* data = DisplayPilotData(pilot);
+    return data != nullptr && data->nameRecord != nullptr ? data->nameRecord->texts[0] : nullptr;
+}
+
+const char* GetPilotNameTextById(int32_t pilotId) {
+    if (pilotId == -1) return nullptr;
+    const PilotNameRecord* record = FindPilotNameRecord(pilotId);
+    return record != nullptr ? record->texts[0] : nullptr;
+}
+
+const char* GetNoPilotDisplayName() {
+    const char* text = GetSysText("BTKW_DISPNAME_NOPILOT", 0);
+    return text != nullptr ? text : "";
+}
+
+const char* GetRobotObjectName(const RobotObject* robot) {
+    return robot != nullptr && robot->definition != nullptr ? MasterText(robot->definition->name) : nullptr;
+}
+
+bool PilotDataHasKillRank(const PilotData* data) { return data != nullptr && data->killRank != 0; }
+bool PilotDataIsKillRank2(const PilotData* data) { return data != nullptr && data->killRank == 2; }
+bool HasUnitPilotKillRank(const Coordinator* unit) {
+    return unit != nullptr && unit->pilot != nullptr && PilotDataHasKillRank(unit->pilot->data);
+}
+
+bool IsFixedPilotInPlay(const PilotObject* pilot) {
+    if (pilot == nullptr || pilot->definition == nullptr || (pilot->definition->flags & kPilotFixed) == 0) return false;
+    return (GetDataModelState().gameStateFlags & kGameStateBit17) == 0;
+}
+
+bool GetPilotDataAndDefinition(const PilotObject* pilot, PilotData*& data, PilotDefinition*& definition) {
+    if (pilot == nullptr) return false;
+    data = pilot->data;
+    definition = pilot->definition;
+    return data != nullptr && definition != nullptr;
+}
+bool GetUnitPilotDataAndDefinition(const Coordinator* unit, PilotData*& data, PilotDefinition*& definition) {
+    return unit != nullptr && GetPilotDataAndDefinition(unit->pilot, data, definition);
+}
+bool GetRobotDataAndDefinition(const RobotObject* robot, RobotData*& data, RobotDefinition*& definition) {
+    if (robot == nullptr) return false;
+    data = robot->data;
+    definition = robot->definition;
+    return data != nullptr && definition != nullptr;
+}
+bool GetUnitRobotDataAndDefinition(const Coordinator* unit, RobotData*& data, RobotDefinition*& definition) {
+    return unit != nullptr && GetRobotDataAndDefinition(unit->robot, data, definition);
+}
+
+bool GetPilotIdFamily(const PilotObject* pilot, int32_t& family) {
+    return IdFamily(pilot != nullptr && pilot->definition != nullptr ? pilot->definition->pilotId : -1, family);
+}
+bool GetUnitPilotIdFamily(const Coordinator* unit, int32_t& family) {
+    return IdFamily(Coordinator::GetPilotId(unit), family);
+}
+bool GetRobotIdFamily(const RobotObject* robot, int32_t& family) {
+    return IdFamily(robot != nullptr && robot->definition != nullptr ? robot->definition->robotId : -1, family);
+}
+bool GetUnitRobotIdFamily(const Coordinator* unit, int32_t& family) {
+    return IdFamily(Coordinator::GetRobotId(unit), family);
+}
+
+bool IsNonCombatOrLinkedPilotUnit(const Coordinator* unit) {
+    if (unit == nullptr || unit->pilot == nullptr || unit->pilot->definition == nullptr) return false;
+    return IsNonCombatDefinition(unit->pilot) || IsLinkedUnit(unit);
+}
+
+bool IsNonCombatLinkedPilotUnit(const Coordinator* unit) {
+    return unit != nullptr && IsNonCombatDefinition(unit->pilot) && IsLinkedUnit(unit);
+}
+
+bool IsPilotWithoutOwnUnit(const PilotObject* pilot) {
+    vela::mt::DirectorOfCoordinator* director = vela::mt::FindDirector();
+    vela::mt::ContainerOfCoordinator* container = director != nullptr ? director->GetContainer() : nullptr;
+    if (pilot == nullptr || container == nullptr) return true;
+    for (int kind = 1; kind <= 3; ++kind) {
+        const CoordinatorListMng* list = container->GetList(kind);
+        for (const ListNode* node = list->head.next; node != &list->tail; node = node->next) {
+            const auto* unit = static_cast<const Coordinator*>(node->payload);
+            if (unit->pilot == pilot && !IsLinkedUnit(unit)) return false;
+        }
+    }
+    return true;
+}
+
+bool IsSpareNonCombatPilot(const PilotObject* pilot) { return IsNonCombatDefinition(pilot) && IsPilotWithoutOwnUnit(pilot); }

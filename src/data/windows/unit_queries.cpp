@@ -6,6 +6,9 @@
 #include "data/squads/tag_dun.h"
 #include "data/unit_marks.h"
 #include "data/windows/weapon_reads.h"
+#include "rules/pilots/pilot_stats.h"
+#include "rules/squads/squad_tension.h"
+#include "rules/weapons/weapon_values.h"
 #include "ui/sys_text.h"
 
 #include <algorithm>
@@ -194,13 +197,52 @@ int32_t GetUnitPilotZeroValue(const Coordinator*) { return 0; }
 int32_t GetUnitPilotSkill32(const Coordinator* unit) { return GetUnitPilotSkill(unit, 32); }
 int32_t GetUnitPilotSkill36(const Coordinator* unit) { return GetUnitPilotSkill(unit, 36); }
 
-// Stored order: stat 1, 2, 5, 6, 3, 4.
-int32_t GetUnitPilotStat1(const Coordinator* unit) { return PilotField(unit, [](const PilotData& d) { return d.stats[0]; }); }
-int32_t GetUnitPilotStat2(const Coordinator* unit) { return PilotField(unit, [](const PilotData& d) { return d.stats[1]; }); }
-int32_t GetUnitPilotStat3(const Coordinator* unit) { return PilotField(unit, [](const PilotData& d) { return d.stats[4]; }); }
-int32_t GetUnitPilotStat4(const Coordinator* unit) { return PilotField(unit, [](const PilotData& d) { return d.stats[5]; }); }
-int32_t GetUnitPilotStat5(const Coordinator* unit) { return PilotField(unit, [](const PilotData& d) { return d.stats[2]; }); }
-int32_t GetUnitPilotStat6(const Coordinator* unit) { return PilotField(unit, [](const PilotData& d) { return d.stats[3]; }); }
+// The adjusted stats (effect bonuses and the halving ailment applied), as the battle sees them.
+namespace {
+int32_t AdjustedPilotStat(const Coordinator* unit, int32_t n) {
+    return unit != nullptr && unit->pilot != nullptr ? GetPilotStat(unit->pilot, n) : 0;
+}
+}  // namespace
+int32_t GetUnitPilotStat1(const Coordinator* unit) { return AdjustedPilotStat(unit, 1); }
+int32_t GetUnitPilotStat2(const Coordinator* unit) { return AdjustedPilotStat(unit, 2); }
+int32_t GetUnitPilotStat3(const Coordinator* unit) { return AdjustedPilotStat(unit, 3); }
+int32_t GetUnitPilotStat4(const Coordinator* unit) { return AdjustedPilotStat(unit, 4); }
+int32_t GetUnitPilotStat5(const Coordinator* unit) { return AdjustedPilotStat(unit, 5); }
+int32_t GetUnitPilotStat6(const Coordinator* unit) { return AdjustedPilotStat(unit, 6); }
+
+void GetUnitPilotStats(const Coordinator* unit, PilotObject* pilot, int32_t (&out)[6]) {
+    std::fill(std::begin(out), std::end(out), 0);
+    if (unit == nullptr || pilot == nullptr) return;
+    PilotStats stats{};
+    ComputePilotStats(pilot, stats, nullptr);
+    std::copy(std::begin(stats.stats), std::end(stats.stats), std::begin(out));
+}
+
+namespace {
+int32_t PilotStatOrCached(PilotObject* pilot, const PilotStats* cached, int32_t n) {
+    if (cached != nullptr) return cached->stats[n - 1];
+    return pilot != nullptr ? GetPilotStat(pilot, n) : 0;
+}
+}  // namespace
+
+int32_t GetPilotStat1OrCached(const Coordinator*, PilotObject* pilot, const PilotStats* cached) {
+    return PilotStatOrCached(pilot, cached, 1);
+}
+int32_t GetPilotStat2OrCached(const Coordinator*, PilotObject* pilot, const PilotStats* cached) {
+    return PilotStatOrCached(pilot, cached, 2);
+}
+int32_t GetPilotStat3OrCached(const Coordinator*, PilotObject* pilot, const PilotStats* cached) {
+    return PilotStatOrCached(pilot, cached, 3);
+}
+int32_t GetPilotStat4OrCached(const Coordinator*, PilotObject* pilot, const PilotStats* cached) {
+    return PilotStatOrCached(pilot, cached, 4);
+}
+int32_t GetPilotStat5OrCached(const Coordinator*, PilotObject* pilot, const PilotStats* cached) {
+    return PilotStatOrCached(pilot, cached, 5);
+}
+int32_t GetPilotStat6OrCached(const Coordinator*, PilotObject* pilot, const PilotStats* cached) {
+    return PilotStatOrCached(pilot, cached, 6);
+}
 
 int32_t GetUnitPilotTerrainRank(const Coordinator* unit, int32_t index) {
     const PilotData* data = QueryPilotData(unit);
@@ -275,11 +317,15 @@ int32_t GetTagPairWeaponPowerSum(const rask::mt::TagDun* tag, int32_t) {
 
 // No weapon passes the flag test that selects the weapon, so every squad answers -1.
 int32_t GetTagSecondUnitFlaggedWeaponPower(const rask::mt::TagDun* tag, int32_t) { return tag != nullptr ? -1 : 0; }
+const WeaponRecord* GetTagSecondUnitMapWeapon(const rask::mt::TagDun*) { return nullptr; }
 
 int32_t GetTagMoveRange(const rask::mt::TagDun* tag) {
     if (tag == nullptr || tag->Unit() == nullptr) return 0;
     return std::min(GetUnitMovement(tag->Unit()), 20);
 }
+
+bool TestTagRuntimeFlagForward(const rask::mt::TagDun* tag, int32_t n) { return IsTagExActionActive(tag, n); }
+int32_t GetTagBattleCounterCapped(const rask::mt::TagDun* tag) { return std::min(GetTagTension(tag), kTensionMax); }
 
 int32_t GetTagNumberPlusOne(const rask::mt::TagDun* tag) { return tag != nullptr ? tag->State().number + 1 : 0; }
 

@@ -3,6 +3,10 @@
 #include "data/coordinator.h"
 #include "data/crews/pilot_relation.h"
 #include "data/squads/tag_dun.h"
+#include "data/onmap/unit_list_on_map.h"
+#include "data/progress_display.h"
+#include "data/records/group_record.h"
+#include "rules/status/ailments.h"
 #include "rules/unit_rule_values.h"
 
 #include <array>
@@ -240,4 +244,52 @@ void SetUnitTagOnMapFlag(Coordinator* unit, int32_t value) {
 }
 void SetTagOnMapFlag(rask::mt::TagDun* tag, int32_t value) {
     if (tag != nullptr) tag->State().onMap = static_cast<uint8_t>(value);
+}
+
+namespace {
+constexpr int32_t kAilmentLevelCount = 10;
+constexpr uint32_t kSideGroup0Mask = 0x000F;
+constexpr uint32_t kTagFlagEndA = 0x1000;
+constexpr uint32_t kTagFlagEndB = 0x2000;
+}  // namespace
+
+bool vela::mt::IsTagNotDone(const Coordinator* unit) {
+    if (GetProgressBlockByte() != 0 || unit == nullptr || unit->owner == nullptr) return false;
+    return (unit->owner->State().stateFlags & (kTagFlagEndA | kTagFlagEndB)) == 0;
+}
+
+bool UnitPilotHasAilment(const Coordinator* unit) {
+    if (unit == nullptr || unit->pilot == nullptr) return false;
+    if (IsFlaggedDefinition(unit->pilot)) return true;
+    for (int32_t kind = 0; kind < kAilmentLevelCount; ++kind) {
+        if (GetPilotAilmentLevel(unit->pilot, kind) != 0) return true;
+    }
+    return false;
+}
+
+bool UnitRobotHasAilment(const Coordinator* unit) {
+    if (unit == nullptr || unit->robot == nullptr) return false;
+    for (int32_t kind = 0; kind < kAilmentLevelCount; ++kind) {
+        if (GetRobotAilmentLevel(unit->robot, kind) != 0) return true;
+    }
+    return false;
+}
+
+bool IsUnitOutsideSideGroup0(const Coordinator* unit) {
+    if (unit == nullptr) return false;
+    const Coordinator* main =
+        vela::mt::PilotRelationInfo::Instance()->FindRelatedCoordinator(unit, vela::mt::GetUnitListOnMap());
+    if (main == nullptr) main = unit;
+    const RobotGroupRecord* group = main->GetGroupRecord();
+    if (group == nullptr) return true;
+    return group->side >= 32 || (kSideGroup0Mask >> group->side & 1u) == 0;
+}
+
+bool IsTagUnitOutsideSideGroup0(const rask::mt::TagDun* tag) {
+    const Coordinator* unit = rask::mt::TagDun::GetSlot(tag, 0);
+    return unit != nullptr && IsUnitOutsideSideGroup0(unit);
+}
+
+bool IsWindowUnitTagFlag1000(const Coordinator* unit) {
+    return unit != nullptr && unit->owner != nullptr && (unit->owner->State().stateFlags & kTagFlagEndA) != 0;
 }

@@ -14,7 +14,20 @@ class Coordinator;
 
 // Whether the unit is the slot-0 unit of its owning squad (false without squad).
 bool IsTagLeader(const Coordinator* unit);
+// The progress block byte is 0 and the unit's squad has neither end flag (0x1000, 0x2000); false without squad.
+bool IsTagNotDone(const Coordinator* unit);
 }  // namespace vela::mt
+
+// The pilot has a flagged definition or any ailment level; false without unit or pilot.
+bool UnitPilotHasAilment(const vela::mt::Coordinator* unit);
+// The robot has any ailment level; false without unit or robot.
+bool UnitRobotHasAilment(const vela::mt::Coordinator* unit);
+// The side of the unit's main unit (its crew's acting unit on the map, else itself) is outside sides 0..3; true
+// without group record, false for a null unit. The squad form asks about the slot-0 unit (false without one).
+bool IsUnitOutsideSideGroup0(const vela::mt::Coordinator* unit);
+bool IsTagUnitOutsideSideGroup0(const rask::mt::TagDun* tag);
+// The unit's squad has map-state flag 0x1000; false without unit or squad.
+bool IsWindowUnitTagFlag1000(const vela::mt::Coordinator* unit);
 
 // 0 member, 1 squad leader, 2 carrier, 4 and 5 the two marked states; 0 for a null unit.
 int32_t GetUnitIconState(const vela::mt::Coordinator* unit);

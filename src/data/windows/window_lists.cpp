@@ -1,6 +1,9 @@
 #include "data/windows/window_lists.h"
 
 #include "data/crews/pilot_relation.h"
+#include "data/director/director_of_coordinator.h"
+#include "data/units/container_of_coordinator.h"
+#include "data/window_queries.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "data/windows/unit_filters.h"
@@ -76,6 +79,14 @@ TagDun* FindTagHoldingUnit(TagListMng& tags, const Coordinator* unit) {
     return found;
 }
 
+ListNode* FindNodeHoldingUnit(TagListMng& tags, const Coordinator* unit) {
+    if (unit == nullptr) return nullptr;
+    for (ListNode* node = tags.head.next; node != &tags.tail; node = node->next) {
+        if (static_cast<TagDun*>(node->payload)->Unit() == unit) return node;
+    }
+    return nullptr;
+}
+
 int32_t CollectTagUnits(CoordinatorListMng* out, TagListMng* tags) {
     if (out == nullptr || tags == nullptr) return 0;
     out->Clear();
@@ -121,6 +132,31 @@ void RemoveDuplicates(CoordinatorListMng& list) {
         if (list.FindNode(unit) == nullptr) list.Append(unit);
     });
 }
+
+int32_t CollectUnitAndRelatedPiloted(Coordinator* unit, CoordinatorListMng& out) {
+    if (unit == nullptr) return 0;
+    out.Append(unit);
+    vela::mt::DirectorOfCoordinator* director = vela::mt::FindDirector();
+    vela::mt::ContainerOfCoordinator* container = director != nullptr ? director->GetContainer() : nullptr;
+    if (container == nullptr) return 1;
+    CoordinatorListMng related;
+    Coordinator::CollectRelatedUnits(unit, *container->GetLists(), related);
+    int32_t added = 1;
+    ForEachElement<Coordinator>(related, [&](Coordinator* other) {
+        if (GetUnitPilotRuntime(other) != nullptr && out.Append(other)) ++added;
+    });
+    return added;
+}
+
+void BuildTagVectorAndRefresh(TagListMng* tags) {
+    if (tags == nullptr) return;
+    std::vector<TagDun*> vector;
+    vector.reserve(static_cast<size_t>(tags->Count()));
+    ForEachElement<TagDun>(*tags, [&](TagDun* tag) { vector.push_back(tag); });
+    rask::mt::RebuildPartyLayer(vector);
+}
+
+int32_t GetWindowUnitSideGroup(const Coordinator* unit) { return GetTagSideGroup(GetUnitTag(unit)); }
 
 int32_t CountTagsPerSideGroup(int32_t (&counts)[4]) {
     for (int32_t& count : counts) count = 0;

@@ -15,6 +15,8 @@ int32_t CollectTagsIf(TagListMng& out, bool (*predicate)(rask::mt::TagDun* tag, 
 int32_t CollectTagsOfUnits(TagListMng& out, CoordinatorListMng* units);
 // The squad of the list whose slot 0 holds the unit, the list's cursor kept; null when none.
 rask::mt::TagDun* FindTagHoldingUnit(TagListMng& tags, const vela::mt::Coordinator* unit);
+// The node of the list holding that squad; null when none or for a null unit.
+ListNode* FindNodeHoldingUnit(TagListMng& tags, const vela::mt::Coordinator* unit);
 
 // Clears `out`, then adds the slot-0 unit of every squad of `tags` (whose cursor ends on its last element); the number
 // added, 0 for a null list.
@@ -32,6 +34,11 @@ int32_t CollectTagUnitsIf(CoordinatorListMng& out, bool (*tagPredicate)(rask::mt
 int32_t CollectUnitsBySideMask(CoordinatorListMng& out, uint32_t mask, bool flag);
 // Keeps the first occurrence of each unit, in order.
 void RemoveDuplicates(CoordinatorListMng& list);
+// Appends the unit (not cleared), then the units of the container's first list that are related to it and have a
+// pilot runtime record; 1 + the related units appended, 0 for a null unit.
+int32_t CollectUnitAndRelatedPiloted(vela::mt::Coordinator* unit, CoordinatorListMng& out);
+// Hands the squads of the list, in order, to the party layer's rebuild.
+void BuildTagVectorAndRefresh(TagListMng* tags);
 
 // Counts of the in-play squads per side group (a squad counts for each group whose mask holds its side); the number
 // of groups with a non-zero count.
@@ -49,6 +56,9 @@ void SetTagFlag20(CoordinatorListMng& units, bool on);
 // The pilot variant byte of every unit (slot-0 unit) with a pilot runtime record := 0; cursors kept.
 void ResetUnitsPilotVariant(CoordinatorListMng* units);
 void ResetTagsPilotVariant(TagListMng* tags);
+
+// The side group of the unit's squad (the rows' background colour); 0 without unit or squad.
+int32_t GetWindowUnitSideGroup(const vela::mt::Coordinator* unit);
 
 // Predicates.
 bool IsTagSideInMask(rask::mt::TagDun* tag, void* mask);

@@ -1,5 +1,7 @@
 #include "rules/effects/effect_unit_helpers.h"
+#include "data/roster/roster_tables.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "data/director/director_of_coordinator.h"
@@ -254,4 +256,14 @@ void ForwardFullUpgradeBonusCheckOne(Coordinator* unit) {
 
 void ForwardFullUpgradeBonusCheck(Coordinator* const* units, int32_t count) {
     for (int32_t i = 0; units != nullptr && i < count; ++i) ForwardFullUpgradeBonusCheckOne(units[i]);
+}
+
+bool IsUnitOutsideFixedIdLists(vela::mt::Coordinator* unit, CoordinatorListMng& list, CoordinatorListMng& out) {
+    constexpr uint32_t kFixedRobotIds[] = {0x0820010E, 0x0820020E, 0x0820040E, 0x0820050E, 0x0820070E, 0x0820080E};
+    constexpr uint32_t kFixedPilotIds[] = {0x8F70000E, 0x8F80000E};
+    const auto robotId = static_cast<uint32_t>(vela::mt::Coordinator::GetRobotId(unit));
+    const auto pilotId = static_cast<uint32_t>(vela::mt::Coordinator::GetPilotId(unit));
+    if (std::find(std::begin(kFixedRobotIds), std::end(kFixedRobotIds), robotId) != std::end(kFixedRobotIds)) return false;
+    if (std::find(std::begin(kFixedPilotIds), std::end(kFixedPilotIds), pilotId) != std::end(kFixedPilotIds)) return false;
+    return vela::mt::CollectPilotCandidates(unit, list, out) != 0;
 }

@@ -44,6 +44,10 @@ bool IsUnitAvailable(const vela::mt::Coordinator* unit);
 bool IsUnitAvailableB(const vela::mt::Coordinator* unit);
 bool PilotDefinitionByte40Equals(const PilotObject* pilot, int32_t value);
 
+// None for the six fixed robot ids and the two fixed pilot ids; otherwise the registration layer's boarding
+// candidates of the unit among `list`, appended to `out`. True when any was appended.
+bool IsUnitOutsideFixedIdLists(vela::mt::Coordinator* unit, CoordinatorListMng& list, CoordinatorListMng& out);
+
 // The unit holding the pilot, with its subject; null when none.
 vela::mt::Coordinator* FindUnitOfPilotInList(const PilotObject* pilot, const CoordinatorListMng& list,
                                              EffectSubject& outSubject);

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "data/coordinator.h"
+#include "data/windows/slot_views.h"
 
 struct EffectSubject;
 
@@ -33,6 +34,11 @@ void RebuildPilotSkillSlots(PilotObject* pilot);
 // The override as the full rebuild applies it: to the first definition slot of the override's group.
 void ApplySkillLevelOverride(EffectSubject& subject, PilotData* data, const PilotDefinition* definition);
 
+// The unit of the pilot (or, for a null pilot, the first unit with the pilot id) among the director's units gets its
+// skill slots rebuilt and its kill rank recomputed; a pilot given by id whose definition has flag 0x40000 is left
+// alone.
+void RefreshPilotSkillsAndKillRank(PilotObject* pilot, int32_t pilotId);
+
 // Skills, spirit slots, the override, spirit costs, then the pilot's values from the definition.
 void RebuildPilotFromDefinition(EffectSubject& subject);
 // The six spirit slots' kinds and costs from the definition; a slot with a kind is learned at its learning level.
@@ -54,6 +60,9 @@ int32_t GetPilotSkillLevelOfGroup(const PilotObject* pilot, int32_t group);
 int32_t GetUnitSkillLevelOfGroup(const vela::mt::Coordinator* unit, int32_t group);
 // Whether an effective entry (walking the filled ones from slot 0) holds a skill of the group.
 bool PilotHasSkillGroup(const PilotObject* pilot, int32_t group);
+// The group of the slot's effective skill is none of the skill program's 39 (false without pilot runtime record or
+// for a slot outside 0..29).
+bool IsSkillSlotOutsideProgram(const PilotObject* pilot, int32_t slot);
 // The first slot that is neither a definition slot nor filled; -1 when none.
 int32_t FindFreeSkillSlot(const PilotObject* pilot);
 int32_t CountFilledSkillSlots(const PilotObject* pilot);
@@ -89,6 +98,9 @@ void SkillGroupPresence(SkillGroupPresenceRecord& record, const int32_t* remap, 
 // levels; "Com_Q7" for a definition slot not yet learned, "Com_Blank" for an empty one; false (with "Com_Bar11")
 // without a pilot, runtime data or a slot above 29.
 bool GetSkillSlotDisplayText(std::span<char, kSkillTextSize> out, const PilotObject* pilot, int32_t slot);
+// The thirty skill-slot records of the unit's pilot: the effective level, state 1 while the skill's conditions hold,
+// the empty flag for an empty slot, and the slot's title. False (records cleared) without pilot runtime record.
+bool BuildSkillSlotViews(vela::mt::Coordinator* unit, std::span<SlotTextRecord, kPilotSkillSlotCount> out);
 // The description of the slot's effective skill (row 0's, "Com_Bar7", for an empty slot or an id without a row).
 void GetSkillSlotDescriptionText(const vela::mt::Coordinator* unit, int32_t slot, std::span<char, kSkillTextSize> out);
 // Group key texts for groups below 60; null (nothing written) otherwise. Shared buffers where nothing is passed.

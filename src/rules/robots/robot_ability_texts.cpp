@@ -1,11 +1,13 @@
 #include "rules/robots/robot_ability_texts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
 #include "app/files/file_loader.h"
 #include "app/flow/standin_calls.h"
+#include "rules/tables/ability_texts.h"
 #include "save/stage_data_path.h"
 
 namespace {
@@ -80,4 +82,17 @@ const char* GetRobotAbilityDescriptionText(int32_t n) {
 const char* GetRobotAbilityNameText(int32_t n) {
     if (n < 0 || n >= static_cast<int32_t>(std::size(kAbilityTextRecord))) return kEmptyText;
     return Record(g_tables.names, kAbilityTextRecord[n]);
+}
+
+const char* GetRobotAbilityDescriptionTextByRow(int32_t row) {
+    constexpr int32_t kRowCount = 62;
+    constexpr int32_t kTail[] = {65, 66, 56, 57, 58, 59};
+    constexpr int32_t kTailStart = kRowCount - static_cast<int32_t>(std::size(kTail));
+    if (row < 0 || row >= kRowCount) {
+        static std::array<char, kAbilityTextSize> blank{};
+        GetSceneText("Com_Blank", blank);
+        blank.back() = '\0';
+        return blank.data();
+    }
+    return GetRobotAbilityDescriptionText(row < kTailStart ? row : kTail[row - kTailStart]);
 }

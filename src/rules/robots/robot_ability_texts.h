@@ -26,3 +26,7 @@ const char* GetRobotAbilityNameRecord(int32_t record);
 const char* GetRobotAbilityDescriptionText(int32_t n);
 // The name of ability number n (0..43); the empty text outside.
 const char* GetRobotAbilityNameText(int32_t n);
+// The description of list row `row` (0..61) of the ability windows: rows 0..55 ask about entry row, rows 56..61 about
+// entries 65, 66, 56, 57, 58, 59 (entries outside 0..43 read as the empty text); "Com_Blank" for other rows (a
+// shared buffer).
+const char* GetRobotAbilityDescriptionTextByRow(int32_t row);

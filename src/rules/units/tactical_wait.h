@@ -7,6 +7,7 @@ namespace rask::mt {
 class TagDun;
 }
 
-// 1 when the squad earns the bonus, else 0.
+// 1 when the squad has an action left and the pilot of its slot-0 unit has skill id 21; else 0.
 int32_t HasTacticalWaitBonus(rask::mt::TagDun* tag);
+// The slot-0 unit's pilot gains 5 SP, and spirit kinds 10 and 11 take effect on that unit with the squad as user.
 void GrantTacticalWaitBonus(rask::mt::TagDun* tag);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "contentkit/demo_master_data.h"
@@ -13,8 +15,17 @@
 #include "data/onmap/unit_list_on_map.h"
 #include "data/records/data_model_state.h"
 #include "data/services/enemy_unit_list.h"
+#include "data/services/unit_robots_standin.h"
 #include "data/squads/tag_registry.h"
+#include "data/tag_crew.h"
 #include "data/units/container_of_coordinator.h"
+#include "map/map_grid.h"
+#include "rules/squad_queries.h"
+#include "map/map_grid_standin.h"
+#include "map/map_layers_standin.h"
+#include "script/map_cell_bitmap.h"
+#include "script/map_cell_bitmap_standin.h"
+#include "unitdev/tag_action_notify_standin.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -24,7 +35,14 @@ using vela::mt::Coordinator;
 
 class TagMembershipTest : public ::testing::Test {
 protected:
-    void SetUp() override { BuildPlayerTags(); }
+    void SetUp() override {
+        BuildPlayerTags();
+        standin::ResetMapGrid(20, 20);
+        standin::ResetMapLayers();
+        standin::ResetMapCellBitmap();
+        standin::ResetTagActionNotes();
+    }
+    void TearDown() override { standin::ResetMapGrid(); }
 
     Coordinator* Unit(int32_t robotId = contentkit::kDemoFirstRobotId,
                       int32_t pilotId = contentkit::kDemoFirstPilotId) {
@@ -48,8 +66,29 @@ protected:
         return tag;
     }
 
+    // A player squad of roster number n with a unit, in play at (x, y).
+    TagDun* SquadInPlay(int32_t number, int16_t x, int16_t y) {
+        Coordinator* unit = Unit();
+        if (unit == nullptr || !ActivateUnitGroup(unit, ActivationRequest{x, y, 0})) return nullptr;
+        TagDun* tag = FindTagInAllTags(1, number);
+        if (!tag->AddUnit(unit)) return nullptr;
+        RegisterTagInPlay(tag);
+        tag->State().x = x;
+        tag->State().y = y;
+        RebuildPartyLists();
+        return tag;
+    }
+    static void SetTerrain(int32_t x, int32_t y, uint8_t type) {
+        MapCell* cell = GetMapGrid().At(x, y);
+        ASSERT_NE(cell, nullptr);
+        cell->terrainType = type;
+        cell->terrainRow = type;
+    }
+
     testsupport::World world;
 };
+
+constexpr uint8_t kTerrainSea = 5;
 
 TEST(LayerTransitions, ActionIdsOfEachChange) {
     struct Case {
@@ -227,6 +266,176 @@ TEST_F(TagMembershipTest, EnemyListAddsOnlyIntoAnEmptyList) {
     EXPECT_EQ(GetFiveStepCode(4), 1024);
     EXPECT_TRUE(IsFiveStepValue(10));
     EXPECT_FALSE(IsFiveStepValue(15));
+}
+
+TEST_F(TagMembershipTest, CellCheckOfAnAboardSquadReadsTheCarriersCell) {
+    TagDun* carrierTag = CarrierOnMap();
+    ASSERT_NE(carrierTag, nullptr);
+    TagDun* tag = SquadInPlay(0, 1, 1);
+    ASSERT_NE(tag, nullptr);
+    SetTerrain(10, 4, kTerrainSea);
+    tag->State().layer = 1;
+    const int32_t onOwnCell = CheckUnitCellAction(tag, 1, -1, -1);
+    const int32_t onSea = CheckUnitCellAction(tag, 1, 10, 4);
+    ASSERT_NE(onOwnCell, onSea) << "the fixture needs cells that answer differently";
+    ASSERT_TRUE(BoardCarrier(tag, carrierTag));
+    EXPECT_EQ(CheckUnitCellAction(tag, 1, -1, -1), onSea) << "x = -1 is the carrier's cell";
+    EXPECT_EQ(CheckUnitCellAction(tag, 1, 1, -1), CheckUnitCellAction(tag, 1, 1, 4)) << "y = -1 alone";
+
+    // Layer 255 asks the terrain mode with the squad placed on the cell, and leaves it where its carrier stands.
+    tag->State().x = 1;
+    tag->State().y = 1;
+    CheckUnitCellAction(tag, 255, -1, -1);
+    EXPECT_EQ(tag->State().x, 10);
+    EXPECT_EQ(tag->State().y, 4);
+    EXPECT_EQ(CheckUnitCellAction(nullptr, 1, -1, -1), -1);
+}
+
+TEST_F(TagMembershipTest, OwnCellAsksForALayerChange) {
+    TagDun* tag = SquadInPlay(0, 3, 3);
+    ASSERT_NE(tag, nullptr);
+    tag->State().layer = 1;
+    tag->State().pendingAction = 0;
+    ASSERT_EQ(CheckUnitCellAction(tag, 1, -1, -1), 1) << "a ground unit on land keeps layer 1";
+    EXPECT_FALSE(TestTagCellAction(tag));
+    EXPECT_EQ(tag->State().pendingAction, 0);
+    SetTerrain(3, 3, kTerrainSea);
+    ASSERT_EQ(CheckUnitCellAction(tag, 1, -1, -1), 2);
+    EXPECT_TRUE(TestTagCellAction(tag));
+    EXPECT_EQ(tag->State().pendingAction, 42);
+    EXPECT_EQ(tag->State().layer, 1) << "only the action is asked for";
+    // Setting the position takes the layer of the new cell at once.
+    SetTagMapPosition(tag, 3, 3);
+    EXPECT_EQ(tag->State().layer, 2);
+    EXPECT_EQ(tag->State().layerHeight, 46);
+    EXPECT_FALSE(TestTagCellAction(nullptr));
+}
+
+TEST_F(TagMembershipTest, MoveStateLayersAndTheUnderLayer) {
+    TagDun* tag = SquadInPlay(0, 2, 2);
+    ASSERT_NE(tag, nullptr);
+    tag->State().layer = 3;
+    EXPECT_EQ(GetTagMoveState(tag), 3);
+    standin::SetCellKind2(2, 2, true);
+    const int32_t onKind2 = GetTagMoveState(tag);
+    EXPECT_EQ(onKind2, (GetCellMoveValue(tag) & 3) != 2 ? 1 : 0);
+    EXPECT_EQ(GetTagMoveState(nullptr), -1);
+
+    ForwardTagState3Action(nullptr, tag->Unit());
+    EXPECT_EQ(tag->State().layer, 1) << "the unit's own squad comes up";
+    EXPECT_EQ(tag->State().layerHeight, 0);
+    SetTagLayer(tag, 2);
+    ForwardTagState3Action(tag, nullptr);
+    EXPECT_EQ(tag->State().layer, 2) << "only layer 3 changes";
+}
+
+TEST_F(TagMembershipTest, ActionBitsStepTheCounterAndNotify) {
+    TagDun* tag = SquadInPlay(0, 2, 2);
+    ASSERT_NE(tag, nullptr);
+    struct Case {
+        uint32_t counter;
+        uint32_t modeWord;
+        uint32_t counterAfter;
+        bool result;
+        uint8_t pending;
+    };
+    for (const Case& c : {Case{3, 0, 2, false, 0}, Case{2, 0, 1, false, 0}, Case{1, 0, 0, false, 0},
+                          Case{0, 0, 0, false, 0}, Case{2, 1u << 10, 2, true, 50}}) {
+        tag->State().stateFlags = c.counter << 3 | 0x400 | 1u << 31;
+        tag->State().modeWord = c.modeWord;
+        tag->State().pendingAction = 0;
+        standin::ResetTagActionNotes();
+        EXPECT_EQ(UpdateTagActionBits(tag), c.result) << c.counter;
+        EXPECT_EQ(tag->State().stateFlags, c.counterAfter << 3) << "mark bit and bit 31 cleared, " << c.counter;
+        EXPECT_EQ(tag->State().pendingAction, c.pending);
+        EXPECT_EQ(GetCurrentScriptTag(), tag);
+        ASSERT_EQ(standin::TagActionNotes().size(), 1u);
+        EXPECT_EQ(standin::TagActionNotes()[0].result, c.result);
+    }
+    // Spirit effect 11 keeps the last action.
+    tag->Unit()->pilot->data->activeSpiritFlags = 1u << 10;
+    tag->State().stateFlags = 1u << 3;
+    tag->State().modeWord = 0;
+    EXPECT_FALSE(UpdateTagActionBits(tag));
+    EXPECT_EQ(tag->State().stateFlags, 1u << 3);
+
+    EXPECT_FALSE(UpdateTagActionBits(nullptr));
+    EXPECT_EQ(GetCurrentScriptTag(), nullptr);
+    TagDun* empty = FindTagInAllTags(1, 7);
+    EXPECT_FALSE(UpdateTagActionBits(empty)) << "no unit";
+}
+
+TEST_F(TagMembershipTest, CarrierCargoLeavesOntoFreeCellsAroundIt) {
+    TagDun* carrierTag = CarrierOnMap();
+    ASSERT_NE(carrierTag, nullptr);
+    TagDun* first = SquadInPlay(0, 1, 1);
+    TagDun* second = SquadInPlay(1, 2, 2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(BoardCarrier(first, carrierTag));
+    ASSERT_TRUE(BoardCarrier(second, carrierTag));
+
+    // Aboard squads follow the carrier.
+    carrierTag->State().x = 12;
+    FollowCarrierPositions(0);
+    EXPECT_EQ(first->State().x, 12);
+    EXPECT_EQ(second->State().x, 12);
+    carrierTag->State().x = 10;
+
+    EXPECT_TRUE(MoveCarrierCargo(carrierTag, 0));
+    EXPECT_EQ(first->State().carrierLink, -1);
+    EXPECT_EQ(second->State().carrierLink, -1);
+    EXPECT_EQ(standin::BitmapRebuilds(), 1);
+    ASSERT_EQ(standin::FreeCellQueries().size(), 2u);
+    EXPECT_EQ(standin::FreeCellQueries()[0].flags, 0x12u);
+    EXPECT_EQ(standin::FreeCellQueries()[1].flags, 0x16u);
+    EXPECT_EQ(standin::FreeCellQueries()[1].x, 10);
+    EXPECT_EQ(standin::FreeCellQueries()[1].y, 4);
+    // The carrier's own cell is freed for the first: it stays there; the second moves to a neighbour.
+    ASSERT_EQ(standin::CellMoves().size(), 1u);
+    const standin::CellMove& move = standin::CellMoves()[0];
+    EXPECT_EQ(move.tag, second);
+    EXPECT_EQ(move.flags, 128u);
+    EXPECT_EQ(std::abs(move.x - 10) + std::abs(move.y - 4), 1);
+    EXPECT_TRUE(standin::IsCellBlocked(10, 4));
+    EXPECT_TRUE(standin::IsCellBlocked(move.x, move.y));
+    EXPECT_EQ(IndexOfTag(InPlayTagList(), carrierTag), -1) << "the carrier's squad leaves play";
+}
+
+TEST_F(TagMembershipTest, AboardSquadLeavesItsCarrierBeforeItIsDetached) {
+    TagDun* carrierTag = CarrierOnMap();
+    ASSERT_NE(carrierTag, nullptr);
+    TagDun* tag = SquadInPlay(0, 1, 1);
+    ASSERT_NE(tag, nullptr);
+    ASSERT_TRUE(BoardCarrier(tag, carrierTag));
+    EXPECT_TRUE(MoveCarrierCargo(tag, 0));
+    EXPECT_EQ(tag->State().carrierLink, -1);
+    EXPECT_EQ(IndexOfTag(InPlayTagList(), tag), -1);
+    EXPECT_TRUE(standin::CellMoves().empty());
+    EXPECT_FALSE(MoveCarrierCargo(nullptr, 0));
+}
+
+TEST_F(TagMembershipTest, FormNormalisingSkipsUnitsInPlayAndSquadsWithSwitchByte1) {
+    Coordinator* plain = Unit();
+    Coordinator* inPlay = Unit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
+    Coordinator* switched = Unit(contentkit::kDemoCarrierRobotId, contentkit::kDemoFixedPilotId);
+    ASSERT_NE(switched, nullptr);
+    ASSERT_TRUE(FindTagInAllTags(1, 0)->AddUnit(plain));
+    ASSERT_TRUE(FindTagInAllTags(1, 1)->AddUnit(inPlay));
+    ASSERT_TRUE(ActivateUnitGroup(inPlay, ActivationRequest{1, 1, 0}));
+    TagDun* withSwitch = FindTagInAllTags(1, 2);
+    ASSERT_TRUE(withSwitch->AddUnit(switched));
+    SetTagByte11(FindTagInAllTags(1, 0), 0);
+    SetTagByte11(FindTagInAllTags(1, 1), 0);
+    SetTagByte11(withSwitch, 1);
+    Coordinator* other = Unit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
+    ASSERT_TRUE(FindTagInAllTags(3, 0)->AddUnit(other));
+    RebuildPartyLists();
+    standin::NormalisedUnits().clear();
+
+    ExcludeTwoPilotsAndRebuild(1);
+    EXPECT_EQ(standin::NormalisedUnits(), std::vector<Coordinator*>{plain});
+    EXPECT_EQ(FindTagInAllTags(1, 0)->Unit(), plain) << "a unit in its current form keeps its slot";
 }
 
 }  // namespace

@@ -257,3 +257,55 @@ TEST_F(TagSlotsTest, TheUiReadersAnswerFromTheSquads) {
 }
 
 }  // namespace
+
+
+namespace {
+
+using namespace rask::mt;
+using vela::mt::Coordinator;
+
+TEST_F(TagSlotsTest, PuttingAndReplacingTheSlotUnit) {
+    Coordinator* a = world.Make(0x100, 1);
+    Coordinator* b = world.Make(0x200, 2);
+    Coordinator* c = world.Make(0x300, 3);
+    TagDun* first = Squad(nullptr, 1, 0);
+    TagDun* second = Squad(nullptr, 1, 1);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+
+    EXPECT_EQ(first->GetUnitSlot(a), -1);
+    EXPECT_TRUE(first->SetSlotUnit(a));
+    EXPECT_EQ(first->GetUnitSlot(a), 0);
+    EXPECT_EQ(a->owner, first);
+    EXPECT_EQ(first->GetUnitSlot(nullptr), -1);
+
+    // The unit leaves its old squad; the one it displaces loses its owner.
+    EXPECT_TRUE(second->SetSlotUnit(b));
+    EXPECT_TRUE(second->SetSlotUnit(a));
+    EXPECT_EQ(second->Unit(), a);
+    EXPECT_EQ(first->Unit(), nullptr);
+    EXPECT_EQ(a->owner, second);
+    EXPECT_EQ(b->owner, nullptr);
+    EXPECT_TRUE(second->SetSlotUnit(a)) << "already there";
+    EXPECT_FALSE(second->SetSlotUnit(nullptr));
+
+    EXPECT_FALSE(second->ReplaceSlotUnit(b, c)) << "slot 0 does not hold b";
+    EXPECT_EQ(second->Unit(), a);
+    EXPECT_TRUE(second->ReplaceSlotUnit(a, c));
+    EXPECT_EQ(second->Unit(), c);
+    EXPECT_FALSE(first->ReplaceSlotUnit(nullptr, c));
+}
+
+TEST_F(TagSlotsTest, CyclicStepsOverAUnitList) {
+    Coordinator* a = world.Make(0x100, 1);
+    Coordinator* b = world.Make(0x200, 2);
+    CoordinatorListMng list;
+    EXPECT_EQ(list.NextCyclic(), nullptr);
+    ASSERT_TRUE(list.Append(a));
+    ASSERT_TRUE(list.Append(b));
+    EXPECT_EQ(list.NextCyclic(), a);
+    EXPECT_EQ(list.NextCyclic(), b);
+    EXPECT_EQ(list.NextCyclic(), a) << "past the last back to the first";
+    EXPECT_EQ(list.PrevCyclic(), b) << "before the first back to the last";
+}
+
+}  // namespace

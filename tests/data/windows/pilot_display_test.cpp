@@ -1,5 +1,6 @@
 // Pilot display names in each language's name order.
 #include "app/progress/game_progress.h"
+#include "data/records/data_model_state.h"
 #include "data/windows/pilot_display.h"
 #include "rules/tables/ability_texts.h"
 #include "sort_world.h"
@@ -86,6 +87,84 @@ TEST_F(PilotDisplayTest, SafeAccessorsAndHeroBonus) {
     EXPECT_TRUE(IsPilotWillAtLeast(nullptr, 0));
     EXPECT_EQ(GetPilotWillOrZero(nullptr), 0);
     EXPECT_EQ(GetPilotExpToNextOrZero(&u.pilot), 500);
+}
+
+}  // namespace
+
+namespace {
+
+using sorttest::SortUnit;
+using sorttest::SortWorld;
+
+TEST(PilotAccessorsTest, RecordsIdFamiliesAndKillRanks) {
+    SortWorld world;
+    SortUnit& u = world.Make();
+    u.pilotDefinition.pilotId = static_cast<int32_t>(0x99D00012u);
+    u.robotDefinition.robotId = 0x0820010E;
+
+    PilotData* data = nullptr;
+    PilotDefinition* definition = nullptr;
+    EXPECT_TRUE(GetUnitPilotDataAndDefinition(&u.unit, data, definition));
+    EXPECT_EQ(data, &u.pilotData);
+    EXPECT_EQ(definition, &u.pilotDefinition);
+    RobotData* robotData = nullptr;
+    RobotDefinition* robotDefinition = nullptr;
+    EXPECT_TRUE(GetUnitRobotDataAndDefinition(&u.unit, robotData, robotDefinition));
+    u.robot.data = nullptr;
+    EXPECT_FALSE(GetUnitRobotDataAndDefinition(&u.unit, robotData, robotDefinition));
+    EXPECT_FALSE(GetUnitPilotDataAndDefinition(nullptr, data, definition));
+
+    int32_t family = -7;
+    EXPECT_TRUE(GetUnitPilotIdFamily(&u.unit, family));
+    EXPECT_EQ(family, 0x99D0);
+    EXPECT_TRUE(GetRobotIdFamily(&u.robot, family));
+    EXPECT_EQ(family, 0x0820);
+    family = -7;
+    EXPECT_FALSE(GetUnitPilotIdFamily(nullptr, family));
+    u.robot.definition = nullptr;
+    EXPECT_FALSE(GetUnitRobotIdFamily(&u.unit, family));
+    EXPECT_EQ(family, -7) << "untouched without an id";
+
+    EXPECT_FALSE(HasUnitPilotKillRank(&u.unit));
+    EXPECT_EQ(GetHeroRankBonus(&u.pilot), 0);
+    u.pilotData.killRank = 2;
+    EXPECT_TRUE(HasUnitPilotKillRank(&u.unit));
+    EXPECT_TRUE(PilotDataIsKillRank2(&u.pilotData));
+    EXPECT_EQ(GetHeroRankBonus(&u.pilot), 50);
+    u.pilotData.killRank = 1;
+    EXPECT_FALSE(PilotDataIsKillRank2(&u.pilotData));
+    EXPECT_FALSE(PilotDataHasKillRank(nullptr));
+}
+
+TEST(PilotAccessorsTest, FixedPilotsAndNames) {
+    SortWorld world;
+    SortUnit& u = world.Make();
+    u.name.texts[0] = "Rin";
+    EXPECT_STREQ(GetPilotDataText32(&u.pilot), "Rin");
+    EXPECT_EQ(GetPilotDataText32(nullptr), nullptr);
+    EXPECT_EQ(GetPilotNameTextById(-1), nullptr);
+    EXPECT_NE(GetNoPilotDisplayName(), nullptr);
+
+    EXPECT_FALSE(IsFixedPilotInPlay(&u.pilot));
+    u.pilotDefinition.flags = 0x80000;
+    EXPECT_TRUE(IsFixedPilotInPlay(&u.pilot));
+    GetDataModelState().gameStateFlags |= 1u << 17;
+    EXPECT_FALSE(IsFixedPilotInPlay(&u.pilot));
+    GetDataModelState().gameStateFlags &= ~(1u << 17);
+}
+
+TEST(PilotAccessorsTest, NonCombatPilots) {
+    SortWorld world;
+    SortUnit& fighter = world.Make();
+    SortUnit& operatorOnly = world.Make();
+    operatorOnly.pilotDefinition.baseStats[0] = 0;
+    EXPECT_FALSE(IsNonCombatOrLinkedPilotUnit(&fighter.unit));
+    EXPECT_TRUE(IsNonCombatOrLinkedPilotUnit(&operatorOnly.unit));
+    EXPECT_FALSE(IsNonCombatLinkedPilotUnit(&operatorOnly.unit)) << "not linked to any crew";
+    EXPECT_FALSE(IsNonCombatOrLinkedPilotUnit(nullptr));
+    // Without a director no unit carries anybody.
+    EXPECT_TRUE(IsSpareNonCombatPilot(&operatorOnly.pilot));
+    EXPECT_FALSE(IsSpareNonCombatPilot(&fighter.pilot));
 }
 
 }  // namespace

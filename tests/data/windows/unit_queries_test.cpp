@@ -1,5 +1,10 @@
 // What windows read of units and squads: fallbacks of missing parts, nibble positions and slot keys.
 #include "data/window_queries.h"
+#include "data/windows/weapon_evaluation.h"
+#include "data/windows/weapon_evaluation_standin.h"
+#include "rules/pilots/pilot_stats.h"
+#include "rules/squads/squad_tension.h"
+#include "rules/status/ailments.h"
 #include "data/windows/unit_states.h"
 #include "data/lists/list_sort.h"
 #include "data/windows/sort_rows.h"
@@ -91,6 +96,76 @@ TEST(UnitQueriesTest, SquadSlotKeys) {
     EXPECT_EQ(GetTagPairWeaponPowerSum(tag, 0), -1) << "slot 1 is missing";
     EXPECT_EQ(GetTagSecondUnitFlaggedWeaponPower(tag, 0), -1);
     EXPECT_EQ(GetTagSecondUnitFlaggedWeaponPower(nullptr, 0), 0);
+}
+
+TEST(UnitQueriesTest, PilotStatsInStatOrderAndFromACache) {
+    SortWorld world;
+    SortUnit& u = world.Make();
+    // Stored order: stat 1, 2, 5, 6, 3, 4.
+    const int16_t stored[6] = {10, 20, 50, 60, 30, 40};
+    std::copy(std::begin(stored), std::end(stored), u.pilotData.stats);
+    int32_t stats[6] = {-1, -1, -1, -1, -1, -1};
+    GetUnitPilotStats(&u.unit, &u.pilot, stats);
+    EXPECT_EQ(std::vector<int32_t>(std::begin(stats), std::end(stats)), (std::vector<int32_t>{10, 20, 30, 40, 50, 60}));
+    GetUnitPilotStats(nullptr, &u.pilot, stats);
+    EXPECT_EQ(std::vector<int32_t>(std::begin(stats), std::end(stats)), std::vector<int32_t>(6, 0));
+
+    // The single-stat reads are the same adjusted values: the halving ailment halves them all.
+    EXPECT_EQ(GetUnitPilotStat3(&u.unit), 30);
+    SetPilotAilmentLevel(&u.pilot, 5, 1);
+    EXPECT_EQ(GetUnitPilotStat3(&u.unit), 15);
+    GetUnitPilotStats(&u.unit, &u.pilot, stats);
+    EXPECT_EQ(stats[5], 30);
+    ClearPilotAilments(&u.pilot);
+
+    PilotStats cached{};
+    for (int i = 0; i < 6; ++i) cached.stats[i] = static_cast<int16_t>(100 + i);
+    int32_t (*const reads[6])(const vela::mt::Coordinator*, PilotObject*, const PilotStats*) = {
+        GetPilotStat1OrCached, GetPilotStat2OrCached, GetPilotStat3OrCached,
+        GetPilotStat4OrCached, GetPilotStat5OrCached, GetPilotStat6OrCached};
+    for (int n = 0; n < 6; ++n) {
+        EXPECT_EQ(reads[n](&u.unit, &u.pilot, &cached), 100 + n) << n + 1;
+        EXPECT_EQ(reads[n](&u.unit, &u.pilot, nullptr), 10 * (n + 1)) << n + 1;
+        EXPECT_EQ(reads[n](&u.unit, nullptr, nullptr), 0) << n + 1;
+    }
+}
+
+TEST(UnitQueriesTest, BestWeaponTargetTakesTheFirstHighestPositiveScore) {
+    const struct {
+        std::vector<int32_t> scores;
+        bool found;
+        int16_t slot;
+    } cases[] = {
+        {{}, false, -1},           {{0, -5}, false, -1},     {{3, 9, 9, 1}, true, 1},
+        {{-1, 4}, true, 1},        {{7}, true, 0},           {{1, 2, 3, 4, 5}, true, 4},
+    };
+    for (const auto& test : cases) {
+        std::vector<WeaponEvaluationRow> rows;
+        for (size_t i = 0; i < test.scores.size(); ++i) rows.push_back({100 + int64_t(i), int16_t(i), test.scores[i]});
+        standin::SetWeaponEvaluationRows(rows);
+        WeaponEvaluationRow out{55, 3, 77};
+        EXPECT_EQ(FindBestWeaponTarget(nullptr, 0, nullptr, 0, 0, out), test.found) << test.scores.size();
+        EXPECT_EQ(out.slot, test.slot);
+        EXPECT_EQ(out.reference, test.found ? 100 + test.slot : 0) << "the whole row, or an empty one";
+    }
+    standin::ClearWeaponEvaluationRows();
+    EXPECT_EQ(GetTagSecondUnitMapWeapon(nullptr), nullptr);
+}
+
+TEST(UnitQueriesTest, SquadTensionAndExActionsThroughTheSquadRules) {
+    SortWorld world;
+    SortUnit& u = world.Make();
+    rask::mt::TagDun* tag = world.MakeTag(1, &u);
+    AddTagTension(tag, 7);
+    AddTagTension(tag, 9);
+    EXPECT_EQ(GetTagBattleCounterCapped(tag), 10);
+    EXPECT_EQ(GetTagBattleCounterCapped(nullptr), 0);
+    SetTagExAction(tag, 2);
+    EXPECT_TRUE(TestTagRuntimeFlagForward(tag, 2));
+    EXPECT_FALSE(TestTagRuntimeFlagForward(tag, 1));
+    EXPECT_FALSE(TestTagRuntimeFlagForward(nullptr, 2));
+    tag->State().side = 5;  // tension and EX actions belong to player squads only
+    EXPECT_EQ(GetTagBattleCounterCapped(tag), 0);
 }
 
 TEST(UnitStatesTest, IconStates) {

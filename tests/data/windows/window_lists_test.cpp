@@ -81,9 +81,40 @@ TEST_F(WindowListsTest, UnitListBuilders) {
     EXPECT_EQ(CollectTagsOfUnits(tags, &units), 2);
     EXPECT_EQ(FindTagHoldingUnit(tags, &b.unit), b.unit.owner);
     EXPECT_EQ(FindTagHoldingUnit(tags, &other.unit), nullptr);
+    ASSERT_NE(FindNodeHoldingUnit(tags, &b.unit), nullptr);
+    EXPECT_EQ(FindNodeHoldingUnit(tags, &b.unit)->payload, b.unit.owner);
+    EXPECT_EQ(FindNodeHoldingUnit(tags, &other.unit), nullptr);
+    EXPECT_EQ(FindNodeHoldingUnit(tags, nullptr), nullptr);
     CoordinatorListMng firstUnits;
     EXPECT_EQ(CollectTagUnits(&firstUnits, &tags), 2);
     EXPECT_EQ(UnitOrder(firstUnits), (std::vector<Coordinator*>{&a.unit, &b.unit}));
+}
+
+TEST_F(WindowListsTest, RelatedUnitsAndThePartyRebuild) {
+    SortUnit& a = world.Make();
+    SortUnit& b = world.Make();
+    CoordinatorListMng units;
+    ASSERT_TRUE(units.Append(&b.unit));
+    EXPECT_EQ(CollectUnitAndRelatedPiloted(nullptr, units), 0);
+    // Without a director there is nobody to relate: the unit alone, appended.
+    EXPECT_EQ(CollectUnitAndRelatedPiloted(&a.unit, units), 1);
+    EXPECT_EQ(UnitOrder(units), (std::vector<Coordinator*>{&b.unit, &a.unit}));
+
+    TagDun* tagA = world.MakeTag(1, &a);
+    TagDun* tagB = world.MakeTag(1, &b);
+    a.unit.owner = b.unit.owner = nullptr;
+    TagListMng tags;
+    ASSERT_TRUE(tags.Append(tagB));
+    BuildTagVectorAndRefresh(&tags);
+    EXPECT_EQ(b.unit.owner, tagB);
+    EXPECT_EQ(a.unit.owner, nullptr) << "only the listed squads";
+    BuildTagVectorAndRefresh(nullptr);
+    tagA->State().side = 13;
+    a.unit.owner = tagA;
+    EXPECT_EQ(GetWindowUnitSideGroup(&a.unit), 1);
+    EXPECT_EQ(GetWindowUnitSideGroup(nullptr), 0);
+    a.unit.owner = nullptr;
+    EXPECT_EQ(GetWindowUnitSideGroup(&a.unit), 0);
 }
 
 TEST_F(WindowListsTest, BulkSettersKeepTheCursor) {

@@ -76,3 +76,31 @@ TEST_F(EffectUnitHelpersTest, AvailabilityAndTheFullUpgradeCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ruletest;
+
+TEST_F(EffectUnitHelpersTest, FixedIdsHaveNoBoardingCandidates) {
+    // A pilot whose definition may fly robots of class 3.
+    vela::mt::Coordinator* candidate = Make(static_cast<int32_t>(0x80020000u), 0x00400000);
+    candidate->pilot->definition->flags = uint64_t{1} << 3;
+    const struct {
+        uint32_t pilotId, robotId;
+        bool candidates;
+    } cases[] = {
+        {0x80010000u, 0x00300000u, true},  {0x80010000u, 0x0820010Eu, false}, {0x80010000u, 0x0820080Eu, false},
+        {0x8F70000Eu, 0x00300000u, false}, {0x8F80000Eu, 0x00300000u, false}, {0x8F90000Eu, 0x0820030Eu, true},
+    };
+    for (const auto& test : cases) {
+        vela::mt::Coordinator* unit = Make(static_cast<int32_t>(test.pilotId), static_cast<int32_t>(test.robotId));
+        unit->robot->definition->robotClass = 3;
+        CoordinatorListMng source;
+        ASSERT_TRUE(source.Append(candidate));
+        CoordinatorListMng out;
+        EXPECT_EQ(IsUnitOutsideFixedIdLists(unit, source, out), test.candidates) << std::hex << test.robotId;
+        EXPECT_EQ(out.Count(), test.candidates ? 1 : 0);
+    }
+}
+
+}  // namespace

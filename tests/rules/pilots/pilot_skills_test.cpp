@@ -120,6 +120,36 @@ TEST_F(PilotSkillsTest, SlotTitlesShowPendingLearnedAndBoughtLevels) {
     EXPECT_EQ(Display(unit->pilot, 30), "Com_Bar11");
 }
 
+TEST_F(PilotSkillsTest, SlotViewsAndTheProgramsGroups) {
+    standin::SetTextTableEntry("SklName_TenacityLv1", "Tenacity L1", 0);
+    vela::mt::Coordinator* unit = PilotWithRows({3}, 1);
+    RebuildSkillSlots(unit->pilot->data, unit->pilot->definition);
+    GiveSkill(unit, 1, 72, 2);  // group 21, sold by the program
+    std::array<SlotTextRecord, kPilotSkillSlotCount> records;
+    ASSERT_TRUE(BuildSkillSlotViews(unit, records));
+    EXPECT_EQ(records[0].value, 1);
+    EXPECT_EQ(records[0].title, "Tenacity L1");
+    EXPECT_EQ(records[0].state, 0) << "no clause of the skill holds without conditions met";
+    EXPECT_EQ(records[1].value, 2);
+    EXPECT_EQ(records[1].empty, 0);
+    EXPECT_EQ(records[3].empty, 1);
+    EXPECT_EQ(records[3].value, 0);
+    EXPECT_EQ(records[3].title, "Com_Blank");
+
+    EXPECT_FALSE(IsSkillSlotOutsideProgram(unit->pilot, 0));  // group 9
+    EXPECT_FALSE(IsSkillSlotOutsideProgram(unit->pilot, 1));  // group 21
+    GiveSkill(unit, 4, 200);  // an id of no group
+    EXPECT_TRUE(IsSkillSlotOutsideProgram(unit->pilot, 4));
+    EXPECT_TRUE(IsSkillSlotOutsideProgram(unit->pilot, 3)) << "an empty slot has no sold group";
+    EXPECT_FALSE(IsSkillSlotOutsideProgram(unit->pilot, 30));
+    EXPECT_FALSE(IsSkillSlotOutsideProgram(nullptr, 0));
+
+    unit->pilot->data = nullptr;
+    records[0].title = "x";
+    EXPECT_FALSE(BuildSkillSlotViews(unit, records));
+    EXPECT_TRUE(records[0].title.empty());
+}
+
 TEST_F(PilotSkillsTest, SubjectRebuildAppliesTheLevelOverrideOnce) {
     // Row 1 twice: both slots learn id 33 (level 2) at pilot level 10.
     vela::mt::Coordinator* unit = PilotWithRows({1, 1}, 10);

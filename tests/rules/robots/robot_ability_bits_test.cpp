@@ -1,5 +1,6 @@
 #include "rules/robots/robot_ability_bits.h"
 
+#include "data/separation_data.h"
 #include "rules/effects/effect_fixture.h"
 
 namespace {
@@ -107,6 +108,29 @@ TEST_F(RobotAbilityBitsTest, UsableNowFollowsWillAndMotions) {
     EXPECT_TRUE(IsRobotAbilityPositionUsable(unit->robot, unit->pilot, 50));
     EXPECT_FALSE(IsRobotAbilityPositionUsable(unit->robot, unit->pilot, 46));  // never usable
     EXPECT_FALSE(IsUnitRobotAbilityUsable(unit, 56));  // no group record: the unit cannot act
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ruletest;
+
+TEST_F(RobotAbilityBitsTest, SeparationTestsReadTheRefreshedRecord) {
+    vela::mt::Coordinator* plain = Make();
+    plain->robot->definition->kindCode = 99;
+    vela::mt::Coordinator* full = Make();
+    full->robot->definition->kindCode = 26;
+    full->robot->definition->subKindCode = 5;
+    full->robot->definition->flags = ~uint64_t{0};
+    EXPECT_FALSE(HasRobotAbilityFlagA(plain));
+    EXPECT_FALSE(HasRobotAbilityFlagB(plain));
+    EXPECT_TRUE(HasRobotAbilityFlagA(full));   // fixed slots present
+    EXPECT_TRUE(HasRobotAbilityFlagB(full));   // listed entries present
+    EXPECT_TRUE(full->robot->data->abilityBits.Test(kRobotAbilityDerivedBit)) << "derived on the way";
+    EXPECT_FALSE(HasRobotAbilityFlagA(nullptr));
+    plain->robot = nullptr;
+    EXPECT_FALSE(HasRobotAbilityFlagB(plain));
 }
 
 }  // namespace

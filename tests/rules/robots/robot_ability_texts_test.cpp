@@ -99,6 +99,26 @@ TEST_F(RobotAbilityTextLoadTest, DescriptionsByAbilityNumberAndNoTextsAfterAFail
     EXPECT_STREQ(GetRobotAbilityNameRecord(65), "");
 }
 
+TEST_F(RobotAbilityTextLoadTest, DescriptionsByWindowRow) {
+    WritePack(contentkit::BuildAbilityTextFile(Numbered("Name "), Numbered("Text ")));
+    LoadRobotAbilityTexts("EN");
+    const struct {
+        int32_t row;
+        const char* text;
+    } cases[] = {
+        {0, "Text 0"},   // entry 0
+        {13, "Text 35"}, // entry 13
+        {43, "Text 72"}, // entry 43
+        {44, ""},        // entries past 43 have no text
+        {56, ""},        // entry 65
+        {58, ""},        // entry 56
+        {61, ""},        // entry 59
+        {62, "Com_Blank"},
+        {-1, "Com_Blank"},
+    };
+    for (const auto& test : cases) EXPECT_STREQ(GetRobotAbilityDescriptionTextByRow(test.row), test.text) << test.row;
+}
+
 TEST_F(RobotAbilityTextLoadTest, MalformedFileKeepsTheRecordsBeforeTheBreak) {
     std::vector<uint8_t> file = contentkit::BuildAbilityTextFile(Numbered("Name "), Numbered("Text "));
     PutLength(file, RecordOffset(file, 74), 2);

@@ -135,9 +135,10 @@ TEST_F(SquadPhasesTest, PhaseStartAndEndWorkOnTheirPhaseKind) {
     EXPECT_EQ(enemy->robot->data->hp, 100);
     player->owner->State().carrierLink = -1;
 
+    const int16_t spBefore = player->pilot->data->sp;
     EndPhaseForSide(kPhasePlayer);
     EXPECT_EQ(Flags(player) | Flags(subs[1]), 0u);
-    EXPECT_EQ(standin::CountRuleCalls("HasTacticalWaitBonus"), 1);
+    EXPECT_EQ(player->pilot->data->sp, spBefore);  // no tactical-wait skill: no bonus
     EXPECT_EQ(standin::CountRuleCalls("StepMotionCooldowns"), 0);
     EndPhaseForSide(kPhaseEnemy);
     EXPECT_EQ(Flags(enemy), SpiritFlagMask(7));

@@ -279,8 +279,7 @@ TEST_F(RobotValuesTest, RestoresRecomputeAndRefill) {
     FullRestore(unit);
     EXPECT_EQ(unit->robot->data->hp, 4000);
     EXPECT_EQ(unit->robot->data->en, 150);
-    EXPECT_EQ(standin::RuleCalls(),
-              (std::vector<std::string>{"RefreshFullUpgradeAbility"}));
+    EXPECT_TRUE(standin::RuleCalls().empty());
 
     unit->pilot->definition->baseMaxSp = 101;
     unit->pilot->data->killRank = 2;

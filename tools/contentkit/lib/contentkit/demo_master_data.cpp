@@ -58,6 +58,12 @@ void FillPartEffects(BoostPartRow& row, int kind) {
         case kDemoSpPart: row.special113 = 3; break;
         default: break;
     }
+    // The consumables 42..53 add nothing while equipped; the SP parts 47..49 carry their SP amount in byte 96.
+    if (kind >= kDemoFirstConsumablePart && kind <= kDemoLastConsumablePart) {
+        row.maxHp = 0;
+        row.armour = 0;
+        if (kind >= 47 && kind <= 49) row.displayValue = static_cast<uint8_t>(kDemoSpPartAmounts[kind - 47]);
+    }
 }
 
 // The spirit commands: our names and descriptions, and the target each kind's effect needs (side 0 own, 1 allies,

@@ -44,6 +44,10 @@ inline constexpr int kDemoTerrainPart = 24;
 inline constexpr int kDemoFlightPart = 28;
 inline constexpr int kDemoMovePart = 32;
 inline constexpr int kDemoSpPart = 36;
+// The consumable parts, whose rows add nothing while equipped; the SP restored by parts 47, 48 and 49.
+inline constexpr int kDemoFirstConsumablePart = 42;
+inline constexpr int kDemoLastConsumablePart = 53;
+inline constexpr int kDemoSpPartAmounts[3] = {10, 30, 50};
 inline constexpr int32_t kDemoCrewRobotId = 0x0DD00112;
 inline constexpr int32_t kDemoCrewMainPilotId = 0x1BA00112;
 inline constexpr int32_t kDemoCrewSubPilotId = 0x1BA00212;

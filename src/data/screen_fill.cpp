@@ -1,0 +1,7 @@
+#include "data/screen_fill.h"
+
+#include "intermission/im_resources.h"
+
+void DrawPendingScreenFillDefault() { DrawIntermissionBgAt(0); }
+
+void DrawPendingScreenFill(int n) { DrawIntermissionBgAt(n); }

@@ -1,4 +1,0 @@
-// Stand-in: nothing to draw.
-#include "data/screen_fill.h"
-
-void DrawPendingScreenFillDefault() {}

@@ -1,0 +1,222 @@
+// The command states of the map's unit command menu, one case per menu context; the EX orders and command 18.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "rules/command_availability.h"
+#include "rules/commands/candidate_marks.h"
+#include "rules/commands/map_command_states.h"
+#include "rules/spirits/spirit_kinds.h"
+#include "rules/spirits/spirit_slots.h"
+#include "rules/squads/squad_fixture.h"
+#include "script/unit_motion_state_standin.h"
+
+namespace {
+
+using rask::mt::TagDun;
+using vela::mt::Coordinator;
+
+constexpr uint32_t kOneActionLeft = 0x4 | 0x8;
+constexpr uint32_t kAttackLock = 1u << 17;
+
+class MapCommandStatesTest : public ruletest::SquadWorld {
+protected:
+    void TearDown() override {
+        ResetMapCommandStates();
+        SquadWorld::TearDown();
+    }
+
+    // A player squad at (x, y) with one action left and a weapon of range 1..3 usable after moving.
+    TagDun* Armed(int16_t x, int16_t y) {
+        Coordinator* unit = Make();
+        WeaponRecord& weapon = weapons_.emplace_back();
+        weapon.basePower = 1000;
+        weapon.minRange = 1;
+        weapon.maxRange = 3;
+        weapon.attributes = 0x20;
+        unit->robot->weapons->weapons[0] = &weapon;
+        unit->robot->weapons->gauges[0] = &gauges_.emplace_back(uint16_t{0});
+        TagDun* tag = Place(unit, 0, x, y);
+        tag->State().stateFlags = kOneActionLeft;
+        return tag;
+    }
+
+    static std::vector<int32_t> Offered(const MapCommandStates& record) {
+        std::vector<int32_t> commands;
+        for (int32_t i = 0; i < kMapCommandCount; ++i) {
+            if (record.states[i] != 0) commands.push_back(i);
+        }
+        return commands;
+    }
+
+    std::deque<WeaponRecord> weapons_;
+    std::deque<uint16_t> gauges_;
+};
+
+TEST_F(MapCommandStatesTest, OneCasePerContext) {
+    TagDun* tag = Armed(5, 5);
+    MapCommandStates record{};
+
+    // Context 1 without a target: attack hidden, not greyed; spirit and ability always offered.
+    BuildMapCommandStates(tag, kMenuBeforeMove, record, nullptr);
+    EXPECT_EQ(record.states[kCommandAttack], 0);
+    EXPECT_EQ(record.states[kCommandMove], 1);
+    EXPECT_EQ(record.states[kCommandSpirit], 1);
+    EXPECT_EQ(record.states[kCommandAbility], 1);
+    EXPECT_EQ(record.states[kCommandWait], 0);
+
+    // A target in reach, then the attack locked: greyed.
+    TagDun* enemy = Place(Make(), 4, 5, 7);
+    BuildMapCommandStates(tag, kMenuBeforeMove, record, nullptr);
+    EXPECT_EQ(record.states[kCommandAttack], 1);
+    tag->State().stateFlags |= kAttackLock;
+    BuildMapCommandStates(tag, kMenuBeforeMove, record, nullptr);
+    EXPECT_EQ(record.states[kCommandAttack], -1);
+    EXPECT_EQ(GetMapCommandStates().states[kCommandAttack], -1);  // the shared record follows the last build
+    tag->State().stateFlags &= ~kAttackLock;
+
+    // Context 1 without an action left: only take-off, EX action, EX order, parts, spirit and ability remain.
+    tag->State().stateFlags = 0x4;
+    BuildMapCommandStates(tag, kMenuBeforeMove, record, nullptr);
+    EXPECT_EQ(Offered(record), (std::vector<int32_t>{kCommandExAction, kCommandExOrder, kCommandSpirit,
+                                                     kCommandAbility}));
+    tag->State().stateFlags = kOneActionLeft;
+
+    // Context 2: attack after moving and wait; next to a carrier, boarding is the only choice.
+    BuildMapCommandStates(tag, kMenuAfterMove, record, nullptr);
+    EXPECT_EQ(Offered(record), (std::vector<int32_t>{kCommandAttack, kCommandWait}));
+    TagDun* carrier = Place(Make(), 0, 5, 4);
+    BuildMapCommandStates(tag, kMenuAfterMove, record, carrier);
+    EXPECT_EQ(Offered(record), (std::vector<int32_t>{kCommandLoad}));
+    EXPECT_EQ(record.states[kCommandLoad], 1);
+    EXPECT_EQ(record.exOrders[0], kExOrderNoTarget);  // presets back
+    tag->State().stateFlags |= 1u << 14;                // boarding locked: greyed, and then not the only choice
+    BuildMapCommandStates(tag, kMenuAfterMove, record, carrier);
+    EXPECT_EQ(record.states[kCommandLoad], -1);
+    EXPECT_EQ(record.states[kCommandWait], 1);
+    tag->State().stateFlags &= ~(1u << 14);
+
+    // Context 3: move, spirit, wait.
+    BuildMapCommandStates(tag, kMenuMoveOnly, record, nullptr);
+    EXPECT_EQ(Offered(record), (std::vector<int32_t>{kCommandMove, kCommandSpirit, kCommandWait}));
+
+    // Context 7: separation never; no attack.
+    BuildMapCommandStates(tag, kMenuSpecial, record, nullptr);
+    EXPECT_EQ(record.states[kCommandSeparate], 0);
+    EXPECT_EQ(record.states[kCommandAttack], 0);
+    EXPECT_EQ(record.states[kCommandMove], 1);
+    EXPECT_EQ(record.states[kCommandExAction], 1);
+
+    // Context 8: boarding the carrier at the destination, else wait.
+    BuildMapCommandStates(tag, kMenuOntoCarrier, record, carrier);
+    EXPECT_EQ(Offered(record), (std::vector<int32_t>{kCommandLoad}));
+    BuildMapCommandStates(tag, kMenuOntoCarrier, record, nullptr);
+    EXPECT_EQ(Offered(record), (std::vector<int32_t>{kCommandWait}));
+
+    // An AI-controlled squad: everything hidden, in every context.
+    tag->State().aiBits |= 1;
+    for (int32_t context : {kMenuBeforeMove, kMenuAfterMove, kMenuMoveOnly, kMenuSpecial, kMenuOntoCarrier}) {
+        BuildMapCommandStates(tag, context, record, carrier);
+        EXPECT_TRUE(Offered(record).empty()) << context;
+        EXPECT_EQ(record.presetOne[0], 1);
+        EXPECT_EQ(record.values[24], -1);
+    }
+    (void)enemy;
+}
+
+TEST_F(MapCommandStatesTest, SpecialCommandsFromTheReadyMotions) {
+    TagDun* tag = Armed(5, 5);
+    tag->Unit()->robot->definition->motionField = 1;
+    MapCommandStates record{};
+    BuildMapCommandStates(tag, kMenuSpecial, record, nullptr);
+    for (int32_t command : {kCommandSpecial15, kCommandSpecial16, kCommandSpecial19, kCommandSpecial20}) {
+        EXPECT_EQ(record.states[command], 0) << command;
+    }
+    EXPECT_EQ(GetMapIconSpecialCommandKind(0), 0);
+
+    // Motions 3, 5, 6 and 14 ready: command 15, the second variant of 16, and 19.
+    for (int32_t motion : {3, 5, 6, 14}) standin::SetSpecialMotionReady(motion, true);
+    BuildMapCommandStates(tag, kMenuSpecial, record, nullptr);
+    EXPECT_EQ(record.states[kCommandSpecial15], 1);
+    EXPECT_EQ(record.states[kCommandSpecial16], 1);
+    EXPECT_EQ(record.secondary[kCommandSpecial16], 1);
+    EXPECT_EQ(record.special16Variant, 5);
+    EXPECT_EQ(record.states[kCommandSpecial19], 1);
+    EXPECT_EQ(record.states[kCommandSpecial20], 0);
+    // The map icon set reads the shared record: slot 0's kind is the variant, the state command 16's.
+    EXPECT_EQ(GetMapIconSpecialCommandKind(0), 5);
+    EXPECT_EQ(GetMapIconSpecialCommandKind(1), 0);
+    EXPECT_EQ(GetMapIconSpecialCommandState(), 1);
+
+    tag->State().stateFlags |= 1u << 12;  // every command locked: greyed, motions 19 and 20 still offered
+    BuildMapCommandStates(tag, kMenuSpecial, record, nullptr);
+    EXPECT_EQ(record.states[kCommandSpecial15], -1);
+    EXPECT_EQ(record.states[kCommandSpecial16], -1);
+    EXPECT_EQ(record.secondary[kCommandSpecial16], -1);
+    EXPECT_EQ(record.states[kCommandSpecial19], 1);
+    EXPECT_EQ(GetMapIconSpecialCommandState(), -1);
+}
+
+TEST_F(MapCommandStatesTest, ExOrdersByTensionTargetsAndLock) {
+    TagDun* tag = Armed(5, 5);
+    tag->State().tensionGauge = 2;
+    MapCommandStates record{};
+    record.Reset();
+
+    // No ally in reach: the affordable orders have no target.
+    EXPECT_EQ(GetExOrderStates(tag, record), 1);
+    EXPECT_EQ(record.exOrders[0], kExOrderNoTarget);
+    EXPECT_EQ(record.exOrders[2], kExOrderUnaffordable);
+    EXPECT_EQ(record.exOrders[3], kExOrderUnaffordable);
+
+    // An ally three cells away without full Will: orders 0 and 1 have a target.
+    TagDun* ally = Place(Make(), 0, 5, 8);
+    EXPECT_EQ(GetExOrderStates(tag, record), 1);
+    EXPECT_EQ(record.exOrders[0], kExOrderReady);
+    EXPECT_EQ(record.exOrders[1], kExOrderReady);
+    EXPECT_EQ(record.exOrders[2], kExOrderUnaffordable);
+    TagDun* out[4] = {};
+    EXPECT_EQ(ListExOrderTargets(tag, 0, out, false), 1);
+    EXPECT_EQ(out[0], ally);
+    EXPECT_TRUE(HasCandidateMark(ally));
+    EXPECT_FALSE(HasCandidateMark(tag));  // order 0 never takes the issuer
+
+    // Order 2 takes the issuer itself; order 3 the issuer and allies without an action left.
+    tag->State().tensionGauge = 10;
+    ally->State().tensionGauge = 10;
+    ally->State().stateFlags = 0x4 | 0x8;
+    EXPECT_EQ(ListExOrderTargets(tag, 2, out, false), 1);
+    EXPECT_EQ(out[0], tag);
+    ally->State().stateFlags = 0x4;
+    EXPECT_EQ(ListExOrderTargets(tag, 3, out, false), 2);
+
+    tag->State().stateFlags |= 1u << 12;  // every command locked
+    EXPECT_EQ(GetExOrderStates(tag, record), -1);
+    for (int32_t state : record.exOrders) EXPECT_EQ(state, kExOrderLocked);
+
+    tag->State().aiBits |= 1;  // not an active player squad
+    EXPECT_EQ(GetExOrderStates(tag, record), 0);
+}
+
+TEST_F(MapCommandStatesTest, Command18TargetsSkipCrewsHoldingBothEffects) {
+    TagDun* tag = Armed(1, 1);
+    EXPECT_EQ(HasCommand18Target(tag), 0);  // no hostile squad
+    TagDun* enemies[2] = {Place(Make(), 4, 10, 10), Place(Make(), 4, 12, 12)};
+    for (TagDun* enemy : enemies) {
+        SetSpiritFlag(enemy->Unit()->pilot, 31);
+        SetSpiritFlag(enemy->Unit()->pilot, 24);
+    }
+    EXPECT_EQ(HasCommand18Target(tag), -1);
+    ClearSpiritFlag(enemies[1]->Unit()->pilot, 24);
+    EXPECT_EQ(HasCommand18Target(tag), 1);
+    TagListMng list;
+    EXPECT_EQ(CountCommand18Targets(tag, &list), 1);
+    EXPECT_EQ(list.First(), enemies[1]);
+    int32_t total = 0;
+    int32_t count = 0;
+    ListCommand18Targets(tag, false, &total, &count, nullptr);
+    EXPECT_EQ(total, 2);
+    EXPECT_EQ(count, 1);
+}
+
+}  // namespace
