@@ -145,8 +145,6 @@ rask::mt::TagDun* SeparatePairUnit(int32_t robotId, uint32_t flags) {
     if (!vela::mt::RecordChangeIfAllowed5(secondUnit, unit)) return nullptr;
     if ((flags & kFormChangeNoLinkedRefresh) == 0) ApplyToLinkedUnits(secondUnit, 0, 0);
     ResetRobotState(unit, kChangeResetFlags);
-    CoordinatorListMng scratch;
-    scratch.Append(unit);
     FinishChange();
     RepairSquads();
     return unit->owner;
