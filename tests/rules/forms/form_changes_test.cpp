@@ -5,12 +5,14 @@
 #include "data/coordinator.h"
 #include "data/director/director_of_coordinator.h"
 #include "data/forms/shape_change.h"
+#include "data/forms/shape_change_catalogue.h"
 #include "data/forms/shape_change_ops.h"
 #include "data/game_manager.h"
 #include "data/lists/coordinator_finder.h"
 #include "data/lists/unit_list_mng.h"
 #include "data/records/data_model_state.h"
 #include "data/roster/change_record.h"
+#include "data/squads/tag_registry.h"
 #include "rules/forms/form_changes.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/rule_calls_standin.h"
@@ -105,6 +107,35 @@ TEST_F(FormChangeTest, TheResultListHoldsTheUnitChangedInto) {
     ASSERT_TRUE(ChangeUnitToFormVia(kBase, result, kFormChangeNoLinkedRefresh));
     ASSERT_EQ(result.Count(), 1);
     EXPECT_EQ(result.First(), Unit(kBase));
+}
+
+TEST_F(FormChangeTest, ATestSeparationAnswersTheSquadAndChangesNothing) {
+    constexpr int32_t kPairFirst = 0x03800004;
+    constexpr int32_t kPairSecond = 0x03800104;
+    ASSERT_EQ(vela::mt::PairSet1FirstToSecond(kPairFirst), kPairSecond);
+    for (int32_t robotId : {kPairFirst, kPairSecond}) {
+        vela::mt::ChangeRecord record;
+        vela::mt::InitChangeRecord(record);
+        record.robotId = robotId;
+        record.pilotId = contentkit::kDemoPairPilotId;
+        record.flags = 1;
+        ASSERT_TRUE(GameManager::Instance().AddUnit(record)) << std::hex << robotId;
+    }
+    rask::mt::TagDun* squad = world_.PutInSquad(Unit(kPairFirst), 1, 0);
+    ASSERT_NE(squad, nullptr);
+    rask::mt::RebuildPartyLists();  // gives the unit its squad
+    ASSERT_EQ(Unit(kPairFirst)->owner, squad);
+    const bool firstCurrent = IsCurrent(kPairFirst);
+    const bool secondCurrent = IsCurrent(kPairSecond);
+    GetDataModelState().unitListRefresh = 0;
+    standin::ResetRuleCalls();
+
+    EXPECT_EQ(SeparatePairUnit(kPairFirst, kFormChangeTestOnly), squad);
+    EXPECT_EQ(IsCurrent(kPairFirst), firstCurrent);
+    EXPECT_EQ(IsCurrent(kPairSecond), secondCurrent);
+    EXPECT_EQ(Unit(kPairFirst)->owner, squad);
+    EXPECT_EQ(GetDataModelState().unitListRefresh, 0);
+    EXPECT_EQ(standin::CountRuleCalls("UpdateUnitSelectableFlags"), 0);
 }
 
 }  // namespace
