@@ -2,13 +2,18 @@
 #include "encyclopedia/protagonist_profile.h"
 #include "encyclopedia/protagonist_profile_standin.h"
 
+#include "app/flow/standin_calls.h"
+
 namespace {
 
 int g_standInProfile = -1;
 
 }  // namespace
 
-void SetProtagonistProfile(int profileIndex) { g_standInProfile = profileIndex; }
+void SetProtagonistProfile(int profileIndex) {
+    g_standInProfile = profileIndex;
+    NoteStandInCall("SetProtagonistProfile");
+}
 
 namespace standin {
 

@@ -73,6 +73,9 @@ protected:
         g.carryMoney = 700;
         g.stageTurn = 5;
         GameFlagSet(100);
+        // A birthday with a profile, so re-applying the protagonist's names reaches the encyclopedia.
+        g.protagonists[0].birthdayDay = 1;
+        g.protagonists[0].birthdayMonth = 5;
     }
 };
 
@@ -90,13 +93,13 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         {2, kSeqSameScenarioStart, 500, true, {"BuildPlayerTagsForward", "RestartStageAfterReset", "ResetImPerSequence"}},
         {4, kSeqNextPlaythroughPrepare, 700, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
         {5, kSeqNextScenarioStart, 500, true,
-         {"BuildPlayerTagsForward", "ApplyProtagonistNames", "GameOverFollowUp", "ResetImPerSequence"}},
+         {"BuildPlayerTagsForward", "SetProtagonistProfile", "GameOverFollowUp", "ResetImPerSequence"}},
         {7, kSeqSlotListRead, 0, false, {"BuildPlayerTagsForward", "BonusFollowUpA", "ResetImPerSequence"}},
         {8, kSeqSlotListRead, 0, false,
-         {"BuildPlayerTagsForward", "ApplyProtagonistNames", "BonusFollowUpC", "ResetImPerSequence"}},
+         {"BuildPlayerTagsForward", "SetProtagonistProfile", "BonusFollowUpC", "ResetImPerSequence"}},
         {9, kSeqSlotListRead, 0, false, {"BuildPlayerTagsForward", "BonusFollowUpB", "ResetImPerSequence"}},
         {10, kSeqBonusCheckReset, 0, false,
-         {"BuildPlayerTagsForward", "ApplyProtagonistNames", "ApplyBonusTableFlags", "ResetImPerSequence"}},
+         {"BuildPlayerTagsForward", "SetProtagonistProfile", "ApplyBonusTableFlags", "ResetImPerSequence"}},
         {11, kSeqImageApply, 0, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
         // Posted by nobody; should one arrive, it ends on the title rather than in state 11 for good.
         {3, kSeqSlotListRead, 0, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},

@@ -1,0 +1,4 @@
+// The map's per-unit selectable flags, renewed after the roster changed.
+#pragma once
+
+void UpdateUnitSelectableFlags();

@@ -1,0 +1,112 @@
+#include "rules/protagonist_names.h"
+
+#include "app/progress/game_progress.h"
+#include "data/coordinator.h"
+#include "data/lists/list_iterators.h"
+#include "data/master/runtime_build.h"
+#include "data/pilot_names.h"
+#include "data/records/data_model_state.h"
+#include "data/scenario/scenario_table.h"
+#include "data/windows/pilot_display.h"
+#include "rules/roster/unit_lists.h"
+#include "script/script_work_values.h"
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+// While the current scenario is of this kind the protagonist has no level or name to show.
+constexpr int kScenarioKindWithoutProtagonist = 6;
+
+const ProtagonistNameRecord& SelectedNameRecord() {
+    const GameProgress& progress = GetGameProgress();
+    return progress.protagonists[progress.protagonistKey == 1 ? 1 : 0];
+}
+
+bool IsProtagonistPilotId(int32_t pilotId) {
+    return std::ranges::find(kProtagonistPilotsA, pilotId) != kProtagonistPilotsA.end() ||
+           std::ranges::find(kProtagonistPilotsB, pilotId) != kProtagonistPilotsB.end();
+}
+
+bool ProtagonistHidden() { return GetScenarioKind("_now_") == kScenarioKindWithoutProtagonist; }
+
+// Points the name records of the listed pilots at the stored record's texts. Only a pilot that has its own name
+// record is touched: the name index answers the first record for an unknown id, which must keep its names.
+void BindNames(std::span<const int32_t> pilotIds, const ProtagonistNameRecord& stored) {
+    PilotNameRecord* begin = nullptr;
+    PilotNameRecord* end = nullptr;
+    auto* db = rask::mt::DataOfRuntimeBuild::Instance();
+    if (db == nullptr || !db->GetPilotNameTable(begin, end)) return;
+    for (int32_t pilotId : pilotIds) {
+        for (PilotNameRecord* record = begin; record != end; ++record) {
+            if (record->pilotId != pilotId) continue;
+            record->texts[0] = stored.name;
+            record->texts[1] = stored.secondText;
+            record->texts[2] = stored.thirdText;
+            record->displayFlag = stored.flag;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void NamePlaceholderTable::Build() {
+    const ProtagonistNameRecord& stored = SelectedNameRecord();
+    const GameProgress& progress = GetGameProgress();
+    const DataModelState& state = GetDataModelState();
+    ComposeNameToBuffer(stored.flag, stored.secondText, stored.thirdText, fullName,
+                        static_cast<int32_t>(kFullNameSize));
+    for (int i = 0; i < 3; ++i) {
+        NumberToFullWidth(static_cast<uint32_t>(GetScriptWorkValue(i)), numbers[i], kNumberSize);
+    }
+    // The progress record keeps no turn or kill base of its own, so both counts start from zero.
+    const uint32_t turns = static_cast<uint32_t>(progress.stageTurn) + progress.totalTurn;
+    const uint32_t kills = state.killCounters[0] + state.killCounters[1];
+    NumberToFullWidth(turns, numbers[3], kNumberSize);
+    NumberToFullWidth(kills, numbers[4], kNumberSize);
+    pairs = {{
+        {"＄フルネーム＄", fullName},
+        {"＄あだ名＄", stored.name},
+        {"＄名前＄", stored.thirdText},
+        {"＄苗字＄", stored.secondText},
+        {"＄ワーク０＄", numbers[0]},
+        {"＄ワーク１＄", numbers[1]},
+        {"＄ワーク２＄", numbers[2]},
+        {"＄ターン数＄", numbers[3]},
+        {"＄撃墜数＄", numbers[4]},
+        {"DN_M_nickname_DN", stored.name},
+        {"DN_F_nickname_DN", stored.name},
+        {"DN_MF_nickname_DN", stored.name},
+        {nullptr, nullptr},
+    }};
+}
+
+bool ReplaceNamePlaceholders(const char* text, char* dst, std::size_t length) {
+    NamePlaceholderTable table;
+    table.Build();
+    return ReplaceSubstrings(text, dst, length, table.pairs);
+}
+
+void ApplyProtagonistNames() {
+    GameProgress& progress = GetGameProgress();
+    BindNames(kProtagonistPilotsA, progress.protagonists[1]);
+    BindNames(kProtagonistPilotsB, progress.protagonists[0]);
+    ApplyProtagonistProfile(SelectedNameRecord());
+}
+
+int32_t GetProtagonistLevel() {
+    if (ProtagonistHidden()) return 0;
+    vela::mt::ListCoordIterator it(&GetSecondUnitList());
+    for (vela::mt::Coordinator* unit = it.Current(); unit != nullptr; unit = it.Next()) {
+        const PilotObject* pilot = unit->pilot;
+        if (pilot == nullptr || pilot->definition == nullptr) continue;
+        if ((pilot->definition->flags & kPilotNameEditable) == 0) continue;
+        if (!IsProtagonistPilotId(vela::mt::Coordinator::GetPilotId(unit))) continue;
+        return pilot->data != nullptr ? pilot->data->level : 0;
+    }
+    return 0;
+}
+
+const char* GetProtagonistName() { return ProtagonistHidden() ? "" : SelectedNameRecord().name; }

@@ -1,0 +1,4 @@
+// Whether an event script is running now.
+#pragma once
+
+bool IsEventRunning();

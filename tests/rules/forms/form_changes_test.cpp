@@ -1,0 +1,141 @@
+// Form changes on the demo world: the triple of one pilot's three forms.
+#include <gtest/gtest.h>
+
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/director/director_of_coordinator.h"
+#include "data/forms/shape_change.h"
+#include "data/forms/shape_change_catalogue.h"
+#include "data/forms/shape_change_ops.h"
+#include "data/game_manager.h"
+#include "data/lists/coordinator_finder.h"
+#include "data/lists/unit_list_mng.h"
+#include "data/records/data_model_state.h"
+#include "data/roster/change_record.h"
+#include "data/squads/tag_registry.h"
+#include "rules/forms/form_changes.h"
+#include "rules/roster/unit_lists.h"
+#include "rules/rule_calls_standin.h"
+#include "script/event_running_standin.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using vela::mt::Coordinator;
+
+constexpr int32_t kTriplePilot = contentkit::kDemoTriplePilotId;
+constexpr int32_t kBase = 0x0820000E;
+constexpr int32_t kForm1 = 0x0820010E;
+constexpr int32_t kForm2 = 0x0820020E;
+
+class FormChangeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        standin::ResetRuleCalls();
+        standin::SetEventRunning(false);
+        for (int32_t form : {kBase, kForm1, kForm2}) {
+            vela::mt::ChangeRecord record;
+            vela::mt::InitChangeRecord(record);
+            record.kind = 0;
+            record.robotId = form;
+            record.pilotId = kTriplePilot;
+            record.flags = 1;
+            ASSERT_TRUE(GameManager::Instance().AddUnit(record)) << std::hex << form;
+        }
+        GetDataModelState().unitListRefresh = 0;
+    }
+    void TearDown() override { standin::SetEventRunning(false); }
+
+    static Coordinator* Unit(int32_t robotId) {
+        return vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotId(robotId);
+    }
+    static bool IsCurrent(int32_t robotId) { return vela::mt::ShapeChangeStateHolder::Instance()->HasId(robotId); }
+
+    testsupport::World world_;
+};
+
+TEST_F(FormChangeTest, TheCurrentFormIsRefusedAndATestChangesNothing) {
+    ASSERT_TRUE(IsCurrent(kBase));
+    CoordinatorListMng result;
+    EXPECT_FALSE(ChangeUnitToForm(kBase, result, 0));
+    // The other forms of a triple have no change of their own: they always count as current.
+    EXPECT_FALSE(ChangeUnitToForm(kForm1, result, 0));
+    EXPECT_EQ(result.Count(), 0);
+    EXPECT_TRUE(IsCurrent(kBase));
+
+    ASSERT_TRUE(vela::mt::RecordChangeIfAllowed3(Unit(kBase), Unit(kForm2)));
+    ASSERT_TRUE(IsCurrent(kForm2));
+    const int32_t listed = GetMainUnitList().Count();
+    EXPECT_TRUE(ChangeUnitToForm(kBase, result, kFormChangeTestOnly));
+    EXPECT_TRUE(SquadFormChangeTest(kBase));
+    EXPECT_TRUE(IsCurrent(kForm2));
+    EXPECT_FALSE(IsCurrent(kBase));
+    EXPECT_EQ(result.Count(), 0);
+    EXPECT_EQ(GetMainUnitList().Count(), listed);
+    EXPECT_EQ(GetDataModelState().unitListRefresh, 0);
+    EXPECT_EQ(standin::CountRuleCalls("UpdateUnitSelectableFlags"), 0);
+    // A robot without any form or pair is refused, and there is no pair to separate.
+    EXPECT_FALSE(ChangeUnitFormById(contentkit::kDemoFirstRobotId, kFormChangeTestOnly));
+    EXPECT_EQ(SeparatePairUnit(kForm1, kFormChangeTestOnly), nullptr);
+}
+
+TEST_F(FormChangeTest, AChangeRecordsTheNewFormAndTheTripleGoesBackToItsBase) {
+    ASSERT_TRUE(vela::mt::RecordChangeIfAllowed3(Unit(kBase), Unit(kForm1)));
+    CoordinatorListMng result;
+    ASSERT_TRUE(ChangeUnitFormById(kBase, 0));
+    EXPECT_TRUE(IsCurrent(kBase));
+    EXPECT_FALSE(IsCurrent(kForm1));
+    EXPECT_EQ(GetDataModelState().unitListRefresh, 0xff);
+    EXPECT_EQ(standin::CountRuleCalls("UpdateUnitSelectableFlags"), 1);
+
+    // While an event runs the map's flags wait.
+    ASSERT_TRUE(vela::mt::RecordChangeIfAllowed3(Unit(kBase), Unit(kForm2)));
+    standin::SetEventRunning(true);
+    ResetTripleFormOfPilot();
+    EXPECT_TRUE(IsCurrent(kBase));
+    EXPECT_EQ(standin::CountRuleCalls("UpdateUnitSelectableFlags"), 1);
+    // Already the base form: nothing to do.
+    GetDataModelState().unitListRefresh = 0;
+    ResetTripleFormOfPilot();
+    EXPECT_TRUE(IsCurrent(kBase));
+    EXPECT_EQ(GetDataModelState().unitListRefresh, 0);
+}
+
+TEST_F(FormChangeTest, TheResultListHoldsTheUnitChangedInto) {
+    ASSERT_TRUE(vela::mt::RecordChangeIfAllowed3(Unit(kBase), Unit(kForm2)));
+    CoordinatorListMng result;
+    ASSERT_TRUE(ChangeUnitToFormVia(kBase, result, kFormChangeNoLinkedRefresh));
+    ASSERT_EQ(result.Count(), 1);
+    EXPECT_EQ(result.First(), Unit(kBase));
+}
+
+TEST_F(FormChangeTest, ATestSeparationAnswersTheSquadAndChangesNothing) {
+    constexpr int32_t kPairFirst = 0x03800004;
+    constexpr int32_t kPairSecond = 0x03800104;
+    ASSERT_EQ(vela::mt::PairSet1FirstToSecond(kPairFirst), kPairSecond);
+    for (int32_t robotId : {kPairFirst, kPairSecond}) {
+        vela::mt::ChangeRecord record;
+        vela::mt::InitChangeRecord(record);
+        record.robotId = robotId;
+        record.pilotId = contentkit::kDemoPairPilotId;
+        record.flags = 1;
+        ASSERT_TRUE(GameManager::Instance().AddUnit(record)) << std::hex << robotId;
+    }
+    rask::mt::TagDun* squad = world_.PutInSquad(Unit(kPairFirst), 1, 0);
+    ASSERT_NE(squad, nullptr);
+    rask::mt::RebuildPartyLists();  // gives the unit its squad
+    ASSERT_EQ(Unit(kPairFirst)->owner, squad);
+    const bool firstCurrent = IsCurrent(kPairFirst);
+    const bool secondCurrent = IsCurrent(kPairSecond);
+    GetDataModelState().unitListRefresh = 0;
+    standin::ResetRuleCalls();
+
+    EXPECT_EQ(SeparatePairUnit(kPairFirst, kFormChangeTestOnly), squad);
+    EXPECT_EQ(IsCurrent(kPairFirst), firstCurrent);
+    EXPECT_EQ(IsCurrent(kPairSecond), secondCurrent);
+    EXPECT_EQ(Unit(kPairFirst)->owner, squad);
+    EXPECT_EQ(GetDataModelState().unitListRefresh, 0);
+    EXPECT_EQ(standin::CountRuleCalls("UpdateUnitSelectableFlags"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/progress/game_progress.h"
+#include "data/master/runtime_build.h"
+#include "data/pilot_names.h"
+#include "data/records/data_model_state.h"
+#include "encyclopedia/protagonist_profile_standin.h"
+#include "rules/protagonist_names.h"
+#include "rules/script_rules/name_lookups.h"
+#include "rules/unit_container.h"
+#include "script/script_work_values_standin.h"
+
+namespace {
+
+constexpr int32_t kOtherPilot = static_cast<int32_t>(0x80010000u);
+constexpr int32_t kPilotA = static_cast<int32_t>(0xC8D0001Au);
+constexpr int32_t kPilotB = static_cast<int32_t>(0xC8E0011Au);
+
+void SetNames(ProtagonistNameRecord& record, const char* nick, const char* surname, const char* given) {
+    std::strncpy(record.name, nick, sizeof record.name - 1);
+    std::strncpy(record.secondText, surname, sizeof record.secondText - 1);
+    std::strncpy(record.thirdText, given, sizeof record.thirdText - 1);
+}
+
+class ProtagonistNamesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rask::mt::DataOfRuntimeBuild::Destroy();
+        GetGameProgress() = GameProgress{};
+        GetDataModelState() = DataModelState{};
+        for (int i = 0; i < 3; ++i) standin::SetScriptWorkValue(i, 0);
+        standin::ResetProtagonistProfileStandIn();
+        SetNames(GetGameProgress().protagonists[0], "Zero", "Sur", "Giv");
+        SetNames(GetGameProgress().protagonists[1], "One", "Last", "First");
+    }
+    void TearDown() override {
+        rask::mt::DataOfRuntimeBuild::Destroy();
+        GetGameProgress() = GameProgress{};
+        GetDataModelState() = DataModelState{};
+    }
+
+    // Three name records (the first belongs to no protagonist) with their id index.
+    void LoadNameTable() {
+        names_.assign(3, PilotNameRecord{});
+        const int32_t ids[3] = {kOtherPilot, kPilotA, kPilotB};
+        for (int i = 0; i < 3; ++i) {
+            names_[i].pilotId = ids[i];
+            names_[i].texts[0] = "Original";
+            names_[i].texts[3] = i == 2 ? "pid_B" : "pid_other";
+            names_[i].value58 = static_cast<int16_t>(100 + i);
+        }
+        index_ = {{kOtherPilot, 0}, {kPilotA, 1}, {kPilotB, 2}};
+        std::sort(index_.begin(), index_.end(), [](auto a, auto b) { return a.id < b.id; });
+        auto* db = rask::mt::DataOfRuntimeBuild::Instance();
+        ASSERT_TRUE(db->SetTable(rask::mt::MasterTable::kPilotName, reinterpret_cast<const uint8_t*>(names_.data()),
+                                 names_.size()));
+        ASSERT_TRUE(db->SetTable(rask::mt::MasterTable::kPilotNameIndex,
+                                 reinterpret_cast<const uint8_t*>(index_.data()), index_.size()));
+    }
+    static const PilotNameRecord* Row(int i) {
+        PilotNameRecord* begin = nullptr;
+        PilotNameRecord* end = nullptr;
+        rask::mt::DataOfRuntimeBuild::Instance()->GetPilotNameTable(begin, end);
+        return begin + i;
+    }
+
+    std::vector<PilotNameRecord> names_;
+    std::vector<IdIndexPair> index_;
+};
+
+TEST_F(ProtagonistNamesTest, PlaceholdersAreReplacedFromTheSelectedRecordAndTheCounters) {
+    standin::SetScriptWorkValue(1, 12);
+    GetGameProgress().stageTurn = 2;
+    GetGameProgress().totalTurn = 3;
+    GetDataModelState().killCounters[0] = 7;
+    GetDataModelState().killCounters[1] = 3;
+    struct Case {
+        uint8_t key;
+        const char* text;
+        const char* expected;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {0, "no placeholders here", "no placeholders here", false},
+        {0, "＄名前＄＄苗字＄!", "GivSur!", true},
+        {0, "[＄あだ名＄]", "[Zero]", true},
+        {1, "DN_MF_nickname_DN/DN_F_nickname_DN", "One/One", true},
+        {1, "＄名前＄＄苗字＄", "FirstLast", true},
+        {0, "＄ワーク１＄:＄ワーク０＄", "１２:０", true},
+        {0, "＄ターン数＄ ＄撃墜数＄", "５ １０", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        GetGameProgress().protagonistKey = c.key;
+        char out[128];
+        std::memset(out, 'x', sizeof out);
+        out[0] = '\0';
+        EXPECT_EQ(ReplaceNamePlaceholders(c.text, out, sizeof out), c.replaced);
+        EXPECT_STREQ(out, c.expected);
+    }
+}
+
+TEST_F(ProtagonistNamesTest, AReplacementLongerThanTheRoomIsCutAtTheLengthMinusOne) {
+    SetNames(GetGameProgress().protagonists[0], "Zero", "Sur", "Givenname");
+    char out[6];
+    std::memset(out, 'x', sizeof out);
+    out[0] = '\0';
+    EXPECT_TRUE(ReplaceNamePlaceholders("＄名前＄＄苗字＄", out, sizeof out));
+    EXPECT_STREQ(out, "Given");
+}
+
+TEST_F(ProtagonistNamesTest, ApplyBindsOnlyTheListedPilotsAndAppliesTheSelectedProfile) {
+    LoadNameTable();
+    GameProgress& progress = GetGameProgress();
+    progress.protagonists[1].flag = 1;
+    progress.protagonistKey = 1;
+    progress.protagonists[1].birthdayDay = 11;
+    progress.protagonists[1].birthdayMonth = 11;
+    progress.protagonists[1].profile = 1;
+
+    ApplyProtagonistNames();
+    // List A takes record 1, list B record 0; the first row (what unknown ids resolve to) keeps its name.
+    EXPECT_STREQ(Row(0)->texts[0], "Original");
+    EXPECT_EQ(Row(1)->texts[0], progress.protagonists[1].name);
+    EXPECT_EQ(Row(1)->texts[2], progress.protagonists[1].thirdText);
+    EXPECT_EQ(Row(1)->displayFlag, 1);
+    EXPECT_EQ(Row(2)->texts[1], progress.protagonists[0].secondText);
+    EXPECT_EQ(standin::LastProtagonistProfile(), 288);
+    // The names follow later edits of the stored records.
+    std::strcpy(progress.protagonists[1].name, "Renamed");
+    EXPECT_STREQ(GetPilotNameById(kPilotA), "Renamed");
+    EXPECT_STREQ(GetProtagonistName(), "Renamed");
+}
+
+TEST_F(ProtagonistNamesTest, LookupsAnswerTheirStandInsForEmptyIdsAndKeys) {
+    LoadNameTable();
+    EXPECT_EQ(PilotIdFromName("pid_ValidEmpty"), -2);
+    EXPECT_EQ(RobotIdFromName("rid_ValidEmpty"), -2);
+    EXPECT_EQ(PilotIdFromName("pid_none"), -1);
+    EXPECT_EQ(RobotIdFromName("rid_none"), -1);
+    EXPECT_STREQ(GetPilotNameById(-1), "ーーーー");
+    EXPECT_STREQ(GetRobotNameById(-1), "ーーーー");
+    EXPECT_EQ(GetPilotText24ById(-1), nullptr);
+    EXPECT_EQ(GetPilotDefinitionValue58(kPilotB), 102);
+    EXPECT_STREQ(GetSpiritName(0), "ーーー");
+    EXPECT_STREQ(GetSpiritName(36), "ーーー");
+    EXPECT_FALSE(IsDefinitionFlag80000(-1));
+    rask::mt::DataOfRuntimeBuild::Destroy();
+    EXPECT_EQ(GetPilotDefinitionValue58(kPilotB), -1);
+    EXPECT_STREQ(GetPartName(1), "ーーーー");
+}
+
+}  // namespace
