@@ -8,17 +8,22 @@ class TagDun;
 }
 
 // The availability record of a command menu: 25 item states (1 selectable, -1 shown greyed, 0 hidden), 25 per-item
-// values and 39 words of the map layer.
+// values (the command states' secondary states: 1 or -1 for parts, transform, special command 16 and separation, else
+// 0) and 39 words of the map layer (only the system-command-used word is written; the rest stay 0).
 inline constexpr int kAvailabilityWords = 89;
 inline constexpr int kAvailabilityItems = 25;
 inline constexpr int kAvailabilityValues = 25;
 // The word of the record that is non-zero once the system command was used.
 inline constexpr int kSystemCommandUsedWord = 50;
 
-// Fills the record for the tag's unit and the menu row (`openingParameter` is the menu's own).
+// Fills the record for the tag's unit and the menu row: the unit menus (rows 1, 2, 3, 7, 8) are the menu contexts of
+// the same numbers of the map command states (rules/commands/map_command_states.h); any other row hides everything.
+// For rows 2 and 8 `openingParameter` is null or the tag list of the carrier at the destination (its first squad).
 void QueryCommandAvailability(rask::mt::TagDun* tag, int32_t menuRow, int32_t* record, void* openingParameter);
 // Byte 10 of the current side's record: the sky is space on this map.
 bool IsCurrentSideFlag10Set();
+// The game state's system-command-used flag, which ApplySystemCommand sets.
+bool IsSystemCommandUsed();
 
 // The special-command kind (4, 5, 6: groups 1, 2, 3) of a crew slot in the map icon set, and the set's
 // special-command state (1: the commands may be used): the special-command-16 variant and state of the last command

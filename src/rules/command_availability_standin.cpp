@@ -1,9 +1,6 @@
-// Stand-in: the menu's availability record is not filled from the unit rules yet, and no command changes a unit;
-// tests set the record the query answers and see which command was applied.
+// Stand-in: the current side's record, the game state's system-command-used flag and the special and system
+// commands' effects on a unit are not built yet; no space map, and tests see which command was applied.
 #include "rules/command_availability_standin.h"
-
-#include <algorithm>
-#include <iterator>
 
 standin::CommandAvailabilityControl& standin::CommandAvailability() {
     static CommandAvailabilityControl control;
@@ -12,14 +9,9 @@ standin::CommandAvailabilityControl& standin::CommandAvailability() {
 
 void standin::ResetCommandAvailability() { CommandAvailability() = CommandAvailabilityControl{}; }
 
-void QueryCommandAvailability(rask::mt::TagDun*, int32_t menuRow, int32_t* record, void*) {
-    standin::CommandAvailabilityControl& control = standin::CommandAvailability();
-    control.lastMenuRow = menuRow;
-    ++control.queries;
-    if (record != nullptr) std::copy(std::begin(control.record), std::end(control.record), record);
-}
-
 bool IsCurrentSideFlag10Set() { return standin::CommandAvailability().sideFlag10; }
+
+bool IsSystemCommandUsed() { return standin::CommandAvailability().systemCommands > 0; }
 
 void ApplySpecialCommand(rask::mt::TagDun*, int32_t command) {
     standin::CommandAvailability().appliedSpecialCommand = command;

@@ -49,7 +49,12 @@ TEST_F(CommandMenuTest, TheMapMenuShowsTheTeamListEntryThatTheSideGroupsInPlayCa
     KZT_CommandMenuMng* menu = OpenMenu(kMapMenuRow);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->visibleRows, 7);  // the last case: the switchable list too
-    EXPECT_EQ(standin::CommandAvailability().queries, 0);
+    // The map menu asks the unit rules nothing: the manager's copy of the availability record is left alone.
+    GetMapTaskMng().availabilityCopy[0] = 5;
+    uint64_t greyedOut = 0;
+    ComputeCommandMenuMasks(kMapMenuRow, nullptr, FakeUnit(), nullptr, GetMapTaskMng(), greyedOut, nullptr);
+    EXPECT_EQ(GetMapTaskMng().availabilityCopy[0], 5);
+    GetMapTaskMng().availabilityCopy[0] = 0;
 }
 
 TEST_F(CommandMenuTest, ThePreparationMenuGreysAnItemWhoseAvailabilityBitIsClear) {
@@ -74,29 +79,6 @@ TEST_F(CommandMenuTest, ThePreparationMenuGreysAnItemWhoseAvailabilityBitIsClear
     // Any other row without a unit: everything.
     EXPECT_EQ(ComputeCommandMenuMasks(kSortieMenuRow, nullptr, nullptr, nullptr, GetMapTaskMng(), greyed, nullptr),
               0xFFFFu);
-}
-
-TEST_F(CommandMenuTest, AUnitMenuTakesItsMasksFromTheAvailabilityRecord) {
-    int32_t* record = standin::CommandAvailability().record;
-    record[2] = 1;
-    record[4] = -1;
-    record[23] = 1;
-    record[24] = -1;
-    record[25 + 2] = 77;
-    int32_t availability[kAvailabilityWords] = {};
-    uint64_t greyed = 0;
-    KZT_UI_TaskMng& map = GetMapTaskMng();
-    EXPECT_EQ(ComputeCommandMenuMasks(kOneLineUnitMenuRow, nullptr, FakeUnit(), nullptr, map, greyed, availability),
-              (1u << 2) | (1u << 23));
-    EXPECT_EQ(greyed, (1u << 4) | (1u << 24));
-    EXPECT_EQ(standin::CommandAvailability().lastMenuRow, kOneLineUnitMenuRow);
-    EXPECT_EQ(availability[27], 77);
-    EXPECT_EQ(map.availabilityCopy[27], 77);
-    EXPECT_EQ(standin::CommandEvents().actingUnit, FakeUnit());
-    // Row 2 asks as row 8 while a target's menu is open.
-    map.targetMenuLock = 1;
-    ComputeCommandMenuMasks(kOneLineUnitMenuRow, nullptr, FakeUnit(), nullptr, map, greyed, availability);
-    EXPECT_EQ(standin::CommandAvailability().lastMenuRow, kTargetTurnMenuRow);
 }
 
 TEST_F(CommandMenuTest, UpAndDownWrapAroundTheShownRows) {
