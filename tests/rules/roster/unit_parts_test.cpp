@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
+#include "data/crews/pilot_relation.h"
 #include "data/director/director_of_coordinator.h"
+#include "data/director/group_records.h"
+#include "data/forms/shape_change_catalogue.h"
 #include "data/game_manager.h"
 #include "data/lists/coordinator_finder.h"
 #include "data/roster/change_record.h"
+#include "data/units/container_of_coordinator.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/roster/unit_change_requests.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
+#include "rules/robots/unit_links.h"
 #include "rules/roster/unit_parts.h"
 #include "support/world_fixture.h"
 #include "unitdev/part_equip.h"
@@ -136,6 +142,39 @@ TEST_F(UnitPartsTest, PutPartsInSlotsEmptiesTheUnitsSlotsFirst) {
     EXPECT_FALSE(PutPartsInSlots(unit, none));
     EXPECT_EQ(Kind(unit, 0), 0);
     EXPECT_FALSE(PutPartsInSlots(world.MakeUnit(-1, kPilot), kinds));
+}
+
+TEST_F(UnitPartsTest, PutPartsInSlotsOfAShapeChangeRobotGoToItsLinkedUnit) {
+    // The demo roster's form triple, placed in the main list with its relations.
+    vela::mt::DirectorOfCoordinator* director = GameManager::Instance().GetDirector();
+    std::vector<Coordinator*> forms;
+    for (size_t i = 0; i < 3; ++i) {
+        const contentkit::DemoRosterUnit& member = contentkit::kDemoRoster[i];
+        Coordinator* unit = nullptr;
+        ASSERT_TRUE(director->AddUnitFromSpec({0, member.robotId, member.pilotId}, &unit, true));
+        ASSERT_TRUE(director->GetContainer()->PlaceInList1(unit));
+        ASSERT_TRUE(vela::mt::PilotRelationInfo::Instance()->ApplyRequest(
+            {member.robotId, member.pilotId, 0, member.crewFlags}, &director->GetCoordinatorList()));
+        ASSERT_NE(vela::mt::AttachGroupRecord(unit), kGroupAttachPoolFull);
+        unit->robot->definition->basePartSlots = 4;
+        unit->robot->data->upgrades[3] = 0;
+        forms.push_back(unit);
+    }
+    Coordinator* unit = forms[0];
+    ASSERT_TRUE(vela::mt::IsShapeChangeRobot(Coordinator::GetRobotId(unit)));
+    std::array<LinkedUnitEntry, kLinkedUnitCapacity> linked{};
+    ASSERT_GT(vela::mt::CollectLinkedUnits(unit, linked, kLinkMaskAllKinds, 0), 0);
+    Coordinator* target = linked[0].unit;
+    ASSERT_NE(target, unit);
+    unit->robot->data->parts[0].kind = static_cast<uint8_t>(kPartA);
+    target->robot->data->parts[0].kind = static_cast<uint8_t>(kPartA);
+    const std::array<uint16_t, 4> kinds = {static_cast<uint16_t>(kPartB), 0, 0, 0};
+    EXPECT_TRUE(PutPartsInSlots(unit, kinds));
+    // The linked unit's slots are not emptied first; the unit's own stay as they were.
+    EXPECT_EQ(Kind(target, 0), kPartA);
+    EXPECT_EQ(Kind(target, 1), kPartB);
+    EXPECT_EQ(Kind(unit, 0), kPartA);
+    EXPECT_EQ(Kind(unit, 1), 0);
 }
 
 TEST_F(UnitPartsTest, MovePartsToUnitEquipsWhatFits) {
