@@ -21,6 +21,12 @@ namespace gfx = sce::SampleUtil::Graphics;
 
 namespace {
 
+// Where a line-at-a-time walk goes on next time. A line that ends inside a button's key text (walked from a copy
+// held by the walk itself) goes on in the text after the button: the copy is gone when the walk returns.
+const char* ResumePoint(const char* p, const char* savedTextPosition) {
+    return savedTextPosition != nullptr ? savedTextPosition : p;
+}
+
 constexpr std::array<uint32_t, 16> kLayoutColors = {
     0,          0xff486bea, 0xff800890, 0xff60e0f0, 0xff50b050, 0xff009cee, 0xffc17f5c, 0xff4050ff,
     0xffff7058, 0xff789810, 0xff00c8c8, 0xffff5058, 0xffd098f0, 0xff010101, 0xff0e006c, 0xff312d01,
@@ -295,14 +301,14 @@ const char* TextWalk::Run(const char* text, float startX, float startY) {
                 }
                 if (lineBreak) {
                     y += linePitch_;
-                    if (params_.lineAtATime != 0) return p;
+                    if (params_.lineAtATime != 0) return ResumePoint(p, saved);
                     x = lineStart_;
                     continue;
                 }
             } else if (code == '\n') {
                 y += linePitch_;
                 x = lineStart_;
-                if (params_.lineAtATime != 0) return p;
+                if (params_.lineAtATime != 0) return ResumePoint(p, saved);
                 continue;
             } else if (code < 32) {
                 continue;

@@ -35,8 +35,14 @@ int16_t DirectionOfFacing(uint8_t facing) { return static_cast<int16_t>((facing 
 
 bool Triggered(int action) { return GetMainSequenceServices().isTriggered(action); }
 
-void PointAreaAt(int32_t x, int32_t y, TagDun* tag, int32_t slot) {
+// The area is about to be rebuilt: the cell buffer empties and the unit-by-cell grid is rebuilt.
+void ResetCellsAndUnitGrid() {
+    g_targeting.cells.fill(MapCellXY{0, 0});
     RebuildUnitGrid();
+}
+
+void PointAreaAt(int32_t x, int32_t y, TagDun* tag, int32_t slot) {
+    ResetCellsAndUnitGrid();
     const MapCell* cell = GetMapGrid().At(x, y);
     if (cell != nullptr && cell->placementMark != 0) {
         const MapWeaponPoint point{static_cast<int16_t>(x), static_cast<int16_t>(y), true, -1};
@@ -75,7 +81,7 @@ void FaceTowardCell(int32_t x, int32_t y, TagDun* tag, int32_t keepOnTie) {
 void BuildWeaponTargetArea(TagDun* tag, int32_t slot, int32_t direction, int32_t keepPoint, int32_t mode) {
     if (tag == nullptr) return;
     if (mode != 1) g_targeting.direction = static_cast<int16_t>(direction);
-    RebuildUnitGrid();
+    ResetCellsAndUnitGrid();
     vela::mt::Coordinator* unit = tag->Unit();
     const WeaponRecord* weapon = WeaponOf(tag, slot);
     const int32_t kind = weapon != nullptr ? weapon->mapWeaponKind : 0;

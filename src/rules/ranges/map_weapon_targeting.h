@@ -14,6 +14,9 @@ class TagDun;
 struct TagMapState;
 
 inline constexpr int32_t kTargetCandidateCapacity = 243;
+// Cells of the targeting work buffer (8 KB), emptied together with the unit-by-cell grid whenever the area is
+// rebuilt.
+inline constexpr int32_t kTargetingCellBufferCells = 2048;
 
 struct MapWeaponTargeting {
     int16_t direction = 0;
@@ -33,7 +36,9 @@ struct MapWeaponTargeting {
     int16_t pointY = 0;
     int16_t cursorX = 0;
     int16_t cursorY = 0;
+    std::array<MapCellXY, kTargetingCellBufferCells> cells{};
 };
+static_assert(sizeof(MapWeaponTargeting::cells) == 8192);
 
 MapWeaponTargeting& GetMapWeaponTargeting();
 // Back to the state before any window opened (soft reset and tests).

@@ -9,9 +9,11 @@
 #include "data/roster/change_record.h"
 #include "data/squads/tag_dun.h"
 #include "encyclopedia/robot_seen.h"
+#include "rules/parts/parts_stock.h"
 #include "rules/robots/robot_values.h"
 #include "rules/robots/unit_links.h"
 #include "rules/roster/unit_masks.h"
+#include "rules/roster/unit_parts.h"
 #include "rules/roster/unit_transfers.h"
 
 using vela::mt::ChangeRecord;
@@ -48,6 +50,17 @@ void ClearJoinedAndInitialised(Coordinator* unit) {
 }
 
 int32_t LinkedMode() { return IsKeepCurrentMode() ? 0 : 1; }
+
+// The parts of each robot of the list taken off into the stock (one unit per robot); the linked units of a unit
+// that lost a part follow it.
+void TakeOffListParts(CoordinatorListMng& list) {
+    CoordinatorListMng distinct;
+    CollectUnitsByMask(list, distinct, 1ull << 62, nullptr);
+    ListCoordIterator it(&distinct);
+    for (Coordinator* unit = it.Current(); unit != nullptr; unit = it.Next()) {
+        if (TakeOffParts(unit->robot, true)) ApplyToLinkedUnits(unit, LinkedMode(), 0);
+    }
+}
 
 }  // namespace
 
@@ -101,6 +114,7 @@ bool GrantToListRequest(const ChangeRecord& record, CoordinatorListMng* list) {
     vela::mt::MarkUnitListsDirty();
     if (list == nullptr) return false;
     GrantToPilots(record, *list);
+    if ((record.flags & 0x20) != 0) TakeOffListParts(*list);
     RefreshUnitDataList(*list);
     return true;
 }
@@ -143,8 +157,11 @@ bool ReleaseRobotRequest(const ChangeRecord& record, Coordinator* unit) {
         if (unit->pilot != nullptr && unit->pilot->data != nullptr) unit->pilot->data->status &= 0xFE;
         return true;
     }
+    // Flag 0x1000: the parts are lost with the robot and its upgrades earn nothing back.
+    const bool lose = (record.flags & 0x1000) != 0;
+    TakeOffParts(unit->robot, !lose);
     const int32_t refund = GetUpgradeRefund(unit->robot, false);
-    if ((record.flags & 0x1000) == 0 && refund > 0) AddMoney(refund, 1);
+    if (!lose && refund > 0) AddMoney(refund, 1);
     ApplyToLinkedUnits(unit, LinkedMode(), 0);
     ClearJoinedAndInitialised(unit);
     return true;
@@ -189,14 +206,18 @@ bool MarkRobotRequest(const ChangeRecord& record, CoordinatorListMng* list) {
     return true;
 }
 
-bool AddPartsRequest(const ChangeRecord&) {
+bool AddPartsRequest(const ChangeRecord& record) {
     vela::mt::MarkUnitListsDirty();
+    for (uint16_t kind : record.partIds) {
+        if (kind != 0) AddPartStock(kind, 1);
+    }
     return true;
 }
 
 bool CleanRobotRequest(const ChangeRecord&, Coordinator* unit) {
     vela::mt::MarkUnitListsDirty();
     if (unit == nullptr) return false;
+    TakeOffParts(unit->robot, false);
     GetUpgradeRefund(unit->robot, false);
     ApplyToLinkedUnits(unit, LinkedMode(), 0);
     ClearJoinedAndInitialised(unit);

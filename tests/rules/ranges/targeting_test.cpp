@@ -6,6 +6,7 @@
 #include "app/input/input_actions.h"
 #include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"
+#include "map/command_targets_standin.h"
 #include "rules/ranges/map_weapon_targeting.h"
 #include "rules/ranges/target_lists.h"
 #include "rules/squads/squad_fixture.h"
@@ -206,6 +207,52 @@ TEST_F(TargetingTest, OrdinaryAndDirectionalWeaponsOpenTheirAreas) {
     EXPECT_NE(GetMapWeaponTargeting().candidates[0], east);
     EXPECT_EQ(HandleTargetingConfirm(tag, 0, 8, 10), 0);  // an ordinary or directional weapon proceeds on a mark
     EXPECT_EQ(HandleTargetingConfirm(tag, 0, 15, 15), 1);
+}
+
+// Every rebuild of the area (opening the window, the point-area cursor, the directional cursor) empties the
+// targeting cell buffer and rebuilds the unit-by-cell grid.
+TEST_F(TargetingTest, RebuildingTheAreaEmptiesTheCellBufferWithTheUnitGrid) {
+    Coordinator* unit = Make();
+    TagDun* tag = Place(unit, 0, 10, 10);
+    WeaponRecord& weapon = Arm(unit, 0, {.minRange = 2, .maxRange = 5});
+    MapWeaponTargeting& state = GetMapWeaponTargeting();
+    auto soil = [&state] { state.cells.fill(MapCellXY{7, 9}); };
+    auto emptied = [&state] {
+        for (const MapCellXY& cell : state.cells) {
+            if (cell.x != 0 || cell.y != 0) return false;
+        }
+        return true;
+    };
+    struct Step {
+        const char* what;
+        int32_t kind;
+        bool viaCursor;
+    };
+    for (const Step& step : {Step{"ordinary weapon opens", 0, false}, Step{"point area opens", 2, false},
+                             Step{"point area cursor", 2, true}, Step{"directional cursor", 4, true}}) {
+        SCOPED_TRACE(step.what);
+        weapon.mapWeaponKind = step.kind;
+        weapon.areaShape = 1;
+        if (step.viaCursor) BuildWeaponTargetArea(tag, 0, 0, 0, 1);
+        soil();
+        const int32_t before = standin::CommandTargets().gridRebuilds;
+        if (step.viaCursor) {
+            UpdateTargetingCursor(13, 10, tag, 0);
+        } else {
+            BuildWeaponTargetArea(tag, 0, 0, 0, 1);
+        }
+        EXPECT_TRUE(emptied());
+        EXPECT_EQ(standin::CommandTargets().gridRebuilds, before + 1);
+    }
+    // A placed point's cursor rebuilds nothing.
+    weapon.mapWeaponKind = 2;
+    BuildWeaponTargetArea(tag, 0, 0, 0, 1);
+    state.pointPlaced = true;
+    soil();
+    const int32_t before = standin::CommandTargets().gridRebuilds;
+    UpdateTargetingCursor(13, 10, tag, 0);
+    EXPECT_EQ(state.cells[0].x, 7);
+    EXPECT_EQ(standin::CommandTargets().gridRebuilds, before);
 }
 
 }  // namespace
