@@ -282,26 +282,6 @@ void InitSystemProgress() {
     sound.SetBgmVolumeLevel(s.bgmLevel + 1);
 }
 
-namespace {
-
-// The parts stock a new game starts with (the first five bytes of a kind's rule entry: owned, equipped, temporary,
-// equipped temporary, new mark): three of each consumable 42..53 and one of a few equipment parts, owned for good.
-struct StartingParts {
-    int32_t kind;
-    uint8_t count;
-};
-constexpr StartingParts kNewGamePartStock[] = {
-    {20, 1}, {24, 1}, {28, 1}, {32, 1}, {36, 1}, {42, 3}, {43, 3}, {44, 3}, {45, 3}, {46, 3}, {47, 3},
-    {48, 3}, {49, 3}, {50, 3}, {51, 3}, {52, 3}, {53, 3},
-};
-
-void ResetRuleEntries(GameProgress& g) {
-    for (ProgressRuleEntry& entry : g.ruleEntries) entry = ProgressRuleEntry{255, {}};
-    for (const StartingParts& part : kNewGamePartStock) g.ruleEntries[part.kind] = ProgressRuleEntry{part.count, {}};
-}
-
-}  // namespace
-
 void ResetGameProgress(int mode) {
     GameProgress& g = g_gameProgress;
     const GameProgress copy = g;
@@ -332,7 +312,7 @@ void ResetGameProgress(int mode) {
             g.secondDefaultBgm = 103;
             const uint8_t mapBytes[4] = {2, 2, 0, 0};
             std::memcpy(g.mapBytes, mapBytes, 4);
-            ResetRuleEntries(g);
+            for (ProgressRuleEntry& entry : g.ruleEntries) entry = ProgressRuleEntry{255, {}};
             ResetUnlockBlock();
             ResetUnlockCounters();
         }

@@ -16,8 +16,7 @@ struct ProtagonistNameRecord {
     uint8_t profile;  // 0..3
 };
 
-// One of the 128 entries the unit rules keep in the record: after a new game {255, 0, 0}, but for the parts stock
-// a new game starts with (entries 0..86 are the parts stock).
+// One of the 128 entries the unit rules keep in the record: after a new game {255, 0, 0}.
 struct ProgressRuleEntry {
     int64_t key;
     uint8_t data[16];

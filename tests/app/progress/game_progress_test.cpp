@@ -177,26 +177,10 @@ TEST_F(GameProgressTest, ResetModes) {
     EXPECT_EQ(g.dataModelByte, 1);
     const uint8_t mapBytes[4] = {2, 2, 0, 0};
     EXPECT_EQ(std::memcmp(g.mapBytes, mapBytes, 4), 0);
-    for (const ProgressRuleEntry& entry : {g.ruleEntries[0], g.ruleEntries[1], g.ruleEntries[41], g.ruleEntries[54],
-                                           g.ruleEntries[127]}) {
+    for (const ProgressRuleEntry& entry : {g.ruleEntries[0], g.ruleEntries[1], g.ruleEntries[127]}) {
         EXPECT_EQ(entry.key, 255);
         EXPECT_EQ(std::count(std::begin(entry.data), std::end(entry.data), 0), 16);
     }
-    // The starting parts stock: three of each consumable 42..53 and one of the equipment parts, nothing equipped,
-    // nothing temporary, no new mark.
-    const auto key = [this](int kind) {  // the entries are not 8-byte aligned in the record: read a copy
-        ProgressRuleEntry entry;
-        std::memcpy(&entry, &g.ruleEntries[kind], sizeof entry);
-        return entry.key;
-    };
-    for (int kind = 42; kind <= 53; ++kind) EXPECT_EQ(key(kind), 3) << kind;
-    for (int kind : {20, 24, 28, 32, 36}) EXPECT_EQ(key(kind), 1) << kind;
-    EXPECT_EQ(key(21), 255);
-    // A later reset that is no new game leaves the stock as it was.
-    const ProgressRuleEntry nine{9, {}};
-    std::memcpy(&g.ruleEntries[42], &nine, sizeof nine);
-    ResetGameProgress(1);
-    EXPECT_EQ(key(42), 9);
 }
 
 TEST_F(GameProgressTest, SystemProgressStartUpKeepsWhatSurvives) {
