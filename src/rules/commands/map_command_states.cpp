@@ -49,9 +49,12 @@ MapCommandStates g_sharedCommandStates = [] {
 // -1 when the lock query answers 1, else 1.
 int32_t GreyedBy(int32_t locked) { return locked == 1 ? -1 : 1; }
 
-// Persuasion targets come from the squad's persuasion list, which the event layer keeps; without one no squad is
-// offered the command.
-int32_t PersuadeState(TagDun*) { return 0; }
+// Persuasion targets: the squads of the squad's persuasion list (kept by the event layer) on its neighbour cells.
+int32_t PersuadeState(TagDun* tag) {
+    TagDun* out[kMaxCollectedSquads] = {};
+    if (ListPersuasionTargets(tag, out, false) == 0) return 0;
+    return GreyedBy(rask::mt::IsPersuadeBlocked(tag));
+}
 
 int32_t TakeOffState(TagDun* tag) {
     if (!rask::mt::HasRobotFlag35(tag) || rask::mt::CountTagsAboardCarrier(tag->Unit()) == 0) return 0;

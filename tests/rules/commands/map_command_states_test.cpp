@@ -9,6 +9,7 @@
 #include "rules/spirits/spirit_kinds.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squads/squad_fixture.h"
+#include "script/persuasion_list_standin.h"
 #include "script/unit_motion_state_standin.h"
 
 namespace {
@@ -18,6 +19,7 @@ using vela::mt::Coordinator;
 
 constexpr uint32_t kOneActionLeft = 0x4 | 0x8;
 constexpr uint32_t kAttackLock = 1u << 17;
+constexpr uint32_t kAllLocks = 1u << 12;  // every command of the squad locked
 
 class MapCommandStatesTest : public ruletest::SquadWorld {
 protected:
@@ -122,6 +124,26 @@ TEST_F(MapCommandStatesTest, OneCasePerContext) {
         EXPECT_EQ(record.values[24], -1);
     }
     (void)enemy;
+}
+
+// Persuasion: offered when a squad of the persuasion list stands next to the squad, greyed under the squad's lock.
+TEST_F(MapCommandStatesTest, PersuasionNeedsAListedSquadNextToIt) {
+    TagDun* tag = Armed(5, 5);
+    TagDun* listed = Place(Make(), 4, 5, 6);
+    TagDun* far = Place(Make(), 4, 9, 9);
+    MapCommandStates record{};
+    BuildMapCommandStates(tag, kMenuBeforeMove, record, nullptr);
+    EXPECT_EQ(record.states[kCommandPersuade], 0) << "no persuasion list";
+    standin::SetPersuasionList(tag, {far});
+    BuildMapCommandStates(tag, kMenuBeforeMove, record, nullptr);
+    EXPECT_EQ(record.states[kCommandPersuade], 0) << "the listed squad is not on a neighbour cell";
+    standin::SetPersuasionList(tag, {far, listed});
+    BuildMapCommandStates(tag, kMenuBeforeMove, record, nullptr);
+    EXPECT_EQ(record.states[kCommandPersuade], 1);
+    tag->State().stateFlags |= kAllLocks;
+    BuildMapCommandStates(tag, kMenuBeforeMove, record, nullptr);
+    EXPECT_EQ(record.states[kCommandPersuade], -1);
+    standin::ResetPersuasionLists();
 }
 
 TEST_F(MapCommandStatesTest, SpecialCommandsFromTheReadyMotions) {
