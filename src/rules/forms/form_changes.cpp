@@ -14,6 +14,7 @@
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
 #include "rules/roster/unit_transfers.h"
+#include "rules/squad_queries.h"
 #include "rules/unit_container.h"
 #include "script/event_running.h"
 #include "ui/task_manager.h"
@@ -180,4 +181,15 @@ bool SwapSquadCoordinatesAfterChange(rask::mt::TagDun* tagA, Coordinator* unitA,
     ResetRobotState(unit, kChangeResetFlags);
     ReplaceTargetAndNotify(tagA, unitA, value, unit, value2);
     return true;
+}
+
+int32_t GetPairFirstRobotIdIfMovable(Coordinator* unit) {
+    if (unit == nullptr) return -1;
+    ShapeChangeUnitBlock block;
+    if (!vela::mt::FindPairSet1FirstUnit(unit, GetMainUnitList(), block) || block.count == 0) return -1;
+    const Coordinator* first = block.units[0];
+    if (first == nullptr || first == unit) return -1;
+    const rask::mt::TagDun* tag = rask::mt::GetUnitOwningTag(unit);
+    if (tag == nullptr || GetTagCellMoveClass(tag) == -1) return -1;
+    return Coordinator::GetRobotId(first);
 }

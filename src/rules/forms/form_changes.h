@@ -46,6 +46,9 @@ bool SquadFormChangeTest(int32_t robotId);
 // Separates the pair whose first member carries the robot id; the owning squad of that unit, or null.
 rask::mt::TagDun* SeparatePairUnit(int32_t robotId, uint32_t flags);
 rask::mt::TagDun* SeparatePairUnitDirect(int32_t robotId, uint32_t flags, CoordinatorListMng& result);
+// The robot id of the unit's pair-set-1 first-member unit when that is another unit and the unit's squad stands on a
+// cell with a movement class; -1 otherwise.
+int32_t GetPairFirstRobotIdIfMovable(vela::mt::Coordinator* unit);
 // The unit of the triple-form pilot back in its triple's base form when it is in another form.
 void ResetTripleFormOfPilot();
 // Resets the unit's robot state (43) and exchanges the squad coordinates of the two units; true.

@@ -139,3 +139,28 @@ TEST_F(FormChangeTest, ATestSeparationAnswersTheSquadAndChangesNothing) {
 }
 
 }  // namespace
+
+// The pair's first-member robot for its second member standing in a squad on the map; -1 for the first member itself
+// and for a unit without squad.
+TEST_F(FormChangeTest, PairFirstRobotOfAMovableSecondMember) {
+    constexpr int32_t kPairFirst = 0x03800004;
+    constexpr int32_t kPairSecond = 0x03800104;
+    for (int32_t robotId : {kPairFirst, kPairSecond}) {
+        vela::mt::ChangeRecord record;
+        vela::mt::InitChangeRecord(record);
+        record.robotId = robotId;
+        record.pilotId = contentkit::kDemoPairPilotId;
+        record.flags = 1;
+        ASSERT_TRUE(GameManager::Instance().AddUnit(record)) << std::hex << robotId;
+    }
+    Coordinator* second = Unit(kPairSecond);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetPairFirstRobotIdIfMovable(second), -1) << "no squad";
+    ASSERT_NE(world_.PutInSquad(second, 1, 0), nullptr);
+    rask::mt::RebuildPartyLists();
+    EXPECT_EQ(GetPairFirstRobotIdIfMovable(second), kPairFirst);
+    ASSERT_NE(world_.PutInSquad(Unit(kPairFirst), 1, 1), nullptr);
+    rask::mt::RebuildPartyLists();
+    EXPECT_EQ(GetPairFirstRobotIdIfMovable(Unit(kPairFirst)), -1) << "the first member itself";
+    EXPECT_EQ(GetPairFirstRobotIdIfMovable(nullptr), -1);
+}
