@@ -188,7 +188,7 @@ bool IsKeyInPairTable(int32_t key) { return FindPairByCode(key) != nullptr; }
 
 int32_t GetUnitPanelFlags(const Coordinator* unit, int32_t weaponSlot) {
     int32_t flags = IsMapWeapon(unit, weaponSlot) ? 0x100 : 0;
-    if (GetWeaponSpecialEffect(unit, weaponSlot) != 0) flags |= 0x02;
+    if (GetWeaponShapeialEffect(unit, weaponSlot) != 0) flags |= 0x02;
     if (IsWeaponFlag20(unit, weaponSlot, 63)) flags |= 0x04;
     if (IsWeaponFlag40(unit, weaponSlot, 63)) flags |= 0x08;
     if (IsWeaponFlag2000(unit, weaponSlot, 63)) flags |= 0x10;
@@ -275,14 +275,18 @@ bool UnitRobotHasAilment(const Coordinator* unit) {
     return false;
 }
 
+bool IsUnitSideInMask(const Coordinator* unit, uint32_t mask) {
+    const RobotGroupRecord* group = unit != nullptr ? unit->GetGroupRecord() : nullptr;
+    return group != nullptr && group->side < 32 && (mask >> group->side & 1u) != 0;
+}
+
 bool IsUnitOutsideSideGroup0(const Coordinator* unit) {
     if (unit == nullptr) return false;
     const Coordinator* main =
         vela::mt::PilotRelationInfo::Instance()->FindRelatedCoordinator(unit, vela::mt::GetUnitListOnMap());
     if (main == nullptr) main = unit;
-    const RobotGroupRecord* group = main->GetGroupRecord();
-    if (group == nullptr) return true;
-    return group->side >= 32 || (kSideGroup0Mask >> group->side & 1u) == 0;
+    if (main->GetGroupRecord() == nullptr) return true;
+    return !IsUnitSideInMask(main, kSideGroup0Mask);
 }
 
 bool IsTagUnitOutsideSideGroup0(const rask::mt::TagDun* tag) {

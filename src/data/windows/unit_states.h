@@ -22,6 +22,8 @@ bool IsTagNotDone(const Coordinator* unit);
 bool UnitPilotHasAilment(const vela::mt::Coordinator* unit);
 // The robot has any ailment level; false without unit or robot.
 bool UnitRobotHasAilment(const vela::mt::Coordinator* unit);
+// Whether bit s of the mask is set, s being the side of the unit's group record; false without one.
+bool IsUnitSideInMask(const vela::mt::Coordinator* unit, uint32_t mask);
 // The side of the unit's main unit (its crew's acting unit on the map, else itself) is outside sides 0..3; true
 // without group record, false for a null unit. The squad form asks about the slot-0 unit (false without one).
 bool IsUnitOutsideSideGroup0(const vela::mt::Coordinator* unit);

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         SquadWorld::SetUp();
         SetBlankParts();
-        rows_.emplace(std::vector<ruletest::SpiritRowSpec>{{kHealAlly, 1, 0}});
+        rows_.emplace(std::vector<ruletest::SpiritRowSetting>{{kHealAlly, 1, 0}});
     }
     void TearDown() override {
         rows_.reset();

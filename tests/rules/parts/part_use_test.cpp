@@ -24,7 +24,7 @@ protected:
         SetBlankParts();
         Part(47).displayValue = 30;
         // Unit commands 26 and 28 (parts 51 and 53) target one ally.
-        rows_.emplace(std::vector<SpiritRowSpec>{{26, 1, 0}, {28, 1, 0}});
+        rows_.emplace(std::vector<SpiritRowSetting>{{26, 1, 0}, {28, 1, 0}});
     }
     void TearDown() override {
         rows_.reset();

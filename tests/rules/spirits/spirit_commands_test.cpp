@@ -22,7 +22,7 @@ class SpiritCommandsTest : public ValuesWorld {
 protected:
     void SetUp() override {
         ValuesWorld::SetUp();
-        rows_.emplace(std::vector<SpiritRowSpec>{
+        rows_.emplace(std::vector<SpiritRowSetting>{
             {12, 1, 0}, {33, 1, 0}, {32, 1, 2, 1}, {13, 0, 3}, {3, 2, 0}, {35, 5, 0}, {30, 0, 4}});
         standin::SetMapPhaseValue(0);
     }
@@ -209,7 +209,7 @@ TEST_F(SpiritCommandsTest, KindElevenGivesAnotherActionInTheSquadsOwnPhase) {
 }
 
 TEST_F(SpiritCommandsTest, KindThirtyFiveHealsCuresAndSetsSquadFlags) {
-    rows_.emplace(std::vector<SpiritRowSpec>{});
+    rows_.emplace(std::vector<SpiritRowSetting>{});
     Coordinator* unit = Squad(0);
     unit->robot->data->hp = 5000;
     SetSpiritFlag(unit->pilot, 27);

@@ -1,4 +1,4 @@
-// Spirit rows 0..35 in the master database for tests: every kind targets the user's own unit unless a spec says
+// Spirit rows 0..35 in the master database for tests: every kind targets the user's own unit unless a setting says
 // otherwise. The rows stay until the scope ends, which deletes the database.
 #pragma once
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 namespace ruletest {
 
-struct SpiritRowSpec {
+struct SpiritRowSetting {
     int kind;
     uint8_t side;   // 0 own, 1 allies, 2 enemies
     uint8_t scope;  // 0 one, 1 area, 2 all, 3 squad
@@ -18,13 +18,13 @@ struct SpiritRowSpec {
 
 class SpiritRowsScope {
 public:
-    explicit SpiritRowsScope(const std::vector<SpiritRowSpec>& specs = {}) {
+    explicit SpiritRowsScope(const std::vector<SpiritRowSetting>& settings = {}) {
         std::vector<SpiritRow> rows(36, SpiritRow{});
-        for (const SpiritRowSpec& spec : specs) {
-            SpiritRow& row = rows[static_cast<size_t>(spec.kind)];
-            row.targetSide = spec.side;
-            row.targetScope = spec.scope;
-            row.flags = spec.flags;
+        for (const SpiritRowSetting& setting : settings) {
+            SpiritRow& row = rows[static_cast<size_t>(setting.kind)];
+            row.targetSide = setting.side;
+            row.targetScope = setting.scope;
+            row.flags = setting.flags;
         }
         EXPECT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->SetTable(
             rask::mt::MasterTable::kSpirit, reinterpret_cast<const uint8_t*>(rows.data()), rows.size()));

@@ -26,7 +26,7 @@ class SpiritTargetsTest : public ValuesWorld {
 protected:
     void SetUp() override {
         ValuesWorld::SetUp();
-        rows_.emplace(std::vector<SpiritRowSpec>{
+        rows_.emplace(std::vector<SpiritRowSetting>{
             {kArea, 0, 1}, {kOneAlly, 1, 0, 4}, {kAllyNoSelf, 1, 3}, {kAllyWithSelf, 1, 2, 1}});
         standin::ResetMapGrid(16, 16);
     }

@@ -21,7 +21,7 @@ inline constexpr uint8_t kTerrainStorm = 12;  // land, EN -10 percent
 inline constexpr uint8_t kTerrainCliff = 23;  // special land row
 
 // A weapon for a test; ammunition weapons start full unless the shots are given.
-struct WeaponSpec {
+struct WeaponShape {
     uint16_t power = 1000;
     uint8_t minRange = 1;
     uint8_t maxRange = 3;
@@ -61,20 +61,20 @@ protected:
         std::memcpy(GetGameProgress().currentScenario, "001a", 4);
     }
 
-    WeaponRecord& Arm(vela::mt::Coordinator* unit, int slot, const WeaponSpec& spec, int shots = -1) {
+    WeaponRecord& Arm(vela::mt::Coordinator* unit, int slot, const WeaponShape& shape, int shots = -1) {
         WeaponRecord& weapon = weapons_.emplace_back();
-        weapon.basePower = spec.power;
+        weapon.basePower = shape.power;
         weapon.slotNumber = static_cast<uint8_t>(slot);
-        weapon.minRange = spec.minRange;
-        weapon.maxRange = spec.maxRange;
-        weapon.baseAmmo = spec.ammo;
-        weapon.baseEnCost = spec.enCost;
-        weapon.attributes = spec.attributes;
-        weapon.mapWeaponKind = spec.mapKind;
-        weapon.weaponKind = spec.weaponKind;
+        weapon.minRange = shape.minRange;
+        weapon.maxRange = shape.maxRange;
+        weapon.baseAmmo = shape.ammo;
+        weapon.baseEnCost = shape.enCost;
+        weapon.attributes = shape.attributes;
+        weapon.mapWeaponKind = shape.mapKind;
+        weapon.weaponKind = shape.weaponKind;
         unit->robot->weapons->weapons[slot] = &weapon;
         unit->robot->weapons->gauges[slot] =
-            &gauges_.emplace_back(static_cast<uint16_t>(36 * (shots >= 0 ? shots : spec.ammo)));
+            &gauges_.emplace_back(static_cast<uint16_t>(36 * (shots >= 0 ? shots : shape.ammo)));
         return weapon;
     }
 

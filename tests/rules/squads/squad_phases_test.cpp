@@ -23,7 +23,7 @@ class SquadPhasesTest : public ValuesWorld {
 protected:
     void SetUp() override {
         ValuesWorld::SetUp();
-        rows_.emplace(std::vector<SpiritRowSpec>{{10, 1, 2}});
+        rows_.emplace(std::vector<SpiritRowSetting>{{10, 1, 2}});
     }
     void TearDown() override {
         rows_.reset();

@@ -16,7 +16,7 @@ namespace {
 using rask::mt::TagDun;
 using vela::mt::Coordinator;
 
-using ruletest::WeaponSpec;
+using ruletest::WeaponShape;
 
 class WeaponUsabilityTest : public ruletest::SquadWorld {
 protected:
