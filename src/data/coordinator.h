@@ -87,6 +87,14 @@ public:
 void ClearUnitPilot(Coordinator* unit);
 void ClearUnitRobot(Coordinator* unit);
 
+// The runtime record of the unit's pilot (robot); null without unit, part or record.
+inline PilotData* PilotRecordOf(const Coordinator* unit) {
+    return unit != nullptr && unit->pilot != nullptr ? unit->pilot->data : nullptr;
+}
+inline RobotData* RobotRecordOf(const Coordinator* unit) {
+    return unit != nullptr && unit->robot != nullptr ? unit->robot->data : nullptr;
+}
+
 }  // namespace vela::mt
 
 #include "data/lists/unit_list_mng.h"

@@ -87,8 +87,8 @@ bool RemoveEnemyUnit(Coordinator* unit) {
 
 bool RemoveEnemyUnitAndZeroRecords(Coordinator* unit) {
     if (unit == nullptr) return false;
-    RobotData* robot = unit->robot != nullptr ? unit->robot->data : nullptr;
-    PilotData* pilot = unit->pilot != nullptr ? unit->pilot->data : nullptr;
+    RobotData* robot = RobotRecordOf(unit);
+    PilotData* pilot = PilotRecordOf(unit);
     if (robot != nullptr) std::memset(static_cast<void*>(robot), 0, sizeof(RobotData));
     if (pilot != nullptr) std::memset(static_cast<void*>(pilot), 0, sizeof(PilotData));
     RemoveEnemyUnit(unit);

@@ -154,10 +154,6 @@ void AddWillTo(Coordinator* unit, int32_t value, int32_t param) {
     AddToPilotOrCrew(unit, value, param, &AddPilotWill, &AddCrewWill);
 }
 
-RobotData* MutableRobotDataOf(const Coordinator* unit) {
-    return unit != nullptr && unit->robot != nullptr ? unit->robot->data : nullptr;
-}
-
 void ExecuteOnOtherGroups(const UnitEffectParams& context, int32_t command) {
     const uint16_t ownGroup = GetTagSideGroupMask(context.subject.tag);
     ForEachTagOf(rask::mt::InPlayTagList(), [&](TagDun* tag) {
@@ -207,10 +203,10 @@ void ApplyImmediate(UnitEffectParams& context, const EffectRecord& record) {
     case 33: AddWillTo(unit, v, p); return;
     case 34:
     case 35:
-        if (RobotData* robot = MutableRobotDataOf(unit)) robot->abilityBits.Set(record.type == 34 ? 24 : 25, true);
+        if (RobotData* robot = vela::mt::RobotRecordOf(unit)) robot->abilityBits.Set(record.type == 34 ? 24 : 25, true);
         return;
     case 36:
-        if (RobotData* robot = MutableRobotDataOf(unit)) {
+        if (RobotData* robot = vela::mt::RobotRecordOf(unit)) {
             if (v >= 0) robot->abilityBits.Set(v, false);
             robot->abilityBits.Set(p, true);
         }

@@ -17,10 +17,6 @@
 
 namespace {
 
-RobotData* RobotDataOf(const vela::mt::Coordinator* unit) {
-    return unit != nullptr && unit->robot != nullptr ? unit->robot->data : nullptr;
-}
-
 // The plain context of the unit, its squad resolved from the squads.
 UnitEffectParams* UnitContextOf(const vela::mt::Coordinator* unit) {
     return GetEffectParams(const_cast<vela::mt::Coordinator*>(unit), nullptr);
@@ -117,7 +113,7 @@ void RefreshCrewToStart(vela::mt::Coordinator* unit) {
 }  // namespace
 
 void RecomputeParameters(vela::mt::Coordinator* unit, uint32_t mask) {
-    RobotData* data = RobotDataOf(unit);
+    RobotData* data = vela::mt::RobotRecordOf(unit);
     if (data == nullptr || unit->robot->definition == nullptr) return;
     ApplyMasterValues(*unit->robot->definition, *data);
     if ((mask & kRecomputeEffects) != 0) {
@@ -134,7 +130,7 @@ void RecomputeParameters(vela::mt::Coordinator* unit, uint32_t mask) {
 void ComputeCombatStats(const vela::mt::Coordinator* unit, int32_t& armour, int32_t& mobility, int32_t& sight,
                         const uint32_t* battleFlags) {
     armour = mobility = sight = 0;
-    const RobotData* data = RobotDataOf(unit);
+    const RobotData* data = vela::mt::RobotRecordOf(unit);
     if (data == nullptr) return;
     armour = data->armour;
     mobility = data->mobility;
@@ -190,7 +186,7 @@ int32_t GetCombatStat3(const vela::mt::Coordinator* unit, const uint32_t* battle
 void GetCombatStatsWithTrend(const vela::mt::Coordinator* unit, int16_t (&out)[6]) {
     int32_t armour, mobility, sight;
     ComputeCombatStats(unit, armour, mobility, sight);
-    const RobotData* data = RobotDataOf(unit);
+    const RobotData* data = vela::mt::RobotRecordOf(unit);
     const int32_t stored[3] = {data != nullptr ? data->armour : 0, data != nullptr ? data->mobility : 0,
                                data != nullptr ? data->sight : 0};
     const int32_t values[3] = {armour, mobility, sight};
@@ -201,7 +197,7 @@ void GetCombatStatsWithTrend(const vela::mt::Coordinator* unit, int16_t (&out)[6
 }
 
 uint16_t GetMovement(const vela::mt::Coordinator* unit) {
-    const RobotData* data = RobotDataOf(unit);
+    const RobotData* data = vela::mt::RobotRecordOf(unit);
     if (data == nullptr) return 0;
     const UnitEffectParams* context = UnitContextOf(unit);
     if (context == nullptr) return data->movement;
@@ -210,33 +206,33 @@ uint16_t GetMovement(const vela::mt::Coordinator* unit) {
 }
 
 uint8_t GetTerrainRank(const vela::mt::Coordinator* unit, int32_t terrain) {
-    const RobotData* data = RobotDataOf(unit);
+    const RobotData* data = vela::mt::RobotRecordOf(unit);
     if (data == nullptr || terrain < 0 || terrain > 3) return 0;
     return data->terrainRanks[terrain];
 }
 
 int32_t GetMaxHp(const vela::mt::Coordinator* unit) {
-    const RobotData* data = RobotDataOf(unit);
+    const RobotData* data = vela::mt::RobotRecordOf(unit);
     return data != nullptr ? data->maxHp : 0;
 }
 
 int32_t GetHp(const vela::mt::Coordinator* unit) {
-    const RobotData* data = RobotDataOf(unit);
+    const RobotData* data = vela::mt::RobotRecordOf(unit);
     return data != nullptr ? data->hp : 0;
 }
 
 int32_t GetMaxEn(const vela::mt::Coordinator* unit) {
-    const RobotData* data = RobotDataOf(unit);
+    const RobotData* data = vela::mt::RobotRecordOf(unit);
     return data != nullptr ? data->maxEn : 0;
 }
 
 int32_t GetEn(const vela::mt::Coordinator* unit) {
-    const RobotData* data = RobotDataOf(unit);
+    const RobotData* data = vela::mt::RobotRecordOf(unit);
     return data != nullptr ? data->en : 0;
 }
 
 int32_t AddHp(vela::mt::Coordinator* unit, int32_t amount) {
-    RobotData* data = RobotDataOf(unit);
+    RobotData* data = vela::mt::RobotRecordOf(unit);
     if (data == nullptr) return 0;
     const int32_t hp = std::min(data->hp + amount, data->maxHp);
     const int32_t added = hp - data->hp;
@@ -246,12 +242,12 @@ int32_t AddHp(vela::mt::Coordinator* unit, int32_t amount) {
 }
 
 int32_t SubtractHp(vela::mt::Coordinator* unit, int32_t amount) {
-    RobotData* data = RobotDataOf(unit);
+    RobotData* data = vela::mt::RobotRecordOf(unit);
     return data != nullptr ? TakeDownToZero(data->hp, amount) : 0;
 }
 
 int32_t AddUnitEn(vela::mt::Coordinator* unit, int32_t amount) {
-    RobotData* data = RobotDataOf(unit);
+    RobotData* data = vela::mt::RobotRecordOf(unit);
     if (data == nullptr) return 0;
     const int32_t en = std::min<int32_t>(data->en + amount, data->maxEn);
     const int32_t added = en - data->en;
@@ -260,12 +256,12 @@ int32_t AddUnitEn(vela::mt::Coordinator* unit, int32_t amount) {
 }
 
 int32_t SubtractUnitEn(vela::mt::Coordinator* unit, int32_t amount) {
-    RobotData* data = RobotDataOf(unit);
+    RobotData* data = vela::mt::RobotRecordOf(unit);
     return data != nullptr ? TakeDownToZero(data->en, amount) : 0;
 }
 
 void RestoreUnitHpEn(vela::mt::Coordinator* unit) {
-    RobotData* data = RobotDataOf(unit);
+    RobotData* data = vela::mt::RobotRecordOf(unit);
     if (data == nullptr) return;
     data->hp = data->maxHp;
     data->en = data->maxEn;
@@ -273,42 +269,42 @@ void RestoreUnitHpEn(vela::mt::Coordinator* unit) {
 }
 
 void FullRestore(vela::mt::Coordinator* unit) {
-    if (RobotDataOf(unit) == nullptr) return;
+    if (vela::mt::RobotRecordOf(unit) == nullptr) return;
     RefreshFullUpgradeAbility(unit);
     RestoreCore(unit);
     ApplyToLinkedUnits(unit, 1, 1);
 }
 
 void SetNibble132AndRestore(vela::mt::Coordinator* unit, int32_t customBonus) {
-    RobotData* data = RobotDataOf(unit);
+    RobotData* data = vela::mt::RobotRecordOf(unit);
     if (data == nullptr) return;
     data->upgrades[3] = static_cast<uint8_t>((data->upgrades[3] & 0xF0) | (customBonus & 0x0F));
     FullRestore(unit);
 }
 
 void FullRestoreWithCrewOneList(vela::mt::Coordinator* unit) {
-    if (RobotDataOf(unit) == nullptr) return;
+    if (vela::mt::RobotRecordOf(unit) == nullptr) return;
     RestoreCore(unit);
     ApplyToLinkedUnits(unit, 1, 0);
     RefreshCrewToStart(unit);
 }
 
 void FullRestoreWithCrew(vela::mt::Coordinator* unit) {
-    if (RobotDataOf(unit) == nullptr) return;
+    if (vela::mt::RobotRecordOf(unit) == nullptr) return;
     RestoreCore(unit);
     ApplyToLinkedUnits(unit, 1, 2);
     RefreshCrewToStart(unit);
 }
 
 void FullRestoreGroup(vela::mt::Coordinator* unit) {
-    if (RobotDataOf(unit) == nullptr) return;
+    if (vela::mt::RobotRecordOf(unit) == nullptr) return;
     RestoreCore(unit);
     ApplyToLinkedUnits(unit, 1, 1);
     RefillLinkedWeaponGauges(unit, true);
 }
 
 void RecoverAtPhaseStart(vela::mt::Coordinator* unit, rask::mt::TagDun* tag) {
-    RobotData* data = RobotDataOf(unit);
+    RobotData* data = vela::mt::RobotRecordOf(unit);
     if (data == nullptr) return;
     const RobotAbilityBits& bits = data->abilityBits;
     int32_t h = bits.Test(28) ? 30 : bits.Test(27) ? 20 : bits.Test(26) ? 10 : 0;
@@ -361,7 +357,7 @@ void SetPilotSpToStartValue(PilotObject* pilot) {
 }
 
 int32_t GetPartKind(const vela::mt::Coordinator* unit, int32_t slot) {
-    const RobotData* data = RobotDataOf(unit);
+    const RobotData* data = vela::mt::RobotRecordOf(unit);
     if (data == nullptr || slot < 0 || slot >= GetPartSlotCount(unit)) return 0;
     return data->parts[slot].kind;
 }

@@ -18,12 +18,6 @@ namespace {
 
 bool Bit(uint64_t mask, int bit) { return (mask >> bit & 1) != 0; }
 
-const RobotData* MaskRobotDataOf(const Coordinator* unit) {
-    return unit->robot != nullptr ? unit->robot->data : nullptr;
-}
-const PilotData* MaskPilotDataOf(const Coordinator* unit) {
-    return unit->pilot != nullptr ? unit->pilot->data : nullptr;
-}
 const RobotDefinition* RobotDefinitionOf(const Coordinator* unit) {
     return unit->robot != nullptr ? unit->robot->definition : nullptr;
 }
@@ -139,8 +133,8 @@ bool CheckLinkedIdsFlag(int32_t robotId) {
 bool UnitMatchesMask(const Coordinator* unit, uint64_t mask) {
     if (unit == nullptr) return false;
     if (mask == 0) return true;
-    const RobotData* robot = MaskRobotDataOf(unit);
-    const PilotData* pilot = MaskPilotDataOf(unit);
+    const RobotData* robot = vela::mt::RobotRecordOf(unit);
+    const PilotData* pilot = vela::mt::PilotRecordOf(unit);
     const RobotDefinition* robotDefinition = RobotDefinitionOf(unit);
     const PilotDefinition* pilotDefinition = PilotDefinitionOf(unit);
     const int32_t robotId = Coordinator::GetRobotId(unit);

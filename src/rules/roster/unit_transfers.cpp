@@ -36,13 +36,6 @@ constexpr uint8_t kJoinedBit = 0x01;
 constexpr uint8_t kExcludedBit = 0x80;
 constexpr uint8_t kInitialisedBit = 0x01;
 
-PilotData* PilotRecordOf(const Coordinator* unit) {
-    return unit != nullptr && unit->pilot != nullptr ? unit->pilot->data : nullptr;
-}
-RobotData* RobotRecordOf(const Coordinator* unit) {
-    return unit != nullptr && unit->robot != nullptr ? unit->robot->data : nullptr;
-}
-
 uint32_t CappedAdd(uint32_t value, int32_t add, uint32_t cap) {
     const int64_t sum = static_cast<int64_t>(value) + add;
     return static_cast<uint32_t>(std::clamp<int64_t>(sum, 0, cap));
@@ -116,14 +109,14 @@ void ResetPilot(Coordinator* unit) {
 
 void ResetPilotWithSide(Coordinator* unit, uint32_t flags) {
     ResetPilot(unit);
-    PilotData* data = PilotRecordOf(unit);
+    PilotData* data = vela::mt::PilotRecordOf(unit);
     if ((flags & 0x20) == 0 || data == nullptr || unit->GetGroupRecord() == nullptr) return;
     const int32_t side = GetUnitOwnerSide(unit) & 15;
     data->status = static_cast<uint8_t>((data->status & ~0x78) | side << 3);
 }
 
 void GrantLevelsAndKills(Coordinator* unit, int32_t levels, int32_t kills) {
-    if (PilotRecordOf(unit) == nullptr) return;
+    if (vela::mt::PilotRecordOf(unit) == nullptr) return;
     AddKillCount(unit->pilot, static_cast<uint16_t>(std::clamp(kills, 0, 65535)), 0);
     AddPilotExp(unit->pilot, static_cast<uint16_t>(std::clamp(kExpPerLevel * levels, 0, 65535)));
     ResetPilotFully(unit->pilot);
@@ -156,7 +149,7 @@ void RebuildPilotRuntime(PilotObject* pilot) {
 }
 
 void JoinPilot(Coordinator* unit, int32_t level, int32_t kills) {
-    PilotData* data = PilotRecordOf(unit);
+    PilotData* data = vela::mt::PilotRecordOf(unit);
     if (data == nullptr || unit->pilot->definition == nullptr || (data->status & kJoinedBit) != 0) return;
     PilotObject* pilot = unit->pilot;
     RebuildPilotRuntime(pilot);
@@ -172,8 +165,8 @@ void JoinPilot(Coordinator* unit, int32_t level, int32_t kills) {
 
 bool MovePilotData(Coordinator* from, Coordinator* to, uint32_t flags, int32_t levels, int32_t careerAdd,
                    int32_t killsAdd) {
-    PilotData* srcRecord = PilotRecordOf(from);
-    PilotData* dst = PilotRecordOf(to);
+    PilotData* srcRecord = vela::mt::PilotRecordOf(from);
+    PilotData* dst = vela::mt::PilotRecordOf(to);
     if (srcRecord == nullptr || dst == nullptr || to->pilot->definition == nullptr) return false;
     const PilotData src = *srcRecord;  // the source as it was, whatever the target shares with it
     PilotObject* target = to->pilot;
@@ -225,7 +218,7 @@ bool MovePilotData(Coordinator* from, Coordinator* to, uint32_t flags, int32_t l
 
 void PropagateChainValues(Coordinator* unit) {
     Coordinator* main = GetMainUnitOfCrew(unit);
-    PilotData* mainData = PilotRecordOf(main);
+    PilotData* mainData = vela::mt::PilotRecordOf(main);
     if (mainData == nullptr) return;
     PilotObject* subs[kCrewCapacity] = {};
     const int32_t count = ListCrew(main, subs, false);
@@ -243,10 +236,10 @@ void PropagateChainValues(Coordinator* unit) {
 
 void ResetAllPilots(bool keepSecondKills) {
     ForEachIn(GetMainUnitList(), [](Coordinator* unit) {
-        if (PilotData* data = PilotRecordOf(unit)) data->refreshMark = 1;
+        if (PilotData* data = vela::mt::PilotRecordOf(unit)) data->refreshMark = 1;
     });
     ForEachIn(GetMainUnitList(), [&](Coordinator* unit) {
-        PilotData* data = PilotRecordOf(unit);
+        PilotData* data = vela::mt::PilotRecordOf(unit);
         if (data == nullptr || data->refreshMark == 0) return;
         const uint32_t lock = data->lockFlags;
         const uint16_t secondKills = data->killCount2;
@@ -270,8 +263,8 @@ void ResetSkillPrograms(PilotObject* pilot, int32_t mode) {
 }
 
 bool MoveRobotData(Coordinator* from, Coordinator* to, uint32_t flags) {
-    RobotData* srcRecord = RobotRecordOf(from);
-    RobotData* dst = RobotRecordOf(to);
+    RobotData* srcRecord = vela::mt::RobotRecordOf(from);
+    RobotData* dst = vela::mt::RobotRecordOf(to);
     if (srcRecord == nullptr || dst == nullptr || from->robot->definition == nullptr || to->robot->definition == nullptr) {
         return false;
     }
@@ -319,7 +312,7 @@ bool MoveRobotData(Coordinator* from, Coordinator* to, uint32_t flags) {
 
 void RebuildRobotRuntime(Coordinator* unit, int32_t weaponLevel, int32_t hpLevel, int32_t enLevel, int32_t sightLevel,
                          int32_t mobilityLevel, int32_t armourLevel, bool force) {
-    RobotData* data = RobotRecordOf(unit);
+    RobotData* data = vela::mt::RobotRecordOf(unit);
     if (data == nullptr || unit->robot->definition == nullptr) return;
     if (!force && (data->status & kInitialisedBit) != 0) return;
     const RobotDefinition& definition = *unit->robot->definition;
@@ -349,7 +342,7 @@ void RebuildRobotRuntime(Coordinator* unit, int32_t weaponLevel, int32_t hpLevel
 }
 
 void ResetRobotState(Coordinator* unit, uint32_t flags) {
-    RobotData* data = RobotRecordOf(unit);
+    RobotData* data = vela::mt::RobotRecordOf(unit);
     if (data == nullptr) return;
     if ((flags & 2) != 0) {
         ClearRobotAilments(unit->robot);
@@ -370,10 +363,10 @@ void ResetRobotState(Coordinator* unit, uint32_t flags) {
 
 void ResetAllRobots() {
     ForEachIn(GetMainUnitList(), [](Coordinator* unit) {
-        if (RobotData* data = RobotRecordOf(unit)) data->refreshMark = 1;
+        if (RobotData* data = vela::mt::RobotRecordOf(unit)) data->refreshMark = 1;
     });
     ForEachIn(GetMainUnitList(), [](Coordinator* unit) {
-        RobotData* data = RobotRecordOf(unit);
+        RobotData* data = vela::mt::RobotRecordOf(unit);
         if (data == nullptr || data->refreshMark == 0) return;
         const uint32_t state = data->stateWord;
         ClearRobotAilments(unit->robot);
@@ -409,8 +402,8 @@ int32_t GetUpgradeRefund(RobotObject* robot, bool keep) {
 
 bool RefreshPilotAndRobot(Coordinator* unit, uint32_t flags) {
     RobotGroupRecord* record = unit != nullptr ? unit->GetGroupRecord() : nullptr;
-    RobotData* robot = RobotRecordOf(unit);
-    PilotData* pilot = PilotRecordOf(unit);
+    RobotData* robot = vela::mt::RobotRecordOf(unit);
+    PilotData* pilot = vela::mt::PilotRecordOf(unit);
     if (record == nullptr || robot == nullptr || pilot == nullptr) return false;
     if ((flags & 1) != 0) {
         record->stateWord &= ~((1u << 0) | (1u << 25));
@@ -435,12 +428,12 @@ void RefreshUnitDataList(CoordinatorListMng& list) {
     ClearUnitMarks(kMarkRobots | kMarkPilots | kMarkRefreshPass);
     const bool keep = IsKeepCurrentMode();
     ForEachIn(list, [&](Coordinator* unit) {
-        if (PilotData* pilot = PilotRecordOf(unit); pilot != nullptr && pilot->listMarkRefreshPass == 0) {
+        if (PilotData* pilot = vela::mt::PilotRecordOf(unit); pilot != nullptr && pilot->listMarkRefreshPass == 0) {
             RefreshPilotFromDefinition(unit->pilot, kRefreshAll);
             if (!keep) SetPilotSpToStartValue(unit->pilot);
             pilot->listMarkRefreshPass = 1;
         }
-        if (RobotData* robot = RobotRecordOf(unit); robot != nullptr && robot->listMarkRefreshPass == 0) {
+        if (RobotData* robot = vela::mt::RobotRecordOf(unit); robot != nullptr && robot->listMarkRefreshPass == 0) {
             RecomputeRobotAbilityBits(unit->robot, true);
             if (CheckLinkedIdsFlag(Coordinator::GetRobotId(unit))) {
                 RecomputeParameters(unit, kRecomputeAll);
@@ -526,7 +519,7 @@ void SetCandidatePilotFlag(Coordinator* unit, bool hidden) {
     CollectShapeChangeCandidateUnits(unit, units, true);
     CollectUnitsSharingRobot(unit, units, false);
     ForEachIn(units, [&](Coordinator* member) {
-        PilotData* data = PilotRecordOf(member);
+        PilotData* data = vela::mt::PilotRecordOf(member);
         if (data == nullptr) return;
         data->lockFlags = hidden ? data->lockFlags | (1u << 23) : data->lockFlags & ~(1u << 23);
     });
