@@ -8,7 +8,7 @@
 
 namespace rask::mt {
 
-bool RebuildPartyLayer(const std::vector<TagDun*>& tags) {
+bool RebuildPartyLayer(std::span<TagDun* const> tags) {
     if (tags.empty()) return false;
     vela::mt::DirectorOfCoordinator* director = vela::mt::FindDirector();
     if (director != nullptr) director->RefreshList();

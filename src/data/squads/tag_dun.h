@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "data/coordinator.h"
@@ -215,7 +216,7 @@ void SyncTagStatesToGroupRecords();
 // Clears the list and appends every tag holding a unit whose robot's HP differs from its maximum HP; true when any.
 bool CollectDamagedTags(TagListMng& list);
 // The units of the tags take them as owners; false for an empty array.
-bool RebuildPartyLayer(const std::vector<TagDun*>& tags);
+bool RebuildPartyLayer(std::span<TagDun* const> tags);
 
 }  // namespace rask::mt
 

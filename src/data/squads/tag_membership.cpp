@@ -142,7 +142,7 @@ void PlaceUnplacedUnits() {
             PlaceUnitInFreePlayerTag(unit);
             continue;
         }
-        const std::vector<TagDun*> roster = TagsInList(PlayerTagList());
+        const TagSnapshot roster = TagsInList(PlayerTagList());
         for (std::size_t i = kRosterTagCount + 1; i < roster.size(); ++i) {
             TagDun* tag = roster[i];
             if (tag->State().kind != 3 || tag->Unit() != nullptr) continue;
@@ -435,7 +435,7 @@ void ResetTagsOfKind(int32_t kind, uint32_t flags) {
 
 TagDun* PlaceUnitInFreePlayerTag(Coordinator* unit) {
     if (unit == nullptr) return nullptr;
-    const std::vector<TagDun*> roster = TagsInList(PlayerTagList());
+    const TagSnapshot roster = TagsInList(PlayerTagList());
     std::vector<TagDun*> order;
     for (std::size_t i = 45; i < roster.size() && GetTagSlotIndex(roster[i]) < kRosterTagCount; ++i) {
         order.push_back(roster[i]);

@@ -271,16 +271,19 @@ void ResetTagDisplayName(TagDun* tag) {
     tag->SetDisplayName(buffer);
 }
 
-std::vector<TagDun*> TagsInList(const TagListMng& list) {
-    std::vector<TagDun*> tags;
+TagSnapshot TagsInList(const TagListMng& list) {
+    TagSnapshot tags;
     TagListMng copy;
     list.CopyTo(copy);
     copy.SetCursor(-1);
-    while (TagDun* tag = copy.Next()) tags.push_back(tag);
+    while (TagDun* tag = copy.Next()) tags.Add(tag);
     return tags;
 }
 
-bool RebuildPartyLists() { return RebuildPartyLayer(TagsInList(AllTagList())); }
+bool RebuildPartyLists() {
+    const TagSnapshot all = TagsInList(AllTagList());
+    return RebuildPartyLayer(std::span<TagDun* const>(all.begin(), all.end()));
+}
 
 TagDun* GetUnitOwningTag(vela::mt::Coordinator* unit) {
     if (unit == nullptr) return nullptr;

@@ -1,6 +1,8 @@
 // The three global squad lists (player roster, squads in play, all squads), squad creation by kind and number,
 // slot indices, display names and the lookups over squads and units.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -50,8 +52,24 @@ void ResetTagDisplayName(TagDun* tag);
 const char* FindCarrierName(uint16_t key);
 
 bool RebuildPartyLists();
-// The squads of the list in order (a snapshot: the list may change while the caller walks it).
-std::vector<TagDun*> TagsInList(const TagListMng& list);
+// The squads of a list in order, copied so that the list may change while the caller walks them; on the stack (a
+// list holds at most every squad once), so walks of the squads in play cost no allocation.
+class TagSnapshot {
+public:
+    void Add(TagDun* tag) {
+        if (count_ < tags_.size()) tags_[count_++] = tag;
+    }
+    TagDun* const* begin() const { return tags_.data(); }
+    TagDun* const* end() const { return tags_.data() + count_; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    TagDun* operator[](std::size_t i) const { return tags_[i]; }
+
+private:
+    std::array<TagDun*, kTagCount> tags_{};
+    std::size_t count_ = 0;
+};
+TagSnapshot TagsInList(const TagListMng& list);
 TagDun* GetUnitOwningTag(vela::mt::Coordinator* unit);
 int32_t TagHasUnit(const TagDun* tag);
 // The first tag of the list whose unit has the pilot id or, with relation 1, whose unit's robot seats that pilot

@@ -95,7 +95,7 @@ TagSaveRecord DefaultTagSaveRecord() {
 
 void SaveTagRecords(const TagListMng& list, std::span<TagSaveRecord> records) {
     std::fill(records.begin(), records.end(), DefaultTagSaveRecord());
-    const std::vector<TagDun*> tags = TagsInList(list);
+    const TagSnapshot tags = TagsInList(list);
     const std::size_t count = std::min(tags.size(), records.size());
     for (std::size_t i = 0; i < count; ++i) {
         const TagDun& tag = *tags[i];
@@ -117,7 +117,7 @@ void SaveTagRecords(const TagListMng& list, std::span<TagSaveRecord> records) {
 
 void SaveTagListEntries(const TagListMng& list, std::span<TagListEntry> entries) {
     std::fill(entries.begin(), entries.end(), TagListEntry{0, -1});
-    const std::vector<TagDun*> tags = TagsInList(list);
+    const TagSnapshot tags = TagsInList(list);
     const std::size_t count = std::min(tags.size(), entries.size());
     for (std::size_t i = 0; i < count; ++i) entries[i] = {tags[i]->State().kind, tags[i]->State().number};
 }

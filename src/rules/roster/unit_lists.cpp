@@ -204,7 +204,7 @@ bool IsShownPilotOutsideKind4(Coordinator* unit) {
     }
     rask::mt::TagDun* owner = unit->owner;
     if (owner == nullptr) return true;
-    const std::vector<rask::mt::TagDun*> all = rask::mt::TagsInList(rask::mt::AllTagList());
+    const rask::mt::TagSnapshot all = rask::mt::TagsInList(rask::mt::AllTagList());
     if (std::find(all.begin(), all.end(), owner) != all.end()) return true;
     return owner->State().kind != 4;
 }
