@@ -40,15 +40,19 @@ void TakePilot(Coordinator* unit, PilotObject* pilot) {
     ShapeChangeStateHolder::Instance()->SetPilotOfEntry({robotId, oldPilotId}, Coordinator::GetPilotId(unit));
 }
 
-// The units of `from` that are not subs linked to a reserved seat, appended to `out`.
-void AppendUnlessReservedSub(PilotRelationInfo& relations, CoordinatorListMng& from, CoordinatorListMng& out) {
+// `first`, then the other units of `from` that are not subs linked to a reserved seat, appended to `out`.
+void AppendUnlessReservedSub(PilotRelationInfo& relations, Coordinator* first, CoordinatorListMng& from,
+                             CoordinatorListMng& out) {
+    out.Append(first);
     ListCoordIterator it(&from);
     for (Coordinator* unit = it.Current(); unit != nullptr; unit = it.Next()) {
-        if (!relations.IsLinkedToReserved(unit)) out.Append(unit);
+        if (unit != first && !relations.IsLinkedToReserved(unit)) out.Append(unit);
     }
 }
 
-// The pilot of X moves to Y and its partners; Y's pilot (or none) to every unit X's pilot flies.
+// The pilot of X moves to Y and its partners; Y's pilot (or none) to every unit X's pilot flies. X and Y always
+// take part: a sub unit whose main left (linked to a reserved seat) may be exchanged itself, and only its other
+// pairings stay with the crew that keeps its seat.
 bool MovePilots(Coordinator* a, Coordinator* b, CoordinatorListMng& list) {
     Coordinator* x = a->pilot != nullptr ? a : b;
     Coordinator* y = x == a ? b : a;
@@ -59,15 +63,12 @@ bool MovePilots(Coordinator* a, Coordinator* b, CoordinatorListMng& list) {
     CoordinatorListMng flownByX;
     CoordinatorListMng holders;
     CoordinatorFinder(&list).AppendByPilotObject(px, holders);
-    AppendUnlessReservedSub(relations, holders, flownByX);
+    AppendUnlessReservedSub(relations, x, holders, flownByX);
 
     CoordinatorListMng partners;
     CoordinatorListMng found;
-    if (CollectPairSet2Group(y, found, list) || CollectLinkedGroup(y, found, list)) {
-        AppendUnlessReservedSub(relations, found, partners);
-    } else {
-        partners.Append(y);
-    }
+    if (!CollectPairSet2Group(y, found, list) && !CollectLinkedGroup(y, found, list)) found.Clear();
+    AppendUnlessReservedSub(relations, y, found, partners);
 
     ListCoordIterator toX(&partners);
     for (Coordinator* unit = toX.Current(); unit != nullptr; unit = toX.Next()) TakePilot(unit, px);

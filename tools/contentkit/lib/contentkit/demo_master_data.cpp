@@ -240,7 +240,11 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         }
     }
     for (uint32_t id : kExchangePilots) {
-        FillPilotStats(set.AddPilot(static_cast<int32_t>(id), 0, "Pilot " + std::to_string(n)), n);
+        const auto pilotId = static_cast<int32_t>(id);
+        const uint64_t classes = pilotId == kDemoExchangePilotA || pilotId == kDemoExchangePilotB
+                                     ? uint64_t{1} << kDemoExchangeRobotClassA | uint64_t{1} << kDemoExchangeRobotClassB
+                                     : 0;
+        FillPilotStats(set.AddPilot(pilotId, classes, "Pilot " + std::to_string(n)), n);
         ++n;
     }
     // The roster's own pilots (its robots are among the rule robots below).
@@ -257,7 +261,10 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     for (uint32_t id : kRuleRobots) {
         const std::vector<int32_t> slots =
             static_cast<int32_t>(id) == kDemoComboRobotA ? std::vector<int32_t>{0, 1, 8} : std::vector<int32_t>{0, 1};
-        FillRobotStats(set.AddRobot(static_cast<int32_t>(id), 0x2, "Frame " + std::to_string(r), {}, slots), r);
+        RobotDefinition& robot = set.AddRobot(static_cast<int32_t>(id), 0x2, "Frame " + std::to_string(r), {}, slots);
+        FillRobotStats(robot, r);
+        if (robot.robotId == kDemoExchangeRobotA) robot.robotClass = kDemoExchangeRobotClassA;
+        if (robot.robotId == kDemoExchangeRobotB) robot.robotClass = kDemoExchangeRobotClassB;
         ++r;
     }
     FillRobotStats(set.AddRobot(kDemoComboRobotB, 0x2, "Frame " + std::to_string(r), {}, {0, 5}), r);

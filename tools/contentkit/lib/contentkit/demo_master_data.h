@@ -60,6 +60,20 @@ inline constexpr DemoRosterUnit kDemoRoster[] = {
     {kDemoCrewRobotId, kDemoCrewSubPilotId, 0x300},
 };
 
+// One couple of the unit exchange rules, kept apart from the roster (its second robot is the crew's): the
+// first pilot in its robot may take the second unit's robot by rule, and the second pilot the first's. Both pilots
+// may fly both robots: their definitions' flag words carry the two robots' classes.
+inline constexpr int32_t kDemoExchangePilotA = static_cast<int32_t>(0x9B900311u);
+inline constexpr int32_t kDemoExchangePilotB = static_cast<int32_t>(0x9BA00112u);
+inline constexpr int32_t kDemoExchangeRobotA = 0x15500014;
+inline constexpr int32_t kDemoExchangeRobotB = 0x0DD00112;
+inline constexpr uint8_t kDemoExchangeRobotClassA = 2;
+inline constexpr uint8_t kDemoExchangeRobotClassB = 1;
+inline constexpr DemoRosterUnit kDemoExchangeCouple[] = {
+    {kDemoExchangeRobotA, kDemoExchangePilotA, 0},
+    {kDemoExchangeRobotB, kDemoExchangePilotB, 0},
+};
+
 // The demo set. Master text 0 is empty (what zero text fields read) and text 1 the language folder's name, so a
 // test sees which text file was loaded.
 MasterDataSet BuildDemoMasterData(std::string_view languageFolder);
