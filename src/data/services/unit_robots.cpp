@@ -17,10 +17,10 @@ using vela::mt::Coordinator;
 using vela::mt::ShapeChangeIdList;
 
 using RelationList = bool (*)(int32_t, ShapeChangeIdList&);
-constexpr std::array<RelationList, 5> kRelations{
-    vela::mt::FindRowList,      vela::mt::FindFormList,      vela::mt::FindPairSet1List,
-    vela::mt::FindPairSet1ReversedList, vela::mt::FindPairSet2List,
-};
+// Searched in this order.
+constexpr std::array<RelationList, 5> kRelations{vela::mt::FindRowList, vela::mt::FindFormList,
+                                                 vela::mt::FindPairSet1List, vela::mt::FindPairSet1ReversedList,
+                                                 vela::mt::FindPairSet2List};
 
 // The related robot id that the holder marks current; -1 when there is none.
 int32_t FindCurrentRelatedRobotId(int32_t robotId) {
