@@ -28,10 +28,11 @@ protected:
         if (unit != nullptr && listed) GameManager::Instance().GetDirector()->GetContainer()->GetLists()->Append(unit);
         return unit;
     }
-    // `base` out, `current` the form the holder counts.
-    void MakeCurrent(Coordinator* base, Coordinator* current) {
+    // `base` out, `current` the form the holder counts (a form change, or with `pair` a pair-set-1 change).
+    void MakeCurrent(Coordinator* base, Coordinator* current, bool pair = false) {
         holder_->Register(base);
-        ASSERT_TRUE(vela::mt::RecordChangeIfAllowed3(base, current));
+        ASSERT_TRUE(pair ? vela::mt::RecordChangeIfAllowed4(base, current)
+                         : vela::mt::RecordChangeIfAllowed3(base, current));
         ASSERT_TRUE(holder_->HasId(Coordinator::GetRobotId(current)));
         ASSERT_FALSE(holder_->HasId(Coordinator::GetRobotId(base)));
     }
@@ -40,17 +41,19 @@ protected:
     vela::mt::ShapeChangeStateHolder* holder_ = vela::mt::ShapeChangeStateHolder::Instance();
 };
 
-// A triple's base form and a form pair's first form, each out while another form of the same robot is current.
+// A triple's base form, a form pair's first form and a pair-set-1 first member, each out while a related robot is
+// current.
 TEST_F(NormaliseUnitRobotsTest, AUnitOutOfItsCurrentFormIsChangedBack) {
     const struct {
         int32_t robotId;
         int32_t currentId;
-    } cases[] = {{0x0820000E, 0x0820020E}, {0x03000002, 0x03000102}};
+        bool pair;
+    } cases[] = {{0x0820000E, 0x0820020E, false}, {0x03000002, 0x03000102, false}, {0x03800004, 0x03800104, true}};
     for (const auto& c : cases) {
         Coordinator* unit = Unit(c.robotId);
         Coordinator* current = Unit(c.currentId);
         ASSERT_NE(current, nullptr);
-        MakeCurrent(unit, current);
+        MakeCurrent(unit, current, c.pair);
         GetDataModelState().unitListRefresh = 0;
         CoordinatorListMng list;
         list.Append(unit);
