@@ -29,7 +29,7 @@ void SetGameFlagForward(int32_t n) { GameFlagSet(n); }
 
 int32_t GetCachedPilotIdOfRecord(const vela::mt::ScriptCommandRecord* record) {
     if (record == nullptr || record->kind < 0 || record->kind > kLastMessageKind) return -1;
-    const char* code = record->value4.text;
+    const char* code = vela::mt::CommandValueText(*record, 4);
     return code == nullptr ? -1 : GetCachedPilotIdByCode(code);
 }
 

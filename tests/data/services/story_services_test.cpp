@@ -44,9 +44,15 @@ TEST(StoryServices, SpeakerIdOfAMessageCommandThroughTheIdCache) {
         vela::mt::ScriptCommandRecord record;
         record.kind = c.kind;
         record.value4.text = c.text;
+        record.textValues = c.text != nullptr ? 4u : 0u;  // value 4 holds a text
         EXPECT_EQ(GetCachedPilotIdOfRecord(&record), c.id) << c.kind;
         EXPECT_EQ(GetCodeIdOfRecordA(&record), c.id) << c.kind;
     }
+    // A code written as a number in the script is a number, never read as a text's address.
+    vela::mt::ScriptCommandRecord numeric;
+    numeric.kind = 0;
+    numeric.value4.number = 0x1234;
+    EXPECT_EQ(GetCachedPilotIdOfRecord(&numeric), -1);
     EXPECT_EQ(GetCachedPilotIdOfRecord(nullptr), -1);
     EXPECT_EQ(GetCodeIdOfRecordA(nullptr), -1);
     // The answer is the cache's: one remembered entry, for the code's address.
