@@ -6,6 +6,7 @@
 #include "data/lists/coordinator_finder.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/squads/tag_dun.h"
+#include "rules/effects/effect_conditions.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
@@ -46,11 +47,8 @@ int32_t PilotIdOf(const PilotObject* pilot) {
     return pilot != nullptr && pilot->definition != nullptr ? pilot->definition->pilotId : -1;
 }
 
-// The pilot's 16-bit number: the low half of its definition's pilot id (the sortie table's pilot key); -1 without.
-int32_t PilotNumberOf(const PilotObject* pilot) {
-    return pilot != nullptr && pilot->definition != nullptr ? static_cast<int16_t>(pilot->definition->pilotId & 0xFFFF)
-                                                             : -1;
-}
+// The pilot's 16-bit number: the id family (upper half) of its pilot id; -1 without.
+int32_t PilotNumberOf(const PilotObject* pilot) { return IdFamily(PilotIdOf(pilot)); }
 
 // Whether the unit's pilot, or a pilot of the crew along its relation chain, passes `match`.
 template <class Match>
@@ -151,7 +149,7 @@ Coordinator* FindUnitOnMapByRobotId(int32_t robotId) {
     return CoordinatorFinder(&vela::mt::GetUnitListOnMap()).FindByRobotId(robotId);
 }
 
-Coordinator* FindUnitOnMapByPilotNumber(int16_t number) {
+Coordinator* FindUnitOnMapByPilotNumber(uint16_t number) {
     return FirstIn(vela::mt::GetUnitListOnMap(),
                    [&](const Coordinator* unit) { return unit->pilot != nullptr && PilotNumberOf(unit->pilot) == number; });
 }
@@ -224,7 +222,7 @@ bool UnitHasPilotInChain(Coordinator* unit, int32_t pilotId) {
     return ChainHasPilot(unit, [&](const PilotObject* pilot) { return PilotIdOf(pilot) == pilotId; });
 }
 
-bool UnitHasPilotNumberInChain(Coordinator* unit, int16_t number) {
+bool UnitHasPilotNumberInChain(Coordinator* unit, uint16_t number) {
     return ChainHasPilot(unit, [&](const PilotObject* pilot) { return PilotNumberOf(pilot) == number; });
 }
 

@@ -23,8 +23,8 @@ vela::mt::Coordinator* FindUnitOnMapByObjects(const RobotObject* robot, const Pi
 vela::mt::Coordinator* FindUnitOfPilotObject(const PilotObject* pilot, bool mapOnly);
 vela::mt::Coordinator* FindUnitByPilotIdOnMap(int32_t pilotId, bool mapOnly);
 vela::mt::Coordinator* FindUnitOnMapByRobotId(int32_t robotId);
-// A pilot's 16-bit number is the low half of its pilot id (the sortie table's pilot key).
-vela::mt::Coordinator* FindUnitOnMapByPilotNumber(int16_t number);
+// A pilot's 16-bit number is the id family (upper half) of its pilot id, the same for all its variants.
+vela::mt::Coordinator* FindUnitOnMapByPilotNumber(uint16_t number);
 // The first match among all the director's units.
 vela::mt::Coordinator* FindCoordinatorByPilotId(int32_t pilotId);
 vela::mt::Coordinator* FindCoordinatorByPilotObject(const PilotObject* pilot);
@@ -47,7 +47,7 @@ bool IsOwnerSideInMask(const vela::mt::Coordinator* unit, uint32_t mask);
 int64_t GetUnitSideClass(const vela::mt::Coordinator* unit);
 // The pilot id is the unit's pilot, or that of a unit along its relation chain.
 bool UnitHasPilotInChain(vela::mt::Coordinator* unit, int32_t pilotId);
-bool UnitHasPilotNumberInChain(vela::mt::Coordinator* unit, int16_t number);
+bool UnitHasPilotNumberInChain(vela::mt::Coordinator* unit, uint16_t number);
 // A unit among the unit and its change candidates carries the robot id (the robot key); false for -1.
 bool HasCandidateRobotId(vela::mt::Coordinator* unit, int32_t robotId);
 bool HasCandidateRobotKey(vela::mt::Coordinator* unit, int16_t key);
