@@ -95,7 +95,8 @@ Coordinator* PickUnitFromFinderMatches(CoordinatorListMng& list, int32_t robotId
     CoordinatorFinder(&list).CollectByRobotId(robotId, matches);
     if (matches.Count() <= 1) return matches.First();
     vela::mt::PilotRelationInfo* relations = vela::mt::PilotRelationInfo::Instance();
-    Coordinator* unlinked = FirstIn(matches, [&](const Coordinator* unit) { return relations->HasUnlinkedEntry(unit); });
+    Coordinator* unlinked =
+        FirstIn(matches, [&](const Coordinator* unit) { return relations->HasUnlinkedEntry(unit); });
     return unlinked != nullptr ? unlinked : matches.First();
 }
 
@@ -150,8 +151,9 @@ Coordinator* FindUnitOnMapByRobotId(int32_t robotId) {
 }
 
 Coordinator* FindUnitOnMapByPilotNumber(uint16_t number) {
-    return FirstIn(vela::mt::GetUnitListOnMap(),
-                   [&](const Coordinator* unit) { return unit->pilot != nullptr && PilotNumberOf(unit->pilot) == number; });
+    return FirstIn(vela::mt::GetUnitListOnMap(), [&](const Coordinator* unit) {
+        return unit->pilot != nullptr && PilotNumberOf(unit->pilot) == number;
+    });
 }
 
 Coordinator* FindCoordinatorByPilotId(int32_t pilotId) {

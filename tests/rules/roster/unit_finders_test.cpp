@@ -70,7 +70,7 @@ TEST_F(UnitFinderTest, PickByRobotPrefersTheUnlinkedEntry) {
     for (const auto& c : cases) {
         CoordinatorListMng list;
         for (Coordinator* unit : c.list) list.Append(unit);
-        EXPECT_EQ(PickUnitFromFinderMatches(list, c.robotId), c.expected) << std::hex << c.robotId << " " << c.list.size();
+        EXPECT_EQ(PickUnitFromFinderMatches(list, c.robotId), c.expected) << c.robotId << " " << c.list.size();
     }
     // Two units on one robot without relation entries: the first.
     Coordinator* bare = GameManager::Instance().GetDirector()->NewEmptyUnit();

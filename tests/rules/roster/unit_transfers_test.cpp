@@ -228,7 +228,8 @@ TEST_F(TransferTest, SuppressSwitchHoldsBackOneJoinOnly) {
         record.pilotId = pilotId;
         record.flags = static_cast<uint16_t>(1 | flags);
         EXPECT_TRUE(GameManager::Instance().AddUnit(record));
-        return vela::mt::CoordinatorFinder(director->GetContainer()->GetLists()).FindByRobotAndPilotId(robotId, pilotId);
+        return vela::mt::CoordinatorFinder(director->GetContainer()->GetLists())
+            .FindByRobotAndPilotId(robotId, pilotId);
     };
     const auto hidden = [](const Coordinator* unit) { return (unit->pilot->data->lockFlags & (1u << 23)) != 0; };
 
