@@ -72,7 +72,7 @@ int32_t EvaluateAttack(Coordinator* unit, Coordinator* target, const WeaponRecor
 
 bool CollectMapWeaponTargets(Coordinator* unit, Coordinator* target, int32_t value, CoordinatorListMng& list) {
     list.Clear();
-    if (unit == nullptr || target == nullptr) return false;
+    if (unit == nullptr || target == nullptr || unit->owner == nullptr || target->owner == nullptr) return false;
     std::array<Coordinator*, kMapWeaponTargetRows> rows{};
     const int32_t n = ComputeMapWeaponTargetRows(unit->owner, target->owner, value, rows);
     bool any = false;

@@ -23,7 +23,8 @@ int32_t SimulateBattle(Coordinator* unit, RobotObject* robot, const WeaponRecord
                        RobotObject* targetRobot, int32_t mode = 0);
 // The unit's attack evaluation on the target, negative raised to 0; 0 unless both units have robot and pilot.
 int32_t EvaluateAttack(Coordinator* unit, Coordinator* target, const WeaponRecord* weapon);
-// Clears the list and appends the units of the map-weapon target rows of the two squads; true when any.
+// Clears the list and appends the units of the map-weapon target rows of the two units' squads (none when either
+// has no squad); true when any.
 bool CollectMapWeaponTargets(Coordinator* unit, Coordinator* target, int32_t value, CoordinatorListMng& list);
 // The target squads of the unit's squad for the weapon of `index` (`moved` after moving; `highlight` marks their
 // cells): the first unit of each is appended to the list (not cleared first). True when there is any.

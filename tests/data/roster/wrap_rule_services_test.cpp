@@ -143,6 +143,10 @@ TEST_F(WrapRuleServicesTest, MapWeaponTargetsReplaceTheList) {
     list.SetCursor(-1);
     EXPECT_EQ(list.Next(), a);
     EXPECT_EQ(list.Next(), b);
+    // Without a squad on either side there are no rows; the list is emptied all the same.
+    EXPECT_FALSE(vela::mt::CollectMapWeaponTargets(unit, a, 1, list));
+    EXPECT_EQ(list.Count(), 0);
+    ASSERT_TRUE(list.Append(unit));
     standin::SetMapWeaponTargetRows({});
     EXPECT_FALSE(vela::mt::CollectMapWeaponTargets(unit, target, 1, list));
     EXPECT_EQ(list.Count(), 0);
