@@ -106,4 +106,12 @@ bool WeaponServicer::SetMark(WeaponRecord* weapon, uint8_t value) const {
     return true;
 }
 
+int32_t GetMaxRange(const Coordinator* unit, const WeaponRecord* weapon) {
+    return WeaponServicer(unit).GetMaxRange(weapon);
+}
+
+int32_t GetMinRange(const Coordinator* unit, const WeaponRecord* weapon) {
+    return WeaponServicer(unit).GetMinRange(weapon);
+}
+
 }  // namespace vela::mt
