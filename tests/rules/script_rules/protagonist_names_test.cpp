@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "app/progress/game_progress.h"
-#include "contentkit/archive_writer.h"
-#include "contentkit/text_block_writer.h"
+#include "contentkit/message_content.h"
 #include "data/master/runtime_build.h"
 #include "data/pilot_names.h"
 #include "data/records/data_model_state.h"
@@ -124,16 +123,12 @@ TEST_F(ProtagonistNamesTest, AReplacementLongerThanTheRoomIsCutAtTheLengthMinusO
 // placeholder.
 TEST_F(ProtagonistNamesTest, TheDemoEventMessageTakesTheNamesWorkValuesAndCounters) {
     testsupport::DataFolder data;
-    std::vector<contentkit::TextBlockEntry> entries;
-    std::string error;
     const char* root = std::getenv("DUN_TEST_SOURCE_DIR");
     ASSERT_NE(root, nullptr);
-    ASSERT_TRUE(contentkit::ReadTextSourceFile(std::string(root) + "/content/demo/messages/message.txt", entries,
-                                               error))
+    std::string error;
+    ASSERT_TRUE(contentkit::WriteMessageArchive(std::string(root) + "/content/demo",
+                                                data.Dir().Path() + "/DATA/STAGE/Stage.cpk", error))
         << error;
-    contentkit::ArchiveWriter archive;
-    archive.AddWithIndex(0, "Message.bin", contentkit::BuildTextBlock(entries));
-    ASSERT_TRUE(archive.WriteFile(data.Dir().Path() + "/DATA/STAGE/Stage.cpk", error)) << error;
     testsupport::DataFolder::RestartFileLayer();
     standin::SetStageDataEntry(4, "DATA\\STAGE\\Stage.cpk", 1);
     LoadMessageTexts(nullptr);
