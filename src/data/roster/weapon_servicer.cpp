@@ -71,7 +71,7 @@ bool WeaponServicer::HasNoAmmoCount(const WeaponRecord* weapon) const {
 }
 
 bool WeaponServicer::HasSpecialEffect(const WeaponRecord* weapon) const {
-    return unit_ != nullptr && weapon != nullptr && ::GetWeaponShapeialEffect(unit_, weapon) != 0;
+    return unit_ != nullptr && weapon != nullptr && ::GetWeaponSpecialEffect(unit_, weapon) != 0;
 }
 
 bool WeaponServicer::IsUsableAfterMove(const WeaponRecord* weapon) const {

@@ -22,6 +22,9 @@ inline constexpr int32_t kDemoCarrierRobotId = 0x0130001A;
 // The two robots of combination weapon row 7 (slots 8 and 5).
 inline constexpr int32_t kDemoComboRobotA = 0x0820060E;
 inline constexpr int32_t kDemoComboRobotB = 0x0830010E;
+// Every robot and weapon row has a BGM number (0..120). The robot whose weapons 7 and 8 the BGM remap sets to BGM 6
+// has nine weapons (slots 0 to 8).
+inline constexpr int32_t kDemoBgm6RobotId = 0x03000802;
 
 // One unit of the demo roster: its robot and pilot ids and the crew flags of its creation request (0x100 a crew
 // member after the first, 0x200 the crew's last member; a crew's first member has neither).
