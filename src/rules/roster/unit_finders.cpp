@@ -205,6 +205,11 @@ int32_t GetUnitOwnerSide(const Coordinator* unit) {
     return unit->owner->State().side;
 }
 
+int32_t GetUnitTagSide(const Coordinator* unit) {
+    if (unit == nullptr) return -1;
+    return unit->owner != nullptr ? GetUnitOwnerSide(unit) : 0;
+}
+
 bool IsOwnerSideInMask(const Coordinator* unit, uint32_t mask) {
     const int32_t side = GetUnitOwnerSide(unit);
     return side >= 0 && side < 32 && (mask >> side & 1) != 0;

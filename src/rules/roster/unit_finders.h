@@ -41,6 +41,8 @@ bool IsAbilityActive(const vela::mt::Coordinator* unit);
 bool IsPilotObjectActive(const PilotObject* pilot);
 // The owning squad's side; -1 without unit or squad.
 int32_t GetUnitOwnerSide(const vela::mt::Coordinator* unit);
+// The side byte of the owning squad; 0 without a squad, -1 without unit.
+int32_t GetUnitTagSide(const vela::mt::Coordinator* unit);
 bool IsOwnerSideInMask(const vela::mt::Coordinator* unit, uint32_t mask);
 // 0 without unit or for a squad of another side than 0; else by the robot definition: 0x800000000 without flag
 // bit 35, 0x1000000001 with bit 36, 0x1000000000 otherwise.
