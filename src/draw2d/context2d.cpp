@@ -53,6 +53,11 @@ void ClearDepthStencil(float depth, uint8_t stencil) {
     if (g_observer != nullptr) g_observer->OnClearDepthStencil(depth, stencil);
 }
 
+void ClearStencilInViewport(uint8_t stencil) {
+    if (gfx::Impl::GraphicsContextImpl* context = Context()) context->ClearStencilInViewport(stencil);
+    if (g_observer != nullptr) g_observer->OnClearStencilInViewport(stencil);
+}
+
 void SetBlend(int32_t preset, const gfx::BlendPreset& bytes) {
     if (gfx::Impl::GraphicsContextImpl* context = Context()) context->SetBlendState(&bytes, nullptr);
     if (g_observer != nullptr) g_observer->OnBlendPreset(preset, bytes);
@@ -114,6 +119,11 @@ void WriteConstants(int32_t stage, std::span<const float> values) {
         }
     }
     if (g_observer != nullptr) g_observer->OnConstants(stage, values);
+}
+
+const gfx::DepthStencilSurface* CurrentDepthSurface() {
+    gfx::Impl::GraphicsContextImpl* context = Context();
+    return context != nullptr ? context->GetDepthStencilSurface() : nullptr;
 }
 
 void NoteDraw(int32_t topology, std::span<const Vertex2D> vertices, uint32_t firstVertex) {

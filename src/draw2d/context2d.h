@@ -34,6 +34,7 @@ public:
     virtual void OnViewport(uint32_t /*x*/, uint32_t /*y*/, uint32_t /*width*/, uint32_t /*height*/) {}
     virtual void OnClear(uint32_t /*rgba*/) {}
     virtual void OnClearDepthStencil(float /*depth*/, uint8_t /*stencil*/) {}
+    virtual void OnClearStencilInViewport(uint8_t /*stencil*/) {}
     virtual void OnBlendPreset(int32_t /*preset*/, const gfx::BlendPreset& /*bytes*/) {}
     virtual void OnDepthState(bool /*enable*/, bool /*write*/, int32_t /*compare*/) {}
     // compare and pass operation of both faces, the reference, and whether the test is on.
@@ -63,6 +64,8 @@ void BindTarget(int32_t index, gfx::RenderTarget* target, gfx::DepthStencilSurfa
 void SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height);
 void ClearColor(uint32_t rgba);
 void ClearDepthStencil(float depth, uint8_t stencil);
+// The stencil set where a draw over the whole viewport would reach; depth and colour stay.
+void ClearStencilInViewport(uint8_t stencil);
 void SetBlend(int32_t preset, const gfx::BlendPreset& bytes);
 void SetDepth(bool enable, bool write, int32_t compare);
 void SetStencil(bool enable, int32_t compare, int32_t failOp, int32_t depthFailOp, int32_t passOp,
@@ -76,6 +79,8 @@ void BindFragmentProgram(int32_t index, gfx::FragmentProgram* program);
 void BindTexture(gfx::Texture* texture);
 void Resolve(int32_t index, gfx::Texture* destination, gfx::Texture* source);
 void WriteConstants(int32_t stage, std::span<const float> values);
+// The depth-stencil surface draws go to now, or null (without a context too).
+const gfx::DepthStencilSurface* CurrentDepthSurface();
 // Tells the observer about a draw whose vertices are still mapped.
 void NoteDraw(int32_t topology, std::span<const Vertex2D> vertices, uint32_t firstVertex);
 // Binds the buffer to streams 0, 1 and 2 and draws count vertices of the topology.

@@ -125,6 +125,7 @@ void KZT_GLib::CreateOffScreenTargets() { ::CreateOffScreenTargets(this); }
 
 void CreateOffScreenTargets(KZT_GLib* glib) {
     if (glib == nullptr) return;
+    g_state.markFreeSurface = nullptr;
     int32_t width = 0;
     int32_t height = 0;
     ClientSize2D(width, height);

@@ -196,7 +196,10 @@ void SetDepthBiasValues2D(float bias, float clamp, float slope) {
 }
 
 void ApplyStencilMode2D() {
-    switch (State2D().stencilMode) {
+    RenderState2D& s = State2D();
+    s.stencilWritesMark = s.stencilMode == 2 ? 1 : 0;
+    if (s.stencilWritesMark != 0) s.markFreeSurface = nullptr;
+    switch (s.stencilMode) {
     case 1:
         draw2d::SetDepthSwitch(false);
         draw2d::SetStencil(true, kCompareAlways, kStencilReplace, kStencilReplace, kStencilReplace, 32);
@@ -236,9 +239,20 @@ void SetScreenFitMode(int mode) { State2D().fitMode = mode; }
 
 // ---- clears -----------------------------------------------------------------------------------------------------
 
+namespace {
+
+// A clear leaves stencil 0 on the whole surface: it holds no shape mark until a draw writes one.
+void NoteStencilCleared() {
+    RenderState2D& s = State2D();
+    s.markFreeSurface = s.stencilWritesMark == 0 ? draw2d::CurrentDepthSurface() : nullptr;
+}
+
+}  // namespace
+
 void KZT_GLib::Clear(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     draw2d::ClearColor(static_cast<uint32_t>(r) << 24 | static_cast<uint32_t>(g) << 16 |
                        static_cast<uint32_t>(b) << 8 | a);
+    NoteStencilCleared();
     ApplyBlendPreset(0);
     currentBlendPreset = -1;
 }
@@ -253,7 +267,10 @@ void ClearAllOffScreenTargets(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     }
 }
 
-void ClearDepthStencil2D() { draw2d::ClearDepthStencil(1.0f, 0); }
+void ClearDepthStencil2D() {
+    draw2d::ClearDepthStencil(1.0f, 0);
+    NoteStencilCleared();
+}
 
 // ---- frame ------------------------------------------------------------------------------------------------------
 
@@ -280,6 +297,8 @@ void KZT_GLib::BeginFrame() {
     batch.written = 0;
     batch.reserved = 0;
     ++State2D().frame;
+    // Surfaces may be made again between frames: none is known free of the shape mark until it is cleared.
+    State2D().markFreeSurface = nullptr;
     shaders->context = GetGraphicsContext();
     shaders->defaultVertex = 0;
     shaders->defaultFragment = 0;

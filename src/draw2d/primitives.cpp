@@ -297,7 +297,19 @@ void BeginStencilMask2D() {
         quad->SetUvRect(0.0f, 0.0f, 0.0f, 0.0f);
         s.depthMode = 3;
         SetScreenFitMode(2);
+        // The quad adds nothing to the colour (alpha 0, additive, depth off) and writes stencil 32 wherever the
+        // viewport reaches. The states are set as for the draw, but the draw itself is left out: on a surface that
+        // holds no shape mark it changes nothing any stencil test tells apart (they only ask for the mark), and
+        // elsewhere a stencil clear of the viewport writes the same values. A transform would move the quad, so
+        // then it is drawn.
+        const auto* surface = draw2d::CurrentDepthSurface();
+        const bool markFree = surface != nullptr && surface == s.markFreeSurface;
+        const bool asClear = !markFree && surface != nullptr && s.transformOn == 0;
+        s.skipNextDraw = markFree || asClear ? 1 : 0;
         DrawPrimitive2D(quad, kTopologyTriangleStrip, 4);
+        const bool reachedDraw = s.skipNextDraw == 0;
+        s.skipNextDraw = 0;
+        if (asClear && reachedDraw) draw2d::ClearStencilInViewport(32);
     }
     s.depthMode = savedDepthMode;
     SetVirtualScreen(savedKind);

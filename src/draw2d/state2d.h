@@ -18,6 +18,14 @@ struct RenderState2D {
     float depthBiasClamp = 0.0f;
     float depthBiasSlope = 0.0f;
     uint32_t stencilMode = 0;
+    // Stencil tests only ask whether a pixel holds the shape mark (stencil mode 2 writes it, mode 3 tests for it),
+    // so a stencil mask over a surface that holds no mark anywhere changes nothing that is ever read. The surface
+    // known to hold no mark since it was cleared this frame, or null; and whether the applied stencil state writes
+    // the mark (then no surface stays free of it).
+    const void* markFreeSurface = nullptr;
+    uint8_t stencilWritesMark = 0;
+    // The next vertex write returns without drawing (set around a draw known to change nothing).
+    uint8_t skipNextDraw = 0;
     uint32_t aspectBarFlags = 3;
     // The drawing front end.
     int32_t textureMode = 0;

@@ -100,6 +100,10 @@ int32_t WriteVertices2D(VertexBatch& batch, const Vertex2D* vertices, int32_t n,
     RenderState2D& s = State2D();
     const int32_t mode = s.fitMode;
     s.fitMode = -1;
+    if (s.skipNextDraw != 0) {
+        s.skipNextDraw = 0;
+        return 0;
+    }
     const bool fan = topology == kTopologyTriangleFan;
     // A fan of n vertices is the triangle list (0, i + 1, i + 2) for i = 0 .. n - 3; under 3 vertices, nothing.
     const int32_t count = fan ? (n >= 3 ? 3 * n - 6 : 0) : n;

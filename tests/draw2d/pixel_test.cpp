@@ -157,6 +157,51 @@ TEST_F(PixelTest, StencilModesClipContentToAShape) {
     EXPECT_TRUE(Near(TargetPixel(1, 2, 2), {0, 0, 255, 255}));
 }
 
+// Counts what a stencil mask submits.
+struct MaskCounter : draw2d::ContextObserver {
+    int draws = 0;
+    int stencilClears = 0;
+    void OnDraw(int32_t, std::span<const Vertex2D>, uint32_t) override { ++draws; }
+    void OnClearStencilInViewport(uint8_t) override { ++stencilClears; }
+};
+
+TEST_F(PixelTest, AStencilMaskWipesEarlierShapesWithoutDrawingAQuad) {
+    MaskCounter counter;
+    draw2d::SetContextObserver(&counter);
+    // Right after a clear no shape exists: the mask submits nothing.
+    ClearTarget(1, 0, 0, 0, 255);
+    BeginStencilMask2D();
+    EXPECT_EQ(counter.draws, 0);
+    EXPECT_EQ(counter.stencilClears, 0);
+    SetStencilMode2();
+    DrawColorRect(-1, -1, 1, 1, 0, 0, 0, 0, 2, 0);  // a shape over the whole target
+    // Now the mask has a shape to wipe: a stencil clear of the viewport, still no quad.
+    counter.draws = 0;
+    BeginStencilMask2D();
+    EXPECT_EQ(counter.draws, 0);
+    EXPECT_EQ(counter.stencilClears, 1);
+    draw2d::SetContextObserver(nullptr);
+    SetStencilMode3();
+    DrawColorRect(-1, -1, 1, 1, 0, 255, 0, 255, 0, 0);
+    ClearStencilMode();
+    for (const auto& [x, y] : {std::pair{2, 2}, {kMidX, kMidY}, {kWidth - 3, kHeight - 3}}) {
+        EXPECT_TRUE(Near(TargetPixel(1, x, y), {0, 0, 0, 255})) << x << ", " << y;
+    }
+
+    // Inside a smaller viewport the mask wipes only what the viewport covers, as its quad did.
+    SetStencilMode2();
+    DrawColorRect(-1, -1, 1, 1, 0, 0, 0, 0, 2, 0);
+    draw2d::SetViewport(0, 0, kWidth / 2, kHeight);
+    BeginStencilMask2D();
+    SelectViewport2D(0);
+    SetStencilMode3();
+    DrawColorRect(-1, -1, 1, 1, 0, 255, 0, 255, 0, 0);
+    ClearStencilMode();
+    EXPECT_TRUE(Near(TargetPixel(1, kWidth / 2 - 1, kMidY), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(TargetPixel(1, kWidth / 2, kMidY), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(TargetPixel(1, kWidth - 1, kMidY), {0, 255, 0, 255}));
+}
+
 TEST_F(PixelTest, AMultisampledTargetIsResolvedBeforeItIsSampled) {
     StartLayer(kWidth, kHeight, 4);
     ASSERT_NE(GetGLib()->targets[1].multisampled, nullptr);

@@ -113,6 +113,14 @@ void GraphicsContextImpl::ClearDepthStencil(float depth, uint8_t stencil) {
     }
 }
 
+void GraphicsContextImpl::ClearStencilInViewport(uint8_t stencil) {
+    if (m_immediateContext == nullptr) return;
+    const std::lock_guard lock(loader_.GetMutex());
+    if (m_currentSurface != nullptr && m_currentSurface->GetDepthView() != nullptr) {
+        m_immediateContext->ClearStencilInViewport(*m_currentSurface->GetDepthView(), stencil);
+    }
+}
+
 // ---- viewport, scissor, rasterizer ------------------------------------------------------------------------------
 
 void GraphicsContextImpl::SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float minDepth,

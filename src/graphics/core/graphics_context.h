@@ -150,6 +150,8 @@ public:
     // Drawing and state operations that are not slots.
     int32_t BindRenderTarget(RenderTarget* target, DepthStencilSurface* surface);
     void ClearDepthStencil(float depth, uint8_t stencil);
+    // The stencil of the current surface set to `stencil` where a draw over the whole viewport would reach.
+    void ClearStencilInViewport(uint8_t stencil);
     void SetDepthBias(float bias, float clamp, float slopeScaledBias);
     void SetDepthState(uint8_t enable, uint8_t write, int32_t func);
     void SetStencilState(uint8_t enable, uint8_t readMask, uint8_t writeMask, int32_t frontFunc, int32_t frontFail,

@@ -218,6 +218,35 @@ void Context::ClearDepthStencil(Texture& depthStencil, float depth, uint8_t sten
     RestoreFramebuffer();
 }
 
+void Context::ClearStencilInViewport(Texture& depthStencil, uint8_t stencil) {
+    if (!IsDepthTexture(depthStencil) || DepthAttachmentOf(depthStencil) != GL_DEPTH_STENCIL_ATTACHMENT) return;
+    // The viewport as GL takes it, then the scissor rectangle and the texture.
+    auto left = static_cast<int32_t>(viewport_.x);
+    auto top = static_cast<int32_t>(viewport_.y);
+    int32_t right = left + static_cast<int32_t>(std::max(viewport_.width, 0.0f));
+    int32_t bottom = top + static_cast<int32_t>(std::max(viewport_.height, 0.0f));
+    if (raster_.scissorEnable) {
+        left = std::max(left, scissor_.left);
+        top = std::max(top, scissor_.top);
+        right = std::min(right, scissor_.right);
+        bottom = std::min(bottom, scissor_.bottom);
+    }
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, static_cast<int32_t>(depthStencil.Desc().width));
+    bottom = std::min(bottom, static_cast<int32_t>(depthStencil.Desc().height));
+    if (right <= left || bottom <= top) return;
+    AttachScratch(GL_DRAW_FRAMEBUFFER, scratchDraw_, &depthStencil, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, top, right - left, bottom - top);
+    glStencilMask(0xFF);
+    const GLint value = stencil;
+    glClearBufferiv(GL_STENCIL, 0, &value);
+    glScissor(scissor_.left, scissor_.top, std::max(scissor_.right - scissor_.left, 0),
+              std::max(scissor_.bottom - scissor_.top, 0));
+    RestoreFramebuffer();
+}
+
 // ---- fixed-function state ---------------------------------------------------------------------------------------
 
 void Context::SetViewport(const Viewport& viewport) {

@@ -43,6 +43,9 @@ public:
     // Clears a whole texture whatever the scissor, masks and bound targets are.
     void ClearRenderTarget(Texture& color, const float rgba[4]);
     void ClearDepthStencil(Texture& depthStencil, float depth, uint8_t stencil);
+    // Sets the stencil to `stencil` on exactly the pixels a draw over the whole viewport reaches (the viewport,
+    // within the scissor rectangle while scissoring is on), without running a draw; depth stays as it is.
+    void ClearStencilInViewport(Texture& depthStencil, uint8_t stencil);
 
     void SetViewport(const Viewport& viewport);
     void SetScissorRect(const Rect& rect);
