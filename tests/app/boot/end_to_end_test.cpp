@@ -239,12 +239,14 @@ private:
 // once, as it does while no title BGM plays.
 bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys, std::vector<std::string>& lines) {
     // Any key opens the menu once its opening has played far enough, and "Ok" accepts the consent screen once it
-    // has faded in; earlier presses are ignored. Keys go only while the title waits in those states.
+    // has faded in; earlier presses are ignored. Keys go only while the title waits in those states. The title's
+    // pixel probes ("TITLE EFFECT ...") come between its state lines and say nothing of the state.
     std::string menu;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTitleTimeoutMs);
     while (menu != "TITLE MENU 4" && std::chrono::steady_clock::now() < deadline) {
         std::vector<std::string> seen;
-        const bool changed = game.ReadUntil("TITLE ", seen, 300);
+        const bool changed =
+            game.ReadUntil("TITLE ", seen, 300) && seen.back().rfind("TITLE EFFECT ", 0) == std::string::npos;
         lines.insert(lines.end(), seen.begin(), seen.end());
         if (changed) {
             menu = seen.back();
