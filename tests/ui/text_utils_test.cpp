@@ -5,8 +5,7 @@
 #include "ui/text_utils.h"
 #include "ui/ui_tasks.h"
 
-#include "contentkit/archive_writer.h"
-#include "contentkit/text_block_writer.h"
+#include "contentkit/message_content.h"
 #include "save/stage_data_path_standin.h"
 #include "support/data_folder.h"
 
@@ -201,16 +200,12 @@ TEST(ScrollListTable, EntriesAreTakenUntilTheTableIsResetFree) {
 class MessageTextTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::vector<contentkit::TextBlockEntry> entries;
-        std::string error;
         const char* root = std::getenv("DUN_TEST_SOURCE_DIR");
         ASSERT_NE(root, nullptr);
-        ASSERT_TRUE(contentkit::ReadTextSourceFile(std::string(root) + "/content/demo/messages/message.txt", entries,
-                                                   error))
+        std::string error;
+        ASSERT_TRUE(contentkit::WriteMessageArchive(std::string(root) + "/content/demo",
+                                                    data_.Dir().Path() + "/DATA/STAGE/Stage.cpk", error))
             << error;
-        contentkit::ArchiveWriter archive;
-        archive.AddWithIndex(0, "Message.bin", contentkit::BuildTextBlock(entries));
-        ASSERT_TRUE(archive.WriteFile(data_.Dir().Path() + "/DATA/STAGE/Stage.cpk", error)) << error;
         testsupport::DataFolder::RestartFileLayer();
         standin::SetStageDataEntry(4, "DATA\\STAGE\\Stage.cpk", 1);
         LoadMessageTexts(nullptr);

@@ -269,7 +269,7 @@ int32_t CListWeapon::AddBonusByTrait(int32_t trait, int32_t amount) {
     for (int32_t i = 0; i < count_; ++i) {
         const WeaponRecord* weapon = WeaponOf(current_[i]);
         if (!IsPresent(weapon)) continue;
-        const bool has = trait == 2   ? GetWeaponShapeialEffect(unit, weapon) != 0
+        const bool has = trait == 2   ? GetWeaponSpecialEffect(unit, weapon) != 0
                          : trait == 4 ? (weapon->attributes & 0x1u) != 0
                                       : (weapon->attributes & 0x2u) != 0;
         if (!has) continue;

@@ -2,6 +2,7 @@
 
 #include "data/coordinator.h"
 #include "data/forms/shape_change_catalogue.h"
+#include "data/lists/unit_list_mng.h"
 #include "data/roster/change_record.h"
 
 namespace vela::mt {
@@ -93,6 +94,15 @@ bool IsIdOfCategory(int32_t id, uint32_t category) {
     return (static_cast<uint32_t>(id) & 0xFFFF0000u) == category << 16;
 }
 
+Coordinator* FindFirstUnitOfPilotCategory(uint32_t category, CoordinatorListMng& list) {
+    const rask::mt::spec_impl::util::FindPilotIdMatchCategoryId matches(category);
+    ListCoordIterator it(&list);
+    for (Coordinator* unit = it.Current(); unit != nullptr; unit = it.Next()) {
+        if (matches(unit)) return unit;
+    }
+    return nullptr;
+}
+
 bool IsRulePilotPair(const Coordinator* a, const Coordinator* b) {
     return PilotOfCategory(a, kRulePilotCategoryA) || PilotOfCategory(b, kRulePilotCategoryA) ||
            PilotOfCategory(a, kRulePilotCategoryB) || PilotOfCategory(b, kRulePilotCategoryB);
@@ -124,3 +134,12 @@ bool IsRuleRequestOfCategory(const ChangeRecord& request) {
 bool IsUngroupedPairSet1Robot(int32_t robotId) { return IsPairedRobotIdSet1(robotId) && !IsGroupMember(robotId); }
 
 }  // namespace vela::mt
+
+namespace rask::mt::spec_impl::util {
+
+bool FindPilotIdMatchCategoryId::operator()(const vela::mt::Coordinator* unit) const {
+    const int32_t pilotId = vela::mt::Coordinator::GetPilotId(unit);
+    return pilotId != -1 && vela::mt::IsIdOfCategory(pilotId, category_);
+}
+
+}  // namespace rask::mt::spec_impl::util

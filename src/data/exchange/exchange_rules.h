@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+class CoordinatorListMng;
+
 namespace vela::mt {
 
 class Coordinator;
@@ -38,6 +40,8 @@ const std::array<const ExchangeRule*, kExchangeRuleCount>& GetExchangeRuleTable(
 const ExchangeDescriptor& GetSpecialExchangeDescriptor(int index);
 
 bool IsIdOfCategory(int32_t id, uint32_t category);
+// The first unit of the list whose pilot id is of the category; null for none or an empty list.
+Coordinator* FindFirstUnitOfPilotCategory(uint32_t category, CoordinatorListMng& list);
 // A's or B's pilot is of category 0x9b90 or 0x9ba0.
 bool IsRulePilotPair(const Coordinator* a, const Coordinator* b);
 // A's pilot (B's when A has none) is one of the two special pilots.
@@ -50,3 +54,18 @@ bool IsRuleRequestOfCategory(const ChangeRecord& request);
 bool IsUngroupedPairSet1Robot(int32_t robotId);
 
 }  // namespace vela::mt
+
+namespace rask::mt::spec_impl::util {
+
+// A unit test: the unit has a pilot whose id is of the category.
+class FindPilotIdMatchCategoryId {
+public:
+    explicit FindPilotIdMatchCategoryId(uint32_t category) : category_(category) {}
+    virtual ~FindPilotIdMatchCategoryId() = default;
+    virtual bool operator()(const vela::mt::Coordinator* unit) const;
+
+private:
+    uint32_t category_;
+};
+
+}  // namespace rask::mt::spec_impl::util

@@ -71,7 +71,7 @@ bool WeaponServicer::HasNoAmmoCount(const WeaponRecord* weapon) const {
 }
 
 bool WeaponServicer::HasSpecialEffect(const WeaponRecord* weapon) const {
-    return unit_ != nullptr && weapon != nullptr && ::GetWeaponShapeialEffect(unit_, weapon) != 0;
+    return unit_ != nullptr && weapon != nullptr && ::GetWeaponSpecialEffect(unit_, weapon) != 0;
 }
 
 bool WeaponServicer::IsUsableAfterMove(const WeaponRecord* weapon) const {
@@ -104,6 +104,14 @@ bool WeaponServicer::SetMark(WeaponRecord* weapon, uint8_t value) const {
     if (weapon == nullptr) return false;
     weapon->enemiesOnly = value;
     return true;
+}
+
+int32_t GetMaxRange(const Coordinator* unit, const WeaponRecord* weapon) {
+    return WeaponServicer(unit).GetMaxRange(weapon);
+}
+
+int32_t GetMinRange(const Coordinator* unit, const WeaponRecord* weapon) {
+    return WeaponServicer(unit).GetMinRange(weapon);
 }
 
 }  // namespace vela::mt

@@ -43,4 +43,8 @@ public:
     bool SetMark(WeaponRecord* weapon, uint8_t value) const;
 };
 
+// Unit forms of the servicer's range queries: the same answers for the unit's weapon record.
+int32_t GetMaxRange(const Coordinator* unit, const WeaponRecord* weapon);
+int32_t GetMinRange(const Coordinator* unit, const WeaponRecord* weapon);
+
 }  // namespace vela::mt

@@ -127,8 +127,9 @@ int32_t ReadInt32Value(lua_State* state, int index) {
 }
 
 // Readers 2 to 4: a number, or the text itself when a string does not read whole as one.
-ScriptCommandValue ReadNumberOrText(lua_State* state, int index) {
+ScriptCommandValue ReadNumberOrText(lua_State* state, int index, bool& isText) {
     ScriptCommandValue value{0};
+    isText = false;
     if (lua_type(state, index) == LUA_TSTRING) {
         const char* text = lua_tolstring(state, index, nullptr);
         int64_t number = 0;
@@ -136,6 +137,7 @@ ScriptCommandValue ReadNumberOrText(lua_State* state, int index) {
             value.number = number;
         } else {
             value.text = text;
+            isText = true;
         }
         return value;
     }
@@ -159,9 +161,15 @@ int GetOneEventData(lua_State* state) {
     for (int reader = 1; reader <= 8 && lua_next(state, 2) != 0; ++reader) {
         switch (reader) {
             case 1: record.kind = ReadInt32Value(state, -1); break;
-            case 2: record.value2 = ReadNumberOrText(state, -1); break;
-            case 3: record.value3 = ReadNumberOrText(state, -1); break;
-            case 4: record.value4 = ReadNumberOrText(state, -1); break;
+            case 2:
+            case 3:
+            case 4: {
+                bool isText = false;
+                ScriptCommandValue* values[] = {&record.value2, &record.value3, &record.value4};
+                *values[reader - 2] = ReadNumberOrText(state, -1, isText);
+                if (isText) record.textValues |= 1u << (reader - 2);
+                break;
+            }
             case 5:
                 if (lua_type(state, -1) == LUA_TNUMBER) {
                     // The text made from a number lives only on the stack: keep it with the set.
@@ -193,6 +201,12 @@ int AddKeywordId(lua_State* state) {
 }
 
 }  // namespace
+
+const char* CommandValueText(const ScriptCommandRecord& record, int n) {
+    if (n < 2 || n > 4 || (record.textValues & (1u << (n - 2))) == 0) return nullptr;
+    const ScriptCommandValue values[] = {record.value2, record.value3, record.value4};
+    return values[n - 2].text;
+}
 
 int32_t CountMessageCommands(const ScriptCommandRecord* commands) {
     if (commands == nullptr) return 0;

@@ -36,11 +36,15 @@ struct ScriptCommandRecord {
     ScriptCommandValue value3{0};
     ScriptCommandValue value4{0};
     const char* text = nullptr;
-    int64_t value6 = 0;                     // int32
+    int32_t value6 = 0;
+    uint32_t textValues = 0;  // bit n - 2 set: value n (2..4) holds a text, not a number
     const KeywordSpan* keywords = nullptr;  // null when the value was no table
     const void* table = nullptr;            // identity of a table or function value, else null
 };
 static_assert(sizeof(ScriptCommandRecord) == 64);
+
+// The text of value n (2..4) of a record; null when that value is a number (a number is never read as an address).
+const char* CommandValueText(const ScriptCommandRecord& record, int n);
 
 inline constexpr int64_t kScriptCommandEnd = 126;
 

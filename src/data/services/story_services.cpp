@@ -1,7 +1,9 @@
 #include "data/services/story_services.h"
 
 #include "app/progress/game_progress.h"
+#include "data/master/runtime_build.h"
 #include "data/pilot_names.h"
+#include "data/scenario/data_setup_by_lua.h"
 
 namespace {
 
@@ -12,6 +14,9 @@ const char* NameText(int32_t pilotId, int field) {
     return record != nullptr && record->pilotId == pilotId ? record->texts[field] : nullptr;
 }
 
+// Message commands are kinds 0 to 14; their fourth value is the speaker's person code.
+constexpr int64_t kLastMessageKind = 14;
+
 }  // namespace
 
 const char* GetPilotNameTextA(int32_t pilotId) { return NameText(pilotId, 0); }
@@ -21,3 +26,12 @@ const char* GetPilotNameTextC(int32_t pilotId) { return NameText(pilotId, 2); }
 bool GameFlagIsSet(int32_t n) { return GameFlagGet(n) != 0; }
 int32_t GameFlagGetForward(int32_t n) { return GameFlagGet(n); }
 void SetGameFlagForward(int32_t n) { GameFlagSet(n); }
+
+int32_t GetCachedPilotIdOfRecord(const vela::mt::ScriptCommandRecord* record) {
+    if (record == nullptr || record->kind < 0 || record->kind > kLastMessageKind) return -1;
+    const char* code = vela::mt::CommandValueText(*record, 4);
+    return code == nullptr ? -1 : GetCachedPilotIdByCode(code);
+}
+
+// The clear count is the first playthrough byte of the system progress (the highest lap count reached).
+bool IsGameEverCleared() { return GetSystemProgress().playthroughData[0] != 0; }

@@ -333,7 +333,7 @@ int32_t StrongestWeaponTraits(const Coordinator* unit) {
     if (bestSlot < 0) return 0;
     int32_t traits = 0;
     if (IsMapWeapon(unit, bestSlot)) traits |= 0x20;
-    if (GetWeaponShapeialEffect(unit, bestSlot) != 0) traits |= 0x04;
+    if (GetWeaponSpecialEffect(unit, bestSlot) != 0) traits |= 0x04;
     if (IsWeaponFlag20(unit, bestSlot, 63)) traits |= 0x02;
     if (IsWeaponFlag40(unit, bestSlot, 63)) traits |= 0x01;
     return traits;

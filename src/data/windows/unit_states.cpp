@@ -188,7 +188,7 @@ bool IsKeyInPairTable(int32_t key) { return FindPairByCode(key) != nullptr; }
 
 int32_t GetUnitPanelFlags(const Coordinator* unit, int32_t weaponSlot) {
     int32_t flags = IsMapWeapon(unit, weaponSlot) ? 0x100 : 0;
-    if (GetWeaponShapeialEffect(unit, weaponSlot) != 0) flags |= 0x02;
+    if (GetWeaponSpecialEffect(unit, weaponSlot) != 0) flags |= 0x02;
     if (IsWeaponFlag20(unit, weaponSlot, 63)) flags |= 0x04;
     if (IsWeaponFlag40(unit, weaponSlot, 63)) flags |= 0x08;
     if (IsWeaponFlag2000(unit, weaponSlot, 63)) flags |= 0x10;

@@ -34,9 +34,9 @@ int32_t GetWeaponPower(const Coordinator* unit, int32_t slot, int32_t mask) {
 bool IsComboWeapon(const Coordinator* unit, int32_t slot) { return IsComboWeapon(SlotWeapon(unit, slot)); }
 bool IsMapWeapon(const Coordinator* unit, int32_t slot) { return IsMapWeapon(SlotWeapon(unit, slot)); }
 
-int32_t GetWeaponShapeialEffect(const Coordinator* unit, int32_t slot) {
+int32_t GetWeaponSpecialEffect(const Coordinator* unit, int32_t slot) {
     const WeaponRecord* weapon = SlotWeapon(unit, slot);
-    return weapon != nullptr ? GetWeaponShapeialEffect(ReadSubject(unit), weapon) : 0;
+    return weapon != nullptr ? GetWeaponSpecialEffect(ReadSubject(unit), weapon) : 0;
 }
 
 bool IsWeaponFlag20(const Coordinator* unit, int32_t slot, int32_t mask) {

@@ -13,7 +13,7 @@ int32_t GetWeaponPower(const vela::mt::Coordinator* unit, int32_t slot, int32_t 
 bool IsComboWeapon(const vela::mt::Coordinator* unit, int32_t slot);
 bool IsMapWeapon(const vela::mt::Coordinator* unit, int32_t slot);
 // The weapon's special effect (an ailment or another added effect), 0 none.
-int32_t GetWeaponShapeialEffect(const vela::mt::Coordinator* unit, int32_t slot);
+int32_t GetWeaponSpecialEffect(const vela::mt::Coordinator* unit, int32_t slot);
 // Usable after moving (attribute 0x20) and beam (attribute 0x40).
 bool IsWeaponFlag20(const vela::mt::Coordinator* unit, int32_t slot, int32_t mask);
 bool IsWeaponFlag40(const vela::mt::Coordinator* unit, int32_t slot, int32_t mask);

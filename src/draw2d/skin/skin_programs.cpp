@@ -155,6 +155,18 @@ bool GaugeValues(const DrawParam* param, std::array<int32_t, 4>& values) {
     return true;
 }
 
+// The two int32 values a program reads from its user data; without user data the part runs as it stands and the
+// answer is false (also for no parameters).
+bool ReadTwoValuesOrRunPart(KZT_Skin& skin, SkinRecord part, DrawParam* param, std::array<int32_t, 2>& v) {
+    if (param == nullptr) return false;
+    if (param->userData == nullptr) {
+        skin.RunPart(part, param);
+        return false;
+    }
+    std::memcpy(v.data(), param->userData, sizeof v);
+    return true;
+}
+
 void ProgramGauges(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     if (param == nullptr) return;
     std::array<int32_t, 4> v{};
@@ -282,13 +294,8 @@ void ProgramTerrainRanks(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
 }
 
 void ProgramPageIndicator(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
-    if (param == nullptr) return;
-    if (param->userData == nullptr) {
-        skin.RunPart(part, param);
-        return;
-    }
     std::array<int32_t, 2> v{};
-    std::memcpy(v.data(), param->userData, sizeof v);
+    if (!ReadTwoValuesOrRunPart(skin, part, param, v)) return;
     auto pulsed = [&](int element, bool on) {
         const uint16_t savedAlpha = param->alpha;
         const uint32_t savedFlags = param->flags;
@@ -414,13 +421,8 @@ void ProgramPortrait(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
 }
 
 void ProgramTwoNumbers(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
-    if (param == nullptr) return;
-    if (param->userData == nullptr) {
-        skin.RunPart(part, param);
-        return;
-    }
     std::array<int32_t, 2> v{};
-    std::memcpy(v.data(), param->userData, sizeof v);
+    if (!ReadTwoValuesOrRunPart(skin, part, param, v)) return;
     const uint16_t parameter = Read<uint16_t>(part, 10);
     skin.DrawSubPart(skin.FindSubPart(part, parameter == 2 ? skinfmt::kTableText : kGroup, 0), 0, param, nullptr);
     if (parameter == 1) return;

@@ -112,14 +112,23 @@ void InstanceMeshImpl::ReleaseContents() {
     skin.reset();
 }
 
-int32_t BuildGeometryInstance(InstanceMeshImpl& instance, ColladaLoader* loader, Mesh& mesh,
-                              const Dae::Common::BindMaterial* bindMaterial, ColladaData* model) {
+namespace {
+
+// The state both kinds of instance start from: the mesh and its part count, no skeletons, no skin.
+void BeginMeshInstance(InstanceMeshImpl& instance, ColladaLoader* loader, Mesh& mesh) {
     instance.loader = loader;
     instance.listener = ListenerOf(loader);
     instance.mesh = &mesh;
     instance.skeletons = nullptr;
     instance.skin.reset();
     instance.partCount = mesh.GetMeshPartCount();
+}
+
+}  // namespace
+
+int32_t BuildGeometryInstance(InstanceMeshImpl& instance, ColladaLoader* loader, Mesh& mesh,
+                              const Dae::Common::BindMaterial* bindMaterial, ColladaData* model) {
+    BeginMeshInstance(instance, loader, mesh);
     if (instance.partCount == 0) return 0;
     return BindInstanceParts(instance, loader, mesh, bindMaterial, model);
 }
@@ -127,12 +136,7 @@ int32_t BuildGeometryInstance(InstanceMeshImpl& instance, ColladaLoader* loader,
 int32_t BuildControllerInstance(InstanceMeshImpl& instance, ColladaLoader* loader, Mesh& mesh,
                                 const Dae::Controller::InstanceController& record, SkeletonListRegister& skeletons,
                                 Node& root, ColladaData* model) {
-    instance.loader = loader;
-    instance.listener = ListenerOf(loader);
-    instance.mesh = &mesh;
-    instance.skeletons = nullptr;
-    instance.skin.reset();
-    instance.partCount = mesh.GetMeshPartCount();
+    BeginMeshInstance(instance, loader, mesh);
     if (const int32_t bound = BindInstanceParts(instance, loader, mesh, record.bindMaterial.get(), model);
         bound != 0) {
         return bound;

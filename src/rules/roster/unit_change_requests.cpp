@@ -24,12 +24,21 @@ namespace {
 
 constexpr uint16_t kSuppressUnlocks = 0x10;
 
+// Armed by SuppressNextJoinUnlock, taken by the next join request.
+bool g_suppressNextJoinUnlock = false;
+
+bool TakeJoinUnlockSuppress() {
+    const bool armed = g_suppressNextJoinUnlock;
+    g_suppressNextJoinUnlock = false;
+    return armed;
+}
+
 int32_t PilotLevels(const ChangeRecord& record) { return record.levelStep & 0xFF; }
 
 // The candidate pilots shown, or hidden with flag 0x10; shown units also unlock their data.
 void ShowOrHideCandidates(const ChangeRecord& record, Coordinator* unit, bool unlock) {
     const bool hidden = (record.flags & kSuppressUnlocks) != 0;
-    if (!hidden && unlock) UnlockUnitData(unit);
+    if (!hidden && unlock) UnlockUnitData(unit, &record);
     SetCandidatePilotFlag(unit, hidden);
 }
 
@@ -64,6 +73,9 @@ void TakeOffListParts(CoordinatorListMng& list) {
 
 }  // namespace
 
+void SetJoinUnlockSuppressed(bool suppressed) { g_suppressNextJoinUnlock = suppressed; }
+bool IsJoinUnlockSuppressed() { return g_suppressNextJoinUnlock; }
+
 bool JoinUnitRequest(const ChangeRecord& record, Coordinator* unit) {
     vela::mt::MarkUnitListsDirty();
     if (unit == nullptr) return false;
@@ -74,11 +86,14 @@ bool JoinUnitRequest(const ChangeRecord& record, Coordinator* unit) {
         RebuildRobotRuntime(unit, record.weaponLevelStep, other, other, level, other, other, false);
     }
     if (unit->pilot != nullptr) JoinPilot(unit, PilotLevels(record), record.killIncrement);
-    if ((record.flags & kSuppressUnlocks) == 0) {
+    // Every join that gets this far takes the one-shot switch, whatever its flags.
+    const bool switched = TakeJoinUnlockSuppress();
+    const bool suppressed = switched || (record.flags & kSuppressUnlocks) != 0;
+    if (!suppressed) {
         UnlockUnitBgms(unit);
         MarkRobotSeenInEncyclopedia(unit);
     }
-    SetCandidatePilotFlag(unit, (record.flags & kSuppressUnlocks) != 0);
+    SetCandidatePilotFlag(unit, suppressed);
     return true;
 }
 

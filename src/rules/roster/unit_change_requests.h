@@ -10,7 +10,8 @@ class Coordinator;
 struct ChangeRecord;
 }  // namespace vela::mt
 
-// A unit joined: its robot built at the record's levels, its pilot joined.
+// A unit joined: its robot built at the record's levels, its pilot joined; unless flag 0x10 or the one-shot switch,
+// its BGMs are unlocked, its robot marked seen and its candidate pilots shown (else hidden).
 bool JoinUnitRequest(const vela::mt::ChangeRecord& record, vela::mt::Coordinator* unit);
 bool UpgradeRobotRequest(const vela::mt::ChangeRecord& record, CoordinatorListMng* list);
 bool GrantToListRequest(const vela::mt::ChangeRecord& record, CoordinatorListMng* list);
@@ -24,3 +25,8 @@ bool MovePilotRequest(const vela::mt::ChangeRecord& record, vela::mt::Coordinato
 bool MarkRobotRequest(const vela::mt::ChangeRecord& record, CoordinatorListMng* list);
 bool AddPartsRequest(const vela::mt::ChangeRecord& record);
 bool CleanRobotRequest(const vela::mt::ChangeRecord& record, vela::mt::Coordinator* unit);
+
+// The one-shot switch of the join request: while set, the next join unlocks nothing and hides its candidate pilots
+// as flag 0x10 would, and clears the switch. Scripts set it (SuppressNextJoinUnlock).
+void SetJoinUnlockSuppressed(bool suppressed);
+bool IsJoinUnlockSuppressed();

@@ -6,6 +6,7 @@
 #include "data/lists/coordinator_finder.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/squads/tag_dun.h"
+#include "rules/effects/effect_conditions.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
@@ -39,7 +40,46 @@ bool RobotOnMap(const Coordinator* unit) {
 
 constexpr uint32_t kAbsentBits = (1u << 0) | (1u << 25);
 
+// Pilot ids that IsListedPilotUnit answers for, ended by -1. The content lists none yet.
+constexpr int32_t kListedPilotIds[] = {-1};
+
+int32_t PilotIdOf(const PilotObject* pilot) {
+    return pilot != nullptr && pilot->definition != nullptr ? pilot->definition->pilotId : -1;
+}
+
+// The pilot's 16-bit number: the id family (upper half) of its pilot id; -1 without.
+int32_t PilotNumberOf(const PilotObject* pilot) { return IdFamily(PilotIdOf(pilot)); }
+
+// Whether the unit's pilot, or a pilot of the crew along its relation chain, passes `match`.
+template <class Match>
+bool ChainHasPilot(Coordinator* unit, Match match) {
+    if (unit == nullptr) return false;
+    if (unit->pilot != nullptr && match(unit->pilot)) return true;
+    PilotObject* crew[kCrewCapacity] = {};
+    const int32_t count = ListCrew(GetMainUnitOfCrew(unit), crew, true);
+    for (int32_t i = 0; i < count; ++i) {
+        if (crew[i] != nullptr && match(crew[i])) return true;
+    }
+    return false;
+}
+
+// Whether a unit among the unit and its change candidates passes `match`.
+template <class Match>
+bool AnyCandidateUnit(Coordinator* unit, Match match) {
+    CoordinatorListMng candidates;
+    CollectShapeChangeCandidateUnits(unit, candidates, true);
+    return FirstIn(candidates, match) != nullptr;
+}
+
 }  // namespace
+
+bool IsIdInList(std::span<const int32_t> ids, int32_t id) {
+    for (int32_t listed : ids) {
+        if (listed == -1) return false;
+        if (listed == id) return true;
+    }
+    return false;
+}
 
 Coordinator* PickUnitFromFinderMatchesB(CoordinatorListMng& list, int32_t pilotId) {
     CoordinatorListMng matches;
@@ -48,6 +88,16 @@ Coordinator* PickUnitFromFinderMatchesB(CoordinatorListMng& list, int32_t pilotI
     Coordinator* current =
         FirstIn(matches, [](const Coordinator* unit) { return CheckLinkedIdsFlag(Coordinator::GetRobotId(unit)); });
     return current != nullptr ? current : matches.First();
+}
+
+Coordinator* PickUnitFromFinderMatches(CoordinatorListMng& list, int32_t robotId) {
+    CoordinatorListMng matches;
+    CoordinatorFinder(&list).CollectByRobotId(robotId, matches);
+    if (matches.Count() <= 1) return matches.First();
+    vela::mt::PilotRelationInfo* relations = vela::mt::PilotRelationInfo::Instance();
+    Coordinator* unlinked =
+        FirstIn(matches, [&](const Coordinator* unit) { return relations->HasUnlinkedEntry(unit); });
+    return unlinked != nullptr ? unlinked : matches.First();
 }
 
 Coordinator* FindUnitOfRobotObject(const RobotObject* robot) {
@@ -100,6 +150,12 @@ Coordinator* FindUnitOnMapByRobotId(int32_t robotId) {
     return CoordinatorFinder(&vela::mt::GetUnitListOnMap()).FindByRobotId(robotId);
 }
 
+Coordinator* FindUnitOnMapByPilotNumber(uint16_t number) {
+    return FirstIn(vela::mt::GetUnitListOnMap(), [&](const Coordinator* unit) {
+        return unit->pilot != nullptr && PilotNumberOf(unit->pilot) == number;
+    });
+}
+
 Coordinator* FindCoordinatorByPilotId(int32_t pilotId) {
     return pilotId == -1 ? nullptr : CoordinatorFinder(&AllUnits()).FindByPilotId(pilotId);
 }
@@ -149,6 +205,11 @@ int32_t GetUnitOwnerSide(const Coordinator* unit) {
     return unit->owner->State().side;
 }
 
+int32_t GetUnitTagSide(const Coordinator* unit) {
+    if (unit == nullptr) return -1;
+    return unit->owner != nullptr ? GetUnitOwnerSide(unit) : 0;
+}
+
 bool IsOwnerSideInMask(const Coordinator* unit, uint32_t mask) {
     const int32_t side = GetUnitOwnerSide(unit);
     return side >= 0 && side < 32 && (mask >> side & 1) != 0;
@@ -164,23 +225,29 @@ int64_t GetUnitSideClass(const Coordinator* unit) {
 }
 
 bool UnitHasPilotInChain(Coordinator* unit, int32_t pilotId) {
-    if (unit == nullptr || pilotId == -1) return false;
-    if (Coordinator::GetPilotId(unit) == pilotId) return true;
-    PilotObject* crew[kCrewCapacity] = {};
-    const int32_t count = ListCrew(GetMainUnitOfCrew(unit), crew, true);
-    for (int32_t i = 0; i < count; ++i) {
-        if (crew[i] != nullptr && crew[i]->definition != nullptr && crew[i]->definition->pilotId == pilotId) {
-            return true;
-        }
-    }
-    return false;
+    if (pilotId == -1) return false;
+    return ChainHasPilot(unit, [&](const PilotObject* pilot) { return PilotIdOf(pilot) == pilotId; });
+}
+
+bool UnitHasPilotNumberInChain(Coordinator* unit, uint16_t number) {
+    return ChainHasPilot(unit, [&](const PilotObject* pilot) { return PilotNumberOf(pilot) == number; });
 }
 
 bool HasCandidateRobotId(Coordinator* unit, int32_t robotId) {
     if (unit == nullptr || robotId == -1) return false;
-    CoordinatorListMng candidates;
-    CollectShapeChangeCandidateUnits(unit, candidates, true);
-    return CoordinatorFinder(&candidates).HasRobotId(robotId);
+    return AnyCandidateUnit(unit, [&](const Coordinator* u) { return Coordinator::GetRobotId(u) == robotId; });
+}
+
+bool HasCandidateRobotKey(Coordinator* unit, int16_t key) {
+    if (unit == nullptr || key == -1) return false;
+    return AnyCandidateUnit(unit, [&](const Coordinator* u) { return GetRobotDefinitionKey(u) == key; });
+}
+
+bool IsListedPilotUnit(const Coordinator* unit) { return IsIdInList(kListedPilotIds, Coordinator::GetPilotId(unit)); }
+
+int32_t GetRobotDefinitionKey(const Coordinator* unit) {
+    if (unit == nullptr || unit->robot == nullptr || unit->robot->definition == nullptr) return -1;
+    return static_cast<int16_t>(unit->robot->definition->carrierKey);
 }
 
 bool AreRowPartners(const Coordinator*, const Coordinator*, int32_t) { return false; }

@@ -209,6 +209,13 @@ bool IsShownPilotOutsideKind4(Coordinator* unit) {
     return owner->State().kind != 4;
 }
 
+// Robot ids that CollectPlayerUnits leaves out, ended by -1. The content lists none yet.
+constexpr int32_t kExcludedPlayerRobotIds[] = {-1};
+
+bool HasExcludedPlayerRobot(const Coordinator* unit) {
+    return IsIdInList(kExcludedPlayerRobotIds, Coordinator::GetRobotId(unit));
+}
+
 bool IsPlayerFlyingUnit(Coordinator* unit) {
     if (!unit->HasRobotAndPilot() || unit->robot->definition == nullptr) return false;
     if (unit->owner != nullptr && unit->owner->State().side != 0) return false;
@@ -237,7 +244,12 @@ int32_t CollectFlaggedUnits(CoordinatorListMng& list) {
 }
 
 int32_t CollectPlayerUnits(bool onlyFixed, CoordinatorListMng& list) {
-    if (onlyFixed) return CollectUnitsByMask(GetMainUnitList(), list, 0x82b, nullptr);
-    rask::mt::RebuildPartyLists();
-    return CollectUnitsByMask(GetMainUnitList(), list, 0xa2b, IsPlayerFlyingUnit);
+    if (onlyFixed) {
+        CollectUnitsByMask(GetMainUnitList(), list, 0x82b, nullptr);
+    } else {
+        rask::mt::RebuildPartyLists();
+        CollectUnitsByMask(GetMainUnitList(), list, 0xa2b, IsPlayerFlyingUnit);
+    }
+    list.RemoveIf(HasExcludedPlayerRobot);
+    return list.Count();
 }

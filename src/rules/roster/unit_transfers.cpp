@@ -11,6 +11,7 @@
 #include "data/lists/coordinator_finder.h"
 #include "data/records/data_model_state.h"
 #include "data/resources/resource_tables.h"
+#include "data/roster/change_record.h"
 #include "data/roster/unit_servicer.h"
 #include "encyclopedia/robot_seen.h"
 #include "rules/pilots/pilot_values.h"
@@ -181,8 +182,7 @@ bool MovePilotData(Coordinator* from, Coordinator* to, uint32_t flags, int32_t l
             srcRecord->status &= static_cast<uint8_t>(~kJoinedBit);
         }
         dst->variant = src.variant;
-        int32_t& remembered = GetDataModelState().rememberedPilotId;
-        if (remembered == Coordinator::GetPilotId(from)) remembered = Coordinator::GetPilotId(to);
+        ReplaceRememberedPilotId(Coordinator::GetPilotId(from), Coordinator::GetPilotId(to));
         dst->killCount2 = src.killCount2;
         dst->killCount3 = src.killCount3;
     }
@@ -214,6 +214,11 @@ bool MovePilotData(Coordinator* from, Coordinator* to, uint32_t flags, int32_t l
     RecomputeUnitKillRank(to);
     if ((flags & 4) == 0) ResetPilotFully(target);
     return true;
+}
+
+void ReplaceRememberedPilotId(int32_t from, int32_t to) {
+    int32_t& remembered = GetDataModelState().rememberedPilotId;
+    if (from != -1 && remembered == from) remembered = to;
 }
 
 void PropagateChainValues(Coordinator* unit) {
@@ -503,8 +508,9 @@ int32_t ShareGroupRecordsInShapeChangeGroup(Coordinator* unit, const RobotGroupR
     return given;
 }
 
-void UnlockUnitData(Coordinator* unit) {
+void UnlockUnitData(Coordinator* unit, const vela::mt::ChangeRecord* request) {
     if (unit == nullptr) return;
+    if (request != nullptr && request->reserved != 0) return;  // the request's pending value
     CoordinatorListMng candidates;
     CollectShapeChangeCandidateUnits(unit, candidates, true);
     ForEachIn(candidates, [](Coordinator* candidate) { UnlockUnitBgms(candidate); });

@@ -12,7 +12,8 @@ class CoordinatorListMng;
 
 namespace vela::mt {
 class Coordinator;
-}
+struct ChangeRecord;
+}  // namespace vela::mt
 
 inline constexpr int32_t kCareerCounterMax = 99999;
 
@@ -34,6 +35,8 @@ void JoinPilot(vela::mt::Coordinator* unit, int32_t level, int32_t kills);
 bool MovePilotData(vela::mt::Coordinator* from, vela::mt::Coordinator* to, uint32_t flags, int32_t levels,
                    int32_t careerAdd, int32_t killsAdd);
 // The sub pilots of the unit's relation chain take the main pilot's Will and experience.
+// The game state's remembered pilot id becomes `to` when it is `from` (never for -1).
+void ReplaceRememberedPilotId(int32_t from, int32_t to);
 void PropagateChainValues(vela::mt::Coordinator* unit);
 // The runtime record's name-record pointer derived anew from its pilot id (one pilot, every slot).
 void RelinkPilotRecord(PilotObject* pilot);
@@ -64,7 +67,9 @@ void RefreshAllUnitsAndPilots(bool keepSecondKills);
 // The units of the unit's shape-change group without a group record get one from the template; the count.
 int32_t ShareGroupRecordsInShapeChangeGroup(vela::mt::Coordinator* unit, const RobotGroupRecord& templateRecord,
                                             uint32_t flags);
-void UnlockUnitData(vela::mt::Coordinator* unit);
+// Unless the request carries a pending value: the BGMs of the unit and its change candidates unlocked, and the
+// units sharing its robot marked seen. The pending value is the record's 16-bit field after the kind.
+void UnlockUnitData(vela::mt::Coordinator* unit, const vela::mt::ChangeRecord* request = nullptr);
 // Bit 23 (hidden) of the lock word of the change candidates' and robot sharers' pilots.
 void SetCandidatePilotFlag(vela::mt::Coordinator* unit, bool hidden);
 // Whether the refresh passes keep current HP, EN and SP (game-state flag bit 28).

@@ -256,7 +256,7 @@ bool IsGravityWeapon(Coordinator* unit, const WeaponRecord* weapon) {
     return Valid(unit, weapon) && (weapon->attributes & 0x2000u) != 0;
 }
 
-int32_t GetWeaponShapeialEffect(Coordinator* unit, const WeaponRecord* weapon) {
+int32_t GetWeaponSpecialEffect(Coordinator* unit, const WeaponRecord* weapon) {
     return Valid(unit, weapon) ? GetWeaponAilmentOverride(unit, weapon) : 0;
 }
 

@@ -73,7 +73,7 @@ bool IsBeamWeapon(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 bool IsCounterWeapon(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 bool IsGravityWeapon(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 // The status ailment the weapon inflicts (an effect-granted one before the record's own).
-int32_t GetWeaponShapeialEffect(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
+int32_t GetWeaponSpecialEffect(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 // The weapon exists and has power.
 bool IsWeaponPresent(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 bool IsInfiniteRangeWeapon(const WeaponRecord* weapon);

@@ -205,6 +205,10 @@ TEST(WeaponServicerValues, OwnWeaponsOnly) {
     ASSERT_NE(own, nullptr);
     EXPECT_GT(weapons.GetPowerIfOwn(own), 0);
     EXPECT_GE(weapons.GetMaxRange(own), weapons.GetMinRange(own));
+    // The unit forms answer the same.
+    EXPECT_EQ(vela::mt::GetMaxRange(unit, own), weapons.GetMaxRange(own));
+    EXPECT_EQ(vela::mt::GetMinRange(unit, own), weapons.GetMinRange(own));
+    EXPECT_EQ(vela::mt::GetMaxRange(nullptr, own), 0);
     WeaponRecord foreign = *own;  // the same values, not one of the unit's records
     EXPECT_EQ(weapons.GetPowerIfOwn(&foreign), 0);
     EXPECT_EQ(weapons.GetPowerIfOwn(nullptr), 0);

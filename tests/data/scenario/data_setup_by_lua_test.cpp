@@ -94,6 +94,12 @@ TEST_F(DataSetupByLuaTest, ReadsTheEightValuesOfEachCommandAndKeepsOneSetPerRun)
     EXPECT_STREQ(first[1].text, "12");
     EXPECT_EQ(first[1].keywords, nullptr);
     EXPECT_EQ(first[1].table, nullptr);
+    // Which values are texts is kept: a number is never handed out as a text.
+    EXPECT_EQ(vela::mt::CommandValueText(first[0], 2), nullptr);
+    EXPECT_EQ(vela::mt::CommandValueText(first[0], 3), nullptr);
+    EXPECT_STREQ(vela::mt::CommandValueText(first[0], 4), "not 12");
+    EXPECT_STREQ(vela::mt::CommandValueText(first[1], 3), "7 ");
+    EXPECT_EQ(vela::mt::CommandValueText(first[1], 5), nullptr);
     EXPECT_EQ(first[2].kind, vela::mt::kScriptCommandEnd);
     EXPECT_EQ(setup->CountMessageCommands(), 2);  // kinds 3 and 4
 

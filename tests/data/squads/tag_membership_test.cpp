@@ -11,11 +11,12 @@
 #include "contentkit/demo_master_data.h"
 #include "data/director/director_of_coordinator.h"
 #include "data/director/group_records.h"
+#include "data/forms/shape_change.h"
+#include "data/forms/shape_change_ops.h"
 #include "data/game_manager.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/records/data_model_state.h"
 #include "data/services/enemy_unit_list.h"
-#include "data/services/unit_robots_standin.h"
 #include "data/squads/tag_registry.h"
 #include "data/tag_crew.h"
 #include "data/units/container_of_coordinator.h"
@@ -416,10 +417,23 @@ TEST_F(TagMembershipTest, AboardSquadLeavesItsCarrierBeforeItIsDetached) {
 }
 
 TEST_F(TagMembershipTest, FormNormalisingSkipsUnitsInPlayAndSquadsWithSwitchByte1) {
-    Coordinator* plain = Unit();
-    Coordinator* inPlay = Unit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
-    Coordinator* switched = Unit(contentkit::kDemoCarrierRobotId, contentkit::kDemoFixedPilotId);
-    ASSERT_NE(switched, nullptr);
+    // Four robots each out of its current form: three triples' base forms in roster squads, a form pair's first form
+    // in a carrier squad.
+    vela::mt::ShapeChangeStateHolder* holder = vela::mt::ShapeChangeStateHolder::Instance();
+    const int32_t outIds[4] = {0x0820000E, 0x0820030E, 0x0820060E, 0x03000002};
+    const int32_t currentIds[4] = {0x0820010E, 0x0820040E, 0x0820070E, 0x03000102};
+    Coordinator* out[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        out[i] = Unit(outIds[i]);
+        Coordinator* current = Unit(currentIds[i]);
+        ASSERT_NE(current, nullptr);
+        holder->Register(out[i]);
+        ASSERT_TRUE(vela::mt::RecordChangeIfAllowed3(out[i], current));
+        ASSERT_FALSE(holder->HasId(outIds[i]));
+    }
+    Coordinator* plain = out[0];
+    Coordinator* inPlay = out[1];
+    Coordinator* switched = out[2];
     ASSERT_TRUE(FindTagInAllTags(1, 0)->AddUnit(plain));
     ASSERT_TRUE(FindTagInAllTags(1, 1)->AddUnit(inPlay));
     ASSERT_TRUE(ActivateUnitGroup(inPlay, ActivationRequest{1, 1, 0}));
@@ -428,13 +442,12 @@ TEST_F(TagMembershipTest, FormNormalisingSkipsUnitsInPlayAndSquadsWithSwitchByte
     SetTagByte11(FindTagInAllTags(1, 0), 0);
     SetTagByte11(FindTagInAllTags(1, 1), 0);
     SetTagByte11(withSwitch, 1);
-    Coordinator* other = Unit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
-    ASSERT_TRUE(FindTagInAllTags(3, 0)->AddUnit(other));
+    ASSERT_TRUE(FindTagInAllTags(3, 0)->AddUnit(out[3]));
     RebuildPartyLists();
-    standin::NormalisedUnits().clear();
 
     ExcludeTwoPilotsAndRebuild(1);
-    EXPECT_EQ(standin::NormalisedUnits(), std::vector<Coordinator*>{plain});
+    EXPECT_TRUE(holder->HasId(outIds[0])) << "the roster unit's own form is current again";
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(holder->HasId(outIds[i])) << std::hex << outIds[i];
     EXPECT_EQ(FindTagInAllTags(1, 0)->Unit(), plain) << "a unit in its current form keeps its slot";
 }
 

@@ -175,6 +175,13 @@ TEST_F(UnitMaskTest, ContainerListsAndFinders) {
     EXPECT_EQ(FindCoordinatorByPilotObject(third->pilot), third);
     EXPECT_EQ(PickUnitFromFinderMatchesB(units, kPair2Pilot), third);
     EXPECT_EQ(GetUnitOwnerSide(first), -1);
+    EXPECT_EQ(GetUnitTagSide(first), 0);  // no squad: side 0, not "none"
+    EXPECT_EQ(GetUnitTagSide(nullptr), -1);
+    rask::mt::TagDun* squad = world.PutInSquad(first, 1, 0);
+    ASSERT_NE(squad, nullptr);
+    ASSERT_TRUE(first->SetOwnerTag(squad));
+    squad->State().side = 2;
+    EXPECT_EQ(GetUnitTagSide(first), 2);
 }
 
 TEST_F(UnitMaskTest, SortieCandidatesAreFixedOrOnSide0) {

@@ -8,6 +8,7 @@
 #include "data/forms/shape_change.h"
 #include "data/game_manager.h"
 #include "data/lists/coordinator_finder.h"
+#include "data/records/data_model_state.h"
 #include "data/roster/change_record.h"
 #include "data/units/container_of_coordinator.h"
 #include "encyclopedia/robot_seen_standin.h"
@@ -17,6 +18,7 @@
 #include "rules/roster/pilot_resets.h"
 #include "rules/roster/unit_transfers.h"
 #include "rules/rule_calls_standin.h"
+#include "rules/script_rules/join_unlock_switch.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -69,12 +71,30 @@ TEST_F(TransferTest, MovePilotDataCarriesTheBlockWithFlag2) {
     from->pilot->data->carried[0] = 7;
     from->pilot->data->status = 1;  // joined
     from->pilot->data->killCount2 = 12;
+    GetDataModelState().rememberedPilotId = kPilot;
     ASSERT_TRUE(MovePilotData(from, to, 2 | 4, 0, 0, 0));
+    EXPECT_EQ(GetDataModelState().rememberedPilotId, kPilot2);
     EXPECT_EQ(to->pilot->data->carried[0], 7);
     EXPECT_EQ(to->pilot->data->killCount2, 12);
     EXPECT_EQ(to->pilot->data->status & 1, 1);
     EXPECT_EQ(from->pilot->data->carried[0], 0);
     EXPECT_EQ(from->pilot->data->status & 1, 0);
+}
+
+TEST_F(TransferTest, RememberedPilotIdFollowsOnlyItsOwnPilot) {
+    const struct {
+        int32_t remembered, from, to, expected;
+    } cases[] = {{kPilot, kPilot, kPilot2, kPilot2}, {kPilot, kPilot2, 7, kPilot}, {-1, -1, kPilot, -1}};
+    for (const auto& c : cases) {
+        GetDataModelState().rememberedPilotId = c.remembered;
+        ReplaceRememberedPilotId(c.from, c.to);
+        EXPECT_EQ(GetDataModelState().rememberedPilotId, c.expected) << c.remembered << " " << c.from;
+    }
+    // Without the carry flag the pilot moves but the remembered id stays.
+    GetDataModelState().rememberedPilotId = kPilot;
+    ASSERT_TRUE(MovePilotData(world.MakeUnit(-1, kPilot), world.MakeUnit(-1, kPilot2), 4, 0, 0, 0));
+    EXPECT_EQ(GetDataModelState().rememberedPilotId, kPilot);
+    GetDataModelState().rememberedPilotId = -1;
 }
 
 TEST_F(TransferTest, JoinPilotOnce) {
@@ -198,6 +218,67 @@ TEST_F(TransferTest, Kind0RequestJoinsThroughTheNotificationTable) {
     ASSERT_NE(hidden, nullptr);
     EXPECT_NE(hidden->pilot->data->lockFlags & (1u << 23), 0u);
     EXPECT_EQ(standin::RobotSeenMarks(), 0);
+}
+
+TEST_F(TransferTest, SuppressSwitchHoldsBackOneJoinOnly) {
+    vela::mt::DirectorOfCoordinator* director = GameManager::Instance().GetDirector();
+    const auto join = [&](int32_t robotId, int32_t pilotId, uint16_t flags) {
+        vela::mt::ChangeRecord record;
+        record.robotId = robotId;
+        record.pilotId = pilotId;
+        record.flags = static_cast<uint16_t>(1 | flags);
+        EXPECT_TRUE(GameManager::Instance().AddUnit(record));
+        return vela::mt::CoordinatorFinder(director->GetContainer()->GetLists())
+            .FindByRobotAndPilotId(robotId, pilotId);
+    };
+    const auto hidden = [](const Coordinator* unit) { return (unit->pilot->data->lockFlags & (1u << 23)) != 0; };
+
+    standin::ResetRobotSeen();
+    SuppressNextJoinUnlock();
+    EXPECT_TRUE(IsJoinUnlockSuppressed());
+    Coordinator* first = join(kRobot, kPilot, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(hidden(first));
+    EXPECT_EQ(standin::RobotSeenMarks(), 0);
+    EXPECT_EQ(standin::UnitBgmUnlocks(), 0);
+    EXPECT_FALSE(IsJoinUnlockSuppressed());  // taken by the join
+
+    // The next join unlocks again.
+    Coordinator* second = join(kRobot2, kPilot2, 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(hidden(second));
+    EXPECT_GE(standin::RobotSeenMarks(), 1);
+    EXPECT_GE(standin::UnitBgmUnlocks(), 1);
+
+    // A join that hides by its own flag 0x10 still takes the switch.
+    SuppressNextJoinUnlock();
+    Coordinator* flagged = join(contentkit::kDemoCarrierRobotId, contentkit::kDemoPairPilotId, 0x10);
+    ASSERT_NE(flagged, nullptr);
+    EXPECT_TRUE(hidden(flagged));
+    EXPECT_FALSE(IsJoinUnlockSuppressed());
+}
+
+TEST_F(TransferTest, UnlockUnitDataHoldsBackForAPendingValue) {
+    vela::mt::ChangeRecord record;
+    record.robotId = kRobot;
+    record.pilotId = kPilot;
+    record.flags = 1 | 0x10;
+    ASSERT_TRUE(GameManager::Instance().AddUnit(record));  // in the main list, where the robot's sharers are found
+    Coordinator* unit = vela::mt::CoordinatorFinder(GameManager::Instance().GetDirector()->GetContainer()->GetLists())
+                            .FindByRobotAndPilotId(kRobot, kPilot);
+    ASSERT_NE(unit, nullptr);
+    const struct {
+        int16_t pending;
+        const vela::mt::ChangeRecord* request;
+        bool unlocks;
+    } cases[] = {{0, nullptr, true}, {0, &record, true}, {1, &record, false}, {-1, &record, false}};
+    for (const auto& c : cases) {
+        standin::ResetRobotSeen();
+        record.reserved = c.pending;
+        UnlockUnitData(unit, c.request);
+        EXPECT_EQ(standin::UnitBgmUnlocks() > 0, c.unlocks) << c.pending;
+        EXPECT_EQ(standin::RobotSeenMarks() > 0, c.unlocks) << c.pending;
+    }
 }
 
 TEST_F(TransferTest, RefreshPassTouchesEachRecordOnce) {

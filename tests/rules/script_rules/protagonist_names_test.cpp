@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/progress/game_progress.h"
+#include "contentkit/message_content.h"
 #include "data/master/runtime_build.h"
 #include "data/pilot_names.h"
 #include "data/records/data_model_state.h"
@@ -13,7 +15,10 @@
 #include "rules/protagonist_names.h"
 #include "rules/script_rules/name_lookups.h"
 #include "rules/unit_container.h"
+#include "save/stage_data_path_standin.h"
 #include "script/script_work_values_standin.h"
+#include "support/data_folder.h"
+#include "ui/message_text.h"
 
 namespace {
 
@@ -112,6 +117,40 @@ TEST_F(ProtagonistNamesTest, AReplacementLongerThanTheRoomIsCutAtTheLengthMinusO
     out[0] = '\0';
     EXPECT_TRUE(ReplaceNamePlaceholders("＄名前＄＄苗字＄", out, sizeof out));
     EXPECT_STREQ(out, "Given");
+}
+
+// An event message of the demo set (stage-data entry 4, built from the demo's message source) carries every
+// placeholder.
+TEST_F(ProtagonistNamesTest, TheDemoEventMessageTakesTheNamesWorkValuesAndCounters) {
+    testsupport::DataFolder data;
+    const char* root = std::getenv("DUN_TEST_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    std::string error;
+    ASSERT_TRUE(contentkit::WriteMessageArchive(std::string(root) + "/content/demo",
+                                                data.Dir().Path() + "/DATA/STAGE/Stage.cpk", error))
+        << error;
+    testsupport::DataFolder::RestartFileLayer();
+    standin::SetStageDataEntry(4, "DATA\\STAGE\\Stage.cpk", 1);
+    LoadMessageTexts(nullptr);
+    char message[512];
+    const std::string text = GetMessageText("EV_DEMO_PROTAGONIST_NAMES", message, sizeof message);
+    standin::ClearStageDataEntries();
+    LoadMessageTexts(nullptr);
+    ASSERT_FALSE(text.empty());
+
+    GetGameProgress().protagonistKey = 1;
+    GetGameProgress().protagonists[1].flag = 1;  // surname first, without a separator
+    for (int i = 0; i < 3; ++i) standin::SetScriptWorkValue(i, 7 + i);
+    GetGameProgress().stageTurn = 4;
+    GetGameProgress().totalTurn = 8;
+    GetDataModelState().killCounters[0] = 20;
+    GetDataModelState().killCounters[1] = 1;
+    char out[512];
+    EXPECT_TRUE(ReplaceNamePlaceholders(text.c_str(), out, sizeof out));
+    EXPECT_STREQ(out,
+                 "LastFirst, call sign \"One\".\n"
+                 "FirstLast of turn １２: ２１ down, ７/８/９.\n"
+                 "One, One and One.");
 }
 
 TEST_F(ProtagonistNamesTest, ApplyBindsOnlyTheListedPilotsAndAppliesTheSelectedProfile) {

@@ -22,6 +22,7 @@
 #include "rules/script_rules/game_mode.h"
 #include "rules/rule_calls_standin.h"
 #include "rules/script_rules/roster_summary.h"
+#include "rules/script_rules/file_times.h"
 #include "rules/script_rules/rule_hooks.h"
 #include "support/scenario_table_fixture.h"
 #include "support/world_fixture.h"
@@ -216,23 +217,59 @@ TEST_F(RosterSummaryTest, TheSummaryStopsBeforeTheLastScenarioAndNamesTheAce) {
     EXPECT_STREQ(summary.aceName, std::string(name != nullptr ? name : "ーーーー").substr(0, 23).c_str());
 }
 
+// Over the demo rows: every robot and weapon row has a BGM number of its own.
 TEST_F(RosterSummaryTest, RemapUsesAlternatesWhileTheyExistAndTheFixedBgmEveryTime) {
     MakeUnits();
     RobotDefinition* robot = FindRobotMasterRecord(contentkit::kDemoFirstRobotId);
-    ASSERT_NE(robot, nullptr);
-    robot->bgmNumber = 10;
-    WeaponSet* set = FindWeaponOneRecord(contentkit::kDemoFirstRobotId);
-    ASSERT_NE(set, nullptr);
-    ASSERT_GT(set->count, 0);
-    set->entries[0].record.bgmNumber = 20;
-    standin::SetBgmAlternate(10, 11);
-    standin::SetBgmAlternate(20, 21);
-    RemapPilotAndRobotBgm();
-    EXPECT_EQ(robot->bgmNumber, 11);
-    EXPECT_EQ(set->entries[0].record.bgmNumber, 21);
-    RemapPilotAndRobotBgm();  // 11 and 21 have no alternates
-    EXPECT_EQ(robot->bgmNumber, 11);
-    EXPECT_EQ(set->entries[0].record.bgmNumber, 21);
+    WeaponSet* weapons = FindWeaponOneRecord(contentkit::kDemoFirstRobotId);
+    WeaponSet* bgm6 = FindWeaponOneRecord(contentkit::kDemoBgm6RobotId);
+    RobotDefinition* bgm57 = FindRobotMasterRecord(0x15D00017);
+    WeaponSet* bgm57Weapons = FindWeaponOneRecord(0x15D00017);
+    ASSERT_TRUE(robot != nullptr && weapons != nullptr && bgm6 != nullptr && bgm57 != nullptr &&
+                bgm57Weapons != nullptr);
+    ASSERT_EQ(bgm6->count, 9);
+    ASSERT_GT(bgm57Weapons->count, 0);
+    const int16_t robotBgm = robot->bgmNumber;
+    const int16_t weaponBgm = weapons->entries[1].record.bgmNumber;
+    const int16_t untouched = weapons->entries[0].record.bgmNumber;
+    const int16_t bgm6First = bgm6->entries[0].record.bgmNumber;
+    ASSERT_NE(robotBgm, weaponBgm);
+    ASSERT_NE(untouched, weaponBgm);
+    standin::SetBgmAlternate(robotBgm, 125);
+    standin::SetBgmAlternate(weaponBgm, 126);
+    for (int run = 0; run < 2; ++run) {  // 125 and 126 have no alternates of their own
+        SCOPED_TRACE(run);
+        RemapPilotAndRobotBgm();
+        EXPECT_EQ(robot->bgmNumber, 125);
+        EXPECT_EQ(weapons->entries[1].record.bgmNumber, 126);
+        EXPECT_EQ(weapons->entries[0].record.bgmNumber, untouched);
+        EXPECT_EQ(bgm6->entries[0].record.bgmNumber, bgm6First);
+        EXPECT_EQ(bgm6->entries[7].record.bgmNumber, 6);
+        EXPECT_EQ(bgm6->entries[8].record.bgmNumber, 6);
+        EXPECT_EQ(bgm57->bgmNumber, 57);
+        for (int i = 0; i < bgm57Weapons->count; ++i) EXPECT_EQ(bgm57Weapons->entries[i].record.bgmNumber, 57);
+        // The fixed numbers hold even where a number of theirs has an alternate.
+        standin::SetBgmAlternate(6, 7);
+        standin::SetBgmAlternate(57, 58);
+    }
+}
+
+TEST_F(ScriptRulesTest, FileTimesConvertAndRefuseWhatIsNoTime) {
+    // 29 February 2024, 12:34:56.789 UTC.
+    const plat::os::FileTime time{static_cast<uint64_t>(1709210096 + plat::os::kFileTimeUnixEpochSeconds) *
+                                      10'000'000u +
+                                  7'890'000u};
+    plat::os::CalendarTime fields{};
+    ASSERT_TRUE(FileTimeToSystemTimeOk(time, fields));
+    EXPECT_EQ(fields.year, 2024);
+    EXPECT_EQ(fields.month, 2);
+    EXPECT_EQ(fields.day, 29);
+    EXPECT_EQ(fields.milliseconds, 789);
+    plat::os::FileTime local{};
+    EXPECT_TRUE(FileTimeToLocalFileTimeOk(time, local));
+    const plat::os::FileTime beyond{uint64_t{1} << 63};
+    EXPECT_FALSE(FileTimeToSystemTimeOk(beyond, fields));
+    EXPECT_FALSE(FileTimeToLocalFileTimeOk(beyond, local));
 }
 
 TEST_F(ScriptRulesTest, OwnBattleBgmIsRefusedWhileFlag14IsSet) {

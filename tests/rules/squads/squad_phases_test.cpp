@@ -139,10 +139,10 @@ TEST_F(SquadPhasesTest, PhaseStartAndEndWorkOnTheirPhaseKind) {
     EndPhaseForSide(kPhasePlayer);
     EXPECT_EQ(Flags(player) | Flags(subs[1]), 0u);
     EXPECT_EQ(player->pilot->data->sp, spBefore);  // no tactical-wait skill: no bonus
-    EXPECT_EQ(standin::CountRuleCalls("StepMotionCooldowns"), 0);
+    EXPECT_EQ(standin::CountRuleCalls("StepSpecialMotionCooldowns"), 0);
     EndPhaseForSide(kPhaseEnemy);
     EXPECT_EQ(Flags(enemy), SpiritFlagMask(7));
-    EXPECT_EQ(standin::CountRuleCalls("StepMotionCooldowns"), 1);
+    EXPECT_EQ(standin::CountRuleCalls("StepSpecialMotionCooldowns"), 1);
 }
 
 TEST_F(SquadPhasesTest, RecoveryInACarrier) {

@@ -179,6 +179,13 @@ void FillRobotStats(RobotDefinition& robot, int n) {
     robot.bgmNumber = static_cast<int16_t>(n % 121);
 }
 
+// Every weapon plays a BGM of its own: weapon k of the table (in table order) BGM 1 + k % 120.
+void FillWeaponBgm(MasterDataSet& set) {
+    for (std::size_t k = 0; k < set.weapons.size(); ++k) {
+        set.weapons[k].record.bgmNumber = static_cast<int16_t>(1 + k % 120);
+    }
+}
+
 void AddEncyclopedia(MasterDataSet& set) {
     EncyclopediaStrings& texts = set.encyclopediaStrings;
     int32_t index = 0;
@@ -240,7 +247,11 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         }
     }
     for (uint32_t id : kExchangePilots) {
-        FillPilotStats(set.AddPilot(static_cast<int32_t>(id), 0, "Pilot " + std::to_string(n)), n);
+        const auto pilotId = static_cast<int32_t>(id);
+        const uint64_t classes = pilotId == kDemoExchangePilotA || pilotId == kDemoExchangePilotB
+                                     ? uint64_t{1} << kDemoExchangeRobotClassA | uint64_t{1} << kDemoExchangeRobotClassB
+                                     : 0;
+        FillPilotStats(set.AddPilot(pilotId, classes, "Pilot " + std::to_string(n)), n);
         ++n;
     }
     // The roster's own pilots (its robots are among the rule robots below).
@@ -255,14 +266,19 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     FillRobotStats(set.AddRobot(kDemoFixedRobotId, uint64_t{1} << 36 | 0x2, "Bulwark", "RB_FIXED", {0, 1}), r++);
     FillRobotStats(set.AddRobot(kDemoCarrierRobotId, uint64_t{3} << 35 | 0x3, "Harbour", "RB_CARRIER", {0}), r++);
     for (uint32_t id : kRuleRobots) {
-        const std::vector<int32_t> slots =
-            static_cast<int32_t>(id) == kDemoComboRobotA ? std::vector<int32_t>{0, 1, 8} : std::vector<int32_t>{0, 1};
-        FillRobotStats(set.AddRobot(static_cast<int32_t>(id), 0x2, "Frame " + std::to_string(r), {}, slots), r);
+        std::vector<int32_t> slots{0, 1};
+        if (static_cast<int32_t>(id) == kDemoComboRobotA) slots = {0, 1, 8};
+        if (static_cast<int32_t>(id) == kDemoBgm6RobotId) slots = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+        RobotDefinition& robot = set.AddRobot(static_cast<int32_t>(id), 0x2, "Frame " + std::to_string(r), {}, slots);
+        FillRobotStats(robot, r);
+        if (robot.robotId == kDemoExchangeRobotA) robot.robotClass = kDemoExchangeRobotClassA;
+        if (robot.robotId == kDemoExchangeRobotB) robot.robotClass = kDemoExchangeRobotClassB;
         ++r;
     }
     FillRobotStats(set.AddRobot(kDemoComboRobotB, 0x2, "Frame " + std::to_string(r), {}, {0, 5}), r);
     ++r;
     FillDemoWeapons(set);
+    FillWeaponBgm(set);
 
     set.spirits.push_back(SpiritRow{});  // row 0 holds no command
     for (int kind = 1; kind <= 35; ++kind) {

@@ -22,6 +22,9 @@ inline constexpr int32_t kDemoCarrierRobotId = 0x0130001A;
 // The two robots of combination weapon row 7 (slots 8 and 5).
 inline constexpr int32_t kDemoComboRobotA = 0x0820060E;
 inline constexpr int32_t kDemoComboRobotB = 0x0830010E;
+// Every robot and weapon row has a BGM number (0..120). The robot whose weapons 7 and 8 the BGM remap sets to BGM 6
+// has nine weapons (slots 0 to 8).
+inline constexpr int32_t kDemoBgm6RobotId = 0x03000802;
 
 // One unit of the demo roster: its robot and pilot ids and the crew flags of its creation request (0x100 a crew
 // member after the first, 0x200 the crew's last member; a crew's first member has neither).
@@ -58,6 +61,20 @@ inline constexpr DemoRosterUnit kDemoRoster[] = {
     {0x28E00010, kDemoSecondPairPilotId, 0}, {0x15500114, kDemoGroupPilotId, 0},
     {0x15500214, kDemoGroupPilotId, 0},      {kDemoCrewRobotId, kDemoCrewMainPilotId, 0},
     {kDemoCrewRobotId, kDemoCrewSubPilotId, 0x300},
+};
+
+// One couple of the unit exchange rules, kept apart from the roster (its second robot is the crew's): the
+// first pilot in its robot may take the second unit's robot by rule, and the second pilot the first's. Both pilots
+// may fly both robots: their definitions' flag words carry the two robots' classes.
+inline constexpr int32_t kDemoExchangePilotA = static_cast<int32_t>(0x9B900311u);
+inline constexpr int32_t kDemoExchangePilotB = static_cast<int32_t>(0x9BA00112u);
+inline constexpr int32_t kDemoExchangeRobotA = 0x15500014;
+inline constexpr int32_t kDemoExchangeRobotB = 0x0DD00112;
+inline constexpr uint8_t kDemoExchangeRobotClassA = 2;
+inline constexpr uint8_t kDemoExchangeRobotClassB = 1;
+inline constexpr DemoRosterUnit kDemoExchangeCouple[] = {
+    {kDemoExchangeRobotA, kDemoExchangePilotA, 0},
+    {kDemoExchangeRobotB, kDemoExchangePilotB, 0},
 };
 
 // The demo set. Master text 0 is empty (what zero text fields read) and text 1 the language folder's name, so a

@@ -1,0 +1,19 @@
+#include "data/roster/wrap_event_services.h"
+
+#include "script/pending_effects.h"
+#include "script/stage_package.h"
+
+namespace vela::mt {
+
+void BeginPendingEffects() {
+    RaisePendingEffectsFlag();
+    StartPendingEffects();
+}
+
+void CompletePendingEffects() { ::CompletePendingEffects(); }
+
+bool IsStagePackageIdle(const char* package) { return UpdateStagePackageLoads(package) == 0; }
+
+void IgnoreEventHook(const void*) {}
+
+}  // namespace vela::mt

@@ -1,0 +1,174 @@
+// The roster wrapper's AI and rule services over squads on a stage map.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "ai/ai_flag_word.h"
+#include "battle/battle_evaluation_standin.h"
+#include "data/lists/unit_list_mng.h"
+#include "data/roster/wrap_rule_services.h"
+#include "rules/squads/squad_fixture.h"
+
+namespace {
+
+using rask::mt::TagDun;
+using vela::mt::Coordinator;
+
+class WrapRuleServicesTest : public ruletest::SquadWorld {
+protected:
+    void SetUp() override {
+        SquadWorld::SetUp();
+        standin::ResetBattleEvaluation();
+        GetAiFlagWord() = 0;
+    }
+    void TearDown() override {
+        standin::ResetBattleEvaluation();
+        GetAiFlagWord() = 0;
+        SquadWorld::TearDown();
+    }
+
+    // The unit's own map cell (its group record), apart from its squad's position.
+    void SetCell(Coordinator* unit, uint8_t x, uint8_t y) {
+        RobotGroupRecord& record = records_.emplace_back();
+        record.cellX = x;
+        record.cellY = y;
+        unit->SetGroupRecord(&record);
+    }
+
+    std::deque<RobotGroupRecord> records_;
+};
+
+TEST_F(WrapRuleServicesTest, ReachIsTheSquadTestWhenBothHaveSquadsElseTheCellRange) {
+    Coordinator* unit = Make();
+    Arm(unit, 0, {.minRange = 1, .maxRange = 2});
+    Place(unit, 0, 5, 5);
+    SetCell(unit, 5, 5);
+    struct Case {
+        const char* name;
+        int32_t side;  // -1: the target has no squad
+        int16_t squadX;
+        uint8_t cellX;
+        bool reach;
+    };
+    const Case cases[] = {
+        {"hostile squad next to it, cells 3 apart", 4, 6, 8, true},
+        {"friendly squad next to it, cells 2 apart", 0, 6, 7, false},
+        {"hostile squad 3 away, cells 1 apart", 4, 8, 6, false},
+        {"no squad, cells 2 apart", -1, 0, 7, true},
+        {"no squad, cells 3 apart", -1, 0, 8, false},
+    };
+    for (const Case& c : cases) {
+        Coordinator* target = Make();
+        if (c.side >= 0) Place(target, c.side, c.squadX, 5);
+        SetCell(target, c.cellX, 5);
+        EXPECT_EQ(vela::mt::CanReachTarget(unit, target, 0), c.reach) << c.name;
+    }
+    EXPECT_FALSE(vela::mt::CanReachTarget(unit, nullptr, 0));
+}
+
+TEST_F(WrapRuleServicesTest, ReachTestIsAnOwnAttackOnlyWhileTheAiHasADestination) {
+    // A map weapon serves an own attack, never a counter-attack.
+    Coordinator* unit = Make();
+    Arm(unit, 0, {.minRange = 1, .maxRange = 2, .mapKind = 1});
+    Place(unit, 0, 5, 5);
+    Place(Make(), 4, 6, 5);
+    EXPECT_FALSE(vela::mt::TestReach(unit, 0, 0));
+    GetAiFlagWord() |= 0x4u;
+    EXPECT_TRUE(vela::mt::TestReach(unit, 0, 0));
+    EXPECT_FALSE(vela::mt::TestReach(Make(), 0, 0));  // no squad
+}
+
+TEST_F(WrapRuleServicesTest, BattleSimulationRebuildsTheSquadsOnceThenGivesUp) {
+    standin::SetSquadBattleValue(70);
+    const WeaponRecord weapon{};
+    Coordinator* unit = Make();
+    Coordinator* target = Make();
+    TagDun* tag = Place(unit, 0, 5, 5);
+    TagDun* targetTag = Place(target, 4, 6, 5);
+
+    EXPECT_EQ(vela::mt::SimulateBattle(unit, unit->robot, &weapon, target, target->robot, 2), 70);
+    const standin::SquadBattleCall& call = standin::LastSquadBattle();
+    EXPECT_EQ(call.attackerTag, tag);
+    EXPECT_EQ(call.defenderTag, targetTag);
+    EXPECT_EQ(call.weapon, &weapon);
+    EXPECT_EQ(call.mode, 2);
+    vela::mt::SimulateBattle(unit, unit->robot, &weapon, target, target->robot);
+    EXPECT_EQ(standin::LastSquadBattle().mode, 0);  // the unit's own form
+
+    // The target lost track of its squad: the squads are rebuilt and the battle goes ahead.
+    ASSERT_TRUE(target->SetOwnerTag(nullptr));
+    EXPECT_EQ(vela::mt::SimulateBattle(unit, unit->robot, &weapon, target, target->robot, 0), 70);
+    EXPECT_EQ(target->owner, targetTag);
+    EXPECT_EQ(standin::SquadBattleCount(), 3);
+
+    // A robot that no squad holds in that unit stays failing; a missing argument never gets that far.
+    Coordinator* stranger = Make();
+    EXPECT_EQ(vela::mt::SimulateBattle(unit, unit->robot, &weapon, target, stranger->robot, 0), 0);
+    EXPECT_EQ(vela::mt::SimulateBattle(unit, unit->robot, nullptr, target, target->robot, 0), 0);
+    EXPECT_EQ(vela::mt::SimulateBattle(unit, nullptr, &weapon, target, target->robot, 0), 0);
+    EXPECT_EQ(standin::SquadBattleCount(), 3);
+}
+
+TEST_F(WrapRuleServicesTest, AttackEvaluationNeedsFullUnitsAndIsNeverNegative) {
+    const WeaponRecord weapon{};
+    Coordinator* unit = Make();
+    Coordinator* target = Make();
+    for (const int32_t value : {40, 0, -5}) {
+        standin::SetUnitAttackValue(value);
+        EXPECT_EQ(vela::mt::EvaluateAttack(unit, target, &weapon), value < 0 ? 0 : value) << value;
+    }
+    standin::SetUnitAttackValue(40);
+    Coordinator* noPilot = Make();
+    noPilot->ClearPilot();
+    Coordinator* noRobot = Make();
+    noRobot->ClearRobot();
+    EXPECT_EQ(vela::mt::EvaluateAttack(noPilot, target, &weapon), 0);
+    EXPECT_EQ(vela::mt::EvaluateAttack(unit, noRobot, &weapon), 0);
+    EXPECT_EQ(vela::mt::EvaluateAttack(unit, nullptr, &weapon), 0);
+    EXPECT_EQ(standin::UnitAttackCount(), 3);
+}
+
+TEST_F(WrapRuleServicesTest, MapWeaponTargetsReplaceTheList) {
+    Coordinator* unit = Make();
+    Coordinator* target = Make();
+    Place(unit, 0, 5, 5);
+    Place(target, 4, 6, 5);
+    Coordinator* a = Make();
+    Coordinator* b = Make();
+    CoordinatorListMng list;
+    ASSERT_TRUE(list.Append(unit));
+    standin::SetMapWeaponTargetRows({a, nullptr, b});
+    EXPECT_TRUE(vela::mt::CollectMapWeaponTargets(unit, target, 1, list));
+    ASSERT_EQ(list.Count(), 2);
+    list.SetCursor(-1);
+    EXPECT_EQ(list.Next(), a);
+    EXPECT_EQ(list.Next(), b);
+    // Without a squad on either side there are no rows; the list is emptied all the same.
+    EXPECT_FALSE(vela::mt::CollectMapWeaponTargets(unit, a, 1, list));
+    EXPECT_EQ(list.Count(), 0);
+    ASSERT_TRUE(list.Append(unit));
+    standin::SetMapWeaponTargetRows({});
+    EXPECT_FALSE(vela::mt::CollectMapWeaponTargets(unit, target, 1, list));
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(WrapRuleServicesTest, SquadTargetsAddTheirFirstUnits) {
+    Coordinator* unit = Make();
+    Arm(unit, 0, {.minRange = 1, .maxRange = 2});
+    Place(unit, 0, 5, 5);
+    Coordinator* near = Make();
+    Coordinator* two = Make();
+    Place(near, 4, 6, 5);
+    Place(two, 4, 5, 7);
+    Place(Make(), 0, 4, 5);  // friendly
+    Place(Make(), 4, 8, 5);  // out of range
+    CoordinatorListMng list;
+    ASSERT_TRUE(list.Append(unit));  // kept
+    EXPECT_TRUE(vela::mt::CollectTargetsOfSquad(unit, 0, 0, 0, list));
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_TRUE(vela::mt::HasTargetsOfSquad(unit, 0, 0, 0));
+    EXPECT_FALSE(vela::mt::HasTargetsOfSquad(unit, 1, 0, 0));  // empty slot
+    EXPECT_FALSE(vela::mt::HasTargetsOfSquad(Make(), 0, 0, 0));  // no squad
+}
+
+}  // namespace
