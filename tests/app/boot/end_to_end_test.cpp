@@ -70,10 +70,10 @@ protected:
     }
     static void TearDownTestSuite() { folder_.reset(); }
 
-    // The headless display lists no mode the game can use, so the drawable of a borderless window, and with it
-    // every off-screen target, keeps the size the settings give (with none, the window's smallest, 800 x 600). The
-    // boot draws about a thousand frames in software: at 480 x 270 they show the same logos and effects (the probes
-    // read points placed relative to the target) in much less time.
+    // The headless display lists no mode the game can use, so the client size of a borderless window, and with it
+    // the frame buffer and every off-screen target, keeps the size the settings give (with none, the window's
+    // smallest, 800 x 600). The boot draws about a thousand frames in software: at 480 x 270 they show the same
+    // logos and effects (the probes read points placed relative to the target) in much less time.
     static bool WriteSmallScreenOptions() {
         const std::string options = *folder_ / kGameOptionsFileName;
         return WriteProfileValue(options, "SCREEN", "type", "1") &&
