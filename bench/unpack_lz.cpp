@@ -2,7 +2,12 @@
 // and against the unpack loop as it was before. Text, binary records and the demo set's archive entries, 64 KiB
 // and 16 MiB (the demo set: as much as it has, up to 16 MiB).
 //
-// Counters (times per timing: 64 KiB inputs decode 64 times in each): x_lz4 = our time / LZ4's, gain = previous time / our time (medians of per-round ratios), and each
+// A timing spans about 4 MiB of output: at 64 KiB, 64 different streams (consecutive slices of the corpus, each
+// packed on its own), each decoded once. Decoding one small stream over and over would let the branch predictors
+// learn its every number and copy by heart, which favours branchy decoders in a way no real load does (an archive
+// entry is unpacked once).
+//
+// Counters: x_lz4 = our time / LZ4's, gain = previous time / our time (medians of per-round ratios), and each
 // format's packed size over the data's.
 #include "app/files/unpack_lz.h"
 #include "contentkit/lz_writer.h"
@@ -21,6 +26,8 @@ namespace {
 
 enum Corpus : int64_t { kText = 0, kBinary = 1, kDemo = 2 };
 
+constexpr std::size_t kBytesPerTiming = 4u << 20;
+
 std::vector<uint8_t> Data(int64_t corpus, std::size_t size) {
     if (corpus == kText) return bench::TextCorpus(size);
     if (corpus == kBinary) return bench::BinaryCorpus(size);
@@ -28,47 +35,79 @@ std::vector<uint8_t> Data(int64_t corpus, std::size_t size) {
     return std::vector<uint8_t>(demo.begin(), demo.begin() + static_cast<std::ptrdiff_t>(std::min(size, demo.size())));
 }
 
-void BM_Unpack(benchmark::State& state) {
-    const std::vector<uint8_t> data = Data(state.range(0), static_cast<std::size_t>(state.range(1)));
-    if (data.empty()) return state.SkipWithError("no data (is DUN_SOURCE_DIR the source tree?)");
-    const std::vector<uint8_t> packed = contentkit::PackLz(data);
+// One slice of the corpus, packed in both formats.
+struct Stream {
+    std::vector<uint8_t> data;
+    std::vector<uint8_t> packed;  // ours, header included
     PackedHeader header;
-    if (ReadPackedHeader(packed, header) != UnpackStatus::kOk) return state.SkipWithError("bad stream");
-    const std::span<const uint8_t> body = std::span(packed).subspan(header.bodyOffset);
-    std::vector<char> lz4(static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(data.size()))));
-    const int lz4Size = LZ4_compress_default(reinterpret_cast<const char*>(data.data()), lz4.data(),
-                                             static_cast<int>(data.size()), static_cast<int>(lz4.size()));
-    if (lz4Size <= 0) return state.SkipWithError("LZ4 could not pack");
+    std::vector<char> lz4;
+    int lz4Size = 0;
+    std::span<const uint8_t> Body() const { return std::span(packed).subspan(header.bodyOffset); }
+};
 
-    std::vector<uint8_t> ours(data.size()), peer(data.size()), previous(data.size());
+bool Pack(Stream& s) {
+    s.packed = contentkit::PackLz(s.data);
+    if (ReadPackedHeader(s.packed, s.header) != UnpackStatus::kOk) return false;
+    s.lz4.resize(static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(s.data.size()))));
+    s.lz4Size = LZ4_compress_default(reinterpret_cast<const char*>(s.data.data()), s.lz4.data(),
+                                     static_cast<int>(s.data.size()), static_cast<int>(s.lz4.size()));
+    return s.lz4Size > 0;
+}
+
+void BM_Unpack(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(1));
+    const std::vector<uint8_t> all = Data(state.range(0), std::max(size, kBytesPerTiming));
+    if (all.empty()) return state.SkipWithError("no data (is DUN_SOURCE_DIR the source tree?)");
+    // Slices of `size` bytes (the whole corpus when it is smaller), as many as fill a timing.
+    std::vector<Stream> streams;
+    for (std::size_t at = 0; at < all.size() && streams.size() * size < kBytesPerTiming; at += size) {
+        Stream& s = streams.emplace_back();
+        s.data.assign(all.begin() + static_cast<std::ptrdiff_t>(at),
+                      all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + size)));
+        if (!Pack(s)) return state.SkipWithError("could not pack");
+    }
+    const std::size_t largest = std::min(size, all.size());
+    std::vector<uint8_t> ours(largest), peer(largest), previous(largest);
     bool ok = true;
-    // Small inputs decode several times per timing, so that each timing spans about a millisecond.
-    const std::size_t repeat = std::max<std::size_t>(1, (4u << 20) / data.size());
+    auto check = [&](const Stream& s, const std::vector<uint8_t>& out) {
+        ok &= std::equal(s.data.begin(), s.data.end(), out.begin());
+    };
     bench::PairedRounds<3> rounds;
     for (auto _ : state) {
         rounds.Round(
             [&] {
-                for (std::size_t r = 0; r < repeat; ++r) ok &= UnpackLz(body, header.unpackedSize, ours) == UnpackStatus::kOk;
+                for (const Stream& s : streams) ok &= UnpackLz(s.Body(), s.header.unpackedSize, ours) == UnpackStatus::kOk;
             },
             [&] {
-                for (std::size_t r = 0; r < repeat; ++r) {
-                    ok &= LZ4_decompress_safe(lz4.data(), reinterpret_cast<char*>(peer.data()), lz4Size,
-                                              static_cast<int>(peer.size())) == static_cast<int>(data.size());
+                for (const Stream& s : streams) {
+                    ok &= LZ4_decompress_safe(s.lz4.data(), reinterpret_cast<char*>(peer.data()), s.lz4Size,
+                                              static_cast<int>(peer.size())) == static_cast<int>(s.data.size());
                 }
             },
             [&] {
-                for (std::size_t r = 0; r < repeat; ++r) {
-                    ok &= bench::previous::UnpackLz(body, header.unpackedSize, previous) == UnpackStatus::kOk;
+                for (const Stream& s : streams) {
+                    ok &= bench::previous::UnpackLz(s.Body(), s.header.unpackedSize, previous) == UnpackStatus::kOk;
                 }
             });
     }
-    if (!ok || ours != data || peer != data || previous != data) state.SkipWithError("unpacked bytes differ");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size() * repeat));
+    // The last stream's output is still in each destination.
+    check(streams.back(), ours);
+    check(streams.back(), peer);
+    check(streams.back(), previous);
+    if (!ok) state.SkipWithError("unpacked bytes differ");
+    std::size_t bytes = 0, packed = 0, lz4Packed = 0;
+    for (const Stream& s : streams) {
+        bytes += s.data.size();
+        packed += s.packed.size();
+        lz4Packed += static_cast<std::size_t>(s.lz4Size);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     bench::ReportMicroseconds<3>(state, rounds, {"ours", "lz4", "previous"});
     state.counters["x_lz4"] = rounds.MedianRatio(0, 1);
     state.counters["gain"] = rounds.MedianRatio(2, 0);
-    state.counters["packed"] = static_cast<double>(packed.size()) / static_cast<double>(data.size());
-    state.counters["lz4_packed"] = static_cast<double>(lz4Size) / static_cast<double>(data.size());
+    state.counters["streams"] = static_cast<double>(streams.size());
+    state.counters["packed"] = static_cast<double>(packed) / static_cast<double>(bytes);
+    state.counters["lz4_packed"] = static_cast<double>(lz4Packed) / static_cast<double>(bytes);
 }
 
 }  // namespace

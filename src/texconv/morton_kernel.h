@@ -59,7 +59,7 @@ inline void ForEachWholeBlock(uint32_t side, BlockFn&& fn) {
 // along the row of blocks is fetched while a block moves, since along a row the Morton data jumps about in a way no
 // hardware prefetcher follows. Smaller levels are better off without the extra work.
 constexpr uint64_t kFetchLevelBytes = uint64_t{4} << 20;
-constexpr uint32_t kFetchAhead = 8;
+constexpr uint32_t kFetchAhead = 16;
 // Levels of at least this many bytes are past the last-level cache: their rows may as well bypass it.
 constexpr uint64_t kStreamLevelBytes = uint64_t{16} << 20;
 
@@ -97,44 +97,79 @@ inline void MortonBlocksToRows(const uint8_t* morton, uint8_t* rows, uint32_t si
 }
 
 #if DUN_TEXCONV_SSE2
-// Large levels of 1-byte texels in row-first order, where a block's data is followed by the data of the block below
-// it: two rows of blocks at a time read whole 128-byte pairs (one row of blocks would leave every other line to be
-// fetched again later). The sixteen rows they write, a power-of-two pitch apart, would evict each other from the
-// first-level cache, so eight pairs are moved into a staging area first, which goes out a whole line per row, with
-// non-temporal stores when `kStream` (destination 16-byte aligned). Needs side >= 64.
-template <bool kStream>
-inline void RowFirstPairsToRows1(const uint8_t* morton, uint8_t* rows, uint32_t side) {
-    constexpr MortonOrder kOrder = MortonOrder::kRowFirst;
-    constexpr uint32_t kColumnMask = 0xAAAAAAAAu;
+// The pairs whose data is fetched while a group of eight moves start this many blocks further along (the group
+// after next): one group ahead is less time than a fetch from memory takes.
+constexpr uint32_t kPairsAhead = 16;
+
+// Large levels of 1-byte texels, two rows of blocks at a time: a block's data and the data of the block below it
+// lie within 256 bytes (row-first: the next 64; column-first: 128 further, after the block to the right), so the
+// pair's lines are read while they are fetched together (one row of blocks would leave half of them to be fetched
+// again later). The sixteen rows the pairs write, a power-of-two pitch apart, would evict each other from the
+// first-level cache, so eight pairs are moved into a staging area first, which goes out 64 bytes per row.
+//
+// With `kStream` (destination 16-byte aligned) whole lines go out with non-temporal stores. A destination that does
+// not start on a line (a heap block's usual 16 bytes in) has each row's 64 bytes straddle two lines; streaming those
+// halves would send every line to memory in two partial writes, so each row's line is sent once the next group has
+// filled its second part, and only a row's first and last part line go out as plain stores. Needs side >= 64.
+template <MortonOrder O, bool kStream>
+inline void BlockPairsToRows1(const uint8_t* morton, uint8_t* rows, uint32_t side) {
+    constexpr bool kColumnFirst = O == MortonOrder::kColumnFirst;
+    constexpr uint32_t kColumnMask = kColumnFirst ? 0x55555555u : 0xAAAAAAAAu;
+    constexpr uint64_t kBelow = kColumnFirst ? 128 : 64;  // from a block's data to the data of the block below
     auto nextColumn = [](uint32_t bits) { return ((bits | ~kColumnMask) + 1) & kColumnMask; };
-    alignas(64) uint8_t staged[16 * 64];
+    auto move = [](uint8_t* to, const uint8_t* from, uint32_t bytes) {
+        for (uint32_t q = 0; q < bytes; q += 16) tiles::Store(to + q, tiles::Load(from + q));
+    };
+    // Each staged row: the last 64 bytes of the group before, then this group's 64.
+    constexpr uint32_t kStagedPitch = 128;
+    alignas(64) uint8_t staged[16 * kStagedPitch];
+    // Every row's bytes start this far into a line (side is a multiple of 64).
+    const auto skew = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(rows) % 64);
     const uint32_t blocksPerSide = side / 8;
     for (uint32_t by = 0; by < blocksPerSide; by += 2) {
-        const uint32_t rowBits = SpreadBits(by);
+        const uint32_t rowBits = kColumnFirst ? SpreadBits(by) << 1 : SpreadBits(by);
         uint8_t* const area = rows + uint64_t{by} * 8 * side;
         uint32_t column = 0;
-        uint32_t ahead = SpreadBits(8) << 1;
+        uint32_t ahead = kColumnFirst ? SpreadBits(kPairsAhead) : SpreadBits(kPairsAhead) << 1;
         for (uint32_t bx = 0; bx < blocksPerSide; bx += 8) {
-            for (uint32_t k = 0; k < 8 && bx + 8 + k < blocksPerSide; ++k) {
+            for (uint32_t k = 0; k < 8 && bx + kPairsAhead + k < blocksPerSide; ++k) {
                 const uint8_t* const later = morton + uint64_t{rowBits | ahead} * 64;
                 _mm_prefetch(reinterpret_cast<const char*>(later), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(later + 64), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(later + kBelow), _MM_HINT_T0);
                 ahead = nextColumn(ahead);
             }
             for (uint32_t k = 0; k < 8; ++k) {
-                const uint8_t* const pair = morton + uint64_t{rowBits | column} * 64;
-                ScatterBlock8x8<kOrder, 1>(pair, staged + k * 8, 64);
-                ScatterBlock8x8<kOrder, 1>(pair + 64, staged + 8 * 64 + k * 8, 64);
+                const uint8_t* const block = morton + uint64_t{rowBits | column} * 64;
+                ScatterBlock8x8<O, 1>(block, staged + 64 + k * 8, kStagedPitch);
+                ScatterBlock8x8<O, 1>(block + kBelow, staged + 8 * kStagedPitch + 64 + k * 8, kStagedPitch);
                 column = nextColumn(column);
             }
+            const bool first = bx == 0, last = bx + 8 == blocksPerSide;
             for (uint32_t r = 0; r < 16; ++r) {
-                uint8_t* const at = area + uint64_t{r} * side + bx * 8;
-                for (uint32_t q = 0; q < 64; q += 16) {
-                    const __m128i v = tiles::Load(staged + r * 64 + q);
-                    if constexpr (kStream) {
-                        _mm_stream_si128(reinterpret_cast<__m128i*>(at + q), v);
+                uint8_t* const at = area + uint64_t{r} * side + bx * 8;  // where this group's 64 bytes go
+                uint8_t* const row = staged + r * kStagedPitch;
+                if constexpr (!kStream) {
+                    move(at, row + 64, 64);
+                    continue;
+                } else {
+                    if (skew == 0) {
+                        for (uint32_t q = 0; q < 64; q += 16) {
+                            _mm_stream_si128(reinterpret_cast<__m128i*>(at + q), tiles::Load(row + 64 + q));
+                        }
+                        continue;
+                    }
+                    if (first) {
+                        move(at, row + 64, 64 - skew);  // the rest of a line the row before began
                     } else {
-                        tiles::Store(at + q, v);
+                        // The line ending (64 - skew) bytes into this group: the group before's last bytes and these.
+                        for (uint32_t q = 0; q < 64; q += 16) {
+                            _mm_stream_si128(reinterpret_cast<__m128i*>(at - skew + q), tiles::Load(row + 64 - skew + q));
+                        }
+                    }
+                    if (last) {
+                        move(at + 64 - skew, row + 128 - skew, skew);  // the start of a line the next row ends
+                    } else {
+                        move(row + 64 - skew, row + 128 - skew, skew);  // kept for the next group's line
                     }
                 }
             }
@@ -150,10 +185,10 @@ inline void MortonToRows(const uint8_t* morton, uint8_t* rows, uint32_t side) {
     if (side < 8) return ScatterBlock<O, B>(morton, rows, side, side * side);
     if (uint64_t{side} * side * B < kFetchLevelBytes) return MortonBlocksToRows<O, B, false>(morton, rows, side);
 #if DUN_TEXCONV_SSE2
-    if constexpr (O == MortonOrder::kRowFirst && B == 1) {
+    if constexpr (B == 1) {
         if (uint64_t{side} * side >= kStreamLevelBytes) {
-            if (reinterpret_cast<uintptr_t>(rows) % 16 == 0) return RowFirstPairsToRows1<true>(morton, rows, side);
-            return RowFirstPairsToRows1<false>(morton, rows, side);
+            if (reinterpret_cast<uintptr_t>(rows) % 16 == 0) return BlockPairsToRows1<O, true>(morton, rows, side);
+            return BlockPairsToRows1<O, false>(morton, rows, side);
         }
     }
 #endif

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -90,20 +93,43 @@ TEST(MortonTilesTest, TheFetchingPathMatchesThePerTexelMovesInBothOrders) {
 }
 
 #if DUN_TEXCONV_SSE2
-// The path of the largest 1-byte row-first levels (16 MiB and more), on small ones: pairs of block rows through a
-// staging area, with plain and with non-temporal stores.
-TEST(MortonTilesTest, RowFirstBlockPairsMatchThePerTexelMoves) {
+// The path of the largest 1-byte levels (16 MiB and more), on small ones: pairs of block rows through a staging
+// area, with plain and with non-temporal stores, the destination starting at every 16-byte step into a line (the
+// streamed lines then join two groups' bytes); the bytes just before and after the level keep their values.
+template <MortonOrder O>
+void ExpectBlockPairsMatchThePerTexelMoves() {
     for (const uint32_t side : {64u, 128u}) {
-        SCOPED_TRACE(side);
         const Bytes stored = RandomBytes(uint64_t{side} * side, side);
-        const Bytes expected = ReferenceUnswizzle<MortonOrder::kRowFirst, 1>(stored, side);
-        ImageBuffer rows = MakeImage(Bytes(stored.size()), side, side);
-        texconv::RowFirstPairsToRows1<false>(stored.data(), rows.pixels, side);
-        EXPECT_EQ(texconv_test::BytesOf(rows), expected);
-        rows = MakeImage(Bytes(stored.size()), side, side);
-        ASSERT_EQ(reinterpret_cast<uintptr_t>(rows.pixels) % 16, 0u);
-        texconv::RowFirstPairsToRows1<true>(stored.data(), rows.pixels, side);
-        EXPECT_EQ(texconv_test::BytesOf(rows), expected);
+        const Bytes expected = ReferenceUnswizzle<O, 1>(stored, side);
+        for (const bool stream : {false, true}) {
+            for (const uint32_t skew : {0u, 16u, 32u, 48u}) {
+                SCOPED_TRACE(testing::Message() << "side " << side << (stream ? ", streamed" : ", plain") << ", "
+                                                << skew << " bytes into a line");
+                alignas(64) static uint8_t buffer[64 + 128 * 128 + 64];
+                std::memset(buffer, 0xA5, sizeof buffer);
+                uint8_t* const rows = buffer + 64 + skew;
+                if (stream) {
+                    texconv::BlockPairsToRows1<O, true>(stored.data(), rows, side);
+                } else {
+                    texconv::BlockPairsToRows1<O, false>(stored.data(), rows, side);
+                }
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), rows));
+                const auto untouched = [](uint8_t b) { return b == 0xA5; };
+                EXPECT_TRUE(std::all_of(buffer, rows, untouched));
+                EXPECT_TRUE(std::all_of(rows + expected.size(), std::end(buffer), untouched));
+            }
+        }
+    }
+}
+
+TEST(MortonTilesTest, BlockPairsMatchThePerTexelMovesInBothOrders) {
+    {
+        SCOPED_TRACE("row-first");
+        ExpectBlockPairsMatchThePerTexelMoves<MortonOrder::kRowFirst>();
+    }
+    {
+        SCOPED_TRACE("column-first");
+        ExpectBlockPairsMatchThePerTexelMoves<MortonOrder::kColumnFirst>();
     }
 }
 #endif
