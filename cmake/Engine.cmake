@@ -43,7 +43,10 @@ function(dun_test name)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${A_LIBS} dun_test_support GTest::gtest GTest::gmock)
   set_target_properties(test_${name} PROPERTIES UNITY_BUILD OFF)
-  set(environment "DUN_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # CTest runs as many programs at once as there are cores: a software rasterizer that starts a thread for every
+  # core in each of them (and in each game the end-to-end tests start) spends the time switching between them.
+  # Drivers that rasterize in hardware do not read the setting.
+  set(environment "DUN_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};LP_NUM_THREADS=2")
   set(rest "")
   if(A_ALONE)
     string(JOIN ":" alone_filter ${A_ALONE})

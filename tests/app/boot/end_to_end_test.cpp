@@ -11,6 +11,8 @@
 #include "app/boot/game_main.h"
 #include "app/boot/memory.h"
 #include "app/files/pack_entry_table.h"
+#include "app/settings/game_options.h"
+#include "app/settings/profile_file.h"
 #include "contentkit/demo.h"
 #include "contentkit/folder_case.h"
 #include "contentkit/startup_content.h"
@@ -63,9 +65,21 @@ protected:
         std::error_code ec;
         std::filesystem::copy_file(DUN_GAME_EXECUTABLE, *folder_ / "dun", ec);
         copyError_ = ec.message();
-        copied_ = !ec;
+        copied_ = !ec && WriteSmallScreenOptions();
+        if (!ec && !copied_) copyError_ = "the settings file could not be written";
     }
     static void TearDownTestSuite() { folder_.reset(); }
+
+    // The headless display lists no mode the game can use, so the client size of a borderless window, and with it
+    // the frame buffer and every off-screen target, keeps the size the settings give (with none, the window's
+    // smallest, 800 x 600). The boot draws about a thousand frames in software: at 480 x 270 they show the same
+    // logos and effects (the probes read points placed relative to the target) in much less time.
+    static bool WriteSmallScreenOptions() {
+        const std::string options = *folder_ / kGameOptionsFileName;
+        return WriteProfileValue(options, "SCREEN", "type", "1") &&
+               WriteProfileValue(options, "WINDOW", "windowW", "480") &&
+               WriteProfileValue(options, "WINDOW", "windowH", "270");
+    }
 
     // The demo content set, made by the build.
     static std::string DataDir() { return DUN_DEMO_DATA_DIR; }
@@ -225,12 +239,14 @@ private:
 // once, as it does while no title BGM plays.
 bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys, std::vector<std::string>& lines) {
     // Any key opens the menu once its opening has played far enough, and "Ok" accepts the consent screen once it
-    // has faded in; earlier presses are ignored. Keys go only while the title waits in those states.
+    // has faded in; earlier presses are ignored. Keys go only while the title waits in those states. The title's
+    // pixel probes ("TITLE EFFECT ...") come between its state lines and say nothing of the state.
     std::string menu;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTitleTimeoutMs);
     while (menu != "TITLE MENU 4" && std::chrono::steady_clock::now() < deadline) {
         std::vector<std::string> seen;
-        const bool changed = game.ReadUntil("TITLE ", seen, 300);
+        const bool changed =
+            game.ReadUntil("TITLE ", seen, 300) && seen.back().rfind("TITLE EFFECT ", 0) == std::string::npos;
         lines.insert(lines.end(), seen.begin(), seen.end());
         if (changed) {
             menu = seen.back();

@@ -141,27 +141,28 @@ TEST(ModelSections, EverySectionReadsBackWhatWasWritten) {
 }
 
 // Hand-made bytes for the layouts a writer and a reader could get wrong together.
-TEST(ModelSections, LayoutEdgeCases) {
+TEST(ModelSections, AnEmptyStringIsLengthOneAndOneZeroByte) {
     dae::Collada document;
-
-    // An empty string is length 1 and one zero byte.
     ASSERT_EQ(ReadSection(document, ModelSection::kAsset, {1, 0, 0}), 0);
     EXPECT_EQ(document.asset.text, "");
+}
 
-    // 127 characters (length 128) read whole; the shorter second string of a record ends at its own zero.
+TEST(ModelSections, StringsOfUpTo127CharactersReadWholeAndEachEndsAtItsOwnZero) {
+    dae::Collada document;
     std::vector<uint8_t> images;
     AppendSectionU16(images, 1);
-    const std::string longest(127, 'x');
+    const std::string longest(127, 'x');  // length 128
     AppendSectionString(images, longest);
-    AppendSectionString(images, "ab");
+    AppendSectionString(images, "ab");  // shorter than the string before it
     AppendSectionString(images, "");
     ASSERT_EQ(ReadSection(document, ModelSection::kImages, images), 0);
     EXPECT_EQ(document.images.images[0].id, longest);
     EXPECT_EQ(document.images.images[0].name, "ab");
     EXPECT_FALSE(AppendSectionString(images, std::string(128, 'x')));
+}
 
-    // A geometry without a mesh is followed directly by the next geometry's id; flag values other than 1 mean
-    // absent.
+TEST(ModelSections, AGeometryWithoutAMeshIsFollowedByTheNextGeometrysId) {
+    dae::Collada document;
     std::vector<uint8_t> geometries;
     AppendSectionU16(geometries, 2);
     AppendSectionString(geometries, "A");
@@ -169,13 +170,16 @@ TEST(ModelSections, LayoutEdgeCases) {
     AppendSectionU8(geometries, 0);
     AppendSectionString(geometries, "B");
     AppendSectionString(geometries, "");
-    AppendSectionU8(geometries, 2);
+    AppendSectionU8(geometries, 2);  // flag values other than 1 mean absent
     ASSERT_EQ(ReadSection(document, ModelSection::kGeometries, geometries), 0);
     ASSERT_EQ(document.geometries.geometries.size(), 2u);
     EXPECT_EQ(document.geometries.geometries[1].id, "B");
     EXPECT_EQ(document.geometries.geometries[1].mesh, nullptr);
+}
 
+TEST(ModelSections, ASourceWithoutAnArrayCarriesNothingAfterItsFlag) {
     // Array kind 1 with has-array 0 carries no array; kind 3 with has-array 1 carries nothing after the flag.
+    dae::Collada document;
     std::vector<uint8_t> mesh;
     AppendSectionU16(mesh, 1);
     AppendSectionString(mesh, "G");
@@ -199,8 +203,10 @@ TEST(ModelSections, LayoutEdgeCases) {
     EXPECT_EQ(sources[1].id, "S3");
     EXPECT_EQ(sources[1].floatArray, nullptr);
     EXPECT_EQ(sources[1].nameArray, nullptr);
+}
 
-    // A node with four zero counts is exactly four strings and eight zero bytes.
+TEST(ModelSections, ANodeWithFourZeroCountsIsFourStringsAndEightZeroBytes) {
+    dae::Collada document;
     std::vector<uint8_t> scenes;
     AppendSectionU16(scenes, 1);
     AppendSectionString(scenes, "V");
@@ -209,8 +215,10 @@ TEST(ModelSections, LayoutEdgeCases) {
     scenes.insert(scenes.end(), 8, 0);
     ASSERT_EQ(ReadSection(document, ModelSection::kVisualScenes, scenes), 0);
     EXPECT_EQ(document.visualScenes.visualScenes[0].root.sid, "r");
+}
 
-    // A Lambert block has no shininess: 4 bytes shorter than a Phong block with the same strings.
+TEST(ModelSections, ALambertBlockHasNoShininess) {
+    // 4 bytes shorter than a Phong block with the same strings.
     dae::Collada effects;
     auto& technique = effects.effects.emplace_back().commonProfiles.emplace_back().technique;
     technique = std::make_unique<dae::effect::CommonTechnique>();
@@ -219,8 +227,9 @@ TEST(ModelSections, LayoutEdgeCases) {
     technique->lambert.reset();
     technique->phong = std::make_unique<dae::effect::Phong>();
     EXPECT_EQ(SectionBytes(effects, ModelSection::kEffects).size(), lambertSize + 4);
+}
 
-    // Vertex weights with no vertices and no pairs go straight on with their inputs.
+TEST(ModelSections, VertexWeightsWithNoVerticesGoStraightOnWithTheirInputs) {
     dae::Collada skins = contentkit::MakeSkinnedStripModel("strip.dae");
     dae::Controller::VertexWeights& weights = *skins.controllers.controllers[0].skin->vertexWeights;
     weights.count = 0;
