@@ -14,7 +14,8 @@ WrapFace* DrawFace(const FaceRecord* record, uint32_t requestFlags, uint32_t lay
     if (record == nullptr) return nullptr;
     // Filled anew by every draw.
     static FaceParams params{};
-    params = {record->x, record->y, record->width, record->height, static_cast<float>(record->depth),
+    params = {static_cast<float>(record->x), static_cast<float>(record->y), static_cast<float>(record->width),
+              static_cast<float>(record->height), static_cast<float>(record->depth),
               static_cast<float>(record->alpha), 0.0f, 0.0f, 0.0f};
     if ((layers & kExtraValues) != 0) {
         for (int i = 0; i < 3; ++i) params[6 + i] = record->extra[i];

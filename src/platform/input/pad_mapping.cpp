@@ -4,11 +4,11 @@
 
 namespace plat::input {
 
-static_assert(kPadA == SDL_CONTROLLER_BUTTON_A && kPadStart == SDL_CONTROLLER_BUTTON_START &&
-              kPadDpadRight == SDL_CONTROLLER_BUTTON_DPAD_RIGHT &&
-              kPadLeftShoulder == SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
-static_assert(kPadLeftX == SDL_CONTROLLER_AXIS_LEFTX && kPadRightY == SDL_CONTROLLER_AXIS_RIGHTY &&
-              kPadTriggerRight == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+static_assert(int{kPadA} == int{SDL_CONTROLLER_BUTTON_A} && int{kPadStart} == int{SDL_CONTROLLER_BUTTON_START} &&
+              int{kPadDpadRight} == int{SDL_CONTROLLER_BUTTON_DPAD_RIGHT} &&
+              int{kPadLeftShoulder} == int{SDL_CONTROLLER_BUTTON_LEFTSHOULDER});
+static_assert(int{kPadLeftX} == int{SDL_CONTROLLER_AXIS_LEFTX} && int{kPadRightY} == int{SDL_CONTROLLER_AXIS_RIGHTY} &&
+              int{kPadTriggerRight} == int{SDL_CONTROLLER_AXIS_TRIGGERRIGHT});
 
 int16_t NegatedAxis(int16_t value) {
     // SDL's y axes grow downwards, XInput's upwards; -(-32768) does not fit and becomes 32767.

@@ -37,7 +37,7 @@ TEST(ExchangeHooksTest, AboardByTheGroupRecordsCarrierLink) {
     EXPECT_FALSE(vela::mt::IsAboard(nullptr));
     RobotGroupRecord record{};
     unit->SetGroupRecord(&record);
-    for (const auto [link, aboard] : {std::pair{-1, false}, std::pair{0, true}, std::pair{5, true}}) {
+    for (const auto& [link, aboard] : {std::pair{-1, false}, std::pair{0, true}, std::pair{5, true}}) {
         record.carrierLink = static_cast<int16_t>(link);
         EXPECT_EQ(vela::mt::IsAboard(unit), aboard) << link;
     }

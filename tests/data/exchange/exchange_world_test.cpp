@@ -99,7 +99,9 @@ TEST(ExchangeWorld, AnEmptiedUnitHandsItsSquadSlotToTheCrewPilotsUnit) {
         Coordinator* a = Place(first.robotId, first.pilotId);
         Coordinator* b = Place(second.robotId, -1);
         Coordinator* standIn = world.MakeUnit(first.robotId, c.standInPilot);
-        if (c.secondUnitOfRobot) ASSERT_NE(world.MakeUnit(first.robotId, -1), nullptr) << c.what;
+        if (c.secondUnitOfRobot) {
+            ASSERT_NE(world.MakeUnit(first.robotId, -1), nullptr) << c.what;
+        }
         ASSERT_NE(standIn, nullptr) << c.what;
         rask::mt::TagDun* tag = rask::mt::FindOrCreateTag(1, 1);
         ASSERT_NE(tag, nullptr) << c.what;

@@ -59,7 +59,9 @@ TEST_F(SquadsTest, SlotsFollowTheTagsRules) {
         EXPECT_FALSE(tag.Add(other)) << "the only slot is taken";
         tag.Clear();
         EXPECT_EQ(tag.Unit(), forcible ? unit : nullptr);
-        if (forcible) EXPECT_TRUE(tag.RemoveAt(0));
+        if (forcible) {
+            EXPECT_TRUE(tag.RemoveAt(0));
+        }
         EXPECT_EQ(tag.Unit(), nullptr);
         EXPECT_FALSE(tag.RemoveAt(1));
     }

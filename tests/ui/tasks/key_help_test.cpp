@@ -268,7 +268,9 @@ TEST(DemoHelpLayouts, EveryHelpTypeAndThePromptHaveTheirParts) {
             SkinRecord group = skin->GetSubPartTarget(column);
             const int texts = callback == 1 ? layout.keyTexts : layout.hintTexts;
             for (int t = 0; t < texts; ++t) EXPECT_NE(skin->FindSubPart(group, skinfmt::kTableText, t), nullptr) << t;
-            if (layout.pitch) EXPECT_GT(GetLayoutLinePitch(skin->FindSubPart(group, skinfmt::kTableText, 0)), 0.05f);
+            if (layout.pitch) {
+                EXPECT_GT(GetLayoutLinePitch(skin->FindSubPart(group, skinfmt::kTableText, 0)), 0.05f);
+            }
         }
     }
     const std::pair<const char*, int> prompts[] = {{"KZFK_LinkB_SinarioEntrance", 3},
