@@ -14,6 +14,14 @@ using EncyclopediaItemName = const char* (*)(int32_t index);
 void DrawEncyclopediaList(int32_t kind, const char* title, uint8_t marker, int32_t count, int32_t current,
                           EncyclopediaItemName itemName, uint8_t flag);
 
+// The four page layouts, drawn with their texts (null: absent), the scroll-arrow flags and their extra values.
+void DrawRobotPageLayout(const char* t0, const char* t2, const char* t4, const char* t5, uint8_t scrollUp,
+                         uint8_t scrollDown, uint8_t byteA, const char* t1, uint8_t byteB);
+void DrawCharacterPageLayout(const char* t0, const char* t3, const char* t1, const char* third, uint8_t scrollUp,
+                             uint8_t scrollDown, int32_t value, uint8_t byteA);
+void DrawKeywordWindowLayout(const char* text, uint8_t scrollUp, uint8_t scrollDown, uint8_t byteA);
+void DrawWorksWindowLayout(const char* text, uint8_t scrollUp, uint8_t scrollDown, uint8_t byteA);
+
 // Text anchors of the robot page, the character page, the keyword window and the works window.
 SkinRecord GetRobotPageAnchor(int32_t& x, int32_t& y);
 SkinRecord GetCharacterPageAnchor(int32_t& x, int32_t& y);

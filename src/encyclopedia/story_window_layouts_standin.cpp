@@ -20,6 +20,7 @@ int32_t g_boundsHeight = 0;
 int32_t g_lastStyle = -1;
 standin::EncyclopediaListCall g_lastList;
 int32_t g_listCount = 0;
+standin::PageLayoutCall g_lastPage;
 
 SkinRecord AnswerAnchor(int32_t layout, int32_t& x, int32_t& y) {
     const StoryAnchor& anchor = g_anchors[static_cast<size_t>(layout)];
@@ -35,6 +36,21 @@ void DrawEncyclopediaList(int32_t kind, const char* title, uint8_t marker, int32
                           EncyclopediaItemName itemName, uint8_t flag) {
     ++g_listCount;
     g_lastList = {kind, title, marker, count, current, itemName, flag};
+}
+
+void DrawRobotPageLayout(const char* t0, const char* t2, const char* t4, const char* t5, uint8_t scrollUp,
+                         uint8_t scrollDown, uint8_t byteA, const char* t1, uint8_t byteB) {
+    g_lastPage = {0, {t0, t1, t2, t4, t5}, scrollUp, scrollDown, 0, byteA, byteB};
+}
+void DrawCharacterPageLayout(const char* t0, const char* t3, const char* t1, const char* third, uint8_t scrollUp,
+                             uint8_t scrollDown, int32_t value, uint8_t byteA) {
+    g_lastPage = {1, {t0, t1, third, t3, nullptr}, scrollUp, scrollDown, value, byteA, 0};
+}
+void DrawKeywordWindowLayout(const char* text, uint8_t scrollUp, uint8_t scrollDown, uint8_t byteA) {
+    g_lastPage = {2, {text}, scrollUp, scrollDown, 0, byteA, 0};
+}
+void DrawWorksWindowLayout(const char* text, uint8_t scrollUp, uint8_t scrollDown, uint8_t byteA) {
+    g_lastPage = {3, {text}, scrollUp, scrollDown, 0, byteA, 0};
 }
 
 SkinRecord GetRobotPageAnchor(int32_t& x, int32_t& y) { return AnswerAnchor(0, x, y); }
@@ -73,6 +89,7 @@ void SetCharacterPageBounds(int32_t x, int32_t y, int32_t width, int32_t height,
 int32_t LastAppliedTextStyle() { return g_lastStyle; }
 const EncyclopediaListCall& LastEncyclopediaList() { return g_lastList; }
 int32_t EncyclopediaListCount() { return g_listCount; }
+const PageLayoutCall& LastPageLayout() { return g_lastPage; }
 
 void ResetStoryWindowLayouts() {
     g_anchors = {};
@@ -82,6 +99,7 @@ void ResetStoryWindowLayouts() {
     g_lastStyle = -1;
     g_lastList = {};
     g_listCount = 0;
+    g_lastPage = {};
 }
 
 }  // namespace standin

@@ -25,6 +25,19 @@ struct EncyclopediaListCall {
     uint8_t flag = 0;
 };
 const EncyclopediaListCall& LastEncyclopediaList();
+
+// The last page layout drawn (0 robot page, 1 character page, 2 keyword window, 3 works window; -1 none) with its
+// arguments; texts the layout does not take stay null, values 0.
+struct PageLayoutCall {
+    int32_t layout = -1;
+    const char* texts[5] = {};  // robot page: t0, t1, t2, t4, t5; character page: t0, t1, third, t3; windows: text
+    uint8_t scrollUp = 0;
+    uint8_t scrollDown = 0;
+    int32_t value = 0;
+    uint8_t byteA = 0;
+    uint8_t byteB = 0;
+};
+const PageLayoutCall& LastPageLayout();
 int32_t EncyclopediaListCount();
 
 void ResetStoryWindowLayouts();

@@ -27,6 +27,17 @@ void DrawKeywordWindowByKind(int32_t kind) {
     if (IsLayout(kind)) kStyles[kind]();
 }
 
+void DrawKeywordWindowRequest(const KeywordPageRequest& r) {
+    const auto& t = r.texts;
+    switch (r.kind) {
+    case 0: DrawRobotPageLayout(t[0], t[2], t[3], t[4], r.scrollUp, r.scrollDown, r.byteA, t[1], r.byteB); break;
+    case 1: DrawCharacterPageLayout(t[0], t[3], t[1], t[2], r.scrollUp, r.scrollDown, r.value, r.byteA); break;
+    case 2: DrawKeywordWindowLayout(t[0], r.scrollUp, r.scrollDown, r.byteA); break;
+    case 3: DrawWorksWindowLayout(t[0], r.scrollUp, r.scrollDown, r.byteA); break;
+    default: break;
+    }
+}
+
 void GetKeywordWindowAnchorByKind(int32_t& x, int32_t& y, int32_t& step, int32_t kind) {
     if (!IsLayout(kind)) return;
     if (SkinRecord text = kAnchors[kind](x, y); text != nullptr) step = text[kTextRecordLineSpacing];

@@ -16,6 +16,22 @@ struct KeywordRequest {
     const char* (*itemName)(int32_t index) = nullptr;
 };
 
+// A page request of the keyword window (eight 64-bit words): the layout kind 0..3 and the values the layout
+// draws with. The robot page takes all five texts (T0, T1, T2, T4, T5), both bytes and no value; the character
+// page texts T0, T1, the third text and T3, the value and byte A; the keyword and works windows text 0 and byte A.
+struct KeywordPageRequest {
+    int32_t kind = 0;
+    int32_t value = 0;
+    const char* texts[5] = {};
+    uint8_t scrollUp = 0;
+    uint8_t scrollDown = 0;
+    uint8_t byteA = 0;
+    uint8_t byteB = 0;
+};
+static_assert(sizeof(KeywordPageRequest) <= 8 * sizeof(uint64_t));
+
+// Draws the page layout of the request's kind with its values; other kinds draw nothing.
+void DrawKeywordWindowRequest(const KeywordPageRequest& request);
 // Applies the text style of layout `kind` (0..3); it draws nothing. Other kinds do nothing.
 void DrawKeywordWindowByKind(int32_t kind);
 // The text anchor of layout `kind` (0..3) in pixels and its line step (the line spacing of the anchor's text

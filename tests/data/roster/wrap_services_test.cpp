@@ -1,7 +1,9 @@
 // The roster wrapper's event, stage and keyword-window services.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdint>
 
 #include "data/roster/wrap_event_services.h"
@@ -109,6 +111,46 @@ TEST_F(WrapKeywordWindowsTest, MetricsAreTheFramedAreaIn16Bits) {
     EXPECT_EQ(y, 140);
     EXPECT_EQ(width, 0x0280);  // the low 16 bits
     EXPECT_EQ(height, 512);
+}
+
+TEST_F(WrapKeywordWindowsTest, PageRequestsDrawTheLayoutOfTheirKindWithItsValues) {
+    const char* texts[5] = {"t0", "t1", "t2", "t4", "t5"};
+    vela::mt::KeywordPageRequest request;
+    std::copy(std::begin(texts), std::end(texts), std::begin(request.texts));
+    request.value = 77;
+    request.scrollUp = 1;
+    request.scrollDown = 0;
+    request.byteA = 5;
+    request.byteB = 6;
+    const struct {
+        int32_t kind;
+        std::array<const char*, 5> texts;  // as the stand-in notes them
+        int32_t value;
+        uint8_t byteB;
+    } cases[] = {
+        {0, {"t0", "t1", "t2", "t4", "t5"}, 0, 6},        // robot page: five texts and both bytes
+        {1, {"t0", "t1", "t2", "t4", nullptr}, 77, 0},   // character page: T0, T1, third, T3 and the value
+        {2, {"t0", nullptr, nullptr, nullptr, nullptr}, 0, 0},
+        {3, {"t0", nullptr, nullptr, nullptr, nullptr}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        request.kind = c.kind;
+        vela::mt::DrawKeywordWindowRequest(request);
+        const standin::PageLayoutCall& call = standin::LastPageLayout();
+        EXPECT_EQ(call.layout, c.kind);
+        for (size_t i = 0; i < 5; ++i) EXPECT_EQ(call.texts[i], c.texts[i]) << c.kind << " text " << i;
+        EXPECT_EQ(call.value, c.value) << c.kind;
+        EXPECT_EQ(call.scrollUp, 1) << c.kind;
+        EXPECT_EQ(call.byteA, 5) << c.kind;
+        EXPECT_EQ(call.byteB, c.byteB) << c.kind;
+    }
+    // Another kind draws nothing.
+    standin::ResetStoryWindowLayouts();
+    for (int32_t kind : {-1, 4}) {
+        request.kind = kind;
+        vela::mt::DrawKeywordWindowRequest(request);
+        EXPECT_EQ(standin::LastPageLayout().layout, -1) << kind;
+    }
 }
 
 }  // namespace
