@@ -5,25 +5,18 @@
 #include "data/lists/list_sort.h"
 #include "data/squads/tag_dun.h"
 #include "data/windows/sort_rows.h"
+#include "support/thread_cpu.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <deque>
 #include <vector>
 
 namespace {
 
-constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 constexpr int kUnits = 900;
 constexpr int kTags = 243;
-
-double SortCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 struct BenchUnit {
     vela::mt::Coordinator unit{};
@@ -118,14 +111,14 @@ void BM_WindowSortRows(benchmark::State& state) {
     double slowest = 0.0;
     for (auto _ : state) {
         for (int32_t key = 0; key < kUnitSortRowCount; ++key) {
-            const double start = SortCpuSeconds();
+            const double start = ThreadCpuSeconds();
             WindowSortUnitRow(units, key);
-            slowest = std::max(slowest, SortCpuSeconds() - start);
+            slowest = std::max(slowest, ThreadCpuSeconds() - start);
         }
         for (int32_t key = 0; key < kTagSortRowCount; ++key) {
-            const double start = SortCpuSeconds();
+            const double start = ThreadCpuSeconds();
             WindowSortTagRow(tags, key);
-            slowest = std::max(slowest, SortCpuSeconds() - start);
+            slowest = std::max(slowest, ThreadCpuSeconds() - start);
         }
         benchmark::DoNotOptimize(units.First());
     }
