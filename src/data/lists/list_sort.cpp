@@ -1,5 +1,8 @@
 #include "data/lists/list_sort.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Moves the first `count` element nodes of `from` to the end of `to`.
@@ -7,19 +10,18 @@ void MoveFront(KZT_ListMng& from, KZT_ListMng& to, int32_t count) {
     for (int32_t i = 0; i < count && !from.IsEmpty(); ++i) from.head.next->MoveBefore(&to.tail);
 }
 
-// The insertion pass over the nodes of `pending` into `placed`; `after(x, y)` answers whether x comes after y.
+// Places the nodes of `pending` at the end of `placed` in stable order; `after(x, y)` answers whether x comes after
+// y. A merge sort over the nodes (O(n log n)): with a strict comparator the order is the one a stable insertion
+// would give, element by element, since equal elements keep their relative order. The nodes themselves move, so a
+// list cursor stays on its element.
 template <class After>
-void InsertStable(KZT_ListMng& pending, KZT_ListMng& placed, After after) {
-    while (!pending.IsEmpty()) {
-        ListNode* x = pending.head.next;
-        if (placed.IsEmpty() || after(x->payload, placed.tail.prev->payload)) {
-            x->MoveBefore(&placed.tail);
-            continue;
-        }
-        ListNode* b = placed.head.next;
-        while (b != &placed.tail && !after(b->payload, x->payload)) b = b->next;
-        x->MoveBefore(b);
-    }
+void SortStable(KZT_ListMng& pending, KZT_ListMng& placed, After after) {
+    std::vector<ListNode*> nodes;
+    nodes.reserve(static_cast<size_t>(pending.GetCount()));
+    for (ListNode* node = pending.head.next; node != &pending.tail; node = node->next) nodes.push_back(node);
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [&after](const ListNode* x, const ListNode* y) { return after(y->payload, x->payload); });
+    for (ListNode* node : nodes) node->MoveBefore(&placed.tail);
 }
 
 template <class List, class Prepass, class After>
@@ -29,7 +31,7 @@ void SortList(List& list, int32_t fixedCount, Prepass prepass, After after) {
     list.MoveAllTo(&pending, false);
     MoveFront(pending, list, fixedCount);
     prepass(pending);
-    InsertStable(pending, placed, after);
+    SortStable(pending, placed, after);
     placed.MoveAllTo(&list, false);
 }
 

@@ -6,11 +6,28 @@
 #include <cstring>
 #include <new>
 
-uint32_t SysTextKeyBucket(const char* key, uint32_t bucketCount) {
+namespace {
+
+// One pass over a key: the byte sum that picks the bucket, and a check value (FNV-1a) that a chain walk compares
+// before the texts, since keys of one bucket share their byte sum and often a long prefix.
+struct KeyDigest {
     uint32_t sum = 0;
-    for (const char* p = key; *p != '\0'; ++p) sum += static_cast<uint8_t>(*p);
-    return sum % bucketCount;
+    uint32_t check = 2166136261u;
+};
+
+KeyDigest DigestKey(const char* key) {
+    KeyDigest digest;
+    for (const char* p = key; *p != '\0'; ++p) {
+        const auto byte = static_cast<uint8_t>(*p);
+        digest.sum += byte;
+        digest.check = (digest.check ^ byte) * 16777619u;
+    }
+    return digest;
 }
+
+}  // namespace
+
+uint32_t SysTextKeyBucket(const char* key, uint32_t bucketCount) { return DigestKey(key).sum % bucketCount; }
 
 const char* SysTextRef::GetLine(int32_t n) const {
     if (entry == nullptr || static_cast<uint32_t>(n) >= TextEntryLineCount(entry)) return nullptr;
@@ -97,11 +114,12 @@ int32_t SysTextDictionary::BuildIndex(uint32_t minimumBuckets) {
         for (uint32_t i = 0; i < layout.entryCount; ++i) {
             const uint8_t* entry = layout.EntryAt(i);
             const char* key = layout.String(TextEntryKey(entry));
-            SysTextIndexRecord** link = &buckets_[SysTextKeyBucket(key, bucketCount)];
+            const KeyDigest digest = DigestKey(key);
+            SysTextIndexRecord** link = &buckets_[digest.sum % bucketCount];
             int32_t length = 1;
             bool replaced = false;
             for (; *link != nullptr; link = &(*link)->next, ++length) {
-                if (std::strcmp((*link)->key, key) == 0) {
+                if ((*link)->check == digest.check && std::strcmp((*link)->key, key) == 0) {
                     (*link)->key = key;
                     (*link)->block = node;
                     (*link)->entry = entry;
@@ -109,7 +127,7 @@ int32_t SysTextDictionary::BuildIndex(uint32_t minimumBuckets) {
                     break;
                 }
             }
-            if (!replaced) *link = new (&index_[used++]) SysTextIndexRecord{key, node, entry, nullptr};
+            if (!replaced) *link = new (&index_[used++]) SysTextIndexRecord{key, node, entry, nullptr, digest.check};
             longest = std::max(longest, length);
         }
     }
@@ -129,8 +147,9 @@ void SysTextDictionary::Clear(bool freeBlocks) {
 
 const SysTextIndexRecord* SysTextDictionary::FindRecord(const char* key) const {
     if (key == nullptr || buckets_ == nullptr) return nullptr;
-    for (const SysTextIndexRecord* r = buckets_[SysTextKeyBucket(key, bucketCount_)]; r != nullptr; r = r->next) {
-        if (std::strcmp(r->key, key) == 0) return r;
+    const KeyDigest digest = DigestKey(key);
+    for (const SysTextIndexRecord* r = buckets_[digest.sum % bucketCount_]; r != nullptr; r = r->next) {
+        if (r->check == digest.check && std::strcmp(r->key, key) == 0) return r;
     }
     return nullptr;
 }

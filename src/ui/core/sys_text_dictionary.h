@@ -1,7 +1,7 @@
 // A dictionary of text blocks (text_block.h): text key to lines and four parameters. Blocks are attached or
 // appended, then indexed once; a key present in several entries resolves to the last one attached. Lookups are one
-// byte sum and a short chain walk, and allocate nothing. Strings point into the blocks, so nothing found stays
-// valid across a clear or a new attach.
+// pass over the key (its byte sum picks the bucket) and a chain walk that compares a second hash before the text,
+// and allocate nothing. Strings point into the blocks, so nothing found stays valid across a clear or a new attach.
 #pragma once
 #include "ui/core/text_block.h"
 
@@ -33,6 +33,7 @@ struct SysTextIndexRecord {
     SysTextBlockNode* block = nullptr;
     const uint8_t* entry = nullptr;
     SysTextIndexRecord* next = nullptr;
+    uint32_t check = 0;  // a second hash of the key, compared before the text
 };
 
 class SysTextDictionary {
