@@ -1,6 +1,9 @@
 // CPU cost of the list windows' sorts: a 900-unit list sorted by each of the 80 unit rows and a 243-squad list by
 // each of the 41 squad rows, each as a window does it (default row, the row's tie-break rows, the row, then the
 // variant row). Reports "x_frame_budget": the slowest row's main-thread CPU time over the 16.67 ms of a 60 Hz frame.
+// BM_UnitRowsVsStableSort sorts lists of 100, 900 and 2,000 units from the same shuffled order by every unit row,
+// once through the list sort and once with std::stable_sort over a vector with the same comparator, and reports
+// "x_stable_sort" (the list sort's time over the peer's, all rows) and "x_stable_sort_median" (the median row's).
 #include "data/coordinator.h"
 #include "data/lists/list_sort.h"
 #include "data/squads/tag_dun.h"
@@ -36,14 +39,14 @@ struct SortBenchWorld {
     std::deque<BenchUnit> units;
     std::deque<rask::mt::TagDun> tags;
 
-    SortBenchWorld() {
+    explicit SortBenchWorld(int unitCount = kUnits) {
         InitUnitListNodePool();
         uint32_t seed = 12345;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;
             return (seed >> 8) & 0xFFFF;
         };
-        for (int i = 0; i < kUnits; ++i) {
+        for (int i = 0; i < unitCount; ++i) {
             BenchUnit& u = units.emplace_back();
             u.robot = RobotObject{&u.robotDefinition, &u.robotData, &u.table};
             u.pilot = PilotObject{&u.pilotDefinition, &u.pilotData};
@@ -125,5 +128,49 @@ void BM_WindowSortRows(benchmark::State& state) {
     state.counters["x_frame_budget"] = slowest / kFrameBudgetSeconds;
 }
 BENCHMARK(BM_WindowSortRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_UnitRowsVsStableSort(benchmark::State& state) {
+    SortBenchWorld world(static_cast<int>(state.range(0)));
+    std::vector<vela::mt::Coordinator*> shuffled;
+    for (BenchUnit& u : world.units) shuffled.push_back(&u.unit);
+    uint32_t seed = 777;
+    for (size_t i = shuffled.size(); i > 1; --i) {
+        seed = seed * 1103515245u + 12345u;
+        std::swap(shuffled[i - 1], shuffled[(seed >> 8) % i]);
+    }
+    std::vector<double> ratios;
+    double ours = 0.0;
+    double peer = 0.0;
+    for (auto _ : state) {
+        ratios.clear();
+        for (int32_t key = 0; key < kUnitSortRowCount; ++key) {
+            const UnitSortRow& row = UnitSortRows[static_cast<size_t>(key)];
+            CoordinatorListMng list;
+            for (vela::mt::Coordinator* unit : shuffled) list.Append(unit);
+            double start = ThreadCpuSeconds();
+            SortUnitList(list, &row, nullptr, 0);
+            const double listSeconds = ThreadCpuSeconds() - start;
+            benchmark::DoNotOptimize(list.First());
+            // The peer runs the row's pre-pass (which caches the keys the comparator reads), then sorts.
+            std::vector<vela::mt::Coordinator*> vector = shuffled;
+            CoordinatorListMng prepassList;
+            for (vela::mt::Coordinator* unit : shuffled) prepassList.Append(unit);
+            start = ThreadCpuSeconds();
+            if (row.prepass != nullptr) row.prepass(prepassList, row.prepassArgument);
+            std::stable_sort(vector.begin(), vector.end(), [&row](vela::mt::Coordinator* a, vela::mt::Coordinator* b) {
+                return row.compare(b, a, nullptr, row.key);
+            });
+            const double vectorSeconds = ThreadCpuSeconds() - start;
+            benchmark::DoNotOptimize(vector.data());
+            ours += listSeconds;
+            peer += vectorSeconds;
+            if (vectorSeconds > 0.0) ratios.push_back(listSeconds / vectorSeconds);
+        }
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["x_stable_sort"] = peer > 0.0 ? ours / peer : 0.0;
+    state.counters["x_stable_sort_median"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_UnitRowsVsStableSort)->Arg(100)->Arg(900)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
