@@ -72,6 +72,35 @@ TEST_F(KeyedSlotCacheTest, EvictsTheLeastRecentlyUsedKeyOfListZero) {
     EXPECT_EQ(cache.CountInLists(1), 2);
 }
 
+TEST_F(KeyedSlotCacheTest, AHitOnTheNewestKeyKeepsItInListZero) {
+    Make(4);
+    // "hello": the second l is a hit on the entry just made.
+    for (const uint64_t key : {'h', 'e', 'l', 'l', 'o'}) ASSERT_NE(cache.Get(key, nullptr), nullptr);
+    EXPECT_EQ(owner.created, (std::vector<uint64_t>{'h', 'e', 'l', 'o'}));
+    EXPECT_EQ(cache.CountInLists(1), 4);
+    EXPECT_EQ(cache.pool.freeList.GetCount(), 0);
+    EXPECT_EQ(cache.pool.freeCount, 0);
+    for (const uint64_t key : {'h', 'e', 'l', 'o'}) EXPECT_TRUE(Has(key)) << static_cast<char>(key);
+    // After a flush every entry is free again, hit or not.
+    cache.Flush(nullptr);
+    EXPECT_EQ(cache.pool.freeList.GetCount(), 4);
+    EXPECT_EQ(cache.pool.freeCount, 4);
+    EXPECT_EQ(cache.CountInLists(7), 0);
+}
+
+TEST_F(KeyedSlotCacheTest, ACacheOfOneEvictsAgainAndAgain) {
+    Make(1);
+    for (const uint64_t key : {1, 2, 3, 3, 4}) {
+        uint8_t* slot = cache.Get(key, nullptr);
+        ASSERT_NE(slot, nullptr) << key;
+        EXPECT_EQ(*slot, key);
+        EXPECT_EQ(cache.CountInLists(1), 1) << key;
+    }
+    EXPECT_EQ(owner.released, (std::vector<uint64_t>{1, 2, 3}));
+    EXPECT_TRUE(Has(4));
+    EXPECT_FALSE(Has(3));
+}
+
 TEST_F(KeyedSlotCacheTest, ARefusedReleaseMovesEvictionToTheNextOlderEntry) {
     Make(3);
     for (const uint64_t key : {1, 2, 3}) cache.Get(key, nullptr);
