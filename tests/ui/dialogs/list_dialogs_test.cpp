@@ -223,6 +223,22 @@ TEST_F(ListDialogTest, ThePilotChoiceFillsAtMostSixteenEntries) {
     UnitChoiceEntries = {};
 }
 
+TEST_F(ListDialogTest, TheTargetUnitFillShowsItsUnitForEveryDefinitionThatUsesIt) {
+    std::array<vela::mt::Coordinator, 2> units;
+    CoordinatorListMng list;
+    for (auto& unit : units) ASSERT_TRUE(list.Append(&unit));
+    for (const int32_t id : {8, 11, 12, 17, 18, 19, 31}) {
+        SCOPED_TRACE(id);
+        UnitChoiceEntries = {};
+        KZT_UIT_ListDialog* window = OpenList(id, &list);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->itemCount, 1);
+        EXPECT_EQ(window->items[0], &UnitChoiceEntries[0]);
+        EXPECT_EQ(UnitChoiceEntries[0].unit, &units[0]);
+    }
+    UnitChoiceEntries = {};
+}
+
 TEST_F(ListDialogTest, CloseRequestsAndMessages) {
     KZT_UIT_ListDialog* list = OpenList(kNineItemsId);
     EXPECT_EQ(list->OnMessage(0, 6, nullptr), 1);
