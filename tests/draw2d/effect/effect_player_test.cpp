@@ -332,7 +332,8 @@ TEST_F(EffectPlayerTest, AStopDuringTheLoadIsCarriedOutWhenItCompletes) {
     EXPECT_EQ(GetEffectSlot(n)->stopRequested, 1);
     RunLoader();
     EXPECT_EQ(IsEffectSlotInUse(n), 0);
-    EXPECT_EQ(GetEffectFrame(n), -1);
+    EXPECT_EQ(GetEffectFrame(n), 0);  // a stopped slot's frame is 0
+    EXPECT_EQ(GetEffectFrame(64), -1);  // no such slot
     // Its package went with it: the next start loads it again.
     Start(2);
     EXPECT_EQ(GetEffectPackageLoaderState(), kEffectLoaderStart);
