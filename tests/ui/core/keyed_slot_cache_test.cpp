@@ -186,11 +186,13 @@ TEST(StringHashTable, SignedByteSumsPickTheBucketAndChainsMatchExactly) {
     }
     EXPECT_EQ(StringHashBucket("\x80", 8), 0u);  // signed: -128 mod 2^32 is a multiple of 8
     EXPECT_EQ(StringHashBucket("\x81", 8), 1u);  // -127 -> 0xFFFFFF81
-    EXPECT_EQ(StringHashBucket("\x81", 5), (0xFFFFFF81u) % 5);
+    // -127 is 2^32 - 127 unsigned; 2^32 leaves 1 over 5, so the sum leaves 1 - 127 = -126, that is 4.
+    EXPECT_EQ(StringHashBucket("\x81", 5), 4u);
     EXPECT_EQ(table.Find("ab"), &entries[0]);
     EXPECT_EQ(table.Find("ba"), &entries[1]);
     EXPECT_EQ(table.Find("\x80"), &entries[2]);
-    EXPECT_EQ(StringHashBucket("ab", 8), StringHashBucket("ba", 8));
+    EXPECT_EQ(StringHashBucket("ab", 8), 3u);  // 97 + 98 = 195 = 24 x 8 + 3
+    EXPECT_EQ(StringHashBucket("ba", 8), 3u);
     ASSERT_EQ(StringHashBucket("\x01" "aa", 8), StringHashBucket("ab", 8));
     EXPECT_EQ(table.Find("\x01" "aa"), nullptr);  // same bucket, not stored
     EXPECT_EQ(table.Find("a"), nullptr);
