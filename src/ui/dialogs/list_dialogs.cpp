@@ -33,7 +33,7 @@ using skinfmt::Read;
 constexpr int kListCursorPulse = 1;
 constexpr uint16_t kCloseRequest = 0x80;
 
-// ---- this Part's fill, decide and cancel callbacks ---------------------------------------------------------------
+// ---- fill, decide and cancel callbacks of the common windows' definitions ----------------------------------------
 
 // One entry per unit of the data list, in order; the entries hold 16 units, so the fill stops there.
 int32_t FillPilotChoice(KZT_UIT_MultiLineSelectDlg*, void** items, void* data) {

@@ -83,7 +83,7 @@ protected:
     int32_t result = -100;
 };
 
-TEST_F(ListDialogTest, TheListHoldsTheDefinitionsOfThePart) {
+TEST_F(ListDialogTest, TheListHoldsEveryDefinitionInOrder) {
     const std::vector<int32_t> ids = {3,  5,  4,  2,  7,  9,  8,  11, 12, 13, 14, 15, 17, 18, 19, 0,
                                       1,  20, 21, 22, 23, 24, 25, 28, 29, 10, 30, 31, 32, 26, 27};
     const auto list = ListDialogDefinitions();
