@@ -521,7 +521,7 @@ int GetEffectState(int n) {
 
 int GetEffectFrame(int n) {
     const EffectSlot* s = SlotAt(n);
-    return s != nullptr && s->inUse != 0 ? s->frame : -1;
+    return s != nullptr ? s->frame : -1;
 }
 
 int FindEffectSlotById(int id) {

@@ -116,6 +116,9 @@ public:
     const char* NameKey(int dictionary, int j) const;
     // Font record n (16 bytes), null past the table.
     SkinRecord GetFont(int n) const;
+    // The font record a text slot (byte 38 bits 0-3) or a number slot (byte 18) names; null past the table.
+    SkinRecord TextSlotFont(SkinRecord text) const;
+    SkinRecord NumberSlotFont(SkinRecord number) const;
     float SlantAngle() const;
     // The string of a text slot in a column, null when it does not end inside the pool.
     const char* TextSlotString(SkinRecord text, int column) const;

@@ -83,6 +83,14 @@ SkinRecord KZT_Skin::GetFont(int n) const {
     return style_ + skinfmt::kStyleFonts + skinfmt::kFontRecordSize * static_cast<uint32_t>(n);
 }
 
+SkinRecord KZT_Skin::TextSlotFont(SkinRecord text) const {
+    return text != nullptr ? GetFont(text[38] & 0xf) : nullptr;
+}
+
+SkinRecord KZT_Skin::NumberSlotFont(SkinRecord number) const {
+    return number != nullptr ? GetFont(number[18]) : nullptr;
+}
+
 float KZT_Skin::SlantAngle() const { return style_ == nullptr ? 0.0f : Read<float>(style_, skinfmt::kStyleSlantAngle); }
 
 float KZT_Skin::StyleScaledWord() const {
@@ -266,7 +274,7 @@ const char* KZT_Skin::NameKey(int dictionary, int j) const {
 
 void GetTextFontSize(SkinRecord text, bool pair1, int32_t& width, int32_t& height) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord font = skin != nullptr && text != nullptr ? skin->GetFont(text[38] & 0xf) : nullptr;
+    SkinRecord font = skin != nullptr ? skin->TextSlotFont(text) : nullptr;
     if (font == nullptr) return;
     width = Read<int16_t>(font, pair1 ? 4 : 0);
     height = Read<int16_t>(font, pair1 ? 6 : 2);

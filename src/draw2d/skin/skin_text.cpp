@@ -28,7 +28,7 @@ void KZT_Skin::SetItalicSlant(bool on, float size) {
 
 void KZT_Skin::ApplyTextRecordStyle(SkinRecord text, const DrawParam* param) {
     if (text == nullptr || (param != nullptr && (param->flags & drawflag::kKeepState) != 0)) return;
-    SkinRecord font = GetFont(text[38] & 0xf);
+    SkinRecord font = TextSlotFont(text);
     if (font == nullptr) return;
     ClearTextShadow();
     float w = Read<int16_t>(font, 8);
@@ -68,7 +68,7 @@ void KZT_Skin::ApplyTextRecordStyle(SkinRecord text, const DrawParam* param) {
 }
 
 void KZT_Skin::ApplyGlyphStyle(SkinRecord number, const DrawParam* param, int palette) {
-    SkinRecord font = GetFont(number[18]);
+    SkinRecord font = NumberSlotFont(number);
     TextStyle& record = GetTextStyle();
     const bool outline = (number[20] & 0x10) != 0 && (param == nullptr || (param->flags & drawflag::kNoOutline) == 0);
     SetTextOutline(outline ? 1 : 0);
@@ -96,8 +96,7 @@ void KZT_Skin::ApplyGlyphStyle(SkinRecord number, const DrawParam* param, int pa
 }
 
 void KZT_Skin::ApplyNumberRecordStyle(SkinRecord number, const DrawParam* param) {
-    if (number == nullptr) return;
-    SkinRecord font = GetFont(number[18]);
+    SkinRecord font = NumberSlotFont(number);
     if (font == nullptr) return;
     const float s = skinScale;
     SetNumberTextSize(Read<int16_t>(font, 12) * s, Read<int16_t>(font, 14) * s, static_cast<float>(number[16]) * s);
@@ -108,8 +107,8 @@ void KZT_Skin::ApplyNumberRecordStyle(SkinRecord number, const DrawParam* param)
 }
 
 void KZT_Skin::ApplyNumberStyleFromText(SkinRecord number, SkinRecord text, const DrawParam* param) {
-    if (number == nullptr || text == nullptr) return;
-    SkinRecord font = GetFont(number[18]);
+    if (text == nullptr) return;
+    SkinRecord font = NumberSlotFont(number);
     if (font == nullptr) return;
     const float s = skinScale;
     SetNumberTextSize(Read<int16_t>(font, 12) * s, Read<int16_t>(font, 14) * s, static_cast<float>(number[16]) * s);
@@ -135,7 +134,9 @@ bool KZT_Skin::FitTextByWidthTable(const char* string, DrawParam* param) {
 }
 
 void KZT_Skin::DrawTextPart(SkinRecord text, const DrawParam* param, float dx, float dy, const char* string) {
-    if (text == nullptr || param == nullptr || SkinHidden(text)) return;
+    // A slot whose font is not in the font table has no style of its own: it draws nothing rather than draw with
+    // whatever style the previous text left.
+    if (text == nullptr || param == nullptr || SkinHidden(text) || TextSlotFont(text) == nullptr) return;
     const float x = Read<float>(text, 20), y = Read<float>(text, 24);
     const int32_t px = SkinPixelX(param->x + x + dx);
     const int32_t py = SkinPixelY(y + param->y + dy);
@@ -187,6 +188,7 @@ void KZT_Skin::DrawTextSubPart(const char* string, SkinRecord part, int m, const
 
 void KZT_Skin::DrawNumberAt(int32_t value, SkinRecord number, float x, float y, const DrawParam* param,
                             SkinRecord text) {
+    if (NumberSlotFont(number) == nullptr) return;  // no style of its own, as for text slots
     if (text != nullptr) {
         ApplyNumberStyleFromText(number, text, param);
     } else {

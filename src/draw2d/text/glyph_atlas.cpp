@@ -488,6 +488,7 @@ void SwitchFontLanguage(int32_t fontIndex) {
             GlyphAtlas& atlas = manager.atlases[static_cast<std::size_t>(i)];
             if (atlas.cells.empty()) continue;  // never set up
             atlas.cache.Flush(&atlas);
+            atlas.cache.RebuildFreeList();
             atlas.fontIndex = fontIndex;
             ResetCellCodes(atlas);
             RefitAtlasFont(atlas);

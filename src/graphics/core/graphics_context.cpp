@@ -194,7 +194,7 @@ plat::window::Window* GraphicsContextImpl::GetWindowHandle() const { return m_fr
 VertexProgram* GraphicsContextImpl::GetVertexProgram() const { return m_vertexProgram; }
 
 
-// ---- slots of this Part -----------------------------------------------------------------------------------------
+// ---- display information, default and current targets, flip and read-back ---------------------------------------
 
 DisplayInfo* GraphicsContextImpl::GetDisplayInfo(DisplayInfo* out) {
     if (out == nullptr) return nullptr;

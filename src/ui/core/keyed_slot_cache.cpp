@@ -37,12 +37,16 @@ bool KeyedSlotCache::Init(uint8_t* area, int32_t count, int32_t stride, int32_t 
     nodes = newNodes;
     buckets = newBuckets;
     bucketCount = bucketTotal;
-    pool.Init(nodes, entries, sizeof(KeyedSlotEntry), capacity, nullptr);
+    RebuildFreeList();
     for (int32_t i = 0; i < capacity; ++i) {
         entries[i].itemSlot = itemArea + static_cast<std::ptrdiff_t>(i) * itemStride;
         entries[i].node = &nodes[i];
     }
     return true;
+}
+
+void KeyedSlotCache::RebuildFreeList() {
+    if (capacity > 0) pool.Init(nodes, entries, sizeof(KeyedSlotEntry), capacity, nullptr);
 }
 
 uint32_t KeyedSlotCache::BucketOf(uint64_t key, void* context) const {

@@ -52,6 +52,9 @@ public:
     int32_t CountInLists(uint32_t mask) const;
     // The release callback for every hashed entry (answer ignored), then every entry free again.
     void Flush(void* context);
+    // The pool's free list built anew over the same entries and nodes, in entry order. Only for a cache with no
+    // entry in use (just initialised or flushed).
+    void RebuildFreeList();
     // Flush, then the entries, nodes and buckets freed; capacity and bucket count 0.
     void Clear(void* context);
 

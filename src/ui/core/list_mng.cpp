@@ -8,6 +8,8 @@ void ListNode::Unlink() {
 }
 
 void ListNode::MoveBefore(ListNode* target) {
+    // Already there (or asked to go before itself): unlinking first would lose it from its list.
+    if (target == this || target->prev == this) return;
     Unlink();
     prev = target->prev;
     next = target;

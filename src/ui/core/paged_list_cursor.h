@@ -48,7 +48,10 @@ struct PagedListCursor {
 
 private:
     void Derive();
-    bool Skipped(PagedListSkipFn skip, void* context) const { return skip != nullptr && skip(Index(), context) != 0; }
+    // An empty list has no item to ask about.
+    bool Skipped(PagedListSkipFn skip, void* context) const {
+        return skip != nullptr && itemCount > 0 && skip(Index(), context) != 0;
+    }
     // Steps the row up while it is above 0 and its item is skipped.
     void RiseWhileSkipped(PagedListSkipFn skip, void* context);
     int StepRow(int delta, PagedListSkipFn skip, void* context);

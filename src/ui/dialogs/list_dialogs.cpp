@@ -33,7 +33,7 @@ using skinfmt::Read;
 constexpr int kListCursorPulse = 1;
 constexpr uint16_t kCloseRequest = 0x80;
 
-// ---- this Part's fill, decide and cancel callbacks ---------------------------------------------------------------
+// ---- fill, decide and cancel callbacks of the common windows' definitions ----------------------------------------
 
 // One entry per unit of the data list, in order; the entries hold 16 units, so the fill stops there.
 int32_t FillPilotChoice(KZT_UIT_MultiLineSelectDlg*, void** items, void* data) {
@@ -223,11 +223,11 @@ const ListDialogDefinition kDef2 = With(Definition(2, "KZFK_DL_Select_Robot_A", 
 const ListDialogDefinition kDef7 = With(Definition(7, nullptr, kPilotRingPaneTable, PilotRingInput), 6, FillPilotRing);
 const ListDialogDefinition kDef9 = Definition(9, "KZFK_DL_Select_Parts", nullptr, StandardListInput);
 const ListDialogDefinition kDef8 = With(Definition(8, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, ParentListInput),
-                                        0, FillTargetUnitChoice);
+                                        1, FillTargetUnitChoice);
 const ListDialogDefinition kDef11 =
-    With(Definition(11, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput), 0, FillTargetUnitChoice);
+    With(Definition(11, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput), 1, FillTargetUnitChoice);
 const ListDialogDefinition kDef12 =
-    With(Definition(12, "KZFK_DL_Select_Pilot_C", kTargetUnitPaneTable, StandardListInput), 0, FillTargetUnitChoice);
+    With(Definition(12, "KZFK_DL_Select_Pilot_C", kTargetUnitPaneTable, StandardListInput), 1, FillTargetUnitChoice);
 const ListDialogDefinition kDef13 = Pitch45(Definition(13, "KZFK_DL_Select_Senjutu", nullptr, VariantListInput));
 const ListDialogDefinition kDef14 = Pitch45(Definition(14, "KZFK_DL_Select_TagSp", nullptr, nullptr));
 const ListDialogDefinition kDef15 = Pitch45(Definition(15, "KZFK_DL_Select_D_Command", nullptr, StandardListInput));
@@ -261,7 +261,7 @@ const ListDialogDefinition kDef10 = Definition(10, "KZFK_DL_Select_Parts", nullp
 const ListDialogDefinition kDef30 = With(Definition(30, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, StandardListInput),
                                          1, FillSpecialCommandList, SelectSpecialCommandUnit);
 const ListDialogDefinition kDef31 =
-    With(Definition(31, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput), 0, FillTargetUnitChoice);
+    With(Definition(31, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput), 1, FillTargetUnitChoice);
 const ListDialogDefinition kDef32 = Pitch45(Definition(32, "KZFK_DL_Select_Senjutu", nullptr, VariantListInput));
 const ListDialogDefinition kDef26 = Definition(26, "KZFK_DL_Select_Pilot_A", nullptr, StandardListInput);
 const ListDialogDefinition kDef27 = Definition(27, "KZFK_DL_Select_Pilot_A", nullptr, StandardListInput);

@@ -83,27 +83,28 @@ void DefaultBinding(int32_t row, int32_t& key, int32_t& modifier) {
 
 bool KeyDown(const KeyboardDevice& keyboard, int code) { return keyboard.keyHeld[static_cast<std::size_t>(code)] != 0; }
 
-// Draws the names of a binding in a binding part: with a modifier the modifier at element 3, the key at element 2
-// and "+" at element 0; a key alone at element 1; nothing without a key.
-void DrawBindingNames(SkinRecord part, int32_t key, int32_t modifier, int elementBase, DrawParam* param) {
+// Draws the names of a binding's two codes in a binding part: with a second code the first name at element 3, the
+// second at element 2 and "+" at element 0; a first code alone at element 1; nothing without a first code. A pair
+// holds the modifier first (the defaults, and the capture, which takes modifiers first).
+void DrawBindingNames(SkinRecord part, int32_t first, int32_t second, int elementBase, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    if (skin == nullptr || part == nullptr || key == 0) return;
+    if (skin == nullptr || part == nullptr || first == 0) return;
     const KeyboardDevice& keyboard = GetKeyboardDevice();
     const auto drawAt = [&](int element, const char* text) {
         int32_t kind = 0;
         SkinRecord record = skin->GetElementTarget(part, elementBase + element, &kind);
         if (record != nullptr && kind == skinfmt::kTableText) skin->DrawTextRecord(text, record, param);
     };
-    char keyName[64] = {};
-    keyboard.GetKeyName(key, keyName);
-    if (modifier != 0) {
-        char modifierName[64] = {};
-        keyboard.GetKeyName(modifier, modifierName);
-        drawAt(3, modifierName);
-        drawAt(2, keyName);
+    char firstName[64] = {};
+    keyboard.GetKeyName(first, firstName);
+    if (second != 0) {
+        char secondName[64] = {};
+        keyboard.GetKeyName(second, secondName);
+        drawAt(3, firstName);
+        drawAt(2, secondName);
         drawAt(0, "+");
     } else {
-        drawAt(1, keyName);
+        drawAt(1, firstName);
     }
 }
 
@@ -116,7 +117,6 @@ SkinRecord BindingPanePart(SkinRecord record) {
 void KeyBindingPane(SkinRecord record, DrawParam* param) {
     const auto* window = param != nullptr ? static_cast<const KZT_UIT_KeyBinding*>(param->userData) : nullptr;
     if (window == nullptr) return;
-    // The first code is the key, the second the modifier.
     DrawBindingNames(BindingPanePart(record), window->captured[0], window->captured[1], 0, param);
 }
 
@@ -137,12 +137,12 @@ void ListRowsPane(SkinRecord record, DrawParam* param) {
         if (name != nullptr && nameRecord != nullptr && kind == skinfmt::kTableText) {
             skin->DrawTextRecord(name, nameRecord, param);
         }
-        int32_t key = 0, modifier = 0;
-        GetInputManager().GetKeyboardBinding(action, key, modifier);
+        int32_t first = 0, second = 0;
+        GetInputManager().GetKeyboardBinding(action, first, second);
         int32_t bindingKind = 0;
         SkinRecord bindingPart = skin->GetElementTarget(part, i + 10, &bindingKind);
         if (bindingPart != nullptr && bindingKind == skinfmt::kTableSubPart) {
-            DrawBindingNames(skin->GetSubPartTarget(bindingPart), key, modifier, 0, param);
+            DrawBindingNames(skin->GetSubPartTarget(bindingPart), first, second, 0, param);
         }
         std::strncat(column, i == 0 ? "：" : "\\n：", sizeof column - std::strlen(column) - 1);
     }
@@ -175,9 +175,6 @@ void ListGuidePane(SkinRecord record, DrawParam* param) {
     }
 }
 
-constexpr SkinCallback kKeyBindingPanes[] = {nullptr, KeyBindingPane};
-constexpr SkinCallback kKeyBindingListPanes[] = {nullptr, ListRowsPane, ListCursorPane, ListGuidePane};
-
 void DrawKeyWindow(KZT_UITask_Wnd& window, const char* layout, const SkinCallback* panes, KZT_UIT_OkButton* button) {
     if ((window.stateFlags & kTaskDrawOff) != 0) return;
     if (KZT_Skin* skin = GetSystemSkin()) {
@@ -190,6 +187,9 @@ void DrawKeyWindow(KZT_UITask_Wnd& window, const char* layout, const SkinCallbac
 }
 
 }  // namespace
+
+const SkinCallback kKeyBindingPaneTable[2] = {nullptr, KeyBindingPane};
+const SkinCallback kKeyBindingListPaneTable[4] = {nullptr, ListRowsPane, ListCursorPane, ListGuidePane};
 
 int32_t ListedKeyActionCount() {
     int32_t count = 0;
@@ -283,7 +283,7 @@ int KZT_UIT_KeyBinding::Update(int) {
             }
         }
     }
-    DrawKeyWindow(*this, "KZFK_PLAX_KEY_BIND", kKeyBindingPanes, okButton);
+    DrawKeyWindow(*this, "KZFK_PLAX_KEY_BIND", kKeyBindingPaneTable, okButton);
     return result;
 }
 
@@ -346,7 +346,7 @@ int KZT_UIT_KeybindManager::Update(int) {
             }
         }
     }
-    DrawKeyWindow(*this, "KZFK_PLAX_KEY_BIND_MANAGER", kKeyBindingListPanes, okButton);
+    DrawKeyWindow(*this, "KZFK_PLAX_KEY_BIND_MANAGER", kKeyBindingListPaneTable, okButton);
     if (result == 1 && parent != nullptr) {
         if (saving != 0) parent->OnMessage(0, kKeyBindingsSavedMessage, nullptr);
         NotifyParent(this, 3);

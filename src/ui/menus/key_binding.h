@@ -3,6 +3,7 @@
 // saved); and the capture dialog (task kind 58) that waits for a key, a modifier and key, a mouse button or a wheel
 // step and writes the new binding into the input manager on confirm.
 #pragma once
+#include "draw2d/skin/skin.h"
 #include "ui/core/paged_list_cursor.h"
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/ui_task.h"
@@ -19,7 +20,7 @@ public:
 
     KZT_UIT_OkButton* okButton = nullptr;
     int32_t actionRow = 0;
-    int32_t captured[2] = {};  // first (the key) and second (the modifier) input codes
+    int32_t captured[2] = {};  // the pair's first and second input codes (a modifier comes first)
 };
 
 class KZT_UIT_KeybindManager : public KZT_UITask_Wnd {
@@ -33,6 +34,11 @@ public:
     PagedListCursor cursor{};
     uint8_t saving = 0;
 };
+
+// The panes of the capture layout (callback 1, the binding) and of the list layout (1 the rows, 2 the cursor, 3 the
+// button guide); the DrawParam's user pointer is the window.
+extern const SkinCallback kKeyBindingPaneTable[2];
+extern const SkinCallback kKeyBindingListPaneTable[4];
 
 // The action row of listed action n (the hidden rows skipped); -1 past the list.
 int32_t ListedKeyAction(int32_t n);

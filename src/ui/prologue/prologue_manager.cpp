@@ -136,6 +136,8 @@ KZT_PrologueMng::~KZT_PrologueMng() {
     }
 }
 
+int KZT_PrologueMng::LinePitch() const { return header.pitch > 0 ? header.pitch : 62; }
+
 int KZT_PrologueMng::Step() const { return fastForward ? std::max<int>(header.fastForward, 1) : 1; }
 
 // ---- loading ------------------------------------------------------------------------------------------------------
@@ -192,8 +194,7 @@ bool KZT_PrologueMng::LoadStep() {
             header.glyphHeight = static_cast<uint8_t>(header.glyphHeight * 0.8);
         }
         bgmResume = header.bgmResumeDelay;
-        const int pitch = header.pitch > 0 ? header.pitch : 62;
-        ringSize = std::clamp(1080 / pitch + 2, 1, kPrologueRingCapacity);
+        ringSize = std::clamp(1080 / LinePitch() + 2, 1, kPrologueRingCapacity);
         ResetRing(0);
         if ((header.flags & 1) != 0) {
             for (int k = 0; k < ringSize; ++k) {
@@ -592,12 +593,12 @@ void KZT_PrologueMng::DrawText() {
     style.proportional = 1;
     style.proportionalSpacing = 0;
     ClearTextShadow();
-    SetTextSize(header.glyphWidth, header.glyphHeight, header.spacing, header.pitch);
+    const int pitch = LinePitch();
+    SetTextSize(header.glyphWidth, header.glyphHeight, header.spacing, pitch);
     SetTextOutline(0);
     SetTextColorIndex(0);
     SetTextColor(0xFFFFFFFFu);
     SetVirtualScreen(4);
-    const int pitch = header.pitch;
     float y = topY < 0.0f ? static_cast<float>(static_cast<int>(topY - 1.0f)) : static_cast<float>(static_cast<int>(topY));
     const bool typing = typeInterval > 0 && wait > 0 && typeSlot >= 0;
     for (int k = 0, slot = ringTop; k < ringSize && y < 1080.0f; ++k, slot = (slot + 1) % ringSize, y += pitch) {
@@ -684,7 +685,7 @@ void KZT_PrologueMng::StepScroll() {
         return;
     }
     const float speed = header.scrollSpeed * static_cast<float>(s);
-    const int pitch = header.pitch > 0 ? header.pitch : 62;
+    const int pitch = LinePitch();
     topY -= speed;
     while (topY < -pitch) {
         ring[static_cast<std::size_t>(ringTop)].line = nextLine < data.LineCount() ? nextLine : -1;

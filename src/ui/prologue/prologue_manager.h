@@ -98,6 +98,8 @@ public:
     void TriggerLine(int line, bool initial);
     void RunCommand(const PrologueCommand& c);
     int Step() const;
+    // The header's line pitch; 0 or less counts as 62.
+    int LinePitch() const;
 
 private:
     bool LoadStep();

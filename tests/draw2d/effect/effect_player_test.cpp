@@ -332,7 +332,8 @@ TEST_F(EffectPlayerTest, AStopDuringTheLoadIsCarriedOutWhenItCompletes) {
     EXPECT_EQ(GetEffectSlot(n)->stopRequested, 1);
     RunLoader();
     EXPECT_EQ(IsEffectSlotInUse(n), 0);
-    EXPECT_EQ(GetEffectFrame(n), -1);
+    EXPECT_EQ(GetEffectFrame(n), 0);  // a stopped slot's frame is 0
+    EXPECT_EQ(GetEffectFrame(64), -1);  // no such slot
     // Its package went with it: the next start loads it again.
     Start(2);
     EXPECT_EQ(GetEffectPackageLoaderState(), kEffectLoaderStart);
@@ -395,8 +396,11 @@ TEST_F(EffectPlayerTest, WithEveryPackageRecordTakenANewLoadedEffectIsRefused) {
     for (int id = 10; id < 72; ++id) ASSERT_GE(StartLoaded(id), 0) << id;
     EXPECT_EQ(Start(72), -1);
     EXPECT_EQ(GetEffectPackageLoaderState(), kEffectLoaderIdle);
-    EXPECT_GE(Start(10), 0);  // an effect whose package is there still starts
-    EXPECT_GE(Start(0), -1);
+    // Slots 0 to 61 play the loaded effects: an effect whose package is there still starts, and so does a
+    // preloaded one, in the next free slots; then every slot is taken.
+    EXPECT_EQ(Start(10), 62);
+    EXPECT_EQ(Start(0), 63);
+    EXPECT_EQ(Start(0), -1);
 }
 
 TEST_F(EffectPlayerTest, TheMapViewWindowAndTheScreenFlag) {

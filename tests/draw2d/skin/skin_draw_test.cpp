@@ -235,6 +235,31 @@ TEST_F(SkinDrawTest, ColourRule) {
     EXPECT_EQ(param.brightness, 256);
 }
 
+TEST_F(SkinDrawTest, GroupsThatReachPastTheirTablesDrawNothing) {
+    SkinBuilder b = BasicBuilder();
+    const uint16_t drawn = b.PartGroup(b.Elements({Quad(b, 0, 0, 0.1f, 0.1f, 0xffffffffu)}));
+    // A sub-part to a missing group and a quad past the point table; a group whose run passes the element list.
+    const uint16_t missing = b.SubPart(0, 0, 20, 77);
+    contentkit::SkinImageParams params;
+    const uint16_t pastPoints = b.Image(5, 30, 2, params);
+    const uint16_t broken = b.PartGroup(b.Elements({{16, missing}, {5, pastPoints}}));
+    const uint16_t longGroup = b.PartGroup({0, 40});
+    KZT_Skin* skin = skintest::Bind(b);
+    ASSERT_NE(skin, nullptr);
+    DrawParam param;
+    struct Case {
+        const char* what;
+        uint16_t group;
+        std::size_t draws;
+    };
+    for (const Case& c :
+         {Case{"a quad", drawn, 1}, Case{"missing targets", broken, 0}, Case{"long run", longGroup, 0}}) {
+        recorder.Clear();
+        skin->DrawPartGroup(c.group, &param);
+        EXPECT_EQ(recorder.draws.size(), c.draws) << c.what;
+    }
+}
+
 TEST_F(SkinDrawTest, AReferenceCycleStopsAtTheNestingLimit) {
     SkinBuilder b = BasicBuilder();
     // Group 0 draws a quad and refers to itself.

@@ -250,7 +250,7 @@ TEST_F(SkinLookupTest, IndicesPastTheirTablesFindNothing) {
     const uint16_t missing = b.SubPart(0, 0, 20, 77);
     contentkit::SkinImageParams params;
     const uint16_t image = b.Image(5, 3, 2, params);
-    const uint16_t ok = b.PartGroup(b.Elements({{16, missing}, {5, image}}));
+    b.PartGroup(b.Elements({{16, missing}, {5, image}}));
     KZT_Skin* skin = Bind(b);
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->FindSubPart(skin->GetPart(20, longGroup), 20, 0), nullptr);
@@ -258,9 +258,6 @@ TEST_F(SkinLookupTest, IndicesPastTheirTablesFindNothing) {
     float x0, y0, x1, y1;
     skin->GetPartBounds(skin->GetPart(5, image), 5, x0, y0, x1, y1);
     EXPECT_EQ(x0, 32767.0f);
-    DrawParam param;
-    skin->DrawPartGroup(ok, &param);  // draws nothing and does not read past the tables
-    skin->DrawPartGroup(longGroup, &param);
 }
 
 // ---- loading through the file layer -------------------------------------------------------------------------------

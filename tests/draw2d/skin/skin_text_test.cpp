@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace draw2dtest {
 namespace {
 
@@ -146,6 +148,71 @@ TEST_F(SkinTextTest, NumbersWithDashesAndSigns) {
     skin->DrawNumberPart(5, nullptr, &param);
     skin->DrawNumberPart(5, skin->GetPart(14, textSlot), &param);
     EXPECT_EQ(Drawn(), U"");
+}
+
+TEST_F(SkinTextTest, ASlotWhoseFontIsPastTheFontTableDrawsNothing) {
+    // The same slots as the fixture's, then copies that name font 5 of a table of one.
+    SkinBuilder b = BasicBuilder();
+    contentkit::SkinTextParams text;
+    text.columns = {"JP", "EN", "KR", "TW"};
+    const uint16_t goodText = b.Text(text);
+    text.font = 5;
+    const uint16_t badText = b.Text(text);
+    contentkit::SkinNumberParams number;
+    number.digits = 2;
+    number.outlineBits = 0x40;  // static: the interpreter draws its stored value
+    number.value = 42;
+    const uint16_t goodNumber = b.Number(number);
+    number.font = 5;
+    const uint16_t badNumber = b.Number(number);
+    const uint16_t goodTextSub = b.SubPart(0, 0, 14, goodText);
+    const uint16_t badTextSub = b.SubPart(0, 0, 14, badText);
+    const uint16_t goodNumberSub = b.SubPart(0, 0, 15, goodNumber);
+    const uint16_t badNumberSub = b.SubPart(0, 0, 15, badNumber);
+    const uint16_t goodGroup = b.PartGroup(b.Elements({{14, goodText}, {15, goodNumber}}));
+    const uint16_t badGroup = b.PartGroup(b.Elements({{14, badText}, {15, badNumber}}));
+    skin = skintest::Bind(b);
+    ASSERT_NE(skin, nullptr);
+    skin->textColumn = 1;
+    DrawParam param;
+    param.flags = drawflag::kNoOutline;
+    // Every way of drawing a slot, each first with the good slot (which leaves its style set) and then with the
+    // bad one.
+    struct Way {
+        const char* name;
+        std::function<void(uint16_t textSlotIndex, uint16_t textSub, uint16_t numberSlotIndex, uint16_t numberSub,
+                           uint16_t group)>
+            draw;
+        const char32_t* drawn;
+    };
+    const Way ways[] = {
+        {"text record", [&](uint16_t t, uint16_t, uint16_t, uint16_t, uint16_t) {
+             skin->DrawTextRecord("AB", skin->GetPart(14, t), &param);
+         }, U"AB"},
+        {"text sub-part", [&](uint16_t, uint16_t ts, uint16_t, uint16_t, uint16_t) {
+             skin->DrawTextPartFormatted("CD", skin->GetPart(16, ts), &param, 0);
+         }, U"CD"},
+        {"number sub-part", [&](uint16_t, uint16_t, uint16_t, uint16_t ns, uint16_t) {
+             skin->DrawNumberPart(17, skin->GetPart(16, ns), &param);
+         }, U"17"},
+        {"number sub-part in a text's colours", [&](uint16_t t, uint16_t, uint16_t, uint16_t ns, uint16_t) {
+             skin->DrawNumberPartStyled(18, skin->GetPart(16, ns), skin->GetPart(14, t), &param);
+         }, U"18"},
+        {"number record", [&](uint16_t, uint16_t, uint16_t n, uint16_t, uint16_t) {
+             skin->DrawNumberRecord(19, skin->GetPart(15, n), &param);
+         }, U"19"},
+        {"interpreter", [&](uint16_t, uint16_t, uint16_t, uint16_t, uint16_t g) { skin->DrawPartGroup(g, &param); },
+         U"EN42"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        recorder.Clear();
+        way.draw(goodText, goodTextSub, goodNumber, goodNumberSub, goodGroup);
+        EXPECT_EQ(Drawn(), way.drawn);
+        recorder.Clear();
+        way.draw(badText, badTextSub, badNumber, badNumberSub, badGroup);
+        EXPECT_EQ(Drawn(), U"");
+    }
 }
 
 }  // namespace

@@ -248,6 +248,27 @@ TEST_F(FontInfoTest, TheGlyphSheetIsCheckedAndCopiedForItsFontIndex) {
     EXPECT_NE(atlas.cache.Find(0, &atlas), nullptr);
 }
 
+TEST_F(FontInfoTest, ALanguageSwitchStartsTheCellsOverFromTheFirst) {
+    GetSystemProgress().language = 0;
+    // A and B belong to font index 0, C to font index 1.
+    const std::vector<contentkit::FontSheetGlyph> glyphs = {{'A', 8, 0, 0x1}, {'B', 8, 0, 0x1}, {'C', 8, 0, 0x2}};
+    Write({{0, contentkit::BuildFontSheetEntry(glyphs, 12, 12, 2, SheetPattern)}}, "JP");
+    GlyphAtlas& atlas = SmallAtlas();
+    LoadAtlasGlyphs(atlas, 0);
+    const auto cellOf = [&](uint32_t code) -> const GlyphCell* {
+        const KeyedSlotEntry* entry = atlas.cache.Find(code, &atlas);
+        return entry != nullptr ? reinterpret_cast<const GlyphCell*>(entry->itemSlot) : nullptr;
+    };
+    ASSERT_EQ(cellOf('A'), &atlas.cells[0]);
+    ASSERT_EQ(cellOf('B'), &atlas.cells[1]);
+    SwitchFontLanguage(1);
+    EXPECT_EQ(atlas.fontIndex, 1);
+    EXPECT_EQ(cellOf('A'), nullptr);
+    EXPECT_EQ(cellOf('B'), nullptr);
+    // The free cells are in order again: the first glyph of the new font takes the first cell.
+    EXPECT_EQ(cellOf('C'), &atlas.cells[0]);
+}
+
 TEST(Utf8Text, LinesRangesAndDecoding) {
     EXPECT_EQ(utf8::CountTextLines("ab\\ncd"), 2);
     EXPECT_EQ(utf8::CountTextLines("ab\ncd"), 2);

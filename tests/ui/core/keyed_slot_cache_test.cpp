@@ -72,6 +72,35 @@ TEST_F(KeyedSlotCacheTest, EvictsTheLeastRecentlyUsedKeyOfListZero) {
     EXPECT_EQ(cache.CountInLists(1), 2);
 }
 
+TEST_F(KeyedSlotCacheTest, AHitOnTheNewestKeyKeepsItInListZero) {
+    Make(4);
+    // "hello": the second l is a hit on the entry just made.
+    for (const uint64_t key : {'h', 'e', 'l', 'l', 'o'}) ASSERT_NE(cache.Get(key, nullptr), nullptr);
+    EXPECT_EQ(owner.created, (std::vector<uint64_t>{'h', 'e', 'l', 'o'}));
+    EXPECT_EQ(cache.CountInLists(1), 4);
+    EXPECT_EQ(cache.pool.freeList.GetCount(), 0);
+    EXPECT_EQ(cache.pool.freeCount, 0);
+    for (const uint64_t key : {'h', 'e', 'l', 'o'}) EXPECT_TRUE(Has(key)) << static_cast<char>(key);
+    // After a flush every entry is free again, hit or not.
+    cache.Flush(nullptr);
+    EXPECT_EQ(cache.pool.freeList.GetCount(), 4);
+    EXPECT_EQ(cache.pool.freeCount, 4);
+    EXPECT_EQ(cache.CountInLists(7), 0);
+}
+
+TEST_F(KeyedSlotCacheTest, ACacheOfOneEvictsAgainAndAgain) {
+    Make(1);
+    for (const uint64_t key : {1, 2, 3, 3, 4}) {
+        uint8_t* slot = cache.Get(key, nullptr);
+        ASSERT_NE(slot, nullptr) << key;
+        EXPECT_EQ(*slot, key);
+        EXPECT_EQ(cache.CountInLists(1), 1) << key;
+    }
+    EXPECT_EQ(owner.released, (std::vector<uint64_t>{1, 2, 3}));
+    EXPECT_TRUE(Has(4));
+    EXPECT_FALSE(Has(3));
+}
+
 TEST_F(KeyedSlotCacheTest, ARefusedReleaseMovesEvictionToTheNextOlderEntry) {
     Make(3);
     for (const uint64_t key : {1, 2, 3}) cache.Get(key, nullptr);
@@ -157,11 +186,13 @@ TEST(StringHashTable, SignedByteSumsPickTheBucketAndChainsMatchExactly) {
     }
     EXPECT_EQ(StringHashBucket("\x80", 8), 0u);  // signed: -128 mod 2^32 is a multiple of 8
     EXPECT_EQ(StringHashBucket("\x81", 8), 1u);  // -127 -> 0xFFFFFF81
-    EXPECT_EQ(StringHashBucket("\x81", 5), (0xFFFFFF81u) % 5);
+    // -127 is 2^32 - 127 unsigned; 2^32 leaves 1 over 5, so the sum leaves 1 - 127 = -126, that is 4.
+    EXPECT_EQ(StringHashBucket("\x81", 5), 4u);
     EXPECT_EQ(table.Find("ab"), &entries[0]);
     EXPECT_EQ(table.Find("ba"), &entries[1]);
     EXPECT_EQ(table.Find("\x80"), &entries[2]);
-    EXPECT_EQ(StringHashBucket("ab", 8), StringHashBucket("ba", 8));
+    EXPECT_EQ(StringHashBucket("ab", 8), 3u);  // 97 + 98 = 195 = 24 x 8 + 3
+    EXPECT_EQ(StringHashBucket("ba", 8), 3u);
     ASSERT_EQ(StringHashBucket("\x01" "aa", 8), StringHashBucket("ab", 8));
     EXPECT_EQ(table.Find("\x01" "aa"), nullptr);  // same bucket, not stored
     EXPECT_EQ(table.Find("a"), nullptr);

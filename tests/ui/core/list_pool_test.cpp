@@ -87,6 +87,26 @@ TEST(KztListMng, PositionsAndSearchesOfAFilledList) {
     EXPECT_EQ(f.SlotsOf(list), (std::vector<int>{2, 1}));
 }
 
+TEST(KztListMng, ANodeMovedToWhereItAlreadyIsStaysInItsList) {
+    PoolFixture<3> f;
+    KZT_ListMng_A list;
+    for (int i = 0; i < 3; ++i) ASSERT_NE(f.pool.AcquireInto(list), nullptr);
+    list.MoveToFront(list.GetNodeAt(0));  // already first
+    EXPECT_EQ(f.SlotsOf(list), (std::vector<int>{0, 1, 2}));
+    ListNode* middle = list.GetNodeAt(1);
+    middle->MoveBefore(middle);  // before itself
+    EXPECT_EQ(f.SlotsOf(list), (std::vector<int>{0, 1, 2}));
+    middle->MoveBefore(list.GetNodeAt(2));  // already just before its target
+    EXPECT_EQ(f.SlotsOf(list), (std::vector<int>{0, 1, 2}));
+    // A one-node list.
+    KZT_ListMng_A single;
+    f.pool.ReleaseAll(list);
+    ListNode* only = f.pool.AcquireInto(single);
+    single.MoveToFront(only);
+    EXPECT_EQ(f.SlotsOf(single), (std::vector<int>{0}));
+    EXPECT_EQ(single.GetCount(), 1);
+}
+
 TEST(KztListMng, TheCursorWalksCyclicallyBothWays) {
     PoolFixture<3> f;
     KZT_ListMng_A list;

@@ -161,6 +161,20 @@ TEST_F(PagedListCursorTest, SkippedItemsArePassedOver) {
     EXPECT_EQ(cursor.Index(), 10);
 }
 
+int RecordAsked(int32_t item, void* context) {
+    static_cast<std::vector<int32_t>*>(context)->push_back(item);
+    return 1;
+}
+
+TEST_F(PagedListCursorTest, AnEmptyListAsksThePredicateAboutNothing) {
+    for (const int32_t wrap : {0, 1}) {
+        cursor.Init(wrap, 0, 10, 0, 0);
+        std::vector<int32_t> asked;
+        for (const int bit : {2, 3, 4, 5, 8, 9}) Press(bit, &RecordAsked, &asked, 1);
+        EXPECT_TRUE(asked.empty()) << "wrap " << wrap << ": asked about " << asked.size() << " items";
+    }
+}
+
 TEST_F(PagedListCursorTest, ToggleFirstLastSwitchesBetweenTheEnds) {
     RestartPulseTimer(1, false);
     cursor.ToggleFirstLast();

@@ -94,10 +94,14 @@ TEST(SysTextDictionary, LinesAndParametersOfAnEntry) {
 }
 
 TEST(SysTextDictionary, KeyHashesSumUnsignedBytesWhereNameTablesSumSignedOnes) {
-    EXPECT_EQ(SysTextKeyBucket("\x80\x01", 11), (128u + 1u) % 11u);
-    EXPECT_EQ(StringHashBucket("\x80\x01", 11), static_cast<uint32_t>(-128 + 1) % 11u);
-    EXPECT_NE(SysTextKeyBucket("\x80\x01", 11), StringHashBucket("\x80\x01", 11));
-    EXPECT_EQ(SysTextKeyBucket("Ok", 11), StringHashBucket("Ok", 11));
+    // Unsigned: 128 + 1 = 129 = 11 x 11 + 8.
+    EXPECT_EQ(SysTextKeyBucket("\x80\x01", 11), 8u);
+    // Signed: -128 + 1 = -127, that is 2^32 - 127. 2^32 = 4 x 1024^3 and 1024 = 93 x 11 + 1, so 2^32 leaves 4
+    // over 11 and the sum leaves 4 - 127 = -123 = -12 x 11 + 9.
+    EXPECT_EQ(StringHashBucket("\x80\x01", 11), 9u);
+    // 'O' + 'k' = 79 + 107 = 186 = 16 x 11 + 10 either way.
+    EXPECT_EQ(SysTextKeyBucket("Ok", 11), 10u);
+    EXPECT_EQ(StringHashBucket("Ok", 11), 10u);
 }
 
 TEST(SysTextDictionary, AppendedBlocksAreWalkedInAttachOrder) {

@@ -83,7 +83,7 @@ protected:
     int32_t result = -100;
 };
 
-TEST_F(ListDialogTest, TheListHoldsTheDefinitionsOfThePart) {
+TEST_F(ListDialogTest, TheListHoldsEveryDefinitionInOrder) {
     const std::vector<int32_t> ids = {3,  5,  4,  2,  7,  9,  8,  11, 12, 13, 14, 15, 17, 18, 19, 0,
                                       1,  20, 21, 22, 23, 24, 25, 28, 29, 10, 30, 31, 32, 26, 27};
     const auto list = ListDialogDefinitions();
@@ -220,6 +220,22 @@ TEST_F(ListDialogTest, ThePilotChoiceFillsAtMostSixteenEntries) {
     EXPECT_EQ(target->itemCount, 1);
     EXPECT_EQ(UnitChoiceEntries[0].unit, &units[0]);
     EXPECT_EQ(UnitChoiceEntries[1].unit, nullptr);
+    UnitChoiceEntries = {};
+}
+
+TEST_F(ListDialogTest, TheTargetUnitFillShowsItsUnitForEveryDefinitionThatUsesIt) {
+    std::array<vela::mt::Coordinator, 2> units;
+    CoordinatorListMng list;
+    for (auto& unit : units) ASSERT_TRUE(list.Append(&unit));
+    for (const int32_t id : {8, 11, 12, 17, 18, 19, 31}) {
+        SCOPED_TRACE(id);
+        UnitChoiceEntries = {};
+        KZT_UIT_ListDialog* window = OpenList(id, &list);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->itemCount, 1);
+        EXPECT_EQ(window->items[0], &UnitChoiceEntries[0]);
+        EXPECT_EQ(UnitChoiceEntries[0].unit, &units[0]);
+    }
     UnitChoiceEntries = {};
 }
 

@@ -7,6 +7,9 @@
 #include "app/sound/sound_tables.h"
 #include "contentkit/demo.h"
 #include "contentkit/prologue_writer.h"
+#include "draw2d/draw2d_fixture.h"
+#include "draw2d/text/text_fixture.h"
+#include "draw2d/text/text_style.h"
 #include "draw2d/effect/effect_slots.h"
 #include "music/bgm_requests_standin.h"
 #include "script/stage_package_standin.h"
@@ -14,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -247,6 +252,73 @@ TEST_F(PrologueTest, ALineTriggersAsItEntersTheScreen) {
     const float y = m.topY;
     UpdatePrologue();
     EXPECT_EQ(m.topY, y);
+}
+
+// The crawl drawn on the recording context, its glyphs read back through a fake atlas.
+class PrologueDrawTest : public draw2dtest::Draw2DTest {
+protected:
+    void SetUp() override {
+        // The task fixtures of this program leave a 2D library made without a graphics context.
+        DestroyGLibInstance();
+        Draw2DTest::SetUp();
+        texttest::LoadFakeAtlas(kCodes);
+        SetPrologueInput(&kTestInput);
+        g_fastForward = false;
+        g_skip = false;
+        standin::ClearStagePackageEntry();
+        standin::ResetBgmRequestsStandIn();
+        GetSoundManager().Reset();
+    }
+    void TearDown() override {
+        ClosePrologue();
+        SetPrologueInput(nullptr);
+        standin::ClearStagePackageEntry();
+        GetSoundManager().Reset();
+        DestroyFontManager();
+        ResetTextStyle();
+        GetTextStyle().Reset();
+        Draw2DTest::TearDown();
+    }
+
+    using Glyph = std::tuple<char32_t, float, float>;  // code, left, top
+    // The glyphs of the frame after `frames` frames of a crawl of the pitch, fast enough to fill the screen.
+    std::vector<Glyph> GlyphsAfter(int pitch, int frames) {
+        contentkit::PrologueSource s = Crawl(pitch);
+        s.header.scrollSpeed = 200.0f;
+        const std::vector<uint8_t> block = contentkit::WritePrologue(s);
+        standin::SetStagePackageEntry("plg", block, 2, 1);
+        OpenPrologue(3);
+        std::vector<Glyph> glyphs;
+        for (int i = 0; i < 100 && (GetPrologueManager() == nullptr || GetPrologueManager()->state != 14); ++i) {
+            UpdatePrologue();
+        }
+        if (GetPrologueManager() == nullptr || GetPrologueManager()->state != 14) {
+            ADD_FAILURE() << "the crawl did not start";
+            return glyphs;
+        }
+        for (int frame = 0; frame < frames; ++frame) UpdatePrologue();
+        recorder.Clear();
+        UpdatePrologue();
+        for (const texttest::DrawnGlyph& g : texttest::DrawnGlyphs(recorder, kCodes)) {
+            glyphs.emplace_back(g.code, g.x, g.y);
+        }
+        ClosePrologue();
+        return glyphs;
+    }
+
+    static inline const std::u32string kCodes = U"line 0123456789";
+    testsupport::RecordingGraphicsContext2D recorder;
+};
+
+TEST_F(PrologueDrawTest, APitchOfZeroDrawsTheLinesAsAPitchOf62Does) {
+    const std::vector<Glyph> zero = GlyphsAfter(0, 5);
+    const std::vector<Glyph> sixtyTwo = GlyphsAfter(62, 5);
+    std::vector<float> rows;
+    for (const Glyph& g : sixtyTwo) {
+        if (std::find(rows.begin(), rows.end(), std::get<2>(g)) == rows.end()) rows.push_back(std::get<2>(g));
+    }
+    EXPECT_GT(rows.size(), 5u);  // a screen of lines, one row each
+    EXPECT_EQ(zero, sixtyTwo);
 }
 
 }  // namespace
