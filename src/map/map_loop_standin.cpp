@@ -4,7 +4,7 @@
 #include "map/map_loop_standin.h"
 
 #include "app/flow/main_sequence.h"
-#include "app/flow/standin_calls.h"
+#include "base/standin_calls.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "app/flow/main_sequence.h"
 #include "app/flow/soft_reset.h"
-#include "app/flow/standin_calls.h"
+#include "base/standin_calls.h"
 
 #include <array>
 

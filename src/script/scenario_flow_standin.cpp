@@ -3,7 +3,7 @@
 #include "script/scenario_flow.h"
 
 #include "app/flow/main_sequence.h"
-#include "app/flow/standin_calls.h"
+#include "base/standin_calls.h"
 
 void RestartStageAfterReset() {
     NoteStandInCall("RestartStageAfterReset");

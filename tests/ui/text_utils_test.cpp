@@ -2,7 +2,7 @@
 #include "ui/message_text.h"
 #include "ui/scroll_list.h"
 #include "ui/scroll_panel.h"
-#include "ui/text_utils.h"
+#include "base/text_utils.h"
 #include "ui/ui_tasks.h"
 
 #include "contentkit/message_content.h"

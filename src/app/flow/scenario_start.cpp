@@ -8,7 +8,7 @@
 #include "script/bonus_scenario.h"
 #include "script/stage_start.h"
 #include "script/text_draw.h"
-#include "ui/text_utils.h"
+#include "base/text_utils.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "app/flow/main_sequence.h"
 #include "app/sound/se_cue_counts.h"
 #include "app/sound/sound_manager.h"
-#include "app/boot/strings.h"
+#include "base/strings.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "app/boot/system_message.h"
 #include "app/boot/threads.h"
 #include "platform/os/clock.h"

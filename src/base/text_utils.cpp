@@ -1,9 +1,9 @@
-#include "ui/text_utils.h"
+#include "base/text_utils.h"
 
 #include "draw2d/renderer2d.h"
 #include "draw2d/text/text_style.h"
-#include "draw2d/text/utf8.h"
-#include "ui/core/ui_strings.h"
+#include "base/utf8.h"
+#include "base/ui_strings.h"
 
 #include <array>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // Paths are written the system's way, with '\' separators; the file layers map them onto the file system
 // (plat::os::ResolvePath). The data root is the executable's folder unless DUN_DATA_DIR names another.
 #pragma once
-#include "app/boot/strings.h"
+#include "base/strings.h"
 
 #include <span>
 

@@ -1,4 +1,4 @@
-#include "ui/core/text_block.h"
+#include "base/text_block.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ui/core/language_files.h"
+#include "draw2d/language_files.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "app/files/file_loader.h"
 #include "app/progress/game_progress.h"
 #include "graphics/core/archive_entry_lookup.h"

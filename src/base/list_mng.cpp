@@ -1,4 +1,4 @@
-#include "ui/core/list_mng.h"
+#include "base/list_mng.h"
 
 void ListNode::Unlink() {
     if (prev != nullptr) prev->next = next;

@@ -1,4 +1,4 @@
-#include "app/boot/memory.h"
+#include "base/memory.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // pool (resource_mng.h) and given back to it. The list keeps no count: counts and positions are found by walking.
 // No operation allocates.
 #pragma once
-#include "ui/core/kzt_object.h"
+#include "base/kzt_object.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "ui/core/kzt_object.h"
+#include "base/kzt_object.h"
 
 namespace {
 

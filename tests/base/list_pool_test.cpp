@@ -1,6 +1,6 @@
-#include "ui/core/kzt_object.h"
-#include "ui/core/list_mng.h"
-#include "ui/core/resource_mng.h"
+#include "base/kzt_object.h"
+#include "base/list_mng.h"
+#include "base/resource_mng.h"
 
 #include <gtest/gtest.h>
 

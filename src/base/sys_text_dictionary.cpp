@@ -1,6 +1,6 @@
-#include "ui/core/sys_text_dictionary.h"
+#include "base/sys_text_dictionary.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 
 #include <algorithm>
 #include <cstring>

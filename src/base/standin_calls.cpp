@@ -1,4 +1,4 @@
-#include "app/flow/standin_calls.h"
+#include "base/standin_calls.h"
 
 namespace {
 

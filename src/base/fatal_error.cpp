@@ -1,4 +1,4 @@
-#include "app/boot/fatal_error.h"
+#include "base/fatal_error.h"
 
 #include "platform/os/message_box.h"
 #include "platform/os/file_status.h"

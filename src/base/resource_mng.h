@@ -2,7 +2,7 @@
 // slots (one per node), and a first-in first-out free list: acquiring takes the first free node, releasing appends
 // at the end. An exhausted pool answers null; nothing is logged and nothing allocates.
 #pragma once
-#include "ui/core/list_mng.h"
+#include "base/list_mng.h"
 
 #include <array>
 #include <cstdint>

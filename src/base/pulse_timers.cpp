@@ -1,4 +1,4 @@
-#include "ui/core/pulse_timers.h"
+#include "base/pulse_timers.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
-#include "ui/core/keyed_slot_cache.h"
-#include "ui/core/string_hash_table.h"
+#include "base/keyed_slot_cache.h"
+#include "base/string_hash_table.h"
 
 #include <gtest/gtest.h>
 

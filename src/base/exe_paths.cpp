@@ -1,6 +1,6 @@
-#include "app/boot/exe_paths.h"
+#include "base/exe_paths.h"
 
-#include "app/boot/fatal_error.h"
+#include "base/fatal_error.h"
 #include "platform/os/paths.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "draw2d/text/utf8.h"
+#include "base/utf8.h"
 
 #include <cstring>
 

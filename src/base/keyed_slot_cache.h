@@ -3,7 +3,7 @@
 // is evicted, least recently used first, and only with the release callback's consent. Nothing allocates after
 // Init.
 #pragma once
-#include "ui/core/resource_mng.h"
+#include "base/resource_mng.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // byte sum and a short chain walk, and allocate nothing. Strings point into the blocks, so nothing found stays
 // valid across a clear or a new attach.
 #pragma once
-#include "ui/core/text_block.h"
+#include "base/text_block.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "app/boot/exe_paths.h"
-#include "app/boot/fatal_error.h"
-#include "app/boot/strings.h"
+#include "base/exe_paths.h"
+#include "base/fatal_error.h"
+#include "base/strings.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

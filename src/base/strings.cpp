@@ -1,4 +1,4 @@
-#include "app/boot/strings.h"
+#include "base/strings.h"
 
 #include "platform/os/paths.h"
 #include "platform/os/file_status.h"

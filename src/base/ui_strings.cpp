@@ -1,4 +1,4 @@
-#include "ui/core/ui_strings.h"
+#include "base/ui_strings.h"
 
 #include <cstring>
 

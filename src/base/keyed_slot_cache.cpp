@@ -1,6 +1,6 @@
-#include "ui/core/keyed_slot_cache.h"
+#include "base/keyed_slot_cache.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 
 #include <cstring>
 #include <new>

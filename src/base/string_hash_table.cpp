@@ -1,4 +1,4 @@
-#include "ui/core/string_hash_table.h"
+#include "base/string_hash_table.h"
 
 #include <cstring>
 

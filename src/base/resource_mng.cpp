@@ -1,4 +1,4 @@
-#include "ui/core/resource_mng.h"
+#include "base/resource_mng.h"
 
 KZT_ResourceMng UiNodePool;
 std::array<ListNode, kUiNodePoolSize> UiNodePoolNodes{};
