@@ -1,7 +1,7 @@
-// Small text and drawing utilities of the UI layer: bounded string appends, a UTF-8 aware line copy, full-width
-// conversion, table-driven substring replacement, digit counting, a 16-bit checksum, a segment intersection, text
-// style presets and a rectangle drawn in a fixed base resolution. Shared result buffers are overwritten by every
-// call that uses them.
+// Small text utilities: bounded string appends, a UTF-8 aware line copy, full-width conversion, table-driven
+// substring replacement, digit counting, a 16-bit checksum and a segment intersection (the text style presets and the
+// rectangle in a base resolution are draw2d/text/text_style_presets.h). Shared result buffers are overwritten by
+// every call that uses them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -45,15 +45,3 @@ struct Vec2f {
 };
 // True when the segments meet; the point lies on p0-p1. Parallel segments give false.
 bool SegmentIntersection(Vec2f p0, Vec2f p1, Vec2f q0, Vec2f q1, Vec2f& point);
-
-// An untextured rectangle given in units of a base resolution (a base that is not positive means 1280 x 720).
-void DrawRectScaled(int32_t x, int32_t y, int32_t width, int32_t height, float depth, const uint32_t* color,
-                    float baseWidth, float baseHeight);
-
-// Textured mode, ResetTextStyle, colour operation 1, every text and number size = size, the palette colour.
-void ResetTextStyleWithSize(int glyphSize, int styleEntry);
-void ResetTextStyleWithSizes(float width, float height, int styleEntry);
-// The alpha byte of the base text colour.
-void SetTextAlpha(uint8_t alpha);
-void SetTextCharSpacing(int32_t value);
-void SetTextLineSpacing(int32_t value);

@@ -9,6 +9,7 @@
 #include "script/stage_start.h"
 #include "script/text_draw.h"
 #include "base/text_utils.h"
+#include "draw2d/text/text_style_presets.h"
 
 #include <cstdio>
 #include <cstring>
