@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "app/flow/main_sequence.h"
+#include "base/main_sequence_state.h"
 #include "base/standin_calls.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/ui_tasks.h"
 
-#include "app/flow/main_sequence.h"
+#include "base/main_sequence_state.h"
 #include "data/spirit_info_helper.h"
 #include "draw2d/glib.h"
 #include "draw2d/screen_fade.h"

@@ -1,5 +1,5 @@
 // The UI layer's lifecycle: the order of its start-up and reset, the language switch and the frame step.
-#include "app/flow/main_sequence.h"
+#include "base/main_sequence_state.h"
 #include "base/standin_calls.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/archive_writer.h"
