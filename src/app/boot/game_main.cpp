@@ -34,6 +34,7 @@
 #include "draw2d/texture_group.h"
 #include "graphics/core/graphics_context.h"
 #include "intermission/im_resources.h"
+#include "intermission/unit_skin_programs.h"
 #include "map/map_resources.h"
 #include "music/bgm_requests.h"
 #include "music/music_lib.h"
@@ -103,7 +104,12 @@ constexpr StartUpStep kStartUpSteps[] = {
     {"LoadEffectArchive", LoadEffectArchive},
     {"BuildImBackgroundEffect", BuildImBackgroundEffect},
     {"AllocMapViewBuffer", [] { g_mapViewBuffer = AllocMapViewBuffer(); }},
-    {"InitUILayer", InitUILayer},
+    // The game screens' skin programs are in their slots before the UI layer loads its skins.
+    {"InitUILayer",
+     [] {
+         RegisterUnitSkinPrograms();
+         InitUILayer();
+     }},
     {"InitUITaskSystem", InitUITaskSystem},
     {"InitBattleAndMapRules", InitBattleAndMapRules},
     {"PrepareSoundSelectDefaults", PrepareSoundSelectDefaults},
