@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the test configuration (sanitizers on) and runs every test through CTest.
+# Checks that includes point down the floors, installs what is missing, builds the test configuration (sanitizers
+# on) and runs every test through CTest.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
+./tools/check-includes.sh
 ./tools/install-deps.sh
 jobs=$(nproc)
 cmake --preset test

@@ -2,8 +2,8 @@
 // draws with state changes between them (texture, blend preset, texture mode, a coloured rectangle every tenth
 // draw), then the composition and the aspect bars. Reports "x_frame_budget": the main thread's CPU time of one frame
 // over the 16.67 ms of a 60 Hz frame (0.1 would use a tenth of the budget).
-#include "app/boot/exe_paths.h"
-#include "app/boot/memory.h"
+#include "base/exe_paths.h"
+#include "base/memory.h"
 #include "app/files/file_loader.h"
 #include "app/settings/game_options.h"
 #include "app/settings/main_graphics.h"

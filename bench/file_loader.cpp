@@ -5,8 +5,8 @@
 // Counters: longest_pump_us (median over rounds of each round's longest pump) and previous_pump_us, the same plus
 // the deciphering the pump did before it moved to the reader thread (the previous loop timed on the same entries in
 // the same round).
-#include "app/boot/exe_paths.h"
-#include "app/boot/memory.h"
+#include "base/exe_paths.h"
+#include "base/memory.h"
 #include "app/files/file_loader.h"
 #include "contentkit/archive_writer.h"
 #include "support/corpus.h"

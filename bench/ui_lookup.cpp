@@ -1,10 +1,10 @@
 // Lookups of the UI layer against std::unordered_map over the same keys, measured in the same run: system-text
 // lookups by key (2000 keys shaped like the game's) and keyed slot cache hits (512 keys, all resident). Each reports
 // "x_unordered_map": its time per pass over the map's time per pass (1.0 would be as fast as the map).
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "contentkit/text_block_writer.h"
-#include "ui/core/keyed_slot_cache.h"
-#include "ui/core/sys_text_dictionary.h"
+#include "base/keyed_slot_cache.h"
+#include "base/sys_text_dictionary.h"
 
 #include <benchmark/benchmark.h>
 

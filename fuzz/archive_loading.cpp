@@ -1,8 +1,8 @@
 // The archive file and its loading path: the fuzzed bytes as an archive file (held in memory) bound by the file
 // system, its first entries found by index and by name, read by a loader and deciphered; then, for an entry the
 // look-up the model loader makes before a load finds, the same entry through the file-loading layer.
-#include "app/boot/exe_paths.h"
-#include "app/boot/memory.h"
+#include "base/exe_paths.h"
+#include "base/memory.h"
 #include "app/files/blowfish.h"
 #include "app/files/file_loader.h"
 #include "graphics/core/archive_entry_lookup.h"

@@ -1,8 +1,8 @@
 // The shader pack: the fuzzed bytes as "data\shaders\shaders.cpk" in a data folder held in memory, read by the
 // model loader's preload of the built-in shaders (each entry looked up first, then loaded through the file layer),
 // and every entry that loaded compiled as its stage on a real GL context.
-#include "app/boot/exe_paths.h"
-#include "app/boot/memory.h"
+#include "base/exe_paths.h"
+#include "base/memory.h"
 #include "app/files/file_loader.h"
 #include "graphics/model/collada_loader.h"
 #include "graphics/shaders/program.h"

@@ -1,7 +1,7 @@
 // Fuzzes the text-block checks behind every dictionary: a block the dictionary takes must let every entry, key,
 // line and parameter be read inside it; a refused block leaves the dictionary empty.
-#include "app/boot/memory.h"
-#include "ui/core/sys_text_dictionary.h"
+#include "base/memory.h"
+#include "base/sys_text_dictionary.h"
 
 #include <cstddef>
 #include <cstdint>

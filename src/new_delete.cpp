@@ -1,5 +1,5 @@
 // The program's global allocation and release operators: 16-byte aligned heap blocks, null on failure.
-#include "app/boot/memory.h"
+#include "base/memory.h"
 
 #include <atomic>
 #include <cstdlib>

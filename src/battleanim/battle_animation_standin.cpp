@@ -3,7 +3,7 @@
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_animation_standin.h"
 
-#include "app/flow/standin_calls.h"
+#include "base/standin_calls.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include "encyclopedia/wrap_face.h"
 #include "music/music_wrap.h"
 #include "data/squads/tag_dun.h"
-#include "ui/core/language_files.h"
+#include "draw2d/language_files.h"
 #include "platform/os/log_sink.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The spirit information: the rows of the master data's spirit table, reached through one object that is created on
 // first use and entered in the allocation registry (so the UI layer's reset destroys it before a release-all).
 #pragma once
-#include "ui/core/kzt_object.h"
+#include "base/kzt_object.h"
 
 #include <cstdint>
 

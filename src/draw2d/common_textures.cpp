@@ -1,6 +1,6 @@
 // The start-up textures: the placeholder image and the five button-hint groups; and the asynchronous loads, which
 // fall back on the placeholder.
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "draw2d/texture_group.h"
 #include "draw2d/texture_group_internal.h"
 #include "graphics/core/resource.h"

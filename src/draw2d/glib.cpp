@@ -1,7 +1,7 @@
 // The 2D library object: singleton, off-screen targets and the frame protocol.
 #include "draw2d/glib.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "app/settings/game_options.h"
 #include "draw2d/context2d.h"
 #include "draw2d/renderer2d.h"

@@ -8,7 +8,7 @@
 // when the preset number changes.
 #pragma once
 #include "draw2d/shader_set.h"
-#include "ui/core/kzt_object.h"
+#include "base/kzt_object.h"
 
 #include <array>
 #include <cstdint>

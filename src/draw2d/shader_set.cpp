@@ -1,6 +1,6 @@
 #include "draw2d/shader_set.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "draw2d/context2d.h"
 #include "graphics/core/graphics_context.h"
 #include "graphics/core/vertex_attribute.h"

@@ -2,8 +2,8 @@
 // and addressed everywhere by their position in that order. Each object carries the constants (up to 64 floats)
 // that the vertex writer copies into its program's default uniform buffer before every draw.
 #pragma once
-#include "ui/core/list_mng.h"
-#include "ui/core/resource_mng.h"
+#include "base/list_mng.h"
+#include "base/resource_mng.h"
 
 #include <array>
 #include <cstdint>

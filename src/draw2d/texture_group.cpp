@@ -1,8 +1,8 @@
 // Texture groups: blocking loads, the group table, release, binding and sizes.
 #include "draw2d/texture_group.h"
 
-#include "app/boot/exe_paths.h"
-#include "app/boot/memory.h"
+#include "base/exe_paths.h"
+#include "base/memory.h"
 #include "draw2d/context2d.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"

@@ -4,7 +4,7 @@
 // loaded at start-up together with the button-hint icon sets of the five controller families.
 #pragma once
 #include "app/files/file_loader.h"
-#include "ui/core/kzt_object.h"
+#include "base/kzt_object.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 #include "encyclopedia/protagonist_profile.h"
 #include "encyclopedia/protagonist_profile_standin.h"
 
-#include "app/flow/standin_calls.h"
+#include "base/standin_calls.h"
 
 namespace {
 

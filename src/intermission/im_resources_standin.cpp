@@ -2,7 +2,7 @@
 // effect caches, as the real ones will. The fades are the 2D layer's full-screen fade, as the real ones.
 #include "intermission/im_resources.h"
 
-#include "app/flow/standin_calls.h"
+#include "base/standin_calls.h"
 #include "draw2d/screen_fade.h"
 #include "rules/effects/effect_params.h"
 #include "rules/tables/ability_table.h"

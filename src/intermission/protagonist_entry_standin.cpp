@@ -2,7 +2,7 @@
 // committed at once (main-sequence state 43).
 #include "intermission/protagonist_entry.h"
 
-#include "app/flow/main_sequence.h"
+#include "base/main_sequence_state.h"
 
 int CreateProtagonistEntry() { return 0; }
 

@@ -1,7 +1,7 @@
 // Stand-in: there is no top scene; it is ready at once and ends at once, going on to the next scenario (49).
 #include "intermission/top_scene.h"
 
-#include "app/flow/main_sequence.h"
+#include "base/main_sequence_state.h"
 
 void PrepareIntermissionForBonus() {}
 int PrepareTopScene(const char*) { return 1; }

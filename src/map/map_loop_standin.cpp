@@ -3,8 +3,8 @@
 #include "map/map_loop.h"
 #include "map/map_loop_standin.h"
 
-#include "app/flow/main_sequence.h"
-#include "app/flow/standin_calls.h"
+#include "base/main_sequence_state.h"
+#include "base/standin_calls.h"
 
 namespace {
 

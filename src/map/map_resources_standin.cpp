@@ -3,8 +3,8 @@
 #include "map/map_resources.h"
 
 #include "app/flow/boot_logo.h"
-#include "app/boot/memory.h"
-#include "app/flow/standin_calls.h"
+#include "base/memory.h"
+#include "base/standin_calls.h"
 #include "draw2d/texture_group.h"
 
 void ReloadLanguageImages() { NoteStandInCall("ReloadLanguageImages"); }

@@ -2,7 +2,7 @@
 // tables do before they read it.
 #include "map/spirit_masks.h"
 
-#include "app/flow/standin_calls.h"
+#include "base/standin_calls.h"
 #include "data/spirit_info_helper.h"
 
 void BuildSpiritCommandMasks() {

@@ -1,7 +1,7 @@
 // Stand-in: there is no sound select; opened, it closes at once.
 #include "music/sound_select.h"
 
-#include "app/flow/standin_calls.h"
+#include "base/standin_calls.h"
 
 void PrepareSoundSelectDefaults() {}
 void ReloadSoundSelectDefaults() { NoteStandInCall("ReloadSoundSelectDefaults"); }

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ui/text_utils.h"
+#include "base/text_utils.h"
 
 // The protagonist pilots: list A takes stored record 1, list B record 0.
 inline constexpr std::array<int32_t, 8> kProtagonistPilotsA = {

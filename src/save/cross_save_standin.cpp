@@ -1,7 +1,7 @@
 // Stand-in: no cross-save storage, so no interval runs.
 #include "save/cross_save.h"
 
-#include "app/flow/standin_calls.h"
+#include "base/standin_calls.h"
 
 int GetAccessCooldownSeconds() { return 0; }
 bool PostAccessIntervalNotice() { return false; }

@@ -4,9 +4,9 @@
 #include "save/save_operations.h"
 #include "save/save_operations_standin.h"
 
-#include "app/flow/main_sequence.h"
+#include "base/main_sequence_state.h"
 #include "app/flow/soft_reset.h"
-#include "app/flow/standin_calls.h"
+#include "base/standin_calls.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // Test control and observation of the save-operations stand-in.
 #pragma once
-#include "app/flow/main_sequence.h"
+#include "base/main_sequence_state.h"
 
 namespace standin {
 

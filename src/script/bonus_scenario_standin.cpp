@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "app/flow/main_sequence.h"
-#include "app/flow/standin_calls.h"
+#include "base/main_sequence_state.h"
+#include "base/standin_calls.h"
 
 namespace {
 

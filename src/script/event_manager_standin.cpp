@@ -2,7 +2,7 @@
 #include "script/event_manager.h"
 #include "script/event_manager_standin.h"
 
-#include "app/flow/standin_calls.h"
+#include "base/standin_calls.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // (52; 49, the next scenario), and the screens end at once.
 #include "script/scenario_flow.h"
 
-#include "app/flow/main_sequence.h"
-#include "app/flow/standin_calls.h"
+#include "base/main_sequence_state.h"
+#include "base/standin_calls.h"
 
 void RestartStageAfterReset() {
     NoteStandInCall("RestartStageAfterReset");

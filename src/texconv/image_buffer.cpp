@@ -1,6 +1,6 @@
 #include "texconv/image_buffer.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "texconv/texel_codec.h"
 
 #include <cstddef>

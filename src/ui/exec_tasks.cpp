@@ -1,7 +1,7 @@
 #include "ui/exec_tasks.h"
 
 #include "ui/command_menu_row.h"
-#include "ui/core/resource_mng.h"
+#include "base/resource_mng.h"
 
 namespace {
 

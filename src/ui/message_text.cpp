@@ -1,10 +1,10 @@
 #include "ui/message_text.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "save/stage_data_path.h"
-#include "ui/core/language_files.h"
-#include "ui/core/sys_text_dictionary.h"
-#include "ui/text_utils.h"
+#include "draw2d/language_files.h"
+#include "base/sys_text_dictionary.h"
+#include "base/text_utils.h"
 
 #include <cstdio>
 #include <cstring>

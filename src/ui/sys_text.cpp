@@ -1,9 +1,9 @@
 #include "ui/sys_text.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/glyph_atlas.h"
-#include "ui/core/language_files.h"
+#include "draw2d/language_files.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Entry 0 of the language's "SysText.cpk" is the main dictionary, entry 3 the word lists of the name-entry screens.
 // A missing archive, entry or key gives null (or 0), and callers draw nothing.
 #pragma once
-#include "ui/core/sys_text_dictionary.h"
+#include "base/sys_text_dictionary.h"
 
 #include <cstdint>
 

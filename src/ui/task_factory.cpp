@@ -1,6 +1,6 @@
 #include "ui/task_factory.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "ui/ability_window.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/disp_dialog.h"

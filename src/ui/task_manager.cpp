@@ -1,6 +1,6 @@
 #include "ui/task_manager.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "battle/battle_execution.h"
 #include "data/coordinator.h"
 #include "data/tag_crew.h"
@@ -10,7 +10,7 @@
 #include "map/mini_info.h"
 #include "map/select_map_target.h"
 #include "ui/command_menu_row.h"
-#include "ui/core/resource_mng.h"
+#include "base/resource_mng.h"
 #include "ui/task_factory.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // task's Update in list order: a finished task is closed, unlisted and deleted; a task can also ask to close every
 // task, or to close back to the manager's focus window. All managers take their list nodes from UiNodePool.
 #pragma once
-#include "ui/core/list_mng.h"
+#include "base/list_mng.h"
 #include "ui/ui_task.h"
 
 #include <cstdint>

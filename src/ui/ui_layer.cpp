@@ -1,6 +1,6 @@
 #include "ui/ui_tasks.h"
 
-#include "app/flow/main_sequence.h"
+#include "base/main_sequence_state.h"
 #include "data/spirit_info_helper.h"
 #include "draw2d/glib.h"
 #include "draw2d/screen_fade.h"
@@ -10,8 +10,8 @@
 #include "map/mini_info.h"
 #include "map/spirit_masks.h"
 #include "music/music_lists.h"
-#include "ui/core/language_files.h"
-#include "ui/core/pulse_timers.h"
+#include "draw2d/language_files.h"
+#include "base/pulse_timers.h"
 #include "ui/key_help.h"
 #include "ui/prologue.h"
 #include "ui/sys_text.h"

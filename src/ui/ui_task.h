@@ -2,7 +2,7 @@
 // updates once per frame, closes and deletes. A task knows its kind, its manager, the parent that waits for it and
 // a target link naming the unit it is about; two state bits switch its input and its drawing off.
 #pragma once
-#include "ui/core/kzt_object.h"
+#include "base/kzt_object.h"
 
 #include <cstdint>
 

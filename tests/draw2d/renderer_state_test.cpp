@@ -1,7 +1,7 @@
 // The renderer core's state rules and vertex writing, seen through the recording context.
 #include "draw2d/draw2d_fixture.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "support/recording_context_2d.h"
 
 #include <gmock/gmock.h>

@@ -1,8 +1,8 @@
 #include "support/data_folder.h"
 
-#include "app/boot/exe_paths.h"
+#include "base/exe_paths.h"
 #include "app/files/file_loader.h"
-#include "app/boot/memory.h"
+#include "base/memory.h"
 
 namespace testsupport {
 

@@ -1,6 +1,6 @@
 #include "support/effect_data.h"
 
-#include "app/boot/exe_paths.h"
+#include "base/exe_paths.h"
 #include "app/files/file_loader.h"
 #include "contentkit/demo.h"
 #include "contentkit/folder_case.h"

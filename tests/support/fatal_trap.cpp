@@ -1,6 +1,6 @@
 #include "support/fatal_trap.h"
 
-#include "app/boot/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace testsupport {
 

@@ -1,4 +1,4 @@
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "texconv/bmp_formats.h"
 #include "texconv/gcm_formats.h"
 #include "texconv/image_buffer.h"

@@ -1,9 +1,9 @@
 #include "app/addons/addon_manager.h"
 
-#include "app/boot/exe_paths.h"
-#include "app/boot/fatal_error.h"
+#include "base/exe_paths.h"
+#include "base/fatal_error.h"
 #include "app/progress/game_progress.h"
-#include "app/boot/strings.h"
+#include "base/strings.h"
 #include "app/boot/threads.h"
 #include "platform/os/clock.h"
 

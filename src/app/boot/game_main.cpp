@@ -4,8 +4,8 @@
 #include "app/settings/display_host.h"
 #include "app/settings/main_graphics.h"
 #include "app/settings/display_modes.h"
-#include "app/boot/exe_paths.h"
-#include "app/boot/fatal_error.h"
+#include "base/exe_paths.h"
+#include "base/fatal_error.h"
 #include "app/files/file_loader.h"
 #include "app/boot/frame_clock.h"
 #include "app/flow/game_flow.h"
@@ -15,7 +15,7 @@
 #include "app/input/input_devices.h"
 #include "app/flow/main_sequence.h"
 #include "app/flow/main_sequence_wiring.h"
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "app/movie/movie_playback.h"
 #include "app/flow/soft_reset.h"
 #include "app/sound/sound_manager.h"
@@ -34,6 +34,7 @@
 #include "draw2d/texture_group.h"
 #include "graphics/core/graphics_context.h"
 #include "intermission/im_resources.h"
+#include "intermission/unit_skin_programs.h"
 #include "map/map_resources.h"
 #include "music/bgm_requests.h"
 #include "music/music_lib.h"
@@ -103,7 +104,12 @@ constexpr StartUpStep kStartUpSteps[] = {
     {"LoadEffectArchive", LoadEffectArchive},
     {"BuildImBackgroundEffect", BuildImBackgroundEffect},
     {"AllocMapViewBuffer", [] { g_mapViewBuffer = AllocMapViewBuffer(); }},
-    {"InitUILayer", InitUILayer},
+    // The game screens' skin programs are in their slots before the UI layer loads its skins.
+    {"InitUILayer",
+     [] {
+         RegisterUnitSkinPrograms();
+         InitUILayer();
+     }},
     {"InitUITaskSystem", InitUITaskSystem},
     {"InitBattleAndMapRules", InitBattleAndMapRules},
     {"PrepareSoundSelectDefaults", PrepareSoundSelectDefaults},

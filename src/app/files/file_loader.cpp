@@ -1,9 +1,9 @@
 #include "app/files/file_loader.h"
 
 #include "app/files/blowfish.h"
-#include "app/boot/exe_paths.h"
-#include "app/boot/fatal_error.h"
-#include "app/boot/memory.h"
+#include "base/exe_paths.h"
+#include "base/fatal_error.h"
+#include "base/memory.h"
 #include "app/sound/sound_update.h"
 #include "app/files/unpack_worker.h"
 #include "platform/os/clock.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/boot/strings.h"
+#include "base/strings.h"
 
 // Start-up: the language from the platform's language name.
 void SelectLanguageFromSteam();

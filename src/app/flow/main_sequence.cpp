@@ -8,7 +8,7 @@
 #include "app/flow/game_language.h"
 #include "app/progress/game_progress.h"
 #include "app/flow/main_sequence_services.h"
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "app/flow/scenario_start.h"
 #include "app/flow/soft_reset.h"
 #include "app/store/steam_services.h"

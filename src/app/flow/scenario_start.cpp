@@ -8,7 +8,8 @@
 #include "script/bonus_scenario.h"
 #include "script/stage_start.h"
 #include "script/text_draw.h"
-#include "ui/text_utils.h"
+#include "base/text_utils.h"
+#include "draw2d/text/text_style_presets.h"
 
 #include <cstdio>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "app/progress/game_progress.h"
 #include "app/flow/main_sequence.h"
 #include "app/flow/main_sequence_services.h"
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "app/flow/scenario_start.h"
 #include "battleanim/battle_animation.h"
 #include "data/tag_lists.h"

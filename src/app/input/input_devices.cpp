@@ -6,7 +6,7 @@
 #include "app/input/mouse_state.h"
 #include "app/input/ps4_pads.h"
 #include "app/input/steam_input_state.h"
-#include "app/boot/strings.h"
+#include "base/strings.h"
 #include "app/input/xinput_pads.h"
 #include "platform/input/scripted_input.h"
 #include "platform/os/clock.h"

@@ -4,7 +4,7 @@
 // The event handlers only collect; FrameStep (run by the input manager once a frame) turns the events into the
 // frame's state, so every reader sees the same values for the whole frame. Main thread only.
 #pragma once
-#include "app/boot/strings.h"
+#include "base/strings.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "app/settings/display_modes.h"
 
 #include "app/settings/game_options.h"
-#include "app/boot/strings.h"
+#include "base/strings.h"
 #include "platform/window/window.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // nothing.
 #pragma once
 #include "app/settings/graphics_adapter.h"
-#include "app/boot/strings.h"
+#include "base/strings.h"
 
 #include <array>
 #include <cstdint>

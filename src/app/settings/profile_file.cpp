@@ -1,6 +1,6 @@
 #include "app/settings/profile_file.h"
 
-#include "app/boot/strings.h"
+#include "base/strings.h"
 #include "platform/store/atomic_file.h"
 #include "platform/os/file_status.h"
 

@@ -1,8 +1,8 @@
 #include "app/sound/bgm_player.h"
 
-#include "app/boot/exe_paths.h"
-#include "app/boot/memory.h"
-#include "app/boot/strings.h"
+#include "base/exe_paths.h"
+#include "base/memory.h"
+#include "base/strings.h"
 #include "platform/audio/sound_format.h"
 
 using namespace plat::audio;

@@ -1,9 +1,9 @@
 // The sound manager's channels: the state machines that carry out one command each, one step a frame.
 #include "app/progress/game_progress.h"
-#include "app/flow/main_sequence.h"
+#include "base/main_sequence_state.h"
 #include "app/sound/se_cue_counts.h"
 #include "app/sound/sound_manager.h"
-#include "app/boot/strings.h"
+#include "base/strings.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // The sound manager's life cycle: start-up, the start-up loads, the per-frame update, the soft reset and muting.
 #include "app/progress/game_progress.h"
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "app/sound/sound_manager.h"
-#include "app/boot/strings.h"
+#include "base/strings.h"
 
 using namespace plat::audio;
 

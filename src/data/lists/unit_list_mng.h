@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ui/core/resource_mng.h"
+#include "base/resource_mng.h"
 
 namespace rask::mt {
 class TagDun;

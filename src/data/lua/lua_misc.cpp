@@ -1,6 +1,6 @@
 #include "data/lua/lua_misc.h"
 
-#include "app/boot/exe_paths.h"
+#include "base/exe_paths.h"
 #include "data/roster/wrap_dabrin.h"
 #include "platform/os/paths.h"
 

@@ -1,6 +1,6 @@
 #include "data/master/chunk_file.h"
 
-#include "app/boot/strings.h"
+#include "base/strings.h"
 #include "data/master/data_from_file.h"
 #include "data/master/runtime_build.h"
 

@@ -14,7 +14,7 @@
 #include "draw2d/text/text_style.h"
 #include "script/event_manager.h"
 #include "script/stage_package.h"
-#include "ui/text_utils.h"
+#include "base/text_utils.h"
 
 namespace vela::mt {
 

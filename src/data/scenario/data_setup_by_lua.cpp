@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/boot/exe_paths.h"
+#include "base/exe_paths.h"
 #include "data/lua/lua_misc.h"
 #include "data/scenario/scenario_executor.h"
 #include "platform/os/log_sink.h"

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "app/flow/scenario_start.h"
 #include "app/progress/game_progress.h"
 #include "save/stage_data_path.h"
 #include "script/bonus_scenario.h"
 #include "script/scenario_flags.h"
-#include "ui/core/language_files.h"
+#include "draw2d/language_files.h"
 #include "ui/message_text.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <new>
 
-#include "app/flow/standin_calls.h"
+#include "base/standin_calls.h"
 #include "data/game_manager.h"
 #include "data/tag_lists.h"
-#include "ui/text_utils.h"
+#include "base/text_utils.h"
 
 namespace rask::mt {
 

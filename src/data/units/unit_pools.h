@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "data/coordinator.h"
-#include "ui/core/resource_mng.h"
+#include "base/resource_mng.h"
 
 inline constexpr int32_t kCoordinatorCount = 1024;
 // The first ids of the master data; the robot, pilot and weapon-table pools start at their slots.

@@ -1,5 +1,5 @@
-#include "app/boot/memory.h"
-#include "app/flow/standin_calls.h"
+#include "base/memory.h"
+#include "base/standin_calls.h"
 #include "data/master/runtime_build.h"
 #include "data/spirit_info_helper.h"
 

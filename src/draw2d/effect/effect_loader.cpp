@@ -3,7 +3,7 @@
 #include "draw2d/effect/effect_package.h"
 #include "draw2d/effect/effect_state.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "app/files/pack_entry_table.h"
 #include "app/flow/boot_logo.h"
 #include "app/flow/game_language.h"

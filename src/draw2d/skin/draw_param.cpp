@@ -1,7 +1,7 @@
 #include "draw2d/skin/draw_param.h"
 
 #include "draw2d/text/glyph_atlas.h"
-#include "ui/core/pulse_timers.h"
+#include "base/pulse_timers.h"
 
 #include <algorithm>
 

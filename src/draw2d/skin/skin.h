@@ -9,9 +9,9 @@
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/texture_group.h"
-#include "ui/core/kzt_object.h"
-#include "ui/core/string_hash_table.h"
-#include "ui/core/sys_text_dictionary.h"
+#include "base/kzt_object.h"
+#include "base/string_hash_table.h"
+#include "base/sys_text_dictionary.h"
 
 #include <array>
 #include <cstdint>

@@ -143,7 +143,7 @@ void KZT_Skin::RunProgramPart(SkinRecord part, DrawParam* param) {
     const uint16_t id = Read<uint16_t>(part, 8);
     if (id >= kSkinProgramCount) return;
     NestingGuard guard(depth_);
-    if (SkinProgram program = kSkinDrawPrograms[id]; program != nullptr) {
+    if (SkinProgram program = GetSkinProgram(id); program != nullptr) {
         program(*this, part, param);
     } else {
         RunPart(part, param);

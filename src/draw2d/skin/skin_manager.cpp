@@ -1,8 +1,8 @@
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/text_style.h"
 #include "graphics/core/archive_entry_lookup.h"
-#include "ui/core/language_files.h"
+#include "draw2d/language_files.h"
 
 #include <algorithm>
 #include <cstring>

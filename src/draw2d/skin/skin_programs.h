@@ -1,5 +1,8 @@
 // Draw programs: a program part of a skin may name a routine that knows what the part shows (a number built of digit
-// images, gauges, ranks, pips, a button icon) and uses the part's elements in a fixed order. The window passes its
+// images, gauges, ranks, pips, a button icon) and uses the part's elements in a fixed order. The 2D layer keeps the
+// table and the generic programs; the programs that read units and squads belong to the game screens and are
+// registered by their subsystem at start-up (RegisterUnitSkinPrograms, intermission/unit_skin_programs.h). A slot
+// without a program runs the part as it stands. The window passes its
 // values through the DrawParam's user data: a pointer to values, a small value stored in the word itself, a unit (flag
 // bit 31) or a squad (tag, bit 30; where a unit is needed, the squad's slot-0 unit).
 #pragma once
@@ -10,7 +13,10 @@
 
 using SkinProgram = void (*)(KZT_Skin& skin, SkinRecord part, DrawParam* param);
 inline constexpr int kSkinProgramCount = 37;
-extern const std::array<SkinProgram, kSkinProgramCount> kSkinDrawPrograms;
+// Puts a program in slot id (0..36; another id is ignored). Registered once at start-up, before anything draws.
+void RegisterSkinProgram(int id, SkinProgram program);
+// The program of slot id, or null (no program, or an id outside the table).
+SkinProgram GetSkinProgram(int id);
 
 // Program mode bits of the DrawParam flags: the user data is a unit (31) or a tag (30); 27 to 29 belong to each
 // program.
@@ -37,6 +43,35 @@ void DrawDoubleGauge(const std::array<int32_t, 4>& values, KZT_Skin& skin, SkinR
 void DrawKeyCapText(KZT_Skin& skin, DrawParam* param, SkinRecord part, int keyCode, int base, int slot);
 // Bar k of a part (its k-th one-colour quad) filled to `ratio` of its width.
 void DrawSkinBar(KZT_Skin& skin, SkinRecord part, int k, float ratio, DrawParam* param);
+
+// The element helpers every program uses.
+namespace skinprog {
+inline constexpr int kGroup = skinfmt::kTablePartGroup;
+// The user-data word as a value, and a value as the user-data word.
+int32_t UserWord(const DrawParam* param);
+void* WordData(int32_t value);
+// An id in the user-data word; -1 (none) without user data.
+int32_t DataWord(const DrawParam* param);
+// True when the user data is a unit or a tag (flag bit 31 or 30).
+bool UnitMode(const DrawParam* param);
+// The normalised bounds of element k's image (all 0 when it is missing).
+struct ImageBounds {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+ImageBounds ElementBounds(const KZT_Skin& skin, SkinRecord part, int k);
+int ElementCount(SkinRecord part);
+// Element k of the part (nothing past its count), every element from k on, or variant `variant` of group k.
+void Element(KZT_Skin& skin, SkinRecord part, int k, DrawParam* param);
+void ElementsFrom(KZT_Skin& skin, SkinRecord part, int k, DrawParam* param);
+void Variant(KZT_Skin& skin, SkinRecord part, int k, int variant, DrawParam* param);
+// Element k run with a value in the user data (a number program below it reads the word); the word is no unit or
+// tag, so their flags are off for the element.
+void ValueElement(KZT_Skin& skin, SkinRecord part, int k, int32_t value, DrawParam* param);
+// Colour table entry 1 at a tenth of the maximum or less, entry 5 at a quarter or less.
+void LowValueColor(const KZT_Skin& skin, int32_t value, int32_t maximum, DrawParam* param);
+// value / maximum, a negative value counting as 0; 0 for a maximum of 0.
+float Ratio(int32_t value, int32_t maximum);
+}  // namespace skinprog
 
 // The button-hint key item program 33 reads through the second user data.
 struct SkinKeyItem {

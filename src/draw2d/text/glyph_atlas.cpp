@@ -1,14 +1,14 @@
 #include "draw2d/text/glyph_atlas.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "draw2d/context2d.h"
 #include "draw2d/glib.h"
-#include "draw2d/text/utf8.h"
+#include "base/utf8.h"
 #include "graphics/core/graphics_context.h"
 #include "graphics/core/texture.h"
 #include "platform/font/glyph_rasterizer.h"
-#include "ui/core/language_files.h"
-#include "ui/core/sys_text_dictionary.h"
+#include "draw2d/language_files.h"
+#include "base/sys_text_dictionary.h"
 
 #include <algorithm>
 #include <cstdlib>

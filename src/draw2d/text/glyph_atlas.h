@@ -7,7 +7,7 @@
 // One FontManager per process (GetFontManager); main thread only.
 #pragma once
 #include "draw2d/text/font_info.h"
-#include "ui/core/keyed_slot_cache.h"
+#include "base/keyed_slot_cache.h"
 
 #include <array>
 #include <cstdint>

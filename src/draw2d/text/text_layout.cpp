@@ -8,7 +8,7 @@
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/text/glyph_atlas.h"
-#include "draw2d/text/utf8.h"
+#include "base/utf8.h"
 #include "draw2d/texture_group.h"
 
 #include <algorithm>

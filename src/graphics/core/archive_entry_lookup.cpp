@@ -1,6 +1,6 @@
 #include "graphics/core/archive_entry_lookup.h"
 
-#include "app/boot/exe_paths.h"
+#include "base/exe_paths.h"
 #include "platform/fs/archive_format.h"
 #include "platform/os/paths.h"
 #include "platform/os/regular_file.h"

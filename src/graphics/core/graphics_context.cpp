@@ -1,6 +1,6 @@
 #include "graphics/core/graphics_context.h"
 
-#include "app/boot/fatal_error.h"
+#include "base/fatal_error.h"
 #include "graphics/core/buffer.h"
 #include "graphics/core/device_check.h"
 #include "graphics/shaders/program.h"

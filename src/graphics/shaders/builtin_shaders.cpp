@@ -1,6 +1,6 @@
 // The shader pack: the built-in shader table and the pack reader of the 2D layer.
 #include "app/files/file_loader.h"
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "graphics/core/archive_entry_lookup.h"
 #include "graphics/model/collada_loader.h"
 #include "graphics/core/graphics_loader.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/files/file_loader.h"
-#include "app/flow/standin_calls.h"
+#include "base/standin_calls.h"
 #include "rules/tables/ability_texts.h"
 #include "save/stage_data_path.h"
 

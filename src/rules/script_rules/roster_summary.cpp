@@ -13,7 +13,7 @@
 #include "rules/pilots/pilot_values.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
-#include "ui/text_utils.h"
+#include "base/text_utils.h"
 
 #include <algorithm>
 #include <cstring>

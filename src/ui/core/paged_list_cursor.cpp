@@ -3,7 +3,7 @@
 #include "app/flow/main_sequence_services.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
-#include "ui/core/pulse_timers.h"
+#include "base/pulse_timers.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "ui/dialogs/confirm_dialogs.h"
 
 #include "draw2d/renderer2d.h"
-#include "ui/core/pulse_timers.h"
+#include "base/pulse_timers.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"
 #include "ui/sys_text.h"

@@ -16,7 +16,7 @@
 #include "ui/exec_tasks.h"
 #include "ui/menus/command_handlers.h"
 #include "ui/menus/command_menu.h"
-#include "ui/core/pulse_timers.h"
+#include "base/pulse_timers.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"
 #include "ui/dialogs/window_tables.h"

@@ -5,7 +5,7 @@
 #include "data/windows/unit_filters.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/tac_situation_sources.h"
-#include "ui/core/pulse_timers.h"
+#include "base/pulse_timers.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/task_manager.h"
 #include "unitdev/unit_lists.h"

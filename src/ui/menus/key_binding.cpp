@@ -5,7 +5,7 @@
 #include "app/input/keyboard_device.h"
 #include "app/input/mouse_state.h"
 #include "save/save_operations.h"
-#include "ui/core/pulse_timers.h"
+#include "base/pulse_timers.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/sys_text.h"
 #include "ui/task_factory.h"

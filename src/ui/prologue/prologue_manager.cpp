@@ -2,7 +2,7 @@
 // triggers, the commands and the typewriter.
 #include "ui/prologue/prologue_manager.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "app/input/input_manager.h"
 #include "app/sound/sound_manager.h"
 #include "draw2d/effect/effect_slots.h"
@@ -12,7 +12,7 @@
 #include "graphics/core/archive_entry_lookup.h"
 #include "music/bgm_requests.h"
 #include "script/stage_package.h"
-#include "ui/core/language_files.h"
+#include "draw2d/language_files.h"
 #include "ui/sys_text.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // The player holds action 0 to fast-forward and presses action 12 to skip. One prologue exists at a time.
 #pragma once
 #include "draw2d/texture_group.h"
-#include "ui/core/kzt_object.h"
+#include "base/kzt_object.h"
 #include "ui/prologue.h"
 #include "ui/prologue/prologue_data.h"
 

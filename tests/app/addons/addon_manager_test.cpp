@@ -1,7 +1,7 @@
 #include "app/addons/addon_manager.h"
 #include "app/files/file_loader.h"
 #include "app/progress/game_progress.h"
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "contentkit/addon_index_writer.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/lz_writer.h"

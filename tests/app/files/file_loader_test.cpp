@@ -1,6 +1,6 @@
-#include "app/boot/exe_paths.h"
+#include "base/exe_paths.h"
 #include "app/files/file_loader.h"
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "app/boot/threads.h"
 #include "app/files/unpack_worker.h"
 #include "contentkit/archive_writer.h"

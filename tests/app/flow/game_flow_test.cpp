@@ -5,7 +5,7 @@
 #include "app/flow/play_time.h"
 #include "app/flow/scenario_start.h"
 #include "app/flow/soft_reset.h"
-#include "app/flow/standin_calls.h"
+#include "base/standin_calls.h"
 #include "data/scenario/scenario_table.h"
 #include "support/scenario_table_fixture.h"
 #include "platform/os/clock.h"

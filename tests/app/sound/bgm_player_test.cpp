@@ -1,6 +1,6 @@
 // The BGM player over the real audio kit: cues with their fader, and the user's music files.
 #include "app/sound/bgm_player.h"
-#include "app/boot/exe_paths.h"
+#include "base/exe_paths.h"
 #include "contentkit/cue_sheet_writer.h"
 #include "contentkit/wave_bank_writer.h"
 #include "contentkit/wave_writer.h"

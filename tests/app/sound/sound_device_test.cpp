@@ -1,9 +1,9 @@
 // The sound manager on the demo content set: the SE and voice archives the content kit writes, and a headless run
 // on SDL's dummy audio driver, where the mixer runs at the real rate and plays nowhere.
 #include "app/files/blowfish.h"
-#include "app/boot/exe_paths.h"
+#include "base/exe_paths.h"
 #include "app/files/file_loader.h"
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "app/sound/se_cue_counts.h"
 #include "app/sound/sound_manager.h"
 #include "contentkit/sound_archives.h"

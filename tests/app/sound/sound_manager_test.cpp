@@ -3,10 +3,10 @@
 //
 // The fixture's sounds are constant levels, so the mixed output tells exactly what plays: effect cue i of SE entry
 // 0 is 2^i / 1024, so any set of effects sums to a distinct level; the length of a constant clip shows its pitch.
-#include "app/boot/exe_paths.h"
+#include "base/exe_paths.h"
 #include "app/files/file_loader.h"
 #include "app/progress/game_progress.h"
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "app/sound/se_cue_counts.h"
 #include "app/sound/sound_manager.h"
 #include "contentkit/archive_writer.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/lists/unit_fixture.h"
-#include "ui/text_utils.h"
+#include "base/text_utils.h"
 
 namespace {
 

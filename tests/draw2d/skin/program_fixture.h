@@ -5,7 +5,7 @@
 #include "draw2d/skin/skin_fixture.h"
 #include "draw2d/text/text_fixture.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "contentkit/text_block_writer.h"
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"

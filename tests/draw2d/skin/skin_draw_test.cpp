@@ -6,7 +6,7 @@
 
 #include "draw2d/text/text_style.h"
 #include "support/recording_context_2d.h"
-#include "ui/core/pulse_timers.h"
+#include "base/pulse_timers.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "contentkit/text_block_writer.h"
 #include "draw2d/text/text_style.h"
 #include "support/data_folder.h"
-#include "ui/core/language_files.h"
+#include "draw2d/language_files.h"
 
 #include <gtest/gtest.h>
 

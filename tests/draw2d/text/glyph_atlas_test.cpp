@@ -7,10 +7,10 @@
 #include "contentkit/le_bytes.h"
 #include "contentkit/sys_text_content.h"
 #include "contentkit/text_block_writer.h"
-#include "draw2d/text/utf8.h"
+#include "base/utf8.h"
 #include "platform/font/glyph_rasterizer.h"
 #include "support/data_folder.h"
-#include "ui/core/language_files.h"
+#include "draw2d/language_files.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "draw2d/text/text_fixture.h"
 
 #include "draw2d/text/text_style.h"
-#include "ui/text_utils.h"
+#include "draw2d/text/text_style_presets.h"
 
 #include <gtest/gtest.h>
 

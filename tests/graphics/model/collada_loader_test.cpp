@@ -1,5 +1,5 @@
 // The model loader: shader pack and built-ins, program and texture caches, managers, and a phong-lit draw.
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/shader_archive.h"
 #include "graphics/core/buffer.h"

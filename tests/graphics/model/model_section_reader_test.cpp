@@ -1,9 +1,9 @@
 #include "graphics/model/model_section_reader.h"
 
-#include "app/boot/exe_paths.h"
-#include "app/boot/fatal_error.h"
+#include "base/exe_paths.h"
+#include "base/fatal_error.h"
 #include "app/files/file_loader.h"
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/model_sections.h"
 #include "graphics/core/graphics_loader.h"

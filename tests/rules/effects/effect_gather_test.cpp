@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/flow/main_sequence.h"
+#include "base/main_sequence_state.h"
 #include "battle/battle_side.h"
 #include "rules/effects/effect_conditions.h"
 #include "intermission/im_resources.h"

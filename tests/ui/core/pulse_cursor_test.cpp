@@ -1,5 +1,5 @@
 #include "ui/core/paged_list_cursor.h"
-#include "ui/core/pulse_timers.h"
+#include "base/pulse_timers.h"
 
 #include "app/input/input_devices.h"
 #include "app/input/input_manager.h"

@@ -2,7 +2,7 @@
 // lines, the team lists by toggle, the special and system commands and the move-layer codes.
 #include "ui/menus/command_handlers.h"
 
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "contentkit/text_block_writer.h"
 #include "data/squads/tag_dun.h"
 #include "rules/commands/map_command_states.h"

@@ -1,6 +1,6 @@
 // Key help: the help rows of a key, the key-help window, the help-message pop-up's frame protocol and the
 // game-mode prompt, with a small system-text dictionary and scripted input.
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/sound/sound_manager.h"

@@ -1,5 +1,5 @@
 // The task factory's kind table and the ability window (kind 8).
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "app/sound/sound_manager.h"
 #include "contentkit/demo_master_data.h"
 #include "data/director/group_records.h"

@@ -2,7 +2,7 @@
 // given an empty shader set (the managers reset the shaders around every walk), and a test class registered for
 // the kinds the tests open.
 #pragma once
-#include "app/boot/memory.h"
+#include "base/memory.h"
 #include "draw2d/glib.h"
 #include "draw2d/shader_set.h"
 #include "ui/task_factory.h"

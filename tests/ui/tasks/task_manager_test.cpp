@@ -1,5 +1,5 @@
 // Task managers stepped frame by frame with scripted tasks.
-#include "ui/core/resource_mng.h"
+#include "base/resource_mng.h"
 #include "ui/tasks/task_fixture.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 // The UI layer's lifecycle: the order of its start-up and reset, the language switch and the frame step.
-#include "app/flow/main_sequence.h"
-#include "app/flow/standin_calls.h"
+#include "base/main_sequence_state.h"
+#include "base/standin_calls.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/skin_writer.h"
@@ -9,7 +9,7 @@
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/text_style.h"
 #include "support/data_folder.h"
-#include "ui/core/pulse_timers.h"
+#include "base/pulse_timers.h"
 #include "ui/key_help.h"
 #include "ui/prologue/prologue_manager.h"
 #include "ui/sys_text.h"

@@ -7,9 +7,9 @@
 #include "contentkit/text_block_writer.h"
 #include "draw2d/text/font_info.h"
 #include "draw2d/text/glyph_atlas.h"
-#include "draw2d/text/utf8.h"
+#include "base/utf8.h"
 #include "platform/font/glyph_rasterizer.h"
-#include "ui/core/language_files.h"
+#include "draw2d/language_files.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "contentkit/demo.h"
 #include "contentkit/le_bytes.h"
 #include "contentkit/startup_content.h"
-#include "ui/core/language_files.h"
+#include "draw2d/language_files.h"
 
 #include <charconv>
 #include <cstring>

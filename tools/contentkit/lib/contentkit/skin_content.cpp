@@ -4,7 +4,7 @@
 #include "contentkit/dds_writer.h"
 #include "contentkit/skin_source.h"
 #include "contentkit/startup_content.h"
-#include "ui/core/language_files.h"
+#include "draw2d/language_files.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/startup_content.h"
 #include "contentkit/text_block_writer.h"
-#include "ui/core/language_files.h"
+#include "draw2d/language_files.h"
 
 namespace contentkit {
 

@@ -1,7 +1,7 @@
 #include "contentkit/text_block_writer.h"
 
 #include "contentkit/le_bytes.h"
-#include "ui/core/text_block.h"
+#include "base/text_block.h"
 
 #include <charconv>
 #include <fstream>

@@ -1,0 +1,68 @@
+// Intrusive doubly linked lists. A list owns only its two sentinel nodes; its element nodes are borrowed from a node
+// pool (resource_mng.h) and given back to it. The list keeps no count: counts and positions are found by walking.
+// No operation allocates.
+#pragma once
+#include "base/kzt_object.h"
+
+#include <cstdint>
+
+// One node of a list. The payload is the element (or the node's payload slot, for a pool with a payload area).
+struct ListNode {
+    void* payload = nullptr;
+    ListNode* next = nullptr;
+    ListNode* prev = nullptr;
+
+    // Joins the neighbours (each side only when present) and leaves the node free-standing.
+    void Unlink();
+    // Unlinks the node and inserts it immediately before `target`.
+    void MoveBefore(ListNode* target);
+};
+
+inline void* GetNodeData(const ListNode* node) { return node->payload; }
+
+class KZT_ListMng : public KZT_Object {
+public:
+    KZT_ListMng();
+    KZT_ListMng(const KZT_ListMng&) = delete;
+    KZT_ListMng& operator=(const KZT_ListMng&) = delete;
+    // Clears the sentinels' payloads; element nodes are left as they are (empty the list into its pool first).
+    ~KZT_ListMng() override;
+
+    // Back to the empty state; the element nodes are forgotten, not touched.
+    void Reset();
+    int32_t GetCount() const;
+    // Position (from 0) of the first node whose payload is `payload`; the node count when there is none.
+    int32_t IndexOf(const void* payload) const;
+    ListNode* FindNode(const void* payload) const;
+    // The node at a position; null for a negative position or past the end.
+    ListNode* GetNodeAt(int32_t position) const;
+    // The payload of the node at a position; null for a negative position or past the end.
+    void* GetAt(int32_t position) const;
+    // Unlinks the node from its list and puts it first in this one.
+    void MoveToFront(ListNode* node);
+
+    bool IsEmpty() const { return head.next == &tail; }
+    ListNode* First() const { return IsEmpty() ? nullptr : head.next; }
+    ListNode* Last() const { return IsEmpty() ? nullptr : tail.prev; }
+
+    ListNode head;
+    ListNode tail;
+};
+
+// A list with a cursor, shared by the list managers of squads and units.
+class KZT_ListMng_A : public KZT_ListMng {
+public:
+    // Links a free-standing node immediately before the tail sentinel.
+    void AppendNode(ListNode* node);
+    // Moves every element node, in order, to the front or the end of `other`; nothing for an empty list or a null
+    // `other`.
+    void MoveAllTo(KZT_ListMng* other, bool toFront);
+    // The payload of the next (previous) node, wrapping from the last element to the first (and back); null for an
+    // empty list. An unset cursor starts before the first element.
+    void* NextCyclic();
+    void* PrevCyclic();
+    // The cursor to the first node holding `payload`; to the head sentinel when there is none or it is null.
+    void SetCursorTo(const void* payload);
+
+    ListNode* cursor = nullptr;
+};
