@@ -131,7 +131,7 @@ struct Damage {
     std::function<void(std::vector<uint8_t>&)> apply;
 };
 
-uint32_t Field(const std::vector<uint8_t>& b, uint32_t at) { return ReadTextBlockU32(b.data() + at); }
+uint32_t Field(const std::vector<uint8_t>& b, uint32_t at) { return LoadLe32(b.data() + at); }
 uint32_t EntryField(const std::vector<uint8_t>& b, uint32_t entry, uint32_t field) {
     return Field(b, Field(b, kTextBlockEntryTableField) + entry * kTextBlockEntrySize + field);
 }
