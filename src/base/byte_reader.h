@@ -120,7 +120,9 @@ public:
     std::size_t Size() const { return bytes_.size(); }
     std::size_t Remaining() const { return bytes_.size() - position_; }
     // Whether n bytes lie at `offset` (or at the position); asking refuses nothing.
-    bool HasAt(std::size_t offset, std::size_t n) const { return offset <= bytes_.size() && n <= bytes_.size() - offset; }
+    bool HasAt(std::size_t offset, std::size_t n) const {
+        return offset <= bytes_.size() && n <= bytes_.size() - offset;
+    }
     bool Has(std::size_t n) const { return HasAt(position_, n); }
     std::span<const uint8_t> Data() const { return bytes_; }
 

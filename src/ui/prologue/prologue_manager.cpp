@@ -109,7 +109,8 @@ void DrawTargetRows(int target, const float* rows, const uint32_t* left, const u
         v[2 * k + 1] = Vertex2D{kDesignWidth, y, 0.0f, 1.0f, right[k], uRight, vCoord};
     }
     glib->BindOffScreenTexture(target);
-    DrawTransformedVertices(v, kTopologyTriangleStrip, count * 2, preset, 9, nullptr, 0, nullptr, kDesignWidth, kDesignHeight);
+    DrawTransformedVertices(v, kTopologyTriangleStrip, count * 2, preset, 9, nullptr, 0, nullptr, kDesignWidth,
+                            kDesignHeight);
 }
 
 const char* SysTextOrEmpty(const char* key) {
@@ -621,7 +622,8 @@ void KZT_PrologueMng::DrawText() {
         }
         lineBuffer[used] = '\0';
         const bool centre = (header.flags & 8) != 0;
-        DrawTextWithFlags(lineBuffer.data(), centre ? kDesignHalfWidth : static_cast<float>(header.leftX), y, 0.0f, centre ? 1 : 0);
+        DrawTextWithFlags(lineBuffer.data(), centre ? kDesignHalfWidth : static_cast<float>(header.leftX), y, 0.0f,
+                          centre ? 1 : 0);
     }
 }
 
