@@ -4,12 +4,11 @@ namespace {
 
 // Whether string index `index` lies in the offset table and names a string that starts in the block and ends with
 // a zero byte inside it: it starts before `stringsEnd`, one past the block's last zero byte.
-bool TextBlockStringInside(std::span<const uint8_t> block, uint32_t tableOffset, uint32_t poolOffset,
-                           uint64_t stringsEnd,
-                  uint64_t index) {
+bool TextBlockStringInside(ByteReader& block, uint32_t tableOffset, uint32_t poolOffset, uint64_t stringsEnd,
+                           uint64_t index) {
     const uint64_t slot = tableOffset + index * 4;
-    if (slot + 4 > block.size()) return false;
-    const uint64_t start = poolOffset + uint64_t{ReadTextBlockU32(block.data() + slot)};
+    if (slot + 4 > block.Size()) return false;
+    const uint64_t start = poolOffset + uint64_t{block.U32At(static_cast<std::size_t>(slot), "string offset")};
     return start < stringsEnd;
 }
 
@@ -19,10 +18,11 @@ bool ReadTextBlockLayout(std::span<const uint8_t> block, TextBlockLayout& out) {
     out = TextBlockLayout{};
     if (block.size() < kTextBlockHeaderSize) return false;
     const uint8_t* bytes = block.data();
-    const uint32_t poolOffset = ReadTextBlockU32(bytes + kTextBlockPoolField);
-    const uint32_t tableOffset = ReadTextBlockU32(bytes + kTextBlockOffsetTableField);
-    const uint32_t entryOffset = ReadTextBlockU32(bytes + kTextBlockEntryTableField);
-    const uint32_t entryCount = ReadTextBlockU32(bytes + kTextBlockEntryCountField);
+    ByteReader r(block, "text block");
+    const uint32_t poolOffset = r.U32At(kTextBlockPoolField, "string pool offset");
+    const uint32_t tableOffset = r.U32At(kTextBlockOffsetTableField, "string table offset");
+    const uint32_t entryOffset = r.U32At(kTextBlockEntryTableField, "entry table offset");
+    const uint32_t entryCount = r.U32At(kTextBlockEntryCountField, "entry count");
     if (poolOffset > block.size() || tableOffset > block.size()) return false;
     if (uint64_t{entryOffset} + uint64_t{entryCount} * kTextBlockEntrySize > block.size()) return false;
 
@@ -31,13 +31,13 @@ bool ReadTextBlockLayout(std::span<const uint8_t> block, TextBlockLayout& out) {
 
     for (uint32_t i = 0; i < entryCount; ++i) {
         const uint8_t* entry = bytes + entryOffset + static_cast<std::size_t>(i) * kTextBlockEntrySize;
-        if (!TextBlockStringInside(block, tableOffset, poolOffset, stringsEnd, TextEntryKey(entry))) return false;
+        if (!TextBlockStringInside(r, tableOffset, poolOffset, stringsEnd, TextEntryKey(entry))) return false;
         const uint64_t lineCount = TextEntryLineCount(entry);
         const uint64_t firstLine = TextEntryFirstLine(entry);
         // The last line's index must lie in the table before any line is looked at; that also bounds the loop.
         if (lineCount > 0 && tableOffset + (firstLine + lineCount) * 4 > block.size()) return false;
         for (uint64_t n = 0; n < lineCount; ++n) {
-            if (!TextBlockStringInside(block, tableOffset, poolOffset, stringsEnd, firstLine + n)) return false;
+            if (!TextBlockStringInside(r, tableOffset, poolOffset, stringsEnd, firstLine + n)) return false;
         }
     }
     out.pool = reinterpret_cast<const char*>(bytes + poolOffset);

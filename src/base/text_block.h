@@ -11,6 +11,8 @@
 // A block is read only after ReadTextBlockLayout has checked that every offset, every string index an entry uses
 // and every string those indices name lies inside it, each string ending with a zero byte inside the block.
 #pragma once
+#include "base/byte_reader.h"
+
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -22,12 +24,7 @@ inline constexpr uint32_t kTextBlockOffsetTableField = 32;
 inline constexpr uint32_t kTextBlockEntryTableField = 40;
 inline constexpr uint32_t kTextBlockEntryCountField = 44;
 
-inline uint32_t ReadTextBlockU32(const uint8_t* at) {
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
-}
-
-// The parts of a checked block.
+// The parts of a checked block; their fields are read with LoadLe32, every offset having been checked.
 struct TextBlockLayout {
     const char* pool = nullptr;
     const uint8_t* offsetTable = nullptr;
@@ -35,16 +32,16 @@ struct TextBlockLayout {
     uint32_t entryCount = 0;
 
     const uint8_t* EntryAt(uint32_t i) const { return entries + static_cast<std::size_t>(i) * kTextBlockEntrySize; }
-    const char* String(uint32_t index) const { return pool + ReadTextBlockU32(offsetTable + 4 * std::size_t{index}); }
+    const char* String(uint32_t index) const { return pool + LoadLe32(offsetTable + 4 * std::size_t{index}); }
 };
 
 // Fields of a 32-byte entry record.
-inline uint32_t TextEntryKey(const uint8_t* entry) { return ReadTextBlockU32(entry); }
-inline uint32_t TextEntryLineCount(const uint8_t* entry) { return ReadTextBlockU32(entry + 4); }
-inline uint32_t TextEntryFirstLine(const uint8_t* entry) { return ReadTextBlockU32(entry + 8); }
+inline uint32_t TextEntryKey(const uint8_t* entry) { return LoadLe32(entry); }
+inline uint32_t TextEntryLineCount(const uint8_t* entry) { return LoadLe32(entry + 4); }
+inline uint32_t TextEntryFirstLine(const uint8_t* entry) { return LoadLe32(entry + 8); }
 // Parameter 0..3.
 inline int32_t TextEntryParam(const uint8_t* entry, int i) {
-    return static_cast<int32_t>(ReadTextBlockU32(entry + 12 + 4 * i));
+    return static_cast<int32_t>(LoadLe32(entry + 12 + 4 * i));
 }
 
 // Checks the whole block; false (and `out` left empty) when anything lies outside it.

@@ -1,4 +1,5 @@
 // The 2D library object: singleton, off-screen targets and the frame protocol.
+#include "base/design_screen.h"
 #include "draw2d/glib.h"
 
 #include "base/memory.h"
@@ -210,8 +211,8 @@ int GetOffScreenTargetCount() { return kOffScreenTargetCount; }
 
 void KZT_GLib::GetTargetSize(int32_t& width, int32_t& height) const {
     if (currentTarget < 0 || currentTarget >= targetCount) {
-        width = 1920;
-        height = 1080;
+        width = kDesignWidth;
+        height = kDesignHeight;
         return;
     }
     const KZT_OffScreenInfo& target = targets[static_cast<std::size_t>(currentTarget)];

@@ -7,6 +7,7 @@
 // next caller; programs are rebound only when their index or remembered preset changes and the blend state only
 // when the preset number changes.
 #pragma once
+#include "base/design_screen.h"
 #include "draw2d/shader_set.h"
 #include "base/kzt_object.h"
 
@@ -42,8 +43,8 @@ struct KZT_OffScreenInfo : KZT_Object {
     ~KZT_OffScreenInfo() override;
     void ReleaseTargets();
 
-    int32_t width = 1920;
-    int32_t height = 1080;
+    int32_t width = kDesignWidth;
+    int32_t height = kDesignHeight;
     int32_t colorDepth = 32;
     std::array<KZT_ViewPortInfo, 1> viewports{};
     int32_t viewportCount = 1;

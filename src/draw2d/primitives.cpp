@@ -1,5 +1,6 @@
 // The drawing front end: virtual screens, texture and depth modes, quads, the primitive path, rectangles, lines
 // and stencil masks.
+#include "base/design_screen.h"
 #include "draw2d/context2d.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
@@ -111,8 +112,8 @@ void SetVirtualScreen(int kind) {
     case 4:
     case 5:
     case 6:
-        s.virtualWidth = 1920.0f;
-        s.virtualHeight = 1080.0f;
+        s.virtualWidth = kDesignWidth;
+        s.virtualHeight = kDesignHeight;
         break;
     default: break;
     }
@@ -284,15 +285,15 @@ void BeginStencilMask2D() {
     RenderState2D& s = State2D();
     const int32_t savedKind = s.virtualKind;
     const int32_t savedDepthMode = s.depthMode;
-    s.virtualWidth = 1920.0f;
-    s.virtualHeight = 1080.0f;
+    s.virtualWidth = kDesignWidth;
+    s.virtualHeight = kDesignHeight;
     s.virtualKind = 4;
     s.stencilMode = 1;
     s.textureMode = 0;
     s.drawPreset = 2;
     Quad2D* quad = GetPrimitiveBuffer(4);
     if (quad != nullptr) {
-        SetQuadRect(quad, 0.0f, 0.0f, 1920.0f, 1080.0f, 0.5f);
+        SetQuadRect(quad, 0.0f, 0.0f, kDesignWidth, kDesignHeight, 0.5f);
         quad->SetColorBytes(0, 0, 0, 0);
         quad->SetUvRect(0.0f, 0.0f, 0.0f, 0.0f);
         s.depthMode = 3;

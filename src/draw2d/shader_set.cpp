@@ -1,6 +1,7 @@
 #include "draw2d/shader_set.h"
 
 #include "base/memory.h"
+#include "base/design_screen.h"
 #include "draw2d/context2d.h"
 #include "graphics/core/graphics_context.h"
 #include "graphics/core/vertex_attribute.h"
@@ -222,14 +223,14 @@ std::unique_ptr<KZT_VertexShader> MakeVertexShader(int n) {
     case 5:
     case 6: {
         auto shader = std::make_unique<KZT_VShader_DIM>();
-        shader->defaultConstants[0] = 1.0f / 960.0f;
-        shader->defaultConstants[1] = 1.0f / 540.0f;
+        shader->defaultConstants[0] = 1.0f / kDesignHalfWidth;
+        shader->defaultConstants[1] = 1.0f / kDesignHalfHeight;
         return shader;
     }
     case 7: {
         auto shader = std::make_unique<KZT_VShader_DN>();
-        shader->defaultConstants[0] = 1920.0f;
-        shader->defaultConstants[1] = 1080.0f;
+        shader->defaultConstants[0] = kDesignWidth;
+        shader->defaultConstants[1] = kDesignHeight;
         return shader;
     }
     default: return std::make_unique<KZT_VertexShader>();

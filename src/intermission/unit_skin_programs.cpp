@@ -138,8 +138,8 @@ constexpr std::array<const char*, 6> kRankTexts = {"BTKW_S", "BTKW_A", "BTKW_B",
 // (0: the mean, rounded up, where both exist).
 void UnitTerrainRanks(const Coordinator* unit, uint16_t parameter, std::array<uint8_t, 4>& ranks) {
     std::array<uint8_t, 4> pilot{}, robot{};
-    const bool hasPilot = unit != nullptr && unit->pilot != nullptr && unit->pilot->data != nullptr;
-    const bool hasRobot = unit != nullptr && unit->robot != nullptr && unit->robot->data != nullptr;
+    const bool hasPilot = PilotRecordOf(unit) != nullptr;
+    const bool hasRobot = RobotRecordOf(unit) != nullptr;
     if (hasPilot) GetPilotTerrainRanks(unit, unit->pilot, pilot);
     if (hasRobot) vela::mt::GetTerrainRanks(unit, robot);
     ranks.fill(0);

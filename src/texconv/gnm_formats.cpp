@@ -32,7 +32,7 @@ void GnmSwapRedBlueOpaque(const uint8_t* in, uint8_t* out) {
 uint32_t GnmPaddedSide(uint32_t side) { return static_cast<uint32_t>(texconv::RoundUp(side, kGnmTileSide)); }
 
 bool GnmTiledDescriptor(const ImageBuffer& image) {
-    return image.descriptor.size() >= 6 && texconv::LoadLe16(image.descriptor.data() + 4) == 8;
+    return image.descriptor.size() >= 6 && ByteReader(image.descriptor, "GNM texture record").U16At(4) == 8;
 }
 
 template <TexelFn kDecode>
@@ -51,7 +51,7 @@ int32_t DecodeGnm(ImageBuffer& source, PaletteBuffer&, ImageBuffer& destination)
     }
     // Untiled: rows at the pitch the texture record gives, which must hold a whole row.
     if (source.descriptor.size() < 32) return -1;
-    const uint64_t pitch = texconv::LoadLe32(source.descriptor.data() + 28);
+    const uint64_t pitch = ByteReader(source.descriptor, "GNM texture record").U32At(28, "pitch");
     if (height > 1 && pitch < uint64_t{width} * 4) return -1;
     const uint64_t needed = height == 0 ? 0 : (height - 1) * pitch + uint64_t{width} * 4;
     if (!texconv::Holds(source, needed)) return -1;

@@ -8,7 +8,6 @@
 
 namespace {
 
-using texconv::LoadLe16;
 using texconv::StoreLe16;
 using texconv::TexelFn;
 

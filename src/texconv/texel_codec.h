@@ -1,6 +1,7 @@
 // Pieces the texture format families share: channel expansion and reduction, 16-bit texel layouts, byte order,
 // size arithmetic and the "derive a destination from a source" step. Internal to the library.
 #pragma once
+#include "base/byte_reader.h"
 #include "texconv/image_buffer.h"
 
 #include <cstdint>
@@ -84,10 +85,9 @@ inline uint16_t Pack565(const uint8_t* rgba) {
 }
 
 // ---- byte order ----
+// Little-endian texels are loaded with base's LoadLe16 and LoadLe32: a conversion bounds its whole run once.
 
-inline uint32_t LoadLe16(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8; }
 inline uint32_t LoadBe16(const uint8_t* p) { return uint32_t{p[0]} << 8 | uint32_t{p[1]}; }
-inline uint32_t LoadLe32(const uint8_t* p) { return LoadLe16(p) | LoadLe16(p + 2) << 16; }
 inline void StoreLe16(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);

@@ -13,7 +13,7 @@ constexpr uint32_t kTim2ClutTypeOffset = 18;  // in the picture header
 constexpr uint8_t kTim2PlainClut8 = 0x80;
 constexpr uint8_t kTim2CsmClut4 = 0x40;
 
-void Tim2Texel16ToRgba(const uint8_t* in, uint8_t* out) { texconv::Unpack555<0, 5, 10, 15>(texconv::LoadLe16(in), out); }
+void Tim2Texel16ToRgba(const uint8_t* in, uint8_t* out) { texconv::Unpack555<0, 5, 10, 15>(LoadLe16(in), out); }
 void RgbaToTim2Texel16(const uint8_t* in, uint8_t* out) {
     texconv::StoreLe16(out, texconv::Pack555<0, 5, 10, 15, 128>(in));
 }

@@ -3,6 +3,7 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/sound/sound_manager.h"
+#include "base/design_screen.h"
 #include "draw2d/renderer2d.h"
 #include "ui/sys_text.h"
 #include "ui/ui_tasks.h"
@@ -326,7 +327,7 @@ int UpdateGameModePrompt(int32_t& choice, bool two) {
         choice = choice >= n - 1 ? 0 : choice + 1;
     } else {
         const MouseState& mouse = GetMouseState();
-        const float y = static_cast<float>(mouse.posY) / 540.0f - 1.0f;
+        const float y = DesignToSkinCentred(static_cast<float>(mouse.posX), static_cast<float>(mouse.posY)).y;
         int32_t row = -1;
         for (int32_t i = 0; i < n; ++i) {
             if (tops[i] < y && y < tops[i] + kGameModeRowHeight) row = i;

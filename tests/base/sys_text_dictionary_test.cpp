@@ -1,4 +1,5 @@
 // Text blocks and their dictionary, the two bucket rules, and the bounded string helpers.
+#include "base/byte_reader.h"
 #include "base/memory.h"
 #include "base/string_hash_table.h"
 #include "base/sys_text_dictionary.h"
@@ -127,7 +128,7 @@ struct Damage {
     std::function<void(std::vector<uint8_t>&)> apply;
 };
 
-uint32_t Field(const std::vector<uint8_t>& b, uint32_t at) { return ReadTextBlockU32(b.data() + at); }
+uint32_t Field(const std::vector<uint8_t>& b, uint32_t at) { return LoadLe32(b.data() + at); }
 uint32_t EntryField(const std::vector<uint8_t>& b, uint32_t entry, uint32_t field) {
     return Field(b, Field(b, kTextBlockEntryTableField) + entry * kTextBlockEntrySize + field);
 }

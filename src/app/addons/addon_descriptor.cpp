@@ -1,14 +1,11 @@
 #include "app/addons/addon_descriptor.h"
 
+#include "base/byte_reader.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-uint32_t ReadAddonU32(std::span<const uint8_t> bytes, std::size_t at) {
-    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
 
 std::span<const char> AddonField(std::span<const uint8_t> bytes, std::size_t at, std::size_t size) {
     return {reinterpret_cast<const char*>(bytes.data() + at), size};
@@ -24,7 +21,7 @@ bool IsAddonDescriptor(std::span<const uint8_t> entry) {
 bool ReadAddonDescriptor(std::span<const uint8_t> entry, AddonDescriptor& out) {
     out = AddonDescriptor{};
     if (!IsAddonDescriptor(entry) || entry.size() < kAddonDescriptorHeaderSize) return false;
-    out.listedCount = ReadAddonU32(entry, kAddonDescriptorCountOffset);
+    out.listedCount = ByteReader(entry, "add-on descriptor").U32At(kAddonDescriptorCountOffset, "record count");
     CopyAddonName(out.packName, AddonField(entry, kAddonDescriptorPackNameOffset, kAddonPackNameSize));
     const std::size_t held = (entry.size() - kAddonDescriptorHeaderSize) / kAddonRecordSize;
     out.recordCount = static_cast<uint32_t>(std::min<std::size_t>(out.listedCount, held));

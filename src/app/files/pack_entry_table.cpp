@@ -1,5 +1,7 @@
 #include "app/files/pack_entry_table.h"
 
+#include "base/byte_reader.h"
+
 PackEntryTable::PackEntryTable(std::span<const uint8_t> bytes) : bytes_(bytes) {
     if (bytes.size() < 12) return;
     count_ = ReadU32(0);
@@ -10,8 +12,7 @@ PackEntryTable::PackEntryTable(std::span<const uint8_t> bytes) : bytes_(bytes) {
 }
 
 uint32_t PackEntryTable::ReadU32(std::size_t offset) const {
-    return static_cast<uint32_t>(bytes_[offset]) | static_cast<uint32_t>(bytes_[offset + 1]) << 8 |
-           static_cast<uint32_t>(bytes_[offset + 2]) << 16 | static_cast<uint32_t>(bytes_[offset + 3]) << 24;
+    return ByteReader(bytes_, "sub-entry table").U32At(offset);
 }
 
 std::span<const uint8_t> PackEntryTable::Entry(uint32_t n) const {

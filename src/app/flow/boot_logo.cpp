@@ -3,6 +3,7 @@
 #include "app/boot/debug_trace.h"
 #include "app/flow/game_language.h"
 #include "app/flow/main_sequence_services.h"
+#include "base/design_screen.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
@@ -89,7 +90,7 @@ void DrawLogo() {
     BindTextureGroupTexture(&image, 0);
     Quad2D* quad = GetPrimitiveBuffer(4);
     if (quad == nullptr) return;
-    SetQuadRect(quad, 0.0f, 0.0f, 1920.0f, 1080.0f, 0.5f);
+    SetQuadRect(quad, 0.0f, 0.0f, kDesignWidth, kDesignHeight, 0.5f);
     quad->SetUvRect(0.0f, 0.0f, static_cast<float>(GetTextureWidth(&image, 0)),
                     static_cast<float>(GetTextureHeight(&image, 0)));
     quad->SetColorF(1.0f, 1.0f, 1.0f, 1.0f);

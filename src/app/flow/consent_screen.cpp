@@ -2,6 +2,7 @@
 
 #include "app/flow/game_language.h"
 #include "app/flow/main_sequence_services.h"
+#include "base/design_screen.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/skin/skin.h"
@@ -122,8 +123,9 @@ void ConsentInput(ConsentScreen& screen) {
     if (mouse.enabled) {
         if (mouse.wheel != 0) screen.scroll.ScrollBy(kConsentWheelStep * mouse.wheel);
         if ((mouse.buttonsClicked & 1) != 0) {
-            const double x = mouse.x / 960.0 - 1.0;
-            const double y = mouse.y / 540.0;
+            const auto mx = static_cast<float>(mouse.x), my = static_cast<float>(mouse.y);
+            const double x = DesignToSkinCentred(mx, my).x;
+            const double y = DesignToSkin(mx, my).y;
             if (y > 1.53 && y < 1.66) {
                 if (x > -0.5 && x < -0.16) {
                     CloseConsent(screen, 1);

@@ -8,6 +8,7 @@
 #include "app/progress/game_progress.h"
 #include "app/flow/main_sequence.h"
 #include "app/flow/main_sequence_services.h"
+#include "base/design_screen.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
@@ -186,8 +187,9 @@ void MenuInput() {
     }
     const MouseSnapshot mouse = services.readMouse();
     if (!mouse.enabled) return;
-    const double x = mouse.x / 960.0;
-    const double y = mouse.y / 540.0;
+    const SkinSpacePoint at = DesignToSkin(static_cast<float>(mouse.x), static_cast<float>(mouse.y));
+    const double x = at.x;
+    const double y = at.y;
     if ((mouse.buttonsPressed & 1) != 0) {
         if (x > 0.63 && x < 1.37 && y > 1.5 && y < 1.7) {
             DecideItem();
@@ -225,8 +227,9 @@ void EnterItem() {
 
 // The library row under the mouse, -1 when none.
 int LibraryRowAt(const MouseSnapshot& mouse) {
-    const double x = mouse.x / 960.0 - 1.0;
-    const double y = mouse.y / 540.0 - 1.0;
+    const SkinSpacePoint at = DesignToSkinCentred(static_cast<float>(mouse.x), static_cast<float>(mouse.y));
+    const double x = at.x;
+    const double y = at.y;
     for (int c = 0; c < kLibraryRowCount; ++c) {
         if (y > 0.234 * c - 0.83 && y < 0.234 * (c + 1) - 0.83 && x > kLibraryRowLeft[c] &&
             x < kLibraryRowLeft[c] + 0.7) {

@@ -1,5 +1,6 @@
 #include "app/input/mouse_state.h"
 
+#include "base/design_screen.h"
 #include "platform/input/system_cursor.h"
 
 #include <algorithm>
@@ -28,8 +29,8 @@ void MouseState::Reset() {
     posX = posY = prevPosX = prevPosY = 0;
     buttonsHeld = buttonsHeldPrevious = buttonsPressed = buttonsReleased = buttonsClicked = 0;
     wheel = wheelPrevious = 0;
-    refWidth = 1920;
-    refHeight = 1080;
+    refWidth = kDesignWidth;
+    refHeight = kDesignHeight;
     cursorHideRequests = 0;
     holdTime.fill(0.0f);
     enabled = 1;

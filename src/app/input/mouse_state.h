@@ -5,6 +5,7 @@
 // Event handlers only collect; FrameStep (run by the input manager once a frame) builds the frame's state.
 // Main thread only.
 #pragma once
+#include "base/design_screen.h"
 #include "platform/input/input_events.h"
 
 #include <array>
@@ -72,8 +73,8 @@ public:
     uint32_t buttonsClicked = 0;
     int32_t wheel = 0;  // notches this frame, positive up
     int32_t wheelPrevious = 0;
-    int32_t refWidth = 1920;
-    int32_t refHeight = 1080;
+    int32_t refWidth = kDesignWidth;
+    int32_t refHeight = kDesignHeight;
     uint32_t cursorHideRequests = 0;
     std::array<float, kMouseButtonCount> holdTime{};
     uint8_t enabled = 1;

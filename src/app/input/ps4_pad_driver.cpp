@@ -1,5 +1,6 @@
 #include "app/input/ps4_pad_driver.h"
 
+#include "base/byte_reader.h"
 #include "platform/os/clock.h"
 #include "platform/os/sync.h"
 #include "platform/os/thread.h"
@@ -177,7 +178,7 @@ bool IsZeroPadAddress(const PadAddress& address) {
 }
 
 uint16_t PadFirmwareVersion(std::span<const uint8_t> firmware) {
-    return static_cast<uint16_t>(firmware[35] | firmware[36] << 8);
+    return ByteReader(firmware, "pad firmware report").U16At(35, "version");
 }
 
 // Timestamps of `count` reports read together: spread evenly from the previous read to now, or `gapMicros` apart
@@ -728,8 +729,9 @@ bool Ps4PadDriver::SetUpPadBehindAdaptor(uint32_t adaptorKey, HidDevice& adaptor
     if (DeviceOf(adaptorKey, &adaptorRecord) == nullptr) return false;
     std::array<uint8_t, 5> ids{0xE3};
     if (!adaptor.GetFeature(ids)) return false;
-    const auto vendor = static_cast<uint16_t>(ids[1] | ids[2] << 8);
-    const auto product = static_cast<uint16_t>(ids[3] | ids[4] << 8);
+    ByteReader idReport(ids, "adaptor id report");
+    const uint16_t vendor = idReport.U16At(1, "vendor");
+    const uint16_t product = idReport.U16At(3, "product");
     if (IdentifyPs4Device(vendor, product, adaptorRecord.version) != Ps4DeviceKind::Pad) return false;
     std::array<uint8_t, 16> addresses{0x12};
     if (!adaptor.GetFeature(addresses)) return true;

@@ -6,6 +6,7 @@
 #include "app/movie/movie_sound_sink.h"
 #include "app/movie/movie_table.h"
 #include "app/sound/se_volume_gain.h"
+#include "base/design_screen.h"
 #include "draw2d/renderer2d.h"
 #include "graphics/core/graphics_context.h"
 #include "graphics/core/texture.h"
@@ -30,8 +31,8 @@ constexpr int kMovieTextureStage = 1;
 constexpr int kMovieColorOperation = 1;
 constexpr int kMovieTextureMode = 3;  // planar movie frames
 constexpr int kMovieVirtualScreen = 4;
-constexpr float kMovieScreenWidth = 1920.0f;
-constexpr float kMovieScreenHeight = 1080.0f;
+constexpr float kMovieScreenWidth = kDesignWidth;
+constexpr float kMovieScreenHeight = kDesignHeight;
 constexpr int kMovieScreenFit = 3;
 constexpr int kMovieTopology = 3;
 

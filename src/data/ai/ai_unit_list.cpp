@@ -97,8 +97,7 @@ int32_t Measure(int32_t kind, Coordinator* unit, const UnitMeasureReference* ref
     switch (kind) {
         case kMeasureMovement: return static_cast<int16_t>(GetMovement(unit));
         case kMeasureHpRecord: return RobotRecord(unit) != nullptr ? RobotRecord(unit)->hp : 0;
-        case kMeasurePilotLevel:
-            return unit->pilot != nullptr && unit->pilot->data != nullptr ? unit->pilot->data->level : 0;
+        case kMeasurePilotLevel: return PilotRecordOf(unit) != nullptr ? PilotRecordOf(unit)->level : 0;
         case kMeasureHp: return GetHp(unit);
         case kMeasureDistanceToUnit:
             return referenceUnit == nullptr || referenceUnit == unit ? 0 : MapDistance(unit, referenceUnit);

@@ -1,6 +1,7 @@
 #include "data/master/chunk_file.h"
 
 #include "base/strings.h"
+#include "base/byte_reader.h"
 #include "data/master/data_from_file.h"
 #include "data/master/runtime_build.h"
 
@@ -70,12 +71,6 @@ constexpr ChunkRoute kChunkRoutes[] = {
 };
 static_assert(std::size(kChunkRoutes) == 46);
 
-uint32_t ReadU32(const uint8_t* at) {
-    uint32_t v;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-
 void DispatchChunk(const char* tag, const uint8_t* data, uint32_t dataLength) {
     const std::size_t n = tag[7] != 0 ? 8 : strnlen(tag, 8);
     DataOfRuntimeBuild* db = DataOfRuntimeBuild::Instance();
@@ -98,13 +93,14 @@ bool BinaryFileManager::SetFile(const char* path) {
 
 bool BinaryFileManager::LoadChunks(std::span<const uint8_t> run) {
     if (run.data() == nullptr || run.empty()) return false;
+    ByteReader r(run, "master data chunk run");
     std::size_t offset = 0;
     while (offset < run.size()) {
         const std::size_t left = run.size() - offset;
         if (left < kChunkHeaderSize) break;
         const uint8_t* chunk = run.data() + offset;
-        const uint32_t chunkLength = ReadU32(chunk + 24);
-        const uint32_t dataLength = ReadU32(chunk + 28);
+        const uint32_t chunkLength = r.U32At(offset + 24, "chunk length");
+        const uint32_t dataLength = r.U32At(offset + 28, "data length");
         if (chunkLength < kChunkHeaderSize || chunkLength > left) break;
         if (dataLength > chunkLength - kChunkHeaderSize) break;
         char tag[9] = {};
@@ -121,7 +117,7 @@ bool BinaryFileManager::FetchAndWalk() {
     if (!FetchMtDataFile(path_, data, length)) return false;
     if (length < kChunkFileHeaderSize) return false;
     std::memcpy(header_, data, kChunkFileHeaderSize);
-    const uint32_t runLength = ReadU32(data + 36);
+    const uint32_t runLength = ByteReader({data, kChunkFileHeaderSize}, "master data file header").U32At(36);
     // The run must lie inside the entry.
     if (runLength > length - kChunkFileHeaderSize) return false;
     LoadChunks({data + kChunkFileHeaderSize, runLength});

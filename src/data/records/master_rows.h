@@ -1,7 +1,8 @@
 // Views over the rows of the master-data tables, as the chunk files carry them (the same layout in memory).
 // An 8-byte field marked "text" holds a string number in the file and, after the load's text pass, a pointer into
 // the master text block: read it through MasterText (runtime_build.h), which answers null for anything that is not
-// a resolved text. Columns no Part places are ours (docs/data-records.md). Unlisted bytes are reserved.
+// a resolved text. A column marked "ours" lies where this engine placed it, the content kit writing the same layout
+// (docs/data-records.md lists them). Unlisted bytes are reserved.
 #pragma once
 #include <bit>
 #include <cstddef>

@@ -63,8 +63,7 @@ ServicerBaseOfRPW* ServicerBaseOfRPW::AttachPilot(Coordinator*) { return nullptr
 ServicerBaseOfRPW* ServicerBaseOfRPW::AttachWeapons(Coordinator*) { return nullptr; }
 
 bool IsPilotValid(const Coordinator* unit) {
-    return unit != nullptr && unit->pilot != nullptr && unit->pilot->definition != nullptr &&
-           unit->pilot->data != nullptr;
+    return PilotRecordOf(unit) != nullptr && unit->pilot->definition != nullptr;
 }
 
 bool IsRobotValid(const Coordinator* unit) {
@@ -112,7 +111,8 @@ int32_t GetPilotIdOrNone(const PilotObject* pilot) {
 }
 
 int32_t GetPilotLevel(const Coordinator* unit) {
-    return unit != nullptr && unit->pilot != nullptr && unit->pilot->data != nullptr ? unit->pilot->data->level : 0;
+    const PilotData* pilot = PilotRecordOf(unit);
+    return pilot != nullptr ? pilot->level : 0;
 }
 
 const PilotNameRecord* GetPilotNameData(int32_t pilotId) {

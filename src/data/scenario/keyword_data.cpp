@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/byte_reader.h"
 #include "data/master/runtime_build.h"
 #include "data/scenario/scenario_bin_data.h"
 
@@ -87,12 +88,12 @@ int KeywordData::HandleChunk(const ScenarioBinData& reader) {
     std::vector<std::size_t> taken;
     std::vector<StringRef> refs;
     for (std::size_t i = 0; i < fileRecords; ++i) {
-        const std::span<const uint8_t> record = data.subspan(i * kKeywordFileRecordSize, kKeywordFileRecordSize);
-        if (!std::binary_search(wanted_.begin(), wanted_.end(), ReadLe32(record, 36))) continue;
+        ByteReader record(data.subspan(i * kKeywordFileRecordSize, kKeywordFileRecordSize), "keyword record");
+        if (!std::binary_search(wanted_.begin(), wanted_.end(), record.I32At(36, "id"))) continue;
         taken.push_back(i);
         for (std::size_t t = 0; t < 4; ++t) {
-            const int32_t offset = ReadLe32(record, t * 8);
-            const int32_t length = ReadLe32(record, t * 8 + 4);
+            const int32_t offset = record.I32At(t * 8, "text offset");
+            const int32_t length = record.I32At(t * 8 + 4, "text length");
             // A text that does not lie inside the joined data reads as empty.
             const bool inside = offset >= 0 && length >= 0 && static_cast<std::size_t>(offset) <= textSize &&
                                 static_cast<std::size_t>(length) <= textSize - static_cast<std::size_t>(offset);
@@ -109,14 +110,13 @@ int KeywordData::HandleChunk(const ScenarioBinData& reader) {
     const char* empty = block + JoinedStringsSize();
     records_.assign(taken.size(), KeywordRecord{});
     for (std::size_t k = 0; k < taken.size(); ++k) {
-        const std::span<const uint8_t> record = data.subspan(taken[k] * kKeywordFileRecordSize,
-                                                             kKeywordFileRecordSize);
+        ByteReader record(data.subspan(taken[k] * kKeywordFileRecordSize, kKeywordFileRecordSize), "keyword record");
         for (std::size_t t = 0; t < 4; ++t) {
             const StringRef& r = refs[k * 4 + t];
             records_[k].texts[t] = r.source == kNoText ? empty : block + r.target;
         }
-        records_[k].value = ReadLe32(record, 32);
-        records_[k].id = ReadLe32(record, 36);
+        records_[k].value = record.I32At(32, "value");
+        records_[k].id = record.I32At(36, "id");
     }
     return kScenarioDone;
 }

@@ -1,12 +1,12 @@
 #include "data/scenario/scenario_bin_data.h"
 
+#include "base/byte_reader.h"
+
 #include <cstring>
 
 namespace vela::mt {
 
 namespace {
-
-using scenario::def::ReadLe32;
 
 constexpr const char* kTopTags[] = {"sdem", "dlev", "aidt", "kwrb"};
 
@@ -15,11 +15,12 @@ bool TagIs(const uint8_t* at, const char* tag) { return std::memcmp(at, tag, 4) 
 }  // namespace
 
 ScenarioChunkSearch FindScenarioChunk(const char* tag, std::span<const uint8_t> area) {
+    ByteReader r(area, "scenario chunks");
     std::size_t pos = 0;
     while (pos < area.size()) {
         if (area.size() - pos < 8) return {nullptr, true};
         if (TagIs(area.data() + pos, tag)) return {area.data() + pos, false};
-        const int32_t step = ReadLe32(area, pos + 4);
+        const int32_t step = r.I32At(pos + 4, "chunk step");
         if (step < static_cast<int32_t>(scenario::def::kPlainHeaderSize)) return {nullptr, true};
         pos += static_cast<std::size_t>(step);
     }
@@ -52,8 +53,9 @@ int ScenarioBinData::Open(const uint8_t* image, std::size_t size, int kind) {
     }
     if (size < kScenarioFileHeaderSize) return kScenarioBadFile;
     const std::span<const uint8_t> file(image, size);
-    const int64_t a = ReadLe32(file, 8);
-    const int64_t b = ReadLe32(file, 16);
+    ByteReader r(file, "scenario file");
+    const int64_t a = r.I32At(8, "header word 8");
+    const int64_t b = r.I32At(16, "header word 16");
     if (b == 0) return kScenarioNoData;
     const int64_t footer = a + b;
     // The footer must follow the header and lie whole inside the image.
@@ -68,7 +70,7 @@ int ScenarioBinData::Open(const uint8_t* image, std::size_t size, int kind) {
     const std::size_t end = static_cast<std::size_t>(footer);
     std::size_t pos = kScenarioFileHeaderSize;
     while (!TagIs(image + pos, topTag)) {
-        const int32_t step = ReadLe32(file, pos + 4);
+        const int32_t step = r.I32At(pos + 4, "top chunk step");
         if (step < static_cast<int32_t>(scenario::def::kPlainHeaderSize)) return kScenarioBadFile;
         pos += static_cast<std::size_t>(step);
         if (pos > end) return kScenarioBadFile;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/byte_reader.h"
 #include "data/scenario/keyword_data_builder.h"
 #include "data/scenario/scenario_bin_data.h"
 #include "data/scenario/scramble_key.h"
@@ -11,16 +12,6 @@ namespace vela::mt {
 namespace {
 
 using namespace scenario::def;
-
-int64_t ReadLe64(const uint8_t* at) {
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = v << 8 | at[i];
-    return static_cast<int64_t>(v);
-}
-
-int16_t ReadLe16(std::span<const uint8_t> bytes, std::size_t at) {
-    return static_cast<int16_t>(bytes[at] | bytes[at + 1] << 8);
-}
 
 constexpr std::size_t kEventTextAt = 32;
 constexpr std::size_t kEventGroupAt = 48;
@@ -90,6 +81,7 @@ int ScenarioData::OnKeywords(const ScenarioBinData& reader) {
     if (!reader.RequestKeywords(request)) return kScenarioNotApplicable;
     if (request.groupCount < 0 || request.idCount < 0) return kScenarioError;
     const std::span<const uint8_t> data = request.Data();
+    ByteReader r(data, "keyword ids");
     const std::size_t groupLimit = static_cast<std::size_t>(request.groupCount);
     const std::size_t idLimit = static_cast<std::size_t>(request.idCount);
     // Neither count can exceed what the data holds.
@@ -101,7 +93,7 @@ int ScenarioData::OnKeywords(const ScenarioBinData& reader) {
     std::size_t pos = 0;
     while (pos < data.size() && groups.size() < groupLimit) {
         if (data.size() - pos < 8) return kScenarioError;
-        const int32_t n = ReadLe32(data, pos + 4);
+        const int32_t n = r.I32At(pos + 4);
         pos += 8;
         if (n < 0 || static_cast<std::size_t>(n) > (data.size() - pos) / 4 ||
             static_cast<std::size_t>(n) > idLimit - ids.size()) {
@@ -109,7 +101,7 @@ int ScenarioData::OnKeywords(const ScenarioBinData& reader) {
         }
         groups.emplace_back(ids.size(), n);
         for (int32_t i = 0; i < n; ++i, pos += 4) {
-            const int32_t id = ReadLe32(data, pos);
+            const int32_t id = r.I32At(pos);
             KeywordDataBuilder::Instance()->AddWantedId(id);
             ids.push_back(id);
         }
@@ -128,12 +120,13 @@ int ScenarioData::OnLinkEvents(const ScenarioBinData&) {
     for (ScenarioEvent& e : events_) {
         e.text = nullptr;
         e.group = nullptr;
-        const int64_t offset = ReadLe64(e.bytes.data() + kEventTextAt);
+        ByteReader event(e.bytes, "scenario event");
+        const int64_t offset = event.I64At(kEventTextAt, "text offset");
         if (offset != 0) {
             if (offset < 0 || static_cast<uint64_t>(offset) >= textSize) return kScenarioError;
             e.text = joined_.data() + offset;
         }
-        const int64_t group = ReadLe64(e.bytes.data() + kEventGroupAt);
+        const int64_t group = event.I64At(kEventGroupAt, "group");
         if (group > 0 && static_cast<uint64_t>(group) <= keywordGroups_.size()) {
             e.group = &keywordGroups_[static_cast<std::size_t>(group - 1)];
         }
@@ -146,12 +139,13 @@ int ScenarioData::BuildEventTable(const ScenarioBinData& reader, int kind, std::
     ContainEventTableData request;
     if (!reader.RequestEventTable(request) || events_.empty()) return kScenarioNotApplicable;
     const std::span<const uint8_t> data = request.Data();
+    ByteReader r(data, "event table");
     const std::size_t count = data.size() / 8;
     std::vector<EventTableEntry> built(count + 1);
     for (std::size_t i = 0; i < count; ++i) {
-        const int32_t number = ReadLe32(data, i * 8);
+        const int32_t number = r.I32At(i * 8);
         if (number < 0 || static_cast<std::size_t>(number) >= events_.size()) return kScenarioError;
-        built[i] = {&events_[static_cast<std::size_t>(number)], ReadLe32(data, i * 8 + 4)};
+        built[i] = {&events_[static_cast<std::size_t>(number)], r.I32At(i * 8 + 4)};
     }
     built[count] = {nullptr, -1};
     table = std::move(built);
@@ -189,10 +183,11 @@ int ScenarioData::OnAiOneElementThinks(const ScenarioBinData& reader) {
     ContainAiOneElementThinkPackedData request;
     if (aiThinks_.empty() || !reader.RequestAiOneElementThinks(request)) return kScenarioNotApplicable;
     const std::span<const uint8_t> data = request.Data();
+    ByteReader r(data, "AI element thinks");
     if (data.size() % 2 != 0) return kScenarioError;
     std::vector<const AiThinkRecord*> built(data.size() / 2);
     for (std::size_t i = 0; i < built.size(); ++i) {
-        const int16_t v = ReadLe16(data, i * 2);
+        const int16_t v = r.I16At(i * 2);
         if (v < 0 || static_cast<std::size_t>(v) > aiThinks_.size()) return kScenarioError;
         built[i] = v == 0 ? nullptr : &aiThinks_[static_cast<std::size_t>(v - 1)];
     }
@@ -206,12 +201,13 @@ int ScenarioData::OnAiGroups(const ScenarioBinData& reader) {
     ContainAiAllGroupData request;
     if (aiOneElement_.empty() || !reader.RequestAiGroups(request)) return kScenarioNotApplicable;
     const std::span<const uint8_t> data = request.Data();
+    ByteReader r(data, "AI groups");
     if (request.count < 0 || data.size() != static_cast<std::size_t>(request.count) * 4) return kScenarioError;
     std::vector<AiGroup> built(static_cast<std::size_t>(request.count));
     for (std::size_t i = 0; i < built.size(); ++i) {
-        const int16_t b = ReadLe16(data, i * 4 + 2);
+        const int16_t b = r.I16At(i * 4 + 2);
         if (b < 0 || static_cast<std::size_t>(b) > aiOneElement_.size()) return kScenarioError;
-        built[i] = {ReadLe16(data, i * 4), b == 0 ? nullptr : &aiOneElement_[static_cast<std::size_t>(b - 1)]};
+        built[i] = {r.I16At(i * 4), b == 0 ? nullptr : &aiOneElement_[static_cast<std::size_t>(b - 1)]};
     }
     aiGroups_ = std::move(built);
     aiGlobal_.clear();
@@ -222,10 +218,11 @@ int ScenarioData::OnAiGlobal(const ScenarioBinData& reader) {
     ContainAiGlobalData request;
     if (aiGroups_.empty() || !reader.RequestAiGlobal(request)) return kScenarioNotApplicable;
     const std::span<const uint8_t> data = request.Data();
+    ByteReader r(data, "AI global groups");
     if (data.size() % 2 != 0) return kScenarioError;
     std::vector<const AiGroup*> built(data.size() / 2 + 1, nullptr);
     for (std::size_t i = 0; i + 1 < built.size(); ++i) {
-        const int16_t v = ReadLe16(data, i * 2);
+        const int16_t v = r.I16At(i * 2);
         if (v < 0 || static_cast<std::size_t>(v) >= aiGroups_.size()) return kScenarioError;
         built[i] = &aiGroups_[static_cast<std::size_t>(v)];
     }

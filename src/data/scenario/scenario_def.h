@@ -111,7 +111,4 @@ public:
     int32_t idCount = 0;
 };
 
-// A little-endian int32 at `at` of `bytes` (which the caller has checked).
-int32_t ReadLe32(std::span<const uint8_t> bytes, std::size_t at);
-
 }  // namespace vela::mt::scenario::def

@@ -11,6 +11,7 @@
 #include "base/memory.h"
 #include "app/flow/scenario_start.h"
 #include "app/progress/game_progress.h"
+#include "base/byte_reader.h"
 #include "save/stage_data_path.h"
 #include "script/bonus_scenario.h"
 #include "script/scenario_flags.h"
@@ -32,12 +33,6 @@ struct Table {
 
 std::unique_ptr<Table> g_table;
 
-int32_t Le32(std::span<const uint8_t> bytes, std::size_t at) {
-    return static_cast<int32_t>(static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-                                static_cast<uint32_t>(bytes[at + 2]) << 16 |
-                                static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
-
 // One parsed file record: the numeric fields and where its id and texts lie in the image.
 struct ParsedRecord {
     ScenarioRecord record;
@@ -49,29 +44,29 @@ struct ParsedRecord {
 // Parses the record at `at`; false when any field or text does not lie inside the image.
 bool ParseRecord(std::span<const uint8_t> image, std::size_t& at, ParsedRecord& out) {
     if (image.size() - at < kRecordFixedSize) return false;
-    const std::span<const uint8_t> head = image.subspan(at, kRecordFixedSize);
+    ByteReader head(image.subspan(at, kRecordFixedSize), "scenario table record");
     ScenarioRecord& r = out.record;
     out.idAt = at;
-    r.orderKey = static_cast<int16_t>(Le32(head, 8));
-    r.number = static_cast<int16_t>(Le32(head, 12));
-    r.byte1 = static_cast<int8_t>(Le32(head, 16));
-    r.byte2 = static_cast<uint8_t>(Le32(head, 20));
-    r.byte3 = static_cast<uint8_t>(Le32(head, 24));
-    r.byte4 = static_cast<uint8_t>(Le32(head, 28));
-    r.byte5 = static_cast<uint8_t>(Le32(head, 32));
-    r.byte6 = static_cast<uint8_t>(Le32(head, 36));
-    r.byte7 = static_cast<uint8_t>(Le32(head, 40));
-    r.kind = static_cast<uint8_t>(Le32(head, 44));
-    r.valueA = static_cast<int16_t>(Le32(head, 48));
-    r.byteB = static_cast<uint8_t>(Le32(head, 52));
-    const uint32_t flagWord = static_cast<uint32_t>(Le32(head, 56));
+    r.orderKey = static_cast<int16_t>(head.I32At(8));
+    r.number = static_cast<int16_t>(head.I32At(12));
+    r.byte1 = static_cast<int8_t>(head.I32At(16));
+    r.byte2 = static_cast<uint8_t>(head.I32At(20));
+    r.byte3 = static_cast<uint8_t>(head.I32At(24));
+    r.byte4 = static_cast<uint8_t>(head.I32At(28));
+    r.byte5 = static_cast<uint8_t>(head.I32At(32));
+    r.byte6 = static_cast<uint8_t>(head.I32At(36));
+    r.byte7 = static_cast<uint8_t>(head.I32At(40));
+    r.kind = static_cast<uint8_t>(head.I32At(44));
+    r.valueA = static_cast<int16_t>(head.I32At(48));
+    r.byteB = static_cast<uint8_t>(head.I32At(52));
+    const uint32_t flagWord = static_cast<uint32_t>(head.I32At(56));
     for (int b = 0; b < 4; ++b) r.flags[b] = static_cast<uint8_t>(flagWord >> (2 + b) & 1);
     static constexpr uint8_t kModes[4] = {0, 2, 1, 1};
     r.mode = kModes[flagWord & 3];
     std::size_t pos = at + 60;
     for (int t = 0; t < 3; ++t) {
         if (image.size() - pos < 4) return false;
-        const int32_t length = Le32(image, pos);
+        const int32_t length = ByteReader(image, "scenario table record").I32At(pos, "text length");
         pos += 4;
         if (length < 0 || static_cast<std::size_t>(length) > image.size() - pos) return false;
         const std::span<const uint8_t> text = image.subspan(pos, static_cast<std::size_t>(length));
@@ -158,7 +153,7 @@ void SetScenarioTableFromImage(std::span<const uint8_t> image) {
     auto table = std::make_unique<Table>();
     std::vector<ParsedRecord> parsed;
     if (image.size() >= kFileHeaderSize) {
-        const int32_t count = Le32(image, 0);
+        const int32_t count = ByteReader(image, "scenario table").I32At(0, "record count");
         std::size_t at = kFileHeaderSize;
         for (int32_t i = 0; i < count; ++i) {
             ParsedRecord p;
@@ -373,8 +368,10 @@ void FormatScenarioTitle(const char* id, char* buffer, std::size_t size) {
 void FormatCurrentScenarioTitle(char* buffer, std::size_t size) { FormatScenarioTitle("_now_", buffer, size); }
 
 bool ReadNextInt(std::span<const uint8_t>& cursor, int32_t& value) {
-    if (cursor.size() < 4) return false;
-    value = Le32(cursor, 0);
-    cursor = cursor.subspan(4);
+    ByteReader r(cursor, "scenario table");
+    const int32_t read = r.I32();
+    if (!r.Ok()) return false;
+    value = read;
+    cursor = cursor.subspan(r.Position());
     return true;
 }

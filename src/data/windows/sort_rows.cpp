@@ -206,8 +206,8 @@ bool CompareByFilledSlots(Coordinator* a, Coordinator* b, void*, UnitKeyGetter) 
 
 // A unit without pilot record counts category 0.
 int32_t PilotCategory(const Coordinator* unit) {
-    return unit != nullptr && unit->pilot != nullptr && unit->pilot->data != nullptr ? unit->pilot->data->category & 7
-                                                                                     : 0;
+    const PilotData* pilot = PilotRecordOf(unit);
+    return pilot != nullptr ? pilot->category & 7 : 0;
 }
 bool CompareByPilotCategoryMatch(Coordinator* a, Coordinator* b, void*, UnitKeyGetter) {
     const int32_t wanted = g_currentSortIndex + 1;

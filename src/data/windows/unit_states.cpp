@@ -50,7 +50,8 @@ uint32_t RobotStateWord(const Coordinator* unit) {
     return unit->robot != nullptr && unit->robot->data != nullptr ? unit->robot->data->stateWord : 0;
 }
 uint32_t PilotStateWord(const Coordinator* unit) {
-    return unit->pilot != nullptr && unit->pilot->data != nullptr ? unit->pilot->data->lockFlags : 0;
+    const PilotData* pilot = PilotRecordOf(unit);
+    return pilot != nullptr ? pilot->lockFlags : 0;
 }
 
 // The movement-type index of a unit with a robot object; -1 without.

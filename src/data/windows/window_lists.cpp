@@ -1,5 +1,6 @@
 #include "data/windows/window_lists.h"
 
+#include "data/coordinator.h"
 #include "data/crews/pilot_relation.h"
 #include "data/director/director_of_coordinator.h"
 #include "data/units/container_of_coordinator.h"
@@ -26,10 +27,11 @@ bool SideInMask(const TagDun* tag, uint32_t mask) {
 bool IsDisabled(const TagDun* tag) { return (tag->State().aiBits & 1u) != 0; }
 
 void ResetVariant(Coordinator* unit) {
-    if (unit != nullptr && unit->pilot != nullptr && unit->pilot->data != nullptr) unit->pilot->data->variant = 0;
+    if (PilotData* pilot = PilotRecordOf(unit)) pilot->variant = 0;
 }
 bool HasVariant(const Coordinator* unit) {
-    return unit != nullptr && unit->pilot != nullptr && unit->pilot->data != nullptr && unit->pilot->data->variant % 3 != 0;
+    const PilotData* pilot = PilotRecordOf(unit);
+    return pilot != nullptr && pilot->variant % 3 != 0;
 }
 
 void SetFlag20(TagDun* tag, bool on) {

@@ -2,18 +2,11 @@
 #include "draw2d/effect/effect_package.h"
 
 #include "app/files/pack_entry_table.h"
+#include "base/byte_reader.h"
 
 #include <algorithm>
 
 namespace {
-
-uint16_t U16(std::span<const uint8_t> b, std::size_t at) {
-    return at + 2 <= b.size() ? static_cast<uint16_t>(b[at] | b[at + 1] << 8) : 0;
-}
-int16_t I16(std::span<const uint8_t> b, std::size_t at) { return static_cast<int16_t>(U16(b, at)); }
-uint32_t U32(std::span<const uint8_t> b, std::size_t at) {
-    return at + 4 <= b.size() ? static_cast<uint32_t>(U16(b, at)) | static_cast<uint32_t>(U16(b, at + 2)) << 16 : 0;
-}
 
 // Where the sprite records start: the first multiple of 16 at or past b + 4.
 int64_t SpritesAt(int64_t tableBytes) { return (tableBytes + 4 + 15) / 16 * 16; }
@@ -23,17 +16,18 @@ int64_t SpritesAt(int64_t tableBytes) { return (tableBytes + 4 + 15) / 16 * 16; 
 EffectHeader ReadEffectHeader(std::span<const uint8_t> h) {
     EffectHeader out;
     if (h.size() < static_cast<std::size_t>(kEffectHeaderSize)) return out;
-    out.bits = U16(h, 0);
-    out.startDelay = I16(h, 2);
-    out.flags = U16(h, 4);
-    out.zoomDelay = I16(h, 12);
-    out.screenMode = h[15];
-    out.childId = I16(h, 16);
-    out.childOrder = I16(h, 18);
-    out.windowStart = I16(h, 20);
-    out.windowEnd = I16(h, 22);
-    out.startSound = I16(h, 24);
-    out.startCue = h[26];
+    ByteReader in(h, "effect header");
+    out.bits = in.U16At(0);
+    out.startDelay = in.I16At(2);
+    out.flags = in.U16At(4);
+    out.zoomDelay = in.I16At(12);
+    out.screenMode = in.U8At(15);
+    out.childId = in.I16At(16);
+    out.childOrder = in.I16At(18);
+    out.windowStart = in.I16At(20);
+    out.windowEnd = in.I16At(22);
+    out.startSound = in.I16At(24);
+    out.startCue = in.U8At(26);
     return out;
 }
 
@@ -42,11 +36,12 @@ int32_t EffectCameraZoom(int zoomValue) { return static_cast<int32_t>(65536.0 - 
 int CopyEffectCues(std::span<const uint8_t> list, std::span<EffectCue> out) {
     if (out.empty()) return 0;
     const std::size_t room = out.size() - 1;
+    ByteReader in(list, "effect cue list");
     std::size_t n = 0;
     for (; n < room && (n + 1) * 4 <= list.size(); ++n) {
-        const int16_t frame = I16(list, n * 4);
+        const int16_t frame = in.I16At(n * 4);
         if (frame == -1) break;
-        out[n] = EffectCue{frame, U16(list, n * 4 + 2)};
+        out[n] = EffectCue{frame, in.U16At(n * 4 + 2)};
     }
     out[n] = EffectCue{-1, 0};
     return static_cast<int>(n);
@@ -55,27 +50,29 @@ int CopyEffectCues(std::span<const uint8_t> list, std::span<EffectCue> out) {
 EffectSprite ReadEffectSprite(std::span<const uint8_t> r) {
     EffectSprite s{};
     if (r.size() < static_cast<std::size_t>(kEffectSpriteSize)) return s;
+    ByteReader in(r, "effect sprite");
     for (std::size_t k = 0; k < 4; ++k) {
-        s.colors[k] = U32(r, k * 4);
-        s.cornerX[k] = I16(r, 24 + k * 4);
-        s.cornerY[k] = I16(r, 26 + k * 4);
+        s.colors[k] = in.U32At(k * 4);
+        s.cornerX[k] = in.I16At(24 + k * 4);
+        s.cornerY[k] = in.I16At(26 + k * 4);
     }
-    s.explicitStencil = r[16];
-    s.depth = I16(r, 40);
-    s.u = I16(r, 42);
-    s.v = I16(r, 44);
-    s.width = I16(r, 46);
-    s.height = I16(r, 48);
-    s.flags = U16(r, 50);
-    s.blend = r[52];
-    s.explicitStencilOn = r[53];
-    s.textureIndex = r[55];
+    s.explicitStencil = in.U8At(16);
+    s.depth = in.I16At(40);
+    s.u = in.I16At(42);
+    s.v = in.I16At(44);
+    s.width = in.I16At(46);
+    s.height = in.I16At(48);
+    s.flags = in.U16At(50);
+    s.blend = in.U8At(52);
+    s.explicitStencilOn = in.U8At(53);
+    s.textureIndex = in.U8At(55);
     return s;
 }
 
 EffectAnimation::EffectAnimation(std::span<const uint8_t> data) : data_(data) {
     if (data.size() < 4) return;
-    const auto b = static_cast<int32_t>(U32(data, 0));
+    ByteReader in(data, "effect animation");
+    const auto b = static_cast<int32_t>(in.U32At(0));
     if (b < 4 || b % 2 != 0 || static_cast<int64_t>(b) + 4 > static_cast<int64_t>(data.size())) return;
     tableBytes_ = b;
     const int64_t at = SpritesAt(b);
@@ -88,8 +85,9 @@ bool EffectAnimation::FrameSprites(int frame, int32_t& first, int32_t& count) co
     first = 0;
     count = 0;
     if (!valid_ || frame < 0 || static_cast<int64_t>(frame) + 1 >= tableBytes_ / 2) return false;
-    const int32_t begin = I16(data_, 4 + static_cast<std::size_t>(frame) * 2);
-    const int32_t end = I16(data_, 4 + static_cast<std::size_t>(frame + 1) * 2);
+    ByteReader in(data_, "effect frame table");
+    const int32_t begin = in.I16At(4 + static_cast<std::size_t>(frame) * 2);
+    const int32_t end = in.I16At(4 + static_cast<std::size_t>(frame + 1) * 2);
     if (begin < 0 || end < begin || end > spriteCount_) return false;
     first = begin;
     count = std::min(end - begin, kEffectSpriteListCapacity);

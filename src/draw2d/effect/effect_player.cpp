@@ -4,6 +4,7 @@
 #include "draw2d/effect/effect_state.h"
 
 #include "app/sound/sound_manager.h"
+#include "base/design_screen.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "map/map_camera.h"
@@ -400,7 +401,7 @@ void DrawSprite(EffectSlot& s, const EffectHeader& header, const EffectSprite& s
             }
         }
         depthStep += 0.004f;
-        SetMapSpriteReferenceSize(1920.0f, 1080.0f);
+        SetMapSpriteReferenceSize(kDesignWidth, kDesignHeight);
         SetScreenFitMode(0);
     } else if (world) {
         SetVirtualScreen(2);

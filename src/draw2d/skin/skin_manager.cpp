@@ -1,4 +1,5 @@
 #include "base/memory.h"
+#include "base/design_screen.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/text_style.h"
 #include "graphics/core/archive_entry_lookup.h"
@@ -109,7 +110,7 @@ bool KZT_Skin::BindLayout(const uint8_t* block, uint32_t size) {
     }
     layout_ = block;
     layoutSize_ = size;
-    skinScale = 1920.0f / width;
+    skinScale = static_cast<float>(kDesignWidth) / width;
     BuildPointerTables();
     return true;
 }

@@ -1,31 +1,14 @@
 #include "draw2d/text/font_info.h"
 
-#include <cstring>
-
-namespace {
-
-uint16_t U16At(std::span<const uint8_t> b, std::size_t at) {
-    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
-
-uint32_t U32At(std::span<const uint8_t> b, std::size_t at) {
-    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
-           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-
-float F32At(std::span<const uint8_t> b, std::size_t at) {
-    const uint32_t bits = U32At(b, at);
-    float value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-}  // namespace
+#include "base/byte_reader.h"
 
 FontSheetRecord FontSheet::Record(uint32_t i) const {
-    const std::size_t at = static_cast<std::size_t>(i) * kFontSheetRecordSize;
-    return {U16At(records, at), static_cast<int16_t>(U16At(records, at + 2)),
-            static_cast<int16_t>(U16At(records, at + 4)), U16At(records, at + 6)};
+    ByteReader r(records, "FontSheet records");
+    r.Seek(static_cast<std::size_t>(i) * kFontSheetRecordSize);
+    const uint16_t code = r.U16("code");
+    const int16_t width = r.I16("width");
+    const int16_t top = r.I16("top");
+    return {code, width, top, r.U16("font mask")};
 }
 
 uint8_t FontSheet::Texel(uint32_t i, uint32_t x, uint32_t y) const {
@@ -38,11 +21,12 @@ uint8_t FontSheet::Texel(uint32_t i, uint32_t x, uint32_t y) const {
 bool ReadFontSheet(std::span<const uint8_t> block, FontSheet& out) {
     out = FontSheet{};
     if (block.size() < kFontSheetHeaderSize) return false;
+    ByteReader r(block, "FontSheet header");
     FontSheet sheet;
-    sheet.stride = U32At(block, 0);
-    sheet.boxWidth = U16At(block, 4);
-    sheet.boxHeight = U16At(block, 6);
-    sheet.count = U32At(block, 8);
+    sheet.stride = r.U32("stride");
+    sheet.boxWidth = r.U16("box width");
+    sheet.boxHeight = r.U16("box height");
+    sheet.count = r.U32("count");
     if (sheet.boxWidth < 3 || sheet.boxHeight < 3 || sheet.stride < sheet.boxWidth) return false;
     const uint64_t recordBytes = static_cast<uint64_t>(sheet.count) * kFontSheetRecordSize;
     if (recordBytes > block.size() - kFontSheetHeaderSize) return false;
@@ -58,33 +42,35 @@ bool ReadFontSheet(std::span<const uint8_t> block, FontSheet& out) {
 }
 
 FontAtlasRecord FontAtlasHeader::Record(int32_t i) const {
-    const std::size_t at = static_cast<std::size_t>(i) * kFontAtlasRecordSize;
+    ByteReader in(records, "FontAtlas records");
+    in.Seek(static_cast<std::size_t>(i) * kFontAtlasRecordSize);
     FontAtlasRecord r;
-    r.code = U16At(records, at);
-    r.low = U16At(records, at + 2);
-    r.u = F32At(records, at + 4);
-    r.v = F32At(records, at + 8);
-    r.du = F32At(records, at + 12);
-    r.dv = F32At(records, at + 16);
-    r.left = F32At(records, at + 20);
-    r.advance = F32At(records, at + 24);
-    r.top = F32At(records, at + 28);
-    r.width = F32At(records, at + 32);
+    r.code = in.U16("code");
+    r.low = in.U16("low");
+    r.u = in.F32("u");
+    r.v = in.F32("v");
+    r.du = in.F32("du");
+    r.dv = in.F32("dv");
+    r.left = in.F32("left");
+    r.advance = in.F32("advance");
+    r.top = in.F32("top");
+    r.width = in.F32("width");
     return r;
 }
 
 bool ReadFontAtlasHeader(std::span<const uint8_t> block, FontAtlasHeader& out) {
     out = FontAtlasHeader{};
     if (block.size() < kFontAtlasHeaderSize) return false;
+    ByteReader r(block, "FontAtlas header");
     FontAtlasHeader h;
-    h.width = static_cast<int32_t>(U32At(block, 0));
-    h.height = static_cast<int32_t>(U32At(block, 4));
-    h.cellWidth = static_cast<int32_t>(U32At(block, 8));
-    h.cellHeight = static_cast<int32_t>(U32At(block, 12));
-    h.gapX = static_cast<int32_t>(U32At(block, 16));
-    h.gapY = static_cast<int32_t>(U32At(block, 20));
-    h.ascent = F32At(block, 24);
-    h.count = static_cast<int32_t>(U32At(block, 36));
+    h.width = r.I32("width");
+    h.height = r.I32("height");
+    h.cellWidth = r.I32("cell width");
+    h.cellHeight = r.I32("cell height");
+    h.gapX = r.I32("gap x");
+    h.gapY = r.I32("gap y");
+    h.ascent = r.F32("ascent");
+    h.count = r.I32At(36, "count");
     if (h.width <= 0 || h.height <= 0 || h.cellWidth <= 0 || h.cellHeight <= 0 || h.count < 0) return false;
     if (h.gapX < 0 || h.gapY < 0 || h.cellWidth > h.width - h.gapX || h.cellHeight > h.height - h.gapY) return false;
     const uint64_t recordBytes = static_cast<uint64_t>(h.count) * kFontAtlasRecordSize;

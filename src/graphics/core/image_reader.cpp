@@ -1,5 +1,6 @@
 #include "graphics/core/image_reader.h"
 
+#include "base/byte_reader.h"
 #include "graphics/core/graphics_loader.h"
 #include "platform/os/log_sink.h"
 
@@ -13,11 +14,6 @@ namespace {
 // True when `rows` rows of rowBytes bytes fit in `available` bytes (no product is formed, so nothing overflows).
 bool ImageRowsFit(uint64_t rowBytes, uint64_t rows, uint64_t available) {
     return rows == 0 || rowBytes <= available / rows;
-}
-
-uint32_t DdsHeaderU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 constexpr uint32_t kDdsMagic = 0x44445320;  // "DDS " read with reversed byte order
@@ -193,7 +189,8 @@ int32_t DdsReader::ReadHeader(const void* data, uint64_t size) {
         m_stream.Close();
         return r;
     }
-    const uint32_t pixelFlags = DdsHeaderU32(m_header + 76);
+    ByteReader header(m_header, "DDS header");
+    const uint32_t pixelFlags = header.U32At(76, "pixel format flags");
     const bool hasFourCc = (pixelFlags & kDdsFourCcFlag) != 0;
     m_hasExtension = hasFourCc && std::memcmp(m_header + 80, "DX10", 4) == 0;
     if (m_hasExtension) {
@@ -202,10 +199,10 @@ int32_t DdsReader::ReadHeader(const void* data, uint64_t size) {
             return r;
         }
     }
-    m_height = DdsHeaderU32(m_header + 8);
-    m_width = DdsHeaderU32(m_header + 12);
-    m_mipCount = DdsHeaderU32(m_header + 24);
-    m_bitCount = DdsHeaderU32(m_header + 84);
+    m_height = header.U32At(8, "height");
+    m_width = header.U32At(12, "width");
+    m_mipCount = header.U32At(24, "mip count");
+    m_bitCount = header.U32At(84, "bit count");
     if (!hasFourCc && m_bitCount == 8) {
         m_formatKind = (pixelFlags & kDdsLuminanceFlag) != 0 ? kTextureFormatR8 : kTextureFormatA8;
     } else {

@@ -1,5 +1,7 @@
 #include "graphics/model/model_section_stream.h"
 
+#include "base/byte_reader.h"
+
 #include <cstring>
 
 namespace sce::SampleUtil::Graphics::Collada::Internal {
@@ -20,15 +22,14 @@ bool SectionStream::ReadU8(uint8_t& value) { return Read(&value, 1) == 1; }
 bool SectionStream::ReadU16(uint16_t& value) {
     uint8_t b[2];
     if (Read(b, 2) != 2) return false;
-    value = static_cast<uint16_t>(b[0] | (b[1] << 8));
+    value = LoadLe16(b);
     return true;
 }
 
 bool SectionStream::ReadU32(uint32_t& value) {
     uint8_t b[4];
     if (Read(b, 4) != 4) return false;
-    value = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-            (static_cast<uint32_t>(b[3]) << 24);
+    value = LoadLe32(b);
     return true;
 }
 

@@ -1,4 +1,5 @@
 // Cue sheets: loading from files and memory, the external wave bank's table, and the kit's file reading.
+#include "base/byte_reader.h"
 #include "platform/audio/kit_internal.h"
 #include "platform/os/paths.h"
 #include "platform/os/regular_file.h"
@@ -40,8 +41,7 @@ bool ReadBankTable(const std::string& path, std::vector<WaveRange>& waves) {
     if (f.file == nullptr || !FileSize(f.file, size)) return false;
     std::vector<uint8_t> head(kWaveBankHeaderSize);
     if (size < head.size() || std::fread(head.data(), 1, head.size(), f.file) != head.size()) return false;
-    const uint32_t count = static_cast<uint32_t>(head[8]) | (static_cast<uint32_t>(head[9]) << 8) |
-                           (static_cast<uint32_t>(head[10]) << 16) | (static_cast<uint32_t>(head[11]) << 24);
+    const uint32_t count = ByteReader(head, "wave bank header").U32At(8, "wave count");
     if (count > kMaxBankWaves) return false;
     const std::size_t tableBytes = static_cast<std::size_t>(count) * kWaveBankEntrySize;
     if (kWaveBankHeaderSize + tableBytes > size) return false;

@@ -1,28 +1,13 @@
 #include "platform/audio/sound_format.h"
 
+#include "base/byte_reader.h"
+
 #include <cmath>
 #include <cstring>
 
 namespace plat::audio {
 
 namespace {
-
-// Bounded little-endian reads: the caller has checked that [at, at + width) lies inside `bytes`.
-uint16_t FormatU16(std::span<const uint8_t> bytes, std::size_t at) {
-    return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
-uint32_t FormatU32(std::span<const uint8_t> bytes, std::size_t at) {
-    return static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8) |
-           (static_cast<uint32_t>(bytes[at + 2]) << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
-
-float FormatF32(std::span<const uint8_t> bytes, std::size_t at) {
-    const uint32_t bits = FormatU32(bytes, at);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 bool HasMagic(std::span<const uint8_t> bytes, const char (&magic)[4]) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), magic, 4) == 0;
@@ -33,33 +18,36 @@ bool IsUnitGain(float gain) { return std::isfinite(gain) && gain >= 0.0f && gain
 }  // namespace
 
 int64_t ReadWaveBankCount(std::span<const uint8_t> bank, uint64_t totalSize) {
+    ByteReader in(bank, "wave bank");
     if (bank.size() < kWaveBankHeaderSize || !HasMagic(bank, kWaveBankMagic)) return -1;
-    if (FormatU16(bank, 4) != kSoundFormatVersion) return -1;
-    const uint64_t count = FormatU32(bank, 8);
+    if (in.U16At(4) != kSoundFormatVersion) return -1;
+    const uint64_t count = in.U32At(8);
     const uint64_t tableEnd = kWaveBankHeaderSize + count * kWaveBankEntrySize;
     if (tableEnd > bank.size() || tableEnd > totalSize) return -1;
     for (uint64_t i = 0; i < count; ++i) {
         const std::size_t at = static_cast<std::size_t>(kWaveBankHeaderSize + i * kWaveBankEntrySize);
-        const uint64_t offset = FormatU32(bank, at);
-        const uint64_t size = FormatU32(bank, at + 4);
+        const uint64_t offset = in.U32At(at);
+        const uint64_t size = in.U32At(at + 4);
         if (offset < tableEnd || offset + size > totalSize) return -1;
     }
     return static_cast<int64_t>(count);
 }
 
 WaveRange ReadWaveRange(std::span<const uint8_t> bank, uint32_t index) {
+    ByteReader in(bank, "wave bank");
     const std::size_t at = kWaveBankHeaderSize + static_cast<std::size_t>(index) * kWaveBankEntrySize;
-    return {FormatU32(bank, at), FormatU32(bank, at + 4)};
+    return {in.U32At(at), in.U32At(at + 4)};
 }
 
 int32_t ReadCueSheetCount(std::span<const uint8_t> sheet) {
+    ByteReader in(sheet, "cue sheet");
     if (sheet.size() < kCueSheetHeaderSize || !HasMagic(sheet, kCueSheetMagic)) return -1;
-    if (FormatU16(sheet, 4) != kSoundFormatVersion) return -1;
-    const uint32_t count = FormatU16(sheet, 6);
+    if (in.U16At(4) != kSoundFormatVersion) return -1;
+    const uint32_t count = in.U16At(6);
     const uint64_t tableEnd = kCueSheetHeaderSize + static_cast<uint64_t>(count) * kCueEntrySize;
     if (tableEnd > sheet.size()) return -1;
-    const uint64_t bankOffset = FormatU32(sheet, 8);
-    const uint64_t bankSize = FormatU32(sheet, 12);
+    const uint64_t bankOffset = in.U32At(8);
+    const uint64_t bankSize = in.U32At(12);
     int64_t embeddedWaves = 0;
     if (bankSize != 0) {
         if (bankOffset < tableEnd || bankOffset + bankSize > sheet.size()) return -1;
@@ -80,35 +68,38 @@ int32_t ReadCueSheetCount(std::span<const uint8_t> sheet) {
 }
 
 CueRecord ReadCueRecord(std::span<const uint8_t> sheet, uint32_t index) {
+    ByteReader in(sheet, "cue sheet");
     const std::size_t at = kCueSheetHeaderSize + static_cast<std::size_t>(index) * kCueEntrySize;
     CueRecord cue;
-    cue.id = static_cast<int32_t>(FormatU32(sheet, at));
-    cue.wave = FormatU16(sheet, at + 4);
-    cue.storage = sheet[at + 6];
-    cue.flags = sheet[at + 7];
+    cue.id = static_cast<int32_t>(in.U32At(at));
+    cue.wave = in.U16At(at + 4);
+    cue.storage = in.U8At(at + 6);
+    cue.flags = in.U8At(at + 7);
     return cue;
 }
 
 std::span<const uint8_t> EmbeddedWaveBank(std::span<const uint8_t> sheet) {
-    const uint32_t size = FormatU32(sheet, 12);
+    ByteReader in(sheet, "cue sheet");
+    const uint32_t size = in.U32At(12);
     if (size == 0) return {};
-    return sheet.subspan(FormatU32(sheet, 8), size);
+    return sheet.subspan(in.U32At(8), size);
 }
 
 bool ReadAcf(std::span<const uint8_t> bytes, AcfSettings& settings) {
+    ByteReader in(bytes, "ACF settings");
     if (bytes.size() < kAcfHeaderSize || !HasMagic(bytes, kAcfMagic)) return false;
-    if (FormatU16(bytes, 4) != kSoundFormatVersion) return false;
-    const uint32_t count = FormatU16(bytes, 6);
+    if (in.U16At(4) != kSoundFormatVersion) return false;
+    const uint32_t count = in.U16At(6);
     if (count > kMaxAcfPoolGains) return false;
     if (kAcfHeaderSize + static_cast<std::size_t>(count) * kAcfEntrySize > bytes.size()) return false;
     AcfSettings read;
-    read.masterGain = FormatF32(bytes, 8);
+    read.masterGain = in.F32At(8);
     if (!IsUnitGain(read.masterGain)) return false;
     read.poolGainCount = static_cast<int>(count);
     for (uint32_t i = 0; i < count; ++i) {
         const std::size_t at = kAcfHeaderSize + static_cast<std::size_t>(i) * kAcfEntrySize;
-        read.poolGains[i].identifier = static_cast<int32_t>(FormatU32(bytes, at));
-        read.poolGains[i].gain = FormatF32(bytes, at + 4);
+        read.poolGains[i].identifier = static_cast<int32_t>(in.U32At(at));
+        read.poolGains[i].gain = in.F32At(at + 4);
         if (!IsUnitGain(read.poolGains[i].gain)) return false;
     }
     settings = read;

@@ -1,6 +1,7 @@
 // The read side of a context: one accumulator, a slot summed over lists, or a combined percentage.
 #include <bit>
 
+#include "data/coordinator.h"
 #include "rules/effects/effect_conditions.h"
 #include "rules/effects/effect_params.h"
 #include "rules/tables/ability_table.h"
@@ -110,8 +111,8 @@ int32_t UnitEffectParams::GetEntrySpGain() const {
     int32_t gain = SumOfLists(*this, 17) + SumOfLists(*this, 26);
     const int32_t percent = ListSlot(*this, 0, 27) + ListSlot(*this, 1, 27);
     const vela::mt::Coordinator* unit = subject.unit;
-    if (percent != 0 && unit != nullptr && unit->pilot != nullptr && unit->pilot->data != nullptr) {
-        gain += percent * unit->pilot->data->maxSp / 100;
+    if (const PilotData* pilot = PilotRecordOf(unit); percent != 0 && pilot != nullptr) {
+        gain += percent * pilot->maxSp / 100;
     }
     return gain;
 }

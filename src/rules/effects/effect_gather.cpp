@@ -2,6 +2,7 @@
 // aura-source list and the aura passes.
 #include <array>
 
+#include "data/coordinator.h"
 #include "data/squads/tag_registry.h"
 #include "rules/effects/effect_conditions.h"
 #include "rules/effects/effect_merge.h"
@@ -48,7 +49,7 @@ void ApplyEntryClauses(UnitEffectParams& context, const AbilityEntry& entry, Eff
 }
 
 PilotObject* PilotWithData(const vela::mt::Coordinator* unit) {
-    return unit != nullptr && unit->pilot != nullptr && unit->pilot->data != nullptr ? unit->pilot : nullptr;
+    return PilotRecordOf(unit) != nullptr ? unit->pilot : nullptr;
 }
 
 RobotObject* RobotWithData(const vela::mt::Coordinator* unit) {

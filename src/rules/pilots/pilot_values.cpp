@@ -11,7 +11,6 @@
 #include "rules/effects/tag_walk.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/tables/ability_texts.h"
-#include "rules/pilots/pilot_skills.h"
 #include "rules/pilots/pilot_subject.h"
 #include "rules/robots/part_bonus.h"
 #include "rules/robots/robot_values.h"

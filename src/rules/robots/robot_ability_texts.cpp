@@ -7,6 +7,7 @@
 
 #include "app/files/file_loader.h"
 #include "base/standin_calls.h"
+#include "base/byte_reader.h"
 #include "rules/tables/ability_texts.h"
 #include "save/stage_data_path.h"
 
@@ -41,8 +42,7 @@ int32_t ParseRobotAbilityTexts(std::span<const uint8_t> data, RobotAbilityTextTa
     size_t at = 0;
     for (int32_t record = 0; record < 2 * kRobotAbilityTextRecords; ++record) {
         if (data.size() - at < kLengthFieldSize) return record;
-        int32_t length = 0;
-        std::memcpy(&length, data.data() + at, sizeof length);
+        const int32_t length = ByteReader(data, "robot ability texts").I32At(at, "record length");
         if (length < kLengthFieldSize || static_cast<uint64_t>(length) > data.size() - at) return record;
         const char* payload = reinterpret_cast<const char*>(data.data() + at + kLengthFieldSize);
         if (record < kRobotAbilityTextRecords) {

@@ -54,8 +54,8 @@ void GrantToPilots(const ChangeRecord& record, CoordinatorListMng& list) {
 }
 
 void ClearJoinedAndInitialised(Coordinator* unit) {
-    if (unit->robot != nullptr && unit->robot->data != nullptr) unit->robot->data->status &= 0xFE;
-    if (unit->pilot != nullptr && unit->pilot->data != nullptr) unit->pilot->data->status &= 0xFE;
+    if (RobotData* robot = RobotRecordOf(unit)) robot->status &= 0xFE;
+    if (PilotData* pilot = PilotRecordOf(unit)) pilot->status &= 0xFE;
 }
 
 int32_t LinkedMode() { return IsKeepCurrentMode() ? 0 : 1; }
@@ -157,7 +157,7 @@ bool TransferUnitRequest(const ChangeRecord& record, Coordinator* from, Coordina
                                                     : 255;
         }
     }
-    if (from->pilot != nullptr && from->pilot->data != nullptr && (from->pilot->data->status & 1) != 0) {
+    if (const PilotData* pilot = PilotRecordOf(from); pilot != nullptr && (pilot->status & 1) != 0) {
         MovePilotData(from, to, 7, PilotLevels(record), record.careerIncrement, record.killIncrement);
     }
     if ((flags & kSuppressUnlocks) == 0) MarkRobotSeenInEncyclopedia(to);
@@ -169,7 +169,7 @@ bool ReleaseRobotRequest(const ChangeRecord& record, Coordinator* unit) {
     vela::mt::MarkUnitListsDirty();
     if (unit == nullptr) return false;
     if (unit->robot == nullptr) {
-        if (unit->pilot != nullptr && unit->pilot->data != nullptr) unit->pilot->data->status &= 0xFE;
+        if (PilotData* pilot = PilotRecordOf(unit)) pilot->status &= 0xFE;
         return true;
     }
     // Flag 0x1000: the parts are lost with the robot and its upgrades earn nothing back.

@@ -199,7 +199,7 @@ bool IsFixedPilotOrNone(const Coordinator* unit) {
 }
 
 bool IsShownPilotOutsideKind4(Coordinator* unit) {
-    if (unit->pilot != nullptr && unit->pilot->data != nullptr && (unit->pilot->data->lockFlags >> 23 & 1) != 0) {
+    if (const PilotData* pilot = PilotRecordOf(unit); pilot != nullptr && (pilot->lockFlags >> 23 & 1) != 0) {
         return false;
     }
     rask::mt::TagDun* owner = unit->owner;

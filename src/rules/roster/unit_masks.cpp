@@ -203,8 +203,8 @@ void ClearUnitMarks(uint32_t flags) {
     if (flags & kMarkSetOnMap) {
         vela::mt::ListCoordIterator it(&vela::mt::GetUnitListOnMap());
         for (Coordinator* unit = it.Current(); unit != nullptr; unit = it.Next()) {
-            if (unit->robot != nullptr && unit->robot->data != nullptr) unit->robot->data->listMarkOnMap = 1;
-            if (unit->pilot != nullptr && unit->pilot->data != nullptr) unit->pilot->data->listMarkOnMap = 1;
+            if (RobotData* robot = RobotRecordOf(unit)) robot->listMarkOnMap = 1;
+            if (PilotData* pilot = PilotRecordOf(unit)) pilot->listMarkOnMap = 1;
         }
     }
 }

@@ -70,7 +70,7 @@ int32_t GetStageKillTotal() {
     CollectUnitsWithMask800(list);
     int32_t total = 0;
     ForEachUnit(list, [&](Coordinator* unit) {
-        if (unit->pilot != nullptr && unit->pilot->data != nullptr) total += unit->pilot->data->killCount2;
+        if (const PilotData* pilot = PilotRecordOf(unit)) total += pilot->killCount2;
     });
     return total;
 }
@@ -113,7 +113,7 @@ bool BuildSaveSummary() {
         summary.pilotCount = list.Count();
         summary.killRankCount = 0;
         ForEachUnit(list, [&](Coordinator* unit) {
-            if (unit->pilot != nullptr && unit->pilot->data != nullptr && unit->pilot->data->killRank != 0) {
+            if (const PilotData* pilot = PilotRecordOf(unit); pilot != nullptr && pilot->killRank != 0) {
                 ++summary.killRankCount;
             }
         });

@@ -1,5 +1,6 @@
 // Weapon usability, reach, follow-up and support attacks, the automatic weapon choice, combination formations,
 // support defenders and surround levels.
+#include "data/coordinator.h"
 #include "rules/weapons/weapon_usability.h"
 
 #include <algorithm>
@@ -68,7 +69,8 @@ bool IsStunned(const Coordinator* unit) {
 }
 
 int32_t WillOf(const Coordinator* unit) {
-    return unit != nullptr && unit->pilot != nullptr && unit->pilot->data != nullptr ? unit->pilot->data->will : 0;
+    const PilotData* pilot = PilotRecordOf(unit);
+    return pilot != nullptr ? pilot->will : 0;
 }
 
 bool HasSurroundImmunity(const Coordinator* unit) {
@@ -89,7 +91,8 @@ bool IsOutsideFixedIds(const TagDun* tag) {
     return pilot != 0x8F70000Eu && pilot != 0x8F80000Eu;
 }
 
-// The member checks of step 1a: false when some member cannot take part at all.
+// Whether every listed member may join the combination weapon at all: the user's own robot allowed to start it,
+// each member a unit with a pilot, and a member that requires a pilot carrying that pilot.
 bool MembersCanInitiate(const Coordinator* unit, std::span<const ComboMemberRecord> members) {
     for (const ComboMemberRecord& member : members) {
         if (member.robot == unit->robot && member.mayInitiate == 0) return false;
@@ -123,15 +126,13 @@ int32_t UsesClass(int32_t uses) {
 }
 
 int32_t SupportAttacksLeft(const Coordinator* unit) {
-    return unit != nullptr && unit->pilot != nullptr && unit->pilot->data != nullptr
-               ? unit->pilot->data->supportAttackCount
-               : 0;
+    const PilotData* pilot = PilotRecordOf(unit);
+    return pilot != nullptr ? pilot->supportAttackCount : 0;
 }
 
 int32_t SupportDefencesLeft(const Coordinator* unit) {
-    return unit != nullptr && unit->pilot != nullptr && unit->pilot->data != nullptr
-               ? unit->pilot->data->supportDefenceCount
-               : 0;
+    const PilotData* pilot = PilotRecordOf(unit);
+    return pilot != nullptr ? pilot->supportDefenceCount : 0;
 }
 
 // Per slot: -1 for an empty slot (reasons 0), else 1 when test(slot, reasons) holds and 0 otherwise; the number of

@@ -4,6 +4,7 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "base/pulse_timers.h"
+#include "base/design_screen.h"
 
 #include <algorithm>
 
@@ -165,8 +166,7 @@ int PagedListCursor::HandlePointer(float left, float top, float width, float row
                                   int32_t arrowKind) {
     const MouseState& mouse = GetMouseState();
     const bool mouseOn = enabled && mouse.enabled != 0 && GetInputManager().enabled != 0;
-    const float x = static_cast<float>(mouse.posX) / 960.0f - 1.0f;
-    const float y = static_cast<float>(mouse.posY) / 540.0f - 1.0f;
+    const auto [x, y] = DesignToSkinCentred(static_cast<float>(mouse.posX), static_cast<float>(mouse.posY));
     const bool onLastPage = pageCount >= 1 && page == pageCount - 1;
     const int32_t rowsHere = onLastPage && lastPageRows >= 1 ? lastPageRows : rowsPerPage;
     const bool inside = Between(x, left, left + width);

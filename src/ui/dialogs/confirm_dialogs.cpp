@@ -1,5 +1,6 @@
 #include "ui/dialogs/confirm_dialogs.h"
 
+#include "base/design_screen.h"
 #include "draw2d/renderer2d.h"
 #include "base/pulse_timers.h"
 #include "ui/dialogs/dialog_input.h"
@@ -42,9 +43,9 @@ DrawParam SlidParam(KZT_UITask_Wnd& window, void* user) {
     return param;
 }
 
-// The yes / no bands of the question layout's pointer area (x' = x / 960, y' = y / 540): 0 yes, 1 no, -1 none.
+// The yes / no bands of the question layout's pointer area (skin space from the corner): 0 yes, 1 no, -1 none.
 int AnswerUnderPointer(const Pointer& pointer) {
-    const float x = pointer.x / 960.0f, y = pointer.y / 540.0f;
+    const auto [x, y] = DesignToSkin(pointer.x, pointer.y);
     if (!(y > 1.24f && y < 1.34f)) return -1;
     if (x > 0.82f && x < 0.98f) return 0;
     if (x > 1.02f && x < 1.18f) return 1;
@@ -278,7 +279,8 @@ int KZT_UIT_SelectDialog_1LineItem::Update(int) {
             moveTo(cursor + 1 < itemCount ? cursor + 1 : 0);
         } else {
             const Pointer pointer = ReadPointer();
-            const float x = pointer.x / 960.0f, y = pointer.y / 540.0f - 1.0f;
+            const float x = DesignToSkin(pointer.x, pointer.y).x;
+            const float y = DesignToSkinCentred(pointer.x, pointer.y).y;
             int32_t row = -1;
             for (int32_t i = 0; i < itemCount; ++i) {
                 if (y > 0.1f + 0.14f * static_cast<float>(i) && y < 0.1f + 0.14f * static_cast<float>(i + 1)) {

@@ -1,5 +1,6 @@
 #include "ui/dialogs/disp_dialog.h"
 
+#include "base/design_screen.h"
 #include "intermission/combine_confirm.h"
 #include "save/operation_end.h"
 #include "ui/dialogs/dialog_input.h"
@@ -121,8 +122,9 @@ int KZT_UIT_OkButton::Update(int) {
     firstClicked = 0;
     if (IsSuspended()) return 0;
     const Pointer pointer = ReadPointer();
-    const float x = pointer.x / 960.0f - 1.0f;
-    const float y = pointer.y / 540.0f - 1.0f - verticalOffset;
+    const SkinSpacePoint at = DesignToSkinCentred(pointer.x, pointer.y);
+    const float x = at.x;
+    const float y = at.y - verticalOffset;
     if (Inside(firstRect, x, y)) {
         firstHovered = 1;
         if (pointer.click) {
@@ -281,7 +283,7 @@ int UpdateQuestionRow(KZT_UIT_DispDialog* dialog) {
         return 0;
     }
     const Pointer pointer = ReadPointer();
-    const float x = pointer.x / 960.0f, y = pointer.y / 540.0f;
+    const auto [x, y] = DesignToSkin(pointer.x, pointer.y);
     if (y > 1.24f && y < 1.34f) {
         if (x > 0.82f && x < 0.98f) {
             if (block != nullptr) block->choice = 0;

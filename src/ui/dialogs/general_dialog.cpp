@@ -1,5 +1,6 @@
 #include "ui/dialogs/general_dialog.h"
 
+#include "base/design_screen.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/skin.h"
@@ -190,7 +191,7 @@ bool ChooseInfoWindowSide(float* offset, bool current) {
     float x = 0, y = 0;
     GetMapCursorScreenPos(x, y);
     int32_t width = 0, height = 0;
-    if (GetTargetSize2D(width, height) < 0 || width <= 0) width = 1920;
+    if (GetTargetSize2D(width, height) < 0 || width <= 0) width = kDesignWidth;
     const float ratio = x / static_cast<float>(width);
     bool side = current;
     if (ratio < 0.3541f) {
@@ -199,9 +200,9 @@ bool ChooseInfoWindowSide(float* offset, bool current) {
         side = false;
     }
     if (offset != nullptr && side) {
-        int32_t designWidth = 1920, designHeight = 1080;
+        int32_t designWidth = kDesignWidth, designHeight = kDesignHeight;
         if (const KZT_Skin* skin = GetSystemSkin()) skin->GetScreenSize(designWidth, designHeight);
-        if (designWidth <= 0) designWidth = 1920;
+        if (designWidth <= 0) designWidth = kDesignWidth;
         *offset += 2.0f - PixelsToNormalizedX(675, designWidth);
     }
     return side;

@@ -1,5 +1,6 @@
 #include "ui/dialogs/list_dialogs.h"
 
+#include "base/design_screen.h"
 #include "data/crews/pilot_relation.h"
 #include "data/lists/unit_list_mng.h"
 #include "data/squads/carriers.h"
@@ -288,7 +289,7 @@ DefinitionList& Definitions() {
 }
 
 float DesignPixels(float pixels) {
-    int32_t width = 1920, height = 1080;
+    int32_t width = kDesignWidth, height = kDesignHeight;
     if (const KZT_Skin* skin = GetSystemSkin()) skin->GetScreenSize(width, height);
     return height > 0 ? 2.0f / static_cast<float>(height) * pixels : 0.0f;
 }
@@ -353,9 +354,9 @@ void StepCursor(KZT_UIT_MultiLineSelectDlg* window, int32_t count, int delta) {
     RestartPulseTimer(kListCursorPulse, true);
 }
 
-// The item row under the pointer (x' = x / 960 - 1, y' = y / 540 - 1), or -1.
+// The item row under the pointer (skin space about the centre), or -1.
 int32_t RowUnderPointer(const Pointer& pointer, float left, float top, float width, float rowHeight, int32_t count) {
-    const float x = pointer.x / 960.0f - 1.0f, y = pointer.y / 540.0f - 1.0f;
+    const auto [x, y] = DesignToSkinCentred(pointer.x, pointer.y);
     if (!(x > left && x < left + width)) return -1;
     for (int32_t i = 0; i < count; ++i) {
         const float rowTop = top + static_cast<float>(i) * rowHeight;

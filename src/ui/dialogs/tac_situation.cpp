@@ -1,6 +1,7 @@
 #include "ui/dialogs/tac_situation.h"
 
 #include "app/progress/game_progress.h"
+#include "base/design_screen.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/windows/unit_filters.h"
 #include "rules/roster/unit_lists.h"
@@ -120,7 +121,7 @@ int UpdateTacSituationRow(KZT_UIT_DispDialog* dialog) {
     }
     // The report button selects the first list; a click opens it.
     const Pointer pointer = ReadPointer();
-    const float x = pointer.x / 960.0f, y = pointer.y / 540.0f;
+    const auto [x, y] = DesignToSkin(pointer.x, pointer.y);
     if (x > 0.57f && x < 0.88f && y > 1.51f && y < 1.62f && window->selectedList >= 0 &&
         window->progressCounter != 0) {
         window->selectedList = 0;

@@ -1,4 +1,5 @@
 #include "ui/dialogs/window_tables.h"
+#include "base/design_screen.h"
 
 std::array<UnitChoiceEntry, kUnitChoiceEntryCount> UnitChoiceEntries{};
 
@@ -15,7 +16,7 @@ TagListMng& TargetTagList() {
 namespace {
 
 // Side 1 mirrors side 0 about the centre line.
-constexpr float Mirror(float x) { return 1920.0f - x; }
+constexpr float Mirror(float x) { return kDesignWidth - x; }
 
 constexpr ScreenPoint kSlot0{1305.6f, 594.0f};
 constexpr ScreenPoint kSlot1{1286.4f, 464.4f};
@@ -33,7 +34,7 @@ constexpr EasyBattleIndicatorSprite Sprite(int32_t k) {
     sprite.mapWeaponPosition = {915.2f, y};
     sprite.textureOrigin = {0.0f, 40.0f * static_cast<float>(k)};
     // The right sprite mirrored, drawn at twice its width.
-    sprite.leftPosition = {1920.0f - (838.4f + 512.0f), y};
+    sprite.leftPosition = {Mirror(838.4f + 512.0f), y};
     return sprite;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/menus/command_menu.h"
 
 #include "app/input/mouse_state.h"
+#include "base/design_screen.h"
 #include "data/party_queries.h"
 #include "data/progress_display.h"
 #include "data/squads/carriers.h"
@@ -389,8 +390,8 @@ int KZT_CommandMenuMng::Update(int) {
             }
             if (Triggered(kHelpButton)) return;
             const Pointer pointer = ReadPointer();
-            const float x = pointer.x / 960.0f - 1.0f, y = pointer.y / 540.0f - 1.0f;
-            const int32_t row = RowUnderPointer(*this, x, y);
+            const SkinSpacePoint at = DesignToSkinCentred(pointer.x, pointer.y);
+            const int32_t row = RowUnderPointer(*this, at.x, at.y);
             if (pointer.click && row >= 0) {
                 cursor = row;
                 const int32_t clicked = GetCursorItem(this);

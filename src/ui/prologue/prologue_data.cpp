@@ -1,54 +1,49 @@
 #include "ui/prologue/prologue_data.h"
 
+#include "base/byte_reader.h"
+
 #include <cstring>
-
-namespace {
-
-uint16_t PrologueU16(std::span<const uint8_t> b, std::size_t at) {
-    return at + 2 <= b.size() ? static_cast<uint16_t>(b[at] | b[at + 1] << 8) : 0;
-}
-int16_t PrologueI16(std::span<const uint8_t> b, std::size_t at) { return static_cast<int16_t>(PrologueU16(b, at)); }
-
-}  // namespace
 
 PrologueCommand ReadPrologueCommand(std::span<const uint8_t> c) {
     PrologueCommand out;
     if (c.size() < static_cast<std::size_t>(kPrologueCommandSize)) return out;
-    out.effectId = PrologueU16(c, 0);
-    out.effectOperation = PrologueU16(c, 2);
-    out.effectA = PrologueI16(c, 4);
-    out.effectB = PrologueI16(c, 6);
-    out.picture = c[8];
-    out.type = c[10];
-    out.pictureDelay = PrologueU16(c, 12);
-    out.pictureFade = PrologueU16(c, 14);
-    out.delay = PrologueU16(c, 20);
-    out.length = PrologueU16(c, 22);
-    out.a = PrologueI16(c, 24);
-    out.b = PrologueI16(c, 26);
-    out.c = PrologueI16(c, 28);
+    ByteReader r(c, "prologue command");
+    out.effectId = r.U16At(0);
+    out.effectOperation = r.U16At(2);
+    out.effectA = r.I16At(4);
+    out.effectB = r.I16At(6);
+    out.picture = r.U8At(8);
+    out.type = r.U8At(10);
+    out.pictureDelay = r.U16At(12);
+    out.pictureFade = r.U16At(14);
+    out.delay = r.U16At(20);
+    out.length = r.U16At(22);
+    out.a = r.I16At(24);
+    out.b = r.I16At(26);
+    out.c = r.I16At(28);
     return out;
 }
 
 bool PrologueData::Bind(std::span<const uint8_t> block) {
     *this = PrologueData{};
     if (block.size() < static_cast<std::size_t>(kPrologueHeaderSize)) return false;
+    ByteReader r(block, "prologue header");
     PrologueHeader h;
-    h.lineCount = PrologueU16(block, 0);
-    h.textLength = block[2];
-    h.flags = block[3];
-    h.glyphWidth = block[4];
-    h.glyphHeight = block[5];
-    h.spacing = static_cast<int8_t>(block[6]);
-    h.pitch = static_cast<int8_t>(block[7]);
-    h.fastForward = static_cast<int8_t>(block[8]);
-    h.leftX = block[9];
-    h.endWait = PrologueU16(block, 10);
-    h.bgmIndex = PrologueI16(block, 12);
-    h.bgmResumeDelay = PrologueU16(block, 14);
-    std::memcpy(&h.scrollSpeed, block.data() + 16, 4);
-    h.tabStop1 = PrologueI16(block, 20);
-    h.tabStop2 = PrologueI16(block, 22);
+    h.lineCount = r.U16At(0);
+    h.textLength = r.U8At(2);
+    h.flags = r.U8At(3);
+    h.glyphWidth = r.U8At(4);
+    h.glyphHeight = r.U8At(5);
+    h.spacing = r.I8At(6);
+    h.pitch = r.I8At(7);
+    h.fastForward = r.I8At(8);
+    h.leftX = r.U8At(9);
+    h.endWait = r.U16At(10);
+    h.bgmIndex = r.I16At(12);
+    h.bgmResumeDelay = r.U16At(14);
+    h.scrollSpeed = r.F32At(16);
+    h.tabStop1 = r.I16At(20);
+    h.tabStop2 = r.I16At(22);
     const std::size_t stride = static_cast<std::size_t>(h.textLength) + kPrologueCommandSize;
     if (static_cast<std::size_t>(kPrologueHeaderSize) + h.lineCount * stride > block.size()) return false;
     for (std::size_t n = 0; n < h.lineCount; ++n) {

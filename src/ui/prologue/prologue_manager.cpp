@@ -1,10 +1,11 @@
-// The prologue manager: loading states 0 to 13, the running frame (state 14), the ending states 21 to 23, the line
+// The prologue manager: the loading states, the running frame, the ending states (PrologueState), the line
 // triggers, the commands and the typewriter.
 #include "ui/prologue/prologue_manager.h"
 
 #include "base/memory.h"
 #include "app/input/input_manager.h"
 #include "app/sound/sound_manager.h"
+#include "base/design_screen.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
@@ -103,12 +104,13 @@ void DrawTargetRows(int target, const float* rows, const uint32_t* left, const u
     GetViewportUvRect(target, uLeft, vTop, uRight, vBottom);
     for (int k = 0; k < count; ++k) {
         const float y = rows[k];
-        const float vCoord = vTop + (vBottom - vTop) * (y / 1080.0f);
+        const float vCoord = vTop + (vBottom - vTop) * (y / kDesignHeight);
         v[2 * k] = Vertex2D{0.0f, y, 0.0f, 1.0f, left[k], uLeft, vCoord};
-        v[2 * k + 1] = Vertex2D{1920.0f, y, 0.0f, 1.0f, right[k], uRight, vCoord};
+        v[2 * k + 1] = Vertex2D{kDesignWidth, y, 0.0f, 1.0f, right[k], uRight, vCoord};
     }
     glib->BindOffScreenTexture(target);
-    DrawTransformedVertices(v, kTopologyTriangleStrip, count * 2, preset, 9, nullptr, 0, nullptr, 1920, 1080);
+    DrawTransformedVertices(v, kTopologyTriangleStrip, count * 2, preset, 9, nullptr, 0, nullptr, kDesignWidth,
+                            kDesignHeight);
 }
 
 const char* SysTextOrEmpty(const char* key) {
@@ -144,57 +146,57 @@ int KZT_PrologueMng::Step() const { return fastForward ? std::max<int>(header.fa
 
 bool KZT_PrologueMng::LoadStep() {
     switch (state) {
-    case 0: state = 1; break;
-    case 1: {
+    case kPrologueStart: state = kPrologueFetchPackage; break;
+    case kPrologueFetchPackage: {
         if (RunStagePackageChunk("_now_", "plg", &stageData, &stageSize)) {
-            state = 3;
+            state = kProloguePackageState;
         } else {
             retries = 10;
-            state = 2;
+            state = kPrologueRetryPackage;
         }
         break;
     }
-    case 2:
-        if (RunStagePackageChunk("_now_", "plg", &stageData, &stageSize)) state = 3;
+    case kPrologueRetryPackage:
+        if (RunStagePackageChunk("_now_", "plg", &stageData, &stageSize)) state = kProloguePackageState;
         break;
-    case 3: {
+    case kProloguePackageState: {
         const int entry = GetStagePackageEntryState("_now_", "plg");
         if (entry == 2) {
             if (stageData != nullptr && data.Bind({stageData, stageSize})) {
                 packageOwned = true;
-                state = 6;
+                state = kPrologueSetUp;
             } else {
-                state = 4;
+                state = kPrologueLanguageFile;
             }
         } else if (entry == 1) {
-            state = --retries <= 0 ? 4 : 2;
+            state = --retries <= 0 ? kPrologueLanguageFile : kPrologueRetryPackage;
         } else {
-            state = 4;
+            state = kPrologueLanguageFile;
         }
         break;
     }
-    case 4:
-    case 5: {
+    case kPrologueLanguageFile:
+    case kPrologueLanguageFileToo: {
         uint32_t size = 0;
         ownedData = LoadLanguageFile(kLanguagePrologue, id > 30 ? 29 : id, &size);
         if (ownedData == nullptr || !data.Bind({ownedData, size})) {
             // Nothing to show: the prologue ends at once.
             done = true;
             ended = true;
-            state = 23;
+            state = kPrologueEnded;
             return true;
         }
-        state = 6;
+        state = kPrologueSetUp;
         break;
     }
-    case 6: {
+    case kPrologueSetUp: {
         header = data.Header();
         if (id != 7) {
             header.glyphWidth = static_cast<uint8_t>(header.glyphWidth * 0.8);
             header.glyphHeight = static_cast<uint8_t>(header.glyphHeight * 0.8);
         }
         bgmResume = header.bgmResumeDelay;
-        ringSize = std::clamp(1080 / LinePitch() + 2, 1, kPrologueRingCapacity);
+        ringSize = std::clamp(kDesignHeight / LinePitch() + 2, 1, kPrologueRingCapacity);
         ResetRing(0);
         if ((header.flags & 1) != 0) {
             for (int k = 0; k < ringSize; ++k) {
@@ -219,14 +221,14 @@ bool KZT_PrologueMng::LoadStep() {
         ApplyPicture(data.Command(0), true);
         const auto& list = ProloguePictureList(id);
         pictureCount = static_cast<int32_t>(std::find(list.begin(), list.end(), -1) - list.begin());
-        state = id == 7 || (header.flags & 4) != 0 ? 10 : 9;
+        state = id == 7 || (header.flags & 4) != 0 ? kPrologueStartEffects : kPrologueChooseAtlas;
         break;
     }
-    case 9:
+    case kPrologueChooseAtlas:
         GetTextStyle().atlasIndex = GetLanguageFontIndex() == 0 ? 2 : 0;
-        state = 10;
+        state = kPrologueStartEffects;
         [[fallthrough]];
-    case 10: {
+    case kPrologueStartEffects: {
         for (PrologueEffectSlot& e : effects) {
             if (e.id == -1 || e.started || e.handle >= 0) continue;
             const int package = e.id >= 0 && e.id < static_cast<int>(kPrologueEffects.size())
@@ -238,17 +240,17 @@ bool KZT_PrologueMng::LoadStep() {
                 SetEffectFrameStep(e.handle, 0);
             }
             if (e.handle < 0) e.id = -1;  // nothing to play: the slot is free again
-            state = 11;
+            state = kPrologueWaitEffects;
             return false;
         }
         for (int k = 0; k < ringSize; ++k) {
             const int line = ring[static_cast<std::size_t>(k)].line;
             if (line >= 0) ApplyEffect(data.Command(line));
         }
-        state = 7;
+        state = kPrologueStartBgm;
         break;
     }
-    case 11: {
+    case kPrologueWaitEffects: {
         bool waiting = false;
         for (PrologueEffectSlot& e : effects) {
             if (e.handle < 0 || e.started) continue;
@@ -258,23 +260,23 @@ bool KZT_PrologueMng::LoadStep() {
                 waiting = true;
             }
         }
-        if (!waiting) state = 10;
+        if (!waiting) state = kPrologueStartEffects;
         break;
     }
-    case 7:
+    case kPrologueStartBgm:
         if (header.bgmIndex < 0) {
-            state = 12;
+            state = kPrologueFirstPicture;
         } else {
             PlayPrologueBgm(header.bgmIndex);
-            state = 8;
+            state = kPrologueWaitBgm;
         }
         break;
-    case 8:
-        if (GetSoundManager().IsSoundIdle() != 0) state = 12;
+    case kPrologueWaitBgm:
+        if (GetSoundManager().IsSoundIdle() != 0) state = kPrologueFirstPicture;
         break;
-    case 12:
-    case 13:
-        if (state == 13) ++pictureLoad;
+    case kPrologueFirstPicture:
+    case kPrologueNextPicture:
+        if (state == kPrologueNextPicture) ++pictureLoad;
         if (pictureLoad < pictureCount && pictureLoad < kProloguePictureFiles) {
             // A picture the pack does not hold is not loaded (it draws as black).
             const char* pack = GetLanguageFilePath(kLanguagePrologueImage);
@@ -286,11 +288,11 @@ bool KZT_PrologueMng::LoadStep() {
                 file->Load(pack, image, 1);
                 pictures[static_cast<std::size_t>(pictureLoad)] = std::move(file);
             }
-            state = 13;
+            state = kPrologueNextPicture;
             break;
         }
         if (id == 7) dimLeft = 255;
-        state = 14;
+        state = kPrologueRunning;
         if (bgmResume == 0) GetSoundManager().ResumeBgm();
         if (preRunStart) RunCommand(kBuiltInC);
         break;
@@ -310,7 +312,7 @@ void KZT_PrologueMng::ResetRing(int line) {
     nextLine = std::min(line + ringSize, data.LineCount());
     nextTrigger = line + 1;
     // The line enters at the bottom of the screen; each later line is triggered as it enters in turn.
-    topY = 1080.0f;
+    topY = kDesignHeight;
     triggerPhase = 0.0f;
 }
 
@@ -573,7 +575,7 @@ void KZT_PrologueMng::DrawPictures() {
         BindTextureGroupTexture(&file->group, 0);
         Quad2D* quad = GetPrimitiveBuffer(4);
         if (quad == nullptr) return;
-        SetQuadRect(quad, 0.0f, 0.0f, 1920.0f, 1080.0f, 0.0f);
+        SetQuadRect(quad, 0.0f, 0.0f, kDesignWidth, kDesignHeight, 0.0f);
         quad->SetUvRect(0.0f, 0.0f, static_cast<float>(GetTextureWidth(&file->group, 0)),
                         static_cast<float>(GetTextureHeight(&file->group, 0)));
         quad->SetColorBytes(255, 255, 255, static_cast<uint8_t>(alpha));
@@ -601,7 +603,7 @@ void KZT_PrologueMng::DrawText() {
     SetVirtualScreen(4);
     float y = topY < 0.0f ? static_cast<float>(static_cast<int>(topY - 1.0f)) : static_cast<float>(static_cast<int>(topY));
     const bool typing = typeInterval > 0 && wait > 0 && typeSlot >= 0;
-    for (int k = 0, slot = ringTop; k < ringSize && y < 1080.0f; ++k, slot = (slot + 1) % ringSize, y += pitch) {
+    for (int k = 0, slot = ringTop; k < ringSize && y < kDesignHeight; ++k, slot = (slot + 1) % ringSize, y += pitch) {
         const int line = ring[static_cast<std::size_t>(slot)].line;
         if (line < 0) continue;
         if (typing && slot > typeSlot) continue;
@@ -621,7 +623,8 @@ void KZT_PrologueMng::DrawText() {
         }
         lineBuffer[used] = '\0';
         const bool centre = (header.flags & 8) != 0;
-        DrawTextWithFlags(lineBuffer.data(), centre ? 960.0f : static_cast<float>(header.leftX), y, 0.0f, centre ? 1 : 0);
+        DrawTextWithFlags(lineBuffer.data(), centre ? kDesignHalfWidth : static_cast<float>(header.leftX), y, 0.0f,
+                          centre ? 1 : 0);
     }
 }
 
@@ -724,13 +727,13 @@ void KZT_PrologueMng::Draw() {
         const auto level = static_cast<uint32_t>(std::clamp(255 - dim, 0, 255));
         return 0xFF000000u | level << 16 | level << 8 | level;
     };
-    const float pictureRows[2] = {0.0f, 1080.0f};
+    const float pictureRows[2] = {0.0f, kDesignHeight};
     const uint32_t pictureLeft[2] = {grey(dimLeft), grey(dimLeft)};
     const uint32_t pictureRight[2] = {grey(dimRight), grey(dimRight)};
     DrawTargetRows(1, pictureRows, pictureLeft, pictureRight, 2, 0);
     // The text in three bands: fading in from the top edge to 20 %, whole, fading out over the last 30 %.
     const uint32_t text = static_cast<uint32_t>(std::clamp(textAlpha, 0, 255)) << 24 | 0xFFFFFFu;
-    const float textRows[4] = {0.0f, 216.0f, 756.0f, 1080.0f};
+    const float textRows[4] = {0.0f, 216.0f, 756.0f, kDesignHeight};
     const uint32_t textColors[4] = {0x00FFFFFFu, text, text, 0x00FFFFFFu};
     DrawTargetRows(3, textRows, textColors, textColors, 4, 1);
     if ((header.flags & 2) != 0) {
@@ -769,33 +772,33 @@ void KZT_PrologueMng::RunningFrame() {
         for (PrologueEffectSlot& e : effects) {
             if (e.handle >= 0) RequestEffectFinish(e.handle);
         }
-        state = 21;
+        state = kPrologueFinishEffects;
     }
 }
 
 bool KZT_PrologueMng::Update() {
-    if (state <= 13) {
+    if (state < kPrologueRunning) {
         if (LoadStep()) return false;
-        if (state <= 13) FullScreenRect(0, 0, 0, 255, 0);
+        if (state < kPrologueRunning) FullScreenRect(0, 0, 0, 255, 0);
         return false;
     }
     switch (state) {
-    case 14: RunningFrame(); return false;
-    case 21: {
+    case kPrologueRunning: RunningFrame(); return false;
+    case kPrologueFinishEffects: {
         UpdateEffectSlots(2);
         for (PrologueEffectSlot& e : effects) {
             if (e.handle >= 0 && IsEffectSlotInUse(e.handle) == 0) e = PrologueEffectSlot{};
             if (e.handle < 0) e = PrologueEffectSlot{};
         }
         if (std::all_of(effects.begin(), effects.end(), [](const PrologueEffectSlot& e) { return e.id == -1; })) {
-            state = 22;
+            state = kPrologueEndCountdown;
         }
         return false;
     }
-    case 22:
+    case kPrologueEndCountdown:
         if (--endCountdown > 0) return false;
         if (id != 7 && (header.flags & 4) == 0) GetTextStyle().atlasIndex = 0;
-        state = 23;
+        state = kPrologueEnded;
         return false;
     default: return GetSoundManager().IsBgmStopped() != 0;
     }
@@ -813,7 +816,7 @@ int OpenPrologue(int id) {
 bool UpdatePrologue() {
     if (!g_prologue) return true;
     const bool finished = g_prologue->Update();
-    if (g_prologue->state == 23 && finished) {
+    if (g_prologue->state == kPrologueEnded && finished) {
         ClosePrologue();
         return true;
     }

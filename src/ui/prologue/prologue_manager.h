@@ -3,6 +3,7 @@
 // package's "plg" entry, else from the language's "Prologue.cpk"; the pictures from the common "PrologueImage.cpk".
 // The player holds action 0 to fast-forward and presses action 12 to skip. One prologue exists at a time.
 #pragma once
+#include "base/design_screen.h"
 #include "draw2d/texture_group.h"
 #include "base/kzt_object.h"
 #include "ui/prologue.h"
@@ -11,6 +12,29 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+
+// The manager's states, in the order a prologue passes them: loading (up to kPrologueNextPicture, a black screen), the
+// running crawl, and the ending.
+enum PrologueState : int32_t {
+    kPrologueStart = 0,
+    kPrologueFetchPackage = 1,      // ask the stage package for the "plg" entry
+    kPrologueRetryPackage = 2,      // ask again, until the entry is there
+    kProloguePackageState = 3,      // the entry's state: bind it, retry, or fall back to the language file
+    kPrologueLanguageFile = 4,      // read the language's prologue file (no data: the prologue ends at once)
+    kPrologueLanguageFileToo = 5,   // the same step; nothing enters it
+    kPrologueSetUp = 6,             // the header, the line ring, the effect slots and the first picture
+    kPrologueStartBgm = 7,
+    kPrologueWaitBgm = 8,           // until the sound manager is idle
+    kPrologueChooseAtlas = 9,       // the glyph atlas of the language
+    kPrologueStartEffects = 10,     // one effect slot a frame
+    kPrologueWaitEffects = 11,      // until each started effect plays
+    kPrologueFirstPicture = 12,     // load the pictures, one a frame
+    kPrologueNextPicture = 13,
+    kPrologueRunning = 14,          // the crawl runs
+    kPrologueFinishEffects = 21,    // after the last line: until every effect slot is free
+    kPrologueEndCountdown = 22,
+    kPrologueEnded = 23,            // closed once the BGM has stopped
+};
 
 inline constexpr int kPrologueRingCapacity = 32;
 inline constexpr int kPrologueEffectSlots = 8;
@@ -73,7 +97,7 @@ public:
     bool overlayAbove = false;
     std::array<PrologueRingSlot, kPrologueRingCapacity> ring{};
     int32_t ringTop = 0;
-    float topY = 1080.0f;
+    float topY = kDesignHeight;
     int32_t ringSize = 0;
     int32_t nextLine = 0;
     PrologueData data;

@@ -16,7 +16,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-#include "graphics/core/graphics_loader.h"
 
 using sce::SampleUtil::Graphics::kStatusNullArgument;
 using sce::SampleUtil::Graphics::kStatusRefused;

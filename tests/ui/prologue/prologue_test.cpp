@@ -67,10 +67,10 @@ protected:
         standin::SetStagePackageEntry("plg", block_, 2, 1);
     }
 
-    // Frames until the crawl runs (state 14); false after `limit`.
+    // Frames until the crawl runs; false after `limit`.
     static bool RunUntilRunning(int limit = 100) {
         for (int i = 0; i < limit; ++i) {
-            if (GetPrologueManager() != nullptr && GetPrologueManager()->state == 14) return true;
+            if (GetPrologueManager() != nullptr && GetPrologueManager()->state == kPrologueRunning) return true;
             UpdatePrologue();
         }
         return false;
@@ -141,7 +141,7 @@ TEST_F(PrologueTest, SkippingFadesOutOverSixtyFramesAndEndsOnceTheBgmHasStopped)
     while (frames < 30 && !UpdatePrologue()) ++frames;
     EXPECT_EQ(frames, 30);
     ASSERT_NE(GetPrologueManager(), nullptr);
-    EXPECT_EQ(GetPrologueManager()->state, 23);
+    EXPECT_EQ(GetPrologueManager()->state, kPrologueEnded);
     GetSoundManager().Reset();
     EXPECT_TRUE(UpdatePrologue());
     EXPECT_EQ(GetPrologueManager(), nullptr);

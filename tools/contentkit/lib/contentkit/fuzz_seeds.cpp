@@ -11,7 +11,6 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/cue_sheet_writer.h"
 #include "contentkit/dds_writer.h"
-#include "contentkit/effect_package_writer.h"
 #include "contentkit/font_info_writer.h"
 #include "contentkit/demo.h"
 #include "contentkit/demo_master_data.h"
