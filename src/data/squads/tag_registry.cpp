@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "app/flow/standin_calls.h"
 #include "data/game_manager.h"
 #include "data/tag_lists.h"
 #include "ui/text_utils.h"
@@ -362,14 +361,8 @@ void GroupByTag(CoordinatorListMng& list) {
 
 // The tag searches keep no cache, so there is nothing to clear.
 void ClearTagSearchCache() {}
-void ClearTagSearchCacheAlt() { NoteStandInCall("ClearTagSearchCacheAlt"); }
+void ClearTagSearchCacheAlt() {}
 
-void ResetGlobalTagLists() {
-    NoteStandInCall("ResetGlobalTagLists");
-    rask::mt::ResetGlobalTagListsKeepingNodes();
-}
+void ResetGlobalTagLists() { rask::mt::ResetGlobalTagListsKeepingNodes(); }
 
-void BuildPlayerTagsForward() {
-    NoteStandInCall("BuildPlayerTagsForward");
-    rask::mt::BuildPlayerTags();
-}
+void BuildPlayerTagsForward() { rask::mt::BuildPlayerTags(); }
