@@ -5,6 +5,7 @@
 #include "app/flow/soft_reset.h"
 #include "app/flow/standin_calls.h"
 #include "data/spirit_info_helper.h"
+#include "data/lists/unit_list_mng.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "draw2d/effect/effect_slots.h"
@@ -111,6 +112,13 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         SCOPED_TRACE("reason " + std::to_string(c.reason));
         SetUp();
         FillProgress();
+        // The squad lists without a roster and with a squad left in play: the teardown empties the lists and the
+        // re-entry builds the roster.
+        InitUnitListNodePool();
+        rask::mt::ResetGlobalTagListsKeepingNodes();
+        rask::mt::TagManagerDun::DestroyInstance();
+        rask::mt::TagDun stray;
+        EXPECT_TRUE(rask::mt::InPlayTagList().Append(&stray));
         const int resets = Scripted().soundResets;
         // A registered texture group (its one texture could not be made without a graphics context).
         TextureGroup group;
@@ -124,9 +132,6 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         g_extraFlagAtTeardownEnd.clear();
         ForceEffectScreenFlagOff();
         OpenPrologue(0);
-        // A squad left in play: the teardown empties the squad lists and the re-entry builds the roster again.
-        rask::mt::TagDun stray;
-        ASSERT_TRUE(rask::mt::InPlayTagList().Append(&stray));
         PostSoftResetReason(c.reason);
         RunFrame();
         ASSERT_EQ(GetMainSequence(), kSeqSoftReset);
