@@ -122,8 +122,6 @@ constexpr GameManagerStep kTeardownSteps[] = {
     {"ResourceManager", [] { vela::mt::rpw::ResourceManager::DestroyInstance(); }},
 };
 
-constexpr int32_t kEncyclopediaLanguageTypes[5] = {1, 2, 3, 5, 6};
-
 }  // namespace
 
 GameManager& GameManager::Instance() {
@@ -168,13 +166,5 @@ CoordinatorListMng* FindMainUnitList() {
 }
 }  // namespace vela::mt
 
-bool GetEncyclopediaLanguageType(int32_t& out) {
-    out = 10;
-    const int language = GetLanguage();
-    if (language < 0 || language >= 5) {
-        plat::os::LogOut("\n<ERROR> : zukan.language_type(%d) が、期待したデータでは無い\n", language);
-        return false;
-    }
-    out = kEncyclopediaLanguageTypes[language];
-    return true;
-}
+// The same key the encyclopedia packs are looked up by.
+bool GetEncyclopediaLanguageType(int32_t& out) { return GetZukanLanguageKey(out); }

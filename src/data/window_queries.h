@@ -141,10 +141,6 @@ int32_t GetTagKindClass(const rask::mt::TagDun* tag);
 // Whether slot 0 holds a unit.
 bool HasTagFirstUnit(const rask::mt::TagDun* tag);
 
-// The robot's upgrade percent and its number of part slots (at most 4); 0 without robot.
-int32_t GetUnitRobotUpgradePercent(const vela::mt::Coordinator* unit);
-int32_t GetUnitWeaponQuery63(const vela::mt::Coordinator* unit);
-
 // The unit's pilot runtime record, owning squad and that squad's map state; null when missing.
 PilotData* GetUnitPilotRuntime(const vela::mt::Coordinator* unit);
 rask::mt::TagDun* GetUnitTag(const vela::mt::Coordinator* unit);

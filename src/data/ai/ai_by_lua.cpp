@@ -2,6 +2,7 @@
 
 #include "app/progress/game_progress.h"
 #include "data/ai/ai_data.h"
+#include "data/director/startup_values.h"
 #include "data/heap_singleton.h"
 #include "data/lua/lua_misc.h"
 #include "data/lua/lua_protected.h"
@@ -228,13 +229,13 @@ bool AI_ByLua::MakeAiBehaviourFileName(char* buffer, std::size_t size) {
 
     LuaMisc misc;
     lua_State* state = misc.NewState();
-    if (state == nullptr || LuaMisc::RunFile(state, kAiConfigurationPath) != LUA_OK) return false;
+    if (state == nullptr || LuaMisc::RunFile(state, kAiConfigurationScriptPath) != LUA_OK) return false;
     lua_pushstring(state, key.c_str());
     if (CallGlobal(state, "make_ai_behavior_file_name", 1) != LUA_OK || !lua_isstring(state, -1)) return false;
     const std::string name = lua_tostring(state, -1);
     lua_pop(state, 1);
 
-    if (LuaMisc::RunFile(state, kMtConfigurationPath) != LUA_OK) return false;
+    if (LuaMisc::RunFile(state, kDataModelConfigurationScriptPath) != LUA_OK) return false;
     GlobalRead pool;
     if (!ReadGlobal(state, "PathOf_AI_Lua_Pool", pool) || !pool.isText || pool.text.empty()) return false;
     lua_pushstring(state, ".\\");

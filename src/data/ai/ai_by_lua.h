@@ -14,8 +14,6 @@ namespace rask::mt {
 
 // The Lua files the loader runs, rooted at the data folder.
 inline constexpr const char* kAiRuntimeDataSetPath = "/CommonData/MtData/lua_pool/rask1_AI_RuntimeDataSet.lua";
-inline constexpr const char* kAiConfigurationPath = "/CommonData/MtData/lua_pool/ai_configuration.lua";
-inline constexpr const char* kMtConfigurationPath = "/CommonData/MtData/lua_pool/mt_configuration.lua";
 // The key of the behaviour-file check while the fixed-key switch is on.
 inline constexpr const char* kAiFixedKey = "000abcdef";
 

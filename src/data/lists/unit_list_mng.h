@@ -115,9 +115,6 @@ public:
     int32_t CollectMode2Tags(const TagListMng& source);
     // The tags of this list in tag mode 2.
     int32_t CountMode2Tags() const;
-    // Clears the list and collects the squads in play that the predicate holds for (`lists` names which squad lists
-    // are searched; 15 all); how many.
-    int32_t CollectIf(bool (*predicate)(rask::mt::TagDun* tag), int32_t lists);
 };
 
 // Walks the list with its own iterator and stops after the first call that answers true.

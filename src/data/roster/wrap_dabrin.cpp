@@ -1,5 +1,6 @@
 #include "data/roster/wrap_dabrin.h"
 
+#include "data/director/startup_values.h"
 #include "data/roster/change_record.h"
 #include "rules/roster/unit_change_requests.h"
 #include "script/preloaded_scripts.h"
@@ -25,10 +26,10 @@ struct ScriptPath {
 };
 
 constexpr ScriptPath kScriptPaths[] = {
-    {"/CommonData/MtData/lua_pool/Rask1_Utility.lua", 8},
+    {kLuaUtilityScriptPath, 8},
     {"/CommonData/MtData/lua_pool/rask1_Cs_RuntimeDataSet.lua", 6},
-    {"/CommonData/MtData/lua_pool/ai_configuration.lua", 2},
-    {"/CommonData/MtData/lua_pool/mt_configuration.lua", 3},
+    {kAiConfigurationScriptPath, 2},
+    {kDataModelConfigurationScriptPath, 3},
     {"/CommonData/MtData/lua_pool/Rask1_EtcDefinition.lua", 7},
     {"/CommonData/MtData/lua_pool/rask1_AI_RuntimeDataSet.lua", 4},
     {"/CommonData/MtData/lua_pool/rask1_AI_SrcDataForDebug.lua", 5},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/exe_paths.h"
+#include "data/director/startup_values.h"
 #include "data/lua/lua_misc.h"
 #include "data/scenario/scenario_executor.h"
 #include "platform/os/log_sink.h"
@@ -20,7 +21,6 @@ namespace vela::mt {
 
 namespace {
 
-constexpr const char* kUtilityLuaFile = "/CommonData/MtData/lua_pool/Rask1_Utility.lua";
 constexpr int32_t kScriptSetMark = 26;
 constexpr std::size_t kReservedKeywordRoom = 32;
 constexpr int32_t kTrimKeep = 20;
@@ -296,7 +296,7 @@ bool DataSetupByLuaCsFile::Run(const char*, int32_t setNumber, int32_t mode) {
     };
     if (!CallGlobal(state, "GetScenarioDataFromLuaFile", 0, 1)) return finish(false);
     if (lua_topointer(state, -1) == nullptr) return finish(false);
-    if (LoadLuaFileInto(state, kUtilityLuaFile) != LUA_OK) return finish(false);
+    if (LoadLuaFileInto(state, kLuaUtilityScriptPath) != LUA_OK) return finish(false);
     lua_pushvalue(state, -1);
     lua_pushinteger(state, setNumber);
     if (!CallGlobal(state, "found_matched_scenario_data", 2, 1)) return finish(false);

@@ -362,14 +362,8 @@ void GroupByTag(CoordinatorListMng& list) {
 
 // The tag searches keep no cache, so there is nothing to clear.
 void ClearTagSearchCache() {}
-void ClearTagSearchCacheAlt() { NoteStandInCall("ClearTagSearchCacheAlt"); }
+void ClearTagSearchCacheAlt() {}
 
-void ResetGlobalTagLists() {
-    NoteStandInCall("ResetGlobalTagLists");
-    rask::mt::ResetGlobalTagListsKeepingNodes();
-}
+void ResetGlobalTagLists() { rask::mt::ResetGlobalTagListsKeepingNodes(); }
 
-void BuildPlayerTagsForward() {
-    NoteStandInCall("BuildPlayerTagsForward");
-    rask::mt::BuildPlayerTags();
-}
+void BuildPlayerTagsForward() { rask::mt::BuildPlayerTags(); }

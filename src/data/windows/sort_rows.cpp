@@ -9,7 +9,8 @@
 #include "data/windows/unit_states.h"
 #include "data/windows/weapon_reads.h"
 #include "music/unit_bgm_title.h"
-#include "rules/robots/robot_flag_tests.h"
+#include "rules/robots/robot_values.h"
+#include "rules/status/unit_checks.h"
 #include "rules/unit_rule_values.h"
 
 #include <algorithm>
@@ -181,8 +182,9 @@ bool CompareByPilotSkillOfKey(Coordinator* a, Coordinator* b, void* argument, Un
 }
 
 bool CompareByUpgradePercentAndNibble(Coordinator* a, Coordinator* b, void*, UnitKeyGetter) {
-    const int32_t percentA = GetUnitRobotUpgradePercent(a);
-    const int32_t percentB = GetUnitRobotUpgradePercent(b);
+    auto percent = [](const Coordinator* unit) { return unit != nullptr ? GetUpgradePercent(unit->robot) : 0; };
+    const int32_t percentA = percent(a);
+    const int32_t percentB = percent(b);
     if (percentA != percentB) return percentA < percentB;
     return GetUnitRobotNibble132(b) != 0 && GetUnitRobotNibble132(a) == 0;
 }
@@ -195,13 +197,13 @@ bool CompareByRobotByte45(Coordinator* a, Coordinator* b, void*, UnitKeyGetter) 
 bool CompareByFilledSlots(Coordinator* a, Coordinator* b, void*, UnitKeyGetter) {
     auto filled = [](const Coordinator* unit) {
         int32_t count = 0;
-        const int32_t slots = GetUnitWeaponQuery63(unit);
+        const int32_t slots = GetPartSlotCount(unit);
         for (int32_t slot = 0; slot < slots; ++slot) count += GetUnitRobotSlotByte(unit, slot) != 0 ? 1 : 0;
         return count;
     };
     const int32_t filledA = filled(a);
     const int32_t filledB = filled(b);
-    return filledA < filledB || (filledA == filledB && GetUnitWeaponQuery63(a) < GetUnitWeaponQuery63(b));
+    return filledA < filledB || (filledA == filledB && GetPartSlotCount(a) < GetPartSlotCount(b));
 }
 
 // A unit without pilot record counts category 0.
@@ -441,9 +443,9 @@ bool CompareByMoveRange(TagDun* a, TagDun* b, int32_t, void*, TagKeyGetter) {
     return LargerFirst(GetTagMoveRange(a), GetTagMoveRange(b));
 }
 
-template <bool (*F)(const TagDun*)>
-bool CompareByTagFlag(TagDun* a, TagDun* b, int32_t, void*, TagKeyGetter) {
-    return F(b) && !F(a);
+template <bool (*F)(const Coordinator*)>
+bool CompareByFirstUnitFlag(TagDun* a, TagDun* b, int32_t, void*, TagKeyGetter) {
+    return F(TagDun::GetSlot(b, 0)) && !F(TagDun::GetSlot(a, 0));
 }
 
 template <int32_t Key>
@@ -633,9 +635,9 @@ constexpr std::array<TagSortRow, kTagSortRowCount> TagSortRows{{
     /* 18 */ {CompareByPairMaxWeaponPowerB, 0, nullptr, nullptr, nullptr, 0, 0},
     /* 19 */ {CompareByPairWeaponValue, 0, TagKey<GetTagSecondUnitFlaggedWeaponPower>, nullptr, nullptr, 0, 0},
     /* 20 */ {CompareByMoveRange, 0, nullptr, nullptr, nullptr, 0, 0},
-    /* 21 */ {CompareByTagFlag<HasUnitRobotFlag103Bit1>, 0, nullptr, nullptr, nullptr, 0, 0},
-    /* 22 */ {CompareByTagFlag<HasUnitRobotFlag103Bit0>, 0, nullptr, nullptr, nullptr, 0, 0},
-    /* 23 */ {CompareByTagFlag<HasUnitRobotFlag4>, 0, nullptr, nullptr, nullptr, 0, 0},
+    /* 21 */ {CompareByFirstUnitFlag<HasRobotAbility25>, 0, nullptr, nullptr, nullptr, 0, 0},
+    /* 22 */ {CompareByFirstUnitFlag<HasRobotAbility24>, 0, nullptr, nullptr, nullptr, 0, 0},
+    /* 23 */ {CompareByFirstUnitFlag<HasRobotAbility34>, 0, nullptr, nullptr, nullptr, 0, 0},
     /* 24 */ {CompareByFirstUnitSkill<32>, 0, nullptr, nullptr, nullptr, 0, 0},
     /* 25 */ {CompareByFirstUnitSkill<36>, 0, nullptr, nullptr, nullptr, 0, 0},
     /* 26 */ {CompareByFormClass<0>, 0, nullptr, nullptr, nullptr, 0, 0},

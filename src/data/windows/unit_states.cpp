@@ -185,7 +185,7 @@ bool IsKeyInPairTable(int32_t key) { return FindPairByCode(key) != nullptr; }
 
 #include "data/window_queries.h"
 #include "data/windows/weapon_reads.h"
-#include "rules/robots/robot_flag_tests.h"
+#include "rules/status/unit_checks.h"
 
 int32_t GetUnitPanelFlags(const Coordinator* unit, int32_t weaponSlot) {
     int32_t flags = IsMapWeapon(unit, weaponSlot) ? 0x100 : 0;
@@ -218,9 +218,9 @@ void GetUnitFormIconBytes(const rask::mt::TagDun* tag, uint8_t (&out)[3]) {
 
 bool TestUnitRobotAbilityKind(const rask::mt::TagDun* tag, int32_t kind) {
     switch (kind) {
-        case 1: return HasUnitRobotFlag103Bit1(tag);
-        case 2: return HasUnitRobotFlag103Bit0(tag);
-        case 3: return HasUnitRobotFlag4(tag);
+        case 1: return HasRobotAbility25(rask::mt::TagDun::GetSlot(tag, 0));
+        case 2: return HasRobotAbility24(rask::mt::TagDun::GetSlot(tag, 0));
+        case 3: return HasRobotAbility34(rask::mt::TagDun::GetSlot(tag, 0));
         default: return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "data/coordinator.h"
 #include "data/crews/pilot_relation.h"
 #include "data/director/director_of_coordinator.h"
+#include "data/party_queries.h"
 #include "data/units/container_of_coordinator.h"
 #include "data/window_queries.h"
 #include "data/squads/tag_dun.h"
@@ -157,6 +158,8 @@ void BuildTagVectorAndRefresh(TagListMng* tags) {
     ForEachElement<TagDun>(*tags, [&](TagDun* tag) { vector.push_back(tag); });
     rask::mt::RebuildPartyLayer(vector);
 }
+
+void BuildAllTagsVectorAndRefresh() { BuildTagVectorAndRefresh(&rask::mt::InPlayTagList()); }
 
 int32_t GetWindowUnitSideGroup(const Coordinator* unit) { return GetTagSideGroup(GetUnitTag(unit)); }
 

@@ -12,6 +12,7 @@
 #include "rules/robots/custom_bonus.h"
 #include "rules/robots/robot_ability_bits.h"
 #include "rules/robots/robot_values.h"
+#include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_masks.h"
 #include "rules/tables/ability_texts.h"
 #include "unitdev/part_equip.h"
@@ -136,16 +137,7 @@ int32_t GetRobotAbilityMultiplier(const vela::mt::Coordinator* unit) {
 }
 
 int32_t BuildAbilityListWithUsability(RobotObject* robot, RobotAbilityList& list) {
-    vela::mt::Coordinator* unit = nullptr;
-    CoordinatorListMng units;
-    CollectDirectorUnits(units);
-    units.Begin(nullptr);
-    for (vela::mt::Coordinator* each = units.Next(); each != nullptr && robot != nullptr; each = units.Next()) {
-        if (each->robot == robot) {
-            unit = each;
-            break;
-        }
-    }
+    vela::mt::Coordinator* unit = FindUnitOfRobotObject(robot);
     const int32_t count = RefreshRobotAbilityFlags(robot, list);
     for (RobotAbilityListEntry& entry : list.entries) {
         if ((entry.flags & 1) == 0) continue;

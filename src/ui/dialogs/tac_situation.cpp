@@ -4,6 +4,7 @@
 #include "base/design_screen.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/windows/unit_filters.h"
+#include "data/windows/window_lists.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/tac_situation_sources.h"
 #include "base/pulse_timers.h"
@@ -17,7 +18,6 @@ using namespace dialoginput;
 
 constexpr int kSituationListTask = 6;
 constexpr int kSituationPulse = 1;
-constexpr int32_t kTagListsAll = 15;
 
 int32_t CountUnitsOnMap(bool (*test)(vela::mt::Coordinator*)) {
     CoordinatorListMng& onMap = vela::mt::GetUnitListOnMap();
@@ -31,7 +31,10 @@ int32_t CountUnitsOnMap(bool (*test)(vela::mt::Coordinator*)) {
 
 int32_t CountTags(bool (*test)(rask::mt::TagDun*)) {
     TagListMng tags;
-    return tags.CollectIf(test, kTagListsAll);
+    auto passes = [](rask::mt::TagDun* tag, void* data) {
+        return (*static_cast<bool (**)(rask::mt::TagDun*)>(data))(tag);
+    };
+    return CollectTagsIf(tags, passes, &test, false);
 }
 
 // Opens the list window over the selected list, this window its parent and suspended behind it; false when none

@@ -5,6 +5,9 @@
 #include "app/flow/soft_reset.h"
 #include "base/standin_calls.h"
 #include "data/spirit_info_helper.h"
+#include "data/lists/unit_list_mng.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
 #include "draw2d/effect/effect_slots.h"
 #include "support/scenario_table_fixture.h"
 #include "draw2d/screen_fade.h"
@@ -40,8 +43,8 @@ void RecordResetCall(const char* name) {
 const std::vector<std::string> kTeardown = {
     "DestroyCustomMusicList", "CloseSkillRouteWindow",
     "DestroyMusicSelectionList", "ReleaseScriptObjectPools", "ResetEventManager",
-    "ResetEventStartState",    "ClearEventQueryPointer", "ResetGlobalTagLists",       "ResetGameControlContinuations",
-    "ClearTagSearchCacheAlt",  "ReleaseStagePackage",    "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
+    "ResetEventStartState",    "ClearEventQueryPointer", "ResetGameControlContinuations",
+    "ReleaseStagePackage",    "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
     "ReleaseEventLayerObject", "ResetDialogueLayer",     "ResetSound",                "ReleaseBattleAnimation",
     "ReleaseSoundSelectObjects", "ResetImSceneKit",           "ResetMapOverlays",
 };
@@ -89,26 +92,33 @@ struct ReasonCase {
 
 TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
     const std::vector<ReasonCase> cases = {
-        {1, kSeqSlotListRead, 0, false, {"ReleaseMouse", "BuildPlayerTagsForward", "ResetImPerSequence"}},
-        {2, kSeqSameScenarioStart, 500, true, {"BuildPlayerTagsForward", "RestartStageAfterReset", "ResetImPerSequence"}},
-        {4, kSeqNextPlaythroughPrepare, 700, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
+        {1, kSeqSlotListRead, 0, false, {"ReleaseMouse", "ResetImPerSequence"}},
+        {2, kSeqSameScenarioStart, 500, true, {"RestartStageAfterReset", "ResetImPerSequence"}},
+        {4, kSeqNextPlaythroughPrepare, 700, false, {"ResetImPerSequence"}},
         {5, kSeqNextScenarioStart, 500, true,
-         {"BuildPlayerTagsForward", "SetProtagonistProfile", "GameOverFollowUp", "ResetImPerSequence"}},
-        {7, kSeqSlotListRead, 0, false, {"BuildPlayerTagsForward", "BonusFollowUpA", "ResetImPerSequence"}},
+         {"SetProtagonistProfile", "GameOverFollowUp", "ResetImPerSequence"}},
+        {7, kSeqSlotListRead, 0, false, {"BonusFollowUpA", "ResetImPerSequence"}},
         {8, kSeqSlotListRead, 0, false,
-         {"BuildPlayerTagsForward", "SetProtagonistProfile", "BonusFollowUpC", "ResetImPerSequence"}},
-        {9, kSeqSlotListRead, 0, false, {"BuildPlayerTagsForward", "BonusFollowUpB", "ResetImPerSequence"}},
+         {"SetProtagonistProfile", "BonusFollowUpC", "ResetImPerSequence"}},
+        {9, kSeqSlotListRead, 0, false, {"BonusFollowUpB", "ResetImPerSequence"}},
         {10, kSeqBonusCheckReset, 0, false,
-         {"BuildPlayerTagsForward", "SetProtagonistProfile", "ApplyBonusTableFlags", "ResetImPerSequence"}},
-        {11, kSeqImageApply, 0, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
+         {"SetProtagonistProfile", "ApplyBonusTableFlags", "ResetImPerSequence"}},
+        {11, kSeqImageApply, 0, false, {"ResetImPerSequence"}},
         // Posted by nobody; should one arrive, it ends on the title rather than in state 11 for good.
-        {3, kSeqSlotListRead, 0, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
-        {6, kSeqSlotListRead, 0, false, {"BuildPlayerTagsForward", "ResetImPerSequence"}},
+        {3, kSeqSlotListRead, 0, false, {"ResetImPerSequence"}},
+        {6, kSeqSlotListRead, 0, false, {"ResetImPerSequence"}},
     };
     for (const ReasonCase& c : cases) {
         SCOPED_TRACE("reason " + std::to_string(c.reason));
         SetUp();
         FillProgress();
+        // The squad lists without a roster and with a squad left in play: the teardown empties the lists and the
+        // re-entry builds the roster.
+        InitUnitListNodePool();
+        rask::mt::ResetGlobalTagListsKeepingNodes();
+        rask::mt::TagManagerDun::DestroyInstance();
+        rask::mt::TagDun stray;
+        EXPECT_TRUE(rask::mt::InPlayTagList().Append(&stray));
         const int resets = Scripted().soundResets;
         // A registered texture group (its one texture could not be made without a graphics context).
         TextureGroup group;
@@ -137,6 +147,8 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         std::vector<std::string> expected = kTeardown;
         expected.insert(expected.end(), c.reentryCalls.begin(), c.reentryCalls.end());
         EXPECT_EQ(g_resetCalls, expected);
+        EXPECT_EQ(rask::mt::InPlayTagList().FindNode(&stray), nullptr);
+        EXPECT_EQ(rask::mt::PlayerTagList().Count(), 90 + 15 + 10);
         EXPECT_EQ(Scripted().soundResets, resets + 1);
         EXPECT_EQ(GetMainSequence(), c.reentry);
         EXPECT_EQ(GetGameProgress().money, c.money);

@@ -180,6 +180,84 @@ TEST_F(PilotRelationTest, FullTableRefusesNewEntries) {
     EXPECT_NE(table->AddEntry(main), nullptr);
 }
 
+// A pilot transfer puts the robot's unit, now flown by another pilot, into the seat of the pilot it had: the main's
+// links to its subs stay.
+TEST_F(PilotRelationTest, MovingAUnitToAPilotsEntryKeepsThatEntrysCrew) {
+    BuildCrew();
+    Coordinator* flown = world.Make(0x0dd00112, 0x1ba00712);
+    ASSERT_NE(table->AddEntry(flown), nullptr);
+    ASSERT_TRUE(table->MoveUnitToPilotEntry(flown, 0x1ba00112));
+    std::vector<PilotObject*> crew;
+    ASSERT_TRUE(table->CollectCrew(flown, crew));
+    EXPECT_EQ(crew, (std::vector<PilotObject*>{flown->pilot, sub1->pilot, sub2->pilot}));
+    EXPECT_EQ(table->FindByPilotId(0x1ba00112), nullptr) << "the old pilot's seat is the new pilot's";
+    EXPECT_EQ(table->FindByIds(0x1ba00712, 0x0dd00112)->previous, table->FindByIds(0x1ba00212, 0x0dd00112));
+
+    Coordinator* pilotless = world.Make(0x0dd00112, -1);
+    EXPECT_FALSE(table->MoveUnitToPilotEntry(pilotless, 0x1ba00212));
+    EXPECT_FALSE(table->MoveUnitToPilotEntry(flown, -1));
+    EXPECT_FALSE(table->MoveUnitToPilotEntry(flown, 0x1ba00912)) << "no entry of that pilot";
+}
+
+// A unit put back into the entry of the ids it had before: its current entry is cut out of its crew first.
+TEST_F(PilotRelationTest, MovingAUnitBackToTheEntryOfItsFormerIds) {
+    BuildCrew();
+    Coordinator* former = world.Make(0x0820000e, 0x1bb00013);
+    ASSERT_NE(table->AddEntry(former), nullptr);
+    // sub2 leaves the crew of main for the entry of {0x1bb00013, 0x0820000e}.
+    ASSERT_TRUE(table->MoveUnitToEntry(sub2, 0x1bb00013, 0x0820000e));
+    PilotRelationEntry* moved = table->FindByIds(0x1ba00312, 0x0dd00112);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->next, nullptr);
+    EXPECT_EQ(moved->previous, nullptr);
+    std::vector<PilotObject*> crew;
+    ASSERT_TRUE(table->CollectCrew(main, crew));
+    EXPECT_EQ(crew, (std::vector<PilotObject*>{main->pilot, sub1->pilot}));
+    EXPECT_FALSE(table->MoveUnitToEntry(sub1, 0x1bb00013, 0x0dd00112)) << "no entry with both ids";
+}
+
+// After a rule request of kind 3 (pilot category 0x9b90, robot category 0x0dd0 or 0x1560), every single unit of
+// pilot category 0x9bb0 gets a reserved seat in front of it, in list order, until a unit is not single.
+TEST_F(PilotRelationTest, RuleRequestGivesSinglePilotsOfTheCategoryAReservedSeat) {
+    Coordinator* first = world.Make(0x0dd00212, static_cast<int32_t>(0x9bb00101));
+    Coordinator* other = world.Make(0x0dd00312, 0x1ba00512);  // another category: passed over
+    Coordinator* second = world.Make(0x15600112, static_cast<int32_t>(0x9bb00201));
+    for (Coordinator* unit : {first, other, second}) ASSERT_NE(table->AddEntry(unit), nullptr);
+    CoordinatorListMng units;
+    unittest::Fill(units, {first, other, second});
+    const vela::mt::RelationRequest rule{0x0dd00305, static_cast<int32_t>(0x9b900001), 3, 0};
+    for (const vela::mt::RelationRequest& refused :
+         {vela::mt::RelationRequest{0x0dd00305, static_cast<int32_t>(0x9b900001), 2, 0},
+          vela::mt::RelationRequest{0x0820000e, static_cast<int32_t>(0x9b900001), 3, 0},
+          vela::mt::RelationRequest{0x0dd00305, 0x1ba00112, 3, 0}}) {
+        EXPECT_FALSE(table->AttachToReservedMain(refused, units));
+        EXPECT_FALSE(table->IsLinkedToReserved(first));
+    }
+    ASSERT_TRUE(table->AttachToReservedMain(rule, units));
+    EXPECT_TRUE(table->IsLinkedToReserved(first));
+    EXPECT_TRUE(table->IsLinkedToReserved(second));
+    EXPECT_FALSE(table->IsLinkedToReserved(other));
+    const PilotRelationEntry* seat = table->FindByIds(static_cast<int32_t>(0x9bb00101), 0x0dd00212)->next;
+    ASSERT_NE(seat, nullptr);
+    EXPECT_EQ(seat->robotId, 0x0dd00212);
+    EXPECT_EQ(seat->pilotObject, nullptr);
+    // Both now have a link: a second request stops at the first of them.
+    EXPECT_FALSE(table->AttachToReservedMain(rule, units));
+}
+
+// The walk stops at the first unit of the category that is not single; the units after it get no seat.
+TEST_F(PilotRelationTest, ReservedSeatsStopAtACrewedUnit) {
+    Coordinator* crewed = world.Make(0x0dd00212, static_cast<int32_t>(0x9bb00101));
+    Coordinator* single = world.Make(0x0dd00312, static_cast<int32_t>(0x9bb00201));
+    ASSERT_NE(table->AddEntry(crewed), nullptr);
+    ASSERT_TRUE(table->AddSubUnit(crewed, sub1));
+    ASSERT_NE(table->AddEntry(single), nullptr);
+    CoordinatorListMng units;
+    unittest::Fill(units, {crewed, single});
+    EXPECT_FALSE(table->AttachToReservedMain({0x15600305, static_cast<int32_t>(0x9b900001), 3, 0}, units));
+    EXPECT_FALSE(table->IsLinkedToReserved(single));
+}
+
 TEST(PilotCategories, LowByteAndCategoryDecide) {
     struct Case {
         uint32_t id;

@@ -100,8 +100,25 @@ TEST_F(DirectorTest, SecondManagerAfterTeardownHoldsNoUnit) {
     EXPECT_NE(Director().CreateUnitFromSpec(UnitRequest{0, kRobot, kPilot}, false), nullptr);
 }
 
+// The build's and the teardown's listed orders; the teardown leaves out two unnamed data-model singletons and an
+// encyclopedia singleton.
+const std::vector<std::string> kBuildOrder = {
+    "Servicers",   "CacheIdInfo",           "ShapeChangeStateHolder", "PilotRelationInfo",
+    "Servicers",   "UnitListOnMap",         "MarshalListCoord",       "CoordinatorFinderFactory",
+    "EnemyUnitList", "IteratorPolicyFactory", "RegistManager",        "ServiceAtIntermission",
+    "CopyListCoordElementFactory", "WrapDabrin", "FillConstantRobotIdList"};
+const std::vector<std::string> kTeardownOrder = {
+    "MusicWrap", "ExecutorEachVSync", "BroadCaster", "DataSetupByLuaCsFile", "FadeState", "ControlEncyclopedicExe",
+    "PilotEncyclopedicExe", "ScenarioExecutor", "WrapFace", "CharacterNameRuntimeInfo", "IndicesListOfRuntimeMake",
+    "DataFromFile", "InterfaceMusicLib", "ElementChange", "ResetRobotGroupRecords", "KeywordDataBuilder",
+    "TagManagerDun", "SDemoWindowPositionInfo", "WrapDabrin", "CopyListCoordElementFactory", "ServiceAtIntermission",
+    "RegistManager", "IteratorPolicyFactory", "EnemyUnitList", "CoordinatorFinderFactory", "MarshalListCoord",
+    "UnitListOnMap", "Servicers", "PilotRelationInfo", "ShapeChangeStateHolder", "CacheIdInfo", "Director",
+    "DataOfRuntimeBuild", "ResourceManager"};
+
 std::vector<std::string> g_steps;
 
+// What runs: the director first, the build's steps, the three master tables, then the teardown's steps.
 TEST_F(DirectorTest, BuildAndTeardownRunInTheirOrders) {
     DestroyGameManager();
     g_steps.clear();
@@ -110,12 +127,10 @@ TEST_F(DirectorTest, BuildAndTeardownRunInTheirOrders) {
     DestroyGameManager();
     SetGameManagerStepObserver(nullptr);
     std::vector<std::string> expected = {"Director"};
-    for (const auto& step : GetGameManagerBuildSteps()) expected.emplace_back(step.name);
+    expected.insert(expected.end(), kBuildOrder.begin(), kBuildOrder.end());
     expected.insert(expected.end(), {"BuildRobotTables", "BuildPilotTables", "BuildWeaponTables"});
-    for (const auto& step : GetGameManagerTeardownSteps()) expected.emplace_back(step.name);
+    expected.insert(expected.end(), kTeardownOrder.begin(), kTeardownOrder.end());
     EXPECT_EQ(g_steps, expected);
-    EXPECT_EQ(expected[1], "Servicers");
-    EXPECT_EQ(GetGameManagerTeardownSteps().back().name, std::string("ResourceManager"));
 }
 
 TEST_F(DirectorTest, BuildAndTeardownFollowTheListedOrders) {
@@ -124,25 +139,8 @@ TEST_F(DirectorTest, BuildAndTeardownFollowTheListedOrders) {
         for (const auto& step : steps) out.emplace_back(step.name);
         return out;
     };
-    EXPECT_EQ(names(GetGameManagerBuildSteps()),
-              (std::vector<std::string>{"Servicers", "CacheIdInfo", "ShapeChangeStateHolder", "PilotRelationInfo",
-                                        "Servicers", "UnitListOnMap", "MarshalListCoord", "CoordinatorFinderFactory",
-                                        "EnemyUnitList", "IteratorPolicyFactory", "RegistManager",
-                                        "ServiceAtIntermission", "CopyListCoordElementFactory", "WrapDabrin",
-                                        "FillConstantRobotIdList"}));
-    // The teardown's listed order; two unnamed data-model singletons and an encyclopedia singleton are left out.
-    EXPECT_EQ(names(GetGameManagerTeardownSteps()),
-              (std::vector<std::string>{"MusicWrap", "ExecutorEachVSync", "BroadCaster", "DataSetupByLuaCsFile",
-                                        "FadeState", "ControlEncyclopedicExe", "PilotEncyclopedicExe",
-                                        "ScenarioExecutor", "WrapFace", "CharacterNameRuntimeInfo",
-                                        "IndicesListOfRuntimeMake", "DataFromFile", "InterfaceMusicLib",
-                                        "ElementChange", "ResetRobotGroupRecords", "KeywordDataBuilder",
-                                        "TagManagerDun", "SDemoWindowPositionInfo", "WrapDabrin",
-                                        "CopyListCoordElementFactory", "ServiceAtIntermission", "RegistManager",
-                                        "IteratorPolicyFactory", "EnemyUnitList", "CoordinatorFinderFactory",
-                                        "MarshalListCoord", "UnitListOnMap", "Servicers", "PilotRelationInfo",
-                                        "ShapeChangeStateHolder", "CacheIdInfo", "Director", "DataOfRuntimeBuild",
-                                        "ResourceManager"}));
+    EXPECT_EQ(names(GetGameManagerBuildSteps()), kBuildOrder);
+    EXPECT_EQ(names(GetGameManagerTeardownSteps()), kTeardownOrder);
 }
 
 TEST_F(DirectorTest, SavingAndRestoringTheUnitLists) {

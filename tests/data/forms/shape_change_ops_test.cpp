@@ -141,4 +141,86 @@ TEST_F(ShapeChangeOpsTest, BaseFormChangesReturnFormsToTheirBase) {
     EXPECT_STREQ(RobotNameOrHex(0x12ab), "0x12ab");
 }
 
+// The three forms of one group, all flown by pilot 5: a base form that is also the first member of its pair, a
+// second form, and the pair's second member.
+class TripleChangeTest : public ShapeChangeOpsTest {
+protected:
+    Coordinator* base = world.Make(0x23f00403, 5);
+    Coordinator* form = world.Make(0x23f00503, 5);
+    Coordinator* second = world.Make(0x23f00803, 5);
+};
+
+// No robot is in the row table: every id is left to the mappers.
+TEST_F(TripleChangeTest, NoRobotHasAGroupRow) {
+    CoordinatorListMng list;
+    unittest::Fill(list, {base, form, second});
+    for (int32_t id : {0x23f00403, 0x23f00803, 0x0820000e, -1}) EXPECT_EQ(TryGroupChange(id, list), 4) << id;
+}
+
+// The pair mapper turns the first member of the pair into its second member; the others stay.
+TEST_F(TripleChangeTest, PairPartnerChangesTurnTheFirstMemberIntoTheSecond) {
+    CoordinatorListMng list;
+    unittest::Fill(list, {base, second});
+    ASSERT_EQ(holder->Register(base), 3);
+    ASSERT_TRUE(ApplyPairPartnerChanges(list));
+    EXPECT_TRUE(holder->IsCurrentUnit(second));
+    EXPECT_FALSE(ApplyPairPartnerChanges(list)) << "the second member maps to nothing";
+    EXPECT_TRUE(holder->IsCurrentUnit(second));
+}
+
+// The second form goes back to the base form, and the continuation then takes the base form on to the pair's
+// second member.
+TEST_F(TripleChangeTest, TripleChangeRunsThroughTheBaseFormToThePairsSecondMember) {
+    CoordinatorListMng list;
+    unittest::Fill(list, {base, form, second});
+    ASSERT_EQ(holder->Register(form), 3);
+    ASSERT_TRUE(ApplyTripleChange({&list, ContinueTripleChange}, form));
+    EXPECT_TRUE(holder->IsCurrentUnit(second));
+    EXPECT_EQ(holder->CountKeys(), 1);
+}
+
+TEST_F(TripleChangeTest, TripleChangeRefusals) {
+    CoordinatorListMng list;
+    unittest::Fill(list, {base, form, second});
+    ASSERT_EQ(holder->Register(form), 3);
+    EXPECT_FALSE(ApplyTripleChange({nullptr, ContinueTripleChange}, form));
+    EXPECT_FALSE(ApplyTripleChange({&list, ContinueTripleChange}, base)) << "a base form";
+    Coordinator* plain = world.Make(0x0820010e, 5);
+    EXPECT_FALSE(ApplyTripleChange({&list, ContinueTripleChange}, plain)) << "no group of three";
+    CoordinatorListMng withoutSecond;
+    unittest::Fill(withoutSecond, {base, form});
+    EXPECT_FALSE(ApplyTripleChange({&withoutSecond, ContinueTripleChange}, form));
+    EXPECT_TRUE(holder->IsCurrentUnit(form)) << "nothing recorded by a refusal";
+
+    // A continuation answering 4 fails the change, after the change to the base form was recorded.
+    const auto refuse = [](CoordinatorListMng&, Coordinator*) { return int32_t{4}; };
+    EXPECT_FALSE(ApplyTripleChange({&list, refuse}, form));
+    EXPECT_TRUE(holder->IsCurrentUnit(base));
+}
+
+// The walk over the units of three-form groups: the second member answers true, the first member runs the pair
+// changes, the second form its triple change.
+TEST_F(TripleChangeTest, TripleChangesWalkTheListInOrder) {
+    CoordinatorListMng list;
+    unittest::Fill(list, {second, base, form});
+    ASSERT_EQ(holder->Register(form), 3);
+    EXPECT_TRUE(ApplyTripleChanges(list));
+    EXPECT_TRUE(holder->IsCurrentUnit(second));
+
+    // In the order base, form: the pair change takes the key on to the second member, and the triple change of the
+    // form then finds no key of its own and stops the walk.
+    SetUp();
+    CoordinatorListMng baseFirst;
+    unittest::Fill(baseFirst, {base, form, second});
+    ASSERT_EQ(holder->Register(base), 3);
+    EXPECT_FALSE(ApplyTripleChanges(baseFirst));
+    EXPECT_TRUE(holder->IsCurrentUnit(second));
+
+    CoordinatorListMng noTriples;
+    unittest::Fill(noTriples, {world.Make(0x0820000e, 5)});
+    EXPECT_FALSE(ApplyTripleChanges(noTriples));
+    CoordinatorListMng empty;
+    EXPECT_FALSE(ApplyTripleChanges(empty));
+}
+
 }  // namespace

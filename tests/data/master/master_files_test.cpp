@@ -4,6 +4,7 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/demo.h"
 #include "contentkit/demo_master_data.h"
+#include "data/game_manager.h"
 #include "data/master/chunk_file.h"
 #include "data/master/data_from_file.h"
 #include "data/master/master_lookups.h"
@@ -95,6 +96,39 @@ TEST_F(MasterFilesTest, LanguageWithoutFolder) {
     EXPECT_EQ(fetcher->GetLoadedLength(), 3u);
     EXPECT_FALSE(fetcher->RequestEncyclopediaEntry(4, 0, 2));
     EXPECT_FALSE(fetcher->RequestEncyclopediaEntry(-1, 0, 2));
+}
+
+TEST_F(MasterFilesTest, EncyclopediaLanguageTypeOfEachLanguage) {
+    const int32_t expected[5] = {1, 2, 3, 5, 6};
+    for (int language = 0; language < 5; ++language) {
+        GetSystemProgress().language = language;
+        int32_t type = 0;
+        EXPECT_TRUE(GetEncyclopediaLanguageType(type));
+        EXPECT_EQ(type, expected[language]) << language;
+    }
+    GetSystemProgress().language = 5;
+    int32_t type = 0;
+    testsupport::CaptureLog();
+    EXPECT_FALSE(GetEncyclopediaLanguageType(type));
+    EXPECT_NE(testsupport::TakeCapturedLog().find("\n<ERROR> : zukan.language_type(5) が、期待したデータでは無い\n"),
+              std::string::npos);
+    EXPECT_EQ(type, 10);
+}
+
+// An empty entry cannot be taken: the fetcher fails (6), holds no data, counts as idle and takes the next request.
+TEST_F(MasterFilesTest, FetcherFailsOnAnEmptyEntry) {
+    WriteArchive("CommonData/MtData/sizes.cpk", {{"empty", {}}, {"small", {4, 5}}});
+    DataFromFile* fetcher = DataFromFile::Instance();
+    ASSERT_TRUE(fetcher->RequestData("CommonData\\MtData\\sizes.cpk", 0, 2));
+    EXPECT_FALSE(fetcher->CopyLoadedData());
+    EXPECT_EQ(fetcher->GetState(), DataFromFile::kFailed);
+    EXPECT_EQ(fetcher->GetLoadedData(), nullptr);
+    EXPECT_EQ(fetcher->GetLoadedLength(), 0u);
+    EXPECT_TRUE(fetcher->IsIdle());
+    EXPECT_FALSE(fetcher->CopyLoadedData()) << "nothing to take in the failed state";
+    ASSERT_TRUE(fetcher->RequestData("CommonData\\MtData\\sizes.cpk", 1, 2));
+    ASSERT_TRUE(fetcher->CopyLoadedData());
+    EXPECT_EQ(fetcher->GetLoadedLength(), 2u);
 }
 
 TEST_F(MasterFilesTest, FetcherStates) {

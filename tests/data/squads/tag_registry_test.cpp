@@ -6,6 +6,7 @@
 
 #include "data/lists/unit_fixture.h"
 #include "base/text_utils.h"
+#include "support/world_fixture.h"
 
 namespace {
 
@@ -69,6 +70,30 @@ TEST_F(TagRegistryTest, SlotIndexSplitsAndRecordPositions) {
     EXPECT_EQ(GetTagSlotIndex(&tag), 242);
     tag.State().kind = 6;
     EXPECT_EQ(GetTagSlotIndex(&tag), -1);
+}
+
+// A combined index names a roster squad (found, never made anew) or a stage squad (made when missing); an enemy
+// squad's index names none.
+TEST_F(TagRegistryTest, CombinedIndexFindsOrMakesTheSquadOfItsKind) {
+    testsupport::World game;  // a squad is made with the game manager, which loads the master data
+    BuildPlayerTags();
+    TagDun* roster = GetTagByCombinedIndex(93);
+    ASSERT_NE(roster, nullptr);
+    EXPECT_EQ(roster->State().kind, 2);
+    EXPECT_EQ(roster->State().number, 3);
+    EXPECT_EQ(roster, GetTagBySlotIndex(93));
+
+    TagDun* stage = GetTagByCombinedIndex(117);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->State().kind, 4);
+    EXPECT_EQ(stage->State().number, 2);
+    EXPECT_EQ(AllTagList().Count(), 116);
+    EXPECT_EQ(GetTagByCombinedIndex(117), stage) << "made once";
+    EXPECT_EQ(AllTagList().Count(), 116);
+
+    EXPECT_EQ(GetTagByCombinedIndex(140), nullptr);
+    EXPECT_EQ(FindTagInAllTags(5, 4), nullptr);
+    EXPECT_EQ(AllTagList().Count(), 116);
 }
 
 TEST_F(TagRegistryTest, NamesAndTheirLimit) {

@@ -51,6 +51,8 @@ TagMapState StateOf(const TagSaveRecord& record) {
 TEST_F(TagSaveBlocksTest, StateBlockHoldsEverySquadThenDefaultsAndLoadsBack) {
     Coordinator* unit = MainUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
     ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(ActivateUnitGroup(unit, ActivationRequest{1, 1, 0}));
+    unit->GetGroupRecord()->groupKey = 9;
     TagDun* tag = Roster(1, 3);
     ASSERT_TRUE(tag->AddUnit(unit));
     tag->State().x = 17;
@@ -77,7 +79,8 @@ TEST_F(TagSaveBlocksTest, StateBlockHoldsEverySquadThenDefaultsAndLoadsBack) {
     EXPECT_STREQ(saved.name, "Third");
     EXPECT_EQ(saved.robotId, contentkit::kDemoFirstRobotId);
     EXPECT_EQ(saved.pilotId, contentkit::kDemoFirstPilotId);
-    EXPECT_EQ(saved.groupKey, unit->GetGroupRecord() != nullptr ? unit->GetGroupRecord()->groupKey : -1);
+    EXPECT_EQ(saved.groupKey, 9);
+    EXPECT_EQ(block.records[4].groupKey, -1) << "a roster squad without unit";
     // Little-endian fields at their byte positions.
     const uint8_t* bytes = image->data() + 3 * sizeof(TagSaveRecord);
     EXPECT_EQ(bytes[62], 17);
@@ -86,6 +89,8 @@ TEST_F(TagSaveBlocksTest, StateBlockHoldsEverySquadThenDefaultsAndLoadsBack) {
     int32_t robotId = 0;
     std::memcpy(&robotId, bytes + 248, 4);
     EXPECT_EQ(robotId, contentkit::kDemoFirstRobotId);
+    EXPECT_EQ(bytes[256], 9);
+    EXPECT_EQ(bytes[257], 0);
 
     // Changed after the save, restored by the load.
     tag->State().x = 1;

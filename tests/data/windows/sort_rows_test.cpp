@@ -297,13 +297,20 @@ TEST(UnitSortRowsTest, RowsWithTheirOwnRules) {
     SortUnitList(byCost, &UnitSortRows[52], &code, 0);
     EXPECT_EQ(UnitOrder(byCost), (std::vector<Coordinator*>{&without.unit, &cheap.unit, &dear.unit}));
 
-    // Row 56: upgrade percent (none yet), then a set nibble first.
+    // Row 56: the upgrade percent (the five upgrade levels' sum x 100 / 50), larger first; on equal percents a set
+    // nibble first.
     SortUnit& nibble = world.Make();
     nibble.robotData.upgrades[3] = 0x03;
+    SortUnit& sixPercent = world.Make();
+    sixPercent.robotData.upgrades[0] = 0x20;  // HP level 2
+    sixPercent.robotData.upgrades[1] = 0x01;  // EN level 1
+    SortUnit& twoPercent = world.Make();
+    twoPercent.robotData.upgrades[2] = 0x10;  // armour level 1
     CoordinatorListMng byUpgrade;
-    sorttest::FillUnits(byUpgrade, {&plain, &nibble});
+    sorttest::FillUnits(byUpgrade, {&plain, &twoPercent, &nibble, &sixPercent});
     SortUnitList(byUpgrade, &UnitSortRows[56], nullptr, 0);
-    EXPECT_EQ(UnitOrder(byUpgrade), (std::vector<Coordinator*>{&nibble.unit, &plain.unit}));
+    EXPECT_EQ(UnitOrder(byUpgrade),
+              (std::vector<Coordinator*>{&sixPercent.unit, &twoPercent.unit, &nibble.unit, &plain.unit}));
 
     // Row 57: a kind-4 pilot counts -1.
     SortUnit& kind4 = world.Make();
@@ -326,10 +333,16 @@ TEST(UnitSortRowsTest, RowsWithTheirOwnRules) {
     SortUnit& emptyThree = world.Make();
     emptyThree.robotDefinition.basePartSlots = 3;
     emptyThree.robotData.parts[3].kind = 7;  // beyond its slot count
+    // Three slots and the custom bonus that adds a fourth: its part in slot 3 counts.
+    SortUnit& customFourth = world.Make();
+    customFourth.robotDefinition.basePartSlots = 3;
+    customFourth.robotData.upgrades[3] = 0x08;
+    customFourth.robotData.parts[3].kind = 7;
     CoordinatorListMng bySlots;
-    sorttest::FillUnits(bySlots, {&emptyThree, &twoOfTwo, &twoOfFour});
+    sorttest::FillUnits(bySlots, {&emptyThree, &customFourth, &twoOfTwo, &twoOfFour});
     SortUnitList(bySlots, &UnitSortRows[58], nullptr, 0);
-    EXPECT_EQ(UnitOrder(bySlots), (std::vector<Coordinator*>{&twoOfFour.unit, &twoOfTwo.unit, &emptyThree.unit}));
+    EXPECT_EQ(UnitOrder(bySlots), (std::vector<Coordinator*>{&twoOfFour.unit, &twoOfTwo.unit, &customFourth.unit,
+                                                             &emptyThree.unit}));
 
     // Row 69: experience within the level; level 99 counts -100.
     SortUnit& top = world.Make();

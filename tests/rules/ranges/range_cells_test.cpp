@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <deque>
 #include <set>
 #include <utility>
@@ -27,15 +28,71 @@ Cells Area(int x, int y, int minRange, int maxRange, int kind, int direction = 0
 
 std::set<std::pair<int, int>> AsSet(const Cells& cells) { return {cells.begin(), cells.end()}; }
 
-TEST(AreaCellsTest, EveryShapeListsItsCellCountOnAnOpenMap) {
-    for (int shape = 1; shape <= kAreaShapeCount; ++shape) {
+// Each shape's number of cells on an open map, as the shape table states them, and no cell twice.
+TEST(AreaCellsTest, EveryShapeListsItsCellsOnceOnAnOpenMap) {
+    constexpr int kCells[37] = {18, 12, 108, 8,  22, 60, 14, 12, 16, 56, 25,  12, 15, 19, 92, 19, 25, 15, 33,
+                                8,  16, 27,  30, 38, 112, 21, 120, 36, 23, 51, 11, 60, 60, 14, 35, 84, 37};
+    for (int shape = 1; shape <= 37; ++shape) {
         const Cells cells = Area(32, 10, 1, 5, kAreaAroundUser, 0, shape, 64, 64);
-        EXPECT_EQ(static_cast<int32_t>(cells.size()), AreaShapeCellCounts[static_cast<size_t>(shape - 1)])
-            << "shape " << shape;
-        EXPECT_EQ(AsSet(cells).size(), cells.size()) << "shape " << shape;  // no cell twice
+        EXPECT_EQ(static_cast<int>(cells.size()), kCells[shape - 1]) << "shape " << shape;
+        EXPECT_EQ(AsSet(cells).size(), cells.size()) << "shape " << shape;
     }
     // A shape number outside 1..37 means shape 1.
     EXPECT_EQ(Area(32, 10, 1, 5, kAreaAroundUser, 0, 38, 64, 64), Area(32, 10, 1, 5, kAreaAroundUser, 0, 1, 64, 64));
+}
+
+// Shapes placed cell by cell, in their listed order (forward distance f first, then lateral offset l). Around the
+// user a cell (l, f) is at (x - l, y + f); the directions place it at (x - f, y - l), (x - l, y + f), (x + f, y + l)
+// and (x + l, y - f).
+TEST(AreaCellsTest, ShapesCellByCell) {
+    // Shape 2 toward larger x: f 1..2 at l 0, f 3..5 at l -1..1, f 6 at l 0.
+    EXPECT_EQ(Area(10, 10, 1, 6, kAreaDirectional, 2, 2),
+              (Cells{{11, 10}, {12, 10}, {13, 9}, {13, 10}, {13, 11}, {14, 9}, {14, 10}, {14, 11}, {15, 9}, {15, 10},
+                     {15, 11}, {16, 10}}));
+    // Shape 11 around the user: a diamond from f 2 to f 8.
+    EXPECT_EQ(Area(10, 10, 1, 8, kAreaAroundUser, 0, 11),
+              (Cells{{10, 12},
+                     {11, 13}, {10, 13}, {9, 13},
+                     {12, 14}, {11, 14}, {10, 14}, {9, 14}, {8, 14},
+                     {13, 15}, {12, 15}, {11, 15}, {10, 15}, {9, 15}, {8, 15}, {7, 15},
+                     {12, 16}, {11, 16}, {10, 16}, {9, 16}, {8, 16},
+                     {11, 17}, {10, 17}, {9, 17},
+                     {10, 18}}));
+    // Shape 19 toward smaller x, whose rows have gaps.
+    const Cells shape19 = {{19, 22}, {19, 21}, {19, 20}, {19, 19}, {19, 18},
+                           {18, 23}, {18, 22}, {18, 20}, {18, 18}, {18, 17},
+                           {17, 23}, {17, 22}, {17, 21}, {17, 20}, {17, 19}, {17, 18}, {17, 17},
+                           {16, 24}, {16, 23}, {16, 21}, {16, 20}, {16, 19}, {16, 17}, {16, 16},
+                           {15, 24}, {15, 22}, {15, 20}, {15, 18}, {15, 16},
+                           {14, 24}, {14, 21}, {14, 19}, {14, 16}};
+    EXPECT_EQ(Area(20, 20, 1, 6, kAreaDirectional, 0, 19, 64, 64), shape19);
+    // From x 3 only the rows f 1..3 stay on the map: the first 17 cells, 17 columns further left.
+    Cells nearEdge;
+    for (auto it = shape19.begin(); it != shape19.begin() + 17; ++it) nearEdge.emplace_back(it->first - 17, it->second);
+    EXPECT_EQ(Area(3, 20, 1, 6, kAreaDirectional, 0, 19, 64, 64), nearEdge);
+    // Shape 29 toward larger y and toward smaller y: no centre cell in the first three rows.
+    EXPECT_EQ(Area(10, 10, 1, 6, kAreaDirectional, 1, 29),
+              (Cells{{11, 11}, {9, 11}, {11, 12}, {9, 12}, {12, 13}, {11, 13}, {9, 13}, {8, 13},
+                     {12, 14}, {11, 14}, {10, 14}, {9, 14}, {8, 14},
+                     {12, 15}, {11, 15}, {10, 15}, {9, 15}, {8, 15},
+                     {12, 16}, {11, 16}, {10, 16}, {9, 16}, {8, 16}}));
+    EXPECT_EQ(Area(10, 10, 1, 6, kAreaDirectional, 3, 29),
+              (Cells{{9, 9}, {11, 9}, {9, 8}, {11, 8}, {8, 7}, {9, 7}, {11, 7}, {12, 7},
+                     {8, 6}, {9, 6}, {10, 6}, {11, 6}, {12, 6},
+                     {8, 5}, {9, 5}, {10, 5}, {11, 5}, {12, 5},
+                     {8, 4}, {9, 4}, {10, 4}, {11, 4}, {12, 4}}));
+    // Shape 3, the ring of radius 2..7, and shape 6, the disc of radius 5 without its centre.
+    std::set<std::pair<int, int>> ring;
+    std::set<std::pair<int, int>> disc;
+    for (int dx = -7; dx <= 7; ++dx) {
+        for (int dy = -7; dy <= 7; ++dy) {
+            const int d = std::abs(dx) + std::abs(dy);
+            if (d >= 2 && d <= 7) ring.emplace(20 + dx, 20 + dy);
+            if (d >= 1 && d <= 5) disc.emplace(20 + dx, 20 + dy);
+        }
+    }
+    EXPECT_EQ(AsSet(Area(20, 20, 1, 7, kAreaAroundUser, 0, 3, 64, 64)), ring);
+    EXPECT_EQ(AsSet(Area(20, 20, 1, 5, kAreaAroundUser, 0, 6, 64, 64)), disc);
 }
 
 TEST(AreaCellsTest, RingsAroundTheOrigin) {

@@ -3,7 +3,9 @@
 #include "ui/menus/command_menu.h"
 
 #include "ui/menus/menu_fixture.h"
+#include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
 #include "ui/dialogs/dialog_input.h"
 
 #include <gmock/gmock.h>
@@ -132,13 +134,20 @@ TEST_F(CommandMenuTest, ADecideThatEndsTheMenuWakesItsParentAndSetsTheLinksExtra
     parent->AddStateFlags(kTaskSuspended);
     KZT_CommandMenuMng* menu = OpenTestMenu(kUnitMenuRow, 0b111, 0, parent);
     menu->availability[kAvailabilityItems + 0] = 42;
+    // The decide rebuilds the party layer: a squad in play takes its slot-0 unit back as its owner.
+    rask::mt::TagDun squad;
+    vela::mt::Coordinator unit;
+    ASSERT_TRUE(squad.SetSlotUnit(&unit));
+    unit.owner = nullptr;
+    ASSERT_TRUE(rask::mt::InPlayTagList().Append(&squad));
     HandlerResult() = 1;
     Press(kOk);
     EXPECT_EQ(Frame(menu), 1);
     EXPECT_EQ(menu->link.extra, 42);
     EXPECT_EQ(parent->stateFlags & kTaskSuspended, 0);
     EXPECT_THAT(Cues(), ElementsAre(kCueDecide));
-    EXPECT_EQ(standin::PartyQueries().rebuilds, 1);
+    EXPECT_EQ(unit.owner, &squad);
+    rask::mt::InPlayTagList().Clear();
 }
 
 TEST_F(CommandMenuTest, CancelEndsTheMenuExceptInTheTargetAndSortieMenus) {

@@ -1,7 +1,6 @@
 // The command menus' fixture: the dialogs' fixture (scripted input, sound cues, task managers) with the menus'
 // stand-ins reset, a menu opened in the fixture's manager and a small kind table of scripted items.
 #pragma once
-#include "data/party_queries_standin.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "intermission/preparation_availability_standin.h"
@@ -82,7 +81,6 @@ protected:
         rask::mt::ResetGlobalTagListsKeepingNodes();
         InitUnitListNodePool();
         standin::ResetCommandAvailability();
-        standin::ResetPartyQueries();
         standin::ResetCommandTargets();
         standin::ResetCommandEvents();
         standin::ResetUnitLists();

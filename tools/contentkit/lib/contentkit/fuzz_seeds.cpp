@@ -6,6 +6,7 @@
 #include "app/addons/addon_descriptor.h"
 #include "app/input/ps4_pad_reports.h"
 #include "app/settings/profile_file.h"
+#include "data/squads/tag_save_blocks.h"
 #include "contentkit/ability_text_writer.h"
 #include "contentkit/addon_index_writer.h"
 #include "contentkit/archive_writer.h"
@@ -35,10 +36,13 @@
 #include "texconv/gxm_formats.h"
 #include "texconv/tim2_texels.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <unistd.h>
 
 namespace contentkit {
@@ -189,6 +193,52 @@ void WriteSaveImageSeeds(SeedWriter& seeds) {
         put(at + 14, units[u][5], 2);
     }
     seeds.Write("save_image_lists", "two_lists", image);
+}
+
+// Saved squads naming the demo's units: a roster squad of kind 1 with the first robot and its pilot, named and
+// placed, and a squad of kind 2 (the roster block) or an enemy squad of kind 5 in play (the tag state block) with
+// the fixed robot and its pilot.
+rask::mt::TagSaveRecord SquadSeedRecord(uint8_t kind, uint8_t number, int32_t robotId, int32_t pilotId,
+                                        const char* name) {
+    rask::mt::TagSaveRecord record = rask::mt::DefaultTagSaveRecord();
+    record.mapState[offsetof(TagMapState, kind)] = kind;
+    record.mapState[offsetof(TagMapState, number)] = number;
+    record.mapState[offsetof(TagMapState, x)] = 4;
+    record.mapState[offsetof(TagMapState, y)] = 6;
+    std::memcpy(record.name, name, std::strlen(name));
+    record.robotId = robotId;
+    record.pilotId = pilotId;
+    return record;
+}
+
+template <typename Block>
+Bytes BytesOf(const Block& block) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&block);
+    return Bytes(bytes, bytes + sizeof block);
+}
+
+void WriteSquadSeeds(SeedWriter& seeds) {
+    using rask::mt::TagListEntry;
+    const rask::mt::TagSaveRecord leader = SquadSeedRecord(1, 0, kDemoFirstRobotId, kDemoFirstPilotId, "Vanguard");
+    const auto roster = std::make_unique<rask::mt::RosterBlock>();
+    std::fill(std::begin(roster->records), std::end(roster->records), rask::mt::DefaultTagSaveRecord());
+    roster->records[0] = leader;
+    roster->records[1] = SquadSeedRecord(2, 0, kDemoFixedRobotId, kDemoFixedPilotId, "Escort");
+    seeds.Write("roster_block", "two_demo_squads", BytesOf(*roster));
+
+    const auto state = std::make_unique<rask::mt::TagStateBlock>();
+    std::fill(std::begin(state->records), std::end(state->records), rask::mt::DefaultTagSaveRecord());
+    std::fill(std::begin(state->player), std::end(state->player), TagListEntry{0, -1});
+    std::fill(std::begin(state->inPlay), std::end(state->inPlay), TagListEntry{0, -1});
+    std::fill(std::begin(state->all), std::end(state->all), TagListEntry{0, -1});
+    state->records[0] = leader;
+    state->records[1] = SquadSeedRecord(5, 3, kDemoFixedRobotId, kDemoFixedPilotId, "Raider");
+    state->player[0] = {1, 0};
+    state->inPlay[0] = {1, 0};
+    state->inPlay[1] = {5, 3};
+    state->all[0] = {1, 0};
+    state->all[1] = {5, 3};
+    seeds.Write("tag_state", "demo_squad_and_enemy", BytesOf(*state));
 }
 
 void WriteTexconvSeeds(SeedWriter& seeds) {
@@ -517,6 +567,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     WriteTexconvSeeds(seeds);
     WriteCrewSeeds(seeds);
     WriteSaveImageSeeds(seeds);
+    WriteSquadSeeds(seeds);
     WriteScenarioSeeds(seeds);
     seeds.Write("robot_ability_texts", "names_and_descriptions",
                 BuildAbilityTextFile({"Shield", "Beam Coat"}, {"Blocks blows.", "Weakens beams."}));
