@@ -21,6 +21,7 @@
 #include "data/tag_crew.h"
 #include "data/units/container_of_coordinator.h"
 #include "map/map_grid.h"
+#include "rules/spirits/spirit_slots.h"
 #include "rules/squad_queries.h"
 #include "map/map_grid_standin.h"
 #include "map/map_layers_standin.h"
@@ -354,7 +355,7 @@ TEST_F(TagMembershipTest, ActionBitsStepTheCounterAndNotify) {
         EXPECT_EQ(standin::TagActionNotes()[0].result, c.result);
     }
     // Spirit effect 11 keeps the last action.
-    tag->Unit()->pilot->data->activeSpiritFlags = 1u << 10;
+    SetSpiritFlag(tag->Unit()->pilot, 11);
     tag->State().stateFlags = 1u << 3;
     tag->State().modeWord = 0;
     EXPECT_FALSE(UpdateTagActionBits(tag));
