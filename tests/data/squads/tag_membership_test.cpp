@@ -245,6 +245,18 @@ TEST_F(TagMembershipTest, DissolveLeavesNothingInPlayAndNoStageOrEnemySquads) {
     EXPECT_EQ(player->GetGroupRecord(), nullptr) << "player units give their group records back";
 }
 
+TEST_F(TagMembershipTest, UnitMovedBetweenSquadsAnswersItsNewSquad) {
+    TagDun* first = SquadInPlay(0, 2, 2);
+    ASSERT_NE(first, nullptr);
+    Coordinator* unit = first->Unit();
+    ASSERT_EQ(GetUnitOwningTag(unit), first);
+    TagDun* second = FindTagInAllTags(1, 1);
+    ASSERT_TRUE(first->RemoveAt(0));
+    ASSERT_TRUE(second->AddUnit(unit));
+    EXPECT_EQ(GetUnitOwningTag(unit), second);
+    EXPECT_EQ(unit->owner, second);
+}
+
 TEST_F(TagMembershipTest, EnemyListAddsOnlyIntoAnEmptyList) {
     EXPECT_EQ(vela::mt::AddEnemyUnit(-1, -1), nullptr);
     vela::mt::EnemyUnitList& list = *vela::mt::EnemyUnitList::Instance();
