@@ -20,6 +20,7 @@
 #include "data/squads/tag_registry.h"
 #include "data/tag_crew.h"
 #include "data/units/container_of_coordinator.h"
+#include "data/units/unit_pools.h"
 #include "map/map_grid.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squad_queries.h"
@@ -280,6 +281,29 @@ TEST_F(TagMembershipTest, EnemyListAddsOnlyIntoAnEmptyList) {
     EXPECT_EQ(GetFiveStepCode(4), 1024);
     EXPECT_TRUE(IsFiveStepValue(10));
     EXPECT_FALSE(IsFiveStepValue(15));
+}
+
+TEST_F(TagMembershipTest, EnemyThatCannotBeListedIsNeitherFlaggedNorKept) {
+    vela::mt::EnemyUnitList& list = *vela::mt::EnemyUnitList::Instance();
+    Coordinator* unit = Unit();
+    ASSERT_TRUE(ActivateUnitGroup(unit, ActivationRequest{0, 0, 0}));
+    CoordinatorListMng filler;  // takes every free list node
+    while (filler.Append(unit)) {
+    }
+    EXPECT_FALSE(list.Add(unit));
+    EXPECT_EQ(unit->GetGroupRecord()->flagByte & 1u, 0u);
+    EXPECT_EQ(list.GetList().Count(), 0);
+
+    // Nodes for the director's two lists only: the new enemy is made, cannot be listed and goes back.
+    filler.Remove(unit);
+    filler.Remove(unit);
+    vela::mt::DirectorOfCoordinator& director = *GameManager::Instance().GetDirector();
+    const int32_t units = director.GetCoordinatorList().Count();
+    const int32_t inUse = CoordinatorsInUse.GetCount();
+    EXPECT_EQ(vela::mt::AddEnemyUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId), nullptr);
+    EXPECT_EQ(director.GetCoordinatorList().Count(), units);
+    EXPECT_EQ(CoordinatorsInUse.GetCount(), inUse);
+    EXPECT_EQ(list.GetList().Count(), 0);
 }
 
 TEST_F(TagMembershipTest, CellCheckOfAnAboardSquadReadsTheCarriersCell) {
