@@ -20,12 +20,14 @@ const char* GetUnitPilotName(const vela::mt::Coordinator* unit);
 const char* GetRobotName(const RobotObject* robot);
 const char* GetUnitRobotName(const vela::mt::Coordinator* unit);
 
-// Current and maximum HP and EN, the movement and the three combat stats (armour, mobility, sight) of the unit's
-// robot, as its runtime record holds them; 0 without unit or robot.
+// Current and maximum HP and EN of the unit's robot, as its runtime record holds them; 0 without unit or robot.
 int32_t GetUnitHp(const vela::mt::Coordinator* unit);
 int32_t GetUnitMaxHp(const vela::mt::Coordinator* unit);
 int32_t GetUnitEn(const vela::mt::Coordinator* unit);
 int32_t GetUnitMaxEn(const vela::mt::Coordinator* unit);
+// The movement and the three combat stats (armour, mobility, sight) as the rules give them (GetMovement,
+// GetCombatStat1..3 without an opponent: effects, Will systems and ailments in play), as signed 16-bit values; 0
+// without unit or robot.
 int32_t GetUnitMovement(const vela::mt::Coordinator* unit);
 int32_t GetUnitCombatStat1(const vela::mt::Coordinator* unit);
 int32_t GetUnitCombatStat2(const vela::mt::Coordinator* unit);
@@ -126,7 +128,8 @@ int32_t GetTagSecondUnitFlaggedWeaponPower(const rask::mt::TagDun* tag, int32_t 
 // The same search for the weapon itself: null for every squad.
 const WeaponRecord* GetTagSecondUnitMapWeapon(const rask::mt::TagDun* tag);
 
-// The movement range of the squad's slot-0 unit, at most 20; 0 without squad or unit.
+// The squad's move range as the rules give it (GetMoveRange: movement with the spirit and EX-action bonuses, at most
+// 20); 0 without squad or unit.
 int32_t GetTagMoveRange(const rask::mt::TagDun* tag);
 // The squad's EX action n is on (the squad rules' IsTagExActionActive); false for null.
 bool TestTagRuntimeFlagForward(const rask::mt::TagDun* tag, int32_t n);

@@ -29,6 +29,23 @@ bool IsProtagonistPilotId(int32_t pilotId) {
            std::ranges::find(kProtagonistPilotsB, pilotId) != kProtagonistPilotsB.end();
 }
 
+// A text field of a stored record ends within its bytes: a record from save data need not hold the zero byte, so the
+// last place gets one when none is there, stepping back to the start of a UTF-8 character.
+void TerminateField(std::span<char> field) {
+    if (field.empty() || std::ranges::find(field, '\0') != field.end()) return;
+    std::size_t length = field.size() - 1;
+    while (length > 0 && (static_cast<unsigned char>(field[length]) & 0xC0) == 0x80) --length;
+    field[length] = '\0';
+}
+
+void TerminateStoredNames(GameProgress& progress) {
+    for (ProtagonistNameRecord& record : progress.protagonists) {
+        TerminateField(record.name);
+        TerminateField(record.secondText);
+        TerminateField(record.thirdText);
+    }
+}
+
 bool ProtagonistHidden() { return GetScenarioKind("_now_") == kScenarioKindWithoutProtagonist; }
 
 // Points the name records of the listed pilots at the stored record's texts. Only a pilot that has its own name
@@ -91,6 +108,7 @@ bool ReplaceNamePlaceholders(const char* text, char* dst, std::size_t length) {
 
 void ApplyProtagonistNames() {
     GameProgress& progress = GetGameProgress();
+    TerminateStoredNames(progress);
     BindNames(kProtagonistPilotsA, progress.protagonists[1]);
     BindNames(kProtagonistPilotsB, progress.protagonists[0]);
     ApplyProtagonistProfile(SelectedNameRecord());

@@ -32,7 +32,9 @@ struct NamePlaceholderTable {
 
 // Copies the text into dst (length bytes, always terminated) with every placeholder replaced; true when any was.
 bool ReplaceNamePlaceholders(const char* text, char* dst, std::size_t length);
-// Points the protagonist pilots' name texts at the two stored name records and activates the selected one.
+// Points the protagonist pilots' name texts at the two stored name records and activates the selected one. It runs
+// after every load of the progress record and first ends each stored name text with a zero byte inside its field
+// (save data need not hold one), so every later reader of the names reads bounded texts.
 void ApplyProtagonistNames();
 // The protagonist pilot's level, 0 when there is none or the current scenario is of kind 6.
 int32_t GetProtagonistLevel();

@@ -6,6 +6,7 @@
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "rules/pilots/pilot_values.h"
+#include "rules/spirits/spirit_kinds.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ uint32_t GetCrewSpiritFlags(const vela::mt::Coordinator* unit) {
 }
 
 bool HasCrewSpiritEffect(const vela::mt::Coordinator* unit, int32_t index) {
-    if (index < 1 || index > 32) return false;
-    return (GetCrewSpiritFlags(unit) >> (index - 1) & 1) != 0;
+    return TestSpiritFlag(GetCrewSpiritFlags(unit), index);
 }
 
 uint32_t GetTagCrewSpiritFlags(const rask::mt::TagDun* tag) {

@@ -39,7 +39,8 @@ bool IsRobotMoveFlag2(const vela::mt::Coordinator* unit, const RobotObject* robo
 bool IsRobotMoveFlag3(const vela::mt::Coordinator* unit, const RobotObject* robot);
 // The OR of the active spirit-effect flag words of the unit's crew pilots (bit n - 1 = effect n); 0 for null.
 uint32_t GetCrewSpiritFlags(const vela::mt::Coordinator* unit);
-// Whether a crew member holds spirit effect n; false for n = 0.
+// Whether a crew member holds spirit effect n, through the spirit flag-bit table; false for n = 0 and for an index
+// without a flag.
 bool HasCrewSpiritEffect(const vela::mt::Coordinator* unit, int32_t index);
 // The same for the squad's slot-0 unit; 0 (false) without one.
 uint32_t GetTagCrewSpiritFlags(const rask::mt::TagDun* tag);

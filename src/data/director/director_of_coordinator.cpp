@@ -15,6 +15,17 @@
 
 namespace vela::mt {
 
+namespace {
+
+// A unit of the parts taken for it; when none can be made the parts go back to their pools.
+Coordinator* MakeUnitOrGiveBack(RobotObject* robot, PilotObject* pilot, WeaponTable* table) {
+    Coordinator* unit = CreateUnit(robot, pilot, table);
+    if (unit == nullptr) ReleaseUnitParts(robot, pilot, table);
+    return unit;
+}
+
+}  // namespace
+
 DirectorOfCoordinator::DirectorOfCoordinator() {
     rask::mt::LoadMasterDataFiles();
     container_ = std::make_unique<ContainerOfCoordinator>();
@@ -76,7 +87,7 @@ Coordinator* DirectorOfCoordinator::CreateUnitFromSpec(const UnitRequest& reques
         table = AcquireWeaponTable(request.robotId);
     }
     if (request.pilotId != -1) pilot = AcquirePilotObject(request.pilotId);
-    Coordinator* unit = CreateUnit(robot, pilot, table);
+    Coordinator* unit = MakeUnitOrGiveBack(robot, pilot, table);
     if (unit == nullptr) return nullptr;
     allUnits_.Append(unit);
     container_->AddUnplaced(unit);
@@ -129,7 +140,7 @@ bool DirectorOfCoordinator::RestoreUnitRun(std::span<const SavedUnitRecord> reco
             table = AcquireWeaponTableAt(record.robotId, record.weaponTablePosition);
         }
         if (record.pilotId != -1) pilot = AcquirePilotObjectAt(record.pilotId, record.pilotPosition);
-        Coordinator* unit = CreateUnit(robot, pilot, table);
+        Coordinator* unit = MakeUnitOrGiveBack(robot, pilot, table);
         if (unit == nullptr) return false;
         unit->SetGroupRecord(GetRobotGroupRecordAt(static_cast<int16_t>(record.groupIndex)));
         allUnits_.Append(unit);

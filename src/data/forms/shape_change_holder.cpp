@@ -14,6 +14,9 @@ namespace {
 
 ShapeChangeStateHolder* g_shapeChangeHolder = nullptr;
 
+// Two pilot ids name the same pilot; -1 (no pilot) never matches, not even -1.
+bool SamePilot(int32_t a, int32_t b) { return a != -1 && a == b; }
+
 int32_t PilotIdOfObject(const PilotObject* pilot) {
     return pilot == nullptr || pilot->definition == nullptr ? -1 : pilot->definition->pilotId;
 }
@@ -66,7 +69,7 @@ bool ShapeChangeStateHolder::IsCurrentUnit(const Coordinator* unit) const {
     const int32_t robotId = Coordinator::GetRobotId(unit);
     const int32_t pilotId = Coordinator::GetPilotId(unit);
     return robotId != -1 && std::ranges::any_of(entries_, [&](const ShapeChangeEntry& e) {
-               return e.robotId == robotId && e.pilotId == pilotId;
+               return e.robotId == robotId && SamePilot(e.pilotId, pilotId);
            });
 }
 
@@ -113,10 +116,9 @@ bool ShapeChangeStateHolder::RecordPairChange(const Coordinator* a, const Coordi
 }
 
 bool ShapeChangeStateHolder::RemovePilot(int32_t pilotId) {
-    if (pilotId == -1) return false;
     bool any = false;
     for (ShapeChangeEntry& entry : entries_) {
-        if (entry.pilotId == pilotId) {
+        if (SamePilot(entry.pilotId, pilotId)) {
             entry.pilotId = -1;
             any = true;
         }
@@ -152,7 +154,7 @@ bool ShapeChangeStateHolder::Unpark(int32_t robotId) {
 bool ShapeChangeStateHolder::SetPilotOfEntry(const ShapeChangeEntry& pair, int32_t pilotId) {
     if (pair.robotId == -1) return false;
     for (ShapeChangeEntry& entry : entries_) {
-        if (entry.robotId == pair.robotId && entry.pilotId == pair.pilotId) {
+        if (entry.robotId == pair.robotId && SamePilot(entry.pilotId, pair.pilotId)) {
             entry.pilotId = pilotId;
             return true;
         }
@@ -207,7 +209,7 @@ bool ShapeChangeStateHolder::ClearPilotsOfList(CoordinatorListMng& list) {
 int32_t ShapeChangeStateHolder::ReplacePilot(int32_t oldPilotId, int32_t newPilotId) {
     int32_t count = 0;
     for (ShapeChangeEntry& entry : entries_) {
-        if (entry.robotId != -1 && entry.pilotId == oldPilotId) {
+        if (entry.robotId != -1 && SamePilot(entry.pilotId, oldPilotId)) {
             entry.pilotId = newPilotId;
             ++count;
         }

@@ -27,12 +27,14 @@ void StoreWeapons(const WeaponSet* set, WeaponRow* entries, WeaponTable* table) 
     }
 }
 
+void ClearWeaponPointers(WeaponTable& table) {
+    for (WeaponRecord*& weapon : table.weapons) weapon = nullptr;
+}
+
 void ClearWeaponTable(int n) {
     std::memset(g_weaponGauges[n], 0, sizeof g_weaponGauges[n]);
-    for (int k = 0; k < kWeaponSlotCount; ++k) {
-        g_weaponTables[n].gauges[k] = &g_weaponGauges[n][k];
-        g_weaponTables[n].weapons[k] = nullptr;
-    }
+    for (int k = 0; k < kWeaponSlotCount; ++k) g_weaponTables[n].gauges[k] = &g_weaponGauges[n][k];
+    ClearWeaponPointers(g_weaponTables[n]);
 }
 
 }  // namespace
@@ -102,13 +104,12 @@ void BuildWeaponTables() {
     if (!rask::mt::DataOfRuntimeBuild::Instance()->GetRobotWeaponIndex(begin, end)) return;
     int n = 0;
     for (const IdIndexPair* pair = begin; pair != end && n < kRobotSlotCount; ++pair, ++n) {
+        WeaponTable& table = g_weaponTables[n];
+        // A table the index does not name keeps no weapon of an earlier build: those records may be gone.
+        ClearWeaponPointers(table);
         if (pair->id == -1 || !InTable(pair->position, kRobotSlotCount)) continue;
         std::memset(g_weaponGauges[pair->position], 0, sizeof g_weaponGauges[pair->position]);
-        WeaponTable& table = g_weaponTables[n];
-        for (int k = 0; k < kWeaponSlotCount; ++k) {
-            table.gauges[k] = &g_weaponGauges[pair->position][k];
-            table.weapons[k] = nullptr;
-        }
+        for (int k = 0; k < kWeaponSlotCount; ++k) table.gauges[k] = &g_weaponGauges[pair->position][k];
         const WeaponSet* set = FindWeaponOneRecord(pair->id);
         if (set == nullptr) continue;
         if (set->entries != nullptr) StoreWeapons(set, set->entries, &table);

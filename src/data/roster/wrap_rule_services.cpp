@@ -9,6 +9,7 @@
 #include "data/coordinator.h"
 #include "data/roster/roster_services.h"
 #include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
 #include "rules/ranges/target_lists.h"
 #include "rules/squads/squad_collectors.h"
 #include "rules/squad_queries.h"
@@ -27,7 +28,7 @@ bool BothHold(Coordinator* unit, RobotObject* robot, Coordinator* target, RobotO
 void RebuildSquads() {
     std::vector<TagDun*> tags;
     rask::mt::TagManagerDun::Instance()->CollectNonEmpty(tags);
-    rask::mt::RebuildPartyLayer(tags);
+    rask::mt::RelinkSquadUnits(tags);
 }
 
 // The target squads of the unit's squad; 0 without unit or squad.

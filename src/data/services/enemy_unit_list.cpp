@@ -33,10 +33,10 @@ EnemyUnitList::EnemyUnitList() : list_(std::make_unique<CoordinatorListMng>()) {
 EnemyUnitList::~EnemyUnitList() { list_->Clear(); }
 
 bool EnemyUnitList::Add(Coordinator* unit) {
-    if (unit == nullptr || unit->GetGroupRecord() == nullptr) return false;
+    // Flagged only once listed: a full node pool leaves the unit as it was.
+    if (unit == nullptr || unit->GetGroupRecord() == nullptr || !list_->Append(unit)) return false;
     unit->GetGroupRecord()->flagByte |= kEnemyListBit;
-    list_->Append(unit);
-    return list_->Last() == unit;
+    return true;
 }
 
 int32_t EnemyUnitList::AddList(const CoordinatorListMng& source) {
@@ -71,12 +71,14 @@ Coordinator* AddEnemyUnit(int32_t robotId, int32_t pilotId) {
     Coordinator* unit = director->CreateUnitFromSpec(request, true);
     if (unit == nullptr) return nullptr;
     const int32_t attached = AttachGroupRecord(unit);
-    if (attached == kGroupAttachNoPilot || attached == kGroupAttachPoolFull) {
-        EnemyUnitList::Instance()->Remove(unit);
+    const bool listed = attached != kGroupAttachNoPilot && attached != kGroupAttachPoolFull &&
+                        EnemyUnitList::Instance()->Add(unit);
+    if (!listed) {
+        // The unit made here was never listed; it goes back to the director.
         ReleaseToDirector(unit);
         return nullptr;
     }
-    return EnemyUnitList::Instance()->Add(unit) ? unit : nullptr;
+    return unit;
 }
 
 bool RemoveEnemyUnit(Coordinator* unit) {

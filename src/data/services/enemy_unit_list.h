@@ -21,8 +21,8 @@ public:
     virtual ~EnemyUnitList();
 
     CoordinatorListMng& GetList() { return *list_; }
-    // Sets the enemy-list bit and appends; whether the unit is now the last element. False for null or a unit
-    // without group record.
+    // Appends the unit and sets its enemy-list bit; false, with the bit untouched, for null, a unit without group
+    // record or a full node pool.
     bool Add(Coordinator* unit);
     // Adds the source's units that carry the enemy-list bit: 5 when this list is not empty (nothing added), 1 for
     // an empty source, 2 when no unit of it carries the bit, else 3 when every one was added and 4 when one or more
@@ -36,7 +36,7 @@ private:
 };
 
 // A new unit for the pair (duplicates allowed) with a group record, listed; null, with nothing left behind, when
-// the director makes none or no group record can be attached.
+// the director makes none, no group record can be attached or the unit cannot be listed.
 Coordinator* AddEnemyUnit(int32_t robotId, int32_t pilotId);
 // Out of the list and back to the director; the director's answer.
 bool RemoveEnemyUnit(Coordinator* unit);

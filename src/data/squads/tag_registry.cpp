@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "base/standin_calls.h"
+#include "data/director/director_of_coordinator.h"
 #include "data/game_manager.h"
 #include "data/tag_lists.h"
 #include "base/text_utils.h"
@@ -280,9 +280,14 @@ TagSnapshot TagsInList(const TagListMng& list) {
     return tags;
 }
 
+bool RelinkSquadUnits(std::span<TagDun* const> tags) {
+    if (vela::mt::DirectorOfCoordinator* director = vela::mt::FindDirector()) director->ClearAllOwners();
+    return RebuildPartyLayer(tags);
+}
+
 bool RebuildPartyLists() {
     const TagSnapshot all = TagsInList(AllTagList());
-    return RebuildPartyLayer(std::span<TagDun* const>(all.begin(), all.end()));
+    return RelinkSquadUnits(std::span<TagDun* const>(all.begin(), all.end()));
 }
 
 TagDun* GetUnitOwningTag(vela::mt::Coordinator* unit) {

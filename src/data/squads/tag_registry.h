@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "data/squads/tag_dun.h"
@@ -51,6 +52,10 @@ void ResetTagDisplayName(TagDun* tag);
 // The carrier name of a 16-bit carrier key; null when not listed.
 const char* FindCarrierName(uint16_t key);
 
+// Every unit of the director loses its owning squad, then the tags' units take theirs again
+// (RebuildPartyLayer): a unit that moved to another squad answers the new one. False for an empty array.
+bool RelinkSquadUnits(std::span<TagDun* const> tags);
+// RelinkSquadUnits over every tag of the all-tags list.
 bool RebuildPartyLists();
 // The squads of a list in order, copied so that the list may change while the caller walks them; on the stack (a
 // list holds at most every squad once), so walks of the squads in play cost no allocation.

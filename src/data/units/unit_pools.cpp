@@ -176,13 +176,15 @@ WeaponTable* AcquireWeaponTableAt(int32_t robotId, int32_t slot) {
 
 void ReleasePilotObject(PilotObject* part) { GiveBack(PilotObjectPool, PilotObjectsInUse, part); }
 
+void ReleaseUnitParts(RobotObject* robot, PilotObject* pilot, WeaponTable* table) {
+    GiveBack(WeaponTablePool, WeaponTablesInUse, table);
+    GiveBack(RobotObjectPool, RobotObjectsInUse, robot);
+    GiveBack(PilotObjectPool, PilotObjectsInUse, pilot);
+}
+
 void ReleaseUnitObjects(Coordinator* unit) {
     if (unit == nullptr) return;
-    if (unit->robot != nullptr) {
-        GiveBack(WeaponTablePool, WeaponTablesInUse, unit->robot->weapons);
-        GiveBack(RobotObjectPool, RobotObjectsInUse, unit->robot);
-    }
-    GiveBack(PilotObjectPool, PilotObjectsInUse, unit->pilot);
+    ReleaseUnitParts(unit->robot, unit->pilot, unit->robot != nullptr ? unit->robot->weapons : nullptr);
     GiveBack(CoordinatorPool, CoordinatorsInUse, unit);
 }
 

@@ -49,6 +49,9 @@ RobotObject* AcquireRobotObjectAt(int32_t robotId, int32_t slot);
 WeaponTable* AcquireWeaponTableAt(int32_t robotId, int32_t slot);
 // Gives a pooled pilot part back; a permanent slot (or null) is left as it is.
 void ReleasePilotObject(PilotObject* part);
+// Gives the pooled parts back (a caller whose unit could not be made); permanent slots and null parts stay as they
+// are.
+void ReleaseUnitParts(RobotObject* robot, PilotObject* pilot, WeaponTable* table);
 // Gives the unit's pooled parts and then the unit back; permanent slots stay as they are. Nothing for null.
 void ReleaseUnitObjects(vela::mt::Coordinator* unit);
 // A unit from the pool holding the parts; null without pilot and without both robot and table, or when the pool is

@@ -1,4 +1,5 @@
-// The unit, pilot and squad queries of the windows. Values are read from the runtime records as they stand.
+// The unit, pilot and squad queries of the windows. Values are read from the runtime records as they stand, except
+// movement, move range and the combat stats, which are the rules' values.
 #include "data/window_queries.h"
 
 #include "data/coordinator.h"
@@ -7,6 +8,8 @@
 #include "data/unit_marks.h"
 #include "data/windows/weapon_reads.h"
 #include "rules/pilots/pilot_stats.h"
+#include "rules/robots/robot_values.h"
+#include "rules/squad_queries.h"
 #include "rules/squads/squad_tension.h"
 #include "rules/weapons/weapon_values.h"
 #include "ui/sys_text.h"
@@ -86,14 +89,11 @@ int32_t GetUnitHp(const Coordinator* unit) { return RobotField(unit, [](const Ro
 int32_t GetUnitMaxHp(const Coordinator* unit) { return RobotField(unit, [](const RobotData& d) { return d.maxHp; }); }
 int32_t GetUnitEn(const Coordinator* unit) { return RobotField(unit, [](const RobotData& d) { return d.en; }); }
 int32_t GetUnitMaxEn(const Coordinator* unit) { return RobotField(unit, [](const RobotData& d) { return d.maxEn; }); }
-int32_t GetUnitMovement(const Coordinator* unit) {
-    return RobotField(unit, [](const RobotData& d) { return static_cast<int16_t>(d.movement); });
-}
-int32_t GetUnitCombatStat1(const Coordinator* unit) { return RobotField(unit, [](const RobotData& d) { return d.armour; }); }
-int32_t GetUnitCombatStat2(const Coordinator* unit) {
-    return RobotField(unit, [](const RobotData& d) { return d.mobility; });
-}
-int32_t GetUnitCombatStat3(const Coordinator* unit) { return RobotField(unit, [](const RobotData& d) { return d.sight; }); }
+// The rules' values (effects, Will systems, ailments), as the status panels show them.
+int32_t GetUnitMovement(const Coordinator* unit) { return static_cast<int16_t>(GetMovement(unit)); }
+int32_t GetUnitCombatStat1(const Coordinator* unit) { return static_cast<int16_t>(GetCombatStat1(unit)); }
+int32_t GetUnitCombatStat2(const Coordinator* unit) { return static_cast<int16_t>(GetCombatStat2(unit)); }
+int32_t GetUnitCombatStat3(const Coordinator* unit) { return static_cast<int16_t>(GetCombatStat3(unit)); }
 
 int32_t GetUnitPilotId(const Coordinator* unit) { return Coordinator::GetPilotId(unit); }
 int32_t GetUnitRobotId(const Coordinator* unit) { return Coordinator::GetRobotId(unit); }
@@ -319,10 +319,7 @@ int32_t GetTagPairWeaponPowerSum(const rask::mt::TagDun* tag, int32_t) {
 int32_t GetTagSecondUnitFlaggedWeaponPower(const rask::mt::TagDun* tag, int32_t) { return tag != nullptr ? -1 : 0; }
 const WeaponRecord* GetTagSecondUnitMapWeapon(const rask::mt::TagDun*) { return nullptr; }
 
-int32_t GetTagMoveRange(const rask::mt::TagDun* tag) {
-    if (tag == nullptr || tag->Unit() == nullptr) return 0;
-    return std::min(GetUnitMovement(tag->Unit()), 20);
-}
+int32_t GetTagMoveRange(const rask::mt::TagDun* tag) { return rask::mt::GetMoveRange(tag); }
 
 bool TestTagRuntimeFlagForward(const rask::mt::TagDun* tag, int32_t n) { return IsTagExActionActive(tag, n); }
 int32_t GetTagBattleCounterCapped(const rask::mt::TagDun* tag) { return std::min(GetTagTension(tag), kTensionMax); }

@@ -75,6 +75,14 @@ void ClearCache(EffectParamsCache& cache) {
     cache = EffectParamsCache{};
 }
 
+// The key a context is cached under: the subject completed with its squad or unit where that is possible, so that
+// {null, unit} and {squad, unit} of a unit in a squad name the same node.
+EffectSubject CacheKeyOf(const EffectSubject& subject) {
+    EffectSubject key = subject;
+    if (key.unit != nullptr || key.tag != nullptr) key.Resolve();
+    return key;
+}
+
 // A blank node on the heap for (subject, second); null when the allocation fails.
 UnitEffectParams* NewNode(const EffectSubject& subject, const EffectSubject& second) {
     auto* node = new (std::nothrow) UnitEffectParams;
@@ -131,20 +139,17 @@ bool EffectSubject::Resolve() {
 
 UnitEffectParams* EffectSubject::GetEffectParams() {
     if (unit == nullptr) return nullptr;
-    EffectSubject resolved = *this;
-    resolved.Resolve();
+    const EffectSubject resolved = CacheKeyOf(*this);
     if (UnitEffectParams* cached = FindNode(g_generalCache, resolved, EffectSubject{})) return cached;
     return BuildEffectParams(resolved, EffectSubject{}, EffectCacheKind::General);
 }
 
 UnitEffectParams* EffectSubject::GetEffectParamsAgainst(const EffectSubject& second) {
-    EffectSubject self = *this;
-    EffectSubject against = second;
-    self.GetEffectParams();
-    against.GetEffectParams();
-    if (self.unit == nullptr) return nullptr;
-    self.Resolve();
-    if (against.unit != nullptr || against.tag != nullptr) against.Resolve();
+    EffectSubject(*this).GetEffectParams();
+    EffectSubject(second).GetEffectParams();
+    if (unit == nullptr) return nullptr;
+    const EffectSubject self = CacheKeyOf(*this);
+    const EffectSubject against = CacheKeyOf(second);
     if (UnitEffectParams* cached = FindNode(g_generalCache, self, against)) return cached;
     return BuildEffectParams(self, against, EffectCacheKind::General);
 }
@@ -224,11 +229,13 @@ void BuildBattleResultEffectParams(UnitEffectParams& contextA, UnitEffectParams&
 void DropEffectParams(const EffectSubject& subject) { DropEffectParamsAgainst(subject, EffectSubject{}); }
 
 void DropEffectParamsAgainst(const EffectSubject& subject, const EffectSubject& second) {
-    if (UnitEffectParams* node = FindNode(g_generalCache, subject, second)) RemoveNode(g_generalCache, node);
+    if (UnitEffectParams* node = FindNode(g_generalCache, CacheKeyOf(subject), CacheKeyOf(second))) {
+        RemoveNode(g_generalCache, node);
+    }
 }
 
 UnitEffectParams* FindCachedEffectParams(const EffectSubject& subject) {
-    return FindNode(g_generalCache, subject, EffectSubject{});
+    return FindNode(g_generalCache, CacheKeyOf(subject), EffectSubject{});
 }
 
 void ClearEffectCaches() {

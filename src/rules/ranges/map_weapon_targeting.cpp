@@ -1,6 +1,7 @@
 // The map-weapon target selection state and its cursor, confirm, cancel and cycling.
 #include "rules/ranges/map_weapon_targeting.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <span>
 
@@ -35,6 +36,13 @@ int16_t DirectionOfFacing(uint8_t facing) { return static_cast<int16_t>((facing 
 
 bool Triggered(int action) { return GetMainSequenceServices().isTriggered(action); }
 
+// The candidate list was rebuilt with `count` squads: the current index stays on the list (the last candidate when it
+// was past the new end, 0 for an empty list).
+void SetCandidateCount(int32_t count) {
+    g_targeting.candidateCount = count;
+    g_targeting.current = std::clamp(g_targeting.current, 0, std::max(count - 1, 0));
+}
+
 // The area is about to be rebuilt: the cell buffer empties and the unit-by-cell grid is rebuilt.
 void ResetCellsAndUnitGrid() {
     g_targeting.cells.fill(MapCellXY{0, 0});
@@ -46,12 +54,12 @@ void PointAreaAt(int32_t x, int32_t y, TagDun* tag, int32_t slot) {
     const MapCell* cell = GetMapGrid().At(x, y);
     if (cell != nullptr && cell->placementMark != 0) {
         const MapWeaponPoint point{static_cast<int16_t>(x), static_cast<int16_t>(y), true, -1};
-        g_targeting.candidateCount = ListMapWeaponTargets(tag, tag->Unit(), slot, &point, Candidates(), true);
+        SetCandidateCount(ListMapWeaponTargets(tag, tag->Unit(), slot, &point, Candidates(), true));
         return;
     }
     ClearAreaMarks(false);
     ClearTargetMarks();
-    g_targeting.candidateCount = 0;
+    SetCandidateCount(0);
 }
 
 }  // namespace
@@ -87,7 +95,7 @@ void BuildWeaponTargetArea(TagDun* tag, int32_t slot, int32_t direction, int32_t
     const int32_t kind = weapon != nullptr ? weapon->mapWeaponKind : 0;
     switch (kind) {
         case 1:
-            g_targeting.candidateCount = ListMapWeaponTargets(tag, unit, slot, nullptr, Candidates(), true);
+            SetCandidateCount(ListMapWeaponTargets(tag, unit, slot, nullptr, Candidates(), true));
             break;
         case 2: {
             const MapWeaponPoint unplaced{};
@@ -97,7 +105,7 @@ void BuildWeaponTargetArea(TagDun* tag, int32_t slot, int32_t direction, int32_t
         case 4: {
             if (mode == 1) g_targeting.direction = DirectionOfFacing(tag->State().facing);
             const MapWeaponPoint facing{0, 0, false, g_targeting.direction};
-            g_targeting.candidateCount = ListMapWeaponTargets(tag, unit, slot, &facing, Candidates(), true);
+            SetCandidateCount(ListMapWeaponTargets(tag, unit, slot, &facing, Candidates(), true));
             break;
         }
         default: {
@@ -107,7 +115,7 @@ void BuildWeaponTargetArea(TagDun* tag, int32_t slot, int32_t direction, int32_t
                 GetMapCursorCell(x, y);
                 FaceTowardCell(x, y, tag, 0);
             }
-            g_targeting.candidateCount = ListWeaponTargets(tag, unit, slot, Candidates(), true);
+            SetCandidateCount(ListWeaponTargets(tag, unit, slot, Candidates(), true));
             break;
         }
     }

@@ -88,6 +88,27 @@ TEST_F(DirectorTest, RestoredRunTakesTheSavedGroupRecord) {
     EXPECT_FALSE(Director().RestoreUnitRun(records, 4));
 }
 
+TEST_F(DirectorTest, UnitThatCannotBeMadeGivesItsPartsBack) {
+    Director();
+    std::vector<Coordinator*> taken;
+    while (Coordinator* unit = AcquireCoordinator()) taken.push_back(unit);
+    const int32_t robots = RobotObjectsInUse.GetCount();
+    const int32_t pilots = PilotObjectsInUse.GetCount();
+    const int32_t tables = WeaponTablesInUse.GetCount();
+    EXPECT_EQ(Director().CreateUnitFromSpec(UnitRequest{0, kRobot, kPilot}, false), nullptr);
+    const vela::mt::SavedUnitRecord records[] = {{kRobot, 0, 0, kPilot, 0, 0xFFFF}};
+    EXPECT_FALSE(Director().RestoreUnitRun(records, 2));
+    EXPECT_EQ(RobotObjectsInUse.GetCount(), robots);
+    EXPECT_EQ(PilotObjectsInUse.GetCount(), pilots);
+    EXPECT_EQ(WeaponTablesInUse.GetCount(), tables);
+
+    // The saved slots are free for the next restore.
+    ReleaseUnitObjects(taken.back());
+    ASSERT_TRUE(Director().RestoreUnitRun(records, 2));
+    EXPECT_EQ(RobotObjectsInUse.GetCount(), robots + 1);
+    EXPECT_EQ(PilotObjectsInUse.GetCount(), pilots + 1);
+}
+
 TEST_F(DirectorTest, SecondManagerAfterTeardownHoldsNoUnit) {
     ASSERT_NE(world.MakeUnit(kRobot, kPilot), nullptr);
     EXPECT_STREQ(rask::mt::DataOfRuntimeBuild::Instance()->LookupString(1), "JPN");

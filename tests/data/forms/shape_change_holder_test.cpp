@@ -98,6 +98,26 @@ TEST_F(ShapeChangeHolderTest, PilotsOfEntries) {
     EXPECT_EQ(holder->GetEntry(0)->pilotId, -1);
 }
 
+TEST_F(ShapeChangeHolderTest, NoPilotMatchesNoPilot) {
+    Coordinator* pilotless = world.Make(0x03000002, -1);
+    ASSERT_EQ(holder->Register(pilotless), 3);
+    ASSERT_EQ(holder->GetEntry(0)->pilotId, -1);
+    EXPECT_FALSE(holder->IsCurrentUnit(pilotless));
+    EXPECT_EQ(holder->ReplacePilot(-1, 9), 0);
+    EXPECT_FALSE(holder->SetPilotOfEntry({0x03000002, -1}, 9));
+    EXPECT_EQ(holder->GetEntry(0)->pilotId, -1);
+
+    // A robot change without a first pilot: the new unit's pilot goes to its own entry only.
+    Coordinator* second = world.Make(0x0820000e, 7);
+    CoordinatorListMng units;
+    unittest::Fill(units, {pilotless, second});
+    ASSERT_TRUE(holder->OnRequest({0x05b0000b, -1, 0x0820000e, 7, 4}, units));
+    EXPECT_EQ(holder->GetEntry(0)->pilotId, -1);
+    ASSERT_NE(holder->GetEntry(1), nullptr);
+    EXPECT_EQ(holder->GetEntry(1)->robotId, 0x0820000e);
+    EXPECT_EQ(holder->GetEntry(1)->pilotId, 7);
+}
+
 TEST_F(ShapeChangeHolderTest, RequestsRegisterAndRelease) {
     Coordinator* base = world.Make(0x0820000e, 5);
     Coordinator* form = world.Make(0x0820010e, 5);

@@ -1,6 +1,8 @@
 // The resource tables of pilots and robots, built from small sets loaded from memory.
 #include "contentkit/demo_master_data.h"
+#include "data/master/data_from_file.h"
 #include "data/master/master_lookups.h"
+#include "data/master/runtime_build.h"
 #include "data/resources/resource_tables.h"
 #include "support/master_data_fixture.h"
 
@@ -98,6 +100,29 @@ TEST_F(ResourceTablesTest, RobotAndWeaponBuilds) {
     EXPECT_EQ(tables[5].weapons[3], &set1->entries[0].record);
     FillWeaponTable(set1, nullptr, &tables[5]);  // no entries: nothing happens
     EXPECT_NE(tables[5].weapons[3], nullptr);
+}
+
+TEST_F(ResourceTablesTest, TablesTheNextIndexDoesNotNameKeepNoWeapons) {
+    contentkit::MasterDataSet set;
+    set.AddRobot(0x0100, 0, "a", {}, {0});
+    set.AddRobot(0x0101, 0, "b", {}, {3});
+    set.AddRobot(0x0102, 0, "c", {}, {1});
+    testsupport::LoadMasterDataInMemory(set);
+    WeaponTable* tables;
+    WeaponTable* tablesEnd;
+    GetWeaponTables(tables, tablesEnd);
+    ASSERT_NE(tables[1].weapons[3], nullptr);
+    ASSERT_NE(tables[2].weapons[1], nullptr);
+
+    // The database is loaded again; its index has an empty pair for b and a position outside the table for c.
+    rask::mt::DataOfRuntimeBuild::Destroy();
+    rask::mt::DataFromFile::Destroy();
+    set.robotWeaponIndex[1].id = -1;
+    set.robotWeaponIndex[2].position = 900;
+    testsupport::LoadMasterDataInMemory(set);
+    for (WeaponRecord* weapon : tables[1].weapons) EXPECT_EQ(weapon, nullptr);
+    for (WeaponRecord* weapon : tables[2].weapons) EXPECT_EQ(weapon, nullptr);
+    EXPECT_EQ(tables[0].weapons[0], &FindWeaponOneRecord(0x0100)->entries[0].record);
 }
 
 TEST_F(ResourceTablesTest, DemoBuildsTwiceGiveEqualTables) {

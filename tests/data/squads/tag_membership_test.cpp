@@ -20,7 +20,9 @@
 #include "data/squads/tag_registry.h"
 #include "data/tag_crew.h"
 #include "data/units/container_of_coordinator.h"
+#include "data/units/unit_pools.h"
 #include "map/map_grid.h"
+#include "rules/spirits/spirit_slots.h"
 #include "rules/squad_queries.h"
 #include "map/map_grid_standin.h"
 #include "map/map_layers_standin.h"
@@ -244,6 +246,18 @@ TEST_F(TagMembershipTest, DissolveLeavesNothingInPlayAndNoStageOrEnemySquads) {
     EXPECT_EQ(player->GetGroupRecord(), nullptr) << "player units give their group records back";
 }
 
+TEST_F(TagMembershipTest, UnitMovedBetweenSquadsAnswersItsNewSquad) {
+    TagDun* first = SquadInPlay(0, 2, 2);
+    ASSERT_NE(first, nullptr);
+    Coordinator* unit = first->Unit();
+    ASSERT_EQ(GetUnitOwningTag(unit), first);
+    TagDun* second = FindTagInAllTags(1, 1);
+    ASSERT_TRUE(first->RemoveAt(0));
+    ASSERT_TRUE(second->AddUnit(unit));
+    EXPECT_EQ(GetUnitOwningTag(unit), second);
+    EXPECT_EQ(unit->owner, second);
+}
+
 TEST_F(TagMembershipTest, EnemyListAddsOnlyIntoAnEmptyList) {
     EXPECT_EQ(vela::mt::AddEnemyUnit(-1, -1), nullptr);
     vela::mt::EnemyUnitList& list = *vela::mt::EnemyUnitList::Instance();
@@ -267,6 +281,29 @@ TEST_F(TagMembershipTest, EnemyListAddsOnlyIntoAnEmptyList) {
     EXPECT_EQ(GetFiveStepCode(4), 1024);
     EXPECT_TRUE(IsFiveStepValue(10));
     EXPECT_FALSE(IsFiveStepValue(15));
+}
+
+TEST_F(TagMembershipTest, EnemyThatCannotBeListedIsNeitherFlaggedNorKept) {
+    vela::mt::EnemyUnitList& list = *vela::mt::EnemyUnitList::Instance();
+    Coordinator* unit = Unit();
+    ASSERT_TRUE(ActivateUnitGroup(unit, ActivationRequest{0, 0, 0}));
+    CoordinatorListMng filler;  // takes every free list node
+    while (filler.Append(unit)) {
+    }
+    EXPECT_FALSE(list.Add(unit));
+    EXPECT_EQ(unit->GetGroupRecord()->flagByte & 1u, 0u);
+    EXPECT_EQ(list.GetList().Count(), 0);
+
+    // Nodes for the director's two lists only: the new enemy is made, cannot be listed and goes back.
+    filler.Remove(unit);
+    filler.Remove(unit);
+    vela::mt::DirectorOfCoordinator& director = *GameManager::Instance().GetDirector();
+    const int32_t units = director.GetCoordinatorList().Count();
+    const int32_t inUse = CoordinatorsInUse.GetCount();
+    EXPECT_EQ(vela::mt::AddEnemyUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId), nullptr);
+    EXPECT_EQ(director.GetCoordinatorList().Count(), units);
+    EXPECT_EQ(CoordinatorsInUse.GetCount(), inUse);
+    EXPECT_EQ(list.GetList().Count(), 0);
 }
 
 TEST_F(TagMembershipTest, CellCheckOfAnAboardSquadReadsTheCarriersCell) {
@@ -354,7 +391,7 @@ TEST_F(TagMembershipTest, ActionBitsStepTheCounterAndNotify) {
         EXPECT_EQ(standin::TagActionNotes()[0].result, c.result);
     }
     // Spirit effect 11 keeps the last action.
-    tag->Unit()->pilot->data->activeSpiritFlags = 1u << 10;
+    SetSpiritFlag(tag->Unit()->pilot, 11);
     tag->State().stateFlags = 1u << 3;
     tag->State().modeWord = 0;
     EXPECT_FALSE(UpdateTagActionBits(tag));

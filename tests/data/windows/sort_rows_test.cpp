@@ -1,6 +1,8 @@
 // The unit and squad sort rows, run as the list windows run them.
 #include "data/window_queries.h"
 #include "data/windows/sort_rows.h"
+#include "rules/spirits/spirit_slots.h"
+#include "rules/status/ailments.h"
 #include "sort_world.h"
 
 #include <gtest/gtest.h>
@@ -53,12 +55,8 @@ TEST(UnitSortRowsTest, KeyRowsOrderFourUnits) {
          kSetFirst},
         {11, Robot([](RobotData& d, int32_t v) { d.subKindSummary = static_cast<uint8_t>(v | 0x78); }), kValues,
          kLargerFirst},
-        {16, Robot([](RobotData& d, int32_t v) { d.movement = static_cast<uint8_t>(v); }), kValues, kLargerFirst},
         {17, [](SortUnit& u, int32_t v) { u.robotDefinition.value58 = static_cast<uint16_t>(v); }, kValues,
          kLargerFirst},
-        {18, Robot([](RobotData& d, int32_t v) { d.armour = static_cast<int16_t>(v); }), kValues, kLargerFirst},
-        {19, Robot([](RobotData& d, int32_t v) { d.mobility = static_cast<int16_t>(v); }), kValues, kLargerFirst},
-        {20, Robot([](RobotData& d, int32_t v) { d.sight = static_cast<int16_t>(v); }), kValues, kLargerFirst},
         {22, Robot([](RobotData& d, int32_t v) { d.terrainRanks[0] = static_cast<uint8_t>(v); }), kValues,
          kSmallerFirst},
         {25, Robot([](RobotData& d, int32_t v) { d.terrainRanks[3] = static_cast<uint8_t>(v); }), kValues,
@@ -113,6 +111,84 @@ TEST(UnitSortRowsTest, KeyRowsOrderFourUnits) {
         for (int index : test.expected) expected.push_back(&units[static_cast<size_t>(index)]->unit);
         EXPECT_EQ(UnitOrder(list), expected);
     }
+}
+
+TEST(UnitSortRowsTest, MovementAndCombatStatRowsSortTheRulesValues) {
+    // Unit 1's robot has the armour (-200), mobility (-30) and sight (-30) ailments; unit 3's robot has Will system 1
+    // (variant A at Will 100: armour +100, mobility and sight +10) and its squad, in play, a tension move bonus of 4.
+    struct Case {
+        int32_t row;
+        std::function<void(RobotData&, int32_t)> set;
+        std::array<int32_t, 4> stored;
+        std::array<int, 4> expected;  // rules' values in the comment
+    };
+    const Case cases[] = {
+        {16, [](RobotData& d, int32_t v) { d.movement = static_cast<uint8_t>(v); }, {5, 7, 6, 4}, {3, 1, 2, 0}},
+        // 5, 7, 6, 8
+        {18, [](RobotData& d, int32_t v) { d.armour = static_cast<int16_t>(v); }, {300, 700, 600, 250}, {2, 1, 3, 0}},
+        // 300, 500, 600, 350
+        {19, [](RobotData& d, int32_t v) { d.mobility = static_cast<int16_t>(v); }, {42, 70, 50, 35}, {2, 3, 0, 1}},
+        // 42, 40, 50, 45
+        {20, [](RobotData& d, int32_t v) { d.sight = static_cast<int16_t>(v); }, {42, 70, 50, 35}, {2, 3, 0, 1}},
+        // 42, 40, 50, 45
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE("row " + std::to_string(test.row));
+        SortWorld world;
+        std::vector<SortUnit*> units;
+        for (size_t i = 0; i < 4; ++i) {
+            units.push_back(&world.Make());
+            test.set(units.back()->robotData, test.stored[i]);
+            units.back()->pilotData.will = 100;
+        }
+        for (int32_t kind : {2, 4, 7}) SetRobotAilmentLevel(&units[1]->robotData, kind, 1);
+        units[3]->robotData.abilityBits.Set(42, true);
+        standin::SetSpecialMotionReady(7, true);
+        standin::SetTacBonuses(0, 0, 0, 4);
+        world.PutInPlay(world.MakeTag(1, units[3]));
+        CoordinatorListMng list;
+        sorttest::FillUnits(list, units);
+        sorttest::WindowSortUnits(list, test.row, 0, nullptr, false);
+        std::vector<Coordinator*> expected;
+        for (int index : test.expected) expected.push_back(&units[static_cast<size_t>(index)]->unit);
+        EXPECT_EQ(UnitOrder(list), expected);
+    }
+}
+
+TEST(UnitSortRowsTest, StatusValuesAreTheRulesValues) {
+    SortWorld world;
+    SortUnit& u = world.Make();
+    u.robotData.armour = 1000;
+    u.robotData.mobility = 100;
+    u.robotData.sight = 50;
+    u.robotData.movement = 5;
+    u.pilotData.will = 100;
+    SetRobotAilmentLevel(&u.robotData, 4, 1);
+    SetRobotAilmentLevel(&u.robotData, 2, 1);
+    EXPECT_EQ(GetUnitCombatStat1(&u.unit), 800);
+    EXPECT_EQ(GetUnitCombatStat2(&u.unit), 70);
+    EXPECT_EQ(GetUnitCombatStat3(&u.unit), 50);
+    EXPECT_EQ(GetUnitMovement(&u.unit), 5);
+
+    u.robotData.abilityBits.Set(42, true);  // Will system 1, variant A at Will 100
+    standin::SetSpecialMotionReady(7, true);
+    EXPECT_EQ(GetUnitCombatStat1(&u.unit), 900);
+    EXPECT_EQ(GetUnitCombatStat2(&u.unit), 80);
+    EXPECT_EQ(GetUnitCombatStat3(&u.unit), 60);
+
+    // In play: the tension move bonus (4) joins the movement; spirit effect 10 (+3) and EX action 0 (+2) the move
+    // range, which stops at 20.
+    standin::SetTacBonuses(0, 0, 0, 4);
+    rask::mt::TagDun* tag = world.MakeTag(1, &u);
+    world.PutInPlay(tag);
+    EXPECT_EQ(GetUnitMovement(&u.unit), 9);
+    EXPECT_EQ(GetTagMoveRange(tag), 9);
+    SetSpiritFlag(u.unit.pilot, 10);
+    EXPECT_EQ(GetTagMoveRange(tag), 12);
+    tag->State().exActionFlags = 1;
+    EXPECT_EQ(GetTagMoveRange(tag), 14);
+    u.robotData.movement = 12;
+    EXPECT_EQ(GetTagMoveRange(tag), 20);
 }
 
 TEST(UnitSortRowsTest, EqualKeysKeepTheirOrder) {
@@ -471,6 +547,25 @@ TEST(TagSortRowsTest, WindowPositionsAndVariantRow) {
     EXPECT_EQ(TagOrder(list), (std::vector<TagDun*>{tags[2], tags[0], tags[1]}));
     SortTagList(list, &TagSortRows[39], nullptr, 0);
     EXPECT_EQ(TagOrder(list), (std::vector<TagDun*>{tags[1], tags[2], tags[0]}));
+}
+
+TEST(TagSortRowsTest, MoveRangeRowSortsTheRulesMoveRange) {
+    // Movements 5, 8, 19, 4; squad 2 has EX action 0 (+2, capped at 20), squad 3's pilot spirit effect 10 (+3).
+    SortWorld world;
+    std::vector<TagDun*> tags;
+    std::vector<SortUnit*> units;
+    for (uint8_t movement : {5, 8, 19, 4}) {
+        SortUnit& u = world.Make();
+        u.robotData.movement = movement;
+        units.push_back(&u);
+        tags.push_back(world.MakeTag(1, &u));
+    }
+    tags[2]->State().exActionFlags = 1;
+    SetSpiritFlag(units[3]->unit.pilot, 10);
+    TagListMng list;
+    for (TagDun* tag : tags) ASSERT_TRUE(list.Append(tag));
+    sorttest::WindowSortTags(list, 20, 0, nullptr, false);
+    EXPECT_EQ(TagOrder(list), (std::vector<TagDun*>{tags[2], tags[1], tags[3], tags[0]}));  // 20, 8, 7, 5
 }
 
 TEST(TagSortRowsTest, WeaponPrepassesCacheTheFirstUnit) {

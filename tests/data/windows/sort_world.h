@@ -4,7 +4,11 @@
 #include "data/coordinator.h"
 #include "data/lists/list_sort.h"
 #include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
 #include "data/windows/sort_rows.h"
+#include "rules/effects/effect_params.h"
+#include "script/unit_motion_state_standin.h"
+#include "unitdev/unit_dev_rules_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +34,13 @@ struct SortUnit {
 class SortWorld {
 public:
     SortWorld() { InitUnitListNodePool(); }
+    // The rules' values the rows read build effect contexts of these units; they and the stand-ins' state go with
+    // the world.
     ~SortWorld() {
+        for (rask::mt::TagDun* tag : inPlay_) rask::mt::UnregisterTag(tag);
+        ClearEffectCaches();
+        standin::ResetUnitMotions();
+        standin::ResetUnitDevRules();
         for (rask::mt::TagDun& tag : tags_) tag.Clear();
     }
 
@@ -63,9 +73,16 @@ public:
         return &tag;
     }
 
+    // Registers the squad in play, where the rules find it as its unit's squad; unregistered with the world.
+    void PutInPlay(rask::mt::TagDun* tag) {
+        rask::mt::RegisterTagInPlay(tag);
+        inPlay_.push_back(tag);
+    }
+
 private:
     std::deque<SortUnit> units_;
     std::deque<rask::mt::TagDun> tags_;
+    std::vector<rask::mt::TagDun*> inPlay_;
 };
 
 inline void FillUnits(CoordinatorListMng& list, const std::vector<SortUnit*>& units) {

@@ -192,6 +192,11 @@ TEST_F(EffectGatherTest, CachesFindBuildDropAndClear) {
     EXPECT_EQ(rebuilt->statsState, 0);
     DropEffectParamsAgainst(subject, second);
     EXPECT_EQ(CountCachedEffectParams(EffectCacheKind::General), 2);
+    // A subject given by its unit alone names the node of its squad and unit.
+    EXPECT_EQ(FindCachedEffectParams(EffectSubject{nullptr, unit}), rebuilt);
+    DropEffectParams(EffectSubject{nullptr, unit});
+    EXPECT_EQ(FindCachedEffectParams(subject), nullptr);
+    EXPECT_EQ(CountCachedEffectParams(EffectCacheKind::General), 1);
 
     // A subject given by its unit alone finds its squad; one given by its squad alone finds the slot-0 unit.
     EffectSubject byUnit{nullptr, unit};

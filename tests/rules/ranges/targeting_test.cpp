@@ -186,6 +186,36 @@ TEST_F(TargetingTest, PointAreaWeaponPlacementConfirmCancelAndCycling) {
     EXPECT_EQ(Press(kActionCancel, tag, 13, 10), 0);  // nothing placed: the window closes
 }
 
+TEST_F(TargetingTest, CyclingAfterARebuildStaysOnTheNewList) {
+    Coordinator* unit = Make();
+    TagDun* tag = Place(unit, 0, 5, 5);
+    Arm(unit, 0, {.minRange = 1, .maxRange = 3});
+    TagDun* near = Place(Make(), 4, 6, 5);
+    TagDun* middle = Place(Make(), 4, 7, 5);
+    TagDun* far = Place(Make(), 4, 8, 5);
+    BuildWeaponTargetArea(tag, 0, 0, 0, 0);
+    MapWeaponTargeting& state = GetMapWeaponTargeting();
+    ASSERT_EQ(state.candidateCount, 3);
+    ASSERT_EQ(Cycle(kActionNext), 1);
+    ASSERT_EQ(Cycle(kActionNext), 1);
+    ASSERT_EQ(state.current, 2);
+
+    // Two squads move out of reach and the list is built again with one candidate.
+    middle->State().x = 15;
+    far->State().x = 16;
+    BuildWeaponTargetArea(tag, 0, 0, 0, 0);
+    ASSERT_EQ(state.candidateCount, 1);
+    EXPECT_EQ(state.current, 0);
+    SetMapCursorCell(1, 1);
+    EXPECT_EQ(Cycle(kActionPrevious), 1);
+    EXPECT_EQ(state.current, 0);
+    int32_t x = 0;
+    int32_t y = 0;
+    GetMapCursorCell(x, y);
+    EXPECT_EQ(x, near->State().x);
+    EXPECT_EQ(y, near->State().y);
+}
+
 TEST_F(TargetingTest, OrdinaryAndDirectionalWeaponsOpenTheirAreas) {
     Coordinator* unit = Make();
     TagDun* tag = Place(unit, 0, 10, 10);

@@ -176,6 +176,28 @@ TEST_F(ProtagonistNamesTest, ApplyBindsOnlyTheListedPilotsAndAppliesTheSelectedP
     EXPECT_STREQ(GetProtagonistName(), "Renamed");
 }
 
+TEST_F(ProtagonistNamesTest, StoredNamesWithoutAZeroByteAreEndedInsideTheirFields) {
+    // Loaded bytes fill every field; the surname ends in the first two bytes of a three-byte character.
+    LoadNameTable();
+    GameProgress& progress = GetGameProgress();
+    for (ProtagonistNameRecord& record : progress.protagonists) {
+        std::memset(record.name, 'N', sizeof record.name);
+        std::memset(record.secondText, 'S', sizeof record.secondText);
+        record.secondText[87] = static_cast<char>(0xE3);
+        record.secondText[88] = static_cast<char>(0x81);
+        std::memset(record.thirdText, 'G', sizeof record.thirdText);
+    }
+    progress.protagonistKey = 1;
+    ApplyProtagonistNames();
+    EXPECT_EQ(std::string(GetProtagonistName()), std::string(80, 'N'));
+    EXPECT_EQ(std::string(GetPilotNameById(kPilotA)), std::string(80, 'N'));
+    EXPECT_EQ(std::string(Row(2)->texts[1]), std::string(87, 'S'));
+    EXPECT_EQ(std::string(progress.protagonists[0].thirdText), std::string(96, 'G'));
+    char out[256];
+    EXPECT_TRUE(ReplaceNamePlaceholders("＄苗字＄", out, sizeof out));
+    EXPECT_EQ(std::string(out), std::string(87, 'S'));
+}
+
 TEST_F(ProtagonistNamesTest, LookupsAnswerTheirStandInsForEmptyIdsAndKeys) {
     LoadNameTable();
     EXPECT_EQ(PilotIdFromName("pid_ValidEmpty"), -2);

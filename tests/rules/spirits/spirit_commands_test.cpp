@@ -58,6 +58,14 @@ TEST_F(SpiritCommandsTest, TargetClassesAndSharedFlagBits) {
     rows_.reset();
     EXPECT_EQ(GetSpiritTargetClass(1), 9);  // no table
 
+    // Bits worked by hand from the flag layout: index -> bit number b, mask 1 << (b - 1).
+    for (auto [index, mask] : {std::pair{1, 1u << 0}, std::pair{7, 1u << 6}, std::pair{10, 1u << 7},
+                               std::pair{11, 1u << 8}, std::pair{20, 1u << 9}, std::pair{21, 1u << 10},
+                               std::pair{22, 1u << 11}, std::pair{24, 1u << 12}, std::pair{27, 1u << 13},
+                               std::pair{29, 1u << 14}, std::pair{31, 1u << 15}, std::pair{34, 1u << 2}}) {
+        EXPECT_EQ(SpiritFlagMask(index), mask) << index;
+        EXPECT_TRUE(TestSpiritFlag(mask, index)) << index;
+    }
     for (auto [shared, owner] : {std::pair{8, 7}, std::pair{28, 27}, std::pair{30, 29}, std::pair{34, 3}}) {
         EXPECT_EQ(SpiritFlagMask(shared), SpiritFlagMask(owner)) << shared;
         EXPECT_NE(SpiritFlagMask(owner), 0u);

@@ -5,6 +5,7 @@
 #include "rules/squads/phase_recovery.h"
 #include "rules/squads/squad_fixture.h"
 #include "rules/squads/terrain_tables.h"
+#include "rules/spirits/spirit_slots.h"
 #include "rules/status/ailments.h"
 
 namespace {
@@ -234,10 +235,13 @@ TEST_F(SquadQueriesTest, MoveRangeIsCappedAtTwenty) {
     EXPECT_EQ(rask::mt::GetMoveRange(tag), 18);
     tag->State().exActionFlags = 1;  // EX action 0
     EXPECT_EQ(rask::mt::GetMoveRange(tag), 20);
-    unit->pilot->data->activeSpiritFlags = 1u << 9;  // spirit effect 10
+    SetSpiritFlag(unit->pilot, 10);
     EXPECT_EQ(rask::mt::GetMoveRange(tag), 20);
     unit->robot->data->movement = 5;
-    EXPECT_EQ(rask::mt::GetMoveRange(tag), 10);
+    EXPECT_EQ(rask::mt::GetMoveRange(tag), 10);  // 5 + 3 (spirit 10) + 2 (EX action 0)
+    unit->pilot->data->activeSpiritFlags = 0;
+    SetSpiritFlag(unit->pilot, 20);  // its neighbour in the word gives no move
+    EXPECT_EQ(rask::mt::GetMoveRange(tag), 7);
     EXPECT_EQ(rask::mt::GetMoveRange(nullptr), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "rules/pilots/pilot_stats.h"
 #include "rules/pilots/pilot_values.h"
+#include "rules/spirits/spirit_slots.h"
 #include "rules/status/ailments.h"
 #include "rules/unit_rule_values.h"
 #include "rules/values/values_fixture.h"
@@ -46,12 +47,26 @@ TEST_F(CrewStatsTest, CrewSpiritFlagsCombineEveryMember) {
     Coordinator* main = Make(kPilotA, kRobot);
     Coordinator* sub = Make(kPilotB, kRobot);
     MakeCrew(main, {sub});
-    main->pilot->data->activeSpiritFlags = 1u << 0;
-    sub->pilot->data->activeSpiritFlags = 1u << 5;
+    SetSpiritFlag(main->pilot, 1);
+    SetSpiritFlag(sub->pilot, 6);
     EXPECT_EQ(GetCrewSpiritFlags(main), (1u << 0) | (1u << 5));
     EXPECT_TRUE(HasCrewSpiritEffect(main, 1));
     EXPECT_TRUE(HasCrewSpiritEffect(main, 6));
     EXPECT_FALSE(HasCrewSpiritEffect(main, 2));
+
+    // Above index 7 the bits no longer follow the index: 10 is bit 8, 20 bit 10, 21 bit 11.
+    SetSpiritFlag(sub->pilot, 10);
+    EXPECT_EQ(GetCrewSpiritFlags(main), (1u << 0) | (1u << 5) | (1u << 7));
+    EXPECT_TRUE(HasCrewSpiritEffect(main, 10));
+    EXPECT_FALSE(HasCrewSpiritEffect(main, 20));
+    EXPECT_FALSE(HasCrewSpiritEffect(main, 8));  // shares the bit of 7
+    main->pilot->data->activeSpiritFlags = 0;
+    sub->pilot->data->activeSpiritFlags = 0;
+    SetSpiritFlag(main->pilot, 20);
+    EXPECT_EQ(GetCrewSpiritFlags(main), 1u << 9);
+    EXPECT_TRUE(HasCrewSpiritEffect(main, 20));
+    EXPECT_FALSE(HasCrewSpiritEffect(main, 10));
+    EXPECT_FALSE(HasCrewSpiritEffect(main, 9));  // no flag of its own
     main->pilot->data->activeSpiritFlags = ~0u;
     EXPECT_FALSE(HasCrewSpiritEffect(main, 0));
     rask::mt::TagDun* tag = Place(main, 0, 1, 1);

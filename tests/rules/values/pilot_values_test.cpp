@@ -282,6 +282,31 @@ TEST_F(PilotValuesTest, KillRankThresholdsAndNotices) {
     EXPECT_EQ(thresholds[1], 80);
 }
 
+TEST_F(PilotValuesTest, KillRankChangeRefreshesTheStatsOfAUnitOnTheMap) {
+    // The pilot's own ability (number 1, +5 to stat 1) counts only from kill rank 1 on; the context cached while the
+    // unit had rank 0 must not outlive the rank change.
+    constexpr int32_t kAbilityOnePilot = static_cast<int32_t>(0xA7700001u);
+    Coordinator* unit = MakeFresh(kAbilityOnePilot);
+    Place(unit, 0, 1, 1);
+    GiveEffects(unit, {Effect(10, 5)});
+    PilotData& data = *unit->pilot->data;
+    data.pilotAbility = 0;
+    data.killCount = 59;
+    RefreshPilotFromDefinition(unit->pilot, kRefreshAll);
+    ASSERT_EQ(data.stats[0], 100);
+
+    AddKillCount(unit->pilot, 1, 0);
+    EXPECT_EQ(data.killRank, 1);
+    EXPECT_EQ(data.pilotAbility, 1);
+    EXPECT_EQ(data.stats[0], 105);
+
+    data.killCount = 10;
+    RecomputeUnitKillRank(unit);
+    EXPECT_EQ(data.killRank, 0);
+    EXPECT_EQ(data.pilotAbility, 0);
+    EXPECT_EQ(data.stats[0], 100);
+}
+
 TEST_F(PilotValuesTest, LowerCrewWillOnProtectedAndUnprotectedMembers) {
     SetBlankParts();
     Part(6).special107 = 6;  // protects every member

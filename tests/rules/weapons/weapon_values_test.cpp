@@ -1,6 +1,7 @@
 #include "rules/weapons/weapon_values.h"
 
 #include "rules/effects/effect_front_ends.h"
+#include "rules/spirits/spirit_slots.h"
 #include "rules/values/values_fixture.h"
 #include "rules/weapons/combo_weapons.h"
 
@@ -228,8 +229,8 @@ TEST_F(WeaponValuesTest, MaxRangeBonusesSkipMeleeAndMapWeapons) {
         weapon->maxRange = c.maxRange;
         weapon->mapWeaponKind = c.mapKind;
         Equip(unit, 0, 1);
-        unit->robot->data->upgrades[3] = 6;                  // custom bonus: range
-        unit->pilot->data->activeSpiritFlags = 1u << 20;  // spirit effect 21
+        unit->robot->data->upgrades[3] = 6;  // custom bonus: range
+        SetSpiritFlag(unit->pilot, 21);
         const std::vector<EffectRecord> effects = {Effect(60, 1, 0, kSlot3)};
         Give(unit, effects);
         EXPECT_EQ(GetWeaponMaxRange(unit, weapon, c.mask), c.expected)
@@ -311,7 +312,7 @@ TEST_F(WeaponValuesTest, AttributesFromFlagsPartsSpiritsAndEffects) {
     EXPECT_FALSE(IsWeaponUsableAfterMove(unit, weapon, kWeaponSourceAll));
     EXPECT_FALSE(IsWeaponBarrierPenetrating(unit, weapon, kWeaponSourceAll));
     EXPECT_FALSE(IsWeaponSizeGapIgnoring(unit, weapon));
-    unit->pilot->data->activeSpiritFlags = 1u << 21;  // spirit effect 22
+    SetSpiritFlag(unit->pilot, 22);
     EXPECT_TRUE(IsWeaponUsableAfterMove(unit, weapon, kWeaponSourceAll));
     weapon->mapWeaponKind = 2;
     EXPECT_FALSE(IsWeaponUsableAfterMove(unit, weapon, kWeaponSourceAll));
