@@ -35,7 +35,7 @@ int32_t CreateStageProgram(GraphicsLoaderImpl& loader, plat::gpu::Stage stage, P
     std::string log;
     const plat::gpu::Status status = device->CreateShader(stage, source, shader, &log);
     if (status != plat::gpu::kOk) {
-        plat::os::LogError("a shader does not compile (status %#x):\n%s\n", static_cast<unsigned>(status), log.c_str());
+        plat::os::LogOut("hr = %#x\n%s\n", status, log.c_str());
         return kStatusRefused;
     }
     ArrangeStageBindings(*shader);
