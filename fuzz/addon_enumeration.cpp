@@ -28,15 +28,13 @@ bool EndsInside(const char* field, std::size_t size) { return std::memchr(field,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool prepared = [] {
-        fuzzsupport::SilenceDiagnostics();
-        setenv("DUN_DATA_DIR", fuzzsupport::ScratchFolder().c_str(), 1);
-        GetExeDirectory();
-        InitAllocationRegistry();
-        SetFatalErrorHandler(LeaveOnFatal);
-        return true;
-    }();
-    if (!prepared || size > (1u << 20)) return 0;
+    if (size > (1u << 20)) return 0;
+    fuzzsupport::SilenceDiagnostics();
+    // The data folder named again on every run: other targets of the replay program point it elsewhere.
+    setenv("DUN_DATA_DIR", fuzzsupport::ScratchFolder().c_str(), 1);
+    GetExeDirectory();
+    InitAllocationRegistry();
+    SetFatalErrorHandler(LeaveOnFatal);
     GetSystemProgress().language = 1;
     if (!fuzzsupport::WriteScratchFile(contentkit::AddonIndexPath("EN"), data, size)) return 0;
     InitFileSystem();
@@ -59,5 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DestroyAddonManager();
     ShutdownFileSystem();
     FreeAllRegisteredAllocations();
+    SetFatalErrorHandler(nullptr);
     return 0;
 }

@@ -3,6 +3,7 @@
 // stage's AI script would, and the game's walks read it: the platoon tables ("GetAiDataFromLuaFile", then
 // "found_matched_platoon_data" for a few think ids) and the use-mode tables. Every loaded record must be one of the
 // loader's five, and a label is never empty.
+#include "app/boot/exe_paths.h"
 #include "data/ai/ai_by_lua.h"
 #include "data/lua/lua_misc.h"
 #include "support/fuzz_support.h"
@@ -34,7 +35,11 @@ void WritePoolFile(const char* name, const std::string& text) {
                                   reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
+// The configuration files once; the data folder named again on every run, since other targets of the replay
+// program point it elsewhere.
 void PrepareDataFolder() {
+    setenv("DUN_DATA_DIR", fuzzsupport::ScratchFolder().c_str(), 1);
+    GetExeDirectory();
     static bool done = false;
     if (done) return;
     done = true;
@@ -44,7 +49,6 @@ void PrepareDataFolder() {
     WritePoolFile("mt_configuration.lua",
                   DemoPoolFile("mt_configuration.lua", "PathOf_AI_Lua_Pool = 'CommonData\\\\MtData\\\\lua_pool'\n"
                                                        "function expand_path(base, pool) return base .. pool end\n"));
-    setenv("DUN_DATA_DIR", fuzzsupport::ScratchFolder().c_str(), 1);
 }
 
 void CheckLoaded(rask::mt::AI_ByLua& loader) {
