@@ -13,8 +13,8 @@ using skinfmt::Read;
 
 // Deeper than any layout nests; a reference cycle in the data stops here.
 constexpr int kMaxNesting = 32;
-// Elements one outermost draw may run: far more than any window's layout holds. Parts that refer to each other
-// more than once multiply at every level, so the nesting limit alone would let damaged data run for hours.
+// Elements one outermost draw may run. Parts that refer to each other more than once multiply at every level, so
+// the nesting limit alone would let damaged data run for hours.
 constexpr int32_t kDrawElementBudget = 1 << 14;
 constexpr int kScratchVertices = 64;
 
