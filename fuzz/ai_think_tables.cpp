@@ -1,7 +1,11 @@
-// Fuzzes the reading of Lua think tables: the input is the Lua source of an AI runtime data set, run in a state
-// without file, system or loading functions and with a budget of instructions and memory; then every use-mode table
-// and every think table that "platoons" names is read into a think record, and the stack must be as before.
-#include "data/ai/ai_think_data.h"
+// Fuzzes the game's reading of Lua think tables: the input is the Lua source of an AI runtime data set, put in the
+// data folder in its place beside the demo's configuration files. It runs in a state of the game's own kind, as the
+// stage's AI script would, and the game's walks read it: the platoon tables ("GetAiDataFromLuaFile", then
+// "found_matched_platoon_data" for a few think ids) and the use-mode tables. Every loaded record must be one of the
+// loader's five, and a label is never empty.
+#include "base/exe_paths.h"
+#include "data/ai/ai_by_lua.h"
+#include "data/lua/lua_misc.h"
 #include "support/fuzz_support.h"
 
 #include <lua.hpp>
@@ -9,97 +13,76 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
-constexpr std::size_t kMemoryBudget = 32u << 20;
-
-struct Budget {
-    std::size_t used = 0;
-};
-
-void* BudgetAlloc(void* ud, void* block, std::size_t oldSize, std::size_t newSize) {
-    Budget& budget = *static_cast<Budget*>(ud);
-    const std::size_t old = block != nullptr ? oldSize : 0;
-    if (newSize == 0) {
-        std::free(block);
-        budget.used -= old;
-        return nullptr;
+// The demo's configuration files, from the source folder when the replay names it, else their gist.
+std::string DemoPoolFile(const char* name, const char* fallback) {
+    if (const char* source = std::getenv("DUN_TEST_SOURCE_DIR"); source != nullptr) {
+        std::ifstream in(std::string(source) + "/content/demo/lua_pool/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!text.str().empty()) return text.str();
     }
-    if (newSize > old && budget.used + (newSize - old) > kMemoryBudget) return nullptr;
-    void* grown = std::realloc(block, newSize);
-    if (grown != nullptr) budget.used = budget.used - old + newSize;
-    return grown;
+    return fallback;
 }
 
-void StopLongRuns(lua_State* state, lua_Debug*) { luaL_error(state, "instruction budget spent"); }
-
-void OpenSafeLibraries(lua_State* state) {
-    const luaL_Reg libraries[] = {{"_G", luaopen_base},
-                                  {LUA_TABLIBNAME, luaopen_table},
-                                  {LUA_STRLIBNAME, luaopen_string},
-                                  {LUA_MATHLIBNAME, luaopen_math}};
-    for (const luaL_Reg& library : libraries) {
-        luaL_requiref(state, library.name, library.func, 1);
-        lua_pop(state, 1);
-    }
-    for (const char* name : {"load", "loadfile", "dofile", "collectgarbage"}) {
-        lua_pushnil(state);
-        lua_setglobal(state, name);
-    }
-    // Finalisers run with hooks off, so the instruction budget could not stop one that loops: none may be set.
-    luaL_dostring(state,
-                  "local set = setmetatable\n"
-                  "setmetatable = function(t, m)\n"
-                  "  if type(m) == 'table' and rawget(m, '__gc') ~= nil then error('no finalisers') end\n"
-                  "  return set(t, m)\n"
-                  "end\n");
+void WritePoolFile(const char* name, const std::string& text) {
+    fuzzsupport::WriteScratchFile(std::string("CommonData/MtData/lua_pool/") + name,
+                                  reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-int ReadTables(lua_State* state) {
-    rask::mt::AiThinkData record;
-    const int top = lua_gettop(state);
-    for (const char* name : {"default_only", "flag_only", "thru_turn_only", "not_exist_only", "arrived_only"}) {
-        lua_getglobal(state, name);
-        rask::mt::ReadThinkRecord(state, -1, record);
-        lua_pop(state, 1);
-    }
-    lua_getglobal(state, "platoons");
-    if (lua_istable(state, -1)) {
-        lua_pushnil(state);
-        for (int n = 0; n < 16 && lua_next(state, -2) != 0; ++n) {
-            const char* name = lua_tostring(state, -1);
-            if (name != nullptr) {
-                lua_getglobal(state, name);
-                rask::mt::ReadThinkRecord(state, -1, record);
-                lua_pop(state, 1);
-            }
-            lua_pop(state, 1);
+// The configuration files once; the data folder named again on every run, since other targets of the replay
+// program point it elsewhere.
+void PrepareDataFolder() {
+    setenv("DUN_DATA_DIR", fuzzsupport::ScratchFolder().c_str(), 1);
+    GetExeDirectory();
+    static bool done = false;
+    if (done) return;
+    done = true;
+    WritePoolFile("ai_configuration.lua",
+                  DemoPoolFile("ai_configuration.lua",
+                               "function make_ai_behavior_file_name(key) return 'ai_behavior_' .. key .. '.lua' end\n"));
+    WritePoolFile("mt_configuration.lua",
+                  DemoPoolFile("mt_configuration.lua", "PathOf_AI_Lua_Pool = 'CommonData\\\\MtData\\\\lua_pool'\n"
+                                                       "function expand_path(base, pool) return base .. pool end\n"));
+}
+
+void CheckLoaded(rask::mt::AI_ByLua& loader) {
+    rask::mt::AiThinkData* const* list = loader.GetThinkRecordList();
+    for (int n = 0; list != nullptr && list[n] != nullptr; ++n) {
+        if (n >= rask::mt::kAiThinkRecordCount) std::abort();
+        bool ours = false;
+        for (int i = 0; i < rask::mt::kAiThinkRecordCount; ++i) ours = ours || list[n] == &loader.Record(i);
+        if (!ours) std::abort();
+        for (int i = 0; i < 3; ++i) {
+            if (list[n]->Label(i) != nullptr && list[n]->Label(i)[0] == '\0') std::abort();
         }
     }
-    lua_pop(state, 1);
-    if (lua_gettop(state) != top) std::abort();
-    for (int i = 0; i < 3; ++i) {
-        if (record.Label(i) != nullptr && record.Label(i)[0] == '\0') std::abort();
-    }
-    return 0;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::SilenceDiagnostics();
-    Budget budget;
-    lua_State* state = lua_newstate(BudgetAlloc, &budget);
+    PrepareDataFolder();
+    WritePoolFile("rask1_AI_RuntimeDataSet.lua", std::string(reinterpret_cast<const char*>(data), size));
+    rask::mt::AI_ByLua loader;
+    vela::mt::LuaMisc misc;
+    lua_State* state = misc.NewState();
     if (state == nullptr) return 0;
-    OpenSafeLibraries(state);
-    lua_sethook(state, StopLongRuns, LUA_MASKCOUNT, 200000);
-    if (luaL_loadbufferx(state, reinterpret_cast<const char*>(data), size, "=input", "t") == LUA_OK &&
-        lua_pcall(state, 0, 0, 0) == LUA_OK) {
-        lua_sethook(state, StopLongRuns, LUA_MASKCOUNT, 200000);
-        lua_pushcfunction(state, ReadTables);
-        lua_pcall(state, 0, 0, 0);
+    if (vela::mt::LuaMisc::RunFile(state, rask::mt::kAiRuntimeDataSetPath) == LUA_OK) {
+        const int top = lua_gettop(state);
+        for (int32_t thinkId : {0, 1, 3}) {
+            loader.GetAiDataFromLuaFile(thinkId, state);
+            if (lua_gettop(state) != top) std::abort();
+            CheckLoaded(loader);
+        }
     }
-    lua_close(state);
+    loader.ReadUseModeTables();
+    CheckLoaded(loader);
     return 0;
 }

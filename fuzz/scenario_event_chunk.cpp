@@ -1,8 +1,8 @@
 // Fuzzes the Lua set-up of scenario event data: the input is the stage package's "sdemo" chunk. It is run in the
 // set-up's own state with the demo's utility file (when the source folder is known), and Run turns what its
-// functions hand back into command records, which are then walked. The state gets no file, system or debug
-// library, a budget of instructions per call and a memory budget, so a chunk can neither touch the machine nor run
-// or grow without end.
+// functions hand back into command records, which are then walked. The state is the game's own kind for data
+// scripts (no file, system or debug library, a budget of instructions per call and a memory budget), so a chunk can
+// neither touch the machine nor run or grow without end.
 #include "data/scenario/data_setup_by_lua.h"
 #include "script/stage_package_standin.h"
 #include "support/fuzz_support.h"
@@ -17,27 +17,7 @@
 
 namespace {
 
-constexpr long long kMemoryBudget = 32ll << 20;
-constexpr int kInstructionBudget = 200000;
-// Bytes held through the budget allocator; blocks made before it took over make it go below 0 when freed.
-long long g_luaBytes = 0;
 volatile std::size_t g_sink = 0;
-
-void* BudgetAlloc(void*, void* block, std::size_t oldSize, std::size_t newSize) {
-    const long long before = block == nullptr ? 0 : static_cast<long long>(oldSize);
-    if (newSize == 0) {
-        std::free(block);
-        g_luaBytes -= before;
-        return nullptr;
-    }
-    const long long after = static_cast<long long>(newSize);
-    if (after > before && g_luaBytes + (after - before) > kMemoryBudget) return nullptr;
-    void* moved = std::realloc(block, newSize);
-    if (moved != nullptr) g_luaBytes += after - before;
-    return moved;
-}
-
-void StopLongRuns(lua_State* state, lua_Debug*) { luaL_error(state, "instruction budget spent"); }
 
 // The data folder holds the demo's utility file, read from the source folder when the replay names it.
 void PrepareDataFolder() {
@@ -56,10 +36,6 @@ void PrepareDataFolder() {
     setenv("DUN_DATA_DIR", fuzzsupport::ScratchFolder().c_str(), 1);
 }
 
-constexpr const char* kSandbox =
-    "os, io, package, require, dofile, loadfile, load, loadstring, debug = nil\n"
-    "string.rep = nil\n";
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -70,11 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DataSetupByLuaCsFile* setup = DataSetupByLuaCsFile::Instance();
     lua_State* state = setup->GetLuaState();
     if (state == nullptr) return 0;
-    // The blocks made so far came from the standard allocator, which the budget one frees and grows alike.
-    g_luaBytes = 0;
-    lua_setallocf(state, BudgetAlloc, nullptr);
-    luaL_dostring(state, kSandbox);
-    lua_sethook(state, StopLongRuns, LUA_MASKCOUNT, kInstructionBudget);
 
     standin::SetStagePackageLuaChunk("sdemo", std::string(reinterpret_cast<const char*>(data), size));
     setup->LoadChunk("fuzz", "sdemo");

@@ -1,6 +1,7 @@
 #include "draw2d/language_files.h"
 
 #include "base/memory.h"
+#include "app/files/data_file_notice.h"
 #include "app/files/file_loader.h"
 #include "app/progress/game_progress.h"
 #include "graphics/core/archive_entry_lookup.h"
@@ -24,7 +25,9 @@ const char* GetLanguageFilePathFor(int language, int column) {
 const char* GetLanguageFilePath(int column) { return GetLanguageFilePathFor(GetLanguage(), column); }
 
 uint8_t* LoadArchiveEntryCopy(const char* path, int32_t entry, uint32_t* size) {
-    if (path == nullptr || !sce::SampleUtil::Graphics::Collada::Internal::ArchiveHoldsEntry(path, entry)) {
+    if (path == nullptr) return nullptr;
+    if (const char* problem = sce::SampleUtil::Graphics::Collada::Internal::ArchiveEntryProblem(path, entry)) {
+        NoteUnusableDataFile(path, problem);
         return nullptr;
     }
     LoadResult result;
@@ -41,6 +44,8 @@ uint8_t* LoadArchiveEntryCopy(const char* path, int32_t entry, uint32_t* size) {
 uint8_t* LoadLanguageFileFor(int language, int column, int32_t entry, uint32_t* size) {
     return LoadArchiveEntryCopy(GetLanguageFilePathFor(language, column), entry, size);
 }
+
+void NoteDamagedLanguageFile(int column, const char* why) { NoteUnusableDataFile(GetLanguageFilePath(column), why); }
 
 uint8_t* LoadLanguageFile(int column, int32_t entry, uint32_t* size) {
     return LoadLanguageFileFor(GetLanguage(), column, entry, size);

@@ -47,8 +47,11 @@ const char* GetLanguageFilePath(int column);
 const char* GetLanguageFilePathFor(int language, int column);
 // One entry of the language's file, in a block from AlignedAlloc16 that the caller frees with AlignedFree; its
 // size goes to `size` when given. Null when the language or column has no file, or the archive or entry is
-// missing (asked before loading, so a missing file is never the file layer's fatal error).
+// missing (asked before loading, so a missing file is never the file layer's fatal error); a file that is there in
+// the table but cannot be used is named once on standard error.
 uint8_t* LoadLanguageFile(int column, int32_t entry, uint32_t* size);
 uint8_t* LoadLanguageFileFor(int language, int column, int32_t entry, uint32_t* size);
+// Names the language's file of a column once on standard error as unusable (its entry's contents are damaged).
+void NoteDamagedLanguageFile(int column, const char* why);
 // Entry n of any archive, in the same way: null when the archive or entry is missing.
 uint8_t* LoadArchiveEntryCopy(const char* path, int32_t entry, uint32_t* size);

@@ -76,6 +76,9 @@ void SetScreenFitMode(int mode);
 
 // n vertices of the frame's batch; null past the frame's capacity. Callers drop the draw on null.
 Vertex2D* GetPrimitiveVertices(int vertexCount);
+// Whether the frame has a batch at all (false before the device is up): a null from GetPrimitiveVertices is then
+// no refusal.
+bool PrimitiveBatchReady();
 // The same as quads (a quad for 4).
 Quad2D* GetPrimitiveBuffer(int vertexCount);
 void SetQuadRect(Quad2D* quad, float x, float y, float width, float height, float z);

@@ -2,6 +2,7 @@
 
 #include "base/memory.h"
 #include "base/design_screen.h"
+#include "app/files/data_file_notice.h"
 #include "draw2d/context2d.h"
 #include "graphics/core/graphics_context.h"
 #include "graphics/core/vertex_attribute.h"
@@ -105,7 +106,10 @@ void KZT_VertexShader::LoadBlob(const char* entry) {
     gfx::GraphicsContext* context = draw2d::Context();
     PackBlob blob;
     if (context == nullptr || !blob.Load(entry)) return;
-    if (context->CreateVertexStageProgram(&compiled, blob.data, blob.size, 0) != 0 || compiled == nullptr) return;
+    if (context->CreateVertexStageProgram(&compiled, blob.data, blob.size, 0) != 0 || compiled == nullptr) {
+        NoteUnusableDataFile(gfx::Collada::kShaderPackPath, "a shader in it does not compile");
+        return;
+    }
     // One element for every input that is not a system value, its format from its component type; the colour is
     // four normalised bytes.
     std::array<gfx::VertexAttribute, 8> attributes{};
@@ -144,7 +148,10 @@ void KZT_FragmentShader::LoadBlob(const char* entry) {
     gfx::GraphicsContext* context = draw2d::Context();
     PackBlob blob;
     if (context == nullptr || !blob.Load(entry)) return;
-    if (context->CreateFragmentStageProgram(&compiled, blob.data, blob.size, 0) != 0 || compiled == nullptr) return;
+    if (context->CreateFragmentStageProgram(&compiled, blob.data, blob.size, 0) != 0 || compiled == nullptr) {
+        NoteUnusableDataFile(gfx::Collada::kShaderPackPath, "a shader in it does not compile");
+        return;
+    }
     if (context->CreateFragmentProgram(&program, compiled, nullptr, nullptr) != 0) program = nullptr;
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/exe_paths.h"
 #include "base/memory.h"
+#include "app/files/data_file_notice.h"
 #include "draw2d/context2d.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
@@ -13,6 +14,7 @@
 #include "graphics/core/texture.h"
 #include "platform/fs/file_system.h"
 #include "platform/os/paths.h"
+#include "platform/os/regular_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,11 +39,12 @@ void Register(TextureGroup* group) {
     }
 }
 
-// Whether the archive file can be opened at all (a pack that is missing keeps the file layer's fatal load).
+// Whether the archive file can be opened at all as a plain file (a pack that is missing, or a folder or device in
+// its place, keeps the file layer's fatal load).
 bool ArchiveFileOpens(const char* pack) {
     char dataPath[kMaxPath] = {};
     BuildDataPath(pack, dataPath);
-    std::FILE* file = std::fopen(plat::os::ResolvePath(dataPath).c_str(), "rb");
+    std::FILE* file = plat::os::OpenRegularFileStream(plat::os::ResolvePath(dataPath));
     if (file == nullptr) return false;
     std::fclose(file);
     return true;
@@ -77,10 +80,18 @@ bool PrepareTextures(TextureGroup* group, int count) {
 }
 
 gfx::Texture* LoadTextureFile(const char* pack, const char* name) {
-    if (LookUpEntry(pack, name) == EntryPresence::kMissing) return CreatePlaceholderTexture();
+    if (LookUpEntry(pack, name) == EntryPresence::kMissing) {
+        if (pack != nullptr && plat::fs::IsInitialized()) {
+            NoteUnusableDataFile(pack, gfx::Collada::Internal::ArchiveEntryProblem(pack, name));
+        }
+        return CreatePlaceholderTexture();
+    }
     LoadResult result;
     while (LoadFileByName(pack, name, &result) != 0) WaitFileLoads();
     gfx::Texture* texture = CreateTexture(result.buffer, result.size);
+    if (texture == nullptr && result.buffer != nullptr && draw2d::Context() != nullptr) {
+        NoteUnusableDataFile(pack, "an image in it is damaged");
+    }
     FreeLoadResult(&result);
     return texture;
 }

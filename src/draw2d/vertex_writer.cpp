@@ -92,6 +92,11 @@ Vertex2D* GetPrimitiveVertices(int vertexCount) {
     return ReservePrimitiveVertices(glib->batches[static_cast<std::size_t>(glib->currentBatch)], vertexCount);
 }
 
+bool PrimitiveBatchReady() {
+    const KZT_GLib* glib = GetGLib();
+    return glib->batches[static_cast<std::size_t>(glib->currentBatch)].staging != nullptr;
+}
+
 Quad2D* GetPrimitiveBuffer(int vertexCount) {
     return reinterpret_cast<Quad2D*>(GetPrimitiveVertices(vertexCount));
 }

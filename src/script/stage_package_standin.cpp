@@ -3,6 +3,8 @@
 #include "script/stage_package.h"
 #include "script/stage_package_standin.h"
 
+#include "data/lua/lua_misc.h"
+
 #include <lauxlib.h>
 #include <lua.h>
 
@@ -96,7 +98,7 @@ bool RunStagePackageChunkInto(const char* packageId, const char* chunkName, lua_
     if (chunk == g_standInLuaChunks.end()) return true;  // nothing to load: the package holds no such chunk
     const int top = lua_gettop(state);
     if (luaL_loadbufferx(state, chunk->second.data(), chunk->second.size(), chunkName, nullptr) == LUA_OK) {
-        lua_pcallk(state, 0, 0, 0, 0, nullptr);
+        vela::mt::LuaMisc::Call(state, 0, 0);
     }
     lua_settop(state, top);
     return true;

@@ -1,6 +1,7 @@
 #include "ui/sys_text.h"
 
 #include "base/memory.h"
+#include "app/files/data_file_notice.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/glyph_atlas.h"
 #include "draw2d/language_files.h"
@@ -21,6 +22,7 @@ void LoadSysTextDictionary(SysTextDictionary& dictionary, int language, int32_t 
     if (block == nullptr) return;
     const int32_t count = dictionary.Attach(block, size);
     if (count < 0) {
+        NoteUnusableDataFile(GetLanguageFilePathFor(language, kLanguageSysText), "a text entry of it is damaged");
         AlignedFree(block);
         return;
     }

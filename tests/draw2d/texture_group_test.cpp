@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 namespace draw2dtest {
 namespace {
 
@@ -168,6 +170,16 @@ TEST_F(TextureGroupTest, AsynchronousLoadsCompleteAndWhatCannotBeQueuedEndsAsThe
                                 static_cast<TextureGroup*>(&many)}) {
         ReleaseTextureGroup(group);
     }
+}
+
+// A folder opens as a stream too, but it is no archive: its entries are not merely missing.
+TEST_F(TextureGroupTest, AFolderInPlaceOfAPackIsABrokenArchive) {
+    using draw2d::internal::EntryPresence;
+    constexpr const char* kFolderPack = "data\\test\\folder.cpk";
+    std::filesystem::create_directories(Path(kFolderPack));
+    EXPECT_EQ(draw2d::internal::LookUpEntry(kFolderPack, "IMAGE_0.dds"), EntryPresence::kBrokenArchive);
+    EXPECT_EQ(draw2d::internal::LookUpEntry("data\\test\\absent.cpk", "IMAGE_0.dds"), EntryPresence::kBrokenArchive);
+    EXPECT_EQ(draw2d::internal::LookUpEntry(kGroupPack, "NO_SUCH_IMAGE.dds"), EntryPresence::kMissing);
 }
 
 TEST_F(TextureGroupTest, ImageFilesAndTheGnfCount) {

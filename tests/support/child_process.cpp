@@ -8,6 +8,7 @@
 #include <map>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,8 +111,18 @@ void ChildProcess::Signal(int signal) {
     if (pid_ > 0) ::kill(pid_, signal);
 }
 
-int ChildProcess::Wait() {
+int ChildProcess::Wait(int timeoutMs) {
     if (pid_ <= 0) return -1;
+    // The child's end as an event: a descriptor of the process that polls readable when it ends.
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    if (ended >= 0) {
+        pollfd fd{ended, POLLIN, 0};
+        int ready = 0;
+        while ((ready = ::poll(&fd, 1, timeoutMs)) < 0 && errno == EINTR) {
+        }
+        ::close(ended);
+        if (ready == 0) ::kill(pid_, SIGKILL);
+    }
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }

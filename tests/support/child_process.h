@@ -25,8 +25,10 @@ public:
     // Reads every line to the end of the stream, waiting up to `timeoutMs` in all (false on time-out).
     bool ReadToEnd(std::vector<std::string>& lines, int timeoutMs);
     void Signal(int signal);
-    // Waits for the child to end; its wait status (-1 when none was started).
-    int Wait();
+    // Waits for the child to end; its wait status (-1 when none was started). A child still running after
+    // `timeoutMs` is killed (the status then says SIGKILL), so a game that hangs fails its test instead of holding it.
+    static constexpr int kWaitTimeoutMs = 120'000;
+    int Wait(int timeoutMs = kWaitTimeoutMs);
 
 private:
     pid_t pid_ = -1;

@@ -5,6 +5,36 @@
 
 namespace testsupport {
 
+namespace {
+
+std::mutex g_activityMutex;
+std::condition_variable g_activity;
+uint64_t g_activityCount = 0;
+
+void NoteActivity() {
+    {
+        std::lock_guard lock(g_activityMutex);
+        ++g_activityCount;
+    }
+    g_activity.notify_all();
+}
+
+}  // namespace
+
+bool WaitForHidActivity(const std::function<bool()>& condition, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        uint64_t seen = 0;
+        {
+            std::lock_guard lock(g_activityMutex);
+            seen = g_activityCount;
+        }
+        if (condition()) return true;
+        std::unique_lock lock(g_activityMutex);
+        if (!g_activity.wait_until(lock, deadline, [&] { return g_activityCount != seen; })) return condition();
+    }
+}
+
 FakeHidDevice::FakeHidDevice(plat::input::HidAttributes attributes, plat::input::HidCaps caps)
     : attributes_(attributes), caps_(caps) {}
 
@@ -52,6 +82,7 @@ bool FakeHidDevice::WaitInputHandled(int timeoutMs) const {
 }
 
 int FakeHidDevice::Read(std::span<uint8_t> out, int timeoutMs) {
+    NoteActivity();
     std::unique_lock lock(mutex_);
     ++reads_;
     changed_.notify_all();
@@ -63,12 +94,14 @@ int FakeHidDevice::Read(std::span<uint8_t> out, int timeoutMs) {
     input_.pop_front();
     if (input_.empty()) drainedAtRead_ = reads_;
     changed_.notify_all();
+    NoteActivity();
     const std::size_t n = std::min(report.size(), out.size());
     std::copy_n(report.begin(), n, out.begin());
     return static_cast<int>(n);
 }
 
 bool FakeHidDevice::GetFeature(std::span<uint8_t> report) {
+    NoteActivity();
     std::lock_guard lock(mutex_);
     if (unplugged_ || report.empty()) return false;
     const auto it = features_.find(report[0]);
@@ -79,16 +112,22 @@ bool FakeHidDevice::GetFeature(std::span<uint8_t> report) {
 }
 
 bool FakeHidDevice::SetFeature(std::span<const uint8_t> report) {
-    std::lock_guard lock(mutex_);
-    if (unplugged_) return false;
-    featuresSent_.emplace_back(report.begin(), report.end());
+    {
+        std::lock_guard lock(mutex_);
+        if (unplugged_) return false;
+        featuresSent_.emplace_back(report.begin(), report.end());
+    }
+    NoteActivity();
     return true;
 }
 
 bool FakeHidDevice::Write(std::span<const uint8_t> report) {
-    std::lock_guard lock(mutex_);
-    if (unplugged_) return false;
-    outputs_.emplace_back(report.begin(), report.end());
+    {
+        std::lock_guard lock(mutex_);
+        if (unplugged_) return false;
+        outputs_.emplace_back(report.begin(), report.end());
+    }
+    NoteActivity();
     return true;
 }
 
@@ -127,9 +166,11 @@ void FakeHidBackend::Enumerate(std::vector<std::string>& paths) {
     for (const auto& [path, device] : devices_) paths.push_back(path);
     ++enumerations_;
     listed_.notify_all();
+    NoteActivity();
 }
 
 std::shared_ptr<plat::input::HidDevice> FakeHidBackend::Open(const std::string& path) {
+    NoteActivity();
     std::lock_guard lock(mutex_);
     const auto it = devices_.find(path);
     if (it == devices_.end()) return nullptr;

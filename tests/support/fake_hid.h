@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,11 @@
 #include <vector>
 
 namespace testsupport {
+
+// Waits until `condition` holds (true) or timeoutMs pass (false). The condition is checked again each time the
+// driver touches a fake device or the fake backend (a read begun or answered, a write, a feature report, a listing,
+// an open), not on a clock: the bound only ends a wait that would otherwise never end.
+bool WaitForHidActivity(const std::function<bool()>& condition, int timeoutMs);
 
 class FakeHidDevice : public plat::input::HidDevice {
 public:

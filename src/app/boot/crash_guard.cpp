@@ -79,16 +79,14 @@ private:
     bool cut_ = false;
 };
 
-int OpenReport(const char* path) {
-    int fd = plat::os::OpenReportFile(path);
-    if (fd >= 0 || gFallbackFolder[0] == '\0') return fd;
-    // The executable's folder is not writable: put the report in the user data folder under the same name.
+// The report's place in the user data folder, under the same name as `path`; false when there is none or it does
+// not fit.
+bool FallbackReportPath(const char* path, std::span<char> out) {
+    if (gFallbackFolder[0] == '\0') return false;
     const char* base = std::strrchr(path, '/');
-    char fallback[kPathCapacity];
-    TextBuilder name(fallback);
+    TextBuilder name(out);
     name.Text(gFallbackFolder).Text("/").Text(base != nullptr ? base + 1 : path);
-    if (!name.Fits()) return -1;
-    return plat::os::OpenReportFile(fallback);
+    return name.Fits();
 }
 
 // What a report says besides the fault: the thread it is about and that thread's stack, both taken on that thread.
@@ -103,14 +101,15 @@ void CaptureSubject(ReportSubject& subject) {
     subject.frameCount = plat::os::CaptureBacktrace(subject.frames);
 }
 
-// Writes the report; 1 when written, 0 when the file could not be created. Safe in the fault handler.
-uint32_t WriteReport(const DnException& exception, const ReportSubject& subject, const char* path) {
-    const int fd = OpenReport(path);
-    if (fd < 0) return 0;
+// Writes the report to one file. False when the file cannot be created or a write falls short (a full disk): the
+// file is then removed, so no empty or cut report is left. Safe in the fault handler.
+bool WriteReportFile(const DnException& exception, const ReportSubject& subject, const char* path) {
+    const int fd = plat::os::OpenReportFile(path);
+    if (fd < 0) return false;
     char line[kPathCapacity + 256];
-    plat::os::WriteReportText(fd, "Crash report\n");
+    bool written = plat::os::WriteReportText(fd, "Crash report\n");
     if (exception.Code() == kRequestedReportCode) {
-        plat::os::WriteReportText(fd, "reason: report requested with Ctrl+Alt+F9\n");
+        written = written && plat::os::WriteReportText(fd, "reason: report requested with Ctrl+Alt+F9\n");
     } else {
         TextBuilder(line)
             .Text("reason: ")
@@ -118,7 +117,7 @@ uint32_t WriteReport(const DnException& exception, const ReportSubject& subject,
             .Text(" (signal ")
             .Decimal(exception.Code())
             .Text(")\n");
-        plat::os::WriteReportText(fd, line);
+        written = written && plat::os::WriteReportText(fd, line);
     }
     const auto* fault = static_cast<const plat::os::FaultInfo*>(exception.Pointers());
     if (fault != nullptr) {
@@ -128,7 +127,7 @@ uint32_t WriteReport(const DnException& exception, const ReportSubject& subject,
             .Text("\naddress: ")
             .Hex(reinterpret_cast<uintptr_t>(fault->address))
             .Text("\n");
-        plat::os::WriteReportText(fd, line);
+        written = written && plat::os::WriteReportText(fd, line);
     }
     TextBuilder(line)
         .Text("thread: ")
@@ -136,11 +135,23 @@ uint32_t WriteReport(const DnException& exception, const ReportSubject& subject,
         .Text("\nexecutable: ")
         .Text(gExecutablePath)
         .Text("\nbacktrace:\n");
-    plat::os::WriteReportText(fd, line);
+    written = written && plat::os::WriteReportText(fd, line);
+    if (!written) {
+        plat::os::DiscardReportFile(fd, path);
+        return false;
+    }
     plat::os::WriteBacktraceFrames(fd, std::span<void* const>(subject.frames, static_cast<std::size_t>(
                                                                                   std::max(subject.frameCount, 0))));
     plat::os::CloseReportFile(fd);
-    return 1;
+    return true;
+}
+
+// Writes the report at `path`, else (the executable's folder not writable, or its disk full) in the user data
+// folder under the same name; 1 when written, 0 when neither place took it. Safe in the fault handler.
+uint32_t WriteReport(const DnException& exception, const ReportSubject& subject, const char* path) {
+    if (WriteReportFile(exception, subject, path)) return 1;
+    char fallback[kPathCapacity];
+    return FallbackReportPath(path, fallback) && WriteReportFile(exception, subject, fallback) ? 1 : 0;
 }
 
 struct WriterBlock {

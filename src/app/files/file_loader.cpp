@@ -9,6 +9,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/paths.h"
 #include "platform/os/log_sink.h"
+#include "platform/os/regular_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -274,8 +275,9 @@ bool FileLoader::UpdateBinders() {
             if (bad) {
                 binder.state = PackBinder::kBindFailed;
                 NoteFailure(binder.path, nullptr,
-                            bind == plat::fs::BindStatus::kInvalid ? "not a valid archive"
-                                                                   : "missing, not a plain file, or unreadable");
+                            bind == plat::fs::BindStatus::kInvalid
+                                ? "not a valid archive"
+                                : plat::os::DescribeUnreadableFile(plat::os::ResolvePath(binder.path)));
                 failed = true;
             } else if (bind == plat::fs::BindStatus::kComplete) {
                 binder.state = PackBinder::kBound;

@@ -1,6 +1,7 @@
 // The sound manager's life cycle: start-up, the start-up loads, the per-frame update, the soft reset and muting.
 #include "app/progress/game_progress.h"
 #include "base/memory.h"
+#include "app/files/data_file_notice.h"
 #include "app/sound/sound_manager.h"
 #include "base/strings.h"
 
@@ -185,7 +186,9 @@ void InitSound(const InitConfig& config) {
     settings.outputRate = kOutputRate;
     settings.serverFrequency = 60.0f;
     Ex_Initialize(settings);
-    Ex_RegisterAcfFile(kSoundAcfFile);
+    if (Ex_IsInitialized() && !Ex_RegisterAcfFile(kSoundAcfFile)) {
+        NoteRefusedDataFile(kSoundAcfFile, "not a valid sound configuration (the mixer keeps its default gains)");
+    }
     GetSoundManager().Init();
 }
 

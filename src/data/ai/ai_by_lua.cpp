@@ -52,7 +52,7 @@ int CallGlobal(lua_State* state, const char* name, int argumentCount) {
     lua_insert(state, -argumentCount - 1);
     lua_pushlightuserdata(state, const_cast<char*>(name));
     lua_insert(state, -argumentCount - 1);
-    return lua_pcall(state, argumentCount + 1, 1, 0);
+    return LuaMisc::Call(state, argumentCount + 1, 1);
 }
 
 struct GlobalRead {

@@ -6,21 +6,91 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace vela::mt {
 
+namespace {
+
+// Once the budget is spent every further instruction fails too, so a script that catches the error (pcall, or a
+// call of the game's that fails and returns) cannot go on: the error reaches the game's call.
+void StopLongRuns(lua_State* state, lua_Debug*) {
+    lua_sethook(state, StopLongRuns, LUA_MASKCOUNT, 1);
+    luaL_error(state, "the script ran past its instruction budget");
+}
+
+// Replaces setmetatable with one that refuses a metatable with a finaliser: finalisers run with hooks off, so the
+// instruction budget could not stop one that loops.
+constexpr const char* kNoFinalisers =
+    "local set = setmetatable\n"
+    "setmetatable = function(t, m)\n"
+    "  if type(m) == 'table' and rawget(m, '__gc') ~= nil then error('no finalisers') end\n"
+    "  return set(t, m)\n"
+    "end\n";
+
+bool OpenDataLibraries(lua_State* state) {
+    const luaL_Reg libraries[] = {
+        {"_G", luaopen_base}, {LUA_TABLIBNAME, luaopen_table}, {LUA_STRLIBNAME, luaopen_string}};
+    for (const luaL_Reg& library : libraries) {
+        luaL_requiref(state, library.name, library.func, 1);
+        lua_pop(state, 1);
+    }
+    for (const char* name : {"load", "loadfile", "dofile", "collectgarbage"}) {
+        lua_pushnil(state);
+        lua_setglobal(state, name);
+    }
+    return luaL_loadbufferx(state, kNoFinalisers, std::strlen(kNoFinalisers), "=setup", "t") == LUA_OK &&
+           LuaMisc::Call(state, 0, 0) == LUA_OK;
+}
+
+}  // namespace
+
 LuaMisc::~LuaMisc() {
     for (lua_State* state : states_) lua_close(state);
 }
 
+void* LuaMisc::BudgetAlloc(void* budget, void* block, std::size_t oldSize, std::size_t newSize) {
+    std::size_t& used = static_cast<MemoryBudget*>(budget)->used;
+    const std::size_t old = block != nullptr ? oldSize : 0;
+    if (newSize == 0) {
+        std::free(block);
+        used -= old;
+        return nullptr;
+    }
+    if (newSize > old && used + (newSize - old) > kMemoryBudget) return nullptr;
+    void* grown = std::realloc(block, newSize);
+    if (grown != nullptr) used = used - old + newSize;
+    return grown;
+}
+
 lua_State* LuaMisc::NewState() {
-    lua_State* state = luaL_newstate();
+    auto budget = std::make_unique<MemoryBudget>();
+    lua_State* state = lua_newstate(BudgetAlloc, budget.get());
     if (state == nullptr) return nullptr;
-    luaL_openlibs(state);
+    lua_atpanic(state, [](lua_State* s) -> int {
+        const char* error = lua_tostring(s, -1);
+        std::fprintf(stderr, "Lua: unprotected error: %s\n", error != nullptr ? error : "(not a string)");
+        return 0;
+    });
+    if (!OpenDataLibraries(state)) {
+        lua_close(state);
+        return nullptr;
+    }
     states_.push_back(state);
+    budgets_.push_back(std::move(budget));
     return state;
+}
+
+int32_t LuaMisc::Call(lua_State* state, int arguments, int results) {
+    lua_Debug running;
+    if (lua_getstack(state, 0, &running) != 0) return lua_pcall(state, arguments, results, 0);
+    lua_sethook(state, StopLongRuns, LUA_MASKCOUNT, kInstructionBudget);
+    const int status = lua_pcall(state, arguments, results, 0);
+    lua_sethook(state, nullptr, 0, 0);
+    return status;
 }
 
 int32_t LuaMisc::RunFile(lua_State* state, const char* path) {
@@ -40,7 +110,7 @@ int32_t LuaMisc::RunFile(lua_State* state, const char* path) {
     const std::string file = plat::os::ResolvePath(dataPath);
 
     int status = luaL_loadfilex(state, file.c_str(), "t");
-    if (status == LUA_OK) status = lua_pcall(state, 0, 0, 0);
+    if (status == LUA_OK) status = Call(state, 0, 0);
     lua_settop(state, top);
     return status;
 }

@@ -1,8 +1,13 @@
-// The small owner of Lua states that every Lua-data loader of the data model uses: it makes states with the
-// standard libraries opened and closes all of them when it is deleted, so a loader's state lives exactly as long as
-// the object that made it.
+// The small owner of Lua states that every Lua-data loader of the data model uses: it makes states for data scripts
+// and closes all of them when it is deleted, so a loader's state lives exactly as long as the object that made it.
+//
+// A data script is data: its state has the base, string and table libraries only (no file, system, module or debug
+// library; no load, loadfile, dofile or collectgarbage; no finalisers, which would run out of reach of the
+// instruction budget), a memory budget, and a budget of instructions for each call from the game.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct lua_State;
@@ -17,8 +22,12 @@ public:
     LuaMisc(const LuaMisc&) = delete;
     LuaMisc& operator=(const LuaMisc&) = delete;
 
-    // A new state with the standard libraries opened, kept until the object is deleted; null when Lua could not
-    // allocate one.
+    // Memory a state may hold, and Lua instructions one call from the game may run.
+    static constexpr std::size_t kMemoryBudget = 32u << 20;
+    static constexpr int kInstructionBudget = 200000;
+
+    // A new state for data scripts (see above), kept until the object is deleted; null when Lua could not allocate
+    // one.
     lua_State* NewState();
     int32_t StateCount() const { return static_cast<int32_t>(states_.size()); }
 
@@ -28,8 +37,18 @@ public:
     // of the failed load or run. The state's stack is left as it was found.
     static int32_t RunFile(lua_State* state, const char* path);
 
+    // lua_pcall with no message handler under the instruction budget: a call from the game gets a full budget (a
+    // call made by a C function that Lua called runs on the budget of the call around it). A script that runs past
+    // it fails with an error like any other, which no pcall of its own can hold back.
+    static int32_t Call(lua_State* state, int arguments, int results);
+
 private:
+    struct MemoryBudget {
+        std::size_t used = 0;
+    };
+    static void* BudgetAlloc(void* budget, void* block, std::size_t oldSize, std::size_t newSize);
     std::vector<lua_State*> states_;
+    std::vector<std::unique_ptr<MemoryBudget>> budgets_;
 };
 
 }  // namespace vela::mt

@@ -2,6 +2,8 @@
 // metamethod or runs Lua out of memory fails the read instead of ending the program.
 #pragma once
 
+#include "data/lua/lua_misc.h"
+
 #include <lua.hpp>
 
 namespace vela::mt {
@@ -25,7 +27,7 @@ bool RunProtected(lua_State* state, void (*body)(lua_State*, Data&), Data& data,
     });
     lua_pushlightuserdata(state, &call);
     if (argument != 0) lua_pushvalue(state, argument);
-    const bool ran = lua_pcall(state, argument != 0 ? 2 : 1, 0, 0) == LUA_OK;
+    const bool ran = LuaMisc::Call(state, argument != 0 ? 2 : 1, 0) == LUA_OK;
     lua_settop(state, top);
     return ran;
 }

@@ -103,7 +103,7 @@ void PrintCallFailure(lua_State* state, const char* function) {
 bool CallGlobal(lua_State* state, const char* function, int arguments, int results) {
     lua_getglobal(state, function);
     if (arguments > 0) lua_insert(state, -(arguments + 1));
-    if (lua_pcallk(state, arguments, results, 0, 0, nullptr) == LUA_OK) return true;
+    if (LuaMisc::Call(state, arguments, results) == LUA_OK) return true;
     PrintCallFailure(state, function);
     return false;
 }

@@ -15,7 +15,10 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
+
+struct Vertex2D;
 
 using SkinRecord = const uint8_t*;
 
@@ -182,6 +185,11 @@ private:
     void DrawNumberAt(int32_t value, SkinRecord number, float x, float y, const DrawParam* param,
                       SkinRecord text = nullptr);
     bool ElementRunFits(SkinRecord part) const;
+    class NestingGuard;
+    // False once the draw is too deep, has run its element budget or had vertices refused: it stops there.
+    bool DrawGoesOn() const;
+    // Draws the vertices; a refusal stops the draw.
+    void Submit(const Vertex2D* vertices, int count, int topology);
 
     const uint8_t* layout_ = nullptr;
     uint32_t layoutSize_ = 0;
@@ -197,6 +205,8 @@ private:
     int32_t partGroupCount_ = 0, programPartCount_ = 0, namedPartCount_ = 0;
     int32_t fontCount_ = 0;
     int32_t depth_ = 0;  // nesting of the interpreter; a reference cycle in the data stops at kMaxNesting
+    int32_t elementsLeft_ = 0;  // of the outermost draw's element budget
+    bool drawStopped_ = false;  // the outermost draw had vertices refused
 };
 
 // The owner of the one active skin, its two blocks and its two image sheets.
@@ -244,6 +254,15 @@ void DrawTextInSubPart(const char* string, SkinRecord part, DrawParam* param, in
 // (2 / design height x pixels); 0 without a skin or a text target.
 float GetLayoutLinePitch(SkinRecord textElement);
 
+// A pixel coordinate computed from layout data as an int32_t: clamped to its range, NaN as 0 (damaged data may
+// hold any float, and converting one out of range is undefined).
+inline int32_t SkinPixelFromFloat(float pixel) {
+    if (!(pixel == pixel)) return 0;
+    if (pixel <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    if (pixel >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(pixel);
+}
+
 // Pixel conversion of the skin layer.
-inline int32_t SkinPixelX(float x) { return static_cast<int32_t>(x * 960.0f + 960.000244140625f); }
-inline int32_t SkinPixelY(float y) { return static_cast<int32_t>(y * 540.0f + 540.00048828125f); }
+inline int32_t SkinPixelX(float x) { return SkinPixelFromFloat(x * 960.0f + 960.000244140625f); }
+inline int32_t SkinPixelY(float y) { return SkinPixelFromFloat(y * 540.0f + 540.00048828125f); }

@@ -13,6 +13,9 @@ using skinfmt::Read;
 
 // Deeper than any layout nests; a reference cycle in the data stops here.
 constexpr int kMaxNesting = 32;
+// Elements one outermost draw may run. Parts that refer to each other more than once multiply at every level, so
+// the nesting limit alone would let damaged data run for hours.
+constexpr int32_t kDrawElementBudget = 1 << 14;
 constexpr int kScratchVertices = 64;
 
 std::array<Vertex2D, kScratchVertices> g_scratch;
@@ -22,20 +25,14 @@ std::array<PolylinePoint, kScratchVertices> g_polyOut;
 
 constexpr std::array<int, 4> kSkinBlendCodes = {1, 2, 3, 0};
 
-struct NestingGuard {
-    explicit NestingGuard(int& depth) : depth_(depth) { ++depth_; }
-    ~NestingGuard() { --depth_; }
-    NestingGuard(const NestingGuard&) = delete;
-    NestingGuard& operator=(const NestingGuard&) = delete;
-    int& depth_;
-};
-
-// Writes the vertices into the frame's batch and draws them.
-void SubmitSkinVertices(const Vertex2D* vertices, int count, int topology) {
+// Writes the vertices into the frame's batch and draws them; false when the batch refused them (the frame's
+// vertices are used up). Without a batch (no device) nothing is drawn and nothing counts as refused.
+bool SubmitSkinVertices(const Vertex2D* vertices, int count, int topology) {
     Vertex2D* out = GetPrimitiveVertices(count);
-    if (out == nullptr) return;
+    if (out == nullptr) return !PrimitiveBatchReady();
     std::copy(vertices, vertices + count, out);
     DrawPrimitiveWithDepth(out, count, topology, 6, 1);
+    return true;
 }
 
 // A line list along a closed loop of points.
@@ -51,9 +48,34 @@ int LoopAsLines(const Vertex2D* loop, int n, Vertex2D* out) {
 
 // ---- interpreter ------------------------------------------------------------------------------------------------
 
+// One level of the interpreter. The outermost level starts a draw: the element budget is full again and a refusal
+// of an earlier draw is forgotten.
+class KZT_Skin::NestingGuard {
+public:
+    explicit NestingGuard(KZT_Skin& skin) : skin_(skin) {
+        if (skin_.depth_++ == 0) {
+            skin_.elementsLeft_ = kDrawElementBudget;
+            skin_.drawStopped_ = false;
+        }
+    }
+    ~NestingGuard() { --skin_.depth_; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+    KZT_Skin& skin_;
+};
+
+bool KZT_Skin::DrawGoesOn() const { return depth_ < kMaxNesting && elementsLeft_ > 0 && !drawStopped_; }
+
+void KZT_Skin::Submit(const Vertex2D* vertices, int count, int topology) {
+    if (!SubmitSkinVertices(vertices, count, topology)) drawStopped_ = true;
+}
+
 void KZT_Skin::RunElementByKind(int kind, uint32_t index, DrawParam* param, const SkinCallback* callbacks) {
-    if (depth_ >= kMaxNesting) return;
-    NestingGuard guard(depth_);
+    NestingGuard guard(*this);
+    if (!DrawGoesOn()) return;
+    --elementsLeft_;
     if (kind >= 5 && kind <= 12) {
         const bool textured = kind == 7 || kind == 8 || kind == 11 || kind == 12;
         const bool perPoint = (kind % 2) == 0;
@@ -101,7 +123,8 @@ void KZT_Skin::RunElement(uint32_t n, DrawParam* param, const SkinCallback* call
 
 void KZT_Skin::RunRange(uint32_t first, uint32_t count, DrawParam* param) {
     if (first + count > static_cast<uint32_t>(counts_[skinfmt::kTableElements])) return;
-    for (uint32_t e = first; e < first + count; ++e) RunElement(e, param, nullptr);
+    NestingGuard guard(*this);
+    for (uint32_t e = first; e < first + count && DrawGoesOn(); ++e) RunElement(e, param, nullptr);
 }
 
 void KZT_Skin::RunPartElement(SkinRecord part, int n, DrawParam* param) {
@@ -121,13 +144,14 @@ void KZT_Skin::DrawPartGroup(int n, DrawParam* param) {
 void KZT_Skin::RunPartByName(const char* name, DrawParam* param) { RunPart(FindByName(0, name), param); }
 
 void KZT_Skin::DrawNamedPart(SkinRecord namedPart, DrawParam* param, const SkinCallback* callbacks) {
-    if (namedPart == nullptr || SkinHidden(namedPart) || depth_ >= kMaxNesting) return;
-    NestingGuard guard(depth_);
+    if (namedPart == nullptr || SkinHidden(namedPart)) return;
+    NestingGuard guard(*this);
+    if (!DrawGoesOn()) return;
     const int16_t frame = Read<int16_t>(namedPart, 8);
     if (frame >= 0) DrawFrame(GetPart(skinfmt::kTableFrame, static_cast<uint32_t>(frame)), param);
     const uint32_t first = Read<uint16_t>(namedPart, 4), count = Read<uint16_t>(namedPart, 6);
     if (first + count > static_cast<uint32_t>(counts_[skinfmt::kTableElements])) return;
-    for (uint32_t e = first; e < first + count; ++e) RunElement(e, param, callbacks);
+    for (uint32_t e = first; e < first + count && DrawGoesOn(); ++e) RunElement(e, param, callbacks);
 }
 
 void KZT_Skin::DrawRow(int n, DrawParam* param, const SkinCallback* callbacks) {
@@ -139,10 +163,11 @@ void KZT_Skin::DrawPartByName(const char* name, DrawParam* param, const SkinCall
 }
 
 void KZT_Skin::RunProgramPart(SkinRecord part, DrawParam* param) {
-    if (part == nullptr || SkinHidden(part) || depth_ >= kMaxNesting) return;
+    if (part == nullptr || SkinHidden(part)) return;
     const uint16_t id = Read<uint16_t>(part, 8);
     if (id >= kSkinProgramCount) return;
-    NestingGuard guard(depth_);
+    NestingGuard guard(*this);
+    if (!DrawGoesOn()) return;
     if (SkinProgram program = GetSkinProgram(id); program != nullptr) {
         program(*this, part, param);
     } else {
@@ -430,10 +455,10 @@ void KZT_Skin::DrawPartImage(int kind, uint32_t index, bool quad, bool textured,
         if (outlineOnly) {
             std::array<Vertex2D, 8> lines{};
             LoopAsLines(loop.data(), 4, lines.data());
-            SubmitSkinVertices(lines.data(), 8, kTopologyLines);
+            Submit(lines.data(), 8, kTopologyLines);
             return;
         }
-        SubmitSkinVertices(strip.data(), 4, kTopologyTriangleStrip);
+        Submit(strip.data(), 4, kTopologyTriangleStrip);
         if ((bits & 0x10) != 0) {
             SetDepthMode2D(0, 6, 1);
             GetGLib()->SelectFragmentShader(0, preset, nullptr);
@@ -447,7 +472,7 @@ void KZT_Skin::DrawPartImage(int kind, uint32_t index, bool quad, bool textured,
             }
             std::array<Vertex2D, 8> lines{};
             LoopAsLines(inset.data(), 4, lines.data());
-            SubmitSkinVertices(lines.data(), 8, kTopologyLines);
+            Submit(lines.data(), 8, kTopologyLines);
         }
         return;
     }
@@ -473,12 +498,12 @@ void KZT_Skin::DrawPartImage(int kind, uint32_t index, bool quad, bool textured,
             verts[2 * i] = pointVertex(i);
             verts[2 * i + 1] = pointVertex(i + 1);
         }
-        SubmitSkinVertices(verts, 2 * n - 2, kTopologyLines);
+        Submit(verts, 2 * n - 2, kTopologyLines);
         return;
     }
     for (int i = 0; i < n; ++i) verts[i] = pointVertex(i);
     verts[n] = verts[1];
-    SubmitSkinVertices(verts, n + 1, kTopologyTriangleFan);
+    Submit(verts, n + 1, kTopologyTriangleFan);
     if ((bits & 0x10) == 0 || n < 3) return;
     SetDepthMode2D(0, 6, 1);
     GetGLib()->SelectFragmentShader(0, preset, nullptr);
@@ -512,7 +537,7 @@ void KZT_Skin::DrawPartImage(int kind, uint32_t index, bool quad, bool textured,
         }
     }
     LoopAsLines(loop, perimeter, lines);
-    SubmitSkinVertices(lines, 2 * perimeter, kTopologyLines);
+    Submit(lines, 2 * perimeter, kTopologyLines);
 }
 
 void KZT_Skin::DrawTexturedElement(SkinRecord image, int kind, DrawParam* param, bool bind, TextureGroup* group,

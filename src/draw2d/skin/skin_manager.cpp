@@ -1,5 +1,6 @@
 #include "base/memory.h"
 #include "base/design_screen.h"
+#include "app/files/data_file_notice.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/text_style.h"
 #include "graphics/core/archive_entry_lookup.h"
@@ -231,6 +232,7 @@ void KZT_SkinManager::LoadWidthDictionary(const uint8_t* block, uint32_t size) {
     if (copy == nullptr) return;
     const int32_t count = skin.widthDictionary.Attach(copy, size);
     if (count < 0) {
+        NoteDamagedLanguageFile(kLanguageSysText, "its width table is damaged");
         AlignedFree(copy);
         return;
     }
@@ -256,8 +258,9 @@ void KZT_SkinManager::Load() {
             // A pack without the sheet's first image leaves the sheet out instead of ending the program.
             char name[32];
             const int count = i == 0 ? counts.first : counts.second;
-            if (!FormatTextureImageName(name, i, count, 0) ||
-                !sce::SampleUtil::Graphics::Collada::Internal::ArchiveHoldsEntry(images, name)) {
+            if (!FormatTextureImageName(name, i, count, 0)) continue;
+            if (const char* problem = sce::SampleUtil::Graphics::Collada::Internal::ArchiveEntryProblem(images, name)) {
+                NoteUnusableDataFile(images, problem);
                 continue;
             }
             images_[i].Load(images, i, count);
@@ -269,6 +272,9 @@ void KZT_SkinManager::Load() {
     uint8_t* layout = LoadSkinBlock(kLanguageLayoutData, 0, layoutSize);
     uint8_t* style = LoadSkinBlock(kLanguageLayoutData, 1, styleSize);
     const bool bound = LoadFromBlocks(layout, layoutSize, style, styleSize);
+    if (!bound && layout != nullptr && style != nullptr) {
+        NoteDamagedLanguageFile(kLanguageLayoutData, "its layout or style block is damaged");
+    }
     if (layout != nullptr) AlignedFree(layout);
     if (style != nullptr) AlignedFree(style);
     if (bound) {

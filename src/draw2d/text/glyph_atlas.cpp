@@ -183,6 +183,7 @@ bool PreloadGlyphsFromFontInfo(GlyphAtlas& atlas, int32_t entry) {
     if (block == nullptr) return false;
     SysTextDictionary texts;
     if (texts.Attach(block, size) < 0) {
+        NoteDamagedLanguageFile(kLanguageFontInfo, "a text entry of it is damaged");
         AlignedFree(block);
         return false;
     }
@@ -375,7 +376,9 @@ void LoadAtlasGlyphs(GlyphAtlas& atlas, int32_t fontIndex) {
     uint32_t size = 0;
     if (uint8_t* block = LoadLanguageFile(kLanguageFontInfo, kFontInfoSheetEntry, &size)) {
         FontSheet sheet;
-        if (ReadFontSheet(std::span<const uint8_t>(block, size), sheet)) {
+        const bool read = ReadFontSheet(std::span<const uint8_t>(block, size), sheet);
+        if (!read) NoteDamagedLanguageFile(kLanguageFontInfo, "its glyph sheet is damaged");
+        if (read) {
             const int32_t n = fontIndex != -1 ? fontIndex : atlas.fontIndex;
             atlas.cache.create = LoadSheetGlyph;
             atlas.sheet = &sheet;
@@ -452,12 +455,16 @@ void LoadPrebuiltAtlasFromFontInfo() {
     entries.header = LoadLanguageFile(kLanguageFontInfo, kFontInfoAtlasEntry, &entries.headerSize);
     entries.image = LoadLanguageFile(kLanguageFontInfo, kFontInfoImageEntry, &entries.imageSize);
     if (entries.header == nullptr || entries.image == nullptr || entries.headerSize == 0 || entries.imageSize == 0) {
+        if (entries.header != nullptr && entries.image != nullptr) {
+            NoteDamagedLanguageFile(kLanguageFontInfo, "its prebuilt glyph atlas is empty");
+        }
         return;
     }
     FontAtlasHeader header;
     const std::span<const uint8_t> image(entries.image, entries.imageSize);
     if (!ReadFontAtlasHeader(std::span<const uint8_t>(entries.header, entries.headerSize), header) ||
         !CheckFontAtlasImage(header, image)) {
+        NoteDamagedLanguageFile(kLanguageFontInfo, "its prebuilt glyph atlas is damaged");
         return;
     }
     LoadPrebuiltAtlas(atlas, GetLanguageFontIndex(), header, image);

@@ -14,5 +14,11 @@ namespace sce::SampleUtil::Graphics::Collada::Internal {
 bool ArchiveHoldsEntry(const char* archivePath, const char* entryName);
 // The same by entry index (the language files are loaded by index); false for a null path or a missing index.
 bool ArchiveHoldsEntry(const char* archivePath, int32_t entryIndex);
+// The reason ArchiveEntryProblem gives for a readable archive without the entry (compared by address).
+inline constexpr const char* kArchiveLacksEntry = "the archive lacks an entry the game needs";
+// Why the look-up fails, in words for a message (the file is missing, a folder, not an archive, or holds no such
+// entry); null when the archive holds the entry.
+const char* ArchiveEntryProblem(const char* archivePath, const char* entryName);
+const char* ArchiveEntryProblem(const char* archivePath, int32_t entryIndex);
 
 }  // namespace sce::SampleUtil::Graphics::Collada::Internal

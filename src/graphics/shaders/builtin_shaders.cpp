@@ -1,6 +1,7 @@
 // The shader pack: the built-in shader table and the pack reader of the 2D layer.
 #include "app/files/file_loader.h"
 #include "base/memory.h"
+#include "app/files/data_file_notice.h"
 #include "graphics/core/archive_entry_lookup.h"
 #include "graphics/model/collada_loader.h"
 #include "graphics/core/graphics_loader.h"
@@ -18,7 +19,11 @@ std::array<Internal::BuiltinShaderEntry, Internal::kBuiltinShaderCount> gBuiltin
 bool LoadPackEntryCopy(const char* entryName, void*& data, uint32_t& size) {
     data = nullptr;
     size = 0;
-    if (!Internal::ArchiveHoldsEntry(kShaderPackPath, entryName)) return false;
+    if (const char* problem = Internal::ArchiveEntryProblem(kShaderPackPath, entryName)) {
+        // A pack without one of the entries is allowed (the entry is empty); a pack that cannot be read is named.
+        if (problem != Internal::kArchiveLacksEntry) NoteUnusableDataFile(kShaderPackPath, problem);
+        return false;
+    }
     LoadResult result;
     if (LoadFileByName(kShaderPackPath, entryName, &result) != 0 || result.buffer == nullptr) return false;
     void* copy = AlignedAlloc16(result.size == 0 ? 1 : result.size);
@@ -38,6 +43,7 @@ Program* CreateBuiltinProgram(GraphicsLoader* loader, int entryIndex, bool verte
     Program* program = nullptr;
     const int32_t result = vertexStage ? loader->CreateVertexStageProgram(&program, entry.code, entry.size, 0)
                                        : loader->CreateFragmentStageProgram(&program, entry.code, entry.size, 0);
+    if (result != 0) NoteUnusableDataFile(kShaderPackPath, "a shader in it does not compile");
     return result == 0 ? program : nullptr;
 }
 

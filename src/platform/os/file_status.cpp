@@ -27,17 +27,25 @@ int64_t RegularFileSize(std::FILE* file) {
 
 int OpenReportFile(const char* path) { return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }
 
-void WriteReportText(int fd, const char* text) {
+bool WriteReportText(int fd, const char* text) {
     std::size_t left = std::strlen(text);
     while (left > 0) {
         const ssize_t written = ::write(fd, text, left);
-        if (written <= 0) return;
+        if (written <= 0) return false;
         text += written;
         left -= static_cast<std::size_t>(written);
     }
+    return true;
 }
 
 void CloseReportFile(int fd) { ::close(fd); }
+
+void DiscardReportFile(int fd, const char* path) {
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (regular) ::unlink(path);
+}
 
 void ExitImmediately(int status) { ::_exit(status); }
 

@@ -16,10 +16,13 @@ int64_t RegularFileSize(std::FILE* file);
 
 // Report files of the fault handler: async-signal-safe, no allocation. OpenReportFile creates or truncates the file
 // (mode 0644) and returns its descriptor, or -1. WriteReportText writes all of a zero-terminated text unless the
-// file refuses; CloseReportFile closes the descriptor.
+// file refuses, and says whether all of it was written (false on a full disk); CloseReportFile closes the
+// descriptor. DiscardReportFile closes the descriptor and removes the file at the path, only when it is a regular
+// file (a report sent to a device is left alone).
 int OpenReportFile(const char* path);
-void WriteReportText(int fd, const char* text);
+bool WriteReportText(int fd, const char* text);
 void CloseReportFile(int fd);
+void DiscardReportFile(int fd, const char* path);
 
 // Ends the process at once with `status`: no exit handlers, no flushing of streams (callers flush first).
 [[noreturn]] void ExitImmediately(int status);

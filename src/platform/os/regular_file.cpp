@@ -35,4 +35,18 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+const char* DescribeUnreadableFile(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return "no such file";
+        return errno == EACCES ? "permission denied" : "cannot be read";
+    }
+    if (S_ISDIR(st.st_mode)) return "a folder, not a file";
+    if (!S_ISREG(st.st_mode)) return "not a plain file";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == EACCES || errno == EPERM ? "permission denied" : "cannot be read";
+    ::close(fd);
+    return "cannot be read";
+}
+
 }  // namespace plat::os

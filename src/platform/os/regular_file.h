@@ -17,4 +17,8 @@ std::FILE* OpenRegularFileStream(const std::string& path);
 // Whether `path` names a regular file (following links), without opening it.
 bool IsRegularFile(const std::string& path);
 
+// Why the regular file at `path` could not be opened for reading, in words for a message: "no such file", "a folder,
+// not a file", "not a plain file" (a device, FIFO or socket), "permission denied", else "cannot be read".
+const char* DescribeUnreadableFile(const std::string& path);
+
 }  // namespace plat::os

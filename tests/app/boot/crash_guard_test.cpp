@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <cstring>
@@ -161,6 +165,47 @@ TEST(CrashGuard, ChordReportNamesTheRequestingThreadAndHoldsItsStack) {
     std::snprintf(frame, sizeof frame, "[%p]", gCallerFrame);
     EXPECT_NE(report.find(frame), std::string::npos) << frame << "\n" << report;
     RemoveReports(IsChordOfThisThread);
+}
+
+// The user data folder of the crash guard set to a new folder, for the tests of where reports go.
+class CrashReportPlaceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(mkdir(userData.c_str(), 0755), 0);
+        InstallCrashGuard();
+        plat::os::RemoveFaultHandler();
+    }
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv xdg{"XDG_DATA_HOME", dir.Path().c_str()};
+    std::string userData = dir / "DUNA";
+};
+
+// A full disk takes the report's first bytes or none: the report goes to the user data folder instead.
+TEST_F(CrashReportPlaceTest, AReportThatCannotBeWrittenGoesToTheUserDataFolder) {
+    WriteMiniDump(DnException(kRequestedReportCode, nullptr), "/dev/full");
+    const std::string report = ReadAll(userData + "/full");
+    EXPECT_EQ(report.rfind("Crash report\nreason: report requested", 0), 0u) << report;
+    EXPECT_NE(report.find("backtrace:\n"), std::string::npos) << report;
+}
+
+// A write that falls short leaves no cut report behind, in either place.
+TEST_F(CrashReportPlaceTest, AShortWriteLeavesNoReport) {
+    const std::string path = dir / "dun.20260101_000000.dmp";
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 20;  // "Crash report\n" and a few bytes of the next line
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    WriteMiniDump(DnException(kRequestedReportCode, nullptr), path.c_str());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    struct stat st {};
+    EXPECT_NE(stat(path.c_str(), &st), 0);
+    EXPECT_NE(stat((userData + "/dun.20260101_000000.dmp").c_str(), &st), 0);
+    // With room again the report is written where it was asked for.
+    WriteMiniDump(DnException(kRequestedReportCode, nullptr), path.c_str());
+    EXPECT_EQ(ReadAll(path).rfind("Crash report\n", 0), 0u);
 }
 
 TEST(CrashGuard, NormalReturnPassesTheResultThrough) {

@@ -350,8 +350,12 @@ TEST_F(FileLoaderTest, AFailureNamesTheFileTheEntryAndTheReasonOnStandardError) 
                 ".*Please reinstall the game!");
     EXPECT_EXIT(LoadFileByIndex("data/pack.arc", 7, &r), testing::ExitedWithCode(1),
                 "pack\\.arc\", entry 7: no such entry");
-    EXPECT_EXIT(LoadFileByIndex("data/none.arc", 0, &r), testing::ExitedWithCode(1),
-                "none\\.arc\": missing, not a plain file, or unreadable");
+    EXPECT_EXIT(LoadFileByIndex("data/none.arc", 0, &r), testing::ExitedWithCode(1), "none\\.arc\": no such file\n");
+    ASSERT_TRUE(dir_.WriteFile("data/folder.arc/inside.bin", "x"));
+    EXPECT_EXIT(LoadFileByIndex("data/folder.arc", 0, &r), testing::ExitedWithCode(1),
+                "folder\\.arc\": a folder, not a file\n");
+    ASSERT_TRUE(dir_.MakeFifo("data/fifo.arc"));
+    EXPECT_EXIT(LoadFileByIndex("data/fifo.arc", 0, &r), testing::ExitedWithCode(1), "fifo\\.arc\": not a plain file\n");
     EXPECT_EXIT(LoadFileByIndex("broken.arc", 0, &r), testing::ExitedWithCode(1), "broken\\.arc\": not a valid archive");
 }
 

@@ -109,14 +109,13 @@ std::shared_ptr<FakeHidDevice> BluetoothPad() {
     return pad;
 }
 
-// Waits up to two seconds for `condition`.
+// How long a wait for the driver may take before the test fails: waits end on the driver's own steps, so this
+// bound is reached only when the driver is stuck.
+constexpr int kDriverStepTimeoutMs = 60'000;
+
+// Waits for `condition`, checked again on each step of the driver against the fake devices.
 bool WaitFor(const std::function<bool()>& condition) {
-    const int64_t end = plat::os::MonotonicMicros() + 2'000'000;
-    while (plat::os::MonotonicMicros() < end) {
-        if (condition()) return true;
-        plat::os::SleepMs(1);
-    }
-    return condition();
+    return testsupport::WaitForHidActivity(condition, kDriverStepTimeoutMs);
 }
 
 PadState Read(int32_t handle) {
@@ -384,7 +383,7 @@ TEST_F(Ps4PadDriverTest, BluetoothPadDropsReportsWithAWrongChecksum) {
     std::vector<uint8_t> damaged = BluetoothReport(cross);
     damaged[77] ^= 0xFF;
     pad->QueueInput(damaged);
-    ASSERT_TRUE(pad->WaitInputHandled(2000));
+    ASSERT_TRUE(pad->WaitInputHandled(kDriverStepTimeoutMs));
     EXPECT_EQ(Read(handle).connected, 0);  // registered, but no valid report yet
 
     ReportData circle;
@@ -421,7 +420,7 @@ TEST_F(Ps4PadDriverTest, SecondPathToAKnownAddressIsKeptAsSpareAndNotRead) {
     first->QueueInput(BluetoothReport(circle));
     second->QueueInput(BluetoothReport(circle));
     ASSERT_TRUE(WaitFor([&] { return Read(user1).connected == 1; }));
-    ASSERT_TRUE(backend.WaitConnectionPasses(3, 2000));  // several more passes
+    ASSERT_TRUE(backend.WaitConnectionPasses(3, kDriverStepTimeoutMs));  // several more passes
     EXPECT_EQ(Read(user2).connected, 0);
     EXPECT_FALSE(second->WaitInputDrained(0));
     EXPECT_EQ(backend.OpenCount("/dev/hidraw2"), 2);  // first pass, then once as the spare path
@@ -455,7 +454,7 @@ TEST_F(Ps4PadDriverTest, AdaptorHandsItsPadOverToTheCablePath) {
     ASSERT_TRUE(WaitFor([&] { return Read(handle).buttons == kPadButtonSquare; }));
     // The cable path names the same address: it becomes a spare path.
     ASSERT_TRUE(WaitFor([&] { return backend.OpenCount("/dev/hidraw2") >= 2; }));
-    ASSERT_TRUE(backend.WaitConnectionPasses(2, 2000));
+    ASSERT_TRUE(backend.WaitConnectionPasses(2, kDriverStepTimeoutMs));
     EXPECT_EQ(backend.OpenCount("/dev/hidraw2"), 2);
 
     // The pad leaves the adaptor: the cable path takes over the slot and its user.

@@ -30,7 +30,7 @@ void PlantFinaliser(lua_State* state, const char* name) {
     lua_setglobal(state, "watched");
 }
 
-TEST(LuaMiscTest, StatesHaveTheStandardLibrariesAndCloseWithTheObjectInOrder) {
+TEST(LuaMiscTest, StatesHaveTheDataLibrariesAndCloseWithTheObjectInOrder) {
     g_finalised.clear();
     {
         LuaMisc misc;
@@ -40,7 +40,7 @@ TEST(LuaMiscTest, StatesHaveTheStandardLibrariesAndCloseWithTheObjectInOrder) {
         ASSERT_NE(second, nullptr);
         EXPECT_NE(first, second);
         EXPECT_EQ(misc.StateCount(), 2);
-        ASSERT_EQ(luaL_dostring(first, "v = string.format('%03d', math.floor(7.5)) .. table.concat({'a','b'})"), 0);
+        ASSERT_EQ(luaL_dostring(first, "v = string.format('%03d', 7) .. table.concat({'a','b'})"), 0);
         lua_getglobal(first, "v");
         EXPECT_STREQ(lua_tostring(first, -1), "007ab");
         lua_pop(first, 1);
@@ -49,6 +49,61 @@ TEST(LuaMiscTest, StatesHaveTheStandardLibrariesAndCloseWithTheObjectInOrder) {
         EXPECT_TRUE(g_finalised.empty());
     }
     EXPECT_EQ(g_finalised, (std::vector<std::string>{"first", "second"}));
+}
+
+// What a data script can reach: no file, system, module or debug library, nothing that loads code.
+TEST(LuaMiscTest, AScriptCannotReachTheMachine) {
+    LuaMisc misc;
+    lua_State* state = misc.NewState();
+    ASSERT_NE(state, nullptr);
+    for (const char* name : {"io", "os", "package", "require", "debug", "math", "coroutine", "load", "loadfile",
+                             "dofile", "collectgarbage"}) {
+        lua_getglobal(state, name);
+        EXPECT_TRUE(lua_isnil(state, -1)) << name;
+        lua_pop(state, 1);
+    }
+    for (const char* name : {"ipairs", "pairs", "setmetatable", "string", "table"}) {
+        lua_getglobal(state, name);
+        EXPECT_FALSE(lua_isnil(state, -1)) << name;
+        lua_pop(state, 1);
+    }
+    // A finaliser would run with no instruction budget: none may be set from a script.
+    ASSERT_EQ(luaL_loadstring(state, "setmetatable({}, {__gc = function() while true do end end})"), LUA_OK);
+    EXPECT_EQ(LuaMisc::Call(state, 0, 0), LUA_ERRRUN);
+    lua_pop(state, 1);
+    ASSERT_EQ(luaL_loadstring(state, "v = getmetatable(setmetatable({}, {__index = {}})) ~= nil"), LUA_OK);
+    EXPECT_EQ(LuaMisc::Call(state, 0, 0), LUA_OK);
+}
+
+// A script that loops or grows without end fails its call; the state goes on working.
+TEST(LuaMiscTest, ACallThatRunsOrGrowsPastItsBudgetFails) {
+    LuaMisc misc;
+    lua_State* state = misc.NewState();
+    ASSERT_NE(state, nullptr);
+    lua_register(state, "again", [](lua_State* s) -> int {
+        lua_getglobal(s, "noop");
+        LuaMisc::Call(s, 0, 0);
+        return 0;
+    });
+    const struct {
+        const char* script;
+        int status;
+    } cases[] = {
+        {"while true do end", LUA_ERRRUN},
+        {"local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 100000) .. i end", LUA_ERRMEM},
+        {"s = string.rep('x', 64 * 1024 * 1024)", LUA_ERRMEM},
+        // The game's functions that the script calls and that call Lua again run on the script's budget.
+        {"function noop() end while true do again() end", LUA_ERRRUN},
+        {"while true do pcall(function() while true do end end) end", LUA_ERRRUN},
+        {"v = 0 for i = 1, 10000 do v = v + i end", LUA_OK},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(luaL_loadstring(state, c.script), LUA_OK) << c.script;
+        EXPECT_EQ(LuaMisc::Call(state, 0, 0), c.status) << c.script;
+        lua_settop(state, 0);
+    }
+    lua_getglobal(state, "v");
+    EXPECT_EQ(lua_tointeger(state, -1), 50005000);
 }
 
 class LuaRunFileTest : public testing::Test {

@@ -278,6 +278,56 @@ TEST_F(SkinDrawTest, AReferenceCycleStopsAtTheNestingLimit) {
     skin->RunElement(2, &param, nullptr);
 }
 
+TEST_F(SkinDrawTest, PartsThatReferToThemselvesManyTimesStopAtTheElementBudget) {
+    // Each level runs the group eight times over: unbounded, 8^15 quads before the nesting limit.
+    SkinBuilder b = BasicBuilder();
+    const auto quad = Quad(b, 0, 0, 0.1f, 0.1f, 0xffffffffu);
+    const uint16_t self = b.SubPart(0.001f, 0, 20, 0);
+    std::vector<std::array<int, 2>> elements = {quad};
+    for (int i = 0; i < 8; ++i) elements.push_back({16, self});
+    b.PartGroup(b.Elements(elements));
+    b.Name(0, "LOOP", 0);
+    KZT_Skin* skin = skintest::Bind(b);
+    ASSERT_NE(skin, nullptr);
+    DrawParam param;
+    recorder.Clear();
+    skin->DrawPartGroup(0, &param);
+    // A draw runs at most 16384 elements. A group costs its quad, its eight references and the eight groups they
+    // enter (fewer at the nesting limit): from 1 quad in 17 elements to 1 in 9.
+    const std::size_t first = ShapeDraws().size();
+    EXPECT_GE(first, 16384u / 17);
+    EXPECT_LE(first, 16384u / 9 + 1);
+    // The budget is the draw's own: the next draw runs as far again.
+    BeginFrame2D();
+    recorder.Clear();
+    skin->RunPartByName("LOOP", &param);
+    EXPECT_EQ(ShapeDraws().size(), first);
+}
+
+TEST_F(SkinDrawTest, ADrawWhoseVerticesAreRefusedStops) {
+    SkinBuilder b = BasicBuilder();
+    const uint16_t sub = b.SubPart(0, 0, 20, 0, 1);
+    b.NamedPart(b.Elements({Quad(b, 0, 0, 0.1f, 0.1f, 0xffffffffu), {16, sub}, {16, sub}}), -1);
+    b.Name(2, "WINDOW", 0);
+    KZT_Skin* skin = skintest::Bind(b);
+    ASSERT_NE(skin, nullptr);
+    static int calls = 0;
+    calls = 0;
+    const SkinCallback callbacks[] = {nullptr, [](SkinRecord, DrawParam*) { ++calls; }};
+    DrawParam param;
+    skin->DrawPartByName("WINDOW", &param, callbacks);
+    EXPECT_EQ(calls, 2);
+    // With the frame's vertices used up the quad is refused, and nothing after it runs.
+    ASSERT_NE(GetPrimitiveVertices(kVertexBatchCapacity - GetGLib()->batches[0].reserved), nullptr);
+    calls = 0;
+    skin->DrawPartByName("WINDOW", &param, callbacks);
+    EXPECT_EQ(calls, 0);
+    // The next frame draws the whole part again.
+    BeginFrame2D();
+    skin->DrawPartByName("WINDOW", &param, callbacks);
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(SkinDrawTest, CallbacksReplaceTheirRecordsDrawing) {
     SkinBuilder b = BasicBuilder();
     const uint16_t group = b.PartGroup(b.Elements({Quad(b, 0, 0, 0.1f, 0.1f, 0xffffffffu)}));

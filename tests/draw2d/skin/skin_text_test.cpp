@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace draw2dtest {
 namespace {
@@ -212,6 +213,36 @@ TEST_F(SkinTextTest, ASlotWhoseFontIsPastTheFontTableDrawsNothing) {
         recorder.Clear();
         way.draw(badText, badTextSub, badNumber, badNumberSub, badGroup);
         EXPECT_EQ(Drawn(), U"");
+    }
+}
+
+// Damaged layout data may place a slot anywhere: its pixel is clamped to the int32_t range, NaN taken as 0.
+TEST_F(SkinTextTest, PixelsOfAnyCoordinateAreClamped) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float in;
+        int32_t x, y;
+    } cases[] = {
+        {0.0f, 960, 540},
+        {-1.0f, 0, 0},
+        {0.5f, 1440, 810},
+        {nan, 0, 0},
+        {-1.23695e+11f, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()},
+        {1e30f, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()},
+        {-inf, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SkinPixelX(c.in), c.x) << c.in;
+        EXPECT_EQ(SkinPixelY(c.in), c.y) << c.in;
+    }
+    // Drawn from a position like that, the slots draw without a fault.
+    for (const float x : {nan, 1e30f, -1.23695e+11f}) {
+        DrawParam param;
+        param.x = x;
+        param.y = x;
+        skin->DrawTextPart(skin->GetPart(14, textSlot), &param, 0, 0, "JP");
+        skin->DrawNumberRecord(7, skin->GetPart(15, numberSlot), &param);
     }
 }
 

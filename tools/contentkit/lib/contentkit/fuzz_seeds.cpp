@@ -466,22 +466,76 @@ function GetScenarioDataFromLuaFile() return data end
 )");
 }
 
+// The input of the skin_blocks target: the layout block's size, the layout block, the style block.
+Bytes SkinBlocksSeed(const SkinBuilder& skin) {
+    Bytes seed;
+    const Bytes layout = skin.BuildLayout();
+    const Bytes style = skin.BuildStyle();
+    const auto layoutSize = static_cast<uint32_t>(layout.size());
+    for (int i = 0; i < 4; ++i) seed.push_back(static_cast<uint8_t>(layoutSize >> (8 * i)));
+    seed.insert(seed.end(), layout.begin(), layout.end());
+    seed.insert(seed.end(), style.begin(), style.end());
+    return seed;
+}
+
+// Parts that refer to parts many times over: part group 0 draws a quad and refers to itself eight times; groups 1 to
+// 40 each refer four times to the next, and named part 0 to group 1 through a frame instance of a named part that
+// refers to it again. Unbounded, every level multiplies the work of a draw.
+Bytes DeepNestingSkinSeed() {
+    SkinBuilder b;
+    SkinFontParams font;
+    font.sizes = {10, 11, 12, 13, 20, 30, 16, 24};
+    b.fonts.push_back(font);
+    const uint16_t first = b.PointA(0, 0);
+    b.PointA(0.1f, 0.1f);
+    const std::array<int, 2> quad = {5, b.Image(5, first, 2, SkinImageParams{})};
+    constexpr int kChain = 40;
+    std::vector<std::array<int, 2>> self = {quad};
+    const uint16_t selfRef = b.SubPart(0.001f, 0, 20, 0);
+    for (int i = 0; i < 8; ++i) self.push_back({16, selfRef});
+    b.PartGroup(b.Elements(self));
+    for (int g = 1; g <= kChain; ++g) {
+        const uint16_t next = b.SubPart(0.001f, 0.001f, 20, static_cast<uint16_t>(g < kChain ? g + 1 : 0));
+        b.PartGroup(b.Elements({quad, {16, next}, {16, next}, {16, next}, {16, next}}));
+    }
+    const uint16_t toChain = b.SubPart(0, 0, 20, 1);
+    const uint16_t inner = b.NamedPart(b.Elements({{16, toChain}, {16, toChain}}), -1);
+    const uint16_t instance = b.FrameInstance(-0.5f, -0.5f, 0.5f, 0.5f, inner);
+    b.NamedPart(b.Elements({{17, instance}, {17, instance}, {16, toChain}}), -1);
+    b.Name(0, "LOOP", 0);
+    b.Name(2, "WINDOW", 1);
+    return SkinBlocksSeed(b);
+}
+
 }  // namespace
 
 // Lua think tables: the demo's AI runtime data set, and tables of both layouts with base prefixes, texts, a short
-// table and the platoon names.
+// table and the platoon names, and more platoon names than the loader holds.
 bool WriteAiThinkTableSeeds(SeedWriter& seeds, const fs::path& demoSource) {
     Bytes runtimeSet;
     if (!ReadFile(demoSource / "lua_pool/rask1_AI_RuntimeDataSet.lua", runtimeSet, seeds.error)) return false;
     seeds.Write("ai_think_tables", "demo_runtime_set", runtimeSet);
     seeds.Write("ai_think_tables", "layouts_and_platoons",
-                std::string_view("default_only = { '0x10xyz', 'a', '2b', '017c', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,\n"
+                std::string_view("UseThinkDataForLua, UseDefault, UseFlag, UseArrived = true, true, true, true\n"
+                                 "default_only = { '0x10xyz', 'a', '2b', '017c', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,\n"
                                  "  11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, -1, 4294967296.5 }\n"
                                  "flag_only = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,\n"
                                  "  20, 21, 22, 23, 24, 25, 26 }\n"
                                  "arrived_only = { 1, 2, 3, x = 'key', '99999999999 big' }\n"
                                  "think_a = { 0 / 0, 1e300, -1e300, 2.5 }\n"
-                                 "platoons = { 'think_a', 'flag_only', 7, {} }\n"));
+                                 "platoons = { 'think_a', 'flag_only', 7, {} }\n"
+                                 "function GetAiDataFromLuaFile() return { [0] = platoons, [1] = 'x' } end\n"
+                                 "function found_matched_platoon_data(data, id) return data[id] end\n"));
+    // More platoon names than the loader has records: it reads the first five.
+    seeds.Write("ai_think_tables", "many_platoons",
+                std::string_view("UseThinkDataForLua = true\n"
+                                 "UseDefault = true\n"
+                                 "default_only = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,\n"
+                                 "  20, 21, 22, 23, 24, 25, 26 }\n"
+                                 "platoons = {}\n"
+                                 "for i = 1, 20 do platoons[i] = 'default_only' end\n"
+                                 "function GetAiDataFromLuaFile() return { [3] = platoons } end\n"
+                                 "function found_matched_platoon_data(data, id) return data[id] end\n"));
     return true;
 }
 
@@ -500,13 +554,18 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
         seeds.Write("archive_reader", seedName, archive);
         seeds.Write("archive_loading", seedName, archive);
         if (seedName == "shaders") seeds.Write("shader_pack", "demo_pack", archive);
+        if (seedName == "BFL_EN") seeds.Write("addon_enumeration", "demo_index", archive);
     }
 
     std::vector<TextBlockEntry> entries;
+    Bytes messageBlocks;  // each block after its size, as the message_dictionary target takes them
     for (const char* name : {"systext/EN/main.txt", "systext/JP/words.txt"}) {
         entries.clear();
         if (!ReadTextSourceFile((fs::path(demoSourceDir) / name).string(), entries, error)) return false;
         const Bytes block = BuildTextBlock(entries);
+        const auto blockSize = static_cast<uint32_t>(block.size());
+        for (int i = 0; i < 4; ++i) messageBlocks.push_back(static_cast<uint8_t>(blockSize >> (8 * i)));
+        messageBlocks.insert(messageBlocks.end(), block.begin(), block.end());
         const std::string seedName = fs::path(name).parent_path().filename().string() + "_" +
                                      fs::path(name).stem().string();
         seeds.Write("text_block", seedName, block);
@@ -517,16 +576,18 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
         }());
     }
 
+    seeds.Write("message_dictionary", "two_demo_blocks", messageBlocks);
+    // Slot widths: slot 3 at 240, an entry of another kind, and slots outside the 64.
+    seeds.Write("skin_width_dictionary", "slot_widths",
+                BuildTextBlock(std::vector<TextBlockEntry>{{"W3", {}, {0, 3, 240, 0}},
+                                                           {"Long name", {}, {300, 0, 0, 3}},
+                                                           {"W64", {"line"}, {0, 64, 10, 0}},
+                                                           {"Wneg", {}, {0, -1, 10, 0}}}));
+
     SkinBuilder skin;
     if (!ReadSkinSourceFile((fs::path(demoSourceDir) / "skin/skin.txt").string(), skin, error)) return false;
-    Bytes skinBlocks;
-    const Bytes layout = skin.BuildLayout();
-    const Bytes style = skin.BuildStyle();
-    const auto layoutSize = static_cast<uint32_t>(layout.size());
-    for (int i = 0; i < 4; ++i) skinBlocks.push_back(static_cast<uint8_t>(layoutSize >> (8 * i)));
-    skinBlocks.insert(skinBlocks.end(), layout.begin(), layout.end());
-    skinBlocks.insert(skinBlocks.end(), style.begin(), style.end());
-    seeds.Write("skin_blocks", "demo_skin", skinBlocks);
+    seeds.Write("skin_blocks", "demo_skin", SkinBlocksSeed(skin));
+    seeds.Write("skin_blocks", "deep_nesting", DeepNestingSkinSeed());
 
     const MasterDataSet master = BuildDemoMasterData(kDemoLanguageFolders[0]);
     seeds.Write("master_chunks", "demo_data", master.DataFile());
@@ -539,6 +600,19 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
         return false;
     }
     seeds.Write("addon_descriptor", "one_record", descriptor);
+    // An index of two packs (entries 0 and 2) and a pack listed twice, as the enumeration reads it.
+    Bytes other;
+    if (!WriteAddonDescriptor({"Other pack", {{"STAGE", "s1", "DLC\\other\\s1.cpk"}, {"MAP", "m", "DLC\\m.cpk"}}},
+                              other, error)) {
+        return false;
+    }
+    ArchiveWriter addonIndex;
+    Bytes addonIndexBytes;
+    if (!BuildAddonIndex({descriptor, EmptyAddonEntry(), other, descriptor}, addonIndex, error) ||
+        !addonIndex.Build(addonIndexBytes, error)) {
+        return false;
+    }
+    seeds.Write("addon_enumeration", "two_packs", addonIndexBytes);
     seeds.Write("effect_package", "two_frames_all_parts", [] {
         EffectSource effect;
         effect.bits = 0x43;
