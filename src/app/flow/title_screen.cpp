@@ -36,7 +36,6 @@ constexpr int kTitleLibrarySlot = 4;
 constexpr int kTitleSlotCount = 5;
 // The group of the title's effect slots, stepped once a frame.
 constexpr int kTitleEffectGroup = 4;
-constexpr int kTitleImageId = 118;
 constexpr double kTitleIdleSeconds = 10.0;
 constexpr double kTitleLeaveSeconds = 2.0 / 15.0;
 constexpr double kTitleMenuIdle = 600.0;
@@ -448,8 +447,7 @@ bool RunConsent(double elapsed) {
 
 // Both entries into the title: the layout by language, set-up from the start.
 void EnterTitle(int item, bool returning) {
-    const int language = GetLanguageIndex();
-    g_title.itemCount = language == 3 || language == 4 ? 7 : 6;
+    g_title.itemCount = TitleItemCount(GetLanguageIndex());
     g_title.item = item < g_title.itemCount ? item : 0;
     g_title.subState = 0;
     g_title.attract = false;
@@ -492,9 +490,7 @@ void TitleEnter() {
 }
 
 void TitleReturn() {
-    const int language = GetLanguageIndex();
-    const bool sevenItems = language == 3 || language == 4;
-    EnterTitle(sevenItems ? g_title.item : kTitleNewGame, true);
+    EnterTitle(TitleItemCount(GetLanguageIndex()) == 7 ? g_title.item : kTitleNewGame, true);
 }
 
 void TitleScreen(double elapsedSeconds) {
