@@ -18,6 +18,6 @@ std::string_view DataKey() { return ReadDataKeySetting().key; }
 bool CheckDataKeySetting() {
     if (ReadDataKeySetting().usable) return true;
     plat::os::LogSettingProblem("DUN_DATA_KEY", std::getenv("DUN_DATA_KEY"), "is longer than 56 bytes",
-                                "no archive can be read with it, stopping");
+                                "no archive can be read with it, so the program stops");
     return false;
 }

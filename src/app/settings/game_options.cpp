@@ -98,7 +98,7 @@ void ReadIniSetting(std::u16string_view section, std::u16string_view key, int32_
                                                              : "is not one of " + std::to_string(min) + " to " +
                                                                    std::to_string(max);
     }
-    const std::string outcome = "using " + std::to_string(defaultValue);
+    const std::string outcome = "the default " + std::to_string(defaultValue) + " is used";
     plat::os::LogSettingProblem(setting.c_str(), Utf16ToUtf8(text).c_str(), problem.c_str(), outcome.c_str());
 }
 

@@ -22,5 +22,5 @@ uint8_t ScrambleKey() { return ReadScrambleKeySetting().key; }
 void CheckScrambleKeySetting() {
     if (ReadScrambleKeySetting().usable) return;
     plat::os::LogSettingProblem("DUN_SCRAMBLE_KEY", std::getenv("DUN_SCRAMBLE_KEY"),
-                                "is not a number from 1 to 255", "using the default 0x5a");
+                                "is not a number from 1 to 255", "the default 0x5a is used");
 }

@@ -68,7 +68,7 @@ void PumpScriptedInput() {
     if (!NextLine()) return;
     const SDL_Scancode scancode = SDL_GetScancodeFromName(gScripted.line);
     if (scancode == SDL_SCANCODE_UNKNOWN) {
-        plat::os::LogError("dun: DUN_INPUT_FILE: no key named \"%s\"\n", gScripted.line);
+        plat::os::LogError("DUN_INPUT_FILE: no key named \"%s\"\n", gScripted.line);
         return;
     }
     PushKey(scancode, true);

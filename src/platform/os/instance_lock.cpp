@@ -43,7 +43,7 @@ bool InstanceLock::Acquire(std::string_view name) {
     const std::string path = PathFor(name);
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0) {
-        LogError("dun: the single-instance lock file %s cannot be opened (%s); a second instance is not refused\n",
+        LogError("The single-instance lock file %s cannot be opened (%s): a second instance is not refused.\n",
                  path.c_str(), std::strerror(errno));
         return true;
     }

@@ -54,7 +54,7 @@ void SetLogSink(LogSink sink) { gLogSink.store(sink != nullptr ? sink : WriteToS
 void DiscardLog(LogStream, const char*) {}
 
 void LogSettingProblem(const char* setting, const char* value, const char* problem, const char* outcome) {
-    LogError("dun: %s=\"%s\" %s; %s\n", setting, value != nullptr ? value : "", problem, outcome);
+    LogError("%s=%s %s: %s.\n", setting, value != nullptr ? value : "", problem, outcome);
 }
 
 }  // namespace plat::os

@@ -142,9 +142,9 @@ TEST(DataKey, DefaultsToFifteenCharactersAndTakesAnOverride) {
     testsupport::ScopedEnv key("DUN_DATA_KEY", tooLong.c_str());
     testsupport::CaptureLog();
     EXPECT_FALSE(CheckDataKeySetting());
-    EXPECT_EQ(testsupport::TakeCapturedErrorLog(), "dun: DUN_DATA_KEY=\"" + tooLong +
-                                                       "\" is longer than 56 bytes; no archive can be read with it, "
-                                                       "stopping\n");
+    EXPECT_EQ(testsupport::TakeCapturedErrorLog(), "DUN_DATA_KEY=" + tooLong +
+                                                       " is longer than 56 bytes: no archive can be read with it, "
+                                                       "so the program stops.\n");
     EXPECT_FALSE(ReadDataKeySetting().usable);
 }
 

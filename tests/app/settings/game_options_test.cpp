@@ -118,11 +118,11 @@ TEST_F(GameOptionsTest, UnusableValuesAreToldAndTheDefaultsUsed) {
     options.Load();
     const std::string told = testsupport::TakeCapturedErrorLog();
     const std::string file = FilePath();
-    EXPECT_EQ(told, "dun: " + file + " [SCREEN] type=\"7\" is not one of 0 to 2; using 1\n" +
-                        "dun: " + file + " [WINDOW] windowY=\"1e2\" is not a whole number; using 0\n" +
-                        "dun: " + file + " [WINDOW] windowW=\"-5\" is below 0; using 0\n" +
-                        "dun: " + file + " [WINDOW] windowH=\"abc\" is not a whole number; using 0\n" +
-                        "dun: " + file + " [DISPLAY] displayW=\"0\" is below 1; using 1920\n");
+    EXPECT_EQ(told, file + " [SCREEN] type=7 is not one of 0 to 2: the default 1 is used.\n" + file +
+                        " [WINDOW] windowY=1e2 is not a whole number: the default 0 is used.\n" + file +
+                        " [WINDOW] windowW=-5 is below 0: the default 0 is used.\n" + file +
+                        " [WINDOW] windowH=abc is not a whole number: the default 0 is used.\n" + file +
+                        " [DISPLAY] displayW=0 is below 1: the default 1920 is used.\n");
     EXPECT_EQ(options.displayType, 1);
     EXPECT_EQ(options.windowX, 100);
     EXPECT_EQ(options.windowY, 0);

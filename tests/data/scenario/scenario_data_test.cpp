@@ -135,8 +135,8 @@ TEST(ScrambleKeySetting, ANumberFrom1To255OrTheDefaultWithALine) {
         CheckScrambleKeySetting();
         const std::string told = testsupport::TakeCapturedErrorLog();
         EXPECT_EQ(ScrambleKey(), c.key);
-        EXPECT_EQ(told, c.told ? "dun: DUN_SCRAMBLE_KEY=\"" + std::string(c.value) +
-                                     "\" is not a number from 1 to 255; using the default 0x5a\n"
+        EXPECT_EQ(told, c.told ? "DUN_SCRAMBLE_KEY=" + std::string(c.value) +
+                                     " is not a number from 1 to 255: the default 0x5a is used.\n"
                                : std::string());
     }
 }

@@ -194,8 +194,8 @@ TEST(InstanceLock, AnUnusableRuntimeFolderIsToldAndTmpUsed) {
         testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", c.value);
         testsupport::CaptureLog();
         EXPECT_EQ(InstanceLock::PathFor("DUN_T"), "/tmp/DUN_T.lock");
-        EXPECT_EQ(testsupport::TakeCapturedErrorLog(), "dun: XDG_RUNTIME_DIR=\"" + std::string(c.value) + "\" " +
-                                                          c.problem + "; the lock file goes to /tmp\n");
+        EXPECT_EQ(testsupport::TakeCapturedErrorLog(), "XDG_RUNTIME_DIR=" + std::string(c.value) + " " + c.problem +
+                                                          ": the lock file goes to /tmp.\n");
     }
     testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.Path().c_str());
     testsupport::CaptureLog();
