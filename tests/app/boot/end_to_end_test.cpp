@@ -216,8 +216,8 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
         "30 StartClock",
     };
     EXPECT_EQ(LinesWithPrefix(lines, "START UP "), steps);
-    EXPECT_EQ(LinesWithPrefix(lines, "dun: DUN_INPUT_FILE="),
-              std::vector<std::string>{"\"" + noKeys + "\" names no file that can be read; no scripted key presses"});
+    EXPECT_EQ(LinesWithPrefix(lines, "DUN_INPUT_FILE="),
+              std::vector<std::string>{noKeys + " names no file that can be read: no scripted key presses."});
     // The boot, state by state with the frame it is reached in: platform check, save-data check, language, boot
     // logos, the newest save's look-up, the title. With no input the logos take their full frame counts.
     // The save check takes 8 frames; the four logos after the first (shown only in Japanese) are each faded in over
@@ -252,7 +252,7 @@ private:
 // to the attract demo (state 7) fails.
 bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys, std::vector<std::string>& lines) {
     // Any key opens the menu once its opening has played far enough, and "Ok" accepts the consent screen once it
-    // has faded in; earlier presses are ignored. Keys go only while the title waits in those states. The title's
+    // takes input; earlier presses are ignored. Keys go only while the title waits in those states. The title's
     // pixel probes ("TITLE EFFECT ...") come between its state lines and say nothing of the state.
     std::string menu;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTitleTimeoutMs);
@@ -263,10 +263,10 @@ bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys,
         lines.insert(lines.end(), seen.begin(), seen.end());
         if (changed) {
             menu = seen.back();
+            // "Ok" once, when the consent screen takes input: a second one would reach the menu and decide.
+            if (menu == "TITLE CONSENT INPUT") keys.Press("Return");
         } else if (menu == "TITLE MENU 1") {
-            keys.Press("Space");
-        } else if (menu == "TITLE CONSENT") {
-            keys.Press("Return");
+            keys.Press("Space");  // "Start" does nothing on the consent screen and in the menu
         }
     }
     if (menu != "TITLE MENU 4") {
