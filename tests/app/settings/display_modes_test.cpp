@@ -92,7 +92,8 @@ TEST_F(DisplayModesTest, SelectionTakesTheTargetSizeElseTheWidestMode) {
     const Case cases[] = {
         // windowed: the settings' size and position, listed or not (a size under 800 x 600 is raised to it)
         {0, 1280, 720, 1920, 1080, {1280, 720}, 50, 60, {1280, 720}},
-        {0, 960, 540, 1920, 1080, {1920, 1080}, 50, 60, {960, 540}},
+        {0, 1024, 640, 1920, 1080, {1920, 1080}, 50, 60, {1024, 640}},
+        {0, 960, 540, 1920, 1080, {1920, 1080}, 50, 60, {960, 600}},
         {0, 640, 480, 1920, 1080, {1920, 1080}, 50, 60, {800, 600}},
         // windowed without a size in the settings: the selected mode's, centred
         {0, 0, 0, 1920, 1080, {1920, 1080}, 0, 0, {1920, 1080}},
