@@ -43,6 +43,19 @@ protected:
         GetTextStyle().Reset();
         Draw2DTest::TearDown();
     }
+    // Draws a named part of the demo skin into a cleared target with `atlas` as the text atlas and `art` as the
+    // frame sheet (its one texture stands for all six).
+    void DrawPart(const contentkit::FontAtlas& atlas, const std::vector<uint8_t>& art, const char* part) {
+        const std::vector<uint8_t> entry = contentkit::BuildFontAtlasEntry(atlas);
+        FontAtlasHeader header;
+        ASSERT_TRUE(ReadFontAtlasHeader(entry, header));
+        LoadPrebuiltAtlas(GetFontManager().atlases[2], -1, header, atlas.image);
+        ASSERT_EQ(LoadTextureGroupFromMemory(art.data(), art.size(), &sheet), 0);
+        skin->sheets[0] = &sheet;
+        ClearRenderTarget2D(0, 0, 0, 255);
+        DrawParam param;
+        skin->DrawPartByName(part, &param, nullptr);
+    }
     KZT_Skin* skin = nullptr;
     TextureGroup sheet;
     testsupport::RecordingGraphicsContext2D recorder;
@@ -68,19 +81,10 @@ TEST_F(DemoSkinTest, EveryRecordKindIsUsedAndTheNamedPartsExist) {
 TEST_F(DemoSkinTest, ADialogFrameWithItsTitle) {
     StartLayer(640, 360, 1);
     SetVirtualScreen(4);
-    // Solid glyphs, and the frame art as sheet 0 (its one texture stands for all six).
+    // Solid glyphs, and the frame art as sheet 0.
     contentkit::FontAtlas atlas = texttest::FakeAtlas(kCodes);
     atlas.image.assign(atlas.image.size(), 0xFF);
-    const std::vector<uint8_t> entry = contentkit::BuildFontAtlasEntry(atlas);
-    FontAtlasHeader header;
-    ASSERT_TRUE(ReadFontAtlasHeader(entry, header));
-    LoadPrebuiltAtlas(GetFontManager().atlases[2], -1, header, atlas.image);
-    const std::vector<uint8_t> art = contentkit::DemoSkinImage(0, 0);
-    ASSERT_EQ(LoadTextureGroupFromMemory(art.data(), art.size(), &sheet), 0);
-    skin->sheets[0] = &sheet;
-    ClearRenderTarget2D(0, 0, 0, 255);
-    DrawParam param;
-    skin->DrawPartByName("DEMO_DIALOG", &param, nullptr);
+    DrawPart(atlas, contentkit::DemoSkinImage(0, 0), "DEMO_DIALOG");
 
     const std::vector<Pixel> pixels = ReadTexture(GetOffScreenTexture(0));
     ASSERT_EQ(pixels.size(), 640u * 360u);
@@ -116,18 +120,9 @@ TEST_F(DemoSkinTest, TheConsentButtonTextFitsItsBox) {
     contentkit::FontAtlas atlas;
     std::string error;
     ASSERT_TRUE(contentkit::RasteriseFontAtlas(codes, 1, 40, 1024, atlas, error)) << error;
-    const std::vector<uint8_t> entry = contentkit::BuildFontAtlasEntry(atlas);
-    FontAtlasHeader header;
-    ASSERT_TRUE(ReadFontAtlasHeader(entry, header));
-    LoadPrebuiltAtlas(GetFontManager().atlases[2], -1, header, atlas.image);
     // A black frame, so that only the text is light.
     const std::vector<uint8_t> black(64 * 64 * 4, 0);
-    std::vector<uint8_t> art = contentkit::WriteDdsRgba8(64, 64, black);
-    ASSERT_EQ(LoadTextureGroupFromMemory(art.data(), art.size(), &sheet), 0);
-    skin->sheets[0] = &sheet;
-    ClearRenderTarget2D(0, 0, 0, 255);
-    DrawParam param;
-    skin->DrawPartByName("KZFK_PLAX_EULA_ACCEPT", &param, nullptr);
+    DrawPart(atlas, contentkit::WriteDdsRgba8(64, 64, black), "KZFK_PLAX_EULA_ACCEPT");
 
     const std::vector<Pixel> pixels = ReadTexture(GetOffScreenTexture(0));
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth) * kHeight);

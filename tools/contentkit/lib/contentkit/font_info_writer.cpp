@@ -35,6 +35,16 @@ plat::font::CjkVariant VariantOf(int32_t fontIndex) {
     }
 }
 
+// The installed face of a font index at a pixel height; null with a message when no font serves it.
+std::unique_ptr<plat::font::GlyphRasterizer> OpenFace(int32_t fontIndex, int32_t height, std::string& error) {
+    plat::font::FaceRequest request;
+    request.height = height;
+    request.cjk = VariantOf(fontIndex);
+    std::unique_ptr<plat::font::GlyphRasterizer> rasterizer = plat::font::GlyphRasterizer::Open(request);
+    if (rasterizer == nullptr) error = "no installed font serves font index " + std::to_string(fontIndex);
+    return rasterizer;
+}
+
 std::string CodeName(char32_t code) {
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
@@ -99,14 +109,8 @@ std::vector<uint8_t> BuildFontAtlasEntry(const FontAtlas& atlas) {
 
 bool RasteriseFontAtlas(const std::set<char32_t>& codes, int32_t fontIndex, int32_t cellSize, int32_t width,
                         FontAtlas& out, std::string& error) {
-    plat::font::FaceRequest request;
-    request.height = cellSize;
-    request.cjk = VariantOf(fontIndex);
-    std::unique_ptr<plat::font::GlyphRasterizer> rasterizer = plat::font::GlyphRasterizer::Open(request);
-    if (rasterizer == nullptr) {
-        error = "no installed font serves font index " + std::to_string(fontIndex);
-        return false;
-    }
+    std::unique_ptr<plat::font::GlyphRasterizer> rasterizer = OpenFace(fontIndex, cellSize, error);
+    if (rasterizer == nullptr) return false;
     out = FontAtlas{};
     out.cellWidth = out.cellHeight = cellSize;
     out.gapX = out.gapY = 2;
@@ -155,14 +159,8 @@ bool RasteriseFontAtlas(const std::set<char32_t>& codes, int32_t fontIndex, int3
 
 bool DrawTextLineImage(std::string_view text, int32_t fontIndex, int32_t pixelHeight, uint32_t width,
                        uint32_t height, std::vector<uint8_t>& rgba, std::string& error) {
-    plat::font::FaceRequest request;
-    request.height = pixelHeight;
-    request.cjk = VariantOf(fontIndex);
-    std::unique_ptr<plat::font::GlyphRasterizer> rasterizer = plat::font::GlyphRasterizer::Open(request);
-    if (rasterizer == nullptr) {
-        error = "no installed font serves font index " + std::to_string(fontIndex);
-        return false;
-    }
+    std::unique_ptr<plat::font::GlyphRasterizer> rasterizer = OpenFace(fontIndex, pixelHeight, error);
+    if (rasterizer == nullptr) return false;
     const std::vector<char32_t> codes = CodePointsOf(text);
     // The line's width first, so that it is centred.
     int32_t lineWidth = 0;
