@@ -247,10 +247,12 @@ private:
     std::filesystem::path path_;
 };
 
-// From the title's first screen to its menu (state 4), then to the quit item (one to the left of the first item)
-// and into the quit confirmation (main state 78). The menu stays while the title's BGM plays: a menu that goes over
+// From the title's first screen to its menu (state 4), then to the quit item (one to the left of the first item in
+// the six-item layout, two in the seven-item layout of the Chinese variants, whose last item is the language) and
+// into the quit confirmation (main state 78). The menu stays while the title's BGM plays: a menu that goes over
 // to the attract demo (state 7) fails.
-bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys, std::vector<std::string>& lines) {
+bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys, std::vector<std::string>& lines,
+                         int itemCount) {
     // Any key opens the menu once its opening has played far enough, and "Ok" accepts the consent screen once it
     // takes input; earlier presses are ignored. Keys go only while the title waits in those states. The title's
     // pixel probes ("TITLE EFFECT ...") come between its state lines and say nothing of the state.
@@ -273,13 +275,15 @@ bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys,
         ADD_FAILURE() << "the title menu did not open; last: " << menu;
         return false;
     }
-    keys.Press("Left");
-    EXPECT_TRUE(game.ReadUntil("TITLE MENU ", lines, kTitleTimeoutMs));
-    if (lines.back() != "TITLE MENU 6") {
-        ADD_FAILURE() << "the menu did not move to the quit item; " << lines.back();
-        return false;
+    for (int step = 0; step < itemCount - kTitleQuit; ++step) {
+        keys.Press("Left");
+        EXPECT_TRUE(game.ReadUntil("TITLE MENU ", lines, kTitleTimeoutMs));
+        if (lines.back() != "TITLE MENU 6") {
+            ADD_FAILURE() << "the menu did not move to the previous item; " << lines.back();
+            return false;
+        }
+        EXPECT_TRUE(game.ReadUntil("TITLE MENU 4", lines, kTitleTimeoutMs));
     }
-    EXPECT_TRUE(game.ReadUntil("TITLE MENU 4", lines, kTitleTimeoutMs));
     keys.Press("Return");
     EXPECT_TRUE(game.ReadUntil("MAIN SEQUENCE STATE 78 ", lines, kTitleTimeoutMs));
     return true;
@@ -311,13 +315,13 @@ TEST_F(EndToEndTest, TheLanguageQuestionAndTheQuitConfirmationAreAnsweredByKeys)
     EXPECT_EQ(lines.back(), "LANGUAGE ANSWER 1");
     ASSERT_TRUE(process.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kStartUpTimeoutMs + kTitleTimeoutMs))
         << (lines.empty() ? std::string("no output") : lines.back());
-    ASSERT_TRUE(ChooseQuitFromTitle(process, keys, lines));
+    ASSERT_TRUE(ChooseQuitFromTitle(process, keys, lines, TitleItemCount(4)));
     // The cursor starts on "yes": "Right" moves it to "no", which goes back to the title.
     keys.Press("Right");
     keys.Press("Return");
     ASSERT_TRUE(process.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kTitleTimeoutMs)) << lines.back();
 
-    ASSERT_TRUE(ChooseQuitFromTitle(process, keys, lines));
+    ASSERT_TRUE(ChooseQuitFromTitle(process, keys, lines, TitleItemCount(4)));
     keys.Press("Return");
     EXPECT_TRUE(process.ReadToEnd(lines, kTitleTimeoutMs));
     const int status = process.Wait();
