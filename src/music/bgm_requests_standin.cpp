@@ -1,6 +1,10 @@
-// Stand-in: there is no BGM table, so no BGM is played.
+// Stand-in: there is no BGM table yet. A request plays one of the demo set's looping cues through the sound
+// manager's BGM player (the id modulo the cue sheet's cue count), so that screens that wait for their music to end
+// (the title menu) behave as they will with the table.
 #include "music/bgm_requests.h"
 #include "music/bgm_requests_standin.h"
+
+#include "app/sound/sound_manager.h"
 
 namespace {
 
@@ -11,11 +15,14 @@ int g_standInLastBgm = -1;
 int standin::LastBgmRequest() { return g_standInLastBgm; }
 void standin::ResetBgmRequestsStandIn() { g_standInLastBgm = -1; }
 
-int PlayBgmById(int bgmId, int, int) {
+int PlayBgmById(int bgmId, int hold, int) {
     g_standInLastBgm = bgmId;
-    return 0;
+    SoundManager& sound = GetSoundManager();
+    const int32_t cues = sound.BgmCueCount();
+    if (bgmId < 0 || cues <= 0) return -1;
+    return sound.PlayBgm(bgmId % cues, hold != 0 ? 1 : 0, 0);
 }
 
-int PlayBgmByIdAt(int bgmId, int position, int flags) { return PlayBgmById(bgmId, position, flags); }
+int PlayBgmByIdAt(int bgmId, int, int) { return PlayBgmById(bgmId, 0, 0); }
 
 void ResetBgmSettings() {}

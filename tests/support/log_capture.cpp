@@ -39,6 +39,15 @@ void CaptureLog() {
 
 std::string TakeCapturedLog() { return Take(gOutput); }
 
+CapturedLogs TakeCapturedLogs() {
+    plat::os::SetLogSink(nullptr);
+    std::lock_guard lock(gMutex);
+    CapturedLogs logs{std::move(gOutput), std::move(gError)};
+    gOutput.clear();
+    gError.clear();
+    return logs;
+}
+
 std::string TakeCapturedErrorLog() { return Take(gError); }
 
 }  // namespace testsupport

@@ -10,5 +10,11 @@ void CaptureLog();
 // Ends the capture and returns the texts meant for standard output (or for standard error), in order.
 std::string TakeCapturedLog();
 std::string TakeCapturedErrorLog();
+// Both at once: the texts meant for standard output and those meant for standard error.
+struct CapturedLogs {
+    std::string output;
+    std::string error;
+};
+CapturedLogs TakeCapturedLogs();
 
 }  // namespace testsupport

@@ -4,10 +4,16 @@
 #include "contentkit/demo.h"
 #include "contentkit/fuzz_seeds.h"
 
+#include "app/files/data_key.h"
+#include "data/scenario/scramble_key.h"
+
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv) {
+    // The same settings as the game's: data written with a key that cannot be right would be unreadable.
+    if (!CheckDataKeySetting()) return 1;
+    CheckScrambleKeySetting();
     if (argc == 4 && std::strcmp(argv[1], "demo") == 0) {
         std::string error;
         if (!contentkit::BuildDemoContent({argv[2], argv[3]}, error)) {

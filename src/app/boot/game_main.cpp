@@ -6,6 +6,7 @@
 #include "app/settings/display_modes.h"
 #include "base/exe_paths.h"
 #include "base/fatal_error.h"
+#include "app/files/data_key.h"
 #include "app/files/file_loader.h"
 #include "app/boot/frame_clock.h"
 #include "app/flow/game_flow.h"
@@ -26,6 +27,7 @@
 #include "battle/battle_rules.h"
 #include "battleanim/battle_animation.h"
 #include "data/game_manager.h"
+#include "data/scenario/scramble_key.h"
 #include "data/tag_lists.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/glib.h"
@@ -179,6 +181,8 @@ void StartUpPlatform() {
     g_running = 1;
     g_inactive = 0;
     plat::window::InstallMessagePresenter();
+    // A second instance ends before it opens a window, a sound device or a GL context.
+    CheckSingleInstance();
     InitAllocationRegistry();
     GetExeDirectory();
     InitFileSystem();
@@ -193,7 +197,6 @@ void StartUpPlatform() {
     CreateGLibInstance();
     InitInputDevices(GetMainWindowHandle());
     InstallCoreMainSequenceServices();
-    CheckSingleInstance();
 }
 
 void BeginFrame(double elapsedSeconds) {
@@ -300,6 +303,9 @@ void ResetGameMainState() {
 
 int GameMain() {
     InitDebugLogFromEnvironment();
+    // Settings that would make every archive unreadable stop the game here; the others fall back with a line.
+    if (!CheckDataKeySetting()) return 1;
+    CheckScrambleKeySetting();
     AcquireInstanceLock();
     int number = 0;
     for (const StartUpStep& step : kStartUpSteps) {

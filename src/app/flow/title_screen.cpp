@@ -37,7 +37,6 @@ constexpr int kTitleLibrarySlot = 4;
 constexpr int kTitleSlotCount = 5;
 // The group of the title's effect slots, stepped once a frame.
 constexpr int kTitleEffectGroup = 4;
-constexpr int kTitleImageId = 118;
 constexpr double kTitleIdleSeconds = 10.0;
 constexpr double kTitleLeaveSeconds = 2.0 / 15.0;
 constexpr double kTitleMenuIdle = 600.0;
@@ -51,7 +50,11 @@ constexpr double kLibraryRowLeft[kLibraryRowCount] = {-0.86, -0.735, -0.645, -0.
 constexpr int kLibraryEncyclopediaKinds[4] = {2, 1, 3, 4};
 
 TitleState g_title;
-int g_tracedMenuState = -2;
+// The last state the trace named: a menu state, or kTraceConsent / kTraceConsentInput; kTraceNone before any.
+constexpr int kTraceConsent = -1;
+constexpr int kTraceConsentInput = -2;
+constexpr int kTraceNone = -3;
+int g_tracedMenuState = kTraceNone;
 TextureGroup g_titleImage;
 std::optional<ConsentScreen> g_titleConsent;
 
@@ -451,8 +454,7 @@ bool RunConsent(double elapsed) {
 
 // Both entries into the title: the layout by language, set-up from the start.
 void EnterTitle(int item, bool returning) {
-    const int language = GetLanguageIndex();
-    g_title.itemCount = language == 3 || language == 4 ? 7 : 6;
+    g_title.itemCount = TitleItemCount(GetLanguageIndex());
     g_title.item = item < g_title.itemCount ? item : 0;
     g_title.subState = 0;
     g_title.attract = false;
@@ -495,9 +497,7 @@ void TitleEnter() {
 }
 
 void TitleReturn() {
-    const int language = GetLanguageIndex();
-    const bool sevenItems = language == 3 || language == 4;
-    EnterTitle(sevenItems ? g_title.item : kTitleNewGame, true);
+    EnterTitle(TitleItemCount(GetLanguageIndex()) == 7 ? g_title.item : kTitleNewGame, true);
 }
 
 void TitleScreen(double elapsedSeconds) {
@@ -518,13 +518,22 @@ void TitleScreen(double elapsedSeconds) {
         break;
     }
     const int menu = g_title.menuState;
-    // The trace names each menu state as it is entered, and the consent screen (the end-to-end test steers the
-    // title by them).
-    const int traced = g_title.subState == 3 ? -1 : menu;
+    // The trace names each menu state as it is entered, the consent screen, and the moment the consent screen
+    // takes input (the end-to-end test steers the title by them).
+    int traced = menu;
+    if (g_title.subState == 3) {
+        const bool input = g_titleConsent && !g_titleConsent->closed &&
+                           (g_titleConsent->fadeStep == 2 || g_titleConsent->fadeStep == 3);
+        traced = input ? kTraceConsentInput : kTraceConsent;
+    }
     if (traced != g_tracedMenuState) {
         g_tracedMenuState = traced;
         char line[32];
-        std::snprintf(line, sizeof line, traced < 0 ? "TITLE CONSENT" : "TITLE MENU %d", menu);
+        std::snprintf(line, sizeof line,
+                      traced == kTraceConsentInput ? "TITLE CONSENT INPUT"
+                      : traced == kTraceConsent    ? "TITLE CONSENT"
+                                                   : "TITLE MENU %d",
+                      menu);
         DebugTrace(line);
     }
     const bool fast = g_title.subState == 3 || consentRunning || menu == 7 || menu == 9 || menu == 13;
@@ -544,5 +553,5 @@ void ResetTitleScreen() {
     ReleaseTitleConsent();
     ReleaseTextureGroup(&g_titleImage);
     g_title = TitleState{};
-    g_tracedMenuState = -2;
+    g_tracedMenuState = kTraceNone;
 }

@@ -38,6 +38,10 @@ inline constexpr TitleItemFrames kTitleFramesSeven[7] = {
 inline constexpr int32_t kLibraryRowStartSix[7] = {956, 916, 876, 836, 996, 1036, 1076};
 inline constexpr int32_t kLibraryRowStartSeven[7] = {1036, 996, 956, 916, 1076, 1116, 1156};
 inline constexpr int kLibraryRowCount = 7;
+// The title image set of the language texture pack: image 0 is the title picture.
+inline constexpr int kTitleImageId = 118;
+// The menu layout of a language: seven items for both Chinese variants (3 and 4), six for the others.
+constexpr int TitleItemCount(int language) { return language == 3 || language == 4 ? 7 : 6; }
 
 struct TitleState {
     int subState = 0;    // 0 set-up, 1 opening, 2 running, 3 consent

@@ -241,7 +241,9 @@ int32_t ApplyWindowPlacement() {
     const DisplayModeEntry entry = selected ? options.modes[static_cast<std::size_t>(options.selectedMode)]
                                             : DisplayModeEntry{};
     if (options.displayType == 0) {
-        if (selected) {
+        // A window keeps the size and position its settings give; the selected mode sizes only a window whose
+        // settings give it no size.
+        if (selected && (options.windowWidth <= 0 || options.windowHeight <= 0)) {
             options.windowX = options.windowY = 0;
             options.windowWidth = entry.width;
             options.windowHeight = entry.height;

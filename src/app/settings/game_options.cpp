@@ -6,6 +6,7 @@
 #include "app/settings/profile_file.h"
 #include "platform/os/paths.h"
 #include "platform/os/file_status.h"
+#include "platform/os/log_sink.h"
 
 
 #include <limits>
@@ -63,6 +64,47 @@ std::u16string ReadIniText(std::u16string_view section, std::u16string_view key,
     return text;
 }
 
+// True when the text is one decimal integer and nothing else (blanks around it allowed).
+bool IsWholeIniInteger(std::u16string_view text) {
+    const auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    std::size_t i = 0;
+    while (i < text.size() && blank(text[i])) ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') ++i;
+    if (i == digits) return false;
+    while (i < text.size() && blank(text[i])) ++i;
+    return i == text.size();
+}
+
+// An integer setting of the file. A value that is not a whole number or lies outside min..max is told on standard
+// error, naming the file, the section, the key and the value, and the default is used.
+void ReadIniSetting(std::u16string_view section, std::u16string_view key, int32_t defaultValue, int32_t min,
+                    int32_t max, int32_t& out) {
+    if (g_gameOptions.fileAccess == 0) return;
+    const std::u16string text = ReadIniText(section, key, Utf8ToUtf16(std::to_string(defaultValue)));
+    const bool whole = IsWholeIniInteger(text);
+    const int32_t value = whole ? ParseIniInteger(text) : defaultValue;
+    if (whole && value >= min && value <= max) {
+        out = value;
+        return;
+    }
+    out = defaultValue;
+    const std::string setting =
+        g_gameOptions.path + " [" + Utf16ToUtf8(section) + "] " + Utf16ToUtf8(key);
+    std::string problem = "is not a whole number";
+    if (whole) {
+        problem = max == std::numeric_limits<int32_t>::max() ? "is below " + std::to_string(min)
+                                                             : "is not one of " + std::to_string(min) + " to " +
+                                                                   std::to_string(max);
+    }
+    const std::string outcome = "the default " + std::to_string(defaultValue) + " is used";
+    plat::os::LogSettingProblem(setting.c_str(), Utf16ToUtf8(text).c_str(), problem.c_str(), outcome.c_str());
+}
+
+constexpr int32_t kAnyInt = std::numeric_limits<int32_t>::min();
+constexpr int32_t kNoLimit = std::numeric_limits<int32_t>::max();
+
 bool GameOptionsFileExists(const std::string& path) {
     return plat::os::PathExists(path.c_str());
 }
@@ -113,22 +155,22 @@ bool WriteIniString(std::u16string_view section, std::u16string_view key, std::u
 }
 
 void GameOptions::Load() {
-    ReadIniInt(kSectionScreen, u"type", 1, displayType);
+    ReadIniSetting(kSectionScreen, u"type", 1, 0, 2, displayType);
     displayTypeFellBack = false;
-    ReadIniInt(kSectionWindow, u"windowX", 0, windowX);
-    ReadIniInt(kSectionWindow, u"windowY", 0, windowY);
-    ReadIniInt(kSectionWindow, u"windowW", 0, windowWidth);
-    ReadIniInt(kSectionWindow, u"windowH", 0, windowHeight);
-    ReadIniInt(kSectionGraphics, u"syncType", 1, syncType);
-    ReadIniInt(kSectionGraphics, u"msaa", 1, msaa);
+    ReadIniSetting(kSectionWindow, u"windowX", 0, kAnyInt, kNoLimit, windowX);
+    ReadIniSetting(kSectionWindow, u"windowY", 0, kAnyInt, kNoLimit, windowY);
+    ReadIniSetting(kSectionWindow, u"windowW", 0, 0, kNoLimit, windowWidth);
+    ReadIniSetting(kSectionWindow, u"windowH", 0, 0, kNoLimit, windowHeight);
+    ReadIniSetting(kSectionGraphics, u"syncType", 1, kAnyInt, kNoLimit, syncType);
+    ReadIniSetting(kSectionGraphics, u"msaa", 1, kAnyInt, kNoLimit, msaa);
     ReadAdapterId();
     GetMemoryTier();
     ListMsaaCounts();
     ReadIniString(kSectionDisplay, u"output", u"", output);
     currentMonitor = FindMonitorIndex(output);
-    ReadIniInt(kSectionDisplay, u"displayW", 1920, displayWidth);
-    ReadIniInt(kSectionDisplay, u"displayH", 1080, displayHeight);
-    ReadIniInt(kSectionDisplay, u"mouseSens", 4, mouseSensitivity);
+    ReadIniSetting(kSectionDisplay, u"displayW", 1920, 1, kNoLimit, displayWidth);
+    ReadIniSetting(kSectionDisplay, u"displayH", 1080, 1, kNoLimit, displayHeight);
+    ReadIniSetting(kSectionDisplay, u"mouseSens", 4, kAnyInt, kNoLimit, mouseSensitivity);
     if (fileAccess != 0 && GameOptionsFileExists(path)) return;
     Save();
 }

@@ -8,9 +8,20 @@
 
 inline constexpr uint8_t kDefaultScrambleKey = 0x5a;
 
-// $DUN_SCRAMBLE_KEY when it holds a number from 1 to 255 (decimal, or hexadecimal after "0x"), else
-// kDefaultScrambleKey.
+// The setting as read: the key in use and whether a set $DUN_SCRAMBLE_KEY is a number from 1 to 255 (decimal, or
+// hexadecimal after "0x"; an empty value counts as not set).
+struct ScrambleKeySetting {
+    uint8_t key = kDefaultScrambleKey;
+    bool usable = true;
+};
+ScrambleKeySetting ReadScrambleKeySetting();
+
+// $DUN_SCRAMBLE_KEY when it is usable, else kDefaultScrambleKey.
 uint8_t ScrambleKey();
+
+// Start-up check of the game and the content kit: a $DUN_SCRAMBLE_KEY that is not usable is told on standard
+// error; the default is used.
+void CheckScrambleKeySetting();
 
 // The unscrambled (or scrambled: the rule is its own inverse) form of one byte under `key`.
 constexpr uint8_t ScrambleByte(uint8_t byte, uint8_t key) {

@@ -109,6 +109,7 @@ private:
     uint32_t color_ = 0;
     uint8_t outline_ = 0;
     bool refused_ = false;
+    ButtonIconRequest request_;
     // Derived sizes.
     float quadW_ = 0, quadH_ = 0, pitch_ = 0, linePitch_ = 0, widthScale_ = 0, glyphScale_ = 0, slant_ = 0;
 };
@@ -205,7 +206,9 @@ const char* TextWalk::Run(const char* text, float startX, float startY) {
     color_ = params_.color;
     outline_ = params_.outline;
     const uint32_t startColor = params_.color;
-    ButtonIconRequest request;
+    // The button of the last icon code; its key text is walked from the walk's own copy (request_.keyText).
+    ButtonIconRequest& request = request_;
+    request = ButtonIconRequest{};
     const char* p = text;
     const char* saved = nullptr;  // the text position while the key text is walked
     uint32_t savedColor = 0;

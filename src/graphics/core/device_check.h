@@ -5,10 +5,12 @@
 namespace sce::SampleUtil::Graphics {
 
 inline constexpr char kDeviceFailureMessage[] =
-    "DirectX Error: failed to initialize video adapter!\nPlease install the latest drivers!";
-inline constexpr char kBufferFormatFailureMessage[] = "DirectX Error: video adapter does not support buffer format!";
+    "OpenGL Error: failed to create an OpenGL 3.3 context (no display, or no GL driver for it)!\n"
+    "Please start the game on a desktop display and install the latest GL drivers (Mesa or your GPU maker's)!";
+inline constexpr char kBufferFormatFailureMessage[] =
+    "OpenGL Error: the GL driver does not support the RGBA8 buffer format!";
 inline constexpr char kDepthFormatFailureMessage[] =
-    "DirectX Error: video adapter does not support depth buffer format!";
+    "OpenGL Error: the GL driver does not support the 24-bit depth, 8-bit stencil buffer format!";
 
 // The outcome of one format query: whether it succeeded and the support bits it reported.
 struct FormatQuery {

@@ -53,17 +53,17 @@ int32_t BmpReader::ReadHeader(const void* data, uint64_t size) {
         return r;
     }
     if (h.bfType != 0x4D42 || h.biSize != 40) {
-        plat::os::LogOut("unsupported BMP, bfType(0x%x), biSize(%u)\n", h.bfType, h.biSize);
+        plat::os::LogError("unsupported BMP, bfType(0x%x), biSize(%u)\n", h.bfType, h.biSize);
         m_stream.Close();
         return kStatusUnsupportedImage;
     }
     if (h.biCompression != 0 || h.biPlanes != 1) {
-        plat::os::LogOut("unsupported BMP, biCompression(%u), biPlanes(%u)\n", h.biCompression, h.biPlanes);
+        plat::os::LogError("unsupported BMP, biCompression(%u), biPlanes(%u)\n", h.biCompression, h.biPlanes);
         m_stream.Close();
         return kStatusUnsupportedImage;
     }
     if (h.biBitCount != 8 && h.biBitCount != 24 && h.biBitCount != 32) {
-        plat::os::LogOut("unsupported biBitCount(%u)\n", h.biBitCount);
+        plat::os::LogError("unsupported biBitCount(%u)\n", h.biBitCount);
         m_stream.Close();
         return kStatusUnsupportedImage;
     }
@@ -121,8 +121,10 @@ int32_t TgaReader::ReadHeader(const void* data, uint64_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (bytes == nullptr || size < 12) return kStatusReadPastEnd;
     if (std::memcmp(bytes, kExpected, sizeof kExpected) != 0) {
-        plat::os::LogOut("Unsupported texture format \n");
-        for (int i = 0; i < 12; ++i) plat::os::LogOut("%#x\n", bytes[i]);
+        plat::os::LogError(
+            "Unsupported texture format: TGA header %02x %02x %02x %02x %02x %02x %02x %02x %02x %02x %02x %02x\n",
+            bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9],
+            bytes[10], bytes[11]);
         return kStatusUnsupportedImage;
     }
     if (size < 18) return kStatusReadPastEnd;
@@ -130,7 +132,7 @@ int32_t TgaReader::ReadHeader(const void* data, uint64_t size) {
     const uint16_t height = static_cast<uint16_t>(bytes[14] | (bytes[15] << 8));
     const uint8_t bits = bytes[16];
     if (width == 0 || height == 0 || (bits != 24 && bits != 32)) {
-        plat::os::LogOut("Unsupported texture format \n");
+        plat::os::LogError("Unsupported texture format: TGA of %u x %u, %u bits a pixel\n", width, height, bits);
         return kStatusUnsupportedImage;
     }
     const uint64_t pixelBytes = uint64_t{width} * height * (bits / 8u);
@@ -226,18 +228,23 @@ int32_t DdsReader::ReadPixels(uint8_t* dest, uint32_t rowPitch) {
 
 // ---- choice of decoder ------------------------------------------------------------------------------------------
 
-int32_t ImageReader::Open(const void* data, uint64_t size) {
+ImageReader::Kind ImageReader::KindOf(const void* data, uint64_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (bytes != nullptr && size >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-        m_kind = kBmp;
+    if (bytes != nullptr && size >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return kBmp;
+    if (bytes != nullptr && size >= 3 && bytes[0] == 'D' && bytes[1] == 'D' && bytes[2] == 'S') return kDds;
+    return kTga;
+}
+
+int32_t ImageReader::Open(const void* data, uint64_t size) {
+    m_kind = KindOf(data, size);
+    switch (m_kind) {
+    case kBmp:
         return m_bmp.ReadHeader(data, size);
-    }
-    if (bytes != nullptr && size >= 3 && bytes[0] == 'D' && bytes[1] == 'D' && bytes[2] == 'S') {
-        m_kind = kDds;
+    case kDds:
         return m_dds.ReadHeader(data, size);
+    default:
+        return m_tga.ReadHeader(data, size);
     }
-    m_kind = kTga;
-    return m_tga.ReadHeader(data, size);
 }
 
 uint32_t ImageReader::GetWidth() const {

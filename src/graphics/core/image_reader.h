@@ -107,7 +107,10 @@ class ImageReader {
 public:
     enum Kind : int32_t { kBmp = 0, kTga = 1, kDds = 6 };
 
-    // Picks the decoder by the first bytes ("BM" BMP, "DDS" DDS, anything else TGA) and reads the header.
+    // The decoder for the data by its first bytes: "BM" BMP, "DDS" DDS, anything else TGA (which has no
+    // signature of its own).
+    static Kind KindOf(const void* data, uint64_t size);
+    // Picks the decoder by KindOf and reads the header. A header the decoder refuses is told on standard error.
     int32_t Open(const void* data, uint64_t size);
     uint32_t GetWidth() const;
     uint32_t GetHeight() const;

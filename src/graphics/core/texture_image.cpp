@@ -20,20 +20,23 @@ namespace {
 
 using plat::gpu::Format;
 
-// Decodes a TGA into an immutable RGBA8 texture. False when the data is no TGA this decoder takes or its pixel
-// buffer cannot be allocated: the image then goes down the general path. True with the result otherwise (0, or a
+// Decodes a TGA into an immutable RGBA8 texture. False when its pixel buffer cannot be allocated: the image then
+// goes down the general path. True with the result otherwise (0; the header's code when the decoder refuses it; a
 // negative code when the device refuses the texture).
 bool CreateTgaTexture(Impl::TextureImpl* texture, GraphicsLoader* loader, const void* data, uint32_t size,
                       int32_t& result) {
     result = 0;
     TgaReader reader;
-    if (reader.ReadHeader(data, size) != 0) return false;
+    if (const int32_t r = reader.ReadHeader(data, size); r != 0) {
+        result = r;
+        return true;
+    }
     const uint32_t width = reader.GetWidth();
     const uint32_t height = reader.GetHeight();
     const uint32_t pitch = width * 4;
     std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[static_cast<std::size_t>(pitch) * height]);
     if (!pixels) {
-        plat::os::LogOut("malloc failed \n");
+        plat::os::LogError("malloc failed \n");
         return false;
     }
     reader.ReadPixels(pixels.get(), pitch);
@@ -83,7 +86,10 @@ int32_t StorageCodeOfKind(int32_t kind) {
 
 int32_t CreateTextureFromImage(Impl::TextureImpl* texture, GraphicsLoader* loader, const void* data, uint32_t size) {
     if (texture == nullptr || data == nullptr) return kStatusNullArgument;
-    if (int32_t result = 0; CreateTgaTexture(texture, loader, data, size, result)) return result;
+    // Data with the signature of another format never reaches the TGA decoder.
+    if (ImageReader::KindOf(data, size) == ImageReader::kTga) {
+        if (int32_t result = 0; CreateTgaTexture(texture, loader, data, size, result)) return result;
+    }
 
     ImageReader reader;
     if (const int32_t r = reader.Open(data, size); r != 0) {

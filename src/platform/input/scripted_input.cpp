@@ -1,5 +1,7 @@
 #include "platform/input/scripted_input.h"
 
+#include "platform/os/log_sink.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -49,7 +51,13 @@ bool NextLine() {
 void PumpScriptedInput() {
     if (!gScripted.checked) {
         gScripted.checked = true;
-        if (const char* path = std::getenv("DUN_INPUT_FILE")) gScripted.file = std::fopen(path, "r");
+        if (const char* path = std::getenv("DUN_INPUT_FILE")) {
+            gScripted.file = std::fopen(path, "r");
+            if (gScripted.file == nullptr) {
+                plat::os::LogSettingProblem("DUN_INPUT_FILE", path, "names no file that can be read",
+                                            "no scripted key presses");
+            }
+        }
     }
     if (gScripted.file == nullptr) return;
     if (gScripted.down != SDL_SCANCODE_UNKNOWN) {
@@ -60,7 +68,7 @@ void PumpScriptedInput() {
     if (!NextLine()) return;
     const SDL_Scancode scancode = SDL_GetScancodeFromName(gScripted.line);
     if (scancode == SDL_SCANCODE_UNKNOWN) {
-        std::fprintf(stderr, "DUN_INPUT_FILE: no key named \"%s\"\n", gScripted.line);
+        plat::os::LogError("DUN_INPUT_FILE: no key named \"%s\"\n", gScripted.line);
         return;
     }
     PushKey(scancode, true);

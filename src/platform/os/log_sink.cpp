@@ -53,4 +53,8 @@ void SetLogSink(LogSink sink) { gLogSink.store(sink != nullptr ? sink : WriteToS
 
 void DiscardLog(LogStream, const char*) {}
 
+void LogSettingProblem(const char* setting, const char* value, const char* problem, const char* outcome) {
+    LogError("%s=%s %s: %s.\n", setting, value != nullptr ? value : "", problem, outcome);
+}
+
 }  // namespace plat::os

@@ -22,5 +22,9 @@ void LogText(LogStream stream, const char* text);
 void SetLogSink(LogSink sink);
 // A sink that drops every text.
 void DiscardLog(LogStream stream, const char* text);
+// A setting the user gave that cannot be used, told as one line on standard error:
+// `<setting>=<value> <problem>: <outcome>.` (for example "DUN_SCRAMBLE_KEY=300 is not a number from 1 to 255: the
+// default 0x5a is used.").
+void LogSettingProblem(const char* setting, const char* value, const char* problem, const char* outcome);
 
 }  // namespace plat::os

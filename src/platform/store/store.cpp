@@ -181,10 +181,9 @@ std::string Apps::CurrentGameLanguage() {
     if (std::find(kKnown.begin(), kKnown.end(), name) != kKnown.end()) return std::string(name);
     if (!name.empty() && !Reports().language) {
         Reports().language = true;
-        plat::os::LogError(
-            "DUN_LANGUAGE=%s is not a game language (japanese, english, koreana, schinese or tchinese): "
-            "the default is used.\n",
-            chosen);
+        plat::os::LogSettingProblem("DUN_LANGUAGE", chosen,
+                                    "is not a game language (japanese, english, koreana, schinese or tchinese)",
+                                    "the default is used");
     }
     return {};
 }

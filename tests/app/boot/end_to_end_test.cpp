@@ -5,6 +5,7 @@
 #include "app/flow/boot_logo.h"
 #include "app/flow/game_language.h"
 #include "app/flow/main_sequence.h"
+#include "app/flow/title_screen.h"
 #include "app/progress/game_progress.h"
 #include "base/exe_paths.h"
 #include "app/files/file_loader.h"
@@ -125,15 +126,25 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
     const std::string game = *folder_ / "dun";
     std::filesystem::create_directories(*folder_ / "run");
 
+    // A key file that does not exist is told once, and the game goes on without scripted keys.
+    std::vector<std::string> firstEnvironment = GameEnvironment();
+    const std::string noKeys = *folder_ / "no-such-keys.txt";
+    firstEnvironment.push_back("DUN_INPUT_FILE=" + noKeys);
     ChildProcess first;
-    ASSERT_TRUE(first.Start(game, GameEnvironment()));
+    ASSERT_TRUE(first.Start(game, firstEnvironment));
     std::vector<std::string> lines;
     ASSERT_TRUE(first.ReadUntil("MAIN SEQUENCE STATE 28 ", lines, kStartUpTimeoutMs))
         << (lines.empty() ? std::string("no output") : lines.back());
 
-    // A second instance stops at the end of its platform start-up, once its window exists.
+    // A second instance stops at the start of its platform start-up, before it opens a display, a sound device or
+    // a GL context: with drivers that do not exist it still ends with the instance message.
+    std::vector<std::string> secondEnvironment = GameEnvironment();
+    for (std::string& variable : secondEnvironment) {
+        if (variable.rfind("SDL_VIDEODRIVER=", 0) == 0) variable = "SDL_VIDEODRIVER=no-such-driver";
+        if (variable.rfind("SDL_AUDIODRIVER=", 0) == 0) variable = "SDL_AUDIODRIVER=no-such-driver";
+    }
     ChildProcess second;
-    ASSERT_TRUE(second.Start(game, GameEnvironment()));
+    ASSERT_TRUE(second.Start(game, secondEnvironment));
     std::vector<std::string> secondLines;
     EXPECT_TRUE(second.ReadToEnd(secondLines, kStartUpTimeoutMs));
     const int secondStatus = second.Wait();
@@ -205,6 +216,8 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
         "30 StartClock",
     };
     EXPECT_EQ(LinesWithPrefix(lines, "START UP "), steps);
+    EXPECT_EQ(LinesWithPrefix(lines, "DUN_INPUT_FILE="),
+              std::vector<std::string>{noKeys + " names no file that can be read: no scripted key presses."});
     // The boot, state by state with the frame it is reached in: platform check, save-data check, language, boot
     // logos, the newest save's look-up, the title. With no input the logos take their full frame counts.
     // The save check takes 8 frames; the four logos after the first (shown only in Japanese) are each faded in over
@@ -234,12 +247,14 @@ private:
     std::filesystem::path path_;
 };
 
-// From the title's first screen to its menu (state 4), then to the quit item (one to the left of the first item)
-// and into the quit confirmation (main state 78). False when the menu went over to the attract demo (state 7) at
-// once, as it does while no title BGM plays.
-bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys, std::vector<std::string>& lines) {
+// From the title's first screen to its menu (state 4), then to the quit item (one to the left of the first item in
+// the six-item layout, two in the seven-item layout of the Chinese variants, whose last item is the language) and
+// into the quit confirmation (main state 78). The menu stays while the title's BGM plays: a menu that goes over
+// to the attract demo (state 7) fails.
+bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys, std::vector<std::string>& lines,
+                         int itemCount) {
     // Any key opens the menu once its opening has played far enough, and "Ok" accepts the consent screen once it
-    // has faded in; earlier presses are ignored. Keys go only while the title waits in those states. The title's
+    // takes input; earlier presses are ignored. Keys go only while the title waits in those states. The title's
     // pixel probes ("TITLE EFFECT ...") come between its state lines and say nothing of the state.
     std::string menu;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTitleTimeoutMs);
@@ -250,21 +265,25 @@ bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys,
         lines.insert(lines.end(), seen.begin(), seen.end());
         if (changed) {
             menu = seen.back();
+            // "Ok" once, when the consent screen takes input: a second one would reach the menu and decide.
+            if (menu == "TITLE CONSENT INPUT") keys.Press("Return");
         } else if (menu == "TITLE MENU 1") {
-            keys.Press("Space");
-        } else if (menu == "TITLE CONSENT") {
-            keys.Press("Return");
+            keys.Press("Space");  // "Start" does nothing on the consent screen and in the menu
         }
     }
     if (menu != "TITLE MENU 4") {
         ADD_FAILURE() << "the title menu did not open; last: " << menu;
         return false;
     }
-    keys.Press("Left");
-    EXPECT_TRUE(game.ReadUntil("TITLE MENU ", lines, kTitleTimeoutMs));
-    if (lines.back() == "TITLE MENU 7") return false;
-    EXPECT_EQ(lines.back(), "TITLE MENU 6");
-    EXPECT_TRUE(game.ReadUntil("TITLE MENU 4", lines, kTitleTimeoutMs));
+    for (int step = 0; step < itemCount - kTitleQuit; ++step) {
+        keys.Press("Left");
+        EXPECT_TRUE(game.ReadUntil("TITLE MENU ", lines, kTitleTimeoutMs));
+        if (lines.back() != "TITLE MENU 6") {
+            ADD_FAILURE() << "the menu did not move to the previous item; " << lines.back();
+            return false;
+        }
+        EXPECT_TRUE(game.ReadUntil("TITLE MENU 4", lines, kTitleTimeoutMs));
+    }
     keys.Press("Return");
     EXPECT_TRUE(game.ReadUntil("MAIN SEQUENCE STATE 78 ", lines, kTitleTimeoutMs));
     return true;
@@ -296,15 +315,13 @@ TEST_F(EndToEndTest, TheLanguageQuestionAndTheQuitConfirmationAreAnsweredByKeys)
     EXPECT_EQ(lines.back(), "LANGUAGE ANSWER 1");
     ASSERT_TRUE(process.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kStartUpTimeoutMs + kTitleTimeoutMs))
         << (lines.empty() ? std::string("no output") : lines.back());
-    if (!ChooseQuitFromTitle(process, keys, lines)) {
-        GTEST_SKIP() << "the title menu needs its BGM to stay open";
-    }
+    ASSERT_TRUE(ChooseQuitFromTitle(process, keys, lines, TitleItemCount(4)));
     // The cursor starts on "yes": "Right" moves it to "no", which goes back to the title.
     keys.Press("Right");
     keys.Press("Return");
     ASSERT_TRUE(process.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kTitleTimeoutMs)) << lines.back();
 
-    ASSERT_TRUE(ChooseQuitFromTitle(process, keys, lines));
+    ASSERT_TRUE(ChooseQuitFromTitle(process, keys, lines, TitleItemCount(4)));
     keys.Press("Return");
     EXPECT_TRUE(process.ReadToEnd(lines, kTitleTimeoutMs));
     const int status = process.Wait();
@@ -332,6 +349,21 @@ void ExpectImage(const char* pack, const std::string& name, uint32_t width, uint
     FreeLoadResult(&result);
 }
 
+// The pixels (RGBA) of an image entry.
+std::vector<uint8_t> ImagePixels(const char* pack, const std::string& name) {
+    LoadResult result;
+    if (LoadFileByName(pack, name.c_str(), &result) != 0) return {};
+    sce::SampleUtil::Graphics::ImageReader reader;
+    std::vector<uint8_t> pixels;
+    if (reader.Open(result.buffer, result.size) == 0) {
+        pixels.resize(std::size_t{reader.GetWidth()} * reader.GetHeight() * 4);
+        if (reader.ReadPixels(pixels.data(), 0) != 0) pixels.clear();
+        reader.Close();
+    }
+    FreeLoadResult(&result);
+    return pixels;
+}
+
 TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
     const testsupport::DataFolder layer(DataDir());  // the file layer over the demo set, as the game starts it
     for (int language = 0; language < 5; ++language) {
@@ -348,6 +380,24 @@ TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
             for (int n = 0; n < count; ++n) ExpectImage(pack, contentkit::TextureImageName(id, count, n), 0, 0);
         }
         for (const int id : {124, 125}) ExpectImage(pack, contentkit::TextureImageName(id, 1, 0), 0, 0);
+        // The title menu's item names: white glyphs on a transparent bar, a different picture for each item.
+        std::vector<std::vector<uint8_t>> names;
+        for (int item = 0; item < TitleItemCount(language); ++item) {
+            SCOPED_TRACE(item);
+            const std::string name = contentkit::TextureImageName(
+                kTitleImageId, counts[static_cast<std::size_t>(kTitleImageId)], item + 1);
+            ExpectImage(pack, name, contentkit::kTitleMenuNameImageWidth, contentkit::kTitleMenuNameImageHeight);
+            names.push_back(ImagePixels(pack, name));
+            std::size_t inked = 0;
+            std::size_t clear = 0;
+            for (std::size_t p = 0; p + 3 < names.back().size(); p += 4) {
+                inked += names.back()[p] == 255 && names.back()[p + 3] > 200 ? 1 : 0;
+                clear += names.back()[p + 3] == 0 ? 1 : 0;
+            }
+            EXPECT_GT(inked, 40u);
+            EXPECT_GT(clear, names.back().size() / 8);
+            for (std::size_t other = 0; other + 1 < names.size(); ++other) EXPECT_NE(names[other], names.back());
+        }
     }
 
     LoadResult effects;

@@ -1,5 +1,6 @@
 #include "app/files/blowfish.h"
 #include "app/files/data_key.h"
+#include "support/log_capture.h"
 #include "contentkit/cipher.h"
 #include "support/temp_dir.h"
 
@@ -128,11 +129,23 @@ TEST(DataKey, DefaultsToFifteenCharactersAndTakesAnOverride) {
         DecipherBlowfish(bytes);
         EXPECT_EQ(bytes, plain);
     }
-    // Empty or longer than Blowfish takes: ignored.
-    for (const std::string& bad : {std::string(), std::string(57, 'k')}) {
-        testsupport::ScopedEnv key("DUN_DATA_KEY", bad.c_str());
-        EXPECT_EQ(DataKey(), kDefaultDataKey);
+    // Empty counts as not set; 56 bytes is the longest key.
+    for (const std::string& good : {std::string(), std::string(56, 'k')}) {
+        testsupport::ScopedEnv key("DUN_DATA_KEY", good.c_str());
+        testsupport::CaptureLog();
+        EXPECT_TRUE(CheckDataKeySetting());
+        EXPECT_EQ(testsupport::TakeCapturedErrorLog(), "");
+        EXPECT_EQ(DataKey(), good.empty() ? kDefaultDataKey : std::string_view(good));
     }
+    // Longer than Blowfish takes: no archive could be read with it. The start-up check names it and refuses.
+    const std::string tooLong(57, 'k');
+    testsupport::ScopedEnv key("DUN_DATA_KEY", tooLong.c_str());
+    testsupport::CaptureLog();
+    EXPECT_FALSE(CheckDataKeySetting());
+    EXPECT_EQ(testsupport::TakeCapturedErrorLog(), "DUN_DATA_KEY=" + tooLong +
+                                                       " is longer than 56 bytes: no archive can be read with it, "
+                                                       "so the program stops.\n");
+    EXPECT_FALSE(ReadDataKeySetting().usable);
 }
 
 }  // namespace

@@ -87,17 +87,21 @@ TEST_F(DisplayModesTest, SelectionTakesTheTargetSizeElseTheWidestMode) {
         int32_t windowW, windowH, displayW, displayH;
         std::pair<int32_t, int32_t> selected;
         int32_t x, y;
+        std::pair<int32_t, int32_t> window;  // the window's size
     };
     const Case cases[] = {
-        // windowed: the window's own size when listed, centred on the monitor
-        {0, 1280, 720, 1920, 1080, {1280, 720}, 320, 180},
-        // windowed 640 x 480 is not listed: the widest mode, which fills the monitor
-        {0, 640, 480, 1920, 1080, {1920, 1080}, 0, 0},
+        // windowed: the settings' size and position, listed or not (a size under 800 x 600 is raised to it)
+        {0, 1280, 720, 1920, 1080, {1280, 720}, 50, 60, {1280, 720}},
+        {0, 1024, 640, 1920, 1080, {1920, 1080}, 50, 60, {1024, 640}},
+        {0, 960, 540, 1920, 1080, {1920, 1080}, 50, 60, {960, 600}},
+        {0, 640, 480, 1920, 1080, {1920, 1080}, 50, 60, {800, 600}},
+        // windowed without a size in the settings: the selected mode's, centred
+        {0, 0, 0, 1920, 1080, {1920, 1080}, 0, 0, {1920, 1080}},
         // full screen: the configured display size, covering the monitor at (0, 0)
-        {2, 0, 0, 1920, 1080, {1920, 1080}, 0, 0},
-        {2, 0, 0, 1280, 1024, {1280, 1024}, 320, 28},
+        {2, 0, 0, 1920, 1080, {1920, 1080}, 0, 0, {1920, 1080}},
+        {2, 0, 0, 1280, 1024, {1280, 1024}, 320, 28, {1280, 1024}},
         // borderless without a listed target: the widest
-        {1, 1000, 1000, 1920, 1080, {1920, 1080}, 0, 0},
+        {1, 1000, 1000, 1920, 1080, {1920, 1080}, 0, 0, {1920, 1080}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " " << c.windowW << "x" << c.windowH);
@@ -110,8 +114,8 @@ TEST_F(DisplayModesTest, SelectionTakesTheTargetSizeElseTheWidestMode) {
         options.displayHeight = c.displayH;
         EXPECT_TRUE(EnumerateDisplayModes(u"DP-1"));
         EXPECT_EQ(Selected(), c.selected);
-        EXPECT_EQ(options.windowWidth, c.selected.first);
-        EXPECT_EQ(options.windowHeight, c.selected.second);
+        EXPECT_EQ(options.windowWidth, c.window.first);
+        EXPECT_EQ(options.windowHeight, c.window.second);
         EXPECT_EQ(options.windowX, c.x);
         EXPECT_EQ(options.windowY, c.y);
         if (c.type != 0) {

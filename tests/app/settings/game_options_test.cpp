@@ -3,6 +3,7 @@
 #include "app/settings/game_options.h"
 #include "app/settings/profile_file.h"
 #include "support/fake_display.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,31 @@ TEST_F(GameOptionsTest, IntegersParseAsAStreamExtraction) {
     int32_t missing = 0;
     EXPECT_TRUE(ReadIniInt(u"GRAPHICS", u"nothere", -12, missing));
     EXPECT_EQ(missing, -12);
+}
+
+// A value the game cannot use is named on standard error, one line each, and the default taken.
+TEST_F(GameOptionsTest, UnusableValuesAreToldAndTheDefaultsUsed) {
+    ASSERT_TRUE(dir.WriteFile("GameOptions.ini",
+                              "[SCREEN]\ntype=7\n[WINDOW]\nwindowX=100\nwindowY=1e2\nwindowW=-5\nwindowH=abc\n"
+                              "[DISPLAY]\ndisplayW=0\ndisplayH=1080\nmouseSens=4\n"));
+    OpenGameOptionsFile();
+    testsupport::CaptureLog();
+    GameOptions& options = GetGameOptions();
+    options.Load();
+    const std::string told = testsupport::TakeCapturedErrorLog();
+    const std::string file = FilePath();
+    EXPECT_EQ(told, file + " [SCREEN] type=7 is not one of 0 to 2: the default 1 is used.\n" + file +
+                        " [WINDOW] windowY=1e2 is not a whole number: the default 0 is used.\n" + file +
+                        " [WINDOW] windowW=-5 is below 0: the default 0 is used.\n" + file +
+                        " [WINDOW] windowH=abc is not a whole number: the default 0 is used.\n" + file +
+                        " [DISPLAY] displayW=0 is below 1: the default 1920 is used.\n");
+    EXPECT_EQ(options.displayType, 1);
+    EXPECT_EQ(options.windowX, 100);
+    EXPECT_EQ(options.windowY, 0);
+    EXPECT_EQ(options.windowWidth, 0);
+    EXPECT_EQ(options.windowHeight, 0);
+    EXPECT_EQ(options.displayWidth, 1920);
+    EXPECT_EQ(options.displayHeight, 1080);
 }
 
 TEST_F(GameOptionsTest, NothingIsReadOrWrittenWhileFileAccessIsOff) {

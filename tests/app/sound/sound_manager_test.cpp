@@ -14,6 +14,7 @@
 #include "contentkit/sound_bytes.h"
 #include "contentkit/wave_bank_writer.h"
 #include "contentkit/wave_writer.h"
+#include "music/bgm_requests.h"
 #include "platform/audio/sound_format.h"
 #include "platform/os/clock.h"
 #include "support/audio_signal.h"
@@ -510,6 +511,32 @@ TEST_F(SoundManagerTest, ARequestForTheBgmThatPlaysDoesNotRestartIt) {
     EXPECT_EQ(sound().PlayBgm(-1, 0, 0), -1);
     EXPECT_EQ(sound().PlayBgmFile("tone.wav", 4, 0, 0), -1);
     EXPECT_EQ(sound().PlayBgmFile(std::string(kSoundPathCapacity, 'a').c_str(), 1, 0, 0), -1);
+}
+
+// Until the BGM table exists, a request by id plays cue (id mod the cue count) of the sheet: the title's BGM 127
+// is cue 3 of the fixture's four, and it plays (the title menu stays open while it does) until stopped.
+TEST_F(SoundManagerTest, ABgmRequestByIdPlaysACueOfTheSheet) {
+    EXPECT_EQ(sound().IsBgmStopped(), 1);
+    ASSERT_EQ(PlayBgmById(127, 0, 0), 0);
+    EXPECT_EQ(sound().IsBgmStopped(), 0);  // pending counts as playing from the request on
+    ASSERT_TRUE(RunUntil([] { return sound().IsBgmPlayIdle() != 0; }));
+    Frame();
+    EXPECT_FLOAT_EQ(Level(), 0.25f);
+    Frames(120);
+    EXPECT_EQ(sound().IsBgmStopped(), 0);
+    // BGM 121 is cue 1; held, it starts paused.
+    ASSERT_EQ(PlayBgmById(121, 1, 0), 0);
+    ASSERT_TRUE(RunUntil([] { return sound().IsBgmPlayIdle() != 0; }));
+    Frame();
+    EXPECT_EQ(Level(), 0.0f);
+    ASSERT_EQ(sound().ResumeBgm(), 0);
+    Frames(2);
+    EXPECT_FLOAT_EQ(Level(), kBgmLevel);
+    ASSERT_EQ(PlayBgmByIdAt(87, 0, 0), 0);  // cue 3
+    ASSERT_TRUE(RunUntil([] { return sound().IsBgmPlayIdle() != 0; }));
+    Frame();
+    EXPECT_FLOAT_EQ(Level(), 0.25f);
+    EXPECT_EQ(PlayBgmById(-1, 0, 0), -1);
 }
 
 TEST_F(SoundManagerTest, StopBgmFadesOutOverTheFadeTime) {

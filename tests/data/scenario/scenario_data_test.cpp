@@ -8,6 +8,8 @@
 #include "data/scenario/scenario_bin_data.h"
 #include "data/scenario/scenario_data.h"
 #include "data/scenario/scramble_key.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,28 @@ TEST_F(ScenarioDataTest, UnscramblesTheJoinedTextsKeepingZeroAndKeyBytes) {
     const std::string block(data.GetJoinedStrings(), 6);
     EXPECT_EQ(block, std::string({'A', static_cast<char>(key), '\0', 'b', '\0', '\0'}));
     EXPECT_TRUE(data.Events().empty());
+}
+
+TEST(ScrambleKeySetting, ANumberFrom1To255OrTheDefaultWithALine) {
+    struct Case {
+        const char* value;
+        uint8_t key;
+        bool told;
+    };
+    for (const Case& c : {Case{nullptr, 0x5a, false}, Case{"", 0x5a, false}, Case{"7", 7, false},
+                          Case{"0x3c", 0x3c, false}, Case{"255", 255, false}, Case{"0", 0x5a, true},
+                          Case{"256", 0x5a, true}, Case{"-1", 0x5a, true}, Case{"abc", 0x5a, true},
+                          Case{"12x", 0x5a, true}}) {
+        SCOPED_TRACE(c.value != nullptr ? c.value : "(unset)");
+        testsupport::ScopedEnv env("DUN_SCRAMBLE_KEY", c.value);
+        testsupport::CaptureLog();
+        CheckScrambleKeySetting();
+        const std::string told = testsupport::TakeCapturedErrorLog();
+        EXPECT_EQ(ScrambleKey(), c.key);
+        EXPECT_EQ(told, c.told ? "DUN_SCRAMBLE_KEY=" + std::string(c.value) +
+                                     " is not a number from 1 to 255: the default 0x5a is used.\n"
+                               : std::string());
+    }
 }
 
 TEST_F(ScenarioDataTest, BuildsTheAiThinkData) {

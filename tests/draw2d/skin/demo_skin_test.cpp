@@ -4,12 +4,15 @@
 #include "draw2d/skin/skin_fixture.h"
 #include "draw2d/text/text_fixture.h"
 
+#include "contentkit/dds_writer.h"
+#include "contentkit/font_info_writer.h"
 #include "contentkit/skin_content.h"
 #include "contentkit/skin_source.h"
 #include "draw2d/text/text_style.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -40,6 +43,19 @@ protected:
         GetTextStyle().Reset();
         Draw2DTest::TearDown();
     }
+    // Draws a named part of the demo skin into a cleared target with `atlas` as the text atlas and `art` as the
+    // frame sheet (its one texture stands for all six).
+    void DrawPart(const contentkit::FontAtlas& atlas, const std::vector<uint8_t>& art, const char* part) {
+        const std::vector<uint8_t> entry = contentkit::BuildFontAtlasEntry(atlas);
+        FontAtlasHeader header;
+        ASSERT_TRUE(ReadFontAtlasHeader(entry, header));
+        LoadPrebuiltAtlas(GetFontManager().atlases[2], -1, header, atlas.image);
+        ASSERT_EQ(LoadTextureGroupFromMemory(art.data(), art.size(), &sheet), 0);
+        skin->sheets[0] = &sheet;
+        ClearRenderTarget2D(0, 0, 0, 255);
+        DrawParam param;
+        skin->DrawPartByName(part, &param, nullptr);
+    }
     KZT_Skin* skin = nullptr;
     TextureGroup sheet;
     testsupport::RecordingGraphicsContext2D recorder;
@@ -65,19 +81,10 @@ TEST_F(DemoSkinTest, EveryRecordKindIsUsedAndTheNamedPartsExist) {
 TEST_F(DemoSkinTest, ADialogFrameWithItsTitle) {
     StartLayer(640, 360, 1);
     SetVirtualScreen(4);
-    // Solid glyphs, and the frame art as sheet 0 (its one texture stands for all six).
+    // Solid glyphs, and the frame art as sheet 0.
     contentkit::FontAtlas atlas = texttest::FakeAtlas(kCodes);
     atlas.image.assign(atlas.image.size(), 0xFF);
-    const std::vector<uint8_t> entry = contentkit::BuildFontAtlasEntry(atlas);
-    FontAtlasHeader header;
-    ASSERT_TRUE(ReadFontAtlasHeader(entry, header));
-    LoadPrebuiltAtlas(GetFontManager().atlases[2], -1, header, atlas.image);
-    const std::vector<uint8_t> art = contentkit::DemoSkinImage(0, 0);
-    ASSERT_EQ(LoadTextureGroupFromMemory(art.data(), art.size(), &sheet), 0);
-    skin->sheets[0] = &sheet;
-    ClearRenderTarget2D(0, 0, 0, 255);
-    DrawParam param;
-    skin->DrawPartByName("DEMO_DIALOG", &param, nullptr);
+    DrawPart(atlas, contentkit::DemoSkinImage(0, 0), "DEMO_DIALOG");
 
     const std::vector<Pixel> pixels = ReadTexture(GetOffScreenTexture(0));
     ASSERT_EQ(pixels.size(), 640u * 360u);
@@ -98,6 +105,39 @@ TEST_F(DemoSkinTest, ADialogFrameWithItsTitle) {
         for (int x = 290; x < 350; ++x) white += at(x, y)[0] > 200 ? 1 : 0;
     }
     EXPECT_GT(white, 100);
+}
+
+// The consent screen's accept button drawn as the game draws it: the real glyphs of its English text, rasterised
+// from the installed font as the content kit makes the atlas, advance by their own widths and stay inside the
+// button (x 0.27 to 0.63 of the normalised screen, 813 to 1043 on a 1280-wide target).
+TEST_F(DemoSkinTest, TheConsentButtonTextFitsItsBox) {
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 720;
+    StartLayer(kWidth, kHeight, 1);
+    SetVirtualScreen(2);
+    std::set<char32_t> codes;
+    contentkit::CollectCodePoints("I accept the terms", codes);
+    contentkit::FontAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(contentkit::RasteriseFontAtlas(codes, 1, 40, 1024, atlas, error)) << error;
+    // A black frame, so that only the text is light.
+    const std::vector<uint8_t> black(64 * 64 * 4, 0);
+    DrawPart(atlas, contentkit::WriteDdsRgba8(64, 64, black), "KZFK_PLAX_EULA_ACCEPT");
+
+    const std::vector<Pixel> pixels = ReadTexture(GetOffScreenTexture(0));
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth) * kHeight);
+    int left = kWidth;
+    int right = -1;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)][0] < 128) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    EXPECT_GE(left, 813);
+    EXPECT_LE(right, 1043);
+    EXPECT_GT(right - left, 100);  // drawn at its size, not squeezed to a dot
 }
 
 }  // namespace

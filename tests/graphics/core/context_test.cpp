@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cstdlib>
 
 using sce::SampleUtil::Graphics::kStatusRefused;
@@ -45,10 +47,13 @@ TEST(DeviceCheck, FailsWithTheMessageOfTheFirstFailedCheck) {
             EXPECT_STREQ(got, c.expected);
         }
     }
-    EXPECT_STREQ(G::kDeviceFailureMessage,
-                 "DirectX Error: failed to initialize video adapter!\nPlease install the latest drivers!");
-    EXPECT_STREQ(G::kBufferFormatFailureMessage, "DirectX Error: video adapter does not support buffer format!");
-    EXPECT_STREQ(G::kDepthFormatFailureMessage, "DirectX Error: video adapter does not support depth buffer format!");
+    // On Linux the messages name the GL driver, and a missing display as the likely cause of a missing context.
+    for (const char* message : {G::kDeviceFailureMessage, G::kBufferFormatFailureMessage,
+                                G::kDepthFormatFailureMessage}) {
+        EXPECT_NE(std::string(message).find("GL driver"), std::string::npos) << message;
+        EXPECT_EQ(std::string(message).find("DirectX"), std::string::npos) << message;
+    }
+    EXPECT_NE(std::string(G::kDeviceFailureMessage).find("no display"), std::string::npos);
 }
 
 TEST(GraphicsContext, SmallSlotsAnswerAsFixed) {

@@ -39,11 +39,12 @@ std::vector<uint8_t> Flat(const std::vector<Pixel>& pixels) {
     return out;
 }
 
-// Decodes through the loader (stdout captured) and hands back the texture or null.
+// Decodes through the loader (the log captured) and hands back the texture or null. Nothing goes to standard
+// output; what goes to standard error is kept.
 struct Decoded {
     int32_t result = 0;
     G::Texture* texture = nullptr;
-    std::string output;
+    std::string output;  // standard error
     ~Decoded() {
         if (texture != nullptr) ReleaseResource(texture);
     }
@@ -52,21 +53,24 @@ struct Decoded {
 void Decode(const std::string& file, Decoded& out) {
     testsupport::CaptureLog();
     out.result = Context().CreateTextureFromMemory(&out.texture, file.data(), static_cast<uint32_t>(file.size()));
-    out.output = testsupport::TakeCapturedLog();
+    const testsupport::CapturedLogs logs = testsupport::TakeCapturedLogs();
+    EXPECT_EQ(logs.output, "");
+    out.output = logs.error;
 }
 
 Format StorageFormat(G::Texture* texture) {
     return static_cast<G::Impl::TextureImpl*>(texture)->GetStorage()->GetDxgiFormat();
 }
 
-std::string TgaProbeLines(const std::string& file) {
-    std::string lines = "Unsupported texture format \n";
+// The one line a TGA header of another kind is told with.
+std::string TgaHeaderLine(const std::string& file) {
+    std::string line = "Unsupported texture format: TGA header";
     for (int i = 0; i < 12; ++i) {
-        char line[16];
-        std::snprintf(line, sizeof line, "%#x\n", static_cast<uint8_t>(file[i]));
-        lines += line;
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02x", static_cast<uint8_t>(file[static_cast<std::size_t>(i)]));
+        line += hex;
     }
-    return lines;
+    return line + "\n";
 }
 
 TEST(ImageDecoders, BmpRowsAndDepthsDecodeExactly) {
@@ -92,7 +96,7 @@ TEST(ImageDecoders, BmpRowsAndDepthsDecodeExactly) {
         EXPECT_EQ(decoded.texture->GetHeight(), 2u) << c.name;
         EXPECT_EQ(StorageFormat(decoded.texture), Format::R8G8B8A8_TYPELESS) << c.name;
         EXPECT_EQ(Flat(ReadPixels(decoded.texture)), c.expected) << c.name;
-        EXPECT_EQ(decoded.output, TgaProbeLines(c.file)) << c.name;  // every non-TGA image fails the TGA probe first
+        EXPECT_EQ(decoded.output, "") << c.name;  // chosen by its signature: nothing is offered to the TGA decoder
     }
     // The 3x2 24-bit file has rows of 12 bytes from offset 54, and its first file row is image row 1.
     const std::string file = testsupport::MakeBmp(3, 2, 24, opaque);
@@ -136,7 +140,7 @@ TEST(ImageDecoders, BmpOfOtherKindsIsRefused) {
         Decode(c.file, decoded);
         EXPECT_EQ(decoded.result, c.code) << c.name;
         EXPECT_EQ(decoded.texture, nullptr) << c.name;
-        EXPECT_EQ(decoded.output, TgaProbeLines(c.file) + c.message) << c.name;
+        EXPECT_EQ(decoded.output, c.message) << c.name;
     }
 }
 
@@ -183,13 +187,13 @@ TEST(ImageDecoders, TgaOfOtherKindsOrCutShortIsRefused) {
     Decoded rle;
     Decode(runLength, rle);
     EXPECT_EQ(rle.result, kStatusUnsupportedImage);
-    EXPECT_EQ(rle.output, TgaProbeLines(runLength) + TgaProbeLines(runLength));  // the probe, then the decoder
-    EXPECT_NE(rle.output.find("\n0xa\n"), std::string::npos);
+    EXPECT_EQ(rle.output, TgaHeaderLine(runLength));  // once, on standard error
+    EXPECT_NE(rle.output.find(" 00 00 0a 00 "), std::string::npos);
 
     Decoded depth;
     Decode(sixteen, depth);
     EXPECT_EQ(depth.result, kStatusUnsupportedImage);
-    EXPECT_EQ(depth.output, "Unsupported texture format \nUnsupported texture format \n");
+    EXPECT_EQ(depth.output, "Unsupported texture format: TGA of 2 x 2, 16 bits a pixel\n");
 
     for (const std::string* file : {&cut, &huge}) {
         Decoded decoded;
@@ -221,7 +225,7 @@ TEST(ImageDecoders, DdsPixelsAreCopiedAsStored) {
         Decoded decoded;
         Decode(file, decoded);
         ASSERT_EQ(decoded.result, 0) << c.name;
-        EXPECT_EQ(decoded.output, TgaProbeLines(file)) << c.name;
+        EXPECT_EQ(decoded.output, "") << c.name;
         EXPECT_EQ(StorageFormat(decoded.texture), c.storage) << c.name;
         EXPECT_EQ(decoded.texture->GetWidth(), c.fields.width) << c.name;
         auto* storage = static_cast<G::Impl::TextureImpl*>(decoded.texture)->GetStorage()->GetGpuTexture();

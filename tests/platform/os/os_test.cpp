@@ -6,6 +6,7 @@
 #include "platform/os/random.h"
 #include "platform/os/sync.h"
 #include "platform/os/thread.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,28 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases) {
     first.Release();
     EXPECT_TRUE(second.Acquire(name));
     EXPECT_FALSE(second.AlreadyRunning());
+}
+
+// A runtime folder that cannot hold the lock file is named on standard error, and the lock goes to /tmp: the game
+// still refuses a second instance.
+TEST(InstanceLock, AnUnusableRuntimeFolderIsToldAndTmpUsed) {
+    testsupport::TempDir dir;
+    const std::string missing = dir.Path() + "/gone";
+    struct Case {
+        const char* value;
+        const char* problem;
+    };
+    for (const Case& c : {Case{missing.c_str(), "names no folder"}, Case{"run/user", "is not an absolute path"}}) {
+        testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", c.value);
+        testsupport::CaptureLog();
+        EXPECT_EQ(InstanceLock::PathFor("DUN_T"), "/tmp/DUN_T.lock");
+        EXPECT_EQ(testsupport::TakeCapturedErrorLog(), "XDG_RUNTIME_DIR=" + std::string(c.value) + " " + c.problem +
+                                                          ": the lock file goes to /tmp.\n");
+    }
+    testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.Path().c_str());
+    testsupport::CaptureLog();
+    EXPECT_EQ(InstanceLock::PathFor("DUN_T"), dir.Path() + "/DUN_T.lock");
+    EXPECT_EQ(testsupport::TakeCapturedErrorLog(), "");
 }
 
 void QuitRequestIgnored(int) {}  // what a window layer's quit watch does: note it, go on

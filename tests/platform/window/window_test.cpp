@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -67,20 +70,26 @@ TEST_F(MainWindowTest, IsCreatedHiddenWithTheClientSizeAskedFor) {
     EXPECT_FALSE(plat::window::CreateMainWindow("second", 10, 10));  // there is only one
 }
 
-// Without a reachable display the window layer refuses, instead of running unseen on a screenless driver.
-TEST(MainWindowDisplay, NoUsableDisplayIsAnErrorUnlessAScreenlessDriverIsAskedFor) {
-    {
-        testsupport::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
-        testsupport::ScopedEnv x11("DISPLAY", ":9999");  // stale: nothing listens there
-        testsupport::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-        const bool created = plat::window::CreateMainWindow("none", 64, 64);
-        const std::string driverName = created ? SDL_GetCurrentVideoDriver() : "";
-        plat::window::DestroyMainWindow();
-        if (created && driverName != "offscreen" && driverName != "dummy") GTEST_SKIP() << "a display answered";
-        EXPECT_FALSE(created);
-        EXPECT_NE(std::string(plat::window::LastError()).find("SDL_VIDEODRIVER=offscreen"), std::string::npos)
-            << plat::window::LastError();
-    }
+// Without a reachable display the window layer refuses, instead of running unseen on a screenless driver. The
+// search for a display runs in a child process that ends without the leak check: started from a desktop terminal,
+// SDL opens the session's D-Bus connection on the way, whose library keeps memory to the end of the process.
+TEST(MainWindowDisplayDeathTest, NoUsableDisplayIsAnErrorUnlessAScreenlessDriverIsAskedFor) {
+    EXPECT_EXIT(
+        {
+            testsupport::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+            testsupport::ScopedEnv x11("DISPLAY", ":9999");  // stale: nothing listens there
+            testsupport::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+            const bool created = plat::window::CreateMainWindow("none", 64, 64);
+            const std::string driverName = created ? SDL_GetCurrentVideoDriver() : "";
+            plat::window::DestroyMainWindow();
+            const bool answered = created && driverName != "offscreen" && driverName != "dummy";
+            const bool refused = !created && std::string(plat::window::LastError()).find(
+                                                 "SDL_VIDEODRIVER=offscreen") != std::string::npos;
+            std::fprintf(stderr, "%s\n", answered || refused ? "as expected" : plat::window::LastError());
+            std::fflush(stderr);
+            _exit(answered || refused ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "as expected");
     testsupport::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     ASSERT_TRUE(plat::window::CreateMainWindow("asked", 64, 64)) << plat::window::LastError();
     plat::window::DestroyMainWindow();

@@ -24,8 +24,8 @@ bool PutAddonName(std::vector<uint8_t>& out, const std::string& name, std::size_
 }  // namespace
 
 bool WriteAddonDescriptor(const AddonDescriptorParams& descriptor, std::vector<uint8_t>& out, std::string& error) {
-    out.clear();
-    out.insert(out.end(), std::begin(kAddonDescriptorMagic), std::end(kAddonDescriptorMagic));
+    // Assigned, not appended to the emptied vector: GCC 12 warns (wrongly) about that copy at -O2.
+    out.assign(std::begin(kAddonDescriptorMagic), std::end(kAddonDescriptorMagic));
     PutU32(out, static_cast<uint32_t>(descriptor.records.size()));
     out.insert(out.end(), kAddonDescriptorPackNameOffset - out.size(), 0);
     if (!PutAddonName(out, descriptor.packName, kAddonPackNameSize, "pack name", error)) return false;

@@ -23,10 +23,10 @@ uint8_t Channel(uint32_t rgba, int shift) { return static_cast<uint8_t>(rgba >> 
 }  // namespace
 
 std::vector<uint8_t> WriteDdsRgba8(uint32_t width, uint32_t height, std::span<const uint8_t> rgba) {
-    std::vector<uint8_t> out;
+    // Built from the magic, not appended to an empty vector: GCC 12 warns (wrongly) about that copy at -O2.
+    std::vector<uint8_t> out = {'D', 'D', 'S', ' '};
     const std::size_t pixelBytes = std::size_t{width} * height * 4;
     out.reserve(kDdsHeaderBytes + pixelBytes);
-    PutBytes(out, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("DDS "), 4));
     PutU32(out, 124);
     PutU32(out, kDdsdCaps | kDdsdHeight | kDdsdWidth | kDdsdPitch | kDdsdPixelFormat | kDdsdMipMapCount);
     PutU32(out, height);

@@ -35,6 +35,16 @@ plat::font::CjkVariant VariantOf(int32_t fontIndex) {
     }
 }
 
+// The installed face of a font index at a pixel height; null with a message when no font serves it.
+std::unique_ptr<plat::font::GlyphRasterizer> OpenFace(int32_t fontIndex, int32_t height, std::string& error) {
+    plat::font::FaceRequest request;
+    request.height = height;
+    request.cjk = VariantOf(fontIndex);
+    std::unique_ptr<plat::font::GlyphRasterizer> rasterizer = plat::font::GlyphRasterizer::Open(request);
+    if (rasterizer == nullptr) error = "no installed font serves font index " + std::to_string(fontIndex);
+    return rasterizer;
+}
+
 std::string CodeName(char32_t code) {
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
@@ -49,6 +59,23 @@ bool CollectSourceCodes(const std::string& path, std::set<char32_t>& codes, std:
         for (const std::string& line : entry.lines) CollectCodePoints(line, codes);
     }
     return true;
+}
+
+// The code points of UTF-8 text in order (invalid bytes skipped); controls below U+0020 are left out.
+std::vector<char32_t> CodePointsOf(std::string_view text) {
+    std::vector<char32_t> codes;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        int32_t length = 0;
+        char32_t code = 0;
+        if (utf8::DecodeUtf8Bytes(text.data() + at, text.size() - at, length, code) != 0 || length > 4) {
+            ++at;
+            continue;
+        }
+        at += static_cast<std::size_t>(length);
+        if (code >= 0x20) codes.push_back(code);
+    }
+    return codes;
 }
 
 constexpr int32_t kDemoCellSize = 40;
@@ -82,14 +109,8 @@ std::vector<uint8_t> BuildFontAtlasEntry(const FontAtlas& atlas) {
 
 bool RasteriseFontAtlas(const std::set<char32_t>& codes, int32_t fontIndex, int32_t cellSize, int32_t width,
                         FontAtlas& out, std::string& error) {
-    plat::font::FaceRequest request;
-    request.height = cellSize;
-    request.cjk = VariantOf(fontIndex);
-    std::unique_ptr<plat::font::GlyphRasterizer> rasterizer = plat::font::GlyphRasterizer::Open(request);
-    if (rasterizer == nullptr) {
-        error = "no installed font serves font index " + std::to_string(fontIndex);
-        return false;
-    }
+    std::unique_ptr<plat::font::GlyphRasterizer> rasterizer = OpenFace(fontIndex, cellSize, error);
+    if (rasterizer == nullptr) return false;
     out = FontAtlas{};
     out.cellWidth = out.cellHeight = cellSize;
     out.gapX = out.gapY = 2;
@@ -136,18 +157,50 @@ bool RasteriseFontAtlas(const std::set<char32_t>& codes, int32_t fontIndex, int3
     return true;
 }
 
-void CollectCodePoints(std::string_view text, std::set<char32_t>& codes) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        int32_t length = 0;
-        char32_t code = 0;
-        if (utf8::DecodeUtf8Bytes(text.data() + at, text.size() - at, length, code) != 0 || length > 4) {
-            ++at;
-            continue;
+bool DrawTextLineImage(std::string_view text, int32_t fontIndex, int32_t pixelHeight, uint32_t width,
+                       uint32_t height, std::vector<uint8_t>& rgba, std::string& error) {
+    std::unique_ptr<plat::font::GlyphRasterizer> rasterizer = OpenFace(fontIndex, pixelHeight, error);
+    if (rasterizer == nullptr) return false;
+    const std::vector<char32_t> codes = CodePointsOf(text);
+    // The line's width first, so that it is centred.
+    int32_t lineWidth = 0;
+    for (char32_t code : codes) {
+        plat::font::GlyphMetrics m;
+        if (!rasterizer->Measure(code, m)) {
+            error = "no installed font has a glyph for " + CodeName(code);
+            return false;
         }
-        at += static_cast<std::size_t>(length);
-        if (code >= 0x20) codes.insert(code);
+        lineWidth += m.advance;
     }
+    const plat::font::LineMetrics lines = rasterizer->Lines();
+    rgba.assign(std::size_t{width} * height * 4, 0);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+    int32_t pen = (static_cast<int32_t>(width) - lineWidth) / 2;
+    const int32_t baseline = (static_cast<int32_t>(height) + lines.ascent - lines.descent) / 2;
+    plat::font::GlyphImage image;
+    for (char32_t code : codes) {
+        if (!rasterizer->Render(code, image)) {
+            error = "no installed font has a glyph for " + CodeName(code);
+            return false;
+        }
+        const plat::font::GlyphMetrics& m = image.metrics;
+        for (int32_t r = 0; r < m.height; ++r) {
+            const int32_t y = baseline - m.originY + r;
+            if (y < 0 || y >= static_cast<int32_t>(height)) continue;
+            for (int32_t c = 0; c < m.width; ++c) {
+                const int32_t x = pen + m.originX + c;
+                if (x < 0 || x >= static_cast<int32_t>(width)) continue;
+                uint8_t& alpha = rgba[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4 + 3];
+                alpha = std::max(alpha, image.coverage[static_cast<std::size_t>(r) * m.width + c]);
+            }
+        }
+        pen += m.advance;
+    }
+    return true;
+}
+
+void CollectCodePoints(std::string_view text, std::set<char32_t>& codes) {
+    for (char32_t code : CodePointsOf(text)) codes.insert(code);
 }
 
 std::vector<uint8_t> BuildPreloadEntry(std::string_view text) {

@@ -34,6 +34,12 @@ std::vector<uint8_t> BuildFontAtlasEntry(const FontAtlas& atlas);
 bool RasteriseFontAtlas(const std::set<char32_t>& codes, int32_t fontIndex, int32_t cellSize, int32_t width,
                         FontAtlas& out, std::string& error);
 
+// One line of UTF-8 text drawn white, its coverage as alpha, centred in a width x height RGBA image (transparent
+// elsewhere) with the face at `pixelHeight`; the glyphs advance by their own widths. False with a message when no
+// installed font serves the font index or a character has no glyph.
+bool DrawTextLineImage(std::string_view text, int32_t fontIndex, int32_t pixelHeight, uint32_t width,
+                       uint32_t height, std::vector<uint8_t>& rgba, std::string& error);
+
 // The code points of UTF-8 text (invalid bytes skipped); controls below U+0020 are left out.
 void CollectCodePoints(std::string_view text, std::set<char32_t>& codes);
 

@@ -153,8 +153,13 @@ std::vector<uint8_t> TextBytes(const char* text) { return std::vector<uint8_t>(t
 
 // A 2x2 image of one colour.
 std::vector<uint8_t> SolidImage(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    std::vector<uint8_t> rgba;
-    for (int i = 0; i < 4; ++i) rgba.insert(rgba.end(), {r, g, b, a});
+    std::vector<uint8_t> rgba(16);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = r;
+        rgba[i + 1] = g;
+        rgba[i + 2] = b;
+        rgba[i + 3] = a;
+    }
     return MakeTgaImage(2, 2, rgba);
 }
 

@@ -369,7 +369,7 @@ bool Parser::Line(int number, std::string_view line) {
         if (w.size() < 4 || !Floats(w, 2, 2, f)) return Fail(op + " needs a name, x and y");
         std::vector<std::string> texts;
         for (std::size_t i = 4; i < w.size(); ++i) {
-            if (w[i].find('=') == std::string::npos && w[i] != "right" && w[i] != "italic") {
+            if (w[i].find('=') == std::string::npos && w[i] != "right" && w[i] != "italic" && w[i] != "proportional") {
                 texts.push_back(w[i]);
             } else {
                 o[w[i].substr(0, w[i].find('='))] =
@@ -393,6 +393,15 @@ bool Parser::Line(int number, std::string_view line) {
             params.color = color;
             if (outline >= 0) params.outlineBits = static_cast<uint8_t>(0x20 | (outline & 0xf));
             if (o.count("italic") != 0) params.styleBits |= 0x10;
+            if (auto it = o.find("proportional"); it != o.end()) {
+                // Each glyph advances by its own width, in every column, plus the percentage of the glyph width.
+                int64_t percent = 0;
+                if (!it->second.empty() && (!Int(it->second, percent) || percent < -128 || percent > 127)) {
+                    return Fail("proportional takes a percentage from -128 to 127");
+                }
+                params.styleBits |= 0xA0;
+                params.proportional = params.proportionalColumn1 = static_cast<int8_t>(percent);
+            }
             if (auto it = o.find("spacing"); it != o.end()) {
                 const std::size_t comma = it->second.find(',');
                 int64_t cs = 0, ls = 0;

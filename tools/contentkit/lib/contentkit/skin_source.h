@@ -6,6 +6,8 @@
 //   color 16 FFFFFFFF                     colour table entry
 //   font 24 24 32 32 28 28 24 28          font record: pair 0, pair 1, text glyph, number glyph (width height)
 //   text NAME x y font=0 color=FFFFFFFF palette=0 spacing=0,32 align=0 outline=8 "JP" "EN" "KR" "TW"
+//                                         [italic] [proportional[=P]]: glyphs advance by their own widths (plus P
+//                                         percent of the glyph width) instead of one fixed pitch
 //   number NAME x y font=0 digits=3 color=FFFFFFFF palette=0 sign=0 right static=12
 //   group NAME | program NAME id=11 param=4 | named NAME frame=FRAME     opens a part ("-" for no name)
 //     quad x0 y0 x1 y1 fill=C [outline=C width=W inset] [lines] [blend=N]

@@ -3,13 +3,19 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/dds_writer.h"
 #include "contentkit/effect_source.h"
+#include "contentkit/font_info_writer.h"
 #include "contentkit/pack_entry_table_writer.h"
 #include "contentkit/le_bytes.h"
+#include "contentkit/sys_text_content.h"
+#include "contentkit/text_block_writer.h"
 
 #include "app/flow/boot_logo.h"
+#include "app/flow/title_screen.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/texture_group.h"
+#include "draw2d/language_files.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <span>
@@ -61,7 +67,7 @@ std::vector<uint8_t> MakeIndicatorSheet() {
     return WriteDdsRgba8(kWidth, kRow * 10, rgba);
 }
 
-void AddImageSet(ArchiveWriter& pack, int imageId, int count) {
+void AddImageSet(ArchiveWriter& pack, int imageId, int count, const std::vector<std::vector<uint8_t>>& menuNames) {
     uint32_t width = 0;
     uint32_t height = 0;
     ImageSize(imageId, width, height);
@@ -70,10 +76,43 @@ void AddImageSet(ArchiveWriter& pack, int imageId, int count) {
             pack.Add(TextureImageName(imageId, count, n), MakeIndicatorSheet());
             continue;
         }
+        if (imageId == kTitleImageId && n >= 1 && static_cast<std::size_t>(n) <= menuNames.size()) {
+            pack.Add(TextureImageName(imageId, count, n), menuNames[static_cast<std::size_t>(n - 1)]);
+            continue;
+        }
         const auto& colours = kLogoColours[static_cast<std::size_t>(imageId) % kLogoColours.size()];
         const uint32_t shade = static_cast<uint32_t>(n * 8) << 8;
         pack.Add(TextureImageName(imageId, count, n), MakeDemoPicture(width, height, colours[0] + shade, colours[1]));
     }
+}
+
+// Images 1 to 6 (or 7) of the title image set: the menu's item names of the language, from its system texts
+// (entry TITLE_MENU_ITEMS, one name a line), each a white line on a transparent image of one menu bar's size.
+bool TitleMenuNameImages(const DemoOptions& options, int language, std::vector<std::vector<uint8_t>>& images,
+                         std::string& error) {
+    const std::string path = options.sourceDir + "/systext/" +
+                             kSysTextLanguageFolders[static_cast<std::size_t>(language)] + "/main.txt";
+    std::vector<TextBlockEntry> entries;
+    if (!ReadTextSourceFile(path, entries, error)) return false;
+    const auto names = std::find_if(entries.begin(), entries.end(),
+                                    [](const TextBlockEntry& e) { return e.key == "TITLE_MENU_ITEMS"; });
+    const auto count = static_cast<std::size_t>(TitleItemCount(language));
+    if (names == entries.end() || names->lines.size() < count) {
+        error = path + ": TITLE_MENU_ITEMS needs " + std::to_string(count) + " lines, one name an item";
+        return false;
+    }
+    images.clear();
+    for (std::size_t item = 0; item < count; ++item) {
+        std::vector<uint8_t> rgba;
+        if (!DrawTextLineImage(names->lines[item], kLanguageFontIndex[static_cast<std::size_t>(language)],
+                               kTitleMenuNameHeight, kTitleMenuNameImageWidth, kTitleMenuNameImageHeight, rgba,
+                               error)) {
+            error = path + ": " + error;
+            return false;
+        }
+        images.push_back(WriteDdsRgba8(kTitleMenuNameImageWidth, kTitleMenuNameImageHeight, rgba));
+    }
+    return true;
 }
 
 bool WriteLanguageTexturePacks(const DemoOptions& options, std::string& error) {
@@ -81,11 +120,13 @@ bool WriteLanguageTexturePacks(const DemoOptions& options, std::string& error) {
     for (int language = 0; language < 5; ++language) {
         const std::string path = GamePathToRelative(GetLanguageTexturePackPath(language));
         if (!written.insert(path).second) continue;
+        std::vector<std::vector<uint8_t>> names;
+        if (!TitleMenuNameImages(options, language, names, error)) return false;
         // Every id the language's count table lists.
         ArchiveWriter pack;
         const std::span<const uint8_t> counts = GetLanguageTextureCounts(language);
         for (std::size_t id = 0; id < counts.size(); ++id) {
-            if (counts[id] > 0) AddImageSet(pack, static_cast<int>(id), counts[id]);
+            if (counts[id] > 0) AddImageSet(pack, static_cast<int>(id), counts[id], names);
         }
         if (!WriteDemoArchive(options, path, pack, error)) return false;
     }

@@ -1,7 +1,7 @@
 // The part of the demo set that start-up and the way to the title screen load, besides movies, sounds and the add-on
 // indexes: the language texture packs (boot logos 0 to 4, the map's language images 5 and 6, the title's images
-// 118, the effect textures 119), the effect archive, the status-image pack with the placeholder image and the five
-// button-hint packs. Every path and image count is taken from the game's own tables.
+// 118 with the menu's item names, the effect textures 119), the effect archive, the status-image pack with the
+// placeholder image and the five button-hint packs. Every path and image count is taken from the game's own tables.
 #pragma once
 #include "contentkit/demo.h"
 
@@ -15,6 +15,12 @@ namespace contentkit {
 // the four packs small (a full-size logo is 8 MB uncompressed).
 inline constexpr uint32_t kDemoLogoWidth = 480;
 inline constexpr uint32_t kDemoLogoHeight = 270;
+
+// The title image set's images 1 to 6 (or 7): the menu's item names in the language, drawn white over a transparent
+// image the size of one menu bar of the title's effects (320 x 28 in their 960 x 544 screen).
+inline constexpr uint32_t kTitleMenuNameImageWidth = 320;
+inline constexpr uint32_t kTitleMenuNameImageHeight = 28;
+inline constexpr int32_t kTitleMenuNameHeight = 22;
 
 // The entry name of image n of a group of `count` images of an id, as the texture groups look it up.
 std::string TextureImageName(int imageId, int count, int n);
