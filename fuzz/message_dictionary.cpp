@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         if (count != dictionary.TotalCount() || count < before) __builtin_trap();
-        if (dictionary.BucketCount() < kMessageBucketCount) __builtin_trap();
+        // An index is built once there are entries, with at least the message table's buckets.
+        if (count > 0 && dictionary.BucketCount() < kMessageBucketCount) __builtin_trap();
     }
     volatile std::size_t sink = 0;
     SysTextRef ref;
