@@ -17,7 +17,9 @@ if [[ $# -eq 1 && "$1" == "--all" ]]; then
   all=1
 elif [[ $# -gt 0 ]]; then
   all=0
-  files=("$@")
+  for file in "$@"; do
+    [[ "$file" == *.cpp || "$file" == *.h ]] && files+=("$file")
+  done
 else
   all=0
   base=$(git merge-base HEAD main 2>/dev/null || echo HEAD)
