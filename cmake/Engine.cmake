@@ -42,7 +42,19 @@ function(dun_test name)
   endif()
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ${A_LIBS} dun_test_support GTest::gtest GTest::gmock)
-  set_target_properties(test_${name} PROPERTIES UNITY_BUILD OFF)
+  # The test programs' own sources are most of the build's cost, little of it their own code: each file compiled
+  # alone parses gtest and the engine's headers and generates their inline code again. So the files of one folder
+  # compile as one unity source (file-local names must differ within a folder), the headers every test uses come
+  # precompiled from the support library, and the options are the support library's (see tests/CMakeLists.txt).
+  foreach(source ${sources})
+    get_filename_component(folder ${source} DIRECTORY)
+    file(RELATIVE_PATH group ${DUN_TESTS_DIR} ${folder})
+    string(REPLACE "/" "_" group "${group}")
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
+  endforeach()
+  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  target_precompile_headers(test_${name} REUSE_FROM dun_test_support)
+  target_compile_options(test_${name} PRIVATE ${DUN_TEST_COMPILE_OPTIONS})
   # CTest runs as many programs at once as there are cores: a software rasterizer that starts a thread for every
   # core in each of them (and in each game the end-to-end tests start) spends the time switching between them.
   # Drivers that rasterize in hardware do not read the setting.

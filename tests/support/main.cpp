@@ -8,6 +8,7 @@
 // A watchdog names a program that runs too long: shortly before CTest's limit it prints the case that is running
 // and the stack of the thread running it on standard error, and aborts, where CTest would end the program without
 // a word.
+#include "draw2d/glib.h"
 #include "intermission/unit_skin_programs.h"
 
 #include <gtest/gtest.h>
@@ -70,5 +71,9 @@ int main(int argc, char** argv) {
     // Death tests re-run the test program instead of forking a process that may hold other threads' locks.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     StartWatchdog();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The 2D library a case made with the shared GL context would otherwise be destroyed after that context, when
+    // the process ends, and call GL without one. Which case made it last depends on the order the cases run in.
+    DestroyGLibInstance();
+    return result;
 }

@@ -12,20 +12,20 @@ using texconv_test::BytesOf;
 using texconv_test::MakeCountingRgba;
 using texconv_test::MakeImage;
 
-const FormatEntry& Row(uint32_t code) {
+const FormatEntry& GxmRow(uint32_t code) {
     const FormatEntry* row = FindFormat(GxmFormatTable, code);
     EXPECT_NE(row, nullptr) << std::hex << code;
     return *row;
 }
 
-struct TexelCase {
+struct GxmTexelCase {
     uint32_t code;
     Bytes stored;
     Bytes rgba;
 };
 
 TEST(GxmFormatsTest, DecodesEveryComponentOrder) {
-    const TexelCase cases[] = {
+    const GxmTexelCase cases[] = {
         {0x0C000000, {1, 2, 3, 4}, {1, 2, 3, 4}},
         {0x0C001000, {1, 2, 3, 4}, {3, 2, 1, 4}},
         {0x0C002000, {1, 2, 3, 4}, {4, 3, 2, 1}},
@@ -53,18 +53,18 @@ TEST(GxmFormatsTest, DecodesEveryComponentOrder) {
         {0x00001000, {0x40}, {64, 64, 64, 255}},
         {0x00006000, {0x40}, {64, 64, 64, 64}},
     };
-    for (const TexelCase& c : cases) {
+    for (const GxmTexelCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.code);
         ImageBuffer source = MakeImage(c.stored, 1, 1, c.code);
         PaletteBuffer palette;
         ImageBuffer rgba;
-        ASSERT_EQ(Row(c.code).decode(source, palette, rgba), 0);
+        ASSERT_EQ(GxmRow(c.code).decode(source, palette, rgba), 0);
         EXPECT_EQ(BytesOf(rgba), c.rgba);
     }
 }
 
 TEST(GxmFormatsTest, EncodesTheElevenEncodableWords) {
-    const TexelCase cases[] = {
+    const GxmTexelCase cases[] = {
         {0x0C001000, {3, 2, 1, 4}, {1, 2, 3, 4}},
         {0x0C002000, {4, 3, 2, 1}, {1, 2, 3, 4}},
         {0x02001000, {0x35, 0xF1}, {0x12, 0x34, 0x56, 0x00}},  // alpha nibble always 15
@@ -79,12 +79,12 @@ TEST(GxmFormatsTest, EncodesTheElevenEncodableWords) {
         {0x00001000, {1}, {1, 1, 1, 0}},
         {0x00006000, {77}, {9, 9, 9, 77}},
     };
-    for (const TexelCase& c : cases) {
+    for (const GxmTexelCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.code);
         ImageBuffer source = MakeImage(c.rgba, 1, 1);
         PaletteBuffer palette;
         ImageBuffer stored;
-        ASSERT_EQ(Row(c.code).encode(source, palette, stored), 0);
+        ASSERT_EQ(GxmRow(c.code).encode(source, palette, stored), 0);
         EXPECT_EQ(source.formatCode, c.code);
         ASSERT_EQ(stored.size, 8 * c.stored.size());  // a linear row of 8 texels
         EXPECT_EQ(Bytes(stored.pixels, stored.pixels + c.stored.size()), c.stored);
@@ -106,11 +106,11 @@ TEST(GxmFormatsTest, LinearRowsAreEightTexelsAligned) {
     ImageBuffer source = MakeImage(stored, 10, 2, 0x00006000);
     PaletteBuffer palette;
     ImageBuffer rgba;
-    ASSERT_EQ(Row(0x00006000).decode(source, palette, rgba), 0);
+    ASSERT_EQ(GxmRow(0x00006000).decode(source, palette, rgba), 0);
     ASSERT_EQ(rgba.size, 80u);
     for (uint32_t i = 0; i < 20; ++i) ASSERT_EQ(rgba.pixels[i * 4 + 3], i);
     ImageBuffer again;
-    ASSERT_EQ(Row(0x00006000).encode(rgba, palette, again), 0);
+    ASSERT_EQ(GxmRow(0x00006000).encode(rgba, palette, again), 0);
     EXPECT_EQ(again.size, 32u);
     EXPECT_EQ(again.pixels[16], 10);
     EXPECT_EQ(again.pixels[10], 0);  // padding stays zero
@@ -126,11 +126,11 @@ TEST(GxmFormatsTest, LinearRowsAreEightTexelsAligned) {
         SCOPED_TRACE(c.width * 100 + c.height);
         ImageBuffer working = MakeCountingRgba(c.width, c.height);
         ImageBuffer encoded;
-        ASSERT_EQ(Row(0x0C001000).encode(working, palette, encoded), 0);
+        ASSERT_EQ(GxmRow(0x0C001000).encode(working, palette, encoded), 0);
         EXPECT_EQ(encoded.size, c.size);
         EXPECT_EQ(encoded.swizzled, c.swizzled);
         ImageBuffer decoded;
-        ASSERT_EQ(Row(0x0C001000).decode(encoded, palette, decoded), 0);
+        ASSERT_EQ(GxmRow(0x0C001000).decode(encoded, palette, decoded), 0);
         EXPECT_EQ(std::memcmp(decoded.pixels, working.pixels, working.size), 0);
     }
 }
@@ -140,7 +140,7 @@ TEST(GxmFormatsTest, MipmappedLinearLevelGetsAPowerOfTwoBuffer) {
     working.mipmapped = 1;
     PaletteBuffer palette;
     ImageBuffer encoded;
-    ASSERT_EQ(Row(0x05001000).encode(working, palette, encoded), 0);
+    ASSERT_EQ(GxmRow(0x05001000).encode(working, palette, encoded), 0);
     ASSERT_EQ(encoded.size, 2u * 32 * 32);
     // Rows of 24 texels: row 1 starts 48 bytes in, after 8 zero texels.
     EXPECT_EQ(encoded.pixels[46], 0);
@@ -153,7 +153,7 @@ TEST(GxmFormatsTest, SwizzledOneByOneCopiesItsTexel) {
     source.swizzled = 1;
     PaletteBuffer palette;
     ImageBuffer rgba;
-    ASSERT_EQ(Row(0x0C000000).decode(source, palette, rgba), 0);
+    ASSERT_EQ(GxmRow(0x0C000000).decode(source, palette, rgba), 0);
     EXPECT_EQ(BytesOf(rgba), (Bytes{1, 2, 3, 4}));
 }
 
@@ -165,7 +165,7 @@ TEST(GxmFormatsTest, PalettedSourcesLookUpEachIndex) {
     texconv_test::FillPalette(palette, entries, 4);
     ImageBuffer source = MakeImage({0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE}, 8, 2, 0x94001000);
     ImageBuffer rgba;
-    ASSERT_EQ(Row(0x94001000).decode(source, palette, rgba), 0);
+    ASSERT_EQ(GxmRow(0x94001000).decode(source, palette, rgba), 0);
     ASSERT_EQ(rgba.size, 16u * 4);
     for (uint32_t i = 0; i < 16; ++i) ASSERT_EQ(rgba.pixels[i * 4], i * 10) << i;
 
@@ -173,13 +173,13 @@ TEST(GxmFormatsTest, PalettedSourcesLookUpEachIndex) {
     ImageBuffer working = MakeImage({1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 9, 9, 9, 9}, 4, 1);
     PaletteBuffer built;
     ImageBuffer indices;
-    ASSERT_EQ(Row(0x95001000).encode(working, built, indices), 0);
+    ASSERT_EQ(GxmRow(0x95001000).encode(working, built, indices), 0);
     EXPECT_EQ(built.count, 3u);
     EXPECT_EQ(Bytes(built.entries, built.entries + 12), (Bytes{3, 2, 1, 4, 7, 6, 5, 8, 9, 9, 9, 9}));
     ASSERT_EQ(indices.size, 8u);  // one linear row of 8
     EXPECT_EQ(Bytes(indices.pixels, indices.pixels + 4), (Bytes{0, 1, 0, 2}));
     ImageBuffer back;
-    ASSERT_EQ(Row(0x95001000).decode(indices, built, back), 0);
+    ASSERT_EQ(GxmRow(0x95001000).decode(indices, built, back), 0);
     EXPECT_EQ(std::memcmp(back.pixels, working.pixels, 16), 0);
 }
 
@@ -189,12 +189,12 @@ TEST(GxmFormatsTest, PalettedEncodeOfSmallSwizzledSquaresRoundTrips) {
         ImageBuffer working = MakeCountingRgba(side, side);
         PaletteBuffer built;
         ImageBuffer indices;
-        ASSERT_EQ(Row(0x95002000).encode(working, built, indices), 0);
+        ASSERT_EQ(GxmRow(0x95002000).encode(working, built, indices), 0);
         EXPECT_EQ(indices.size, side * side);  // rows of the side, not of 8
         EXPECT_EQ(indices.swizzled, 1);
         EXPECT_EQ(built.count, side * side);
         ImageBuffer back;
-        ASSERT_EQ(Row(0x95002000).decode(indices, built, back), 0);
+        ASSERT_EQ(GxmRow(0x95002000).decode(indices, built, back), 0);
         EXPECT_EQ(std::memcmp(back.pixels, working.pixels, working.size), 0);
     }
 }
@@ -205,7 +205,7 @@ TEST(GxmFormatsTest, RefusesBadShapesShortSourcesAndMissingEntries) {
     ImageBuffer notSquare = MakeImage(Bytes(4 * 8 * 4), 4, 8, 0x0C000000);
     notSquare.swizzled = 1;
     rgba.Allocate(4);
-    EXPECT_EQ(Row(0x0C000000).decode(notSquare, none, rgba), -1);
+    EXPECT_EQ(GxmRow(0x0C000000).decode(notSquare, none, rgba), -1);
     EXPECT_EQ(rgba.pixels, nullptr);
 
     struct ShortCase {
@@ -222,25 +222,25 @@ TEST(GxmFormatsTest, RefusesBadShapesShortSourcesAndMissingEntries) {
         SCOPED_TRACE(c.width);
         ImageBuffer source = MakeImage(Bytes(c.bytes), c.width, c.height, c.code);
         source.swizzled = c.swizzled;
-        EXPECT_EQ(Row(c.code).decode(source, none, rgba), -1);
+        EXPECT_EQ(GxmRow(c.code).decode(source, none, rgba), -1);
     }
 
     // An index beyond the palette's entries fails; a palette without storage gives zero texels.
     PaletteBuffer four;
     texconv_test::FillPalette(four, Bytes(16, 0x55), 4);
     ImageBuffer indices = MakeImage({0, 1, 2, 3, 4, 0, 0, 0}, 8, 1, 0x95000000);
-    EXPECT_EQ(Row(0x95000000).decode(indices, four, rgba), -1);
-    ASSERT_EQ(Row(0x95000000).decode(indices, none, rgba), 0);
+    EXPECT_EQ(GxmRow(0x95000000).decode(indices, four, rgba), -1);
+    ASSERT_EQ(GxmRow(0x95000000).decode(indices, none, rgba), 0);
     EXPECT_EQ(BytesOf(rgba), Bytes(32, 0));
 
     // Too many colours for P8; a swizzled square above 4096 (whose buffer is far too small anyway).
     ImageBuffer colourful = MakeCountingRgba(257, 1);
     PaletteBuffer built;
     ImageBuffer out;
-    EXPECT_EQ(Row(0x95001000).encode(colourful, built, out), -1);
+    EXPECT_EQ(GxmRow(0x95001000).encode(colourful, built, out), -1);
     EXPECT_EQ(out.pixels, nullptr);
     ImageBuffer huge = MakeImage(Bytes(64), 8192, 8192);
-    EXPECT_EQ(Row(0x0C001000).encode(huge, built, out), -1);
+    EXPECT_EQ(GxmRow(0x0C001000).encode(huge, built, out), -1);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void FillClut32(PaletteBuffer& clut, uint32_t entries) {
 }
 
 // Red of each decoded texel: with FillClut32 it is the stored CLUT position the index took.
-Bytes Reds(const ImageBuffer& rgba) {
+Bytes Tim2Reds(const ImageBuffer& rgba) {
     Bytes reds;
     for (uint32_t i = 0; i < rgba.size / 4; ++i) reds.push_back(rgba.pixels[i * 4]);
     return reds;
@@ -82,13 +82,13 @@ TEST(Tim2TexelsTest, EightBitClutsAreReadInCsm1OrPlainOrder) {
     const std::array<uint8_t, 48> csm1 = PictureHeader(3);
     indices.descriptor = csm1;
     ASSERT_EQ(Type(5).decode(indices, clut, rgba), 0);
-    EXPECT_EQ(Reds(rgba), (Bytes{16, 8, 7, 24, 48, 255}));
+    EXPECT_EQ(Tim2Reds(rgba), (Bytes{16, 8, 7, 24, 48, 255}));
     EXPECT_EQ(Bytes(rgba.pixels, rgba.pixels + 4), (Bytes{16, 1, 2, 3}));
 
     const std::array<uint8_t, 48> plain = PictureHeader(0x83);
     indices.descriptor = plain;
     ASSERT_EQ(Type(5).decode(indices, clut, rgba), 0);
-    EXPECT_EQ(Reds(rgba), (Bytes{8, 16, 7, 24, 40, 255}));
+    EXPECT_EQ(Tim2Reds(rgba), (Bytes{8, 16, 7, 24, 40, 255}));
 
     // 16-bit CLUT entries: stored entry 16 = 0x801F is red.
     PaletteBuffer clut16;
@@ -111,11 +111,11 @@ TEST(Tim2TexelsTest, FourBitPicturesTakeLowNibbleFirst) {
     indices.descriptor = plain;
     ImageBuffer rgba;
     ASSERT_EQ(Type(4).decode(indices, clut, rgba), 0);
-    EXPECT_EQ(Reds(rgba), (Bytes{1, 2, 8, 15}));
+    EXPECT_EQ(Tim2Reds(rgba), (Bytes{1, 2, 8, 15}));
     const std::array<uint8_t, 48> csm1 = PictureHeader(0x43);
     indices.descriptor = csm1;
     ASSERT_EQ(Type(4).decode(indices, clut, rgba), 0);
-    EXPECT_EQ(Reds(rgba), (Bytes{1, 2, 16, 23}));
+    EXPECT_EQ(Tim2Reds(rgba), (Bytes{1, 2, 16, 23}));
 }
 
 TEST(Tim2TexelsTest, IndexedDecodeRefusesBadClutsAndSources) {

@@ -19,7 +19,7 @@ int64_t FindPosition(bool (DataOfRuntimeBuild::*get)(IdIndexPair*&, IdIndexPair*
     return -1;
 }
 
-const PilotNameRecord g_noPilotName{};
+const PilotNameRecord kNoPilotName{};
 
 }  // namespace
 
@@ -34,7 +34,7 @@ PilotDefinition* FindPilotDefinition(int32_t pilotId) {
 const PilotNameRecord* FindPilotNameRecord(int32_t pilotId) {
     PilotNameRecord* begin;
     PilotNameRecord* end;
-    if (!DataOfRuntimeBuild::Instance()->GetPilotNameTable(begin, end) || begin == end) return &g_noPilotName;
+    if (!DataOfRuntimeBuild::Instance()->GetPilotNameTable(begin, end) || begin == end) return &kNoPilotName;
     const int64_t position = FindPosition(&DataOfRuntimeBuild::GetPilotNameIndex, pilotId, end - begin);
     return begin + (position < 0 ? 0 : position);
 }

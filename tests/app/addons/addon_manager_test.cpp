@@ -29,7 +29,7 @@ Bytes Pattern(std::size_t n, uint8_t salt) {
     return b;
 }
 
-Bytes Descriptor(const AddonDescriptorParams& settings) { return testsupport::AddonDescriptorBytes(settings); }
+Bytes ManagerDescriptor(const AddonDescriptorParams& settings) { return testsupport::AddonDescriptorBytes(settings); }
 
 int CountUsedRecords() {
     int used = 0;
@@ -115,18 +115,18 @@ TEST_F(AddonManagerTest, EnumerationListsEveryDescribedRecordWithItsFileState) {
     WriteFile("DATA/dlc/empty.bin", {});  // one folder on disk, named in any case
     WriteFile("outside.bin", Pattern(10, 2));
     WriteFile("DATA/dlc/b02.bin", Pattern(40, 3));
-    Bytes junk = Descriptor({"Junk", {{"stage", "J", "DLC\\b02.bin"}}});
+    Bytes junk = ManagerDescriptor({"Junk", {{"stage", "J", "DLC\\b02.bin"}}});
     junk[7] = 'X';  // "ADDCONTX": not a descriptor
     WriteIndex("EN", {{},
                       Bytes{'A', 'D', 'D'},  // shorter than the magic
                       {},
-                      Descriptor({"Pack A",
+                      ManagerDescriptor({"Pack A",
                                   {{"stage", "ST01", "DLC\\ST01.CPK"},
                                    {"stage", "ST02", "DLC\\none.cpk"},
                                    {"bsbuiltin", "B01", "dlc\\EMPTY.bin"},
                                    {"stage", "EVIL", "..\\outside.bin"}}}),
                       {}, {}, {}, {}, {}, {},
-                      Descriptor({"Pack B", {{"bsbuiltin", "B02", "DLC\\b02.bin"}}}),
+                      ManagerDescriptor({"Pack B", {{"bsbuiltin", "B02", "DLC\\b02.bin"}}}),
                       junk});
 
     EXPECT_FALSE(ProcessAddons());  // enumerates
@@ -165,7 +165,7 @@ TEST_F(AddonManagerTest, EnumerationListsEveryDescribedRecordWithItsFileState) {
 TEST_F(AddonManagerTest, TheIndexFollowsTheGameLanguage) {
     const char* const codes[] = {"JP", "EN", "HG", "CN"};
     for (const char* code : codes) {
-        WriteIndex(code, {Descriptor({std::string("pack ") + code, {{"stage", "S", "DLC\\s.cpk"}}})});
+        WriteIndex(code, {ManagerDescriptor({std::string("pack ") + code, {{"stage", "S", "DLC\\s.cpk"}}})});
     }
     WriteFile("DATA/DLC/s.cpk", Pattern(5, 0));
     const struct {
@@ -200,9 +200,9 @@ TEST_F(AddonManagerTest, AMissingOrShortIndexEndsTheProgram) {
 }
 
 TEST_F(AddonManagerTest, ADescriptorListedTwiceKeepsOneRecordPerKindAndKey) {
-    const Bytes pack = Descriptor({"Pack", {{"stage", "A", "DLC\\a.cpk"}, {"stage", "B", "DLC\\b.cpk"}}});
+    const Bytes pack = ManagerDescriptor({"Pack", {{"stage", "A", "DLC\\a.cpk"}, {"stage", "B", "DLC\\b.cpk"}}});
     // The same key under another kind is another record.
-    const Bytes other = Descriptor({"Other", {{"bsbuiltin", "A", "DLC\\a.cpk"}}});
+    const Bytes other = ManagerDescriptor({"Other", {{"bsbuiltin", "A", "DLC\\a.cpk"}}});
     WriteIndex("EN", {{}, {}, pack, {}, {}, pack, other});
     EnumerateAddons();
     EXPECT_EQ(CountUsedRecords(), 3);
@@ -214,13 +214,13 @@ TEST_F(AddonManagerTest, ADescriptorListedTwiceKeepsOneRecordPerKindAndKey) {
 TEST_F(AddonManagerTest, ARecordGoneFromTheIndexIsMissingAndNotAppliedAgain) {
     WriteFile("DATA/DLC/a.cpk", Pattern(8, 1));
     WriteFile("DATA/DLC/b.cpk", Pattern(8, 2));
-    WriteIndex("EN", {Descriptor({"Pack", {{"stage", "A", "DLC\\a.cpk"}, {"stage", "B", "DLC\\b.cpk"}}})});
+    WriteIndex("EN", {ManagerDescriptor({"Pack", {{"stage", "A", "DLC\\a.cpk"}, {"stage", "B", "DLC\\b.cpk"}}})});
     ASSERT_TRUE(RegisterAddonHandler("stage", StageHandler));
     ProcessAddonsBlocking();
     EXPECT_EQ(g_script.calls, (std::vector<std::string>{"stage:A:0", "stage:B:0"}));
     EXPECT_EQ(FindAddonRecord("stage", "B")->applied, 1);
 
-    WriteIndex("EN", {Descriptor({"Pack", {{"stage", "A", "DLC\\a.cpk"}}})});
+    WriteIndex("EN", {ManagerDescriptor({"Pack", {{"stage", "A", "DLC\\a.cpk"}}})});
     testsupport::DataFolder::RestartFileLayer();
     g_script.calls.clear();
     ProcessAddonsBlocking();
@@ -232,7 +232,7 @@ TEST_F(AddonManagerTest, ARecordGoneFromTheIndexIsMissingAndNotAppliedAgain) {
 
 TEST_F(AddonManagerTest, AHandlerThatIsNotFinishedHoldsBackTheRecordsAfterIt) {
     for (const char* name : {"a", "b", "c", "d", "e"}) WriteFile(std::string("DATA/DLC/") + name, Pattern(4, 0));
-    WriteIndex("EN", {Descriptor({"Pack",
+    WriteIndex("EN", {ManagerDescriptor({"Pack",
                                   {{"stage", "S1", "DLC\\a"},
                                    {"nohandler", "N", "DLC\\b"},
                                    {"stage", "MISSING", "DLC\\zz"},
@@ -274,7 +274,7 @@ TEST_F(AddonManagerTest, HandlerTableHoldsThirtyTwoKinds) {
     EXPECT_TRUE(RegisterAddonHandler("averyveryverylongkindagain", BonusHandler)) << "same 15 characters";
 
     WriteFile("DATA/DLC/x", Pattern(4, 0));
-    WriteIndex("EN", {Descriptor({"Pack", {{"kind5", "K5", "DLC\\x"}, {"averyveryverylo", "L", "DLC\\x"}}})});
+    WriteIndex("EN", {ManagerDescriptor({"Pack", {{"kind5", "K5", "DLC\\x"}, {"averyveryverylo", "L", "DLC\\x"}}})});
     ProcessAddonsBlocking();
     EXPECT_EQ(g_script.calls, (std::vector<std::string>{"stage:K5:0", "bsbuiltin:L:0"}));
 }
@@ -285,7 +285,7 @@ TEST_F(AddonManagerTest, RecordTableHoldsTwoHundredFiftySixRecords) {
     WriteFile("DATA/DLC/x", Pattern(4, 0));
     WriteFile("DATA/DLC/y", Pattern(9, 0));
     // A later descriptor may still update a record the table holds.
-    WriteIndex("EN", {Descriptor(many), Descriptor({"Update", {{"stage", "K0", "DLC\\y"}}})});
+    WriteIndex("EN", {ManagerDescriptor(many), ManagerDescriptor({"Update", {{"stage", "K0", "DLC\\y"}}})});
     EnumerateAddons();
     EXPECT_EQ(CountUsedRecords(), kAddonRecordCount);
     EXPECT_EQ(GetAddonState("stage", "K255"), kAddonPresent);
@@ -296,7 +296,7 @@ TEST_F(AddonManagerTest, RecordTableHoldsTwoHundredFiftySixRecords) {
 
 TEST_F(AddonManagerTest, AHandlerMountsAnEntryOfItsRecordsArchive) {
     WriteArchive("DATA/DLC/stage01.cpk", {Pattern(10, 1), Pattern(20, 2), Pattern(3000, 3)});
-    WriteIndex("EN", {Descriptor({"Pack", {{"stage", "ST01", "DLC\\stage01.cpk"}}})});
+    WriteIndex("EN", {ManagerDescriptor({"Pack", {{"stage", "ST01", "DLC\\stage01.cpk"}}})});
 
     static std::vector<int> steps;
     static Bytes loaded;
@@ -340,7 +340,7 @@ TEST_F(AddonManagerTest, RangeMountsReadTheWholeFileAPartOrAPackedStream) {
     const Bytes data = Pattern(5000, 6);
     WriteFile("DATA/DLC/plain.bin", plain);
     WriteFile("DATA/DLC/packed.bin", contentkit::PackLz(data));
-    WriteIndex("EN", {Descriptor({"Pack",
+    WriteIndex("EN", {ManagerDescriptor({"Pack",
                                   {{"bsbuiltin", "PLAIN", "DLC\\plain.bin"},
                                    {"bsbuiltin", "PACKED", "DLC\\packed.bin"}}})});
     EnumerateAddons();
@@ -369,7 +369,7 @@ TEST_F(AddonManagerTest, RangeMountsReadTheWholeFileAPartOrAPackedStream) {
 
 TEST_F(AddonManagerTest, AMountOfAnUnknownRecordChangesNothing) {
     WriteFile("DATA/DLC/plain.bin", Pattern(64, 1));
-    WriteIndex("EN", {Descriptor({"Pack", {{"bsbuiltin", "PLAIN", "DLC\\plain.bin"}}})});
+    WriteIndex("EN", {ManagerDescriptor({"Pack", {{"bsbuiltin", "PLAIN", "DLC\\plain.bin"}}})});
     EnumerateAddons();
     LoadResult result;
     EXPECT_EQ(StepAddonMount(), kAddonMountNone);

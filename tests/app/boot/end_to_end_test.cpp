@@ -35,13 +35,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -507,26 +507,41 @@ TEST_F(EndToEndTest, DemoSetIsTheSameByteForByteWhenBuiltAgain) {
     const std::string sourceDir = source != nullptr ? std::string(source) + "/content/demo" : "content/demo";
     std::string error;
     ASSERT_TRUE(contentkit::BuildDemoContent({sourceDir, again / "data"}, error)) << error;
-    auto files = [](const std::filesystem::path& root) {
-        std::map<std::string, std::string> contents;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (!entry.is_regular_file()) continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            contents[std::filesystem::relative(entry.path(), root).string()] =
-                std::string(std::istreambuf_iterator<char>(in), {});
+    namespace fs = std::filesystem;
+    // The sets are tens of megabytes: sizes first, then the bytes of each pair a block at a time.
+    auto sizes = [](const fs::path& root) {
+        std::map<std::string, std::uintmax_t> found;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (entry.is_regular_file()) found[fs::relative(entry.path(), root).string()] = entry.file_size();
         }
-        return contents;
+        return found;
     };
-    const auto first = files(DataDir());
-    const auto second = files(again / "data");
+    auto sameBytes = [](const fs::path& a, const fs::path& b) {
+        std::ifstream first(a, std::ios::binary);
+        std::ifstream second(b, std::ios::binary);
+        std::vector<char> blockA(1 << 16);
+        std::vector<char> blockB(blockA.size());
+        while (first && second) {
+            first.read(blockA.data(), static_cast<std::streamsize>(blockA.size()));
+            second.read(blockB.data(), static_cast<std::streamsize>(blockB.size()));
+            const std::streamsize n = first.gcount();
+            if (n != second.gcount() || !std::equal(blockA.begin(), blockA.begin() + n, blockB.begin())) return false;
+        }
+        return first.eof() && second.eof();
+    };
+    const fs::path firstRoot = DataDir();
+    const fs::path secondRoot = again / "data";
+    const auto first = sizes(firstRoot);
+    const auto second = sizes(secondRoot);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.size(), second.size());
-    for (const auto& [name, bytes] : first) {
+    for (const auto& [name, size] : first) {
         const auto other = second.find(name);
         if (other == second.end()) {
             ADD_FAILURE() << name << " is missing from the second build";
         } else {
-            EXPECT_TRUE(other->second == bytes) << name << " differs between two builds";
+            EXPECT_TRUE(other->second == size && sameBytes(firstRoot / name, secondRoot / name))
+                << name << " differs between two builds";
         }
     }
 }

@@ -8,12 +8,15 @@
 #include "contentkit/lz_writer.h"
 #include "support/data_folder.h"
 #include "support/fatal_trap.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +34,20 @@ Bytes Pattern(std::size_t n, uint8_t salt) {
 }
 
 Bytes Contents(const LoadResult& r, std::size_t n) { return Bytes(r.buffer, r.buffer + n); }
+
+// A fatal load failure caught by the test seam: the fatal text, and what went to standard error before it.
+struct FatalOutcome {
+    std::optional<std::string> text;
+    std::string errorLog;
+};
+
+FatalOutcome FatalOutcomeOf(const std::function<void()>& body) {
+    testsupport::CaptureLog();
+    FatalOutcome outcome;
+    outcome.text = testsupport::FatalTextOf(body);
+    outcome.errorLog = testsupport::TakeCapturedErrorLog();
+    return outcome;
+}
 
 class FileLoaderTest : public testing::Test {
 protected:
@@ -345,18 +362,27 @@ TEST_F(FileLoaderTest, FailuresAreFatal) {
 TEST_F(FileLoaderTest, AFailureNamesTheFileTheEntryAndTheReasonOnStandardError) {
     ASSERT_TRUE(dir_.WriteFile("broken.arc", "DARC and nothing that makes sense"));
     LoadResult r;
-    EXPECT_EXIT(LoadFileByName("data/pack.arc", "nothing.bin", &r), testing::ExitedWithCode(1),
-                "Error loading files: \"[^\"]*data/pack\\.arc\", entry \"nothing\\.bin\": no such entry in the archive\n"
-                ".*Please reinstall the game!");
-    EXPECT_EXIT(LoadFileByIndex("data/pack.arc", 7, &r), testing::ExitedWithCode(1),
-                "pack\\.arc\", entry 7: no such entry");
-    EXPECT_EXIT(LoadFileByIndex("data/none.arc", 0, &r), testing::ExitedWithCode(1), "none\\.arc\": no such file\n");
     ASSERT_TRUE(dir_.WriteFile("data/folder.arc/inside.bin", "x"));
-    EXPECT_EXIT(LoadFileByIndex("data/folder.arc", 0, &r), testing::ExitedWithCode(1),
-                "folder\\.arc\": a folder, not a file\n");
     ASSERT_TRUE(dir_.MakeFifo("data/fifo.arc"));
-    EXPECT_EXIT(LoadFileByIndex("data/fifo.arc", 0, &r), testing::ExitedWithCode(1), "fifo\\.arc\": not a plain file\n");
-    EXPECT_EXIT(LoadFileByIndex("broken.arc", 0, &r), testing::ExitedWithCode(1), "broken\\.arc\": not a valid archive");
+    const struct {
+        std::function<void()> load;
+        const char* error;
+    } cases[] = {
+        {[&] { LoadFileByName("data/pack.arc", "nothing.bin", &r); },
+         "Error loading files: \"[^\"]*data/pack\\.arc\", entry \"nothing\\.bin\": no such entry in the archive\n"},
+        {[&] { LoadFileByIndex("data/pack.arc", 7, &r); }, "pack\\.arc\", entry 7: no such entry"},
+        {[&] { LoadFileByIndex("data/none.arc", 0, &r); }, "none\\.arc\": no such file\n"},
+        {[&] { LoadFileByIndex("data/folder.arc", 0, &r); }, "folder\\.arc\": a folder, not a file\n"},
+        {[&] { LoadFileByIndex("data/fifo.arc", 0, &r); }, "fifo\\.arc\": not a plain file\n"},
+        {[&] { LoadFileByIndex("broken.arc", 0, &r); }, "broken\\.arc\": not a valid archive"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const FatalOutcome outcome = FatalOutcomeOf(c.load);
+        EXPECT_EQ(outcome.text, kFatal);
+        EXPECT_THAT(outcome.errorLog, testing::ContainsRegex(c.error));
+        testsupport::DataFolder::RestartFileLayer();
+    }
 }
 
 // An archive built with another data key is one clear message naming the archive and the setting, before any of
@@ -367,12 +393,17 @@ TEST_F(FileLoaderTest, AnArchiveOfAnotherKeyNamesTheArchiveAndTheSetting) {
     std::string error;
     ASSERT_TRUE(writer.WriteFile(dir_ / "data/other.arc", error, "another key")) << error;
     LoadResult r;
-    EXPECT_EXIT(LoadFileByIndex("data/other.arc", 0, &r), testing::ExitedWithCode(1),
-                "other\\.arc\": the data key does not open this archive.*DUN_DATA_KEY");
+    const FatalOutcome outcome = FatalOutcomeOf([&] { LoadFileByIndex("data/other.arc", 0, &r); });
+    EXPECT_EQ(outcome.text, kFatal);
+    EXPECT_THAT(outcome.errorLog, testing::ContainsRegex("other\\.arc\": the data key does not open this archive"));
+    EXPECT_THAT(outcome.errorLog, testing::HasSubstr("DUN_DATA_KEY"));
+    testsupport::DataFolder::RestartFileLayer();
     ASSERT_EQ(LoadFileByIndex("data/pack.arc", 0, &r), 0);  // the key the test data was built with
     FreeLoadResult(&r);
 }
 
+// Stays a death test: the worker that the full registry refused is running, and only the end of its process is a
+// clean way out of that state.
 TEST(FileLoaderStartUp, AnUnpackWorkerThatCannotStartIsFatal) {
     EXPECT_EXIT(
         {

@@ -9,7 +9,7 @@ namespace {
 
 using vela::mt::Coordinator;
 
-constexpr int32_t Id(uint32_t id) { return static_cast<int32_t>(id); }
+constexpr int32_t RulesId(uint32_t id) { return static_cast<int32_t>(id); }
 
 // A unit over its own definitions; -1 leaves the part out.
 struct TestUnit {
@@ -36,19 +36,19 @@ TEST(ExchangeRulesTest, TheStartUpCopiesStandBesideTheConstantRules) {
     EXPECT_EQ(table[21], table[9]);
     // A couple shares one descriptor pair.
     EXPECT_EQ(table[22]->first, table[23]->first);
-    EXPECT_EQ(table[22]->second->secondPartnerPilotId, Id(0x9bb00013u));
+    EXPECT_EQ(table[22]->second->secondPartnerPilotId, RulesId(0x9bb00013u));
 }
 
 TEST(ExchangeRulesTest, TheFirstMatchingRuleAndNoneWithoutAPilot) {
-    TestUnit forward(Id(0x9b900311u), 0x15600014);
-    TestUnit partner(Id(0x9ba00112u), 0x0dd00112);
+    TestUnit forward(RulesId(0x9b900311u), 0x15600014);
+    TestUnit partner(RulesId(0x9ba00112u), 0x0dd00112);
     const vela::mt::ExchangeRule* rule = vela::mt::FindExchangeRule(&forward.unit, &partner.unit);
     ASSERT_NE(rule, nullptr);
     EXPECT_EQ(rule, vela::mt::GetExchangeRuleTable()[8]);
     EXPECT_EQ(rule->first->robotId, 0x0dd00112);
     EXPECT_EQ(rule->second->robotId, 0x15600014);
 
-    TestUnit backward(Id(0x9ba00112u), 0x0dd00112);
+    TestUnit backward(RulesId(0x9ba00112u), 0x0dd00112);
     TestUnit robot(-1, 0x15500214);
     EXPECT_EQ(vela::mt::FindExchangeRule(&backward.unit, &robot.unit), vela::mt::GetExchangeRuleTable()[13]);
 
@@ -62,14 +62,14 @@ TEST(ExchangeRulesTest, TheFirstMatchingRuleAndNoneWithoutAPilot) {
 }
 
 TEST(ExchangeRulesTest, CategoryPredicates) {
-    EXPECT_TRUE(vela::mt::IsIdOfCategory(Id(0x9b900311u), 0x9b90));
-    EXPECT_FALSE(vela::mt::IsIdOfCategory(Id(0x9b910311u), 0x9b90));
+    EXPECT_TRUE(vela::mt::IsIdOfCategory(RulesId(0x9b900311u), 0x9b90));
+    EXPECT_FALSE(vela::mt::IsIdOfCategory(RulesId(0x9b910311u), 0x9b90));
     EXPECT_FALSE(vela::mt::IsIdOfCategory(-1, 0x9b90));
 
-    TestUnit rulePilot(Id(0x9ba00112u), -1);
-    TestUnit other(Id(0x80010000u), 0x0110001A);
+    TestUnit rulePilot(RulesId(0x9ba00112u), -1);
+    TestUnit other(RulesId(0x80010000u), 0x0110001A);
     TestUnit none(-1, 0x0110001A);
-    TestUnit special(Id(0x99d00317u), -1);
+    TestUnit special(RulesId(0x99d00317u), -1);
     EXPECT_TRUE(vela::mt::IsRulePilotPair(&other.unit, &rulePilot.unit));
     EXPECT_FALSE(vela::mt::IsRulePilotPair(&other.unit, &none.unit));
     EXPECT_TRUE(vela::mt::IsSpecialPilotPair(&none.unit, &special.unit));  // A has no pilot: B's decides
@@ -82,11 +82,11 @@ TEST(ExchangeRulesTest, CategoryPredicates) {
         bool expected;
     };
     const Case cases[] = {
-        {3, Id(0x9b900311u), 0x0dd00112, true},
-        {3, Id(0x9b900311u), 0x15600014, true},
-        {3, Id(0x9b900311u), 0x15500114, false},
-        {3, Id(0x9ba00112u), 0x0dd00112, false},
-        {4, Id(0x9b900311u), 0x0dd00112, false},
+        {3, RulesId(0x9b900311u), 0x0dd00112, true},
+        {3, RulesId(0x9b900311u), 0x15600014, true},
+        {3, RulesId(0x9b900311u), 0x15500114, false},
+        {3, RulesId(0x9ba00112u), 0x0dd00112, false},
+        {4, RulesId(0x9b900311u), 0x0dd00112, false},
     };
     for (const Case& c : cases) {
         vela::mt::ChangeRecord request;

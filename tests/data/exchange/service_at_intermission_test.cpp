@@ -22,7 +22,7 @@ using vela::mt::Coordinator;
 using vela::mt::PilotRelationInfo;
 using vela::mt::ServiceAtIntermission;
 
-constexpr int32_t Id(uint32_t id) { return static_cast<int32_t>(id); }
+constexpr int32_t ServiceId(uint32_t id) { return static_cast<int32_t>(id); }
 
 struct Posted {
     int16_t kind;
@@ -71,12 +71,12 @@ protected:
 };
 
 TEST_F(ExchangeServiceTest, RefusedPairsChangeNothing) {
-    Coordinator* a = Make(0x0110001A, Id(0x8010001Au));
+    Coordinator* a = Make(0x0110001A, ServiceId(0x8010001Au));
     Coordinator* sharing = Make(0x0120001A, -1);
     sharing->pilot = a->pilot;  // one pilot object in two units
     Coordinator* robotOnly = Make(0x0130001A, -1);
     Coordinator* otherRobotOnly = Make(0x0140001A, -1);
-    Coordinator* sameRobot = Make(-1, Id(0x8020001Au));
+    Coordinator* sameRobot = Make(-1, ServiceId(0x8020001Au));
     sameRobot->robot = a->robot;
     unittest::Fill(list, {a, sharing, robotOnly, otherRobotOnly, sameRobot});
 
@@ -94,16 +94,16 @@ TEST_F(ExchangeServiceTest, RefusedPairsChangeNothing) {
     for (const auto& c : cases) {
         EXPECT_FALSE(Exchange(c.first, c.second)) << c.what;
     }
-    EXPECT_EQ(Coordinator::GetPilotId(a), Id(0x8010001Au));
+    EXPECT_EQ(Coordinator::GetPilotId(a), ServiceId(0x8010001Au));
     EXPECT_EQ(sharing->pilot, a->pilot);
     EXPECT_EQ(sameRobot->robot, a->robot);
-    EXPECT_EQ(Coordinator::GetPilotId(sameRobot), Id(0x8020001Au));
+    EXPECT_EQ(Coordinator::GetPilotId(sameRobot), ServiceId(0x8020001Au));
     EXPECT_TRUE(g_posted.empty());
 }
 
 TEST_F(ExchangeServiceTest, RobotlessUnitsSwapPilotsWithoutTheRelationTable) {
-    Coordinator* a = Make(-1, Id(0x8010001Au));
-    Coordinator* b = Make(-1, Id(0x8020001Au));
+    Coordinator* a = Make(-1, ServiceId(0x8010001Au));
+    Coordinator* b = Make(-1, ServiceId(0x8020001Au));
     PilotObject* pa = a->pilot;
     PilotObject* pb = b->pilot;
     // A crew entry under a's pilot in some robot: a plain swap leaves it alone.
@@ -122,7 +122,7 @@ TEST_F(ExchangeServiceTest, RobotlessUnitsSwapPilotsWithoutTheRelationTable) {
 TEST_F(ExchangeServiceTest, ASeatedSubUnitIsRefusedUntilItsMainLeft) {
     Coordinator* main = Make(0x0dd00112, 0x1ba00112);
     Coordinator* sub = Make(0x0dd00112, 0x1ba00212);
-    Coordinator* other = Make(0x0110001A, Id(0x8010001Au));
+    Coordinator* other = Make(0x0110001A, ServiceId(0x8010001Au));
     PilotObject* subPilot = sub->pilot;
     PilotObject* otherPilot = other->pilot;
     unittest::Fill(list, {main, sub, other});
@@ -148,7 +148,7 @@ TEST_F(ExchangeServiceTest, ASeatedSubUnitIsRefusedUntilItsMainLeft) {
     // The reserved seat's entry follows the pilot who now sits in the crew's robot.
     const vela::mt::PilotRelationEntry* entry = table->FindSubByIds(0x1ba00212, 0x0dd00112);
     EXPECT_EQ(entry, nullptr);
-    entry = table->FindSubByIds(Id(0x8010001Au), 0x0dd00112);
+    entry = table->FindSubByIds(ServiceId(0x8010001Au), 0x0dd00112);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->pilotObject, otherPilot);
     EXPECT_TRUE(table->IsLinkedToReserved(sub));
@@ -156,10 +156,10 @@ TEST_F(ExchangeServiceTest, ASeatedSubUnitIsRefusedUntilItsMainLeft) {
 
 TEST_F(ExchangeServiceTest, EveryFormOfThePilotTakesTheOtherPilotAndTheHolderFollows) {
     // One pilot flies two forms of a triple; the other unit is a plain robot with its pilot.
-    Coordinator* form1 = Make(0x0820000E, Id(0x8F60000Eu));
+    Coordinator* form1 = Make(0x0820000E, ServiceId(0x8F60000Eu));
     Coordinator* form2 = Make(0x0820010E, -1);
     form2->pilot = form1->pilot;
-    Coordinator* other = Make(0x0110001A, Id(0x8010001Au));
+    Coordinator* other = Make(0x0110001A, ServiceId(0x8010001Au));
     PilotObject* px = form1->pilot;
     PilotObject* py = other->pilot;
     unittest::Fill(list, {form1, form2, other});
@@ -173,9 +173,9 @@ TEST_F(ExchangeServiceTest, EveryFormOfThePilotTakesTheOtherPilotAndTheHolderFol
     EXPECT_EQ(form2->pilot, py);
     ASSERT_NE(holder->GetEntry(0), nullptr);
     EXPECT_EQ(holder->GetEntry(0)->robotId, 0x0820000E);
-    EXPECT_EQ(holder->GetEntry(0)->pilotId, Id(0x8010001Au));
-    EXPECT_NE(PilotRelationInfo::Instance()->FindByIds(Id(0x8010001Au), 0x0820000E), nullptr);
-    EXPECT_EQ(PilotRelationInfo::Instance()->FindByIds(Id(0x8F60000Eu), 0x0820000E), nullptr);
+    EXPECT_EQ(holder->GetEntry(0)->pilotId, ServiceId(0x8010001Au));
+    EXPECT_NE(PilotRelationInfo::Instance()->FindByIds(ServiceId(0x8010001Au), 0x0820000E), nullptr);
+    EXPECT_EQ(PilotRelationInfo::Instance()->FindByIds(ServiceId(0x8F60000Eu), 0x0820000E), nullptr);
 
     // Into a robot without pilot: X's units are left without one.
     Coordinator* empty = Make(0x0120001A, -1);
@@ -188,9 +188,9 @@ TEST_F(ExchangeServiceTest, EveryFormOfThePilotTakesTheOtherPilotAndTheHolderFol
 
 TEST_F(ExchangeServiceTest, RuleExchangesPostTheirRequestsInOrder) {
     constexpr uint64_t kAll = ~uint64_t{0};
-    const int32_t p9b = Id(0x9b900311u);
-    const int32_t p9a = Id(0x9ba00112u);
-    const int32_t p9bb = Id(0x9bb00013u);
+    const int32_t p9b = ServiceId(0x9b900311u);
+    const int32_t p9a = ServiceId(0x9ba00112u);
+    const int32_t p9bb = ServiceId(0x9bb00013u);
     const struct {
         const char* what;
         int32_t robotA, pilotA, robotB;
@@ -203,16 +203,16 @@ TEST_F(ExchangeServiceTest, RuleExchangesPostTheirRequestsInOrder) {
         {"forward alone (rule 10)", 0x15500114, p9b, 0x15600014, {{13, p9b, 0x15600014, -1}}},
         {"backward without kind 4 (rule 11)", 0x15600014, p9b, 0x15500114,
          {{12, p9b, -1, -1}, {12, p9bb, -1, -1}, {11, p9b, 0x15500114, -1}, {11, p9bb, 0x15500114, -1}}},
-        {"the special pilots forward, with the follow-up robot", 0x0110001A, Id(0x99d00317u), 0x0c200416,
-         {{13, Id(0x99d00317u), 0x0c200416, -1},
-          {4, Id(0x99d00317u), -1, Id(0x99d00116u)},
-          {11, Id(0x99d00116u), 0x32a00016, -1}}},
-        {"the special pilots backward", 0x0110001A, Id(0x99d00116u), 0x15d00017,
-         {{4, Id(0x99d00116u), -1, Id(0x99d00317u)},
-          {12, Id(0x99d00317u), -1, -1},
-          {12, Id(0x9ab00117u), -1, -1},
-          {11, Id(0x99d00317u), 0x15d00017, -1},
-          {11, Id(0x9ab00117u), 0x15d00017, -1}}},
+        {"the special pilots forward, with the follow-up robot", 0x0110001A, ServiceId(0x99d00317u), 0x0c200416,
+         {{13, ServiceId(0x99d00317u), 0x0c200416, -1},
+          {4, ServiceId(0x99d00317u), -1, ServiceId(0x99d00116u)},
+          {11, ServiceId(0x99d00116u), 0x32a00016, -1}}},
+        {"the special pilots backward", 0x0110001A, ServiceId(0x99d00116u), 0x15d00017,
+         {{4, ServiceId(0x99d00116u), -1, ServiceId(0x99d00317u)},
+          {12, ServiceId(0x99d00317u), -1, -1},
+          {12, ServiceId(0x9ab00117u), -1, -1},
+          {11, ServiceId(0x99d00317u), 0x15d00017, -1},
+          {11, ServiceId(0x9ab00117u), 0x15d00017, -1}}},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -230,7 +230,7 @@ TEST_F(ExchangeServiceTest, RuleExchangesPostTheirRequestsInOrder) {
 }
 
 TEST_F(ExchangeServiceTest, ARefusedRequestEndsTheRuleExchange) {
-    const int32_t special = Id(0x99d00317u);
+    const int32_t special = ServiceId(0x99d00317u);
     for (size_t refused = 0; refused < 3; ++refused) {
         SetUp();
         g_refuseAt = refused;
@@ -243,7 +243,7 @@ TEST_F(ExchangeServiceTest, ARefusedRequestEndsTheRuleExchange) {
 
 TEST_F(ExchangeServiceTest, ARulePilotWhoMayNotFlyTheRobotGetsAPlainMove) {
     // Rule 2's units, but the pilot's definition lacks the robot's class: no request; the pilot moves directly.
-    Coordinator* a = Make(0x15500114, Id(0x9b900311u), uint64_t{1} << 3, 4);
+    Coordinator* a = Make(0x15500114, ServiceId(0x9b900311u), uint64_t{1} << 3, 4);
     Coordinator* b = Make(0x0dd00012, -1, 0, 5);
     PilotObject* pilot = a->pilot;
     unittest::Fill(list, {a, b});
@@ -255,7 +255,7 @@ TEST_F(ExchangeServiceTest, ARulePilotWhoMayNotFlyTheRobotGetsAPlainMove) {
 
     // With the class bit the same pair goes by the rule.
     SetUp();
-    a = Make(0x15500114, Id(0x9b900311u), uint64_t{1} << 5, 4);
+    a = Make(0x15500114, ServiceId(0x9b900311u), uint64_t{1} << 5, 4);
     b = Make(0x0dd00012, -1, 0, 5);
     EXPECT_TRUE(ServiceAtIntermission::Instance()->ExchangeByRule(a, b, list));
     EXPECT_EQ(g_posted.size(), 2u);
@@ -263,8 +263,8 @@ TEST_F(ExchangeServiceTest, ARulePilotWhoMayNotFlyTheRobotGetsAPlainMove) {
 
 TEST_F(ExchangeServiceTest, LinkedRobotsMoveByAKind12RequestForTheRobot) {
     // A pair of pair set 1 flown by one pilot (two units with its id), and an empty unit of the pair's second robot.
-    Coordinator* x = Make(0x03800004, Id(0x8030001Au));
-    Coordinator* xSecond = Make(0x03800104, Id(0x8030001Au));
+    Coordinator* x = Make(0x03800004, ServiceId(0x8030001Au));
+    Coordinator* xSecond = Make(0x03800104, ServiceId(0x8030001Au));
     Coordinator* z = Make(0x03800104, -1);
     Coordinator* unrelated = Make(0x0110001A, -1);
     unittest::Fill(list, {x, xSecond, z, unrelated});
@@ -278,16 +278,16 @@ TEST_F(ExchangeServiceTest, LinkedRobotsMoveByAKind12RequestForTheRobot) {
 
 TEST_F(ExchangeServiceTest, PartnerRequestsNeedAPilotAndARobot) {
     const int32_t none[] = {-1, -1};
-    const int32_t one[] = {-1, Id(0x9bb00013u)};
+    const int32_t one[] = {-1, ServiceId(0x9bb00013u)};
     EXPECT_FALSE(vela::mt::PostPartnerRequests({}, 0x15500114));
     EXPECT_FALSE(vela::mt::PostPartnerRequests(one, -1));
     EXPECT_FALSE(vela::mt::PostPartnerRequests(none, 0x15500114));
     EXPECT_FALSE(vela::mt::PostPartnerRequests(none, 0x15500114, true));
     EXPECT_TRUE(g_posted.empty());
     EXPECT_TRUE(vela::mt::PostPartnerRequests(one, 0x15500114, true));
-    EXPECT_EQ(g_posted, (std::vector<Posted>{{11, Id(0x9bb00013u), 0x15500114, -1}}));
-    EXPECT_FALSE(vela::mt::PostKind4Request(-1, Id(0x9bb00013u)));
-    EXPECT_FALSE(vela::mt::PostKind4Request(Id(0x9bb00013u), -1));
+    EXPECT_EQ(g_posted, (std::vector<Posted>{{11, ServiceId(0x9bb00013u), 0x15500114, -1}}));
+    EXPECT_FALSE(vela::mt::PostKind4Request(-1, ServiceId(0x9bb00013u)));
+    EXPECT_FALSE(vela::mt::PostKind4Request(ServiceId(0x9bb00013u), -1));
     EXPECT_EQ(g_posted.size(), 1u);
 }
 

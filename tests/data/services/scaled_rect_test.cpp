@@ -10,8 +10,11 @@ namespace {
 
 class ScaledRectTest : public draw2dtest::Draw2DTest {
 protected:
+    // A 2D library made without a graphics context by an earlier suite goes; the first case makes it again with
+    // the drawing context and the later cases keep it.
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
+
     void SetUp() override {
-        DestroyGLibInstance();
         Draw2DTest::SetUp();
         SetVirtualScreen(4);
         recorder.Clear();

@@ -13,7 +13,7 @@ namespace {
 using sorttest::SortUnit;
 using sorttest::SortWorld;
 
-std::string Scene(const char* key) {
+std::string SlotScene(const char* key) {
     std::array<char, kAbilityTextSize> text{};
     GetSceneText(key, text);
     return text.data();
@@ -33,7 +33,7 @@ TEST(SlotViewsTest, SpiritSlotsByKindLevelAndSp) {
 
     EXPECT_EQ(BuildSpiritSlotViews(&u.pilot, records, false), 6);
     EXPECT_EQ(records[0].unavailable, 1);
-    EXPECT_EQ(records[0].title, Scene("Com_Q4"));
+    EXPECT_EQ(records[0].title, SlotScene("Com_Q4"));
     EXPECT_EQ(records[0].fourth, records[0].title);
     EXPECT_EQ(records[0].value, 0);
     EXPECT_EQ(records[1].unavailable, 0);
@@ -42,13 +42,13 @@ TEST(SlotViewsTest, SpiritSlotsByKindLevelAndSp) {
     EXPECT_EQ(records[2].condition, 0);
     for (int i = 3; i < 6; ++i) {
         EXPECT_EQ(records[i].empty, 1) << i;
-        EXPECT_EQ(records[i].title, Scene("Com_Blank")) << i;
+        EXPECT_EQ(records[i].title, SlotScene("Com_Blank")) << i;
     }
 
     EXPECT_EQ(BuildSpiritSlotViews(&u.pilot, records, true), 6);
     EXPECT_EQ(records[0].unavailable, 0) << "show all";
     EXPECT_EQ(records[0].value, 25);
-    EXPECT_NE(records[0].title, Scene("Com_Q4"));
+    EXPECT_NE(records[0].title, SlotScene("Com_Q4"));
 
     u.pilotData.level = 20;
     EXPECT_EQ(BuildSpiritSlotViews(&u.pilot, records, false), 6);
@@ -79,12 +79,12 @@ TEST(SlotViewsTest, PartSlotsUpToTheSlotCount) {
     EXPECT_EQ(records[0].value, 3) << "the row's byte 96 + 1";
     EXPECT_EQ(records[0].condition, 1);
     EXPECT_EQ(records[1].unavailable, 1);
-    EXPECT_EQ(records[1].title, Scene("Com_Bar7"));
+    EXPECT_EQ(records[1].title, SlotScene("Com_Bar7"));
     EXPECT_EQ(records[1].third, records[1].title);
     EXPECT_EQ(records[2].value, 3);
     EXPECT_EQ(records[2].condition, 0);
     EXPECT_EQ(records[3].empty, 1);
-    EXPECT_EQ(records[3].title, Scene("Com_Blank"));
+    EXPECT_EQ(records[3].title, SlotScene("Com_Blank"));
     EXPECT_EQ(records[3].value, 0);
 
     EXPECT_EQ(BuildPartSlotViews(nullptr, records), 0);

@@ -19,7 +19,7 @@ using skintest::BasicBuilder;
 using skintest::Quad;
 using skintest::SkinBuilder;
 
-constexpr uint32_t kRed = 0xff0000ffu;  // colour table entry 1 of the basic builder
+constexpr uint32_t kTableRed = 0xff0000ffu;  // colour table entry 1 of the basic builder
 
 class SkinProgramUnitTest : public SkinProgramTest {
 protected:
@@ -81,8 +81,8 @@ TEST_F(SkinProgramUnitTest, GaugesShowTheUnitsHpAndEn) {
         skin->DrawProgramRow(gauges, &param);
         EXPECT_EQ(Slots(4, 0.5f), c.hp);
         EXPECT_EQ(Slots(3, 0.6f), c.en);
-        for (const DrawnDigit& d : Digits(0.5f)) EXPECT_EQ(d.color, kRed);  // a tenth of the maximum or less
-        for (const DrawnDigit& d : Digits(0.6f)) EXPECT_NE(d.color, kRed);
+        for (const DrawnDigit& d : Digits(0.5f)) EXPECT_EQ(d.color, kTableRed);  // a tenth of the maximum or less
+        for (const DrawnDigit& d : Digits(0.6f)) EXPECT_NE(d.color, kTableRed);
         const std::vector<float> bars = RightEdges(kBarColor);
         ASSERT_EQ(bars.size(), 4u);
         EXPECT_NEAR(bars[0], c.hpBar, 1e-5);
@@ -93,7 +93,7 @@ TEST_F(SkinProgramUnitTest, GaugesShowTheUnitsHpAndEn) {
         recorder.Clear();
         skin->DrawProgramRow(one, &param);
         EXPECT_EQ(Slots(4, 0.8f), c.hp);
-        for (const DrawnDigit& d : Digits(0.8f)) EXPECT_EQ(d.color, kRed);
+        for (const DrawnDigit& d : Digits(0.8f)) EXPECT_EQ(d.color, kTableRed);
         EXPECT_NEAR(RightEdges(kBarColor)[0], c.hpBar, 1e-5);
     }
 }

@@ -18,13 +18,13 @@ namespace {
 using skintest::BasicBuilder;
 using skintest::SkinBuilder;
 
-const std::u32string kCodes = U"0123456789+-?\u00B1ABCDJPENKRTWLong name";
+const std::u32string kTextCodes = U"0123456789+-?\u00B1ABCDJPENKRTWLong name";
 
 class SkinTextTest : public Draw2DTest {
 protected:
     void SetUp() override {
         Draw2DTest::SetUp();
-        texttest::LoadFakeAtlas(kCodes);
+        texttest::LoadFakeAtlas(kTextCodes);
         ResetTextStyle();
         GetTextStyle().Reset();
         SkinBuilder b = BasicBuilder();
@@ -60,7 +60,7 @@ protected:
         GetTextStyle().Reset();
         Draw2DTest::TearDown();
     }
-    std::u32string Drawn() { return texttest::DrawnText(texttest::DrawnGlyphs(recorder, kCodes)); }
+    std::u32string Drawn() { return texttest::DrawnText(texttest::DrawnGlyphs(recorder, kTextCodes)); }
 
     KZT_Skin* skin = nullptr;
     uint16_t textSlot = 0, numberSlot = 0;

@@ -18,19 +18,19 @@ using texttest::DrawnGlyph;
 using texttest::DrawnGlyphs;
 using texttest::DrawnText;
 
-const std::u32string kCodes = [] {
+const std::u32string kStyleCodes = [] {
     std::u32string codes;
     for (char32_t c = 0x20; c < 0x7F; ++c) codes += c;
     return codes + U"\u00B1\u2026\u25A0\u3000";
 }();
 
-constexpr float kL = 1.0f / 960.0f;
+constexpr float kStylePixel = 1.0f / 960.0f;
 
 class TextStyleTest : public Draw2DTest {
 protected:
     void SetUp() override {
         Draw2DTest::SetUp();
-        texttest::LoadFakeAtlas(kCodes);
+        texttest::LoadFakeAtlas(kStyleCodes);
         ResetTextStyle();
         GetTextStyle().Reset();
     }
@@ -41,7 +41,7 @@ protected:
         Draw2DTest::TearDown();
     }
 
-    std::vector<DrawnGlyph> Drawn() { return DrawnGlyphs(recorder, kCodes); }
+    std::vector<DrawnGlyph> Drawn() { return DrawnGlyphs(recorder, kStyleCodes); }
 
     testsupport::RecordingGraphicsContext2D recorder;
 };
@@ -106,8 +106,8 @@ TEST_F(TextStyleTest, ColoursSizesAndTheOutlineOfAtlasTwo) {
     DrawTextWithFlags("AB", 0, 0, 0, 0);
     glyphs = Drawn();
     ASSERT_EQ(glyphs.size(), 2u);
-    EXPECT_NEAR(glyphs[0].right - glyphs[0].x, 12 * kL, 1e-6f);
-    EXPECT_NEAR(glyphs[1].x - glyphs[0].x, 12 * kL, 1e-6f);
+    EXPECT_NEAR(glyphs[0].right - glyphs[0].x, 12 * kStylePixel, 1e-6f);
+    EXPECT_NEAR(glyphs[1].x - glyphs[0].x, 12 * kStylePixel, 1e-6f);
 
     SetTextOutline(1);
     for (int32_t atlas : {0, 2}) {
@@ -138,8 +138,8 @@ TEST_F(TextStyleTest, ACentredTextCentresEachLineOnItsOwnWidth) {
     DrawTextCentered("AB\nCDEF", 960, 540, 0, 0);
     const std::vector<DrawnGlyph> glyphs = Drawn();
     ASSERT_EQ(DrawnText(glyphs), U"ABCDEF");
-    EXPECT_NEAR(glyphs[0].x, -8 * kL, 1e-6f);
-    EXPECT_NEAR(glyphs[2].x, -16 * kL, 1e-6f);
+    EXPECT_NEAR(glyphs[0].x, -8 * kStylePixel, 1e-6f);
+    EXPECT_NEAR(glyphs[2].x, -16 * kStylePixel, 1e-6f);
     EXPECT_NEAR(glyphs[2].y - glyphs[0].y, 8.0f / 540, 1e-6f);
 }
 
@@ -167,7 +167,7 @@ protected:
         StartLayer(960, 544, 1);
         SetVirtualScreen(0);
         // A fake atlas whose glyphs are solid: every glyph draws its whole quad.
-        contentkit::FontAtlas atlas = texttest::FakeAtlas(kCodes);
+        contentkit::FontAtlas atlas = texttest::FakeAtlas(kStyleCodes);
         atlas.image.assign(atlas.image.size(), 0xFF);
         const std::vector<uint8_t> entry = contentkit::BuildFontAtlasEntry(atlas);
         FontAtlasHeader header;

@@ -23,9 +23,9 @@ using sce::SampleUtil::Graphics::Collada::InstanceVisualScene;
 using sce::SampleUtil::Graphics::Collada::Node;
 
 // An instanced scene released with ReleaseResource at the end of the scope.
-struct ScopedInstance {
+struct ScopedSceneInstance {
     InstanceVisualScene* scene = nullptr;
-    ~ScopedInstance() { sce::SampleUtil::ReleaseResource(scene); }
+    ~ScopedSceneInstance() { sce::SampleUtil::ReleaseResource(scene); }
     internal::NodeInternal* Find(const std::string& id) const {
         return static_cast<internal::NodeInternal*>(scene->FindNodeById(id));
     }
@@ -44,7 +44,7 @@ internal::InstanceSkin* SkinOf(Node* node) {
 TEST(ModelInstanceScene, CopiesTheTemplateTreeWithoutElements) {
     BuiltModel model;
     ASSERT_EQ(model.Build(WriteAndReadBack(contentkit::MakeStaticQuadModel("quad.dae"))), 0);
-    ScopedInstance instance;
+    ScopedSceneInstance instance;
     ASSERT_EQ(CreateInstanceVisualScene(&instance.scene, &model.scene), 0);
     ASSERT_NE(instance.scene, nullptr);
     EXPECT_EQ(instance.scene->GetVisualScene(), &model.scene);
@@ -81,14 +81,14 @@ TEST(ModelInstanceScene, CopiesTheTemplateTreeWithoutElements) {
 TEST(ModelInstanceScene, TwoInstancesPoseAndSkinIndependently) {
     BuiltModel model;
     ASSERT_EQ(model.Build(WriteAndReadBack(contentkit::MakeSkinnedStripModel("strip.dae"))), 0);
-    ScopedInstance a;
-    ScopedInstance b;
+    ScopedSceneInstance a;
+    ScopedSceneInstance b;
     ASSERT_EQ(CreateInstanceVisualScene(&a.scene, &model.scene), 0);
     ASSERT_EQ(CreateInstanceVisualScene(&b.scene, &model.scene), 0);
     EXPECT_EQ(model.skeletons.size(), 1u);  // the copies keep no skeleton lists of their own
 
     // Each copy's skin reads the joints of its own tree.
-    for (ScopedInstance* s : {&a, &b}) {
+    for (ScopedSceneInstance* s : {&a, &b}) {
         auto* mesh = static_cast<internal::InstanceMeshImpl*>(s->Find("Strip")->GetInstanceMesh(0));
         EXPECT_EQ(mesh->skeletons, nullptr);
         ASSERT_NE(mesh->skin, nullptr);
@@ -98,7 +98,7 @@ TEST(ModelInstanceScene, TwoInstancesPoseAndSkinIndependently) {
 
     Matrix4 moved = Translation(0, 0, 4);
     a.Find("Armature_Bone0")->SetLocalMatrix(moved.data());
-    for (ScopedInstance* s : {&a, &b}) {
+    for (ScopedSceneInstance* s : {&a, &b}) {
         s->scene->GetRootNode()->UpdateWorldMatrix();
         s->scene->GetRootNode()->UpdateSkins();
     }
@@ -123,8 +123,8 @@ TEST(ModelInstanceScene, AnimationPlayerOverAnInstancedScene) {
     sce::SampleUtil::Graphics::Collada::AnimationSet set;
     ASSERT_EQ(internal::BakeNodeAnimation(set, animations, model.scene, 1.0f / 60.0f), 0);
 
-    ScopedInstance a;
-    ScopedInstance b;
+    ScopedSceneInstance a;
+    ScopedSceneInstance b;
     ASSERT_EQ(CreateInstanceVisualScene(&a.scene, &model.scene), 0);
     ASSERT_EQ(CreateInstanceVisualScene(&b.scene, &model.scene), 0);
     sce::SampleUtil::Graphics::Collada::AnimationPlayer* player = nullptr;

@@ -21,7 +21,7 @@ namespace {
 using namespace modelload;
 
 // The floats of a slot's value block.
-std::vector<float> SlotFloats(gfx::Effect::ParameterList& list, const char* name) {
+std::vector<float> SlotValueFloats(gfx::Effect::ParameterList& list, const char* name) {
     gfx::Effect::ParameterSlot* slot = list.FindSlot(name);
     if (slot == nullptr || slot->defaultValue.GetKind() != gfx::Effect::kParameterValueValues) return {};
     const auto* values = static_cast<const float*>(slot->defaultValue.GetData());
@@ -74,7 +74,7 @@ TEST_F(SkinnedStripTest, TheMaterialHoldsTheProfilesProgramsValuesAndDescription
     ASSERT_NE(block->GetVertexParameters().GetProgram(), nullptr);
     EXPECT_EQ(Resources().GetProgramUseCount(block->GetVertexParameters().GetProgram()), 1);
     EXPECT_EQ(Resources().GetProgramUseCount(block->GetFragmentParameters().GetProgram()), 1);
-    EXPECT_EQ(SlotFloats(block->GetFragmentParameters(), "tint"), (std::vector<float>{1, 0, 1, 1}));
+    EXPECT_EQ(SlotValueFloats(block->GetFragmentParameters(), "tint"), (std::vector<float>{1, 0, 1, 1}));
     EXPECT_EQ(block->GetFragmentParameters().FindSlot("diffuseTexture")->defaultValue.GetTexture(),
               model_->FindImage("StripImage")->GetTexture());
     const gfx::BlendPreset& blend = block->GetBlendPreset();

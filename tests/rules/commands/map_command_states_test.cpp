@@ -17,7 +17,7 @@ namespace {
 using rask::mt::TagDun;
 using vela::mt::Coordinator;
 
-constexpr uint32_t kOneActionLeft = 0x4 | 0x8;
+constexpr uint32_t kStatesOneActionLeft = 0x4 | 0x8;
 constexpr uint32_t kAttackLock = 1u << 17;
 constexpr uint32_t kAllLocks = 1u << 12;  // every command of the squad locked
 
@@ -39,7 +39,7 @@ protected:
         unit->robot->weapons->weapons[0] = &weapon;
         unit->robot->weapons->gauges[0] = &gauges_.emplace_back(uint16_t{0});
         TagDun* tag = Place(unit, 0, x, y);
-        tag->State().stateFlags = kOneActionLeft;
+        tag->State().stateFlags = kStatesOneActionLeft;
         return tag;
     }
 
@@ -82,7 +82,7 @@ TEST_F(MapCommandStatesTest, OneCasePerContext) {
     BuildMapCommandStates(tag, kMenuBeforeMove, record, nullptr);
     EXPECT_EQ(Offered(record), (std::vector<int32_t>{kCommandExAction, kCommandExOrder, kCommandSpirit,
                                                      kCommandAbility}));
-    tag->State().stateFlags = kOneActionLeft;
+    tag->State().stateFlags = kStatesOneActionLeft;
 
     // Context 2: attack after moving and wait; next to a carrier, boarding is the only choice.
     BuildMapCommandStates(tag, kMenuAfterMove, record, nullptr);

@@ -24,9 +24,9 @@ namespace {
 
 using vela::mt::Coordinator;
 
-constexpr int32_t kRobot = contentkit::kDemoFirstRobotId;
-constexpr int32_t kPilot = contentkit::kDemoFirstPilotId;
-constexpr int32_t kPilot2 = contentkit::kDemoFixedPilotId;
+constexpr int32_t kMaskRobot = contentkit::kDemoFirstRobotId;
+constexpr int32_t kMaskPilot = contentkit::kDemoFirstPilotId;
+constexpr int32_t kMaskPilot2 = contentkit::kDemoFixedPilotId;
 constexpr int32_t kPair2First = 0x08A0030F;
 constexpr int32_t kPair2Second = 0x28E00010;
 constexpr int32_t kPair2Pilot = contentkit::kDemoSecondPairPilotId;
@@ -63,15 +63,15 @@ TEST_F(UnitMaskTest, MaskZeroAcceptsEveryUnit) {
     for (int bit = 15; bit <= 31; ++bit) silent |= 1ull << bit;
     for (int bit = 41; bit <= 46; ++bit) silent |= 1ull << bit;
     for (int bit = 50; bit <= 63; ++bit) silent |= 1ull << bit;
-    for (Coordinator* unit : {&bare, Place(kRobot, kPilot), Place(kPair2First, kPair2Pilot)}) {
+    for (Coordinator* unit : {&bare, Place(kMaskRobot, kMaskPilot), Place(kPair2First, kPair2Pilot)}) {
         EXPECT_TRUE(UnitMatchesMask(unit, silent));
     }
 }
 
 TEST_F(UnitMaskTest, PartsAndFlagsReject) {
-    Coordinator* both = Place(kRobot, kPilot);
-    Coordinator* robotOnly = Place(kRobot, -1);
-    Coordinator* pilotOnly = Place(-1, kPilot2);
+    Coordinator* both = Place(kMaskRobot, kMaskPilot);
+    Coordinator* robotOnly = Place(kMaskRobot, -1);
+    Coordinator* pilotOnly = Place(-1, kMaskPilot2);
     const struct {
         int bit;
         Coordinator* unit;
@@ -124,9 +124,9 @@ TEST_F(UnitMaskTest, PilotPairingPrefersTheHoldersKey) {
 }
 
 TEST_F(UnitMaskTest, RobotPairingAndTheMainListPreference) {
-    Coordinator* earlier = Place(kRobot, kPilot);
+    Coordinator* earlier = Place(kMaskRobot, kMaskPilot);
     // A second unit aboard the same robot (as boarding a pilot makes one).
-    Coordinator* later = Place(-1, kPilot2);
+    Coordinator* later = Place(-1, kMaskPilot2);
     ASSERT_NE(later, nullptr);
     ASSERT_TRUE(later->SetRobotIfFree(earlier->robot));
     CoordinatorListMng source;
@@ -144,7 +144,7 @@ TEST_F(UnitMaskTest, RobotPairingAndTheMainListPreference) {
 }
 
 TEST_F(UnitMaskTest, SideMaskAllSidesListsUnitsOnTheMap) {
-    Coordinator* placed = Place(kRobot, kPilot);
+    Coordinator* placed = Place(kMaskRobot, kMaskPilot);
     Coordinator* away = Place(kPair2First, kPair2Pilot);
     ASSERT_TRUE(ActivateUnitGroup(placed, ActivationRequest{1, 1, 0}));
     placed->robot->data->status = static_cast<uint8_t>(5 << 2);  // map side 5
@@ -156,20 +156,20 @@ TEST_F(UnitMaskTest, SideMaskAllSidesListsUnitsOnTheMap) {
     EXPECT_EQ(CollectUnitsOnMapBySide(list, 1u << 5), 1);
     list.Clear();
     EXPECT_EQ(CollectUnitsOnMapBySide(list, 1u << 4), 0);
-    EXPECT_EQ(FindUnitOnMapByRobotId(kRobot), placed);
+    EXPECT_EQ(FindUnitOnMapByRobotId(kMaskRobot), placed);
     EXPECT_EQ(FindUnitOnMapByRobotId(kPair2First), nullptr);
     EXPECT_NE(away, nullptr);
 }
 
 TEST_F(UnitMaskTest, ContainerListsAndFinders) {
-    Coordinator* first = Place(kRobot, kPilot);
+    Coordinator* first = Place(kMaskRobot, kMaskPilot);
     Coordinator* third = Place(kPair2First, kPair2Pilot);
     vela::mt::ContainerOfCoordinator* container = GameManager::Instance().GetDirector()->GetContainer();
     ASSERT_TRUE(container->MoveBetweenLists(third, *container->GetLists(), *container->GetThirdList()));
     CoordinatorListMng units;
     EXPECT_EQ(CollectContainerUnits(units), 2);
     EXPECT_EQ(Elements(units), (std::vector<Coordinator*>{first, third}));
-    EXPECT_EQ(FindUnitByRobotId(kRobot), first);
+    EXPECT_EQ(FindUnitByRobotId(kMaskRobot), first);
     EXPECT_EQ(FindUnitByRobotId(kPair2First), nullptr);  // the main list only
     EXPECT_EQ(FindUnitByRobotId(-1), nullptr);
     EXPECT_EQ(FindCoordinatorByPilotObject(third->pilot), third);
@@ -185,8 +185,8 @@ TEST_F(UnitMaskTest, ContainerListsAndFinders) {
 }
 
 TEST_F(UnitMaskTest, SortieCandidatesAreFixedOrOnSide0) {
-    Coordinator* fixed = Place(contentkit::kDemoFixedRobotId, kPilot2);
-    Coordinator* plain = Place(kRobot, kPilot);
+    Coordinator* fixed = Place(contentkit::kDemoFixedRobotId, kMaskPilot2);
+    Coordinator* plain = Place(kMaskRobot, kMaskPilot);
     ASSERT_NE(fixed, nullptr);
     ASSERT_NE(plain, nullptr);
     ASSERT_TRUE(fixed->robot->definition->flags >> 36 & 1);
@@ -211,8 +211,8 @@ TEST_F(UnitMaskTest, SortieCandidatesAreFixedOrOnSide0) {
 }
 
 TEST_F(UnitMaskTest, SideClassAndCrewChains) {
-    Coordinator* fixed = Place(contentkit::kDemoFixedRobotId, kPilot2);
-    Coordinator* plain = Place(kRobot, kPilot);
+    Coordinator* fixed = Place(contentkit::kDemoFixedRobotId, kMaskPilot2);
+    Coordinator* plain = Place(kMaskRobot, kMaskPilot);
     const int64_t fixedClass = GetUnitSideClass(fixed);
     EXPECT_TRUE(fixedClass == 0x1000000001ll || fixedClass == 0x800000000ll);
     EXPECT_EQ(GetUnitSideClass(nullptr), 0);
@@ -228,8 +228,8 @@ TEST_F(UnitMaskTest, SideClassAndCrewChains) {
     ASSERT_TRUE(GameManager::Instance().GetDirector()->AddUnitFromSpec(sub, &subUnit, true));
     EXPECT_TRUE(UnitHasPilotInChain(main, contentkit::kDemoCrewSubPilotId));
     EXPECT_TRUE(UnitHasPilotInChain(subUnit, contentkit::kDemoCrewMainPilotId));
-    EXPECT_FALSE(UnitHasPilotInChain(main, kPilot));
-    EXPECT_TRUE(HasCandidateRobotId(plain, kRobot));
+    EXPECT_FALSE(UnitHasPilotInChain(main, kMaskPilot));
+    EXPECT_TRUE(HasCandidateRobotId(plain, kMaskRobot));
     EXPECT_FALSE(AreRowPartners(main, subUnit, 0));
 }
 

@@ -28,10 +28,10 @@ namespace {
 
 using vela::mt::Coordinator;
 
-constexpr int32_t kRobot = contentkit::kDemoFirstRobotId;
-constexpr int32_t kPilot = contentkit::kDemoFirstPilotId;
-constexpr int32_t kRobot2 = contentkit::kDemoFixedRobotId;
-constexpr int32_t kPilot2 = contentkit::kDemoFixedPilotId;
+constexpr int32_t kPartsRobot = contentkit::kDemoFirstRobotId;
+constexpr int32_t kPartsPilot = contentkit::kDemoFirstPilotId;
+constexpr int32_t kPartsRobot2 = contentkit::kDemoFixedRobotId;
+constexpr int32_t kPartsPilot2 = contentkit::kDemoFixedPilotId;
 constexpr int32_t kPartA = contentkit::kDemoWillPart;
 constexpr int32_t kPartB = contentkit::kDemoTerrainPart;
 constexpr int32_t kPartC = contentkit::kDemoFlightPart;
@@ -73,7 +73,7 @@ TEST_F(UnitPartsTest, TakeOffPartsReleasesUsableSlotsAndLosesStockUnlessKept) {
     // Kept: the copy goes back; lost: the stock drops by one; a stock of 0 stays 0.
     for (const Case& c : {Case{true, 2, 2}, Case{false, 2, 1}, Case{false, 0, 0}}) {
         SetUp();
-        Coordinator* unit = Robot(kRobot, -1, 2);
+        Coordinator* unit = Robot(kPartsRobot, -1, 2);
         ASSERT_NE(unit, nullptr);
         AddPartStock(kPartA, c.owned);
         unit->robot->data->parts[0] = PartSlot{static_cast<uint8_t>(kPartA), 1, 0, 9};
@@ -91,7 +91,7 @@ TEST_F(UnitPartsTest, TakeOffPartsReleasesUsableSlotsAndLosesStockUnlessKept) {
         EXPECT_EQ(unit->robot->data->parts[0].byte3, 9);
     }
     // Only an excess slot held a part: emptied, but no usable part came off.
-    Coordinator* unit = Robot(kRobot, -1, 1);
+    Coordinator* unit = Robot(kPartsRobot, -1, 1);
     unit->robot->data->parts[2].kind = static_cast<uint8_t>(kPartC);
     EXPECT_FALSE(TakeOffParts(unit->robot, false));
     EXPECT_EQ(Kind(unit, 2), 0);
@@ -99,7 +99,7 @@ TEST_F(UnitPartsTest, TakeOffPartsReleasesUsableSlotsAndLosesStockUnlessKept) {
 }
 
 TEST_F(UnitPartsTest, TemporaryCopiesGoBackToTheirPool) {
-    Coordinator* unit = Robot(kRobot, -1, 2);
+    Coordinator* unit = Robot(kPartsRobot, -1, 2);
     AddPartStockBoth(kPartA, 1);
     EquipPartInSlot(unit, 1, kPartA);
     ASSERT_EQ(unit->robot->data->parts[1].pool, 1);
@@ -111,7 +111,7 @@ TEST_F(UnitPartsTest, TemporaryCopiesGoBackToTheirPool) {
 }
 
 TEST_F(UnitPartsTest, PutPartInFirstFreeSlotFillsUsableSlotsInOrder) {
-    Coordinator* unit = Robot(kRobot, -1, 3);
+    Coordinator* unit = Robot(kPartsRobot, -1, 3);
     unit->robot->data->parts[0].kind = static_cast<uint8_t>(kPartA);
     int32_t slot = -1;
     EXPECT_FALSE(PutPartInFirstFreeSlot(unit->robot, 0, slot));
@@ -129,7 +129,7 @@ TEST_F(UnitPartsTest, PutPartInFirstFreeSlotFillsUsableSlotsInOrder) {
 }
 
 TEST_F(UnitPartsTest, PutPartsInSlotsEmptiesTheUnitsSlotsFirst) {
-    Coordinator* unit = Robot(kRobot, -1, 2);
+    Coordinator* unit = Robot(kPartsRobot, -1, 2);
     unit->robot->data->parts[0].kind = static_cast<uint8_t>(kPartA);
     unit->robot->data->parts[1].kind = static_cast<uint8_t>(kPartA);
     const std::array<uint16_t, 4> kinds = {0, static_cast<uint16_t>(kPartB), static_cast<uint16_t>(kPartC),
@@ -141,7 +141,7 @@ TEST_F(UnitPartsTest, PutPartsInSlotsEmptiesTheUnitsSlotsFirst) {
     const std::array<uint16_t, 4> none = {};
     EXPECT_FALSE(PutPartsInSlots(unit, none));
     EXPECT_EQ(Kind(unit, 0), 0);
-    EXPECT_FALSE(PutPartsInSlots(world.MakeUnit(-1, kPilot), kinds));
+    EXPECT_FALSE(PutPartsInSlots(world.MakeUnit(-1, kPartsPilot), kinds));
 }
 
 TEST_F(UnitPartsTest, PutPartsInSlotsOfAShapeChangeRobotGoToItsLinkedUnit) {
@@ -178,8 +178,8 @@ TEST_F(UnitPartsTest, PutPartsInSlotsOfAShapeChangeRobotGoToItsLinkedUnit) {
 }
 
 TEST_F(UnitPartsTest, MovePartsToUnitEquipsWhatFits) {
-    Coordinator* from = Robot(kRobot, kPilot, 4);
-    Coordinator* to = Robot(kRobot2, kPilot2, 3);
+    Coordinator* from = Robot(kPartsRobot, kPartsPilot, 4);
+    Coordinator* to = Robot(kPartsRobot2, kPartsPilot2, 3);
     Equip(from, 0, kPartA);
     Equip(from, 2, kPartB);
     Equip(from, 3, kPartC);
@@ -201,11 +201,12 @@ TEST_F(UnitPartsTest, MovePartsToUnitEquipsWhatFits) {
 
 TEST_F(UnitPartsTest, StripExcessPartsRemovesSlotsBeyondTheCount) {
     vela::mt::ChangeRecord record;
-    record.robotId = kRobot2;  // the fixed robot and pilot pass the main list's mask
-    record.pilotId = kPilot2;
+    record.robotId = kPartsRobot2;  // the fixed robot and pilot pass the main list's mask
+    record.pilotId = kPartsPilot2;
     record.flags = 1;
     ASSERT_TRUE(GameManager::Instance().AddUnit(record));
-    Coordinator* unit = vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotAndPilotId(kRobot2, kPilot2);
+    Coordinator* unit =
+        vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotAndPilotId(kPartsRobot2, kPartsPilot2);
     ASSERT_NE(unit, nullptr);
     ASSERT_TRUE(UnitMatchesMask(unit, kMainListPairMask));
     unit->robot->definition->basePartSlots = 4;
@@ -250,7 +251,7 @@ TEST_F(UnitPartsTest, ReleaseAndCleanHandlersTakeThePartsOff) {
     };
     for (const Case& c : cases) {
         SetUp();
-        Coordinator* unit = Robot(kRobot, kPilot, 2);
+        Coordinator* unit = Robot(kPartsRobot, kPartsPilot, 2);
         ASSERT_NE(unit, nullptr);
         unit->robot->data->status |= 1;
         unit->pilot->data->status |= 1;
@@ -275,7 +276,7 @@ TEST_F(UnitPartsTest, ReleaseAndCleanHandlersTakeThePartsOff) {
 TEST_F(UnitPartsTest, GrantToListTakesPartsOffOnlyWithFlag20) {
     for (uint16_t flags : {uint16_t{0}, uint16_t{0x20}}) {
         SetUp();
-        Coordinator* unit = Robot(kRobot, kPilot, 2);
+        Coordinator* unit = Robot(kPartsRobot, kPartsPilot, 2);
         ASSERT_NE(unit, nullptr);
         Equip(unit, 0, kPartA);
         CoordinatorListMng list;

@@ -25,10 +25,10 @@ namespace {
 
 using vela::mt::Coordinator;
 
-constexpr int32_t kRobot = contentkit::kDemoFirstRobotId;
-constexpr int32_t kPilot = contentkit::kDemoFirstPilotId;
-constexpr int32_t kRobot2 = contentkit::kDemoFixedRobotId;
-constexpr int32_t kPilot2 = contentkit::kDemoFixedPilotId;
+constexpr int32_t kTransferRobot = contentkit::kDemoFirstRobotId;
+constexpr int32_t kTransferPilot = contentkit::kDemoFirstPilotId;
+constexpr int32_t kTransferRobot2 = contentkit::kDemoFixedRobotId;
+constexpr int32_t kTransferPilot2 = contentkit::kDemoFixedPilotId;
 
 class TransferTest : public ::testing::Test {
 protected:
@@ -37,8 +37,8 @@ protected:
 
 TEST_F(TransferTest, MovePilotDataCapsExperienceAndResetsUnlessKept) {
     for (uint32_t flags : {0u, 4u}) {
-        Coordinator* from = world.MakeUnit(-1, kPilot);
-        Coordinator* to = world.MakeUnit(-1, kPilot2);
+        Coordinator* from = world.MakeUnit(-1, kTransferPilot);
+        Coordinator* to = world.MakeUnit(-1, kTransferPilot2);
         ASSERT_NE(from, nullptr);
         ASSERT_NE(to, nullptr);
         PilotData& source = *from->pilot->data;
@@ -62,18 +62,18 @@ TEST_F(TransferTest, MovePilotDataCapsExperienceAndResetsUnlessKept) {
         // The source keeps its record without the carry flag.
         EXPECT_EQ(source.experience, 48000) << flags;
     }
-    EXPECT_FALSE(MovePilotData(nullptr, world.MakeUnit(-1, kPilot), 0, 0, 0, 0));
+    EXPECT_FALSE(MovePilotData(nullptr, world.MakeUnit(-1, kTransferPilot), 0, 0, 0, 0));
 }
 
 TEST_F(TransferTest, MovePilotDataCarriesTheBlockWithFlag2) {
-    Coordinator* from = world.MakeUnit(-1, kPilot);
-    Coordinator* to = world.MakeUnit(-1, kPilot2);
+    Coordinator* from = world.MakeUnit(-1, kTransferPilot);
+    Coordinator* to = world.MakeUnit(-1, kTransferPilot2);
     from->pilot->data->carried[0] = 7;
     from->pilot->data->status = 1;  // joined
     from->pilot->data->killCount2 = 12;
-    GetDataModelState().rememberedPilotId = kPilot;
+    GetDataModelState().rememberedPilotId = kTransferPilot;
     ASSERT_TRUE(MovePilotData(from, to, 2 | 4, 0, 0, 0));
-    EXPECT_EQ(GetDataModelState().rememberedPilotId, kPilot2);
+    EXPECT_EQ(GetDataModelState().rememberedPilotId, kTransferPilot2);
     EXPECT_EQ(to->pilot->data->carried[0], 7);
     EXPECT_EQ(to->pilot->data->killCount2, 12);
     EXPECT_EQ(to->pilot->data->status & 1, 1);
@@ -84,16 +84,18 @@ TEST_F(TransferTest, MovePilotDataCarriesTheBlockWithFlag2) {
 TEST_F(TransferTest, RememberedPilotIdFollowsOnlyItsOwnPilot) {
     const struct {
         int32_t remembered, from, to, expected;
-    } cases[] = {{kPilot, kPilot, kPilot2, kPilot2}, {kPilot, kPilot2, 7, kPilot}, {-1, -1, kPilot, -1}};
+    } cases[] = {{kTransferPilot, kTransferPilot, kTransferPilot2, kTransferPilot2},
+                 {kTransferPilot, kTransferPilot2, 7, kTransferPilot},
+                 {-1, -1, kTransferPilot, -1}};
     for (const auto& c : cases) {
         GetDataModelState().rememberedPilotId = c.remembered;
         ReplaceRememberedPilotId(c.from, c.to);
         EXPECT_EQ(GetDataModelState().rememberedPilotId, c.expected) << c.remembered << " " << c.from;
     }
     // Without the carry flag the pilot moves but the remembered id stays.
-    GetDataModelState().rememberedPilotId = kPilot;
-    ASSERT_TRUE(MovePilotData(world.MakeUnit(-1, kPilot), world.MakeUnit(-1, kPilot2), 4, 0, 0, 0));
-    EXPECT_EQ(GetDataModelState().rememberedPilotId, kPilot);
+    GetDataModelState().rememberedPilotId = kTransferPilot;
+    ASSERT_TRUE(MovePilotData(world.MakeUnit(-1, kTransferPilot), world.MakeUnit(-1, kTransferPilot2), 4, 0, 0, 0));
+    EXPECT_EQ(GetDataModelState().rememberedPilotId, kTransferPilot);
     GetDataModelState().rememberedPilotId = -1;
 }
 
@@ -102,7 +104,7 @@ TEST_F(TransferTest, JoinPilotOnce) {
         int32_t level, experience;
     } cases[] = {{1, 0}, {10, 4500}, {0, 0}};
     for (const auto& c : cases) {
-        Coordinator* unit = world.MakeUnit(-1, kPilot);
+        Coordinator* unit = world.MakeUnit(-1, kTransferPilot);
         ASSERT_NE(unit, nullptr);
         JoinPilot(unit, c.level, 0);
         EXPECT_EQ(unit->pilot->data->experience, c.experience) << c.level;
@@ -118,7 +120,7 @@ TEST_F(TransferTest, JoinPilotOnce) {
 }
 
 TEST_F(TransferTest, UpgradeRefundKeepsOrClears) {
-    Coordinator* unit = world.MakeUnit(kRobot, -1);
+    Coordinator* unit = world.MakeUnit(kTransferRobot, -1);
     ASSERT_NE(unit, nullptr);
     RobotData& data = *unit->robot->data;
     EXPECT_EQ(GetUpgradeRefund(unit->robot, true), 0);
@@ -139,8 +141,8 @@ TEST_F(TransferTest, UpgradeRefundKeepsOrClears) {
 }
 
 TEST_F(TransferTest, MoveRobotDataKeepsTheShareOfHp) {
-    Coordinator* from = world.MakeUnit(kRobot, -1);
-    Coordinator* to = world.MakeUnit(kRobot2, -1);
+    Coordinator* from = world.MakeUnit(kTransferRobot, -1);
+    Coordinator* to = world.MakeUnit(kTransferRobot2, -1);
     RebuildRobotRuntime(from, 0, 0, 0, 0, 0, 0, true);
     RebuildRobotRuntime(to, 0, 0, 0, 0, 0, 0, true);
     RobotData& source = *from->robot->data;
@@ -154,18 +156,18 @@ TEST_F(TransferTest, MoveRobotDataKeepsTheShareOfHp) {
     EXPECT_EQ(target.stateWord, 1u << 11);
     EXPECT_EQ(target.hp, static_cast<int32_t>(static_cast<int64_t>(target.maxHp) * source.hp / source.maxHp));
     EXPECT_EQ(target.status & 1, 1);
-    EXPECT_FALSE(MoveRobotData(from, world.MakeUnit(-1, kPilot), 0));
+    EXPECT_FALSE(MoveRobotData(from, world.MakeUnit(-1, kTransferPilot), 0));
 }
 
 TEST_F(TransferTest, ResetAllPilotsKeepsLocksAndSecondKills) {
     vela::mt::ChangeRecord record;
-    record.robotId = kRobot;
-    record.pilotId = kPilot;
+    record.robotId = kTransferRobot;
+    record.pilotId = kTransferPilot;
     record.flags = 1;
     ASSERT_TRUE(GameManager::Instance().AddUnit(record));
     Coordinator* unit =
         vela::mt::CoordinatorFinder(GameManager::Instance().GetDirector()->GetContainer()->GetLists())
-            .FindByRobotAndPilotId(kRobot, kPilot);
+            .FindByRobotAndPilotId(kTransferRobot, kTransferPilot);
     ASSERT_NE(unit, nullptr);
     PilotData& data = *unit->pilot->data;
     for (bool keep : {false, true}) {
@@ -185,15 +187,15 @@ TEST_F(TransferTest, ResetAllPilotsKeepsLocksAndSecondKills) {
 TEST_F(TransferTest, Kind0RequestJoinsThroughTheNotificationTable) {
     standin::ResetRobotSeen();
     vela::mt::ChangeRecord record;
-    record.robotId = kRobot;
-    record.pilotId = kPilot;
+    record.robotId = kTransferRobot;
+    record.pilotId = kTransferPilot;
     record.flags = 1;
     record.levelStep = 5;
     record.upgradeStep = 2;
     ASSERT_TRUE(GameManager::Instance().AddUnit(record));
     vela::mt::DirectorOfCoordinator* director = GameManager::Instance().GetDirector();
     Coordinator* unit = vela::mt::CoordinatorFinder(director->GetContainer()->GetLists())
-                            .FindByRobotAndPilotId(kRobot, kPilot);
+                            .FindByRobotAndPilotId(kTransferRobot, kTransferPilot);
     ASSERT_NE(unit, nullptr);
     // The join handler ran: the pilot joined at level 5, the robot built with its upgrades.
     EXPECT_EQ(unit->pilot->data->status & 1, 1);
@@ -209,12 +211,12 @@ TEST_F(TransferTest, Kind0RequestJoinsThroughTheNotificationTable) {
 
     // Flag 0x10 hides the candidate pilots and unlocks nothing.
     standin::ResetRobotSeen();
-    record.robotId = kRobot2;
-    record.pilotId = kPilot2;
+    record.robotId = kTransferRobot2;
+    record.pilotId = kTransferPilot2;
     record.flags = 1 | 0x10;
     ASSERT_TRUE(GameManager::Instance().AddUnit(record));
     Coordinator* hidden = vela::mt::CoordinatorFinder(director->GetContainer()->GetLists())
-                              .FindByRobotAndPilotId(kRobot2, kPilot2);
+                              .FindByRobotAndPilotId(kTransferRobot2, kTransferPilot2);
     ASSERT_NE(hidden, nullptr);
     EXPECT_NE(hidden->pilot->data->lockFlags & (1u << 23), 0u);
     EXPECT_EQ(standin::RobotSeenMarks(), 0);
@@ -236,7 +238,7 @@ TEST_F(TransferTest, SuppressSwitchHoldsBackOneJoinOnly) {
     standin::ResetRobotSeen();
     SuppressNextJoinUnlock();
     EXPECT_TRUE(IsJoinUnlockSuppressed());
-    Coordinator* first = join(kRobot, kPilot, 0);
+    Coordinator* first = join(kTransferRobot, kTransferPilot, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(hidden(first));
     EXPECT_EQ(standin::RobotSeenMarks(), 0);
@@ -244,7 +246,7 @@ TEST_F(TransferTest, SuppressSwitchHoldsBackOneJoinOnly) {
     EXPECT_FALSE(IsJoinUnlockSuppressed());  // taken by the join
 
     // The next join unlocks again.
-    Coordinator* second = join(kRobot2, kPilot2, 0);
+    Coordinator* second = join(kTransferRobot2, kTransferPilot2, 0);
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(hidden(second));
     EXPECT_GE(standin::RobotSeenMarks(), 1);
@@ -260,12 +262,12 @@ TEST_F(TransferTest, SuppressSwitchHoldsBackOneJoinOnly) {
 
 TEST_F(TransferTest, UnlockUnitDataHoldsBackForAPendingValue) {
     vela::mt::ChangeRecord record;
-    record.robotId = kRobot;
-    record.pilotId = kPilot;
+    record.robotId = kTransferRobot;
+    record.pilotId = kTransferPilot;
     record.flags = 1 | 0x10;
     ASSERT_TRUE(GameManager::Instance().AddUnit(record));  // in the main list, where the robot's sharers are found
     Coordinator* unit = vela::mt::CoordinatorFinder(GameManager::Instance().GetDirector()->GetContainer()->GetLists())
-                            .FindByRobotAndPilotId(kRobot, kPilot);
+                            .FindByRobotAndPilotId(kTransferRobot, kTransferPilot);
     ASSERT_NE(unit, nullptr);
     const struct {
         int16_t pending;
@@ -282,7 +284,7 @@ TEST_F(TransferTest, UnlockUnitDataHoldsBackForAPendingValue) {
 }
 
 TEST_F(TransferTest, RefreshPassTouchesEachRecordOnce) {
-    Coordinator* unit = world.MakeUnit(kRobot, kPilot);
+    Coordinator* unit = world.MakeUnit(kTransferRobot, kTransferPilot);
     Coordinator* aboard = GameManager::Instance().GetDirector()->NewEmptyUnit();
     ASSERT_NE(aboard, nullptr);
     aboard->SetPilotIfFree(unit->pilot);  // the same pilot in a second unit, no robot
@@ -304,7 +306,7 @@ TEST_F(TransferTest, RefreshPassTouchesEachRecordOnce) {
 }
 
 TEST_F(TransferTest, NewGameResetTakesFlag8ForTheFullReset) {
-    Coordinator* unit = world.MakeUnit(-1, kPilot);
+    Coordinator* unit = world.MakeUnit(-1, kTransferPilot);
     for (uint32_t flags : {0u, 8u}) {
         unit->pilot->data->will = 150;
         unit->pilot->data->lockFlags = 1u << 5;

@@ -16,7 +16,7 @@ using vela::mt::Coordinator;
 using ruletest::kPilotA;
 using ruletest::kPilotB;
 using ruletest::kPilotC;
-constexpr int32_t kRobot = ruletest::kCrewRobot;
+constexpr int32_t kPilotRobot = ruletest::kCrewRobot;
 
 class PilotValuesTest : public ruletest::ValuesWorld {
 protected:
@@ -31,7 +31,7 @@ protected:
 
     // A unit whose definition gives maximum SP 50 and stats 100 (level 1, experience 0).
     Coordinator* MakeFresh(int32_t pilotId = kPilotA) {
-        Coordinator* unit = Make(pilotId, kRobot);
+        Coordinator* unit = Make(pilotId, kPilotRobot);
         unit->pilot->definition->baseMaxSp = 50;
         for (uint8_t& stat : unit->pilot->definition->baseStats) stat = 100;
         return unit;

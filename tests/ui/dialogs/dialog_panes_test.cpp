@@ -167,9 +167,12 @@ end
 
 class DialogPaneTest : public draw2dtest::Draw2DTest {
 protected:
+    // The task fixtures of this program leave a 2D library made without a graphics context: the first case makes
+    // it again with the drawing context, shader set and all, and the later cases keep it (the fixture resets the
+    // layer's state around each).
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
+
     void SetUp() override {
-        // The task fixtures of this program leave a 2D library made without a graphics context.
-        DestroyGLibInstance();
         Draw2DTest::SetUp();
         texttest::LoadFakeAtlas(kCodes);
         ResetTextStyle();

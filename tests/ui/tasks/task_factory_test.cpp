@@ -86,7 +86,7 @@ public:
 };
 
 // The cues of the sound effects requested since the sound manager was last cleared.
-std::vector<int> RequestedSe() {
+std::vector<int> FactoryRequestedSe() {
     std::vector<int> cues;
     for (int b = 0; b < kSeBatchCount; ++b) {
         const SeBatch& batch = GetSoundManager().Batch(b);
@@ -152,7 +152,7 @@ TEST_F(AbilityWindowTest, WithNothingOnTheMapNoDisplayOpensAndItClosesWithTheCan
     Step();
     EXPECT_EQ(Step(), kTaskFinished);
     EXPECT_EQ(manager.GetTaskCount(), 0);
-    EXPECT_THAT(RequestedSe(), testing::ElementsAre(7));
+    EXPECT_THAT(FactoryRequestedSe(), testing::ElementsAre(7));
 }
 
 TEST_F(AbilityWindowTest, WithoutParametersItShowsEveryUnitOnTheMapFromTheFirst) {

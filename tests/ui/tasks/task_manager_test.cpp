@@ -90,10 +90,15 @@ TEST_F(TaskManagerTest, FocusWindowThatFinishesIsForgotten) {
     Step();
     Step();
     EXPECT_EQ(manager.focus, nullptr);
+    // Only live windows are named below: a finished window's memory goes to the next task opened.
     ScriptedTask* g = Open("G");
+    ScriptedTask* h = Open("H");
     manager.focus = g;
-    manager.ClearFocus(f);
+    manager.ClearFocus(h);
     EXPECT_EQ(manager.focus, g);
+    manager.ClearFocus(g);
+    EXPECT_EQ(manager.focus, nullptr);
+    manager.focus = g;
     manager.ClearFocus(nullptr);
     EXPECT_EQ(manager.focus, nullptr);
 }
