@@ -20,7 +20,14 @@ namespace gfx = sce::SampleUtil::Graphics;
 
 namespace {
 
-std::unique_ptr<KZT_GLib> g_glib;
+// The one 2D library. At the process end the holder empties itself before the library goes, so statics of other
+// files destroyed after it (the skin manager's image slots release their texture groups) find no library rather
+// than a freed one.
+struct GLibHolder {
+    std::unique_ptr<KZT_GLib> instance;
+    ~GLibHolder() { instance.reset(); }
+};
+GLibHolder g_glib;
 std::unique_ptr<ShaderSet> g_shaderSet;
 RenderState2D g_state;
 
@@ -105,15 +112,15 @@ KZT_GLib::~KZT_GLib() {
 }
 
 KZT_GLib* GetGLib() { return &CreateGLibInstance(); }
-KZT_GLib* GetGLibInstance() { return g_glib.get(); }
+KZT_GLib* GetGLibInstance() { return g_glib.instance.get(); }
 
 KZT_GLib& CreateGLibInstance() {
-    if (!g_glib) g_glib = std::make_unique<KZT_GLib>();
-    return *g_glib;
+    if (!g_glib.instance) g_glib.instance = std::make_unique<KZT_GLib>();
+    return *g_glib.instance;
 }
 
 void DestroyGLibInstance() {
-    g_glib.reset();
+    g_glib.instance.reset();
     g_shaderSet.reset();
     ResetState2D();
 }

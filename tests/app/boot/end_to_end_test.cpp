@@ -252,7 +252,7 @@ private:
 // into the quit confirmation (main state 78). The menu stays while the title's BGM plays: a menu that goes over
 // to the attract demo (state 7) fails.
 bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys, std::vector<std::string>& lines,
-                         int itemCount) {
+                         int stepsLeft) {
     // Any key opens the menu once its opening has played far enough, and "Ok" accepts the consent screen once it
     // takes input; earlier presses are ignored. Keys go only while the title waits in those states. The title's
     // pixel probes ("TITLE EFFECT ...") come between its state lines and say nothing of the state.
@@ -275,7 +275,7 @@ bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys,
         ADD_FAILURE() << "the title menu did not open; last: " << menu;
         return false;
     }
-    for (int step = 0; step < itemCount - kTitleQuit; ++step) {
+    for (int step = 0; step < stepsLeft; ++step) {
         keys.Press("Left");
         EXPECT_TRUE(game.ReadUntil("TITLE MENU ", lines, kTitleTimeoutMs));
         if (lines.back() != "TITLE MENU 6") {
@@ -285,7 +285,12 @@ bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys,
         EXPECT_TRUE(game.ReadUntil("TITLE MENU 4", lines, kTitleTimeoutMs));
     }
     keys.Press("Return");
-    EXPECT_TRUE(game.ReadUntil("MAIN SEQUENCE STATE 78 ", lines, kTitleTimeoutMs));
+    if (!game.ReadUntil("MAIN SEQUENCE STATE 78 ", lines, kTitleTimeoutMs)) {
+        std::string last;
+        for (size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i) last += lines[i] + "\n";
+        ADD_FAILURE() << "the quit confirmation did not open; the game's last lines:\n" << last;
+        return false;
+    }
     return true;
 }
 
@@ -315,19 +320,22 @@ TEST_F(EndToEndTest, TheLanguageQuestionAndTheQuitConfirmationAreAnsweredByKeys)
     EXPECT_EQ(lines.back(), "LANGUAGE ANSWER 1");
     ASSERT_TRUE(process.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kStartUpTimeoutMs + kTitleTimeoutMs))
         << (lines.empty() ? std::string("no output") : lines.back());
-    ASSERT_TRUE(ChooseQuitFromTitle(process, keys, lines, TitleItemCount(4)));
+    ASSERT_TRUE(ChooseQuitFromTitle(process, keys, lines, TitleItemCount(4) - kTitleQuit));
     // The cursor starts on "yes": "Right" moves it to "no", which goes back to the title.
     keys.Press("Right");
     keys.Press("Return");
     ASSERT_TRUE(process.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kTitleTimeoutMs)) << lines.back();
 
-    ASSERT_TRUE(ChooseQuitFromTitle(process, keys, lines, TitleItemCount(4)));
+    // The seven-item layout comes back to the title with the cursor on the item chosen last: the quit item.
+    ASSERT_TRUE(ChooseQuitFromTitle(process, keys, lines, 0));
     keys.Press("Return");
     EXPECT_TRUE(process.ReadToEnd(lines, kTitleTimeoutMs));
     const int status = process.Wait();
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_FALSE(Contains(lines, "ERROR"));
+    std::string last;
+    for (size_t i = lines.size() > 30 ? lines.size() - 30 : 0; i < lines.size(); ++i) last += lines[i] + "\n";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << last;
+    EXPECT_FALSE(Contains(lines, "ERROR")) << last;
 }
 
 // Loads an entry (a missing one ends the test program with the load error) and reads its image header.
