@@ -8,6 +8,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <pthread.h>
 
 #include <algorithm>
 #include <cmath>
@@ -340,6 +341,7 @@ void RunJob(DecodeJob& job) {
 }  // namespace
 
 void RunDecodeJob(DecodeJob& job) {
+    pthread_setname_np(pthread_self(), "MovieDecode");
     RunJob(job);
     {
         std::lock_guard lock(job.mutex);

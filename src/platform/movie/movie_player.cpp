@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <system_error>
 
 namespace plat::movie {
 
@@ -15,14 +16,6 @@ namespace {
 
 constexpr double kDueTolerance = 1e-6;  // seconds; absorbs rounding in the summed frame times
 constexpr double kMaxAudioFrames = 9.0e15;
-// The decode worker: the decoders' own stack needs are those of a default thread.
-constexpr const char* kDecodeThreadName = "MovieDecode";
-constexpr std::size_t kDecodeThreadStack = 8u << 20;
-
-uint32_t DecodeWorker(void* job) {
-    RunDecodeJob(*static_cast<DecodeJob*>(job));
-    return 0;
-}
 
 bool Reached(double time, double due) {
     return time + kDueTolerance >= due;
@@ -43,12 +36,6 @@ Player::~Player() {
     UnregisterPlayer(this);
 }
 
-void Player::JoinWorker() {
-    if (!worker_.Valid()) return;
-    worker_.Wait();
-    worker_ = plat::os::ThreadHandle();
-}
-
 void Player::EndJob() {
     if (job_) {
         {
@@ -57,7 +44,7 @@ void Player::EndJob() {
         }
         job_->wake.notify_all();
     }
-    JoinWorker();
+    if (worker_.joinable()) worker_.join();
     job_.reset();
     status_ = Status::Stopped;
     goal_ = Goal::None;
@@ -86,8 +73,9 @@ void Player::DecodeHeader() {
         return;
     }
     job_->path = path_;
-    worker_ = plat::os::StartThread(DecodeWorker, job_.get(), kDecodeThreadName, kDecodeThreadStack);
-    if (!worker_.Valid()) {
+    try {
+        worker_ = std::thread(RunDecodeJob, std::ref(*job_));
+    } catch (const std::system_error&) {
         job_.reset();
         infoAvailable_ = true;
         status_ = Status::Error;
@@ -206,9 +194,9 @@ void Player::HandAudio(int64_t lateUntil, bool audible) {
 
 void Player::Update() {
     if (!job_) return;
-    if (worker_.Valid() && job_->finished) JoinWorker();
+    if (worker_.joinable() && job_->finished) worker_.join();
     if (stopping_) {
-        if (!worker_.Valid()) EndJob();
+        if (!worker_.joinable()) EndJob();
         return;
     }
     std::lock_guard lock(job_->mutex);
