@@ -96,6 +96,7 @@ int32_t KZT_FShader_Float4Param::SetConstants(gfx::GraphicsContext*, void*, cons
 // ---- programs ---------------------------------------------------------------------------------------------------
 
 KZT_VertexShader::~KZT_VertexShader() {
+    draw2d::ForgetGivenState();
     sce::SampleUtil::ReleaseResource(program);
     Release(compiled);
 }
@@ -135,6 +136,7 @@ void KZT_VertexShader::LoadBlob(const char* entry) {
 }
 
 KZT_FragmentShader::~KZT_FragmentShader() {
+    draw2d::ForgetGivenState();
     sce::SampleUtil::ReleaseResource(program);
     Release(compiled);
 }
