@@ -127,9 +127,11 @@ int32_t WriteVertices2D(VertexBatch& batch, const Vertex2D* vertices, int32_t n,
     CopyConstants(1, set.GetCurrent(kShaderListFragment));
     // A batch written from its start is discarded by the map: the draw held from it goes first.
     if (start == 0) draw2d::FlushDraws();
-    void* mapped = start == 0 ? buffer->m_buffer.Map() : buffer->m_buffer.MapForAppend();
+    // Only the vertices this draw writes are mapped.
+    void* mapped = buffer->m_buffer.MapVertexRange(start == 0, static_cast<uint32_t>(start) * sizeof(Vertex2D),
+                                                   static_cast<uint32_t>(count) * sizeof(Vertex2D));
     if (mapped == nullptr) return 0;
-    Vertex2D* out = static_cast<Vertex2D*>(mapped) + start;
+    Vertex2D* out = static_cast<Vertex2D*>(mapped);
     const FitFactors fit = ComputeFit(s.virtualWidth, s.virtualHeight);
     if (fan) {
         const Vertex2D first = Adjusted(vertices[0], mode, fit, s);
