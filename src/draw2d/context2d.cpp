@@ -94,6 +94,8 @@ gfx::Impl::GraphicsContextImpl* Context() {
     if (context != g_lastContext) {
         g_lastContext = context;
         g_lastImpl = dynamic_cast<gfx::Impl::GraphicsContextImpl*>(context);
+        // Another context has states of its own.
+        g_given = Given{};
     }
     return g_lastImpl;
 }
