@@ -1,35 +1,27 @@
-// CPU cost of a UI-like 2D frame through the real path on the offscreen GL context: 2,000 textured quads in 200
-// draws with state changes between them (texture, blend preset, texture mode, a coloured rectangle every tenth
-// draw), then the composition and the aspect bars. Reports "x_frame_budget": the main thread's CPU time of one frame
-// over the 16.67 ms of a 60 Hz frame (0.1 would use a tenth of the budget).
-#include "base/exe_paths.h"
-#include "base/memory.h"
-#include "app/files/file_loader.h"
-#include "app/settings/game_options.h"
-#include "app/settings/main_graphics.h"
-#include "contentkit/archive_writer.h"
+// CPU cost of a UI-like 2D frame through the real path on the offscreen GL context, at 10, 100, 1,000 and 10,000
+// textured quads drawn ten to a call, then the composition and the aspect bars. Two scenes: one state for every quad,
+// and a state change at every call (texture, blend preset, a coloured rectangle every tenth call). Reports
+// "x_frame_budget": the main thread's CPU time of one frame over the 16.67 ms of a 60 Hz frame (0.1 would use a
+// tenth of the budget); "gl_draws": the draws that reached the graphics context in one frame; "min_draws": the
+// fewest draws the frame's state changes allow (one per run of equal state, plus those of an empty frame).
 #include "contentkit/dds_writer.h"
-#include "contentkit/shader_2d_sources.h"
-#include "draw2d/glib.h"
+#include "draw2d/context2d.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/texture_group.h"
 #include "graphics/core/graphics_context.h"
 
 #include <benchmark/benchmark.h>
 
+#include "support/offscreen_2d.h"
 #include "support/thread_cpu.h"
 
+#include <algorithm>
 #include <array>
-#include <ctime>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 namespace {
 
 namespace gfx = sce::SampleUtil::Graphics;
 
-constexpr int kDraws = 200;
 constexpr int kQuadsPerDraw = 10;
 
 struct Scene {
@@ -41,25 +33,8 @@ struct Scene {
 Scene& SetUpScene() {
     static Scene scene = [] {
         Scene s;
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "dun_bench_draw2d";
-        std::filesystem::create_directories(dir / "data/shaders");
-        contentkit::ArchiveWriter pack;
-        contentkit::AddShader2dEntries(pack);
-        std::string error;
-        if (!pack.WriteFile((dir / "data/shaders/shaders.cpk").string(), error)) return s;
-        setenv("DUN_DATA_DIR", dir.c_str(), 1);
-        GetExeDirectory();
-        InitAllocationRegistry();
-        InitFileSystem();
-        s.context = new gfx::Impl::GraphicsContextImpl();
-        if (s.context->InitGraphicsDevice(1280, 720) != 0 || s.context->ResizeFrameBuffer(1280, 720, nullptr) != 0) {
-            return s;
-        }
-        SetGraphicsContextOverride(s.context);
-        GetGameOptions().clientWidth = 1280;
-        GetGameOptions().clientHeight = 720;
-        CreateGLibInstance();
+        s.context = StartOffscreen2D();
+        if (s.context == nullptr) return s;
         for (std::size_t i = 0; i < s.images.size(); ++i) {
             const std::vector<uint8_t> image = contentkit::MakeDemoPicture(
                 64, 64, 0x204080FFu + static_cast<uint32_t>(i) * 0x20000000u, 0xC0C0C0FFu);
@@ -71,17 +46,24 @@ Scene& SetUpScene() {
     return scene;
 }
 
-void DrawUiFrame(Scene& scene) {
+// One frame of `quads` quads; `mixed` changes the state at every call. Returns the fewest draws its 2D part
+// allows.
+int64_t DrawUiFrame(Scene& scene, int quads, bool mixed) {
     BeginFrame2D();
     BeginOffScreenDraw();
     SetVirtualScreen(4);
-    for (int draw = 0; draw < kDraws; ++draw) {
+    SetDrawTextured();
+    int64_t runs = 0;
+    const int calls = (quads + kQuadsPerDraw - 1) / kQuadsPerDraw;
+    for (int draw = 0; draw < calls; ++draw) {
+        const int inCall = std::min(kQuadsPerDraw, quads - draw * kQuadsPerDraw);
         SetDrawTextured();
-        SetColorOperation2D(1 + draw % 2);
-        BindTextureGroupTexture(&scene.images[static_cast<std::size_t>(draw % 4)], 0);
-        Vertex2D* v = GetPrimitiveVertices(kQuadsPerDraw * 6);
+        SetColorOperation2D(mixed ? 1 + draw % 2 : 1);
+        BindTextureGroupTexture(&scene.images[static_cast<std::size_t>(mixed ? draw % 4 : 0)], 0);
+        if (mixed || draw == 0) ++runs;
+        Vertex2D* v = GetPrimitiveVertices(inCall * 6);
         if (v == nullptr) continue;
-        for (int q = 0; q < kQuadsPerDraw; ++q) {
+        for (int q = 0; q < inCall; ++q) {
             const float x = static_cast<float>((draw * 37 + q * 91) % 1800);
             const float y = static_cast<float>((draw * 53 + q * 17) % 1000);
             const Vertex2D corners[4] = {{x, y, 0.5f, 0, 0xFFFFFFFFu, 0, 0},
@@ -96,11 +78,17 @@ void DrawUiFrame(Scene& scene) {
             t[4] = corners[3];
             t[5] = corners[2];
         }
-        DrawPrimitive2D(v, kTopologyTriangles, kQuadsPerDraw * 6);
-        if (draw % 10 == 9) DrawColorRect(-0.9f, 0.8f, 0.9f, 0.95f, 0, 0, 0, 160, 1, 0.0f);
+        DrawPrimitive2D(v, kTopologyTriangles, inCall * 6);
+        if (mixed && draw % 10 == 9) {
+            DrawColorRect(-0.9f, 0.8f, 0.9f, 0.95f, 0, 0, 0, 160, 1, 0.0f);
+            ++runs;
+        }
     }
     EndFrame2D(1.0f, 1);
     UpdateScreenAspect();
+    // What the flip does first: the draw held for merging goes out.
+    draw2d::FlushDraws();
+    return runs;
 }
 
 // CPU time of the calling thread: the 2D layer's own work and the driver's on this thread (the software
@@ -111,11 +99,25 @@ void BM_UiFrame(benchmark::State& state) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
+    const int quads = static_cast<int>(state.range(0));
+    const bool mixed = state.range(1) != 0;
+    // The draws of a frame with no quads: the composition and what the frame protocol draws itself.
+    uint64_t before = draw2d::Submitted().draws;
+    DrawUiFrame(scene, 0, mixed);
+    const uint64_t emptyFrame = draw2d::Submitted().draws - before;
+    before = draw2d::Submitted().draws;
+    const int64_t runs = DrawUiFrame(scene, quads, mixed);
+    const uint64_t frameDraws = draw2d::Submitted().draws - before;
     const double start = ThreadCpuSeconds();
-    for (auto _ : state) DrawUiFrame(scene);
+    for (auto _ : state) DrawUiFrame(scene, quads, mixed);
     const double cpuSeconds = ThreadCpuSeconds() - start;
     state.counters["x_frame_budget"] = cpuSeconds / static_cast<double>(state.iterations()) / kFrameBudgetSeconds;
+    state.counters["gl_draws"] = static_cast<double>(frameDraws);
+    state.counters["min_draws"] = static_cast<double>(static_cast<uint64_t>(runs) + emptyFrame);
 }
-BENCHMARK(BM_UiFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UiFrame)
+    ->ArgNames({"quads", "mixed"})
+    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

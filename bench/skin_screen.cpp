@@ -1,11 +1,15 @@
 // A screen of 30 skin parts (1,500 elements: quads, polygons, frames and text slots) run through the element
-// interpreter with a counting context observer. Reports "x_frame_budget": CPU time per screen over the 16.67 ms of
-// one frame at 60 Hz (0.05 would use a twentieth of the frame).
+// interpreter and the 2D layer on the offscreen GL context, each screen a frame of its own, with a context observer
+// counting the vertices drawn. Reports "x_frame_budget": CPU time per screen over the 16.67 ms of one frame at 60 Hz
+// (0.05 would use a twentieth of the frame), and "vertices": the vertices one screen drew.
 #include "contentkit/skin_writer.h"
 #include "draw2d/context2d.h"
+#include "draw2d/renderer2d.h"
 #include "draw2d/skin/skin.h"
 
 #include <benchmark/benchmark.h>
+
+#include "support/offscreen_2d.h"
 
 #include <ctime>
 #include <string>
@@ -67,6 +71,10 @@ KZT_Skin* BindScreen() {
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 void BM_SkinScreen(benchmark::State& state) {
+    if (StartOffscreen2D() == nullptr) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
     KZT_Skin* skin = BindScreen();
     if (skin == nullptr) {
         state.SkipWithError("the screen's skin did not bind");
@@ -80,14 +88,20 @@ void BM_SkinScreen(benchmark::State& state) {
     int64_t screens = 0;
     for (auto _ : state) {
         const double start = CpuSeconds();
+        // Each screen is a frame: the vertex batch starts empty.
+        BeginFrame2D();
+        BeginOffScreenDraw();
         for (const std::string& name : names) {
             DrawParam param;
             skin->DrawPartByName(name.c_str(), &param, nullptr);
         }
+        draw2d::FlushDraws();
         cpu += CpuSeconds() - start;
         ++screens;
     }
     draw2d::SetContextObserver(nullptr);
+    if (screens > 0 && observer.count == 0) state.SkipWithError("the screens drew no vertices");
+    state.counters["vertices"] = screens == 0 ? 0.0 : static_cast<double>(observer.count) / static_cast<double>(screens);
     state.counters["x_frame_budget"] = screens == 0 ? 0.0 : cpu / static_cast<double>(screens) / (1.0 / 60.0);
     state.counters["elements"] = static_cast<double>(skin->TableCount(19));
     GetSkinManager()->Unload();

@@ -16,6 +16,7 @@ class VertexProgram;
 struct BlendPreset;
 namespace Impl {
 class GraphicsContextImpl;
+class VertexProgramImpl;
 }
 }  // namespace sce::SampleUtil::Graphics
 
@@ -83,7 +84,27 @@ void WriteConstants(int32_t stage, std::span<const float> values);
 const gfx::DepthStencilSurface* CurrentDepthSurface();
 // Tells the observer about a draw whose vertices are still mapped.
 void NoteDraw(int32_t topology, std::span<const Vertex2D> vertices, uint32_t firstVertex);
-// Binds the buffer to streams 0, 1 and 2 and draws count vertices of the topology.
-int32_t DrawStreams(gfx::VertexBuffer* buffer, int32_t topology, uint32_t count);
+// Draws count vertices of the topology from firstVertex of the buffer, bound to streams 0, 1 and 2 of the program.
+// The draw is held back: the next one joins it when both are lists (points, lines, triangles) of the same topology,
+// buffer and program and its vertices follow on. Every state change, binding, constant write or other use of the
+// graphics context submits the held draw first (calls that change nothing are not forwarded), so what is drawn is
+// the same as one draw per call.
+int32_t DrawStreams(gfx::VertexBuffer* buffer, gfx::Impl::VertexProgramImpl* program, int32_t topology,
+                    uint32_t firstVertex, uint32_t count);
+// Submits the held draw, if any.
+void FlushDraws();
+// Forgets what the layer last gave the context (programs, constants, states), so that the next calls are all
+// forwarded: for programs destroyed, whose successors may take their addresses with other constant buffers.
+void ForgetGivenState();
+
+// What reached the graphics context since the program started: draws, constant blocks written, texture and program
+// bindings. Tests and benchmarks compare two readings.
+struct SubmitCounts {
+    uint64_t draws = 0;
+    uint64_t constantUploads = 0;
+    uint64_t textureBinds = 0;
+    uint64_t programBinds = 0;
+};
+const SubmitCounts& Submitted();
 
 }  // namespace draw2d

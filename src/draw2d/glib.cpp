@@ -285,6 +285,7 @@ int32_t GetOffScreenTargetHeight(int n) {
 }
 
 bool ReadOffScreenPixel(int n, int x, int y, std::array<uint8_t, 4>& rgba) {
+    draw2d::FlushDraws();  // the read goes to the texture itself, past the graphics context
     auto* texture = dynamic_cast<gfx::Impl::TextureImpl*>(GetOffScreenTexture(n));
     if (texture == nullptr || texture->GetStorage() == nullptr || texture->GetStorage()->GetGpuTexture() == nullptr) {
         return false;

@@ -98,6 +98,7 @@ int32_t KZT_FShader_Float4Param::SetConstants(gfx::GraphicsContext*, void*, cons
 // ---- programs ---------------------------------------------------------------------------------------------------
 
 KZT_VertexShader::~KZT_VertexShader() {
+    draw2d::ForgetGivenState();
     sce::SampleUtil::ReleaseResource(program);
     Release(compiled);
 }
@@ -140,6 +141,7 @@ void KZT_VertexShader::LoadBlob(const char* entry) {
 }
 
 KZT_FragmentShader::~KZT_FragmentShader() {
+    draw2d::ForgetGivenState();
     sce::SampleUtil::ReleaseResource(program);
     Release(compiled);
 }

@@ -126,12 +126,17 @@ int32_t WriteVertices2D(VertexBatch& batch, const Vertex2D* vertices, int32_t n,
     if (program == nullptr || buffer == nullptr) return 0;
 
     const int32_t start = batch.written;
-    void* mapped = start == 0 ? buffer->m_buffer.Map() : buffer->m_buffer.MapForAppend();
-    if (mapped == nullptr) return 0;
-    // The constants go into the default uniform buffers, which the draw below unmaps.
+    // The constants go into the default uniform buffers, which the draw unmaps; a change submits the held draw,
+    // which must happen while the vertex buffer is not mapped.
     CopyConstants(0, vertexShader);
     CopyConstants(1, set.GetCurrent(kShaderListFragment));
-    Vertex2D* out = static_cast<Vertex2D*>(mapped) + start;
+    // A batch written from its start is discarded by the map: the draw held from it goes first.
+    if (start == 0) draw2d::FlushDraws();
+    // Only the vertices this draw writes are mapped.
+    void* mapped = buffer->m_buffer.MapVertexRange(start == 0, static_cast<uint32_t>(start) * sizeof(Vertex2D),
+                                                   static_cast<uint32_t>(count) * sizeof(Vertex2D));
+    if (mapped == nullptr) return 0;
+    Vertex2D* out = static_cast<Vertex2D*>(mapped);
     const FitFactors fit = ComputeFit(s.virtualWidth, s.virtualHeight);
     if (fan) {
         const Vertex2D first = Adjusted(vertices[0], mode, fit, s);
@@ -147,13 +152,9 @@ int32_t WriteVertices2D(VertexBatch& batch, const Vertex2D* vertices, int32_t n,
     draw2d::NoteDraw(topology, std::span<const Vertex2D>(out, static_cast<std::size_t>(count)),
                      static_cast<uint32_t>(start));
     buffer->m_buffer.Unmap();
-
-    const auto base = static_cast<uint32_t>(start) * static_cast<uint32_t>(sizeof(Vertex2D));
-    program->m_offsets[0] = base;
-    program->m_offsets[1] = base + 16;
-    program->m_offsets[2] = base + 20;
     batch.written += count;
-    return draw2d::DrawStreams(batch.buffer, topology, static_cast<uint32_t>(count));
+    return draw2d::DrawStreams(batch.buffer, program, topology, static_cast<uint32_t>(start),
+                               static_cast<uint32_t>(count));
 }
 
 int32_t DrawVertices2D(int32_t topology, const Vertex2D* vertices, int32_t n) {

@@ -6,6 +6,7 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/dds_writer.h"
 #include "contentkit/shader_2d_sources.h"
+#include "draw2d/context2d.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/state2d.h"
@@ -28,8 +29,9 @@ namespace draw2dtest {
 namespace gfx = sce::SampleUtil::Graphics;
 using Pixel = std::array<uint8_t, 4>;
 
-// Reads a single-sampled texture, top row first.
+// Reads a single-sampled texture, top row first, after the 2D layer's held draw.
 inline std::vector<Pixel> ReadTexture(gfx::Texture* texture) {
+    draw2d::FlushDraws();
     auto* impl = dynamic_cast<gfx::Impl::TextureImpl*>(texture);
     if (impl == nullptr || impl->GetStorage() == nullptr || impl->GetStorage()->GetGpuTexture() == nullptr) return {};
     plat::gpu::Texture& storage = *impl->GetStorage()->GetGpuTexture();

@@ -72,11 +72,11 @@ int32_t BufferImpl::InitTyped(GraphicsLoader* loader, uint32_t size, uint32_t gp
     return 0;
 }
 
-void* BufferImpl::MapWith(int mode) {
+void* BufferImpl::MapWith(int mode, uint32_t offset, uint32_t size) {
     auto* loader = dynamic_cast<GraphicsLoaderImpl*>(m_loader);
     if (loader == nullptr || !m_gpuBuffer) return nullptr;
     loader->GetMutex().lock();
-    void* data = m_gpuBuffer->Map(static_cast<plat::gpu::MapMode>(mode));
+    void* data = m_gpuBuffer->MapRange(static_cast<plat::gpu::MapMode>(mode), offset, size);
     if (data == nullptr) {
         loader->GetMutex().unlock();
         return nullptr;
@@ -85,11 +85,19 @@ void* BufferImpl::MapWith(int mode) {
     return data;
 }
 
-void* BufferImpl::Map() { return MapWith(static_cast<int>(plat::gpu::MapMode::WriteDiscard)); }
+void* BufferImpl::Map() {
+    return MapWith(static_cast<int>(plat::gpu::MapMode::WriteDiscard), 0, m_gpuBuffer ? m_gpuBuffer->Desc().byteWidth : 0);
+}
 
 void* BufferImpl::MapForAppend() {
+    if (m_usage != 2 || m_bindFlags != 8 || !m_gpuBuffer) return nullptr;
+    return MapWith(static_cast<int>(plat::gpu::MapMode::WriteNoOverwrite), 0, m_gpuBuffer->Desc().byteWidth);
+}
+
+void* BufferImpl::MapVertexRange(bool discard, uint32_t offset, uint32_t size) {
     if (m_usage != 2 || m_bindFlags != 8) return nullptr;
-    return MapWith(static_cast<int>(plat::gpu::MapMode::WriteNoOverwrite));
+    const plat::gpu::MapMode mode = discard ? plat::gpu::MapMode::WriteDiscard : plat::gpu::MapMode::WriteNoOverwrite;
+    return MapWith(static_cast<int>(mode), offset, size);
 }
 
 void BufferImpl::Unmap() {

@@ -79,6 +79,9 @@ public:
     int32_t GetBufferKind() override { return 0; }
     // Maps a dynamic vertex buffer without discarding what earlier draws still read; null for other buffers.
     void* MapForAppend();
+    // Maps `size` bytes from `offset` of a dynamic vertex buffer (the pointer is to the first of them), giving fresh
+    // storage when `discard` and otherwise keeping what earlier draws still read; null for other buffers.
+    void* MapVertexRange(bool discard, uint32_t offset, uint32_t size);
 
     plat::gpu::Buffer* GetGpuBuffer() const { return m_gpuBuffer.get(); }
 
@@ -90,7 +93,7 @@ public:
     uint32_t m_bindFlags = 0;
 
 private:
-    void* MapWith(int mode);
+    void* MapWith(int mode, uint32_t offset, uint32_t size);
     bool m_holdsMutex = false;
 };
 

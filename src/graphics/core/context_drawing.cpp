@@ -33,7 +33,15 @@ int32_t TruncatedBias(float scaled) {
     return static_cast<int32_t>(scaled);
 }
 
+GraphicsContextImpl::PendingWorkHook g_pendingWorkHook = nullptr;
+
 }  // namespace
+
+void GraphicsContextImpl::SetPendingWorkHook(PendingWorkHook hook) { g_pendingWorkHook = hook; }
+
+void GraphicsContextImpl::SubmitPendingWork() {
+    if (g_pendingWorkHook != nullptr) g_pendingWorkHook();
+}
 
 // ---- output targets ---------------------------------------------------------------------------------------------
 
@@ -44,6 +52,7 @@ void GraphicsContextImpl::BindTargets(RenderTargetImpl* target, DepthStencilSurf
 }
 
 int32_t GraphicsContextImpl::SetRenderTarget(RenderTarget* target, DepthStencilSurface* surface) {
+    SubmitPendingWork();
     auto* targetImpl = dynamic_cast<RenderTargetImpl*>(target);
     auto* surfaceImpl = dynamic_cast<DepthStencilSurfaceImpl*>(surface);
     if (targetImpl == nullptr || surfaceImpl == nullptr) return kStatusNullArgument;
@@ -61,6 +70,7 @@ int32_t GraphicsContextImpl::SetRenderTarget(RenderTarget* target, DepthStencilS
 }
 
 int32_t GraphicsContextImpl::ResetRenderTarget() {
+    SubmitPendingWork();
     {
         const std::lock_guard lock(loader_.GetMutex());
         BindTargets(nullptr, nullptr);
@@ -71,6 +81,7 @@ int32_t GraphicsContextImpl::ResetRenderTarget() {
 }
 
 int32_t GraphicsContextImpl::BindRenderTarget(RenderTarget* target, DepthStencilSurface* surface) {
+    SubmitPendingWork();
     if (m_immediateContext == nullptr) return 0;
     for (plat::gpu::Stage stage : {plat::gpu::Stage::Vertex, plat::gpu::Stage::Fragment}) {
         const std::lock_guard lock(loader_.GetMutex());
@@ -90,6 +101,7 @@ int32_t GraphicsContextImpl::BindRenderTarget(RenderTarget* target, DepthStencil
 // ---- clears -----------------------------------------------------------------------------------------------------
 
 void GraphicsContextImpl::Clear(uint32_t colorRgba) {
+    SubmitPendingWork();
     if (m_immediateContext == nullptr) return;
     constexpr float kScale = 0.003921569f;
     const float rgba[4] = {static_cast<float>((colorRgba >> 24) & 0xFF) * kScale,
@@ -106,6 +118,7 @@ void GraphicsContextImpl::Clear(uint32_t colorRgba) {
 }
 
 void GraphicsContextImpl::ClearDepthStencil(float depth, uint8_t stencil) {
+    SubmitPendingWork();
     if (m_immediateContext == nullptr) return;
     const std::lock_guard lock(loader_.GetMutex());
     if (m_currentSurface != nullptr && m_currentSurface->GetDepthView() != nullptr) {
@@ -114,6 +127,7 @@ void GraphicsContextImpl::ClearDepthStencil(float depth, uint8_t stencil) {
 }
 
 void GraphicsContextImpl::ClearStencilInViewport(uint8_t stencil) {
+    SubmitPendingWork();
     if (m_immediateContext == nullptr) return;
     const std::lock_guard lock(loader_.GetMutex());
     if (m_currentSurface != nullptr && m_currentSurface->GetDepthView() != nullptr) {
@@ -125,6 +139,7 @@ void GraphicsContextImpl::ClearStencilInViewport(uint8_t stencil) {
 
 void GraphicsContextImpl::SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float minDepth,
                                       float maxDepth) {
+    SubmitPendingWork();
     if (m_immediateContext == nullptr) return;
     const std::lock_guard lock(loader_.GetMutex());
     m_immediateContext->SetViewport({static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
@@ -132,6 +147,7 @@ void GraphicsContextImpl::SetViewport(uint32_t x, uint32_t y, uint32_t width, ui
 }
 
 void GraphicsContextImpl::SetScissor(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    SubmitPendingWork();
     if (m_immediateContext == nullptr) return;
     // Once on, the scissor test stays on for every later rasterizer state.
     m_renderState.m_rasterizerDesc.scissorEnable = true;
@@ -142,17 +158,20 @@ void GraphicsContextImpl::SetScissor(uint32_t x, uint32_t y, uint32_t width, uin
 }
 
 void GraphicsContextImpl::SetFillMode(int32_t mode) {
+    SubmitPendingWork();
     m_renderState.m_rasterizerDesc.fillMode = static_cast<plat::gpu::FillMode>((mode & 0xFF) + 2);
     m_renderState.ApplyRasterizer(true);
 }
 
 void GraphicsContextImpl::SetCullMode(int32_t /*mode*/) {
+    SubmitPendingWork();
     // Triangles are never culled, whatever is asked.
     m_renderState.m_rasterizerDesc.cullMode = plat::gpu::CullMode::None;
     m_renderState.ApplyRasterizer(true);
 }
 
 void GraphicsContextImpl::SetDepthBias(float bias, float clamp, float slopeScaledBias) {
+    SubmitPendingWork();
     plat::gpu::RasterizerDesc& desc = m_renderState.m_rasterizerDesc;
     const float scaled = bias * 16777216.0f;
     // A bias that is not a whole number of steps never equals its truncated value, so the value asked for last
@@ -170,6 +189,7 @@ void GraphicsContextImpl::SetDepthBias(float bias, float clamp, float slopeScale
 // ---- depth and stencil ------------------------------------------------------------------------------------------
 
 void GraphicsContextImpl::SetDepthFunc(int32_t func) {
+    SubmitPendingWork();
     plat::gpu::DepthStencilDesc& desc = m_renderState.m_depthStencilDesc;
     desc.depthFunc = DepthCompareFromCode(func);
     desc.depthWriteMask = DepthWriteEnabled != 0 ? plat::gpu::DepthWriteMask::All : plat::gpu::DepthWriteMask::Zero;
@@ -177,6 +197,7 @@ void GraphicsContextImpl::SetDepthFunc(int32_t func) {
 }
 
 void GraphicsContextImpl::SetDepthEnable(uint8_t on) {
+    SubmitPendingWork();
     plat::gpu::DepthStencilDesc& desc = m_renderState.m_depthStencilDesc;
     desc.depthEnable = on != 0;
     desc.depthWriteMask = on != 0 ? plat::gpu::DepthWriteMask::All : plat::gpu::DepthWriteMask::Zero;
@@ -184,6 +205,7 @@ void GraphicsContextImpl::SetDepthEnable(uint8_t on) {
 }
 
 void GraphicsContextImpl::SetDepthState(uint8_t enable, uint8_t write, int32_t func) {
+    SubmitPendingWork();
     plat::gpu::DepthStencilDesc& desc = m_renderState.m_depthStencilDesc;
     desc.depthEnable = enable != 0;
     desc.depthWriteMask = write != 0 ? plat::gpu::DepthWriteMask::All : plat::gpu::DepthWriteMask::Zero;
@@ -202,6 +224,7 @@ void GraphicsContextImpl::SetStencilState(uint8_t enable, uint8_t readMask, uint
                                           int32_t frontFail, int32_t frontDepthFail, int32_t frontPass,
                                           int32_t backFunc, int32_t backFail, int32_t backDepthFail, int32_t backPass,
                                           uint8_t reference) {
+    SubmitPendingWork();
     plat::gpu::DepthStencilDesc& desc = m_renderState.m_depthStencilDesc;
     desc.stencilEnable = enable != 0;
     desc.stencilReadMask = readMask;
@@ -217,6 +240,7 @@ void GraphicsContextImpl::SetStencilState(uint8_t enable, uint8_t readMask, uint
 // ---- blend ------------------------------------------------------------------------------------------------------
 
 void GraphicsContextImpl::SetBlendState(const BlendPreset* preset, FragmentProgram* program) {
+    SubmitPendingWork();
     if (program == nullptr) program = m_fragmentProgram;
     if (program == nullptr || preset == nullptr || m_immediateContext == nullptr) return;
     m_immediateContext->SetBlendState(MakeBlendDesc(*preset));
@@ -225,16 +249,19 @@ void GraphicsContextImpl::SetBlendState(const BlendPreset* preset, FragmentProgr
 // ---- bindings ---------------------------------------------------------------------------------------------------
 
 int32_t GraphicsContextImpl::SetVertexProgram(VertexProgram* program) {
+    SubmitPendingWork();
     m_vertexProgram = dynamic_cast<VertexProgramImpl*>(program);
     return 0;
 }
 
 int32_t GraphicsContextImpl::SetFragmentProgram(FragmentProgram* program) {
+    SubmitPendingWork();
     m_fragmentProgram = dynamic_cast<FragmentProgramImpl*>(program);
     return 0;
 }
 
 int32_t GraphicsContextImpl::SetVertexBuffer(VertexBuffer* buffer, uint32_t stream) {
+    SubmitPendingWork();
     if (stream > 31) return kStatusRefused;
     auto* impl = dynamic_cast<VertexBufferImpl*>(buffer);
     m_bindings.m_vertexBuffers[stream] = impl != nullptr ? impl->m_buffer.GetGpuBuffer() : nullptr;
@@ -242,6 +269,7 @@ int32_t GraphicsContextImpl::SetVertexBuffer(VertexBuffer* buffer, uint32_t stre
 }
 
 void* GraphicsContextImpl::SetUniformBuffer(int32_t stage, UniformBuffer* buffer, uint32_t slot) {
+    SubmitPendingWork();
     if (slot >= m_bindings.m_vertexUniformBuffers.size()) return nullptr;
     UniformBuffer* checked = dynamic_cast<UniformBufferImpl*>(buffer);
     (stage == 0 ? m_bindings.m_vertexUniformBuffers : m_bindings.m_fragmentUniformBuffers)[slot] = checked;
@@ -249,6 +277,7 @@ void* GraphicsContextImpl::SetUniformBuffer(int32_t stage, UniformBuffer* buffer
 }
 
 void* GraphicsContextImpl::SetTexture(int32_t stage, Texture* texture, uint32_t unit) {
+    SubmitPendingWork();
     auto* impl = dynamic_cast<TextureImpl*>(texture);
     if (impl == nullptr || m_immediateContext == nullptr || (stage != 0 && stage != 1)) return nullptr;
     const std::lock_guard lock(loader_.GetMutex());
@@ -262,7 +291,7 @@ UniformBuffer*& GraphicsContextImpl::PendingDefaultBuffer(int32_t stage) {
     return stage == 0 ? m_pendingVertexUniformBuffer : m_pendingFragmentUniformBuffer;
 }
 
-void* GraphicsContextImpl::MapDefaultUniformBuffer(int32_t stage) {
+UniformBuffer* GraphicsContextImpl::DefaultUniformBufferOf(int32_t stage) const {
     Program* program = nullptr;
     if (stage == 0) {
         program = m_vertexProgram != nullptr ? m_vertexProgram->m_program : nullptr;
@@ -270,16 +299,36 @@ void* GraphicsContextImpl::MapDefaultUniformBuffer(int32_t stage) {
         program = m_fragmentProgram != nullptr ? m_fragmentProgram->m_program : nullptr;
     }
     auto* programImpl = dynamic_cast<ProgramImpl*>(program);
-    if (programImpl == nullptr || programImpl->m_defaultUniformBuffer == nullptr) return nullptr;
-    UniformBuffer* buffer = programImpl->m_defaultUniformBuffer;
-    PendingDefaultBuffer(stage) = buffer;
+    return programImpl != nullptr ? programImpl->m_defaultUniformBuffer : nullptr;
+}
+
+bool GraphicsContextImpl::BindDefaultUniformBuffer(int32_t stage) {
+    SubmitPendingWork();
+    UniformBuffer* buffer = DefaultUniformBufferOf(stage);
+    if (buffer == nullptr) return false;
     (stage == 0 ? m_bindings.m_vertexUniformBuffers : m_bindings.m_fragmentUniformBuffers)[0] = buffer;
+    return true;
+}
+
+void* GraphicsContextImpl::MapDefaultUniformBuffer(int32_t stage) {
+    if (!BindDefaultUniformBuffer(stage)) return nullptr;
+    UniformBuffer* buffer = DefaultUniformBufferOf(stage);
+    PendingDefaultBuffer(stage) = buffer;
     return buffer->Map();
+}
+
+bool GraphicsContextImpl::IsTextureBound(int32_t stage, Texture* texture, uint32_t unit) const {
+    auto* impl = dynamic_cast<TextureImpl*>(texture);
+    if (impl == nullptr || m_immediateContext == nullptr || (stage != 0 && stage != 1)) return false;
+    const plat::gpu::Stage gpuStage = stage == 0 ? plat::gpu::Stage::Vertex : plat::gpu::Stage::Fragment;
+    return m_immediateContext->ShaderResource(gpuStage, unit) == impl->GetView() &&
+           m_immediateContext->BoundSampler(gpuStage, unit) == impl->GetSampler();
 }
 
 // ---- the draw ---------------------------------------------------------------------------------------------------
 
 int32_t GraphicsContextImpl::Draw(int32_t primitive, IndexBuffer* indices, uint32_t count) {
+    SubmitPendingWork();
     if (m_immediateContext == nullptr) return 0;
     plat::gpu::Context& context = *m_immediateContext;
     VertexProgramImpl* vertexProgram = m_vertexProgram;
@@ -348,6 +397,7 @@ int32_t GraphicsContextImpl::Draw(int32_t primitive, IndexBuffer* indices, uint3
 // ---- copies -----------------------------------------------------------------------------------------------------
 
 int32_t GraphicsContextImpl::CopyTexture(Texture* dest, Texture* source) {
+    SubmitPendingWork();
     plat::gpu::Texture* to = GpuStorageOf(dest);
     plat::gpu::Texture* from = GpuStorageOf(source);
     if (to != nullptr && from != nullptr && m_immediateContext != nullptr) m_immediateContext->CopyResource(*to, *from);
@@ -355,6 +405,7 @@ int32_t GraphicsContextImpl::CopyTexture(Texture* dest, Texture* source) {
 }
 
 int32_t GraphicsContextImpl::ResolveTexture(Texture* dest, Texture* source) {
+    SubmitPendingWork();
     plat::gpu::Texture* to = GpuStorageOf(dest);
     plat::gpu::Texture* from = GpuStorageOf(source);
     if (to != nullptr && from != nullptr && m_immediateContext != nullptr) {

@@ -105,6 +105,7 @@ int32_t FrameBufferImpl::CreateSwapChain(GraphicsLoaderImpl* loader, uint32_t wi
 GraphicsContextImpl::GraphicsContextImpl() = default;
 
 GraphicsContextImpl::~GraphicsContextImpl() {
+    SubmitPendingWork();
     if (m_pendingVertexUniformBuffer != nullptr) m_pendingVertexUniformBuffer->Unmap();
     if (m_pendingFragmentUniformBuffer != nullptr) m_pendingFragmentUniformBuffer->Unmap();
     m_frameBuffer.Release();
@@ -215,6 +216,7 @@ RenderTarget* GraphicsContextImpl::GetRenderTarget() { return m_currentTarget; }
 DepthStencilSurface* GraphicsContextImpl::GetDepthStencilSurface() { return m_currentSurface; }
 
 int32_t GraphicsContextImpl::Flip(int32_t syncInterval) {
+    SubmitPendingWork();
     // A quit request ends the process before anything more is presented.
     if (plat::window::PumpEvents()) {
         std::fflush(nullptr);

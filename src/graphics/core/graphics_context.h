@@ -147,6 +147,16 @@ public:
     FrameBufferImpl& GetFrameBuffer() { return m_frameBuffer; }
     RenderStateCache& GetRenderStateCache() { return m_renderState; }
 
+    // Work a caller holds back (the 2D layer's pending draw) is submitted before the context is used: the hook runs
+    // at the start of every state change, binding, uniform map, draw, copy, read-back and flip. Null removes it.
+    using PendingWorkHook = void (*)();
+    static void SetPendingWorkHook(PendingWorkHook hook);
+    // Binds the default uniform buffer of the stage's current program for the next draw without writing it (its
+    // contents are those of its last map). False when the program has none.
+    bool BindDefaultUniformBuffer(int32_t stage);
+    // Whether unit `unit` of the stage holds the texture's view and sampler now.
+    bool IsTextureBound(int32_t stage, Texture* texture, uint32_t unit) const;
+
     // Drawing and state operations that are not slots.
     int32_t BindRenderTarget(RenderTarget* target, DepthStencilSurface* surface);
     void ClearDepthStencil(float depth, uint8_t stencil);
@@ -201,6 +211,8 @@ private:
     void InitRenderStates();
     void BindTargets(RenderTargetImpl* target, DepthStencilSurfaceImpl* surface);
     UniformBuffer*& PendingDefaultBuffer(int32_t stage);
+    UniformBuffer* DefaultUniformBufferOf(int32_t stage) const;
+    static void SubmitPendingWork();
 
     RenderTargetImpl* m_currentTarget = nullptr;
     DepthStencilSurfaceImpl* m_currentSurface = nullptr;

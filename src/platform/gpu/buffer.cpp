@@ -13,8 +13,12 @@ Buffer::~Buffer() {
     }
 }
 
-void* Buffer::Map(MapMode mode) {
-    if (mapped_ || name_ == 0 || desc_.byteWidth == 0) return nullptr;
+void* Buffer::Map(MapMode mode) { return MapRange(mode, 0, desc_.byteWidth); }
+
+void* Buffer::MapRange(MapMode mode, uint32_t offset, uint32_t size) {
+    if (mapped_ || name_ == 0 || size == 0 || offset > desc_.byteWidth || size > desc_.byteWidth - offset) {
+        return nullptr;
+    }
     GLbitfield access = 0;
     switch (mode) {
     case MapMode::WriteDiscard:
@@ -41,7 +45,7 @@ void* Buffer::Map(MapMode mode) {
         return nullptr;
     }
     glBindBuffer(GL_COPY_WRITE_BUFFER, name_);
-    void* data = glMapBufferRange(GL_COPY_WRITE_BUFFER, 0, desc_.byteWidth, access);
+    void* data = glMapBufferRange(GL_COPY_WRITE_BUFFER, offset, size, access);
     if (data == nullptr) {
         internal::TakeGlErrors();
         return nullptr;

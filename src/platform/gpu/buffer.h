@@ -17,6 +17,8 @@ public:
     // storage, the second keeps the contents and does not wait for draws that read them); Read, Write and ReadWrite
     // need a Staging buffer. Null when the mode does not fit, the buffer is mapped already or GL refuses.
     void* Map(MapMode mode);
+    // Maps `size` bytes from `offset` alone (the pointer is to the first of them), with the modes of Map.
+    void* MapRange(MapMode mode, uint32_t offset, uint32_t size);
     void Unmap();
     bool IsMapped() const { return mapped_; }
 

@@ -427,6 +427,10 @@ Texture* Context::ShaderResource(Stage stage, uint32_t unit) const {
     return unit < kTextureUnitsPerStage ? BindingsOf(stage).textures[unit] : nullptr;
 }
 
+Sampler* Context::BoundSampler(Stage stage, uint32_t unit) const {
+    return unit < kTextureUnitsPerStage ? BindingsOf(stage).samplers[unit] : nullptr;
+}
+
 // ---- programs -------------------------------------------------------------------------------------------------
 
 uint32_t Context::ProgramFor(const Shader& vertex, const Shader* fragment) {

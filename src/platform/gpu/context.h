@@ -74,6 +74,7 @@ public:
     void SetSampler(Stage stage, uint32_t unit, Sampler* sampler);
     Buffer* UniformBuffer(Stage stage, uint32_t slot) const;
     Texture* ShaderResource(Stage stage, uint32_t unit) const;
+    Sampler* BoundSampler(Stage stage, uint32_t unit) const;
 
     // Draws with what is bound; nothing is drawn without a vertex stage. Without a fragment stage only depth and
     // stencil are written.
