@@ -228,8 +228,6 @@ TEST_F(RuntimeBuildTest, AccessorsOfTablesNeverLoaded) {
     EXPECT_FALSE(Db().ResolveEncyclopediaTexts());
 }
 
-}  // namespace
-
 // The id cache remembers answers per text address: equal texts at two addresses are two entries, a text without a
 // pilot is asked again each time, and a destroyed cache starts empty.
 TEST_F(RuntimeBuildTest, IdCacheRemembersPilotIdsPerTextAddress) {
@@ -262,3 +260,5 @@ TEST_F(RuntimeBuildTest, IdCacheRemembersPilotIdsPerTextAddress) {
     EXPECT_EQ(GetCachedPilotIdByCode(first), -1) << "the destroyed cache forgot the address";
     CacheIdInfo::DestroyInstance();
 }
+
+}  // namespace

@@ -38,7 +38,9 @@ TEST(FaceDraws, EachDrawHasItsLayersAndRequestFlag) {
         EXPECT_EQ(picture.request.flags, c.flags);
         EXPECT_EQ(picture.request.switchByte, 1);
         EXPECT_EQ(picture.params, (rask::mt::FaceParams{10, 20, 64, 48, 7, 128, c.extra0, c.extra0 * 2, c.extra0 * 3}));
-        if (std::string(c.layers).back() == 'O') EXPECT_EQ(standin::FaceDraws().back().overlay, 2);
+        if (std::string(c.layers).back() == 'O') {
+            EXPECT_EQ(standin::FaceDraws().back().overlay, 2);
+        }
         EXPECT_EQ(c.draw(nullptr), nullptr);
     }
 }

@@ -138,8 +138,6 @@ TEST_F(FormChangeTest, ATestSeparationAnswersTheSquadAndChangesNothing) {
     EXPECT_EQ(standin::CountRuleCalls("UpdateUnitSelectableFlags"), 0);
 }
 
-}  // namespace
-
 // The pair's first-member robot for its second member standing in a squad on the map; -1 for the first member itself
 // and for a unit without squad.
 TEST_F(FormChangeTest, PairFirstRobotOfAMovableSecondMember) {
@@ -164,3 +162,5 @@ TEST_F(FormChangeTest, PairFirstRobotOfAMovableSecondMember) {
     EXPECT_EQ(GetPairFirstRobotIdIfMovable(Unit(kPairFirst)), -1) << "the first member itself";
     EXPECT_EQ(GetPairFirstRobotIdIfMovable(nullptr), -1);
 }
+
+}  // namespace
