@@ -118,6 +118,7 @@ void PaceFrame() {
 }
 
 void SetPacingSleeps(bool on) { gPacingSleeps = on; }
+bool ArePacingSleepsOn() { return gPacingSleeps; }
 
 void InitFramePacingFromEnvironment() {
     const char* value = std::getenv("DUN_FRAME_PACING");

@@ -40,6 +40,8 @@ void PaceFrame();
 // Off: PaceFrame keeps its stamps but never sleeps, so frames run back to back. Game logic counts frames, so the
 // game plays the same, only faster than real time (the end-to-end test, through DUN_FRAME_PACING=0). On at start.
 void SetPacingSleeps(bool on);
+// Whether frames are paced to the frame rate (false for DUN_FRAME_PACING=0).
+bool ArePacingSleepsOn();
 // Off when the environment variable DUN_FRAME_PACING is "0", on otherwise.
 void InitFramePacingFromEnvironment();
 

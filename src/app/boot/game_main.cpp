@@ -312,11 +312,14 @@ int GameMain() {
         DebugTraceF("START UP %d %s", ++number, step.name);
         step.run();
     }
+    // Unpaced runs (DUN_FRAME_PACING=0) play frame by frame: each frame counts one frame period, so what counts
+    // seconds (the title's idle time) reaches the same point at the same frame however fast or slow frames run.
+    const double framePeriod = GetFrameTime() / 1e6;
     double previous = g_startTime;
-    double elapsed = g_startTime;
+    double elapsed = ArePacingSleepsOn() ? g_startTime : framePeriod;
     while (RunFramePass(elapsed)) {
         const double now = GetTimeSeconds();
-        elapsed = now - previous;
+        elapsed = ArePacingSleepsOn() ? now - previous : framePeriod;
         previous = now;
     }
     return g_shutDownResult < 0 ? -1 : 0;
