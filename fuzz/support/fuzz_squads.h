@@ -48,10 +48,10 @@ inline const std::array<vela::mt::Coordinator*, 2>& Units() {
     const int32_t ids[2][2] = {{contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId},
                                {contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId}};
     for (size_t i = 0; i < units.size(); ++i) {
-        vela::mt::UnitRequest spec;
-        spec.robotId = ids[i][0];
-        spec.pilotId = ids[i][1];
-        units[i] = director->CreateUnitFromSpec(spec, true);
+        vela::mt::UnitRequest request;
+        request.robotId = ids[i][0];
+        request.pilotId = ids[i][1];
+        units[i] = director->CreateUnitFromSpec(request, true);
         if (units[i] != nullptr) director->GetContainer()->GetLists()->Append(units[i]);
     }
     return units;

@@ -34,10 +34,10 @@ World::~World() {
 }
 
 vela::mt::Coordinator* World::MakeUnit(int32_t robotId, int32_t pilotId) {
-    vela::mt::UnitRequest spec;
-    spec.robotId = robotId;
-    spec.pilotId = pilotId;
-    return GameManager::Instance().GetDirector()->CreateUnitFromSpec(spec, true);
+    vela::mt::UnitRequest request;
+    request.robotId = robotId;
+    request.pilotId = pilotId;
+    return GameManager::Instance().GetDirector()->CreateUnitFromSpec(request, true);
 }
 
 rask::mt::TagDun* World::PutInSquad(vela::mt::Coordinator* unit, int32_t kind, int32_t number) {
