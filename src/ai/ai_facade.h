@@ -2,6 +2,9 @@
 // weapon tests of its candidate lists, the phase and step calls of its thinking, its result holder and its response
 // objects.
 #pragma once
+#include "ai/ai_src_data_manager.h"
+#include "ai/battle_res.h"
+
 #include <cstdint>
 
 namespace vela::mt {
@@ -14,22 +17,6 @@ struct RobotObject;
 struct WeaponRecord;
 
 inline constexpr int kAiWeaponSlotCount = 21;
-
-// The AI's source data for the unit it thinks for.
-class CAiSrcDataManager {
-public:
-    // Null while the AI has none.
-    static CAiSrcDataManager* Instance();
-    virtual ~CAiSrcDataManager() = default;
-    // The unit it names, as an index among the units on the map; -1 for none.
-    int32_t GetUnitIndex() const;
-    // A side 0..15, or 123, 124, 125, 126 for the side groups of sides 8-11, 0-3, 12-15, 4-7.
-    int32_t GetSideCode() const;
-    // The value it gives a response.
-    int32_t GetResponseValue() const;
-    // Loads the think data of a think id; false when none could be had.
-    bool LoadThinkData(int32_t thinkId);
-};
 
 // The AI's second remembered unit; null for none.
 vela::mt::Coordinator* GetAiSecondUnit();
@@ -48,31 +35,30 @@ int32_t GetMapHeight();
 // The AI's own check of a unit's weapon before it counts its power.
 bool IsAiWeaponAllowed(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 
-// A target the AI rates: the unit, its target and what else the AI keeps of it.
+// The attack context of the AI: a unit with its robot and a target.
 class CAiTargetRecord {
 public:
     vela::mt::Coordinator* unit = nullptr;
+    RobotObject* robot = nullptr;
     vela::mt::Coordinator* target = nullptr;
-    // Whether the record accepts the weapon id; false for a negative id or an incomplete record.
+    // With a complete context and a slot 0..20: whether the unit can attack the target with that slot from where
+    // it stands.
+    bool CanStrikeWithSlot(int32_t slot) const;
+    // The attack test for the weapon of that id (its slot); false for a negative id or an incomplete record.
     bool AcceptsWeapon(int32_t weaponId) const;
 };
 
-// The simulated-attack context.
-class CBattleRes {
-public:
-    static CBattleRes* Instance();
-    virtual ~CBattleRes() = default;
-    // 1 when the attacker can attack with the weapon.
-    int32_t TestAttack(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
-    vela::mt::Coordinator* attacker = nullptr;
-};
-
-// Thinking for one side's units.
+// Thinking for the units of a phase, one unit at a time: AiBeginPhase creates every AI object (false for a negative
+// value or when one that is required is missing), AiThinkUnit starts thinking for the view's first unit (exempt: the
+// unit's pilot is exempt, IsExemptUnit), AiStep runs one step a frame, AiEndPhase deletes the AI objects.
 bool AiBeginPhase(int32_t side);
-bool AiThinkUnit(mt::CoordinatorForAi* view, bool followUp);
-// Bit 1 (value 2) finished, bit 2 (4) attack decided, bit 3 (8) move decided.
+bool AiThinkUnit(mt::CoordinatorForAi* view, bool exempt);
+// Bit 0 (1) keep thinking, bit 1 (2) finished, bit 2 (4) attack decided, bit 3 (8) move decided, bit 13 (8192) a
+// special action decided.
 uint32_t AiStep();
 void AiEndPhase();
+// AiEndPhase, then the response objects and the AI's Lua state: no AI object is left.
+void AiShutdown();
 
 // What the AI decided for its unit.
 struct AiResultHolder {
@@ -97,18 +83,41 @@ uint8_t GetDirectionBetweenCells(int32_t fromX, int32_t fromY, int32_t toX, int3
 // What the AI does after deciding a move for the unit.
 void AiMoveFollowUp(vela::mt::Coordinator* unit);
 
-// The response object: how a defender answers an attack.
+// The response object: how a defender answers an attack, by the think record's response mode and spread.
 class AiResponse {
 public:
     virtual ~AiResponse() = default;
-    // 64 counter-attack; 128 and 256 further kinds.
+    void Init(int32_t responseMode, int32_t responseSpread);
+    // 64 counter-attack, 128 none.
+    int32_t DecideAction(vela::mt::Coordinator* attacker, int32_t weaponSlot, vela::mt::Coordinator* defender,
+                         RobotObject* defenderRobot);
+    const WeaponRecord* ChooseResponseWeapon(vela::mt::Coordinator* defender, RobotObject* defenderRobot,
+                                             vela::mt::Coordinator* attacker, RobotObject* attackerRobot);
+    // The unit of the defender's squad that takes the attack; null when none.
+    vela::mt::Coordinator* ChooseDefender(vela::mt::Coordinator* attacker, int32_t weaponSlot,
+                                          vela::mt::Coordinator* defender, RobotObject* defenderRobot);
+
+    // The data model's calls: DecideAction for (attacker, slot, defender, robot), remembered for the two choices
+    // that follow.
     int32_t Decide(vela::mt::Coordinator* opponent, int32_t value, vela::mt::Coordinator* responder,
                    RobotObject* robot);
     const WeaponRecord* ChooseWeapon();
     vela::mt::Coordinator* ChooseTarget();
+
+    int32_t mode = -1;
+    int32_t spread = 0;
+
+private:
+    vela::mt::Coordinator* attacker_ = nullptr;
+    int32_t slot_ = -1;
+    vela::mt::Coordinator* defender_ = nullptr;
+    RobotObject* defenderRobot_ = nullptr;
 };
 // Null while the AI has none.
 AiResponse* GetAiResponse();
+// Created on first use.
+AiResponse* GetCAiResponse();
+void ReleaseCAiResponse();
 // Whether every AI object a response needs exists.
 bool HaveAiResponseObjects();
 // Clears the AI's per-unit state.

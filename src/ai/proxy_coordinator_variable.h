@@ -1,22 +1,34 @@
-// The AI's proxy over a unit's variable record (its group record): what the AI reads and writes of a unit's map
-// state goes through it.
+// The AI's proxy over a unit's variable record (its group record): a small value object holding a pointer to one
+// record, through which the AI reads a unit's map cell.
 #pragma once
 #include <cstdint>
 
+struct RobotGroupRecord;
 namespace vela::mt {
 class Coordinator;
 }
 
 namespace mt {
 
-class ProxyCoordinatorVariable {
+template <typename Record>
+class ProxyBaseForVariableData {
 public:
-    explicit ProxyCoordinatorVariable(vela::mt::Coordinator* unit) : unit_(unit) {}
-    // The unit's map cell; false without unit or record.
-    bool GetCell(int32_t& x, int32_t& y) const;
+    explicit ProxyBaseForVariableData(Record* record) : record_(record) {}
+    virtual ~ProxyBaseForVariableData() = default;
+    virtual const Record* Get() const { return record_; }
+    virtual Record* Get() { return record_; }
+    virtual void Set(Record* record) { record_ = record; }
 
 private:
-    vela::mt::Coordinator* unit_;
+    Record* record_;
+};
+
+class ProxyCoordinatorVariable : public ProxyBaseForVariableData<RobotGroupRecord> {
+public:
+    // Over the unit's record (none for a null unit).
+    explicit ProxyCoordinatorVariable(vela::mt::Coordinator* unit);
+    // The record's map cell; false without record.
+    bool GetCell(int32_t& x, int32_t& y) const;
 };
 
 }  // namespace mt

@@ -1,5 +1,6 @@
 #include "app/flow/soft_reset.h"
 
+#include "ai/ai_facade.h"
 #include "app/boot/debug_trace.h"
 #include "app/settings/display_modes.h"
 #include "app/boot/frame_clock.h"
@@ -53,6 +54,7 @@ void TearDownForSoftReset() {
     ResetGameFlowForSoftReset();
     ResetDialogueLayer();
     GetMainSequenceServices().resetSound();
+    AiShutdown();
     ReleaseBattleAnimation();
     ReleaseSoundSelectObjects();
     ReleaseAllTextureGroups();

@@ -1,6 +1,7 @@
 #include "data/ai/ai_bridge.h"
 
 #include "ai/ai_facade.h"
+#include "ai/ai_services.h"
 #include "data/ai/coordinator_for_ai.h"
 #include "data/coordinator.h"
 #include "data/roster/unit_servicer.h"
@@ -72,9 +73,7 @@ void AiStartThinkForSquad(rask::mt::TagDun* squad, int32_t side) {
     GetAiBridgeState().startFlag = 0;
     SaveThinkStart(unit);
     if (!AiBeginPhase(side)) return;
-    const bool followUp = vela::mt::IsSecondOfTwoActions(unit) || vela::mt::IsActionNumberOfThree(unit, 2) ||
-                          vela::mt::IsActionNumberOfThree(unit, 3);
-    AiThinkUnit(g_thinkView.get(), followUp);
+    AiThinkUnit(g_thinkView.get(), IsExemptUnit(unit));
 }
 
 int32_t AiStepSquad(rask::mt::TagDun* squad) {

@@ -19,8 +19,24 @@ public:
     // A label, null when none was given.
     const char* Label(int i) const { return labels_[i].empty() ? nullptr : labels_[i].c_str(); }
     void SetLabel(int i, std::string_view text) { labels_[i] = text; }
+    // The fields by name. The numbers after the flags come in the table's order: three 32-bit ids, seven 16-bit
+    // values (order kind, order y, the order's area, the switch flag) and fifteen 8-bit values (ThinkByte).
+    enum ThinkByte : int {
+        kClassRule, kSwitchKind, kSwitchCount, kTurnGate, kMapWeaponMinHostile, kMapWeaponOthersLimit, kFocusGroup,
+        kReachLevel, kResponseMode, kResponseSpread, kAiMode, kPreferMode, kRobotChoice, kAttackTag, kSpare,
+    };
+    uint32_t Flags() const { return first; }
+    int32_t EscortId() const { return static_cast<int32_t>(values[0]); }
+    int32_t FixedTargetId() const { return static_cast<int32_t>(values[1]); }
+    int32_t ProtectedId() const { return static_cast<int32_t>(values[2]); }
+    int16_t OrderKind() const { return static_cast<int16_t>(shorts[0]); }
+    int16_t OrderY() const { return static_cast<int16_t>(shorts[1]); }
+    // i 0..3: x1, y1, x2, y2.
+    int16_t OrderRect(int i) const { return static_cast<int16_t>(shorts[2 + i]); }
+    uint16_t SwitchFlag() const { return shorts[6]; }
+    uint8_t Byte(ThinkByte b) const { return bytes[b]; }
     // The AI's mode: the eleventh of the 8-bit values.
-    uint8_t AiMode() const { return bytes[10]; }
+    uint8_t AiMode() const { return bytes[kAiMode]; }
 
     uint32_t first = 0;
     uint32_t values[3] = {};

@@ -236,6 +236,16 @@ bool CListUnit::FillWithinDistance(Coordinator* reference, int32_t range) {
     return FillFromMap(reference, IsWithinStoredDistance);
 }
 
+bool CListUnit::KeepWithinReach(Coordinator* unit, int32_t range) {
+    if (unit == nullptr) return false;
+    for (int32_t i = 0; i < count_; ++i) {
+        Coordinator* candidate = static_cast<Coordinator*>(entries_[i].element);
+        entries_[i].primaryKey = candidate != nullptr && MapDistance(candidate, unit) <= range ? 1 : 0;
+    }
+    count_ = CompactEntries(entries_, count_);
+    return count_ > 0;
+}
+
 bool CListUnit::Evaluate(int32_t kind, const UnitMeasureReference* reference) {
     if (kind < kMeasureMovement || kind > kMeasurePilotFlag17) return false;
     bool evaluated = false;

@@ -80,6 +80,8 @@ public:
     int32_t EvaluateSortKeepTop(int32_t kind, bool ascending, const UnitMeasureReference* reference);
     int32_t KeepTopByMovement(bool ascending);
     int32_t KeepTopByHp(bool ascending);
+    // Keeps the units within `range` cells of `unit` (Manhattan distance), in their order; whether any is left.
+    bool KeepWithinReach(Coordinator* unit, int32_t range);
     // The units nearest to `unit`, ties kept; the new count.
     int32_t KeepNearest(Coordinator* unit);
     int32_t KeepTopTies();

@@ -42,7 +42,7 @@ int32_t EvaluateWeapon(int32_t key, Coordinator* unit, const WeaponRecord* weapo
         case kEvaluateFlagBit0: return (weapon->attributes & 0x1u) != 0 ? 1 : 0;
         case kEvaluateFlagBit1: return (weapon->attributes & 0x2u) != 0 ? 1 : 0;
         case kEvaluateCanAttack: {
-            CBattleRes* battle = CBattleRes::Instance();
+            CBattleRes* battle = GetCBattleRes();
             battle->attacker = unit;
             return battle->TestAttack(unit, weapon) == 1 ? 1 : 0;
         }

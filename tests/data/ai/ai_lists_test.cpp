@@ -1,8 +1,13 @@
 // The AI's unit and weapon lists over units placed by hand on the map list: the fills with their target rules, the
 // measures, the cuts to the best and the weapon evaluators.
 #include "ai/ai_cell_grid.h"
-#include "ai/ai_facade_standin.h"
+#include "ai/ai_facade.h"
 #include "ai/ai_flag_word.h"
+#include "ai/ai_src_data_manager.h"
+#include "ai/ai_work.h"
+#include "ai/battle_res_standin.h"
+#include "ai/path_search_standin.h"
+#include "data/ai/ai_think_data.h"
 #include "data/ai/ai_unit_list.h"
 #include "data/ai/ai_weapon_list.h"
 #include "data/ai/weapon_reach_standin.h"
@@ -12,6 +17,7 @@
 #include "data/records/master_rows.h"
 #include "data/records/robot_data.h"
 #include "data/squads/tag_dun.h"
+#include "map/map_grid_standin.h"
 #include "platform/os/random.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +38,11 @@ protected:
     void SetUp() override {
         InitUnitListNodePool();
         GetDataModelState().unitListRefresh = 0;
-        standin::ResetAiFacade();
+        ResetAiWork();
+        standin::ResetMapGrid(32, 32);
         plat::os::GameRandom().Seed(7);
+        // The units the lists are filled for stand on side 4, their targets on side 0.
+        ownTag_.State().side = 4;
         // A sentinel list with the nodes of the pool, so that the map list starts empty.
         vela::mt::UnitListOnMap::Instance()->GetList().Clear();
     }
@@ -41,9 +50,13 @@ protected:
         vela::mt::UnitListOnMap::Instance()->GetList().Clear();
         CListUnit::DestroyInstance();
         CListWeapon::DestroyInstance();
-        standin::ResetAiFacade();
+        CAiSrcDataManager::DestroyInstance();
+        standin::ResetBattleRes();
+        standin::ClearPathResultCell();
         standin::SetReachingWeaponSlots(0);
         GetAiFlagWord() = 0;
+        ResetAiWork();
+        standin::ResetMapGrid();
     }
 
     // A deployed unit on the map at (x, y).
@@ -81,6 +94,17 @@ protected:
         unit->robot->weapons->weapons[slot] = &weapon;
         return &weapon;
     }
+    // A unit on the map that thinks: in a squad of its own, on side 4.
+    Coordinator* Thinker(int32_t x, int32_t y) {
+        Coordinator* unit = Unit(x, y);
+        unit->owner = &ownTag_;
+        return unit;
+    }
+    void GivePilot(Coordinator* unit, int32_t pilotId) {
+        PilotDefinition& definition = pilotDefinitions_.emplace_back();
+        definition.pilotId = pilotId;
+        unit->pilot = &pilots_.emplace_back(PilotObject{&definition, nullptr});
+    }
     std::set<Coordinator*> ListedUnits() {
         std::set<Coordinator*> units;
         CListUnit* list = CListUnit::Instance();
@@ -95,11 +119,14 @@ protected:
     std::deque<RobotObject> robots_;
     std::deque<Coordinator> units_;
     std::deque<WeaponRecord> weapons_;
+    std::deque<PilotDefinition> pilotDefinitions_;
+    std::deque<PilotObject> pilots_;
     rask::mt::TagDun tag_;
+    rask::mt::TagDun ownTag_;
 };
 
 TEST_F(AiListsTest, KeepNearestKeepsTheTiesAtTheShortestDistance) {
-    Coordinator* reference = Unit(0, 0);
+    Coordinator* reference = Thinker(0, 0);
     Coordinator* far = Unit(3, 0);
     Coordinator* nearA = Unit(0, 1);
     Coordinator* nearB = Unit(1, 0);
@@ -113,7 +140,7 @@ TEST_F(AiListsTest, KeepNearestKeepsTheTiesAtTheShortestDistance) {
 }
 
 TEST_F(AiListsTest, FillFromMapTakesOnlyTargetsTheAiMayChoose) {
-    Coordinator* reference = Unit(10, 10);
+    Coordinator* reference = Thinker(10, 10);
     Coordinator* target = Unit(11, 10);
     Unit(12, 10, 100, 2);  // on the side group 0-3 that the source data names
     records_.emplace_back();
@@ -125,11 +152,14 @@ TEST_F(AiListsTest, FillFromMapTakesOnlyTargetsTheAiMayChoose) {
     Coordinator* named = Unit(16, 10);
     Coordinator* refused = Unit(17, 10);
 
-    standin::AiFacadeState& ai = standin::AiFacade();
-    ai.hasSourceData = true;
-    ai.sourceSideCode = 124;
-    ai.sourceUnitIndex = 6;  // `named`, seventh on the map
-    ai.secondUnit = second;
+    // The think record excludes class group 0-3 and protects `named`; the work block's escort is `second`.
+    GivePilot(named, static_cast<int32_t>(0x80000042u));
+    rask::mt::AiThinkData record;
+    record.bytes[rask::mt::AiThinkData::kClassRule] = 124;
+    record.values[2] = 0x80000042u;
+    ASSERT_TRUE(GetCAiSrcDataManager()->SelectRecord(&record));
+    EXPECT_EQ(CAiSrcDataManager::Instance()->GetUnitIndex(), 6);  // `named`, seventh on the map
+    GetAiWork().escortUnit = second;
     static Coordinator* s_refused = nullptr;
     s_refused = refused;
     CListUnit* list = CListUnit::Instance();
@@ -137,14 +167,15 @@ TEST_F(AiListsTest, FillFromMapTakesOnlyTargetsTheAiMayChoose) {
     EXPECT_EQ(ListedUnits(), (std::set<Coordinator*>{target}));
     EXPECT_NE(named, nullptr);
 
-    ai.targetsValid = false;
+    // A squad whose action byte is 3 is no target.
+    tag_.State().layer = 3;
     EXPECT_FALSE(list->FillFromMap(reference, nullptr));
     EXPECT_EQ(list->GetCount(), 0);
     EXPECT_FALSE(list->FillFromMap(nullptr, nullptr));
 }
 
 TEST_F(AiListsTest, FillWithinDistanceCountsInSignedBytes) {
-    Coordinator* reference = Unit(10, 10);
+    Coordinator* reference = Thinker(10, 10);
     Coordinator* two = Unit(12, 10);
     Coordinator* three = Unit(10, 13);
     Unit(10, 14);
@@ -157,7 +188,7 @@ TEST_F(AiListsTest, FillWithinDistanceCountsInSignedBytes) {
 }
 
 TEST_F(AiListsTest, A128thCandidateFailsWithAnEmptyList) {
-    Coordinator* reference = Unit(0, 0);
+    Coordinator* reference = Thinker(0, 0);
     for (int i = 0; i < 128; ++i) Unit(1, i);
     CListUnit* list = CListUnit::Instance();
     EXPECT_FALSE(list->FillFromMap(reference, nullptr));
@@ -280,15 +311,15 @@ TEST_F(AiWeaponListTest, DropFirstAndTheYesNoKeep) {
 
 TEST_F(AiWeaponListTest, FillsFromTheUsableMarksReachAndTargetRecord) {
     Coordinator* unit = Unit(0, 0);
-    Weapon(unit, 0);
-    WeaponRecord* afterMove = Weapon(unit, 1, 0x20);
-    WeaponRecord* mapWeapon = Weapon(unit, 2);
+    Weapon(unit, 0, 0, 10);
+    WeaponRecord* afterMove = Weapon(unit, 1, 0x20, 10);
+    WeaponRecord* mapWeapon = Weapon(unit, 2, 0, 10);
     mapWeapon->mapWeaponKind = 1;
-    Weapon(unit, 3);
-    standin::AiFacadeState& ai = standin::AiFacade();
+    Weapon(unit, 3, 0, 200);  // more EN than the robot ever has
     CListWeapon* list = CListWeapon::Instance();
-    EXPECT_FALSE(list->FillUsableNormalWeapons(unit, false));  // nothing marked usable
-    ai.usableWeapons[0] = ai.usableWeapons[1] = ai.usableWeapons[2] = true;
+    unit->robot->data->en = 0;
+    EXPECT_FALSE(list->FillUsableNormalWeapons(unit, false));  // no EN: nothing usable
+    unit->robot->data->en = 50;
     ASSERT_TRUE(list->FillUsableNormalWeapons(unit, false));
     EXPECT_EQ(list->GetCount(), 2);
     int32_t value = 0;
@@ -304,11 +335,13 @@ TEST_F(AiWeaponListTest, FillsFromTheUsableMarksReachAndTargetRecord) {
     standin::SetReachingWeaponSlots(0b1010);
     CAiTargetRecord record;
     record.unit = unit;
+    record.robot = unit->robot;
     EXPECT_FALSE(list->FillForTarget(&record, true, false));  // no target
-    record.target = Unit(1, 1);
-    ai.acceptedWeaponIds = {3, 0};
+    // A hostile squad three cells away: slot 1 (range 2) reaches it no more, slot 3 (range 4) does.
+    record.target = Thinker(3, 0);
+    ownTag_.State().x = 3;
     ASSERT_TRUE(list->FillForTarget(&record, true, false));
-    EXPECT_EQ(list->GetCount(), 1);  // slot 0 does not reach, slot 1 is not accepted
+    EXPECT_EQ(list->GetCount(), 1);  // slot 0 is not in the attack list, slot 1 does not reach
     EXPECT_EQ(list->GetWeapon(0)->slotNumber, 3);
 }
 
@@ -317,18 +350,14 @@ TEST_F(AiWeaponListTest, KeepAffordableAfterMoveWeighsTheEnLeftAtTheDestination)
     WeaponRecord* free = Weapon(unit, 0, 0x20, 0);
     WeaponRecord* cheap = Weapon(unit, 1, 0x20, 25);
     Weapon(unit, 2, 0x20, 40);
-    standin::AiFacadeState& ai = standin::AiFacade();
-    ai.currentUnit = unit;
-    ai.destinationSet = true;
-    ai.destinationX = 3;
-    ai.destinationY = 2;
+    GetAiWork().currentUnit = unit;
+    standin::SetPathResultCell(3, 2);
     int32_t width = 0;
     AiCell& cell = GetAiCellGrid(width)[2 * width + 3];
     cell = {1, 20};  // EN 50 less a move cost of 20 leaves 30
 
     CListWeapon* list = CListWeapon::Instance();
     auto fill = [&] {
-        ai.usableWeapons[0] = ai.usableWeapons[1] = ai.usableWeapons[2] = true;
         standin::SetReachingWeaponSlots(0x7);
         list->FillAttackWeapons(unit, false);
         ASSERT_EQ(list->GetCount(), 3);
@@ -370,7 +399,7 @@ TEST_F(AiWeaponListTest, EvaluatorsSortKeysAndCopies) {
     EXPECT_EQ(list->GetWeapon(0)->slotNumber, 2);
 
     // Simulated attacks: the units that can attack with a listed weapon.
-    standin::AiFacade().attackableWeapons = {list->GetWeapon(3)};
+    standin::BattleRes().attackableWeapons = {list->GetWeapon(3)};
     EXPECT_EQ(list->EvaluateSortCount(6, false, unit, -1), 1);
     CListUnit* units = CListUnit::Instance();
     ASSERT_TRUE(units->SetSingle(unit));

@@ -1,6 +1,13 @@
 // The AI's view of squads: the squad state copied into the units' group records, the start and steps of the AI's
 // thinking through the bridge, and the defender's response codes.
-#include "ai/ai_facade_standin.h"
+#include "ai/ai_facade.h"
+#include "ai/ai_result_manager.h"
+#include "ai/ai_thinker.h"
+#include "ai/ai_turn.h"
+#include "ai/ai_work.h"
+#include "ai/path_search_standin.h"
+#include "data/ai/ai_think_data.h"
+#include "data/onmap/unit_list_on_map.h"
 #include "data/ai/ai_bridge.h"
 #include "data/ai/coordinator_for_ai.h"
 #include "data/coordinator.h"
@@ -24,12 +31,15 @@ class CoordinatorForAiTest : public testing::Test {
 protected:
     void SetUp() override {
         InitUnitListNodePool();
-        standin::ResetAiFacade();
+        vela::mt::UnitListOnMap::Instance()->GetList().Clear();
         mt::GetAiDecision() = AiDecision{};
         mt::GetAiBridgeState() = AiBridgeState{};
     }
     void TearDown() override {
-        standin::ResetAiFacade();
+        AiShutdown();
+        standin::ClearPathResultCell();
+        ResetAiWork();
+        vela::mt::UnitListOnMap::Instance()->GetList().Clear();
         vela::mt::EnemyUnitList::Instance()->GetList().Clear();
         rask::mt::TagManagerDun::DestroyInstance();
     }
@@ -59,6 +69,31 @@ protected:
         unit->robot->weapons->weapons[slot] = &weapon;
         return &weapon;
     }
+
+    Coordinator* OnMap(Coordinator* unit) {
+        EXPECT_TRUE(vela::mt::UnitListOnMap::Instance()->GetList().Append(unit));
+        return unit;
+    }
+    // On side 4, hostile to the units of side 0.
+    Coordinator* Hostile(Coordinator* unit) {
+        unit->owner->State().side = 4;
+        unit->group->carrierLink = -1;  // not aboard a carrier
+        return unit;
+    }
+    // The only routine the thinker runs next: a plan routine.
+    static void ScriptPlan(AiRoutine routine) {
+        CAiThinker* thinker = GetCAiThinker();
+        thinker->Reset();
+        thinker->setupQueue.Clear();
+        thinker->AppendPlan(routine);
+    }
+    static int32_t MoveNow(vela::mt::CListUnit*) { return kRoutineMoveNow; }
+    // A think routine that readies a map-weapon attack on (-3, 4), direction 0x102.
+    static int32_t ReadyMapWeapon(vela::mt::CListUnit*) {
+        SetMapWeaponAttack({nullptr, g_mapWeapon, -3, 4, 0x102});
+        return kRoutineDone;
+    }
+    static inline const WeaponRecord* g_mapWeapon = nullptr;
 
     std::deque<RobotGroupRecord> records_;
     std::deque<WeaponTable> tables_;
@@ -103,21 +138,19 @@ TEST_F(CoordinatorForAiTest, PointingAtASquadCopiesItsStateButKeepsThinkId999) {
     EXPECT_TRUE(view.SetSquad(&empty));
     EXPECT_EQ(view.GetUnit(), nullptr);
     mt::AiStartThinkForSquad(&empty, 2);
-    EXPECT_TRUE(standin::AiFacade().begunSides.empty());
-    EXPECT_EQ(standin::AiFacade().thinkCalls, 0);
+    EXPECT_EQ(CAi::Instance(), nullptr);
     mt::AiStartThinkForSquad(nullptr, 2);
-    EXPECT_TRUE(standin::AiFacade().begunSides.empty());
+    EXPECT_EQ(CAi::Instance(), nullptr);
 }
 
 TEST_F(CoordinatorForAiTest, StartingRemembersTheStartCellAndThinksForTheFirstUnit) {
-    Coordinator* unit = UnitInSquad(4, 6);
+    Coordinator* unit = OnMap(UnitInSquad(4, 6));
+    OnMap(Hostile(UnitInSquad(6, 6)));
     mt::GetAiBridgeState().moveDecided = 1;
     mt::GetAiBridgeState().startFlag = 1;
-    standin::AiFacadeState& ai = standin::AiFacade();
-    ai.phaseBegins = false;
-    mt::AiStartThinkForSquad(unit->owner, 3);
-    EXPECT_EQ(ai.begunSides, (std::vector<int32_t>{3}));
-    EXPECT_EQ(ai.thinkCalls, 0);
+    // A negative value begins no phase: the start cell is noted, nothing thinks.
+    mt::AiStartThinkForSquad(unit->owner, -1);
+    EXPECT_EQ(CAi::Instance(), nullptr);
     const AiBridgeState& bridge = mt::GetAiBridgeState();
     EXPECT_EQ(bridge.squad, unit->owner);
     EXPECT_EQ(bridge.startX, 4);
@@ -125,71 +158,80 @@ TEST_F(CoordinatorForAiTest, StartingRemembersTheStartCellAndThinksForTheFirstUn
     EXPECT_EQ(bridge.moveDecided, 0);
     EXPECT_EQ(bridge.startFlag, 0);
 
-    ai.phaseBegins = true;
     mt::AiStartThinkForSquad(unit->owner, 3);
-    EXPECT_EQ(ai.thinkCalls, 1);
-    EXPECT_FALSE(ai.lastFollowUp);
+    ASSERT_NE(CAi::Instance(), nullptr);
+    EXPECT_EQ(CAi::Instance()->state, CAi::kThinking);
+    EXPECT_EQ(GetAiWork().currentUnit, unit);
+    EXPECT_FALSE(HasAiWorkFlag(kAiExemptUnit));
 }
 
 TEST_F(CoordinatorForAiTest, StepsRecordMovesOnlyToRealCellsAndPutTheUnitBack) {
-    Coordinator* unit = UnitInSquad(4, 6);
-    mt::SaveThinkStart(unit);
-    standin::AiFacadeState& ai = standin::AiFacade();
-    ai.hasResult = true;
-    ai.stepFlags = 8;
-    ai.result.moveX = -1;
-    ai.result.moveY = 3;
-    unit->group->cellX = 10;  // where the AI left it while weighing moves
+    Coordinator* unit = OnMap(UnitInSquad(4, 6));
+    OnMap(Hostile(UnitInSquad(9, 9)));
+    mt::AiStartThinkForSquad(unit->owner, 0);
+    ASSERT_EQ(CAi::Instance()->state, CAi::kThinking);
+    // A plan routine that moves at once to the work block's step cell; the first one has no x.
+    ScriptPlan(MoveNow);
+    GetAiWork().stepX = -1;
+    GetAiWork().stepY = 3;
     EXPECT_EQ(mt::AiStepUnit(unit), 0);
-    EXPECT_EQ(mt::GetAiBridgeState().moveDecided, 0);
-    EXPECT_EQ(unit->group->cellX, 10);
-    EXPECT_EQ(ai.moveFollowUps, 0);
+    // The bridge takes no destination with a negative coordinate (the AI's own notice has marked the move).
+    EXPECT_EQ(mt::GetAiBridgeState().moveX, 0);
+    EXPECT_EQ(mt::GetAiBridgeState().moveY, 0);
 
-    ai.stepFlags = 8 | 2;
-    ai.result.moveX = 5;
-    EXPECT_EQ(mt::AiStepUnit(unit), 1);
+    ScriptPlan(MoveNow);
+    GetAiWork().stepX = 5;
+    EXPECT_EQ(mt::AiStepUnit(unit), 0);
     const AiBridgeState& bridge = mt::GetAiBridgeState();
     EXPECT_EQ(bridge.moveDecided, 1);
     EXPECT_EQ(bridge.moveX, 5);
     EXPECT_EQ(bridge.moveY, 3);
-    EXPECT_EQ(unit->group->cellX, 4);
-    EXPECT_EQ(ai.moveFollowUps, 1);
+    EXPECT_EQ(unit->group->cellX, 4);  // back on its start cell
+    EXPECT_EQ(unit->group->cellY, 6);
 
-    // A finished squad step writes the unit's cell back into the squad's position.
-    unit->group->cellX = 8;
-    unit->group->cellY = 2;
-    ai.stepFlags = 2;
+    // With nothing left to think the step finishes: the unit, which stood on its destination for the step, is on
+    // its start cell again, the squad takes that cell, and the unit's think count goes up.
+    unit->owner->State().x = 8;
+    unit->owner->State().y = 2;
+    GetCAiThinker()->Reset();
+    GetCAiThinker()->setupQueue.Clear();
     EXPECT_EQ(mt::AiStepSquad(unit->owner), 1);
-    EXPECT_EQ(unit->owner->State().x, 8);
-    EXPECT_EQ(unit->owner->State().y, 2);
+    EXPECT_EQ(unit->owner->State().x, 4);
+    EXPECT_EQ(unit->owner->State().y, 6);
+    EXPECT_EQ(unit->group->aiCounter, 1);
     EXPECT_EQ(mt::AiStepSquad(nullptr), 1);
     EXPECT_EQ(mt::AiStepUnit(nullptr), 1);
 }
 
-TEST_F(CoordinatorForAiTest, AnAttackDecisionFillsTheRecordAndTheFacing) {
-    Coordinator* unit = UnitInSquad(2, 2);
-    Coordinator* target = UnitInSquad(5, 2);
-    const WeaponRecord* weapon = Weapon(unit, 6);
-    standin::AiFacadeState& ai = standin::AiFacade();
-    ai.hasResult = true;
-    ai.result = {unit, unit->robot, weapon, target, target->robot, 77, -3, 4, 0x102, -1, -1};
+TEST_F(CoordinatorForAiTest, AMapWeaponDecisionFillsTheRecordAndTheFacing) {
+    Coordinator* unit = OnMap(UnitInSquad(2, 2));
+    OnMap(Hostile(UnitInSquad(5, 2)));
+    WeaponRecord* weapon = Weapon(unit, 6);
+    mt::AiStartThinkForSquad(unit->owner, 0);
+    ASSERT_EQ(CAi::Instance()->state, CAi::kThinking);
+    rask::mt::AiThinkData record;
+    record.bytes[rask::mt::AiThinkData::kAttackTag] = 77;
+    ASSERT_TRUE(CAiSrcDataManager::Instance()->SelectRecord(&record));
+    g_mapWeapon = weapon;
     const struct {
-        int32_t weaponClass;
+        uint8_t mapWeaponKind;
         uint8_t direction;
         uint8_t facing;
     } cases[] = {{2, 1, 1}, {2, 255, 255}, {4, 9, 0x02}, {0, 1, 255}};
     for (const auto& test : cases) {
-        ai.weaponClass = test.weaponClass;
-        ai.direction = test.direction;
-        ai.stepFlags = 4;
+        weapon->mapWeaponKind = test.mapWeaponKind;
+        standin::SetPathDirection(test.direction);
+        GetCAiThinker()->Reset();
+        GetCAiThinker()->setupQueue.Clear();
+        GetCAiThinker()->AppendThink(ReadyMapWeapon);
         EXPECT_EQ(mt::AiStepUnit(unit), 0);
-        EXPECT_EQ(mt::GetAiBridgeState().facingResult, test.facing) << test.weaponClass;
+        EXPECT_EQ(mt::GetAiBridgeState().facingResult, test.facing) << int{test.mapWeaponKind};
     }
     const AiDecision& decision = mt::GetAiDecision();
     EXPECT_EQ(decision.attackerSquad, unit->owner);
     EXPECT_EQ(decision.attackerRobot, unit->robot);
     EXPECT_EQ(decision.weaponSlotId, 6);
-    EXPECT_EQ(decision.targetSquad, target->owner);
+    EXPECT_EQ(decision.targetSquad, nullptr);  // a map weapon aims at a cell
     EXPECT_EQ(decision.decisionValue, 77);
     EXPECT_EQ(decision.targetX, -3);
     EXPECT_EQ(decision.targetY, 4);
@@ -200,7 +242,6 @@ TEST_F(CoordinatorForAiTest, ResponsesGiveTheirCodes) {
     Coordinator* defender = UnitInSquad(1, 1);
     Coordinator* responder = UnitInSquad(2, 1);
     responder->owner->State().value138 = 12;  // the think id the view copies into the unit's record
-    const WeaponRecord* counter = Weapon(responder, 4);
 
     mt::GetAiDecision().responseCode = 3;
     mt::AiChooseResponse(nullptr, 5, responder->owner, responder->robot);
@@ -208,37 +249,29 @@ TEST_F(CoordinatorForAiTest, ResponsesGiveTheirCodes) {
     EXPECT_EQ(mt::GetAiDecision().responseTarget, nullptr);
     EXPECT_EQ(mt::GetAiDecision().responseValue, 0);
 
-    standin::AiFacadeState& ai = standin::AiFacade();
-    // Without the AI's objects nothing is prepared and the code stays -3.
+    // Under the built-in record (response mode 1) the responder counter-attacks; it has no weapon that reaches, and
+    // the attack goes to its squad's one unit. The response objects are gone afterwards.
     mt::AiChooseResponse(defender->owner, 5, responder->owner, responder->robot);
-    EXPECT_EQ(mt::GetAiDecision().responseCode, mt::kAiResponseNone);
+    EXPECT_EQ(mt::GetAiDecision().responseCode, mt::kAiResponseNoWeapon);
+    EXPECT_EQ(mt::GetAiDecision().responseTarget, responder->owner);
+    EXPECT_EQ(mt::GetAiDecision().responseValue, 0);
+    EXPECT_EQ(CAiSrcDataManager::Instance(), nullptr);
+    EXPECT_EQ(GetAiResponse(), nullptr);
+    EXPECT_EQ(CBattleRes::Instance(), nullptr);
 
-    ai.hasSourceData = true;
-    ai.hasResponse = true;
-    ai.responseValue = 31;
-    ai.responseTarget = defender;
-    const struct {
-        int32_t kind;
-        const WeaponRecord* weapon;
-        int16_t code;
-    } cases[] = {{64, counter, 4}, {64, nullptr, -1}, {32, counter, -1}, {128, counter, -2}, {256, counter, -3}};
-    for (const auto& test : cases) {
-        ai.responseKind = test.kind;
-        ai.responseWeapon = test.weapon;
-        mt::AiChooseResponse(defender->owner, 5, responder->owner, responder->robot);
-        EXPECT_EQ(mt::GetAiDecision().responseCode, test.code) << test.kind;
-        EXPECT_EQ(mt::GetAiDecision().responseTarget, defender->owner);
-        EXPECT_EQ(mt::GetAiDecision().responseValue, 31);
-    }
-    EXPECT_EQ(ai.loadedThinkIds.back(), 12);
-    EXPECT_EQ(ai.resultHolderResets, 6);  // every call that got past the null check
+    // A slot outside 0..20: no counter-attack (-2) and no defender.
+    mt::AiChooseResponse(defender->owner, 21, responder->owner, responder->robot);
+    EXPECT_EQ(mt::GetAiDecision().responseCode, mt::kAiResponseKind128);
+    EXPECT_EQ(mt::GetAiDecision().responseTarget, nullptr);
 
-    ai.thinkDataLoads = false;
-    EXPECT_FALSE(mt::AiPrepareResponse(responder, 0));
-    ai.thinkDataLoads = true;
-    ai.battleEvaluation = 0;
+    EXPECT_TRUE(mt::AiPrepareResponse(responder, 0));
+    EXPECT_EQ(GetAiWork().currentUnit, responder);
+    EXPECT_FALSE(HasAiWorkFlag(kAiOwnTurn));
+    EXPECT_EQ(GetAiResponse()->mode, 1);
+    responder->robot = nullptr;  // the battle result cannot bind a unit without robot
     EXPECT_FALSE(mt::AiPrepareResponse(responder, 0));
     EXPECT_FALSE(mt::AiPrepareResponse(nullptr, 0));
+    mt::AiResetResponseState();
 }
 
 TEST_F(CoordinatorForAiTest, AiEnemiesOnTheMapLoseTheirResults) {
@@ -257,8 +290,9 @@ TEST_F(CoordinatorForAiTest, AiEnemiesOnTheMapLoseTheirResults) {
     EXPECT_EQ(player->group->aiResult, 9);
     EXPECT_EQ(offMap->group->aiResult, 9);
 
+    // The AI data live in the unit's record already: handing the unit over changes nothing.
     mt::UpdateAiSaveData(controlled);
-    EXPECT_EQ(standin::AiFacade().savedUnits, (std::vector<Coordinator*>{controlled}));
+    EXPECT_EQ(controlled->group->aiResult, 0xFFFF);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
-// Stand-in: the proxy reads the group record's cell fields directly.
 #include "ai/proxy_coordinator_variable.h"
 
 #include "data/coordinator.h"
 
 namespace mt {
 
+ProxyCoordinatorVariable::ProxyCoordinatorVariable(vela::mt::Coordinator* unit)
+    : ProxyBaseForVariableData<RobotGroupRecord>(unit != nullptr ? unit->GetGroupRecord() : nullptr) {}
+
 bool ProxyCoordinatorVariable::GetCell(int32_t& x, int32_t& y) const {
-    const RobotGroupRecord* record = unit_ != nullptr ? unit_->GetGroupRecord() : nullptr;
+    const RobotGroupRecord* record = Get();
     if (record == nullptr) return false;
     x = record->cellX;
     y = record->cellY;

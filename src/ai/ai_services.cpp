@@ -1,0 +1,200 @@
+#include "ai/ai_services.h"
+
+#include "ai/ai_facade.h"
+#include "ai/ai_work.h"
+#include "app/progress/game_progress.h"
+#include "data/ai/ai_bridge.h"
+#include "data/coordinator.h"
+#include "data/onmap/unit_list_on_map.h"
+#include "data/records/master_rows.h"
+#include "data/roster/robot_servicer.h"
+#include "data/roster/unit_servicer.h"
+#include "map/map_grid.h"
+#include "rules/squad_queries.h"
+#include "rules/weapons/weapon_usability.h"
+
+#include <array>
+
+namespace {
+
+using vela::mt::Coordinator;
+
+struct AiMapCellBytes {
+    uint8_t mark;
+    uint8_t state;
+};
+
+std::array<AiMapCellBytes, kMapMaxCells> g_cells{};
+std::array<AiPathEntry, kAiPathGridSize> g_pathGrid{};
+
+constexpr uint8_t kMarkOccupied = 0x1;
+constexpr uint8_t kMarkFurther = 0x2;
+
+// The cell's bytes; null outside the map, so that callers answer blocked and write nothing.
+AiMapCellBytes* CellAt(int32_t x, int32_t y) {
+    if (!IsOnMap(x, y)) return nullptr;
+    return &g_cells[static_cast<std::size_t>(x + y * GetMapWidth())];
+}
+
+void SetMarkBit(int32_t x, int32_t y, uint8_t bit, bool on) {
+    AiMapCellBytes* cell = CellAt(x, y);
+    if (cell == nullptr) return;
+    cell->mark = static_cast<uint8_t>(on ? cell->mark | bit : cell->mark & ~bit);
+}
+
+bool IsOnMapList(Coordinator* unit) { return unit != nullptr; }
+
+}  // namespace
+
+int32_t GetUnitAiDataKey(Coordinator* unit) {
+    const RobotGroupRecord* record = unit != nullptr ? unit->GetGroupRecord() : nullptr;
+    return record != nullptr ? record->thinkId : -1;
+}
+
+Coordinator* FindUnitByPilotId(int32_t pilotId) {
+    vela::mt::ListCoordIterator it(vela::mt::GetUnitListOnMap());
+    for (Coordinator* unit = it.Current(); IsOnMapList(unit); unit = it.Next()) {
+        if (Coordinator::GetPilotId(unit) != pilotId) continue;
+        const RobotGroupRecord* record = unit->GetGroupRecord();
+        return record != nullptr && record->carrierLink < 0 ? unit : nullptr;
+    }
+    return nullptr;
+}
+
+Coordinator* UnitAt(int32_t x, int32_t y) {
+    if (!IsOnMap(x, y)) return nullptr;
+    vela::mt::ListCoordIterator it(vela::mt::GetUnitListOnMap());
+    for (Coordinator* unit = it.Current(); IsOnMapList(unit); unit = it.Next()) {
+        if (vela::mt::GetMapCellX(unit) == x && vela::mt::GetMapCellY(unit) == y) return unit;
+    }
+    return nullptr;
+}
+
+bool IsCellFree(int32_t x, int32_t y) { return UnitAt(x, y) == nullptr; }
+
+Coordinator* HostileUnitAt(int32_t x, int32_t y) {
+    Coordinator* unit = UnitAt(x, y);
+    return unit != nullptr && IsValidAiTarget(GetAiWork().currentUnit, unit) ? unit : nullptr;
+}
+
+bool IsMapUnitListEmpty() {
+    vela::mt::ListCoordIterator it(vela::mt::GetUnitListOnMap());
+    return it.Current() == nullptr;
+}
+
+bool IsExemptUnit(Coordinator* unit) {
+    return unit != nullptr && (vela::mt::IsSecondOfTwoActions(unit) || vela::mt::IsActionNumberOfThree(unit, 2) ||
+                               vela::mt::IsActionNumberOfThree(unit, 3));
+}
+
+bool IsValidAiTarget(Coordinator* unit, Coordinator* target) {
+    if (unit == nullptr || target == nullptr || unit->owner == nullptr || target->owner == nullptr) return false;
+    return !target->IsTagState3() && IsRelatedUnit(unit->owner, target->owner);
+}
+
+namespace {
+
+// Flag i when slot i can be used now (after moving with `moved`); with `filter` only slots that also reach a
+// target. The number set.
+int32_t MarkUsableWeaponSlots(Coordinator* unit, bool (&flags)[kAiWeaponSlotCount], bool filter, bool moved) {
+    int32_t count = 0;
+    for (int32_t slot = 0; slot < kAiWeaponSlotCount; ++slot) {
+        flags[slot] = false;
+        if (unit == nullptr) continue;
+        const int32_t state = filter ? CanUseWeaponOnAnyTarget(unit->owner, unit, slot, moved ? 1 : 0, kUseOwnAttack,
+                                                               nullptr)
+                                     : CanUseWeapon(unit->owner, unit, slot, moved ? 1 : 0, kUseOwnAttack, -1,
+                                                    nullptr);
+        flags[slot] = state == 1;
+        count += flags[slot] ? 1 : 0;
+    }
+    return count;
+}
+
+}  // namespace
+
+int32_t MarkUsableWeapons(Coordinator* unit, bool (&flags)[kAiWeaponSlotCount], bool filter) {
+    return MarkUsableWeaponSlots(unit, flags, filter, false) != 0 ? 1 : 0;
+}
+
+int32_t CountUsableWeaponSlots(Coordinator* unit, bool moved) {
+    bool flags[kAiWeaponSlotCount] = {};
+    return MarkUsableWeaponSlots(unit, flags, false, moved);
+}
+
+bool HasUsableWeapons(Coordinator* unit, bool moved) { return CountUsableWeaponSlots(unit, moved) != 0; }
+
+int32_t GetMapWeaponKind(const WeaponRecord* weapon) { return weapon != nullptr ? weapon->mapWeaponKind : 0; }
+bool IsWeaponFlag0(const WeaponRecord* weapon) { return weapon != nullptr && (weapon->attributes & 0x1u) != 0; }
+int32_t GetAiWeaponClass(const WeaponRecord* weapon) { return GetMapWeaponKind(weapon); }
+
+int32_t AiGetUnitHp(Coordinator* unit) {
+    if (unit == nullptr) return 0;
+    return vela::mt::RobotServicer(unit).GetHp();
+}
+int32_t GetUnitHpPercent(Coordinator* unit) { return vela::mt::RobotServicer(unit).GetHpPercent(); }
+int32_t AiGetUnitMovement(Coordinator* unit) { return vela::mt::RobotServicer(unit).GetMovement(); }
+
+int32_t GetMapWidth() { return GetMapGrid().width; }
+int32_t GetMapHeight() { return GetMapGrid().height; }
+bool IsOnMap(int32_t x, int32_t y) { return GetMapGrid().Contains(x, y); }
+
+int32_t GetCellState(int32_t x, int32_t y) {
+    const AiMapCellBytes* cell = CellAt(x, y);
+    return cell != nullptr ? cell->state : 0;
+}
+
+void SetCellState(int32_t x, int32_t y, int32_t state) {
+    if (AiMapCellBytes* cell = CellAt(x, y)) cell->state = static_cast<uint8_t>(state);
+}
+
+bool IsCellState3(int32_t x, int32_t y) { return GetCellState(x, y) == 3; }
+bool IsCellState13(int32_t x, int32_t y) {
+    const int32_t state = GetCellState(x, y);
+    return state == 1 || state == 3;
+}
+bool IsCellState123(int32_t x, int32_t y) {
+    const int32_t state = GetCellState(x, y);
+    return state >= 1 && state <= 3;
+}
+
+bool IsCellOccupied(int32_t x, int32_t y) {
+    const AiMapCellBytes* cell = CellAt(x, y);
+    return cell != nullptr && (cell->mark & kMarkOccupied) != 0;
+}
+void SetCellOccupied(int32_t x, int32_t y, bool on) { SetMarkBit(x, y, kMarkOccupied, on); }
+
+void ClearCellOccupied() {
+    for (AiMapCellBytes& cell : g_cells) cell.mark = static_cast<uint8_t>(cell.mark & ~kMarkOccupied);
+}
+
+void RebuildCellOccupied() {
+    ClearCellOccupied();
+    vela::mt::ListCoordIterator it(vela::mt::GetUnitListOnMap());
+    for (Coordinator* unit = it.Current(); IsOnMapList(unit); unit = it.Next()) {
+        SetCellOccupied(vela::mt::GetMapCellX(unit), vela::mt::GetMapCellY(unit), true);
+    }
+}
+
+bool IsCellMarked(int32_t x, int32_t y) {
+    const AiMapCellBytes* cell = CellAt(x, y);
+    return cell != nullptr && (cell->mark & kMarkFurther) != 0;
+}
+void SetCellMarked(int32_t x, int32_t y, bool on) { SetMarkBit(x, y, kMarkFurther, on); }
+
+void ResetAiMapCells() { g_cells.fill({}); }
+
+void ClearPathGrid() { g_pathGrid.fill({}); }
+std::span<AiPathEntry, kAiPathGridSize> GetPathGrid() { return g_pathGrid; }
+
+int32_t GetAiOriginX() { return mt::GetAiBridgeState().startX; }
+int32_t GetAiOriginY() { return mt::GetAiBridgeState().startY; }
+int32_t GetAiDestX() { return mt::GetAiBridgeState().moveX; }
+int32_t GetAiDestY() { return mt::GetAiBridgeState().moveY; }
+void NotifyAiAttackDecided() { mt::GetAiBridgeState().moveCompanion = 1; }
+void NotifyAiMoveDecided() { mt::GetAiBridgeState().moveDecided = 1; }
+void NotifyAiSpecialAction() { mt::GetAiBridgeState().startByte = 1; }
+
+int32_t IsFirstProtagonist() { return GetGameProgress().protagonistVariant == 1 ? 1 : 0; }
+void SetScreenTint(int32_t, int32_t, int32_t, int32_t) {}
+void EmptyCallback() {}
