@@ -238,11 +238,13 @@ const WeaponRecord* ChooseWeaponAgainst(Coordinator* target) {
     return answer == 1 ? selector->chosenWeapon : nullptr;
 }
 
-bool AiBeginPhase(int32_t side) {
+bool AiBeginPhaseFrom(int32_t side, std::span<const AiObjectEntry> entries) {
     if (side < 0) return false;
-    g_aiReady = AiCreateAll();
+    g_aiReady = AiCreateFrom(entries);
     return g_aiReady;
 }
+
+bool AiBeginPhase(int32_t side) { return AiBeginPhaseFrom(side, kAiObjects); }
 
 bool AiThinkUnit(mt::CoordinatorForAi* view, bool exempt) {
     rask::mt::TagDun* squad = view != nullptr ? view->GetSquad() : nullptr;

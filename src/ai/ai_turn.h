@@ -45,6 +45,8 @@ std::span<const AiObjectEntry> AiObjects();
 // Creates the entries in order; false at the first required one that fails (later ones are not created).
 bool AiCreateFrom(std::span<const AiObjectEntry> entries);
 bool AiCreateAll();
+// AiBeginPhase over these objects: false for a negative value; else the creation's result becomes the ready flag.
+bool AiBeginPhaseFrom(int32_t side, std::span<const AiObjectEntry> entries);
 // Deletes every AI object of the turn (any may be gone already).
 void AiDestroyAll();
 // The result of the last AiCreateAll made by AiBeginPhase.

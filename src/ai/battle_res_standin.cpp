@@ -1,5 +1,5 @@
 // Stand-in: no attack simulation. TestAttack answers 1 for the weapons a test lists; every estimate is the damage a
-// test sets (0 by default).
+// test sets for the target, else its one damage for all (0 by default).
 #include "ai/battle_res.h"
 #include "ai/battle_res_standin.h"
 
@@ -45,6 +45,10 @@ int32_t CBattleRes::TestAttack(vela::mt::Coordinator*, const WeaponRecord* teste
 
 int32_t CBattleRes::SimulateWith(vela::mt::Coordinator*, RobotObject*, const WeaponRecord*,
                                  vela::mt::Coordinator* simulatedTarget, RobotObject*) {
-    standin::BattleRes().simulatedTargets.push_back(simulatedTarget);
-    return standin::BattleRes().damage;
+    standin::BattleResState& s = standin::BattleRes();
+    s.simulatedTargets.push_back(simulatedTarget);
+    for (const auto& [unit, damage] : s.damageFor) {
+        if (unit == simulatedTarget) return damage;
+    }
+    return s.damage;
 }
