@@ -89,7 +89,7 @@ bool IsExemptUnit(Coordinator* unit) {
 
 bool IsValidAiTarget(Coordinator* unit, Coordinator* target) {
     if (unit == nullptr || target == nullptr || unit->owner == nullptr || target->owner == nullptr) return false;
-    return !target->IsTagState3() && IsRelatedUnit(unit->owner, target->owner);
+    return IsRelatedTargetSquad(unit->owner, target->owner);
 }
 
 namespace {
