@@ -7,7 +7,7 @@
 #include "data/tag_crew.h"
 #include "data/window_queries.h"
 #include "draw2d/renderer2d.h"
-#include "intermission/sortie_windows.h"
+#include "intermission/seams/sortie_windows.h"
 #include "map/command_targets.h"
 #include "map/map_loop.h"
 #include "map/select_map_target.h"
