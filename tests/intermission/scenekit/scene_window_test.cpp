@@ -7,7 +7,14 @@
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/skin/skin_fixture.h"
 #include "draw2d/skin/skin_programs.h"
+#include "draw2d/text/text_fixture.h"
+#include "draw2d/text/text_style.h"
+#include "intermission/scenekit/notice_dialogs.h"
+#include "intermission/scenekit/text_table.h"
 #include "support/recording_context_2d.h"
+#include "support/scene_texts.h"
+#include "ui/dialogs/dialog_text_block.h"
+#include "ui/dialogs/general_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +66,20 @@ protected:
         SkinBuilder b = skintest::BasicBuilder();
         const uint16_t program = b.ProgramPart(b.Elements({}), static_cast<uint16_t>(programId), 0);
         const uint16_t element = b.SubPart(0, 0, skinfmt::kTableProgramPart, program);
-        const uint16_t group = b.PartGroup(b.Elements({{16, element}}));
+        b.colors[2] = 0xff0000ffu;
+        b.colors[4] = 0xff00ff00u;
+        contentkit::SkinNumberParams number;
+        number.digits = 3;
+        number.palette = 2;
+        number.color = 0x80ffffffu;
+        const uint16_t numberSub = b.SubPart(0.1f, 0, skinfmt::kTableNumber, b.Number(number));
+        const uint16_t group = b.PartGroup(b.Elements({{16, element}, {16, numberSub}}));
         paneSubPart = b.SubPart(0.25f, 0.5f, skinfmt::kTablePartGroup, group, 1);
         b.NamedPart(b.Elements({{16, paneSubPart}}), -1);
         b.Name(2, "WINDOW", 0);
         skin = skintest::Bind(b);
         ASSERT_NE(skin, nullptr);
+        texttest::LoadFakeAtlas(U"0123456789+-");
         skin->GetScreenSize(designWidth, designHeight);
         rows[0] = SceneWindowDef{"WINDOW", kRecordingPanes, CountedCallback};
         rows[1] = SceneWindowDef{nullptr, nullptr, CountedCallback};
@@ -73,6 +88,9 @@ protected:
     void TearDown() override {
         RegisterSkinProgram(programId, nullptr);
         skintest::Unbind();
+        DestroyFontManager();
+        TextTable::Clear();
+        ResetGeneralDialogs();
         Draw2DTest::TearDown();
     }
     // The window's y offset a pane saw (past its sub-part's own 0.5), in design pixels.
@@ -257,6 +275,68 @@ TEST_F(PaneContextTest, SlotMarksAndTerrainRanks) {
     EXPECT_EQ(g_bytes, (std::vector<uint8_t>{5, 5, 5, 5}));
     ctx.DrawRobotTerrainRanks(&unit, nullptr, 0, 0);
     EXPECT_EQ(g_bytes, (std::vector<uint8_t>{5, 5, 5, 5}));
+}
+
+TEST_F(PaneContextTest, SignedNumbersTakeTheirColour) {
+    DrawParam param;
+    PaneDrawContext ctx(PaneSubPart(), &param);
+    struct Case {
+        int sign;
+        uint32_t palette;
+        uint8_t outline;
+    };
+    // Below 0 palette colour 1, above it 4, both outlined in the record's copy; at 0 the record's own colour 2.
+    for (const Case& c : {Case{-1, 0xff0000ffu, 1}, Case{1, 0xff00ff00u, 1}, Case{0, 0xff0000ffu, 0}}) {
+        SCOPED_TRACE(c.sign);
+        GetTextStyleState().paletteColor = 0;
+        ctx.DrawNumberSigned(12, c.sign, 0);
+        EXPECT_EQ(GetTextStyleState().paletteColor, c.palette);
+        EXPECT_EQ(GetTextStyleState().outline, c.outline);
+        EXPECT_EQ(param.flags, 0u) << "the border override is put back";
+    }
+    ctx.DrawNumberColoured(12, 4, 0);
+    EXPECT_EQ(GetTextStyleState().baseColor >> 24, 0xffu) << "the copy is opaque";
+    ctx.DrawNumberColoured(12, 0, 0);
+    EXPECT_EQ(GetTextStyleState().baseColor >> 24, 0x80u) << "the plain record keeps its alpha";
+}
+
+TEST_F(PaneContextTest, KillsAndGaugesAndTheirAbsence) {
+    DrawParam param;
+    PaneDrawContext ctx(PaneSubPart(), &param);
+    PilotData data{};
+    data.killCount = 23;
+    const PilotObject pilot{nullptr, &data};
+    ctx.DrawPilotKills(&pilot, 0, 0);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(LastProgram().userData), 23);
+    EXPECT_EQ(LastProgram().flags & drawflag::kDashes, 0u);
+    const PilotObject empty{nullptr, nullptr};
+    ctx.DrawPilotKills(&empty, 0, 0);
+    EXPECT_NE(LastProgram().flags & drawflag::kDashes, 0u) << "no pilot data: the none style";
+    ctx.DrawPilotKills(nullptr, 0, 0);
+    EXPECT_NE(LastProgram().flags & drawflag::kDashes, 0u);
+    EXPECT_EQ(param.flags, 0u);
+    const std::size_t drawn = g_programs.size();
+    vela::mt::Coordinator bare;
+    ctx.DrawUnitGauges(nullptr, 0, 0);
+    ctx.DrawUnitGauges(&bare, 0, 0);
+    EXPECT_EQ(g_programs.size(), drawn) << "nothing without a unit or a robot";
+    ctx.DrawElementWithPair(4, 9, 0, 0);
+    EXPECT_EQ(g_programs.size(), drawn + 1);
+}
+
+TEST_F(PaneContextTest, ANoticeTakesFourLinesOfAKey) {
+    testsupport::SetSceneTexts(std::vector<contentkit::TextBlockEntry>{
+        {"Five", {"one", "two", "three", "four", "five"}, {}}});
+    OpenNoticeDialogByKey(kDialogReport, "Absent");
+    EXPECT_EQ(GetGeneralDialogText().lineCount, 0) << "nothing opens for an absent key";
+    OpenNoticeDialogByKey(kDialogReport, "Five");
+    const DialogTextBlock& text = GetGeneralDialogText();
+    ASSERT_EQ(text.lineCount, 4);
+    EXPECT_STREQ(text.lines[0], "one");
+    EXPECT_STREQ(text.lines[3], "four");
+    OpenNoticeDialog(kDialogReport, "alone");
+    EXPECT_EQ(GetGeneralDialogText().lineCount, 1);
+    EXPECT_STREQ(GetGeneralDialogText().lines[0], "alone");
 }
 
 }  // namespace
