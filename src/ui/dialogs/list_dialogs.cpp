@@ -6,6 +6,7 @@
 #include "data/squads/carriers.h"
 #include "data/tag_crew.h"
 #include "data/window_queries.h"
+#include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "intermission/seams/sortie_windows.h"
 #include "map/command_targets.h"
