@@ -1,6 +1,6 @@
 #include "data/screen_fill.h"
 
-#include "intermission/im_resources.h"
+#include "intermission/topmenu/im_resources.h"
 
 void DrawPendingScreenFillDefault() { DrawIntermissionBgAt(0); }
 

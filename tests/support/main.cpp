@@ -9,7 +9,7 @@
 // and the stack of the thread running it on standard error, and aborts, where CTest would end the program without
 // a word.
 #include "draw2d/glib.h"
-#include "intermission/unit_skin_programs.h"
+#include "intermission/seams/unit_skin_programs.h"
 
 #include <gtest/gtest.h>
 

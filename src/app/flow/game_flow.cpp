@@ -8,7 +8,7 @@
 #include "app/flow/soft_reset.h"
 #include "app/boot/system_message.h"
 #include "data/tag_lists.h"
-#include "intermission/top_scene.h"
+#include "intermission/topmenu/top_scene.h"
 #include "map/map_resources.h"
 #include "music/bgm_requests.h"
 #include "save/cross_save.h"

@@ -17,7 +17,7 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
-#include "intermission/im_resources.h"
+#include "intermission/topmenu/im_resources.h"
 #include "map/map_loop.h"
 #include "music/sound_select.h"
 #include "rules/protagonist_names.h"

@@ -2,7 +2,7 @@
 
 #include "app/sound/sound_manager.h"
 
-#include "intermission/im_game_state.h"
+#include "intermission/seams/im_game_state.h"
 #include "script/event_progress.h"
 #include "unitdev/unlock_notify.h"
 

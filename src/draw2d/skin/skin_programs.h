@@ -1,7 +1,7 @@
 // Draw programs: a program part of a skin may name a routine that knows what the part shows (a number built of digit
 // images, gauges, ranks, pips, a button icon) and uses the part's elements in a fixed order. The 2D layer keeps the
 // table and the generic programs; the programs that read units and squads belong to the game screens and are
-// registered by their subsystem at start-up (RegisterUnitSkinPrograms, intermission/unit_skin_programs.h). A slot
+// registered by their subsystem at start-up (RegisterUnitSkinPrograms, intermission/seams/unit_skin_programs.h). A slot
 // without a program runs the part as it stands. The window passes its
 // values through the DrawParam's user data: a pointer to values, a small value stored in the word itself, a unit (flag
 // bit 31) or a squad (tag, bit 30; where a unit is needed, the squad's slot-0 unit).

@@ -10,7 +10,7 @@
 #include "data/scenario_record_bytes.h"
 #include "data/squads/tag_registry.h"
 #include "data/units/container_of_coordinator.h"
-#include "intermission/im_flags.h"
+#include "intermission/scenekit/im_flags.h"
 #include "map/map_phase.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/robots/robot_ability_bits.h"

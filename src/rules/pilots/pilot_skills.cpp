@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "data/master/runtime_build.h"
-#include "intermission/im_flags.h"
-#include "intermission/unit_filter.h"
+#include "intermission/scenekit/text_table.h"
+#include "intermission/seams/unit_filter.h"
 #include "rules/effects/effect_params.h"
 #include "rules/effects/effect_unit_helpers.h"
 #include "rules/pilots/pilot_values.h"
@@ -112,9 +112,8 @@ Coordinator* FindDirectorUnitOfPilot(const PilotObject* pilot) {
 
 // The text of line `line` of a key, or the key itself when the table lacks it, appended at `at`.
 size_t AppendLine(std::span<char, kSkillTextSize> out, size_t at, const char* key, int32_t line = 0) {
-    char text[kSkillTextSize] = {};
-    const char* found = TextTable::GetLine(key, line, text);
-    const char* source = found != nullptr ? text : key;
+    const char* found = TextTable::GetLine(key, line, {});
+    const char* source = found != nullptr ? found : key;
     const size_t length = std::min(std::strlen(source), out.size() - 1 - std::min(at, out.size() - 1));
     std::memcpy(out.data() + at, source, length);
     out[at + length] = '\0';

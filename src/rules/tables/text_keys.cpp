@@ -1,5 +1,7 @@
 #include "rules/tables/text_keys.h"
 
+#include <cstdio>
+
 TextKeyBlock* InitBlankTextKeys(TextKeyBlock* block) {
     if (block != nullptr) *block = MakeTextKeys();
     return block;
@@ -15,6 +17,7 @@ int32_t CopyTextKeys(TextKeyBlock* destination, const TextKeyBlock* source) {
     if (destination == nullptr) return kTextKeysInvalidArgument;
     if (source == nullptr) {
         *destination = TextKeyBlock{};
+        std::fputs("CopyTextKeys: invalid argument (null source); the keys are cleared\n", stderr);
         return kTextKeysInvalidArgument;
     }
     *destination = *source;

@@ -1,7 +1,7 @@
 #include "ui/dialogs/dialog_panes.h"
 
 #include "battle/battle_reward.h"
-#include "intermission/sortie_windows.h"
+#include "intermission/seams/sortie_windows.h"
 #include "data/window_queries.h"
 #include "rules/unit_container.h"
 #include "save/operation_end.h"

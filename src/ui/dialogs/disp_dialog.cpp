@@ -1,7 +1,7 @@
 #include "ui/dialogs/disp_dialog.h"
 
 #include "base/design_screen.h"
-#include "intermission/combine_confirm.h"
+#include "intermission/seams/combine_confirm.h"
 #include "save/operation_end.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"

@@ -7,7 +7,7 @@
 #include "data/squads/carriers.h"
 #include "data/tag_crew.h"
 #include "data/lists/unit_list_mng.h"
-#include "intermission/preparation_availability.h"
+#include "intermission/seams/preparation_availability.h"
 #include "map/map_camera.h"
 #include "map/map_loop.h"
 #include "map/map_window_services.h"

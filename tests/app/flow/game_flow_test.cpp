@@ -16,6 +16,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/texture_group.h"
 #include "contentkit/text_block_writer.h"
+#include "intermission/scenekit/text_table.h"
 #include "save/save_operations_standin.h"
 #include "save/stage_data_path_standin.h"
 #include "script/stage_start_standin.h"
@@ -133,6 +134,12 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     sysText.AddWithIndex(0, "MainText.bin", contentkit::BuildTextBlock(texts));
     std::string error;
     ASSERT_TRUE(sysText.WriteFile(data.Dir().Path() + "/DATA/KZTDATA/HK/SysText.cpk", error)) << error;
+    // So is the intermission's scene text table.
+    contentkit::ArchiveWriter sceneText;
+    sceneText.AddWithIndex(0, "LT00.bin", contentkit::BuildTextBlock(std::vector<contentkit::TextBlockEntry>{
+                                              {"ImFinalStage", {"HK final"}, {}}}));
+    ASSERT_TRUE(sceneText.WriteFile(data.Dir().Path() + "/CommonData/PelkData/LanguageData/HK/LT00_HK.CPK", error))
+        << error;
     // The message texts are loaded again: stage-data entry 4 appears only now.
     LoadMessageTexts(nullptr);
     contentkit::ArchiveWriter stageData;
@@ -176,12 +183,14 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     EXPECT_STREQ(GetSysText("PLAX_QUIT_CONFIRM_MESSAGE", 0), "HK quit");
     EXPECT_STREQ(GetMessageText("TBT_APPUI_TITLE_TEST", nullptr, 0), "HK message");
     EXPECT_STREQ(GetScenarioText1("001a"), "HK scenario");
+    EXPECT_STREQ(TextTable::GetLine("ImFinalStage", 0, {}), "HK final");
+    TextTable::Clear();
     standin::ClearStageDataEntries();
     LoadMessageTexts(nullptr);
     ReloadSystemTexts(-1);  // empty again: the data folder goes
     for (const char* call : {"LoadHintTexts",
                              "LoadBonusScenarioTexts", "LoadAbilityTables", "InitSaveSlotTable", "ResetAddOnState",
-                             "LoadLanguageTextTable", "ReloadSoundSelectDefaults", "ReloadLanguageImages"}) {
+                             "ReloadSoundSelectDefaults", "ReloadLanguageImages"}) {
         EXPECT_EQ(std::count(g_flowCalls.begin(), g_flowCalls.end(), call), 1) << call;
     }
     EXPECT_EQ(GetSharedEffectTextures()->count, effectImages);

@@ -4,7 +4,7 @@
 
 #include "app/progress/game_progress.h"
 #include "draw2d/text/text_style.h"
-#include "intermission/pilot_portrait_standin.h"
+#include "intermission/seams/pilot_portrait_standin.h"
 #include "map/map_icons_standin.h"
 #include "map/unit_spirit_word_standin.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/progress/game_progress.h"
 #include "battle/battle_side.h"
-#include "intermission/im_flags.h"
+#include "intermission/scenekit/im_flags.h"
 #include "rules/effects/effect_fixture.h"
 
 namespace {

@@ -12,7 +12,8 @@
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "intermission/im_flags_standin.h"
+#include "intermission/scenekit/im_flags.h"
+#include "intermission/scenekit/text_table.h"
 #include "map/map_phase_standin.h"
 #include "rules/effects/effect_merge.h"
 #include "rules/effects/effect_params.h"
@@ -33,7 +34,8 @@ protected:
         standin::ResetMapPhase();
         standin::ResetEventServices();
         standin::ResetUnitMotions();
-        standin::ResetImFlags();
+        ClearAllImFlags();
+        TextTable::Clear();
     }
     void TearDown() override {
         ClearEffectCaches();

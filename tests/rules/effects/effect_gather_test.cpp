@@ -5,7 +5,7 @@
 #include "base/main_sequence_state.h"
 #include "battle/battle_side.h"
 #include "rules/effects/effect_conditions.h"
-#include "intermission/im_resources.h"
+#include "intermission/topmenu/im_resources.h"
 #include "rules/effects/effect_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/master/runtime_build.h"
-#include "intermission/im_flags_standin.h"
+#include "support/scene_texts.h"
 #include "rules/effects/effect_fixture.h"
 #include "rules/tables/skill_tables.h"
 
@@ -103,10 +103,9 @@ TEST_F(PilotSkillsTest, ProgramEntriesRaiseFillOrAreErased) {
 }
 
 TEST_F(PilotSkillsTest, SlotTitlesShowPendingLearnedAndBoughtLevels) {
-    standin::SetTextTableEntry("Com_Q7", "??", 0);
-    standin::SetTextTableEntry("SklName_TenacityLv1", "Tenacity L1", 0);
-    standin::SetTextTableEntry("Com_Plus", "+", 0);
-    standin::SetTextTableEntry("Num_3", "3", 0);
+    testsupport::SetSceneTexts(std::vector<contentkit::TextBlockEntry>{
+        {"Com_Q7", {"??"}, {}}, {"SklName_TenacityLv1", {"Tenacity L1"}, {}}, {"Com_Plus", {"+"}, {}},
+        {"Num_3", {"3"}, {}}});
     vela::mt::Coordinator* unit = PilotWithRows({3, 2}, 4);  // slot 1 learns at 5: still pending
     PilotData& data = *unit->pilot->data;
     data.skillProgram[0] = {9, 0, 3, 0};
@@ -121,7 +120,7 @@ TEST_F(PilotSkillsTest, SlotTitlesShowPendingLearnedAndBoughtLevels) {
 }
 
 TEST_F(PilotSkillsTest, SlotViewsAndTheProgramsGroups) {
-    standin::SetTextTableEntry("SklName_TenacityLv1", "Tenacity L1", 0);
+    testsupport::SetSceneTexts(std::vector<contentkit::TextBlockEntry>{{"SklName_TenacityLv1", {"Tenacity L1"}, {}}});
     vela::mt::Coordinator* unit = PilotWithRows({3}, 1);
     RebuildSkillSlots(unit->pilot->data, unit->pilot->definition);
     GiveSkill(unit, 1, 72, 2);  // group 21, sold by the program
@@ -184,7 +183,7 @@ TEST_F(PilotSkillsTest, ProgramRoomCountsWhatTheDefinitionWillGrant) {
 }
 
 TEST_F(PilotSkillsTest, GroupPresenceOverAUnitList) {
-    standin::SetTextTableEntry(GetSkillGroupKeys(21)->keys[0], "SP Up", 0);
+    testsupport::SetSceneTexts(std::vector<contentkit::TextBlockEntry>{{GetSkillGroupKeys(21)->keys[0], {"SP Up"}, {}}});
     vela::mt::Coordinator* a = Make();
     vela::mt::Coordinator* b = Make();
     GiveSkill(a, 0, 72);  // group 21

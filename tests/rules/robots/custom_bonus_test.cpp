@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "intermission/im_flags_standin.h"
+#include "support/scene_texts.h"
 #include "rules/effects/effect_fixture.h"
 
 namespace {
@@ -49,7 +49,7 @@ TEST_F(CustomBonusTest, KindsGiveTheirTerrainMoveCostAndRange) {
 }
 
 TEST_F(CustomBonusTest, TextsOfTheRobotsKind) {
-    standin::SetTextTableEntry("CUSTOM_Name05", "Extra Move", 0);
+    testsupport::SetSceneTexts(std::vector<contentkit::TextBlockEntry>{{"CUSTOM_Name05", {"Extra Move"}, {}}});
     vela::mt::Coordinator* unit = Make();
     unit->robot->data->upgrades[3] = 5;
     EXPECT_EQ(std::string(GetUnitCustomBonusNameText(unit->robot)), "Extra Move");

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "intermission/im_flags_standin.h"
+#include "support/scene_texts.h"
 #include "rules/effects/effect_fixture.h"
 
 namespace {
@@ -57,7 +57,8 @@ TEST_F(AbilityTextsTest, AssignmentFollowsTheIdFamily) {
 }
 
 TEST_F(AbilityTextsTest, OwnEntryShowsItsTextAndPlaceholdersOtherwise) {
-    standin::SetTextTableEntry("ABTEXT_Pilot001", "Steady Hand", 7);
+    const contentkit::TextBlockEntry pilotText{"ABTEXT_Pilot001", {"Steady Hand"}, {7, 0, 0, 0}};
+    testsupport::SetSceneTexts(std::vector<contentkit::TextBlockEntry>{pilotText});
     vela::mt::Coordinator* unit = Make(kPilot1Id, kRobot3Id);
     int32_t value = 0;
     EXPECT_EQ(PilotText(unit, value), "Com_Q7");  // no ability yet, definition stat 1 set
@@ -75,14 +76,14 @@ TEST_F(AbilityTextsTest, OwnEntryShowsItsTextAndPlaceholdersOtherwise) {
     unit->robot->data->robotAbility = 0;
     EXPECT_EQ(RobotText(unit, value), "Com_Q7");
     // A placeholder the table holds is shown as its text.
-    standin::SetTextTableEntry("Com_Q7", "???", 0);
+    testsupport::SetSceneTexts(std::vector<contentkit::TextBlockEntry>{pilotText, {"Com_Q7", {"???"}, {}}});
     EXPECT_EQ(RobotText(unit, value), "???");
     EXPECT_EQ(value, 1);
     EXPECT_EQ(PilotText(Make(static_cast<int32_t>(0x80100002u)), value), "Com_Blank");
 }
 
 TEST_F(AbilityTextsTest, StaleByteShowsBlankOnceAndIsRepaired) {
-    standin::SetTextTableEntry("ABTEXT_Pilot001", "Steady Hand", 7);
+    testsupport::SetSceneTexts(std::vector<contentkit::TextBlockEntry>{{"ABTEXT_Pilot001", {"Steady Hand"}, {7, 0, 0, 0}}});
     struct Case {
         uint8_t killRank;
         uint8_t repaired;

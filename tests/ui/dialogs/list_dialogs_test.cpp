@@ -2,7 +2,7 @@
 #include "ui/dialogs/list_dialogs.h"
 
 #include "data/coordinator.h"
-#include "intermission/sortie_windows.h"
+#include "intermission/seams/sortie_windows.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/window_tables.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "intermission/preparation_availability_standin.h"
+#include "intermission/seams/preparation_availability_standin.h"
 #include "map/command_targets_standin.h"
 #include "map/map_loop_standin.h"
 #include "rules/command_availability_standin.h"

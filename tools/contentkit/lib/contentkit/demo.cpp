@@ -33,6 +33,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoModelArchive(options, error)) return false;
     if (!WriteDemoStartUpContent(options, error)) return false;
     if (!WriteDemoSysText(options, error)) return false;
+    if (!WriteDemoSceneTexts(options, error)) return false;
     if (!WriteDemoFontInfo(options, error)) return false;
     if (!WriteDemoMasterData(options, error)) return false;
     if (!WriteDemoScenarioContent(options, error)) return false;

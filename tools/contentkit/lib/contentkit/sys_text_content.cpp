@@ -4,6 +4,7 @@
 #include "contentkit/startup_content.h"
 #include "contentkit/text_block_writer.h"
 #include "draw2d/language_files.h"
+#include "intermission/scenekit/text_table.h"
 
 namespace contentkit {
 
@@ -26,6 +27,18 @@ bool WriteDemoSysText(const DemoOptions& options, std::string& error) {
         archive.AddWithIndex(kSysTextWordListEntry, "WordLists.bin", BuildTextBlock(wordLists));
         const char* path = GetLanguageFilePathFor(language, kLanguageSysText);
         if (!WriteDemoArchive(options, GamePathToRelative(path), archive, error)) return false;
+    }
+    return true;
+}
+
+bool WriteDemoSceneTexts(const DemoOptions& options, std::string& error) {
+    for (const char* code : kSysTextLanguageFolders) {
+        std::vector<TextBlockEntry> texts;
+        if (!ReadTextSourceFile(options.sourceDir + "/systext/" + code + "/scene.txt", texts, error)) return false;
+        ArchiveWriter archive;
+        archive.AddWithIndex(0, "LT00.bin", BuildTextBlock(texts));
+        const std::string path = std::string(kSceneTextFolder) + code + "\\LT00_" + code + ".CPK";
+        if (!WriteDemoArchive(options, GamePathToRelative(path.c_str()), archive, error)) return false;
     }
     return true;
 }

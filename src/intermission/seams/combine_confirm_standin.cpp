@@ -1,5 +1,5 @@
 // Stand-in: no combination or separation to confirm; either answer closes the dialog and nothing is drawn into it.
-#include "intermission/combine_confirm.h"
+#include "intermission/seams/combine_confirm.h"
 
 #include "ui/dialogs/disp_dialog.h"
 

@@ -1,6 +1,6 @@
-// Stand-in: no scene kit or text tables exist; the start-up resolves the ability index and the release empties the
+// Stand-in: no scene templates exist; the start-up resolves the ability index and the release empties the
 // effect caches, as the real ones will. The fades are the 2D layer's full-screen fade, as the real ones.
-#include "intermission/im_resources.h"
+#include "intermission/topmenu/im_resources.h"
 
 #include "base/standin_calls.h"
 #include "draw2d/screen_fade.h"
@@ -31,7 +31,3 @@ int StartFadeToBlack(int frames) {
 
 void LoadHintTexts(const char*) { NoteStandInCall("LoadHintTexts"); }
 
-int LoadLanguageTextTable(int, int) {
-    NoteStandInCall("LoadLanguageTextTable");
-    return -1;
-}

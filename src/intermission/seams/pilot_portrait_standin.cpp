@@ -1,6 +1,6 @@
 // Stand-in: there are no portrait pictures yet; a portrait is remembered and nothing is drawn.
-#include "intermission/pilot_portrait.h"
-#include "intermission/pilot_portrait_standin.h"
+#include "intermission/seams/pilot_portrait.h"
+#include "intermission/seams/pilot_portrait_standin.h"
 
 namespace {
 

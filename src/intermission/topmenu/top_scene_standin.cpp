@@ -1,5 +1,5 @@
 // Stand-in: there is no top scene; it is ready at once and ends at once, going on to the next scenario (49).
-#include "intermission/top_scene.h"
+#include "intermission/topmenu/top_scene.h"
 
 #include "base/main_sequence_state.h"
 

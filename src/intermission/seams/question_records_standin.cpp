@@ -1,5 +1,5 @@
 // Stand-in: the intermission's bonus pack record is one static record.
-#include "intermission/question_records.h"
+#include "intermission/seams/question_records.h"
 
 BonusPackQuestion* GetBonusPackQuestionRecord() {
     static BonusPackQuestion record;

@@ -1,6 +1,6 @@
 // Stand-in: there is no entry screen; the protagonist chosen at start-up keeps its default names, which are
 // committed at once (main-sequence state 43).
-#include "intermission/protagonist_entry.h"
+#include "intermission/seams/protagonist_entry.h"
 
 #include "base/main_sequence_state.h"
 

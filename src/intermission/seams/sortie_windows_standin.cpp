@@ -1,5 +1,5 @@
 // Stand-in: no sortie preparation; no selection list and nobody chosen unless a test says so.
-#include "intermission/sortie_windows.h"
+#include "intermission/seams/sortie_windows.h"
 
 SortieWindowSet& GetSortieWindowSet() {
     static SortieWindowSet set;

@@ -1,5 +1,5 @@
 // Stand-in: the intermission holds no state yet, so there is nothing to reset.
-#include "intermission/im_game_state.h"
+#include "intermission/seams/im_game_state.h"
 
 void ResetImGameState() {}
 void ResetImSelection() {}

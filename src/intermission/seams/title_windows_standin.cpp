@@ -1,5 +1,5 @@
 // Stand-in: neither window exists; the system window cannot be opened and the hints list is closed at once.
-#include "intermission/title_windows.h"
+#include "intermission/seams/title_windows.h"
 
 bool OpenTitleSystemWindow() { return false; }
 bool RunTitleSystemWindow() { return true; }

@@ -1,6 +1,6 @@
 // Stand-in: no preparation locks; tests set the word.
-#include "intermission/preparation_availability.h"
-#include "intermission/preparation_availability_standin.h"
+#include "intermission/seams/preparation_availability.h"
+#include "intermission/seams/preparation_availability_standin.h"
 
 uint16_t& standin::PreparationAvailability() {
     static uint16_t word = 0xFFFF;

@@ -1,11 +1,11 @@
-#include "intermission/unit_skin_programs.h"
+#include "intermission/seams/unit_skin_programs.h"
 
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "data/window_queries.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/skin_programs.h"
-#include "intermission/pilot_portrait.h"
+#include "intermission/seams/pilot_portrait.h"
 #include "map/map_icons.h"
 #include "map/unit_spirit_word.h"
 #include "rules/unit_rule_values.h"

@@ -1,0 +1,24 @@
+#include "support/scene_texts.h"
+
+#include "base/memory.h"
+#include "intermission/scenekit/text_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace testsupport {
+
+void SetSceneTexts(std::span<const contentkit::TextBlockEntry> entries) {
+    const std::vector<uint8_t> bytes = contentkit::BuildTextBlock(entries);
+    auto* block = static_cast<uint8_t*>(AlignedAlloc16(bytes.size()));
+    ASSERT_NE(block, nullptr);
+    std::memcpy(block, bytes.data(), bytes.size());
+    if (TextTable::AttachBlock(block, static_cast<uint32_t>(bytes.size())) != 0) {
+        AlignedFree(block);
+        ADD_FAILURE() << "the scene text block was refused";
+    }
+}
+
+}  // namespace testsupport

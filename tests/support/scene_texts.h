@@ -1,0 +1,13 @@
+// The scene text table of a test: entries written as a text block by the content kit's writer and taken as the
+// ready table.
+#pragma once
+#include "contentkit/text_block_writer.h"
+
+#include <span>
+
+namespace testsupport {
+
+// Replaces the scene text table with the entries (the last of a repeated key wins).
+void SetSceneTexts(std::span<const contentkit::TextBlockEntry> entries);
+
+}  // namespace testsupport
