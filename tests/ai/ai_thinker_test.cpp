@@ -192,7 +192,6 @@ TEST_F(AiThinkerTest, TheDefaultDecisionAttacksTheOneCandidateInReachOnce) {
     WeaponRecord* weapon = units_.Weapon(unit, 0, 3);
     Coordinator* target = units_.Unit(3, 1, aitest::kTargetSide);
     Coordinator* other = units_.Unit(1, 3, aitest::kTargetSide);
-    standin::WeaponSelect().weapon = weapon;
 
     ASSERT_TRUE(candidates_.FillFromMap(unit, nullptr));
     EXPECT_EQ(thinker_->Decide(&candidates_, true, true), 1);  // two candidates: the think routines narrow them
