@@ -416,6 +416,7 @@ TEST_F(AiWeaponListTest, EvaluatorsSortKeysAndCopies) {
     EXPECT_EQ(list->GetCount(), 1);
     list->RestoreEntries();
     EXPECT_NE(list->GetWeapon(3), nullptr);
+    EXPECT_EQ(list->GetCount(), 4);  // the count comes back with the entries
     list->Truncate(0);
     list->LoadBackup();
     EXPECT_EQ(list->GetCount(), 4);
