@@ -5,6 +5,7 @@
 #include "ai/ai_turn.h"
 #include "ai/weapon_criteria.h"
 #include "ai/weapon_select.h"
+#include "data/ai/ai_bridge.h"
 #include "data/ai/ai_think_data.h"
 #include "data/ai/ai_weapon_list.h"
 
@@ -315,6 +316,24 @@ TEST_F(WeaponChoiceTest, ReachesOfTheUnitsWeapons) {
     EXPECT_EQ(FillUsableWeapons(list_, unit_, nullptr, true), -1);
     SortWeaponsByRange(unit_);
     EXPECT_EQ(list_->GetWeapon(0), far);
+}
+
+TEST_F(WeaponChoiceTest, AnAttackedUnitCounterAttacksWithTheWeaponTheResponseCriteriaPick) {
+    // The AI's unit answers the other side's attack under the built-in record (response mode 1: counter-attack).
+    units_.Weapon(target_, 0, 3);
+    Weapon(0, 2000);
+    WeaponRecord* weakFlagged = Weapon(1, 900, kFlagBit0);
+    Weapon(2, 1500, kFlagBit0);
+
+    // Nothing destroys the attacker: the strongest flag-bit-0 weapon (not the stronger plain one).
+    mt::AiChooseResponse(target_->owner, 0, unit_->owner, unit_->robot);
+    EXPECT_EQ(mt::GetAiDecision().responseCode, 2);
+    EXPECT_EQ(mt::GetAiDecision().responseTarget, unit_->owner);
+
+    // A flagged weapon that destroys the attacker (HP 1000): the weakest such.
+    standin::SetForecastDamage(weakFlagged, 1000);
+    mt::AiChooseResponse(target_->owner, 0, unit_->owner, unit_->robot);
+    EXPECT_EQ(mt::GetAiDecision().responseCode, 1);
 }
 
 }  // namespace
