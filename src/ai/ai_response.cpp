@@ -78,13 +78,12 @@ const WeaponRecord* AiResponse::ChooseResponseWeapon(Coordinator* defender, Robo
         return nullptr;
     }
     list->SaveEntries();
-    using Pick = const WeaponRecord* (*)(Coordinator*);
-    constexpr Pick kPicks[] = {DestroyOnlyUsable, FirstThatCanDestroy, StrongestPrepared};
+    constexpr WeaponCriterion kPicks[] = {DestroyOnlyUsable, FirstThatCanDestroy, StrongestPrepared};
     bool first = true;
-    for (Pick pick : kPicks) {
+    for (WeaponCriterion pick : kPicks) {
         if (!first) list->RestoreEntries();
         first = false;
-        if (const WeaponRecord* weapon = pick(attacker)) return weapon;
+        if (const WeaponRecord* weapon = pick(attacker, list)) return weapon;
     }
     if (FillWeaponsForTargetAndSort(defender, defenderRobot, attacker, IsAiDestinationDecided()) > 0) {
         return list->GetWeapon(0);

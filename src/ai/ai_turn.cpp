@@ -63,7 +63,7 @@ constexpr AiObjectEntry kAiObjects[] = {
     {"CAiSaveDataManager", CreateSaveDataManager, CAiSaveDataManager::DestroyInstance, true},
     {"CListUnit", CreateUnitList, vela::mt::CListUnit::DestroyInstance, true},
     {"CListWeapon", CreateWeaponList, vela::mt::CListWeapon::DestroyInstance, true},
-    {"CBattleRes", CreateBattleRes, CBattleRes::DestroyInstance, true},
+    {"CBattleRes", CreateBattleRes, ReleaseCBattleRes, true},
     {"CPathFinding", CreateSingleton<CPathFinding>, DestroySingleton<CPathFinding>, true},
     {"CMapAttackThinker", CreateSingleton<ns_Mt::CMapAttackThinker>, DestroySingleton<ns_Mt::CMapAttackThinker>,
      false},
@@ -83,7 +83,7 @@ constexpr void (*kAiDestroyOrder[])() = {
     DestroySingleton<CMtAi_ReadyToPathFinding>,
     DestroySingleton<ns_Mt::CMapAttackThinker>,
     DestroySingleton<CPathFinding>,
-    CBattleRes::DestroyInstance,
+    ReleaseCBattleRes,
     vela::mt::CListWeapon::DestroyInstance,
     vela::mt::CListUnit::DestroyInstance,
     CAiSaveDataManager::DestroyInstance,
@@ -232,7 +232,7 @@ const WeaponRecord* ChooseWeaponAgainst(Coordinator* target) {
     Coordinator* unit = GetAiWork().currentUnit;
     CAIVrk_Think_WeaponSelect* selector = FindAiWeaponSelect();
     if (target == nullptr || unit == nullptr || selector == nullptr) return nullptr;
-    if (!selector->Begin(unit, target, 0, IsAiDestinationDecided())) return nullptr;
+    if (!selector->Begin(unit, target, false, IsAiDestinationDecided())) return nullptr;
     int32_t answer = selector->Select(target);
     for (int32_t i = 0; answer == 0 && i < kExtraSelects; ++i) answer = selector->Select(target);
     return answer == 1 ? selector->chosenWeapon : nullptr;

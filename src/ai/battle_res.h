@@ -1,5 +1,5 @@
 // The simulated-attack context of the AI: an attacker with its robot, a weapon, a target with its robot, and the
-// damage estimate of the last simulation.
+// damage estimate of the last simulation. The AI judges weapons and targets by this estimate, never by a battle.
 #pragma once
 #include <cstdint>
 
@@ -18,13 +18,19 @@ public:
 
     // Clears the five references and the score.
     void Reset();
+    void Set(vela::mt::Coordinator* attackerUnit, RobotObject* attackerRobotObject, const WeaponRecord* weaponRecord,
+             vela::mt::Coordinator* targetUnit, RobotObject* targetRobotObject);
     // Attacker and its robot; true when both exist.
     bool SetAttacker(vela::mt::Coordinator* unit);
-    // 1 when the attacker can attack with the weapon.
-    int32_t TestAttack(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
-    // The damage estimate of the attack for explicit references; the object is not touched.
-    int32_t SimulateWith(vela::mt::Coordinator* attacker, RobotObject* attackerRobot, const WeaponRecord* weapon,
-                         vela::mt::Coordinator* target, RobotObject* targetRobot);
+    // Stores and answers the damage estimate of the five references; 0 (the score kept) when one is unset.
+    int32_t Simulate();
+    // The same estimate for explicit references; the object is not touched.
+    static int32_t SimulateWith(vela::mt::Coordinator* attackerUnit, RobotObject* attackerRobotObject,
+                                const WeaponRecord* weaponRecord, vela::mt::Coordinator* targetUnit,
+                                RobotObject* targetRobotObject);
+    // Whether the weapon's estimate reaches the unit's HP. Stores the weapon and the unit's robot; the target unit
+    // stays as the caller set it. A robot without runtime data counts as HP -1; an incomplete context estimates 0.
+    bool CanDestroy(vela::mt::Coordinator* targetUnit, const WeaponRecord* weaponRecord);
 
     vela::mt::Coordinator* attacker = nullptr;
     RobotObject* attackerRobot = nullptr;
@@ -32,7 +38,11 @@ public:
     vela::mt::Coordinator* target = nullptr;
     RobotObject* targetRobot = nullptr;
     int32_t score = 0;
+
+private:
+    bool IsComplete() const;
 };
 
 // The singleton, created on first use.
 CBattleRes* GetCBattleRes();
+void ReleaseCBattleRes();

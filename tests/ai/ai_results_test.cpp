@@ -92,7 +92,7 @@ TEST_F(AiResultsTest, SetResultMarksTheAttackerAndTheTargetByTheRecordsFocusGrou
 
 TEST_F(AiResultsTest, ResponseModesDecideTheCounterAttack) {
     Coordinator* attacker = units_.Unit(1, 1, aitest::kTargetSide);
-    units_.Weapon(attacker, 2, 3);
+    const WeaponRecord* weapon = units_.Weapon(attacker, 2, 3);
     Coordinator* defender = units_.Unit(2, 1, aitest::kAiSide, 500, 1000);
     GetCBattleRes();
     AiResponse* response = GetCAiResponse();
@@ -110,7 +110,7 @@ TEST_F(AiResultsTest, ResponseModesDecideTheCounterAttack) {
     };
     for (const auto& c : cases) {
         response->Init(c.mode, 0);
-        standin::BattleRes().damage = c.damage;
+        standin::SetForecastDamage(weapon, c.damage);
         EXPECT_EQ(response->DecideAction(attacker, c.slot, defender, defender->robot), c.answer)
             << "mode " << c.mode << " damage " << c.damage << " slot " << c.slot;
     }
@@ -118,13 +118,13 @@ TEST_F(AiResultsTest, ResponseModesDecideTheCounterAttack) {
     EXPECT_EQ(response->DecideAction(attacker, 2, defender, nullptr), 128);
     response->Init(3, 0);
     defender->robot->data->maxHp = 0;  // no share of a maximum of 0
-    standin::BattleRes().damage = 0;
+    standin::SetForecastDamage(weapon, 0);
     EXPECT_EQ(response->DecideAction(attacker, 2, defender, defender->robot), 128);
 }
 
 TEST_F(AiResultsTest, ChooseDefenderWalksTheDefendersWithARisingBar) {
     Coordinator* attacker = units_.Unit(1, 1, aitest::kTargetSide);
-    units_.Weapon(attacker, 0, 3);
+    const WeaponRecord* weapon = units_.Weapon(attacker, 0, 3);
     Coordinator* first = units_.Unit(2, 1, aitest::kAiSide, 1000);
     GetCBattleRes();
     AiResponse* response = GetCAiResponse();
@@ -132,19 +132,21 @@ TEST_F(AiResultsTest, ChooseDefenderWalksTheDefendersWithARisingBar) {
     // Alone and without spread: that unit, without an estimate.
     response->Init(1, 0);
     EXPECT_EQ(response->ChooseDefender(attacker, 0, first, first->robot), first);
-    EXPECT_TRUE(standin::BattleRes().simulatedTargets.empty());
+    EXPECT_EQ(standin::CountDamageForecasts(), 0);
 
     // A second unit the attack may be directed at, whom it (200) would destroy; the first takes 100.
     Coordinator* weak = units_.Unit(3, 1, aitest::kAiSide, 50);
     standin::SetCollectedDefenders({first, weak});
-    standin::BattleRes().damageFor = {{first, 100}, {weak, 200}};
+    standin::SetForecastDamageOn(weapon, first, 100);
+    standin::SetForecastDamageOn(weapon, weak, 200);
     // Without spread the bar only rises: the weak member, hit harder, is the last one taken.
     EXPECT_EQ(response->ChooseDefender(attacker, 0, first, first->robot), weak);
     // With spread a member the attack would destroy is passed over.
     response->Init(1, 1);
     EXPECT_EQ(response->ChooseDefender(attacker, 0, first, first->robot), first);
     // Destroyed first and the bar raised by it: the one after, hit for less, is passed over too.
-    standin::BattleRes().damageFor = {{first, 1000}, {weak, 20}};
+    standin::SetForecastDamageOn(weapon, first, 1000);
+    standin::SetForecastDamageOn(weapon, weak, 20);
     EXPECT_EQ(response->ChooseDefender(attacker, 0, first, first->robot), nullptr);
 
     EXPECT_EQ(response->ChooseDefender(attacker, 21, first, first->robot), nullptr);

@@ -4,6 +4,7 @@
 #include "ai/ai_src_data_manager.h"
 #include "ai/ai_thinker.h"
 #include "ai/ai_turn.h"
+#include "data/ai/ai_bridge.h"
 #include "data/ai/ai_think_data.h"
 #include "data/ai/ai_unit_list.h"
 
@@ -192,7 +193,6 @@ TEST_F(AiThinkerTest, TheDefaultDecisionAttacksTheOneCandidateInReachOnce) {
     WeaponRecord* weapon = units_.Weapon(unit, 0, 3);
     Coordinator* target = units_.Unit(3, 1, aitest::kTargetSide);
     Coordinator* other = units_.Unit(1, 3, aitest::kTargetSide);
-    standin::WeaponSelect().weapon = weapon;
 
     ASSERT_TRUE(candidates_.FillFromMap(unit, nullptr));
     EXPECT_EQ(thinker_->Decide(&candidates_, true, true), 1);  // two candidates: the think routines narrow them
@@ -209,6 +209,45 @@ TEST_F(AiThinkerTest, TheDefaultDecisionAttacksTheOneCandidateInReachOnce) {
     result->targetUnit = nullptr;
     EXPECT_EQ(thinker_->Decide(&candidates_, true, true), 1);
     EXPECT_EQ(result->targetUnit, nullptr);
+}
+
+TEST_F(AiThinkerTest, TheDecisionAttacksWithTheWeaponTheAiModePicksOrFinishesOutOfReach) {
+    Coordinator* unit = Thinking(1, 1);
+    WeaponRecord* strong = units_.Weapon(unit, 0, 3);
+    WeaponRecord* ailing = units_.Weapon(unit, 1, 3);
+    ailing->ailmentKind = 3;
+    standin::SetForecastDamage(strong, 800);
+    standin::SetForecastDamage(ailing, 100);
+    Coordinator* target = units_.Unit(3, 1, aitest::kTargetSide);
+    record_.bytes[rask::mt::AiThinkData::kAiMode] = 2;  // an ailment weapon first
+    record_.bytes[rask::mt::AiThinkData::kFocusGroup] = 6;
+    record_.bytes[rask::mt::AiThinkData::kAttackTag] = 9;
+    mt::GetAiBridgeState() = mt::AiBridgeState{};
+
+    candidates_.SetSingle(target);
+    EXPECT_EQ(thinker_->Decide(&candidates_, true, true), 4);
+    const CAiResultManager* result = CAiResultManager::Instance();
+    EXPECT_EQ(result->weapon, ailing);
+    EXPECT_EQ(result->GetWeaponSlot(), 1);
+    EXPECT_EQ(result->targetUnit, target);
+    EXPECT_EQ(result->decisionValue, 9);
+    EXPECT_EQ(mt::GetAiBridgeState().moveCompanion, 1);  // attack decided
+    EXPECT_EQ(target->group->aiMarker, 6);
+    EXPECT_EQ(unit->group->targetRobotId, Coordinator::GetRobotId(target));
+    EXPECT_EQ(unit->group->targetPilotId, Coordinator::GetPilotId(target));
+
+    // The same unit in mode 0 takes the harder-hitting weapon.
+    thinker_->Reset();
+    record_.bytes[rask::mt::AiThinkData::kAiMode] = 0;
+    EXPECT_EQ(thinker_->Decide(&candidates_, true, true), 4);
+    EXPECT_EQ(result->weapon, strong);
+
+    // A single hostile unit out of reach, and no cell to move to: the unit is done.
+    thinker_->Reset();
+    Coordinator* far = units_.Unit(12, 1, aitest::kTargetSide);
+    candidates_.SetSingle(far);
+    EXPECT_EQ(thinker_->Decide(&candidates_, true, true), 2);
+    EXPECT_FALSE(IsAiDestinationDecided());
 }
 
 }  // namespace

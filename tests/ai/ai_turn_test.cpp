@@ -91,7 +91,6 @@ TEST_F(AiTurnTest, AUnitMovesThenAttacksAndStandsOnItsStartCellBetweenSteps) {
     weapon->attributes = 0x20;  // usable after moving
     Coordinator* target = units_.Unit(8, 2, aitest::kTargetSide);
     standin::SetPlannedMoveCell(6, 2);
-    standin::WeaponSelect().weapon = weapon;
     rask::mt::TagDun* squad = unit->owner;
 
     mt::AiStartThinkForSquad(squad, 0);

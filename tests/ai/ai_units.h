@@ -5,9 +5,8 @@
 #include "ai/ai_facade.h"
 #include "ai/ai_routines_standin.h"
 #include "ai/ai_work.h"
-#include "ai/battle_res_standin.h"
 #include "ai/path_search_standin.h"
-#include "ai/weapon_select_standin.h"
+#include "battle/battle_forecast_standin.h"
 #include "data/ai/collect_defenders_standin.h"
 #include "data/coordinator.h"
 #include "data/onmap/unit_list_on_map.h"
@@ -36,8 +35,7 @@ public:
     ~AiUnits() {
         AiShutdown();
         ResetAiWork();
-        standin::ResetBattleRes();
-        standin::ResetWeaponSelect();
+        standin::ResetBattleForecasts();
         standin::SetCollectedDefenders({});
         standin::ClearPathResultCell();
         standin::ClearPlannedMoveCell();

@@ -41,17 +41,17 @@ int32_t EvaluateWeapon(int32_t key, Coordinator* unit, const WeaponRecord* weapo
                        : 0;
         case kEvaluateFlagBit0: return (weapon->attributes & 0x1u) != 0 ? 1 : 0;
         case kEvaluateFlagBit1: return (weapon->attributes & 0x2u) != 0 ? 1 : 0;
-        case kEvaluateCanAttack: {
+        case kEvaluateCanDestroy: {
             CBattleRes* battle = GetCBattleRes();
-            battle->attacker = unit;
-            return battle->TestAttack(unit, weapon) == 1 ? 1 : 0;
+            battle->SetAttacker(unit);
+            return battle->CanDestroy(battle->target, weapon) ? 1 : 0;
         }
         case kEvaluateNoAmmo: return GetWeaponAmmo(unit, weapon, false) == 0 ? 1 : 0;
         default: return 0;
     }
 }
 
-bool IsKnownEvaluator(int32_t key) { return (key >= kEvaluateMaxRange && key <= kEvaluateCanAttack) || key == 9; }
+bool IsKnownEvaluator(int32_t key) { return (key >= kEvaluateMaxRange && key <= kEvaluateCanDestroy) || key == 9; }
 bool IsYesNoEvaluator(int32_t key) { return key == 3 || key == 5 || key == 6 || key == 7 || key == 9; }
 
 // Sort keys to evaluator keys; 0 for none.
@@ -309,8 +309,21 @@ bool CListWeapon::SortBySecondaryValue(bool ascending, int32_t n) {
     return true;
 }
 
-void CListWeapon::SaveEntries() { std::copy(std::begin(current_), std::end(current_), saved_); }
-void CListWeapon::RestoreEntries() { std::copy(std::begin(saved_), std::end(saved_), current_); }
+void CListWeapon::SaveEntries() {
+    std::copy(std::begin(current_), std::end(current_), saved_);
+    savedCount_ = count_;
+}
+
+// The count comes back with the entries: a list cut down after the copy was saved is whole again.
+void CListWeapon::RestoreEntries() {
+    std::copy(std::begin(saved_), std::end(saved_), current_);
+    count_ = savedCount_;
+}
+
+bool CListWeapon::HasEntries() {
+    if (count_ > 0) KeepFlag20(false);
+    return count_ > 0;
+}
 
 CListWeapon& CListWeapon::Backup() {
     if (backup_ == nullptr) backup_ = std::make_unique<CListWeapon>();
@@ -322,6 +335,7 @@ void CListWeapon::StoreBackup() {
     std::copy(std::begin(current_), std::end(current_), backup.current_);
     std::copy(std::begin(saved_), std::end(saved_), backup.saved_);
     backup.count_ = count_;
+    backup.savedCount_ = savedCount_;
 }
 
 void CListWeapon::LoadBackup() {
@@ -329,6 +343,7 @@ void CListWeapon::LoadBackup() {
     std::copy(std::begin(backup.current_), std::end(backup.current_), current_);
     std::copy(std::begin(backup.saved_), std::end(backup.saved_), saved_);
     count_ = backup.count_;
+    savedCount_ = backup.savedCount_;
 }
 
 bool CListWeapon::Truncate(int32_t n) {

@@ -23,7 +23,7 @@ enum WeaponEvaluator : int32_t {
     kEvaluatePower = 4,        // 0 unless the weapon is the unit's own and the AI allows it
     kEvaluateFlagBit0 = 5,
     kEvaluateFlagBit1 = 6,
-    kEvaluateCanAttack = 7,    // 1 when a simulated attack with it is possible
+    kEvaluateCanDestroy = 7,   // 1 when it can destroy the simulated attack's target (CBattleRes::CanDestroy)
     kEvaluateNoAmmo = 9,       // 1 when it has no ammunition capacity
 };
 
@@ -90,8 +90,12 @@ public:
     bool SortByValue(bool ascending, int32_t n);
     bool SortByValueB(bool ascending, int32_t n) { return SortByValue(ascending, n); }
     bool SortBySecondaryValue(bool ascending, int32_t n);
+    // The current entries and their count into (out of) the saved copy.
     void SaveEntries();
     void RestoreEntries();
+    // Keeps the weapons usable after moving (KeepFlag20 without the affordability step) when the list is not empty;
+    // whether entries remain.
+    bool HasEntries();
     // Both entry arrays and the count into (out of) the backup list, made on first use.
     void StoreBackup();
     void LoadBackup();
@@ -107,6 +111,7 @@ private:
     ListEntry current_[kWeaponListCapacity];
     ListEntry saved_[kWeaponListCapacity];
     int32_t count_ = 0;
+    int32_t savedCount_ = 0;
     std::unique_ptr<CListWeapon> backup_;
 };
 

@@ -13,14 +13,19 @@ std::span<ListEntry> Entries(ListEntry* entries, int32_t count) {
                                            : std::span<ListEntry>();
 }
 
+// An insertion sort: stable, and it needs no buffer (the lists hold at most 129 entries).
 template <class Key>
 void SortBy(ListEntry* entries, int32_t count, bool ascending, Key key) {
     const std::span<ListEntry> list = Entries(entries, count);
     if (list.size() < 2) return;
-    if (ascending) {
-        std::sort(list.begin(), list.end(), [&](const ListEntry& a, const ListEntry& b) { return key(a) < key(b); });
-    } else {
-        std::sort(list.begin(), list.end(), [&](const ListEntry& a, const ListEntry& b) { return key(b) < key(a); });
+    const auto before = [&](const ListEntry& a, const ListEntry& b) {
+        return ascending ? key(a) < key(b) : key(b) < key(a);
+    };
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        ListEntry moving = list[i];
+        std::size_t j = i;
+        for (; j > 0 && before(moving, list[j - 1]); --j) list[j] = list[j - 1];
+        list[j] = moving;
     }
 }
 

@@ -1,8 +1,8 @@
 // The 32-byte entry of the AI's candidate lists, and the operations on arrays of them: reset, compact (used entries
 // to the front), keep the leading run of equal keys, and sort by one of three keys in either direction.
 //
-// An entry is used when its primary key is non-zero. The sorts are the standard unstable sort: entries with equal
-// keys may change their order.
+// An entry is used when its primary key is non-zero. The sorts are stable: entries with equal keys keep their order,
+// so among equal candidates the one listed first (the lower weapon slot, the unit met first) stays ahead.
 #pragma once
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "ai/ai_flag_word.h"
 #include "ai/ai_src_data_manager.h"
 #include "ai/ai_work.h"
-#include "ai/battle_res_standin.h"
+#include "battle/battle_forecast_standin.h"
 #include "ai/path_search_standin.h"
 #include "data/ai/ai_think_data.h"
 #include "data/ai/ai_unit_list.h"
@@ -51,7 +51,8 @@ protected:
         CListUnit::DestroyInstance();
         CListWeapon::DestroyInstance();
         CAiSrcDataManager::DestroyInstance();
-        standin::ResetBattleRes();
+        standin::ResetBattleForecasts();
+        CBattleRes::DestroyInstance();
         standin::ClearPathResultCell();
         standin::SetReachingWeaponSlots(0);
         GetAiFlagWord() = 0;
@@ -398,8 +399,12 @@ TEST_F(AiWeaponListTest, EvaluatorsSortKeysAndCopies) {
     EXPECT_EQ(list->EvaluateSortCount(5, false, unit, -1), 1);  // sort key 5 = flag bit 1
     EXPECT_EQ(list->GetWeapon(0)->slotNumber, 2);
 
-    // Simulated attacks: the units that can attack with a listed weapon.
-    standin::BattleRes().attackableWeapons = {list->GetWeapon(3)};
+    // Simulated attacks on the target set in the attack context: only the weapon whose estimate reaches its HP (100)
+    // destroys it.
+    Coordinator* target = Unit(1, 0, 100);
+    GetCBattleRes()->target = target;
+    standin::SetForecastDamage(list->GetWeapon(3), 100);
+    standin::SetForecastDamage(list->GetWeapon(1), 99);
     EXPECT_EQ(list->EvaluateSortCount(6, false, unit, -1), 1);
     CListUnit* units = CListUnit::Instance();
     ASSERT_TRUE(units->SetSingle(unit));
@@ -411,6 +416,7 @@ TEST_F(AiWeaponListTest, EvaluatorsSortKeysAndCopies) {
     EXPECT_EQ(list->GetCount(), 1);
     list->RestoreEntries();
     EXPECT_NE(list->GetWeapon(3), nullptr);
+    EXPECT_EQ(list->GetCount(), 4);  // the count comes back with the entries
     list->Truncate(0);
     list->LoadBackup();
     EXPECT_EQ(list->GetCount(), 4);

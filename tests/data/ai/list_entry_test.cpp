@@ -98,4 +98,23 @@ TEST(ListEntryTest, SortsByEachKeyInEitherDirection) {
     EXPECT_EQ(one[0].element, &one[0]);
 }
 
+TEST(ListEntryTest, SortsKeepEqualKeysInTheirListOrder) {
+    // A full unit list's worth of entries with three keys: within each key the entries stay in their first order,
+    // whichever direction the sort goes.
+    std::vector<int32_t> keys;
+    for (int32_t i = 0; i < 129; ++i) keys.push_back((i * 7) % 3);
+    for (const bool ascending : {true, false}) {
+        std::vector<ListEntry> entries = WithKeys(keys);
+        vela::mt::SortEntriesByPrimaryKey(entries.data(), static_cast<int32_t>(entries.size()), ascending);
+        for (std::size_t i = 1; i < entries.size(); ++i) {
+            const ListEntry& a = entries[i - 1];
+            const ListEntry& b = entries[i];
+            EXPECT_TRUE(ascending ? a.primaryKey <= b.primaryKey : a.primaryKey >= b.primaryKey);
+            if (a.primaryKey == b.primaryKey) {
+                EXPECT_LT(a.firstShort, b.firstShort) << "entry " << i;
+            }
+        }
+    }
+}
+
 }  // namespace
