@@ -18,6 +18,7 @@
 #include "draw2d/texture_group.h"
 #include "intermission/im_resources.h"
 #include "map/map_loop.h"
+#include "map/map_phase_context.h"
 #include "music/sound_select.h"
 #include "rules/protagonist_names.h"
 #include "script/bonus_scenario.h"
@@ -62,6 +63,7 @@ void TearDownForSoftReset() {
     RequestReleaseAll();
     StopScreenFade();
     ResetMapOverlays();
+    ResetMapPhaseContext();
 }
 
 void ReEnterAfterSoftReset(uint32_t reason) {

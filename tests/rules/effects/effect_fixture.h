@@ -13,7 +13,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "intermission/im_flags_standin.h"
-#include "map/map_phase_standin.h"
+#include "map/map_phase_context.h"
 #include "rules/effects/effect_merge.h"
 #include "rules/effects/effect_params.h"
 #include "rules/tables/ability_table.h"
@@ -30,7 +30,7 @@ protected:
         InitUnitListNodePool();
         ClearEffectCaches();
         BuildAbilityIndex();
-        standin::ResetMapPhase();
+        ResetMapPhaseContext();
         standin::ResetEventServices();
         standin::ResetUnitMotions();
         standin::ResetImFlags();
