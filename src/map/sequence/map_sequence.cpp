@@ -13,6 +13,7 @@
 #include "battle/easy_battle.h"
 #include "data/ai/ai_bridge.h"
 #include "data/progress_display.h"
+#include "data/squads/map_cursor.h"
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
 #include "data/lists/unit_list_mng.h"

@@ -9,6 +9,7 @@
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "base/main_sequence_state.h"
+#include "battle/battle_prep.h"
 #include "data/records/master_rows.h"
 #include "map/command_targets.h"
 #include "map/map_loop.h"
