@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "contentkit/demo_master_data.h"
 #include "contentkit/le_bytes.h"
 
 namespace contentkit {
@@ -73,6 +74,17 @@ MapCellSource DemoStageCells() {
         }
     }
     return map;
+}
+
+std::vector<DemoStageSquad> DemoStageSquads() {
+    return {
+        {kDemoFirstRobotId, kDemoFirstPilotId, 0, 3, 5, false, 0},
+        {kDemoFixedRobotId, kDemoFixedPilotId, 0, 4, 6, false, 0},
+        {0x03800004, kDemoPairPilotId, 2, 5, 4, true, 15},
+        {0x08A0030F, kDemoSecondPairPilotId, 4, 14, 5, true, 30},
+        {0x15500114, kDemoGroupPilotId, 4, 15, 7, true, 10},
+        {kDemoCrewRobotId, kDemoCrewMainPilotId, 8, 16, 3, true, 20},
+    };
 }
 
 }  // namespace contentkit
