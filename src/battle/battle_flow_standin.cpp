@@ -13,7 +13,12 @@
 
 namespace {
 
-void Note(const char* call) { standin::BattleFlow().calls.emplace_back(call); }
+// The record keeps the first calls only, so that a long game on the stand-in does not grow it without end.
+constexpr size_t kRecordedBattleCallLimit = 256;
+
+void Note(const char* call) {
+    if (standin::BattleFlow().calls.size() < kRecordedBattleCallLimit) standin::BattleFlow().calls.emplace_back(call);
+}
 
 BattlePrepareParams g_standInWindow;
 bool g_standInWindowOpen = false;

@@ -11,7 +11,11 @@ namespace {
 
 standin::MapEventControl& C() { return standin::MapEvents(); }
 
+// The record keeps the first calls only, so that a long game on the stand-in does not grow it without end.
+constexpr size_t kRecordedCallLimit = 256;
+
 void Note(const char* name, int32_t a = -1, int32_t b = -1) {
+    if (C().calls.size() >= kRecordedCallLimit) return;
     std::string text = name;
     if (a >= 0) text += " " + std::to_string(a);
     if (b >= 0) text += " " + std::to_string(b);

@@ -33,7 +33,7 @@ MapAreaHighlight::~MapAreaHighlight() { FreeCells(); }
 void MapAreaHighlight::Allocate(uint16_t n) {
     FreeCells();
     cells_ = new MapHighlightCell[n];
-    capacity_ = n;
+    capacity_ = cells_ != nullptr ? n : 0;  // a failed allocation leaves a list that refuses every cell
 }
 
 void MapAreaHighlight::FreeCells() {
