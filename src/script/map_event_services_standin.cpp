@@ -4,6 +4,7 @@
 #include "script/map_event_services.h"
 #include "script/map_event_services_standin.h"
 
+#include "data/lists/unit_list_mng.h"
 #include "script/event_manager.h"
 #include "script/event_manager_standin.h"
 
@@ -64,7 +65,11 @@ bool UpdateMotionRun() {
 }
 
 bool DidMotionStart() { return C().lastScanStarted; }
-int32_t ListUnitsWithMotion(CoordinatorListMng*) { return 0; }
+int32_t ListUnitsWithMotion(CoordinatorListMng* list) {
+    if (list == nullptr) return 0;
+    for (vela::mt::Coordinator* unit : C().unitsWithMotion) list->Append(unit);
+    return static_cast<int32_t>(C().unitsWithMotion.size());
+}
 
 int32_t CountDefeatedUnits(CoordinatorListMng*) { return C().defeatedUnits; }
 

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace vela::mt {
+class Coordinator;
+}
+
 namespace standin {
 
 struct MapEventControl {
@@ -15,6 +19,8 @@ struct MapEventControl {
     // Motions each scan starts, taken from the front (none once empty), and how long a started run lasts.
     std::vector<int32_t> motionScans;
     int32_t motionRunFrames = 0;
+    // The units ListUnitsWithMotion lists.
+    std::vector<vela::mt::Coordinator*> unitsWithMotion;
     // Units shot down in each battle's results, and how long the shot-down sequence runs.
     int32_t defeatedUnits = 0;
     int32_t defeatFrames = 0;

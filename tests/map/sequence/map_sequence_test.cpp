@@ -274,4 +274,26 @@ TEST_F(MapSequenceTest, AStartedMotionArmsTheActionEndCheckAndScansAgain) {
     EXPECT_EQ(standin::ArmedEventChecks(), (std::vector<int32_t>{9, 9}));
 }
 
+TEST_F(MapSequenceTest, AMotionOfABattlesUnitRebuildsTheDefenceWindow) {
+    rask::mt::TagDun* attacker = Squad(4, 9, 4, true);
+    rask::mt::TagDun* other = Squad(4, 2, 2, true);
+    GetBattlePrepState().SetAttacker(attacker, 0, 0);
+    // Only while the motions are scanned (state 23), and only for a unit of the battle being prepared.
+    standin::MapEvents().unitsWithMotion = {other->Unit(), attacker->Unit()};
+    SetMapSequenceState(44, 64);
+    RequestDefenceWindowRebuild();
+    EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, 0);
+    SetMapSequenceState(23, 44);
+    standin::MapEvents().unitsWithMotion = {other->Unit()};
+    RequestDefenceWindowRebuild();
+    EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, 0);
+    standin::MapEvents().unitsWithMotion = {other->Unit(), attacker->Unit()};
+    RequestDefenceWindowRebuild();
+    EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, 1);
+    // Back in the window's state, the window list is closed and opened again.
+    SetMapSequenceState(44, 64);
+    EXPECT_EQ(Walk(43, 1), (std::vector<int32_t>{44, 43}));
+    EXPECT_EQ(standin::BattleFlow().calls.back(), "CloseGlobalWindowList");
+}
+
 }  // namespace
