@@ -7,15 +7,15 @@
 #include "map/geometry/unit_grid.h"
 
 namespace {
-constexpr uint32_t kActionsMask = 0x18;
-constexpr uint32_t kOneAction = 0x08;
+constexpr uint32_t kStandInActionsMask = 0x18;
+constexpr uint32_t kStandInOneAction = 0x08;
 }  // namespace
 
 void PhaseStart(int32_t side) {
     for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
         TagMapState& state = tag->State();
         if ((side >= 2) != (state.side >= 4)) continue;
-        state.stateFlags = (state.stateFlags & ~kActionsMask) | kOneAction;
+        state.stateFlags = (state.stateFlags & ~kStandInActionsMask) | kStandInOneAction;
     }
 }
 
