@@ -16,7 +16,7 @@ namespace {
 // The record keeps the first calls only, so that a long game on the stand-in does not grow it without end.
 constexpr size_t kRecordedBattleCallLimit = 256;
 
-void Note(const char* call) {
+void RecordBattleCall(const char* call) {
     if (standin::BattleFlow().calls.size() < kRecordedBattleCallLimit) standin::BattleFlow().calls.emplace_back(call);
 }
 
@@ -39,9 +39,9 @@ void standin::ResetBattleFlow() {
 }
 
 void BattleCalc::SetupFromPrep(BattleScene*) {}
-void BattleCalc::ResolveExchange(const BattleOverrides*, int32_t, int32_t) { Note("ResolveExchange"); }
-void BattleCalc::CalculateMapWeaponBattle(const BattleOverrides*, int32_t) { Note("CalculateMapWeaponBattle"); }
-void BattleCalc::ApplyResults() { Note("ApplyResults"); }
+void BattleCalc::ResolveExchange(const BattleOverrides*, int32_t, int32_t) { RecordBattleCall("ResolveExchange"); }
+void BattleCalc::CalculateMapWeaponBattle(const BattleOverrides*, int32_t) { RecordBattleCall("CalculateMapWeaponBattle"); }
+void BattleCalc::ApplyResults() { RecordBattleCall("ApplyResults"); }
 bool BattleCalc::HasSkillProgramDrops() const { return standin::BattleFlow().skillProgramDrops; }
 
 BattleCalc& GetBattleCalc() {
@@ -49,14 +49,14 @@ BattleCalc& GetBattleCalc() {
     return calc;
 }
 
-void BattlePrepState::Reset(uint32_t) { Note("Reset"); }
+void BattlePrepState::Reset(uint32_t) { RecordBattleCall("Reset"); }
 void BattlePrepState::SetAttacker(rask::mt::TagDun* attacker, int32_t, int32_t) {
     g_standInAttacker = attacker;
-    Note("SetAttacker");
+    RecordBattleCall("SetAttacker");
 }
-void BattlePrepState::SelectWeapon(int32_t) { Note("SelectWeapon"); }
-void BattlePrepState::BuildMapWeaponTargets() { Note("BuildMapWeaponTargets"); }
-void BattlePrepState::ClearForecast() { Note("ClearForecast"); }
+void BattlePrepState::SelectWeapon(int32_t) { RecordBattleCall("SelectWeapon"); }
+void BattlePrepState::BuildMapWeaponTargets() { RecordBattleCall("BuildMapWeaponTargets"); }
+void BattlePrepState::ClearForecast() { RecordBattleCall("ClearForecast"); }
 bool BattlePrepState::TakesPart(const vela::mt::Coordinator* unit) const {
     return unit != nullptr && g_standInAttacker != nullptr && g_standInAttacker->Unit() == unit;
 }
@@ -67,7 +67,7 @@ BattlePrepState& GetBattlePrepState() {
 }
 
 void OpenBattlePrepareForAttack(const BattlePrepareParams& params) {
-    Note("OpenBattlePrepareForAttack");
+    RecordBattleCall("OpenBattlePrepareForAttack");
     g_standInWindow = params;
     g_standInWindowOpen = true;
     g_standInAttacker = params.attacker;
@@ -82,7 +82,7 @@ int32_t UpdateBattlePrepareWindows() {
 }
 
 void CloseGlobalWindowList() {
-    Note("CloseGlobalWindowList");
+    RecordBattleCall("CloseGlobalWindowList");
     g_standInWindowOpen = false;
 }
 
@@ -91,6 +91,6 @@ void GetBattlePair(rask::mt::TagDun*& attacker, rask::mt::TagDun*& defender) {
     defender = g_standInWindow.target;
 }
 
-void CreateEasyBattleState() { Note("CreateEasyBattleState"); }
+void CreateEasyBattleState() { RecordBattleCall("CreateEasyBattleState"); }
 int32_t UpdateEasyBattle() { return 1; }
-void ReleaseEasyBattleState() { Note("ReleaseEasyBattleState"); }
+void ReleaseEasyBattleState() { RecordBattleCall("ReleaseEasyBattleState"); }

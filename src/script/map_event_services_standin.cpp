@@ -10,17 +10,17 @@
 
 namespace {
 
-standin::MapEventControl& C() { return standin::MapEvents(); }
+standin::MapEventControl& MapEventState() { return standin::MapEvents(); }
 
 // The record keeps the first calls only, so that a long game on the stand-in does not grow it without end.
 constexpr size_t kRecordedCallLimit = 256;
 
-void Note(const char* name, int32_t a = -1, int32_t b = -1) {
-    if (C().calls.size() >= kRecordedCallLimit) return;
+void RecordMapEventCall(const char* name, int32_t a = -1, int32_t b = -1) {
+    if (MapEventState().calls.size() >= kRecordedCallLimit) return;
     std::string text = name;
     if (a >= 0) text += " " + std::to_string(a);
     if (b >= 0) text += " " + std::to_string(b);
-    C().calls.push_back(std::move(text));
+    MapEventState().calls.push_back(std::move(text));
 }
 
 }  // namespace
@@ -37,91 +37,91 @@ void standin::ResetMapEvents() {
 bool IsEventLayerBusy() {
     RunEventManagerFrame();
     const std::vector<int32_t>& armed = standin::ArmedEventChecks();
-    for (; C().armedSeen < armed.size(); ++C().armedSeen) {
-        const int32_t kind = armed[C().armedSeen];
-        if (kind >= 0 && kind < static_cast<int32_t>(C().busyAfterCheck.size())) C().busyFrames += C().busyAfterCheck[kind];
+    for (; MapEventState().armedSeen < armed.size(); ++MapEventState().armedSeen) {
+        const int32_t kind = armed[MapEventState().armedSeen];
+        if (kind >= 0 && kind < static_cast<int32_t>(MapEventState().busyAfterCheck.size())) MapEventState().busyFrames += MapEventState().busyAfterCheck[kind];
     }
-    if (C().busyFrames <= 0) return false;
-    --C().busyFrames;
+    if (MapEventState().busyFrames <= 0) return false;
+    --MapEventState().busyFrames;
     return true;
 }
 
 int32_t StartAvailableMotions(int32_t kind) {
-    Note("StartAvailableMotions", kind);
+    RecordMapEventCall("StartAvailableMotions", kind);
     int32_t started = 0;
-    if (!C().motionScans.empty()) {
-        started = C().motionScans.front();
-        C().motionScans.erase(C().motionScans.begin());
+    if (!MapEventState().motionScans.empty()) {
+        started = MapEventState().motionScans.front();
+        MapEventState().motionScans.erase(MapEventState().motionScans.begin());
     }
-    C().lastScanStarted = started > 0;
-    C().motionRunLeft = started > 0 ? C().motionRunFrames : 0;
+    MapEventState().lastScanStarted = started > 0;
+    MapEventState().motionRunLeft = started > 0 ? MapEventState().motionRunFrames : 0;
     return started;
 }
 
 bool UpdateMotionRun() {
-    if (C().motionRunLeft <= 0) return false;
-    --C().motionRunLeft;
+    if (MapEventState().motionRunLeft <= 0) return false;
+    --MapEventState().motionRunLeft;
     return true;
 }
 
-bool DidMotionStart() { return C().lastScanStarted; }
+bool DidMotionStart() { return MapEventState().lastScanStarted; }
 int32_t ListUnitsWithMotion(CoordinatorListMng* list) {
     if (list == nullptr) return 0;
-    for (vela::mt::Coordinator* unit : C().unitsWithMotion) list->Append(unit);
-    return static_cast<int32_t>(C().unitsWithMotion.size());
+    for (vela::mt::Coordinator* unit : MapEventState().unitsWithMotion) list->Append(unit);
+    return static_cast<int32_t>(MapEventState().unitsWithMotion.size());
 }
 
-int32_t CountDefeatedUnits(CoordinatorListMng*) { return C().defeatedUnits; }
+int32_t CountDefeatedUnits(CoordinatorListMng*) { return MapEventState().defeatedUnits; }
 
 int32_t StartDefeatSequence() {
-    Note("StartDefeatSequence");
-    C().defeatLeft = C().defeatFrames;
-    return C().defeatLeft;
+    RecordMapEventCall("StartDefeatSequence");
+    MapEventState().defeatLeft = MapEventState().defeatFrames;
+    return MapEventState().defeatLeft;
 }
 
 int32_t UpdateDefeatSequence() {
-    if (C().defeatLeft <= 0) return 0;
-    return --C().defeatLeft > 0 ? 1 : 0;
+    if (MapEventState().defeatLeft <= 0) return 0;
+    return --MapEventState().defeatLeft > 0 ? 1 : 0;
 }
 
-int32_t IsBgmRequestPending() { return C().bgmPending; }
+int32_t IsBgmRequestPending() { return MapEventState().bgmPending; }
 
-void SetAllUnitsActionEnded(int32_t flag) { Note("SetAllUnitsActionEnded", flag); }
+void SetAllUnitsActionEnded(int32_t flag) { RecordMapEventCall("SetAllUnitsActionEnded", flag); }
 
 void FindScriptUnitCell(int32_t kind, uint32_t, int32_t& x, int32_t& y, int32_t& found, int32_t& flag) {
-    Note("FindScriptUnitCell", kind);
-    x = C().focusX;
-    y = C().focusY;
-    found = C().focusFound;
+    RecordMapEventCall("FindScriptUnitCell", kind);
+    x = MapEventState().focusX;
+    y = MapEventState().focusY;
+    found = MapEventState().focusFound;
     flag = 0;
 }
 
 void ScrollMapCameraTo(int32_t x, int32_t y, int32_t, int32_t) {
-    Note("ScrollMapCameraTo", x, y);
-    C().scrollLeft = C().scrollFrames;
+    RecordMapEventCall("ScrollMapCameraTo", x, y);
+    MapEventState().scrollLeft = MapEventState().scrollFrames;
 }
 
 bool IsMapCameraScrolling() {
-    if (C().scrollLeft <= 0) return false;
-    --C().scrollLeft;
+    if (MapEventState().scrollLeft <= 0) return false;
+    --MapEventState().scrollLeft;
     return true;
 }
 
 int32_t StartMapEffectAtCell(int32_t effect, int32_t x, int32_t y, int32_t) {
-    Note("StartMapEffectAtCell", effect);
+    RecordMapEventCall("StartMapEffectAtCell", effect);
     (void)x;
     (void)y;
     return -1;
 }
 
-void WatchMapEffect(int32_t) { C().watchedLeft = C().watchedEffectFrames; }
+void WatchMapEffect(int32_t) { MapEventState().watchedLeft = MapEventState().watchedEffectFrames; }
 
 bool IsWatchedMapEffectPlaying() {
-    if (C().watchedLeft <= 0) return false;
-    --C().watchedLeft;
+    if (MapEventState().watchedLeft <= 0) return false;
+    --MapEventState().watchedLeft;
     return true;
 }
 
-void FaceEachOther(rask::mt::TagDun*, rask::mt::TagDun*) { Note("FaceEachOther"); }
+void FaceEachOther(rask::mt::TagDun*, rask::mt::TagDun*) { RecordMapEventCall("FaceEachOther"); }
 
 void StepScriptScreenTransition(int32_t) {}
