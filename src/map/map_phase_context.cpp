@@ -8,7 +8,7 @@ namespace {
 // Capacities of the five highlights, in drawing order.
 constexpr std::array<uint16_t, kMapHighlightCount> kHighlightCapacities = {1024, 128, 64, 8, 128};
 
-MapPhaseContext& Build() {
+MapPhaseContext& BuildMapPhaseContext() {
     static MapPhaseContext context;
     for (size_t i = 0; i < context.highlights.size(); ++i) context.highlights[i].Reset(kHighlightCapacities[i]);
     return context;
@@ -17,7 +17,7 @@ MapPhaseContext& Build() {
 }  // namespace
 
 MapPhaseContext& GetMapPhaseContext() {
-    static MapPhaseContext& context = Build();
+    static MapPhaseContext& context = BuildMapPhaseContext();
     return context;
 }
 

@@ -19,7 +19,7 @@ MapVector Unproject(const float (&inverse)[16], float sx, float sy, float d) {
     return {p[0] / p[3], p[1] / p[3], p[2] / p[3]};
 }
 
-MapVector OnPlane(float sx, float sy, float h) {
+MapVector ScreenPointOnPlane(float sx, float sy, float h) {
     float viewProjection[16];
     GetMapViewProjection(viewProjection);
     float inverse[16];
@@ -67,10 +67,10 @@ ScreenPoint WorldToScreen(float x, float y, float z) {
     return {(c[0] / c[3] + 1.0f) * kMapScreenWidth / 2, (1.0f - c[1] / c[3]) * kMapScreenHeight / 2, c[2] / c[3]};
 }
 
-MapVector ScreenToGround(float sx, float sy) { return OnPlane(sx, sy, 0.0f); }
+MapVector ScreenToGround(float sx, float sy) { return ScreenPointOnPlane(sx, sy, 0.0f); }
 
 MapVector ScreenToPlane(float sx, float sy, int32_t heightByte) {
-    return OnPlane(sx, sy, static_cast<float>(heightByte) * 0.25f);
+    return ScreenPointOnPlane(sx, sy, static_cast<float>(heightByte) * 0.25f);
 }
 
 ScreenPoint CellToScreen(int32_t x, int32_t y, float height) {

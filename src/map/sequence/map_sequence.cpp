@@ -55,12 +55,12 @@ constexpr uint32_t kFocusLookupKey = 0xC8F0031Au;
 constexpr int32_t kFocusScrollSpeed = 3;
 
 
-MapSequenceContext& Seq() { return GetMapSequenceContext(); }
+MapSequenceContext& SequenceState() { return GetMapSequenceContext(); }
 
-void Go(int32_t state) { Seq().state = state; }
-void Go(int32_t state, int32_t continueTo) {
-    Seq().state = state;
-    Seq().continueTo = continueTo;
+void GoToState(int32_t state) { SequenceState().state = state; }
+void GoToState(int32_t state, int32_t continueTo) {
+    SequenceState().state = state;
+    SequenceState().continueTo = continueTo;
 }
 
 // The camera centres on a squad's cell.
@@ -68,19 +68,19 @@ void CentreOn(const rask::mt::TagDun* tag, int32_t exact) {
     if (tag != nullptr) RequestMapCameraMove(tag->State().x, tag->State().y, exact, 2);
 }
 
-void StartBanner(int id) { Seq().bannerEffect = GetMapEffectLayer().start(id, 0, 0, 0, false); }
+void StartBanner(int id) { SequenceState().bannerEffect = GetMapEffectLayer().start(id, 0, 0, 0, false); }
 
 // One frame of a banner; true while it still plays.
 bool BannerPlaying() {
     const MapEffectLayer& effects = GetMapEffectLayer();
-    effects.setFrameStep(Seq().bannerEffect, GetInputManager().IsHeld(kActionTurbo) ? 3 : 1);
-    return effects.inUse(Seq().bannerEffect) != 0;
+    effects.setFrameStep(SequenceState().bannerEffect, GetInputManager().IsHeld(kActionTurbo) ? 3 : 1);
+    return effects.inUse(SequenceState().bannerEffect) != 0;
 }
 
 // The phase of the acting side ends, `side` acts next and its phase starts.
 void ChangePhase(uint8_t side) {
-    EndPhaseForSide(Seq().actingSide);
-    Seq().actingSide = side;
+    EndPhaseForSide(SequenceState().actingSide);
+    SequenceState().actingSide = side;
     StartPhaseForSide(side);
 }
 
@@ -106,7 +106,7 @@ void PlayerPhaseStart() {
     UpdateUnitSelectableFlags();
     SetMapCursorVisible(false);
     StartBanner(kEffectPlayerBanner);
-    Go(4);
+    GoToState(4);
 }
 
 void EnemyPhaseStart() {
@@ -115,23 +115,23 @@ void EnemyPhaseStart() {
     SetMapCursorVisible(false);
     SetAllUnitsActionEnded(1);
     StartBanner(kEffectEnemyBanner);
-    Go(27);
+    GoToState(27);
 }
 
 // State 30 without a squad left.
 void EndComputerPhase() {
-    if (Seq().actingSide == kActingEnemy) {
+    if (SequenceState().actingSide == kActingEnemy) {
         AdvanceTurnCounters();
         ChangePhase(kActingPlayer);
-        Go(kMapSeqPlayerPhaseStart);
+        GoToState(kMapSeqPlayerPhaseStart);
     } else {
         ChangePhase(kActingEnemy);
-        Go(kMapSeqEnemyPhaseStart);
+        GoToState(kMapSeqEnemyPhaseStart);
     }
 }
 
 void NextUnit() {
-    MapSequenceContext& sequence = Seq();
+    MapSequenceContext& sequence = SequenceState();
     rask::mt::TagDun* tag = PickNextActingUnit();
     if (tag == nullptr) {
         EndComputerPhase();
@@ -142,55 +142,55 @@ void NextUnit() {
     sequence.actingUnit = tag->Unit();
     sequence.actingMapState = rask::mt::TagDun::GetMapState(tag);
     CentreOn(tag, 0);
-    Go(31);
+    GoToState(31);
 }
 
 void StartThinking() {
-    MapSequenceContext& sequence = Seq();
+    MapSequenceContext& sequence = SequenceState();
     if (!IsMapCameraRequestPending()) SetMapCursorVisible(true);
     if (--sequence.frameCounter >= 0) return;
     sequence.frameCounter = 0;
     ClearAiUnitPlan();
     mt::AiStartThinkForSquad(sequence.actingTag, 0);
     SetMapCursorVisible(true);
-    Go(33);
+    GoToState(33);
 }
 
 // Sets the plan's target as the target and centres on it (state 40); without one the action ends (58).
 void GoToTargetOrEnd(const AiUnitPlan& plan, int32_t frames) {
-    MapSequenceContext& sequence = Seq();
+    MapSequenceContext& sequence = SequenceState();
     if (plan.target == nullptr) {
         sequence.frameCounter = 8;
-        Go(kMapSeqComputerActionEnd);
+        GoToState(kMapSeqComputerActionEnd);
         return;
     }
     sequence.targetUnit = plan.target;
     sequence.targetMapState = rask::mt::TagDun::GetMapState(plan.target);
     sequence.frameCounter = frames;
     CentreOn(plan.target, 0);
-    Go(kMapSeqLineStart);
+    GoToState(kMapSeqLineStart);
 }
 
 void AwaitPlan() {
-    MapSequenceContext& sequence = Seq();
+    MapSequenceContext& sequence = SequenceState();
     if (mt::AiStepSquad(sequence.actingTag) == 0) return;
     const AiUnitPlan plan = ReadAiUnitPlan();
     if (plan.moveDecided) {
         ShowMoveRangeHighlight(sequence.actingTag);
         sequence.moveDestination = {plan.destinationX, plan.destinationY};
         sequence.frameCounter = 8;
-        Go(38);
+        GoToState(38);
     } else if (plan.attackDecided) {
         if (AiStartActingUnitAttack(sequence.actingUnit, 0, 0) == 1) return;
         GoToTargetOrEnd(plan, 8);
     } else {
         sequence.frameCounter = 2;
-        Go(kMapSeqComputerActionEnd);
+        GoToState(kMapSeqComputerActionEnd);
     }
 }
 
 void AwaitMove() {
-    MapSequenceContext& sequence = Seq();
+    MapSequenceContext& sequence = SequenceState();
     if (sequence.actingMapState != nullptr && sequence.actingMapState->pendingAction != 0) return;
     if (IsMapCameraRequestPending()) return;
     if (--sequence.frameCounter > 0) return;
@@ -199,7 +199,7 @@ void AwaitMove() {
     const AiUnitPlan plan = ReadAiUnitPlan();
     if (!plan.attackDecided) {
         sequence.frameCounter = 8;
-        Go(kMapSeqComputerActionEnd);
+        GoToState(kMapSeqComputerActionEnd);
     } else if (AiStartActingUnitAttack(sequence.actingUnit, 1, 0) != 1) {
         GoToTargetOrEnd(plan, 4);
     }
@@ -207,18 +207,18 @@ void AwaitMove() {
 }
 
 void LineStart() {
-    MapSequenceContext& sequence = Seq();
+    MapSequenceContext& sequence = SequenceState();
     if (--sequence.frameCounter >= 0) return;
     sequence.frameCounter = 0;
     if (IsMapCameraRequestPending()) return;
     sequence.frameCounter = 8;
     sequence.lineProgress = 0.0f;
     sequence.firstLineEffect = -1;
-    Go(42);
+    GoToState(42);
 }
 
 void PlaceLineMarker() {
-    MapSequenceContext& sequence = Seq();
+    MapSequenceContext& sequence = SequenceState();
     const MapEffectLayer& effects = GetMapEffectLayer();
     if (sequence.firstLineEffect != -1 && effects.state(sequence.firstLineEffect) != 1) return;
     float ax = 0, ah = 0, az = 0, bx = 0, bh = 0, bz = 0;
@@ -229,11 +229,11 @@ void PlaceLineMarker() {
     if (slot >= 0) effects.muteSound(slot);
     if (sequence.firstLineEffect == -1) sequence.firstLineEffect = slot;
     sequence.lineProgress += 1.0f;
-    if (sequence.lineProgress >= static_cast<float>(kLineMarkerCount)) Go(43);
+    if (sequence.lineProgress >= static_cast<float>(kLineMarkerCount)) GoToState(43);
 }
 
 void OpenDefenceWindow() {
-    MapSequenceContext& sequence = Seq();
+    MapSequenceContext& sequence = SequenceState();
     if (GetMapEffectLayer().countPlaying(kEffectLineMarker) != 0) return;
     const AiUnitPlan plan = ReadAiUnitPlan();
     WeaponEvaluationRow row{};
@@ -249,32 +249,32 @@ void OpenDefenceWindow() {
     params.planValue = plan.value;
     OpenBattlePrepareForAttack(params);
     sequence.rebuildDefenceWindow = 0;
-    Go(44);
+    GoToState(44);
 }
 
 void RunDefenceWindow() {
-    if (Seq().rebuildDefenceWindow == 1) {
+    if (SequenceState().rebuildDefenceWindow == 1) {
         CloseGlobalWindowList();
-        Go(43);
+        GoToState(43);
         return;
     }
     if (UpdateBattlePrepareWindows() != 0) CloseGlobalWindowList();
 }
 
-void Results(int32_t withDefeats, int32_t without) {
+void RunResults(int32_t withDefeats, int32_t without) {
     GetBattleCalc().ApplyResults();
     ArmEventCheck(kCheckBattleAfter, 0);
     if (CountDefeatedUnits(nullptr) > 0) {
         StartDefeatSequence();
-        Go(withDefeats);
+        GoToState(withDefeats);
     } else {
-        Go(without);
+        GoToState(without);
     }
 }
 
 // States 19 and 56 after their first part: the result pages, then the focus is prepared.
 void ResultPages(int32_t next) {
-    MapSequenceContext& sequence = Seq();
+    MapSequenceContext& sequence = SequenceState();
     DrawBattleResultNotices();
     if (StepBattleResultNotices() != 1) return;
     sequence.focusStep = kFocusEnd;
@@ -292,12 +292,12 @@ void ResultPages(int32_t next) {
             sequence.focusDelay = kFocusDelay;
         }
     }
-    Go(next);
+    GoToState(next);
 }
 
 // One frame of the post-battle focus; true once it has ended.
 bool StepFocus() {
-    MapSequenceContext& sequence = Seq();
+    MapSequenceContext& sequence = SequenceState();
     if (sequence.focusDelay > 0) {
         --sequence.focusDelay;
         return false;
@@ -333,15 +333,15 @@ bool StepFocus() {
 
 // States 24 and 63: wait for the motions; a scan that started one arms the action-end check and scans again.
 void AwaitMotions(int32_t rescan) {
-    MapSequenceContext& sequence = Seq();
+    MapSequenceContext& sequence = SequenceState();
     if (UpdateMotionRun()) return;
     if (DidMotionStart()) {
         ArmEventCheck(kCheckActionEnd, 0);
-        Go(rescan);
+        GoToState(rescan);
         return;
     }
     sequence.frameCounter = 8;
-    Go(sequence.continueTo);
+    GoToState(sequence.continueTo);
 }
 
 bool AnyListedUnitInPreparedBattle(CoordinatorListMng& units) {
@@ -353,9 +353,9 @@ bool AnyListedUnitInPreparedBattle(CoordinatorListMng& units) {
 }
 
 void CountDownThen(int32_t next) {
-    if (--Seq().frameCounter > 0) return;
-    Seq().frameCounter = 0;
-    Go(next);
+    if (--SequenceState().frameCounter > 0) return;
+    SequenceState().frameCounter = 0;
+    GoToState(next);
 }
 
 }  // namespace
@@ -375,7 +375,7 @@ int SetMapSequenceState(int state, int continueTo) {
 }
 
 void MapSequence() {
-    MapSequenceContext& sequence = Seq();
+    MapSequenceContext& sequence = SequenceState();
     switch (sequence.state) {
     case 0:
         GetGameProgress().stageTurn = 0;
@@ -384,109 +384,109 @@ void MapSequence() {
         UpdateUnitSelectableFlags();
         ResetComboCount();
         ArmEventCheck(kCheckMapStart, 0);
-        Go(1, 2);
+        GoToState(1, 2);
         break;
     case 1:
     case 61:
         StartAvailableMotions(0);
-        Go(sequence.state == 1 ? 24 : 63);
+        GoToState(sequence.state == 1 ? 24 : 63);
         break;
     case 2:
         ResetUITasks();
         sequence.frameCounter = 8;
         if (rask::mt::TagDun* tag = FirstPlayerTag(); tag != nullptr) CentreOn(tag, 1);
-        Go(6);
+        GoToState(6);
         break;
     case 3: PlayerPhaseStart(); break;
     case 4:
         if (BannerPlaying()) break;
         ArmEventCheck(kCheckPlayerPhaseStart, 0);
         IsEventLayerBusy();
-        Go(1, 2);
+        GoToState(1, 2);
         break;
     case 6:
         ResetUITasks();
         SetMapCursorVisible(true);
-        Go(kMapSeqPlayerControl);
+        GoToState(kMapSeqPlayerControl);
         break;
     case 7: UpdateMapTasks(); break;
-    case 11: Go(sequence.continueTo); break;
+    case 11: GoToState(sequence.continueTo); break;
     case 12:
     case 45:
         HideMapView();
         WriteMainSequenceState(kSeqBattleAnimRequest);
         RequestBattleBgm();
-        Go(sequence.state == 45 ? 52 : GetMapWeaponAttack().kind != 0 ? 13 : 15);
+        GoToState(sequence.state == 45 ? 52 : GetMapWeaponAttack().kind != 0 ? 13 : 15);
         break;
     case 13:
     case 50:
         if (UpdateEasyBattle() != 1) break;
         ReleaseEasyBattleState();
         for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) tag->State().pendingAction = 0;
-        Go(sequence.state == 13 ? 15 : 52);
+        GoToState(sequence.state == 13 ? 15 : 52);
         break;
     case 14:
     case 51:
         if (MapWeaponSequence() != 0) break;
-        Go(sequence.state == 14 ? 13 : 50);
+        GoToState(sequence.state == 14 ? 13 : 50);
         break;
-    case 15: Results(16, 18); break;
-    case 52: Results(53, 55); break;
+    case 15: RunResults(16, 18); break;
+    case 52: RunResults(53, 55); break;
     case 16:
     case 53:
         if (UpdateDefeatSequence() != 0) break;
-        Go(sequence.state == 16 ? 18 : 55);
+        GoToState(sequence.state == 16 ? 18 : 55);
         break;
     case 17:
         OpenBattleResultNotices();
-        Go(19);
+        GoToState(19);
         break;
     case 18:
         OpenBattleResultNotices();
         if (CanTargetActAutomatically()) {
             OpenTargetCommandMenu();
-            Go(kMapSeqPlayerControl);
+            GoToState(kMapSeqPlayerControl);
         } else {
-            Go(19);
+            GoToState(19);
         }
         break;
     case 55:
         OpenBattleResultNotices();
-        Go(56);
+        GoToState(56);
         break;
     case 19: ResultPages(20); break;
     case 56:
         if (GetMapWeaponAttack().kind != 0) {
             sequence.frameCounter = 8;
-            Go(kMapSeqComputerActionEnd);
+            GoToState(kMapSeqComputerActionEnd);
             break;
         }
         ResultPages(57);
         break;
     case 20:
-        if (StepFocus()) Go(kMapSeqPlayerActionEnd);
+        if (StepFocus()) GoToState(kMapSeqPlayerActionEnd);
         break;
     case 57:
         if (!StepFocus()) break;
         sequence.frameCounter = 8;
-        Go(kMapSeqComputerActionEnd);
+        GoToState(kMapSeqComputerActionEnd);
         break;
     case 21:
         EndTargetTurnUI();
         ArmEventCheck(kCheckActionEnd, 0);
-        Go(22, 6);
+        GoToState(22, 6);
         break;
     case 22:
     case 60:
         rask::mt::RefreshTagsGroupFlags();
         UpdateUnitSelectableFlags();
         if (sequence.state == 60) sequence.frameCounter = 8;
-        Go(sequence.state == 22 ? 23 : 62);
+        GoToState(sequence.state == 22 ? 23 : 62);
         break;
     case 23:
     case 62:
         StartAvailableMotions(1);
-        Go(sequence.state == 23 ? 24 : 63);
+        GoToState(sequence.state == 23 ? 24 : 63);
         break;
     case 24: AwaitMotions(22); break;
     case 63: AwaitMotions(60); break;
@@ -496,20 +496,20 @@ void MapSequence() {
         ArmEventCheck(kCheckEnemyPhaseStart, 0);
         if (IsEventLayerBusy()) {
             mt::ClearAiResultsOfAiEnemies();
-            Go(61, 29);
+            GoToState(61, 29);
         } else {
-            Go(28);
+            GoToState(28);
         }
         break;
     case 28:
         // While a BGM request is still served the preparation is left out for this phase.
         if (IsBgmRequestPending() == 0) mt::ClearAiResultsOfAiEnemies();
-        Go(61, 29);
+        GoToState(61, 29);
         break;
     case 29:
         PhaseStart(sequence.actingSide);
         UpdateUnitSelectableFlags();
-        Go(kMapSeqNextUnit);
+        GoToState(kMapSeqNextUnit);
         break;
     case 30: NextUnit(); break;
     case 31: StartThinking(); break;
@@ -525,12 +525,12 @@ void MapSequence() {
         if (--sequence.frameCounter > 0) break;
         sequence.frameCounter = 0;
         mt::AiEndThink();
-        Go(59);
+        GoToState(59);
         break;
     case 59:
         UpdateTagActionBits(sequence.actingTag);
         ArmEventCheck(kCheckActionEnd, 0);
-        Go(60, 34);
+        GoToState(60, 34);
         break;
     default: break;  // 8, 9, 10, 32, 35, 36, 41, 46 to 49 and 54 do nothing
     }
@@ -540,34 +540,34 @@ void EndPlayerPhase() {
     if (AnyComputerControlledFriendly()) {
         ResetUITasks();
         ChangePhase(kActingAlly);
-        Go(61, 29);
+        GoToState(61, 29);
     } else {
         ChangePhase(kActingEnemy);
-        Go(kMapSeqEnemyPhaseStart);
+        GoToState(kMapSeqEnemyPhaseStart);
     }
 }
 
 void EnterNextTurn() {
     AdvanceTurnCounters();
     ChangePhase(kActingPlayer);
-    Go(kMapSeqPlayerPhaseStart);
+    GoToState(kMapSeqPlayerPhaseStart);
 }
 
 void EnterAllyPhase() {
     ChangePhase(kActingAlly);
-    Go(61, 29);
+    GoToState(61, 29);
 }
 
 void EnterEnemyPhase() {
     ChangePhase(kActingEnemy);
-    Go(kMapSeqEnemyPhaseStart);
+    GoToState(kMapSeqEnemyPhaseStart);
 }
 
 void RequestDefenceWindowRebuild() {
-    if (Seq().state != kMapSeqMotionScan) return;
+    if (SequenceState().state != kMapSeqMotionScan) return;
     CoordinatorListMng units;
     if (ListUnitsWithMotion(&units) == 0) return;
-    if (AnyListedUnitInPreparedBattle(units)) Seq().rebuildDefenceWindow = 1;
+    if (AnyListedUnitInPreparedBattle(units)) SequenceState().rebuildDefenceWindow = 1;
 }
 
 void ClearTargetHighlights() {
