@@ -4,7 +4,7 @@
 #include "data/lists/unit_list_mng.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "map/map_grid_standin.h"
+#include "map/map_grid.h"
 #include "rules/effects/effect_params.h"
 #include "rules/ranges/target_lists.h"
 #include "rules/tables/ability_table.h"
@@ -39,7 +39,7 @@ struct RangeWorld {
         rask::mt::TagManagerDun::DestroyInstance();
         rask::mt::ResetGlobalTagListsKeepingNodes();
         BuildAbilityIndex();
-        standin::ResetMapGrid(64, 64);
+        ResetMapCellGrid(64, 64);
         for (int slot = 0; slot < kWeaponSlotCount; ++slot) {
             WeaponRecord& weapon = weapons[static_cast<size_t>(slot)];
             weapon.basePower = 1000;

@@ -80,3 +80,6 @@ enum MainSeq : uint32_t {
 MainSeq GetMainSequence();
 // 0, or -1 when refused (in the system-error hold only the soft reset is accepted).
 int SetMainSequence(MainSeq state);
+// Writes the state as it is, without the setter's trace or the hold's refusal: the map sequence's hand-over of a
+// battle to the battle animation.
+void WriteMainSequenceState(MainSeq state);

@@ -1,6 +1,5 @@
-// Stand-in: no map phase. The records exist, the phase end and the grid rebuild are counted, a layer change ends at
-// once and the movement type and terrain mode are what tests set. The end-wait and transform windows keep their words in the task's
-// class words.
+// Stand-in: no map phase. The records exist, a layer change ends at once and the movement type and terrain mode are
+// what tests set. The end-wait and transform windows keep their words in the task's class words.
 #include "map/command_targets.h"
 #include "map/command_targets_standin.h"
 
@@ -28,8 +27,6 @@ SelectMapTagRecord* CollectionTargetRecord() {
     return &record;
 }
 
-void EndPlayerPhase() { ++standin::CommandTargets().phaseEnds; }
-
 int MoveLayerChangeStep(uint64_t*, KZT_UITask*) { return 1; }
 
 void SetTagMoveLayerCode(rask::mt::TagDun* tag, int32_t code) {
@@ -50,8 +47,6 @@ int32_t GetTagCellTerrainMode(const rask::mt::TagDun*, bool water) {
     standin::CommandTargets().lastTerrainWater = water;
     return standin::CommandTargets().terrainMode;
 }
-
-void RebuildUnitGrid() { ++standin::CommandTargets().gridRebuilds; }
 
 void SpiritWindowParams::SetContextFlags(SpiritWindowParams* params, int callerFlag) {
     if (params != nullptr) params->contextFlags = static_cast<uint8_t>(callerFlag);

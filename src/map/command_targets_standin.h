@@ -12,11 +12,9 @@ class Coordinator;
 namespace standin {
 
 struct CommandTargetControl {
-    int32_t phaseEnds = 0;
     int32_t movementType = 0;  // what GetTagMovementType answers for a squad
     int32_t lastMoveLayerCode = -1;
     rask::mt::TagDun* lastMoveLayerTag = nullptr;
-    int32_t gridRebuilds = 0;
     int32_t terrainMode = 0;  // what GetTagCellTerrainMode answers
     bool lastTerrainWater = false;
     vela::mt::Coordinator* lastLayerUnit = nullptr;

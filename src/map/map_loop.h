@@ -1,11 +1,15 @@
 // The in-game map loop and the map view as the main sequence drives them.
 #pragma once
 
-// One frame of the map loop (main-sequence state 58).
+// One frame of the map loop (main-sequence state 58): the effect slots, the map view's frame, the script screen
+// transition, the map sequence unless the event layer is busy, the overlays' colour cycling, every squad's map
+// effect sequence and the camera's frame.
 int MapLoop(double elapsedSeconds);
-// Sets the map-entered flag, resets the map loop's state words and overlays and sets main-sequence state 58;
-// returns SetMainSequence's result.
+// Sets the map-active flag, turns the sortie markers off, clears the overlays, hides the map view and sets
+// main-sequence state 58; returns SetMainSequence's result.
 int EnterMapLoop();
+// Whether the map loop has been entered since the last reset.
+bool IsMapActive();
 // Sets the inner map sequence state and its continue-to state (64 keeps the current one). Returns 0.
 int SetMapSequenceState(int state, int continueTo);
 // Set and clear the map view's drawing bit (bit 0 of the 2D layer's aspect-bar flags): its 3D scene is drawn.
@@ -26,3 +30,7 @@ float GetMapZoomFactor();
 void DrawMapView();
 // Clears the map-screen overlays' state. Returns 0.
 int ResetMapOverlays();
+// One frame of the overlays' colour cycling.
+void StepMapOverlayColours();
+// The camera controller's frame (nothing while the map view is hidden).
+void UpdateMapCamera();

@@ -1,31 +1,8 @@
-// Stand-in: no map is loaded. Entering the map loop only changes the main-sequence state; a frame of it does
-// nothing and there is no map view (showing and hiding it are only noted; billboards are placed as given).
+// Stand-in: there is no map view (showing and hiding it are only noted; billboards are placed as given), no overlay
+// and no camera frame.
 #include "map/map_loop.h"
-#include "map/map_loop_standin.h"
 
-#include "base/main_sequence_state.h"
 #include "base/standin_calls.h"
-
-namespace {
-
-int g_standInMapSequenceState = -1;
-
-}  // namespace
-
-int standin::LastMapSequenceState() { return g_standInMapSequenceState; }
-void standin::ResetMapLoopStandIn() { g_standInMapSequenceState = -1; }
-
-int MapLoop(double) { return 0; }
-
-int EnterMapLoop() {
-    NoteStandInCall("EnterMapLoop");
-    return SetMainSequence(kSeqMapLoop);
-}
-
-int SetMapSequenceState(int state, int) {
-    g_standInMapSequenceState = state;
-    return 0;
-}
 
 void ShowMapView() { NoteStandInCall("ShowMapView"); }
 void HideMapView() { NoteStandInCall("HideMapView"); }
@@ -45,3 +22,6 @@ int ResetMapOverlays() {
     NoteStandInCall("ResetMapOverlays");
     return 0;
 }
+
+void StepMapOverlayColours() {}
+void UpdateMapCamera() {}

@@ -7,10 +7,13 @@
 namespace {
 
 int g_standInSkipFrames = 0;
+std::vector<int32_t> g_standInArmedChecks;
 
 }  // namespace
 
 void standin::SetEventSkipFrames(int frames) { g_standInSkipFrames = frames; }
+const std::vector<int32_t>& standin::ArmedEventChecks() { return g_standInArmedChecks; }
+void standin::ResetArmedEventChecks() { g_standInArmedChecks.clear(); }
 
 bool IsEventSkipping() { return g_standInSkipFrames > 0; }
 void ResetEventSkip() { g_standInSkipFrames = 0; }
@@ -19,8 +22,9 @@ void RunEventManagerFrame() {
     if (g_standInSkipFrames > 0) --g_standInSkipFrames;
 }
 
-int ArmEventCheck(int, int) {
+int ArmEventCheck(int kind, int) {
     NoteStandInCall("ArmEventCheck");
+    g_standInArmedChecks.push_back(kind);
     return 0;
 }
 

@@ -19,7 +19,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "support/effect_data.h"
 #include "draw2d/screen_fade.h"
-#include "map/map_loop_standin.h"
+#include "map/map_phase_context.h"
 #include "music/bgm_requests_standin.h"
 #include "music/mode_selection_standin.h"
 #include "save/save_operations_standin.h"
@@ -174,7 +174,7 @@ void ResetMainSequenceWorld() {
     if (IsReleaseAllRequested() != 0) FreeAllRegisteredAllocations();
     standin::ResetBattleAnimationStandIn();
     ResetScenarioTable();
-    standin::ResetMapLoopStandIn();
+    ResetMapPhaseContext();
     standin::ResetBgmRequestsStandIn();
     standin::SetModeSelectionResult(99);
     standin::ResetSaveOperationsStandIn();

@@ -443,6 +443,7 @@ void StepMainState(double elapsed) {
 }  // namespace
 
 MainSeq GetMainSequence() { return g_mainState; }
+void WriteMainSequenceState(MainSeq state) { g_mainState = state; }
 
 int SetMainSequence(MainSeq state) {
     if (g_mainState == kSeqSystemErrorHold && state != kSeqSoftReset) return -1;

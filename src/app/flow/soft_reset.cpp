@@ -19,6 +19,7 @@
 #include "draw2d/texture_group.h"
 #include "intermission/topmenu/im_resources.h"
 #include "map/map_loop.h"
+#include "map/map_phase_context.h"
 #include "music/sound_select.h"
 #include "rules/protagonist_names.h"
 #include "script/bonus_scenario.h"
@@ -64,6 +65,7 @@ void TearDownForSoftReset() {
     RequestReleaseAll();
     StopScreenFade();
     ResetMapOverlays();
+    ResetMapPhaseContext();
 }
 
 void ReEnterAfterSoftReset(uint32_t reason) {

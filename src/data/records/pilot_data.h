@@ -42,7 +42,8 @@ struct PilotData {
     uint8_t listMarkRefreshPass;
     uint8_t listMarkSide;
     uint8_t listMarkPairing;
-    uint8_t reserved10[6];
+    int16_t actOrder;                   // computer squads act in ascending order; 10000 and above never
+    uint8_t reserved12[4];
     const PilotNameRecord* nameRecord;  // never taken from stored bytes (see SavePilotData)
     uint32_t activeSpiritFlags;
     uint32_t careerCounterA;            // at most 99999
@@ -87,6 +88,7 @@ static_assert(offsetof(PilotData, sortScratch) == 0);
 static_assert(offsetof(PilotData, refreshMark) == 4);
 static_assert(offsetof(PilotData, listMarkSpare) == 5);
 static_assert(offsetof(PilotData, listMarkOnMap) == 6);
+static_assert(offsetof(PilotData, actOrder) == 10);
 static_assert(offsetof(PilotData, listMarkRefreshPass) == 7);
 static_assert(offsetof(PilotData, listMarkSide) == 8);
 static_assert(offsetof(PilotData, listMarkPairing) == 9);

@@ -163,7 +163,7 @@ int32_t HandleTargetingConfirm(TagDun* tag, int32_t slot, int32_t x, int32_t y) 
         }
         if (cell != nullptr && cell->placementMark != 0) {
             PlaySystemSe(kCuePlaced);
-            MapAreaHighlight::Clear();
+            RangeHighlight().Clear();
             g_targeting.pointPlaced = true;
             g_targeting.pointX = static_cast<int16_t>(x);
             g_targeting.pointY = static_cast<int16_t>(y);

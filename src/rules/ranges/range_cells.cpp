@@ -67,7 +67,7 @@ void MarkBuilt(int32_t count, bool placement, bool highlight) {
 // A disc of command range around the squad (area kind 2), colour set 2.
 void MarkCommandDisc(const rask::mt::TagDun* tag, int32_t radius, bool highlight) {
     if (tag == nullptr) return;
-    MapAreaHighlight::SetColour(kHighlightCommand);
+    RangeHighlight().SetColour(kHighlightCommand);
     MarkAreaCells(tag->State().x, tag->State().y, 0, radius, kAreaDisc, 0, 0, highlight, false);
 }
 
@@ -113,20 +113,20 @@ void ClearAreaMarks(bool placement) {
         grid.cells[i].attackMark = 0;
         if (placement) grid.cells[i].placementMark = 0;
     }
-    MapAreaHighlight::Clear();
+    RangeHighlight().Clear();
 }
 
 void MarkCellsAttackRange(std::span<const MapCellXY> cells, bool highlight) {
     for (const MapCellXY& cell : cells) {
         if (MapCell* mapCell = GetMapGrid().At(cell.x, cell.y); mapCell != nullptr) mapCell->attackMark = 1;
-        if (highlight) MapAreaHighlight::AddCell(cell.x, cell.y);
+        if (highlight) RangeHighlight().AddCell(cell.x, cell.y);
     }
 }
 
 void MarkCellsPlacement(std::span<const MapCellXY> cells, bool highlight) {
     for (const MapCellXY& cell : cells) {
         if (MapCell* mapCell = GetMapGrid().At(cell.x, cell.y); mapCell != nullptr) mapCell->placementMark = 1;
-        if (highlight) MapAreaHighlight::AddCell(cell.x, cell.y);
+        if (highlight) RangeHighlight().AddCell(cell.x, cell.y);
     }
 }
 
@@ -152,7 +152,7 @@ void BuildWeaponRangeCells(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, i
     const int32_t minRange = GetWeaponMinRange(unit, weapon, kWeaponSourceAll);
     const int32_t maxRange = GetWeaponMaxRange(unit, weapon, kWeaponSourceAll);
     const MapCellXY at = CellOf(tag);
-    MapAreaHighlight::SetColour(kHighlightWeapon);
+    RangeHighlight().SetColour(kHighlightWeapon);
     switch (weapon->mapWeaponKind) {
         case 1:
             ClearAreaMarks(false);
@@ -164,7 +164,7 @@ void BuildWeaponRangeCells(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, i
             if (point != nullptr && !point->placed) {
                 MarkAreaCells(at.x, at.y, minRange, maxRange, kAreaDisc, 0, 0, highlight, true);
             } else if (point != nullptr) {
-                MapAreaHighlight::SetColour(kHighlightPoint);
+                RangeHighlight().SetColour(kHighlightPoint);
                 ClearAreaMarks(false);
                 MarkBuilt(BuildArea(point->x, point->y, 0, radius, kAreaDisc, 0, 0), false, highlight);
             } else {
@@ -195,7 +195,7 @@ void MarkRepairRange(vela::mt::Coordinator* unit, rask::mt::TagDun* tag, bool hi
 
 void MarkAdjacentCells(rask::mt::TagDun* tag, bool highlight) {
     if (tag == nullptr) return;
-    MapAreaHighlight::SetColour(kHighlightCommand);
+    RangeHighlight().SetColour(kHighlightCommand);
     MarkAreaCells(tag->State().x, tag->State().y, 1, 1, kAreaRings, 0, 0, highlight, false);
 }
 

@@ -10,6 +10,7 @@
 #include "rules/squads/squad_tension.h"
 #include "rules/squads/terrain_tables.h"
 #include "rules/unit_rule_values.h"
+#include "script/stage_rules.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "data/records/data_model_state.h"
 #include "data/crews/pilot_relation.h"
 #include "data/onmap/unit_list_on_map.h"
-#include "data/squads/map_cursor_standin.h"
+#include "map/map_grid.h"
 #include "data/squads/tag_registry.h"
 #include "data/units/container_of_coordinator.h"
 #include "support/world_fixture.h"
@@ -150,7 +150,7 @@ TEST_F(CarriersTest, ModeTwoCollectorsAndCounters) {
 }
 
 TEST_F(CarriersTest, CursorCellWorldPosition) {
-    standin::SetMapCursorCell(10, 4);
+    SetMapCursorCell(10, 4);
     float x = -1;
     float height = -1;
     float z = -1;
@@ -158,7 +158,7 @@ TEST_F(CarriersTest, CursorCellWorldPosition) {
     EXPECT_FLOAT_EQ(x, 5.0f);
     EXPECT_FLOAT_EQ(height, 0.0f);
     EXPECT_FLOAT_EQ(z, 2.0f);
-    standin::SetMapCursorCell(0, 0);
+    SetMapCursorCell(0, 0);
 }
 
 TEST_F(CarriersTest, CarrierWithCargoNeedsASelectableUnitWithActionsLeft) {

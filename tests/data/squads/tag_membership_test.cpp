@@ -24,7 +24,6 @@
 #include "map/map_grid.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squad_queries.h"
-#include "map/map_grid_standin.h"
 #include "map/map_layers_standin.h"
 #include "script/map_cell_bitmap.h"
 #include "script/map_cell_bitmap_standin.h"
@@ -40,12 +39,12 @@ class TagMembershipTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BuildPlayerTags();
-        standin::ResetMapGrid(20, 20);
+        ResetMapCellGrid(20, 20);
         standin::ResetMapLayers();
         standin::ResetMapCellBitmap();
         standin::ResetTagActionNotes();
     }
-    void TearDown() override { standin::ResetMapGrid(); }
+    void TearDown() override { ResetMapCellGrid(0, 0); }
 
     Coordinator* Unit(int32_t robotId = contentkit::kDemoFirstRobotId,
                       int32_t pilotId = contentkit::kDemoFirstPilotId) {

@@ -11,7 +11,7 @@
 #include "data/game_manager.h"
 #include "data/squads/tag_dun.h"
 #include "data/units/container_of_coordinator.h"
-#include "map/map_grid_standin.h"
+#include "map/map_grid.h"
 #include "rules/commands/map_command_states.h"
 #include "rules/demo_world_fixture.h"
 
@@ -23,7 +23,7 @@ class TransformStateWorldTest : public ruletest::DemoWorldTest {
 protected:
     void SetUp() override {
         DemoWorldTest::SetUp();
-        standin::ResetMapGrid(20, 20);
+        ResetMapCellGrid(20, 20);
         vela::mt::DirectorOfCoordinator* director = GameManager::Instance().GetDirector();
         for (const contentkit::DemoRosterUnit& member : contentkit::kDemoRoster) {
             Coordinator* unit = nullptr;
@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override {
         ResetMapCommandStates();
-        standin::ResetMapGrid();
+        ResetMapCellGrid(0, 0);
         DemoWorldTest::TearDown();
     }
 

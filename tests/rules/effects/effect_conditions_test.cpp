@@ -230,12 +230,14 @@ TEST_F(EffectConditionsTest, OwnStatePhaseAndFlagKinds) {
     // Side 12 is outside group 0: its phase is phase value 2.
     EXPECT_FALSE(Holds(context, Condition(26, 0)));
     EXPECT_TRUE(Holds(context, Condition(27, 0)));
-    standin::SetMapPhaseValue(2);
+    GetMapSequenceContext().actingSide = 2;
     EXPECT_TRUE(Holds(context, Condition(26, 0)));
     EXPECT_TRUE(Holds(context, Condition(25, 2)));
     // Action state: layer 0 gives bit 0, a space cell bit 3.
     EXPECT_TRUE(Holds(context, Condition(23, 1)));
-    standin::SetMapTerrainClass(2);
+    // Terrain type 8 is space (class 2).
+    ResetMapCellGrid(4, 4);
+    GetMapGrid().At(2, 2)->terrainType = 8;
     EXPECT_TRUE(Holds(context, Condition(23, 8)));
     EXPECT_FALSE(Holds(context, Condition(23, 1)));
 

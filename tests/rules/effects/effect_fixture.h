@@ -14,7 +14,7 @@
 #include "data/squads/tag_registry.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/scenekit/text_table.h"
-#include "map/map_phase_standin.h"
+#include "map/map_phase_context.h"
 #include "rules/effects/effect_merge.h"
 #include "rules/effects/effect_params.h"
 #include "rules/tables/ability_table.h"
@@ -31,7 +31,7 @@ protected:
         InitUnitListNodePool();
         ClearEffectCaches();
         BuildAbilityIndex();
-        standin::ResetMapPhase();
+        ResetMapPhaseContext();
         standin::ResetEventServices();
         standin::ResetUnitMotions();
         ClearAllImFlags();

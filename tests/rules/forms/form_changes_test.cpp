@@ -13,6 +13,7 @@
 #include "data/records/data_model_state.h"
 #include "data/roster/change_record.h"
 #include "data/squads/tag_registry.h"
+#include "map/map_phase_context.h"
 #include "rules/forms/form_changes.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/rule_calls_standin.h"
@@ -33,6 +34,10 @@ protected:
     void SetUp() override {
         standin::ResetRuleCalls();
         standin::SetEventRunning(false);
+        ResetMapPhaseContext();
+        marker_ = rask::mt::TagManagerDun::Instance()->Allocate();
+        ASSERT_NE(marker_, nullptr);
+        rask::mt::RegisterTagInPlay(marker_);
         for (int32_t form : {kBase, kForm1, kForm2}) {
             vela::mt::ChangeRecord record;
             vela::mt::InitChangeRecord(record);
@@ -50,6 +55,14 @@ protected:
         return vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotId(robotId);
     }
     static bool IsCurrent(int32_t robotId) { return vela::mt::ShapeChangeStateHolder::Instance()->HasId(robotId); }
+    // Whether the selectable marks were renewed since the last look: a player squad in play with actions gets mark 1.
+    bool MarksRenewed() {
+        const bool renewed = (marker_->State().nibbles148 & 0x0F) == 1;
+        marker_->State().nibbles148 = 0;
+        return renewed;
+    }
+
+    rask::mt::TagDun* marker_ = nullptr;
 
     testsupport::World world_;
 };
@@ -73,7 +86,7 @@ TEST_F(FormChangeTest, TheCurrentFormIsRefusedAndATestChangesNothing) {
     EXPECT_EQ(result.Count(), 0);
     EXPECT_EQ(GetMainUnitList().Count(), listed);
     EXPECT_EQ(GetDataModelState().unitListRefresh, 0);
-    EXPECT_EQ(standin::CountRuleCalls("UpdateUnitSelectableFlags"), 0);
+    EXPECT_FALSE(MarksRenewed());
     // A robot without any form or pair is refused, and there is no pair to separate.
     EXPECT_FALSE(ChangeUnitFormById(contentkit::kDemoFirstRobotId, kFormChangeTestOnly));
     EXPECT_EQ(SeparatePairUnit(kForm1, kFormChangeTestOnly), nullptr);
@@ -86,14 +99,14 @@ TEST_F(FormChangeTest, AChangeRecordsTheNewFormAndTheTripleGoesBackToItsBase) {
     EXPECT_TRUE(IsCurrent(kBase));
     EXPECT_FALSE(IsCurrent(kForm1));
     EXPECT_EQ(GetDataModelState().unitListRefresh, 0xff);
-    EXPECT_EQ(standin::CountRuleCalls("UpdateUnitSelectableFlags"), 1);
+    EXPECT_TRUE(MarksRenewed());
 
     // While an event runs the map's flags wait.
     ASSERT_TRUE(vela::mt::RecordChangeIfAllowed3(Unit(kBase), Unit(kForm2)));
     standin::SetEventRunning(true);
     ResetTripleFormOfPilot();
     EXPECT_TRUE(IsCurrent(kBase));
-    EXPECT_EQ(standin::CountRuleCalls("UpdateUnitSelectableFlags"), 1);
+    EXPECT_FALSE(MarksRenewed());
     // Already the base form: nothing to do.
     GetDataModelState().unitListRefresh = 0;
     ResetTripleFormOfPilot();
@@ -129,13 +142,14 @@ TEST_F(FormChangeTest, ATestSeparationAnswersTheSquadAndChangesNothing) {
     const bool secondCurrent = IsCurrent(kPairSecond);
     GetDataModelState().unitListRefresh = 0;
     standin::ResetRuleCalls();
+    MarksRenewed();
 
     EXPECT_EQ(SeparatePairUnit(kPairFirst, kFormChangeTestOnly), squad);
     EXPECT_EQ(IsCurrent(kPairFirst), firstCurrent);
     EXPECT_EQ(IsCurrent(kPairSecond), secondCurrent);
     EXPECT_EQ(Unit(kPairFirst)->owner, squad);
     EXPECT_EQ(GetDataModelState().unitListRefresh, 0);
-    EXPECT_EQ(standin::CountRuleCalls("UpdateUnitSelectableFlags"), 0);
+    EXPECT_FALSE(MarksRenewed());
 }
 
 // The pair's first-member robot for its second member standing in a squad on the map; -1 for the first member itself

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "data/records/data_model_state.h"
-#include "map/map_grid_standin.h"
+#include "map/map_grid.h"
 #include "rules/commands/candidate_marks.h"
 #include "rules/parts/part_use.h"
 #include "rules/spirits/spirit_rows.h"
@@ -20,7 +20,7 @@ class PartUseTest : public ValuesWorld {
 protected:
     void SetUp() override {
         ValuesWorld::SetUp();
-        standin::ResetMapGrid(16, 16);
+        ResetMapCellGrid(16, 16);
         SetBlankParts();
         Part(47).displayValue = 30;
         // Unit commands 26 and 28 (parts 51 and 53) target one ally.
@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override {
         rows_.reset();
-        standin::ResetMapGrid();
+        ResetMapCellGrid(0, 0);
         ValuesWorld::TearDown();
     }
 

@@ -10,6 +10,7 @@
 
 #include "data/squads/tag_dun.h"
 #include "rules/ranges/area_shapes.h"
+#include "map/map_phase_context.h"
 #include "rules/ranges/range_cells.h"
 #include "rules/squads/squad_fixture.h"
 
@@ -153,7 +154,13 @@ class RangeMarksTest : public ruletest::SquadWorld {
 protected:
     void SetUp() override {
         SquadWorld::SetUp();
-        standin::ResetMapGrid(64, 64);
+        ResetMapPhaseContext();
+        ResetMapCellGrid(64, 64);
+    }
+    // Colour 1 of the range highlight, R G B A.
+    static std::vector<int> HighlightColour() {
+        const uint8_t* c = RangeHighlight().Colour1();
+        return {c[0], c[1], c[2], c[3]};
     }
     static int CountMarks(bool placement = false) {
         int n = 0;
@@ -170,8 +177,9 @@ TEST_F(RangeMarksTest, UnlimitedWeaponMarksEveryCellInReach) {
     BuildWeaponRangeCells(tag, unit, 0, nullptr, true);
     EXPECT_EQ(CountMarks(), 64 * 64 - 1);
     EXPECT_EQ(GetMapGrid().At(0, 0)->attackMark, 0);
-    EXPECT_EQ(standin::HighlightedCells().size(), 64u * 64u - 1u);
-    EXPECT_EQ(standin::HighlightColour(), kHighlightWeapon);
+    // The range highlight holds 1024 cells; the rest are refused.
+    EXPECT_EQ(RangeHighlight().Cells().size(), 1024u);
+    EXPECT_EQ(HighlightColour(), (std::vector<int>{0, 160, 255, 160}));
     // The next weapon's marks replace them.
     Arm(unit, 1, {.minRange = 1, .maxRange = 1});
     BuildWeaponRangeCells(tag, unit, 1, nullptr, true);
@@ -195,8 +203,8 @@ TEST_F(RangeMarksTest, PointAreaWeaponPlacementAndArea) {
     point = {23, 20, true, -1};
     BuildWeaponRangeCells(tag, unit, 0, &point, true);  // a placed point: the disc of radius 2 around it
     EXPECT_EQ(CountMarks(), 13);
-    EXPECT_EQ(standin::HighlightColour(), kHighlightPoint);
-    EXPECT_EQ(standin::HighlightedCells().front().x, 23);
+    EXPECT_EQ(HighlightColour(), (std::vector<int>{255, 40, 255, 160}));
+    EXPECT_EQ(RangeHighlight().Cells().front().x, 23);
 }
 
 TEST_F(RangeMarksTest, DirectionalWeaponWithoutADirectionMarksAllFour) {
@@ -207,7 +215,7 @@ TEST_F(RangeMarksTest, DirectionalWeaponWithoutADirectionMarksAllFour) {
     weapon.areaShape = 1;
     BuildWeaponRangeCells(tag, unit, 0, nullptr, true);
     EXPECT_EQ(CountMarks(), 4 * 18 - 4);  // neighbouring directions share one diagonal cell each
-    EXPECT_EQ(standin::HighlightedCells().size(), 4u * 18u);
+    EXPECT_EQ(RangeHighlight().Cells().size(), 4u * 18u);
     MapWeaponPoint point{0, 0, false, 2};
     BuildWeaponRangeCells(tag, unit, 0, &point, true);
     EXPECT_EQ(CountMarks(), 18);
@@ -218,7 +226,7 @@ TEST_F(RangeMarksTest, CommandRanges) {
     rask::mt::TagDun* tag = Place(Make(), 0, 10, 10);
     MarkAdjacentCells(tag, true);
     EXPECT_EQ(CountMarks(), 4);
-    EXPECT_EQ(standin::HighlightColour(), kHighlightCommand);
+    EXPECT_EQ(HighlightColour(), (std::vector<int>{0, 160, 255, 160}));
     MarkAdjacentCellsWithCentre(tag, true);
     EXPECT_EQ(CountMarks(), 5);
     MarkSupplyRange(tag->Unit(), tag, true);  // no bonus: radius 1
@@ -227,7 +235,7 @@ TEST_F(RangeMarksTest, CommandRanges) {
     EXPECT_EQ(CountMarks(), 1 + 2 * 8 * 9);
     MarkExOrderRange(tag, 3, false);  // radius 5, no highlight
     EXPECT_EQ(CountMarks(), 1 + 2 * 5 * 6);
-    EXPECT_TRUE(standin::HighlightedCells().empty());
+    EXPECT_TRUE(RangeHighlight().Cells().empty());
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include "app/input/input_actions.h"
 #include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"
-#include "map/command_targets_standin.h"
+#include "map/geometry/unit_grid.h"
+#include "map/map_phase_context.h"
 #include "rules/ranges/map_weapon_targeting.h"
 #include "rules/ranges/target_lists.h"
 #include "rules/squads/squad_fixture.h"
@@ -61,6 +62,7 @@ TEST_F(TargetingTest, WeaponTargetsAreHostileSquadsInReach) {
     TagDun* inReach = Place(Make(), 4, 6, 6);
     TagDun* tooFar = Place(Make(), 4, 9, 5);
     TagDun* friendly = Place(Make(), 0, 5, 6);
+    MarkUnitGridOutOfDate();  // the squads were placed past the game's placement, which marks the unit grid
     tooFar->State().stateFlags |= kTargetCandidateMark;  // left over from an earlier list
     std::array<TagDun*, kTargetCandidateCapacity> out{};
     EXPECT_EQ(ListWeaponTargets(tag, unit, 0, out, true), 1);
@@ -265,24 +267,25 @@ TEST_F(TargetingTest, RebuildingTheAreaEmptiesTheCellBufferWithTheUnitGrid) {
         weapon.areaShape = 1;
         if (step.viaCursor) BuildWeaponTargetArea(tag, 0, 0, 0, 1);
         soil();
-        const int32_t before = standin::CommandTargets().gridRebuilds;
+        // A rebuild gives the unit grid the map's width as its stride again.
+        GetMapPhaseContext().unitGridStride = 0;
         if (step.viaCursor) {
             UpdateTargetingCursor(13, 10, tag, 0);
         } else {
             BuildWeaponTargetArea(tag, 0, 0, 0, 1);
         }
         EXPECT_TRUE(emptied());
-        EXPECT_EQ(standin::CommandTargets().gridRebuilds, before + 1);
+        EXPECT_EQ(GetMapPhaseContext().unitGridStride, GetMapGrid().width);
     }
     // A placed point's cursor rebuilds nothing.
     weapon.mapWeaponKind = 2;
     BuildWeaponTargetArea(tag, 0, 0, 0, 1);
     state.pointPlaced = true;
     soil();
-    const int32_t before = standin::CommandTargets().gridRebuilds;
+    GetMapPhaseContext().unitGridStride = 0;
     UpdateTargetingCursor(13, 10, tag, 0);
     EXPECT_EQ(state.cells[0].x, 7);
-    EXPECT_EQ(standin::CommandTargets().gridRebuilds, before);
+    EXPECT_EQ(GetMapPhaseContext().unitGridStride, 0);
 }
 
 }  // namespace

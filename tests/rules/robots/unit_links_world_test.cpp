@@ -11,7 +11,6 @@
 #include "data/squads/tag_dun.h"
 #include "data/units/container_of_coordinator.h"
 #include "map/map_grid.h"
-#include "map/map_grid_standin.h"
 #include "rules/robots/unit_links.h"
 #include "support/world_fixture.h"
 
@@ -29,7 +28,7 @@ std::vector<std::pair<Coordinator*, int32_t>> Collect(Coordinator* unit, uint32_
 
 TEST(UnitLinksWorld, CollectsByKindThroughTheRelationLookup) {
     testsupport::World world;
-    standin::ResetMapGrid(10, 10);
+    ResetMapCellGrid(10, 10);
     Coordinator* first = world.MakeUnit(0x15500114, static_cast<int32_t>(0x9b900311u));
     Coordinator* second = world.MakeUnit(0x15500214, static_cast<int32_t>(0x9ba00112u));
     ASSERT_NE(first, nullptr);
@@ -70,7 +69,7 @@ TEST(UnitLinksWorld, CollectsByKindThroughTheRelationLookup) {
     GetMapGrid().At(4, 4)->terrainRow = 23;
     const bool flies = (second->robot->data->movementCaps & 1) != 0;
     EXPECT_EQ(CanSeparateInPlace(tag, first), flies);
-    standin::ResetMapGrid();
+    ResetMapCellGrid(0, 0);
 }
 
 }  // namespace

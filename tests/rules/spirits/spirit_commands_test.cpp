@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "map/map_phase_standin.h"
+#include "map/map_phase_context.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "rules/spirits/spirit_rows.h"
 #include "rules/spirits/spirit_slots.h"
@@ -24,7 +24,7 @@ protected:
         ValuesWorld::SetUp();
         rows_.emplace(std::vector<SpiritRowSetting>{
             {12, 1, 0}, {33, 1, 0}, {32, 1, 2, 1}, {13, 0, 3}, {3, 2, 0}, {35, 5, 0}, {30, 0, 4}});
-        standin::SetMapPhaseValue(0);
+        ResetMapPhaseContext();
     }
     void TearDown() override {
         rows_.reset();
@@ -206,7 +206,7 @@ TEST_F(SpiritCommandsTest, KindElevenGivesAnotherActionInTheSquadsOwnPhase) {
     };
     const Case cases[] = {{0, 0, 1, false}, {0, 2, 2, true}, {2, 0, 0, true}};
     for (const Case& c : cases) {
-        standin::SetMapPhaseValue(c.phase);
+        GetMapSequenceContext().actingSide = c.phase;
         Coordinator* unit = Squad(0);
         unit->owner->State().stateFlags |= c.actions << 3;
         UnitCommandRecord record;

@@ -2,7 +2,7 @@
 // neighbour cells, the user's own squad by row flag bit 0, and the holder search by row flag bit 2.
 #include <optional>
 
-#include "map/map_grid_standin.h"
+#include "map/map_grid.h"
 #include "rules/commands/candidate_marks.h"
 #include "rules/spirits/spirit_rows.h"
 #include "rules/spirits/spirit_targets.h"
@@ -28,11 +28,11 @@ protected:
         ValuesWorld::SetUp();
         rows_.emplace(std::vector<SpiritRowSetting>{
             {kArea, 0, 1}, {kOneAlly, 1, 0, 4}, {kAllyNoSelf, 1, 3}, {kAllyWithSelf, 1, 2, 1}});
-        standin::ResetMapGrid(16, 16);
+        ResetMapCellGrid(16, 16);
     }
     void TearDown() override {
         rows_.reset();
-        standin::ResetMapGrid();
+        ResetMapCellGrid(0, 0);
         ValuesWorld::TearDown();
     }
 

@@ -6,8 +6,8 @@
 #include "app/progress/game_progress.h"
 #include "data/scenario/scenario_table.h"
 #include "map/map_grid.h"
-#include "map/map_grid_standin.h"
 #include "rules/values/values_fixture.h"
+#include "script/stage_rules_standin.h"
 #include "support/scenario_table_fixture.h"
 
 namespace ruletest {
@@ -36,10 +36,12 @@ class SquadWorld : public ValuesWorld {
 protected:
     void SetUp() override {
         ValuesWorld::SetUp();
-        standin::ResetMapGrid(20, 20);
+        ResetMapCellGrid(20, 20);
+        standin::ResetStageRules();
     }
     void TearDown() override {
-        standin::ResetMapGrid();
+        ResetMapCellGrid(0, 0);
+        standin::ResetStageRules();
         ResetScenarioTable();
         ValuesWorld::TearDown();
     }

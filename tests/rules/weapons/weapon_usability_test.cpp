@@ -291,7 +291,7 @@ TEST_F(WeaponUsabilityTest, SurroundLevels) {
 }
 
 TEST_F(WeaponUsabilityTest, SurroundLevelsForASideOnALargeMap) {
-    standin::ResetMapGrid(64, 64);
+    ResetMapCellGrid(64, 64);
     TagDun* own = Place(Make(), 0, 0, 0);
     TagDun* enemy = Place(Make(), 4, 40, 40);  // cell 2600: beyond a grid of 1024
     TagDun* other = Place(Make(), 4, 50, 50);

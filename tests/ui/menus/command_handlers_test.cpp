@@ -5,6 +5,7 @@
 #include "base/memory.h"
 #include "contentkit/text_block_writer.h"
 #include "data/squads/tag_dun.h"
+#include "map/map_phase_context.h"
 #include "rules/commands/map_command_states.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "data/lists/unit_fixture.h"
@@ -105,7 +106,9 @@ TEST_F(CommandHandlersTest, ThePhaseEndAsksWithTheNumberOfSquadsThatCanStillAct)
     // Yes ends the player phase and closes every map task.
     Press(kOk);
     EXPECT_EQ(Confirm()->Update(0), kTaskCloseAll);
-    EXPECT_EQ(standin::CommandTargets().phaseEnds, 1);
+    // No computer-controlled friendly squad: the enemy phase's banner is next.
+    EXPECT_EQ(GetMapSequenceState(), 26);
+    EXPECT_EQ(GetMapSequenceContext().actingSide, 2);
 }
 
 TEST_F(CommandHandlersTest, ASpecialCommandWithoutConfirmationLinesStartsAtOnce) {
@@ -215,8 +218,9 @@ TEST_F(CommandHandlersTest, TakeOffFromASquadWithoutCargoDoesNothing) {
     EXPECT_FALSE(MenuSuspended());
     EXPECT_EQ(standin::UnitLists().takeOffCursorClears, 0);
     // Loading needs a carrier among the opening parameter's squads.
+    GetMapPhaseContext().unitGridStride = 7;
     EXPECT_EQ(LoadIntoCarrier(menu, 0, nullptr), 0);
-    EXPECT_EQ(standin::CommandTargets().gridRebuilds, 0);
+    EXPECT_EQ(GetMapPhaseContext().unitGridStride, 7);
 }
 
 TEST_F(CommandHandlersTest, TheMoveLayerCodeComesFromTheMovementTypeAndTheLayer) {
@@ -245,11 +249,11 @@ TEST_F(CommandHandlersTest, TheMoveLayerCodeComesFromTheMovementTypeAndTheLayer)
 TEST_F(CommandHandlersTest, WaitEndsTheActionAndSortieItemsReturnTheirMode) {
     menu->link.slot = 2;
     EXPECT_EQ(EndUnitAction(menu, 0, nullptr), kTaskCloseAll);
-    EXPECT_EQ(standin::LastMapSequenceState(), 21);
+    EXPECT_EQ(GetMapSequenceState(), 21);
     EXPECT_EQ(GetMapTaskMng().links[0].slot, 2);
     menu->menuRow = kTargetCommandMenuRow;
     EndUnitAction(menu, 0, nullptr);
-    EXPECT_EQ(standin::LastMapSequenceState(), 18);
+    EXPECT_EQ(GetMapSequenceState(), 18);
     for (const auto& item : SortieCommandItems()) EXPECT_EQ(item.handler(menu, item.kindOrMode, nullptr), item.index + 1);
 }
 

@@ -297,10 +297,10 @@ TEST_F(CommandMenuTest, TheParentChainServicesFindTheMenusAndEndTheRightAction) 
     EXPECT_EQ(GetCommandMenuRow(targetMenu), kTargetCommandMenuRow);
     EXPECT_EQ(GetCommandMenuRow(child), -1);
     EndUnitActionForTask(child);
-    EXPECT_EQ(standin::LastMapSequenceState(), 18);
+    EXPECT_EQ(GetMapSequenceState(), 18);
     KZT_CommandMenuMng* lone = OpenMenu(kUnitMenuRow);
     EndUnitActionForTask(lone);
-    EXPECT_EQ(standin::LastMapSequenceState(), 21);
+    EXPECT_EQ(GetMapSequenceState(), 21);
     // Only menus with a target are relinked, and the walk stops after a free cursor's menu.
     rask::mt::TagDun squad;
     rask::mt::TagDun* tag = &squad;

@@ -5,7 +5,7 @@
 #include "data/squads/tag_registry.h"
 #include "intermission/seams/preparation_availability_standin.h"
 #include "map/command_targets_standin.h"
-#include "map/map_loop_standin.h"
+#include "map/map_phase_context.h"
 #include "rules/command_availability_standin.h"
 #include "script/command_events_standin.h"
 #include "ui/dialogs/dialog_fixture.h"
@@ -84,7 +84,7 @@ protected:
         standin::ResetCommandTargets();
         standin::ResetCommandEvents();
         standin::ResetUnitLists();
-        standin::ResetMapLoopStandIn();
+        ResetMapPhaseContext();
         standin::PreparationAvailability() = 0xFFFF;
         HandlerCalls().clear();
         HandlerResult() = 0;

@@ -17,6 +17,7 @@
 #include "contentkit/demo_master_data.h"
 #include "contentkit/le_bytes.h"
 #include "contentkit/lz_writer.h"
+#include "contentkit/map_cell_writer.h"
 #include "contentkit/model_samples.h"
 #include "contentkit/model_sections.h"
 #include "contentkit/movie_writer.h"
@@ -633,6 +634,17 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
         prologue.lines[1].command.length = 3;
         return WritePrologue(prologue);
     }());
+    {
+        std::string cellError;
+        seeds.Write("map_cell_file", "demo_stage", WriteMapCellFile(DemoStageCells(), cellError));
+        MapCellSource small;
+        small.width = 2;
+        small.height = 1;
+        small.terrain = {{3, {1, 2, 3}, 7}};
+        small.indices = {0, 0};
+        small.heights = {-4, 9};
+        seeds.Write("map_cell_file", "two_cells", WriteMapCellFile(small, cellError));
+    }
     seeds.Write("pack_entry_table", "three_entries", WritePackEntryTable({{1, 2, 3}, {}, {4, 5, 6, 7, 8}}));
 
     WriteImageSeeds(seeds);

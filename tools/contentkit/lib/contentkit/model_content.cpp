@@ -1,5 +1,6 @@
 #include "contentkit/model_content.h"
 
+#include "contentkit/map_cell_writer.h"
 #include "contentkit/model_samples.h"
 #include "contentkit/model_sections.h"
 
@@ -22,6 +23,9 @@ bool WriteDemoModelArchive(const DemoOptions& options, std::string& error) {
                            error)) {
         return false;
     }
+    std::vector<uint8_t> cells = WriteMapCellFile(DemoStageCells(), error);
+    if (cells.empty()) return false;
+    archive.Add(MapCellFileName(kDemoStageMapNumber), std::move(cells));
     return WriteDemoArchive(options, kMapArchivePath, archive, error);
 }
 

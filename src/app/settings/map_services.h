@@ -1,0 +1,11 @@
+// What the map phase uses of the application core beyond the sound manager and the progress data: the unit-move
+// speed option, the sortie placement markers and the battle BGM.
+#pragma once
+#include <cstdint>
+
+// The unit-move speed option: 0, 1 or 2.
+uint8_t GetUnitMoveSpeedOption();
+// Turns the sortie placement-marker display off and resets its animation state.
+void HideSortieMarkers();
+// Chooses and requests the battle BGM for the attacker and defender of the battle being prepared.
+void RequestBattleBgm();

@@ -1,9 +1,0 @@
-// Stand-in: no battle preparation exists, so there is nothing to set up.
-#include "battle/battle_calc.h"
-
-void BattleCalc::SetupFromPrep(BattleScene*) {}
-
-BattleCalc& GetBattleCalc() {
-    static BattleCalc calc;
-    return calc;
-}

@@ -1,0 +1,96 @@
+// Stand-in: the battle preparation, calculation, preparation window and simplified display are not built. Every call
+// is recorded; the window starts the attack it was opened for at its first frame (as its Start would, with the
+// display it was given), the simplified display ends at once, and nothing drops.
+#include "battle/battle_calc.h"
+#include "battle/battle_flow_standin.h"
+#include "battle/battle_prep.h"
+#include "battle/battle_prepare_window.h"
+#include "battle/easy_battle.h"
+
+#include "data/squads/tag_dun.h"
+#include "map/map_loop.h"
+#include "map/sequence/computer_turns.h"
+
+namespace {
+
+// The record keeps the first calls only, so that a long game on the stand-in does not grow it without end.
+constexpr size_t kRecordedBattleCallLimit = 256;
+
+void RecordBattleCall(const char* call) {
+    if (standin::BattleFlow().calls.size() < kRecordedBattleCallLimit) standin::BattleFlow().calls.emplace_back(call);
+}
+
+BattlePrepareParams g_standInWindow;
+bool g_standInWindowOpen = false;
+rask::mt::TagDun* g_standInAttacker = nullptr;
+
+}  // namespace
+
+standin::BattleFlowControl& standin::BattleFlow() {
+    static BattleFlowControl control;
+    return control;
+}
+
+void standin::ResetBattleFlow() {
+    BattleFlow() = BattleFlowControl{};
+    g_standInWindow = BattlePrepareParams{};
+    g_standInWindowOpen = false;
+    g_standInAttacker = nullptr;
+}
+
+void BattleCalc::SetupFromPrep(BattleScene*) {}
+void BattleCalc::ResolveExchange(const BattleOverrides*, int32_t, int32_t) { RecordBattleCall("ResolveExchange"); }
+void BattleCalc::CalculateMapWeaponBattle(const BattleOverrides*, int32_t) { RecordBattleCall("CalculateMapWeaponBattle"); }
+void BattleCalc::ApplyResults() { RecordBattleCall("ApplyResults"); }
+bool BattleCalc::HasSkillProgramDrops() const { return standin::BattleFlow().skillProgramDrops; }
+
+BattleCalc& GetBattleCalc() {
+    static BattleCalc calc;
+    return calc;
+}
+
+void BattlePrepState::Reset(uint32_t) { RecordBattleCall("Reset"); }
+void BattlePrepState::SetAttacker(rask::mt::TagDun* attacker, int32_t, int32_t) {
+    g_standInAttacker = attacker;
+    RecordBattleCall("SetAttacker");
+}
+void BattlePrepState::SelectWeapon(int32_t) { RecordBattleCall("SelectWeapon"); }
+void BattlePrepState::BuildMapWeaponTargets() { RecordBattleCall("BuildMapWeaponTargets"); }
+void BattlePrepState::ClearForecast() { RecordBattleCall("ClearForecast"); }
+bool BattlePrepState::TakesPart(const vela::mt::Coordinator* unit) const {
+    return unit != nullptr && g_standInAttacker != nullptr && g_standInAttacker->Unit() == unit;
+}
+
+BattlePrepState& GetBattlePrepState() {
+    static BattlePrepState state;
+    return state;
+}
+
+void OpenBattlePrepareForAttack(const BattlePrepareParams& params) {
+    RecordBattleCall("OpenBattlePrepareForAttack");
+    g_standInWindow = params;
+    g_standInWindowOpen = true;
+    g_standInAttacker = params.attacker;
+}
+
+int32_t UpdateBattlePrepareWindows() {
+    if (!g_standInWindowOpen) return 0;
+    g_standInWindowOpen = false;
+    SetMapSequenceState(11, 64);
+    StartMapAttack(g_standInWindow.easyDisplay != 0 ? 0 : 1, nullptr);
+    return 0;
+}
+
+void CloseGlobalWindowList() {
+    RecordBattleCall("CloseGlobalWindowList");
+    g_standInWindowOpen = false;
+}
+
+void GetBattlePair(rask::mt::TagDun*& attacker, rask::mt::TagDun*& defender) {
+    attacker = g_standInAttacker;
+    defender = g_standInWindow.target;
+}
+
+void CreateEasyBattleState() { RecordBattleCall("CreateEasyBattleState"); }
+int32_t UpdateEasyBattle() { return 1; }
+void ReleaseEasyBattleState() { RecordBattleCall("ReleaseEasyBattleState"); }

@@ -1,0 +1,63 @@
+// The map phase's one record of globals.
+#include "map/map_phase_context.h"
+
+#include "data/squads/map_cursor.h"
+
+namespace {
+
+// Capacities of the five highlights, in drawing order.
+constexpr std::array<uint16_t, kMapHighlightCount> kHighlightCapacities = {1024, 128, 64, 8, 128};
+
+MapPhaseContext& BuildMapPhaseContext() {
+    static MapPhaseContext context;
+    for (size_t i = 0; i < context.highlights.size(); ++i) context.highlights[i].Reset(kHighlightCapacities[i]);
+    return context;
+}
+
+}  // namespace
+
+MapPhaseContext& GetMapPhaseContext() {
+    static MapPhaseContext& context = BuildMapPhaseContext();
+    return context;
+}
+
+MapSequenceContext& GetMapSequenceContext() { return GetMapPhaseContext().sequence; }
+MapGrid& GetMapGrid() { return GetMapPhaseContext().grid; }
+
+MapAreaHighlight& GetMapAreaHighlight(int32_t n) {
+    MapPhaseContext& context = GetMapPhaseContext();
+    return context.highlights[static_cast<size_t>(n >= 0 && n < kMapHighlightCount ? n : 0)];
+}
+
+void ResetMapCellGrid(uint16_t width, uint16_t height) {
+    MapPhaseContext& context = GetMapPhaseContext();
+    context.grid.width = width > kMapMaxWidth ? kMapMaxWidth : width;
+    context.grid.height = height > kMapMaxHeight ? kMapMaxHeight : height;
+    for (MapCell& cell : context.grid.cells) cell = MapCell{};
+    context.terrainEntries.clear();
+    context.mixedTerrain = false;
+}
+
+void ResetMapPhaseContext() {
+    MapPhaseContext& context = GetMapPhaseContext();
+    context.mapActive = false;
+    context.sequence = MapSequenceContext{};
+    context.heldDirectionFrames = 0;
+    ResetMapCellGrid(0, 0);
+    context.unitGrid.fill(nullptr);
+    context.unitGridStride = 0;
+    for (size_t i = 0; i < context.highlights.size(); ++i) context.highlights[i].Reset(kHighlightCapacities[i]);
+    context.cursorMarker = CursorMarker{};
+    context.cursorX = 0;
+    context.cursorY = 0;
+}
+
+void SetMapCursorCell(int32_t x, int32_t y) {
+    GetMapPhaseContext().cursorX = x;
+    GetMapPhaseContext().cursorY = y;
+}
+
+void GetMapCursorCell(int32_t& x, int32_t& y) {
+    x = GetMapPhaseContext().cursorX;
+    y = GetMapPhaseContext().cursorY;
+}

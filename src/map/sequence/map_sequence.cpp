@@ -1,0 +1,582 @@
+// The map sequence's states. Paired states share their code: the first of a pair serves the player phase, the
+// second the computer phases.
+#include "map/sequence/map_sequence.h"
+
+#include "app/input/input_actions.h"
+#include "app/input/input_manager.h"
+#include "app/progress/game_progress.h"
+#include "app/settings/map_services.h"
+#include "base/main_sequence_state.h"
+#include "battle/battle_calc.h"
+#include "battle/battle_prep.h"
+#include "battle/battle_prepare_window.h"
+#include "battle/easy_battle.h"
+#include "data/ai/ai_bridge.h"
+#include "data/progress_display.h"
+#include "data/squads/map_cursor.h"
+#include "data/squads/tag_membership.h"
+#include "data/squads/tag_registry.h"
+#include "data/lists/unit_list_mng.h"
+#include "data/tag_crew.h"
+#include "data/windows/weapon_evaluation.h"
+#include "map/command_targets.h"
+#include "map/geometry/map_geometry.h"
+#include "map/geometry/squad_marks.h"
+#include "map/map_camera.h"
+#include "map/map_loop.h"
+#include "map/map_phase.h"
+#include "map/map_phase_context.h"
+#include "map/map_weapon_attack.h"
+#include "map/sequence/computer_turns.h"
+#include "map/sequence/map_effect_layer.h"
+#include "map/unit_map_effects.h"
+#include "map/unit_selectable_flags.h"
+#include "rules/squads/squad_phases.h"
+#include "script/event_manager.h"
+#include "script/map_event_services.h"
+#include "script/script_bgm.h"
+#include "ui/dialogs/notice_sequences.h"
+#include "ui/task_manager.h"
+
+namespace {
+
+// Event check kinds.
+constexpr int kCheckMapStart = 2;
+constexpr int kCheckPlayerPhaseStart = 3;
+constexpr int kCheckEnemyPhaseStart = 4;
+constexpr int kCheckBattleAfter = 7;
+constexpr int kCheckActionEnd = 9;
+
+// The post-battle focus: its last step, its delay, the lookup kind and key of its cell.
+constexpr int32_t kFocusEnd = 6;
+constexpr int16_t kFocusDelay = 16;
+constexpr int32_t kFocusLookupKind = 2;
+constexpr uint32_t kFocusLookupKey = 0xC8F0031Au;
+constexpr int32_t kFocusScrollSpeed = 3;
+
+
+MapSequenceContext& SequenceState() { return GetMapSequenceContext(); }
+
+void GoToState(int32_t state) { SequenceState().state = state; }
+void GoToState(int32_t state, int32_t continueTo) {
+    SequenceState().state = state;
+    SequenceState().continueTo = continueTo;
+}
+
+// The camera centres on a squad's cell.
+void CentreOn(const rask::mt::TagDun* tag, int32_t exact) {
+    if (tag != nullptr) RequestMapCameraMove(tag->State().x, tag->State().y, exact, 2);
+}
+
+void StartBanner(int id) { SequenceState().bannerEffect = GetMapEffectLayer().start(id, 0, 0, 0, false); }
+
+// One frame of a banner; true while it still plays.
+bool BannerPlaying() {
+    const MapEffectLayer& effects = GetMapEffectLayer();
+    effects.setFrameStep(SequenceState().bannerEffect, GetInputManager().IsHeld(kActionTurbo) ? 3 : 1);
+    return effects.inUse(SequenceState().bannerEffect) != 0;
+}
+
+// The phase of the acting side ends, `side` acts next and its phase starts.
+void ChangePhase(uint8_t side) {
+    EndPhaseForSide(SequenceState().actingSide);
+    SequenceState().actingSide = side;
+    StartPhaseForSide(side);
+}
+
+bool AnyComputerControlledFriendly() {
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (IsComputerSquadOfSides(tag, kAllySideMask)) return true;
+    }
+    return false;
+}
+
+// The first squad of side 0 in the list of squads in play.
+rask::mt::TagDun* FirstPlayerTag() {
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (tag->State().side == 0) return tag;
+    }
+    return nullptr;
+}
+
+void PlayerPhaseStart() {
+    RequestScriptBgm(-1, -1, 0);
+    ResetUITasks();
+    PhaseStart(kActingPlayer);
+    UpdateUnitSelectableFlags();
+    SetMapCursorVisible(false);
+    StartBanner(kEffectPlayerBanner);
+    GoToState(4);
+}
+
+void EnemyPhaseStart() {
+    RequestScriptBgm(-1, -1, 0);
+    ResetUITasks();
+    SetMapCursorVisible(false);
+    SetAllUnitsActionEnded(1);
+    StartBanner(kEffectEnemyBanner);
+    GoToState(27);
+}
+
+// State 30 without a squad left.
+void EndComputerPhase() {
+    if (SequenceState().actingSide == kActingEnemy) {
+        AdvanceTurnCounters();
+        ChangePhase(kActingPlayer);
+        GoToState(kMapSeqPlayerPhaseStart);
+    } else {
+        ChangePhase(kActingEnemy);
+        GoToState(kMapSeqEnemyPhaseStart);
+    }
+}
+
+void NextUnit() {
+    MapSequenceContext& sequence = SequenceState();
+    rask::mt::TagDun* tag = PickNextActingUnit();
+    if (tag == nullptr) {
+        EndComputerPhase();
+        return;
+    }
+    sequence.frameCounter = 8;
+    sequence.actingTag = tag;
+    sequence.actingUnit = tag->Unit();
+    sequence.actingMapState = rask::mt::TagDun::GetMapState(tag);
+    CentreOn(tag, 0);
+    GoToState(31);
+}
+
+void StartThinking() {
+    MapSequenceContext& sequence = SequenceState();
+    if (!IsMapCameraRequestPending()) SetMapCursorVisible(true);
+    if (--sequence.frameCounter >= 0) return;
+    sequence.frameCounter = 0;
+    ClearAiUnitPlan();
+    mt::AiStartThinkForSquad(sequence.actingTag, 0);
+    SetMapCursorVisible(true);
+    GoToState(33);
+}
+
+// Sets the plan's target as the target and centres on it (state 40); without one the action ends (58).
+void GoToTargetOrEnd(const AiUnitPlan& plan, int32_t frames) {
+    MapSequenceContext& sequence = SequenceState();
+    if (plan.target == nullptr) {
+        sequence.frameCounter = 8;
+        GoToState(kMapSeqComputerActionEnd);
+        return;
+    }
+    sequence.targetUnit = plan.target;
+    sequence.targetMapState = rask::mt::TagDun::GetMapState(plan.target);
+    sequence.frameCounter = frames;
+    CentreOn(plan.target, 0);
+    GoToState(kMapSeqLineStart);
+}
+
+void AwaitPlan() {
+    MapSequenceContext& sequence = SequenceState();
+    if (mt::AiStepSquad(sequence.actingTag) == 0) return;
+    const AiUnitPlan plan = ReadAiUnitPlan();
+    if (plan.moveDecided) {
+        ShowMoveRangeHighlight(sequence.actingTag);
+        sequence.moveDestination = {plan.destinationX, plan.destinationY};
+        sequence.frameCounter = 8;
+        GoToState(38);
+    } else if (plan.attackDecided) {
+        if (AiStartActingUnitAttack(sequence.actingUnit, 0, 0) == 1) return;
+        GoToTargetOrEnd(plan, 8);
+    } else {
+        sequence.frameCounter = 2;
+        GoToState(kMapSeqComputerActionEnd);
+    }
+}
+
+void AwaitMove() {
+    MapSequenceContext& sequence = SequenceState();
+    if (sequence.actingMapState != nullptr && sequence.actingMapState->pendingAction != 0) return;
+    if (IsMapCameraRequestPending()) return;
+    if (--sequence.frameCounter > 0) return;
+    sequence.frameCounter = 0;
+    EndMove(sequence.actingTag);
+    const AiUnitPlan plan = ReadAiUnitPlan();
+    if (!plan.attackDecided) {
+        sequence.frameCounter = 8;
+        GoToState(kMapSeqComputerActionEnd);
+    } else if (AiStartActingUnitAttack(sequence.actingUnit, 1, 0) != 1) {
+        GoToTargetOrEnd(plan, 4);
+    }
+    ClearTargetHighlights();
+}
+
+void LineStart() {
+    MapSequenceContext& sequence = SequenceState();
+    if (--sequence.frameCounter >= 0) return;
+    sequence.frameCounter = 0;
+    if (IsMapCameraRequestPending()) return;
+    sequence.frameCounter = 8;
+    sequence.lineProgress = 0.0f;
+    sequence.firstLineEffect = -1;
+    GoToState(42);
+}
+
+void PlaceLineMarker() {
+    MapSequenceContext& sequence = SequenceState();
+    const MapEffectLayer& effects = GetMapEffectLayer();
+    if (sequence.firstLineEffect != -1 && effects.state(sequence.firstLineEffect) != 1) return;
+    float ax = 0, ah = 0, az = 0, bx = 0, bh = 0, bz = 0;
+    GetMapCellWorldPosition(sequence.actingMapState->x, sequence.actingMapState->y, ax, ah, az);
+    GetMapCellWorldPosition(sequence.targetMapState->x, sequence.targetMapState->y, bx, bh, bz);
+    const float t = sequence.lineProgress * 0.0625f;
+    const int slot = effects.start(kEffectLineMarker, ax + (bx - ax) * t, ah + (bh - ah) * t, az + (bz - az) * t, true);
+    if (slot >= 0) effects.muteSound(slot);
+    if (sequence.firstLineEffect == -1) sequence.firstLineEffect = slot;
+    sequence.lineProgress += 1.0f;
+    if (sequence.lineProgress >= static_cast<float>(kLineMarkerCount)) GoToState(43);
+}
+
+void OpenDefenceWindow() {
+    MapSequenceContext& sequence = SequenceState();
+    if (GetMapEffectLayer().countPlaying(kEffectLineMarker) != 0) return;
+    const AiUnitPlan plan = ReadAiUnitPlan();
+    WeaponEvaluationRow row{};
+    FindBestWeaponTarget(sequence.actingTag, plan.weaponSlot, sequence.targetUnit, 0, plan.moveDecided ? 1 : 0, row);
+    BattlePrepareParams params;
+    params.swapped = IsBattlePairSwapped(sequence.actingTag, sequence.targetUnit) ? 1 : 0;
+    params.attacker = sequence.actingTag;
+    params.target = sequence.targetUnit;
+    params.weaponSlot = plan.weaponSlot;
+    params.rowValue = row.score;
+    params.rowData = row.slot;
+    params.easyDisplay = GetGameStateFlagByteB() == 0 ? 1 : 0;
+    params.planValue = plan.value;
+    OpenBattlePrepareForAttack(params);
+    sequence.rebuildDefenceWindow = 0;
+    GoToState(44);
+}
+
+void RunDefenceWindow() {
+    if (SequenceState().rebuildDefenceWindow == 1) {
+        CloseGlobalWindowList();
+        GoToState(43);
+        return;
+    }
+    if (UpdateBattlePrepareWindows() != 0) CloseGlobalWindowList();
+}
+
+void RunResults(int32_t withDefeats, int32_t without) {
+    GetBattleCalc().ApplyResults();
+    ArmEventCheck(kCheckBattleAfter, 0);
+    if (CountDefeatedUnits(nullptr) > 0) {
+        StartDefeatSequence();
+        GoToState(withDefeats);
+    } else {
+        GoToState(without);
+    }
+}
+
+// States 19 and 56 after their first part: the result pages, then the focus is prepared.
+void ResultPages(int32_t next) {
+    MapSequenceContext& sequence = SequenceState();
+    DrawBattleResultNotices();
+    if (StepBattleResultNotices() != 1) return;
+    sequence.focusStep = kFocusEnd;
+    sequence.focusDelay = 0;
+    if (GetBattleCalc().HasSkillProgramDrops()) {
+        int32_t x = 0, y = 0, found = 0, flag = 0;
+        FindScriptUnitCell(kFocusLookupKind, kFocusLookupKey, x, y, found, flag);
+        // A lookup that finds nothing leaves no cell to visit: the focus ends at once.
+        if (found != 0) {
+            sequence.focusCell = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+            int32_t cx = 0, cy = 0;
+            GetMapCursorCell(cx, cy);
+            sequence.savedCursorCell = {static_cast<int16_t>(cx), static_cast<int16_t>(cy)};
+            sequence.focusStep = 0;
+            sequence.focusDelay = kFocusDelay;
+        }
+    }
+    GoToState(next);
+}
+
+// One frame of the post-battle focus; true once it has ended.
+bool StepFocus() {
+    MapSequenceContext& sequence = SequenceState();
+    if (sequence.focusDelay > 0) {
+        --sequence.focusDelay;
+        return false;
+    }
+    switch (sequence.focusStep) {
+    case 0:
+        ScrollMapCameraTo(sequence.focusCell.x, sequence.focusCell.y, kFocusScrollSpeed, 0);
+        sequence.focusStep = 1;
+        return false;
+    case 1:
+        if (!IsMapCameraScrolling()) sequence.focusStep = 2;
+        return false;
+    case 2:
+        WatchMapEffect(StartMapEffectAtCell(kEffectFocus, sequence.focusCell.x, sequence.focusCell.y, 0));
+        sequence.focusStep = 3;
+        return false;
+    case 3:
+        if (IsWatchedMapEffectPlaying()) return false;
+        sequence.focusDelay = kFocusDelay;
+        sequence.focusStep = 4;
+        return false;
+    case 4:
+        ScrollMapCameraTo(sequence.savedCursorCell.x, sequence.savedCursorCell.y, kFocusScrollSpeed, 0);
+        sequence.focusStep = 5;
+        return false;
+    case 5:
+        if (!IsMapCameraScrolling()) sequence.focusStep = kFocusEnd;
+        return false;
+    default:
+        return true;
+    }
+}
+
+// States 24 and 63: wait for the motions; a scan that started one arms the action-end check and scans again.
+void AwaitMotions(int32_t rescan) {
+    MapSequenceContext& sequence = SequenceState();
+    if (UpdateMotionRun()) return;
+    if (DidMotionStart()) {
+        ArmEventCheck(kCheckActionEnd, 0);
+        GoToState(rescan);
+        return;
+    }
+    sequence.frameCounter = 8;
+    GoToState(sequence.continueTo);
+}
+
+bool AnyListedUnitInPreparedBattle(CoordinatorListMng& units) {
+    units.SetCursor(-1);
+    while (vela::mt::Coordinator* unit = units.Next()) {
+        if (GetBattlePrepState().TakesPart(unit)) return true;
+    }
+    return false;
+}
+
+void CountDownThen(int32_t next) {
+    if (--SequenceState().frameCounter > 0) return;
+    SequenceState().frameCounter = 0;
+    GoToState(next);
+}
+
+}  // namespace
+
+int32_t GetMapSequenceState() { return GetMapSequenceContext().state; }
+
+uint8_t GetMapPhaseValue() {
+    const uint8_t side = GetMapSequenceContext().actingSide;
+    return side > kActingEnemy ? kActingEnemy : side;
+}
+
+int SetMapSequenceState(int state, int continueTo) {
+    MapSequenceContext& sequence = GetMapSequenceContext();
+    sequence.state = state;
+    if (continueTo != kMapSeqKeepContinue) sequence.continueTo = continueTo;
+    return 0;
+}
+
+void MapSequence() {
+    MapSequenceContext& sequence = SequenceState();
+    switch (sequence.state) {
+    case 0:
+        GetGameProgress().stageTurn = 0;
+        sequence.actingSide = kActingPlayer;
+        PhaseStart(kActingPlayer);
+        UpdateUnitSelectableFlags();
+        ResetComboCount();
+        ArmEventCheck(kCheckMapStart, 0);
+        GoToState(1, 2);
+        break;
+    case 1:
+    case 61:
+        StartAvailableMotions(0);
+        GoToState(sequence.state == 1 ? 24 : 63);
+        break;
+    case 2:
+        ResetUITasks();
+        sequence.frameCounter = 8;
+        if (rask::mt::TagDun* tag = FirstPlayerTag(); tag != nullptr) CentreOn(tag, 1);
+        GoToState(6);
+        break;
+    case 3: PlayerPhaseStart(); break;
+    case 4:
+        if (BannerPlaying()) break;
+        ArmEventCheck(kCheckPlayerPhaseStart, 0);
+        IsEventLayerBusy();
+        GoToState(1, 2);
+        break;
+    case 6:
+        ResetUITasks();
+        SetMapCursorVisible(true);
+        GoToState(kMapSeqPlayerControl);
+        break;
+    case 7: UpdateMapTasks(); break;
+    case 11: GoToState(sequence.continueTo); break;
+    case 12:
+    case 45:
+        HideMapView();
+        WriteMainSequenceState(kSeqBattleAnimRequest);
+        RequestBattleBgm();
+        GoToState(sequence.state == 45 ? 52 : GetMapWeaponAttack().kind != 0 ? 13 : 15);
+        break;
+    case 13:
+    case 50:
+        if (UpdateEasyBattle() != 1) break;
+        ReleaseEasyBattleState();
+        for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) tag->State().pendingAction = 0;
+        GoToState(sequence.state == 13 ? 15 : 52);
+        break;
+    case 14:
+    case 51:
+        if (MapWeaponSequence() != 0) break;
+        GoToState(sequence.state == 14 ? 13 : 50);
+        break;
+    case 15: RunResults(16, 18); break;
+    case 52: RunResults(53, 55); break;
+    case 16:
+    case 53:
+        if (UpdateDefeatSequence() != 0) break;
+        GoToState(sequence.state == 16 ? 18 : 55);
+        break;
+    case 17:
+        OpenBattleResultNotices();
+        GoToState(19);
+        break;
+    case 18:
+        OpenBattleResultNotices();
+        if (CanTargetActAutomatically()) {
+            OpenTargetCommandMenu();
+            GoToState(kMapSeqPlayerControl);
+        } else {
+            GoToState(19);
+        }
+        break;
+    case 55:
+        OpenBattleResultNotices();
+        GoToState(56);
+        break;
+    case 19: ResultPages(20); break;
+    case 56:
+        if (GetMapWeaponAttack().kind != 0) {
+            sequence.frameCounter = 8;
+            GoToState(kMapSeqComputerActionEnd);
+            break;
+        }
+        ResultPages(57);
+        break;
+    case 20:
+        if (StepFocus()) GoToState(kMapSeqPlayerActionEnd);
+        break;
+    case 57:
+        if (!StepFocus()) break;
+        sequence.frameCounter = 8;
+        GoToState(kMapSeqComputerActionEnd);
+        break;
+    case 21:
+        EndTargetTurnUI();
+        ArmEventCheck(kCheckActionEnd, 0);
+        GoToState(22, 6);
+        break;
+    case 22:
+    case 60:
+        rask::mt::RefreshTagsGroupFlags();
+        UpdateUnitSelectableFlags();
+        if (sequence.state == 60) sequence.frameCounter = 8;
+        GoToState(sequence.state == 22 ? 23 : 62);
+        break;
+    case 23:
+    case 62:
+        StartAvailableMotions(1);
+        GoToState(sequence.state == 23 ? 24 : 63);
+        break;
+    case 24: AwaitMotions(22); break;
+    case 63: AwaitMotions(60); break;
+    case 26: EnemyPhaseStart(); break;
+    case 27:
+        if (BannerPlaying()) break;
+        ArmEventCheck(kCheckEnemyPhaseStart, 0);
+        if (IsEventLayerBusy()) {
+            mt::ClearAiResultsOfAiEnemies();
+            GoToState(61, 29);
+        } else {
+            GoToState(28);
+        }
+        break;
+    case 28:
+        // While a BGM request is still served the preparation is left out for this phase.
+        if (IsBgmRequestPending() == 0) mt::ClearAiResultsOfAiEnemies();
+        GoToState(61, 29);
+        break;
+    case 29:
+        PhaseStart(sequence.actingSide);
+        UpdateUnitSelectableFlags();
+        GoToState(kMapSeqNextUnit);
+        break;
+    case 30: NextUnit(); break;
+    case 31: StartThinking(); break;
+    case 33: AwaitPlan(); break;
+    case 34: CountDownThen(kMapSeqNextUnit); break;
+    case 38: AiMoveActingUnit(); break;
+    case 39: AwaitMove(); break;
+    case 40: LineStart(); break;
+    case 42: PlaceLineMarker(); break;
+    case 43: OpenDefenceWindow(); break;
+    case 44: RunDefenceWindow(); break;
+    case 58:
+        if (--sequence.frameCounter > 0) break;
+        sequence.frameCounter = 0;
+        mt::AiEndThink();
+        GoToState(59);
+        break;
+    case 59:
+        UpdateTagActionBits(sequence.actingTag);
+        ArmEventCheck(kCheckActionEnd, 0);
+        GoToState(60, 34);
+        break;
+    default: break;  // 8, 9, 10, 32, 35, 36, 41, 46 to 49 and 54 do nothing
+    }
+}
+
+void EndPlayerPhase() {
+    if (AnyComputerControlledFriendly()) {
+        ResetUITasks();
+        ChangePhase(kActingAlly);
+        GoToState(61, 29);
+    } else {
+        ChangePhase(kActingEnemy);
+        GoToState(kMapSeqEnemyPhaseStart);
+    }
+}
+
+void EnterNextTurn() {
+    AdvanceTurnCounters();
+    ChangePhase(kActingPlayer);
+    GoToState(kMapSeqPlayerPhaseStart);
+}
+
+void EnterAllyPhase() {
+    ChangePhase(kActingAlly);
+    GoToState(61, 29);
+}
+
+void EnterEnemyPhase() {
+    ChangePhase(kActingEnemy);
+    GoToState(kMapSeqEnemyPhaseStart);
+}
+
+void RequestDefenceWindowRebuild() {
+    if (SequenceState().state != kMapSeqMotionScan) return;
+    CoordinatorListMng units;
+    if (ListUnitsWithMotion(&units) == 0) return;
+    if (AnyListedUnitInPreparedBattle(units)) SequenceState().rebuildDefenceWindow = 1;
+}
+
+void ClearTargetHighlights() {
+    GetMapAreaHighlight(kRangeHighlight).Clear();
+    GetMapAreaHighlight(kTargetOutlineHighlight).Clear();
+}
+
+int32_t GetUnitMoveSpeed() {
+    static constexpr int32_t kSpeeds[3] = {16, 32, 64};
+    const uint8_t option = GetUnitMoveSpeedOption();
+    return kSpeeds[option < 3 ? option : 0];
+}

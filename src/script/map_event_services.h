@@ -1,0 +1,51 @@
+// What the map sequence asks of the event layer: whether a script holds the map, the automatic unit motions, the
+// shot-down sequence, BGM requests, the focus cell of the post-battle focus, the camera scrolls and map effects of
+// the scripts, and the screen transition of the wall fades.
+#pragma once
+#include <cstdint>
+
+namespace rask::mt {
+class TagDun;
+}
+class CoordinatorListMng;
+
+// Runs the event manager's frame; whether the event layer is busy (a script runs).
+bool IsEventLayerBusy();
+
+// Starts every available automatic motion for a phase start (0) or after an action (1); how many started.
+int32_t StartAvailableMotions(int32_t kind);
+// Steps the running motions; false once they have finished or when none exist.
+bool UpdateMotionRun();
+// Whether the last scan started a motion.
+bool DidMotionStart();
+// Appends the units with an available motion to the list; the count.
+int32_t ListUnitsWithMotion(CoordinatorListMng* list);
+
+// Counts (and lists, when a list is given) the slot-0 units with HP 0 or less.
+int32_t CountDefeatedUnits(CoordinatorListMng* list);
+// Creates and starts the shot-down sequence; not 0 while it runs (else it is released at once).
+int32_t StartDefeatSequence();
+// Steps it; 0 once finished.
+int32_t UpdateDefeatSequence();
+
+// 1 while a BGM request is still being served and events are not being skipped.
+int32_t IsBgmRequestPending();
+// Sets (1) or clears (0) the action-ended bit of every squad and refreshes the selectable marks.
+void SetAllUnitsActionEnded(int32_t flag);
+
+// The cell of a unit looked up for scripts (kind 2: the last script target when the key matches it).
+void FindScriptUnitCell(int32_t kind, uint32_t key, int32_t& x, int32_t& y, int32_t& found, int32_t& flag);
+// Moves the map camera to a cell; whether it still has queued or running moves.
+void ScrollMapCameraTo(int32_t x, int32_t y, int32_t speedPreset, int32_t mode);
+bool IsMapCameraScrolling();
+// Starts a map effect at a cell (-1 while events are skipped); remembers one to wait for; whether it still plays.
+int32_t StartMapEffectAtCell(int32_t effect, int32_t x, int32_t y, int32_t mode);
+void WatchMapEffect(int32_t slot);
+bool IsWatchedMapEffectPlaying();
+
+// Each of the two squads turns to face the other's cell.
+void FaceEachOther(rask::mt::TagDun* tag, rask::mt::TagDun* other);
+
+// The script screen transition of a wall fade: stepped and drawn by the map loop before the map sequence (layer
+// flag 1) or after the effect slots of group 0 (layer flag 0); nothing while no wall fade is on.
+void StepScriptScreenTransition(int32_t layerFlag);

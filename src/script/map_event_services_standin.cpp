@@ -1,0 +1,127 @@
+// Stand-in: no event layer runs. Scripts never hold the map unless a test says so (busy frames, or busy frames that
+// arming a check starts), no motion starts, nobody is shot down, scrolls and watched effects end at once, and every
+// call is recorded.
+#include "script/map_event_services.h"
+#include "script/map_event_services_standin.h"
+
+#include "data/lists/unit_list_mng.h"
+#include "script/event_manager.h"
+#include "script/event_manager_standin.h"
+
+namespace {
+
+standin::MapEventControl& MapEventState() { return standin::MapEvents(); }
+
+// The record keeps the first calls only, so that a long game on the stand-in does not grow it without end.
+constexpr size_t kRecordedCallLimit = 256;
+
+void RecordMapEventCall(const char* name, int32_t a = -1, int32_t b = -1) {
+    if (MapEventState().calls.size() >= kRecordedCallLimit) return;
+    std::string text = name;
+    if (a >= 0) text += " " + std::to_string(a);
+    if (b >= 0) text += " " + std::to_string(b);
+    MapEventState().calls.push_back(std::move(text));
+}
+
+}  // namespace
+
+standin::MapEventControl& standin::MapEvents() {
+    static MapEventControl control;
+    return control;
+}
+void standin::ResetMapEvents() {
+    MapEvents() = MapEventControl{};
+    ResetArmedEventChecks();
+}
+
+bool IsEventLayerBusy() {
+    RunEventManagerFrame();
+    const std::vector<int32_t>& armed = standin::ArmedEventChecks();
+    for (; MapEventState().armedSeen < armed.size(); ++MapEventState().armedSeen) {
+        const int32_t kind = armed[MapEventState().armedSeen];
+        if (kind >= 0 && kind < static_cast<int32_t>(MapEventState().busyAfterCheck.size())) MapEventState().busyFrames += MapEventState().busyAfterCheck[kind];
+    }
+    if (MapEventState().busyFrames <= 0) return false;
+    --MapEventState().busyFrames;
+    return true;
+}
+
+int32_t StartAvailableMotions(int32_t kind) {
+    RecordMapEventCall("StartAvailableMotions", kind);
+    int32_t started = 0;
+    if (!MapEventState().motionScans.empty()) {
+        started = MapEventState().motionScans.front();
+        MapEventState().motionScans.erase(MapEventState().motionScans.begin());
+    }
+    MapEventState().lastScanStarted = started > 0;
+    MapEventState().motionRunLeft = started > 0 ? MapEventState().motionRunFrames : 0;
+    return started;
+}
+
+bool UpdateMotionRun() {
+    if (MapEventState().motionRunLeft <= 0) return false;
+    --MapEventState().motionRunLeft;
+    return true;
+}
+
+bool DidMotionStart() { return MapEventState().lastScanStarted; }
+int32_t ListUnitsWithMotion(CoordinatorListMng* list) {
+    if (list == nullptr) return 0;
+    for (vela::mt::Coordinator* unit : MapEventState().unitsWithMotion) list->Append(unit);
+    return static_cast<int32_t>(MapEventState().unitsWithMotion.size());
+}
+
+int32_t CountDefeatedUnits(CoordinatorListMng*) { return MapEventState().defeatedUnits; }
+
+int32_t StartDefeatSequence() {
+    RecordMapEventCall("StartDefeatSequence");
+    MapEventState().defeatLeft = MapEventState().defeatFrames;
+    return MapEventState().defeatLeft;
+}
+
+int32_t UpdateDefeatSequence() {
+    if (MapEventState().defeatLeft <= 0) return 0;
+    return --MapEventState().defeatLeft > 0 ? 1 : 0;
+}
+
+int32_t IsBgmRequestPending() { return MapEventState().bgmPending; }
+
+void SetAllUnitsActionEnded(int32_t flag) { RecordMapEventCall("SetAllUnitsActionEnded", flag); }
+
+void FindScriptUnitCell(int32_t kind, uint32_t, int32_t& x, int32_t& y, int32_t& found, int32_t& flag) {
+    RecordMapEventCall("FindScriptUnitCell", kind);
+    x = MapEventState().focusX;
+    y = MapEventState().focusY;
+    found = MapEventState().focusFound;
+    flag = 0;
+}
+
+void ScrollMapCameraTo(int32_t x, int32_t y, int32_t, int32_t) {
+    RecordMapEventCall("ScrollMapCameraTo", x, y);
+    MapEventState().scrollLeft = MapEventState().scrollFrames;
+}
+
+bool IsMapCameraScrolling() {
+    if (MapEventState().scrollLeft <= 0) return false;
+    --MapEventState().scrollLeft;
+    return true;
+}
+
+int32_t StartMapEffectAtCell(int32_t effect, int32_t x, int32_t y, int32_t) {
+    RecordMapEventCall("StartMapEffectAtCell", effect);
+    (void)x;
+    (void)y;
+    return -1;
+}
+
+void WatchMapEffect(int32_t) { MapEventState().watchedLeft = MapEventState().watchedEffectFrames; }
+
+bool IsWatchedMapEffectPlaying() {
+    if (MapEventState().watchedLeft <= 0) return false;
+    --MapEventState().watchedLeft;
+    return true;
+}
+
+void FaceEachOther(rask::mt::TagDun*, rask::mt::TagDun*) { RecordMapEventCall("FaceEachOther"); }
+
+void StepScriptScreenTransition(int32_t) {}

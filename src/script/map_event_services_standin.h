@@ -1,0 +1,48 @@
+// Test controls of the map-event stand-in: what the event layer answers the map sequence and what it was asked.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vela::mt {
+class Coordinator;
+}
+
+namespace standin {
+
+struct MapEventControl {
+    // The event layer reports busy for this many more calls of IsEventLayerBusy.
+    int32_t busyFrames = 0;
+    // Busy frames that arming a check of kind n (1..10) starts, as if its script ran that long.
+    std::array<int32_t, 11> busyAfterCheck = {};
+    // Motions each scan starts, taken from the front (none once empty), and how long a started run lasts.
+    std::vector<int32_t> motionScans;
+    int32_t motionRunFrames = 0;
+    // The units ListUnitsWithMotion lists.
+    std::vector<vela::mt::Coordinator*> unitsWithMotion;
+    // Units shot down in each battle's results, and how long the shot-down sequence runs.
+    int32_t defeatedUnits = 0;
+    int32_t defeatFrames = 0;
+    int32_t bgmPending = 0;
+    // The focus lookup's answer.
+    int32_t focusX = 0;
+    int32_t focusY = 0;
+    int32_t focusFound = 1;
+    int32_t scrollFrames = 0;  // each scroll lasts this many IsMapCameraScrolling calls
+    int32_t watchedEffectFrames = 0;
+    // Recorded calls, in order ("StartAvailableMotions 0", "SetAllUnitsActionEnded 1", "ScrollMapCameraTo 3 4", ...).
+    std::vector<std::string> calls;
+
+    // Internal counters.
+    size_t armedSeen = 0;
+    int32_t motionRunLeft = 0;
+    bool lastScanStarted = false;
+    int32_t defeatLeft = 0;
+    int32_t scrollLeft = 0;
+    int32_t watchedLeft = 0;
+};
+MapEventControl& MapEvents();
+void ResetMapEvents();
+
+}  // namespace standin

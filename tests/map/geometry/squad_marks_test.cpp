@@ -1,0 +1,134 @@
+// The unit grid, the selectable marks, the battle pair's order and the approach kind.
+#include <gtest/gtest.h>
+
+#include "map/command_targets.h"
+#include "map/geometry/squad_marks.h"
+#include "map/geometry/unit_grid.h"
+#include "map/unit_selectable_flags.h"
+#include "map/map_world.h"
+
+namespace {
+
+using maptest::MapWorld;
+
+class SquadMarksTest : public MapWorld {};
+
+TEST_F(SquadMarksTest, TheUnitGridKeepsTheLaterSquadAndLeavesOutSquadsOffTheMap) {
+    Squad(0, 3, 4);
+    rask::mt::TagDun* later = Squad(4, 3, 4);
+    rask::mt::TagDun* aboard = Squad(1, 6, 6);
+    aboard->State().carrierLink = 0;
+    Squad(0, 24, 0);   // x at the stride
+    Squad(0, 0, 16);   // y below the map
+    Squad(0, -1, 2);
+    GetDataModelState().unitListRefresh = 0;
+    RebuildUnitGrid();
+    EXPECT_EQ(GetUnitGridTag(3, 4), later);
+    EXPECT_EQ(GetUnitGridTag(6, 6), nullptr);
+    int32_t listed = 0;
+    for (int32_t y = 0; y < 16; ++y) {
+        for (rask::mt::TagDun* tag : GetUnitGridRow(y)) listed += tag != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(listed, 1);
+    EXPECT_TRUE(GetUnitGridRow(16).empty());
+
+    // A move shows after the change bit is set, and the read clears the bit.
+    later->SetMapXY(10, 10);
+    EXPECT_EQ(GetUnitGridTag(3, 4), later);
+    MarkUnitGridOutOfDate();
+    EXPECT_EQ(GetUnitGridTag(10, 10), later);
+    EXPECT_NE(GetUnitGridTag(3, 4), later);
+    EXPECT_EQ(GetDataModelState().unitListRefresh & 4, 0);
+}
+
+TEST_F(SquadMarksTest, SelectableMarksByActingSideAndState) {
+    rask::mt::TagDun* player = Squad(0, 1, 1);
+    rask::mt::TagDun* friendly = Squad(3, 2, 1, true);
+    rask::mt::TagDun* done = Squad(0, 3, 1);
+    done->State().stateFlags |= 0x10;
+    rask::mt::TagDun* enemy = Squad(4, 4, 1, true);
+    rask::mt::TagDun* enemyDone = Squad(8, 5, 1, true);
+    enemyDone->State().stateFlags |= 0x08;
+    enemy->State().nibbles148 = 0xA0;  // the upper bits are kept
+
+    struct Case {
+        uint8_t actingSide;
+        int32_t state;
+        int32_t marks[5];  // player, friendly, done, enemy, enemy done
+    };
+    const Case cases[] = {
+        {0, 7, {1, 1, 0, 0, 0}},
+        {1, 30, {0, 0, 0, 0, 0}},
+        {2, 30, {0, 0, 0, 1, 0}},
+        {2, 26, {0, 0, 0, 0, 0}},
+        {2, 27, {0, 0, 0, 0, 0}},
+    };
+    rask::mt::TagDun* const tags[5] = {player, friendly, done, enemy, enemyDone};
+    for (const Case& c : cases) {
+        GetMapSequenceContext().actingSide = c.actingSide;
+        GetMapSequenceContext().state = c.state;
+        SetAllUnitMarks(0x1F);
+        UpdateUnitSelectableFlags();
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(GetTagSelectableMark(tags[i]), c.marks[i]) << "side " << int{c.actingSide} << " state " << c.state << " squad " << i;
+        }
+        EXPECT_EQ(enemy->State().nibbles148 & 0xF0, 0xA0);
+    }
+    enemy->State().stateFlags |= 0x20;
+    MarkAllUnitsSelectable();
+    EXPECT_EQ(GetTagSelectableMark(player), 1);
+    EXPECT_EQ(GetTagSelectableMark(enemy), 0);
+}
+
+TEST_F(SquadMarksTest, TheBattlePairPutsSidesEightToElevenBeforeFourToSeven) {
+    rask::mt::TagDun* side8 = Squad(8, 1, 1);
+    rask::mt::TagDun* side5 = Squad(5, 2, 1);
+    rask::mt::TagDun* side2a = Squad(2, 3, 1);
+    rask::mt::TagDun* side2b = Squad(2, 4, 1);
+    BattlePairOrder kept = OrderBattlePair(side8, side5);
+    EXPECT_EQ(kept.first, side8);
+    EXPECT_EQ(kept.second, side5);
+    EXPECT_EQ(kept.swapped, 0);
+    EXPECT_EQ(kept.swappedMark, 0);
+    BattlePairOrder swapped = OrderBattlePair(side5, side8);
+    EXPECT_EQ(swapped.first, side8);
+    EXPECT_EQ(swapped.second, side5);
+    EXPECT_EQ(swapped.swapped, 1);
+    EXPECT_EQ(swapped.swappedMark, 1);
+    EXPECT_TRUE(IsBattlePairSwapped(side5, side8));
+    EXPECT_FALSE(IsBattlePairSwapped(side8, side5));
+    EXPECT_EQ(OrderBattlePair(side2a, side2b).first, side2a);
+    EXPECT_FALSE(IsBattlePairSwapped(side2a, side2b));
+    // Sides above 15 rank as 15, after every other side.
+    side2b->State().side = 40;
+    EXPECT_TRUE(IsBattlePairSwapped(side2b, side8));
+    EXPECT_FALSE(IsBattlePairSwapped(side8, side2b));
+}
+
+TEST_F(SquadMarksTest, TheApproachKindFromTheCannotActCodeOrTheWeaponChecks) {
+    const BattleApproachEntry target{0, Squad(4, 5, 5), nullptr};
+    struct Case {
+        int32_t code;
+        std::vector<WeaponCheck> slots;  // the first slots' checks; the rest cannot be used
+        int32_t kind;
+    };
+    const Case cases[] = {
+        {0, {}, 0},
+        {3, {}, 2},
+        {4, {}, 1},
+        {7, {}, 1},
+        {1, {}, 3},                                        // no usable weapon
+        {1, {{0, 0}}, 1},                                  // an open weapon
+        {1, {{0, kWeaponCheckBlocked}}, 3},                // usable but blocked
+        {1, {{0, 0}, {0, kWeaponCheckRestricted}}, 2},     // a restricted one among them
+        {2, {{1, kWeaponCheckRestricted}, {0, 0}}, 1},     // the restricted one cannot be used
+        {8, {{0, kWeaponCheckRestricted | kWeaponCheckBlocked}}, 3},
+    };
+    for (const Case& c : cases) {
+        standin::ResetWeaponChecks();
+        for (size_t i = 0; i < c.slots.size(); ++i) standin::WeaponChecks()[i] = c.slots[i];
+        EXPECT_EQ(GetApproachKind({c.code, Squad(0, 1, 1), nullptr}, target), c.kind) << "code " << c.code;
+    }
+}
+
+}  // namespace

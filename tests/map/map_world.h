@@ -1,0 +1,65 @@
+// Squads on a map for the map phase's tests: the effect-engine world's units and squads, the map-phase context reset,
+// a grid of the given size, and the stand-ins the map sequence calls reset.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "ai/ai_facade_standin.h"
+#include "app/progress/game_progress.h"
+#include "battle/battle_flow_standin.h"
+#include "data/ai/ai_bridge.h"
+#include "data/records/data_model_state.h"
+#include "map/map_camera_standin.h"
+#include "map/map_phase_context.h"
+#include "map/map_weapon_attack.h"
+#include "rules/effects/effect_fixture.h"
+#include "rules/weapons/weapon_checks_standin.h"
+#include "script/map_event_services_standin.h"
+#include "script/stage_rules_standin.h"
+
+namespace maptest {
+
+class MapWorld : public ruletest::EffectWorld {
+protected:
+    void SetUp() override {
+        ruletest::EffectWorld::SetUp();
+        ResetMapPhaseContext();
+        ResetMapCellGrid(24, 16);
+        GetDataModelState().unitListRefresh = 0;
+        GetGameProgress() = GameProgress{};
+        GetMapWeaponAttack() = MapWeaponAttack{};
+        mt::GetAiDecision() = mt::AiDecision{};
+        mt::GetAiBridgeState() = mt::AiBridgeState{};
+        standin::ResetMapEvents();
+        standin::ResetBattleFlow();
+        standin::ResetAiFacade();
+        standin::ResetWeaponChecks();
+        standin::ResetStageRules();
+        standin::ResetMapCameraRequests();
+    }
+    void TearDown() override {
+        ResetMapPhaseContext();
+        ruletest::EffectWorld::TearDown();
+    }
+
+    // A squad of the side at (x, y) whose unit's pilot has the acting order; computer-controlled when asked.
+    rask::mt::TagDun* Squad(int32_t side, int16_t x, int16_t y, bool computer = false, int16_t order = 0) {
+        vela::mt::Coordinator* unit = Make();
+        unit->pilot->data->actOrder = order;
+        // The group record carries the unit's cell, which the AI bridge copies back into the squad.
+        RobotGroupRecord& record = groupRecords_.emplace_back();
+        record.cellX = static_cast<uint16_t>(x);
+        record.cellY = static_cast<uint16_t>(y);
+        unit->group = &record;
+        rask::mt::TagDun* tag = Place(unit, side, x, y);
+        tag->State().onMap = 1;
+        if (computer) tag->State().aiBits |= 1;
+        return tag;
+    }
+
+private:
+    std::deque<RobotGroupRecord> groupRecords_;
+};
+
+}  // namespace maptest

@@ -1,0 +1,299 @@
+// The map sequence stepped through the map loop, with a scripted AI decision, an event layer a test can make busy
+// and a recording effect layer.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/input/input_actions.h"
+#include "app/input/input_manager.h"
+#include "base/main_sequence_state.h"
+#include "battle/battle_prep.h"
+#include "data/records/master_rows.h"
+#include "map/command_targets.h"
+#include "map/map_loop.h"
+#include "map/sequence/computer_turns.h"
+#include "map/sequence/map_effect_layer.h"
+#include "map/sequence/map_sequence.h"
+#include "map/map_world.h"
+#include "script/event_manager_standin.h"
+
+namespace {
+
+// Every effect the sequence starts; a banner plays for `bannerFrames` in-use queries at frame step 1 (three times as
+// fast at step 3), every other effect is at once "playing" and never counted.
+struct StartedEffect {
+    int id;
+    float x, y, z;
+    bool atWorld;
+    int frame;  // the map-loop frame that started it
+};
+struct EffectRecorder {
+    std::vector<StartedEffect> started;
+    std::map<int, int> framesLeft;  // by slot
+    std::map<int, int> steps;       // by slot
+    int bannerFrames = 0;
+    int frame = 0;
+    int nextSlot = 0;
+};
+EffectRecorder g_effects;
+
+int RecordStart(int id, float x, float y, float z, bool atWorld) {
+    g_effects.started.push_back({id, x, y, z, atWorld, g_effects.frame});
+    const int slot = g_effects.nextSlot++;
+    g_effects.framesLeft[slot] = g_effects.bannerFrames;
+    return slot;
+}
+int RecordInUse(int slot) {
+    int& left = g_effects.framesLeft[slot];
+    left -= g_effects.steps.count(slot) != 0 ? g_effects.steps[slot] : 1;
+    return left > 0 ? 1 : 0;
+}
+void RecordFrameStep(int slot, int step) { g_effects.steps[slot] = step; }
+int RecordState(int) { return 1; }
+int RecordCount(int) { return 0; }
+void RecordMute(int) {}
+constexpr MapEffectLayer kRecordingLayer = {RecordStart, RecordInUse, RecordFrameStep, RecordState, RecordCount,
+                                            RecordMute};
+
+class MapSequenceTest : public maptest::MapWorld {
+protected:
+    void SetUp() override {
+        MapWorld::SetUp();
+        g_effects = EffectRecorder{};
+        SetMapEffectLayer(&kRecordingLayer);
+        GetInputManager().held = 0;
+        SetMainSequence(kSeqMapLoop);
+    }
+    void TearDown() override {
+        SetMapEffectLayer(nullptr);
+        GetInputManager().held = 0;
+        MapWorld::TearDown();
+    }
+
+    // Runs the map loop until the state is `until` (or `limit` frames); the states it passed through, each once.
+    std::vector<int32_t> Walk(int32_t until, int limit = 400) {
+        std::vector<int32_t> states{GetMapSequenceState()};
+        for (int i = 0; i < limit && !(states.size() > 1 && states.back() == until); ++i) {
+            ++g_effects.frame;
+            MapLoop(1.0 / 60);
+            if (GetMapSequenceState() != states.back()) states.push_back(GetMapSequenceState());
+        }
+        return states;
+    }
+    int CountStarted(int id) const {
+        int n = 0;
+        for (const StartedEffect& e : g_effects.started) n += e.id == id ? 1 : 0;
+        return n;
+    }
+
+    // The AI's answer for the squad's unit: a move to (mx, my) when mx >= 0, an attack on `target` with weapon slot 0.
+    void ScriptDecision(rask::mt::TagDun* tag, int32_t mx, int32_t my, rask::mt::TagDun* target) {
+        vela::mt::Coordinator* unit = tag->Unit();
+        weapon.slotNumber = 0;
+        weapon.mapWeaponKind = mapWeaponKind;
+        unit->robot->weapons->weapons[0] = &weapon;
+        standin::AiFacadeState& ai = standin::AiFacade();
+        ai.stepFlags = 2u | (target != nullptr ? 4u : 0u) | (mx >= 0 ? 8u : 0u);
+        ai.hasResult = true;
+        ai.result.unit = unit;
+        ai.result.weapon = &weapon;
+        ai.result.targetUnit = target != nullptr ? target->Unit() : nullptr;
+        ai.result.moveX = mx;
+        ai.result.moveY = my;
+        ai.result.targetX = 12;
+        ai.result.targetY = 6;
+    }
+
+    WeaponRecord weapon{};
+    uint8_t mapWeaponKind = 0;
+};
+
+TEST_F(MapSequenceTest, AStageStartsWithoutABannerAndTheTurnCounterAtZero) {
+    GetGameProgress().stageTurn = 7;
+    Squad(0, 2, 2);
+    SetMapSequenceState(0, 64);
+    EXPECT_EQ(Walk(7), (std::vector<int32_t>{0, 1, 24, 2, 6, 7}));
+    EXPECT_EQ(GetGameProgress().stageTurn, 0);
+    EXPECT_TRUE(g_effects.started.empty());
+    EXPECT_EQ(standin::ArmedEventChecks(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(standin::LastMapCameraMove().x, 2);
+    EXPECT_EQ(standin::LastMapCameraMove().exact, 1);
+    EXPECT_TRUE(standin::IsMapCursorShown());
+}
+
+TEST_F(MapSequenceTest, EndingThePlayerPhaseGoesToTheEnemyBannerOrToTheAllyPhase) {
+    Squad(0, 2, 2);
+    rask::mt::TagDun* enemy = Squad(4, 9, 9, true);
+    SetMapSequenceState(7, 64);
+    EndPlayerPhase();
+    EXPECT_EQ(GetMapSequenceState(), 26);
+    EXPECT_EQ(GetMapSequenceContext().actingSide, 2);
+
+    // A computer-controlled friendly squad: the ally phase, without a banner.
+    ResetMapPhaseContext();
+    ResetMapCellGrid(24, 16);
+    enemy->State().aiBits = 0;
+    Squad(2, 3, 3, true);
+    SetMapSequenceState(7, 64);
+    EndPlayerPhase();
+    EXPECT_EQ(GetMapSequenceState(), 61);
+    EXPECT_EQ(GetMapSequenceContext().continueTo, 29);
+    EXPECT_EQ(GetMapSequenceContext().actingSide, 1);
+    EXPECT_EQ(Walk(30), (std::vector<int32_t>{61, 63, 29, 30}));
+    EXPECT_TRUE(g_effects.started.empty());
+}
+
+TEST_F(MapSequenceTest, AComputerMovesAndAttacksThroughTheLineAndTheDefenceWindow) {
+    rask::mt::TagDun* player = Squad(0, 10, 4);
+    rask::mt::TagDun* enemy = Squad(4, 2, 4, true);
+    enemy->State().stateFlags |= 0x08;  // one action
+    ScriptDecision(enemy, 6, 4, player);
+    GetMapSequenceContext().actingSide = 2;
+    SetMapSequenceState(30, 64);
+
+    const std::vector<int32_t> expected = {30, 31, 33, 38, 39, 40, 42, 43, 44, 50, 52, 55, 56, 57, 58, 59,
+                                           60, 62, 63, 34, 30};
+    std::vector<int32_t> walk = Walk(34);
+    walk.push_back(Walk(30).back());
+    EXPECT_EQ(walk, expected);
+    // The squad stands at the destination, the camera went to the target, the prepared battle ran.
+    EXPECT_EQ(enemy->State().x, 6);
+    EXPECT_EQ(GetMapSequenceContext().targetUnit, player);
+    EXPECT_EQ(standin::BattleFlow().calls,
+              (std::vector<std::string>{"OpenBattlePrepareForAttack", "ResolveExchange", "CreateEasyBattleState",
+                                        "ReleaseEasyBattleState", "ApplyResults"}));
+    // 17 line markers, one a frame, from the attacker's cell to the target's at t = 0, 1/16, ..., 1.
+    std::vector<StartedEffect> markers;
+    for (const StartedEffect& e : g_effects.started) {
+        if (e.id == kEffectLineMarker) markers.push_back(e);
+    }
+    ASSERT_EQ(markers.size(), 17u);
+    for (size_t i = 0; i < markers.size(); ++i) {
+        EXPECT_FLOAT_EQ(markers[i].x, 3.0f + 2.0f * static_cast<float>(i) / 16) << i;
+        EXPECT_FLOAT_EQ(markers[i].z, 2.0f) << i;
+        EXPECT_TRUE(markers[i].atWorld);
+        EXPECT_EQ(markers[i].frame, markers[0].frame + static_cast<int>(i));
+    }
+    // Check 6 before the battle, 7 after it, 9 at the action's end.
+    EXPECT_EQ(standin::ArmedEventChecks(), (std::vector<int32_t>{6, 7, 9}));
+    // The action is used up: the phase ends at the next pick, a turn is added and the player's banner shows.
+    EXPECT_EQ(Walk(4).back(), 4);
+    EXPECT_EQ(GetGameProgress().stageTurn, 1);
+    EXPECT_EQ(CountStarted(kEffectPlayerBanner), 1);
+}
+
+TEST_F(MapSequenceTest, AnEnemyPhaseWithoutAComputerSquadAddsATurnCappedAt999) {
+    for (const uint16_t turn : {uint16_t{4}, uint16_t{999}}) {
+        GetGameProgress().stageTurn = turn;
+        GetMapSequenceContext().actingSide = 2;
+        SetMapSequenceState(30, 64);
+        EXPECT_EQ(Walk(4), (std::vector<int32_t>{30, 3, 4}));
+        EXPECT_EQ(GetGameProgress().stageTurn, turn == 999 ? 999 : turn + 1);
+        EXPECT_EQ(GetMapSequenceContext().actingSide, 0);
+        EXPECT_EQ(g_effects.started.back().id, kEffectPlayerBanner);
+        EXPECT_FALSE(g_effects.started.back().atWorld);
+    }
+}
+
+TEST_F(MapSequenceTest, TurboTriplesTheBanners) {
+    g_effects.bannerFrames = 60;
+    for (const bool turbo : {false, true}) {
+        GetInputManager().held = turbo ? uint64_t{1} << kActionTurbo : 0;
+        SetMapSequenceState(26, 64);
+        const int before = g_effects.frame;
+        Walk(61);
+        // One frame starts the banner; it then plays 60 frames, or 20 at three times the speed.
+        EXPECT_EQ(g_effects.frame - before, turbo ? 22 : 62) << turbo;
+    }
+}
+
+TEST_F(MapSequenceTest, ABusyBeforeBattleCheckHoldsStateElevenUntilTheScriptEnds) {
+    Squad(0, 10, 4);
+    rask::mt::TagDun* attacker = Squad(0, 9, 4);
+    standin::MapEvents().busyAfterCheck[6] = 5;
+    GetMapSequenceContext().actingSide = 0;
+    SetMapSequenceState(11, 64);
+    GetBattlePrepState().SetAttacker(attacker, 0, 0);
+    StartMapAttack(0, nullptr);
+    EXPECT_EQ(GetMapSequenceState(), 11);
+    EXPECT_EQ(GetMapSequenceContext().continueTo, 13);
+    // The script holds the sequence for its frames (the loop does not step it), then state 11 resumes into 13.
+    EXPECT_EQ(Walk(13), (std::vector<int32_t>{11, 13}));
+    EXPECT_EQ(g_effects.frame, 5);
+}
+
+TEST_F(MapSequenceTest, AComputerMapWeaponNeverArmsTheBeforeBattleCheck) {
+    rask::mt::TagDun* player = Squad(0, 10, 4);
+    rask::mt::TagDun* enemy = Squad(4, 8, 4, true);
+    enemy->State().stateFlags |= 0x08;
+    mapWeaponKind = 1;
+    ScriptDecision(enemy, -1, -1, player);
+    GetMapSequenceContext().actingSide = 2;
+    SetMapSequenceState(30, 64);
+    std::vector<int32_t> walk = Walk(51);
+    EXPECT_EQ(walk, (std::vector<int32_t>{30, 31, 33, 51}));
+    EXPECT_TRUE(standin::ArmedEventChecks().empty());
+    EXPECT_EQ(GetMapWeaponAttack().kind, 1);
+    // The map-weapon sequence and the display end at once; the results skip the pages.
+    EXPECT_EQ(Walk(58), (std::vector<int32_t>{51, 50, 52, 55, 56, 58}));
+}
+
+TEST_F(MapSequenceTest, TheBattleHandOverWritesMainSequenceStateSixtyNine) {
+    Squad(0, 10, 4);
+    SetMapSequenceState(45, 64);
+    Walk(52, 1);
+    EXPECT_EQ(GetMainSequence(), kSeqBattleAnimRequest);
+    EXPECT_EQ(GetMapSequenceState(), 52);
+}
+
+TEST_F(MapSequenceTest, ThePostBattleFocusVisitsTheLookedUpCellOrEndsAtOnce) {
+    standin::BattleFlow().skillProgramDrops = true;
+    standin::MapEvents().focusX = 5;
+    standin::MapEvents().focusY = 6;
+    SetMapCursorCell(1, 2);
+    SetMapSequenceState(19, 64);
+    Walk(21);
+    EXPECT_EQ(standin::MapEvents().calls,
+              (std::vector<std::string>{"FindScriptUnitCell 2", "ScrollMapCameraTo 5 6", "StartMapEffectAtCell 43",
+                                        "ScrollMapCameraTo 1 2"}));
+    // A lookup that finds nothing: no scroll, the focus ends at once.
+    standin::ResetMapEvents();
+    standin::MapEvents().focusFound = 0;
+    SetMapSequenceState(19, 64);
+    EXPECT_EQ(Walk(21), (std::vector<int32_t>{19, 20, 21}));
+    EXPECT_EQ(standin::MapEvents().calls, (std::vector<std::string>{"FindScriptUnitCell 2"}));
+}
+
+TEST_F(MapSequenceTest, AStartedMotionArmsTheActionEndCheckAndScansAgain) {
+    standin::MapEvents().motionScans = {1, 2, 0};
+    standin::MapEvents().motionRunFrames = 3;
+    SetMapSequenceState(23, 7);
+    EXPECT_EQ(Walk(7), (std::vector<int32_t>{23, 24, 22, 23, 24, 22, 23, 24, 7}));
+    EXPECT_EQ(standin::ArmedEventChecks(), (std::vector<int32_t>{9, 9}));
+}
+
+TEST_F(MapSequenceTest, AMotionOfABattlesUnitRebuildsTheDefenceWindow) {
+    rask::mt::TagDun* attacker = Squad(4, 9, 4, true);
+    rask::mt::TagDun* other = Squad(4, 2, 2, true);
+    GetBattlePrepState().SetAttacker(attacker, 0, 0);
+    // Only while the motions are scanned (state 23), and only for a unit of the battle being prepared.
+    standin::MapEvents().unitsWithMotion = {other->Unit(), attacker->Unit()};
+    SetMapSequenceState(44, 64);
+    RequestDefenceWindowRebuild();
+    EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, 0);
+    SetMapSequenceState(23, 44);
+    standin::MapEvents().unitsWithMotion = {other->Unit()};
+    RequestDefenceWindowRebuild();
+    EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, 0);
+    standin::MapEvents().unitsWithMotion = {other->Unit(), attacker->Unit()};
+    RequestDefenceWindowRebuild();
+    EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, 1);
+    // Back in the window's state, the window list is closed and opened again.
+    SetMapSequenceState(44, 64);
+    EXPECT_EQ(Walk(43, 1), (std::vector<int32_t>{44, 43}));
+    EXPECT_EQ(standin::BattleFlow().calls.back(), "CloseGlobalWindowList");
+}
+
+}  // namespace
