@@ -1,23 +1,9 @@
-// Stand-in: no event manager exists; nothing runs or needs releasing, and nothing skips unless a test says so.
+// Stand-in: no event manager exists; nothing runs or needs releasing.
 #include "script/event_manager.h"
-#include "script/event_manager_standin.h"
 
 #include "base/standin_calls.h"
 
-namespace {
-
-int g_standInSkipFrames = 0;
-
-}  // namespace
-
-void standin::SetEventSkipFrames(int frames) { g_standInSkipFrames = frames; }
-
-bool IsEventSkipping() { return g_standInSkipFrames > 0; }
-void ResetEventSkip() { g_standInSkipFrames = 0; }
-
-void RunEventManagerFrame() {
-    if (g_standInSkipFrames > 0) --g_standInSkipFrames;
-}
+void RunEventManagerFrame() {}
 
 int ArmEventCheck(int, int) {
     NoteStandInCall("ArmEventCheck");

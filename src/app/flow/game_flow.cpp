@@ -17,7 +17,9 @@
 #include "script/add_on_lists.h"
 #include "script/bonus_scenario.h"
 #include "script/event_manager.h"
+#include "script/lua/event_skip.h"
 #include "script/lua_host.h"
+#include "script/preloaded_scripts.h"
 #include "script/scenario_flow.h"
 #include "ui/ui_tasks.h"
 
@@ -167,12 +169,12 @@ void ResetGameFlowServices() {
     ResetPlayTimeClock();
     ResetScrollListTable();
     g_gameFlowTable128.fill(0xFF);
-    ResetEventSkip();
+    ClearEventSkip();
     StoreSoftResetLock(0);
     ClearScenarioRetry();
     ClearTagSearchCache();
     ResetBonusPairTable();
-    LoadEventScriptBuffers();
+    PreloadLuaChunks();
     ResetCrossSaveStateAtStart();
     ClearMapUnitListCache();
     ResetEventStartState();
