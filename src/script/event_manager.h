@@ -13,7 +13,5 @@ void ResetEventStartState();
 void ClearEventQueryPointer();
 // Clears the eight continuation slots of the game-control script commands.
 void ResetGameControlContinuations();
-// Releases the loaded stage package and its buffer.
-void ReleaseStagePackage();
 // Releases one presentation object of the event layer.
 void ReleaseEventLayerObject();

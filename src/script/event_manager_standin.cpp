@@ -15,5 +15,4 @@ void ReleaseScriptObjectPools() { NoteStandInCall("ReleaseScriptObjectPools"); }
 void ResetEventStartState() { NoteStandInCall("ResetEventStartState"); }
 void ClearEventQueryPointer() { NoteStandInCall("ClearEventQueryPointer"); }
 void ResetGameControlContinuations() { NoteStandInCall("ResetGameControlContinuations"); }
-void ReleaseStagePackage() { NoteStandInCall("ReleaseStagePackage"); }
 void ReleaseEventLayerObject() { NoteStandInCall("ReleaseEventLayerObject"); }

@@ -21,6 +21,7 @@
 #include "script/lua_host.h"
 #include "script/preloaded_scripts.h"
 #include "script/scenario_flow.h"
+#include "script/stage_package.h"
 #include "ui/ui_tasks.h"
 
 #include <array>
@@ -190,7 +191,7 @@ void ResetGameFlowForSoftReset() {
     ClearScenarioRetry();
     ResetGameControlContinuations();
     ClearTagSearchCacheAlt();
-    ReleaseStagePackage();
+    DestroyStagePackages();
     ResetCrossSaveState();
     ClearMapUnitListCacheAlt();
     ReleaseEventLayerObject();

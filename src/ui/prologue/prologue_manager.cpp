@@ -148,7 +148,7 @@ bool KZT_PrologueMng::LoadStep() {
     switch (state) {
     case kPrologueStart: state = kPrologueFetchPackage; break;
     case kPrologueFetchPackage: {
-        if (RunStagePackageChunk("_now_", "plg", &stageData, &stageSize)) {
+        if (RequestStageEntry("_now_", "plg", &stageData, &stageSize)) {
             state = kProloguePackageState;
         } else {
             retries = 10;
@@ -157,7 +157,7 @@ bool KZT_PrologueMng::LoadStep() {
         break;
     }
     case kPrologueRetryPackage:
-        if (RunStagePackageChunk("_now_", "plg", &stageData, &stageSize)) state = kProloguePackageState;
+        if (RequestStageEntry("_now_", "plg", &stageData, &stageSize)) state = kProloguePackageState;
         break;
     case kProloguePackageState: {
         const int entry = GetStagePackageEntryState("_now_", "plg");

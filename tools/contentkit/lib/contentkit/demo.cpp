@@ -6,6 +6,7 @@
 #include "contentkit/font_info_writer.h"
 #include "contentkit/lua_chunk_pack_writer.h"
 #include "contentkit/lua_pool_content.h"
+#include "contentkit/stage_archive_writer.h"
 #include "contentkit/model_content.h"
 #include "contentkit/prologue_writer.h"
 #include "contentkit/movie_writer.h"
@@ -41,6 +42,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoPrologues(options, error)) return false;
     if (!WriteDemoLuaPool(options, error)) return false;
     if (!WriteDemoLuaChunkPack(options, error)) return false;
+    if (!WriteDemoStageArchives(options, error)) return false;
     // The parts use the spellings of their own paths ("data\\quenby", "DATA\\SOUND", "Data\\StatusImage"); on disk
     // each folder must have one.
     return FoldCaseVariantFolders(options.outputDir, error);
