@@ -14,7 +14,7 @@ uint8_t DoneAtOnce(TQLuaMng*) { return 0; }
 
 // The registry key under which the values last read by ReadResults / ReadStackValues stay referenced, so that the
 // string pointers handed out remain valid after the stack has been emptied, until the next read.
-const char g_resultAnchorKey = 0;
+const char kResultAnchorKey = 0;
 
 void AnchorReadValues(lua_State* state, int count) {
     lua_createtable(state, count, 0);
@@ -22,7 +22,7 @@ void AnchorReadValues(lua_State* state, int count) {
         lua_pushvalue(state, i);
         lua_rawseti(state, -2, i);
     }
-    lua_rawsetp(state, LUA_REGISTRYINDEX, &g_resultAnchorKey);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &kResultAnchorKey);
 }
 
 // Pushes the global `name` without metamethods (a script's metatable on the globals cannot raise here).

@@ -72,6 +72,13 @@ TEST_F(LuaHostTest, RegistersTheCatalogueAndTheConstants) {
     EXPECT_EQ(host.RegisterConstants(empty), 0);
     EXPECT_EQ(lua_gettop(state), 0);
 
+    // The scripted battle looks BGM constants up by the same names.
+    int32_t value = -1;
+    EXPECT_TRUE(FindScriptConstant("BGM_077", value));
+    EXPECT_EQ(value, 77);
+    EXPECT_FALSE(FindScriptConstant("BGM_77", value));
+    EXPECT_FALSE(FindScriptConstant(nullptr, value));
+
     TQLuaMng none;
     EXPECT_EQ(none.RegisterCommands(ScriptCommands), -1);
     EXPECT_EQ(none.RegisterConstants(ScriptConstants), -1);

@@ -2,9 +2,12 @@
 // requests, the queue's bound and the refusal of broken indexes.
 #include "contentkit/archive_writer.h"
 #include "contentkit/stage_archive_writer.h"
+#include "app/addons/addon_manager.h"
 #include "app/files/file_loader.h"
 #include "app/flow/game_language.h"
+#include "script/bonus_scenario_standin.h"
 #include "script/stage_package.h"
+#include "support/addon_fixture.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
 
@@ -204,6 +207,38 @@ TEST_F(StagePackageTest, BrokenIndexesAreRefused) {
     EXPECT_EQ(group.count, 3);
     EXPECT_STREQ(group.records[2].name, "ai");
     EXPECT_EQ(group.records[1].loadMode, 0);
+}
+
+// A bonus stage reads the same layout from its add-on content ("stage" record "<id>@<language code>").
+TEST_F(StagePackageTest, BonusStagesComeFromTheAddOnContent) {
+    std::string error;
+    ASSERT_TRUE(contentkit::BuildStageArchive({StageOf("300", {{"stage", "X = 30"}})})
+                    .WriteFile(folder.Path() + "/DATA/DLC/s300.cpk", error))
+        << error;
+    testsupport::WriteAddonIndex(folder.Dir(), GetLanguageCode(),
+                                 {testsupport::AddonDescriptorBytes(
+                                     {"Bonus", {{"stage", std::string("300@") + GetLanguageCode(), "DLC\\s300.cpk"}}})});
+    testsupport::DataFolder::RestartFileLayer();
+    CreateAddonManager(kAddonFolderName);
+    EnumerateAddons();
+    standin::SetBonusStageId("300");
+
+    EXPECT_FALSE(LoadStageChunk("300", "stage", state));
+    ASSERT_TRUE(PumpStagePackages());
+    EXPECT_EQ(GetStagePackageEntryState("300", "stage"), kStageEntryReady);
+    EXPECT_EQ(Global("X"), 30.0);
+    const StagePackageRecord* bonus = GetStagePackageCache()[0];
+    EXPECT_EQ(bonus->addonSource, 1);
+    EXPECT_STREQ(bonus->archivePath, "get from dnDlcManager lid=300");
+
+    // A bonus stage that the add-on content does not hold: the index never comes.
+    standin::SetBonusStageId("301");
+    EXPECT_TRUE(LoadStageChunk("301", "stage", state));
+    EXPECT_EQ(GetStagePackageEntryState("301", "stage"), kStageEntryMissing);
+
+    DestroyStagePackages();
+    standin::SetBonusStageId(nullptr);
+    DestroyAddonManager();
 }
 
 }  // namespace
