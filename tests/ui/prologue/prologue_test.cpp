@@ -170,6 +170,18 @@ TEST_F(PrologueTest, SkippingFadesOutOverSixtyFramesAndEndsOnceTheBgmHasStopped)
     EXPECT_TRUE(UpdatePrologue());  // no prologue: finished at once
 }
 
+TEST_F(PrologueTest, AnEntryArrivingAfterTheCloseIsHarmless) {
+    UsePackageData(Crawl(60));
+    DestroyStagePackages();  // the entry must be read again
+    OpenPrologue(3);
+    UpdatePrologue();
+    UpdatePrologue();  // the request is queued and waits for the file layer
+    ASSERT_TRUE(UpdateStagePackageLoads(nullptr));
+    ClosePrologue();
+    EXPECT_TRUE(testsupport::PumpStagePackages());  // served into the layer's own storage, not the closed prologue
+    EXPECT_EQ(GetStagePackageEntryState(kPrologueStage, "plg"), kStageEntryReady);
+}
+
 TEST_F(PrologueTest, TheTypewriterRevealsWholeUtf8Characters) {
     contentkit::PrologueSource s = Crawl(60);
     s.lines.clear();
