@@ -156,6 +156,7 @@ uint8_t GetEventLayerErrorFlag() { return g_eventLayerError; }
 
 void EventLayerTick() {
     RunEventManagerFrame();
+    PollSkipInput();
     if (g_eventLayerError == 1) {
         SetMainSequence(kSeqSystemErrorHold);
         g_eventLayerError = 0;
