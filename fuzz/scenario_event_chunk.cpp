@@ -1,10 +1,10 @@
-// Fuzzes the Lua set-up of scenario event data: the input is the stage package's "sdemo" chunk. It is run in the
+// Fuzzes the Lua set-up of scenario event data: the input is a stage package's "sdemo" chunk. It is run in the
 // set-up's own state with the demo's utility file (when the source folder is known), and Run turns what its
 // functions hand back into command records, which are then walked. The state is the game's own kind for data
 // scripts (no file, system or debug library, a budget of instructions per call and a memory budget), so a chunk can
 // neither touch the machine nor run or grow without end.
 #include "data/scenario/data_setup_by_lua.h"
-#include "script/stage_package_standin.h"
+#include "data/lua/lua_misc.h"
 #include "support/fuzz_support.h"
 
 #include <lua.hpp>
@@ -47,8 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lua_State* state = setup->GetLuaState();
     if (state == nullptr) return 0;
 
-    standin::SetStagePackageLuaChunk("sdemo", std::string(reinterpret_cast<const char*>(data), size));
-    setup->LoadChunk("fuzz", "sdemo");
+    // The chunk is run as the stage package runs a loaded entry: text only, under the set-up's budgets.
+    if (luaL_loadbufferx(state, reinterpret_cast<const char*>(data), size, "sdemo", "t") == LUA_OK) {
+        vela::mt::LuaMisc::Call(state, 0, 0);
+    }
+    lua_settop(state, 0);
     for (int32_t set = 1; set <= 3; ++set) {
         if (!setup->Run("fuzz", set, set == 3 ? 2 : 1)) continue;
         const vela::mt::ScriptCommandRecord* commands = setup->GetCommands();
@@ -62,6 +65,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lua_gc(state, LUA_GCCOLLECT, 0);
     setup->Trim(5);
     DataSetupByLuaCsFile::DestroyInstance();
-    standin::ResetStagePackages();
     return 0;
 }

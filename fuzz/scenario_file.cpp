@@ -46,7 +46,11 @@ void LoadAsData(const uint8_t* data, size_t size) {
             }
         }
     }
-    // The keyword build, with room for 64 wanted ids.
+    // The keyword build, with room for 64 wanted ids. A runtime build that already holds master data belongs to
+    // another target of the replay program (the squad targets' world, whose units point into it): it stays.
+    PilotDefinition* pilotsBegin = nullptr;
+    PilotDefinition* pilotsEnd = nullptr;
+    const bool shared = rask::mt::DataOfRuntimeBuild::Instance()->GetPilotTable(pilotsBegin, pilotsEnd);
     const uint32_t constants[] = {0, 0, 64};
     rask::mt::DataOfRuntimeBuild::Instance()->SetEncyclopediaTable(19, reinterpret_cast<const uint8_t*>(constants), 3);
     KeywordDataBuilder* builder = KeywordDataBuilder::Instance();
@@ -58,7 +62,7 @@ void LoadAsData(const uint8_t* data, size_t size) {
         }
     }
     KeywordDataBuilder::DestroyInstance();
-    rask::mt::DataOfRuntimeBuild::Destroy();
+    if (!shared) rask::mt::DataOfRuntimeBuild::Destroy();
 }
 
 }  // namespace

@@ -24,3 +24,6 @@ struct BonusScenarioEntry {
 };
 // Null when the code has no entry.
 const BonusScenarioEntry* GetBonusScenarioEntry(const char* code);
+
+// Whether the stage id is a bonus stage id, whose stage package comes from the add-on content.
+bool IsBonusStageId(const char* stageId);

@@ -1,6 +1,6 @@
 // Stand-in: there are no bonus scenarios. Their work ends at once, none follows, and the follow-ups after a soft
 // reset go back to the title (35); the bonus-table step goes on to the intermission's check (62). Tests may give
-// codes a bonus-table entry.
+// codes a bonus-table entry. No stage id is a bonus stage id unless a test names one.
 #include "script/bonus_scenario.h"
 #include "script/bonus_scenario_standin.h"
 
@@ -14,6 +14,7 @@ namespace {
 
 std::map<std::string, BonusScenarioEntry> g_standInBonusEntries;
 std::map<std::string, std::string> g_standInBonusTitles;
+std::string g_standInBonusStageId;
 
 }  // namespace
 
@@ -25,6 +26,12 @@ void standin::SetBonusScenarioEntry(const char* code, const char* title) {
     }
     g_standInBonusTitles[code] = title != nullptr ? title : "";
     g_standInBonusEntries[code].title = title != nullptr ? g_standInBonusTitles[code].c_str() : nullptr;
+}
+
+void standin::SetBonusStageId(const char* stageId) { g_standInBonusStageId = stageId != nullptr ? stageId : ""; }
+
+bool IsBonusStageId(const char* stageId) {
+    return stageId != nullptr && !g_standInBonusStageId.empty() && g_standInBonusStageId == stageId;
 }
 
 const BonusScenarioEntry* GetBonusScenarioEntry(const char* code) {

@@ -1,10 +1,6 @@
 // The event manager and the event layer's per-game objects, as the main sequence and the soft reset use them.
 #pragma once
 
-// The event-skip flag: blocking script commands finish at once while it is set.
-bool IsEventSkipping();
-// Clears the event-skip flag and sets the pending event number to -1.
-void ResetEventSkip();
 // The event manager's per-frame step.
 void RunEventManagerFrame();
 // Arms an event check of a kind (9: action end); returns the stage flags.
@@ -17,7 +13,5 @@ void ResetEventStartState();
 void ClearEventQueryPointer();
 // Clears the eight continuation slots of the game-control script commands.
 void ResetGameControlContinuations();
-// Releases the loaded stage package and its buffer.
-void ReleaseStagePackage();
 // Releases one presentation object of the event layer.
 void ReleaseEventLayerObject();

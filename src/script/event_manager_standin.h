@@ -5,8 +5,6 @@
 
 namespace standin {
 
-// The event layer skips for the next `frames` event-manager frames (0 at start: it never skips).
-void SetEventSkipFrames(int frames);
 // The kinds of the event checks armed since the last reset, in order.
 const std::vector<int32_t>& ArmedEventChecks();
 void ResetArmedEventChecks();

@@ -1,5 +1,4 @@
-// Stand-in: no Lua host exists and no script buffers are loaded.
+// Stand-in: the Lua host keeps no per-game state of the bonus layer yet.
 #include "script/lua_host.h"
 
 void ResetLuaHost() {}
-void LoadEventScriptBuffers() {}

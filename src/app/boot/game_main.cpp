@@ -47,6 +47,7 @@
 #include "platform/window/message_presenter.h"
 #include "save/save_operations.h"
 #include "script/event_manager.h"
+#include "script/lua/event_skip.h"
 #include "ui/ui_tasks.h"
 
 #include <cstdint>

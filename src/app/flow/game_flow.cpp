@@ -17,8 +17,11 @@
 #include "script/add_on_lists.h"
 #include "script/bonus_scenario.h"
 #include "script/event_manager.h"
+#include "script/lua/event_skip.h"
 #include "script/lua_host.h"
+#include "script/preloaded_scripts.h"
 #include "script/scenario_flow.h"
+#include "script/stage_package.h"
 #include "ui/ui_tasks.h"
 
 #include <array>
@@ -153,6 +156,7 @@ uint8_t GetEventLayerErrorFlag() { return g_eventLayerError; }
 
 void EventLayerTick() {
     RunEventManagerFrame();
+    PollSkipInput();
     if (g_eventLayerError == 1) {
         SetMainSequence(kSeqSystemErrorHold);
         g_eventLayerError = 0;
@@ -167,12 +171,12 @@ void ResetGameFlowServices() {
     ResetPlayTimeClock();
     ResetScrollListTable();
     g_gameFlowTable128.fill(0xFF);
-    ResetEventSkip();
+    ClearEventSkip();
     StoreSoftResetLock(0);
     ClearScenarioRetry();
     ClearTagSearchCache();
     ResetBonusPairTable();
-    LoadEventScriptBuffers();
+    PreloadLuaChunks();
     ResetCrossSaveStateAtStart();
     ClearMapUnitListCache();
     ResetEventStartState();
@@ -188,7 +192,7 @@ void ResetGameFlowForSoftReset() {
     ClearScenarioRetry();
     ResetGameControlContinuations();
     ClearTagSearchCacheAlt();
-    ReleaseStagePackage();
+    DestroyStagePackages();
     ResetCrossSaveState();
     ClearMapUnitListCacheAlt();
     ReleaseEventLayerObject();

@@ -30,7 +30,8 @@ int StepBonusCheck();
 // Set by the event layer when a script fails; the next tick enters the system-error hold.
 void SetEventLayerErrorFlag(uint8_t value);
 uint8_t GetEventLayerErrorFlag();
-// The event manager's frame; an error flagged by the event layer enters state 77 and clears the flag.
+// The event layer after the state step: the event manager's frame, the skip input; an error flagged by the event
+// layer enters state 77 and clears the flag.
 void EventLayerTick();
 
 void ResetGameFlowServices();

@@ -109,10 +109,10 @@ OperationSlot WrapDabrin::ReplaceSlot(int32_t slot, OperationSlot operation) {
 int32_t WrapDabrin::RunPackedScript(lua_State* state, const char* path) const {
     if (path == nullptr) return 3;
     if (const auto found = pathMap_.find(path); found != pathMap_.end()) {
-        return RunPreloadedScript(state, found->second);
+        return RunPreloadedChunk(state, found->second);
     }
     int32_t index = 0;
-    if (FindPreloadedScript(path, index)) return RunPreloadedScript(state, index);
+    if (FindPreloadedChunk(path, index)) return RunPreloadedChunk(state, index);
     return 3;
 }
 

@@ -12,7 +12,7 @@ void BeginPendingEffects() {
 
 void CompletePendingEffects() { ::CompletePendingEffects(); }
 
-bool IsStagePackageIdle(const char* package) { return UpdateStagePackageLoads(package) == 0; }
+bool IsStagePackageIdle(const char* package) { return !UpdateStagePackageLoads(package); }
 
 void IgnoreEventHook(const void*) {}
 

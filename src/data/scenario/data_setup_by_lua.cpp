@@ -272,7 +272,7 @@ int32_t DataSetupByLuaCsFile::GetSetCount() const { return static_cast<int32_t>(
 
 bool DataSetupByLuaCsFile::LoadChunk(const char* packageId, const char* chunkName) {
     if (packageId == nullptr || chunkName == nullptr || impl_->state == nullptr) return false;
-    return RunStagePackageChunkInto(packageId, chunkName, impl_->state);
+    return LoadStageChunk(packageId, chunkName, impl_->state);
 }
 
 bool DataSetupByLuaCsFile::Run(const char*, int32_t setNumber, int32_t mode) {

@@ -1,5 +1,6 @@
 #include "data/scenario/scenario_executor.h"
 
+#include "data/roster/wrap_event_services.h"
 #include "data/scenario/data_setup_by_lua.h"
 #include "dialogue/script_engines.h"
 #include "script/stage_package.h"
@@ -142,7 +143,7 @@ bool ScenarioExecutor::BeginRequest() {
     return true;
 }
 
-bool ScenarioExecutor::IsDataReady() { return name_ != nullptr && UpdateStagePackageLoads(name_) == 0; }
+bool ScenarioExecutor::IsDataReady() { return name_ != nullptr && vela::mt::IsStagePackageIdle(name_); }
 
 bool ScenarioExecutor::HasDataFailed() {
     if (name_ == nullptr) return true;

@@ -23,6 +23,10 @@
 namespace {
 
 std::unique_ptr<KZT_PrologueMng> g_prologue;
+// Where the stage package delivers the "plg" entry. A request may be served after the prologue that made it has
+// closed, so the package writes here, never into the prologue object.
+const uint8_t* g_prologueStageData = nullptr;
+uint32_t g_prologueStageSize = 0;
 const PrologueInput* g_prologueInput = nullptr;
 
 constexpr std::array<std::array<int8_t, 8>, 31> kProloguePictureLists = [] {
@@ -148,7 +152,9 @@ bool KZT_PrologueMng::LoadStep() {
     switch (state) {
     case kPrologueStart: state = kPrologueFetchPackage; break;
     case kPrologueFetchPackage: {
-        if (RunStagePackageChunk("_now_", "plg", &stageData, &stageSize)) {
+        g_prologueStageData = nullptr;
+        g_prologueStageSize = 0;
+        if (RequestStageEntry("_now_", "plg", &g_prologueStageData, &g_prologueStageSize)) {
             state = kProloguePackageState;
         } else {
             retries = 10;
@@ -157,10 +163,14 @@ bool KZT_PrologueMng::LoadStep() {
         break;
     }
     case kPrologueRetryPackage:
-        if (RunStagePackageChunk("_now_", "plg", &stageData, &stageSize)) state = kProloguePackageState;
+        if (RequestStageEntry("_now_", "plg", &g_prologueStageData, &g_prologueStageSize)) {
+            state = kProloguePackageState;
+        }
         break;
     case kProloguePackageState: {
         const int entry = GetStagePackageEntryState("_now_", "plg");
+        stageData = g_prologueStageData;
+        stageSize = g_prologueStageSize;
         if (entry == 2) {
             if (stageData != nullptr && data.Bind({stageData, stageSize})) {
                 packageOwned = true;

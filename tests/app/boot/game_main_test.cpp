@@ -18,7 +18,7 @@
 #include "platform/os/instance_lock.h"
 #include "save/save_operations.h"
 #include "save/save_operations_standin.h"
-#include "script/event_manager_standin.h"
+#include "script/lua/event_skip.h"
 #include "support/data_folder.h"
 #include "support/scripted_services.h"
 #include "support/fatal_trap.h"
@@ -101,7 +101,20 @@ TEST_F(QuitTest, TheQuitConfirmationQuitsThroughTheSeam) {
 // The fast loop runs frames while the event layer skips behind a held fade; the seam's sound hook, which every
 // main-sequence frame calls, sees the fast-loop flag.
 std::vector<int> g_fastLoopFlags;
-void RecordFastLoopFlag() { g_fastLoopFlags.push_back(IsFastLoopActive()); }
+// The skipped scene ends after this many frames (the dialogue engine ends the skip when its scene is done).
+int g_skipFramesLeft = 0;
+void RecordFastLoopFlag() {
+    g_fastLoopFlags.push_back(IsFastLoopActive());
+    if (g_skipFramesLeft > 0 && --g_skipFramesLeft == 0) EndEventSkip();
+}
+void SkipForFrames(int frames) {
+    g_skipFramesLeft = frames;
+    if (frames > 0) {
+        StartEventSkip();
+    } else {
+        ClearEventSkip();
+    }
+}
 
 class FastLoopTest : public testing::Test {
 protected:
@@ -113,7 +126,7 @@ protected:
         g_fastLoopFlags.clear();
     }
     void TearDown() override {
-        standin::SetEventSkipFrames(0);
+        SkipForFrames(0);
         ResetInputDevices();
         testsupport::ResetMainSequenceWorld();
     }
@@ -126,18 +139,18 @@ protected:
 
 TEST_F(FastLoopTest, RunsWhileTheEventLayerSkipsBehindAHeldFade) {
     HoldFade();
-    standin::SetEventSkipFrames(3);
+    SkipForFrames(3);
     EXPECT_EQ(RunFastLoop(1.0 / 60.0), 3);
     EXPECT_EQ(g_fastLoopFlags, (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(IsFastLoopActive(), 0);
 }
 
 TEST_F(FastLoopTest, NeedsTheHeldFade) {
-    standin::SetEventSkipFrames(3);
+    SkipForFrames(3);
     EXPECT_EQ(RunFastLoop(1.0 / 60.0), 0);
     EXPECT_TRUE(g_fastLoopFlags.empty());
     HoldFade();
-    standin::SetEventSkipFrames(0);
+    SkipForFrames(0);
     EXPECT_EQ(RunFastLoop(1.0 / 60.0), 0);
     EXPECT_EQ(IsFastLoopActive(), 0);
 }

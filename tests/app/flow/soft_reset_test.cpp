@@ -44,7 +44,7 @@ const std::vector<std::string> kTeardown = {
     "DestroyCustomMusicList", "CloseSkillRouteWindow",
     "DestroyMusicSelectionList", "ReleaseScriptObjectPools", "ResetEventManager",
     "ResetEventStartState",    "ClearEventQueryPointer", "ResetGameControlContinuations",
-    "ReleaseStagePackage",    "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
+    "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
     "ReleaseEventLayerObject", "ResetDialogueLayer",     "ResetSound",                "ReleaseBattleAnimation",
     "ReleaseSoundSelectObjects", "ResetImSceneKit",           "ResetMapOverlays",
 };

@@ -1,7 +1,9 @@
 // The roster wrapper: its notification table and invokers, the script path map, and the service wrappers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <string>
 
 #include "app/progress/game_progress.h"
 #include "data/coordinator.h"
@@ -9,7 +11,12 @@
 #include "data/roster/roster_services.h"
 #include "data/roster/wrap_dabrin.h"
 #include "rules/roster/unit_change_requests.h"
-#include "script/preloaded_scripts_standin.h"
+#include "contentkit/lua_chunk_pack_writer.h"
+#include "data/lua/lua_misc.h"
+#include "script/preloaded_scripts.h"
+#include "support/data_folder.h"
+
+#include <lua.hpp>
 
 namespace {
 
@@ -113,24 +120,38 @@ TEST_F(WrapDabrinTest, EachInvokerHandsOverItsFields) {
 }
 
 TEST_F(WrapDabrinTest, PackedScriptsByPath) {
-    standin::ResetPreloadedScripts();
+    // Each chunk of the pack records its own index, so the run shows which chunk a path reached.
+    std::array<std::string, 9> sources;
+    for (int i = 0; i < 9; ++i) sources[i] = "RAN = " + std::to_string(i);
+    testsupport::DataFolder folder;
+    std::string error;
+    ASSERT_TRUE(contentkit::BuildLuaChunkPack(sources).WriteFile(folder.Path() + "/" + contentkit::kLuaChunkPackFile,
+                                                                 error))
+        << error;
+    PreloadLuaChunks();
+
     WrapDabrin* wrap = WrapDabrin::Instance();
+    vela::mt::LuaMisc owner;
+    lua_State* state = owner.NewState();
     const struct {
         const char* path;
         int32_t source;
     } cases[] = {
         {"/CommonData/MtData/lua_pool/ai_configuration.lua", 2},
         {"/CommonData/MtData/lua_pool/Rask1_Utility.lua", 8},
-        {"/CommonData/MtData/lua_pool/rask1_AI_SrcDataForDebug.lua", 5},
+        {"/CommonData/MtData/lua_pool/rask1_AI_SrcDataForDebug.lua", 5},  // the data layer's own spelling
+        {"/CommonData/TeskData/Script/stage_require.lua", 1},             // found through the pack's paths
     };
     for (const auto& c : cases) {
-        wrap->RunPackedScript(nullptr, c.path);
-        EXPECT_EQ(standin::LastPreloadedScript(), c.source) << c.path;
+        EXPECT_EQ(wrap->RunPackedScript(state, c.path), LUA_OK) << c.path;
+        lua_getglobal(state, "RAN");
+        EXPECT_EQ(lua_tointeger(state, -1), c.source) << c.path;
+        lua_settop(state, 0);
     }
-    standin::ResetPreloadedScripts();
-    EXPECT_EQ(wrap->RunPackedScript(nullptr, "/CommonData/MtData/lua_pool/unknown.lua"), 3);
-    EXPECT_EQ(standin::LastPreloadedScript(), -1);
-    EXPECT_EQ(wrap->RunPackedScript(nullptr, nullptr), 3);
+    EXPECT_EQ(wrap->RunPackedScript(state, "/CommonData/MtData/lua_pool/unknown.lua"), 3);
+    EXPECT_EQ(wrap->RunPackedScript(state, nullptr), 3);
+    ReleasePreloadedChunks();
+    EXPECT_NE(wrap->RunPackedScript(state, cases[0].path), LUA_OK);  // nothing preloaded: the file is read instead
 }
 
 TEST_F(WrapDabrinTest, WeaponRangeByManhattanDistance) {

@@ -10,7 +10,11 @@
 #include "data/roster/wrap_keyword_windows.h"
 #include "encyclopedia/story_window_layouts_standin.h"
 #include "script/pending_effects_standin.h"
-#include "script/stage_package_standin.h"
+#include "script/stage_package.h"
+#include "support/data_folder.h"
+#include "support/stage_archive_fixture.h"
+
+#include "app/files/file_loader.h"
 
 namespace {
 
@@ -26,13 +30,19 @@ TEST(WrapEventServicesTest, PendingEffectsRaiseTheFlagBeforeStarting) {
 }
 
 TEST(WrapEventServicesTest, StagePackageIdleOnceItsLoadsAreDone) {
-    const std::array<uint8_t, 1> data{};
-    standin::SetStagePackageEntry("ai", data, 2, 2);
-    EXPECT_FALSE(vela::mt::IsStagePackageIdle("001a"));
-    EXPECT_FALSE(vela::mt::IsStagePackageIdle("001a"));
-    EXPECT_TRUE(vela::mt::IsStagePackageIdle("001a"));
-    standin::ClearStagePackageEntry();
-    standin::ResetStagePackages();
+    testsupport::DataFolder folder;
+    ASSERT_TRUE(testsupport::WriteStageArchive(folder.Path(), {testsupport::StageOf("001a", {{"ai", "A = 1"}})}));
+    DestroyStagePackages();
+    ASSERT_TRUE(RequestStageAutoLoads("001a", true));
+    EXPECT_FALSE(vela::mt::IsStagePackageIdle("001a"));  // the index is being read
+    bool idle = false;
+    for (int frame = 0; frame < 2000 && !idle; ++frame) {
+        PumpFileLoadOnce();
+        idle = vela::mt::IsStagePackageIdle("001a");
+    }
+    EXPECT_TRUE(idle);
+    EXPECT_EQ(GetStagePackageEntryState("001a", "pack"), 0);
+    DestroyStagePackages();
 }
 
 class WrapKeywordWindowsTest : public ::testing::Test {

@@ -2,7 +2,8 @@
 // object's state, and the utility file is the demo set's, read from a data folder.
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
-#include "script/stage_package_standin.h"
+#include "script/stage_package.h"
+#include "support/stage_archive_fixture.h"
 #include "support/data_folder.h"
 #include "support/log_capture.h"
 
@@ -49,14 +50,16 @@ protected:
     static void Reset() {
         DataSetupByLuaCsFile::DestroyInstance();
         rask::mt::DestroyScenarioExecutor();
-        standin::ResetStagePackages();
+        DestroyStagePackages();
     }
-    // A fresh object with `chunk` loaded as the package's "sdemo".
-    static DataSetupByLuaCsFile* Load(const std::string& chunk) {
+    // A fresh object with `chunk` loaded from the package's "sdemo" (a stage archive written for it).
+    DataSetupByLuaCsFile* Load(const std::string& chunk) {
         DataSetupByLuaCsFile::DestroyInstance();
-        standin::SetStagePackageLuaChunk("sdemo", chunk);
+        DestroyStagePackages();
+        EXPECT_TRUE(testsupport::WriteStageArchive(folder_.Path(), {testsupport::StageOf("st01", {{"sdemo", chunk}})}));
         DataSetupByLuaCsFile* setup = DataSetupByLuaCsFile::Instance();
-        EXPECT_TRUE(setup->LoadChunk("st01", "sdemo"));
+        setup->LoadChunk("st01", "sdemo");
+        EXPECT_TRUE(testsupport::PumpStagePackages());
         return setup;
     }
     static int Top() { return lua_gettop(DataSetupByLuaCsFile::Instance()->GetLuaState()); }
@@ -251,10 +254,11 @@ TEST_F(DataSetupByLuaTest, EventDataOfTheExecutorsPackageOrTheDefault) {
     const ScriptCommandRecord fallback[1] = {{.kind = vela::mt::kScriptCommandEnd}};
     EXPECT_EQ(vela::mt::LoadDemoEventSource(1, fallback), fallback);  // no package current
 
-    standin::SetStagePackageLuaChunk("dlgev", MessageSets({2, 3}));
-    standin::SetStagePackageEntry("dlgev", {}, 2, 0);
+    ASSERT_TRUE(
+        testsupport::WriteStageArchive(folder_.Path(), {testsupport::StageOf("st07", {{"dlgev", MessageSets({2, 3})}})}));
     ASSERT_TRUE(rask::mt::ScenarioExecutor::Instance()->Step({"st07", 0, 1, 0}));  // loads "dlgev" of "st07"
-    EXPECT_EQ(standin::StagePackageChunkRequests(), "st07/dlgev;");
+    ASSERT_TRUE(testsupport::PumpStagePackages());
+    EXPECT_EQ(GetStagePackageEntryState("st07", "dlgev"), kStageEntryReady);
     const ScriptCommandRecord* commands = vela::mt::LoadDialogueEventSource(2, fallback);
     ASSERT_NE(commands, fallback);
     EXPECT_EQ(vela::mt::CountMessageCommands(commands), 3);
@@ -268,7 +272,6 @@ TEST_F(DataSetupByLuaTest, EventDataOfTheExecutorsPackageOrTheDefault) {
     EXPECT_EQ(table[1].stream, nullptr);
 
     EXPECT_EQ(vela::mt::LoadDialogueEventSource(7, fallback), fallback);  // no such set
-    standin::ClearStagePackageEntry();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "data/scenario/stage_package_cache.h"
 #include "script/bonus_scenario_standin.h"
 #include "script/scenario_flags_standin.h"
-#include "script/stage_package_standin.h"
+#include "script/stage_package.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ protected:
         for (int flag : {0, 292, 440}) GameFlagClear(flag);
         standin::SetCurrentTitleHidden(false);
         standin::SetBonusScenarioEntry(nullptr, nullptr);
-        standin::ResetStagePackages();
+        DestroyStagePackages();
     }
     static void SetCurrent(const char* id) {
         std::memset(GetGameProgress().currentScenario, 0, 8);
@@ -251,9 +251,10 @@ TEST_F(ScenarioTableTest, StagePackageCacheKeepsThirtyTwoAndNeverDropsTheCurrent
     EXPECT_EQ(cache[0], again);
     EXPECT_EQ(cache[1], added);
 
-    // A package that cannot be opened is cached with its failure byte set.
-    standin::SetStagePackageOpens(false);
-    EXPECT_EQ(GetStagePackage(cache, "broken")->failed, 1);
+    // A new package is opened: its index is queued to be read.
+    EXPECT_EQ(again->opened, 1);
+    EXPECT_EQ(again->failed, 0);
+    EXPECT_EQ(again->current->kind, kStageRequestReadIndex);
     for (StagePackageRecord* record : cache) FreeStagePackage(record);
 }
 

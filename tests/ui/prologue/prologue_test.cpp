@@ -1,5 +1,5 @@
-// The prologue screen, frame by frame, on the demo prologue packs and on data given through a fake stage-package
-// request: the line ring, fast-forward, skip, the UTF-8 typewriter, the picture lists, the glyph size of a second
+// The prologue screen, frame by frame, on the demo prologue packs and on data given through the current stage's
+// package (its "plg" entry, loaded before the prologue opens): the line ring, fast-forward, skip, the UTF-8 typewriter, the picture lists, the glyph size of a second
 // opening, refused data and the end that waits for the BGM.
 #include "ui/prologue/prologue_manager.h"
 
@@ -12,8 +12,9 @@
 #include "draw2d/text/text_style.h"
 #include "draw2d/effect/effect_slots.h"
 #include "music/bgm_requests_standin.h"
-#include "script/stage_package_standin.h"
+#include "script/stage_package.h"
 #include "support/data_folder.h"
+#include "support/stage_archive_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,24 @@ bool g_skip = false;
 bool FastForwardHeld() { return g_fastForward; }
 bool SkipPressed() { return g_skip; }
 constexpr PrologueInput kTestInput{&FastForwardHeld, &SkipPressed};
+
+// The current stage of the prologue tests.
+constexpr const char* kPrologueStage = "plgst";
+
+// Writes the stage archive with the stage's "plg" entry (none for null) and loads the entry, so the prologue's
+// request is served at once; the entry's bytes as the package holds them.
+const uint8_t* UseStagePackage(const std::string& folder, const std::vector<uint8_t>* plg) {
+    DestroyStagePackages();
+    testsupport::SetCurrentStage(kPrologueStage);
+    contentkit::StageSource stage{kPrologueStage, {}};
+    if (plg != nullptr) stage.entries.push_back({"plg", *plg, 2});
+    EXPECT_TRUE(testsupport::WriteStageArchive(folder, {stage}));
+    const uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    RequestStageEntry(kPrologueStage, "plg", &bytes, &size);
+    EXPECT_TRUE(testsupport::PumpStagePackages());
+    return bytes;
+}
 
 contentkit::PrologueSource Crawl(int pitch) {
     contentkit::PrologueSource s;
@@ -50,21 +69,21 @@ protected:
         SetPrologueInput(&kTestInput);
         g_fastForward = false;
         g_skip = false;
-        standin::ClearStagePackageEntry();
+        UseStagePackage(folder.Path(), nullptr);
         standin::ResetBgmRequestsStandIn();
         GetSoundManager().Reset();
     }
     void TearDown() override {
         ClosePrologue();
         SetPrologueInput(nullptr);
-        standin::ClearStagePackageEntry();
+        DestroyStagePackages();
         GetSoundManager().Reset();
     }
 
     // Gives the stage package a "plg" entry with the block.
     void UsePackageData(const contentkit::PrologueSource& source) {
         block_ = contentkit::WritePrologue(source);
-        standin::SetStagePackageEntry("plg", block_, 2, 1);
+        packageBytes_ = UseStagePackage(folder.Path(), &block_);
     }
 
     // Frames until the crawl runs; false after `limit`.
@@ -76,7 +95,9 @@ protected:
         return false;
     }
 
+    testsupport::DataFolder folder;
     std::vector<uint8_t> block_;
+    const uint8_t* packageBytes_ = nullptr;
 };
 
 TEST_F(PrologueTest, TheLineRingHoldsAScreenOfLines) {
@@ -119,7 +140,8 @@ TEST_F(PrologueTest, TheGlyphSizeIsReducedOnceForEveryOpening) {
         EXPECT_EQ(GetPrologueManager()->header.glyphHeight, 32);
         ClosePrologue();
     }
-    EXPECT_EQ(block_[4], 40);  // the package's data stays as it is
+    ASSERT_NE(packageBytes_, nullptr);
+    EXPECT_EQ(packageBytes_[4], 40);  // the package's data stays as it is
 }
 
 TEST_F(PrologueTest, SkippingFadesOutOverSixtyFramesAndEndsOnceTheBgmHasStopped) {
@@ -148,6 +170,18 @@ TEST_F(PrologueTest, SkippingFadesOutOverSixtyFramesAndEndsOnceTheBgmHasStopped)
     EXPECT_TRUE(UpdatePrologue());  // no prologue: finished at once
 }
 
+TEST_F(PrologueTest, AnEntryArrivingAfterTheCloseIsHarmless) {
+    UsePackageData(Crawl(60));
+    DestroyStagePackages();  // the entry must be read again
+    OpenPrologue(3);
+    UpdatePrologue();
+    UpdatePrologue();  // the request is queued and waits for the file layer
+    ASSERT_TRUE(UpdateStagePackageLoads(nullptr));
+    ClosePrologue();
+    EXPECT_TRUE(testsupport::PumpStagePackages());  // served into the layer's own storage, not the closed prologue
+    EXPECT_EQ(GetStagePackageEntryState(kPrologueStage, "plg"), kStageEntryReady);
+}
+
 TEST_F(PrologueTest, TheTypewriterRevealsWholeUtf8Characters) {
     contentkit::PrologueSource s = Crawl(60);
     s.lines.clear();
@@ -172,11 +206,11 @@ TEST_F(PrologueTest, TheTypewriterRevealsWholeUtf8Characters) {
 }
 
 TEST_F(PrologueTest, PrologueThirtyFiveUsesTheListAndEntryOfTwentyNine) {
-    testsupport::DataFolder data;
     const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
     std::string error;
-    ASSERT_TRUE(contentkit::WriteDemoPrologues({std::string(source) + "/content/demo", data.Dir().Path()}, error))
+    ASSERT_TRUE(contentkit::WriteDemoPrologues({std::string(source) + "/content/demo", folder.Path()}, error))
         << error;
+    testsupport::DataFolder::RestartFileLayer();
     OpenPrologue(35);
     ASSERT_TRUE(RunUntilRunning());
     KZT_PrologueMng& m = *GetPrologueManager();
@@ -202,11 +236,10 @@ TEST_F(PrologueTest, DataThatDoesNotFitIsRefused) {
     EXPECT_FALSE(view.Bind({}));
     EXPECT_EQ(view.Text(0), "");
     // A refused package entry and no language pack: the prologue ends at once.
-    testsupport::DataFolder data;
     contentkit::PrologueSource good = Crawl(60);
     const std::vector<uint8_t> goodBytes = contentkit::WritePrologue(good);
     // (With data but no picture pack, the pictures are missing and draw as black.)
-    standin::SetStagePackageEntry("plg", goodBytes, 2, 0);
+    UseStagePackage(folder.Path(), &goodBytes);
     OpenPrologue(1);
     ASSERT_TRUE(RunUntilRunning());
     EXPECT_EQ(GetPrologueManager()->pictureCount, 2);
@@ -214,7 +247,7 @@ TEST_F(PrologueTest, DataThatDoesNotFitIsRefused) {
     UpdatePrologue();
     ClosePrologue();
     block_ = bytes;
-    standin::SetStagePackageEntry("plg", block_, 2, 0);
+    UseStagePackage(folder.Path(), &block_);
     OpenPrologue(3);
     bool finished = false;
     for (int i = 0; i < 20 && !finished; ++i) finished = UpdatePrologue();
@@ -265,14 +298,14 @@ protected:
         SetPrologueInput(&kTestInput);
         g_fastForward = false;
         g_skip = false;
-        standin::ClearStagePackageEntry();
+        UseStagePackage(data_.Path(), nullptr);
         standin::ResetBgmRequestsStandIn();
         GetSoundManager().Reset();
     }
     void TearDown() override {
         ClosePrologue();
         SetPrologueInput(nullptr);
-        standin::ClearStagePackageEntry();
+        DestroyStagePackages();
         GetSoundManager().Reset();
         DestroyFontManager();
         ResetTextStyle();
@@ -286,7 +319,7 @@ protected:
         contentkit::PrologueSource s = Crawl(pitch);
         s.header.scrollSpeed = 200.0f;
         const std::vector<uint8_t> block = contentkit::WritePrologue(s);
-        standin::SetStagePackageEntry("plg", block, 2, 1);
+        UseStagePackage(data_.Path(), &block);
         OpenPrologue(3);
         std::vector<Glyph> glyphs;
         for (int i = 0; i < 100 && (GetPrologueManager() == nullptr || GetPrologueManager()->state != 14); ++i) {

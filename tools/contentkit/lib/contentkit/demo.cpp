@@ -4,7 +4,9 @@
 #include "contentkit/demo_master_data.h"
 #include "contentkit/folder_case.h"
 #include "contentkit/font_info_writer.h"
+#include "contentkit/lua_chunk_pack_writer.h"
 #include "contentkit/lua_pool_content.h"
+#include "contentkit/stage_archive_writer.h"
 #include "contentkit/model_content.h"
 #include "contentkit/prologue_writer.h"
 #include "contentkit/movie_writer.h"
@@ -40,6 +42,8 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoSkins(options, error)) return false;
     if (!WriteDemoPrologues(options, error)) return false;
     if (!WriteDemoLuaPool(options, error)) return false;
+    if (!WriteDemoLuaChunkPack(options, error)) return false;
+    if (!WriteDemoStageArchives(options, error)) return false;
     // The parts use the spellings of their own paths ("data\\quenby", "DATA\\SOUND", "Data\\StatusImage"); on disk
     // each folder must have one.
     return FoldCaseVariantFolders(options.outputDir, error);

@@ -27,6 +27,7 @@
 #include "contentkit/sound_content.h"
 #include "contentkit/skin_source.h"
 #include "contentkit/text_block_writer.h"
+#include "contentkit/stage_archive_writer.h"
 #include "contentkit/tga_writer.h"
 #include "contentkit/wave_bank_writer.h"
 #include "contentkit/wave_writer.h"
@@ -512,6 +513,18 @@ Bytes DeepNestingSkinSeed() {
 
 // Lua think tables: the demo's AI runtime data set, and tables of both layouts with base prefixes, texts, a short
 // table and the platoon names, and more platoon names than the loader holds.
+// The demo's stage index and a hand-made one: an empty stage, a stage without loadable records and one of 32.
+bool WriteStageIndexSeeds(SeedWriter& seeds, const std::string& demoSourceDir) {
+    std::vector<StageSource> stages;
+    if (!ReadDemoStages(demoSourceDir, stages, seeds.error)) return false;
+    seeds.Write("stage_index", "demo", WriteStageIndex(StageIndexGroups(stages)));
+    StageIndexGroupSource full{"st01", {}};
+    for (int16_t i = 0; i < 32; ++i) full.records.push_back({"e" + std::to_string(i), static_cast<int16_t>(3 + i), 2});
+    seeds.Write("stage_index", "hand_made",
+                WriteStageIndex({{"a", {}}, {"", {{"none", -1, 1}, {"pack", 0, 0}}}, full}));
+    return true;
+}
+
 bool WriteAiThinkTableSeeds(SeedWriter& seeds, const fs::path& demoSource) {
     Bytes runtimeSet;
     if (!ReadFile(demoSource / "lua_pool/rask1_AI_RuntimeDataSet.lua", runtimeSet, seeds.error)) return false;
@@ -661,6 +674,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     WriteSettingsSeeds(seeds);
     WriteFontInfoSeeds(seeds);
     if (!WriteAiThinkTableSeeds(seeds, demoSourceDir)) return false;
+    if (!WriteStageIndexSeeds(seeds, demoSourceDir)) return false;
     WriteMovieSeed(seeds, scratch);
     fs::remove_all(scratch, fsError);
     return seeds.ok;

@@ -1,0 +1,27 @@
+-- Stage 002a: the event checks and events of the demo stage.
+
+function EventCheck_StageStart()
+  return 1
+end
+
+function EventCheck_MapStart()
+  return nil
+end
+
+function EventCheck_PPStart()
+  if SC_TURN_GET() == 1 then
+    return 2
+  end
+  return nil
+end
+
+-- The opening: the map's music, then a short map dialogue.
+function event_001()
+  SC_SOUND_BGM_REQ(BGM_001)
+  SC_SOUND_SE_REQ(SE_0003)
+  SC_MESS_B(1, 1)
+end
+
+function event_002()
+  SC_WAIT_B(30)
+end

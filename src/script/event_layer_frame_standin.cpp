@@ -1,0 +1,28 @@
+// Stand-in: no deferred BGM is kept and no cover is drawn; the cover's state and the clears are recorded.
+#include "script/event_layer_frame.h"
+#include "script/event_layer_frame_standin.h"
+
+namespace {
+bool g_standInMusicStarts = false;
+bool g_standInSkipCover = false;
+int g_standInMusicClears = 0;
+}  // namespace
+
+bool SetSkipCover(bool on) {
+    g_standInSkipCover = on;
+    return true;
+}
+
+bool RestoreDeferredMusic() { return g_standInMusicStarts; }
+void ClearDeferredMusic() { ++g_standInMusicClears; }
+
+namespace standin {
+void SetDeferredMusicStarts(bool starts) { g_standInMusicStarts = starts; }
+bool IsSkipCoverOn() { return g_standInSkipCover; }
+int DeferredMusicClears() { return g_standInMusicClears; }
+void ResetEventLayerFrame() {
+    g_standInMusicStarts = false;
+    g_standInSkipCover = false;
+    g_standInMusicClears = 0;
+}
+}  // namespace standin

@@ -1,0 +1,202 @@
+#include "script/lua/lua_host.h"
+
+#include "script/lua/event_skip.h"
+
+#include <lua.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+uint8_t DoneAtOnce(TQLuaMng*) { return 0; }
+
+// The registry key under which the values last read by ReadResults / ReadStackValues stay referenced, so that the
+// string pointers handed out remain valid after the stack has been emptied, until the next read.
+const char kResultAnchorKey = 0;
+
+void AnchorReadValues(lua_State* state, int count) {
+    lua_createtable(state, count, 0);
+    for (int i = 1; i <= count; ++i) {
+        lua_pushvalue(state, i);
+        lua_rawseti(state, -2, i);
+    }
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &kResultAnchorKey);
+}
+
+// Pushes the global `name` without metamethods (a script's metatable on the globals cannot raise here).
+void PushRawGlobal(lua_State* state, const char* name) {
+    lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushstring(state, name != nullptr ? name : "");
+    lua_rawget(state, -2);
+    lua_remove(state, -2);
+}
+
+void RemoveLibraryFunction(lua_State* state, const char* library, const char* function) {
+    lua_getglobal(state, library);
+    if (lua_type(state, -1) == LUA_TTABLE) {
+        lua_pushnil(state);
+        lua_setfield(state, -2, function);
+    }
+    lua_settop(state, -2);
+}
+
+int ReadAndEmpty(lua_State* state, TaggedValue* out, int count) {
+    const int height = lua_gettop(state);
+    if (out == nullptr) {
+        lua_settop(state, 0);
+        return height;
+    }
+    const int read = ReadTaggedValues(state, out, count);
+    AnchorReadValues(state, height);
+    lua_settop(state, 0);
+    return read;
+}
+
+}  // namespace
+
+const ScriptContinuation kContinueNextFrame{DoneAtOnce};
+
+int YieldWithContinuation(lua_State* state, const ScriptContinuation& continuation) {
+    lua_pushlightuserdata(state, const_cast<ScriptContinuation*>(&continuation));
+    return lua_yieldk(state, 1, 0, nullptr);
+}
+
+void* LuaAllocator(void*, void* block, std::size_t, std::size_t newSize) {
+    if (newSize == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    return std::realloc(block, newSize);
+}
+
+TQLuaMng::~TQLuaMng() { Close(); }
+
+lua_State* TQLuaMng::NewState() {
+    Close();
+    lua_State* state = lua_newstate(LuaAllocator, nullptr);
+    if (state == nullptr) return nullptr;
+    lua_atpanic(state, [](lua_State* s) -> int {
+        const char* error = lua_tolstring(s, -1, nullptr);
+        std::fprintf(stderr, "Lua: unprotected error in the event script state: %s\n",
+                     error != nullptr ? error : "(not a string)");
+        return 0;
+    });
+    luaL_openlibs(state);
+    RemoveLibraryFunction(state, LUA_OSLIBNAME, "execute");
+    RemoveLibraryFunction(state, LUA_IOLIBNAME, "popen");
+    RemoveLibraryFunction(state, LUA_LOADLIBNAME, "loadlib");
+    lua_settop(state, 0);
+    state_ = state;
+    return state;
+}
+
+void TQLuaMng::Close() {
+    if (state_ != nullptr) lua_close(state_);
+    state_ = nullptr;
+    coroutine_ = nullptr;
+    coroutineRef_ = LUA_NOREF;
+    continuation_ = nullptr;
+    startArgumentCount_ = 0;
+}
+
+int TQLuaMng::RegisterCommands(const ScriptCommand* table) {
+    if (state_ == nullptr) return -1;
+    int count = 0;
+    for (const ScriptCommand* c = table; c != nullptr && c->name != nullptr; ++c, ++count) {
+        lua_pushcclosure(state_, c->function, 0);
+        lua_setglobal(state_, c->name);
+    }
+    return count;
+}
+
+int TQLuaMng::RegisterConstants(const ScriptConstant* table) {
+    if (state_ == nullptr) return -1;
+    lua_settop(state_, 0);
+    int count = 0;
+    for (const ScriptConstant* c = table; c != nullptr && c->name != nullptr; ++c, ++count) {
+        lua_pushnumber(state_, static_cast<lua_Number>(c->value));
+        lua_setglobal(state_, c->name);
+    }
+    return count;
+}
+
+void TQLuaMng::DropCoroutine() {
+    if (state_ != nullptr && coroutineRef_ != LUA_NOREF) luaL_unref(state_, LUA_REGISTRYINDEX, coroutineRef_);
+    coroutineRef_ = LUA_NOREF;
+    coroutine_ = nullptr;
+    startArgumentCount_ = 0;
+}
+
+void TQLuaMng::StartThread(const char* name, const TaggedValue* values) {
+    if (state_ == nullptr) return;
+    DropCoroutine();
+    lua_State* coroutine = lua_newthread(state_);
+    coroutineRef_ = luaL_ref(state_, LUA_REGISTRYINDEX);  // anchors the coroutine until it ends
+    coroutine_ = coroutine;
+    PushRawGlobal(coroutine, name);
+    startArgumentCount_ = PushTaggedValues(coroutine, values);
+    lua_settop(state_, 0);
+    continuation_ = nullptr;
+}
+
+int TQLuaMng::Resume() {
+    if (coroutine_ == nullptr) return kResumeFailed;
+    if (continuation_ != nullptr) {
+        const uint8_t polled = continuation_->poll != nullptr ? continuation_->poll(this) : 0;
+        if (polled == kContinuationWaiting) return kResumeRunning;
+        continuation_ = nullptr;
+    }
+    ResetSkipState();
+    const int arguments = startArgumentCount_;
+    startArgumentCount_ = 0;
+    const int status = lua_resume(coroutine_, nullptr, arguments);
+    if (status == LUA_YIELD) {
+        if (lua_gettop(coroutine_) > 0 && lua_type(coroutine_, -1) == LUA_TLIGHTUSERDATA) {
+            continuation_ = static_cast<const ScriptContinuation*>(lua_touserdata(coroutine_, -1));
+        }
+        lua_settop(coroutine_, 0);  // the next resume hands the command no values
+        return kResumeRunning;
+    }
+    if (status == LUA_OK) {
+        if (OnFinished()) return kResumeRunning;
+        continuation_ = nullptr;
+        DropCoroutine();
+        return kResumeFinished;
+    }
+    continuation_ = nullptr;
+    DropCoroutine();
+    return kResumeFailed;
+}
+
+int TQLuaMng::CallGlobal(const char* name, const TaggedValue* values) {
+    if (state_ == nullptr) return kCallGlobalFailed;
+    lua_settop(state_, 0);
+    PushRawGlobal(state_, name);
+    const int arguments = PushTaggedValues(state_, values);
+    return lua_pcallk(state_, arguments, LUA_MULTRET, 0, 0, nullptr) == LUA_OK ? kCallGlobalOk : kCallGlobalFailed;
+}
+
+int TQLuaMng::ReadResults(TaggedValue* out, int count) {
+    if (state_ == nullptr) return 0;
+    return ReadAndEmpty(state_, out, count);
+}
+
+int TQLuaMng::ReadStackValues(int which, TaggedValue* out, int count) {
+    lua_State* state = which == 1 ? state_ : coroutine_;
+    if (state == nullptr) return 0;
+    return ReadAndEmpty(state, out, count);
+}
+
+bool TQLuaMng::OnFinished() {
+    TaggedValue first;
+    if (ReadStackValues(0, &first, 1) != 1 || first.type != kTaggedString || first.value.text == nullptr) return false;
+    // The name is copied before the finished coroutine is dropped.
+    char name[256];
+    const std::size_t length = std::strlen(first.value.text);
+    if (length >= sizeof name) return false;
+    std::memcpy(name, first.value.text, length + 1);
+    StartThread(name, nullptr);
+    return true;
+}

@@ -1,0 +1,74 @@
+// The demo set's Lua pack and stage archive on the host: the common chunks and the demo stage's chunks run into one
+// state with the catalogue registered, its check function names an event, and the event runs to its end.
+#include "contentkit/lua_chunk_pack_writer.h"
+#include "contentkit/stage_archive_writer.h"
+#include "app/flow/game_language.h"
+#include "script/commands/script_tables.h"
+#include "script/lua/lua_host.h"
+#include "script/preloaded_scripts.h"
+#include "script/stage_package.h"
+#include "support/data_folder.h"
+#include "support/stage_archive_fixture.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(DemoStage, RunsOnTheHost) {
+    const std::string demo = std::string(std::getenv("DUN_TEST_SOURCE_DIR")) + "/content/demo";
+    testsupport::DataFolder folder;
+    std::string error;
+    std::array<std::string, 9> chunks;
+    ASSERT_TRUE(contentkit::ReadDemoLuaChunkSources(demo, chunks, error)) << error;
+    ASSERT_TRUE(contentkit::BuildLuaChunkPack(chunks).WriteFile(folder.Path() + "/" + contentkit::kLuaChunkPackFile,
+                                                                error))
+        << error;
+    std::vector<contentkit::StageSource> stages;
+    ASSERT_TRUE(contentkit::ReadDemoStages(demo, stages, error)) << error;
+    ASSERT_TRUE(testsupport::WriteStageArchive(folder.Path(), stages));
+    PreloadLuaChunks();
+    DestroyStagePackages();
+
+    TQLuaMng host;
+    lua_State* state = host.NewState();
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(host.RegisterCommands(ScriptCommands), kScriptCommandCount);
+    ASSERT_EQ(host.RegisterConstants(ScriptConstants), kScriptConstantCount);
+    EXPECT_EQ(RunPreloadedChunk(state, kPreloadedChunkStageRequire), LUA_OK);
+    EXPECT_EQ(RunPreloadedChunk(state, kPreloadedChunkCommonEvent), LUA_OK);
+    ASSERT_TRUE(RequestStageAutoLoads("002a", true));
+    LoadStageChunk("002a", "preset", state);
+    LoadStageChunk("002a", "stage", state);
+    ASSERT_TRUE(testsupport::PumpStagePackages());
+    EXPECT_EQ(GetStagePackageEntryState("002a", "preset"), kStageEntryReady);
+    EXPECT_EQ(GetStagePackageEntryState("002a", "stage"), kStageEntryReady);
+    for (const char* scene : {"sdemo", "dlgev", "ai"}) {
+        lua_State* other = luaL_newstate();
+        luaL_openlibs(other);
+        LoadStageChunk("002a", scene, other);
+        ASSERT_TRUE(testsupport::PumpStagePackages());
+        EXPECT_EQ(GetStagePackageEntryState("002a", scene), kStageEntryReady) << scene;
+        lua_close(other);
+    }
+
+    ASSERT_EQ(host.CallGlobal("EventCheck_StageStart", nullptr), kCallGlobalOk);
+    TaggedValue result;
+    ASSERT_EQ(host.ReadResults(&result, 1), 1);
+    EXPECT_EQ(result.type, kTaggedNumber);
+    EXPECT_EQ(result.value.number, 1.0);
+    host.StartThread("event_001", nullptr);
+    EXPECT_EQ(host.Resume(), kResumeFinished);  // every command is a stand-in: nothing waits
+    host.StartThread("COMMON_EVENT_GAME_OVER", nullptr);
+    EXPECT_EQ(host.Resume(), kResumeFinished);
+
+    DestroyStagePackages();
+    ReleasePreloadedChunks();
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "support/stage_archive_fixture.h"
+
+#include "app/files/file_loader.h"
+#include "app/flow/game_language.h"
+#include "app/progress/game_progress.h"
+#include "script/stage_package.h"
+#include "support/data_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace testsupport {
+
+bool WriteStageArchive(const std::string& dataFolder, const std::vector<contentkit::StageSource>& stages) {
+    std::string error;
+    const bool written = contentkit::BuildStageArchive(stages).WriteFile(
+        dataFolder + "/" + contentkit::StageArchivePath(GetLanguageCode()), error);
+    EXPECT_TRUE(written) << error;
+    DataFolder::RestartFileLayer();
+    return written;
+}
+
+contentkit::StageSource StageOf(const std::string& id, const std::vector<std::pair<std::string, std::string>>& entries) {
+    EXPECT_LE(id.size(), 6u) << "stage ids hold at most 6 characters: " << id;
+    contentkit::StageSource stage{id, {}};
+    for (const auto& [name, text] : entries) stage.entries.push_back({name, {text.begin(), text.end()}, 2});
+    return stage;
+}
+
+bool PumpStagePackages(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (!UpdateStagePackageLoads(nullptr)) return true;
+        PumpFileLoadOnce();  // the reader thread gets its time
+    }
+    return false;
+}
+
+void SetCurrentStage(const char* id) {
+    GameProgress& g = GetGameProgress();
+    std::memset(g.currentScenario, 0, sizeof g.currentScenario);
+    std::strncpy(g.currentScenario, id, sizeof g.currentScenario - 1);
+}
+
+}  // namespace testsupport
