@@ -1,5 +1,6 @@
 // Stand-in: no event manager exists; nothing runs or needs releasing.
 #include "script/event_manager.h"
+#include "script/event_manager_standin.h"
 
 #include "base/standin_calls.h"
 
