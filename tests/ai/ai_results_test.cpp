@@ -154,7 +154,7 @@ TEST_F(AiResultsTest, ChooseDefenderWalksTheDefendersWithARisingBar) {
 }
 
 TEST_F(AiResultsTest, CellAccessorsAnswerBlockedOutsideTheMapAndWriteNothingThere) {
-    standin::ResetMapGrid(8, 6);
+    ResetMapCellGrid(8, 6);
     ResetAiMapCells();
     for (int32_t y = 0; y < 6; ++y) {
         for (int32_t x = 0; x < 8; ++x) {

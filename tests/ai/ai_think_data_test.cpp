@@ -167,7 +167,7 @@ TEST_F(AiThinkDataTest, WithoutACurrentRecordEveryQuestionHasItsAnswer) {
 }
 
 TEST_F(AiThinkDataTest, MoveOrderStatesOfTheCurrentUnit) {
-    standin::ResetMapGrid(10, 8);
+    ResetMapCellGrid(10, 8);
     Coordinator* unit = units_.Unit(9, 3);
     GetAiWork().currentUnit = unit;
     CAiSrcDataManager* source = GetCAiSrcDataManager();

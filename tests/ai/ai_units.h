@@ -14,7 +14,8 @@
 #include "data/records/robot_data.h"
 #include "data/records/pilot_data.h"
 #include "data/squads/tag_dun.h"
-#include "map/map_grid_standin.h"
+#include "map/map_grid.h"
+#include "map/map_phase_context.h"
 
 #include <deque>
 
@@ -29,7 +30,7 @@ public:
     AiUnits() {
         InitUnitListNodePool();
         vela::mt::UnitListOnMap::Instance()->GetList().Clear();
-        standin::ResetMapGrid(16, 16);
+        ResetMapCellGrid(16, 16);
         ResetAiWork();
     }
     ~AiUnits() {
@@ -39,7 +40,7 @@ public:
         standin::SetCollectedDefenders({});
         standin::ClearPathResultCell();
         standin::ClearPlannedMoveCell();
-        standin::ResetMapGrid();
+        ResetMapPhaseContext();
         vela::mt::UnitListOnMap::Instance()->GetList().Clear();
         rask::mt::TagManagerDun::DestroyInstance();
     }

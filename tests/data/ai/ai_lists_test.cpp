@@ -17,7 +17,8 @@
 #include "data/records/master_rows.h"
 #include "data/records/robot_data.h"
 #include "data/squads/tag_dun.h"
-#include "map/map_grid_standin.h"
+#include "map/map_grid.h"
+#include "map/map_phase_context.h"
 #include "platform/os/random.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ protected:
         InitUnitListNodePool();
         GetDataModelState().unitListRefresh = 0;
         ResetAiWork();
-        standin::ResetMapGrid(32, 32);
+        ResetMapCellGrid(32, 32);
         plat::os::GameRandom().Seed(7);
         // The units the lists are filled for stand on side 4, their targets on side 0.
         ownTag_.State().side = 4;
@@ -57,7 +58,7 @@ protected:
         standin::SetReachingWeaponSlots(0);
         GetAiFlagWord() = 0;
         ResetAiWork();
-        standin::ResetMapGrid();
+        ResetMapPhaseContext();
     }
 
     // A deployed unit on the map at (x, y).
