@@ -1,14 +1,14 @@
-// The frame's end as the game runs it: target 0 onto the back buffer at the output scale, then the aspect bars.
+// The frame's end as the game runs it (EndFrame2DScaled of the main sequence): target 0 onto the back buffer at the
+// output scale, then the aspect bars.
 #include "app/flow/main_sequence.h"
 #include "draw2d/draw2d_fixture.h"
 
 #include <string>
 
+namespace draw2dtest {
 namespace {
 
-using draw2dtest::Pixel;
-
-class EndFrameTest : public draw2dtest::Draw2DTest {
+class EndFrameTest : public Draw2DTest {
 protected:
     void TearDown() override {
         SetOutputScaleOverride(false);
@@ -17,8 +17,8 @@ protected:
     }
     // The back buffer (64 x 36), top row first.
     std::vector<Pixel> BackBuffer() {
-        draw2dtest::gfx::RenderTarget* backBuffer = context_->GetFrameBuffer().GetBackBufferTarget();
-        return draw2dtest::ReadTexture(backBuffer != nullptr ? backBuffer->GetTexture() : nullptr);
+        gfx::RenderTarget* backBuffer = context_->GetFrameBuffer().GetBackBufferTarget();
+        return ReadTexture(backBuffer != nullptr ? backBuffer->GetTexture() : nullptr);
     }
     // The back buffer as rows of 'R' (red), '.' (black) and '?' (anything else).
     std::vector<std::string> Picture() {
@@ -83,3 +83,4 @@ TEST_F(EndFrameTest, TheFrameFillsTheBackBufferAndTheBarsLieOverIt) {
 }
 
 }  // namespace
+}  // namespace draw2dtest
