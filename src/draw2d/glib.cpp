@@ -140,6 +140,13 @@ void CreateOffScreenTargets(KZT_GLib* glib) {
     glib->viewportSet = 0;
     glib->targetCount = kOffScreenTargetCount;
     gfx::Impl::GraphicsContextImpl* context = draw2d::Context();
+    if (context != nullptr && width > 0 && height > 0) {
+        // The targets follow the client size as far as the driver's textures go; composing stretches them.
+        const gfx::Impl::TargetSize fitted = context->GetLoaderImpl().FitTargetSize(static_cast<uint32_t>(width),
+                                                                                    static_cast<uint32_t>(height));
+        width = static_cast<int32_t>(fitted.width);
+        height = static_cast<int32_t>(fitted.height);
+    }
     const int32_t level = SampleLevelOf(GetGameOptions().msaa);
     for (KZT_OffScreenInfo& target : glib->targets) {
         target.width = width;

@@ -43,7 +43,7 @@ inline std::vector<Pixel> ReadTexture(gfx::Texture* texture) {
 // The pixel (x, y) of an off-screen target.
 inline Pixel TargetPixel(int target, int x, int y) {
     const std::vector<Pixel> pixels = ReadTexture(GetOffScreenTexture(target));
-    const std::size_t width = static_cast<std::size_t>(GetClientWidth());
+    const std::size_t width = static_cast<std::size_t>(GetOffScreenTargetWidth(target));
     const std::size_t index = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
     return index < pixels.size() ? pixels[index] : Pixel{};
 }

@@ -3,6 +3,8 @@
 #include "draw2d/draw2d_fixture.h"
 
 #include "draw2d/context2d.h"
+#include "platform/gpu/device.h"
+#include "support/log_capture.h"
 
 #include <cstdlib>
 
@@ -114,6 +116,36 @@ TEST_F(PixelTest, TargetZeroIsComposedOntoTheBackBufferAtTheOutputScale) {
         EXPECT_TRUE(Near(BackBufferPixel(0, kHeight - 1), scale == 1.0f ? Pixel{255, 0, 0, 255} : Pixel{0, 0, 0, 255}));
         BeginFrame2D();
     }
+}
+
+// On a driver whose textures are smaller than the client, the off-screen targets are as large as it allows and the
+// composition stretches them over the back buffer: the left half of target 0 covers the left half of the screen.
+TEST_F(PixelTest, OffScreenTargetsAreCutToTheDriversLimitAndStretchedWhenComposed) {
+    struct SideLimit {
+        plat::gpu::Device& device;
+        ~SideLimit() { device.LimitTextureSide(0); }
+    } limit{*context_->GetLoaderImpl().GetDevice()};
+    limit.device.LimitTextureSide(32);
+    testsupport::CaptureLog();
+    StartLayer(kWidth, kHeight, 1);  // 64 x 36 client, back buffer made before the limit
+    const testsupport::CapturedLogs logs = testsupport::TakeCapturedLogs();
+    EXPECT_EQ(logs.output + logs.error, "");
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(GetOffScreenTargetWidth(n), 32) << n;
+        EXPECT_EQ(GetOffScreenTargetHeight(n), 32) << n;
+        EXPECT_NE(GetOffScreenTexture(n), nullptr) << n;
+    }
+    ClearTarget(0, 0, 0, 0, 255);
+    DrawColorRect(-1, -1, 0, 1, 255, 0, 0, 255, 0, 0);
+    EXPECT_TRUE(Near(TargetPixel(0, 15, 16), {255, 0, 0, 255}));  // target 0 read at its own width of 32
+    EndFrame2D(1.0f, 1);
+    for (const int y : {0, kMidY, kHeight - 1}) {
+        EXPECT_TRUE(Near(BackBufferPixel(0, y), {255, 0, 0, 255})) << y;
+        EXPECT_TRUE(Near(BackBufferPixel(29, y), {255, 0, 0, 255})) << y;
+        EXPECT_TRUE(Near(BackBufferPixel(34, y), {0, 0, 0, 255})) << y;
+        EXPECT_TRUE(Near(BackBufferPixel(kWidth - 1, y), {0, 0, 0, 255})) << y;
+    }
+    BeginFrame2D();
 }
 
 TEST_F(PixelTest, BlendPresetsOverAKnownDestination) {

@@ -181,8 +181,10 @@ int32_t GraphicsContextImpl::ResizeFrameBuffer(uint32_t width, uint32_t height,
     // The old back buffer and default surface are destroyed; the context must not keep pointing at them.
     if (m_currentTarget == m_frameBuffer.m_backBufferTarget) m_currentTarget = nullptr;
     if (m_currentSurface == m_frameBuffer.m_defaultSurface) m_currentSurface = nullptr;
-    const int32_t result = m_frameBuffer.CreateSwapChain(&loader_, width, height, p.msaaMode, p.bufferCount);
-    SetViewport(0, 0, width, height, 0.0f, 1.0f);
+    // A client larger than the driver's textures gets the largest back buffer there can be, stretched to the window.
+    const TargetSize size = loader_.FitTargetSize(width, height);
+    const int32_t result = m_frameBuffer.CreateSwapChain(&loader_, size.width, size.height, p.msaaMode, p.bufferCount);
+    SetViewport(0, 0, size.width, size.height, 0.0f, 1.0f);
     return result;
 }
 

@@ -139,7 +139,8 @@ public:
     // Creates the main window with its GL context, checks the device (ending the process with the fatal message
     // of a failed check), and sets the initial states. 0.
     int32_t InitGraphicsDevice(uint32_t width, uint32_t height);
-    // 0 or the negative code of the swap-chain set-up; null parameters mean MsaaMode 0 and 2 buffers.
+    // 0 or the negative code of the swap-chain set-up; null parameters mean MsaaMode 0 and 2 buffers. A side larger
+    // than the device's largest texture is cut to it (the back buffer is stretched to the window when shown).
     int32_t ResizeFrameBuffer(uint32_t width, uint32_t height, const FrameBufferParameters* parameters);
     bool IsFullscreen() const;
     plat::window::Window* GetWindowHandle() const;

@@ -7,6 +7,7 @@
 #include "graphics/core/texture_image.h"
 #include "platform/gpu/device.h"
 
+#include <algorithm>
 #include <new>
 
 namespace sce::SampleUtil::Graphics {
@@ -96,6 +97,11 @@ int32_t GraphicsLoaderImpl::CreateTexture2dBuffer(Texture2dBuffer** out, int32_t
     return CreateLoaderObject<Texture2dBufferImpl>(out, [&](Texture2dBufferImpl& t) {
         return t.Init(this, format, width, height, mipCount, usage, bindFlags, msaaMode);
     });
+}
+
+TargetSize GraphicsLoaderImpl::FitTargetSize(uint32_t width, uint32_t height) const {
+    const uint32_t side = m_device != nullptr ? m_device->MaxTextureSide() : 1;
+    return {std::min(width, side), std::min(height, side)};
 }
 
 int32_t GraphicsLoaderImpl::CreateRenderTarget(RenderTarget** out, uint32_t width, uint32_t height) {

@@ -89,6 +89,12 @@ struct SampleDesc {
     uint32_t quality = 0;
 };
 
+// The pixel size of a render target or depth-stencil surface.
+struct TargetSize {
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
 class GraphicsLoaderImpl : public Dx11::GraphicsLoaderDx11, public ResourceImpl {
 public:
     GraphicsLoaderImpl();
@@ -103,6 +109,9 @@ public:
     // The sample count an MsaaMode gets on this device: the largest count up to the mode's limit that the device
     // supports for RGBA8, with its highest quality level.
     SampleDesc GetMultisampleDesc(int32_t msaaMode);
+    // A target's size cut, side by side, to the largest texture the device takes (1 x 1 without a device). Targets
+    // that follow the client size are made at this size and stretched where they are shown.
+    TargetSize FitTargetSize(uint32_t width, uint32_t height) const;
     int32_t CreateRenderTargetMsaa(RenderTarget** out, uint32_t width, uint32_t height, int32_t msaaMode);
     int32_t CreateDepthStencilSurfaceAt(DepthStencilSurface** out, uint32_t width, uint32_t height,
                                         int32_t msaaMode);

@@ -19,10 +19,30 @@ namespace {
 
 using plat::gpu::Format;
 
-// Diagnostics name the source file and line of the step that failed, as the library always did.
-void ReportTargetFailure(int line, const char* what, uint32_t code) {
-    plat::os::LogOut("render_target_dx11.cpp(%d) %s=%#x\n", line, what, code);
+// Why a render target or depth-stencil surface of the size was not made, as one line on standard error.
+void ReportTargetFailure(const char* kind, uint32_t width, uint32_t height, const char* why) {
+    plat::os::LogError("graphics: a %u x %u %s was not made: %s.\n", width, height, kind, why);
 }
+
+// The reason a target's storage was refused: its size, or else the driver.
+void ReportStorageFailure(GraphicsLoader* loader, const char* kind, uint32_t width, uint32_t height) {
+    const plat::gpu::Device* device = DeviceOfLoader(loader);
+    if (device == nullptr) {
+        ReportTargetFailure(kind, width, height, "there is no graphics device");
+        return;
+    }
+    const uint32_t side = device->MaxTextureSide();
+    if (width > side || height > side) {
+        char why[96];
+        std::snprintf(why, sizeof why, "the GL driver allows %u x %u at most", side, side);
+        ReportTargetFailure(kind, width, height, why);
+        return;
+    }
+    ReportTargetFailure(kind, width, height, "the GL driver refused its storage (out of memory?)");
+}
+
+constexpr const char* kColorTarget = "render target";
+constexpr const char* kDepthTarget = "depth-stencil surface";
 
 struct DepthFormatEntry {
     Format depthFormat;
@@ -46,7 +66,7 @@ RenderTargetImpl::~RenderTargetImpl() { Release(); }
 int32_t RenderTargetImpl::Init(GraphicsLoader* loader, uint32_t width, uint32_t height, int32_t msaaMode) {
     const int32_t result = m_texture.Create(loader, 0, width, height, 0, 0, 3, msaaMode);
     if (result != 0) {
-        ReportTargetFailure(46, "ret", static_cast<uint32_t>(result));
+        ReportStorageFailure(loader, kColorTarget, width, height);
         return result;
     }
     plat::gpu::Device* device = DeviceOfLoader(loader);
@@ -56,7 +76,8 @@ int32_t RenderTargetImpl::Init(GraphicsLoader* loader, uint32_t width, uint32_t 
             ? device->CheckRenderTargetView(*storage, Format::R8G8B8A8_UNORM, msaaMode != 0)
             : plat::gpu::kFail;
     if (status != plat::gpu::kOk) {
-        ReportTargetFailure(61, "hr", status);
+        ReportTargetFailure(kColorTarget, width, height,
+                            "its storage cannot be drawn into with the sample count asked for");
         return kStatusRefused;
     }
     m_targetView = storage;
@@ -69,7 +90,8 @@ int32_t RenderTargetImpl::Init(GraphicsLoader* loader, uint32_t width, uint32_t 
 int32_t RenderTargetImpl::InitOnStorage(GraphicsLoader* loader, Texture2dBufferImpl* storage) {
     const int32_t result = m_texture.CreateView(loader, storage, Format::Unknown);
     if (result != 0) {
-        ReportTargetFailure(74, "ret", static_cast<uint32_t>(result));
+        ReportTargetFailure(kColorTarget, storage != nullptr ? storage->GetWidth() : 0,
+                            storage != nullptr ? storage->GetHeight() : 0, "its storage cannot be read as a texture");
         return result;
     }
     plat::gpu::Device* device = DeviceOfLoader(loader);
@@ -83,7 +105,8 @@ int32_t RenderTargetImpl::InitOnStorage(GraphicsLoader* loader, Texture2dBufferI
         status = device->CheckRenderTargetView(*texture, viewFormat, storage->IsMultisampled());
     }
     if (status != plat::gpu::kOk) {
-        ReportTargetFailure(110, "hr", status);
+        ReportTargetFailure(kColorTarget, storage != nullptr ? storage->GetWidth() : 0,
+                            storage != nullptr ? storage->GetHeight() : 0, "its storage cannot be drawn into");
         return kStatusRefused;
     }
     m_targetView = texture;
@@ -113,7 +136,10 @@ int32_t DepthStencilSurfaceImpl::Init(GraphicsLoader* loader, uint32_t width, ui
     if (entry == nullptr) return kStatusRefused;
     const uint32_t bindFlags = msaaMode == 0 ? 5 : 4;
     const int32_t result = m_storage.Init(loader, entry->storageCode, width, height, 0, 0, bindFlags, msaaMode);
-    if (result != 0) return result;
+    if (result != 0) {
+        ReportStorageFailure(loader, kDepthTarget, width, height);
+        return result;
+    }
     m_texture.CreateView(loader, &m_storage, entry->textureView);
     plat::gpu::Device* device = DeviceOfLoader(loader);
     plat::gpu::Texture* texture = m_storage.GetGpuTexture();

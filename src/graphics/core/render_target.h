@@ -35,9 +35,9 @@ public:
     ~RenderTargetImpl() override;
     const char* GetTypeName() const override { return "Graphics::RenderTarget"; }
 
-    // A new RGBA8 target of the size; 0 or a negative code (a diagnostic line on standard output).
+    // A new RGBA8 target of the size; 0, or a negative code with the reason on standard error.
     int32_t Init(GraphicsLoader* loader, uint32_t width, uint32_t height, int32_t msaaMode);
-    // A target over existing storage (the back buffer); 0 or a negative code.
+    // A target over existing storage (the back buffer); 0, or a negative code with the reason on standard error.
     int32_t InitOnStorage(GraphicsLoader* loader, Texture2dBufferImpl* storage);
     void Release();
 

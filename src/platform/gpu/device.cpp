@@ -16,6 +16,20 @@ constexpr uint32_t kMaxTextureSize = 16384;
 constexpr uint32_t kMaxUniformBufferBytes = 65536;
 constexpr uint32_t kMaxStructureStride = 2048;
 
+// The largest side the driver takes for a texture that is drawn into: its texture size and its viewport, never more
+// than the graphics library's own limit.
+uint32_t QueryMaxTextureSide() {
+    GLint textureSize = 0;
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    uint32_t side = kMaxTextureSize;
+    for (GLint limit : {textureSize, viewport[0], viewport[1]}) {
+        if (limit > 0) side = std::min(side, static_cast<uint32_t>(limit));
+    }
+    return side;
+}
+
 bool HasClipControl() { return epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"); }
 
 bool IsCoreProfile() {
@@ -116,6 +130,7 @@ Status Device::Create(std::unique_ptr<Device>& out) {
     if (!device) return kOutOfMemory;
     device->glVersion_ = version;
     internal::TakeGlErrors();
+    device->maxTextureSide_ = QueryMaxTextureSide();
 
     // Top-left origin and depth 0..1, as the library's numbers assume.
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
@@ -129,6 +144,10 @@ Status Device::Create(std::unique_ptr<Device>& out) {
 }
 
 Device::~Device() { context_.reset(); }
+
+uint32_t Device::MaxTextureSide() const {
+    return textureSideLimit_ != 0 ? std::min(maxTextureSide_, textureSideLimit_) : maxTextureSide_;
+}
 
 const char* Device::RendererName() const {
     const GLubyte* name = glGetString(GL_RENDERER);
@@ -196,7 +215,7 @@ Status Device::CreateTexture(const TextureDesc& requested, const SubresourceData
     TextureDesc desc = requested;
     const gl::FormatInfo* info = gl::FindFormat(desc.format);
     if (info == nullptr) return kInvalidArg;
-    if (desc.width == 0 || desc.height == 0 || desc.width > kMaxTextureSize || desc.height > kMaxTextureSize) {
+    if (desc.width == 0 || desc.height == 0 || desc.width > MaxTextureSide() || desc.height > MaxTextureSide()) {
         return kInvalidArg;
     }
     const uint32_t fullChain = FullMipChain(desc.width, desc.height);

@@ -40,12 +40,18 @@ public:
     // Reports (and creates) no sample count above `limit`, whatever the driver offers; 0 lifts the limit. Tests use
     // it to meet a device that lacks a sample count.
     void LimitSampleCounts(uint32_t limit) { sampleCountLimit_ = limit; }
+    // The largest width and height of a texture, asked of the driver once when the device is made (at most 16384).
+    uint32_t MaxTextureSide() const;
+    // Reports (and creates) no texture side above `limit`; 0 lifts the limit. Tests use it to meet a driver with
+    // smaller textures.
+    void LimitTextureSide(uint32_t limit) { textureSideLimit_ = limit; }
 
-    // Creation refuses (kInvalidArg) what the graphics library's device refused: empty buffers and textures,
-    // immutable resources without contents, Dynamic resources that are not plain CPU-written shader inputs,
-    // Staging resources with bind flags, multisampled textures with mip levels or CPU access, unsupported sample
-    // counts, formats that cannot be bound as asked, structured buffers bound as vertex, index or uniform buffers
-    // or not a whole number of elements, and uniform buffers above 65536 bytes. GL failures are kOutOfMemory.
+    // Creation refuses (kInvalidArg) what the graphics library's device refused: empty buffers and textures, textures
+    // with a side above MaxTextureSide(), immutable resources without contents, Dynamic resources that are not plain
+    // CPU-written shader inputs, Staging resources with bind flags, multisampled textures with mip levels or CPU
+    // access, unsupported sample counts, formats that cannot be bound as asked, structured buffers bound as vertex,
+    // index or uniform buffers or not a whole number of elements, and uniform buffers above 65536 bytes. GL failures
+    // are kOutOfMemory.
     Status CreateBuffer(const BufferDesc& desc, const void* initialData, std::unique_ptr<Buffer>& out);
     // `initial` holds one entry per mip level when given.
     Status CreateTexture(const TextureDesc& desc, const SubresourceData* initial, std::unique_ptr<Texture>& out);
@@ -77,6 +83,8 @@ private:
 
     int32_t glVersion_ = 0;
     uint32_t sampleCountLimit_ = 0;
+    uint32_t maxTextureSide_ = 0;
+    uint32_t textureSideLimit_ = 0;
     uint64_t nextShaderSerial_ = 1;
     std::vector<FormatCaps> caps_;
     std::unique_ptr<Context> context_;

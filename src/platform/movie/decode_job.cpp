@@ -8,8 +8,6 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -341,7 +339,6 @@ void RunJob(DecodeJob& job) {
 }  // namespace
 
 void RunDecodeJob(DecodeJob& job) {
-    pthread_setname_np(pthread_self(), "MovieDecode");
     RunJob(job);
     {
         std::lock_guard lock(job.mutex);

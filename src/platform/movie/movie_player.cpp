@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <system_error>
 
 namespace plat::movie {
 
@@ -16,6 +15,14 @@ namespace {
 
 constexpr double kDueTolerance = 1e-6;  // seconds; absorbs rounding in the summed frame times
 constexpr double kMaxAudioFrames = 9.0e15;
+// The decode worker: the decoders' own stack needs are those of a default thread.
+constexpr const char* kDecodeThreadName = "MovieDecode";
+constexpr std::size_t kDecodeThreadStack = 8u << 20;
+
+uint32_t DecodeWorker(void* job) {
+    RunDecodeJob(*static_cast<DecodeJob*>(job));
+    return 0;
+}
 
 bool Reached(double time, double due) {
     return time + kDueTolerance >= due;
@@ -36,6 +43,12 @@ Player::~Player() {
     UnregisterPlayer(this);
 }
 
+void Player::JoinWorker() {
+    if (!worker_.Valid()) return;
+    worker_.Wait();
+    worker_ = plat::os::ThreadHandle();
+}
+
 void Player::EndJob() {
     if (job_) {
         {
@@ -44,7 +57,7 @@ void Player::EndJob() {
         }
         job_->wake.notify_all();
     }
-    if (worker_.joinable()) worker_.join();
+    JoinWorker();
     job_.reset();
     status_ = Status::Stopped;
     goal_ = Goal::None;
@@ -73,9 +86,8 @@ void Player::DecodeHeader() {
         return;
     }
     job_->path = path_;
-    try {
-        worker_ = std::thread(RunDecodeJob, std::ref(*job_));
-    } catch (const std::system_error&) {
+    worker_ = plat::os::StartThread(DecodeWorker, job_.get(), kDecodeThreadName, kDecodeThreadStack);
+    if (!worker_.Valid()) {
         job_.reset();
         infoAvailable_ = true;
         status_ = Status::Error;
@@ -194,9 +206,9 @@ void Player::HandAudio(int64_t lateUntil, bool audible) {
 
 void Player::Update() {
     if (!job_) return;
-    if (worker_.joinable() && job_->finished) worker_.join();
+    if (worker_.Valid() && job_->finished) JoinWorker();
     if (stopping_) {
-        if (!worker_.joinable()) EndJob();
+        if (!worker_.Valid()) EndJob();
         return;
     }
     std::lock_guard lock(job_->mutex);

@@ -11,6 +11,7 @@
 // TakeFrame removes it from the queue (it stays readable until ReleaseFrame); CopyPlanes copies a referred or taken
 // frame into caller storage. The frame slots are allocated once per movie, so steady playback allocates nothing.
 #pragma once
+#include "platform/os/thread.h"
 #include "platform/movie/audio_sink.h"
 #include "platform/movie/movie_types.h"
 
@@ -19,7 +20,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace plat::movie {
 
@@ -81,6 +81,8 @@ private:
     void HandAudio(int64_t lateUntil, bool audible);
     void Update();
     void EndJob();
+    // Waits for the decode worker to end and forgets it.
+    void JoinWorker();
     void BeginPlayback();
     void GrantPrepare();
     bool Holds(const FrameInfo& frame, bool queuedOnly) const;
@@ -100,7 +102,9 @@ private:
     int64_t audioDue_ = 0;   // audio frames that playback time has reached
     int64_t audioDone_ = 0;  // audio frames taken from the ring so far (handed on or dropped)
     std::unique_ptr<DecodeJob> job_;
-    std::thread worker_;
+    // The decode worker, started through the platform's thread start (its own alternate signal stack); invalid
+    // when none runs.
+    plat::os::ThreadHandle worker_;
     static constexpr std::size_t kScratchFrames = 1024;
     std::array<float, kScratchFrames * kAudioChannels> audioScratch_{};
 };

@@ -4,8 +4,11 @@
 #include "platform/os/sync.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <cerrno>
+#include <ctime>
+#include <mutex>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -13,6 +16,9 @@
 
 namespace plat::os {
 
+// Shared by the handles and the thread itself. The thread is joinable: a wait joins it once it has left its
+// procedure, so a wait that succeeds means the thread's last code (thread-local destructors, the C library's exit
+// path) has run and the kernel has released it. If every handle goes without a join, the last owner detaches it.
 struct ThreadHandle::State {
     ThreadProc proc = nullptr;
     void* parameter = nullptr;
@@ -22,6 +28,13 @@ struct ThreadHandle::State {
     ManualResetEvent idKnown;
     ManualResetEvent resumed;
     char name[16] = {};
+    pthread_t thread{};
+    std::timed_mutex joinLock;  // one waiter joins; the others wait for it within their own time limit
+    bool joined = false;
+
+    ~State() {
+        if (!joined) pthread_detach(thread);
+    }
 };
 
 namespace {
@@ -62,8 +75,42 @@ uint32_t ThreadHandle::Id() const {
     return state_->id;
 }
 
+namespace {
+
+timespec MonotonicDeadline(int32_t timeoutMs) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    constexpr long kNanosPerSecond = 1000000000L;
+    const long nanos = now.tv_nsec + static_cast<long>(timeoutMs % 1000) * 1000000L;
+    now.tv_sec += timeoutMs / 1000 + nanos / kNanosPerSecond;
+    now.tv_nsec = nanos % kNanosPerSecond;
+    return now;
+}
+
+}  // namespace
+
 bool ThreadHandle::Wait(int32_t timeoutMs) const {
-    return state_ && state_->ended.Wait(timeoutMs);
+    if (!state_) return false;
+    State& state = *state_;
+    // The procedure has ended once `ended` is set; what remains of the thread is short, but only the join says it
+    // is over.
+    if (timeoutMs < 0) {
+        state.ended.Wait();
+        const std::lock_guard lock(state.joinLock);
+        if (!state.joined && !pthread_equal(state.thread, pthread_self())) {
+            state.joined = pthread_join(state.thread, nullptr) == 0;
+        }
+        return state.joined;
+    }
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const timespec deadline = MonotonicDeadline(timeoutMs);
+    if (!state.ended.Wait(timeoutMs)) return false;
+    const std::unique_lock lock(state.joinLock, limit);
+    if (!lock.owns_lock()) return false;
+    if (!state.joined && !pthread_equal(state.thread, pthread_self())) {
+        state.joined = pthread_clockjoin_np(state.thread, nullptr, CLOCK_MONOTONIC, &deadline) == 0;
+    }
+    return state.joined;
 }
 
 uint32_t ThreadHandle::ExitCode() const {
@@ -86,16 +133,17 @@ ThreadHandle StartThread(ThreadProc proc, void* parameter, const char* name, std
 
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0) return {};
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
     const std::size_t minimum = std::max<std::size_t>(PTHREAD_STACK_MIN, 64 * 1024);
     pthread_attr_setstacksize(&attr, std::max(stackSize, minimum));
 
+    // The new thread may drop its share before this one returns, so the handle's share is taken first and the
+    // thread's id is stored while this function still owns the state.
     auto* owned = new std::shared_ptr<ThreadHandle::State>(state);
-    pthread_t thread;
-    const int rc = pthread_create(&thread, &attr, ThreadTrampoline, owned);
+    const int rc = pthread_create(&state->thread, &attr, ThreadTrampoline, owned);
     pthread_attr_destroy(&attr);
     if (rc != 0) {
         delete owned;
+        state->joined = true;  // nothing to detach
         return {};
     }
     return ThreadHandle(std::move(state));

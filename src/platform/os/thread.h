@@ -13,7 +13,8 @@ public:
     ThreadHandle() = default;
     bool Valid() const { return state_ != nullptr; }
     uint32_t Id() const;
-    // Waits until the thread has ended; timeoutMs < 0 waits without limit. True when it has ended.
+    // Waits until the thread has ended; timeoutMs < 0 waits without limit. True when it has ended: its procedure has
+    // returned, its thread-local objects are destroyed and the kernel thread is gone.
     bool Wait(int32_t timeoutMs = -1) const;
     // The thread procedure's result once it has ended (0 before).
     uint32_t ExitCode() const;
@@ -27,10 +28,11 @@ private:
     std::shared_ptr<State> state_;
 };
 
-// Starts a detached thread running proc(parameter) with the given stack size (bytes, at least the system minimum)
+// Starts a thread running proc(parameter) with the given stack size (bytes, at least the system minimum)
 // and name (cut to the 15 characters Linux keeps). A suspended thread waits for Resume before running proc; its id
 // is known at once. Every thread gets its own alternate signal stack, so a fault handler can report even a stack
-// overflow on it. An invalid handle means the thread could not start.
+// overflow on it. No one has to wait for a thread: once its last handle is gone it releases itself when it ends. An
+// invalid handle means the thread could not start.
 ThreadHandle StartThread(ThreadProc proc, void* parameter, const char* name, std::size_t stackSize,
                          bool suspended = false);
 

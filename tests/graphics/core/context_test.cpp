@@ -1,5 +1,6 @@
 #include "graphics/core/device_check.h"
 #include "graphics/graphics_fixture.h"
+#include "platform/gpu/device.h"
 #include "platform/gpu/types.h"
 #include "platform/window/events.h"
 #include "platform/window/window.h"
@@ -133,6 +134,57 @@ TEST(GraphicsContext, ResizeMakesNewDefaultTargets) {
     EXPECT_EQ(context.ResizeFrameBuffer(0, 0, nullptr) < 0, true);  // refused, and the frame buffer is gone
     EXPECT_EQ(context.GetDefaultRenderTarget(), nullptr);
     EXPECT_EQ(context.Flip(1), 0);
+    ASSERT_EQ(context.ResizeFrameBuffer(kBackBufferWidth, kBackBufferHeight, nullptr), 0);
+}
+
+// Limits the texture side the test context's device reports for the life of the object.
+struct TextureSideLimit {
+    explicit TextureSideLimit(uint32_t limit) { Context().GetLoaderImpl().GetDevice()->LimitTextureSide(limit); }
+    ~TextureSideLimit() { Context().GetLoaderImpl().GetDevice()->LimitTextureSide(0); }
+};
+
+// A client wider than any texture (the window of a hand-edited size): the frame buffer is made as large as the
+// driver allows, and a target that cannot be made says why, in words, on standard error.
+TEST(GraphicsContext, TargetsBeyondTheDriversLimitAreCutOrRefusedInWords) {
+    G::Impl::GraphicsContextImpl& context = Context();
+    const uint32_t driverSide = context.GetLoaderImpl().GetDevice()->MaxTextureSide();
+    ASSERT_GE(driverSide, 2048u);  // every GL 3.3 driver
+    ASSERT_LE(driverSide, 16384u);
+    testsupport::CaptureLog();
+    ASSERT_EQ(context.ResizeFrameBuffer(100000, 8, nullptr), 0);
+    EXPECT_EQ(context.GetDefaultRenderTarget()->GetWidth(), driverSide);
+    EXPECT_EQ(context.GetDefaultRenderTarget()->GetHeight(), 8u);
+    EXPECT_NE(context.GetDefaultDepthStencilSurface(), nullptr);
+    testsupport::CapturedLogs logs = testsupport::TakeCapturedLogs();
+    EXPECT_EQ(logs.output, "");
+    EXPECT_EQ(logs.error, "");
+
+    {
+        TextureSideLimit limit(16);
+        ASSERT_EQ(context.ResizeFrameBuffer(40, 12, nullptr), 0);
+        EXPECT_EQ(context.GetDefaultRenderTarget()->GetWidth(), 16u);
+        EXPECT_EQ(context.GetDefaultRenderTarget()->GetHeight(), 12u);
+        G::DisplayInfo info;
+        context.GetDisplayInfo(&info);
+        EXPECT_EQ(info.width, 16u);
+
+        G::Impl::GraphicsLoaderImpl& loader = context.GetLoaderImpl();
+        const G::Impl::TargetSize fitted = loader.FitTargetSize(40, 12);
+        EXPECT_EQ(fitted.width, 16u);
+        EXPECT_EQ(fitted.height, 12u);
+        Held<G::RenderTarget> target;
+        Held<G::DepthStencilSurface> surface;
+        testsupport::CaptureLog();
+        EXPECT_EQ(context.CreateRenderTarget(target.Out(), 40, 12), kStatusRefused);
+        EXPECT_NE(loader.CreateDepthStencilSurfaceAt(surface.Out(), 12, 17, 0), 0);
+        logs = testsupport::TakeCapturedLogs();
+        EXPECT_EQ(logs.output, "");
+        EXPECT_EQ(logs.error,
+                  "graphics: a 40 x 12 render target was not made: the GL driver allows 16 x 16 at most.\n"
+                  "graphics: a 12 x 17 depth-stencil surface was not made: the GL driver allows 16 x 16 at most.\n");
+        EXPECT_EQ(target.get(), nullptr);
+        EXPECT_EQ(surface.get(), nullptr);
+    }
     ASSERT_EQ(context.ResizeFrameBuffer(kBackBufferWidth, kBackBufferHeight, nullptr), 0);
 }
 

@@ -272,10 +272,12 @@ TEST(Loader, ARenderTargetAskingForSamplesTheDeviceLacksIsRefused) {
     Held<G::RenderTarget> target;
     testsupport::CaptureLog();
     const int32_t result = loader.CreateRenderTargetMsaa(target.Out(), 8, 8, 1);
-    const std::string out = testsupport::TakeCapturedLog();
+    const testsupport::CapturedLogs logs = testsupport::TakeCapturedLogs();
     // Single-sampled storage under a multisampled view: the view cannot be made.
     EXPECT_EQ(result, kStatusRefused);
-    EXPECT_EQ(out, "render_target_dx11.cpp(61) hr=0x80070057\n");
+    EXPECT_EQ(logs.output, "");
+    EXPECT_EQ(logs.error, "graphics: a 8 x 8 render target was not made: its storage cannot be drawn into with the "
+                          "sample count asked for.\n");
     EXPECT_EQ(target.get(), nullptr);
 
     // A depth-stencil surface is not viewed as multisampled unless its storage is: it is made single-sampled.

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -49,6 +50,51 @@ TEST(Thread, ExitCurrentThreadEndsTheThreadWithItsCode) {
     ASSERT_TRUE(thread.Wait(5000));
     EXPECT_EQ(thread.ExitCode(), 3u);
     EXPECT_FALSE(after.load());
+}
+
+// The thread is past its procedure but still runs a thread-local object's destructor, held there by the test: a wait
+// must not call it ended yet. Once let go, a wait that succeeds leaves no trace of the thread in the kernel.
+TEST(Thread, AWaitSucceedsOnlyOnceTheThreadIsGone) {
+    struct Exit {
+        ManualResetEvent reached;
+        ManualResetEvent release;
+    };
+    static Exit* gate = nullptr;
+    struct HeldAtExit {
+        bool armed = false;
+        ~HeldAtExit() {
+            if (!armed) return;
+            gate->reached.Set();
+            gate->release.Wait();
+        }
+    };
+    Exit shared;
+    gate = &shared;
+    auto proc = [](void*) -> uint32_t {
+        thread_local HeldAtExit held;
+        held.armed = true;
+        return 5;
+    };
+    ThreadHandle thread = StartThread(proc, nullptr, "held-at-exit", 0);
+    ASSERT_TRUE(thread.Valid());
+    const uint32_t id = thread.Id();
+    ASSERT_TRUE(shared.reached.Wait(5000));
+    EXPECT_FALSE(thread.Wait(0));
+    EXPECT_FALSE(thread.Wait(20));
+    shared.release.Set();
+    ASSERT_TRUE(thread.Wait(5000));
+    EXPECT_TRUE(thread.Wait(0));  // and stays so for every later wait
+    EXPECT_EQ(thread.ExitCode(), 5u);
+    // The kernel may show the task a moment longer, but only as a dead one that runs nothing.
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%u/stat", id);
+    if (FILE* stat = std::fopen(path, "r")) {
+        char state = '?';
+        EXPECT_EQ(std::fscanf(stat, "%*d (%*[^)]) %c", &state), 1);
+        std::fclose(stat);
+        EXPECT_TRUE(state == 'Z' || state == 'X') << state;
+    }
+    gate = nullptr;
 }
 
 TEST(Event, AutoResetWakesExactlyOneWaiterPerSet) {
