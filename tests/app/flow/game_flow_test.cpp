@@ -17,7 +17,9 @@
 #include "draw2d/texture_group.h"
 #include "contentkit/text_block_writer.h"
 #include "save/save_operations_standin.h"
+#include "contentkit/ability_text_writer.h"
 #include "contentkit/stage_data_content.h"
+#include "rules/robots/robot_ability_texts.h"
 #include "script/stage_start_standin.h"
 #include "support/data_folder.h"
 #include "support/scripted_services.h"
@@ -143,7 +145,8 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     const contentkit::StageDataFiles stageFiles = {
         {kMessageStageDataEntry, contentkit::BuildTextBlock(std::vector<contentkit::TextBlockEntry>{
                                      {"TBT_APPUI_TITLE_TEST", {"HK message"}, {}}})},
-        {kStageDataScenarioTableEntry, contentkit::BuildScenarioTable(tableEntries)}};
+        {kStageDataScenarioTableEntry, contentkit::BuildScenarioTable(tableEntries)},
+        {kRobotAbilityTextStageEntry, contentkit::BuildAbilityTextFile({}, {})}};
     ASSERT_TRUE(contentkit::WriteStageDataFiles(data.Path(), 4, stageFiles, error)) << error;
     scenario.title = "former scenario";
     testsupport::SetScenarioTable({scenario});
