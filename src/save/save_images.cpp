@@ -4,6 +4,7 @@
 #include "app/sound/sound_manager.h"
 #include "base/byte_reader.h"
 #include "base/text_utils.h"
+#include "music/bgm_settings.h"
 #include "rules/protagonist_names.h"
 #include "save/save_manager.h"
 #include "save/save_sections.h"
@@ -12,6 +13,18 @@
 #include <cstring>
 
 namespace {
+
+uint32_t g_bgmDataKeptValue = 0;
+
+static_assert(kBgmDataSections[kBgmRecords].size == kBgmSettingsRecordCount * sizeof(BgmSettingsRecord));
+static_assert(kBgmDataSections[kBgmFirstTable].size == kBgmSettingsTableSize);
+static_assert(kBgmDataSections[kBgmSlotFiles].size == sizeof(BgmAssignmentSlots::files));
+static_assert(kBgmDataSections[kBgmSlotTags].size == sizeof(BgmAssignmentSlots::tags));
+static_assert(kBgmDataSections[kBgmSlotIds].size == sizeof(BgmAssignmentSlots::ids));
+
+void StoreLe32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
 
 // The layouts' sections follow each other without gaps, end at the used size (BGMDATA: 4 bytes before it) and the
 // main checksum runs to the end of the image.
@@ -234,4 +247,41 @@ void BuildDescImage(std::span<uint8_t, kDescImageSize> image, uint8_t kind) {
     StoreLe16(record + offsetof(SaveDescription, checksum),
               Sum16Checksum(std::span<const uint8_t>(record, offsetof(SaveDescription, checksum))));
     StoreLe16(image.data(), Sum16Checksum(image.subspan(kDescRecordOffset, kDescChecksumLength)));
+}
+
+void SetBgmDataKeptValue(uint32_t value) { g_bgmDataKeptValue = value; }
+uint32_t GetBgmDataKeptValue() { return g_bgmDataKeptValue; }
+
+void BuildBgmDataImage(std::span<uint8_t, kBgmDataImageSize> image) {
+    std::fill(image.begin(), image.end(), uint8_t{0});
+    const ImageLayout& layout = kBgmDataLayout;
+    StoreLe32(image.data() + kHeaderUsedSize, layout.usedSize);
+    StoreLe32(image.data() + kBgmHeaderKeptValue, g_bgmDataKeptValue);
+    for (std::size_t s = 0; s < layout.sections.size(); ++s) {
+        StoreLe32(image.data() + layout.firstOffset + 4 * s, layout.sections[s].offset);
+    }
+    const BgmSettings& settings = GetBgmSettings();
+    uint8_t* out = image.data() + kBgmDataSections[kBgmRecords].offset;
+    for (const BgmSettingsRecord& r : settings.records) {
+        // Field by field, in the record's order: the two texts, three values, the gap, two words.
+        std::memcpy(out, r.path, sizeof r.path);
+        std::memcpy(out + 260, r.tag, sizeof r.tag);
+        for (int i = 0; i < 3; ++i) StoreLe16(out + 772 + 2 * i, r.values[i]);
+        for (int i = 0; i < 2; ++i) StoreLe32(out + 780 + 4 * i, r.words[i]);
+        out += sizeof(BgmSettingsRecord);
+    }
+    std::memcpy(image.data() + kBgmDataSections[kBgmFirstTable].offset, settings.firstTable, kBgmSettingsTableSize);
+    std::memcpy(image.data() + kBgmDataSections[kBgmSecondTable].offset, settings.secondTable, kBgmSettingsTableSize);
+    for (int i = 0; i < 3; ++i) {
+        StoreLe32(image.data() + kBgmDataSections[kBgmValue1 + i].offset, settings.values[i]);
+    }
+    const BgmAssignmentSlots& slots = GetBgmAssignmentSlots();
+    std::memcpy(image.data() + kBgmDataSections[kBgmSlotFiles].offset, slots.files, sizeof slots.files);
+    std::memcpy(image.data() + kBgmDataSections[kBgmSlotTags].offset, slots.tags, sizeof slots.tags);
+    for (int i = 0; i < kBgmAssignmentSlotCount; ++i) {
+        StoreLe16(image.data() + kBgmDataSections[kBgmSlotIds].offset + 2 * static_cast<std::size_t>(i),
+                  slots.ids[i]);
+    }
+    StoreLe16(image.data() + kHeaderVersion, kBgmDataVersion);
+    StoreMainChecksum(image, layout);
 }

@@ -184,3 +184,8 @@ void StoreMainChecksum(std::span<uint8_t> image, const ImageLayout& layout);
 void BuildKeysImage(std::span<uint8_t, kKeysImageSize> image);
 // kind 1 map save, 2 stage save.
 void BuildDescImage(std::span<uint8_t, kDescImageSize> image, uint8_t kind);
+// The BGM settings and assignment slots (music/bgm_settings.h), with the kept header value.
+void BuildBgmDataImage(std::span<uint8_t, kBgmDataImageSize> image);
+// The header value at 8 of "BGMDATA.BIN": written as it was last loaded (the loader sets it), 0 before.
+void SetBgmDataKeptValue(uint32_t value);
+uint32_t GetBgmDataKeptValue();

@@ -3,6 +3,9 @@
 #include "app/input/input_manager.h"
 #include "app/sound/sound_manager.h"
 #include "base/text_utils.h"
+#include "music/bgm_requests.h"
+#include "music/bgm_settings.h"
+#include "music/bgm_table_standin.h"
 #include "contentkit/save_file_writer.h"
 #include "save/save_manager.h"
 
@@ -296,6 +299,57 @@ TEST(RefreshSystemSettingsTest, TheLiveSettingsGoIntoTheImageAndTheOldFlagIsRepo
     EXPECT_EQ(CheckSettingsPart(std::span<const uint8_t>(system).subspan(64, 1024)), kSaveStatusOk);
     EXPECT_FALSE(RefreshSystemSettings(system)) << "the flag now stored is 0";
     live = saved;
+}
+
+}  // namespace
+
+namespace {
+
+class BgmDataImageTest : public testing::Test {
+protected:
+    void TearDown() override {
+        ResetBgmSettings();
+        standin::ResetBgmTable();
+        SetBgmDataKeptValue(0);
+    }
+};
+
+TEST_F(BgmDataImageTest, TheSettingsAndSlotsAtTheirPlaces) {
+    BgmSettings& settings = GetBgmSettings();
+    std::memcpy(settings.records[0].path, "first.ogg", 10);
+    std::memcpy(settings.records[3999].tag, "last tag", 9);
+    settings.records[3999].values[2] = 0x1234;
+    settings.records[3999].words[1] = 0xA1B2C3D4;
+    settings.firstTable[0] = 0x11;
+    settings.secondTable[kBgmSettingsTableSize - 1] = 0x22;
+    settings.values[0] = 7;
+    settings.values[2] = 9;
+    std::memcpy(GetBgmAssignmentSlots().files[1061], "slot.mp3", 9);
+    standin::SetBgmAssignmentSlot(1061, 77);
+    SetBgmDataKeptValue(0xCAFE);
+    std::vector<uint8_t> image(kBgmDataImageSize, 0xEE);
+    BuildBgmDataImage(std::span<uint8_t, kBgmDataImageSize>(image.data(), kBgmDataImageSize));
+
+    EXPECT_EQ(U16At(image, 2), 101);
+    EXPECT_EQ(U32At(image, 4), 8'070'068u);
+    EXPECT_EQ(U32At(image, 8), 0xCAFEu);
+    EXPECT_EQ(U32At(image, 12), 64u);
+    EXPECT_EQ(U32At(image, 44), 8'067'940u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + 64)), "first.ogg");
+    const std::size_t last = 64 + 3999 * 788;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + last + 260)), "last tag");
+    EXPECT_EQ(U16At(image, last + 776), 0x1234);
+    EXPECT_EQ(U32At(image, last + 784), 0xA1B2C3D4u);
+    EXPECT_EQ(image[3'152'064], 0x11);
+    EXPECT_EQ(image[5'200'064 + 2'047'999], 0x22);
+    EXPECT_EQ(U32At(image, 7'248'064), 7u);
+    EXPECT_EQ(U32At(image, 7'248'072), 9u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + 7'248'076 + 1061 * 260)), "slot.mp3");
+    EXPECT_EQ(U16At(image, 8'067'940), 0xFFFF) << "an empty slot";
+    EXPECT_EQ(U16At(image, 8'067'940 + 2 * 1061), 77);
+    for (std::size_t i = 8'070'064; i < kBgmDataImageSize; ++i) ASSERT_EQ(image[i], 0) << i;
+    EXPECT_EQ(CheckBgmDataImage(image), kSaveStatusOk);
+    EXPECT_TRUE(IsBgmDataVersion(image));
 }
 
 }  // namespace
