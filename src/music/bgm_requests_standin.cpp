@@ -8,6 +8,8 @@
 
 #include "app/sound/sound_manager.h"
 
+#include <cstring>
+
 namespace {
 
 int g_standInLastBgm = -1;
@@ -30,4 +32,5 @@ int PlayBgmByIdAt(int bgmId, int, int) { return PlayBgmById(bgmId, 0, 0); }
 
 BgmSettings& GetBgmSettings() { return g_bgmSettings; }
 
-void ResetBgmSettings() { g_bgmSettings = BgmSettings{}; }
+// Cleared in place: the record is megabytes, too large for a temporary on a stack.
+void ResetBgmSettings() { std::memset(&g_bgmSettings, 0, sizeof g_bgmSettings); }

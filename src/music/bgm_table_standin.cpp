@@ -12,13 +12,18 @@
 namespace {
 
 std::array<BgmRow, kBgmRowCount> g_bgmRows{};
-BgmAssignmentSlots EmptyBgmAssignmentSlots() {
-    BgmAssignmentSlots slots{};
+// Empty in place (the slots are too large for a temporary on a stack): no file, no tag, no id.
+void EmptyBgmAssignmentSlots(BgmAssignmentSlots& slots) {
+    std::memset(&slots, 0, sizeof slots);
     for (uint16_t& id : slots.ids) id = kBgmAssignmentEmpty;
-    return slots;
 }
 
-BgmAssignmentSlots g_bgmSlots = EmptyBgmAssignmentSlots();
+struct BgmSlotStore {
+    BgmSlotStore() { EmptyBgmAssignmentSlots(slots); }
+    BgmAssignmentSlots slots;
+};
+BgmSlotStore g_bgmSlotStore;
+BgmAssignmentSlots& g_bgmSlots = g_bgmSlotStore.slots;
 std::vector<uint8_t> g_selectableBgm;
 
 }  // namespace
@@ -65,7 +70,7 @@ void SetBgmAssignmentSlot(int32_t slot, int32_t value) {
 void SetSelectableBgm(const std::vector<uint8_t>& rows) { g_selectableBgm = rows; }
 void ResetBgmTable() {
     g_bgmRows = {};
-    g_bgmSlots = EmptyBgmAssignmentSlots();
+    EmptyBgmAssignmentSlots(g_bgmSlots);
     g_selectableBgm.clear();
 }
 
