@@ -1,17 +1,29 @@
-// Stand-in: a zeroed table of 131 rows; no assignment slot is filled and no BGM is selectable unless a test says so;
-// a robot plays its definition's BGM number and a settings object the 32-bit number it starts with.
+// Stand-in: a zeroed table of 131 rows; the 1062 assignment slots (the files, tags and ids the save data writes)
+// start empty and no BGM is selectable unless a test says so; a robot plays its definition's BGM number and a
+// settings object the 32-bit number it starts with.
 #include "music/bgm_table_standin.h"
+#include "music/bgm_settings.h"
 
 #include "data/records/unit_objects.h"
 
 #include <array>
 #include <cstring>
-#include <map>
 
 namespace {
 
 std::array<BgmRow, kBgmRowCount> g_bgmRows{};
-std::map<int32_t, int32_t> g_bgmSlots;
+// Empty in place (the slots are too large for a temporary on a stack): no file, no tag, no id.
+void EmptyBgmAssignmentSlots(BgmAssignmentSlots& slots) {
+    std::memset(&slots, 0, sizeof slots);
+    for (uint16_t& id : slots.ids) id = kBgmAssignmentEmpty;
+}
+
+struct BgmSlotStore {
+    BgmSlotStore() { EmptyBgmAssignmentSlots(slots); }
+    BgmAssignmentSlots slots;
+};
+BgmSlotStore g_bgmSlotStore;
+BgmAssignmentSlots& g_bgmSlots = g_bgmSlotStore.slots;
 std::vector<uint8_t> g_selectableBgm;
 
 }  // namespace
@@ -26,9 +38,12 @@ int32_t GetRobotAssignedBgm(const RobotObject* robot) {
 }
 
 int32_t GetBgmAssignmentSlot(int32_t slot) {
-    const auto found = g_bgmSlots.find(slot);
-    return found != g_bgmSlots.end() ? found->second : -1;
+    if (slot < 0 || slot >= kBgmAssignmentSlotCount) return -1;
+    const uint16_t id = g_bgmSlots.ids[static_cast<size_t>(slot)];
+    return id == kBgmAssignmentEmpty ? -1 : id;
 }
+
+BgmAssignmentSlots& GetBgmAssignmentSlots() { return g_bgmSlots; }
 
 int32_t GetSettingsObjectBgm(const void* settings) {
     int32_t value = -1;
@@ -48,11 +63,14 @@ void CollectBgmIds(int32_t, uint8_t (&out)[kBgmListCapacity]) {
 namespace standin {
 
 BgmRow& BgmTableRow(int32_t n) { return g_bgmRows.at(static_cast<size_t>(n)); }
-void SetBgmAssignmentSlot(int32_t slot, int32_t value) { g_bgmSlots[slot] = value; }
+void SetBgmAssignmentSlot(int32_t slot, int32_t value) {
+    if (slot < 0 || slot >= kBgmAssignmentSlotCount) return;
+    g_bgmSlots.ids[static_cast<size_t>(slot)] = value < 0 ? kBgmAssignmentEmpty : static_cast<uint16_t>(value);
+}
 void SetSelectableBgm(const std::vector<uint8_t>& rows) { g_selectableBgm = rows; }
 void ResetBgmTable() {
     g_bgmRows = {};
-    g_bgmSlots.clear();
+    EmptyBgmAssignmentSlots(g_bgmSlots);
     g_selectableBgm.clear();
 }
 

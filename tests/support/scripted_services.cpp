@@ -23,7 +23,6 @@
 #include "music/bgm_requests_standin.h"
 #include "music/mode_selection_standin.h"
 #include "save/save_operations_standin.h"
-#include "save/stage_data_path_standin.h"
 #include "script/stage_start_standin.h"
 #include "ui/dialogs/general_dialog.h"
 
@@ -178,7 +177,6 @@ void ResetMainSequenceWorld() {
     standin::ResetBgmRequestsStandIn();
     standin::SetModeSelectionResult(99);
     standin::ResetSaveOperationsStandIn();
-    standin::ClearStageDataEntries();
     standin::ResetStageStartStandIn();
     ResetGeneralDialogs();
     GetInputManager().triggered = 0;

@@ -4,13 +4,13 @@
 #include "ui/scroll_panel.h"
 #include "ui/ui_tasks.h"
 
-#include "contentkit/message_content.h"
-#include "save/stage_data_path_standin.h"
 #include "support/data_folder.h"
+#include "support/stage_data_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,22 +126,16 @@ TEST(ScrollListTable, EntriesAreTakenUntilTheTableIsResetFree) {
 class MessageTextTest : public testing::Test {
 protected:
     void SetUp() override {
-        const char* root = std::getenv("DUN_TEST_SOURCE_DIR");
-        ASSERT_NE(root, nullptr);
         std::string error;
-        ASSERT_TRUE(contentkit::WriteMessageArchive(std::string(root) + "/content/demo",
-                                                    data_.Dir().Path() + "/DATA/STAGE/Stage.cpk", error))
-            << error;
-        testsupport::DataFolder::RestartFileLayer();
-        standin::SetStageDataEntry(4, "DATA\\STAGE\\Stage.cpk", 1);
+        ASSERT_TRUE(testsupport::WriteDemoStageData(*data_, {kMessageStageDataEntry}, error)) << error;
         LoadMessageTexts(nullptr);
     }
     void TearDown() override {
-        standin::ClearStageDataEntries();
+        data_.reset();
         LoadMessageTexts(nullptr);
     }
 
-    testsupport::DataFolder data_;
+    std::optional<testsupport::DataFolder> data_{std::in_place};
 };
 
 TEST_F(MessageTextTest, JoinedLinesHiddenTextsAndCuts) {
@@ -182,7 +176,7 @@ TEST_F(MessageTextTest, TagsAreReplacedEverywhereInOnePass) {
 }
 
 TEST(MessageTextWithoutStageData, EveryKeyYieldsTheEmptyText) {
-    standin::ClearStageDataEntries();
+    testsupport::DataFolder empty;
     LoadMessageTexts(nullptr);
     EXPECT_STREQ(GetMessageText("TBT_APPUI_TITLE_WELCOME", nullptr, 0), "");
     char buffer[8] = "junk";

@@ -217,23 +217,28 @@ int ConsentPageForLanguage(int language) {
     }
 }
 
+void ConsentLoadPage(ConsentScreen& screen, int p, const StageDataPath* entry) {
+    if (p < 0 || p >= kConsentPageCount) return;
+    ConsentPage& page = screen.pages[static_cast<std::size_t>(p)];
+    page.tileCount = 0;
+    page.archive[0] = '\0';
+    if (entry != nullptr) {
+        // The table's count is data: a page holds at most as many tiles as the scroll list takes.
+        page.tileCount = static_cast<int32_t>(std::min<uint32_t>(entry->size, kConsentMaxTiles));
+        const std::size_t length = strnlen(entry->path, sizeof entry->path);
+        std::memcpy(page.archive, entry->path, std::min(length, sizeof page.archive - 1));
+        page.archive[std::min(length, sizeof page.archive - 1)] = '\0';
+    }
+    for (int32_t k = 0; k < page.tileCount; ++k) {
+        page.tiles[static_cast<std::size_t>(k)].height =
+            k == page.tileCount - 1 ? kConsentLastTileHeights[p] : kConsentTileHeight;
+    }
+}
+
 void ConsentLoad(ConsentScreen& screen) {
     for (int p = 0; p < kConsentPageCount; ++p) {
-        ConsentPage& page = screen.pages[static_cast<std::size_t>(p)];
         StageDataPath entry{};
-        page.tileCount = 0;
-        page.archive[0] = '\0';
-        if (BuildStageDataPath(p, &entry)) {
-            // The table's count is data: a page holds at most as many tiles as the scroll list takes.
-            page.tileCount = static_cast<int32_t>(std::min<uint32_t>(entry.size, kConsentMaxTiles));
-            const std::size_t length = strnlen(entry.path, sizeof entry.path);
-            std::memcpy(page.archive, entry.path, std::min(length, sizeof page.archive - 1));
-            page.archive[std::min(length, sizeof page.archive - 1)] = '\0';
-        }
-        for (int32_t k = 0; k < page.tileCount; ++k) {
-            page.tiles[static_cast<std::size_t>(k)].height =
-                k == page.tileCount - 1 ? kConsentLastTileHeights[p] : kConsentTileHeight;
-        }
+        ConsentLoadPage(screen, p, BuildStageDataPath(p, &entry) ? &entry : nullptr);
     }
     for (int i = 0; i < kConsentInterfaceImageCount; ++i) {
         StageDataPath entry{};

@@ -3,6 +3,7 @@
 // order of how near they are to the view.
 #pragma once
 #include "draw2d/texture_group.h"
+#include "save/stage_data_path.h"
 #include "ui/scroll_list.h"
 
 #include <array>
@@ -56,6 +57,9 @@ int ConsentPageForLanguage(int language);
 
 // Reads the page table (tile counts and archives) and loads the interface images; then ConsentReset.
 void ConsentLoad(ConsentScreen& screen);
+// Sets page p from its stage-data entry (the archive, the size as the tile count), or empties it (null); the page
+// is shown anew by the next ConsentReset.
+void ConsentLoadPage(ConsentScreen& screen, int p, const StageDataPath* entry);
 // Back to the start: fades from the beginning, the language's page at the top, no tile priorities.
 void ConsentReset(ConsentScreen& screen);
 void ConsentSetFades(ConsentScreen& screen, int fadeIn, int fadeOut);

@@ -76,22 +76,4 @@ bool GetPlayTime(int32_t& hours, int32_t& minutes, int32_t& seconds) {
     return true;
 }
 
-void SplitPlayTime(int64_t ticks, int32_t& hours, int32_t& minutes, int32_t& seconds) {
-    // The stored total comes from save data: a negative value counts as nothing, and the conversion divides
-    // before it multiplies so that no total can overflow.
-    if (ticks < 0) ticks = 0;
-    const int64_t frequency = GetPerformanceFrequency();
-    const int64_t wholeSeconds = ticks / frequency;
-    const int64_t hoursTotal = wholeSeconds / 3600;
-    if (hoursTotal > 9999) {
-        hours = 9999;
-        minutes = 59;
-        seconds = 59;
-        return;
-    }
-    hours = static_cast<int32_t>(hoursTotal);
-    minutes = static_cast<int32_t>(wholeSeconds / 60 % 60);
-    seconds = static_cast<int32_t>(wholeSeconds % 60);
-}
-
 void StampPlayTime(int64_t& record) { record = ReadPerformanceCounter(); }

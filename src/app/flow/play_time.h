@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "app/progress/game_progress.h"  // SplitPlayTime
+
 void ResetPlayTimeClock();
 void StartPlayTimeClock();
 // Total 0, running from now.
@@ -14,8 +16,6 @@ void ResumePlayTimeClock();
 bool IsPlayTimeClockRunning();
 // False with zeros when the clock stands and nothing is stored.
 bool GetPlayTime(int32_t& hours, int32_t& minutes, int32_t& seconds);
-// Hours above 9999 give 9999:59:59; a negative total (damaged save data) counts as 0.
-void SplitPlayTime(int64_t ticks, int32_t& hours, int32_t& minutes, int32_t& seconds);
 // Stores the current counter value (the cross-save interval).
 void StampPlayTime(int64_t& record);
 

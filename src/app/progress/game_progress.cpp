@@ -1,6 +1,7 @@
 #include "app/progress/game_progress.h"
 
 #include "app/sound/sound_manager.h"
+#include "platform/os/clock.h"
 
 #include "intermission/seams/im_game_state.h"
 #include "script/event_progress.h"
@@ -339,4 +340,22 @@ void ResetGameProgress(int mode) {
     g.stageValue = 0;
     g.stageChipGain = 0;
     ResetImSessionFlags();
+}
+
+void SplitPlayTime(int64_t ticks, int32_t& hours, int32_t& minutes, int32_t& seconds) {
+    // The stored total comes from save data: a negative value counts as nothing, and the conversion divides
+    // before it multiplies so that no total can overflow.
+    if (ticks < 0) ticks = 0;
+    const int64_t frequency = plat::os::kTicksPerSecond;
+    const int64_t wholeSeconds = ticks / frequency;
+    const int64_t hoursTotal = wholeSeconds / 3600;
+    if (hoursTotal > 9999) {
+        hours = 9999;
+        minutes = 59;
+        seconds = 59;
+        return;
+    }
+    hours = static_cast<int32_t>(hoursTotal);
+    minutes = static_cast<int32_t>(wholeSeconds / 60 % 60);
+    seconds = static_cast<int32_t>(wholeSeconds % 60);
 }

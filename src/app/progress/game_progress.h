@@ -129,6 +129,10 @@ inline constexpr int32_t kMoneyMax = 999999999;
 inline constexpr int32_t kChipsMax = 99999999;
 inline constexpr int kGameFlagCount = 1296;
 
+// A play-time total (ticks of 10 MHz, as playTimeTicks holds it) as hours, minutes and seconds. Hours above 9999
+// give 9999:59:59; a negative total (damaged save data) counts as 0.
+void SplitPlayTime(int64_t ticks, int32_t& hours, int32_t& minutes, int32_t& seconds);
+
 void AddMoney(int32_t amount, int keepCarry);
 void SubtractMoney(int32_t amount);
 void AddChips(int32_t amount, int keepCarry);

@@ -1,11 +1,11 @@
 #include "app/flow/consent_screen.h"
 #include "app/progress/game_progress.h"
 #include "draw2d/screen_fade.h"
-#include "save/stage_data_path_standin.h"
 #include "support/scripted_services.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,15 +24,24 @@ class ConsentScreenTest : public testing::Test {
 protected:
     void SetUp() override {
         testsupport::ResetMainSequenceWorld();
-        standin::SetStageDataEntry(kEnglishPage, "DATA\\teskdata\\EN\\EULA.CPK", kEnglishTiles);
-        standin::SetStageDataEntry(kChinesePage, "DATA\\teskdata\\CN\\EULA.CPK", 3);
         screen = std::make_unique<ConsentScreen>();
         ConsentLoad(*screen);
+        SetPage(kEnglishPage, "DATA\\teskdata\\EN\\EULA.CPK", kEnglishTiles);
+        SetPage(kChinesePage, "DATA\\teskdata\\CN\\EULA.CPK", 3);
+        ConsentReset(*screen);
         ConsentSetFades(*screen, 10, 5);
     }
     void TearDown() override {
         ConsentRelease(*screen);
         testsupport::ResetMainSequenceWorld();
+    }
+
+    // A page as its stage-data entry gives it.
+    void SetPage(int page, const char* archive, uint32_t tiles) {
+        StageDataPath entry{};
+        std::snprintf(entry.path, sizeof entry.path, "%s", archive);
+        entry.size = tiles;
+        ConsentLoadPage(*screen, page, &entry);
     }
 
     // One frame as the title runs it: the screen, then the fade service. Returns whether it still runs.
@@ -161,8 +170,8 @@ TEST_F(ConsentScreenTest, TheMouseDeclinesAcceptsAndPicksPages) {
 }
 
 TEST_F(ConsentScreenTest, APageCountFromTheDataIsBoundedByTheList) {
-    standin::SetStageDataEntry(kEnglishPage, "DATA\\teskdata\\EN\\EULA.CPK", 0xFFFFFFFFu);
-    ConsentLoad(*screen);
+    SetPage(kEnglishPage, "DATA\\teskdata\\EN\\EULA.CPK", 0xFFFFFFFFu);
+    ConsentReset(*screen);
     EXPECT_EQ(screen->pages[kEnglishPage].tileCount, kConsentMaxTiles);
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_LE(ConsentLoadedTileCount(*screen), 8);

@@ -18,7 +18,9 @@
 #include "contentkit/text_block_writer.h"
 #include "intermission/scenekit/text_table.h"
 #include "save/save_operations_standin.h"
-#include "save/stage_data_path_standin.h"
+#include "contentkit/ability_text_writer.h"
+#include "contentkit/stage_data_content.h"
+#include "rules/robots/robot_ability_texts.h"
 #include "script/stage_start_standin.h"
 #include "support/data_folder.h"
 #include "support/scripted_services.h"
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -142,19 +145,16 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
         << error;
     // The message texts are loaded again: stage-data entry 4 appears only now.
     LoadMessageTexts(nullptr);
-    contentkit::ArchiveWriter stageData;
-    stageData.AddWithIndex(0, "Message.bin", contentkit::BuildTextBlock(std::vector<contentkit::TextBlockEntry>{
-                                                 {"TBT_APPUI_TITLE_TEST", {"HK message"}, {}}}));
-    ASSERT_TRUE(stageData.WriteFile(data.Dir().Path() + "/DATA/STAGE/Message.cpk", error)) << error;
-    standin::SetStageDataEntry(4, "DATA\\STAGE\\Message.cpk", 1);
-    // So is the scenario table (stage-data entry 6).
+    // So is the scenario table (stage-data entry 6); both in the packs the variant's language finds.
     contentkit::ScenarioTableEntry scenario = testsupport::ScenarioEntry("001a", 0, 1);
     scenario.title = "HK scenario";
-    contentkit::ArchiveWriter tablePack;
     const contentkit::ScenarioTableEntry tableEntries[] = {scenario};
-    tablePack.AddWithIndex(0, "Scenario.bin", contentkit::BuildScenarioTable(tableEntries));
-    ASSERT_TRUE(tablePack.WriteFile(data.Dir().Path() + "/DATA/STAGE/Scenario.cpk", error)) << error;
-    standin::SetStageDataEntry(6, "DATA\\STAGE\\Scenario.cpk", 1);
+    const contentkit::StageDataFiles stageFiles = {
+        {kMessageStageDataEntry, contentkit::BuildTextBlock(std::vector<contentkit::TextBlockEntry>{
+                                     {"TBT_APPUI_TITLE_TEST", {"HK message"}, {}}})},
+        {kStageDataScenarioTableEntry, contentkit::BuildScenarioTable(tableEntries)},
+        {kRobotAbilityTextStageEntry, contentkit::BuildAbilityTextFile({}, {})}};
+    ASSERT_TRUE(contentkit::WriteStageDataFiles(data.Path(), 4, stageFiles, error)) << error;
     scenario.title = "former scenario";
     testsupport::SetScenarioTable({scenario});
     // The effects' shared texture set is loaded again from the variant's texture pack.
@@ -185,9 +185,11 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     EXPECT_STREQ(GetScenarioText1("001a"), "HK scenario");
     EXPECT_STREQ(TextTable::GetLine("ImFinalStage", 0, {}), "HK final");
     TextTable::Clear();
-    standin::ClearStageDataEntries();
+    // Empty again, the packs gone.
+    std::filesystem::remove_all(data.Path() + "/DATA/teskdata");
+    testsupport::DataFolder::RestartFileLayer();
     LoadMessageTexts(nullptr);
-    ReloadSystemTexts(-1);  // empty again: the data folder goes
+    ReloadSystemTexts(-1);
     for (const char* call : {"LoadHintTexts",
                              "LoadBonusScenarioTexts", "LoadAbilityTables", "InitSaveSlotTable", "ResetAddOnState",
                              "ReloadSoundSelectDefaults", "ReloadLanguageImages"}) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "contentkit/ability_text_writer.h"
-#include "save/stage_data_path_standin.h"
 #include "support/data_folder.h"
+#include "support/stage_data_fixture.h"
 
 namespace {
 
@@ -68,21 +68,17 @@ TEST(RobotAbilityTextsTest, RecordsWalkUntilALengthIsBroken) {
 class RobotAbilityTextLoadTest : public testing::Test {
 protected:
     void TearDown() override {
-        standin::ClearStageDataEntries();
+        WritePack({});
         LoadRobotAbilityTexts(nullptr);
     }
     void WritePack(const std::vector<uint8_t>& file) {
         std::string error;
-        ASSERT_TRUE(contentkit::WriteAbilityTextPack(data_.Dir().Path() + "/DATA/teskdata/EN/Stage.cpk", 0, file,
-                                                     error))
-            << error;
-        testsupport::DataFolder::RestartFileLayer();
-        standin::SetStageDataEntry(kRobotAbilityTextStageEntry, "DATA\\teskdata\\EN\\Stage.cpk", 1);
+        ASSERT_TRUE(testsupport::WriteStageData(data_, {{kRobotAbilityTextStageEntry, file}}, error)) << error;
     }
     testsupport::DataFolder data_;
 };
 
-TEST_F(RobotAbilityTextLoadTest, DescriptionsByAbilityNumberAndNoTextsAfterAFailedReload) {
+TEST_F(RobotAbilityTextLoadTest, DescriptionsByAbilityNumberAndNoTextsAfterAnEmptyReload) {
     WritePack(contentkit::BuildAbilityTextFile(Numbered("Name "), Numbered("Text ")));
     LoadRobotAbilityTexts("EN");
     EXPECT_STREQ(GetRobotAbilityDescriptionText(0), "Text 0");
@@ -93,7 +89,7 @@ TEST_F(RobotAbilityTextLoadTest, DescriptionsByAbilityNumberAndNoTextsAfterAFail
     EXPECT_STREQ(GetRobotAbilityDescriptionText(44), "");
     EXPECT_STREQ(GetRobotAbilityDescriptionText(-1), "");
 
-    standin::ClearStageDataEntries();
+    WritePack({});  // a file that holds no record
     LoadRobotAbilityTexts("EN");
     EXPECT_STREQ(GetRobotAbilityDescriptionText(0), "");
     EXPECT_STREQ(GetRobotAbilityNameRecord(65), "");

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/progress/game_progress.h"
-#include "contentkit/message_content.h"
 #include "data/master/runtime_build.h"
 #include "data/pilot_names.h"
 #include "data/records/data_model_state.h"
@@ -15,9 +14,9 @@
 #include "rules/protagonist_names.h"
 #include "rules/script_rules/name_lookups.h"
 #include "rules/unit_container.h"
-#include "save/stage_data_path_standin.h"
 #include "script/script_work_values_standin.h"
 #include "support/data_folder.h"
+#include "support/stage_data_fixture.h"
 #include "ui/message_text.h"
 
 namespace {
@@ -122,19 +121,15 @@ TEST_F(ProtagonistNamesTest, AReplacementLongerThanTheRoomIsCutAtTheLengthMinusO
 // An event message of the demo set (stage-data entry 4, built from the demo's message source) carries every
 // placeholder.
 TEST_F(ProtagonistNamesTest, TheDemoEventMessageTakesTheNamesWorkValuesAndCounters) {
-    testsupport::DataFolder data;
-    const char* root = std::getenv("DUN_TEST_SOURCE_DIR");
-    ASSERT_NE(root, nullptr);
-    std::string error;
-    ASSERT_TRUE(contentkit::WriteMessageArchive(std::string(root) + "/content/demo",
-                                                data.Dir().Path() + "/DATA/STAGE/Stage.cpk", error))
-        << error;
-    testsupport::DataFolder::RestartFileLayer();
-    standin::SetStageDataEntry(4, "DATA\\STAGE\\Stage.cpk", 1);
-    LoadMessageTexts(nullptr);
-    char message[512];
-    const std::string text = GetMessageText("EV_DEMO_PROTAGONIST_NAMES", message, sizeof message);
-    standin::ClearStageDataEntries();
+    std::string text;
+    {
+        testsupport::DataFolder data;
+        std::string error;
+        ASSERT_TRUE(testsupport::WriteDemoStageData(data, {kMessageStageDataEntry}, error)) << error;
+        LoadMessageTexts(nullptr);
+        char message[512];
+        text = GetMessageText("EV_DEMO_PROTAGONIST_NAMES", message, sizeof message);
+    }
     LoadMessageTexts(nullptr);
     ASSERT_FALSE(text.empty());
 

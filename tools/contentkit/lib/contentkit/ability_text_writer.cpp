@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "contentkit/archive_writer.h"
-
 namespace contentkit {
 
 namespace {
@@ -29,13 +27,6 @@ std::vector<uint8_t> BuildAbilityTextFile(const std::vector<std::string>& names,
     AppendRecords(out, names);
     AppendRecords(out, descriptions);
     return out;
-}
-
-bool WriteAbilityTextPack(const std::string& path, int32_t entryIndex, const std::vector<uint8_t>& file,
-                          std::string& error) {
-    ArchiveWriter archive;
-    archive.AddWithIndex(entryIndex, "AbilityText.bin", file);
-    return archive.WriteFile(path, error);
 }
 
 }  // namespace contentkit

@@ -1,5 +1,5 @@
 // Writer of the robots' ability text file (rules/robots/robot_ability_texts.h): 146 records {int32 length counting
-// itself, UTF-8 text with its zero}, the 73 names then the 73 descriptions; and of a stage-data pack holding it.
+// itself, UTF-8 text with its zero}, the 73 names then the 73 descriptions.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,8 +12,5 @@ inline constexpr std::size_t kAbilityTextRecordCount = 73;
 // Missing names or descriptions are written as empty texts; more than 73 of either are cut.
 std::vector<uint8_t> BuildAbilityTextFile(const std::vector<std::string>& names,
                                           const std::vector<std::string>& descriptions);
-// A stage-data pack ('/' separated path) with the file at `entryIndex`; false with a message in `error`.
-bool WriteAbilityTextPack(const std::string& path, int32_t entryIndex, const std::vector<uint8_t>& file,
-                          std::string& error);
 
 }  // namespace contentkit

@@ -15,6 +15,7 @@
 #include "contentkit/sound_archives.h"
 #include "contentkit/shader_archive.h"
 #include "contentkit/sound_content.h"
+#include "contentkit/stage_data_content.h"
 #include "contentkit/startup_content.h"
 #include "contentkit/sys_text_content.h"
 
@@ -39,6 +40,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoFontInfo(options, error)) return false;
     if (!WriteDemoMasterData(options, error)) return false;
     if (!WriteDemoScenarioContent(options, error)) return false;
+    if (!WriteDemoStageDataPacks(options, error)) return false;
     if (!WriteDemoSkins(options, error)) return false;
     if (!WriteDemoPrologues(options, error)) return false;
     if (!WriteDemoLuaPool(options, error)) return false;

@@ -8,6 +8,7 @@
 #include "app/settings/profile_file.h"
 #include "data/squads/tag_save_blocks.h"
 #include "contentkit/ability_text_writer.h"
+#include "contentkit/save_file_writer.h"
 #include "contentkit/addon_index_writer.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/cue_sheet_writer.h"
@@ -553,6 +554,31 @@ bool WriteAiThinkTableSeeds(SeedWriter& seeds, const fs::path& demoSource) {
     return true;
 }
 
+// The save-image checks: a selector byte, then the image's start (the target fills the rest with zeros): the header
+// and settings part of a system and a stage image, the header of a BGM data image, a header kept at its own short
+// length, a description, a key-binding file and a settings part alone.
+void WriteSaveFileSeeds(SeedWriter& seeds) {
+    SystemProgress settings{};
+    settings.fourthLevel = 10;
+    settings.saveImageFlags[1] = 1;
+    const auto seed = [&](uint8_t selector, const Bytes& image, std::size_t length) {
+        Bytes bytes{selector};
+        bytes.insert(bytes.end(), image.begin(), image.begin() + static_cast<std::ptrdiff_t>(length));
+        return bytes;
+    };
+    const Bytes system = BuildRawSaveImage(kSystemLayout, settings);
+    seeds.Write("save_images", "system_map_save", seed(0, system, 1088));
+    seeds.Write("save_images", "system_header_only_short", seed(0x80, system, 64));
+    seeds.Write("save_images", "stage", seed(1, BuildRawSaveImage(kStageLayout, settings), 1088));
+    seeds.Write("save_images", "bgm_data", seed(2, BuildRawSaveImage(kBgmDataLayout, settings), 64));
+    Bytes description(kDescImageSize, 0);  // a map save's kind and platform: a range that does not sum to 0
+    description[4] = kSaveKindMap;
+    description[5] = kSavePlatformCode;
+    seeds.Write("save_images", "description", seed(3, description, kDescImageSize));
+    seeds.Write("save_images", "keys", seed(4, BuildKeysFile(), kKeysImageSize));
+    seeds.Write("save_images", "settings_part", seed(5, Bytes(system.begin() + 64, system.begin() + 1088), 1024));
+}
+
 bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir, std::string& error) {
     std::error_code fsError;
     const fs::path scratch = fs::temp_directory_path() / ("dun-fuzz-seeds-" + std::to_string(getpid()));
@@ -608,6 +634,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     seeds.Write("master_chunks", "demo_strings", master.StringsFile());
     seeds.Write("encyclopedia_texts", "demo_encyclopedia", master.EncyclopediaFile());
 
+    WriteSaveFileSeeds(seeds);
     seeds.Write("achievements_file", "two_unlocked", plat::store::FormatAchievements({"ACH_CLEAR_01", "ACH_FIRST"}));
     Bytes descriptor;
     if (!WriteAddonDescriptor({"Demo pack", {{"MAP", "map_extra", "DLC\\demo\\extra.cpk"}}}, descriptor, error)) {

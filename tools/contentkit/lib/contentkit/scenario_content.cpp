@@ -3,7 +3,6 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/scenario_file_writer.h"
-#include "contentkit/scenario_table_writer.h"
 
 namespace contentkit {
 
@@ -26,9 +25,7 @@ bool WriteDemoScenarioContent(const DemoOptions& options, std::string& error) {
         const std::string path = "CommonData/MtData/" + std::string(folder) + "/MtA_all_keyword_def.cpk";
         if (!WriteDemoArchive(options, path, keywords, error)) return false;
     }
-    ArchiveWriter stage;
-    stage.AddWithIndex(0, "ScenarioTable.bin", BuildScenarioTable(DemoScenarioTable()));
-    return WriteDemoArchive(options, kDemoScenarioTablePack, stage, error);
+    return true;
 }
 
 }  // namespace contentkit

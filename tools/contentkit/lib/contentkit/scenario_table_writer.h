@@ -24,10 +24,9 @@ struct ScenarioTableEntry {
 
 std::vector<uint8_t> BuildScenarioTable(std::span<const ScenarioTableEntry> entries);
 
-// The demo stage-data pack "DATA/STAGE/ScenarioTable.cpk" whose entry 0 is the demo scenario table: numbered kind-0
+// The demo scenario table (in the common stage-data pack, stage_data_content.h): numbered kind-0
 // stages "001a" to "003a", a kind-10 prologue "000p", an unnumbered stage "003b", a kind-7 final stage "004a" and
 // the bonus scenario "3001".
 std::vector<ScenarioTableEntry> DemoScenarioTable();
-inline constexpr const char* kDemoScenarioTablePack = "DATA/STAGE/ScenarioTable.cpk";
 
 }  // namespace contentkit

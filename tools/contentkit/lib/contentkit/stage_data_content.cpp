@@ -1,0 +1,120 @@
+#include "contentkit/stage_data_content.h"
+
+#include "contentkit/ability_text_writer.h"
+#include "contentkit/archive_writer.h"
+#include "contentkit/bonus_record_writer.h"
+#include "contentkit/scenario_table_writer.h"
+#include "contentkit/text_block_writer.h"
+
+#include "data/scenario/scenario_table.h"
+#include "rules/robots/robot_ability_texts.h"
+#include "ui/message_text.h"
+
+#include <set>
+
+namespace contentkit {
+
+namespace {
+
+// The entry name of a number inside its pack.
+std::string StageDataEntryName(int number) { return "STAGEDATA_" + std::to_string(number) + ".BIN"; }
+
+std::vector<uint8_t> DemoAbilityTextFile() {
+    std::vector<std::string> names;
+    std::vector<std::string> descriptions;
+    for (std::size_t i = 1; i <= kAbilityTextRecordCount; ++i) {
+        names.push_back("Ability " + std::to_string(i));
+        descriptions.push_back("What ability " + std::to_string(i) + " does.");
+    }
+    return BuildAbilityTextFile(names, descriptions);
+}
+
+}  // namespace
+
+std::string StageDataPackRelativePath(StageDataPackSet set, int language) {
+    const StageDataPack& pack = GetStageDataPack(set, language);
+    return std::string("DATA/teskdata/") + pack.folder + "/" + pack.fileName;
+}
+
+bool WriteStageDataPack(const std::string& dataDir, StageDataPackSet set, int language, const StageDataFiles& files,
+                        std::string& error) {
+    const StageDataPack& pack = GetStageDataPack(set, language);
+    ArchiveWriter archive;
+    for (const auto& [number, bytes] : files) {
+        const bool listed = number >= 0 && number < kStageDataNumberCount &&
+                            pack.entries[static_cast<std::size_t>(number)].index >= 0;
+        if (!listed) {
+            error = std::string(pack.fileName) + " lists no stage-data number " + std::to_string(number);
+            return false;
+        }
+        archive.AddWithIndex(pack.entries[static_cast<std::size_t>(number)].index, StageDataEntryName(number), bytes);
+    }
+    return archive.WriteFile(dataDir + "/" + StageDataPackRelativePath(set, language), error);
+}
+
+bool WriteStageDataFiles(const std::string& dataDir, int language, const StageDataFiles& files, std::string& error) {
+    StageDataFiles bySet[kStageDataPackSetCount];
+    for (const auto& file : files) {
+        bool placed = false;
+        for (const StageDataPackSet set : {kStageDataCommon, kStageDataLanguage, kStageDataRegional}) {
+            const StageDataPack& pack = GetStageDataPack(set, language);
+            if (file.first >= 0 && file.first < kStageDataNumberCount &&
+                pack.entries[static_cast<std::size_t>(file.first)].index >= 0) {
+                bySet[set].push_back(file);
+                placed = true;
+                break;
+            }
+        }
+        if (!placed) {
+            error = "no stage-data pack lists number " + std::to_string(file.first);
+            return false;
+        }
+    }
+    for (const StageDataPackSet set : {kStageDataCommon, kStageDataLanguage, kStageDataRegional}) {
+        if (!bySet[set].empty() && !WriteStageDataPack(dataDir, set, language, bySet[set], error)) return false;
+    }
+    return true;
+}
+
+bool BuildDemoStageDataFile(const std::string& demoSourceDir, int number, std::vector<uint8_t>& out,
+                            std::string& error) {
+    out.clear();
+    if (number == kStageDataScenarioTableEntry) {
+        out = BuildScenarioTable(DemoScenarioTable());
+    } else if (number == kMessageStageDataEntry) {
+        std::vector<TextBlockEntry> entries;
+        if (!ReadTextSourceFile(demoSourceDir + "/messages/message.txt", entries, error)) return false;
+        out = BuildTextBlock(entries);
+    } else if (number == kRobotAbilityTextStageEntry) {
+        out = DemoAbilityTextFile();
+    } else if (number == kStageDataBonusRecords) {
+        out = BuildBonusRecordFile(DemoBonusRecords());
+    }
+    return true;
+}
+
+bool WriteDemoStageDataPacks(const DemoOptions& options, std::string& error) {
+    std::set<std::string> written;
+    for (const StageDataPackSet set : {kStageDataCommon, kStageDataLanguage, kStageDataRegional}) {
+        for (int language = 0; language < kStageDataLanguageCount; ++language) {
+            if (!written.insert(StageDataPackRelativePath(set, language)).second) continue;
+            const StageDataPack& pack = GetStageDataPack(set, language);
+            StageDataFiles files;
+            for (int number = 0; number < kStageDataNumberCount; ++number) {
+                if (pack.entries[static_cast<std::size_t>(number)].index < 0) continue;
+                std::vector<uint8_t> bytes;
+                if (!BuildDemoStageDataFile(options.sourceDir, number, bytes, error)) return false;
+                if (bytes.empty()) {
+                    error = std::string(pack.fileName) + ": the demo has no file for stage-data number " +
+                            std::to_string(number);
+                    return false;
+                }
+                files.emplace_back(number, std::move(bytes));
+            }
+            if (!WriteStageDataPack(options.outputDir, set, language, files, error)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace contentkit
