@@ -1,12 +1,12 @@
 // The battle calculation as the battle animation's start-up uses it.
 #pragma once
 
-struct BattleScene;
+struct BattlePlaybackInput;
 
 class BattleCalc {
 public:
-    // Sets the calculation up from the battle preparation state and the scene record.
-    void SetupFromPrep(BattleScene* scene);
+    // Sets the calculation up from the battle preparation state and fills the battle playback input.
+    void SetupFromPrep(BattlePlaybackInput* input);
 };
 
 // The battle calculation singleton.

@@ -1,7 +1,7 @@
 // Stand-in: no battle preparation exists, so there is nothing to set up.
 #include "battle/battle_calc.h"
 
-void BattleCalc::SetupFromPrep(BattleScene*) {}
+void BattleCalc::SetupFromPrep(BattlePlaybackInput*) {}
 
 BattleCalc& GetBattleCalc() {
     static BattleCalc calc;

@@ -1,4 +1,4 @@
-// Stand-in: no battle animation can be built, so a battle ends in its first step and a demo battle reports that
+// Stand-in: no battle animation world exists yet, so a battle ends in its first step and a demo battle reports that
 // no animation exists (result 2). Tests can make them last longer or end otherwise.
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_animation_standin.h"
@@ -26,8 +26,6 @@ void standin::ResetBattleAnimationStandIn() {
 }
 
 void ResetBattleAnimationBase() {}
-
-BattleScene* BuildBattleScene() { return nullptr; }
 
 void CreateBattleAnimation() { g_standInBattleFrames = 0; }
 
