@@ -2,11 +2,10 @@
 
 #include "battleanim/key_frames.h"
 #include "graphics/core/matrix.h"
-#include "graphics/model/model_transform.h"
-
-namespace {
 
 namespace gfx = sce::SampleUtil::Graphics;
+
+namespace {
 
 constexpr float kColourUnit = 0.003921569f;  // 1 / 255
 
@@ -52,7 +51,7 @@ void UnderParent(TransformNode& node, const TransformNode& parent) {
 }  // namespace
 
 Matrix4 RotationMatrix(float angle) {
-    if (angle == 0.0f) return TransformNode::Identity();
+    if (angle == 0.0f) return gfx::kIdentityMatrix4;
     float s, c;
     SinCos(angle, s, c);
     return {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -65,7 +64,7 @@ void NodeFromValues(TransformNode& node, const AnimKeyValues& values) {
     node.t = {static_cast<float>(values.x), static_cast<float>(values.y), static_cast<float>(values.z), 1};
     node.s = {values.scaleX, values.scaleY, 1, 1};
     node.r = RotationMatrix(values.rotation);
-    node.w = TransformNode::Identity();
+    node.w = gfx::kIdentityMatrix4;
 }
 
 void NodeFromValuesInverse(TransformNode& node, const AnimKeyValues& values, float k) {
@@ -73,7 +72,7 @@ void NodeFromValuesInverse(TransformNode& node, const AnimKeyValues& values, flo
     node.t = {-static_cast<float>(values.x), -static_cast<float>(values.y), -static_cast<float>(values.z), 1};
     node.s = {values.scaleX != 0 ? k / values.scaleX : 1, values.scaleY != 0 ? 1 / values.scaleY : 1, 1, 1};
     node.r = RotationMatrix(-values.rotation);
-    node.w = TransformNode::Identity();
+    node.w = gfx::kIdentityMatrix4;
 }
 
 void ComposeNode(TransformNode& node, const TransformNode* parent) {

@@ -5,18 +5,18 @@
 
 #include <array>
 
+#include "graphics/model/model_transform.h"
+
 struct AnimKeyValues;
 
-using Matrix4 = std::array<float, 16>;  // row by row
+using sce::SampleUtil::Graphics::Matrix4;  // row by row
 
 struct TransformNode {
-    Matrix4 r = Identity();
+    Matrix4 r = sce::SampleUtil::Graphics::kIdentityMatrix4;
     std::array<float, 4> s{1, 1, 1, 1};
     std::array<float, 4> t{0, 0, 0, 1};
-    Matrix4 w = Identity();
+    Matrix4 w = sce::SampleUtil::Graphics::kIdentityMatrix4;
     std::array<float, 4> c{1, 1, 1, 1};
-
-    static constexpr Matrix4 Identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 };
 
 // Rows (cos a, sin a, 0, 0), (-sin a, cos a, 0, 0), (0, 0, 1, 0), (0, 0, 0, 1); the identity for 0.

@@ -218,7 +218,7 @@ TEST(TransformNodeTest, AChildUnderARotatedParent) {
         for (int k = 0; k < 4; ++k) r[j] += q[k] * undo.w[size_t(4 * k + j)];
     EXPECT_NEAR(r[0], 1.0f, 1e-4);
     EXPECT_NEAR(r[1], 1.0f, 1e-4);
-    EXPECT_EQ(RotationMatrix(0.0f), TransformNode::Identity());
+    EXPECT_EQ(RotationMatrix(0.0f), sce::SampleUtil::Graphics::kIdentityMatrix4);
 }
 
 }  // namespace
