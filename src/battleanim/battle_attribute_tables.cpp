@@ -35,14 +35,14 @@ constexpr std::array<BarrierRow, 3> kBarrierRows = {{
     {8, 0, 42},
 }};
 
-constexpr int16_t N = -1;
+constexpr int16_t kNone = -1;
 constexpr std::array<WeaponCombinationRow, 3> kWeaponCombinations = {{
     // Weapon 10 with weapon 11: adds 12 to the weapon list and 13 to the second list.
-    {10, {11, N, N, N, N, N, N}, {12, N, N, N, N, N, N}, {13, N, N, N, N, N, N}},
+    {10, {11, kNone, kNone, kNone, kNone, kNone, kNone}, {12, kNone, kNone, kNone, kNone, kNone, kNone}, {13, kNone, kNone, kNone, kNone, kNone, kNone}},
     // Weapon 10 with weapons 11 and 14 (any order): adds 15 and 16, and 17.
-    {10, {11, 14, N, N, N, N, N}, {15, 16, N, N, N, N, N}, {17, N, N, N, N, N, N}},
+    {10, {11, 14, kNone, kNone, kNone, kNone, kNone}, {15, 16, kNone, kNone, kNone, kNone, kNone}, {17, kNone, kNone, kNone, kNone, kNone, kNone}},
     // Weapon 20 alone: adds seven second-list numbers.
-    {20, {N, N, N, N, N, N, N}, {N, N, N, N, N, N, N}, {21, 22, 23, 24, 25, 26, 27}},
+    {20, {kNone, kNone, kNone, kNone, kNone, kNone, kNone}, {kNone, kNone, kNone, kNone, kNone, kNone, kNone}, {21, 22, 23, 24, 25, 26, 27}},
 }};
 
 template <size_t Count>
