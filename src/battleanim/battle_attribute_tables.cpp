@@ -38,11 +38,20 @@ constexpr std::array<BarrierRow, 3> kBarrierRows = {{
 constexpr int16_t kNone = -1;
 constexpr std::array<WeaponCombinationRow, 3> kWeaponCombinations = {{
     // Weapon 10 with weapon 11: adds 12 to the weapon list and 13 to the second list.
-    {10, {11, kNone, kNone, kNone, kNone, kNone, kNone}, {12, kNone, kNone, kNone, kNone, kNone, kNone}, {13, kNone, kNone, kNone, kNone, kNone, kNone}},
+    {10,
+     {11, kNone, kNone, kNone, kNone, kNone, kNone},
+     {12, kNone, kNone, kNone, kNone, kNone, kNone},
+     {13, kNone, kNone, kNone, kNone, kNone, kNone}},
     // Weapon 10 with weapons 11 and 14 (any order): adds 15 and 16, and 17.
-    {10, {11, 14, kNone, kNone, kNone, kNone, kNone}, {15, 16, kNone, kNone, kNone, kNone, kNone}, {17, kNone, kNone, kNone, kNone, kNone, kNone}},
+    {10,
+     {11, 14, kNone, kNone, kNone, kNone, kNone},
+     {15, 16, kNone, kNone, kNone, kNone, kNone},
+     {17, kNone, kNone, kNone, kNone, kNone, kNone}},
     // Weapon 20 alone: adds seven second-list numbers.
-    {20, {kNone, kNone, kNone, kNone, kNone, kNone, kNone}, {kNone, kNone, kNone, kNone, kNone, kNone, kNone}, {21, 22, 23, 24, 25, 26, 27}},
+    {20,
+     {kNone, kNone, kNone, kNone, kNone, kNone, kNone},
+     {kNone, kNone, kNone, kNone, kNone, kNone, kNone},
+     {21, 22, 23, 24, 25, 26, 27}},
 }};
 
 template <size_t Count>
@@ -57,8 +66,8 @@ AttributeSet WeaponAttributes(int number) { return SetAt(kWeaponAttributes, numb
 AttributeSet BackgroundAttributes(int number) { return SetAt(kBackgroundAttributes, number); }
 
 const BarrierRow* FindBarrierRow(int barrierId) {
-    return barrierId >= 0 && barrierId < static_cast<int>(kBarrierRows.size()) ? &kBarrierRows[static_cast<size_t>(barrierId)]
-                                                                               : nullptr;
+    if (barrierId < 0 || barrierId >= static_cast<int>(kBarrierRows.size())) return nullptr;
+    return &kBarrierRows[static_cast<size_t>(barrierId)];
 }
 
 std::span<const WeaponCombinationRow> WeaponCombinationTable() { return kWeaponCombinations; }
