@@ -4,6 +4,8 @@
 #include "battleanim/battle_animation_standin.h"
 
 #include "base/standin_calls.h"
+#include "battleanim/battle_pools.h"
+#include "battleanim/battle_system.h"
 
 namespace {
 
@@ -25,17 +27,34 @@ void standin::ResetBattleAnimationStandIn() {
     g_standInLastDemo = -1;
 }
 
-void ResetBattleAnimationBase() {}
+namespace {
 
-void CreateBattleAnimation() { g_standInBattleFrames = 0; }
+// The pools are real: built at start-up and soft reset, relinked and reset at every playback.
+void BeginPooledPlayback() {
+    RelinkPools(GetBtlSystem());
+    ResetPooledObjects(GetBtlSystem());
+}
+
+}  // namespace
+
+void ResetBattleAnimationBase() { BuildObjectPools(GetBtlSystem()); }
+
+void CreateBattleAnimation() {
+    BeginPooledPlayback();
+    g_standInBattleFrames = 0;
+}
 
 bool StepBattleAnimation() { return ++g_standInBattleFrames > g_standInBattleLength; }
 
 void StartDemoBattle(int demoIndex) {
+    BeginPooledPlayback();
     g_standInLastDemo = demoIndex;
     g_standInBattleFrames = 0;
 }
 
 int StepDemoBattle() { return ++g_standInBattleFrames > g_standInBattleLength ? g_standInDemoResult : 0; }
 
-void ReleaseBattleAnimation() { NoteStandInCall("ReleaseBattleAnimation"); }
+void ReleaseBattleAnimation() {
+    NoteStandInCall("ReleaseBattleAnimation");
+    BuildObjectPools(GetBtlSystem());
+}
