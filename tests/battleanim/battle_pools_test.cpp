@@ -114,8 +114,10 @@ TEST_F(BattlePoolsTest, ANewBattleFindsBothFreeListsWholeInIndexOrder) {
     system_.layerList.Take(600, taken);
     system_.layerList.GiveBack(second, 4);
     system_.spriteList.Take(1280, taken);
+    system_.presentationFrozen = 1;
 
     StartPlayback();
+    EXPECT_EQ(system_.presentationFrozen, 0);
     ExpectWholeListInIndexOrder(system_.layerList, system_.layers);
     ExpectWholeListInIndexOrder(system_.spriteList, system_.sprites);
 }
