@@ -3,14 +3,14 @@
 #pragma once
 #include <cstdint>
 
-struct BattleScene;
+struct BattlePlaybackInput;
 // Values a caller forces on the single-target calculation.
 struct BattleOverrides;
 
 class BattleCalc {
 public:
-    // Sets the calculation up from the battle preparation state and the scene record.
-    void SetupFromPrep(BattleScene* scene);
+    // Sets the calculation up from the battle preparation state and fills the battle playback input.
+    void SetupFromPrep(BattlePlaybackInput* input);
     // The single-target battle of the live preparation state.
     void ResolveExchange(const BattleOverrides* overrides, int32_t alwaysTwice, int32_t realBattle);
     // The map-weapon battle of the live preparation state.

@@ -38,7 +38,7 @@ void standin::ResetBattleFlow() {
     g_standInAttacker = nullptr;
 }
 
-void BattleCalc::SetupFromPrep(BattleScene*) {}
+void BattleCalc::SetupFromPrep(BattlePlaybackInput*) {}
 void BattleCalc::ResolveExchange(const BattleOverrides*, int32_t, int32_t) { RecordBattleCall("ResolveExchange"); }
 void BattleCalc::CalculateMapWeaponBattle(const BattleOverrides*, int32_t) { RecordBattleCall("CalculateMapWeaponBattle"); }
 void BattleCalc::ApplyResults() { RecordBattleCall("ApplyResults"); }

@@ -1,12 +1,12 @@
 // The battle animation as the main sequence drives it: map battles and the title's attract-mode demo battles.
 #pragma once
 
-struct BattleScene;
+struct BattlePlaybackInput;
 
 // Start-up: no battle animation exists; resets the animation object base.
 void ResetBattleAnimationBase();
-// The battle scene record built from the current battle data.
-BattleScene* BuildBattleScene();
+// Resets the battle playback input, makes it the current one and returns it for the battle calculation to fill.
+BattlePlaybackInput* BuildBattleScene();
 // Creates the battle animation object and starts it on the current scene.
 void CreateBattleAnimation();
 // One frame; true when the animation has finished.

@@ -1,9 +1,11 @@
-// Stand-in: no battle animation can be built, so a battle ends in its first step and a demo battle reports that
+// Stand-in: no battle animation world exists yet, so a battle ends in its first step and a demo battle reports that
 // no animation exists (result 2). Tests can make them last longer or end otherwise.
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_animation_standin.h"
 
 #include "base/standin_calls.h"
+#include "battleanim/battle_pools.h"
+#include "battleanim/battle_system.h"
 
 namespace {
 
@@ -25,19 +27,34 @@ void standin::ResetBattleAnimationStandIn() {
     g_standInLastDemo = -1;
 }
 
-void ResetBattleAnimationBase() {}
+namespace {
 
-BattleScene* BuildBattleScene() { return nullptr; }
+// The pools are real: built at start-up and soft reset, relinked and reset at every playback.
+void BeginPooledPlayback() {
+    RelinkPools(GetBtlSystem());
+    ResetPooledObjects(GetBtlSystem());
+}
 
-void CreateBattleAnimation() { g_standInBattleFrames = 0; }
+}  // namespace
+
+void ResetBattleAnimationBase() { BuildObjectPools(GetBtlSystem()); }
+
+void CreateBattleAnimation() {
+    BeginPooledPlayback();
+    g_standInBattleFrames = 0;
+}
 
 bool StepBattleAnimation() { return ++g_standInBattleFrames > g_standInBattleLength; }
 
 void StartDemoBattle(int demoIndex) {
+    BeginPooledPlayback();
     g_standInLastDemo = demoIndex;
     g_standInBattleFrames = 0;
 }
 
 int StepDemoBattle() { return ++g_standInBattleFrames > g_standInBattleLength ? g_standInDemoResult : 0; }
 
-void ReleaseBattleAnimation() { NoteStandInCall("ReleaseBattleAnimation"); }
+void ReleaseBattleAnimation() {
+    NoteStandInCall("ReleaseBattleAnimation");
+    BuildObjectPools(GetBtlSystem());
+}

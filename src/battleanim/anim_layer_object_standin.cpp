@@ -1,0 +1,22 @@
+// Stand-in: no animation archive or command interpreter exists yet. A start always finds its resource (a
+// placeholder) and so keeps the object busy until its end; the object plays nothing and reports itself ended.
+#include "battleanim/anim_layer_object.h"
+
+namespace {
+
+const unsigned char g_placeholderResource = 0;
+
+}  // namespace
+
+void Telmar::ObjAnm::Start(void* startData) {
+    data = startData;
+    resource = reinterpret_cast<const AnimResource*>(&g_placeholderResource);
+    status = 0;
+}
+
+void Telmar::ObjAnm::Update() { status = 2; }
+
+void Telmar::ObjAnm::End() {
+    data = nullptr;
+    resource = nullptr;
+}

@@ -1,0 +1,19 @@
+// The main sequence's entry to the playback input: one record, reset before the battle calculation fills it.
+#include "app/flow/game_language.h"
+#include "battleanim/battle_animation.h"
+#include "battleanim/playback_input.h"
+
+namespace {
+
+BattlePlaybackInput g_playbackInput;
+BattlePlaybackInput* g_currentInput = nullptr;
+
+}  // namespace
+
+BattlePlaybackInput* BuildBattleScene() {
+    ResetPlaybackInput(g_playbackInput, GetLanguageIndex());
+    g_currentInput = &g_playbackInput;
+    return g_currentInput;
+}
+
+BattlePlaybackInput* CurrentPlaybackInput() { return g_currentInput; }

@@ -1,0 +1,24 @@
+// Building, relinking and resetting the battle animation pools, and handing out their free objects.
+#pragma once
+
+struct BtlSystem;
+
+namespace Telmar {
+class ObjAnm;
+class ObjShadow;
+}  // namespace Telmar
+
+// At start-up and after a soft reset: constructs the shadows, the animation layer objects, the sprites, the layer
+// records and the act entries (no action, side 0, no scene, participant slots -1, counts 0) afresh, then zeroes the
+// battle fade values.
+void BuildObjectPools(BtlSystem& system);
+// At the start of every battle and demo battle: both free lists hold every entry again in index order; the stage is
+// initialised, the presentation-frozen byte cleared, the robot move table reset and the sprite adjusters filled.
+void RelinkPools(BtlSystem& system);
+// At playback begin: every pooled sprite reset; every animation layer object and shadow free, with its kind byte,
+// state 0 and (animation layer objects) an empty layer list on the layer pool, its key player reset and status 0.
+void ResetPooledObjects(BtlSystem& system);
+// The first pooled animation layer object that holds no resource, or null when all 32 are busy.
+Telmar::ObjAnm* FindFreeObjAnm(BtlSystem& system);
+// The first pooled shadow that is not started, or null when all 9 are busy.
+Telmar::ObjShadow* FindFreeShadow(BtlSystem& system);
