@@ -5,7 +5,7 @@
 
 #include <deque>
 
-#include "ai/ai_facade_standin.h"
+#include "ai/ai_facade.h"
 #include "app/progress/game_progress.h"
 #include "battle/battle_flow_standin.h"
 #include "data/ai/ai_bridge.h"
@@ -20,6 +20,27 @@
 
 namespace maptest {
 
+// The computer side's decisions as a test scripts them: every step finishes with `stepFlags` and, when `hasResult`,
+// the decided action `result`. Installed by MapWorld in place of the AI.
+struct ScriptedAi {
+    uint32_t stepFlags = 2;
+    bool hasResult = false;
+    AiResultHolder result{};
+};
+
+inline ScriptedAi& GetScriptedAi() {
+    static ScriptedAi ai;
+    return ai;
+}
+
+inline constexpr mt::AiTurnCalls kScriptedAiCalls = {
+    [](int32_t) { return true; },
+    [](mt::CoordinatorForAi*, bool) { return true; },
+    [] { return GetScriptedAi().stepFlags; },
+    []() -> AiResultHolder* { return GetScriptedAi().hasResult ? &GetScriptedAi().result : nullptr; },
+    [] {},
+};
+
 class MapWorld : public ruletest::EffectWorld {
 protected:
     void SetUp() override {
@@ -33,12 +54,14 @@ protected:
         mt::GetAiBridgeState() = mt::AiBridgeState{};
         standin::ResetMapEvents();
         standin::ResetBattleFlow();
-        standin::ResetAiFacade();
+        GetScriptedAi() = ScriptedAi{};
+        mt::SetAiTurnCalls(&kScriptedAiCalls);
         standin::ResetWeaponChecks();
         standin::ResetStageRules();
         standin::ResetMapCameraRequests();
     }
     void TearDown() override {
+        mt::SetAiTurnCalls(nullptr);
         ResetMapPhaseContext();
         ruletest::EffectWorld::TearDown();
     }

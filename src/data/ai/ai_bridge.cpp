@@ -63,6 +63,15 @@ AiBridgeState& GetAiBridgeState() {
     return state;
 }
 
+namespace {
+
+constexpr AiTurnCalls kAiItself = {AiBeginPhase, AiThinkUnit, AiStep, GetAiResultHolder, AiEndPhase};
+const AiTurnCalls* g_aiTurnCalls = &kAiItself;
+
+}  // namespace
+
+void SetAiTurnCalls(const AiTurnCalls* calls) { g_aiTurnCalls = calls != nullptr ? calls : &kAiItself; }
+
 void AiStartThinkForSquad(rask::mt::TagDun* squad, int32_t side) {
     if (g_thinkView == nullptr) g_thinkView = std::make_unique<CoordinatorForAi>(squad);
     if (squad == nullptr) return;
@@ -72,8 +81,8 @@ void AiStartThinkForSquad(rask::mt::TagDun* squad, int32_t side) {
     if (unit == nullptr) return;
     GetAiBridgeState().startFlag = 0;
     SaveThinkStart(unit);
-    if (!AiBeginPhase(side)) return;
-    AiThinkUnit(g_thinkView.get(), IsExemptUnit(unit));
+    if (!g_aiTurnCalls->beginPhase(side)) return;
+    g_aiTurnCalls->thinkUnit(g_thinkView.get(), IsExemptUnit(unit));
 }
 
 int32_t AiStepSquad(rask::mt::TagDun* squad) {
@@ -89,8 +98,8 @@ int32_t AiStepSquad(rask::mt::TagDun* squad) {
 
 int32_t AiStepUnit(vela::mt::Coordinator* unit) {
     if (unit == nullptr) return 1;
-    const uint32_t flags = AiStep();
-    AiResultHolder* result = GetAiResultHolder();
+    const uint32_t flags = g_aiTurnCalls->step();
+    AiResultHolder* result = g_aiTurnCalls->result();
     if ((flags & 4u) != 0 && result != nullptr) RecordAttack(unit, *result, flags);
     if ((flags & 8u) != 0 && result != nullptr && result->moveX >= 0 && result->moveY >= 0) {
         AiBridgeState& bridge = GetAiBridgeState();
@@ -104,7 +113,7 @@ int32_t AiStepUnit(vela::mt::Coordinator* unit) {
     return (flags & 2u) != 0 ? 1 : 0;
 }
 
-void AiEndThink() { AiEndPhase(); }
+void AiEndThink() { g_aiTurnCalls->endPhase(); }
 
 void ClearAiResultsOfAiEnemies() {
     vela::mt::ListCoordIterator it(vela::mt::EnemyUnitList::Instance()->GetList());

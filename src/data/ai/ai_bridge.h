@@ -11,8 +11,11 @@ namespace rask::mt {
 class TagDun;
 }
 struct RobotObject;
+struct AiResultHolder;
 
 namespace mt {
+
+class CoordinatorForAi;
 
 // Response codes of AiDecision::responseCode besides a weapon slot id.
 inline constexpr int16_t kAiResponseNoWeapon = -1;  // an attack, but no usable weapon
@@ -64,6 +67,16 @@ int32_t AiStepSquad(rask::mt::TagDun* squad);
 // a decided move in the bridge state, with the unit put back on its start cell. 1 finished (also for null), 0 not.
 int32_t AiStepUnit(vela::mt::Coordinator* unit);
 void AiEndThink();
+// The AI calls behind the squad wrappers: the AI itself unless replaced. A test that scripts the computer side's
+// decisions (the map sequence's) gives its own calls; null gives the AI back.
+struct AiTurnCalls {
+    bool (*beginPhase)(int32_t side);
+    bool (*thinkUnit)(CoordinatorForAi* view, bool exempt);
+    uint32_t (*step)();
+    AiResultHolder* (*result)();
+    void (*endPhase)();
+};
+void SetAiTurnCalls(const AiTurnCalls* calls);
 // ClearAiResult for every AI-controlled unit on the map of the enemy unit list.
 void ClearAiResultsOfAiEnemies();
 // The defender's response to an attack, into the decision record: the counter-attack weapon's slot id or a code,

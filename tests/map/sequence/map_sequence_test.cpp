@@ -94,7 +94,7 @@ protected:
         weapon.slotNumber = 0;
         weapon.mapWeaponKind = mapWeaponKind;
         unit->robot->weapons->weapons[0] = &weapon;
-        standin::AiFacadeState& ai = standin::AiFacade();
+        maptest::ScriptedAi& ai = maptest::GetScriptedAi();
         ai.stepFlags = 2u | (target != nullptr ? 4u : 0u) | (mx >= 0 ? 8u : 0u);
         ai.hasResult = true;
         ai.result.unit = unit;
