@@ -46,6 +46,7 @@ bool CreateSaveDataManager() { return GetCAiSaveDataManager() != nullptr; }
 bool CreateUnitList() { return vela::mt::CListUnit::Instance() != nullptr; }
 bool CreateWeaponList() { return vela::mt::CListWeapon::Instance() != nullptr; }
 bool CreateBattleRes() { return GetCBattleRes() != nullptr; }
+bool CreateInfluenceMap() { return GetCInfluenceMap() != nullptr; }
 bool CreateNameReplace() { return CNameReplace::Get() != nullptr; }
 void DestroyAiByLua() { rask::mt::AI_ByLua::DestroyInstance(); }
 
@@ -56,7 +57,7 @@ constexpr AiObjectEntry kAiObjects[] = {
     {"CAiThinker", CreateThinker, CAiThinker::DestroyInstance, true},
     {"CMapAttackResultHolder", CreateSingleton<ns_Mt::CMapAttackResultHolder>,
      DestroySingleton<ns_Mt::CMapAttackResultHolder>, false},
-    {"CInfluenceMap", CreateSingleton<ns_Mt::CInfluenceMap>, DestroySingleton<ns_Mt::CInfluenceMap>, false},
+    {"CInfluenceMap", CreateInfluenceMap, ReleaseCInfluenceMap, false},
     {"weapon selector", CreateWeaponSelect, ReleaseAiWeaponSelect, true},
     {"move-range probe", CreateSingleton<AiMoveRangeProbe>, DestroySingleton<AiMoveRangeProbe>, true},
     {"CAiMoveMapManager", CreateSingleton<CAiMoveMapManager>, DestroySingleton<CAiMoveMapManager>, true},
@@ -90,7 +91,7 @@ constexpr void (*kAiDestroyOrder[])() = {
     DestroySingleton<CAiMoveMapManager>,
     DestroySingleton<AiMoveRangeProbe>,
     ReleaseAiWeaponSelect,
-    DestroySingleton<ns_Mt::CInfluenceMap>,
+    ReleaseCInfluenceMap,
     DestroySingleton<ns_Mt::CMapAttackResultHolder>,
     DestroyAiByLua,
     CAiThinker::DestroyInstance,
@@ -164,7 +165,7 @@ bool CAi::Think(Coordinator* unit, bool exempt) {
     CAiThinker* thinker = CAiThinker::Instance();
     const bool thinkerReset = thinker != nullptr && thinker->Reset();
 
-    if (ns_Mt::CInfluenceMap* influence = Existing<ns_Mt::CInfluenceMap>()) influence->ClearBuilt();
+    if (ns_Mt::CInfluenceMap* influence = FindCInfluenceMap()) influence->ClearBuilt();
     if (ns_Mt::CMapAttackThinker* mapAttack = Existing<ns_Mt::CMapAttackThinker>()) mapAttack->Reset();
 
     // The thinker's setup fills the list again; here it only tells whether there is anything to think about.
