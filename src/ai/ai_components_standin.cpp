@@ -2,4 +2,3 @@
 #include "ai/ai_components.h"
 
 void ns_Mt::CMapAttackThinker::Reset() {}
-void CAiMoveMapManager::ClearCache() {}

@@ -22,6 +22,7 @@ using vela::mt::Coordinator;
 struct AiMapCellBytes {
     uint8_t mark;
     uint8_t state;
+    uint8_t following;  // the byte after the state, which the classification reads
 };
 
 std::array<AiMapCellBytes, kMapMaxCells> g_cells{};
@@ -146,6 +147,15 @@ int32_t GetCellState(int32_t x, int32_t y) {
 
 void SetCellState(int32_t x, int32_t y, int32_t state) {
     if (AiMapCellBytes* cell = CellAt(x, y)) cell->state = static_cast<uint8_t>(state);
+}
+
+int32_t GetCellFollowingByte(int32_t x, int32_t y) {
+    const AiMapCellBytes* cell = CellAt(x, y);
+    return cell != nullptr ? cell->following : 0;
+}
+
+void SetCellFollowingByte(int32_t x, int32_t y, int32_t value) {
+    if (AiMapCellBytes* cell = CellAt(x, y)) cell->following = static_cast<uint8_t>(value);
 }
 
 bool IsCellState3(int32_t x, int32_t y) { return GetCellState(x, y) == 3; }

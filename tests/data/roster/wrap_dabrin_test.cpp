@@ -8,6 +8,7 @@
 #include "data/roster/change_record.h"
 #include "data/roster/roster_services.h"
 #include "data/roster/wrap_dabrin.h"
+#include "map/map_grid_standin.h"
 #include "rules/roster/unit_change_requests.h"
 #include "script/preloaded_scripts_standin.h"
 
@@ -167,11 +168,17 @@ TEST_F(WrapDabrinTest, WeaponRangeByManhattanDistance) {
 
 TEST_F(WrapDabrinTest, GridShapeTargetsAndTexts) {
     int16_t value = 0;
+    // The cell grid has the map's cells: none without a map, so nothing is set.
+    standin::ResetMapGrid();
+    vela::mt::FillGridSet();
+    EXPECT_FALSE(vela::mt::GetGridValue(0, 0, value));
+    standin::ResetMapGrid(32, 32);
     vela::mt::FillGridSet();
     EXPECT_FALSE(vela::mt::GetGridValue(32, 0, value));
     EXPECT_TRUE(vela::mt::GetGridValue(31, 31, value));
     vela::mt::FillGridUnset();
     EXPECT_FALSE(vela::mt::GetGridValue(0, 0, value));
+    standin::ResetMapGrid();
 
     Coordinator unit;
     const struct {
