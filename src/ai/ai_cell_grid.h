@@ -1,5 +1,6 @@
 // The AI's cell grid: one cell per map cell, row-major over the map's width, each with a state (-1 unset, 1 set)
-// and a 16-bit value.
+// and a 16-bit value. The data model sets and clears the states of its top-left 32 x 32 cells (FillGridSet,
+// FillGridUnset); the move map sets them when it is built and a unit's thinking clears them.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -9,5 +10,5 @@ struct AiCell {
     int16_t value;
 };
 
-// The grid's cells and the width its rows use; empty when the AI has no grid.
+// The grid's cells (as many as the map has) and the width its rows use; empty with width 0 without a map.
 std::span<AiCell> GetAiCellGrid(int32_t& width);

@@ -1,20 +1,15 @@
 // The AI objects that the turn driver creates and deletes with its own but does not build itself: the map-weapon
-// result holder and thinker, the influence map, the move-range probe, the move map, the path search, the search
+// result holder and thinker, the move-range probe, the path search, the search
 // area, the map judge and the path plan. Each is a singleton created on first use.
 #pragma once
+#include "ai/influence_map.h"
+#include "ai/move_map.h"
 
 namespace ns_Mt {
 
 class CMapAttackResultHolder {
 public:
     virtual ~CMapAttackResultHolder() = default;
-};
-
-class CInfluenceMap {
-public:
-    virtual ~CInfluenceMap() = default;
-    // Forgets the map built for the last unit.
-    void ClearBuilt();
 };
 
 class CMapAttackThinker {
@@ -28,13 +23,6 @@ public:
 class AiMoveRangeProbe {
 public:
     virtual ~AiMoveRangeProbe() = default;
-};
-
-class CAiMoveMapManager {
-public:
-    virtual ~CAiMoveMapManager() = default;
-    // Clears the cached flag and the counts of the last unit's move map.
-    void ClearCache();
 };
 
 class CPathFinding {

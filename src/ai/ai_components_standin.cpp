@@ -1,6 +1,4 @@
 // Stand-in: the objects hold nothing; clearing and resetting them does nothing.
 #include "ai/ai_components.h"
 
-void ns_Mt::CInfluenceMap::ClearBuilt() {}
 void ns_Mt::CMapAttackThinker::Reset() {}
-void CAiMoveMapManager::ClearCache() {}

@@ -19,27 +19,16 @@ namespace {
 
 using vela::mt::Coordinator;
 
-struct AiMapCellBytes {
-    uint8_t mark;
-    uint8_t state;
-};
-
-std::array<AiMapCellBytes, kMapMaxCells> g_cells{};
 std::array<AiPathEntry, kAiPathGridSize> g_pathGrid{};
 
-constexpr uint8_t kMarkOccupied = 0x1;
-constexpr uint8_t kMarkFurther = 0x2;
-
-// The cell's bytes; null outside the map, so that callers answer blocked and write nothing.
-AiMapCellBytes* CellAt(int32_t x, int32_t y) {
-    if (!IsOnMap(x, y)) return nullptr;
-    return &g_cells[static_cast<std::size_t>(x + y * GetMapWidth())];
-}
+// The AI reads and writes the map's own cells: the mark byte (bit 0 occupied, bit 1 the further mark), the AI state
+// byte and the byte that follows it. Null outside the map, so that callers answer blocked and write nothing.
+MapCell* CellAt(int32_t x, int32_t y) { return GetMapGrid().At(x, y); }
 
 void SetMarkBit(int32_t x, int32_t y, uint8_t bit, bool on) {
-    AiMapCellBytes* cell = CellAt(x, y);
+    MapCell* cell = CellAt(x, y);
     if (cell == nullptr) return;
-    cell->mark = static_cast<uint8_t>(on ? cell->mark | bit : cell->mark & ~bit);
+    cell->flags = static_cast<uint8_t>(on ? cell->flags | bit : cell->flags & ~bit);
 }
 
 bool IsOnMapList(Coordinator* unit) { return unit != nullptr; }
@@ -140,12 +129,21 @@ int32_t GetMapHeight() { return GetMapGrid().height; }
 bool IsOnMap(int32_t x, int32_t y) { return GetMapGrid().Contains(x, y); }
 
 int32_t GetCellState(int32_t x, int32_t y) {
-    const AiMapCellBytes* cell = CellAt(x, y);
-    return cell != nullptr ? cell->state : 0;
+    const MapCell* cell = CellAt(x, y);
+    return cell != nullptr ? cell->aiState : 0;
 }
 
 void SetCellState(int32_t x, int32_t y, int32_t state) {
-    if (AiMapCellBytes* cell = CellAt(x, y)) cell->state = static_cast<uint8_t>(state);
+    if (MapCell* cell = CellAt(x, y)) cell->aiState = static_cast<uint8_t>(state);
+}
+
+int32_t GetCellFollowingByte(int32_t x, int32_t y) {
+    const MapCell* cell = CellAt(x, y);
+    return cell != nullptr ? cell->aiNext : 0;
+}
+
+void SetCellFollowingByte(int32_t x, int32_t y, int32_t value) {
+    if (MapCell* cell = CellAt(x, y)) cell->aiNext = static_cast<uint8_t>(value);
 }
 
 bool IsCellState3(int32_t x, int32_t y) { return GetCellState(x, y) == 3; }
@@ -159,13 +157,13 @@ bool IsCellState123(int32_t x, int32_t y) {
 }
 
 bool IsCellOccupied(int32_t x, int32_t y) {
-    const AiMapCellBytes* cell = CellAt(x, y);
-    return cell != nullptr && (cell->mark & kMarkOccupied) != 0;
+    const MapCell* cell = CellAt(x, y);
+    return cell != nullptr && (cell->flags & kCellOccupied) != 0;
 }
-void SetCellOccupied(int32_t x, int32_t y, bool on) { SetMarkBit(x, y, kMarkOccupied, on); }
+void SetCellOccupied(int32_t x, int32_t y, bool on) { SetMarkBit(x, y, kCellOccupied, on); }
 
 void ClearCellOccupied() {
-    for (AiMapCellBytes& cell : g_cells) cell.mark = static_cast<uint8_t>(cell.mark & ~kMarkOccupied);
+    for (MapCell& cell : GetMapGrid().cells) cell.flags = static_cast<uint8_t>(cell.flags & ~kCellOccupied);
 }
 
 void RebuildCellOccupied() {
@@ -177,12 +175,18 @@ void RebuildCellOccupied() {
 }
 
 bool IsCellMarked(int32_t x, int32_t y) {
-    const AiMapCellBytes* cell = CellAt(x, y);
-    return cell != nullptr && (cell->mark & kMarkFurther) != 0;
+    const MapCell* cell = CellAt(x, y);
+    return cell != nullptr && (cell->flags & kCellLowTerrain) != 0;
 }
-void SetCellMarked(int32_t x, int32_t y, bool on) { SetMarkBit(x, y, kMarkFurther, on); }
+void SetCellMarked(int32_t x, int32_t y, bool on) { SetMarkBit(x, y, kCellLowTerrain, on); }
 
-void ResetAiMapCells() { g_cells.fill({}); }
+void ResetAiMapCells() {
+    for (MapCell& cell : GetMapGrid().cells) {
+        cell.flags = 0;
+        cell.aiState = 0;
+        cell.aiNext = 0;
+    }
+}
 
 void ClearPathGrid() { g_pathGrid.fill({}); }
 std::span<AiPathEntry, kAiPathGridSize> GetPathGrid() { return g_pathGrid; }

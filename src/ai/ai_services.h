@@ -38,12 +38,15 @@ int32_t GetUnitHpPercent(vela::mt::Coordinator* unit);
 int32_t AiGetUnitMovement(vela::mt::Coordinator* unit);
 
 // The map's cells as the AI sees them: the AI state byte (0 blocked, 1 free, 2 friendly unit, 3 free and reachable,
-// 4 hostile unit) and the mark byte (bit 0 a squad stands there, bit 1 a further mark).
+// 4 hostile unit), the byte that follows it (non-zero: the classification makes a free cell 3) and the mark byte
+// (bit 0 a squad stands there, bit 1 a further mark).
 int32_t GetMapWidth();
 int32_t GetMapHeight();
 bool IsOnMap(int32_t x, int32_t y);
 int32_t GetCellState(int32_t x, int32_t y);
 void SetCellState(int32_t x, int32_t y, int32_t state);
+int32_t GetCellFollowingByte(int32_t x, int32_t y);
+void SetCellFollowingByte(int32_t x, int32_t y, int32_t value);
 bool IsCellState3(int32_t x, int32_t y);
 bool IsCellState13(int32_t x, int32_t y);
 bool IsCellState123(int32_t x, int32_t y);

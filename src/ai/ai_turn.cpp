@@ -6,7 +6,6 @@
 #include "ai/ai_save_data_manager.h"
 #include "ai/ai_services.h"
 #include "ai/ai_thinker.h"
-#include "ai/ai_cell_grid.h"
 #include "ai/weapon_select.h"
 #include "data/ai/ai_by_lua.h"
 #include "data/ai/ai_data.h"
@@ -15,6 +14,7 @@
 #include "data/ai/coordinator_for_ai.h"
 #include "data/coordinator.h"
 #include "data/heap_singleton.h"
+#include "data/roster/roster_services.h"
 #include "data/roster/unit_servicer.h"
 #include "data/squads/tag_dun.h"
 #include "dialogue/name_replace.h"
@@ -46,6 +46,8 @@ bool CreateSaveDataManager() { return GetCAiSaveDataManager() != nullptr; }
 bool CreateUnitList() { return vela::mt::CListUnit::Instance() != nullptr; }
 bool CreateWeaponList() { return vela::mt::CListWeapon::Instance() != nullptr; }
 bool CreateBattleRes() { return GetCBattleRes() != nullptr; }
+bool CreateMoveMap() { return GetCAiMoveMapManager() != nullptr; }
+bool CreateInfluenceMap() { return GetCInfluenceMap() != nullptr; }
 bool CreateNameReplace() { return CNameReplace::Get() != nullptr; }
 void DestroyAiByLua() { rask::mt::AI_ByLua::DestroyInstance(); }
 
@@ -56,10 +58,10 @@ constexpr AiObjectEntry kAiObjects[] = {
     {"CAiThinker", CreateThinker, CAiThinker::DestroyInstance, true},
     {"CMapAttackResultHolder", CreateSingleton<ns_Mt::CMapAttackResultHolder>,
      DestroySingleton<ns_Mt::CMapAttackResultHolder>, false},
-    {"CInfluenceMap", CreateSingleton<ns_Mt::CInfluenceMap>, DestroySingleton<ns_Mt::CInfluenceMap>, false},
+    {"CInfluenceMap", CreateInfluenceMap, ReleaseCInfluenceMap, false},
     {"weapon selector", CreateWeaponSelect, ReleaseAiWeaponSelect, true},
     {"move-range probe", CreateSingleton<AiMoveRangeProbe>, DestroySingleton<AiMoveRangeProbe>, true},
-    {"CAiMoveMapManager", CreateSingleton<CAiMoveMapManager>, DestroySingleton<CAiMoveMapManager>, true},
+    {"CAiMoveMapManager", CreateMoveMap, ReleaseCAiMoveMapManager, true},
     {"CAiSaveDataManager", CreateSaveDataManager, CAiSaveDataManager::DestroyInstance, true},
     {"CListUnit", CreateUnitList, vela::mt::CListUnit::DestroyInstance, true},
     {"CListWeapon", CreateWeaponList, vela::mt::CListWeapon::DestroyInstance, true},
@@ -87,10 +89,10 @@ constexpr void (*kAiDestroyOrder[])() = {
     vela::mt::CListWeapon::DestroyInstance,
     vela::mt::CListUnit::DestroyInstance,
     CAiSaveDataManager::DestroyInstance,
-    DestroySingleton<CAiMoveMapManager>,
+    ReleaseCAiMoveMapManager,
     DestroySingleton<AiMoveRangeProbe>,
     ReleaseAiWeaponSelect,
-    DestroySingleton<ns_Mt::CInfluenceMap>,
+    ReleaseCInfluenceMap,
     DestroySingleton<ns_Mt::CMapAttackResultHolder>,
     DestroyAiByLua,
     CAiThinker::DestroyInstance,
@@ -102,14 +104,6 @@ constexpr void (*kAiDestroyOrder[])() = {
 template <typename T>
 T* Existing() {
     return HeapSingleton<T>::Exists() ? HeapSingleton<T>::Get() : nullptr;
-}
-
-// The scratch field of every cell of the data model's cell grid := -1 (nothing when cell 0 holds -1 already).
-void ClearCellScratch() {
-    int32_t width = 0;
-    const std::span<AiCell> cells = GetAiCellGrid(width);
-    if (cells.empty() || cells[0].state == -1) return;
-    for (AiCell& cell : cells) cell.state = -1;
 }
 
 vela::mt::CListUnit* ExistingUnitList() {
@@ -151,8 +145,8 @@ bool CAi::Think(Coordinator* unit, bool exempt) {
     SetAiWorkFlag(kAiOwnTurn, true);
 
     if (CAiResultManager* result = CAiResultManager::Instance()) result->Init();
-    if (CAiMoveMapManager* moveMap = Existing<CAiMoveMapManager>()) moveMap->ClearCache();
-    ClearCellScratch();
+    if (CAiMoveMapManager* moveMap = FindCAiMoveMapManager()) moveMap->ClearCache();
+    vela::mt::FillGridUnset();  // the scratch marks of the cell grid
 
     CBattleRes* battle = CBattleRes::Instance();
     if (battle == nullptr) return false;
@@ -164,7 +158,7 @@ bool CAi::Think(Coordinator* unit, bool exempt) {
     CAiThinker* thinker = CAiThinker::Instance();
     const bool thinkerReset = thinker != nullptr && thinker->Reset();
 
-    if (ns_Mt::CInfluenceMap* influence = Existing<ns_Mt::CInfluenceMap>()) influence->ClearBuilt();
+    if (ns_Mt::CInfluenceMap* influence = FindCInfluenceMap()) influence->ClearBuilt();
     if (ns_Mt::CMapAttackThinker* mapAttack = Existing<ns_Mt::CMapAttackThinker>()) mapAttack->Reset();
 
     // The thinker's setup fills the list again; here it only tells whether there is anything to think about.

@@ -4,7 +4,9 @@
 #pragma once
 #include "ai/ai_facade.h"
 #include "ai/ai_routines_standin.h"
+#include "ai/ai_services.h"
 #include "ai/ai_work.h"
+#include "ai/move_range_standin.h"
 #include "ai/path_search_standin.h"
 #include "battle/battle_forecast_standin.h"
 #include "data/ai/collect_defenders_standin.h"
@@ -40,6 +42,8 @@ public:
         standin::SetCollectedDefenders({});
         standin::ClearPathResultCell();
         standin::ClearPlannedMoveCell();
+        standin::ClearMoveRangeCells();
+        ResetAiMapCells();
         ResetMapPhaseContext();
         vela::mt::UnitListOnMap::Instance()->GetList().Clear();
         rask::mt::TagManagerDun::DestroyInstance();

@@ -10,6 +10,8 @@
 #include "data/roster/change_record.h"
 #include "data/roster/roster_services.h"
 #include "data/roster/wrap_dabrin.h"
+#include "map/map_grid.h"
+#include "map/map_phase_context.h"
 #include "rules/roster/unit_change_requests.h"
 #include "contentkit/lua_chunk_pack_writer.h"
 #include "data/lua/lua_misc.h"
@@ -188,11 +190,17 @@ TEST_F(WrapDabrinTest, WeaponRangeByManhattanDistance) {
 
 TEST_F(WrapDabrinTest, GridShapeTargetsAndTexts) {
     int16_t value = 0;
+    // The cell grid has the map's cells: none without a map, so nothing is set.
+    ResetMapPhaseContext();
+    vela::mt::FillGridSet();
+    EXPECT_FALSE(vela::mt::GetGridValue(0, 0, value));
+    ResetMapCellGrid(32, 32);
     vela::mt::FillGridSet();
     EXPECT_FALSE(vela::mt::GetGridValue(32, 0, value));
     EXPECT_TRUE(vela::mt::GetGridValue(31, 31, value));
     vela::mt::FillGridUnset();
     EXPECT_FALSE(vela::mt::GetGridValue(0, 0, value));
+    ResetMapPhaseContext();
 
     Coordinator unit;
     const struct {
