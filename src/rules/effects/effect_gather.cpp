@@ -35,10 +35,23 @@ bool PassesFilter(EffectTypeFilter filter, int16_t type) {
     return false;
 }
 
+// Whether evaluating the clause can change the context: an effect passes the filter, or a condition keeps its count
+// in the context (kinds 9..12). Other conditions only read, so a clause that can do neither is passed over without
+// evaluating them (most clauses in the aura pass, which takes only the types above 118).
+bool ClauseMatters(const EffectClause& clause, EffectTypeFilter filter) {
+    for (int32_t e = 0; e < clause.effectCount; ++e) {
+        if (PassesFilter(filter, clause.effects[e].type)) return true;
+    }
+    for (int32_t i = 0; i < clause.conditionCount; ++i) {
+        if (ConditionKeepsCount(clause.conditions[i].kind)) return true;
+    }
+    return false;
+}
+
 void ApplyEntryClauses(UnitEffectParams& context, const AbilityEntry& entry, EffectTypeFilter filter) {
     for (int32_t c = 0; c < entry.clauseCount; ++c) {
         const EffectClause& clause = entry.clauses[c];
-        if (!EvaluateClauseConditions(context, clause)) continue;
+        if (!ClauseMatters(clause, filter) || !EvaluateClauseConditions(context, clause)) continue;
         for (int32_t e = 0; e < clause.effectCount; ++e) {
             const EffectRecord& record = clause.effects[e];
             if (!PassesFilter(filter, record.type)) continue;
