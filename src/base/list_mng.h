@@ -2,11 +2,12 @@
 // pool (resource_mng.h) and given back to it. Every node knows the list it is linked into, so the list keeps its
 // count however a node comes or goes (a list's own calls, a pool's, or a node moved by itself); positions are found
 // by walking. No operation allocates.
-class KZT_ListMng;
 #pragma once
 #include "base/kzt_object.h"
 
 #include <cstdint>
+
+class KZT_ListMng;
 
 // One node of a list. The payload is the element (or the node's payload slot, for a pool with a payload area).
 struct ListNode {
