@@ -2,7 +2,8 @@
 // bytes and against the per-texel block move the tile kernels replaced.
 //
 // Counters: x_memcpy = UnswizzleSquare's time / memcpy's (column-first order), gxm_x_memcpy the same for
-// GxmUnswizzleSquare (row-first), gain = per-texel time / UnswizzleSquare's (medians of per-round ratios).
+// GxmUnswizzleSquare (row-first), gain = per-texel time / UnswizzleSquare's (medians of per-round ratios). Both
+// outputs are checked against the per-texel move of their order; a difference stops the run with an error.
 #include "support/paired.h"
 #include "texconv/gxm_swizzle.h"
 #include "texconv/image_buffer.h"
@@ -21,14 +22,21 @@ void AllocateTouched(ImageBuffer& image, uint64_t bytes) {
     for (uint64_t i = 0; i < bytes; ++i) image.pixels[i] = static_cast<uint8_t>(i * 131 + (i >> 9));
 }
 
-template <uint32_t B>
+template <texconv::MortonOrder O, uint32_t B>
 void PerTexelUnswizzle(const uint8_t* morton, uint8_t* rows, uint32_t side) {
-    using texconv::MortonOrder;
     auto move = [&](uint64_t offset, uint32_t column, uint32_t row, uint32_t texels) {
-        texconv::ScatterBlock<MortonOrder::kColumnFirst, B>(morton + offset * B,
-                                                            rows + (uint64_t{row} * side + column) * B, side, texels);
+        texconv::ScatterBlock<O, B>(morton + offset * B, rows + (uint64_t{row} * side + column) * B, side, texels);
     };
-    texconv::ForEachMortonBlock<MortonOrder::kColumnFirst>(side, 0, 0, 0, move);
+    texconv::ForEachMortonBlock<O>(side, 0, 0, 0, move);
+}
+
+template <texconv::MortonOrder O>
+void PerTexelUnswizzleOfSize(uint32_t bytesPerTexel, const uint8_t* morton, uint8_t* rows, uint32_t side) {
+    switch (bytesPerTexel) {
+        case 1: PerTexelUnswizzle<O, 1>(morton, rows, side); break;
+        case 2: PerTexelUnswizzle<O, 2>(morton, rows, side); break;
+        default: PerTexelUnswizzle<O, 4>(morton, rows, side); break;
+    }
 }
 
 void BM_Unswizzle(benchmark::State& state) {
@@ -45,14 +53,16 @@ void BM_Unswizzle(benchmark::State& state) {
                      [&] { ok &= GxmUnswizzleSquare(bytesPerTexel, side, source, gxm) == 0; },
                      [&] { std::memcpy(copy.pixels, source.pixels, bytes); },
                      [&] {
-                         switch (bytesPerTexel) {
-                             case 1: PerTexelUnswizzle<1>(source.pixels, previous.pixels, side); break;
-                             case 2: PerTexelUnswizzle<2>(source.pixels, previous.pixels, side); break;
-                             default: PerTexelUnswizzle<4>(source.pixels, previous.pixels, side); break;
-                         }
+                         PerTexelUnswizzleOfSize<texconv::MortonOrder::kColumnFirst>(bytesPerTexel, source.pixels,
+                                                                                     previous.pixels, side);
                      });
     }
+    // Both reorders against the per-texel move of their order (the row-first one is worked out once, untimed).
+    ImageBuffer rowFirst;
+    AllocateTouched(rowFirst, bytes);
+    PerTexelUnswizzleOfSize<texconv::MortonOrder::kRowFirst>(bytesPerTexel, source.pixels, rowFirst.pixels, side);
     if (!ok || std::memcmp(ours.pixels, previous.pixels, bytes) != 0) state.SkipWithError("reordered bytes differ");
+    if (std::memcmp(gxm.pixels, rowFirst.pixels, bytes) != 0) state.SkipWithError("GXM reordered bytes differ");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     bench::ReportMicroseconds<4>(state, rounds, {"ours", "gxm", "memcpy", "previous"});
     state.counters["x_memcpy"] = rounds.MedianRatio(0, 2);

@@ -1,6 +1,7 @@
 // UnpackLz against LZ4's safe decoder (LZ4_decompress_safe) on the same data packed by LZ4's default compressor,
-// and against the unpack loop as it was before. Text, binary records and the demo set's archive entries, 64 KiB
-// and 16 MiB (the demo set: as much as it has, up to 16 MiB).
+// and against the unpack loop as it was before. Real text (the toolchain's C++ headers), binary records, real
+// binaries (the toolchain's C and C++ libraries) and the demo set's archive entries, 64 KiB and 16 MiB (the demo
+// set: as much as it has, up to 16 MiB).
 //
 // A timing spans about 4 MiB of output: at 64 KiB, 64 different streams (consecutive slices of the corpus, each
 // packed on its own), each decoded once. Decoding one small stream over and over would let the branch predictors
@@ -24,13 +25,14 @@
 
 namespace {
 
-enum Corpus : int64_t { kText = 0, kBinary = 1, kDemo = 2 };
+enum Corpus : int64_t { kText = 0, kBinary = 1, kLibraries = 2, kDemo = 3 };
 
 constexpr std::size_t kBytesPerTiming = 4u << 20;
 
 std::vector<uint8_t> Data(int64_t corpus, std::size_t size) {
     if (corpus == kText) return bench::TextCorpus(size);
     if (corpus == kBinary) return bench::BinaryCorpus(size);
+    if (corpus == kLibraries) return bench::LibraryCorpus(size);
     const std::vector<uint8_t>& demo = bench::DemoCorpus();
     return std::vector<uint8_t>(demo.begin(), demo.begin() + static_cast<std::ptrdiff_t>(std::min(size, demo.size())));
 }
@@ -57,7 +59,10 @@ bool Pack(Stream& s) {
 void BM_Unpack(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(1));
     const std::vector<uint8_t> all = Data(state.range(0), std::max(size, kBytesPerTiming));
-    if (all.empty()) return state.SkipWithError("no data (is DUN_SOURCE_DIR the source tree?)");
+    if (all.empty()) {
+        return state.SkipWithError(state.range(0) == kDemo ? "no data (is DUN_SOURCE_DIR the source tree?)"
+                                                           : "no data (the toolchain's headers or libraries not found)");
+    }
     // Slices of `size` bytes (the whole corpus when it is smaller), as many as fill a timing.
     std::vector<Stream> streams;
     for (std::size_t at = 0; at < all.size() && streams.size() * size < kBytesPerTiming; at += size) {
@@ -112,9 +117,9 @@ void BM_Unpack(benchmark::State& state) {
 
 }  // namespace
 
-// corpus: 0 text, 1 binary, 2 demo entries.
+// corpus: 0 text (headers), 1 binary records, 2 libraries, 3 demo entries.
 BENCHMARK(BM_Unpack)
     ->ArgNames({"corpus", "bytes"})
-    ->ArgsProduct({{kText, kBinary, kDemo}, {64 << 10, 16 << 20}})
+    ->ArgsProduct({{kText, kBinary, kLibraries, kDemo}, {64 << 10, 16 << 20}})
     ->Iterations(41)
     ->Unit(benchmark::kMicrosecond);

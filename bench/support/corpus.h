@@ -1,5 +1,6 @@
-// Data the file-layer benchmarks run on: prose-like text, table-like binary records, and the entries of the demo
-// content set's archives (built into a temporary folder and read back deciphered).
+// Data the file-layer benchmarks run on: real text and binaries from the toolchain (its C++ headers, its C and C++
+// libraries), table-like binary records, and the entries of the demo content set's archives (built into a
+// temporary folder and read back deciphered).
 #pragma once
 #include "app/files/blowfish.h"
 #include "contentkit/demo.h"
@@ -21,21 +22,72 @@ inline uint32_t NextRandom(uint32_t& seed) {
     return (seed >> 16) & 0x7FFF;
 }
 
-// Words with spaces and line breaks, as scripts and messages read.
-inline std::vector<uint8_t> TextCorpus(std::size_t size) {
-    static const char* words[] = {"the",    "unit",  "moves", "to",       "squad", "robot", "attack", "enemy",
-                                  "phase",  "pilot", "will",  "and",      "map",   "turn",  "weapon", "energy",
-                                  "armor",  "mobility", "spirit", "hit", "critical", "range", "ally",  "base"};
+// The toolchain's directories, as the build found them ('|'-separated lists from CMake).
+#ifndef DUN_BENCH_TOOLCHAIN_INCLUDE_DIRS
+#define DUN_BENCH_TOOLCHAIN_INCLUDE_DIRS "/usr/include"
+#endif
+#ifndef DUN_BENCH_TOOLCHAIN_LINK_DIRS
+#define DUN_BENCH_TOOLCHAIN_LINK_DIRS "/usr/lib"
+#endif
+
+inline std::vector<std::filesystem::path> SplitDirectories(const std::string& list) {
+    std::vector<std::filesystem::path> out;
+    for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t end = std::min(list.find('|', at), list.size());
+        if (end > at) out.emplace_back(list.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+// The files one after the other, from the first again while there is room; empty when none can be read.
+inline std::vector<uint8_t> FilesCorpus(const std::vector<std::filesystem::path>& files, std::size_t size) {
     std::vector<uint8_t> out;
-    out.reserve(size + 16);
-    uint32_t seed = 1;
     while (out.size() < size) {
-        const std::string w = words[NextRandom(seed) % 24];
-        out.insert(out.end(), w.begin(), w.end());
-        out.push_back(NextRandom(seed) % 11 == 0 ? '\n' : ' ');
+        const std::size_t before = out.size();
+        for (const std::filesystem::path& path : files) {
+            std::ifstream in(path, std::ios::binary);
+            out.insert(out.end(), std::istreambuf_iterator<char>(in), {});
+            if (out.size() >= size) break;
+        }
+        if (out.size() == before) return {};
     }
     out.resize(size);
     return out;
+}
+
+// Real text every build machine has: the C++ standard library's headers of the toolchain (the include directory
+// that holds <vector>), every file in path order.
+inline std::vector<uint8_t> TextCorpus(std::size_t size) {
+    for (const std::filesystem::path& dir : SplitDirectories(DUN_BENCH_TOOLCHAIN_INCLUDE_DIRS)) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(dir / "vector", error)) continue;
+        std::vector<std::filesystem::path> files;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(dir, error)) {
+            if (file.is_regular_file()) files.push_back(file.path());
+        }
+        std::sort(files.begin(), files.end());
+        return FilesCorpus(files, size);
+    }
+    return {};
+}
+
+// Real machine code and data every build machine has: the toolchain's C and C++ libraries, by a fixed list of
+// names, each from the first of the toolchain's library directories that has it.
+inline std::vector<uint8_t> LibraryCorpus(std::size_t size) {
+    static const char* names[] = {"libstdc++.so.6", "libc.so.6", "libm.so.6", "libgcc_s.so.1", "libstdc++.a",
+                                  "libgcc.a"};
+    std::vector<std::filesystem::path> files;
+    for (const char* name : names) {
+        for (const std::filesystem::path& dir : SplitDirectories(DUN_BENCH_TOOLCHAIN_LINK_DIRS)) {
+            std::error_code error;
+            if (std::filesystem::is_regular_file(dir / name, error)) {
+                files.push_back(dir / name);
+                break;
+            }
+        }
+    }
+    return FilesCorpus(files, size);
 }
 
 // Fixed-width little-endian records of small numbers, flags and ids, as data tables hold them.

@@ -187,13 +187,13 @@ void KeyedSlotCache::Flush(void* context) {
 
 void KeyedSlotCache::Clear(void* context) {
     Flush(context);
+    pool.freeList.Reset();  // before the nodes it holds are freed
     AlignedFree(entries);
     AlignedFree(buckets);
     AlignedFree(nodes);
     entries = nullptr;
     buckets = nullptr;
     nodes = nullptr;
-    pool.freeList.Reset();
     pool.nodes = nullptr;
     pool.payloadArea = nullptr;
     pool.nodeCount = 0;

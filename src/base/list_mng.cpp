@@ -5,6 +5,8 @@ void ListNode::Unlink() {
     if (next != nullptr) next->prev = prev;
     next = nullptr;
     prev = nullptr;
+    if (owner != nullptr) --owner->count_;
+    owner = nullptr;
 }
 
 void ListNode::MoveBefore(ListNode* target) {
@@ -15,6 +17,8 @@ void ListNode::MoveBefore(ListNode* target) {
     next = target;
     if (target->prev != nullptr) target->prev->next = this;
     target->prev = this;
+    owner = target->owner;
+    if (owner != nullptr) ++owner->count_;
 }
 
 KZT_ListMng::KZT_ListMng() { Reset(); }
@@ -22,17 +26,20 @@ KZT_ListMng::KZT_ListMng() { Reset(); }
 KZT_ListMng::~KZT_ListMng() {
     head.payload = nullptr;
     tail.payload = nullptr;
+    ForgetNodes();
+}
+
+void KZT_ListMng::ForgetNodes() {
+    // Only the nodes that still answer to this list: a pool's rebuild may have taken the rest since (they answer to
+    // the pool's free list then). A list being constructed has null sentinels and nothing to forget.
+    for (ListNode* n = head.next; n != nullptr && n != &tail && n->owner == this; n = n->next) n->owner = nullptr;
 }
 
 void KZT_ListMng::Reset() {
-    head = ListNode{nullptr, &tail, nullptr};
-    tail = ListNode{nullptr, nullptr, &head};
-}
-
-int32_t KZT_ListMng::GetCount() const {
-    int32_t count = 0;
-    for (const ListNode* n = head.next; n != &tail; n = n->next) ++count;
-    return count;
+    ForgetNodes();
+    head = ListNode{nullptr, &tail, nullptr, this};
+    tail = ListNode{nullptr, nullptr, &head, this};
+    count_ = 0;
 }
 
 int32_t KZT_ListMng::IndexOf(const void* payload) const {
@@ -72,6 +79,9 @@ void KZT_ListMng_A::MoveAllTo(KZT_ListMng* other, bool toFront) {
     ListNode* last = tail.prev;
     ListNode* before = toFront ? &other->head : other->tail.prev;
     ListNode* after = before->next;
+    for (ListNode* n = first; n != &tail; n = n->next) n->owner = other;
+    other->count_ += count_;
+    count_ = 0;
     before->next = first;
     first->prev = before;
     last->next = after;

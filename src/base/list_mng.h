@@ -1,20 +1,24 @@
 // Intrusive doubly linked lists. A list owns only its two sentinel nodes; its element nodes are borrowed from a node
-// pool (resource_mng.h) and given back to it. The list keeps no count: counts and positions are found by walking.
-// No operation allocates.
+// pool (resource_mng.h) and given back to it. Every node knows the list it is linked into, so the list keeps its
+// count however a node comes or goes (a list's own calls, a pool's, or a node moved by itself); positions are found
+// by walking. No operation allocates.
 #pragma once
 #include "base/kzt_object.h"
 
 #include <cstdint>
+
+class KZT_ListMng;
 
 // One node of a list. The payload is the element (or the node's payload slot, for a pool with a payload area).
 struct ListNode {
     void* payload = nullptr;
     ListNode* next = nullptr;
     ListNode* prev = nullptr;
+    KZT_ListMng* owner = nullptr;  // the list the node is linked into (a sentinel's own list); null when free-standing
 
     // Joins the neighbours (each side only when present) and leaves the node free-standing.
     void Unlink();
-    // Unlinks the node and inserts it immediately before `target`.
+    // Unlinks the node and inserts it immediately before `target`, into target's list.
     void MoveBefore(ListNode* target);
 };
 
@@ -25,12 +29,14 @@ public:
     KZT_ListMng();
     KZT_ListMng(const KZT_ListMng&) = delete;
     KZT_ListMng& operator=(const KZT_ListMng&) = delete;
-    // Clears the sentinels' payloads; element nodes are left as they are (empty the list into its pool first).
+    // Clears the sentinels' payloads; element nodes are left as they are (empty the list into its pool first), only
+    // no longer counted for this list.
     ~KZT_ListMng() override;
 
-    // Back to the empty state; the element nodes are forgotten, not touched.
+    // Back to the empty state; the element nodes are forgotten (no longer counted for this list), not unlinked.
     void Reset();
-    int32_t GetCount() const;
+    // The element nodes linked in; kept, not counted by walking.
+    int32_t GetCount() const { return count_; }
     // Position (from 0) of the first node whose payload is `payload`; the node count when there is none.
     int32_t IndexOf(const void* payload) const;
     ListNode* FindNode(const void* payload) const;
@@ -47,6 +53,12 @@ public:
 
     ListNode head;
     ListNode tail;
+
+private:
+    friend struct ListNode;
+    friend class KZT_ListMng_A;
+    void ForgetNodes();
+    int32_t count_ = 0;
 };
 
 // A list with a cursor, shared by the list managers of squads and units.

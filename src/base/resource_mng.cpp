@@ -19,6 +19,7 @@ void KZT_ResourceMng::Init(ListNode* nodeArray, void* area, int32_t stride, int3
         node.payload = payloadArea == nullptr ? nullptr : payloadArea + static_cast<std::ptrdiff_t>(slot) * stride;
         node.next = nullptr;
         node.prev = nullptr;
+        node.owner = nullptr;  // forgotten by whatever list held it
         node.MoveBefore(&freeList.tail);
     }
 }

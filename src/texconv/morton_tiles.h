@@ -101,35 +101,46 @@ inline __m128i ColumnFirstTileRows1(const uint8_t* morton) {
 }
 
 // One step of an unpack network over the four 16-byte parts of a block: each pair of parts whose indices differ in
-// `bit` is interleaved in elements of kBits bits, low halves into the first part, high halves into the second.
+// bit kBit is interleaved in elements of kBits bits, low halves into the first part, high halves into the second.
+// Both are template arguments and the step is always inlined, so that every optimisation level turns the network
+// into straight-line unpacks over registers (at -O2 a run-time bit kept the parts in memory and branched per pair).
 template <int kBits>
-inline void InterleavePairs(__m128i (&v)[4], int bit) {
-    for (int n = 0; n < 4; ++n) {
-        if ((n >> bit & 1) != 0) continue;
-        const __m128i a = v[n], b = v[n | 1 << bit];
-        if constexpr (kBits == 8) {
-            v[n] = _mm_unpacklo_epi8(a, b), v[n | 1 << bit] = _mm_unpackhi_epi8(a, b);
-        } else {
-            static_assert(kBits == 64);
-            v[n] = _mm_unpacklo_epi64(a, b), v[n | 1 << bit] = _mm_unpackhi_epi64(a, b);
-        }
+[[gnu::always_inline]] inline void InterleavePair(__m128i& low, __m128i& high) {
+    const __m128i a = low, b = high;
+    if constexpr (kBits == 8) {
+        low = _mm_unpacklo_epi8(a, b), high = _mm_unpackhi_epi8(a, b);
+    } else {
+        static_assert(kBits == 64);
+        low = _mm_unpacklo_epi64(a, b), high = _mm_unpackhi_epi64(a, b);
     }
+}
+
+template <int kBits, int kBit>
+[[gnu::always_inline]] inline void InterleavePairs(__m128i (&v)[4]) {
+    static_assert(kBit == 0 || kBit == 1);
+    constexpr int kOther = 1 << kBit;
+    constexpr int kSecond = kBit == 0 ? 2 : 1;  // the other part whose bit kBit is clear, besides part 0
+    InterleavePair<kBits>(v[0], v[kOther]);
+    InterleavePair<kBits>(v[kSecond], v[kSecond | kOther]);
 }
 
 // An 8 x 8 block of 1-byte texels in row-first order to its eight rows: four interleaving steps take the byte
 // index bits (row 0, column 0, row 1, column 1) and part bits (row 2, column 2) to the byte bits (column 0, 1, 2,
 // row 0) and part bits (row 2, row 1), so that part n holds rows 4 (n & 1) + 2 (n >> 1) and the one after.
-inline void ScatterRowFirstBlock1(const uint8_t* morton, uint8_t* area, uint64_t pitch) {
+[[gnu::always_inline]] inline void ScatterRowFirstBlock1(const uint8_t* morton, uint8_t* area, uint64_t pitch) {
     __m128i v[4] = {Load(morton), Load(morton + 16), Load(morton + 32), Load(morton + 48)};
-    InterleavePairs<8>(v, 1);
-    InterleavePairs<8>(v, 1);
-    InterleavePairs<64>(v, 0);
-    InterleavePairs<8>(v, 0);
-    for (int n = 0; n < 4; ++n) {
-        uint8_t* const at = area + (4 * (n & 1) + 2 * (n >> 1)) * pitch;
-        StoreLow(at, v[n]);
-        StoreHigh(at + pitch, v[n]);
-    }
+    InterleavePairs<8, 1>(v);
+    InterleavePairs<8, 1>(v);
+    InterleavePairs<64, 0>(v);
+    InterleavePairs<8, 0>(v);
+    StoreLow(area, v[0]);
+    StoreHigh(area + pitch, v[0]);
+    StoreLow(area + 4 * pitch, v[1]);
+    StoreHigh(area + 5 * pitch, v[1]);
+    StoreLow(area + 2 * pitch, v[2]);
+    StoreHigh(area + 3 * pitch, v[2]);
+    StoreLow(area + 6 * pitch, v[3]);
+    StoreHigh(area + 7 * pitch, v[3]);
 }
 
 }  // namespace tiles

@@ -155,6 +155,40 @@ TEST(KztListMng, MoveAllToKeepsTheOrderAtEitherEnd) {
     EXPECT_EQ(f.SlotsOf(target), (std::vector<int>{3, 4, 0, 1, 2}));
 }
 
+// Each list's kept count against its nodes walked, after every way a node comes or goes.
+TEST(KztListMng, CountsFollowNodesHoweverTheyMove) {
+    PoolFixture<6> f;
+    KZT_ListMng_A a;
+    KZT_ListMng_A b;
+    auto expectCounts = [&](int inA, int inB, int free, const char* step) {
+        EXPECT_EQ(a.GetCount(), inA) << step;
+        EXPECT_EQ(b.GetCount(), inB) << step;
+        EXPECT_EQ(f.pool.freeList.GetCount(), free) << step;
+        EXPECT_EQ(static_cast<int>(f.SlotsOf(a).size()), a.GetCount()) << step;
+        EXPECT_EQ(static_cast<int>(f.SlotsOf(b).size()), b.GetCount()) << step;
+    };
+    expectCounts(0, 0, 6, "initialised");
+    for (int i = 0; i < 3; ++i) f.pool.AcquireInto(a);  // a: 0 1 2
+    f.pool.AcquireFront(b);                             // b: 3
+    f.pool.AcquireBefore(a.First());                    // a: 4 0 1 2
+    expectCounts(4, 1, 1, "acquired");
+    a.GetNodeAt(1)->MoveBefore(&b.tail);  // a: 4 1 2, b: 3 0
+    b.MoveToFront(a.Last());              // a: 4 1, b: 2 3 0
+    expectCounts(2, 3, 1, "moved between lists");
+    b.First()->MoveBefore(b.First());  // nowhere
+    expectCounts(2, 3, 1, "moved before itself");
+    ListNode* loose = a.First();
+    loose->Unlink();  // a: 1, node 4 free-standing
+    expectCounts(1, 3, 1, "unlinked");
+    f.pool.Release(loose);
+    f.pool.Release(b.GetNodeAt(1));  // b: 2 0
+    expectCounts(1, 2, 3, "released");
+    a.MoveAllTo(&b, true);  // b: 1 2 0
+    expectCounts(0, 3, 3, "all moved");
+    f.pool.ReleaseAll(b);
+    expectCounts(0, 0, 6, "all released");
+}
+
 TEST(KztResourceMng, FreeNodesAreReusedFirstInFirstOut) {
     PoolFixture<2> f;
     KZT_ListMng list;

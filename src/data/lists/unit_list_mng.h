@@ -65,6 +65,16 @@ public:
     void Clear() { ClearElements(); }
     // Appends every element, in order, to `other` (not cleared first); `other`, or null when the pool ran out.
     Derived* CopyTo(Derived& other) const { return CopyElementsTo(other) ? &other : nullptr; }
+    // Calls visit(element) for every element the list holds when the walk begins, in order and in place (the cursor
+    // is not touched); a visit that answers true ends the walk. Elements a visit appends are not visited; a visit
+    // must not remove elements from the list (walk a copy for that).
+    template <class Visit>
+    void ForEachInPlace(Visit&& visit) const {
+        int32_t left = Count();
+        for (const ListNode* node = head.next; node != &tail && left > 0; node = node->next, --left) {
+            if (visit(static_cast<T*>(node->payload))) return;
+        }
+    }
     T* First() const { return static_cast<T*>(FirstElement()); }
     T* Last() const { return static_cast<T*>(LastElement()); }
     // Cursor on the first node holding the element, or on the head sentinel (null or absent element).

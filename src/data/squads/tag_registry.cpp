@@ -31,11 +31,7 @@ TagListMng* g_playerTags = nullptr;
 TagListMng* g_inPlayTags = nullptr;
 TagListMng* g_allTags = nullptr;
 
-bool Holds(const TagListMng& list, const TagDun* tag) {
-    TagListMng copy;
-    list.CopyTo(copy);
-    return copy.Begin(tag) != nullptr && copy.Current() == tag;
-}
+bool Holds(const TagListMng& list, const TagDun* tag) { return tag != nullptr && list.FindNode(tag) != nullptr; }
 
 void AddOnce(TagListMng& list, TagDun* tag) {
     if (tag != nullptr && !Holds(list, tag)) list.Append(tag);
@@ -119,13 +115,13 @@ TagDun* GetTagByCombinedIndex(int32_t index) {
 int32_t GetTagDisplayNumber(const TagDun* tag) { return tag != nullptr ? tag->State().number + 1 : 0; }
 
 TagDun* FindTagByKindAndNumber(const TagListMng& list, int32_t kind, int32_t number) {
-    TagListMng copy;
-    list.CopyTo(copy);
-    copy.SetCursor(-1);
-    while (TagDun* tag = copy.Next()) {
-        if (tag->State().kind == kind && tag->State().number == number) return tag;
-    }
-    return nullptr;
+    TagDun* found = nullptr;
+    list.ForEachInPlace([&](TagDun* tag) {
+        if (tag->State().kind != kind || tag->State().number != number) return false;
+        found = tag;
+        return true;
+    });
+    return found;
 }
 
 TagDun* FindTagInAllTags(int32_t kind, int32_t number) { return FindTagByKindAndNumber(AllTagList(), kind, number); }
@@ -149,12 +145,10 @@ TagDun* CreateTag(int32_t kind, int32_t number) {
     GameManager::Instance();
     TagManagerDun::Instance();
     std::array<bool, 256> used{};
-    TagListMng copy;
-    AllTagList().CopyTo(copy);
-    copy.SetCursor(-1);
-    while (TagDun* tag = copy.Next()) {
+    AllTagList().ForEachInPlace([&](const TagDun* tag) {
         if (tag->State().kind == kind) used[tag->State().number] = true;
-    }
+        return false;
+    });
     if (number < 0 || number > 255 || used[static_cast<size_t>(number)]) {
         number = 255;
         for (int32_t n = 0; n < 256; ++n) {
@@ -273,10 +267,10 @@ void ResetTagDisplayName(TagDun* tag) {
 
 TagSnapshot TagsInList(const TagListMng& list) {
     TagSnapshot tags;
-    TagListMng copy;
-    list.CopyTo(copy);
-    copy.SetCursor(-1);
-    while (TagDun* tag = copy.Next()) tags.Add(tag);
+    list.ForEachInPlace([&](TagDun* tag) {
+        tags.Add(tag);
+        return false;
+    });
     return tags;
 }
 
@@ -301,40 +295,38 @@ int32_t TagHasUnit(const TagDun* tag) { return tag != nullptr && tag->Unit() != 
 
 
 TagDun* FindTagByRobotId(const TagListMng& list, int32_t robotId) {
-    TagListMng copy;
-    list.CopyTo(copy);
-    copy.SetCursor(-1);
-    while (TagDun* tag = copy.Next()) {
-        if (tag->Unit() != nullptr && vela::mt::Coordinator::GetRobotId(tag->Unit()) == robotId) return tag;
-    }
-    return nullptr;
+    TagDun* found = nullptr;
+    list.ForEachInPlace([&](TagDun* tag) {
+        if (tag->Unit() == nullptr || vela::mt::Coordinator::GetRobotId(tag->Unit()) != robotId) return false;
+        found = tag;
+        return true;
+    });
+    return found;
 }
 
 int32_t IndexOfTag(const TagListMng& list, const TagDun* tag) {
     if (tag == nullptr) return -1;
-    TagListMng copy;
-    list.CopyTo(copy);
-    copy.SetCursor(-1);
     int32_t index = 0;
-    while (TagDun* element = copy.Next()) {
-        if (element == tag) return index;
-        ++index;
-    }
-    return -1;
+    bool found = false;
+    list.ForEachInPlace([&](const TagDun* element) {
+        found = element == tag;
+        index += found ? 0 : 1;
+        return found;
+    });
+    return found ? index : -1;
 }
 
 int32_t MergeInto(const TagListMng& a, const TagListMng& b, TagListMng& target) {
+    // In place: the walks cover what a and b held when they began, so the target may be either of them.
     int32_t appended = 0;
-    TagListMng copy;
-    a.CopyTo(copy);
-    copy.SetCursor(-1);
-    while (TagDun* tag = copy.Next()) appended += target.Append(tag) ? 1 : 0;
-    TagListMng second;
-    b.CopyTo(second);
-    second.SetCursor(-1);
-    while (TagDun* tag = second.Next()) {
+    a.ForEachInPlace([&](TagDun* tag) {
+        appended += target.Append(tag) ? 1 : 0;
+        return false;
+    });
+    b.ForEachInPlace([&](TagDun* tag) {
         if (!Holds(a, tag)) appended += target.Append(tag) ? 1 : 0;
-    }
+        return false;
+    });
     return appended;
 }
 

@@ -1,10 +1,13 @@
 // Subjects, the two context caches and the builds of plain, battle and result contexts.
 #include "rules/effects/effect_params.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "battle/battle_side.h"
 #include "data/squads/tag_registry.h"
@@ -13,18 +16,57 @@
 
 namespace {
 
+// Context nodes are pooled: taken from a free list, given back to it, and made in blocks only when more are in use
+// at once than ever before, so building and dropping contexts allocates nothing once the pool has grown to the
+// map's needs. The blocks live until the process ends.
+class EffectNodePool {
+public:
+    // A node off the free list (a new block when it is empty); null when no block can be had.
+    UnitEffectParams* Take() {
+        if (free_ == nullptr && !Grow()) return nullptr;
+        UnitEffectParams* node = free_;
+        free_ = node->next;
+        node->next = nullptr;
+        return node;
+    }
+    void Give(UnitEffectParams* node) {
+        node->prev = nullptr;
+        node->next = free_;
+        free_ = node;
+    }
+
+private:
+    static constexpr size_t kBlockNodes = 32;
+    bool Grow() {
+        std::unique_ptr<UnitEffectParams[]> block(new (std::nothrow) UnitEffectParams[kBlockNodes]);
+        if (block == nullptr) return false;
+        for (size_t i = 0; i < kBlockNodes; ++i) Give(&block[i]);
+        blocks_.push_back(std::move(block));
+        return true;
+    }
+    std::vector<std::unique_ptr<UnitEffectParams[]>> blocks_;
+    UnitEffectParams* free_ = nullptr;
+};
+
+// A cache: its nodes in the order they were added, and an index from a key (subject, second) to the first node of
+// that key in that order, so that a search costs the same however many contexts the map has. Open addressing with
+// linear probing; the table doubles when half full and keeps its size when the cache is emptied.
 struct EffectParamsCache {
     UnitEffectParams* first = nullptr;
     UnitEffectParams* last = nullptr;
     UnitEffectParams* cursor = nullptr;
+    int32_t count = 0;
+    std::vector<UnitEffectParams*> index;  // null: an empty place
+    size_t indexed = 0;
 };
 
+EffectNodePool g_nodePool;
 EffectParamsCache g_generalCache;
 EffectParamsCache g_battleCache;
 
 void ClearCache(EffectParamsCache& cache);
 
-// At process exit every cached context is deleted.
+// At process exit every cached context goes back to the pool (whose blocks go after it).
 struct EffectCachesAtExit {
     ~EffectCachesAtExit() {
         ClearCache(g_generalCache);
@@ -37,6 +79,67 @@ EffectParamsCache& CacheOf(EffectCacheKind kind) {
     return kind == EffectCacheKind::General ? g_generalCache : g_battleCache;
 }
 
+bool HasKey(const UnitEffectParams* node, const EffectSubject& subject, const EffectSubject& second) {
+    return node->subject == subject && node->other == second;
+}
+
+size_t HashOf(const EffectSubject& subject, const EffectSubject& second) {
+    uint64_t h = 0;
+    for (const void* p : {static_cast<const void*>(subject.tag), static_cast<const void*>(subject.unit),
+                          static_cast<const void*>(second.tag), static_cast<const void*>(second.unit)}) {
+        h = (h ^ reinterpret_cast<uintptr_t>(p)) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    return static_cast<size_t>(h);
+}
+
+// The place of the key's entry, or of the empty place where it would go.
+size_t PlaceOf(const EffectParamsCache& cache, const EffectSubject& subject, const EffectSubject& second) {
+    const size_t mask = cache.index.size() - 1;
+    size_t at = HashOf(subject, second) & mask;
+    while (cache.index[at] != nullptr && !HasKey(cache.index[at], subject, second)) at = (at + 1) & mask;
+    return at;
+}
+
+// Indexes the node unless its key is indexed already (an older node of the key stays the one found).
+void IndexNode(EffectParamsCache& cache, UnitEffectParams* node) {
+    if ((cache.indexed + 1) * 2 > cache.index.size()) {
+        std::vector<UnitEffectParams*> old(std::max<size_t>(64, cache.index.size() * 2), nullptr);
+        old.swap(cache.index);
+        cache.indexed = 0;
+        for (UnitEffectParams* entry : old) {
+            if (entry != nullptr) IndexNode(cache, entry);
+        }
+    }
+    const size_t at = PlaceOf(cache, node->subject, node->other);
+    if (cache.index[at] != nullptr) return;
+    cache.index[at] = node;
+    ++cache.indexed;
+}
+
+// Takes the node out of the index; the next node of its key in the cache's order, if any, is found instead.
+void UnindexNode(EffectParamsCache& cache, UnitEffectParams* node) {
+    const size_t mask = cache.index.size() - 1;
+    size_t hole = PlaceOf(cache, node->subject, node->other);
+    if (cache.index[hole] != node) return;
+    // Backward-shift deletion: later entries of the probe run move up into the hole where their home allows.
+    for (size_t at = (hole + 1) & mask; cache.index[at] != nullptr; at = (at + 1) & mask) {
+        const size_t home = HashOf(cache.index[at]->subject, cache.index[at]->other) & mask;
+        if (((at - home) & mask) >= ((at - hole) & mask)) {
+            cache.index[hole] = cache.index[at];
+            hole = at;
+        }
+    }
+    cache.index[hole] = nullptr;
+    --cache.indexed;
+    for (UnitEffectParams* later = node->next; later != nullptr; later = later->next) {
+        if (HasKey(later, node->subject, node->other)) {
+            IndexNode(cache, later);
+            break;
+        }
+    }
+}
+
 void AppendNode(EffectParamsCache& cache, UnitEffectParams* node) {
     node->prev = cache.last;
     node->next = nullptr;
@@ -46,9 +149,12 @@ void AppendNode(EffectParamsCache& cache, UnitEffectParams* node) {
         cache.first = node;
     }
     cache.last = node;
+    ++cache.count;
+    IndexNode(cache, node);
 }
 
 void RemoveNode(EffectParamsCache& cache, UnitEffectParams* node) {
+    UnindexNode(cache, node);
     if (node->prev != nullptr) {
         node->prev->next = node->next;
     } else {
@@ -60,19 +166,25 @@ void RemoveNode(EffectParamsCache& cache, UnitEffectParams* node) {
         cache.last = node->prev;
     }
     if (cache.cursor == node) cache.cursor = nullptr;
-    delete node;
+    --cache.count;
+    g_nodePool.Give(node);
 }
 
 UnitEffectParams* FindNode(const EffectParamsCache& cache, const EffectSubject& subject, const EffectSubject& second) {
-    for (UnitEffectParams* node = cache.first; node != nullptr; node = node->next) {
-        if (node->subject == subject && node->other == second) return node;
-    }
-    return nullptr;
+    if (cache.indexed == 0) return nullptr;
+    return cache.index[PlaceOf(cache, subject, second)];
 }
 
 void ClearCache(EffectParamsCache& cache) {
-    while (cache.first != nullptr) RemoveNode(cache, cache.first);
-    cache = EffectParamsCache{};
+    for (UnitEffectParams* node = cache.first; node != nullptr;) {
+        UnitEffectParams* next = node->next;
+        g_nodePool.Give(node);
+        node = next;
+    }
+    cache.first = cache.last = cache.cursor = nullptr;
+    cache.count = 0;
+    std::fill(cache.index.begin(), cache.index.end(), nullptr);
+    cache.indexed = 0;
 }
 
 // The key a context is cached under: the subject completed with its squad or unit where that is possible, so that
@@ -83,9 +195,9 @@ EffectSubject CacheKeyOf(const EffectSubject& subject) {
     return key;
 }
 
-// A blank node on the heap for (subject, second); null when the allocation fails.
+// A blank node from the pool for (subject, second); null when none can be had.
 UnitEffectParams* NewNode(const EffectSubject& subject, const EffectSubject& second) {
-    auto* node = new (std::nothrow) UnitEffectParams;
+    UnitEffectParams* node = g_nodePool.Take();
     if (node != nullptr) node->Reset(subject, second);
     return node;
 }
@@ -191,10 +303,11 @@ void GetBattleEffectParamsPair(const BattleSide* sideA, int32_t indexA, const Ba
     EffectSubject(defenderSubject).GetEffectParams();
     UnitEffectParams* first = NewNode(attackerSubject, defenderSubject);
     if (first == nullptr) return;
-    AppendNode(g_battleCache, first);
     UnitEffectParams* second = NewNode(defenderSubject, attackerSubject);
-    if (second == nullptr) return;
-    AppendNode(g_battleCache, second);
+    if (second == nullptr) {
+        AppendNode(g_battleCache, first);  // left blank, as when no second node can be had
+        return;
+    }
     for (UnitEffectParams* node : {first, second}) {
         node->header.sideA = sideA;
         node->header.indexA = indexA;
@@ -206,6 +319,9 @@ void GetBattleEffectParamsPair(const BattleSide* sideA, int32_t indexA, const Ba
     std::swap(first->lists[2], second->lists[2]);
     ApplyAuraSources(*first);
     ApplyAuraSources(*second);
+    // Cached under their subjects as the gathers completed them (nothing reads the battle cache meanwhile).
+    AppendNode(g_battleCache, first);
+    AppendNode(g_battleCache, second);
     attacker = first;
     defender = second;
 }
@@ -244,8 +360,4 @@ void ClearEffectCaches() {
     ClearCache(g_battleCache);
 }
 
-int32_t CountCachedEffectParams(EffectCacheKind kind) {
-    int32_t count = 0;
-    for (const UnitEffectParams* node = CacheOf(kind).first; node != nullptr; node = node->next) ++count;
-    return count;
-}
+int32_t CountCachedEffectParams(EffectCacheKind kind) { return CacheOf(kind).count; }

@@ -25,6 +25,7 @@ using rask::mt::TagDun;
 
 constexpr uint16_t kSideGroupMasks[] = {0x000F, 0xF000, 0x00F0, 0x0F00};
 constexpr int32_t kCommanderSkill = 87;
+constexpr int32_t kCountFamilyKind = 13;  // the count of a family in play, which keeps no count
 
 const RobotData* ConditionRobotData(const Coordinator* unit) {
     return unit != nullptr && unit->robot != nullptr ? unit->robot->data : nullptr;
@@ -316,6 +317,10 @@ int32_t GetSupportRange(const Coordinator* unit) {
     return level != 0 ? level + 1 : 0;
 }
 
+bool ConditionKeepsCount(int32_t kind) {
+    return GetConditionClass(kind) == ConditionClass::Count && kind != kCountFamilyKind;
+}
+
 bool EvaluateEffectCondition(UnitEffectParams& context, const EffectCondition& condition) {
     switch (GetConditionClass(condition.kind)) {
     case ConditionClass::Always: return true;
@@ -326,7 +331,7 @@ bool EvaluateEffectCondition(UnitEffectParams& context, const EffectCondition& c
         return TestWill(context, threshold);
     }
     case ConditionClass::Count:
-        if (condition.kind == 13) return CountFamilyInPlay(condition);
+        if (!ConditionKeepsCount(condition.kind)) return CountFamilyInPlay(condition);
         context.countRegister = CountInArea(context, condition);
         return context.countRegister >= condition.value;
     case ConditionClass::Own: return TestOwnState(context, condition);

@@ -6,6 +6,9 @@
 
 // The truth of one condition; kinds outside 0..61 are false.
 bool EvaluateEffectCondition(UnitEffectParams& context, const EffectCondition& condition);
+// Whether evaluating a condition of the kind writes the context's count register (the area counts, kinds 9..12);
+// every other kind only reads.
+bool ConditionKeepsCount(int32_t kind);
 // True without conditions; else every condition in order, false at the first that fails.
 bool EvaluateClauseConditions(UnitEffectParams& context, const EffectClause& clause);
 

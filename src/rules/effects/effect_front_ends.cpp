@@ -28,7 +28,7 @@ int32_t AccumulatedValue(const UnitEffectParams& context, int32_t type) {
 }
 
 void RunTagsInPlay(uint32_t mask) {
-    ForEachTagOf(rask::mt::InPlayTagList(), [mask](TagDun* tag) {
+    ForEachTagOfSnapshot(rask::mt::InPlayTagList(), [mask](TagDun* tag) {
         if (tag->Unit() != nullptr) RunTagEffectsWithMask(tag, tag->Unit(), mask);
         return false;
     });
@@ -61,7 +61,7 @@ void RunTagsInPlayEffectsMask64() { RunTagsInPlay(kEffectMaskBeforeTagTurn); }
 void RunTagsInPlayEffectsMask32() { RunTagsInPlay(kEffectMaskTagTurn); }
 
 void RunTagListEffectsMask32(const TagListMng& tags) {
-    ForEachTagOf(tags, [](TagDun* tag) {
+    ForEachTagOfSnapshot(tags, [](TagDun* tag) {
         if (tag->Unit() == nullptr) return false;
         UnitEffectParams context;
         GatherFresh(context, tag, tag->Unit(), kEffectMaskTagTurn);

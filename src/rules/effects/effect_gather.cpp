@@ -1,6 +1,7 @@
 // The gathers: applying ability entries with their level chains, the general and battle gathers of a subject, the
 // aura-source list and the aura passes.
 #include <array>
+#include <functional>
 
 #include "data/coordinator.h"
 #include "data/squads/tag_registry.h"
@@ -35,10 +36,44 @@ bool PassesFilter(EffectTypeFilter filter, int16_t type) {
     return false;
 }
 
+// Whether evaluating the clause can change the context: an effect passes the filter, or a condition keeps its count
+// in the context (kinds 9..12). Other conditions only read, so a clause that can do neither is passed over without
+// evaluating them (most clauses in the aura pass, which takes only the types above 118).
+bool ClauseMatters(const EffectClause& clause, EffectTypeFilter filter) {
+    for (int32_t e = 0; e < clause.effectCount; ++e) {
+        if (PassesFilter(filter, clause.effects[e].type)) return true;
+    }
+    for (int32_t i = 0; i < clause.conditionCount; ++i) {
+        if (ConditionKeepsCount(clause.conditions[i].kind)) return true;
+    }
+    return false;
+}
+
+bool AnyClauseMatters(const AbilityEntry& entry, EffectTypeFilter filter) {
+    for (int32_t c = 0; c < entry.clauseCount; ++c) {
+        if (ClauseMatters(entry.clauses[c], filter)) return true;
+    }
+    return false;
+}
+
+// AnyClauseMatters, worked out once per entry of the ability table and filter (the table is constant); an entry
+// from elsewhere is looked at every time.
+bool EntryMatters(const AbilityEntry& entry, EffectTypeFilter filter) {
+    static std::array<std::array<uint8_t, kAbilityTableSize>, 3> known{};  // 0 not yet, 1 no, 2 yes
+    const std::less<const AbilityEntry*> before;
+    if (before(&entry, AbilityTable.data()) || !before(&entry, AbilityTable.data() + kAbilityTableSize)) {
+        return AnyClauseMatters(entry, filter);
+    }
+    uint8_t& answer = known[static_cast<size_t>(filter)][static_cast<size_t>(&entry - AbilityTable.data())];
+    if (answer == 0) answer = AnyClauseMatters(entry, filter) ? 2 : 1;
+    return answer == 2;
+}
+
 void ApplyEntryClauses(UnitEffectParams& context, const AbilityEntry& entry, EffectTypeFilter filter) {
+    if (!EntryMatters(entry, filter)) return;
     for (int32_t c = 0; c < entry.clauseCount; ++c) {
         const EffectClause& clause = entry.clauses[c];
-        if (!EvaluateClauseConditions(context, clause)) continue;
+        if (!ClauseMatters(clause, filter) || !EvaluateClauseConditions(context, clause)) continue;
         for (int32_t e = 0; e < clause.effectCount; ++e) {
             const EffectRecord& record = clause.effects[e];
             if (!PassesFilter(filter, record.type)) continue;

@@ -156,7 +156,7 @@ void AddWillTo(Coordinator* unit, int32_t value, int32_t param) {
 
 void ExecuteOnOtherGroups(const UnitEffectParams& context, int32_t command) {
     const uint16_t ownGroup = GetTagSideGroupMask(context.subject.tag);
-    ForEachTagOf(rask::mt::InPlayTagList(), [&](TagDun* tag) {
+    ForEachTagOfSnapshot(rask::mt::InPlayTagList(), [&](TagDun* tag) {
         if (!IsTagOutsideSideGroup(tag, ownGroup)) return false;
         if (Coordinator* unit = tag->Unit()) ExecuteUnitCommandOnSelf(unit, unit->pilot, tag, command);
         return false;
@@ -167,7 +167,7 @@ void DrainEn(const UnitEffectParams& context, int32_t amount, int32_t radius) {
     const EffectArea area = MakeEffectArea(context.subject.tag, radius, 1);
     const uint16_t ownGroup = GetTagSideGroupMask(context.subject.tag);
     int32_t total = 0;
-    ForEachTagOf(rask::mt::InPlayTagList(), [&](TagDun* tag) {
+    ForEachTagOfSnapshot(rask::mt::InPlayTagList(), [&](TagDun* tag) {
         if (!EffectAreaContains(area, tag) || !IsTagOutsideSideGroup(tag, ownGroup)) return false;
         if (Coordinator* unit = tag->Unit()) total += SubtractUnitEn(unit, amount);
         return false;

@@ -1,15 +1,22 @@
-// Walking a squad list without touching its cursor: the walk goes over a copy, so a caller that walks the same
-// global list around an effect evaluation keeps its place.
+// Walking a squad list without touching its cursor, so that a caller that walks the same global list around an
+// effect evaluation keeps its place.
 #pragma once
 #include "data/lists/unit_list_mng.h"
+#include "data/squads/tag_registry.h"
 
-// Calls visit(tag) for every squad of the list in order; a visit that answers true ends the walk.
+// Calls visit(tag) for every squad of the list in order, in place; a visit that answers true ends the walk. The walk
+// covers the squads the list held when it began: squads a visit appends are not visited. A visit must not remove
+// squads from the list (ForEachTagOfSnapshot is for those).
 template <class Visit>
 void ForEachTagOf(const TagListMng& list, Visit&& visit) {
-    TagListMng copy;
-    list.CopyTo(copy);
-    copy.Begin(nullptr);
-    for (rask::mt::TagDun* tag = copy.Next(); tag != nullptr; tag = copy.Next()) {
+    list.ForEachInPlace(visit);
+}
+
+// The same over the squads the list held when the walk began, for visits that may change the list (effects that
+// run commands on units).
+template <class Visit>
+void ForEachTagOfSnapshot(const TagListMng& list, Visit&& visit) {
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(list)) {
         if (visit(tag)) return;
     }
 }

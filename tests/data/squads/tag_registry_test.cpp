@@ -141,6 +141,12 @@ TEST_F(TagRegistryTest, MergeIntoSkipsDuplicates) {
     EXPECT_EQ(IndexOfTag(target, t1), 0);
     EXPECT_EQ(IndexOfTag(target, t2), 1);
     EXPECT_EQ(IndexOfTag(target, t3), 2);
+    // Into one of its own sources: each source is taken as it stood, so the merge ends.
+    EXPECT_EQ(MergeInto(a, b, a), 3);
+    EXPECT_EQ(a.Count(), 5);
+    EXPECT_EQ(IndexOfTag(a, t3), 4);
+    EXPECT_EQ(MergeInto(b, b, b), 2);
+    EXPECT_EQ(b.Count(), 4);
 }
 
 TEST_F(TagRegistryTest, OwningTagsAndGrouping) {
