@@ -1,6 +1,6 @@
-// CPU cost of a UI-like 2D frame through the real path on the offscreen GL context, at 10, 100, 1,000 and 10,000
-// textured quads drawn ten to a call, then the composition and the aspect bars. Two scenes: one state for every quad,
-// and a state change at every call (texture, blend preset, a coloured rectangle every tenth call). Reports
+// CPU cost of a UI-like 2D frame through the real path on the offscreen GL context, at 10, 100, 1,000, 2,000 and
+// 10,000 textured quads drawn ten to a call, then the composition and the aspect bars. Two scenes: one state for every
+// quad, and a state change at every call (texture, blend preset, a coloured rectangle every tenth call). Reports
 // "x_frame_budget": the main thread's CPU time of one frame over the 16.67 ms of a 60 Hz frame (0.1 would use a
 // tenth of the budget); "gl_draws": the draws that reached the graphics context in one frame; "min_draws": the
 // fewest draws the frame's state changes allow (one per run of equal state, plus those of an empty frame).
@@ -117,7 +117,7 @@ void BM_UiFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UiFrame)
     ->ArgNames({"quads", "mixed"})
-    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1}})
+    ->ArgsProduct({{10, 100, 1000, 2000, 10000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
