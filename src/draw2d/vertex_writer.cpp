@@ -5,8 +5,10 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/state2d.h"
 #include "graphics/core/buffer.h"
+#include "graphics/core/resource.h"
 #include "graphics/shaders/program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 
@@ -74,6 +76,26 @@ void CopyConstants(int32_t stage, const KZT_ShaderBase* program) {
     draw2d::WriteConstants(stage, std::span<const float>(program->currentConstants.data(), count));
 }
 
+// Makes the batch's buffer hold at least `needed` vertices: a new buffer, twice as large or as large as needed (up to
+// the capacity), in place of the old one. The vertices written before are not kept: every draw that reads them has
+// been given to the context, which keeps the old storage while it is read. False when no buffer could be made (the
+// old one stays).
+bool GrowBatchStorage(VertexBatch& batch, int32_t needed) {
+    if (needed <= batch.stored) return true;
+    gfx::Impl::GraphicsContextImpl* context = draw2d::Context();
+    if (context == nullptr) return false;
+    draw2d::FlushDraws();
+    const int32_t size = std::min(kVertexBatchCapacity, std::max(needed, 2 * batch.stored));
+    gfx::VertexBuffer* grown = nullptr;
+    if (context->CreateVertexBuffer(&grown, static_cast<uint32_t>(size) * sizeof(Vertex2D)) != 0 || grown == nullptr) {
+        return false;
+    }
+    sce::SampleUtil::ReleaseResource(batch.buffer);
+    batch.buffer = grown;
+    batch.stored = size;
+    return true;
+}
+
 }  // namespace
 
 Vertex2D* ReservePrimitiveVertices(VertexBatch& batch, int32_t n) {
@@ -117,6 +139,7 @@ int32_t WriteVertices2D(VertexBatch& batch, const Vertex2D* vertices, int32_t n,
         NoteRefusal(count);
         return -1;
     }
+    if (batch.buffer != nullptr && !GrowBatchStorage(batch, batch.written + count)) return 0;
     KZT_GLib* glib = GetGLib();
     ShaderSet& set = *glib->shaders;
     auto* vertexShader = static_cast<KZT_VertexShader*>(set.GetCurrent(kShaderListVertex));

@@ -132,5 +132,22 @@ TEST_F(DrawMergeTest, StripsAreNeverJoined) {
     EXPECT_EQ(TargetPixel(0, kWidth / 2, 4), (Pixel{0, 0, 0, 255}));
 }
 
+TEST_F(DrawMergeTest, AFrameWritingPastTheBufferStorageKeepsEveryQuad) {
+    KZT_GLib* glib = GetGLib();
+    VertexBatch& batch = glib->batches[static_cast<std::size_t>(glib->currentBatch)];
+    ASSERT_EQ(batch.stored, kVertexBatchFirstStorage);
+    DrawQuad(0, 0);
+    // The next quad's six vertices start three before the end of the storage: the buffer grows under the held draw.
+    batch.written = kVertexBatchFirstStorage - 3;
+    batch.reserved = kVertexBatchFirstStorage - 3;
+    DrawQuad(1440, 810);
+    EXPECT_EQ(batch.stored, 2 * kVertexBatchFirstStorage);
+    DrawQuad(1440, 0);
+    EXPECT_EQ(TargetPixel(0, 4, 4), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(TargetPixel(0, 60, 32), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(TargetPixel(0, 60, 4), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(TargetPixel(0, kWidth / 2, kHeight / 2), (Pixel{0, 0, 0, 255}));
+}
+
 }  // namespace
 }  // namespace draw2dtest
