@@ -93,7 +93,7 @@ void BM_SkinScreen(benchmark::State& state) {
     }
     std::vector<std::string> names;
     for (int part = 0; part < 30; ++part) names.push_back("PART_" + std::to_string(part));
-    // The first screen has the driver compile its programs; the screens timed are the ones after it.
+    // The first screen has the driver compile its programs; the screens timed (after a second of warm-up) follow.
     DrawScreen(skin, names);
     CountingObserver observer;
     draw2d::SetContextObserver(&observer);
@@ -115,6 +115,6 @@ void BM_SkinScreen(benchmark::State& state) {
     state.counters["elements"] = static_cast<double>(skin->TableCount(19));
     GetSkinManager()->Unload();
 }
-BENCHMARK(BM_SkinScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinScreen)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
