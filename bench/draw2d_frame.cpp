@@ -1,9 +1,10 @@
-// CPU cost of a UI-like 2D frame through the real path on the offscreen GL context, at 10, 100, 1,000 and 10,000
-// textured quads drawn ten to a call, then the composition and the aspect bars. Two scenes: one state for every quad,
-// and a state change at every call (texture, blend preset, a coloured rectangle every tenth call). Reports
+// CPU cost of a UI-like 2D frame through the real path on the offscreen GL context, at 10, 100, 1,000, 2,000 and
+// 10,000 textured quads drawn ten to a call, then the composition and the aspect bars. Two scenes: one state for every
+// quad, and a state change at every call (texture, blend preset, a coloured rectangle every tenth call). Reports
 // "x_frame_budget": the main thread's CPU time of one frame over the 16.67 ms of a 60 Hz frame (0.1 would use a
 // tenth of the budget); "gl_draws": the draws that reached the graphics context in one frame; "min_draws": the
-// fewest draws the frame's state changes allow (one per run of equal state, plus those of an empty frame).
+// fewest draws the frame's state changes allow (one per run of equal state, plus those of an empty frame);
+// "uploads": the shader constant blocks written in one frame.
 #include "contentkit/dds_writer.h"
 #include "draw2d/context2d.h"
 #include "draw2d/renderer2d.h"
@@ -106,18 +107,23 @@ void BM_UiFrame(benchmark::State& state) {
     DrawUiFrame(scene, 0, mixed);
     const uint64_t emptyFrame = draw2d::Submitted().draws - before;
     before = draw2d::Submitted().draws;
+    const uint64_t uploadsBefore = draw2d::Submitted().constantUploads;
     const int64_t runs = DrawUiFrame(scene, quads, mixed);
     const uint64_t frameDraws = draw2d::Submitted().draws - before;
+    const uint64_t frameUploads = draw2d::Submitted().constantUploads - uploadsBefore;
     const double start = ThreadCpuSeconds();
     for (auto _ : state) DrawUiFrame(scene, quads, mixed);
     const double cpuSeconds = ThreadCpuSeconds() - start;
     state.counters["x_frame_budget"] = cpuSeconds / static_cast<double>(state.iterations()) / kFrameBudgetSeconds;
     state.counters["gl_draws"] = static_cast<double>(frameDraws);
+    state.counters["uploads"] = static_cast<double>(frameUploads);
     state.counters["min_draws"] = static_cast<double>(static_cast<uint64_t>(runs) + emptyFrame);
 }
 BENCHMARK(BM_UiFrame)
     ->ArgNames({"quads", "mixed"})
-    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1}})
+    ->ArgsProduct({{10, 100, 1000, 2000, 10000}, {0, 1}})
+    // The driver's first frames compile its programs and grow its storage: a second of frames goes before the timing.
+    ->MinWarmUpTime(1.0)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

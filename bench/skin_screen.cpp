@@ -1,7 +1,9 @@
 // A screen of 30 skin parts (1,500 elements: quads, polygons, frames and text slots) run through the element
 // interpreter and the 2D layer on the offscreen GL context, each screen a frame of its own, with a context observer
-// counting the vertices drawn. Reports "x_frame_budget": CPU time per screen over the 16.67 ms of one frame at 60 Hz
-// (0.05 would use a twentieth of the frame), and "vertices": the vertices one screen drew.
+// counting the vertices drawn. Reports "x_frame_budget": the main thread's CPU time per screen over the 16.67 ms of
+// one frame at 60 Hz (0.05 would use a twentieth of the frame; the software rasteriser's worker threads, which stand
+// in for the GPU, are not counted), "vertices": the vertices one screen drew, and "gl_draws": the draws that reached
+// the graphics context in one screen.
 #include "contentkit/skin_writer.h"
 #include "draw2d/context2d.h"
 #include "draw2d/renderer2d.h"
@@ -10,8 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include "support/offscreen_2d.h"
+#include "support/thread_cpu.h"
 
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,16 @@ KZT_Skin* BindScreen() {
     return GetSystemSkin();
 }
 
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+// One screen as a frame of its own: the vertex batch starts empty.
+void DrawScreen(KZT_Skin* skin, const std::vector<std::string>& names) {
+    BeginFrame2D();
+    BeginOffScreenDraw();
+    for (const std::string& name : names) {
+        DrawParam param;
+        skin->DrawPartByName(name.c_str(), &param, nullptr);
+    }
+    draw2d::FlushDraws();
+}
 
 void BM_SkinScreen(benchmark::State& state) {
     if (StartOffscreen2D() == nullptr) {
@@ -80,32 +91,30 @@ void BM_SkinScreen(benchmark::State& state) {
         state.SkipWithError("the screen's skin did not bind");
         return;
     }
-    CountingObserver observer;
-    draw2d::SetContextObserver(&observer);
     std::vector<std::string> names;
     for (int part = 0; part < 30; ++part) names.push_back("PART_" + std::to_string(part));
+    // The first screen has the driver compile its programs; the screens timed (after a second of warm-up) follow.
+    DrawScreen(skin, names);
+    CountingObserver observer;
+    draw2d::SetContextObserver(&observer);
     double cpu = 0;
     int64_t screens = 0;
+    const uint64_t drawsBefore = draw2d::Submitted().draws;
     for (auto _ : state) {
-        const double start = CpuSeconds();
-        // Each screen is a frame: the vertex batch starts empty.
-        BeginFrame2D();
-        BeginOffScreenDraw();
-        for (const std::string& name : names) {
-            DrawParam param;
-            skin->DrawPartByName(name.c_str(), &param, nullptr);
-        }
-        draw2d::FlushDraws();
-        cpu += CpuSeconds() - start;
+        const double start = ThreadCpuSeconds();
+        DrawScreen(skin, names);
+        cpu += ThreadCpuSeconds() - start;
         ++screens;
     }
+    const uint64_t draws = draw2d::Submitted().draws - drawsBefore;
     draw2d::SetContextObserver(nullptr);
     if (screens > 0 && observer.count == 0) state.SkipWithError("the screens drew no vertices");
     state.counters["vertices"] = screens == 0 ? 0.0 : static_cast<double>(observer.count) / static_cast<double>(screens);
-    state.counters["x_frame_budget"] = screens == 0 ? 0.0 : cpu / static_cast<double>(screens) / (1.0 / 60.0);
+    state.counters["x_frame_budget"] = screens == 0 ? 0.0 : cpu / static_cast<double>(screens) / kFrameBudgetSeconds;
+    state.counters["gl_draws"] = screens == 0 ? 0.0 : static_cast<double>(draws) / static_cast<double>(screens);
     state.counters["elements"] = static_cast<double>(skin->TableCount(19));
     GetSkinManager()->Unload();
 }
-BENCHMARK(BM_SkinScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinScreen)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

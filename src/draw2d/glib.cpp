@@ -91,8 +91,10 @@ KZT_GLib::KZT_GLib() {
     for (VertexBatch& batch : batches) {
         batch.staging = static_cast<Vertex2D*>(AlignedAlloc16(sizeof(Vertex2D) * kVertexBatchCapacity));
         if (gfx::Impl::GraphicsContextImpl* context = draw2d::Context()) {
-            if (context->CreateVertexBuffer(&batch.buffer, sizeof(Vertex2D) * kVertexBatchCapacity) != 0) {
+            if (context->CreateVertexBuffer(&batch.buffer, sizeof(Vertex2D) * kVertexBatchFirstStorage) != 0) {
                 batch.buffer = nullptr;
+            } else {
+                batch.stored = kVertexBatchFirstStorage;
             }
         }
     }
@@ -105,6 +107,7 @@ KZT_GLib::~KZT_GLib() {
     draw2d::BindFragmentProgram(-1, nullptr);
     for (VertexBatch& batch : batches) {
         ReleaseInto(batch.buffer);
+        batch.stored = 0;
         AlignedFree(batch.staging);
         batch.staging = nullptr;
     }

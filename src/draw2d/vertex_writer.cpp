@@ -5,8 +5,11 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/state2d.h"
 #include "graphics/core/buffer.h"
+#include "graphics/core/resource.h"
 #include "graphics/shaders/program.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <span>
 
@@ -74,6 +77,29 @@ void CopyConstants(int32_t stage, const KZT_ShaderBase* program) {
     draw2d::WriteConstants(stage, std::span<const float>(program->currentConstants.data(), count));
 }
 
+// The longest strip written as a triangle list.
+constexpr int32_t kStripAsListMax = 64;
+
+// Makes the batch's buffer hold at least `needed` vertices: a new buffer, twice as large or as large as needed (up to
+// the capacity), in place of the old one. The vertices written before are not kept: every draw that reads them has
+// been given to the context, which keeps the old storage while it is read. False when no buffer could be made (the
+// old one stays).
+bool GrowBatchStorage(VertexBatch& batch, int32_t needed) {
+    if (needed <= batch.stored) return true;
+    gfx::Impl::GraphicsContextImpl* context = draw2d::Context();
+    if (context == nullptr) return false;
+    draw2d::FlushDraws();
+    const int32_t size = std::min(kVertexBatchCapacity, std::max(needed, 2 * batch.stored));
+    gfx::VertexBuffer* grown = nullptr;
+    if (context->CreateVertexBuffer(&grown, static_cast<uint32_t>(size) * sizeof(Vertex2D)) != 0 || grown == nullptr) {
+        return false;
+    }
+    sce::SampleUtil::ReleaseResource(batch.buffer);
+    batch.buffer = grown;
+    batch.stored = size;
+    return true;
+}
+
 }  // namespace
 
 Vertex2D* ReservePrimitiveVertices(VertexBatch& batch, int32_t n) {
@@ -110,13 +136,19 @@ int32_t WriteVertices2D(VertexBatch& batch, const Vertex2D* vertices, int32_t n,
         return 0;
     }
     const bool fan = topology == kTopologyTriangleFan;
+    // A short strip is written as the triangle list it stands for, so that it joins the draws around it: triangle i
+    // is (i, i + 1, i + 2) for even i and (i + 1, i, i + 2) for odd i, the vertices and order GL takes from the strip,
+    // so the picture is the same. It still goes out as a strip when the list would not fit in the batch.
+    const bool stripAsList = topology == kTopologyTriangleStrip && n >= 3 && n <= kStripAsListMax &&
+                             3 * n - 6 <= kVertexBatchCapacity - batch.written;
     // A fan of n vertices is the triangle list (0, i + 1, i + 2) for i = 0 .. n - 3; under 3 vertices, nothing.
-    const int32_t count = fan ? (n >= 3 ? 3 * n - 6 : 0) : n;
+    const int32_t count = fan || stripAsList ? (n >= 3 ? 3 * n - 6 : 0) : n;
     if (vertices == nullptr || count <= 0) return 0;
     if (count > kVertexBatchCapacity - batch.written) {
         NoteRefusal(count);
         return -1;
     }
+    if (batch.buffer != nullptr && !GrowBatchStorage(batch, batch.written + count)) return 0;
     KZT_GLib* glib = GetGLib();
     ShaderSet& set = *glib->shaders;
     auto* vertexShader = static_cast<KZT_VertexShader*>(set.GetCurrent(kShaderListVertex));
@@ -146,11 +178,26 @@ int32_t WriteVertices2D(VertexBatch& batch, const Vertex2D* vertices, int32_t n,
             out[3 * i + 2] = Adjusted(vertices[i + 2], mode, fit, s);
         }
         topology = kTopologyTriangles;
+    } else if (stripAsList) {
+        // The observer is told of the strip as it was asked for.
+        std::array<Vertex2D, kStripAsListMax> strip;
+        for (int32_t i = 0; i < n; ++i) strip[static_cast<std::size_t>(i)] = Adjusted(vertices[i], mode, fit, s);
+        for (int32_t i = 0; i + 2 < n; ++i) {
+            const int32_t odd = i & 1;
+            out[3 * i] = strip[static_cast<std::size_t>(i + odd)];
+            out[3 * i + 1] = strip[static_cast<std::size_t>(i + 1 - odd)];
+            out[3 * i + 2] = strip[static_cast<std::size_t>(i + 2)];
+        }
+        draw2d::NoteDraw(topology, std::span<const Vertex2D>(strip.data(), static_cast<std::size_t>(n)),
+                         static_cast<uint32_t>(start));
+        topology = kTopologyTriangles;
     } else {
         for (int32_t i = 0; i < n; ++i) out[i] = Adjusted(vertices[i], mode, fit, s);
     }
-    draw2d::NoteDraw(topology, std::span<const Vertex2D>(out, static_cast<std::size_t>(count)),
-                     static_cast<uint32_t>(start));
+    if (!stripAsList) {
+        draw2d::NoteDraw(topology, std::span<const Vertex2D>(out, static_cast<std::size_t>(count)),
+                         static_cast<uint32_t>(start));
+    }
     buffer->m_buffer.Unmap();
     batch.written += count;
     return draw2d::DrawStreams(batch.buffer, program, topology, static_cast<uint32_t>(start),

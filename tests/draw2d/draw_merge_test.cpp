@@ -6,6 +6,7 @@
 #include "draw2d/glib.h"
 #include "support/recording_context_2d.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -101,7 +102,7 @@ TEST_F(DrawMergeTest, AnyStateChangeBetweenTwoQuadsKeepsThemApart) {
         {"constants", [] { SetVirtualScreen(2); }, kTopologyTriangles, 2},
         {"depth", [] { SetDepthMode2D(0, 3, 0); }, kTopologyTriangles, 2},
         {"stencil", [] { SetStencilMode3(); }, kTopologyTriangles, 2},
-        {"a strip after a list", [] {}, kTopologyTriangleStrip, 2},
+        {"a strip after a list", [] {}, kTopologyTriangleStrip, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,14 +123,59 @@ TEST_F(DrawMergeTest, AnyStateChangeBetweenTwoQuadsKeepsThemApart) {
     }
 }
 
-TEST_F(DrawMergeTest, StripsAreNeverJoined) {
+TEST_F(DrawMergeTest, ShortStripsJoinAndDrawWhatTheStripDraws) {
     const uint64_t draws = draw2d::Submitted().draws;
     DrawQuad(0, 0, kTopologyTriangleStrip);
     DrawQuad(1440, 0, kTopologyTriangleStrip);
-    EXPECT_EQ(DrawsSince(draws), 2u);
+    EXPECT_EQ(DrawsSince(draws), 1u);
     EXPECT_EQ(TargetPixel(0, 4, 4), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(TargetPixel(0, 60, 4), (Pixel{255, 0, 0, 255}));
     EXPECT_EQ(TargetPixel(0, kWidth / 2, 4), (Pixel{0, 0, 0, 255}));
+
+    // Colours that differ at every corner show the interpolation: a 4-vertex strip (written as a list) against the
+    // same strip followed by 62 vertices that add only empty triangles (too long to be written as a list, so it goes
+    // to the driver as a strip). The pictures are the same pixel for pixel.
+    const auto drawStrip = [](int n) {
+        Vertex2D* v = GetPrimitiveVertices(n);
+        ASSERT_NE(v, nullptr);
+        const Vertex2D corners[4] = {{100, 50, 0.5f, 0, 0xFF2040FFu, 0, 0},
+                                     {1800, 120, 0.5f, 0, 0x20FF60FFu, 0, 0},
+                                     {60, 1000, 0.5f, 0, 0x4020FFFFu, 0, 0},
+                                     {1700, 1040, 0.5f, 0, 0xF0F0F0FFu, 0, 0}};
+        for (int i = 0; i < n; ++i) v[i] = corners[std::min(i, 3)];
+        DrawPrimitive2D(v, kTopologyTriangleStrip, n);
+    };
+    const auto picture = [&drawStrip](int n) {
+        BeginFrame2D();
+        BeginOffScreenDraw();
+        SetVirtualScreen(4);
+        SetDrawUntextured();
+        drawStrip(n);
+        draw2d::FlushDraws();
+        return ReadTexture(GetOffScreenTexture(0));
+    };
+    const std::vector<Pixel> asList = picture(4);
+    const std::vector<Pixel> asStrip = picture(66);
+    ASSERT_EQ(asList.size(), asStrip.size());
+    EXPECT_NE(asList[static_cast<std::size_t>(kWidth * kHeight / 2 + kWidth / 2)], (Pixel{0, 0, 0, 255}));
+    EXPECT_TRUE(asList == asStrip);
+}
+
+TEST_F(DrawMergeTest, AFrameWritingPastTheBufferStorageKeepsEveryQuad) {
+    KZT_GLib* glib = GetGLib();
+    VertexBatch& batch = glib->batches[static_cast<std::size_t>(glib->currentBatch)];
+    ASSERT_EQ(batch.stored, kVertexBatchFirstStorage);
+    DrawQuad(0, 0);
+    // The next quad's six vertices start three before the end of the storage: the buffer grows under the held draw.
+    batch.written = kVertexBatchFirstStorage - 3;
+    batch.reserved = kVertexBatchFirstStorage - 3;
+    DrawQuad(1440, 810);
+    EXPECT_EQ(batch.stored, 2 * kVertexBatchFirstStorage);
+    DrawQuad(1440, 0);
+    EXPECT_EQ(TargetPixel(0, 4, 4), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(TargetPixel(0, 60, 32), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(TargetPixel(0, 60, 4), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(TargetPixel(0, kWidth / 2, kHeight / 2), (Pixel{0, 0, 0, 255}));
 }
 
 }  // namespace

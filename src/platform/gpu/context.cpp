@@ -196,8 +196,18 @@ void Context::RestoreFramebuffer() {
     ApplyDepthStencil();
 }
 
+void Context::ClearOnTargetOrScratch(Texture& texture, bool attached) {
+    if (attached) {
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
+    } else {
+        AttachScratch(GL_DRAW_FRAMEBUFFER, scratchDraw_, &texture, 0);
+    }
+}
+
 void Context::ClearRenderTarget(Texture& color, const float rgba[4]) {
-    AttachScratch(GL_DRAW_FRAMEBUFFER, scratchDraw_, &color, 0);
+    // A texture that is the bound target is cleared there: a software driver submits its queued work at every change
+    // of framebuffer, which a scratch framebuffer would cost twice per clear.
+    ClearOnTargetOrScratch(color, &color == color_);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearBufferfv(GL_COLOR, 0, rgba);
@@ -206,7 +216,7 @@ void Context::ClearRenderTarget(Texture& color, const float rgba[4]) {
 
 void Context::ClearDepthStencil(Texture& depthStencil, float depth, uint8_t stencil) {
     if (!IsDepthTexture(depthStencil)) return;
-    AttachScratch(GL_DRAW_FRAMEBUFFER, scratchDraw_, &depthStencil, 0);
+    ClearOnTargetOrScratch(depthStencil, &depthStencil == depth_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
@@ -236,7 +246,7 @@ void Context::ClearStencilInViewport(Texture& depthStencil, uint8_t stencil) {
     right = std::min(right, static_cast<int32_t>(depthStencil.Desc().width));
     bottom = std::min(bottom, static_cast<int32_t>(depthStencil.Desc().height));
     if (right <= left || bottom <= top) return;
-    AttachScratch(GL_DRAW_FRAMEBUFFER, scratchDraw_, &depthStencil, 0);
+    ClearOnTargetOrScratch(depthStencil, &depthStencil == depth_);
     glEnable(GL_SCISSOR_TEST);
     glScissor(left, top, right - left, bottom - top);
     glStencilMask(0xFF);

@@ -130,6 +130,9 @@ private:
     uint32_t ProgramFor(const Shader& vertex, const Shader* fragment);
     void ApplyProgramBindings(LinkedProgram& linked, const Shader& vertex, const Shader* fragment);
     void AttachScratch(uint32_t framebufferTarget, uint32_t framebuffer, Texture* texture, uint32_t level);
+    // Binds the framebuffer a clear of `texture` goes to: the target's own when the texture is `attached` there, the
+    // scratch one with the texture attached otherwise.
+    void ClearOnTargetOrScratch(Texture& texture, bool attached);
     void RestoreFramebuffer();
     StageBindings& BindingsOf(Stage stage) { return stage == Stage::Vertex ? vertexStage_ : fragmentStage_; }
     const StageBindings& BindingsOf(Stage stage) const {
