@@ -46,7 +46,7 @@ struct TagMapState {
     uint8_t exActionFlags;      // bits 0-3
     uint8_t battleCounter;      // per-phase battle counter, 0..20
     uint8_t reserved111;
-    uint64_t battleWords[2];    // cleared on placing and by ClearSquadBattleWords
+    uint64_t battleWords[2];    // the two battle words; ClearSquadBattleWords sets them to 0
     uint8_t mirrored128[8];     // mirrored with the unit's group record
     int16_t value136;
     int16_t value138;           // mirrored
