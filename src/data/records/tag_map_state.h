@@ -46,7 +46,7 @@ struct TagMapState {
     uint8_t exActionFlags;      // bits 0-3
     uint8_t battleCounter;      // per-phase battle counter, 0..20
     uint8_t reserved111;
-    uint64_t stageValues112[2]; // cleared on placing
+    uint64_t battleWords[2];    // the two battle words; ClearSquadBattleWords sets them to 0
     uint8_t mirrored128[8];     // mirrored with the unit's group record
     int16_t value136;
     int16_t value138;           // mirrored
@@ -95,7 +95,7 @@ static_assert(offsetof(TagMapState, tensionValues) == 105);
 static_assert(offsetof(TagMapState, tensionGauge) == 108);
 static_assert(offsetof(TagMapState, exActionFlags) == 109);
 static_assert(offsetof(TagMapState, battleCounter) == 110);
-static_assert(offsetof(TagMapState, stageValues112) == 112);
+static_assert(offsetof(TagMapState, battleWords) == 112);
 static_assert(offsetof(TagMapState, mirrored128) == 128);
 static_assert(offsetof(TagMapState, value136) == 136);
 static_assert(offsetof(TagMapState, value138) == 138);
