@@ -362,6 +362,11 @@ void CountDownThen(int32_t next) {
 
 int32_t GetMapSequenceState() { return GetMapSequenceContext().state; }
 
+bool IsMapDefeatSequenceRunning() {
+    const int32_t state = GetMapSequenceState();
+    return state == 16 || state == 53;
+}
+
 uint8_t GetMapPhaseValue() {
     const uint8_t side = GetMapSequenceContext().actingSide;
     return side > kActingEnemy ? kActingEnemy : side;

@@ -87,6 +87,9 @@ MapSequenceContext& GetMapSequenceContext();
 // One step of the map sequence; the map loop calls it while the event layer is not busy.
 void MapSequence();
 int32_t GetMapSequenceState();
+// Whether the map sequence runs the defeat sequence after a battle (states 16 and 53), during which the event
+// layer's skip input and the squads' battle counters behave as during an event.
+bool IsMapDefeatSequenceRunning();
 
 // The phase changes of the script command that changes the phase (it first sets the acting side to the side whose
 // phase ends): the next turn's player phase, the ally phase, the enemy phase.

@@ -2,7 +2,9 @@
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
+#include "base/main_sequence_state.h"
 #include "draw2d/screen_fade.h"
+#include "map/sequence/map_sequence.h"
 #include "script/event_layer_frame.h"
 #include "script/event_running.h"
 
@@ -45,7 +47,8 @@ void ClearEventSkip() {
 }
 
 int32_t GetSkipMode() {
-    if (IsEventRunning()) return g_skip.mode;
+    // A battle's defeat sequence on the map is skipped as an event is.
+    if (IsEventRunning() || (GetMainSequence() == kSeqMapLoop && IsMapDefeatSequenceRunning())) return g_skip.mode;
     g_skip.holdCounter = 0;
     return kSkipModeNormal;
 }

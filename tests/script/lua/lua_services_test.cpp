@@ -1,5 +1,8 @@
 // The flat table reader, the skip state and the unit or tag key of the script commands.
+#include "base/main_sequence_state.h"
 #include "draw2d/screen_fade.h"
+#include "map/map_loop.h"
+#include "map/map_phase_context.h"
 #include "script/commands/script_args.h"
 #include "script/event_layer_frame_standin.h"
 #include "script/event_running_standin.h"
@@ -180,6 +183,29 @@ TEST_F(SkipInputTest, TheSkipKeyFastForwardsAndTheReleaseWaitHoldsUntilEverythin
     EXPECT_EQ(GetSkipMode(), kSkipModeNormal);
     EXPECT_EQ(GetSkipStateView().holdCounter, 0);
     Key(SDL_SCANCODE_ESCAPE, false);
+}
+
+TEST_F(SkipInputTest, OutsideAnEventTheModeReadsOnlyDuringTheMapsDefeatSequence) {
+    standin::SetEventRunning(false);
+    const MainSeq before = GetMainSequence();
+    Key(SDL_SCANCODE_ESCAPE, true);  // Skip (and Cancel)
+    Frame();
+    struct Case {
+        MainSeq main;
+        int mapState;
+        int32_t mode;
+    };
+    for (const Case& c : {Case{kSeqMapLoop, 16, kSkipModeFast}, Case{kSeqMapLoop, 53, kSkipModeFast},
+                          Case{kSeqMapLoop, 15, kSkipModeNormal}, Case{kSeqMapLoop, 54, kSkipModeNormal},
+                          Case{kSeqTitle, 16, kSkipModeNormal}}) {
+        SetMainSequence(c.main);
+        SetMapSequenceState(c.mapState, 0);
+        PollSkipInput();
+        EXPECT_EQ(GetSkipMode(), c.mode) << c.main << " " << c.mapState;
+    }
+    Key(SDL_SCANCODE_ESCAPE, false);
+    SetMainSequence(before);
+    ResetMapPhaseContext();
 }
 
 TEST_F(SkipInputTest, TheSkipFlagDrivesTheCoverAndTheMusicFadeAtItsEnd) {
