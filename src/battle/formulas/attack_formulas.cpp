@@ -90,3 +90,17 @@ BarrierOutcome ChooseBarrier(std::span<const BarrierCandidate> candidates, const
     }
     return best;
 }
+
+DefensiveSkillChoice ChooseDefensiveSkill(int32_t ownKind, int32_t will, int32_t effectWillNeed, bool granted) {
+    DefensiveSkillChoice choice;
+    const DefensiveSkillRow* own = ownKind != 0 ? FindDefensiveSkillRow(ownKind) : nullptr;
+    if (own != nullptr) {
+        const int32_t need = effectWillNeed != 0 && effectWillNeed < own->willNeeded ? effectWillNeed : own->willNeeded;
+        if (will >= need) choice = {true, own->chance, own->skillId};
+    }
+    if (granted) {
+        const DefensiveSkillRow& row = kDefensiveSkillRows[kGrantedDefensiveSkillKind];
+        if (!choice.applies || row.chance > choice.chance) choice = {true, row.chance, row.skillId};
+    }
+    return choice;
+}

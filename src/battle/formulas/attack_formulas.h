@@ -54,3 +54,13 @@ int32_t BarrierRemainingDamage(const BarrierCandidate& candidate, const BarrierA
 // row: the damage passes whole, row 0, no bits.
 BarrierOutcome ChooseBarrier(std::span<const BarrierCandidate> candidates, const BarrierAttack& attack,
                              int32_t incoming, int32_t will, int32_t heroSetting);
+
+// The defensive skill a defender may roll for: its robot's own kind (when not 0 and the pilot's Will reaches the
+// row's need, which a non-zero lower need from the defender's effects replaces) and the row its effects grant; the
+// granted row wins when its chance is higher. A kind past the table counts as none.
+struct DefensiveSkillChoice {
+    bool applies = false;
+    int32_t chance = 0;
+    int32_t skillId = -1;
+};
+DefensiveSkillChoice ChooseDefensiveSkill(int32_t ownKind, int32_t will, int32_t effectWillNeed, bool granted);

@@ -157,3 +157,32 @@ TEST(AttackFormulasTest, BarrierAmountsOfExtremeBonusesStayInRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AttackFormulasTest, DefensiveSkillChoice) {
+    struct Case {
+        const char* what;
+        int32_t kind, will, effectNeed;
+        bool granted;
+        DefensiveSkillChoice expected;
+    };
+    for (const Case& c : std::array<Case, 9>{{
+             {"kind 7 at Will 130", 7, 130, 0, false, {true, 50, 2}},
+             {"kind 7 short of Will", 7, 129, 0, false, {false, 0, -1}},
+             {"a lower need from effects", 7, 110, 110, false, {true, 50, 2}},
+             {"kind 0 has no own row", 0, 300, 0, false, {false, 0, -1}},
+             {"granted row alone", 0, 50, 0, true, {true, 40, 0}},
+             {"own row with the higher chance stays", 7, 130, 0, true, {true, 50, 2}},
+             {"granted row beats a lower own chance", 1, 130, 0, true, {true, 40, 0}},
+             {"granted row does not replace an equal chance", 8, 130, 0, true, {true, 40, 3}},
+             {"kind 15 is past the table: none", 15, 300, 0, false, {false, 0, -1}},
+         }}) {
+        const DefensiveSkillChoice got = ChooseDefensiveSkill(c.kind, c.will, c.effectNeed, c.granted);
+        EXPECT_EQ(got.applies, c.expected.applies) << c.what;
+        EXPECT_EQ(got.chance, c.expected.chance) << c.what;
+        EXPECT_EQ(got.skillId, c.expected.skillId) << c.what;
+    }
+}
+
+}  // namespace
