@@ -166,7 +166,10 @@ int PagedListCursor::HandlePointer(float left, float top, float width, float row
                                   int32_t arrowKind) {
     const MouseState& mouse = GetMouseState();
     const bool mouseOn = enabled && mouse.enabled != 0 && GetInputManager().enabled != 0;
-    const auto [x, y] = DesignToSkinCentred(static_cast<float>(mouse.posX), static_cast<float>(mouse.posY));
+    const SkinSpacePoint pointer =
+        DesignToSkinCentred(static_cast<float>(mouse.posX), static_cast<float>(mouse.posY));
+    const float x = pointer.x;
+    const float y = pointer.y;
     const bool onLastPage = pageCount >= 1 && page == pageCount - 1;
     const int32_t rowsHere = onLastPage && lastPageRows >= 1 ? lastPageRows : rowsPerPage;
     const bool inside = Between(x, left, left + width);

@@ -727,7 +727,7 @@ int SortieQuestionInput(KZT_UIT_MultiLineSelectDlg* window) {
         PlayCue(kCueCancel);
         return -2;
     }
-    const auto decide = [window](int32_t option) {
+    const auto decide = [](int32_t option) {
         if (option == 0 && GetSortieWindowSet().chosenCount == 0) {
             PlayCue(kCueRefuse);
             return -1;
