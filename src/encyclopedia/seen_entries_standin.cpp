@@ -4,8 +4,6 @@
 
 #include <map>
 
-#include "data/coordinator.h"
-#include "encyclopedia/seen_bits.h"
 #include "encyclopedia/seen_entries_standin.h"
 
 namespace {
@@ -33,11 +31,6 @@ int32_t GetEncyclopediaIndexOfPilot(int32_t pilotId) {
 int32_t GetEncyclopediaIndexOfRobot(int32_t robotId) {
     const auto found = S().robotIndexes.find(robotId);
     return found != S().robotIndexes.end() ? found->second : -1;
-}
-
-void standin::MarkPilotEntrySeen(const vela::mt::Coordinator* unit) {
-    const int32_t index = GetEncyclopediaIndexOfPilot(vela::mt::Coordinator::GetPilotId(unit));
-    seen_bits::Set(seen_bits::CharacterBits(), index);
 }
 
 bool IsEncyclopediaViewAll() { return S().viewAll; }
