@@ -1,4 +1,5 @@
-// The encyclopedia's seen arrays (marked through MarkRobotSeenInEncyclopedia, encyclopedia/robot_seen.h) (928 pilot entries, 784 robot entries, 256 further entries), the encyclopedia
+// The encyclopedia's seen arrays (928 character, 784 robot and 256 keyword bits; kept in the system progress record,
+// seen_bits.h, and marked through encyclopedia/robot_seen.h), the encyclopedia
 // indexes of pilots and robots, and the view-all switch.
 #pragma once
 #include <cstdint>

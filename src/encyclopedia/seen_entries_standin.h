@@ -1,18 +1,11 @@
-// Test controls of the seen-array stand-in.
+// Test controls of the stand-in of the encyclopedia indexes and the view-all switch.
 #pragma once
 #include <cstdint>
 
-namespace vela::mt {
-class Coordinator;
-}
-
 namespace standin {
-// Every array cleared, the view-all switch off, the indexes forgotten.
+// The view-all switch off, the indexes forgotten (the seen bits live in the system progress record).
 void ResetSeenEntries();
 void SetEncyclopediaViewAll(bool on);
 // The robot's entry index (-1: none); robots without one set have no entry.
 void SetRobotEncyclopediaIndex(int32_t robotId, int32_t index);
-void SetSeenBit784(int32_t n);
-// The seen bit of the unit's pilot entry (index below 928), as MarkRobotSeenInEncyclopedia sets it.
-void MarkPilotEntrySeen(const vela::mt::Coordinator* unit);
 }  // namespace standin

@@ -21,4 +21,4 @@ void MarkEntriesSeen(std::span<const int32_t> entries) {
     }
 }
 
-void MarkUnitSeen(const vela::mt::Coordinator* unit) { MarkRobotSeenInEncyclopedia(unit); }
+void MarkUnitSeen(const vela::mt::Coordinator* unit) { MarkCharacterSeenInEncyclopedia(unit); }

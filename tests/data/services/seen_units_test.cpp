@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "encyclopedia/seen_entries_standin.h"
@@ -14,8 +15,14 @@ namespace {
 
 class SeenUnitsTest : public ::testing::Test {
 protected:
-    void SetUp() override { standin::ResetSeenEntries(); }
-    void TearDown() override { standin::ResetSeenEntries(); }
+    void SetUp() override {
+        standin::ResetSeenEntries();
+        GetSystemProgress() = SystemProgress{};
+    }
+    void TearDown() override {
+        standin::ResetSeenEntries();
+        GetSystemProgress() = SystemProgress{};
+    }
     testsupport::World world;
 };
 
@@ -34,7 +41,7 @@ TEST_F(SeenUnitsTest, RobotsNeedAnEntryAndTheirBit) {
     EXPECT_FALSE(IsRobotSeen(contentkit::kDemoFirstRobotId)) << "no entry";
     standin::SetRobotEncyclopediaIndex(contentkit::kDemoFirstRobotId, 783);
     EXPECT_FALSE(IsRobotSeen(contentkit::kDemoFirstRobotId));
-    standin::SetSeenBit784(783);
+    GetSystemProgress().encyclopediaBits0[97] = 0x80;  // robot bit 783, as a loaded record holds it
     EXPECT_TRUE(IsRobotSeen(contentkit::kDemoFirstRobotId));
     standin::SetRobotEncyclopediaIndex(contentkit::kDemoFixedRobotId, 784);
     EXPECT_FALSE(IsRobotSeen(contentkit::kDemoFixedRobotId)) << "an index past the array";

@@ -2,6 +2,7 @@
 // notification table.
 #include <gtest/gtest.h>
 
+#include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/crews/pilot_relation.h"
 #include "data/director/director_of_coordinator.h"
@@ -12,6 +13,8 @@
 #include "data/roster/change_record.h"
 #include "data/units/container_of_coordinator.h"
 #include "encyclopedia/robot_seen_standin.h"
+#include "encyclopedia/seen_entries.h"
+#include "encyclopedia/seen_entries_standin.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
 #include "rules/roster/unit_change_requests.h"
@@ -30,8 +33,25 @@ constexpr int32_t kTransferPilot = contentkit::kDemoFirstPilotId;
 constexpr int32_t kTransferRobot2 = contentkit::kDemoFixedRobotId;
 constexpr int32_t kTransferPilot2 = contentkit::kDemoFixedPilotId;
 
+// The encyclopedia entries of the two robots: robot seen bits 3 and 10 (record bytes 0 and 1).
+constexpr int32_t kTransferRobotEntry = 3;
+constexpr int32_t kTransferRobot2Entry = 10;
+
 class TransferTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        standin::SetRobotEncyclopediaIndex(kTransferRobot, kTransferRobotEntry);
+        standin::SetRobotEncyclopediaIndex(kTransferRobot2, kTransferRobot2Entry);
+        ClearSeenAndUnlocks();
+    }
+    void TearDown() override {
+        standin::ResetSeenEntries();
+        ClearSeenAndUnlocks();
+    }
+    static void ClearSeenAndUnlocks() {
+        GetSystemProgress() = SystemProgress{};
+        standin::ResetUnitBgmUnlocks();
+    }
     testsupport::World world;
 };
 
@@ -185,7 +205,6 @@ TEST_F(TransferTest, ResetAllPilotsKeepsLocksAndSecondKills) {
 }
 
 TEST_F(TransferTest, Kind0RequestJoinsThroughTheNotificationTable) {
-    standin::ResetRobotSeen();
     vela::mt::ChangeRecord record;
     record.robotId = kTransferRobot;
     record.pilotId = kTransferPilot;
@@ -203,14 +222,14 @@ TEST_F(TransferTest, Kind0RequestJoinsThroughTheNotificationTable) {
     EXPECT_EQ(unit->robot->data->status & 1, 1);
     EXPECT_EQ(unit->robot->data->upgrades[0] >> 4, 2);
     EXPECT_EQ(unit->robot->data->hp, unit->robot->data->maxHp);
-    EXPECT_GE(standin::RobotSeenMarks(), 1);
+    EXPECT_TRUE(IsSeenBit784(kTransferRobotEntry)) << "the robot is marked seen";
     EXPECT_EQ(unit->pilot->data->lockFlags & (1u << 23), 0u);
     // A single unit stands in no crew, and the holder is consistent.
     EXPECT_FALSE(vela::mt::PilotRelationInfo::Instance()->HasLinkedEntry(unit));
     EXPECT_TRUE(vela::mt::ShapeChangeStateHolder::Instance()->Validate());
 
     // Flag 0x10 hides the candidate pilots and unlocks nothing.
-    standin::ResetRobotSeen();
+    ClearSeenAndUnlocks();
     record.robotId = kTransferRobot2;
     record.pilotId = kTransferPilot2;
     record.flags = 1 | 0x10;
@@ -219,7 +238,8 @@ TEST_F(TransferTest, Kind0RequestJoinsThroughTheNotificationTable) {
                               .FindByRobotAndPilotId(kTransferRobot2, kTransferPilot2);
     ASSERT_NE(hidden, nullptr);
     EXPECT_NE(hidden->pilot->data->lockFlags & (1u << 23), 0u);
-    EXPECT_EQ(standin::RobotSeenMarks(), 0);
+    EXPECT_FALSE(IsSeenBit784(kTransferRobot2Entry));
+    EXPECT_EQ(standin::UnitBgmUnlocks(), 0);
 }
 
 TEST_F(TransferTest, SuppressSwitchHoldsBackOneJoinOnly) {
@@ -235,13 +255,12 @@ TEST_F(TransferTest, SuppressSwitchHoldsBackOneJoinOnly) {
     };
     const auto hidden = [](const Coordinator* unit) { return (unit->pilot->data->lockFlags & (1u << 23)) != 0; };
 
-    standin::ResetRobotSeen();
     SuppressNextJoinUnlock();
     EXPECT_TRUE(IsJoinUnlockSuppressed());
     Coordinator* first = join(kTransferRobot, kTransferPilot, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(hidden(first));
-    EXPECT_EQ(standin::RobotSeenMarks(), 0);
+    EXPECT_FALSE(IsSeenBit784(kTransferRobotEntry));
     EXPECT_EQ(standin::UnitBgmUnlocks(), 0);
     EXPECT_FALSE(IsJoinUnlockSuppressed());  // taken by the join
 
@@ -249,7 +268,7 @@ TEST_F(TransferTest, SuppressSwitchHoldsBackOneJoinOnly) {
     Coordinator* second = join(kTransferRobot2, kTransferPilot2, 0);
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(hidden(second));
-    EXPECT_GE(standin::RobotSeenMarks(), 1);
+    EXPECT_TRUE(IsSeenBit784(kTransferRobot2Entry));
     EXPECT_GE(standin::UnitBgmUnlocks(), 1);
 
     // A join that hides by its own flag 0x10 still takes the switch.
@@ -275,11 +294,11 @@ TEST_F(TransferTest, UnlockUnitDataHoldsBackForAPendingValue) {
         bool unlocks;
     } cases[] = {{0, nullptr, true}, {0, &record, true}, {1, &record, false}, {-1, &record, false}};
     for (const auto& c : cases) {
-        standin::ResetRobotSeen();
+        ClearSeenAndUnlocks();
         record.reserved = c.pending;
         UnlockUnitData(unit, c.request);
         EXPECT_EQ(standin::UnitBgmUnlocks() > 0, c.unlocks) << c.pending;
-        EXPECT_EQ(standin::RobotSeenMarks() > 0, c.unlocks) << c.pending;
+        EXPECT_EQ(IsSeenBit784(kTransferRobotEntry), c.unlocks) << c.pending;
     }
 }
 
