@@ -1,19 +1,35 @@
 // The BGM table and the BGM assignments that windows read: 131 rows (row 130 doubles as the default row), the
 // assignment slots, the BGM of a robot and of a settings object, and the list of selectable BGM rows.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct RobotObject;
 
-// A BGM table row (64 bytes): its random group at byte 40 and its key at 42.
+// A BGM table row (64 bytes). The names are the song title of each language column (0..4); the group feeds the
+// random choices within a group; `id` equals the row's index. The low nibble of `kind` is the unlock rule (0 never
+// listed, 1 once heard, 2 always, 3 while a progress flag is set), its high nibble 1 for rows of the normal selection
+// list; `kind2` is nonzero for rows of selection kind 2. `alternate` is 1 on a row that is the alternate version of
+// `baseId`; `alternateId` names a row's alternate version (-1 none). The resume position is 0 in the table.
 struct BgmRow {
-    uint8_t head[40];
-    uint8_t group;
-    uint8_t reserved41;
-    uint16_t key;
-    uint8_t tail[20];
+    const char* names[5];
+    int16_t group;
+    int16_t id;
+    uint8_t kind;
+    uint8_t flag;
+    uint8_t mark;
+    uint8_t kind2;
+    uint8_t alternate;
+    uint8_t reserved49[3];
+    int32_t alternateId;
+    int32_t baseId;
+    int32_t resumePosition;
 };
 static_assert(sizeof(BgmRow) == 64);
+static_assert(offsetof(BgmRow, group) == 40 && offsetof(BgmRow, id) == 42);
+static_assert(offsetof(BgmRow, kind) == 44 && offsetof(BgmRow, alternate) == 48);
+static_assert(offsetof(BgmRow, alternateId) == 52 && offsetof(BgmRow, baseId) == 56);
+static_assert(offsetof(BgmRow, resumePosition) == 60);
 
 inline constexpr int32_t kBgmRowCount = 131;
 inline constexpr int32_t kBgmListCapacity = kBgmRowCount + 1;

@@ -50,7 +50,7 @@ int32_t GetRobotBgmId(const RobotObject* robot) { return robot != nullptr ? GetR
 
 const BgmRow* FindBgmEntryByKey(int32_t key) {
     for (int32_t n = 0; n < kBgmRowCount; ++n) {
-        if (GetBgmRow(n)->key == key) return GetBgmRow(n);
+        if (GetBgmRow(n)->id == key) return GetBgmRow(n);
     }
     return GetBgmRow(kBgmRowCount - 1);
 }

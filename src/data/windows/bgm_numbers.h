@@ -20,7 +20,7 @@ int32_t ResolveBgmId(int32_t source, const vela::mt::Coordinator* unit, bool ran
                      int32_t slotIndex);
 // The robot's BGM; -1 for null.
 int32_t GetRobotBgmId(const RobotObject* robot);
-// The first row with the key; row 130 when none has it.
+// The first row whose id is the key; row 130 when none has it.
 const BgmRow* FindBgmEntryByKey(int32_t key);
 // Writes the selectable rows (at most `maximum`) into rows[] and, when given, their numbers into numbers[], then a
 // null row pointer; the number written. rows must hold maximum + 1 entries.

@@ -64,8 +64,8 @@ TEST_F(BgmNumbersTest, RandomChoices) {
 }
 
 TEST_F(BgmNumbersTest, KeysAndTheSelectableList) {
-    standin::BgmTableRow(5).key = 700;
-    standin::BgmTableRow(8).key = 700;
+    standin::BgmTableRow(5).id = 700;
+    standin::BgmTableRow(8).id = 700;
     EXPECT_EQ(FindBgmEntryByKey(700), GetBgmRow(5));
     EXPECT_EQ(FindBgmEntryByKey(701), GetBgmRow(130));
 
