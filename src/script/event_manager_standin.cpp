@@ -1,16 +1,9 @@
-// Stand-in: no event manager exists; nothing runs or needs releasing.
+// Stand-in: the event layer's object tables, start flag, query pointer, game-control continuations and presentation
+// object do not exist yet; the soft reset's calls are only noted.
 #include "script/event_manager.h"
 
 #include "base/standin_calls.h"
 
-void RunEventManagerFrame() {}
-
-int ArmEventCheck(int, int) {
-    NoteStandInCall("ArmEventCheck");
-    return 0;
-}
-
-void ResetEventManager() { NoteStandInCall("ResetEventManager"); }
 void ReleaseScriptObjectPools() { NoteStandInCall("ReleaseScriptObjectPools"); }
 void ResetEventStartState() { NoteStandInCall("ResetEventStartState"); }
 void ClearEventQueryPointer() { NoteStandInCall("ClearEventQueryPointer"); }

@@ -16,7 +16,7 @@
 #include "rules/forms/form_changes.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/rule_calls_standin.h"
-#include "script/event_running_standin.h"
+#include "support/running_event.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -32,7 +32,6 @@ class FormChangeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         standin::ResetRuleCalls();
-        standin::SetEventRunning(false);
         for (int32_t form : {kBase, kForm1, kForm2}) {
             vela::mt::ChangeRecord record;
             vela::mt::InitChangeRecord(record);
@@ -44,8 +43,6 @@ protected:
         }
         GetDataModelState().unitListRefresh = 0;
     }
-    void TearDown() override { standin::SetEventRunning(false); }
-
     static Coordinator* Unit(int32_t robotId) {
         return vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotId(robotId);
     }
@@ -90,7 +87,7 @@ TEST_F(FormChangeTest, AChangeRecordsTheNewFormAndTheTripleGoesBackToItsBase) {
 
     // While an event runs the map's flags wait.
     ASSERT_TRUE(vela::mt::RecordChangeIfAllowed3(Unit(kBase), Unit(kForm2)));
-    standin::SetEventRunning(true);
+    const testsupport::RunningEvent event;
     ResetTripleFormOfPilot();
     EXPECT_TRUE(IsCurrent(kBase));
     EXPECT_EQ(standin::CountRuleCalls("UpdateUnitSelectableFlags"), 1);

@@ -2,7 +2,7 @@
 #include "draw2d/screen_fade.h"
 #include "script/commands/script_args.h"
 #include "script/event_layer_frame_standin.h"
-#include "script/event_running_standin.h"
+#include "support/running_event.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_table_reader.h"
 #include "support/input_fixture.h"
@@ -11,6 +11,7 @@
 #include <lua.hpp>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,10 +112,10 @@ protected:
         InputFixture::SetUp();
         ResetEventSkipState();
         standin::ResetEventLayerFrame();
-        standin::SetEventRunning(true);
+        event_.emplace();
     }
     void TearDown() override {
-        standin::SetEventRunning(false);
+        event_.reset();
         ResetEventSkipState();
         standin::ResetEventLayerFrame();
         StopScreenFade();
@@ -129,6 +130,7 @@ protected:
         return GetSkipMode();
     }
     bool held_ = false;
+    std::optional<testsupport::RunningEvent> event_;
 };
 
 TEST_F(SkipInputTest, HoldingCancelLatchesOnTheNinthFrameAndSkipsFromTheTenth) {
@@ -176,7 +178,7 @@ TEST_F(SkipInputTest, TheSkipKeyFastForwardsAndTheReleaseWaitHoldsUntilEverythin
     PollSkipInput();
     EXPECT_EQ(GetSkipMode(), kSkipModeFast);
 
-    standin::SetEventRunning(false);  // outside an event the mode reads 0 and the count restarts
+    event_->Stop();  // outside an event the mode reads 0 and the count restarts
     EXPECT_EQ(GetSkipMode(), kSkipModeNormal);
     EXPECT_EQ(GetSkipStateView().holdCounter, 0);
     Key(SDL_SCANCODE_ESCAPE, false);
