@@ -1,4 +1,4 @@
-// Whether an event script is running now.
+// Whether an event script is running now (the event manager answers).
 #pragma once
 
 bool IsEventRunning();

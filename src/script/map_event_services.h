@@ -1,6 +1,6 @@
-// What the map sequence asks of the event layer: whether a script holds the map, the automatic unit motions, the
-// shot-down sequence, BGM requests, the focus cell of the post-battle focus, the camera scrolls and map effects of
-// the scripts, and the screen transition of the wall fades.
+// What the map sequence asks of the event layer besides the event manager (script/event_manager.h): the automatic
+// unit motions, the shot-down sequence, BGM requests, the focus cell of the post-battle focus, the camera scrolls and
+// map effects of the scripts, and the screen transition of the wall fades.
 #pragma once
 #include <cstdint>
 
@@ -8,9 +8,6 @@ namespace rask::mt {
 class TagDun;
 }
 class CoordinatorListMng;
-
-// Runs the event manager's frame; whether the event layer is busy (a script runs).
-bool IsEventLayerBusy();
 
 // Starts every available automatic motion for a phase start (0) or after an action (1); how many started.
 int32_t StartAvailableMotions(int32_t kind);

@@ -1,12 +1,9 @@
-// Stand-in: no event layer runs. Scripts never hold the map unless a test says so (busy frames, or busy frames that
-// arming a check starts), no motion starts, nobody is shot down, scrolls and watched effects end at once, and every
-// call is recorded.
+// Stand-in: the event layer's services around the map sequence (the event manager itself is built). No motion
+// starts, nobody is shot down, scrolls and watched effects end at once, and every call is recorded.
 #include "script/map_event_services.h"
 #include "script/map_event_services_standin.h"
 
 #include "data/lists/unit_list_mng.h"
-#include "script/event_manager.h"
-#include "script/event_manager_standin.h"
 
 namespace {
 
@@ -31,19 +28,6 @@ standin::MapEventControl& standin::MapEvents() {
 }
 void standin::ResetMapEvents() {
     MapEvents() = MapEventControl{};
-    ResetArmedEventChecks();
-}
-
-bool IsEventLayerBusy() {
-    RunEventManagerFrame();
-    const std::vector<int32_t>& armed = standin::ArmedEventChecks();
-    for (; MapEventState().armedSeen < armed.size(); ++MapEventState().armedSeen) {
-        const int32_t kind = armed[MapEventState().armedSeen];
-        if (kind >= 0 && kind < static_cast<int32_t>(MapEventState().busyAfterCheck.size())) MapEventState().busyFrames += MapEventState().busyAfterCheck[kind];
-    }
-    if (MapEventState().busyFrames <= 0) return false;
-    --MapEventState().busyFrames;
-    return true;
 }
 
 int32_t StartAvailableMotions(int32_t kind) {

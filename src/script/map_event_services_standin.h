@@ -1,6 +1,5 @@
 // Test controls of the map-event stand-in: what the event layer answers the map sequence and what it was asked.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,10 +11,6 @@ class Coordinator;
 namespace standin {
 
 struct MapEventControl {
-    // The event layer reports busy for this many more calls of IsEventLayerBusy.
-    int32_t busyFrames = 0;
-    // Busy frames that arming a check of kind n (1..10) starts, as if its script ran that long.
-    std::array<int32_t, 11> busyAfterCheck = {};
     // Motions each scan starts, taken from the front (none once empty), and how long a started run lasts.
     std::vector<int32_t> motionScans;
     int32_t motionRunFrames = 0;
@@ -35,7 +30,6 @@ struct MapEventControl {
     std::vector<std::string> calls;
 
     // Internal counters.
-    size_t armedSeen = 0;
     int32_t motionRunLeft = 0;
     bool lastScanStarted = false;
     int32_t defeatLeft = 0;

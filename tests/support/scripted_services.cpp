@@ -23,7 +23,11 @@
 #include "music/bgm_requests_standin.h"
 #include "music/mode_selection_standin.h"
 #include "save/save_operations_standin.h"
-#include "script/stage_start_standin.h"
+#include "script/event_manager.h"
+#include "script/event_view_standin.h"
+#include "script/stage_package.h"
+#include "script/text_draw_standin.h"
+#include "app/files/file_loader.h"
 #include "ui/dialogs/general_dialog.h"
 
 namespace testsupport {
@@ -83,7 +87,9 @@ void ScriptedResetSound() {
     Log("ResetSound");
 }
 
-void ScriptedPump() {}
+void ScriptedPump() {
+    if (g_scripted.pumpFileLayer) PumpFileLoadOnce();
+}
 bool ScriptedLoadBusy() { return g_scripted.loadLayerBusy; }
 
 int ScriptedStartEntryLoad(const char* archive, const char* name) {
@@ -177,7 +183,10 @@ void ResetMainSequenceWorld() {
     standin::ResetBgmRequestsStandIn();
     standin::SetModeSelectionResult(99);
     standin::ResetSaveOperationsStandIn();
-    standin::ResetStageStartStandIn();
+    DestroyEventManager();
+    DestroyStagePackages();
+    standin::ResetEventViewStandIn();
+    standin::ResetTextDrawStandIn();
     ResetGeneralDialogs();
     GetInputManager().triggered = 0;
     GetInputManager().repeated = 0;

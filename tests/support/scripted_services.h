@@ -31,6 +31,7 @@ struct ScriptedServices {
 
     // File loads and movies.
     bool loadLayerBusy = false;
+    bool pumpFileLayer = false;  // the frame's file pump steps the real file layer (stage packages load)
     bool movieIdle = true;
     int entryLoadPolls = 1;             // polls a started entry load takes before it arrives
     std::vector<std::string> entryLoads;  // "archive|name" of every started load

@@ -3,6 +3,7 @@
 #include "app/files/file_loader.h"
 #include "app/flow/game_language.h"
 #include "app/progress/game_progress.h"
+#include "script/event_manager.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
 
@@ -26,6 +27,23 @@ contentkit::StageSource StageOf(const std::string& id, const std::vector<std::pa
     contentkit::StageSource stage{id, {}};
     for (const auto& [name, text] : entries) stage.entries.push_back({name, {text.begin(), text.end()}, 2});
     return stage;
+}
+
+bool WriteStageScripts(const std::string& dataFolder, const std::vector<std::string>& ids) {
+    std::string checks;
+    for (int kind = 1; kind < kEventCheckKindCount; ++kind) {
+        checks += "function " + std::string(EventCheckNames[kind]) + "() return nil end\n";
+    }
+    std::vector<contentkit::StageSource> stages;
+    for (const std::string& id : ids) stages.push_back(StageOf(id, {{"stage", checks}}));
+    return WriteStageArchive(dataFolder, stages);
+}
+
+StageScriptsFolder::StageScriptsFolder(const std::vector<std::string>& ids) { WriteStageScripts(folder_.Path(), ids); }
+
+StageScriptsFolder::~StageScriptsFolder() {
+    DestroyEventManager();
+    DestroyStagePackages();
 }
 
 bool PumpStagePackages(int frames) {

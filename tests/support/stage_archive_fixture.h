@@ -2,6 +2,7 @@
 // data folder, and the frame loop's part in loading stage packages (one file-layer pump, one advance) run by hand.
 #pragma once
 #include "contentkit/stage_archive_writer.h"
+#include "support/data_folder.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +14,20 @@ namespace testsupport {
 bool WriteStageArchive(const std::string& dataFolder, const std::vector<contentkit::StageSource>& stages);
 // One stage of Lua chunks and data entries: {name, text} each, requested entries.
 contentkit::StageSource StageOf(const std::string& id, const std::vector<std::pair<std::string, std::string>>& entries);
+// Writes the archive of stages that each hold a "stage" chunk whose ten check functions start no event.
+bool WriteStageScripts(const std::string& dataFolder, const std::vector<std::string>& ids);
+// A data folder holding such stages; the event manager and the stage packages go before the folder's file layer.
+class StageScriptsFolder {
+public:
+    explicit StageScriptsFolder(const std::vector<std::string>& ids);
+    ~StageScriptsFolder();
+    StageScriptsFolder(const StageScriptsFolder&) = delete;
+    StageScriptsFolder& operator=(const StageScriptsFolder&) = delete;
+    const std::string& Path() const { return folder_.Path(); }
+
+private:
+    DataFolder folder_;
+};
 // Pumps the file layer and advances every stage package until none is busy; false after `frames`.
 bool PumpStagePackages(int frames = 2000);
 // Makes `id` the current scenario ("_now_").

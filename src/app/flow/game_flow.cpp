@@ -155,7 +155,6 @@ void SetEventLayerErrorFlag(uint8_t value) { g_eventLayerError = value; }
 uint8_t GetEventLayerErrorFlag() { return g_eventLayerError; }
 
 void EventLayerTick() {
-    RunEventManagerFrame();
     PollSkipInput();
     if (g_eventLayerError == 1) {
         SetMainSequence(kSeqSystemErrorHold);
@@ -185,7 +184,7 @@ void ResetGameFlowServices() {
 void ResetGameFlowForSoftReset() {
     g_eventLayerError = 0;
     ReleaseScriptObjectPools();
-    ResetEventManager();
+    DestroyEventManagerForReset();
     ResetEventStartState();
     ClearEventQueryPointer();
     ResetGlobalTagLists();

@@ -304,7 +304,7 @@ bool StepScenarioPhase(double elapsed) {
         DebugTrace("Next Game");
         RequestAchievementStatsNow(GetTrophyManager());
         EnterMapLoop();
-        ArmEventCheck(1, 0);
+        ArmEventCheck(kEventCheckStageStart, false);
         return true;
     case kSeqSameScenarioStart:
         StartSameScenario();

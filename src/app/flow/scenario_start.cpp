@@ -6,6 +6,7 @@
 #include "app/flow/soft_reset.h"
 #include "data/scenario/scenario_table.h"
 #include "script/bonus_scenario.h"
+#include "script/event_manager.h"
 #include "script/stage_start.h"
 #include "script/text_draw.h"
 #include "base/text_utils.h"
@@ -33,7 +34,7 @@ const char* CurrentScenarioName(char (&buffer)[9]) {
 
 void StartCurrentScenario(int startMode) {
     char name[9];
-    StartScenarioEvent(CurrentScenarioName(name), startMode);
+    InitEventManager(CurrentScenarioName(name), startMode);
 }
 
 bool CurrentIsPastFirstOfGroup() {
@@ -113,9 +114,8 @@ int PollScenarioStart(int mainState) {
         RunRetryScreen();
         return 0;
     }
-    char name[9];
     uint8_t loaded = 0;
-    if (PollStageScriptLoad(CurrentScenarioName(name), &loaded)) return 0;
+    if (PollStageScriptLoad(&loaded)) return 0;
     if (loaded != 0) {
         if (mainState == 44 || mainState == 48) RestartPlayTime();
         return 1;

@@ -39,7 +39,6 @@ constexpr uint32_t kActionsMask = 0x18;
 constexpr uint8_t kComputerControlled = 0x01;
 constexpr int16_t kNoActingOrder = 10000;
 constexpr int kEffectTakeOff = 3;
-constexpr int kCheckBattleBefore = 6;
 
 int16_t ActingOrderOf(const rask::mt::TagDun* tag) {
     const vela::mt::Coordinator* unit = tag->Unit();
@@ -220,6 +219,6 @@ void StartMapAttack(int32_t animation, const BattleOverrides* overrides) {
         }
         if (sequence.continueTo == kMapSeqComputerEasyBattle) CreateEasyBattleState();
     }
-    ArmEventCheck(kCheckBattleBefore, 0);
+    ArmEventCheck(kEventCheckBattleBefore, false);
     sequence.state = IsEventLayerBusy() ? kMapSeqResume : sequence.continueTo;
 }

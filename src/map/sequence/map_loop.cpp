@@ -8,6 +8,7 @@
 #include "map/map_phase_context.h"
 #include "map/sequence/map_sequence.h"
 #include "map/unit_map_effects.h"
+#include "script/event_manager.h"
 #include "script/map_event_services.h"
 
 namespace {

@@ -40,13 +40,6 @@
 
 namespace {
 
-// Event check kinds.
-constexpr int kCheckMapStart = 2;
-constexpr int kCheckPlayerPhaseStart = 3;
-constexpr int kCheckEnemyPhaseStart = 4;
-constexpr int kCheckBattleAfter = 7;
-constexpr int kCheckActionEnd = 9;
-
 // The post-battle focus: its last step, its delay, the lookup kind and key of its cell.
 constexpr int32_t kFocusEnd = 6;
 constexpr int16_t kFocusDelay = 16;
@@ -263,7 +256,7 @@ void RunDefenceWindow() {
 
 void RunResults(int32_t withDefeats, int32_t without) {
     GetBattleCalc().ApplyResults();
-    ArmEventCheck(kCheckBattleAfter, 0);
+    ArmEventCheck(kEventCheckBattleAfter, false);
     if (CountDefeatedUnits(nullptr) > 0) {
         StartDefeatSequence();
         GoToState(withDefeats);
@@ -336,7 +329,7 @@ void AwaitMotions(int32_t rescan) {
     MapSequenceContext& sequence = SequenceState();
     if (UpdateMotionRun()) return;
     if (DidMotionStart()) {
-        ArmEventCheck(kCheckActionEnd, 0);
+        ArmEventCheck(kEventCheckActionEnd, false);
         GoToState(rescan);
         return;
     }
@@ -388,7 +381,7 @@ void MapSequence() {
         PhaseStart(kActingPlayer);
         UpdateUnitSelectableFlags();
         ResetComboCount();
-        ArmEventCheck(kCheckMapStart, 0);
+        ArmEventCheck(kEventCheckMapStart, false);
         GoToState(1, 2);
         break;
     case 1:
@@ -405,7 +398,7 @@ void MapSequence() {
     case 3: PlayerPhaseStart(); break;
     case 4:
         if (BannerPlaying()) break;
-        ArmEventCheck(kCheckPlayerPhaseStart, 0);
+        ArmEventCheck(kEventCheckPlayerPhaseStart, false);
         IsEventLayerBusy();
         GoToState(1, 2);
         break;
@@ -478,7 +471,7 @@ void MapSequence() {
         break;
     case 21:
         EndTargetTurnUI();
-        ArmEventCheck(kCheckActionEnd, 0);
+        ArmEventCheck(kEventCheckActionEnd, false);
         GoToState(22, 6);
         break;
     case 22:
@@ -498,7 +491,7 @@ void MapSequence() {
     case 26: EnemyPhaseStart(); break;
     case 27:
         if (BannerPlaying()) break;
-        ArmEventCheck(kCheckEnemyPhaseStart, 0);
+        ArmEventCheck(kEventCheckEnemyPhaseStart, false);
         if (IsEventLayerBusy()) {
             mt::ClearAiResultsOfAiEnemies();
             GoToState(61, 29);
@@ -534,7 +527,7 @@ void MapSequence() {
         break;
     case 59:
         UpdateTagActionBits(sequence.actingTag);
-        ArmEventCheck(kCheckActionEnd, 0);
+        ArmEventCheck(kEventCheckActionEnd, false);
         GoToState(60, 34);
         break;
     default: break;  // 8, 9, 10, 32, 35, 36, 41, 46 to 49 and 54 do nothing

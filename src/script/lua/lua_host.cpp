@@ -1,6 +1,7 @@
 #include "script/lua/lua_host.h"
 
 #include "script/lua/event_skip.h"
+#include "app/boot/debug_trace.h"
 
 #include <lua.hpp>
 
@@ -25,14 +26,6 @@ void AnchorReadValues(lua_State* state, int count) {
     lua_rawsetp(state, LUA_REGISTRYINDEX, &kResultAnchorKey);
 }
 
-// Pushes the global `name` without metamethods (a script's metatable on the globals cannot raise here).
-void PushRawGlobal(lua_State* state, const char* name) {
-    lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-    lua_pushstring(state, name != nullptr ? name : "");
-    lua_rawget(state, -2);
-    lua_remove(state, -2);
-}
-
 void RemoveLibraryFunction(lua_State* state, const char* library, const char* function) {
     lua_getglobal(state, library);
     if (lua_type(state, -1) == LUA_TTABLE) {
@@ -55,6 +48,13 @@ int ReadAndEmpty(lua_State* state, TaggedValue* out, int count) {
 }
 
 }  // namespace
+
+void PushRawGlobal(lua_State* state, const char* name) {
+    lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushstring(state, name != nullptr ? name : "");
+    lua_rawget(state, -2);
+    lua_remove(state, -2);
+}
 
 const ScriptContinuation kContinueNextFrame{DoneAtOnce};
 
@@ -165,6 +165,9 @@ int TQLuaMng::Resume() {
         DropCoroutine();
         return kResumeFinished;
     }
+    // A run-time error: the message goes to the debug trace and the coroutine is dropped.
+    const char* message = lua_type(coroutine_, -1) == LUA_TSTRING ? lua_tostring(coroutine_, -1) : nullptr;
+    DebugTraceF("script error: %s", message != nullptr ? message : "(no message)");
     continuation_ = nullptr;
     DropCoroutine();
     return kResumeFailed;

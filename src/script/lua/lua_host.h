@@ -31,6 +31,9 @@ extern const ScriptContinuation kContinueNextFrame;
 // Yields the running coroutine with the continuation on top (step 4 of the protocol); the command returns this.
 int YieldWithContinuation(lua_State* state, const ScriptContinuation& continuation);
 
+// Pushes the global `name` without metamethods (a script's metatable on the globals cannot raise here).
+void PushRawGlobal(lua_State* state, const char* name);
+
 // The command table: pairs ended by a pair whose name is null.
 struct ScriptCommand {
     const char* name;

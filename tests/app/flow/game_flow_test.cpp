@@ -21,7 +21,10 @@
 #include "contentkit/ability_text_writer.h"
 #include "contentkit/stage_data_content.h"
 #include "rules/robots/robot_ability_texts.h"
-#include "script/stage_start_standin.h"
+#include "script/event_view_standin.h"
+#include "script/events/event_mng.h"
+#include "support/stage_archive_fixture.h"
+#include "app/files/file_loader.h"
 #include "support/data_folder.h"
 #include "support/scripted_services.h"
 #include "app/input/input_manager.h"
@@ -296,29 +299,42 @@ TEST(TargetListOverlay, ShowingStoresTheListAndResettingClearsIt) {
     EXPECT_FLOAT_EQ(GetTargetListOverlay().scale, 1.0f);
 }
 
+// Polls the scenario start, stepping the file layer between polls, until it is loaded (1) or offers the retry (0);
+// -1 when neither happens.
+int PollScenarioStartSettled(int mainState) {
+    for (int i = 0; i < 2000; ++i) {
+        const int result = PollScenarioStart(mainState);
+        if (result == 1 || IsRetryScreenShowing()) return result;
+        PumpFileLoadOnce();
+    }
+    return -1;
+}
+
 TEST_F(GameFlowTest, AScenarioThatCannotLoadOffersARetry) {
+    const testsupport::StageScriptsFolder stages({"001a"});  // "002a" is not in the archive
     StartFirstScenario();
-    EXPECT_STREQ(standin::LastScenarioStartName(), "002a");
-    EXPECT_EQ(PollScenarioStart(44), 0);
+    ASSERT_NE(GetEventManager(), nullptr);
+    EXPECT_STREQ(GetEventManager()->stageId(), "002a");
+    EXPECT_EQ(PollScenarioStartSettled(44), 0);
     EXPECT_TRUE(IsRetryScreenShowing());
     EXPECT_EQ(PollScenarioStart(44), 0);  // no input: still asking
-    EXPECT_EQ(standin::ScenarioStartCount(), 1);
+    EXPECT_EQ(standin::GetEventViewCalls().stateResets, 1);
 
     GameFlagSet(67);  // set meanwhile: the retry starts the other first scenario
-    standin::SetStageScriptLoads(true, 0);
     testsupport::Trigger(kActionBitOk);
     EXPECT_EQ(PollScenarioStart(44), 0);
     EXPECT_FALSE(IsRetryScreenShowing());
-    EXPECT_EQ(standin::ScenarioStartCount(), 2);
-    EXPECT_STREQ(standin::LastScenarioStartName(), "001a");
-    EXPECT_EQ(PollScenarioStart(44), 1);
+    EXPECT_EQ(standin::GetEventViewCalls().stateResets, 2);
+    EXPECT_STREQ(GetEventManager()->stageId(), "001a");
+    EXPECT_EQ(PollScenarioStartSettled(44), 1);
     EXPECT_TRUE(IsPlayTimeClockRunning());
 }
 
 TEST_F(GameFlowTest, CancellingTheRetryGoesBackToTheTitle) {
+    const testsupport::StageScriptsFolder stages({"001a"});
+    testsupport::Scripted().pumpFileLayer = true;
     SetMainSequence(kSeqFirstScenarioStart);
-    testsupport::RunFrame();
-    testsupport::RunFrame();
+    for (int i = 0; i < 2000 && !IsRetryScreenShowing(); ++i) testsupport::RunFrame();
     ASSERT_TRUE(IsRetryScreenShowing());
     StoreSoftResetLock(1);
     testsupport::Trigger(kActionBitCancel);
@@ -326,22 +342,24 @@ TEST_F(GameFlowTest, CancellingTheRetryGoesBackToTheTitle) {
     EXPECT_FALSE(IsRetryScreenShowing());
     EXPECT_EQ(GetMainSequence(), kSeqSoftReset);
     EXPECT_TRUE(testsupport::RunUntilState(kSeqTitle, 50));
+    EXPECT_EQ(GetEventManager(), nullptr);  // the soft reset destroyed it
 }
 
 TEST_F(GameFlowTest, ALaterPartOfAGroupStartsInMode2ExceptScenario068b) {
     testsupport::SetScenarioTable({testsupport::ScenarioEntry("002a", 1, 2), testsupport::ScenarioEntry("010b", 1, 2),
                                    testsupport::ScenarioEntry("068b", 1, 2)});
+    const testsupport::StageScriptsFolder stages({"002a", "010b", "068b"});
     StartFirstScenario();
-    EXPECT_EQ(standin::LastScenarioStartMode(), 2);
+    EXPECT_EQ(standin::GetEventViewCalls().lastResetMode, 2);
     for (const auto& [name, mode] : std::vector<std::pair<const char*, int>>{{"010b", 2}, {"068b", 1}}) {
         std::memset(GetGameProgress().nextScenario, 0, 8);
         std::memcpy(GetGameProgress().nextScenario, name, 4);
         StartNextScenario();
-        EXPECT_STREQ(standin::LastScenarioStartName(), name);
-        EXPECT_EQ(standin::LastScenarioStartMode(), mode) << name;
+        EXPECT_STREQ(GetEventManager()->stageId(), name);
+        EXPECT_EQ(standin::GetEventViewCalls().lastResetMode, mode) << name;
     }
     StartSameScenario();
-    EXPECT_EQ(standin::LastScenarioStartMode(), 3);
+    EXPECT_EQ(standin::GetEventViewCalls().lastResetMode, 3);
 }
 
 TEST_F(GameFlowTest, TheBootSaveCheckReadsFourBlocksAndReportsTheLast) {

@@ -9,7 +9,9 @@
 #include "battleanim/battle_animation_standin.h"
 #include "music/mode_selection_standin.h"
 #include "save/save_operations_standin.h"
-#include "script/stage_start_standin.h"
+#include "script/event_view_standin.h"
+#include "script/events/event_mng.h"
+#include "support/stage_archive_fixture.h"
 #include "support/scripted_services.h"
 
 #include <gtest/gtest.h>
@@ -81,13 +83,14 @@ TEST_F(MainSequenceTest, BootWalksFromTheWindowToTheTitle) {
 TEST_F(MainSequenceTest, NewGameWalksThroughModeSelectionAndNamingIntoTheMap) {
     ReachMenu();
     standin::SetModeSelectionResult(0);
-    standin::SetStageScriptLoads(true, 2);
+    const testsupport::StageScriptsFolder stages({"002a"});
+    testsupport::Scripted().pumpFileLayer = true;
     Trigger(kActionBitOk);  // the cursor is on new game
     const std::vector<MainSeq> walk = Walk(kSeqMapLoop, 200);
     EXPECT_EQ(walk, (std::vector<MainSeq>{kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection, kSeqProtagonistEntryCreate, kSeqProtagonistEntry, kSeqFirstScenarioStart, kSeqFirstScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
     EXPECT_EQ(GetGameProgress().gameMode, 2);
-    EXPECT_STREQ(standin::LastScenarioStartName(), "002a");
-    EXPECT_EQ(standin::LastScenarioStartMode(), 1);
+    EXPECT_STREQ(GetEventManager()->stageId(), "002a");
+    EXPECT_EQ(standin::GetEventViewCalls().lastResetMode, 1);
     EXPECT_TRUE(IsPlayTimeClockRunning());
     EXPECT_EQ(CountTraces("Next Game"), 1);
 }
@@ -95,10 +98,11 @@ TEST_F(MainSequenceTest, NewGameWalksThroughModeSelectionAndNamingIntoTheMap) {
 TEST_F(MainSequenceTest, TheExtraScenarioStartsScenario600) {
     ReachMenu();
     standin::SetModeSelectionResult(2);
-    standin::SetStageScriptLoads(true, 0);
+    const testsupport::StageScriptsFolder stages({"600"});
+    testsupport::Scripted().pumpFileLayer = true;
     Trigger(kActionBitOk);
     EXPECT_EQ(Walk(kSeqMapLoop, 200), (std::vector<MainSeq>{kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection, kSeqScenario600Start, kSeqScenario600Load, kSeqEnterGame, kSeqMapLoop}));
-    EXPECT_STREQ(standin::LastScenarioStartName(), "600");
+    EXPECT_STREQ(GetEventManager()->stageId(), "600");
 }
 
 TEST_F(MainSequenceTest, CancelledModeSelectionGoesBackToTheTitle) {
@@ -244,10 +248,11 @@ TEST_F(MainSequenceTest, AStateWithoutAStepRunsOnlyTheServices) {
 TEST_F(MainSequenceTest, AfterAScenarioTheIntermissionLeadsToTheNextScenario) {
     std::memcpy(GetGameProgress().currentScenario, "002a", 4);
     std::memcpy(GetGameProgress().nextScenario, "003a", 4);
-    standin::SetStageScriptLoads(true, 0);
+    const testsupport::StageScriptsFolder stages({"003a"});
+    testsupport::Scripted().pumpFileLayer = true;
     SetMainSequence(kSeqBonusCheckReset);
     EXPECT_EQ(Walk(kSeqMapLoop, 50), (std::vector<MainSeq>{kSeqBonusCheckReset, kSeqBonusCheck, kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene, kSeqNextScenarioStart, kSeqNextScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
-    EXPECT_STREQ(standin::LastScenarioStartName(), "003a");
+    EXPECT_STREQ(GetEventManager()->stageId(), "003a");
 }
 
 TEST_F(MainSequenceTest, TheInterruptionSequenceSavesTheSystemBlockAndResetsToTheTitle) {

@@ -39,10 +39,11 @@ void RecordResetCall(const char* name) {
 }
 
 // The teardown, in its order (the event layer's part comes from the game-flow reset); the effects' screen flag is
-// reset before it and the prologue closed in it (both checked by their effect).
+// reset before it and the prologue closed in it (both checked by their effect). The event manager's destruction
+// shows as its last step, the end of the stage-clear view.
 const std::vector<std::string> kTeardown = {
     "DestroyCustomMusicList", "CloseSkillRouteWindow",
-    "DestroyMusicSelectionList", "ReleaseScriptObjectPools", "ResetEventManager",
+    "DestroyMusicSelectionList", "ReleaseScriptObjectPools", "FinishStageClearView",
     "ResetEventStartState",    "ClearEventQueryPointer", "ResetGameControlContinuations",
     "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
     "ReleaseEventLayerObject", "ResetDialogueLayer",     "ResetSound",                "ReleaseBattleAnimation",

@@ -14,7 +14,7 @@
 #include "map/sequence/map_effect_layer.h"
 #include "map/sequence/map_sequence.h"
 #include "map/map_world.h"
-#include "script/event_manager_standin.h"
+#include "support/running_event.h"
 
 namespace {
 
@@ -145,8 +145,9 @@ TEST_F(ComputerTurnsTest, StartMapAttackChoosesTheBattleStateBySideAnimationAndW
         {2, 1, 0, 45, 45, true}, {2, 0, 0, 50, 50, true}, {1, 0, 0, 50, 50, true}, {2, 0, 2, 51, 51, false},
         {1, 1, 4, 51, 51, false},
     };
+    testsupport::RecordingEventChecks events;
     for (const Case& c : cases) {
-        standin::ResetArmedEventChecks();
+        events.Clear();
         GetMapSequenceContext().actingSide = c.side;
         GetMapWeaponAttack() = MapWeaponAttack{};
         GetMapWeaponAttack().kind = c.mapWeaponKind;
@@ -158,7 +159,7 @@ TEST_F(ComputerTurnsTest, StartMapAttackChoosesTheBattleStateBySideAnimationAndW
                                  " kind " + std::to_string(c.mapWeaponKind);
         EXPECT_EQ(GetMapSequenceState(), c.state) << what;
         EXPECT_EQ(GetMapSequenceContext().continueTo, c.continueTo) << what;
-        EXPECT_EQ(standin::ArmedEventChecks().size(), c.armsCheck ? 1u : 0u) << what;
+        EXPECT_EQ(events.Checks(), c.armsCheck ? std::vector<int32_t>{6} : std::vector<int32_t>{}) << what;
     }
 }
 

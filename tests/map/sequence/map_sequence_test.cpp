@@ -17,7 +17,8 @@
 #include "map/sequence/map_effect_layer.h"
 #include "map/sequence/map_sequence.h"
 #include "map/map_world.h"
-#include "script/event_manager_standin.h"
+#include "script/event_manager.h"
+#include "support/running_event.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ protected:
 
     WeaponRecord weapon{};
     uint8_t mapWeaponKind = 0;
+    // The stage's check functions: each run is recorded.
+    testsupport::RecordingEventChecks events_;
 };
 
 TEST_F(MapSequenceTest, AStageStartsWithoutABannerAndTheTurnCounterAtZero) {
@@ -117,7 +120,7 @@ TEST_F(MapSequenceTest, AStageStartsWithoutABannerAndTheTurnCounterAtZero) {
     EXPECT_EQ(Walk(7), (std::vector<int32_t>{0, 1, 24, 2, 6, 7}));
     EXPECT_EQ(GetGameProgress().stageTurn, 0);
     EXPECT_TRUE(g_effects.started.empty());
-    EXPECT_EQ(standin::ArmedEventChecks(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(events_.Checks(), (std::vector<int32_t>{2}));
     EXPECT_EQ(standin::LastMapCameraMove().x, 2);
     EXPECT_EQ(standin::LastMapCameraMove().exact, 1);
     EXPECT_TRUE(standin::IsMapCursorShown());
@@ -177,7 +180,7 @@ TEST_F(MapSequenceTest, AComputerMovesAndAttacksThroughTheLineAndTheDefenceWindo
         EXPECT_EQ(markers[i].frame, markers[0].frame + static_cast<int>(i));
     }
     // Check 6 before the battle, 7 after it, 9 at the action's end.
-    EXPECT_EQ(standin::ArmedEventChecks(), (std::vector<int32_t>{6, 7, 9}));
+    EXPECT_EQ(events_.Checks(), (std::vector<int32_t>{6, 7, 9}));
     // The action is used up: the phase ends at the next pick, a turn is added and the player's banner shows.
     EXPECT_EQ(Walk(4).back(), 4);
     EXPECT_EQ(GetGameProgress().stageTurn, 1);
@@ -212,7 +215,7 @@ TEST_F(MapSequenceTest, TurboTriplesTheBanners) {
 TEST_F(MapSequenceTest, ABusyBeforeBattleCheckHoldsStateElevenUntilTheScriptEnds) {
     Squad(0, 10, 4);
     rask::mt::TagDun* attacker = Squad(0, 9, 4);
-    standin::MapEvents().busyAfterCheck[6] = 5;
+    events_.HoldAfterCheck(kEventCheckBattleBefore, 5);
     GetMapSequenceContext().actingSide = 0;
     SetMapSequenceState(11, 64);
     GetBattlePrepState().SetAttacker(attacker, 0, 0);
@@ -234,7 +237,7 @@ TEST_F(MapSequenceTest, AComputerMapWeaponNeverArmsTheBeforeBattleCheck) {
     SetMapSequenceState(30, 64);
     std::vector<int32_t> walk = Walk(51);
     EXPECT_EQ(walk, (std::vector<int32_t>{30, 31, 33, 51}));
-    EXPECT_TRUE(standin::ArmedEventChecks().empty());
+    EXPECT_TRUE(events_.Checks().empty());
     EXPECT_EQ(GetMapWeaponAttack().kind, 1);
     // The map-weapon sequence and the display end at once; the results skip the pages.
     EXPECT_EQ(Walk(58), (std::vector<int32_t>{51, 50, 52, 55, 56, 58}));
@@ -271,7 +274,7 @@ TEST_F(MapSequenceTest, AStartedMotionArmsTheActionEndCheckAndScansAgain) {
     standin::MapEvents().motionRunFrames = 3;
     SetMapSequenceState(23, 7);
     EXPECT_EQ(Walk(7), (std::vector<int32_t>{23, 24, 22, 23, 24, 22, 23, 24, 7}));
-    EXPECT_EQ(standin::ArmedEventChecks(), (std::vector<int32_t>{9, 9}));
+    EXPECT_EQ(events_.Checks(), (std::vector<int32_t>{9, 9}));
 }
 
 TEST_F(MapSequenceTest, AMotionOfABattlesUnitRebuildsTheDefenceWindow) {

@@ -17,7 +17,7 @@
 #include "rules/forms/form_changes.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/rule_calls_standin.h"
-#include "script/event_running_standin.h"
+#include "support/running_event.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -33,7 +33,6 @@ class FormChangeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         standin::ResetRuleCalls();
-        standin::SetEventRunning(false);
         ResetMapPhaseContext();
         marker_ = rask::mt::TagManagerDun::Instance()->Allocate();
         ASSERT_NE(marker_, nullptr);
@@ -49,8 +48,6 @@ protected:
         }
         GetDataModelState().unitListRefresh = 0;
     }
-    void TearDown() override { standin::SetEventRunning(false); }
-
     static Coordinator* Unit(int32_t robotId) {
         return vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotId(robotId);
     }
@@ -103,7 +100,7 @@ TEST_F(FormChangeTest, AChangeRecordsTheNewFormAndTheTripleGoesBackToItsBase) {
 
     // While an event runs the map's flags wait.
     ASSERT_TRUE(vela::mt::RecordChangeIfAllowed3(Unit(kBase), Unit(kForm2)));
-    standin::SetEventRunning(true);
+    const testsupport::RunningEvent event;
     ResetTripleFormOfPilot();
     EXPECT_TRUE(IsCurrent(kBase));
     EXPECT_FALSE(MarksRenewed());

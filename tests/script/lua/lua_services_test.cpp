@@ -5,7 +5,7 @@
 #include "map/map_phase_context.h"
 #include "script/commands/script_args.h"
 #include "script/event_layer_frame_standin.h"
-#include "script/event_running_standin.h"
+#include "support/running_event.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_table_reader.h"
 #include "support/input_fixture.h"
@@ -14,6 +14,7 @@
 #include <lua.hpp>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,10 +115,10 @@ protected:
         InputFixture::SetUp();
         ResetEventSkipState();
         standin::ResetEventLayerFrame();
-        standin::SetEventRunning(true);
+        event_.emplace();
     }
     void TearDown() override {
-        standin::SetEventRunning(false);
+        event_.reset();
         ResetEventSkipState();
         standin::ResetEventLayerFrame();
         StopScreenFade();
@@ -132,6 +133,7 @@ protected:
         return GetSkipMode();
     }
     bool held_ = false;
+    std::optional<testsupport::RunningEvent> event_;
 };
 
 TEST_F(SkipInputTest, HoldingCancelLatchesOnTheNinthFrameAndSkipsFromTheTenth) {
@@ -179,14 +181,14 @@ TEST_F(SkipInputTest, TheSkipKeyFastForwardsAndTheReleaseWaitHoldsUntilEverythin
     PollSkipInput();
     EXPECT_EQ(GetSkipMode(), kSkipModeFast);
 
-    standin::SetEventRunning(false);  // outside an event the mode reads 0 and the count restarts
+    event_->Stop();  // outside an event the mode reads 0 and the count restarts
     EXPECT_EQ(GetSkipMode(), kSkipModeNormal);
     EXPECT_EQ(GetSkipStateView().holdCounter, 0);
     Key(SDL_SCANCODE_ESCAPE, false);
 }
 
 TEST_F(SkipInputTest, OutsideAnEventTheModeReadsOnlyDuringTheMapsDefeatSequence) {
-    standin::SetEventRunning(false);
+    event_->Stop();  // no event runs
     const MainSeq before = GetMainSequence();
     Key(SDL_SCANCODE_ESCAPE, true);  // Skip (and Cancel)
     Frame();

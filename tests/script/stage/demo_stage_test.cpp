@@ -3,7 +3,10 @@
 #include "contentkit/lua_chunk_pack_writer.h"
 #include "contentkit/stage_archive_writer.h"
 #include "app/flow/game_language.h"
+#include "app/files/file_loader.h"
 #include "script/commands/script_tables.h"
+#include "script/event_manager.h"
+#include "script/event_view_standin.h"
 #include "script/lua/lua_host.h"
 #include "script/preloaded_scripts.h"
 #include "script/stage_package.h"
@@ -20,9 +23,9 @@
 
 namespace {
 
-TEST(DemoStage, RunsOnTheHost) {
+// The demo set's Lua pack and stage archive written into the folder, the pack preloaded, no stage package open.
+void WriteDemoScripts(const testsupport::DataFolder& folder) {
     const std::string demo = std::string(std::getenv("DUN_TEST_SOURCE_DIR")) + "/content/demo";
-    testsupport::DataFolder folder;
     std::string error;
     std::array<std::string, 9> chunks;
     ASSERT_TRUE(contentkit::ReadDemoLuaChunkSources(demo, chunks, error)) << error;
@@ -34,6 +37,12 @@ TEST(DemoStage, RunsOnTheHost) {
     ASSERT_TRUE(testsupport::WriteStageArchive(folder.Path(), stages));
     PreloadLuaChunks();
     DestroyStagePackages();
+}
+
+TEST(DemoStage, RunsOnTheHost) {
+    testsupport::DataFolder folder;
+    WriteDemoScripts(folder);
+    if (testing::Test::HasFatalFailure()) return;
 
     TQLuaMng host;
     lua_State* state = host.NewState();
@@ -67,6 +76,31 @@ TEST(DemoStage, RunsOnTheHost) {
     host.StartThread("COMMON_EVENT_GAME_OVER", nullptr);
     EXPECT_EQ(host.Resume(), kResumeFinished);
 
+    DestroyStagePackages();
+    ReleasePreloadedChunks();
+}
+
+// The same content through the event manager, as the scenario start sets a stage up: the package loads, "stage"
+// runs, and the stage-start check starts event_001, which runs to its end in the check's frame.
+TEST(DemoStage, TheEventManagerSetsItUp) {
+    testsupport::DataFolder folder;
+    WriteDemoScripts(folder);
+    if (testing::Test::HasFatalFailure()) return;
+
+    InitEventManager("002a", 1);
+    uint8_t ready = 0;
+    for (int i = 0; i < 2000 && PollStageScriptLoad(&ready); ++i) PumpFileLoadOnce();
+    EXPECT_EQ(ready, 1);
+    standin::ResetEventViewStandIn();
+    ArmEventCheck(kEventCheckStageStart, false);
+    EXPECT_FALSE(IsEventLayerBusy());
+    EXPECT_EQ(GetCurrentCheckKind(), kEventCheckStageStart);
+    EXPECT_EQ(standin::GetEventViewCalls().begin, 1);  // the check started an event
+    EXPECT_EQ(standin::GetEventViewCalls().end, 1);    // which ended in the same frame
+    EXPECT_FALSE(IsEventLayerBusy());                  // no error hold
+    EXPECT_FALSE(IsEventRunning());
+
+    DestroyEventManager();
     DestroyStagePackages();
     ReleasePreloadedChunks();
 }

@@ -15,6 +15,15 @@ function EventCheck_PPStart()
   return nil
 end
 
+-- Nothing happens at these moments on this stage.
+function EventCheck_EPStart() return nil end
+function EventCheck_CmdJustAfter() return nil end
+function EventCheck_BtlBefore() return nil end
+function EventCheck_BtlAfter() return nil end
+function EventCheck_BomBefore() return nil end
+function EventCheck_ActionEnd() return nil end
+function EventCheck_StageClear() return nil end
+
 -- The opening: the map's music, then a short map dialogue.
 function event_001()
   SC_SOUND_BGM_REQ(BGM_001)

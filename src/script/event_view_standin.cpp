@@ -1,0 +1,47 @@
+// Stand-in: no event view state, frame drawing, tag controls or AI layer state yet. Each call is counted; the map
+// camera and the tags stand still unless a test says otherwise.
+#include "script/event_view.h"
+#include "script/event_view_standin.h"
+
+#include "base/standin_calls.h"
+
+namespace {
+standin::EventViewCalls g_eventViewCalls;
+bool g_standInCameraBusy = false;
+bool g_standInTagsMoving = false;
+}  // namespace
+
+void DrawEventOverlays() { ++g_eventViewCalls.overlays; }
+void BeginEventView(int viewArgument) {
+    ++g_eventViewCalls.begin;
+    g_eventViewCalls.lastViewArgument = viewArgument;
+}
+void BeginEventViewLight() { ++g_eventViewCalls.beginLight; }
+void EndEventView() { ++g_eventViewCalls.end; }
+void EndEventPresentation() { ++g_eventViewCalls.endPresentation; }
+void FinishStageClearView() {
+    NoteStandInCall("FinishStageClearView");
+    ++g_eventViewCalls.stageClearEnds;
+}
+void ResetEventState(int resetMode) {
+    ++g_eventViewCalls.stateResets;
+    g_eventViewCalls.lastResetMode = resetMode;
+}
+void MarkActionEndInStage() { ++g_eventViewCalls.actionEndMarks; }
+void ClearPhaseViewValue() { ++g_eventViewCalls.phaseClears; }
+void ClearTagControlSlots() { ++g_eventViewCalls.tagControlClears; }
+void RebuildPlayerSideForStage() { ++g_eventViewCalls.playerSideRebuilds; }
+bool IsMapCameraBusy() { return g_standInCameraBusy; }
+bool IsAnyTagMoving() { return g_standInTagsMoving; }
+lua_State* GetAiLuaState() { return nullptr; }
+
+namespace standin {
+EventViewCalls& GetEventViewCalls() { return g_eventViewCalls; }
+void SetMapCameraBusy(bool busy) { g_standInCameraBusy = busy; }
+void SetTagsMoving(bool moving) { g_standInTagsMoving = moving; }
+void ResetEventViewStandIn() {
+    g_eventViewCalls = {};
+    g_standInCameraBusy = false;
+    g_standInTagsMoving = false;
+}
+}  // namespace standin

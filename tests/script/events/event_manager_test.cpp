@@ -1,0 +1,352 @@
+// The event manager on stages written into an archive: checks, chains, named events, synchronous calls, the error
+// hold, set-up again and the frame callbacks.
+#include "app/boot/debug_trace.h"
+#include "app/files/file_loader.h"
+#include "base/memory.h"
+#include "script/event_manager.h"
+#include "script/event_view_standin.h"
+#include "script/events/event_mng.h"
+#include "script/lua/lua_host.h"
+#include "script/stage_package.h"
+#include "script/text_draw_standin.h"
+#include "support/stage_archive_fixture.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The stage "evt": the checks answer from queues the test fills, and every event writes its name into `log`.
+constexpr const char* kEventStage = R"(
+log = {}
+answers = {}
+local function answer(kind)
+  local queue = answers[kind]
+  if queue == nil then return nil end
+  return table.remove(queue, 1)
+end
+function EventCheck_StageStart() return answer(1) end
+function EventCheck_MapStart() return answer(2) end
+function EventCheck_PPStart() return answer(3) end
+function EventCheck_EPStart() return answer(4) end
+function EventCheck_CmdJustAfter() return answer(5) end
+function EventCheck_BtlBefore() return answer(6) end
+function EventCheck_BtlAfter() error("broken check") end
+function EventCheck_ActionEnd() return answer(9) end
+function EventCheck_StageClear() return answer(10) end
+-- EventCheck_BomBefore is missing.
+function event_012() log[#log + 1] = "012a"; coroutine.yield(); log[#log + 1] = "012b" end
+function event_013() log[#log + 1] = "013" end
+function event_020() log[#log + 1] = "020"; return 25 end
+function event_025() log[#log + 1] = "025"; return "named_end" end
+function named_end() log[#log + 1] = "named_end" end
+function event_123() log[#log + 1] = "123" end
+function event_bad() log[#log + 1] = "bad"; error("event fails") end
+function count_args(...) log[#log + 1] = select('#', ...) .. ":" .. tostring(select(15, ...)) end
+function store3(a, b, c) stored = a * 100 + b * 10 + c end
+)";
+
+// A stage whose "stage" chunk raises at run time.
+constexpr const char* kRaisingStage = "function EventCheck_StageStart() return 1 end\nerror('stage chunk fails')\n";
+
+std::vector<std::string> g_traces;
+void RecordTrace(const char* text) { g_traces.emplace_back(text); }
+
+bool g_holdWaiting = true;
+uint8_t PollHold(TQLuaMng*) { return g_holdWaiting ? kContinuationWaiting : 0; }
+constexpr ScriptContinuation kHold{&PollHold};
+int TestHold(lua_State* state) {
+    lua_settop(state, 0);
+    return YieldWithContinuation(state, kHold);
+}
+
+class EventManagerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        standin::ResetEventViewStandIn();
+        standin::ResetTextDrawStandIn();
+        g_traces.clear();
+        SetDebugTraceObserver(&RecordTrace);
+        ASSERT_TRUE(testsupport::WriteStageArchive(
+            folder_.Path(), {testsupport::StageOf("evt", {{"stage", kEventStage}}),
+                             testsupport::StageOf("evbad", {{"stage", kRaisingStage}})}));
+        testsupport::SetCurrentStage("evt");
+    }
+    void TearDown() override {
+        DestroyEventManager();
+        DestroyStagePackages();
+        SetDebugTraceObserver(nullptr);
+        standin::ResetEventViewStandIn();
+        standin::SetMapCameraBusy(false);
+        standin::SetTagsMoving(false);
+    }
+
+    static lua_State* Lua() { return GetEventLuaState(); }
+    static void Run(const char* code) { ASSERT_EQ(luaL_dostring(Lua(), code), LUA_OK) << lua_tostring(Lua(), -1); }
+    // The stage's log as one string, entries joined by spaces.
+    static std::string Log() {
+        lua_getglobal(Lua(), "log");
+        std::string text;
+        const int count = static_cast<int>(lua_rawlen(Lua(), -1));
+        for (int i = 1; i <= count; ++i) {
+            lua_rawgeti(Lua(), -1, i);
+            text += (i > 1 ? " " : "") + std::string(lua_tostring(Lua(), -1));
+            lua_settop(Lua(), -2);
+        }
+        lua_settop(Lua(), 0);
+        return text;
+    }
+    static std::vector<bool> Frames(int count) {
+        std::vector<bool> busy;
+        for (int i = 0; i < count; ++i) busy.push_back(IsEventLayerBusy());
+        return busy;
+    }
+
+    testsupport::DataFolder folder_;
+};
+
+TEST_F(EventManagerTest, WithoutAManagerNothingHappens) {
+    ArmEventCheck(kEventCheckStageStart, true);
+    uint8_t ready = 7;
+    EXPECT_FALSE(IsEventLayerBusy());
+    EXPECT_FALSE(IsEventRunning());
+    EXPECT_FALSE(PollStageScriptLoad(&ready));
+    EXPECT_EQ(ready, 7);
+    EXPECT_EQ(GetCurrentCheckKind(), 0);
+    EXPECT_EQ(GetEventLuaState(), nullptr);
+    EXPECT_EQ(standin::GetEventViewCalls().actionEndMarks, 0);
+}
+
+TEST_F(EventManagerTest, TheStageLoadsThroughTheSetUpAndItsPoll) {
+    InitEventManager("evt", 2);
+    EXPECT_EQ(standin::GetEventViewCalls().lastResetMode, 2);
+    EXPECT_EQ(standin::GetEventViewCalls().playerSideRebuilds, 1);
+    uint8_t ready = 9;
+    int polls = 0;
+    while (PollStageScriptLoad(&ready) && polls < 2000) {
+        PumpFileLoadOnce();
+        ++polls;
+    }
+    EXPECT_GT(polls, 0);  // the first poll finds the package still loading
+    EXPECT_EQ(ready, 1);
+
+    InitEventManager("evbad", 0);  // a stage whose chunk fails; mode 0 resets nothing
+    EXPECT_EQ(standin::GetEventViewCalls().stateResets, 1);
+    EXPECT_TRUE(testsupport::PumpStagePackages());
+    EXPECT_FALSE(PollStageScriptLoad(&ready));
+    EXPECT_EQ(ready, 0);
+
+    EXPECT_FALSE(EnsureEventManager("nost"));  // not in the archive
+    EXPECT_TRUE(EnsureEventManager("evt"));       // waits by itself
+}
+
+TEST_F(EventManagerTest, AnArmedCheckWinsUnlessTheNewOneIsForced) {
+    ASSERT_TRUE(EnsureEventManager("evt"));
+    ArmEventCheck(kEventCheckActionEnd, false);
+    ArmEventCheck(kEventCheckBattleBefore, false);
+    EXPECT_EQ(GetEventManager()->armedKind(), kEventCheckActionEnd);
+    EXPECT_EQ(GetCurrentCheckKind(), kEventCheckActionEnd);
+    EXPECT_EQ(standin::GetEventViewCalls().actionEndMarks, 1);
+    ArmEventCheck(kEventCheckBattleBefore, true);
+    EXPECT_EQ(GetEventManager()->armedKind(), kEventCheckBattleBefore);
+    ArmEventCheck(kEventCheckNone, true);
+    EXPECT_EQ(GetEventManager()->armedKind(), kEventCheckNone);
+    EXPECT_FALSE(IsEventLayerBusy());  // nothing armed: no check runs
+    EXPECT_EQ(GetEventManager()->errorShown(), false);
+
+    // Only an unforced phase-start arming clears the phase's view value; kinds outside the table are ignored.
+    ArmEventCheck(kEventCheckPlayerPhaseStart, true);
+    EXPECT_EQ(standin::GetEventViewCalls().phaseClears, 0);
+    ArmEventCheck(kEventCheckNone, true);
+    ArmEventCheck(kEventCheckEnemyPhaseStart, false);
+    EXPECT_EQ(standin::GetEventViewCalls().phaseClears, 1);
+    ArmEventCheck(11, true);
+    ArmEventCheck(-1, true);
+    EXPECT_EQ(GetEventManager()->armedKind(), kEventCheckEnemyPhaseStart);
+}
+
+TEST_F(EventManagerTest, APhaseCheckRunsItsEventsOneAfterTheOtherUntilItAnswersNil) {
+    ASSERT_TRUE(EnsureEventManager("evt"));
+    Run("answers[3] = {12, 13}");
+    ArmEventCheck(kEventCheckPlayerPhaseStart, false);
+
+    EXPECT_TRUE(IsEventLayerBusy());
+    EXPECT_EQ(Log(), "012a");  // the first resume comes in the check's frame
+    EXPECT_EQ(GetRunningCheckKind(), kEventCheckPlayerPhaseStart);
+    EXPECT_TRUE(IsEventLayerBusy());  // event_012 ends; the re-armed check starts event_013
+    EXPECT_EQ(Log(), "012a 012b");
+    EXPECT_TRUE(IsEventRunning());
+    EXPECT_FALSE(IsEventLayerBusy());  // event_013 ends; the check answers nil
+    EXPECT_EQ(Log(), "012a 012b 013");
+    EXPECT_FALSE(IsEventRunning());
+    EXPECT_EQ(GetRunningCheckKind(), 0);
+    EXPECT_EQ(GetEventManager()->armedKind(), kEventCheckNone);  // nil does not arm again
+
+    const standin::EventViewCalls& calls = standin::GetEventViewCalls();
+    EXPECT_EQ(calls.begin, 1);
+    EXPECT_EQ(calls.lastViewArgument, 0);  // started by number
+    EXPECT_EQ(calls.beginLight, 1);        // the second event of the chain
+    EXPECT_EQ(calls.endPresentation, 2);
+    EXPECT_EQ(calls.end, 1);
+    EXPECT_EQ(calls.overlays, 3);
+    EXPECT_EQ(calls.tagControlClears, 3);  // every check run
+}
+
+TEST_F(EventManagerTest, FinishedEventsChainByNumberAndByName) {
+    ASSERT_TRUE(EnsureEventManager("evt"));
+    Run("answers[1] = {20}");
+    ArmEventCheck(kEventCheckStageStart, false);
+    EXPECT_EQ(Frames(4), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(Log(), "020 025 named_end");
+    EXPECT_EQ(standin::GetEventViewCalls().end, 1);
+    EXPECT_EQ(standin::GetEventViewCalls().stageClearEnds, 0);
+}
+
+TEST_F(EventManagerTest, CheckAnswersNameTheEvent) {
+    ASSERT_TRUE(EnsureEventManager("evt"));
+    // 1234 is cut to 9 characters; a name starts that function and counts as started by name; the stage-clear
+    // check's last event ends the stage-clear view.
+    Run("answers[2] = {1234}; answers[10] = {'named_end'}; answers[6] = {true}");
+    ArmEventCheck(kEventCheckMapStart, false);
+    EXPECT_EQ(Frames(2), (std::vector<bool>{false, false}));
+    EXPECT_EQ(Log(), "123");
+    EXPECT_EQ(standin::GetEventViewCalls().lastViewArgument, 0);
+    ArmEventCheck(kEventCheckStageClear, false);
+    EXPECT_FALSE(IsEventLayerBusy());
+    EXPECT_EQ(Log(), "123 named_end");
+    EXPECT_EQ(standin::GetEventViewCalls().lastViewArgument, 1);
+    EXPECT_EQ(standin::GetEventViewCalls().stageClearEnds, 1);
+    ArmEventCheck(kEventCheckBattleBefore, false);  // a boolean answer starts nothing
+    EXPECT_FALSE(IsEventLayerBusy());
+    EXPECT_FALSE(IsEventRunning());
+    EXPECT_EQ(Log(), "123 named_end");
+}
+
+TEST_F(EventManagerTest, AFailingCheckShowsItsTextEveryFrameAndHoldsTheLayer) {
+    for (int kind : {kEventCheckBattleAfter, kEventCheckShotDownBefore}) {  // raises; missing
+        ASSERT_TRUE(EnsureEventManager("evt"));
+        standin::ResetTextDrawStandIn();
+        ArmEventCheck(kind, false);
+        EXPECT_EQ(Frames(3), (std::vector<bool>{false, true, true})) << kind;
+        EXPECT_EQ(standin::CenteredTextDraws(), 2) << kind;
+        EXPECT_STREQ(standin::LastCenteredText(), kEventScriptFailedText);
+        Run("answers[1] = {13}");
+        ArmEventCheck(kEventCheckStageStart, true);
+        EXPECT_TRUE(IsEventLayerBusy());
+        EXPECT_EQ(Log(), "");  // the hold runs nothing else
+    }
+    EXPECT_NE(std::find_if(g_traces.begin(), g_traces.end(),
+                           [](const std::string& t) { return t.find("broken check") != std::string::npos; }),
+              g_traces.end());
+    DestroyEventManager();
+    EXPECT_FALSE(IsEventLayerBusy());
+}
+
+TEST_F(EventManagerTest, AnEventThatFailsHoldsTheLayerAndTracesItsMessage) {
+    ASSERT_TRUE(EnsureEventManager("evt"));
+    Run("answers[1] = {'event_bad'}");
+    ArmEventCheck(kEventCheckStageStart, false);
+    EXPECT_EQ(Frames(3), (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(IsEventRunning());
+    EXPECT_EQ(Log(), "bad");
+    ASSERT_FALSE(g_traces.empty());
+    EXPECT_NE(g_traces.back().find("event fails"), std::string::npos);
+}
+
+TEST_F(EventManagerTest, NamedEventsTakeAtMost15ValuesAndWaitForTheRunningOne) {
+    ASSERT_TRUE(EnsureEventManager("evt"));
+    TaggedValue values[20];
+    for (int i = 0; i < 20; ++i) values[i] = TaggedValue::Number(i + 1);
+    ASSERT_TRUE(StartNamedEvent("count_args", values, 20, 3, false));
+    EXPECT_FALSE(StartNamedEvent("event_013", nullptr, 0, 0, false));  // one runs
+    EXPECT_EQ(standin::GetEventViewCalls().lastViewArgument, 3);
+    EXPECT_FALSE(IsEventLayerBusy());
+    EXPECT_EQ(Log(), "15:15");
+    EXPECT_TRUE(StartNamedEvent("event_013", nullptr, 0, 0, true));
+    EXPECT_EQ(standin::GetEventViewCalls().beginLight, 1);
+    EXPECT_FALSE(IsEventLayerBusy());
+    EXPECT_EQ(Log(), "15:15 013");
+}
+
+TEST_F(EventManagerTest, FunctionsAreCalledAtOnceAndCreateTheManagerForTheCurrentStage) {
+    EXPECT_TRUE(CallEventFunction3("store3", 1, 2, 3));  // no manager yet: made for "evt" and waited for
+    lua_getglobal(Lua(), "stored");
+    EXPECT_EQ(lua_tonumber(Lua(), -1), 123.0);
+    lua_settop(Lua(), 0);
+    EXPECT_FALSE(CallEventFunction("no_such_function", nullptr, 0));
+    EXPECT_FALSE(CallEventFunction3("event_bad", 0, 0, 0));
+    EXPECT_FALSE(GetEventManager()->errorShown());  // only a failing check shows the text
+    EXPECT_TRUE(StartNamedEvent("event_013", nullptr, 0, 0, false));
+
+    DestroyEventManager();
+    testsupport::SetCurrentStage("nost");
+    EXPECT_FALSE(CallEventFunction3("store3", 1, 2, 3));
+    DestroyEventManager();
+    EXPECT_FALSE(StartNamedEvent("event_013", nullptr, 0, 0, false));
+}
+
+TEST_F(EventManagerTest, ASecondSetUpStartsAFreshState) {
+    ASSERT_TRUE(EnsureEventManager("evt"));
+    Run("leftover = 1; answers[1] = {12}");
+    ArmEventCheck(kEventCheckStageStart, false);
+    EXPECT_TRUE(IsEventLayerBusy());
+    ASSERT_TRUE(EnsureEventManager("evt"));
+    EXPECT_FALSE(IsEventRunning());
+    EXPECT_EQ(GetEventManager()->armedKind(), kEventCheckNone);
+    lua_getglobal(Lua(), "leftover");
+    EXPECT_TRUE(lua_isnil(Lua(), -1));
+    lua_getglobal(Lua(), "EventCheck_StageStart");
+    EXPECT_TRUE(lua_isfunction(Lua(), -1));
+    lua_settop(Lua(), 0);
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(EventManagerTest, AWaitingEventAllocatesNothingPerFrame) {
+    ASSERT_TRUE(EnsureEventManager("evt"));
+    lua_register(Lua(), "test_hold", &TestHold);
+    Run("function held() test_hold(); log[#log + 1] = 'held' end");
+    g_holdWaiting = true;
+    ASSERT_TRUE(StartNamedEvent("held", nullptr, 0, 0, false));
+    EXPECT_TRUE(IsEventLayerBusy());  // runs up to the hold
+    const uint64_t before = CountHeapAllocations();
+    const int luaBefore = lua_gc(Lua(), LUA_GCCOUNTB, 0) + lua_gc(Lua(), LUA_GCCOUNT, 0) * 1024;
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(IsEventLayerBusy());
+    EXPECT_EQ(CountHeapAllocations(), before);
+    EXPECT_EQ(lua_gc(Lua(), LUA_GCCOUNTB, 0) + lua_gc(Lua(), LUA_GCCOUNT, 0) * 1024, luaBefore);
+    g_holdWaiting = false;
+    EXPECT_FALSE(IsEventLayerBusy());
+    EXPECT_EQ(Log(), "held");
+}
+
+TEST_F(EventManagerTest, FrameCallbacksHoldTheLayerUntilTheCameraAndTagsRestThen30Frames) {
+    ASSERT_TRUE(EnsureEventManager("evt"));
+    standin::SetMapCameraBusy(true);
+    SetViewRestoreCountdown();
+    SetEventFrameCallback(&WaitCameraThenCountdown);
+    EXPECT_EQ(Frames(5), std::vector<bool>(5, true));
+    standin::SetMapCameraBusy(false);
+    EXPECT_EQ(Frames(30), std::vector<bool>(30, true));
+    EXPECT_FALSE(IsEventLayerBusy());
+    EXPECT_FALSE(IsEventLayerBusy());  // the callback is gone
+
+    standin::SetTagsMoving(true);
+    SetViewSaveCountdown();
+    SetEventFrameCallback(&WaitTagsThenCountdown);
+    EXPECT_EQ(Frames(3), std::vector<bool>(3, true));
+    standin::SetTagsMoving(false);
+    EXPECT_EQ(Frames(30), std::vector<bool>(30, true));
+    EXPECT_FALSE(IsEventLayerBusy());
+}
+
+TEST_F(EventManagerTest, TheSoftResetDestroysTheManagerAndEndsTheStageClearView) {
+    ASSERT_TRUE(EnsureEventManager("evt"));
+    DestroyEventManagerForReset();
+    EXPECT_EQ(GetEventManager(), nullptr);
+    EXPECT_EQ(standin::GetEventViewCalls().stageClearEnds, 1);
+}
+
+}  // namespace
