@@ -81,6 +81,11 @@ void InitProtagonistRecords() {
     }
 }
 
+const ProtagonistNameRecord& GetSelectedProtagonistNameRecord() {
+    const GameProgress& progress = GetGameProgress();
+    return progress.protagonists[progress.protagonistKey == 1 ? 1 : 0];
+}
+
 void SelectProtagonist(int key, GameProgress* record) {
     GameProgress& g = record != nullptr ? *record : GetGameProgress();
     const ProtagonistRow* row = FindProtagonistRow(key);
