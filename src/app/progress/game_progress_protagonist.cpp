@@ -81,6 +81,8 @@ void InitProtagonistRecords() {
     }
 }
 
+int32_t IsFirstProtagonist() { return GetGameProgress().protagonistVariant == 1 ? 1 : 0; }
+
 const ProtagonistNameRecord& GetSelectedProtagonistNameRecord() {
     const GameProgress& progress = GetGameProgress();
     return progress.protagonists[progress.protagonistKey == 1 ? 1 : 0];
