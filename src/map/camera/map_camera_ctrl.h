@@ -259,7 +259,8 @@ private:
 // ---- the map view's camera objects --------------------------------------------------------------------------------
 
 // The view state and the controller on it (created with the map view after its projection; frame preset 0, follow
-// the cursor, cursor shown, rotation index 0, ring empty). Creating again replaces them.
+// the cursor, cursor shown, rotation index 0, ring empty). Creating again replaces them. The controller keeps a
+// pointer to its view state: release the controller first, as the map view does.
 MapViewState& CreateMapViewState();
 void ReleaseMapViewState();
 MapViewState* GetMapViewState();
