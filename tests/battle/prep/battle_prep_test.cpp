@@ -269,12 +269,13 @@ TEST_F(BattlePrepTest, ForecastsAreFilledOnlyForSetParticipants) {
     preptest::PrepWorld::GiveSpirit(attacker, preptest::kSpiritSureHit);
     TagDun* defender = Armed(4, 6, 5);
     preptest::PrepWorld::GiveSpirit(defender, preptest::kSpiritSureEvade);
+    preptest::PrepWorld::GiveSpirit(defender, preptest::kSpiritSureHit);
     Prep().SetAttacker(attacker, 0, 0);
     Prep().SelectWeapon(0);
     EXPECT_EQ(Data().attacker.forecastHit, kForecastNone);  // no defender yet
     EXPECT_EQ(Prep().ForecastHitAgainst(defender), 0);
     Prep().SetDefender(defender);
-    // Spirit 3 on the defender wins over spirit 7 on the attacker.
+    // Spirit 3 on the defender wins over spirit 7 on the attacker; its own spirit 7 makes its counter sure.
     EXPECT_EQ(Data().attacker.forecastHit, 0);
     EXPECT_EQ(Data().defender.forecastHit, kForecastNone);  // it has no weapon chosen
     Prep().SetDefenderResponse(0, kActionAttack, 0);
