@@ -1,4 +1,4 @@
-// Stand-in: there is no battle calculation yet. Forecasts answer what a test scripted, else no damage and no hit.
+// Stand-in: the forecast damage is not built. It answers what a test scripted, else no damage.
 #include "battle/battle_forecast.h"
 #include "battle/battle_forecast_standin.h"
 
@@ -9,7 +9,6 @@ namespace {
 std::map<const WeaponRecord*, int32_t> g_forecastDamage;
 std::map<std::pair<const WeaponRecord*, const vela::mt::Coordinator*>, int32_t> g_forecastDamageOn;
 int32_t g_damageForecasts = 0;
-std::map<std::pair<const rask::mt::TagDun*, int32_t>, SupportDefenceForecast> g_supportDefence;
 }  // namespace
 
 int32_t ForecastDamage(rask::mt::TagDun*, vela::mt::Coordinator* attacker, RobotObject*, const WeaponRecord* weapon,
@@ -23,25 +22,15 @@ int32_t ForecastDamage(rask::mt::TagDun*, vela::mt::Coordinator* attacker, Robot
     return found != g_forecastDamage.end() ? found->second : 0;
 }
 
-SupportDefenceForecast ForecastSupportDefence(rask::mt::TagDun*, int32_t, int32_t, int32_t, rask::mt::TagDun*,
-                                              int32_t, rask::mt::TagDun* candidate, int32_t sequence) {
-    const auto found = g_supportDefence.find({candidate, sequence});
-    return found != g_supportDefence.end() ? found->second : SupportDefenceForecast{false, false, 0, 0};
-}
-
 namespace standin {
 void SetForecastDamage(const WeaponRecord* weapon, int32_t damage) { g_forecastDamage[weapon] = damage; }
 void SetForecastDamageOn(const WeaponRecord* weapon, const vela::mt::Coordinator* defender, int32_t damage) {
     g_forecastDamageOn[{weapon, defender}] = damage;
 }
 int32_t CountDamageForecasts() { return g_damageForecasts; }
-void SetSupportDefenceForecast(const rask::mt::TagDun* candidate, int32_t sequence, SupportDefenceForecast outcome) {
-    g_supportDefence[{candidate, sequence}] = outcome;
-}
 void ResetBattleForecasts() {
     g_forecastDamage.clear();
     g_forecastDamageOn.clear();
     g_damageForecasts = 0;
-    g_supportDefence.clear();
 }
 }  // namespace standin

@@ -11,7 +11,5 @@ void SetForecastDamage(const WeaponRecord* weapon, int32_t damage);
 void SetForecastDamageOn(const WeaponRecord* weapon, const vela::mt::Coordinator* defender, int32_t damage);
 // How many damage forecasts were asked for since the last reset.
 int32_t CountDamageForecasts();
-// The outcome ForecastSupportDefence answers for a candidate squad and sequence; none (untouched) otherwise.
-void SetSupportDefenceForecast(const rask::mt::TagDun* candidate, int32_t sequence, SupportDefenceForecast outcome);
 void ResetBattleForecasts();
 }  // namespace standin

@@ -7,16 +7,11 @@
 #include "battle/battle_forecast.h"
 #include "battle/battle_prep_options.h"
 #include "data/squads/tag_dun.h"
+#include "data/windows/unit_states.h"
 #include "rules/robots/robot_values.h"
 #include "rules/squad_queries.h"
 #include "rules/squads/squad_phases.h"
 #include "rules/weapons/weapon_values.h"
-
-using rask::mt::TagDun;
-
-namespace {
-bool IsComputerControlled(const TagDun* squad) { return squad != nullptr && (squad->State().aiBits & 1u) != 0; }
-}  // namespace
 
 bool IsSameSideKind2Attack(const BattlePrepData& d) {
     return GetWeaponKind(d.attacker.units[0], d.attacker.weapons[0]) == 2 &&
@@ -27,7 +22,7 @@ void BattlePrepState::AutoChooseDefenderResponse() {
     BattlePrepData& d = *data_;
     if (IsSameSideKind2Attack(d) || d.targetMember < 0) return;
     const RememberedResponse& remembered = GetBattlePrepWindowState().remembered;
-    if (IsComputerControlled(d.defender.tag)) {
+    if (IsTagMapFlag143Bit0(d.defender.tag)) {
         if (remembered.action == kActionAttack) {
             SetDefenderResponse(d.targetMember, kActionAttack, remembered.slot);
         } else {
@@ -80,6 +75,6 @@ void BattlePrepState::AutoSelectSupportDefender() {
         const int32_t member = IndexOfUnit(entry.tag, entry.unit);
         AddSupportDefender(entry.tag, member < 0 ? 0 : member);
     }
-    const bool choose = IsComputerControlled(d.defender.tag) || IsAutoSupportDefenceOn();
+    const bool choose = IsTagMapFlag143Bit0(d.defender.tag) || IsAutoSupportDefenceOn();
     SelectDefenderSupport(choose ? candidates.chosen : -1);
 }

@@ -4,6 +4,7 @@
 
 #include "data/ai/ai_bridge.h"
 #include "data/squads/tag_dun.h"
+#include "data/windows/unit_states.h"
 #include "rules/squads/squad_phases.h"
 
 using rask::mt::TagDun;
@@ -81,7 +82,7 @@ int32_t SetDefenderGlobal(TagDun* squad) {
         RunAutomaticChoices();
         return 0;
     }
-    if (squad != nullptr && (squad->State().aiBits & 1u) != 0) {
+    if (IsTagMapFlag143Bit0(squad)) {  // computer-controlled
         if (squad->Unit() != nullptr) {
             mt::AiChooseResponse(d.attacker.tag, d.attacker.weaponIndex[0], squad, squad->Unit()->robot);
             RememberAiResponse(mt::GetAiDecision().responseCode, remembered);
