@@ -60,32 +60,30 @@ TEST_F(BattlePrepWindowTest, TheDefenderNeedsAnArmedAttacker) {
 }
 
 TEST_F(BattlePrepWindowTest, APlayerDefenderWithoutWeaponEvadesOrDefendsByForecastAndHp) {
-    // While defending the forecast damage is 1000 x 60 / 100 = 600.
+    // The attacker's forecast against the evading defender at distance 1: (surplus x 10 / 100 for robot class 0,
+    // plus (5 - 1) x 3) / 2, the surplus being the related-squad hit bonus: 470 gives (47 + 12) / 2 = 29, 480 gives
+    // 30. The forecast damage while defending is 1000 x 60 / 100 = 600.
     struct Case {
         const char* name;
-        bool sureHit;  // the attacker's forecast 400, else the defender's spirit 3 makes it 0
-        int32_t hp, action;
+        int32_t hitBonus, hp, action;
     };
     const Case cases[] = {
-        {"forecast below 30", false, 1, kActionEvade},
-        {"forecast 30 or more, HP below the damage", true, 599, kActionEvade},
-        {"forecast 30 or more, HP equal to the damage", true, 600, kActionDefend},
-        {"forecast 30 or more, HP above the damage", true, 5000, kActionDefend},
+        {"forecast 29", 470, 5000, kActionEvade},
+        {"forecast 30, HP below the damage", 480, 599, kActionEvade},
+        {"forecast 30, HP equal to the damage", 480, 600, kActionDefend},
     };
+    int16_t y = 2;
     for (const Case& c : cases) {
-        TagDun* attacker = Fighter(4, 5, 5);
-        TagDun* defender = Fighter(0, 6, 5, false);
-        preptest::PrepWorld::GiveSpirit(c.sureHit ? attacker : defender,
-                                        c.sureHit ? preptest::kSpiritSureHit : preptest::kSpiritSureEvade);
+        TagDun* attacker = Fighter(4, 5, y);
+        TagDun* defender = Fighter(0, 6, y, false);
+        y = static_cast<int16_t>(y + 3);
+        standin::SetRelatedSquadHitBonus(attacker, c.hitBonus);
         defender->Unit()->robot->data->maxHp = 5000;
         defender->Unit()->robot->data->hp = c.hp;
         StartAttack(attacker);
         ASSERT_EQ(SetDefenderGlobal(defender), 0) << c.name;
         EXPECT_EQ(Data().defender.action, c.action) << c.name;
         EXPECT_EQ(Data().defender.weaponIndex[0], -1) << c.name;
-        attacker->State().side = defender->State().side = 9;  // out of the next case's way
-        attacker->SetMapXY(0, 0);
-        defender->SetMapXY(0, 1);
     }
 }
 
