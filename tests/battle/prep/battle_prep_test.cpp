@@ -304,4 +304,82 @@ TEST_F(BattlePrepTest, WhoTakesPart) {
     EXPECT_FALSE(Prep().TakesPart(nullptr));
 }
 
+TEST_F(BattlePrepTest, ACombinationWeaponTakesItsPartnerFromTheMap) {
+    // Row {robot 0x13100000 slot 3, robot 0x13300001 slot 4} of the combination table.
+    Coordinator* user = Make(static_cast<int32_t>(0x80010000u), 0x13100000);
+    Coordinator* partner = Make(static_cast<int32_t>(0x80020000u), 0x13300001);
+    Arm(user, 3, {.attributes = 0x30});
+    Arm(partner, 4, {.attributes = 0x30});
+    TagDun* attacker = Place(user, 0, 5, 5);
+    TagDun* partnerSquad = Place(partner, 0, 6, 6);
+    Prep().SetAttacker(attacker, 0, 0);
+    Prep().SelectWeapon(3);
+    Prep().SetDefender(Armed(4, 7, 5));
+    EXPECT_EQ(Data().kindWord, kBattleKindNormal | kBattleFlagComboWeapon);
+    ASSERT_EQ(Data().attackerCombo.count, 1);
+    const BattleSide& record = Data().attackerCombo.records[0];
+    EXPECT_EQ(record.kind, kRoleComboPartner);
+    EXPECT_EQ(record.tag, partnerSquad);
+    EXPECT_EQ(record.weaponIndex[0], 4);
+    EXPECT_EQ(record.action, kActionAttack);
+    EXPECT_EQ(Data().attackerCombo.memberIndex[0], 0);
+    EXPECT_EQ(Data().defenderCombo.count, 0);
+    EXPECT_EQ(Prep().GetComboStatus(0, 0), 1);
+    // Another weapon: no partners.
+    Prep().SetAttackerUnitWeapon(0, -1);
+    EXPECT_EQ(Data().attackerCombo.count, 0);
+    EXPECT_EQ(Data().attackerCombo.memberIndex[0], -1);
+    EXPECT_EQ(Prep().GetComboStatus(0, 0), 0);
+}
+
+TEST_F(BattlePrepTest, AComputerDefenderTakesItsRememberedResponse) {
+    TagDun* attacker = Armed(0, 5, 5);
+    TagDun* defender = Armed(4, 6, 5);
+    defender->State().aiBits |= 1;
+    struct Case {
+        const char* name;
+        RememberedResponse remembered;
+        int32_t action, slot;
+    };
+    const Case cases[] = {
+        {"counterattack", {0, 0, kActionAttack}, kActionAttack, 0},
+        {"defend", {-1, -1, kActionDefend}, kActionDefend, -1},
+        {"evade", {-1, -1, kActionEvade}, kActionEvade, -1},
+        {"none", {-1, -1, kActionNone}, kActionNone, -1},
+    };
+    for (const Case& c : cases) {
+        Prep().SetAttacker(attacker, 0, 0);
+        Prep().SelectWeapon(0);
+        Prep().SetDefender(defender);
+        Data().targetMember = 0;
+        GetBattlePrepWindowState().remembered = c.remembered;
+        Prep().AutoChooseDefenderResponse();
+        EXPECT_EQ(Data().defender.action, c.action) << c.name;
+        EXPECT_EQ(Data().defender.weaponIndex[0], c.slot) << c.name;
+    }
+    // Without a target member nothing is chosen.
+    Prep().SetDefender(defender);
+    Data().targetMember = -1;
+    GetBattlePrepWindowState().remembered = {0, 0, kActionAttack};
+    Prep().AutoChooseDefenderResponse();
+    EXPECT_EQ(Data().defender.action, kActionNone);
+}
+
+TEST_F(BattlePrepTest, TheDisplaySidesFollowTheBattleOrder) {
+    TagDun* enemy = Armed(4, 5, 5);
+    TagDun* player = Armed(0, 6, 5);
+    // An enemy attacking a player's squad is shown the other way round.
+    Prep().SetAttacker(enemy, 0, 0);
+    Prep().SelectWeapon(0);
+    EXPECT_EQ(Prep().GetDisplaySide(0), &Data().attacker);  // a squad is missing
+    Prep().SetDefender(player);
+    EXPECT_EQ(Prep().GetDisplaySide(0), &Data().defender);
+    EXPECT_EQ(Prep().GetDisplaySide(1), &Data().attacker);
+    Prep().SetAttacker(player, 0, 0);
+    Prep().SelectWeapon(0);
+    Prep().SetDefender(enemy);
+    EXPECT_EQ(Prep().GetDisplaySide(0), &Data().attacker);
+    EXPECT_EQ(Prep().GetDisplaySide(2), nullptr);
+}
+
 }  // namespace
