@@ -23,8 +23,6 @@ namespace {
 using vela::mt::Coordinator;
 
 // Spirit effects the damage reads.
-constexpr int32_t kSpiritDoubleDamage = 1;
-constexpr int32_t kSpiritDoublePlusDamage = 2;
 constexpr int32_t kSpiritNoHitDefence = 3;
 constexpr int32_t kSpiritEighthDamage = 4;
 constexpr int32_t kSpiritQuarterDamage = 5;
@@ -33,16 +31,6 @@ constexpr int32_t kSpiritSureHitEstimate = 7;
 constexpr int32_t kSpiritDamageShift = 31;
 // The defender group record's flag that keeps barriers from seeing the damage.
 constexpr uint32_t kGroupBarrierBlind = 0x40000;
-
-// value x percent / 100 in 64 bits, held to 32.
-int32_t Percent(int32_t value, int64_t percent) { return ClampToInt32(MulWide(value, percent) / 100); }
-
-// x2 with spirit 1, x2 + one fifth with spirit 2 (which wins).
-int32_t ApplyDamageSpirits(int32_t d, uint32_t spirits) {
-    if (TestSpiritFlag(spirits, kSpiritDoublePlusDamage)) return ClampToInt32(int64_t{d} * 2 + d / 5);
-    if (TestSpiritFlag(spirits, kSpiritDoubleDamage)) return ClampToInt32(int64_t{d} * 2);
-    return d;
-}
 
 // The weapon's terrain index against the defender's position, or -1 when the rank is skipped (coefficient 100).
 int32_t TerrainIndexAgainst(const AttackUnit& defender) {
@@ -76,7 +64,7 @@ int32_t ComputeRawDamage(const AttackUnit& attacker, const WeaponRecord* weapon,
                             PilotStat(defender, 3, defenderAilments);
     int32_t a = ClampToInt32(MulWide(GetCombatStat1(defender.unit, defenderAilments), defence) / 200);
     if (const UnitEffectParams* context = GetEffectParams(defender.unit, defender.tag); context != nullptr) {
-        if (const int32_t percent = context->GetBaseDamagePercent(); percent != 100) a = Percent(a, percent);
+        if (const int32_t percent = context->GetBaseDamagePercent(); percent != 100) a = ApplyPercent(a, percent);
     }
     int32_t t = 100;
     if (OnTerrainThatCounts(defender)) {
@@ -91,8 +79,8 @@ int32_t ComputeRawDamage(const AttackUnit& attacker, const WeaponRecord* weapon,
     int32_t k = ClampToInt32((s + 10) * 10);
     if ((IsWeaponSizeGapIgnoring(attacker.unit, weapon) || SquadRuntimeFlag(attacker, 1)) && k < 100) k = 100;
     int32_t d = ClampToInt32(MulWide(ClampToInt32(int64_t{e} - a), t) / 100);
-    d = Percent(d, k);
-    if (realBattle == 1) d = Percent(d, SurroundPercent(GetTagSurroundLevel(defender.tag)));
+    d = ApplyPercent(d, k);
+    if (realBattle == 1) d = ApplyPercent(d, SurroundPercent(GetTagSurroundLevel(defender.tag)));
     return d < 10 ? 10 : d;
 }
 
@@ -117,7 +105,7 @@ DamageRecord ComputeDamage(const AttackStep& step, const BattleSide& attacker, i
 
     uint32_t criticalBit = 0;
     if (RollCritical(step, attacker, am, defender, dm, aSpirits, attackerAilments, defenderAilments)) {
-        damage = Percent(damage, GetCriticalMultiplier(a.tag));
+        damage = ApplyPercent(damage, GetCriticalMultiplier(a.tag));
         criticalBit = kDamageBitCritical;
     }
     damage = ApplyDamageSpirits(damage, aSpirits);
@@ -135,28 +123,28 @@ DamageRecord ComputeDamage(const AttackStep& step, const BattleSide& attacker, i
     }
     for (const int32_t mode : {0, 1}) {
         if (const int32_t percent = GetRobotPowerModePercent(a.unit, mode); percent != 0) {
-            damage = Percent(damage, percent);
+            damage = ApplyPercent(damage, percent);
         }
     }
-    if (HasCriticalBoost(a.unit)) damage = Percent(damage, 110);
+    if (HasCriticalBoost(a.unit)) damage = ApplyPercent(damage, 110);
     if (attacker.kind == 0) {
         if (const int32_t combo = GetComboCount(); IsActivePlayer(a) && combo > 0) {
             damage = ClampToInt32(MulWide(MulWide(damage, int64_t{combo} + 20), 5) / 100);
         }
         if (step.special) damage = ClampToInt32(int64_t{damage} + damage / 5);
     }
-    if (attacker.kind == 1 || attacker.kind == 2) damage = Percent(damage, 50);
+    if (attacker.kind == 1 || attacker.kind == 2) damage = ApplyPercent(damage, 50);
     if (TestSpiritFlag(dSpirits, kSpiritQuarterDamage)) damage /= 4;
-    if (TestSpiritFlag(aSpirits, kSpiritDamageShift)) damage = Percent(damage, 90);
-    if (TakesTenthDamage(d)) damage = Percent(damage, 10);
+    if (TestSpiritFlag(aSpirits, kSpiritDamageShift)) damage = ApplyPercent(damage, 90);
+    if (TakesTenthDamage(d)) damage = ApplyPercent(damage, 10);
 
     uint32_t defenceBit = 0;
     if (RollShieldDefence(step, attacker, am, defender, dm, hit.value, attackerAilments, defenderAilments)) {
-        damage = Percent(damage, 40);
+        damage = ApplyPercent(damage, 40);
         defenceBit = kDamageBitShieldBlock;
     } else if (defender.action == 1 || defender.kind == 4 || defender.kind == 5) {
         const bool shield = BearsShield(d);
-        damage = Percent(damage, shield ? 40 : 60);
+        damage = ApplyPercent(damage, shield ? 40 : 60);
         defenceBit = shield ? kDamageBitDefendShield : kDamageBitDefend;
     }
 

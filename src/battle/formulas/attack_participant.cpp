@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "battle/formulas/attack_formulas.h"
 #include "battle/formulas/attack_tables.h"
 #include "battle/formulas/attack_values.h"
 #include "data/coordinator.h"
@@ -12,6 +13,7 @@
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
 #include "rules/squad_queries.h"
+#include "rules/spirits/spirit_kinds.h"
 #include "rules/squads/squad_tension.h"
 #include "rules/status/protagonist_values.h"
 #include "rules/unit_rule_values.h"
@@ -33,6 +35,14 @@ int64_t MulWide(int64_t a, int64_t b) {
     int64_t product = 0;
     if (!__builtin_mul_overflow(a, b, &product)) return product;
     return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
+int32_t ApplyPercent(int32_t value, int64_t percent) { return ClampToInt32(MulWide(value, percent) / 100); }
+
+int32_t ApplyDamageSpirits(int32_t damage, uint32_t attackerSpirits) {
+    if (TestSpiritFlag(attackerSpirits, 2)) return ClampToInt32(int64_t{damage} * 2 + damage / 5);
+    if (TestSpiritFlag(attackerSpirits, 1)) return ClampToInt32(int64_t{damage} * 2);
+    return damage;
 }
 
 int32_t PilotStat(const AttackUnit& who, int32_t n, const uint32_t* ailments) {

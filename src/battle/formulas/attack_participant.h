@@ -22,6 +22,11 @@ AttackUnit UnitOf(rask::mt::TagDun* tag, vela::mt::Coordinator* unit);
 // 64-bit product held to the 64-bit range (each step is then clamped to 32 bits where it is stored).
 int64_t MulWide(int64_t a, int64_t b);
 
+// value x percent / 100, worked in 64 bits and held to 32.
+int32_t ApplyPercent(int32_t value, int64_t percent);
+// The attacker's damage spirits: x2 with spirit 1, x2 + a fifth with spirit 2 (which wins).
+int32_t ApplyDamageSpirits(int32_t damage, uint32_t attackerSpirits);
+
 // Pilot stat n (1..6) and effective Will with the participant's ailment state; 0 without a pilot.
 int32_t PilotStat(const AttackUnit& who, int32_t n, const uint32_t* ailments);
 int32_t EffectiveWill(const AttackUnit& who, const uint32_t* ailments);

@@ -3,7 +3,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "battle/battle_forecast_standin.h"
 #include "battle/battle_prep.h"
 #include "battle/battle_prep_options_standin.h"
 #include "data/squads/tag_dun.h"
@@ -32,7 +31,6 @@ protected:
         SelectCurrentBattlePrepState(GetBattlePrepState());
         GetBattlePrepWindowState() = BattlePrepWindowState{};
         standin::SetAutoSupportDefence(false);
-        standin::ResetBattleForecasts();
     }
 
     static BattlePrepState& Prep() { return GetBattlePrepState(); }

@@ -3,7 +3,6 @@
 #include <deque>
 #include <vector>
 
-#include "battle/battle_forecast_standin.h"
 #include "battle/battle_prep.h"
 #include "battle/formulas/attack_values_standin.h"
 #include "data/squads/tag_dun.h"
@@ -25,13 +24,23 @@ protected:
     void SetUp() override {
         SquadWorld::SetUp();
         SetBlankParts();
-        standin::ResetBattleForecasts();
         standin::ResetAttackValues();
     }
     void TearDown() override {
-        standin::ResetBattleForecasts();
         standin::ResetAttackValues();
         SquadWorld::TearDown();
+    }
+
+    // Forecasts from a pilot with stat 1 at 100 and Will 100 against a defender in the open without armour: a
+    // weapon of rank 1 on every terrain forecasts (100 + 100) x power / 200 = its power, half of it in the support
+    // form (kinds 0 and 1).
+    static void ForecastFrom(Coordinator* unit) {
+        unit->pilot->data->stats[0] = 100;
+        unit->pilot->data->will = 100;
+    }
+    static void SetForecast(WeaponRecord& weapon, int32_t damage, int32_t kind) {
+        weapon.basePower = static_cast<uint16_t>(kind < 2 ? 2 * damage : damage);
+        for (uint8_t& rank : weapon.terrainRanks) rank = 1;
     }
 
     static uint32_t Reasons(TagDun* tag, int slot, int useKind, int firstSlot = -1, int moved = 0) {
@@ -162,13 +171,14 @@ TEST_F(WeaponUsabilityTest, CombinationWeaponNeedsItsFormationUnlessAnywhere) {
 TEST_F(WeaponUsabilityTest, ChooseBestWeapon) {
     Coordinator* unit = Make();
     unit->robot->data->en = 100;
+    ForecastFrom(unit);
     TagDun* tag = Place(unit, 0, 5, 5);
     Coordinator* enemy = Make();
     enemy->robot->data->hp = 1000;
     TagDun* target = Place(enemy, 4, 6, 5);
-    const WeaponRecord& weak = Arm(unit, 0, {.ammo = 10, .attributes = 0x1000});  // a counter weapon
-    const WeaponRecord& strong = Arm(unit, 1, {});                                // no cost: class 4
-    const WeaponRecord& strongest = Arm(unit, 2, {.ammo = 2});                      // two shots: class 1
+    WeaponRecord& weak = Arm(unit, 0, {.ammo = 10, .attributes = 0x1000});  // a counter weapon
+    WeaponRecord& strong = Arm(unit, 1, {});                                // no cost: class 4
+    WeaponRecord& strongest = Arm(unit, 2, {.ammo = 2});                      // two shots: class 1
     const WeaponStates states = {1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     struct Case {
         const char* name;
@@ -181,9 +191,9 @@ TEST_F(WeaponUsabilityTest, ChooseBestWeapon) {
         {"equal damage: the lower slot", 500, 500, 500, 0, 0},
     };
     for (const Case& c : cases) {
-        standin::SetForecastDamage(&weak, c.weak);
-        standin::SetForecastDamage(&strong, c.strong);
-        standin::SetForecastDamage(&strongest, c.strongest);
+        SetForecast(weak, c.weak, c.kind);
+        SetForecast(strong, c.strong, c.kind);
+        SetForecast(strongest, c.strongest, c.kind);
         int32_t damage = 0;
         EXPECT_EQ(ChooseBestWeapon(tag, unit, target, enemy, c.kind, states, &damage, nullptr, -1), c.slot) << c.name;
         EXPECT_EQ(damage, c.slot == 0 ? c.weak : c.slot == 1 ? c.strong : c.strongest) << c.name;
@@ -195,11 +205,11 @@ TEST_F(WeaponUsabilityTest, ChooseBestWeapon) {
     EXPECT_EQ(table[3].expectedDamage, -1);
     // Without a class-4 kill the weakest kill of class 3 comes first.
     unit->robot->weapons->weapons[1]->baseEnCost = 10;
-    standin::SetForecastDamage(&weak, 1000);
-    standin::SetForecastDamage(&strong, 1500);
+    SetForecast(weak, 1000, 0);
+    SetForecast(strong, 1500, 0);
     EXPECT_EQ(ChooseBestWeapon(tag, unit, target, enemy, 0, states, nullptr, nullptr, -1), 0);
     // A follow-up from the same two-shot slot has one use left there.
-    standin::SetForecastDamage(&strongest, 2000);
+    SetForecast(strongest, 2000, 1);
     ChooseBestWeapon(tag, unit, target, enemy, 1, states, nullptr, nullptr, 2);
     EXPECT_EQ(GetWeaponChoiceTable()[2].usesClass, 0);
 }
