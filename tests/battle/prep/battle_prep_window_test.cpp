@@ -139,11 +139,24 @@ TEST_F(BattlePrepWindowTest, SupportRequestsNeedSlotsAndATargetMember) {
     };
     const Case weapons[] = {{"index past the slots", 1, 0, -1}, {"negative slot", 0, -1, -1}, {"slot 0", 0, 0, 0}};
     for (const Case& c : weapons) EXPECT_EQ(SelectSupportWeaponGlobal(c.index, c.slot), c.result) << c.name;
-    EXPECT_EQ(SelectSupportAttackerGlobal(1), -1);
+    // After spirit commands the supports are rebuilt; the selected helper keeps the weapon the player gave it.
+    Arm(helper->Unit(), 1, {.minRange = 1, .maxRange = 3});
+    ASSERT_EQ(SelectSupportWeaponGlobal(0, 1), 0);
+    TagDun* second = Fighter(0, 4, 5);  // a second helper, listed only by the rebuild
+    second->State().stateFlags |= 0x8;
+    GiveSkill(second->Unit(), 0, 32);
+    second->Unit()->pilot->data->supportAttackCount = 2;  // the rules' pick: most support attacks left
+    ReapplySupportAfterSpirits();
+    ASSERT_EQ(GetSupportAttackerSlotCount(), 2);
+    const int32_t kept = GetSupportAttacker(0).squad == helper ? 0 : 1;
+    EXPECT_EQ(GetSupportAttacker(kept).squad, helper);
+    EXPECT_EQ(GetSelectedSupportAttacker(), kept);
+    EXPECT_EQ(GetSupportAttacker(kept).slot, 1);
+    EXPECT_EQ(SelectSupportAttackerGlobal(2), -1);
     EXPECT_EQ(SelectSupportAttackerGlobal(-1), 0);
     EXPECT_EQ(GetSelectedSupportAttacker(), -1);
     EXPECT_EQ(Data().kindWord, kBattleKindNormal);
-    EXPECT_EQ(GetSupportAttackerOrigin(1), 2);
+    EXPECT_EQ(GetSupportAttackerOrigin(2), 2);
     EXPECT_EQ(SelectSupportDefenderGlobal(0), -1);  // no support-defender slots
     Data().targetMember = -1;
     EXPECT_EQ(SelectSupportAttackerGlobal(0), -1);
