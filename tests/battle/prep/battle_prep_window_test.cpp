@@ -1,45 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "battle/formulas/attack_values_standin.h"
 #include "battle/prep/battle_prep_fixture.h"
-#include "rules/tables/skill_tables.h"
 
 namespace {
 
 using rask::mt::TagDun;
 using vela::mt::Coordinator;
 
-// Every pilot has stats 1..3 at 100, 4..6 at 0 and Will 100, no robot has armour, and the weapon of slot 0 has power
-// 1000 with rank 1 on every terrain: one attack's raw damage is 1000.
 class BattlePrepWindowTest : public preptest::PrepWorld {
 protected:
-    void SetUp() override {
-        PrepWorld::SetUp();
-        standin::ResetAttackValues();
-    }
-    void TearDown() override {
-        standin::ResetAttackValues();
-        PrepWorld::TearDown();
-    }
-
-    TagDun* Fighter(int side, int16_t x, int16_t y, bool armed = true) {
-        Coordinator* unit = Make();
-        if (armed) {
-            WeaponRecord& weapon = Arm(unit, 0, {.power = 1000, .maxRange = 3});
-            for (uint8_t& rank : weapon.terrainRanks) rank = 1;
-        }
-        constexpr int kSlot[6] = {0, 1, 4, 5, 2, 3};
-        for (int n = 0; n < 6; ++n) unit->pilot->data->stats[kSlot[n]] = n < 3 ? 100 : 0;
-        unit->pilot->data->will = 100;
-        return Place(unit, side, x, y);
-    }
-    // A neighbour that may defend for others once.
-    TagDun* Guard(int side, int16_t x, int16_t y) {
-        TagDun* tag = Fighter(side, x, y, false);
-        GiveSkill(tag->Unit(), 0, SkillLevelTable[static_cast<size_t>(FindFirstSkillRowOfGroup(4))].id);
-        tag->Unit()->pilot->data->supportDefenceCount = 1;
-        return tag;
-    }
     static void ComputerControlled(TagDun* tag) { tag->State().aiBits |= 1; }
     static void StartAttack(TagDun* attacker) {
         SetAttackerGlobal(attacker, 0, 0);
