@@ -12,6 +12,7 @@
 #include "rules/robots/robot_values.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "rules/squads/squad_phases.h"
+#include "rules/weapons/weapon_values.h"
 
 namespace {
 
@@ -32,6 +33,14 @@ SupportDefenceForecast TryAttackOnSupportDefender(const BattlePrepData& d, int32
     const BattleSide& target = d.supportDefenders[d.selectedSupportDefender];
     const int32_t member = d.supportDefenderMembers[d.selectedSupportDefender];
     if (target.Participant(member) == nullptr) return out;
+    // The attacker must be able to attack: Will for the weapon, and EN for its cost (a kind-2 weapon costs none).
+    vela::mt::Coordinator* unit = d.attacker.units[0];
+    const WeaponRecord* weapon = d.attacker.weapons[0];
+    if (EffectiveWill(MemberOf(d.attacker, 0), nullptr) < GetWeaponRequiredWill(unit, weapon)) return out;
+    if (GetWeaponKind(unit, weapon) != 2) {
+        const int32_t cost = GetWeaponEnCostB(unit, weapon, kWeaponSourceAll);
+        if (cost != 0 && GetEn(unit) < cost) return out;
+    }
 
     BattleScriptOverride row;
     row.words[kOverrideHit] = kOverrideHitSure;
@@ -48,8 +57,8 @@ SupportDefenceForecast TryAttackOnSupportDefender(const BattlePrepData& d, int32
     out.enSpent = record.barrierEn;
     if (!out.hit) return out;
 
-    const vela::mt::Coordinator* unit = target.Participant(member);
-    const int32_t remaining = std::min(GetMaxHp(unit), GetHp(unit));
+    const vela::mt::Coordinator* victimUnit = target.Participant(member);
+    const int32_t remaining = std::min(GetMaxHp(victimUnit), GetHp(victimUnit));
     if (out.damage < remaining) return out;
     const AttackUnit actor = MemberOf(d.attacker, 0);
     const AttackUnit victim = MemberOf(target, member);

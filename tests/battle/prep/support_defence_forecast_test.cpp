@@ -71,6 +71,17 @@ TEST_F(SupportDefenceForecastTest, BarrierSpareRuleAndNoAttack) {
     EXPECT_FALSE(f.destroyed);
     EXPECT_EQ(f.damage, 290);
 
+    // An attacker short of the weapon's Will or EN does not attack.
+    WeaponRecord& weapon = *attacker_->Unit()->robot->weapons->weapons[0];
+    weapon.requiredWill = 101;
+    EXPECT_FALSE(Try(3).hit);
+    weapon.requiredWill = 100;
+    EXPECT_TRUE(Try(3).hit);
+    weapon.baseEnCost = 101;  // of 100 EN
+    EXPECT_FALSE(Try(3).hit);
+    weapon.baseEnCost = 100;
+    EXPECT_TRUE(Try(3).hit);
+
     // A map weapon never meets a support defender; nor does an attacker without weapon.
     Arm(attacker_->Unit(), 1, {.mapKind = 1});
     f = ForecastSupportDefence(attacker_, 0, 1, 0, defended_, 0, guard_, 3);
