@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/progress/game_progress.h"
 #include "battle/formulas/attack_damage.h"
 #include "battle/formulas/attack_formulas.h"
 #include "battle/formulas/attack_fixture.h"
@@ -129,6 +130,22 @@ TEST_F(AttackDamageTest, DamageOfOneHit) {
         {"Special battle: a fifth more for the main attacker", none, kQuiet, true, {1200, 0, -1, 0, 0}},
         {"not for a support attacker", [](Fighter& a, Fighter&) { a.side.kind = 1; }, kQuiet, true,
          {500, 0, -1, 0, 0}},
+        {"combo 3 for a player squad's main attacker: x (3 + 20) x 5 / 100",
+         [](Fighter&, Fighter&) { GetGameProgress().comboCount = 3; }, kQuiet, false, {1150, 0, -1, 0, 0}},
+        {"then the Special fifth", [](Fighter&, Fighter&) { GetGameProgress().comboCount = 3; }, kQuiet, true,
+         {1380, 0, -1, 0, 0}},
+        {"no combo for a computer squad",
+         [](Fighter& a, Fighter&) {
+             GetGameProgress().comboCount = 3;
+             a.tag->State().aiBits |= 1;
+         },
+         kQuiet, false, {1000, 0, -1, 0, 0}},
+        {"nor for a support attacker",
+         [](Fighter& a, Fighter&) {
+             GetGameProgress().comboCount = 3;
+             a.side.kind = 2;
+         },
+         kQuiet, false, {500, 0, -1, 0, 0}},
         {"critical boost: 110 percent", [](Fighter& a, Fighter&) { standin::SetCriticalBoost(a.unit, true); },
          kQuiet, false, {1100, 0, -1, 0, 0}},
         {"power modes A and B", [](Fighter& a, Fighter&) {

@@ -311,5 +311,37 @@ TEST_F(AttackRollsTest, BarrierQualification) {
     }
 }
 
+TEST_F(AttackRollsTest, BarrierRowsOfParts) {
+    // Parts 3 and 5 both grant barrier row 24 (1000 subtracted, EN 5); it is listed once after the robot's own row.
+    Part(3).barrier = 1;
+    Part(5).barrier = 1;
+    Equip(defender_.unit, 0, 3);
+    Equip(defender_.unit, 1, 5);
+    struct Case {
+        const char* what;
+        uint8_t ownRow;
+        int16_t will;
+        int32_t incoming;
+        BarrierOutcome expected;
+    };
+    for (const Case& c : std::array<Case, 4>{{
+             {"the part's row alone", 0, 100, 1500, {24, 5, 500, kBarrierBitReduced}},
+             {"own row 1 (2000, EN 10) and the part's leave 0 alike: the cheaper", 1, 130, 1000,
+              {24, 5, 0, kBarrierBitNullified}},
+             {"own row 23 (1000, EN 5) is as cheap: the earlier", 23, 100, 1000, {23, 5, 0, kBarrierBitNullified}},
+             {"own row 9 (2500) leaves less", 9, 100, 2200, {9, 10, 0, kBarrierBitNullified}},
+         }}) {
+        SCOPED_TRACE(c.what);
+        defender_.Robot().kindSummary = c.ownRow;
+        defender_.Pilot().will = c.will;
+        const BarrierOutcome outcome =
+            ApplyBarrier(AttackStep{}, attacker_.side, 0, defender_.side, 0, nullptr, c.incoming);
+        EXPECT_EQ(outcome.row, c.expected.row);
+        EXPECT_EQ(outcome.cost, c.expected.cost);
+        EXPECT_EQ(outcome.remaining, c.expected.remaining);
+        EXPECT_EQ(outcome.bits, c.expected.bits);
+    }
+}
+
 }  // namespace
 }  // namespace attacktest
