@@ -2,6 +2,8 @@
 #include "map/map_phase_context.h"
 
 #include "data/squads/map_cursor.h"
+#include "map/movement/move_range.h"
+#include "map/movement/unit_route.h"
 
 namespace {
 
@@ -50,6 +52,8 @@ void ResetMapPhaseContext() {
     context.cursorMarker = CursorMarker{};
     context.cursorX = 0;
     context.cursorY = 0;
+    ResetMoveRanges();
+    ResetMovementJobs();
 }
 
 void SetMapCursorCell(int32_t x, int32_t y) {
