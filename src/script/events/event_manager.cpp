@@ -12,7 +12,7 @@
 #include "script/lua/event_skip.h"
 #include "script/preloaded_scripts.h"
 #include "script/stage_package.h"
-#include "script/text_draw.h"
+#include "script/events/virtual_text.h"
 
 #include <lua.hpp>
 
