@@ -172,7 +172,7 @@ bool TQEventMng::RunEventCheck() {
     if (armedKind_ == kEventCheckNone || running_ != 0 || MainState() == nullptr) return false;
     currentKind_ = armedKind_;
     armedKind_ = kEventCheckNone;
-    ClearTagControlSlots();
+    ReleaseTagCtrlSlot(kTagCtrlAllSlots);
     if (CallGlobal(EventCheckNames[currentKind_], nullptr) != kCallGlobalOk) {
         FailCheck();
         return false;
