@@ -4,6 +4,7 @@
 #include "script/events/event_picture_loader.h"
 
 #include "app/files/file_loader.h"
+#include "base/memory.h"
 #include "contentkit/effect_source.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/effect/effect_slots.h"
@@ -142,6 +143,22 @@ TEST_F(EventPictureDataTest, AFullTableAndSlotNumbersOutsideItAreRefused) {
     // Init frees every slot again (none has started).
     loader_.Init();
     EXPECT_FALSE(loader_.IsLoaderBusy());
+}
+
+TEST_F(EventPictureDataTest, ALoaderDeletedWithReadyDataFreesIt) {
+    const int before = CountRegisteredAllocations();
+    {
+        EventPictureLoader loader;
+        loader.Init();
+        const int slot = loader.RequestDataFile(kMessageStageDataEntry);
+        for (int i = 0; i < 2000 && loader.IsLoaderBusy(); ++i) {
+            loader.UpdateLoader();
+            PumpFileLoadOnce();
+        }
+        ASSERT_NE(loader.GetLoadedData(slot), nullptr);
+        EXPECT_EQ(CountRegisteredAllocations(), before + 1);
+    }
+    EXPECT_EQ(CountRegisteredAllocations(), before);
 }
 
 // Effects 2 and 3, ten frames each, loaded on demand (nothing is preloaded).
