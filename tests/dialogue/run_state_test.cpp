@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "data/scenario/data_setup_by_lua.h"
+#include "dialogue/broadcaster.h"
 #include "dialogue/screen/vibration.h"
+#include "dialogue/sound/message_sound.h"
 
 namespace {
 
@@ -106,6 +108,29 @@ TEST(VibrationTest, OffsetsFollowThePatternAndTheAxis) {
             EXPECT_FLOAT_EQ(out[k].y, in[k].y + c.dy) << c.mode << " " << c.frame;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoundGateTest, OneEffectAFrame) {
+    rask::mt::BroadCaster::Release();
+    rask::mt::BroadCaster& hub = *rask::mt::BroadCaster::Instance();
+    ASSERT_TRUE(hub.Subscribe(9, OpenSoundGate));
+    ASSERT_TRUE(hub.Subscribe(10, CloseSoundGate));
+    CloseSoundGate();
+    EXPECT_FALSE(PlaySeIfEnabled(5)) << "closed until the frame opens it";
+    hub.Broadcast(9);
+    EXPECT_TRUE(PlaySeIfEnabled(5));
+    EXPECT_FALSE(IsSoundGateOpen()) << "the played effect closed it through event 10";
+    EXPECT_FALSE(PlaySeIfEnabled(7));
+    hub.Broadcast(9);  // the next frame
+    EXPECT_TRUE(PlaySeIfEnabled(7));
+    EXPECT_FALSE(PlayVoice(5, 2, 0)) << "no voice channel 2";
+    EXPECT_FALSE(PlayVoice(-1, 0, 0));
+    rask::mt::BroadCaster::Release();
+    CloseSoundGate();
 }
 
 }  // namespace
