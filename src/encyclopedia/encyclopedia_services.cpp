@@ -134,6 +134,13 @@ void DrawKeywordTextAt(const char* text, int32_t x, int32_t y) {
     DrawKeywordText(text);
 }
 
+bool RequestCharacterZukanEntry(int32_t id) { return MtA::PackedFile::Instance()->Request(0, id); }
+bool RequestRobotZukanEntry(int32_t id) { return MtA::PackedFile::Instance()->Request(1, id); }
+bool RequestWorkZukanEntry(int32_t index) { return MtA::PackedFile::Instance()->Request(3, index); }
+bool IsZukanEntryLoaded() { return MtA::PackedFile::Instance()->IsEntryLoaded(); }
+LoadedBuffer GetLoadedZukanEntry() { return MtA::PackedFile::Instance()->GetEntryHolder(); }
+void ReleaseZukanEntry() { MtA::PackedFile::Instance()->ReleaseEntry(); }
+
 void DrawEncyclopediaBackground() { DrawIntermissionBgAt(0); }
 
 int32_t LoadLooseFile(const char*, void*) { return 0; }

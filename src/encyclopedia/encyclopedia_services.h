@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "dialogue/files/message_files.h"
+
 struct ProtagonistNameRecord;
 
 // The categories of the protagonists' character ids (the upper 16 bits).
@@ -52,6 +54,15 @@ struct KeywordTextStyle {
 };
 void DrawKeywordTextStyled(const char* text, const KeywordTextStyle* style);
 void DrawKeywordTextAt(const char* text, int32_t x, int32_t y);
+
+// The entry files of the message layer's packed file: a character's or robot's entry by id, a work's by index.
+bool RequestCharacterZukanEntry(int32_t id);
+bool RequestRobotZukanEntry(int32_t id);
+bool RequestWorkZukanEntry(int32_t index);
+bool IsZukanEntryLoaded();
+// The loaded entry's bytes and length (none while nothing is loaded).
+LoadedBuffer GetLoadedZukanEntry();
+void ReleaseZukanEntry();
 
 // The intermission background, drawn under the encyclopedia's pages.
 void DrawEncyclopediaBackground();

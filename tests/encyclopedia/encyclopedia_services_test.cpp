@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "app/files/file_loader.h"
 #include "app/progress/game_progress.h"
+#include "contentkit/archive_writer.h"
+#include "data/master/data_from_file.h"
+#include "support/data_folder.h"
 
 namespace {
 
@@ -86,6 +91,38 @@ TEST_F(EncyclopediaServicesTest, LooseFilesAreNeverLoaded) {
     int out = 7;
     EXPECT_EQ(LoadLooseFile("data/anything.bin", &out), 0);
     EXPECT_EQ(out, 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZukanEntryFilesTest, AWorksEntryLoadsByItsIndex) {
+    testsupport::DataFolder folder;
+    GetSystemProgress().language = 1;  // the English packs
+    contentkit::ArchiveWriter writer;
+    writer.Add("a", {1, 2, 3});
+    writer.Add("b", {4, 5});
+    std::string error;
+    ASSERT_TRUE(writer.WriteFile(folder.Dir() / "CommonData/MtData/EN/MtZkn_Nm.cpk", error)) << error;
+
+    EXPECT_FALSE(RequestCharacterZukanEntry(-1));
+    EXPECT_FALSE(MtA::PackedFile::Instance()->Request(4, 1)) << "no such kind";
+    EXPECT_FALSE(IsZukanEntryLoaded());
+    EXPECT_EQ(GetLoadedZukanEntry().pointer, nullptr);
+    ASSERT_TRUE(RequestWorkZukanEntry(1));
+    EXPECT_FALSE(RequestWorkZukanEntry(0)) << "one request at a time";
+    for (int i = 0; i < 5000 && !IsZukanEntryLoaded(); ++i) PumpFileLoadOnce();
+    ASSERT_TRUE(IsZukanEntryLoaded());
+    const LoadedBuffer entry = GetLoadedZukanEntry();
+    ASSERT_EQ(entry.size, 2u);
+    EXPECT_EQ(static_cast<const uint8_t*>(entry.pointer)[0], 4);
+    EXPECT_EQ(static_cast<const uint8_t*>(entry.pointer)[1], 5);
+    ReleaseZukanEntry();
+
+    MtA::PackedFile::DestroyInstance();
+    rask::mt::DataFromFile::Destroy();
+    GetSystemProgress().language = 0;
 }
 
 }  // namespace

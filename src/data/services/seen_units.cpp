@@ -23,6 +23,16 @@ void MarkEntriesSeen(std::span<const int32_t> entries) {
 
 void MarkUnitSeen(const vela::mt::Coordinator* unit) { MarkCharacterSeenInEncyclopedia(unit); }
 
+int32_t GetEncyclopediaIndexOfKind(int32_t kind, int32_t id) {
+    switch (kind) {
+    case 0: return GetEncyclopediaIndexOfPilot(id);
+    case 1: return GetEncyclopediaIndexOfRobot(id);
+    case 2:
+    case 3: return id >= 0 ? id : -1;
+    default: return -1;
+    }
+}
+
 bool RegisterMetPerson(int32_t personId) {
     if (personId == -1) return false;
     return IsPilotSeen(personId) || MarkPilotSeenInEncyclopedia(personId);
