@@ -19,10 +19,14 @@ namespace {
 using rask::mt::TagDun;
 using Squads = std::array<TagDun*, kMaxCollectedSquads>;
 
-bool OnMarkedCell(const TagDun* tag) {
-    const MapCell* cell = GetMapGrid().At(tag->State().x, tag->State().y);
+bool OnMarkedCell(const MapGrid& grid, const TagDun* tag) {
+    const MapCell* cell = grid.At(tag->State().x, tag->State().y);
     return cell != nullptr && cell->attackMark != 0;
 }
+
+bool OnMarkedCell(const TagDun* tag) { return OnMarkedCell(GetMapGrid(), tag); }
+
+void Unmark(TagDun* tag) { tag->State().stateFlags &= ~kTargetCandidateMark; }
 
 // Marks and appends while there is room; the new count.
 int32_t Take(TagDun* tag, std::span<TagDun*> out, int32_t count) {
@@ -38,9 +42,11 @@ const WeaponRecord* SlotWeapon(const vela::mt::Coordinator* unit, int32_t slot) 
 }
 
 // The squads in play that a collector takes (`wanted`, `collect`) and that are in the weapon's marked reach, in list
-// order. Off a marked cell the reach test answers 0 whatever else holds, and most squads are off one, so the list is
-// walked for the squads on marked cells first (the walk only reads) and the other tests run over those few. Only
-// with more squads in play than a collector takes could that find others, so then the collector runs as it is.
+// order, each marked as a candidate; the candidate marks of the list before are cleared first (ClearTargetMarks).
+// Off a marked cell the reach test answers 0 whatever else holds, and most squads are off one, so one walk over the
+// squads in play clears their marks and picks those on marked cells (it only touches their marks), and the other
+// tests run over those few. Only with more squads in play than a collector (and ClearTargetMarks) takes could that
+// differ, so then the clear and the collector run as they are.
 template <class Wanted, class Collect>
 int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, Wanted&& wanted, Collect&& collect,
                           std::span<TagDun*> out) {
@@ -48,10 +54,13 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
     size_t n = 0;
     const bool collectorBounded = rask::mt::InPlayTagList().Count() > kMaxCollectedSquads;
     if (collectorBounded) {
+        ClearTargetMarks();
         n = static_cast<size_t>(collect(std::span<TagDun*>(squads)));
     } else {
+        const MapGrid& grid = GetMapGrid();
         ForEachTagOf(rask::mt::InPlayTagList(), [&](TagDun* squad) {
-            if (OnMarkedCell(squad)) squads[n++] = squad;
+            Unmark(squad);
+            if (OnMarkedCell(grid, squad)) squads[n++] = squad;
             return false;
         });
     }
@@ -108,27 +117,31 @@ void ClearTargetMarks() {
     // In place, over as many squads in play as a collector takes.
     int32_t left = kMaxCollectedSquads;
     ForEachTagOf(rask::mt::InPlayTagList(), [&](TagDun* tag) {
-        tag->State().stateFlags &= ~kTargetCandidateMark;
+        Unmark(tag);
         return --left == 0;
     });
 }
 
 int32_t ListWeaponTargets(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, std::span<TagDun*> out,
                           bool highlight) {
-    ClearTargetMarks();
     std::fill(out.begin(), out.end(), nullptr);
-    if (tag == nullptr || !IsWeaponPresent(unit, SlotWeapon(unit, slot))) return 0;
+    if (tag == nullptr || !IsWeaponPresent(unit, SlotWeapon(unit, slot))) {
+        ClearTargetMarks();
+        return 0;
+    }
     BuildWeaponRangeCells(tag, unit, slot, nullptr, highlight);
-    return ListRelatedSearchableInMarkedReach(tag, unit, slot, out);
+    return ListRelatedSearchableInMarkedReach(tag, unit, slot, out);  // clears the candidate marks as it walks
 }
 
 int32_t ListMapWeaponTargets(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, const MapWeaponPoint* point,
                              std::span<TagDun*> out, bool highlight) {
-    ClearTargetMarks();
     std::fill(out.begin(), out.end(), nullptr);
     const WeaponRecord* weapon = SlotWeapon(unit, slot);
-    if (tag == nullptr || !IsWeaponPresent(unit, weapon)) return 0;
-    BuildWeaponRangeCells(tag, unit, slot, point, highlight);
+    if (tag == nullptr || !IsWeaponPresent(unit, weapon)) {
+        ClearTargetMarks();
+        return 0;
+    }
+    BuildWeaponRangeCells(tag, unit, slot, point, highlight);  // the candidate marks are cleared by the walk below
     if (weapon->enemiesOnly == 1) return ListRelatedSearchableInMarkedReach(tag, unit, slot, out);
     return ListInMarkedReach(
         tag, unit, slot, [](const TagDun* squad) { return IsSearchableSquad(squad); },
