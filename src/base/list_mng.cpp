@@ -1,11 +1,22 @@
 #include "base/list_mng.h"
 
+namespace {
+
+uint64_t g_lastListStamp = 0;
+
+}  // namespace
+
+void KZT_ListMng::NoteChanged() { stamp_ = ++g_lastListStamp; }
+
 void ListNode::Unlink() {
     if (prev != nullptr) prev->next = next;
     if (next != nullptr) next->prev = prev;
     next = nullptr;
     prev = nullptr;
-    if (owner != nullptr) --owner->count_;
+    if (owner != nullptr) {
+        --owner->count_;
+        owner->NoteChanged();
+    }
     owner = nullptr;
 }
 
@@ -18,7 +29,10 @@ void ListNode::MoveBefore(ListNode* target) {
     if (target->prev != nullptr) target->prev->next = this;
     target->prev = this;
     owner = target->owner;
-    if (owner != nullptr) ++owner->count_;
+    if (owner != nullptr) {
+        ++owner->count_;
+        owner->NoteChanged();
+    }
 }
 
 KZT_ListMng::KZT_ListMng() { Reset(); }
@@ -40,6 +54,7 @@ void KZT_ListMng::Reset() {
     head = ListNode{nullptr, &tail, nullptr, this};
     tail = ListNode{nullptr, nullptr, &head, this};
     count_ = 0;
+    NoteChanged();
 }
 
 int32_t KZT_ListMng::IndexOf(const void* payload) const {
@@ -82,6 +97,8 @@ void KZT_ListMng_A::MoveAllTo(KZT_ListMng* other, bool toFront) {
     for (ListNode* n = first; n != &tail; n = n->next) n->owner = other;
     other->count_ += count_;
     count_ = 0;
+    NoteChanged();
+    other->NoteChanged();
     before->next = first;
     first->prev = before;
     last->next = after;

@@ -1,7 +1,8 @@
 // Intrusive doubly linked lists. A list owns only its two sentinel nodes; its element nodes are borrowed from a node
 // pool (resource_mng.h) and given back to it. Every node knows the list it is linked into, so the list keeps its
 // count however a node comes or goes (a list's own calls, a pool's, or a node moved by itself); positions are found
-// by walking. No operation allocates.
+// by walking. No operation allocates. A list also keeps a change stamp, so that an index built over its elements
+// knows when it has to be built again.
 #pragma once
 #include "base/kzt_object.h"
 
@@ -37,6 +38,11 @@ public:
     void Reset();
     // The element nodes linked in; kept, not counted by walking.
     int32_t GetCount() const { return count_; }
+    // Changes whenever a node comes, goes or moves within the list, or an element is written over; no two lists (nor
+    // one list before and after a change) ever share a stamp, a list made at the same address included.
+    uint64_t GetChangeStamp() const { return stamp_; }
+    // For the callers that write an element into a node in place.
+    void NoteChanged();
     // Position (from 0) of the first node whose payload is `payload`; the node count when there is none.
     int32_t IndexOf(const void* payload) const;
     ListNode* FindNode(const void* payload) const;
@@ -59,6 +65,7 @@ private:
     friend class KZT_ListMng_A;
     void ForgetNodes();
     int32_t count_ = 0;
+    uint64_t stamp_ = 0;
 };
 
 // A list with a cursor, shared by the list managers of squads and units.

@@ -28,6 +28,7 @@ bool PooledListMng::AppendElement(void* element) {
     ListNode* node = UnitListNodePool.AcquireInto(*this);
     if (node == nullptr) return false;
     node->payload = element;
+    NoteChanged();
     return true;
 }
 
@@ -35,6 +36,7 @@ bool PooledListMng::PrependElement(void* element) {
     ListNode* node = UnitListNodePool.AcquireFront(*this);
     if (node == nullptr) return false;
     node->payload = element;
+    NoteChanged();
     return true;
 }
 
@@ -50,6 +52,7 @@ bool PooledListMng::ReplaceElement(void* newElement, const void* oldElement) {
     ListNode* node = FindNode(oldElement);
     if (node == nullptr) return false;
     node->payload = newElement;
+    NoteChanged();
     return true;
 }
 
@@ -64,6 +67,7 @@ void PooledListMng::SortElementsInPlace(bool (*less)(const void* a, const void* 
         }
         at->next->payload = element;
     }
+    NoteChanged();
 }
 
 void PooledListMng::ClearElements() {

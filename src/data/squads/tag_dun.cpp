@@ -26,8 +26,12 @@ constexpr SideGroupPair kSideGroups[17] = {{0, 0},  {1, 0},  {2, 0},  {3, 0},  {
                                            {12, 1}, {13, 1}, {14, 1}, {15, 1}, {-1, 0}};
 
 TagManagerDun* g_tagManager = nullptr;
+uint64_t g_squadSlotsStamp = 0;
 
 }  // namespace
+
+void NoteSquadSlotsChanged() { ++g_squadSlotsStamp; }
+uint64_t GetSquadSlotsStamp() { return g_squadSlotsStamp; }
 
 const TagImplBaseOfBaseDun& GetTagImplBase() { return kTagImplBase; }
 const TagImplNormalDun& GetTagImplNormal() { return kTagImplNormal; }

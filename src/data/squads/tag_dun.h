@@ -40,6 +40,11 @@ public:
 class TagImplNormalDun : public TagImplBaseDun<true, true, true, true, false> {};
 class TagImplForciblyDun : public TagImplBaseDun<true, true, false, false, true> {};
 
+// Every write into any squad's unit slots (and every slot container made, copied or destroyed) gives a new stamp,
+// so that an index from units to squads knows when it has to be built again.
+void NoteSquadSlotsChanged();
+uint64_t GetSquadSlotsStamp();
+
 const TagImplBaseOfBaseDun& GetTagImplBase();
 const TagImplNormalDun& GetTagImplNormal();
 const TagImplForciblyDun& GetTagImplForcibly();
@@ -48,14 +53,28 @@ const TagImplForciblyDun& GetTagImplForcibly();
 template <int N>
 class CoordinatorPartyPropertyContainer {
 public:
-    CoordinatorPartyPropertyContainer() : strategy_(&GetTagImplBase()) { slots_.assign(N, nullptr); }
-    virtual ~CoordinatorPartyPropertyContainer() = default;
+    CoordinatorPartyPropertyContainer() : strategy_(&GetTagImplBase()) {
+        slots_.assign(N, nullptr);
+        NoteSquadSlotsChanged();
+    }
+    CoordinatorPartyPropertyContainer(const CoordinatorPartyPropertyContainer& other)
+        : strategy_(other.strategy_), slots_(other.slots_) {
+        NoteSquadSlotsChanged();
+    }
+    CoordinatorPartyPropertyContainer& operator=(const CoordinatorPartyPropertyContainer& other) {
+        strategy_ = other.strategy_;
+        slots_ = other.slots_;
+        NoteSquadSlotsChanged();
+        return *this;
+    }
+    virtual ~CoordinatorPartyPropertyContainer() { NoteSquadSlotsChanged(); }
 
     // Empties one slot (the others stay); false when refused or out of range.
     virtual bool RemoveAt(int32_t index) {
         if (!strategy_->MayRemove(index)) return false;
         if (index < 0 || static_cast<size_t>(index) >= slots_.size()) return false;
         slots_[static_cast<size_t>(index)] = nullptr;
+        NoteSquadSlotsChanged();
         return true;
     }
     // Puts the unit right after the last occupied slot (slot 0 when none); false when refused or that is past the
@@ -71,11 +90,13 @@ public:
         }
         if (next >= slots_.size()) return false;
         slots_[next] = unit;
+        NoteSquadSlotsChanged();
         return true;
     }
     virtual void Clear() {
         if (!strategy_->MayClear()) return;
         for (auto& slot : slots_) slot = nullptr;
+        NoteSquadSlotsChanged();
     }
 
     int32_t SlotCount() const { return static_cast<int32_t>(slots_.size()); }
@@ -90,7 +111,9 @@ public:
     // Stores the unit in slot n as it is, past the rule object and the order of Add (a squad restored from a
     // save); nothing out of range.
     void PutInSlot(int32_t index, vela::mt::Coordinator* unit) {
-        if (index >= 0 && static_cast<size_t>(index) < slots_.size()) slots_[static_cast<size_t>(index)] = unit;
+        if (index < 0 || static_cast<size_t>(index) >= slots_.size()) return;
+        slots_[static_cast<size_t>(index)] = unit;
+        NoteSquadSlotsChanged();
     }
 
 protected:

@@ -24,7 +24,7 @@ bool TagDun::SetSlotUnit(vela::mt::Coordinator* unit) {
 
 bool TagDun::ReplaceSlotUnit(const vela::mt::Coordinator* unit, vela::mt::Coordinator* replacement) {
     if (unit == nullptr || Unit() != unit) return false;
-    slots_[0] = replacement;
+    PutInSlot(0, replacement);
     return true;
 }
 

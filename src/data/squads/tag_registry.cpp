@@ -47,6 +47,73 @@ void ResetList(TagListMng*& list) {
     new (list) TagListMng();
 }
 
+// FindFirstTagOfUnit's index: open addressing over the units, each with the first squad of the list holding it.
+class UnitTagIndex {
+public:
+    TagDun* Find(const TagListMng& list, const vela::mt::Coordinator* unit) {
+        if (unit == nullptr) return nullptr;
+        if (list_ != &list || listStamp_ != list.GetChangeStamp() || slotsStamp_ != GetSquadSlotsStamp()) Build(list);
+        if (overflow_) return Walk(list, unit);
+        for (size_t at = PlaceOf(unit);; at = (at + 1) & kMask) {
+            if (places_[at].unit == unit) return places_[at].tag;
+            if (places_[at].unit == nullptr) return nullptr;
+        }
+    }
+
+private:
+    static constexpr size_t kPlaces = 512;  // kept at most half full; a list naming more units is walked instead
+    static constexpr size_t kMask = kPlaces - 1;
+    struct Place {
+        const vela::mt::Coordinator* unit = nullptr;
+        TagDun* tag = nullptr;
+    };
+
+    static size_t PlaceOf(const vela::mt::Coordinator* unit) {
+        const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(unit)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h >> 40) & kMask;
+    }
+
+    static TagDun* Walk(const TagListMng& list, const vela::mt::Coordinator* unit) {
+        TagDun* found = nullptr;
+        list.ForEachInPlace([&](TagDun* tag) {
+            if (tag->Unit() != unit) return false;
+            found = tag;
+            return true;
+        });
+        return found;
+    }
+
+    void Build(const TagListMng& list) {
+        places_.fill(Place{});
+        size_t used = 0;
+        overflow_ = false;
+        list.ForEachInPlace([&](TagDun* tag) {
+            const vela::mt::Coordinator* unit = tag->Unit();
+            if (unit == nullptr) return false;
+            size_t at = PlaceOf(unit);
+            while (places_[at].unit != nullptr && places_[at].unit != unit) at = (at + 1) & kMask;
+            if (places_[at].unit == unit) return false;  // a squad earlier in the list holds it
+            if (++used > kPlaces / 2) {
+                overflow_ = true;
+                return true;
+            }
+            places_[at] = Place{unit, tag};
+            return false;
+        });
+        list_ = &list;
+        listStamp_ = list.GetChangeStamp();
+        slotsStamp_ = GetSquadSlotsStamp();
+    }
+
+    std::array<Place, kPlaces> places_{};
+    const TagListMng* list_ = nullptr;
+    uint64_t listStamp_ = 0;
+    uint64_t slotsStamp_ = 0;
+    bool overflow_ = false;
+};
+
+UnitTagIndex g_unitTagIndex;
+
 }  // namespace
 
 void ResetGlobalTagListsKeepingNodes() {
@@ -283,6 +350,8 @@ bool RebuildPartyLists() {
     const TagSnapshot all = TagsInList(AllTagList());
     return RelinkSquadUnits(std::span<TagDun* const>(all.begin(), all.end()));
 }
+
+TagDun* FindFirstTagOfUnit(const vela::mt::Coordinator* unit) { return g_unitTagIndex.Find(AllTagList(), unit); }
 
 TagDun* GetUnitOwningTag(vela::mt::Coordinator* unit) {
     if (unit == nullptr) return nullptr;

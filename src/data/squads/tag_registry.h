@@ -75,6 +75,9 @@ private:
     std::size_t count_ = 0;
 };
 TagSnapshot TagsInList(const TagListMng& list);
+// The first squad of the all-tags list whose slot-0 unit is the unit; null for none (or a null unit). Answered from
+// an index that is built again by one walk of the list whenever the list or any squad's slots have changed since.
+TagDun* FindFirstTagOfUnit(const vela::mt::Coordinator* unit);
 TagDun* GetUnitOwningTag(vela::mt::Coordinator* unit);
 int32_t TagHasUnit(const TagDun* tag);
 // The first tag of the list whose unit has the pilot id or, with relation 1, whose unit's robot seats that pilot

@@ -12,7 +12,6 @@
 #include "battle/battle_side.h"
 #include "data/squads/tag_registry.h"
 #include "rules/pilots/pilot_stats.h"
-#include "rules/effects/tag_walk.h"
 
 namespace {
 
@@ -230,11 +229,7 @@ void UnitEffectParams::Reset(const EffectSubject& first, const EffectSubject& se
 bool EffectSubject::Resolve() {
     if (tag == nullptr) {
         if (unit == nullptr) return false;
-        ForEachTagOf(rask::mt::AllTagList(), [this](rask::mt::TagDun* candidate) {
-            if (candidate->Unit() != unit) return false;
-            tag = candidate;
-            return true;
-        });
+        tag = rask::mt::FindFirstTagOfUnit(unit);
         return tag != nullptr;
     }
     if (unit != nullptr) {

@@ -113,6 +113,38 @@ bool HasSupportRangeAura(const vela::mt::Coordinator* unit) {
     return RobotWithData(unit) != nullptr && GetSupportRange(unit) == kSupportRangeAura;
 }
 
+// Calls visit(entry) for the entry of the ability and each of its lower levels, highest first.
+template <class Visit>
+void ForEachAbilityLevel(int32_t category, int32_t number, Visit&& visit) {
+    const AbilityEntry* entry = LookUpAbility(category, number);
+    if (entry == nullptr) return;
+    visit(*entry);
+    for (int32_t step = 0, previous = entry->previousLevelId; previous != 0 && step < kAbilityIndexSize; ++step) {
+        const AbilityEntry* lower = LookUpAbility(category, previous);
+        if (lower == nullptr) break;
+        visit(*lower);
+        previous = lower->previousLevelId;
+    }
+}
+
+// Whether applying the ability (its levels) could change the context: a clause that matters for the filter keeps a
+// count, or its conditions hold. The conditions of the others only read, so asking first changes nothing.
+bool AbilityCouldChange(UnitEffectParams& context, int32_t category, int32_t number, EffectTypeFilter filter) {
+    bool could = false;
+    ForEachAbilityLevel(category, number, [&](const AbilityEntry& entry) {
+        if (could || !EntryMatters(entry, filter)) return;
+        for (int32_t c = 0; c < entry.clauseCount && !could; ++c) {
+            const EffectClause& clause = entry.clauses[c];
+            if (!ClauseMatters(clause, filter)) continue;
+            for (int32_t i = 0; i < clause.conditionCount; ++i) {
+                could = could || ConditionKeepsCount(clause.conditions[i].kind);
+            }
+            could = could || EvaluateClauseConditions(context, clause);
+        }
+    });
+    return could;
+}
+
 // The source's effects above type 118, from its own point of view, into the receiver's lists.
 void GatherAuraEffects(UnitEffectParams& context, bool abilitiesOnly) {
     if (!context.subject.Resolve() && context.subject.unit == nullptr) return;
@@ -123,8 +155,12 @@ void GatherAuraEffects(UnitEffectParams& context, bool abilitiesOnly) {
         return;
     }
     ApplySubjectAbilities(context, unit, EffectTypeFilter::Aura, kAuraSkillSlots);
+    // The commander aura, for a source whose support range is 5. Working out the support range costs more than
+    // asking whether the aura could reach this receiver at all, so that is asked first (both only read).
     const AbilityCategoryRange& skills = AbilityCategoryRanges[kAbilitySkill];
-    if (HasSupportRangeAura(unit) && skills.last - skills.first > kCommanderAuraSkill) {
+    if (skills.last - skills.first > kCommanderAuraSkill &&
+        AbilityCouldChange(context, kAbilitySkill, kCommanderAuraSkill, EffectTypeFilter::Aura) &&
+        HasSupportRangeAura(unit)) {
         ApplyAbilityEntry(context, kAbilitySkill, kCommanderAuraSkill, EffectTypeFilter::Aura);
     }
 }
@@ -185,15 +221,8 @@ void BuildSourceList(TagListMng* tags, bool abilitiesOnly) {
 }  // namespace
 
 void ApplyAbilityEntry(UnitEffectParams& context, int32_t category, int32_t number, EffectTypeFilter filter) {
-    const AbilityEntry* entry = LookUpAbility(category, number);
-    if (entry == nullptr) return;
-    ApplyEntryClauses(context, *entry, filter);
-    for (int32_t step = 0, previous = entry->previousLevelId; previous != 0 && step < kAbilityIndexSize; ++step) {
-        const AbilityEntry* lower = LookUpAbility(category, previous);
-        if (lower == nullptr) break;
-        ApplyEntryClauses(context, *lower, filter);
-        previous = lower->previousLevelId;
-    }
+    ForEachAbilityLevel(category, number,
+                        [&](const AbilityEntry& entry) { ApplyEntryClauses(context, entry, filter); });
 }
 
 void GatherUnitEffects(UnitEffectParams& context) {

@@ -16,6 +16,42 @@ namespace {
 // The one cell list of the marking calls (main thread only; no call nests another).
 std::array<MapCellXY, kAreaCellCapacity> g_markCells;
 
+// The cells whose mark of one kind went from 0 to 1 since that kind was last cleared, so that a clear touches those
+// and not the whole map. Marks are set only by MarkCellsAttackRange and MarkCellsPlacement, and a new grid starts
+// with none, so every marked cell is listed (a listed cell of an earlier grid is cleared needlessly, which is
+// harmless). A list that fills up makes its next clear go over the whole map.
+class MarkedCells {
+public:
+    // Sets the mark and lists the cell when it was not set.
+    void Mark(MapGrid& grid, MapCell& cell, uint8_t MapCell::*mark) {
+        if (cell.*mark != 0) return;
+        cell.*mark = 1;
+        if (count_ < cells_.size()) {
+            cells_[count_++] = static_cast<uint16_t>(&cell - grid.cells);
+        } else {
+            full_ = true;
+        }
+    }
+    void Clear(MapGrid& grid, uint8_t MapCell::*mark) {
+        if (full_) {
+            const int32_t cells = grid.width * grid.height;
+            for (int32_t i = 0; i < cells; ++i) grid.cells[i].*mark = 0;
+        } else {
+            for (size_t i = 0; i < count_; ++i) grid.cells[cells_[i]].*mark = 0;
+        }
+        count_ = 0;
+        full_ = false;
+    }
+
+private:
+    std::array<uint16_t, kMapMaxCells> cells_{};
+    size_t count_ = 0;
+    bool full_ = false;
+};
+
+MarkedCells g_attackMarked;
+MarkedCells g_placementMarked;
+
 class CellWriter {
 public:
     CellWriter(std::span<MapCellXY> out, int32_t width, int32_t height) : out_(out), width_(width), height_(height) {}
@@ -108,25 +144,30 @@ int32_t GetMapWeaponAreaCells(int32_t x, int32_t y, int32_t minRange, int32_t ma
 
 void ClearAreaMarks(bool placement) {
     MapGrid& grid = GetMapGrid();
-    const int32_t cells = grid.width * grid.height;
-    for (int32_t i = 0; i < cells; ++i) {
-        grid.cells[i].attackMark = 0;
-        if (placement) grid.cells[i].placementMark = 0;
-    }
+    g_attackMarked.Clear(grid, &MapCell::attackMark);
+    if (placement) g_placementMarked.Clear(grid, &MapCell::placementMark);
     RangeHighlight().Clear();
 }
 
 void MarkCellsAttackRange(std::span<const MapCellXY> cells, bool highlight) {
+    MapGrid& grid = GetMapGrid();
+    MapAreaHighlight& shown = RangeHighlight();
     for (const MapCellXY& cell : cells) {
-        if (MapCell* mapCell = GetMapGrid().At(cell.x, cell.y); mapCell != nullptr) mapCell->attackMark = 1;
-        if (highlight) RangeHighlight().AddCell(cell.x, cell.y);
+        if (MapCell* mapCell = grid.At(cell.x, cell.y); mapCell != nullptr) {
+            g_attackMarked.Mark(grid, *mapCell, &MapCell::attackMark);
+        }
+        if (highlight) shown.AddCell(cell.x, cell.y);
     }
 }
 
 void MarkCellsPlacement(std::span<const MapCellXY> cells, bool highlight) {
+    MapGrid& grid = GetMapGrid();
+    MapAreaHighlight& shown = RangeHighlight();
     for (const MapCellXY& cell : cells) {
-        if (MapCell* mapCell = GetMapGrid().At(cell.x, cell.y); mapCell != nullptr) mapCell->placementMark = 1;
-        if (highlight) RangeHighlight().AddCell(cell.x, cell.y);
+        if (MapCell* mapCell = grid.At(cell.x, cell.y); mapCell != nullptr) {
+            g_placementMarked.Mark(grid, *mapCell, &MapCell::placementMark);
+        }
+        if (highlight) shown.AddCell(cell.x, cell.y);
     }
 }
 

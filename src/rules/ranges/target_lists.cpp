@@ -6,6 +6,7 @@
 #include "data/squads/carriers.h"
 #include "data/squads/tag_dun.h"
 #include "map/map_grid.h"
+#include "rules/effects/tag_walk.h"
 #include "rules/robots/robot_values.h"
 #include "rules/squad_queries.h"
 #include "rules/squads/squad_collectors.h"
@@ -18,10 +19,14 @@ namespace {
 using rask::mt::TagDun;
 using Squads = std::array<TagDun*, kMaxCollectedSquads>;
 
-bool OnMarkedCell(const TagDun* tag) {
-    const MapCell* cell = GetMapGrid().At(tag->State().x, tag->State().y);
+bool OnMarkedCell(const MapGrid& grid, const TagDun* tag) {
+    const MapCell* cell = grid.At(tag->State().x, tag->State().y);
     return cell != nullptr && cell->attackMark != 0;
 }
+
+bool OnMarkedCell(const TagDun* tag) { return OnMarkedCell(GetMapGrid(), tag); }
+
+void Unmark(TagDun* tag) { tag->State().stateFlags &= ~kTargetCandidateMark; }
 
 // Marks and appends while there is room; the new count.
 int32_t Take(TagDun* tag, std::span<TagDun*> out, int32_t count) {
@@ -36,13 +41,42 @@ const WeaponRecord* SlotWeapon(const vela::mt::Coordinator* unit, int32_t slot) 
     return table != nullptr ? table->weapons[slot] : nullptr;
 }
 
-int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, std::span<TagDun* const> squads,
+// The squads in play that a collector takes (`wanted`, `collect`) and that are in the weapon's marked reach, in list
+// order, each marked as a candidate; the candidate marks of the list before are cleared first (ClearTargetMarks).
+// Off a marked cell the reach test answers 0 whatever else holds, and most squads are off one, so one walk over the
+// squads in play clears their marks and picks those on marked cells (it only touches their marks), and the other
+// tests run over those few. Only with more squads in play than a collector (and ClearTargetMarks) takes could that
+// differ, so then the clear and the collector run as they are.
+template <class Wanted, class Collect>
+int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, Wanted&& wanted, Collect&& collect,
                           std::span<TagDun*> out) {
+    Squads squads{};
+    size_t n = 0;
+    const bool collectorBounded = rask::mt::InPlayTagList().Count() > kMaxCollectedSquads;
+    if (collectorBounded) {
+        ClearTargetMarks();
+        n = static_cast<size_t>(collect(std::span<TagDun*>(squads)));
+    } else {
+        const MapGrid& grid = GetMapGrid();
+        ForEachTagOf(rask::mt::InPlayTagList(), [&](TagDun* squad) {
+            Unmark(squad);
+            if (OnMarkedCell(grid, squad)) squads[n++] = squad;
+            return false;
+        });
+    }
     int32_t count = 0;
-    for (TagDun* squad : squads) {
+    for (TagDun* squad : std::span(squads).first(n)) {
+        if (!OnMarkedCell(squad) || !(collectorBounded || wanted(squad))) continue;
         if (IsTargetInMarkedRange(tag, unit, slot, squad, nullptr) == 1) count = Take(squad, out, count);
     }
     return count;
+}
+
+int32_t ListRelatedSearchableInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot,
+                                           std::span<TagDun*> out) {
+    return ListInMarkedReach(
+        tag, unit, slot, [&](const TagDun* squad) { return IsRelatedSearchableSquad(tag, squad); },
+        [&](std::span<TagDun*> all) { return CollectRelatedSearchableSquads(tag, all); }, out);
 }
 
 int32_t ListCareTargets(TagDun* tag, int32_t flag, std::span<TagDun*> out, bool highlight) {
@@ -80,33 +114,38 @@ int32_t AppendFound(TagListMng& list, List&& fill) {
 }  // namespace
 
 void ClearTargetMarks() {
-    Squads squads{};
-    const int32_t n = CollectSquads(true, squads);
-    for (int32_t i = 0; i < n; ++i) squads[static_cast<size_t>(i)]->State().stateFlags &= ~kTargetCandidateMark;
+    // In place, over as many squads in play as a collector takes.
+    int32_t left = kMaxCollectedSquads;
+    ForEachTagOf(rask::mt::InPlayTagList(), [&](TagDun* tag) {
+        Unmark(tag);
+        return --left == 0;
+    });
 }
 
 int32_t ListWeaponTargets(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, std::span<TagDun*> out,
                           bool highlight) {
-    ClearTargetMarks();
     std::fill(out.begin(), out.end(), nullptr);
-    if (tag == nullptr || !IsWeaponPresent(unit, SlotWeapon(unit, slot))) return 0;
+    if (tag == nullptr || !IsWeaponPresent(unit, SlotWeapon(unit, slot))) {
+        ClearTargetMarks();
+        return 0;
+    }
     BuildWeaponRangeCells(tag, unit, slot, nullptr, highlight);
-    Squads squads{};
-    const int32_t n = CollectRelatedSearchableSquads(tag, squads);
-    return ListInMarkedReach(tag, unit, slot, std::span(squads).first(static_cast<size_t>(n)), out);
+    return ListRelatedSearchableInMarkedReach(tag, unit, slot, out);  // clears the candidate marks as it walks
 }
 
 int32_t ListMapWeaponTargets(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, const MapWeaponPoint* point,
                              std::span<TagDun*> out, bool highlight) {
-    ClearTargetMarks();
     std::fill(out.begin(), out.end(), nullptr);
     const WeaponRecord* weapon = SlotWeapon(unit, slot);
-    if (tag == nullptr || !IsWeaponPresent(unit, weapon)) return 0;
-    BuildWeaponRangeCells(tag, unit, slot, point, highlight);
-    Squads squads{};
-    const int32_t n = weapon->enemiesOnly == 1 ? CollectRelatedSearchableSquads(tag, squads)
-                                                : CollectSearchableSquads(squads);
-    return ListInMarkedReach(tag, unit, slot, std::span(squads).first(static_cast<size_t>(n)), out);
+    if (tag == nullptr || !IsWeaponPresent(unit, weapon)) {
+        ClearTargetMarks();
+        return 0;
+    }
+    BuildWeaponRangeCells(tag, unit, slot, point, highlight);  // the candidate marks are cleared by the walk below
+    if (weapon->enemiesOnly == 1) return ListRelatedSearchableInMarkedReach(tag, unit, slot, out);
+    return ListInMarkedReach(
+        tag, unit, slot, [](const TagDun* squad) { return IsSearchableSquad(squad); },
+        [](std::span<TagDun*> all) { return CollectSearchableSquads(all); }, out);
 }
 
 int32_t ListUsableWeaponTargets(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, int32_t moved,

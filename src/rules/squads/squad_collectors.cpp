@@ -43,15 +43,21 @@ bool IsTagExcludedFromSearch(const TagDun* tag) {
     return tag != nullptr && (tag->State().modeWord & kModeExcluded) != 0;
 }
 
+bool IsSearchableSquad(const TagDun* other) {
+    return !rask::mt::IsTagAboard(other) && !IsTagExcludedFromSearch(other);
+}
+
+bool IsRelatedSearchableSquad(const TagDun* tag, const TagDun* other) {
+    return IsSearchableSquad(other) && TestSideRelation(tag, other);
+}
+
 int32_t CollectSquads(bool includeAboard, std::span<TagDun*> out) {
     return Collect(out, [&](TagDun* tag) { return includeAboard || !rask::mt::IsTagAboard(tag); });
 }
 
 int32_t CollectRelatedSearchableSquads(const TagDun* tag, std::span<TagDun*> out) {
     if (tag == nullptr) return 0;
-    return Collect(out, [&](TagDun* other) {
-        return !rask::mt::IsTagAboard(other) && !IsTagExcludedFromSearch(other) && TestSideRelation(tag, other);
-    });
+    return Collect(out, [&](TagDun* other) { return IsRelatedSearchableSquad(tag, other); });
 }
 
 int32_t CollectSameSideSquads(const TagDun* tag, bool includeAboard, std::span<TagDun*> out) {
@@ -62,7 +68,7 @@ int32_t CollectSameSideSquads(const TagDun* tag, bool includeAboard, std::span<T
 }
 
 int32_t CollectSearchableSquads(std::span<TagDun*> out) {
-    return Collect(out, [](TagDun* tag) { return !rask::mt::IsTagAboard(tag) && !IsTagExcludedFromSearch(tag); });
+    return Collect(out, [](TagDun* tag) { return IsSearchableSquad(tag); });
 }
 
 int32_t CollectPhaseSquads(int32_t phaseKind, bool includeAboard, std::span<TagDun*> out) {

@@ -20,6 +20,10 @@ int32_t GetTagPhaseKind(const rask::mt::TagDun* tag);
 // Mode-word bit 11: the squad is left out of searches.
 bool IsTagExcludedFromSearch(const rask::mt::TagDun* tag);
 
+// What CollectSearchableSquads and CollectRelatedSearchableSquads take, one squad at a time.
+bool IsSearchableSquad(const rask::mt::TagDun* other);
+bool IsRelatedSearchableSquad(const rask::mt::TagDun* tag, const rask::mt::TagDun* other);
+
 int32_t CollectSquads(bool includeAboard, std::span<rask::mt::TagDun*> out);
 // Not aboard, not excluded, and a side the given squad may attack.
 int32_t CollectRelatedSearchableSquads(const rask::mt::TagDun* tag, std::span<rask::mt::TagDun*> out);

@@ -167,4 +167,49 @@ TEST_F(TagRegistryTest, OwningTagsAndGrouping) {
     EXPECT_EQ(unittest::Elements(list), (std::vector<vela::mt::Coordinator*>{u1, loose, u2}));
 }
 
+// The first squad of all squads holding a unit, asked after each change a squad or the list can go through.
+TEST_F(TagRegistryTest, FirstSquadOfAUnitFollowsSlotsAndTheListOfAllSquads) {
+    using Unit = vela::mt::Coordinator;
+    struct Squads {
+        TagDun* t1;
+        TagDun* t2;
+        TagDun* t3;
+        Unit* u1;
+        Unit* u2;
+    };
+    Squads w{AllocateTag(5, 0, 0), AllocateTag(5, 1, 0), AllocateTag(5, 2, 0), world.Make(1, 11), world.Make(2, 12)};
+    struct Step {
+        const char* what;
+        void (*change)(const Squads&);
+        TagDun* Squads::*first1;  // null: none holds the unit
+        TagDun* Squads::*first2;
+    };
+    const Step steps[] = {
+        {"t2 takes u1", [](const Squads& s) { s.t2->AddUnit(s.u1); }, &Squads::t2, nullptr},
+        {"t1, earlier, is given u1 too", [](const Squads& s) { s.t1->PutInSlot(0, s.u1); }, &Squads::t1, nullptr},
+        {"t1 lets it go", [](const Squads& s) { s.t1->RemoveAt(0); }, &Squads::t2, nullptr},
+        {"t2's unit is replaced by u2", [](const Squads& s) { s.t2->ReplaceSlotUnit(s.u1, s.u2); }, nullptr,
+         &Squads::t2},
+        {"t2 leaves the lists", [](const Squads& s) { DropTagFromLists(s.t2); }, nullptr, nullptr},
+        {"t3 takes u2, t2 is listed again after it",
+         [](const Squads& s) {
+             s.t3->AddUnit(s.u2);
+             RegisterTagInAll(s.t2);
+         },
+         nullptr, &Squads::t3},
+        {"t3 is emptied", [](const Squads& s) { s.t3->Clear(); }, nullptr, &Squads::t2},
+        {"the lists are emptied", [](const Squads&) { ResetGlobalTagListsKeepingNodes(); }, nullptr, nullptr},
+        {"t2 is listed again", [](const Squads& s) { RegisterTagInAll(s.t2); }, nullptr, &Squads::t2},
+        {"t2 is released", [](const Squads& s) { ReleaseTag(s.t2); }, nullptr, nullptr},
+    };
+    const auto expected = [&w](TagDun* Squads::*squad) { return squad != nullptr ? w.*squad : nullptr; };
+    EXPECT_EQ(FindFirstTagOfUnit(w.u1), nullptr);
+    EXPECT_EQ(FindFirstTagOfUnit(nullptr), nullptr);
+    for (const Step& step : steps) {
+        step.change(w);
+        EXPECT_EQ(FindFirstTagOfUnit(w.u1), expected(step.first1)) << step.what;
+        EXPECT_EQ(FindFirstTagOfUnit(w.u2), expected(step.first2)) << step.what;
+    }
+}
+
 }  // namespace

@@ -93,11 +93,14 @@ TEST_F(TagSaveBlocksTest, StateBlockHoldsEverySquadThenDefaultsAndLoadsBack) {
     EXPECT_EQ(bytes[257], 0);
 
     // Changed after the save, restored by the load.
+    EXPECT_EQ(FindFirstTagOfUnit(unit), tag);
     tag->State().x = 1;
     tag->SetDisplayName("Other");
     Coordinator::TakeFromTagSlot(unit, 0);
     RemoveTagFromPlay(tag);
+    EXPECT_EQ(FindFirstTagOfUnit(unit), nullptr);
     LoadTagState(*image);
+    EXPECT_EQ(FindFirstTagOfUnit(unit), tag) << "the squad found for the unit is the loaded one";
     EXPECT_EQ(tag->State().x, 17);
     EXPECT_EQ(tag->State().side, 2);
     EXPECT_STREQ(tag->GetDisplayName(), "Third");

@@ -144,4 +144,25 @@ TEST_F(EffectCacheTest, SearchesFindEachKeysOldestContextAsContextsComeAndGo) {
     }
 }
 
+// A unit named alone is completed with the first squad of all squads that holds it, as it stands at each ask: after
+// it moved to another squad the context asked for is that squad's, and once no listed squad holds it, it has none.
+TEST_F(EffectCacheTest, AUnitAloneIsKeyedToTheSquadHoldingItAtTheTimeOfAsking) {
+    Build();
+    Coordinator* unit = units[3];
+    EXPECT_EQ(GetEffectParams(unit, nullptr), GetEffectParams(unit, tags[3]));
+    ASSERT_TRUE(tags[3]->RemoveAt(0));
+    TagDun* next = rask::mt::AllocateTag(5, 40, 0);
+    ASSERT_TRUE(next->AddUnit(unit));
+    const UnitEffectParams* moved = GetEffectParams(unit, nullptr);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->subject.tag, next);
+    EXPECT_EQ(CountCachedEffectParams(EffectCacheKind::General), 2);
+    // Squad 2, earlier among all squads, takes the unit as well: it is the one found from now on.
+    tags[2]->PutInSlot(0, unit);
+    EXPECT_EQ(GetEffectParams(unit, nullptr)->subject.tag, tags[2]);
+    tags[2]->PutInSlot(0, units[2]);
+    rask::mt::DropTagFromLists(next);
+    EXPECT_EQ(GetEffectParams(unit, nullptr)->subject.tag, nullptr);
+}
+
 }  // namespace

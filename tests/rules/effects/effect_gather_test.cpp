@@ -167,6 +167,37 @@ TEST_F(EffectGatherTest, SkillScanLevelChainsAndTheIgnoredType118) {
     EXPECT_EQ(std::memcmp(battle.lists, blank.lists, sizeof blank.lists), 0);
 }
 
+// A source whose support range is 5 also gives the commander aura (skill 90 and its lower levels): the support bonus
+// (list 1 slot 76) of the best level that reaches, (6 - distance) x its value, to squads of its side on the map.
+TEST_F(EffectGatherTest, ASupportRangeOfFiveGivesTheCommanderAuraToItsSideWithinReach) {
+    vela::mt::Coordinator* source = Make();
+    Place(source, 0, 0, 0);
+    GiveSkill(source, 0, 87, 4);  // commander, its level byte 4: support range 5; skill 87 itself reaches 2
+    struct Receiver {
+        int side;
+        int16_t x;
+        int16_t y;
+        int32_t bonus;
+    };
+    const Receiver receivers[] = {
+        {0, 0, 2, 20},  // level 4 (value 5) at distance 2: 4 x 5; skill 87 alone would give 4 x 2
+        {0, 3, 0, 15},  // only the commander aura reaches: 3 x 5
+        {0, 6, 0, 0},   // beyond 5
+        {12, 1, 0, 0},  // another side
+    };
+    for (const Receiver& r : receivers) {
+        vela::mt::Coordinator* unit = Make();
+        rask::mt::TagDun* tag = Place(unit, r.side, r.x, r.y);
+        EXPECT_EQ(GetEffectParams(unit, tag)->lists[1].Slot(76).value, r.bonus) << r.x << ", " << r.y;
+    }
+    // Without the commander level the aura stops at skill 87's own reach.
+    ClearEffectCaches();
+    GiveSkill(source, 0, 87, 1);
+    vela::mt::Coordinator* unit = Make();
+    rask::mt::TagDun* tag = Place(unit, 0, 3, 1);
+    EXPECT_EQ(GetEffectParams(unit, tag)->lists[1].Slot(76).value, 0);
+}
+
 TEST_F(EffectGatherTest, CachesFindBuildDropAndClear) {
     vela::mt::Coordinator* unit = Make();
     vela::mt::Coordinator* other = Make();

@@ -188,6 +188,50 @@ TEST_F(RangeMarksTest, UnlimitedWeaponMarksEveryCellInReach) {
     EXPECT_EQ(CountMarks(), 0);
 }
 
+// Clearing the marks leaves none, however they came: after the grid was made again (smaller, or many times over
+// with marks on each), and for placement marks beside attack marks.
+TEST_F(RangeMarksTest, EveryMarkIsClearedAfterTheGridIsMadeAgain) {
+    vela::mt::Coordinator* unit = Make();
+    rask::mt::TagDun* tag = Place(unit, 0, 0, 0);
+    Arm(unit, 0, {.minRange = 1, .maxRange = 255});
+    Arm(unit, 1, {.minRange = 1, .maxRange = 1});
+    BuildWeaponRangeCells(tag, unit, 0, nullptr, false);
+    ResetMapCellGrid(20, 10);
+    BuildWeaponRangeCells(tag, unit, 0, nullptr, false);
+    EXPECT_EQ(CountMarks(), 20 * 10 - 1);
+    BuildWeaponRangeCells(tag, unit, 1, nullptr, false);
+    EXPECT_EQ(CountMarks(), 2);
+
+    // A row marked again on each new grid: more marks than a clear keeps track of, so the clear after them goes over
+    // the whole map, the cell marked last included.
+    std::vector<MapCellXY> row;
+    for (int16_t x = 0; x < 64; ++x) row.push_back({x, 0});
+    for (int i = 0; i < 65; ++i) {
+        ResetMapCellGrid(64, 1);
+        MarkCellsAttackRange(row, false);
+    }
+    ResetMapCellGrid(64, 64);
+    const MapCellXY last[] = {{5, 5}};
+    MarkCellsAttackRange(last, false);
+    BuildWeaponRangeCells(tag, unit, 1, nullptr, false);
+    EXPECT_EQ(CountMarks(), 2);
+    EXPECT_EQ(GetMapGrid().At(1, 0)->attackMark, 1);
+    EXPECT_EQ(GetMapGrid().At(0, 1)->attackMark, 1);
+
+    // Placement marks go only when asked for, attack marks every time.
+    MarkAreaCells(5, 5, 0, 1, kAreaDisc, 0, 0, false, true);
+    EXPECT_EQ(CountMarks(true), 5);
+    EXPECT_EQ(CountMarks(), 0);
+    MarkAreaCells(5, 5, 1, 1, kAreaRings, 0, 0, false, false);
+    EXPECT_EQ(CountMarks(true), 5);
+    EXPECT_EQ(CountMarks(), 4);
+    ClearAreaMarks(false);
+    EXPECT_EQ(CountMarks(true), 5);
+    EXPECT_EQ(CountMarks(), 0);
+    ClearAreaMarks(true);
+    EXPECT_EQ(CountMarks(true), 0);
+}
+
 TEST_F(RangeMarksTest, PointAreaWeaponPlacementAndArea) {
     vela::mt::Coordinator* unit = Make();
     rask::mt::TagDun* tag = Place(unit, 0, 20, 20);

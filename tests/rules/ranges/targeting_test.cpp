@@ -74,6 +74,7 @@ TEST_F(TargetingTest, WeaponTargetsAreHostileSquadsInReach) {
     EXPECT_EQ(GetTargetCandidateAt(5, 6), nullptr);
     EXPECT_EQ(ListWeaponTargets(tag, unit, 1, out, true), 0);  // an empty slot
     EXPECT_EQ(out[0], nullptr);
+    EXPECT_EQ(inReach->State().stateFlags & kTargetCandidateMark, 0u) << "the list before is cleared all the same";
     // The usable form lists nothing for a weapon the unit cannot pay for.
     EXPECT_EQ(ListUsableWeaponTargets(tag, unit, 0, 0, nullptr, out, true), 1);
     unit->robot->weapons->weapons[0]->baseEnCost = 200;
