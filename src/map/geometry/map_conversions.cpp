@@ -1,34 +1,78 @@
 // Conversions between cells, map pixels, world space and the projection screen, and the picking that inverts the
 // view x projection.
-#include "graphics/core/matrix.h"
 #include "map/geometry/map_geometry.h"
-#include "map/map_camera.h"
+
+#include <cmath>
+#include <utility>
+
+#include "map/camera/map_camera_matrices.h"
 
 namespace {
 
 constexpr float kPixelsPerCell = 64.0f;
 constexpr float kPixelsPerWorldUnit = 128.0f;
 
-// The world point at normalised depth d under a screen point.
-MapVector Unproject(const float (&inverse)[16], float sx, float sy, float d) {
-    const float ndc[4] = {sx / (kMapScreenWidth / 2) - 1.0f, 1.0f - sy / (kMapScreenHeight / 2), d, 1.0f};
-    float p[4] = {};
-    for (int j = 0; j < 4; ++j) {
-        for (int k = 0; k < 4; ++k) p[j] += ndc[k] * inverse[4 * k + j];
+// The inverse of the frame's view x projection, worked in double precision: the lens spans depths 0.1 to 10000, and
+// a single-precision inverse would put picked points a tenth of a pixel off.
+struct InverseViewProjection {
+    double m[16] = {};
+};
+
+InverseViewProjection InvertViewProjection() {
+    float viewProjection[16];
+    GetMapViewProjection(viewProjection);
+    // Gauss-Jordan elimination with partial pivoting on [M | I].
+    double a[4][8] = {};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) a[i][j] = viewProjection[4 * i + j];
+        a[i][4 + i] = 1.0;
     }
+    for (int column = 0; column < 4; ++column) {
+        int pivot = column;
+        for (int row = column + 1; row < 4; ++row) {
+            if (std::fabs(a[row][column]) > std::fabs(a[pivot][column])) pivot = row;
+        }
+        if (a[pivot][column] == 0.0) return {};
+        if (pivot != column) std::swap(a[pivot], a[column]);
+        const double scale = 1.0 / a[column][column];
+        for (double& v : a[column]) v *= scale;
+        for (int row = 0; row < 4; ++row) {
+            if (row == column || a[row][column] == 0.0) continue;
+            const double factor = a[row][column];
+            for (int j = 0; j < 8; ++j) a[row][j] -= factor * a[column][j];
+        }
+    }
+    InverseViewProjection inverse;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) inverse.m[4 * i + j] = a[i][4 + j];
+    }
+    return inverse;
+}
+
+struct WorldPoint {
+    double x = 0, y = 0, z = 0;
+};
+
+// The world point at normalised depth d under a point of the projection screen.
+WorldPoint Unproject(const InverseViewProjection& inverse, float sx, float sy, float d) {
+    const double halfWidth = GetProjectionScreenWidth() / 2.0;
+    const double halfHeight = GetProjectionScreenHeight() / 2.0;
+    const double ndc[4] = {sx / halfWidth - 1.0, 1.0 - sy / halfHeight, d, 1.0};
+    double p[4] = {};
+    for (int j = 0; j < 4; ++j) {
+        for (int k = 0; k < 4; ++k) p[j] += ndc[k] * inverse.m[4 * k + j];
+    }
+    if (p[3] == 0.0) return {};
     return {p[0] / p[3], p[1] / p[3], p[2] / p[3]};
 }
 
 MapVector ScreenPointOnPlane(float sx, float sy, float h) {
-    float viewProjection[16];
-    GetMapViewProjection(viewProjection);
-    float inverse[16];
-    sce::SampleUtil::Graphics::InvertMatrix4(inverse, viewProjection);
-    const MapVector p0 = Unproject(inverse, sx, sy, 0.0f);
-    const MapVector p1 = Unproject(inverse, sx, sy, 1.0f);
-    const float dy = p1.y - p0.y;
-    const float t = dy != 0.0f ? (h - p0.y) / dy : 0.0f;
-    return {p0.x + t * (p1.x - p0.x), 0.0f, p0.z + t * (p1.z - p0.z)};
+    const InverseViewProjection inverse = InvertViewProjection();
+    const WorldPoint p0 = Unproject(inverse, sx, sy, 0.0f);
+    const WorldPoint p1 = Unproject(inverse, sx, sy, 1.0f);
+    const double dy = p1.y - p0.y;
+    const double t = dy != 0.0 ? (h - p0.y) / dy : 0.0;
+    return {static_cast<float>(p0.x + t * (p1.x - p0.x)), 0.0f, static_cast<float>(p0.z + t * (p1.z - p0.z))};
 }
 
 }  // namespace
@@ -55,16 +99,16 @@ PixelPoint WorldToPixel(float x, float z) { return {x * kPixelsPerWorldUnit + 32
 
 float WorldLengthToPixels(float d) { return d * kPixelsPerWorldUnit; }
 
+// The origin of a billboard placed at the point; the billboard transform stays set.
 ScreenPoint WorldToScreen(float x, float y, float z) {
-    float m[16];
-    GetMapViewProjection(m);
-    const float p[4] = {x, y, z, 1.0f};
-    float c[4] = {};
-    for (int j = 0; j < 4; ++j) {
-        for (int k = 0; k < 4; ++k) c[j] += p[k] * m[4 * k + j];
-    }
-    if (c[3] == 0.0f) return {};
-    return {(c[0] / c[3] + 1.0f) * kMapScreenWidth / 2, (1.0f - c[1] / c[3]) * kMapScreenHeight / 2, c[2] / c[3]};
+    SetBillboardTransform(x, y, z, 0.5f, 0.0f, false);
+    const BillboardPoint p = ProjectBillboardPoint(0.0f, 0.0f, 0.0f);
+    return {p.x, p.y, p.depth};
+}
+
+MapVector UnprojectScreenPoint(float sx, float sy, float depth) {
+    const WorldPoint p = Unproject(InvertViewProjection(), sx, sy, depth);
+    return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
 }
 
 MapVector ScreenToGround(float sx, float sy) { return ScreenPointOnPlane(sx, sy, 0.0f); }

@@ -52,6 +52,9 @@ MapVector PixelToWorld(float px, float py);
 PixelPoint WorldToPixel(float x, float z);
 float WorldLengthToPixels(float d);
 ScreenPoint WorldToScreen(float x, float y, float z);
+// The world point under a screen point at a depth of the projection (-1 the near plane, 0 the nearest drawn depth,
+// 1 the far plane): the inverse of WorldToScreen.
+MapVector UnprojectScreenPoint(float sx, float sy, float depth);
 // The world point (x, 0, z) under a screen point on the ground, or on the plane of a height byte.
 MapVector ScreenToGround(float sx, float sy);
 MapVector ScreenToPlane(float sx, float sy, int32_t heightByte);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/squads/units_on_map.h"
+#include "map/camera/map_camera_matrices.h"
 #include "map/geometry/cursor_marker.h"
 #include "map/geometry/map_geometry.h"
 #include "map/geometry/unit_grid.h"
@@ -46,6 +47,10 @@ TEST_F(MapGeometryTest, CellsPixelsAndWorld) {
 }
 
 TEST_F(MapGeometryTest, PickingInvertsTheProjection) {
+    // A map view's camera looking at world (4, 0, 4).
+    MapCamera& camera = CreateMapProjection(1).camera;
+    camera.pose.lookAtX = 4.0f;
+    camera.pose.lookAtZ = 4.0f;
     // Points on the ground and on a raised plane come back from their screen positions.
     for (const MapVector p : {MapVector{1.5f, 0, 1.0f}, MapVector{6.0f, 0, 3.5f}, MapVector{4.0f, 0, 4.0f}}) {
         const ScreenPoint s = WorldToScreen(p.x, 0, p.z);
@@ -66,6 +71,7 @@ TEST_F(MapGeometryTest, PickingInvertsTheProjection) {
     const PixelPoint look = LookAtForScreenPosition(300, 200, middle.x, middle.y);
     EXPECT_NEAR(look.x, 300, 0.1);
     EXPECT_NEAR(look.y, 200, 0.1);
+    ReleaseMapProjection();
 }
 
 TEST_F(MapGeometryTest, TheCursorMarkerKeepsItsCellAtACornerAndEasesOverASquad) {
