@@ -10,6 +10,7 @@ void RequestMapCameraMove(int32_t x, int32_t y, int32_t exact, int32_t stepMode)
 bool IsMapCameraRequestPending();
 // Shows or hides the map cursor.
 void SetMapCursorVisible(bool visible);
+bool IsMapCursorVisible();
 
 // The map camera's controller. Null from GetMapCamera while the map has no camera.
 class MapCameraCtrl {

@@ -19,6 +19,7 @@ bool g_standInCursorShown = false;
 void RequestMapCameraMove(int32_t x, int32_t y, int32_t exact, int32_t) { g_standInLastMove = {x, y, exact}; }
 bool IsMapCameraRequestPending() { return false; }
 void SetMapCursorVisible(bool visible) { g_standInCursorShown = visible; }
+bool IsMapCursorVisible() { return g_standInCursorShown; }
 
 void MapCameraCtrl::SetZoom(MapCameraCtrl* camera, int32_t zoom, int32_t kind) {
     if (camera == nullptr) return;

@@ -199,10 +199,9 @@ Matrix4 MapModelInstance::WorldMatrix() const {
 }
 
 void MapModelInstance::Draw() const {
-    if (scene == nullptr) return;
     const Matrix4 world = WorldMatrix();
     if (g_rendererObserver != nullptr) g_rendererObserver->OnDraw(*this, world);
-    if (g_rendererContext != nullptr) scene->Draw(g_rendererContext, world, 0);
+    if (scene != nullptr && g_rendererContext != nullptr) scene->Draw(g_rendererContext, world, 0);
 }
 
 int32_t MapModelInstance::Release() {

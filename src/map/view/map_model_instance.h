@@ -89,7 +89,8 @@ public:
     // The world matrix as drawn: rotation about x, then y, then z (the spin added on its enabled axes), then the
     // scale, then the translation to the position (row vectors).
     Matrix4 WorldMatrix() const;
-    // Draws the instanced scene with the world matrix through the bound renderer (nothing without a scene).
+    // Draws the instanced scene with the world matrix through the bound renderer (nothing without a scene; an
+    // observer hears the request either way).
     void Draw() const;
     // Releases the player and the scene; clears the model and the texture animations. The first non-zero release
     // code, or 0.

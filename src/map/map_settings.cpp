@@ -1,0 +1,6 @@
+#include "map/map_settings.h"
+
+MapSettings& GetMapSettings() {
+    static MapSettings settings;
+    return settings;
+}
