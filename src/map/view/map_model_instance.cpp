@@ -252,6 +252,11 @@ void BindModelRenderer() {
     g_rendererParameters = loader != nullptr ? loader->GetDefaultShaderParameterManager() : nullptr;
 }
 
+void UnbindModelRenderer() {
+    g_rendererContext = nullptr;
+    g_rendererParameters = nullptr;
+}
+
 sce::SampleUtil::Graphics::GraphicsContext* ModelRendererContext() { return g_rendererContext; }
 collada::DefaultShaderParameterManager* ModelRendererParameters() { return g_rendererParameters; }
 

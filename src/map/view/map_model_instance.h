@@ -130,6 +130,8 @@ void ReleaseMapModel(collada::ColladaData* loaded);
 // (null while either does not exist). The setters hand matrices, the cull setting and the texture-offset vectors
 // over; each does nothing without a renderer.
 void BindModelRenderer();
+// Forgets them (the map view lets go of the renderer when it is released, so no view outlives the loader with it).
+void UnbindModelRenderer();
 sce::SampleUtil::Graphics::GraphicsContext* ModelRendererContext();
 collada::DefaultShaderParameterManager* ModelRendererParameters();
 void SetMapProjectionMatrix(const Matrix4& projection);

@@ -158,6 +158,7 @@ void ReleaseMapView() {
     ReleaseFixedModelSet(view.compass);
     ReleaseFixedModelSet(view.cursor);
     ReleaseMapModelSet(view.models);
+    UnbindModelRenderer();
     view.exists = false;
     view.gridVertexCount = 0;
 }
