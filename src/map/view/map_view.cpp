@@ -11,6 +11,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
+#include "graphics/core/render_state.h"
 #include "map/camera/map_camera_matrices.h"
 #include "map/geometry/cursor_marker.h"
 #include "map/geometry/map_geometry.h"
@@ -42,6 +43,7 @@ constexpr uint16_t kHighlightRoom[kMapHighlightCount] = {1024, 128, 64, 8, 128};
 constexpr float kCompassAspectLimit = 1.7777778f;
 constexpr float kCompassNarrowDistance = 35.0f;
 constexpr uint32_t kSideBarBit = 1u;
+constexpr int32_t kMeshTriangleList = 2;
 
 Vertex2D* g_gridBuffer = nullptr;
 
@@ -125,6 +127,8 @@ void CreateMapView(int32_t mapNumber) {
     MapViewObjects& view = GetMapViewObjects();
     if (view.exists) ReleaseMapView();
     BindModelRenderer();
+    // The model layer draws its meshes as triangle lists from here on.
+    sce::SampleUtil::Graphics::SetMeshPrimitiveType(kMeshTriangleList);
     ResetMapModelSet(view.models, mapNumber);
     LoadMapModels(view.models, mapNumber);
     LoadCursorModels(view.cursor, mapNumber);

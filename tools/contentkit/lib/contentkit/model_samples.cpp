@@ -489,7 +489,7 @@ dae::Collada MakeSolidMeshModel(const std::string& modelPath, const SolidMesh& s
     profile.technique->phong = std::make_unique<dae::effect::Phong>();
     dae::effect::Phong& phong = *profile.technique->phong;
     phong.emission.color = {0, 0, 0, 1};
-    phong.ambient.color = {0.6f, 0.6f, 0.6f, 1};
+    phong.ambient.color = {0.3f, 0.3f, 0.3f, 1};
     phong.diffuse.isColor = 0;
     phong.diffuse.texture = n + "Sampler";
     phong.diffuse.texcoord = "UVSET0";
