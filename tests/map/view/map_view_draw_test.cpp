@@ -1,12 +1,13 @@
 // The demo stage's map view through the real model loader: created whole and released, and drawn into the 2D
 // layer's off-screen target with the highlight colour over a highlighted cell at its projected centre, the cursor
-// frame over the cursor cell and the compass in the top right.
+// frame over the cursor cell and the compass in the top right, frame after frame without heap allocations.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
 #include "app/settings/display_loaders.h"
+#include "base/memory.h"
 #include "app/settings/game_options.h"
 #include "app/settings/main_graphics.h"
 #include "contentkit/model_content.h"
@@ -189,6 +190,12 @@ TEST_F(MapViewDrawTest, HighlightCursorAndCompassReachTheTarget) {
         }
     }
     EXPECT_GT(bright, 10);
+
+    // Frames after the first make no heap allocation, the highlight and the cursor included.
+    RangeHighlight().AddCell(4, 4);
+    const uint64_t allocations = CountHeapAllocations();
+    for (int i = 0; i < 5; ++i) DrawMapView();
+    EXPECT_EQ(CountHeapAllocations() - allocations, 0u);
 }
 
 }  // namespace
