@@ -59,7 +59,6 @@ bool SetUpMapView() {
         pose.lookAtZ = 2.0f;
         RangeHighlight().SetColour(0);
         for (int x = 2; x < 7; ++x) RangeHighlight().AddCell(x, 4);
-        SetMapCursorVisible(true);
         return HasMapView();
     }();
     return ready;

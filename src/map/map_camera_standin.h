@@ -4,10 +4,6 @@
 
 namespace standin {
 
-// A camera exists (GetMapCamera not null) while set; setting it also clears what it recorded.
-void SetMapCameraPresent(bool present);
-int CountMapCameraZoomRequests();
-int32_t LastMapCameraZoomKind();
 // The last cell RequestMapCameraMove was given (-1, -1 after a reset) and the cursor's visibility.
 struct MapCameraMove {
     int32_t x = -1;

@@ -121,5 +121,6 @@ inline MapAreaHighlight& RangeHighlight() { return GetMapAreaHighlight(kRangeHig
 // the map.
 rask::mt::TagDun* GetUnitGridTag(int32_t x, int32_t y);
 
-// Moves the map cursor to a cell.
+// Moves the map cursor to a cell: the camera's cursor-cell request (run at once unless requests are pending), or
+// the cell kept while the map has no camera. GetMapCursorCell reads the same.
 void SetMapCursorCell(int32_t x, int32_t y);

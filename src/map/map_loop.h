@@ -34,5 +34,5 @@ void DrawMapView();
 int ResetMapOverlays();
 // One frame of the overlays' colour cycling.
 void StepMapOverlayColours();
-// The camera controller's frame (nothing while the map view is hidden).
+// The camera controller's frame (nothing while the map view is hidden or has no camera).
 void UpdateMapCamera();

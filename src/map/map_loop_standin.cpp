@@ -1,4 +1,4 @@
-// Stand-in: no pending map-view visibility request, no overlay and no camera frame.
+// Stand-in: no pending map-view visibility request and no overlay.
 #include "map/map_loop.h"
 
 #include "base/standin_calls.h"
@@ -11,4 +11,3 @@ int ResetMapOverlays() {
 }
 
 void StepMapOverlayColours() {}
-void UpdateMapCamera() {}

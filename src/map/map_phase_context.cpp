@@ -2,6 +2,7 @@
 #include "map/map_phase_context.h"
 
 #include "data/squads/map_cursor.h"
+#include "map/camera/map_camera_ctrl.h"
 
 namespace {
 
@@ -53,11 +54,20 @@ void ResetMapPhaseContext() {
 }
 
 void SetMapCursorCell(int32_t x, int32_t y) {
+    if (MapCameraCtrl* camera = GetMapCamera()) {
+        camera->Request(kCameraCursorCell, 1, MapCameraArgs::Cell(static_cast<int16_t>(x), static_cast<int16_t>(y)));
+        return;
+    }
     GetMapPhaseContext().cursorX = x;
     GetMapPhaseContext().cursorY = y;
 }
 
 void GetMapCursorCell(int32_t& x, int32_t& y) {
+    if (const MapCameraCtrl* camera = GetMapCamera()) {
+        x = camera->cursorCellX;
+        y = camera->cursorCellY;
+        return;
+    }
     x = GetMapPhaseContext().cursorX;
     y = GetMapPhaseContext().cursorY;
 }

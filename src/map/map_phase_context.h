@@ -15,7 +15,7 @@ struct MapPhaseContext {
     // Set when the map loop is entered.
     bool mapActive = false;
     MapSequenceContext sequence;
-    // Frames a direction has been held on the map cursor.
+    // Frames a direction has been held on the map cursor (0..3), one counter for every user of the camera.
     int32_t heldDirectionFrames = 0;
     MapGrid grid{};
     // The map's terrain entries, as the cell file holds them; whether the map held class-2 and other cells.
@@ -26,6 +26,7 @@ struct MapPhaseContext {
     uint16_t unitGridStride = 0;
     std::array<MapAreaHighlight, kMapHighlightCount> highlights;
     CursorMarker cursorMarker;
+    // The map cursor's cell while the map has no camera (the camera keeps it otherwise).
     int32_t cursorX = 0;
     int32_t cursorY = 0;
 };

@@ -1,10 +1,14 @@
 // What the map phase uses of the application core beyond the sound manager and the progress data: the unit-move
-// speed option, the sortie placement markers and the battle BGM.
+// speed option, the map cursor options, the sortie placement markers and the battle BGM.
 #pragma once
 #include <cstdint>
 
 // The unit-move speed option: 0, 1 or 2.
 uint8_t GetUnitMoveSpeedOption();
+// The map settings' cursor move style (0 moves along the screen, 1 along the map's axes) and cursor move (0 scrolls
+// the camera over eight frames, 1 jumps in one).
+uint8_t GetCursorMoveStyleOption();
+uint8_t GetCursorMoveOption();
 // Turns the sortie placement-marker display off and resets its animation state.
 void HideSortieMarkers();
 // Chooses and requests the battle BGM for the attacker and defender of the battle being prepared.

@@ -1,9 +1,23 @@
-// Stand-in: the options screen offers no map options yet (the unit-move speed is its default, 0), no sortie marker is
-// shown, and no battle BGM is chosen; the calls are noted.
+// Stand-in: the options screen offers no map options yet (the unit-move speed is its default, 0; the cursor options
+// are 0 unless a test sets them), no sortie marker is shown, and no battle BGM is chosen; the calls are noted.
 #include "app/settings/map_services.h"
+#include "app/settings/map_services_standin.h"
 
 #include "base/standin_calls.h"
 
+namespace {
+
+uint8_t g_standInCursorMoveStyle = 0;
+uint8_t g_standInCursorMove = 0;
+
+}  // namespace
+
 uint8_t GetUnitMoveSpeedOption() { return 0; }
+uint8_t GetCursorMoveStyleOption() { return g_standInCursorMoveStyle; }
+uint8_t GetCursorMoveOption() { return g_standInCursorMove; }
+void standin::SetMapCursorOptions(uint8_t moveStyle, uint8_t move) {
+    g_standInCursorMoveStyle = moveStyle;
+    g_standInCursorMove = move;
+}
 void HideSortieMarkers() { NoteStandInCall("HideSortieMarkers"); }
 void RequestBattleBgm() { NoteStandInCall("RequestBattleBgm"); }

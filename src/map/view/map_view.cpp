@@ -140,7 +140,9 @@ void CreateMapView(int32_t mapNumber) {
     InitCursorMarker();
     LoadMapCellGrid(mapNumber);
     RefreshLowTerrainBits();
+    MapViewState& viewState = CreateMapViewState();
     for (MapAreaHighlight& highlight : context.highlights) highlight.Reset(0);
+    CreateMapCamera(viewState);
     view.exists = true;
     SetHidden(false);
     context.unitGridStride = static_cast<uint16_t>(std::clamp(view.models.width, 0, kMapMaxWidth));
@@ -155,7 +157,9 @@ void ReleaseMapView() {
     MapViewObjects& view = GetMapViewObjects();
     if (!view.exists) return;
     MapPhaseContext& context = GetMapPhaseContext();
+    ReleaseMapCamera();
     for (MapAreaHighlight& highlight : context.highlights) highlight.FreeCells();
+    ReleaseMapViewState();
     context.terrainEntries.clear();
     context.cursorMarker = CursorMarker{};
     ReleaseMapProjection();
@@ -249,7 +253,7 @@ void DrawMapFrame() {
     SetDrawPassWord(previousDepthMode);
     // 9, 10: the cursor.
     draw2d::SetDepth(true, true, kCompareLessEqual);
-    if (IsMapCursorVisible()) DrawCursor(view);
+    if (const MapCameraCtrl* camera = GetMapCamera(); camera != nullptr && camera->cursorShown != 0) DrawCursor(view);
     // 11, 12: the see-through models without depth writes, the second shadow pass.
     draw2d::SetDepth(true, false, kCompareLessEqual);
     DrawMapModels(view.models, 1);
@@ -282,6 +286,11 @@ bool HasMapView() { return mapview::GetMapViewObjects().exists; }
 
 void DrawMapView() {
     if (!mapview::IsMapViewHidden()) mapview::DrawMapFrame();
+}
+
+void UpdateMapCamera() {
+    if (mapview::IsMapViewHidden()) return;
+    if (MapCameraCtrl* camera = GetMapCamera()) camera->Update();
 }
 
 void* AllocMapViewBuffer() {

@@ -29,12 +29,12 @@ inline constexpr int32_t kGridVerticesPerCell = 8;
 Vertex2D* GridVertices();
 
 // Creates every map-view object of map m, in order: the map models, the cursor and compass models, the lens and
-// camera, the cursor marker, the cell grid with its low-terrain bits, the highlights, the shown view, the unit grid,
-// the highlights' room, the grid mesh, the mixed-terrain flag. A file or fixed model that cannot be read ends the
-// program with the load-failure message.
+// camera, the cursor marker, the cell grid with its low-terrain bits, the view state, the highlights and the camera
+// controller, the shown view, the unit grid, the highlights' room, the grid mesh, the mixed-terrain flag. A file or
+// fixed model that cannot be read ends the program with the load-failure message.
 void CreateMapView(int32_t mapNumber);
-// Releases them: the highlights' cells, the terrain entries, the cursor marker, the lens and camera, the compass,
-// the cursor and the map models, in that order. Nothing without a view.
+// Releases them: the camera controller, the highlights' cells, the view state, the terrain entries, the cursor
+// marker, the lens and camera, the compass, the cursor and the map models, in that order. Nothing without a view.
 void ReleaseMapView();
 // Whether the hidden flag is set (also without a view).
 bool IsMapViewHidden();

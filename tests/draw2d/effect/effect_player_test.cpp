@@ -13,7 +13,6 @@
 #include "draw2d/effect/effect_package.h"
 #include "draw2d/effect/effect_slots.h"
 #include "map/map_camera.h"
-#include "map/map_camera_standin.h"
 #include "map/map_loop.h"
 #include "platform/os/log_sink.h"
 #include "support/recording_context_2d.h"
@@ -84,7 +83,8 @@ protected:
         ResetEffectSystem();
         ResetEffectScreenFlag();
         GetSoundManager().Reset();
-        standin::SetMapCameraPresent(false);
+        ReleaseMapCamera();
+        ReleaseMapViewState();
         plat::os::SetLogSink(nullptr);
         Draw2DTest::TearDown();
     }
@@ -356,27 +356,32 @@ TEST_F(EffectPlayerTest, AChildThatWaitsForItsPackageIsDrawnBeforeItsParent) {
 }
 
 TEST_F(EffectPlayerTest, CameraZoomRequests) {
-    standin::SetMapCameraPresent(true);
+    MapCameraCtrl* camera = &CreateMapCamera(CreateMapViewState());
     struct Case {
         int id;
         int32_t zoom;
         int delayUpdates;
+        int32_t steps;  // the fast kind from the farthest zoom: the distance / 1280
     };
-    for (const Case c : {Case{5, 65536, 2}, Case{6, 31744, 0}}) {
+    for (const Case c : {Case{5, 65536, 2, 35}, Case{6, 31744, 0, 8}}) {
         SCOPED_TRACE(c.id);
-        GetMapCamera()->zoom = 1;
+        camera->zoom = 20480;
+        camera->moveFlags = 0;
         StartLoaded(c.id);
         for (int i = 0; i < c.delayUpdates - 1; ++i) UpdateEffectPackageLoader();
         UpdateEffectPackageLoader();
-        EXPECT_EQ(GetMapCamera()->zoom, c.zoom);
-        EXPECT_EQ(standin::LastMapCameraZoomKind(), 2);
+        EXPECT_FALSE(camera->IsMoveFinished());
+        EXPECT_EQ(camera->zoomTarget, c.zoom);
+        EXPECT_EQ(camera->zoomStepper.stepCount, c.steps);
     }
-    // Without a camera nothing is asked.
-    standin::SetMapCameraPresent(false);
+    // Without a camera nothing is asked, and a camera made afterwards is not moved either.
+    ReleaseMapCamera();
     StopEffectSlot(FindEffectSlotById(5), 1);
     StartLoaded(5);
-    for (int i = 0; i < 4; ++i) UpdateEffectPackageLoader();
-    EXPECT_EQ(standin::CountMapCameraZoomRequests(), 0);
+    for (int i = 0; i < 2; ++i) UpdateEffectPackageLoader();
+    camera = &CreateMapCamera(*GetMapViewState());
+    for (int i = 0; i < 2; ++i) UpdateEffectPackageLoader();
+    EXPECT_TRUE(camera->IsMoveFinished());
 }
 
 TEST_F(EffectPlayerTest, AMalformedPackageIsRefusedAndTheLoaderGoesOn) {

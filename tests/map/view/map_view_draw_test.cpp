@@ -86,7 +86,6 @@ protected:
         FreeMapViewBuffer(gridBlock_);
         ReleaseDisplayLoaders();
         ResetState2D();
-        SetMapCursorVisible(false);
         GameOptions& game = GetGameOptions();
         game.clientWidth = savedWidth_;
         game.clientHeight = savedHeight_;
@@ -166,12 +165,13 @@ TEST_F(MapViewDrawTest, HighlightCursorAndCompassReachTheTarget) {
     EXPECT_EQ(CellCentre(5, 3), ground) << "the neighbour keeps the ground";
     RangeHighlight().Clear();
 
-    // The cursor frame (yellow) over cell (3, 3) once the cursor is shown.
+    // The cursor frame (yellow) over cell (3, 3) once the camera shows the cursor.
     const PixelPoint cursor = CellToPixel(3, 3);
     UpdateCursorMarker(cursor.x, cursor.y);
+    GetMapCamera()->SetCursorVisible(false);
     Frame();
     const Rgba before = CellCentre(3, 3);
-    SetMapCursorVisible(true);
+    GetMapCamera()->SetCursorVisible(true);
     Frame();
     const Rgba framed = CellCentre(3, 3);
     EXPECT_NE(framed, before);

@@ -78,15 +78,14 @@ protected:
         ASSERT_TRUE(ReadMapFile(contentkit::WriteMapFile(source, error), file));
         ApplyMapFile(view.models, file);
         CreateMapProjection(1);
+        CreateMapCamera(CreateMapViewState());  // the cursor shown
         view.exists = true;
         ShowMapView();
-        SetMapCursorVisible(true);
     }
     void TearDown() override {
         ReleaseMapView();
         FreeMapViewBuffer(gridBlock_);
         SetAspectBarFlags(3);
-        SetMapCursorVisible(false);
         ResetMapPhaseContext();
     }
     void* gridBlock_ = nullptr;
@@ -119,7 +118,10 @@ TEST_F(MapViewTest, FrameDrawsItsPassesInOrder) {
     EXPECT_EQ(lines, expected);
 }
 
-TEST_F(MapViewTest, HiddenViewDrawsNothingAndKeepsItsState) {
+TEST_F(MapViewTest, HiddenViewNeitherDrawsNorMovesItsCamera) {
+    // A one-step zoom to the farthest: one camera frame reaches it.
+    MapCameraCtrl::SetZoom(GetMapCamera(), 20480, 3);
+    const int32_t zoom = GetMapCamera()->zoom;
     HideMapView();
     EXPECT_TRUE(IsMapViewHidden());
     EXPECT_EQ(GetAspectBarFlags() & 1u, 1u);
@@ -127,14 +129,18 @@ TEST_F(MapViewTest, HiddenViewDrawsNothingAndKeepsItsState) {
     testsupport::RecordingGraphicsContext2D recording;
     PassLog log(recording);
     DrawMapView();
+    UpdateMapCamera();
     EXPECT_TRUE(PassLines(recording.calls).empty());
     EXPECT_EQ(GetMapViewObjects().models.instances[0].time, spin);
+    EXPECT_EQ(GetMapCamera()->zoom, zoom);
     EXPECT_TRUE(HasMapView());
 
     ShowMapView();
     EXPECT_EQ(GetAspectBarFlags() & 1u, 0u);
     DrawMapView();
+    UpdateMapCamera();
     EXPECT_FALSE(PassLines(recording.calls).empty());
+    EXPECT_EQ(GetMapCamera()->zoom, 20480);
 }
 
 TEST_F(MapViewTest, CompassCameraHoldsItsLookAtForWideAndNarrowWindows) {

@@ -1,0 +1,10 @@
+// Test control of the map-services stand-in.
+#pragma once
+#include <cstdint>
+
+namespace standin {
+
+// The map cursor options the stand-in answers (both 0 at start).
+void SetMapCursorOptions(uint8_t moveStyle, uint8_t move);
+
+}  // namespace standin
