@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "app/movie/movie_playback.h"
+#include "app/settings/map_services.h"
 #include "base/memory.h"
 #include "data/squads/tag_dun.h"
 #include "draw2d/context2d.h"
@@ -22,7 +23,6 @@
 #include "map/map_phase_context.h"
 #include "map/map_pieces.h"
 #include "map/map_resources.h"
-#include "map/map_settings.h"
 
 namespace mapview {
 
@@ -238,7 +238,7 @@ void DrawMapFrame() {
     // 5, 6: the map's solid models, then the grid.
     DrawMapModels(view.models, 0);
     DrawMapModels(view.models, 2);
-    if (GetMapSettings().grid == 1) {
+    if (GetMapGridOption() == 1) {
         SetDrawPassWord(kPrimitiveDepthTestOnly);
         DrawGrid();
         SetDrawPassWord(kPrimitiveDepthTestWrite);
