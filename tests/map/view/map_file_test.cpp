@@ -8,9 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
+#include "contentkit/archive_writer.h"
 #include "contentkit/le_bytes.h"
 #include "contentkit/map_file_writer.h"
 #include "map/view/map_file.h"
+#include "map/view/map_model_sets.h"
+#include "support/data_folder.h"
+#include "support/fatal_trap.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -152,6 +158,45 @@ TEST(MapFileTest, MalformedFilesAreRefusedOrHeldToTheirLimits) {
             EXPECT_LT(static_cast<std::size_t>(record.modelIndex), file.modelNames.size());
         }
     }
+}
+
+TEST(MapFileTest, TheLoaderEndsTheProgramOnARefusedOrMissingFile) {
+    testsupport::DataFolder folder;
+    const auto writeArchive = [&](const std::vector<uint8_t>& bytes) {
+        contentkit::ArchiveWriter archive;
+        archive.Add(MapFileName(1), bytes);
+        std::string error;
+        ASSERT_TRUE(archive.WriteFile(folder.Path() + "/data/mapetc/MapDataNox001Win.cpk", error)) << error;
+        testsupport::DataFolder::RestartFileLayer();
+    };
+    static mapview::MapModelSet set;
+
+    // Without a model loader no model loads: each is reported and its instances are kept without a scene; the record
+    // naming a model the file lacks is left out and reported.
+    contentkit::MapFileSource source = TwoModelMap();
+    source.instances.push_back(contentkit::MakeMapInstance(9, {0, 0, 0}, {1, 1, 1}));
+    writeArchive(Bytes(source));
+    mapview::ResetMapModelSet(set, 1);
+    testsupport::CaptureLog();
+    EXPECT_EQ(testsupport::FatalTextOf([] { mapview::LoadMapModels(set, 1); }), std::nullopt);
+    const std::string log = testsupport::TakeCapturedErrorLog();
+    EXPECT_NE(log.find("MapTop/map001/map001.bin: 1 instance(s)"), std::string::npos) << log;
+    EXPECT_NE(log.find("MapTop/map001/rock.dae: the model cannot be loaded"), std::string::npos) << log;
+    EXPECT_EQ(set.instanceCount, 2);
+    EXPECT_TRUE(set.loaded);
+    EXPECT_EQ(set.instances[0].scene, nullptr);
+    mapview::ReleaseMapModelSet(set);
+
+    std::vector<uint8_t> shortFile = Bytes(TwoModelMap());
+    shortFile.resize(100);
+    writeArchive(shortFile);
+    testsupport::CaptureLog();
+    EXPECT_EQ(testsupport::FatalTextOf([] { mapview::LoadMapModels(set, 1); }), std::string(kLoadErrorMessage));
+    EXPECT_NE(testsupport::TakeCapturedErrorLog().find("shorter than 17496 bytes"), std::string::npos);
+    testsupport::CaptureLog();
+    EXPECT_EQ(testsupport::FatalTextOf([] { mapview::LoadMapModels(set, 2); }), std::string(kLoadErrorMessage));
+    const testsupport::CapturedLogs missing = testsupport::TakeCapturedLogs();
+    EXPECT_NE((missing.output + missing.error).find("MapTop/map002/map002.bin"), std::string::npos);
 }
 
 TEST(MapFileTest, NamesAndPaths) {
