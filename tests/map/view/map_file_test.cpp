@@ -38,7 +38,7 @@ contentkit::MapFileSource TwoModelMap() {
     return map;
 }
 
-std::vector<uint8_t> Bytes(const contentkit::MapFileSource& map) {
+std::vector<uint8_t> MapFileBytes(const contentkit::MapFileSource& map) {
     std::string error;
     std::vector<uint8_t> bytes = contentkit::WriteMapFile(map, error);
     EXPECT_EQ(bytes.size(), kMapFileSize) << error;
@@ -48,7 +48,7 @@ std::vector<uint8_t> Bytes(const contentkit::MapFileSource& map) {
 TEST(MapFileTest, WrittenFileReadsBack) {
     MapFile file;
     std::string why;
-    ASSERT_TRUE(ReadMapFile(Bytes(TwoModelMap()), file, &why)) << why;
+    ASSERT_TRUE(ReadMapFile(MapFileBytes(TwoModelMap()), file, &why)) << why;
     EXPECT_EQ(file.image.width, 5);
     EXPECT_EQ(file.image.height, 3);
     EXPECT_EQ(file.modelNames, (std::vector<std::string>{"rock", "river_bed"}));
@@ -140,7 +140,7 @@ TEST(MapFileTest, MalformedFilesAreRefusedOrHeldToTheirLimits) {
     };
     for (const MalformedCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<uint8_t> bytes = Bytes(TwoModelMap());
+        std::vector<uint8_t> bytes = MapFileBytes(TwoModelMap());
         c.change(bytes);
         MapFile file;
         std::string why;
@@ -175,7 +175,7 @@ TEST(MapFileTest, TheLoaderEndsTheProgramOnARefusedOrMissingFile) {
     // naming a model the file lacks is left out and reported.
     contentkit::MapFileSource source = TwoModelMap();
     source.instances.push_back(contentkit::MakeMapInstance(9, {0, 0, 0}, {1, 1, 1}));
-    writeArchive(Bytes(source));
+    writeArchive(MapFileBytes(source));
     mapview::ResetMapModelSet(set, 1);
     testsupport::CaptureLog();
     EXPECT_EQ(testsupport::FatalTextOf([] { mapview::LoadMapModels(set, 1); }), std::nullopt);
@@ -187,7 +187,7 @@ TEST(MapFileTest, TheLoaderEndsTheProgramOnARefusedOrMissingFile) {
     EXPECT_EQ(set.instances[0].scene, nullptr);
     mapview::ReleaseMapModelSet(set);
 
-    std::vector<uint8_t> shortFile = Bytes(TwoModelMap());
+    std::vector<uint8_t> shortFile = MapFileBytes(TwoModelMap());
     shortFile.resize(100);
     writeArchive(shortFile);
     testsupport::CaptureLog();
