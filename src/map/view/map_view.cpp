@@ -323,8 +323,8 @@ void PlaceMapBillboardCorner(float x, float y, float z, float& outX, float& outY
 }
 
 float GetMapZoomFactor() {
-    // How much nearer the camera stands than at its start (distance 50): effects placed without the sprite pass
-    // grow with it. 1 without a view.
-    const float distance = mapview::GetMapCameraDistance();
-    return distance > 0.0f ? MapCamera::NewPose().distance / distance : 1.0f;
+    // The camera's zoom as a fraction of the closest (1 without a view): effects placed without the sprite pass
+    // shrink as the camera draws back.
+    const MapViewState* state = GetMapViewState();
+    return state != nullptr && mapview::GetMapViewObjects().exists ? state->zoomFraction : 1.0f;
 }

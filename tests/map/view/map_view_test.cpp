@@ -218,9 +218,10 @@ TEST_F(MapViewTest, EffectBillboardsUseTheViewsTransform) {
     EXPECT_NEAR(x, full.x * 0.5f, 0.01f);
     EXPECT_NEAR(y, full.y * 544.0f / 1080.0f, 0.01f);
 
+    GetMapViewState()->SetZoom(65536);
     EXPECT_FLOAT_EQ(GetMapZoomFactor(), 1.0f);
-    GetMapProjection()->camera.pose.distance = 25.0f;
-    EXPECT_FLOAT_EQ(GetMapZoomFactor(), 2.0f);
+    GetMapViewState()->SetZoom(20480);
+    EXPECT_FLOAT_EQ(GetMapZoomFactor(), 0.3125f);
     ReleaseMapView();
     EXPECT_FLOAT_EQ(GetMapZoomFactor(), 1.0f);
     EXPECT_EQ(GetMapCameraDistance(), -1.0f);
