@@ -74,6 +74,14 @@ uint32_t PackGridColour(const int32_t (&rgba)[4]) {
     return packed;
 }
 
+// Model drawing binds programs, textures, constants and states through the graphics context behind the 2D layer's
+// back: after a model pass the layer forgets what it gave and selects its default programs again, so that its next
+// draw binds everything it needs.
+void HandBackTo2DLayer() {
+    draw2d::ForgetGivenState();
+    ResetShaders2D();
+}
+
 void DrawCursor(MapViewObjects& view) {
     const MapPhaseContext& context = GetMapPhaseContext();
     DrawCursorModel(view.cursor, 0);
@@ -238,6 +246,7 @@ void DrawMapFrame() {
     // 5, 6: the map's solid models, then the grid.
     DrawMapModels(view.models, 0);
     DrawMapModels(view.models, 2);
+    HandBackTo2DLayer();
     if (GetMapGridOption() == 1) {
         SetDrawPassWord(kPrimitiveDepthTestOnly);
         DrawGrid();
@@ -257,6 +266,7 @@ void DrawMapFrame() {
     // 11, 12: the see-through models without depth writes, the second shadow pass.
     draw2d::SetDepth(true, false, kCompareLessEqual);
     DrawMapModels(view.models, 1);
+    HandBackTo2DLayer();
     draw2d::SetDepth(true, true, kCompareLessEqual);
     DrawUnitShadows(kShadowPassAfter);
     ResetShaders2D();
@@ -268,7 +278,7 @@ void DrawMapFrame() {
     // 15: the compass under a camera of its own.
     DrawCompass(view, *projection);
     // 16: the fast effects over the scene, then the movie layer.
-    ResetShaders2D();
+    HandBackTo2DLayer();
     SetDrawPassWord(kPrimitiveDepthTestOnly);
     UpdateEffectSlots(kEffectGroupFast);
     SetDepthCompare2D(kCompareAlways, 1);

@@ -3,6 +3,7 @@
 // frame over the cursor cell and the compass in the top right, frame after frame without heap allocations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -144,6 +145,38 @@ TEST_F(MapViewDrawTest, DemoStageComesUpWholeAndGoesDownWhole) {
     EXPECT_EQ(GetMapProjection(), nullptr);
     EXPECT_EQ(context.highlights[0].Capacity(), 0);
     EXPECT_EQ(GetMapCameraDistance(), -1.0f);
+}
+
+TEST_F(MapViewDrawTest, GridLinesAreDrawnWithTheLayersOwnProgramsAfterTheModels) {
+    // A 2D draw with the grid's own programs just before the frame: the layer then believes them bound while the
+    // frame's models bind theirs. Over the black of space (east of x = 18, no model there) the grid's white lines
+    // at alpha 96 must come out grey, never tinted by a model program's textures.
+    MapCameraPose& pose = GetMapProjection()->camera.pose;
+    pose.lookAtX = 4.0f;
+    pose.lookAtZ = 2.5f;
+    pose.distance = 90.0f;
+    ClearFrameMatrixCache();
+    SetBillboardTransform(0.0f, 0.0f, 0.0f, 0.5f, 0.0f, true);
+    SetPrimitiveTransform(true, false, GetBillboardMatrix());
+    SetDrawUntextured();
+    Vertex2D nothing[3] = {};
+    DrawPrimitive2D(nothing, kTopologyTriangles, 3);
+    SetPrimitiveTransform(false, false, nullptr);
+    Frame();
+    int lines = 0;
+    int tinted = 0;
+    for (int y = 80; y < kDrawHeight; ++y) {
+        for (int x = 150; x < kDrawWidth; ++x) {
+            Rgba rgba{};
+            ASSERT_TRUE(ReadOffScreenPixel(0, x, y, rgba));
+            const int high = std::max({rgba[0], rgba[1], rgba[2]});
+            const int low = std::min({rgba[0], rgba[1], rgba[2]});
+            if (high > 20) ++lines;
+            if (high - low > 30) ++tinted;
+        }
+    }
+    EXPECT_GT(lines, 20);
+    EXPECT_EQ(tinted, 0);
 }
 
 TEST_F(MapViewDrawTest, HighlightCursorAndCompassReachTheTarget) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "contentkit/map_cell_writer.h"
 #include "contentkit/model_content.h"
 #include "contentkit/model_samples.h"
 
@@ -50,14 +51,35 @@ MapInstanceRecord MakeMapInstance(int32_t modelIndex, std::array<float, 3> posit
 
 namespace {
 
-// The demo stage's models: a unit square (scaled by the instances), a box one unit tall on its base, and the sea.
+// The land of the demo stage's cells (x below 18, y below 11) in world units: one square a cell at its height, a
+// hundredth below it so that grid lines and highlights stand on it.
+SolidMesh DemoGroundMesh() {
+    const MapCellSource cells = DemoStageCells();
+    SolidMesh mesh{"ground", {}, {}, {}};
+    for (int y = 0; y < 11; ++y) {
+        for (int x = 0; x < 18; ++x) {
+            const float h = static_cast<float>(cells.heights[static_cast<std::size_t>(y * cells.width + x)]) * 0.25f;
+            const SolidMesh cell = SquareMesh("", static_cast<float>(x) * 0.5f - 0.25f, static_cast<float>(y) * 0.5f - 0.25f,
+                                              static_cast<float>(x) * 0.5f + 0.25f, static_cast<float>(y) * 0.5f + 0.25f,
+                                              h - 0.01f);
+            const auto first = static_cast<uint32_t>(mesh.positions.size() / 3);
+            mesh.positions.insert(mesh.positions.end(), cell.positions.begin(), cell.positions.end());
+            mesh.uvs.insert(mesh.uvs.end(), cell.uvs.begin(), cell.uvs.end());
+            for (const uint32_t corner : cell.triangles) mesh.triangles.push_back(first + corner);
+        }
+    }
+    return mesh;
+}
+
+// The demo stage's models: the land, a box one unit tall on its base, and a unit square for the sea (scaled by its
+// instance).
 struct DemoStageModel {
     SolidMesh mesh;
     uint8_t rgba[4];
 };
 
 std::vector<DemoStageModel> DemoStageModels() {
-    return {{SquareMesh("ground", 0, 0, 1, 1, 0), {90, 140, 70, 255}},
+    return {{DemoGroundMesh(), {90, 140, 70, 255}},
             {BoxMesh("tower", -0.5f, 0, -0.5f, 0.5f, 1, 0.5f), {170, 170, 180, 255}},
             {SquareMesh("water", 0, 0, 1, 1, 0), {40, 90, 200, 255}}};
 }
@@ -71,13 +93,14 @@ bool AddSolidModel(ArchiveWriter& archive, const std::string& path, const SolidM
 }  // namespace
 
 MapFileSource DemoStageMapFile() {
-    // 24 x 16 cells of half a world unit, centred on their cell: the land is cells x < 18, y < 11, the sea below
-    // it, the hill around cell (9, 4) four height steps (one world unit) up.
+    // 24 x 16 cells of half a world unit, centred on their cell: the land is cells x < 18, y < 11 (the ground model
+    // is in world units: the file's scale 2 shows it at 1), the sea below it, the hill around cell (9, 4) four height
+    // steps (one world unit) up.
     MapFileSource map;
     map.width = 24;
     map.height = 16;
     map.modelNames = {"ground", "tower", "water"};
-    map.instances.push_back(MakeMapInstance(0, {-0.25f, -0.01f, -0.25f}, {18.0f, 1.0f, 11.0f}));
+    map.instances.push_back(MakeMapInstance(0, {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}));
     MapInstanceRecord tower = MakeMapInstance(1, {4.5f, 1.0f, 2.0f}, {1.0f, 3.0f, 1.0f});
     tower.animFlags = MapSpinFlag(1);
     tower.spinSpeed[1] = 1.0f;

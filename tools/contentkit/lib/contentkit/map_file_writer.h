@@ -29,8 +29,8 @@ std::vector<uint8_t> WriteMapFile(const MapFileSource& source, std::string& erro
 // animation, draw group 0.
 MapInstanceRecord MakeMapInstance(int32_t modelIndex, std::array<float, 3> position, std::array<float, 3> scale);
 
-// The demo stage's map file: "ground" over the land, "tower" on the hill turning about y, and "water" over the sea
-// with a u scroll of 0.005 a frame in texture animation 0.
+// The demo stage's map file: "ground" (the land's cells at their heights), "tower" on the hill turning about y, and
+// "water" over the sea with a u scroll of 0.005 a frame in texture animation 0.
 MapFileSource DemoStageMapFile();
 // Adds the demo stage's map file and its three models to the archive; false with a message on failure.
 bool AddDemoStageMap(ArchiveWriter& archive, std::string& error);
