@@ -199,6 +199,5 @@ void NotifyAiAttackDecided() { mt::GetAiBridgeState().moveCompanion = 1; }
 void NotifyAiMoveDecided() { mt::GetAiBridgeState().moveDecided = 1; }
 void NotifyAiSpecialAction() { mt::GetAiBridgeState().startByte = 1; }
 
-int32_t IsFirstProtagonist() { return GetGameProgress().protagonistVariant == 1 ? 1 : 0; }
 void SetScreenTint(int32_t, int32_t, int32_t, int32_t) {}
 void EmptyCallback() {}

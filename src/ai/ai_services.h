@@ -79,9 +79,8 @@ void NotifyAiAttackDecided();
 void NotifyAiMoveDecided();
 void NotifyAiSpecialAction();
 
-// What other layers ask of the AI: whether the first protagonist was chosen (1) or not (0), an empty tint, an
-// empty callback and the zero value the response path loads with.
-int32_t IsFirstProtagonist();
+// What other layers ask of the AI: an empty tint, an empty callback and the zero value the response path loads
+// with. (Whether the first protagonist was chosen is the progress record's IsFirstProtagonist.)
 void SetScreenTint(int32_t red, int32_t green, int32_t blue, int32_t alpha);
 void EmptyCallback();
 inline constexpr int32_t ZeroValue() { return 0; }

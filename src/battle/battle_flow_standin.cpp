@@ -1,9 +1,8 @@
-// Stand-in: the battle preparation, calculation, preparation window and simplified display are not built. Every call
-// is recorded; the window starts the attack it was opened for at its first frame (as its Start would, with the
-// display it was given), the simplified display ends at once, and nothing drops.
+// Stand-in: the battle calculation, preparation window and simplified display are not built. Every call is recorded;
+// the window starts the attack it was opened for at its first frame (as its Start would, with the display it was
+// given), the simplified display ends at once, and nothing drops.
 #include "battle/battle_calc.h"
 #include "battle/battle_flow_standin.h"
-#include "battle/battle_prep.h"
 #include "battle/battle_prepare_window.h"
 #include "battle/easy_battle.h"
 
@@ -47,23 +46,6 @@ bool BattleCalc::HasSkillProgramDrops() const { return standin::BattleFlow().ski
 BattleCalc& GetBattleCalc() {
     static BattleCalc calc;
     return calc;
-}
-
-void BattlePrepState::Reset(uint32_t) { RecordBattleCall("Reset"); }
-void BattlePrepState::SetAttacker(rask::mt::TagDun* attacker, int32_t, int32_t) {
-    g_standInAttacker = attacker;
-    RecordBattleCall("SetAttacker");
-}
-void BattlePrepState::SelectWeapon(int32_t) { RecordBattleCall("SelectWeapon"); }
-void BattlePrepState::BuildMapWeaponTargets() { RecordBattleCall("BuildMapWeaponTargets"); }
-void BattlePrepState::ClearForecast() { RecordBattleCall("ClearForecast"); }
-bool BattlePrepState::TakesPart(const vela::mt::Coordinator* unit) const {
-    return unit != nullptr && g_standInAttacker != nullptr && g_standInAttacker->Unit() == unit;
-}
-
-BattlePrepState& GetBattlePrepState() {
-    static BattlePrepState state;
-    return state;
 }
 
 void OpenBattlePrepareForAttack(const BattlePrepareParams& params) {

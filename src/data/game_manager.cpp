@@ -88,7 +88,7 @@ void DeleteDirector() {
 constexpr GameManagerStep kTeardownSteps[] = {
     {"MusicWrap", rask::mt::MusicWrap::DestroyInstance},
     {"ExecutorEachVSync", DestroyExecutorEachVSync},
-    {"BroadCaster", rask::mt::DestroyBroadCaster},
+    {"BroadCaster", rask::mt::BroadCaster::Release},
     {"DataSetupByLuaCsFile", vela::mt::DataSetupByLuaCsFile::DestroyInstance},
     {"FadeState", rask::mt::ReleaseFadeState},
     {"ControlEncyclopedicExe", ControlEncyclopedicExe::DestroyInstance},

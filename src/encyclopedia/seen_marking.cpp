@@ -1,18 +1,35 @@
 #include "data/coordinator.h"
+#include "data/pilot_names.h"
 #include "data/records/unit_objects.h"
 #include "data/scenario/scenario_table.h"
 #include "encyclopedia/robot_seen.h"
 #include "encyclopedia/seen_bits.h"
 #include "encyclopedia/seen_entries.h"
 
+namespace {
+
+// Marks the character of a pilot that has a name record: false when it has no index or is kept out.
+bool MarkPilotCharacter(int32_t pilotId) {
+    const int32_t index = GetEncyclopediaIndexOfPilot(pilotId);
+    if (index == -1) return false;
+    if (pilotId == kBonusExcludedPilotId && IsBonusScenarioCode(nullptr)) return false;
+    seen_bits::Set(seen_bits::CharacterBits(), index);
+    return seen_bits::Test(seen_bits::CharacterBits(), index);
+}
+
+}  // namespace
+
 void MarkCharacterSeenInEncyclopedia(const vela::mt::Coordinator* unit) {
     const PilotData* data = vela::mt::PilotRecordOf(unit);
     if (data == nullptr || data->nameRecord == nullptr) return;
-    const int32_t pilotId = vela::mt::Coordinator::GetPilotId(unit);
-    const int32_t index = GetEncyclopediaIndexOfPilot(pilotId);
-    if (index == -1) return;
-    if (pilotId == kBonusExcludedPilotId && IsBonusScenarioCode(nullptr)) return;
-    seen_bits::Set(seen_bits::CharacterBits(), index);
+    MarkPilotCharacter(vela::mt::Coordinator::GetPilotId(unit));
+}
+
+bool MarkPilotSeenInEncyclopedia(int32_t pilotId) {
+    if (pilotId == -1) return false;
+    const PilotNameRecord* names = FindPilotNameRecord(pilotId);
+    if (names == nullptr || names->pilotId != pilotId) return false;
+    return MarkPilotCharacter(pilotId);
 }
 
 bool MarkRobotSeenInEncyclopedia(const vela::mt::Coordinator* unit, const RobotObject** robot) {

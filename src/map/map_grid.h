@@ -1,5 +1,6 @@
 // The stage map's cells as the unit rules and the map phase read and mark them: the grid of 20-byte cells (terrain,
-// the attack-range and placement marks, the reward value, the occupancy and AI bytes, the height), the five area
+// the attack-range and placement marks, the reward value, the occupancy and AI bytes, the height, the results of the
+// last movement range), the five area
 // highlights that colour cells, the squad standing on a cell and the map cursor's cell.
 #pragma once
 #include <cstddef>
@@ -29,7 +30,15 @@ struct MapCell {
     uint8_t aiNext;         // the byte the AI's classification reads beside the state
     uint8_t reserved9;
     int16_t height;         // the cell file's signed height; world height = height x 0.25
-    uint8_t reserved12[8];
+    // The last movement range (written only by the movement search): 1 where the unit can stop, 1 on the first or
+    // last such cell of a row or column, the copy of the first that a route search reads back, the energy spent and
+    // the steps taken to get here.
+    uint8_t moveReachable;
+    uint8_t moveOutline;
+    uint8_t moveInRange;
+    uint8_t reserved15;
+    int16_t moveEnergySpent;
+    int16_t moveSteps;
 };
 static_assert(sizeof(MapCell) == 20);
 static_assert(offsetof(MapCell, attackMark) == 2);
@@ -39,6 +48,9 @@ static_assert(offsetof(MapCell, flags) == 6);
 static_assert(offsetof(MapCell, aiState) == 7);
 static_assert(offsetof(MapCell, aiNext) == 8);
 static_assert(offsetof(MapCell, height) == 10);
+static_assert(offsetof(MapCell, moveReachable) == 12);
+static_assert(offsetof(MapCell, moveEnergySpent) == 16);
+static_assert(offsetof(MapCell, moveSteps) == 18);
 
 // Cells in row order: cell (x, y) at index x + y x width.
 struct MapGrid {

@@ -3,6 +3,8 @@
 
 #include "data/squads/map_cursor.h"
 #include "map/camera/map_camera_ctrl.h"
+#include "map/movement/move_range.h"
+#include "map/movement/unit_route.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ void ResetMapPhaseContext() {
     context.cursorMarker = CursorMarker{};
     context.cursorX = 0;
     context.cursorY = 0;
+    ResetMoveRanges();
+    ResetMovementJobs();
 }
 
 void SetMapCursorCell(int32_t x, int32_t y) {

@@ -1,9 +1,8 @@
-// The map phase's movement layer as the unit rules forward to it: the movement window's cursor step, the stored
-// movement range (at most 2048 cells) and the movement cost of a cell in it.
+// The map phase's movement layer as the unit rules forward to it: the move window's cursor step along the range's
+// edge, the stored movement range (at most 2048 cells) and the energy a cell of the last range costs. Built in
+// map/movement (the range search itself: map/movement/move_range.h).
 #pragma once
 #include <cstdint>
-
-#include "data/coordinator.h"
 
 namespace rask::mt {
 class TagDun;
@@ -12,13 +11,14 @@ class TagDun;
 inline constexpr int32_t kStoredMoveCellCapacity = 2048;
 
 int32_t GetMovementStub();
-// One step of the movement window's cursor.
-void RunMoveCursorStep();
-// Marks the stored movement cells on the highlight again.
+// One step of the move window's cursor along the edge of the range shown: while "Move_On_Edge" is held, a repeated
+// direction moves the cursor to the next edge cell of the range; 1 when the cursor moved. When the button is not
+// held, the outline highlight is hidden for this frame.
+int32_t RunMoveCursorStep();
+// Marks the stored movement cells on the range highlight again.
 void ShowStoredMoveRange();
-// A movement range of the unit (the other unit and the flags as the movement layer takes them); the cell count.
-int32_t ComputeMoveRange(vela::mt::Coordinator* unit, vela::mt::Coordinator* other, int32_t flags);
-// The movement range of the squad's unit into the stored cell list; the count it keeps.
+// The movement range of the squad's unit into the stored cell list (no highlight); the count it keeps.
 int32_t ComputeSquadMoveRange(rask::mt::TagDun* tag);
-// The movement cost stored for a marked cell other than the squad's own; -1 otherwise.
+// The energy the last range spends to reach a cell where the squad can stop; -1 for the squad's own cell and for
+// any other cell.
 int32_t GetMoveCostAt(rask::mt::TagDun* tag, int32_t x, int32_t y);

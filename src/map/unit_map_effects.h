@@ -13,5 +13,3 @@ void PhaseStart(int32_t side);
 void UpdateUnitMapEffects();
 // Moves the squad along a route to the cell at a speed, the camera following it when asked.
 void StartUnitMove(rask::mt::TagDun* tag, int32_t x, int32_t y, int32_t speed, int32_t followCamera);
-// Shows the squad's movement range on the range highlight.
-void ShowMoveRangeHighlight(rask::mt::TagDun* tag);

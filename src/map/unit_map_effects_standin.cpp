@@ -1,6 +1,6 @@
 // Stand-in: the phase start gives every squad of the side's groups one action (sides 0..3 for the player and ally
 // phases, 4 and up for the enemy phase), a squad's map effect sequence ends at once (its step goes back to 0), a route
-// move lands at once, and the movement range shows nothing.
+// move lands at once.
 #include "map/unit_map_effects.h"
 
 #include "data/squads/tag_registry.h"
@@ -28,5 +28,3 @@ void StartUnitMove(rask::mt::TagDun* tag, int32_t x, int32_t y, int32_t, int32_t
     tag->SetMapXY(static_cast<int16_t>(x), static_cast<int16_t>(y));
     MarkUnitGridOutOfDate();
 }
-
-void ShowMoveRangeHighlight(rask::mt::TagDun*) {}

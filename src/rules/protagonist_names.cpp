@@ -19,11 +19,6 @@ namespace {
 // While the current scenario is of this kind the protagonist has no level or name to show.
 constexpr int kScenarioKindWithoutProtagonist = 6;
 
-const ProtagonistNameRecord& SelectedNameRecord() {
-    const GameProgress& progress = GetGameProgress();
-    return progress.protagonists[progress.protagonistKey == 1 ? 1 : 0];
-}
-
 bool IsProtagonistPilotId(int32_t pilotId) {
     return std::ranges::find(kProtagonistPilotsA, pilotId) != kProtagonistPilotsA.end() ||
            std::ranges::find(kProtagonistPilotsB, pilotId) != kProtagonistPilotsB.end();
@@ -70,7 +65,7 @@ void BindNames(std::span<const int32_t> pilotIds, const ProtagonistNameRecord& s
 }  // namespace
 
 void NamePlaceholderTable::Build() {
-    const ProtagonistNameRecord& stored = SelectedNameRecord();
+    const ProtagonistNameRecord& stored = GetSelectedProtagonistNameRecord();
     const GameProgress& progress = GetGameProgress();
     const DataModelState& state = GetDataModelState();
     ComposeNameToBuffer(stored.flag, stored.secondText, stored.thirdText, fullName,
@@ -111,7 +106,7 @@ void ApplyProtagonistNames() {
     TerminateStoredNames(progress);
     BindNames(kProtagonistPilotsA, progress.protagonists[1]);
     BindNames(kProtagonistPilotsB, progress.protagonists[0]);
-    ApplyProtagonistProfile(SelectedNameRecord());
+    ApplyProtagonistProfile(GetSelectedProtagonistNameRecord());
 }
 
 int32_t GetProtagonistLevel() {
@@ -127,4 +122,4 @@ int32_t GetProtagonistLevel() {
     return 0;
 }
 
-const char* GetProtagonistName() { return ProtagonistHidden() ? "" : SelectedNameRecord().name; }
+const char* GetProtagonistName() { return ProtagonistHidden() ? "" : GetSelectedProtagonistNameRecord().name; }

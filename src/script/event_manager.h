@@ -79,12 +79,3 @@ uint8_t WaitCameraThenCountdown();
 uint8_t WaitTagsThenCountdown();
 void SetViewRestoreCountdown();
 void SetViewSaveCountdown();
-
-// Releases the objects of the event layer's 32 object tables.
-void ReleaseScriptObjectPools();
-void ResetEventStartState();
-void ClearEventQueryPointer();
-// Clears the eight continuation slots of the game-control script commands.
-void ResetGameControlContinuations();
-// Releases one presentation object of the event layer.
-void ReleaseEventLayerObject();

@@ -6,5 +6,7 @@ void SyncPlaythroughFlag();
 // Reset the 50 event entries: flags only (restart for the next playthrough), or flags and names (new game).
 void ResetEventEntryFlags();
 void ResetEventEntryNames();
-// 1 when every entry of the event layer's check list passes, else 0.
+// The scenarios of the story, one cleared bit each (progress bits 0 .. 130).
+inline constexpr int kScenarioNodeCount = 131;
+// 1 when every scenario's cleared bit is set, else 0 (the check behind the progress data's all-cleared latch).
 int CheckProgressFollowUp();

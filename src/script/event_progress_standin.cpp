@@ -1,4 +1,4 @@
-// Stand-in: no event layer yet. Its flag byte reads 0 and its check list has nothing that passes.
+// Stand-in: no event layer yet. Its flag byte reads 0 and it has no event entries.
 #include "script/event_progress.h"
 
 #include "app/progress/game_progress.h"
@@ -6,4 +6,3 @@
 void SyncPlaythroughFlag() { GameFlagClear(0); }
 void ResetEventEntryFlags() {}
 void ResetEventEntryNames() {}
-int CheckProgressFollowUp() { return 0; }

@@ -29,7 +29,9 @@ void ResetEventState(int resetMode) {
 }
 void MarkActionEndInStage() { ++g_eventViewCalls.actionEndMarks; }
 void ClearPhaseViewValue() { ++g_eventViewCalls.phaseClears; }
-void ClearTagControlSlots() { ++g_eventViewCalls.tagControlClears; }
+void ReleaseTagCtrlSlot(int slot) {
+    if (slot == kTagCtrlAllSlots) ++g_eventViewCalls.tagControlClears;
+}
 void RebuildPlayerSideForStage() { ++g_eventViewCalls.playerSideRebuilds; }
 bool IsMapCameraBusy() { return g_standInCameraBusy; }
 bool IsAnyTagMoving() { return g_standInTagsMoving; }

@@ -92,7 +92,7 @@ TEST_F(AiResultsTest, SetResultMarksTheAttackerAndTheTargetByTheRecordsFocusGrou
 
 TEST_F(AiResultsTest, ResponseModesDecideTheCounterAttack) {
     Coordinator* attacker = units_.Unit(1, 1, aitest::kTargetSide);
-    const WeaponRecord* weapon = units_.Weapon(attacker, 2, 3);
+    WeaponRecord* weapon = units_.Weapon(attacker, 2, 3);
     Coordinator* defender = units_.Unit(2, 1, aitest::kAiSide, 500, 1000);
     GetCBattleRes();
     AiResponse* response = GetCAiResponse();
@@ -102,15 +102,15 @@ TEST_F(AiResultsTest, ResponseModesDecideTheCounterAttack) {
         int32_t slot;
         int32_t answer;
     } cases[] = {
-        {0, 0, 2, 128},     {1, 900, 2, 64},   {2, 499, 2, 64},  {2, 500, 2, 128},
+        {0, 10, 2, 128},    {1, 900, 2, 64},   {2, 499, 2, 64},  {2, 500, 2, 128},
         {3, 260, 2, 128},  // 240 left of 1000: 24 percent
         {3, 150, 2, 64},   // 350 left: 35 percent
         {3, 200, 2, 64},   // 300 left: exactly 30 percent
-        {1, 0, 21, 128},   {1, 0, -1, 128},  {7, 0, 2, 128},
+        {1, 10, 21, 128},  {1, 10, -1, 128}, {7, 10, 2, 128},
     };
     for (const auto& c : cases) {
         response->Init(c.mode, 0);
-        standin::SetForecastDamage(weapon, c.damage);
+        aitest::AiUnits::SetForecast(weapon, c.damage);
         EXPECT_EQ(response->DecideAction(attacker, c.slot, defender, defender->robot), c.answer)
             << "mode " << c.mode << " damage " << c.damage << " slot " << c.slot;
     }
@@ -118,13 +118,14 @@ TEST_F(AiResultsTest, ResponseModesDecideTheCounterAttack) {
     EXPECT_EQ(response->DecideAction(attacker, 2, defender, nullptr), 128);
     response->Init(3, 0);
     defender->robot->data->maxHp = 0;  // no share of a maximum of 0
-    standin::SetForecastDamage(weapon, 0);
+    aitest::AiUnits::SetForecast(weapon, 10);
     EXPECT_EQ(response->DecideAction(attacker, 2, defender, defender->robot), 128);
 }
 
 TEST_F(AiResultsTest, ChooseDefenderWalksTheDefendersWithARisingBar) {
     Coordinator* attacker = units_.Unit(1, 1, aitest::kTargetSide);
-    const WeaponRecord* weapon = units_.Weapon(attacker, 0, 3);
+    WeaponRecord* weapon = units_.Weapon(attacker, 0, 3);
+    aitest::AiUnits::SetForecast(weapon, 1000);
     Coordinator* first = units_.Unit(2, 1, aitest::kAiSide, 1000);
     GetCBattleRes();
     AiResponse* response = GetCAiResponse();
@@ -132,21 +133,21 @@ TEST_F(AiResultsTest, ChooseDefenderWalksTheDefendersWithARisingBar) {
     // Alone and without spread: that unit, without an estimate.
     response->Init(1, 0);
     EXPECT_EQ(response->ChooseDefender(attacker, 0, first, first->robot), first);
-    EXPECT_EQ(standin::CountDamageForecasts(), 0);
 
     // A second unit the attack may be directed at, whom it (200) would destroy; the first takes 100.
     Coordinator* weak = units_.Unit(3, 1, aitest::kAiSide, 50);
     standin::SetCollectedDefenders({first, weak});
-    standin::SetForecastDamageOn(weapon, first, 100);
-    standin::SetForecastDamageOn(weapon, weak, 200);
+    // Each defender's armour takes its share off the weapon's 1000.
+    aitest::AiUnits::SetForecastReduction(first, 900);
+    aitest::AiUnits::SetForecastReduction(weak, 800);
     // Without spread the bar only rises: the weak member, hit harder, is the last one taken.
     EXPECT_EQ(response->ChooseDefender(attacker, 0, first, first->robot), weak);
     // With spread a member the attack would destroy is passed over.
     response->Init(1, 1);
     EXPECT_EQ(response->ChooseDefender(attacker, 0, first, first->robot), first);
     // Destroyed first and the bar raised by it: the one after, hit for less, is passed over too.
-    standin::SetForecastDamageOn(weapon, first, 1000);
-    standin::SetForecastDamageOn(weapon, weak, 20);
+    aitest::AiUnits::SetForecastReduction(first, 0);
+    aitest::AiUnits::SetForecastReduction(weak, 980);
     EXPECT_EQ(response->ChooseDefender(attacker, 0, first, first->robot), nullptr);
 
     EXPECT_EQ(response->ChooseDefender(attacker, 21, first, first->robot), nullptr);

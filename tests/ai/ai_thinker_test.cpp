@@ -216,8 +216,8 @@ TEST_F(AiThinkerTest, TheDecisionAttacksWithTheWeaponTheAiModePicksOrFinishesOut
     WeaponRecord* strong = units_.Weapon(unit, 0, 3);
     WeaponRecord* ailing = units_.Weapon(unit, 1, 3);
     ailing->ailmentKind = 3;
-    standin::SetForecastDamage(strong, 800);
-    standin::SetForecastDamage(ailing, 100);
+    aitest::AiUnits::SetForecast(strong, 800);
+    aitest::AiUnits::SetForecast(ailing, 100);
     Coordinator* target = units_.Unit(3, 1, aitest::kTargetSide);
     record_.bytes[rask::mt::AiThinkData::kAiMode] = 2;  // an ailment weapon first
     record_.bytes[rask::mt::AiThinkData::kFocusGroup] = 6;

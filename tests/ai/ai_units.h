@@ -8,7 +8,6 @@
 #include "ai/ai_work.h"
 #include "ai/move_range_standin.h"
 #include "ai/path_search_standin.h"
-#include "battle/battle_forecast_standin.h"
 #include "data/ai/collect_defenders_standin.h"
 #include "data/coordinator.h"
 #include "data/onmap/unit_list_on_map.h"
@@ -38,7 +37,6 @@ public:
     ~AiUnits() {
         AiShutdown();
         ResetAiWork();
-        standin::ResetBattleForecasts();
         standin::SetCollectedDefenders({});
         standin::ClearPathResultCell();
         standin::ClearPlannedMoveCell();
@@ -77,6 +75,17 @@ public:
         unit->robot->weapons->gauges[slot] = &gauge_;
         return &weapon;
     }
+    // The battle forecast of a weapon: a unit's pilot has stat 1 at 100 and Will 100, so a weapon of rank 1 on every
+    // terrain forecasts (100 + 100) x power / 200 = its power (at least 10) against a unit without armour.
+    static void SetForecast(WeaponRecord* weapon, int32_t damage) {
+        weapon->basePower = static_cast<uint16_t>(damage);
+        for (uint8_t& rank : weapon->terrainRanks) rank = 1;
+    }
+    // The defender's armour that takes `reduction` off every forecast against it (Will 100: armour x 100 / 200).
+    static void SetForecastReduction(vela::mt::Coordinator* defender, int32_t reduction) {
+        defender->robot->data->armour = static_cast<int16_t>(2 * reduction);
+    }
+
     // The pilot's action passes the exemption: the second action of two.
     static void MakeExempt(vela::mt::Coordinator* unit) {
         unit->pilot->data->definitionSkills[0].id = 12;
@@ -97,6 +106,8 @@ private:
         PilotDefinition& pilotDefinition = pilotDefinitions_.emplace_back();
         pilotDefinition.pilotId = static_cast<int32_t>(0x80100000u + pilotDefinitions_.size());
         PilotData& pilotData = pilotData_.emplace_back();
+        pilotData.stats[0] = 100;  // stat 1 (see SetForecast)
+        pilotData.will = 100;
         PilotObject& pilot = pilots_.emplace_back(PilotObject{&pilotDefinition, &pilotData});
         RobotGroupRecord& record = records_.emplace_back();
         record.stateWord = 0x8;

@@ -8,6 +8,7 @@
 #include "data/ai/ai_bridge.h"
 #include "data/ai/ai_think_data.h"
 #include "data/ai/ai_weapon_list.h"
+#include "rules/spirits/spirit_slots.h"
 
 #include "ai_units.h"
 
@@ -61,6 +62,9 @@ protected:
         list_->GetValue(i, mark);
         return mark;
     }
+    static void Forecast(WeaponRecord* weapon, int32_t damage) { aitest::AiUnits::SetForecast(weapon, damage); }
+    // A score no simulation gives: it stays in the attack context while nothing is simulated.
+    static constexpr int32_t kUnsimulated = -7;
     int32_t Score(int32_t i) const {
         int32_t score = -1;
         list_->GetSecondaryValue(i, score);
@@ -107,18 +111,18 @@ TEST_F(WeaponChoiceTest, DestroyCriteriaTakeTheWeakestThatDestroysOrTheStrongest
     WeaponRecord* strong = Weapon(1, 1500, kFlagBit0);
     WeaponRecord* special = Weapon(2, 1200, kSpecialFlag);
     WeaponRecord* bigSpecial = Weapon(3, 1800, kSpecialFlag);
-    standin::SetForecastDamage(weak, 999);
-    standin::SetForecastDamage(strong, 1000);  // the target's HP
-    standin::SetForecastDamage(special, 1000);
+    Forecast(weak, 999);
+    Forecast(strong, 1000);  // the target's HP
+    Forecast(special, 1000);
 
     // The weakest flag-bit-0 weapon that destroys the target (the special weapons have no flag bit 0).
     FillForTarget();
     EXPECT_EQ(FirstThatCanDestroy(target_, list_), strong);
-    standin::SetForecastDamage(weak, 1000);
+    Forecast(weak, 1000);
     FillForTarget();
     EXPECT_EQ(FirstThatCanDestroy(target_, list_), weak);
-    standin::SetForecastDamage(weak, 10);
-    standin::SetForecastDamage(strong, 10);
+    Forecast(weak, 10);
+    Forecast(strong, 11);
     FillForTarget();
     EXPECT_EQ(FirstThatCanDestroy(target_, list_), nullptr);
     FillForTarget();
@@ -128,13 +132,12 @@ TEST_F(WeaponChoiceTest, DestroyCriteriaTakeTheWeakestThatDestroysOrTheStrongest
     // Without flag-bit-0 weapons, among the special weapons: the stronger of the two that destroy the target, the
     // one that does, none.
     weak->attributes = strong->attributes = 0;
-    standin::SetForecastDamage(bigSpecial, 1000);
-    FillForTarget();
+    FillForTarget();  // the big special weapon forecasts its power, 1800
     EXPECT_EQ(DestroyOrBestSpecial(target_, list_), bigSpecial);
-    standin::SetForecastDamage(bigSpecial, 999);
+    Forecast(bigSpecial, 999);
     FillForTarget();
     EXPECT_EQ(DestroyOrBestSpecial(target_, list_), special);
-    standin::SetForecastDamage(special, 0);
+    Forecast(special, 10);
     FillForTarget();
     EXPECT_EQ(DestroyOrBestSpecial(target_, list_), nullptr);
     // BestSpecial still names the strongest special weapon.
@@ -147,8 +150,8 @@ TEST_F(WeaponChoiceTest, FlagPicksPassUnlessEveryRequestedTestIsMet) {
     WeaponRecord* ailing = Weapon(0, 1000, 0, 3);
     WeaponRecord* ailingHard = Weapon(1, 1000, 0, 5);
     Weapon(2, 1000);
-    standin::SetForecastDamage(ailing, 100);
-    standin::SetForecastDamage(ailingHard, 300);
+    Forecast(ailing, 100);
+    Forecast(ailingHard, 300);
 
     // No weapon with flag bit 0: flags 6 find ailments but no flag and pass with every mark cleared; 4 and 8 alone
     // pass; 2 and 10 take the harder-hitting of the two ailment weapons.
@@ -164,10 +167,10 @@ TEST_F(WeaponChoiceTest, FlagPicksPassUnlessEveryRequestedTestIsMet) {
 
     // One weapon passes both tests of flags 6: it is chosen without a simulation.
     ailing->attributes = kFlagBit0;
-    standin::ResetBattleForecasts();
     FillForTarget();
+    GetCBattleRes()->score = kUnsimulated;
     EXPECT_EQ(PickWeaponByFlags(target_, list_, 6), ailing);
-    EXPECT_EQ(standin::CountDamageForecasts(), 0);
+    EXPECT_EQ(GetCBattleRes()->score, kUnsimulated);
 }
 
 TEST_F(WeaponChoiceTest, RankingBySimulationCachesScoresAndKeepsSlotOrderOnTies) {
@@ -176,10 +179,15 @@ TEST_F(WeaponChoiceTest, RankingBySimulationCachesScoresAndKeepsSlotOrderOnTies)
     WeaponRecord* tied = Weapon(2, 1000);
     WeaponRecord* tiedToo = Weapon(3, 1000);
     WeaponRecord* shortRange = Weapon(4, 1000, 0, 0, 1);  // cannot reach the target 2 cells away
-    standin::SetForecastDamage(first, 100);
-    standin::SetForecastDamage(tied, 300);
-    standin::SetForecastDamage(tiedToo, 300);
-    standin::SetForecastDamage(shortRange, 900);
+    // The target's crew has spirits 5 and 4: every forecast is divided by 4 and then by 8, so the least raw damage
+    // (10) forecasts 0.
+    SetSpiritFlag(target_->pilot, 5);
+    SetSpiritFlag(target_->pilot, 4);
+    Forecast(first, 100 * 32);
+    Forecast(harmless, 10);
+    Forecast(tied, 300 * 32);
+    Forecast(tiedToo, 300 * 32);
+    Forecast(shortRange, 900 * 32);
 
     ASSERT_TRUE(FillAllUsableWeapons(unit_, list_, unit_->robot));
     ASSERT_EQ(list_->GetCount(), 5);
@@ -187,12 +195,15 @@ TEST_F(WeaponChoiceTest, RankingBySimulationCachesScoresAndKeepsSlotOrderOnTies)
     // The tie keeps the lower slot first; a damage of 0 scores 1; out of reach stays unsimulated at 0.
     EXPECT_EQ(Listed(), (std::vector<const WeaponRecord*>{tied, tiedToo, first, harmless, shortRange}));
     EXPECT_EQ(Score(0), 300);
+    EXPECT_EQ(Score(1), 300);
+    EXPECT_EQ(Score(2), 100);
     EXPECT_EQ(Score(3), 1);
     EXPECT_EQ(Score(4), 0);
-    EXPECT_EQ(standin::CountDamageForecasts(), 4);
-    // Scored entries are not simulated again.
+    // Scored entries are not simulated again: a stronger forecast now leaves their scores as they were.
+    Forecast(first, 900 * 32);
     EXPECT_EQ(RankWeaponsBySimulation(target_, list_, 5), 2);
-    EXPECT_EQ(standin::CountDamageForecasts(), 4);
+    EXPECT_EQ(Listed(), (std::vector<const WeaponRecord*>{tied, tiedToo, first, harmless, shortRange}));
+    EXPECT_EQ(Score(2), 100);
 
     // Only the weapon out of reach: no score, nothing chosen.
     list_->Truncate(0);
@@ -208,9 +219,9 @@ TEST_F(WeaponChoiceTest, TheAiModePicksTheWeapon) {
     WeaponRecord* strong = Weapon(0, 1500);
     WeaponRecord* ailing = Weapon(1, 800, 0, 3);
     WeaponRecord* flagged = Weapon(2, 900, kFlagBit0);
-    standin::SetForecastDamage(strong, 700);
-    standin::SetForecastDamage(ailing, 100);
-    standin::SetForecastDamage(flagged, 200);
+    Forecast(strong, 700);
+    Forecast(ailing, 100);
+    Forecast(flagged, 200);
     const struct {
         uint8_t mode;
         int32_t criteria;
@@ -252,8 +263,9 @@ TEST_F(WeaponChoiceTest, TheAiModePicksTheWeapon) {
 TEST_F(WeaponChoiceTest, OneCandidateIsChosenWithoutSimulation) {
     WeaponRecord* only = Weapon(0, 1000);
     Weapon(1, 1000, 0, 0, 1);  // out of reach: not a candidate
+    GetCBattleRes()->score = kUnsimulated;
     EXPECT_EQ(ChooseWeaponAgainst(target_), only);
-    EXPECT_EQ(standin::CountDamageForecasts(), 0);
+    EXPECT_EQ(GetCBattleRes()->score, kUnsimulated);
 }
 
 TEST_F(WeaponChoiceTest, CanDestroyComparesTheEstimateWithTheHp) {
@@ -265,12 +277,12 @@ TEST_F(WeaponChoiceTest, CanDestroyComparesTheEstimateWithTheHp) {
         bool destroys;
     } cases[] = {{999, false}, {1000, true}, {1500, true}};
     for (const auto& c : cases) {
-        standin::SetForecastDamage(weapon, c.damage);
+        Forecast(weapon, c.damage);
         EXPECT_EQ(battle->CanDestroy(target_, weapon), c.destroys) << c.damage;
         EXPECT_EQ(battle->score, c.damage);
     }
-    // A robot without runtime data counts as HP -1: destroyed even by nothing.
-    standin::SetForecastDamage(weapon, 0);
+    // A robot without runtime data counts as HP -1: destroyed even by the least damage.
+    Forecast(weapon, 10);
     RobotData* data = target_->robot->data;
     target_->robot->data = nullptr;
     EXPECT_TRUE(battle->CanDestroy(target_, weapon));
@@ -278,7 +290,7 @@ TEST_F(WeaponChoiceTest, CanDestroyComparesTheEstimateWithTheHp) {
     EXPECT_FALSE(battle->CanDestroy(target_, nullptr));
 
     // Simulate with an unset weapon answers 0 and keeps the last score.
-    standin::SetForecastDamage(weapon, 400);
+    Forecast(weapon, 400);
     battle->Set(unit_, unit_->robot, weapon, target_, target_->robot);
     EXPECT_EQ(battle->Simulate(), 400);
     battle->weapon = nullptr;
@@ -288,7 +300,7 @@ TEST_F(WeaponChoiceTest, CanDestroyComparesTheEstimateWithTheHp) {
     battle->Reset();
     battle->target = target_;
     battle->score = 77;
-    standin::SetForecastDamage(weapon, 5000);
+    Forecast(weapon, 5000);
     EXPECT_FALSE(battle->CanDestroy(target_, weapon));
     EXPECT_EQ(battle->score, 77);
     EXPECT_EQ(CBattleRes::SimulateWith(unit_, unit_->robot, weapon, target_, target_->robot), 5000);
@@ -325,13 +337,15 @@ TEST_F(WeaponChoiceTest, AnAttackedUnitCounterAttacksWithTheWeaponTheResponseCri
     WeaponRecord* weakFlagged = Weapon(1, 900, kFlagBit0);
     Weapon(2, 1500, kFlagBit0);
 
-    // Nothing destroys the attacker: the strongest flag-bit-0 weapon (not the stronger plain one).
+    // Nothing destroys the attacker (HP 1000, whose armour takes 1001 off every forecast): the strongest flag-bit-0
+    // weapon (not the stronger plain one).
+    aitest::AiUnits::SetForecastReduction(target_, 1001);
     mt::AiChooseResponse(target_->owner, 0, unit_->owner, unit_->robot);
     EXPECT_EQ(mt::GetAiDecision().responseCode, 2);
     EXPECT_EQ(mt::GetAiDecision().responseTarget, unit_->owner);
 
-    // A flagged weapon that destroys the attacker (HP 1000): the weakest such.
-    standin::SetForecastDamage(weakFlagged, 1000);
+    // A flagged weapon that destroys the attacker: the weakest such.
+    Forecast(weakFlagged, 2001);
     mt::AiChooseResponse(target_->owner, 0, unit_->owner, unit_->robot);
     EXPECT_EQ(mt::GetAiDecision().responseCode, 1);
 }

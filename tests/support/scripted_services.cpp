@@ -26,7 +26,6 @@
 #include "script/event_manager.h"
 #include "script/event_view_standin.h"
 #include "script/stage_package.h"
-#include "script/text_draw_standin.h"
 #include "app/files/file_loader.h"
 #include "ui/dialogs/general_dialog.h"
 
@@ -186,7 +185,6 @@ void ResetMainSequenceWorld() {
     DestroyEventManager();
     DestroyStagePackages();
     standin::ResetEventViewStandIn();
-    standin::ResetTextDrawStandIn();
     ResetGeneralDialogs();
     GetInputManager().triggered = 0;
     GetInputManager().repeated = 0;

@@ -17,6 +17,7 @@
 #include "script/add_on_lists.h"
 #include "script/bonus_scenario.h"
 #include "script/event_manager.h"
+#include "script/events/event_layer_state.h"
 #include "script/lua/event_skip.h"
 #include "script/lua_host.h"
 #include "script/preloaded_scripts.h"

@@ -79,6 +79,7 @@ void SelectLanguageByName(std::string_view name) {
 void StoreAppliedLanguage(int index) { g_appliedLanguage = static_cast<uint8_t>(index); }
 int GetAppliedLanguage() { return g_appliedLanguage; }
 int GetLanguageIndex() { return GetSystemProgress().language; }
+bool IsJapaneseLanguage() { return GetLanguageIndex() == 0; }
 const char* GetLanguageCode() { return kLanguageCodes[LanguageSlot()]; }
 const char* GetLanguagePackCode() { return kLanguagePackCodes[LanguageSlot()]; }
 

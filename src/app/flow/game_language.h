@@ -16,6 +16,8 @@ void SelectLanguageByName(std::string_view name);
 void StoreAppliedLanguage(int index);
 int GetAppliedLanguage();
 int GetLanguageIndex();
+// True while the current language is Japanese (index 0).
+bool IsJapaneseLanguage();
 // "JP", "EN", "HG", "TW", "HK" by the current language (a value outside 0..4 counts as 0).
 const char* GetLanguageCode();
 // "JP", "EN", "HG", "CN", "CN".

@@ -8,7 +8,7 @@
 #include "script/bonus_scenario.h"
 #include "script/event_manager.h"
 #include "script/stage_start.h"
-#include "script/text_draw.h"
+#include "script/events/virtual_text.h"
 #include "base/text_utils.h"
 #include "draw2d/text/text_style_presets.h"
 
@@ -48,10 +48,10 @@ void RunRetryScreen() {
     char wide[128];
     char line[192];
     std::snprintf(line, sizeof line, "ステージ%s", ToFullWidth(CurrentScenarioName(name), wide, sizeof wide));
-    DrawTextAt720p(line, 640.0f, 296.0f, 1.0f, kRetryTextColor, 0);
-    DrawTextAt720p("未実装のステージです", 640.0f, 328.0f, 1.0f, kRetryTextColor, 0);
-    DrawTextAt720p("○：読み込みをリトライ", 640.0f, 392.0f, 1.0f, kRetryTextColor, 0);
-    DrawTextAt720p("×：タイトルに戻る　　", 640.0f, 424.0f, 1.0f, kRetryTextColor, 0);
+    DrawVirtualTextCentered(line, 640.0f, 296.0f, 1.0f, kRetryTextColor, 0);
+    DrawVirtualTextCentered("未実装のステージです", 640.0f, 328.0f, 1.0f, kRetryTextColor, 0);
+    DrawVirtualTextCentered("○：読み込みをリトライ", 640.0f, 392.0f, 1.0f, kRetryTextColor, 0);
+    DrawVirtualTextCentered("×：タイトルに戻る　　", 640.0f, 424.0f, 1.0f, kRetryTextColor, 0);
 
     const MainSequenceServices& services = GetMainSequenceServices();
     if (services.isTriggered(kActionBitOk)) {

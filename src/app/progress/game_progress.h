@@ -194,6 +194,10 @@ inline constexpr int32_t kProtagonistFallbackRobotId = static_cast<int32_t>(0xC8
 // The system text written into the affiliation name when a protagonist is chosen.
 inline constexpr const char* kDefaultAffiliationKey = "TBT_BELONG_NAME_DEFAULT";
 
+// 1 when the first protagonist was chosen (the variant byte is 1), else 0.
+int32_t IsFirstProtagonist();
+// The stored name record of the chosen protagonist (key 1 the second record, any other key the first).
+const ProtagonistNameRecord& GetSelectedProtagonistNameRecord();
 // For keys 1 and 0: the pilot's name record copied from the master data, its texts owned by the table.
 void InitProtagonistRecords();
 // The key's row, or null when the table has none.

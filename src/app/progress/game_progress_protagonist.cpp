@@ -81,6 +81,13 @@ void InitProtagonistRecords() {
     }
 }
 
+int32_t IsFirstProtagonist() { return GetGameProgress().protagonistVariant == 1 ? 1 : 0; }
+
+const ProtagonistNameRecord& GetSelectedProtagonistNameRecord() {
+    const GameProgress& progress = GetGameProgress();
+    return progress.protagonists[progress.protagonistKey == 1 ? 1 : 0];
+}
+
 void SelectProtagonist(int key, GameProgress* record) {
     GameProgress& g = record != nullptr ? *record : GetGameProgress();
     const ProtagonistRow* row = FindProtagonistRow(key);

@@ -208,6 +208,12 @@ const char* CommandValueText(const ScriptCommandRecord& record, int n) {
     return values[n - 2].text;
 }
 
+int32_t CommandValueInt(const ScriptCommandRecord& record, int n) {
+    if (n < 2 || n > 4 || (record.textValues & (1u << (n - 2))) != 0) return 0;
+    const ScriptCommandValue values[] = {record.value2, record.value3, record.value4};
+    return static_cast<int32_t>(values[n - 2].number);
+}
+
 int32_t CountMessageCommands(const ScriptCommandRecord* commands) {
     if (commands == nullptr) return 0;
     int32_t count = 0;

@@ -45,6 +45,9 @@ static_assert(sizeof(ScriptCommandRecord) == 64);
 
 // The text of value n (2..4) of a record; null when that value is a number (a number is never read as an address).
 const char* CommandValueText(const ScriptCommandRecord& record, int n);
+// The low 32 bits of value n (2..4) as the commands read their integer arguments; 0 when the value is a text (an
+// address is never read as a number) or n is outside 2..4.
+int32_t CommandValueInt(const ScriptCommandRecord& record, int n);
 
 inline constexpr int64_t kScriptCommandEnd = 126;
 

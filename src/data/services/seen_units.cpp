@@ -22,3 +22,8 @@ void MarkEntriesSeen(std::span<const int32_t> entries) {
 }
 
 void MarkUnitSeen(const vela::mt::Coordinator* unit) { MarkCharacterSeenInEncyclopedia(unit); }
+
+bool RegisterMetPerson(int32_t personId) {
+    if (personId == -1) return false;
+    return IsPilotSeen(personId) || MarkPilotSeenInEncyclopedia(personId);
+}

@@ -17,3 +17,6 @@ bool IsEntrySeenOrAll(int32_t n);
 void MarkEntriesSeen(std::span<const int32_t> entries);
 // Marks the unit's pilot seen.
 void MarkUnitSeen(const vela::mt::Coordinator* unit);
+// A person met in a message (a pilot id from a person code): true when already seen, else whether marking it seen
+// worked; -1 gives false.
+bool RegisterMetPerson(int32_t personId);

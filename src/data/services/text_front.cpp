@@ -26,6 +26,10 @@ void MtSetTextPosition(float x, float y) {
 
 void MtDrawText(const char* text, float depth) { DrawTextWithFlags(text, Front().x, Front().y, depth, kAlignLeft); }
 
+void DrawTextAtCurrentPosition(const char* text, int32_t alignment) {
+    DrawTextWithFlags(text, Front().x, Front().y, 0.0f, alignment);
+}
+
 void MtDrawTextEx(const char* text, float depth, int32_t) { MtDrawText(text, depth); }
 
 void MtSetTextColor(uint32_t color) { SetTextColor(color); }

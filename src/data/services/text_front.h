@@ -8,7 +8,9 @@
 void MtSetTextPosition(float x, float y);
 // Draws the text left-aligned at the stored position with the depth.
 void MtDrawText(const char* text, float depth);
-// The same; the last argument is not used.
+// Draws the text at the stored position with the alignment, in front (depth 0).
+void DrawTextAtCurrentPosition(const char* text, int32_t alignment);
+// The same as MtDrawText; the last argument is not used.
 void MtDrawTextEx(const char* text, float depth, int32_t unused);
 
 void MtSetTextColor(uint32_t color);

@@ -104,7 +104,7 @@ struct BillboardPoint {
 BillboardPoint ProjectBillboardPoint(float bx, float by, float bz);
 
 // Sprite passes 0..2 (the map's unit sprites use pass 1): each caches its camera-facing turn and scale, rebuilt when
-// the scale changes. SetSpriteMatrix places the cached turn and scale at the point pushed towards the camera and sets
+// the scale or the camera yaw changes. SetSpriteMatrix places the cached turn and scale at the point pushed towards the camera and sets
 // the billboard matrix; building the frame's matrix on the way keeps the caches.
 void SetSpritePassScale(int32_t pass, float scale);
 void SetSpriteMatrix(int32_t pass, float x, float y, float z, float push);

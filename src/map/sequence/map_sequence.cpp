@@ -27,6 +27,7 @@
 #include "map/map_phase.h"
 #include "map/map_phase_context.h"
 #include "map/map_weapon_attack.h"
+#include "map/movement_layer.h"
 #include "map/sequence/computer_turns.h"
 #include "map/sequence/map_effect_layer.h"
 #include "map/unit_map_effects.h"
@@ -169,7 +170,7 @@ void AwaitPlan() {
     if (mt::AiStepSquad(sequence.actingTag) == 0) return;
     const AiUnitPlan plan = ReadAiUnitPlan();
     if (plan.moveDecided) {
-        ShowMoveRangeHighlight(sequence.actingTag);
+        ShowStoredMoveRange();
         sequence.moveDestination = {plan.destinationX, plan.destinationY};
         sequence.frameCounter = 8;
         GoToState(38);

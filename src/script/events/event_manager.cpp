@@ -12,7 +12,7 @@
 #include "script/lua/event_skip.h"
 #include "script/preloaded_scripts.h"
 #include "script/stage_package.h"
-#include "script/text_draw.h"
+#include "script/events/virtual_text.h"
 
 #include <lua.hpp>
 
@@ -172,7 +172,7 @@ bool TQEventMng::RunEventCheck() {
     if (armedKind_ == kEventCheckNone || running_ != 0 || MainState() == nullptr) return false;
     currentKind_ = armedKind_;
     armedKind_ = kEventCheckNone;
-    ClearTagControlSlots();
+    ReleaseTagCtrlSlot(kTagCtrlAllSlots);
     if (CallGlobal(EventCheckNames[currentKind_], nullptr) != kCallGlobalOk) {
         FailCheck();
         return false;

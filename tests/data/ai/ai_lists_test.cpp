@@ -5,7 +5,6 @@
 #include "ai/ai_flag_word.h"
 #include "ai/ai_src_data_manager.h"
 #include "ai/ai_work.h"
-#include "battle/battle_forecast_standin.h"
 #include "ai/path_search_standin.h"
 #include "data/ai/ai_think_data.h"
 #include "data/ai/ai_unit_list.h"
@@ -52,7 +51,6 @@ protected:
         CListUnit::DestroyInstance();
         CListWeapon::DestroyInstance();
         CAiSrcDataManager::DestroyInstance();
-        standin::ResetBattleForecasts();
         CBattleRes::DestroyInstance();
         standin::ClearPathResultCell();
         standin::SetReachingWeaponSlots(0);
@@ -389,7 +387,8 @@ TEST_F(AiWeaponListTest, KeepAffordableAfterMoveWeighsTheEnLeftAtTheDestination)
 
 TEST_F(AiWeaponListTest, EvaluatorsSortKeysAndCopies) {
     Coordinator* unit = Unit(0, 0);
-    for (int slot = 0; slot < 4; ++slot) Weapon(unit, slot, slot == 2 ? 0x2 : 0);
+    WeaponRecord* weapons[4] = {};
+    for (int slot = 0; slot < 4; ++slot) weapons[slot] = Weapon(unit, slot, slot == 2 ? 0x2 : 0);
     standin::SetReachingWeaponSlots(0xF);
     CListWeapon* list = CListWeapon::Instance();
     ASSERT_TRUE(list->FillAttackWeapons(unit, false));
@@ -401,11 +400,22 @@ TEST_F(AiWeaponListTest, EvaluatorsSortKeysAndCopies) {
     EXPECT_EQ(list->GetWeapon(0)->slotNumber, 2);
 
     // Simulated attacks on the target set in the attack context: only the weapon whose estimate reaches its HP (100)
-    // destroys it.
+    // destroys it. With stat 1 at 100 and Will 100 the pilot forecasts a weapon of rank 1 on every terrain at its
+    // power against a target without armour in the open.
+    PilotDefinition pilotDefinition{};
+    PilotData pilotData{};
+    pilotData.stats[0] = 100;
+    pilotData.will = 100;
+    PilotObject pilot{&pilotDefinition, &pilotData};
+    unit->pilot = &pilot;
+    for (WeaponRecord* weapon : weapons) {
+        weapon->basePower = 10;
+        for (uint8_t& rank : weapon->terrainRanks) rank = 1;
+    }
+    weapons[list->GetWeapon(3)->slotNumber]->basePower = 100;
+    weapons[list->GetWeapon(1)->slotNumber]->basePower = 99;
     Coordinator* target = Unit(1, 0, 100);
     GetCBattleRes()->target = target;
-    standin::SetForecastDamage(list->GetWeapon(3), 100);
-    standin::SetForecastDamage(list->GetWeapon(1), 99);
     EXPECT_EQ(list->EvaluateSortCount(6, false, unit, -1), 1);
     CListUnit* units = CListUnit::Instance();
     ASSERT_TRUE(units->SetSingle(unit));

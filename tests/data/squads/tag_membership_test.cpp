@@ -24,7 +24,6 @@
 #include "map/map_grid.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squad_queries.h"
-#include "map/map_layers_standin.h"
 #include "script/map_cell_bitmap.h"
 #include "script/map_cell_bitmap_standin.h"
 #include "unitdev/tag_action_notify_standin.h"
@@ -40,7 +39,6 @@ protected:
     void SetUp() override {
         BuildPlayerTags();
         ResetMapCellGrid(20, 20);
-        standin::ResetMapLayers();
         standin::ResetMapCellBitmap();
         standin::ResetTagActionNotes();
     }
@@ -353,7 +351,7 @@ TEST_F(TagMembershipTest, MoveStateLayersAndTheUnderLayer) {
     ASSERT_NE(tag, nullptr);
     tag->State().layer = 3;
     EXPECT_EQ(GetTagMoveState(tag), 3);
-    standin::SetCellKind2(2, 2, true);
+    GetMapGrid().At(2, 2)->terrainType = 8;  // space, a class-2 terrain
     const int32_t onKind2 = GetTagMoveState(tag);
     EXPECT_EQ(onKind2, (GetCellMoveValue(tag) & 3) != 2 ? 1 : 0);
     EXPECT_EQ(GetTagMoveState(nullptr), -1);

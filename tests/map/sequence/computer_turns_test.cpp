@@ -8,7 +8,6 @@
 #include "app/input/input_manager.h"
 #include "battle/battle_prep.h"
 #include "data/records/master_rows.h"
-#include "map/map_layers_standin.h"
 #include "map/map_loop.h"
 #include "map/sequence/computer_turns.h"
 #include "map/sequence/map_effect_layer.h"
@@ -100,7 +99,6 @@ TEST_F(ComputerTurnsTest, EnemyMoveTurboJumpsAndChangesTheLayerByTerrain) {
     GetInputManager().held = uint64_t{1} << kActionEnemyMoveTurbo;
     for (const Case& c : cases) {
         g_takeOff = TakeOff{};
-        standin::ResetMapLayers();
         rask::mt::TagDun* tag = Squad(4, c.fromX, 3, true);
         tag->State().layer = c.layer;
         MapSequenceContext& sequence = GetMapSequenceContext();

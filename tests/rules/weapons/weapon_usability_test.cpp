@@ -3,7 +3,8 @@
 #include <deque>
 #include <vector>
 
-#include "battle/battle_forecast_standin.h"
+#include "battle/battle_prep.h"
+#include "battle/formulas/attack_values_standin.h"
 #include "data/squads/tag_dun.h"
 #include "rules/ranges/range_cells.h"
 #include "rules/squads/squad_fixture.h"
@@ -23,11 +24,23 @@ protected:
     void SetUp() override {
         SquadWorld::SetUp();
         SetBlankParts();
-        standin::ResetBattleForecasts();
+        standin::ResetAttackValues();
     }
     void TearDown() override {
-        standin::ResetBattleForecasts();
+        standin::ResetAttackValues();
         SquadWorld::TearDown();
+    }
+
+    // Forecasts from a pilot with stat 1 at 100 and Will 100 against a defender in the open without armour: a
+    // weapon of rank 1 on every terrain forecasts (100 + 100) x power / 200 = its power, half of it in the support
+    // form (kinds 0 and 1).
+    static void ForecastFrom(Coordinator* unit) {
+        unit->pilot->data->stats[0] = 100;
+        unit->pilot->data->will = 100;
+    }
+    static void SetForecast(WeaponRecord& weapon, int32_t damage, int32_t kind) {
+        weapon.basePower = static_cast<uint16_t>(kind < 2 ? 2 * damage : damage);
+        for (uint8_t& rank : weapon.terrainRanks) rank = 1;
     }
 
     static uint32_t Reasons(TagDun* tag, int slot, int useKind, int firstSlot = -1, int moved = 0) {
@@ -158,13 +171,14 @@ TEST_F(WeaponUsabilityTest, CombinationWeaponNeedsItsFormationUnlessAnywhere) {
 TEST_F(WeaponUsabilityTest, ChooseBestWeapon) {
     Coordinator* unit = Make();
     unit->robot->data->en = 100;
+    ForecastFrom(unit);
     TagDun* tag = Place(unit, 0, 5, 5);
     Coordinator* enemy = Make();
     enemy->robot->data->hp = 1000;
     TagDun* target = Place(enemy, 4, 6, 5);
-    const WeaponRecord& weak = Arm(unit, 0, {.ammo = 10, .attributes = 0x1000});  // a counter weapon
-    const WeaponRecord& strong = Arm(unit, 1, {});                                // no cost: class 4
-    const WeaponRecord& strongest = Arm(unit, 2, {.ammo = 2});                      // two shots: class 1
+    WeaponRecord& weak = Arm(unit, 0, {.ammo = 10, .attributes = 0x1000});  // a counter weapon
+    WeaponRecord& strong = Arm(unit, 1, {});                                // no cost: class 4
+    WeaponRecord& strongest = Arm(unit, 2, {.ammo = 2});                      // two shots: class 1
     const WeaponStates states = {1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     struct Case {
         const char* name;
@@ -177,9 +191,9 @@ TEST_F(WeaponUsabilityTest, ChooseBestWeapon) {
         {"equal damage: the lower slot", 500, 500, 500, 0, 0},
     };
     for (const Case& c : cases) {
-        standin::SetForecastDamage(&weak, c.weak);
-        standin::SetForecastDamage(&strong, c.strong);
-        standin::SetForecastDamage(&strongest, c.strongest);
+        SetForecast(weak, c.weak, c.kind);
+        SetForecast(strong, c.strong, c.kind);
+        SetForecast(strongest, c.strongest, c.kind);
         int32_t damage = 0;
         EXPECT_EQ(ChooseBestWeapon(tag, unit, target, enemy, c.kind, states, &damage, nullptr, -1), c.slot) << c.name;
         EXPECT_EQ(damage, c.slot == 0 ? c.weak : c.slot == 1 ? c.strong : c.strongest) << c.name;
@@ -191,11 +205,11 @@ TEST_F(WeaponUsabilityTest, ChooseBestWeapon) {
     EXPECT_EQ(table[3].expectedDamage, -1);
     // Without a class-4 kill the weakest kill of class 3 comes first.
     unit->robot->weapons->weapons[1]->baseEnCost = 10;
-    standin::SetForecastDamage(&weak, 1000);
-    standin::SetForecastDamage(&strong, 1500);
+    SetForecast(weak, 1000, 0);
+    SetForecast(strong, 1500, 0);
     EXPECT_EQ(ChooseBestWeapon(tag, unit, target, enemy, 0, states, nullptr, nullptr, -1), 0);
     // A follow-up from the same two-shot slot has one use left there.
-    standin::SetForecastDamage(&strongest, 2000);
+    SetForecast(strongest, 2000, 1);
     ChooseBestWeapon(tag, unit, target, enemy, 1, states, nullptr, nullptr, 2);
     EXPECT_EQ(GetWeaponChoiceTable()[2].usesClass, 0);
 }
@@ -341,36 +355,74 @@ TEST_F(WeaponUsabilityTest, StandingOnAnotherSquadsLayer) {
 }
 
 TEST_F(WeaponUsabilityTest, SupportDefenderChoiceOverTwoForecasts) {
-    TagDun* attacker = Place(Make(), 4, 10, 13);
+    // Every pilot has stats 1..3 at 100, 4..6 at 0 and Will 100, no robot has armour, and the attacker's weapon of
+    // power 1000 has rank 1 on every terrain: its raw damage is 1000. A support defender defends (60 percent):
+    // 600 in the trial without criticals, 1250 x 60 / 100 = 750 in the trial with them.
+    auto ready = [](Coordinator* unit) {
+        constexpr int kSlot[6] = {0, 1, 4, 5, 2, 3};
+        for (int n = 0; n < 6; ++n) unit->pilot->data->stats[kSlot[n]] = n < 3 ? 100 : 0;
+        unit->pilot->data->will = 100;
+    };
+    Coordinator* striker = Make();
+    TagDun* attacker = Place(striker, 4, 10, 13);
+    WeaponRecord& weapon = Arm(striker, 0, {.power = 1000, .maxRange = 9});
+    for (uint8_t& rank : weapon.terrainRanks) rank = 1;
+    ready(striker);
     TagDun* defended = Place(Make(), 0, 10, 10);
+    ready(defended->Unit());
     std::vector<TagDun*> helpers;
     for (int16_t x : {9, 11, 13}) {
         Coordinator* helper = Make();
         GiveSkill(helper, 0, SkillLevelTable[static_cast<size_t>(FindFirstSkillRowOfGroup(4))].id);
         helper->pilot->data->supportDefenceCount = 1;
         helpers.push_back(Place(helper, 0, x, 10));
+        ready(helper);
+        helper->robot->data->maxHp = 9000;
     }
+    auto hp = [&](size_t i, int32_t value) { helpers[i]->Unit()->robot->data->hp = value; };
     std::array<SupportDefenderEntry, kSupportDefenders> candidates{};
     std::array<SupportDefenderOutcome, kSupportDefenders> forecasts{};
     int32_t choice = 0;
-    // Untouched without damage beats hit; the third helper is not adjacent.
-    standin::SetSupportDefenceForecast(helpers[0], 3, {false, true, 500, 0});
-    standin::SetSupportDefenceForecast(helpers[1], 2, {false, false, 0, 10});
+
+    // Untouched beats hit: the second helper's defensive skill (kind 7 at Will 130) always negates with its
+    // parts' skill term of 100. The third helper is not adjacent.
+    hp(0, 5000);
+    hp(1, 5000);
+    Coordinator* skilled = helpers[1]->Unit();
+    skilled->robot->data->subKindSummary = 7 << 3;
+    skilled->pilot->data->will = 130;
+    standin::SetPartSkillTerm(skilled, 100);
     EXPECT_EQ(ChooseSupportDefender(attacker, 0, 0, 0, defended, 0, candidates, forecasts, choice), 2);
     EXPECT_EQ(choice, 1);
     EXPECT_EQ(forecasts[0].outcome, 1);
-    EXPECT_EQ(forecasts[0].hpAfter, 500);
-    EXPECT_EQ(forecasts[1].enAfter, 90);
-    // Both take damage without being hit: the one left with more HP.
-    standin::SetSupportDefenceForecast(helpers[0], 3, {false, false, 300, 0});
-    standin::SetSupportDefenceForecast(helpers[1], 2, {false, false, 400, 0});
+    EXPECT_EQ(forecasts[0].damage, 1350);
+    EXPECT_EQ(forecasts[0].hpAfter, 3650);
+    EXPECT_EQ(forecasts[1].outcome, 0);
+    EXPECT_EQ(forecasts[1].damage, 0);
+    EXPECT_EQ(forecasts[1].enAfter, 100);
+    // The trials leave the simulation state empty.
+    EXPECT_EQ(GetSimulationBattlePrepState().Data().attacker.tag, nullptr);
+
+    // Both destroyed in the first trial (600 of 500 HP): none.
+    skilled->robot->data->subKindSummary = 0;
+    hp(0, 500);
+    hp(1, 500);
     ChooseSupportDefender(attacker, 0, 0, 0, defended, 0, candidates, forecasts, choice);
-    EXPECT_EQ(choice, 0);
-    // Both destroyed: none.
-    standin::SetSupportDefenceForecast(helpers[0], 3, {true, true, 1000, 0});
-    standin::SetSupportDefenceForecast(helpers[1], 3, {true, true, 1000, 0});
-    ChooseSupportDefender(attacker, 0, 0, 0, defended, 0, candidates, forecasts, choice);
+    EXPECT_EQ(forecasts[0].outcome, 2);
+    EXPECT_EQ(forecasts[1].outcome, 2);
     EXPECT_EQ(choice, -1);
+
+    // Outside the player's side group both hits count: the one left with more HP.
+    for (TagDun* tag : {defended, helpers[0], helpers[1], helpers[2]}) tag->State().side = 5;
+    attacker->State().side = 0;
+    hp(0, 3000);
+    hp(1, 5000);
+    EXPECT_EQ(ChooseSupportDefender(attacker, 0, 0, 0, defended, 0, candidates, forecasts, choice), 2);
+    EXPECT_EQ(forecasts[0].hpAfter, 1650);
+    EXPECT_EQ(choice, 1);
+    for (TagDun* tag : {defended, helpers[0], helpers[1], helpers[2]}) tag->State().side = 0;
+    attacker->State().side = 4;
+
     // A locked helper is no candidate, and EX action 1 of the attacker leaves none.
     helpers[0]->State().stateFlags |= 1u << 17;
     EXPECT_EQ(ListSupportDefenders(attacker, 0, defended, candidates), 1);

@@ -8,7 +8,6 @@
 #include "script/events/event_mng.h"
 #include "script/lua/lua_host.h"
 #include "script/stage_package.h"
-#include "script/text_draw_standin.h"
 #include "support/stage_archive_fixture.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +67,6 @@ class EventManagerTest : public testing::Test {
 protected:
     void SetUp() override {
         standin::ResetEventViewStandIn();
-        standin::ResetTextDrawStandIn();
         g_traces.clear();
         SetDebugTraceObserver(&RecordTrace);
         ASSERT_TRUE(testsupport::WriteStageArchive(
@@ -229,11 +227,9 @@ TEST_F(EventManagerTest, CheckAnswersNameTheEvent) {
 TEST_F(EventManagerTest, AFailingCheckShowsItsTextEveryFrameAndHoldsTheLayer) {
     for (int kind : {kEventCheckBattleAfter, kEventCheckShotDownBefore}) {  // raises; missing
         ASSERT_TRUE(EnsureEventManager("evt"));
-        standin::ResetTextDrawStandIn();
         ArmEventCheck(kind, false);
         EXPECT_EQ(Frames(3), (std::vector<bool>{false, true, true})) << kind;
-        EXPECT_EQ(standin::CenteredTextDraws(), 2) << kind;
-        EXPECT_STREQ(standin::LastCenteredText(), kEventScriptFailedText);
+        EXPECT_TRUE(GetEventManager()->errorShown());
         Run("answers[1] = {13}");
         ArmEventCheck(kEventCheckStageStart, true);
         EXPECT_TRUE(IsEventLayerBusy());

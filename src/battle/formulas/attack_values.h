@@ -1,0 +1,31 @@
+// Unit-rule values the attack formulas read that no rule computes yet: link and related-squad hit terms, the debuff
+// level, the critical boost and its multiplier, the power modes, the barrier cost percent and bonus, and the parts'
+// skill term. attack_values_standin.cpp answers them.
+#pragma once
+#include <cstdint>
+
+namespace rask::mt {
+class TagDun;
+}
+namespace vela::mt {
+class Coordinator;
+}
+
+// Squads of the same side within distance 1, the squad itself included, whose unit qualifies for the link bonus.
+int32_t GetAdjacencyLinkCount(const rask::mt::TagDun* tag);
+// The hit term the squad gets from related squads.
+int32_t GetRelatedSquadHitBonus(const rask::mt::TagDun* tag);
+// The squad's debuff level 0..20.
+int32_t GetDebuffLevel(const rask::mt::TagDun* tag);
+bool HasCriticalBoost(const vela::mt::Coordinator* unit);
+// The damage percent of the robot's power mode 0 (A) or 1 (B) when it applies with its own pilot; 0 when it does
+// not apply.
+int32_t GetRobotPowerModePercent(const vela::mt::Coordinator* unit, int32_t mode);
+// Critical damage percent of the attacker squad: 125, or 140 in the mode the rules define.
+int32_t GetCriticalMultiplier(rask::mt::TagDun* tag);
+// 50 or 100: the percent of a barrier's EN cost the unit pays.
+int32_t GetBarrierCostPercent(const vela::mt::Coordinator* unit);
+// The effect engine's bonus amount for one barrier row of the unit.
+int32_t GetBarrierBonus(const vela::mt::Coordinator* unit, int32_t row);
+// The skill term of the unit's parts (added to its own rolls, taken from the opponent's).
+int32_t GetPartSkillTerm(const vela::mt::Coordinator* unit);

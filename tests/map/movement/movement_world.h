@@ -1,0 +1,92 @@
+// Squads on a small map for the movement tests: the squad world of the unit rules (units, parts, terrain) with the
+// map phase, the reserved cells, the edge camera and the input reset.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/input/input_manager.h"
+#include "data/records/data_model_state.h"
+#include "data/squads/tag_dun.h"
+#include "map/map_camera_standin.h"
+#include "map/map_grid.h"
+#include "map/map_phase_context.h"
+#include "map/movement/range_edge_camera_standin.h"
+#include "rules/squads/squad_fixture.h"
+#include "script/script_reserved_cells_standin.h"
+
+namespace movetest {
+
+inline constexpr uint8_t kCapsAir = 0x1;
+inline constexpr uint8_t kCapsGround = 0x2;
+inline constexpr uint8_t kCapsWater = 0x4;
+inline constexpr uint64_t kSpecialMoveForm = 0x10;
+inline constexpr uint64_t kCarrierFlags = (uint64_t{1} << 35) | (uint64_t{1} << 36);
+inline constexpr uint8_t kTerrainForest = 1;
+inline constexpr uint8_t kTerrainRoad = 16;
+
+class MovementWorld : public ruletest::SquadWorld {
+protected:
+    void SetUp() override {
+        ruletest::SquadWorld::SetUp();
+        ResetMapPhaseContext();
+        ResetMapCellGrid(20, 20);
+        GetDataModelState().unitListRefresh = 0;
+        standin::ResetScriptReservedCells();
+        standin::ResetRangeEdgeCamera();
+        standin::ResetMapCameraRequests();
+        InputManager& input = GetInputManager();
+        input.enabled = 1;
+        input.held = input.repeated = input.triggered = 0;
+    }
+    void TearDown() override {
+        InputManager& input = GetInputManager();
+        input.held = input.repeated = input.triggered = 0;
+        standin::ResetScriptReservedCells();
+        ResetMapPhaseContext();
+        ruletest::SquadWorld::TearDown();
+    }
+
+    // A squad of the side at (x, y) on layer 1 whose unit moves by `caps` with `movement` points, on the map with
+    // one action left.
+    rask::mt::TagDun* Mover(int32_t side, int16_t x, int16_t y, uint8_t movement = 5, uint8_t caps = kCapsGround,
+                            uint64_t definitionFlags = 0) {
+        vela::mt::Coordinator* unit = Make();
+        SetMoveCaps(unit, caps, definitionFlags);
+        unit->robot->data->movement = movement;
+        rask::mt::TagDun* tag = Place(unit, side, x, y);
+        tag->State().onMap = 1;
+        tag->State().layer = 1;
+        tag->State().stateFlags |= 0x8;
+        return tag;
+    }
+
+    // Terrain types along row y from x = 0 (one character a cell: '.' plain, 'f' forest, 's' sea, 'w' shallows,
+    // '*' space).
+    static void SetRow(int32_t y, const std::string& cells) {
+        for (size_t x = 0; x < cells.size(); ++x) {
+            uint8_t type = ruletest::kTerrainPlain;
+            switch (cells[x]) {
+                case 'f': type = kTerrainForest; break;
+                case 's': type = ruletest::kTerrainSea; break;
+                case 'w': type = ruletest::kTerrainShallows; break;
+                case '*': type = ruletest::kTerrainSpace; break;
+                default: break;
+            }
+            SetTerrain(static_cast<int32_t>(x), y, type);
+        }
+    }
+
+    // Row y of the last range: '#' a stop cell, '+' crossed but no stop, '.' neither (the start cell too).
+    static std::string RangeRow(int32_t y) {
+        std::string row;
+        const MapGrid& grid = GetMapGrid();
+        for (int32_t x = 0; x < grid.width; ++x) {
+            const MapCell& cell = *grid.At(x, y);
+            row += cell.moveReachable != 0 ? '#' : cell.moveSteps > 0 ? '+' : '.';
+        }
+        return row;
+    }
+};
+
+}  // namespace movetest
