@@ -97,6 +97,9 @@ public:
     uint32_t CurrentColour();
     // The same as four bytes R, G, B, A.
     void CurrentColourBytes(uint8_t (&out)[4]);
+    // With cells listed and the hide-once flag clear: this frame's colour over every listed cell at its height,
+    // through the map view's billboard transform, in the 2D layer's current depth mode. Clears the hide-once flag.
+    void Draw();
 
     std::span<const MapHighlightCell> Cells() const { return {cells_, length_}; }
     uint16_t Capacity() const { return capacity_; }

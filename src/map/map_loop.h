@@ -12,7 +12,8 @@ int EnterMapLoop();
 bool IsMapActive();
 // Sets the inner map sequence state and its continue-to state (64 keeps the current one). Returns 0.
 int SetMapSequenceState(int state, int continueTo);
-// Set and clear the map view's drawing bit (bit 0 of the 2D layer's aspect-bar flags): its 3D scene is drawn.
+// Clear and set the map view's hidden flag, mirrored in bit 0 of the 2D layer's aspect-bar flags (the side bars):
+// a hidden view is neither drawn nor has its camera moved.
 void ShowMapView();
 void HideMapView();
 // The pending map-view visibility request the frame code reads (true hides the view, false shows it).
@@ -27,10 +28,11 @@ void SetMapSpriteReferenceSize(float width, float height);
 void BuildMapBillboard(float x, float y, float z, float scale, float depthOffset);
 void PlaceMapBillboardCorner(float x, float y, float z, float& outX, float& outY, float& outZ);
 float GetMapZoomFactor();
+// The map view's frame unless it is hidden.
 void DrawMapView();
 // Clears the map-screen overlays' state. Returns 0.
 int ResetMapOverlays();
 // One frame of the overlays' colour cycling.
 void StepMapOverlayColours();
-// The camera controller's frame (nothing while the map view is hidden).
+// The camera controller's frame (nothing while the map view is hidden or has no camera).
 void UpdateMapCamera();

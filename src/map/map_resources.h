@@ -9,7 +9,8 @@ void ReloadLanguageImages();
 void ClearMapUnitListCache();
 void ClearMapUnitListCacheAlt();
 
-// The map view's work buffer of 229376 bytes (16-byte aligned), made at start-up and kept by the map layer.
+// The map view's grid vertex buffer of 229376 bytes (16-byte aligned: 1024 cells x 8 vertices of the 2D layer's
+// format), made at start-up and kept for the program's life; the first block made is the one the map view fills.
 inline constexpr std::size_t kMapViewBufferSize = 229376;
 void* AllocMapViewBuffer();
 // Releases it (null allowed).

@@ -1,9 +1,8 @@
 // Stand-in: no map images and no unit-list cache exist. The language images are read at start-up and dropped (so a
-// missing one ends the program as it will); the view buffer is a plain block.
+// missing one ends the program as it will).
 #include "map/map_resources.h"
 
 #include "app/flow/boot_logo.h"
-#include "base/memory.h"
 #include "base/standin_calls.h"
 #include "draw2d/texture_group.h"
 
@@ -18,7 +17,3 @@ void LoadLanguageImages() {
         ReleaseTextureGroup(&images);
     }
 }
-
-void* AllocMapViewBuffer() { return AlignedAlloc16(kMapViewBufferSize); }
-
-void FreeMapViewBuffer(void* buffer) { AlignedFree(buffer); }

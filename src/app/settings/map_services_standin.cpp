@@ -1,5 +1,5 @@
 // Stand-in: the options screen offers no map options yet (the unit-move speed is its default, 0; the cursor options
-// are 0 unless a test sets them), no sortie marker is shown, and no battle BGM is chosen; the calls are noted.
+// are 0 unless a test sets them; the grid is on), no sortie marker is shown, and no battle BGM is chosen; the calls are noted.
 #include "app/settings/map_services.h"
 #include "app/settings/map_services_standin.h"
 
@@ -15,6 +15,7 @@ uint8_t g_standInCursorMove = 0;
 uint8_t GetUnitMoveSpeedOption() { return 0; }
 uint8_t GetCursorMoveStyleOption() { return g_standInCursorMoveStyle; }
 uint8_t GetCursorMoveOption() { return g_standInCursorMove; }
+uint8_t GetMapGridOption() { return 1; }
 void standin::SetMapCursorOptions(uint8_t moveStyle, uint8_t move) {
     g_standInCursorMoveStyle = moveStyle;
     g_standInCursorMove = move;

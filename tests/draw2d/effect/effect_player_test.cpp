@@ -13,6 +13,7 @@
 #include "draw2d/effect/effect_package.h"
 #include "draw2d/effect/effect_slots.h"
 #include "map/map_camera.h"
+#include "map/map_loop.h"
 #include "platform/os/log_sink.h"
 #include "support/recording_context_2d.h"
 
@@ -47,8 +48,6 @@ std::string TestEffectSource() {
     return s;
 }
 
-std::vector<std::string> g_mapViewCalls;
-void NoteMapViewCall(const char* name) { g_mapViewCalls.emplace_back(name); }
 
 class EffectPlayerTest : public Draw2DTest {
 protected:
@@ -409,23 +408,23 @@ TEST_F(EffectPlayerTest, WithEveryPackageRecordTakenANewLoadedEffectIsRefused) {
 }
 
 TEST_F(EffectPlayerTest, TheMapViewWindowAndTheScreenFlag) {
-    g_mapViewCalls.clear();
-    SetStandInCallObserver(&NoteMapViewCall);
+    HideMapView();
     const int n = StartLoaded(9);
     std::vector<int> flags;
+    std::vector<uint32_t> sideBars;
     for (int i = 0; i < 6; ++i) {
         UpdateEffectSlots(kEffectGroupAll);
         flags.push_back(GetEffectScreenFlag());
+        sideBars.push_back(GetAspectBarFlags() & 1u);
     }
-    // Frames 0..5 stepped: [2, 4) shows the map view, 4 and later hide it.
+    // Frames 0..5 stepped: [2, 4) shows the map view (its side-bar bit clear), 4 and later hide it again.
     EXPECT_EQ(flags, (std::vector<int>{0, 0, 1, 1, 2, 2}));
-    EXPECT_EQ(g_mapViewCalls, (std::vector<std::string>{"ShowMapView", "ShowMapView", "HideMapView", "HideMapView"}));
+    EXPECT_EQ(sideBars, (std::vector<uint32_t>{1, 1, 0, 0, 1, 1}));
     ForceEffectScreenFlagOn();
     EXPECT_EQ(GetEffectScreenFlagOverride(), 1);
     ResetEffectScreenFlag();
     EXPECT_EQ(GetEffectScreenFlag(), 0);
     EXPECT_EQ(GetEffectScreenFlagOverride(), 0);
-    SetStandInCallObserver(nullptr);
     StopEffectSlot(n, 1);
 }
 

@@ -19,6 +19,7 @@
 #include "contentkit/le_bytes.h"
 #include "contentkit/lz_writer.h"
 #include "contentkit/map_cell_writer.h"
+#include "contentkit/map_file_writer.h"
 #include "contentkit/model_samples.h"
 #include "contentkit/model_sections.h"
 #include "contentkit/movie_writer.h"
@@ -684,6 +685,14 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
         small.indices = {0, 0};
         small.heights = {-4, 9};
         seeds.Write("map_cell_file", "two_cells", WriteMapCellFile(small, cellError));
+        seeds.Write("map_file", "demo_stage", WriteMapFile(DemoStageMapFile(), cellError));
+        // Counts past their limits and an instance naming a model the file lacks.
+        MapFileSource odd = DemoStageMapFile();
+        odd.instances.push_back(MakeMapInstance(7, {0, 0, 0}, {1, 1, 1}));
+        std::vector<uint8_t> oddBytes = WriteMapFile(odd, cellError);
+        PatchU32(oddBytes, offsetof(MapFileLayout, modelCount), 40);
+        PatchU32(oddBytes, offsetof(MapFileLayout, instanceCount), 0xFFFFFFFFu);
+        seeds.Write("map_file", "counts_past_limits", oddBytes);
     }
     seeds.Write("pack_entry_table", "three_entries", WritePackEntryTable({{1, 2, 3}, {}, {4, 5, 6, 7, 8}}));
 

@@ -1,6 +1,7 @@
 #include "contentkit/model_content.h"
 
 #include "contentkit/map_cell_writer.h"
+#include "contentkit/map_file_writer.h"
 #include "contentkit/model_samples.h"
 #include "contentkit/model_sections.h"
 
@@ -26,6 +27,7 @@ bool WriteDemoModelArchive(const DemoOptions& options, std::string& error) {
     std::vector<uint8_t> cells = WriteMapCellFile(DemoStageCells(), error);
     if (cells.empty()) return false;
     archive.Add(MapCellFileName(kDemoStageMapNumber), std::move(cells));
+    if (!AddDemoStageMap(archive, error) || !AddMapViewFixedModels(archive, error)) return false;
     return WriteDemoArchive(options, kMapArchivePath, archive, error);
 }
 

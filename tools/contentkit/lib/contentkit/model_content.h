@@ -30,7 +30,8 @@ bool AddModelToArchive(ArchiveWriter& archive, const sce::SampleUtil::Graphics::
 // The demo set's models: the skinned, animated strip and the textured quad, in the map archive.
 inline constexpr const char* kDemoStripModelPath = "MapTop/map001/strip.dae";
 inline constexpr const char* kDemoQuadModelPath = "MapTop/map001/quad.dae";
-// The map archive also holds the demo stage's cell file (map 1, contentkit/map_cell_writer.h).
+// The map archive also holds the demo stage's cell file (map 1, contentkit/map_cell_writer.h), its map file with the
+// models it names, and the map view's cursor and compass models (contentkit/map_file_writer.h).
 inline constexpr int32_t kDemoStageMapNumber = 1;
 bool WriteDemoModelArchive(const DemoOptions& options, std::string& error);
 

@@ -450,4 +450,91 @@ std::vector<ModelFile> SkinnedStripFiles(const std::string& modelPath) {
             {shaders + "skin.fsb", TextBytes(kSkinFragmentSource)}};
 }
 
+dae::Collada MakeSolidMeshModel(const std::string& modelPath, const SolidMesh& source) {
+    dae::Collada document;
+    document.modelPath = modelPath;
+    document.asset.text = "contentkit " + source.name;
+    const std::string& n = source.name;
+
+    dae::Geometry::Mesh& mesh = AddGeometry(document, n + "Geometry", n);
+    mesh.sources.push_back(MakeFloatSource(n + "Positions", source.positions, {"X", "Y", "Z"}));
+    mesh.sources.push_back(MakeFloatSource(n + "Normals", {0, 1, 0}, {"X", "Y", "Z"}));
+    mesh.sources.push_back(MakeFloatSource(n + "UVs", source.uvs, {"S", "T"}));
+    dae::Geometry::Vertices& vertices = mesh.vertices.emplace_back();
+    vertices.id = n + "Vertices";
+    vertices.inputs.push_back(MakeInput(0, dae::kSemanticPosition, "#" + n + "Positions"));
+    dae::Geometry::Triangles& triangles = mesh.triangles.emplace_back();
+    triangles.material = n + "Material";
+    triangles.triangleCount = static_cast<uint32_t>(source.triangles.size() / 3);
+    for (const uint32_t corner : source.triangles) {
+        const auto index = static_cast<uint16_t>(corner);
+        triangles.indices.insert(triangles.indices.end(), {index, uint16_t{0}, index});
+    }
+    triangles.inputs.push_back(MakeInput(0, dae::kSemanticVertex, "#" + n + "Vertices"));
+    triangles.inputs.push_back(MakeInput(1, dae::kSemanticNormal, "#" + n + "Normals"));
+    triangles.inputs.push_back(MakeInput(2, dae::kSemanticTexCoord, "#" + n + "UVs", 0));
+
+    dae::Image::Image& image = document.images.images.emplace_back();
+    image.id = n + "Image";
+    image.name = n + "Image";
+    image.file = n + ".tga";
+
+    dae::effect::Effect& effect = document.effects.emplace_back();
+    effect.id = n + "Effect";
+    effect.name = n + "Effect";
+    dae::effect::ProfileCommon& profile = effect.commonProfiles.emplace_back();
+    AddSurfaceAndSampler(profile.newParams, n + "Surface", n + "Image", n + "Sampler", "WRAP", "WRAP");
+    profile.technique = std::make_unique<dae::effect::CommonTechnique>();
+    profile.technique->sid = "common";
+    profile.technique->phong = std::make_unique<dae::effect::Phong>();
+    dae::effect::Phong& phong = *profile.technique->phong;
+    phong.emission.color = {0, 0, 0, 1};
+    phong.ambient.color = {0.3f, 0.3f, 0.3f, 1};
+    phong.diffuse.isColor = 0;
+    phong.diffuse.texture = n + "Sampler";
+    phong.diffuse.texcoord = "UVSET0";
+    phong.specular.color = {0, 0, 0, 1};
+    phong.shininess = 1.0f;
+    AddMaterial(document, n + "Mat", n + "Effect");
+
+    dae::Scene::VisualScene& scene = document.visualScenes.visualScenes.emplace_back();
+    scene.id = n + "Scene";
+    scene.name = n + "Scene";
+    scene.root = MakeNode("Scene", "");
+    dae::Scene::Node& node = scene.root.children.emplace_back(MakeNode(n, n));
+    dae::Geometry::InstanceGeometry& instance = node.instanceGeometries.emplace_back();
+    instance.url = "#" + n + "Geometry";
+    instance.bindMaterial = std::make_unique<dae::Common::BindMaterial>(MakeBinding(n + "Material", n + "Mat"));
+
+    document.scene.instance = std::make_unique<dae::Scene::InstanceVisualScene>();
+    document.scene.instance->url = "#" + n + "Scene";
+    return document;
+}
+
+std::vector<ModelFile> SolidMeshFiles(const std::string& modelPath, const SolidMesh& mesh, uint8_t r, uint8_t g,
+                                      uint8_t b, uint8_t a) {
+    return {{internal::ResolveModelImagePath(modelPath, mesh.name + ".tga"), SolidImage(r, g, b, a)}};
+}
+
+SolidMesh SquareMesh(const std::string& name, float x0, float z0, float x1, float z1, float y) {
+    return {name, {x0, y, z0, x1, y, z0, x1, y, z1, x0, y, z1}, {0, 0, 1, 0, 1, 1, 0, 1}, {0, 1, 2, 0, 2, 3}};
+}
+
+SolidMesh BoxMesh(const std::string& name, float x0, float y0, float z0, float x1, float y1, float z1) {
+    SolidMesh mesh{name, {}, {}, {}};
+    for (int i = 0; i < 8; ++i) {
+        mesh.positions.insert(mesh.positions.end(), {(i & 1) != 0 ? x1 : x0, (i & 2) != 0 ? y1 : y0,
+                                                     (i & 4) != 0 ? z1 : z0});
+        mesh.uvs.insert(mesh.uvs.end(), {(i & 1) != 0 ? 1.0f : 0.0f, (i & 2) != 0 ? 1.0f : 0.0f});
+    }
+    // Two triangles per face: bottom, top, front (z0), back (z1), left (x0), right (x1).
+    mesh.triangles = {0, 1, 5, 0, 5, 4, 2, 6, 7, 2, 7, 3, 0, 2, 3, 0, 3, 1,
+                      4, 5, 7, 4, 7, 6, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+    return mesh;
+}
+
+SolidMesh NeedleMesh(const std::string& name, float halfWidth, float length, float y) {
+    return {name, {-halfWidth, y, 0, halfWidth, y, 0, 0, y, -length}, {0, 1, 1, 1, 0.5f, 0}, {0, 1, 2}};
+}
+
 }  // namespace contentkit

@@ -69,4 +69,23 @@ dae::Collada MakeSkinnedStripModel(const std::string& modelPath);
 // WorldViewProjection in the default buffer; the fragment stage reads "diffuseTexture" and "tint").
 std::vector<ModelFile> SkinnedStripFiles(const std::string& modelPath);
 
+// A static mesh of one colour: the positions (x, y, z each) with one texture coordinate pair each, triangles of
+// three position indexes, one shared normal (0, 1, 0), a Phong material sampling the 2x2 image "<name>.tga" of the
+// model's folder; one node "<name>" without transformation elements under the root "Scene".
+struct SolidMesh {
+    std::string name;
+    std::vector<float> positions;
+    std::vector<float> uvs;
+    std::vector<uint32_t> triangles;
+};
+dae::Collada MakeSolidMeshModel(const std::string& modelPath, const SolidMesh& mesh);
+// The mesh's image file, 2x2 of the colour.
+std::vector<ModelFile> SolidMeshFiles(const std::string& modelPath, const SolidMesh& mesh, uint8_t r, uint8_t g,
+                                      uint8_t b, uint8_t a);
+// Shapes: a square in the x-z plane over (x0, z0) to (x1, z1) at height y; a box over (x0, y0, z0) to (x1, y1, z1)
+// with its six faces; a flat triangle pointing along -z in the x-z plane (the compass needle).
+SolidMesh SquareMesh(const std::string& name, float x0, float z0, float x1, float z1, float y);
+SolidMesh BoxMesh(const std::string& name, float x0, float y0, float z0, float x1, float y1, float z1);
+SolidMesh NeedleMesh(const std::string& name, float halfWidth, float length, float y);
+
 }  // namespace contentkit

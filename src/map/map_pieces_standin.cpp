@@ -1,0 +1,8 @@
+// Stand-in: no unit sprites, shadows, placement markers or status icons are drawn.
+#include "map/map_pieces.h"
+
+void BuildUnitSpriteList() {}
+void DrawUnitShadows(int) {}
+void DrawUnitSprites() {}
+void DrawPlacementMarkers() {}
+void DrawSquadStatusIcons() {}

@@ -1,0 +1,161 @@
+// The map file writer, the demo stage's map file and the map view's fixed models.
+#include "contentkit/map_file_writer.h"
+
+#include <cstring>
+
+#include "contentkit/map_cell_writer.h"
+#include "contentkit/model_content.h"
+#include "contentkit/model_samples.h"
+
+namespace contentkit {
+
+std::vector<uint8_t> WriteMapFile(const MapFileSource& source, std::string& error) {
+    if (source.modelNames.size() > static_cast<std::size_t>(kMapFileMaxModels) ||
+        source.instances.size() > static_cast<std::size_t>(kMapFileMaxInstances)) {
+        error = "map file: more than 32 model names or 64 instances";
+        return {};
+    }
+    MapFileLayout image{};
+    image.width = source.width;
+    image.height = source.height;
+    for (std::size_t i = 0; i < source.modelNames.size(); ++i) {
+        const std::string& name = source.modelNames[i];
+        if (name.size() >= kMapModelNameSize) {
+            error = "map file: model name \"" + name + "\" does not fit in 127 bytes";
+            return {};
+        }
+        std::memcpy(image.modelNames[i], name.data(), name.size());
+    }
+    image.modelCount = static_cast<int32_t>(source.modelNames.size());
+    image.instanceCount = static_cast<int32_t>(source.instances.size());
+    for (std::size_t k = 0; k < source.instances.size(); ++k) image.instances[k] = source.instances[k];
+    for (int i = 0; i < 3; ++i) image.lightPosition[i] = source.lightPosition[static_cast<std::size_t>(i)];
+    for (int i = 0; i < 4; ++i) {
+        image.lightColour[i] = source.lightColour[static_cast<std::size_t>(i)];
+        image.gridColour[i] = source.gridColour[static_cast<std::size_t>(i)];
+    }
+    std::vector<uint8_t> bytes(kMapFileSize);
+    std::memcpy(bytes.data(), &image, kMapFileSize);
+    return bytes;
+}
+
+MapInstanceRecord MakeMapInstance(int32_t modelIndex, std::array<float, 3> position, std::array<float, 3> scale) {
+    MapInstanceRecord record{};
+    record.modelIndex = modelIndex;
+    for (int i = 0; i < 3; ++i) {
+        record.position[i] = position[static_cast<std::size_t>(i)];
+        record.scale[i] = scale[static_cast<std::size_t>(i)];
+    }
+    return record;
+}
+
+namespace {
+
+// The land of the demo stage's cells (x below 18, y below 11) in world units: one square a cell at its height, a
+// hundredth below it so that grid lines and highlights stand on it.
+SolidMesh DemoGroundMesh() {
+    const MapCellSource cells = DemoStageCells();
+    SolidMesh mesh{"ground", {}, {}, {}};
+    for (int y = 0; y < 11; ++y) {
+        for (int x = 0; x < 18; ++x) {
+            const float h = static_cast<float>(cells.heights[static_cast<std::size_t>(y * cells.width + x)]) * 0.25f;
+            const SolidMesh cell = SquareMesh("", static_cast<float>(x) * 0.5f - 0.25f, static_cast<float>(y) * 0.5f - 0.25f,
+                                              static_cast<float>(x) * 0.5f + 0.25f, static_cast<float>(y) * 0.5f + 0.25f,
+                                              h - 0.01f);
+            const auto first = static_cast<uint32_t>(mesh.positions.size() / 3);
+            mesh.positions.insert(mesh.positions.end(), cell.positions.begin(), cell.positions.end());
+            mesh.uvs.insert(mesh.uvs.end(), cell.uvs.begin(), cell.uvs.end());
+            for (const uint32_t corner : cell.triangles) mesh.triangles.push_back(first + corner);
+        }
+    }
+    return mesh;
+}
+
+// The demo stage's models: the land, a box one unit tall on its base, and a unit square for the sea (scaled by its
+// instance).
+struct DemoStageModel {
+    SolidMesh mesh;
+    uint8_t rgba[4];
+};
+
+std::vector<DemoStageModel> DemoStageModels() {
+    return {{DemoGroundMesh(), {90, 140, 70, 255}},
+            {BoxMesh("tower", -0.5f, 0, -0.5f, 0.5f, 1, 0.5f), {170, 170, 180, 255}},
+            {SquareMesh("water", 0, 0, 1, 1, 0), {40, 90, 200, 255}}};
+}
+
+bool AddSolidModel(ArchiveWriter& archive, const std::string& path, const SolidMesh& mesh, const uint8_t (&rgba)[4],
+                   std::string& error) {
+    return AddModelToArchive(archive, MakeSolidMeshModel(path, mesh),
+                             SolidMeshFiles(path, mesh, rgba[0], rgba[1], rgba[2], rgba[3]), error);
+}
+
+}  // namespace
+
+MapFileSource DemoStageMapFile() {
+    // 24 x 16 cells of half a world unit, centred on their cell: the land is cells x < 18, y < 11 (the ground model
+    // is in world units: the file's scale 2 shows it at 1), the sea below it, the hill around cell (9, 4) four height
+    // steps (one world unit) up.
+    MapFileSource map;
+    map.width = 24;
+    map.height = 16;
+    map.modelNames = {"ground", "tower", "water"};
+    map.instances.push_back(MakeMapInstance(0, {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}));
+    MapInstanceRecord tower = MakeMapInstance(1, {4.5f, 1.0f, 2.0f}, {1.0f, 3.0f, 1.0f});
+    tower.animFlags = MapSpinFlag(1);
+    tower.spinSpeed[1] = 1.0f;
+    map.instances.push_back(tower);
+    MapInstanceRecord water = MakeMapInstance(2, {-0.25f, -0.02f, 5.25f}, {18.0f, 1.0f, 10.0f});
+    water.animFlags = MapTextureChannelFlag(0, 0);
+    water.textures[0].uScrollSpeed = 0.005f;
+    map.instances.push_back(water);
+    map.lightPosition = {500.0f, 1000.0f, 300.0f};
+    map.lightColour = {255, 255, 255, 255};
+    map.gridColour = {255, 255, 255, 96};
+    return map;
+}
+
+bool AddDemoStageMap(ArchiveWriter& archive, std::string& error) {
+    for (const DemoStageModel& model : DemoStageModels()) {
+        if (!AddSolidModel(archive, MapModelPath(kDemoStageMapNumber, model.mesh.name), model.mesh, model.rgba,
+                           error)) {
+            return false;
+        }
+    }
+    std::vector<uint8_t> file = WriteMapFile(DemoStageMapFile(), error);
+    if (file.empty()) return false;
+    archive.Add(MapFileName(kDemoStageMapNumber), std::move(file));
+    return true;
+}
+
+bool AddMapViewFixedModels(ArchiveWriter& archive, std::string& error) {
+    struct FixedModel {
+        const char* path;
+        SolidMesh mesh;
+        uint8_t rgba[4];
+    };
+    // The pointers float over the cell; their colours follow the squad on the cell: none, sides 0..3, 12..15,
+    // 4..7 and 8..11.
+    const FixedModel models[] = {
+        {"MapTop/cursor_col/vcur_01a.dae", SquareMesh("vcur_01a", -0.5f, -0.5f, 0.5f, 0.5f, 0.05f), {255, 220, 40, 255}},
+        {"MapTop/cursor_col/vcur_02a.dae", BoxMesh("vcur_02a", -0.3f, 1.5f, -0.3f, 0.3f, 2.1f, 0.3f),
+         {255, 255, 255, 255}},
+        {"MapTop/cursor_col/vcur_02b.dae", BoxMesh("vcur_02b", -0.3f, 1.5f, -0.3f, 0.3f, 2.1f, 0.3f),
+         {60, 120, 255, 255}},
+        {"MapTop/cursor_col/vcur_02c.dae", BoxMesh("vcur_02c", -0.3f, 1.5f, -0.3f, 0.3f, 2.1f, 0.3f),
+         {255, 220, 40, 255}},
+        {"MapTop/cursor_col/vcur_02d.dae", BoxMesh("vcur_02d", -0.3f, 1.5f, -0.3f, 0.3f, 2.1f, 0.3f),
+         {255, 60, 60, 255}},
+        {"MapTop/cursor_col/vcur_02e.dae", BoxMesh("vcur_02e", -0.3f, 1.5f, -0.3f, 0.3f, 2.1f, 0.3f),
+         {60, 220, 90, 255}},
+        {"MapTop/Compass/Compass_01a_win.dae", SquareMesh("Compass_01a_win", -0.5f, -0.5f, 0.5f, 0.5f, 0), {230, 230, 230, 255}},
+        {"MapTop/Compass/Compass_01b_win.dae", NeedleMesh("Compass_01b_win", 0.1f, 0.45f, 0.02f),
+         {220, 40, 40, 255}},
+    };
+    for (const FixedModel& model : models) {
+        if (!AddSolidModel(archive, model.path, model.mesh, model.rgba, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace contentkit
