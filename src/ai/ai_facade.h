@@ -17,6 +17,7 @@ struct RobotObject;
 struct WeaponRecord;
 
 inline constexpr int kAiWeaponSlotCount = 21;
+inline constexpr bool IsAiWeaponSlot(int32_t slot) { return slot >= 0 && slot < kAiWeaponSlotCount; }
 
 // The AI's second remembered unit; null for none.
 vela::mt::Coordinator* GetAiSecondUnit();
@@ -35,15 +36,20 @@ int32_t GetMapHeight();
 // The AI's own check of a unit's weapon before it counts its power.
 bool IsAiWeaponAllowed(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
 
-// The attack context of the AI: a unit with its robot and a target.
+// The attack context of the AI: a unit with its robot and a target (with the target's robot when the caller chose
+// one; null stands for the target's own robot).
 class CAiTargetRecord {
 public:
     vela::mt::Coordinator* unit = nullptr;
     RobotObject* robot = nullptr;
     vela::mt::Coordinator* target = nullptr;
-    // With a complete context and a slot 0..20: whether the unit can attack the target with that slot from where
-    // it stands.
+    RobotObject* targetRobot = nullptr;
+    // With a complete context and a slot 0..20: makes the slot the unit's current weapon (SelectWeaponSlot) and
+    // answers whether the unit can attack the target with its current weapon from where it stands.
     bool CanStrikeWithSlot(int32_t slot) const;
+    // The hit chance of the unit with the weapon against the target (and its robot) as the battle estimates it
+    // outside battle, in percent, never negative; 0 without unit, target or weapon.
+    int32_t GetHitChance(const WeaponRecord* weapon) const;
     // The attack test for the weapon of that id (its slot); false for a negative id or an incomplete record.
     bool AcceptsWeapon(int32_t weaponId) const;
 };

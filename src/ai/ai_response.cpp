@@ -8,7 +8,6 @@
 #include "data/coordinator.h"
 #include "data/heap_singleton.h"
 #include "data/roster/robot_servicer.h"
-#include "rules/weapons/weapon_usability.h"
 
 #include <array>
 
@@ -21,21 +20,12 @@ constexpr int32_t kNoCounterAttack = 128;
 // Response mode 3 counter-attacks only when the defender keeps at least this share of its maximum HP.
 constexpr int64_t kResponseKeepPercent = 30;
 
-bool IsWeaponSlot(int32_t slot) { return slot >= 0 && slot < kAiWeaponSlotCount; }
-
 const WeaponRecord* WeaponInSlot(Coordinator* unit, int32_t slot) {
     const WeaponTable* table = unit != nullptr ? unit->GetWeaponTable() : nullptr;
-    return table != nullptr && IsWeaponSlot(slot) ? table->weapons[slot] : nullptr;
+    return table != nullptr && IsAiWeaponSlot(slot) ? table->weapons[slot] : nullptr;
 }
 
 }  // namespace
-
-bool CAiTargetRecord::CanStrikeWithSlot(int32_t slot) const {
-    if (unit == nullptr || robot == nullptr || target == nullptr || !IsWeaponSlot(slot)) return false;
-    return IsTargetInReach(unit->owner, unit, slot, target->owner, nullptr) == 1;
-}
-
-bool CAiTargetRecord::AcceptsWeapon(int32_t weaponId) const { return weaponId >= 0 && CanStrikeWithSlot(weaponId); }
 
 AiResponse* GetAiResponse() {
     return HeapSingleton<AiResponse>::Exists() ? HeapSingleton<AiResponse>::Get() : nullptr;
@@ -50,7 +40,7 @@ void AiResponse::Init(int32_t responseMode, int32_t responseSpread) {
 
 int32_t AiResponse::DecideAction(Coordinator* attacker, int32_t weaponSlot, Coordinator* defender,
                                  RobotObject* defenderRobot) {
-    if (attacker == nullptr || defender == nullptr || defenderRobot == nullptr || !IsWeaponSlot(weaponSlot)) {
+    if (attacker == nullptr || defender == nullptr || defenderRobot == nullptr || !IsAiWeaponSlot(weaponSlot)) {
         return kNoCounterAttack;
     }
     if (mode == 0) return kNoCounterAttack;
@@ -93,7 +83,7 @@ const WeaponRecord* AiResponse::ChooseResponseWeapon(Coordinator* defender, Robo
 
 Coordinator* AiResponse::ChooseDefender(Coordinator* attacker, int32_t weaponSlot, Coordinator* defender,
                                         RobotObject* defenderRobot) {
-    if (attacker == nullptr || defender == nullptr || defenderRobot == nullptr || !IsWeaponSlot(weaponSlot)) {
+    if (attacker == nullptr || defender == nullptr || defenderRobot == nullptr || !IsAiWeaponSlot(weaponSlot)) {
         return nullptr;
     }
     std::array<Coordinator*, kMaxDefenders> units{};

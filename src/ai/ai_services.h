@@ -31,8 +31,19 @@ bool HasUsableWeapons(vela::mt::Coordinator* unit, bool moved);
 int32_t GetMapWeaponKind(const WeaponRecord* weapon);
 bool IsWeaponFlag0(const WeaponRecord* weapon);
 inline constexpr int32_t GetWeaponSlotCount() { return 21; }
+// Whether the weapon inflicts a status ailment when the AI's current unit uses it; false for null.
+bool IsWeaponSpecialFor(const WeaponRecord* weapon);
 
-// Candidate keys: HP (0 for null), HP percent, movement.
+// The unit's current weapon, the slot the AI's attack tests ask about. Selecting a slot outside 0..20, or a weapon
+// that is not in one of the unit's slots, leaves the unit without current weapon and answers false. One unit holds
+// a current weapon at a time (the one the AI thinks for); every other unit answers -1.
+bool SelectWeaponSlot(vela::mt::Coordinator* unit, int32_t slot);
+bool SelectWeapon(vela::mt::Coordinator* unit, const WeaponRecord* weapon);
+int32_t GetCurrentWeaponSlot(const vela::mt::Coordinator* unit);
+void ClearCurrentWeapon();
+
+// Candidate keys: HP (0 for null), HP percent, movement. Key 3, the pilot level, is the data model's
+// vela::mt::GetPilotLevel.
 int32_t AiGetUnitHp(vela::mt::Coordinator* unit);
 int32_t GetUnitHpPercent(vela::mt::Coordinator* unit);
 int32_t AiGetUnitMovement(vela::mt::Coordinator* unit);

@@ -129,6 +129,7 @@ bool AiCreateAll() { return AiCreateFrom(kAiObjects); }
 
 void AiDestroyAll() {
     for (auto destroy : kAiDestroyOrder) destroy();
+    ClearCurrentWeapon();
 }
 
 bool IsAiReady() { return g_aiReady; }
@@ -138,6 +139,7 @@ bool CAi::Think(Coordinator* unit, bool exempt) {
     if (!vela::mt::IsPlaced(unit) || IsMapUnitListEmpty()) return false;
 
     ResetAiWork();
+    ClearCurrentWeapon();
     AiWork& work = GetAiWork();
     work.currentUnit = unit;
     SetAiWorkFlag(kAiDestinationDecided, false);

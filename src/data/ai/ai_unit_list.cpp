@@ -10,6 +10,7 @@
 #include "data/records/master_rows.h"
 #include "data/records/pilot_data.h"
 #include "data/records/robot_data.h"
+#include "data/roster/servicers.h"
 #include "data/roster/unit_servicer.h"
 #include "data/window_queries.h"
 #include "platform/os/random.h"
@@ -97,7 +98,7 @@ int32_t Measure(int32_t kind, Coordinator* unit, const UnitMeasureReference* ref
     switch (kind) {
         case kMeasureMovement: return static_cast<int16_t>(GetMovement(unit));
         case kMeasureHpRecord: return RobotRecord(unit) != nullptr ? RobotRecord(unit)->hp : 0;
-        case kMeasurePilotLevel: return PilotRecordOf(unit) != nullptr ? PilotRecordOf(unit)->level : 0;
+        case kMeasurePilotLevel: return GetPilotLevel(unit);
         case kMeasureHp: return GetHp(unit);
         case kMeasureDistanceToUnit:
             return referenceUnit == nullptr || referenceUnit == unit ? 0 : MapDistance(unit, referenceUnit);

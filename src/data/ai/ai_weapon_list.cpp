@@ -2,6 +2,7 @@
 
 #include "ai/ai_facade.h"
 #include "ai/ai_flag_word.h"
+#include "ai/ai_services.h"
 #include "data/ai/weapon_reach.h"
 #include "data/coordinator.h"
 #include "data/heap_singleton.h"
@@ -264,13 +265,12 @@ int32_t CListWeapon::GetLongestFlag20Range(Coordinator* unit) {
 
 int32_t CListWeapon::AddBonusByTrait(int32_t trait, int32_t amount) {
     if (trait != 2 && trait != 4 && trait != 8) return 0;
-    Coordinator* unit = GetAiCurrentUnit();
     int32_t added = 0;
     for (int32_t i = 0; i < count_; ++i) {
         const WeaponRecord* weapon = WeaponOf(current_[i]);
         if (!IsPresent(weapon)) continue;
-        const bool has = trait == 2   ? GetWeaponSpecialEffect(unit, weapon) != 0
-                         : trait == 4 ? (weapon->attributes & 0x1u) != 0
+        const bool has = trait == 2   ? IsWeaponSpecialFor(weapon)
+                         : trait == 4 ? IsWeaponFlag0(weapon)
                                       : (weapon->attributes & 0x2u) != 0;
         if (!has) continue;
         current_[i].primaryKey += amount;
