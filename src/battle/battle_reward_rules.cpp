@@ -121,6 +121,6 @@ int32_t SquadBattleCounterGain(const BattleCounterGain& gain, const PartBonusTot
 }
 
 int32_t RaiseSquadBattleCounter(int32_t counter, int32_t gain) {
-    if (gain <= 0) return counter;
+    if (gain <= 0 || counter >= kMaxSquadBattleCounter) return counter;
     return std::min(counter + gain, kMaxSquadBattleCounter);
 }

@@ -69,5 +69,5 @@ struct BattleCounterGain {
     bool mapWeapon = false;
 };
 int32_t SquadBattleCounterGain(const BattleCounterGain& gain, const PartBonusTotals& parts);
-// `counter` raised by `gain`, at most 10.
+// `counter` raised by `gain`, at most 10 (a counter already above 10 is kept).
 int32_t RaiseSquadBattleCounter(int32_t counter, int32_t gain);
