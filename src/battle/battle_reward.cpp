@@ -38,8 +38,9 @@ void FillHead(const BattleResultSummary& summary, BattleRewardRecord& record) {
     record.unit = first.unit;
     record.robot = first.robot;
     record.mainPilot = MainPilot(first);
-    record.subjectId = vela::mt::Coordinator::GetPilotId(first.unit);
-    CopyCut(record.subjectName, GetPilotName(record.mainPilot));
+    // The subject is the unit's robot kind: robot ids are never negative, as pilot ids may be.
+    record.subjectId = vela::mt::Coordinator::GetRobotId(first.unit);
+    CopyCut(record.subjectName, GetRobotName(record.robot));
     record.values[0] = summary.moneyFromKills;
     record.values[1] = first.experienceGained[0];
     record.oldRank = first.killRankBefore[0];

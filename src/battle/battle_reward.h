@@ -60,8 +60,8 @@ struct BattleRewardRecord {
     int32_t greatAceCount = 0;   // second-rank notices, at most 2
     AceBonusEntry greatAces[kBattleRewardEntryCount];
     // The head: the main unit's squad, unit, robot and main pilot (the unit and its parts null when none is
-    // shown), the pilot's name as subject (id -1: none), money from kills and experience gained, and its kill
-    // rank after and before.
+    // shown), the robot kind and name as subject (id -1: none), money from kills and experience gained, and the
+    // main pilot's kill rank after and before.
     rask::mt::TagDun* squad = nullptr;
     vela::mt::Coordinator* unit = nullptr;
     RobotObject* robot = nullptr;

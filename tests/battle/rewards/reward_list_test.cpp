@@ -83,6 +83,7 @@ TEST_F(RewardListTest, TheHeadShowsTheMainPilotsGains) {
     EXPECT_EQ(record.squad, squad);
     EXPECT_EQ(record.unit, main);
     EXPECT_EQ(record.mainPilot, main->pilot);
+    EXPECT_EQ(record.subjectId, ruletest::kCrewRobot);  // the result pane shows a subject
     EXPECT_EQ(record.values[0], 3000);
     EXPECT_EQ(record.values[1], 1234);
     EXPECT_EQ(record.cardValues[0], 3);
