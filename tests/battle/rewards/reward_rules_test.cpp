@@ -63,6 +63,7 @@ TEST_F(RewardRulesTest, KillMoneyNeverExceedsTwiceThePartAdjustedBaseValue) {
         {{6}, none, 1250},         // + a / 4
         {{6}, all, 2500},          // base 1250: at most 2500
         {{2}, none, 2000},         // doubled base
+        {{2, 6}, none, 2000},      // the doubling wins over kind 6
         {{5}, all, 4000},          // base 2000: 4000 x 1.1 x 1.5, at most 4000
         {{}, {.moneyRate = 5000}, 500},
     };
@@ -78,7 +79,7 @@ TEST_F(RewardRulesTest, KillChipsTakeTheStrongestRewardKindThenTheRate) {
         int32_t chips;
     };
     const Case cases[] = {{{}, 100}, {{9}, 200}, {{2}, 200}, {{8}, 150}, {{6}, 125},
-                          {{7}, 120}, {{7, 8}, 150}, {{6, 9}, 200}};
+                          {{7}, 120}, {{7, 8}, 150}, {{6, 8}, 150}, {{6, 7}, 125}, {{6, 9}, 200}};
     for (const Case& c : cases) {
         SetBlankParts();
         EXPECT_EQ(KillChips(100, Carrying(c.kinds), {}), c.chips);
