@@ -1,5 +1,20 @@
-// What the windows over the map ask of the map phase: where the cursor is.
+// What the windows over the map ask of the map phase: where the cursor is on screen, and a kind-21 sub-part drawn
+// with the state pair of a selectable item.
 #pragma once
+#include <array>
+#include <cstdint>
 
-// The map cursor's position on screen in reference pixels; (0, 0) when no map is shown.
+#include "draw2d/skin/skin.h"
+
+struct DrawParam;
+
+// The screen position (1920 x 1080 frame) of the camera's cursor point at ground level; (0, 0) while the map has
+// no camera.
 void GetMapCursorScreenPos(float& x, float& y);
+
+// The two values a kind-21 sub-part reads for an item: enabled and selected (2, 3), enabled (3, 3), selected but
+// disabled (1, 3), neither (1, 1).
+std::array<int32_t, 2> SubPart21StateValues(bool enabled, bool selected);
+// Draws kind-21 sub-part `index` of the part with the system skin while the draw parameters' data pointer points at
+// the item's state pair; the pointer is restored afterwards.
+void DrawSubPart21WithState(SkinRecord part, int32_t index, bool enabled, bool selected, DrawParam* param);

@@ -14,6 +14,7 @@ struct SpiritRowSetting {
     uint8_t side;   // 0 own, 1 allies, 2 enemies
     uint8_t scope;  // 0 one, 1 area, 2 all, 3 squad
     uint8_t flags = 0;
+    uint8_t duration = 0;  // duration kind 0..8 (byte 32)
 };
 
 class SpiritRowsScope {
@@ -25,6 +26,7 @@ public:
             row.targetSide = setting.side;
             row.targetScope = setting.scope;
             row.flags = setting.flags;
+            row.timingType = setting.duration;
         }
         EXPECT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->SetTable(
             rask::mt::MasterTable::kSpirit, reinterpret_cast<const uint8_t*>(rows.data()), rows.size()));

@@ -8,6 +8,7 @@
 #include "data/spirit_info_helper.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/text_style.h"
+#include "map/spirit_masks.h"
 #include "support/data_folder.h"
 #include "base/pulse_timers.h"
 #include "ui/key_help.h"
@@ -124,12 +125,12 @@ protected:
 
 TEST_F(UiLayerTest, StartUpLoadsSkinAndTextsBeforeTheTaskSystemAndTheSpiritTables) {
     InitUILayer();
-    ASSERT_THAT(Calls(), ElementsAre("CopySearchKeyLists", "BuildSpiritCommandMasks"));
+    ASSERT_THAT(Calls(), ElementsAre("CopySearchKeyLists"));
     // The key lists come first, before the skin and the texts.
     EXPECT_FALSE(g_snapshots[0].textsLoaded);
-    // The spirit tables after the texts.
-    EXPECT_TRUE(g_snapshots[1].textsLoaded);
-    EXPECT_TRUE(g_snapshots[1].skinActive);
+    // The spirit tables are built, which created the spirit information.
+    EXPECT_EQ(GetSpiritCommandMask(1).bit, 0x1u);
+    EXPECT_EQ(GetSpiritCommandMask(35).bit, uint64_t{1} << 34);
     EXPECT_STREQ(GetSysText("HELLO", 0), "english");
     EXPECT_EQ(SkinWidth(), 1920);
     EXPECT_EQ(GetSkinManager()->skin.textColumn, 1);
