@@ -205,13 +205,57 @@ void Context::ClearOnTargetOrScratch(Texture& texture, bool attached) {
 }
 
 void Context::ClearRenderTarget(Texture& color, const float rgba[4]) {
+    const std::array<float, 4> value = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    // A clear of the whole texture replaces the one held for it.
+    for (PendingClear& pending : pendingClears_) {
+        if (pending.texture == &color) {
+            pending.rgba = value;
+            return;
+        }
+    }
+    if (pendingClears_.back().texture != nullptr) {
+        IssueClear(pendingClears_.front());
+        std::rotate(pendingClears_.begin(), pendingClears_.begin() + 1, pendingClears_.end());
+    }
+    for (PendingClear& pending : pendingClears_) {
+        if (pending.texture == nullptr) {
+            pending = PendingClear{&color, value};
+            return;
+        }
+    }
+}
+
+void Context::IssueClear(PendingClear& pending) {
+    if (pending.texture == nullptr) return;
+    Texture& color = *pending.texture;
+    const std::array<float, 4> rgba = pending.rgba;
+    pending = PendingClear{};
     // A texture that is the bound target is cleared there: a software driver submits its queued work at every change
     // of framebuffer, which a scratch framebuffer would cost twice per clear.
     ClearOnTargetOrScratch(color, &color == color_);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearBufferfv(GL_COLOR, 0, rgba);
+    glClearBufferfv(GL_COLOR, 0, rgba.data());
     RestoreFramebuffer();
+}
+
+void Context::FlushPendingClear(const Texture& texture) {
+    for (PendingClear& pending : pendingClears_) {
+        if (pending.texture == &texture) IssueClear(pending);
+    }
+}
+
+void Context::FlushPendingClears() {
+    for (PendingClear& pending : pendingClears_) IssueClear(pending);
+}
+
+bool Context::IsSampled(const Texture* texture) const {
+    for (Stage stage : {Stage::Vertex, Stage::Fragment}) {
+        for (const Texture* bound : BindingsOf(stage).textures) {
+            if (bound == texture) return true;
+        }
+    }
+    return false;
 }
 
 void Context::ClearDepthStencil(Texture& depthStencil, float depth, uint8_t stencil) {
@@ -506,6 +550,11 @@ void Context::ApplyProgramBindings(LinkedProgram& linked, const Shader& vertex, 
 // ---- drawing --------------------------------------------------------------------------------------------------
 
 void Context::ApplyVertexInputs() {
+    if (appliedInputs_.valid && appliedInputs_.shader == vertexShader_ && appliedInputs_.layout == layout_ &&
+        appliedInputs_.streams == streams_) {
+        return;
+    }
+    bool readsContents = false;
     uint32_t enabled = 0;
     for (const ShaderAttribute& attribute : vertexShader_->Attributes()) {
         if (attribute.location < 0 || static_cast<uint32_t>(attribute.location) >= kMaxAttributes) continue;
@@ -522,6 +571,7 @@ void Context::ApplyVertexInputs() {
         if (stream->stride == 0) {
             glDisableVertexAttribArray(location);
             SetConstantAttribute(location, *info, *stream->buffer, offset);
+            readsContents = true;
             continue;
         }
         glBindBuffer(GL_ARRAY_BUFFER, stream->buffer->Name());
@@ -542,10 +592,17 @@ void Context::ApplyVertexInputs() {
         if ((stale & (1u << location)) != 0) glDisableVertexAttribArray(location);
     }
     enabledAttributes_ = enabled;
+    appliedInputs_ = AppliedInputs{!readsContents, vertexShader_, layout_, streams_};
 }
 
 bool Context::PrepareDraw() {
     if (vertexShader_ == nullptr || !topologySet_) return false;
+    // The clears held for the target drawn to and for the textures the draw samples.
+    for (PendingClear& pending : pendingClears_) {
+        if (pending.texture != nullptr && (pending.texture == color_ || IsSampled(pending.texture))) {
+            IssueClear(pending);
+        }
+    }
     const uint32_t program = ProgramFor(*vertexShader_, fragmentShader_);
     if (program == 0) return false;
     glUseProgram(program);
@@ -574,6 +631,8 @@ void Context::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t base
 // ---- copies ---------------------------------------------------------------------------------------------------
 
 void Context::CopyResource(Texture& dest, Texture& source) {
+    FlushPendingClear(source);
+    FlushPendingClear(dest);
     const TextureDesc& d = dest.Desc();
     const TextureDesc& s = source.Desc();
     if (&dest == &source || d.width != s.width || d.height != s.height || d.mipLevels != s.mipLevels ||
@@ -603,6 +662,8 @@ void Context::CopyResource(Texture& dest, Texture& source) {
 }
 
 void Context::ResolveSubresource(Texture& dest, Texture& source) {
+    FlushPendingClear(source);
+    FlushPendingClear(dest);
     if (!source.IsMultisampled() || dest.IsMultisampled() || IsDepthTexture(source) ||
         dest.Desc().width != source.Desc().width || dest.Desc().height != source.Desc().height ||
         !SameFamily(dest, source)) {
@@ -622,6 +683,7 @@ void Context::ResolveSubresource(Texture& dest, Texture& source) {
 }
 
 void Context::BlitToWindow(Texture& source, int32_t drawableWidth, int32_t drawableHeight) {
+    FlushPendingClear(source);
     Texture* image = &source;
     const TextureDesc& desc = source.Desc();
     if (source.IsMultisampled()) {
@@ -657,6 +719,7 @@ void Context::BlitToWindow(Texture& source, int32_t drawableWidth, int32_t drawa
 // ---- reset ----------------------------------------------------------------------------------------------------
 
 void Context::ClearState() {
+    FlushPendingClears();
     color_ = nullptr;
     depth_ = nullptr;
     AttachTargets();
@@ -688,13 +751,19 @@ void Context::ClearState() {
         if ((enabledAttributes_ & (1u << location)) != 0) glDisableVertexAttribArray(location);
     }
     enabledAttributes_ = 0;
+    appliedInputs_ = AppliedInputs{};
 }
 
-void Context::Flush() { glFlush(); }
+void Context::Flush() {
+    FlushPendingClears();
+    glFlush();
+}
 
 // ---- forgetting destroyed resources ---------------------------------------------------------------------------
 
 void Context::Forget(const Buffer* buffer) {
+    // A buffer made later may have this one's address.
+    appliedInputs_.valid = false;
     for (Stream& stream : streams_) {
         if (stream.buffer == buffer) stream = Stream{};
     }
@@ -707,6 +776,9 @@ void Context::Forget(const Buffer* buffer) {
 }
 
 void Context::Forget(const Texture* texture) {
+    for (PendingClear& pending : pendingClears_) {
+        if (pending.texture == texture) pending = PendingClear{};
+    }
     if (color_ == texture || depth_ == texture) {
         if (color_ == texture) color_ = nullptr;
         if (depth_ == texture) depth_ = nullptr;
@@ -728,6 +800,7 @@ void Context::Forget(const Sampler* sampler) {
 }
 
 void Context::Forget(const Shader* shader) {
+    appliedInputs_.valid = false;
     if (vertexShader_ == shader) vertexShader_ = nullptr;
     if (fragmentShader_ == shader) fragmentShader_ = nullptr;
     const uint64_t serial = shader->Serial();
@@ -739,6 +812,7 @@ void Context::Forget(const Shader* shader) {
 }
 
 void Context::Forget(const InputLayout* layout) {
+    appliedInputs_.valid = false;
     if (layout_ == layout) layout_ = nullptr;
 }
 

@@ -227,6 +227,100 @@ TEST_F(GpuTest, ClearsIgnoreScissorAndWriteMasks) {
     EXPECT_TRUE(context_->GetRasterizerState().scissorEnable);
 }
 
+// A colour clear is held until the texture is used, and every use sees it: drawn to, sampled from another target,
+// copied from or into, resolved, read; a later clear replaces it, a third held texture sends the oldest, and a
+// texture destroyed with its clear held takes the clear with it.
+TEST_F(GpuTest, AHeldClearReachesEveryUseOfTheTexture) {
+    constexpr const char* kQuadVertex = R"(#version 330
+in vec4 POSITION;
+out vec2 vUv;
+void main() { gl_Position = POSITION; vUv = vec2(POSITION.x * 0.5 + 0.5, 0.5 - POSITION.y * 0.5); }
+)";
+    constexpr const char* kSampleFragment = R"(#version 330
+in vec2 vUv;
+uniform sampler2D image;
+layout(location = 0) out vec4 outColor;
+void main() { outColor = texture(image, vUv); }
+)";
+    const float red[4] = {1, 0, 0, 1};
+    const float green[4] = {0, 1, 0, 1};
+    const float blue[4] = {0, 0, 1, 1};
+    const float white[4] = {1, 1, 1, 1};
+    const uint32_t both = bind::kRenderTarget | bind::kShaderResource;
+    auto a = MakeTexture(2, 2, Format::R8G8B8A8_UNORM, both);
+    auto b = MakeTexture(2, 2, Format::R8G8B8A8_UNORM, both);
+    auto c = MakeTexture(2, 2, Format::R8G8B8A8_UNORM, both);
+
+    // Sampled while another target is bound.
+    Target(a.get(), nullptr, 2, 2);
+    context_->ClearRenderTarget(*a, red);
+    Target(b.get(), nullptr, 2, 2);
+    context_->ClearRenderTarget(*b, blue);
+    auto vs = Compile(Stage::Vertex, kQuadVertex);
+    auto fs = Compile(Stage::Fragment, kSampleFragment);
+    const InputElement element{"POSITION", 0, Format::R32G32B32A32_FLOAT, 0, 0, false};
+    ASSERT_EQ(device_->CreateInputLayout({&element, 1}, *vs, layout_), kOk);
+    auto left = MakeVertices(Quad(-1, 1, 0, -1, 0, {0, 0, 0, 0}));
+    Buffer* buffer = left.get();
+    const uint32_t stride = sizeof(Vertex);
+    const uint32_t offset = 0;
+    context_->SetInputLayout(layout_.get());
+    context_->SetVertexBuffers(0, 1, &buffer, &stride, &offset);
+    context_->SetVertexShader(vs.get());
+    context_->SetFragmentShader(fs.get());
+    context_->SetTopology(Topology::TriangleStrip);
+    std::unique_ptr<Sampler> point;
+    SamplerDesc pointDesc;
+    pointDesc.filter = Filter::MinMagMipPoint;
+    ASSERT_EQ(device_->CreateSampler(pointDesc, point), kOk);
+    context_->SetSampler(Stage::Fragment, 0, point.get());
+    context_->SetShaderResource(Stage::Fragment, 0, a.get());
+    context_->Draw(4, 0);
+    EXPECT_EQ(Picture(Read(*b), 2), "RB\nRB\n");
+    context_->SetShaderResource(Stage::Fragment, 0, nullptr);
+
+    // A later clear replaces a held one; copies take the source's clear and do not lose theirs to the
+    // destination's.
+    context_->ClearRenderTarget(*a, green);
+    context_->ClearRenderTarget(*a, white);
+    context_->ClearRenderTarget(*c, red);
+    context_->CopyResource(*c, *a);
+    EXPECT_EQ(Picture(Read(*c), 2), "WW\nWW\n");
+    EXPECT_EQ(Picture(Read(*a), 2), "WW\nWW\n");
+
+    // Three textures held at once.
+    context_->ClearRenderTarget(*a, red);
+    context_->ClearRenderTarget(*b, green);
+    context_->ClearRenderTarget(*c, blue);
+    EXPECT_EQ(Picture(Read(*a), 2), "RR\nRR\n");
+    EXPECT_EQ(Picture(Read(*b), 2), "GG\nGG\n");
+    EXPECT_EQ(Picture(Read(*c), 2), "BB\nBB\n");
+
+    // Drawn to: the clear goes first.
+    Target(b.get(), nullptr, 2, 2);
+    context_->ClearRenderTarget(*b, blue);
+    BindColorPipeline(left.get(), sizeof(Vertex));
+    context_->Draw(4, 0);
+    EXPECT_EQ(Picture(Read(*b), 2), ".B\n.B\n");
+
+    // Resolved.
+    uint32_t levels = 0;
+    ASSERT_EQ(device_->CheckMultisampleQualityLevels(Format::R8G8B8A8_UNORM, 4, levels), kOk);
+    auto msaa = MakeTexture(2, 2, Format::R8G8B8A8_UNORM, bind::kRenderTarget, 4);
+    context_->ClearRenderTarget(*msaa, green);
+    context_->ResolveSubresource(*c, *msaa);
+    EXPECT_EQ(Picture(Read(*c), 2), "GG\nGG\n");
+
+    // Destroyed while held.
+    Target(nullptr, nullptr, 2, 2);
+    context_->ClearRenderTarget(*msaa, red);
+    msaa.reset();
+    context_->ClearRenderTarget(*a, blue);
+    context_->ClearRenderTarget(*b, green);
+    EXPECT_EQ(Picture(Read(*a), 2), "BB\nBB\n");
+    EXPECT_EQ(Picture(Read(*b), 2), "GG\nGG\n");
+}
+
 TEST_F(GpuTest, DepthRunsFromZeroToOneAndClipsUnlessDepthClipIsOff) {
     auto target = MakeTexture(2, 2, Format::R8G8B8A8_UNORM, bind::kRenderTarget);
     auto depth = MakeTexture(2, 2, Format::D32_FLOAT, bind::kDepthStencil);
