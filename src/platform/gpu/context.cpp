@@ -205,11 +205,26 @@ void Context::ClearOnTargetOrScratch(Texture& texture, bool attached) {
 }
 
 void Context::ClearRenderTarget(Texture& color, const float rgba[4]) {
-    const std::array<float, 4> value = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    PendingClear clear;
+    clear.texture = &color;
+    clear.rgba = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    HoldClear(clear);
+}
+
+void Context::ClearDepthStencil(Texture& depthStencil, float depth, uint8_t stencil) {
+    if (!IsDepthTexture(depthStencil)) return;
+    PendingClear clear;
+    clear.texture = &depthStencil;
+    clear.depth = depth;
+    clear.stencil = stencil;
+    HoldClear(clear);
+}
+
+void Context::HoldClear(const PendingClear& clear) {
     // A clear of the whole texture replaces the one held for it.
     for (PendingClear& pending : pendingClears_) {
-        if (pending.texture == &color) {
-            pending.rgba = value;
+        if (pending.texture == clear.texture) {
+            pending = clear;
             return;
         }
     }
@@ -219,7 +234,7 @@ void Context::ClearRenderTarget(Texture& color, const float rgba[4]) {
     }
     for (PendingClear& pending : pendingClears_) {
         if (pending.texture == nullptr) {
-            pending = PendingClear{&color, value};
+            pending = clear;
             return;
         }
     }
@@ -227,15 +242,26 @@ void Context::ClearRenderTarget(Texture& color, const float rgba[4]) {
 
 void Context::IssueClear(PendingClear& pending) {
     if (pending.texture == nullptr) return;
-    Texture& color = *pending.texture;
-    const std::array<float, 4> rgba = pending.rgba;
+    const PendingClear clear = pending;
     pending = PendingClear{};
-    // A texture that is the bound target is cleared there: a software driver submits its queued work at every change
+    Texture& texture = *clear.texture;
+    const bool depth = IsDepthTexture(texture);
+    // A texture that is a bound target is cleared there: a software driver submits its queued work at every change
     // of framebuffer, which a scratch framebuffer would cost twice per clear.
-    ClearOnTargetOrScratch(color, &color == color_);
+    ClearOnTargetOrScratch(texture, depth ? &texture == depth_ : &texture == color_);
     glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearBufferfv(GL_COLOR, 0, rgba.data());
+    if (!depth) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearBufferfv(GL_COLOR, 0, clear.rgba.data());
+    } else {
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        if (DepthAttachmentOf(texture) == GL_DEPTH_STENCIL_ATTACHMENT) {
+            glClearBufferfi(GL_DEPTH_STENCIL, 0, clear.depth, clear.stencil);
+        } else {
+            glClearBufferfv(GL_DEPTH, 0, &clear.depth);
+        }
+    }
     RestoreFramebuffer();
 }
 
@@ -258,20 +284,6 @@ bool Context::IsSampled(const Texture* texture) const {
     return false;
 }
 
-void Context::ClearDepthStencil(Texture& depthStencil, float depth, uint8_t stencil) {
-    if (!IsDepthTexture(depthStencil)) return;
-    ClearOnTargetOrScratch(depthStencil, &depthStencil == depth_);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    if (DepthAttachmentOf(depthStencil) == GL_DEPTH_STENCIL_ATTACHMENT) {
-        glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencil);
-    } else {
-        glClearBufferfv(GL_DEPTH, 0, &depth);
-    }
-    RestoreFramebuffer();
-}
-
 void Context::ClearStencilInViewport(Texture& depthStencil, uint8_t stencil) {
     if (!IsDepthTexture(depthStencil) || DepthAttachmentOf(depthStencil) != GL_DEPTH_STENCIL_ATTACHMENT) return;
     // The viewport as GL takes it, then the scissor rectangle and the texture.
@@ -290,6 +302,7 @@ void Context::ClearStencilInViewport(Texture& depthStencil, uint8_t stencil) {
     right = std::min(right, static_cast<int32_t>(depthStencil.Desc().width));
     bottom = std::min(bottom, static_cast<int32_t>(depthStencil.Desc().height));
     if (right <= left || bottom <= top) return;
+    FlushPendingClear(depthStencil);
     ClearOnTargetOrScratch(depthStencil, &depthStencil == depth_);
     glEnable(GL_SCISSOR_TEST);
     glScissor(left, top, right - left, bottom - top);
@@ -455,7 +468,18 @@ void Context::SetFragmentShader(const Shader* shader) {
 void Context::SetUniformBuffer(Stage stage, uint32_t slot, Buffer* buffer) {
     if (slot >= kUniformSlotsPerStage) return;
     BindingsOf(stage).uniforms[slot] = buffer;
-    glBindBufferBase(GL_UNIFORM_BUFFER, internal::UniformBindingPoint(stage, slot), buffer != nullptr ? buffer->Name() : 0);
+}
+
+void Context::ApplyUniformBuffers() {
+    for (Stage stage : {Stage::Vertex, Stage::Fragment}) {
+        StageBindings& bindings = BindingsOf(stage);
+        for (uint32_t slot = 0; slot < kUniformSlotsPerStage; ++slot) {
+            const uint32_t name = bindings.uniforms[slot] != nullptr ? bindings.uniforms[slot]->Name() : 0;
+            if (bindings.uniformNamesGiven[slot] == name) continue;
+            glBindBufferBase(GL_UNIFORM_BUFFER, internal::UniformBindingPoint(stage, slot), name);
+            bindings.uniformNamesGiven[slot] = name;
+        }
+    }
 }
 
 void Context::SetShaderResource(Stage stage, uint32_t unit, Texture* texture) {
@@ -599,7 +623,8 @@ bool Context::PrepareDraw() {
     if (vertexShader_ == nullptr || !topologySet_) return false;
     // The clears held for the target drawn to and for the textures the draw samples.
     for (PendingClear& pending : pendingClears_) {
-        if (pending.texture != nullptr && (pending.texture == color_ || IsSampled(pending.texture))) {
+        if (pending.texture != nullptr &&
+            (pending.texture == color_ || pending.texture == depth_ || IsSampled(pending.texture))) {
             IssueClear(pending);
         }
     }
@@ -607,6 +632,7 @@ bool Context::PrepareDraw() {
     if (program == 0) return false;
     glUseProgram(program);
     ApplyVertexInputs();
+    ApplyUniformBuffers();
     if (fragmentShader_ == nullptr) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     return true;
 }
@@ -769,8 +795,14 @@ void Context::Forget(const Buffer* buffer) {
     }
     if (indexBuffer_ == buffer) indexBuffer_ = nullptr;
     for (Stage stage : {Stage::Vertex, Stage::Fragment}) {
+        StageBindings& bindings = BindingsOf(stage);
         for (uint32_t slot = 0; slot < kUniformSlotsPerStage; ++slot) {
-            if (BindingsOf(stage).uniforms[slot] == buffer) SetUniformBuffer(stage, slot, nullptr);
+            if (bindings.uniforms[slot] == buffer) SetUniformBuffer(stage, slot, nullptr);
+            // Its name may be given to a buffer made later.
+            if (buffer->Name() != 0 && bindings.uniformNamesGiven[slot] == buffer->Name()) {
+                glBindBufferBase(GL_UNIFORM_BUFFER, internal::UniformBindingPoint(stage, slot), 0);
+                bindings.uniformNamesGiven[slot] = 0;
+            }
         }
     }
 }

@@ -227,9 +227,9 @@ TEST_F(GpuTest, ClearsIgnoreScissorAndWriteMasks) {
     EXPECT_TRUE(context_->GetRasterizerState().scissorEnable);
 }
 
-// A colour clear is held until the texture is used, and every use sees it: drawn to, sampled from another target,
-// copied from or into, resolved, read; a later clear replaces it, a third held texture sends the oldest, and a
-// texture destroyed with its clear held takes the clear with it.
+// A clear is held until the texture is used, and every use sees it: drawn to or tested against, sampled from another
+// target, copied from or into, resolved, read, partly cleared; a later clear replaces it, more held textures than
+// there is room for send the oldest, and a texture destroyed with its clear held takes the clear with it.
 TEST_F(GpuTest, AHeldClearReachesEveryUseOfTheTexture) {
     constexpr const char* kQuadVertex = R"(#version 330
 in vec4 POSITION;
@@ -288,13 +288,15 @@ void main() { outColor = texture(image, vUv); }
     EXPECT_EQ(Picture(Read(*c), 2), "WW\nWW\n");
     EXPECT_EQ(Picture(Read(*a), 2), "WW\nWW\n");
 
-    // Three textures held at once.
-    context_->ClearRenderTarget(*a, red);
-    context_->ClearRenderTarget(*b, green);
-    context_->ClearRenderTarget(*c, blue);
-    EXPECT_EQ(Picture(Read(*a), 2), "RR\nRR\n");
-    EXPECT_EQ(Picture(Read(*b), 2), "GG\nGG\n");
-    EXPECT_EQ(Picture(Read(*c), 2), "BB\nBB\n");
+    // More textures held at once than there is room for.
+    const float* colours[5] = {red, green, blue, white, red};
+    const char* pictures[5] = {"RR\nRR\n", "GG\nGG\n", "BB\nBB\n", "WW\nWW\n", "RR\nRR\n"};
+    std::vector<std::unique_ptr<Texture>> many;
+    for (const float* colour : colours) {
+        many.push_back(MakeTexture(2, 2, Format::R8G8B8A8_UNORM, both));
+        context_->ClearRenderTarget(*many.back(), colour);
+    }
+    for (std::size_t i = 0; i < many.size(); ++i) EXPECT_EQ(Picture(Read(*many[i]), 2), pictures[i]) << i;
 
     // Drawn to: the clear goes first.
     Target(b.get(), nullptr, 2, 2);
@@ -310,6 +312,29 @@ void main() { outColor = texture(image, vUv); }
     context_->ClearRenderTarget(*msaa, green);
     context_->ResolveSubresource(*c, *msaa);
     EXPECT_EQ(Picture(Read(*c), 2), "GG\nGG\n");
+
+    // Depth: a held clear comes before the draws tested against it and before a stencil clear of part of it.
+    auto depth = MakeTexture(2, 2, Format::R24G8_TYPELESS, bind::kDepthStencil);
+    Target(c.get(), depth.get(), 2, 2);
+    context_->ClearRenderTarget(*c, blue);
+    context_->ClearDepthStencil(*depth, 0.5f, 3);
+    std::vector<Vertex> quads = Quad(-1, 1, 0, -1, 0.75f, {255, 0, 0, 255});  // behind the cleared depth
+    const std::vector<Vertex> front = Quad(0, 1, 1, -1, 0.25f, {0, 255, 0, 255});
+    quads.insert(quads.end(), front.begin(), front.end());
+    auto depthQuads = MakeVertices(quads);
+    BindColorPipeline(depthQuads.get(), sizeof(Vertex));
+    context_->SetDepthStencilState(DepthStencilDesc{}, 0);  // less, writes
+    context_->Draw(4, 0);
+    context_->Draw(4, 4);
+    EXPECT_EQ(Picture(Read(*c), 2), "BG\nBG\n");
+    context_->ClearDepthStencil(*depth, 1.0f, 5);
+    context_->SetViewport({0, 0, 1, 2, 0, 1});
+    context_->ClearStencilInViewport(*depth, 9);
+    std::vector<uint32_t> words(4);
+    ASSERT_EQ(depth->ReadPixels(0, words.data(), 0), kOk);
+    EXPECT_EQ(words[0] >> 24, 9u);
+    EXPECT_EQ(words[1] >> 24, 5u);
+    EXPECT_EQ(words[3] & 0xFFFFFF, 0xFFFFFFu);
 
     // Destroyed while held.
     Target(nullptr, nullptr, 2, 2);
@@ -660,6 +685,19 @@ void main() { outColor = color; }
     context_->SetUniformBuffer(Stage::Fragment, 3, redValues.get());
     context_->Draw(4, 0);
     EXPECT_EQ(Picture(Read(*target), 4), "..RR\n..RR\n");
+
+    // A buffer made after the bound one is destroyed (GL may give it the same name) is what the slot reads once
+    // bound, and a slot left empty reads nothing.
+    redValues.reset();
+    const float blue[4] = {0, 0, 1, 1};
+    std::unique_ptr<Buffer> blueValues;
+    ASSERT_EQ(device_->CreateBuffer({16, Usage::Immutable, bind::kUniformBuffer, 0}, blue, blueValues), kOk);
+    context_->SetUniformBuffer(Stage::Fragment, 3, blueValues.get());
+    context_->Draw(4, 0);
+    EXPECT_EQ(Picture(Read(*target), 4), "..BB\n..BB\n");
+    context_->SetUniformBuffer(Stage::Fragment, 3, nullptr);
+    context_->Draw(4, 0);
+    EXPECT_EQ(Picture(Read(*target), 4), "....\n....\n");
 }
 
 TEST_F(GpuTest, DestroyingABoundResourceUnbindsIt) {
