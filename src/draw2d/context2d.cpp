@@ -303,10 +303,11 @@ void FlushDraws() {
     gfx::Impl::GraphicsContextImpl* context = Context();
     if (context == nullptr || context != draw.context) return;
     const Forwarding forwarding;
-    const auto base = draw.first * static_cast<uint32_t>(sizeof(Vertex2D));
-    draw.program->m_offsets[0] = base;
-    draw.program->m_offsets[1] = base + 16;
-    draw.program->m_offsets[2] = base + 20;
+    // The streams start at the batch's first vertex and the draw at its own, so that draws from one batch give
+    // the driver the same vertex inputs.
+    draw.program->m_offsets[0] = 0;
+    draw.program->m_offsets[1] = 16;
+    draw.program->m_offsets[2] = 20;
     for (uint32_t stream = 0; stream < 3; ++stream) context->SetVertexBuffer(draw.buffer, stream);
     // Constants written for an earlier draw are still in the programs' default buffers.
     for (int32_t stage : {0, 1}) {
@@ -315,7 +316,7 @@ void FlushDraws() {
                                          : static_cast<const void*>(g_given.fragmentProgram);
         if (block.known && block.program == program) context->BindDefaultUniformBuffer(stage);
     }
-    context->Draw(draw.topology, nullptr, draw.count);
+    context->DrawFrom(draw.topology, draw.first, draw.count);
     ++g_counts.draws;
     auto* fragment = dynamic_cast<gfx::Impl::FragmentProgramImpl*>(g_given.fragmentProgram);
     if (fragment != nullptr && fragment->m_blendState) g_given.blendKnown = false;

@@ -75,6 +75,7 @@ void ResetState2D() { g_state = RenderState2D{}; }
 KZT_OffScreenInfo::~KZT_OffScreenInfo() { ReleaseTargets(); }
 
 void KZT_OffScreenInfo::ReleaseTargets() {
+    texturesPending = false;
     ReleaseInto(multisampled);
     ReleaseInto(color);
     ReleaseInto(depthStencil);
@@ -155,27 +156,36 @@ void CreateOffScreenTargets(KZT_GLib* glib) {
         target.width = width;
         target.height = height;
         target.colorDepth = 32;
-        if (context != nullptr && target.color == nullptr && width > 0 && height > 0) {
-            gfx::Impl::GraphicsLoaderImpl& loader = context->GetLoaderImpl();
-            const auto w = static_cast<uint32_t>(width);
-            const auto h = static_cast<uint32_t>(height);
-            bool made = true;
-            if (level > 0) {
-                made = loader.CreateRenderTargetMsaa(&target.multisampled, w, h, level) == 0;
-                if (!made) target.multisampled = nullptr;
-            }
-            if (made) {
-                made = loader.CreateRenderTargetMsaa(&target.color, w, h, 0) == 0;
-                if (!made) target.color = nullptr;
-            }
-            if (made && target.depthStencil == nullptr &&
-                loader.CreateDepthStencilSurfaceAt(&target.depthStencil, w, h, level) != 0) {
-                target.depthStencil = nullptr;
-            }
-        }
+        target.sampleLevel = level;
+        target.texturesPending = context != nullptr && target.color == nullptr && width > 0 && height > 0;
         target.viewports[0] = KZT_ViewPortInfo(0.0f, 0.0f, 0.0f, static_cast<float>(width - 1),
                                                static_cast<float>(height - 1), 0.0f);
         target.viewportCount = 1;
+    }
+    MakeTargetTextures(glib->targets[0]);
+}
+
+void MakeTargetTextures(KZT_OffScreenInfo& target) {
+    if (!target.texturesPending) return;
+    // One attempt, as when every target was made up front.
+    target.texturesPending = false;
+    gfx::Impl::GraphicsContextImpl* context = draw2d::Context();
+    if (context == nullptr || target.color != nullptr) return;
+    gfx::Impl::GraphicsLoaderImpl& loader = context->GetLoaderImpl();
+    const auto w = static_cast<uint32_t>(target.width);
+    const auto h = static_cast<uint32_t>(target.height);
+    bool made = true;
+    if (target.sampleLevel > 0) {
+        made = loader.CreateRenderTargetMsaa(&target.multisampled, w, h, target.sampleLevel) == 0;
+        if (!made) target.multisampled = nullptr;
+    }
+    if (made) {
+        made = loader.CreateRenderTargetMsaa(&target.color, w, h, 0) == 0;
+        if (!made) target.color = nullptr;
+    }
+    if (made && target.depthStencil == nullptr &&
+        loader.CreateDepthStencilSurfaceAt(&target.depthStencil, w, h, target.sampleLevel) != 0) {
+        target.depthStencil = nullptr;
     }
 }
 
@@ -194,6 +204,7 @@ void KZT_GLib::SetRenderTarget(int n) {
     }
     if (n >= targetCount) return;
     KZT_OffScreenInfo& target = targets[static_cast<std::size_t>(n)];
+    MakeTargetTextures(target);
     draw2d::BindTarget(n, target.multisampled != nullptr ? target.multisampled : target.color, target.depthStencil);
     currentTarget = n;
     g_state.depthRemap = 0;
@@ -269,6 +280,7 @@ gfx::Texture* GetOffScreenTexture(int n) {
     KZT_GLib* glib = GetGLib();
     if (n < 0 || n >= glib->targetCount) return nullptr;
     KZT_OffScreenInfo& target = glib->targets[static_cast<std::size_t>(n)];
+    MakeTargetTextures(target);
     if (target.color == nullptr) return nullptr;
     if (target.multisampled != nullptr) {
         draw2d::Resolve(n, target.color->GetTexture(), target.multisampled->GetTexture());

@@ -35,7 +35,9 @@ struct KZT_ViewPortInfo : KZT_Object {
 };
 
 // One off-screen render target: a multisampled target (only when multisampling is configured), the resolved
-// single-sample target the pipeline samples, and a D24S8 surface at the multisampled target's sample level.
+// single-sample target the pipeline samples, and a D24S8 surface at the multisampled target's sample level. Target 0
+// gets its textures when the targets are made; the others when they are first bound or sampled (a driver may fill a
+// texture when it is made, and most screens never use them).
 struct KZT_OffScreenInfo : KZT_Object {
     KZT_OffScreenInfo() = default;
     KZT_OffScreenInfo(const KZT_OffScreenInfo&) = delete;
@@ -51,6 +53,8 @@ struct KZT_OffScreenInfo : KZT_Object {
     sce::SampleUtil::Graphics::RenderTarget* multisampled = nullptr;
     sce::SampleUtil::Graphics::RenderTarget* color = nullptr;
     sce::SampleUtil::Graphics::DepthStencilSurface* depthStencil = nullptr;
+    int32_t sampleLevel = 0;      // of the multisampled target and the surface
+    bool texturesPending = false;  // the textures are yet to be made at width x height
 };
 
 // The frame's vertices: a dynamic vertex buffer and a staging array of the same capacity, both counted from 0 at
@@ -126,6 +130,8 @@ KZT_GLib& CreateGLibInstance();
 void DestroyGLibInstance();
 
 void CreateOffScreenTargets(KZT_GLib* glib);
+// Makes a target's textures when they are still to be made (SetRenderTarget2D and GetOffScreenTexture do this).
+void MakeTargetTextures(KZT_OffScreenInfo& target);
 // Any negative n binds the back buffer; 0..3 binds target n and selects its viewport 0; n > 3 only selects viewport
 // 0 of the current target again.
 void SetRenderTarget2D(int n);

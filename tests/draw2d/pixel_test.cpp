@@ -148,6 +148,35 @@ TEST_F(PixelTest, OffScreenTargetsAreCutToTheDriversLimitAndStretchedWhenCompose
     BeginFrame2D();
 }
 
+// Target 0 is drawn every frame and has its textures from the start; the others get theirs when first bound or
+// sampled, at the size and sample level the targets were made for.
+TEST_F(PixelTest, TargetsBesideTheFrameTargetGetTheirTexturesAtFirstUse) {
+    StartLayer(kWidth, kHeight, 4);
+    KZT_GLib* glib = GetGLib();
+    EXPECT_NE(glib->targets[0].color, nullptr);
+    EXPECT_NE(glib->targets[0].multisampled, nullptr);
+    EXPECT_NE(glib->targets[0].depthStencil, nullptr);
+    for (std::size_t n = 1; n < 4; ++n) {
+        EXPECT_EQ(glib->targets[n].color, nullptr) << n;
+        EXPECT_EQ(glib->targets[n].multisampled, nullptr) << n;
+        EXPECT_EQ(glib->targets[n].depthStencil, nullptr) << n;
+    }
+    SetRenderTarget2D(2);
+    ASSERT_NE(glib->targets[2].color, nullptr);
+    ASSERT_NE(glib->targets[2].multisampled, nullptr);
+    EXPECT_NE(glib->targets[2].depthStencil, nullptr);
+    EXPECT_EQ(glib->targets[2].color->GetTexture()->GetWidth(), static_cast<uint32_t>(kWidth));
+    EXPECT_EQ(glib->targets[2].color->GetTexture()->GetHeight(), static_cast<uint32_t>(kHeight));
+    EXPECT_NE(GetOffScreenTexture(3), nullptr);
+    EXPECT_NE(glib->targets[3].depthStencil, nullptr);
+    EXPECT_EQ(glib->targets[1].color, nullptr);
+    // A target made late draws like the others.
+    ClearTarget(3, 0, 0, 255, 255);
+    DrawColorRect(-1, -1, 0, 1, 255, 0, 0, 255, 0, 0);
+    EXPECT_TRUE(Near(TargetPixel(3, 4, kMidY), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(TargetPixel(3, kWidth - 4, kMidY), {0, 0, 255, 255}));
+}
+
 TEST_F(PixelTest, BlendPresetsOverAKnownDestination) {
     // Source (200, 100, 50, 64) over destination (64, 128, 192, 128).
     const std::array<Pixel, kBlendPresetCount> expected = {{
@@ -236,8 +265,8 @@ TEST_F(PixelTest, AStencilMaskWipesEarlierShapesWithoutDrawingAQuad) {
 
 TEST_F(PixelTest, AMultisampledTargetIsResolvedBeforeItIsSampled) {
     StartLayer(kWidth, kHeight, 4);
-    ASSERT_NE(GetGLib()->targets[1].multisampled, nullptr);
     ClearTarget(1, 0, 0, 0, 255);
+    ASSERT_NE(GetGLib()->targets[1].multisampled, nullptr);
     DrawColorRect(-1, -1, 0, 1, 255, 0, 0, 255, 0, 0);  // the left half red
     ClearTarget(2, 0, 0, 255, 255);
     DrawOffScreenTexture(1, 2, 0, 255, 1.0f, 1, nullptr);

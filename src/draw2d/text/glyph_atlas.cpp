@@ -7,6 +7,7 @@
 #include "graphics/core/graphics_context.h"
 #include "graphics/core/texture.h"
 #include "platform/font/glyph_rasterizer.h"
+#include "platform/gpu/texture.h"
 #include "draw2d/language_files.h"
 #include "base/sys_text_dictionary.h"
 
@@ -71,7 +72,7 @@ void ClearCellTexels(GlyphAtlas& atlas, const GlyphCell& cell) {
     for (int32_t y = std::max(0, y0); y < y1; ++y) {
         if (x1 > x0) std::memset(&holder.pixels[static_cast<std::size_t>(y) * holder.width + x0], 0, x1 - x0);
     }
-    holder.dirty = 1;
+    holder.MarkRows(y0, y1);
 }
 
 // Create callback of a rasterised atlas: the glyph from the current text font.
@@ -110,7 +111,7 @@ int32_t LoadFontGlyph(uint8_t* slot, KeyedSlotEntry* entry, void* context) {
                 image.coverage[static_cast<std::size_t>(r) * m.width + c];
         }
     }
-    holder.dirty = 1;
+    holder.MarkRows(rowBase, rowBase + rows);
     return 0;
 }
 
@@ -148,7 +149,7 @@ int32_t LoadSheetGlyph(uint8_t* slot, KeyedSlotEntry* entry, void* context) {
                 sheet.Texel(atlas.glyphIndex, sheetX, sheetY);
         }
     }
-    holder.dirty = 1;
+    holder.MarkRows(static_cast<int32_t>(cell.cellY), static_cast<int32_t>(cell.cellY) + atlas.cellHeight);
     return 0;
 }
 
@@ -220,30 +221,57 @@ void AtlasTexture::Create(int32_t newWidth, int32_t newHeight) {
     Release();
     width = newWidth;
     height = newHeight;
-    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    dirty = 1;
-    if (gfx::Impl::GraphicsContextImpl* context = draw2d::Context()) {
-        gfx::Texture* made = nullptr;
-        if (context->CreateTexture(&made, 1, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1) == 0) {
-            texture = made;
-        }
-    }
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    MarkRows(0, height);
 }
 
 void AtlasTexture::Release() {
     if (texture != nullptr) sce::SampleUtil::ReleaseResource(texture);
     texture = nullptr;
-    std::vector<uint8_t>().swap(pixels);
+    decltype(pixels)().swap(pixels);
     dirty = 0;
+    dirtyTop = dirtyBottom = 0;
+}
+
+void AtlasTexture::MarkRows(int32_t top, int32_t bottom) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height);
+    if (bottom <= top) return;
+    if (dirty == 0) {
+        dirtyTop = top;
+        dirtyBottom = bottom;
+    } else {
+        dirtyTop = std::min(dirtyTop, top);
+        dirtyBottom = std::max(dirtyBottom, bottom);
+    }
+    dirty = 1;
 }
 
 void UploadAtlasTexture(AtlasTexture& holder) {
-    if (holder.dirty == 0 || holder.texture == nullptr) return;
-    void* mapped = holder.texture->Map();
-    if (mapped == nullptr) return;
-    std::memcpy(mapped, holder.pixels.data(), holder.pixels.size());
+    if (holder.dirty == 0 || holder.pixels.empty()) return;
+    if (holder.texture == nullptr) {
+        gfx::Impl::GraphicsContextImpl* context = draw2d::Context();
+        gfx::Texture* made = nullptr;
+        if (context == nullptr || context->CreateTexture(&made, 1, static_cast<uint32_t>(holder.width),
+                                                         static_cast<uint32_t>(holder.height), 1) != 0) {
+            return;
+        }
+        holder.texture = made;
+        holder.dirtyTop = 0;
+        holder.dirtyBottom = holder.height;
+    }
+    auto* impl = dynamic_cast<gfx::Impl::TextureImpl*>(holder.texture);
+    plat::gpu::Texture* gpu = impl != nullptr && impl->GetStorage() != nullptr ? impl->GetStorage()->GetGpuTexture()
+                                                                              : nullptr;
+    if (gpu == nullptr) return;
+    const auto top = static_cast<std::size_t>(holder.dirtyTop);
+    if (gpu->WriteRows(static_cast<uint32_t>(holder.dirtyTop), static_cast<uint32_t>(holder.dirtyBottom - holder.dirtyTop),
+                       holder.pixels.data() + top * static_cast<std::size_t>(holder.width),
+                       static_cast<uint32_t>(holder.width)) != plat::gpu::kOk) {
+        return;
+    }
     holder.dirty = 0;
-    holder.texture->Unmap();
+    holder.dirtyTop = holder.dirtyBottom = 0;
 }
 
 void GlyphAtlas::Release() {

@@ -11,9 +11,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace sce::SampleUtil::Graphics {
@@ -35,12 +38,41 @@ struct GlyphCell {
     float cellX = 0, cellY = 0;  // texel position of the cell's top-left corner
 };
 
-// A texture holder: the pixel buffer (width x height bytes), its texture (made only while a graphics context
-// exists) and whether the pixels changed since the last upload.
+// Bytes that start as zero without being written: calloc hands out large blocks as untouched pages, so an atlas
+// takes memory only for the rows glyphs are written to.
+template <typename T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <typename U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        void* p = std::calloc(n, sizeof(T));
+        if (p == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    // A value-less element is left as calloc gave it (zero).
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+
+// A texture holder: the pixel buffer (width x height bytes), its texture and the rows changed since the last upload.
+// The texture is made at the first upload that finds a graphics context, and written whole then; later uploads write
+// only the changed rows.
 struct AtlasTexture {
-    std::vector<uint8_t> pixels;
+    std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels;
     sce::SampleUtil::Graphics::Texture* texture = nullptr;
     uint8_t dirty = 0;
+    int32_t dirtyTop = 0;     // first changed row
+    int32_t dirtyBottom = 0;  // one past the last changed row
     int32_t width = 0;
     int32_t height = 0;
 
@@ -48,12 +80,14 @@ struct AtlasTexture {
     AtlasTexture(const AtlasTexture&) = delete;
     AtlasTexture& operator=(const AtlasTexture&) = delete;
     ~AtlasTexture() { Release(); }
-    // A zeroed buffer (dirty) and, with a graphics context, an R8 texture.
+    // A zeroed buffer, all of it dirty; the texture comes with the first upload.
     void Create(int32_t width, int32_t height);
     void Release();
+    // Rows top .. bottom - 1 (clipped to the buffer) changed.
+    void MarkRows(int32_t top, int32_t bottom);
 };
 
-// Copies the pixel buffer into the texture when dirty.
+// Copies the changed rows of the pixel buffer into the texture (making it first when there is none).
 void UploadAtlasTexture(AtlasTexture& holder);
 
 inline constexpr int32_t kAtlasKindRasterised = 0;

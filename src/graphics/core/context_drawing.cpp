@@ -328,6 +328,14 @@ bool GraphicsContextImpl::IsTextureBound(int32_t stage, Texture* texture, uint32
 // ---- the draw ---------------------------------------------------------------------------------------------------
 
 int32_t GraphicsContextImpl::Draw(int32_t primitive, IndexBuffer* indices, uint32_t count) {
+    return DrawRange(primitive, indices, 0, count);
+}
+
+int32_t GraphicsContextImpl::DrawFrom(int32_t primitive, uint32_t first, uint32_t count) {
+    return DrawRange(primitive, nullptr, first, count);
+}
+
+int32_t GraphicsContextImpl::DrawRange(int32_t primitive, IndexBuffer* indices, uint32_t first, uint32_t count) {
     SubmitPendingWork();
     if (m_immediateContext == nullptr) return 0;
     plat::gpu::Context& context = *m_immediateContext;
@@ -374,7 +382,7 @@ int32_t GraphicsContextImpl::Draw(int32_t primitive, IndexBuffer* indices, uint3
         context.SetIndexBuffer(indexBuffer->m_buffer.GetGpuBuffer(), plat::gpu::Format::R16_UINT, 0);
         context.DrawIndexed(count, 0, 0);
     } else {
-        context.Draw(count, 0);
+        context.Draw(count, first);
     }
 
     // Uniform buffers hold for one draw only.

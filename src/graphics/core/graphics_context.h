@@ -192,6 +192,9 @@ public:
     int32_t SetFragmentProgram(FragmentProgram* program) override;
     int32_t SetVertexBuffer(VertexBuffer* buffer, uint32_t stream) override;
     int32_t Draw(int32_t primitive, IndexBuffer* indices, uint32_t count) override;
+    // Draw without indices from vertex `first` of the bound streams (Draw starts at vertex 0): draws that read
+    // different parts of one buffer keep the same vertex inputs.
+    int32_t DrawFrom(int32_t primitive, uint32_t first, uint32_t count);
     void* SetUniformBuffer(int32_t stage, UniformBuffer* buffer, uint32_t slot) override;
     void* SetTexture(int32_t stage, Texture* texture, uint32_t unit) override;
     void* MapDefaultUniformBuffer(int32_t stage) override;
@@ -214,6 +217,7 @@ private:
     UniformBuffer*& PendingDefaultBuffer(int32_t stage);
     UniformBuffer* DefaultUniformBufferOf(int32_t stage) const;
     static void SubmitPendingWork();
+    int32_t DrawRange(int32_t primitive, IndexBuffer* indices, uint32_t first, uint32_t count);
 
     RenderTargetImpl* m_currentTarget = nullptr;
     DepthStencilSurfaceImpl* m_currentSurface = nullptr;

@@ -123,6 +123,8 @@ int32_t CreateTextureFromImage(Impl::TextureImpl* texture, GraphicsLoader* loade
     if (uint8_t* pixels = static_cast<uint8_t*>(storage->MapForWrite(pitch)); pixels != nullptr) {
         result = reader.ReadPixels(pixels, pitch);
         storage->UnmapTexture();
+        // An image is written once: the memory its map went through is not kept for another.
+        if (plat::gpu::Texture* gpu = storage->GetGpuTexture()) gpu->ReleaseMapMemory();
     }
     reader.Close();
     return result;

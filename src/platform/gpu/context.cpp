@@ -205,27 +205,83 @@ void Context::ClearOnTargetOrScratch(Texture& texture, bool attached) {
 }
 
 void Context::ClearRenderTarget(Texture& color, const float rgba[4]) {
-    // A texture that is the bound target is cleared there: a software driver submits its queued work at every change
-    // of framebuffer, which a scratch framebuffer would cost twice per clear.
-    ClearOnTargetOrScratch(color, &color == color_);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearBufferfv(GL_COLOR, 0, rgba);
-    RestoreFramebuffer();
+    PendingClear clear;
+    clear.texture = &color;
+    clear.rgba = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    HoldClear(clear);
 }
 
 void Context::ClearDepthStencil(Texture& depthStencil, float depth, uint8_t stencil) {
     if (!IsDepthTexture(depthStencil)) return;
-    ClearOnTargetOrScratch(depthStencil, &depthStencil == depth_);
+    PendingClear clear;
+    clear.texture = &depthStencil;
+    clear.depth = depth;
+    clear.stencil = stencil;
+    HoldClear(clear);
+}
+
+void Context::HoldClear(const PendingClear& clear) {
+    // A clear of the whole texture replaces the one held for it.
+    for (PendingClear& pending : pendingClears_) {
+        if (pending.texture == clear.texture) {
+            pending = clear;
+            return;
+        }
+    }
+    if (pendingClears_.back().texture != nullptr) {
+        IssueClear(pendingClears_.front());
+        std::rotate(pendingClears_.begin(), pendingClears_.begin() + 1, pendingClears_.end());
+    }
+    for (PendingClear& pending : pendingClears_) {
+        if (pending.texture == nullptr) {
+            pending = clear;
+            return;
+        }
+    }
+}
+
+void Context::IssueClear(PendingClear& pending) {
+    if (pending.texture == nullptr) return;
+    const PendingClear clear = pending;
+    pending = PendingClear{};
+    Texture& texture = *clear.texture;
+    const bool depth = IsDepthTexture(texture);
+    // A texture that is a bound target is cleared there: a software driver submits its queued work at every change
+    // of framebuffer, which a scratch framebuffer would cost twice per clear.
+    ClearOnTargetOrScratch(texture, depth ? &texture == depth_ : &texture == color_);
     glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    if (DepthAttachmentOf(depthStencil) == GL_DEPTH_STENCIL_ATTACHMENT) {
-        glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencil);
+    if (!depth) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearBufferfv(GL_COLOR, 0, clear.rgba.data());
     } else {
-        glClearBufferfv(GL_DEPTH, 0, &depth);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        if (DepthAttachmentOf(texture) == GL_DEPTH_STENCIL_ATTACHMENT) {
+            glClearBufferfi(GL_DEPTH_STENCIL, 0, clear.depth, clear.stencil);
+        } else {
+            glClearBufferfv(GL_DEPTH, 0, &clear.depth);
+        }
     }
     RestoreFramebuffer();
+}
+
+void Context::FlushPendingClear(const Texture& texture) {
+    for (PendingClear& pending : pendingClears_) {
+        if (pending.texture == &texture) IssueClear(pending);
+    }
+}
+
+void Context::FlushPendingClears() {
+    for (PendingClear& pending : pendingClears_) IssueClear(pending);
+}
+
+bool Context::IsSampled(const Texture* texture) const {
+    for (Stage stage : {Stage::Vertex, Stage::Fragment}) {
+        for (const Texture* bound : BindingsOf(stage).textures) {
+            if (bound == texture) return true;
+        }
+    }
+    return false;
 }
 
 void Context::ClearStencilInViewport(Texture& depthStencil, uint8_t stencil) {
@@ -246,6 +302,7 @@ void Context::ClearStencilInViewport(Texture& depthStencil, uint8_t stencil) {
     right = std::min(right, static_cast<int32_t>(depthStencil.Desc().width));
     bottom = std::min(bottom, static_cast<int32_t>(depthStencil.Desc().height));
     if (right <= left || bottom <= top) return;
+    FlushPendingClear(depthStencil);
     ClearOnTargetOrScratch(depthStencil, &depthStencil == depth_);
     glEnable(GL_SCISSOR_TEST);
     glScissor(left, top, right - left, bottom - top);
@@ -411,7 +468,18 @@ void Context::SetFragmentShader(const Shader* shader) {
 void Context::SetUniformBuffer(Stage stage, uint32_t slot, Buffer* buffer) {
     if (slot >= kUniformSlotsPerStage) return;
     BindingsOf(stage).uniforms[slot] = buffer;
-    glBindBufferBase(GL_UNIFORM_BUFFER, internal::UniformBindingPoint(stage, slot), buffer != nullptr ? buffer->Name() : 0);
+}
+
+void Context::ApplyUniformBuffers() {
+    for (Stage stage : {Stage::Vertex, Stage::Fragment}) {
+        StageBindings& bindings = BindingsOf(stage);
+        for (uint32_t slot = 0; slot < kUniformSlotsPerStage; ++slot) {
+            const uint32_t name = bindings.uniforms[slot] != nullptr ? bindings.uniforms[slot]->Name() : 0;
+            if (bindings.uniformNamesGiven[slot] == name) continue;
+            glBindBufferBase(GL_UNIFORM_BUFFER, internal::UniformBindingPoint(stage, slot), name);
+            bindings.uniformNamesGiven[slot] = name;
+        }
+    }
 }
 
 void Context::SetShaderResource(Stage stage, uint32_t unit, Texture* texture) {
@@ -506,6 +574,11 @@ void Context::ApplyProgramBindings(LinkedProgram& linked, const Shader& vertex, 
 // ---- drawing --------------------------------------------------------------------------------------------------
 
 void Context::ApplyVertexInputs() {
+    if (appliedInputs_.valid && appliedInputs_.shader == vertexShader_ && appliedInputs_.layout == layout_ &&
+        appliedInputs_.streams == streams_) {
+        return;
+    }
+    bool readsContents = false;
     uint32_t enabled = 0;
     for (const ShaderAttribute& attribute : vertexShader_->Attributes()) {
         if (attribute.location < 0 || static_cast<uint32_t>(attribute.location) >= kMaxAttributes) continue;
@@ -522,6 +595,7 @@ void Context::ApplyVertexInputs() {
         if (stream->stride == 0) {
             glDisableVertexAttribArray(location);
             SetConstantAttribute(location, *info, *stream->buffer, offset);
+            readsContents = true;
             continue;
         }
         glBindBuffer(GL_ARRAY_BUFFER, stream->buffer->Name());
@@ -542,14 +616,23 @@ void Context::ApplyVertexInputs() {
         if ((stale & (1u << location)) != 0) glDisableVertexAttribArray(location);
     }
     enabledAttributes_ = enabled;
+    appliedInputs_ = AppliedInputs{!readsContents, vertexShader_, layout_, streams_};
 }
 
 bool Context::PrepareDraw() {
     if (vertexShader_ == nullptr || !topologySet_) return false;
+    // The clears held for the target drawn to and for the textures the draw samples.
+    for (PendingClear& pending : pendingClears_) {
+        if (pending.texture != nullptr &&
+            (pending.texture == color_ || pending.texture == depth_ || IsSampled(pending.texture))) {
+            IssueClear(pending);
+        }
+    }
     const uint32_t program = ProgramFor(*vertexShader_, fragmentShader_);
     if (program == 0) return false;
     glUseProgram(program);
     ApplyVertexInputs();
+    ApplyUniformBuffers();
     if (fragmentShader_ == nullptr) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     return true;
 }
@@ -574,6 +657,8 @@ void Context::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t base
 // ---- copies ---------------------------------------------------------------------------------------------------
 
 void Context::CopyResource(Texture& dest, Texture& source) {
+    FlushPendingClear(source);
+    FlushPendingClear(dest);
     const TextureDesc& d = dest.Desc();
     const TextureDesc& s = source.Desc();
     if (&dest == &source || d.width != s.width || d.height != s.height || d.mipLevels != s.mipLevels ||
@@ -603,6 +688,8 @@ void Context::CopyResource(Texture& dest, Texture& source) {
 }
 
 void Context::ResolveSubresource(Texture& dest, Texture& source) {
+    FlushPendingClear(source);
+    FlushPendingClear(dest);
     if (!source.IsMultisampled() || dest.IsMultisampled() || IsDepthTexture(source) ||
         dest.Desc().width != source.Desc().width || dest.Desc().height != source.Desc().height ||
         !SameFamily(dest, source)) {
@@ -622,6 +709,7 @@ void Context::ResolveSubresource(Texture& dest, Texture& source) {
 }
 
 void Context::BlitToWindow(Texture& source, int32_t drawableWidth, int32_t drawableHeight) {
+    FlushPendingClear(source);
     Texture* image = &source;
     const TextureDesc& desc = source.Desc();
     if (source.IsMultisampled()) {
@@ -657,6 +745,7 @@ void Context::BlitToWindow(Texture& source, int32_t drawableWidth, int32_t drawa
 // ---- reset ----------------------------------------------------------------------------------------------------
 
 void Context::ClearState() {
+    FlushPendingClears();
     color_ = nullptr;
     depth_ = nullptr;
     AttachTargets();
@@ -688,25 +777,40 @@ void Context::ClearState() {
         if ((enabledAttributes_ & (1u << location)) != 0) glDisableVertexAttribArray(location);
     }
     enabledAttributes_ = 0;
+    appliedInputs_ = AppliedInputs{};
 }
 
-void Context::Flush() { glFlush(); }
+void Context::Flush() {
+    FlushPendingClears();
+    glFlush();
+}
 
 // ---- forgetting destroyed resources ---------------------------------------------------------------------------
 
 void Context::Forget(const Buffer* buffer) {
+    // A buffer made later may have this one's address.
+    appliedInputs_.valid = false;
     for (Stream& stream : streams_) {
         if (stream.buffer == buffer) stream = Stream{};
     }
     if (indexBuffer_ == buffer) indexBuffer_ = nullptr;
     for (Stage stage : {Stage::Vertex, Stage::Fragment}) {
+        StageBindings& bindings = BindingsOf(stage);
         for (uint32_t slot = 0; slot < kUniformSlotsPerStage; ++slot) {
-            if (BindingsOf(stage).uniforms[slot] == buffer) SetUniformBuffer(stage, slot, nullptr);
+            if (bindings.uniforms[slot] == buffer) SetUniformBuffer(stage, slot, nullptr);
+            // Its name may be given to a buffer made later.
+            if (buffer->Name() != 0 && bindings.uniformNamesGiven[slot] == buffer->Name()) {
+                glBindBufferBase(GL_UNIFORM_BUFFER, internal::UniformBindingPoint(stage, slot), 0);
+                bindings.uniformNamesGiven[slot] = 0;
+            }
         }
     }
 }
 
 void Context::Forget(const Texture* texture) {
+    for (PendingClear& pending : pendingClears_) {
+        if (pending.texture == texture) pending = PendingClear{};
+    }
     if (color_ == texture || depth_ == texture) {
         if (color_ == texture) color_ = nullptr;
         if (depth_ == texture) depth_ = nullptr;
@@ -728,6 +832,7 @@ void Context::Forget(const Sampler* sampler) {
 }
 
 void Context::Forget(const Shader* shader) {
+    appliedInputs_.valid = false;
     if (vertexShader_ == shader) vertexShader_ = nullptr;
     if (fragmentShader_ == shader) fragmentShader_ = nullptr;
     const uint64_t serial = shader->Serial();
@@ -739,6 +844,7 @@ void Context::Forget(const Shader* shader) {
 }
 
 void Context::Forget(const InputLayout* layout) {
+    appliedInputs_.valid = false;
     if (layout_ == layout) layout_ = nullptr;
 }
 

@@ -40,9 +40,14 @@ public:
     Texture* RenderTarget() const { return color_; }
     Texture* DepthStencilTarget() const { return depth_; }
 
-    // Clears a whole texture whatever the scissor, masks and bound targets are.
+    // Clear a whole texture whatever the scissor, masks and bound targets are. A clear reaches GL when the texture is
+    // next drawn to, sampled, copied, resolved, read or written (a later clear of it replaces it), so that a software
+    // driver does not submit a scene of its own for a clear made before the texture's target was left.
     void ClearRenderTarget(Texture& color, const float rgba[4]);
     void ClearDepthStencil(Texture& depthStencil, float depth, uint8_t stencil);
+    // Gives GL the clear held for the texture, if any (the texture's own reads and writes do this).
+    void FlushPendingClear(const Texture& texture);
+    void FlushPendingClears();
     // Sets the stencil to `stencil` on exactly the pixels a draw over the whole viewport reaches (the viewport,
     // within the scissor rectangle while scissoring is on), without running a draw; depth stays as it is.
     void ClearStencilInViewport(Texture& depthStencil, uint8_t stencil);
@@ -106,9 +111,28 @@ private:
         Buffer* buffer = nullptr;
         uint32_t stride = 0;
         uint32_t offset = 0;
+        bool operator==(const Stream&) const = default;
+    };
+    // What the vertex array was last set up from: while a draw's inputs are the same, nothing is given to GL again
+    // (a driver may revalidate its vertex state at every change). Not kept when an attribute was read from a
+    // buffer's contents (a stream of stride 0), which may have changed since.
+    struct AppliedInputs {
+        bool valid = false;
+        const Shader* shader = nullptr;
+        const InputLayout* layout = nullptr;
+        std::array<Stream, kVertexStreams> streams{};
+    };
+    struct PendingClear {
+        Texture* texture = nullptr;  // null: the entry is free
+        std::array<float, 4> rgba{};  // a colour texture's
+        float depth = 0.0f;           // a depth texture's
+        uint8_t stencil = 0;
     };
     struct StageBindings {
         std::array<Buffer*, kUniformSlotsPerStage> uniforms{};
+        // The buffer names GL has at the stage's uniform binding points: bindings reach GL at the draw, and only
+        // those that differ, so that a buffer unbound after one draw and bound again for the next costs nothing.
+        std::array<uint32_t, kUniformSlotsPerStage> uniformNamesGiven{};
         std::array<Texture*, kTextureUnitsPerStage> textures{};
         std::array<Sampler*, kTextureUnitsPerStage> samplers{};
     };
@@ -134,6 +158,10 @@ private:
     // scratch one with the texture attached otherwise.
     void ClearOnTargetOrScratch(Texture& texture, bool attached);
     void RestoreFramebuffer();
+    void HoldClear(const PendingClear& clear);
+    void IssueClear(PendingClear& pending);
+    bool IsSampled(const Texture* texture) const;
+    void ApplyUniformBuffers();
     StageBindings& BindingsOf(Stage stage) { return stage == Stage::Vertex ? vertexStage_ : fragmentStage_; }
     const StageBindings& BindingsOf(Stage stage) const {
         return stage == Stage::Vertex ? vertexStage_ : fragmentStage_;
@@ -166,6 +194,10 @@ private:
     StageBindings vertexStage_;
     StageBindings fragmentStage_;
     uint32_t enabledAttributes_ = 0;  // bit per GL attribute location below 32
+    AppliedInputs appliedInputs_;
+    // Oldest first: enough for the colour and depth of two targets (a frame clears its back buffer, then the
+    // target it draws into).
+    std::array<PendingClear, 4> pendingClears_{};
     std::vector<LinkedProgram> programs_;
 };
 

@@ -35,6 +35,7 @@ uint32_t Texture::LevelHeight(uint32_t level) const {
 void* Texture::Map(MapMode mode, uint32_t& rowPitch) {
     rowPitch = 0;
     if (mapped_ || name_ == 0 || IsMultisampled()) return nullptr;
+    if (Context* context = Context::Current()) context->FlushPendingClear(*this);
     const bool dynamicWrite = mode == MapMode::WriteDiscard && desc_.usage == Usage::Dynamic;
     const bool staging = desc_.usage == Usage::Staging &&
                          (mode == MapMode::Read || mode == MapMode::Write || mode == MapMode::ReadWrite);
@@ -57,6 +58,10 @@ void Texture::Unmap() {
     if (mapMode_ != MapMode::Read) WritePixels(0, cpuCopy_.data(), desc_.width * bytesPerPixel_);
 }
 
+void Texture::ReleaseMapMemory() {
+    if (!mapped_) std::vector<uint8_t>().swap(cpuCopy_);
+}
+
 Status Texture::ReadPixels(uint32_t level, void* dest, uint32_t rowPitch) const {
     const gl::FormatInfo* info = gl::FindFormat(desc_.format);
     if (dest == nullptr || info == nullptr || IsMultisampled() || level >= desc_.mipLevels) return kInvalidArg;
@@ -66,6 +71,7 @@ Status Texture::ReadPixels(uint32_t level, void* dest, uint32_t rowPitch) const 
     if (rowPitch == 0) rowPitch = tight;
     if (rowPitch < tight) return kInvalidArg;
 
+    if (Context* context = Context::Current()) context->FlushPendingClear(*this);
     std::vector<uint8_t> packed(static_cast<std::size_t>(tight) * height);
     internal::BindScratchTexture(GL_TEXTURE_2D, name_);
     glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), info->pixelFormat, info->pixelType, packed.data());
@@ -87,19 +93,31 @@ Status Texture::ReadPixels(uint32_t level, void* dest, uint32_t rowPitch) const 
 }
 
 Status Texture::WritePixels(uint32_t level, const void* source, uint32_t rowPitch) {
+    if (level >= desc_.mipLevels) return kInvalidArg;
+    return WriteLevelRows(level, 0, LevelHeight(level), source, rowPitch);
+}
+
+Status Texture::WriteRows(uint32_t firstRow, uint32_t rowCount, const void* source, uint32_t rowPitch) {
+    if (firstRow > LevelHeight(0) || rowCount > LevelHeight(0) - firstRow) return kInvalidArg;
+    return WriteLevelRows(0, firstRow, rowCount, source, rowPitch);
+}
+
+Status Texture::WriteLevelRows(uint32_t level, uint32_t firstRow, uint32_t rowCount, const void* source,
+                               uint32_t rowPitch) {
     const gl::FormatInfo* info = gl::FindFormat(desc_.format);
     if (source == nullptr || info == nullptr || IsMultisampled() || level >= desc_.mipLevels) return kInvalidArg;
     const uint32_t width = LevelWidth(level);
-    const uint32_t height = LevelHeight(level);
     const uint32_t tight = width * bytesPerPixel_;
     if (rowPitch == 0) rowPitch = tight;
     if (rowPitch < tight) return kInvalidArg;
+    if (rowCount == 0) return kOk;
+    if (Context* context = Context::Current()) context->FlushPendingClear(*this);
 
     const auto* in = static_cast<const uint8_t*>(source);
     std::vector<uint8_t> packed;
     if (rowPitch != tight || SwapsDepthStencilWords(*info)) {
-        packed.resize(static_cast<std::size_t>(tight) * height);
-        for (uint32_t row = 0; row < height; ++row) {
+        packed.resize(static_cast<std::size_t>(tight) * rowCount);
+        for (uint32_t row = 0; row < rowCount; ++row) {
             uint8_t* line = packed.data() + static_cast<std::size_t>(row) * tight;
             std::memcpy(line, in + static_cast<std::size_t>(row) * rowPitch, tight);
             if (SwapsDepthStencilWords(*info)) {
@@ -114,8 +132,9 @@ Status Texture::WritePixels(uint32_t level, const void* source, uint32_t rowPitc
         in = packed.data();
     }
     internal::BindScratchTexture(GL_TEXTURE_2D, name_);
-    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(width),
-                    static_cast<GLsizei>(height), info->pixelFormat, info->pixelType, in);
+    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, static_cast<GLint>(firstRow),
+                    static_cast<GLsizei>(width), static_cast<GLsizei>(rowCount), info->pixelFormat, info->pixelType,
+                    in);
     return internal::TakeGlErrors() ? kFail : kOk;
 }
 

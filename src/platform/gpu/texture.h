@@ -27,14 +27,20 @@ public:
     void* Map(MapMode mode, uint32_t& rowPitch);
     void Unmap();
     bool IsMapped() const { return mapped_; }
+    // Gives back the CPU memory kept for the next map (a texture written once need not keep it); not while mapped.
+    void ReleaseMapMemory();
 
     // Copies a whole mip level to or from memory whose rows are rowPitch bytes apart (0: tightly packed).
     // Depth-stencil pixels of the 24+8 formats hold the depth in their low 24 bits and the stencil in the top 8.
     Status ReadPixels(uint32_t level, void* dest, uint32_t rowPitch) const;
     Status WritePixels(uint32_t level, const void* source, uint32_t rowPitch);
+    // Copies rows firstRow .. firstRow + rowCount - 1 of mip level 0 from memory whose rows are rowPitch bytes apart
+    // (0: tightly packed), `source` pointing at the first of them; the other rows keep their texels.
+    Status WriteRows(uint32_t firstRow, uint32_t rowCount, const void* source, uint32_t rowPitch);
 
 private:
     friend class Device;
+    Status WriteLevelRows(uint32_t level, uint32_t firstRow, uint32_t rowCount, const void* source, uint32_t rowPitch);
     Texture(uint32_t name, uint32_t target, const TextureDesc& desc, uint32_t bytesPerPixel)
         : name_(name), target_(target), desc_(desc), bytesPerPixel_(bytesPerPixel) {}
 

@@ -2,6 +2,8 @@
 // "FontInfo.cpk" and the checks of its entries, and the UTF-8 helpers.
 #include "draw2d/text/text_fixture.h"
 
+#include "draw2d/draw2d_fixture.h"
+
 #include "app/progress/game_progress.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/le_bytes.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -78,6 +81,58 @@ TEST_F(GlyphAtlasTest, LatinAndCjkGlyphsRasteriseIntoAFittedFont) {
     }
     EXPECT_EQ(CellInk(atlas, *GetFontManager().FindGlyph(0, U' ')), 0u);
     EXPECT_EQ(atlas.textures[0].dirty, 1);
+}
+
+// The atlas's texture is made at the first upload and then given only the rows that changed: after every upload it
+// holds exactly the pixel buffer, as glyphs are added, rows further down are filled and cells are evicted.
+class AtlasUploadTest : public draw2dtest::Draw2DTest {
+protected:
+    void TearDown() override {
+        DestroyFontManager();
+        Draw2DTest::TearDown();
+    }
+    static std::vector<uint8_t> TextureBytes(const AtlasTexture& holder) {
+        auto* impl = dynamic_cast<sce::SampleUtil::Graphics::Impl::TextureImpl*>(holder.texture);
+        if (impl == nullptr || impl->GetStorage() == nullptr || impl->GetStorage()->GetGpuTexture() == nullptr) {
+            return {};
+        }
+        std::vector<uint8_t> bytes(holder.pixels.size());
+        EXPECT_EQ(impl->GetStorage()->GetGpuTexture()->ReadPixels(0, bytes.data(), 0), plat::gpu::kOk);
+        return bytes;
+    }
+    static bool Matches(const AtlasTexture& holder) {
+        const std::vector<uint8_t> bytes = TextureBytes(holder);
+        return bytes.size() == holder.pixels.size() && std::equal(bytes.begin(), bytes.end(), holder.pixels.begin());
+    }
+};
+
+TEST_F(AtlasUploadTest, TheTextureHoldsThePixelsAfterEveryUpload) {
+    GlyphAtlas& atlas = GetFontManager().atlases[0];
+    SetupGlyphAtlas(atlas, 0, 60, 60, 10, 10, 2, 2, false, true);
+    ASSERT_NE(GetTextFont()->rasterizer, nullptr) << "no installed font";
+    AtlasTexture& holder = atlas.textures[0];
+    EXPECT_EQ(holder.texture, nullptr);
+    FontManager& manager = GetFontManager();
+    ASSERT_NE(manager.FindGlyph(0, U'A'), nullptr);
+    UploadAtlasTexture(holder);
+    ASSERT_NE(holder.texture, nullptr);
+    EXPECT_EQ(holder.dirty, 0);
+    EXPECT_TRUE(Matches(holder));
+    // The rows below the first: cells of the second and later rows.
+    for (char32_t c : std::u32string_view(U"BCDEFGHIJKLM")) ASSERT_NE(manager.FindGlyph(0, c), nullptr);
+    const GlyphCell* m = manager.FindGlyph(0, U'M');
+    EXPECT_GT(m->cellY, 0);
+    EXPECT_EQ(holder.dirty, 1);
+    EXPECT_LE(holder.dirtyTop, static_cast<int32_t>(manager.FindGlyph(0, U'B')->cellY));
+    UploadAtlasTexture(holder);
+    EXPECT_TRUE(Matches(holder));
+    // A full atlas evicts: the reused cells are cleared and drawn again.
+    for (char32_t c : std::u32string_view(U"NOPQRSTUVWXYZabcdefg")) manager.FindGlyph(0, c);
+    UploadAtlasTexture(holder);
+    EXPECT_TRUE(Matches(holder));
+    EXPECT_NE(std::count(holder.pixels.begin(), holder.pixels.end(), 0), static_cast<std::ptrdiff_t>(0));
+    EXPECT_NE(std::count(holder.pixels.begin(), holder.pixels.end(), 0),
+              static_cast<std::ptrdiff_t>(holder.pixels.size()));
 }
 
 TEST_F(GlyphAtlasTest, PreloadingPinsEightyPercentAndEvictionTakesTheLeastRecentlyDrawn) {

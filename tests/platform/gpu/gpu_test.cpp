@@ -227,6 +227,125 @@ TEST_F(GpuTest, ClearsIgnoreScissorAndWriteMasks) {
     EXPECT_TRUE(context_->GetRasterizerState().scissorEnable);
 }
 
+// A clear is held until the texture is used, and every use sees it: drawn to or tested against, sampled from another
+// target, copied from or into, resolved, read, partly cleared; a later clear replaces it, more held textures than
+// there is room for send the oldest, and a texture destroyed with its clear held takes the clear with it.
+TEST_F(GpuTest, AHeldClearReachesEveryUseOfTheTexture) {
+    constexpr const char* kQuadVertex = R"(#version 330
+in vec4 POSITION;
+out vec2 vUv;
+void main() { gl_Position = POSITION; vUv = vec2(POSITION.x * 0.5 + 0.5, 0.5 - POSITION.y * 0.5); }
+)";
+    constexpr const char* kSampleFragment = R"(#version 330
+in vec2 vUv;
+uniform sampler2D image;
+layout(location = 0) out vec4 outColor;
+void main() { outColor = texture(image, vUv); }
+)";
+    const float red[4] = {1, 0, 0, 1};
+    const float green[4] = {0, 1, 0, 1};
+    const float blue[4] = {0, 0, 1, 1};
+    const float white[4] = {1, 1, 1, 1};
+    const uint32_t both = bind::kRenderTarget | bind::kShaderResource;
+    auto a = MakeTexture(2, 2, Format::R8G8B8A8_UNORM, both);
+    auto b = MakeTexture(2, 2, Format::R8G8B8A8_UNORM, both);
+    auto c = MakeTexture(2, 2, Format::R8G8B8A8_UNORM, both);
+
+    // Sampled while another target is bound.
+    Target(a.get(), nullptr, 2, 2);
+    context_->ClearRenderTarget(*a, red);
+    Target(b.get(), nullptr, 2, 2);
+    context_->ClearRenderTarget(*b, blue);
+    auto vs = Compile(Stage::Vertex, kQuadVertex);
+    auto fs = Compile(Stage::Fragment, kSampleFragment);
+    const InputElement element{"POSITION", 0, Format::R32G32B32A32_FLOAT, 0, 0, false};
+    ASSERT_EQ(device_->CreateInputLayout({&element, 1}, *vs, layout_), kOk);
+    auto left = MakeVertices(Quad(-1, 1, 0, -1, 0, {0, 0, 0, 0}));
+    Buffer* buffer = left.get();
+    const uint32_t stride = sizeof(Vertex);
+    const uint32_t offset = 0;
+    context_->SetInputLayout(layout_.get());
+    context_->SetVertexBuffers(0, 1, &buffer, &stride, &offset);
+    context_->SetVertexShader(vs.get());
+    context_->SetFragmentShader(fs.get());
+    context_->SetTopology(Topology::TriangleStrip);
+    std::unique_ptr<Sampler> point;
+    SamplerDesc pointDesc;
+    pointDesc.filter = Filter::MinMagMipPoint;
+    ASSERT_EQ(device_->CreateSampler(pointDesc, point), kOk);
+    context_->SetSampler(Stage::Fragment, 0, point.get());
+    context_->SetShaderResource(Stage::Fragment, 0, a.get());
+    context_->Draw(4, 0);
+    EXPECT_EQ(Picture(Read(*b), 2), "RB\nRB\n");
+    context_->SetShaderResource(Stage::Fragment, 0, nullptr);
+
+    // A later clear replaces a held one; copies take the source's clear and do not lose theirs to the
+    // destination's.
+    context_->ClearRenderTarget(*a, green);
+    context_->ClearRenderTarget(*a, white);
+    context_->ClearRenderTarget(*c, red);
+    context_->CopyResource(*c, *a);
+    EXPECT_EQ(Picture(Read(*c), 2), "WW\nWW\n");
+    EXPECT_EQ(Picture(Read(*a), 2), "WW\nWW\n");
+
+    // More textures held at once than there is room for.
+    const float* colours[5] = {red, green, blue, white, red};
+    const char* pictures[5] = {"RR\nRR\n", "GG\nGG\n", "BB\nBB\n", "WW\nWW\n", "RR\nRR\n"};
+    std::vector<std::unique_ptr<Texture>> many;
+    for (const float* colour : colours) {
+        many.push_back(MakeTexture(2, 2, Format::R8G8B8A8_UNORM, both));
+        context_->ClearRenderTarget(*many.back(), colour);
+    }
+    for (std::size_t i = 0; i < many.size(); ++i) EXPECT_EQ(Picture(Read(*many[i]), 2), pictures[i]) << i;
+
+    // Drawn to: the clear goes first.
+    Target(b.get(), nullptr, 2, 2);
+    context_->ClearRenderTarget(*b, blue);
+    BindColorPipeline(left.get(), sizeof(Vertex));
+    context_->Draw(4, 0);
+    EXPECT_EQ(Picture(Read(*b), 2), ".B\n.B\n");
+
+    // Resolved.
+    uint32_t levels = 0;
+    ASSERT_EQ(device_->CheckMultisampleQualityLevels(Format::R8G8B8A8_UNORM, 4, levels), kOk);
+    auto msaa = MakeTexture(2, 2, Format::R8G8B8A8_UNORM, bind::kRenderTarget, 4);
+    context_->ClearRenderTarget(*msaa, green);
+    context_->ResolveSubresource(*c, *msaa);
+    EXPECT_EQ(Picture(Read(*c), 2), "GG\nGG\n");
+
+    // Depth: a held clear comes before the draws tested against it and before a stencil clear of part of it.
+    auto depth = MakeTexture(2, 2, Format::R24G8_TYPELESS, bind::kDepthStencil);
+    Target(c.get(), depth.get(), 2, 2);
+    context_->ClearRenderTarget(*c, blue);
+    context_->ClearDepthStencil(*depth, 0.5f, 3);
+    std::vector<Vertex> quads = Quad(-1, 1, 0, -1, 0.75f, {255, 0, 0, 255});  // behind the cleared depth
+    const std::vector<Vertex> front = Quad(0, 1, 1, -1, 0.25f, {0, 255, 0, 255});
+    quads.insert(quads.end(), front.begin(), front.end());
+    auto depthQuads = MakeVertices(quads);
+    BindColorPipeline(depthQuads.get(), sizeof(Vertex));
+    context_->SetDepthStencilState(DepthStencilDesc{}, 0);  // less, writes
+    context_->Draw(4, 0);
+    context_->Draw(4, 4);
+    EXPECT_EQ(Picture(Read(*c), 2), "BG\nBG\n");
+    context_->ClearDepthStencil(*depth, 1.0f, 5);
+    context_->SetViewport({0, 0, 1, 2, 0, 1});
+    context_->ClearStencilInViewport(*depth, 9);
+    std::vector<uint32_t> words(4);
+    ASSERT_EQ(depth->ReadPixels(0, words.data(), 0), kOk);
+    EXPECT_EQ(words[0] >> 24, 9u);
+    EXPECT_EQ(words[1] >> 24, 5u);
+    EXPECT_EQ(words[3] & 0xFFFFFF, 0xFFFFFFu);
+
+    // Destroyed while held.
+    Target(nullptr, nullptr, 2, 2);
+    context_->ClearRenderTarget(*msaa, red);
+    msaa.reset();
+    context_->ClearRenderTarget(*a, blue);
+    context_->ClearRenderTarget(*b, green);
+    EXPECT_EQ(Picture(Read(*a), 2), "BB\nBB\n");
+    EXPECT_EQ(Picture(Read(*b), 2), "GG\nGG\n");
+}
+
 TEST_F(GpuTest, DepthRunsFromZeroToOneAndClipsUnlessDepthClipIsOff) {
     auto target = MakeTexture(2, 2, Format::R8G8B8A8_UNORM, bind::kRenderTarget);
     auto depth = MakeTexture(2, 2, Format::D32_FLOAT, bind::kDepthStencil);
@@ -566,6 +685,19 @@ void main() { outColor = color; }
     context_->SetUniformBuffer(Stage::Fragment, 3, redValues.get());
     context_->Draw(4, 0);
     EXPECT_EQ(Picture(Read(*target), 4), "..RR\n..RR\n");
+
+    // A buffer made after the bound one is destroyed (GL may give it the same name) is what the slot reads once
+    // bound, and a slot left empty reads nothing.
+    redValues.reset();
+    const float blue[4] = {0, 0, 1, 1};
+    std::unique_ptr<Buffer> blueValues;
+    ASSERT_EQ(device_->CreateBuffer({16, Usage::Immutable, bind::kUniformBuffer, 0}, blue, blueValues), kOk);
+    context_->SetUniformBuffer(Stage::Fragment, 3, blueValues.get());
+    context_->Draw(4, 0);
+    EXPECT_EQ(Picture(Read(*target), 4), "..BB\n..BB\n");
+    context_->SetUniformBuffer(Stage::Fragment, 3, nullptr);
+    context_->Draw(4, 0);
+    EXPECT_EQ(Picture(Read(*target), 4), "....\n....\n");
 }
 
 TEST_F(GpuTest, DestroyingABoundResourceUnbindsIt) {
