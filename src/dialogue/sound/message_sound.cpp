@@ -2,10 +2,14 @@
 
 #include "app/sound/sound_manager.h"
 #include "dialogue/broadcaster.h"
+#include "script/script_music.h"
 
 namespace {
 
 constexpr int kEventCloseSoundGate = 10;
+// The two answers of a BGM request that count as accepted.
+constexpr int kBgmAccepted = 0;
+constexpr int kBgmAcceptedAlt = -2;
 
 bool g_soundGateOpen = false;
 
@@ -37,3 +41,13 @@ bool PlaySeIfEnabled(int32_t cue) {
 void OpenSoundGate() { g_soundGateOpen = true; }
 void CloseSoundGate() { g_soundGateOpen = false; }
 bool IsSoundGateOpen() { return g_soundGateOpen; }
+
+bool IsBgmPlaying() { return IsMusicBusyOrSkipping() != 0; }
+
+bool RequestBgmChecked(int32_t id, int32_t hold) {
+    if (id < 0) return false;
+    const int result = PlayScriptBgmById(id, hold);
+    return result == kBgmAccepted || result == kBgmAcceptedAlt;
+}
+
+int StopBgmWithFade(int32_t fadeIndex) { return StopScriptBgm(fadeIndex); }

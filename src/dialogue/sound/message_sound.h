@@ -1,4 +1,4 @@
-// The message layer's voices and sound effects over the sound manager. Voice channels 0 and 1 are its two voice
+// The message layer's voices, music and sound effects over the sound manager and the event layer's music services. Voice channels 0 and 1 are its two voice
 // players. Sound effects pass a gate that lets one effect through per frame: the engine's frame step opens it
 // (broadcast event 9) and a played effect closes it (event 10).
 #pragma once
@@ -17,3 +17,11 @@ bool PlaySeIfEnabled(int32_t cue);
 void OpenSoundGate();
 void CloseSoundGate();
 bool IsSoundGateOpen();
+
+// 1 during the event skip, otherwise whether music plays.
+bool IsBgmPlaying();
+// False for an id below 0; otherwise plays the BGM of the id (during the event skip it is only remembered for the
+// skip's end); true when that answered 0 or -2, the answers counted as accepted.
+bool RequestBgmChecked(int32_t id, int32_t hold);
+// Stops the BGM with the fade index; nothing during the event skip.
+int StopBgmWithFade(int32_t fadeIndex);

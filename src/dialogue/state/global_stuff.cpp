@@ -1,0 +1,56 @@
+#include "dialogue/state/global_stuff.h"
+
+#include "dialogue/keywords/keyword_exec.h"
+#include "dialogue/persons/person.h"
+
+namespace MtA {
+namespace {
+GlobalStuff* g_globalStuff = nullptr;
+constexpr int32_t kKeywordSlotWaiting = 1;
+}  // namespace
+
+GlobalStuff* GlobalStuff::Instance() {
+    if (g_globalStuff == nullptr) g_globalStuff = new GlobalStuff();
+    return g_globalStuff;
+}
+
+void GlobalStuff::DestroyInstance() {
+    delete g_globalStuff;
+    g_globalStuff = nullptr;
+}
+
+void GlobalStuff::SetMode(int32_t mode) {
+    mode_ = mode;
+    if (mode == kPersonModeSDemo) {
+        getOrCreatePerson_ = &PersonSDemo::GetOrCreate;
+        getPerson_ = &PersonSDemo::Get;
+        placement_ = &GetAutoRunIndicatorPlacementB;
+    } else {
+        getOrCreatePerson_ = &PersonMapEv::GetOrCreate;
+        getPerson_ = &PersonMapEv::Get;
+        placement_ = &GetAutoRunIndicatorPlacementA;
+    }
+}
+
+vela::mt::Person* GlobalStuff::GetOrCreatePerson(int32_t n) const {
+    return getOrCreatePerson_ != nullptr ? getOrCreatePerson_(n) : nullptr;
+}
+
+vela::mt::Person* GlobalStuff::GetPerson(int32_t n) const { return getPerson_ != nullptr ? getPerson_(n) : nullptr; }
+
+std::optional<AutoRunIndicatorPlacement> GlobalStuff::GetIndicatorPlacement() const {
+    if (placement_ == nullptr) return std::nullopt;
+    return placement_();
+}
+
+}  // namespace MtA
+
+bool GetKeywordSlotPosition(int32_t slot, float& out) {
+    out = 0;
+    if (slot < 0 || slot >= rask::mt::KeywordExec::kKeywordSlotCount) return false;
+    rask::mt::KeywordSlot placed;
+    if (!rask::mt::KeywordExec::GetKeywordSlot(slot, placed)) return false;
+    if (placed.state == MtA::kKeywordSlotWaiting) return false;
+    out = placed.x;
+    return true;
+}
