@@ -126,3 +126,24 @@ TEST(ZukanEntryFilesTest, AWorksEntryLoadsByItsIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ZukanEntryFilesTest, TheLoaderIsIdleOnlyWithoutARunningLoad) {
+    testsupport::DataFolder folder;
+    GetSystemProgress().language = 1;
+    contentkit::ArchiveWriter writer;
+    writer.Add("a", {1, 2, 3});
+    std::string error;
+    ASSERT_TRUE(writer.WriteFile(folder.Dir() / "CommonData/MtData/EN/MtZkn_Nm.cpk", error)) << error;
+    EXPECT_TRUE(IsLoaderIdle());
+    ASSERT_TRUE(RequestWorkZukanEntry(0));
+    EXPECT_FALSE(IsFileLoadIdle()) << "the entry's read is running";
+    for (int i = 0; i < 5000 && !IsZukanEntryLoaded(); ++i) PumpFileLoadOnce();
+    EXPECT_TRUE(IsLoaderIdle());
+    MtA::PackedFile::DestroyInstance();
+    rask::mt::DataFromFile::Destroy();
+    GetSystemProgress().language = 0;
+}
+
+}  // namespace

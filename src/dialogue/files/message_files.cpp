@@ -1,5 +1,6 @@
 #include "dialogue/files/message_files.h"
 
+#include "app/files/file_loader.h"
 #include "base/memory.h"
 #include "data/master/data_from_file.h"
 #include "data/services/seen_units.h"
@@ -14,6 +15,9 @@ rask::mt::DataFromFile& Fetcher() { return *rask::mt::DataFromFile::Instance(); 
 constexpr int32_t kAsyncRead = 1;
 
 }  // namespace
+
+bool IsFileLoadIdle() { return IsFileLoadBusy() == 0; }
+bool IsLoaderIdle() { return IsFileLoadIdle(); }
 
 void ReleaseLoadedBuffer(LoadedBuffer* buffer) {
     if (buffer == nullptr || buffer->pointer == nullptr) return;

@@ -9,6 +9,10 @@ struct LoadedBuffer {
     void* pointer = nullptr;
     uint64_t size = 0;
 };
+// True while no file load request is running.
+bool IsFileLoadIdle();
+// The same, as the persons' picture step asks it.
+bool IsLoaderIdle();
 // Frees a registered buffer (out of the registry, then the block); nothing for none. The caller clears the record.
 void ReleaseLoadedBuffer(LoadedBuffer* buffer);
 
