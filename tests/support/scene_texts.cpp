@@ -2,6 +2,7 @@
 
 #include "base/memory.h"
 #include "intermission/scenekit/text_table.h"
+#include "ui/sys_text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,17 @@ void SetSceneTexts(std::span<const contentkit::TextBlockEntry> entries) {
         AlignedFree(block);
         ADD_FAILURE() << "the scene text block was refused";
     }
+}
+
+void SetSystemTexts(std::span<const contentkit::TextBlockEntry> entries) {
+    const std::vector<uint8_t> bytes = contentkit::BuildTextBlock(entries);
+    auto* block = static_cast<uint8_t*>(AlignedAlloc16(bytes.size()));
+    ASSERT_NE(block, nullptr);
+    std::memcpy(block, bytes.data(), bytes.size());
+    SysTextDictionary& dictionary = GetMainSysTextDictionary();
+    dictionary.Clear(true);
+    ASSERT_GT(dictionary.Attach(block, static_cast<uint32_t>(bytes.size())), 0);
+    dictionary.BuildIndex(0);
 }
 
 }  // namespace testsupport

@@ -9,5 +9,7 @@ namespace testsupport {
 
 // Replaces the scene text table with the entries (the last of a repeated key wins).
 void SetSceneTexts(std::span<const contentkit::TextBlockEntry> entries);
+// Replaces the main system-text dictionary's texts with the entries.
+void SetSystemTexts(std::span<const contentkit::TextBlockEntry> entries);
 
 }  // namespace testsupport

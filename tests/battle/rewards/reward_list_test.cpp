@@ -1,5 +1,6 @@
 // The reward record built from a settled result summary: its head, the drop lines, the level-ups and the kill-rank
 // notices, and the unit exchange while it is shown.
+#include "support/scene_texts.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -47,13 +48,7 @@ protected:
     }
     static void UseGoldText(const std::string& text) {
         const contentkit::TextBlockEntry entries[] = {{"BTKW_GOLD_BAR", {text}, {}}};
-        const std::vector<uint8_t> block = contentkit::BuildTextBlock(entries);
-        auto* bytes = static_cast<uint8_t*>(AlignedAlloc16(block.size()));
-        std::memcpy(bytes, block.data(), block.size());
-        SysTextDictionary& dictionary = GetMainSysTextDictionary();
-        dictionary.Clear(true);
-        ASSERT_GT(dictionary.Attach(bytes, static_cast<uint32_t>(block.size())), 0);
-        dictionary.BuildIndex(0);
+        testsupport::SetSystemTexts(entries);
     }
     BattleRewardRecord& Build() {
         BuildRewardList(summary, GetBattleRewardRecord());

@@ -22,6 +22,7 @@
 #include "map/spirit_slot_queries.h"
 #include "map/spirit_target_type.h"
 #include "rules/spirits/spirit_rows.h"
+#include "support/scene_texts.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/spirits/spirit_targets.h"
 #include "ui/sys_text.h"
@@ -34,15 +35,7 @@ using vela::mt::Coordinator;
 constexpr char kFortyBytes[] = "0123456789abcdefghijABCDEFGHIJ0123456789";
 
 // The main dictionary holds the given entries until the next call or Clear.
-void UseSpiritTexts(const std::vector<contentkit::TextBlockEntry>& entries) {
-    const std::vector<uint8_t> block = contentkit::BuildTextBlock(entries);
-    auto* bytes = static_cast<uint8_t*>(AlignedAlloc16(block.size()));
-    std::memcpy(bytes, block.data(), block.size());
-    SysTextDictionary& dictionary = GetMainSysTextDictionary();
-    dictionary.Clear(true);
-    ASSERT_GT(dictionary.Attach(bytes, static_cast<uint32_t>(block.size())), 0);
-    dictionary.BuildIndex(0);
-}
+void UseSpiritTexts(const std::vector<contentkit::TextBlockEntry>& entries) { testsupport::SetSystemTexts(entries); }
 
 std::string Label(int32_t side, int32_t scope, size_t size = 64) {
     std::vector<char> out(size, 'x');

@@ -14,6 +14,7 @@
 #include "ui/dialogs/window_tables.h"
 #include "ui/exec_tasks.h"
 #include "ui/menus/menu_fixture.h"
+#include "support/scene_texts.h"
 #include "ui/sys_text.h"
 
 #include <gmock/gmock.h>
@@ -47,13 +48,7 @@ protected:
     }
     // System texts of the test, in the main dictionary.
     static void UseTexts(const std::vector<contentkit::TextBlockEntry>& entries) {
-        const std::vector<uint8_t> block = contentkit::BuildTextBlock(entries);
-        auto* bytes = static_cast<uint8_t*>(AlignedAlloc16(block.size()));
-        std::memcpy(bytes, block.data(), block.size());
-        SysTextDictionary& dictionary = GetMainSysTextDictionary();
-        dictionary.Clear(true);
-        ASSERT_GT(dictionary.Attach(bytes, static_cast<uint32_t>(block.size())), 0);
-        dictionary.BuildIndex(0);
+        testsupport::SetSystemTexts(entries);
     }
     // The tasks of a kind in the fixture's manager, in order.
     std::vector<KZT_UITask*> TasksOfKind(int kind) const {
