@@ -15,13 +15,13 @@
 #include "map/map_phase_context.h"
 #include "platform/os/log_sink.h"
 #include "rules/squad_queries.h"
+#include "rules/squads/terrain_tables.h"
 #include "ui/sys_text.h"
 
 namespace {
 
 // The system-text key whose line n is the name of terrain name index n (line 0: the inaccessible terrain).
 constexpr const char* kTerrainNamesKey = "BTKW_TERRAIN_NAMES";
-constexpr uint8_t kLowTerrainTypeMax = 3;
 
 void MarkOccupied(int32_t side, bool anySide) {
     MapGrid& grid = GetMapGrid();

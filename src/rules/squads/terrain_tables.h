@@ -62,10 +62,13 @@ inline constexpr std::array<TerrainEffect, 9> TerrainEffects = {{
     {20, 0, 0, 0},
 }};
 
-// Terrain type (cell byte 0) -> terrain row.
+// Terrain type (cell byte 0) -> terrain row. Types 0..kLowTerrainTypeMax are the no-entry kinds: the cell grid marks
+// their cells low terrain, which the movement search refuses to stop on or (unless asked) to cross; their row is the
+// plain one, read only by what looks at such a cell anyway. Types 4..29 are the rows 0..25 in order.
+inline constexpr uint8_t kLowTerrainTypeMax = 3;
 inline constexpr int32_t kTerrainTypeCount = 32;
 inline constexpr std::array<uint8_t, kTerrainTypeCount> TerrainTypeRows = {
-    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 0, 0,
 };
 
 // Score by terrain rank 0..7, grade by the sum of two scores (0..8), factor in percent by grade 0..4.

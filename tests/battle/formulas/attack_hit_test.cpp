@@ -73,9 +73,9 @@ TEST_F(AttackHitTest, HitChancePair) {
              d.unit->robot->definition->sizeClass = 2;
          },
          {19, 19}},
-        {"the defender's forest cell: -10 evasion", [](Fighter&, Fighter&) { SetTerrain(6, 5, 1); }, {2, 2}},
-        {"doubled with skill 20", [](Fighter&, Fighter& d) { SetTerrain(6, 5, 1); d.GiveSkill(0, 20); }, {0, -8}},
-        {"not on the air layer", [](Fighter&, Fighter& d) { SetTerrain(6, 5, 1); d.tag->State().layer = 0; },
+        {"the defender's forest cell: -10 evasion", [](Fighter&, Fighter&) { SetTerrain(6, 5, ruletest::kTerrainForest); }, {2, 2}},
+        {"doubled with skill 20", [](Fighter&, Fighter& d) { SetTerrain(6, 5, ruletest::kTerrainForest); d.GiveSkill(0, 20); }, {0, -8}},
+        {"not on the air layer", [](Fighter&, Fighter& d) { SetTerrain(6, 5, ruletest::kTerrainForest); d.tag->State().layer = 0; },
          {12, 12}},
     };
     for (const Case& c : cases) {

@@ -78,17 +78,20 @@ protected:
         RebuildPartyLists();
         return tag;
     }
-    static void SetTerrain(int32_t x, int32_t y, uint8_t type) {
+    // The cell's type byte and its terrain entry (the tests keep the entry equal to the type's row).
+    static void SetTerrain(int32_t x, int32_t y, uint8_t type, uint8_t row) {
         MapCell* cell = GetMapGrid().At(x, y);
         ASSERT_NE(cell, nullptr);
         cell->terrainType = type;
-        cell->terrainRow = type;
+        cell->terrainRow = row;
     }
 
     testsupport::World world;
 };
 
-constexpr uint8_t kTerrainSea = 5;
+// Sea: type 9, row 5.
+constexpr uint8_t kTerrainSea = 9;
+constexpr uint8_t kTerrainSeaRow = 5;
 
 TEST(LayerTransitions, ActionIdsOfEachChange) {
     struct Case {
@@ -308,7 +311,7 @@ TEST_F(TagMembershipTest, CellCheckOfAnAboardSquadReadsTheCarriersCell) {
     ASSERT_NE(carrierTag, nullptr);
     TagDun* tag = SquadInPlay(0, 1, 1);
     ASSERT_NE(tag, nullptr);
-    SetTerrain(10, 4, kTerrainSea);
+    SetTerrain(10, 4, kTerrainSea, kTerrainSeaRow);
     tag->State().layer = 1;
     const int32_t onOwnCell = CheckUnitCellAction(tag, 1, -1, -1);
     const int32_t onSea = CheckUnitCellAction(tag, 1, 10, 4);
@@ -334,7 +337,7 @@ TEST_F(TagMembershipTest, OwnCellAsksForALayerChange) {
     ASSERT_EQ(CheckUnitCellAction(tag, 1, -1, -1), 1) << "a ground unit on land keeps layer 1";
     EXPECT_FALSE(TestTagCellAction(tag));
     EXPECT_EQ(tag->State().pendingAction, 0);
-    SetTerrain(3, 3, kTerrainSea);
+    SetTerrain(3, 3, kTerrainSea, kTerrainSeaRow);
     ASSERT_EQ(CheckUnitCellAction(tag, 1, -1, -1), 2);
     EXPECT_TRUE(TestTagCellAction(tag));
     EXPECT_EQ(tag->State().pendingAction, 42);
@@ -351,7 +354,7 @@ TEST_F(TagMembershipTest, MoveStateLayersAndTheUnderLayer) {
     ASSERT_NE(tag, nullptr);
     tag->State().layer = 3;
     EXPECT_EQ(GetTagMoveState(tag), 3);
-    GetMapGrid().At(2, 2)->terrainType = 8;  // space, a class-2 terrain
+    GetMapGrid().At(2, 2)->terrainType = 12;  // space (row 8), a class-2 terrain
     const int32_t onKind2 = GetTagMoveState(tag);
     EXPECT_EQ(onKind2, (GetCellMoveValue(tag) & 3) != 2 ? 1 : 0);
     EXPECT_EQ(GetTagMoveState(nullptr), -1);

@@ -25,9 +25,9 @@ contentkit::MapCellSource SmallMap() {
     contentkit::MapCellSource map;
     map.width = 3;
     map.height = 2;
-    // Entries: 0 plain (type 0), 1 sea (type 5), 2 space (type 8).
-    map.terrain = {{0, {1, 2, 3}, 1}, {5, {4, 5, 6}, 3}, {8, {7, 8, 9}, 4}};
-    map.indices = {0, 1, 2, 2, 1, 0};
+    // Entries: 0 plain (type 4), 1 sea (type 9), 2 space (type 12), 3 a no-entry kind (type 3).
+    map.terrain = {{4, {1, 2, 3}, 1}, {9, {4, 5, 6}, 3}, {12, {7, 8, 9}, 4}, {3, {1, 1, 1}, 5}};
+    map.indices = {0, 1, 2, 2, 1, 3};
     map.heights = {0, -4, 8, 127, -128, 3};
     return map;
 }
@@ -53,7 +53,7 @@ TEST_F(MapCellFileTest, AWrittenFileReadsBackIntoTheGrid) {
     ASSERT_TRUE(ReadMapCellFile(bytes, view));
     EXPECT_EQ(view.width, 3);
     EXPECT_EQ(view.height, 2);
-    ASSERT_EQ(view.TerrainCount(), 3);
+    ASSERT_EQ(view.TerrainCount(), 4);
     EXPECT_EQ(view.Terrain(1).background[2], 6);
     EXPECT_EQ(view.Terrain(2).nameIndex, 4u);
 
@@ -63,8 +63,8 @@ TEST_F(MapCellFileTest, AWrittenFileReadsBackIntoTheGrid) {
     EXPECT_EQ(grid.height, 2);
     // Cell (1, 0): entry 1, the sea; cell (0, 1): entry 2, space, at the highest height byte.
     EXPECT_EQ(grid.At(1, 0)->terrainRow, 1);
-    EXPECT_EQ(grid.At(1, 0)->terrainType, 5);
-    EXPECT_EQ(grid.At(0, 1)->terrainType, 8);
+    EXPECT_EQ(grid.At(1, 0)->terrainType, 9);
+    EXPECT_EQ(grid.At(0, 1)->terrainType, 12);
     EXPECT_FLOAT_EQ(GetCellHeight(1, 0), -1.0f);
     EXPECT_FLOAT_EQ(GetCellHeight(0, 1), 31.75f);
     EXPECT_FLOAT_EQ(GetCellHeight(1, 1), -32.0f);
@@ -75,12 +75,13 @@ TEST_F(MapCellFileTest, AWrittenFileReadsBackIntoTheGrid) {
     EXPECT_TRUE(MapHasMixedTerrain());
     ASSERT_NE(GetMapTerrainEntry(1), nullptr);
     EXPECT_EQ(GetMapTerrainEntry(1)->nameIndex, 3u);
-    EXPECT_EQ(GetMapTerrainEntry(3), nullptr);
+    EXPECT_EQ(GetMapTerrainEntry(4), nullptr);
     EXPECT_EQ(GetMapCellRewardValue(0, 0), 0);
 
-    // Low terrain: types 3 and below.
+    // Low terrain: types 3 and below, the no-entry kinds; plain land (type 4) is not.
     RefreshLowTerrainBits();
-    EXPECT_NE(grid.At(0, 0)->flags & kCellLowTerrain, 0);
+    EXPECT_NE(grid.At(2, 1)->flags & kCellLowTerrain, 0);
+    EXPECT_EQ(grid.At(0, 0)->flags & kCellLowTerrain, 0);
     EXPECT_EQ(grid.At(1, 0)->flags & kCellLowTerrain, 0);
 }
 
@@ -95,6 +96,13 @@ TEST_F(MapCellFileTest, TheDemoStageHasLandWaterAndSpace) {
     EXPECT_EQ(GetMapCellTerrainClass(2, 13), 0);
     EXPECT_EQ(GetMapCellTerrainClass(20, 2), 2);
     EXPECT_FLOAT_EQ(GetCellHeight(9, 4), 1.0f);
+    // The demo stage has no no-entry kind: its plain, forest, hill, sea and space are all open to movement.
+    RefreshLowTerrainBits();
+    int32_t lowCells = 0;
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < 24; ++x) lowCells += (GetMapGrid().At(x, y)->flags & kCellLowTerrain) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(lowCells, 0);
 }
 
 // Each malformed file, by the rule it breaks.
@@ -121,7 +129,7 @@ std::vector<Malformed> MalformedFiles() {
         {"index array past the end", [](std::vector<uint8_t>& b) { SetWord(b, 20, static_cast<uint32_t>(b.size())); }},
         {"height array past the end", [](std::vector<uint8_t>& b) { SetWord(b, 28, 7); }},
         {"offsets that wrap in 32 bits", [](std::vector<uint8_t>& b) { SetWord(b, 28, 0x7FFFFFF0u); }},
-        {"a cell naming a missing entry", [](std::vector<uint8_t>& b) { b[48 + 96 + 5] = 3; }},
+        {"a cell naming a missing entry", [](std::vector<uint8_t>& b) { b[48 + 4 * 32 + 5] = 4; }},
         {"no terrain entries", [](std::vector<uint8_t>& b) { SetWord(b, 24, 0); }},
     };
 }

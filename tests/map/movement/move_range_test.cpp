@@ -223,19 +223,20 @@ TEST(TerrainMoveCostsTest, TheTableByTerrainAndMovementType) {
         int32_t cost;
     };
     const Case cases[] = {
-        {"walker on plain", 0, 18, 10},
-        {"walker in forest", 1, 18, 15},
-        {"walker at sea", 5, 18, 0},
-        {"walker in shallows", 6, 18, 20},
-        {"flyer at sea", 5, 54, 10},
-        {"flyer and walker in the mountains walks", 4, 72, 20},
-        {"swimmer at a reef", 7, 6, 15},
-        {"under-only at sea swims", 5, 2, 10},
-        {"anyone in asteroids", 9, 0, 20},
-        {"fly-only on land", 2, 81, 10},
-        {"swim-only on land", 2, 83, 0},
-        {"walk-only in shallows wades", 6, 84, 20},
-        {"a type past the table", 0, 85, 0},
+        {"walker on plain", 4, 18, 10},
+        {"walker in forest", 5, 18, 15},
+        {"walker at sea", 9, 18, 0},
+        {"walker in shallows", 10, 18, 20},
+        {"flyer at sea", 9, 54, 10},
+        {"flyer and walker in the mountains walks", 8, 72, 20},
+        {"swimmer at a reef", 11, 6, 15},
+        {"under-only at sea swims", 9, 2, 10},
+        {"anyone in asteroids", 13, 0, 20},
+        {"fly-only on land", 6, 81, 10},
+        {"swim-only on land", 6, 83, 0},
+        {"walk-only in shallows wades", 10, 84, 20},
+        {"a walker on the last row (fortress)", 29, 18, 10},
+        {"a movement type past the table", 4, 85, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(GetTerrainMoveCost(c.terrain, c.moveType), c.cost) << c.name;
 }

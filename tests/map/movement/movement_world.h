@@ -22,8 +22,6 @@ inline constexpr uint8_t kCapsGround = 0x2;
 inline constexpr uint8_t kCapsWater = 0x4;
 inline constexpr uint64_t kSpecialMoveForm = 0x10;
 inline constexpr uint64_t kCarrierFlags = (uint64_t{1} << 35) | (uint64_t{1} << 36);
-inline constexpr uint8_t kTerrainForest = 1;
-inline constexpr uint8_t kTerrainRoad = 16;
 
 class MovementWorld : public ruletest::SquadWorld {
 protected:
@@ -65,15 +63,15 @@ protected:
     // '*' space).
     static void SetRow(int32_t y, const std::string& cells) {
         for (size_t x = 0; x < cells.size(); ++x) {
-            uint8_t type = ruletest::kTerrainPlain;
+            ruletest::TerrainKind kind = ruletest::kTerrainPlain;
             switch (cells[x]) {
-                case 'f': type = kTerrainForest; break;
-                case 's': type = ruletest::kTerrainSea; break;
-                case 'w': type = ruletest::kTerrainShallows; break;
-                case '*': type = ruletest::kTerrainSpace; break;
+                case 'f': kind = ruletest::kTerrainForest; break;
+                case 's': kind = ruletest::kTerrainSea; break;
+                case 'w': kind = ruletest::kTerrainShallows; break;
+                case '*': kind = ruletest::kTerrainSpace; break;
                 default: break;
             }
-            SetTerrain(static_cast<int32_t>(x), y, type);
+            SetTerrain(static_cast<int32_t>(x), y, kind);
         }
     }
 

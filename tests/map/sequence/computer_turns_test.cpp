@@ -78,8 +78,9 @@ TEST_F(ComputerTurnsTest, TheNextActingSquadBySideMaskAndOrderValue) {
 TEST_F(ComputerTurnsTest, EnemyMoveTurboJumpsAndChangesTheLayerByTerrain) {
     // Column 0 land (plain), column 1 water (sea), column 2 space.
     for (int y = 0; y < 16; ++y) {
-        GetMapGrid().At(1, y)->terrainType = 5;
-        GetMapGrid().At(2, y)->terrainType = 8;
+        GetMapGrid().At(0, y)->terrainType = 4;  // plain
+        GetMapGrid().At(1, y)->terrainType = 9;   // sea
+        GetMapGrid().At(2, y)->terrainType = 12;  // space
     }
     GetMapGrid().At(1, 3)->height = 4;
     struct Case {

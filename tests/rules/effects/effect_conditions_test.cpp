@@ -235,9 +235,9 @@ TEST_F(EffectConditionsTest, OwnStatePhaseAndFlagKinds) {
     EXPECT_TRUE(Holds(context, Condition(25, 2)));
     // Action state: layer 0 gives bit 0, a space cell bit 3.
     EXPECT_TRUE(Holds(context, Condition(23, 1)));
-    // Terrain type 8 is space (class 2).
+    // Terrain type 12 is space (row 8, class 2).
     ResetMapCellGrid(4, 4);
-    GetMapGrid().At(2, 2)->terrainType = 8;
+    GetMapGrid().At(2, 2)->terrainType = 12;
     EXPECT_TRUE(Holds(context, Condition(23, 8)));
     EXPECT_FALSE(Holds(context, Condition(23, 1)));
 

@@ -65,7 +65,7 @@ TEST(UnitLinksWorld, CollectsByKindThroughTheRelationLookup) {
     tag->SetMapXY(4, 4);
     EXPECT_TRUE(CanSeparateInPlace(tag, first));
     EXPECT_FALSE(CanTransformInPlace(tag, first));
-    GetMapGrid().At(4, 4)->terrainType = 23;
+    GetMapGrid().At(4, 4)->terrainType = 27;  // cliff, special land row 23
     GetMapGrid().At(4, 4)->terrainRow = 23;
     const bool flies = (second->robot->data->movementCaps & 1) != 0;
     EXPECT_EQ(CanSeparateInPlace(tag, first), flies);

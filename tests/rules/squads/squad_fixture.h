@@ -12,13 +12,19 @@
 
 namespace ruletest {
 
-// Terrain types of the table with the rows tests need.
-inline constexpr uint8_t kTerrainPlain = 0;
-inline constexpr uint8_t kTerrainSea = 5;
-inline constexpr uint8_t kTerrainShallows = 6;
-inline constexpr uint8_t kTerrainSpace = 8;
-inline constexpr uint8_t kTerrainStorm = 12;  // land, EN -10 percent
-inline constexpr uint8_t kTerrainCliff = 23;  // special land row
+// Terrain kinds the tests need: the cell's type byte (types 0..3 are the no-entry kinds) and its row of the
+// terrain table.
+struct TerrainKind {
+    uint8_t type;
+    uint8_t row;
+};
+inline constexpr TerrainKind kTerrainPlain = {4, 0};
+inline constexpr TerrainKind kTerrainForest = {5, 1};
+inline constexpr TerrainKind kTerrainSea = {9, 5};
+inline constexpr TerrainKind kTerrainShallows = {10, 6};
+inline constexpr TerrainKind kTerrainSpace = {12, 8};
+inline constexpr TerrainKind kTerrainStorm = {16, 12};  // land, EN -10 percent
+inline constexpr TerrainKind kTerrainCliff = {27, 23};  // special land row
 
 // A weapon for a test; ammunition weapons start full unless the shots are given.
 struct WeaponShape {
@@ -46,12 +52,12 @@ protected:
         ValuesWorld::TearDown();
     }
 
-    // Terrain type and row (byte 1 = the type's row) of one cell.
-    static void SetTerrain(int32_t x, int32_t y, uint8_t type) {
+    // Terrain type and row (byte 1 = the kind's row) of one cell.
+    static void SetTerrain(int32_t x, int32_t y, TerrainKind kind) {
         MapCell* cell = GetMapGrid().At(x, y);
         ASSERT_NE(cell, nullptr);
-        cell->terrainType = type;
-        cell->terrainRow = type;
+        cell->terrainType = kind.type;
+        cell->terrainRow = kind.row;
     }
 
     // A current scenario that is a space stage (flag-word bit 3 = record byte 10) or not.

@@ -48,12 +48,13 @@ std::string MapCellFileName(int32_t mapNumber) {
 }
 
 MapCellSource DemoStageCells() {
-    // Terrain entries: 0 plain (type 0, land), 1 forest (type 1, land), 2 sea (type 5, water), 3 space (type 8),
-    // 4 mountain (type 4, land); name indices 1..5 of the terrain names.
+    // Terrain entries: 0 plain (type 4, land), 1 forest (type 5, land), 2 sea (type 9, water), 3 space (type 12),
+    // 4 mountain (type 8, land); name indices 1..5 of the terrain names. Types 0..3 are the no-entry kinds, which the
+    // demo stage does not use.
     MapCellSource map;
     map.width = 24;
     map.height = 16;
-    map.terrain = {{0, {1, 1, 1}, 1}, {1, {2, 2, 2}, 2}, {5, {3, 3, 3}, 3}, {8, {4, 4, 4}, 4}, {4, {5, 5, 5}, 5}};
+    map.terrain = {{4, {1, 1, 1}, 1}, {5, {2, 2, 2}, 2}, {9, {3, 3, 3}, 3}, {12, {4, 4, 4}, 4}, {8, {5, 5, 5}, 5}};
     for (int y = 0; y < map.height; ++y) {
         for (int x = 0; x < map.width; ++x) {
             uint8_t entry = 0;
