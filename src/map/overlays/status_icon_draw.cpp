@@ -63,19 +63,25 @@ TextureGroup* GetStatusIconSheet(int32_t sheet) {
     return nullptr;
 }
 
-void DrawStatusIcon(int32_t alpha, bool grey, int32_t row) {
-    Quad2D* quad = GetPrimitiveBuffer(4);
-    if (quad == nullptr) return;
-    // Strip order, billboard y upward: the icon's top edge at 0.975, its foot at 0.
-    const float corners[4][2] = {{-0.5f, kIconTop}, {0.5f, kIconTop}, {-0.5f, 0.0f}, {0.5f, 0.0f}};
-    for (int k = 0; k < 4; ++k) quad->vertices[k] = Vertex2D{corners[k][0], corners[k][1], 0.0f, 1.0f, 0, 0, 0};
-    quad->SetUvRect(0.0f, static_cast<float>(row * kStatusIconHeight), static_cast<float>(kStatusIconWidth),
-                    static_cast<float>(kStatusIconHeight));
-    const uint8_t c = grey ? kGrey : 255;
-    quad->SetColorBytes(c, c, c, static_cast<uint8_t>(alpha));
+void DrawBillboardIcon(const BillboardIconQuad& quad, int32_t u, int32_t v, const uint8_t (&rgba)[4]) {
+    Quad2D* q = GetPrimitiveBuffer(4);
+    if (q == nullptr) return;
+    // Strip order, billboard y upward: the top edge first.
+    const float corners[4][2] = {
+        {quad.left, quad.top}, {quad.right, quad.top}, {quad.left, quad.foot}, {quad.right, quad.foot}};
+    for (int k = 0; k < 4; ++k) q->vertices[k] = Vertex2D{corners[k][0], corners[k][1], 0.0f, 1.0f, 0, 0, 0};
+    q->SetUvRect(static_cast<float>(u), static_cast<float>(v), static_cast<float>(kStatusIconWidth),
+                 static_cast<float>(kStatusIconHeight));
+    q->SetColorBytes(rgba[0], rgba[1], rgba[2], rgba[3]);
     SetPrimitiveTransform(true, true, GetBillboardMatrix());
-    DrawPrimitive2D(quad, kTopologyTriangleStrip, 4);
+    DrawPrimitive2D(q, kTopologyTriangleStrip, 4);
     SetPrimitiveTransform(false, false, nullptr);
+}
+
+void DrawStatusIcon(int32_t alpha, bool grey, int32_t row) {
+    constexpr BillboardIconQuad kIconQuad{-0.5f, 0.5f, 0.0f, kIconTop};
+    const uint8_t c = grey ? kGrey : 255;
+    DrawBillboardIcon(kIconQuad, 0, row * kStatusIconHeight, {c, c, c, static_cast<uint8_t>(alpha)});
 }
 
 void DrawSquadStatusIcons(float x, float height, float z, int16_t heightValue, int32_t mapEffectStep) {

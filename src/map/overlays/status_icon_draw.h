@@ -25,6 +25,12 @@ struct StatusIconSprite {
     StatusIconWords words;
 };
 
+// A quad in billboard units (y upward) under the current billboard transform, showing the 192 x 160 icon at texel
+// (u, v) of the bound sheet image in the colour.
+struct BillboardIconQuad {
+    float left, right, foot, top;
+};
+void DrawBillboardIcon(const BillboardIconQuad& quad, int32_t u, int32_t v, const uint8_t (&rgba)[4]);
 // One icon of the bound sheet image: the quad (-0.5, 0) to (0.5, 0.975) in billboard units showing the icon of
 // `row`, white (grey: 128) with the alpha.
 void DrawStatusIcon(int32_t alpha, bool grey, int32_t row);
