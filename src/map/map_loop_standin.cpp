@@ -1,13 +1,4 @@
-// Stand-in: no pending map-view visibility request and no overlay.
+// Stand-in: no pending map-view visibility request.
 #include "map/map_loop.h"
 
-#include "base/standin_calls.h"
-
 void RequestMapViewHidden(bool) {}
-
-int ResetMapOverlays() {
-    NoteStandInCall("ResetMapOverlays");
-    return 0;
-}
-
-void StepMapOverlayColours() {}

@@ -1,8 +1,7 @@
-// Stand-in: no unit sprites, shadows, placement markers or status icons are drawn.
+// Stand-in: no unit sprites, shadows or status icons are drawn.
 #include "map/map_pieces.h"
 
 void BuildUnitSpriteList() {}
 void DrawUnitShadows(int) {}
 void DrawUnitSprites() {}
-void DrawPlacementMarkers() {}
 void DrawSquadStatusIcons() {}

@@ -2,6 +2,10 @@
 
 #include "base/exe_paths.h"
 #include "app/files/file_loader.h"
+#include "app/flow/boot_logo.h"
+#include "app/flow/game_language.h"
+#include "contentkit/archive_writer.h"
+#include "contentkit/dds_writer.h"
 #include "contentkit/demo.h"
 #include "contentkit/folder_case.h"
 #include "contentkit/startup_content.h"
@@ -36,6 +40,21 @@ void UseDemoEffectData() {
     setenv("DUN_DATA_DIR", DemoEffectDataFolder().c_str(), 1);
     GetExeDirectory();
     InitFileSystem();
+}
+
+bool WriteLanguageTestImages(const std::filesystem::path& dataDir, std::initializer_list<int> imageIds,
+                             std::string& error) {
+    const std::span<const uint8_t> counts = GetLanguageTextureCounts(GetLanguageIndex());
+    contentkit::ArchiveWriter language;
+    for (const int id : imageIds) {
+        const int count = counts[static_cast<std::size_t>(id)];
+        for (int n = 0; n < count; ++n) {
+            language.Add(contentkit::TextureImageName(id, count, n),
+                         contentkit::MakeDemoPicture(16, 16, 0x00FF00FFu, 0x00FF00FFu));
+        }
+    }
+    const std::string pack = contentkit::GamePathToRelative(GetLanguageTexturePackPath(GetLanguageIndex()));
+    return language.WriteFile(dataDir / pack, error);
 }
 
 }  // namespace testsupport

@@ -19,6 +19,7 @@
 #include "draw2d/texture_group.h"
 #include "intermission/topmenu/im_resources.h"
 #include "map/map_loop.h"
+#include "map/overlays/operation_counter.h"
 #include "map/map_phase_context.h"
 #include "music/sound_select.h"
 #include "rules/protagonist_names.h"
@@ -105,6 +106,12 @@ void ReEnterAfterSoftReset(uint32_t reason) {
     g_softResetReason = 0;
 }
 
+// The progress data a reset to a new start clears: the progress record and the operation's kill counter.
+void ClearProgressData() {
+    ResetGameProgress(0);
+    ClearOperationCounter();
+}
+
 void FinishSoftReset() {
     const uint32_t reason = g_softResetReason;
     switch (reason) {
@@ -113,11 +120,11 @@ void FinishSoftReset() {
         GetMainSequenceServices().releaseMouse();
         if (GetMainSequenceServices().isHeld(kActionBitStart)) {
             g_softResetLock = 1;
-            ResetGameProgress(0);
+            ClearProgressData();
             SetMainSequence(kSeqContinueStart);
         }
         if (GetMainSequence() != kSeqContinueStart) {
-            ResetGameProgress(0);
+            ClearProgressData();
             DebugTrace("SOFT REST");
             SetMainSequence(kSeqSlotListRead);
         }
@@ -130,18 +137,18 @@ void FinishSoftReset() {
         ResetGameProgress(2);
         break;
     case kResetLoadedImage:
-        ResetGameProgress(0);
+        ClearProgressData();
         SetMainSequence(kSeqImageApply);
         break;
     case 3:
     case 6:
         // Nothing posts these; were one to arrive it would leave the sequence in state 11 with no step, so it
         // goes to the title like reason 1.
-        ResetGameProgress(0);
+        ClearProgressData();
         SetMainSequence(kSeqSlotListRead);
         break;
     default:
-        ResetGameProgress(0);
+        ClearProgressData();
         break;
     }
     g_softResetSubState = 0;

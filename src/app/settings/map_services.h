@@ -1,5 +1,5 @@
 // What the map phase uses of the application core beyond the sound manager and the progress data: the unit-move
-// speed option, the map cursor and grid options, the sortie placement markers and the battle BGM.
+// speed option, the map cursor and grid options and the battle BGM.
 #pragma once
 #include <cstdint>
 
@@ -11,7 +11,5 @@ uint8_t GetCursorMoveStyleOption();
 uint8_t GetCursorMoveOption();
 // The map settings' grid option: 1 draws the cell grid over the map.
 uint8_t GetMapGridOption();
-// Turns the sortie placement-marker display off and resets its animation state.
-void HideSortieMarkers();
 // Chooses and requests the battle BGM for the attacker and defender of the battle being prepared.
 void RequestBattleBgm();

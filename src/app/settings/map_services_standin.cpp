@@ -1,5 +1,5 @@
 // Stand-in: the options screen offers no map options yet (the unit-move speed is its default, 0; the cursor options
-// are 0 unless a test sets them; the grid is on), no sortie marker is shown, and no battle BGM is chosen; the calls are noted.
+// are 0 unless a test sets them; the grid is on), and no battle BGM is chosen; the calls are noted.
 #include "app/settings/map_services.h"
 #include "app/settings/map_services_standin.h"
 
@@ -20,5 +20,4 @@ void standin::SetMapCursorOptions(uint8_t moveStyle, uint8_t move) {
     g_standInCursorMoveStyle = moveStyle;
     g_standInCursorMove = move;
 }
-void HideSortieMarkers() { NoteStandInCall("HideSortieMarkers"); }
 void RequestBattleBgm() { NoteStandInCall("RequestBattleBgm"); }

@@ -2,7 +2,7 @@
 #include "map/map_loop.h"
 
 #include "app/boot/frame_clock.h"
-#include "app/settings/map_services.h"
+#include "app/settings/sortie_markers.h"
 #include "base/main_sequence_state.h"
 #include "draw2d/effect/effect_slots.h"
 #include "map/map_phase_context.h"

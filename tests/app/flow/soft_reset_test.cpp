@@ -12,6 +12,7 @@
 #include "support/scenario_table_fixture.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/text/text_style.h"
+#include "map/overlays/operation_counter.h"
 #include "draw2d/texture_group.h"
 #include "support/scripted_services.h"
 #include "ui/prologue/prologue_manager.h"
@@ -80,6 +81,8 @@ protected:
         // A birthday with a profile, so re-applying the protagonist's names reaches the encyclopedia.
         g.protagonists[0].birthdayDay = 1;
         g.protagonists[0].birthdayMonth = 5;
+        ClearOperationCounter();
+        AddOperationCounter(40);
     }
 };
 
@@ -153,6 +156,9 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         EXPECT_EQ(Scripted().soundResets, resets + 1);
         EXPECT_EQ(GetMainSequence(), c.reentry);
         EXPECT_EQ(GetGameProgress().money, c.money);
+        // The operation's kill counter goes with the progress data of a reset to a new start (money 0); the resets
+        // that carry the playthrough on keep it.
+        EXPECT_EQ(GetOperationCounter(), c.money == 0 ? 0 : 40);
         EXPECT_EQ(GameFlagGet(100) != 0, c.flagKept);
         EXPECT_EQ(GetGameProgress().stageTurn, 1);
         EXPECT_EQ(GetSoftResetLock(), 0);

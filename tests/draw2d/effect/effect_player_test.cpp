@@ -15,6 +15,7 @@
 #include "map/map_camera.h"
 #include "map/map_loop.h"
 #include "platform/os/log_sink.h"
+#include "support/effect_data.h"
 #include "support/recording_context_2d.h"
 
 #include <algorithm>
@@ -63,16 +64,9 @@ protected:
         packages.AddWithIndex(8, "EFF00007.BIN", contentkit::WritePackEntryTable({std::vector<uint8_t>(20)}));
         ASSERT_TRUE(packages.WriteFile(data_.Dir() / "data/anime/effps4.cpk", error)) << error;
         ASSERT_TRUE(textures.WriteFile(data_.Dir() / "data/anime/effwin.cpk", error)) << error;
-        contentkit::ArchiveWriter language;
-        for (const int id : {kEffectSharedImageId, kEffectImageId108, kEffectImageId110}) {
-            const int count = GetLanguageTextureCounts(GetLanguageIndex())[static_cast<std::size_t>(id)];
-            for (int n = 0; n < count; ++n) {
-                language.Add(contentkit::TextureImageName(id, count, n),
-                             contentkit::MakeDemoPicture(16, 16, 0x00FF00FFu, 0x00FF00FFu));
-            }
-        }
-        const std::string pack = contentkit::GamePathToRelative(GetLanguageTexturePackPath(GetLanguageIndex()));
-        ASSERT_TRUE(language.WriteFile(data_.Dir() / pack, error)) << error;
+        ASSERT_TRUE(testsupport::WriteLanguageTestImages(
+            data_.Path(), {kEffectSharedImageId, kEffectImageId108, kEffectImageId110}, error))
+            << error;
         testsupport::DataFolder::RestartFileLayer();
         LoadEffectArchive();
     }

@@ -13,6 +13,7 @@
 #include "app/settings/main_graphics.h"
 #include "contentkit/model_content.h"
 #include "contentkit/shader_archive.h"
+#include "draw2d/draw2d_fixture.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/state2d.h"
@@ -37,22 +38,12 @@ using Rgba = std::array<uint8_t, 4>;
 constexpr int32_t kDrawWidth = 192;
 constexpr int32_t kDrawHeight = 108;
 
-// A context with its own window and device that can draw, made once for the program.
-struct MapDrawContext {
-    gfx::Impl::GraphicsContextImpl* context = nullptr;
-    ~MapDrawContext() {
-        if (context != nullptr) sce::SampleUtil::ReleaseResource(static_cast<gfx::GraphicsContext*>(context));
-    }
-};
-MapDrawContext g_mapDrawContext;
-
+// The test program's one drawing context (a second window could not be made; the overlays' drawing tests use it
+// too), its frame buffer at this test's size.
 gfx::Impl::GraphicsContextImpl* MapDrawingContext() {
-    if (g_mapDrawContext.context == nullptr) {
-        g_mapDrawContext.context = new gfx::Impl::GraphicsContextImpl();
-        g_mapDrawContext.context->InitGraphicsDevice(kDrawWidth, kDrawHeight);
-        EXPECT_EQ(g_mapDrawContext.context->ResizeFrameBuffer(kDrawWidth, kDrawHeight, nullptr), 0);
-    }
-    return g_mapDrawContext.context;
+    gfx::Impl::GraphicsContextImpl* context = draw2dtest::DrawingContext();
+    EXPECT_EQ(context->ResizeFrameBuffer(kDrawWidth, kDrawHeight, nullptr), 0);
+    return context;
 }
 
 class MapViewDrawTest : public testing::Test {

@@ -1,0 +1,115 @@
+#include "map/overlays/status_icon_draw.h"
+
+#include "app/flow/boot_logo.h"
+#include "base/standin_calls.h"
+#include "draw2d/glib.h"
+#include "draw2d/renderer2d.h"
+#include "draw2d/texture_group.h"
+#include "map/camera/map_camera_matrices.h"
+#include "map/map_resources.h"
+#include "map/overlays/colour_cycle.h"
+
+namespace {
+
+constexpr int kSheetAImage = 5;
+constexpr int kSheetBImage = 6;
+// Images within the sheets.
+constexpr int kSheetBSupportCount = 0;
+constexpr int kSheetBState = 1;
+constexpr int kSheetATargeting = 2;
+constexpr int kSheetAMode = 3;
+constexpr int kSheetABattleCount = 8;
+
+constexpr float kIconScale = 0.6f;
+constexpr float kIconPush = 0.39f;
+constexpr float kIconTop = 0.975f;
+constexpr uint8_t kGrey = 128;
+// The icons' depth bias: just in front of the sprites they stand on.
+constexpr float kIconDepthBias = -0.0001f;
+constexpr float kIconDepthBiasClamp = -0.00005f;
+constexpr int kVirtualScreen1920 = 4;
+
+TextureGroup g_sheetA;
+TextureGroup g_sheetB;
+
+void LoadSheets() {
+    // Kept for the program's life: the resets' release of every registered group must not take them.
+    SetTextureRegistrationOff();
+    LoadLanguageTexture(kSheetAImage, &g_sheetA);
+    LoadLanguageTexture(kSheetBImage, &g_sheetB);
+    SetTextureRegistrationOn();
+}
+
+void DrawSheetIcon(TextureGroup& sheet, int image, int32_t alpha, bool grey, int32_t row) {
+    SetTexture2D(&sheet, image);
+    DrawStatusIcon(alpha, grey, row);
+}
+
+}  // namespace
+
+void LoadLanguageImages() { LoadSheets(); }
+
+void ReloadLanguageImages() {
+    // Noted so the language switch's steps stay visible to its tests.
+    NoteStandInCall("ReloadLanguageImages");
+    ReleaseTextureGroup(&g_sheetA);
+    ReleaseTextureGroup(&g_sheetB);
+    LoadSheets();
+}
+
+TextureGroup* GetStatusIconSheet(int32_t sheet) {
+    if (sheet == 0) return &g_sheetA;
+    if (sheet == 1) return &g_sheetB;
+    return nullptr;
+}
+
+void DrawBillboardIcon(const BillboardIconQuad& quad, int32_t u, int32_t v, const uint8_t (&rgba)[4]) {
+    Quad2D* q = GetPrimitiveBuffer(4);
+    if (q == nullptr) return;
+    // Strip order, billboard y upward: the top edge first.
+    const float corners[4][2] = {
+        {quad.left, quad.top}, {quad.right, quad.top}, {quad.left, quad.foot}, {quad.right, quad.foot}};
+    for (int k = 0; k < 4; ++k) q->vertices[k] = Vertex2D{corners[k][0], corners[k][1], 0.0f, 1.0f, 0, 0, 0};
+    q->SetUvRect(static_cast<float>(u), static_cast<float>(v), static_cast<float>(kStatusIconWidth),
+                 static_cast<float>(kStatusIconHeight));
+    q->SetColorBytes(rgba[0], rgba[1], rgba[2], rgba[3]);
+    SetPrimitiveTransform(true, true, GetBillboardMatrix());
+    DrawPrimitive2D(q, kTopologyTriangleStrip, 4);
+    SetPrimitiveTransform(false, false, nullptr);
+}
+
+void DrawStatusIcon(int32_t alpha, bool grey, int32_t row) {
+    constexpr BillboardIconQuad kIconQuad{-0.5f, 0.5f, 0.0f, kIconTop};
+    const uint8_t c = grey ? kGrey : 255;
+    DrawBillboardIcon(kIconQuad, 0, row * kStatusIconHeight, {c, c, c, static_cast<uint8_t>(alpha)});
+}
+
+void DrawSquadStatusIcons(float x, float height, float z, int16_t heightValue, int32_t mapEffectStep) {
+    const StatusIconWords& w = GetStatusIconWords();
+    if (!HasStatusIcons(w, mapEffectStep)) return;
+    const float h = static_cast<float>(heightValue);
+    float y = height - 0.01f * h;
+    if (heightValue > 0) y += 0.005f * h;
+    y -= 0.01f;
+    SetBillboardTransform(x, y, z, kIconScale, kIconPush, false);
+    const int32_t pulse = GetColourCycleValue();
+    if (w.supportCount != 0) DrawSheetIcon(g_sheetB, kSheetBSupportCount, pulse, false, w.supportCount - 1);
+    if (w.targeting != 0) DrawSheetIcon(g_sheetA, kSheetATargeting, pulse, false, w.targeting - 1);
+    if (w.mode != 0) DrawSheetIcon(g_sheetA, kSheetAMode, 255, w.modeBright == 0, w.mode - 1);
+    if (w.secondState != 0) DrawSheetIcon(g_sheetA, kSheetAMode, 255, w.secondBright == 0, w.secondState - 1);
+    if (w.state != 0) DrawSheetIcon(g_sheetB, kSheetBState, pulse, false, 0);
+    if (w.battleCount != 0) DrawSheetIcon(g_sheetA, kSheetABattleCount, pulse, false, w.battleCount);
+}
+
+void DrawStatusIconPass(std::span<const StatusIconSprite> sprites) {
+    if (sprites.empty()) return;
+    SetVirtualScreen(kVirtualScreen1920);
+    SetDrawTextured();
+    SetDepthBiasValues2D(kIconDepthBias, kIconDepthBiasClamp, 0.0f);
+    for (const StatusIconSprite& sprite : sprites) {
+        GetStatusIconWords() = sprite.words;
+        DrawSquadStatusIcons(sprite.x, sprite.height, sprite.z, sprite.heightValue, sprite.mapEffectStep);
+    }
+    SetDepthBiasValues2D(0.0f, 0.0f, 0.0f);
+    ApplyDepthBias2D();
+}

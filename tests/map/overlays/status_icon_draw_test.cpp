@@ -1,0 +1,88 @@
+// The status-icon pass as the 2D layer receives it: each squad's icons in their order, rows, colours and alphas, and
+// the depth-bias pair around the pass.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "draw2d/draw2d_fixture.h"
+#include "map/map_loop.h"
+#include "map/overlays/status_icon_draw.h"
+#include "support/recording_context_2d.h"
+
+namespace {
+
+class StatusIconDrawTest : public draw2dtest::Draw2DTest {
+protected:
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
+    void SetUp() override {
+        Draw2DTest::SetUp();
+        ResetMapOverlays();
+        for (int i = 0; i < 10; ++i) StepMapOverlayColours();  // the pulse at 30
+        recorder.Clear();
+    }
+    testsupport::RecordingGraphicsContext2D recorder;
+};
+
+uint32_t Grey(uint32_t color) { return color & 0xFFu; }
+uint32_t Alpha(uint32_t color) { return color >> 24; }
+
+ptrdiff_t IndexOf(const std::vector<std::string>& calls, const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) - calls.begin();
+}
+
+TEST_F(StatusIconDrawTest, DrawsEachIconInOrderBetweenTheDepthBiasPair) {
+    StatusIconSprite sprite;
+    sprite.x = 3;
+    sprite.z = 4;
+    sprite.words.supportCount = 2;   // row 1, pulsing
+    sprite.words.mode = 1;           // row 0, grey at full alpha
+    sprite.words.secondState = 2;    // row 1, bright
+    sprite.words.secondBright = 1;
+    sprite.words.battleCount = 7;    // row 7, pulsing
+    const StatusIconSprite sprites[] = {sprite};
+    DrawStatusIconPass(sprites);
+    draw2d::FlushDraws();
+
+    struct Expected {
+        float vTop;
+        uint32_t grey, alpha;
+    } const expected[] = {{160, 255, 30}, {0, 128, 255}, {160, 255, 255}, {1120, 255, 30}};
+    ASSERT_EQ(recorder.draws.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::vector<Vertex2D>& v = recorder.draws[i].vertices;
+        ASSERT_EQ(v.size(), 4u) << "icon " << i;
+        EXPECT_FLOAT_EQ(v[0].u, 0) << "icon " << i;
+        EXPECT_FLOAT_EQ(v[0].v, expected[i].vTop) << "icon " << i;
+        EXPECT_FLOAT_EQ(v[3].u, 192) << "icon " << i;
+        EXPECT_FLOAT_EQ(v[3].v, expected[i].vTop + 160) << "icon " << i;
+        EXPECT_EQ(Grey(v[0].color), expected[i].grey) << "icon " << i;
+        EXPECT_EQ(Alpha(v[0].color), expected[i].alpha) << "icon " << i;
+    }
+    // Pulled towards the camera for the pass, then back.
+    const std::vector<std::string>& calls = recorder.calls;
+    const ptrdiff_t biasOn = IndexOf(calls, "bias -0.000100 -0.000050 0.000000");
+    const ptrdiff_t biasOff = IndexOf(calls, "bias 0.000000 0.000000 0.000000");
+    const ptrdiff_t firstDraw = IndexOf(calls, "draw 3 4");
+    ASSERT_LT(biasOn, static_cast<ptrdiff_t>(calls.size()));
+    ASSERT_LT(biasOff, static_cast<ptrdiff_t>(calls.size()));
+    EXPECT_LT(biasOn, firstDraw);
+    EXPECT_GT(biasOff, firstDraw);
+}
+
+TEST_F(StatusIconDrawTest, SquadsWithoutIconsAndAnEmptyFrameDrawNothing) {
+    StatusIconSprite quiet;
+    quiet.words.modeBright = 1;  // a bright flag without its icon
+    StatusIconSprite finished;
+    finished.mapEffectStep = 51;  // only its end-of-action mark, drawn by the map effects
+    const StatusIconSprite sprites[] = {quiet, finished};
+    DrawStatusIconPass(sprites);
+    draw2d::FlushDraws();
+    EXPECT_TRUE(recorder.draws.empty());
+    recorder.Clear();
+    DrawStatusIconPass({});
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+}  // namespace
