@@ -25,6 +25,11 @@ struct DecoderFileCloser {
 namespace {
 
 constexpr int kIoBufferSize = 16384;
+// What a sound bank's clips may be, and the widest stream any sound of the game is decoded from.
+constexpr const char* kBankFormats = "wav,ogg";
+constexpr const char* kBankCodecs = "pcm_s16le,pcm_s24le,pcm_s32le,pcm_u8,pcm_f32le,vorbis";
+constexpr int kMaxInputChannels = 8;
+constexpr int kMaxInputRate = 192000;
 // Consecutive undecodable packets after which a stream counts as broken.
 constexpr int kMaxBadPackets = 32;
 
@@ -132,6 +137,13 @@ struct AudioDecoder::Impl {
         if (format == nullptr) return false;
         format->pb = io;
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // Clips in memory come from the game's own sound banks, which hold WAV or Ogg Vorbis: nothing else is probed
+        // in them, so a damaged bank cannot reach another demuxer or decoder.
+        if (source.path.empty()) {
+            format->format_whitelist = av_strdup(kBankFormats);
+            format->codec_whitelist = av_strdup(kBankCodecs);
+            if (format->format_whitelist == nullptr || format->codec_whitelist == nullptr) return false;
+        }
         if (avformat_open_input(format.Slot(), nullptr, nullptr, nullptr) < 0) return false;  // frees format
         return avformat_find_stream_info(format, nullptr) >= 0;
     }
@@ -146,7 +158,10 @@ struct AudioDecoder::Impl {
         codec->thread_count = 1;
         if (avcodec_open2(codec, decoder, nullptr) < 0) return false;
         const int inChannels = codec->ch_layout.nb_channels;
-        if (inChannels <= 0 || codec->sample_rate <= 0) return false;
+        if (inChannels <= 0 || inChannels > kMaxInputChannels || codec->sample_rate <= 0 ||
+            codec->sample_rate > kMaxInputRate) {
+            return false;
+        }
         outChannels = std::clamp(inChannels, 1, std::clamp(maxChannels, 1, 2));
         outRate = wantedRate > 0 ? wantedRate : codec->sample_rate;
 

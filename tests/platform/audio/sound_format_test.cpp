@@ -3,6 +3,7 @@
 #include "contentkit/cue_sheet_writer.h"
 #include "contentkit/wave_bank_writer.h"
 #include "contentkit/wave_writer.h"
+#include "platform/audio/audio_decoder.h"
 #include "platform/audio/audio_kit.h"
 #include "platform/audio/sound_format.h"
 #include "support/audio_signal.h"
@@ -123,6 +124,43 @@ TEST(SoundFormat, ConfigurationFileChecksItsGains) {
         AcfSettings kept = settings;
         EXPECT_FALSE(ReadAcf(bad[i], kept));
         EXPECT_FLOAT_EQ(kept.masterGain, 0.8f);  // unchanged
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A clip's header is outside input: a WAV claiming 2 GHz made the resampler ask for gigabytes and a minute.
+TEST(ClipDecodeTest, AStreamBeyondAnySoundOfTheGameIsRefused) {
+    const Bytes good = ck::EncodeWav(ck::MakeSine(440.0f, 0.5f, 480, 48000, 2));
+    std::vector<float> samples;
+    int32_t rate = 0;
+    int32_t channels = 0;
+    ASSERT_TRUE(DecodeWholeClip(good, 2, samples, rate, channels));
+    EXPECT_EQ(rate, 48000);
+    struct Case {
+        uint16_t channels;
+        uint32_t rate;
+        bool ok;
+    };
+    const Case cases[] = {{2, 192000, true}, {2, 192001, false}, {2, 0x7700BB80u, false}, {8, 48000, true},
+                          {9, 48000, false}};
+    for (const Case& c : cases) {
+        Bytes wave = good;
+        // "fmt " chunk at 12: channels at 22, rate at 24, byte rate at 28, block align at 32.
+        const uint32_t blockAlign = c.channels * 2u;
+        const uint32_t byteRate = c.rate * blockAlign;
+        auto put = [&](std::size_t at, uint32_t value, int bytes) {
+            for (int i = 0; i < bytes; ++i) wave[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        };
+        put(22, c.channels, 2);
+        put(24, c.rate, 4);
+        put(28, byteRate, 4);
+        put(32, blockAlign, 2);
+        put(34, 16, 2);
+        put(20, 1, 2);  // PCM
+        EXPECT_EQ(DecodeWholeClip(wave, 2, samples, rate, channels), c.ok) << c.channels << " " << c.rate;
     }
 }
 
