@@ -9,7 +9,7 @@ namespace vela::mt::misc {
 // An empty type that carries an integer: one list class per event number.
 template <int N>
 struct Int2Type {
-    static constexpr int value = N;
+    static constexpr int kValue = N;
 };
 }  // namespace vela::mt::misc
 
@@ -47,7 +47,7 @@ public:
     int32_t EventNumber() const { return eventNumber_; }
 
 private:
-    int32_t eventNumber_ = Tag::value;
+    int32_t eventNumber_ = Tag::kValue;
     EventCallback slots_[kSlotCount] = {};
 };
 
