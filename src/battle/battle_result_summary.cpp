@@ -1,6 +1,7 @@
 #include "battle/battle_result_summary.h"
 
 #include <algorithm>
+#include <iterator>
 
 void ClearResultSummary(BattleResultSummary& summary) {
     summary = BattleResultSummary{};

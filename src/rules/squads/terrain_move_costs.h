@@ -13,6 +13,7 @@
 //   space rows: every type pays the row's space value.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "rules/squads/terrain_tables.h"
@@ -93,9 +94,9 @@ using TerrainMoveTable = std::array<std::array<uint8_t, kMoveTypeCount>, kTerrai
 
 constexpr TerrainMoveTable BuildTerrainMoveTable() {
     TerrainMoveTable table{};
-    for (size_t row = 0; row < table.size(); ++row) {
+    for (std::size_t row = 0; row < table.size(); ++row) {
         for (int32_t type = 0; type < kMoveTypeCount; ++type) {
-            table[row][static_cast<size_t>(type)] = TerrainMoveCost(TerrainRows[row], TerrainMoveRows[row], type);
+            table[row][static_cast<std::size_t>(type)] = TerrainMoveCost(TerrainRows[row], TerrainMoveRows[row], type);
         }
     }
     return table;
@@ -106,6 +107,6 @@ inline constexpr TerrainMoveTable TerrainMoveCosts = BuildTerrainMoveTable();
 // The movement table entry of a terrain type for a movement type; 0 for a type outside the table.
 constexpr int32_t GetTerrainMoveCost(uint8_t terrainType, int32_t moveType) {
     if (moveType < 0 || moveType >= kMoveTypeCount) return 0;
-    const size_t row = terrainType < kTerrainTypeCount ? TerrainTypeRows[terrainType] : 0;
-    return TerrainMoveCosts[row][static_cast<size_t>(moveType)];
+    const std::size_t row = terrainType < kTerrainTypeCount ? TerrainTypeRows[terrainType] : 0;
+    return TerrainMoveCosts[row][static_cast<std::size_t>(moveType)];
 }
