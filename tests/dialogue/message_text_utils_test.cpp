@@ -94,12 +94,12 @@ TEST_F(MessageTextUtilsTest, SpeakerNamesAreCutAtTheFirstBracketKindFound) {
         const char* name;
     };
     const Case cases[] = {
-        {"アムロ「行きます」", 64, true, "アムロ"},
+        {"リンカ「了解」", 64, true, "リンカ"},
         {"A（x）「y」", 64, true, "A（x）"},  // "「" is searched for first
         {"B【x】（y）", 64, true, "B【x】"},     // "（" is searched for before "【"
         {"no bracket", 64, false, ""},
         {"「line」", 64, false, ""},
-        {"アムロ「", 5, true, "ア"},              // four bytes fit: one whole character
+        {"リンカ「", 5, true, "リ"},              // four bytes fit: one whole character
         {"", 64, false, ""},
     };
     for (const Case& c : cases) {

@@ -55,11 +55,11 @@ TEST_F(NameTableTest, SettersMoveOnWhenTheirFieldIsSetAndStopAtTheEnd) {
     EXPECT_EQ(Names().CountUsedNames(), 1);
 
     // Two texts with advance 0: the second finds the text set and moves on.
-    EXPECT_TRUE(Names().SetNameText("Amuro", 0));
-    EXPECT_TRUE(Names().SetNameText("Char", 0));
+    EXPECT_TRUE(Names().SetNameText("Rinka", 0));
+    EXPECT_TRUE(Names().SetNameText("Tovo", 0));
     EXPECT_EQ(Names().Cursor(), 1);
-    EXPECT_STREQ(Names().GetNameEntry(0)->Text(), "Amuro");
-    EXPECT_STREQ(Names().GetNameEntry(1)->Text(), "Char");
+    EXPECT_STREQ(Names().GetNameEntry(0)->Text(), "Rinka");
+    EXPECT_STREQ(Names().GetNameEntry(1)->Text(), "Tovo");
     EXPECT_TRUE(Names().SetNameText("", 1)) << "accepted, not stored";
     EXPECT_EQ(Names().Cursor(), 3) << "past entry 1, whose text is set, then on";
     EXPECT_EQ(Names().CountUsedNames(), 2);
@@ -87,9 +87,9 @@ TEST_F(NameTableTest, ListedNamesAndCompaction) {
     testsupport::World world;
     char fixed[] = "PL_FIXED";
     char nobody[] = "PL_NOBODY";
-    const auto speaker = MessageCommand(fixed, "Amuro「Go」");
+    const auto speaker = MessageCommand(fixed, "Rinka「Go」");
     const auto stranger = MessageCommand(nobody, "Someone「Hi」");
-    const auto narration = MessageCommand(fixed, "Amuro「Go」", 0x200);  // lacks a speaker name
+    const auto narration = MessageCommand(fixed, "Rinka「Go」", 0x200);  // lacks a speaker name
     // Entries: 0 speaker, 1 text only, 2 stranger, 3 speaker, 4 narration.
     ASSERT_TRUE(Names().SetNameCommand(&speaker, 1));
     ASSERT_TRUE(Names().SetNameText("Label", 1));
@@ -116,7 +116,7 @@ TEST_F(NameTableTest, ListedNamesAndCompaction) {
 TEST_F(NameTableTest, CompactionKeepsEachTextWithItsEntry) {
     testsupport::World world;
     char fixed[] = "PL_FIXED";
-    const auto speaker = MessageCommand(fixed, "Amuro「Go」");
+    const auto speaker = MessageCommand(fixed, "Rinka「Go」");
     // 0: text only; 1: text and command. The commanded entry moves to the front with its own text.
     ASSERT_TRUE(Names().SetNameText("Plain", 1));
     ASSERT_TRUE(Names().SetNameText("Named", 0));
@@ -137,7 +137,7 @@ TEST_F(NameTableTest, RectangleFromTheMeasurementOrTheCharacterCount) {
     ASSERT_TRUE(Names().GetNameRect(*Names().GetNameEntry(0), rect));
     EXPECT_EQ(rect, (std::array<float, 5>{100, 50, 220, 74, 1}));
     // Three characters of three bytes: 3 x 12.
-    ASSERT_TRUE(Names().SetNameText("アムロ", 0));
+    ASSERT_TRUE(Names().SetNameText("リンカ", 0));
     ASSERT_TRUE(Names().SetNamePosition(0, 0, 0));
     ASSERT_TRUE(Names().SetNameMetrics(12, 12, 12, 24, 1));
     ASSERT_TRUE(Names().GetNameRect(*Names().GetNameEntry(1), rect));
@@ -149,8 +149,8 @@ TEST_F(NameTableTest, RectangleFromTheMeasurementOrTheCharacterCount) {
 TEST_F(NameTableTest, HighlightOnlyOverASpeakerWithAnEntry) {
     testsupport::World world;
     char fixed[] = "PL_FIXED";
-    const auto speaker = MessageCommand(fixed, "Amuro「Go」");
-    const auto narration = MessageCommand(fixed, "Amuro「Go」", 0x400);
+    const auto speaker = MessageCommand(fixed, "Rinka「Go」");
+    const auto narration = MessageCommand(fixed, "Rinka「Go」", 0x400);
     for (const auto* command : {&speaker, &narration}) {
         ASSERT_TRUE(Names().SetNameCommand(command, 0));
         ASSERT_TRUE(Names().SetNamePosition(10, 20, 0));
