@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/utf8.h"
 #include "data/exchange/exchange_hooks.h"
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/services/story_services.h"
@@ -92,14 +93,7 @@ bool CharacterNameRuntimeInfo::SetNameText(const char* text, int advance) {
     if (entry == nullptr) return false;
     if (text[0] != '\0') {
         // Whole characters within the 256 bytes the buffer keeps.
-        std::size_t length = 0;
-        while (text[length] != '\0') {
-            const std::size_t next = length + Utf8CharBytes(text + length);
-            if (next > kNameBytes) break;
-            length = next;
-        }
-        std::memcpy(entry->buffer, text, length);
-        entry->buffer[length] = '\0';
+        utf8::CopyUtf8Range(entry->buffer, text, 0, INT32_MAX);
         entry->hasText = true;
     }
     FinishWrite(advance);

@@ -7,6 +7,7 @@
 
 #include "app/flow/game_language.h"
 #include "app/progress/game_progress.h"
+#include "base/utf8.h"
 #include "data/pilot_names.h"
 #include "data/windows/pilot_display.h"
 
@@ -20,17 +21,6 @@ constexpr std::size_t kProtagonistNameSize = 289;
 
 bool IsAscii(unsigned char byte) { return byte < 0x80; }
 
-
-// Length of the bytes of `text` that make whole characters and fit in `size` - 1 bytes.
-std::size_t WholeCharactersWithin(const char* text, std::size_t size) {
-    std::size_t length = 0;
-    while (text[length] != '\0') {
-        const std::size_t charLength = Utf8CharBytes(text + length);
-        if (length + charLength >= size) break;
-        length += charLength;
-    }
-    return length;
-}
 
 }  // namespace
 
@@ -123,10 +113,8 @@ bool CutAtSeparator(const char* text, char* destination, std::size_t size) {
     for (const char* bracket : kSpeakerBrackets) {
         const std::size_t at = whole.find(bracket);
         if (at == std::string_view::npos) continue;
-        std::size_t length = std::min(at, size - 1);
-        while (length > 0 && length < at && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-        std::memcpy(destination, text, length);
-        destination[length] = '\0';
+        // Whole characters of the text before the bracket that fit.
+        utf8::CopyUtf8Range(std::span(destination, std::min(size, at + 1)), text, 0, INT32_MAX);
         break;
     }
     return destination[0] != '\0';
@@ -162,10 +150,7 @@ const char* GetProtagonistName(int index, int kind) {
     const PilotNameRecord* record = GetProtagonistNameRecord(index);
     if (record == nullptr) return buffer.data();
     auto copy = [](const char* text) {
-        if (text == nullptr) return;
-        const std::size_t length = WholeCharactersWithin(text, buffer.size());
-        std::memcpy(buffer.data(), text, length);
-        buffer[length] = '\0';
+        if (text != nullptr) utf8::CopyUtf8Range(buffer, text, 0, INT32_MAX);
     };
     switch (kind) {
     case 1: copy(record->texts[0]); break;
