@@ -3,7 +3,7 @@
 #include "app/flow/game_language.h"
 #include "app/progress/game_progress.h"
 #include "app/flow/main_sequence.h"
-#include "app/flow/play_time.h"
+#include "app/progress/play_time.h"
 #include "app/flow/scenario_start.h"
 #include "app/flow/soft_reset.h"
 #include "app/boot/system_message.h"

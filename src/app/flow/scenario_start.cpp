@@ -2,7 +2,7 @@
 
 #include "app/progress/game_progress.h"
 #include "app/flow/main_sequence_services.h"
-#include "app/flow/play_time.h"
+#include "app/progress/play_time.h"
 #include "app/flow/soft_reset.h"
 #include "data/scenario/scenario_table.h"
 #include "script/bonus_scenario.h"

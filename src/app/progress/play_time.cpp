@@ -1,4 +1,4 @@
-#include "app/flow/play_time.h"
+#include "app/progress/play_time.h"
 
 #include "app/progress/game_progress.h"
 #include "platform/os/clock.h"
