@@ -57,6 +57,25 @@ void CopyTagStateBlock(std::span<const uint8_t, kTagStateBlockSize> source,
     CopySectionBytes(source, destination);
 }
 
+void CopyStageState(std::span<const uint8_t, kStageStateSize> source, std::span<uint8_t, kStageStateSize> destination) {
+    CopySectionBytes(source, destination);
+}
+
+void CopyStageUnitBlock(std::span<const uint8_t, kStageUnitBlockSize> source,
+                        std::span<uint8_t, kStageUnitBlockSize> destination) {
+    CopySectionBytes(source, destination);
+}
+
+void CopyStageBackupArea(std::span<const uint8_t, kStageBackupAreaSize> source,
+                         std::span<uint8_t, kStageBackupAreaSize> destination) {
+    CopySectionBytes(source, destination);
+}
+
+void CopyUnitSnapshot(std::span<const uint8_t, kUnitSnapshotSize> source,
+                      std::span<uint8_t, kUnitSnapshotSize> destination) {
+    CopySectionBytes(source, destination);
+}
+
 void CopyGameProgress(std::span<const uint8_t, kGameProgressSize> source,
                       std::span<uint8_t, kGameProgressSize> destination) {
     GameProgress from;

@@ -15,6 +15,11 @@ inline constexpr std::size_t kMapStateRecordSize = 4540;
 inline constexpr std::size_t kPlaythroughTableSize = 1792;  // 224 values of 64 bits
 inline constexpr std::size_t kStageDataBlockSize = vela::mt::kSaveImageSize;  // the marshalled unit lists
 static_assert(kSettingsRecordSize == 496 && kGameProgressSize == 8000 && kStageDataBlockSize == 19492);
+// The game's own copies that travel in the images (save/stage_state.h, save/stage_units.h, save/stage_backup.h).
+inline constexpr std::size_t kStageStateSize = 163'840;
+inline constexpr std::size_t kStageUnitBlockSize = 164'352;
+inline constexpr std::size_t kStageBackupAreaSize = 234'216;
+inline constexpr std::size_t kUnitSnapshotSize = 647'632;
 
 // Positions of GameProgress the copier reads.
 inline constexpr std::size_t kProgressSingleNameRecord = 353;  // the older single name record (271 bytes)
@@ -34,6 +39,14 @@ void CopyPlaythroughTable(std::span<const uint8_t, kPlaythroughTableSize> source
                           std::span<uint8_t, kPlaythroughTableSize> destination);
 void CopyStageDataBlock(std::span<const uint8_t, kStageDataBlockSize> source,
                         std::span<uint8_t, kStageDataBlockSize> destination);
+
+void CopyStageState(std::span<const uint8_t, kStageStateSize> source, std::span<uint8_t, kStageStateSize> destination);
+void CopyStageUnitBlock(std::span<const uint8_t, kStageUnitBlockSize> source,
+                        std::span<uint8_t, kStageUnitBlockSize> destination);
+void CopyStageBackupArea(std::span<const uint8_t, kStageBackupAreaSize> source,
+                         std::span<uint8_t, kStageBackupAreaSize> destination);
+void CopyUnitSnapshot(std::span<const uint8_t, kUnitSnapshotSize> source,
+                      std::span<uint8_t, kUnitSnapshotSize> destination);
 
 // The bytes, then: unless both name records of the source are valid (day 1..31, month 1..12, profile at most 3),
 // the destination's name records are made anew: both reset to the defaults of the source's protagonist key
