@@ -1,7 +1,8 @@
-// The save images on the main thread: checking "SYSTEM.BIN" (1.2 MB) and "BGMDATA.BIN" (8 MB) as a read leaves
-// them, against the 16.67 ms frame budget; and the image checksum (Sum16Checksum) against memcpy of the same bytes.
+// The save images on the main thread: building "SYSTEM.BIN" (1.2 MB) and "BGMDATA.BIN" (8 MB) from the live state
+// and checking them as a read leaves them, against the 16.67 ms frame budget; and the image checksum
+// (Sum16Checksum) against memcpy of the same bytes.
 //
-// Counters: x_frame_budget = the check's time / 16.67 ms; x_memcpy = the checksum's time / memcpy's (medians of per-round
+// Counters: x_frame_budget = the build's or the check's time / 16.67 ms; x_memcpy = the checksum's time / memcpy's (medians of per-round
 // ratios; see support/paired.h).
 #include "base/text_utils.h"
 #include "contentkit/save_file_writer.h"
@@ -41,6 +42,28 @@ void BM_CheckSaveImage(benchmark::State& state) {
     state.counters["x_frame_budget"] = rounds.MedianSeconds(0) / kFrameBudgetSeconds;
 }
 
+// The builders walk every resource-table slot, the group records and the squads whatever the game holds; the live
+// state here is the program's start.
+void BM_BuildSaveImage(benchmark::State& state) {
+    const bool bgm = state.range(0) != 0;
+    std::vector<uint8_t> image(bgm ? kBgmDataImageSize : kSystemImageSize);
+    bench::PairedRounds<1> rounds;
+    for (auto _ : state) {
+        rounds.Round([&] {
+            if (bgm) {
+                BuildBgmDataImage(std::span<uint8_t, kBgmDataImageSize>(image.data(), kBgmDataImageSize));
+            } else {
+                BuildSystemImage(std::span<uint8_t, kSystemImageSize>(image.data(), kSystemImageSize), true);
+            }
+        });
+        benchmark::DoNotOptimize(image.data());
+    }
+    if ((bgm ? CheckBgmDataImage(image) : CheckSystemImage(image)) != 1) state.SkipWithError("the built image fails");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * image.size()));
+    bench::ReportMicroseconds<1>(state, rounds, {"build"});
+    state.counters["x_frame_budget"] = rounds.MedianSeconds(0) / kFrameBudgetSeconds;
+}
+
 void BM_SaveChecksum(benchmark::State& state) {
     const std::vector<uint8_t> source = bench::BinaryCorpus(static_cast<std::size_t>(state.range(0)));
     std::vector<uint8_t> copy(source.size());
@@ -59,4 +82,5 @@ void BM_SaveChecksum(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_CheckSaveImage)->ArgNames({"bgm_data"})->Arg(0)->Arg(1)->Iterations(21)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildSaveImage)->ArgNames({"bgm_data"})->Arg(0)->Arg(1)->Iterations(21)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveChecksum)->ArgNames({"bytes"})->Arg(1'228'800)->Arg(8'192'000)->Iterations(21)->Unit(benchmark::kMicrosecond);

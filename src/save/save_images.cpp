@@ -1,13 +1,21 @@
 #include "save/save_images.h"
 
 #include "app/input/input_manager.h"
+#include "app/progress/play_time.h"
 #include "app/sound/sound_manager.h"
 #include "base/byte_reader.h"
 #include "base/text_utils.h"
+#include "data/game_manager.h"
+#include "data/squads/tag_registry.h"
+#include "data/squads/tag_save_blocks.h"
 #include "music/bgm_settings.h"
 #include "rules/protagonist_names.h"
 #include "save/save_manager.h"
+#include "save/event_save_records.h"
 #include "save/save_sections.h"
+#include "save/stage_backup.h"
+#include "save/stage_state.h"
+#include "save/stage_units.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,6 +54,17 @@ static_assert(kStageImageSize - kStageLayout.checksumStart == 306'112);
 static_assert(kSystemImageSize - kSystemLayout.checksumStart == 1'063'872);
 static_assert(kBgmDataImageSize - kBgmDataLayout.checksumStart == 8'191'936);
 static_assert(kSystemSections[kSystemMapState].size >= kMapStateRecordSize);
+static_assert(kSystemSections[kSystemStageState].size == kStageStateSize);
+static_assert(kSystemSections[kSystemProgress].size == kGameProgressSize);
+static_assert(kSystemSections[kSystemUnitSnapshot].size == kUnitSnapshotSize);
+static_assert(kSystemSections[kSystemTagState].size == kTagStateBlockSize);
+static_assert(kSystemSections[kSystemStageBackup].size == kStageBackupAreaSize);
+static_assert(kSystemSections[kSystemPlaythrough].size == kPlaythroughTableSize);
+static_assert(kSystemSections[kSystemDataBlock].size >= kStageDataBlockSize);
+static_assert(kStageSections[kStageProgress].size == kGameProgressSize);
+static_assert(kStageSections[kStageUnitBlock].size == kStageUnitBlockSize);
+static_assert(kStageSections[kStagePlayerTags].size == kPlayerTagsBlockSize);
+static_assert(kStageSections[kStagePlaythrough].size == kPlaythroughTableSize);
 static_assert(kStageSections[kStageDataBlockSection].size >= kStageDataBlockSize);
 static_assert(kSettingsPartRecord + kSettingsChecksumLength == kSettingsPartSize);
 static_assert(kDescRecordOffset + sizeof(SaveDescription) <= kDescRecordOffset + kDescRecordSize);
@@ -91,6 +110,40 @@ void CopyBounded(char (&out)[N], const char* text, std::size_t limit) {
     const std::size_t n = text != nullptr ? strnlen(text, std::min(limit, N - 1)) : 0;
     std::memcpy(out, text, n);
     out[n] = '\0';
+}
+
+// The used size and the section offsets of the layout into a cleared image's header.
+void WriteHeaderLayout(std::span<uint8_t> image, const ImageLayout& layout) {
+    StoreLe32(image.data() + kHeaderUsedSize, layout.usedSize);
+    for (std::size_t s = 0; s < layout.sections.size(); ++s) {
+        StoreLe32(image.data() + layout.firstOffset + 4 * s, layout.sections[s].offset);
+    }
+}
+
+// The first N bytes of a section at its fixed place.
+template <std::size_t N>
+std::span<uint8_t, N> SectionBytes(std::span<uint8_t> image, const ImageSection& section) {
+    return std::span<uint8_t, N>(image.data() + section.offset, N);
+}
+
+template <class T>
+std::span<const uint8_t, sizeof(T)> RecordBytes(const T& record) {
+    return std::span<const uint8_t, sizeof(T)>(reinterpret_cast<const uint8_t*>(&record), sizeof(T));
+}
+
+// The live settings record into the settings part at its fixed place, with the part's checksum.
+void WriteSettingsPart(std::span<uint8_t> image, const ImageSection& section) {
+    const auto part = image.subspan(section.offset, kSettingsPartSize);
+    CopySettingsRecord(RecordBytes(GetSystemProgress()),
+                       std::span<uint8_t, kSettingsRecordSize>(part.data() + kSettingsPartRecord, kSettingsRecordSize));
+    StoreSettingsChecksum(part);
+}
+
+// The live save flags: the map-save flag always, the stage-save flag set or cleared when asked.
+void MarkLiveSaveFlags(std::optional<uint8_t> stageSaveFlag) {
+    auto* settings = reinterpret_cast<uint8_t*>(&GetSystemProgress());
+    settings[kSettingsMapSaveFlag] = 1;
+    if (stageSaveFlag) settings[kSettingsStageSaveFlag] = *stageSaveFlag;
 }
 
 struct SettingsRange {
@@ -255,11 +308,8 @@ uint32_t GetBgmDataKeptValue() { return g_bgmDataKeptValue; }
 void BuildBgmDataImage(std::span<uint8_t, kBgmDataImageSize> image) {
     std::fill(image.begin(), image.end(), uint8_t{0});
     const ImageLayout& layout = kBgmDataLayout;
-    StoreLe32(image.data() + kHeaderUsedSize, layout.usedSize);
+    WriteHeaderLayout(image, layout);
     StoreLe32(image.data() + kBgmHeaderKeptValue, g_bgmDataKeptValue);
-    for (std::size_t s = 0; s < layout.sections.size(); ++s) {
-        StoreLe32(image.data() + layout.firstOffset + 4 * s, layout.sections[s].offset);
-    }
     const BgmSettings& settings = GetBgmSettings();
     uint8_t* out = image.data() + kBgmDataSections[kBgmRecords].offset;
     for (const BgmSettingsRecord& r : settings.records) {
@@ -284,4 +334,45 @@ void BuildBgmDataImage(std::span<uint8_t, kBgmDataImageSize> image) {
     }
     StoreLe16(image.data() + kHeaderVersion, kBgmDataVersion);
     StoreMainChecksum(image, layout);
+}
+
+void BuildStageImage(std::span<uint8_t, kStageImageSize> image, bool stageFlag) {
+    std::fill(image.begin(), image.end(), uint8_t{0});
+    const auto& sections = kStageSections;
+    WriteHeaderLayout(image, kStageLayout);
+    AccumulatePlayTime();
+    MarkLiveSaveFlags(stageFlag ? std::optional<uint8_t>(1) : std::nullopt);
+    WriteSettingsPart(image, sections[kStageSettings]);
+    CopyGameProgress(RecordBytes(GetGameProgress()), SectionBytes<kGameProgressSize>(image, sections[kStageProgress]));
+    SaveStageUnitBlock(SectionBytes<kStageUnitBlockSize>(image, sections[kStageUnitBlock]));
+    SaveMarshalBlock(SectionBytes<kStageDataBlockSize>(image, sections[kStageDataBlockSection]));
+    rask::mt::SavePlayerTagsBlock(SectionBytes<kPlayerTagsBlockSize>(image, sections[kStagePlayerTags]));
+    CopyPlaythroughTable(GetPlaythroughTable(), SectionBytes<kPlaythroughTableSize>(image, sections[kStagePlaythrough]));
+    rask::mt::RebuildPartyLists();
+    StoreLe16(image.data() + kHeaderVersion, kStageVersion);
+    StoreSettingsChecksum(image.subspan(sections[kStageSettings].offset, kSettingsPartSize));
+    StoreMainChecksum(image, kStageLayout);
+}
+
+void BuildSystemImage(std::span<uint8_t, kSystemImageSize> image, bool mapFlag) {
+    if (GameManager::Exists()) GameManager::Instance().PurgeEmptyUnits();
+    std::fill(image.begin(), image.end(), uint8_t{0});
+    const auto& sections = kSystemSections;
+    WriteHeaderLayout(image, kSystemLayout);
+    AccumulatePlayTime();
+    StoreMapStateForSave();
+    MarkLiveSaveFlags(mapFlag ? std::optional<uint8_t>(0) : std::nullopt);
+    WriteSettingsPart(image, sections[kSystemSettings]);
+    CopyStageState(RecordBytes(GetStageState()), SectionBytes<kStageStateSize>(image, sections[kSystemStageState]));
+    CopyGameProgress(RecordBytes(GetGameProgress()), SectionBytes<kGameProgressSize>(image, sections[kSystemProgress]));
+    SaveUnitSnapshot(SectionBytes<kUnitSnapshotSize>(image, sections[kSystemUnitSnapshot]));
+    SaveMarshalBlock(SectionBytes<kStageDataBlockSize>(image, sections[kSystemDataBlock]));
+    rask::mt::SaveTagState(SectionBytes<kTagStateBlockSize>(image, sections[kSystemTagState]));
+    CopyMapStateRecord(GetMapStateRecord(), SectionBytes<kMapStateRecordSize>(image, sections[kSystemMapState]));
+    CopyStageBackupArea(RecordBytes(GetStageBackupArea()),
+                        SectionBytes<kStageBackupAreaSize>(image, sections[kSystemStageBackup]));
+    CopyPlaythroughTable(GetPlaythroughTable(), SectionBytes<kPlaythroughTableSize>(image, sections[kSystemPlaythrough]));
+    StoreLe16(image.data() + kHeaderVersion, kSystemVersion);
+    StoreSettingsChecksum(image.subspan(sections[kSystemSettings].offset, kSettingsPartSize));
+    StoreMainChecksum(image, kSystemLayout);
 }

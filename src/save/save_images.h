@@ -184,6 +184,15 @@ void StoreMainChecksum(std::span<uint8_t> image, const ImageLayout& layout);
 void BuildKeysImage(std::span<uint8_t, kKeysImageSize> image);
 // kind 1 map save, 2 stage save.
 void BuildDescImage(std::span<uint8_t, kDescImageSize> image, uint8_t kind);
+// "STAGE.BIN" from the live state: the live map-save flag set (and the stage-save flag with stageFlag), then the
+// settings record, the progress record, the fixed units, the marshalled unit lists, the player's squads and the
+// playthrough table; the party lists are rebuilt afterwards.
+void BuildStageImage(std::span<uint8_t, kStageImageSize> image, bool stageFlag);
+// "SYSTEM.BIN" from the live state: empty units purged, the play time and the map state brought up to date, the
+// live map-save flag set (with mapFlag the stage-save flag cleared), then the settings record, the repeat point,
+// the progress record, the unit snapshot, the marshalled unit lists, every squad with the lists, the map state
+// record, the stage backup area and the playthrough table.
+void BuildSystemImage(std::span<uint8_t, kSystemImageSize> image, bool mapFlag);
 // The BGM settings and assignment slots (music/bgm_settings.h), with the kept header value.
 void BuildBgmDataImage(std::span<uint8_t, kBgmDataImageSize> image);
 // The header value at 8 of "BGMDATA.BIN": written as it was last loaded (the loader sets it), 0 before.

@@ -76,14 +76,18 @@ std::vector<uint8_t> BuildKeysFile() {
 }
 
 bool WriteSaveSlot(const std::string& dir, uint8_t kind, std::string& error) {
-    SystemProgress settings = GetSystemProgress();
-    settings.saveImageFlags[1] = kind == kSaveKindMap ? 1 : 0;
-    settings.saveImageFlags[0] = kind == kSaveKindStage ? 1 : 0;
-    if (!WriteBinaryFile(dir + "/SYSTEM.BIN", BuildRawSaveImage(kSystemLayout, settings), error)) return false;
-    if (kind == kSaveKindStage &&
-        !WriteBinaryFile(dir + "/STAGE.BIN", BuildRawSaveImage(kStageLayout, settings), error)) {
-        return false;
+    std::vector<uint8_t> system(kSystemImageSize);
+    const std::span<uint8_t, kSystemImageSize> systemImage(system.data(), kSystemImageSize);
+    if (kind == kSaveKindStage) {
+        std::vector<uint8_t> stage(kStageImageSize);
+        BuildStageImage(std::span<uint8_t, kStageImageSize>(stage.data(), kStageImageSize), true);
+        if (!WriteBinaryFile(dir + "/STAGE.BIN", stage, error)) return false;
+        BuildSystemImage(systemImage, false);
+        MarkNoMapSave(system);
+    } else {
+        BuildSystemImage(systemImage, true);
     }
+    if (!WriteBinaryFile(dir + "/SYSTEM.BIN", system, error)) return false;
     return WriteBinaryFile(dir + "/DESC.BIN", BuildDescFile(kind), error);
 }
 

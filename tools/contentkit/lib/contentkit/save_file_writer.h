@@ -30,8 +30,10 @@ std::vector<uint8_t> BuildHostileSaveImage(const ImageLayout& layout, const Syst
 std::vector<uint8_t> BuildDescFile(uint8_t kind);
 std::vector<uint8_t> BuildKeysFile();
 
-// A slot folder (`dir`, '/' separated): a map save (kind 1: "SYSTEM.BIN" with the map-save flag and "DESC.BIN") or a
-// stage save (kind 2: "STAGE.BIN", "DESC.BIN" and a "SYSTEM.BIN" without a map save). False with a message.
+// A slot folder (`dir`, '/' separated) built from the live state through the save layer's builders: a map save
+// (kind 1: "SYSTEM.BIN" with the map-save flag and "DESC.BIN") or a stage save (kind 2: "STAGE.BIN", "DESC.BIN" and a
+// "SYSTEM.BIN" without a map save). The builders set the live save flags as a save in the game does. False with a
+// message.
 bool WriteSaveSlot(const std::string& dir, uint8_t kind, std::string& error);
 
 }  // namespace contentkit
