@@ -1,6 +1,7 @@
 #include "save/save_images.h"
 
 #include "app/progress/game_progress.h"
+#include "app/progress/play_time.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/save_file_writer.h"
 #include "data/records/data_model_state.h"
@@ -36,6 +37,7 @@ protected:
         GetSystemProgress().fourthLevel = 10;
         GetGameProgress() = GameProgress{};
         GetGameProgress().money = 0x01020304;
+        ResetPlayTimeClock();  // the clock stands: the play time the builders store stays 0
         ResetResourceTables();
         ResetDataModelState();
         GetStageState().Clear();
@@ -91,6 +93,14 @@ TEST_F(ImageBuilderTest, TheSystemImageOfASmallKnownState) {
     EXPECT_EQ(CheckSystemImage(image), kSaveStatusOk);
     image[164'928 + 1] ^= 1;
     EXPECT_EQ(CheckSystemImage(image), kSaveStatusChecksum);
+
+    // The same state built again with the playthrough table's first byte (an even position, the low byte of its
+    // word) 0x77 higher, and a changed repeat point: the main sum moves by 0x77 exactly.
+    const uint16_t sum = Word16(image, 0);
+    GetPlaythroughTable()[0] = 0xEE;
+    GetStageState().changes[0].kind = 1;
+    BuildSystemImage(std::span<uint8_t, kSystemImageSize>(image.data(), kSystemImageSize), true);
+    EXPECT_EQ(Word16(image, 0), static_cast<uint16_t>(sum + 0x77));
 }
 
 TEST_F(ImageBuilderTest, TheSaveFlagsAreLeftUnlessTheFlagAsks) {
@@ -127,6 +137,13 @@ TEST_F(ImageBuilderTest, TheStageImageOfASmallKnownState) {
     EXPECT_EQ(image[9088], 0) << "no fixed units: the unit block is zero";
     EXPECT_EQ(CheckStageImage(image), kSaveStatusOk);
     EXPECT_TRUE(IsStageVersion(image));
+
+    // The table's last byte sits at an odd position (217,471), the high byte of its word: 0x10 more there moves the
+    // main sum by 0x1000.
+    const uint16_t sum = Word16(image, 0);
+    GetPlaythroughTable()[1791] = 0x76;
+    BuildStageImage(std::span<uint8_t, kStageImageSize>(image.data(), kStageImageSize), true);
+    EXPECT_EQ(Word16(image, 0), static_cast<uint16_t>(sum + 0x1000));
 }
 
 std::vector<uint8_t> SlotFile(const testsupport::TempDir& dir, const char* name) {

@@ -56,6 +56,11 @@ TEST(SaveSectionsTest, EveryCopierGivesTheSameBytesBackBothWays) {
         {"squads and lists", kTagStateBlockSize, Copier(&CopyTagStateBlock), SectionPattern(kTagStateBlockSize, 9)},
         {"map state record", kMapStateRecordSize, Copier(&CopyMapStateRecord), mapState},
         {"progress with valid name records", kGameProgressSize, Copier(&CopyGameProgress), ValidProgress()},
+        {"repeat point", kStageStateSize, Copier(&CopyStageState), SectionPattern(kStageStateSize, 10)},
+        {"stage unit block", kStageUnitBlockSize, Copier(&CopyStageUnitBlock), SectionPattern(kStageUnitBlockSize, 11)},
+        {"stage backup area", kStageBackupAreaSize, Copier(&CopyStageBackupArea),
+         SectionPattern(kStageBackupAreaSize, 12)},
+        {"unit snapshot", kUnitSnapshotSize, Copier(&CopyUnitSnapshot), SectionPattern(kUnitSnapshotSize, 13)},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> image(c.size, 0xEE);
