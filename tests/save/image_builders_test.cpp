@@ -151,8 +151,8 @@ std::vector<uint8_t> SlotFile(const testsupport::TempDir& dir, const char* name)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The content kit's slot folders come out of the builders and pass the checks the load makes.
-TEST_F(ImageBuilderTest, TheContentKitsSlotFoldersPassTheirChecks) {
+// The content kit's slot folders and root files come out of the builders and pass the checks the load makes.
+TEST_F(ImageBuilderTest, TheContentKitsSaveFilesPassTheirChecks) {
     testsupport::TempDir mapSlot;
     std::string error;
     ASSERT_TRUE(contentkit::WriteSaveSlot(mapSlot.Path(), kSaveKindMap, error)) << error;
@@ -171,6 +171,15 @@ TEST_F(ImageBuilderTest, TheContentKitsSlotFoldersPassTheirChecks) {
     EXPECT_EQ(CheckSystemImage(system), kSaveStatusOk);
     EXPECT_FALSE(HasMapSave(system));
     EXPECT_EQ(SlotFile(stageSlot, "DESC.BIN")[4], kSaveKindStage);
+
+    testsupport::TempDir root;
+    ASSERT_TRUE(contentkit::WriteSaveRoot(root.Path(), error)) << error;
+    const std::vector<uint8_t> keys = SlotFile(root, "KEYS.BIN");
+    EXPECT_EQ(keys.size(), kKeysImageSize);
+    EXPECT_TRUE(KeysChecksumNonZero(keys));
+    const std::vector<uint8_t> bgm = SlotFile(root, "BGMDATA.BIN");
+    EXPECT_EQ(CheckBgmDataImage(bgm), kSaveStatusOk);
+    EXPECT_TRUE(IsBgmDataVersion(bgm));
 }
 
 // The fixed units of the demo set travel in the stage image and come back from its section.

@@ -91,4 +91,11 @@ bool WriteSaveSlot(const std::string& dir, uint8_t kind, std::string& error) {
     return WriteBinaryFile(dir + "/DESC.BIN", BuildDescFile(kind), error);
 }
 
+bool WriteSaveRoot(const std::string& dir, std::string& error) {
+    if (!WriteBinaryFile(dir + "/KEYS.BIN", BuildKeysFile(), error)) return false;
+    std::vector<uint8_t> bgm(kBgmDataImageSize);
+    BuildBgmDataImage(std::span<uint8_t, kBgmDataImageSize>(bgm.data(), kBgmDataImageSize));
+    return WriteBinaryFile(dir + "/BGMDATA.BIN", bgm, error);
+}
+
 }  // namespace contentkit

@@ -36,4 +36,8 @@ std::vector<uint8_t> BuildKeysFile();
 // message.
 bool WriteSaveSlot(const std::string& dir, uint8_t kind, std::string& error);
 
+// The storage root's files from the live state through the builders: "KEYS.BIN" and "BGMDATA.BIN". False with a
+// message.
+bool WriteSaveRoot(const std::string& dir, std::string& error);
+
 }  // namespace contentkit
