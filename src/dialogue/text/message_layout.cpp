@@ -9,6 +9,7 @@
 #include "dialogue/text/speaker_name_registry.h"
 #include "dialogue/text/styled_text_draw.h"
 #include "draw2d/text/text_style.h"
+#include "map/overlays/operation_counter.h"
 
 #include <algorithm>
 #include <climits>
@@ -46,7 +47,8 @@ struct ValueMacro {
     uint32_t (*value)();
 };
 uint32_t MoneyEarnedTotal() { return static_cast<uint32_t>(std::max(GetGameProgress().stageMoneyGain, 0)); }
-uint32_t ShootDownTotal() { return static_cast<uint32_t>(std::max(GetEventCounter(), 0)); }
+// The operation's kill counter, which battle results raise by the kills each crew pilot gained.
+uint32_t ShootDownTotal() { return GetOperationCounter(); }
 uint32_t NoValue() { return 0; }
 constexpr std::array<ValueMacro, 5> kValueMacros = {{
     {"獲得資金", &MoneyEarnedTotal},

@@ -9,6 +9,7 @@
 #include "dialogue/text/bg_name_drawer.h"
 #include "dialogue/text/message_layout.h"
 #include "dialogue/text/message_text_style.h"
+#include "dialogue/text/demo_skin.h"
 
 #include "app/progress/game_progress.h"
 #include "base/memory.h"
@@ -17,6 +18,7 @@
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "encyclopedia/character_name_runtime_info.h"
+#include "map/overlays/operation_counter.h"
 #include "support/recording_context_2d.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +117,8 @@ protected:
         CharacterNameRuntimeInfo::DestroyInstance();
         rask::mt::DestroySDemoWindowPositionInfo();
         ResetTextStyles();
-        GetGameProgress().eventCounter = 0;
+        ClearOperationCounter();
+        GetGameProgress().money = GetGameProgress().stageMoneyGain = GetGameProgress().carryMoney = 0;
     }
 
     // The runs of the glyphs drawn by `draw`.
@@ -177,10 +180,12 @@ TEST_F(MessageLayoutTest, LinesSegmentsAndMarkup) {
         {"a keyword without its end draws nothing from its start on", "AB$kwbKWC", 1, {{U"AB", 100, 200, 'b'}}},
         {"a value macro draws the shoot-down total in full-width digits", "A＜ｔｍ＞撃墜数＜／ｔｍ＞B", 1,
          {{U"A１２B", 100, 200, 'b'}}},
+        {"a value macro draws the money earned", "＜ｔｍ＞獲得資金＜／ｔｍ＞", 1, {{U"３４５", 100, 200, 'b'}}},
         {"an empty value macro draws nothing", "A＜ｔｍ＞＜／ｔｍ＞B", 1, {{U"AB", 100, 200, 'b'}}},
         {"a value macro naming no value draws nothing", "A＜ｔｍ＞資金＜／ｔｍ＞B", 1, {{U"AB", 100, 200, 'b'}}},
     };
-    AddEventCounter(12);
+    AddOperationCounter(12);  // as battle results raise it
+    AddMoney(345, 0);
     const MessageTextStyle body = TestBodyStyle();
     const MessageTextStyle name = TestNameStyle();
     for (const Case& c : cases) {
@@ -291,6 +296,21 @@ TEST_F(MessageLayoutTest, KeywordsOfABlackTextAreWhiteOnTheKeywordPalette) {
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[1], (GlyphRun{U"KW", 120, 200, 'k'}));
     EXPECT_EQ(runs[0].kind, '?') << "the body stays black";
+}
+
+TEST_F(MessageLayoutTest, ADimmedWhiteIsDrawnAs155) {
+    std::string error;
+    ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
+    InitTextStyles();
+    recorder.Clear();
+    MtA::AbsTextFactory::Instance()->GetText(8)->Draw("AB");  // story-demo window A, second text part
+    const std::vector<texttest::DrawnGlyph> glyphs = texttest::DrawnGlyphs(recorder, kLayoutCodes);
+    messagetexttest::DropSkin();
+    ASSERT_EQ(glyphs.size(), 2u);
+    for (const texttest::DrawnGlyph& g : glyphs) {
+        for (const int shift : {0, 8, 16}) EXPECT_NEAR(static_cast<int>((g.color >> shift) & 0xFF), 155, 1);
+        EXPECT_NEAR(static_cast<int>(g.color >> 24), 255, 1);
+    }
 }
 
 TEST_F(MessageLayoutTest, PlainLineDraws) {
