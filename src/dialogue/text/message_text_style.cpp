@@ -96,9 +96,9 @@ MessageTextStyle MakeMapBodyStyleAlt() {
     style.sizes = {16, 12, 16, 12, 16, 12, 16, 12};
     return style;
 }
-const MessageTextStyle g_mapBodyStyleAlt = MakeMapBodyStyleAlt();
-const MessageTextStyle g_spareStyle1{};
-const MessageTextStyle g_spareStyle2{};
+const MessageTextStyle kMapBodyStyleAlt = MakeMapBodyStyleAlt();
+const MessageTextStyle kSpareStyle1{};
+const MessageTextStyle kSpareStyle2{};
 
 // Fills a record from its layout part; false when the part or its text element is missing.
 bool FillFromLayout(const KZT_Skin& skin, const StyleSource& source, MessageTextStyle& style) {
@@ -215,9 +215,9 @@ const MessageTextStyle* GetSpeakerNameStyle(int n) {
 
 const MessageTextStyle* GetBackLogTextStyle() { return GetStyleRecordAt(kBackLogRecord); }
 const MessageTextStyle* GetCommentaryTextStyle() { return GetStyleRecordAt(kCommentaryRecord); }
-const MessageTextStyle* GetMapBodyStyleAlt() { return &g_mapBodyStyleAlt; }
-const MessageTextStyle* GetSpareTextStyle1() { return &g_spareStyle1; }
-const MessageTextStyle* GetSpareTextStyle2() { return &g_spareStyle2; }
+const MessageTextStyle* GetMapBodyStyleAlt() { return &kMapBodyStyleAlt; }
+const MessageTextStyle* GetSpareTextStyle1() { return &kSpareStyle1; }
+const MessageTextStyle* GetSpareTextStyle2() { return &kSpareStyle2; }
 
 void RestoreBackLogStyleColour(MessageTextStyle& style) {
     style.colour = Storage().backLogColour;
