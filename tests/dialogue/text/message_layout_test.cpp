@@ -215,6 +215,27 @@ TEST_F(MessageLayoutTest, TheSpeakerNameIsRegisteredWithItsPositionAndSize) {
     EXPECT_EQ(entry->metrics[2], 20u);
     EXPECT_EQ(entry->metrics[3], 21u);
     EXPECT_EQ(CharacterNameRuntimeInfo::Instance()->CountUsedNames(), 1) << "the body line registers nothing";
+
+    // In shadow mode the size bytes are what the text layer was last given: the name takes the first of them.
+    MessageTextStyle shadowName = TestNameStyle();
+    shadowName.flags = MessageTextStyle::kShadowMode | 0x4u;
+    shadowName.sizes = {22, 18, 24, 30, 4, 4, 2, 2};
+    MessageTextStyle shadowBody = TestBodyStyle();
+    shadowBody.flags = MessageTextStyle::kShadowMode | 0x4u | 0x20u;
+    shadowBody.sizes = {20, 20, 20, 40, 6, 5, 3, 1};
+    MtA::CAbsText shadowText(shadowBody, &shadowName);
+    shadowText.Draw("NAME\n「AB");
+    const CharacterNameRuntimeInfo::Entry* shadowEntry = CharacterNameRuntimeInfo::Instance()->GetNameEntry(1);
+    ASSERT_NE(shadowEntry, nullptr);
+    EXPECT_EQ(shadowEntry->metrics[0], 22u);
+    EXPECT_EQ(shadowEntry->metrics[1], 18u);
+    EXPECT_EQ(shadowEntry->metrics[2], 24u);
+    EXPECT_EQ(shadowEntry->metrics[3], 19u);
+    // The body line drawn last left its own shadow: the second four bytes and option flags 2 and 5.
+    const TextStyleState& state = GetTextStyleState();
+    EXPECT_EQ(state.extraFlag, 1);
+    EXPECT_EQ(state.extraSizes, (std::array<float, 8>{20, 20, 20, 40, 6, 5, 3, 1}));
+    EXPECT_EQ(state.extraBytes, (std::array<uint8_t, 5>{0, 1, 0, 0, 1}));
 }
 
 TEST_F(MessageLayoutTest, KeywordsArePlacedAndStoredWithTheirPositions) {
