@@ -10,8 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/text_atlas.h"
+
 #include <chrono>
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,17 +35,7 @@ bool LoadScreenAtlas(const std::vector<std::string>& lines) {
     std::set<char32_t> codes;
     for (const std::string& line : lines) contentkit::CollectCodePoints(line, codes);
     codes.insert(0x25A0);
-    contentkit::FontAtlas atlas;
-    std::string error;
-    if (!contentkit::RasteriseFontAtlas(codes, 0, 40, 2048, atlas, error)) {
-        std::fprintf(stderr, "text_layout: %s\n", error.c_str());
-        return false;
-    }
-    const std::vector<uint8_t> entry = contentkit::BuildFontAtlasEntry(atlas);
-    FontAtlasHeader header;
-    if (!ReadFontAtlasHeader(entry, header)) return false;
-    LoadPrebuiltAtlas(GetFontManager().atlases[2], 0, header, atlas.image);
-    return true;
+    return LoadBenchTextAtlas(codes, "text_layout");
 }
 
 void BM_TextScreen(benchmark::State& state) {

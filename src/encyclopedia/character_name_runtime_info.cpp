@@ -9,6 +9,7 @@
 #include "data/services/story_services.h"
 #include "dialogue/name_replace.h"
 #include "dialogue/text/message_text_utils.h"
+#include "dialogue/text/speaker_name_registry.h"
 #include "dialogue/widgets/widget_factory.h"
 #include "draw2d/text/text_style.h"
 
@@ -232,4 +233,12 @@ int32_t CharacterNameRuntimeInfo::CountCharacters(const char* text) {
     if (bytes >= kCountableBytes) return 0;
     int32_t count = 0;
     return Utf8CharCount(text, text + bytes, count) ? count : 0;
+}
+
+void RegisterDrawnSpeakerName(const char* name, float x, float y, float glyphWidth, float glyphHeight, float spacing,
+                              float lineHeight) {
+    CharacterNameRuntimeInfo* table = CharacterNameRuntimeInfo::Instance();
+    table->SetNameText(name, 0);
+    table->SetNamePosition(x, y, 0);
+    table->SetNameMetrics(glyphWidth, glyphHeight, spacing, lineHeight, 0);
 }

@@ -1,5 +1,5 @@
-// The encyclopedia layer's keyword executor, as the message layer reads it: the 30 placement slots of the keywords
-// shown in the current line.
+// The encyclopedia layer's keyword executor, as the message layer reads and fills it: the 30 placement slots of the
+// keywords shown in the current line.
 #pragma once
 #include <cstdint>
 
@@ -7,7 +7,9 @@ namespace rask::mt {
 
 // State 1: waiting for a position; any other state: placed at x.
 struct KeywordSlot {
-    int32_t state = 1;
+    static constexpr int32_t kWaiting = 1;
+    static constexpr int32_t kPlaced = 0;
+    int32_t state = kWaiting;
     float x = 0;
 };
 
@@ -16,6 +18,8 @@ public:
     static constexpr int32_t kKeywordSlotCount = 30;
     // False for a slot outside 0 to 29.
     static bool GetKeywordSlot(int32_t n, KeywordSlot& out);
+    // The first slot waiting for a position takes x and is placed (state 0); nothing when none waits.
+    static void PlaceKeyword(float x);
 };
 
 }  // namespace rask::mt

@@ -1,4 +1,5 @@
-// Stand-in of the keyword executor: its placement slots wait for a position unless a test places a keyword.
+// Stand-in of the keyword executor: its placement slots wait for a position until the message text places a keyword
+// or a test sets one.
 #include "dialogue/keywords/keyword_exec.h"
 #include "dialogue/keywords/keyword_exec_standin.h"
 
@@ -16,6 +17,14 @@ bool KeywordExec::GetKeywordSlot(int32_t n, KeywordSlot& out) {
     if (!IsKeywordSlot(n)) return false;
     out = g_keywordSlots[static_cast<std::size_t>(n)];
     return true;
+}
+
+void KeywordExec::PlaceKeyword(float x) {
+    for (KeywordSlot& slot : g_keywordSlots) {
+        if (slot.state != KeywordSlot::kWaiting) continue;
+        slot = {KeywordSlot::kPlaced, x};
+        return;
+    }
 }
 }  // namespace rask::mt
 

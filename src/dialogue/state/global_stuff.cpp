@@ -6,7 +6,6 @@
 namespace MtA {
 namespace {
 GlobalStuff* g_globalStuff = nullptr;
-constexpr int32_t kKeywordSlotWaiting = 1;
 }  // namespace
 
 GlobalStuff* GlobalStuff::Instance() {
@@ -50,7 +49,7 @@ bool GetKeywordSlotPosition(int32_t slot, float& out) {
     if (slot < 0 || slot >= rask::mt::KeywordExec::kKeywordSlotCount) return false;
     rask::mt::KeywordSlot placed;
     if (!rask::mt::KeywordExec::GetKeywordSlot(slot, placed)) return false;
-    if (placed.state == MtA::kKeywordSlotWaiting) return false;
+    if (placed.state == rask::mt::KeywordSlot::kWaiting) return false;
     out = placed.x;
     return true;
 }

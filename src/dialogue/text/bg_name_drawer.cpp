@@ -1,0 +1,31 @@
+#include "dialogue/text/bg_name_drawer.h"
+
+#include <cstring>
+
+namespace MtA {
+namespace {
+BGNameDrawer* g_bgNameDrawer = nullptr;
+constexpr char kIdeographicSpace[] = "\xE3\x80\x80";
+constexpr unsigned char kBracketLeadByte = 0xE3;
+}  // namespace
+
+BGNameDrawer* BGNameDrawer::Instance() {
+    if (g_bgNameDrawer == nullptr) g_bgNameDrawer = new BGNameDrawer();
+    return g_bgNameDrawer;
+}
+
+void BGNameDrawer::DestroyInstance() {
+    delete g_bgNameDrawer;
+    g_bgNameDrawer = nullptr;
+}
+
+bool BGNameDrawer::IsCaptionShown() { return g_bgNameDrawer != nullptr && g_bgNameDrawer->IsActive(); }
+
+void IndentOpeningSpaceHook(const MessageTextStyle& style, MessageTextStyle& working, const char* text) {
+    working = style;
+    if (!BGNameDrawer::IsCaptionShown() || text == nullptr || strnlen(text, 4) < 4) return;
+    if (std::memcmp(text, kIdeographicSpace, 3) != 0 || static_cast<unsigned char>(text[3]) != kBracketLeadByte) return;
+    working.x = static_cast<int16_t>(working.x - style.Width1() / 2);
+}
+
+}  // namespace MtA
