@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/progress/game_progress.h"
+#include "data/services/seen_units.h"
 #include "data/services/text_front.h"
 #include "draw2d/text/text_style.h"
 #include "intermission/topmenu/im_resources.h"
@@ -134,9 +135,9 @@ void DrawKeywordTextAt(const char* text, int32_t x, int32_t y) {
     DrawKeywordText(text);
 }
 
-bool RequestCharacterZukanEntry(int32_t id) { return MtA::PackedFile::Instance()->Request(0, id); }
-bool RequestRobotZukanEntry(int32_t id) { return MtA::PackedFile::Instance()->Request(1, id); }
-bool RequestWorkZukanEntry(int32_t index) { return MtA::PackedFile::Instance()->Request(3, index); }
+bool RequestCharacterZukanEntry(int32_t id) { return MtA::PackedFile::Instance()->Request(kEntryPilot, id); }
+bool RequestRobotZukanEntry(int32_t id) { return MtA::PackedFile::Instance()->Request(kEntryRobot, id); }
+bool RequestWorkZukanEntry(int32_t index) { return MtA::PackedFile::Instance()->Request(kEntryWork, index); }
 bool IsZukanEntryLoaded() { return MtA::PackedFile::Instance()->IsEntryLoaded(); }
 LoadedBuffer GetLoadedZukanEntry() { return MtA::PackedFile::Instance()->GetEntryHolder(); }
 void ReleaseZukanEntry() { MtA::PackedFile::Instance()->ReleaseEntry(); }

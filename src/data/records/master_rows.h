@@ -21,7 +21,8 @@ struct PilotDefinition {
     uint16_t skillRows[8];       // ours; "skill" rows of definition skill slots 0..7
     uint8_t willChangeType;      // ours; 0..4
     uint8_t growthType;          // ours
-    uint8_t reserved34[6];
+    uint8_t protagonistKind;     // ours; read for name-editable pilots: 0 or 1 which protagonist, else neither
+    uint8_t reserved35[5];
     uint8_t category40;
     uint8_t reserved41;
     uint8_t category42;
@@ -39,6 +40,7 @@ static_assert(offsetof(PilotDefinition, definitionNumber) == 12);
 static_assert(offsetof(PilotDefinition, skillRows) == 16);
 static_assert(offsetof(PilotDefinition, willChangeType) == 32);
 static_assert(offsetof(PilotDefinition, growthType) == 33);
+static_assert(offsetof(PilotDefinition, protagonistKind) == 34);
 static_assert(offsetof(PilotDefinition, category40) == 40);
 static_assert(offsetof(PilotDefinition, category42) == 42);
 static_assert(offsetof(PilotDefinition, baseMaxSp) == 44);

@@ -7,6 +7,7 @@
 #include "ai/ai_cell_grid.h"
 #include "app/progress/game_progress.h"
 #include "data/coordinator.h"
+#include "data/records/master_rows.h"
 #include "data/roster/unit_servicer.h"
 #include "data/roster/weapon_servicer.h"
 #include "data/scenario/scenario_table.h"
@@ -89,6 +90,9 @@ bool IsProtagonistRecordActive(int32_t index) { return LoadProtagonistNames(inde
 int32_t GetProtagonistVariant() { return GetGameProgress().protagonistVariant; }
 
 int32_t GetCodeForRecordByte(uint8_t value) { return value == 0 ? 10 : value == 1 ? 11 : 12; }
+int32_t GetPilotProtagonistKind(const PilotDefinition* definition) {
+    return definition == nullptr ? 12 : GetCodeForRecordByte(definition->protagonistKind);
+}
 int32_t GetDisplayValue() { return g_displayValue; }
 void SetDisplayValue(int32_t value) { g_displayValue = value; }
 

@@ -7,6 +7,8 @@
 
 #include "data/roster/wrap_dabrin.h"
 
+struct PilotDefinition;
+
 namespace vela::mt {
 
 // Event and stage queries.
@@ -36,6 +38,8 @@ bool IsProtagonistRecordActive(int32_t index);
 // The variant byte that name entry stores beside the selected protagonist.
 int32_t GetProtagonistVariant();
 int32_t GetCodeForRecordByte(uint8_t value);  // 10, 11 or 12
+// Which protagonist a pilot definition is, as GetCodeForRecordByte codes its protagonist-kind byte; 12 for null.
+int32_t GetPilotProtagonistKind(const PilotDefinition* definition);
 int32_t GetDisplayValue();
 void SetDisplayValue(int32_t value);
 

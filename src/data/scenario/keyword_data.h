@@ -13,8 +13,12 @@ namespace vela::mt {
 // One keyword file record ("lkke"): four {offset, length} texts in the joined string data, value, id.
 inline constexpr std::size_t kKeywordFileRecordSize = 40;
 
+// The four texts of a keyword: its name, a second text (its reading), the commentary shown before the game's first
+// clear and the one shown after it.
+enum KeywordText : int { kKeywordName = 0, kKeywordSecondText = 1, kKeywordBeforeClear = 2, kKeywordAfterClear = 3 };
+
 struct KeywordRecord {
-    const char* texts[4] = {};
+    const char* texts[4] = {};  // indexed by KeywordText
     int32_t value = 0;
     int32_t id = 0;
 };

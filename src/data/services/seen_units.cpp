@@ -25,10 +25,10 @@ void MarkUnitSeen(const vela::mt::Coordinator* unit) { MarkCharacterSeenInEncycl
 
 int32_t GetEncyclopediaIndexOfKind(int32_t kind, int32_t id) {
     switch (kind) {
-    case 0: return GetEncyclopediaIndexOfPilot(id);
-    case 1: return GetEncyclopediaIndexOfRobot(id);
-    case 2:
-    case 3: return id >= 0 ? id : -1;
+    case kEntryPilot: return GetEncyclopediaIndexOfPilot(id);
+    case kEntryRobot: return GetEncyclopediaIndexOfRobot(id);
+    case kEntryKeyword:
+    case kEntryWork: return id >= 0 ? id : -1;
     default: return -1;
     }
 }

@@ -17,8 +17,10 @@ bool IsEntrySeenOrAll(int32_t n);
 void MarkEntriesSeen(std::span<const int32_t> entries);
 // Marks the unit's pilot seen.
 void MarkUnitSeen(const vela::mt::Coordinator* unit);
-// The encyclopedia index of an id by entry kind: 0 pilots, 1 robots; keywords (2) and works (3) are numbered by
-// their position, so a non-negative id is its own index. -1 for none.
+// The kinds of encyclopedia entries (and of their archives).
+enum EncyclopediaEntryKind : int32_t { kEntryPilot = 0, kEntryRobot = 1, kEntryKeyword = 2, kEntryWork = 3 };
+// The encyclopedia index of an id by entry kind: pilots and robots through their tables; keywords and works are
+// numbered by their position, so a non-negative id is its own index. -1 for none.
 int32_t GetEncyclopediaIndexOfKind(int32_t kind, int32_t id);
 // A person met in a message (a pilot id from a person code): true when already seen, else whether marking it seen
 // worked; -1 gives false.

@@ -244,6 +244,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
                                                   std::string(listA ? "PL_HERO_" : "PL_HEROINE_") + std::to_string(i));
             FillPilotStats(pilot, n++);
             pilot.definitionNumber = (listA ? 370 : 372) + i % 2;
+            pilot.protagonistKind = listA ? 1 : 0;  // list B's names are stored record 0, the first protagonist's
         }
     }
     for (uint32_t id : kExchangePilots) {

@@ -27,6 +27,7 @@
 #include "contentkit/scenario_file_writer.h"
 #include "contentkit/scenario_table_writer.h"
 #include "contentkit/sound_content.h"
+#include "contentkit/zukan_entry_writer.h"
 #include "contentkit/skin_source.h"
 #include "contentkit/text_block_writer.h"
 #include "contentkit/stage_archive_writer.h"
@@ -634,6 +635,19 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     seeds.Write("master_chunks", "demo_data", master.DataFile());
     seeds.Write("master_chunks", "demo_strings", master.StringsFile());
     seeds.Write("encyclopedia_texts", "demo_encyclopedia", master.EncyclopediaFile());
+    seeds.Write("zukan_entry", "character_stored",
+                BuildStoredZukanEntry("CHAR", {ZukanText("CHFN", "$G"), ZukanText("CHNN", "Kai"),
+                                               ZukanText("PRDC", "Iron Tide"), ZukanText("ACTR", "A. Voice"),
+                                               ZukanNumbers("VOIC", {7, 8}), ZukanNumbers("LOOK", {1, 2, 3, 4}),
+                                               ZukanText("DSCR", "Before."), ZukanText("KANA", "kai")}));
+    seeds.Write("zukan_entry", "robot_plain",
+                BuildZukanEntry("ROBO", {ZukanNumbers("LorR", {0}), ZukanText("RBTN", "Tidebreaker"),
+                                         ZukanText("PLTN", "Kai"), ZukanText("PRDC", "Iron Tide"),
+                                         ZukanText("HEIT", "18 m"), ZukanText("WEIT", "41 t"),
+                                         ZukanText("RBN2", "TB-01"), ZukanText("DSCR", "A robot.")}));
+    seeds.Write("zukan_entry", "work_after_clear",
+                BuildStoredZukanEntry("PDNM", {ZukanText("DSC2", "<dun-tag=before-clear-text-here> More."),
+                                               ZukanText("DSCR", "Before.")}));
 
     WriteSaveFileSeeds(seeds);
     seeds.Write("achievements_file", "two_unlocked", plat::store::FormatAchievements({"ACH_CLEAR_01", "ACH_FIRST"}));
