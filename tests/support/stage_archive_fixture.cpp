@@ -3,12 +3,16 @@
 #include "app/files/file_loader.h"
 #include "app/flow/game_language.h"
 #include "app/progress/game_progress.h"
+#include "contentkit/lua_chunk_pack_writer.h"
+#include "script/preloaded_scripts.h"
 #include "script/event_manager.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <cstring>
 
 namespace testsupport {
@@ -44,6 +48,23 @@ StageScriptsFolder::StageScriptsFolder(const std::vector<std::string>& ids) { Wr
 StageScriptsFolder::~StageScriptsFolder() {
     DestroyEventManager();
     DestroyStagePackages();
+}
+
+bool WriteDemoStageScripts(const std::string& dataFolder) {
+    const std::string demo = std::string(std::getenv("DUN_TEST_SOURCE_DIR")) + "/content/demo";
+    std::string error;
+    std::array<std::string, 9> chunks;
+    std::vector<contentkit::StageSource> stages;
+    if (!contentkit::ReadDemoLuaChunkSources(demo, chunks, error) ||
+        !contentkit::BuildLuaChunkPack(chunks).WriteFile(dataFolder + "/" + contentkit::kLuaChunkPackFile, error) ||
+        !contentkit::ReadDemoStages(demo, stages, error)) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    if (!WriteStageArchive(dataFolder, stages)) return false;
+    PreloadLuaChunks();
+    DestroyStagePackages();
+    return true;
 }
 
 bool PumpStagePackages(int frames) {

@@ -28,6 +28,9 @@ public:
 private:
     DataFolder folder_;
 };
+// The demo set's Lua pack and stage archive (content/demo) written into the folder, the pack preloaded and no stage
+// package open; false (with a test failure) when they cannot be written.
+bool WriteDemoStageScripts(const std::string& dataFolder);
 // Pumps the file layer and advances every stage package until none is busy; false after `frames`.
 bool PumpStagePackages(int frames = 2000);
 // Makes `id` the current scenario ("_now_").
