@@ -110,6 +110,13 @@ bool StepSpiralLeg() {
     return false;
 }
 
+// The next row or column toward the far bound; false when the line just revealed was the last.
+bool StepLine(int32_t& line, int32_t low, int32_t high, bool forward) {
+    if (forward ? line >= high : line <= low) return false;
+    line += forward ? 1 : -1;
+    return true;
+}
+
 // The state after a line or a cell was revealed: the next one with a glide to it, or the end.
 void NextLineOrDone(bool more, int32_t glideSpeed) {
     if (!more) {
@@ -212,23 +219,15 @@ bool StepAreaDisplay() {
         }
         return true;
     case kStateRowsDown:
-    case kStateRowsUp: {
+    case kStateRowsUp:
         AddRect(highlight, b.x0, g_reveal.row, b.x1, g_reveal.row);
-        const bool down = g_reveal.state == kStateRowsDown;
-        const bool more = down ? g_reveal.row < b.y1 : g_reveal.row > b.y0;
-        if (more) g_reveal.row += down ? 1 : -1;
-        NextLineOrDone(more, glideSpeed);
+        NextLineOrDone(StepLine(g_reveal.row, b.y0, b.y1, g_reveal.state == kStateRowsDown), glideSpeed);
         return true;
-    }
     case kStateColumnsRight:
-    case kStateColumnsLeft: {
+    case kStateColumnsLeft:
         AddRect(highlight, g_reveal.column, b.y0, g_reveal.column, b.y1);
-        const bool right = g_reveal.state == kStateColumnsRight;
-        const bool more = right ? g_reveal.column < b.x1 : g_reveal.column > b.x0;
-        if (more) g_reveal.column += right ? 1 : -1;
-        NextLineOrDone(more, glideSpeed);
+        NextLineOrDone(StepLine(g_reveal.column, b.x0, b.x1, g_reveal.state == kStateColumnsRight), glideSpeed);
         return true;
-    }
     case kStateSpiral: {
         highlight.AddCellUnique(g_reveal.column, g_reveal.row);
         NextLineOrDone(StepSpiralLeg() || StepSpiralLeg(), glideSpeed);

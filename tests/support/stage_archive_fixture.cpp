@@ -10,6 +10,7 @@
 #include "support/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <array>
 #include <cstdlib>
@@ -64,6 +65,21 @@ bool WriteDemoStageScripts(const std::string& dataFolder) {
     if (!WriteStageArchive(dataFolder, stages)) return false;
     PreloadLuaChunks();
     DestroyStagePackages();
+    return true;
+}
+
+bool LoadStageIntoState(lua_State* state, const char* stageId) {
+    if (RunPreloadedChunk(state, kPreloadedChunkStageRequire) != LUA_OK ||
+        RunPreloadedChunk(state, kPreloadedChunkCommonEvent) != LUA_OK || !RequestStageAutoLoads(stageId, true)) {
+        ADD_FAILURE() << "the common chunks or the stage request of " << stageId << " failed";
+        return false;
+    }
+    LoadStageChunk(stageId, "preset", state);
+    LoadStageChunk(stageId, "stage", state);
+    if (!PumpStagePackages()) {
+        ADD_FAILURE() << "the stage packages of " << stageId << " did not settle";
+        return false;
+    }
     return true;
 }
 

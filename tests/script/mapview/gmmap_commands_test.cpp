@@ -1,7 +1,6 @@
 // The map view and camera commands run as an event's script against a map view without models (its camera and
 // lens), frame by frame: the camera is updated and the screen fade drawn after each poll, as the map loop does.
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <string>
 #include <utility>
@@ -18,10 +17,9 @@
 #include "map/map_phase_context.h"
 #include "map/view/map_view.h"
 #include "script/area_display.h"
-#include "script/map_action_job.h"
-#include "script/commands/script_tables.h"
 #include "script/lua/event_skip.h"
-#include "script/lua/lua_host.h"
+#include "script/map_action_job.h"
+#include "script/mapview/script_runner.h"
 #include "script/script_camera.h"
 #include "script/script_fades.h"
 #include "script/script_map_view.h"
@@ -29,8 +27,6 @@
 #include "support/running_event.h"
 
 namespace {
-
-constexpr int kFrameLimit = 2000;
 
 // x * 65536 + y as a script writes it.
 std::string Pos(int x, int y) { return std::to_string(x * 65536 + y); }
@@ -48,9 +44,7 @@ protected:
         ResetScriptMapViewState();
         ResetEventSkipState();
         StopScreenFade();
-        ASSERT_NE(host_.NewState(), nullptr);
-        ASSERT_EQ(host_.RegisterCommands(ScriptCommands), kScriptCommandCount);
-        ASSERT_EQ(host_.RegisterConstants(ScriptConstants), kScriptConstantCount);
+        ASSERT_TRUE(script_.Open());
     }
     void TearDown() override {
         mapview::ReleaseMapView();
@@ -74,37 +68,16 @@ protected:
         return camera;
     }
 
-    // Defines the event `ev` with the body and runs it until it ends, a frame at a time: each poll is followed by
-    // the camera's frame and the screen fade's. The number of frames it waited (0: it ended in its first run).
-    int Run(const std::string& body) {
-        Define(body);
-        host_.StartThread("ev", nullptr);
-        int frames = 0;
-        while (host_.Resume() == kResumeRunning && frames < kFrameLimit) {
-            EndFrame();
-            ++frames;
-        }
-        return frames;
-    }
-    void Define(const std::string& body) {
-        const std::string source = "function ev()\n" + body + "\nend";
-        lua_State* state = host_.MainState();
-        ASSERT_EQ(luaL_loadbufferx(state, source.c_str(), source.size(), "=ev", "t"), LUA_OK);
-        ASSERT_EQ(lua_pcall(state, 0, 0, 0), LUA_OK) << lua_tostring(state, -1);
-    }
+    // Each poll is followed by the camera's frame and the screen fade's.
     static void EndFrame() {
         UpdateMapCamera();
         DrawScreenFade();
     }
-    double Global(const char* name) {
-        lua_State* state = host_.MainState();
-        lua_getglobal(state, name);
-        const double value = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : -99999.0;
-        lua_pop(state, 1);
-        return value;
-    }
+    int Run(const std::string& body) { return script_.Run(body); }
+    void Define(const std::string& body) { script_.Define(body); }
+    double Global(const char* name) { return script_.Global(name); }
 
-    TQLuaMng host_;
+    mapviewtest::ScriptRunner script_{EndFrame};
 };
 
 TEST_F(GmmapCommandsTest, TheTintIsClampedAndDefaultsToWhite) {
@@ -266,7 +239,7 @@ TEST_F(GmmapCommandsTest, FastForwardRunsTheFadeThreeFramesAFrameAndSkipEndsIt) 
         PollSkipInput();
         StartScriptFade(kScriptFadeClear, kScriptFadeBlack, 60, false);
         int frames = 0;
-        while (IsScriptFadeRunning() && frames < kFrameLimit) {
+        while (IsScriptFadeRunning() && frames < mapviewtest::kScriptFrameLimit) {
             DrawScreenFade();
             ++frames;
         }
@@ -347,7 +320,7 @@ TEST_F(GmmapCommandsTest, TheJobsWaitEndsInItsFrameAndFastForwardCountsTenAFrame
         job.Reset();
         job.AddWait(c.frames);
         int polls = 1;
-        for (PollSkipInput(); PollMapActionJob() && polls < kFrameLimit; PollSkipInput()) ++polls;
+        for (PollSkipInput(); PollMapActionJob() && polls < mapviewtest::kScriptFrameLimit; PollSkipInput()) ++polls;
         EXPECT_EQ(polls, c.polls) << c.frames;
     }
     GetInputManager().held = 0;
@@ -361,13 +334,13 @@ protected:
     std::vector<std::pair<int, int>> RevealOrder(int area, const std::string& arguments) {
         Run("SC_GMMAP_AREA_DISP_CLEAR(" + std::to_string(area) + ")");
         Define("SC_GMMAP_AREA_DISP_START_B(" + std::to_string(area) + ", " + arguments + ")");
-        host_.StartThread("ev", nullptr);
+        script_.host.StartThread("ev", nullptr);
         std::vector<std::pair<int, int>> order;
         const auto collect = [&order] {
             const auto cells = GetMapAreaHighlight(kScriptAreaHighlight).Cells();
             for (std::size_t i = order.size(); i < cells.size(); ++i) order.emplace_back(cells[i].x, cells[i].y);
         };
-        for (int frames = 0; host_.Resume() == kResumeRunning && frames < kFrameLimit; ++frames) {
+        for (int frames = 0; script_.host.Resume() == kResumeRunning && frames < mapviewtest::kScriptFrameLimit; ++frames) {
             collect();  // (the poll that ends the reveal rebuilds the highlight in row order)
             EndFrame();
         }
@@ -434,11 +407,11 @@ TEST_F(AreaRevealTest, TheRevealWaitsForTheStartAndBetweenSteps) {
     GetInputManager().held = uint64_t{1} << kActionSkip;
     Run("SC_GMMAP_AREA_DISP_CLEAR(0)");
     Define("SC_GMMAP_AREA_DISP_START_B(0, 1, 0, 0, 300)");
-    host_.StartThread("ev", nullptr);
+    script_.host.StartThread("ev", nullptr);
     int frames = 0;
-    for (; frames < kFrameLimit; ++frames) {
+    for (; frames < mapviewtest::kScriptFrameLimit; ++frames) {
         PollSkipInput();
-        if (host_.Resume() != kResumeRunning) break;
+        if (script_.host.Resume() != kResumeRunning) break;
         EndFrame();
     }
     EXPECT_EQ(frames, quick + 10);

@@ -1,7 +1,6 @@
 // The map set-up and map change commands over the real map view: a map archive with the demo stage's map 1 and a
 // plain map 57, the model loader on the test program's drawing context, and the demo stage's own map set-up event.
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <string>
 
@@ -21,8 +20,7 @@
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
 #include "map/view/map_view.h"
-#include "script/commands/script_tables.h"
-#include "script/lua/lua_host.h"
+#include "script/mapview/script_runner.h"
 #include "script/preloaded_scripts.h"
 #include "script/script_map_view.h"
 #include "script/script_work_values_standin.h"
@@ -34,7 +32,6 @@ namespace {
 
 namespace gfx = sce::SampleUtil::Graphics;
 
-constexpr int kSetUpFrameLimit = 2000;
 constexpr int32_t kPlainMapNumber = 57;
 
 // Map 57: 10 x 8 cells of one terrain, no models.
@@ -84,12 +81,10 @@ protected:
         ResetMapPhaseContext();
         ResetScriptMapViewState();
         gridBlock_ = AllocMapViewBuffer();
-        ASSERT_NE(host_.NewState(), nullptr);
-        ASSERT_EQ(host_.RegisterCommands(ScriptCommands), kScriptCommandCount);
-        ASSERT_EQ(host_.RegisterConstants(ScriptConstants), kScriptConstantCount);
+        ASSERT_TRUE(script_.Open());
     }
     void TearDown() override {
-        host_.Close();
+        script_.host.Close();
         mapview::ReleaseMapView();
         FreeMapViewBuffer(gridBlock_);
         ReleaseDisplayLoaders();
@@ -103,38 +98,19 @@ protected:
         ReleasePreloadedChunks();
     }
 
-    // Starts the global function and runs it a frame at a time (the poll, then the map loop's camera frame, the map
-    // view's frame and the screen fade) until it ends; the frames it waited.
-    int RunThread(const char* name) {
-        host_.StartThread(name, nullptr);
-        int frames = 0;
-        while (host_.Resume() == kResumeRunning && frames < kSetUpFrameLimit) {
-            UpdateMapCamera();
-            DrawMapView();
-            DrawScreenFade();
-            ++frames;
-        }
-        return frames;
+    // Each poll is followed by the map loop's camera frame, the map view's frame and the screen fade.
+    static void EndFrame() {
+        UpdateMapCamera();
+        DrawMapView();
+        DrawScreenFade();
     }
-    int Run(const std::string& body) {
-        const std::string source = "function ev()\n" + body + "\nend";
-        lua_State* state = host_.MainState();
-        EXPECT_EQ(luaL_loadbufferx(state, source.c_str(), source.size(), "=ev", "t"), LUA_OK);
-        EXPECT_EQ(lua_pcall(state, 0, 0, 0), LUA_OK);
-        return RunThread("ev");
-    }
-    double Global(const char* name) {
-        lua_State* state = host_.MainState();
-        lua_getglobal(state, name);
-        const double value = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : -99999.0;
-        lua_pop(state, 1);
-        return value;
-    }
+    int Run(const std::string& body) { return script_.Run(body); }
+    double Global(const char* name) { return script_.Global(name); }
 
     gfx::Impl::GraphicsContextImpl* context_ = nullptr;
     testsupport::DataFolder data_;
     void* gridBlock_ = nullptr;
-    TQLuaMng host_;
+    mapviewtest::ScriptRunner script_{EndFrame};
 };
 
 TEST_F(MapSetUpTest, AnInvalidMapNumberSetsUpMapFiftySevenHiddenWithItsCursorHidden) {
@@ -188,19 +164,14 @@ TEST_F(MapSetUpTest, AMapChangeResumesOnTheSixthPollWithTheNewMapHidden) {
 // The demo stage's map set-up event through the script commands: the map view comes up, shown and faded in, the
 // camera where the script put it, the area revealed; the stage's end releases it.
 TEST_F(MapSetUpTest, TheDemoStagesMapSetUpBringsTheMapUpAndTheStageEndReleasesIt) {
-    lua_State* state = host_.MainState();
-    EXPECT_EQ(RunPreloadedChunk(state, kPreloadedChunkStageRequire), LUA_OK);
-    EXPECT_EQ(RunPreloadedChunk(state, kPreloadedChunkCommonEvent), LUA_OK);
-    ASSERT_TRUE(RequestStageAutoLoads("002a", true));
-    LoadStageChunk("002a", "preset", state);
-    LoadStageChunk("002a", "stage", state);
-    ASSERT_TRUE(testsupport::PumpStagePackages());
+    lua_State* state = script_.host.MainState();
+    ASSERT_TRUE(testsupport::LoadStageIntoState(state, "002a"));
     standin::SetScriptWorkValue(0, 0x0A0C0B0D);  // the area: columns 10..11, rows 12..13
     EXPECT_FALSE(HasMapView());
 
-    const int frames = RunThread("event_003");
+    const int frames = script_.RunThread("event_003");
     EXPECT_GT(frames, 60);  // at least the fade-in
-    EXPECT_LT(frames, kSetUpFrameLimit);
+    EXPECT_LT(frames, mapviewtest::kScriptFrameLimit);
     ASSERT_TRUE(HasMapView());
     EXPECT_EQ(mapview::GetMapViewObjects().models.mapNumber, contentkit::kDemoStageMapNumber);
     EXPECT_EQ(mapview::GetMapViewObjects().models.instanceCount, 3);

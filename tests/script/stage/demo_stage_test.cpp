@@ -25,12 +25,7 @@ TEST(DemoStage, RunsOnTheHost) {
     ASSERT_NE(state, nullptr);
     ASSERT_EQ(host.RegisterCommands(ScriptCommands), kScriptCommandCount);
     ASSERT_EQ(host.RegisterConstants(ScriptConstants), kScriptConstantCount);
-    EXPECT_EQ(RunPreloadedChunk(state, kPreloadedChunkStageRequire), LUA_OK);
-    EXPECT_EQ(RunPreloadedChunk(state, kPreloadedChunkCommonEvent), LUA_OK);
-    ASSERT_TRUE(RequestStageAutoLoads("002a", true));
-    LoadStageChunk("002a", "preset", state);
-    LoadStageChunk("002a", "stage", state);
-    ASSERT_TRUE(testsupport::PumpStagePackages());
+    ASSERT_TRUE(testsupport::LoadStageIntoState(state, "002a"));
     EXPECT_EQ(GetStagePackageEntryState("002a", "preset"), kStageEntryReady);
     EXPECT_EQ(GetStagePackageEntryState("002a", "stage"), kStageEntryReady);
     for (const char* scene : {"sdemo", "dlgev", "ai"}) {
