@@ -120,6 +120,12 @@ void DrawScreenFade() {
 }
 
 int GetScreenFadeState() { return static_cast<int>(g_fade.state); }
+
+void AdvanceScreenFade(int frames) {
+    if (g_fade.counter < g_fade.frames) {
+        g_fade.counter = std::min(g_fade.counter + static_cast<float>(std::max(frames, 0)), g_fade.frames);
+    }
+}
 FadeColor GetScreenFadeColor() { return g_fade.drawn; }
 
 // ---- transition --------------------------------------------------------------------------------------------------

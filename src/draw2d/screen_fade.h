@@ -30,6 +30,8 @@ void StopScreenFade();
 // turns off. A fade of 0 frames stays at the from colour and is finished on its first frame.
 void DrawScreenFade();
 int GetScreenFadeState();
+// Moves a started fade's frame counter on by `frames`, never past its frame count (a fade that waits runs faster).
+void AdvanceScreenFade(int frames);
 // The colour the last draw used (tests).
 FadeColor GetScreenFadeColor();
 

@@ -6,9 +6,9 @@
 #include "map/camera/map_camera_ctrl.h"
 #include "map/camera/map_camera_matrices.h"
 
-// Asks the camera to move to a map cell (exact centre or not, step mode).
+// Asks the camera to move to a map cell (exact centre or not, step mode): MapCameraCtrl::RequestMove.
 void RequestMapCameraMove(int32_t x, int32_t y, int32_t exact, int32_t stepMode);
-// Whether a camera request is queued or being served.
+// Whether a camera request is queued or being served (false without a camera).
 bool IsMapCameraRequestPending();
-// Shows or hides the map cursor.
+// Shows or hides the map cursor: MapCameraCtrl::SetCursorVisible.
 void SetMapCursorVisible(bool visible);

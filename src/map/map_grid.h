@@ -124,8 +124,11 @@ private:
 // the map markers (64), 3 the map markers (8), 4 the outline and target cells (128).
 inline constexpr int32_t kMapHighlightCount = 5;
 inline constexpr int32_t kRangeHighlight = 0;
+inline constexpr int32_t kScriptAreaHighlight = 1;
 inline constexpr int32_t kTargetOutlineHighlight = 4;
 MapAreaHighlight& GetMapAreaHighlight(int32_t n);
+// The event script areas' highlight emptied, in colour row 6 (a map set-up does this).
+void ClearMapOverlay();
 // Highlight 0, where the unit rules mark ranges and areas.
 inline MapAreaHighlight& RangeHighlight() { return GetMapAreaHighlight(kRangeHighlight); }
 

@@ -32,6 +32,13 @@ MapAreaHighlight& GetMapAreaHighlight(int32_t n) {
     return context.highlights[static_cast<size_t>(n >= 0 && n < kMapHighlightCount ? n : 0)];
 }
 
+void ClearMapOverlay() {
+    constexpr int32_t kOverlayColourRow = 6;
+    MapAreaHighlight& overlay = GetMapAreaHighlight(kScriptAreaHighlight);
+    overlay.Clear();
+    overlay.SetColour(kOverlayColourRow);
+}
+
 void ResetMapCellGrid(uint16_t width, uint16_t height) {
     MapPhaseContext& context = GetMapPhaseContext();
     context.grid.width = width > kMapMaxWidth ? kMapMaxWidth : width;

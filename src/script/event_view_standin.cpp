@@ -1,9 +1,11 @@
-// Stand-in: no event view state, frame drawing, tag controls or AI layer state yet. Each call is counted; the map
-// camera and the tags stand still unless a test says otherwise.
+// Stand-in: no event view state, frame drawing, tag controls or AI layer state yet (of the view state only its map
+// part is built, which a state reset clears). Each call is counted; the map camera and the tags stand still unless a
+// test says otherwise.
 #include "script/event_view.h"
 #include "script/event_view_standin.h"
 
 #include "base/standin_calls.h"
+#include "script/script_map_view.h"
 
 namespace {
 standin::EventViewCalls g_eventViewCalls;
@@ -24,6 +26,7 @@ void FinishStageClearView() {
     ++g_eventViewCalls.stageClearEnds;
 }
 void ResetEventState(int resetMode) {
+    ResetScriptMapViewState();
     ++g_eventViewCalls.stateResets;
     g_eventViewCalls.lastResetMode = resetMode;
 }

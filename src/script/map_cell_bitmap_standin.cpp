@@ -1,4 +1,5 @@
-// Stand-in: a 32 x 32 bitmap that a rebuild clears; the free-cell search walks rings of growing distance around
+// Stand-in: a 32 x 32 bitmap that a rebuild clears and fills with the cells the map marks impassable (bit 1 of the
+// cell's flags); the free-cell search walks rings of growing distance around
 // the cell (row by row) for the first unblocked cell; moves are noted, a move of speed 0 places the squad.
 #include "script/map_cell_bitmap.h"
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "data/squads/tag_dun.h"
+#include "map/map_grid.h"
 #include "script/map_cell_bitmap_standin.h"
 
 namespace {
@@ -27,6 +29,15 @@ bool Inside(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < kSide && y < 
 
 void BuildBlockedCellBitmap() {
     S().blocked.reset();
+    const MapGrid& grid = GetMapGrid();
+    for (int32_t y = 0; y < kSide; ++y) {
+        for (int32_t x = 0; x < kSide; ++x) {
+            const MapCell* cell = grid.At(x, y);
+            if (cell != nullptr && (cell->flags & kCellLowTerrain) != 0) {
+                S().blocked.set(static_cast<std::size_t>(x + y * kSide));
+            }
+        }
+    }
     ++S().rebuilds;
 }
 void UnblockCell(int32_t x, int32_t y) {

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "script/script_camera.h"
+
 namespace rask::mt {
 class TagDun;
 }
@@ -32,8 +34,8 @@ void SetAllUnitsActionEnded(int32_t flag);
 
 // The cell of a unit looked up for scripts (kind 2: the last script target when the key matches it).
 void FindScriptUnitCell(int32_t kind, uint32_t key, int32_t& x, int32_t& y, int32_t& found, int32_t& flag);
-// Moves the map camera to a cell; whether it still has queued or running moves.
-void ScrollMapCameraTo(int32_t x, int32_t y, int32_t speedPreset, int32_t mode);
+// The map camera's scroll to a cell is ScrollMapCameraTo (script/script_camera.h); whether the camera still has
+// queued or running moves is IsCameraBusy, which the map sequence knows by this name.
 bool IsMapCameraScrolling();
 // Starts a map effect at a cell (-1 while events are skipped); remembers one to wait for; whether it still plays.
 int32_t StartMapEffectAtCell(int32_t effect, int32_t x, int32_t y, int32_t mode);

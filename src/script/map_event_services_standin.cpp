@@ -1,5 +1,5 @@
 // Stand-in: the event layer's services around the map sequence (the event manager itself is built). No motion
-// starts, nobody is shot down, scrolls and watched effects end at once, and every call is recorded.
+// starts, nobody is shot down, watched effects end at once, and every call is recorded.
 #include "script/map_event_services.h"
 #include "script/map_event_services_standin.h"
 
@@ -78,17 +78,6 @@ void FindScriptUnitCell(int32_t kind, uint32_t, int32_t& x, int32_t& y, int32_t&
     y = MapEventState().focusY;
     found = MapEventState().focusFound;
     flag = 0;
-}
-
-void ScrollMapCameraTo(int32_t x, int32_t y, int32_t, int32_t) {
-    RecordMapEventCall("ScrollMapCameraTo", x, y);
-    MapEventState().scrollLeft = MapEventState().scrollFrames;
-}
-
-bool IsMapCameraScrolling() {
-    if (MapEventState().scrollLeft <= 0) return false;
-    --MapEventState().scrollLeft;
-    return true;
 }
 
 int32_t StartMapEffectAtCell(int32_t effect, int32_t x, int32_t y, int32_t) {

@@ -24,16 +24,14 @@ struct MapEventControl {
     int32_t focusX = 0;
     int32_t focusY = 0;
     int32_t focusFound = 1;
-    int32_t scrollFrames = 0;  // each scroll lasts this many IsMapCameraScrolling calls
     int32_t watchedEffectFrames = 0;
-    // Recorded calls, in order ("StartAvailableMotions 0", "SetAllUnitsActionEnded 1", "ScrollMapCameraTo 3 4", ...).
+    // Recorded calls, in order ("StartAvailableMotions 0", "SetAllUnitsActionEnded 1", ...).
     std::vector<std::string> calls;
 
     // Internal counters.
     int32_t motionRunLeft = 0;
     bool lastScanStarted = false;
     int32_t defeatLeft = 0;
-    int32_t scrollLeft = 0;
     int32_t watchedLeft = 0;
 };
 MapEventControl& MapEvents();

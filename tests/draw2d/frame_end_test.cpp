@@ -1,6 +1,6 @@
-// The frame's end as the game runs it (EndFrame2DScaled of the main sequence): target 0 onto the back buffer at the
+// The frame's end as the game runs it (EndFrame2DScaled): target 0 onto the back buffer at the
 // output scale, then the aspect bars.
-#include "app/flow/main_sequence.h"
+#include "draw2d/frame2d.h"
 #include "draw2d/draw2d_fixture.h"
 
 #include <string>

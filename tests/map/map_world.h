@@ -10,7 +10,7 @@
 #include "battle/battle_flow_standin.h"
 #include "data/ai/ai_bridge.h"
 #include "data/records/data_model_state.h"
-#include "map/map_camera_standin.h"
+#include "map/camera/queued_camera_requests.h"
 #include "map/map_phase_context.h"
 #include "map/map_weapon_attack.h"
 #include "rules/effects/effect_fixture.h"
@@ -58,10 +58,11 @@ protected:
         mt::SetAiTurnCalls(&kScriptedAiCalls);
         standin::ResetWeaponChecks();
         standin::ResetStageRules();
-        standin::ResetMapCameraRequests();
+        maptest::ReleaseCameraObjects();
     }
     void TearDown() override {
         mt::SetAiTurnCalls(nullptr);
+        maptest::ReleaseCameraObjects();
         ResetMapPhaseContext();
         ruletest::EffectWorld::TearDown();
     }

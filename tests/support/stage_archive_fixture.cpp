@@ -3,12 +3,17 @@
 #include "app/files/file_loader.h"
 #include "app/flow/game_language.h"
 #include "app/progress/game_progress.h"
+#include "contentkit/lua_chunk_pack_writer.h"
+#include "script/preloaded_scripts.h"
 #include "script/event_manager.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
+#include <array>
+#include <cstdlib>
 #include <cstring>
 
 namespace testsupport {
@@ -44,6 +49,38 @@ StageScriptsFolder::StageScriptsFolder(const std::vector<std::string>& ids) { Wr
 StageScriptsFolder::~StageScriptsFolder() {
     DestroyEventManager();
     DestroyStagePackages();
+}
+
+bool WriteDemoStageScripts(const std::string& dataFolder) {
+    const std::string demo = std::string(std::getenv("DUN_TEST_SOURCE_DIR")) + "/content/demo";
+    std::string error;
+    std::array<std::string, 9> chunks;
+    std::vector<contentkit::StageSource> stages;
+    if (!contentkit::ReadDemoLuaChunkSources(demo, chunks, error) ||
+        !contentkit::BuildLuaChunkPack(chunks).WriteFile(dataFolder + "/" + contentkit::kLuaChunkPackFile, error) ||
+        !contentkit::ReadDemoStages(demo, stages, error)) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    if (!WriteStageArchive(dataFolder, stages)) return false;
+    PreloadLuaChunks();
+    DestroyStagePackages();
+    return true;
+}
+
+bool LoadStageIntoState(lua_State* state, const char* stageId) {
+    if (RunPreloadedChunk(state, kPreloadedChunkStageRequire) != LUA_OK ||
+        RunPreloadedChunk(state, kPreloadedChunkCommonEvent) != LUA_OK || !RequestStageAutoLoads(stageId, true)) {
+        ADD_FAILURE() << "the common chunks or the stage request of " << stageId << " failed";
+        return false;
+    }
+    LoadStageChunk(stageId, "preset", state);
+    LoadStageChunk(stageId, "stage", state);
+    if (!PumpStagePackages()) {
+        ADD_FAILURE() << "the stage packages of " << stageId << " did not settle";
+        return false;
+    }
+    return true;
 }
 
 bool PumpStagePackages(int frames) {

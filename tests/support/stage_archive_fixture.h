@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct lua_State;
+
 namespace testsupport {
 
 // Writes the archive of the stages for the current language under the folder; false (with a test failure) when it
@@ -28,6 +30,12 @@ public:
 private:
     DataFolder folder_;
 };
+// The demo set's Lua pack and stage archive (content/demo) written into the folder, the pack preloaded and no stage
+// package open; false (with a test failure) when they cannot be written.
+bool WriteDemoStageScripts(const std::string& dataFolder);
+// Runs the common chunks (stage require, common event) into the state, then requests the stage and loads its "preset"
+// and "stage" chunks into it as a stage's set-up does; false (with a test failure) when something fails.
+bool LoadStageIntoState(lua_State* state, const char* stageId);
 // Pumps the file layer and advances every stage package until none is busy; false after `frames`.
 bool PumpStagePackages(int frames = 2000);
 // Makes `id` the current scenario ("_now_").

@@ -51,7 +51,6 @@ int32_t g_quitDialogResult = 0;
 bool g_quitDialogOpen = false;
 bool g_quitTextLooked = false;
 const char* g_quitText = nullptr;
-bool g_outputScaleOverride = false;
 float g_outputScale = 1.0f;
 // Text buffer handed to the steps that report through one.
 char g_stepText[1024] = {};
@@ -453,12 +452,6 @@ int SetMainSequence(MainSeq state) {
     return 0;
 }
 
-void ResetFrame2DState() {
-    ResetTextStyle();
-    Reset2DLayerState();
-    SetViewportSubIndex(GetFrameViewportSubIndex());
-}
-
 void MainSequence(double elapsedSeconds) {
     ResetFrame2DState();
     SetDrawPassWord(0);
@@ -476,7 +469,7 @@ void MainSequence(double elapsedSeconds) {
     RequestAchievementStats();
     EventLayerTick();
     SoftResetTrigger();
-    g_outputScale = g_outputScaleOverride ? 1.0f : GetDisplayScale();
+    g_outputScale = IsOutputScaleOverridden() ? 1.0f : GetDisplayScale();
     services.updateSound();
     services.pumpFileLoads();
     services.movieUpdate(elapsedSeconds);
@@ -491,17 +484,10 @@ void ResetMainSequence() {
     g_demoResult = 0;
     g_quitDialogResult = 0;
     g_quitDialogOpen = false;
-    g_outputScaleOverride = false;
+    SetOutputScaleOverride(false);
     g_outputScale = 1.0f;
 }
 
 int GetDemoBattleIndex() { return g_demoIndex; }
 
-void SetOutputScaleOverride(bool on) { g_outputScaleOverride = on; }
-
 float GetOutputScale2D() { return g_outputScale; }
-
-void EndFrame2DScaled() {
-    EndFrame2D(g_outputScaleOverride ? 1.0f : GetDisplayScale(), 0);
-    UpdateScreenAspect();
-}

@@ -6,20 +6,16 @@
 // The state names and SetMainSequence, which every subsystem may call, are in base/main_sequence_state.h.
 #pragma once
 #include "base/main_sequence_state.h"
+#include "draw2d/frame2d.h"
 
-// One frame with the elapsed time in seconds.
+// One frame with the elapsed time in seconds; it starts with ResetFrame2DState (draw2d/frame2d.h).
 void MainSequence(double elapsedSeconds);
-// The first call of every frame: text style, 2D layer state and the frame's viewport sub-index.
-void ResetFrame2DState();
 
 // Back to the state at process start (kSeqShowWindow, logo replay off, demo battle 0, no quit dialog).
 void ResetMainSequence();
 
 // The demo battle the next attract-mode demo plays (0..2).
 int GetDemoBattleIndex();
-// The 2D output scale of this frame: 1.0 while the override is set, else the display scale.
-void SetOutputScaleOverride(bool on);
+// The 2D output scale of this frame: 1.0 while the override is set (SetOutputScaleOverride, draw2d/frame2d.h), else
+// the display scale.
 float GetOutputScale2D();
-// Ends the 2D frame: the 2D library composes it at scale 1.0 while the override is set, else at the display scale,
-// then lays the aspect bars over it. The frame end (EndFrame) calls it before presenting.
-void EndFrame2DScaled();

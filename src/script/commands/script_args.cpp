@@ -21,6 +21,11 @@ int32_t ScriptIntArg(lua_State* state, int index) {
     return TruncateLuaNumber(lua_tonumberx(state, index, nullptr));
 }
 
+int32_t ScriptIntArgOr(lua_State* state, int index, int32_t fallback) {
+    if (state == nullptr || index < 1 || lua_isnoneornil(state, index)) return fallback;
+    return ScriptIntArg(state, index);
+}
+
 bool ScriptTextArg(lua_State* state, int index, char* out, int size) {
     if (out == nullptr || size <= 0) return false;
     out[0] = '\0';

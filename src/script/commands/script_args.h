@@ -1,6 +1,7 @@
 // How every script command takes its arguments and gives its results:
 // 1. arguments by position from 1; numbers truncated toward zero to 32 bits, an absent argument or one that is not a
-//    number reads as 0; strings are copied before the stack is emptied;
+//    number reads as 0 (a command with a default takes it for an argument left out or nil); strings are copied
+//    before the stack is emptied;
 // 2. an argument that may be a number or a string (the second half of a unit or tag key) is read as a tagged value:
 //    a string stays a string, anything else is a number;
 // 3. the command empties its stack before it acts;
@@ -29,6 +30,8 @@ inline constexpr int32_t kScriptKeyKindCount = 23;
 
 // The argument at `index` as a 32-bit integer (0 when absent or not a number).
 int32_t ScriptIntArg(lua_State* state, int index);
+// The same, but `fallback` for an argument the script left out (absent or nil): a command's default.
+int32_t ScriptIntArgOr(lua_State* state, int index, int32_t fallback);
 // The argument at `index` as text, copied into `out` (cut to size - 1 bytes); false, with an empty text, when it is
 // absent or neither a string nor a number.
 bool ScriptTextArg(lua_State* state, int index, char* out, int size);

@@ -8,7 +8,7 @@
 #include "app/input/input_manager.h"
 #include "data/records/data_model_state.h"
 #include "data/squads/tag_dun.h"
-#include "map/map_camera_standin.h"
+#include "map/camera/queued_camera_requests.h"
 #include "map/map_grid.h"
 #include "map/map_phase_context.h"
 #include "map/movement/range_edge_camera_standin.h"
@@ -32,7 +32,7 @@ protected:
         GetDataModelState().unitListRefresh = 0;
         standin::ResetScriptReservedCells();
         standin::ResetRangeEdgeCamera();
-        standin::ResetMapCameraRequests();
+        maptest::ReleaseCameraObjects();
         InputManager& input = GetInputManager();
         input.enabled = 1;
         input.held = input.repeated = input.triggered = 0;
@@ -41,6 +41,7 @@ protected:
         InputManager& input = GetInputManager();
         input.held = input.repeated = input.triggered = 0;
         standin::ResetScriptReservedCells();
+        maptest::ReleaseCameraObjects();
         ResetMapPhaseContext();
         ruletest::SquadWorld::TearDown();
     }

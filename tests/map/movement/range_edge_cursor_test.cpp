@@ -57,19 +57,23 @@ TEST_F(RangeEdgeCursorTest, InsideTheRangeTheCursorRunsAlongTheEdgeItIsOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        standin::ResetMapCameraRequests();
+        const MapCameraCtrl& camera = maptest::MakeMapCamera();
         const int32_t result = Press(c.x, c.y, c.direction);
+        const std::vector<MapCameraRequest> requests = maptest::QueuedCameraRequests(camera);
         if (c.toX < 0) {
             EXPECT_EQ(result, 0);
             EXPECT_EQ(Cursor(), std::make_pair(c.x, c.y));
-            EXPECT_EQ(standin::LastMapCameraMove().x, -1);
+            EXPECT_TRUE(requests.empty());
             continue;
         }
         EXPECT_EQ(result, 1);
         EXPECT_EQ(Cursor(), std::make_pair(c.toX, c.toY));
-        EXPECT_EQ(standin::LastMapCameraMove().x, c.toX);
-        EXPECT_EQ(standin::LastMapCameraMove().y, c.toY);
-        EXPECT_EQ(standin::LastMapCameraMove().exact, 0);
+        // The camera is asked to follow the cursor to the new cell, not to centre it exactly.
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].kind, kCameraCentre);
+        EXPECT_EQ(requests[0].args.X(), c.toX);
+        EXPECT_EQ(requests[0].args.Y(), c.toY);
+        EXPECT_EQ(requests[0].args.WordAt(1), 0);
     }
 }
 

@@ -116,14 +116,22 @@ protected:
 TEST_F(MapSequenceTest, AStageStartsWithoutABannerAndTheTurnCounterAtZero) {
     GetGameProgress().stageTurn = 7;
     Squad(0, 2, 2);
+    MapCameraCtrl& camera = maptest::MakeMapCamera();
+    camera.cursorShown = 0;
     SetMapSequenceState(0, 64);
     EXPECT_EQ(Walk(7), (std::vector<int32_t>{0, 1, 24, 2, 6, 7}));
     EXPECT_EQ(GetGameProgress().stageTurn, 0);
     EXPECT_TRUE(g_effects.started.empty());
     EXPECT_EQ(events_.Checks(), (std::vector<int32_t>{2}));
-    EXPECT_EQ(standin::LastMapCameraMove().x, 2);
-    EXPECT_EQ(standin::LastMapCameraMove().exact, 1);
-    EXPECT_TRUE(standin::IsMapCursorShown());
+    // The camera is asked to centre the squad's cell exactly, then to show the cursor (queued behind the move).
+    const std::vector<MapCameraRequest> requests = maptest::QueuedCameraRequests(camera);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].kind, kCameraCentre);
+    EXPECT_EQ(requests[0].args.X(), 2);
+    EXPECT_EQ(requests[0].args.Y(), 2);
+    EXPECT_EQ(requests[0].args.WordAt(1), 1);
+    EXPECT_EQ(requests[1].kind, kCameraCursorShown);
+    EXPECT_EQ(requests[1].args.WordAt(0), 1);
 }
 
 TEST_F(MapSequenceTest, EndingThePlayerPhaseGoesToTheEnemyBannerOrToTheAllyPhase) {
@@ -256,11 +264,20 @@ TEST_F(MapSequenceTest, ThePostBattleFocusVisitsTheLookedUpCellOrEndsAtOnce) {
     standin::MapEvents().focusX = 5;
     standin::MapEvents().focusY = 6;
     SetMapCursorCell(1, 2);
+    // The camera of a hidden view: the scrolls are queued and nothing is waited for.
+    const MapCameraCtrl& camera = maptest::MakeMapCamera();
+    SetMapCursorCell(1, 2);
     SetMapSequenceState(19, 64);
     Walk(21);
-    EXPECT_EQ(standin::MapEvents().calls,
-              (std::vector<std::string>{"FindScriptUnitCell 2", "ScrollMapCameraTo 5 6", "StartMapEffectAtCell 43",
-                                        "ScrollMapCameraTo 1 2"}));
+    EXPECT_EQ(standin::MapEvents().calls, (std::vector<std::string>{"FindScriptUnitCell 2", "StartMapEffectAtCell 43"}));
+    // The two centring requests, with the camera following the cursor (the second follow request queues behind the
+    // first move).
+    std::vector<std::pair<int16_t, int16_t>> centred;
+    for (const MapCameraRequest& request : maptest::QueuedCameraRequests(camera)) {
+        if (request.kind == kCameraCentre) centred.emplace_back(request.args.X(), request.args.Y());
+    }
+    EXPECT_EQ(centred, (std::vector<std::pair<int16_t, int16_t>>{{5, 6}, {1, 2}}));
+    EXPECT_EQ(camera.followMode, kFollowCursor);
     // A lookup that finds nothing: no scroll, the focus ends at once.
     standin::ResetMapEvents();
     standin::MapEvents().focusFound = 0;

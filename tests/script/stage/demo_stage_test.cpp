@@ -1,7 +1,5 @@
 // The demo set's Lua pack and stage archive on the host: the common chunks and the demo stage's chunks run into one
 // state with the catalogue registered, its check function names an event, and the event runs to its end.
-#include "contentkit/lua_chunk_pack_writer.h"
-#include "contentkit/stage_archive_writer.h"
 #include "app/flow/game_language.h"
 #include "app/files/file_loader.h"
 #include "script/commands/script_tables.h"
@@ -16,45 +14,18 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-#include <array>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 namespace {
-
-// The demo set's Lua pack and stage archive written into the folder, the pack preloaded, no stage package open.
-void WriteDemoScripts(const testsupport::DataFolder& folder) {
-    const std::string demo = std::string(std::getenv("DUN_TEST_SOURCE_DIR")) + "/content/demo";
-    std::string error;
-    std::array<std::string, 9> chunks;
-    ASSERT_TRUE(contentkit::ReadDemoLuaChunkSources(demo, chunks, error)) << error;
-    ASSERT_TRUE(contentkit::BuildLuaChunkPack(chunks).WriteFile(folder.Path() + "/" + contentkit::kLuaChunkPackFile,
-                                                                error))
-        << error;
-    std::vector<contentkit::StageSource> stages;
-    ASSERT_TRUE(contentkit::ReadDemoStages(demo, stages, error)) << error;
-    ASSERT_TRUE(testsupport::WriteStageArchive(folder.Path(), stages));
-    PreloadLuaChunks();
-    DestroyStagePackages();
-}
 
 TEST(DemoStage, RunsOnTheHost) {
     testsupport::DataFolder folder;
-    WriteDemoScripts(folder);
-    if (testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
 
     TQLuaMng host;
     lua_State* state = host.NewState();
     ASSERT_NE(state, nullptr);
     ASSERT_EQ(host.RegisterCommands(ScriptCommands), kScriptCommandCount);
     ASSERT_EQ(host.RegisterConstants(ScriptConstants), kScriptConstantCount);
-    EXPECT_EQ(RunPreloadedChunk(state, kPreloadedChunkStageRequire), LUA_OK);
-    EXPECT_EQ(RunPreloadedChunk(state, kPreloadedChunkCommonEvent), LUA_OK);
-    ASSERT_TRUE(RequestStageAutoLoads("002a", true));
-    LoadStageChunk("002a", "preset", state);
-    LoadStageChunk("002a", "stage", state);
-    ASSERT_TRUE(testsupport::PumpStagePackages());
+    ASSERT_TRUE(testsupport::LoadStageIntoState(state, "002a"));
     EXPECT_EQ(GetStagePackageEntryState("002a", "preset"), kStageEntryReady);
     EXPECT_EQ(GetStagePackageEntryState("002a", "stage"), kStageEntryReady);
     for (const char* scene : {"sdemo", "dlgev", "ai"}) {
@@ -84,8 +55,7 @@ TEST(DemoStage, RunsOnTheHost) {
 // runs, and the stage-start check starts event_001, which runs to its end in the check's frame.
 TEST(DemoStage, TheEventManagerSetsItUp) {
     testsupport::DataFolder folder;
-    WriteDemoScripts(folder);
-    if (testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
 
     InitEventManager("002a", 1);
     uint8_t ready = 0;

@@ -34,3 +34,16 @@ end
 function event_002()
   SC_WAIT_B(30)
 end
+
+-- The map set up hidden and faded in from black over the player's corner, the camera scrolled and zoomed out, and
+-- the area kept in work value 0 revealed as a spiral. Packed cells are x * 65536 + y.
+function event_003()
+  SC_GMMAP_INIT(1)
+  SC_GMMAP_COLOR_SET(255, 255, 255)
+  SC_GMMAP_FADE_IN_B(3 * 65536 + 12, 7)
+  SC_GMMAP_DISP_CURSOR(1)
+  SC_GMMAP_SCROLL_B(12 * 65536 + 8)
+  SC_GMMAP_ZOOM_SET(4, 0)
+  SC_GMMAP_AREA_DISP_START_B(0, 5, 2, 16, 10)
+  SC_GMMAP_WAIT_B()
+end

@@ -1,0 +1,196 @@
+// The map set-up and map change commands over the real map view: a map archive with the demo stage's map 1 and a
+// plain map 57, the model loader on the test program's drawing context, and the demo stage's own map set-up event.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/settings/display_loaders.h"
+#include "contentkit/map_cell_writer.h"
+#include "contentkit/map_file_writer.h"
+#include "contentkit/model_content.h"
+#include "contentkit/shader_archive.h"
+#include "draw2d/draw2d_fixture.h"
+#include "draw2d/glib.h"
+#include "draw2d/renderer2d.h"
+#include "draw2d/screen_fade.h"
+#include "draw2d/state2d.h"
+#include "map/map_camera.h"
+#include "map/map_grid.h"
+#include "map/map_loop.h"
+#include "map/map_phase_context.h"
+#include "map/map_resources.h"
+#include "map/view/map_view.h"
+#include "script/mapview/script_runner.h"
+#include "script/preloaded_scripts.h"
+#include "script/script_map_view.h"
+#include "script/script_work_values_standin.h"
+#include "script/stage_package.h"
+#include "support/data_folder.h"
+#include "support/stage_archive_fixture.h"
+
+namespace {
+
+namespace gfx = sce::SampleUtil::Graphics;
+
+constexpr int32_t kPlainMapNumber = 57;
+
+// Map 57: 10 x 8 cells of one terrain, no models.
+bool AddPlainMap(contentkit::ArchiveWriter& archive, std::string& error) {
+    contentkit::MapCellSource cells;
+    cells.width = 10;
+    cells.height = 8;
+    cells.terrain = {contentkit::DemoStageCells().terrain.front()};
+    cells.indices.assign(80, 0);
+    cells.heights.assign(80, 0);
+    std::vector<uint8_t> cellFile = contentkit::WriteMapCellFile(cells, error);
+    contentkit::MapFileSource map;
+    map.width = 10;
+    map.height = 8;
+    std::vector<uint8_t> mapFile = contentkit::WriteMapFile(map, error);
+    if (cellFile.empty() || mapFile.empty()) return false;
+    archive.Add(contentkit::MapCellFileName(kPlainMapNumber), std::move(cellFile));
+    archive.Add(MapFileName(kPlainMapNumber), std::move(mapFile));
+    return true;
+}
+
+class MapSetUpTest : public testing::Test {
+protected:
+    void SetUp() override {
+        context_ = draw2dtest::DrawingContext();
+        ASSERT_NE(context_, nullptr);
+        SetGraphicsContextOverride(context_);
+        std::string error;
+        const contentkit::DemoOptions options{"", data_.Path()};
+        ASSERT_TRUE(contentkit::WriteDemoShaderArchive(options, error)) << error;
+        contentkit::ArchiveWriter archive;
+        std::vector<uint8_t> demoCells = contentkit::WriteMapCellFile(contentkit::DemoStageCells(), error);
+        ASSERT_FALSE(demoCells.empty()) << error;
+        archive.Add(contentkit::MapCellFileName(contentkit::kDemoStageMapNumber), std::move(demoCells));
+        ASSERT_TRUE(contentkit::AddDemoStageMap(archive, error) && AddPlainMap(archive, error) &&
+                    contentkit::AddMapViewFixedModels(archive, error) &&
+                    contentkit::WriteDemoArchive(options, contentkit::kMapArchivePath, archive, error))
+            << error;
+        ASSERT_TRUE(testsupport::WriteDemoStageScripts(data_.Path()));
+        testsupport::DataFolder::RestartFileLayer();
+        KZT_GLib& glib = CreateGLibInstance();
+        glib.ReleaseOffScreenTargets();
+        glib.CreateOffScreenTargets();
+        BeginFrame2D();
+        BeginOffScreenDraw();
+        ASSERT_EQ(CreateDisplayModelLoader(*context_), 0);
+        ResetMapPhaseContext();
+        ResetScriptMapViewState();
+        gridBlock_ = AllocMapViewBuffer();
+        ASSERT_TRUE(script_.Open());
+    }
+    void TearDown() override {
+        script_.host.Close();
+        mapview::ReleaseMapView();
+        FreeMapViewBuffer(gridBlock_);
+        ReleaseDisplayLoaders();
+        ResetState2D();
+        SetGraphicsContextOverride(nullptr);
+        StopScreenFade();
+        standin::SetScriptWorkValue(0, 0);
+        ResetScriptMapViewState();
+        ResetMapPhaseContext();
+        DestroyStagePackages();
+        ReleasePreloadedChunks();
+    }
+
+    // Each poll is followed by the map loop's camera frame, the map view's frame and the screen fade.
+    static void EndFrame() {
+        UpdateMapCamera();
+        DrawMapView();
+        DrawScreenFade();
+    }
+    int Run(const std::string& body) { return script_.Run(body); }
+    double Global(const char* name) { return script_.Global(name); }
+
+    gfx::Impl::GraphicsContextImpl* context_ = nullptr;
+    testsupport::DataFolder data_;
+    void* gridBlock_ = nullptr;
+    mapviewtest::ScriptRunner script_{EndFrame};
+};
+
+TEST_F(MapSetUpTest, AnInvalidMapNumberSetsUpMapFiftySevenHiddenWithItsCursorHidden) {
+    for (const char* call : {"SC_GMMAP_INIT(0)", "SC_GMMAP_INIT(67)", "r = SC_GMMAP_INIT_DEBUG(-3)"}) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(Run(call), 0);
+        ASSERT_TRUE(HasMapView());
+        EXPECT_EQ(GetScriptMapViewState().mapNumber, kPlainMapNumber);
+        EXPECT_EQ(mapview::GetMapViewObjects().models.mapNumber, kPlainMapNumber);
+        EXPECT_EQ(GetMapGrid().width, 10);
+        EXPECT_TRUE(mapview::IsMapViewHidden());
+        EXPECT_EQ(GetScriptMapViewState().flags & kEventViewMapShown, 0u);
+        ASSERT_NE(GetMapCamera(), nullptr);
+        EXPECT_EQ(GetMapCamera()->cursorShown, 0);
+    }
+    EXPECT_EQ(Global("r"), 1);
+    Run("SC_GMMAP_INIT(1)");
+    EXPECT_EQ(GetScriptMapViewState().mapNumber, 1);
+    EXPECT_EQ(GetMapGrid().width, 24);
+}
+
+TEST_F(MapSetUpTest, AMapChangeResumesOnTheSixthPollWithTheNewMapHidden) {
+    Run("SC_GMMAP_INIT(1) SC_GMMAP_DISP_MAP(1)");
+    ASSERT_TRUE(IsMapViewActive());
+    EXPECT_EQ(Run("SC_GMMAP_CHANGE(57, 3 * 65536 + 4) done = 1"), 6);
+    EXPECT_EQ(Global("done"), 1);
+    EXPECT_EQ(GetScriptMapViewState().mapNumber, kPlainMapNumber);
+    EXPECT_EQ(GetMapGrid().width, 10);
+    EXPECT_TRUE(mapview::IsMapViewHidden());
+    EXPECT_EQ(GetScriptMapViewState().flags & kEventViewMapShown, 0u);
+    // The camera's one-frame move to the target cell waits for the view to be shown.
+    MapCameraCtrl* camera = GetMapCamera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->QueuedCount(), 1);
+    const MapCameraRequest& move = camera->ring[static_cast<size_t>(camera->readIndex)];
+    EXPECT_EQ(move.kind, kCameraCentre);
+    EXPECT_EQ(move.args.X(), 3);
+    EXPECT_EQ(move.args.Y(), 4);
+    EXPECT_EQ(move.args.WordAt(2), 1);
+    Run("SC_GMMAP_DISP_MAP(1) SC_GMMAP_WAIT_B()");
+    EXPECT_EQ(camera->QueuedCount(), 0);
+    // Without a position the target is the camera's cursor cell.
+    SetMapCursorCell(2, 5);
+    Run("SC_GMMAP_DISP_MAP(1) SC_GMMAP_WAIT_B()");
+    EXPECT_EQ(Run("SC_GMMAP_CHANGE(1)"), 6);
+    EXPECT_EQ(GetMapGrid().width, 24);
+    ASSERT_EQ(GetMapCamera()->QueuedCount(), 1);
+    EXPECT_EQ(GetMapCamera()->ring[static_cast<size_t>(GetMapCamera()->readIndex)].args.X(), 2);
+}
+
+// The demo stage's map set-up event through the script commands: the map view comes up, shown and faded in, the
+// camera where the script put it, the area revealed; the stage's end releases it.
+TEST_F(MapSetUpTest, TheDemoStagesMapSetUpBringsTheMapUpAndTheStageEndReleasesIt) {
+    lua_State* state = script_.host.MainState();
+    ASSERT_TRUE(testsupport::LoadStageIntoState(state, "002a"));
+    standin::SetScriptWorkValue(0, 0x0A0C0B0D);  // the area: columns 10..11, rows 12..13
+    EXPECT_FALSE(HasMapView());
+
+    const int frames = script_.RunThread("event_003");
+    EXPECT_GT(frames, 60);  // at least the fade-in
+    EXPECT_LT(frames, mapviewtest::kScriptFrameLimit);
+    ASSERT_TRUE(HasMapView());
+    EXPECT_EQ(mapview::GetMapViewObjects().models.mapNumber, contentkit::kDemoStageMapNumber);
+    EXPECT_EQ(mapview::GetMapViewObjects().models.instanceCount, 3);
+    EXPECT_TRUE(IsMapViewActive());
+    const MapCameraCtrl* camera = GetMapCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->cursorShown, 1);
+    EXPECT_EQ(camera->zoomTarget, 20480 + 3 * 45056 / 11);  // preset 4
+    EXPECT_EQ(camera->cursorCellX, 10);                      // the spiral's last cell
+    EXPECT_EQ(camera->cursorCellY, 13);
+    EXPECT_EQ(GetScriptMapViewState().areaMask, 1u);
+    EXPECT_EQ(GetMapAreaHighlight(kScriptAreaHighlight).Cells().size(), 4u);
+    EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
+
+    mapview::ReleaseMapView();
+    EXPECT_FALSE(HasMapView());
+    EXPECT_EQ(GetMapCamera(), nullptr);
+    EXPECT_EQ(GetMapViewState(), nullptr);
+    EXPECT_EQ(GetMapProjection(), nullptr);
+}
+
+}  // namespace
