@@ -1,6 +1,6 @@
-// Stand-in: the battle calculation, preparation window and simplified display are not built. Every call is recorded;
-// the window starts the attack it was opened for at its first frame (as its Start would, with the display it was
-// given), the simplified display ends at once, and nothing drops.
+// Stand-in: the battle execution (the set-up of the animation and the application of the results), the preparation
+// window and the simplified display are not built. Every call is recorded; the window starts the attack it was opened
+// for at its first frame (as its Start would, with the display it was given) and the simplified display ends at once.
 #include "battle/battle_calc.h"
 #include "battle/battle_flow_standin.h"
 #include "battle/battle_prepare_window.h"
@@ -38,15 +38,7 @@ void standin::ResetBattleFlow() {
 }
 
 void BattleCalc::SetupFromPrep(BattlePlaybackInput*) {}
-void BattleCalc::ResolveExchange(const BattleOverrides*, int32_t, int32_t) { RecordBattleCall("ResolveExchange"); }
-void BattleCalc::CalculateMapWeaponBattle(const BattleOverrides*, int32_t) { RecordBattleCall("CalculateMapWeaponBattle"); }
 void BattleCalc::ApplyResults() { RecordBattleCall("ApplyResults"); }
-bool BattleCalc::HasSkillProgramDrops() const { return standin::BattleFlow().skillProgramDrops; }
-
-BattleCalc& GetBattleCalc() {
-    static BattleCalc calc;
-    return calc;
-}
 
 void OpenBattlePrepareForAttack(const BattlePrepareParams& params) {
     RecordBattleCall("OpenBattlePrepareForAttack");
