@@ -83,8 +83,11 @@ void BattleCalc::ResolveExchange(const BattleOverrides* overrides, int32_t alway
     RunBattle(overrides, realBattle, nullptr);
     const BattlePrepData& d = prep_->Data();
     const bool supportDefender = d.selectedSupportDefender >= 0;
-    bool second = alwaysTwice == 1 || (d.eventBattle != 0 && d.supportDefenderSlots > 0 && supportDefender);
-    if (!second && supportDefender) second = JudgeFirstPass();
+    // The verdicts are judged whenever a support defender stands by, so that a forced second pass also gives it only
+    // the hits the main attack landed.
+    const bool landed = supportDefender && JudgeFirstPass();
+    const bool second =
+        alwaysTwice == 1 || (d.eventBattle != 0 && d.supportDefenderSlots > 0 && supportDefender) || landed;
     if (!second) return;
     const int32_t defenderFirst = result_->defenderFirst;
     RunBattle(overrides, realBattle, &defenderFirst);
