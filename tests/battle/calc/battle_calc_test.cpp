@@ -11,6 +11,7 @@
 #include "battle/battle_calc.h"
 #include "battle/battle_forecast.h"
 #include "battle/formulas/attack_formulas.h"
+#include "base/memory.h"
 #include "battle/prep/battle_prep_fixture.h"
 #include "platform/os/random.h"
 
@@ -475,6 +476,26 @@ TEST_F(BattleCalcTest, TheSupportDefenceTrialsLeaveTheLiveResultAlone) {
     EXPECT_EQ(f.damage, 600);
     EXPECT_EQ(GetSimulationBattleCalc().Result().exchanges[0].target->unit, guard->Unit());
     EXPECT_EQ(std::memcmp(before.data(), &Result(), before.size()), 0);
+}
+
+// Once the unit rules' caches are warm (and the scenario table loaded, which the terrain adaptation reads), a
+// calculation with both passes, its action records and a support-defence trial take nothing from the heap.
+TEST_F(BattleCalcTest, ACalculationAllocatesNothing) {
+    SetSpaceStage(false);
+    Prepare(kActionAttack, 0);
+    AddSupportAttacker();
+    TagDun* guard = AddSupportDefender();
+    static std::array<BattleActionRecord, kBattleActionRecordCapacity> table{};
+    auto battle = [&] {
+        Resolve(1);
+        Calc().BuildActionRecords(table);
+        ForecastSupportDefence(attacker_, 0, 0, 0, defender_, 0, guard, 2);
+    };
+    battle();
+    const uint64_t before = CountHeapAllocations();
+    battle();
+    EXPECT_EQ(CountHeapAllocations() - before, 0u);
+    EXPECT_EQ(Result().exchangeCount, 3);
 }
 
 }  // namespace
