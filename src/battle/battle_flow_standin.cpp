@@ -1,8 +1,10 @@
 // Stand-in: the battle execution (the set-up of the animation and the application of the results), the preparation
-// window and the simplified display are not built. Every call is recorded; the window starts the attack it was opened
-// for at its first frame (as its Start would, with the display it was given) and the simplified display ends at once.
+// window and the simplified display are not built. Every call is recorded; the window fills the live preparation state
+// with the attacker, its weapon and the defender as it opens, and starts the attack it was opened for at its first
+// frame (as its Start would, with the display it was given); the simplified display ends at once.
 #include "battle/battle_calc.h"
 #include "battle/battle_flow_standin.h"
+#include "battle/battle_prep.h"
 #include "battle/battle_prepare_window.h"
 #include "battle/easy_battle.h"
 
@@ -42,6 +44,13 @@ void BattleCalc::ApplyResults() { RecordBattleCall("ApplyResults"); }
 
 void OpenBattlePrepareForAttack(const BattlePrepareParams& params) {
     RecordBattleCall("OpenBattlePrepareForAttack");
+    // As the window does when it opens: the live state holds the attacker, its weapon and the defender.
+    BattlePrepState& prep = GetBattlePrepState();
+    prep.Reset(kBattlePrepAllParts);
+    prep.SetAttacker(params.attacker, 0, 0);
+    prep.SelectWeapon(params.weaponSlot);
+    prep.SetDefender(params.target);
+    prep.SetSelectedIndex(0);
     g_standInWindow = params;
     g_standInWindowOpen = true;
     g_standInAttacker = params.attacker;
