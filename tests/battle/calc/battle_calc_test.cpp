@@ -186,6 +186,9 @@ TEST_F(BattleCalcTest, ADefenderThatDoesNotCounterStillHasItsExchange) {
         EXPECT_EQ(WordOf(1), kResultCannotAct);
         EXPECT_EQ(Result().exchanges[1].actor->reason, c.reason);
         EXPECT_EQ(TargetOf(1).damage, 0);
+        // Defending or evading with a weapon that could have answered skips an idle counter; no response does not.
+        EXPECT_EQ(Result().skipIdleCounter, c.action != kActionNone ? 1 : 0);
+        EXPECT_EQ(Result().noCounter, 0);
 
         std::array<BattleActionRecord, kBattleActionRecordCapacity> table{};
         ASSERT_EQ(Calc().BuildActionRecords(table), 4);
@@ -286,6 +289,16 @@ TEST_F(BattleCalcTest, TheSupportDefenderOnlyTakesAHitTheMainAttackWouldHaveLand
     EXPECT_EQ(TargetOf(0).unit, guard->Unit());
     EXPECT_EQ(WordOf(0) & (kResultHit | kResultMissed), kResultMissed);
 
+    // An event battle with support defenders always takes the second pass: the support defender stands in (and the
+    // first-pass miss leaves it a chance of 0).
+    Prep().SetEventBattle(1, 1);
+    plat::os::GameRandom().Seed(1);
+    RollPercent();
+    Resolve();
+    EXPECT_EQ(Result().firstStrikeFixed, 1);
+    EXPECT_EQ(TargetOf(0).unit, guard->Unit());
+    EXPECT_EQ(WordOf(0) & (kResultHit | kResultMissed), kResultMissed);
+
     // A Special battle never uses the support defender.
     Prepare(kActionNone, -1, 1);
     ASSERT_EQ(Prep().Kind(), kBattleKindSpecial);
@@ -382,6 +395,7 @@ TEST_F(BattleCalcTest, TheActionRecordsOfASingleBattle) {
         EXPECT_EQ(table[i].participants[0].displayStep, 15) << i;
     }
     EXPECT_EQ(table[4].supportAttacker, 1);
+    EXPECT_EQ(table[4].participants[0].resultFlags, static_cast<int32_t>(kResultHit | kResultOtherSupportAttacker));
     EXPECT_EQ(table[4].participants[0].resultKind, 3);
     const ActionParticipant& attack = table[0].participants[0];
     EXPECT_EQ(attack.resultKind, 0);
