@@ -10,12 +10,15 @@ namespace rask::mt {
 class TagDun;
 }
 
-// The value of a battle of the attacker's weapon against the defender, each unit in its squad.
+// The value of a battle of the attacker's weapon against the defender, each unit in its squad: the damage its attack
+// deals when forced to hit without critical, shield or defensive skill; 0 when the attack cannot be made (a weapon
+// the robot does not carry, a unit its squad does not hold, an ability check that fails). No mode changes it.
 int32_t EvaluateSquadBattle(rask::mt::TagDun* attackerTag, vela::mt::Coordinator* attacker, RobotObject* robot,
                             const WeaponRecord* weapon, rask::mt::TagDun* defenderTag,
                             vela::mt::Coordinator* defender, RobotObject* defenderRobot, int32_t mode);
 
-// The value of the unit's attack with its robot and weapon on the target; negative when the attack is impossible.
+// The value of the unit's attack with its robot and weapon on the target, as EvaluateSquadBattle over the units'
+// squads; negative when the attack is impossible.
 int32_t EvaluateUnitAttack(vela::mt::Coordinator* unit, RobotObject* robot, const WeaponRecord* weapon,
                            vela::mt::Coordinator* target, RobotObject* targetRobot, int32_t mode);
 

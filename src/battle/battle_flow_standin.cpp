@@ -1,8 +1,10 @@
-// Stand-in: the battle calculation, preparation window and simplified display are not built. Every call is recorded;
-// the window starts the attack it was opened for at its first frame (as its Start would, with the display it was
-// given), the simplified display ends at once, and nothing drops.
+// Stand-in: the battle execution (the set-up of the animation and the application of the results), the preparation
+// window and the simplified display are not built. Every call is recorded; the window fills the live preparation state
+// with the attacker, its weapon and the defender as it opens, and starts the attack it was opened for at its first
+// frame (as its Start would, with the display it was given); the simplified display ends at once.
 #include "battle/battle_calc.h"
 #include "battle/battle_flow_standin.h"
+#include "battle/battle_prep.h"
 #include "battle/battle_prepare_window.h"
 #include "battle/easy_battle.h"
 
@@ -38,18 +40,17 @@ void standin::ResetBattleFlow() {
 }
 
 void BattleCalc::SetupFromPrep(BattlePlaybackInput*) {}
-void BattleCalc::ResolveExchange(const BattleOverrides*, int32_t, int32_t) { RecordBattleCall("ResolveExchange"); }
-void BattleCalc::CalculateMapWeaponBattle(const BattleOverrides*, int32_t) { RecordBattleCall("CalculateMapWeaponBattle"); }
 void BattleCalc::ApplyResults() { RecordBattleCall("ApplyResults"); }
-bool BattleCalc::HasSkillProgramDrops() const { return standin::BattleFlow().skillProgramDrops; }
-
-BattleCalc& GetBattleCalc() {
-    static BattleCalc calc;
-    return calc;
-}
 
 void OpenBattlePrepareForAttack(const BattlePrepareParams& params) {
     RecordBattleCall("OpenBattlePrepareForAttack");
+    // As the window does when it opens: the live state holds the attacker, its weapon and the defender.
+    BattlePrepState& prep = GetBattlePrepState();
+    prep.Reset(kBattlePrepAllParts);
+    prep.SetAttacker(params.attacker, 0, 0);
+    prep.SelectWeapon(params.weaponSlot);
+    prep.SetDefender(params.target);
+    prep.SetSelectedIndex(0);
     g_standInWindow = params;
     g_standInWindowOpen = true;
     g_standInAttacker = params.attacker;

@@ -6,8 +6,7 @@
 namespace standin {
 
 struct BattleFlowControl {
-    bool skillProgramDrops = false;
-    // The calls made, in order ("SetAttacker", "ResolveExchange", "OpenBattlePrepareForAttack", ...).
+    // The calls made, in order ("OpenBattlePrepareForAttack", "CreateEasyBattleState", "ApplyResults", ...).
     std::vector<std::string> calls;
 };
 BattleFlowControl& BattleFlow();

@@ -1,5 +1,5 @@
 // Start-up of the battle layer.
 #pragma once
 
-// Creates the battle objects (preparation and calculation) and runs the battle and map rules' initialisers.
+// Creates the battle objects: the live and simulation preparation states and calculations.
 void InitBattleAndMapRules();

@@ -1,18 +1,11 @@
-// A support defence tried out on the simulation preparation state: the state is set up as the live battle would be
-// with the candidate as the selected support defender, and the attack that the support defender takes is worked
-// out with every hit forced and criticals forbidden or forced.
-#include <algorithm>
-
+// A support defence tried out on the simulation pair: the simulation preparation state is set up as the live battle
+// would be with the candidate as the selected support defender, and the simulation calculation runs the battle twice
+// with every attack forced to hit and criticals forbidden or forced. The live result record is never touched.
+#include "battle/battle_calc.h"
 #include "battle/battle_forecast.h"
 #include "battle/battle_prep.h"
-#include "battle/formulas/attack_damage.h"
-#include "battle/formulas/attack_participant.h"
-#include "battle/formulas/attack_rolls.h"
 #include "data/squads/tag_dun.h"
-#include "rules/robots/robot_values.h"
-#include "rules/spirits/spirit_kinds.h"
 #include "rules/squads/squad_phases.h"
-#include "rules/weapons/weapon_values.h"
 
 namespace {
 
@@ -20,53 +13,24 @@ using rask::mt::TagDun;
 
 constexpr int32_t kOverrideHit = 0;
 constexpr int32_t kOverrideHitSure = 1;  // a hit chance of 100
-constexpr int32_t kSpiritSpare = 20;     // the attacker leaves its target alive
-constexpr int32_t kSparedHp = 10;
 
-// The attack of the prepared attacker on the selected support defender.
-SupportDefenceForecast TryAttackOnSupportDefender(const BattlePrepData& d, int32_t critical) {
+// What the selected support defender of the calculated battle suffered.
+SupportDefenceForecast ReadSupportDefence(const BattleCalc& calc) {
     SupportDefenceForecast out{false, false, 0, 0};
-    const uint32_t kind = BattleKindOf(d.kindWord);
-    // Special and map-weapon battles never use support defence; an attacker without weapon does not attack.
-    if (kind == kBattleKindSpecial || kind == kBattleKindMapWeapon || kind == kBattleKindUnset) return out;
-    if (d.attacker.units[0] == nullptr || d.selectedSupportDefender < 0) return out;
-    const BattleSide& target = d.supportDefenders[d.selectedSupportDefender];
-    const int32_t member = d.supportDefenderMembers[d.selectedSupportDefender];
-    if (target.Participant(member) == nullptr) return out;
-    // The attacker must be able to attack: Will for the weapon, and EN for its cost (a kind-2 weapon costs none).
-    vela::mt::Coordinator* unit = d.attacker.units[0];
-    const WeaponRecord* weapon = d.attacker.weapons[0];
-    if (EffectiveWill(MemberOf(d.attacker, 0), nullptr) < GetWeaponRequiredWill(unit, weapon)) return out;
-    if (GetWeaponKind(unit, weapon) != 2) {
-        const int32_t cost = GetWeaponEnCostB(unit, weapon, kWeaponSourceAll);
-        if (cost != 0 && GetEn(unit) < cost) return out;
+    const BattleResultRecord& r = calc.Result();
+    for (int32_t i = 0; i < r.exchangeCount; ++i) {
+        const ExchangeEntry& entry = r.exchanges[static_cast<size_t>(i)];
+        if (entry.targetCount == 0 || entry.resultCount == 0) continue;
+        const BattleTarget& t = *entry.target;
+        if (t.role != kRoleSupportDefenderOwn && t.role != kRoleSupportDefenderOther) continue;
+        const uint32_t word = entry.result[0];
+        out.hit = out.hit || ((word & kResultHit) != 0 && (word & kResultNegatedBits & ~0x10u) == 0);
+        if ((word & kResultHit) != 0) {
+            out.damage += t.damage;
+            out.enSpent += t.barrierEn;
+        }
+        out.destroyed = out.destroyed || (t.outcome & kOutcomeDestroyed) != 0;
     }
-
-    BattleScriptOverride row;
-    row.words[kOverrideHit] = kOverrideHitSure;
-    row.words[kOverrideCritical] = critical;
-    AttackStep step;
-    step.overrides = &row;
-    const HitChancePair hit{100, 100};
-    int32_t skillId = -1;
-    const bool negated = RollDefensiveSkill(step, d.attacker, 0, target, member, hit.value, skillId, nullptr, nullptr);
-    const DamageRecord record = ComputeDamage(step, d.attacker, 0, target, member, hit,
-                                              negated ? kDefensiveSkillNegated : 0, skillId, nullptr, nullptr);
-    out.hit = (record.bits & (kDamageBitDefensiveSkill | kDamageBitNegated)) == 0;
-    out.damage = out.hit ? record.damage : 0;
-    out.enSpent = record.barrierEn;
-    if (!out.hit) return out;
-
-    const vela::mt::Coordinator* victimUnit = target.Participant(member);
-    const int32_t remaining = std::min(GetMaxHp(victimUnit), GetHp(victimUnit));
-    if (out.damage < remaining) return out;
-    const AttackUnit actor = MemberOf(d.attacker, 0);
-    const AttackUnit victim = MemberOf(target, member);
-    if (TestSpiritFlag(CrewSpiritWord(actor), kSpiritSpare) && PilotStat(actor, 4, nullptr) > PilotStat(victim, 4, nullptr)) {
-        out.damage = std::max(remaining - kSparedHp, 0);
-        return out;
-    }
-    out.destroyed = true;
     return out;
 }
 
@@ -87,7 +51,19 @@ SupportDefenceForecast ForecastSupportDefence(TagDun* attacker, int32_t action, 
         simulation.SetDefenderSupportSlotCount(1);
         simulation.AddSupportDefender(candidate, IndexOfUnit(candidate, candidate->Unit()));
         simulation.SelectDefenderSupport(0);
-        out = TryAttackOnSupportDefender(simulation.Data(), sequence);
+        // Special and map-weapon battles never meet a support defender; an attacker without weapon does not attack.
+        const uint32_t kind = simulation.Kind();
+        if (kind != kBattleKindSpecial && kind != kBattleKindMapWeapon && kind != kBattleKindUnset) {
+            BattleOverrides overrides;
+            ResetBattleOverrides(overrides);
+            for (BattleScriptOverride& row : overrides.rows) {
+                row.words[kOverrideHit] = kOverrideHitSure;
+                row.words[kOverrideCritical] = sequence;
+            }
+            BattleCalc& calc = GetSimulationBattleCalc();
+            calc.ResolveExchange(&overrides, 1, 1);
+            out = ReadSupportDefence(calc);
+        }
     }
     simulation.Reset(kBattlePrepAllParts);
     return out;

@@ -1,6 +1,6 @@
 // Unit-rule values the attack formulas read that no rule computes yet: link and related-squad hit terms, the debuff
 // level, the critical boost and its multiplier, the power modes, the barrier cost percent and bonus, and the parts'
-// skill term. attack_values_standin.cpp answers them.
+// skill term, and the parts' ailment immunity and pilot-ailment resistance. attack_values_standin.cpp answers them.
 #pragma once
 #include <cstdint>
 
@@ -29,3 +29,7 @@ int32_t GetBarrierCostPercent(const vela::mt::Coordinator* unit);
 int32_t GetBarrierBonus(const vela::mt::Coordinator* unit, int32_t row);
 // The skill term of the unit's parts (added to its own rolls, taken from the opponent's).
 int32_t GetPartSkillTerm(const vela::mt::Coordinator* unit);
+// Whether the unit's parts make it immune to status ailments, and whether they make its pilot resist the
+// pilot-side ones.
+bool HasPartAilmentImmunity(const vela::mt::Coordinator* unit);
+bool HasPartPilotAilmentResistance(const vela::mt::Coordinator* unit);

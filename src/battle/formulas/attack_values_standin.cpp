@@ -1,6 +1,7 @@
 // Stand-in: the unit rules do not compute these values yet. Each answers what a test set, else the neutral value
 // (no links, no related-squad term, no critical boost or power mode, critical 125, full barrier cost, no bonus, no
-// skill term); the debuff level is the squad's map-state byte 77, capped at 20 (no part immunity).
+// skill term, no ailment immunity or resistance from parts); the debuff level is the squad's map-state byte 77,
+// capped at 20 (no part immunity).
 #include "battle/formulas/attack_values.h"
 #include "battle/formulas/attack_values_standin.h"
 
@@ -23,6 +24,8 @@ struct AttackValueStore {
     std::map<const Coordinator*, int32_t> barrierCostPercents;
     std::map<std::pair<const Coordinator*, int32_t>, int32_t> barrierBonuses;
     std::map<const Coordinator*, int32_t> skillTerms;
+    std::map<const Coordinator*, bool> ailmentImmunities;
+    std::map<const Coordinator*, bool> pilotAilmentResistances;
 };
 AttackValueStore g_attackValues;
 
@@ -50,6 +53,10 @@ int32_t GetBarrierBonus(const Coordinator* unit, int32_t row) {
     return ValueOr(g_attackValues.barrierBonuses, std::pair{unit, row}, 0);
 }
 int32_t GetPartSkillTerm(const Coordinator* unit) { return ValueOr(g_attackValues.skillTerms, unit, 0); }
+bool HasPartAilmentImmunity(const Coordinator* unit) { return ValueOr(g_attackValues.ailmentImmunities, unit, false); }
+bool HasPartPilotAilmentResistance(const Coordinator* unit) {
+    return ValueOr(g_attackValues.pilotAilmentResistances, unit, false);
+}
 
 namespace standin {
 void SetAdjacencyLinkCount(const TagDun* tag, int32_t count) { g_attackValues.linkCounts[tag] = count; }
@@ -66,5 +73,9 @@ void SetBarrierBonus(const Coordinator* unit, int32_t row, int32_t bonus) {
     g_attackValues.barrierBonuses[{unit, row}] = bonus;
 }
 void SetPartSkillTerm(const Coordinator* unit, int32_t term) { g_attackValues.skillTerms[unit] = term; }
+void SetPartAilmentImmunity(const Coordinator* unit, bool on) { g_attackValues.ailmentImmunities[unit] = on; }
+void SetPartPilotAilmentResistance(const Coordinator* unit, bool on) {
+    g_attackValues.pilotAilmentResistances[unit] = on;
+}
 void ResetAttackValues() { g_attackValues = AttackValueStore{}; }
 }  // namespace standin

@@ -13,5 +13,7 @@ void SetCriticalMultiplier(const rask::mt::TagDun* tag, int32_t percent);
 void SetBarrierCostPercent(const vela::mt::Coordinator* unit, int32_t percent);
 void SetBarrierBonus(const vela::mt::Coordinator* unit, int32_t row, int32_t bonus);
 void SetPartSkillTerm(const vela::mt::Coordinator* unit, int32_t term);
+void SetPartAilmentImmunity(const vela::mt::Coordinator* unit, bool on);
+void SetPartPilotAilmentResistance(const vela::mt::Coordinator* unit, bool on);
 void ResetAttackValues();
 }  // namespace standin

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "ai/ai_flag_word.h"
+#include "battle/battle_evaluation.h"
 #include "battle/battle_evaluation_standin.h"
 #include "data/lists/unit_list_mng.h"
 #include "data/roster/wrap_rule_services.h"
@@ -33,6 +34,20 @@ protected:
         record.cellX = x;
         record.cellY = y;
         unit->SetGroupRecord(&record);
+    }
+
+    // A unit whose attack deals 1000: stats 1..3 at 100, 4..6 at 0, Will 100, and a weapon of power 1000 with rank
+    // 1 on every terrain in slot 0.
+    static constexpr int32_t kFighterDamage = 1000;
+    Coordinator* Fighter() {
+        Coordinator* unit = Make();
+        WeaponRecord& weapon = Arm(unit, 0, {.power = 1000, .maxRange = 3});
+        for (uint8_t& rank : weapon.terrainRanks) rank = 1;
+        constexpr int kSlot[6] = {0, 1, 4, 5, 2, 3};
+        for (int n = 0; n < 6; ++n) unit->pilot->data->stats[kSlot[n]] = n < 3 ? 100 : 0;
+        unit->pilot->data->will = 100;
+        unit->robot->data->maxHp = unit->robot->data->hp = 5000;
+        return unit;
     }
 
     std::deque<RobotGroupRecord> records_;
@@ -79,45 +94,43 @@ TEST_F(WrapRuleServicesTest, ReachTestIsAnOwnAttackOnlyWhileTheAiHasADestination
 }
 
 TEST_F(WrapRuleServicesTest, BattleSimulationRebuildsTheSquadsOnceThenGivesUp) {
-    standin::SetSquadBattleValue(70);
-    const WeaponRecord weapon{};
-    Coordinator* unit = Make();
-    Coordinator* target = Make();
-    TagDun* tag = Place(unit, 0, 5, 5);
-    TagDun* targetTag = Place(target, 4, 6, 5);
+    Coordinator* unit = Fighter();
+    Coordinator* target = Fighter();
+    const WeaponRecord& weapon = *unit->robot->weapons->weapons[0];
+    Place(unit, 4, 5, 5);
+    TagDun* targetTag = Place(target, 0, 6, 5);
 
-    EXPECT_EQ(vela::mt::SimulateBattle(unit, unit->robot, &weapon, target, target->robot, 2), 70);
-    const standin::SquadBattleCall& call = standin::LastSquadBattle();
-    EXPECT_EQ(call.attackerTag, tag);
-    EXPECT_EQ(call.defenderTag, targetTag);
-    EXPECT_EQ(call.weapon, &weapon);
-    EXPECT_EQ(call.mode, 2);
-    vela::mt::SimulateBattle(unit, unit->robot, &weapon, target, target->robot);
-    EXPECT_EQ(standin::LastSquadBattle().mode, 0);  // the unit's own form
+    // Stats 1 and Will of 100, power 1000 at coefficient 100 and no armour: the attack deals 1000.
+    EXPECT_EQ(vela::mt::SimulateBattle(unit, unit->robot, &weapon, target, target->robot, 2), kFighterDamage);
+    EXPECT_EQ(vela::mt::SimulateBattle(unit, unit->robot, &weapon, target, target->robot), kFighterDamage);
 
     // The target lost track of its squad: the squads are rebuilt and the battle goes ahead.
     ASSERT_TRUE(target->SetOwnerTag(nullptr));
-    EXPECT_EQ(vela::mt::SimulateBattle(unit, unit->robot, &weapon, target, target->robot, 0), 70);
+    EXPECT_EQ(vela::mt::SimulateBattle(unit, unit->robot, &weapon, target, target->robot, 0), kFighterDamage);
     EXPECT_EQ(target->owner, targetTag);
-    EXPECT_EQ(standin::SquadBattleCount(), 3);
 
-    // A robot that no squad holds in that unit stays failing; a missing argument never gets that far.
+    // A robot that no squad holds in that unit stays failing; a missing argument never gets that far; a weapon the
+    // robot does not carry makes no attack.
     Coordinator* stranger = Make();
+    const WeaponRecord foreign{};
     EXPECT_EQ(vela::mt::SimulateBattle(unit, unit->robot, &weapon, target, stranger->robot, 0), 0);
     EXPECT_EQ(vela::mt::SimulateBattle(unit, unit->robot, nullptr, target, target->robot, 0), 0);
     EXPECT_EQ(vela::mt::SimulateBattle(unit, nullptr, &weapon, target, target->robot, 0), 0);
-    EXPECT_EQ(standin::SquadBattleCount(), 3);
+    EXPECT_EQ(vela::mt::SimulateBattle(unit, unit->robot, &foreign, target, target->robot, 0), 0);
 }
 
 TEST_F(WrapRuleServicesTest, AttackEvaluationNeedsFullUnitsAndIsNeverNegative) {
-    const WeaponRecord weapon{};
-    Coordinator* unit = Make();
-    Coordinator* target = Make();
-    for (const int32_t value : {40, 0, -5}) {
-        standin::SetUnitAttackValue(value);
-        EXPECT_EQ(vela::mt::EvaluateAttack(unit, target, &weapon), value < 0 ? 0 : value) << value;
-    }
-    standin::SetUnitAttackValue(40);
+    Coordinator* unit = Fighter();
+    Coordinator* target = Fighter();
+    Place(unit, 4, 5, 5);
+    Place(target, 0, 6, 5);
+    WeaponRecord& weapon = *unit->robot->weapons->weapons[0];
+    EXPECT_EQ(vela::mt::EvaluateAttack(unit, target, &weapon), kFighterDamage);
+    // An attack the unit cannot make (Will below the weapon's need) is negative, and raised to 0 here.
+    weapon.requiredWill = 101;
+    EXPECT_EQ(EvaluateUnitAttack(unit, unit->robot, &weapon, target, target->robot, 0), -1);
+    EXPECT_EQ(vela::mt::EvaluateAttack(unit, target, &weapon), 0);
+    weapon.requiredWill = 0;
     Coordinator* noPilot = Make();
     noPilot->ClearPilot();
     Coordinator* noRobot = Make();
@@ -125,7 +138,6 @@ TEST_F(WrapRuleServicesTest, AttackEvaluationNeedsFullUnitsAndIsNeverNegative) {
     EXPECT_EQ(vela::mt::EvaluateAttack(noPilot, target, &weapon), 0);
     EXPECT_EQ(vela::mt::EvaluateAttack(unit, noRobot, &weapon), 0);
     EXPECT_EQ(vela::mt::EvaluateAttack(unit, nullptr, &weapon), 0);
-    EXPECT_EQ(standin::UnitAttackCount(), 3);
 }
 
 TEST_F(WrapRuleServicesTest, MapWeaponTargetsReplaceTheList) {

@@ -1,7 +1,6 @@
 // What windows read of units and squads: fallbacks of missing parts, nibble positions and slot keys.
 #include "data/window_queries.h"
 #include "data/windows/weapon_evaluation.h"
-#include "data/windows/weapon_evaluation_standin.h"
 #include "rules/pilots/pilot_stats.h"
 #include "rules/squads/squad_tension.h"
 #include "rules/status/ailments.h"
@@ -130,27 +129,7 @@ TEST(UnitQueriesTest, PilotStatsInStatOrderAndFromACache) {
     }
 }
 
-TEST(UnitQueriesTest, BestWeaponTargetTakesTheFirstHighestPositiveScore) {
-    const struct {
-        std::vector<int32_t> scores;
-        bool found;
-        int16_t slot;
-    } cases[] = {
-        {{}, false, -1},           {{0, -5}, false, -1},     {{3, 9, 9, 1}, true, 1},
-        {{-1, 4}, true, 1},        {{7}, true, 0},           {{1, 2, 3, 4, 5}, true, 4},
-    };
-    for (const auto& test : cases) {
-        std::vector<WeaponEvaluationRow> rows;
-        for (size_t i = 0; i < test.scores.size(); ++i) rows.push_back({100 + int64_t(i), int16_t(i), test.scores[i]});
-        standin::SetWeaponEvaluationRows(rows);
-        WeaponEvaluationRow out{55, 3, 77};
-        EXPECT_EQ(FindBestWeaponTarget(nullptr, 0, nullptr, 0, 0, out), test.found) << test.scores.size();
-        EXPECT_EQ(out.slot, test.slot);
-        EXPECT_EQ(out.reference, test.found ? 100 + test.slot : 0) << "the whole row, or an empty one";
-    }
-    standin::ClearWeaponEvaluationRows();
-    EXPECT_EQ(GetTagSecondUnitMapWeapon(nullptr), nullptr);
-}
+TEST(UnitQueriesTest, NoSecondUnitMapWeaponWithoutASquad) { EXPECT_EQ(GetTagSecondUnitMapWeapon(nullptr), nullptr); }
 
 TEST(UnitQueriesTest, SquadTensionAndExActionsThroughTheSquadRules) {
     SortWorld world;

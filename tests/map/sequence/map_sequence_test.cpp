@@ -9,7 +9,9 @@
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "base/main_sequence_state.h"
+#include "battle/battle_calc.h"
 #include "battle/battle_prep.h"
+#include "battle/battle_result_summary.h"
 #include "data/records/master_rows.h"
 #include "map/command_targets.h"
 #include "map/map_loop.h"
@@ -173,8 +175,8 @@ TEST_F(MapSequenceTest, AComputerMovesAndAttacksThroughTheLineAndTheDefenceWindo
     EXPECT_EQ(enemy->State().x, 6);
     EXPECT_EQ(GetMapSequenceContext().targetUnit, player);
     EXPECT_EQ(standin::BattleFlow().calls,
-              (std::vector<std::string>{"OpenBattlePrepareForAttack", "ResolveExchange", "CreateEasyBattleState",
-                                        "ReleaseEasyBattleState", "ApplyResults"}));
+              (std::vector<std::string>{"OpenBattlePrepareForAttack", "CreateEasyBattleState", "ReleaseEasyBattleState",
+                                        "ApplyResults"}));
     // 17 line markers, one a frame, from the attacker's cell to the target's at t = 0, 1/16, ..., 1.
     std::vector<StartedEffect> markers;
     for (const StartedEffect& e : g_effects.started) {
@@ -260,7 +262,11 @@ TEST_F(MapSequenceTest, TheBattleHandOverWritesMainSequenceStateSixtyNine) {
 }
 
 TEST_F(MapSequenceTest, ThePostBattleFocusVisitsTheLookedUpCellOrEndsAtOnce) {
-    standin::BattleFlow().skillProgramDrops = true;
+    // The applied battle's result summary lists a dropped skill program.
+    BattleResultSummary summary;
+    ClearResultSummary(summary);
+    ListDroppedSkillProgram(summary, 3);
+    GetBattleCalc().SetResultSummary(&summary);
     standin::MapEvents().focusX = 5;
     standin::MapEvents().focusY = 6;
     SetMapCursorCell(1, 2);
@@ -284,6 +290,7 @@ TEST_F(MapSequenceTest, ThePostBattleFocusVisitsTheLookedUpCellOrEndsAtOnce) {
     SetMapSequenceState(19, 64);
     EXPECT_EQ(Walk(21), (std::vector<int32_t>{19, 20, 21}));
     EXPECT_EQ(standin::MapEvents().calls, (std::vector<std::string>{"FindScriptUnitCell 2"}));
+    GetBattleCalc().SetResultSummary(nullptr);
 }
 
 TEST_F(MapSequenceTest, AStartedMotionArmsTheActionEndCheckAndScansAgain) {
