@@ -120,6 +120,7 @@ void DrawScreenFade() {
 }
 
 int GetScreenFadeState() { return static_cast<int>(g_fade.state); }
+bool IsScreenFadeKept() { return g_fade.keep != 0; }
 FadeColor GetScreenFadeColor() { return g_fade.drawn; }
 
 // ---- transition --------------------------------------------------------------------------------------------------

@@ -30,6 +30,8 @@ void StopScreenFade();
 // turns off. A fade of 0 frames stays at the from colour and is finished on its first frame.
 void DrawScreenFade();
 int GetScreenFadeState();
+// The keep flag the last StartScreenFade received.
+bool IsScreenFadeKept();
 // The colour the last draw used (tests).
 FadeColor GetScreenFadeColor();
 
