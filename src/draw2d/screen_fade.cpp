@@ -126,6 +126,7 @@ void AdvanceScreenFade(int frames) {
         g_fade.counter = std::min(g_fade.counter + static_cast<float>(std::max(frames, 0)), g_fade.frames);
     }
 }
+bool IsScreenFadeKept() { return g_fade.keep != 0; }
 FadeColor GetScreenFadeColor() { return g_fade.drawn; }
 
 // ---- transition --------------------------------------------------------------------------------------------------

@@ -32,6 +32,8 @@ void DrawScreenFade();
 int GetScreenFadeState();
 // Moves a started fade's frame counter on by `frames`, never past its frame count (a fade that waits runs faster).
 void AdvanceScreenFade(int frames);
+// The keep flag the last StartScreenFade received.
+bool IsScreenFadeKept();
 // The colour the last draw used (tests).
 FadeColor GetScreenFadeColor();
 

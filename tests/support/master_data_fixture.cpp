@@ -76,3 +76,24 @@ bool WriteMasterDataArchives(const TempDir& dir, const contentkit::MasterDataSet
 }
 
 }  // namespace testsupport
+
+namespace testsupport {
+
+void LoadNamedPilotWithValueRows() {
+    contentkit::MasterDataSet set;
+    set.Text("");
+    set.AddPilot(static_cast<int32_t>(0xC8E0001Au), kPilotNameEditable, "Named");
+    for (int row = 0; row < 294; ++row) set.brtSp.push_back({static_cast<uint8_t>(1 + row % 35), 1, 10, {}});
+    LoadMasterDataInMemory(set);
+}
+
+std::vector<int> NamedPilotSpiritKinds() {
+    PilotDefinition* begin = nullptr;
+    PilotDefinition* end = nullptr;
+    if (!rask::mt::DataOfRuntimeBuild::Instance()->GetPilotTable(begin, end) || begin == end) return {};
+    std::vector<int> kinds;
+    for (const SpiritSlot& slot : begin->spirits) kinds.push_back(slot.kind);
+    return kinds;
+}
+
+}  // namespace testsupport

@@ -18,6 +18,10 @@ bool LoadChunkFileInMemory(const std::vector<uint8_t>& file, bool languageTextFi
 bool LoadEncyclopediaFileInMemory(const std::vector<uint8_t>& file);
 // The three loads in their order (texts, data, encyclopedia) from memory, then the three resource-table builds.
 void LoadMasterDataInMemory(const contentkit::MasterDataSet& set);
+// A set with one player-named pilot (the first protagonist's first id) and the 294 pilot value rows, row r of
+// spirit kind 1 + r % 35, loaded in memory; and the spirit kinds of that pilot's definition (none without it).
+void LoadNamedPilotWithValueRows();
+std::vector<int> NamedPilotSpiritKinds();
 // Writes the set's archives under `dir`: the same text and encyclopedia files in every language folder, and the
 // data file.
 bool WriteMasterDataArchives(const TempDir& dir, const contentkit::MasterDataSet& set);

@@ -9,6 +9,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "draw2d/effect/effect_slots.h"
+#include "support/master_data_fixture.h"
 #include "support/scenario_table_fixture.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/text/text_style.h"
@@ -60,7 +61,10 @@ protected:
         SetStandInCallObserver(&RecordResetCall);
         SetMainSequence(kSeqMapLoop);
     }
-    void TearDown() override { testsupport::ResetMainSequenceWorld(); }
+    void TearDown() override {
+        testsupport::ResetMasterData();
+        testsupport::ResetMainSequenceWorld();
+    }
 
     // Frames until the reset has re-entered the sequence; the number of frames it took.
     static int RunReset(int limit = 50) {
@@ -78,9 +82,11 @@ protected:
         g.carryMoney = 700;
         g.stageTurn = 5;
         GameFlagSet(100);
-        // A birthday with a profile, so re-applying the protagonist's names reaches the encyclopedia.
+        // A birthday with a profile (1 May, profile 0: value group 0), so re-applying the protagonist's names
+        // gives the player-named pilot the group's spirit entries.
         g.protagonists[0].birthdayDay = 1;
         g.protagonists[0].birthdayMonth = 5;
+        testsupport::LoadNamedPilotWithValueRows();
         ClearOperationCounter();
         AddOperationCounter(40);
     }
@@ -92,6 +98,7 @@ struct ReasonCase {
     int32_t money;                            // after the progress reset
     bool flagKept;                            // game flag 100
     std::vector<std::string> reentryCalls;    // after the teardown
+    bool profileApplied = false;              // the protagonist's names (and profile) applied again
 };
 
 TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
@@ -99,14 +106,11 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         {1, kSeqSlotListRead, 0, false, {"ReleaseMouse", "ResetImPerSequence"}},
         {2, kSeqSameScenarioStart, 500, true, {"RestartStageAfterReset", "ResetImPerSequence"}},
         {4, kSeqNextPlaythroughPrepare, 700, false, {"ResetImPerSequence"}},
-        {5, kSeqNextScenarioStart, 500, true,
-         {"SetProtagonistProfile", "GameOverFollowUp", "ResetImPerSequence"}},
+        {5, kSeqNextScenarioStart, 500, true, {"GameOverFollowUp", "ResetImPerSequence"}, true},
         {7, kSeqSlotListRead, 0, false, {"BonusFollowUpA", "ResetImPerSequence"}},
-        {8, kSeqSlotListRead, 0, false,
-         {"SetProtagonistProfile", "BonusFollowUpC", "ResetImPerSequence"}},
+        {8, kSeqSlotListRead, 0, false, {"BonusFollowUpC", "ResetImPerSequence"}, true},
         {9, kSeqSlotListRead, 0, false, {"BonusFollowUpB", "ResetImPerSequence"}},
-        {10, kSeqBonusCheckReset, 0, false,
-         {"SetProtagonistProfile", "ApplyBonusTableFlags", "ResetImPerSequence"}},
+        {10, kSeqBonusCheckReset, 0, false, {"ApplyBonusTableFlags", "ResetImPerSequence"}, true},
         {11, kSeqImageApply, 0, false, {"ResetImPerSequence"}},
         // Posted by nobody; should one arrive, it ends on the title rather than in state 11 for good.
         {3, kSeqSlotListRead, 0, false, {"ResetImPerSequence"}},
@@ -151,6 +155,9 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         std::vector<std::string> expected = kTeardown;
         expected.insert(expected.end(), c.reentryCalls.begin(), c.reentryCalls.end());
         EXPECT_EQ(g_resetCalls, expected);
+        const std::vector<int> kinds =
+            c.profileApplied ? std::vector<int>{1, 2, 3, 4, 5, 6} : std::vector<int>{0, 0, 0, 0, 0, 0};
+        EXPECT_EQ(testsupport::NamedPilotSpiritKinds(), kinds);
         EXPECT_EQ(rask::mt::InPlayTagList().FindNode(&stray), nullptr);
         EXPECT_EQ(rask::mt::PlayerTagList().Count(), 90 + 15 + 10);
         EXPECT_EQ(Scripted().soundResets, resets + 1);

@@ -1,7 +1,6 @@
 #include "app/progress/game_progress.h"
 #include "data/pilot_names.h"
 #include "support/master_data_fixture.h"
-#include "encyclopedia/protagonist_profile_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +47,6 @@ protected:
     void TearDown() override { Clear(); }
     static void Clear() {
         testsupport::ResetMasterData();
-        standin::ResetProtagonistProfileStandIn();
         InitProtagonistRecords();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
     }
@@ -89,10 +87,11 @@ TEST_F(ProtagonistTest, ProfileIndexByBirthday) {
 }
 
 TEST_F(ProtagonistTest, ApplyPassesOnlyAValidIndex) {
+    testsupport::LoadNamedPilotWithValueRows();
     ApplyProtagonistProfile(Birthday(13, 40, 0));
-    EXPECT_EQ(standin::LastProtagonistProfile(), -1);
-    ApplyProtagonistProfile(Birthday(11, 11, 1));
-    EXPECT_EQ(standin::LastProtagonistProfile(), 288);
+    EXPECT_EQ(testsupport::NamedPilotSpiritKinds(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+    ApplyProtagonistProfile(Birthday(11, 11, 1));  // group 288: rows 288..293, kinds 9..14
+    EXPECT_EQ(testsupport::NamedPilotSpiritKinds(), (std::vector<int>{9, 10, 11, 12, 13, 14}));
 }
 
 TEST_F(ProtagonistTest, RowsByKey) {

@@ -9,8 +9,8 @@
 #include "app/progress/game_progress.h"
 #include "data/master/runtime_build.h"
 #include "data/pilot_names.h"
+#include "data/records/master_rows.h"
 #include "data/records/data_model_state.h"
-#include "encyclopedia/protagonist_profile_standin.h"
 #include "rules/protagonist_names.h"
 #include "rules/script_rules/name_lookups.h"
 #include "rules/unit_container.h"
@@ -38,7 +38,6 @@ protected:
         GetGameProgress() = GameProgress{};
         GetDataModelState() = DataModelState{};
         for (int i = 0; i < 3; ++i) standin::SetScriptWorkValue(i, 0);
-        standin::ResetProtagonistProfileStandIn();
         SetNames(GetGameProgress().protagonists[0], "Zero", "Sur", "Giv");
         SetNames(GetGameProgress().protagonists[1], "One", "Last", "First");
     }
@@ -156,6 +155,17 @@ TEST_F(ProtagonistNamesTest, ApplyBindsOnlyTheListedPilotsAndAppliesTheSelectedP
     progress.protagonists[1].birthdayDay = 11;
     progress.protagonists[1].birthdayMonth = 11;
     progress.protagonists[1].profile = 1;
+    // A player-named pilot definition and the pilot value rows (row r of spirit kind 1 + r % 35): the selected
+    // record's birthday, 11 November with profile 1, gives value group 288.
+    std::vector<PilotDefinition> definitions(1, PilotDefinition{});
+    definitions[0].flags = kPilotNameEditable;
+    std::vector<BrtSpRow> values;
+    for (int row = 0; row < 294; ++row) values.push_back({static_cast<uint8_t>(1 + row % 35), 1, 10, {}});
+    auto* db = rask::mt::DataOfRuntimeBuild::Instance();
+    ASSERT_TRUE(db->SetTable(rask::mt::MasterTable::kPilot, reinterpret_cast<const uint8_t*>(definitions.data()),
+                             definitions.size()));
+    ASSERT_TRUE(db->SetTable(rask::mt::MasterTable::kBrtSp, reinterpret_cast<const uint8_t*>(values.data()),
+                             values.size()));
 
     ApplyProtagonistNames();
     // List A takes record 1, list B record 0; the first row (what unknown ids resolve to) keeps its name.
@@ -164,7 +174,10 @@ TEST_F(ProtagonistNamesTest, ApplyBindsOnlyTheListedPilotsAndAppliesTheSelectedP
     EXPECT_EQ(Row(1)->texts[2], progress.protagonists[1].thirdText);
     EXPECT_EQ(Row(1)->displayFlag, 1);
     EXPECT_EQ(Row(2)->texts[1], progress.protagonists[0].secondText);
-    EXPECT_EQ(standin::LastProtagonistProfile(), 288);
+    PilotDefinition* begin = nullptr;
+    PilotDefinition* end = nullptr;
+    ASSERT_TRUE(db->GetPilotTable(begin, end));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(begin->spirits[i].kind, 9 + i) << "entry " << i << " from row " << 288 + i;
     // The names follow later edits of the stored records.
     std::strcpy(progress.protagonists[1].name, "Renamed");
     EXPECT_STREQ(GetPilotNameById(kPilotA), "Renamed");

@@ -1,10 +1,13 @@
-// Stand-in: no executors are registered.
 #include "encyclopedia/executor_each_vsync.h"
-
-void ExecutorEachVSync::RunAll() {}
 
 namespace {
 ExecutorEachVSync* g_executors = nullptr;
+}
+
+void ExecutorEachVSync::RunAll() {
+    for (PerFrameExecutable* object : list_) {
+        if (object != nullptr) object->StepEachVSync();
+    }
 }
 
 ExecutorEachVSync& GetExecutorEachVSync() {

@@ -1,0 +1,32 @@
+// The fade questions of the message layer over the 2D layer's screen fade.
+#include "encyclopedia/fade_state.h"
+
+#include <gtest/gtest.h>
+
+#include "draw2d/screen_fade.h"
+
+namespace {
+
+TEST(FadeStateTest, IdleAndHeldFollowTheFadeAndItsKeepFlag) {
+    rask::mt::FadeState* fade = rask::mt::FadeState::Instance();
+    struct Case {
+        int keep;
+        bool running;
+        bool idle;
+        bool held;
+    };
+    // Started and stopped again gives state 0 with the keep flag of the start.
+    for (const Case& c : {Case{0, false, true, false}, Case{1, false, true, true}, Case{1, true, false, false},
+                          Case{0, true, false, false}}) {
+        StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 10, 0.0f, c.keep);
+        if (!c.running) StopScreenFade();
+        EXPECT_EQ(fade->IsScreenFadeIdle(), c.idle) << c.keep << c.running;
+        EXPECT_EQ(fade->IsScreenFadeHeld(), c.held) << c.keep << c.running;
+    }
+    StopScreenFade();
+    fade->CountDown();
+    EXPECT_EQ(fade->Counter(), 0u);
+    rask::mt::ReleaseFadeState();
+}
+
+}  // namespace
