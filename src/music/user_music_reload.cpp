@@ -31,7 +31,7 @@ struct UserMusicScan {
     std::atomic<int32_t> reloadState{kUserMusicReloadIdle};
     std::atomic<uint32_t> doneMarker{kUserMusicScanIdle};
     std::atomic<bool> cancel{false};
-    int32_t scanFileCount = 0;
+    std::atomic<int32_t> scanFileCount{0};  // written by the worker, read once a reload has ended
     UserMusicSettingsMap settingsMap;
     std::unique_ptr<plat::audio::MusicTagReader> reader;
     UserMusicSnapshot* snapshot = nullptr;  // main thread only
@@ -69,14 +69,15 @@ bool RescanUserMusicFolder(std::span<UserMusicScanRecord> records, const std::st
     RememberUserMusicSettings(std::min(GetUserMusicCount(), kUserMusicCapacity));
     ClearUserMusicLibrary();
     UserMusicScan& scan = Scan();
-    scan.scanFileCount = 0;
     const std::vector<std::string> names = ListUserMusicFolder(folder);
+    int32_t accepted = 0;
     for (const std::string& name : names) {
-        if (scan.scanFileCount >= static_cast<int32_t>(records.size())) break;
-        CopyUserMusicText(records[static_cast<std::size_t>(scan.scanFileCount)].fileName, name);
-        ++scan.scanFileCount;
+        if (accepted >= static_cast<int32_t>(records.size())) break;
+        CopyUserMusicText(records[static_cast<std::size_t>(accepted)].fileName, name);
+        ++accepted;
     }
-    const int32_t n = std::min(scan.scanFileCount, kUserMusicCapacity);
+    scan.scanFileCount.store(accepted, std::memory_order_relaxed);
+    const int32_t n = std::min(accepted, kUserMusicCapacity);
     SetUserMusicCount(n > 0 ? n : -1);
     return n > 0;
 }
@@ -224,7 +225,7 @@ bool IsUserMusicCancelSet() { return CancelSet(); }
 
 int32_t GetUserMusicReloadState() { return Scan().reloadState.load(std::memory_order_acquire); }
 uint32_t GetUserMusicDoneMarker() { return Scan().doneMarker.load(std::memory_order_acquire); }
-int32_t GetUserMusicScanFileCount() { return Scan().scanFileCount; }
+int32_t GetUserMusicScanFileCount() { return Scan().scanFileCount.load(std::memory_order_relaxed); }
 
 bool IsUserMusicScanRunning() {
     const plat::os::ThreadHandle& thread = Scan().thread;

@@ -10,9 +10,11 @@
 #include "music/user_music_library.h"
 #include "music/user_music_reload.h"
 #include "platform/audio/music_file_encoder.h"
+#include "platform/os/thread.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -41,6 +43,8 @@ struct FakeTagControl {
     bool entered = false;
     bool released = false;
     std::vector<std::string> reads;
+    std::string threadName;      // of the thread that read the first file
+    std::size_t stackSize = 0;   // and its stack
 
     void WaitEntered() {
         std::unique_lock<std::mutex> l(lock);
@@ -63,6 +67,16 @@ public:
     MusicTags Read(const std::string& path) override {
         const std::string name = path.substr(path.rfind('/') + 1);
         std::unique_lock<std::mutex> l(control_->lock);
+        if (control_->reads.empty()) {
+            char thread[16];
+            plat::os::GetCurrentThreadName(thread);
+            control_->threadName = thread;
+            pthread_attr_t attr;
+            if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+                pthread_attr_getstacksize(&attr, &control_->stackSize);
+                pthread_attr_destroy(&attr);
+            }
+        }
         control_->reads.push_back(name);
         if (name == control_->holdAt) {
             control_->entered = true;
@@ -218,6 +232,8 @@ TEST_F(UserMusicLibraryTest, ReloadBuildsSortedRecordsAndLists) {
     ASSERT_EQ(GetUserMusicCount(), 5);
     EXPECT_EQ(GetUserMusicScanFileCount(), 5);
     EXPECT_EQ(control_->Reads().size(), 5u) << "readme.txt and the folder are not read";
+    EXPECT_EQ(control_->threadName, "EDITBGM_THREAD");
+    EXPECT_GE(control_->stackSize, std::size_t{4} << 20);
 
     // Albums B, A, A, "no album", "no album": list A, B, no album.
     ASSERT_EQ(GetAlbumCount(), 3);

@@ -26,6 +26,7 @@ MusicFileCodec CodecOf(MusicFileKind kind) {
         case MusicFileKind::OggVorbis: return {"ogg", "libvorbis"};
         case MusicFileKind::Mp3: return {"mp3", "libmp3lame"};
         case MusicFileKind::Wav: return {"wav", "pcm_s16le"};
+        case MusicFileKind::Aiff: return {"aiff", "pcm_s16be"};
     }
     return {"wav", "pcm_s16le"};
 }

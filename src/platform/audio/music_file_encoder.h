@@ -11,6 +11,7 @@ enum class MusicFileKind {
     OggVorbis,  // the tags become the stream's Vorbis comments
     Mp3,        // an ID3v2 tag
     Wav,        // a RIFF INFO list when there are tags
+    Aiff,       // NAME and AUTH chunks (the title and author tags; others are dropped)
 };
 
 using MusicTagPair = std::pair<std::string, std::string>;  // key ("title", "album", "artist", ...), value

@@ -179,7 +179,9 @@ public:
         }
         tags.title = MetadataText(input.format, stream, "title");
         tags.album = InitialCapitals(MetadataText(input.format, stream, "album"));
-        tags.artist = InitialCapitals(MetadataText(input.format, stream, "artist"));
+        std::string artist = MetadataText(input.format, stream, "artist");
+        if (artist.empty()) artist = MetadataText(input.format, stream, "author");  // AIFF's AUTH chunk
+        tags.artist = InitialCapitals(artist);
         return tags;
     }
 };

@@ -4,8 +4,8 @@
 // and ARTIST, compared without case; a later comment of a key replaces an earlier one; the texts unchanged). The list
 // is read from the stream's own header packet, since FFmpeg's metadata joins repeated keys; an Ogg stream of another
 // codec gives FFmpeg's metadata, unchanged. Every other file is read the way ID3 tags are read: title, album and
-// artist as FFmpeg reports the container's tags (ID3v2 and ID3v1 tags, RIFF INFO lists, FLAC comments, ...), album
-// and artist with initial capitals (InitialCapitals).
+// artist (or, without one, author) as FFmpeg reports the container's tags (ID3v2 and ID3v1 tags, RIFF INFO lists,
+// FLAC comments, AIFF chunks, ...), album and artist with initial capitals (InitialCapitals).
 #pragma once
 #include <cstdint>
 #include <memory>

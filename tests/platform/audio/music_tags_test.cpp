@@ -43,6 +43,14 @@ TEST(MusicTagReader, ReadsEachKindOfFileItsOwnWay) {
         EXPECT_EQ(got.album, c.want.album) << c.name;
         EXPECT_EQ(got.artist, c.want.artist) << c.name;
     }
+
+    // AIFF keeps a title and an author: the author stands for the artist.
+    const MusicTagPair aiffTags[] = {{"title", "aiff song"}, {"author", "an AUTHOR"}};
+    ASSERT_TRUE(WriteMusicFile(dir / "f.aiff", MusicFileKind::Aiff, aiffTags));
+    const MusicTags aiff = reader->Read(dir / "f.aiff");
+    EXPECT_EQ(aiff.title, "aiff song");
+    EXPECT_EQ(aiff.album, "");
+    EXPECT_EQ(aiff.artist, "An Author");
 }
 
 TEST(MusicTagReader, OggCommentsSpanningPagesAreGathered) {
