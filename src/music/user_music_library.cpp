@@ -47,17 +47,22 @@ void SetUserMusicCount(int32_t count) {
     CountValue(kUserMusicRecordCountValue) = std::clamp(count, -1, kUserMusicCapacity);
 }
 
-UserMusicRecord* GetUserMusicRecord(int32_t n) {
+UserMusicRecord* UserMusicRecordAt(int32_t n) {
     return n >= 0 && n < kUserMusicCapacity ? &GetBgmSettings().records[n] : nullptr;
 }
 
+UserMusicRecord* GetUserMusicRecord(int32_t n) { return UserMusicRecordAt(n); }
+
 const char* GetUserMusicTitle(const UserMusicRecord* record) { return record != nullptr ? record->tag : nullptr; }
 
-UserMusicRecord* FindUserMusicRecord(std::string_view fileName) {
+const UserMusicRecord* FindUserMusicRecord(const char* file) {
+    if (file == nullptr) return nullptr;
+    const std::string_view name(file, strnlen(file, kUserMusicNameSize));
+    if (name.size() >= kUserMusicNameSize) return nullptr;
     const int32_t count = GetUserMusicCount();
     for (int32_t i = 0; i < count; ++i) {
-        UserMusicRecord& record = GetBgmSettings().records[i];
-        if (fileName == std::string_view(record.path, strnlen(record.path, sizeof record.path))) return &record;
+        const UserMusicRecord& record = GetBgmSettings().records[i];
+        if (name == std::string_view(record.path, strnlen(record.path, sizeof record.path))) return &record;
     }
     return nullptr;
 }

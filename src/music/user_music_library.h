@@ -61,12 +61,15 @@ inline void SetUserMusicVolume(UserMusicRecord& r, int32_t volume) {
 // stores the clamped value; the write keeps the count within -1..4000.
 int32_t GetUserMusicCount();
 void SetUserMusicCount(int32_t count);
-// Record n (0..3999), null outside.
+// Record n (0..3999), null outside: the windows' access.
 UserMusicRecord* GetUserMusicRecord(int32_t n);
+// The same record for the scan and the library's own code.
+UserMusicRecord* UserMusicRecordAt(int32_t n);
 // The record's title, null for a null record.
 const char* GetUserMusicTitle(const UserMusicRecord* record);
-// The first record below the count whose file name is `fileName` (bytes compared exactly), null when none.
-UserMusicRecord* FindUserMusicRecord(std::string_view fileName);
+// The first record below the count whose file name equals `file` byte for byte; null when none (and for null).
+// The record of a position in the lists is GetUserMusicRecord's, which the windows change.
+const UserMusicRecord* FindUserMusicRecord(const char* file);
 
 // Entry n of the album or artist list for n from 0 to the count - 1, null otherwise.
 const char* GetAlbumName(int32_t n);

@@ -58,7 +58,7 @@ void RememberUserMusicSettings(int32_t count) {
     UserMusicSettingsMap& map = Scan().settingsMap;
     map.clear();
     for (int32_t i = 0; i < count; ++i) {
-        const UserMusicRecord& record = *GetUserMusicRecord(i);
+        const UserMusicRecord& record = *UserMusicRecordAt(i);
         map[std::string(record.path, strnlen(record.path, sizeof record.path))] = {UserMusicTagKey(record),
                                                                                    UserMusicVolume(record)};
     }

@@ -81,7 +81,7 @@ void SortUserMusicList(std::span<UserMusicScanRecord> records, const UserMusicSe
 
     int32_t written = 0;
     for (const UserMusicScanRecord* scan : order) {
-        UserMusicRecord* record = GetUserMusicRecord(written);
+        UserMusicRecord* record = UserMusicRecordAt(written);
         if (record == nullptr) break;
         ClearUserMusicRecord(*record);
         CopyUserMusicText(record->path, TextOf(scan->fileName));

@@ -95,10 +95,19 @@ std::string RecordName(int32_t n) { return GetUserMusicRecord(n)->path; }
 
 // The record of a file name, which must be in the library.
 const UserMusicRecord& RecordOf(const std::string& name) {
-    const UserMusicRecord* record = FindUserMusicRecord(name);
+    const UserMusicRecord* record = FindUserMusicRecord(name.c_str());
     EXPECT_NE(record, nullptr) << name;
     static UserMusicRecord none{};
     return record != nullptr ? *record : none;
+}
+
+// The same record as the windows change it, through its position.
+UserMusicRecord* EditRecordOf(const std::string& name) {
+    for (int32_t n = 0; n < GetUserMusicCount(); ++n) {
+        if (name == GetUserMusicRecord(n)->path) return GetUserMusicRecord(n);
+    }
+    ADD_FAILURE() << name;
+    return nullptr;
 }
 
 // The executable's folder is a fresh temporary folder whose "DUNMUSIC" the tests fill; the library starts empty and
@@ -303,7 +312,7 @@ TEST_F(UserMusicLibraryTest, BackslashesAreDoubledAndLongTextsCut) {
 TEST_F(UserMusicLibraryTest, PlayerSettingsSurviveRescans) {
     AddFile("keep.mp3");
     Reload();
-    UserMusicRecord* keep = FindUserMusicRecord("keep.mp3");
+    UserMusicRecord* keep = EditRecordOf("keep.mp3");
     ASSERT_NE(keep, nullptr);
     SetUserMusicTagKey(*keep, 2);
     SetUserMusicVolume(*keep, 8);
@@ -352,7 +361,7 @@ TEST_F(UserMusicLibraryTest, PollWaitsForTheWorkerAndLocksTheSoftReset) {
 TEST_F(UserMusicLibraryTest, CancelDuringTagReadingPutsLibraryAndSlotsBack) {
     AddFile("old.mp3");
     Reload();
-    SetUserMusicVolume(*FindUserMusicRecord("old.mp3"), 9);
+    SetUserMusicVolume(*EditRecordOf("old.mp3"), 9);
     GetBgmAssignmentSlots().ids[5] = 42;
     std::vector<uint8_t> before(sizeof(BgmSettings));
     std::memcpy(before.data(), &GetBgmSettings(), before.size());
@@ -483,7 +492,9 @@ TEST_F(UserMusicLibraryTest, ALibraryFromOutsideIsMadeSafe) {
     EXPECT_EQ(std::strlen(settings.records[3].path), 259u);
     EXPECT_EQ(std::strlen(GetUserMusicTitle(GetUserMusicRecord(3))), 511u);
     EXPECT_EQ(std::strlen(GetAlbumName(2)), 511u);
-    EXPECT_EQ(FindUserMusicRecord(std::string(259, 'p')), GetUserMusicRecord(3));
+    EXPECT_EQ(FindUserMusicRecord(std::string(259, 'p').c_str()), GetUserMusicRecord(3));
+    EXPECT_EQ(FindUserMusicRecord(std::string(300, 'p').c_str()), nullptr) << "no name is that long";
+    EXPECT_EQ(FindUserMusicRecord(nullptr), nullptr);
 
     // A count written past the limit reads as 4000 and is stored so.
     settings.values[kUserMusicRecordCountValue] = 4100;
