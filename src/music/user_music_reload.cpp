@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <new>
+#include <span>
 #include <string>
 #include <vector>
 

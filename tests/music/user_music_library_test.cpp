@@ -365,29 +365,40 @@ TEST_F(UserMusicLibraryTest, CancelDuringTagReadingPutsLibraryAndSlotsBack) {
     GetBgmAssignmentSlots().ids[5] = 42;
     std::vector<uint8_t> before(sizeof(BgmSettings));
     std::memcpy(before.data(), &GetBgmSettings(), before.size());
-
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) AddFile(name);
-    control_->holdAt = "b.mp3";
-    ASSERT_EQ(StartUserMusicReload(), 0);
-    control_->WaitEntered();
-    GetBgmAssignmentSlots().ids[5] = 7;  // an edit during the reload is discarded with it
-    HoldCancel(true);
-    EXPECT_EQ(PollUserMusicReload(), 0);
-    EXPECT_TRUE(IsUserMusicCancelSet());
-    HoldCancel(false);
-    EXPECT_EQ(PollUserMusicReload(), 0) << "the flag stays set while the worker winds down";
-    control_->Release();
-    ASSERT_TRUE(WaitForUserMusicScan(-1));
-    EXPECT_EQ(GetUserMusicDoneMarker(), kUserMusicScanIdle);
-    EXPECT_EQ(PollUserMusicReload(), 2);
-    EXPECT_EQ(GetSoftResetLock(), 0);
 
-    EXPECT_EQ(control_->Reads(), (std::vector<std::string>{"old.mp3", "a.mp3", "b.mp3"}));
-    EXPECT_EQ(std::memcmp(before.data(), &GetBgmSettings(), before.size()), 0);
-    EXPECT_EQ(GetBgmAssignmentSlots().ids[5], 42);
-    EXPECT_EQ(GetUserMusicCount(), 1);
-    EXPECT_EQ(UserMusicVolume(RecordOf("old.mp3")), 9);
-    EXPECT_EQ(CountRegisteredAllocations(), registered_);
+    // Cancel seen while a file in the middle is read, and while the last one is read (the worker then has no file
+    // left to check the flag before: the check after the last file cancels).
+    struct Case {
+        const char* holdAt;
+        std::vector<std::string> reads;
+    };
+    const Case cases[] = {{"b.mp3", {"a.mp3", "b.mp3"}}, {"old.mp3", {"a.mp3", "b.mp3", "c.mp3", "old.mp3"}}};
+    for (const Case& c : cases) {
+        control_ = std::make_shared<FakeTagControl>();
+        control_->holdAt = c.holdAt;
+        SetUserMusicTagReader(std::make_unique<FakeTagReader>(control_));
+        ASSERT_EQ(StartUserMusicReload(), 0);
+        control_->WaitEntered();
+        GetBgmAssignmentSlots().ids[5] = 7;  // an edit during the reload is discarded with it
+        HoldCancel(true);
+        EXPECT_EQ(PollUserMusicReload(), 0);
+        EXPECT_TRUE(IsUserMusicCancelSet());
+        HoldCancel(false);
+        EXPECT_EQ(PollUserMusicReload(), 0) << "the flag stays set while the worker winds down";
+        control_->Release();
+        ASSERT_TRUE(WaitForUserMusicScan(-1));
+        EXPECT_EQ(GetUserMusicDoneMarker(), kUserMusicScanIdle);
+        EXPECT_EQ(PollUserMusicReload(), 2) << c.holdAt;
+        EXPECT_EQ(GetSoftResetLock(), 0);
+
+        EXPECT_EQ(control_->Reads(), c.reads);
+        EXPECT_EQ(std::memcmp(before.data(), &GetBgmSettings(), before.size()), 0) << c.holdAt;
+        EXPECT_EQ(GetBgmAssignmentSlots().ids[5], 42);
+        EXPECT_EQ(GetUserMusicCount(), 1);
+        EXPECT_EQ(UserMusicVolume(RecordOf("old.mp3")), 9);
+        EXPECT_EQ(CountRegisteredAllocations(), registered_);
+    }
 }
 
 TEST_F(UserMusicLibraryTest, InputDisabledDoesNotCancel) {
