@@ -1,7 +1,6 @@
 #include "music/user_music_folder.h"
 
 #include "base/exe_paths.h"
-#include "base/utf8.h"
 #include "platform/os/paths.h"
 
 #include <algorithm>
@@ -15,13 +14,36 @@ constexpr std::array<std::string_view, 15> kMusicExtensions = {
     ".flac", ".aiff", ".wma", ".mp3", ".mp2", ".mp1", ".wav", ".ogg",
     ".mod",  ".mtm",  ".umx", ".s3m", ".mo3", ".xm",  ".it"};
 
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing above U+10FFFF, no NUL.
 bool IsUtf8Name(std::string_view name) {
     std::size_t at = 0;
     while (at < name.size()) {
-        int32_t length = 0;
-        char32_t code = 0;
-        if (utf8::DecodeUtf8Bytes(name.data() + at, name.size() - at, length, code) != 0 || code == 0 || length > 4) {
+        const auto lead = static_cast<unsigned char>(name[at]);
+        int length = 0;
+        unsigned char low = 0x80;  // the range of the second byte
+        unsigned char high = 0xBF;
+        if (lead == 0) return false;
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
             return false;
+        }
+        if (name.size() - at < static_cast<std::size_t>(length)) return false;
+        for (int i = 1; i < length; ++i) {
+            const auto c = static_cast<unsigned char>(name[at + static_cast<std::size_t>(i)]);
+            if (i == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return false;
         }
         at += static_cast<std::size_t>(length);
     }

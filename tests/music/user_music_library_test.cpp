@@ -207,6 +207,9 @@ TEST(UserMusicFolder, NamesAreTakenBelow260BytesOfUtf8) {
         {"caf\xC3\xA9.ogg", true},
         {"caf\xC3.ogg", false},          // a character cut short
         {"\xF8\x88\x80\x80\x80.ogg", false},  // five-byte sequence
+        {"\xC0\xAF.ogg", false},               // an overlong "/"
+        {"\xED\xA0\x80.ogg", false},           // a surrogate
+        {"\xF0\x9F\x8E\xB5.ogg", true},        // a four-byte character
         {"readme.txt", false},
     };
     for (const auto& [name, taken] : cases) EXPECT_EQ(IsUserMusicFileName(name), taken) << name.size();
