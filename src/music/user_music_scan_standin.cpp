@@ -1,4 +1,4 @@
-// Stand-in: there is no music library, so there is nothing to scan.
+// Stand-in: the music-library interface's boot check reports ready at once.
 #include "music/user_music_scan.h"
 
 int RequestUserMusicScan() { return 0; }

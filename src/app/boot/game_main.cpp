@@ -40,6 +40,7 @@
 #include "map/map_resources.h"
 #include "music/bgm_requests.h"
 #include "music/music_lib.h"
+#include "music/user_music_reload.h"
 #include "music/sound_select.h"
 #include "platform/os/clock.h"
 #include "platform/os/instance_lock.h"
@@ -264,6 +265,8 @@ uint8_t RequestQuit() {
 }
 
 int ShutDownPlatform() {
+    // A user-music scan still running is cancelled and waited for: nothing may write the library as the program ends.
+    StopUserMusicScan();
     FreeMapViewBuffer(g_mapViewBuffer);
     g_mapViewBuffer = nullptr;
     ReleaseEffectPackages();

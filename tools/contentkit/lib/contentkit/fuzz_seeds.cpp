@@ -35,6 +35,7 @@
 #include "contentkit/wave_bank_writer.h"
 #include "contentkit/wave_writer.h"
 #include "graphics/model/model_section_reader.h"
+#include "music/user_music_library.h"
 #include "platform/store/stats_file.h"
 #include "texconv/gcm_formats.h"
 #include "texconv/gnm_formats.h"
@@ -581,6 +582,40 @@ void WriteSaveFileSeeds(SeedWriter& seeds) {
     seeds.Write("save_images", "settings_part", seed(5, Bytes(system.begin() + 64, system.begin() + 1088), 1024));
 }
 
+// The user-music library as a BGM save block hands it over: three counts, then the bytes of the first records. A
+// sound library of three files, and a damaged one: counts above 4000 and below 0, a file name and a title without
+// their terminators, a name that climbs out of the folder and a volume out of range.
+void WriteUserMusicLibrarySeeds(SeedWriter& seeds) {
+    const auto seed = [](int32_t records, int32_t albums, int32_t artists, const std::vector<UserMusicRecord>& list) {
+        Bytes bytes;
+        PutU32(bytes, static_cast<uint32_t>(records));
+        PutU32(bytes, static_cast<uint32_t>(albums));
+        PutU32(bytes, static_cast<uint32_t>(artists));
+        for (const UserMusicRecord& r : list) {
+            const auto* raw = reinterpret_cast<const uint8_t*>(&r);
+            bytes.insert(bytes.end(), raw, raw + sizeof r);
+        }
+        return bytes;
+    };
+    const auto record = [](const char* name, const char* title, uint16_t album, uint16_t artist, int32_t volume) {
+        UserMusicRecord r;
+        ClearUserMusicRecord(r);
+        std::strncpy(r.path, name, sizeof r.path - 1);
+        std::strncpy(r.tag, title, sizeof r.tag - 1);
+        r.values[kUserMusicAlbumIndex] = album;
+        r.values[kUserMusicArtistIndex] = artist;
+        SetUserMusicVolume(r, volume);
+        return r;
+    };
+    seeds.Write("user_music_library", "sound",
+                seed(3, 2, 2, {record("a.ogg", "Alpha", 0, 0, 5), record("b.mp3", "Beta", 1, 0, 8),
+                               record("c.wav", "c", 1, 1, 5)}));
+    UserMusicRecord unterminated;
+    std::memset(&unterminated, 'x', sizeof unterminated);
+    seeds.Write("user_music_library", "damaged",
+                seed(5000, 4001, -3, {unterminated, record("../escape.mp3", "Up", 0xFFFF, 7, 99)}));
+}
+
 bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir, std::string& error) {
     std::error_code fsError;
     const fs::path scratch = fs::temp_directory_path() / ("dun-fuzz-seeds-" + std::to_string(getpid()));
@@ -650,6 +685,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
                                                ZukanText("DSCR", "Before.")}));
 
     WriteSaveFileSeeds(seeds);
+    WriteUserMusicLibrarySeeds(seeds);
     seeds.Write("achievements_file", "two_unlocked", plat::store::FormatAchievements({"ACH_CLEAR_01", "ACH_FIRST"}));
     Bytes descriptor;
     if (!WriteAddonDescriptor({"Demo pack", {{"MAP", "map_extra", "DLC\\demo\\extra.cpk"}}}, descriptor, error)) {
