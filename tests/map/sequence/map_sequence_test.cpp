@@ -55,8 +55,9 @@ void RecordFrameStep(int slot, int step) { g_effects.steps[slot] = step; }
 int RecordState(int) { return 1; }
 int RecordCount(int) { return 0; }
 void RecordMute(int) {}
-constexpr MapEffectLayer kRecordingLayer = {RecordStart, RecordInUse, RecordFrameStep, RecordState, RecordCount,
-                                            RecordMute};
+int RecordFrame(int) { return 0; }
+constexpr MapEffectLayer kRecordingLayer = {RecordStart, RecordInUse, RecordFrameStep, RecordState,
+                                            RecordCount, RecordMute,  RecordFrame};
 
 class MapSequenceTest : public maptest::MapWorld {
 protected:
