@@ -522,6 +522,24 @@ TEST_F(UnitMapEffectsTest, RouteMovesStepBySpeedAndTurboAndLandOnTheTerrainsLaye
     EXPECT_EQ(GetMapEffectStep(tag), 0);
 }
 
+TEST_F(UnitMapEffectsTest, TheSpeedUpPartTriplesTheRouteSpeedOutsideEvents) {
+    TagDun* tag = Squad(4, 0, 0);
+    SetBlankParts();
+    Part(7).special114 = 2;
+    Equip(tag->Unit(), 0, 7);
+    for (const bool event : {false, true}) {
+        SCOPED_TRACE(event);
+        if (event) event_.emplace();
+        tag->SetMapXY(0, 0);
+        StartUnitMove(tag, 5, 0, 32, 0, 0, 0, 0);
+        ASSERT_NE(GetMovementJob(tag), nullptr);
+        EXPECT_EQ(GetMovementJob(tag)->route.Speed(), event ? 32 : 96);
+        Frame();
+        EXPECT_EQ(GetMovementJob(tag)->route.Index(), event ? 8 : 24);
+        RunToIdle(tag);
+    }
+}
+
 TEST_F(UnitMapEffectsTest, PointListsWalkSegmentByFramesOfTheirLength) {
     TagDun* tag = Squad(4, 0, 0);
     const MovementPathPoint points[] = {{{1, 1, 3, 1}}, {{3, 1, 255, 0}}};
