@@ -25,16 +25,15 @@ SelectMapTagRecord* CollectionTargetRecord();  // "KZFK_MapG_Kaishuu"
 
 // Ends the player phase (after the phase-end confirmation).
 void EndPlayerPhase();
-// The step function of the move-layer function task: runs the target's layer-change animation and reports its end.
+// The step function of the move-layer function task: 1 once the task's squad (its link) has finished its layer
+// change (its map effect step is back at 0), else 0.
 int MoveLayerChangeStep(uint64_t* userWord, KZT_UITask* task);
-// Stores a move-layer code in the squad's map state.
+// A move-layer code is the map effect step of the layer change (23..47): it becomes the squad's step.
 void SetTagMoveLayerCode(rask::mt::TagDun* tag, int32_t code);
-// The movement type (0..3) the squad's map state holds; -1 without a map state.
+// The squad's layer (0..3), the row of the layer-change table; -1 without a squad.
 int32_t GetTagMovementType(const rask::mt::TagDun* tag);
-// Records the movement layer code in the unit's map state.
-void SetUnitMoveLayer(vela::mt::Coordinator* unit, int32_t layer);
-// The terrain mode 0..4 of the cell under the squad, read for water when asked (a unit-rules service).
-int32_t GetTagCellTerrainMode(const rask::mt::TagDun* tag, bool water);
+// The layer-change step becomes the step of the unit's squad.
+void SetUnitMoveLayer(vela::mt::Coordinator* unit, int32_t code);
 // Clears and rebuilds the unit-by-cell grid.
 void RebuildUnitGrid();
 

@@ -1,14 +1,6 @@
-// Stand-in: no map phase. The records exist, a layer change ends at once and the movement type and terrain mode are
-// what tests set. The end-wait and transform windows keep their words in the task's class words.
+// Stand-in: no map phase. The records exist; the end-wait and transform windows keep their words in the task's class
+// words.
 #include "map/command_targets.h"
-#include "map/command_targets_standin.h"
-
-standin::CommandTargetControl& standin::CommandTargets() {
-    static CommandTargetControl control;
-    return control;
-}
-
-void standin::ResetCommandTargets() { CommandTargets() = CommandTargetControl{}; }
 
 SelectMapTagRecord* PersuasionTargetRecord() {
     static SelectMapTagRecord record{0, nullptr};
@@ -25,27 +17,6 @@ SelectMapTagRecord* SupplyTargetRecord() {
 SelectMapTagRecord* CollectionTargetRecord() {
     static SelectMapTagRecord record{3, "KZFK_MapG_Kaishuu"};
     return &record;
-}
-
-int MoveLayerChangeStep(uint64_t*, KZT_UITask*) { return 1; }
-
-void SetTagMoveLayerCode(rask::mt::TagDun* tag, int32_t code) {
-    standin::CommandTargets().lastMoveLayerTag = tag;
-    standin::CommandTargets().lastMoveLayerCode = code;
-}
-
-int32_t GetTagMovementType(const rask::mt::TagDun* tag) {
-    return tag != nullptr ? standin::CommandTargets().movementType : -1;
-}
-
-void SetUnitMoveLayer(vela::mt::Coordinator* unit, int32_t layer) {
-    standin::CommandTargets().lastLayerUnit = unit;
-    standin::CommandTargets().lastUnitLayer = layer;
-}
-
-int32_t GetTagCellTerrainMode(const rask::mt::TagDun*, bool water) {
-    standin::CommandTargets().lastTerrainWater = water;
-    return standin::CommandTargets().terrainMode;
 }
 
 void SpiritWindowParams::SetContextFlags(SpiritWindowParams* params, int callerFlag) {

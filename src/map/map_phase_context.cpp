@@ -5,6 +5,7 @@
 #include "map/camera/map_camera_ctrl.h"
 #include "map/movement/move_range.h"
 #include "map/movement/unit_route.h"
+#include "map/unit_map_effects.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ void ResetMapPhaseContext() {
     context.cursorY = 0;
     ResetMoveRanges();
     ResetMovementJobs();
+    ResetMapEffects();
 }
 
 void SetMapCursorCell(int32_t x, int32_t y) {

@@ -34,5 +34,5 @@ struct MapPhaseContext {
 MapPhaseContext& GetMapPhaseContext();
 // Everything back to its start: sequence state 0, no map (0 x 0 cells, no terrain entries), an empty unit grid, the
 // highlights empty with their capacities, the marker reset, the cursor on (0, 0), no movement range kept and every
-// movement job released.
+// movement job released, the map effect sequences' shared values back at their start.
 void ResetMapPhaseContext();

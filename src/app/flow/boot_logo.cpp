@@ -23,6 +23,8 @@ constexpr std::array<uint8_t, 126> MakeLogoTextureCounts() {
     for (int id = 0; id <= 4; ++id) counts[static_cast<std::size_t>(id)] = 1;
     counts[5] = 9;
     counts[6] = 3;
+    // The map's mark texture group: texture 2 the end-of-action mark, texture 6 the combo digits.
+    counts[7] = 7;
     counts[118] = 21;
     // The effects' shared set (texture 6 holds the simplified battle display's indicators), and the textures of
     // effects 108 and 110.

@@ -10,6 +10,7 @@
 #include "data/squads/tag_registry.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/squads/units_on_map.h"
+#include "map/effects/map_effect_state.h"
 
 namespace rask::mt {
 
@@ -286,7 +287,7 @@ void GetTagWorldPosition(const TagDun* tag, float& x, float& height, float& z) {
     if (tag == nullptr) return;
     x = static_cast<float>(tag->State().x) * 0.5f;
     z = static_cast<float>(tag->State().y) * 0.5f;
-    height = GetMapCellHeight(tag->State().x, tag->State().y) + static_cast<float>(tag->State().layerHeight);
+    height = GetMapCellHeight(tag->State().x, tag->State().y) + GetUnitHeightOffset(tag->State());
 }
 
 TagDun* FindTagAtPosition(int32_t x, int32_t y) {

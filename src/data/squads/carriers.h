@@ -36,7 +36,8 @@ bool IsUnitGroupMode2(const vela::mt::Coordinator* unit);
 // The units of the list in group mode 2; 0 for no list.
 int32_t CountUnitsGroupMode2(const CoordinatorListMng* list);
 
-// x = cell x * 0.5, z = cell y * 0.5, height = terrain + the layer's height offset; nothing for null.
+// x = cell x * 0.5, z = cell y * 0.5, height = terrain + the squad's height offset in world units (its layer height
+// x -0.01); nothing for null.
 void GetTagWorldPosition(const TagDun* tag, float& x, float& height, float& z);
 // The map cursor's cell: x = cell x * 0.5, z = cell y * 0.5, height = the cell's terrain height.
 void GetCursorCellWorldPosition(float& x, float& height, float& z);

@@ -12,6 +12,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
+#include "map/unit_map_effects.h"
 #include "rules/roster/unit_masks.h"
 #include "save/save_blocks.h"
 
@@ -133,6 +134,7 @@ bool LoadTagRecord(const TagSaveRecord& record, vela::mt::CoordinatorFinder& fin
         if (tag == nullptr) return false;
     }
     state.movementJob = nullptr;
+    if (IsMovingMapEffectStep(state.pendingAction)) state.pendingAction = 0;
     tag->State() = state;
     // Measured within the field: a name without its zero is taken as 96 bytes.
     char name[sizeof record.name + 1] = {};

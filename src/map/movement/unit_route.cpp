@@ -3,10 +3,10 @@
 
 #include <array>
 #include <cstdlib>
-#include <cstring>
 
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_membership.h"
+#include "map/effects/map_effect_state.h"
 #include "map/geometry/unit_grid.h"
 #include "map/movement/move_range.h"
 #include "rules/squads/terrain_tables.h"
@@ -14,11 +14,6 @@
 namespace {
 
 using rask::mt::TagDun;
-
-// The layer heights a route sample gives the squad: height offset and shadow offset by layer; layer 3 sets only the
-// height offset.
-constexpr int16_t kRouteLayerHeight[4] = {-8, 0, 46, 8};
-constexpr int16_t kRouteLayerShadow[3] = {18, 18, -20};
 
 std::array<MovementJob, rask::mt::kTagCount> g_jobs;
 std::array<RoutePoint, kMapCellLimit> g_routePoints;
@@ -52,11 +47,12 @@ RoutePoint MakePoint(int32_t kind, int32_t x, int32_t y, int32_t facing) {
     return RoutePoint{static_cast<int16_t>(kind), static_cast<int16_t>(x), static_cast<int16_t>(y), -1, -1, facing};
 }
 
+// The layer a route sample gives the squad, with its height offsets; layer 3 sets only the height offset.
 void ApplyRouteLayer(TagMapState& state, uint8_t layer) {
     if (layer > 3) return;
     state.layer = layer;
-    state.layerHeight = kRouteLayerHeight[layer];
-    if (layer < 3) state.layerOffset2 = kRouteLayerShadow[layer];
+    state.layerHeight = mapfx::kLayerHeightOffset[layer];
+    if (layer < 3) state.layerOffset2 = mapfx::kLayerShadowOffset[layer];
 }
 
 }  // namespace
@@ -146,8 +142,7 @@ bool StepUnitRoute(TagDun* tag, int32_t advance) {
     const bool running = job->route.Step(advance);
     const RouteSample& sample = job->route.Current();
     TagMapState& state = tag->State();
-    static_assert(sizeof(state.displayPosition) == sizeof(sample.position));
-    std::memcpy(state.displayPosition, sample.position, sizeof sample.position);
+    mapfx::SetDrawingPosition(state, sample.position);
     if (sample.facing != kMoveKeepFacing) state.facing = sample.facing;
     if (sample.layer != kRouteKeepLayer) ApplyRouteLayer(state, sample.layer);
     if (running) return true;
@@ -155,6 +150,17 @@ bool StepUnitRoute(TagDun* tag, int32_t advance) {
     MarkUnitGridOutOfDate();
     FreeUnitRoute(tag);
     return false;
+}
+
+bool SetUnitPointList(TagDun* tag, std::span<const MovementPathPoint> points) {
+    const int32_t index = JobIndexOf(tag);
+    if (index < 0) return false;
+    MovementJob& job = g_jobs[static_cast<size_t>(index)];
+    job.route.Clear();
+    job.pointList.assign(points.begin(), points.end());
+    job.pointIndex = 0;
+    tag->State().movementJob = &job;
+    return true;
 }
 
 MovementJob* GetMovementJob(TagDun* tag) {

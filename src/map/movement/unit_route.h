@@ -50,6 +50,9 @@ bool BuildUnitRoute(rask::mt::TagDun* tag, int32_t x, int32_t y, int32_t speed, 
 // (unless keep-facing), layer (unless kRouteKeepLayer). True while it runs; at the end the squad stands on the end
 // cell, the job is released and the result is false. False without a job.
 bool StepUnitRoute(rask::mt::TagDun* tag, int32_t advance);
+// Gives the squad a job holding the point list (from its first point, no route): what the map effect sequence's
+// point-list steps walk. False for a squad that is not one of the manager's.
+bool SetUnitPointList(rask::mt::TagDun* tag, std::span<const MovementPathPoint> points);
 // Releases the squad's job.
 void FreeUnitRoute(rask::mt::TagDun* tag);
 // Forgets the squad's job without releasing it (the next route reuses it).

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kSheetAImage = 5;
 constexpr int kSheetBImage = 6;
+constexpr int kMarkImage = 7;
 // Images within the sheets.
 constexpr int kSheetBSupportCount = 0;
 constexpr int kSheetBState = 1;
@@ -31,12 +32,14 @@ constexpr int kVirtualScreen1920 = 4;
 
 TextureGroup g_sheetA;
 TextureGroup g_sheetB;
+TextureGroup g_marks;
 
 void LoadSheets() {
     // Kept for the program's life: the resets' release of every registered group must not take them.
     SetTextureRegistrationOff();
     LoadLanguageTexture(kSheetAImage, &g_sheetA);
     LoadLanguageTexture(kSheetBImage, &g_sheetB);
+    LoadLanguageTexture(kMarkImage, &g_marks);
     SetTextureRegistrationOn();
 }
 
@@ -54,6 +57,7 @@ void ReloadLanguageImages() {
     NoteStandInCall("ReloadLanguageImages");
     ReleaseTextureGroup(&g_sheetA);
     ReleaseTextureGroup(&g_sheetB);
+    ReleaseTextureGroup(&g_marks);
     LoadSheets();
 }
 
@@ -62,6 +66,8 @@ TextureGroup* GetStatusIconSheet(int32_t sheet) {
     if (sheet == 1) return &g_sheetB;
     return nullptr;
 }
+
+TextureGroup* GetMarkTextureGroup() { return &g_marks; }
 
 void DrawBillboardIcon(const BillboardIconQuad& quad, int32_t u, int32_t v, const uint8_t (&rgba)[4]) {
     Quad2D* q = GetPrimitiveBuffer(4);

@@ -136,7 +136,7 @@ void AiMoveActingUnit() {
             SetUnitLayer(tag, 1);
         }
     } else {
-        StartUnitMove(tag, x, y, GetUnitMoveSpeed(), 1);
+        StartUnitMove(tag, x, y, GetUnitMoveSpeed(), 1, 0, 0, 0);
     }
     SetMapCursorCell(x, y);
     sequence.frameCounter = 8;

@@ -17,8 +17,8 @@ void MuteOnPlayer(int slot) {
     if (EffectSlot* effect = GetEffectSlot(slot); effect != nullptr) effect->noStartSound = 1;
 }
 
-constexpr MapEffectLayer kEffectPlayerLayer = {StartOnPlayer,     IsEffectSlotInUse, SetEffectFrameStep,
-                                               GetEffectState,    CountEffectsPlaying, MuteOnPlayer};
+constexpr MapEffectLayer kEffectPlayerLayer = {StartOnPlayer,  IsEffectSlotInUse,   SetEffectFrameStep, GetEffectState,
+                                               CountEffectsPlaying, MuteOnPlayer, GetEffectFrame};
 
 const MapEffectLayer* g_mapEffectLayer = &kEffectPlayerLayer;
 

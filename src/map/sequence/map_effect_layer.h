@@ -11,6 +11,8 @@ struct MapEffectLayer {
     int (*countPlaying)(int id);
     // The slot does not play its own sound cue.
     void (*muteSound)(int slot);
+    // The slot's frame index; -1 for a free slot.
+    int (*frame)(int slot);
 };
 
 const MapEffectLayer& GetMapEffectLayer();

@@ -14,6 +14,7 @@
 #include "map/select_map_target.h"
 #include "map/spirit_window.h"
 #include "rules/pilots/pilot_values.h"
+#include "rules/squad_queries.h"
 #include "rules/unit_container.h"
 #include "ui/exec_tasks.h"
 #include "ui/menus/command_handlers.h"
@@ -822,7 +823,7 @@ KZT_UITask* KZT_UITask::OpenMoveLayerChange(KZT_UITask* task, vela::mt::Coordina
     rask::mt::TagDun* tag = GetUnitTag(unit);
     const int32_t movementType = GetTagMovementType(tag);
     const auto* menu = dynamic_cast<const KZT_CommandMenuMng*>(task);
-    const int32_t mode = GetTagCellTerrainMode(tag, menu != nullptr && menu->menuRow == kFreeCursorMenuRow);
+    const int32_t mode = GetTagCellTerrainMode(tag, menu != nullptr && menu->menuRow == kFreeCursorMenuRow ? 1 : 0);
     if (mode == 0 && layer < 0) return nullptr;
     if (layer < 0 && (mode < 0 || mode > 4)) return nullptr;
     // A movement type outside the table, or no change of layer, opens nothing.

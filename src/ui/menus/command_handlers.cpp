@@ -5,6 +5,7 @@
 #include "data/progress_display.h"
 #include "data/separation_data.h"
 #include "data/squads/carriers.h"
+#include "data/squads/tag_membership.h"
 #include "data/tag_crew.h"
 #include "data/window_queries.h"
 #include "rules/command_availability.h"
@@ -39,14 +40,6 @@ constexpr int kTransformTask = 19;
 constexpr int kToggleTransformItem = 25;
 constexpr int kSpecialCommandAnimation = 9;
 constexpr int kSystemCommandAnimation = 103;
-
-// Move-layer codes by movement type (rows) and the layer asked for (columns); -1: no change.
-constexpr std::array<std::array<int8_t, 4>, 4> kMoveLayerCodes = {{
-    {-1, 25, 27, 31},
-    {23, -1, 42, 35},
-    {29, 40, -1, 46},
-    {33, 37, 44, -1},
-}};
 
 constexpr std::array<int32_t, 6> kSpecialCommandLines = {4, 4, 0, 0, 3, 3};
 // The confirmation line keys of each special command.
@@ -187,10 +180,7 @@ KZT_UITask* OpenAbilityWindow(KZT_UI_TaskMng& manager, KZT_UITask* parent, const
 
 }  // namespace
 
-int32_t MoveLayerCode(int32_t movementType, int32_t layer) {
-    if (movementType < 0 || movementType > 3 || layer < 0 || layer > 3) return -1;
-    return kMoveLayerCodes[static_cast<std::size_t>(movementType)][static_cast<std::size_t>(layer)];
-}
+int32_t MoveLayerCode(int32_t movementType, int32_t layer) { return rask::mt::GetLayerTransition(movementType, layer); }
 
 int32_t SpecialCommandLineCount(int32_t command) {
     return command >= 0 && command < 6 ? kSpecialCommandLines[static_cast<std::size_t>(command)] : 0;

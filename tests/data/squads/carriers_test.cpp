@@ -122,6 +122,14 @@ TEST_F(CarriersTest, WorldPositionAndCellSearch) {
     EXPECT_FLOAT_EQ(x, 5.0f);
     EXPECT_FLOAT_EQ(height, 0.0f);
     EXPECT_FLOAT_EQ(z, 2.0f);
+    // The height offset counts in world units, downwards: -0.01 a unit.
+    carrierTag->State().layerHeight = 46;
+    GetTagWorldPosition(carrierTag, x, height, z);
+    EXPECT_FLOAT_EQ(height, -0.46f);
+    carrierTag->State().layerHeight = -8;
+    GetTagWorldPosition(carrierTag, x, height, z);
+    EXPECT_FLOAT_EQ(height, 0.08f);
+    carrierTag->State().layerHeight = 0;
     GetTagWorldPosition(nullptr, x, height, z);
     EXPECT_FLOAT_EQ(x, 5.0f);
     EXPECT_EQ(FindTagAtPosition(10, 4), carrierTag);

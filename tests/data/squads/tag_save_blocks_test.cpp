@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contentkit/demo_master_data.h"
@@ -148,7 +149,7 @@ TEST_F(TagSaveBlocksTest, LoadReadsListsToTheirFirstEmptyEntryAndMakesOnlyEnemyA
 }
 
 // The name field keeps 95 bytes and a zero on save; a field without its zero loads as 96 bytes. The movement job's
-// pointer is saved as 0 and loaded as null.
+// pointer is saved as 0 and loaded as null, whatever the image holds, and no moving step survives the load.
 TEST_F(TagSaveBlocksTest, NameBoundsAndTheMovementJobPointer) {
     TagDun* tag = Roster(2, 0);
     const std::string longName(96, 'n');
@@ -168,6 +169,13 @@ TEST_F(TagSaveBlocksTest, NameBoundsAndTheMovementJobPointer) {
     ASSERT_TRUE(LoadTagRecord(stale, finder));
     EXPECT_EQ(std::string(tag->GetDisplayName()), std::string(96, 'm'));
     EXPECT_EQ(tag->State().movementJob, nullptr);
+    // A squad saved in the middle of a move (route or point list) loads standing; other steps load as saved.
+    for (const auto& [saved, loaded] : {std::pair{2, 0}, std::pair{3, 0}, std::pair{4, 0}, std::pair{51, 51}}) {
+        stale.mapState[60] = static_cast<uint8_t>(saved);
+        ASSERT_TRUE(LoadTagRecord(stale, finder));
+        EXPECT_EQ(tag->State().pendingAction, loaded) << saved;
+        EXPECT_EQ(tag->State().movementJob, nullptr);
+    }
     TagSaveRecord empty = DefaultTagSaveRecord();
     EXPECT_FALSE(LoadTagRecord(empty, finder));
 }

@@ -32,7 +32,8 @@ constexpr MapEffectLayer kRecordingEffects = {
         StartedEffects().push_back({id, x, y, z});
         return static_cast<int>(StartedEffects().size()) - 1;
     },
-    [](int) { return 0; }, [](int, int) {}, [](int) { return 0; }, [](int) { return 0; }, [](int) {}};
+    [](int) { return 0; }, [](int, int) {}, [](int) { return 0; }, [](int) { return 0; }, [](int) {},
+    [](int) { return 0; }};
 
 class UnitRouteTest : public movetest::MovementWorld {
 protected:

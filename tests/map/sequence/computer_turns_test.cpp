@@ -32,7 +32,9 @@ void IgnoreStep(int, int) {}
 int Playing(int) { return 1; }
 int NoneCounted(int) { return 0; }
 void NoMute(int) {}
-constexpr MapEffectLayer kTakeOffLayer = {StartTakeOff, NeverInUse, IgnoreStep, Playing, NoneCounted, NoMute};
+int FirstFrame(int) { return 0; }
+constexpr MapEffectLayer kTakeOffLayer = {StartTakeOff, NeverInUse, IgnoreStep, Playing,
+                                          NoneCounted,  NoMute,     FirstFrame};
 
 class ComputerTurnsTest : public maptest::MapWorld {
 protected:

@@ -26,7 +26,8 @@ void NoStep(int, int) {}
 int Idle(int) { return 0; }
 int NoneOf(int) { return 0; }
 void Silent(int) {}
-constexpr MapEffectLayer kSilentLayer = {NoEffect, NotInUse, NoStep, Idle, NoneOf, Silent};
+int NoFrame(int) { return -1; }
+constexpr MapEffectLayer kSilentLayer = {NoEffect, NotInUse, NoStep, Idle, NoneOf, Silent, NoFrame};
 
 class DemoStageTest : public ::testing::Test {
 protected:

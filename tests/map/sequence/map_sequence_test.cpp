@@ -2,6 +2,7 @@
 // and a recording effect layer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,8 +58,9 @@ void RecordFrameStep(int slot, int step) { g_effects.steps[slot] = step; }
 int RecordState(int) { return 1; }
 int RecordCount(int) { return 0; }
 void RecordMute(int) {}
-constexpr MapEffectLayer kRecordingLayer = {RecordStart, RecordInUse, RecordFrameStep, RecordState, RecordCount,
-                                            RecordMute};
+int RecordFrame(int) { return 0; }
+constexpr MapEffectLayer kRecordingLayer = {RecordStart, RecordInUse, RecordFrameStep, RecordState,
+                                            RecordCount, RecordMute,  RecordFrame};
 
 class MapSequenceTest : public maptest::MapWorld {
 protected:
@@ -197,6 +199,32 @@ TEST_F(MapSequenceTest, AComputerMovesAndAttacksThroughTheLineAndTheDefenceWindo
     EXPECT_EQ(CountStarted(kEffectPlayerBanner), 1);
 }
 
+TEST_F(MapSequenceTest, AnEnemyWalksItsRouteCellByCellWhileTheSequenceWaits) {
+    rask::mt::TagDun* enemy = Squad(4, 2, 4, true);
+    enemy->State().stateFlags |= 0x08;  // one action
+    ScriptDecision(enemy, 6, 4, nullptr);
+    GetMapSequenceContext().actingSide = 2;
+    SetMapSequenceState(30, 64);
+    Walk(kMapSeqComputerMoveWait);
+    // The squad's drawing position moves right a few pixels a frame from cell 2's centre to cell 6's; its cell
+    // changes once, at the route's end, and the sequence waits for it in its move-wait state.
+    std::vector<float> xs;
+    int32_t frames = 0;
+    while (enemy->State().pendingAction != 0 && frames++ < 400) {
+        EXPECT_EQ(GetMapSequenceState(), kMapSeqComputerMoveWait);
+        EXPECT_EQ(enemy->State().x, 2);
+        MapLoop(1.0 / 60);
+        float position[3] = {};
+        std::memcpy(position, enemy->State().displayPosition, sizeof position);
+        xs.push_back(position[0]);
+    }
+    ASSERT_GT(xs.size(), 8u) << "a walk, not a jump";
+    for (size_t i = 1; i < xs.size(); ++i) EXPECT_GE(xs[i], xs[i - 1]) << i;
+    EXPECT_LT(xs.front(), 2 * 64 + 32 + 64);
+    EXPECT_EQ(xs.back(), 6 * 64 + 32);
+    EXPECT_EQ(enemy->State().x, 6);
+}
+
 TEST_F(MapSequenceTest, AnEnemyPhaseWithoutAComputerSquadAddsATurnCappedAt999) {
     for (const uint16_t turn : {uint16_t{4}, uint16_t{999}}) {
         GetGameProgress().stageTurn = turn;
@@ -212,6 +240,7 @@ TEST_F(MapSequenceTest, AnEnemyPhaseWithoutAComputerSquadAddsATurnCappedAt999) {
 
 TEST_F(MapSequenceTest, TurboTriplesTheBanners) {
     g_effects.bannerFrames = 60;
+    GetInputManager().enabled = 1;
     for (const bool turbo : {false, true}) {
         GetInputManager().held = turbo ? uint64_t{1} << kActionTurbo : 0;
         SetMapSequenceState(26, 64);

@@ -3,8 +3,9 @@
 #include "data/crews/pilot_relation.h"
 #include "data/lists/unit_fixture.h"
 #include "data/records/group_record.h"
+#include "data/records/robot_data.h"
 #include "data/squads/tag_dun.h"
-#include "map/command_targets_standin.h"
+#include "map/map_grid.h"
 #include "map/select_map_target.h"
 #include "map/spirit_window.h"
 #include "ui/dialogs/dialog_fixture.h"
@@ -61,7 +62,6 @@ protected:
     void SetUp() override {
         DialogFixture::SetUp();
         vela::mt::PilotRelationInfo::DestroyInstance();
-        standin::ResetCommandTargets();
         unit = world.Make(0x0dd00112, 0x1ba00112);
         ASSERT_TRUE(tag.AddUnit(unit));
         unit->owner = &tag;
@@ -71,7 +71,7 @@ protected:
         units.Clear();
         UnitChoiceEntries = {};
         vela::mt::PilotRelationInfo::DestroyInstance();
-        standin::ResetCommandTargets();
+        ResetMapCellGrid(0, 0);
         DialogFixture::TearDown();
     }
     KZT_UIT_ListDialog* OpenList(int32_t id, KZT_UITask* parent, const KZT_TagCoordSet* link = nullptr) {
@@ -246,48 +246,72 @@ TEST_F(TargetChoiceTest, WithoutACrewTheSpiritWindowIsForTheUnitsOwnPilot) {
 
 int32_t StepNothing(uint64_t*, KZT_UITask*) { return 0; }
 
-TEST_F(TargetChoiceTest, TheMoveLayerChangeByMovementTypeLayerAndTerrain) {
+TEST_F(TargetChoiceTest, TheMoveLayerChangeByLayerAskedForAndTerrain) {
+    // The squad stands on cell (0, 0): plain land, sea or a cliff (a special land row: no layer offered from it).
+    constexpr uint8_t kPlain[2] = {4, 0};
+    constexpr uint8_t kSea[2] = {9, 5};
+    constexpr uint8_t kCliff[2] = {27, 23};
+    constexpr uint8_t kAirAndGround = 0x3;
+    constexpr uint8_t kGround = 0x2;
+    constexpr uint8_t kWater = 0x4;
+    ResetMapCellGrid(2, 2);
+    RobotData robotData{};
+    unit->robot->data = &robotData;
     auto* opener = TaskFixture::Open("O");
     struct Case {
-        int32_t movementType;
-        int32_t layer;
-        int32_t terrainMode;
-        int32_t code;  // -1: nothing opens
+        const char* name;
+        const uint8_t* cell;
+        uint8_t caps;
+        uint8_t squadLayer;
+        int32_t layer;  // asked for; -1 the one the terrain asks for
+        int32_t code;   // the squad's map effect step; -1: nothing opens
     };
     const Case cases[] = {
-        {0, 1, 0, 25}, {1, 0, 0, 23}, {2, 3, 0, 46}, {3, 2, 0, 44},
-        {0, 0, 0, -1},                    // the layer it already has
-        {0, -1, 0, -1},                   // no layer and no terrain
-        {1, -1, 1, 23}, {0, -1, 3, 27},   // the terrain's layer: modes 1..4 ask for 0, 1, 2, 3
-        {2, -1, 4, 46}, {3, -1, 2, 37},
-        {4, 1, 0, -1}, {-1, 1, 0, -1},    // a movement type outside 0..3
+        {"asked for: ground from 0", kPlain, kGround, 0, 1, 25},
+        {"asked for: 0 from ground", kPlain, kGround, 1, 0, 23},
+        {"asked for: 3 from air", kPlain, kGround, 2, 3, 46},
+        {"asked for: air from 3", kPlain, kGround, 3, 2, 44},
+        {"asked for: the layer it has", kPlain, kGround, 0, 0, -1},
+        {"a layer byte outside the table", kPlain, kGround, 9, 1, -1},
+        {"terrain: on the ground where it may walk", kPlain, kGround, 1, -1, -1},
+        {"terrain: land asks for the ground (mode 2)", kPlain, kGround, 2, -1, 40},
+        {"terrain: land asks for the ground from 3", kPlain, kGround, 3, -1, 37},
+        {"terrain: a flyer asks for layer 0 (mode 1)", kPlain, kAirAndGround, 1, -1, 23},
+        {"terrain: a flyer in layer 0 stays", kPlain, kAirAndGround, 0, -1, -1},
+        {"terrain: sea asks for layer 2 (mode 3)", kSea, kWater, 1, -1, 42},
+        {"terrain: a cliff offers nothing", kCliff, kGround, 2, -1, -1},
     };
     for (const Case& c : cases) {
-        standin::CommandTargets().movementType = c.movementType;
-        standin::CommandTargets().terrainMode = c.terrainMode;
-        standin::CommandTargets().lastUnitLayer = -1;
+        SCOPED_TRACE(c.name);
+        GetMapGrid().At(0, 0)->terrainType = c.cell[0];
+        GetMapGrid().At(0, 0)->terrainRow = c.cell[1];
+        unit->robot->data->movementCaps = c.caps;
+        tag.State().layer = c.squadLayer;
+        tag.State().pendingAction = 0;
         int data = 0;
         KZT_UITask* task = KZT_UITask::OpenMoveLayerChange(opener, unit, StepNothing, &data, nullptr, c.layer);
-        const std::string where = std::to_string(c.movementType) + "/" + std::to_string(c.layer) + "/" +
-                                  std::to_string(c.terrainMode);
-        EXPECT_EQ(task != nullptr, c.code >= 0) << where;
-        EXPECT_EQ(standin::CommandTargets().lastUnitLayer, c.code) << where;
+        EXPECT_EQ(task != nullptr, c.code >= 0);
+        EXPECT_EQ(tag.State().pendingAction, c.code >= 0 ? c.code : 0);
         if (task != nullptr) {
             EXPECT_EQ(task->kind, kExFuncExecTask);
             EXPECT_EQ(static_cast<KZT_UIT_ExFuncExec*>(task)->userWord1, reinterpret_cast<uintptr_t>(&data));
         }
     }
     EXPECT_EQ(KZT_UITask::OpenMoveLayerChange(nullptr, unit, StepNothing, nullptr, nullptr, 1), nullptr);
-    EXPECT_FALSE(standin::CommandTargets().lastTerrainWater);
 
-    // Under the free cursor's unit menu the terrain is read for water.
+    // Under the free cursor's unit menu the terrain is read as if the squad's layer were offered there: from the
+    // cliff the squad asks for the ground.
+    GetMapGrid().At(0, 0)->terrainType = kCliff[0];
+    GetMapGrid().At(0, 0)->terrainRow = kCliff[1];
+    unit->robot->data->movementCaps = kGround;
+    tag.State().layer = 2;
+    tag.State().pendingAction = 0;
     KZT_CommandMenuMng menu;
     menu.owner = &manager;
     menu.menuRow = kFreeCursorMenuRow;
-    standin::CommandTargets().movementType = 0;
-    standin::CommandTargets().terrainMode = 2;
     EXPECT_NE(KZT_UITask::OpenMoveLayerChange(&menu, unit, StepNothing, nullptr, nullptr, -1), nullptr);
-    EXPECT_TRUE(standin::CommandTargets().lastTerrainWater);
+    EXPECT_EQ(tag.State().pendingAction, 40);
+    unit->robot->data = nullptr;
 }
 
 }  // namespace

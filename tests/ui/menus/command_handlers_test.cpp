@@ -5,6 +5,7 @@
 #include "base/memory.h"
 #include "contentkit/text_block_writer.h"
 #include "data/squads/tag_dun.h"
+#include "map/command_targets.h"
 #include "map/map_phase_context.h"
 #include "rules/commands/map_command_states.h"
 #include "ui/dialogs/confirm_dialogs.h"
@@ -225,19 +226,23 @@ TEST_F(CommandHandlersTest, TheMoveLayerCodeComesFromTheMovementTypeAndTheLayer)
     }
     EXPECT_EQ(MoveLayerCode(4, 0), -1);
     EXPECT_EQ(MoveLayerCode(-1, 1), -1);
-    // The handler stores the code and waits for the layer change under the menu.
-    standin::CommandTargets().movementType = 1;
+    // The handler starts the layer change as the squad's map effect step (its row the squad's layer) and waits
+    // under the menu until the step is back at 0.
+    tag.State().layer = 1;
     EXPECT_EQ(ChangeMoveLayer(menu, 2, nullptr), 0);
-    EXPECT_EQ(standin::CommandTargets().lastMoveLayerCode, 42);
+    EXPECT_EQ(tag.State().pendingAction, 42);
     ASSERT_EQ(TasksOfKind(kExFuncExecTask).size(), 1u);
-    EXPECT_EQ(TasksOfKind(kExFuncExecTask)[0]->parent, menu);
+    KZT_UITask* wait = TasksOfKind(kExFuncExecTask)[0];
+    EXPECT_EQ(wait->parent, menu);
     EXPECT_TRUE(MenuSuspended());
-    // A type outside the table changes nothing, as a code of -1 does.
+    EXPECT_EQ(MoveLayerChangeStep(nullptr, wait), 0) << "the layer change still runs";
+    tag.State().pendingAction = 0;
+    EXPECT_EQ(MoveLayerChangeStep(nullptr, wait), 1);
+    // A layer outside the table changes nothing, as a code of -1 does.
     menu->RemoveStateFlags(kTaskSuspended);
-    standin::CommandTargets() = {};
-    standin::CommandTargets().movementType = 9;
+    tag.State().layer = 9;
     ChangeMoveLayer(menu, 0, nullptr);
-    EXPECT_EQ(standin::CommandTargets().lastMoveLayerCode, -1);
+    EXPECT_EQ(tag.State().pendingAction, 0);
     EXPECT_FALSE(MenuSuspended());
 }
 

@@ -4,7 +4,6 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "intermission/seams/preparation_availability_standin.h"
-#include "map/command_targets_standin.h"
 #include "map/map_phase_context.h"
 #include "rules/command_availability_standin.h"
 #include "script/command_events_standin.h"
@@ -81,7 +80,6 @@ protected:
         rask::mt::ResetGlobalTagListsKeepingNodes();
         InitUnitListNodePool();
         standin::ResetCommandAvailability();
-        standin::ResetCommandTargets();
         standin::ResetCommandEvents();
         standin::ResetUnitLists();
         ResetMapPhaseContext();
