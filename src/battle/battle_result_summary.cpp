@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+BattleResultSummary& GetBattleResultSummary() {
+    static BattleResultSummary summary;
+    return summary;
+}
+
 void ClearResultSummary(BattleResultSummary& summary) {
     summary = BattleResultSummary{};
     std::fill(std::begin(summary.skillPrograms), std::end(summary.skillPrograms), int16_t{-1});

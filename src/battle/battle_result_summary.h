@@ -72,6 +72,8 @@ struct BattleResultSummary {
     CrewGrowthRecord second;
 };
 
+// The summary that battles and support commands of the live battle settle into; readable until the next one.
+BattleResultSummary& GetBattleResultSummary();
 // Empties the summary and both growth records; skill-program entries become -1.
 void ClearResultSummary(BattleResultSummary& summary);
 // Lists a dropped part kind (kept while fewer than 64 are listed; counted always).

@@ -1,5 +1,5 @@
 // The map's two support commands, repair and supply: the amounts are fixed in the command's record before the map
-// animation, from the HP or EN the target has then.
+// animation, from the HP or EN the target has then, and applied with the supporter's growth when it ends.
 #pragma once
 #include <cstdint>
 
@@ -10,6 +10,9 @@ namespace vela::mt {
 class Coordinator;
 }
 struct UnitCommandRecord;
+struct BattleResultSummary;
+struct BattleRewardConditions;
+struct BattleRewardRecord;
 
 inline constexpr int32_t kSupportRepair = 0;
 inline constexpr int32_t kSupportSupply = 1;
@@ -30,3 +33,9 @@ SupportCommandState& GetSupportCommandState();
 int32_t SetupSupportCommand(UnitCommandRecord* record, rask::mt::TagDun* supporterSquad,
                             vela::mt::Coordinator* supporter, rask::mt::TagDun* targetSquad,
                             vela::mt::Coordinator* targetUnit, int32_t kind);
+
+// Applies the command set up last: the supporter's crew gains its experience (none while rewards are withheld), the
+// supplied unit its EN, ammunition and Will or the repaired unit its HP, the supporter's squad its battle counter for
+// the levels gained; then `record` is built from `summary`. A supply that found no unit restores nothing.
+void ApplySupportCommandResults(BattleResultSummary& summary, BattleRewardRecord& record,
+                                const BattleRewardConditions& conditions);

@@ -1,4 +1,5 @@
-// The skill programs a pilot bought at the intermission: their chip value, their release and their clearing.
+// The skill programs a pilot bought at the intermission: their chip value, their release and their clearing; and the
+// programs won in battle, pending until they are delivered to the stock between maps.
 #pragma once
 #include <cstdint>
 
@@ -10,3 +11,8 @@ int32_t GetSkillProgramChipValue(const PilotObject* pilot, int32_t index);
 void ReleaseSkillPrograms(PilotObject* pilot, int32_t index);
 // Empties the program entry (all for -1).
 void ClearSkillPrograms(PilotObject* pilot, int32_t index);
+
+// Kinds 0..38: pending += count (taken as a signed byte), kept within 0..127; other kinds change nothing.
+void AddSkillProgramPending(int32_t kind, int32_t count);
+// The pending count of kinds 0..38; 0 for other kinds.
+int32_t GetSkillProgramPending(int32_t kind);

@@ -37,6 +37,7 @@ struct RobotGroupRecord {
 };
 
 static_assert(sizeof(RobotGroupRecord) == 144);
+
 static_assert(offsetof(RobotGroupRecord, referenceCount) == 0);
 static_assert(offsetof(RobotGroupRecord, flagByte) == 1);
 static_assert(offsetof(RobotGroupRecord, startupClearedByte) == 2);
@@ -60,3 +61,6 @@ static_assert(offsetof(RobotGroupRecord, aiCounter) == 128);
 static_assert(offsetof(RobotGroupRecord, aiControl) == 129);
 static_assert(offsetof(RobotGroupRecord, mirroredValue) == 130);
 static_assert(offsetof(RobotGroupRecord, lastThinkCells) == 131);
+
+// `flagsWord` bit 12: the unit was destroyed with drops that the battle paid out (cleared when its drops are taken).
+inline constexpr uint32_t kGroupFlagDropMarker = 0x1000;

@@ -31,7 +31,8 @@ struct PilotDefinition {
     uint8_t baseStats[6];        // stats 1..6 at 45..50; stat 1 = 0 marks a non-combat pilot
     uint8_t kind;
     uint8_t baseTerrain[4];      // ours
-    uint8_t reserved56[8];
+    uint16_t experienceValue;    // ours; what defeating the pilot is worth in experience
+    uint8_t reserved58[6];
     SpiritSlot spirits[6];       // {kind, learning level, base SP cost}; rewritten from "brt-sp" for bit 17
 };
 static_assert(sizeof(PilotDefinition) == 112);
@@ -47,6 +48,7 @@ static_assert(offsetof(PilotDefinition, baseMaxSp) == 44);
 static_assert(offsetof(PilotDefinition, baseStats) == 45);
 static_assert(offsetof(PilotDefinition, kind) == 51);
 static_assert(offsetof(PilotDefinition, baseTerrain) == 52);
+static_assert(offsetof(PilotDefinition, experienceValue) == 56);
 static_assert(offsetof(PilotDefinition, spirits) == 64);
 
 inline constexpr uint64_t kPilotNameEditable = 0x20000;
@@ -60,7 +62,9 @@ struct RobotDefinition {
     TextRef text2;
     TextRef codeText;
     int32_t robotId;
-    uint8_t reserved36[8];
+    uint16_t experienceValue;    // ours; what defeating the robot is worth in experience
+    uint8_t chipValue;           // ours; the chips it gives when destroyed
+    uint8_t reserved39[5];
     int32_t baseMaxHp;
     uint16_t baseMaxEn;
     uint16_t hpPerLevel;
@@ -102,6 +106,8 @@ static_assert(offsetof(RobotDefinition, name) == 8);
 static_assert(offsetof(RobotDefinition, text2) == 16);
 static_assert(offsetof(RobotDefinition, codeText) == 24);
 static_assert(offsetof(RobotDefinition, robotId) == 32);
+static_assert(offsetof(RobotDefinition, experienceValue) == 36);
+static_assert(offsetof(RobotDefinition, chipValue) == 38);
 static_assert(offsetof(RobotDefinition, baseMaxHp) == 44);
 static_assert(offsetof(RobotDefinition, baseMaxEn) == 48);
 static_assert(offsetof(RobotDefinition, hpPerLevel) == 50);

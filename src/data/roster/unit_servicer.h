@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct ActivationRequest;
+struct RobotGroupRecord;
 
 namespace vela::mt {
 
@@ -48,7 +49,7 @@ public:
     bool GetCellPair(int32_t& x, int32_t& y) const;
 
 private:
-    struct RobotGroupRecord* Record() const;
+    RobotGroupRecord* Record() const;
     // The last-think pair starting at byte `at` (0 from, 2 to).
     bool SetThinkPair(int32_t at, int32_t x, int32_t y) const;
     bool GetThinkPair(int32_t at, int32_t& x, int32_t& y) const;

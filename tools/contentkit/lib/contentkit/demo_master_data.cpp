@@ -38,6 +38,7 @@ void FillPilotStats(PilotDefinition& pilot, int n) {
     for (int t = 0; t < 4; ++t) pilot.baseTerrain[t] = static_cast<uint8_t>((n + t) % 3);
     pilot.growthType = static_cast<uint8_t>(n % kGrowthTypes);
     pilot.willChangeType = static_cast<uint8_t>(n % 5);
+    pilot.experienceValue = static_cast<uint16_t>(40 + 5 * (n % 12));
     for (int k = 0; k < 8; ++k) pilot.skillRows[k] = static_cast<uint16_t>(k < 2 ? 1 + (n + k) % 20 : 0);
     for (int k = 0; k < 6; ++k) pilot.spirits[k] = {static_cast<uint8_t>(1 + (n + k * 5) % 35),
                                                     static_cast<uint8_t>(1 + k * 6), static_cast<uint8_t>(10 + k * 5),
@@ -176,6 +177,8 @@ void FillRobotStats(RobotDefinition& robot, int n) {
     for (int t = 0; t < 4; ++t) robot.baseTerrain[t] = static_cast<uint8_t>((n + t) % 4);
     robot.robotClass = static_cast<uint8_t>(n % 8);
     robot.rewardBase = static_cast<uint16_t>(500 + 10 * n);
+    robot.experienceValue = static_cast<uint16_t>(80 + 10 * (n % 12));
+    robot.chipValue = static_cast<uint8_t>(20 + n % 30);
     robot.bgmNumber = static_cast<int16_t>(n % 121);
 }
 
