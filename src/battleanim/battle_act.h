@@ -36,4 +36,16 @@ struct BtlActList {
     uint32_t count = 0;
     uint32_t currentIndex = 0;
     BtlAct* current = nullptr;
+
+    // Empties the list; the entries keep what they held until they are pushed again.
+    void Clear() {
+        count = 0;
+        currentIndex = 0;
+        current = nullptr;
+    }
+    // The next entry, for the caller to fill; on a full list the last entry again (the count stays 7).
+    BtlAct& Push() {
+        if (count < kBattleActs) return acts[count++];
+        return acts[kBattleActs - 1];
+    }
 };

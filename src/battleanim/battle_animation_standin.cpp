@@ -32,7 +32,7 @@ namespace {
 // The pools are real: built at start-up and soft reset, relinked and reset at every playback.
 void BeginPooledPlayback() {
     RelinkPools(GetBtlSystem());
-    ResetPooledObjects(GetBtlSystem());
+    ResetSystemForPlayback(GetBtlSystem());
 }
 
 }  // namespace

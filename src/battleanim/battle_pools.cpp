@@ -46,6 +46,14 @@ void ResetPooledObjects(BtlSystem& system) {
     }
 }
 
+void ResetSystemForPlayback(BtlSystem& system) {
+    system.flags.Reset();
+    BuildDefaultNodes(system.defaultNodes);
+    system.targetView = 0;
+    for (RobotModelSlotOwner& owner : system.modelSlotOwners) owner = RobotModelSlotOwner{};
+    ResetPooledObjects(system);
+}
+
 Telmar::ObjAnm* FindFreeObjAnm(BtlSystem& system) {
     for (Telmar::ObjAnm& anim : system.anims)
         if (anim.IsFree()) return &anim;

@@ -18,6 +18,9 @@ void RelinkPools(BtlSystem& system);
 // At playback begin: every pooled sprite reset; every animation layer object and shadow free, with its kind byte,
 // state 0 and (animation layer objects) an empty layer list on the layer pool, its key player reset and status 0.
 void ResetPooledObjects(BtlSystem& system);
+// At playback begin, the whole block made ready for a battle: the flags reset, the default nodes rebuilt, the view
+// on the attackers, no robot model slot owned, and the pooled objects reset as above.
+void ResetSystemForPlayback(BtlSystem& system);
 // The first pooled animation layer object that holds no resource, or null when all 32 are busy.
 Telmar::ObjAnm* FindFreeObjAnm(BtlSystem& system);
 // The first pooled shadow that is not started, or null when all 9 are busy.

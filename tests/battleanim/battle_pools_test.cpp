@@ -19,7 +19,7 @@ protected:
     }
     void StartPlayback() {
         RelinkPools(system_);
-        ResetPooledObjects(system_);
+        ResetSystemForPlayback(system_);
     }
 
     BtlSystem& system_ = GetBtlSystem();
@@ -183,6 +183,51 @@ TEST_F(BattlePoolsTest, PlaybackBeginResetsThePooledObjects) {
     // The rectangles are the caller's.
     EXPECT_EQ(sprite.rectA, (std::array<uint16_t, 4>{1, 2, 3, 4}));
     EXPECT_EQ(sprite.rectB, (std::array<int16_t, 4>{-5, -6, 7, 8}));
+}
+
+// Where a node places a design-space point once composed (p . W).
+std::array<float, 2> PlaceDesignPoint(TransformNode node, float x, float y) {
+    ComposeNode(node, nullptr);
+    return {x * node.w[0] + y * node.w[4] + node.w[12], x * node.w[1] + y * node.w[5] + node.w[13]};
+}
+
+TEST_F(BattlePoolsTest, PlaybackBeginResetsTheFlagsTheViewAndTheDefaultNodes) {
+    // Left over from the last battle.
+    system_.flags.bytes.fill(1);
+    system_.flags.bytes[kFlagDemoStep] = 0;
+    system_.flags.bytes[kFlagLoading] = 0;
+    system_.targetView = 1;
+    system_.modelSlotOwners[1] = RobotModelSlotOwner{4, 1};
+    system_.defaultNodes.root.t[0] = 0;
+    system_.defaultNodes.identity.s[0] = 2;
+
+    StartPlayback();
+
+    std::array<uint8_t, 16> expectedFlags{};
+    expectedFlags[3] = 1;
+    expectedFlags[4] = 1;
+    EXPECT_EQ(system_.flags.bytes, expectedFlags);
+    EXPECT_EQ(system_.targetView, 0);
+    for (const RobotModelSlotOwner& owner : system_.modelSlotOwners) {
+        EXPECT_EQ(owner.unit, -1);
+        EXPECT_EQ(owner.team, -1);
+    }
+
+    const DefaultNodes& nodes = system_.defaultNodes;
+    // The root maps the 640 x 360 design space, origin at its centre, onto the 1920 x 1080 screen.
+    EXPECT_EQ(PlaceDesignPoint(nodes.root, 0, 0), (std::array<float, 2>{960, 540}));
+    EXPECT_EQ(PlaceDesignPoint(nodes.root, -320, -180), (std::array<float, 2>{0, 0}));
+    EXPECT_EQ(PlaceDesignPoint(nodes.root, 320, 180), (std::array<float, 2>{1920, 1080}));
+    EXPECT_EQ(nodes.root.s, (std::array<float, 4>{3, 3, 1, 1}));
+    EXPECT_EQ(nodes.root.c, (std::array<float, 4>{1, 1, 1, 1}));
+    for (const TransformNode* node : {&nodes.identity, &nodes.depth380, &nodes.depth256}) {
+        EXPECT_EQ(node->s, (std::array<float, 4>{1, 1, 1, 1}));
+        EXPECT_EQ(node->c, (std::array<float, 4>{1, 1, 1, 1}));
+        EXPECT_EQ(node->r, sce::SampleUtil::Graphics::kIdentityMatrix4);
+    }
+    EXPECT_EQ(nodes.identity.t, (std::array<float, 4>{0, 0, 0, 1}));
+    EXPECT_EQ(nodes.depth380.t, (std::array<float, 4>{0, 0, 380, 1}));
+    EXPECT_EQ(nodes.depth256.t, (std::array<float, 4>{0, 0, 256, 1}));
 }
 
 TEST_F(BattlePoolsTest, BuildingThePoolsFreesEveryObjectAndEmptiesTheActs) {
