@@ -5,61 +5,19 @@
 #include <vector>
 
 #include "app/progress/game_progress.h"
-#include "contentkit/map_cell_writer.h"
-#include "data/coordinator.h"
-#include "data/records/pilot_data.h"
 #include "data/squads/tag_dun.h"
 #include "map/command_targets.h"
 #include "map/geometry/map_geometry.h"
 #include "map/map_loop.h"
 #include "map/map_phase.h"
 #include "map/map_phase_context.h"
-#include "map/sequence/map_effect_layer.h"
 #include "map/sequence/map_sequence.h"
-#include "support/world_fixture.h"
+#include "support/demo_stage_fixture.h"
 
 namespace {
 
-int NoEffect(int, float, float, float, bool) { return -1; }
-int NotInUse(int) { return 0; }
-void NoStep(int, int) {}
-int Idle(int) { return 0; }
-int NoneOf(int) { return 0; }
-void Silent(int) {}
-int NoFrame(int) { return -1; }
-constexpr MapEffectLayer kSilentLayer = {NoEffect, NotInUse, NoStep, Idle, NoneOf, Silent, NoFrame};
-
-class DemoStageTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetMapPhaseContext();
-        SetMapEffectLayer(&kSilentLayer);
-        GetGameProgress() = GameProgress{};
-        std::string error;
-        const std::vector<uint8_t> bytes = contentkit::WriteMapCellFile(contentkit::DemoStageCells(), error);
-        MapCellFileView view;
-        ASSERT_TRUE(ReadMapCellFile(bytes, view)) << error;
-        ApplyMapCellFile(view);
-        int32_t number = 0;
-        for (const contentkit::DemoStageSquad& s : contentkit::DemoStageSquads()) {
-            vela::mt::Coordinator* unit = world.MakeUnit(s.robotId, s.pilotId);
-            ASSERT_NE(unit, nullptr) << std::hex << s.robotId;
-            rask::mt::TagDun* tag = world.PutInSquad(unit, s.side == 0 ? 1 : 5, number++);
-            ASSERT_NE(tag, nullptr);
-            tag->State().side = s.side;
-            tag->SetMapXY(s.x, s.y);
-            tag->State().onMap = 1;
-            tag->State().aiBits = static_cast<uint8_t>(s.computer ? 1 : 0);
-            unit->pilot->data->actOrder = s.actOrder;
-            squads.push_back(tag);
-        }
-    }
-    void TearDown() override {
-        SetMapEffectLayer(nullptr);
-        ResetMapPhaseContext();
-    }
-
     testsupport::World world;
+    testsupport::DemoStage stage;
     std::vector<rask::mt::TagDun*> squads;
 };
 

@@ -1,0 +1,126 @@
+// The computer side on the demo stage: its squads of the demo roster on the demo cells, a player's attack answered
+// by the attacked enemy's response, and the phases played through with the real AI, whose target selection is still
+// a stand-in (so no enemy moves or attacks).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/progress/game_progress.h"
+#include "battle/battle_prep.h"
+#include "data/ai/ai_bridge.h"
+#include "data/coordinator.h"
+#include "data/director/group_records.h"
+#include "data/onmap/unit_list_on_map.h"
+#include "data/roster/unit_servicer.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+#include "map/command_targets.h"
+#include "map/map_loop.h"
+#include "map/map_phase.h"
+#include "map/map_phase_context.h"
+#include "map/sequence/map_sequence.h"
+#include "support/demo_stage_fixture.h"
+
+namespace {
+
+using rask::mt::TagDun;
+
+void ResetBattlePrep() {
+    GetBattlePrepState().Reset(kBattlePrepAllParts);
+    SelectCurrentBattlePrepState(GetBattlePrepState());
+    GetBattlePrepWindowState() = BattlePrepWindowState{};
+}
+
+// Squads in the order of the content kit's list: two player squads, the computer's friendly squad, three enemies.
+class DemoMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetMapPhaseContext();
+        GetGameProgress() = GameProgress{};
+        ResetBattlePrep();
+        std::string error;
+        ASSERT_TRUE(stage.Place(world, error)) << error;
+        squads = stage.squads;
+        // Deployed as the stage does it: each squad's unit on the map at its squad's cell, and the squads own their
+        // units.
+        for (TagDun* tag : squads) {
+            ASSERT_TRUE(ActivateTagLeaderGroup(tag, ActivationRequest{tag->State().x, tag->State().y, 0}));
+        }
+        ASSERT_TRUE(rask::mt::RelinkSquadUnits(squads));
+        vela::mt::MarkUnitListsDirty();
+    }
+    void TearDown() override {
+        ResetBattlePrep();
+        ResetMapPhaseContext();
+    }
+
+    // The squad and its unit's own record on the cell, as the stage's deployment and a move leave them.
+    static void Place(TagDun* tag, int16_t x, int16_t y) {
+        tag->SetMapXY(x, y);
+        vela::mt::UnitServicer(tag->Unit()).SetMapCell(x, y);
+    }
+    static const BattleSide& Defender() { return GetBattlePrepState().Data().defender; }
+    // The player's first squad, standing at (x, 5), attacks the enemy at (14, 5) with its sword (slot 0, range 1)
+    // or its rifle (slot 2, range 1 to 3).
+    void PlayerAttacks(int16_t x, int32_t slot) {
+        Place(squads[0], x, 5);
+        ResetBattlePrep();
+        ASSERT_EQ(SetAttackerGlobal(squads[0], 0, 0), 0);
+        ASSERT_EQ(SelectWeaponGlobal(slot), 0);
+        ASSERT_EQ(SetDefenderGlobal(squads[3]), 0);
+    }
+
+    testsupport::World world;
+    testsupport::DemoStage stage;
+    std::vector<TagDun*> squads;
+};
+
+TEST_F(DemoMapTest, AnAttackedEnemyCountersWithTheWeaponItsResponsePicks) {
+    // The enemy carries a weapon of range 1 (slot 0) and one of range 1 to 2 (slot 1), neither with flag bit 0 nor
+    // special. Its squad has no think record: the built-in one counter-attacks. No criterion of the response names
+    // a weapon, so it takes the first weapon that reaches the attacker, in slot order.
+    const struct {
+        int16_t attackerX;
+        int32_t attackerSlot;
+        int32_t counterSlot;
+    } cases[] = {{13, 0, 0}, {12, 2, 1}};
+    for (const auto& c : cases) {
+        PlayerAttacks(c.attackerX, c.attackerSlot);
+        EXPECT_EQ(mt::GetAiDecision().responseCode, c.counterSlot) << "from x " << c.attackerX;
+        EXPECT_EQ(mt::GetAiDecision().responseTarget, squads[3]) << "from x " << c.attackerX;
+        EXPECT_EQ(Defender().action, kActionAttack) << "from x " << c.attackerX;
+        EXPECT_EQ(Defender().weaponIndex[0], c.counterSlot) << "from x " << c.attackerX;
+    }
+
+    // Out of reach of both enemy weapons (the rifle from 3 cells away): an attack without a weapon, so no counter.
+    PlayerAttacks(11, 2);
+    EXPECT_EQ(mt::GetAiDecision().responseCode, mt::kAiResponseNoWeapon);
+    EXPECT_EQ(Defender().action, kActionNone);
+    EXPECT_EQ(Defender().weaponIndex[0], -1);
+
+    // Flag bit 0 on the longer weapon: the response's criteria, which look at flagged weapons only, now name it,
+    // although the first weapon reaches too.
+    const_cast<WeaponRecord*>(squads[3]->Unit()->GetWeaponTable()->weapons[1])->attributes |= 0x1u;
+    PlayerAttacks(13, 0);
+    EXPECT_EQ(mt::GetAiDecision().responseCode, 1);
+    EXPECT_EQ(Defender().weaponIndex[0], 1);
+}
+
+TEST_F(DemoMapTest, EnemyTurnsEndWithoutActionWhileTargetSelectionIsAStandIn) {
+    std::vector<std::pair<int16_t, int16_t>> cells;
+    for (TagDun* tag : squads) cells.emplace_back(tag->State().x, tag->State().y);
+    SetMapSequenceState(0, 64);
+    for (int frame = 0; frame < 2000 && GetGameProgress().stageTurn == 0; ++frame) {
+        if (GetMapSequenceState() == kMapSeqPlayerControl) EndPlayerPhase();
+        MapLoop(1.0 / 60);
+    }
+    ASSERT_EQ(GetGameProgress().stageTurn, 1);
+    // Every computer squad had its turn and stayed where it stood; no battle was prepared.
+    for (size_t i = 0; i < squads.size(); ++i) {
+        EXPECT_EQ(squads[i]->State().x, cells[i].first) << "squad " << i;
+        EXPECT_EQ(squads[i]->State().y, cells[i].second) << "squad " << i;
+    }
+    EXPECT_EQ(GetBattlePrepState().Data().attacker.tag, nullptr);
+}
+
+}  // namespace
