@@ -11,8 +11,8 @@
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "draw2d/effect/effect_slots.h"
-#include "music/bgm_requests_standin.h"
 #include "script/stage_package.h"
+#include "support/bgm_sound_fixture.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
 
@@ -70,7 +70,6 @@ protected:
         g_fastForward = false;
         g_skip = false;
         UseStagePackage(folder.Path(), nullptr);
-        standin::ResetBgmRequestsStandIn();
         GetSoundManager().Reset();
     }
     void TearDown() override {
@@ -78,6 +77,19 @@ protected:
         SetPrologueInput(nullptr);
         DestroyStagePackages();
         GetSoundManager().Reset();
+        if (soundStarted_) ShutdownSound();
+    }
+
+    // The sound manager with a BGM bank of a cue for every table row, for the cases that watch the crawl's BGM.
+    void StartSound() {
+        testsupport::WriteBgmSoundData(folder.Path(), 131);
+        testsupport::StartSoundWithoutDevice();
+        soundStarted_ = true;
+    }
+    // The cue of the last BGM play waiting in the sound manager's ring; -1 for none.
+    static int32_t LastQueuedBgm() {
+        const std::vector<testsupport::QueuedBgmPlay> plays = testsupport::QueuedBgmPlays();
+        return plays.empty() ? -1 : plays.back().cue;
     }
 
     // Gives the stage package a "plg" entry with the block.
@@ -96,6 +108,7 @@ protected:
     }
 
     testsupport::DataFolder folder;
+    bool soundStarted_ = false;
     std::vector<uint8_t> block_;
     const uint8_t* packageBytes_ = nullptr;
 };
@@ -206,6 +219,7 @@ TEST_F(PrologueTest, TheTypewriterRevealsWholeUtf8Characters) {
 }
 
 TEST_F(PrologueTest, PrologueThirtyFiveUsesTheListAndEntryOfTwentyNine) {
+    StartSound();
     const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
     std::string error;
     ASSERT_TRUE(contentkit::WriteDemoPrologues({std::string(source) + "/content/demo", folder.Path()}, error))
@@ -219,8 +233,8 @@ TEST_F(PrologueTest, PrologueThirtyFiveUsesTheListAndEntryOfTwentyNine) {
     EXPECT_EQ(m.pictureCount, 1);
     EXPECT_EQ(m.current, 0);
     EXPECT_NE(m.pictures[0], nullptr);  // picture 7 of the common pack
-    // The demo's BGM index 0 asked for the first entry of the BGM table.
-    EXPECT_EQ(standin::LastBgmRequest(), kPrologueBgm[0]);
+    // The demo's BGM index 0 asked for the first entry of the prologue's BGM list.
+    EXPECT_EQ(LastQueuedBgm(), kPrologueBgm[0]);
     ClosePrologue();
 }
 
@@ -255,6 +269,7 @@ TEST_F(PrologueTest, DataThatDoesNotFitIsRefused) {
 }
 
 TEST_F(PrologueTest, ALineTriggersAsItEntersTheScreen) {
+    StartSound();
     contentkit::PrologueSource s = Crawl(60);
     s.lines[0].command.picture = 1;  // picture 0
     s.lines[1].command.picture = 2;  // picture 1, cross-faded over 10 frames
@@ -277,9 +292,10 @@ TEST_F(PrologueTest, ALineTriggersAsItEntersTheScreen) {
     EXPECT_EQ(m.previous, 0);
     for (int frame = 0; frame < 10; ++frame) UpdatePrologue();
     EXPECT_EQ(m.currentAlpha, 255);
-    standin::ResetBgmRequestsStandIn();
+    GetSoundManager().Reset();
+    ASSERT_EQ(LastQueuedBgm(), -1);
     for (int frame = 0; frame < 60; ++frame) UpdatePrologue();
-    EXPECT_EQ(standin::LastBgmRequest(), -1);
+    EXPECT_EQ(LastQueuedBgm(), -1);
     // Line 3 has entered: the text stands for the wait.
     EXPECT_GT(m.wait, 0);
     const float y = m.topY;
@@ -299,7 +315,6 @@ protected:
         g_fastForward = false;
         g_skip = false;
         UseStagePackage(data_.Path(), nullptr);
-        standin::ResetBgmRequestsStandIn();
         GetSoundManager().Reset();
     }
     void TearDown() override {
