@@ -7,6 +7,7 @@
 #include "data/master/master_lookups.h"
 #include "data/master/runtime_build.h"
 #include "data/records/master_rows.h"
+#include "data/records/unit_objects.h"
 #include "rules/script_rules/roster_summary.h"
 
 #include <cstring>
@@ -22,7 +23,7 @@ struct CurrentBgmFile {
 };
 
 CurrentBgmFile g_currentBgmFile;
-// Static storage: the arrays are 800 KB. Zero until the start-up reset.
+// Static storage: the arrays are 800 KB.
 BgmAssignmentSlots g_bgmAssignmentSlots{};
 
 bool IsSlotNumber(int32_t slot) { return slot >= 0 && slot < kBgmAssignmentSlotCount; }
@@ -111,6 +112,16 @@ void WriteId(int32_t slot, int32_t id) {
     if (slot >= 0) StoreId(slot, id);
 }
 
+// Every slot empty with id 0, then the global slots' and the replacements' defaults.
+void EmptySlotsToDefaults() {
+    std::memset(&g_bgmAssignmentSlots, 0, sizeof g_bgmAssignmentSlots);
+    ResetGlobalSlots();
+    ResetBgmReplacements();
+}
+
+// From the start the slots are in the state of a reset without master data.
+[[maybe_unused]] const bool g_slotsStartAtDefaults = (EmptySlotsToDefaults(), true);
+
 std::span<WeaponRow> WeaponRowsOf(int32_t robotId) {
     WeaponSet* set = FindWeaponOneRecord(robotId);
     if (set == nullptr || set->entries == nullptr || set->count <= 0) return {};
@@ -181,6 +192,9 @@ void ResetGlobalSlots() {
 }
 
 int32_t GetRobotThemeBgmId(const RobotDefinition* robot) { return ReadId(GetRobotThemeSlot(robot)); }
+int32_t GetRobotAssignedBgm(const RobotObject* robot) {
+    return robot != nullptr ? GetRobotThemeBgmId(robot->definition) : -1;
+}
 int32_t GetRobotThemeBgmId(const RobotDefinition* const* robot) { return ReadId(GetRobotThemeSlot(robot)); }
 void SetRobotThemeBgmId(const RobotDefinition* robot, int32_t id) { WriteId(GetRobotThemeSlot(robot), id); }
 void SetRobotThemeBgmId(const RobotDefinition* const* robot, int32_t id) { WriteId(GetRobotThemeSlot(robot), id); }
@@ -281,10 +295,7 @@ void ApplyDefaultRobotBgm() {
 void ResetBgmSettings() {
     ClearUserMusicLibrary();
     ClearCurrentBgmFile();
-    BgmAssignmentSlots& slots = GetBgmAssignmentSlots();
-    std::memset(&slots, 0, sizeof slots);
-    ResetGlobalSlots();
-    ResetBgmReplacements();
+    EmptySlotsToDefaults();
     ApplyDefaultRobotBgm();
 }
 

@@ -58,7 +58,8 @@ int32_t GetPlayableBgmId(int32_t id);
 bool IsAlternateBgm(int32_t id);
 bool IsAlternateBgmRow(const BgmRow& row);
 int32_t GetBgmResumePosition(int32_t id);
-// The BGM number a robot plays; -1 for a null robot.
+// The BGM id of the robot's theme slot (music/bgm_slots.h); -1 for a null robot or definition or a robot without
+// a theme slot.
 int32_t GetRobotAssignedBgm(const RobotObject* robot);
 // The BGM id of assignment slot n (music/bgm_slots.h); -1 outside 0..1061.
 int32_t GetBgmAssignmentSlot(int32_t slot);

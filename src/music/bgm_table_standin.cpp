@@ -1,8 +1,5 @@
-// Stand-in: no BGM is selectable unless a test says so; a robot plays its definition's BGM number and a settings
-// object the 32-bit number it starts with.
+// Stand-in: no BGM is selectable unless a test says so; a settings object plays the 32-bit number it starts with.
 #include "music/bgm_table_standin.h"
-
-#include "data/records/unit_objects.h"
 
 #include <cstring>
 
@@ -11,11 +8,6 @@ namespace {
 std::vector<uint8_t> g_selectableBgm;
 
 }  // namespace
-
-int32_t GetRobotAssignedBgm(const RobotObject* robot) {
-    if (robot == nullptr) return -1;
-    return robot->definition != nullptr ? robot->definition->bgmNumber : -1;
-}
 
 int32_t GetSettingsObjectBgm(const void* settings) {
     int32_t value = -1;

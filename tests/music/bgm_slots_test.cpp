@@ -14,6 +14,7 @@
 #include "data/master/master_lookups.h"
 #include "data/master/runtime_build.h"
 #include "data/records/master_rows.h"
+#include "data/records/unit_objects.h"
 #include "support/bgm_table_fixture.h"
 #include "support/master_data_fixture.h"
 
@@ -114,6 +115,14 @@ TEST_F(BgmSlotsTest, TheResetState) {
     for (const auto& c : cases) EXPECT_EQ(SlotId(c.slot), c.id) << c.slot;
     EXPECT_EQ(GetRobotThemeSlot(Robot(0)), -1);
     EXPECT_EQ(GetRobotThemeBgmId(Robot(0)), -1);
+    // A robot object plays its theme slot's id.
+    RobotObject object{robots_ + 15, nullptr, nullptr};
+    EXPECT_EQ(GetRobotAssignedBgm(&object), 15);
+    object.definition = robots_;
+    EXPECT_EQ(GetRobotAssignedBgm(&object), -1) << "no theme";
+    object.definition = nullptr;
+    EXPECT_EQ(GetRobotAssignedBgm(&object), -1);
+    EXPECT_EQ(GetRobotAssignedBgm(nullptr), -1);
     EXPECT_EQ(GetCurrentBgmSlot(), -1);
     EXPECT_FALSE(HasCurrentBgmFile());
 }

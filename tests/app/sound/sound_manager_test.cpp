@@ -581,6 +581,15 @@ TEST_F(SoundManagerTest, UserFilesPlayAndMissingOnesFallBackToTheirCue) {
 
     ASSERT_EQ(sound().PlayBgmAndWait(1, 0, 0), 0);
     EXPECT_EQ(IsBgmUnlocked(1), 1);
+
+    // A name that leads out of the music folder is not opened, even where it would reach an existing file: its
+    // fallback cue plays.
+    for (const char* name : {"../DUNMUSIC/tone.wav", "./tone.wav", "sub\\..\\tone.wav"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(sound().PlayBgmFileAndWait(name, 3, 0, 0), 0);
+        Frame();
+        EXPECT_FLOAT_EQ(Level(), 0.25f);
+    }
 }
 
 TEST_F(SoundManagerTest, AFailedBgmIsRequestedAgainWithItsOwnCopyOfThePath) {

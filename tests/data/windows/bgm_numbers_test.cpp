@@ -29,7 +29,8 @@ protected:
 TEST_F(BgmNumbersTest, SourcesAndFixedNumbers) {
     sorttest::SortWorld world;
     sorttest::SortUnit& u = world.Make();
-    u.robotDefinition.bgmNumber = 17;
+    u.robotDefinition.bgmNumber = 17;  // theme 17, slot 18
+    SetRobotThemeBgmId(&u.robotDefinition, 29);
     const int32_t settings = 44;
     SetGlobalSlot0BgmId(-1);
     SetGlobalSlot1BgmId(131);
@@ -40,14 +41,14 @@ TEST_F(BgmNumbersTest, SourcesAndFixedNumbers) {
         const void* settings;
         int32_t expected;
     } cases[] = {
-        {0, &u.unit, nullptr, 17}, {0, nullptr, nullptr, 0},  {1, nullptr, nullptr, 131}, {2, nullptr, nullptr, 0},
+        {0, &u.unit, nullptr, 29}, {0, nullptr, nullptr, 0},  {1, nullptr, nullptr, 131}, {2, nullptr, nullptr, 0},
         {3, nullptr, &settings, 44}, {3, nullptr, nullptr, 0}, {4, nullptr, nullptr, 9},   {7, &u.unit, nullptr, 0},
     };
     for (const auto& test : cases) {
         EXPECT_EQ(ResolveBgmId(test.source, test.unit, false, test.settings, 3), test.expected) << test.source;
     }
     EXPECT_EQ(GetRobotBgmId(nullptr), -1);
-    EXPECT_EQ(GetRobotBgmId(u.unit.robot), 17);
+    EXPECT_EQ(GetRobotBgmId(u.unit.robot), 29);
 }
 
 TEST_F(BgmNumbersTest, RandomChoices) {

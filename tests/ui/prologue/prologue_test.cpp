@@ -76,8 +76,9 @@ protected:
         ClosePrologue();
         SetPrologueInput(nullptr);
         DestroyStagePackages();
-        GetSoundManager().Reset();
+        // Without a device no time passes for a fade-out to end: the started manager is taken down, not reset.
         if (soundStarted_) ShutdownSound();
+        GetSoundManager().Reset();
     }
 
     // The sound manager with a BGM bank of a cue for every table row, for the cases that watch the crawl's BGM.
@@ -98,11 +99,13 @@ protected:
         packageBytes_ = UseStagePackage(folder.Path(), &block_);
     }
 
-    // Frames until the crawl runs; false after `limit`.
-    static bool RunUntilRunning(int limit = 100) {
+    // Frames until the crawl runs (the sound manager running its commands once a frame when it is started); false
+    // after `limit`.
+    bool RunUntilRunning(int limit = 100) {
         for (int i = 0; i < limit; ++i) {
             if (GetPrologueManager() != nullptr && GetPrologueManager()->state == kPrologueRunning) return true;
             UpdatePrologue();
+            if (soundStarted_) UpdateSound();
         }
         return false;
     }
@@ -219,12 +222,12 @@ TEST_F(PrologueTest, TheTypewriterRevealsWholeUtf8Characters) {
 }
 
 TEST_F(PrologueTest, PrologueThirtyFiveUsesTheListAndEntryOfTwentyNine) {
-    StartSound();
     const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
     std::string error;
     ASSERT_TRUE(contentkit::WriteDemoPrologues({std::string(source) + "/content/demo", folder.Path()}, error))
         << error;
     testsupport::DataFolder::RestartFileLayer();
+    StartSound();
     OpenPrologue(35);
     ASSERT_TRUE(RunUntilRunning());
     KZT_PrologueMng& m = *GetPrologueManager();
@@ -233,8 +236,8 @@ TEST_F(PrologueTest, PrologueThirtyFiveUsesTheListAndEntryOfTwentyNine) {
     EXPECT_EQ(m.pictureCount, 1);
     EXPECT_EQ(m.current, 0);
     EXPECT_NE(m.pictures[0], nullptr);  // picture 7 of the common pack
-    // The demo's BGM index 0 asked for the first entry of the prologue's BGM list.
-    EXPECT_EQ(LastQueuedBgm(), kPrologueBgm[0]);
+    // The demo's BGM index 0 asked for the first entry of the prologue's BGM list, which the sound manager took.
+    EXPECT_EQ(GetSoundManager().Bgm().cueId, kPrologueBgm[0]);
     ClosePrologue();
 }
 
