@@ -28,7 +28,7 @@ namespace {
 
 namespace ck = contentkit;
 
-BgmSettingsRecord Record(const char* file, const char* title) {
+BgmSettingsRecord SlotRecord(const char* file, const char* title) {
     BgmSettingsRecord record{};
     std::strncpy(record.path, file, sizeof record.path - 1);
     std::strncpy(record.tag, title, sizeof record.tag - 1);
@@ -129,7 +129,7 @@ TEST_F(BgmSlotsTest, TheResetState) {
 
 // Files, tags and the current file through the kind-based operations.
 TEST_F(BgmSlotsTest, FilesTravelWithTheirTagTextsAndBecomeCurrent) {
-    const BgmSettingsRecord song = Record("song.ogg", "Song title");
+    const BgmSettingsRecord song = SlotRecord("song.ogg", "Song title");
     ASSERT_TRUE(SetReplacementFromRecord(12, &song));
     EXPECT_EQ(GetCurrentBgmSlot(), kFirstReplacementSlot + 12);
     EXPECT_STREQ(GetReplacementTagText(12), "Song title");
@@ -165,7 +165,7 @@ TEST_F(BgmSlotsTest, FilesTravelWithTheirTagTextsAndBecomeCurrent) {
     EXPECT_STREQ(SlotFile(0), "loose.mp3");
 
     // Every write empties the whole entry first: a shorter name leaves nothing of the longer one behind.
-    const BgmSettingsRecord shorter = Record("a.ogg", "A");
+    const BgmSettingsRecord shorter = SlotRecord("a.ogg", "A");
     ASSERT_TRUE(SetSlotFromRecord(kSlotKindNumber, &shorter, nullptr, 0));
     EXPECT_EQ(std::memcmp(SlotFile(0), "a.ogg\0\0\0\0\0", 10), 0);
     EXPECT_EQ(std::memcmp(SlotTag(0), "A\0\0", 3), 0);
@@ -183,19 +183,19 @@ TEST_F(BgmSlotsTest, RecordsThatCannotBeSlotFilesAreRefused) {
     BgmSettingsRecord unterminated{};
     std::memset(unterminated.path, 'x', sizeof unterminated.path);
     EXPECT_FALSE(SetSlotFromRecord(kSlotKindGlobal0, &unterminated, nullptr, 0));
-    const BgmSettingsRecord empty = Record("", "Title");
+    const BgmSettingsRecord empty = SlotRecord("", "Title");
     EXPECT_FALSE(SetReplacementFromRecord(3, &empty));
     EXPECT_FALSE(SetSlotFromRecord(kSlotKindGlobal0, nullptr, nullptr, 0));
     EXPECT_EQ(SlotFile(0)[0], '\0');
     // A title of 512 bytes without terminator keeps its last byte for one.
-    BgmSettingsRecord longTitle = Record("t.ogg", "");
+    BgmSettingsRecord longTitle = SlotRecord("t.ogg", "");
     std::memset(longTitle.tag, 't', sizeof longTitle.tag);
     ASSERT_TRUE(SetSlotFromRecord(kSlotKindGlobal0, &longTitle, nullptr, 0));
     EXPECT_EQ(std::strlen(SlotTag(0)), 511u);
 }
 
 TEST_F(BgmSlotsTest, ClearBgmReplacementTouchesOnlyItsOwnSlot) {
-    const BgmSettingsRecord song = Record("song.ogg", "Song");
+    const BgmSettingsRecord song = SlotRecord("song.ogg", "Song");
     ASSERT_TRUE(SetSlotFromRecord(kSlotKindNumber, &song, nullptr, 5));
     ASSERT_TRUE(SetReplacementFromRecord(5, &song));
     ClearBgmReplacement(5, 40);
@@ -229,7 +229,7 @@ TEST_F(BgmSlotsTest, ClearBgmReplacementTouchesOnlyItsOwnSlot) {
 TEST_F(BgmSlotsTest, NumbersWithoutASlot) {
     RobotDefinition robot{};
     const RobotDefinition* ref = &robot;
-    const BgmSettingsRecord song = Record("song.ogg", "Song");
+    const BgmSettingsRecord song = SlotRecord("song.ogg", "Song");
     const struct {
         int16_t theme;
         int32_t slot;
@@ -292,7 +292,7 @@ TEST_F(BgmSlotsTest, NumbersWithoutASlot) {
 }
 
 TEST_F(BgmSlotsTest, SelectingAnEmptySlotLeavesNoCurrentFile) {
-    const BgmSettingsRecord song = Record("song.ogg", "Song");
+    const BgmSettingsRecord song = SlotRecord("song.ogg", "Song");
     ASSERT_TRUE(SetSlotFromRecord(kSlotKindNumber, &song, nullptr, 300));
     ClearCurrentBgmFile();
     EXPECT_STREQ(SelectSlotFile(300), "song.ogg");
@@ -319,7 +319,7 @@ TEST_F(BgmSlotsTest, GlobalSlots) {
     SetGlobalSlot1BgmId(-2);
     EXPECT_EQ(GetGlobalSlot0BgmId(), 131);
     EXPECT_EQ(GetGlobalSlot1BgmId(), -2) << "ids are signed";
-    const BgmSettingsRecord song = Record("song.ogg", "Song");
+    const BgmSettingsRecord song = SlotRecord("song.ogg", "Song");
     ASSERT_TRUE(SetSlotFromRecord(kSlotKindGlobal0, &song, nullptr, 0));
     ResetGlobalSlots();
     EXPECT_EQ(GetGlobalSlot0BgmId(), 123);
@@ -330,7 +330,7 @@ TEST_F(BgmSlotsTest, GlobalSlots) {
 TEST_F(BgmSlotsTest, DefaultsSkipThemelessRobotsAndKeepTags) {
     // Robot 0 has no theme: its weapons (numbers 601 and 602) are left as they are.
     SetWeaponBgmId(Weapon(0, 1), 99);
-    const BgmSettingsRecord song = Record("song.ogg", "Song");
+    const BgmSettingsRecord song = SlotRecord("song.ogg", "Song");
     ASSERT_TRUE(SetSlotFromRecord(2, &song, Ref(7), 0));  // theme 7, slot 8
     SetRobotThemeBgmId(Ref(7), 120);
     ApplyDefaultRobotBgm();
@@ -372,7 +372,7 @@ TEST_F(BgmSlotsTest, SameTextComparesBytes) {
 
 TEST_F(BgmSlotsTest, ResetBgmSettingsEmptiesTheLibrary) {
     BgmSettings& library = GetBgmSettings();
-    library.records[3] = Record("song.ogg", "Song");
+    library.records[3] = SlotRecord("song.ogg", "Song");
     library.values[kBgmSettingsRecordCountValue] = 4;
     ResetBgmSettings();
     EXPECT_EQ(library.values[kBgmSettingsRecordCountValue], 0u);
