@@ -1,6 +1,6 @@
 // The BGM settings the save layer writes to "BGMDATA.BIN": 4000 records of the user's BGM edits, two tables, three
-// values, and the 1062 assignment slots (a user music file, its tag text and a BGM id each). Their meaning belongs to
-// the music subsystem; the save layer only copies them.
+// values, and the 1062 assignment slots (a user music file, its tag text and a BGM id each; music/bgm_slots.h).
+// Their meaning belongs to the music subsystem; the save layer only copies them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +8,6 @@
 inline constexpr int32_t kBgmSettingsRecordCount = 4000;
 inline constexpr std::size_t kBgmSettingsTableSize = 2'048'000;
 inline constexpr int32_t kBgmAssignmentSlotCount = 1062;
-inline constexpr uint16_t kBgmAssignmentEmpty = 0xFFFF;  // an empty slot's id
 
 // One record as it is saved (788 bytes).
 #pragma pack(push, 1)
@@ -34,9 +33,10 @@ struct BgmSettings {
 struct BgmAssignmentSlots {
     char files[kBgmAssignmentSlotCount][260];
     char tags[kBgmAssignmentSlotCount][512];
-    uint16_t ids[kBgmAssignmentSlotCount];  // kBgmAssignmentEmpty: nothing assigned
+    uint16_t ids[kBgmAssignmentSlotCount];  // signed 16-bit BGM ids (music/bgm_slots.h)
 };
 
-// The live settings (cleared by ResetBgmSettings) and assignment slots.
+// The live settings (cleared by ResetBgmSettings; the user-music library of music/user_music_library.h) and the
+// assignment slots.
 BgmSettings& GetBgmSettings();
 BgmAssignmentSlots& GetBgmAssignmentSlots();

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 struct RobotObject;
 
@@ -34,11 +35,33 @@ static_assert(offsetof(BgmRow, resumePosition) == 60);
 inline constexpr int32_t kBgmRowCount = 131;
 inline constexpr int32_t kBgmListCapacity = kBgmRowCount + 1;
 
+// The table is content: until it is loaded every row is plain (its own id, group 0, no alternate, empty names).
+// Start-up: reads the content set's table file; a missing or malformed file ends the program with the load error,
+// after a line on standard error that names the fault.
+void LoadBgmTable();
+// Takes a table file's bytes; false (the fault on standard error, the table unchanged) when they are malformed.
+bool ApplyBgmTableFile(std::span<const uint8_t> bytes);
+// Every row plain again.
+void ClearBgmTable();
+
 // Row n (0..130); null outside.
 const BgmRow* GetBgmRow(int32_t n);
-// The BGM number a robot plays; -1 for a null robot.
+
+// The accessors of a BGM id answer for an id outside 0..130 as for a plain row without a name: "" for the name,
+// the id itself to play, no alternate, resume position 0.
+// The name of the current language's column (languages 0, 1, 2, 3, 4 read columns 0, 1, 4, 2, 3).
+const char* GetBgmName(int32_t id);
+const char* GetBgmRowName(const BgmRow& row);
+// The id that plays for `id`: itself, unless it is an alternate row and the content variant is not 1, when its
+// base row plays.
+int32_t GetPlayableBgmId(int32_t id);
+bool IsAlternateBgm(int32_t id);
+bool IsAlternateBgmRow(const BgmRow& row);
+int32_t GetBgmResumePosition(int32_t id);
+// The BGM id of the robot's theme slot (music/bgm_slots.h); -1 for a null robot or definition or a robot without
+// a theme slot.
 int32_t GetRobotAssignedBgm(const RobotObject* robot);
-// Assignment slot n; -1 for an empty or unknown slot.
+// The BGM id of assignment slot n (music/bgm_slots.h); -1 outside 0..1061.
 int32_t GetBgmAssignmentSlot(int32_t slot);
 // The BGM number a settings object holds.
 int32_t GetSettingsObjectBgm(const void* settings);

@@ -1,4 +1,4 @@
-// Test controls of the BGM table stand-in.
+// Test controls of the BGM table stand-in (the selectable rows).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -7,13 +7,9 @@
 
 namespace standin {
 
-// Row n of the table, for tests to set groups and keys.
-BgmRow& BgmTableRow(int32_t n);
-// The value of assignment slot n (-1 clears it).
-void SetBgmAssignmentSlot(int32_t slot, int32_t value);
 // The rows that count as selectable, in order.
 void SetSelectableBgm(const std::vector<uint8_t>& rows);
-// Everything back: rows zeroed, slots empty, nothing selectable.
+// Nothing selectable.
 void ResetBgmTable();
 
 }  // namespace standin

@@ -1,7 +1,18 @@
 #include "music/user_music_library.h"
 
+#include "music/bgm_slots.h"
+
 #include <algorithm>
 #include <cstring>
+
+namespace {
+
+// The library lives in the BGM settings that the save data carries.
+BgmSettings g_bgmSettings{};
+
+}  // namespace
+
+BgmSettings& GetBgmSettings() { return g_bgmSettings; }
 
 namespace {
 
@@ -51,7 +62,10 @@ UserMusicRecord* UserMusicRecordAt(int32_t n) {
     return n >= 0 && n < kUserMusicCapacity ? &GetBgmSettings().records[n] : nullptr;
 }
 
-UserMusicRecord* GetUserMusicRecord(int32_t n) { return UserMusicRecordAt(n); }
+UserMusicRecord* GetUserMusicRecord(int32_t n) {
+    ClearCurrentBgmFile();
+    return UserMusicRecordAt(n);
+}
 
 const char* GetUserMusicTitle(const UserMusicRecord* record) { return record != nullptr ? record->tag : nullptr; }
 

@@ -61,7 +61,7 @@ inline void SetUserMusicVolume(UserMusicRecord& r, int32_t volume) {
 // stores the clamped value; the write keeps the count within -1..4000.
 int32_t GetUserMusicCount();
 void SetUserMusicCount(int32_t count);
-// Record n (0..3999), null outside: the windows' access.
+// Record n (0..3999), null outside: the windows' access, which first clears the current BGM file (music/bgm_slots.h).
 UserMusicRecord* GetUserMusicRecord(int32_t n);
 // The same record for the scan and the library's own code.
 UserMusicRecord* UserMusicRecordAt(int32_t n);

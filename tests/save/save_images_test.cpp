@@ -5,6 +5,7 @@
 #include "base/text_utils.h"
 #include "music/bgm_requests.h"
 #include "music/bgm_settings.h"
+#include "music/bgm_slots.h"
 #include "music/bgm_table_standin.h"
 #include "contentkit/save_file_writer.h"
 #include "save/save_manager.h"
@@ -315,6 +316,7 @@ protected:
 };
 
 TEST_F(BgmDataImageTest, TheSettingsAndSlotsAtTheirPlaces) {
+    ResetBgmSettings();
     BgmSettings& settings = GetBgmSettings();
     std::memcpy(settings.records[0].path, "first.ogg", 10);
     std::memcpy(settings.records[3999].tag, "last tag", 9);
@@ -324,8 +326,8 @@ TEST_F(BgmDataImageTest, TheSettingsAndSlotsAtTheirPlaces) {
     settings.secondTable[kBgmSettingsTableSize - 1] = 0x22;
     settings.values[0] = 7;
     settings.values[2] = 9;
+    ClearBgmReplacement(169, 77);  // slot 1061
     std::memcpy(GetBgmAssignmentSlots().files[1061], "slot.mp3", 9);
-    standin::SetBgmAssignmentSlot(1061, 77);
     SetBgmDataKeptValue(0xCAFE);
     std::vector<uint8_t> image(kBgmDataImageSize, 0xEE);
     BuildBgmDataImage(std::span<uint8_t, kBgmDataImageSize>(image.data(), kBgmDataImageSize));
@@ -345,7 +347,7 @@ TEST_F(BgmDataImageTest, TheSettingsAndSlotsAtTheirPlaces) {
     EXPECT_EQ(U32At(image, 7'248'064), 7u);
     EXPECT_EQ(U32At(image, 7'248'072), 9u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + 7'248'076 + 1061 * 260)), "slot.mp3");
-    EXPECT_EQ(U16At(image, 8'067'940), 0xFFFF) << "an empty slot";
+    EXPECT_EQ(U16At(image, 8'067'940), 123) << "global slot 0 after the reset";
     EXPECT_EQ(U16At(image, 8'067'940 + 2 * 1061), 77);
     for (std::size_t i = 8'070'064; i < kBgmDataImageSize; ++i) ASSERT_EQ(image[i], 0) << i;
     EXPECT_EQ(CheckBgmDataImage(image), kSaveStatusOk);

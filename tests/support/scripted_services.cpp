@@ -20,7 +20,6 @@
 #include "support/effect_data.h"
 #include "draw2d/screen_fade.h"
 #include "map/map_phase_context.h"
-#include "music/bgm_requests_standin.h"
 #include "music/mode_selection_standin.h"
 #include "save/save_operations_standin.h"
 #include "script/event_manager.h"
@@ -179,7 +178,6 @@ void ResetMainSequenceWorld() {
     standin::ResetBattleAnimationStandIn();
     ResetScenarioTable();
     ResetMapPhaseContext();
-    standin::ResetBgmRequestsStandIn();
     standin::SetModeSelectionResult(99);
     standin::ResetSaveOperationsStandIn();
     DestroyEventManager();

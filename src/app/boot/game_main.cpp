@@ -39,6 +39,7 @@
 #include "intermission/seams/unit_skin_programs.h"
 #include "map/map_resources.h"
 #include "music/bgm_requests.h"
+#include "music/bgm_table.h"
 #include "music/music_lib.h"
 #include "music/user_music_reload.h"
 #include "music/sound_select.h"
@@ -105,6 +106,7 @@ constexpr StartUpStep kStartUpSteps[] = {
     {"SelectLanguageFromSteam", SelectLanguageFromSteam},
     {"StoreAppliedLanguage", [] { StoreAppliedLanguage(GetLanguageIndex()); }},
     {"LoadBgmBank", LoadBgmBank},
+    {"LoadBgmTable", LoadBgmTable},
     {"LoadEffectArchive", LoadEffectArchive},
     {"BuildImBackgroundEffect", BuildImBackgroundEffect},
     {"AllocMapViewBuffer", [] { g_mapViewBuffer = AllocMapViewBuffer(); }},
@@ -142,7 +144,7 @@ constexpr StartUpStep kStartUpSteps[] = {
          g_startTime = GetTimeSeconds();
      }},
 };
-static_assert(std::size(kStartUpSteps) == 30);
+static_assert(std::size(kStartUpSteps) == 31);
 
 // One frame pass: false once the program is to end (ShutDownPlatform has run then).
 bool RunFramePass(double elapsed) {

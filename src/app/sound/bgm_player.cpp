@@ -5,6 +5,8 @@
 #include "base/strings.h"
 #include "platform/audio/sound_format.h"
 
+#include <cstring>
+
 using namespace plat::audio;
 
 namespace {
@@ -48,8 +50,16 @@ void BgmPlayer::SetCue(CueSheet* sheet, int32_t cue, int32_t startMs) {
     ExPlayer_SetStartTime(cuePlayer_, startMs > 0 ? startMs : 0);
 }
 
+bool IsPlainUserMusicName(const char* name) {
+    if (name == nullptr) return false;
+    const std::size_t length = strnlen(name, kUserMusicNameCapacity);
+    if (length == 0 || length >= kUserMusicNameCapacity) return false;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    return std::strpbrk(name, "/\\") == nullptr;
+}
+
 int32_t BgmPlayer::PlayFile(const char* path) {
-    if (decodingAvailable_ == 0 || path == nullptr) return -1;
+    if (decodingAvailable_ == 0 || !IsPlainUserMusicName(path)) return -1;
     char fullPath[kUserMusicPathCapacity];
     if (FormatString(fullPath, "%s\\%s\\%s", GetExeDirectoryA(), kUserMusicFolder, path) < 0) return -1;
     if (!music_->Prepare(fullPath, true)) return -1;  // the previous file stays open

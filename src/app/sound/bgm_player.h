@@ -6,11 +6,19 @@
 #include "platform/audio/audio_kit.h"
 #include "platform/audio/decode_stream.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 // The user-music folder beside the executable.
 inline constexpr const char* kUserMusicFolder = "DUNMUSIC";
+// A user music file's name is under 260 bytes.
+inline constexpr std::size_t kUserMusicNameCapacity = 260;
+
+// Whether `name` names a file inside the user-music folder: not empty, under 260 bytes, no '/' or backslash, neither
+// "." nor "..". Names come from saved data; anything else would reach outside the folder.
+bool IsPlainUserMusicName(const char* name);
+
 // Bytes of one block handed to the file player (2,048 stereo float frames).
 inline constexpr uint32_t kBgmBlockBytes = 16384;
 // Frames of user music decoded ahead of the audio thread.
@@ -29,8 +37,9 @@ public:
     // Makes the cue player active with cue `cue` (by cue id) of `sheet`, starting at startMs (0 or less: from the
     // beginning).
     void SetCue(plat::audio::CueSheet* sheet, int32_t cue, int32_t startMs);
-    // Opens a user music file (UTF-8 path relative to the user-music folder) and makes the file player active.
-    // 0 on success; -1 when it cannot be opened, the previous file then staying open.
+    // Opens a user music file (UTF-8 name inside the user-music folder) and makes the file player active.
+    // 0 on success; -1 when it cannot be opened or is no plain name (IsPlainUserMusicName), the previous file then
+    // staying open.
     int32_t PlayFile(const char* path);
     void Pause(int32_t paused);
     void Start();

@@ -78,7 +78,7 @@ struct RobotDefinition {
     uint16_t mapIconKey;
     uint16_t orderKey;
     uint16_t value76;
-    int16_t bgmNumber;           // ours
+    int16_t bgmNumber;           // ours: the theme number, 0 none (BGM assignment slot bgmNumber + 1)
     uint8_t enPerLevel;
     uint8_t sightPerLevel;
     uint8_t mobilityPerLevel;
@@ -91,7 +91,7 @@ struct RobotDefinition {
     uint8_t kindCode;
     uint8_t reserved93;
     uint8_t subKindCode;
-    uint8_t reserved95;
+    uint8_t defaultBgm;          // ours: the BGM id its theme slot gets at a reset
     uint8_t robotClass;          // 0..63
     uint8_t reserved97[7];
     uint8_t abilityId;
@@ -129,6 +129,7 @@ static_assert(offsetof(RobotDefinition, basePartSlots) == 87);
 static_assert(offsetof(RobotDefinition, baseTerrain) == 88);
 static_assert(offsetof(RobotDefinition, kindCode) == 92);
 static_assert(offsetof(RobotDefinition, subKindCode) == 94);
+static_assert(offsetof(RobotDefinition, defaultBgm) == 95);
 static_assert(offsetof(RobotDefinition, robotClass) == 96);
 static_assert(offsetof(RobotDefinition, abilityId) == 104);
 static_assert(offsetof(RobotDefinition, rewardBase) == 106);
@@ -167,8 +168,9 @@ struct WeaponRecord {
     uint8_t areaShape;
     uint8_t pointRadius;
     uint8_t enemiesOnly;
-    int16_t bgmNumber;           // ours
-    uint8_t reserved54[2];
+    int16_t bgmNumber;           // ours: the weapon's BGM number, 0 none (BGM assignment slot bgmNumber + 161)
+    uint8_t defaultBgm;          // ours: the BGM id its slot gets at a reset
+    uint8_t reserved55;
 };
 static_assert(sizeof(WeaponRecord) == 56);
 static_assert(offsetof(WeaponRecord, text2) == 8);
@@ -193,6 +195,7 @@ static_assert(offsetof(WeaponRecord, areaShape) == 49);
 static_assert(offsetof(WeaponRecord, pointRadius) == 50);
 static_assert(offsetof(WeaponRecord, enemiesOnly) == 51);
 static_assert(offsetof(WeaponRecord, bgmNumber) == 52);
+static_assert(offsetof(WeaponRecord, defaultBgm) == 54);
 
 // "weapon" (64 bytes).
 struct WeaponRow {

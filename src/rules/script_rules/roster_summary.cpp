@@ -10,6 +10,7 @@
 #include "data/scenario/scenario_table.h"
 #include "data/squads/tag_registry.h"
 #include "music/bgm_alternates.h"
+#include "music/bgm_slots.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
@@ -58,9 +59,14 @@ std::span<WeaponRow> WeaponsOf(int32_t robotId) {
     return {set->entries, static_cast<std::size_t>(set->count)};
 }
 
-void ToAlternate(int16_t& bgm) {
-    const int32_t alternate = GetBgmAlternateId(bgm);
-    if (alternate != -1) bgm = static_cast<int16_t>(alternate);
+// The BGM id of a robot's theme slot and of a weapon's slot become their alternates where one exists.
+void ThemeToAlternate(const RobotDefinition* robot) {
+    const int32_t alternate = GetBgmAlternateId(GetRobotThemeBgmId(robot));
+    if (alternate != -1) SetRobotThemeBgmId(robot, alternate);
+}
+void WeaponToAlternate(const WeaponRecord* weapon) {
+    const int32_t alternate = GetBgmAlternateId(GetWeaponBgmId(weapon));
+    if (alternate != -1) SetWeaponBgmId(weapon, alternate);
 }
 
 }  // namespace
@@ -149,16 +155,18 @@ void RemapPilotAndRobotBgm() {
     RobotDefinition* begin = nullptr;
     RobotDefinition* end = nullptr;
     if (!rask::mt::DataOfRuntimeBuild::Instance()->GetRobotTable(begin, end)) return;
-    for (RobotDefinition* robot = begin; robot != end; ++robot) {
-        ToAlternate(robot->bgmNumber);
-        for (WeaponRow& weapon : WeaponsOf(robot->robotId)) ToAlternate(weapon.record.bgmNumber);
+    for (const RobotDefinition* robot = begin; robot != end; ++robot) {
+        ThemeToAlternate(robot);
+        for (const WeaponRow& weapon : WeaponsOf(robot->robotId)) WeaponToAlternate(&weapon.record);
     }
     const std::span<WeaponRow> weapons6 = WeaponsOf(kBgm6Robot);
     for (int index : kBgm6Weapons) {
-        if (static_cast<std::size_t>(index) < weapons6.size()) weapons6[static_cast<std::size_t>(index)].record.bgmNumber = kBgm6;
+        if (static_cast<std::size_t>(index) < weapons6.size()) {
+            SetWeaponBgmId(&weapons6[static_cast<std::size_t>(index)].record, kBgm6);
+        }
     }
-    if (RobotDefinition* robot = FindRobotMasterRecord(kBgm57Robot)) robot->bgmNumber = kBgm57;
-    for (WeaponRow& weapon : WeaponsOf(kBgm57Robot)) weapon.record.bgmNumber = kBgm57;
+    SetRobotThemeBgmId(FindRobotMasterRecord(kBgm57Robot), kBgm57);
+    for (const WeaponRow& weapon : WeaponsOf(kBgm57Robot)) SetWeaponBgmId(&weapon.record, kBgm57);
 }
 
 bool IsOwnBattleBgmAllowed(const Coordinator*, const Coordinator*, int32_t, int32_t) {

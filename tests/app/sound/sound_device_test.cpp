@@ -113,7 +113,7 @@ TEST_F(SoundDeviceTest, PlaysAndStopsCuesHeadless) {
     LoadBgmBank();
     sound.LoadDefaultSeBankAndWait();
     EXPECT_EQ(sound.VoiceCount(), ck::kDemoVoiceCount);
-    EXPECT_EQ(sound.BgmCueCount(), 8);
+    EXPECT_EQ(sound.BgmCueCount(), 131);  // a cue for every BGM table row
     ASSERT_EQ(sound.Se().banks[0][0].loaded, 1);
     EXPECT_EQ(sound.Se().banks[0][0].cueCount, 74);
 

@@ -513,29 +513,30 @@ TEST_F(SoundManagerTest, ARequestForTheBgmThatPlaysDoesNotRestartIt) {
     EXPECT_EQ(sound().PlayBgmFile(std::string(kSoundPathCapacity, 'a').c_str(), 1, 0, 0), -1);
 }
 
-// Until the BGM table exists, a request by id plays cue (id mod the cue count) of the sheet: the title's BGM 127
-// is cue 3 of the fixture's four, and it plays (the title menu stays open while it does) until stopped.
-TEST_F(SoundManagerTest, ABgmRequestByIdPlaysACueOfTheSheet) {
+// A request by id plays the cue of that id (no BGM table is loaded here, so every id plays as itself) until
+// stopped; an id the sheet has no cue for is refused.
+TEST_F(SoundManagerTest, ABgmRequestByIdPlaysTheCueOfThatId) {
     EXPECT_EQ(sound().IsBgmStopped(), 1);
-    ASSERT_EQ(PlayBgmById(127, 0, 0), 0);
+    ASSERT_EQ(PlayBgmById(3, 0, 0), 0);
     EXPECT_EQ(sound().IsBgmStopped(), 0);  // pending counts as playing from the request on
     ASSERT_TRUE(RunUntil([] { return sound().IsBgmPlayIdle() != 0; }));
     Frame();
     EXPECT_FLOAT_EQ(Level(), 0.25f);
     Frames(120);
     EXPECT_EQ(sound().IsBgmStopped(), 0);
-    // BGM 121 is cue 1; held, it starts paused.
-    ASSERT_EQ(PlayBgmById(121, 1, 0), 0);
+    // Held, it starts paused.
+    ASSERT_EQ(PlayBgmById(1, 1, 0), 0);
     ASSERT_TRUE(RunUntil([] { return sound().IsBgmPlayIdle() != 0; }));
     Frame();
     EXPECT_EQ(Level(), 0.0f);
     ASSERT_EQ(sound().ResumeBgm(), 0);
     Frames(2);
     EXPECT_FLOAT_EQ(Level(), kBgmLevel);
-    ASSERT_EQ(PlayBgmByIdAt(87, 0, 0), 0);  // cue 3
+    ASSERT_EQ(PlayBgmByIdAt(3, 0, 0), 0);  // returns once the command has been taken
     ASSERT_TRUE(RunUntil([] { return sound().IsBgmPlayIdle() != 0; }));
     Frame();
     EXPECT_FLOAT_EQ(Level(), 0.25f);
+    EXPECT_EQ(PlayBgmById(127, 0, 0), -1) << "the sheet has four cues";
     EXPECT_EQ(PlayBgmById(-1, 0, 0), -1);
 }
 
@@ -580,6 +581,15 @@ TEST_F(SoundManagerTest, UserFilesPlayAndMissingOnesFallBackToTheirCue) {
 
     ASSERT_EQ(sound().PlayBgmAndWait(1, 0, 0), 0);
     EXPECT_EQ(IsBgmUnlocked(1), 1);
+
+    // A name that leads out of the music folder is not opened, even where it would reach an existing file: its
+    // fallback cue plays.
+    for (const char* name : {"../DUNMUSIC/tone.wav", "./tone.wav", "sub\\..\\tone.wav"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(sound().PlayBgmFileAndWait(name, 3, 0, 0), 0);
+        Frame();
+        EXPECT_FLOAT_EQ(Level(), 0.25f);
+    }
 }
 
 TEST_F(SoundManagerTest, AFailedBgmIsRequestedAgainWithItsOwnCopyOfThePath) {

@@ -1,6 +1,9 @@
 // BGM numbers of units and slots, with the random choices drawn from a seeded generator.
 #include "data/windows/bgm_numbers.h"
+#include "music/bgm_requests.h"
+#include "music/bgm_slots.h"
 #include "music/bgm_table_standin.h"
+#include "support/bgm_table_fixture.h"
 #include "platform/os/random.h"
 #include "sort_world.h"
 
@@ -12,10 +15,13 @@ class BgmNumbersTest : public testing::Test {
 protected:
     void SetUp() override {
         standin::ResetBgmTable();
+        ResetBgmSettings();
         plat::os::GameRandom().Seed(1);  // first draw 41
     }
     void TearDown() override {
         standin::ResetBgmTable();
+        ClearBgmTable();
+        ResetBgmSettings();
         plat::os::GameRandom().Seed(1);
     }
 };
@@ -23,51 +29,54 @@ protected:
 TEST_F(BgmNumbersTest, SourcesAndFixedNumbers) {
     sorttest::SortWorld world;
     sorttest::SortUnit& u = world.Make();
-    u.robotDefinition.bgmNumber = 17;
+    u.robotDefinition.bgmNumber = 17;  // theme 17, slot 18
+    SetRobotThemeBgmId(&u.robotDefinition, 29);
     const int32_t settings = 44;
-    standin::SetBgmAssignmentSlot(0, -1);
-    standin::SetBgmAssignmentSlot(1, 131);
-    standin::SetBgmAssignmentSlot(895, 9);
+    SetGlobalSlot0BgmId(-1);
+    SetGlobalSlot1BgmId(131);
+    ClearBgmReplacement(3, 9);  // slot 895
     const struct {
         int32_t source;
         const vela::mt::Coordinator* unit;
         const void* settings;
         int32_t expected;
     } cases[] = {
-        {0, &u.unit, nullptr, 17}, {0, nullptr, nullptr, 0},  {1, nullptr, nullptr, 131}, {2, nullptr, nullptr, 0},
+        {0, &u.unit, nullptr, 29}, {0, nullptr, nullptr, 0},  {1, nullptr, nullptr, 131}, {2, nullptr, nullptr, 0},
         {3, nullptr, &settings, 44}, {3, nullptr, nullptr, 0}, {4, nullptr, nullptr, 9},   {7, &u.unit, nullptr, 0},
     };
     for (const auto& test : cases) {
         EXPECT_EQ(ResolveBgmId(test.source, test.unit, false, test.settings, 3), test.expected) << test.source;
     }
     EXPECT_EQ(GetRobotBgmId(nullptr), -1);
-    EXPECT_EQ(GetRobotBgmId(u.unit.robot), 17);
+    EXPECT_EQ(GetRobotBgmId(u.unit.robot), 29);
 }
 
 TEST_F(BgmNumbersTest, RandomChoices) {
-    standin::SetBgmAssignmentSlot(1, 131);
-    standin::SetBgmAssignmentSlot(0, 135);
+    SetGlobalSlot1BgmId(131);
+    SetGlobalSlot0BgmId(135);
     EXPECT_EQ(ResolveBgmId(1, nullptr, true, nullptr, 0), 121) << "nothing selectable";
     EXPECT_EQ(ResolveBgmId(2, nullptr, true, nullptr, 0), 121);
 
-    standin::BgmTableRow(10).group = 3;
-    standin::BgmTableRow(20).group = 1;
-    standin::BgmTableRow(30).group = 3;
+    std::vector<contentkit::BgmTableSourceRow> rows = contentkit::DemoBgmTable();
+    rows[10].group = 3;
+    rows[20].group = 1;
+    rows[30].group = 3;
+    ASSERT_TRUE(testsupport::UseBgmTable(rows));
     standin::SetSelectableBgm({10, 20, 30});
     EXPECT_EQ(ResolveBgmId(1, nullptr, true, nullptr, 0), 30);  // 41 mod 3
     plat::os::GameRandom().Seed(1);
     EXPECT_EQ(ResolveBgmId(2, nullptr, true, nullptr, 0), 30);  // group 3 holds 10 and 30: 41 mod 2
-    standin::SetBgmAssignmentSlot(0, 140);
+    SetGlobalSlot0BgmId(140);
     EXPECT_EQ(ResolveBgmId(2, nullptr, true, nullptr, 0), 121) << "group 8 is empty";
-    standin::SetBgmAssignmentSlot(0, 50);
+    SetGlobalSlot0BgmId(50);
     EXPECT_EQ(ResolveBgmId(2, nullptr, true, nullptr, 0), 50) << "a row number is kept";
 }
 
 TEST_F(BgmNumbersTest, KeysAndTheSelectableList) {
-    standin::BgmTableRow(5).id = 700;
-    standin::BgmTableRow(8).id = 700;
-    EXPECT_EQ(FindBgmEntryByKey(700), GetBgmRow(5));
-    EXPECT_EQ(FindBgmEntryByKey(701), GetBgmRow(130));
+    ASSERT_TRUE(testsupport::UseDemoBgmTable());
+    EXPECT_EQ(FindBgmEntryByKey(5), GetBgmRow(5));
+    EXPECT_EQ(FindBgmEntryByKey(700), GetBgmRow(130));
+    EXPECT_EQ(FindBgmEntryByKey(-1), GetBgmRow(130));
 
     standin::SetSelectableBgm({4, 9, 2});
     const BgmRow* rows[3] = {GetBgmRow(0), GetBgmRow(0), GetBgmRow(0)};

@@ -78,7 +78,7 @@ TEST_F(SoundContentTest, DemoSoundFilesLoadFromTheDataFolder) {
     EXPECT_TRUE(Ex_RegisterAcfFile("DATA\\SOUND\\SoundAcfRaskelWin.acf"));
     CueSheet* bgm = ExAcb_LoadAcbFile("DATA\\SOUND\\BGM_002.acb", "DATA\\SOUND\\BGM_002.awb");
     ASSERT_NE(bgm, nullptr);
-    EXPECT_EQ(ExAcb_GetNumCues(bgm), 8);
+    EXPECT_EQ(ExAcb_GetNumCues(bgm), 131);  // a cue for every BGM table row
     Player* player = ExPlayer_Create();
     ExPlayer_SetVoicePoolIdentifier(player, ck::kBgmPoolId);
     ExPlayer_SetCueId(player, bgm, 7);

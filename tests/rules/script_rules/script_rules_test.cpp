@@ -18,7 +18,10 @@
 #include "data/scenario/scenario_table.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "music/bgm_alternates_standin.h"
+#include "music/bgm_requests.h"
+#include "music/bgm_slots.h"
+#include "music/bgm_table.h"
+#include "support/bgm_table_fixture.h"
 #include "rules/script_rules/game_mode.h"
 #include "rules/rule_calls_standin.h"
 #include "rules/script_rules/roster_summary.h"
@@ -47,13 +50,13 @@ protected:
     void SetUp() override {
         GetGameProgress() = GameProgress{};
         GetDataModelState() = DataModelState{};
-        standin::ResetBgmAlternates();
+        ClearBgmTable();
     }
     void TearDown() override {
         ResetScenarioTable();
         GetGameProgress() = GameProgress{};
         GetDataModelState() = DataModelState{};
-        standin::ResetBgmAlternates();
+        ClearBgmTable();
     }
 };
 
@@ -217,41 +220,39 @@ TEST_F(RosterSummaryTest, TheSummaryStopsBeforeTheLastScenarioAndNamesTheAce) {
     EXPECT_STREQ(summary.aceName, std::string(name != nullptr ? name : "ーーーー").substr(0, 23).c_str());
 }
 
-// Over the demo rows: every robot and weapon row has a BGM number of its own.
+// Over the demo rows and the demo BGM table (content variant 0 at the reset): the fixed robot has theme 1 with
+// default BGM 1, whose alternate is 69; its weapon 1 (weapon 4 of the table) has BGM number 2, whose slot the last
+// weapon with that number (weapon 124) sets to its default (124 + 40) % 131 = 33, which has no alternate. The
+// fixed BGM 6 has an alternate (88) of its own.
 TEST_F(RosterSummaryTest, RemapUsesAlternatesWhileTheyExistAndTheFixedBgmEveryTime) {
     MakeUnits();
-    RobotDefinition* robot = FindRobotMasterRecord(contentkit::kDemoFirstRobotId);
-    WeaponSet* weapons = FindWeaponOneRecord(contentkit::kDemoFirstRobotId);
+    ASSERT_TRUE(testsupport::UseDemoBgmTable());
+    ResetBgmSettings();
+    const RobotDefinition* robot = FindRobotMasterRecord(contentkit::kDemoFixedRobotId);
+    WeaponSet* weapons = FindWeaponOneRecord(contentkit::kDemoFixedRobotId);
     WeaponSet* bgm6 = FindWeaponOneRecord(contentkit::kDemoBgm6RobotId);
-    RobotDefinition* bgm57 = FindRobotMasterRecord(0x15D00017);
+    const RobotDefinition* bgm57 = FindRobotMasterRecord(0x15D00017);
     WeaponSet* bgm57Weapons = FindWeaponOneRecord(0x15D00017);
     ASSERT_TRUE(robot != nullptr && weapons != nullptr && bgm6 != nullptr && bgm57 != nullptr &&
                 bgm57Weapons != nullptr);
     ASSERT_EQ(bgm6->count, 9);
     ASSERT_GT(bgm57Weapons->count, 0);
-    const int16_t robotBgm = robot->bgmNumber;
-    const int16_t weaponBgm = weapons->entries[1].record.bgmNumber;
-    const int16_t untouched = weapons->entries[0].record.bgmNumber;
-    const int16_t bgm6First = bgm6->entries[0].record.bgmNumber;
-    ASSERT_NE(robotBgm, weaponBgm);
-    ASSERT_NE(untouched, weaponBgm);
-    standin::SetBgmAlternate(robotBgm, 125);
-    standin::SetBgmAlternate(weaponBgm, 126);
-    for (int run = 0; run < 2; ++run) {  // 125 and 126 have no alternates of their own
+    ASSERT_EQ(GetRobotThemeBgmId(robot), 1);
+    ASSERT_EQ(GetWeaponBgmId(&weapons->entries[1].record), 33);
+    const int32_t bgm6First = GetWeaponBgmId(&bgm6->entries[0].record);
+    for (int run = 0; run < 2; ++run) {  // 69 is an alternate: it has none of its own
         SCOPED_TRACE(run);
         RemapPilotAndRobotBgm();
-        EXPECT_EQ(robot->bgmNumber, 125);
-        EXPECT_EQ(weapons->entries[1].record.bgmNumber, 126);
-        EXPECT_EQ(weapons->entries[0].record.bgmNumber, untouched);
-        EXPECT_EQ(bgm6->entries[0].record.bgmNumber, bgm6First);
-        EXPECT_EQ(bgm6->entries[7].record.bgmNumber, 6);
-        EXPECT_EQ(bgm6->entries[8].record.bgmNumber, 6);
-        EXPECT_EQ(bgm57->bgmNumber, 57);
-        for (int i = 0; i < bgm57Weapons->count; ++i) EXPECT_EQ(bgm57Weapons->entries[i].record.bgmNumber, 57);
-        // The fixed numbers hold even where a number of theirs has an alternate.
-        standin::SetBgmAlternate(6, 7);
-        standin::SetBgmAlternate(57, 58);
+        EXPECT_EQ(GetRobotThemeBgmId(robot), 69);
+        EXPECT_EQ(GetWeaponBgmId(&weapons->entries[1].record), 33);
+        EXPECT_EQ(GetWeaponBgmId(&bgm6->entries[0].record), bgm6First);
+        EXPECT_EQ(GetWeaponBgmId(&bgm6->entries[7].record), 6);
+        EXPECT_EQ(GetWeaponBgmId(&bgm6->entries[8].record), 6);
+        EXPECT_EQ(GetRobotThemeBgmId(bgm57), 57);
+        for (int i = 0; i < bgm57Weapons->count; ++i) EXPECT_EQ(GetWeaponBgmId(&bgm57Weapons->entries[i].record), 57);
     }
+    ClearBgmTable();
+    ResetBgmSettings();
 }
 
 TEST_F(ScriptRulesTest, FileTimesConvertAndRefuseWhatIsNoTime) {

@@ -11,8 +11,8 @@
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "draw2d/effect/effect_slots.h"
-#include "music/bgm_requests_standin.h"
 #include "script/stage_package.h"
+#include "support/bgm_sound_fixture.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
 
@@ -70,14 +70,27 @@ protected:
         g_fastForward = false;
         g_skip = false;
         UseStagePackage(folder.Path(), nullptr);
-        standin::ResetBgmRequestsStandIn();
         GetSoundManager().Reset();
     }
     void TearDown() override {
         ClosePrologue();
         SetPrologueInput(nullptr);
         DestroyStagePackages();
+        // Without a device no time passes for a fade-out to end: the started manager is taken down, not reset.
+        if (soundStarted_) ShutdownSound();
         GetSoundManager().Reset();
+    }
+
+    // The sound manager with a BGM bank of a cue for every table row, for the cases that watch the crawl's BGM.
+    void StartSound() {
+        testsupport::WriteBgmSoundData(folder.Path(), 131);
+        testsupport::StartSoundWithoutDevice();
+        soundStarted_ = true;
+    }
+    // The cue of the last BGM play waiting in the sound manager's ring; -1 for none.
+    static int32_t LastQueuedBgm() {
+        const std::vector<testsupport::QueuedBgmPlay> plays = testsupport::QueuedBgmPlays();
+        return plays.empty() ? -1 : plays.back().cue;
     }
 
     // Gives the stage package a "plg" entry with the block.
@@ -86,16 +99,19 @@ protected:
         packageBytes_ = UseStagePackage(folder.Path(), &block_);
     }
 
-    // Frames until the crawl runs; false after `limit`.
-    static bool RunUntilRunning(int limit = 100) {
+    // Frames until the crawl runs (the sound manager running its commands once a frame when it is started); false
+    // after `limit`.
+    bool RunUntilRunning(int limit = 100) {
         for (int i = 0; i < limit; ++i) {
             if (GetPrologueManager() != nullptr && GetPrologueManager()->state == kPrologueRunning) return true;
             UpdatePrologue();
+            if (soundStarted_) UpdateSound();
         }
         return false;
     }
 
     testsupport::DataFolder folder;
+    bool soundStarted_ = false;
     std::vector<uint8_t> block_;
     const uint8_t* packageBytes_ = nullptr;
 };
@@ -211,6 +227,7 @@ TEST_F(PrologueTest, PrologueThirtyFiveUsesTheListAndEntryOfTwentyNine) {
     ASSERT_TRUE(contentkit::WriteDemoPrologues({std::string(source) + "/content/demo", folder.Path()}, error))
         << error;
     testsupport::DataFolder::RestartFileLayer();
+    StartSound();
     OpenPrologue(35);
     ASSERT_TRUE(RunUntilRunning());
     KZT_PrologueMng& m = *GetPrologueManager();
@@ -219,8 +236,8 @@ TEST_F(PrologueTest, PrologueThirtyFiveUsesTheListAndEntryOfTwentyNine) {
     EXPECT_EQ(m.pictureCount, 1);
     EXPECT_EQ(m.current, 0);
     EXPECT_NE(m.pictures[0], nullptr);  // picture 7 of the common pack
-    // The demo's BGM index 0 asked for the first entry of the BGM table.
-    EXPECT_EQ(standin::LastBgmRequest(), kPrologueBgm[0]);
+    // The demo's BGM index 0 asked for the first entry of the prologue's BGM list, which the sound manager took.
+    EXPECT_EQ(GetSoundManager().Bgm().cueId, kPrologueBgm[0]);
     ClosePrologue();
 }
 
@@ -255,6 +272,7 @@ TEST_F(PrologueTest, DataThatDoesNotFitIsRefused) {
 }
 
 TEST_F(PrologueTest, ALineTriggersAsItEntersTheScreen) {
+    StartSound();
     contentkit::PrologueSource s = Crawl(60);
     s.lines[0].command.picture = 1;  // picture 0
     s.lines[1].command.picture = 2;  // picture 1, cross-faded over 10 frames
@@ -277,9 +295,10 @@ TEST_F(PrologueTest, ALineTriggersAsItEntersTheScreen) {
     EXPECT_EQ(m.previous, 0);
     for (int frame = 0; frame < 10; ++frame) UpdatePrologue();
     EXPECT_EQ(m.currentAlpha, 255);
-    standin::ResetBgmRequestsStandIn();
+    GetSoundManager().Reset();
+    ASSERT_EQ(LastQueuedBgm(), -1);
     for (int frame = 0; frame < 60; ++frame) UpdatePrologue();
-    EXPECT_EQ(standin::LastBgmRequest(), -1);
+    EXPECT_EQ(LastQueuedBgm(), -1);
     // Line 3 has entered: the text stands for the wait.
     EXPECT_GT(m.wait, 0);
     const float y = m.topY;
@@ -299,7 +318,6 @@ protected:
         g_fastForward = false;
         g_skip = false;
         UseStagePackage(data_.Path(), nullptr);
-        standin::ResetBgmRequestsStandIn();
         GetSoundManager().Reset();
     }
     void TearDown() override {

@@ -1,5 +1,7 @@
 #include "contentkit/demo_master_data.h"
 
+#include "music/bgm_table.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -179,13 +181,15 @@ void FillRobotStats(RobotDefinition& robot, int n) {
     robot.rewardBase = static_cast<uint16_t>(500 + 10 * n);
     robot.experienceValue = static_cast<uint16_t>(80 + 10 * (n % 12));
     robot.chipValue = static_cast<uint8_t>(20 + n % 30);
-    robot.bgmNumber = static_cast<int16_t>(n % 121);
+    robot.bgmNumber = DemoRobotTheme(n);
+    robot.defaultBgm = static_cast<uint8_t>(n % kBgmRowCount);
 }
 
-// Every weapon plays a BGM of its own: weapon k of the table (in table order) BGM 1 + k % 120.
+// Weapon k of the table (in table order) has BGM number DemoWeaponBgmNumber(k) and default BGM id (k + 40) % 131.
 void FillWeaponBgm(MasterDataSet& set) {
     for (std::size_t k = 0; k < set.weapons.size(); ++k) {
-        set.weapons[k].record.bgmNumber = static_cast<int16_t>(1 + k % 120);
+        set.weapons[k].record.bgmNumber = DemoWeaponBgmNumber(static_cast<int>(k), set.weapons.size());
+        set.weapons[k].record.defaultBgm = static_cast<uint8_t>((k + 40) % kBgmRowCount);
     }
 }
 

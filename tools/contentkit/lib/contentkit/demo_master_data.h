@@ -7,6 +7,7 @@
 #include "contentkit/demo.h"
 #include "contentkit/master_data_set.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace contentkit {
@@ -22,8 +23,21 @@ inline constexpr int32_t kDemoCarrierRobotId = 0x0130001A;
 // The two robots of combination weapon row 7 (slots 8 and 5).
 inline constexpr int32_t kDemoComboRobotA = 0x0820060E;
 inline constexpr int32_t kDemoComboRobotB = 0x0830010E;
-// Every robot and weapon row has a BGM number (0..120). The robot whose weapons 7 and 8 the BGM remap sets to BGM 6
-// has nine weapons (slots 0 to 8).
+// The robots' theme numbers and the weapons' BGM numbers (the BGM assignment slots they use), with their default BGM
+// ids. Robot n of the table (in table order) has default BGM id n and theme DemoRobotTheme(n): robot 0 none, robots
+// 1..40 themes 1..40, robots 41..61 share themes 21..41 with robots 21..40 (robot 41 theme 21, ...), robot 62 theme
+// 160. Weapon k of the table has default BGM id (k + 40) % 131 and BGM number DemoWeaponBgmNumber(k): weapon 0 none,
+// weapons 1 and 2 (the first robot's, which has no theme) 601 and 602, the last weapon 730, the others 1..60 in turn
+// (weapon 3 has 1, weapon 63 has 1 again).
+inline constexpr int16_t DemoRobotTheme(int n) {
+    return static_cast<int16_t>(n == 0 ? 0 : n == 62 ? 160 : n <= 40 ? n : n - 20);
+}
+inline constexpr int16_t DemoWeaponBgmNumber(int k, std::size_t weaponCount) {
+    if (k == 0) return 0;
+    if (static_cast<std::size_t>(k) + 1 == weaponCount) return 730;
+    return static_cast<int16_t>(k <= 2 ? 600 + k : 1 + (k - 3) % 60);
+}
+// The robot whose weapons 7 and 8 the BGM remap sets to BGM 6 has nine weapons (slots 0 to 8).
 inline constexpr int32_t kDemoBgm6RobotId = 0x03000802;
 
 // One unit of the demo roster: its robot and pilot ids and the crew flags of its creation request (0x100 a crew

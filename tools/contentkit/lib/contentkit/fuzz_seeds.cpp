@@ -11,6 +11,7 @@
 #include "contentkit/save_file_writer.h"
 #include "contentkit/addon_index_writer.h"
 #include "contentkit/archive_writer.h"
+#include "contentkit/bgm_table_writer.h"
 #include "contentkit/cue_sheet_writer.h"
 #include "contentkit/dds_writer.h"
 #include "contentkit/font_info_writer.h"
@@ -311,6 +312,14 @@ void WriteSoundSeeds(SeedWriter& seeds, const fs::path& demo) {
     seeds.Write("sound_stream", "wav_pcm16", EncodeWav(tone));
     seeds.Write("sound_stream", "wav_float", EncodeWav(click, WavSampleFormat::Float32));
     if (CanWriteOgg()) seeds.Write("sound_stream", "ogg", EncodeOgg(click, 2.0f));
+}
+
+// The demo BGM table, and one whose links between rows are broken (an alternate whose base is an alternate).
+void WriteBgmTableSeeds(SeedWriter& seeds) {
+    std::vector<BgmTableSourceRow> rows = DemoBgmTable();
+    seeds.Write("bgm_table", "demo_table", BuildBgmTable(rows));
+    rows[94].baseId = 95;
+    seeds.Write("bgm_table", "broken_link", BuildBgmTable(rows));
 }
 
 void WriteModelSeeds(SeedWriter& seeds) {
@@ -749,6 +758,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     WriteImageSeeds(seeds);
     WriteModelSeeds(seeds);
     WriteSoundSeeds(seeds, demo);
+    WriteBgmTableSeeds(seeds);
     WriteTexconvSeeds(seeds);
     WriteCrewSeeds(seeds);
     WriteSaveImageSeeds(seeds);

@@ -7,6 +7,7 @@
 #include "contentkit/wave_writer.h"
 #include "platform/os/paths.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -84,13 +85,15 @@ std::vector<uint8_t> BuildSoundAcf() {
     return BuildAcf(1.0f, {{kBgmPoolId, 1.0f}, {kSePoolId, 1.0f}, {kVoicePoolId, 1.0f}, {kUserMusicPoolId, 1.0f}});
 }
 
-BgmBank BuildBgmBank(int cueCount, double secondsPerCue) {
+BgmBank BuildBgmBank(int cueCount, double secondsPerCue, int pieces) {
+    const int waveCount = pieces > 0 ? std::min(pieces, cueCount) : cueCount;
     std::vector<CueEntry> cues;
     std::vector<std::vector<uint8_t>> waves;
     for (int i = 0; i < cueCount; ++i) {
-        cues.push_back({i, static_cast<uint16_t>(i), plat::audio::kCueStorageStream, plat::audio::kCueFlagLoop});
-        waves.push_back(EncodeCompressedOrWav(MakeLoop(i, secondsPerCue)));
+        cues.push_back({i, static_cast<uint16_t>(i % waveCount), plat::audio::kCueStorageStream,
+                        plat::audio::kCueFlagLoop});
     }
+    for (int i = 0; i < waveCount; ++i) waves.push_back(EncodeCompressedOrWav(MakeLoop(i, secondsPerCue)));
     return {BuildCueSheet(cues, {}), BuildWaveBank(waves)};
 }
 
@@ -124,7 +127,7 @@ bool WriteDemoSound(const std::string& outputDir, std::string& error) {
         return false;
     }
     if (!WriteBytes(outputDir + "/" + kSoundAcfPath, BuildSoundAcf(), error)) return false;
-    const BgmBank bgm = BuildBgmBank(8, 4.0);
+    const BgmBank bgm = BuildBgmBank(kDemoBgmCueCount, 4.0, kDemoBgmPieceCount);
     for (int i = 0; i < 2; ++i) {
         if (!WriteBytes(outputDir + "/" + kBgmSheetPaths[i], bgm.sheet, error) ||
             !WriteBytes(outputDir + "/" + kBgmBankPaths[i], bgm.waves, error)) {

@@ -20,12 +20,18 @@ inline constexpr int32_t kUserMusicPoolId = 4;
 
 std::vector<uint8_t> BuildSoundAcf();
 
-// A BGM cue sheet whose cues (ids 0..cueCount-1) stream from the wave bank and loop.
+// The demo BGM bank has a cue for every row of the BGM table.
+inline constexpr int kDemoBgmCueCount = 131;
+// Distinct pieces behind the demo cues: cue n plays piece n % 8.
+inline constexpr int kDemoBgmPieceCount = 8;
+
+// A BGM cue sheet whose cues (ids 0..cueCount-1) stream from the wave bank and loop. Cue n plays piece n % pieces
+// (0: a piece for every cue).
 struct BgmBank {
     std::vector<uint8_t> sheet;
     std::vector<uint8_t> waves;
 };
-BgmBank BuildBgmBank(int cueCount, double secondsPerCue);
+BgmBank BuildBgmBank(int cueCount, double secondsPerCue, int pieces = 0);
 
 // One entry of the SE archive: an in-memory cue sheet of `cueCount` short effects (cue index = effect number).
 std::vector<uint8_t> BuildSeBankEntry(int cueCount, uint32_t seed);
