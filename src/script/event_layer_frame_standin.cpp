@@ -1,6 +1,9 @@
-// Stand-in: no deferred BGM is kept and no cover is drawn; the cover's state and the clears are recorded.
+// Stand-in: the deferred BGM (script/script_music.h) is forgotten on a clear but never played, and no cover is
+// drawn; the cover's state and the clears are recorded.
 #include "script/event_layer_frame.h"
 #include "script/event_layer_frame_standin.h"
+
+#include "script/script_music.h"
 
 namespace {
 bool g_standInMusicStarts = false;
@@ -14,7 +17,10 @@ bool SetSkipCover(bool on) {
 }
 
 bool RestoreDeferredMusic() { return g_standInMusicStarts; }
-void ClearDeferredMusic() { ++g_standInMusicClears; }
+void ClearDeferredMusic() {
+    GetScriptMusicState().deferredMusicId = -1;
+    ++g_standInMusicClears;
+}
 
 namespace standin {
 void SetDeferredMusicStarts(bool starts) { g_standInMusicStarts = starts; }

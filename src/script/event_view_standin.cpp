@@ -1,11 +1,13 @@
 // Stand-in: no event view state, frame drawing, tag controls or AI layer state yet (of the view state only its map
-// part is built, which a state reset clears). Each call is counted; the map camera and the tags stand still unless a
-// test says otherwise.
+// part, its music fields and its side relation table are built, which a state reset resets). Each call is counted;
+// the map camera and the tags stand still unless a test says otherwise.
 #include "script/event_view.h"
 #include "script/event_view_standin.h"
 
 #include "base/standin_calls.h"
 #include "script/script_map_view.h"
+#include "script/script_music.h"
+#include "script/side_relations.h"
 
 namespace {
 standin::EventViewCalls g_eventViewCalls;
@@ -27,6 +29,8 @@ void FinishStageClearView() {
 }
 void ResetEventState(int resetMode) {
     ResetScriptMapViewState();
+    ResetScriptMusicState();
+    ResetSideRelations();
     ++g_eventViewCalls.stateResets;
     g_eventViewCalls.lastResetMode = resetMode;
 }

@@ -27,8 +27,6 @@ int32_t StartDefeatSequence();
 // Steps it; 0 once finished.
 int32_t UpdateDefeatSequence();
 
-// 1 while a BGM request is still being served and events are not being skipped.
-int32_t IsBgmRequestPending();
 // Sets (1) or clears (0) the action-ended bit of every squad and refreshes the selectable marks.
 void SetAllUnitsActionEnded(int32_t flag);
 

@@ -19,7 +19,6 @@ struct MapEventControl {
     // Units shot down in each battle's results, and how long the shot-down sequence runs.
     int32_t defeatedUnits = 0;
     int32_t defeatFrames = 0;
-    int32_t bgmPending = 0;
     // The focus lookup's answer.
     int32_t focusX = 0;
     int32_t focusY = 0;

@@ -16,8 +16,9 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/state2d.h"
 #include "draw2d/text/text_style.h"
+#include "music/bgm_requests_standin.h"
 #include "script/lua/event_skip.h"
-#include "script/script_music_standin.h"
+#include "script/script_music.h"
 
 namespace {
 
@@ -175,7 +176,8 @@ protected:
     void TearDown() override { Reset(); }
     static void Reset() {
         ResetEventSkipState();
-        standin::ResetScriptMusic();
+        ResetScriptMusicState();
+        standin::ResetBgmRequestsStandIn();
         GetSoundManager().Reset();
     }
     static int PendingStops() { return GetSoundManager().CountPendingCommands(kSoundStopBgm); }
@@ -183,24 +185,17 @@ protected:
 
 TEST_F(MessageMusicTest, RequestsAreCheckedAndDeferredDuringTheSkip) {
     EXPECT_FALSE(RequestBgmChecked(-1, 0));
-    EXPECT_EQ(standin::LastScriptBgmRequest().id, -1) << "a negative id is not passed on";
+    EXPECT_EQ(standin::LastBgmRequest(), -1) << "a negative id is not passed on";
 
-    struct Case {
-        int answer;
-        bool accepted;
-    };
-    for (const Case c : {Case{0, true}, Case{-2, true}, Case{-1, false}, Case{1, false}}) {
-        standin::SetScriptBgmResult(c.answer);
-        EXPECT_EQ(RequestBgmChecked(12, 1), c.accepted) << c.answer;
-    }
-    EXPECT_EQ(standin::LastScriptBgmRequest().id, 12);
-    EXPECT_EQ(standin::LastScriptBgmRequest().hold, 1);
+    // No cue sheet is loaded: the BGM is refused (-1), which the check reports.
+    EXPECT_FALSE(RequestBgmChecked(12, 1));
+    EXPECT_EQ(standin::LastBgmRequest(), 12);
+    EXPECT_EQ(GetScriptMusicState().currentMusicId, 12) << "the request is recorded as the stage's music";
 
-    standin::SetScriptBgmResult(-1);
     StartEventSkip();
     EXPECT_TRUE(RequestBgmChecked(30, 0)) << "during the skip the id is only remembered";
-    EXPECT_EQ(standin::DeferredScriptBgm(), 30);
-    EXPECT_EQ(standin::LastScriptBgmRequest().id, 12) << "nothing played";
+    EXPECT_EQ(GetScriptMusicState().deferredMusicId, 30);
+    EXPECT_EQ(standin::LastBgmRequest(), 12) << "nothing played";
 }
 
 TEST_F(MessageMusicTest, BusyDuringTheSkipAndStopsOnlyOutsideIt) {

@@ -502,7 +502,7 @@ void MapSequence() {
         break;
     case 28:
         // While a BGM request is still served the preparation is left out for this phase.
-        if (IsBgmRequestPending() == 0) mt::ClearAiResultsOfAiEnemies();
+        if (IsBgmRequestDone() == 0) mt::ClearAiResultsOfAiEnemies();
         GoToState(61, 29);
         break;
     case 29:

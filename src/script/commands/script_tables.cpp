@@ -3,6 +3,7 @@
 #include "script/commands/script_tables.h"
 
 #include "script/commands/gmmap_commands.h"
+#include "script/commands/presentation_commands.h"
 #include "script/commands/script_command_standin.h"
 
 #include <cstring>
@@ -145,21 +146,21 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_GMMAP_LAYER_COL_WAIT_B", ScGmmapLayerColWait},
     {"SC_GMMAP_LAYER_SET_UVSCROLL", ScGmmapLayerSetUvScroll},
     // SOUND
-    {"SC_SOUND_MAPBGM_SET", StandInScriptCommand},
-    {"SC_SOUND_BGM_REQ", StandInScriptCommand},
-    {"SC_SOUND_SE_REQ", StandInScriptCommand},
-    {"SC_SOUND_SE_LOAD_B", StandInScriptCommand},
-    {"SC_SOUND_SE_PLAY_N", StandInScriptCommand},
-    {"SC_SOUND_SE_WAIT_B", StandInScriptCommand},
-    {"SC_SOUND_MAP_SE_REQ", StandInScriptCommand},
-    {"SC_SOUND_BTL_BGM_REQ", StandInScriptCommand},
-    {"SC_SOUND_HIGH_PRIORITY_BTL_BGM_SET", StandInScriptCommand},
+    {"SC_SOUND_MAPBGM_SET", ScSoundMapBgmSet},
+    {"SC_SOUND_BGM_REQ", ScSoundBgmReq},
+    {"SC_SOUND_SE_REQ", ScSoundSeReq},
+    {"SC_SOUND_SE_LOAD_B", ScSoundSeLoad},
+    {"SC_SOUND_SE_PLAY_N", ScSoundSePlay},
+    {"SC_SOUND_SE_WAIT_B", ScSoundSeWait},
+    {"SC_SOUND_MAP_SE_REQ", ScSoundMapSeReq},
+    {"SC_SOUND_BTL_BGM_REQ", ScSoundBtlBgmReq},
+    {"SC_SOUND_HIGH_PRIORITY_BTL_BGM_SET", ScSoundHighPriorityBtlBgmSet},
     // MOVIE
-    {"SC_MOVIE_EPIROGUE_B", StandInScriptCommand},
-    {"SC_MOVIE_B", StandInScriptCommand},
-    {"SC_MOVIE_START_B", StandInScriptCommand},
-    {"SC_MOVIE_END_B", StandInScriptCommand},
-    {"SC_MOVIE_WAIT_B", StandInScriptCommand},
+    {"SC_MOVIE_EPIROGUE_B", ScMovieEpilogue},
+    {"SC_MOVIE_B", ScMovie},
+    {"SC_MOVIE_START_B", ScMovieStart},
+    {"SC_MOVIE_END_B", ScMovieEnd},
+    {"SC_MOVIE_WAIT_B", ScMovieWait},
     // WAIT
     {"SC_WAIT_B", StandInScriptCommand},
     // FADE
@@ -305,19 +306,19 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // ZENOX
     {"SC_ZENOX_FLAG_SET", StandInScriptCommand},
     // LECTURE
-    {"SC_LECTURE_PLATE_ON", StandInScriptCommand},
-    {"SC_LECTURE_PLATE_IS_OPENED", StandInScriptCommand},
+    {"SC_LECTURE_PLATE_ON", ScLecturePlateOn},
+    {"SC_LECTURE_PLATE_IS_OPENED", ScLecturePlateIsOpened},
     // ATK
-    {"SC_ATK_TARGET_EDIT", StandInScriptCommand},
+    {"SC_ATK_TARGET_EDIT", ScAtkTargetEdit},
     // DATE
-    {"SC_DATE_DISP_B", StandInScriptCommand},
+    {"SC_DATE_DISP_B", ScDateDisp},
     // TERRITORY
-    {"SC_TERRITORY_MAP_B", StandInScriptCommand},
+    {"SC_TERRITORY_MAP_B", ScTerritoryMap},
     // BRANCH
     {"SC_BRANCH_INIT", StandInScriptCommand},
     {"SC_BRANCH_PLATE_B", StandInScriptCommand},
     // SUBTITLE
-    {"SC_SUBTITLE_B", StandInScriptCommand},
+    {"SC_SUBTITLE_B", ScSubtitle},
     // PAYMENT
     {"SC_PAYMENT_B", StandInScriptCommand},
     // OPERATION
@@ -338,13 +339,13 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // GIFT
     {"SC_GIFT_EXEC_B", StandInScriptCommand},
     // HERO
-    {"SC_HERO_SETUP_B", StandInScriptCommand},
+    {"SC_HERO_SETUP_B", ScHeroSetUp},
     // PLATOON
-    {"SC_PLATOON_SETUP_B", StandInScriptCommand},
+    {"SC_PLATOON_SETUP_B", ScPlatoonSetUp},
     // PROLOGUE
-    {"SC_PROLOGUE_B", StandInScriptCommand},
+    {"SC_PROLOGUE_B", ScPrologue},
     // MATOME
-    {"SC_MATOME_PLATE_B", StandInScriptCommand},
+    {"SC_MATOME_PLATE_B", ScMatomePlate},
     // CFUNCTION
     {"SC_CFUNCTION_CALL", StandInScriptCommand},
     // BONUS
@@ -356,8 +357,8 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_LONGSKIP_STOP", StandInScriptCommand},
     {"SC_LONGSKIP_IS_DOING", StandInScriptCommand},
     // PLATFORM
-    {"SC_PLATFORM_VITA", StandInScriptCommand},
-    {"SC_PLATFORM_PS4", StandInScriptCommand},
+    {"SC_PLATFORM_VITA", ScPlatformVita},
+    {"SC_PLATFORM_PS4", ScPlatformPs4},
     // MOTION
     {"SC_MOTION_FLAG_SET", StandInScriptCommand},
     {"SC_MOTION_FORBID_LIMITER_SET", StandInScriptCommand},

@@ -19,6 +19,7 @@
 #include "rules/effects/effect_params.h"
 #include "rules/tables/ability_table.h"
 #include "script/event_services_standin.h"
+#include "script/side_relations.h"
 #include "script/unit_motion_state_standin.h"
 
 namespace ruletest {
@@ -33,6 +34,7 @@ protected:
         BuildAbilityIndex();
         ResetMapPhaseContext();
         standin::ResetEventServices();
+        ResetSideRelations();
         standin::ResetUnitMotions();
         ClearAllImFlags();
         TextTable::Clear();

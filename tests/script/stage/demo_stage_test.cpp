@@ -5,8 +5,10 @@
 #include "script/commands/script_tables.h"
 #include "script/event_manager.h"
 #include "script/event_view_standin.h"
+#include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/preloaded_scripts.h"
+#include "script/script_music.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
@@ -42,10 +44,15 @@ TEST(DemoStage, RunsOnTheHost) {
     ASSERT_EQ(host.ReadResults(&result, 1), 1);
     EXPECT_EQ(result.type, kTaggedNumber);
     EXPECT_EQ(result.value.number, 1.0);
+    // No sound device here, so the opening's music would never start: under the event skip the music is only
+    // recorded and the cue not played, and nothing waits (the message command is a stand-in).
+    StartEventSkip();
     host.StartThread("event_001", nullptr);
-    EXPECT_EQ(host.Resume(), kResumeFinished);  // every command is a stand-in: nothing waits
+    EXPECT_EQ(host.Resume(), kResumeFinished);
+    EXPECT_EQ(GetScriptMusicState().deferredMusicId, 1) << "BGM_001 is left to play when the skip ends";
     host.StartThread("COMMON_EVENT_GAME_OVER", nullptr);
     EXPECT_EQ(host.Resume(), kResumeFinished);
+    ClearEventSkip();
 
     DestroyStagePackages();
     ReleasePreloadedChunks();
@@ -62,6 +69,7 @@ TEST(DemoStage, TheEventManagerSetsItUp) {
     for (int i = 0; i < 2000 && PollStageScriptLoad(&ready); ++i) PumpFileLoadOnce();
     EXPECT_EQ(ready, 1);
     standin::ResetEventViewStandIn();
+    StartEventSkip();  // no sound device: the skip keeps the opening's music from waiting (see above)
     ArmEventCheck(kEventCheckStageStart, false);
     EXPECT_FALSE(IsEventLayerBusy());
     EXPECT_EQ(GetCurrentCheckKind(), kEventCheckStageStart);
@@ -69,6 +77,7 @@ TEST(DemoStage, TheEventManagerSetsItUp) {
     EXPECT_EQ(standin::GetEventViewCalls().end, 1);    // which ended in the same frame
     EXPECT_FALSE(IsEventLayerBusy());                  // no error hold
     EXPECT_FALSE(IsEventRunning());
+    ClearEventSkip();
 
     DestroyEventManager();
     DestroyStagePackages();

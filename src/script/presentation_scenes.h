@@ -1,0 +1,22 @@
+// The scenes of other layers that the event scripts' presentation commands open and wait for: the scenario title
+// plate, the lecture plate window, the platoon name entry and the save layer's message box.
+#pragma once
+#include <cstdint>
+
+// Starts the title plate (plate kinds 0 to 4); the update is called once a frame and gives 0 once the plate ended.
+void StartScenarioTitlePlate(int32_t picture, int32_t unused, int32_t number, int32_t plateKind);
+int32_t UpdateScenarioTitlePlate();
+// The lecture plate window of a page; the update gives non-zero once the player closed it.
+void OpenLecturePlate(int32_t page, int32_t mode);
+int32_t UpdateLecturePlate();
+void CloseLecturePlate();
+// The platoon name entry: the poll gives 2 once the player has finished; taking the name keeps it (at most 32
+// bytes), deletes the scene and gives -1 when the name was refused.
+void OpenPlatoonNameEntry();
+int32_t PollPlatoonNameEntry();
+int32_t TakePlatoonName();
+// The message box: the poll gives 1 while it is open.
+void OpenSaveMessageBox(const char* text, int32_t choiceKind, int32_t flags);
+void DrawSaveMessageBox();
+int32_t PollSaveMessageBox();
+void CloseSaveMessageBox();

@@ -1,0 +1,17 @@
+// Which sides (armies 0 to 15) treat which as attack targets: one 16-bit mask per side, bit t of side s's mask set
+// when side s attacks side t. Stage data: the stage reset writes the default table. A side outside 0 to 15 changes
+// nothing and has no relation.
+#pragma once
+#include <array>
+#include <cstdint>
+
+inline constexpr int32_t kSideCount = 16;
+
+// Mode 0 adds the mask's bits to the side's entry, mode 1 removes them, mode 2 adds them both ways (each side t of
+// the mask also gets the side's bit); other modes change nothing. Only the low 16 bits of the mask count.
+void EditSideRelation(int32_t side, int32_t mode, int32_t mask);
+// Bit `bit` of the side's entry.
+bool TestSideRelationBit(int32_t side, int32_t bit);
+// The stage reset's table.
+void ResetSideRelations();
+const std::array<uint16_t, kSideCount>& GetSideRelations();
