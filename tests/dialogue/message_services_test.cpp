@@ -16,9 +16,9 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/state2d.h"
 #include "draw2d/text/text_style.h"
-#include "music/bgm_requests_standin.h"
 #include "script/lua/event_skip.h"
 #include "script/script_music.h"
+#include "support/bgm_sound_fixture.h"
 
 namespace {
 
@@ -177,25 +177,27 @@ protected:
     static void Reset() {
         ResetEventSkipState();
         ResetScriptMusicState();
-        standin::ResetBgmRequestsStandIn();
         GetSoundManager().Reset();
     }
     static int PendingStops() { return GetSoundManager().CountPendingCommands(kSoundStopBgm); }
 };
 
 TEST_F(MessageMusicTest, RequestsAreCheckedAndDeferredDuringTheSkip) {
+    testsupport::BgmOnCues sound(5);  // BGM 0 to 4 play, 5 and above are refused
     EXPECT_FALSE(RequestBgmChecked(-1, 0));
-    EXPECT_EQ(standin::LastBgmRequest(), -1) << "a negative id is not passed on";
+    EXPECT_TRUE(testsupport::BgmOnCues::QueuedCues().empty()) << "a negative id is not passed on";
 
-    // No cue sheet is loaded: the BGM is refused (-1), which the check reports.
+    // BGM 12 has no cue: it is refused (-1), which the check reports.
     EXPECT_FALSE(RequestBgmChecked(12, 1));
-    EXPECT_EQ(standin::LastBgmRequest(), 12);
     EXPECT_EQ(GetScriptMusicState().currentMusicId, 12) << "the request is recorded as the stage's music";
 
     StartEventSkip();
     EXPECT_TRUE(RequestBgmChecked(30, 0)) << "during the skip the id is only remembered";
     EXPECT_EQ(GetScriptMusicState().deferredMusicId, 30);
-    EXPECT_EQ(standin::LastBgmRequest(), 12) << "nothing played";
+    EXPECT_TRUE(testsupport::BgmOnCues::QueuedCues().empty()) << "nothing played";
+    ClearEventSkip();
+    EXPECT_TRUE(RequestBgmChecked(3, 0));
+    EXPECT_EQ(testsupport::BgmOnCues::QueuedCues(), std::vector<int32_t>{3});
 }
 
 TEST_F(MessageMusicTest, BusyDuringTheSkipAndStopsOnlyOutsideIt) {

@@ -2,6 +2,9 @@
 
 #include "contentkit/archive_writer.h"
 #include "contentkit/sound_content.h"
+#include "music/bgm_requests.h"
+#include "music/bgm_table.h"
+#include "support/bgm_table_fixture.h"
 
 namespace testsupport {
 
@@ -44,6 +47,27 @@ std::vector<QueuedBgmPlay> QueuedBgmPlays(int* gains) {
                          play.path != nullptr ? play.path : ""});
     }
     return plays;
+}
+
+BgmOnCues::BgmOnCues(int cues) {
+    WriteBgmSoundData(dir_.Path(), cues);
+    data_.emplace(dir_.Path());
+    StartSoundWithoutDevice();
+    UseDemoBgmTable();
+    ResetBgmSettings();
+}
+
+BgmOnCues::~BgmOnCues() {
+    ClearBgmTable();
+    ShutdownSound();
+}
+
+std::vector<int32_t> BgmOnCues::QueuedCues() {
+    std::vector<int32_t> cues;
+    for (const QueuedBgmPlay& play : QueuedBgmPlays()) {
+        if (play.path.empty()) cues.push_back(play.cue);
+    }
+    return cues;
 }
 
 }  // namespace testsupport

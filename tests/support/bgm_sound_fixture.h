@@ -3,8 +3,13 @@
 #pragma once
 #include "app/sound/sound_manager.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "support/data_folder.h"
+#include "support/temp_dir.h"
 
 namespace testsupport {
 
@@ -23,5 +28,21 @@ struct QueuedBgmPlay {
 };
 // The play commands in the BGM ring, oldest first; `gains` counts the volume commands among them when given.
 std::vector<QueuedBgmPlay> QueuedBgmPlays(int* gains = nullptr);
+
+// For a test's length: the sound manager without a device on `cues` BGM cues of a fresh data folder, and the demo
+// BGM table; BGM ids below `cues` are queued as plays, the others refused.
+class BgmOnCues {
+public:
+    explicit BgmOnCues(int cues);
+    ~BgmOnCues();
+    BgmOnCues(const BgmOnCues&) = delete;
+    BgmOnCues& operator=(const BgmOnCues&) = delete;
+    // The cues of the table BGM plays queued so far (user files not counted).
+    static std::vector<int32_t> QueuedCues();
+
+private:
+    TempDir dir_;
+    std::optional<DataFolder> data_;
+};
 
 }  // namespace testsupport

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
@@ -13,7 +15,6 @@
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_tables.h"
 #include "draw2d/screen_fade.h"
-#include "music/bgm_requests_standin.h"
 #include "platform/os/random.h"
 #include "script/lua/event_skip.h"
 #include "script/mapview/script_runner.h"
@@ -23,6 +24,7 @@
 #include "script/script_music.h"
 #include "script/script_presentation.h"
 #include "script/side_relations.h"
+#include "support/bgm_sound_fixture.h"
 #include "support/scenario_table_fixture.h"
 #include "support/stage_archive_fixture.h"
 #include "ui/prologue.h"
@@ -37,7 +39,6 @@ void ResetPresentationWorld() {
     ResetSideRelations();
     ResetScriptPresentation();
     standin::ResetPresentationScenes();
-    standin::ResetBgmRequestsStandIn();
     GetSoundManager().Reset();
     StopScreenFade();
     ResetMovieState();
@@ -71,10 +72,11 @@ protected:
 // --- music ---
 
 TEST_F(PresentationCommandsTest, DuringTheSkipMusicIsOnlyRecordedAndDeferred) {
+    testsupport::BgmOnCues sound(5);  // BGM 0 to 4 play, 5 and above are refused
     ScriptMusicState& music = GetScriptMusicState();
     StartEventSkip();
     EXPECT_EQ(Run("SC_SOUND_BGM_REQ(-2)"), 0) << "no wait under the skip";
-    EXPECT_EQ(standin::LastBgmRequest(), -1) << "nothing played";
+    EXPECT_TRUE(testsupport::BgmOnCues::QueuedCues().empty()) << "nothing played";
     EXPECT_EQ(music.currentMusicId, 121);
     EXPECT_EQ(music.deferredMusicId, 121);
 
@@ -83,10 +85,11 @@ TEST_F(PresentationCommandsTest, DuringTheSkipMusicIsOnlyRecordedAndDeferred) {
     EXPECT_EQ(music.stageMapBgm, 33);
     EXPECT_EQ(music.currentMusicId, -1) << "the map BGM set under the skip records nothing";
     EXPECT_EQ(music.deferredMusicId, -1);
-    EXPECT_EQ(standin::LastBgmRequest(), -1);
+    EXPECT_TRUE(testsupport::BgmOnCues::QueuedCues().empty());
 }
 
 TEST_F(PresentationCommandsTest, TracksResolveToTheirBgmIds) {
+    testsupport::BgmOnCues sound(5);  // BGM 0 to 4 play, 5 and above are refused
     ScriptMusicState& music = GetScriptMusicState();
     SetStageMapBgm(40);
     struct Case {
@@ -102,7 +105,7 @@ TEST_F(PresentationCommandsTest, TracksResolveToTheirBgmIds) {
         EXPECT_EQ(music.currentMusicId, c.id) << c.track;
         EXPECT_EQ(music.currentMusicGroup, -1);
     }
-    EXPECT_EQ(standin::LastBgmRequest(), -1) << "record-only requests play nothing";
+    EXPECT_TRUE(testsupport::BgmOnCues::QueuedCues().empty()) << "record-only requests play nothing";
 }
 
 TEST_F(PresentationCommandsTest, RecordOnlyReturnsAtOnceAndAPlayedRequestWaitsForTheMusic) {
@@ -115,15 +118,17 @@ TEST_F(PresentationCommandsTest, RecordOnlyReturnsAtOnceAndAPlayedRequestWaitsFo
 }
 
 TEST_F(PresentationCommandsTest, AnUnplayableBgmIsReplacedByARandomOneOfTheFirstTen) {
-    // No cue sheet is loaded, so every BGM is refused; the generator seeded with 1 gives 41 first: BGM 1.
+    // BGM 121 has no cue, so it is refused; the generator seeded with 1 gives 41 first: BGM 1.
+    testsupport::BgmOnCues sound(5);  // BGM 0 to 4 play, 5 and above are refused
     plat::os::GameRandom().Seed(1);
     RequestScriptBgm(-2, -1, 0);
-    EXPECT_EQ(standin::LastBgmRequest(), 1);
+    EXPECT_EQ(testsupport::BgmOnCues::QueuedCues(), std::vector<int32_t>{1});
     EXPECT_EQ(GetScriptMusicState().currentMusicId, 1);
     EXPECT_EQ(GetScriptMusicState().currentMusicGroup, -1);
 }
 
 TEST_F(PresentationCommandsTest, ACustomMusicSlotPlaysItsFileForTheCurrentGroup) {
+    testsupport::BgmOnCues sound(5);  // BGM 0 to 4 play, 5 and above are refused
     ScriptMusicState& music = GetScriptMusicState();
     music.currentMusicGroup = 3;
     standin::SetUserMusicSlotFile(3, "mine.ogg");
@@ -133,7 +138,7 @@ TEST_F(PresentationCommandsTest, ACustomMusicSlotPlaysItsFileForTheCurrentGroup)
     EXPECT_EQ(standin::UserMusicPlays()[0].id, 50);
     EXPECT_EQ(music.currentMusicId, 50);
     EXPECT_EQ(music.currentMusicGroup, 3);
-    EXPECT_EQ(standin::LastBgmRequest(), -1) << "no table BGM";
+    EXPECT_TRUE(testsupport::BgmOnCues::QueuedCues().empty()) << "no table BGM";
 
     RequestScriptBgm(51, 4, 0);  // a group whose slot is empty plays the table's BGM
     EXPECT_EQ(standin::UserMusicPlays().size(), 1u);
