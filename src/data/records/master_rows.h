@@ -162,7 +162,8 @@ struct WeaponRecord {
     uint8_t pointRadius;
     uint8_t enemiesOnly;
     int16_t bgmNumber;           // ours
-    uint8_t reserved54[2];
+    uint8_t mapAnimation;        // ours; the map-weapon animation index 0..37 (0: none)
+    uint8_t reserved55;
 };
 static_assert(sizeof(WeaponRecord) == 56);
 static_assert(offsetof(WeaponRecord, text2) == 8);
@@ -187,6 +188,7 @@ static_assert(offsetof(WeaponRecord, areaShape) == 49);
 static_assert(offsetof(WeaponRecord, pointRadius) == 50);
 static_assert(offsetof(WeaponRecord, enemiesOnly) == 51);
 static_assert(offsetof(WeaponRecord, bgmNumber) == 52);
+static_assert(offsetof(WeaponRecord, mapAnimation) == 54);
 
 // "weapon" (64 bytes).
 struct WeaponRow {

@@ -16,7 +16,7 @@
 #include "data/squads/tag_registry.h"
 #include "map/effects/map_effect_state.h"
 #include "map/effects/mark_fade.h"
-#include "map/map_camera_standin.h"
+#include "map/camera/queued_camera_requests.h"
 #include "map/map_grid.h"
 #include "map/movement/move_range_search.h"
 #include "map/movement/movement_world.h"
@@ -80,7 +80,17 @@ protected:
         ResetEventSkipState();
         ResetComboCount();
         SetMapEffectLayer(nullptr);
+        maptest::ReleaseCameraObjects();
         movetest::MovementWorld::TearDown();
+    }
+
+    // The cell x of the last centring request the camera holds (-1 none).
+    static int32_t LastCentredX(const MapCameraCtrl& camera) {
+        int32_t x = -1;
+        for (const MapCameraRequest& request : maptest::QueuedCameraRequests(camera)) {
+            if (request.kind == kCameraCentre) x = request.args.X();
+        }
+        return x;
     }
 
     // One frame of the map loop's part: every squad's step, then the effects.
@@ -239,13 +249,13 @@ TEST_F(UnitMapEffectsTest, WarpsHideAndShowTheSquadAtTheirVariantsFrames) {
         SCOPED_TRACE(c.name);
         Effects() = EffectLog{};
         Effects().lengths[0] = 60;
-        standin::ResetMapCameraRequests();
+        MapCameraCtrl& camera = maptest::MakeMapCamera();
         SetRow(2, c.ontoSea ? "..s..s" : "......");
         TagDun* tag = Squad(4, 2, 2);
         StartUnitMoveEx(tag, 5, 2, 0, c.kind, 0);
         EXPECT_EQ(GetMapEffectStep(tag), kMapEffectWarp);
         Frame();
-        EXPECT_EQ(standin::LastMapCameraMove().x, 2) << "the camera centres on the squad";
+        EXPECT_EQ(LastCentredX(camera), 2) << "the camera centres on the squad";
         int hiddenAt = -1;
         int shownAt = -1;
         while (GetMapEffectStep(tag) != 0) {
@@ -263,7 +273,7 @@ TEST_F(UnitMapEffectsTest, WarpsHideAndShowTheSquadAtTheirVariantsFrames) {
         EXPECT_EQ(shownAt, c.showFrame);
         EXPECT_EQ(StartedIds(), c.effects);
         EXPECT_EQ(tag->State().x, 5);
-        EXPECT_EQ(standin::LastMapCameraMove().x, 5) << "then on the destination";
+        EXPECT_EQ(LastCentredX(camera), 5) << "then on the destination";
         EXPECT_EQ(tag->State().layer, c.layer);
     }
 }
