@@ -125,6 +125,8 @@ private:
 inline constexpr int32_t kMapHighlightCount = 5;
 inline constexpr int32_t kRangeHighlight = 0;
 inline constexpr int32_t kScriptAreaHighlight = 1;
+inline constexpr int32_t kCursorRangeHighlight = 2;
+inline constexpr int32_t kMarkerHighlight = 3;
 inline constexpr int32_t kTargetOutlineHighlight = 4;
 MapAreaHighlight& GetMapAreaHighlight(int32_t n);
 // The event script areas' highlight emptied, in colour row 6 (a map set-up does this).

@@ -5,6 +5,7 @@
 #include "map/camera/map_camera_ctrl.h"
 #include "map/movement/move_range.h"
 #include "map/movement/unit_route.h"
+#include "map/map_markers.h"
 #include "map/unit_map_effects.h"
 
 namespace {
@@ -64,6 +65,7 @@ void ResetMapPhaseContext() {
     ResetMoveRanges();
     ResetMovementJobs();
     ResetMapEffects();
+    ResetMapMarkerState();
 }
 
 void SetMapCursorCell(int32_t x, int32_t y) {

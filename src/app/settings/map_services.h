@@ -11,5 +11,9 @@ uint8_t GetCursorMoveStyleOption();
 uint8_t GetCursorMoveOption();
 // The map settings' grid option: 1 draws the cell grid over the map.
 uint8_t GetMapGridOption();
+// The map-overlay option byte: set by the map system window, read by the map's draw frame (the map-weapon sequence
+// turns it off while its animation plays).
+uint8_t GetMapOverlayOption();
+void SetMapOverlayOption(uint8_t value);
 // Chooses and requests the battle BGM for the attacker and defender of the battle being prepared.
 void RequestBattleBgm();

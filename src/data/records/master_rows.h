@@ -170,7 +170,7 @@ struct WeaponRecord {
     uint8_t enemiesOnly;
     int16_t bgmNumber;           // ours: the weapon's BGM number, 0 none (BGM assignment slot bgmNumber + 161)
     uint8_t defaultBgm;          // ours: the BGM id its slot gets at a reset
-    uint8_t reserved55;
+    uint8_t mapAnimation;        // ours; the map-weapon animation index 0..37 (0: none)
 };
 static_assert(sizeof(WeaponRecord) == 56);
 static_assert(offsetof(WeaponRecord, text2) == 8);
@@ -196,6 +196,7 @@ static_assert(offsetof(WeaponRecord, pointRadius) == 50);
 static_assert(offsetof(WeaponRecord, enemiesOnly) == 51);
 static_assert(offsetof(WeaponRecord, bgmNumber) == 52);
 static_assert(offsetof(WeaponRecord, defaultBgm) == 54);
+static_assert(offsetof(WeaponRecord, mapAnimation) == 55);
 
 // "weapon" (64 bytes).
 struct WeaponRow {

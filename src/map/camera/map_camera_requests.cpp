@@ -7,10 +7,13 @@ void RequestMapCameraMove(int32_t x, int32_t y, int32_t exact, int32_t stepMode)
     }
 }
 
-bool IsMapCameraRequestPending() {
+int32_t CountPendingCameraRequests() {
     const MapCameraCtrl* camera = GetMapCamera();
-    return camera != nullptr && (camera->QueuedCount() > 0 || camera->serving != 0);
+    if (camera == nullptr) return 0;
+    return camera->QueuedCount() + (camera->serving != 0 ? 1 : 0);
 }
+
+bool IsMapCameraRequestPending() { return CountPendingCameraRequests() != 0; }
 
 void SetMapCursorVisible(bool visible) {
     if (MapCameraCtrl* camera = GetMapCamera()) camera->SetCursorVisible(visible);

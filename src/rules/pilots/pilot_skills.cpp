@@ -261,6 +261,12 @@ int32_t PilotHasSkill(const PilotObject* pilot, int32_t skillId) {
     return GetPilotSkillLevelByGroup(pilot, GroupOfSkillId(skillId));
 }
 
+int32_t GetUnitSkillAreaRange(const Coordinator* unit) {
+    constexpr int32_t kCommandSkill = 87;
+    const int32_t level = unit != nullptr ? PilotHasSkill(unit->pilot, kCommandSkill) : 0;
+    return level > 0 ? level + 1 : 0;
+}
+
 int32_t FindSkillSlotOfGroup(const PilotObject* pilot, int32_t group) {
     if (!HasData(pilot)) return -1;
     for (int32_t slot = 0; slot < kPilotSkillSlotCount; ++slot) {

@@ -53,6 +53,9 @@ int32_t GetPilotSkillLevelByGroup(const PilotObject* pilot, int32_t group);
 int32_t GetUnitPilotSkillLevelByGroup(const vela::mt::Coordinator* unit, int32_t group);
 // The level of the pilot's skill in the group of skill id `skillId`; 0 when none.
 int32_t PilotHasSkill(const PilotObject* pilot, int32_t skillId);
+// The radius of the unit's skill area (the area its pilot's commanding skill, skill 87's group, reaches): the skill's
+// level plus 1; 0 without the skill or a unit.
+int32_t GetUnitSkillAreaRange(const vela::mt::Coordinator* unit);
 // The slot whose effective skill is of the group; -1 when none before the first unused slot.
 int32_t FindSkillSlotOfGroup(const PilotObject* pilot, int32_t group);
 // The effective level in that slot; 0 when none.

@@ -65,6 +65,10 @@ TEST_F(RuntimeBuildTest, DemoSetLoadsWithItsRowsAndLookups) {
     ASSERT_NE(set0, nullptr);
     ASSERT_EQ(set0->count, 3);
     EXPECT_STREQ(MasterText(set0->entries[2].record.displayName), "Vanguard weapon 2");
+    // The map weapon of slot 2 and its map-animation byte (byte 54 of the record, written by the content kit).
+    EXPECT_EQ(set0->entries[2].record.mapWeaponKind, 1);
+    EXPECT_EQ(set0->entries[2].record.mapAnimation, 4);
+    EXPECT_EQ(set0->entries[0].record.mapAnimation, 0);
     EXPECT_EQ(GetPilotIdByCode("PL_FIXED"), contentkit::kDemoFixedPilotId);
     EXPECT_EQ(GetCachedPilotIdByCode("PL_FIXED"), contentkit::kDemoFixedPilotId);
     EXPECT_EQ(GetRobotIdByCode("RB_CARRIER"), contentkit::kDemoCarrierRobotId);

@@ -84,6 +84,15 @@ protected:
         movetest::MovementWorld::TearDown();
     }
 
+    // The cell x of the last centring request the camera holds (-1 none).
+    static int32_t LastCentredX(const MapCameraCtrl& camera) {
+        int32_t x = -1;
+        for (const MapCameraRequest& request : maptest::QueuedCameraRequests(camera)) {
+            if (request.kind == kCameraCentre) x = request.args.X();
+        }
+        return x;
+    }
+
     // One frame of the map loop's part: every squad's step, then the effects.
     static void Frame() {
         UpdateUnitMapEffects();
@@ -240,14 +249,13 @@ TEST_F(UnitMapEffectsTest, WarpsHideAndShowTheSquadAtTheirVariantsFrames) {
         SCOPED_TRACE(c.name);
         Effects() = EffectLog{};
         Effects().lengths[0] = 60;
-        const MapCameraCtrl& camera = maptest::MakeMapCamera();
+        MapCameraCtrl& camera = maptest::MakeMapCamera();
         SetRow(2, c.ontoSea ? "..s..s" : "......");
         TagDun* tag = Squad(4, 2, 2);
         StartUnitMoveEx(tag, 5, 2, 0, c.kind, 0);
         EXPECT_EQ(GetMapEffectStep(tag), kMapEffectWarp);
         Frame();
-        ASSERT_FALSE(maptest::QueuedCameraRequests(camera).empty());
-        EXPECT_EQ(maptest::QueuedCameraRequests(camera).back().args.X(), 2) << "the camera centres on the squad";
+        EXPECT_EQ(LastCentredX(camera), 2) << "the camera centres on the squad";
         int hiddenAt = -1;
         int shownAt = -1;
         while (GetMapEffectStep(tag) != 0) {
@@ -265,7 +273,7 @@ TEST_F(UnitMapEffectsTest, WarpsHideAndShowTheSquadAtTheirVariantsFrames) {
         EXPECT_EQ(shownAt, c.showFrame);
         EXPECT_EQ(StartedIds(), c.effects);
         EXPECT_EQ(tag->State().x, 5);
-        EXPECT_EQ(maptest::QueuedCameraRequests(camera).back().args.X(), 5) << "then on the destination";
+        EXPECT_EQ(LastCentredX(camera), 5) << "then on the destination";
         EXPECT_EQ(tag->State().layer, c.layer);
     }
 }

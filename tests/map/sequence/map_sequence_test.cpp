@@ -278,8 +278,19 @@ TEST_F(MapSequenceTest, AComputerMapWeaponNeverArmsTheBeforeBattleCheck) {
     EXPECT_EQ(walk, (std::vector<int32_t>{30, 31, 33, 51}));
     EXPECT_TRUE(events_.Checks().empty());
     EXPECT_EQ(GetMapWeaponAttack().kind, 1);
-    // The map-weapon sequence and the display end at once; the results skip the pages.
-    EXPECT_EQ(Walk(58), (std::vector<int32_t>{51, 50, 52, 55, 56, 58}));
+    // The map-weapon sequence plays the default animation (row 4: effect 115 for facing 0 under quadrant 1) at the
+    // attacker's cell (8, 4), pixel (544, 288), world (4.0, 2.0); without a camera nothing else waits. The display
+    // ends at once; the results skip the pages.
+    ASSERT_EQ(enemy->State().facing, 0);
+    const int frameBefore = g_effects.frame;
+    EXPECT_EQ(Walk(50), (std::vector<int32_t>{51, 50}));
+    EXPECT_EQ(g_effects.frame - frameBefore, 7) << "steps 1, 2 (twice), 3, 4, 5 and 8, the last going on to 50";
+    ASSERT_EQ(CountStarted(115), 1);
+    const StartedEffect& animation = g_effects.started.back();
+    EXPECT_TRUE(animation.atWorld);
+    EXPECT_FLOAT_EQ(animation.x, 4.0f);
+    EXPECT_FLOAT_EQ(animation.z, 2.0f);
+    EXPECT_EQ(Walk(58), (std::vector<int32_t>{50, 52, 55, 56, 58}));
 }
 
 TEST_F(MapSequenceTest, TheBattleHandOverWritesMainSequenceStateSixtyNine) {

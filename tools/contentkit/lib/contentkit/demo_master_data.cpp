@@ -130,8 +130,9 @@ WeaponRecord& DemoWeapon(MasterDataSet& set, int32_t robotId, int32_t slot) {
     return set.weapons.front().record;
 }
 
-// Ammunition and EN weapons, a map weapon of each kind (1 around the user, 2 around a point, 4 in a direction) and
-// the two weapons of combination row 7.
+// Ammunition and EN weapons, a map weapon of each kind (1 around the user, 2 around a point, 4 in a direction, with
+// the map animations 4, 10 and 5: effects 115..118, 123 and 119..122 of the effect package) and the two weapons of
+// combination row 7.
 void FillDemoWeapons(MasterDataSet& set) {
     WeaponRecord& rifle = DemoWeapon(set, kDemoFirstRobotId, 0);
     rifle.baseAmmo = 8;
@@ -145,16 +146,19 @@ void FillDemoWeapons(MasterDataSet& set) {
     burst.areaShape = 1;
     burst.enemiesOnly = 1;
     burst.baseEnCost = 40;
+    burst.mapAnimation = 4;
     WeaponRecord& mortar = DemoWeapon(set, kDemoFixedRobotId, 1);
     mortar.mapWeaponKind = 2;
     mortar.areaShape = 3;
     mortar.pointRadius = 2;
     mortar.baseAmmo = 1;
     mortar.maxRange = 6;
+    mortar.mapAnimation = 10;
     WeaponRecord& sweep = DemoWeapon(set, kDemoCarrierRobotId, 0);
     sweep.mapWeaponKind = 4;
     sweep.areaShape = 5;
     sweep.baseAmmo = 2;
+    sweep.mapAnimation = 5;
     for (auto [robot, slot] : {std::pair{kDemoComboRobotA, 8}, std::pair{kDemoComboRobotB, 5}}) {
         WeaponRecord& combo = DemoWeapon(set, robot, slot);
         combo.attributes = 0x10;
