@@ -14,6 +14,7 @@
 #include "draw2d/text/text_style.h"
 #include "map/overlays/operation_counter.h"
 #include "draw2d/texture_group.h"
+#include "support/save_slots.h"
 #include "support/scripted_services.h"
 #include "ui/prologue/prologue_manager.h"
 #include "ui/task_factory.h"
@@ -296,6 +297,7 @@ TEST_F(SoftResetTest, TheLaterOfTwoReasonsInOneFrameWins) {
 }
 
 TEST_F(SoftResetTest, HoldingStartAtTheEndOfTheResetLoadsTheNewestSave) {
+    ASSERT_TRUE(testsupport::PrepareSaveSlot(3, 1));
     PostSoftResetReason(kResetToTitle);
     RunFrame();
     Scripted().held.set(kActionBitStart);
