@@ -153,6 +153,41 @@ TEST_F(SaveOperationTest, AMapSaveLoadOfASettingsOnlySystemFileFails) {
     EXPECT_EQ(GetSaveOperationDetail(), kSaveDetailMissing);
 }
 
+// The remaining rows over one slot: before anything was saved, after a map save into it and the root's files, and
+// after the slot was deleted.
+TEST_F(SaveOperationTest, TheFileChecksSettingsAndMusicRowsFollowWhatTheSlotHolds) {
+    struct Row {
+        int operation;
+        int empty, saved, deleted;  // result, with detail 3 for -1 before anything was saved
+    };
+    const std::vector<Row> rows = {
+        {kSaveOpLoadSettingsPart, -1, 1, -1},
+        {8, 1, 1, 1},    // size checks touch nothing
+        {9, 1, 1, 1},
+        {10, -1, 1, -1},  // the slot's system file exists
+        {11, -1, -1, -1}, // the root never holds a stage file
+        {kSaveOpLoadBgmData, -1, 1, 1},
+        {kSaveOpLoadKeyBindings, -1, 1, 1},
+    };
+    SetCurrentSlot(9);
+    for (const Row& row : rows) {
+        EXPECT_EQ(Run(row.operation), row.empty) << row.operation;
+        if (row.empty == -1) {
+            EXPECT_EQ(GetSaveOperationDetail(), kSaveDetailMissing) << row.operation;
+        }
+    }
+    ASSERT_EQ(Run(kSaveOpMapSave), 1);
+    ASSERT_EQ(Run(kSaveOpSaveBgmData), 1);
+    ASSERT_EQ(Run(kSaveOpSaveKeyBindings), 1);
+    for (const Row& row : rows) EXPECT_EQ(Run(row.operation), row.saved) << row.operation;
+    ASSERT_EQ(Run(kSaveOpDeleteSlot), 1);
+    EXPECT_FALSE(fs::exists(testsupport::SaveSlotFolder("SLOT09") + "/SYSTEM.BIN"));
+    EXPECT_FALSE(fs::exists(testsupport::SaveSlotFolder("SLOT09") + "/DESC.BIN"));
+    for (const Row& row : rows) EXPECT_EQ(Run(row.operation), row.deleted) << row.operation;
+    EXPECT_EQ(Run(kSaveOpSaveSettings), 1) << "a settings save into the emptied slot writes a fresh system file";
+    EXPECT_EQ(ReadSlotFile("SLOT09", "SYSTEM.BIN").size(), kSystemImageSize);
+}
+
 TEST_F(SaveOperationTest, AFailedSystemWriteFailsTheMapSaveThoughTheDescriptionWriteSucceeds) {
     // A folder where the system file should go: its write fails, the description's after it succeeds.
     fs::create_directories(testsupport::SaveSlotFolder("SLOT04") + "/SYSTEM.BIN/x");
