@@ -202,6 +202,11 @@ TEST_F(SaveOperationTest, LoadingTheCurrentSlotStartsNothingOnAnEmptySlot) {
     EXPECT_EQ(StartSaveOperation(kLoadCurrentSlotOperation), 0);
     EXPECT_FALSE(IsSaveOperationRunning());
     EXPECT_TRUE(g_lockValues.empty());
+    // A second operation is refused while one runs (its worker still uses the first one's buffers).
+    ASSERT_NE(StartSaveOperation(kSaveOpMapSave), 0);
+    EXPECT_EQ(StartSaveOperation(kSaveOpReadDescriptions), 0);
+    EXPECT_EQ(testsupport::FinishSaveOperationForTest(), 1);
+    EXPECT_EQ(ReadSlotFile("AUTOSAVE", "DESC.BIN").at(4), kSaveKindMap) << "the first one ran to its end";
 }
 
 TEST_F(SaveOperationTest, TheNewestDescriptionChoosesTheSlotAndEqualTimesTheLowerOne) {
