@@ -350,7 +350,12 @@ bool DnSaveMng::StartWorker() {
 void DnSaveMng::RunStep() {
     switch (step_) {
     case Step::kStart:
-        step_ = StartWorker() ? Step::kWait : Step::kNone;
+        if (StartWorker()) {
+            step_ = Step::kWait;
+        } else {
+            NoteJobEnded(false);
+            step_ = Step::kNone;
+        }
         break;
     case Step::kWait: {
         if (IsSaveWorkerRunning()) break;
@@ -360,21 +365,37 @@ void DnSaveMng::RunStep() {
         if (read && status_ == kSaveStatusOk && entry->job != nullptr && entry->job->readCheck != nullptr) {
             status_ = entry->job->readCheck(*this);
         }
+        NoteJobEnded(status_ == kSaveStatusOk);
         step_ = Step::kNone;
         if (code == kSaveOpChainedRead && status_ == kSaveStatusOk) {
             if (entry->job != nullptr && entry->job->followUp != nullptr) entry->job->followUp(*this);
             if (current_ + 1 < count_) {
                 ++current_;
-                if (StartWorker()) step_ = Step::kChainWait;
+                if (StartWorker()) {
+                    step_ = Step::kChainWait;
+                } else {
+                    NoteJobEnded(false);
+                }
             }
         }
         break;
     }
     case Step::kChainWait:
-        if (!IsSaveWorkerRunning()) step_ = Step::kNone;
+        if (!IsSaveWorkerRunning()) {
+            NoteJobEnded(status_ == kSaveStatusOk);
+            step_ = Step::kNone;
+        }
         break;
     case Step::kNone:
         break;
+    }
+}
+
+void DnSaveMng::NoteJobEnded(bool succeeded) {
+    const SaveQueueEntry* entry = Current();
+    if (!succeeded && entry != nullptr && entry->order != nullptr &&
+        (entry->order->code & kSaveOpClassMask) == kSaveOpClassWrite) {
+        writeFailed_ = true;
     }
 }
 

@@ -22,6 +22,7 @@ inline constexpr int32_t kSaveOpExistCheck = 2048;
 inline constexpr int32_t kSaveOpSizeCheck = 4096;
 inline constexpr int32_t kSaveOpChainedRead = 8720;
 inline constexpr int32_t kSaveOpClassMask = 0x1F00;
+inline constexpr int32_t kSaveOpClassWrite = 0x100;  // the class of 257, 258 and 272
 
 // Statuses a job leaves.
 inline constexpr int32_t kSaveStatusNone = 0;
@@ -138,6 +139,8 @@ public:
     bool StartWorker();
 
     int32_t Status() const { return status_; }
+    // Whether a write job of this operation has failed (a failed write is never hidden by the jobs after it).
+    bool WriteFailed() const { return writeFailed_; }
     void SetStatus(int32_t status) { status_ = status; }
     bool UsesCloud() const { return cloud_; }
     const std::string& RootPath() const { return root_; }
@@ -156,6 +159,8 @@ public:
 private:
     enum class Step { kNone, kStart, kWait, kChainWait };
     void RunStep();
+    // Remembers a write job that did not succeed (a worker that could not start counts as a failure).
+    void NoteJobEnded(bool succeeded);
 
     std::span<const SaveSlotLocation> slots_;
     const char* const* statusMessages_;
@@ -164,6 +169,7 @@ private:
     int current_ = 0;
     Step step_ = Step::kNone;
     int32_t status_ = kSaveStatusNone;
+    bool writeFailed_ = false;
     bool cloud_ = false;
     std::string root_;
 };

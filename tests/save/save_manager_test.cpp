@@ -136,6 +136,8 @@ TEST_F(SaveManagerTest, StatusesOfFailedReadsAndWrites) {
     Queue(mixed, 11, kSaveOpWrite, "DESC.BIN", "x");
     Queue(mixed, 0, kSaveOpWrite, "DESC.BIN", "y");
     EXPECT_EQ(Run(mixed), kSaveStatusOk);
+    EXPECT_TRUE(mixed.WriteFailed()) << "the failed write is remembered";
+    EXPECT_FALSE(shortRead.WriteFailed()) << "a failed read is not a failed write";
 }
 
 TEST_F(SaveManagerTest, TheQueueTakesThirtyTwoJobs) {

@@ -1,4 +1,5 @@
 #include "support/scripted_services.h"
+#include "support/save_slots.h"
 
 #include "app/boot/debug_trace.h"
 #include "app/boot/frame_clock.h"
@@ -21,12 +22,13 @@
 #include "draw2d/screen_fade.h"
 #include "map/map_phase_context.h"
 #include "music/mode_selection_standin.h"
-#include "save/save_operations_standin.h"
 #include "script/event_manager.h"
 #include "script/event_view_standin.h"
 #include "script/stage_package.h"
 #include "app/files/file_loader.h"
 #include "ui/dialogs/general_dialog.h"
+
+#include <thread>
 
 namespace testsupport {
 namespace {
@@ -174,12 +176,13 @@ void ResetMainSequenceWorld() {
     ResetEffectSystem();
     StopScreenFade();
     SetFrameRate(1);
+    // A save operation still running ends before the registered blocks (its buffers among them) are released.
+    UseEmptySaveStorage();
     if (IsReleaseAllRequested() != 0) FreeAllRegisteredAllocations();
     standin::ResetBattleAnimationStandIn();
     ResetScenarioTable();
     ResetMapPhaseContext();
     standin::SetModeSelectionResult(99);
-    standin::ResetSaveOperationsStandIn();
     DestroyEventManager();
     DestroyStagePackages();
     standin::ResetEventViewStandIn();
@@ -204,6 +207,7 @@ bool RunUntilState(MainSeq state, int limit, double elapsedSeconds) {
     for (int i = 0; i < limit; ++i) {
         if (GetMainSequence() == state) return true;
         RunFrame(elapsedSeconds);
+        std::this_thread::yield();  // save operations run on worker threads
     }
     return GetMainSequence() == state;
 }

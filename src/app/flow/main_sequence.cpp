@@ -30,6 +30,7 @@
 #include "music/bgm_requests.h"
 #include "music/mode_selection.h"
 #include "music/user_music_scan.h"
+#include "save/image_apply.h"
 #include "save/save_operations.h"
 #include "save/save_screens.h"
 #include "script/event_manager.h"

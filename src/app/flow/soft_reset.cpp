@@ -23,6 +23,7 @@
 #include "map/map_phase_context.h"
 #include "music/sound_select.h"
 #include "rules/protagonist_names.h"
+#include "save/save_operations.h"
 #include "script/bonus_scenario.h"
 #include "script/scenario_flow.h"
 #include "ui/ui_tasks.h"
@@ -171,6 +172,8 @@ void ResetSoftResetForStart() {
     g_softResetReason = 0;
     g_drainCountdown = 0;
     g_startWindow = 0;
+    // A save operation holds the lock from its start to its end.
+    SetSaveOperationServices({&StoreSoftResetLock});
 }
 
 void SoftResetTrigger() {

@@ -221,16 +221,34 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
               std::vector<std::string>{noKeys + " names no file that can be read: no scripted key presses."});
     // The boot, state by state with the frame it is reached in: platform check, save-data check, language, boot
     // logos, the newest save's look-up, the title. With no input the logos take their full frame counts.
-    // The save check takes 8 frames; the four logos after the first (shown only in Japanese) are each faded in over
-    // 60 frames, held for 120 and faded out over 60, and the screen fade takes a frame to report each fade done;
-    // closing takes 4 more: 972 frames from frame 15.
-    const std::vector<std::string> boot = {"1 FRAME 1",   "13 FRAME 2",   "2 FRAME 3",    "3 FRAME 4",
-                                           "7 FRAME 12",  "8 FRAME 13",   "28 FRAME 14",  "29 FRAME 15",
-                                           "35 FRAME 987", "34 FRAME 988", "37 FRAME 989"};
+    // The save check's four reads and the look-up run on worker threads: each read takes a start frame and at least
+    // one poll, the look-up at least one poll. The four logos after the first (shown only in Japanese) are each faded
+    // in over 60 frames, held for 120 and faded out over 60, and the screen fade takes a frame to report each fade
+    // done; closing takes 4 more: 972 frames from the logos' start.
+    const std::vector<std::string> boot = {"1", "13", "2", "3", "7", "8", "28", "29", "35", "34", "37"};
     std::vector<std::string> states = LinesWithPrefix(lines, "MAIN SEQUENCE STATE ");
     ASSERT_GE(states.size(), boot.size());
     states.resize(boot.size());
-    EXPECT_EQ(states, boot);
+    std::vector<std::string> reached;
+    std::vector<long> frames;
+    for (const std::string& line : states) {
+        const std::size_t mark = line.find(" FRAME ");
+        ASSERT_NE(mark, std::string::npos) << line;
+        reached.push_back(line.substr(0, mark));
+        frames.push_back(std::stol(line.substr(mark + 7)));
+    }
+    EXPECT_EQ(reached, boot);
+    EXPECT_EQ(frames[0], 1);
+    EXPECT_EQ(frames[1], 2);
+    EXPECT_EQ(frames[2], 3);
+    EXPECT_EQ(frames[3], 4);
+    EXPECT_GE(frames[4] - frames[3], 8) << "the save check";
+    EXPECT_EQ(frames[5], frames[4] + 1);
+    EXPECT_EQ(frames[6], frames[5] + 1);
+    EXPECT_EQ(frames[7], frames[6] + 1);
+    EXPECT_EQ(frames[8], frames[7] + 972) << "the logos";
+    EXPECT_EQ(frames[9], frames[8] + 1);
+    EXPECT_GE(frames[10], frames[9] + 1) << "the look-up";
     EXPECT_FALSE(Contains(lines, "ERROR"));
 }
 

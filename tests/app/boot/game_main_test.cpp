@@ -17,12 +17,12 @@
 #include "platform/os/clock.h"
 #include "platform/os/instance_lock.h"
 #include "save/save_operations.h"
-#include "save/save_operations_standin.h"
 #include "script/lua/event_skip.h"
 #include "support/data_folder.h"
 #include "support/scripted_services.h"
 #include "support/fatal_trap.h"
 #include "support/log_capture.h"
+#include "support/save_slots.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -62,14 +62,14 @@ protected:
     void SetUp() override {
         ResetGameOptions();
         SetGameOptionsFolder(dir.Path());
-        standin::ResetSaveOperationsStandIn();
+        testsupport::UseEmptySaveStorage();
         ResetGameMainState();
     }
     void TearDown() override {
         SetSoundMuted(0);
         GetSoundManager().Reset();
         ResetGameMainState();
-        standin::ResetSaveOperationsStandIn();
+        testsupport::UseEmptySaveStorage();
         SetGameOptionsFolder({});
         ResetGameOptions();
     }
@@ -79,7 +79,6 @@ protected:
 TEST_F(QuitTest, ClosingTheWindowWaitsForTheSaveAndClosesTheSettings) {
     OpenGameOptionsFile();
     ASSERT_EQ(GetGameOptions().fileAccess, 1);
-    standin::SetSaveOperationResult(1, 5);
     ASSERT_NE(StartSaveOperation(16), 0);
     ASSERT_TRUE(IsSaveOperationRunning());
 

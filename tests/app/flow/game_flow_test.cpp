@@ -17,7 +17,9 @@
 #include "draw2d/texture_group.h"
 #include "contentkit/text_block_writer.h"
 #include "intermission/scenekit/text_table.h"
-#include "save/save_operations_standin.h"
+#include "contentkit/save_file_writer.h"
+#include "save/save_operations.h"
+#include "support/save_slots.h"
 #include "contentkit/ability_text_writer.h"
 #include "contentkit/stage_data_content.h"
 #include "rules/robots/robot_ability_texts.h"
@@ -40,6 +42,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -173,9 +176,11 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     SetStandInCallObserver(&RecordFlowCall);
     SetMainSequence(kSeqTitleLanguageStart);
     std::vector<MainSeq> walk{kSeqTitleLanguageStart};
-    for (int i = 0; i < 100 && !(walk.size() > 1 && walk.back() == kSeqTitle); ++i) {
+    // The slot descriptions are read on worker threads: the frames they take vary.
+    for (int i = 0; i < 1'000'000 && !(walk.size() > 1 && walk.back() == kSeqTitle); ++i) {
         ClickLanguageEntry(GetMainSequence() == kSeqTitleLanguageChoice ? 1 : -1);
         testsupport::RunFrame();
+        std::this_thread::yield();
         if (GetMainSequence() != walk.back()) walk.push_back(GetMainSequence());
     }
     // The title is entered and the language change's reset taken in the same frame.
@@ -194,7 +199,7 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     LoadMessageTexts(nullptr);
     ReloadSystemTexts(-1);
     for (const char* call : {"LoadHintTexts",
-                             "LoadBonusScenarioTexts", "LoadAbilityTables", "InitSaveSlotTable", "ResetAddOnState",
+                             "LoadBonusScenarioTexts", "LoadAbilityTables", "ResetAddOnState",
                              "ReloadSoundSelectDefaults", "ReloadLanguageImages"}) {
         EXPECT_EQ(std::count(g_flowCalls.begin(), g_flowCalls.end(), call), 1) << call;
     }
@@ -341,7 +346,7 @@ TEST_F(GameFlowTest, CancellingTheRetryGoesBackToTheTitle) {
     testsupport::RunFrame();
     EXPECT_FALSE(IsRetryScreenShowing());
     EXPECT_EQ(GetMainSequence(), kSeqSoftReset);
-    EXPECT_TRUE(testsupport::RunUntilState(kSeqTitle, 50));
+    EXPECT_TRUE(testsupport::RunUntilState(kSeqTitle, 1'000'000));  // the slot descriptions are read on the way
     EXPECT_EQ(GetEventManager(), nullptr);  // the soft reset destroyed it
 }
 
@@ -363,18 +368,28 @@ TEST_F(GameFlowTest, ALaterPartOfAGroupStartsInMode2ExceptScenario068b) {
 }
 
 TEST_F(GameFlowTest, TheBootSaveCheckReadsFourBlocksAndReportsTheLast) {
-    for (const auto& [result, expected] : std::vector<std::pair<int, int>>{{-1, 3}, {1, 1}}) {
-        standin::ResetSaveOperationsStandIn();
-        standin::SetSaveOperationResult(result, 2);
+    // The storage root's files the boot reads: the key file (second of the four) and the BGM data (the last).
+    struct Case {
+        bool keys, bgm;
+        int expected;
+    };
+    for (const Case& c : std::vector<Case>{{false, false, 3}, {true, false, 3}, {false, true, 1}, {true, true, 1}}) {
+        testsupport::UseEmptySaveStorage();
+        const std::string root = testsupport::SaveSlotFolder("");
+        std::string error;
+        ASSERT_TRUE(contentkit::WriteSaveRoot(root, error)) << error;
+        if (!c.keys) std::filesystem::remove(root + "/KEYS.BIN");
+        if (!c.bgm) std::filesystem::remove(root + "/BGMDATA.BIN");
         ResetBootSaveCheck();
         int frames = 1;
         int reported = 0;
-        while ((reported = StepBootSaveCheck()) == 0 && frames < 100) ++frames;
-        EXPECT_EQ(reported, expected);
-        EXPECT_EQ(frames, 4 * (1 + 3));  // each: a start frame, two running polls, the ending poll
-        const int* ops = standin::StartedSaveOperations();
-        EXPECT_EQ(std::vector<int>(ops, ops + standin::StartedSaveOperationCount()),
-                  (std::vector<int>{16, 15, 5, 12}));
+        while ((reported = StepBootSaveCheck()) == 0 && frames < 1'000'000) {
+            ++frames;
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(reported, c.expected) << c.keys << c.bgm;
+        EXPECT_GE(frames, 4 * 2) << "each: a start frame and at least one poll";
+        EXPECT_FALSE(IsSaveOperationRunning());
     }
 }
 

@@ -8,7 +8,10 @@
 #include "app/flow/title_screen.h"
 #include "battleanim/battle_animation_standin.h"
 #include "music/mode_selection_standin.h"
-#include "save/save_operations_standin.h"
+#include "app/input/input_manager.h"
+#include "contentkit/save_file_writer.h"
+#include "save/save_operations.h"
+#include "support/save_slots.h"
 #include "script/event_view_standin.h"
 #include "script/events/event_mng.h"
 #include "support/stage_archive_fixture.h"
@@ -17,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,6 +50,7 @@ protected:
         std::vector<MainSeq> states{GetMainSequence()};
         for (int i = 0; i < limit && (states.size() == 1 || states.back() != last); ++i) {
             RunFrame(elapsed);
+            std::this_thread::yield();  // save operations run on worker threads
             if (GetMainSequence() != states.back()) states.push_back(GetMainSequence());
         }
         return states;
@@ -69,15 +75,25 @@ protected:
 };
 
 TEST_F(MainSequenceTest, BootWalksFromTheWindowToTheTitle) {
+    // A map save in slot 3 and, in the storage root, a key file whose action 6 takes action 20's key.
+    ASSERT_TRUE(testsupport::PrepareSaveSlot(3, 1));
+    InputManager& input = GetInputManager();
+    input.actions = kDefaultInputActions;
+    input.actions[6].keys[0][0] = input.actions[20].keys[0][0];
+    std::string error;
+    ASSERT_TRUE(contentkit::WriteSaveRoot(testsupport::SaveSlotFolder(""), error)) << error;
+    input.actions = kDefaultInputActions;
+    InitSaveSlotTable();
+    SelectSlot10();
     ResetSoftResetForStart();  // locked until the boot opens it
-    const std::vector<MainSeq> walk = Walk(kSeqTitle, 5000);
+    const std::vector<MainSeq> walk = Walk(kSeqTitle, 1'000'000);
     EXPECT_EQ(walk, (std::vector<MainSeq>{kSeqShowWindow, kSeqMusicScanWait, kSeqPlatformCheck, kSeqBootSaveCheckReset, kSeqBootSaveCheck, kSeqLanguageStart, kSeqLanguageChoice, kSeqBootLogoStart, kSeqBootLogo, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
     EXPECT_EQ(CountTraces("MAIN SEQUENCE"), 11);
     EXPECT_EQ(GetSoftResetLock(), 0);
-    // The boot read the slot descriptions, key files, system block and BGM block, then the descriptions again.
-    const int* ops = standin::StartedSaveOperations();
-    ASSERT_EQ(standin::StartedSaveOperationCount(), 5);
-    EXPECT_EQ(std::vector<int>(ops, ops + 5), (std::vector<int>{16, 15, 5, 12, 16}));
+    // The boot read the slot descriptions (the newest slot is current) and the key file.
+    EXPECT_EQ(GetCurrentSlot(), 3);
+    EXPECT_EQ(input.actions[6].keys[0][0], kDefaultInputActions[20].keys[0][0]);
+    input.actions = kDefaultInputActions;
 }
 
 TEST_F(MainSequenceTest, NewGameWalksThroughModeSelectionAndNamingIntoTheMap) {
@@ -112,19 +128,20 @@ TEST_F(MainSequenceTest, CancelledModeSelectionGoesBackToTheTitle) {
 }
 
 TEST_F(MainSequenceTest, ContinueLoadsTheSlotAndAppliesItThroughTheSoftReset) {
-    standin::SetSlotSaveKind(1);  // the newest save puts the cursor on continue
+    ASSERT_TRUE(testsupport::PrepareSaveSlot(3, 1));  // the newest save puts the cursor on continue
     ReachMenu();
     EXPECT_EQ(GetTitleState().item, kTitleContinue);
-    standin::SetSaveOperationResult(1, 3);
     Trigger(kActionBitOk);
-    EXPECT_EQ(Walk(kSeqMapLoop, 300), (std::vector<MainSeq>{kSeqTitle, kSeqContinueStart, kSeqContinue, kSeqSoftReset, kSeqImageApply, kSeqMapLoop}));
+    EXPECT_EQ(Walk(kSeqMapLoop, 1'000'000), (std::vector<MainSeq>{kSeqTitle, kSeqContinueStart, kSeqContinue, kSeqSoftReset, kSeqImageApply, kSeqMapLoop}));
 }
 
 TEST_F(MainSequenceTest, AFailedContinueReturnsToTheTitle) {
-    standin::SetSlotSaveKind(1);
+    // The newest slot holds a map save whose system file was damaged since the descriptions were read.
+    ASSERT_TRUE(testsupport::PrepareSaveSlot(3, 1));
+    std::filesystem::resize_file(testsupport::SaveSlotFolder("SLOT03") + "/SYSTEM.BIN", 1000);
     ReachMenu();
     Trigger(kActionBitOk);
-    EXPECT_EQ(Walk(kSeqTitle, 300), (std::vector<MainSeq>{kSeqTitle, kSeqContinueStart, kSeqContinue, kSeqTitle}));
+    EXPECT_EQ(Walk(kSeqTitle, 1'000'000), (std::vector<MainSeq>{kSeqTitle, kSeqContinueStart, kSeqContinue, kSeqTitle}));
 }
 
 TEST_F(MainSequenceTest, BattleRunsAt30AndReturnsTo60OnlyAfterTheSoundWentIdleTwice) {
@@ -171,7 +188,7 @@ TEST_F(MainSequenceTest, AttractModeCyclesTheDemoBattles) {
         EXPECT_EQ(GetFrameTime(), kFrameTime30);
         ASSERT_TRUE(RunUntilState(kSeqDemoBattleEnding, 10));
         demos.push_back(standin::LastDemoBattle());
-        ASSERT_TRUE(RunUntilState(kSeqTitle, 20));
+        ASSERT_TRUE(RunUntilState(kSeqTitle, 1'000'000));  // through the slot descriptions' read
     }
     EXPECT_EQ(demos, (std::vector<int>{0, 1, 2, 0}));
     EXPECT_EQ(GetDemoBattleIndex(), 1);
@@ -201,7 +218,7 @@ TEST_F(MainSequenceTest, AnEventErrorHoldsTheSequenceAndLandsOnTheTitle) {
     EXPECT_EQ(SetMainSequence(kSeqMapLoop), -1);
     RunFrame();
     EXPECT_EQ(GetMainSequence(), kSeqSoftReset);  // reason 1 posted by the step, taken by the same frame's trigger
-    EXPECT_EQ(Walk(kSeqTitle, 100), (std::vector<MainSeq>{kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
+    EXPECT_EQ(Walk(kSeqTitle, 1'000'000), (std::vector<MainSeq>{kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
 }
 
 TEST_F(MainSequenceTest, QuitConfirmation) {
@@ -257,10 +274,9 @@ TEST_F(MainSequenceTest, AfterAScenarioTheIntermissionLeadsToTheNextScenario) {
 
 TEST_F(MainSequenceTest, TheInterruptionSequenceSavesTheSystemBlockAndResetsToTheTitle) {
     SetMainSequence(kSeqInterruptionStart);
-    EXPECT_EQ(Walk(kSeqTitle, 100), (std::vector<MainSeq>{kSeqInterruptionStart, kSeqInterruption, kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
-    const int* ops = standin::StartedSaveOperations();
-    ASSERT_GE(standin::StartedSaveOperationCount(), 1);
-    EXPECT_EQ(ops[0], 6);
+    EXPECT_EQ(Walk(kSeqTitle, 1'000'000), (std::vector<MainSeq>{kSeqInterruptionStart, kSeqInterruption, kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
+    // The settings were saved into the autosave: a fresh system file, as the slot had none.
+    EXPECT_EQ(std::filesystem::file_size(testsupport::SaveSlotFolder("AUTOSAVE") + "/SYSTEM.BIN"), 1'228'800u);
 }
 
 TEST_F(MainSequenceTest, TheTitleLoadWithoutALoadScreenReturnsToTheTitle) {
@@ -270,8 +286,9 @@ TEST_F(MainSequenceTest, TheTitleLoadWithoutALoadScreenReturnsToTheTitle) {
 
 TEST_F(MainSequenceTest, TheClearDataPromptEndsWithASoftResetToTheTitle) {
     SetMainSequence(kSeqClearDataPromptStart);
-    // The reason posted as the prompt ends waits out state 35 and is taken as soon as the sequence leaves it.
-    EXPECT_EQ(Walk(kSeqTitle, 100), (std::vector<MainSeq>{kSeqClearDataPromptStart, kSeqClearDataPrompt, kSeqSlotListRead, kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
+    // The reason posted as the prompt ends waits out state 35 and the description read that starts there (the
+    // operation holds the lock), and is taken in the frame the read ends.
+    EXPECT_EQ(Walk(kSeqTitle, 1'000'000), (std::vector<MainSeq>{kSeqClearDataPromptStart, kSeqClearDataPrompt, kSeqSlotListRead, kSeqSlotListWait, kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
     EXPECT_EQ(GetSoftResetLock(), 0);
 }
 

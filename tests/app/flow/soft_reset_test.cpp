@@ -15,6 +15,8 @@
 #include "draw2d/text/text_style.h"
 #include "map/overlays/operation_counter.h"
 #include "draw2d/texture_group.h"
+#include "save/save_operations.h"
+#include "support/save_slots.h"
 #include "support/scripted_services.h"
 #include "ui/prologue/prologue_manager.h"
 #include "ui/task_factory.h"
@@ -302,7 +304,23 @@ TEST_F(SoftResetTest, TheLaterOfTwoReasonsInOneFrameWins) {
     EXPECT_EQ(GetMainSequence(), kSeqNextScenarioStart);  // the game-over follow-up
 }
 
+TEST_F(SoftResetTest, NoReasonIsTakenWhileASaveOperationRuns) {
+    SetMainSequence(kSeqMapLoop);
+    ASSERT_NE(StartSaveOperation(kSaveOpMapSave), 0);
+    EXPECT_EQ(GetSoftResetLock(), 1);
+    PostSoftResetReason(kResetToTitle);
+    RunFrame();
+    EXPECT_NE(GetMainSequence(), kSeqSoftReset);
+    EXPECT_EQ(GetSoftResetReason(), 0u) << "refused while the operation holds the lock";
+    EXPECT_EQ(testsupport::FinishSaveOperationForTest(), 1);
+    EXPECT_EQ(GetSoftResetLock(), 0) << "given back at the end";
+    PostSoftResetReason(kResetToTitle);
+    RunFrame();
+    EXPECT_EQ(GetMainSequence(), kSeqSoftReset);
+}
+
 TEST_F(SoftResetTest, HoldingStartAtTheEndOfTheResetLoadsTheNewestSave) {
+    ASSERT_TRUE(testsupport::PrepareSaveSlot(3, 1));
     PostSoftResetReason(kResetToTitle);
     RunFrame();
     Scripted().held.set(kActionBitStart);

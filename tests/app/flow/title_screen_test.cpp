@@ -7,7 +7,7 @@
 #include "app/flow/title_screen.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/screen_fade.h"
-#include "save/save_operations_standin.h"
+#include "support/save_slots.h"
 #include "support/scripted_services.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +164,11 @@ TEST_F(TitleScreenTest, TheEndOfTheTitleMusicAlsoStartsTheAttractDemo) {
 TEST_F(TitleScreenTest, TheCursorStartsWhereTheNewestSaveSuggests) {
     for (const auto& [kind, item] : std::vector<std::pair<int, int>>{
              {0, kTitleNewGame}, {1, kTitleContinue}, {2, kTitleLoad}}) {
-        standin::SetSlotSaveKind(kind);
+        // The slot table as the boot leaves it, with a save of that kind made last (the live flags follow it).
+        testsupport::UseEmptySaveStorage();
+        if (kind != 0) {
+            ASSERT_TRUE(testsupport::PrepareSaveSlot(3, static_cast<uint8_t>(kind)));
+        }
         TitleEnter();
         EXPECT_EQ(GetTitleState().item, item) << kind;
     }

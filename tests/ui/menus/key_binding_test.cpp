@@ -4,13 +4,19 @@
 
 #include "app/input/input_actions.h"
 #include "app/input/keyboard_device.h"
-#include "save/save_operations_standin.h"
+#include "save/save_operations.h"
+#include "support/save_slots.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/menus/menu_fixture.h"
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 namespace menutest {
 namespace {
@@ -23,7 +29,7 @@ protected:
         MenuFixture::SetUp();
         ResetKeyboard();
         GetInputManager().actions = kDefaultInputActions;
-        standin::ResetSaveOperationsStandIn();
+        testsupport::UseEmptySaveStorage();
         parent = TaskFixture::Open("P");
         parent->AddStateFlags(kTaskSuspended);
     }
@@ -32,7 +38,7 @@ protected:
         GetInputManager().actions = kDefaultInputActions;
         GetMouseState().wheel = 0;
         GetMouseState().buttonsHeld = 0;
-        standin::ResetSaveOperationsStandIn();
+        testsupport::UseEmptySaveStorage();
         MenuFixture::TearDown();
     }
     static void ResetKeyboard() {
@@ -201,16 +207,22 @@ TEST_F(KeyBindingTest, AClickBelowTheRowsOfAShortLastPageSelectsNothing) {
 
 TEST_F(KeyBindingTest, LeavingSavesAndTheListClosesWhenTheSaveEnds) {
     KZT_UIT_KeybindManager* list = OpenList();
-    standin::SetSaveOperationResult(-1, 1);
     Press(kCancel);
     EXPECT_EQ(Step(list), 0);
-    ASSERT_EQ(standin::StartedSaveOperationCount(), 1);
-    EXPECT_EQ(standin::StartedSaveOperations()[0], kKeyBindingSaveOperation);
-    EXPECT_EQ(Step(list), 0);  // still running
+    EXPECT_TRUE(IsSaveOperationRunning());
     uitasktest::Events().clear();
-    EXPECT_EQ(Step(list), 1);
+    int result = 0;
+    for (int frames = 0; frames < 1'000'000 && (result = Step(list)) == 0; ++frames) std::this_thread::yield();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(PollSaveOperation(), 1);
     EXPECT_THAT(uitasktest::Events(), testing::Contains("P message 0 35 0"));
     EXPECT_EQ(parent->stateFlags & kTaskSuspended, 0);
+    // The storage root now holds the key file: entry 0 names action 0.
+    std::ifstream in(testsupport::SaveSlotFolder("") + "/KEYS.BIN", std::ios::binary);
+    const std::vector<char> keys{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(keys.size(), 1024u);
+    EXPECT_EQ(keys[3], 0);
+    EXPECT_EQ(keys[6], 1);
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include "support/save_slots.h"
+
+#include "contentkit/save_file_writer.h"
+#include "platform/store/remote_storage.h"
+#include "save/save_operations.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+std::string MakeStorageFolder() {
+    std::string path = (std::filesystem::temp_directory_path() / ("dun-save-slots-" + std::to_string(::getpid())))
+                           .string();
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+const std::string& StorageFolder() {
+    static const std::string folder = MakeStorageFolder();
+    static const struct Remover {
+        ~Remover() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } remover;
+    return folder;
+}
+
+}  // namespace
+
+int FinishSaveOperationForTest() {
+    for (long polls = 0; polls < 20'000'000; ++polls) {
+        const int result = PollSaveOperation();
+        if (!IsSaveOperationRunning()) return result;
+        std::this_thread::yield();
+    }
+    return 0;
+}
+
+const std::string& UseEmptySaveStorage() {
+    const std::string& folder = StorageFolder();
+    FinishSaveOperationForTest();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder + "/DUNA", ignored);
+    ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    plat::store::ConfigureRemoteStorage("");
+    InitSaveSlotTable();
+    SelectSlot10();
+    return folder;
+}
+
+std::string SaveSlotFolder(const char* folder) {
+    const std::string root = StorageFolder() + "/DUNA/Saves";
+    return *folder == '\0' ? root : root + "/" + folder;
+}
+
+bool PrepareSaveSlot(int slot, uint8_t kind) {
+    const char* folders[] = {"SLOT01", "SLOT02", "SLOT03", "SLOT04", "SLOT05",
+                             "SLOT06", "SLOT07", "SLOT08", "SLOT09", "AUTOSAVE"};
+    if (slot < 1 || slot > 10) {
+        ADD_FAILURE() << "no slot " << slot;
+        return false;
+    }
+    const std::string folder = SaveSlotFolder(folders[slot - 1]);
+    std::filesystem::create_directories(folder);
+    std::string error;
+    if (!contentkit::WriteSaveSlot(folder, kind, error)) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    if (StartSaveOperation(kSaveOpReadDescriptions) == 0) {
+        ADD_FAILURE() << "the description read did not start";
+        return false;
+    }
+    FinishSaveOperationForTest();
+    SelectNewestSlot();
+    return true;
+}
+
+}  // namespace testsupport
