@@ -16,6 +16,17 @@
 
 namespace {
 
+class DemoStageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetMapPhaseContext();
+        GetGameProgress() = GameProgress{};
+        std::string error;
+        ASSERT_TRUE(stage.Place(world, error)) << error;
+        squads = stage.squads;
+    }
+    void TearDown() override { ResetMapPhaseContext(); }
+
     testsupport::World world;
     testsupport::DemoStage stage;
     std::vector<rask::mt::TagDun*> squads;
