@@ -16,7 +16,9 @@ int SetMapSequenceState(int state, int continueTo);
 // a hidden view is neither drawn nor has its camera moved.
 void ShowMapView();
 void HideMapView();
-// The pending map-view visibility request the frame code reads (true hides the view, false shows it).
+// Asks for the map view hidden (true: full-screen windows, every frame) or shown (false: map-facing tasks) through
+// the effect player's screen-flag override; the map loop applies it on its next frame unless a playing effect holds
+// its own screen flag (map_window_services.cpp).
 void RequestMapViewHidden(bool hidden);
 // True while a map view exists.
 bool HasMapView();

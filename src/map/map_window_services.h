@@ -1,5 +1,6 @@
-// What the windows over the map ask of the map phase: where the cursor is on screen, and a kind-21 sub-part drawn
-// with the state pair of a selectable item.
+// What the windows over the map ask of the map phase: where the cursor is on screen, a kind-21 sub-part drawn with
+// the state pair of a selectable item, the clearing of the squads' target-candidate marks, and the hooks the window
+// classes call at fixed points.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -18,3 +19,14 @@ std::array<int32_t, 2> SubPart21StateValues(bool enabled, bool selected);
 // Draws kind-21 sub-part `index` of the part with the system skin while the draw parameters' data pointer points at
 // the item's state pair; the pointer is restored afterwards.
 void DrawSubPart21WithState(SkinRecord part, int32_t index, bool enabled, bool selected, DrawParam* param);
+
+// Clears the target-candidate mark (kTargetCandidateMark of the map-state flags) of every squad of the all-squads
+// list. The second entry is the one the map target windows call; both do the same.
+void ClearTagCandidateMarks();
+void ClearTagCandidateMarksA();
+
+// Hooks the windows call at fixed points; they do nothing: the update slot of list and system windows, each item of
+// a list window, and the cursor and unit-move tasks (-1, 0).
+inline void StubWindowUpdateHook() {}
+inline void StubListItemHook(void* /*item*/, int32_t /*kind*/, void* /*owner*/, int32_t /*flag*/) {}
+inline void StubCursorHook(int32_t, int32_t) {}

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct TagMapState {
-    uint32_t stateFlags;        // bits 0-1 kept on placing, 2 deployed, 3-4 remaining actions, 5 action ended,
+    uint32_t stateFlags;        // bits 0-1 kept on placing, 2 deployed, 3-4 remaining actions, 5 target-candidate mark,
                                 // 6 unavailable, 7-8 surround level 0..2, 10 list mark, 12-18 script flags,
                                 // 20-31 window value (28 special icon, 29 placing argument, 30 per-stage, 31 stepped)
     uint32_t modeWord;          // bits 3-4 copy of the mode, 8-9 mode 0..2, 11 and 28 script flags

@@ -1,10 +1,23 @@
 // The map sequence's camera requests over the map camera controller; each does nothing while the map has no camera.
 #include "map/map_camera.h"
 
-void RequestMapCameraMove(int32_t x, int32_t y, int32_t exact, int32_t stepMode) {
-    if (MapCameraCtrl* camera = GetMapCamera()) {
-        camera->RequestMove(static_cast<int16_t>(x), static_cast<int16_t>(y), exact, stepMode);
-    }
+#include "data/squads/carriers.h"
+#include "data/squads/tag_registry.h"
+
+int32_t RequestMapCameraMove(int32_t x, int32_t y, int32_t exact, int32_t stepMode) {
+    MapCameraCtrl* camera = GetMapCamera();
+    if (camera == nullptr) return stepMode;
+    return camera->RequestMove(static_cast<int16_t>(x), static_cast<int16_t>(y), exact, stepMode);
+}
+
+void RequestCameraMoveToUnit(vela::mt::Coordinator* unit, int32_t exact, int32_t stepMode) {
+    MapCameraCtrl* camera = GetMapCamera();
+    if (unit == nullptr || camera == nullptr) return;
+    rask::mt::TagDun* tag = rask::mt::GetUnitOwningTag(unit);
+    if (tag == nullptr) return;
+    // An aboard squad stands where its carrier's squad stands.
+    if (rask::mt::TagDun* carrier = rask::mt::FindCarrierTagOfTag(tag)) tag = carrier;
+    camera->RequestMove(tag->State().x, tag->State().y, exact, stepMode);
 }
 
 int32_t CountPendingCameraRequests() {

@@ -325,7 +325,7 @@ int32_t KZT_CommandMenuMng::ExecuteCursorItem(KZT_CommandMenuMng* menu, int32_t*
 int KZT_CommandMenuMng::Update(int) {
     if (openDelay > 0 && --openDelay > 0) return 0;
     if (IsSuspended()) return 0;
-    RequestMapViewHidden(true);
+    RequestMapViewHidden(false);
     int result = 0;
     bool skip = (stateFlags & kTaskInputOff) != 0;
     if (skipCounter > 0 && --skipCounter > 0) skip = true;

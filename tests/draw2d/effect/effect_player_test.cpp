@@ -422,6 +422,35 @@ TEST_F(EffectPlayerTest, TheMapViewWindowAndTheScreenFlag) {
     StopEffectSlot(n, 1);
 }
 
+TEST_F(EffectPlayerTest, TheMapViewRequestGivesWayToAPlayingEffectsScreenFlag) {
+    // Side-bar bit set: the map view is hidden. Each frame applies the request, then clears it, as the map loop does.
+    auto frame = [](bool hidden) {
+        RequestMapViewHidden(hidden);
+        RunEffectScreenFlagOverride();
+        ResetEffectScreenFlag();
+        return GetAspectBarFlags() & 1u;
+    };
+    HideMapView();
+    EXPECT_EQ(frame(false), 0u) << "a map task shows the view";
+    EXPECT_EQ(frame(true), 1u) << "a full-screen window hides it";
+    EXPECT_EQ(frame(false), 0u);
+
+    // Effect 9 holds its own flag from frame 2 (shown) and from frame 4 (hidden): while it plays, its flag wins over
+    // the opposite request.
+    const int n = StartLoaded(9);
+    std::vector<uint32_t> bars;
+    for (int i = 0; i < 6; ++i) {
+        UpdateEffectSlots(kEffectGroupAll);
+        const bool hidden = GetEffectScreenFlag() != 2;  // always ask for the opposite of the effect's hidden state
+        RequestMapViewHidden(hidden);
+        RunEffectScreenFlagOverride();
+        bars.push_back(GetAspectBarFlags() & 1u);
+    }
+    // Frames 0 and 1: no flag of its own, the request (hidden) holds; then the effect's shown and hidden frames.
+    EXPECT_EQ(bars, (std::vector<uint32_t>{1, 1, 0, 0, 1, 1}));
+    StopEffectSlot(n, 1);
+}
+
 TEST_F(EffectPlayerTest, AnEffectIsDrawnInPixels) {
     // Effect 1 (the inside of the shared set's green texture 6) on the middle of the screen.
     SetVirtualScreen(0);

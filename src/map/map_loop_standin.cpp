@@ -1,4 +1,0 @@
-// Stand-in: no pending map-view visibility request.
-#include "map/map_loop.h"
-
-void RequestMapViewHidden(bool) {}
