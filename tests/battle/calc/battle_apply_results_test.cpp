@@ -1,0 +1,165 @@
+// Applying a calculated battle of the live pair: HP, EN and ammunition taken once, rewards settled before the damage,
+// the drops of paid-out targets cleared, and a scripted battle or stage rule 5 settling nothing while the damage
+// still lands. The squads are the preparation tests' fighters (one attack's raw damage is 1000) at 5000 HP and
+// 100 EN; every attack hits and none is critical.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "app/progress/game_progress.h"
+#include "battle/battle_calc.h"
+#include "battle/battle_result_summary.h"
+#include "battle/battle_reward.h"
+#include "battle/prep/battle_prep_fixture.h"
+#include "data/records/group_record.h"
+#include "data/records/robot_drops.h"
+#include "script/stage_rules_standin.h"
+
+namespace {
+
+using rask::mt::TagDun;
+
+class ApplyResultsTest : public preptest::PrepWorld {
+protected:
+    void SetUp() override {
+        PrepWorld::SetUp();
+        enemy_ = Fighter(8, 5, 5);
+        player_ = Fighter(0, 6, 5);
+        for (TagDun* tag : {enemy_, player_}) {
+            tag->Unit()->SetGroupRecord(&groups_.emplace_back());
+            RobotOf(tag).maxHp = RobotOf(tag).hp = 5000;
+            RobotOf(tag).maxEn = RobotOf(tag).en = 100;
+        }
+        ResetBattleOverrides(overrides_);
+        for (BattleScriptOverride& row : overrides_.rows) {
+            row.words[0] = 1;  // hit
+            row.words[5] = 3;  // no critical
+        }
+    }
+    void TearDown() override {
+        GetBattleCalc().SetResultSummary(nullptr);
+        PrepWorld::TearDown();
+    }
+
+    static RobotData& RobotOf(TagDun* tag) { return *tag->Unit()->robot->data; }
+    static WeaponRecord& WeaponOf(TagDun* tag) { return *tag->Unit()->robot->weapons->weapons[0]; }
+    static uint32_t GroupFlags(TagDun* tag) { return tag->Unit()->GetGroupRecord()->flagsWord; }
+
+    // `attacker` attacks `defender`, which answers with `action`; the battle is calculated and applied.
+    void Fight(TagDun* attacker, TagDun* defender, int32_t action) {
+        Prep().SetAttacker(attacker, 0, 0);
+        Prep().SelectWeapon(0);
+        Prep().SetDefender(defender);
+        Prep().SetSelectedIndex(0);
+        Prep().SetDefenderResponse(0, action, action == kActionAttack ? 0 : -1);
+        GetBattleCalc().ResolveExchange(&overrides_, 0, 1);
+        GetBattleCalc().ApplyResults();
+    }
+
+    TagDun* enemy_ = nullptr;
+    TagDun* player_ = nullptr;
+    BattleOverrides overrides_;
+    std::deque<RobotGroupRecord> groups_;
+};
+
+TEST_F(ApplyResultsTest, AnExchangeTakesHpAndEnOnceAndSettlesTheCounteringPlayer) {
+    WeaponOf(enemy_).baseEnCost = 30;
+    WeaponOf(player_).baseEnCost = 20;
+    Fight(enemy_, player_, kActionAttack);
+    ASSERT_EQ(GetBattleCalc().Result().exchangeCount, 2);
+    EXPECT_EQ(RobotOf(player_).hp, 4000);
+    EXPECT_EQ(RobotOf(enemy_).hp, 4000);
+    EXPECT_EQ(RobotOf(enemy_).en, 70);
+    EXPECT_EQ(RobotOf(player_).en, 80);
+    // The defending player squad's growth record is settled: its counter hit the enemy, so it gains experience.
+    const BattleResultSummary& summary = GetBattleResultSummary();
+    EXPECT_EQ(summary.valid, 1);
+    EXPECT_EQ(summary.first.squad, player_);
+    EXPECT_GT(summary.first.experienceGained[0], 0);
+    EXPECT_TRUE(GetBattleCalc().HasSkillProgramDrops() == false);
+
+    // A second application of another battle starts from an empty summary.
+    Fight(player_, enemy_, kActionNone);
+    EXPECT_EQ(RobotOf(enemy_).hp, 3000);
+    EXPECT_EQ(RobotOf(player_).en, 60);
+    EXPECT_EQ(GetBattleResultSummary().first.squad, player_);
+}
+
+TEST_F(ApplyResultsTest, ADestroyedTargetsDropsArePaidOnceThenCleared) {
+    RobotOf(enemy_).hp = 1000;
+    RobotDrops drops;
+    drops.money = 500;
+    drops.skillPrograms[0] = 3;
+    WriteRobotDrops(RobotOf(enemy_), drops);
+    const int32_t moneyBefore = GetMoney();
+    Fight(player_, enemy_, kActionNone);
+    EXPECT_EQ(RobotOf(enemy_).hp, 0);
+    const BattleResultSummary& summary = GetBattleResultSummary();
+    EXPECT_EQ(summary.extraMoney, 500);
+    EXPECT_EQ(summary.skillProgramCount, 1);
+    EXPECT_TRUE(GetBattleCalc().HasSkillProgramDrops());
+    EXPECT_EQ(GetMoney(), moneyBefore + 500);
+    // Paid out before they were cleared: the robot carries nothing now and the marker is gone.
+    EXPECT_FALSE(HasAnyDrop(ReadRobotDrops(RobotOf(enemy_))));
+    EXPECT_EQ(GroupFlags(enemy_) & kGroupFlagDropMarker, 0u);
+    // The reward list shows the money line.
+    EXPECT_NE(GetBattleRewardRecord().filled, 0);
+}
+
+TEST_F(ApplyResultsTest, AScriptedBattleOrStageRule5SettlesNothingButTheDamageLands) {
+    struct Case {
+        const char* name;
+        bool scripted;
+        int32_t enLeft;  // a scripted battle pays no EN
+    };
+    for (const Case c : {Case{"scripted", true, 100}, Case{"stage rule 5", false, 70}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        overrides_.mode = c.scripted ? 1 : 0;
+        standin::SetStageRule(5, !c.scripted);
+        WeaponOf(player_).baseEnCost = 30;
+        RobotOf(enemy_).hp = 1000;
+        RobotDrops drops;
+        drops.money = 500;
+        WriteRobotDrops(RobotOf(enemy_), drops);
+        const int32_t moneyBefore = GetMoney();
+        Fight(player_, enemy_, kActionNone);
+        EXPECT_EQ(RobotOf(enemy_).hp, 0);
+        EXPECT_EQ(RobotOf(player_).en, c.enLeft);
+        EXPECT_EQ(GetBattleResultSummary().valid, 0);
+        EXPECT_EQ(GetMoney(), moneyBefore);
+        EXPECT_EQ(ReadRobotDrops(RobotOf(enemy_)).money, 500);  // nothing was paid, nothing is taken
+        EXPECT_EQ(GetBattleRewardRecord().filled, 0);
+    }
+}
+
+TEST_F(ApplyResultsTest, AMapWeaponPaysItsCostOnceAndHitsEveryTarget) {
+    WeaponRecord& weapon = Arm(player_->Unit(), 1, {.power = 1000, .maxRange = 3, .enCost = 40, .mapKind = 1});
+    for (uint8_t& rank : weapon.terrainRanks) rank = 1;
+    TagDun* second = Fighter(8, 7, 5);
+    RobotOf(second).maxHp = RobotOf(second).hp = 5000;
+    for (TagDun* tag : {enemy_, second}) tag->State().stateFlags |= 0x20;  // in the weapon's area
+    Prep().SetAttacker(player_, 0, 0);
+    Prep().SelectWeapon(1);
+    Prep().BuildMapWeaponTargets();
+    ASSERT_EQ(Prep().Data().mapTargetCount, 2);
+    GetBattleCalc().CalculateMapWeaponBattle(&overrides_, 1);
+    ASSERT_EQ(GetBattleCalc().Result().exchangeCount, 2);
+    GetBattleCalc().ApplyResults();
+    EXPECT_EQ(RobotOf(player_).en, 60);
+    EXPECT_EQ(RobotOf(enemy_).hp, 4000);
+    EXPECT_EQ(RobotOf(second).hp, 4000);
+}
+
+TEST_F(ApplyResultsTest, AWithdrawnTargetIsMarkedAndLosesItsWholeHp) {
+    WeaponOf(player_).ailmentKind = 9;  // Will - 10
+    enemy_->Unit()->pilot->data->will = 89;
+    Fight(player_, enemy_, kActionNone);
+    ASSERT_EQ(GetBattleCalc().Result().exchanges[0].target->outcome & kOutcomeWithdrawn, kOutcomeWithdrawn);
+    EXPECT_EQ(RobotOf(enemy_).hp, 0);
+    EXPECT_NE(GroupFlags(enemy_) & 0x400000u, 0u);
+    EXPECT_EQ(GroupFlags(player_) & 0x400000u, 0u);
+}
+
+}  // namespace
