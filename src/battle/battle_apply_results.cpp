@@ -1,5 +1,6 @@
-// Applying a calculated battle of the live pair: the rewards and growth settled, the battle counters raised, the
-// HP, EN and ammunition the battle took, the drops of paid-out targets cleared, and the reward list built.
+// Applying a calculated battle of the live pair: the rewards and growth settled, the Will events, the battle
+// counters raised, the HP, EN and ammunition the battle took, the drops of paid-out targets cleared, and the reward
+// list built.
 #include <algorithm>
 #include <array>
 
@@ -13,6 +14,8 @@
 #include "data/coordinator.h"
 #include "data/records/group_record.h"
 #include "data/records/robot_drops.h"
+#include "data/squads/tag_dun.h"
+#include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
 #include "rules/robots/unit_links.h"
 #include "rules/squad_queries.h"
@@ -28,6 +31,13 @@ constexpr int32_t kStageRuleNoBattleRewards = 5;
 // A unit that withdrew (Will collapse) is marked in its group record's flags word.
 constexpr uint32_t kGroupFlagWithdrew = 0x400000;
 constexpr uint32_t kRecomputeAll = 63;
+// Will events (the columns of the Will event table).
+constexpr int32_t kWillEventHit = 0;
+constexpr int32_t kWillEventMissed = 1;
+constexpr int32_t kWillEventEvaded = 2;
+constexpr int32_t kWillEventWasHit = 3;
+constexpr int32_t kWillEventSquadDefeat = 6;
+constexpr int32_t kWillEventAllyDestroyed = 7;
 
 // The settlement's view of the result record, made once.
 struct RewardInputStorage {
@@ -79,6 +89,52 @@ BattleRewardInput MakeRewardInput(const BattleCalc& calc, const BattleRewardCond
     }
     input.exchanges = std::span<const RewardExchange>(g_rewardInput.exchanges.data(), static_cast<size_t>(count));
     return input;
+}
+
+// Will events (not in a scripted battle). A map weapon: each destroyed target of another side gives the actor's
+// squad its map-weapon kill, and every other squad on the destroyed unit's side its ally-destroyed event. Other
+// battles, target by target: a clean hit gives the actor "hit" and the target "was hit", anything else attacked gives
+// "missed" and "evaded"; a destruction gives the destroyer (the attacker's squad for a support attacker of another
+// squad) its kill and the destroyed unit's side the ally-destroyed event; a wiped-out target squad gives the actor's
+// side its squad-defeat event.
+void ApplyWillEvents(const BattleCalc& calc) {
+    const BattleResultRecord& r = calc.Result();
+    if (r.scripted != 0) return;
+    const bool mapWeapon = r.mapWeaponBattle != 0;
+    const int32_t count = std::clamp(r.exchangeCount, 0, kBattleExchangeCapacity);
+    for (int32_t i = 0; i < count; ++i) {
+        const ExchangeEntry& entry = r.exchanges[static_cast<size_t>(i)];
+        const BattleActor* actor = ActorOf(r, entry);
+        if (actor == nullptr || actor->squad == nullptr) continue;
+        for (int32_t k = 0; k < entry.targetCount; ++k) {
+            const BattleTarget& t = entry.target[k];
+            if (t.unit == nullptr) continue;
+            const bool destroyed = (t.outcome & kOutcomeDestroyed) != 0;
+            if (mapWeapon) {
+                if (!destroyed) continue;
+                if (t.squad == nullptr || t.squad->State().side != actor->squad->State().side) {
+                    ApplyDestroyerWillEvent(actor->squad, true);
+                }
+                ApplyWillEventToSide(t.unit, t.squad, kWillEventAllyDestroyed);
+                continue;
+            }
+            const uint32_t word = ResultWordOf(entry, k);
+            if ((word & (kResultHit | kResultMissed)) != 0) {
+                const bool clean = IsCleanHit(word);
+                ApplyCrewWillEvent(actor->unit, clean ? kWillEventHit : kWillEventMissed, 0);
+                ApplyCrewWillEvent(t.unit, clean ? kWillEventWasHit : kWillEventEvaded, 0);
+            }
+            if (destroyed) {
+                const BattlePrepData& prep = calc.Prep().Data();
+                ApplyDestroyerWillEvent(actor->role == kRoleSupportAttackerOther ? prep.attacker.tag : actor->squad,
+                                        false);
+                ApplyWillEventToSide(t.unit, t.squad, kWillEventAllyDestroyed);
+            }
+        }
+        if (!mapWeapon && calc.IsTargetSquadWipedOut(i)) {
+            ApplyWillEventToSide(actor->squad->Unit(), actor->squad, kWillEventSquadDefeat);
+        }
+    }
 }
 
 // The EN and ammunition of one attack: the actor's, then each combination partner's.
@@ -167,6 +223,7 @@ void BattleCalc::ApplyResults() {
     summary.killStatisticBefore = GetEventCounter();
     SettleRewards(summary, MakeRewardInput(*this, conditions));
     summary.killStatisticAfter = GetEventCounter();
+    ApplyWillEvents(*this);
     RaiseBattleCountersAfterCommand(summary, false, conditions);
     ApplyDamageAndCosts(r);
     ClearTakenDrops(r);

@@ -19,6 +19,8 @@ namespace {
 
 using rask::mt::TagDun;
 
+constexpr uint32_t kWillLockFlag = 0x20;  // the pilot's lock flags: Will locked
+
 class ApplyResultsTest : public preptest::PrepWorld {
 protected:
     void SetUp() override {
@@ -78,7 +80,9 @@ TEST_F(ApplyResultsTest, AnExchangeTakesHpAndEnOnceAndSettlesTheCounteringPlayer
     EXPECT_GT(summary.first.experienceGained[0], 0);
     EXPECT_TRUE(GetBattleCalc().HasSkillProgramDrops() == false);
 
-    // A second application of another battle starts from an empty summary.
+    // A second application of another battle starts from an empty summary (Will back at 100: the first battle's
+    // Will events raised it, and Will scales the damage).
+    player_->Unit()->pilot->data->will = 100;
     Fight(player_, enemy_, kActionNone);
     EXPECT_EQ(RobotOf(enemy_).hp, 3000);
     EXPECT_EQ(RobotOf(player_).en, 60);
@@ -160,6 +164,58 @@ TEST_F(ApplyResultsTest, AWithdrawnTargetIsMarkedAndLosesItsWholeHp) {
     EXPECT_EQ(RobotOf(enemy_).hp, 0);
     EXPECT_NE(GroupFlags(enemy_) & 0x400000u, 0u);
     EXPECT_EQ(GroupFlags(player_) & 0x400000u, 0u);
+}
+
+TEST_F(ApplyResultsTest, WillEventsByPersonalityWithinTheBoundsAndNotForLockedPilots) {
+    // Personality 2 (row 2 of the Will event table): hit +1, missed +2, evaded +1, was hit +3, kill +3.
+    struct Case {
+        const char* name;
+        bool miss;
+        int32_t enemyHp;
+        int16_t playerWill;
+        uint32_t enemyLock;
+        int32_t playerWillAfter;
+        int32_t enemyWillAfter;
+    };
+    const Case cases[] = {
+        {"a clean hit", false, 5000, 100, 0, 101, 103},
+        {"a miss", true, 5000, 100, 0, 102, 101},
+        {"a kill: hit and kill", false, 1000, 100, 0, 104, 103},
+        {"the maximum Will (180) caps", false, 1000, 178, 0, 180, 103},
+        {"a locked pilot keeps its Will", false, 5000, 100, kWillLockFlag, 101, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        for (TagDun* tag : {player_, enemy_}) tag->Unit()->pilot->definition->willChangeType = 2;
+        for (BattleScriptOverride& row : overrides_.rows) row.words[0] = c.miss ? 3 : 1;  // forced miss / hit
+        RobotOf(enemy_).hp = c.enemyHp;
+        player_->Unit()->pilot->data->will = c.playerWill;
+        enemy_->Unit()->pilot->data->lockFlags |= c.enemyLock;
+        Fight(player_, enemy_, kActionNone);
+        EXPECT_EQ(player_->Unit()->pilot->data->will, c.playerWillAfter);
+        EXPECT_EQ(enemy_->Unit()->pilot->data->will, c.enemyWillAfter);
+    }
+    // The destroyed unit's side loses heart: personality 3 takes -1 for an ally destroyed, never below 50.
+    TearDown();
+    SetUp();
+    TagDun* allyAt50 = Fighter(8, 12, 12);
+    TagDun* allyAt60 = Fighter(8, 14, 12);
+    for (TagDun* tag : {allyAt50, allyAt60}) tag->Unit()->pilot->definition->willChangeType = 3;
+    allyAt50->Unit()->pilot->data->will = 50;
+    allyAt60->Unit()->pilot->data->will = 60;
+    RobotOf(enemy_).hp = 1000;
+    Fight(player_, enemy_, kActionNone);
+    EXPECT_EQ(allyAt50->Unit()->pilot->data->will, 50);
+    EXPECT_EQ(allyAt60->Unit()->pilot->data->will, 59);
+    // A scripted battle moves no Will.
+    TearDown();
+    SetUp();
+    overrides_.mode = 1;
+    Fight(player_, enemy_, kActionNone);
+    EXPECT_EQ(player_->Unit()->pilot->data->will, 100);
+    EXPECT_EQ(enemy_->Unit()->pilot->data->will, 100);
 }
 
 }  // namespace
