@@ -1,6 +1,6 @@
 // Applying a calculated battle of the live pair: the rewards and growth settled, the Will events, the battle
-// counters raised, the HP, EN and ammunition the battle took, the drops of paid-out targets cleared, and the reward
-// list built.
+// counters raised, the HP, EN and ammunition the battle took, the support counters used, the drops of paid-out
+// targets cleared, and the reward list built.
 #include <algorithm>
 #include <array>
 
@@ -191,6 +191,28 @@ void ApplyDamageAndCosts(const BattleResultRecord& r) {
     }
 }
 
+// The support counters (not in a scripted or map-weapon battle): the first attack by a support attacker of another
+// squad uses one of its main pilot's support attacks, the first attack on a support defender one of that defender's
+// main pilot's support defences. Actors that could not act are passed over.
+void UseSupportCounters(const BattleResultRecord& r) {
+    if (r.scripted != 0 || r.mapWeaponBattle != 0) return;
+    const BattleActor* attackSubject = nullptr;
+    const BattleTarget* defenceSubject = nullptr;
+    const int32_t count = std::clamp(r.exchangeCount, 0, kBattleExchangeCapacity);
+    for (int32_t i = 0; i < count; ++i) {
+        const ExchangeEntry& entry = r.exchanges[static_cast<size_t>(i)];
+        if (entry.actor == nullptr || entry.actorCount <= 0 || entry.actor->reason != kCannotActNone) continue;
+        const uint32_t word = ResultWordOf(entry, 0);
+        if (attackSubject == nullptr && (word & kResultOtherSupportAttacker) != 0) attackSubject = entry.actor;
+        if (defenceSubject == nullptr && entry.targetCount > 0 &&
+            (word & (kResultOwnSupportDefender | kResultOtherSupportDefender)) != 0) {
+            defenceSubject = entry.target;
+        }
+    }
+    if (attackSubject != nullptr && attackSubject->unit != nullptr) UseSupportAttack(attackSubject->unit->pilot);
+    if (defenceSubject != nullptr && defenceSubject->unit != nullptr) UseSupportDefence(defenceSubject->unit->pilot);
+}
+
 // Drops are taken once: every participant outside the active player squads whose drops were paid out loses them.
 void ClearTakenDrops(const BattleResultRecord& r) {
     if (r.scripted != 0) return;
@@ -226,6 +248,7 @@ void BattleCalc::ApplyResults() {
     ApplyWillEvents(*this);
     RaiseBattleCountersAfterCommand(summary, false, conditions);
     ApplyDamageAndCosts(r);
+    UseSupportCounters(r);
     ClearTakenDrops(r);
     BuildRewardList(summary, rewards);
 }

@@ -218,4 +218,38 @@ TEST_F(ApplyResultsTest, WillEventsByPersonalityWithinTheBoundsAndNotForLockedPi
     EXPECT_EQ(enemy_->Unit()->pilot->data->will, 100);
 }
 
+TEST_F(ApplyResultsTest, TheSupportAttackerAndDefenderEachUseOneOfTheirCounters) {
+    for (const bool scripted : {false, true}) {
+        SCOPED_TRACE(scripted ? "scripted" : "ordinary");
+        TearDown();
+        SetUp();
+        overrides_.mode = scripted ? 1 : 0;
+        TagDun* supporter = Fighter(8, 6, 4);
+        supporter->Unit()->pilot->data->supportAttackCount = 2;
+        TagDun* guard = Guard(0, 7, 5);
+        RobotOf(guard).maxHp = RobotOf(guard).hp = 5000;
+        guard->Unit()->pilot->data->supportDefenceCount = 2;
+        Prep().SetAttacker(enemy_, 0, 0);
+        Prep().SelectWeapon(0);
+        Prep().SetDefender(player_);
+        Prep().SetSelectedIndex(0);
+        Prep().SetDefenderResponse(0, kActionNone, -1);
+        Prep().SetAttackerSupportSlotCount(1);
+        Prep().AddSupportAttacker(supporter, 0);
+        Prep().SelectAttackerSupport(supporter);
+        Prep().SetDefenderSupportSlotCount(1);
+        Prep().AddSupportDefender(guard, 0);
+        Prep().SelectDefenderSupport(0);
+        GetBattleCalc().ResolveExchange(&overrides_, 0, 1);
+        // Attack (the guard standing in), the defender's idle exchange, the support attack.
+        const BattleResultRecord& r = GetBattleCalc().Result();
+        ASSERT_EQ(r.exchangeCount, 3);
+        EXPECT_EQ(r.exchanges[0].target->unit, guard->Unit());
+        EXPECT_NE(*r.exchanges[2].result & kResultOtherSupportAttacker, 0u);
+        GetBattleCalc().ApplyResults();
+        EXPECT_EQ(supporter->Unit()->pilot->data->supportAttackCount, scripted ? 2 : 1);
+        EXPECT_EQ(guard->Unit()->pilot->data->supportDefenceCount, scripted ? 2 : 1);
+    }
+}
+
 }  // namespace
