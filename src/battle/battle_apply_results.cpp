@@ -1,8 +1,9 @@
-// Applying a calculated battle of the live pair: the rewards and growth settled, the Will events, the battle
-// counters raised, the HP, EN and ammunition the battle took, the support counters used, the drops of paid-out
-// targets cleared, and the reward list built.
+// Applying a calculated battle of the live pair: the rewards and growth settled, the Will events and ailments, the
+// battle counters raised, the HP, EN and ammunition the battle took, the support counters used, the drops of
+// paid-out targets cleared, and the reward list built.
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "app/progress/game_progress.h"
 #include "battle/battle_calc.h"
@@ -17,6 +18,7 @@
 #include "data/squads/tag_dun.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
+#include "rules/status/ailments.h"
 #include "rules/robots/unit_links.h"
 #include "rules/squad_queries.h"
 #include "rules/weapons/weapon_values.h"
@@ -38,6 +40,15 @@ constexpr int32_t kWillEventEvaded = 2;
 constexpr int32_t kWillEventWasHit = 3;
 constexpr int32_t kWillEventSquadDefeat = 6;
 constexpr int32_t kWillEventAllyDestroyed = 7;
+// The columns of an ailment row and the ailments they inflict, at level 2.
+constexpr int32_t kAilmentColumnPilot = 0;
+constexpr int32_t kAilmentColumnCrew = 1;
+constexpr int32_t kAilmentColumnWill = 2;
+constexpr int32_t kAilmentColumnSp = 3;
+constexpr int32_t kPilotAilmentKind = 5;
+constexpr int32_t kCrewAilmentKind = 8;
+constexpr int32_t kInflictedAilmentLevel = 2;
+constexpr std::pair<int32_t, int32_t> kRobotAilmentColumns[] = {{5, 2}, {6, 7}, {7, 4}};
 
 // The settlement's view of the result record, made once.
 struct RewardInputStorage {
@@ -133,6 +144,51 @@ void ApplyWillEvents(const BattleCalc& calc) {
         }
         if (!mapWeapon && calc.IsTargetSquadWipedOut(i)) {
             ApplyWillEventToSide(actor->squad->Unit(), actor->squad, kWillEventSquadDefeat);
+        }
+    }
+}
+
+// The ailment a cleanly hit target took, on the target (not in a scripted battle): the row's Will and SP changes to
+// the main pilot; the pilot ailment (5) on the main pilot or the crew ailment (8) on every crew pilot, at level 2 and
+// refreshed; robot ailments 2, 7 and 4 at level 2, with the unit's parameters recomputed. The row's EN change is
+// taken with the damage.
+void ApplyHitAilment(const BattleTarget& t) {
+    const AilmentRow& row = GetAilmentRow(t.ailment);
+    PilotObject* pilot = t.unit->pilot;
+    if (const int16_t will = row.columns[kAilmentColumnWill]; will != 0) AddPilotWill(pilot, will);
+    if (const int16_t sp = row.columns[kAilmentColumnSp]; sp != 0) AddPilotSp(pilot, sp);
+    if (row.columns[kAilmentColumnPilot] != 0 && pilot != nullptr) {
+        SetPilotAilmentLevel(pilot, kPilotAilmentKind, kInflictedAilmentLevel);
+        RefreshPilotFromDefinition(pilot, kRefreshAll);
+    }
+    if (row.columns[kAilmentColumnCrew] != 0) {
+        PilotObject* crew[kCrewCapacity] = {};
+        const int32_t count = ListCrew(t.unit, crew, true);
+        for (int32_t i = 0; i < count; ++i) {
+            if (crew[i] == nullptr) continue;
+            SetPilotAilmentLevel(crew[i], kCrewAilmentKind, kInflictedAilmentLevel);
+            RefreshPilotFromDefinition(crew[i], kRefreshAll);
+        }
+    }
+    RobotData* robot = t.unit->robot != nullptr ? t.unit->robot->data : nullptr;
+    bool robotAilment = false;
+    for (const auto& [column, kind] : kRobotAilmentColumns) {
+        if (row.columns[column] == 0 || robot == nullptr) continue;
+        SetRobotAilmentLevel(robot, kind, kInflictedAilmentLevel);
+        robotAilment = true;
+    }
+    if (robotAilment) RecomputeParameters(t.unit, kRecomputeAll);
+}
+
+void ApplyHitAilments(const BattleResultRecord& r) {
+    if (r.scripted != 0) return;
+    const int32_t count = std::clamp(r.exchangeCount, 0, kBattleExchangeCapacity);
+    for (int32_t i = 0; i < count; ++i) {
+        const ExchangeEntry& entry = r.exchanges[static_cast<size_t>(i)];
+        for (int32_t k = 0; k < entry.targetCount; ++k) {
+            const BattleTarget& t = entry.target[k];
+            if (t.unit == nullptr || t.ailment < 1 || t.ailment > kAilmentKindCount) continue;
+            if (IsCleanHit(ResultWordOf(entry, k))) ApplyHitAilment(t);
         }
     }
 }
@@ -246,6 +302,7 @@ void BattleCalc::ApplyResults() {
     SettleRewards(summary, MakeRewardInput(*this, conditions));
     summary.killStatisticAfter = GetEventCounter();
     ApplyWillEvents(*this);
+    ApplyHitAilments(r);
     RaiseBattleCountersAfterCommand(summary, false, conditions);
     ApplyDamageAndCosts(r);
     UseSupportCounters(r);

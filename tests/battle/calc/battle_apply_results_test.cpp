@@ -13,6 +13,7 @@
 #include "battle/prep/battle_prep_fixture.h"
 #include "data/records/group_record.h"
 #include "data/records/robot_drops.h"
+#include "rules/status/ailments.h"
 #include "script/stage_rules_standin.h"
 
 namespace {
@@ -250,6 +251,50 @@ TEST_F(ApplyResultsTest, TheSupportAttackerAndDefenderEachUseOneOfTheirCounters)
         EXPECT_EQ(supporter->Unit()->pilot->data->supportAttackCount, scripted ? 2 : 1);
         EXPECT_EQ(guard->Unit()->pilot->data->supportDefenceCount, scripted ? 2 : 1);
     }
+}
+
+TEST_F(ApplyResultsTest, AHitsAilmentLandsOnTheTarget) {
+    // By the weapon's ailment kind: the main pilot's SP or Will, the pilot ailment 5, the crew ailment 8, or robot
+    // ailments 2, 7 and 4, each at level 2; the EN drain of kind 6 comes with the damage (100 - 30).
+    struct Case {
+        uint8_t kind;
+        int32_t sp;
+        int32_t will;
+        int32_t pilotAilment;  // the kind set on the main pilot, 0 none
+        int32_t robotAilment;  // the kind set on the robot, 0 none
+        int32_t en;
+    };
+    const Case cases[] = {
+        {1, 40, 100, 0, 0, 100}, {2, 50, 100, 0, 2, 100}, {3, 50, 95, 0, 0, 100}, {4, 50, 100, 0, 4, 100},
+        {5, 50, 100, 5, 0, 100}, {6, 50, 100, 0, 0, 70},  {7, 50, 100, 0, 7, 100}, {8, 50, 100, 8, 0, 100},
+        {9, 50, 90, 0, 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TearDown();
+        SetUp();
+        WeaponOf(player_).ailmentKind = c.kind;
+        PilotObject* pilot = enemy_->Unit()->pilot;
+        pilot->definition->willChangeType = 4;  // "was hit" moves no Will
+        pilot->data->maxSp = 100;
+        pilot->data->sp = 50;
+        Fight(player_, enemy_, kActionNone);
+        ASSERT_EQ(GetBattleCalc().Result().exchanges[0].target->ailment, c.kind);
+        EXPECT_EQ(pilot->data->sp, c.sp);
+        EXPECT_EQ(pilot->data->will, c.will);
+        EXPECT_EQ(RobotOf(enemy_).en, c.en);
+        for (int32_t kind = 1; kind <= 9; ++kind) {
+            EXPECT_EQ(GetPilotAilmentLevel(pilot, kind), kind == c.pilotAilment ? 2 : 0) << kind;
+            EXPECT_EQ(GetRobotAilmentLevel(enemy_->Unit()->robot, kind), kind == c.robotAilment ? 2 : 0) << kind;
+        }
+    }
+    // A locked pilot keeps its Will through an ailment's Will change.
+    TearDown();
+    SetUp();
+    WeaponOf(player_).ailmentKind = 9;
+    enemy_->Unit()->pilot->data->lockFlags |= kWillLockFlag;
+    Fight(player_, enemy_, kActionNone);
+    EXPECT_EQ(enemy_->Unit()->pilot->data->will, 100);
 }
 
 }  // namespace
