@@ -36,8 +36,6 @@ constexpr uint32_t kPilotBattleMark = 1u << 19;
 BattleResultRecord g_liveResult;
 BattleResultRecord g_simulationResult;
 
-bool IsCleanHit(uint32_t word) { return (word & kResultHit) != 0 && (word & kResultNegatedBits) == 0; }
-
 void ClearSquadMarks(TagDun* tag) {
     if (tag == nullptr) return;
     Coordinator* unit = tag->Unit();

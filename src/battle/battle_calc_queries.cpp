@@ -58,6 +58,11 @@ void ForTargets(const BattleResultRecord& r, int32_t end, F f) {
 
 }  // namespace
 
+int32_t ComboPartnerEnCost(const ComboPartnerEntry& partner) {
+    if (partner.weapon == nullptr || GetWeaponKind(partner.unit, partner.weapon) == kKind2WeaponCost) return 0;
+    return GetWeaponEnCostB(partner.unit, partner.weapon, kWeaponSourceAll);
+}
+
 int32_t BattleCalc::GetDestroyedStateBefore(const RobotObject* robot, int32_t exchange) const {
     if (robot == nullptr) return 0;
     int32_t state = 0;
@@ -100,9 +105,7 @@ int32_t BattleCalc::GetEnUsedBefore(const RobotObject* robot, int32_t exchange) 
             if (a.reason != kCannotActNone || r.scripted != 0) continue;
             for (int32_t p = 0; p < a.partnerCount && p < kComboPartnerCapacity; ++p) {
                 const ComboPartnerEntry& partner = a.partners[static_cast<size_t>(p)];
-                if (partner.robot != robot || partner.weapon == nullptr) continue;
-                if (GetWeaponKind(partner.unit, partner.weapon) == kKind2WeaponCost) continue;
-                sum += GetWeaponEnCostB(partner.unit, partner.weapon, kWeaponSourceAll);
+                if (partner.robot == robot) sum += ComboPartnerEnCost(partner);
             }
         }
     }

@@ -48,6 +48,8 @@ inline constexpr uint32_t kResultAttackerMemberFlag200 = 0x100000;
 inline constexpr uint32_t kResultDefenderMemberFormation = 0x200000;
 // The bits of a hit that did not land: a barrier nullified it, a defensive skill or a kind-2 outcome negated it.
 inline constexpr uint32_t kResultNegatedBits = 0x10 | kDamageBitDefensiveSkill | kDamageBitNegated;
+// A clean hit: the hit landed, neither nullified by a barrier nor negated.
+inline constexpr bool IsCleanHit(uint32_t word) { return (word & (kResultHit | kResultNegatedBits)) == kResultHit; }
 
 // Outcome bits of a target.
 inline constexpr uint16_t kOutcomeDestroyed = 0x1;
@@ -141,6 +143,8 @@ inline constexpr int32_t kAilmentDrainEn = 30;
 inline int32_t TargetEnLost(const BattleTarget& target) {
     return target.barrierEn + (target.ailment == kEnDrainingAilment ? kAilmentDrainEn : 0);
 }
+// The EN a combination partner pays to fire with its actor (a kind-2 weapon costs none); 0 without a weapon.
+int32_t ComboPartnerEnCost(const ComboPartnerEntry& partner);
 
 // One exchange step: its actor (none for a map-weapon step after the first), target and result word.
 struct ExchangeEntry {

@@ -79,8 +79,6 @@ void ListTarget(DefeatedTargetList& list, vela::mt::Coordinator* unit, bool dest
     list.entries[list.count++] = {unit->robot, unit->pilot, destroyed ? 1 : 0};
 }
 
-bool IsCleanlyHitTarget(uint32_t resultWord) { return (resultWord & kRewardCleanHitMask) == kRewardCleanHit; }
-
 CrewGrowthRecord& CreditedRecord(BattleResultSummary& summary, int32_t actorRole) {
     return actorRole == kRewardSupportAttackerRole ? summary.second : summary.first;
 }
@@ -223,7 +221,7 @@ int32_t SettleRewards(BattleResultSummary& summary, const BattleRewardInput& inp
                 int16_t& kills = CreditedRecord(summary, exchange.actorRole).killsGained[0];
                 kills = AddOne(kills);
                 ListTarget(list, target.unit, true);
-            } else if (IsCleanlyHitTarget(target.resultWord)) {
+            } else if (IsCleanHit(target.resultWord)) {
                 ListTarget(list, target.unit, false);
             }
         }

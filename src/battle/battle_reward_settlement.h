@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "battle/battle_calc_records.h"
 #include "battle/battle_counters.h"
 
 namespace rask::mt {
@@ -18,11 +19,9 @@ struct CrewGrowthRecord;
 struct PilotObject;
 struct RobotObject;
 
-// Outcome flags of a target and the result-word bits the settlement reads.
-inline constexpr uint16_t kRewardTargetDestroyed = 0x01;
-inline constexpr uint16_t kRewardTargetReplacedByLink = 0x02;  // destroyed while a linked unit takes its place
-inline constexpr uint32_t kRewardCleanHitMask = 0x614;         // hit, barrier, defensive skill, negated
-inline constexpr uint32_t kRewardCleanHit = 0x4;
+// Outcome flags of a target the settlement reads (a clean hit is the result word's IsCleanHit).
+inline constexpr uint16_t kRewardTargetDestroyed = kOutcomeDestroyed;
+inline constexpr uint16_t kRewardTargetReplacedByLink = kOutcomeLinkedReplaced;  // a linked unit takes its place
 inline constexpr int32_t kRewardSupportAttackerRole = 1;
 
 // One target of an exchange: its squad and unit, the exchange's result word and the target's outcome flags.

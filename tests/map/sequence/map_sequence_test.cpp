@@ -20,6 +20,7 @@
 #include "map/sequence/map_effect_layer.h"
 #include "map/sequence/map_sequence.h"
 #include "map/map_world.h"
+#include "rules/spirits/spirit_kinds.h"
 #include "script/event_manager.h"
 #include "support/running_event.h"
 
@@ -165,6 +166,10 @@ TEST_F(MapSequenceTest, AComputerMovesAndAttacksThroughTheLineAndTheDefenceWindo
     rask::mt::TagDun* enemy = Squad(4, 2, 4, true);
     enemy->State().stateFlags |= 0x08;  // one action
     ScriptDecision(enemy, 6, 4, player);
+    weapon.basePower = 1000;
+    enemy->Unit()->pilot->data->activeSpiritFlags |= SpiritFlagMask(7);  // a sure hit
+    const RobotData& hit = *player->Unit()->robot->data;
+    const int32_t hpBefore = hit.hp;
     GetMapSequenceContext().actingSide = 2;
     SetMapSequenceState(30, 64);
 
@@ -177,8 +182,11 @@ TEST_F(MapSequenceTest, AComputerMovesAndAttacksThroughTheLineAndTheDefenceWindo
     EXPECT_EQ(enemy->State().x, 6);
     EXPECT_EQ(GetMapSequenceContext().targetUnit, player);
     EXPECT_EQ(standin::BattleFlow().calls,
-              (std::vector<std::string>{"OpenBattlePrepareForAttack", "CreateEasyBattleState", "ReleaseEasyBattleState",
-                                        "ApplyResults"}));
+              (std::vector<std::string>{"OpenBattlePrepareForAttack", "CreateEasyBattleState", "ReleaseEasyBattleState"}));
+    // The results state applied the battle: the player's robot lost what the calculation dealt it (before, the
+    // execution only recorded the call and the HP stayed).
+    EXPECT_EQ(hpBefore - hit.hp, GetBattleCalc().GetDamageTaken(player->Unit()->robot));
+    EXPECT_LT(hit.hp, hpBefore);
     // 17 line markers, one a frame, from the attacker's cell to the target's at t = 0, 1/16, ..., 1.
     std::vector<StartedEffect> markers;
     for (const StartedEffect& e : g_effects.started) {
