@@ -71,4 +71,19 @@ using AvIo = AvHolder<AVIOContext, av_release::Io>;
 using AvResampler = AvHolder<SwrContext, av_release::Resampler>;
 using AvScaler = AvHolder<SwsContext, av_release::Scaler>;
 
+// Sends one frame to an encoder (null: end of data) and writes every packet that comes out to the stream of the
+// output, in the stream's time base. False when the encoder or the writer fails.
+inline bool EncodeAndWrite(AVFormatContext* output, AVStream* stream, AVCodecContext* codec, AVPacket* packet,
+                           const AVFrame* input) {
+    if (avcodec_send_frame(codec, input) < 0) return false;
+    for (;;) {
+        const int got = avcodec_receive_packet(codec, packet);
+        if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
+        if (got < 0) return false;
+        av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        if (av_interleaved_write_frame(output, packet) < 0) return false;
+    }
+}
+
 }  // namespace plat::audio

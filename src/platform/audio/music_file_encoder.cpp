@@ -38,17 +38,7 @@ struct MusicFileWriter {
     AvPacket packet;
     AVStream* stream = nullptr;  // the format context's
 
-    bool Drain(const AVFrame* input) {
-        if (avcodec_send_frame(codec, input) < 0) return false;
-        for (;;) {
-            const int got = avcodec_receive_packet(codec, packet);
-            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
-            if (got < 0) return false;
-            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            if (av_interleaved_write_frame(format, packet) < 0) return false;
-        }
-    }
+    bool Drain(const AVFrame* input) { return EncodeAndWrite(format, stream, codec, packet, input); }
 
     // One frame of a 440 Hz tone at a quarter of full scale, from sample `at` on.
     bool FillFrame(int at, int count) {

@@ -37,17 +37,7 @@ struct EncoderState {
     AVStream* stream = nullptr;  // the format context's
 
     // Sends one frame (null: end of data) and writes every packet that comes out.
-    bool Encode(const AVFrame* input) {
-        if (avcodec_send_frame(codec, input) < 0) return false;
-        for (;;) {
-            const int got = avcodec_receive_packet(codec, packet);
-            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
-            if (got < 0) return false;
-            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            if (av_interleaved_write_frame(format, packet) < 0) return false;
-        }
-    }
+    bool Encode(const AVFrame* input) { return EncodeAndWrite(format, stream, codec, packet, input); }
 };
 
 }  // namespace
