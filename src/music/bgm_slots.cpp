@@ -121,7 +121,7 @@ void EmptySlotsToDefaults() {
 }
 
 // From the start the slots are in the state of a reset without master data.
-[[maybe_unused]] const bool g_slotsStartAtDefaults = (EmptySlotsToDefaults(), true);
+[[maybe_unused]] const bool kSlotsStartAtDefaults = (EmptySlotsToDefaults(), true);
 
 std::span<WeaponRow> WeaponRowsOf(int32_t robotId) {
     WeaponSet* set = FindWeaponOneRecord(robotId);

@@ -2,6 +2,7 @@
 // battle's mode, and the damage record the step fills.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Fixed outcomes for one step of an event battle or a simulation; 0 leaves a rule alone.
@@ -26,7 +27,7 @@ struct AttackStep {
     // Word n of the step's row; 0 without a row or outside it.
     int32_t Word(int32_t n) const {
         return overrides != nullptr && n >= 0 && n < static_cast<int32_t>(overrides->words.size())
-                   ? overrides->words[static_cast<size_t>(n)]
+                   ? overrides->words[static_cast<std::size_t>(n)]
                    : 0;
     }
 };
