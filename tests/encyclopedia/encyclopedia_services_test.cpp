@@ -10,6 +10,7 @@
 #include "app/progress/game_progress.h"
 #include "contentkit/archive_writer.h"
 #include "data/master/data_from_file.h"
+#include "encyclopedia/encyclopedia_fixtures.h"
 #include "support/data_folder.h"
 
 namespace {
@@ -131,11 +132,8 @@ namespace {
 
 TEST(ZukanEntryFilesTest, TheLoaderIsIdleOnlyWithoutARunningLoad) {
     testsupport::DataFolder folder;
-    GetSystemProgress().language = 1;
-    contentkit::ArchiveWriter writer;
-    writer.Add("a", {1, 2, 3});
     std::string error;
-    ASSERT_TRUE(writer.WriteFile(folder.Dir() / "CommonData/MtData/EN/MtZkn_Nm.cpk", error)) << error;
+    ASSERT_TRUE(encytest::WriteEnglishWorksPack(folder, error)) << error;
     EXPECT_TRUE(IsLoaderIdle());
     ASSERT_TRUE(RequestWorkZukanEntry(0));
     EXPECT_FALSE(IsFileLoadIdle()) << "the entry's read is running";

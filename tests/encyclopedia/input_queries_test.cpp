@@ -9,6 +9,7 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
+#include "encyclopedia/encyclopedia_fixtures.h"
 
 namespace {
 
@@ -17,10 +18,7 @@ constexpr uint64_t Bit(int action) { return uint64_t{1} << action; }
 class InputQueriesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.held = input.triggered = input.repeated = input.consulted = 0;
-        GetMouseState().Reset();
+        encytest::ClearInput();
         std::memset(GetGameProgress().currentScenario, 0, sizeof GetGameProgress().currentScenario);
     }
     void TearDown() override {
