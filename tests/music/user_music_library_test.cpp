@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -499,6 +500,29 @@ TEST_F(UserMusicLibraryTest, ReadsTagsOfRealFilesThroughFfmpeg) {
     EXPECT_STREQ(RecordOf("c.wav").tag, "c");
     EXPECT_STREQ(RecordOf("d.mp3").tag, "d");
     EXPECT_STREQ(GetArtistName(UserMusicArtistIndex(RecordOf("d.mp3"))), "no artist");
+}
+
+TEST_F(UserMusicLibraryTest, AMusicFolderThatCannotBeWrittenIsReportedByName) {
+    using contentkit::UserMusicEntryKind;
+    using plat::audio::MusicFileKind;
+    AddFile("taken");  // a plain file where the cases want a folder
+    const std::string folder = dir_ / "DUNMUSIC";
+    struct Case {
+        std::string dir;
+        contentkit::UserMusicFileSource entry;
+        std::string named;
+    };
+    const Case cases[] = {
+        {folder + "/taken", {"a.mp3", UserMusicEntryKind::kMusic, MusicFileKind::Mp3, {}}, folder + "/taken"},
+        {folder, {"taken/a.ogg", UserMusicEntryKind::kMusic, MusicFileKind::OggVorbis, {}}, "taken/a.ogg"},
+        {folder, {"taken/readme.txt", UserMusicEntryKind::kPlainFile, MusicFileKind::Mp3, {}}, "taken/readme.txt"},
+        {folder, {"taken/x.mp3", UserMusicEntryKind::kFolder, MusicFileKind::Mp3, {}}, "taken/x.mp3"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(contentkit::WriteUserMusicFolder(c.dir, std::span(&c.entry, 1), error)) << c.named;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
 }
 
 TEST_F(UserMusicLibraryTest, ALibraryFromOutsideIsMadeSafe) {
