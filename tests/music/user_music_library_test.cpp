@@ -5,11 +5,11 @@
 #include "app/input/input_manager.h"
 #include "base/exe_paths.h"
 #include "base/memory.h"
+#include "contentkit/user_music_files.h"
 #include "music/bgm_settings.h"
 #include "music/user_music_folder.h"
 #include "music/user_music_library.h"
 #include "music/user_music_reload.h"
-#include "platform/audio/music_file_encoder.h"
 #include "platform/os/thread.h"
 #include "support/temp_dir.h"
 
@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -464,23 +465,64 @@ TEST_F(UserMusicLibraryTest, QuitDuringAScanCancelsAndWaitsForTheWorker) {
 }
 
 TEST_F(UserMusicLibraryTest, ReadsTagsOfRealFilesThroughFfmpeg) {
+    using contentkit::UserMusicEntryKind;
     using plat::audio::MusicFileKind;
-    using plat::audio::MusicTagPair;
     SetUserMusicTagReader(nullptr);
-    const MusicTagPair tagged[] = {{"title", "first song"}, {"album", "the best of"}, {"artist", "some band"}};
-    const std::string folder = dir_ / "DUNMUSIC";
-    ASSERT_TRUE(plat::audio::WriteMusicFile(folder + "/a.ogg", MusicFileKind::OggVorbis, tagged));
-    ASSERT_TRUE(plat::audio::WriteMusicFile(folder + "/b.mp3", MusicFileKind::Mp3, tagged));
-    ASSERT_TRUE(plat::audio::WriteMusicFile(folder + "/c.wav", MusicFileKind::Wav, {}));
+    const std::vector<plat::audio::MusicTagPair> tagged = {
+        {"title", "first song"}, {"album", "the best of"}, {"artist", "some band"}};
+    const std::vector<plat::audio::MusicTagPair> waveTags = {
+        {"title", "wave song"}, {"album", "loud album"}, {"artist", "wave people"}};
+    const contentkit::UserMusicFileSource folder[] = {
+        {"a.ogg", UserMusicEntryKind::kMusic, MusicFileKind::OggVorbis, tagged},
+        {"b.mp3", UserMusicEntryKind::kMusic, MusicFileKind::Mp3, tagged},
+        {"c.wav", UserMusicEntryKind::kMusic, MusicFileKind::Wav, {}},
+        {"e.wav", UserMusicEntryKind::kMusic, MusicFileKind::Wav, waveTags},
+        {"x.mp3", UserMusicEntryKind::kFolder, MusicFileKind::Mp3, {}},
+        {"readme.txt", UserMusicEntryKind::kPlainFile, MusicFileKind::Mp3, {}},
+        {"noext", UserMusicEntryKind::kPlainFile, MusicFileKind::Mp3, {}},
+    };
+    std::string error;
+    ASSERT_TRUE(contentkit::WriteUserMusicFolder(dir_ / "DUNMUSIC", folder, error)) << error;
     AddFile("d.mp3");  // not audio
     Reload();
-    ASSERT_EQ(GetUserMusicCount(), 4);
+    ASSERT_EQ(GetUserMusicCount(), 5) << "a folder named x.mp3, readme.txt and noext are no music files";
+    for (const char* skipped : {"x.mp3", "readme.txt", "noext"}) {
+        EXPECT_EQ(FindUserMusicRecord(skipped), nullptr) << skipped;
+    }
+    // Vorbis comments unchanged; ID3 and RIFF INFO tags with album and artist in initial capitals.
     EXPECT_STREQ(GetAlbumName(UserMusicAlbumIndex(RecordOf("a.ogg"))), "the best of");
+    EXPECT_STREQ(GetArtistName(UserMusicArtistIndex(RecordOf("a.ogg"))), "some band");
     EXPECT_STREQ(GetArtistName(UserMusicArtistIndex(RecordOf("b.mp3"))), "Some Band");
     EXPECT_STREQ(RecordOf("b.mp3").tag, "first song");
+    EXPECT_STREQ(RecordOf("e.wav").tag, "wave song");
+    EXPECT_STREQ(GetAlbumName(UserMusicAlbumIndex(RecordOf("e.wav"))), "Loud Album");
+    EXPECT_STREQ(GetArtistName(UserMusicArtistIndex(RecordOf("e.wav"))), "Wave People");
     EXPECT_STREQ(RecordOf("c.wav").tag, "c");
     EXPECT_STREQ(RecordOf("d.mp3").tag, "d");
     EXPECT_STREQ(GetArtistName(UserMusicArtistIndex(RecordOf("d.mp3"))), "no artist");
+}
+
+TEST_F(UserMusicLibraryTest, AMusicFolderThatCannotBeWrittenIsReportedByName) {
+    using contentkit::UserMusicEntryKind;
+    using plat::audio::MusicFileKind;
+    AddFile("taken");  // a plain file where the cases want a folder
+    const std::string folder = dir_ / "DUNMUSIC";
+    struct Case {
+        std::string dir;
+        contentkit::UserMusicFileSource entry;
+        std::string named;
+    };
+    const Case cases[] = {
+        {folder + "/taken", {"a.mp3", UserMusicEntryKind::kMusic, MusicFileKind::Mp3, {}}, folder + "/taken"},
+        {folder, {"taken/a.ogg", UserMusicEntryKind::kMusic, MusicFileKind::OggVorbis, {}}, "taken/a.ogg"},
+        {folder, {"taken/readme.txt", UserMusicEntryKind::kPlainFile, MusicFileKind::Mp3, {}}, "taken/readme.txt"},
+        {folder, {"taken/x.mp3", UserMusicEntryKind::kFolder, MusicFileKind::Mp3, {}}, "taken/x.mp3"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(contentkit::WriteUserMusicFolder(c.dir, std::span(&c.entry, 1), error)) << c.named;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
 }
 
 TEST_F(UserMusicLibraryTest, ALibraryFromOutsideIsMadeSafe) {

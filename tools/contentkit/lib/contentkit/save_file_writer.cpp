@@ -75,6 +75,12 @@ std::vector<uint8_t> BuildKeysFile() {
     return file;
 }
 
+std::vector<uint8_t> BuildBgmDataFile() {
+    std::vector<uint8_t> file(kBgmDataImageSize);
+    BuildBgmDataImage(std::span<uint8_t, kBgmDataImageSize>(file.data(), kBgmDataImageSize));
+    return file;
+}
+
 bool WriteSaveSlot(const std::string& dir, uint8_t kind, std::string& error) {
     std::vector<uint8_t> system(kSystemImageSize);
     const std::span<uint8_t, kSystemImageSize> systemImage(system.data(), kSystemImageSize);
@@ -93,9 +99,7 @@ bool WriteSaveSlot(const std::string& dir, uint8_t kind, std::string& error) {
 
 bool WriteSaveRoot(const std::string& dir, std::string& error) {
     if (!WriteBinaryFile(dir + "/KEYS.BIN", BuildKeysFile(), error)) return false;
-    std::vector<uint8_t> bgm(kBgmDataImageSize);
-    BuildBgmDataImage(std::span<uint8_t, kBgmDataImageSize>(bgm.data(), kBgmDataImageSize));
-    return WriteBinaryFile(dir + "/BGMDATA.BIN", bgm, error);
+    return WriteBinaryFile(dir + "/BGMDATA.BIN", BuildBgmDataFile(), error);
 }
 
 }  // namespace contentkit

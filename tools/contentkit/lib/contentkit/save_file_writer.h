@@ -29,6 +29,9 @@ std::vector<uint8_t> BuildHostileSaveImage(const ImageLayout& layout, const Syst
 // "DESC.BIN" and "KEYS.BIN" from the live state.
 std::vector<uint8_t> BuildDescFile(uint8_t kind);
 std::vector<uint8_t> BuildKeysFile();
+// "BGMDATA.BIN" from the live BGM settings and assignment slots (music/bgm_settings.h): a fixture of any library or
+// slot state, sound or damaged, is that state set live and written here.
+std::vector<uint8_t> BuildBgmDataFile();
 
 // A slot folder (`dir`, '/' separated) built from the live state through the save layer's builders: a map save
 // (kind 1: "SYSTEM.BIN" with the map-save flag and "DESC.BIN") or a stage save (kind 2: "STAGE.BIN", "DESC.BIN" and a
