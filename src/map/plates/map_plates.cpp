@@ -91,7 +91,7 @@ void MakeTagCurrent(MapPlateState& state, int32_t index) {
     const TagMapState* map = rask::mt::TagDun::GetMapState(state.tag->squad);
     state.sideCode = map != nullptr ? map->side : 0;
     state.recordIndex = 0;
-    state.recordCount = static_cast<int32_t>(state.tag->records.size());
+    state.recordCount = state.tag->records.size();
     state.record = state.recordCount > 0 ? state.tag->records.data() : nullptr;
 }
 
@@ -100,7 +100,7 @@ bool AdvancePlate(MapPlateState& state) {
     state.effectHandle = -1;
     state.startPending = 1;
     if (++state.recordIndex < state.recordCount) {
-        state.record = &state.tag->records[static_cast<std::size_t>(state.recordIndex)];
+        state.record = &state.tag->records[state.recordIndex];
         return true;
     }
     for (int32_t next = state.tagIndex + 1; next < state.tagCount; ++next) {

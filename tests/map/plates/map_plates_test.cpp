@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "app/input/input_actions.h"
@@ -61,6 +62,12 @@ OneTagAnimation GaugeRecord(int32_t hpBefore, int32_t hpAfter, int32_t hpMax, in
     return record;
 }
 
+void SetRecords(TagMapAnimation& tag, std::initializer_list<OneTagAnimation> records) {
+    ASSERT_TRUE(tag.AllocRecords(static_cast<int32_t>(records.size())));
+    int32_t i = 0;
+    for (const OneTagAnimation& record : records) tag.records[i++] = record;
+}
+
 class MapPlatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -95,19 +102,20 @@ TEST_F(MapPlatesTest, ANullListAllocatesNothingAndAStartedRunIsRegisteredUntilRe
     EXPECT_EQ(CountRegisteredAllocations(), before);
 
     TagMapAnimation tag;
-    tag.records = {Caption("A")};
+    SetRecords(tag, {Caption("A")});
+    const int withRecords = CountRegisteredAllocations();
     ASSERT_EQ(StartMapPlates(&tag, 1), 1);
     ASSERT_NE(GetMapPlateState(), nullptr);
     EXPECT_EQ(GetMapPlateState()->effectHandle, -1);
     EXPECT_EQ(GetMapPlateState()->startPending, 1);
-    EXPECT_EQ(CountRegisteredAllocations(), before + 1);
+    EXPECT_EQ(CountRegisteredAllocations(), withRecords + 1);
 
     // The soft reset frees a run it interrupts; a second release does nothing.
     ReleaseMapPlatesOnReset();
     EXPECT_EQ(GetMapPlateState(), nullptr);
-    EXPECT_EQ(CountRegisteredAllocations(), before);
+    EXPECT_EQ(CountRegisteredAllocations(), withRecords);
     ReleaseMapPlates();
-    EXPECT_EQ(CountRegisteredAllocations(), before);
+    EXPECT_EQ(CountRegisteredAllocations(), withRecords);
 }
 
 TEST_F(MapPlatesTest, TwoSquadsOfThreeRecordsShowSixPlatesInOrderWithEachSquadsFacing) {
@@ -117,9 +125,9 @@ TEST_F(MapPlatesTest, TwoSquadsOfThreeRecordsShowSixPlatesInOrderWithEachSquadsF
     enemy.State().side = 5;
     std::array<TagMapAnimation, 2> tags;
     tags[0].squad = &ally;
-    tags[0].records = {Caption("a1"), Caption("a2"), Caption("a3")};
+    SetRecords(tags[0], {Caption("a1"), Caption("a2"), Caption("a3")});
     tags[1].squad = &enemy;
-    tags[1].records = {Caption("e1"), Caption("e2"), Caption("e3")};
+    SetRecords(tags[1], {Caption("e1"), Caption("e2"), Caption("e3")});
     const int before = CountRegisteredAllocations();
     ASSERT_EQ(StartMapPlates(tags.data(), 2), 1);
 
@@ -144,7 +152,7 @@ TEST_F(MapPlatesTest, ARecordWithoutExecutedFlagEndsAfterOneFrameWithOrWithoutIt
         OneTagAnimation record = GaugeRecord(100, 200, 300, 10, 20, 30);
         record.executed = 0;
         record.gauge = gauge;
-        tag.records = {record};
+        SetRecords(tag, {record});
         ASSERT_EQ(StartMapPlates(&tag, 1), 1);
         EXPECT_EQ(FramesToEnd(), 1) << "gauge flag " << int{gauge};
     }
@@ -156,7 +164,7 @@ TEST_F(MapPlatesTest, TheEffectStartsHeldIsReleasedAtOnceAndIsWaitedFor) {
     OneTagAnimation record = Caption("Focus");
     record.effectId = 42;
     record.executed = 1;
-    tag.records = {record};
+    SetRecords(tag, {record});
     g_fx.framesInUse = 8;
     ASSERT_EQ(StartMapPlates(&tag, 1), 1);
     HoldTurbo(true);
@@ -178,7 +186,7 @@ TEST_F(MapPlatesTest, TurboQuickensAnEffectOnlyAfterItsFifthFrame) {
     TagMapAnimation tag;
     OneTagAnimation record = Caption("Focus");
     record.executed = 1;
-    tag.records = {record};
+    SetRecords(tag, {record});
     g_fx.framesInUse = 1000;
     ASSERT_EQ(StartMapPlates(&tag, 1), 1);
     for (int frame = 1; frame <= 5; ++frame) EXPECT_EQ(UpdateMapPlates(), 0);
@@ -196,7 +204,7 @@ TEST_F(MapPlatesTest, NoEffectIsStartedWhileTheLoaderIsBusy) {
     TagMapAnimation tag;
     OneTagAnimation record = Caption("Focus");
     record.executed = 1;
-    tag.records = {record};
+    SetRecords(tag, {record});
     g_fx.loaderBusy = true;
     ASSERT_EQ(StartMapPlates(&tag, 1), 1);
     EXPECT_EQ(FramesToEnd(), 1);
@@ -235,7 +243,7 @@ TEST_F(MapPlatesTest, GaugePhasesLastSixtyFramesAndTurboSlidesFourTimesAsFast) {
     // count down by 2 (30 frames each) and the slide steps by 4: 15 frames between start and target.
     for (const Case c : {Case{false, 121, 180, 241}, Case{true, 61, 76, 107}}) {
         TagMapAnimation tag;
-        tag.records = {GaugeRecord(1000, 4000, 5000, 50, 20, 100)};
+        SetRecords(tag, {GaugeRecord(1000, 4000, 5000, 50, 20, 100)});
         ASSERT_EQ(StartMapPlates(&tag, 1), 1);
         SetUpPlateGauge(*GetMapPlateState());
         HoldTurbo(c.turbo);
@@ -253,7 +261,7 @@ TEST_F(MapPlatesTest, GaugePhasesLastSixtyFramesAndTurboSlidesFourTimesAsFast) {
 
 TEST_F(MapPlatesTest, GaugeSetUpClampsTargetsAndMeasuresTheChanges) {
     TagMapAnimation tag;
-    tag.records = {GaugeRecord(4500, 6000, 5000, 30, -10, 0)};
+    SetRecords(tag, {GaugeRecord(4500, 6000, 5000, 30, -10, 0)});
     ASSERT_EQ(StartMapPlates(&tag, 1), 1);
     MapPlateState& state = *GetMapPlateState();
     SetUpPlateGauge(state);
@@ -271,7 +279,7 @@ TEST_F(MapPlatesTest, GaugeSetUpClampsTargetsAndMeasuresTheChanges) {
 
 TEST_F(MapPlatesTest, ASlidingGaugeShowsOneHpWhileTheUnitHasAFractionLeft) {
     TagMapAnimation tag;
-    tag.records = {GaugeRecord(0, 30, 100, 0, 30, 100)};
+    SetRecords(tag, {GaugeRecord(0, 30, 100, 0, 30, 100)});
     ASSERT_EQ(StartMapPlates(&tag, 1), 1);
     MapPlateState& state = *GetMapPlateState();
     SetUpPlateGauge(state);
@@ -295,7 +303,7 @@ TEST_F(MapPlatesTest, APlateWithAGaugeEndsOnceTheEffectAndTheGaugeHaveRun) {
         g_fx.startResult = c.startResult;
         g_fx.framesInUse = c.framesInUse;
         TagMapAnimation tag;
-        tag.records = {GaugeRecord(1000, 4000, 5000, 50, 20, 100)};
+        SetRecords(tag, {GaugeRecord(1000, 4000, 5000, 50, 20, 100)});
         ASSERT_EQ(StartMapPlates(&tag, 1), 1);
         int frames = 0;
         int32_t lastHp = -1;
@@ -308,6 +316,52 @@ TEST_F(MapPlatesTest, APlateWithAGaugeEndsOnceTheEffectAndTheGaugeHaveRun) {
         EXPECT_EQ(frames, c.expected) << "start result " << c.startResult;
         EXPECT_EQ(lastHp, 4000) << "start result " << c.startResult;
     }
+}
+
+TEST(TagAnimationRecordsTest, RecordArraysAreRegisteredWhileTheyLiveAndAnEmptyOneHoldsOnlyItsBlock) {
+    const int before = CountRegisteredAllocations();
+    {
+        TagMapAnimation tag;
+        EXPECT_FALSE(tag.records.HasBlock());
+        ASSERT_TRUE(tag.AllocRecords(0));
+        EXPECT_TRUE(tag.records.HasBlock());
+        EXPECT_EQ(tag.records.size(), 0);
+        EXPECT_EQ(CountRegisteredAllocations(), before + 1);
+        // A new allocation replaces the old block; the records come cleared.
+        ASSERT_TRUE(tag.AllocRecords(3));
+        EXPECT_EQ(tag.records.size(), 3);
+        EXPECT_EQ(CountRegisteredAllocations(), before + 1);
+        for (const OneTagAnimation& record : tag.records.Items()) {
+            EXPECT_EQ(record.name, nullptr);
+            EXPECT_EQ(record.executed, 0);
+            EXPECT_EQ(record.spiritCode, 0);
+        }
+        EXPECT_FALSE(tag.AllocRecords(-1));
+        EXPECT_FALSE(tag.records.HasBlock());
+        EXPECT_EQ(CountRegisteredAllocations(), before);
+        rask::mt::TagDun squad;
+        TagMapAnimation scripted(&squad, 2);
+        EXPECT_EQ(scripted.squad, &squad);
+        EXPECT_EQ(scripted.records.size(), 2);
+        EXPECT_EQ(CountRegisteredAllocations(), before + 1);
+    }
+    EXPECT_EQ(CountRegisteredAllocations(), before);
+}
+
+TEST(TagAnimationRecordsTest, ReleasingASquadArrayReleasesEverySquadsRecordsAndThenTheSquads) {
+    const int before = CountRegisteredAllocations();
+    TagMapAnimationArray squads;
+    ASSERT_TRUE(squads.Allocate(2));
+    ASSERT_TRUE(squads[0].AllocRecords(3));
+    ASSERT_TRUE(squads[1].AllocRecords(1));
+    EXPECT_EQ(CountRegisteredAllocations(), before + 3);
+    // A moved array keeps one owner of the blocks.
+    TagMapAnimationArray owner = std::move(squads);
+    EXPECT_FALSE(squads.HasBlock());
+    EXPECT_EQ(owner.size(), 2);
+    owner.Release();
+    EXPECT_EQ(CountRegisteredAllocations(), before);
+    EXPECT_EQ(owner.size(), 0);
 }
 
 }  // namespace
