@@ -20,6 +20,7 @@
 #include "intermission/topmenu/im_resources.h"
 #include "map/map_loop.h"
 #include "map/overlays/operation_counter.h"
+#include "map/plates/map_plates.h"
 #include "map/map_phase_context.h"
 #include "music/sound_select.h"
 #include "rules/protagonist_names.h"
@@ -68,6 +69,7 @@ void TearDownForSoftReset() {
     StopScreenFade();
     ResetMapOverlays();
     ResetMapPhaseContext();
+    ReleaseMapPlatesOnReset();
 }
 
 void ReEnterAfterSoftReset(uint32_t reason) {

@@ -14,6 +14,7 @@
 #include "draw2d/screen_fade.h"
 #include "draw2d/text/text_style.h"
 #include "map/overlays/operation_counter.h"
+#include "map/plates/map_plates.h"
 #include "draw2d/texture_group.h"
 #include "save/save_operations.h"
 #include "support/save_slots.h"
@@ -141,6 +142,9 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         ClearTextShadow();
         g_extraFlagAtTeardownEnd.clear();
         ForceEffectScreenFlagOff();
+        // Map plates left running (a squad without records keeps no registered block of its own).
+        TagMapAnimation plateSquad;
+        ASSERT_EQ(StartMapPlates(&plateSquad, 1), 1);
         OpenPrologue(0);
         PostSoftResetReason(c.reason);
         RunFrame();
@@ -153,6 +157,7 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
         EXPECT_EQ(GetEffectScreenFlagOverride(), 0);
         EXPECT_EQ(GetPrologueManager(), nullptr);
+        EXPECT_EQ(GetMapPlateState(), nullptr);
 
         std::vector<std::string> expected = kTeardown;
         expected.insert(expected.end(), c.reentryCalls.begin(), c.reentryCalls.end());
