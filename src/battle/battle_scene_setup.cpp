@@ -157,10 +157,10 @@ bool BattleCalc::WriteExchangeSceneRecord(int32_t exchange, int32_t record) {
     if (actor != nullptr) {
         if (BattleActorEntry* actorEntry = AddActorEntry(action)) {
             actorEntry->unit = FindSceneUnit(actor->robot, false);
-            const BattleTarget* first = entry.targetCount > 0 ? entry.target : nullptr;
-            actorEntry->actionCode = static_cast<uint8_t>(
-                GetApproachKind({actor->reason, actor->squad, actor->unit},
-                                {0, first != nullptr ? first->squad : nullptr, first != nullptr ? first->unit : nullptr}));
+            BattleApproachEntry against{};
+            if (entry.targetCount > 0) against = {0, entry.target->squad, entry.target->unit};
+            actorEntry->actionCode =
+                static_cast<uint8_t>(GetApproachKind({actor->reason, actor->squad, actor->unit}, against));
             actorEntry->enCost = actor->enCost;
             actorEntry->value = static_cast<uint16_t>(actor->weaponSlot);
         }
@@ -211,7 +211,10 @@ bool BattleCalc::WriteExchangeSceneRecord(int32_t exchange, int32_t record) {
         result->damage = damage;
         result->byte2 = static_cast<uint8_t>((word & kDamageBitCritical) != 0 ? 1 : 0);
         result->secondDefence = 0;
-        if (eventBattle) result->hpState = target.overrideWord10 >= 0 && target.overrideWord10 <= 2 ? target.overrideWord10 : 3;
+        if (eventBattle) {
+            const int32_t state = target.overrideWord10;
+            result->hpState = state >= 0 && state <= 2 ? state : 3;
+        }
     }
     return true;
 }
