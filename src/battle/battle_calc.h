@@ -12,6 +12,7 @@
 #include "battle/battle_calc_records.h"
 
 struct BattlePlaybackInput;
+struct BattleUnitEntry;
 struct BattleResultSummary;
 struct BattleSide;
 class BattlePrepState;
@@ -130,6 +131,14 @@ private:
     void FillTarget(AttackRequest& request) const;
     uint32_t ResolveHit(AttackRequest& request, const BattleAilmentState& actorAilments,
                         const BattleAilmentState& targetAilments);
+    // The playback input's set-up (battle_scene_setup.cpp).
+    void BuildSceneUnits();
+    // Adds the robot's unit entry once; a placeholder (the map weapon's stand-in target) is always added.
+    void AddSceneUnit(RobotObject* robot, bool placeholder);
+    BattleUnitEntry* FindSceneUnit(const RobotObject* robot, bool fromLast) const;
+    void WriteOpeningSceneRecord();
+    // False when the exchange is not shown (an idle counter the result record skips).
+    bool WriteExchangeSceneRecord(int32_t exchange, int32_t record);
     void WriteSummary(rask::mt::TagDun* right, rask::mt::TagDun* left, int32_t count, bool withUnits) const;
 
     BattlePrepState* prep_;
@@ -140,6 +149,16 @@ private:
     const BattleResultSummary* summary_ = nullptr;
     std::array<int32_t, kBattleSupportVerdicts> verdicts_{};
     int32_t sideSwap_ = 0;
+    // The playback input of the last set-up and what it shows.
+    static constexpr int32_t kSceneRobots = 10;
+    BattlePlaybackInput* scene_ = nullptr;
+    bool mapWeaponScene_ = false;
+    rask::mt::TagDun* firstMapTarget_ = nullptr;
+    bool placeholderTarget_ = false;
+    bool supportDefenceShown_ = false;
+    int32_t swappedPair_ = 0;
+    int32_t sceneRobotCount_ = 0;
+    std::array<RobotObject*, kSceneRobots> sceneRobots_{};
 };
 
 // The live calculation (the map, the windows, computer attacks and event battles) and the simulation one (the unit

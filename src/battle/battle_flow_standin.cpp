@@ -1,7 +1,7 @@
-// Stand-in: the battle execution's set-up of the animation, the preparation window and the simplified display are not
-// built. The set-up writes nothing; every other call is recorded; the window fills the live preparation state with the
-// attacker, its weapon and the defender as it opens, and starts the attack it was opened for at its first frame (as
-// its Start would, with the display it was given); the simplified display ends at once.
+// Stand-in: the preparation window and the simplified display are not built. Every call is recorded; the window fills
+// the live preparation state with the attacker, its weapon and the defender as it opens, and starts the attack it was
+// opened for at its first frame (as its Start would, with the display it was given); the simplified display ends at
+// once.
 #include "battle/battle_calc.h"
 #include "battle/battle_flow_standin.h"
 #include "battle/battle_prep.h"
@@ -38,8 +38,6 @@ void standin::ResetBattleFlow() {
     g_standInWindowOpen = false;
     g_standInAttacker = nullptr;
 }
-
-void BattleCalc::SetupFromPrep(BattlePlaybackInput*) {}
 
 void OpenBattlePrepareForAttack(const BattlePrepareParams& params) {
     RecordBattleCall("OpenBattlePrepareForAttack");
