@@ -134,4 +134,11 @@ int32_t SplitTextLines(const char* text, std::span<char* const> lines, std::size
     return found;
 }
 
+std::size_t WholeCharacterPrefix(const char* text, std::size_t size, std::size_t limit) {
+    if (size <= limit) return size;
+    std::size_t length = limit;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    return length;
+}
+
 }  // namespace utf8

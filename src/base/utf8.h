@@ -23,6 +23,10 @@ int32_t DecodeTextChar(const char* text, char32_t& code);
 // text, at an invalid sequence or at a zero character. Returns the destination's data (null when it is empty).
 char* CopyUtf8Range(std::span<char> destination, const char* text, int32_t first, int32_t count);
 
+// How many of `size` bytes of text fit in `limit` bytes without splitting a character: `size` when it fits, else
+// `limit` stepped back to the first byte of the character it would cut.
+std::size_t WholeCharacterPrefix(const char* text, std::size_t size, std::size_t limit);
+
 // 0 for an empty text, else 1 plus the number of line breaks; counting stops at an invalid sequence.
 int32_t CountTextLines(const char* text);
 

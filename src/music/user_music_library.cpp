@@ -1,5 +1,6 @@
 #include "music/user_music_library.h"
 
+#include "base/utf8.h"
 #include "music/bgm_slots.h"
 
 #include <algorithm>
@@ -97,11 +98,7 @@ void SetArtistList(std::span<const std::string> entries) {
 void CopyUserMusicText(std::span<char> out, std::string_view text) {
     if (out.empty()) return;
     text = text.substr(0, text.find('\0'));
-    std::size_t length = std::min(text.size(), out.size() - 1);
-    if (length < text.size()) {
-        // Back to the first byte of the character the cut would split.
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-    }
+    const std::size_t length = utf8::WholeCharacterPrefix(text.data(), text.size(), out.size() - 1);
     std::memcpy(out.data(), text.data(), length);
     out[length] = '\0';
 }

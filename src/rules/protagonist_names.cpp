@@ -1,5 +1,6 @@
 #include "rules/protagonist_names.h"
 
+#include "base/utf8.h"
 #include "app/progress/game_progress.h"
 #include "data/coordinator.h"
 #include "data/lists/list_iterators.h"
@@ -28,9 +29,7 @@ bool IsProtagonistPilotId(int32_t pilotId) {
 // last place gets one when none is there, stepping back to the start of a UTF-8 character.
 void TerminateField(std::span<char> field) {
     if (field.empty() || std::ranges::find(field, '\0') != field.end()) return;
-    std::size_t length = field.size() - 1;
-    while (length > 0 && (static_cast<unsigned char>(field[length]) & 0xC0) == 0x80) --length;
-    field[length] = '\0';
+    field[utf8::WholeCharacterPrefix(field.data(), field.size(), field.size() - 1)] = '\0';
 }
 
 void TerminateStoredNames(GameProgress& progress) {

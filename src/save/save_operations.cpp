@@ -82,7 +82,7 @@ void CarrySystemImageForward(DnSaveMng& manager);
 
 // One job of one file: a write (buffer filled by `fill`), a read of `size` bytes from `offset`, or a file operation
 // that only names its file. Nothing is queued when the request has no free job, order or file.
-struct JobSpec {
+struct JobPlan {
     int32_t slot;
     int32_t code;
     const char* name;
@@ -95,21 +95,21 @@ struct JobSpec {
     void (*fill)(std::span<uint8_t> buffer) = nullptr;
 };
 
-SaveJob* AddJob(OperationContext& c, const JobSpec& spec) {
+SaveJob* AddJob(OperationContext& c, const JobPlan& plan) {
     SaveJob* job = c.request.GetFreeJob();
     SaveOrder* order = c.request.GetFreeOp();
     if (job == nullptr || order == nullptr) return nullptr;
-    const bool write = (spec.code & kSaveOpClassMask) == kSaveOpClassWrite;
-    SaveFile* file = ClaimFile(*job, spec.name, spec.size, write ? kSaveActionWrite : kSaveActionRead);
+    const bool write = (plan.code & kSaveOpClassMask) == kSaveOpClassWrite;
+    SaveFile* file = ClaimFile(*job, plan.name, plan.size, write ? kSaveActionWrite : kSaveActionRead);
     if (file == nullptr) return nullptr;
-    file->offset = spec.offset;
-    if (spec.readSize != 0) file->readSize = spec.readSize;
-    if (spec.fill != nullptr) spec.fill(std::span<uint8_t>(file->buffer, spec.size));
-    job->readCheck = spec.check;
-    job->followUp = spec.followUp;
-    order->code = spec.code;
-    order->acceptAnyVersion = spec.acceptAnyVersion ? 1 : 0;
-    if (!c.manager.QueueJob(spec.slot, job, order)) {
+    file->offset = plan.offset;
+    if (plan.readSize != 0) file->readSize = plan.readSize;
+    if (plan.fill != nullptr) plan.fill(std::span<uint8_t>(file->buffer, plan.size));
+    job->readCheck = plan.check;
+    job->followUp = plan.followUp;
+    order->code = plan.code;
+    order->acceptAnyVersion = plan.acceptAnyVersion ? 1 : 0;
+    if (!c.manager.QueueJob(plan.slot, job, order)) {
         order->code = 0;
         return nullptr;
     }
@@ -127,12 +127,12 @@ void FillKeys(std::span<uint8_t> b) { BuildKeysImage(b.first<kKeysImageSize>());
 constexpr uint32_t kSystemSize = static_cast<uint32_t>(kSystemImageSize);
 constexpr uint32_t kStageSize = static_cast<uint32_t>(kStageImageSize);
 
-JobSpec ReadSystemFile(int32_t slot, int32_t code) {
+JobPlan ReadSystemFile(int32_t slot, int32_t code) {
     return {slot, code, "SYSTEM.BIN", kSystemSize, 0, 0, &CheckSystemFile};
 }
 // The chained read of rows 2 and 6 and the rewrite it hands the read image to.
 void QueueSettingsCarryForward(OperationContext& c, int32_t slot) {
-    JobSpec read = ReadSystemFile(slot, kSaveOpChainedRead);
+    JobPlan read = ReadSystemFile(slot, kSaveOpChainedRead);
     read.followUp = &CarrySystemImageForward;
     read.acceptAnyVersion = true;
     AddJob(c, read);
@@ -168,7 +168,7 @@ void BuildStageSizeCheck(OperationContext& c) { AddJob(c, {g_currentSlot, kSaveO
 void BuildSystemExistCheck(OperationContext& c) { AddJob(c, {g_currentSlot, kSaveOpExistCheck, "SYSTEM.BIN", 0}); }
 void BuildRootStageExistCheck(OperationContext& c) { AddJob(c, {0, kSaveOpExistCheck, "STAGE.BIN", 0}); }
 void BuildLoadBgmData(OperationContext& c) {
-    JobSpec read{0, kSaveOpRead, "BGMDATA.BIN", static_cast<uint32_t>(kBgmDataImageSize), 0, 0, &CheckBgmDataFile};
+    JobPlan read{0, kSaveOpRead, "BGMDATA.BIN", static_cast<uint32_t>(kBgmDataImageSize), 0, 0, &CheckBgmDataFile};
     read.acceptAnyVersion = true;
     AddJob(c, read);
 }

@@ -1,5 +1,6 @@
 #include "app/progress/game_progress.h"
 
+#include "base/utf8.h"
 #include "data/coordinator.h"
 #include "data/pilot_names.h"
 #include "encyclopedia/protagonist_profile.h"
@@ -43,11 +44,7 @@ ProtagonistNames* NamesOfKey(int key) {
 void CopyTextField(std::span<char> field, const char* text) {
     std::fill(field.begin(), field.end(), '\0');
     if (text == nullptr || field.empty()) return;
-    std::size_t length = std::strlen(text);
-    if (length >= field.size()) {
-        length = field.size() - 1;
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-    }
+    const std::size_t length = utf8::WholeCharacterPrefix(text, std::strlen(text), field.size() - 1);
     std::memcpy(field.data(), text, length);
 }
 

@@ -1,5 +1,6 @@
 #include "data/master/runtime_build.h"
 
+#include "base/utf8.h"
 #include "data/master/id_cache.h"
 #include "platform/os/log_sink.h"
 
@@ -18,11 +19,7 @@ DataOfRuntimeBuild* g_runtimeBuild = nullptr;
 // Copies `text` into `buffer` (at most capacity - 2 bytes of text: 79, 87 or 95), cutting a longer text at a UTF-8
 // character boundary.
 void CopyNameText(char* buffer, std::size_t capacity, const char* text) {
-    std::size_t length = text != nullptr ? std::strlen(text) : 0;
-    if (length > capacity - 2) {
-        length = capacity - 2;
-        while (length > 0 && (static_cast<uint8_t>(text[length]) & 0xC0) == 0x80) --length;
-    }
+    const std::size_t length = text != nullptr ? utf8::WholeCharacterPrefix(text, std::strlen(text), capacity - 2) : 0;
     // The text may already live in an entry (a second pass over the same rows).
     if (length != 0) std::memmove(buffer, text, length);
     std::memset(buffer + length, 0, capacity - length);

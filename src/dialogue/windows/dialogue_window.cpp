@@ -41,8 +41,8 @@ void DialogueWindow::SetFrameCounter(uint32_t frame) {
 bool DialogueWindow::Open(int32_t variant) {
     const bool large = variant == kOpenLarge && !rask::mt::SDemoWindowPositionInfo::Instance()->GetPositionFlag();
     const std::span<const LinearAnimationKey> keys = large ? std::span(kLargeSlide) : std::span(kSmallSlide);
-    const LinearAnimationSpec spec{static_cast<int32_t>(keys.size()), kSlidePeriodMs, false, keys, &slide_};
-    if (!spec.Build(0) || slide_->KeyCount() != spec.keyCount) {
+    const LinearAnimationSpec curve{static_cast<int32_t>(keys.size()), kSlidePeriodMs, false, keys, &slide_};
+    if (!curve.Build(0) || slide_->KeyCount() != curve.keyCount) {
         SetAnimating(false);
         return false;
     }

@@ -67,18 +67,18 @@ TEST(LinearAnimationTest, EvaluateOverTimesWithAndWithoutLoop) {
     }
 }
 
-TEST(LinearAnimationTest, ACurveWithoutKeysIsInvalidAndASpecNeedsASlot) {
+TEST(LinearAnimationTest, ACurveWithoutKeysIsInvalidAndABuildNeedsASlot) {
     ns_Mt::CLinearAnimation curve;
     EXPECT_FALSE(curve.Evaluate(0).valid);
     EXPECT_FALSE(curve.Resize(0));
     EXPECT_FALSE(curve.Evaluate(0).valid);
 
     const LinearAnimationKey keys[] = {{0, 0.0f, 4.0f}, {1, 1.0f, 8.0f}, {2, 0.5f, 100.0f}};
-    LinearAnimationSpec spec{2, 100, false, keys, nullptr};
-    EXPECT_FALSE(spec.Build(0));
+    LinearAnimationSpec plan{2, 100, false, keys, nullptr};
+    EXPECT_FALSE(plan.Build(0));
     std::unique_ptr<ns_Mt::CLinearAnimation> slot;
-    spec.slot = &slot;
-    ASSERT_TRUE(spec.Build(1000));
+    plan.slot = &slot;
+    ASSERT_TRUE(plan.Build(1000));
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->KeyCount(), 2);
     // Key 2 lies outside the two keys and is skipped; the start is the argument.
@@ -86,7 +86,7 @@ TEST(LinearAnimationTest, ACurveWithoutKeysIsInvalidAndASpecNeedsASlot) {
     EXPECT_TRUE(slot->Evaluate(1100).finished);
     // A rebuild keeps the curve object.
     const ns_Mt::CLinearAnimation* first = slot.get();
-    ASSERT_TRUE(spec.Build(0));
+    ASSERT_TRUE(plan.Build(0));
     EXPECT_EQ(slot.get(), first);
 }
 
