@@ -32,11 +32,6 @@ namespace fs = std::filesystem;
 std::vector<int32_t> g_lockValues;
 void RecordLock(int32_t value) { g_lockValues.push_back(value); }
 
-std::vector<uint8_t> ReadSlotFile(const char* folder, const char* name) {
-    std::ifstream in(testsupport::SaveSlotFolder(folder) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 uint32_t SlotWord32(const std::vector<uint8_t>& b, std::size_t at) {
     return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
 }
@@ -61,7 +56,6 @@ protected:
         testsupport::UseEmptySaveStorage();
         SetSaveOperationServices({&RecordLock});
         g_lockValues.clear();
-        RunPendingImageApply(nullptr);
         SetMainSequence(kSeqTitle);
     }
     void TearDown() override {
@@ -89,10 +83,10 @@ TEST_F(SaveOperationTest, AMapSaveIsWrittenAndLoadedBackThroughTheSoftReset) {
     ASSERT_EQ(Run(kSaveOpMapSave), 1);
     EXPECT_EQ(GetSaveOperationDetail(), kSaveDetailSuccess);
     EXPECT_EQ(g_lockValues, (std::vector<int32_t>{1, 0})) << "held from start to finish";
-    const std::vector<uint8_t> system = ReadSlotFile("SLOT03", "SYSTEM.BIN");
+    const std::vector<uint8_t> system = testsupport::ReadSaveSlotFile("SLOT03", "SYSTEM.BIN");
     ASSERT_EQ(system.size(), kSystemImageSize);
     EXPECT_EQ(SlotWord32(system, kSystemMoney), 1000u);
-    EXPECT_EQ(ReadSlotFile("SLOT03", "DESC.BIN").at(4), kSaveKindMap);
+    EXPECT_EQ(testsupport::ReadSaveSlotFile("SLOT03", "DESC.BIN").at(4), kSaveKindMap);
 
     ASSERT_EQ(Run(kSaveOpReadDescriptions), -1) << "the autosave, read last, has no description";
     SelectNewestSlot();
@@ -100,17 +94,16 @@ TEST_F(SaveOperationTest, AMapSaveIsWrittenAndLoadedBackThroughTheSoftReset) {
     EXPECT_EQ(GetSlotSaveKind(), kSaveKindMap);
     EXPECT_EQ(Run(kLoadCurrentSlotOperation), 1);
     EXPECT_EQ(GetSaveOperationDetail(), kSaveDetailSuccess);
-    RunPendingImageApply(nullptr);
-    EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
+    EXPECT_EQ(GetPendingImageApplyState(), 1) << "the image waits for main state 27 (image_apply_test)";
 }
 
 TEST_F(SaveOperationTest, AStageSaveWritesThreeFilesAndKeepsAMapSaveWithTheLiveSettings) {
     // Into an empty slot: STAGE, DESC and a fresh SYSTEM built from the live state.
     SetCurrentSlot(2);
     ASSERT_EQ(Run(kSaveOpStageSave), 1);
-    EXPECT_EQ(ReadSlotFile("SLOT02", "STAGE.BIN").size(), kStageImageSize);
-    EXPECT_EQ(ReadSlotFile("SLOT02", "DESC.BIN").at(4), kSaveKindStage);
-    const std::vector<uint8_t> fresh = ReadSlotFile("SLOT02", "SYSTEM.BIN");
+    EXPECT_EQ(testsupport::ReadSaveSlotFile("SLOT02", "STAGE.BIN").size(), kStageImageSize);
+    EXPECT_EQ(testsupport::ReadSaveSlotFile("SLOT02", "DESC.BIN").at(4), kSaveKindStage);
+    const std::vector<uint8_t> fresh = testsupport::ReadSaveSlotFile("SLOT02", "SYSTEM.BIN");
     ASSERT_EQ(fresh.size(), kSystemImageSize);
     EXPECT_EQ(CheckSystemImage(fresh), kSaveStatusOk);
     EXPECT_EQ(SlotWord32(fresh, kSystemMoney), 1000u);
@@ -122,7 +115,7 @@ TEST_F(SaveOperationTest, AStageSaveWritesThreeFilesAndKeepsAMapSaveWithTheLiveS
     GetGameProgress().money = 2000;
     Settings()[kSettingsEffectVolume] = 7;
     ASSERT_EQ(Run(kSaveOpStageSave), 1);
-    const std::vector<uint8_t> kept = ReadSlotFile("SLOT05", "SYSTEM.BIN");
+    const std::vector<uint8_t> kept = testsupport::ReadSaveSlotFile("SLOT05", "SYSTEM.BIN");
     EXPECT_EQ(CheckSystemImage(kept), kSaveStatusOk);
     EXPECT_TRUE(HasMapSave(kept));
     EXPECT_EQ(SlotWord32(kept, kSystemMoney), 1000u);
@@ -139,7 +132,7 @@ TEST_F(SaveOperationTest, AMapSaveLoadOfASettingsOnlySystemFileFails) {
     EXPECT_EQ(GetSaveOperationDetail(), kSaveDetailFailed);
     EXPECT_EQ(Run(kSaveOpLoadStageSave), 1) << "its stage file loads";
     // A damaged system file fails the same way; a missing one with detail 3.
-    std::vector<uint8_t> system = ReadSlotFile("SLOT08", "SYSTEM.BIN");
+    std::vector<uint8_t> system = testsupport::ReadSaveSlotFile("SLOT08", "SYSTEM.BIN");
     ASSERT_TRUE(contentkit::WriteSaveSlot(testsupport::SaveSlotFolder("SLOT08"), kSaveKindMap, error)) << error;
     EXPECT_EQ(Run(kSaveOpLoadMapSave), 1);
     const std::string path = testsupport::SaveSlotFolder("SLOT08") + "/SYSTEM.BIN";
@@ -185,7 +178,7 @@ TEST_F(SaveOperationTest, TheFileChecksSettingsAndMusicRowsFollowWhatTheSlotHold
     EXPECT_FALSE(fs::exists(testsupport::SaveSlotFolder("SLOT09") + "/DESC.BIN"));
     for (const Row& row : rows) EXPECT_EQ(Run(row.operation), row.deleted) << row.operation;
     EXPECT_EQ(Run(kSaveOpSaveSettings), 1) << "a settings save into the emptied slot writes a fresh system file";
-    EXPECT_EQ(ReadSlotFile("SLOT09", "SYSTEM.BIN").size(), kSystemImageSize);
+    EXPECT_EQ(testsupport::ReadSaveSlotFile("SLOT09", "SYSTEM.BIN").size(), kSystemImageSize);
 }
 
 TEST_F(SaveOperationTest, AFailedSystemWriteFailsTheMapSaveThoughTheDescriptionWriteSucceeds) {
@@ -194,7 +187,7 @@ TEST_F(SaveOperationTest, AFailedSystemWriteFailsTheMapSaveThoughTheDescriptionW
     SetCurrentSlot(4);
     EXPECT_EQ(Run(kSaveOpMapSave), -1);
     EXPECT_EQ(GetSaveOperationDetail(), kSaveDetailFailed);
-    EXPECT_EQ(ReadSlotFile("SLOT04", "DESC.BIN").size(), kDescImageSize) << "the later job did run";
+    EXPECT_EQ(testsupport::ReadSaveSlotFile("SLOT04", "DESC.BIN").size(), kDescImageSize) << "the later job did run";
     EXPECT_EQ(g_lockValues, (std::vector<int32_t>{1, 0}));
 }
 
@@ -206,7 +199,7 @@ TEST_F(SaveOperationTest, LoadingTheCurrentSlotStartsNothingOnAnEmptySlot) {
     ASSERT_NE(StartSaveOperation(kSaveOpMapSave), 0);
     EXPECT_EQ(StartSaveOperation(kSaveOpReadDescriptions), 0);
     EXPECT_EQ(testsupport::FinishSaveOperationForTest(), 1);
-    EXPECT_EQ(ReadSlotFile("AUTOSAVE", "DESC.BIN").at(4), kSaveKindMap) << "the first one ran to its end";
+    EXPECT_EQ(testsupport::ReadSaveSlotFile("AUTOSAVE", "DESC.BIN").at(4), kSaveKindMap) << "the first one ran to its end";
 }
 
 TEST_F(SaveOperationTest, TheNewestDescriptionChoosesTheSlotAndEqualTimesTheLowerOne) {
@@ -247,7 +240,7 @@ TEST_F(SaveOperationTest, AKeyBindingEntryWithTheWrongNumberLeavesThatActionsKey
 
     // Entry 5's first byte (3 + 5 * 3) no longer names its action.
     const std::string path = testsupport::SaveSlotFolder("") + "/KEYS.BIN";
-    std::vector<uint8_t> keys = ReadSlotFile("", "KEYS.BIN");
+    std::vector<uint8_t> keys = testsupport::ReadSaveSlotFile("", "KEYS.BIN");
     ASSERT_EQ(keys.size(), kKeysImageSize);
     ASSERT_EQ(keys[18], 5);
     keys[18] = 9;
@@ -276,8 +269,7 @@ TEST_F(SaveOperationTest, AStageSaveOfTheCurrentSlotLoadsIntoTheIntermission) {
     ASSERT_EQ(GetCurrentSlot(), 6);
     EXPECT_EQ(GetSlotSaveKind(), kSaveKindStage);
     EXPECT_EQ(Run(kLoadCurrentSlotOperation), 1);
-    RunPendingImageApply(nullptr);
-    EXPECT_EQ(GetMainSequence(), kSeqBonusCheckReset);
+    EXPECT_EQ(GetPendingImageApplyState(), 1) << "the image waits for main state 27 (image_apply_test)";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <unistd.h>
 
@@ -59,6 +61,11 @@ const std::string& UseEmptySaveStorage() {
 std::string SaveSlotFolder(const char* folder) {
     const std::string root = StorageFolder() + "/DUNA/Saves";
     return *folder == '\0' ? root : root + "/" + folder;
+}
+
+std::vector<uint8_t> ReadSaveSlotFile(const char* folder, const char* name) {
+    std::ifstream in(SaveSlotFolder(folder) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool PrepareSaveSlot(int slot, uint8_t kind) {

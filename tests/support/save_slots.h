@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -14,6 +15,8 @@ std::string SaveSlotFolder(const char* folder);
 // Writes a save of `kind` (1 map save, 2 stage save) built from the live state into slot 1..10 through the content
 // kit, reads the slot descriptions as the boot does and selects the newest slot. False with a test failure.
 bool PrepareSaveSlot(int slot, uint8_t kind);
+// The bytes of a file in a slot folder (SaveSlotFolder's names); empty when it cannot be read.
+std::vector<uint8_t> ReadSaveSlotFile(const char* folder, const char* name);
 // Polls the running save operation until it ends (at most a few seconds); its result, or 0 when it did not end.
 int FinishSaveOperationForTest();
 

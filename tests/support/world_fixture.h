@@ -4,6 +4,7 @@
 #include "support/data_folder.h"
 
 #include <cstdint>
+#include <string>
 
 namespace vela::mt {
 class Coordinator;
@@ -25,6 +26,8 @@ public:
     vela::mt::Coordinator* MakeUnit(int32_t robotId, int32_t pilotId);
     // The unit in a new squad of the kind (5 enemy, 1 roster by number) registered in play.
     rask::mt::TagDun* PutInSquad(vela::mt::Coordinator* unit, int32_t kind, int32_t number);
+    // The data folder, for tests that write further archives (a stage's scripts) beside the master data.
+    const std::string& DataPath() const { return folder_.Path(); }
 
 private:
     DataFolder folder_;

@@ -130,7 +130,7 @@ int ChooseChineseVariant() {
     return -1;
 }
 
-void ApplyLanguage() {
+void SwitchGameLanguage() {
     ReloadSystemTexts(GetLanguageIndex());
     ReloadLanguageTables();
     LoadLanguageTextTable(-1, 0);
@@ -138,6 +138,10 @@ void ApplyLanguage() {
     ReloadLanguageImages();
     ReloadEffectTextures();
     g_appliedLanguage = GetSystemProgress().language;
+}
+
+void ApplyLanguage() {
+    SwitchGameLanguage();
     StoreSoftResetLock(0);
     PostSoftResetReason(kResetToTitle);
 }

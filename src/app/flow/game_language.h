@@ -28,7 +28,10 @@ void LanguageChoiceStart();
 int LanguageChoiceStep();
 // -1 while the choice runs, then 3 or 4.
 int ChooseChineseVariant();
-// Reloads what depends on the language, then asks for a soft reset to the title.
+// Reloads what depends on the current language (system texts, the language's tables, scene texts, the sound-select
+// set, language images and glyphs) and makes it the applied one.
+void SwitchGameLanguage();
+// SwitchGameLanguage, then a soft reset to the title.
 void ApplyLanguage();
 // The language's message, scenario, hint, bonus and ability texts; the save-slot table; the add-on state.
 void ReloadLanguageTables();

@@ -416,7 +416,7 @@ bool StepResetPhase(double) {
         SoftReset();
         return true;
     case kSeqImageApply:
-        RunPendingImageApply(g_stepText);
+        RunPendingImageApply();
         return true;
     case kSeqSystemErrorHold:
         if (!UpdateSystemMessage()) {

@@ -5,6 +5,7 @@
 #include "app/settings/display_modes.h"
 #include "app/boot/frame_clock.h"
 #include "app/flow/game_flow.h"
+#include "app/flow/game_language.h"
 #include "app/progress/game_progress.h"
 #include "app/flow/main_sequence.h"
 #include "app/flow/main_sequence_services.h"
@@ -24,6 +25,7 @@
 #include "map/map_phase_context.h"
 #include "music/sound_select.h"
 #include "rules/protagonist_names.h"
+#include "save/image_apply.h"
 #include "save/save_operations.h"
 #include "script/bonus_scenario.h"
 #include "script/scenario_flow.h"
@@ -174,8 +176,10 @@ void ResetSoftResetForStart() {
     g_softResetReason = 0;
     g_drainCountdown = 0;
     g_startWindow = 0;
-    // A save operation holds the lock from its start to its end.
+    // A save operation holds the lock from its start to its end; a loaded image is applied through reason 11.
     SetSaveOperationServices({&StoreSoftResetLock});
+    SetImageApplyServices({[] { RequestSoftReset(kResetLoadedImage); }, [] { RequestSoftReset(kResetToTitle); },
+                           &SwitchGameLanguage});
 }
 
 void SoftResetTrigger() {

@@ -1,0 +1,313 @@
+#include "save/image_apply.h"
+
+#include "app/boot/system_message.h"
+#include "app/files/file_loader.h"
+#include "app/progress/game_progress.h"
+#include "app/progress/play_time.h"
+#include "base/main_sequence_state.h"
+#include "base/standin_calls.h"
+#include "contentkit/save_file_writer.h"
+#include "data/records/data_model_state.h"
+#include "map/map_loop.h"
+#include "map/sequence/map_sequence.h"
+#include "music/bgm_settings.h"
+#include "music/bgm_table.h"
+#include "music/user_music_library.h"
+#include "save/event_save_records.h"
+#include "save/save_images.h"
+#include "save/save_operations.h"
+#include "save/stage_backup.h"
+#include "save/stage_state.h"
+#include "script/event_manager.h"
+#include "script/events/event_mng.h"
+#include "script/script_music.h"
+#include "script/stage_package.h"
+#include "support/bgm_sound_fixture.h"
+#include "support/bgm_table_fixture.h"
+#include "support/save_slots.h"
+#include "support/stage_archive_fixture.h"
+#include "support/world_fixture.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the apply asked of the flow above it, in order.
+std::vector<std::string> g_flowCalls;
+void RecordApplyReset() { g_flowCalls.emplace_back("reset 11"); }
+void RecordTitleReset() { g_flowCalls.emplace_back("reset 1"); }
+void RecordLanguageSwitch() {
+    g_flowCalls.push_back("switch to " + std::to_string(GetSystemProgress().language));
+}
+void RecordStandInCall(const char* name) {
+    if (std::string(name) == "CacheGameFlag0") g_flowCalls.emplace_back(name);
+}
+
+constexpr const char* kStage = "003a";
+
+// The stage's scripts: the ten checks, which start nothing, and an event function that counts its runs.
+std::string StageChunk() {
+    std::string chunk;
+    for (int kind = 1; kind < kEventCheckKindCount; ++kind) {
+        chunk += "function " + std::string(EventCheckNames[kind]) + "() return nil end\n";
+    }
+    return chunk + "function resume_me() resumed_runs = (resumed_runs or 0) + 1 end\n";
+}
+
+void PutI32(std::span<uint8_t> bytes, std::size_t at, int32_t value) { std::memcpy(bytes.data() + at, &value, 4); }
+
+// The demo world with the stage's scripts beside its master data, an empty save storage, the game in the map loop of
+// stage 003a, and the flow's services recorded.
+class ImageApplyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world = std::make_unique<testsupport::World>();
+        ASSERT_TRUE(testsupport::WriteStageArchive(world->DataPath(), {testsupport::StageOf(kStage, {{"stage", StageChunk()}})}));
+        GetSystemProgress().fourthLevel = 10;
+        GetGameProgress() = GameProgress{};
+        testsupport::SetCurrentStage(kStage);
+        ResetPlayTimeClock();
+        GetStageState().Clear();
+        std::memset(&GetStageBackupArea(), 0, sizeof(StageBackupArea));
+        std::memset(GetMapStateRecord().data(), 0, kMapStateRecordSize);
+        testsupport::UseEmptySaveStorage();
+        SetImageApplyServices({&RecordApplyReset, &RecordTitleReset, &RecordLanguageSwitch});
+        SetStandInCallObserver(&RecordStandInCall);
+        g_flowCalls.clear();
+        SetMainSequence(kSeqMapLoop);
+    }
+    void TearDown() override {
+        SetStandInCallObserver(nullptr);
+        SetImageApplyServices({});
+        testsupport::UseEmptySaveStorage();
+        DestroyEventManager();
+        DestroyStagePackages();
+        std::memset(GetMapStateRecord().data(), 0, kMapStateRecordSize);
+        GetSystemProgress() = SystemProgress{};
+        GetGameProgress() = GameProgress{};
+        world.reset();
+    }
+
+    // Loads the current slot's save as the title's continue does; the operation's result.
+    static int LoadCurrentSlot() {
+        if (StartSaveOperation(kLoadCurrentSlotOperation) == 0) return 0;
+        return testsupport::FinishSaveOperationForTest();
+    }
+    // Main state 27 as the soft reset leaves it, then its step once a frame with the file layer pumped, until the
+    // apply has ended; the frames it took (0 when it did not end).
+    static int RunApplyFrames() {
+        SetMainSequence(kSeqImageApply);
+        for (int frame = 1; frame <= 3000; ++frame) {
+            if (!RunPendingImageApply()) return frame;
+            PumpFileLoadOnce();
+        }
+        return 0;
+    }
+
+    std::unique_ptr<testsupport::World> world;
+};
+
+TEST_F(ImageApplyTest, AMapSaveLoadsIntoTheMapLoopWithItsMapSequenceState) {
+    GetGameProgress().money = 1234;
+    SetMapSequenceState(12, 5);
+    ASSERT_TRUE(testsupport::PrepareSaveSlot(3, kSaveKindMap));
+
+    // The game moves on before it loads.
+    GetGameProgress().money = 1;
+    SetMapSequenceState(0, 0);
+    GetDataModelState().unitListRefresh = 0;
+    ASSERT_EQ(LoadCurrentSlot(), 1);
+    EXPECT_EQ(g_flowCalls, (std::vector<std::string>{"reset 11"})) << "the image waits for the soft reset";
+    EXPECT_EQ(GetGameProgress().money, 1) << "nothing applied in the frame that loaded it";
+
+    g_flowCalls.clear();
+    EXPECT_GT(RunApplyFrames(), 5) << "stepped over several frames";
+    EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
+    EXPECT_EQ(GetGameProgress().money, 1234);
+    EXPECT_EQ(GetMapSequenceContext().state, 12);
+    EXPECT_EQ(GetMapSequenceContext().continueTo, 5);
+    EXPECT_TRUE(IsMapActive());
+    EXPECT_STREQ(GetEventManager()->stageId(), kStage);
+    EXPECT_EQ(GetDataModelState().unitListRefresh, 0xFF);
+    EXPECT_TRUE(IsPlayTimeClockRunning());
+    EXPECT_EQ(GetPendingImageApplyState(), 0);
+    EXPECT_EQ(g_flowCalls, (std::vector<std::string>{"CacheGameFlag0"}));
+    EXPECT_FALSE(RunPendingImageApply()) << "nothing left to apply";
+}
+
+TEST_F(ImageApplyTest, AStageSaveLoadsIntoTheIntermissionAfterItsMusicWasRequested) {
+    GetGameProgress().money = 777;
+    ASSERT_TRUE(testsupport::PrepareSaveSlot(4, kSaveKindStage));
+    GetGameProgress().money = 1;
+    GetScriptMusicState().currentMusicId = -1;
+    ASSERT_EQ(LoadCurrentSlot(), 1);
+    EXPECT_EQ(g_flowCalls, (std::vector<std::string>{"reset 11"}));
+
+    // The stage-load screen's music, played by a sound manager without a device.
+    testsupport::WriteBgmSoundData(world->DataPath(), 131);
+    testsupport::StartSoundWithoutDevice();
+    testsupport::UseDemoBgmTable();
+    EXPECT_GT(RunApplyFrames(), 0);
+    ClearBgmTable();
+    ShutdownSound();
+    EXPECT_EQ(GetMainSequence(), kSeqBonusCheckReset);
+    EXPECT_EQ(GetScriptMusicState().currentMusicId, 121);
+    EXPECT_EQ(GetGameProgress().money, 777);
+    EXPECT_EQ(GetDataModelState().unitListRefresh, 0xFF);
+    EXPECT_EQ(GetPendingImageApplyState(), 0);
+}
+
+TEST_F(ImageApplyTest, AStageScriptThatDoesNotLoadPostsTheMessageAndReturnsToTheTitle) {
+    testsupport::SetCurrentStage("009z");  // not in the stage archive
+    GetGameProgress().money = 55;
+    SetMapSequenceState(12, 5);
+    ASSERT_TRUE(testsupport::PrepareSaveSlot(2, kSaveKindMap));
+    const std::vector<uint8_t> saved = testsupport::ReadSaveSlotFile("SLOT02", "SYSTEM.BIN");
+    SetMapSequenceState(3, 3);
+    SystemMessageRequest::ResetCurrent();
+    ASSERT_EQ(LoadCurrentSlot(), 1);
+
+    g_flowCalls.clear();
+    EXPECT_GT(RunApplyFrames(), 0);
+    EXPECT_STREQ(SystemMessageRequest::Current().text, "stage 009z\nステージファイルの読み込みに失敗しました");
+    EXPECT_EQ(g_flowCalls, (std::vector<std::string>{"CacheGameFlag0", "reset 1"}));
+    EXPECT_EQ(GetMainSequence(), kSeqImageApply) << "the title comes with the soft reset";
+    EXPECT_EQ(GetPendingImageApplyState(), 0) << "the image is freed";
+    EXPECT_EQ(GetMapSequenceContext().state, 3) << "the map state is not restored";
+    EXPECT_EQ(GetGameProgress().money, 55) << "only the first step's copies were applied";
+    EXPECT_EQ(testsupport::ReadSaveSlotFile("SLOT02", "SYSTEM.BIN"), saved) << "the slot keeps its save";
+}
+
+TEST_F(ImageApplyTest, ASavedChineseVariantSwitchesTheLanguageBeforeTheReset) {
+    const struct {
+        uint8_t saved, live;
+        bool switches;
+    } cases[] = {{3, 4, true}, {4, 3, true}, {3, 3, false}, {0, 4, false}, {1, 3, false}, {2, 0, false}};
+    for (const auto& c : cases) {
+        SystemProgress settings{};
+        settings.fourthLevel = 10;
+        settings.language = c.saved;
+        const std::vector<uint8_t> image = contentkit::BuildRawSaveImage(kSystemLayout, settings);
+        GetSystemProgress().language = c.live;
+        g_flowCalls.clear();
+        ApplySystemImageLater(image.data(), static_cast<uint32_t>(image.size()));
+        std::vector<std::string> expected;
+        if (c.switches) expected.push_back("switch to " + std::to_string(c.saved));
+        expected.emplace_back("reset 11");
+        EXPECT_EQ(g_flowCalls, expected) << int{c.saved} << " over " << int{c.live};
+        EXPECT_EQ(GetSystemProgress().language, c.switches ? c.saved : c.live);
+    }
+}
+
+// The event a map save interrupted starts again, once, when its stored name may be started.
+TEST_F(ImageApplyTest, AnInterruptedEventRestartsOnceUnlessItsNameIsMalformed) {
+    const struct {
+        const char* label;
+        std::string name;  // stored from 2150 (30 bytes, zero-filled after it)
+        bool restarts;
+    } cases[] = {
+        {"plain", "resume_me", true},
+        {"leading digit", "1resume_me", false},
+        {"not an identifier", "os.exit", false},
+        {"empty", "", false},
+        {"no terminator in its field", std::string(30, 'r'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        DestroyEventManager();
+        const std::span<uint8_t, kMapStateRecordSize> record = GetMapStateRecord();
+        std::memset(record.data(), 0, kMapStateRecordSize);
+        record[kMapStateInterrupted] = 1;
+        std::memcpy(record.data() + kMapStateInterruptedName, c.name.data(), c.name.size());
+        std::vector<uint8_t> image(kSystemImageSize);
+        BuildSystemImage(std::span<uint8_t, kSystemImageSize>(image.data(), kSystemImageSize), true);
+        std::memset(record.data(), 0, kMapStateRecordSize);
+
+        ApplySystemImageLater(image.data(), static_cast<uint32_t>(image.size()));
+        ASSERT_GT(RunApplyFrames(), 0);
+        EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
+        EXPECT_EQ(GetMapStateRecord()[kMapStateInterrupted], 0) << "marked resumed or dropped";
+        EXPECT_EQ(IsEventRunning(), c.restarts);
+        for (int frame = 0; frame < 200 && IsEventLayerBusy(); ++frame) {}
+        lua_State* state = GetEventLuaState();
+        ASSERT_NE(state, nullptr);
+        lua_getglobal(state, "resumed_runs");
+        EXPECT_EQ(lua_isnil(state, -1) ? 0 : static_cast<int>(lua_tointeger(state, -1)), c.restarts ? 1 : 0);
+        lua_pop(state, 1);
+    }
+}
+
+TEST_F(ImageApplyTest, TheSettingsPartIsMergedAsALoadAndNeverSwitchesTheLanguage) {
+    SystemProgress part{};
+    part.fourthLevel = 10;
+    part.seLevel = 12;  // capped at 9
+    part.voiceLevel = 4;
+    part.language = 3;
+    part.encyclopediaBits0[5] = 0x10;
+    GetSystemProgress().language = 4;
+    GetSystemProgress().encyclopediaBits0[5] = 0x01;
+    std::vector<uint8_t> buffer(kSettingsPartSize, 0);
+    std::memcpy(buffer.data() + kSettingsPartRecord, &part, sizeof part);
+    ApplySettingsPart(buffer.data(), static_cast<uint32_t>(buffer.size()));
+    EXPECT_EQ(GetSystemProgress().seLevel, 9);
+    EXPECT_EQ(GetSystemProgress().voiceLevel, 4);
+    EXPECT_EQ(GetSystemProgress().encyclopediaBits0[5], 0x11) << "the seen bits accumulate";
+    EXPECT_EQ(GetSystemProgress().language, 4);
+    EXPECT_TRUE(g_flowCalls.empty());
+
+    // A buffer shorter than the settings record applies nothing.
+    GetSystemProgress().seLevel = 1;
+    ApplySettingsPart(buffer.data(), kSettingsPartRecord + sizeof part - 1);
+    EXPECT_EQ(GetSystemProgress().seLevel, 1);
+}
+
+TEST_F(ImageApplyTest, TheBgmDataComesBackAndALibraryFromOutsideIsMadeSafe) {
+    ClearUserMusicLibrary();
+    BgmSettings& settings = GetBgmSettings();
+    BgmAssignmentSlots& slots = GetBgmAssignmentSlots();
+    std::memcpy(settings.records[7].path, "track.ogg", 10);
+    settings.records[7].values[2] = 0xBEEF;
+    settings.records[7].words[1] = 0x01020304;
+    settings.firstTable[kBgmSettingsTableSize - 2] = 0x5A;
+    settings.values[0] = 3;
+    SetUserMusicCount(8);
+    std::memcpy(slots.files[1061], "mine.ogg", 9);
+    slots.ids[1061] = 0x8001;
+    SetBgmDataKeptValue(0xCAFE);
+    std::vector<uint8_t> image = contentkit::BuildBgmDataFile();
+
+    ClearUserMusicLibrary();
+    std::memset(&slots, 0, sizeof slots);
+    SetBgmDataKeptValue(0);
+    ApplyBgmDataImage(image);
+    EXPECT_STREQ(settings.records[7].path, "track.ogg");
+    EXPECT_EQ(settings.records[7].values[2], 0xBEEF);
+    EXPECT_EQ(settings.records[7].words[1], 0x01020304u);
+    EXPECT_EQ(settings.firstTable[kBgmSettingsTableSize - 2], 0x5A);
+    EXPECT_EQ(settings.values[0], 3u);
+    EXPECT_EQ(GetUserMusicCount(), 8);
+    EXPECT_STREQ(slots.files[1061], "mine.ogg");
+    EXPECT_EQ(slots.ids[1061], 0x8001);
+    EXPECT_EQ(GetBgmDataKeptValue(), 0xCAFEu);
+
+    // Damaged in the file: a record count past the library, a file name and a slot tag without their zero byte.
+    const uint32_t records = kBgmDataSections[kBgmRecords].offset;
+    std::memset(image.data() + records + 7 * sizeof(BgmSettingsRecord), 'a', 260);
+    std::memset(image.data() + kBgmDataSections[kBgmSlotTags].offset, 'b', 512);
+    PutI32(image, kBgmDataSections[kBgmValue3].offset, 5000);
+    ApplyBgmDataImage(image);
+    EXPECT_EQ(GetUserMusicCount(), 4000);
+    EXPECT_EQ(std::strlen(settings.records[7].path), 259u);
+    EXPECT_EQ(std::strlen(slots.tags[0]), 511u);
+    ClearUserMusicLibrary();
+    std::memset(&slots, 0, sizeof slots);
+    SetBgmDataKeptValue(0);
+}
+
+}  // namespace
