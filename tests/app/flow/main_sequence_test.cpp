@@ -1,4 +1,5 @@
 #include "app/boot/debug_trace.h"
+#include "app/boot/system_message.h"
 #include "app/boot/frame_clock.h"
 #include "app/flow/game_flow.h"
 #include "app/progress/game_progress.h"
@@ -9,6 +10,8 @@
 #include "battleanim/battle_animation_standin.h"
 #include "music/mode_selection_standin.h"
 #include "app/input/input_manager.h"
+#include "contentkit/demo.h"
+#include "contentkit/demo_master_data.h"
 #include "contentkit/save_file_writer.h"
 #include "save/save_operations.h"
 #include "support/save_slots.h"
@@ -35,6 +38,14 @@ using testsupport::Trigger;
 std::vector<std::string> g_mainTraces;
 void RecordMainTrace(const char* text) { g_mainTraces.emplace_back(text); }
 
+
+// The demo master data, which a loaded image's units are made from, beside a test's stage scripts.
+void WriteDemoMasterDataInto(const std::string& folder) {
+    contentkit::DemoOptions options;
+    options.outputDir = folder;
+    std::string error;
+    EXPECT_TRUE(contentkit::WriteDemoMasterData(options, error)) << error;
+}
 
 class MainSequenceTest : public testing::Test {
 protected:
@@ -128,11 +139,31 @@ TEST_F(MainSequenceTest, CancelledModeSelectionGoesBackToTheTitle) {
 }
 
 TEST_F(MainSequenceTest, ContinueLoadsTheSlotAndAppliesItThroughTheSoftReset) {
+    testsupport::SetCurrentStage("003a");
+    GetGameProgress().money = 4321;
     ASSERT_TRUE(testsupport::PrepareSaveSlot(3, 1));  // the newest save puts the cursor on continue
     ReachMenu();
     EXPECT_EQ(GetTitleState().item, kTitleContinue);
+    const testsupport::StageScriptsFolder stages({"003a"});
+    WriteDemoMasterDataInto(stages.Path());
+    testsupport::Scripted().pumpFileLayer = true;
     Trigger(kActionBitOk);
     EXPECT_EQ(Walk(kSeqMapLoop, 1'000'000), (std::vector<MainSeq>{kSeqTitle, kSeqContinueStart, kSeqContinue, kSeqSoftReset, kSeqImageApply, kSeqMapLoop}));
+    EXPECT_EQ(GetGameProgress().money, 4321) << "the soft reset cleared the progress, the image brought it back";
+    EXPECT_STREQ(GetEventManager()->stageId(), "003a");
+}
+
+TEST_F(MainSequenceTest, AContinueWhoseStageScriptDoesNotLoadEndsAtTheTitle) {
+    testsupport::SetCurrentStage("009z");
+    ASSERT_TRUE(testsupport::PrepareSaveSlot(3, 1));
+    ReachMenu();
+    const testsupport::StageScriptsFolder stages({"003a"});
+    WriteDemoMasterDataInto(stages.Path());
+    testsupport::Scripted().pumpFileLayer = true;
+    Trigger(kActionBitOk);
+    // On to the read of the slot descriptions, the way to the title.
+    EXPECT_EQ(Walk(kSeqSlotListRead, 1'000'000), (std::vector<MainSeq>{kSeqTitle, kSeqContinueStart, kSeqContinue, kSeqSoftReset, kSeqImageApply, kSeqSoftReset, kSeqSlotListRead}));
+    EXPECT_STREQ(SystemMessageRequest::Current().text, "stage 009z\nステージファイルの読み込みに失敗しました");
 }
 
 TEST_F(MainSequenceTest, AFailedContinueReturnsToTheTitle) {
