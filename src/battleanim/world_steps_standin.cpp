@@ -1,10 +1,12 @@
-// Stand-in: the step program of the acts is not built yet. Every step advances at once, except that the act-building
-// step (8) closes the playback instead of building the act's steps: after the frames a test sets it resets the
-// program to the fade-out (21) and the end request (42), which sets end requested and never advances.
+// Stand-in: the step program of the acts is not built yet. Every step advances at once (a loading step finds its
+// load done and clears the load flag), except that the act-building step (8) closes the playback instead of
+// building the act's steps: after the frames a test sets it resets the program to the fade-out (21) and the end
+// request (42), which sets end requested and never advances.
 #include "battleanim/world_steps.h"
 #include "battleanim/world_steps_standin.h"
 
 #include "battleanim/battle_world.h"
+#include "battleanim/playback_flags.h"
 
 namespace {
 
@@ -12,6 +14,14 @@ int g_actLength = 0;
 int g_actFrames = 0;
 
 void AdvanceStep(Telmar::ObjWorld& world, uint8_t*) { world.steps.Advance(); }
+
+// The robot load, the window load, the effect loads, the scene's preparation, the team backgrounds, the sound request.
+constexpr std::array<int, 7> kLoadingSteps{3, 5, 9, 10, 11, 13, 26};
+
+void FinishLoad(Telmar::ObjWorld& world, uint8_t*) {
+    world.flags->Set(kFlagLoading, false);
+    world.steps.Advance();
+}
 
 void CloseAfterTheAct(Telmar::ObjWorld& world, uint8_t*) {
     if (g_actFrames++ < g_actLength) return;
@@ -28,6 +38,7 @@ constexpr std::array<WorldStep, kWorldSteps> BuildTable() {
     for (int n = 0; n < kWorldSteps; ++n) table[static_cast<size_t>(n)] = &AdvanceStep;
     table[4] = nullptr;
     table[7] = nullptr;
+    for (int n : kLoadingSteps) table[static_cast<size_t>(n)] = &FinishLoad;
     table[kStepBuildAct] = &CloseAfterTheAct;
     table[kStepEndRequest] = &RequestEnd;
     return table;
