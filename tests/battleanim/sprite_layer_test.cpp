@@ -117,6 +117,20 @@ TEST_F(SpriteLayerTest, The1281stRegistrationIsDroppedAndAClearFreesAll) {
     EXPECT_EQ(layer_.buckets[128].count, 1);
 }
 
+TEST_F(SpriteLayerTest, TheScreenOverlayLiesInFrontAtTheScreenCentre) {
+    DefaultNodes defaults;
+    BuildDefaultNodes(defaults);
+    TransformNode overlay;
+    LibGpu::Sprite title = Quad(-320, -180, 320, -148, 0x1002000);
+    PlaceScreenOverlay(overlay, defaults.identity, title);
+    EXPECT_EQ(title.depthBucket, 511);  // 383 + 128 (own z 0)
+    EXPECT_EQ(layer_.buckets[511].count, 1);
+    EXPECT_FLOAT_EQ(overlay.w[0], 3.0f);
+    EXPECT_FLOAT_EQ(overlay.w[12], 960.0f);
+    EXPECT_FLOAT_EQ(overlay.w[13], 540.0f);
+    EXPECT_FLOAT_EQ(overlay.w[14], 383.0f);
+}
+
 // The sprites as the 2D layer receives them.
 class SpriteDrawTest : public draw2dtest::Draw2DTest {
 protected:
