@@ -98,6 +98,7 @@ void BeginPlayback(uint8_t& state, BattlePlaybackInput& input) {
     ResetSystemForPlayback(system);
     GetSpriteLayer().ResetAnimResources();
     g_world->SetUp(input, system);
+    ResolvePlaybackInput(input);
     g_world->Start(nullptr);
     SetOverlayTextsEnabled(true);
     state = kPlaybackRunning;

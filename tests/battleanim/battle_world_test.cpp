@@ -127,6 +127,27 @@ TEST_F(BattleWorldTest, AOneActionBattleOpensActsEndsAndReturnsOneFourFramesAfte
     EXPECT_FLOAT_EQ(GetBattleFadeLevel(), 0.0f);
 }
 
+TEST_F(BattleWorldTest, PlaybackBeginGivesUnitsWeaponsAndSidesTheirAttributeSets) {
+    BattlePlaybackInput* input = BuildBattleScene();
+    FillOneAction(*input, 500);
+    BattleUnitEntry& attacker = input->units[0];
+    attacker.robotNumber = 2;
+    for (int16_t number : {10, 11}) AddWeaponEntry(attacker)->number = number;  // a combination: adds 12 and 13
+    AddWeaponEntry(input->units[1])->number = 4;
+    input->sides[1].backgroundNumber = 3;
+    CreateBattleAnimation();
+
+    EXPECT_EQ(attacker.attributes.category, 1);
+    EXPECT_EQ(attacker.attributes.bits[1], 0x1u);
+    ASSERT_EQ(attacker.weaponCount, 3);
+    EXPECT_EQ(attacker.weapons[2].number, 12);
+    ASSERT_EQ(attacker.secondListCount, 1);
+    EXPECT_EQ(attacker.secondList[0].number, 13);
+    EXPECT_EQ(input->units[1].weapons[0].attributes.bits[0], 0x10u);
+    EXPECT_EQ(input->sides[1].background.category, 3);
+    EXPECT_EQ(input->sides[0].background.category, 0);
+}
+
 TEST_F(BattleWorldTest, ADemoEndRequestEndsThePlaybackWithTwo) {
     standin::SetActLength(1000);
     StartBattle();
