@@ -14,6 +14,7 @@
 #include "battleanim/battle_system.h"
 #include "battleanim/playback_input.h"
 #include "battleanim/screen_layers_standin.h"
+#include "battleanim/sprite_adjusters.h"
 #include "battleanim/sprite_layer.h"
 #include "battleanim/texture_banks.h"
 #include "battleanim/world_steps_standin.h"
@@ -146,6 +147,17 @@ TEST_F(BattleWorldTest, PlaybackBeginGivesUnitsWeaponsAndSidesTheirAttributeSets
     EXPECT_EQ(input->units[1].weapons[0].attributes.bits[0], 0x10u);
     EXPECT_EQ(input->sides[1].background.category, 3);
     EXPECT_EQ(input->sides[0].background.category, 0);
+}
+
+TEST_F(BattleWorldTest, TheSheetRowAdjusterMovesTheSourceRowsByTheWorldsOffset) {
+    Telmar::ObjWorld& world = StartBattle();
+    world.sheetRowOffset = 96;  // the cut-in banner's variant 2
+    LibGpu::Sprite sprite;
+    sprite.rectA = {0, 10, 64, 58};
+    for (int n : {0, 1, 2, 8, -1}) ApplySpriteAdjuster(n, sprite);
+    EXPECT_EQ(sprite.rectA, (std::array<uint16_t, 4>{0, 10, 64, 58}));
+    ApplySpriteAdjuster(3, sprite);
+    EXPECT_EQ(sprite.rectA, (std::array<uint16_t, 4>{0, 106, 64, 154}));
 }
 
 TEST_F(BattleWorldTest, ADemoEndRequestEndsThePlaybackWithTwo) {
