@@ -1,6 +1,8 @@
 // Stand-in: no animation archive or command interpreter exists yet. A start always finds its resource (a
 // placeholder) and so keeps the object busy until its end; the object plays nothing and reports itself ended.
+// No background scroll is started, so the teams' scroll amounts stay 0.
 #include "battleanim/anim_layer_object.h"
+#include "battleanim/sprite_adjusters.h"
 
 namespace {
 
@@ -20,3 +22,6 @@ void Telmar::ObjAnm::End() {
     data = nullptr;
     resource = nullptr;
 }
+
+// No background scroll has been started.
+int32_t GetBackgroundScrollAmount(int) { return 0; }

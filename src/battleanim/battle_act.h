@@ -4,7 +4,15 @@
 #include <array>
 #include <cstdint>
 
+struct BattleActorEntry;
+struct BattleTargetResult;
 struct PlaybackAction;
+
+// A unit's HP and EN as the acts carry them from one act to the next.
+struct RunningValues {
+    int32_t hp = 0;
+    int32_t en = 0;
+};
 
 struct UnitValueChange {
     int32_t robotSlot = -1;  // -1 until the scene casts the unit
@@ -13,7 +21,21 @@ struct UnitValueChange {
     int32_t enBefore = 0;
     int32_t enAfter = 0;
     const void* record = nullptr;  // the participant's BattleActorEntry, or its BattleTargetResult for a target
+
+    // An acting participant: HP unchanged (at least 0); EN less the entry's cost, at least 0, carried on.
+    void ApplyCost(const BattleActorEntry& actor, RunningValues& running);
+    // A target: HP less the result's damage, kept within 0..max HP; EN less the result's EN loss, at least 0; both
+    // carried on.
+    void ApplyDamage(const BattleTargetResult& result, int32_t maxHp, RunningValues& running);
+    // A target or unit the act shows without a change.
+    void Keep(RunningValues running);
+    // How a target shows its hit: 0 destroyed; below a quarter of its max HP 1, below three quarters 2, unless the
+    // damage was at most 50; 3 otherwise.
+    static int32_t ClassifyHit(int32_t hpAfter, int32_t maxHp, int32_t damage);
 };
+
+// The EN a result takes from its target.
+int32_t TargetEnLoss(const BattleTargetResult& result);
 
 struct BtlAct {
     const PlaybackAction* action = nullptr;

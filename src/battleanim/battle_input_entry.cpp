@@ -1,6 +1,7 @@
 // The main sequence's entry to the playback input: one record, reset before the battle calculation fills it.
 #include "app/flow/game_language.h"
 #include "battleanim/battle_animation.h"
+#include "battleanim/battle_playback.h"
 #include "battleanim/playback_input.h"
 
 namespace {
@@ -17,3 +18,5 @@ BattlePlaybackInput* BuildBattleScene() {
 }
 
 BattlePlaybackInput* CurrentPlaybackInput() { return g_currentInput; }
+
+void ClearCurrentPlaybackInput() { g_currentInput = nullptr; }

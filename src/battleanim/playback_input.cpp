@@ -154,3 +154,21 @@ void FillUnitWeaponSkins(BattlePlaybackInput& input, int n) {
         return;
     }
 }
+
+void ResolvePlaybackInput(BattlePlaybackInput& input) {
+    for (BattleSideRecord& side : input.sides) side.background = BackgroundAttributes(side.backgroundNumber);
+    const int units = std::min<int>(static_cast<int>(input.unitCount), kPlaybackUnits);
+    for (int n = 0; n < units; ++n) {
+        BattleUnitEntry& unit = input.units[static_cast<size_t>(n)];
+        unit.attributes = RobotAttributes(unit.robotNumber);
+        FillUnitWeaponSkins(input, n);
+        for (int i = 0; i < unit.weaponCount && i < kUnitWeapons; ++i) {
+            BattleWeaponEntry& weapon = unit.weapons[static_cast<size_t>(i)];
+            weapon.attributes = WeaponAttributes(weapon.number);
+        }
+        for (int i = 0; i < unit.secondListCount && i < kUnitSecondList; ++i) {
+            BattleWeaponEntry& weapon = unit.secondList[static_cast<size_t>(i)];
+            weapon.attributes = WeaponAttributes(weapon.number);
+        }
+    }
+}

@@ -199,5 +199,10 @@ bool ReactionTestD(const BattleTargetResult& result);
 // Appends the extra weapons of the first combination row that fits unit n's weapons (none when no row fits).
 void FillUnitWeaponSkins(BattlePlaybackInput& input, int n);
 
+// At playback begin: each unit's robot attribute set by its robot number, its weapon combination's extra weapons
+// (FillUnitWeaponSkins), every weapon entry's attribute set by its weapon number, each side's background set by its
+// background number. The data references come with the loaded archives.
+void ResolvePlaybackInput(BattlePlaybackInput& input);
+
 // The input the current playback plays (null before the first battle).
 BattlePlaybackInput* CurrentPlaybackInput();

@@ -14,3 +14,8 @@ void LibGpu::Sprite::Reset() {
     colour3 = {255, 255, 255, 255};
     textureSet = 0;
 }
+
+void LibGpu::Basis::SetDepth(int16_t depth) {
+    z = depth;
+    colour = {255, 255, 255, 255};
+}

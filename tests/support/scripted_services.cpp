@@ -15,7 +15,10 @@
 #include "app/flow/title_screen.h"
 #include "app/input/input_manager.h"
 #include "app/store/trophy_manager.h"
-#include "battleanim/battle_animation_standin.h"
+#include "battleanim/battle_animation.h"
+#include "battleanim/battle_loaders_standin.h"
+#include "battleanim/screen_layers_standin.h"
+#include "battleanim/world_steps_standin.h"
 #include "data/scenario/scenario_table.h"
 #include "draw2d/effect/effect_slots.h"
 #include "support/effect_data.h"
@@ -178,8 +181,12 @@ void ResetMainSequenceWorld() {
     SetFrameRate(1);
     // A save operation still running ends before the registered blocks (its buffers among them) are released.
     UseEmptySaveStorage();
+    // A battle animation left running is released before the registered blocks (its world among them).
+    ReleaseBattleAnimation();
+    standin::ResetWorldStepsStandIn();
+    standin::ResetDemoLoaderStandIn();
+    standin::HoldBattleMovie(false);
     if (IsReleaseAllRequested() != 0) FreeAllRegisteredAllocations();
-    standin::ResetBattleAnimationStandIn();
     ResetScenarioTable();
     ResetMapPhaseContext();
     standin::SetModeSelectionResult(99);

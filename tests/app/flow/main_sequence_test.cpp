@@ -7,7 +7,8 @@
 #include "app/progress/play_time.h"
 #include "app/flow/soft_reset.h"
 #include "app/flow/title_screen.h"
-#include "battleanim/battle_animation_standin.h"
+#include "battleanim/battle_loaders_standin.h"
+#include "battleanim/world_steps_standin.h"
 #include "music/mode_selection_standin.h"
 #include "app/input/input_manager.h"
 #include "contentkit/demo.h"
@@ -177,11 +178,11 @@ TEST_F(MainSequenceTest, AFailedContinueReturnsToTheTitle) {
 
 TEST_F(MainSequenceTest, BattleRunsAt30AndReturnsTo60OnlyAfterTheSoundWentIdleTwice) {
     SetMainSequence(kSeqMapLoop);
-    standin::SetBattleAnimationLength(3);
+    standin::SetActLength(3);
     Scripted().busyOnCommand = true;
     Scripted().soundBusy = true;
     SetMainSequence(kSeqBattleAnimRequest);
-    EXPECT_TRUE(RunUntilState(kSeqBattleAnimEnding, 10));
+    EXPECT_TRUE(RunUntilState(kSeqBattleAnimEnding, 30));
     EXPECT_EQ(GetFrameTime(), kFrameTime30);
 
     // Sub-step 0 waits for the sound; once idle it stops the effects and reloads the default bank.

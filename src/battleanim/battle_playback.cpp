@@ -1,0 +1,189 @@
+// The entry points the main sequence calls for a map battle and for the title's demo battles, and the playback
+// driver that runs the world frame by frame and counts down its last frames.
+#include "battleanim/battle_playback.h"
+
+#include <cstring>
+#include <new>
+
+#include "app/boot/frame_clock.h"
+#include "app/input/input_manager.h"
+#include "app/input/mouse_state.h"
+#include "app/movie/movie_playback.h"
+#include "base/memory.h"
+#include "base/standin_calls.h"
+#include "battleanim/battle_animation.h"
+#include "battleanim/battle_loaders.h"
+#include "battleanim/battle_pool_services.h"
+#include "battleanim/battle_pools.h"
+#include "battleanim/battle_screen_text.h"
+#include "battleanim/battle_sound.h"
+#include "battleanim/battle_system.h"
+#include "battleanim/battle_world.h"
+#include "battleanim/playback_input.h"
+#include "battleanim/sprite_layer.h"
+#include "battleanim/texture_banks.h"
+#include "draw2d/renderer2d.h"
+
+namespace {
+
+constexpr int kLastDemoBattle = 2;
+// The texture sets of the scene's archives, released when the world ends; the demo records' set comes after them.
+constexpr int kSceneTextureSets = 12;
+constexpr int kFrameRate60 = 1;
+constexpr int kFrameRate30 = 2;
+constexpr uint32_t kLeftMouseButton = 1;
+
+Telmar::ObjWorld* g_world = nullptr;
+uint8_t g_battleState = 0;
+uint8_t g_demoState = 0;
+DemoLoader g_demoLoader;
+
+// The world block: allocated, zeroed and registered once per playback, released when it ends.
+Telmar::ObjWorld* CreateWorld() {
+    CreateTextureBanks(kBattleTextureSets);
+    void* block = AlignedAlloc16(sizeof(Telmar::ObjWorld));
+    if (block == nullptr) return nullptr;
+    std::memset(block, 0, sizeof(Telmar::ObjWorld));
+    g_world = new (block) Telmar::ObjWorld();
+    RegisterAllocation(block, sizeof(Telmar::ObjWorld));
+    RelinkPools(GetBtlSystem());
+    ZeroBattleFadeValues();
+    SetBattleFadeLevel(1.0f);
+    return g_world;
+}
+
+void ReleaseWorld() {
+    if (g_world == nullptr) return;
+    g_world->~ObjWorld();
+    UnregisterAllocation(g_world);
+    AlignedFree(g_world);
+    g_world = nullptr;
+}
+
+// The end of a playback: the banks destroyed, the world released, no input current, the screen uncovered.
+void FinishPlayback() {
+    DestroyTextureBanks();
+    ReleaseWorld();
+    ClearCurrentPlaybackInput();
+    SetBattleFadeLevel(0.0f);
+}
+
+// The player's inputs into the flags: cancel, fast-forward (Turbo or the left button held on an active mouse) and
+// the skip toggle.
+void ReadPlaybackInputs(PlaybackFlags& flags) {
+    InputManager& input = GetInputManager();
+    if (input.IsTriggered(kActionCancel)) flags.Set(kFlagCancel, true);
+    const MouseState& mouse = GetMouseState();
+    const bool leftHeld = mouse.enabled != 0 && (mouse.buttonsHeld & kLeftMouseButton) != 0;
+    flags.Set(kFlagFastForward, input.IsHeld(kActionTurbo) || leftHeld);
+    if (input.IsTriggered(kActionSkipBattle)) flags.Set(kFlagSkipAct, !flags.IsSet(kFlagSkipAct));
+}
+
+}  // namespace
+
+Telmar::ObjWorld* GetBattleWorld() { return g_world; }
+
+uint8_t& BattlePlaybackState() { return g_battleState; }
+
+int32_t GetSheetRowOffset() { return g_world != nullptr ? g_world->sheetRowOffset : 0; }
+
+void SetUpBattleAnimSystem() {
+    ClearCurrentPlaybackInput();
+    GetSpriteLayer().Build();
+    BuildObjectPools(GetBtlSystem());
+}
+
+void BeginPlayback(uint8_t& state, BattlePlaybackInput& input) {
+    BtlSystem& system = GetBtlSystem();
+    ResetSystemForPlayback(system);
+    GetSpriteLayer().ResetAnimResources();
+    g_world->SetUp(input, system);
+    ResolvePlaybackInput(input);
+    g_world->Start(nullptr);
+    SetOverlayTextsEnabled(true);
+    state = kPlaybackRunning;
+}
+
+int AdvancePlayback(uint8_t& state) {
+    if (g_world == nullptr || g_world->input == nullptr || state == 0) return 0;
+    Telmar::ObjWorld& world = *g_world;
+    PlaybackFlags& flags = GetBtlSystem().flags;
+    const auto& options = world.input->options;
+    if (options[kOptNoInput] == 0 && options[kOptTitle] == 0) ReadPlaybackInputs(flags);
+
+    if ((state & 0x80) != 0) {
+        world.Update();
+        if (world.finished != 0) {
+            state = kPlaybackCountdown;
+            SetOverlayTextsEnabled(false);
+        }
+        return 0;
+    }
+    if (--state != 0) return 0;
+    world.End();
+    SpriteLayer::ReleaseBanks(kSceneTextureSets);
+    return flags.IsSet(kFlagDemoEnd) ? 2 : 1;
+}
+
+// The main sequence's entry points.
+
+void ResetBattleAnimationBase() {
+    g_world = nullptr;
+    SetUpBattleAnimSystem();
+}
+
+void ReleaseBattleAnimation() {
+    // Noted so the soft reset's teardown order stays visible to its tests.
+    NoteStandInCall("ReleaseBattleAnimation");
+    if (g_world != nullptr) {
+        DestroyTextureBanks();
+        ReleaseWorld();
+    }
+    SetUpBattleAnimSystem();
+}
+
+void CreateBattleAnimation() {
+    BattlePlaybackInput* input = CurrentPlaybackInput();
+    if (input == nullptr || g_world != nullptr || CreateWorld() == nullptr) return;
+    ClearVoiceState();
+    BeginPlayback(g_battleState, *input);
+}
+
+bool StepBattleAnimation() {
+    if (g_world == nullptr) {
+        SetBattleFadeLevel(0.0f);
+        return true;
+    }
+    SetVirtualScreen(2);
+    BeginBattleScreenFrame();
+    const bool fast = IsFastForwardActive(GetBtlSystem().flags);
+    SetFrameRate(fast ? kFrameRate60 : kFrameRate30);
+    SetMovieSpeed(fast ? 2 : 1);
+    const int result = AdvancePlayback(g_battleState);
+    EndBattleScreenFrame(false);
+    if (result == 0) return false;
+    FinishPlayback();
+    return true;
+}
+
+void StartDemoBattle(int demoIndex) {
+    if (demoIndex < 0 || demoIndex > kLastDemoBattle || g_world != nullptr || CreateWorld() == nullptr) return;
+    ClearVoiceState();
+    g_demoLoader = DemoLoader{};
+    g_demoLoader.playbackState = &g_demoState;
+    StartDemoLoad(g_demoLoader, demoIndex);
+}
+
+int StepDemoBattle() {
+    if (g_world == nullptr) {
+        SetBattleFadeLevel(0.0f);
+        return 2;
+    }
+    BeginBattleScreenFrame();
+    const int32_t result = RunDemoStep(g_demoLoader);
+    EndBattleScreenFrame(false);
+    if (result == 0) return 0;
+    SpriteLayer::ReleaseBank(kDemoTextureSet);
+    FinishPlayback();
+    return result;
+}

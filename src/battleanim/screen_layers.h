@@ -1,0 +1,63 @@
+// The screen layers among the battle scene's drawables: the background zone, the blur layer, the render-target
+// switches, the movie, and the movie layer's state.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "battleanim/sprite.h"
+
+namespace LibGpu {
+
+class BgZone : public Basis {
+public:
+    BgZone() { drawType = 2; }
+    void Draw(const TransformNode& owner) override;
+};
+
+class Bokashi : public Basis {
+public:
+    Bokashi() { drawType = 6; }
+    void Draw(const TransformNode& owner) override;
+    // The 2D screen command (1 the multi-pass blur) with its pass count and spread.
+    void Set(uint8_t command, int16_t passes, float spread);
+
+    uint8_t blurStrength = 0;  // the command; 0 draws nothing
+    std::array<float, 4> blurParams{};
+};
+
+class TargetInfo : public Basis {
+public:
+    TargetInfo() { drawType = 7; }
+    void Draw(const TransformNode& owner) override;
+
+    int32_t mode = 0;  // 1 select the target, 2 back to the default target
+    uint8_t target = 0;
+};
+
+class Movie : public Basis {
+public:
+    Movie() { drawType = 8; }
+    void Draw(const TransformNode& owner) override;
+
+    uint32_t word = 0;
+    uint16_t depthBucket = 0;
+};
+
+}  // namespace LibGpu
+
+// The movie layer's state: -1 idle, 0 preparing, 1 prepared, 2 playing (the only state in which the movie is
+// queued), 3 stopping.
+namespace MovieLayer {
+
+inline constexpr int32_t kIdle = -1;
+inline constexpr int32_t kPlaying = 2;
+inline constexpr int32_t kStopping = 3;
+
+void Reset();
+// Once a frame from the world.
+void Poll();
+// Stops the movie unless the layer is idle or already stopping.
+void Stop();
+bool IsIdle();
+
+}  // namespace MovieLayer

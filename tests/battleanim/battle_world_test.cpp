@@ -1,0 +1,326 @@
+#include "battleanim/battle_world.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/boot/frame_clock.h"
+#include "app/input/input_manager.h"
+#include "base/memory.h"
+#include "battleanim/battle_animation.h"
+#include "battleanim/battle_loaders_standin.h"
+#include "battleanim/battle_playback.h"
+#include "battleanim/battle_screen_text.h"
+#include "battleanim/battle_system.h"
+#include "battleanim/playback_input.h"
+#include "battleanim/screen_layers_standin.h"
+#include "battleanim/sprite_adjusters.h"
+#include "battleanim/sprite_layer.h"
+#include "battleanim/texture_banks.h"
+#include "battleanim/world_steps_standin.h"
+
+namespace {
+
+uint64_t ActionBit(int action) { return uint64_t{1} << action; }
+
+// Unit 0 (side 0) attacks unit 1 (side 1): record 0 opens the battle, record 1 is the attack.
+void FillOneAction(BattlePlaybackInput& input, int32_t damage) {
+    BattleUnitEntry* attacker = AddUnitEntry(input);
+    BattleUnitEntry* defender = AddUnitEntry(input);
+    attacker->hp = 3000;
+    attacker->en = 100;
+    defender->maxHp = 4000;
+    defender->hp = 2000;
+    defender->en = 80;
+
+    PlaybackAction& opening = input.actions[0];
+    opening.side = 0;
+    AddActorEntry(opening)->unit = attacker;
+
+    PlaybackAction& attack = input.actions[1];
+    attack.side = 0;
+    BattleActorEntry* actor = AddActorEntry(attack);
+    actor->unit = attacker;
+    actor->enCost = 30;
+    BattleTargetResult* result = AddTargetResult(attack);
+    result->unit = defender;
+    result->damage = damage;
+    input.options[kOptActionCount] = 2;
+}
+
+class BattleWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        ReleaseBattleAnimation();
+        standin::ResetWorldStepsStandIn();
+        standin::ResetDemoLoaderStandIn();
+        standin::HoldBattleMovie(false);
+        GetInputManager().enabled = 1;
+        GetInputManager().held = 0;
+        GetInputManager().triggered = 0;
+        SetFrameRate(1);
+    }
+
+    // A map battle as the main sequence starts it.
+    static Telmar::ObjWorld& StartBattle(int32_t damage = 500) {
+        BattlePlaybackInput* input = BuildBattleScene();
+        FillOneAction(*input, damage);
+        CreateBattleAnimation();
+        return *GetBattleWorld();
+    }
+    static PlaybackFlags& Flags() { return GetBtlSystem().flags; }
+    // Frames until the world stands on `step`; false when it does not within 20 frames.
+    static bool RunToStep(uint16_t step) {
+        for (int i = 0; i < 20; ++i) {
+            if (GetBattleWorld()->steps.Current().step == step) return true;
+            AdvancePlayback(BattlePlaybackState());
+        }
+        return false;
+    }
+};
+
+TEST_F(BattleWorldTest, AOneActionBattleOpensActsEndsAndReturnsOneFourFramesAfterFinishing) {
+    const int registered = CountRegisteredAllocations();
+    Telmar::ObjWorld& world = StartBattle();
+    EXPECT_EQ(GetTextureBankCount(), 13);
+    EXPECT_EQ(CountRegisteredAllocations(), registered + 2);  // the world block and the texture-set table
+    EXPECT_EQ(BattlePlaybackState(), kPlaybackRunning);
+    EXPECT_FLOAT_EQ(GetBattleFadeLevel(), 1.0f);
+
+    const BtlActList& acts = GetBtlSystem().actList;
+    ASSERT_EQ(acts.count, 3u);
+    EXPECT_EQ(acts.acts[0].kind, 0);
+    EXPECT_EQ(acts.acts[1].kind, 1);
+    EXPECT_EQ(acts.acts[2].kind, 2);
+    EXPECT_TRUE(world.teams[0].slots[2].robot.IsStarted());
+
+    // The opening loads both backgrounds and the window, fades in and builds the act; the stand-in act closes the
+    // playback with the fade-out and the end request.
+    std::vector<uint16_t> steps;
+    int frames = 0;
+    while (world.finished == 0 && frames < 20) {
+        steps.push_back(world.steps.Current().step);
+        EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 0);
+        ++frames;
+    }
+    EXPECT_EQ(steps, (std::vector<uint16_t>{13, 13, 5, 22, 8, 21, 42}));
+    EXPECT_EQ(BattlePlaybackState(), kPlaybackCountdown);
+
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 0) << "countdown frame " << i;
+    EXPECT_TRUE(world.teams[1].slots[0].robot.IsStarted());
+    EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 1);
+    EXPECT_FALSE(world.teams[1].slots[0].robot.IsStarted());
+    EXPECT_FALSE(world.scene.IsStarted());
+
+    ReleaseBattleAnimation();
+
+    // The main sequence's step: the same frames, and on the last one everything is released.
+    StartBattle();
+    int stepped = 1;
+    while (!StepBattleAnimation() && stepped < 20) ++stepped;
+    EXPECT_EQ(stepped, 7 + 4);
+    EXPECT_EQ(GetBattleWorld(), nullptr);
+    EXPECT_EQ(CurrentPlaybackInput(), nullptr);
+    EXPECT_EQ(GetTextureBankCount(), 0);
+    EXPECT_EQ(CountRegisteredAllocations(), registered);
+    EXPECT_FLOAT_EQ(GetBattleFadeLevel(), 0.0f);
+}
+
+TEST_F(BattleWorldTest, PlaybackBeginGivesUnitsWeaponsAndSidesTheirAttributeSets) {
+    BattlePlaybackInput* input = BuildBattleScene();
+    FillOneAction(*input, 500);
+    BattleUnitEntry& attacker = input->units[0];
+    attacker.robotNumber = 2;
+    for (int16_t number : {10, 11}) AddWeaponEntry(attacker)->number = number;  // a combination: adds 12 and 13
+    AddWeaponEntry(input->units[1])->number = 4;
+    input->sides[1].backgroundNumber = 3;
+    CreateBattleAnimation();
+
+    EXPECT_EQ(attacker.attributes.category, 1);
+    EXPECT_EQ(attacker.attributes.bits[1], 0x1u);
+    ASSERT_EQ(attacker.weaponCount, 3);
+    EXPECT_EQ(attacker.weapons[2].number, 12);
+    ASSERT_EQ(attacker.secondListCount, 1);
+    EXPECT_EQ(attacker.secondList[0].number, 13);
+    EXPECT_EQ(input->units[1].weapons[0].attributes.bits[0], 0x10u);
+    EXPECT_EQ(input->sides[1].background.category, 3);
+    EXPECT_EQ(input->sides[0].background.category, 0);
+}
+
+TEST_F(BattleWorldTest, TheSheetRowAdjusterMovesTheSourceRowsByTheWorldsOffset) {
+    Telmar::ObjWorld& world = StartBattle();
+    world.sheetRowOffset = 96;  // the cut-in banner's variant 2
+    LibGpu::Sprite sprite;
+    sprite.rectA = {0, 10, 64, 58};
+    for (int n : {0, 1, 2, 8, -1}) ApplySpriteAdjuster(n, sprite);
+    EXPECT_EQ(sprite.rectA, (std::array<uint16_t, 4>{0, 10, 64, 58}));
+    ApplySpriteAdjuster(3, sprite);
+    EXPECT_EQ(sprite.rectA, (std::array<uint16_t, 4>{0, 106, 64, 154}));
+}
+
+TEST_F(BattleWorldTest, ADemoEndRequestEndsThePlaybackWithTwo) {
+    standin::SetActLength(1000);
+    StartBattle();
+    ASSERT_TRUE(RunToStep(kStepBuildAct));
+    Flags().Set(kFlagDemoEnd, true);
+    EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 0);  // the end latch
+    EXPECT_TRUE(Flags().IsSet(kFlagEndLatch));
+    EXPECT_EQ(GetBattleWorld()->finished, 0);
+    EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 0);  // finished
+    EXPECT_EQ(GetBattleWorld()->finished, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 0);
+    EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 2);
+}
+
+TEST_F(BattleWorldTest, ACancelDuringALoadFinishesOnlyOnceTheLoadIsDoneAndTheMovieIdle) {
+    standin::SetActLength(1000);
+    Telmar::ObjWorld& world = StartBattle();
+    ASSERT_TRUE(RunToStep(kStepBuildAct));
+    Flags().Set(kFlagLoading, true);  // a loading step waits for its loader
+    GetSpriteLayer().movieState = MovieLayer::kPlaying;
+    standin::HoldBattleMovie(true);
+
+    GetInputManager().triggered = ActionBit(kActionCancel);
+    AdvancePlayback(BattlePlaybackState());
+    GetInputManager().triggered = 0;
+    EXPECT_TRUE(Flags().IsSet(kFlagCancel));
+    EXPECT_TRUE(Flags().IsSet(kFlagEndLatch));
+    EXPECT_EQ(GetSpriteLayer().movieState, MovieLayer::kStopping);  // the cut-in movie is stopped
+
+    for (int i = 0; i < 5; ++i) AdvancePlayback(BattlePlaybackState());
+    EXPECT_EQ(world.finished, 0);
+    Flags().Set(kFlagLoading, false);
+    for (int i = 0; i < 5; ++i) AdvancePlayback(BattlePlaybackState());
+    EXPECT_EQ(world.finished, 0);  // the movie still plays out
+
+    standin::HoldBattleMovie(false);
+    AdvancePlayback(BattlePlaybackState());
+    EXPECT_EQ(world.finished, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 0);
+    EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 1);
+}
+
+TEST_F(BattleWorldTest, SkipBattlePressedTwiceLeavesTheSkipFlagClear) {
+    standin::SetActLength(1000);
+    StartBattle();
+    GetInputManager().triggered = ActionBit(kActionSkipBattle);
+    AdvancePlayback(BattlePlaybackState());
+    EXPECT_TRUE(Flags().IsSet(kFlagSkipAct));
+    AdvancePlayback(BattlePlaybackState());
+    EXPECT_FALSE(Flags().IsSet(kFlagSkipAct));
+    GetInputManager().triggered = 0;
+    AdvancePlayback(BattlePlaybackState());
+    EXPECT_FALSE(Flags().IsSet(kFlagSkipAct));
+}
+
+TEST_F(BattleWorldTest, TheTitleOptionAndTheNoInputOptionIgnoreThePlayer) {
+    for (int option : {kOptTitle, kOptNoInput}) {
+        Reset();
+        BattlePlaybackInput* input = BuildBattleScene();
+        FillOneAction(*input, 500);
+        input->options[static_cast<size_t>(option)] = 1;
+        CreateBattleAnimation();
+        GetInputManager().triggered = ActionBit(kActionCancel) | ActionBit(kActionSkipBattle);
+        GetInputManager().held = ActionBit(kActionTurbo);
+        AdvancePlayback(BattlePlaybackState());
+        EXPECT_FALSE(Flags().IsSet(kFlagCancel)) << option;
+        EXPECT_FALSE(Flags().IsSet(kFlagSkipAct)) << option;
+        EXPECT_FALSE(Flags().IsSet(kFlagFastForward)) << option;
+    }
+}
+
+TEST_F(BattleWorldTest, AStepNumberOf45FreezesTheFrame) {
+    Telmar::ObjWorld& world = StartBattle();
+    world.steps.Reset();
+    world.steps.Push(kWorldSteps, 0);
+    world.endRequested = 1;  // would finish the world on any frame that gets that far
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 0);
+    EXPECT_EQ(world.finished, 0);
+    EXPECT_EQ(BattlePlaybackState(), kPlaybackRunning);
+
+    world.steps.Reset();
+    world.steps.Push(kStepFadeIn, 0);
+    AdvancePlayback(BattlePlaybackState());
+    EXPECT_EQ(world.finished, 1);
+}
+
+TEST_F(BattleWorldTest, FastForwardDoublesTheFrameRateOnlyWhileNoMovieRuns) {
+    standin::SetActLength(1000);
+    StartBattle();
+    GetInputManager().held = ActionBit(kActionTurbo);
+    EXPECT_FALSE(StepBattleAnimation());  // reads the key: from the next frame on
+    EXPECT_FALSE(StepBattleAnimation());
+    EXPECT_EQ(GetFrameTime(), kFrameTime60);
+
+    GetSpriteLayer().movieState = MovieLayer::kPlaying;  // a cut-in movie plays
+    standin::HoldBattleMovie(true);
+    EXPECT_FALSE(StepBattleAnimation());
+    EXPECT_EQ(GetFrameTime(), kFrameTime30);
+    EXPECT_FALSE(StepBattleAnimation());
+    EXPECT_EQ(GetFrameTime(), kFrameTime30);
+
+    standin::HoldBattleMovie(false);
+    EXPECT_FALSE(StepBattleAnimation());  // the movie layer goes idle in this frame
+    EXPECT_FALSE(StepBattleAnimation());
+    EXPECT_EQ(GetFrameTime(), kFrameTime60);
+
+    GetInputManager().held = 0;
+    EXPECT_FALSE(StepBattleAnimation());
+    EXPECT_FALSE(StepBattleAnimation());
+    EXPECT_EQ(GetFrameTime(), kFrameTime30);
+}
+
+TEST_F(BattleWorldTest, DemoBattlesAndTheirResults) {
+    // No demo above 2: nothing is created and the step answers 2 at once.
+    StartDemoBattle(3);
+    EXPECT_EQ(GetBattleWorld(), nullptr);
+    EXPECT_EQ(StepDemoBattle(), 2);
+    EXPECT_EQ(standin::LastDemoBattle(), -1);
+
+    const int registered = CountRegisteredAllocations();
+    standin::SetDemoBattleLength(2);
+    standin::SetDemoBattleResult(1);
+    StartDemoBattle(1);
+    EXPECT_NE(GetBattleWorld(), nullptr);
+    EXPECT_EQ(standin::LastDemoBattle(), 1);
+    EXPECT_EQ(StepDemoBattle(), 0);
+    EXPECT_EQ(StepDemoBattle(), 0);
+    EXPECT_EQ(StepDemoBattle(), 1);
+    EXPECT_EQ(GetBattleWorld(), nullptr);
+    EXPECT_EQ(CountRegisteredAllocations(), registered);
+    EXPECT_EQ(StepDemoBattle(), 2);  // no world any more
+}
+
+TEST_F(BattleWorldTest, AReleaseDuringABattleFreesTheWorldAndTheBanks) {
+    const int registered = CountRegisteredAllocations();
+    StartBattle();
+    ReleaseBattleAnimation();
+    EXPECT_EQ(GetBattleWorld(), nullptr);
+    EXPECT_EQ(CurrentPlaybackInput(), nullptr);
+    EXPECT_EQ(GetTextureBankCount(), 0);
+    EXPECT_EQ(CountRegisteredAllocations(), registered);
+    EXPECT_TRUE(StepBattleAnimation());
+}
+
+TEST_F(BattleWorldTest, TheOpeningBlurRunsTenRowsWithTheTitleOption) {
+    standin::SetActLength(1000);
+    BattlePlaybackInput* input = BuildBattleScene();
+    FillOneAction(*input, 500);
+    input->options[kOptTitle] = 1;
+    CreateBattleAnimation();
+    const LibGpu::Bokashi& blur = GetSpriteLayer().blur;
+    const std::vector<std::pair<float, float>> expected = {
+        {4, 0.0146484375f}, {3, 0.0146484375f}, {2, 0.0146484375f}, {1, 0.0146484375f}, {1, 0.029296875f},
+        {1, 0.05859375f},   {1, 0.1171875f},    {1, 0.234375f},     {1, 0.46875f},      {1, 0.9375f}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        AdvancePlayback(BattlePlaybackState());
+        EXPECT_EQ(blur.blurStrength, 1);
+        EXPECT_EQ(blur.blurParams[0], expected[i].first) << "frame " << i;
+        EXPECT_EQ(blur.blurParams[1], expected[i].second) << "frame " << i;
+    }
+    EXPECT_EQ(GetBattleWorld()->frameCallback, nullptr);
+}
+
+}  // namespace
