@@ -1,5 +1,6 @@
 // The battle animation's descriptor tables: attribute sets of robots, weapons and backgrounds by number, the barrier
-// table and the weapon combination table.
+// table and the weapon combination table. The content set carries them in one file (battle_descriptor_file.h), loaded
+// once at start-up; until then every table is empty.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,14 @@ struct WeaponCombinationRow {
     int16_t secondList[7];
 };
 static_assert(sizeof(WeaponCombinationRow) == 22 * sizeof(int16_t));
+
+// Loads the content set's tables; a missing or malformed file ends the program with the load error message (what is
+// wrong goes to the log first).
+void LoadBattleDescriptorTables();
+// Takes the tables of a descriptor file; false (the tables as they were, the fault logged) when it is malformed.
+bool ApplyBattleDescriptorFile(std::span<const uint8_t> bytes);
+// Empties every table.
+void ClearBattleDescriptorTables();
 
 // The attribute set of robot, weapon or background `number`; an empty set outside the table.
 AttributeSet RobotAttributes(int number);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/battle_descriptors_fixture.h"
+
 #include <vector>
 
 #include "app/boot/frame_clock.h"
@@ -50,7 +52,10 @@ void FillOneAction(BattlePlaybackInput& input, int32_t damage) {
 
 class BattleWorldTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(testsupport::UseDemoBattleDescriptors());
+        Reset();
+    }
     void TearDown() override { Reset(); }
     static void Reset() {
         ReleaseBattleAnimation();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/battle_descriptors_fixture.h"
+
 #include <span>
 #include <vector>
 
@@ -11,7 +13,10 @@ namespace {
 
 class PlaybackInputTest : public testing::Test {
 protected:
-    void SetUp() override { ResetPlaybackInput(input_, 1); }
+    void SetUp() override {
+        ASSERT_TRUE(testsupport::UseDemoBattleDescriptors());
+        ResetPlaybackInput(input_, 1);
+    }
 
     // A unit carrying the given weapon numbers, added the way the battle calculation adds them.
     BattleUnitEntry& UnitWithWeapons(std::initializer_list<int16_t> numbers) {

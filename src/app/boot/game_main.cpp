@@ -26,6 +26,7 @@
 #include "app/boot/window_proc.h"
 #include "battle/battle_rules.h"
 #include "battleanim/battle_animation.h"
+#include "battleanim/battle_attribute_tables.h"
 #include "data/game_manager.h"
 #include "data/scenario/scramble_key.h"
 #include "data/tag_lists.h"
@@ -129,7 +130,12 @@ constexpr StartUpStep kStartUpSteps[] = {
          SelectProtagonist(1, nullptr);
      }},
     {"InterfaceMusicLib", [] { InterfaceMusicLib::Instance().ResetCursor(); }},
-    {"ResetBattleAnimationBase", ResetBattleAnimationBase},
+    // The battle animation's descriptor tables come with its base: a battle reads them from its first frame.
+    {"ResetBattleAnimationBase",
+     [] {
+         LoadBattleDescriptorTables();
+         ResetBattleAnimationBase();
+     }},
     {"InitImResources", [] { InitImResources(); }},
     {"BuildPlayerTagsForward", BuildPlayerTagsForward},
     {"ResetSoftResetForStart", ResetSoftResetForStart},

@@ -1,6 +1,7 @@
 #include "contentkit/demo.h"
 
 #include "contentkit/addon_index_writer.h"
+#include "contentkit/battle_descriptor_writer.h"
 #include "contentkit/bgm_table_writer.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/folder_case.h"
@@ -34,6 +35,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoAddonIndexes(options, error)) return false;
     if (!WriteDemoSoundArchives(options, error)) return false;
     if (!WriteDemoBgmTable(options, error)) return false;
+    if (!WriteDemoBattleDescriptors(options, error)) return false;
     if (!WriteDemoShaderArchive(options, error)) return false;
     if (!WriteDemoModelArchive(options, error)) return false;
     if (!WriteDemoStartUpContent(options, error)) return false;

@@ -11,6 +11,7 @@
 #include "contentkit/save_file_writer.h"
 #include "contentkit/addon_index_writer.h"
 #include "contentkit/archive_writer.h"
+#include "contentkit/battle_descriptor_writer.h"
 #include "contentkit/bgm_table_writer.h"
 #include "contentkit/cue_sheet_writer.h"
 #include "contentkit/dds_writer.h"
@@ -320,6 +321,18 @@ void WriteBgmTableSeeds(SeedWriter& seeds) {
     seeds.Write("bgm_table", "demo_table", BuildBgmTable(rows));
     rows[94].baseId = 95;
     seeds.Write("bgm_table", "broken_link", BuildBgmTable(rows));
+}
+
+// The demo descriptor tables, and tables with one row of each kind.
+void WriteBattleDescriptorSeeds(SeedWriter& seeds) {
+    seeds.Write("battle_descriptors", "demo_tables", BuildBattleDescriptorFile(DemoBattleDescriptors()));
+    BattleDescriptorTables one;
+    one.robots.resize(1);
+    one.weapons.resize(1);
+    one.backgrounds.resize(1);
+    one.barriers.resize(1);
+    one.combinations.resize(1);
+    seeds.Write("battle_descriptors", "one_row_each", BuildBattleDescriptorFile(one));
 }
 
 void WriteModelSeeds(SeedWriter& seeds) {
@@ -759,6 +772,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     WriteModelSeeds(seeds);
     WriteSoundSeeds(seeds, demo);
     WriteBgmTableSeeds(seeds);
+    WriteBattleDescriptorSeeds(seeds);
     WriteTexconvSeeds(seeds);
     WriteCrewSeeds(seeds);
     WriteSaveImageSeeds(seeds);

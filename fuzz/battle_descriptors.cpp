@@ -1,0 +1,44 @@
+// Fuzzes the battle animation's descriptor file: the input is the file; tables that are taken are read through every
+// accessor and a playback input is resolved against them.
+#include "battleanim/battle_attribute_tables.h"
+#include "battleanim/battle_descriptor_file.h"
+#include "battleanim/playback_input.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+volatile std::size_t g_sink = 0;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    BattleDescriptorTables tables;
+    std::string why;
+    const bool read = ReadBattleDescriptorFile({data, size}, tables, why);
+    if (read != ApplyBattleDescriptorFile({data, size})) __builtin_trap();
+    if (!read) {
+        g_sink = g_sink + why.size();
+        return 0;
+    }
+    for (int n = -1; n <= 8; ++n) {
+        g_sink = g_sink + RobotAttributes(n).bits[0] + WeaponAttributes(n).bits[1] + BackgroundAttributes(n).bits[2];
+        if (const BarrierRow* row = FindBarrierRow(n)) g_sink = g_sink + static_cast<std::size_t>(row->sound);
+    }
+    static BattlePlaybackInput input;
+    ResetPlaybackInput(input, 0);
+    for (const WeaponCombinationRow& row : WeaponCombinationTable()) {
+        BattleUnitEntry* unit = AddUnitEntry(input);
+        if (unit == nullptr) break;
+        if (BattleWeaponEntry* key = AddWeaponEntry(*unit)) key->number = row.key;
+        for (int16_t n : row.required) {
+            if (n < 0) continue;
+            if (BattleWeaponEntry* weapon = AddWeaponEntry(*unit)) weapon->number = n;
+        }
+    }
+    ResolvePlaybackInput(input);
+    ClearBattleDescriptorTables();
+    return 0;
+}
