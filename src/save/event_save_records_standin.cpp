@@ -1,18 +1,21 @@
 #include "save/event_save_records.h"
 
+#include "script/enemy_pieces.h"
+#include "script/event_view_record.h"
+
+static_assert(kEventViewRecordSize == kMapStateRecordSize);
+
 namespace {
 
-uint8_t g_mapStateRecord[kMapStateRecordSize] = {};
 uint8_t g_playthroughTable[kPlaythroughTableSize] = {};
 
 }  // namespace
 
-std::span<uint8_t, kMapStateRecordSize> GetMapStateRecord() {
-    return std::span<uint8_t, kMapStateRecordSize>(g_mapStateRecord);
-}
+std::span<uint8_t, kMapStateRecordSize> GetMapStateRecord() { return GetEventViewRecordBytes(); }
 
 std::span<uint8_t, kPlaythroughTableSize> GetPlaythroughTable() {
     return std::span<uint8_t, kPlaythroughTableSize>(g_playthroughTable);
 }
 
-void StoreMapStateForSave() {}
+// Of the map's state only the enemy pieces are stored yet.
+void StoreMapStateForSave() { SaveEnemyPieces(GetEventViewRecord().savedPieces); }
