@@ -334,6 +334,10 @@ void UpdateAllEnemyPieces() {
 
 bool PlaceEnemyPieces(std::span<const EnemyPlacementRecord> records, int32_t appear, int32_t dx, int32_t dy) {
     PieceState& s = Pieces();
+    if (appear != 0) {
+        s.appearCurrent = kAppearQueueIdle;
+        s.appearCount = 0;
+    }
     BuildBlockedCellBitmap();
     for (const EnemyPlacementRecord& record : records) {
         if (record.robotId == -1) continue;

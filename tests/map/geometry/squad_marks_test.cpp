@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "map/command_targets.h"
+#include "map/geometry/map_geometry.h"
 #include "map/geometry/squad_marks.h"
 #include "map/geometry/unit_grid.h"
 #include "map/unit_selectable_flags.h"

@@ -229,6 +229,18 @@ TEST_F(EnemyPiecesTest, PlacingWithAppearShowsThePiecesOneAfterAnother) {
         EXPECT_EQ(piece->state, kPieceIdle);
     }
 
+    // The sequence holds sixteen pieces: a seventeenth is shown at once instead of never.
+    FreeEnemyPieces();
+    Effects().starts.clear();
+    std::vector<std::string> seventeen;
+    for (int i = 0; i < 17; ++i) seventeen.push_back(Record("RB_CARRIER", 0, i, 8, 0, 0));
+    Run("SC_EPIECE_SCRAMBLE(" + Table(7, seventeen) + ")");
+    ASSERT_EQ(Effects().starts.size(), 16u);
+    ASSERT_EQ(Effects().starts[0].shownAtStart.size(), 17u);
+    EXPECT_EQ(Effects().starts[0].shownAtStart[15], 0);
+    EXPECT_EQ(Effects().starts[0].shownAtStart[16], 1);
+    for (const EnemyPiece* piece : ListedPieces()) EXPECT_EQ(piece->shown, 1);
+
     // Under the skip flag the pieces are placed shown, without effects or waiting.
     FreeEnemyPieces();
     Effects().starts.clear();
