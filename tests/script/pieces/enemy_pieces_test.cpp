@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/input/input_actions.h"
+#include "app/input/input_manager.h"
 #include "base/memory.h"
 #include "contentkit/demo_master_data.h"
 #include "data/records/data_model_state.h"
@@ -25,6 +27,7 @@
 #include "script/map_cell_bitmap_standin.h"
 #include "script/mapview/script_runner.h"
 #include "support/master_data_fixture.h"
+#include "support/running_event.h"
 
 namespace {
 
@@ -348,6 +351,45 @@ TEST_F(EnemyPiecesTest, AMoveTakesTheDistanceOverTheSpeedInFramesAndTheWaitHolds
     };
     for (const Case& c : cases) EXPECT_EQ(Run(c.body), c.frames) << c.body;
     EXPECT_EQ(other->state, kPieceIdle);
+}
+
+TEST_F(EnemyPiecesTest, FastForwardShortensAMoveAndRunsEffectsTenFramesAFrameAndSkipEndsTheMove) {
+    testsupport::RunningEvent event;  // the skip modes count only while an event runs
+    InputManager& input = GetInputManager();
+    input.enabled = 1;
+    // A 5-frame move: normally 5 steps and the arrival; fast-forward gains 2 and drops 2 from the count, then steps
+    // (2 of 3, then 3, then 5 of 1: it arrives on the second update); skip arrives on the first.
+    struct Case {
+        uint64_t held;
+        int skipHolds;
+        int updates;
+        int effectStep;
+    };
+    // Fast-forward while "Skip" is held; skip once "Cancel" has been held past the hold frames (it latches after).
+    const Case cases[] = {{0, 0, 6, 1},
+                          {uint64_t{1} << kActionSkip, 0, 2, 10},
+                          {uint64_t{1} << kActionCancel, kSkipHoldFrames + 2, 1, 10}};
+    for (const Case& c : cases) {
+        input.held = c.held;
+        for (int i = 0; i < std::max(c.skipHolds, 1); ++i) PollSkipInput();
+        EnemyPiece* piece = Piece(kCarrier, 7, 2, 2);
+        StartPieceMove(*piece, 2, 12, 1, 0);
+        int updates = 0;
+        while (piece->state != kPieceIdle && updates < 100) {
+            UpdateEnemyPiece(*piece);
+            ++updates;
+        }
+        EXPECT_EQ(updates, c.updates) << c.held;
+        EXPECT_EQ(piece->y, 12);
+        piece->state = kPieceWithdrawStart;
+        UpdateEnemyPiece(*piece);
+        UpdateEnemyPiece(*piece);
+        EXPECT_EQ(Effects().step[static_cast<size_t>(piece->effectSlot)], c.effectStep) << c.held;
+        RemoveEnemyPiece(piece);
+        Effects() = FakeEffects{};
+        input.held = 0;
+        ResetSkipState();
+    }
 }
 
 TEST_F(EnemyPiecesTest, AMoveTargetsAFreeCellUnlessToldToGoExactly) {
