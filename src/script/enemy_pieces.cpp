@@ -66,7 +66,9 @@ int32_t PlacementLayer(int32_t layerMode, int32_t x, int32_t y) {
     return layerMode >= 2 && layerMode <= 4 ? layerMode - 1 : 0;
 }
 
-void PutAtCell(EnemyPiece& piece) { GetMapCellWorldPosition(piece.x, piece.y, piece.worldX, piece.height, piece.worldZ); }
+void PutAtCell(EnemyPiece& piece) {
+    GetMapCellWorldPosition(piece.x, piece.y, piece.worldX, piece.height, piece.worldZ);
+}
 
 int32_t FrameStep() { return GetSkipMode() == kSkipModeNormal ? 1 : kSkippedFrameStep; }
 

@@ -108,10 +108,11 @@ TEST_F(SquadMarksTest, EnemyPiecesAreMarkedOccupiedAndListedBesideTheSquads) {
     EXPECT_EQ(hidden->colourFlag, 1);
 
     struct Case {
-        int32_t side;  // -1: any side
+        int32_t side;      // -1: any side
         bool occupied[4];  // player (1, 1), enemy (2, 1), piece (6, 3), piece (8, 3)
     };
-    const Case cases[] = {{-1, {true, true, true, true}}, {0, {false, true, true, false}}, {6, {true, false, false, true}}};
+    const Case cases[] = {
+        {-1, {true, true, true, true}}, {0, {false, true, true, false}}, {6, {true, false, false, true}}};
     const std::pair<int32_t, int32_t> cells[4] = {{1, 1}, {2, 1}, {6, 3}, {8, 3}};
     for (const Case& c : cases) {
         if (c.side < 0) {
