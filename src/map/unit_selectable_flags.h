@@ -1,4 +1,4 @@
-// The map's per-unit selectable flags, renewed after the roster changed.
+// The map's per-unit selectable flags, renewed after the roster changed; the enemy pieces' marks are cleared.
 #pragma once
 
 void UpdateUnitSelectableFlags();

@@ -1,10 +1,13 @@
 // Stand-in: no event view state, frame drawing, tag controls or AI layer state yet (of the view state only its map
-// part, its music fields and its side relation table are built, which a state reset resets). Each call is counted;
-// the map camera and the tags stand still unless a test says otherwise.
+// part, its music fields, its side relation table and its saved enemy pieces are built, which a state reset resets;
+// of the frame drawing only the enemy pieces' update runs, and the end of the stage-clear view releases the pieces).
+// Each call is counted; the map camera and the tags stand still unless a test says otherwise.
 #include "script/event_view.h"
 #include "script/event_view_standin.h"
 
 #include "base/standin_calls.h"
+#include "script/enemy_pieces.h"
+#include "script/event_view_record.h"
 #include "script/script_map_view.h"
 #include "script/script_music.h"
 #include "script/side_relations.h"
@@ -15,7 +18,10 @@ bool g_standInCameraBusy = false;
 bool g_standInTagsMoving = false;
 }  // namespace
 
-void DrawEventOverlays() { ++g_eventViewCalls.overlays; }
+void DrawEventOverlays() {
+    ++g_eventViewCalls.overlays;
+    UpdateAllEnemyPieces();
+}
 void BeginEventView(int viewArgument) {
     ++g_eventViewCalls.begin;
     g_eventViewCalls.lastViewArgument = viewArgument;
@@ -25,12 +31,15 @@ void EndEventView() { ++g_eventViewCalls.end; }
 void EndEventPresentation() { ++g_eventViewCalls.endPresentation; }
 void FinishStageClearView() {
     NoteStandInCall("FinishStageClearView");
+    FreeEnemyPieces();
     ++g_eventViewCalls.stageClearEnds;
 }
 void ResetEventState(int resetMode) {
     ResetScriptMapViewState();
     ResetScriptMusicState();
     ResetSideRelations();
+    ClearEnemyPieceList();
+    ClearEnemyPieceSaves(GetEventViewRecord().savedPieces);
     ++g_eventViewCalls.stateResets;
     g_eventViewCalls.lastResetMode = resetMode;
 }

@@ -1,14 +1,17 @@
 // Stand-in: a 32 x 32 bitmap that a rebuild clears and fills with the cells the map marks impassable (bit 1 of the
-// cell's flags); the free-cell search walks rings of growing distance around
-// the cell (row by row) for the first unblocked cell; moves are noted, a move of speed 0 places the squad.
+// cell's flags) and the cells of the shown enemy pieces; the free-cell search walks rings of growing distance around
+// the cell (row by row) for the first unblocked cell, and the move-target search takes that cell without preferring
+// the one nearest the start; moves are noted, a move of speed 0 places the squad.
 #include "script/map_cell_bitmap.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstdlib>
 #include <vector>
 
 #include "data/squads/tag_dun.h"
 #include "map/map_grid.h"
+#include "script/enemy_pieces.h"
 #include "script/map_cell_bitmap_standin.h"
 
 namespace {
@@ -38,6 +41,9 @@ void BuildBlockedCellBitmap() {
             }
         }
     }
+    for (const EnemyPiece* piece = GetMapEffectObjectList(); piece != nullptr; piece = piece->next) {
+        if (piece->shown != 0 && grid.Contains(piece->x, piece->y)) BlockCell(piece->x, piece->y);
+    }
     ++S().rebuilds;
 }
 void UnblockCell(int32_t x, int32_t y) {
@@ -61,6 +67,37 @@ bool FindFreeCellNear(rask::mt::TagDun*, int32_t x, int32_t y, uint32_t flags, i
     }
     return false;
 }
+bool ResolveMoveTarget(int32_t fromX, int32_t fromY, int32_t x, int32_t y, uint32_t flags, int32_t& outX,
+                       int32_t& outY) {
+    const MapGrid& grid = GetMapGrid();
+    x = std::clamp<int32_t>(x, 0, grid.width);
+    y = std::clamp<int32_t>(y, 0, grid.height);
+    outX = x;
+    outY = y;
+    if ((flags & 8u) != 0) return true;
+    if ((flags & 2u) == 0) BuildBlockedCellBitmap();
+    UnblockCell(fromX, fromY);
+    const auto notFound = [&] {
+        outX = x;
+        outY = y;
+        return false;
+    };
+    if ((flags & 1u) == 0 && !FindFreeCellNear(nullptr, x, y, 0, outX, outY)) return notFound();
+    if ((flags & 4u) != 0) {
+        if (outX == fromX && outY == fromY) {
+            BlockCell(fromX, fromY);
+            const bool found = FindFreeCellNear(nullptr, x, y, 0, outX, outY);
+            UnblockCell(fromX, fromY);
+            if (!found) return notFound();
+        }
+    } else if (std::abs(fromX - x) + std::abs(fromY - y) <= std::abs(outX - x) + std::abs(outY - y)) {
+        outX = fromX;
+        outY = fromY;
+    }
+    BlockCell(outX, outY);
+    return true;
+}
+
 void StartTagMove(rask::mt::TagDun* tag, int32_t x, int32_t y, int32_t speed, uint32_t flags) {
     S().moves.push_back({tag, x, y, speed, flags});
     if (tag != nullptr && speed == 0) {

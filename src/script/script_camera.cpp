@@ -1,6 +1,7 @@
 // The event layer's camera operations over the map camera controller.
 #include "script/script_camera.h"
 
+#include <algorithm>
 #include <array>
 
 #include "map/map_camera.h"
@@ -89,6 +90,35 @@ int32_t GlideMapCameraTo(int32_t x, int32_t y, int32_t glideSpeed, int32_t speed
     SetMapCursorCell(x, y);
     camera->ApplyNow();
     return 0;
+}
+
+void SetMapCameraPreset(int32_t preset) {
+    MapCameraCtrl* camera = GetMapCamera();
+    if (camera != nullptr && preset >= 0 && preset < kMapFramePresetKeep) camera->SetSpeed(preset);
+}
+
+void CenterCameraOnCell(int32_t x, int32_t y) {
+    MapCameraCtrl* camera = GetMapCamera();
+    if (camera == nullptr) return;
+    const auto cellX = static_cast<int16_t>(x);
+    const auto cellY = static_cast<int16_t>(y);
+    camera->SetMarkCell(cellX, cellY);
+    camera->FollowMark();
+    camera->RequestMove(cellX, cellY, 1, kMoveOneFrame);
+}
+
+void FollowCameraMove(int32_t x, int32_t y, int32_t frames, int32_t speedIndex) {
+    MapCameraCtrl* camera = GetMapCamera();
+    if (camera == nullptr) return;
+    ApplyCameraSpeedIndex(speedIndex);
+    const int32_t preset = CameraSpeedPreset(speedIndex);
+    // A speed of 0 or less is a count of frames.
+    camera->RequestMarkMove(static_cast<int16_t>(x), static_cast<int16_t>(y), -std::max(frames, 1), 1,
+                            preset == kKeepCameraPreset ? kMapFramePresetKeep : preset);
+}
+
+void SetFollowedCameraCell(int32_t x, int32_t y) {
+    if (MapCameraCtrl* camera = GetMapCamera()) camera->SetMarkCell(static_cast<int16_t>(x), static_cast<int16_t>(y));
 }
 
 bool IsCameraBusy() {

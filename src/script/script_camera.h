@@ -25,6 +25,15 @@ int32_t ScrollMapCameraTo(int32_t x, int32_t y, int32_t speedIndex, int32_t jump
 // the view with it and framed by the cursor index's preset when that index is not 0: 1 while it glides. A speed of 0
 // applies the cursor index and puts the cursor there at once: 0.
 int32_t GlideMapCameraTo(int32_t x, int32_t y, int32_t glideSpeed, int32_t speedIndex, int32_t cursorSpeedIndex);
+// The camera speed preset itself (0..4; kMapFramePresetKeep keeps the current one); nothing without a camera.
+void SetMapCameraPreset(int32_t preset);
+// The camera's followed point is put on the cell and the camera centred there at once (the cursor goes with it).
+void CenterCameraOnCell(int32_t x, int32_t y);
+// The followed point glides to the cell in `frames` frames (at least 1), the view keeping it framed under the speed
+// index's preset, which is applied first. A move of something on the map uses it so that the camera arrives with it.
+void FollowCameraMove(int32_t x, int32_t y, int32_t frames, int32_t speedIndex);
+// The followed point is put on the cell at once.
+void SetFollowedCameraCell(int32_t x, int32_t y);
 // True while the map view is shown and its camera has requests queued or served, or a zoom or turn running.
 bool IsCameraBusy();
 // The continuation that waits while IsCameraBusy.

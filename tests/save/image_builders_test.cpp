@@ -9,7 +9,10 @@
 #include "save/event_save_records.h"
 #include "save/save_manager.h"
 #include "save/stage_backup.h"
+#include "save/save_sections.h"
 #include "save/stage_state.h"
+#include "script/enemy_pieces.h"
+#include "script/event_view_record.h"
 #include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
@@ -197,6 +200,44 @@ TEST(StageImageUnitsTest, TheFixedUnitsComeBackFromTheStageImage) {
     EXPECT_EQ(FindRobotRecord(contentkit::kDemoFixedRobotId)->parts[1].kind, 33);
     GetGameProgress() = GameProgress{};
     GetSystemProgress() = SystemProgress{};
+}
+
+TEST_F(ImageBuilderTest, TheSystemImageCarriesTheFirstEightEnemyPiecesAndTheyComeBack) {
+    // Nine pieces: robot 1000 + i at (i, 20 - i), side i, shown for odd i, number 300 + i, colour for even i.
+    for (int32_t i = 0; i < 9; ++i) {
+        CreateEnemyPiece({1000 + i, i, 20 - i, i, 1, i % 2, static_cast<int16_t>(300 + i),
+                          static_cast<uint8_t>(i % 2 == 0), 3});
+    }
+    std::vector<uint8_t> image(kSystemImageSize, 0);
+    BuildSystemImage(std::span<uint8_t, kSystemImageSize>(image.data(), kSystemImageSize), true);
+
+    // The eight 28-byte records sit at 3292 of the map state section (at 889,880).
+    const std::size_t records = 889'880 + 3292;
+    EXPECT_EQ(Word32(image, records), 1000u);
+    EXPECT_EQ(Word32(image, records + 7 * 28), 1007u);
+    EXPECT_EQ(Word32(image, records + 7 * 28 + 4), 7u);      // x
+    EXPECT_EQ(Word32(image, records + 7 * 28 + 8), 13u);     // y
+    EXPECT_EQ(Word32(image, records + 7 * 28 + 20), 1u);     // shown
+    EXPECT_EQ(Word16(image, records + 7 * 28 + 24), 307);    // number
+    EXPECT_EQ(image[records + 6 * 28 + 26], 1);              // colour of the seventh
+    EXPECT_EQ(image[records + 6 * 28 + 27], 3);              // map mode
+    EXPECT_EQ(Word32(image, records + 8 * 28), 0u);          // nothing past the eight records
+
+    // Back: the section into the live record, the pieces from it.
+    FreeEnemyPieces();
+    CopyMapStateRecord(std::span<const uint8_t, kMapStateRecordSize>(image.data() + 889'880, kMapStateRecordSize),
+                       GetMapStateRecord());
+    LoadEnemyPieces(GetEventViewRecord().savedPieces);
+    int32_t count = 0;
+    for (const EnemyPiece* piece = GetMapEffectObjectList(); piece != nullptr; piece = piece->next, ++count) {
+        EXPECT_EQ(piece->robotId, 1000 + count);
+        EXPECT_EQ(piece->x, count);
+        EXPECT_EQ(piece->y, 20 - count);
+        EXPECT_EQ(piece->shown, count % 2);
+        EXPECT_EQ(piece->colourFlag, count % 2 == 0 ? 1 : 0);
+    }
+    EXPECT_EQ(count, 8);
+    FreeEnemyPieces();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/os/log_sink.h"
 #include "rules/squad_queries.h"
 #include "rules/squads/terrain_tables.h"
+#include "script/enemy_pieces.h"
 #include "ui/sys_text.h"
 
 namespace {
@@ -31,6 +32,11 @@ void MarkOccupied(int32_t side, bool anySide) {
         if (state.onMap == 0) continue;
         if (!anySide && ((state.side ^ side) & 0xFC) == 0) continue;
         if (MapCell* cell = grid.At(state.x, state.y); cell != nullptr) cell->flags |= kCellOccupied;
+    }
+    // A piece's side counts as a squad's would.
+    for (const EnemyPiece* piece = GetMapEffectObjectList(); piece != nullptr; piece = piece->next) {
+        if (!anySide && ((piece->side ^ side) & 0xFC) == 0) continue;
+        if (MapCell* cell = grid.At(piece->x, piece->y); cell != nullptr) cell->flags |= kCellOccupied;
     }
 }
 

@@ -32,7 +32,8 @@ float GetCellHeight(int32_t x, int32_t y);
 void GetMapCellWorldPosition(int32_t x, int32_t y, float& outX, float& outHeight, float& outZ);
 // Flag bit 1 on every cell of terrain type 3 or less, off on the others.
 void RefreshLowTerrainBits();
-// Flag bit 0 off everywhere, then on under every squad on the map (with a side: only squads of another side group).
+// Flag bit 0 off everywhere, then on under every squad on the map and every enemy piece (with a side: only those of
+// another side group).
 void MarkOccupiedCells();
 void MarkOccupiedCellsForSide(int32_t side);
 // The name of terrain name index n in the current language; "" for an index without a name.

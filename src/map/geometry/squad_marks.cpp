@@ -8,6 +8,7 @@
 #include "map/map_phase_context.h"
 #include "map/unit_selectable_flags.h"
 #include "rules/weapons/weapon_checks.h"
+#include "script/enemy_pieces.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ void SetMark(rask::mt::TagDun* tag, int32_t value) {
     byte = static_cast<uint8_t>((byte & 0xF0) | (value & 0x0F));
 }
 
+// An enemy piece's mark is its colour flag, the whole byte.
+void SetAllPieceMarks(int32_t value) {
+    for (EnemyPiece* piece = GetMapEffectObjectList(); piece != nullptr; piece = piece->next) {
+        piece->colourFlag = static_cast<uint8_t>(value);
+    }
+}
+
 int32_t SideOrder(const rask::mt::TagDun* tag) {
     const int32_t side = tag != nullptr ? tag->State().side : 0;
     return kSideOrder[static_cast<size_t>(std::min(side, 15))];
@@ -31,12 +39,14 @@ int32_t SideOrder(const rask::mt::TagDun* tag) {
 
 void SetAllUnitMarks(int32_t value) {
     for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) SetMark(tag, value);
+    SetAllPieceMarks(value);
 }
 
 void MarkAllUnitsSelectable() {
     for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
         SetMark(tag, (tag->State().stateFlags & kTagFlagCandidate) == 0 ? 1 : 0);
     }
+    SetAllPieceMarks(1);
 }
 
 int32_t GetTagSelectableMark(const rask::mt::TagDun* tag) { return tag != nullptr ? tag->State().nibbles148 & 0x0F : 0; }
@@ -54,6 +64,7 @@ void UpdateUnitSelectableFlags() {
         }
         SetMark(tag, selectable ? 1 : 0);
     }
+    SetAllPieceMarks(0);
 }
 
 BattlePairOrder OrderBattlePair(const rask::mt::TagDun* a, const rask::mt::TagDun* b) {

@@ -1,5 +1,5 @@
-// The selectable marks of the squads (the low nibble of map-state byte 148: 1 selectable, 0 not) and the order of
-// the two squads of a battle.
+// The selectable marks of the squads (the low nibble of map-state byte 148: 1 selectable, 0 not) and of the enemy
+// pieces (their colour flag byte), and the order of the two squads of a battle.
 #pragma once
 #include <cstdint>
 
@@ -10,9 +10,9 @@ namespace vela::mt {
 class Coordinator;
 }
 
-// Every squad of the map gets mark value & 0xF (its upper bits kept).
+// Every squad of the map gets mark value & 0xF (its upper bits kept); every enemy piece's mark byte gets value.
 void SetAllUnitMarks(int32_t value);
-// Every squad without flag 0x20 gets mark 1, the others 0.
+// Every squad without flag 0x20 gets mark 1, the others 0; every enemy piece 1.
 void MarkAllUnitsSelectable();
 // The squad's mark value.
 int32_t GetTagSelectableMark(const rask::mt::TagDun* tag);

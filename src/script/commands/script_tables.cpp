@@ -2,6 +2,7 @@
 // name bound to its function or value.
 #include "script/commands/script_tables.h"
 
+#include "script/commands/epiece_commands.h"
 #include "script/commands/gmmap_commands.h"
 #include "script/commands/presentation_commands.h"
 #include "script/commands/script_command_standin.h"
@@ -238,11 +239,11 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // CONDITIONAL
     {"SC_CONDITIONAL_PLAYER_ENTRY", StandInScriptCommand},
     // EPIECE
-    {"SC_EPIECE_SCRAMBLE", StandInScriptCommand},
-    {"SC_EPIECE_MOVE_N", StandInScriptCommand},
-    {"SC_EPIECE_WAIT_B", StandInScriptCommand},
-    {"SC_EPIECE_ESCAPE_B", StandInScriptCommand},
-    {"SC_EPIECE_PIECE_COL_SET", StandInScriptCommand},
+    {"SC_EPIECE_SCRAMBLE", ScEpieceScramble},
+    {"SC_EPIECE_MOVE_N", ScEpieceMove},
+    {"SC_EPIECE_WAIT_B", ScEpieceWait},
+    {"SC_EPIECE_ESCAPE_B", ScEpieceEscape},
+    {"SC_EPIECE_PIECE_COL_SET", ScEpiecePieceColSet},
     // LFLAG
     {"SC_LFLAG_SET", StandInScriptCommand},
     {"SC_LFLAG_GET", StandInScriptCommand},

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "map/command_targets.h"
+#include "map/geometry/map_geometry.h"
 #include "map/geometry/squad_marks.h"
 #include "map/geometry/unit_grid.h"
 #include "map/unit_selectable_flags.h"
 #include "map/map_world.h"
+#include "script/enemy_pieces.h"
 
 namespace {
 
@@ -78,6 +80,58 @@ TEST_F(SquadMarksTest, SelectableMarksByActingSideAndState) {
     MarkAllUnitsSelectable();
     EXPECT_EQ(GetTagSelectableMark(player), 1);
     EXPECT_EQ(GetTagSelectableMark(enemy), 0);
+}
+
+TEST_F(SquadMarksTest, EnemyPiecesAreMarkedOccupiedAndListedBesideTheSquads) {
+    rask::mt::TagDun* player = Squad(0, 1, 1);
+    rask::mt::TagDun* enemy = Squad(4, 2, 1, true);
+    // A piece of side 5 at (6, 3), a hidden one of side 1 at (8, 3) (pieces have no on-map byte: both stand there).
+    EnemyPiece* shown = CreateEnemyPiece({5, 6, 3, 5, 1, 1, 10, 0, 0});
+    EnemyPiece* hidden = CreateEnemyPiece({5, 8, 3, 1, 1, 0, 11, 1, 0});
+    ASSERT_EQ(GetMapEffectObjectList(), shown);
+    ASSERT_EQ(shown->next, hidden);
+
+    // The pieces' mark is the whole colour byte.
+    SetAllUnitMarks(0x13);
+    EXPECT_EQ(GetTagSelectableMark(player), 3);
+    EXPECT_EQ(shown->colourFlag, 0x13);
+    EXPECT_EQ(hidden->colourFlag, 0x13);
+    GetMapSequenceContext().actingSide = 2;
+    GetMapSequenceContext().state = 30;
+    UpdateUnitSelectableFlags();
+    EXPECT_EQ(GetTagSelectableMark(enemy), 1);
+    EXPECT_EQ(shown->colourFlag, 0);
+    EXPECT_EQ(hidden->colourFlag, 0);
+    MarkAllUnitsSelectable();
+    EXPECT_EQ(GetTagSelectableMark(player), 1);
+    EXPECT_EQ(shown->colourFlag, 1);
+    EXPECT_EQ(hidden->colourFlag, 1);
+
+    struct Case {
+        int32_t side;      // -1: any side
+        bool occupied[4];  // player (1, 1), enemy (2, 1), piece (6, 3), piece (8, 3)
+    };
+    const Case cases[] = {
+        {-1, {true, true, true, true}}, {0, {false, true, true, false}}, {6, {true, false, false, true}}};
+    const std::pair<int32_t, int32_t> cells[4] = {{1, 1}, {2, 1}, {6, 3}, {8, 3}};
+    for (const Case& c : cases) {
+        if (c.side < 0) {
+            MarkOccupiedCells();
+        } else {
+            MarkOccupiedCellsForSide(c.side);
+        }
+        for (int i = 0; i < 4; ++i) {
+            const MapCell* cell = GetMapGrid().At(cells[i].first, cells[i].second);
+            EXPECT_EQ((cell->flags & kCellOccupied) != 0, c.occupied[i]) << "side " << c.side << " cell " << i;
+        }
+    }
+    EXPECT_TRUE(IsEnemyPieceAt(8, 3));
+    EXPECT_FALSE(IsEnemyPieceAt(1, 1));
+    // The unit grid holds squads only.
+    RebuildUnitGrid();
+    EXPECT_EQ(GetUnitGridTag(6, 3), nullptr);
+    EXPECT_EQ(GetUnitGridTag(1, 1), player);
+    FreeEnemyPieces();
 }
 
 TEST_F(SquadMarksTest, TheBattlePairPutsSidesEightToElevenBeforeFourToSeven) {
