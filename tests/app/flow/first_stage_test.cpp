@@ -35,18 +35,24 @@
 #include "support/data_folder.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
+#include "ui/command_menu_row.h"
+#include "ui/menus/command_menu.h"
+#include "ui/task_manager.h"
+#include "ui/dialogs/confirm_dialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace {
 
-// Frames are not paced here, so a limit only catches a sequence that hangs: the opening's music starts on the audio
-// thread in real time, which can take many frames on a loaded machine.
-constexpr int kStageFrameLimit = 20'000;
+// A limit for a sequence that hangs, not for a slow one. It is a time, not a frame count: frames are not paced
+// here, and the opening's music starts on the audio thread in real time, which can take any number of frames on a
+// loaded machine.
+constexpr std::chrono::seconds kHangLimit{240};
 // Small targets: the map is drawn into them every frame.
 constexpr int32_t kClientWidth = 160;
 constexpr int32_t kClientHeight = 90;
@@ -79,6 +85,7 @@ protected:
     }
 
     void TearDown() override {
+        CloseAllUITasks();
         ShutdownSound();
         ClearBgmTable();
         mapview::ReleaseMapView();
@@ -104,15 +111,26 @@ protected:
         EndFrame2DScaled();
     }
 
-    // Frames from the current map-sequence state, recording each new one, until `last` is reached again or the
-    // limit runs out.
+    // Frames from the current map-sequence state, recording each new one, until `last` is reached again.
     static std::vector<int32_t> WalkMap(int32_t last) {
         std::vector<int32_t> states{GetMapSequenceState()};
-        for (int frame = 0; frame < kStageFrameLimit && (states.size() == 1 || states.back() != last); ++frame) {
+        const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+        while ((states.size() == 1 || states.back() != last) && std::chrono::steady_clock::now() < deadline) {
             Frame();
             if (GetMapSequenceState() != states.back()) states.push_back(GetMapSequenceState());
         }
         return states;
+    }
+
+    // "Ok" pressed for one frame every few frames (a window ignores input while it opens) until `done`; false
+    // after a second.
+    template <typename Done>
+    static bool PressOkUntil(Done done) {
+        for (int frame = 0; frame < 60 && !done(); ++frame) {
+            if (frame % 4 == 0) testsupport::Trigger(kActionBitOk);
+            Frame();
+        }
+        return done();
     }
 
     // The title's menu with the cursor on new game, then the mode selection's first mode: main states up to the map
@@ -124,7 +142,8 @@ protected:
         testsupport::Scripted().pumpFileLayer = true;  // the stage package loads through the file layer
         testsupport::Trigger(kActionBitOk);
         std::vector<MainSeq> states{GetMainSequence()};
-        for (int frame = 0; frame < kStageFrameLimit && states.back() != kSeqMapLoop; ++frame) {
+        const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+        while (states.back() != kSeqMapLoop && std::chrono::steady_clock::now() < deadline) {
             Frame();
             if (GetMainSequence() != states.back()) states.push_back(GetMainSequence());
         }
@@ -179,9 +198,19 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     EndFrame2DScaled();
     EXPECT_GT(centre[0] + centre[1] + centre[2], 0) << int{centre[0]} << " " << int{centre[1]} << " " << int{centre[2]};
 
-    // The phase end: no computer-controlled friendly squad, so the enemy phase with its banner; with no enemy to act
-    // its units' loop ends at once, the turn counter advances and the next player phase starts with its banner.
-    EndPlayerPhase();
+    // The phase end from the map's command menu (its first item), confirmed on "yes": no computer-controlled
+    // friendly squad, so the enemy phase with its banner; with no enemy to act its units' loop ends at once, the
+    // turn counter advances and the next player phase starts with its banner.
+    CommandMenuOpenParams menu{kMapMenuRow, nullptr};
+    ASSERT_NE(OpenUITask(GetMapTaskMng(), kCommandMenuTask, &menu, nullptr), nullptr);
+    EXPECT_TRUE(PressOkUntil([] { return FindMapTaskByKind(kConfirmDialogTask) != nullptr; }))
+        << "the phase end asks first";
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
+    // The cursor starts on "yes".
+    EXPECT_TRUE(PressOkUntil([] { return GetMapSequenceState() != kMapSeqPlayerControl; }));
+    EXPECT_EQ(FindMapTaskByKind(kCommandMenuTask), nullptr);
+    EXPECT_EQ(FindMapTaskByKind(kConfirmDialogTask), nullptr);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqEnemyPhaseStart);
     EXPECT_EQ(GetMapSequenceContext().actingSide, kActingEnemy);
     EXPECT_EQ(WalkMap(kMapSeqPlayerControl),
               (std::vector<int32_t>{kMapSeqEnemyPhaseStart, 27, 28, 61, 63, kMapSeqComputerPhaseStart,
