@@ -60,6 +60,9 @@ constexpr int32_t kClientHeight = 90;
 class FirstStageTest : public testing::Test {
 protected:
     void SetUp() override {
+        // The view's hidden flag and the 2D layer's bar flags outlive a view: they are given back as found.
+        savedHidden_ = mapview::IsMapViewHidden();
+        savedBarFlags_ = GetAspectBarFlags();
         testsupport::ResetMainSequenceWorld();
         data_.emplace(DUN_DEMO_DATA_DIR);
         // What start-up makes for the map: the graphics context, the 2D library's targets, the model loader, the
@@ -89,6 +92,8 @@ protected:
         ShutdownSound();
         ClearBgmTable();
         mapview::ReleaseMapView();
+        mapview::GetMapViewObjects().hidden = savedHidden_;
+        SetAspectBarFlags(savedBarFlags_);
         FreeMapViewBuffer(gridBlock_);
         ReleaseDisplayLoaders();
         ResetState2D();
@@ -153,6 +158,8 @@ protected:
     std::optional<testsupport::DataFolder> data_;
     draw2dtest::gfx::Impl::GraphicsContextImpl* context_ = nullptr;
     void* gridBlock_ = nullptr;
+    bool savedHidden_ = true;
+    uint32_t savedBarFlags_ = 0;
     int32_t savedWidth_ = GetGameOptions().clientWidth;
     int32_t savedHeight_ = GetGameOptions().clientHeight;
 };
