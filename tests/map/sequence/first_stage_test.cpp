@@ -1,9 +1,10 @@
 // New game from the title to the first stage, in this process on the demo content set as the build makes it: the
 // main sequence steps frame by frame (inside the frame brackets of the 2D layer) through the title, the mode
 // selection and the naming into the map loop; the demo stage's events run on the stage's Lua state, its map-start
-// event sets the map view up and fades it in; the player phase is ended as its confirmation does, and the enemy
-// phase runs before the next turn's player phase. The music the opening event waits for plays on SDL's dummy audio
-// driver, and the map view draws with the test program's GL context into small off-screen targets.
+// event sets the map view up and fades it in; the player phase is ended through the map menu's phase end and its
+// confirmation, and the enemy phase runs before the next turn's player phase. The stage places no squads. The music
+// the opening event waits for plays on SDL's dummy audio driver, and the map view draws with the test program's GL
+// context into small off-screen targets.
 #include "app/flow/main_sequence.h"
 #include "app/flow/title_screen.h"
 #include "app/progress/game_progress.h"
@@ -174,8 +175,8 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     EXPECT_FALSE(HasMapView()) << "the map loop starts without a view: the stage's script sets it up";
 
     // The stage start's event (the opening's music) holds the sequence in state 0; the map start's event sets the
-    // view up while the sequence waits in state 1; then the camera goes to the first player squad (none here) and
-    // the player takes control.
+    // view up while the sequence waits in state 1; then the camera would go to the first player squad, and the
+    // player takes control.
     EXPECT_EQ(WalkMap(kMapSeqPlayerControl), (std::vector<int32_t>{0, 1, 24, 2, 6, kMapSeqPlayerControl}));
     ASSERT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
     EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
