@@ -228,4 +228,14 @@ void Trigger(int action) {
     input.repeated |= uint64_t{1} << action;
 }
 
+void ReachTitleMenu() {
+    SetConsentGiven(1);
+    TitleEnter();
+    for (int i = 0; i < 600 && GetTitleState().menuState != 4; ++i) {
+        if (GetTitleState().menuState == 1) Trigger(kActionBitAnyInput);
+        RunFrame(1.0 / 30.0);
+    }
+    EXPECT_EQ(GetTitleState().menuState, 4) << "the title menu did not open";
+}
+
 }  // namespace testsupport

@@ -60,5 +60,8 @@ void RunFrame(double elapsedSeconds = 1.0 / 60.0);
 bool RunUntilState(MainSeq state, int limit, double elapsedSeconds = 1.0 / 60.0);
 // Triggers an action for the next frame.
 void Trigger(int action);
+// From a fresh title with the terms accepted to its menu (menu state 4): the opening is passed with any input, at
+// 30 frames a second; a test failure when the menu does not open.
+void ReachTitleMenu();
 
 }  // namespace testsupport

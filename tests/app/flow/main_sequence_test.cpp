@@ -75,15 +75,7 @@ protected:
     }
 
     // From a fresh title with the terms accepted to the main menu (menu state 4).
-    static void ReachMenu() {
-        SetConsentGiven(1);
-        TitleEnter();
-        for (int i = 0; i < 600 && GetTitleState().menuState != 4; ++i) {
-            if (GetTitleState().menuState == 1) Trigger(kActionBitAnyInput);
-            RunFrame(1.0 / 30.0);
-        }
-        ASSERT_EQ(GetTitleState().menuState, 4);
-    }
+    static void ReachMenu() { testsupport::ReachTitleMenu(); }
 };
 
 TEST_F(MainSequenceTest, BootWalksFromTheWindowToTheTitle) {

@@ -4,8 +4,9 @@ function EventCheck_StageStart()
   return 1
 end
 
+-- The map comes up when the map starts (event_003).
 function EventCheck_MapStart()
-  return nil
+  return 3
 end
 
 function EventCheck_PPStart()

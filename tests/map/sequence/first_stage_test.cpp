@@ -1,0 +1,235 @@
+// New game from the title to the first stage, in this process on the demo content set as the build makes it: the
+// main sequence steps frame by frame (inside the frame brackets of the 2D layer) through the title, the mode
+// selection and the naming into the map loop; the demo stage's events run on the stage's Lua state, its map-start
+// event sets the map view up and fades it in; the player phase is ended through the map menu's phase end and its
+// confirmation, and the enemy phase runs before the next turn's player phase. The stage places no squads. The music
+// the opening event waits for plays on SDL's dummy audio driver, and the map view draws with the test program's GL
+// context into small off-screen targets.
+#include "app/flow/main_sequence.h"
+#include "app/flow/title_screen.h"
+#include "app/progress/game_progress.h"
+#include "app/settings/display_loaders.h"
+#include "app/settings/game_options.h"
+#include "app/settings/main_graphics.h"
+#include "app/sound/sound_manager.h"
+#include "draw2d/draw2d_fixture.h"
+#include "draw2d/frame2d.h"
+#include "draw2d/glib.h"
+#include "draw2d/screen_fade.h"
+#include "draw2d/state2d.h"
+#include "map/command_targets.h"
+#include "map/map_camera.h"
+#include "map/map_grid.h"
+#include "map/map_loop.h"
+#include "map/map_phase_context.h"
+#include "map/map_resources.h"
+#include "map/sequence/map_sequence.h"
+#include "map/view/map_view.h"
+#include "music/bgm_requests.h"
+#include "music/bgm_table.h"
+#include "music/mode_selection_standin.h"
+#include "script/event_manager.h"
+#include "script/events/event_mng.h"
+#include "script/preloaded_scripts.h"
+#include "script/script_map_view.h"
+#include "script/stage_package.h"
+#include "support/data_folder.h"
+#include "support/scripted_services.h"
+#include "support/temp_dir.h"
+#include "ui/command_menu_row.h"
+#include "ui/menus/command_menu.h"
+#include "ui/task_manager.h"
+#include "ui/dialogs/confirm_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// A limit for a sequence that hangs, not for a slow one. It is a time, not a frame count: frames are not paced
+// here, and the opening's music starts on the audio thread in real time, which can take any number of frames on a
+// loaded machine.
+constexpr std::chrono::seconds kHangLimit{240};
+// Small targets: the map is drawn into them every frame.
+constexpr int32_t kClientWidth = 160;
+constexpr int32_t kClientHeight = 90;
+
+class FirstStageTest : public testing::Test {
+protected:
+    void SetUp() override {
+        // The view's hidden flag and the 2D layer's bar flags outlive a view: they are given back as found.
+        savedHidden_ = mapview::IsMapViewHidden();
+        savedBarFlags_ = GetAspectBarFlags();
+        testsupport::ResetMainSequenceWorld();
+        data_.emplace(DUN_DEMO_DATA_DIR);
+        // What start-up makes for the map: the graphics context, the 2D library's targets, the model loader, the
+        // grid vertex buffer; and the sound manager with the BGM bank and table.
+        context_ = draw2dtest::DrawingContext();
+        ASSERT_NE(context_, nullptr);
+        SetGraphicsContextOverride(context_);
+        GameOptions& options = GetGameOptions();
+        options.clientWidth = kClientWidth;
+        options.clientHeight = kClientHeight;
+        KZT_GLib& glib = CreateGLibInstance();
+        glib.ReleaseOffScreenTargets();
+        glib.CreateOffScreenTargets();
+        ASSERT_EQ(CreateDisplayModelLoader(*context_), 0);
+        gridBlock_ = AllocMapViewBuffer();
+        ResetMapPhaseContext();
+        ResetScriptMapViewState();
+        InitSound();
+        LoadBgmBank();
+        LoadBgmTable();
+        ResetBgmSettings();
+        PreloadLuaChunks();
+    }
+
+    void TearDown() override {
+        CloseAllUITasks();
+        ShutdownSound();
+        ClearBgmTable();
+        mapview::ReleaseMapView();
+        mapview::GetMapViewObjects().hidden = savedHidden_;
+        SetAspectBarFlags(savedBarFlags_);
+        FreeMapViewBuffer(gridBlock_);
+        ReleaseDisplayLoaders();
+        ResetState2D();
+        GetGameOptions().clientWidth = savedWidth_;
+        GetGameOptions().clientHeight = savedHeight_;
+        SetGraphicsContextOverride(nullptr);
+        DestroyEventManager();
+        DestroyStagePackages();
+        ReleasePreloadedChunks();
+        ResetScriptMapViewState();
+        ResetMapPhaseContext();
+        testsupport::ResetMainSequenceWorld();
+        data_.reset();
+    }
+
+    // One frame of the main sequence inside the 2D layer's frame brackets, as the game's frame pass runs it.
+    static void Frame() {
+        CreateGLibInstance().BeginFrame();
+        testsupport::RunFrame();
+        EndFrame2DScaled();
+    }
+
+    // Frames from the current map-sequence state, recording each new one, until `last` is reached again.
+    static std::vector<int32_t> WalkMap(int32_t last) {
+        std::vector<int32_t> states{GetMapSequenceState()};
+        const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+        while ((states.size() == 1 || states.back() != last) && std::chrono::steady_clock::now() < deadline) {
+            Frame();
+            if (GetMapSequenceState() != states.back()) states.push_back(GetMapSequenceState());
+        }
+        return states;
+    }
+
+    // "Ok" pressed for one frame every few frames (a window ignores input while it opens) until `done`; false
+    // after a second.
+    template <typename Done>
+    static bool PressOkUntil(Done done) {
+        for (int frame = 0; frame < 60 && !done(); ++frame) {
+            if (frame % 4 == 0) testsupport::Trigger(kActionBitOk);
+            Frame();
+        }
+        return done();
+    }
+
+    // The title's menu with the cursor on new game, then the mode selection's first mode: main states up to the map
+    // loop.
+    static std::vector<MainSeq> StartNewGame() {
+        testsupport::ReachTitleMenu();
+        EXPECT_EQ(GetTitleState().item, kTitleNewGame);
+        standin::SetModeSelectionResult(0);
+        testsupport::Scripted().pumpFileLayer = true;  // the stage package loads through the file layer
+        testsupport::Trigger(kActionBitOk);
+        std::vector<MainSeq> states{GetMainSequence()};
+        const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+        while (states.back() != kSeqMapLoop && std::chrono::steady_clock::now() < deadline) {
+            Frame();
+            if (GetMainSequence() != states.back()) states.push_back(GetMainSequence());
+        }
+        return states;
+    }
+
+    std::optional<testsupport::DataFolder> data_;
+    draw2dtest::gfx::Impl::GraphicsContextImpl* context_ = nullptr;
+    void* gridBlock_ = nullptr;
+    bool savedHidden_ = true;
+    uint32_t savedBarFlags_ = 0;
+    int32_t savedWidth_ = GetGameOptions().clientWidth;
+    int32_t savedHeight_ = GetGameOptions().clientHeight;
+};
+
+TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLeadsToTheNextTurn) {
+    EXPECT_EQ(StartNewGame(), (std::vector<MainSeq>{kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection,
+                                                     kSeqProtagonistEntryCreate, kSeqProtagonistEntry,
+                                                     kSeqFirstScenarioStart, kSeqFirstScenarioLoad, kSeqEnterGame,
+                                                     kSeqMapLoop}));
+    ASSERT_EQ(GetMainSequence(), kSeqMapLoop);
+    EXPECT_STREQ(GetEventManager()->stageId(), "002a");
+    EXPECT_FALSE(HasMapView()) << "the map loop starts without a view: the stage's script sets it up";
+
+    // The stage start's event (the opening's music) holds the sequence in state 0; the map start's event sets the
+    // view up while the sequence waits in state 1; then the camera would go to the first player squad, and the
+    // player takes control.
+    EXPECT_EQ(WalkMap(kMapSeqPlayerControl), (std::vector<int32_t>{0, 1, 24, 2, 6, kMapSeqPlayerControl}));
+    ASSERT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
+    EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
+    EXPECT_EQ(GetGameProgress().stageTurn, 0);
+    EXPECT_EQ(GetMapSequenceContext().actingSide, kActingPlayer);
+
+    // The demo map (map 1: 24 x 16 cells, three model instances) is up and shown, faded in, at zoom preset 4, the
+    // event's last command done (script area 0 shown).
+    ASSERT_TRUE(HasMapView());
+    EXPECT_FALSE(mapview::IsMapViewHidden());
+    EXPECT_EQ(GetScriptMapViewState().mapNumber, 1);
+    EXPECT_NE(GetScriptMapViewState().flags & kEventViewMapShown, 0u);
+    EXPECT_EQ(mapview::GetMapViewObjects().models.mapNumber, 1);
+    EXPECT_EQ(mapview::GetMapViewObjects().models.instanceCount, 3);
+    EXPECT_EQ(GetMapGrid().width, 24);
+    EXPECT_EQ(GetMapGrid().height, 16);
+    const MapCameraCtrl* camera = GetMapCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->zoomTarget, 20480 + 3 * 45056 / 11);
+    EXPECT_EQ(camera->cursorShown, 1);
+    EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
+    EXPECT_EQ(GetScriptMapViewState().areaMask, 1u);
+    // The frame shows the map: the centre of the composed target is not the cleared black.
+    CreateGLibInstance().BeginFrame();
+    testsupport::RunFrame();
+    const draw2dtest::Pixel centre = draw2dtest::TargetPixel(0, kClientWidth / 2, kClientHeight / 2);
+    EndFrame2DScaled();
+    EXPECT_GT(centre[0] + centre[1] + centre[2], 0) << int{centre[0]} << " " << int{centre[1]} << " " << int{centre[2]};
+
+    // The phase end from the map's command menu (its first item), confirmed on "yes": no computer-controlled
+    // friendly squad, so the enemy phase with its banner; with no enemy to act its units' loop ends at once, the
+    // turn counter advances and the next player phase starts with its banner.
+    CommandMenuOpenParams menu{kMapMenuRow, nullptr};
+    ASSERT_NE(OpenUITask(GetMapTaskMng(), kCommandMenuTask, &menu, nullptr), nullptr);
+    EXPECT_TRUE(PressOkUntil([] { return FindMapTaskByKind(kConfirmDialogTask) != nullptr; }))
+        << "the phase end asks first";
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
+    // The cursor starts on "yes".
+    EXPECT_TRUE(PressOkUntil([] { return GetMapSequenceState() != kMapSeqPlayerControl; }));
+    EXPECT_EQ(FindMapTaskByKind(kCommandMenuTask), nullptr);
+    EXPECT_EQ(FindMapTaskByKind(kConfirmDialogTask), nullptr);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqEnemyPhaseStart);
+    EXPECT_EQ(GetMapSequenceContext().actingSide, kActingEnemy);
+    EXPECT_EQ(WalkMap(kMapSeqPlayerControl),
+              (std::vector<int32_t>{kMapSeqEnemyPhaseStart, 27, 28, 61, 63, kMapSeqComputerPhaseStart,
+                                    kMapSeqNextUnit, kMapSeqPlayerPhaseStart, 4, 1, 24, 2, 6,
+                                    kMapSeqPlayerControl}));
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
+    EXPECT_EQ(GetGameProgress().stageTurn, 1);
+    EXPECT_EQ(GetMapSequenceContext().actingSide, kActingPlayer);
+    EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
+    EXPECT_TRUE(HasMapView());
+    EXPECT_FALSE(mapview::IsMapViewHidden());
+}
+
+}  // namespace
