@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -585,6 +586,53 @@ TEST_F(StoryAnchorTest, TheBackLogAnchorAnswersARecolouredCopyOfItsRecord) {
     EXPECT_EQ(copy[37], 36);
     EXPECT_EQ(anchorRecord_[45], 7);
     EXPECT_EQ(skinfmt::Read<uint32_t>(anchorRecord_, 28), 0x44332211u);
+}
+
+TEST_F(StoryAnchorTest, TheDemoSkinHasEveryAnchorAndArea) {
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    contentkit::SkinBuilder builder;
+    std::string error;
+    ASSERT_TRUE(contentkit::ReadSkinSourceFile(std::string(source) + "/content/demo/skin/skin.txt", builder, error))
+        << error;
+    InitSkinManager();
+    const std::vector<uint8_t> layout = builder.BuildLayout();
+    const std::vector<uint8_t> style = builder.BuildStyle();
+    ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()), style.data(),
+                                                 static_cast<uint32_t>(style.size())));
+    using Anchor = SkinRecord (*)(int32_t&, int32_t&);
+    for (Anchor anchor : {GetRobotPageAnchor, GetCharacterPageAnchor, GetKeywordWindowAnchor, GetWorksWindowAnchor,
+                          GetBackLogAnchor, GetTalkWindowAnchorIm0, GetTalkWindowAnchorIm1, GetTalkWindowAnchorMap0,
+                          GetTalkWindowAnchorMap1}) {
+        int32_t x = -1, y = -1;
+        ASSERT_NE(anchor(x, y), nullptr);
+        EXPECT_GT(x, 0);
+        EXPECT_GT(y, 0);
+        EXPECT_LT(x, 1920);
+        EXPECT_LT(y, 1080);
+    }
+    struct Area {
+        const char* name;
+        bool found;
+        int32_t x, y, width, height;
+    };
+    std::vector<Area> areas;
+    int32_t x = -1, y = -1, width = -1, height = -1;
+    areas.push_back({"character page", GetCharacterPageBounds(x, y, width, height) != nullptr, x, y, width, height});
+    areas.push_back({"map talk window", GetTalkWindowRect(&x, &y, &width, &height) != nullptr, x, y, width, height});
+    for (bool low : {true, false}) {
+        for (bool highB : {true, false}) {
+            const bool found = GetFaceWindowRect(low, x, y, width, height, highB) != nullptr;
+            areas.push_back({"face window", found, x, y, width, height});
+        }
+    }
+    for (const Area& area : areas) {
+        EXPECT_TRUE(area.found) << area.name;
+        EXPECT_GE(area.x, 0) << area.name;
+        EXPECT_GE(area.y, 0) << area.name;
+        EXPECT_GT(area.width, 0) << area.name;
+        EXPECT_GT(area.height, 0) << area.name;
+    }
 }
 
 // The talk windows: the record (or the default one) and the monitors' value in the user data, at the design-pixel
