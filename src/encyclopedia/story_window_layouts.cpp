@@ -109,18 +109,18 @@ int32_t PagesFor(int32_t count, int32_t size) {
 void DrawListItems(KZT_Skin& skin, SkinRecord group, const EncyclopediaListDrawData& data, int firstText,
                    DrawParam* param) {
     if (data.itemName == nullptr || data.columns == 0) return;
-    const int32_t columns = data.columns, rows = data.rowsPerColumn;
+    const int64_t columns = data.columns, rows = data.rowsPerColumn;
     const float top = param->y;
-    for (int32_t j = 0; j < columns; ++j) {
+    for (int64_t j = 0; j < columns; ++j) {
         param->y = top;
-        const int32_t start = columns * data.page * rows + j * rows;
-        for (int32_t i = start; i < data.count && i < start + rows; ++i) {
-            const char* text = data.itemName(i);
+        const int64_t start = columns * data.page * rows + j * rows;
+        for (int64_t i = start; i < data.count && i < start + rows; ++i) {
+            const char* text = data.itemName(static_cast<int32_t>(i));
             if (text == nullptr) {
                 param->y = top;
                 return;
             }
-            skin.DrawTextSubPart(text, group, firstText + j, param, 0);
+            skin.DrawTextSubPart(text, group, firstText + static_cast<int>(j), param, 0);
             param->y += data.lineStep;
         }
     }
