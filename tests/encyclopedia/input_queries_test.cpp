@@ -50,6 +50,70 @@ TEST_F(InputQueriesTest, AQueryStopsAtItsFirstHitAndMarksWhatItAsked) {
     EXPECT_EQ(input.consulted, Bit(kActionCancel));
 }
 
+// Every query over the set it reads: the input state, the answer, and the actions marked consulted.
+TEST_F(InputQueriesTest, EachQueryReadsItsSetAndMarksItsActions) {
+    enum Set { kHeld, kTriggered, kRepeated };
+    struct Case {
+        const char* name;
+        bool (*query)();
+        Set set;
+        uint64_t bits;
+        bool result;
+        uint64_t consulted;
+    };
+    const uint64_t leftUpPrevious = Bit(kActionLeft) | Bit(kActionUp) | Bit(kActionPrevious);
+    const uint64_t rightDownNext = Bit(kActionRight) | Bit(kActionDown) | Bit(kActionNext);
+    const uint64_t speeds = Bit(kActionSkipFaster) | Bit(kActionSkipSlower);
+    const Case cases[] = {
+        {"Cancel", IsCancelTriggered, kTriggered, Bit(kActionCancel), true, Bit(kActionCancel)},
+        {"Cancel alt 1", IsCancelTriggeredAlt1, kTriggered, Bit(kActionCancel), true, Bit(kActionCancel)},
+        {"Cancel alt 2", IsCancelTriggeredAlt2, kTriggered, Bit(kActionCancel), true, Bit(kActionCancel)},
+        {"Cancel alt 3", IsCancelTriggeredAlt3, kTriggered, Bit(kActionCancel), true, Bit(kActionCancel)},
+        {"Cancel held only", IsCancelTriggered, kHeld, Bit(kActionCancel), false, Bit(kActionCancel)},
+        {"Ok", IsOkTriggered, kTriggered, Bit(kActionOk), true, Bit(kActionOk)},
+        {"Ok without", IsOkTriggered, kTriggered, Bit(kActionCancel), false, Bit(kActionOk)},
+        {"Fast forward", IsFastForwardHeld, kHeld, Bit(kActionFastFwd), true, Bit(kActionFastFwd)},
+        {"Fast forward triggered only", IsFastForwardHeld, kTriggered, Bit(kActionFastFwd), false,
+         Bit(kActionFastFwd)},
+        {"Skip", IsSkipTriggered, kTriggered, Bit(kActionSkip), true, Bit(kActionSkip)},
+        {"Skip long", IsSkipLongTriggered, kTriggered, Bit(kActionSkipLong), true, Bit(kActionSkipLong)},
+        {"Skip long, skip only", IsSkipLongTriggered, kTriggered, Bit(kActionSkip), false, Bit(kActionSkipLong)},
+        {"Skip stream", IsSkipStreamHeld, kHeld, Bit(kActionSkipStream), true, Bit(kActionSkipStream)},
+        {"Skip stream triggered only", IsSkipStreamHeld, kTriggered, Bit(kActionSkipStream), false,
+         Bit(kActionSkipStream)},
+        {"Backlog", IsInputAction21Triggered, kTriggered, Bit(kActionBacklog), true, Bit(kActionBacklog)},
+        {"Backlog alt", IsInputAction21TriggeredAlt, kTriggered, 0, false, Bit(kActionBacklog)},
+        {"Next by Down", IsNextTriggered, kTriggered, Bit(kActionDown), true,
+         Bit(kActionRight) | Bit(kActionDown)},
+        {"Next alt by Next", IsNextTriggeredAlt, kTriggered, Bit(kActionNext), true, rightDownNext},
+        {"Next by Up", IsNextTriggered, kTriggered, Bit(kActionUp), false, rightDownNext},
+        {"Previous by Left", IsPreviousTriggered, kTriggered, Bit(kActionLeft), true, Bit(kActionLeft)},
+        {"Previous alt by Up", IsPreviousTriggeredAlt, kTriggered, Bit(kActionUp), true,
+         Bit(kActionLeft) | Bit(kActionUp)},
+        {"Previous repeated only", IsPreviousTriggered, kRepeated, leftUpPrevious, false, leftUpPrevious},
+        {"Previous only", IsPreviousOnlyTriggered, kTriggered, Bit(kActionPrevious), true, Bit(kActionPrevious)},
+        {"Previous only by Left", IsPreviousOnlyTriggered, kTriggered, Bit(kActionLeft), false,
+         Bit(kActionPrevious)},
+        {"Up repeated", IsUpRepeated, kRepeated, Bit(kActionUp), true, Bit(kActionUp)},
+        {"Up triggered only", IsUpRepeated, kTriggered, Bit(kActionUp), false, Bit(kActionUp)},
+        {"Down repeated", IsDownRepeated, kRepeated, Bit(kActionDown), true, Bit(kActionDown)},
+        {"Any input", IsAnyInputTriggered, kTriggered, Bit(kActionAnyInput), true, speeds | Bit(kActionAnyInput)},
+        {"Any input, slower", IsAnyInputTriggered, kTriggered, Bit(kActionAnyInput) | Bit(kActionSkipSlower), false,
+         speeds},
+        {"Off A", InputQueryOffA, kTriggered, ~uint64_t{0} >> 8, false, 0},
+        {"Off B", InputQueryOffB, kTriggered, ~uint64_t{0} >> 8, false, 0},
+        {"Off C", InputQueryOffC, kTriggered, ~uint64_t{0} >> 8, false, 0},
+    };
+    InputManager& input = GetInputManager();
+    for (const Case& c : cases) {
+        encytest::ClearInput();
+        GetMouseState().enabled = 0;
+        (c.set == kHeld ? input.held : c.set == kTriggered ? input.triggered : input.repeated) = c.bits;
+        EXPECT_EQ(c.query(), c.result) << c.name;
+        EXPECT_EQ(input.consulted, c.consulted) << c.name;
+    }
+}
+
 TEST_F(InputQueriesTest, TheBackLogKeyIsNotAskedDuringABonusScenario) {
     InputManager& input = GetInputManager();
     input.triggered = Bit(kActionBacklog);

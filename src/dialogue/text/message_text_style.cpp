@@ -108,11 +108,7 @@ bool FillFromLayout(const KZT_Skin& skin, const StyleSource& source, MessageText
     if (text == nullptr) return false;
     std::array<uint8_t, kTextRecordSize> copy{};
     std::memcpy(copy.data(), text, copy.size());
-    if (source.record == kBackLogRecord) {
-        const uint32_t colour = skinfmt::Read<uint32_t>(copy.data(), kTextColour);
-        skinfmt::Write<uint32_t>(copy.data(), kTextColour, (colour & kOpacityMask) | kBackLogChannels);
-        copy[kTextPalette] = 0;
-    }
+    if (source.record == kBackLogRecord) RecolourBackLogTextRecord(copy);
     const float u = offsetX + skinfmt::Read<float>(copy.data(), kTextX);
     const float v = offsetY + skinfmt::Read<float>(copy.data(), kTextY);
     FillTextStyleFromPart(copy.data(), style, SkinPixelX(u), SkinPixelY(v));
@@ -120,6 +116,12 @@ bool FillFromLayout(const KZT_Skin& skin, const StyleSource& source, MessageText
 }
 
 }  // namespace
+
+void RecolourBackLogTextRecord(std::span<uint8_t, kTextRecordSize> record) {
+    const uint32_t colour = skinfmt::Read<uint32_t>(record.data(), kTextColour);
+    skinfmt::Write<uint32_t>(record.data(), kTextColour, (colour & kOpacityMask) | kBackLogChannels);
+    record[kTextPalette] = 0;
+}
 
 uint32_t DimTextColour(uint32_t colour) {
     uint32_t out = colour & kOpacityMask;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 using SkinRecord = const uint8_t*;
 
@@ -96,6 +97,10 @@ inline constexpr int kTextStyleRecordCount = 15;
 // The back log's own colour and palette index, which InitTextStyles sets apart before it blackens the back-log
 // style, written into `style`.
 void RestoreBackLogStyleColour(MessageTextStyle& style);
+
+// The back log's recolour of a copy of its skin text record (48 bytes): colour bytes 0 to 2 become 0x00, 0x50 and
+// 0x50, the opacity byte stays, and the palette index becomes 0.
+void RecolourBackLogTextRecord(std::span<uint8_t, 48> record);
 
 // Each colour channel c becomes c - 4 * (c / 10) (255 gives 155); the opacity stays.
 uint32_t DimTextColour(uint32_t colour);
