@@ -68,7 +68,8 @@ public:
     void ResolveExchange(const BattleOverrides* overrides, int32_t alwaysTwice, int32_t realBattle);
     // The map-weapon battle over the preparation state's target list.
     void CalculateMapWeaponBattle(const BattleOverrides* overrides, int32_t realBattle);
-    // Applies the finished battle to the units and settles rewards, growth and the reward list.
+    // Applies the finished battle to the units, settles rewards, growth and the reward list, and hands its achievement
+    // statistics on.
     void ApplyResults();
 
     // One attack step; the result word it leaves.
