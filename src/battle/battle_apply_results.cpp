@@ -1,11 +1,15 @@
-// Applying a calculated battle of the live pair: the rewards and growth settled, the Will events and ailments, the
-// battle counters raised, the HP, EN and ammunition the battle took, the support counters used, the drops of
-// paid-out targets cleared, and the reward list built.
+// Applying a calculated battle of the live pair, in its order: the rewards and growth settled, the Will events and
+// ailments (unlock tracking paused), the squad-defeat bonus, the battle counters raised, the outcome reports, the HP,
+// EN and ammunition the battle took, the support counters used, the attacked counts, the drops of paid-out targets
+// cleared, the after-battle effects, the special pilots' scores, the reward list built and the achievement
+// statistics handed on.
 #include <algorithm>
 #include <array>
 #include <utility>
 
 #include "app/progress/game_progress.h"
+#include "battle/battle_achievement_stats.h"
+#include "battle/battle_apply_steps.h"
 #include "battle/battle_calc.h"
 #include "battle/battle_counters.h"
 #include "battle/battle_prep.h"
@@ -13,6 +17,7 @@
 #include "battle/battle_reward.h"
 #include "battle/battle_reward_settlement.h"
 #include "data/coordinator.h"
+#include "data/director/director_of_coordinator.h"
 #include "data/records/group_record.h"
 #include "data/records/robot_drops.h"
 #include "data/squads/tag_dun.h"
@@ -23,6 +28,7 @@
 #include "rules/squad_queries.h"
 #include "rules/weapons/weapon_values.h"
 #include "script/stage_rules.h"
+#include "unitdev/unit_dev_rules.h"
 
 namespace {
 
@@ -33,6 +39,10 @@ constexpr int32_t kStageRuleNoBattleRewards = 5;
 // A unit that withdrew (Will collapse) is marked in its group record's flags word.
 constexpr uint32_t kGroupFlagWithdrew = 0x400000;
 constexpr uint32_t kRecomputeAll = 63;
+// The statistics: the combo count they mark, the HP of a nearly destroyed opponent and of a player unit nearly down.
+constexpr int32_t kAchievementComboCount = 5;
+constexpr int32_t kLowHpMark = 9;
+constexpr int32_t kNearlyDownPercent = 20;
 // Will events (the columns of the Will event table).
 constexpr int32_t kWillEventHit = 0;
 constexpr int32_t kWillEventMissed = 1;
@@ -57,19 +67,6 @@ struct RewardInputStorage {
 };
 RewardInputStorage g_rewardInput;
 
-// The exchange's actor; a map weapon's later exchanges name none and share the first one's.
-const BattleActor* ActorOf(const BattleResultRecord& r, const ExchangeEntry& entry) {
-    if (entry.actor != nullptr && entry.actorCount > 0) return entry.actor;
-    if (r.mapWeaponBattle != 0 && r.actorCount > 0) return &r.actors[0];
-    return nullptr;
-}
-
-// The result word of the exchange's k-th target.
-uint32_t ResultWordOf(const ExchangeEntry& entry, int32_t k) {
-    if (entry.result == nullptr || entry.resultCount <= 0) return 0;
-    return entry.result[std::min(k, entry.resultCount - 1)];
-}
-
 BattleRewardInput MakeRewardInput(const BattleCalc& calc, const BattleRewardConditions& conditions) {
     const BattleResultRecord& r = calc.Result();
     const BattlePrepData& prep = calc.Prep().Data();
@@ -82,7 +79,7 @@ BattleRewardInput MakeRewardInput(const BattleCalc& calc, const BattleRewardCond
         input.supportAttackerSquad = prep.supportAttackers[prep.selectedSupportAttacker].tag;
     }
     size_t used = 0;
-    const int32_t count = std::clamp(r.exchangeCount, 0, kBattleExchangeCapacity);
+    const int32_t count = ExchangeCountOf(r);
     for (int32_t i = 0; i < count; ++i) {
         const ExchangeEntry& entry = r.exchanges[static_cast<size_t>(i)];
         const BattleActor* actor = ActorOf(r, entry);
@@ -108,11 +105,12 @@ BattleRewardInput MakeRewardInput(const BattleCalc& calc, const BattleRewardCond
 // "missed" and "evaded"; a destruction gives the destroyer (the attacker's squad for a support attacker of another
 // squad) its kill and the destroyed unit's side the ally-destroyed event; a wiped-out target squad gives the actor's
 // side its squad-defeat event.
-void ApplyWillEvents(const BattleCalc& calc) {
+void ApplyWillEvents(const BattleCalc& calc, BattleAchievementStats& stats) {
     const BattleResultRecord& r = calc.Result();
     if (r.scripted != 0) return;
     const bool mapWeapon = r.mapWeaponBattle != 0;
-    const int32_t count = std::clamp(r.exchangeCount, 0, kBattleExchangeCapacity);
+    if (mapWeapon) stats.flags |= kAchievementMapWeapon;
+    const int32_t count = ExchangeCountOf(r);
     for (int32_t i = 0; i < count; ++i) {
         const ExchangeEntry& entry = r.exchanges[static_cast<size_t>(i)];
         const BattleActor* actor = ActorOf(r, entry);
@@ -182,7 +180,7 @@ void ApplyHitAilment(const BattleTarget& t) {
 
 void ApplyHitAilments(const BattleResultRecord& r) {
     if (r.scripted != 0) return;
-    const int32_t count = std::clamp(r.exchangeCount, 0, kBattleExchangeCapacity);
+    const int32_t count = ExchangeCountOf(r);
     for (int32_t i = 0; i < count; ++i) {
         const ExchangeEntry& entry = r.exchanges[static_cast<size_t>(i)];
         for (int32_t k = 0; k < entry.targetCount; ++k) {
@@ -209,11 +207,62 @@ void PayAttackCosts(const BattleActor& actor) {
     }
 }
 
+// The player group's damage in one battle: a map weapon's total and largest hit, else a sum per target unit.
+struct DamageTally {
+    int32_t mapWeaponTotal = 0;
+    int32_t mapWeaponLargest = 0;
+    std::array<const Coordinator*, kAchievementDamageSums> units{};
+    std::array<int32_t, kAchievementDamageSums> sums{};
+
+    void AddToUnit(const Coordinator* unit, int32_t damage) {
+        for (size_t i = 0; i < units.size(); ++i) {
+            if (units[i] == nullptr) units[i] = unit;
+            if (units[i] == unit) {
+                sums[i] += damage;
+                return;
+            }
+        }
+    }
+    int32_t Largest() const { return std::max(mapWeaponLargest, *std::max_element(sums.begin(), sums.end())); }
+    int32_t Total() const {
+        int32_t total = mapWeaponTotal;
+        for (const int32_t sum : sums) total += sum;
+        return total;
+    }
+};
+
+// What the player group's damage to a target outside it adds to the statistics (the map weapon's once its costs
+// were paid): the damage tallied, and for a destroyed target the critical kill and the small-robot kill marks; a
+// defender's counter weapon marks its answer.
+void CountDamage(const BattleResultRecord& r, const BattleActor& actor, const BattleTarget& t, uint32_t word,
+                 bool mapWeaponPaid, DamageTally& tally, BattleAchievementStats& stats) {
+    if ((t.outcome & kOutcomeWithdrawn) != 0 || !IsPlayerGroupSquad(actor.squad) || IsPlayerGroupSquad(t.squad)) {
+        return;
+    }
+    if (r.mapWeaponBattle != 0) {
+        if (!mapWeaponPaid) return;
+        tally.mapWeaponTotal += t.damage;
+        tally.mapWeaponLargest = std::max(tally.mapWeaponLargest, t.damage);
+        return;
+    }
+    tally.AddToUnit(t.unit, t.damage);
+    if ((t.outcome & kOutcomeDestroyed) != 0) {
+        if ((word & kDamageBitCritical) != 0) ++stats.criticalKills;
+        if (RobotClassByte(t.robot) > 2 && RobotClassByte(actor.robot) < 2) {
+            stats.specialFlags |= kAchievementGiantKilled;
+        }
+    }
+    if (actor.role == kRoleDefender && IsCounterWeapon(actor.unit, actor.weapon)) {
+        stats.specialFlags |= kAchievementCounterWeapon;
+    }
+}
+
 // HP, EN and ammunition: the costs of every actor that acted (once for a map weapon, and none in a scripted battle),
-// then each target's damage, its EN losses and the withdrawal mark, then the linked units of every participant.
-void ApplyDamageAndCosts(const BattleResultRecord& r) {
+// then each target's damage (counted for the statistics), its EN losses and the withdrawal mark, then the linked
+// units of every participant and the HP marks of the statistics.
+void ApplyDamageAndCosts(const BattleResultRecord& r, BattleAchievementStats& stats) {
     const bool scripted = r.scripted != 0;
-    const int32_t count = std::clamp(r.exchangeCount, 0, kBattleExchangeCapacity);
+    const int32_t count = ExchangeCountOf(r);
     bool mapWeaponPaid = false;
     for (int32_t i = 0; i < count && !scripted; ++i) {
         const ExchangeEntry& entry = r.exchanges[static_cast<size_t>(i)];
@@ -224,12 +273,19 @@ void ApplyDamageAndCosts(const BattleResultRecord& r) {
         PayAttackCosts(actor);
         mapWeaponPaid = true;
     }
+    DamageTally tally;
     for (int32_t i = 0; i < count; ++i) {
         const ExchangeEntry& entry = r.exchanges[static_cast<size_t>(i)];
+        const BattleActor* actor = ActorOf(r, entry);
         for (int32_t k = 0; k < entry.targetCount; ++k) {
             const BattleTarget& t = entry.target[k];
             if (t.unit == nullptr) continue;
-            if (t.damage != 0) SubtractHp(t.unit, t.damage);
+            if (t.damage != 0) {
+                SubtractHp(t.unit, t.damage);
+                if (!scripted && actor != nullptr) {
+                    CountDamage(r, *actor, t, ResultWordOf(entry, k), mapWeaponPaid, tally, stats);
+                }
+            }
             if (!scripted) {
                 if (const int32_t en = TargetEnLost(t); en != 0) SubtractUnitEn(t.unit, en);
             }
@@ -240,21 +296,33 @@ void ApplyDamageAndCosts(const BattleResultRecord& r) {
             }
         }
     }
-    for (int32_t p = 0; p < std::clamp(r.participantCount, 0, kBattleParticipantCapacity); ++p) {
-        if (Coordinator* unit = r.participants[static_cast<size_t>(p)].unit; unit != nullptr) {
-            ApplyToLinkedUnits(unit, 0, 0);
+    for (int32_t p = 0; p < ParticipantCountOf(r); ++p) {
+        const BattleParticipantEntry& participant = r.participants[static_cast<size_t>(p)];
+        Coordinator* unit = participant.unit;
+        if (unit == nullptr) continue;
+        ApplyToLinkedUnits(unit, 0, 0);
+        const RobotData* robot = unit->robot != nullptr ? unit->robot->data : nullptr;
+        if (scripted || robot == nullptr) continue;
+        if (!IsPlayerGroupSquad(participant.squad)) {
+            if (robot->hp >= 1 && robot->hp <= kLowHpMark) stats.flags |= kAchievementLowHpSurvivor;
+        } else if (int64_t{robot->hp} * 100 <= int64_t{robot->maxHp} * kNearlyDownPercent) {
+            stats.specialFlags |= kAchievementPlayerNearlyDown;
         }
     }
+    if (scripted) return;
+    stats.largestDamage = tally.Largest();
+    AddDamageTotal(tally.Total());
 }
 
 // The support counters (not in a scripted or map-weapon battle): the first attack by a support attacker of another
-// squad uses one of its main pilot's support attacks, the first attack on a support defender one of that defender's
-// main pilot's support defences. Actors that could not act are passed over.
-void UseSupportCounters(const BattleResultRecord& r) {
+// squad (the attack subject) uses one of its main pilot's support attacks, the first attack on a support defender
+// (the defence subject) one of that defender's main pilot's support defences. Actors that could not act are passed
+// over.
+void UseSupportCounters(const BattleResultRecord& r, BattleAchievementStats& stats) {
     if (r.scripted != 0 || r.mapWeaponBattle != 0) return;
     const BattleActor* attackSubject = nullptr;
     const BattleTarget* defenceSubject = nullptr;
-    const int32_t count = std::clamp(r.exchangeCount, 0, kBattleExchangeCapacity);
+    const int32_t count = ExchangeCountOf(r);
     for (int32_t i = 0; i < count; ++i) {
         const ExchangeEntry& entry = r.exchanges[static_cast<size_t>(i)];
         if (entry.actor == nullptr || entry.actorCount <= 0 || entry.actor->reason != kCannotActNone) continue;
@@ -265,14 +333,21 @@ void UseSupportCounters(const BattleResultRecord& r) {
             defenceSubject = entry.target;
         }
     }
-    if (attackSubject != nullptr && attackSubject->unit != nullptr) UseSupportAttack(attackSubject->unit->pilot);
-    if (defenceSubject != nullptr && defenceSubject->unit != nullptr) UseSupportDefence(defenceSubject->unit->pilot);
+    if (attackSubject != nullptr) {
+        stats.attackSubject = {attackSubject->squad, attackSubject->unit};
+        if (IsPlayerGroupSquad(attackSubject->squad)) stats.flags |= kAchievementPlayerSupportAttack;
+        if (attackSubject->unit != nullptr) UseSupportAttack(attackSubject->unit->pilot);
+    }
+    if (defenceSubject != nullptr) {
+        stats.defenceSubject = {defenceSubject->squad, defenceSubject->unit};
+        if (defenceSubject->unit != nullptr) UseSupportDefence(defenceSubject->unit->pilot);
+    }
 }
 
 // Drops are taken once: every participant outside the active player squads whose drops were paid out loses them.
 void ClearTakenDrops(const BattleResultRecord& r) {
     if (r.scripted != 0) return;
-    for (int32_t p = 0; p < std::clamp(r.participantCount, 0, kBattleParticipantCapacity); ++p) {
+    for (int32_t p = 0; p < ParticipantCountOf(r); ++p) {
         const BattleParticipantEntry& entry = r.participants[static_cast<size_t>(p)];
         if (entry.unit == nullptr || IsActivePlayerTag(entry.squad)) continue;
         RobotGroupRecord* group = entry.unit->GetGroupRecord();
@@ -286,6 +361,12 @@ void ClearTakenDrops(const BattleResultRecord& r) {
     }
 }
 
+// Every unit of the game, for the unlock tracking's snapshot; null without a director.
+const CoordinatorListMng* EveryUnit() {
+    vela::mt::DirectorOfCoordinator* director = vela::mt::FindDirector();
+    return director != nullptr ? &director->GetCoordinatorList() : nullptr;
+}
+
 }  // namespace
 
 void BattleCalc::ApplyResults() {
@@ -295,17 +376,35 @@ void BattleCalc::ApplyResults() {
     ClearDefeatedTargetList(GetDefeatedTargetList());
     SetResultSummary(&summary);
     const BattleResultRecord& r = *result_;
+    const bool scripted = r.scripted != 0;
+    achievements_ = BattleAchievementStats{};
+    if (GetComboCount() == kAchievementComboCount) achievements_.flags |= kAchievementComboOfFive;
     const BattleRewardConditions conditions{.rewardsWithheld = IsStageRuleOn(kStageRuleNoBattleRewards),
-                                            .scripted = r.scripted != 0,
+                                            .scripted = scripted,
                                             .mapWeapon = r.mapWeaponBattle != 0};
     summary.killStatisticBefore = GetEventCounter();
-    SettleRewards(summary, MakeRewardInput(*this, conditions));
-    summary.killStatisticAfter = GetEventCounter();
-    ApplyWillEvents(*this);
+    achievements_.kills = SettleRewards(summary, MakeRewardInput(*this, conditions));
+    // The Will events and ailments are not tracked one by one: the snapshot taken here is compared at the end.
+    DisableUnlockTracking();
+    if (!scripted) TakeUnitSnapshot(EveryUnit());
+    ApplyWillEvents(*this, achievements_);
     ApplyHitAilments(r);
+    EnableUnlockTracking();
+    CheckSquadDefeatBonus(*this, summary, conditions.rewardsWithheld);
+    summary.killStatisticAfter = GetEventCounter();
+    RaiseCarrierBattleCounters(summary);
     RaiseBattleCountersAfterCommand(summary, false, conditions);
-    ApplyDamageAndCosts(r);
-    UseSupportCounters(r);
+    ApplySquadDefeatSpBonus(*this);
+    ReportBattleOutcomes(*this);
+    ApplyDamageAndCosts(r, achievements_);
+    UseSupportCounters(r, achievements_);
+    UpdateAttackedCounts(r);
     ClearTakenDrops(r);
+    RunAfterBattleSteps(*this, achievements_);
+    UpdateSpecialPilotScores(r);
     BuildRewardList(summary, rewards);
+    if (!scripted) {
+        SubmitBattleAchievementStats(achievements_);
+        CompareUnitSnapshot(EveryUnit());
+    }
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "battle/battle_achievement_stats.h"
 #include "battle/battle_calc_records.h"
 
 struct BattlePlaybackInput;
@@ -67,7 +68,8 @@ public:
     void ResolveExchange(const BattleOverrides* overrides, int32_t alwaysTwice, int32_t realBattle);
     // The map-weapon battle over the preparation state's target list.
     void CalculateMapWeaponBattle(const BattleOverrides* overrides, int32_t realBattle);
-    // Applies the finished battle to the units and settles rewards, growth and the reward list.
+    // Applies the finished battle to the units, settles rewards, growth and the reward list, and hands its achievement
+    // statistics on.
     void ApplyResults();
 
     // One attack step; the result word it leaves.
@@ -110,6 +112,8 @@ public:
     BattlePrepState& Prep() const { return *prep_; }
     // The result summary of the last applied battle (the application sets it; null before).
     void SetResultSummary(const BattleResultSummary* summary) { summary_ = summary; }
+    // The achievement statistics of the last applied battle.
+    const BattleAchievementStats& AchievementStats() const { return achievements_; }
     // The swap of the shown pair, as the last action-record build found it.
     int32_t SideSwap() const { return sideSwap_; }
 
@@ -149,6 +153,7 @@ private:
     const BattleResultSummary* summary_ = nullptr;
     std::array<int32_t, kBattleSupportVerdicts> verdicts_{};
     int32_t sideSwap_ = 0;
+    BattleAchievementStats achievements_{};
     // The playback input of the last set-up and what it shows.
     static constexpr int32_t kSceneRobots = 10;
     BattlePlaybackInput* scene_ = nullptr;

@@ -196,6 +196,17 @@ struct BattleResultRecord {
     int32_t resultCount = 0;
 };
 
+// The support-defence record of an exchange (every map-weapon step shares one); null past the records.
+inline const ExchangeInfo* ExchangeInfoOf(const BattleResultRecord& r, int32_t exchange) {
+    const int32_t index = r.mapWeaponBattle != 0 ? kMapWeaponExchangeInfo : exchange;
+    return index >= 0 && index < kBattleExchangeInfoCount ? &r.infos[static_cast<size_t>(index)] : nullptr;
+}
+
+// The class byte of a robot's runtime record (0 small .. 4 and more large); 0 without one.
+inline int32_t RobotClassByte(const RobotObject* robot) {
+    return robot != nullptr && robot->data != nullptr ? robot->data->kindSummary & 0x3F : 0;
+}
+
 // One unit's block of an action record.
 struct ActionParticipant {
     vela::mt::Coordinator* unit = nullptr;

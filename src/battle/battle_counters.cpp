@@ -3,6 +3,7 @@
 #include "battle/battle_result_summary.h"
 #include "data/squads/tag_dun.h"
 #include "rules/robots/part_bonus.h"
+#include "rules/squads/squad_tension.h"
 
 void RaiseSideBattleCounter(const CrewGrowthRecord& record, bool withoutKills, const BattleRewardConditions& conditions) {
     if (record.unit == nullptr || record.squad == nullptr) return;
@@ -14,8 +15,7 @@ void RaiseSideBattleCounter(const CrewGrowthRecord& record, bool withoutKills, c
                                                  .withoutKills = withoutKills,
                                                  .mapWeapon = conditions.mapWeapon},
                                                 parts);
-    uint8_t& counter = record.squad->State().battleCounter;
-    counter = static_cast<uint8_t>(RaiseSquadBattleCounter(counter, gain));
+    if (gain > 0) AddTagTension(record.squad, gain);
 }
 
 void RaiseBattleCountersAfterCommand(BattleResultSummary& summary, bool withoutKills,
@@ -24,5 +24,5 @@ void RaiseBattleCountersAfterCommand(BattleResultSummary& summary, bool withoutK
     if (!withoutKills && (conditions.scripted || summary.first.squad == nullptr)) return;
     RaiseSideBattleCounter(summary.first, withoutKills, conditions);
     if (summary.secondRecordPresent != 0) RaiseSideBattleCounter(summary.second, withoutKills, conditions);
-    if (summary.first.squad != nullptr) summary.battleCounterAfter = summary.first.squad->State().battleCounter;
+    if (summary.first.squad != nullptr) summary.battleCounterAfter = GetTagTension(summary.first.squad);
 }

@@ -14,7 +14,8 @@ struct BattleRewardConditions {
     bool mapWeapon = false;
 };
 
-// Raises the record's squad counter by its gain (nothing without a unit or squad).
+// Raises the record's squad battle counter (the squad's tension, only an active player squad's, at most 10) by its
+// gain (nothing without a unit or squad).
 void RaiseSideBattleCounter(const CrewGrowthRecord& record, bool withoutKills, const BattleRewardConditions& conditions);
 // Both records' squads (the second when present), then the first squad's counter as the summary's "after";
 // nothing while rewards are withheld, nor (with kills counted) for a scripted battle or without a first squad.

@@ -119,8 +119,3 @@ int32_t SquadBattleCounterGain(const BattleCounterGain& gain, const PartBonusTot
     if (total <= 0) return 0;
     return DoublesBattleCounterGain(parts) ? 2 * total : total;
 }
-
-int32_t RaiseSquadBattleCounter(int32_t counter, int32_t gain) {
-    if (gain <= 0 || counter >= kMaxSquadBattleCounter) return counter;
-    return std::min(counter + gain, kMaxSquadBattleCounter);
-}

@@ -11,7 +11,6 @@ inline constexpr int32_t kRewardRateNeutral = 10'000;
 inline constexpr int32_t kMaxCrewExperienceGain = 99'999;
 inline constexpr int32_t kMaxBattleChips = 99'999'999;
 inline constexpr int32_t kMaxExtraMoney = 999'999'999;
-inline constexpr int32_t kMaxSquadBattleCounter = 10;
 
 // The level-gap factor in percent of (the other pilot's level - one's own level), the gap clamped to -7..10.
 int32_t LevelGapFactor(int32_t levelGap);
@@ -69,5 +68,3 @@ struct BattleCounterGain {
     bool mapWeapon = false;
 };
 int32_t SquadBattleCounterGain(const BattleCounterGain& gain, const PartBonusTotals& parts);
-// `counter` raised by `gain`, at most 10 (a counter already above 10 is kept).
-int32_t RaiseSquadBattleCounter(int32_t counter, int32_t gain);

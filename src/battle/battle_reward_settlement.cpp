@@ -15,6 +15,7 @@
 #include "rules/robots/part_bonus.h"
 #include "rules/robots/upgrade_accessors.h"
 #include "rules/squad_queries.h"
+#include "rules/squads/squad_tension.h"
 #include "rules/unit_rule_values.h"
 #include "unitdev/skill_programs.h"
 
@@ -237,7 +238,7 @@ int32_t SettleRewards(BattleResultSummary& summary, const BattleRewardInput& inp
     }
     if (summary.secondRecordPresent != 0) credited += SettleGrowth(summary.second, input);
     if (summary.first.squad != nullptr) {
-        summary.battleCounterBefore = summary.battleCounterAfter = summary.first.squad->State().battleCounter;
+        summary.battleCounterBefore = summary.battleCounterAfter = GetTagTension(summary.first.squad);
     }
     PayOut(summary);
     return credited;

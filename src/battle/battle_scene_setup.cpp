@@ -40,7 +40,6 @@ constexpr std::array<BarrierDisplay, 39> kBarrierDisplays = [] {
 }();
 // Robots of class 4 and above show the plain barrier display 0 as 1.
 constexpr int32_t kLargeRobotClass = 4;
-constexpr uint8_t kRobotClassMask = 0x3F;
 // The defensive skill whose use the scene does not show.
 constexpr int16_t kUnshownDefensiveSkill = 4;
 
@@ -51,8 +50,7 @@ void WriteBarrierDisplay(BattleTargetResult& result, const BattleTarget& target)
         result.barrierId = row.mode;
     } else {
         if (row.displayId == kSpecialBarrierDisplayId) return;
-        const bool large = target.robot != nullptr && target.robot->data != nullptr &&
-                           (target.robot->data->kindSummary & kRobotClassMask) >= kLargeRobotClass;
+        const bool large = RobotClassByte(target.robot) >= kLargeRobotClass;
         result.barrierId = row.displayId == 0 && large ? 1 : row.displayId;
     }
     result.barrierValue = target.barrierEn;
@@ -178,9 +176,7 @@ bool BattleCalc::WriteExchangeSceneRecord(int32_t exchange, int32_t record) {
     const uint32_t word = entry.result != nullptr ? *entry.result : 0;
     const bool eventBattle = prep_->Data().eventBattle != 0;
     // The first support defence of the scene: the covered defender leads, the unit standing in for it follows.
-    const int32_t infoIndex = mapWeaponScene_ ? kMapWeaponExchangeInfo : exchange;
-    const ExchangeInfo* info =
-        infoIndex < kBattleExchangeInfoCount ? &result_->infos[static_cast<size_t>(infoIndex)] : nullptr;
+    const ExchangeInfo* info = ExchangeInfoOf(*result_, exchange);
     if (info != nullptr && info->substituted != 0 && !supportDefenceShown_ && entry.targetCount > 0) {
         action.secondary.leader = FindSceneUnit(info->coveredRobot, false);
         if (BattleUnitEntry** standIn = AddSecondaryTarget(action.secondary)) {

@@ -15,6 +15,7 @@
 #include "rules/robots/unit_links.h"
 #include "rules/robots/weapon_gauges.h"
 #include "rules/spirits/unit_commands.h"
+#include "rules/squads/squad_tension.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void ComputeSupportExperience(BattleResultSummary& summary, const SupportCommand
                                                                     : RepairExperience(state.record->hp, gap);
     }
     if (supporterSquad != nullptr) {
-        summary.battleCounterBefore = summary.battleCounterAfter = supporterSquad->State().battleCounter;
+        summary.battleCounterBefore = summary.battleCounterAfter = GetTagTension(supporterSquad);
     }
     ApplyCrewGrowth(first);
 }

@@ -5,6 +5,8 @@
 
 #include "data/coordinator.h"
 
+class CoordinatorListMng;
+struct BattleAchievementStats;
 namespace rask::mt {
 class TagDun;
 }
@@ -35,3 +37,16 @@ void NotifyExOrderForUnlocks(const rask::mt::TagDun* tag, int32_t order, int32_t
 void NotifySpiritUsed(int32_t kind, const rask::mt::TagDun* tag, const vela::mt::Coordinator* unit);
 // Tracking row 8: a part kind was obtained.
 void NotifyPartObtainedForUnlocks(int32_t kind);
+
+// Tracking is switched off around what must not count (simulated battles, the Will events of a battle) and on
+// again afterwards; it starts on.
+void EnableUnlockTracking();
+void DisableUnlockTracking();
+// The listed pilots' tracked values taken as their before values; later compared (while tracking is on) to record
+// the pilots whose value changed. A null list lists nothing.
+void TakeUnitSnapshot(const CoordinatorListMng* units);
+void CompareUnitSnapshot(const CoordinatorListMng* units);
+// A battle's achievement statistics (recorded while tracking is on).
+void SubmitBattleAchievementStats(const BattleAchievementStats& stats);
+// The damage total += amount (amounts at or below 0 add nothing); it stays below 0x50000000.
+void AddDamageTotal(int32_t amount);

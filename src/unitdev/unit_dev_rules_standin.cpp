@@ -1,9 +1,11 @@
-// Stand-in: no tactical option is acquired (tests set the bonuses); the notices are recorded; the part-slot count
+// Stand-in: no tactical option is acquired (tests set the bonuses); the notices are recorded while tracking is on;
+// snapshots, battle statistics and the damage total are noted, and no unlock row is evaluated; the part-slot count
 // has no table of extra-slot robots.
 #include "unitdev/unit_dev_rules.h"
 
 #include <algorithm>
 
+#include "data/lists/unit_list_mng.h"
 #include "unitdev/unit_dev_rules_standin.h"
 
 namespace {
@@ -16,8 +18,11 @@ int32_t g_tacWill = 0;
 int32_t g_tacRecovery = 0;
 int32_t g_tensionMove = 0;
 int32_t g_tacTension = 0;
+standin::AchievementRecord g_achievements;
+constexpr int32_t kDamageTotalLimit = 0x50000000;
 
 void RecordUnlockNotice(standin::UnlockNotice kind, const void* subject, int32_t a = 0, int32_t b = 0) {
+    if (!g_achievements.trackingOn) return;
     if (g_unlockNoticeCount < kUnlockNoticeCapacity) g_unlockNotices[g_unlockNoticeCount++] = {kind, subject, a, b};
 }
 
@@ -66,7 +71,33 @@ void NotifyPartObtainedForUnlocks(int32_t kind) {
     RecordUnlockNotice(standin::UnlockNotice::PartObtained, nullptr, kind);
 }
 
+void EnableUnlockTracking() { g_achievements.trackingOn = true; }
+void DisableUnlockTracking() { g_achievements.trackingOn = false; }
+
+void TakeUnitSnapshot(const CoordinatorListMng* units) {
+    ++g_achievements.snapshotsTaken;
+    g_achievements.snapshotUnits = units != nullptr ? units->Count() : 0;
+}
+
+void CompareUnitSnapshot(const CoordinatorListMng*) {
+    if (g_achievements.trackingOn) ++g_achievements.snapshotsCompared;
+}
+
+void SubmitBattleAchievementStats(const BattleAchievementStats& stats) {
+    if (!g_achievements.trackingOn) return;
+    ++g_achievements.statsSubmitted;
+    g_achievements.lastStats = stats;
+}
+
+void AddDamageTotal(int32_t amount) {
+    if (amount <= 0) return;
+    const int64_t total = int64_t{g_achievements.damageTotal} + amount;
+    g_achievements.damageTotal = static_cast<int32_t>(std::min<int64_t>(total, kDamageTotalLimit - 1));
+}
+
 namespace standin {
+
+const AchievementRecord& Achievements() { return g_achievements; }
 
 std::vector<UnlockNoticeCall> UnlockNotices() { return {g_unlockNotices, g_unlockNotices + g_unlockNoticeCount}; }
 
@@ -77,6 +108,7 @@ int32_t CountUnlockNotices(UnlockNotice kind) {
 
 void ResetUnitDevRules() {
     g_unlockNoticeCount = 0;
+    g_achievements = AchievementRecord{};
     SetTacBonuses(0, 0, 0, 0);
     g_tacTension = 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/battle_achievement_stats.h"
 #include "data/coordinator.h"
 
 namespace standin {
@@ -28,10 +29,22 @@ struct UnlockNoticeCall {
     int32_t b;            // new Will, or reached rank 2
 };
 
-// Notices recorded since the last reset (at most 256).
+// What the battle handed the achievement tracking since the last reset.
+struct AchievementRecord {
+    bool trackingOn = true;
+    int32_t snapshotsTaken = 0;
+    int32_t snapshotUnits = -1;  // units in the last snapshot's list; -1 none taken
+    int32_t snapshotsCompared = 0;
+    int32_t statsSubmitted = 0;
+    BattleAchievementStats lastStats{};
+    int32_t damageTotal = 0;
+};
+const AchievementRecord& Achievements();
+
+// Notices recorded since the last reset (at most 256); none while tracking is off.
 std::vector<UnlockNoticeCall> UnlockNotices();
 int32_t CountUnlockNotices(UnlockNotice kind);
-// Clears the notices and sets every tactical bonus to 0.
+// Clears the notices and the achievement record (tracking on) and sets every tactical bonus to 0.
 void ResetUnitDevRules();
 void SetTacBonuses(int32_t sp, int32_t will, int32_t recovery, int32_t tensionMove);
 // The map-entry tension bonus (0 after a reset).

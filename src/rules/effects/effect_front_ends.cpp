@@ -80,6 +80,23 @@ void RunBattleSideEffectsMask4(const BattleSide& participantSide, const BattleSi
     GatherUnitEffects(context);
 }
 
+void RunBattleResultEffects(const BattleSide& attacker, const BattleSide& defender,
+                            const BattleSupportSubject& supportAttack, const BattleSupportSubject& supportDefence,
+                            bool scripted) {
+    if (scripted) return;
+    if (attacker.units[0] != nullptr) RunBattleSideEffectsMask4(attacker, defender, true);
+    if (defender.units[0] != nullptr) RunBattleSideEffectsMask4(defender, attacker, false);
+    for (const BattleSupportSubject* support : {&supportAttack, &supportDefence}) {
+        const EffectSubject& supporter = support->supporter;
+        if (supporter.tag == nullptr || supporter.unit == nullptr) continue;
+        RunTagEffectsWithMask(supporter.tag, supporter.unit, kEffectMaskAfterBattle);
+        UnitEffectParams context;
+        context.Reset(supporter, support->supported);
+        context.mask = kEffectMaskAfterBattle;
+        GatherAuraEffects(context, false);
+    }
+}
+
 bool QueryUnitEffectValue(Coordinator* unit, int32_t& out) {
     if (unit == nullptr) return false;
     UnitEffectParams context;

@@ -29,6 +29,17 @@ void RunTagListEffectsMask32(const TagListMng& tags);
 // The participant's {tag, unit} with mask 4; sideA of the header is the participant's side when sideAFirst.
 void RunBattleSideEffectsMask4(const BattleSide& participantSide, const BattleSide& otherSide, bool sideAFirst);
 
+// After a battle (nothing for a scripted one): the after-battle evaluations of the two main participants, each with
+// the other's side as its opponent side, then of each support subject that has both squad and unit (the support
+// attacker and the support defender), each with an aura run from the supporter to the unit it supported.
+struct BattleSupportSubject {
+    EffectSubject supporter;
+    EffectSubject supported;
+};
+void RunBattleResultEffects(const BattleSide& attacker, const BattleSide& defender,
+                            const BattleSupportSubject& supportAttack, const BattleSupportSubject& supportDefence,
+                            bool scripted);
+
 // Queries over a fresh context of {tag, unit} (gathered, no aura pass, not cached).
 bool QueryUnitEffectValue(vela::mt::Coordinator* unit, int32_t& out);  // type 114, written when non-zero
 int32_t GetUnitSupplyRangeBonus(vela::mt::Coordinator* unit, rask::mt::TagDun* tag);

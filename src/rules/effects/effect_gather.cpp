@@ -145,7 +145,8 @@ bool AbilityCouldChange(UnitEffectParams& context, int32_t category, int32_t num
     return could;
 }
 
-// The source's effects above type 118, from its own point of view, into the receiver's lists.
+}  // namespace
+
 void GatherAuraEffects(UnitEffectParams& context, bool abilitiesOnly) {
     if (!context.subject.Resolve() && context.subject.unit == nullptr) return;
     if (!context.other.Resolve()) return;
@@ -164,6 +165,8 @@ void GatherAuraEffects(UnitEffectParams& context, bool abilitiesOnly) {
         ApplyAbilityEntry(context, kAbilitySkill, kCommanderAuraSkill, EffectTypeFilter::Aura);
     }
 }
+
+namespace {
 
 // An entry (with its chain) makes an aura source when a clause has a condition and an effect above type 118.
 bool EntryMarksAuraSource(int32_t category, int32_t number) {

@@ -220,6 +220,10 @@ UnitEffectParams* BuildEffectParams(const EffectSubject& subject, const EffectSu
 void GatherUnitEffects(UnitEffectParams& context);
 void GatherBattleEffects(UnitEffectParams& context);
 
+// One aura source (the context's subject) evaluated from its own point of view against the receiver (its second
+// subject): the source's effects above type 118 land in the receiver's lists; abilities only, or with its skills
+// and the commander aura.
+void GatherAuraEffects(UnitEffectParams& context, bool abilitiesOnly);
 // The aura pass: the effects above type 118 of every aura source land in the context's lists 1 and 2.
 void ApplyAuraSources(UnitEffectParams& context);
 // Over the list as it stands: the sources' pilot and robot abilities only, no opponent skipped; the second subject

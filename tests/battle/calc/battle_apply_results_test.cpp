@@ -1,10 +1,13 @@
 // Applying a calculated battle of the live pair: HP, EN and ammunition taken once, rewards settled before the damage,
 // the drops of paid-out targets cleared, and a scripted battle or stage rule 5 settling nothing while the damage
-// still lands. The squads are the preparation tests' fighters (one attack's raw damage is 1000) at 5000 HP and
-// 100 EN; every attack hits and none is critical.
+// still lands; the squad-defeat bonus, the carrier and squad counters, the outcome reports, the attacked counts, the
+// after-battle marks, the special pilots' scores and the achievement statistics. The squads are the preparation
+// tests' fighters (one attack's raw damage is 1000) at 5000 HP and 100 EN; every attack hits and none is critical.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <vector>
 
 #include "app/progress/game_progress.h"
 #include "battle/battle_calc.h"
@@ -13,14 +16,18 @@
 #include "battle/prep/battle_prep_fixture.h"
 #include "data/records/group_record.h"
 #include "data/records/robot_drops.h"
+#include "rules/squads/squad_tension.h"
 #include "rules/status/ailments.h"
+#include "rules/units/battle_outcome_reports_standin.h"
 #include "script/stage_rules_standin.h"
+#include "unitdev/unit_dev_rules_standin.h"
 
 namespace {
 
 using rask::mt::TagDun;
 
 constexpr uint32_t kWillLockFlag = 0x20;  // the pilot's lock flags: Will locked
+constexpr uint32_t kAttackedMark = 0x20;  // map-state flags of this battle's attacked squads
 
 class ApplyResultsTest : public preptest::PrepWorld {
 protected:
@@ -32,12 +39,21 @@ protected:
             tag->Unit()->SetGroupRecord(&groups_.emplace_back());
             RobotOf(tag).maxHp = RobotOf(tag).hp = 5000;
             RobotOf(tag).maxEn = RobotOf(tag).en = 100;
+            // What a recomputation of the unit (after a level-up, an ailment) takes its maxima from.
+            tag->Unit()->robot->definition->baseMaxHp = 5000;
+            tag->Unit()->pilot->definition->baseMaxSp = 50;
         }
         ResetBattleOverrides(overrides_);
         for (BattleScriptOverride& row : overrides_.rows) {
             row.words[0] = 1;  // hit
             row.words[5] = 3;  // no critical
         }
+        standin::ResetUnitDevRules();
+        standin::ResetBattleOutcomeReports();
+        GameProgress& progress = GetGameProgress();
+        progress.comboCount = 0;
+        progress.eventCounter = 0;
+        std::fill(std::begin(progress.unitRulesValues), std::end(progress.unitRulesValues), uint16_t{0});
     }
     void TearDown() override {
         GetBattleCalc().SetResultSummary(nullptr);
@@ -59,8 +75,57 @@ protected:
         GetBattleCalc().ApplyResults();
     }
 
+    // The enemy attacks the player with a support attacker from another enemy squad, and a guard of another player
+    // squad stands in for the player: the attack on the guard, the player's idle exchange, the support attack.
+    struct SupportedBattle {
+        TagDun* supporter;
+        TagDun* guard;
+    };
+    SupportedBattle FightWithSupport() {
+        TagDun* supporter = Fighter(8, 6, 4);
+        supporter->Unit()->pilot->data->supportAttackCount = 2;
+        TagDun* guard = Guard(0, 7, 5);
+        RobotOf(guard).maxHp = RobotOf(guard).hp = 5000;
+        guard->Unit()->pilot->data->supportDefenceCount = 2;
+        Prep().SetAttacker(enemy_, 0, 0);
+        Prep().SelectWeapon(0);
+        Prep().SetDefender(player_);
+        Prep().SetSelectedIndex(0);
+        Prep().SetDefenderResponse(0, kActionNone, -1);
+        Prep().SetAttackerSupportSlotCount(1);
+        Prep().AddSupportAttacker(supporter, 0);
+        Prep().SelectAttackerSupport(supporter);
+        Prep().SetDefenderSupportSlotCount(1);
+        Prep().AddSupportDefender(guard, 0);
+        Prep().SelectDefenderSupport(0);
+        GetBattleCalc().ResolveExchange(&overrides_, 0, 1);
+        const BattleResultRecord& r = GetBattleCalc().Result();
+        EXPECT_EQ(r.exchangeCount, 3);
+        EXPECT_EQ(r.exchanges[0].target->unit, guard->Unit());
+        EXPECT_NE(*r.exchanges[2].result & kResultOtherSupportAttacker, 0u);
+        GetBattleCalc().ApplyResults();
+        return {supporter, guard};
+    }
+
+    // The outcome kinds reported to the squad or the unit, in order; each report goes to both.
+    static std::vector<int32_t> Reports(const void* subject) {
+        std::vector<int32_t> kinds;
+        for (const standin::BattleOutcomeReport& report : standin::BattleOutcomeReports()) {
+            if (report.subject == subject) kinds.push_back(report.kind);
+        }
+        return kinds;
+    }
+
+    // Equips the squad's unit with a part whose byte 107 (special) or 115 (extra) is `kind`.
+    void EquipPart(TagDun* tag, uint8_t BoostPartRow::*column, uint8_t kind) {
+        const int row = 20 + partsUsed_++;
+        Part(row).*column = kind;
+        Equip(tag->Unit(), 0, static_cast<uint8_t>(row));
+    }
+
     TagDun* enemy_ = nullptr;
     TagDun* player_ = nullptr;
+    int partsUsed_ = 0;
     BattleOverrides overrides_;
     std::deque<RobotGroupRecord> groups_;
 };
@@ -225,31 +290,14 @@ TEST_F(ApplyResultsTest, TheSupportAttackerAndDefenderEachUseOneOfTheirCounters)
         TearDown();
         SetUp();
         overrides_.mode = scripted ? 1 : 0;
-        TagDun* supporter = Fighter(8, 6, 4);
-        supporter->Unit()->pilot->data->supportAttackCount = 2;
-        TagDun* guard = Guard(0, 7, 5);
-        RobotOf(guard).maxHp = RobotOf(guard).hp = 5000;
-        guard->Unit()->pilot->data->supportDefenceCount = 2;
-        Prep().SetAttacker(enemy_, 0, 0);
-        Prep().SelectWeapon(0);
-        Prep().SetDefender(player_);
-        Prep().SetSelectedIndex(0);
-        Prep().SetDefenderResponse(0, kActionNone, -1);
-        Prep().SetAttackerSupportSlotCount(1);
-        Prep().AddSupportAttacker(supporter, 0);
-        Prep().SelectAttackerSupport(supporter);
-        Prep().SetDefenderSupportSlotCount(1);
-        Prep().AddSupportDefender(guard, 0);
-        Prep().SelectDefenderSupport(0);
-        GetBattleCalc().ResolveExchange(&overrides_, 0, 1);
-        // Attack (the guard standing in), the defender's idle exchange, the support attack.
-        const BattleResultRecord& r = GetBattleCalc().Result();
-        ASSERT_EQ(r.exchangeCount, 3);
-        EXPECT_EQ(r.exchanges[0].target->unit, guard->Unit());
-        EXPECT_NE(*r.exchanges[2].result & kResultOtherSupportAttacker, 0u);
-        GetBattleCalc().ApplyResults();
-        EXPECT_EQ(supporter->Unit()->pilot->data->supportAttackCount, scripted ? 2 : 1);
-        EXPECT_EQ(guard->Unit()->pilot->data->supportDefenceCount, scripted ? 2 : 1);
+        const SupportedBattle b = FightWithSupport();
+        EXPECT_EQ(b.supporter->Unit()->pilot->data->supportAttackCount, scripted ? 2 : 1);
+        EXPECT_EQ(b.guard->Unit()->pilot->data->supportDefenceCount, scripted ? 2 : 1);
+        // The statistics name the two support subjects.
+        const BattleAchievementStats& stats = GetBattleCalc().AchievementStats();
+        EXPECT_EQ(stats.attackSubject.unit, scripted ? nullptr : b.supporter->Unit());
+        EXPECT_EQ(stats.defenceSubject.unit, scripted ? nullptr : b.guard->Unit());
+        EXPECT_EQ(stats.flags & kAchievementPlayerSupportAttack, 0);  // the support attacker is the enemy's
     }
 }
 
@@ -295,6 +343,312 @@ TEST_F(ApplyResultsTest, AHitsAilmentLandsOnTheTarget) {
     enemy_->Unit()->pilot->data->lockFlags |= kWillLockFlag;
     Fight(player_, enemy_, kActionNone);
     EXPECT_EQ(enemy_->Unit()->pilot->data->will, 100);
+}
+
+TEST_F(ApplyResultsTest, TheStatisticsOfABattleGoToTheAchievementTracking) {
+    // The player (6, 5) attacks the enemy (5, 5), which counters: 1000 each way.
+    GetGameProgress().comboCount = 5;
+    player_->Unit()->pilot->definition->willChangeType = 2;
+    Fight(player_, enemy_, kActionAttack);
+    const int32_t dealt = GetBattleCalc().Result().exchanges[0].target->damage;  // raised by the combo
+    const standin::AchievementRecord& tracked = standin::Achievements();
+    EXPECT_EQ(tracked.statsSubmitted, 1);
+    EXPECT_EQ(tracked.snapshotsTaken, 1);
+    EXPECT_EQ(tracked.snapshotsCompared, 1);
+    EXPECT_TRUE(tracked.trackingOn);
+    const BattleAchievementStats& stats = tracked.lastStats;
+    EXPECT_EQ(stats.distance, 1);
+    EXPECT_EQ(stats.flags, kAchievementComboOfFive);
+    EXPECT_GT(dealt, 1000);
+    EXPECT_EQ(stats.largestDamage, dealt);
+    EXPECT_EQ(stats.criticalKills, 0);
+    EXPECT_EQ(stats.specialFlags, 0);
+    EXPECT_EQ(stats.kills, 0);
+    EXPECT_EQ(tracked.damageTotal, dealt);  // only the player group's damage counts, not the enemy's counter
+    // The Will events moved the Will while the tracking was paused: no Will notice.
+    EXPECT_NE(player_->Unit()->pilot->data->will, 100);
+    EXPECT_EQ(standin::CountUnlockNotices(standin::UnlockNotice::WillChange), 0);
+
+    // A critical kill by a small robot of a large one (class 3).
+    TearDown();
+    SetUp();
+    for (BattleScriptOverride& row : overrides_.rows) row.words[5] = 1;  // always critical
+    RobotOf(enemy_).hp = 1000;
+    RobotOf(enemy_).kindSummary = 3;
+    Fight(player_, enemy_, kActionNone);
+    const BattleAchievementStats& kill = standin::Achievements().lastStats;
+    EXPECT_EQ(kill.criticalKills, 1);
+    EXPECT_EQ(kill.kills, 1);
+    EXPECT_EQ(kill.specialFlags, kAchievementGiantKilled);
+    EXPECT_EQ(kill.largestDamage, GetBattleCalc().Result().exchanges[0].target->damage);
+
+    // The enemy attacks; the player, down to 900 of 5000 HP (20 % or less), answers with a counter weapon and
+    // leaves the enemy at 5 HP.
+    TearDown();
+    SetUp();
+    RobotOf(player_).hp = 1900;
+    RobotOf(enemy_).hp = 1005;
+    WeaponOf(player_).attributes |= 0x1000;
+    Fight(enemy_, player_, kActionAttack);
+    ASSERT_EQ(RobotOf(enemy_).hp, 5);
+    const BattleAchievementStats& close = standin::Achievements().lastStats;
+    EXPECT_EQ(close.flags, kAchievementLowHpSurvivor);
+    EXPECT_EQ(close.specialFlags, kAchievementPlayerNearlyDown | kAchievementCounterWeapon);
+    EXPECT_EQ(close.largestDamage, 1000);
+
+    // A scripted battle hands nothing on and takes no snapshot.
+    TearDown();
+    SetUp();
+    overrides_.mode = 1;
+    Fight(player_, enemy_, kActionAttack);
+    EXPECT_EQ(standin::Achievements().statsSubmitted, 0);
+    EXPECT_EQ(standin::Achievements().snapshotsTaken, 0);
+    EXPECT_EQ(standin::Achievements().damageTotal, 0);
+}
+
+TEST_F(ApplyResultsTest, AMapWeaponsStatisticsTakeItsLargestHitAndItsTotal) {
+    WeaponRecord& weapon = Arm(player_->Unit(), 1, {.power = 1000, .maxRange = 3, .enCost = 40, .mapKind = 1});
+    for (uint8_t& rank : weapon.terrainRanks) rank = 1;
+    TagDun* second = Fighter(8, 7, 5);
+    RobotOf(second).maxHp = RobotOf(second).hp = 500;
+    for (TagDun* tag : {enemy_, second}) tag->State().stateFlags |= 0x20;  // in the weapon's area
+    Prep().SetAttacker(player_, 0, 0);
+    Prep().SelectWeapon(1);
+    Prep().BuildMapWeaponTargets();
+    GetBattleCalc().CalculateMapWeaponBattle(&overrides_, 1);
+    GetBattleCalc().ApplyResults();
+    const BattleResultRecord& r = GetBattleCalc().Result();
+    ASSERT_EQ(r.exchangeCount, 2);
+    const int32_t first = r.exchanges[0].target->damage;
+    const int32_t other = r.exchanges[1].target->damage;
+    const BattleAchievementStats& stats = standin::Achievements().lastStats;
+    EXPECT_EQ(stats.flags, kAchievementMapWeapon);
+    EXPECT_EQ(stats.largestDamage, std::max(first, other));
+    EXPECT_EQ(standin::Achievements().damageTotal, first + other);
+    EXPECT_EQ(stats.criticalKills, 0);  // not counted for a map weapon
+}
+
+TEST_F(ApplyResultsTest, AWipedOutHostileSquadEarnsTheArmedSquadDefeatBonus) {
+    struct Case {
+        const char* name;
+        bool armed;  // EX action 3 on
+        int32_t enemyHp;
+        bool marked;
+        bool stillArmed;
+    };
+    const Case cases[] = {
+        {"armed, the enemy squad wiped out", true, 1000, true, false},
+        {"armed, the enemy survives: the action is used up all the same", true, 5000, false, false},
+        {"not armed", false, 1000, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.armed) SetTagExAction(player_, 3);
+        RobotOf(enemy_).hp = c.enemyHp;
+        Fight(player_, enemy_, kActionNone);
+        EXPECT_EQ((player_->State().stateFlags & 0x400) != 0, c.marked);
+        EXPECT_EQ(IsTagExActionActive(player_, 3), c.stillArmed);
+    }
+}
+
+TEST_F(ApplyResultsTest, CrossingATenOfTheKillTotalRaisesThePlayerCarriersCounters) {
+    const auto carrier = [this](int side, int16_t x, bool doubled) {
+        TagDun* tag = Fighter(side, x, 12);
+        tag->Unit()->robot->definition->flags |= kRobotCarrier;
+        if (doubled) EquipPart(tag, &BoostPartRow::special115, 13);
+        return tag;
+    };
+    struct Case {
+        int32_t killsBefore;
+        int32_t plain;
+        int32_t doubled;
+    };
+    for (const Case c : {Case{9, 1, 2}, Case{5, 0, 0}}) {
+        SCOPED_TRACE(c.killsBefore);
+        TearDown();
+        SetUp();
+        TagDun* plain = carrier(0, 10, false);
+        TagDun* doubled = carrier(0, 12, true);
+        TagDun* enemyCarrier = carrier(8, 14, false);
+        TagDun* notCarrier = Fighter(0, 16, 12);
+        GetGameProgress().eventCounter = c.killsBefore;
+        RobotOf(enemy_).hp = 1000;
+        Fight(player_, enemy_, kActionNone);
+        ASSERT_EQ(GetGameProgress().eventCounter, c.killsBefore + 1);
+        EXPECT_EQ(GetTagTension(plain), c.plain);
+        EXPECT_EQ(GetTagTension(doubled), c.doubled);
+        EXPECT_EQ(enemyCarrier->State().tensionGauge, 0);
+        EXPECT_EQ(GetTagTension(notCarrier), 0);
+        // The attacker's own counter gains its kill (step of the growth records), not the carriers' tens.
+        EXPECT_EQ(GetBattleResultSummary().battleCounterAfter, GetTagTension(player_));
+        EXPECT_GE(GetTagTension(player_), 1);
+    }
+}
+
+TEST_F(ApplyResultsTest, TheFirstSquadDefeatOfASideGivesItsPilotTheExtraPartsSp) {
+    // Every pilot has 20 of 50 SP; a part of extra kind 5 gives the side's main pilot 10 when the side wipes out a
+    // hostile squad, the attacker's side by its attack, the defender's by its counter.
+    struct Case {
+        const char* name;
+        bool playerAttacks;
+        bool part;
+        int32_t enemyHp;
+        int32_t playerSp;
+    };
+    const Case cases[] = {
+        {"the attacker wipes out the defender", true, true, 1000, 30},
+        {"without the part", true, false, 1000, 20},
+        {"the defender survives", true, true, 5000, 20},
+        {"the defender's counter wipes out the attacker", false, true, 1000, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.part) EquipPart(player_, &BoostPartRow::special115, 5);
+        RobotOf(enemy_).hp = c.enemyHp;
+        if (c.playerAttacks) {
+            Fight(player_, enemy_, kActionNone);
+        } else {
+            Fight(enemy_, player_, kActionAttack);
+        }
+        EXPECT_EQ(player_->Unit()->pilot->data->sp, c.playerSp);
+    }
+}
+
+TEST_F(ApplyResultsTest, EachParticipantReportsWhatItDidToItsSquadAndUnit) {
+    // An exchange both ways: each fought (2), attacked on its own (3, 4), was attacked (6) and was hit (7).
+    SetTagExAction(player_, 1);
+    Fight(player_, enemy_, kActionAttack);
+    const std::vector<int32_t> exchanged = {2, 3, 4, 6, 7};
+    for (TagDun* tag : {player_, enemy_}) {
+        EXPECT_EQ(Reports(tag), exchanged);
+        EXPECT_EQ(Reports(tag->Unit()), exchanged);
+    }
+    EXPECT_FALSE(IsTagExActionActive(player_, 1));  // its own attack used up EX action 1
+
+    // A kill without a counter: the attacker destroyed (8), the defender was attacked and hit.
+    TearDown();
+    SetUp();
+    RobotOf(enemy_).hp = 1000;
+    Fight(player_, enemy_, kActionNone);
+    EXPECT_EQ(Reports(player_->Unit()), (std::vector<int32_t>{2, 3, 4, 8}));
+    EXPECT_EQ(Reports(enemy_->Unit()), (std::vector<int32_t>{2, 6, 7}));
+
+    // The support attacker of another squad reports its support attack only; the guard was attacked as a support
+    // defender, so it did not "fight".
+    TearDown();
+    SetUp();
+    const SupportedBattle b = FightWithSupport();
+    EXPECT_EQ(Reports(b.supporter->Unit()), (std::vector<int32_t>{5}));
+    EXPECT_EQ(Reports(b.guard->Unit()), (std::vector<int32_t>{7}));
+
+    // A scripted battle reports nothing.
+    TearDown();
+    SetUp();
+    overrides_.mode = 1;
+    Fight(player_, enemy_, kActionAttack);
+    EXPECT_TRUE(standin::BattleOutcomeReports().empty());
+}
+
+TEST_F(ApplyResultsTest, AnAttackedSquadCountsTheBattleUpToTwentyUnlessAPartStopsIt) {
+    struct Case {
+        const char* name;
+        uint8_t before;
+        bool part;  // special kind 6
+        bool scripted;
+        uint8_t after;
+    };
+    const Case cases[] = {
+        {"one more", 3, false, false, 4},
+        {"at most 20", 20, false, false, 20},
+        {"a part of special kind 6 resets it", 7, true, false, 0},
+        {"not in a scripted battle", 3, false, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        overrides_.mode = c.scripted ? 1 : 0;
+        if (c.part) EquipPart(enemy_, &BoostPartRow::special107, 6);
+        enemy_->State().byte77 = c.before;
+        player_->State().byte77 = 2;
+        Fight(player_, enemy_, kActionAttack);
+        EXPECT_EQ(enemy_->State().byte77, c.after);
+        EXPECT_EQ(player_->State().byte77, 2);  // the attacker's side is not counted, even when countered
+        EXPECT_EQ(enemy_->State().stateFlags & (kAttackedMark | 0x40u), 0u);
+    }
+    // A support defender of another squad counts for the squad it covered.
+    TearDown();
+    SetUp();
+    const SupportedBattle b = FightWithSupport();
+    EXPECT_EQ(player_->State().byte77, 1);
+    EXPECT_EQ(b.guard->State().byte77, 0);
+}
+
+TEST_F(ApplyResultsTest, AParticipantsPendingAfterBattleMarkIsSettled) {
+    // The mark a battle leaves pending on a pilot (lock bit 19, cleared as each calculation starts) is settled into
+    // bit 4 once the battle is applied.
+    for (const bool scripted : {false, true}) {
+        SCOPED_TRACE(scripted ? "scripted" : "ordinary");
+        TearDown();
+        SetUp();
+        overrides_.mode = scripted ? 1 : 0;
+        Prep().SetAttacker(player_, 0, 0);
+        Prep().SelectWeapon(0);
+        Prep().SetDefender(enemy_);
+        Prep().SetSelectedIndex(0);
+        Prep().SetDefenderResponse(0, kActionNone, -1);
+        GetBattleCalc().ResolveExchange(&overrides_, 0, 1);
+        uint32_t& flags = enemy_->Unit()->pilot->data->lockFlags;
+        flags |= 0x80000;
+        GetBattleCalc().ApplyResults();
+        EXPECT_EQ(flags & 0x80010u, scripted ? 0x80000u : 0x10u);
+    }
+}
+
+TEST_F(ApplyResultsTest, TheSpecialPilotsScoresFollowTheirHitsWithinZeroTo400) {
+    // The player's pilot is special pilot 0 (definition 370), the enemy's special pilot 1 (371). The actor scores
+    // +c for a hit, -2 for a miss and +3c for a kill; the target -1 for a hit taken and +c for a miss; c is 2 for a
+    // robot with an ability whose id's upper half is 12960.
+    struct Case {
+        const char* name;
+        bool miss;
+        int32_t enemyHp;
+        bool doubleStep;
+        uint16_t playerBefore;
+        uint16_t enemyBefore;
+        uint16_t playerAfter;
+        uint16_t enemyAfter;
+    };
+    const Case cases[] = {
+        {"a hit", false, 5000, false, 100, 100, 101, 99},
+        {"a miss", true, 5000, false, 100, 100, 98, 101},
+        {"a kill", false, 1000, false, 100, 100, 104, 99},
+        {"a kill with the double step", false, 1000, true, 100, 100, 108, 99},
+        {"capped at 400", false, 1000, false, 399, 100, 400, 99},
+        {"never below 0", false, 5000, false, 100, 0, 101, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        player_->Unit()->pilot->definition->definitionNumber = 370;
+        enemy_->Unit()->pilot->definition->definitionNumber = 371;
+        if (c.doubleStep) {
+            player_->Unit()->robot->definition->robotId = (12960 << 16) | 5;
+            RobotOf(player_).robotAbility = 1;
+        }
+        for (BattleScriptOverride& row : overrides_.rows) row.words[0] = c.miss ? 3 : 1;
+        GetGameProgress().unitRulesValues[0] = c.playerBefore;
+        GetGameProgress().unitRulesValues[1] = c.enemyBefore;
+        RobotOf(enemy_).hp = c.enemyHp;
+        Fight(player_, enemy_, kActionNone);
+        EXPECT_EQ(GetGameProgress().unitRulesValues[0], c.playerAfter);
+        EXPECT_EQ(GetGameProgress().unitRulesValues[1], c.enemyAfter);
+    }
 }
 
 }  // namespace

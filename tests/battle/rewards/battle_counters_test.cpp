@@ -1,4 +1,5 @@
-// The squads' battle counters after a battle and after a support command.
+// The squads' battle counters (the player squads' tension, 0 to 10) after a battle and after a support command; the
+// per-phase battle count of the repeated-battle penalty is not theirs.
 #include <gtest/gtest.h>
 
 #include "battle/battle_counters.h"
@@ -21,14 +22,14 @@ protected:
     void Fill(CrewGrowthRecord& record, vela::mt::Coordinator* unit, int16_t kills, uint8_t before, uint8_t after) {
         record.unit = unit;
         record.squad = Place(unit, 0, static_cast<int16_t>(2 + squads_++), 2);
-        record.squad->State().battleCounter = 1;
+        record.squad->State().tensionGauge = 1;
         record.crewCount = 1;
         record.crew[0] = unit->pilot;
         record.killsGained[0] = kills;
         record.levelBefore[0] = before;
         record.levelAfter[0] = after;
     }
-    uint8_t Counter(const CrewGrowthRecord& record) const { return record.squad->State().battleCounter; }
+    uint8_t Counter(const CrewGrowthRecord& record) const { return record.squad->State().tensionGauge; }
 
     BattleResultSummary summary;
     int squads_ = 0;
@@ -39,10 +40,16 @@ TEST_F(BattleCounterTest, ABattleRaisesBothSquadsByKillsAndLevels) {
     EXPECT_EQ(Counter(summary.first), 5);   // 1 + 3 kills + 1 level
     EXPECT_EQ(Counter(summary.second), 2);  // 1 + 1 kill
     EXPECT_EQ(summary.battleCounterAfter, 5);
+    EXPECT_EQ(summary.first.squad->State().battleCounter, 0);  // the per-phase battle count is untouched
     // The next battle caps the counter at 10.
     RaiseBattleCountersAfterCommand(summary, false, {});
     RaiseBattleCountersAfterCommand(summary, false, {});
     EXPECT_EQ(Counter(summary.first), 10);
+    // Only an active player squad has a battle counter.
+    summary.first.squad->State().side = 8;
+    summary.first.squad->State().tensionGauge = 1;
+    RaiseBattleCountersAfterCommand(summary, false, {});
+    EXPECT_EQ(Counter(summary.first), 1);
 }
 
 TEST_F(BattleCounterTest, AMapWeaponCountsTwoKillsAndAnExtraPartDoublesTheGain) {

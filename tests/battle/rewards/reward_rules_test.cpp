@@ -176,9 +176,6 @@ TEST_F(RewardRulesTest, TheBattleCounterGainsKillsAndLevels) {
     SetBlankParts();
     const PartBonusTotals doubling = Carrying({13});
     EXPECT_EQ(SquadBattleCounterGain({.kills = 5, .levelBefore = 3, .levelAfter = 4, .mapWeapon = true}, doubling), 6);
-    EXPECT_EQ(RaiseSquadBattleCounter(8, 6), 10);
-    EXPECT_EQ(RaiseSquadBattleCounter(4, 0), 4);
-    EXPECT_EQ(RaiseSquadBattleCounter(15, 2), 15);  // a counter above the cap is not lowered
 }
 
 }  // namespace

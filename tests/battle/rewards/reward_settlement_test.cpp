@@ -19,7 +19,7 @@ class RewardSettlementTest : public rewardtest::RewardWorld {};
 TEST_F(RewardSettlementTest, AWonBattleSettlesKillMoneyDropsChipsExperienceAndPaysThemOut) {
     Coordinator* player = Unit(rewardtest::kPlayerRobot, rewardtest::kPlayerPilot, 10, 0);
     Coordinator* enemy = Enemy(10);
-    SquadOf(player)->State().battleCounter = 3;
+    SquadOf(player)->State().tensionGauge = 3;
     RobotDrops drops;
     drops.parts[0] = rewardtest::kDropPartA;
     drops.parts[2] = rewardtest::kDropPartB;

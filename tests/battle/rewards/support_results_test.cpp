@@ -18,7 +18,7 @@ protected:
         RewardWorld::SetUp();
         supporter = Unit(rewardtest::kPlayerRobot, rewardtest::kPlayerPilot, 1, 0);
         target = Unit(rewardtest::kAllyRobot, rewardtest::kAllyPilot, 1, 0);
-        SquadOf(supporter)->State().battleCounter = 4;
+        SquadOf(supporter)->State().tensionGauge = 4;
         target->robot->data->hp = 1000;
     }
     void TearDown() override {
@@ -61,7 +61,7 @@ TEST_F(SupportResultsTest, ASupplyRestoresEnLowersWillAndARisenLevelRaisesTheSqu
     EXPECT_EQ(target->pilot->data->will, 90);  // no supply Will ability: -10
     EXPECT_EQ(summary.first.experienceGained[0], 160);  // 2 x 80, whatever the EN
     EXPECT_EQ(supporter->pilot->data->level, 2);
-    EXPECT_EQ(SquadOf(supporter)->State().battleCounter, 5);
+    EXPECT_EQ(SquadOf(supporter)->State().tensionGauge, 5);
     EXPECT_EQ(summary.battleCounterBefore, 4);
     EXPECT_EQ(summary.battleCounterAfter, 5);
     ASSERT_EQ(record.levelUpCount, 1);
@@ -74,7 +74,7 @@ TEST_F(SupportResultsTest, WithheldRewardsAndAFailedSupplyStillApplyOnlyWhatThey
     ApplySupportCommandResults(summary, record, {.rewardsWithheld = true});
     EXPECT_EQ(target->robot->data->hp, 2540);
     EXPECT_EQ(supporter->pilot->data->experience, 400);
-    EXPECT_EQ(SquadOf(supporter)->State().battleCounter, 4);
+    EXPECT_EQ(SquadOf(supporter)->State().tensionGauge, 4);
     EXPECT_EQ(summary.valid, 0);
     EXPECT_EQ(record.filled, 0);
 

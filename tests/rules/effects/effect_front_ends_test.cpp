@@ -113,6 +113,58 @@ TEST_F(EffectFrontEndsTest, TagTurnRunsRaiseTensionOnlyUnderTheirMask) {
     EXPECT_EQ(GetTagTension(beforeTag), 0);
 }
 
+TEST_F(EffectFrontEndsTest, BattleResultEffectsRunBothSidesThenEachSupporterWithItsAura) {
+    // An after-battle ability: 5 SP to its holder; an after-battle aura: 7 SP to the unit its holder supported.
+    const std::vector<EffectCondition> afterBattle = {Condition(59, 4)};
+    const std::vector<EffectRecord> ownSp = {Effect(32, 5)};
+    const std::vector<EffectRecord> supportedSp = {Effect(153, 7)};
+    const std::vector<EffectClause> ownClauses = {ClauseOf(afterBattle, ownSp)};
+    const std::vector<EffectClause> auraClauses = {ClauseOf(afterBattle, ownSp), ClauseOf(afterBattle, supportedSp)};
+    const AbilityEntry own = EntryOf(ownClauses);
+    const AbilityEntry aura = EntryOf(auraClauses);
+    struct Units {
+        vela::mt::Coordinator *attacker, *defender, *supporter, *guard, *covered;
+        rask::mt::TagDun *attackerTag, *defenderTag, *supporterTag, *guardTag;
+    };
+    const auto make = [&] {
+        Units u{Make(), Make(), Make(), Make(), nullptr, nullptr, nullptr, nullptr, nullptr};
+        u.covered = u.defender;
+        u.attackerTag = Place(u.attacker, 0, 1, 1);
+        u.defenderTag = Place(u.defender, 8, 2, 1);
+        u.supporterTag = Place(u.supporter, 0, 1, 2);
+        u.guardTag = Place(u.guard, 8, 3, 1);
+        GivePilotAbility(u.attacker, own, 1);
+        GivePilotAbility(u.defender, own, 1);
+        GivePilotAbility(u.supporter, aura, 2);
+        GivePilotAbility(u.guard, aura, 2);
+        return u;
+    };
+    const auto sp = [](vela::mt::Coordinator* unit) { return unit->pilot->data->sp; };
+
+    // Every unit starts at 20 SP (of 50).
+    Units u = make();
+    RunBattleResultEffects(SideOf(u.attackerTag, u.attacker), SideOf(u.defenderTag, u.defender),
+                           {{u.supporterTag, u.supporter}, {u.attackerTag, u.attacker}},
+                           {{u.guardTag, u.guard}, {u.defenderTag, u.covered}}, false);
+    EXPECT_EQ(sp(u.attacker), 32);   // its own 5 and the supporter's aura 7
+    EXPECT_EQ(sp(u.defender), 32);   // the same from the guard
+    EXPECT_EQ(sp(u.supporter), 25);  // its own evaluation only: the aura lands on the supported unit
+    EXPECT_EQ(sp(u.guard), 25);
+
+    // A scripted battle runs nothing; a support subject without squad is passed over.
+    for (const bool scripted : {true, false}) {
+        SCOPED_TRACE(scripted ? "scripted" : "supporter without squad");
+        TearDown();
+        SetUp();
+        u = make();
+        RunBattleResultEffects(SideOf(u.attackerTag, u.attacker), SideOf(u.defenderTag, u.defender),
+                               {{nullptr, u.supporter}, {u.attackerTag, u.attacker}}, {}, scripted);
+        EXPECT_EQ(sp(u.attacker), scripted ? 20 : 25);
+        EXPECT_EQ(sp(u.defender), scripted ? 20 : 25);
+        EXPECT_EQ(sp(u.supporter), 20);
+    }
+}
+
 TEST(WeaponSelectorsTest, PredicatesRejectMissingWeaponsAndSlotsPast20) {
     WeaponRecord weapon{};
     weapon.maxRange = 1;
