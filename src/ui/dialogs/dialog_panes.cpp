@@ -239,8 +239,7 @@ void PartsTakenListPane(SkinRecord subPart, DrawParam* param) {
 
 // The battle counter of the unit's squad, 0 to 10.
 int32_t UnitBattleCounter(const vela::mt::Coordinator* unit) {
-    const rask::mt::TagDun* tag = unit != nullptr ? unit->owner : nullptr;
-    return tag != nullptr ? std::min<int32_t>(tag->State().battleCounter, 10) : 0;
+    return GetTagBattleCounterCapped(unit != nullptr ? unit->owner : nullptr);
 }
 
 float TextPitch(SkinRecord part, int m);
