@@ -95,16 +95,17 @@ float GetInfoWindowRightOffset() {
     return 2.0f - 2.0f * kInfoWindowWidthPixels / static_cast<float>(width);
 }
 
+int32_t InfoWindowSideFor(float ratio, int32_t side) {
+    if (ratio < kInfoWindowLeftEdge) return 1;
+    if (ratio > kInfoWindowRightEdge) return 0;
+    return side;
+}
+
 int32_t GetInfoWindowSide(DrawParam* param, int32_t side) {
     float x = 0.0f;
     float y = 0.0f;
     GetMapCursorScreenPos(x, y);
-    const float ratio = x / static_cast<float>(kDesignWidth);
-    if (ratio < kInfoWindowLeftEdge) {
-        side = 1;
-    } else if (ratio > kInfoWindowRightEdge) {
-        side = 0;
-    }
+    side = InfoWindowSideFor(x / static_cast<float>(kDesignWidth), side);
     if (param != nullptr && side == 1) param->x += GetInfoWindowRightOffset();
     return side;
 }

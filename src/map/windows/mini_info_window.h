@@ -57,6 +57,9 @@ inline constexpr int kMiniInfoClosedMessage = 7;
 // The design width less 675 pixels as a normalised offset: 2 - 2 x 675 / w, w the skin's design width (1920 without
 // a skin).
 float GetInfoWindowRightOffset();
+// The side for the cursor's screen x as a fraction of the screen width: 1 below 0.3541, 0 above 0.6459, the given
+// side between.
+int32_t InfoWindowSideFor(float ratio, int32_t side);
 // The unit window's side by the map cursor's screen x over the render target's width (1920 without one): 1 below
 // 0.3541, 0 above 0.6459, the given side between; with draw parameters and side 1 the right offset is added to x.
 int32_t GetInfoWindowSide(DrawParam* param, int32_t side);
