@@ -9,6 +9,8 @@
 #include "map/camera/queued_camera_requests.h"
 #include "map/map_grid.h"
 #include "map/windows/free_cursor.h"
+#include "map/windows/unit_move_task.h"
+#include "rules/robots/robot_values.h"
 #include "map/windows/map_window_world.h"
 #include "ui/ability_window.h"
 #include "ui/command_menu_row.h"
@@ -192,6 +194,45 @@ TEST_F(FreeCursorTest, QuickActionsTakeTheCommandOfTheirOptionWhenTheSquadMayUse
     PressOn(3, 3, kActionMapAction);
     ASSERT_NE(Listed(kAbilityWindowTask), nullptr);
     EXPECT_TRUE(Cursor()->IsSuspended());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FreeCursorTest, APlayerSquadMovesThroughItsUnitMenuAndTheMoveWindowAndTheUndoGivesBackItsEnergy) {
+    ResetMapCellGrid(8, 8);
+    SetRow(3, "..******");
+    TagDun* ally = Ally(0, 3);
+    ally->Unit()->robot->data->en = 100;
+    PressOn(0, 3, kActionOpenMapMenu);
+    auto* menu = dynamic_cast<KZT_CommandMenuMng*>(Listed(kCommandMenuTask));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->IsShown(kMoveItem));
+    while (KZT_CommandMenuMng::GetCursorItem(menu) != kMoveItem && menu->cursor < menu->visibleRows) ++menu->cursor;
+    Frame();
+    Frame();
+    Frame(Bit(kActionOk));
+    ASSERT_NE(Listed(kUnitMoveTask), nullptr);
+    EXPECT_EQ(Listed(kUnitMoveTask)->parent, menu);
+    Frame();
+    Frame();
+    PressOn(4, 3, kActionOk);
+    EXPECT_EQ(GetEn(ally->Unit()), 97);
+    FramesUntilIdle(ally);
+    Frame();
+    EXPECT_EQ(ally->State().x, 4);
+    // The after-move menu's cancel, then the move window's: the squad is back and its energy too.
+    Frame();
+    Frame();
+    Frame(Bit(kActionCancel));
+    Frame();
+    Frame(Bit(kActionCancel));
+    Frame();
+    EXPECT_EQ(ally->State().x, 0);
+    EXPECT_EQ(GetEn(ally->Unit()), 100);
+    EXPECT_EQ(Listed(kUnitMoveTask), nullptr);
+    EXPECT_FALSE(menu->IsSuspended()) << "the unit menu is back";
 }
 
 }  // namespace
