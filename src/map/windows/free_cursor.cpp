@@ -267,8 +267,7 @@ int KZT_UIT_FreeCursor::HandleInput(KZT_UI_TaskMng& manager) {
         if (--delayFrames == 0 && IsMapCameraSettled()) OpenInfoWindow();
         return kTaskKeepRunning;
     }
-    if (input.IsTriggered(kActionHelp)) {
-        if (manager.cursorTag != nullptr) return kTaskKeepRunning;
+    if (input.IsTriggered(kActionHelp) && manager.cursorTag == nullptr) {
         GetKeyHelpWindow().Open(nullptr, nullptr);
         GetKeyHelpWindow().textKey = kMapHelpKey;
         ExFuncExecParams params;
