@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "contentkit/skin_source.h"
 #include "contentkit/text_block_writer.h"
 #include "data/squads/tag_dun.h"
 #include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/skin.h"
+#include "draw2d/skin/skin_programs.h"
 #include "map/camera/map_camera_matrices.h"
 #include "map/camera/queued_camera_requests.h"
 #include "map/windows/free_cursor.h"
@@ -141,6 +144,92 @@ TEST_F(MiniInfoWindowTest, SquadLabelsTakeTheirTextAndStyleOffsetFromTheKindSide
         EXPECT_EQ(std::string(label.text), c.text);
         EXPECT_EQ(label.styleOffset, c.offset);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The values the gauge probe program saw, one per draw.
+std::vector<int32_t> g_gaugeValues;
+
+void GaugeProbe(KZT_Skin&, SkinRecord, DrawParam* param) {
+    g_gaugeValues.push_back(*static_cast<const int32_t*>(param->userData));
+}
+
+constexpr int kGaugeProbeProgram = 35;
+// The unit window's contents with only the status callback: image sub-parts 0 to 2 empty, sub-part 3 the gauges.
+constexpr char kGaugeSkin[] = R"(
+program GAUGE_PROBE id=35
+end
+group NOTHING
+end
+group GAUGES
+  sub 0 0 program GAUGE_PROBE
+  sub 0 0 program GAUGE_PROBE
+  sub 0 0 program GAUGE_PROBE
+end
+group STATUS
+  sub 0 0 group NOTHING
+  sub 0 0 group NOTHING
+  sub 0 0 group NOTHING
+  sub 0 0 group GAUGES
+end
+named KZFK_DL_Komado_MapUnit_ExV
+  sub 0 0 group STATUS callback=3
+end
+)";
+
+class UnitWindowGaugeTest : public mapwindowtest::MapWindowWorld {
+protected:
+    void SetUp() override {
+        MapWindowWorld::SetUp();
+        saved_ = GetSkinProgram(kGaugeProbeProgram);
+        RegisterSkinProgram(kGaugeProbeProgram, &GaugeProbe);
+        g_gaugeValues.clear();
+        contentkit::SkinBuilder builder;
+        std::string error;
+        ASSERT_TRUE(contentkit::ParseSkinSource(kGaugeSkin, "test", builder, error)) << error;
+        InitSkinManager();
+        const std::vector<uint8_t> layout = builder.BuildLayout();
+        const std::vector<uint8_t> style = builder.BuildStyle();
+        ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()),
+                                                     style.data(), static_cast<uint32_t>(style.size())));
+    }
+    void TearDown() override {
+        GetSkinManager()->Unload();
+        RegisterSkinProgram(kGaugeProbeProgram, saved_);
+        MapWindowWorld::TearDown();
+    }
+    SkinProgram saved_ = nullptr;
+};
+
+TEST_F(UnitWindowGaugeTest, ATargetWindowsForecastsGoToTheThreeGaugesAndTheFreeCursorsWindowShowsNone) {
+    TagDun* enemy = Mover(4, 3, 3);
+    const int32_t forecast[4] = {60, 10, 250, 120};
+    DrawTagInfoWindow(enemy, nullptr, true, 0, forecast, false, 0.0f, nullptr);
+    EXPECT_EQ(g_gaugeValues, (std::vector<int32_t>{60, 100, 10}));
+
+    g_gaugeValues.clear();
+    const int32_t withNegative[4] = {-1, 10, 250, 120};
+    DrawTagInfoWindow(enemy, nullptr, true, 0, withNegative, false, 0.0f, nullptr);
+    EXPECT_EQ(g_gaugeValues, (std::vector<int32_t>{100, 10}));
+
+    // The free cursor's window: no forecast values, no gauges.
+    g_gaugeValues.clear();
+    ResetUITasks();
+    Frame();
+    SetMapCursorCell(3, 3);
+    Frame(Bit(kActionUnitInfo));
+    ASSERT_NE(GetMapTaskMng().FindTaskByKind(kMiniInfoTask), nullptr);
+    Frame();
+    Frame();
+    EXPECT_TRUE(g_gaugeValues.empty());
+
+    // Off the map or outside the candidate list: not drawn.
+    enemy->State().onMap = 0;
+    EXPECT_EQ(DrawTagInfoWindow(enemy, nullptr, true, 1, forecast, false, 0.0f, nullptr), 1);
+    EXPECT_TRUE(g_gaugeValues.empty());
 }
 
 }  // namespace
