@@ -1,6 +1,7 @@
 // What the map phase provides to the command menus: the target-selection records of the unit commands, the phase
 // end, the move-layer change and the unit grid.
 #pragma once
+#include "data/lists/unit_list_mng.h"
 #include "data/records/unit_objects.h"
 #include "ui/exec_tasks.h"
 
@@ -48,15 +49,21 @@ struct SpiritWindowParams {
     static void SetContextFlags(SpiritWindowParams* params, int callerFlag);
 };
 
-// The open parameters of the animation end-wait (task kind 29): it plays the animation at the position and calls
-// back when it ends; `command` is kept for the callback.
+// The open parameters of the animation end-wait (task kind 29): the effect and its mode, where it plays (the map
+// cursor's cell unless mode bit 0 gives the position or a unit list is given: mode bit 3 plays it on every unit at
+// once, otherwise on one unit after another), the callback when it has ended and a command kept for the callback.
+inline constexpr uint32_t kAnimWaitAtPosition = 0x1;
+inline constexpr uint32_t kAnimWaitAllUnitsAtOnce = 0x8;
 struct AnimEndWaitParams {
     int32_t animation = 0;
+    int32_t effectMode = 0;
+    uint32_t modeWord = 0;
     float x = 0, y = 0, z = 0;
+    const CoordinatorListMng* units = nullptr;
     int (*onEnd)(KZT_UITask* window) = nullptr;
     int32_t command = 0;
 };
-// The command an end-wait window keeps.
+// The command an end-wait window keeps; 0 for any other task.
 int32_t GetAnimEndWaitCommand(const KZT_UITask* window);
 
 // The transform window (task kind 19) was opened from the free cursor's menu.

@@ -1,5 +1,4 @@
-// Stand-in: no map phase. The records exist; the end-wait and transform windows keep their words in the task's class
-// words.
+// Stand-in: no map phase. The records exist; the transform window keeps its word in the task's class words.
 #include "map/command_targets.h"
 
 SelectMapTagRecord* PersuasionTargetRecord() {
@@ -21,10 +20,6 @@ SelectMapTagRecord* CollectionTargetRecord() {
 
 void SpiritWindowParams::SetContextFlags(SpiritWindowParams* params, int callerFlag) {
     if (params != nullptr) params->contextFlags = static_cast<uint8_t>(callerFlag);
-}
-
-int32_t GetAnimEndWaitCommand(const KZT_UITask* window) {
-    return window != nullptr ? static_cast<int32_t>(window->classWords[0]) : 0;
 }
 
 void MarkTransformFromFreeCursor(KZT_UITask* window) {

@@ -15,6 +15,14 @@ struct CommandMenuOpenParams {
     void* openingParameter = nullptr;
 };
 inline constexpr int32_t kTargetCommandMenuRow = 3;
+// The after-move menu (row 2 of a unit move window).
+inline constexpr int32_t kAfterMoveMenuRow = 2;
+// The value of message (0, 1) to a unit move window when its after-move menu has gone: the window that sends it
+// and whether the move is undone (1).
+struct AfterMoveReturn {
+    KZT_UITask* sender = nullptr;
+    int32_t undo = 0;
+};
 inline constexpr int32_t kFreeCursorMenuRow = 7;
 
 // Asks the map sequence to end the unit's action for the task's command (a row-3 command menu among its ancestors

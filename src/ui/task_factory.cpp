@@ -7,6 +7,9 @@
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/dialogs/tac_situation.h"
 #include "map/spirit_window.h"
+#include "map/windows/free_cursor.h"
+#include "map/windows/map_anim_waits.h"
+#include "map/windows/unit_move_task.h"
 #include "ui/exec_tasks.h"
 #include "ui/menus/command_menu.h"
 #include "ui/menus/key_binding.h"
@@ -119,6 +122,12 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kTacSituationTask] = EntryOf<KZT_UIT_TacSituation>();
     // The map's spirit command window (a stand-in until the map phase lands).
     table[kSpiritWindowTask] = EntryOf<KZT_UIT_Com_Spirit>();
+    // The map phase's windows.
+    table[kFreeCursorTask] = EntryOf<KZT_UIT_FreeCursor>();
+    table[kUnitMoveTask] = EntryOf<KZT_UIT_UnitMove>();
+    table[kMiniInfoTask] = EntryOf<KZT_UIT_MiniInfoWindow>();
+    table[kAnimEndWaitTask] = EntryOf<KZT_UIT_AnimExec_EndWait>();
+    table[kTagAnimationWaitTask] = EntryOf<KZT_UIT_TagAnimationWait>();
     // Command menus and key bindings.
     table[kCommandMenuTask] = EntryOf<KZT_CommandMenuMng>();
     table[kKeyBindingTask] = EntryOf<KZT_UIT_KeyBinding>();

@@ -9,6 +9,7 @@
 #include "map/map_camera.h"
 #include "map/mini_info.h"
 #include "map/select_map_target.h"
+#include "map/windows/unit_move_task.h"
 #include "ui/command_menu_row.h"
 #include "base/resource_mng.h"
 #include "ui/task_factory.h"
@@ -27,7 +28,6 @@ void ForEachNode(const KZT_ListMng& list, Body body) {
     }
 }
 
-constexpr int kUnitMoveTask = 4;
 constexpr int kBattlePrepareTask = 14;
 
 void InitTaskNodePool() {
@@ -61,6 +61,8 @@ void KZT_UI_TaskMng::Reset() {
     targetMenuLock = 0;
     spareWord = 0;
     spareByte = 0;
+    cursorTag = lastAlly = lastEnemy = nullptr;
+    unitMoved = 0;
 }
 
 void KZT_UI_TaskMng::EndTask(ListNode* node, KZT_UITask* task) {
@@ -314,6 +316,7 @@ void EndTargetTurnUI() {
     manager.targetMenuLock = 0;
     manager.spareWord = 0;
     manager.spareByte = 0;
+    manager.unitMoved = 0;
 }
 
 namespace {

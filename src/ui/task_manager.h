@@ -48,6 +48,13 @@ public:
     uint8_t spareByte = 0;
     int32_t availabilityCopy[89] = {};  // the last command menu's availability record
     uint8_t closing = 0;                // 1 while CloseAll runs
+    // What the map windows share (the map manager's; cleared by Reset): the squad under the map cursor, written by
+    // the free cursor every frame; the last squads the ally and enemy cycling reached; 1 once the unit move window
+    // has completed a move (0 while the unit may still move). The squad the command windows act on is entry 0.
+    rask::mt::TagDun* cursorTag = nullptr;
+    rask::mt::TagDun* lastAlly = nullptr;
+    rask::mt::TagDun* lastEnemy = nullptr;
+    uint8_t unitMoved = 0;
 
     // Unlists, closes and (auto delete) deletes the task of one of this manager's nodes.
     static void EndTask(ListNode* node, KZT_UITask* task);

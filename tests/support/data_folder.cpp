@@ -3,6 +3,7 @@
 #include "base/exe_paths.h"
 #include "app/files/file_loader.h"
 #include "base/memory.h"
+#include "ui/task_manager.h"
 
 namespace testsupport {
 
@@ -19,6 +20,9 @@ void DataFolder::Start() {
 
 DataFolder::~DataFolder() {
     ShutdownFileSystem();
+    // Tasks are registered allocations: closed and unlisted first, so that no manager keeps a freed task.
+    CloseAllUITasks();
+    GetBattleTaskMng().CloseAll();
     FreeAllRegisteredAllocations();
     env_.reset();
     GetExeDirectory();  // back to the folder the environment names

@@ -15,5 +15,8 @@ uint8_t GetMapGridOption();
 // turns it off while its animation plays).
 uint8_t GetMapOverlayOption();
 void SetMapOverlayOption(uint8_t value);
+// The quick-action options of the map ("Map_Action"): 0 none, 1 to 3 a command, one option for a cursor on a
+// unit and one for an empty cell.
+uint8_t GetMapActionOption(bool onUnit);
 // Chooses and requests the battle BGM for the attacker and defender of the battle being prepared.
 void RequestBattleBgm();

@@ -1,5 +1,5 @@
-// Stand-in: the options screen offers no map options yet (the unit-move speed is its default, 0; the cursor options
-// are 0 unless a test sets them; the grid is on; the map-overlay option is kept as set, 1 at start), and no battle
+// Stand-in: the options screen offers no map options yet (the unit-move speed is its default, 0; the cursor and
+// quick-action options are 0 unless a test sets them; the grid is on; the map-overlay option is kept as set, 1 at start), and no battle
 // BGM is chosen; the calls are noted.
 #include "app/settings/map_services.h"
 #include "app/settings/map_services_standin.h"
@@ -11,6 +11,8 @@ namespace {
 uint8_t g_standInCursorMoveStyle = 0;
 uint8_t g_standInCursorMove = 0;
 uint8_t g_standInMapOverlay = 1;
+uint8_t g_standInMapActionOnUnit = 0;
+uint8_t g_standInMapActionOnEmpty = 0;
 
 }  // namespace
 
@@ -23,5 +25,10 @@ void SetMapOverlayOption(uint8_t value) { g_standInMapOverlay = value; }
 void standin::SetMapCursorOptions(uint8_t moveStyle, uint8_t move) {
     g_standInCursorMoveStyle = moveStyle;
     g_standInCursorMove = move;
+}
+uint8_t GetMapActionOption(bool onUnit) { return onUnit ? g_standInMapActionOnUnit : g_standInMapActionOnEmpty; }
+void standin::SetMapActionOptions(uint8_t onUnit, uint8_t onEmptyCell) {
+    g_standInMapActionOnUnit = onUnit;
+    g_standInMapActionOnEmpty = onEmptyCell;
 }
 void RequestBattleBgm() { NoteStandInCall("RequestBattleBgm"); }

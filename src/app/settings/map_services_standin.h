@@ -6,5 +6,7 @@ namespace standin {
 
 // The map cursor options the stand-in answers (both 0 at start).
 void SetMapCursorOptions(uint8_t moveStyle, uint8_t move);
+// The quick-action options the stand-in answers (both 0 at start).
+void SetMapActionOptions(uint8_t onUnit, uint8_t onEmptyCell);
 
 }  // namespace standin

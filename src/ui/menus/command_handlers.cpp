@@ -12,6 +12,8 @@
 #include "map/command_targets.h"
 #include "map/spirit_window.h"
 #include "map/map_loop.h"
+#include "map/windows/map_anim_waits.h"
+#include "map/windows/mini_info_window.h"
 #include "ui/ability_window.h"
 #include "script/command_events.h"
 #include "ui/dialogs/confirm_dialogs.h"
@@ -32,10 +34,8 @@ namespace {
 
 using namespace dialoginput;
 
-constexpr int kMiniInfoTask = 18;
 constexpr int kTeamListTask = 7;
 constexpr int kTakeOffListTask = 6;
-constexpr int kAnimEndWaitTask = 29;
 constexpr int kTransformTask = 19;
 constexpr int kToggleTransformItem = 25;
 constexpr int kSpecialCommandAnimation = 9;
@@ -129,6 +129,7 @@ int OnSystemCommandAnimEnd(KZT_UITask* window) {
 void OpenAnimEndWait(KZT_CommandMenuMng* menu, int32_t animation, int (*onEnd)(KZT_UITask*), int32_t command) {
     AnimEndWaitParams params;
     params.animation = animation;
+    params.modeWord = kAnimWaitAtPosition;
     params.onEnd = onEnd;
     params.command = command;
     if (menu->link.tag != nullptr) rask::mt::GetTagWorldPosition(menu->link.tag, params.x, params.y, params.z);

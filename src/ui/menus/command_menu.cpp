@@ -343,7 +343,8 @@ int KZT_CommandMenuMng::Update(int) {
                 if (menuRow == kTargetCommandMenuRow || menuRow == kSortieMenuRow) return;
                 if (parent != nullptr) {
                     if (menuRow == kOneLineUnitMenuRow) {
-                        parent->OnMessage(0, 1, this);
+                        AfterMoveReturn back{this, 0};
+                        parent->OnMessage(0, 1, &back);
                         NotifyParent(this, 3);
                     } else if (menuRow == kFreeCursorMenuRow && carriedList != nullptr) {
                         auto* list = static_cast<TagListMng*>(carriedList);

@@ -128,8 +128,12 @@ TEST_F(MapSequenceTest, AStageStartsWithoutABannerAndTheTurnCounterAtZero) {
     EXPECT_EQ(GetGameProgress().stageTurn, 0);
     EXPECT_TRUE(g_effects.started.empty());
     EXPECT_EQ(events_.Checks(), (std::vector<int32_t>{2}));
-    // The camera is asked to centre the squad's cell exactly, then to show the cursor (queued behind the move).
-    const std::vector<MapCameraRequest> requests = maptest::QueuedCameraRequests(camera);
+    // The camera is asked to centre the squad's cell exactly, then to show the cursor (queued behind the move);
+    // the free cursor, opened with each reset of the map tasks, asks to follow the cursor with frame preset 0.
+    std::vector<MapCameraRequest> requests;
+    for (const MapCameraRequest& request : maptest::QueuedCameraRequests(camera)) {
+        if (request.kind != kCameraFollowCursor && request.kind != kCameraFramePreset) requests.push_back(request);
+    }
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].kind, kCameraCentre);
     EXPECT_EQ(requests[0].args.X(), 2);
