@@ -94,6 +94,8 @@ TEST(SkinTableTest, MistakesInATableAreNamedWithTheirLine) {
              Bad{"layout L\n  texts 0,0 color=FFFFFFFF,FFF\nend", "s.txt:2: \"FFF\" is not an RRGGBBAA colour"},
              Bad{"layout L box=0,0,1 fill=FFFFFFFF\nend", "s.txt:1: box is x0,y0,x1,y1"},
              Bad{"layout L box=0,0,1,x\nend", "s.txt:1: \"x\" is not a number"},
+             Bad{"layout L\n  areas\nend", "s.txt:2: areas needs one or more x0,y0,x1,y1 rectangles"},
+             Bad{"layout L\n  areas 0,0,1,1 0,0,1\nend", "s.txt:2: \"0,0,1\" is not an x0,y0,x1,y1 rectangle"},
              Bad{"layout L\n  texts 0,0", "s.txt:2: \"L\" is not closed with \"end\""},
          }) {
         contentkit::SkinBuilder builder;

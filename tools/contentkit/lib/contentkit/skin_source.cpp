@@ -1,5 +1,7 @@
 #include "contentkit/skin_source.h"
 
+#include "draw2d/skin/skin_format.h"
+
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -404,6 +406,27 @@ bool Parser::Element(const std::vector<std::string>& w) {
 
 bool Parser::Row(const std::vector<std::string>& w) {
     const std::string& op = w[0];
+    if (op == "areas") {
+        // Hidden sub-parts of type 5, each over a rectangle of its own: the boxes a pane measures.
+        if (w.size() < 2) return Fail("areas needs one or more x0,y0,x1,y1 rectangles");
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            std::vector<std::string> corners = {"areas"};
+            std::size_t start = 0;
+            for (std::size_t comma = 0; comma != std::string::npos; start = comma + 1) {
+                comma = w[i].find(',', start);
+                corners.push_back(w[i].substr(start, comma == std::string::npos ? comma : comma - start));
+            }
+            std::vector<float> f;
+            if (corners.size() != 5) return Fail("\"" + w[i] + "\" is not an x0,y0,x1,y1 rectangle");
+            if (!Floats(corners, 1, 4, f)) return false;
+            SkinImageParams params;
+            params.flags = skinfmt::kHidden;
+            const uint16_t p = b_.PointA(f[0], f[1]);
+            b_.PointA(f[2], f[3]);
+            b_.Element(16, b_.SubPart(0, 0, 5, b_.Image(5, p, 2, params), 0, false, skinfmt::kHidden));
+        }
+        return true;
+    }
     const bool records = op == "texts" || op == "numbers";
     int kind = op == "texts" ? 14 : op == "numbers" ? 15 : op == "images" ? 20 : op == "programs" ? 21 : 23;
     uint16_t target = 0;
@@ -483,7 +506,10 @@ bool Parser::Line(int number, std::string_view line) {
             return true;
         }
         if (open_ == Open::Frame && slice_ < 0) return Fail("frame elements come after an \"at\" line");
-        if (op == "texts" || op == "numbers" || op == "images" || op == "programs" || op == "parts") return Row(w);
+        if (op == "texts" || op == "numbers" || op == "images" || op == "programs" || op == "parts" ||
+            op == "areas") {
+            return Row(w);
+        }
         return Element(w);
     }
     if (op == "design") {

@@ -34,6 +34,8 @@
 //     images GROUP x,y[:CB] ...           group (image) sub-parts
 //     programs PROGRAM x,y[:CB] ...       program-drawn sub-parts
 //     parts NAMED x,y[:CB] ...            named-part sub-parts
+//     areas x0,y0,x1,y1 ...               hidden area sub-parts (type 5), each over its own rectangle: the boxes
+//                                         a pane measures, never drawn
 //                                         CB is the sub-part's callback number (0..255; 0 for none); the rows
 //                                         and every element statement above serve in any part
 //   end
