@@ -70,12 +70,16 @@ end
     EXPECT_EQ(a.BuildStyle(), b.BuildStyle());
 }
 
-TEST(SkinTableTest, RowsServeInAnyPartAndALayoutNeedsNoBox) {
-    const contentkit::SkinBuilder a = Parse(std::string(kShared) + "layout L\n  images ICON 0,0 0.5,0\nend\n"
-                                                                   "group G\n  parts BUTTON 0,0:2\nend\n");
-    const contentkit::SkinBuilder b = Parse(std::string(kShared) +
-                                            "named L\n  sub 0 0 group ICON\n  sub 0.5 0 group ICON\nend\n"
-                                            "group G\n  sub 0 0 named BUTTON callback=2\nend\n");
+TEST(SkinTableTest, RowsServeInAnyPartAndOverRecordsDefinedAbove) {
+    const std::string records = "text T 0 0 font=1\nnumber N 0 0 digits=2\n";
+    const contentkit::SkinBuilder a =
+        Parse(std::string(kShared) + records + "layout L\n  images ICON 0,0 0.5,0\nend\n"
+              "group G\n  parts BUTTON 0,0:2\n  texts T 0,0:1 0,0.1\n  numbers N 0.2,0\nend\n");
+    const contentkit::SkinBuilder b =
+        Parse(std::string(kShared) + records + "named L\n  sub 0 0 group ICON\n  sub 0.5 0 group ICON\nend\n"
+              "group G\n  sub 0 0 named BUTTON callback=2\n  sub 0 0 text T callback=1\n  sub 0 0.1 text T\n"
+              "  sub 0.2 0 number N\nend\n");
+    EXPECT_EQ(a.Count(14), 1u) << "a row over a named record adds none";
     EXPECT_EQ(a.BuildLayout(), b.BuildLayout());
 }
 
@@ -94,6 +98,8 @@ TEST(SkinTableTest, MistakesInATableAreNamedWithTheirLine) {
              Bad{"layout L\n  texts 0,0 color=FFFFFFFF,FFF\nend", "s.txt:2: \"FFF\" is not an RRGGBBAA colour"},
              Bad{"layout L box=0,0,1 fill=FFFFFFFF\nend", "s.txt:1: box is x0,y0,x1,y1"},
              Bad{"layout L box=0,0,1,x\nend", "s.txt:1: \"x\" is not a number"},
+             Bad{"layout L\n  texts NONE 0,0\nend", "s.txt:2: text \"NONE\" is not defined above"},
+             Bad{"text T 0 0\nlayout L\n  texts T 0,0 font=1\nend", "s.txt:3: \"font=1\" is not an x,y position"},
              Bad{"layout L\n  areas\nend", "s.txt:2: areas needs one or more x0,y0,x1,y1 rectangles"},
              Bad{"layout L\n  areas 0,0,1,1 0,0,1\nend", "s.txt:2: \"0,0,1\" is not an x0,y0,x1,y1 rectangle"},
              Bad{"layout L\n  texts 0,0", "s.txt:2: \"L\" is not closed with \"end\""},

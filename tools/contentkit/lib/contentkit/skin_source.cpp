@@ -431,6 +431,15 @@ bool Parser::Row(const std::vector<std::string>& w) {
     int kind = op == "texts" ? 14 : op == "numbers" ? 15 : op == "images" ? 20 : op == "programs" ? 21 : 23;
     uint16_t target = 0;
     std::size_t i = 1;
+    float x = 0, y = 0;
+    int64_t callback = 0;
+    // A texts or numbers row that names a record defined above places that record instead of a new one.
+    const bool named = records && w.size() > 1 && w[1].find('=') == std::string::npos &&
+                       !ReadPosition(w[1], x, y, callback);
+    if (named) {
+        if (!Lookup(kind == 14 ? texts_ : numbers_, kind == 14 ? "text" : "number", w[1], target)) return false;
+        i = 2;
+    }
     if (!records) {
         if (w.size() < 2) return Fail(op + " needs a part name");
         const bool found = kind == 20   ? Lookup(groups_, "group", w[1], target)
@@ -451,8 +460,8 @@ bool Parser::Row(const std::vector<std::string>& w) {
         positions.push_back(p);
     }
     if (positions.empty()) return Fail(op + " needs one or more x,y positions");
-    if (!records && i < w.size()) return Fail("\"" + w[i] + "\" is not an x,y position");
-    if (records && !Records(kind == 15, w, i, 0, 0, target)) return false;
+    if ((!records || named) && i < w.size()) return Fail("\"" + w[i] + "\" is not an x,y position");
+    if (records && !named && !Records(kind == 15, w, i, 0, 0, target)) return false;
     for (const Position& p : positions) {
         b_.Element(16, b_.SubPart(p.x, p.y, kind, target, static_cast<uint8_t>(p.callback)));
     }

@@ -31,6 +31,7 @@
 //     texts x,y[:CB] ... [options and texts as for text]     text sub-parts over one new record at 0 0;
 //                                         color=C0,C1,... makes one record per state, one after another
 //     numbers x,y[:CB] ... [options as for number]           number sub-parts over one new record
+//     texts TEXT x,y[:CB] ... | numbers NUMBER x,y[:CB] ...  the same over a record defined above
 //     images GROUP x,y[:CB] ...           group (image) sub-parts
 //     programs PROGRAM x,y[:CB] ...       program-drawn sub-parts
 //     parts NAMED x,y[:CB] ...            named-part sub-parts
