@@ -57,6 +57,17 @@ bool ReadPosition(const std::string& word, float& x, float& y, int64_t& callback
     return rc.ec == std::errc() && rc.ptr == begin + word.size();
 }
 
+// The statement's name followed by the comma-separated values of `word` (as the words of a line, for Floats).
+std::vector<std::string> CommaList(const char* statement, const std::string& word) {
+    std::vector<std::string> out = {statement};
+    std::size_t start = 0;
+    for (std::size_t comma = 0; comma != std::string::npos; start = comma + 1) {
+        comma = word.find(',', start);
+        out.push_back(word.substr(start, comma == std::string::npos ? comma : comma - start));
+    }
+    return out;
+}
+
 class Parser {
 public:
     Parser(std::string_view name, SkinBuilder& out, std::string& error) : name_(name), b_(out), error_(error) {}
@@ -410,12 +421,7 @@ bool Parser::Row(const std::vector<std::string>& w) {
         // Hidden sub-parts of type 5, each over a rectangle of its own: the boxes a pane measures.
         if (w.size() < 2) return Fail("areas needs one or more x0,y0,x1,y1 rectangles");
         for (std::size_t i = 1; i < w.size(); ++i) {
-            std::vector<std::string> corners = {"areas"};
-            std::size_t start = 0;
-            for (std::size_t comma = 0; comma != std::string::npos; start = comma + 1) {
-                comma = w[i].find(',', start);
-                corners.push_back(w[i].substr(start, comma == std::string::npos ? comma : comma - start));
-            }
+            const std::vector<std::string> corners = CommaList("areas", w[i]);
             std::vector<float> f;
             if (corners.size() != 5) return Fail("\"" + w[i] + "\" is not an x0,y0,x1,y1 rectangle");
             if (!Floats(corners, 1, 4, f)) return false;
@@ -582,12 +588,7 @@ bool Parser::Line(int number, std::string_view line) {
         open_ = op == "group" ? Open::Group : op == "program" ? Open::Program : Open::Named;
         if (auto it = o.find("box"); op == "layout" && it != o.end()) {
             // The window's own panel, the first element of the part.
-            std::vector<std::string> corners = {"box"};
-            std::size_t start = 0;
-            for (std::size_t comma = 0; comma != std::string::npos; start = comma + 1) {
-                comma = it->second.find(',', start);
-                corners.push_back(it->second.substr(start, comma == std::string::npos ? comma : comma - start));
-            }
+            const std::vector<std::string> corners = CommaList("box", it->second);
             if (corners.size() != 5) return Fail("box is x0,y0,x1,y1");
             if (!Floats(corners, 1, 4, f)) return false;
             o.erase("hidden");
