@@ -182,17 +182,9 @@ bool Parser::Records(bool number, const std::vector<std::string>& w, std::size_t
     // One record per colour of the list: the state variants of one slot lie one after another.
     std::vector<uint32_t> colors;
     if (auto it = o.find("color"); it != o.end()) {
-        std::size_t start = 0;
-        while (true) {
-            const std::size_t comma = it->second.find(',', start);
-            uint32_t color = 0;
-            if (!Color(it->second.substr(start, comma == std::string::npos ? std::string::npos : comma - start),
-                       color)) {
-                return false;
-            }
-            colors.push_back(color);
-            if (comma == std::string::npos) break;
-            start = comma + 1;
+        const std::vector<std::string> list = CommaList("color", it->second);
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            if (!Color(list[i], colors.emplace_back())) return false;
         }
     } else {
         colors.push_back(0xffffffffu);
