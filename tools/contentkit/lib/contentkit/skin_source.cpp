@@ -1,5 +1,7 @@
 #include "contentkit/skin_source.h"
 
+#include "draw2d/skin/skin_format.h"
+
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -35,6 +37,33 @@ std::vector<std::string> Words(std::string_view line) {
         const std::size_t start = i;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
         out.emplace_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+// "x,y" or "x,y:callback"; false (and no error) for a word of another form.
+bool ReadPosition(const std::string& word, float& x, float& y, int64_t& callback) {
+    const std::size_t comma = word.find(',');
+    if (comma == std::string::npos) return false;
+    const std::size_t colon = word.find(':', comma);
+    const char* begin = word.data();
+    const char* yEnd = begin + (colon == std::string::npos ? word.size() : colon);
+    auto rx = std::from_chars(begin, begin + comma, x);
+    auto ry = std::from_chars(begin + comma + 1, yEnd, y);
+    if (rx.ec != std::errc() || rx.ptr != begin + comma || ry.ec != std::errc() || ry.ptr != yEnd) return false;
+    callback = 0;
+    if (colon == std::string::npos) return true;
+    auto rc = std::from_chars(yEnd + 1, begin + word.size(), callback);
+    return rc.ec == std::errc() && rc.ptr == begin + word.size();
+}
+
+// The statement's name followed by the comma-separated values of `word` (as the words of a line, for Floats).
+std::vector<std::string> CommaList(const char* statement, const std::string& word) {
+    std::vector<std::string> out = {statement};
+    std::size_t start = 0;
+    for (std::size_t comma = 0; comma != std::string::npos; start = comma + 1) {
+        comma = word.find(',', start);
+        out.push_back(word.substr(start, comma == std::string::npos ? comma : comma - start));
     }
     return out;
 }
@@ -102,6 +131,10 @@ private:
         return true;
     }
     bool Element(const std::vector<std::string>& w);
+    // A table row: sub-parts of one kind at a list of positions.
+    bool Row(const std::vector<std::string>& w);
+    // Text or number records from the options and texts of w[from..]; one per colour of "color=C,C,...".
+    bool Records(bool number, const std::vector<std::string>& w, std::size_t from, float x, float y, uint16_t& first);
     bool ImageParams(const std::map<std::string, std::string>& o, SkinImageParams& params);
     void CloseSlice() {
         if (inFrame_ && slice_ >= 0) {
@@ -127,6 +160,92 @@ private:
     std::array<float, 4> frameRect_{};
     std::array<std::array<uint16_t, 2>, 9> ranges_{};
 };
+
+bool Parser::Records(bool number, const std::vector<std::string>& w, std::size_t from, float x, float y,
+                     uint16_t& first) {
+    std::vector<std::string> texts;
+    std::map<std::string, std::string> o;
+    for (std::size_t i = from; i < w.size(); ++i) {
+        if (w[i].find('=') == std::string::npos && w[i] != "right" && w[i] != "italic" && w[i] != "proportional") {
+            texts.push_back(w[i]);
+        } else {
+            o[w[i].substr(0, w[i].find('='))] =
+                w[i].find('=') == std::string::npos ? "" : w[i].substr(w[i].find('=') + 1);
+        }
+    }
+    int64_t font = 0, palette = 0, align = 0, outline = -1, digits = 0, sign = 0, value = 0;
+    if (!OptInt(o, "font", font) || !OptInt(o, "palette", palette) || !OptInt(o, "align", align) ||
+        !OptInt(o, "outline", outline) || !OptInt(o, "digits", digits) || !OptInt(o, "sign", sign) ||
+        !OptInt(o, "static", value)) {
+        return false;
+    }
+    // One record per colour of the list: the state variants of one slot lie one after another.
+    std::vector<uint32_t> colors;
+    if (auto it = o.find("color"); it != o.end()) {
+        const std::vector<std::string> list = CommaList("color", it->second);
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            if (!Color(list[i], colors.emplace_back())) return false;
+        }
+    } else {
+        colors.push_back(0xffffffffu);
+    }
+    if (!number) {
+        SkinTextParams params;
+        params.x = x;
+        params.y = y;
+        params.font = static_cast<uint8_t>(font);
+        params.palette = static_cast<uint8_t>(palette);
+        params.alignment = static_cast<uint8_t>(align);
+        if (outline >= 0) params.outlineBits = static_cast<uint8_t>(0x20 | (outline & 0xf));
+        if (o.count("italic") != 0) params.styleBits |= 0x10;
+        if (auto it = o.find("proportional"); it != o.end()) {
+            // Each glyph advances by its own width, in every column, plus the percentage of the glyph width.
+            int64_t percent = 0;
+            if (!it->second.empty() && (!Int(it->second, percent) || percent < -128 || percent > 127)) {
+                return Fail("proportional takes a percentage from -128 to 127");
+            }
+            params.styleBits |= 0xA0;
+            params.proportional = params.proportionalColumn1 = static_cast<int8_t>(percent);
+        }
+        if (auto it = o.find("spacing"); it != o.end()) {
+            const std::size_t comma = it->second.find(',');
+            int64_t cs = 0, ls = 0;
+            if (comma == std::string::npos || !Int(it->second.substr(0, comma), cs) ||
+                !Int(it->second.substr(comma + 1), ls)) {
+                return Fail("spacing is character,line");
+            }
+            params.charSpacing = static_cast<uint8_t>(cs);
+            params.lineSpacing = static_cast<uint8_t>(ls);
+        }
+        // Columns JP, EN, KR, TW/HK; missing ones repeat the last text given.
+        for (std::size_t i = 0; i < 4; ++i) {
+            params.columns[i] = texts.empty() ? "" : texts[std::min(i, texts.size() - 1)];
+        }
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            params.color = colors[i];
+            const uint16_t index = b_.Text(params);
+            if (i == 0) first = index;
+        }
+        return true;
+    }
+    SkinNumberParams params;
+    params.x = x;
+    params.y = y;
+    params.font = static_cast<uint8_t>(font);
+    params.palette = static_cast<uint8_t>(palette);
+    params.digits = static_cast<uint8_t>(digits);
+    params.signBits = static_cast<uint8_t>(sign & 3);
+    if (outline >= 0) params.outlineBits = static_cast<uint8_t>(0x10 | (outline & 0xf));
+    if (o.count("right") != 0) params.outlineBits |= 0x20;
+    if (o.count("static") != 0) params.outlineBits |= 0x40;
+    params.value = static_cast<int16_t>(value);
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        params.color = colors[i];
+        const uint16_t index = b_.Number(params);
+        if (i == 0) first = index;
+    }
+    return true;
+}
 
 bool Parser::ImageParams(const std::map<std::string, std::string>& o, SkinImageParams& params) {
     int64_t blend = 0, sheet = 0, texture = 0;
@@ -288,6 +407,65 @@ bool Parser::Element(const std::vector<std::string>& w) {
     return Fail("unknown element \"" + op + "\"");
 }
 
+bool Parser::Row(const std::vector<std::string>& w) {
+    const std::string& op = w[0];
+    if (op == "areas") {
+        // Hidden sub-parts of type 5, each over a rectangle of its own: the boxes a pane measures.
+        if (w.size() < 2) return Fail("areas needs one or more x0,y0,x1,y1 rectangles");
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            const std::vector<std::string> corners = CommaList("areas", w[i]);
+            std::vector<float> f;
+            if (corners.size() != 5) return Fail("\"" + w[i] + "\" is not an x0,y0,x1,y1 rectangle");
+            if (!Floats(corners, 1, 4, f)) return false;
+            SkinImageParams params;
+            params.flags = skinfmt::kHidden;
+            const uint16_t p = b_.PointA(f[0], f[1]);
+            b_.PointA(f[2], f[3]);
+            b_.Element(16, b_.SubPart(0, 0, 5, b_.Image(5, p, 2, params), 0, false, skinfmt::kHidden));
+        }
+        return true;
+    }
+    const bool records = op == "texts" || op == "numbers";
+    int kind = op == "texts" ? 14 : op == "numbers" ? 15 : op == "images" ? 20 : op == "programs" ? 21 : 23;
+    uint16_t target = 0;
+    std::size_t i = 1;
+    float x = 0, y = 0;
+    int64_t callback = 0;
+    // A texts or numbers row that names a record defined above places that record instead of a new one.
+    const bool named = records && w.size() > 1 && w[1].find('=') == std::string::npos &&
+                       !ReadPosition(w[1], x, y, callback);
+    if (named) {
+        if (!Lookup(kind == 14 ? texts_ : numbers_, kind == 14 ? "text" : "number", w[1], target)) return false;
+        i = 2;
+    }
+    if (!records) {
+        if (w.size() < 2) return Fail(op + " needs a part name");
+        const bool found = kind == 20   ? Lookup(groups_, "group", w[1], target)
+                           : kind == 21 ? Lookup(programs_, "program", w[1], target)
+                                        : Lookup(named_, "named part", w[1], target);
+        if (!found) return false;
+        i = 2;
+    }
+    struct Position {
+        float x, y;
+        int64_t callback;
+    };
+    std::vector<Position> positions;
+    for (; i < w.size(); ++i) {
+        Position p{};
+        if (!ReadPosition(w[i], p.x, p.y, p.callback)) break;
+        if (p.callback < 0 || p.callback > 255) return Fail("callback numbers run from 0 to 255");
+        positions.push_back(p);
+    }
+    if (positions.empty()) return Fail(op + " needs one or more x,y positions");
+    if ((!records || named) && i < w.size()) return Fail("\"" + w[i] + "\" is not an x,y position");
+    if (records && !named && !Records(kind == 15, w, i, 0, 0, target)) return false;
+    for (const Position& p : positions) {
+        b_.Element(16, b_.SubPart(p.x, p.y, kind, target, static_cast<uint8_t>(p.callback)));
+    }
+    return true;
+}
+
 bool Parser::Line(int number, std::string_view line) {
     line_ = number;
     const std::vector<std::string> w = Words(line);
@@ -335,6 +513,10 @@ bool Parser::Line(int number, std::string_view line) {
             return true;
         }
         if (open_ == Open::Frame && slice_ < 0) return Fail("frame elements come after an \"at\" line");
+        if (op == "texts" || op == "numbers" || op == "images" || op == "programs" || op == "parts" ||
+            op == "areas") {
+            return Row(w);
+        }
         return Element(w);
     }
     if (op == "design") {
@@ -367,74 +549,12 @@ bool Parser::Line(int number, std::string_view line) {
     }
     if (op == "text" || op == "number") {
         if (w.size() < 4 || !Floats(w, 2, 2, f)) return Fail(op + " needs a name, x and y");
-        std::vector<std::string> texts;
-        for (std::size_t i = 4; i < w.size(); ++i) {
-            if (w[i].find('=') == std::string::npos && w[i] != "right" && w[i] != "italic" && w[i] != "proportional") {
-                texts.push_back(w[i]);
-            } else {
-                o[w[i].substr(0, w[i].find('='))] =
-                    w[i].find('=') == std::string::npos ? "" : w[i].substr(w[i].find('=') + 1);
-            }
-        }
-        int64_t font = 0, palette = 0, align = 0, outline = -1, digits = 0, sign = 0, value = 0;
-        uint32_t color = 0xffffffffu;
-        if (!OptInt(o, "font", font) || !OptInt(o, "palette", palette) || !OptInt(o, "align", align) ||
-            !OptInt(o, "outline", outline) || !OptInt(o, "digits", digits) || !OptInt(o, "sign", sign) ||
-            !OptInt(o, "static", value) || !OptColor(o, "color", color)) {
-            return false;
-        }
-        if (op == "text") {
-            SkinTextParams params;
-            params.x = f[0];
-            params.y = f[1];
-            params.font = static_cast<uint8_t>(font);
-            params.palette = static_cast<uint8_t>(palette);
-            params.alignment = static_cast<uint8_t>(align);
-            params.color = color;
-            if (outline >= 0) params.outlineBits = static_cast<uint8_t>(0x20 | (outline & 0xf));
-            if (o.count("italic") != 0) params.styleBits |= 0x10;
-            if (auto it = o.find("proportional"); it != o.end()) {
-                // Each glyph advances by its own width, in every column, plus the percentage of the glyph width.
-                int64_t percent = 0;
-                if (!it->second.empty() && (!Int(it->second, percent) || percent < -128 || percent > 127)) {
-                    return Fail("proportional takes a percentage from -128 to 127");
-                }
-                params.styleBits |= 0xA0;
-                params.proportional = params.proportionalColumn1 = static_cast<int8_t>(percent);
-            }
-            if (auto it = o.find("spacing"); it != o.end()) {
-                const std::size_t comma = it->second.find(',');
-                int64_t cs = 0, ls = 0;
-                if (comma == std::string::npos || !Int(it->second.substr(0, comma), cs) ||
-                    !Int(it->second.substr(comma + 1), ls)) {
-                    return Fail("spacing is character,line");
-                }
-                params.charSpacing = static_cast<uint8_t>(cs);
-                params.lineSpacing = static_cast<uint8_t>(ls);
-            }
-            // Columns JP, EN, KR, TW/HK; missing ones repeat the last text given.
-            for (std::size_t i = 0; i < 4; ++i) {
-                params.columns[i] = texts.empty() ? "" : texts[std::min(i, texts.size() - 1)];
-            }
-            texts_[w[1]] = b_.Text(params);
-        } else {
-            SkinNumberParams params;
-            params.x = f[0];
-            params.y = f[1];
-            params.font = static_cast<uint8_t>(font);
-            params.palette = static_cast<uint8_t>(palette);
-            params.color = color;
-            params.digits = static_cast<uint8_t>(digits);
-            params.signBits = static_cast<uint8_t>(sign & 3);
-            if (outline >= 0) params.outlineBits = static_cast<uint8_t>(0x10 | (outline & 0xf));
-            if (o.count("right") != 0) params.outlineBits |= 0x20;
-            if (o.count("static") != 0) params.outlineBits |= 0x40;
-            params.value = static_cast<int16_t>(value);
-            numbers_[w[1]] = b_.Number(params);
-        }
+        uint16_t index = 0;
+        if (!Records(op == "number", w, 4, f[0], f[1], index)) return false;
+        (op == "text" ? texts_ : numbers_)[w[1]] = index;
         return true;
     }
-    if (op == "group" || op == "program" || op == "named" || op == "frame") {
+    if (op == "group" || op == "program" || op == "named" || op == "layout" || op == "frame") {
         if (w.size() < 2) return Fail(op + " needs a name");
         partName_ = w[1];
         first_ = b_.Count(19);
@@ -458,6 +578,18 @@ bool Parser::Line(int number, std::string_view line) {
             frame_ = index;
         }
         open_ = op == "group" ? Open::Group : op == "program" ? Open::Program : Open::Named;
+        if (auto it = o.find("box"); op == "layout" && it != o.end()) {
+            // The window's own panel, the first element of the part.
+            const std::vector<std::string> corners = CommaList("box", it->second);
+            if (corners.size() != 5) return Fail("box is x0,y0,x1,y1");
+            if (!Floats(corners, 1, 4, f)) return false;
+            o.erase("hidden");
+            SkinImageParams params;
+            if (!ImageParams(o, params)) return false;
+            const uint16_t p = b_.PointA(f[0], f[1]);
+            b_.PointA(f[2], f[3]);
+            b_.Element(5, b_.Image(5, p, 2, params));
+        }
         return true;
     }
     return Fail("unknown statement \"" + op + "\"");

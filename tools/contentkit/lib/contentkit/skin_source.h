@@ -9,6 +9,8 @@
 //                                         [italic] [proportional[=P]]: glyphs advance by their own widths (plus P
 //                                         percent of the glyph width) instead of one fixed pitch
 //   number NAME x y font=0 digits=3 color=FFFFFFFF palette=0 sign=0 right static=12
+//                                         (text and number: color=C0,C1,... adds one record per colour, the
+//                                         state variants of one slot; NAME is the first)
 //   group NAME | program NAME id=11 param=4 | named NAME frame=FRAME     opens a part ("-" for no name)
 //     quad x0 y0 x1 y1 fill=C [outline=C width=W inset] [lines] [blend=N]
 //     gradient x0 y0 x1 y1 TL TR BL BR     colour per corner
@@ -21,6 +23,22 @@
 //     sub x y group|program|named|text|number NAME [callback=N] [extended]
 //     inst x0 y0 x1 y1 NAMED [callback=N]   frame instance
 //     chip x0 y0 x1 y1 ID PARAM
+//   end
+//   layout NAME [frame=FRAME] [box=x0,y0,x1,y1 fill=C [outline=C width=W]]
+//                                         a named part written as a table: the box is its first element, then
+//                                         one row per line, each placing sub-parts of one kind in order (a pane
+//                                         callback's n-th sub-part of a kind is the n-th position of its rows)
+//     texts x,y[:CB] ... [options and texts as for text]     text sub-parts over one new record at 0 0;
+//                                         color=C0,C1,... makes one record per state, one after another
+//     numbers x,y[:CB] ... [options as for number]           number sub-parts over one new record
+//     texts TEXT x,y[:CB] ... | numbers NUMBER x,y[:CB] ...  the same over a record defined above
+//     images GROUP x,y[:CB] ...           group (image) sub-parts
+//     programs PROGRAM x,y[:CB] ...       program-drawn sub-parts
+//     parts NAMED x,y[:CB] ...            named-part sub-parts
+//     areas x0,y0,x1,y1 ...               hidden area sub-parts (type 5), each over its own rectangle: the boxes
+//                                         a pane measures, never drawn
+//                                         CB is the sub-part's callback number (0..255; 0 for none); the rows
+//                                         and every element statement above serve in any part
 //   end
 //   frame NAME x0 y0 x1 y1                  a nine-slice frame; "at centre" (top-left, top, top-right, left, right,
 //     at centre                             bottom-left, bottom, bottom-right) starts a slice's elements
