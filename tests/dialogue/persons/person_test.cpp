@@ -8,6 +8,7 @@
 #include "data/scenario/sdemo_window_position.h"
 #include "dialogue/message_adapters.h"
 #include "dialogue/state/global_stuff.h"
+#include "dialogue/windows/draw_misc.h"
 #include "encyclopedia/wrap_face_standin.h"
 
 #include <gtest/gtest.h>
@@ -514,6 +515,45 @@ TEST_F(PersonTest, BustPoolRegistersEachPairOnceAndLoadsInOrder) {
     pool.ClearPool();
     EXPECT_FALSE(MtA::PoolRawBustData::IsPoolActive());
     EXPECT_EQ(pool.FindBust(6, 2), nullptr);
+}
+
+TEST(PersonFaceDrawsTest, ForwardersPickTheDrawAndNeedTheirInputs) {
+    vela::mt::PersonDrawRecord record;
+    record.personId = 9;
+    const int picture = 0;
+    struct Case {
+        void (*draw)(const vela::mt::PersonDrawRecord*, const void*);
+        bool withRecord, withPicture;
+        int calls;
+        PersonDrawCall call;
+    };
+    const Case cases[] = {
+        {&MtA::DrawMiscFacePicture, true, true, 1, PersonDrawCall::kFacePicture},
+        {&MtA::DrawMiscFacePicture, true, false, 0, {}},  // no picture: nothing drawn
+        {&MtA::DrawMiscFacePicture, false, true, 0, {}},
+        {&MtA::DrawMiscFacePictureTinted, true, false, 1, PersonDrawCall::kFacePictureTinted},
+        {&MtA::DrawMiscFacePictureTinted, false, true, 0, {}},
+    };
+    for (const Case& c : cases) {
+        standin::ResetPersonServices();
+        c.draw(c.withRecord ? &record : nullptr, c.withPicture ? &picture : nullptr);
+        ASSERT_EQ(standin::PersonServiceCalls().count, c.calls);
+        if (c.calls == 1) {
+            EXPECT_EQ(standin::PersonServiceCalls().notes[0].call, c.call);
+            EXPECT_EQ(standin::PersonServiceCalls().notes[0].record.personId, 9);
+        }
+    }
+    standin::ResetPersonServices();
+    MtA::DrawMiscMonitorFace(&record, false);
+    MtA::DrawMiscMonitorFace(&record, true);
+    MtA::DrawMiscMonitorFace3(&record);
+    MtA::DrawMiscNothing(&record);
+    MtA::DrawMiscMonitorFace(nullptr, true);
+    ASSERT_EQ(standin::PersonServiceCalls().count, 3);
+    EXPECT_EQ(standin::PersonServiceCalls().notes[0].call, PersonDrawCall::kFaceMonitor1);
+    EXPECT_EQ(standin::PersonServiceCalls().notes[1].call, PersonDrawCall::kFaceMonitor2);
+    EXPECT_EQ(standin::PersonServiceCalls().notes[2].call, PersonDrawCall::kFaceMonitor3);
+    standin::ResetPersonServices();
 }
 
 TEST_F(PersonTest, StillPictureRequestsAreRefused) {
