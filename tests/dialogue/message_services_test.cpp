@@ -1,7 +1,8 @@
 // The saved auto-advance setting, the person mode and fast-forward byte, the placed keyword positions, the message
 // layer's music services and its text draw.
 #include "dialogue/keywords/keyword_exec_standin.h"
-#include "dialogue/persons/person_standin.h"
+#include "dialogue/persons/person.h"
+#include "dialogue/persons/person_set.h"
 #include "dialogue/sound/message_sound.h"
 #include "dialogue/state/auto_run.h"
 #include "dialogue/state/global_stuff.h"
@@ -98,7 +99,7 @@ class GlobalStuffTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MtA::GlobalStuff::DestroyInstance();
-        standin::ResetPersonRequests();
+        MtA::PersonFactoryLike::DestroyInstance();
         standin::ResetKeywordSlots();
     }
     void TearDown() override { SetUp(); }
@@ -109,33 +110,31 @@ TEST_F(GlobalStuffTest, TheModeChoosesThePersonsAndTheIndicatorPlacement) {
     EXPECT_EQ(G().GetMode(), 1);
     EXPECT_EQ(G().GetOrCreatePerson(0), nullptr);
     EXPECT_EQ(G().GetPerson(0), nullptr);
-    EXPECT_EQ(standin::LastPersonRequest().kind, 0) << "no persons are asked before a mode is set";
+    EXPECT_EQ(MtA::PersonFactoryLike::Existing(), nullptr) << "no persons are asked before a mode is set";
     EXPECT_FALSE(G().GetIndicatorPlacement().has_value());
 
     struct Case {
         int32_t mode;
-        char persons;
+        int32_t personKind;  // 3 story-demo persons, 4 map-event persons
         float x, y, depth;
     };
     const Case cases[] = {
-        {1, 'S', 2004, 2091, 16776955},
-        {2, 'M', 2168, 2099, 65347},
-        {0, 'M', 2168, 2099, 65347},
-        {7, 'M', 2168, 2099, 65347},
+        {1, 3, 2004, 2091, 16776955},
+        {2, 4, 2168, 2099, 65347},
+        {0, 4, 2168, 2099, 65347},
+        {7, 4, 2168, 2099, 65347},
     };
     for (const Case& c : cases) {
         G().SetMode(c.mode);
         EXPECT_EQ(G().GetMode(), c.mode);
-        EXPECT_EQ(G().GetOrCreatePerson(2), nullptr);
-        standin::PersonRequest asked = standin::LastPersonRequest();
-        EXPECT_EQ(asked.kind, c.persons) << c.mode;
-        EXPECT_EQ(asked.place, 2);
-        EXPECT_TRUE(asked.create);
-        EXPECT_EQ(G().GetPerson(4), nullptr);
-        asked = standin::LastPersonRequest();
-        EXPECT_EQ(asked.kind, c.persons) << c.mode;
-        EXPECT_EQ(asked.place, 4);
-        EXPECT_FALSE(asked.create);
+        vela::mt::Person* made = G().GetOrCreatePerson(2);
+        ASSERT_NE(made, nullptr) << c.mode;
+        EXPECT_EQ(made->GetPersonKind(), c.personKind) << c.mode;
+        EXPECT_EQ(G().GetPerson(2), made);
+        EXPECT_EQ(G().GetOrCreatePerson(2), made) << "made once";
+        EXPECT_EQ(G().GetPerson(4), nullptr) << "getting makes nothing";
+        EXPECT_EQ(G().GetOrCreatePerson(5), nullptr) << "no place 5";
+        MtA::PersonFactoryLike::DestroyInstance();
         const auto placement = G().GetIndicatorPlacement();
         ASSERT_TRUE(placement.has_value());
         EXPECT_EQ(placement->x, c.x) << c.mode;

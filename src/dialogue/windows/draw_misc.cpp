@@ -1,5 +1,7 @@
 #include "dialogue/windows/draw_misc.h"
 
+#include "dialogue/persons/person_services.h"
+
 namespace MtA {
 namespace {
 
@@ -72,6 +74,29 @@ void DrawMisc::DestroyInstance() {
 const PortraitFramePreset* DrawMisc::GetPortraitFramePreset(int32_t n) {
     if (n < 1 || n > kPresetGetterCount) return nullptr;
     return &kPresets[kPresetOfGetter[static_cast<std::size_t>(n - 1)] - 1u];
+}
+
+void DrawMiscNothing(const vela::mt::PersonDrawRecord*) {}
+
+void DrawMiscMonitorFace(const vela::mt::PersonDrawRecord* record, bool second) {
+    if (record == nullptr) return;
+    if (second) {
+        DrawFaceMonitor2(*record);
+    } else {
+        DrawFaceMonitor1(*record);
+    }
+}
+
+void DrawMiscMonitorFace3(const vela::mt::PersonDrawRecord* record) {
+    if (record != nullptr) DrawFaceMonitor3(*record);
+}
+
+void DrawMiscFacePicture(const vela::mt::PersonDrawRecord* record, const void* picture) {
+    if (record != nullptr && picture != nullptr) DrawFacePicture(*record, picture);
+}
+
+void DrawMiscFacePictureTinted(const vela::mt::PersonDrawRecord* record, const void* picture) {
+    if (record != nullptr) DrawFacePictureTinted(*record, picture);
 }
 
 }  // namespace MtA

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "dialogue/persons/person_draw_record.h"
+
 namespace MtA {
 
 constexpr uint32_t PackColour(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -52,5 +54,17 @@ public:
 private:
     DrawMisc() = default;
 };
+
+// The persons' face draws, each over a person draw record (a null record draws nothing):
+// nothing at all;
+void DrawMiscNothing(const vela::mt::PersonDrawRecord* record);
+// the second monitor draw when `second` is set, else the first;
+void DrawMiscMonitorFace(const vela::mt::PersonDrawRecord* record, bool second);
+// the third (tinted) monitor draw;
+void DrawMiscMonitorFace3(const vela::mt::PersonDrawRecord* record);
+// the untinted face picture, only when both the record and the picture are given;
+void DrawMiscFacePicture(const vela::mt::PersonDrawRecord* record, const void* picture);
+// the face picture tinted with the record's base colour.
+void DrawMiscFacePictureTinted(const vela::mt::PersonDrawRecord* record, const void* picture);
 
 }  // namespace MtA

@@ -1,0 +1,121 @@
+#include "dialogue/persons/bust_pool.h"
+
+#include "data/scenario/raw_bust_data.h"
+#include "dialogue/message_adapters.h"
+
+namespace MtA {
+
+namespace {
+PoolRawBustData* g_bustPool = nullptr;
+PictureAtSDemo* g_stillPicture = nullptr;
+
+// The pool requests its pictures as person kind 1.
+constexpr int32_t kPoolPersonKind = 1;
+// The kind its frame ids are looked up with.
+constexpr int32_t kPoolFrameKind = 3;
+}  // namespace
+
+PoolRawBustData* PoolRawBustData::Instance() {
+    if (g_bustPool == nullptr) g_bustPool = new PoolRawBustData();
+    return g_bustPool;
+}
+
+void PoolRawBustData::DestroyInstance() {
+    delete g_bustPool;
+    g_bustPool = nullptr;
+}
+
+bool PoolRawBustData::IsPoolActive() {
+    if (g_bustPool == nullptr) return false;
+    const Entry& first = g_bustPool->entries_[0];
+    return first.bust != nullptr && first.personId != -1 && first.faceId >= 0;
+}
+
+PoolRawBustData::PoolRawBustData() = default;
+PoolRawBustData::~PoolRawBustData() = default;
+
+void PoolRawBustData::ClearPool() {
+    for (Entry& entry : entries_) {
+        entry.bust.reset();
+        entry.personId = -1;
+        entry.faceId = -1;
+        entry.frameId = 0;
+    }
+    cursor_ = 0;
+}
+
+bool PoolRawBustData::RegisterBust(int32_t personId, int32_t faceId, int32_t position, int32_t kindFlags) {
+    if (personId == -1 || (faceId & 0x8000) != 0) return false;
+    const auto face = static_cast<int16_t>(faceId);
+    for (Entry& entry : entries_) {
+        if (entry.personId == personId && entry.faceId == face) return true;
+        if (entry.bust == nullptr && entry.personId == -1 && entry.faceId < 0) {
+            int32_t frameId = 0;
+            if (!GetFrameId(position, frameId, kPoolFrameKind, kindFlags)) return false;
+            entry.frameId = frameId;
+            entry.personId = personId;
+            entry.faceId = face;
+            return true;
+        }
+    }
+    return false;
+}
+
+void PoolRawBustData::StartBustLoading() {
+    cursor_ = 0;
+    LoadCurrentBust();
+}
+
+bool PoolRawBustData::LoadCurrentBust() {
+    if (cursor_ < 0 || cursor_ >= kEntryCount) return false;
+    Entry& entry = entries_[static_cast<std::size_t>(cursor_)];
+    if (entry.personId == -1 || entry.faceId < 0) return false;
+    if (entry.bust == nullptr) entry.bust = std::make_unique<vela::mt::RawBustData>();
+    rask::mt::FaceRequest request;
+    request.pictureId = entry.frameId;
+    request.secondId = kPoolPersonKind;
+    return entry.bust->Request(entry.personId, entry.faceId, &request);
+}
+
+bool PoolRawBustData::StepBustLoading() {
+    if (cursor_ >= kEntryCount) return true;
+    const Entry& entry = entries_[static_cast<std::size_t>(cursor_)];
+    if (entry.bust != nullptr && !entry.bust->IsLoaded(entry.frameId)) return false;
+    ++cursor_;
+    return !LoadCurrentBust();
+}
+
+vela::mt::RawBustData* PoolRawBustData::FindBust(int32_t personId, int32_t faceId) const {
+    const auto face = static_cast<int16_t>(faceId);
+    for (const Entry& entry : entries_) {
+        if (entry.personId == personId && entry.faceId == face && entry.bust != nullptr) return entry.bust.get();
+    }
+    return nullptr;
+}
+
+PictureAtSDemo* PictureAtSDemo::Instance() {
+    if (g_stillPicture == nullptr) g_stillPicture = new PictureAtSDemo();
+    return g_stillPicture;
+}
+
+void PictureAtSDemo::DestroyInstance() {
+    delete g_stillPicture;
+    g_stillPicture = nullptr;
+}
+
+bool PictureAtSDemo::StartStillPicture(int32_t pictureId, int32_t duration) {
+    ClearStillPicture();
+    if (pictureId < 0 || duration <= 0) return false;
+    // No still-picture loader exists: the request is refused.
+    return false;
+}
+
+int32_t PictureAtSDemo::StepStillPicture() { return active_ == 0 ? 1 : 0; }
+
+void PictureAtSDemo::ClearStillPicture() {
+    active_ = 0;
+    pictureId_ = -1;
+    countdown_ = 0;
+}
+
+}  // namespace MtA

@@ -1,0 +1,568 @@
+// The talking persons: the action that loads and presents a bust, the fade-in, dimming and colour of a draw, the
+// display kinds and colour presets, the person set's swap of the incoming person, and the bust pool.
+#include "dialogue/persons/bust_pool.h"
+#include "dialogue/persons/person.h"
+#include "dialogue/persons/person_services_standin.h"
+#include "dialogue/persons/person_set.h"
+
+#include "data/scenario/sdemo_window_position.h"
+#include "dialogue/message_adapters.h"
+#include "dialogue/state/global_stuff.h"
+#include "dialogue/windows/draw_misc.h"
+#include "encyclopedia/wrap_face_standin.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using MtA::PersonFactoryLike;
+using standin::PersonDrawCall;
+using vela::mt::Person;
+
+constexpr int32_t kMapEvMode = 2;
+constexpr int32_t kSDemoMode = 1;
+
+class PersonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAll();
+        MtA::GlobalStuff::Instance()->SetMode(kMapEvMode);
+    }
+    void TearDown() override { ResetAll(); }
+    static void ResetAll() {
+        PersonFactoryLike::DestroyInstance();
+        MtA::PersonReady::DestroyInstance();
+        MtA::PoolRawBustData::DestroyInstance();
+        MtA::PictureAtSDemo::DestroyInstance();
+        MtA::GlobalStuff::DestroyInstance();
+        rask::mt::DestroySDemoWindowPositionInfo();
+        standin::ResetFaceLoader();
+        standin::ResetPersonServices();
+    }
+    static PersonFactoryLike& Set() { return *PersonFactoryLike::Instance(); }
+
+    // A message line as the speaker manager runs it: the incoming person is prepared, its action stepped once a
+    // frame until it is committed, then made visible. Returns the frames the action took.
+    static int ShowLine(int32_t key, int32_t personId, int32_t faceId, int32_t kindFlags) {
+        EXPECT_TRUE(Set().SetSpeakerSlot(key, personId, faceId, kindFlags));
+        int frames = 1;
+        while (Set().ReadyStep() == Person::kUpdateRunning && frames < 20) ++frames;
+        Set().CommitVisibility();
+        return frames;
+    }
+
+    // The opacities of successive draws of a person until it reaches full opacity (at most 40 draws).
+    static std::vector<int> FadeOpacities(Person& person, const vela::mt::PersonDrawContext& context) {
+        std::vector<int> opacities;
+        for (int i = 0; i < 40; ++i) {
+            standin::ResetPersonServices();
+            const int32_t result = person.Draw(&context);
+            const standin::PersonDrawNote& note = standin::PersonServiceCalls().notes[0];  // no colour key: the draw first
+            EXPECT_EQ(note.call, PersonDrawCall::kFacePicture);
+            opacities.push_back(note.record.a);
+            if (result == 5) break;
+            EXPECT_EQ(result, 4);
+        }
+        return opacities;
+    }
+};
+
+// Fade-in over 15 frames below full opacity: 16, 32, ..., 240, then 255.
+std::vector<int> FifteenFrameFade() {
+    std::vector<int> fade;
+    for (int a = 16; a < 255; a += 16) fade.push_back(a);
+    fade.push_back(255);
+    return fade;
+}
+
+TEST_F(PersonTest, ANewPersonFadesInAndTheSamePersonAgainDoesNot) {
+    const vela::mt::PersonDrawContext context;
+    EXPECT_EQ(ShowLine(0, 10, 3, 1), 2) << "request on the first frame, the rest on the second";
+    Person* first = Set().Get(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->Has(Person::kVisible));
+    EXPECT_EQ(standin::FaceLoader().lastId, 10);
+    EXPECT_EQ(standin::FaceLoader().lastSubId, 3);
+    ASSERT_NE(standin::FaceLoader().lastRequest, nullptr);
+    EXPECT_EQ(standin::FaceLoader().lastPollValue, 2) << "place 0 polls channel 2";
+    EXPECT_EQ(FadeOpacities(*first, context), FifteenFrameFade());
+
+    ShowLine(0, 10, 5, 1);  // the same person with another face
+    Person* again = Set().Get(0);
+    EXPECT_NE(again, first) << "the line was prepared in the incoming person";
+    EXPECT_EQ(Set().Get(PersonFactoryLike::kIncoming), first);
+    EXPECT_EQ(first->PersonId(), -1);
+    EXPECT_EQ(again->Alpha(), 255);
+    EXPECT_EQ(again->Draw(&context), 5);
+
+    ShowLine(0, 11, 5, 1);  // another person
+    EXPECT_EQ(Set().Get(0)->Alpha(), 16);
+    EXPECT_EQ(FadeOpacities(*Set().Get(0), context), FifteenFrameFade());
+
+    // A hidden context neither draws nor advances the fade.
+    ShowLine(0, 12, 0, 1);
+    vela::mt::PersonDrawContext hidden;
+    hidden.hidePersons = true;
+    standin::ResetPersonServices();
+    EXPECT_EQ(Set().Get(0)->Draw(&hidden), 4);
+    EXPECT_EQ(Set().Get(0)->Alpha(), 16);
+    EXPECT_EQ(standin::PersonServiceCalls().count, 0);
+}
+
+TEST_F(PersonTest, NoFadeKindAndInstantFlagShowAtFullOpacityAtOnce) {
+    // Kind 8 (silhouette) carries the no-fade bit.
+    ShowLine(1, 20, 0, 8);
+    EXPECT_EQ(Set().Get(1)->Alpha(), 255);
+
+    // The instant flag of the incoming person.
+    Person* incoming = Set().GetOrCreate(PersonFactoryLike::kIncoming);
+    ASSERT_NE(incoming, nullptr);
+    incoming->SetFlag(Person::kInstant, true);
+    ShowLine(2, 21, 0, 1);
+    EXPECT_EQ(Set().Get(2)->Alpha(), 255);
+
+    // Instant set while a fade runs: the next draw is the last one below full opacity.
+    ShowLine(0, 22, 0, 1);
+    Person& fading = *Set().Get(0);
+    ASSERT_EQ(fading.Alpha(), 16);
+    Set().SetInstantAll(true);
+    const vela::mt::PersonDrawContext context;
+    EXPECT_EQ(fading.Draw(&context), 4);
+    EXPECT_EQ(fading.Draw(&context), 5);
+}
+
+TEST_F(PersonTest, DrawRecordColoursDimmingSpeakerAndPlacement) {
+    standin::PersonServiceCalls().keyColours[3] = 0x11223344;
+    standin::PersonServiceCalls().faceRect = {100, 200, 300, 400};
+    ShowLine(1, 30, 4, 0x08 | 0x10 | 0x00);  // kind 0x18: no known kind, so no face draw yet
+    Person& person = *Set().Get(1);
+    EXPECT_EQ(person.Draw(nullptr), 2) << "no face draw";
+
+    ShowLine(1, 30, 4, 16 | 0x400);  // tinted bust (0x400 ignored); same person: no fade
+    Person& tinted = *Set().Get(1);
+    ASSERT_EQ(tinted.GetFaceDraw(), Person::FaceDraw::kTintedBust);
+    tinted.SetColourKey(3);
+
+    struct Case {
+        bool dimmed, allLit, speaker;
+        uint8_t rgb;  // of preset P5 (place 1 on a map event): black, so use alpha and lit
+        uint8_t lit;
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {false, false, true, 0, 1, 255},
+        {false, false, false, 0, 1, 127},
+        {true, false, true, 0, 0, 255},
+        {true, true, false, 0, 1, 127},  // all-lit: drawn at full colour although dimmed
+    };
+    const vela::mt::PersonDrawContext context;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dimmed << c.allLit << c.speaker);
+        tinted.SetFlag(Person::kDimmed, c.dimmed);
+        tinted.SetFlag(Person::kAllLit, c.allLit);
+        tinted.SetFlag(Person::kActiveSpeaker, c.speaker);
+        standin::ResetPersonServices();
+        standin::PersonServiceCalls().keyColours[3] = 0x11223344;
+        standin::PersonServiceCalls().faceRect = {100, 200, 300, 400};
+        EXPECT_EQ(tinted.Draw(&context), 5);
+        const auto& calls = standin::PersonServiceCalls();
+        ASSERT_EQ(calls.count, 3);
+        EXPECT_EQ(calls.notes[0].call, PersonDrawCall::kSetStatusColour);
+        EXPECT_EQ(calls.notes[0].value, 0x11223344);
+        EXPECT_EQ(calls.notes[2].call, PersonDrawCall::kClearStatusColour);
+        const vela::mt::PersonDrawRecord& r = calls.notes[1].record;
+        EXPECT_EQ(calls.notes[1].call, PersonDrawCall::kFacePictureTinted);
+        EXPECT_EQ(r.lit, c.lit);
+        EXPECT_EQ(r.opacity, c.opacity);
+        EXPECT_EQ(r.a, 255);
+        EXPECT_EQ(r.personId, 30);
+        EXPECT_EQ(r.faceId, 4);
+        EXPECT_EQ(r.x, 100);
+        EXPECT_EQ(r.y, 200);
+        EXPECT_EQ(r.width, 300);
+        EXPECT_EQ(r.height, 400);
+        EXPECT_EQ(r.colourValue, 0x11223344);
+        EXPECT_EQ(r.firstGroup, 0);
+        EXPECT_EQ(r.positionCode, 1);
+        EXPECT_EQ(r.frameId, 1) << "map-event person kind 4 at position 1";
+    }
+}
+
+TEST_F(PersonTest, DimmedColourIsHalvedAndTheLowerWindowMovesPlaceZero) {
+    MtA::GlobalStuff::Instance()->SetMode(kSDemoMode);
+    ShowLine(0, 40, 1, 1);  // story demo, place 0: preset P0 (128, 128, 128, 255), high face rectangle
+    Person& person = *Set().Get(0);
+    person.SetFlag(Person::kDimmed, true);
+    person.SetFlag(Person::kInstant, true);
+    standin::PersonServiceCalls().faceRect = {10, 20, 30, 40};
+    const vela::mt::PersonDrawContext context;
+    person.Draw(&context);  // the fade's first draw
+
+    struct Case {
+        bool positionFlag, drawingMarked;
+        int16_t y;
+    };
+    rask::mt::SDemoWindowPositionInfo* window = rask::mt::SDemoWindowPositionInfo::Instance();
+    const bool startFlag = window->GetPositionFlag();
+    const Case cases[] = {{false, true, 380}, {false, false, 20}, {true, true, 20}};
+    for (const Case& c : cases) {
+        if (window->GetPositionFlag() != c.positionFlag) rask::mt::SDemoWindowPositionInfo::Toggle();
+        if (c.drawingMarked) {
+            window->MarkDrawing();
+        } else {
+            window->ClearDrawing();
+        }
+        standin::ResetPersonServices();
+        standin::PersonServiceCalls().faceRect = {10, 20, 30, 40};
+        EXPECT_EQ(person.Draw(&context), 5);
+        const auto& calls = standin::PersonServiceCalls();
+        ASSERT_EQ(calls.count, 2) << "no colour key: only the draw and the clear";
+        const vela::mt::PersonDrawRecord& r = calls.notes[0].record;
+        EXPECT_EQ(r.y, c.y) << c.positionFlag << c.drawingMarked;
+        EXPECT_EQ(r.r, 64);
+        EXPECT_EQ(r.g, 64);
+        EXPECT_EQ(r.b, 64);
+        EXPECT_EQ(r.lit, 0);
+        EXPECT_EQ(r.firstGroup, 1);
+        EXPECT_EQ(r.frameId, 2) << "story-demo person kind 3 at position 0";
+        EXPECT_EQ(r.colourValue, -1);
+    }
+    if (window->GetPositionFlag() != startFlag) rask::mt::SDemoWindowPositionInfo::Toggle();
+}
+
+TEST_F(PersonTest, DisplayKindsChooseTheFaceDrawAndPreset) {
+    struct Case {
+        int32_t kindFlags;
+        Person::FaceDraw draw;
+        uint8_t r, a;  // the preset of place 0 on a map event
+        std::vector<PersonDrawCall> calls;
+    };
+    using D = Person::FaceDraw;
+    using C = PersonDrawCall;
+    const std::vector<C> monitor1{C::kSaveRenderState, C::kFaceMonitor1, C::kMonitorFrameMap, C::kRestoreRenderState,
+                                  C::kClearStatusColour};
+    const std::vector<C> monitor2{C::kSaveRenderState, C::kFaceMonitor2, C::kMonitorFrameMap, C::kRestoreRenderState,
+                                  C::kClearStatusColour};
+    const std::vector<C> monitor3{C::kSaveRenderState, C::kFaceMonitor3, C::kMonitorFrameMap, C::kRestoreRenderState,
+                                  C::kClearStatusColour};
+    const Case cases[] = {
+        {1, D::kPlainBust, 128, 255, {C::kFacePicture, C::kClearStatusColour}},          // P4
+        {0x401, D::kPlainBust, 128, 255, {C::kFacePicture, C::kClearStatusColour}},      // 0x400 ignored
+        {2, D::kNone, 128, 255, {}},                                                     // nothing drawn
+        {0x202, D::kNone, 128, 255, {}},
+        {4, D::kMonitor1, 24, 255, monitor1},                                            // P8
+        {8, D::kEmpty, 0, 255, {C::kClearStatusColour}},                                 // P6
+        {0x28, D::kEmpty, 0, 255, {C::kClearStatusColour}},                              // 0x20 does not keep kind 8
+        {12, D::kMonitor2, 0, 255, monitor2},                                            // P6
+        {16, D::kTintedBust, 128, 255, {C::kFacePictureTinted, C::kClearStatusColour}},  // P4
+        {20, D::kMonitor3, 24, 255, monitor3},                                           // P8
+        {0x21, D::kNone, 128, 255, {}},                                                  // 0x20 keeps what it had
+        {3, D::kNone, 128, 255, {}},                                                     // unknown: unchanged
+    };
+    const vela::mt::PersonDrawContext context;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind 0x" << std::hex << c.kindFlags);
+        TearDown();
+        SetUp();
+        // Shown with the instant flag of the incoming person so that the draw is at full opacity.
+        Set().GetOrCreate(PersonFactoryLike::kIncoming)->SetFlag(Person::kInstant, true);
+        ShowLine(0, 50, 0, c.kindFlags);
+        Person& person = *Set().Get(0);
+        EXPECT_EQ(person.GetFaceDraw(), c.draw);
+        ASSERT_NE(person.GetColourPreset(), nullptr);
+        EXPECT_EQ(person.GetColourPreset()->r, c.r);
+        EXPECT_EQ(person.GetColourPreset()->a, c.a);
+        standin::ResetPersonServices();
+        EXPECT_EQ(person.Draw(&context), c.draw == D::kNone ? 2 : 5);
+        std::vector<C> seen;
+        for (int i = 0; i < standin::PersonServiceCalls().count; ++i) seen.push_back(standin::PersonServiceCalls().notes[i].call);
+        EXPECT_EQ(seen, c.calls);
+    }
+}
+
+TEST_F(PersonTest, PresetSelectorsByPlace) {
+    struct Rgba {
+        int r, g, b, a;
+        bool operator==(const Rgba&) const = default;
+    };
+    constexpr Rgba kGrey{128, 128, 128, 255}, kGreen{24, 207, 24, 255}, kBlack{0, 0, 0, 255}, kShade{0, 0, 0, 160},
+        kNone{-1, -1, -1, -1};
+    struct Case {
+        int32_t mode;
+        int32_t place;
+        Rgba normal, silhouette, monitor;
+    };
+    const Case cases[] = {
+        {kMapEvMode, 0, kGrey, kBlack, kGreen},   {kMapEvMode, 1, kBlack, kBlack, kGreen},
+        {kMapEvMode, 2, kNone, kNone, kNone},     {kMapEvMode, 3, kGreen, kShade, kGreen},
+        {kSDemoMode, 0, kGrey, kBlack, kGreen},   {kSDemoMode, 1, kGrey, kBlack, kGreen},
+        {kSDemoMode, 2, kGrey, kBlack, kGreen},   {kSDemoMode, 3, kGreen, kShade, kGreen},
+    };
+    auto presetOf = [kNone](const Person& p) {
+        const vela::mt::ColourPreset* c = p.GetColourPreset();
+        return c == nullptr ? kNone : Rgba{c->r, c->g, c->b, c->a};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " place " << c.place);
+        TearDown();
+        SetUp();
+        MtA::GlobalStuff::Instance()->SetMode(c.mode);
+        Person& person = *Set().GetOrCreate(PersonFactoryLike::kIncoming);
+        ASSERT_TRUE(person.SetPerson(c.place, 1, 0, c.place, 1, 0));
+        EXPECT_EQ(presetOf(person), c.normal);
+        person.SelectTintPreset();
+        EXPECT_EQ(presetOf(person), c.normal);
+        person.SelectAltPreset();
+        EXPECT_EQ(presetOf(person), c.normal);
+        person.SelectSilhouettePreset();
+        EXPECT_EQ(presetOf(person), c.silhouette);
+        person.SelectMonitorPreset();
+        EXPECT_EQ(presetOf(person), c.monitor);
+    }
+}
+
+TEST_F(PersonTest, LayoutsByPositionGroupAndStyle) {
+    using MtA::FaceRectQuery;
+    struct Case {
+        int32_t mode;
+        int32_t position;
+        int32_t kindFlags;
+        FaceRectQuery layout;
+    };
+    const Case cases[] = {
+        {kMapEvMode, 1, 1, &MtA::MapFaceRect},   {kMapEvMode, 11, 4, &MtA::MonitorRect4},
+        {kMapEvMode, 0, 1, nullptr},             {kMapEvMode, 2, 4, nullptr},
+        {kSDemoMode, 5, 1, &MtA::HighFaceRect},  {kSDemoMode, 0, 4, &MtA::MonitorRect1},
+        {kSDemoMode, 6, 1, &MtA::LowFaceRect},   {kSDemoMode, 1, 20, &MtA::MonitorRect2},
+        {kSDemoMode, 12, 1, &MtA::LowFaceRect},  {kSDemoMode, 2, 12, &MtA::MonitorRect3},
+        {kSDemoMode, 3, 1, nullptr},             {kSDemoMode, 14, 4, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " position " << c.position);
+        TearDown();
+        SetUp();
+        MtA::GlobalStuff::Instance()->SetMode(c.mode);
+        Person& person = *Set().GetOrCreate(PersonFactoryLike::kIncoming);
+        ASSERT_TRUE(person.SetPerson(0, 1, 0, c.position, c.kindFlags, 0));
+        EXPECT_EQ(person.GetLayoutFunction(), c.layout);
+    }
+}
+
+TEST_F(PersonTest, TheIncomingPersonIsRefusedWhileLoadingAndTakesItsPredecessorsFlags) {
+    EXPECT_FALSE(Set().SetSpeakerSlot(3, 1, 0, 1)) << "key 3 has no place";
+    EXPECT_FALSE(Set().SetSpeakerSlot(-1, 1, 0, 1));
+    EXPECT_EQ(Set().SpeakerPlace(), PersonFactoryLike::kNoSpeaker);
+    EXPECT_EQ(Set().Get(PersonFactoryLike::kIncoming), nullptr);
+
+    ShowLine(0, 60, 0, 1);
+    Person& old = *Set().Get(0);
+    old.SetFlag(Person::kAllLit, true);
+    old.SetFlag(Person::kDimmed, true);
+
+    standin::FaceLoader().pollAnswer = 2;  // still loading
+    ASSERT_TRUE(Set().SetSpeakerSlot(0, 61, 2, 1));
+    EXPECT_EQ(Set().ReadyStep(), Person::kUpdateRunning);
+    EXPECT_EQ(Set().ReadyStep(), Person::kUpdateRunning);
+    EXPECT_FALSE(Set().SetSpeakerSlot(1, 62, 0, 1)) << "a second line while the first still loads";
+    EXPECT_EQ(Set().Get(0), &old) << "the old picture stays until the new one is ready";
+
+    standin::FaceLoader().pollAnswer = 1;
+    EXPECT_EQ(Set().ReadyStep(), Person::kUpdateFinished);
+    Person& now = *Set().Get(0);
+    EXPECT_EQ(now.PersonId(), 61);
+    EXPECT_TRUE(now.Has(Person::kVisible)) << "taken over from the person it replaced";
+    EXPECT_TRUE(now.Has(Person::kAllLit));
+    EXPECT_TRUE(now.Has(Person::kDimmed));
+    EXPECT_TRUE(now.Has(Person::kPendingVisible));
+    EXPECT_EQ(Set().ReadyStep(), Person::kUpdateIdle) << "the swapped-out person is idle";
+}
+
+TEST_F(PersonTest, SetWideOperationsAndTheDrawLatch) {
+    EXPECT_EQ(Set().UpdateAndDrawPersons(nullptr), 2) << "nobody";
+    Set().ClearDrawLatch();
+    ShowLine(0, 70, 0, 1);
+    ShowLine(1, 71, 0, 8 | 0x04);  // kind 12: silhouette monitor, no fade
+    const vela::mt::PersonDrawContext context;
+    EXPECT_EQ(Set().UpdateAndDrawPersons(&context), 3) << "place 0 fades in";
+    EXPECT_EQ(Set().UpdateAndDrawPersons(&context), 1) << "once a frame";
+    Set().SetInstantAll(true);
+    Set().ClearDrawLatch();
+    Set().UpdateAndDrawPersons(&context);
+    Set().ClearDrawLatch();
+    EXPECT_EQ(Set().UpdateAndDrawPersons(&context), 2) << "all drawn at full opacity";
+
+    EXPECT_FALSE(Set().NoMonitorVisible());
+    Set().SetActiveSpeaker(1);
+    EXPECT_EQ(Set().FindActiveSpeaker(), Set().Get(1));
+    Set().Get(0)->SetFlag(Person::kAllLit, true);
+    Set().DimAll();
+    EXPECT_FALSE(Set().Get(0)->Has(Person::kDimmed));
+    EXPECT_TRUE(Set().Get(1)->Has(Person::kDimmed));
+    Set().HighlightSpeaker();  // the speaker place is 1 (the last line)
+    EXPECT_FALSE(Set().Get(1)->Has(Person::kDimmed));
+    Set().ClearAllLit();
+    Set().HighlightSpeaker();
+    EXPECT_TRUE(Set().Get(0)->Has(Person::kDimmed));
+
+    Set().SetColourKeyAll(5);
+    EXPECT_EQ(Set().Get(0)->ColourKey(), 5);
+    EXPECT_EQ(MtA::PersonReady::Instance()->ColourKey(), 5);
+
+    Set().HideAll();
+    EXPECT_FALSE(Set().AnyVisible());
+    EXPECT_TRUE(Set().NoMonitorVisible());
+    Set().ClearDrawLatch();
+    EXPECT_EQ(Set().UpdateAndDrawPersons(&context), 4) << "nothing drawn";
+
+    Set().ResetAll();
+    EXPECT_EQ(Set().Get(0)->PersonId(), -1);
+    EXPECT_EQ(Set().Get(0)->Place(), 4);
+    EXPECT_EQ(Set().LastShown(0), -1);
+    EXPECT_EQ(Set().Get(1)->Flags() & 0x7C, 0);
+    EXPECT_TRUE(Set().Get(1)->Has(Person::kActiveSpeaker)) << "flags outside 0x04 to 0x40 stay";
+}
+
+TEST_F(PersonTest, MapEventPersonFocusesTheSpeakerAndAPlacelessPersonIsAbandoned) {
+    standin::PersonServiceCalls().focusDoneAnswer = 0;
+    ASSERT_TRUE(Set().SetSpeakerSlot(1, 80, 0, 1));
+    EXPECT_EQ(Set().ReadyStep(), Person::kUpdateRunning);
+    EXPECT_EQ(Set().ReadyStep(), Person::kUpdateRunning) << "the camera still scrolls";
+    EXPECT_EQ(standin::PersonServiceCalls().focusStarts, 1);
+    EXPECT_EQ(standin::PersonServiceCalls().lastFocusPilot, 80);
+    standin::PersonServiceCalls().focusDoneAnswer = 1;
+    EXPECT_EQ(Set().ReadyStep(), Person::kUpdateFinished);
+
+    // A person heading for no place has no portrait channel: its action ends before it is configured.
+    Person& lost = *Set().GetOrCreate(PersonFactoryLike::kIncoming);
+    ASSERT_TRUE(lost.SetPerson(7, 81, 0, 1, 1, 0));
+    EXPECT_EQ(lost.Update(), Person::kUpdateRunning);
+    EXPECT_EQ(lost.Update(), Person::kUpdateFinished);
+    EXPECT_FALSE(lost.Has(Person::kPendingVisible));
+}
+
+TEST(PersonAdaptersTest, FrameIdsAndPortraitChannels) {
+    struct Case {
+        int32_t position, kind, flags;
+        bool found;
+        int32_t frame;
+    };
+    const Case cases[] = {
+        {3, 3, 0, false, 0}, {1, 4, 4, true, 5},  {0, 3, 0, true, 2},   {10, 3, 4, true, 6},  {7, 3, 0, true, 4},
+        {13, 1, 4, true, 0}, {9, 1, 0, true, 0},  {0, 1, 0, false, 0},  {14, 5, 4, true, 9},  {0, 2, 0, false, 0},
+        {15, 3, 0, false, 0}, {-1, 5, 0, false, 0}, {12, 4, 0, true, 1},
+    };
+    for (const Case& c : cases) {
+        int32_t out = -7;
+        EXPECT_EQ(GetFrameId(c.position, out, c.kind, c.flags), c.found) << c.position << " " << c.kind;
+        EXPECT_EQ(out, c.frame) << c.position << " " << c.kind;
+    }
+    const int32_t channels[] = {2, 3, 4, 6, 0};
+    for (int32_t place = 0; place < 5; ++place) {
+        int32_t out = -1;
+        EXPECT_TRUE(GetPortraitChannel(place, out));
+        EXPECT_EQ(out, channels[place]);
+    }
+    int32_t out = 9;
+    EXPECT_FALSE(GetPortraitChannel(5, out));
+    EXPECT_EQ(out, 0);
+    EXPECT_FALSE(GetPortraitChannel(-1, out));
+}
+
+TEST_F(PersonTest, BustPoolRegistersEachPairOnceAndLoadsInOrder) {
+    MtA::PoolRawBustData& pool = *MtA::PoolRawBustData::Instance();
+    EXPECT_FALSE(MtA::PoolRawBustData::IsPoolActive());
+    EXPECT_FALSE(pool.RegisterBust(-1, 0, 0, 0));
+    EXPECT_FALSE(pool.RegisterBust(5, 0x8000, 0, 0));
+    EXPECT_FALSE(pool.RegisterBust(5, 0, 3, 0)) << "position 3 has no frame id for the pool";
+    EXPECT_TRUE(pool.RegisterBust(5, 2, 0, 0));
+    EXPECT_TRUE(pool.RegisterBust(5, 2, 1, 0)) << "the same pair again";
+    EXPECT_EQ(pool.EntryPersonId(1), -1) << "registered once";
+    EXPECT_EQ(pool.EntryFrameId(0), 2);
+    EXPECT_TRUE(pool.RegisterBust(6, 2, 11, 4));
+    EXPECT_EQ(pool.EntryFrameId(1), 7);
+    for (int32_t i = 2; i < MtA::PoolRawBustData::kEntryCount; ++i) EXPECT_TRUE(pool.RegisterBust(100 + i, 0, 2, 0));
+    EXPECT_FALSE(pool.RegisterBust(200, 0, 2, 0)) << "full";
+    EXPECT_FALSE(MtA::PoolRawBustData::IsPoolActive()) << "nothing requested yet";
+
+    pool.StartBustLoading();
+    EXPECT_TRUE(MtA::PoolRawBustData::IsPoolActive());
+    EXPECT_EQ(standin::FaceLoader().lastId, 5);
+    EXPECT_EQ(standin::FaceLoader().lastRequest->secondId, 1) << "pool pictures are person kind 1";
+    standin::FaceLoader().pollAnswer = 2;
+    EXPECT_FALSE(pool.StepBustLoading());
+    EXPECT_EQ(standin::FaceLoader().lastPollValue, 2) << "polled with the entry's frame id";
+    standin::FaceLoader().pollAnswer = 1;
+    EXPECT_FALSE(pool.StepBustLoading());
+    EXPECT_EQ(standin::FaceLoader().lastId, 6);
+    int steps = 0;
+    while (!pool.StepBustLoading() && steps < 20) ++steps;
+    EXPECT_EQ(steps, 9) << "entries 2 to 10";
+    EXPECT_TRUE(pool.StepBustLoading());
+    EXPECT_NE(pool.FindBust(6, 2), nullptr);
+    EXPECT_EQ(pool.FindBust(6, 3), nullptr);
+
+    // A person whose picture is in the pool skips its own loading; one that is not waits at its request.
+    standin::ResetFaceLoader();
+    ASSERT_TRUE(Set().SetSpeakerSlot(0, 6, 2, 1));
+    EXPECT_EQ(Set().ReadyStep(), Person::kUpdateRunning);
+    EXPECT_EQ(Set().ReadyStep(), Person::kUpdateFinished);
+    EXPECT_EQ(standin::FaceLoader().lastRequest, nullptr) << "nothing requested";
+    ASSERT_TRUE(Set().SetSpeakerSlot(1, 7, 0, 1));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Set().ReadyStep(), Person::kUpdateRunning);
+
+    pool.ClearPool();
+    EXPECT_FALSE(MtA::PoolRawBustData::IsPoolActive());
+    EXPECT_EQ(pool.FindBust(6, 2), nullptr);
+}
+
+TEST(PersonFaceDrawsTest, ForwardersPickTheDrawAndNeedTheirInputs) {
+    vela::mt::PersonDrawRecord record;
+    record.personId = 9;
+    const int picture = 0;
+    struct Case {
+        void (*draw)(const vela::mt::PersonDrawRecord*, const void*);
+        bool withRecord, withPicture;
+        int calls;
+        PersonDrawCall call;
+    };
+    const Case cases[] = {
+        {&MtA::DrawMiscFacePicture, true, true, 1, PersonDrawCall::kFacePicture},
+        {&MtA::DrawMiscFacePicture, true, false, 0, {}},  // no picture: nothing drawn
+        {&MtA::DrawMiscFacePicture, false, true, 0, {}},
+        {&MtA::DrawMiscFacePictureTinted, true, false, 1, PersonDrawCall::kFacePictureTinted},
+        {&MtA::DrawMiscFacePictureTinted, false, true, 0, {}},
+    };
+    for (const Case& c : cases) {
+        standin::ResetPersonServices();
+        c.draw(c.withRecord ? &record : nullptr, c.withPicture ? &picture : nullptr);
+        ASSERT_EQ(standin::PersonServiceCalls().count, c.calls);
+        if (c.calls == 1) {
+            EXPECT_EQ(standin::PersonServiceCalls().notes[0].call, c.call);
+            EXPECT_EQ(standin::PersonServiceCalls().notes[0].record.personId, 9);
+        }
+    }
+    standin::ResetPersonServices();
+    MtA::DrawMiscMonitorFace(&record, false);
+    MtA::DrawMiscMonitorFace(&record, true);
+    MtA::DrawMiscMonitorFace3(&record);
+    MtA::DrawMiscNothing(&record);
+    MtA::DrawMiscMonitorFace(nullptr, true);
+    ASSERT_EQ(standin::PersonServiceCalls().count, 3);
+    EXPECT_EQ(standin::PersonServiceCalls().notes[0].call, PersonDrawCall::kFaceMonitor1);
+    EXPECT_EQ(standin::PersonServiceCalls().notes[1].call, PersonDrawCall::kFaceMonitor2);
+    EXPECT_EQ(standin::PersonServiceCalls().notes[2].call, PersonDrawCall::kFaceMonitor3);
+    standin::ResetPersonServices();
+}
+
+TEST_F(PersonTest, StillPictureRequestsAreRefused) {
+    MtA::PictureAtSDemo& picture = *MtA::PictureAtSDemo::Instance();
+    EXPECT_FALSE(picture.StartStillPicture(3, 60));
+    EXPECT_FALSE(picture.StartStillPicture(-1, 60));
+    EXPECT_FALSE(picture.StartStillPicture(3, 0));
+    EXPECT_FALSE(picture.IsActive());
+    EXPECT_EQ(picture.StepStillPicture(), 1);
+}
+
+}  // namespace
