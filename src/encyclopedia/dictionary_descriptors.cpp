@@ -11,7 +11,6 @@
 
 namespace {
 
-bool IsKeywordIndexSeen(int32_t index) { return IsEntrySeenOrAll(index); }
 bool EveryWorkIsListed(int32_t) { return true; }
 const char* NoWorkName(int32_t) { return ""; }
 const char* WorkItemName(int32_t index) { return GetWorkItemName(index); }
@@ -38,7 +37,7 @@ constexpr DictionaryDescriptor kKeywords = {
     2, 12, 14, 292, 2,
     GetSeenKeywordIdInWorkOrder, GetSeenKeywordIdInReadingOrder,
     GetKeywordIdInWorkOrder, GetKeywordIdInReadingOrder,
-    GetKeywordName, IsKeywordIndexSeen, GetWorkNameOfKeyword,
+    GetKeywordName, IsKeywordSeen, GetWorkNameOfKeyword,
     CountSeenKeywordsInWorkOrder, CountSeenKeywordsInReadingOrder,
     CountKeywordsInWorkOrder, CountKeywordsInReadingOrder,
     -0.75f, -0.5f, 0.85f, 0.09f,

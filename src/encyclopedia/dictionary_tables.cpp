@@ -90,8 +90,6 @@ int32_t CountValues(const Table* table, Keep keep) {
     return count;
 }
 
-bool IsKeywordSeen(int32_t index) { return IsEntrySeenOrAll(index); }
-
 // The index of the first pair with the id in an id-and-index table; -1 when none or the table is missing.
 template <class Table>
 int32_t IndexOfFirstPair(const Table* table, int32_t id) {
@@ -144,6 +142,8 @@ constexpr const char* kKeywordDefinitionFile = "MtA_all_keyword_def.cpk";
 constexpr const char* kCommonKeywordDefinitionPath = "CommonData\\MtData\\MtA_all_keyword_def.cpk";
 
 }  // namespace
+
+bool IsKeywordSeen(int32_t index) { return index >= 0 && IsEntrySeenOrAll(index); }
 
 int32_t GetKeywordIdInWorkOrder(int32_t index, int32_t* id) {
     return EntryAt(Tables().keywordsByProduct, index, id, true, nullptr);

@@ -19,6 +19,9 @@ enum TableResult : int32_t {
 // The most positions a count or a list builder looks at.
 inline constexpr int32_t kMaxTablePositions = 4096;
 
+// The keyword's seen bit (or the debug switch that shows every keyword); false for a negative index.
+bool IsKeywordSeen(int32_t index);
+
 // Every entry, seen or not.
 int32_t GetKeywordIdInWorkOrder(int32_t index, int32_t* id);
 int32_t GetKeywordIdInReadingOrder(int32_t index, int32_t* id);

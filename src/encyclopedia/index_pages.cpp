@@ -314,8 +314,8 @@ void IndicesEntry::Clear() {
 }
 
 bool IndicesEntry::FillPage(IdAccessor ids, NameAccessor names, int32_t page, int32_t perPage) {
-    if (ids == nullptr || names == nullptr || page < 0 || perPage < 1 || perPage > kMostPerPage) return false;
     Clear();
+    if (ids == nullptr || names == nullptr || page < 0 || perPage < 1 || perPage > kMostPerPage) return false;
     std::array<int32_t, kIndexPageCapacity> collected{};
     const int32_t n = CollectIndexIds(ids, page * perPage, perPage, collected);
     std::size_t filled = 0;
