@@ -27,7 +27,7 @@ std::vector<ZukanFieldSource> DemoCharacterFields(int32_t pilotId, int32_t index
             ZukanText("PRDC", "Demo Product " + std::to_string(index % 3)),
             ZukanText("ACTR", "Voice actor " + n),
             ZukanNumbers("VOIC", {index, index + 1000}),
-            ZukanNumbers("LOOK", {0, 1}),
+            ZukanNumbers("LOOK", {1, 2}),
             ZukanText("KANA", "きゃらくたあ"),
             ZukanText("DSCR", "Character " + n + " before the clear."),
             ZukanText("DSC2", AfterClear("Character " + n + " after the clear."))};
