@@ -5,7 +5,11 @@
 #include <string_view>
 
 #include "app/progress/game_progress.h"
+#include "data/roster/roster_services.h"
+#include "data/services/seen_units.h"
 #include "dialogue/sound/message_sound.h"
+#include "encyclopedia/dictionary_descriptors.h"
+#include "encyclopedia/dictionary_tables.h"
 #include "encyclopedia/encyclopedia_services.h"
 
 namespace {
@@ -92,8 +96,48 @@ const char* WriteSlot(char* out, std::string_view prefix, std::string_view rest)
     return out;
 }
 
-constexpr int32_t kMaxIndexPositions = 4096;
 constexpr int32_t kMaxSkipScan = 2048;
+constexpr int32_t kMostPerPage = 36;
+// The character fill asks for two ids more than a page holds.
+constexpr int32_t kExtraCharacterIds = 2;
+
+bool IsInProtagonistCategory(int32_t id) { return IsProtagonistCategoryA(id) || IsProtagonistCategoryB(id); }
+
+bool ProtagonistIdsLoaded() {
+    LoadProtagonistIds();
+    return g_protagonistIds[0] != -1;
+}
+
+// The protagonists the player has seen, in table order, each category once under the first of its ids seen.
+int32_t SeenProtagonists(std::array<int32_t, kProtagonistIdCount>& out) {
+    int32_t taken = 0;
+    bool categoryTaken[2] = {false, false};
+    for (const int32_t id : g_protagonistIds) {
+        if (!IsPilotSeen(id)) continue;
+        const int category = IsProtagonistCategoryA(id) ? 0 : IsProtagonistCategoryB(id) ? 1 : -1;
+        if (category >= 0) {
+            if (categoryTaken[category]) continue;
+            categoryTaken[category] = true;
+        }
+        out[static_cast<std::size_t>(taken++)] = id;
+    }
+    return taken;
+}
+
+// The sort key of a character: the reading, else the kana key of the name; a protagonist's is the kana key of the
+// stored "$n" name in full width. Null when there is none.
+const char* CharacterKey(int32_t id) {
+    const bool protagonist = IsProtagonistCharacterId(id);
+    const char* reading = GetPilotReading(id);
+    const char* key = reading;
+    if (reading == nullptr || reading[0] == '\0') {
+        key = NormalizeKanaKey(protagonist ? GetProtagonistNameOfId(id) : GetPilotDisplayName(id), id);
+    }
+    if (key == nullptr) return nullptr;
+    if (!protagonist) return key;
+    const char* normalized = NormalizeKanaKey(GetProtagonistNameOfId(id), id);
+    return normalized != nullptr ? vela::mt::ToFullWidthText(normalized) : nullptr;
+}
 
 }  // namespace
 
@@ -160,7 +204,7 @@ int32_t CollectIndexIds(IdAccessor accessor, int32_t skip, int32_t count,
         index = found == skip ? last + 1 : kMaxSkipScan;
     }
     int32_t held = 0;
-    for (; index < kMaxIndexPositions && held < count; ++index) {
+    for (; index < kMaxTablePositions && held < count; ++index) {
         int32_t id = -1;
         const int32_t code = accessor(index, &id);
         if (code == kIdFound) out[static_cast<std::size_t>(held++)] = id;
@@ -247,3 +291,85 @@ bool IndicesItem::Move(int32_t command) {
     if (lastMark == 2) PlaySeIfEnabled(6);
     return false;
 }
+
+namespace MtA::Ency {
+
+IndicesEntry::IndicesEntry(FlagCallback flag, const IndexListLayout* layout)
+    : flag_(flag), layout_(layout != nullptr ? std::make_unique<IndexListLayout>(*layout) : nullptr) {}
+
+IndicesEntry::~IndicesEntry() = default;
+
+const IndicesEntry::Entry* IndicesEntry::GetEntry(int32_t i) const {
+    return i >= 0 && i < kIndexPageCapacity ? &entries_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+int32_t IndicesEntry::CountNamed() const {
+    return static_cast<int32_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.name != nullptr; }));
+}
+
+void IndicesEntry::Clear() {
+    entries_.fill(Entry{});
+    for (std::string& key : keys_) key.clear();
+}
+
+bool IndicesEntry::FillPage(IdAccessor ids, NameAccessor names, int32_t page, int32_t perPage) {
+    Clear();
+    if (ids == nullptr || names == nullptr || page < 0 || perPage < 1 || perPage > kMostPerPage) return false;
+    std::array<int32_t, kIndexPageCapacity> collected{};
+    const int32_t n = CollectIndexIds(ids, page * perPage, perPage, collected);
+    std::size_t filled = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t id = collected[static_cast<std::size_t>(i)];
+        const char* name = names(id);
+        if (name == nullptr) continue;
+        entries_[filled++] = {id, name, static_cast<uint8_t>(flag_ != nullptr && flag_(id) ? 1 : 0)};
+    }
+    return entries_[0].name != nullptr;
+}
+
+bool IndicesEntry::FillCharacterPage(IdAccessor ids, int32_t page, int32_t perPage) {
+    return FillCharacterPageByReading(ids, page, perPage);
+}
+
+bool IndicesEntry::FillCharacterPageByReading(IdAccessor ids, int32_t page, int32_t perPage) {
+    Clear();
+    if (page < 0 || perPage < 1 || perPage > kMostPerPage || !ProtagonistIdsLoaded()) return false;
+    std::array<int32_t, kProtagonistIdCount> protagonists{};
+    const int32_t taken = SeenProtagonists(protagonists);
+    const int32_t skip = page > 0 ? page * perPage - taken : 0;
+    if (skip < 0) return false;
+    std::array<int32_t, kIndexPageCapacity> list{};
+    int32_t n = CollectIndexIds(ids, skip, perPage + kExtraCharacterIds, list);
+    if (n == 0 && taken == 0) return false;
+    if (page == 0) {
+        for (int32_t p = 0; p < taken; ++p) {
+            const int32_t id = protagonists[static_cast<std::size_t>(p)];
+            if (std::find(list.begin(), list.begin() + n, id) == list.begin() + n) list[static_cast<std::size_t>(n++)] = id;
+        }
+    }
+    if (n == 0) return false;
+
+    std::size_t filled = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t id = list[static_cast<std::size_t>(i)];
+        const char* key = CharacterKey(id);
+        if (key == nullptr) continue;
+        keys_[filled] = key;
+        entries_[filled] = {id, keys_[filled].c_str(), static_cast<uint8_t>(flag_ != nullptr && flag_(id) ? 1 : 0)};
+        ++filled;
+    }
+    if (filled == 0) return false;
+    std::sort(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(filled),
+              [](const Entry& a, const Entry& b) { return std::strcmp(a.name, b.name) < 0; });
+    for (std::size_t i = 0; i < filled; ++i) {
+        if (const char* name = GetPilotDisplayName(entries_[i].id); name != nullptr) entries_[i].name = name;
+    }
+    if (page == 0) {
+        std::stable_partition(entries_.begin(), entries_.end(),
+                              [](const Entry& e) { return IsInProtagonistCategory(e.id); });
+    }
+    return true;
+}
+
+}  // namespace MtA::Ency

@@ -3,6 +3,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 // An id accessor: (index, out id) -> 1 id written, 2 no entry at this index, 3 past the end.
 using IdAccessor = int32_t (*)(int32_t index, int32_t* id);
@@ -30,6 +32,53 @@ const char* GetProtagonistNameOfId(int32_t id);
 // indexes are asked in all. 0 for no accessor, a negative skip or a count outside 1..84.
 int32_t CollectIndexIds(IdAccessor accessor, int32_t skip, int32_t count,
                         std::array<int32_t, kIndexPageCapacity>& out);
+
+struct IndexListLayout;
+
+namespace MtA::Ency {
+
+// The entries of the index page on screen: up to 84 {id, name, flag}, filled from a dictionary's accessors. The
+// flag is the dictionary's seen test of the id.
+class IndicesEntry {
+public:
+    struct Entry {
+        int32_t id = -1;
+        const char* name = nullptr;
+        uint8_t flag = 0;
+    };
+    using FlagCallback = bool (*)(int32_t id);
+    using NameAccessor = const char* (*)(int32_t id);
+
+    // Keeps the flag callback and its own copy of the layout (none for null); every entry empty.
+    IndicesEntry(FlagCallback flag, const IndexListLayout* layout);
+    virtual ~IndicesEntry();
+    IndicesEntry(const IndicesEntry&) = delete;
+    IndicesEntry& operator=(const IndicesEntry&) = delete;
+
+    // Entry i for 0 <= i <= 83, else null.
+    const Entry* GetEntry(int32_t i) const;
+    int32_t CountNamed() const;
+    void Clear();
+    const IndexListLayout* Layout() const { return layout_.get(); }
+
+    // Page `page` of `perPage` (1..36) ids: each id with a name from `names`, in the accessor's order -> whether
+    // the first entry has a name. A failed fill leaves the entries empty.
+    bool FillPage(IdAccessor ids, NameAccessor names, int32_t page, int32_t perPage);
+    // The character dictionary in reading order: the protagonists the player has seen come first on the first page
+    // (each once, under the first of his or her ids seen), the other characters sorted by their reading (or their
+    // name's kana key), then shown by their display names.
+    bool FillCharacterPage(IdAccessor ids, int32_t page, int32_t perPage);
+    bool FillCharacterPageByReading(IdAccessor ids, int32_t page, int32_t perPage);
+
+private:
+    FlagCallback flag_ = nullptr;
+    std::unique_ptr<IndexListLayout> layout_;
+    std::array<Entry, kIndexPageCapacity> entries_{};
+    // The sort keys the character fill gives its entries as names (kept until the next fill).
+    std::array<std::string, kIndexPageCapacity> keys_{};
+};
+
+}  // namespace MtA::Ency
 
 // The cursor over an index of `total` items shown `columns` x `rows` to a page, filled column by column.
 struct IndicesItem {

@@ -30,3 +30,10 @@ bool IsSeenBit928(int32_t n) { return seen_bits::Test(seen_bits::CharacterBits()
 bool IsSeenBit784(int32_t n) { return seen_bits::Test(seen_bits::RobotBits(), n); }
 bool IsSeenBit256(int32_t n) { return seen_bits::Test(seen_bits::KeywordBits(), n); }
 void SetSeenBit256(int32_t n) { seen_bits::Set(seen_bits::KeywordBits(), n); }
+
+namespace {
+bool g_viewAll = false;
+}  // namespace
+
+bool IsEncyclopediaViewAll() { return g_viewAll; }
+void SetEncyclopediaViewAll(bool on) { g_viewAll = on; }

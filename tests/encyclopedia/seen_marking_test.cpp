@@ -8,7 +8,7 @@
 #include "data/coordinator.h"
 #include "data/records/unit_objects.h"
 #include "encyclopedia/robot_seen.h"
-#include "encyclopedia/seen_entries_standin.h"
+#include "support/master_data_fixture.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -18,7 +18,6 @@ protected:
     void SetUp() override { Clear(); }
     void TearDown() override { Clear(); }
     static void Clear() {
-        standin::ResetSeenEntries();  // the next pilot asked about gets entry 0
         GetSystemProgress() = SystemProgress{};
         std::memset(GetGameProgress().currentScenario, 0, sizeof GetGameProgress().currentScenario);
     }
@@ -37,7 +36,7 @@ TEST_F(SeenMarkingTest, ACharacterIsMarkedAtItsPilotsEntry) {
     vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
     ASSERT_NE(unit, nullptr);
     MarkCharacterSeenInEncyclopedia(unit);
-    // The first pilot with an entry has entry 0: character byte 0 (record byte 98), bit 0. The robot is not marked.
+    // The demo's first pilot has entry 0: character byte 0 (record byte 98), bit 0. The robot is not marked.
     EXPECT_EQ(GetSystemProgress().encyclopediaBits98[0], 0x01);
     EXPECT_EQ(GetSystemProgress().encyclopediaBits0[0], 0x00);
 }
@@ -48,6 +47,7 @@ TEST_F(SeenMarkingTest, TheExcludedPilotIsNotMarkedInABonusScenario) {
     PilotDefinition excluded = *unit->pilot->definition;  // a pilot row with the excluded id
     excluded.pilotId = static_cast<int32_t>(0xC8F0041Au);
     unit->pilot->definition = &excluded;
+    testsupport::LoadEncyclopediaIndexes({{excluded.pilotId, 0}}, {{contentkit::kDemoFirstRobotId, 0}});
     SetCurrentScenario("3007");  // a bonus scenario
     MarkCharacterSeenInEncyclopedia(unit);
     EXPECT_EQ(GetSystemProgress().encyclopediaBits98[0], 0x00);
@@ -66,17 +66,19 @@ TEST_F(SeenMarkingTest, ARobotIsMarkedAtItsEntryAndReportsIt) {
     EXPECT_EQ(robot, nullptr);
     EXPECT_FALSE(MarkRobotSeenInEncyclopedia(pilotOnly, &robot));
     EXPECT_EQ(robot, nullptr);
+    const mt_zukan::IdAndIndex pilot{contentkit::kDemoFirstPilotId, 0};
+    testsupport::LoadEncyclopediaIndexes({pilot}, {{contentkit::kDemoCarrierRobotId, 0}});
     EXPECT_FALSE(MarkRobotSeenInEncyclopedia(unit, &robot)) << "the robot has no entry";
     EXPECT_EQ(robot, unit->robot);
 
     // Entry 900 lies past the 784 robot bits: nothing is set, and the robot still counts as marked.
-    standin::SetRobotEncyclopediaIndex(contentkit::kDemoFirstRobotId, 900);
+    testsupport::LoadEncyclopediaIndexes({pilot}, {{contentkit::kDemoFirstRobotId, 900}});
     EXPECT_TRUE(MarkRobotSeenInEncyclopedia(unit));
     for (const uint8_t byte : GetSystemProgress().encyclopediaBits0) ASSERT_EQ(byte, 0x00);
     EXPECT_EQ(GetSystemProgress().encyclopediaBits98[0], 0x00) << "no spill into the character array";
 
     // Entry 783: robot byte 97, bit 7; the pilot is not marked.
-    standin::SetRobotEncyclopediaIndex(contentkit::kDemoFirstRobotId, 783);
+    testsupport::LoadEncyclopediaIndexes({pilot}, {{contentkit::kDemoFirstRobotId, 783}});
     EXPECT_TRUE(MarkRobotSeenInEncyclopedia(unit));
     EXPECT_EQ(GetSystemProgress().encyclopediaBits0[97], 0x80);
     EXPECT_EQ(GetSystemProgress().encyclopediaBits98[0], 0x00);

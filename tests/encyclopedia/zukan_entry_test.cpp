@@ -15,7 +15,6 @@
 #include "data/records/master_rows.h"
 #include "dialogue/files/zukan_scramble.h"
 #include "encyclopedia/robot_seen.h"
-#include "encyclopedia/seen_entries_standin.h"
 #include "rules/protagonist_names.h"
 #include "support/master_data_fixture.h"
 
@@ -46,7 +45,6 @@ protected:
     void SetUp() override {
         std::memset(&GetSystemProgress(), 0, sizeof(SystemProgress));
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
-        standin::ResetSeenEntries();
     }
     void TearDown() override { SetUp(); }
 };
@@ -238,6 +236,7 @@ protected:
         contentkit::MasterDataSet set;
         set.Text("");
         set.AddPilot(kHero, kPilotNameEditable, "Hero", "PL_HERO").protagonistKind = 0;
+        set.pilotIdToIndex.push_back({kHero, 0});  // the encyclopedia index the seen bit is marked at
         testsupport::LoadMasterDataInMemory(set);
         ProtagonistNameRecord& names = GetGameProgress().protagonists[0];
         names.flag = 1;  // surname first

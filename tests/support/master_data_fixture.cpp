@@ -50,6 +50,14 @@ bool LoadEncyclopediaFileInMemory(const std::vector<uint8_t>& image) {
     return WalkExactCopy(image) && rask::mt::DataOfRuntimeBuild::Instance()->ResolveEncyclopediaTexts();
 }
 
+void LoadEncyclopediaIndexes(const std::vector<mt_zukan::IdAndIndex>& pilots,
+                             const std::vector<mt_zukan::IdAndIndex>& robots) {
+    contentkit::MasterDataSet set;
+    set.pilotIdToIndex = pilots;
+    set.robotIdToIndex = robots;
+    WalkExactCopy(set.EncyclopediaFile());
+}
+
 void LoadMasterDataInMemory(const contentkit::MasterDataSet& set) {
     LoadChunkFileInMemory(set.StringsFile(), true);
     LoadChunkFileInMemory(set.DataFile(), false);

@@ -16,6 +16,10 @@ void ResetMasterData();
 bool LoadChunkFileInMemory(const std::vector<uint8_t>& file, bool languageTextFile);
 // Walks an encyclopedia file into the database and runs its text pass; the pass's result.
 bool LoadEncyclopediaFileInMemory(const std::vector<uint8_t>& file);
+// An encyclopedia file holding only these id-to-index pairs of pilots and robots, walked into the database as the
+// game loads one: the encyclopedia indexes the seen arrays are marked and read at. A list must not be empty.
+void LoadEncyclopediaIndexes(const std::vector<mt_zukan::IdAndIndex>& pilots,
+                             const std::vector<mt_zukan::IdAndIndex>& robots);
 // The three loads in their order (texts, data, encyclopedia) from memory, then the three resource-table builds.
 void LoadMasterDataInMemory(const contentkit::MasterDataSet& set);
 // A set with one player-named pilot (the first protagonist's first id) and the 294 pilot value rows, row r of

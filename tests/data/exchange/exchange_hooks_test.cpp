@@ -7,6 +7,7 @@
 #include "data/exchange/exchange_rules.h"
 #include "data/lists/unit_fixture.h"
 #include "data/scenario/data_setup_by_lua.h"
+#include "support/master_data_fixture.h"
 
 namespace {
 
@@ -74,8 +75,13 @@ TEST(ExchangeHooksTest, SpeakerNameAndEncyclopediaTests) {
         command.value3.number = c.flags;
         EXPECT_EQ(vela::mt::CommandLacksSpeakerName(&command), c.lacks) << c.kind << " " << c.flags;
     }
+    testsupport::ResetMasterData();
+    EXPECT_FALSE(vela::mt::IsPilotInEncyclopedia(Id(0x8010001Au))) << "no encyclopedia tables";
+    testsupport::LoadEncyclopediaIndexes({{Id(0x8010001Au), 4}}, {{1, 0}});
     EXPECT_FALSE(vela::mt::IsPilotInEncyclopedia(-1));
     EXPECT_TRUE(vela::mt::IsPilotInEncyclopedia(Id(0x8010001Au)));
+    EXPECT_FALSE(vela::mt::IsPilotInEncyclopedia(Id(0x8010011Au)));
+    testsupport::ResetMasterData();
 }
 
 }  // namespace

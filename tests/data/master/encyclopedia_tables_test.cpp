@@ -27,7 +27,7 @@ TEST_F(EncyclopediaTablesTest, DemoTablesResolveTheirTexts) {
     EXPECT_EQ(texts, view.texts);
     ASSERT_EQ(view.keywordName->Size(), 6u);
     EXPECT_STREQ(view.keywordName->begin()[2].Text(), "Keyword 2");
-    EXPECT_STREQ(view.pidPronounce->begin()[1].Text(), "reading of pilot 1");
+    EXPECT_STREQ(view.pidPronounce->begin()[1].Text(), "ぱがぱいろっと1");
     EXPECT_EQ(view.pilotIds->Size(), set.pilots.size());
     EXPECT_EQ(view.constants->begin()[2], 6u);  // the keyword count
     EXPECT_STREQ(view.productItemNames->begin()[0].Text(), "Demo Product 0");

@@ -8,19 +8,17 @@
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
-#include "encyclopedia/seen_entries_standin.h"
+#include "encyclopedia/seen_entries.h"
+#include "support/master_data_fixture.h"
 #include "support/world_fixture.h"
 
 namespace {
 
 class SeenUnitsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        standin::ResetSeenEntries();
-        GetSystemProgress() = SystemProgress{};
-    }
+    void SetUp() override { GetSystemProgress() = SystemProgress{}; }
     void TearDown() override {
-        standin::ResetSeenEntries();
+        SetEncyclopediaViewAll(false);
         GetSystemProgress() = SystemProgress{};
     }
     testsupport::World world;
@@ -38,12 +36,14 @@ TEST_F(SeenUnitsTest, AUnitMarksItsPilotSeen) {
 }
 
 TEST_F(SeenUnitsTest, RobotsNeedAnEntryAndTheirBit) {
+    const mt_zukan::IdAndIndex pilot{contentkit::kDemoFirstPilotId, 0};
+    testsupport::LoadEncyclopediaIndexes({pilot}, {{contentkit::kDemoCarrierRobotId, 0}});
+    GetSystemProgress().encyclopediaBits0[0] = 0x01;
     EXPECT_FALSE(IsRobotSeen(contentkit::kDemoFirstRobotId)) << "no entry";
-    standin::SetRobotEncyclopediaIndex(contentkit::kDemoFirstRobotId, 783);
+    testsupport::LoadEncyclopediaIndexes({pilot}, {{contentkit::kDemoFirstRobotId, 783}, {contentkit::kDemoFixedRobotId, 784}});
     EXPECT_FALSE(IsRobotSeen(contentkit::kDemoFirstRobotId));
     GetSystemProgress().encyclopediaBits0[97] = 0x80;  // robot bit 783, as a loaded record holds it
     EXPECT_TRUE(IsRobotSeen(contentkit::kDemoFirstRobotId));
-    standin::SetRobotEncyclopediaIndex(contentkit::kDemoFixedRobotId, 784);
     EXPECT_FALSE(IsRobotSeen(contentkit::kDemoFixedRobotId)) << "an index past the array";
 }
 
@@ -54,7 +54,7 @@ TEST_F(SeenUnitsTest, FurtherEntriesBelow256AndTheViewAllSwitch) {
     EXPECT_TRUE(IsEntrySeenOrAll(255));
     EXPECT_FALSE(IsEntrySeenOrAll(256));
     EXPECT_FALSE(IsEntrySeenOrAll(4));
-    standin::SetEncyclopediaViewAll(true);
+    SetEncyclopediaViewAll(true);
     EXPECT_TRUE(IsEntrySeenOrAll(4));
     EXPECT_TRUE(IsEntrySeenOrAll(1000));
 }

@@ -14,7 +14,6 @@
 #include "data/units/container_of_coordinator.h"
 #include "encyclopedia/robot_seen_standin.h"
 #include "encyclopedia/seen_entries.h"
-#include "encyclopedia/seen_entries_standin.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
 #include "rules/roster/unit_change_requests.h"
@@ -22,6 +21,7 @@
 #include "rules/roster/unit_transfers.h"
 #include "rules/rule_calls_standin.h"
 #include "rules/script_rules/join_unlock_switch.h"
+#include "support/master_data_fixture.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -40,14 +40,11 @@ constexpr int32_t kTransferRobot2Entry = 10;
 class TransferTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        standin::SetRobotEncyclopediaIndex(kTransferRobot, kTransferRobotEntry);
-        standin::SetRobotEncyclopediaIndex(kTransferRobot2, kTransferRobot2Entry);
+        testsupport::LoadEncyclopediaIndexes({{kTransferPilot, 0}, {kTransferPilot2, 1}},
+                                             {{kTransferRobot, kTransferRobotEntry}, {kTransferRobot2, kTransferRobot2Entry}});
         ClearSeenAndUnlocks();
     }
-    void TearDown() override {
-        standin::ResetSeenEntries();
-        ClearSeenAndUnlocks();
-    }
+    void TearDown() override { ClearSeenAndUnlocks(); }
     static void ClearSeenAndUnlocks() {
         GetSystemProgress() = SystemProgress{};
         standin::ResetUnitBgmUnlocks();

@@ -4,6 +4,7 @@
 #include "contentkit/battle_descriptor_writer.h"
 #include "contentkit/bgm_table_writer.h"
 #include "contentkit/demo_master_data.h"
+#include "contentkit/encyclopedia_content.h"
 #include "contentkit/folder_case.h"
 #include "contentkit/font_info_writer.h"
 #include "contentkit/lua_chunk_pack_writer.h"
@@ -44,6 +45,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoFontInfo(options, error)) return false;
     if (!WriteDemoMasterData(options, error)) return false;
     if (!WriteDemoScenarioContent(options, error)) return false;
+    if (!WriteDemoEncyclopediaPacks(options, error)) return false;
     if (!WriteDemoStageDataPacks(options, error)) return false;
     if (!WriteDemoSkins(options, error)) return false;
     if (!WriteDemoPrologues(options, error)) return false;

@@ -2,6 +2,7 @@
 
 #include "music/bgm_table.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,18 +198,32 @@ void FillWeaponBgm(MasterDataSet& set) {
     }
 }
 
+// Readings in hiragana with voiced, semi-voiced and small kana.
+std::string DemoPilotReading(int32_t index) {
+    static constexpr const char* kSyllables[] = {"が", "ぱ", "きゃ", "っと", "じゅ", "ぴょ", "ば", "ぢ"};
+    return std::string(kSyllables[index % 8]) + kSyllables[(index / 8) % 8] + "ぱいろっと" + std::to_string(index);
+}
+
 void AddEncyclopedia(MasterDataSet& set) {
     EncyclopediaStrings& texts = set.encyclopediaStrings;
     int32_t index = 0;
+    // The reading list holds every character but the protagonists, who are listed once each by their stored names
+    // (their readings are empty).
+    std::vector<std::pair<std::string, int32_t>> byReading;
     for (const PilotDefinition& pilot : set.pilots) {
-        set.pidPronounce.push_back({static_cast<uint64_t>(static_cast<uint32_t>(pilot.pilotId)),
-                                    texts.Add("reading of pilot " + std::to_string(index))});
+        const auto category = static_cast<uint32_t>(pilot.pilotId) >> 16;
+        const bool protagonist = category == 0xC8D0 || category == 0xC8E0;
+        const std::string reading = protagonist ? std::string() : DemoPilotReading(index);
+        set.pidPronounce.push_back({static_cast<uint64_t>(static_cast<uint32_t>(pilot.pilotId)), texts.Add(reading)});
         set.pilotIds.push_back(pilot.pilotId);
         set.pilotIdToIndex.push_back({pilot.pilotId, index});
         set.pilotIdToProduct.push_back({pilot.pilotId, index % 3});
+        if (!protagonist) byReading.emplace_back(reading, pilot.pilotId);
         ++index;
     }
-    set.pilotIdsByReading.assign(set.pilotIds.rbegin(), set.pilotIds.rend());
+    std::stable_sort(byReading.begin(), byReading.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [reading, id] : byReading) set.pilotIdsByReading.push_back(id);
     index = 0;
     for (const RobotDefinition& robot : set.robots) {
         set.robotIds.push_back(robot.robotId);

@@ -706,6 +706,18 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
                 BuildStoredZukanEntry("PDNM", {ZukanText("DSC2", "<dun-tag=before-clear-text-here> More."),
                                                ZukanText("DSCR", "Before.")}));
 
+    // Reading keys: an id (odd: a protagonist's), then the name.
+    auto kanaSeed = [](uint32_t id, std::string_view name) {
+        Bytes bytes{static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id >> 16),
+                    static_cast<uint8_t>(id >> 24)};
+        bytes.insert(bytes.end(), name.begin(), name.end());
+        return bytes;
+    };
+    seeds.Write("kana_key", "hiragana", kanaSeed(2, "がぱゃっ Abc"));
+    seeds.Write("kana_key", "protagonist_letter", kanaSeed(1, "Ａｃｅ"));
+    seeds.Write("kana_key", "protagonist_vu", kanaSeed(0x13, "ヴィオ"));
+    seeds.Write("kana_key", "cut_character", kanaSeed(2, "あ\xE3\x81"));
+
     WriteSaveFileSeeds(seeds);
     WriteUserMusicLibrarySeeds(seeds);
     seeds.Write("achievements_file", "two_unlocked", plat::store::FormatAchievements({"ACH_CLEAR_01", "ACH_FIRST"}));

@@ -3,6 +3,7 @@
 #include "contentkit/archive_writer.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/scenario_file_writer.h"
+#include "encyclopedia/spoiler_text.h"
 
 namespace contentkit {
 
@@ -10,8 +11,11 @@ std::vector<uint8_t> BuildDemoKeywordFile(std::string_view languageFolder) {
     std::vector<KeywordDefinition> keywords;
     for (int id = 0; id < kDemoKeywordCount; ++id) {
         const std::string n = std::to_string(id);
+        std::string afterClear = "After clear " + n;
+        if (id == kDemoKeywordMarkerAlone) afterClear = kSpoilerMarker;
+        if (id == kDemoKeywordMarkerAndMore) afterClear = std::string(kSpoilerMarker) + " And after the clear.";
         keywords.push_back({{std::string(languageFolder) + " keyword " + n, "reading " + n, "Before clear " + n,
-                             "After clear " + n},
+                             afterClear},
                             id * 10,
                             id});
     }
@@ -25,7 +29,10 @@ bool WriteDemoScenarioContent(const DemoOptions& options, std::string& error) {
         const std::string path = "CommonData/MtData/" + std::string(folder) + "/MtA_all_keyword_def.cpk";
         if (!WriteDemoArchive(options, path, keywords, error)) return false;
     }
-    return true;
+    // The common folder's, for a language without a folder of its own.
+    ArchiveWriter common;
+    common.Add("MtA_all_keyword_def.bin", BuildDemoKeywordFile("COMMON"));
+    return WriteDemoArchive(options, "CommonData/MtData/MtA_all_keyword_def.cpk", common, error);
 }
 
 }  // namespace contentkit
