@@ -1,0 +1,31 @@
+// Control of the unit command services stand-in (unit_command_services_standin.cpp) for tests.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace vela::mt {
+class Coordinator;
+}
+
+namespace standin {
+
+struct UnitRemovalNote {
+    vela::mt::Coordinator* unit = nullptr;
+    int32_t speedIndex = 0;
+    int32_t animation = 0;  // 16 bombed, 19 otherwise
+};
+const std::vector<UnitRemovalNote>& UnitRemovals();
+// Form changes asked (robot id, mode), runtime-flag answers and noted service calls.
+struct FormChangeNote {
+    vela::mt::Coordinator* unit = nullptr;
+    int32_t robotId = 0;
+    int32_t mode = 0;
+};
+const std::vector<FormChangeNote>& FormChanges();
+// The answer of TestTagRuntimeFlag for every squad and kind (0 by default).
+void SetTagRuntimeFlagAnswer(int32_t answer);
+// Calls of the services that only count: event flags, growth copies, linked units, crew state, placements.
+int32_t CountUnitServiceCalls(const char* service);
+void ResetUnitCommandServices();
+
+}  // namespace standin
