@@ -461,19 +461,25 @@ int ScUnitReplaceTwoUnit(lua_State* state) {
     if (squad == nullptr || leaving == nullptr || joining == nullptr) return 0;
     rask::mt::ForwardTagState3Action(nullptr, leaving);
     rask::mt::ForwardTagState3Action(nullptr, joining);
-    // The cell and side are read before the squad may be emptied.
     const int32_t x = squad->State().x;
     const int32_t y = squad->State().y;
     const uint8_t side = squad->State().side;
-    const bool single = squad->OccupiedCount() <= 1;
-    if (single) rask::mt::DetachUnitFromTagB(squad, leaving);
+    // The joining unit is placed first, so a failed placement changes nothing.
     if (!ActivateUnitGroup(joining, ActivationRequest{x, y, 0})) return 0;
     joining->GetGroupRecord()->side = side;
     PrepareUnitForPlacement(joining, 0);
     joining->GetGroupRecord()->flagsWord |= kReplacedUnitFlag;
     Coordinator::TakeFromTagSlot(joining, 1);
-    squad->AddUnit(joining);
-    if (!single) rask::mt::DetachUnitFromTagB(squad, leaving);
+    if (squad->OccupiedCount() <= 1) {
+        // The squad's only unit leaves with the event removal mark, but the squad is not reset as an emptied
+        // squad would be: it stays on the map to take the joining unit.
+        Coordinator::LeaveTag(leaving);
+        rask::mt::SetUnitGroupStateBits(leaving, side == 0, 1);
+        squad->AddUnit(joining);
+    } else {
+        squad->AddUnit(joining);
+        rask::mt::DetachUnitFromTagB(squad, leaving);
+    }
     rask::mt::RebuildPartyLists();
     vela::mt::MarkUnitListsDirty();
     return 0;

@@ -10,6 +10,8 @@
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/director/group_records.h"
+#include "data/master/master_lookups.h"
+#include "data/records/master_rows.h"
 #include "data/records/group_record.h"
 #include "data/records/pilot_data.h"
 #include "data/records/robot_data.h"
@@ -367,6 +369,27 @@ TEST_F(UnitCommandsTest, JoiningASquadOnACellOfAnotherLayerAnimatesTheChangeOrSe
     }
 }
 
+TEST_F(UnitCommandsTest, ReplacingASquadsOnlyUnitKeepsTheSquadOnTheMap) {
+    TagDun* squad = Squad(kPilotA, 1);
+    TagDun* other = Squad(kPilotB, 2);
+    ASSERT_TRUE(squad != nullptr && other != nullptr);
+    squad->State().x = 4;
+    squad->State().y = 6;
+    Coordinator* leaving = squad->Unit();
+    Coordinator* joining = other->Unit();
+    runner_.Run("SC_UNIT_REPLACE_TWO_UNIT(" + Key(kPilotA) + ", " + Key(kPilotB) + ")");
+    EXPECT_EQ(squad->Unit(), joining);
+    EXPECT_NE(rask::mt::IndexOfTag(rask::mt::InPlayTagList(), squad), -1) << "the squad stays in play";
+    EXPECT_EQ(other->Unit(), nullptr);
+    const RobotGroupRecord* joined = joining->GetGroupRecord();
+    EXPECT_EQ(joined->cellX, 4);
+    EXPECT_EQ(joined->cellY, 6);
+    EXPECT_NE(joined->flagsWord & 0x200000u, 0u);
+    EXPECT_EQ(GetUnitStatusBit20(joining), 0);
+    EXPECT_EQ(rask::mt::GetUnitOwningTag(leaving), nullptr);
+    EXPECT_EQ(GetUnitStatusBit20(leaving), -1) << "the leaving unit carries a removal mark";
+}
+
 TEST_F(UnitCommandsTest, QueriesAnswerTheirFailureValuesForKeysThatFindNothing) {
     TagDun* squad = Squad(kPilotA, 1, 2);
     ASSERT_NE(squad, nullptr);
@@ -375,7 +398,8 @@ TEST_F(UnitCommandsTest, QueriesAnswerTheirFailureValuesForKeysThatFindNothing) 
                 Key(kPilotA) + ", 5, 4)\npid = SC_UNIT_GET_PID(" + Key(kNoPilot) + ")\nrid = SC_UNIT_GET_RID(" +
                 Key(kNoPilot) + ")\npartner3 = SC_UNIT_GET_PARTNER_PID(" + Key(kPilotA) +
                 ", 3)\npartner0 = SC_UNIT_GET_PARTNER_RID(" + Key(kPilotA) +
-                ", 0)\nride = SC_UNIT_RIDE_ON_ROBOT(5)\nboard = SC_UNIT_IS_BORDING(" + Key(kPilotA) +
+                ", 0)\nridA = SC_UNIT_GET_RID(" + Key(kPilotA) +
+                ")\nride = SC_UNIT_RIDE_ON_ROBOT(5)\nboard = SC_UNIT_IS_BORDING(" + Key(kPilotA) +
                 ")\nhp = SC_UNIT_PARAM_GET(" + Key(kPilotA) + ", 0)\nnone = SC_UNIT_PARAM_GET(" + Key(kNoPilot) +
                 ", 0)\nodd = SC_UNIT_PARAM_GET(" + Key(kPilotA) + ", 99)");
     EXPECT_EQ(runner_.Global("pos"), 0);
@@ -386,6 +410,7 @@ TEST_F(UnitCommandsTest, QueriesAnswerTheirFailureValuesForKeysThatFindNothing) 
     EXPECT_EQ(Text("rid"), "rid_Invalid");
     EXPECT_EQ(Text("partner3"), "pid_Invalid");
     EXPECT_EQ(Text("partner0"), "rid_Invalid") << "a squad of one unit has no partner";
+    EXPECT_EQ(Text("ridA"), "RB_FIRST");
     EXPECT_EQ(Text("ride"), "<nil>");
     EXPECT_EQ(runner_.Global("board"), 0);
     EXPECT_EQ(runner_.Global("hp"), GetHp(squad->Unit()));
@@ -443,6 +468,26 @@ TEST_F(UnitCommandsTest, GrowthCopyGivesTheTargetTheSourcesExperienceAndUpgrades
     EXPECT_EQ(targetRobot->upgrades[3], 0x02) << "the custom bonus is not a level";
     EXPECT_EQ(GetHp(to->Unit()), GetMaxHp(to->Unit()));
     EXPECT_EQ(standin::CountUnitServiceCalls("CopyPilotGrowth"), 1);
+}
+
+TEST_F(UnitCommandsTest, CarrierChangeMovesEverySquadOfTheFirstCarrierToTheSecond) {
+    RobotDefinition* first = FindRobotMasterRecord(contentkit::kDemoFixedRobotId);
+    RobotDefinition* second = FindRobotMasterRecord(contentkit::kDemoCarrierRobotId);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    const uint16_t firstKey = first->carrierKey;
+    const uint16_t secondKey = second->carrierKey;
+    first->carrierKey = 5;
+    second->carrierKey = 6;
+    TagDun* aboard = Squad(kPilotA, 1);
+    TagDun* elsewhere = Squad(kPilotB, 2);
+    ASSERT_TRUE(aboard != nullptr && elsewhere != nullptr);
+    aboard->State().carrierLink = 5;
+    elsewhere->State().carrierLink = 7;
+    runner_.Run("SC_UNIT_CHG_CARRY_MOTHER('RB_FIXED', 'RB_CARRIER')\nSC_UNIT_CHG_CARRY_MOTHER('RB_CARRIER', 7)");
+    EXPECT_EQ(aboard->State().carrierLink, 6);
+    EXPECT_EQ(elsewhere->State().carrierLink, 7);
+    first->carrierKey = firstKey;
+    second->carrierKey = secondKey;
 }
 
 TEST_F(UnitCommandsTest, UnitUtilitiesReadAndSetTheirFlagBits) {
