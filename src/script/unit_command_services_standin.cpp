@@ -18,6 +18,7 @@ struct UnitServiceNotes {
     std::vector<standin::FormChangeNote> formChanges;
     std::map<std::string, int32_t> calls;
     int32_t runtimeFlag = 0;
+    std::vector<int32_t> runtimeFlagKinds;
 };
 
 UnitServiceNotes& ServiceNotes() {
@@ -36,6 +37,7 @@ namespace standin {
 const std::vector<UnitRemovalNote>& UnitRemovals() { return ServiceNotes().removals; }
 const std::vector<FormChangeNote>& FormChanges() { return ServiceNotes().formChanges; }
 void SetTagRuntimeFlagAnswer(int32_t answer) { ServiceNotes().runtimeFlag = answer; }
+const std::vector<int32_t>& TagRuntimeFlagKinds() { return ServiceNotes().runtimeFlagKinds; }
 int32_t CountUnitServiceCalls(const char* service) {
     const auto found = ServiceNotes().calls.find(service);
     return found == ServiceNotes().calls.end() ? 0 : found->second;
@@ -64,7 +66,10 @@ void TestUnitRelation(vela::mt::Coordinator* unit, int32_t robotId, int32_t mode
     ServiceNotes().formChanges.push_back({unit, robotId, mode});
 }
 
-int32_t TestTagRuntimeFlag(rask::mt::TagDun* /*tag*/, int32_t /*kind*/) { return ServiceNotes().runtimeFlag; }
+int32_t TestTagRuntimeFlag(rask::mt::TagDun* /*tag*/, int32_t kind) {
+    ServiceNotes().runtimeFlagKinds.push_back(kind);
+    return ServiceNotes().runtimeFlag;
+}
 
 int32_t RefundRobotUpgrades(RobotObject* /*robot*/, int32_t /*keepLevels*/) { return 0; }
 

@@ -22,8 +22,9 @@ struct FormChangeNote {
     int32_t mode = 0;
 };
 const std::vector<FormChangeNote>& FormChanges();
-// The answer of TestTagRuntimeFlag for every squad and kind (0 by default).
+// The answer of TestTagRuntimeFlag for every squad and kind (0 by default), and the kinds it was asked.
 void SetTagRuntimeFlagAnswer(int32_t answer);
+const std::vector<int32_t>& TagRuntimeFlagKinds();
 // Calls of the services that only count: event flags, growth copies, linked units, crew state, placements.
 int32_t CountUnitServiceCalls(const char* service);
 void ResetUnitCommandServices();

@@ -490,6 +490,40 @@ TEST_F(UnitCommandsTest, CarrierChangeMovesEverySquadOfTheFirstCarrierToTheSecon
     second->carrierKey = secondKey;
 }
 
+TEST_F(UnitCommandsTest, FormAilmentAndRuntimeFlagCommandsPassTheirArgumentsOn) {
+    TagDun* squad = Squad(kPilotA, 1);
+    ASSERT_NE(squad, nullptr);
+    Coordinator* unit = squad->Unit();
+    // The form change finds its unit in the second unit list.
+    GetSecondUnitList().Append(unit);
+    runner_.Run("SC_UNIT_FORM_CHANGE(" + Key(kPilotA) + ", 'RB_FIXED')\nSC_UNIT_FORM_CHANGE(" + Key(kPilotA) +
+                ")\nSC_UNIT_FORM_CHANGE(" + Key(kNoPilot) + ", 'RB_FIXED')");
+    GetSecondUnitList().Remove(unit);
+    ASSERT_EQ(standin::FormChanges().size(), 2u);
+    EXPECT_EQ(standin::FormChanges()[0].unit, unit);
+    EXPECT_EQ(standin::FormChanges()[0].robotId, contentkit::kDemoFixedRobotId);
+    EXPECT_EQ(standin::FormChanges()[0].mode, 4) << "a unit with a group record";
+    EXPECT_EQ(standin::FormChanges()[1].robotId, -1) << "no robot key";
+
+    runner_.Run("SC_UNIT_SET_SPWP(" + Key(kPilotA) + ", 5)\nSC_UNIT_SET_SPWP(" + Key(kPilotA) + ", 8, 0)");
+    const std::vector<standin::ParameterCall>& calls = standin::ParameterCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].what, standin::kCallAilment);
+    EXPECT_EQ(calls[0].kind, 5);
+    EXPECT_EQ(calls[0].op, 1) << "on by default";
+    EXPECT_EQ(calls[0].value, 1) << "the whole crew";
+    EXPECT_EQ(calls[1].op, 0);
+
+    // Kinds 1 to 3 are asked as they are, any other as 0.
+    standin::SetTagRuntimeFlagAnswer(1);
+    runner_.Run("a = SC_UNIT_CHK_EXACTION(" + Key(kPilotA) + ", 2)\nb = SC_UNIT_CHK_EXACTION(" + Key(kPilotA) +
+                ", 7)\nc = SC_UNIT_CHK_EXACTION(" + Key(kPilotA) + ", -1)\nd = SC_UNIT_CHK_EXACTION(" +
+                Key(kNoPilot) + ", 1)");
+    EXPECT_EQ(standin::TagRuntimeFlagKinds(), (std::vector<int32_t>{2, 0, 0}));
+    EXPECT_EQ(runner_.Global("a"), 1);
+    EXPECT_EQ(runner_.Global("d"), 0);
+}
+
 TEST_F(UnitCommandsTest, UnitUtilitiesReadAndSetTheirFlagBits) {
     TagDun* squad = Squad(kPilotA, 1);
     ASSERT_NE(squad, nullptr);
