@@ -10,11 +10,11 @@ class Coordinator;
 
 // Operations on a value.
 enum ParameterOp : int32_t {
-    kParamOpAdd = 0,             // + value
+    kParamOpAdd = 0,               // + value
     kParamOpPercentOfCurrent = 1,  // + value x current / 100
     kParamOpPercentOfMaximum = 2,  // + value x maximum / 100
-    kParamOpSet = 3,             // to value
-    kParamOpFill = 4,            // to the maximum
+    kParamOpSet = 3,               // to value
+    kParamOpFill = 4,              // to the maximum
 };
 
 struct ParameterDelta {

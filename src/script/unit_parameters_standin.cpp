@@ -16,7 +16,9 @@ std::vector<standin::ParameterCall>& ParameterCallLog() {
     return calls;
 }
 
-void NoteParameterCall(int32_t what, int32_t kind, int32_t op, int32_t value) { ParameterCallLog().push_back({what, kind, op, value}); }
+void NoteParameterCall(int32_t what, int32_t kind, int32_t op, int32_t value) {
+    ParameterCallLog().push_back({what, kind, op, value});
+}
 
 }  // namespace
 
