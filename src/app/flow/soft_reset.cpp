@@ -29,6 +29,7 @@
 #include "save/save_operations.h"
 #include "script/bonus_scenario.h"
 #include "script/scenario_flow.h"
+#include "script/unit_effects.h"
 #include "ui/ui_tasks.h"
 
 namespace {
@@ -72,6 +73,7 @@ void TearDownForSoftReset() {
     ResetMapOverlays();
     ResetMapPhaseContext();
     ReleaseMapPlatesOnReset();
+    ReleaseUnitEffect();
 }
 
 void ReEnterAfterSoftReset(uint32_t reason) {

@@ -1,0 +1,40 @@
+// Services of other layers that the unit commands use: the removal program of the map-action job, the watch on a
+// squad's layer-change animation, the placement of a squad a unit left into, a unit's form change, the squads'
+// runtime flags, the refund value of a robot's upgrades, the growth values kept on a pilot and a robot, and the
+// linked units and crew state of a unit made ready to be placed.
+#pragma once
+#include <cstdint>
+
+namespace vela::mt {
+class Coordinator;
+}
+namespace rask::mt {
+class TagDun;
+}
+struct RobotObject;
+
+// Fills the map-action job with the removal of the unit from the squad: the camera to the squad at the speed
+// index, its sub-slot selected, a 30-frame wait, the removal animation (16 bombed, else 19), the unit detached and
+// the squad's control released. The caller has reset the job and waits on it.
+void AppendUnitRemovalSteps(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t speedIndex, bool bombed);
+// A tag-control slot for the squad's current unit, watched while its layer-change animation plays.
+void WatchTagLayerChange(rask::mt::TagDun* tag);
+bool IsWatchedTagCtrlBusy();
+// Places a new squad like a player squad at (x, y) with the free-cell search (placement value 111, layer and map
+// mode 0, Will and SP untouched, the sortie bonus given); false when it cannot be placed.
+bool PlaceSquadLikePlayer(rask::mt::TagDun* tag, int16_t x, int16_t y);
+// The unit takes the form of the robot (mode 4 for a unit with a group record, else 0).
+void TestUnitRelation(vela::mt::Coordinator* unit, int32_t robotId, int32_t mode);
+// 1 when the squad's runtime flag of the kind (0 to 3) is set, else 0.
+int32_t TestTagRuntimeFlag(rask::mt::TagDun* tag, int32_t kind);
+// The money spent on the robot's stat and weapon upgrade levels; with reset 0 the levels stay.
+int32_t RefundRobotUpgrades(RobotObject* robot, int32_t keepLevels);
+// The target pilot takes the source pilot's growth value, its per-stage byte and (unless fixed) its SP-related
+// value are cleared; a flag byte of the target robot's runtime data is cleared.
+void CopyPilotGrowth(vela::mt::Coordinator* from, vela::mt::Coordinator* to);
+// Bit 5 of the event flag byte of the unit's pilot runtime data, bit 7 of that of its robot.
+void SetPilotEventFlag(vela::mt::Coordinator* unit, bool on);
+void SetRobotEventFlag(vela::mt::Coordinator* unit, bool on);
+// The unit's linked units attached with the refresh flags; the crew state bit set or cleared.
+void AttachLinkedUnits(vela::mt::Coordinator* unit, uint32_t flags);
+void RefreshCrewState(vela::mt::Coordinator* unit, int32_t on);

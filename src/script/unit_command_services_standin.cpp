@@ -1,0 +1,86 @@
+// Stand-in: the map-action job has no removal steps yet, so a removal is noted and the unit leaves its squad at once
+// (the event removal mark); nothing watches a squad's layer change (never busy); a squad a unit leaves into is put
+// at the old squad's cell without a search; form changes are noted, not made; every squad answers the runtime flag
+// the test set (0); upgrades refund 0; growth copies, event flags, linked units and the crew state are counted only.
+#include "script/unit_command_services.h"
+#include "script/unit_command_services_standin.h"
+
+#include <map>
+#include <string>
+
+#include "data/squads/tag_membership.h"
+#include "data/squads/tag_registry.h"
+
+namespace {
+
+struct UnitServiceNotes {
+    std::vector<standin::UnitRemovalNote> removals;
+    std::vector<standin::FormChangeNote> formChanges;
+    std::map<std::string, int32_t> calls;
+    int32_t runtimeFlag = 0;
+    std::vector<int32_t> runtimeFlagKinds;
+};
+
+UnitServiceNotes& ServiceNotes() {
+    static UnitServiceNotes notes;
+    return notes;
+}
+
+void CountServiceCall(const char* service) { ++ServiceNotes().calls[service]; }
+
+constexpr int32_t kRemovalBombed = 16;
+constexpr int32_t kRemovalEscape = 19;
+
+}  // namespace
+
+namespace standin {
+const std::vector<UnitRemovalNote>& UnitRemovals() { return ServiceNotes().removals; }
+const std::vector<FormChangeNote>& FormChanges() { return ServiceNotes().formChanges; }
+void SetTagRuntimeFlagAnswer(int32_t answer) { ServiceNotes().runtimeFlag = answer; }
+const std::vector<int32_t>& TagRuntimeFlagKinds() { return ServiceNotes().runtimeFlagKinds; }
+int32_t CountUnitServiceCalls(const char* service) {
+    const auto found = ServiceNotes().calls.find(service);
+    return found == ServiceNotes().calls.end() ? 0 : found->second;
+}
+void ResetUnitCommandServices() { ServiceNotes() = UnitServiceNotes{}; }
+}  // namespace standin
+
+void AppendUnitRemovalSteps(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t speedIndex, bool bombed) {
+    ServiceNotes().removals.push_back({unit, speedIndex, bombed ? kRemovalBombed : kRemovalEscape});
+    rask::mt::DetachUnitFromTagB(tag, unit);
+}
+
+void WatchTagLayerChange(rask::mt::TagDun* /*tag*/) { CountServiceCall("WatchTagLayerChange"); }
+
+bool IsWatchedTagCtrlBusy() { return false; }
+
+bool PlaceSquadLikePlayer(rask::mt::TagDun* tag, int16_t x, int16_t y) {
+    CountServiceCall("PlaceSquadLikePlayer");
+    if (tag == nullptr) return false;
+    rask::mt::RegisterTagInPlay(tag);
+    rask::mt::SetTagMapPosition(tag, x, y);
+    return true;
+}
+
+void TestUnitRelation(vela::mt::Coordinator* unit, int32_t robotId, int32_t mode) {
+    ServiceNotes().formChanges.push_back({unit, robotId, mode});
+}
+
+int32_t TestTagRuntimeFlag(rask::mt::TagDun* /*tag*/, int32_t kind) {
+    ServiceNotes().runtimeFlagKinds.push_back(kind);
+    return ServiceNotes().runtimeFlag;
+}
+
+int32_t RefundRobotUpgrades(RobotObject* /*robot*/, int32_t /*keepLevels*/) { return 0; }
+
+void CopyPilotGrowth(vela::mt::Coordinator* /*from*/, vela::mt::Coordinator* /*to*/) {
+    CountServiceCall("CopyPilotGrowth");
+}
+
+void SetPilotEventFlag(vela::mt::Coordinator* /*unit*/, bool /*on*/) { CountServiceCall("SetPilotEventFlag"); }
+
+void SetRobotEventFlag(vela::mt::Coordinator* /*unit*/, bool /*on*/) { CountServiceCall("SetRobotEventFlag"); }
+
+void AttachLinkedUnits(vela::mt::Coordinator* /*unit*/, uint32_t /*flags*/) { CountServiceCall("AttachLinkedUnits"); }
+
+void RefreshCrewState(vela::mt::Coordinator* /*unit*/, int32_t /*on*/) { CountServiceCall("RefreshCrewState"); }

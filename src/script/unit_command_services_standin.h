@@ -1,0 +1,32 @@
+// Control of the unit command services stand-in (unit_command_services_standin.cpp) for tests.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace vela::mt {
+class Coordinator;
+}
+
+namespace standin {
+
+struct UnitRemovalNote {
+    vela::mt::Coordinator* unit = nullptr;
+    int32_t speedIndex = 0;
+    int32_t animation = 0;  // 16 bombed, 19 otherwise
+};
+const std::vector<UnitRemovalNote>& UnitRemovals();
+// Form changes asked (robot id, mode), runtime-flag answers and noted service calls.
+struct FormChangeNote {
+    vela::mt::Coordinator* unit = nullptr;
+    int32_t robotId = 0;
+    int32_t mode = 0;
+};
+const std::vector<FormChangeNote>& FormChanges();
+// The answer of TestTagRuntimeFlag for every squad and kind (0 by default), and the kinds it was asked.
+void SetTagRuntimeFlagAnswer(int32_t answer);
+const std::vector<int32_t>& TagRuntimeFlagKinds();
+// Calls of the services that only count: event flags, growth copies, linked units, crew state, placements.
+int32_t CountUnitServiceCalls(const char* service);
+void ResetUnitCommandServices();
+
+}  // namespace standin
