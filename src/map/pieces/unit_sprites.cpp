@@ -1,16 +1,15 @@
 #include "map/pieces/unit_sprites.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "app/settings/map_services.h"
 #include "data/coordinator.h"
-#include "data/master/master_lookups.h"
 #include "data/records/master_rows.h"
 #include "data/squads/carriers.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
-#include "data/window_queries.h"
 #include "draw2d/context2d.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/texture_group.h"
@@ -77,8 +76,7 @@ SquadIconFacts GatherIconFacts(const rask::mt::TagDun* tag, bool showBattleCount
     facts.markNibble = static_cast<uint8_t>(state.nibbles148 & 0x0F);
     facts.aboard = rask::mt::IsTagAboard(tag);
     facts.showBattleCount = showBattleCount;
-    facts.battleCounter = GetTagBattleCounterCapped(tag);
-    if (facts.battleCounter > kMaxBattleCount) facts.battleCounter = kMaxBattleCount;
+    facts.battleCounter = std::min<int32_t>(state.battleCounter, kMaxBattleCount);
     return facts;
 }
 
@@ -88,8 +86,7 @@ void AddSquad(rask::mt::TagDun* tag, int32_t option, int32_t zoom, bool showBatt
     vela::mt::Coordinator* leader = rask::mt::TagDun::GetSlot(tag, 0);
     if (leader == nullptr || leader->robot == nullptr || leader->group == nullptr) return;
     if ((leader->group->flagsWord & kShownOnMapFlag) == 0) return;
-    const int32_t robotId = vela::mt::Coordinator::GetRobotId(leader);
-    const RobotDefinition* definition = FindRobotMasterRecord(robotId);
+    const RobotDefinition* definition = leader->robot->definition;
 
     MapSpriteRecord& record = g_sprites[static_cast<size_t>(g_spriteCount++)];
     record = MapSpriteRecord{};
