@@ -19,7 +19,8 @@ constexpr float kIconTexels = 128.0f;
 void DrawMapIconRow(int32_t row, float x, float y, float depth, int32_t frame, int32_t alignment, float scale,
                     int32_t noClassScale, int32_t markedStyle, uint32_t color) {
     const MapIconRecord* record = GetMapIconRecord(row);
-    if (record == nullptr) return;
+    TextureGroup* sheet = GetLoadedIconSheet(row, markedStyle != 0);
+    if (record == nullptr || sheet == nullptr) return;
     const IconRowSplit split = SplitIconRow(row);
     const bool large = record->large != 0;
     float s = scale / kIconTexels;
@@ -42,7 +43,7 @@ void DrawMapIconRow(int32_t row, float x, float y, float depth, int32_t frame, i
     Quad2D* quad = GetPrimitiveBuffer(4);
     if (quad == nullptr) return;
     SetDrawTextured();
-    SetTexture2D(GetMapIconSheet(split.sheet + (markedStyle != 0 ? kMarkedSheetOffset : 0)), 0);
+    SetTexture2D(sheet, 0);
     SetQuadRect(quad, left, top, width, height, depth);
     const IconFrameRect rect = GetIconFrameRect(split.rowInSheet, frame & 3, large);
     quad->SetUvRect(static_cast<float>(rect.u), static_cast<float>(rect.v), static_cast<float>(rect.width),

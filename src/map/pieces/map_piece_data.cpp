@@ -74,6 +74,12 @@ TextureGroup* GetMapIconSheet(int32_t sheet) {
     return sheet >= 0 && sheet < kMapIconSheets ? &g_sheets[static_cast<size_t>(sheet)] : nullptr;
 }
 
+TextureGroup* GetLoadedIconSheet(int32_t row, bool marked) {
+    if (row < 0 || row >= kMapIconRows) return nullptr;
+    TextureGroup* sheet = GetMapIconSheet(SplitIconRow(row).sheet + (marked ? kMarkedSheetOffset : 0));
+    return sheet->count > 0 ? sheet : nullptr;
+}
+
 const MapIconRecord* GetMapIconRecord(int32_t row) {
     return row >= 0 && row < kMapIconRows ? &g_pieceData.records[static_cast<size_t>(row)] : nullptr;
 }

@@ -64,6 +64,9 @@ void SetMapPieceData(const MapPieceData& data);
 const MapPieceData& GetMapPieceData();
 // Sheet 0..3 (1..4 of the archive); null for any other.
 TextureGroup* GetMapIconSheet(int32_t sheet);
+// The sheet an icon row is cut from (plain, or marked), when it is loaded; null before LoadMapPieces (nothing is
+// drawn then) and for rows outside 0..511.
+TextureGroup* GetLoadedIconSheet(int32_t row, bool marked);
 
 // The record of an icon row; null outside 0..511.
 const MapIconRecord* GetMapIconRecord(int32_t row);

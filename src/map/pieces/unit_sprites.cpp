@@ -156,7 +156,8 @@ int32_t SpriteFacingFrame(int32_t facing, int32_t quadrant) { return ((facing + 
 
 void DrawUnitSprite(const MapSpriteRecord& record) {
     const MapIconRecord* icon = GetMapIconRecord(record.iconRow);
-    if (icon == nullptr) return;
+    TextureGroup* sheet = GetLoadedIconSheet(record.iconRow, record.marked);
+    if (icon == nullptr || sheet == nullptr) return;
     const IconRowSplit split = SplitIconRow(record.iconRow);
     const bool large = icon->large != 0;
     const MapVector world = PixelToWorld(record.x, record.z);
@@ -184,7 +185,7 @@ void DrawUnitSprite(const MapSpriteRecord& record) {
     }
     for (Vertex2D& vertex : quad->vertices) vertex.color = record.colour;
     SetDrawTextured();
-    SetTexture2D(GetMapIconSheet(split.sheet + (record.marked ? kMarkedSheetOffset : 0)), 0);
+    SetTexture2D(sheet, 0);
     draw2d::SetCullNone();
     const int previous = GetMapRenderPass();
     SetDrawPassWord(kDepthTestWrite);
