@@ -82,7 +82,7 @@ std::vector<MapSpriteRecord> SpriteRecords() {
     contentkit::AddMapPieceEntries(archive, pieces, 8);
     std::string error;
     const std::filesystem::path folder(std::getenv("DUN_DATA_DIR"));
-    if (!archive.WriteFile((folder / "data/mapetc/PieceNox001Win.cpk").string(), error)) return {};
+    if (!archive.WriteFile((folder / "DATA/MAPETC/PieceNox001Win.cpk").string(), error)) return {};
     ShutdownFileSystem();
     InitFileSystem();
     LoadMapPieces();
