@@ -1,10 +1,12 @@
 // Main-thread cost of a map frame on the demo stage through the real path on the offscreen GL context: the map
 // view's frame (model steps, the sixteen passes with the map's models, grid, a highlight, the cursor and the
-// compass) and the camera's frame, then the composition. Reports "x_frame_budget": the main thread's CPU time of one
+// compass) and the camera's frame, then the composition; a second case adds the most unit sprites a frame draws
+// (307, small and large icons, every facing) over the stage. Reports "x_frame_budget": the main thread's CPU time of one
 // frame over the 16.67 ms of a 60 Hz frame; "heap_allocations": operator new calls per steady frame (0 expected).
 #include "app/settings/display_loaders.h"
 #include "base/memory.h"
 #include "contentkit/demo.h"
+#include "contentkit/map_piece_writer.h"
 #include "contentkit/model_content.h"
 #include "contentkit/shader_archive.h"
 #include "draw2d/context2d.h"
@@ -15,6 +17,8 @@
 #include "map/map_grid.h"
 #include "map/map_loop.h"
 #include "map/map_resources.h"
+#include "map/pieces/map_piece_data.h"
+#include "map/pieces/unit_sprites.h"
 #include "map/view/map_view.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +28,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,33 +69,83 @@ bool SetUpMapView() {
     return ready;
 }
 
-void MapFrame() {
+// 307 sprite records over the stage's cells, every fourth icon large.
+std::vector<MapSpriteRecord> SpriteRecords() {
+    MapPieceData pieces;
+    for (int32_t row = 0; row < kMapIconRows; ++row) {
+        MapIconRecord& record = pieces.records[static_cast<size_t>(row)];
+        record.large = row % 4 == 0 ? 1 : 0;
+        record.spriteOffsetV = 25.0f;
+    }
+    // The piece archive beside the map archive, with small sheets: the texels drawn do not change the cost.
+    contentkit::ArchiveWriter archive;
+    contentkit::AddMapPieceEntries(archive, pieces, 8);
+    std::string error;
+    const std::filesystem::path folder(std::getenv("DUN_DATA_DIR"));
+    if (!archive.WriteFile((folder / "DATA/MAPETC/PieceNox001Win.cpk").string(), error)) return {};
+    ShutdownFileSystem();
+    InitFileSystem();
+    LoadMapPieces();
+    std::vector<MapSpriteRecord> records(kMaxUnitSprites);
+    for (int32_t n = 0; n < kMaxUnitSprites; ++n) {
+        MapSpriteRecord& record = records[static_cast<size_t>(n)];
+        record.iconRow = n;
+        record.facing = n % 4;
+        record.x = static_cast<float>((n % 16) * 64 + 32);
+        record.z = static_cast<float>((n / 16) * 64 + 32);
+        record.depthValue = 18;
+    }
+    return records;
+}
+
+void MapFrame(const std::vector<MapSpriteRecord>* sprites = nullptr) {
     BeginFrame2D();
     BeginOffScreenDraw();
     DrawMapView();
+    if (sprites != nullptr) {
+        for (const MapSpriteRecord& record : *sprites) DrawUnitSprite(record);
+    }
     UpdateMapCamera();
     EndFrame2D(1.0f, 1);
     UpdateScreenAspect();
     draw2d::FlushDraws();
 }
 
-void BM_MapFrame(benchmark::State& state) {
+// Frames on the demo stage with the sprites (or none), measured.
+void MeasureMapFrames(benchmark::State& state, const std::vector<MapSpriteRecord>* sprites) {
     if (!SetUpMapView()) {
         state.SkipWithError("no offscreen GL context or demo content");
         return;
     }
     // Allocations are counted over frames of their own: the benchmark loop's bookkeeping allocates too.
     constexpr int kCountedFrames = 100;
-    for (int i = 0; i < 30; ++i) MapFrame();
+    for (int i = 0; i < 30; ++i) MapFrame(sprites);
     const uint64_t allocations = CountHeapAllocations();
-    for (int i = 0; i < kCountedFrames; ++i) MapFrame();
+    for (int i = 0; i < kCountedFrames; ++i) MapFrame(sprites);
     const uint64_t allocated = CountHeapAllocations() - allocations;
     const double start = ThreadCpuSeconds();
-    for (auto _ : state) MapFrame();
+    for (auto _ : state) MapFrame(sprites);
     const double cpuSeconds = ThreadCpuSeconds() - start;
     state.counters["x_frame_budget"] = cpuSeconds / static_cast<double>(state.iterations()) / kFrameBudgetSeconds;
     state.counters["heap_allocations"] = static_cast<double>(allocated) / kCountedFrames;
 }
+
+void BM_MapFrame(benchmark::State& state) { MeasureMapFrames(state, nullptr); }
 BENCHMARK(BM_MapFrame)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
+
+void BM_MapFrameWithSprites(benchmark::State& state) {
+    if (!SetUpMapView()) {
+        state.SkipWithError("no offscreen GL context or demo content");
+        return;
+    }
+    const std::vector<MapSpriteRecord> sprites = SpriteRecords();
+    if (sprites.empty()) {
+        state.SkipWithError("the piece archive could not be written");
+        return;
+    }
+    MeasureMapFrames(state, &sprites);
+    SetMapPieceData(MapPieceData{});
+}
+BENCHMARK(BM_MapFrameWithSprites)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

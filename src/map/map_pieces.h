@@ -2,10 +2,15 @@
 // the numbered placement markers of the sortie placement and the status icons over the squads.
 #pragma once
 
-// Builds this frame's unit sprite list.
+// The two shadow passes: before the sprites, the squads standing on land or space (terrain class not 0); after the
+// see-through map models, those standing on water.
+inline constexpr int kShadowPassBeforeSprites = 1;
+inline constexpr int kShadowPassAfterModels = 2;
+
+// Builds this frame's unit sprite list (and draws the event layer's enemy pieces at once).
 void BuildUnitSpriteList();
-// Shadow pass 1 (before the sprites) or 2 (after the map models of draw group 1).
 void DrawUnitShadows(int pass);
 void DrawUnitSprites();
 void DrawPlacementMarkers();
+// Hands the frame's sprite list to the status-icon pass.
 void DrawSquadStatusIcons();

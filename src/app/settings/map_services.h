@@ -9,6 +9,8 @@ uint8_t GetUnitMoveSpeedOption();
 // the camera over eight frames, 1 jumps in one).
 uint8_t GetCursorMoveStyleOption();
 uint8_t GetCursorMoveOption();
+// The map settings' piece display: 0 normal, 1 by side, 2 by zoom.
+uint8_t GetPieceDisplayOption();
 // The map settings' grid option: 1 draws the cell grid over the map.
 uint8_t GetMapGridOption();
 // The map-overlay option byte: set by the map system window, read by the map's draw frame (the map-weapon sequence

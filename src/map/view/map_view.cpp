@@ -37,8 +37,6 @@ constexpr int kPrimitiveDepthAlwaysWrite = 0;
 constexpr int kPrimitiveDepthTestWrite = 1;
 constexpr int kPrimitiveDepthTestOnly = 2;
 constexpr int kEffectGroupFast = 11;
-constexpr int kShadowPassBefore = 1;
-constexpr int kShadowPassAfter = 2;
 constexpr uint16_t kHighlightRoom[kMapHighlightCount] = {1024, 128, 64, 8, 128};
 constexpr float kCompassAspectLimit = 1.7777778f;
 constexpr float kCompassNarrowDistance = 35.0f;
@@ -254,7 +252,7 @@ void DrawMapFrame() {
     }
     // 7, 8: the squads' sprites, then the highlights (tested, not written).
     BuildUnitSpriteList();
-    DrawUnitShadows(kShadowPassBefore);
+    DrawUnitShadows(kShadowPassBeforeSprites);
     DrawUnitSprites();
     const int previousDepthMode = GetMapRenderPass();
     SetDrawPassWord(kPrimitiveDepthTestOnly);
@@ -268,7 +266,7 @@ void DrawMapFrame() {
     DrawMapModels(view.models, 1);
     HandBackTo2DLayer();
     draw2d::SetDepth(true, true, kCompareLessEqual);
-    DrawUnitShadows(kShadowPassAfter);
+    DrawUnitShadows(kShadowPassAfterModels);
     ResetShaders2D();
     SetDrawPassWord(kPrimitiveDepthTestWrite);
     // 13, 14: placement markers and status icons.

@@ -3,13 +3,17 @@
 #include "draw2d/skin/program_fixture.h"
 
 #include "app/progress/game_progress.h"
+#include "contentkit/map_piece_writer.h"
+#include "contentkit/master_data_set.h"
 #include "draw2d/text/text_style.h"
 #include "intermission/seams/pilot_portrait_standin.h"
-#include "map/map_icons_standin.h"
+#include "map/pieces/map_piece_data.h"
 #include "map/unit_spirit_word_standin.h"
+#include "support/master_data_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace draw2dtest {
@@ -35,6 +39,24 @@ protected:
         return out;
     }
     int CountColor(uint32_t color) const { return static_cast<int>(RightEdges(color).size()); }
+    // The map icons: piece data of small class-0 icons on four 8 x 8 sheets, and robots with their icon rows.
+    void LoadIconRobots(const std::vector<std::pair<int32_t, uint16_t>>& robots) {
+        contentkit::ArchiveWriter pieces;
+        MapPieceData pieceData;
+        for (MapIconRecord& record : pieceData.records) record = contentkit::MakeMapIconRecord(false, 0);
+        contentkit::AddMapPieceEntries(pieces, pieceData, 8);
+        std::string error;
+        ASSERT_TRUE(pieces.WriteFile(data_.Dir() / "DATA/MAPETC/PieceNox001Win.cpk", error)) << error;
+        testsupport::DataFolder::RestartFileLayer();
+        LoadMapPieces();
+        contentkit::MasterDataSet set;
+        for (const auto& [robotId, row] : robots) set.AddRobot(robotId, 0, "Icon robot").mapIconKey = row;
+        testsupport::LoadMasterDataInMemory(set);
+    }
+    void TearDown() override {
+        testsupport::ResetMasterData();
+        SkinProgramTest::TearDown();
+    }
 };
 
 TEST_F(SkinProgramUnitTest, GaugesShowTheUnitsHpAndEn) {
@@ -112,13 +134,17 @@ TEST_F(SkinProgramUnitTest, TheHpHandedToTheNumberElementIsNoUnit) {
     TestUnit unit;
     unit.robotData.hp = 400;
     unit.robotData.maxHp = 500;
-    standin::ResetMapIconStandIn();
+    LoadIconRobots({{400, 7}});  // row 7: cell column 7, u 3584
     DrawParam param;
     param.flags = programflag::kUnit;
     param.userData = &unit.unit;
+    recorder.Clear();
     skin->DrawProgramRow(gauges, &param);
-    ASSERT_EQ(standin::MapIconCallCount(), 1);
-    EXPECT_EQ(standin::LastMapIconCall().robotId, 400);
+    draw2d::FlushDraws();
+    const auto iconDraws = std::count_if(recorder.draws.begin(), recorder.draws.end(), [](const auto& d) {
+        return d.vertices.size() == 4 && d.vertices[0].u == 3584.0f;
+    });
+    EXPECT_EQ(iconDraws, 1);
     EXPECT_EQ(param.flags, programflag::kUnit);
 }
 
@@ -309,52 +335,57 @@ TEST_F(SkinProgramUnitTest, MapIconOfTheUnitsRobot) {
     const uint16_t icon = b.ProgramPart(b.Elements({Quad(b, -0.5f, -0.2f, 0.5f, 0.2f, 0xff0000b0u)}), 19, 1);
     KZT_Skin* skin = skintest::Bind(b);
     ASSERT_NE(skin, nullptr);
+    // Robots 4321 and 9 with small icons on rows 3 and 9 (cell columns 3 and 1 of the first sheet).
+    LoadIconRobots({{4321, 3}, {9, 9}});
     TestUnit unit, noRobot(false, true);
     unit.robotDefinition.robotId = 4321;
     struct Case {
         const char* name;
         uint32_t flags;
         void* data;
-        int32_t robotId;  // -1: no icon
-        int32_t frame, noClassScale;
+        float u;  // the frame's left texel; -1: no icon
         uint32_t color;
     };
     const Case cases[] = {
-        {"unit", programflag::kUnit, &unit.unit, 4321, 0, 0, 0xffffffffu},
-        {"squad, bit 28", programflag::kTag | programflag::kBit28, &unit.tag, 4321, 1, 0, 0xffffffffu},
-        {"bit 29, alpha", programflag::kUnit | programflag::kBit29 | drawflag::kAlpha, &unit.unit, 4321, 0, 1,
+        {"unit", programflag::kUnit, &unit.unit, 1536, 0xffffffffu},
+        {"squad, bit 28: frame 1", programflag::kTag | programflag::kBit28, &unit.tag, 1664, 0xffffffffu},
+        {"bit 29, alpha", programflag::kUnit | programflag::kBit29 | drawflag::kAlpha, &unit.unit, 1536,
          0x7fffffffu},
-        {"unit without robot", programflag::kUnit, &noRobot.unit, -1, 0, 0, 0},
-        {"robot id in the word", 0, WordData(9), 9, 0, 0, 0xffffffffu},
-        {"no robot id", 0, WordData(-1), -1, 0, 0, 0},
-        {"no user data", 0, nullptr, -1, 0, 0, 0},
+        {"unit without robot", programflag::kUnit, &noRobot.unit, -1, 0},
+        {"robot id in the word", 0, WordData(9), 512, 0xffffffffu},
+        {"no robot id", 0, WordData(-1), -1, 0},
+        {"no user data", 0, nullptr, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        standin::ResetMapIconStandIn();
         DrawParam param;
         param.x = 0.1f;
         param.alpha = 128;
         param.flags = c.flags;
         param.userData = c.data;
         recorder.Clear();
+        SetTexture2D(nullptr, 0);
         skin->DrawProgramRow(icon, &param);
-        EXPECT_TRUE(recorder.draws.empty());  // the element is only measured
-        if (c.robotId == -1) {
-            EXPECT_EQ(standin::MapIconCallCount(), 0);
+        draw2d::FlushDraws();
+        // The element itself is only measured: what is drawn is the icon.
+        if (c.u < 0) {
+            EXPECT_TRUE(recorder.draws.empty());
             continue;
         }
-        ASSERT_EQ(standin::MapIconCallCount(), 1);
-        const standin::MapIconCall& call = standin::LastMapIconCall();
-        EXPECT_EQ(call.robotId, c.robotId);
-        // Centred on the element, on its bottom edge, as tall as it is.
-        EXPECT_NEAR(call.x, (-0.5f + 0.1f) * 960.0f + 480.0f + 960.0f, 1e-3);
-        EXPECT_NEAR(call.y, 0.2f * 540.0f + 540.0f, 1e-3);
-        EXPECT_NEAR(call.scale, 0.4f * 540.0f, 1e-3);
-        EXPECT_EQ(call.frame, c.frame);
-        EXPECT_EQ(call.noClassScale, c.noClassScale);
-        EXPECT_EQ(call.markedStyle, 1);  // parameter 1
-        EXPECT_EQ(call.color, c.color);
+        ASSERT_EQ(recorder.draws.size(), 1u);
+        const std::vector<Vertex2D>& v = recorder.draws[0].vertices;
+        ASSERT_EQ(v.size(), 4u);
+        // Centred on the element, standing on its bottom edge, as tall as it is; bit 29 leaves out the class scale
+        // (class 0 scales by 1 and offsets nothing, so the place is the same).
+        const float centre = (-0.5f + 0.1f) * 960.0f + 480.0f + 960.0f;
+        const float height = 0.4f * 540.0f;
+        EXPECT_NEAR(v[0].x, centre - height / 2, 1e-2);
+        EXPECT_NEAR(v[3].x, centre + height / 2, 1e-2);
+        EXPECT_NEAR(v[0].y, 0.2f * 540.0f + 540.0f - height, 1e-2);
+        EXPECT_NEAR(v[3].y, 0.2f * 540.0f + 540.0f, 1e-2);
+        EXPECT_FLOAT_EQ(v[0].u, c.u);
+        EXPECT_EQ(v[0].color, c.color);
+        EXPECT_EQ(GetGLib()->boundGroup, GetMapIconSheet(2));  // the marked style: parameter 1
     }
 }
 

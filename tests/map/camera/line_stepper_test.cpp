@@ -1,11 +1,10 @@
-// The line walk, the quadratic ease, the unit icon at a point and the squads' battle words.
+// The line walk, the quadratic ease and the squads' battle words.
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
 #include "map/camera/line_stepper.h"
-#include "map/map_icons_standin.h"
 #include "map/map_world.h"
 #include "map/squad_battle_words.h"
 
@@ -88,25 +87,6 @@ TEST_F(SquadBattleWordsTest, EverySquadInPlayLosesItsBattleWords) {
     EXPECT_EQ(first->State().battleWords[1], 0u);
     EXPECT_EQ(second->State().battleWords[1], 0u);
     EXPECT_EQ(first->State().battleCounter, 5);
-}
-
-TEST(UnitIconAtTest, TheIconIsDrawnWithFrameZeroAndTheMarkedStyle) {
-    standin::ResetMapIconStandIn();
-    DrawUnitIconAt(42, 10.0f, 20.0f, 0.5f, 3, 48.0f, 7, 0x11223344u);
-    const standin::MapIconCall& call = standin::LastMapIconCall();
-    EXPECT_EQ(call.robotId, 42);
-    EXPECT_FLOAT_EQ(call.x, 10.0f);
-    EXPECT_FLOAT_EQ(call.y, 20.0f);
-    EXPECT_FLOAT_EQ(call.depth, 0.5f);
-    EXPECT_EQ(call.frame, 0);
-    EXPECT_EQ(call.alignment, 3);
-    EXPECT_FLOAT_EQ(call.scale, 48.0f);
-    EXPECT_EQ(call.noClassScale, 0);
-    EXPECT_EQ(call.markedStyle, 1);
-    EXPECT_EQ(call.color, 0x11223344u);
-    DrawUnitIconAt(42, 0, 0, 0, 0, 1.0f, 0, 0);
-    EXPECT_EQ(standin::LastMapIconCall().markedStyle, 0);
-    EXPECT_EQ(standin::MapIconCallCount(), 2);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "contentkit/lz_writer.h"
 #include "contentkit/map_cell_writer.h"
 #include "contentkit/map_file_writer.h"
+#include "contentkit/map_piece_writer.h"
 #include "contentkit/model_samples.h"
 #include "contentkit/model_sections.h"
 #include "contentkit/movie_writer.h"
@@ -777,6 +778,17 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
         PatchU32(oddBytes, offsetof(MapFileLayout, modelCount), 40);
         PatchU32(oddBytes, offsetof(MapFileLayout, instanceCount), 0xFFFFFFFFu);
         seeds.Write("map_file", "counts_past_limits", oddBytes);
+    }
+    {
+        MapPieceData pieces;
+        pieces.pieceCount = 2;
+        for (MapIconRecord& record : pieces.records) record = MakeMapIconRecord(false, 0);
+        pieces.records[300] = MakeMapIconRecord(true, 10, -8, 4);
+        pieces.records[511] = MakeMapIconRecord(false, 32767, 0, 0);  // a size class past 10
+        std::vector<uint8_t> bytes = WriteMapPieceData(pieces);
+        seeds.Write("map_piece_data", "two_icons", bytes);
+        bytes.resize(kMapPieceDataSize - 1);
+        seeds.Write("map_piece_data", "one_byte_short", bytes);
     }
     seeds.Write("pack_entry_table", "three_entries", WritePackEntryTable({{1, 2, 3}, {}, {4, 5, 6, 7, 8}}));
 

@@ -1,0 +1,122 @@
+#include "map/pieces/map_piece_data.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/files/file_loader.h"
+#include "base/fatal_error.h"
+#include "draw2d/texture_group.h"
+#include "platform/os/log_sink.h"
+
+namespace {
+
+MapPieceData g_pieceData;
+std::array<TextureGroup, kMapIconSheets> g_sheets{};
+
+constexpr int32_t kCellColumns = 8;
+constexpr int32_t kCellWidth = 512;
+constexpr int32_t kCellHeight = 128;
+constexpr int32_t kSmallFrameWidth = 128;
+constexpr int32_t kLargeImageWidth = 256;
+
+// R, G, B, A by side group.
+constexpr uint8_t kSideColours[4][4] = {{64, 176, 255, 255}, {255, 255, 32, 255}, {32, 255, 32, 255}, {255, 64, 64, 255}};
+
+void LoadSheet(int32_t sheet) {
+    LoadResult result;
+    while (LoadFileByIndex(kMapPieceArchivePath, sheet + 1, &result) != 0) WaitFileLoads();
+    if (result.buffer == nullptr) FatalError("%s", kLoadErrorMessage);
+    // Kept for the program's life: the resets' release of every registered group must not take them.
+    SetTextureRegistrationOff();
+    const int made = LoadTextureGroupFromMemory(result.buffer, result.size, &g_sheets[static_cast<size_t>(sheet)]);
+    SetTextureRegistrationOn();
+    FreeLoadResult(&result);
+    if (made != 0) plat::os::LogError("%s: icon sheet %d is not an image the renderer takes", kMapPieceArchivePath,
+                                      sheet + 1);
+}
+
+}  // namespace
+
+bool ReadMapPieceData(std::span<const uint8_t> bytes, MapPieceData& out, std::string* why) {
+    if (bytes.size() < kMapPieceDataSize) {
+        if (why != nullptr) {
+            *why = "piece data holds " + std::to_string(bytes.size()) + " bytes, " + std::to_string(kMapPieceDataSize) +
+                   " needed";
+        }
+        return false;
+    }
+    std::memcpy(&out.pieceCount, bytes.data() + kMapPieceCountOffset, sizeof out.pieceCount);
+    std::memcpy(out.records.data(), bytes.data() + kMapPieceHeaderSize, sizeof out.records);
+    return true;
+}
+
+void LoadMapPieces() {
+    LoadResult result;
+    while (LoadFileByName(kMapPieceArchivePath, kMapPieceDataEntry, &result) != 0) WaitFileLoads();
+    std::string why;
+    const bool read = result.buffer != nullptr && ReadMapPieceData({result.buffer, result.size}, g_pieceData, &why);
+    FreeLoadResult(&result);
+    if (!read) {
+        plat::os::LogError("%s, entry %s: %s", kMapPieceArchivePath, kMapPieceDataEntry, why.c_str());
+        FatalError("%s", kLoadErrorMessage);
+    }
+    for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) {
+        ReleaseTextureGroup(&g_sheets[static_cast<size_t>(sheet)]);
+        g_sheets[static_cast<size_t>(sheet)] = TextureGroup{};
+        LoadSheet(sheet);
+    }
+}
+
+void SetMapPieceData(const MapPieceData& data) { g_pieceData = data; }
+const MapPieceData& GetMapPieceData() { return g_pieceData; }
+
+TextureGroup* GetMapIconSheet(int32_t sheet) {
+    return sheet >= 0 && sheet < kMapIconSheets ? &g_sheets[static_cast<size_t>(sheet)] : nullptr;
+}
+
+TextureGroup* GetLoadedIconSheet(int32_t row, bool marked) {
+    if (row < 0 || row >= kMapIconRows) return nullptr;
+    TextureGroup* sheet = GetMapIconSheet(SplitIconRow(row).sheet + (marked ? kMarkedSheetOffset : 0));
+    return sheet->count > 0 ? sheet : nullptr;
+}
+
+const MapIconRecord* GetMapIconRecord(int32_t row) {
+    return row >= 0 && row < kMapIconRows ? &g_pieceData.records[static_cast<size_t>(row)] : nullptr;
+}
+
+IconRowSplit SplitIconRow(int32_t row) { return {row / kIconRowsPerSheet, row % kIconRowsPerSheet}; }
+
+IconFrameRect GetIconFrameRect(int32_t rowInSheet, int32_t frame, bool large) {
+    IconFrameRect rect;
+    const int32_t cellU = (rowInSheet % kCellColumns) * kCellWidth;
+    rect.v = (rowInSheet / kCellColumns) * kCellHeight;
+    rect.height = kCellHeight;
+    if (large) {
+        rect.u = cellU + (frame >= 2 ? kLargeImageWidth : 0);
+        rect.width = kLargeImageWidth;
+        rect.mirrored = frame == 1 || frame == 3;
+    } else {
+        rect.u = cellU + frame * kSmallFrameWidth;
+        rect.width = kSmallFrameWidth;
+    }
+    return rect;
+}
+
+float IconSizeClassScale(int32_t sizeClass) { return 1.0f + 0.05f * static_cast<float>(std::clamp(sizeClass, 0, 10)); }
+
+uint32_t PieceSideColour(uint8_t side) {
+    const uint8_t(&c)[4] = kSideColours[(side / 4) & 3];
+    return static_cast<uint32_t>(c[0]) | static_cast<uint32_t>(c[1]) << 8 | static_cast<uint32_t>(c[2]) << 16 |
+           static_cast<uint32_t>(c[3]) << 24;
+}
+
+int32_t MapRankCharToClass(int32_t code) {
+    if (code < '*' || code > '5') return 5;
+    if (code == '.') return 4;
+    if (code >= '/' && code <= '1') return 1;
+    if (code == '4') return 3;
+    if (code == '5') return 2;
+    return 0;
+}
+
+bool IsLowRankChar(int32_t code) { return MapRankCharToClass(code) <= 1; }

@@ -1,0 +1,98 @@
+// The map pieces' data: the icon record of each of the 512 icon rows and the four icon sheets, read once at start-up
+// from the piece archive, and the layout that finds an icon row's frames on its sheet.
+//
+// Piece data entry "ID00000": a 64-byte header (the piece count, 32-bit, at 32; nothing else read) and 512 icon
+// records of 20 bytes, 10304 bytes in all. Sheets (entries 1 to 4): 1 and 2 hold rows 0..255 and 256..511 in the
+// plain style, 3 and 4 the same rows in the marked style. A sheet is 8 x 32 cells of 512 x 128 texels; icon row r
+// (r mod 256 within its sheet) uses cell column r mod 8 and cell row r / 8. A small icon holds four facing frames of
+// 128 x 128 side by side; a large one two images of 256 x 128, frames 0 and 1 showing the first, 2 and 3 the second,
+// frames 1 and 3 mirrored.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+struct TextureGroup;
+
+inline constexpr const char* kMapPieceArchivePath = "DATA\\MAPETC\\PieceNox001Win.cpk";
+inline constexpr const char* kMapPieceDataEntry = "ID00000";
+
+inline constexpr int32_t kMapIconRows = 512;
+inline constexpr int32_t kIconRowsPerSheet = 256;
+inline constexpr int32_t kMapIconSheets = 4;
+inline constexpr int32_t kMarkedSheetOffset = 2;
+inline constexpr size_t kMapPieceHeaderSize = 64;
+inline constexpr size_t kMapPieceCountOffset = 32;
+
+// One icon row's record as the file holds it (little-endian).
+struct MapIconRecord {
+    int16_t large;           // non-zero: a large icon
+    uint8_t unused2[4];
+    int16_t sizeClass;       // 0..10
+    int16_t offsetX;         // added to a 2D icon's position, times its scale
+    int16_t offsetY;
+    float spriteOffsetH;     // horizontal offset of the map sprite, hundredths of a sprite unit
+    float spriteOffsetV;     // vertical offset, hundredths (25 = none)
+};
+static_assert(sizeof(MapIconRecord) == 20);
+static_assert(offsetof(MapIconRecord, large) == 0);
+static_assert(offsetof(MapIconRecord, sizeClass) == 6);
+static_assert(offsetof(MapIconRecord, offsetX) == 8);
+static_assert(offsetof(MapIconRecord, offsetY) == 10);
+static_assert(offsetof(MapIconRecord, spriteOffsetH) == 12);
+static_assert(offsetof(MapIconRecord, spriteOffsetV) == 16);
+
+inline constexpr size_t kMapPieceDataSize = kMapPieceHeaderSize + kMapIconRows * sizeof(MapIconRecord);
+static_assert(kMapPieceDataSize == 10304);
+
+struct MapPieceData {
+    int32_t pieceCount = 0;
+    std::array<MapIconRecord, kMapIconRows> records{};
+};
+
+// Reads the piece data entry: the first 10304 bytes are taken, bytes beyond them ignored. False, with the reason, for
+// fewer bytes.
+bool ReadMapPieceData(std::span<const uint8_t> bytes, MapPieceData& out, std::string* why = nullptr);
+
+// Start-up, once: the piece data and the four sheets of the piece archive, kept for the program's life. A missing
+// archive or entry, or piece data too short, ends the program with the load-failure message.
+void LoadMapPieces();
+// Installs piece data without the archive (tests and tools); the sheets are left as they are.
+void SetMapPieceData(const MapPieceData& data);
+const MapPieceData& GetMapPieceData();
+// Sheet 0..3 (1..4 of the archive); null for any other.
+TextureGroup* GetMapIconSheet(int32_t sheet);
+// The sheet an icon row is cut from (plain, or marked), when it is loaded; null before LoadMapPieces (nothing is
+// drawn then) and for rows outside 0..511.
+TextureGroup* GetLoadedIconSheet(int32_t row, bool marked);
+
+// The record of an icon row; null outside 0..511.
+const MapIconRecord* GetMapIconRecord(int32_t row);
+
+struct IconRowSplit {
+    int32_t sheet = 0;      // 0 or 1 (plain style)
+    int32_t rowInSheet = 0;
+};
+IconRowSplit SplitIconRow(int32_t row);
+
+struct IconFrameRect {
+    int32_t u = 0, v = 0, width = 0, height = 0;
+    bool mirrored = false;
+};
+// The texels of a frame (0..3) of a row within its sheet.
+IconFrameRect GetIconFrameRect(int32_t rowInSheet, int32_t frame, bool large);
+
+// 1.0 + 0.05 x the size class (classes outside 0..10 are taken as the nearest of them).
+float IconSizeClassScale(int32_t sizeClass);
+
+// The side colours of the pieces (RGBA bytes as the 2D layer takes them: R in the low byte), by side group = side / 4;
+// white for the marked style.
+inline constexpr uint32_t kPieceWhite = 0xFFFFFFFFu;
+uint32_t PieceSideColour(uint8_t side);
+
+// The part class of a rank character: codes outside '*'..'5' 5, '.' 4, '/'..'1' 1, '4' 3, '5' 2, the others 0.
+int32_t MapRankCharToClass(int32_t code);
+// Whether the character's class is 0 or 1.
+bool IsLowRankChar(int32_t code);

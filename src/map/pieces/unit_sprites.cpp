@@ -1,0 +1,259 @@
+#include "map/pieces/unit_sprites.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "app/settings/map_services.h"
+#include "data/coordinator.h"
+#include "data/records/master_rows.h"
+#include "data/squads/carriers.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+#include "draw2d/context2d.h"
+#include "draw2d/renderer2d.h"
+#include "draw2d/texture_group.h"
+#include "map/camera/map_camera_ctrl.h"
+#include "map/camera/map_camera_matrices.h"
+#include "map/effects/map_effect_state.h"
+#include "map/geometry/map_geometry.h"
+#include "map/geometry/squad_marks.h"
+#include "map/map_phase.h"
+#include "map/map_pieces.h"
+#include "map/movement/move_range.h"
+#include "map/overlays/status_icon_draw.h"
+#include "map/pieces/event_pieces.h"
+#include "map/pieces/map_icon_draw.h"
+#include "map/pieces/map_piece_data.h"
+#include "map/sequence/map_sequence.h"
+#include "map/unit_map_effects.h"
+#include "script/event_manager.h"
+
+namespace {
+
+std::array<MapSpriteRecord, kMaxUnitSprites> g_sprites{};
+int32_t g_spriteCount = 0;
+std::array<StatusIconSprite, kMaxUnitSprites> g_iconSprites{};
+
+constexpr uint32_t kShownOnMapFlag = 0x200000;   // group record flags: the squad is shown on the map
+constexpr uint32_t kHiddenModeBit = 1u << 28;     // map state's mode word
+constexpr uint64_t kNearFlag = uint64_t{1} << 35; // robot definition flags
+constexpr uint8_t kAirLayer = 2;
+constexpr int32_t kZoomMarkedFrom = 50519;
+constexpr int32_t kZoomColouredFrom = 35501;
+constexpr int32_t kSequenceStateNoCount1 = 16;
+constexpr int32_t kSequenceStateNoCount2 = 53;
+constexpr int32_t kMaxBattleCount = 10;
+
+constexpr int32_t kSpritePass = 1;
+constexpr float kSpriteScale = 0.45f;
+constexpr float kSpriteLift = 0.1f;
+constexpr float kSpriteHeight = 1.15f;
+constexpr float kSpriteNoVerticalOffset = 25.0f;
+
+constexpr int kShadowImage = 9;
+constexpr float kShadowScaleLarge = 0.6f;
+constexpr float kShadowScaleSmall = 0.45f;
+constexpr float kShadowUv = 127.0f;
+constexpr uint8_t kShadowAlpha = 192;
+constexpr int kDepthTestWrite = 1;
+constexpr int kDepthTestOnly = 2;
+
+bool IsHidden(const TagMapState& state) {
+    return (state.modeWord & kHiddenModeBit) != 0 || !mapfx::IsVisible(state);
+}
+
+bool IsLargeIcon(int32_t row) {
+    const MapIconRecord* record = GetMapIconRecord(row);
+    return record != nullptr && record->large != 0;
+}
+
+SquadIconFacts GatherIconFacts(const rask::mt::TagDun* tag, bool showBattleCount) {
+    const TagMapState& state = tag->State();
+    SquadIconFacts facts;
+    facts.modeWord = state.modeWord;
+    facts.side = state.side;
+    facts.markNibble = static_cast<uint8_t>(state.nibbles148 & 0x0F);
+    facts.aboard = rask::mt::IsTagAboard(tag);
+    facts.showBattleCount = showBattleCount;
+    facts.battleCounter = std::min<int32_t>(state.battleCounter, kMaxBattleCount);
+    return facts;
+}
+
+void AddSquad(rask::mt::TagDun* tag, int32_t option, int32_t zoom, bool showBattleCount) {
+    const TagMapState& state = tag->State();
+    if (state.onMap == 0) return;
+    vela::mt::Coordinator* leader = rask::mt::TagDun::GetSlot(tag, 0);
+    if (leader == nullptr || leader->robot == nullptr || leader->group == nullptr) return;
+    if ((leader->group->flagsWord & kShownOnMapFlag) == 0) return;
+    const RobotDefinition* definition = leader->robot->definition;
+
+    MapSpriteRecord& record = g_sprites[static_cast<size_t>(g_spriteCount++)];
+    record = MapSpriteRecord{};
+    const PieceLook look = ChoosePieceLook(option, zoom, GetTagSelectableMark(tag) != 0, state.side);
+    record.marked = look.marked;
+    record.colour = look.colour;
+    record.words = SetSquadStatusIcons(GatherIconFacts(tag, showBattleCount));
+    record.iconRow = definition != nullptr ? definition->mapIconKey : -1;
+    record.near = definition != nullptr && (definition->flags & kNearFlag) != 0;
+    record.facing = state.facing & 3;
+    float position[3];
+    mapfx::GetDrawingPosition(state, position);
+    record.x = position[0];
+    record.height = position[1];
+    record.z = position[2];
+    record.heightOffset = GetUnitHeightOffset(state);
+    record.depthValue = state.layerOffset2;
+    record.tag = tag;
+}
+
+void DrawEnemyPieces() {
+    for (const EnemyPiece& piece : GetEnemyPieces()) {
+        if (piece.active == 0) continue;
+        MapSpriteRecord record;
+        const int32_t index = piece.iconIndex;
+        record.iconRow = index >= 0 && index < kEnemyPieceIcons ? piece.icons[index] : -1;
+        record.facing = piece.facing & 3;
+        record.marked = piece.flags != 0;
+        record.x = piece.displayPosition[0];
+        record.height = piece.displayPosition[1];
+        record.z = piece.displayPosition[2];
+        record.heightOffset = mapfx::HeightOffsetToWorld(piece.heightValue);
+        DrawUnitSprite(record);
+    }
+}
+
+void DrawShadow(const MapSpriteRecord& record) {
+    const MapVector world = PixelToWorld(record.x, record.z);
+    SetBillboardTransform(world.x, record.height, world.z,
+                          IsLargeIcon(record.iconRow) ? kShadowScaleLarge : kShadowScaleSmall, 0.0f, false);
+    Quad2D* quad = GetPrimitiveBuffer(4);
+    if (quad == nullptr) return;
+    // Flat on the ground: x and z of the billboard, height 0.
+    const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+    for (int k = 0; k < 4; ++k) quad->vertices[k] = Vertex2D{corners[k][0], 0.0f, corners[k][1], 1.0f, 0, 0, 0};
+    quad->SetUvRect(0.0f, 0.0f, kShadowUv, kShadowUv);
+    quad->SetColorBytes(255, 255, 255, kShadowAlpha);
+    SetPrimitiveTransform(true, true, GetBillboardMatrix());
+    DrawPrimitive2D(quad, kTopologyTriangleStrip, 4);
+    SetPrimitiveTransform(false, false, nullptr);
+}
+
+}  // namespace
+
+std::span<const MapSpriteRecord> GetUnitSpriteList() { return {g_sprites.data(), static_cast<size_t>(g_spriteCount)}; }
+
+PieceLook ChoosePieceLook(int32_t option, int32_t zoom, bool mark, uint8_t side) {
+    const uint32_t sideColour = mark ? kPieceWhite : PieceSideColour(side);
+    if (option == kPieceDisplayBySide) return {true, sideColour};
+    if (option == kPieceDisplayByZoom && zoom < kZoomMarkedFrom) {
+        return {zoom < kZoomColouredFrom ? true : mark, sideColour};
+    }
+    return {mark, kPieceWhite};
+}
+
+int32_t SpriteFacingFrame(int32_t facing, int32_t quadrant) { return ((facing + quadrant - 2) % 4 + 4) % 4; }
+
+void DrawUnitSprite(const MapSpriteRecord& record) {
+    const MapIconRecord* icon = GetMapIconRecord(record.iconRow);
+    TextureGroup* sheet = GetLoadedIconSheet(record.iconRow, record.marked);
+    if (icon == nullptr || sheet == nullptr) return;
+    const IconRowSplit split = SplitIconRow(record.iconRow);
+    const bool large = icon->large != 0;
+    const MapVector world = PixelToWorld(record.x, record.z);
+    SetSpritePassScale(kSpritePass, kSpriteScale);
+    const float push = static_cast<float>(record.depthValue) * 0.01f + (record.near ? 0.0f : 0.01f);
+    SetSpriteMatrix(kSpritePass, world.x, kSpriteLift + record.height + record.heightOffset, world.z, push);
+    Quad2D* quad = GetPrimitiveBuffer(4);
+    if (quad == nullptr) return;
+    const float h = icon->spriteOffsetH * 0.01f;
+    const float v = (icon->spriteOffsetV - kSpriteNoVerticalOffset) * 0.01f;
+    const float halfWidth = large ? 1.0f : 0.5f;
+    // Strip order with y upward: the top edge first.
+    const float corners[4][2] = {{h - halfWidth, v + kSpriteHeight},
+                                 {h + halfWidth, v + kSpriteHeight},
+                                 {h - halfWidth, v},
+                                 {h + halfWidth, v}};
+    for (int k = 0; k < 4; ++k) quad->vertices[k] = Vertex2D{corners[k][0], corners[k][1], 0.0f, 1.0f, 0, 0, 0};
+    const IconFrameRect rect =
+        GetIconFrameRect(split.rowInSheet, SpriteFacingFrame(record.facing, GetSpriteQuadrant()), large);
+    quad->SetUvRect(static_cast<float>(rect.u), static_cast<float>(rect.v), static_cast<float>(rect.width),
+                    static_cast<float>(rect.height));
+    if (rect.mirrored) {
+        std::swap(quad->vertices[0].u, quad->vertices[1].u);
+        std::swap(quad->vertices[2].u, quad->vertices[3].u);
+    }
+    for (Vertex2D& vertex : quad->vertices) vertex.color = record.colour;
+    SetDrawTextured();
+    SetTexture2D(sheet, 0);
+    draw2d::SetCullNone();
+    const int previous = GetMapRenderPass();
+    SetDrawPassWord(kDepthTestWrite);
+    SetPrimitiveTransform(true, true, GetBillboardMatrix());
+    DrawPrimitive2D(quad, kTopologyTriangleStrip, 4);
+    SetPrimitiveTransform(false, false, nullptr);
+    SetDrawPassWord(previous);
+}
+
+// ---- the map view's passes ----------------------------------------------------------------------------------------
+
+void BuildUnitSpriteList() {
+    g_spriteCount = 0;
+    const int32_t option = GetPieceDisplayOption();
+    const MapViewState* view = GetMapViewState();
+    const int32_t zoom = view != nullptr ? view->zoom : kMapZoomClosest;
+    const int32_t sequenceState = GetMapSequenceState();
+    const bool showBattleCount =
+        !IsEventRunning() && sequenceState != kSequenceStateNoCount1 && sequenceState != kSequenceStateNoCount2;
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (g_spriteCount >= kMaxUnitSprites) break;
+        AddSquad(tag, option, zoom, showBattleCount);
+    }
+    DrawEnemyPieces();
+}
+
+void DrawUnitShadows(int pass) {
+    if (g_spriteCount == 0) return;
+    // Without the common textures there is no shadow picture to draw.
+    TextureGroup* shadow = GetPieceShadowTextureGroup();
+    if (shadow == nullptr) return;
+    const int previous = GetMapRenderPass();
+    bool bound = false;
+    for (const MapSpriteRecord& record : GetUnitSpriteList()) {
+        const TagMapState& state = record.tag->State();
+        if (IsObjectOnClass2Terrain(record.x, record.z) || state.layer == kAirLayer || IsHidden(state)) continue;
+        const int32_t cellX = static_cast<int32_t>((record.x - 32.0f) / 64.0f);
+        const int32_t cellY = static_cast<int32_t>((record.z - 32.0f) / 64.0f);
+        const bool onWater = GetMapCellTerrainClass(cellX, cellY) == 0;
+        if (onWater != (pass == kShadowPassAfterModels)) continue;
+        if (!bound) {
+            SetDrawTextured();
+            SetTexture2D(shadow, kShadowImage);
+            SetDrawPassWord(kDepthTestOnly);
+            bound = true;
+        }
+        DrawShadow(record);
+    }
+    SetDrawPassWord(previous);
+}
+
+void DrawUnitSprites() {
+    for (const MapSpriteRecord& record : GetUnitSpriteList()) {
+        if (!IsHidden(record.tag->State())) DrawUnitSprite(record);
+    }
+}
+
+void DrawSquadStatusIcons() {
+    int32_t count = 0;
+    for (const MapSpriteRecord& record : GetUnitSpriteList()) {
+        StatusIconSprite& sprite = g_iconSprites[static_cast<size_t>(count++)];
+        const MapVector world = PixelToWorld(record.x, record.z);
+        sprite.x = world.x;
+        sprite.z = world.z;
+        sprite.height = record.height;
+        sprite.heightValue = record.tag->State().layerHeight;
+        sprite.mapEffectStep = GetMapEffectStep(record.tag);
+        sprite.words = record.words;
+    }
+    DrawStatusIconPass({g_iconSprites.data(), static_cast<size_t>(count)});
+}

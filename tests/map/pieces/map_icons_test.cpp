@@ -1,0 +1,253 @@
+// The map icons: the piece data read from its archive (a short entry is fatal), where an icon row's frames lie on
+// its sheet, and 2D icons as the 2D layer receives them: the sheet bound, the texels, the size and the alignment.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/fatal_error.h"
+#include "contentkit/map_piece_writer.h"
+#include "contentkit/master_data_set.h"
+#include "draw2d/draw2d_fixture.h"
+#include "map/map_icons.h"
+#include "map/pieces/event_pieces_standin.h"
+#include "map/pieces/map_icon_draw.h"
+#include "map/pieces/map_piece_data.h"
+#include "map/squad_battle_words.h"
+#include "support/fatal_trap.h"
+#include "support/master_data_fixture.h"
+#include "support/recording_context_2d.h"
+
+namespace {
+
+constexpr int32_t kSmallRow = 300;  // sheet 2, 300 mod 256 = 44: cell column 4, cell row 5
+constexpr int32_t kLargeRow = 301;  // cell column 5, cell row 5
+constexpr int32_t kClassRow = 5;    // size class 4, offset (10, -6)
+constexpr int32_t kRobotOfSmallRow = 42;
+constexpr int32_t kRobotWithoutRecord = 43;
+
+MapPieceData IconFixture() {
+    MapPieceData data;
+    data.pieceCount = 3;
+    for (MapIconRecord& record : data.records) record = contentkit::MakeMapIconRecord(false, 0);
+    data.records[kLargeRow] = contentkit::MakeMapIconRecord(true, 0);
+    data.records[kClassRow] = contentkit::MakeMapIconRecord(false, 4, 10, -6);
+    return data;
+}
+
+class MapIconTest : public draw2dtest::Draw2DTest {
+protected:
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
+    void SetUp() override {
+        Draw2DTest::SetUp();
+        WritePieceArchive(contentkit::WriteMapPieceData(IconFixture()));
+        LoadMapPieces();
+        contentkit::MasterDataSet set;
+        set.AddRobot(kRobotOfSmallRow, 0, "Icon robot").mapIconKey = kSmallRow;
+        testsupport::LoadMasterDataInMemory(set);
+        standin::ResetEventPieces();
+        recorder.Clear();
+    }
+    void TearDown() override {
+        standin::ResetEventPieces();
+        testsupport::ResetMasterData();
+        Draw2DTest::TearDown();
+    }
+    // The piece archive with these piece data bytes and four 8 x 8 sheets.
+    void WritePieceArchive(std::vector<uint8_t> pieceData) {
+        contentkit::ArchiveWriter archive;
+        archive.AddWithIndex(0, kMapPieceDataEntry, std::move(pieceData));
+        contentkit::AddMapPieceSheets(archive, 8);
+        std::string error;
+        ASSERT_TRUE(archive.WriteFile(data_.Dir() / "DATA/MAPETC/PieceNox001Win.cpk", error)) << error;
+        testsupport::DataFolder::RestartFileLayer();
+    }
+    std::vector<testsupport::RecordedDraw2D> Drawn() {
+        draw2d::FlushDraws();
+        return recorder.draws;
+    }
+    testsupport::RecordingGraphicsContext2D recorder;
+};
+
+TEST(MapIconLayoutTest, FramesLieInTheRowsCellOfItsSheet) {
+    EXPECT_EQ(SplitIconRow(300).sheet, 1);
+    EXPECT_EQ(SplitIconRow(300).rowInSheet, 44);
+    EXPECT_EQ(SplitIconRow(255).sheet, 0);
+    EXPECT_EQ(SplitIconRow(256).rowInSheet, 0);
+    struct Case {
+        int32_t rowInSheet, frame;
+        bool large;
+        int32_t u, v, width;
+        bool mirrored;
+    } const cases[] = {
+        {44, 0, false, 2048, 640, 128, false},  // cell column 4, cell row 5
+        {44, 3, false, 2432, 640, 128, false},  // small: the fourth frame, never mirrored
+        {44, 1, true, 2048, 640, 256, true},    // large: frames 0 and 1 the first image, 1 mirrored
+        {44, 2, true, 2304, 640, 256, false},
+        {44, 3, true, 2304, 640, 256, true},    // u offset 256, mirrored
+        {255, 0, false, 3584, 3968, 128, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.rowInSheet << " frame " << c.frame << " large " << c.large);
+        const IconFrameRect rect = GetIconFrameRect(c.rowInSheet, c.frame, c.large);
+        EXPECT_EQ(rect.u, c.u);
+        EXPECT_EQ(rect.v, c.v);
+        EXPECT_EQ(rect.width, c.width);
+        EXPECT_EQ(rect.height, 128);
+        EXPECT_EQ(rect.mirrored, c.mirrored);
+    }
+    EXPECT_FLOAT_EQ(IconSizeClassScale(0), 1.0f);
+    EXPECT_FLOAT_EQ(IconSizeClassScale(10), 1.5f);
+}
+
+TEST(MapIconLayoutTest, RankCharacterClasses) {
+    const struct {
+        char code;
+        int32_t cls;
+    } cases[] = {{')', 5}, {'6', 5}, {'*', 0}, {'-', 0}, {'.', 4}, {'/', 1}, {'1', 1}, {'2', 0}, {'4', 3}, {'5', 2}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(MapRankCharToClass(c.code), c.cls) << c.code;
+        EXPECT_EQ(IsLowRankChar(c.code), c.cls <= 1) << c.code;
+    }
+}
+
+TEST(MapPieceDataTest, ExactlyTheRecordBytesAreTakenAndShorterDataIsRefused) {
+    MapPieceData source = IconFixture();
+    source.pieceCount = 77;
+    source.records[511] = contentkit::MakeMapIconRecord(true, 10, -3, 9);
+    source.records[511].spriteOffsetH = 12.5f;
+    std::vector<uint8_t> bytes = contentkit::WriteMapPieceData(source);
+    ASSERT_EQ(bytes.size(), 10304u);
+    // By hand: the piece count at 32, record 511's size class at 64 + 511 x 20 + 6.
+    EXPECT_EQ(bytes[32], 77);
+    EXPECT_EQ(bytes[64 + 511 * 20 + 6], 10);
+
+    MapPieceData read;
+    bytes.push_back(0xEE);  // a byte past the records is not read
+    ASSERT_TRUE(ReadMapPieceData(bytes, read));
+    EXPECT_EQ(read.pieceCount, 77);
+    EXPECT_EQ(read.records[511].large, 1);
+    EXPECT_EQ(read.records[511].offsetX, -3);
+    EXPECT_EQ(read.records[511].offsetY, 9);
+    EXPECT_FLOAT_EQ(read.records[511].spriteOffsetH, 12.5f);
+    EXPECT_FLOAT_EQ(read.records[511].spriteOffsetV, 25.0f);
+
+    std::string why;
+    bytes.resize(10303);
+    EXPECT_FALSE(ReadMapPieceData(bytes, read, &why));
+    EXPECT_NE(why.find("10303"), std::string::npos) << why;
+    EXPECT_FALSE(ReadMapPieceData({}, read));
+}
+
+TEST_F(MapIconTest, LoadingKeepsTheRecordsAndTheFourSheets) {
+    EXPECT_EQ(GetMapPieceData().pieceCount, 3);
+    ASSERT_NE(GetMapIconRecord(kLargeRow), nullptr);
+    EXPECT_EQ(GetMapIconRecord(kLargeRow)->large, 1);
+    EXPECT_EQ(GetMapIconRecord(-1), nullptr);
+    EXPECT_EQ(GetMapIconRecord(512), nullptr);
+    for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) {
+        ASSERT_NE(GetMapIconSheet(sheet), nullptr);
+        EXPECT_EQ(GetTextureWidth(GetMapIconSheet(sheet), 0), 8) << "sheet " << sheet;
+    }
+    EXPECT_EQ(GetMapIconSheet(4), nullptr);
+}
+
+TEST_F(MapIconTest, ShortPieceDataEndsTheProgramWithTheLoadMessage) {
+    std::vector<uint8_t> bytes = contentkit::WriteMapPieceData(IconFixture());
+    bytes.resize(kMapPieceDataSize - 1);
+    WritePieceArchive(bytes);
+    const std::optional<std::string> fatal = testsupport::FatalTextOf([] { LoadMapPieces(); });
+    ASSERT_TRUE(fatal.has_value());
+    EXPECT_EQ(*fatal, kLoadErrorMessage);
+}
+
+TEST_F(MapIconTest, RowThreeHundredIsCutFromTheSecondSheetOrTheFourthWhenMarked) {
+    for (const int32_t marked : {0, 1}) {
+        SCOPED_TRACE(marked);
+        recorder.Clear();
+        DrawMapIconRow(kSmallRow, 500, 400, 0.25f, 0, kIconAlignBottomCentre, 128, 1, marked, 0x80402010u);
+        EXPECT_EQ(GetGLib()->boundGroup, GetMapIconSheet(marked != 0 ? 3 : 1));
+        const std::vector<testsupport::RecordedDraw2D> draws = Drawn();
+        ASSERT_EQ(draws.size(), 1u);
+        const std::vector<Vertex2D>& v = draws[0].vertices;
+        ASSERT_EQ(v.size(), 4u);
+        EXPECT_EQ(draws[0].topology, kTopologyTriangleStrip);
+        // Scale 128: texel size; the bottom centre at (500, 400).
+        EXPECT_FLOAT_EQ(v[0].x, 436);
+        EXPECT_FLOAT_EQ(v[0].y, 272);
+        EXPECT_FLOAT_EQ(v[3].x, 564);
+        EXPECT_FLOAT_EQ(v[3].y, 400);
+        EXPECT_FLOAT_EQ(v[0].u, 2048);
+        EXPECT_FLOAT_EQ(v[0].v, 640);
+        EXPECT_FLOAT_EQ(v[3].u, 2176);
+        EXPECT_FLOAT_EQ(v[3].v, 768);
+        EXPECT_EQ(v[0].color, 0x80402010u);
+    }
+}
+
+TEST_F(MapIconTest, ALargeIconsFourthFrameIsTheSecondImageMirrored) {
+    DrawMapIconRow(kLargeRow, 500, 400, 0, 3, kIconAlignTopLeft, 64, 1, 0, 0xFFFFFFFFu);
+    const std::vector<testsupport::RecordedDraw2D> draws = Drawn();
+    ASSERT_EQ(draws.size(), 1u);
+    const std::vector<Vertex2D>& v = draws[0].vertices;
+    // Half size: 128 x 64 from the top-left; cell column 5 starts at 2560, the second image at 2816.
+    EXPECT_FLOAT_EQ(v[0].x, 500);
+    EXPECT_FLOAT_EQ(v[3].x, 628);
+    EXPECT_FLOAT_EQ(v[3].y, 464);
+    EXPECT_FLOAT_EQ(v[0].u, 3072);  // mirrored: the left edge shows the image's right edge
+    EXPECT_FLOAT_EQ(v[1].u, 2816);
+    EXPECT_FLOAT_EQ(v[2].u, 3072);
+    EXPECT_FLOAT_EQ(v[3].u, 2816);
+}
+
+TEST_F(MapIconTest, SizeClassOffsetsAndAlignments) {
+    // Scale 64 and class 4: s = 0.5 x 1.2 = 0.6, so a 76.8-texel icon; the offset (10, -6) x 0.6 moves the point
+    // to (106, 196.4). Without the class scale: 64 texels at (100, 200).
+    struct Case {
+        int32_t alignment, noClassScale;
+        float left, top, size;
+    } const cases[] = {
+        {kIconAlignBottomCentre, 0, 106 - 38.4f, 196.4f - 76.8f, 76.8f},
+        {kIconAlignCentre, 0, 106 - 38.4f, 196.4f - 38.4f, 76.8f},
+        {kIconAlignTopLeft, 0, 106, 196.4f, 76.8f},
+        {kIconAlignBottomCentre, 1, 68, 136, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alignment " << c.alignment << " no class scale " << c.noClassScale);
+        recorder.Clear();
+        DrawMapIconRow(kClassRow, 100, 200, 0, 0, c.alignment, 64, c.noClassScale, 0, 0xFFFFFFFFu);
+        const std::vector<testsupport::RecordedDraw2D> draws = Drawn();
+        ASSERT_EQ(draws.size(), 1u);
+        const std::vector<Vertex2D>& v = draws[0].vertices;
+        EXPECT_NEAR(v[0].x, c.left, 1e-3);
+        EXPECT_NEAR(v[0].y, c.top, 1e-3);
+        EXPECT_NEAR(v[3].x - v[0].x, c.size, 1e-3);
+        EXPECT_NEAR(v[3].y - v[0].y, c.size, 1e-3);
+    }
+}
+
+TEST_F(MapIconTest, RowsOutsideTheTableAndRobotsWithoutARecordDrawNothing) {
+    DrawMapIconRow(-1, 0, 0, 0, 0, 0, 128, 0, 0, 0xFFFFFFFFu);
+    DrawMapIconRow(512, 0, 0, 0, 0, 0, 128, 0, 0, 0xFFFFFFFFu);
+    DrawMapIconRow(0x7FFF, 0, 0, 0, 0, 0, 128, 0, 0, 0xFFFFFFFFu);
+    DrawUnitMapIcon(kRobotWithoutRecord, 0, 0, 0, 0, 0, 128, 0, 0, 0xFFFFFFFFu);
+    DrawTableUnitMapIcon(925, 0, 0, 0, 0, 0, 128, 0, 0, 0xFFFFFFFFu);
+    DrawTableUnitMapIcon(3, 0, 0, 0, 0, 0, 128, 0, 0, 0xFFFFFFFFu);  // an empty table entry
+    EXPECT_TRUE(Drawn().empty());
+}
+
+TEST_F(MapIconTest, RobotsAndTableEntriesDrawTheirRobotsIconRow) {
+    standin::SetSideIdTableEntry(924, kRobotOfSmallRow);
+    DrawUnitMapIcon(kRobotOfSmallRow, 500, 400, 0, 1, kIconAlignBottomCentre, 128, 1, 0, 0xFFFFFFFFu);
+    DrawTableUnitMapIcon(924, 500, 400, 0, 2, kIconAlignBottomCentre, 128, 1, 0, 0xFFFFFFFFu);
+    // The squads' icon at a point: frame 0 in the marked style.
+    DrawUnitIconAt(kRobotOfSmallRow, 500, 400, 0, kIconAlignBottomCentre, 128, 1, 0xFFFFFFFFu);
+    EXPECT_EQ(GetGLib()->boundGroup, GetMapIconSheet(3));
+    const std::vector<testsupport::RecordedDraw2D> draws = Drawn();
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_FLOAT_EQ(draws[0].vertices[0].u, 2048 + 128);
+    EXPECT_FLOAT_EQ(draws[1].vertices[0].u, 2048 + 256);
+    EXPECT_FLOAT_EQ(draws[2].vertices[0].u, 2048);
+}
+
+}  // namespace
