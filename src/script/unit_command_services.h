@@ -23,8 +23,6 @@ bool IsWatchedTagCtrlBusy();
 // Places a new squad like a player squad at (x, y) with the free-cell search (placement value 111, layer and map
 // mode 0, Will and SP untouched, the sortie bonus given); false when it cannot be placed.
 bool PlaceSquadLikePlayer(rask::mt::TagDun* tag, int16_t x, int16_t y);
-// The unit takes the form of the robot (mode 4 for a unit with a group record, else 0).
-void TestUnitRelation(vela::mt::Coordinator* unit, int32_t robotId, int32_t mode);
 // 1 when the squad's runtime flag of the kind (0 to 3) is set, else 0.
 int32_t TestTagRuntimeFlag(rask::mt::TagDun* tag, int32_t kind);
 // The money spent on the robot's stat and weapon upgrade levels; with reset 0 the levels stay.

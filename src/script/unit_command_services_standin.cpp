@@ -1,9 +1,11 @@
 // Stand-in: the map-action job has no removal steps yet, so a removal is noted and the unit leaves its squad at once
 // (the event removal mark); nothing watches a squad's layer change (never busy); a squad a unit leaves into is put
-// at the old squad's cell without a search; form changes are noted, not made; every squad answers the runtime flag
+// at the old squad's cell without a search; every squad answers the runtime flag
 // the test set (0); upgrades refund 0; growth copies, event flags, linked units and the crew state are counted only.
 #include "script/unit_command_services.h"
 #include "script/unit_command_services_standin.h"
+
+#include "map/unit_relation_standin.h"
 
 #include <map>
 #include <string>
@@ -15,7 +17,6 @@ namespace {
 
 struct UnitServiceNotes {
     std::vector<standin::UnitRemovalNote> removals;
-    std::vector<standin::FormChangeNote> formChanges;
     std::map<std::string, int32_t> calls;
     int32_t runtimeFlag = 0;
     std::vector<int32_t> runtimeFlagKinds;
@@ -35,14 +36,16 @@ constexpr int32_t kRemovalEscape = 19;
 
 namespace standin {
 const std::vector<UnitRemovalNote>& UnitRemovals() { return ServiceNotes().removals; }
-const std::vector<FormChangeNote>& FormChanges() { return ServiceNotes().formChanges; }
 void SetTagRuntimeFlagAnswer(int32_t answer) { ServiceNotes().runtimeFlag = answer; }
 const std::vector<int32_t>& TagRuntimeFlagKinds() { return ServiceNotes().runtimeFlagKinds; }
 int32_t CountUnitServiceCalls(const char* service) {
     const auto found = ServiceNotes().calls.find(service);
     return found == ServiceNotes().calls.end() ? 0 : found->second;
 }
-void ResetUnitCommandServices() { ServiceNotes() = UnitServiceNotes{}; }
+void ResetUnitCommandServices() {
+    ServiceNotes() = UnitServiceNotes{};
+    ClearFormChanges();
+}
 }  // namespace standin
 
 void AppendUnitRemovalSteps(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t speedIndex, bool bombed) {
@@ -60,10 +63,6 @@ bool PlaceSquadLikePlayer(rask::mt::TagDun* tag, int16_t x, int16_t y) {
     rask::mt::RegisterTagInPlay(tag);
     rask::mt::SetTagMapPosition(tag, x, y);
     return true;
-}
-
-void TestUnitRelation(vela::mt::Coordinator* unit, int32_t robotId, int32_t mode) {
-    ServiceNotes().formChanges.push_back({unit, robotId, mode});
 }
 
 int32_t TestTagRuntimeFlag(rask::mt::TagDun* /*tag*/, int32_t kind) {

@@ -15,13 +15,8 @@ struct UnitRemovalNote {
     int32_t animation = 0;  // 16 bombed, 19 otherwise
 };
 const std::vector<UnitRemovalNote>& UnitRemovals();
-// Form changes asked (robot id, mode), runtime-flag answers and noted service calls.
-struct FormChangeNote {
-    vela::mt::Coordinator* unit = nullptr;
-    int32_t robotId = 0;
-    int32_t mode = 0;
-};
-const std::vector<FormChangeNote>& FormChanges();
+// Runtime-flag answers and noted service calls (the form changes are the robot-relation stand-in's,
+// map/unit_relation_standin.h).
 // The answer of TestTagRuntimeFlag for every squad and kind (0 by default), and the kinds it was asked.
 void SetTagRuntimeFlagAnswer(int32_t answer);
 const std::vector<int32_t>& TagRuntimeFlagKinds();

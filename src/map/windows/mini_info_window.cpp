@@ -303,8 +303,10 @@ void MiniInfoUnit_DrawHeader(SkinRecord record, DrawParam* param) {
     SkinRecord part = MiniInfoCallbackPart(*skin, record);
     if (part == nullptr) return;
     rask::mt::TagDun* tag = unitRecord->link.tag;
-    if (GetTagSlotRobotFlag103Bit1(tag, 0) != 0) skin->DrawImageSubPart(0, part, 0, param);
-    if (GetTagSlotRobotFlag103Bit0(tag, 0) != 0) skin->DrawImageSubPart(0, part, 1, param);
+    // The three robot marks of the squad's first unit, each held by the robot or granted by a part.
+    for (int32_t mark = 0; mark < 3; ++mark) {
+        if (TestUnitRobotAbilityKind(tag, mark + 1)) skin->DrawImageSubPart(0, part, mark, param);
+    }
     uint8_t icons[3] = {unitRecord->icons[0], unitRecord->icons[1], unitRecord->icons[2]};
     skin->DrawSubPart21WithData(icons, 0, part, 0, param);
     DrawParam squad = *param;

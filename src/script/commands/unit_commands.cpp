@@ -18,6 +18,7 @@
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
 #include "data/squads/tag_slots.h"
+#include "map/unit_relation.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_ability_bits.h"
 #include "rules/robots/robot_values.h"

@@ -20,6 +20,7 @@
 #include "data/squads/tag_registry.h"
 #include "map/map_grid.h"
 #include "map/plates/map_plates.h"
+#include "map/unit_relation_standin.h"
 #include "rules/robots/robot_values.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"
