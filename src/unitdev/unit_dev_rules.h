@@ -1,5 +1,5 @@
-// What unit development gives the unit rules: the tactical-customisation bonuses, the part-slot count of a unit and
-// the notices of the achievement and unlock tracking.
+// What unit development gives the unit rules: the tactical-customisation bonuses and the notices of the achievement
+// and unlock tracking.
 #pragma once
 #include <cstdint>
 
@@ -19,8 +19,6 @@ int32_t GetTacRecoveryBonus();
 int32_t GetTacTensionBonus();
 // 1 when the squad's tension earns the extra movement cell (sets the squad's latch); 0 for a null squad.
 int32_t GetTensionMoveBonus(rask::mt::TagDun* tag);
-// The robot's part slots (base count, +1 with custom bonus 8; at most 4); 0 without a unit.
-int32_t GetUnitPartSlotCount(const vela::mt::Coordinator* unit);
 
 // Tracking notices; each does nothing while tracking is off.
 void NotifyLevelUpForUnlocks(const PilotObject* pilot);

@@ -1,6 +1,5 @@
 // Stand-in: no tactical option is acquired (tests set the bonuses); the notices are recorded while tracking is on;
-// snapshots, battle statistics and the damage total are noted, and no unlock row is evaluated; the part-slot count
-// has no table of extra-slot robots.
+// snapshots, battle statistics and the damage total are noted, and no unlock row is evaluated.
 #include "unitdev/unit_dev_rules.h"
 
 #include <algorithm>
@@ -33,13 +32,6 @@ int32_t GetTacWillBonus() { return g_tacWill; }
 int32_t GetTacRecoveryBonus() { return g_tacRecovery; }
 int32_t GetTacTensionBonus() { return g_tacTension; }
 int32_t GetTensionMoveBonus(rask::mt::TagDun* tag) { return tag != nullptr ? g_tensionMove : 0; }
-
-int32_t GetUnitPartSlotCount(const vela::mt::Coordinator* unit) {
-    if (unit == nullptr || unit->robot == nullptr || unit->robot->definition == nullptr) return 0;
-    int32_t count = unit->robot->definition->basePartSlots;
-    if (unit->robot->data != nullptr && (unit->robot->data->upgrades[3] & 0x0F) == 8) ++count;
-    return std::min(count, 4);
-}
 
 void NotifyLevelUpForUnlocks(const PilotObject* pilot) { RecordUnlockNotice(standin::UnlockNotice::LevelUp, pilot); }
 void SetAchievementTrackedList(const PilotObject* pilot) { RecordUnlockNotice(standin::UnlockNotice::SpChange, pilot); }

@@ -1,4 +1,4 @@
-// The unit screens' services that map windows use: the part stock and refilling a unit list window.
+// The unit screens' services that map windows use: refilling a unit list window and the list windows' parameters.
 #pragma once
 #include <cstdint>
 
@@ -8,8 +8,6 @@ namespace vela::mt {
 class Coordinator;
 }
 
-// Any of the 87 part kinds has a positive stock count.
-bool HasAnyPartInStock();
 // Refills a list window's unit list from its open parameters, sorts it and puts the cursor on the unit.
 void ReloadTeamUnitList(KZT_UITask* listWindow, vela::mt::Coordinator* unit);
 

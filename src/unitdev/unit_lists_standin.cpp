@@ -1,5 +1,4 @@
-// Stand-in: no parts in stock; reloads, links, titles and cursor clears are only noted; the parameter records are
-// blank.
+// Stand-in: reloads, links, titles and cursor clears are only noted; the parameter records are blank.
 #include "unitdev/unit_lists.h"
 #include "unitdev/unit_lists_standin.h"
 
@@ -9,8 +8,6 @@ standin::UnitListControl& standin::UnitLists() {
 }
 
 void standin::ResetUnitLists() { UnitLists() = UnitListControl{}; }
-
-bool HasAnyPartInStock() { return standin::UnitLists().partInStock; }
 
 void ReloadTeamUnitList(KZT_UITask* listWindow, vela::mt::Coordinator*) {
     ++standin::UnitLists().reloads;

@@ -9,7 +9,6 @@ class KZT_UITask;
 namespace standin {
 
 struct UnitListControl {
-    bool partInStock = false;
     int reloads = 0;
     KZT_UITask* lastReloaded = nullptr;
     std::vector<std::pair<KZT_UITask*, KZT_UITask*>> links;

@@ -11,6 +11,7 @@
 #include "rules/pilots/pilot_values.h"
 #include "ui/sys_text.h"
 #include "rules/tables/ability_texts.h"
+#include "unitdev/rules/name_join.h"
 
 #include <algorithm>
 #include <array>
@@ -39,18 +40,15 @@ int32_t PilotValueOrZero(const PilotObject* pilot, Read read) {
 }  // namespace
 
 void ComposeNameParts(int32_t flag, const char* a, const char* b, std::string& out) {
-    const int language = GetLanguageIndex();
-    const bool bullet = language == 0 || language == 3 || language == 4;
-    const char* first = flag == 1 ? a : b;
-    const char* second = flag == 1 ? b : a;
-    std::string separator;
-    if (!bullet) separator = SceneText("Com_Blank");
-    else if (flag != 1) separator = SceneText("Com_NameBullet");
-    if (IsNamePart(first)) {
-        out = first;
-        if (IsNamePart(second)) out.append(separator).append(second);
-    } else if (IsNamePart(second)) {
-        out = second;
+    const NameJoin join = GetNameJoinRule(GetLanguageIndex())(flag, a, b);
+    if (IsNamePart(join.first)) {
+        out = join.first;
+        if (IsNamePart(join.second)) {
+            if (join.separatorKey != nullptr) out.append(SceneText(join.separatorKey));
+            out.append(join.second);
+        }
+    } else if (IsNamePart(join.second)) {
+        out = join.second;
     } else {
         out = SceneText("Com_Blank");
     }

@@ -13,6 +13,7 @@
 #include "rules/squads/squad_tension.h"
 #include "rules/weapons/weapon_values.h"
 #include "ui/sys_text.h"
+#include "unitdev/rules/upgrade_levels.h"
 
 #include <algorithm>
 
@@ -99,17 +100,7 @@ int32_t GetUnitPilotId(const Coordinator* unit) { return Coordinator::GetPilotId
 int32_t GetUnitRobotId(const Coordinator* unit) { return Coordinator::GetRobotId(unit); }
 
 int32_t GetUnitRobotUpgradeLevel(const Coordinator* unit, int32_t kind) {
-    const RobotData* data = QueryRobotData(unit);
-    if (data == nullptr) return 0;
-    switch (kind) {
-        case 0: return data->upgrades[0] >> 4;
-        case 1: return data->upgrades[1] & 0x0F;
-        case 2: return data->upgrades[2] >> 4;
-        case 3: return data->upgrades[2] & 0x0F;
-        case 4: return data->upgrades[1] >> 4;
-        case 5: return data->weaponUpgradeLevel;
-        default: return 0;
-    }
+    return GetUnitUpgradeLevel(unit, kind);
 }
 
 int32_t GetUnitRobotDataByte45(const Coordinator* unit) {

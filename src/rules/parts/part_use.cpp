@@ -18,7 +18,7 @@
 #include "rules/squads/squad_tension.h"
 #include "rules/units/unit_grants.h"
 #include "rules/weapons/weapon_values.h"
-#include "unitdev/unit_dev_rules.h"
+#include "unitdev/rules/part_slots.h"
 
 namespace {
 

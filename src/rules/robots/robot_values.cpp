@@ -13,6 +13,7 @@
 #include "rules/status/ailments.h"
 #include "rules/squad_queries.h"
 #include "rules/status/will_systems.h"
+#include "unitdev/rules/part_slots.h"
 #include "unitdev/unit_dev_rules.h"
 
 namespace {
@@ -375,16 +376,10 @@ uint8_t GetRobotDefinitionByte85(const RobotObject* robot) {
 }
 
 int32_t GetUpgradeLevel(const RobotObject* robot, int32_t kind) {
-    if (robot == nullptr || robot->data == nullptr) return 0;
-    const uint8_t* upgrades = robot->data->upgrades;
-    switch (kind) {
-        case kUpgradeHp: return upgrades[0] >> 4;
-        case kUpgradeEn: return upgrades[1] & 0x0F;
-        case kUpgradeSight: return upgrades[1] >> 4;
-        case kUpgradeMobility: return upgrades[2] & 0x0F;
-        case kUpgradeArmour: return upgrades[2] >> 4;
-        default: return 0;
-    }
+    // The stat kinds of the cost and gain tables (HP, EN, sight, mobility, armour) as the upgrade scene numbers them.
+    constexpr int32_t kSceneKinds[kUpgradeStatKinds] = {0, 1, 4, 3, 2};
+    if (kind < 0 || kind >= kUpgradeStatKinds) return 0;
+    return GetUpgradeLevelOfKind(robot, kSceneKinds[kind]);
 }
 
 int32_t GetCustomBonus(const RobotObject* robot) {

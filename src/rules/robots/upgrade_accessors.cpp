@@ -15,7 +15,7 @@
 #include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_masks.h"
 #include "rules/tables/ability_texts.h"
-#include "unitdev/part_equip.h"
+#include "unitdev/rules/part_equip.h"
 #include "unitdev/tac_max_will.h"
 
 namespace {
@@ -28,6 +28,15 @@ constexpr uint8_t kAbilityEntryUsableByUnit = 0x08;
 constexpr int32_t kCanAttackAgainType = 112;
 // Bits 0, 1, 3, 5 and 39 of the unit masks: listed, not fixed, with a robot, not a linked crew seat, a first form.
 constexpr uint64_t kPartHolderMask = 0x800000002Bull;
+
+// Where the five stat levels live in the upgrade bytes (129..131 of the record): HP the high nibble of 129, EN the
+// low and sight the high nibble of 130, mobility the low and armour the high nibble of 131. The low nibble of 129
+// is no level.
+struct UpgradeNibble {
+    int8_t byte;
+    int8_t shift;
+};
+constexpr UpgradeNibble kUpgradeNibbles[5] = {{0, 4}, {1, 0}, {2, 4}, {2, 0}, {1, 4}};
 
 const RobotData* UpgradeDataOf(const RobotObject* robot) { return robot != nullptr ? robot->data : nullptr; }
 
@@ -93,17 +102,22 @@ bool IsFullUpgradeAbilityPending(const vela::mt::Coordinator* unit) {
 
 int32_t GetUpgradeLevelOfKind(const RobotObject* robot, int32_t kind) {
     const RobotData* data = UpgradeDataOf(robot);
-    if (data == nullptr) return 0;
-    const uint8_t* u = data->upgrades;
-    switch (kind) {
-        case 0: return u[0] >> 4;
-        case 1: return u[1] & 0x0F;
-        case 2: return u[2] >> 4;
-        case 3: return u[2] & 0x0F;
-        case 4: return u[1] >> 4;
-        case 5: return data->weaponUpgradeLevel;
-        default: return 0;
+    if (data == nullptr || kind < 0 || kind > kUpgradeWeaponKind) return 0;
+    if (kind == kUpgradeWeaponKind) return data->weaponUpgradeLevel;
+    const UpgradeNibble& field = kUpgradeNibbles[kind];
+    return data->upgrades[field.byte] >> field.shift & 0x0F;
+}
+
+void SetUpgradeLevelOfKind(RobotData& data, int32_t kind, int32_t level) {
+    if (kind < 0 || kind > kUpgradeWeaponKind) return;
+    if (kind == kUpgradeWeaponKind) {
+        data.weaponUpgradeLevel = static_cast<uint8_t>(level);
+        return;
     }
+    const auto value = static_cast<uint8_t>(level & 0x0F);
+    const UpgradeNibble& field = kUpgradeNibbles[kind];
+    uint8_t& byte = data.upgrades[field.byte];
+    byte = static_cast<uint8_t>((byte & ~(0x0F << field.shift)) | value << field.shift);
 }
 
 int32_t GetUnitCustomBonusKind(const vela::mt::Coordinator* unit) {

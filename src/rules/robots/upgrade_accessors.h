@@ -22,9 +22,13 @@ void RefreshFullUpgradeAbilityOf(vela::mt::Coordinator* unit);
 // The robot has no robot ability yet although all five levels are at least 5.
 bool IsFullUpgradeAbilityPending(const vela::mt::Coordinator* unit);
 
-// Upgrade kinds 0..4 in the upgrade bytes' order (HP, EN, armour, mobility, sight) and 5 the weapon level; 0 for
-// another kind or without data.
+// Upgrade kinds 0..4 in the upgrade scene's row order (HP, EN, armour, mobility, sight) and 5 the weapon level; 0
+// for another kind or without data.
+inline constexpr int32_t kUpgradeWeaponKind = 5;
 int32_t GetUpgradeLevelOfKind(const RobotObject* robot, int32_t kind);
+// Writes the level of kind 0..5: its low 4 bits into the kind's nibble (the other nibble of the byte kept) or, for
+// the weapons, the whole byte. Nothing for another kind.
+void SetUpgradeLevelOfKind(RobotData& data, int32_t kind, int32_t level);
 int32_t GetUnitCustomBonusKind(const vela::mt::Coordinator* unit);
 // The definition's reward base value, x 1.2 (truncated) in game modes 0 and 2; 0 without definition.
 int32_t GetRobotBaseValue(const RobotObject* robot);

@@ -10,19 +10,14 @@
 #include "rules/robots/robot_values.h"
 #include "rules/robots/unit_links.h"
 #include "rules/roster/unit_lists.h"
-#include "unitdev/part_equip.h"
-#include "unitdev/unit_dev_rules.h"
+#include "unitdev/rules/part_equip.h"
+#include "unitdev/rules/part_slots.h"
 
 using vela::mt::Coordinator;
 
 namespace {
 
-// The usable slot count of a robot on its own: the unit rules count a unit's slots by its robot alone.
-int32_t UsablePartSlotsOf(RobotObject* robot) {
-    Coordinator holder;
-    holder.robot = robot;
-    return std::clamp(GetUnitPartSlotCount(&holder), 0, 4);
-}
+int32_t UsablePartSlotsOf(const RobotObject* robot) { return GetRobotPartSlotCount(robot); }
 
 // The first empty usable slot, or -1.
 int32_t FirstFreePartSlot(RobotObject* robot) {

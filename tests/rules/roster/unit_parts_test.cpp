@@ -22,7 +22,7 @@
 #include "rules/robots/unit_links.h"
 #include "rules/roster/unit_parts.h"
 #include "support/world_fixture.h"
-#include "unitdev/part_equip.h"
+#include "unitdev/rules/part_equip.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include "ui/menus/command_menu.h"
 
 #include "ui/menus/menu_fixture.h"
+#include "app/progress/game_progress.h"
+#include "rules/parts/parts_stock.h"
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
@@ -72,12 +74,14 @@ TEST_F(CommandMenuTest, ThePreparationMenuGreysAnItemWhoseAvailabilityBitIsClear
         EXPECT_EQ(selectable, 0xFFFFu & ~(uint64_t{1} << item));
     }
     // The mother ship's parts item is greyed while no part is in stock.
+    GetGameProgress() = GameProgress{};
     uint64_t greyed = 0;
     ComputeCommandMenuMasks(kMotherShipMenuRow, nullptr, nullptr, nullptr, GetMapTaskMng(), greyed, nullptr);
     EXPECT_EQ(greyed, 2u);
-    standin::UnitLists().partInStock = true;
+    AddPartStock(86, 1);
     ComputeCommandMenuMasks(kMotherShipMenuRow, nullptr, nullptr, nullptr, GetMapTaskMng(), greyed, nullptr);
     EXPECT_EQ(greyed, 0u);
+    GetGameProgress() = GameProgress{};
     // Any other row without a unit: everything.
     EXPECT_EQ(ComputeCommandMenuMasks(kSortieMenuRow, nullptr, nullptr, nullptr, GetMapTaskMng(), greyed, nullptr),
               0xFFFFu);
