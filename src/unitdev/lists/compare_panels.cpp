@@ -7,18 +7,18 @@ namespace {
 
 using namespace comparepanel;
 
-constexpr PanelStyle kPlain{};
-constexpr PanelStyle kDimmed{0, 0, kDimLevel, 0};
-constexpr int kTerrainCount = 4;
+constexpr PanelStyle kPanelPlain{};
+constexpr PanelStyle kPanelDimmed{0, 0, kDimLevel, 0};
+constexpr int kPanelTerrainCount = 4;
 
 // Colour of a number that went from `before` to `after` (higher is better): 0 unchanged.
-uint8_t NumberColour(int32_t before, int32_t after) {
+uint8_t CompareNumberColour(int32_t before, int32_t after) {
     if (after < before) return kWorse;
     if (after > before) return kBetter;
     return 0;
 }
 
-PanelStyle Coloured(uint8_t colour, uint32_t flags) {
+PanelStyle CompareColoured(uint8_t colour, uint32_t flags) {
     PanelStyle style;
     style.colour = colour;
     style.flags = flags | (colour != 0 ? kColourOn : 0);
@@ -26,28 +26,28 @@ PanelStyle Coloured(uint8_t colour, uint32_t flags) {
 }
 
 // A value element drawn with the two overlay passes.
-void DrawOverlaid(ComparePainter& painter, int n, int32_t value, uint8_t colour) {
-    painter.Value(n, value, Coloured(colour, kOverlayA));
-    painter.Value(n, value, Coloured(colour, kOverlayB));
+void DrawCompareOverlaid(ComparePainter& painter, int n, int32_t value, uint8_t colour) {
+    painter.Value(n, value, CompareColoured(colour, kOverlayA));
+    painter.Value(n, value, CompareColoured(colour, kOverlayB));
 }
 
-RankElementData RanksWithMask(const uint8_t (&ranks)[4], uint8_t mask) {
+RankElementData CompareRanksWithMask(const uint8_t (&ranks)[4], uint8_t mask) {
     RankElementData data;
-    for (int i = 0; i < kTerrainCount; ++i) data.ranks[i] = ranks[i];
+    for (int i = 0; i < kPanelTerrainCount; ++i) data.ranks[i] = ranks[i];
     data.mask = mask;
     return data;
 }
 
-void DrawImages(ComparePainter& painter, const PanelStyle& style) {
+void DrawCompareImages(ComparePainter& painter, const PanelStyle& style) {
     for (int n = 0; n < 8; ++n) painter.Image(n, style);
 }
 
 void DrawUnitUnchanged(const UnitCompareSide& after, ComparePainter& painter) {
-    painter.Value(3, after.groups[0], kDimmed);
-    painter.Value(4, after.groups[1], kDimmed);
-    for (int i = 0; i < 5; ++i) painter.Number(5 + i, after.values[i], false, kDimmed);
-    painter.Ranks(5, RanksWithMask(after.ranks, kAllTerrains), kDimmed);
-    DrawImages(painter, kDimmed);
+    painter.Value(3, after.groups[0], kPanelDimmed);
+    painter.Value(4, after.groups[1], kPanelDimmed);
+    for (int i = 0; i < 5; ++i) painter.Number(5 + i, after.values[i], false, kPanelDimmed);
+    painter.Ranks(5, CompareRanksWithMask(after.ranks, kAllTerrains), kPanelDimmed);
+    DrawCompareImages(painter, kPanelDimmed);
 }
 
 }  // namespace
@@ -59,12 +59,14 @@ void DrawUnitCompare(const UnitCompareRecord& record, ComparePainter& painter) {
         DrawUnitUnchanged(after, painter);
         return;
     }
-    painter.Value(0, before.groups[0], kPlain);
-    painter.Value(1, before.groups[1], kPlain);
-    for (int i = 0; i < 5; ++i) painter.Number(i, before.values[i], false, kPlain);
-    painter.Ranks(2, RanksWithMask(before.ranks, kAllTerrains), kPlain);
+    painter.Value(0, before.groups[0], kPanelPlain);
+    painter.Value(1, before.groups[1], kPanelPlain);
+    for (int i = 0; i < 5; ++i) painter.Number(i, before.values[i], false, kPanelPlain);
+    painter.Ranks(2, CompareRanksWithMask(before.ranks, kAllTerrains), kPanelPlain);
 
-    for (int g = 0; g < 2; ++g) DrawOverlaid(painter, 3 + g, after.groups[g], NumberColour(before.groups[g], after.groups[g]));
+    for (int g = 0; g < 2; ++g) {
+        DrawCompareOverlaid(painter, 3 + g, after.groups[g], CompareNumberColour(before.groups[g], after.groups[g]));
+    }
 
     for (int i = 0; i < 5; ++i) {
         PanelStyle style;
@@ -74,18 +76,18 @@ void DrawUnitCompare(const UnitCompareRecord& record, ComparePainter& painter) {
     }
 
     uint8_t unchanged = 0, better = 0, worse = 0;
-    for (int i = 0; i < kTerrainCount; ++i) {
+    for (int i = 0; i < kPanelTerrainCount; ++i) {
         const uint8_t bit = static_cast<uint8_t>(1u << i);
         if (after.ranks[i] == before.ranks[i]) unchanged |= bit;
         else if (after.ranks[i] < before.ranks[i]) better |= bit;
         else worse |= bit;
     }
-    painter.Ranks(5, RanksWithMask(after.ranks, kAllTerrains), Coloured(0, kOverlayA));
-    painter.Ranks(5, RanksWithMask(after.ranks, kAllTerrains), Coloured(0, kOverlayB));
-    painter.Ranks(5, RanksWithMask(after.ranks, unchanged), kPlain);
-    painter.Ranks(5, RanksWithMask(after.ranks, better), Coloured(kBetter, 0));
-    painter.Ranks(5, RanksWithMask(after.ranks, worse), Coloured(kWorse, 0));
-    DrawImages(painter, kPlain);
+    painter.Ranks(5, CompareRanksWithMask(after.ranks, kAllTerrains), CompareColoured(0, kOverlayA));
+    painter.Ranks(5, CompareRanksWithMask(after.ranks, kAllTerrains), CompareColoured(0, kOverlayB));
+    painter.Ranks(5, CompareRanksWithMask(after.ranks, unchanged), kPanelPlain);
+    painter.Ranks(5, CompareRanksWithMask(after.ranks, better), CompareColoured(kBetter, 0));
+    painter.Ranks(5, CompareRanksWithMask(after.ranks, worse), CompareColoured(kWorse, 0));
+    DrawCompareImages(painter, kPanelPlain);
 }
 
 const char* TerrainRankLetterKey(int32_t rank) {
@@ -97,10 +99,10 @@ const char* TerrainRankLetterKey(int32_t rank) {
 void DrawPilotStatCompare(const PilotStatCompareRecord& record, ComparePainter& painter) {
     for (int i = 0; i < 10; ++i) {
         const PilotCompareRow& row = record.rows[i];
-        const PanelStyle rowStyle = record.locked == 0 && i != record.selectedRow ? kDimmed : kPlain;
+        const PanelStyle rowStyle = record.locked == 0 && i != record.selectedRow ? kPanelDimmed : kPanelPlain;
         if (i < 6) {
             if (i < 2 && record.kind4 != 0) {
-                painter.SysText(i, kKind4LabelKeys[i], i == 1 ? kDimmed : rowStyle);
+                painter.SysText(i, kKind4LabelKeys[i], i == 1 ? kPanelDimmed : rowStyle);
             } else {
                 painter.Value(i, i, rowStyle);
             }
@@ -126,7 +128,7 @@ void DrawSkillListCompare(const SkillListCompareRecord& record, ComparePainter& 
         if (entry.name == nullptr) break;
         painter.SetRowOffset(kSkillEntryPitch * static_cast<float>(i));
         const bool faded = entry.value <= 0 || (record.mode == 1 && record.locked == 0 && i != record.selected);
-        PanelStyle style = faded ? PanelStyle{0, 0, kDimLevel, kHalfBrightness} : kPlain;
+        PanelStyle style = faded ? PanelStyle{0, 0, kDimLevel, kHalfBrightness} : kPanelPlain;
         painter.Text(0, entry.name, style);
         if (entry.value > record.threshold) style.colour = kWorse, style.flags |= kColourOn;
         painter.Number(0, entry.value, true, style);
@@ -138,8 +140,8 @@ void DrawSkillListCompare(const SkillListCompareRecord& record, ComparePainter& 
 
 namespace {
 
-constexpr int kStateNormal = 0;
-constexpr float kDesignPixelsPerUnit = 540.0f;
+constexpr int kPanelStateNormal = 0;
+constexpr float kPanelPixelsPerUnit = 540.0f;
 
 class SkinComparePainter final : public ComparePainter {
 public:
@@ -154,11 +156,11 @@ public:
 
     void Value(int n, int32_t value, const PanelStyle& style) override {
         int32_t data = value;
-        Styled(style, &data, [&] { skin_->DrawSubPart21(kStateNormal, part_, n, param_); });
+        Styled(style, &data, [&] { skin_->DrawSubPart21(kPanelStateNormal, part_, n, param_); });
     }
     void Ranks(int n, const RankElementData& data, const PanelStyle& style) override {
         RankElementData copy = data;
-        Styled(style, &copy, [&] { skin_->DrawSubPart21(kStateNormal, part_, n, param_); });
+        Styled(style, &copy, [&] { skin_->DrawSubPart21(kPanelStateNormal, part_, n, param_); });
     }
     void Number(int n, int32_t value, bool zeroStyle, const PanelStyle& style) override {
         Styled(style, param_->userData, [&] {
@@ -174,9 +176,9 @@ public:
         Styled(style, param_->userData, [&] { skin_->DrawTextSubPart(text, part_, n, param_, 0); });
     }
     void Image(int n, const PanelStyle& style) override {
-        Styled(style, param_->userData, [&] { skin_->DrawImageSubPart(kStateNormal, part_, n, param_); });
+        Styled(style, param_->userData, [&] { skin_->DrawImageSubPart(kPanelStateNormal, part_, n, param_); });
     }
-    void SetRowOffset(float designPixels) override { param_->y = saved_.y + designPixels / kDesignPixelsPerUnit; }
+    void SetRowOffset(float designPixels) override { param_->y = saved_.y + designPixels / kPanelPixelsPerUnit; }
 
 private:
     template <typename Draw>

@@ -11,7 +11,7 @@
 
 namespace {
 
-uint8_t CommandStateBits(const vela::mt::Coordinator* unit) {
+uint8_t SnapshotCommandStateBits(const vela::mt::Coordinator* unit) {
     uint8_t bits = 0;
     if (GetUnitSpecialCommandState2(unit) != 0) bits |= 0x1;
     if (GetUnitSpecialCommandState1(unit) != 0) bits |= 0x2;
@@ -48,7 +48,7 @@ void TakeUnitSnapshot(UnitStatSnapshot& snapshot, vela::mt::Coordinator* unit, R
     }
 
     snapshot.movement = static_cast<uint8_t>(GetUnitMovement(unit));
-    snapshot.commandStates = CommandStateBits(unit);
+    snapshot.commandStates = SnapshotCommandStateBits(unit);
     snapshot.hp = GetUnitHp(unit);
     snapshot.maxHp = GetUnitMaxHp(unit);
     snapshot.en = GetUnitEn(unit);

@@ -49,8 +49,8 @@ private:
     float offset_ = 0;
 };
 
-constexpr PanelStyle kPlain{};
-constexpr PanelStyle kDim{0, 0, 96, 0};
+constexpr PanelStyle kPlainStyle{};
+constexpr PanelStyle kDimStyle{0, 0, 96, 0};
 
 UnitCompareRecord TwoSides() {
     UnitCompareRecord record;
@@ -66,7 +66,7 @@ TEST(UnitCompareTest, EqualSelectionsDrawOnlyTheNewValuesDimmed) {
     RecordingPainter painter;
     DrawUnitCompare(record, painter);
     ASSERT_EQ(painter.calls.size(), 2u + 5u + 1u + 8u);
-    for (const PaintCall& call : painter.calls) EXPECT_EQ(call.style, kDim) << call.what << " " << call.n;
+    for (const PaintCall& call : painter.calls) EXPECT_EQ(call.style, kDimStyle) << call.what << " " << call.n;
     EXPECT_TRUE(painter.Of("number", 0).empty());  // no old values
     EXPECT_EQ(painter.Of("number", 5).at(0).value, 99);
     EXPECT_EQ(painter.Of("value", 3).size(), 1u);
@@ -82,7 +82,7 @@ TEST(UnitCompareTest, NumbersAreColouredByDirection) {
     const Case cases[] = {
         {120, 110, {1, 0x400000, 0, 0}},  // worse
         {110, 120, {4, 0x400400, 0, 0}},  // better
-        {120, 120, kPlain},
+        {120, 120, kPlainStyle},
     };
     for (const Case& c : cases) {
         UnitCompareRecord record = TwoSides();
@@ -92,7 +92,7 @@ TEST(UnitCompareTest, NumbersAreColouredByDirection) {
         DrawUnitCompare(record, painter);
         ASSERT_EQ(painter.Of("number", 2).size(), 1u);
         EXPECT_EQ(painter.Of("number", 2)[0].value, c.before);
-        EXPECT_EQ(painter.Of("number", 2)[0].style, kPlain);
+        EXPECT_EQ(painter.Of("number", 2)[0].style, kPlainStyle);
         const auto drawn = painter.Of("number", 7);
         ASSERT_EQ(drawn.size(), 1u);
         EXPECT_EQ(drawn[0].value, c.after);
@@ -134,7 +134,7 @@ TEST(UnitCompareTest, TerrainRanksAreMaskedIntoUnchangedBetterAndWorse) {
     EXPECT_EQ(drawn[0].style.flags, 0x10000000u);
     EXPECT_EQ(drawn[1].style.flags, 0x20000000u);
     EXPECT_EQ(drawn[2].mask, 0x2);  // unchanged: ground
-    EXPECT_EQ(drawn[2].style, kPlain);
+    EXPECT_EQ(drawn[2].style, kPlainStyle);
     EXPECT_EQ(drawn[3].mask, 0x9);  // better: air and space
     EXPECT_EQ(drawn[3].style.colour, 4);
     EXPECT_EQ(drawn[4].mask, 0x4);  // worse: water
@@ -156,12 +156,12 @@ TEST(PilotStatCompareTest, StatRowsDrawOldNewAndFurtherValuesDimmingAllButTheSel
     record.rows[4].newValue = 90;  // lower is drawn plain
     RecordingPainter painter;
     DrawPilotStatCompare(record, painter);
-    EXPECT_EQ(painter.Of("value", 0).at(0).style, kDim);  // label element of row 0, not the selected row
-    EXPECT_EQ(painter.Of("value", 3).at(0).style, kPlain);
+    EXPECT_EQ(painter.Of("value", 0).at(0).style, kDimStyle);  // label element of row 0, not the selected row
+    EXPECT_EQ(painter.Of("value", 3).at(0).style, kPlainStyle);
     EXPECT_EQ(painter.Of("number", 3).at(0).value, 103);
     EXPECT_EQ(painter.Of("number", 9).at(0).value, 110);
     EXPECT_EQ(painter.Of("number", 9).at(0).style, (PanelStyle{4, 0x400, 0, 0}));
-    EXPECT_EQ(painter.Of("number", 10).at(0).style, kDim);  // row 4: 104 -> 90, not selected
+    EXPECT_EQ(painter.Of("number", 10).at(0).style, kDimStyle);  // row 4: 104 -> 90, not selected
     EXPECT_EQ(painter.Of("number", 15).at(0).value, 1);     // row 3's three further values
     EXPECT_EQ(painter.Of("number", 21).at(0).value, 2);
     EXPECT_EQ(painter.Of("number", 27).at(0).value, 3);
@@ -181,9 +181,9 @@ TEST(PilotStatCompareTest, KindFourShowsTheTwoLabelsWithTheSecondGreyed) {
     DrawPilotStatCompare(record, painter);
     ASSERT_EQ(painter.Of("systext", 0).size(), 1u);
     EXPECT_EQ(painter.Of("systext", 0)[0].text, kKind4LabelKeys[0]);
-    EXPECT_EQ(painter.Of("systext", 0)[0].style, kPlain);
+    EXPECT_EQ(painter.Of("systext", 0)[0].style, kPlainStyle);
     EXPECT_EQ(painter.Of("systext", 1)[0].text, kKind4LabelKeys[1]);
-    EXPECT_EQ(painter.Of("systext", 1)[0].style, kDim);
+    EXPECT_EQ(painter.Of("systext", 1)[0].style, kDimStyle);
     EXPECT_TRUE(painter.Of("value", 0).empty());
     EXPECT_TRUE(painter.Of("value", 1).empty());
     EXPECT_EQ(painter.Of("value", 2).size(), 1u);
@@ -248,9 +248,9 @@ TEST(SkillListCompareTest, FadesEmptyAndUnselectedEntriesAndColoursValuesOverThe
         PanelStyle name[3];
     };
     const Case cases[] = {
-        {0, 0, {faded, kPlain, kPlain}},
-        {1, 0, {faded, kPlain, faded}},
-        {1, 1, {faded, kPlain, kPlain}},
+        {0, 0, {faded, kPlainStyle, kPlainStyle}},
+        {1, 0, {faded, kPlainStyle, faded}},
+        {1, 1, {faded, kPlainStyle, kPlainStyle}},
     };
     for (const Case& c : cases) {
         record.mode = c.mode;
