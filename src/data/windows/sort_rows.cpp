@@ -114,8 +114,12 @@ bool CompareByCachedPilotKey(Coordinator* a, Coordinator* b, void*, UnitKeyGette
     return LargerFirst(CachedPilotKey(a), CachedPilotKey(b));
 }
 
+// A unit without robot sorts by the empty text (first), not by the shown no-robot text.
+const char* SortRobotName(const Coordinator* unit) {
+    return unit != nullptr && unit->robot != nullptr ? GetRobotName(unit->robot) : "";
+}
 bool CompareByRobotName(Coordinator* a, Coordinator* b, void*, UnitKeyGetter) {
-    return TextAfter(GetUnitRobotName(a), GetUnitRobotName(b));
+    return TextAfter(SortRobotName(a), SortRobotName(b));
 }
 bool CompareByPilotNameC(Coordinator* a, Coordinator* b, void*, UnitKeyGetter) {
     return TextAfter(GetUnitPilotName(a), GetUnitPilotName(b));
@@ -423,17 +427,16 @@ bool CompareByPairValue(TagDun* a, TagDun* b, int32_t parameter, void*, TagKeyGe
     return LargerFirst(TagKeyOrZero(a, parameter, key), TagKeyOrZero(b, parameter, key));
 }
 
-// The highest weapon power of the slot's unit while both slots hold a unit; 0 otherwise.
+// The highest weapon power of the slot's unit, whether or not the other slot holds one; -1 for an empty slot.
 template <int32_t Slot>
-int32_t PairUnitMaxPower(const TagDun* tag) {
-    if (TagDun::GetSlot(tag, 0) == nullptr || TagDun::GetSlot(tag, 1) == nullptr) return 0;
+int32_t SlotUnitMaxPower(const TagDun* tag) {
     return GetUnitMaxWeaponPower(TagDun::GetSlot(tag, Slot));
 }
 bool CompareByPairMaxWeaponPower(TagDun* a, TagDun* b, int32_t, void*, TagKeyGetter) {
-    return LargerFirst(PairUnitMaxPower<0>(a), PairUnitMaxPower<0>(b));
+    return LargerFirst(SlotUnitMaxPower<0>(a), SlotUnitMaxPower<0>(b));
 }
 bool CompareByPairMaxWeaponPowerB(TagDun* a, TagDun* b, int32_t, void*, TagKeyGetter) {
-    return LargerFirst(PairUnitMaxPower<1>(a), PairUnitMaxPower<1>(b));
+    return LargerFirst(SlotUnitMaxPower<1>(a), SlotUnitMaxPower<1>(b));
 }
 bool CompareByPairWeaponValue(TagDun* a, TagDun* b, int32_t parameter, void*, TagKeyGetter key) {
     return LargerFirst(TagKeyOrZero(a, parameter, key), TagKeyOrZero(b, parameter, key));

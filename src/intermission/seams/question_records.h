@@ -1,5 +1,5 @@
-// The records the intermission keeps for the questions it shows: the bonus scenario pack question and the
-// execution confirmation of the equipment screen.
+// The records of the questions the intermission shows: the bonus scenario pack question (its one record is
+// unit development's GetBonusPackRecord) and the execution confirmation of the equipment screen.
 #pragma once
 #include <cstdint>
 
@@ -26,6 +26,3 @@ struct ExecutionConfirmRecord {
     int32_t cursor = 0;
     int32_t choice = 0;
 };
-
-// The intermission's bonus pack record; null when it provides none.
-BonusPackQuestion* GetBonusPackQuestionRecord();

@@ -14,6 +14,7 @@
 #include "ui/menus/skin_geometry.h"
 #include "ui/sys_text.h"
 #include "unitdev/list_window.h"
+#include "unitdev/lists/bonus_pack_record.h"
 
 #include <algorithm>
 #include <array>
@@ -221,7 +222,7 @@ void CloseLanguageVariantChoice() {}
 
 void SetupBonusPackQuestion(const char* title, const char* const (&descriptions)[2], const char* const (&further)[2],
                             const char* const (&options)[2], int32_t cursor) {
-    BonusPackQuestion* record = GetBonusPackQuestionRecord();
+    BonusPackQuestion* record = GetBonusPackRecord();
     if (record == nullptr) return;
     record->title = title;
     std::copy(std::begin(descriptions), std::end(descriptions), record->descriptions);
@@ -236,7 +237,7 @@ void SetupBonusPackQuestion(const char* title, const char* const (&descriptions)
 }
 
 int PollBonusPackQuestion() {
-    BonusPackQuestion* record = GetBonusPackQuestionRecord();
+    BonusPackQuestion* record = GetBonusPackRecord();
     if (record == nullptr) return -2;
     int result = -1;
     if (Triggered(kCancel)) {

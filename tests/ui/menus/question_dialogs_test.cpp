@@ -6,6 +6,7 @@
 #include "ui/dialogs/dialog_input.h"
 #include "ui/language_variant_choice.h"
 #include "ui/menus/menu_fixture.h"
+#include "unitdev/lists/bonus_pack_record.h"
 
 #include <gmock/gmock.h>
 
@@ -53,15 +54,15 @@ TEST_F(QuestionDialogsTest, TheBonusPackQuestionMovesWithWrapAndAnswersTheCursor
     const char* const further[2] = {};
     const char* const options[2] = {"yes", "no"};
     SetupBonusPackQuestion("title", descriptions, further, options, 0);
-    EXPECT_EQ(GetBonusPackQuestionRecord()->cursorStep, 0.0f);  // no layout
+    EXPECT_EQ(GetBonusPackRecord()->cursorStep, 0.0f);  // no layout
     Press(kUp);
     EXPECT_EQ(PollBonusPackQuestion(), -1);
     ClearInput();
-    EXPECT_EQ(GetBonusPackQuestionRecord()->cursor, 1);
+    EXPECT_EQ(GetBonusPackRecord()->cursor, 1);
     Press(kDown);
     PollBonusPackQuestion();
     ClearInput();
-    EXPECT_EQ(GetBonusPackQuestionRecord()->cursor, 0);
+    EXPECT_EQ(GetBonusPackRecord()->cursor, 0);
     Press(kDown);
     PollBonusPackQuestion();
     ClearInput();

@@ -1,0 +1,6 @@
+#include "unitdev/lists/bonus_pack_record.h"
+
+BonusPackQuestion* GetBonusPackRecord() {
+    static BonusPackQuestion record{};
+    return &record;
+}
