@@ -16,6 +16,7 @@
 #include "dialogue/windows/talk_window_layouts.h"
 #include "encyclopedia/story_window_layouts.h"
 #include "support/data_folder.h"
+#include "support/skin_source_fixture.h"
 
 namespace encytest {
 
@@ -36,15 +37,7 @@ inline bool WriteEnglishWorksPack(const testsupport::DataFolder& folder, std::st
 }
 
 // Binds the skin of a source text as the active skin; false with the parser's message on failure.
-inline bool UseSkinSource(std::string_view source, std::string& error) {
-    contentkit::SkinBuilder builder;
-    if (!contentkit::ParseSkinSource(source, "fixture", builder, error)) return false;
-    InitSkinManager();
-    const std::vector<uint8_t> layout = builder.BuildLayout();
-    const std::vector<uint8_t> style = builder.BuildStyle();
-    return GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()), style.data(),
-                                            static_cast<uint32_t>(style.size()));
-}
+inline bool UseSkinSource(std::string_view source, std::string& error) { return testsupport::UseSkinSource(source, error); }
 
 inline void DropSkin() {
     InitSkinManager();

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "contentkit/skin_source.h"
 #include "data/records/master_rows.h"
 #include "data/squads/carriers.h"
 #include "data/squads/tag_registry.h"
@@ -18,6 +17,7 @@
 #include "map/map_camera.h"
 #include "map/map_window_services.h"
 #include "map/map_world.h"
+#include "support/skin_source_fixture.h"
 
 namespace {
 
@@ -140,14 +140,8 @@ protected:
         saved_ = GetSkinProgram(kProbeProgram);
         RegisterSkinProgram(kProbeProgram, &StateProbe);
         g_seenStates.clear();
-        contentkit::SkinBuilder builder;
         std::string error;
-        ASSERT_TRUE(contentkit::ParseSkinSource(kStateSkin, "test", builder, error)) << error;
-        InitSkinManager();
-        const std::vector<uint8_t> layout = builder.BuildLayout();
-        const std::vector<uint8_t> style = builder.BuildStyle();
-        ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()),
-                                                     style.data(), static_cast<uint32_t>(style.size())));
+        ASSERT_TRUE(testsupport::UseSkinSource(kStateSkin, error)) << error;
     }
     void TearDown() override {
         GetSkinManager()->Unload();

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "contentkit/skin_source.h"
 #include "contentkit/text_block_writer.h"
 #include "data/squads/tag_dun.h"
 #include "draw2d/skin/draw_param.h"
@@ -19,6 +18,7 @@
 #include "map/windows/map_window_world.h"
 #include "map/windows/mini_info_window.h"
 #include "support/scene_texts.h"
+#include "support/skin_source_fixture.h"
 #include "ui/sys_text.h"
 
 namespace {
@@ -187,14 +187,8 @@ protected:
         saved_ = GetSkinProgram(kGaugeProbeProgram);
         RegisterSkinProgram(kGaugeProbeProgram, &GaugeProbe);
         g_gaugeValues.clear();
-        contentkit::SkinBuilder builder;
         std::string error;
-        ASSERT_TRUE(contentkit::ParseSkinSource(kGaugeSkin, "test", builder, error)) << error;
-        InitSkinManager();
-        const std::vector<uint8_t> layout = builder.BuildLayout();
-        const std::vector<uint8_t> style = builder.BuildStyle();
-        ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()),
-                                                     style.data(), static_cast<uint32_t>(style.size())));
+        ASSERT_TRUE(testsupport::UseSkinSource(kGaugeSkin, error)) << error;
     }
     void TearDown() override {
         GetSkinManager()->Unload();
