@@ -1,10 +1,8 @@
 // Stand-in: the options screen offers no map options yet (the unit-move speed is its default, 0; the cursor options
-// are 0 unless a test sets them; the grid is on; the map-overlay option is kept as set, 1 at start), and no battle
-// BGM is chosen; the calls are noted.
+// are 0 unless a test sets them; the grid is on; the map-overlay option is kept as set, 1 at start).
 #include "app/settings/map_services.h"
 #include "app/settings/map_services_standin.h"
 
-#include "base/standin_calls.h"
 
 namespace {
 
@@ -24,4 +22,3 @@ void standin::SetMapCursorOptions(uint8_t moveStyle, uint8_t move) {
     g_standInCursorMoveStyle = moveStyle;
     g_standInCursorMove = move;
 }
-void RequestBattleBgm() { NoteStandInCall("RequestBattleBgm"); }
