@@ -1,4 +1,4 @@
-// Marking the characters and robots of units as seen in the encyclopedia, and the BGM unlocks a unit brings.
+// Marking the characters and robots of units as seen in the encyclopedia.
 #pragma once
 #include <cstdint>
 
@@ -18,8 +18,6 @@ bool MarkPilotSeenInEncyclopedia(int32_t pilotId);
 // receives the unit's robot object (null without unit). False without robot object, definition or index; true
 // otherwise, also for an index of 784 or more.
 bool MarkRobotSeenInEncyclopedia(const vela::mt::Coordinator* unit, const RobotObject** robot = nullptr);
-// Unlocks the BGM ids of the unit's data row and of its entries that carry one.
-void UnlockUnitBgms(const vela::mt::Coordinator* unit);
 
 // The pilot whose character is not marked while a bonus scenario is current.
 inline constexpr int32_t kBonusExcludedPilotId = static_cast<int32_t>(0xC8F0041Au);

@@ -210,6 +210,7 @@ const char* GetWeaponSlotTagText(const WeaponRecord* weapon) {
 }
 
 int32_t GetWeaponBgmId(const WeaponRecord* weapon) { return ReadId(GetWeaponBgmSlot(weapon)); }
+int32_t GetSettingsObjectBgm(const WeaponRecord* weapon) { return GetWeaponBgmId(weapon); }
 void SetWeaponBgmId(const WeaponRecord* weapon, int32_t id) { WriteId(GetWeaponBgmSlot(weapon), id); }
 
 bool ClearWeaponSlotFile(const WeaponRecord* weapon) {

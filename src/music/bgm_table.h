@@ -1,11 +1,12 @@
 // The BGM table and the BGM assignments that windows read: 131 rows (row 130 doubles as the default row), the
-// assignment slots, the BGM of a robot and of a settings object, and the list of selectable BGM rows.
+// assignment slots and the BGM of a robot and of a weapon.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 struct RobotObject;
+struct WeaponRecord;
 
 // A BGM table row (64 bytes). The names are the song title of each language column (0..4); the group feeds the
 // random choices within a group; `id` equals the row's index. The low nibble of `kind` is the unlock rule (0 never
@@ -63,7 +64,5 @@ int32_t GetBgmResumePosition(int32_t id);
 int32_t GetRobotAssignedBgm(const RobotObject* robot);
 // The BGM id of assignment slot n (music/bgm_slots.h); -1 outside 0..1061.
 int32_t GetBgmAssignmentSlot(int32_t slot);
-// The BGM number a settings object holds.
-int32_t GetSettingsObjectBgm(const void* settings);
-// Writes the selectable BGM row numbers of the selection kind into `out`, ended by 255.
-void CollectBgmIds(int32_t kind, uint8_t (&out)[kBgmListCapacity]);
+// The BGM id of the weapon's slot (music/bgm_slots.h); -1 for a null weapon or a weapon without a slot.
+int32_t GetSettingsObjectBgm(const WeaponRecord* weapon);

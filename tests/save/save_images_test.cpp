@@ -6,7 +6,6 @@
 #include "music/bgm_requests.h"
 #include "music/bgm_settings.h"
 #include "music/bgm_slots.h"
-#include "music/bgm_table_standin.h"
 #include "contentkit/save_file_writer.h"
 #include "save/save_manager.h"
 
@@ -310,7 +309,6 @@ class BgmDataImageTest : public testing::Test {
 protected:
     void TearDown() override {
         ResetBgmSettings();
-        standin::ResetBgmTable();
         SetBgmDataKeptValue(0);
     }
 };

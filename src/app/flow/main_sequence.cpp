@@ -29,7 +29,7 @@
 #include "map/map_loop.h"
 #include "music/bgm_requests.h"
 #include "music/mode_selection.h"
-#include "music/user_music_scan.h"
+#include "music/music_lib.h"
 #include "save/image_apply.h"
 #include "save/save_operations.h"
 #include "save/save_screens.h"
@@ -121,11 +121,11 @@ bool StepBootPhase(double) {
     switch (g_mainState) {
     case kSeqShowWindow:
         ShowMainWindow();
-        RequestUserMusicScan();
+        ResetMusicLibInterface();
         SetMainSequence(kSeqMusicScanWait);
         return true;
     case kSeqMusicScanWait:
-        if (IsUserMusicScanDone()) SetMainSequence(kSeqPlatformCheck);
+        if (StepMusicLibInterface()) SetMainSequence(kSeqPlatformCheck);
         return true;
     case kSeqPlatformCheck:
         if (IsPlatformReady() != 0) SetMainSequence(kSeqBootSaveCheckReset);

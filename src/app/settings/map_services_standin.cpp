@@ -1,10 +1,8 @@
 // Stand-in: the options screen offers no map options yet (the unit-move speed is its default, 0; the cursor,
 // quick-action and piece-display options are 0 unless a test sets them; the grid is on; the map-overlay option is kept
-// as set, 1 at start), and no battle BGM is chosen; the calls are noted.
+// as set, 1 at start).
 #include "app/settings/map_services.h"
 #include "app/settings/map_services_standin.h"
-
-#include "base/standin_calls.h"
 
 namespace {
 
@@ -34,4 +32,3 @@ void standin::SetMapActionOptions(uint8_t onUnit, uint8_t onEmptyCell) {
     g_standInMapActionOnUnit = onUnit;
     g_standInMapActionOnEmpty = onEmptyCell;
 }
-void RequestBattleBgm() { NoteStandInCall("RequestBattleBgm"); }

@@ -15,7 +15,8 @@ struct RobotGroupRecord {
     uint32_t stateWord;         // bit 0 flow-removal (absent), 3 deployed, 4-5 remaining actions, 14 slot disabled,
                                 // 25 event-removal
     uint8_t side;               // 0..15, kept equal to the squad's side
-    uint8_t reserved17[3];
+    uint8_t bgmPriority;        // the battle BGM choice: 0 none, a smaller value wins
+    uint8_t reserved18[2];
     uint32_t flagsWord;         // bits 1-2 group mode, bit 21 launch
     uint8_t active;             // 1 when placed (the on-map byte)
     uint8_t facing;             // the third activation value, 0..31
@@ -46,6 +47,7 @@ static_assert(offsetof(RobotGroupRecord, targetRobotId) == 4);
 static_assert(offsetof(RobotGroupRecord, targetPilotId) == 8);
 static_assert(offsetof(RobotGroupRecord, stateWord) == 12);
 static_assert(offsetof(RobotGroupRecord, side) == 16);
+static_assert(offsetof(RobotGroupRecord, bgmPriority) == 17);
 static_assert(offsetof(RobotGroupRecord, flagsWord) == 20);
 static_assert(offsetof(RobotGroupRecord, active) == 24);
 static_assert(offsetof(RobotGroupRecord, facing) == 25);

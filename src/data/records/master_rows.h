@@ -291,12 +291,14 @@ struct GrowRow {
 };
 static_assert(sizeof(GrowRow) == 8);
 
-// "pro-name" (32 bytes).
+// "pro-name" (32 bytes): the group table of the BGM screens, indexed by BGM group numbers.
 struct ProductNameRow {
-    TextRef texts[3];
-    uint8_t reserved24[8];
+    TextRef texts[3];  // the name (the BGM group captions), a robot code, the display name (the tag names)
+    uint8_t work;      // the work number
+    uint8_t reserved25[7];
 };
 static_assert(sizeof(ProductNameRow) == 32);
+static_assert(offsetof(ProductNameRow, work) == 24);
 
 // "boost-p" (128 bytes; row = part kind 1..86). The rate at 76 is thousandths in the file, a float after loading.
 struct BoostPartRow {

@@ -1,5 +1,6 @@
 #include "data/windows/bgm_numbers.h"
 
+#include "app/progress/battle_bgm.h"
 #include "data/coordinator.h"
 #include "platform/os/random.h"
 
@@ -15,12 +16,12 @@ int32_t SelectableCount() {
     return n;
 }
 
-int32_t SourceBgm(int32_t source, const vela::mt::Coordinator* unit, const void* settings, int32_t slotIndex) {
+int32_t SourceBgm(int32_t source, const vela::mt::Coordinator* unit, const WeaponRecord* weapon, int32_t slotIndex) {
     switch (source) {
         case 0: return unit != nullptr ? GetRobotAssignedBgm(unit->robot) : -1;
         case 1: return GetBgmAssignmentSlot(1);
         case 2: return GetBgmAssignmentSlot(0);
-        case 3: return settings != nullptr ? GetSettingsObjectBgm(settings) : -1;
+        case 3: return GetSettingsObjectBgm(weapon);
         case 4: return GetBgmAssignmentSlot(892 + slotIndex);
         default: return 0;
     }
@@ -28,12 +29,12 @@ int32_t SourceBgm(int32_t source, const vela::mt::Coordinator* unit, const void*
 
 }  // namespace
 
-int32_t ResolveBgmId(int32_t source, const vela::mt::Coordinator* unit, bool random, const void* settings,
+int32_t ResolveBgmId(int32_t source, const vela::mt::Coordinator* unit, bool random, const WeaponRecord* weapon,
                      int32_t slotIndex) {
-    const int32_t chosen = SourceBgm(source, unit, settings, slotIndex);
+    const int32_t chosen = SourceBgm(source, unit, weapon, slotIndex);
     const int32_t value = chosen == -1 ? 0 : chosen;
     if (!random || value < kBgmRandomAny) return value;
-    CollectBgmIds(0, g_selectableRows);
+    CollectBgmIds(g_selectableRows, 0);
     const int32_t count = SelectableCount();
     if (count == 0) return kBgmFallback;
     if (value == kBgmRandomAny) return g_selectableRows[plat::os::GameRandom().Next() % count];
@@ -56,7 +57,7 @@ const BgmRow* FindBgmEntryByKey(int32_t key) {
 }
 
 int32_t ListSelectableBgm(const BgmRow** rows, int32_t maximum, int32_t* numbers, int32_t selectionKind) {
-    CollectBgmIds(selectionKind, g_selectableRows);
+    CollectBgmIds(g_selectableRows, selectionKind);
     int32_t i = 0;
     while (i < maximum && i < kBgmListCapacity && g_selectableRows[i] != 255) {
         rows[i] = GetBgmRow(g_selectableRows[i]);

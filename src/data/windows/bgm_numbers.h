@@ -13,10 +13,10 @@ class Coordinator;
 inline constexpr int32_t kBgmRandomAny = 131;
 inline constexpr int32_t kBgmFallback = 121;
 
-// Source 0: the unit's robot's BGM (-1 without unit); 1: assignment slot 1; 2: slot 0; 3: the settings object's
-// BGM (-1 without); 4: slot 892 + slot index; other sources 0. -1 reads as 0. With the random flag, 131 and above
+// Source 0: the unit's robot's BGM (-1 without unit); 1: assignment slot 1; 2: slot 0; 3: the weapon's BGM (-1
+// without); 4: slot 892 + slot index; other sources 0. -1 reads as 0. With the random flag, 131 and above
 // resolve through the game's random generator to a selectable row (121 when none fits).
-int32_t ResolveBgmId(int32_t source, const vela::mt::Coordinator* unit, bool random, const void* settings,
+int32_t ResolveBgmId(int32_t source, const vela::mt::Coordinator* unit, bool random, const WeaponRecord* weapon,
                      int32_t slotIndex);
 // The robot's BGM; -1 for null.
 int32_t GetRobotBgmId(const RobotObject* robot);

@@ -8,6 +8,7 @@
 #include "data/windows/pilot_skill_slots.h"
 #include "data/windows/unit_states.h"
 #include "data/windows/weapon_reads.h"
+#include "music/bgm_display.h"
 #include "music/unit_bgm_title.h"
 #include "rules/robots/robot_values.h"
 #include "rules/status/unit_checks.h"
@@ -124,8 +125,13 @@ bool CompareByRobotName(Coordinator* a, Coordinator* b, void*, UnitKeyGetter) {
 bool CompareByPilotNameC(Coordinator* a, Coordinator* b, void*, UnitKeyGetter) {
     return TextAfter(GetUnitPilotName(a), GetUnitPilotName(b));
 }
+// The units' theme titles, compared as the lists keep them: at most 254 bytes each.
 bool CompareByListText(Coordinator* a, Coordinator* b, void*, UnitKeyGetter) {
-    return TextAfter(GetUnitBgmTitle(a), GetUnitBgmTitle(b));
+    char first[255];
+    char second[255];
+    CopyTextBounded(first, GetUnitBgmTitle(a), sizeof first);
+    CopyTextBounded(second, GetUnitBgmTitle(b), sizeof second);
+    return TextAfter(first, second);
 }
 
 bool CompareByRobotKey74(Coordinator* a, Coordinator* b, void*, UnitKeyGetter) {

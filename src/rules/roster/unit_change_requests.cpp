@@ -8,6 +8,7 @@
 #include "data/onmap/unit_list_on_map.h"
 #include "data/roster/change_record.h"
 #include "data/squads/tag_dun.h"
+#include "app/progress/battle_bgm.h"
 #include "encyclopedia/robot_seen.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/robots/robot_values.h"

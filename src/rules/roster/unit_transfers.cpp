@@ -13,6 +13,7 @@
 #include "data/resources/resource_tables.h"
 #include "data/roster/change_record.h"
 #include "data/roster/unit_servicer.h"
+#include "app/progress/battle_bgm.h"
 #include "encyclopedia/robot_seen.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_ability_bits.h"

@@ -219,8 +219,8 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
     EXPECT_EQ(LinesWithPrefix(lines, "START UP "), steps);
     EXPECT_EQ(LinesWithPrefix(lines, "DUN_INPUT_FILE="),
               std::vector<std::string>{noKeys + " names no file that can be read: no scripted key presses."});
-    // The boot, state by state with the frame it is reached in: platform check, save-data check, language, boot
-    // logos, the newest save's look-up, the title. With no input the logos take their full frame counts.
+    // The boot, state by state with the frame it is reached in: the music interface's check, platform check,
+    // save-data check, language, boot logos, the newest save's look-up, the title. With no input the logos take their full frame counts.
     // The save check's four reads and the look-up run on worker threads: each read takes a start frame and at least
     // one poll, the look-up at least one poll. The four logos after the first (shown only in Japanese) are each faded
     // in over 60 frames, held for 120 and faded out over 60, and the screen fade takes a frame to report each fade
@@ -239,9 +239,9 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
     }
     EXPECT_EQ(reached, boot);
     EXPECT_EQ(frames[0], 1);
-    EXPECT_EQ(frames[1], 2);
-    EXPECT_EQ(frames[2], 3);
-    EXPECT_EQ(frames[3], 4);
+    EXPECT_EQ(frames[1], 4) << "the music interface's boot check reports ready on its third step";
+    EXPECT_EQ(frames[2], 5);
+    EXPECT_EQ(frames[3], 6);
     EXPECT_GE(frames[4] - frames[3], 8) << "the save check";
     EXPECT_EQ(frames[5], frames[4] + 1);
     EXPECT_EQ(frames[6], frames[5] + 1);

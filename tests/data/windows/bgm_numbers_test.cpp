@@ -2,7 +2,8 @@
 #include "data/windows/bgm_numbers.h"
 #include "music/bgm_requests.h"
 #include "music/bgm_slots.h"
-#include "music/bgm_table_standin.h"
+#include "app/progress/game_progress.h"
+#include "data/records/master_rows.h"
 #include "support/bgm_table_fixture.h"
 #include "platform/os/random.h"
 #include "sort_world.h"
@@ -14,12 +15,10 @@ namespace {
 class BgmNumbersTest : public testing::Test {
 protected:
     void SetUp() override {
-        standin::ResetBgmTable();
         ResetBgmSettings();
         plat::os::GameRandom().Seed(1);  // first draw 41
     }
     void TearDown() override {
-        standin::ResetBgmTable();
         ClearBgmTable();
         ResetBgmSettings();
         plat::os::GameRandom().Seed(1);
@@ -31,21 +30,23 @@ TEST_F(BgmNumbersTest, SourcesAndFixedNumbers) {
     sorttest::SortUnit& u = world.Make();
     u.robotDefinition.bgmNumber = 17;  // theme 17, slot 18
     SetRobotThemeBgmId(&u.robotDefinition, 29);
-    const int32_t settings = 44;
+    WeaponRecord weapon{};
+    weapon.bgmNumber = 5;  // slot 166
+    SetWeaponBgmId(&weapon, 44);
     SetGlobalSlot0BgmId(-1);
     SetGlobalSlot1BgmId(131);
     ClearBgmReplacement(3, 9);  // slot 895
     const struct {
         int32_t source;
         const vela::mt::Coordinator* unit;
-        const void* settings;
+        const WeaponRecord* weapon;
         int32_t expected;
     } cases[] = {
         {0, &u.unit, nullptr, 29}, {0, nullptr, nullptr, 0},  {1, nullptr, nullptr, 131}, {2, nullptr, nullptr, 0},
-        {3, nullptr, &settings, 44}, {3, nullptr, nullptr, 0}, {4, nullptr, nullptr, 9},   {7, &u.unit, nullptr, 0},
+        {3, nullptr, &weapon, 44}, {3, nullptr, nullptr, 0}, {4, nullptr, nullptr, 9},   {7, &u.unit, nullptr, 0},
     };
     for (const auto& test : cases) {
-        EXPECT_EQ(ResolveBgmId(test.source, test.unit, false, test.settings, 3), test.expected) << test.source;
+        EXPECT_EQ(ResolveBgmId(test.source, test.unit, false, test.weapon, 3), test.expected) << test.source;
     }
     EXPECT_EQ(GetRobotBgmId(nullptr), -1);
     EXPECT_EQ(GetRobotBgmId(u.unit.robot), 29);
@@ -57,12 +58,14 @@ TEST_F(BgmNumbersTest, RandomChoices) {
     EXPECT_EQ(ResolveBgmId(1, nullptr, true, nullptr, 0), 121) << "nothing selectable";
     EXPECT_EQ(ResolveBgmId(2, nullptr, true, nullptr, 0), 121);
 
+    // Only rows 10, 20 and 30 are on the normal list and always unlocked.
     std::vector<contentkit::BgmTableSourceRow> rows = contentkit::DemoBgmTable();
+    for (contentkit::BgmTableSourceRow& row : rows) row.kind = 0x00;
+    for (int n : {10, 20, 30}) rows[static_cast<std::size_t>(n)].kind = 0x12;
     rows[10].group = 3;
     rows[20].group = 1;
     rows[30].group = 3;
     ASSERT_TRUE(testsupport::UseBgmTable(rows));
-    standin::SetSelectableBgm({10, 20, 30});
     EXPECT_EQ(ResolveBgmId(1, nullptr, true, nullptr, 0), 30);  // 41 mod 3
     plat::os::GameRandom().Seed(1);
     EXPECT_EQ(ResolveBgmId(2, nullptr, true, nullptr, 0), 30);  // group 3 holds 10 and 30: 41 mod 2
@@ -73,12 +76,14 @@ TEST_F(BgmNumbersTest, RandomChoices) {
 }
 
 TEST_F(BgmNumbersTest, KeysAndTheSelectableList) {
-    ASSERT_TRUE(testsupport::UseDemoBgmTable());
+    std::vector<contentkit::BgmTableSourceRow> table = contentkit::DemoBgmTable();
+    for (contentkit::BgmTableSourceRow& row : table) row.kind = 0x00;
+    for (int n : {2, 4, 9}) table[static_cast<std::size_t>(n)].kind = 0x12;
+    ASSERT_TRUE(testsupport::UseBgmTable(table));
     EXPECT_EQ(FindBgmEntryByKey(5), GetBgmRow(5));
     EXPECT_EQ(FindBgmEntryByKey(700), GetBgmRow(130));
     EXPECT_EQ(FindBgmEntryByKey(-1), GetBgmRow(130));
 
-    standin::SetSelectableBgm({4, 9, 2});
     const BgmRow* rows[3] = {GetBgmRow(0), GetBgmRow(0), GetBgmRow(0)};
     int32_t numbers[2] = {-5, -5};
     EXPECT_EQ(ListSelectableBgm(rows, 0, numbers, 0), 0);
@@ -86,10 +91,10 @@ TEST_F(BgmNumbersTest, KeysAndTheSelectableList) {
     EXPECT_EQ(rows[1], GetBgmRow(0)) << "nothing after the end mark";
     EXPECT_EQ(numbers[0], -5);
     EXPECT_EQ(ListSelectableBgm(rows, 2, numbers, 0), 2);
-    EXPECT_EQ(rows[0], GetBgmRow(4));
-    EXPECT_EQ(rows[1], GetBgmRow(9));
+    EXPECT_EQ(rows[0], GetBgmRow(2));
+    EXPECT_EQ(rows[1], GetBgmRow(4));
     EXPECT_EQ(rows[2], nullptr);
-    EXPECT_EQ(numbers[1], 9);
+    EXPECT_EQ(numbers[1], 4);
 }
 
 }  // namespace

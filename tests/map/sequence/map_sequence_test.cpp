@@ -75,6 +75,8 @@ protected:
     void TearDown() override {
         SetMapEffectLayer(nullptr);
         GetInputManager().held = 0;
+        // The battle BGM choice reads the live preparation's units: none may outlive this test's world.
+        GetBattlePrepState().Reset(kBattlePrepAllParts);
         MapWorld::TearDown();
     }
 

@@ -126,7 +126,9 @@ TEST_F(MapWeaponSequenceTest, AnAttackAroundTheUserWaitsForCameraZoomVoiceAndEff
     SetMapOverlayOption(3);
     GetEventStageRecord().markers[0] = {5, 6};
     ShowMarkers();
-    plat::os::GameRandom().Seed(0);  // first number 38: even, the first cue
+    // The battle BGM request takes the first number (no BGM bank here: the event layer's fallback draws one), the
+    // voice the second: seed 2 gives 45, then 29216, even: the first cue.
+    plat::os::GameRandom().Seed(2);
 
     ASSERT_TRUE(ArmMapWeaponAttack());
     EXPECT_EQ(MapWeaponSequence(), 2);
@@ -262,14 +264,15 @@ TEST_F(MapWeaponSequenceTest, AnimationBytesAndVoiceRows) {
     EXPECT_EQ(FindMapWeaponVoice(0, kDemoPilot), nullptr) << "index 0 has no table";
     EXPECT_EQ(FindMapWeaponVoice(40, kDemoPilot), nullptr) << "above 37: the table of index 1";
 
-    // The random number's low bit picks the cue; another pilot calls nothing and the sequence goes on.
+    // The random number's low bit picks the cue; another pilot calls nothing and the sequence goes on. The battle
+    // BGM request before the voice takes the first number (no BGM bank here: the event layer's fallback draws).
     MapCameraCtrl& camera = maptest::MakeMapCamera();
     struct VoiceCase {
-        uint32_t seed;  // the first number: seed 0 gives 38, seed 1 gives 41
+        uint32_t seed;  // the second number: seed 2 gives 29216, seed 1 gives 18467
         int32_t pilot;
         int32_t cue;
     };
-    for (const VoiceCase& c : {VoiceCase{0, kDemoPilot, 3}, VoiceCase{1, kDemoPilot, 4},
+    for (const VoiceCase& c : {VoiceCase{2, kDemoPilot, 3}, VoiceCase{1, kDemoPilot, 4},
                                VoiceCase{1, static_cast<int32_t>(0x80010000u), -1}}) {
         Attacker(1, 0);
         vela::mt::Coordinator* unit = Make(c.pilot);

@@ -12,7 +12,6 @@
 #include "data/records/data_model_state.h"
 #include "data/roster/change_record.h"
 #include "data/units/container_of_coordinator.h"
-#include "encyclopedia/robot_seen_standin.h"
 #include "encyclopedia/seen_entries.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
@@ -37,6 +36,13 @@ constexpr int32_t kTransferPilot2 = contentkit::kDemoFixedPilotId;
 constexpr int32_t kTransferRobotEntry = 3;
 constexpr int32_t kTransferRobot2Entry = 10;
 
+// How many BGMs the unlock set holds.
+int32_t UnlockedBgmCount() {
+    int32_t n = 0;
+    for (int32_t id = 0; id < 256; ++id) n += IsBgmUnlocked(id);
+    return n;
+}
+
 class TransferTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,7 +53,6 @@ protected:
     void TearDown() override { ClearSeenAndUnlocks(); }
     static void ClearSeenAndUnlocks() {
         GetSystemProgress() = SystemProgress{};
-        standin::ResetUnitBgmUnlocks();
     }
     testsupport::World world;
 };
@@ -236,7 +241,7 @@ TEST_F(TransferTest, Kind0RequestJoinsThroughTheNotificationTable) {
     ASSERT_NE(hidden, nullptr);
     EXPECT_NE(hidden->pilot->data->lockFlags & (1u << 23), 0u);
     EXPECT_FALSE(IsSeenBit784(kTransferRobot2Entry));
-    EXPECT_EQ(standin::UnitBgmUnlocks(), 0);
+    EXPECT_EQ(UnlockedBgmCount(), 0);
 }
 
 TEST_F(TransferTest, SuppressSwitchHoldsBackOneJoinOnly) {
@@ -258,7 +263,7 @@ TEST_F(TransferTest, SuppressSwitchHoldsBackOneJoinOnly) {
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(hidden(first));
     EXPECT_FALSE(IsSeenBit784(kTransferRobotEntry));
-    EXPECT_EQ(standin::UnitBgmUnlocks(), 0);
+    EXPECT_EQ(UnlockedBgmCount(), 0);
     EXPECT_FALSE(IsJoinUnlockSuppressed());  // taken by the join
 
     // The next join unlocks again.
@@ -266,7 +271,7 @@ TEST_F(TransferTest, SuppressSwitchHoldsBackOneJoinOnly) {
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(hidden(second));
     EXPECT_TRUE(IsSeenBit784(kTransferRobot2Entry));
-    EXPECT_GE(standin::UnitBgmUnlocks(), 1);
+    EXPECT_GE(UnlockedBgmCount(), 1);
 
     // A join that hides by its own flag 0x10 still takes the switch.
     SuppressNextJoinUnlock();
@@ -294,7 +299,7 @@ TEST_F(TransferTest, UnlockUnitDataHoldsBackForAPendingValue) {
         ClearSeenAndUnlocks();
         record.reserved = c.pending;
         UnlockUnitData(unit, c.request);
-        EXPECT_EQ(standin::UnitBgmUnlocks() > 0, c.unlocks) << c.pending;
+        EXPECT_EQ(UnlockedBgmCount() > 0, c.unlocks) << c.pending;
         EXPECT_EQ(IsSeenBit784(kTransferRobotEntry), c.unlocks) << c.pending;
     }
 }

@@ -364,12 +364,18 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         message.key = 100 + i;
         message.value16 = i;
         set.deadMessages.push_back(message);
-        ProductNameRow product{};
-        for (int t = 0; t < 3; ++t) {
-            product.texts[t] = set.Text("Product " + std::to_string(i) + "." + std::to_string(t));
-        }
-        set.productNames.push_back(product);
         set.keyedTexts.push_back({i, {}, set.Text("Keyed text " + std::to_string(i))});
+    }
+    // The BGM group table: one row per group of the demo BGM table (groups 0..26), with its name, a robot code, a
+    // display name and a work number.
+    for (int g = 0; g < kDemoBgmGroupCount; ++g) {
+        ProductNameRow group{};
+        const std::string n = std::to_string(g);
+        group.texts[0] = set.Text("Group " + n);
+        group.texts[1] = set.Text("G" + std::string(g < 10 ? "0" : "") + n);
+        group.texts[2] = set.Text("Work " + n);
+        group.work = static_cast<uint8_t>(g + 1);
+        set.productNames.push_back(group);
     }
     set.dialogueList = {40, 3, 17, 8};
     set.brtTb = {1, 2, 3};

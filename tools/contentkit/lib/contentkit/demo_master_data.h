@@ -37,6 +37,8 @@ inline constexpr int16_t DemoWeaponBgmNumber(int k, std::size_t weaponCount) {
     if (static_cast<std::size_t>(k) + 1 == weaponCount) return 730;
     return static_cast<int16_t>(k <= 2 ? 600 + k : 1 + (k - 3) % 60);
 }
+// The rows of the BGM group table: group g's name is "Group g", its display name "Work g", its work number g + 1.
+inline constexpr int kDemoBgmGroupCount = 27;
 // The robot whose weapons 7 and 8 the BGM remap sets to BGM 6 has nine weapons (slots 0 to 8).
 inline constexpr int32_t kDemoBgm6RobotId = 0x03000802;
 

@@ -1,9 +1,14 @@
-// Stand-in: the singleton exists and holds nothing.
 #include "music/music_wrap.h"
 
 #include "data/heap_singleton.h"
 
 namespace rask::mt {
+
+namespace {
+bool WrapReady() { return true; }
+}  // namespace
+
+MusicWrap::MusicWrap() : executor_(std::make_unique<TypeCallback<bool (*)()>>(WrapReady)) {}
 
 MusicWrap* MusicWrap::Instance() { return HeapSingleton<MusicWrap>::Get(); }
 void MusicWrap::DestroyInstance() { HeapSingleton<MusicWrap>::Destroy(); }
