@@ -4,6 +4,7 @@
 
 #include "script/commands/epiece_commands.h"
 #include "script/commands/gmmap_commands.h"
+#include "script/commands/operation_commands.h"
 #include "script/commands/presentation_commands.h"
 #include "script/commands/script_command_standin.h"
 #include "script/commands/unit_commands.h"
@@ -324,11 +325,11 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // PAYMENT
     {"SC_PAYMENT_B", StandInScriptCommand},
     // OPERATION
-    {"SC_OPERATION_START_B", StandInScriptCommand},
-    {"SC_OPERATION_BUILD", StandInScriptCommand},
-    {"SC_OPERATION_GET_NO", StandInScriptCommand},
-    {"SC_OPERATION_REST_TURN_SET", StandInScriptCommand},
-    {"SC_OPERATION_REST_SHOOT_SET", StandInScriptCommand},
+    {"SC_OPERATION_START_B", ScOperationStartB},
+    {"SC_OPERATION_BUILD", ScOperationBuild},
+    {"SC_OPERATION_GET_NO", ScOperationGetNo},
+    {"SC_OPERATION_REST_TURN_SET", ScOperationRestTurnSet},
+    {"SC_OPERATION_REST_SHOOT_SET", ScOperationRestShootSet},
     // MAPOS
     {"SC_MAPOS_EMPTY_SEARCH_INIT", StandInScriptCommand},
     {"SC_MAPOS_EMPTY_SEARCH_ADD", StandInScriptCommand},
