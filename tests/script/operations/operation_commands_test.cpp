@@ -19,6 +19,9 @@
 #include "script/pending_effects_standin.h"
 #include "support/data_folder.h"
 #include "support/running_event.h"
+#include "script/preloaded_scripts.h"
+#include "script/stage_package.h"
+#include "support/stage_archive_fixture.h"
 #include "support/stage_data_fixture.h"
 #include "ui/message_text.h"
 
@@ -314,6 +317,23 @@ TEST_F(OperationCommandsTest, RebuildCallsTheStageBuilderWithTheSavedNumberOrZer
     RebuildOperation();
     EXPECT_EQ(GetOperationNumber(), 1);
     EXPECT_EQ(Line(GetOperationDisplay().main[1]), "２．Reach the gate");
+}
+
+// The demo stage's event shows its first operation in the notice, counting its turns from the turn it is set.
+TEST_F(OperationCommandsTest, TheDemoStageShowsItsOperation) {
+    testsupport::DataFolder folder;
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
+    ASSERT_TRUE(testsupport::LoadStageIntoState(script_.host.MainState(), "002a"));
+    GetGameProgress().stageTurn = 3;
+    EXPECT_EQ(script_.RunThread("event_004"), 1);
+    EXPECT_EQ(standin::GetOperationNoticeCalls().opens, 1);
+    EXPECT_EQ(GetOperationNumber(), 0);
+    const OperationDisplay& display = GetOperationDisplay();
+    EXPECT_EQ(Line(display.main[0]), "１．Defeat the enemy leader");
+    EXPECT_EQ(Line(display.main[1]), "　　before reinforcements arrive");
+    EXPECT_EQ(Line(display.finalLines[0]), "Win within ８ turns");
+    DestroyStagePackages();
+    ReleasePreloadedChunks();
 }
 
 }  // namespace
