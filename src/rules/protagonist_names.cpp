@@ -6,10 +6,10 @@
 #include "data/lists/list_iterators.h"
 #include "data/master/runtime_build.h"
 #include "data/pilot_names.h"
-#include "data/records/data_model_state.h"
 #include "data/scenario/scenario_table.h"
 #include "data/windows/pilot_display.h"
 #include "rules/roster/unit_lists.h"
+#include "script/operation_display.h"
 #include "script/script_work_values.h"
 
 #include <algorithm>
@@ -65,18 +65,13 @@ void BindNames(std::span<const int32_t> pilotIds, const ProtagonistNameRecord& s
 
 void NamePlaceholderTable::Build() {
     const ProtagonistNameRecord& stored = GetSelectedProtagonistNameRecord();
-    const GameProgress& progress = GetGameProgress();
-    const DataModelState& state = GetDataModelState();
     ComposeNameToBuffer(stored.flag, stored.secondText, stored.thirdText, fullName,
                         static_cast<int32_t>(kFullNameSize));
     for (int i = 0; i < 3; ++i) {
         NumberToFullWidth(static_cast<uint32_t>(GetScriptWorkValue(i)), numbers[i], kNumberSize);
     }
-    // The progress record keeps no turn or kill base of its own, so both counts start from zero.
-    const uint32_t turns = static_cast<uint32_t>(progress.stageTurn) + progress.totalTurn;
-    const uint32_t kills = state.killCounters[0] + state.killCounters[1];
-    NumberToFullWidth(turns, numbers[3], kNumberSize);
-    NumberToFullWidth(kills, numbers[4], kNumberSize);
+    NumberToFullWidth(static_cast<uint32_t>(GetRemainingTurns()), numbers[3], kNumberSize);
+    NumberToFullWidth(static_cast<uint32_t>(GetRemainingShootDowns()), numbers[4], kNumberSize);
     pairs = {{
         {"＄フルネーム＄", fullName},
         {"＄あだ名＄", stored.name},

@@ -23,7 +23,7 @@ struct NamePlaceholderTable {
     static constexpr std::size_t kFullNameSize = 187;
     static constexpr std::size_t kNumberSize = 32;
     char fullName[kFullNameSize] = {};
-    char numbers[5][kNumberSize] = {};  // work values 0..2, turn count, kill count (full-width digits)
+    char numbers[5][kNumberSize] = {};  // work values 0..2, remaining turns, remaining shoot-downs (full-width)
     std::array<TextReplacement, 13> pairs{};  // ended by a null placeholder
 
     // Fills the buffers and pairs from the current game state.

@@ -1,6 +1,7 @@
 // The event layer's stage record: what the event layer keeps for the stage being played and saves with it. Of it,
-// the map's marker list lives here: up to eight cells the player marked, filled entries at the front, x = 255 an
-// empty entry.
+// the map's marker list lives here (up to eight cells the player marked, filled entries at the front, x = 255 an
+// empty entry), the stage flags word, the DN point state word, the operation number and the bases of the
+// remaining-turn and remaining-shoot-down texts.
 #pragma once
 #include <cstdint>
 
@@ -12,10 +13,21 @@ struct MapMarker {
     uint8_t y = 0;
 };
 
+// A count that a text counts down from the moment it was set: count + value when set - current value.
+struct CountDownBase {
+    int32_t valueWhenSet = 0;
+    int32_t count = 0;
+};
+
 struct EventStageRecord {
     MapMarker markers[kMapMarkerCount];
+    uint32_t stageFlags = 0;
+    int32_t dnPointState = 0;
+    int16_t operationNumber = -1;  // -1 before the stage's first operation
+    CountDownBase remainingTurns;
+    CountDownBase remainingShootDowns;
 };
 
 EventStageRecord& GetEventStageRecord();
-// Every marker empty (a new stage).
+// Every marker empty, no flags, no operation (a new stage).
 void ResetEventStageRecord();

@@ -1,5 +1,5 @@
-// Stand-in: the event layer's stage record holds only the marker list, kept in memory; the stage save does not carry
-// it yet.
+// Stand-in: the event layer's stage record holds the marker list, the stage flags and DN point state words, the
+// operation number and the count-down bases, kept in memory; the stage save does not carry it yet.
 #include "script/event_stage_record.h"
 
 namespace {

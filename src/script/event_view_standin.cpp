@@ -8,6 +8,7 @@
 #include "base/standin_calls.h"
 #include "script/enemy_pieces.h"
 #include "script/event_view_record.h"
+#include "script/operation_display.h"
 #include "script/script_map_view.h"
 #include "script/script_music.h"
 #include "script/side_relations.h"
@@ -40,6 +41,7 @@ void ResetEventState(int resetMode) {
     ResetSideRelations();
     ClearEnemyPieceList();
     ClearEnemyPieceSaves(GetEventViewRecord().savedPieces);
+    ResetStageOperation();
     ++g_eventViewCalls.stateResets;
     g_eventViewCalls.lastResetMode = resetMode;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "data/coordinator.h"
+#include "data/squads/tag_dun.h"
 #include "map/plates/map_plates.h"
 #include "map/plates/tag_animations.h"
 #include "rules/robots/robot_values.h"

@@ -4,9 +4,11 @@
 
 #include "script/commands/epiece_commands.h"
 #include "script/commands/gmmap_commands.h"
+#include "script/commands/operation_commands.h"
 #include "script/commands/presentation_commands.h"
 #include "script/commands/script_command_standin.h"
 #include "script/commands/unit_commands.h"
+#include "script/commands/value_commands.h"
 
 #include <cstring>
 
@@ -250,8 +252,8 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_LFLAG_GET", StandInScriptCommand},
     {"SC_LFLAG_CHK", StandInScriptCommand},
     // GFLAG
-    {"SC_GFLAG_SET", StandInScriptCommand},
-    {"SC_GFLAG_GET", StandInScriptCommand},
+    {"SC_GFLAG_SET", ScGflagSet},
+    {"SC_GFLAG_GET", ScGflagGet},
     // LWORK
     {"SC_LWORK_CTRL", StandInScriptCommand},
     {"SC_LWORK_SET", StandInScriptCommand},
@@ -274,7 +276,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_PHASE_GET", StandInScriptCommand},
     {"SC_PHASE_CHANGE", StandInScriptCommand},
     // DN
-    {"SC_DN_POINT_GET", StandInScriptCommand},
+    {"SC_DN_POINT_GET", ScDnPointGet},
     {"SC_DN_POINT_ADD", StandInScriptCommand},
     // SCENARIO
     {"SC_SCENARIO_POINT_ADD", StandInScriptCommand},
@@ -293,13 +295,13 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // DIFFICULTY
     {"SC_DIFFICULTY_GET", StandInScriptCommand},
     // MONEY
-    {"SC_MONEY_GET", StandInScriptCommand},
-    {"SC_MONEY_ADD", StandInScriptCommand},
+    {"SC_MONEY_GET", ScMoneyGet},
+    {"SC_MONEY_ADD", ScMoneyAdd},
     // STAGE
     {"SC_STAGE_GEKITSUI_GET", StandInScriptCommand},
     {"SC_STAGE_RULE_SET", StandInScriptCommand},
     // ZCHIP
-    {"SC_ZCHIP_ADD", StandInScriptCommand},
+    {"SC_ZCHIP_ADD", ScZchipAdd},
     // CLEAR
     {"SC_CLEAR_FLAG_GET", StandInScriptCommand},
     {"SC_CLEAR_LAPS_GET", StandInScriptCommand},
@@ -324,11 +326,11 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // PAYMENT
     {"SC_PAYMENT_B", StandInScriptCommand},
     // OPERATION
-    {"SC_OPERATION_START_B", StandInScriptCommand},
-    {"SC_OPERATION_BUILD", StandInScriptCommand},
-    {"SC_OPERATION_GET_NO", StandInScriptCommand},
-    {"SC_OPERATION_REST_TURN_SET", StandInScriptCommand},
-    {"SC_OPERATION_REST_SHOOT_SET", StandInScriptCommand},
+    {"SC_OPERATION_START_B", ScOperationStartB},
+    {"SC_OPERATION_BUILD", ScOperationBuild},
+    {"SC_OPERATION_GET_NO", ScOperationGetNo},
+    {"SC_OPERATION_REST_TURN_SET", ScOperationRestTurnSet},
+    {"SC_OPERATION_REST_SHOOT_SET", ScOperationRestShootSet},
     // MAPOS
     {"SC_MAPOS_EMPTY_SEARCH_INIT", StandInScriptCommand},
     {"SC_MAPOS_EMPTY_SEARCH_ADD", StandInScriptCommand},

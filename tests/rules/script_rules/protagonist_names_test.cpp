@@ -14,6 +14,8 @@
 #include "rules/protagonist_names.h"
 #include "rules/script_rules/name_lookups.h"
 #include "rules/unit_container.h"
+#include "script/event_stage_record.h"
+#include "script/operation_display.h"
 #include "script/script_work_values_standin.h"
 #include "support/data_folder.h"
 #include "support/stage_data_fixture.h"
@@ -37,6 +39,7 @@ protected:
         rask::mt::DataOfRuntimeBuild::Destroy();
         GetGameProgress() = GameProgress{};
         GetDataModelState() = DataModelState{};
+        ResetEventStageRecord();
         for (int i = 0; i < 3; ++i) standin::SetScriptWorkValue(i, 0);
         SetNames(GetGameProgress().protagonists[0], "Zero", "Sur", "Giv");
         SetNames(GetGameProgress().protagonists[1], "One", "Last", "First");
@@ -45,6 +48,7 @@ protected:
         rask::mt::DataOfRuntimeBuild::Destroy();
         GetGameProgress() = GameProgress{};
         GetDataModelState() = DataModelState{};
+        ResetEventStageRecord();
     }
 
     // Three name records (the first belongs to no protagonist) with their id index.
@@ -78,10 +82,15 @@ protected:
 
 TEST_F(ProtagonistNamesTest, PlaceholdersAreReplacedFromTheSelectedRecordAndTheCounters) {
     standin::SetScriptWorkValue(1, 12);
+    // Five turns set on turn 2 and twelve shoot-downs set at four down: on turn 4 with ten down, 3 and 6 remain.
     GetGameProgress().stageTurn = 2;
+    GetDataModelState().killCounters[0] = 1;
+    GetDataModelState().killCounters[1] = 3;
+    SetRemainingTurnBase(5);
+    SetRemainingShootDownBase(12);
+    GetGameProgress().stageTurn = 4;
     GetGameProgress().totalTurn = 3;
     GetDataModelState().killCounters[0] = 7;
-    GetDataModelState().killCounters[1] = 3;
     struct Case {
         uint8_t key;
         const char* text;
@@ -95,7 +104,7 @@ TEST_F(ProtagonistNamesTest, PlaceholdersAreReplacedFromTheSelectedRecordAndTheC
         {1, "DN_MF_nickname_DN/DN_F_nickname_DN", "One/One", true},
         {1, "＄名前＄＄苗字＄", "FirstLast", true},
         {0, "＄ワーク１＄:＄ワーク０＄", "１２:０", true},
-        {0, "＄ターン数＄ ＄撃墜数＄", "５ １０", true},
+        {0, "＄ターン数＄ ＄撃墜数＄", "３ ６", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -135,9 +144,12 @@ TEST_F(ProtagonistNamesTest, TheDemoEventMessageTakesTheNamesWorkValuesAndCounte
     GetGameProgress().protagonistKey = 1;
     GetGameProgress().protagonists[1].flag = 1;  // surname first, without a separator
     for (int i = 0; i < 3; ++i) standin::SetScriptWorkValue(i, 7 + i);
+    GetGameProgress().stageTurn = 1;
+    SetRemainingTurnBase(15);
+    SetRemainingShootDownBase(30);
     GetGameProgress().stageTurn = 4;
     GetGameProgress().totalTurn = 8;
-    GetDataModelState().killCounters[0] = 20;
+    GetDataModelState().killCounters[0] = 8;
     GetDataModelState().killCounters[1] = 1;
     char out[512];
     EXPECT_TRUE(ReplaceNamePlaceholders(text.c_str(), out, sizeof out));

@@ -48,3 +48,17 @@ function event_003()
   SC_GMMAP_AREA_DISP_START_B(0, 5, 2, 16, 10)
   SC_GMMAP_WAIT_B()
 end
+
+-- The stage's operations: 0 at the start (its first objective runs over two lines), 1 once the gate is reached.
+-- id_tbl: operation number, shown, three main objectives, three sub objectives, final line, final line on beginner.
+OPERATE_TBL = {"100",
+  str_tbl = {"Defeat the enemy leader\nbefore reinforcements arrive", "Reach the gate",
+             "Win within ＄ターン数＄ turns", "Defeat every enemy"},
+  id_tbl = {0, 1, 0, 255, 255, 255, 255, 255, 2, 3,
+            1, 1, 0, 1, 255, 255, 255, 255, 2, 3}}
+
+-- The operation shown, with eight turns to go.
+function event_004()
+  SC_OPERATION_REST_TURN_SET(8)
+  SC_OPERATION_START_B(0)
+end

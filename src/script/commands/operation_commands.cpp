@@ -1,0 +1,58 @@
+#include "script/commands/operation_commands.h"
+
+#include "script/commands/script_args.h"
+#include "script/lua/event_skip.h"
+#include "script/lua/lua_host.h"
+#include "script/operation_display.h"
+#include "script/operation_notice.h"
+#include "script/pending_effects.h"
+
+namespace {
+
+constexpr int32_t kShowByDefault = 1;
+
+// Draws the notice and runs its update each frame until the player confirms it.
+uint8_t PollOperationNotice(TQLuaMng*) {
+    DrawOperationEndNotice();
+    return UpdateOperationEndNotice() != 0 ? kContinuationWaiting : 0;
+}
+
+constexpr ScriptContinuation kOperationNoticeWait = {PollOperationNotice};
+
+}  // namespace
+
+int ScOperationBuild(lua_State* state) {
+    const int32_t operation = ScriptIntArg(state, 1);
+    EndScriptArgs(state);
+    BuildStageOperation(state, operation);
+    return 0;
+}
+
+int ScOperationStartB(lua_State* state) {
+    const int32_t operation = ScriptIntArg(state, 1);
+    const int32_t show = ScriptIntArgOr(state, 2, kShowByDefault);
+    EndScriptArgs(state);
+    if (!BuildStageOperation(state, operation) || show == 0) return 0;
+    if (IsEventSkipping()) CompletePendingEffects();
+    OpenOperationEndNotice();
+    return YieldWithContinuation(state, kOperationNoticeWait);
+}
+
+int ScOperationGetNo(lua_State* state) {
+    EndScriptArgs(state);
+    return PushScriptInt(state, GetOperationNumber());
+}
+
+int ScOperationRestTurnSet(lua_State* state) {
+    const int32_t count = ScriptIntArg(state, 1);
+    EndScriptArgs(state);
+    SetRemainingTurnBase(count);
+    return 0;
+}
+
+int ScOperationRestShootSet(lua_State* state) {
+    const int32_t count = ScriptIntArg(state, 1);
+    EndScriptArgs(state);
+    SetRemainingShootDownBase(count);
+    return 0;
+}
