@@ -1,11 +1,12 @@
 // The scenes of other layers that the event scripts' presentation commands open and wait for: the scenario title
-// plate, the lecture plate window, the platoon name entry and the save layer's message box.
+// plate (map/overlays/branch_plate.h), the lecture plate window, the platoon name entry and the save layer's
+// message box.
 #pragma once
 #include <cstdint>
 
-// Starts the title plate (plate kinds 0 to 4); the update is called once a frame and gives 0 once the plate ended.
-void StartScenarioTitlePlate(int32_t picture, int32_t unused, int32_t number, int32_t plateKind);
-int32_t UpdateScenarioTitlePlate();
+// The title plate: StartScenarioTitlePlate, UpdateScenarioTitlePlate.
+#include "map/overlays/branch_plate.h"
+
 // The lecture plate window of a page; the update gives non-zero once the player closed it.
 void OpenLecturePlate(int32_t page, int32_t mode);
 int32_t UpdateLecturePlate();

@@ -1,4 +1,4 @@
-// Stand-in: the title plate, lecture plate window, platoon name entry, message box and the user's custom-music slots
+// Stand-in: the lecture plate window, platoon name entry, message box and the user's custom-music slots
 // are not built. Each scene stays up for the frames a test sets (1 by default) and is logged; the name entry gives
 // the results a test sets; no custom-music slot names a file unless a test says otherwise.
 #include "script/presentation_scenes.h"
@@ -12,7 +12,6 @@ namespace {
 
 standin::PresentationSceneLog g_sceneLog;
 int32_t g_sceneFrames = 1;
-int32_t g_titlePlateLeft = 0;
 int32_t g_lecturePlateLeft = 0;
 int32_t g_nameEntryLeft = 0;
 int32_t g_messageBoxLeft = 0;
@@ -25,13 +24,6 @@ void Log(std::string call) { g_sceneLog.calls.push_back(std::move(call)); }
 int32_t CountDown(int32_t& left) { return left > 0 ? left-- : 0; }
 
 }  // namespace
-
-void StartScenarioTitlePlate(int32_t picture, int32_t unused, int32_t number, int32_t plateKind) {
-    Log("TitlePlate(" + std::to_string(picture) + "," + std::to_string(unused) + "," + std::to_string(number) + "," +
-        std::to_string(plateKind) + ")");
-    g_titlePlateLeft = g_sceneFrames;
-}
-int32_t UpdateScenarioTitlePlate() { return CountDown(g_titlePlateLeft) > 0 ? 1 : 0; }
 
 void OpenLecturePlate(int32_t page, int32_t mode) {
     Log("LecturePlate(" + std::to_string(page) + "," + std::to_string(mode) + ")");
@@ -85,7 +77,7 @@ const std::vector<UserMusicPlay>& UserMusicPlays() { return g_userMusicPlays; }
 void ResetPresentationScenes() {
     g_sceneLog = {};
     g_sceneFrames = 1;
-    g_titlePlateLeft = g_lecturePlateLeft = g_nameEntryLeft = g_messageBoxLeft = 0;
+    g_lecturePlateLeft = g_nameEntryLeft = g_messageBoxLeft = 0;
     g_platoonNameResults.clear();
     g_userMusicSlots.clear();
     g_userMusicPlays.clear();

@@ -7,10 +7,10 @@
 namespace standin {
 
 struct PresentationSceneLog {
-    std::vector<std::string> calls;  // "TitlePlate(picture,unused,number,kind)", "LecturePlate(page)", ...
+    std::vector<std::string> calls;  // "LecturePlate(page)", ...
 };
 const PresentationSceneLog& GetPresentationSceneLog();
-// Frames each scene stays up: the title plate and lecture plate updates, the name entry's polls before 2, the
+// Frames each scene stays up: the lecture plate update, the name entry's polls before 2, the
 // message box's open polls.
 void SetPresentationSceneFrames(int32_t frames);
 // The results TakePlatoonName gives, in order (then 0).

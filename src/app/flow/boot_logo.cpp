@@ -29,6 +29,7 @@ constexpr std::array<uint8_t, 126> MakeLogoTextureCounts() {
     // The effects' shared set (texture 6 holds the simplified battle display's indicators), and the textures of
     // effects 108 and 110.
     counts[119] = 7;
+    for (int id = 120; id <= 123; ++id) counts[static_cast<std::size_t>(id)] = 17;  // the branch plate's sets
     counts[124] = 1;
     counts[125] = 1;
     return counts;

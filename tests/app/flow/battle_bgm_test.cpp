@@ -12,7 +12,6 @@
 #include "data/records/master_rows.h"
 #include "data/records/unit_objects.h"
 #include "data/squads/tag_dun.h"
-#include "encyclopedia/seen_entries_standin.h"
 #include "music/bgm_requests.h"
 #include "music/bgm_settings.h"
 #include "music/bgm_slots.h"
@@ -20,6 +19,7 @@
 #include "script/script_music.h"
 #include "support/bgm_sound_fixture.h"
 #include "support/bgm_table_fixture.h"
+#include "support/master_data_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,7 @@ protected:
         GetScriptMusicState() = {};
         GetSystemProgress() = SystemProgress{};
         GetBattlePrepState().Reset(kBattlePrepAllParts);
-        standin::ResetSeenEntries();
+        testsupport::ResetMasterData();
         ClearBgmTable();
     }
 
@@ -389,7 +389,8 @@ TEST_F(BattleBgmTest, AUnitUnlocksItsRobotsBgmWhenItsEntryIsFoundAndItsWeaponsUp
     };
     UnlockUnitBgms(&a.unit);
     EXPECT_EQ(unlocked(), (std::vector<int>{7, 130})) << "no entry: weapons only";
-    standin::SetRobotEncyclopediaIndex(0x0990001A, 3);
+    // The robot gets encyclopedia entry 3, as the encyclopedia file gives it.
+    testsupport::LoadEncyclopediaIndexes({{static_cast<int32_t>(0xC940001Au), 0}}, {{0x0990001A, 3}});
     UnlockUnitBgms(&a.unit);
     EXPECT_EQ(unlocked(), (std::vector<int>{7, 12, 130}));
     UnlockUnitBgms(nullptr);

@@ -15,6 +15,7 @@
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_tables.h"
 #include "draw2d/screen_fade.h"
+#include "map/overlays/branch_plate.h"
 #include "platform/os/random.h"
 #include "script/lua/event_skip.h"
 #include "script/mapview/script_runner.h"
@@ -289,6 +290,7 @@ protected:
         testsupport::SetCurrentStage("0042");
     }
     void TearDown() override {
+        FreeBranchPlate();
         testsupport::SetScenarioTable({});
         testsupport::SetCurrentStage("");
         PresentationCommandsTest::TearDown();
@@ -299,13 +301,20 @@ protected:
 TEST_F(PresentationScenesTest, TheSubtitleEndsTheSkipAndShowsThePlateOfTheScenario) {
     StartScriptFade(kScriptFadeClear, kScriptFadeBlack, 1, true);
     DrawScreenFade();
-    standin::SetPresentationSceneFrames(3);
     StartEventSkip();
-    EXPECT_EQ(Run("SC_SUBTITLE_B()"), 1 + 3) << "the yield, then the plate's three frames";
+    script_.Define("SC_SUBTITLE_B()");
+    script_.host.StartThread("ev", nullptr);
+    ASSERT_EQ(script_.host.Resume(), kResumeRunning) << "waits for the plate";
     EXPECT_FALSE(IsEventSkipping());
-    ASSERT_EQ(Calls().size(), 1u);
-    EXPECT_EQ(Calls()[0], "TitlePlate(5,-1,12,3)") << "picture valueA - 1, number, kind 4 gives plate 3";
+    const BranchPlate* plate = GetBranchPlate();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->character, 5) << "picture valueA - 1";
+    EXPECT_EQ(plate->number, 12);
+    EXPECT_EQ(plate->kind, 3) << "scenario kind 4 gives plate 3";
     EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff) << "a held fade is stopped";
+    ASSERT_EQ(script_.host.Resume(), kResumeRunning) << "still playing";
+    FreeBranchPlate();
+    EXPECT_NE(script_.host.Resume(), kResumeRunning) << "goes on once the plate has ended";
 }
 
 TEST_F(PresentationScenesTest, TheSubtitleOfAnInvalidOrUnknownScenarioReturnsAtOnce) {
@@ -314,7 +323,7 @@ TEST_F(PresentationScenesTest, TheSubtitleOfAnInvalidOrUnknownScenarioReturnsAtO
     EXPECT_EQ(Run("SC_SUBTITLE_B()"), 0) << "kind 12";
     testsupport::SetCurrentStage("none");
     EXPECT_EQ(Run("SC_SUBTITLE_B()"), 0);
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(GetBranchPlate(), nullptr);
 }
 
 // Frames of the caption: the yield, the fade-in's start and its 31 polls (a 30-frame fade is seen to end on the

@@ -1,0 +1,218 @@
+// The branch plate on effect packages and language images written by the test: its tables, the refused kinds and
+// numbers, "Ok" skipping ahead (kind 3 to frame 460, the other kinds to 240 and then out), the end at frame 650 with
+// a 60-frame fade, and the image copy that accepts only 768 x 512 RGBA8 textures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/files/file_loader.h"
+#include "app/input/input_actions.h"
+#include "app/input/input_manager.h"
+#include "app/sound/sound_manager.h"
+#include "contentkit/dds_writer.h"
+#include "contentkit/effect_source.h"
+#include "draw2d/draw2d_fixture.h"
+#include "draw2d/effect/effect_slots.h"
+#include "draw2d/screen_fade.h"
+#include "draw2d/texture_group.h"
+#include "graphics/core/texture.h"
+#include "map/overlays/branch_plate.h"
+#include "platform/gpu/texture.h"
+#include "support/effect_data.h"
+
+namespace {
+
+// Effects 269..274: untextured, 700 frames each (past the plate's last frame 650).
+std::string PlateEffectSource() {
+    std::string s = "preload 0\n";
+    for (int id = 269; id <= 274; ++id) {
+        s += "effect " + std::to_string(id) + "\nframes 700\nsprite 0-699 0 0 4 4 untextured\n";
+    }
+    return s;
+}
+
+class BranchPlateTest : public draw2dtest::Draw2DTest {
+protected:
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
+    void SetUp() override {
+        Draw2DTest::SetUp();
+        contentkit::EffectSourceSet set;
+        std::string error;
+        ASSERT_TRUE(contentkit::ParseEffectSource(PlateEffectSource(), set, error)) << error;
+        contentkit::ArchiveWriter packages;
+        contentkit::ArchiveWriter textures;
+        contentkit::AddEffectPackages(set, packages, textures);
+        ASSERT_TRUE(packages.WriteFile(data_.Dir() / "data/anime/effps4.cpk", error)) << error;
+        ASSERT_TRUE(textures.WriteFile(data_.Dir() / "data/anime/effwin.cpk", error)) << error;
+        ASSERT_TRUE(testsupport::WriteLanguageTestImages(data_.Path(), {kEffectSharedImageId, 120, 121, 122, 123},
+                                                         error))
+            << error;
+        testsupport::DataFolder::RestartFileLayer();
+        LoadEffectArchive();
+        GetInputManager().enabled = 1;
+    }
+    void TearDown() override {
+        FreeBranchPlate();
+        StopScreenFade();
+        GetSoundManager().Reset();
+        GetInputManager().triggered = 0;
+        GetInputManager().enabled = 0;
+        ReleaseEffectPackages();
+        ClearEffectAnimPackages();
+        ResetEffectSystem();
+        Draw2DTest::TearDown();
+    }
+    // One frame as the event layer and the map loop run it; "Ok" pressed in this frame when asked.
+    static int32_t Frame(bool ok = false) {
+        GetInputManager().triggered = ok ? uint64_t{1} << kActionOk : 0;
+        const int32_t running = UpdateScenarioTitlePlate();
+        PumpFileLoadOnce();
+        LoadEffectPackagesNow();
+        UpdateEffectSlots(0);
+        DrawScreenFade();
+        return running;
+    }
+    static int32_t State() { return GetBranchPlate() != nullptr ? GetBranchPlate()->state : 0; }
+    static int PlateFrame() { return GetEffectFrame(GetBranchPlate()->slot); }
+    // Frames until the plate plays (state 6) with the effect at `frame`.
+    static void PlayUntilFrame(int frame) {
+        for (int i = 0; i < 1000 && !(State() == 6 && PlateFrame() >= frame); ++i) ASSERT_EQ(Frame(), 1);
+        ASSERT_EQ(State(), 6);
+        ASSERT_EQ(PlateFrame(), frame);
+    }
+    // Frames from the fade's start until the plate has ended.
+    static int FramesToEnd() {
+        int frames = 0;
+        while (frames < 1000 && Frame() == 1) ++frames;
+        return frames;
+    }
+};
+
+TEST(BranchPlateTables, EffectsTextureSetsAndCharacterTexturesByKindAndNumber) {
+    struct Case {
+        int32_t kind, number, language, effect, set, character;
+    };
+    const Case cases[] = {
+        {0, 9, 0, 269, 120, 6},  {0, 10, 0, 270, 120, 6}, {1, 3, 0, 271, 120, 6}, {2, 3, 0, 272, 123, 5},
+        {3, 3, 0, 273, 121, 3},  {4, 3, 0, 274, 122, 4},  {0, 0, 1, 275, 120, 6}, {0, 99, 1, 276, 120, 6},
+        {4, 50, 1, 280, 122, 4}, {3, 3, 2, 273, 121, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " number " + std::to_string(c.number) + " language " +
+                     std::to_string(c.language));
+        EXPECT_EQ(BranchPlateEffectId(c.kind, c.number, c.language), c.effect);
+        EXPECT_EQ(BranchPlateTextureSet(c.kind, c.number), c.set);
+        EXPECT_EQ(BranchPlateCharacterTexture(c.kind), c.character);
+    }
+}
+
+TEST(BranchPlateRefusal, NumbersOutside0To99AndUnknownKindsStartNothing) {
+    const int32_t refused[][2] = {{100, 0}, {255, 3}, {-1, 1}, {5, 5}, {5, -1}};
+    for (const auto& r : refused) {
+        StartScenarioTitlePlate(0, -1, r[0], r[1]);
+        EXPECT_EQ(GetBranchPlate(), nullptr) << "number " << r[0] << " kind " << r[1];
+        EXPECT_EQ(UpdateScenarioTitlePlate(), 0);
+    }
+    StartScenarioTitlePlate(0, -1, 99, 0);
+    ASSERT_NE(GetBranchPlate(), nullptr) << "99 is the last number taken";
+    EXPECT_EQ(GetBranchPlate()->effectId, 270);
+    FreeBranchPlate();
+    EXPECT_EQ(UpdateScenarioTitlePlate(), 0);
+}
+
+TEST_F(BranchPlateTest, TheEffectWaitsStoppedUntilTheImagesAreWrittenAndTheMusicIsRequested) {
+    StartScenarioTitlePlate(2, -1, 12, 3);
+    ASSERT_EQ(State(), 1);
+    ASSERT_EQ(Frame(), 1);
+    ASSERT_EQ(State(), 2);
+    const EffectSlot* slot = GetEffectSlot(GetBranchPlate()->slot);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->id, 273);
+    EXPECT_EQ(slot->frameStep, 0) << "not running yet";
+    EXPECT_EQ(slot->loop, 0) << "finishes at its end";
+    // Three frames of waiting once the package is in, then the images and the music.
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(State(), 2);
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(State(), 3);
+    EXPECT_NE(slot->set1, nullptr) << "the plate's texture set is the effect's";
+    EXPECT_EQ(slot->set1->count, 17);
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(State(), 4);
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(State(), 5);
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(State(), 6);
+    EXPECT_EQ(slot->frameStep, 1);
+    EXPECT_EQ(slot->frame, 1) << "started and stepped once";
+}
+
+TEST_F(BranchPlateTest, Kind3JumpsTo460OnOkAndFadesOutAt650) {
+    StartScenarioTitlePlate(2, -1, 12, 3);
+    PlayUntilFrame(100);
+    ASSERT_EQ(Frame(true), 1);
+    EXPECT_EQ(PlateFrame(), 461) << "set to 460, then stepped once";
+    ASSERT_EQ(Frame(true), 1);
+    EXPECT_EQ(PlateFrame(), 462) << "a second press past 460 changes nothing";
+    PlayUntilFrame(649);
+    ASSERT_EQ(Frame(), 1);
+    EXPECT_EQ(State(), 6) << "frame 649 plays on";
+    ASSERT_EQ(Frame(), 1);
+    EXPECT_EQ(State(), 7) << "frame 650 starts the ending";
+    EXPECT_EQ(GetScreenFadeState(), kScreenFadeRunning);
+    const int frames = FramesToEnd();
+    EXPECT_GE(frames, 60) << "the fade's 60 frames";
+    EXPECT_LE(frames, 63);
+    EXPECT_EQ(GetBranchPlate(), nullptr) << "freed";
+    EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff) << "the fade is reset";
+}
+
+TEST_F(BranchPlateTest, Kind1JumpsTo240OnOkAndASecondPressEndsIt) {
+    StartScenarioTitlePlate(2, -1, 12, 1);
+    PlayUntilFrame(100);
+    ASSERT_EQ(Frame(true), 1);
+    EXPECT_EQ(PlateFrame(), 241);
+    EXPECT_EQ(State(), 6);
+    ASSERT_EQ(Frame(true), 1);
+    EXPECT_EQ(State(), 7) << "past 240 a press starts the ending at once";
+    EXPECT_GT(FramesToEnd(), 0);
+    EXPECT_EQ(GetBranchPlate(), nullptr);
+}
+
+// A texture group of one RGBA8 picture of one colour.
+void LoadPlainTexture(uint32_t width, uint32_t height, uint8_t value, TextureGroup& group) {
+    const std::vector<uint8_t> pixels(std::size_t{width} * height * 4, value);
+    const std::vector<uint8_t> dds = contentkit::WriteDdsRgba8(width, height, pixels);
+    ASSERT_EQ(LoadTextureGroupFromMemory(dds.data(), dds.size(), &group), 0);
+}
+
+uint8_t FirstAndLastByte(sce::SampleUtil::Graphics::Texture* texture, uint8_t& last) {
+    auto* storage = dynamic_cast<sce::SampleUtil::Graphics::Impl::TextureImpl*>(texture)->GetStorage();
+    std::vector<uint8_t> bytes(std::size_t{kBranchPlateImageWidth} * kBranchPlateImageHeight * 4);
+    EXPECT_EQ(storage->GetGpuTexture()->ReadPixels(0, bytes.data(), 0), plat::gpu::kOk);
+    last = bytes.back();
+    return bytes.front();
+}
+
+TEST_F(BranchPlateTest, ImagesAreCopiedOnlyBetween768By512Rgba8Textures) {
+    TextureGroup from, to, small;
+    LoadPlainTexture(kBranchPlateImageWidth, kBranchPlateImageHeight, 200, from);
+    LoadPlainTexture(kBranchPlateImageWidth, kBranchPlateImageHeight, 10, to);
+    LoadPlainTexture(16, 16, 99, small);
+    EXPECT_FALSE(CopyPlateImage(small.textures[0], to.textures[0])) << "a smaller source";
+    EXPECT_FALSE(CopyPlateImage(from.textures[0], small.textures[0])) << "a smaller target";
+    EXPECT_FALSE(CopyPlateImage(nullptr, to.textures[0]));
+    uint8_t last = 0;
+    EXPECT_EQ(FirstAndLastByte(to.textures[0], last), 10) << "untouched by the refused copies";
+    EXPECT_EQ(last, 10);
+    ASSERT_TRUE(CopyPlateImage(from.textures[0], to.textures[0]));
+    EXPECT_EQ(FirstAndLastByte(to.textures[0], last), 200);
+    EXPECT_EQ(last, 200) << "every row, to the last byte";
+    ReleaseTextureGroup(&from);
+    ReleaseTextureGroup(&to);
+    ReleaseTextureGroup(&small);
+}
+
+}  // namespace
