@@ -44,7 +44,7 @@ struct TagMapState {
     uint8_t tensionValues[3];   // clamped 0..2, 0..2, 0..5
     uint8_t tensionGauge;       // 0..10
     uint8_t exActionFlags;      // bits 0-3
-    uint8_t battleCounter;      // per-phase battle counter, 0..20
+    uint8_t phaseBattleCount;   // battles fought this phase, 0..20 (the battle counter of 0..10 is byte 108)
     uint8_t reserved111;
     uint64_t battleWords[2];    // the two battle words; ClearSquadBattleWords sets them to 0
     uint8_t mirrored128[8];     // mirrored with the unit's group record
@@ -94,7 +94,7 @@ static_assert(offsetof(TagMapState, byte104) == 104);
 static_assert(offsetof(TagMapState, tensionValues) == 105);
 static_assert(offsetof(TagMapState, tensionGauge) == 108);
 static_assert(offsetof(TagMapState, exActionFlags) == 109);
-static_assert(offsetof(TagMapState, battleCounter) == 110);
+static_assert(offsetof(TagMapState, phaseBattleCount) == 110);
 static_assert(offsetof(TagMapState, battleWords) == 112);
 static_assert(offsetof(TagMapState, mirrored128) == 128);
 static_assert(offsetof(TagMapState, value136) == 136);

@@ -6,7 +6,7 @@ namespace standin {
 
 // Enters a robot id into the side id table (indexes outside 0..924 are ignored).
 void SetSideIdTableEntry(int32_t index, int32_t robotId);
-// No active enemy piece; every table entry -1.
-void ResetEventPieces();
+// Every table entry -1.
+void ResetSideIdTable();
 
 }  // namespace standin

@@ -10,6 +10,7 @@
 #include "data/squads/carriers.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
+#include "data/window_queries.h"
 #include "draw2d/context2d.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/texture_group.h"
@@ -22,11 +23,11 @@
 #include "map/map_pieces.h"
 #include "map/movement/move_range.h"
 #include "map/overlays/status_icon_draw.h"
-#include "map/pieces/event_pieces.h"
 #include "map/pieces/map_icon_draw.h"
 #include "map/pieces/map_piece_data.h"
 #include "map/sequence/map_sequence.h"
 #include "map/unit_map_effects.h"
+#include "script/enemy_pieces.h"
 #include "script/event_manager.h"
 
 namespace {
@@ -43,7 +44,6 @@ constexpr int32_t kZoomMarkedFrom = 50519;
 constexpr int32_t kZoomColouredFrom = 35501;
 constexpr int32_t kSequenceStateNoCount1 = 16;
 constexpr int32_t kSequenceStateNoCount2 = 53;
-constexpr int32_t kMaxBattleCount = 10;
 
 constexpr int32_t kSpritePass = 1;
 constexpr float kSpriteScale = 0.45f;
@@ -76,7 +76,7 @@ SquadIconFacts GatherIconFacts(const rask::mt::TagDun* tag, bool showBattleCount
     facts.markNibble = static_cast<uint8_t>(state.nibbles148 & 0x0F);
     facts.aboard = rask::mt::IsTagAboard(tag);
     facts.showBattleCount = showBattleCount;
-    facts.battleCounter = std::min<int32_t>(state.battleCounter, kMaxBattleCount);
+    facts.battleCounter = GetTagBattleCounterCapped(tag);
     return facts;
 }
 
@@ -107,18 +107,19 @@ void AddSquad(rask::mt::TagDun* tag, int32_t option, int32_t zoom, bool showBatt
     record.tag = tag;
 }
 
+// The event layer's enemy pieces that are shown, drawn at once: the icon of the piece's robot, facing 0, the
+// marked style from its colour flag, its drawn position, white.
 void DrawEnemyPieces() {
-    for (const EnemyPiece& piece : GetEnemyPieces()) {
-        if (piece.active == 0) continue;
+    for (const EnemyPiece* piece = GetMapEffectObjectList(); piece != nullptr; piece = piece->next) {
+        if (piece->shown == 0) continue;
         MapSpriteRecord record;
-        const int32_t index = piece.iconIndex;
-        record.iconRow = index >= 0 && index < kEnemyPieceIcons ? piece.icons[index] : -1;
-        record.facing = piece.facing & 3;
-        record.marked = piece.flags != 0;
-        record.x = piece.displayPosition[0];
-        record.height = piece.displayPosition[1];
-        record.z = piece.displayPosition[2];
-        record.heightOffset = mapfx::HeightOffsetToWorld(piece.heightValue);
+        record.iconRow = GetRobotIconRow(piece->robotId);
+        record.marked = piece->colourFlag != 0;
+        const PixelPoint pixel = WorldToPixel(piece->worldX, piece->worldZ);
+        record.x = pixel.x;
+        record.height = piece->height;
+        record.z = pixel.y;
+        record.heightOffset = mapfx::HeightOffsetToWorld(piece->heightOffset);
         DrawUnitSprite(record);
     }
 }

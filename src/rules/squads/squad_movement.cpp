@@ -239,7 +239,7 @@ int32_t GetActionCount(const TagDun* tag) {
 
 int32_t CountBattle(TagDun* tag) {
     if (tag == nullptr) return 0;
-    uint8_t& counter = tag->State().battleCounter;
+    uint8_t& counter = tag->State().phaseBattleCount;
     if (counter < kMaxBattleCount) ++counter;
     return counter;
 }
@@ -251,7 +251,7 @@ int32_t GetRepeatedBattlePenalty(const TagDun* tag) {
         SumPartBonuses(unit, parts);
         if (parts.counts107[6] != 0) return 0;
     }
-    return 5 * std::min<int32_t>(tag->State().battleCounter, kMaxBattleCount);
+    return 5 * std::min<int32_t>(tag->State().phaseBattleCount, kMaxBattleCount);
 }
 
 }  // namespace rask::mt

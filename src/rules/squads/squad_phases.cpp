@@ -133,7 +133,7 @@ void EndMove(TagDun* tag) {
 void PrepareForEntry(TagDun* tag) {
     if (tag == nullptr) return;
     ClearTagPhaseByte(tag);
-    tag->State().battleCounter = 0;
+    tag->State().phaseBattleCount = 0;
     ResetTagTension(tag);
     ClearTagExActions(tag);
     if (const int32_t bonus = GetTacTensionBonus(); bonus > 0) AddTagTension(tag, bonus);

@@ -40,7 +40,7 @@ TEST_F(BattleCounterTest, ABattleRaisesBothSquadsByKillsAndLevels) {
     EXPECT_EQ(Counter(summary.first), 5);   // 1 + 3 kills + 1 level
     EXPECT_EQ(Counter(summary.second), 2);  // 1 + 1 kill
     EXPECT_EQ(summary.battleCounterAfter, 5);
-    EXPECT_EQ(summary.first.squad->State().battleCounter, 0);  // the per-phase battle count is untouched
+    EXPECT_EQ(summary.first.squad->State().phaseBattleCount, 0);  // the per-phase battle count is untouched
     // The next battle caps the counter at 10.
     RaiseBattleCountersAfterCommand(summary, false, {});
     RaiseBattleCountersAfterCommand(summary, false, {});

@@ -81,12 +81,12 @@ TEST_F(SquadBattleWordsTest, EverySquadInPlayLosesItsBattleWords) {
     first->State().battleWords[0] = 0x1122334455667788ull;
     first->State().battleWords[1] = 1;
     second->State().battleWords[1] = ~0ull;
-    first->State().battleCounter = 5;
+    first->State().phaseBattleCount = 5;
     EXPECT_EQ(ClearSquadBattleWords(), 1);
     EXPECT_EQ(first->State().battleWords[0], 0u);
     EXPECT_EQ(first->State().battleWords[1], 0u);
     EXPECT_EQ(second->State().battleWords[1], 0u);
-    EXPECT_EQ(first->State().battleCounter, 5);
+    EXPECT_EQ(first->State().phaseBattleCount, 5);
 }
 
 }  // namespace

@@ -45,11 +45,11 @@ protected:
         contentkit::MasterDataSet set;
         set.AddRobot(kRobotOfSmallRow, 0, "Icon robot").mapIconKey = kSmallRow;
         testsupport::LoadMasterDataInMemory(set);
-        standin::ResetEventPieces();
+        standin::ResetSideIdTable();
         recorder.Clear();
     }
     void TearDown() override {
-        standin::ResetEventPieces();
+        standin::ResetSideIdTable();
         testsupport::ResetMasterData();
         Draw2DTest::TearDown();
     }

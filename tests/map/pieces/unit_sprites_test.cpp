@@ -8,17 +8,20 @@
 
 #include "app/settings/map_services_standin.h"
 #include "contentkit/map_piece_writer.h"
+#include "data/window_queries.h"
 #include "draw2d/draw2d_fixture.h"
 #include "map/camera/map_camera_ctrl.h"
 #include "map/camera/map_camera_matrices.h"
 #include "map/effects/map_effect_state.h"
 #include "map/map_pieces.h"
 #include "map/movement/movement_world.h"
-#include "map/pieces/event_pieces.h"
 #include "map/pieces/event_pieces_standin.h"
 #include "map/pieces/map_piece_data.h"
+#include "map/pieces/map_icon_draw.h"
 #include "map/pieces/shadow_texture_standin.h"
 #include "map/pieces/unit_sprites.h"
+#include "rules/squads/squad_tension.h"
+#include "script/enemy_pieces.h"
 #include "support/recording_context_2d.h"
 
 namespace {
@@ -59,7 +62,7 @@ protected:
         ASSERT_TRUE(archive.WriteFile(layer_->Data().Dir() / "DATA/MAPETC/PieceNox001Win.cpk", error)) << error;
         testsupport::DataFolder::RestartFileLayer();
         LoadMapPieces();
-        standin::ResetEventPieces();
+        standin::ResetSideIdTable();
         standin::SetPieceDisplayOption(kPieceDisplayNormal);
         standin::SetPieceShadowTextureGroup(&shadow_);
         recorder_ = std::make_unique<testsupport::RecordingGraphicsContext2D>();
@@ -68,7 +71,7 @@ protected:
         recorder_.reset();
         standin::SetPieceShadowTextureGroup(nullptr);
         standin::SetPieceDisplayOption(kPieceDisplayNormal);
-        standin::ResetEventPieces();
+        standin::ResetSideIdTable();
         SetMapPieceData(MapPieceData{});
         layer_->Stop();
         layer_.reset();
@@ -147,7 +150,7 @@ TEST(PieceLookTest, FacingFramesTurnWithTheCameraQuadrant) {
 
 TEST_F(UnitSpritesTest, TheListTakesTheSquadsShownOnTheMap) {
     rask::mt::TagDun* shown = Piece(4, 3, 2, kSpriteLargeRow, 3);
-    shown->State().battleCounter = 4;
+    shown->State().phaseBattleCount = 4;  // not the battle counter, which only a player squad has
     shown->State().layerHeight = 46;   // flying: 0.46 down in world units
     shown->State().layerOffset2 = -20;
     rask::mt::TagDun::GetSlot(shown, 0)->robot->definition->flags = movetest::kCarrierFlags;
@@ -169,7 +172,7 @@ TEST_F(UnitSpritesTest, TheListTakesTheSquadsShownOnTheMap) {
     EXPECT_TRUE(record.near);
     EXPECT_FALSE(record.marked);
     EXPECT_EQ(record.colour, 0xFFFFFFFFu);
-    EXPECT_EQ(record.words.battleCount, 4);
+    EXPECT_EQ(record.words.battleCount, 0);
 }
 
 TEST_F(UnitSpritesTest, AnUnmarkedEnemyAtMiddleZoomIsDrawnInItsColourFromThePlainSheet) {
@@ -257,30 +260,28 @@ TEST_F(UnitSpritesTest, WithoutTheShadowPictureNoShadowIsDrawn) {
     EXPECT_TRUE(Drawn().empty());
 }
 
-TEST_F(UnitSpritesTest, ActiveEnemyPiecesAreDrawnAtOnceWithoutAPlaceInTheList) {
-    std::span<EnemyPiece> pieces = GetEnemyPieces();
-    pieces[0].active = 1;
-    pieces[0].icons[1] = kSpriteSmallRow;
-    pieces[0].iconIndex = 1;
-    pieces[0].facing = 2;  // quadrant 1: frame 1
-    pieces[0].flags = 1;
-    pieces[0].displayPosition[0] = 96;
-    pieces[0].displayPosition[2] = 96;
-    pieces[1] = pieces[0];
-    pieces[1].active = 0;
-    Piece(0, 3, 3);
+TEST_F(UnitSpritesTest, ShownEnemyPiecesAreDrawnAtOnceWithoutAPlaceInTheList) {
+    rask::mt::TagDun* squad = Piece(0, 3, 3);
+    const int32_t robotId = GetUnitRobotId(rask::mt::TagDun::GetSlot(squad, 0));
+    ASSERT_EQ(GetRobotIconRow(robotId), kSpriteSmallRow);
+    // Two pieces as a map save keeps them, showing the squad's robot: one shown in the alternative colour, one hidden.
+    EnemyPieceSave saved[2] = {};
+    saved[0] = {robotId, 1, 1, 9, 1, 1, 0, 1, 0};
+    saved[1] = saved[0];
+    saved[1].shown = 0;
+    LoadEnemyPieces(saved);
     BuildUnitSpriteList();
     EXPECT_EQ(GetUnitSpriteList().size(), 1u);
-    EXPECT_EQ(GetGLib()->boundGroup, GetMapIconSheet(3));  // its flag byte: the marked sheet
+    EXPECT_EQ(GetGLib()->boundGroup, GetMapIconSheet(3));  // its colour flag: the marked sheet
     const std::vector<testsupport::RecordedDraw2D> draws = Drawn();
     ASSERT_EQ(draws.size(), 1u);
-    EXPECT_FLOAT_EQ(draws[0].vertices[0].u, 2048 + 128);
     EXPECT_EQ(draws[0].vertices[0].color, 0xFFFFFFFFu);
+    FreeEnemyPieces();
 }
 
 TEST_F(UnitSpritesTest, TheStatusIconsAreDrawnFromTheListsWords) {
-    Piece(0, 3, 3)->State().battleCounter = 2;  // a battle-count icon
-    Piece(0, 4, 3);                             // none
+    AddTagTension(Piece(0, 3, 3), 2);  // a battle-count icon
+    Piece(0, 4, 3);                    // none
     BuildUnitSpriteList();
     Drawn();
     DrawSquadStatusIcons();

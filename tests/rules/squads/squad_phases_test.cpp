@@ -270,7 +270,7 @@ TEST_F(SquadPhasesTest, MapEntryResetsTensionAndRunsTheSortieSteps) {
     tag->State().tensionGauge = 7;
     tag->State().tensionValues[0] = 1;
     tag->State().exActionFlags = 0b1111;
-    tag->State().battleCounter = 4;
+    tag->State().phaseBattleCount = 4;
     tag->State().byte77 = 3;
     unit->robot->data->startupCommand = 0x80;
     standin::SetTacTensionBonus(1);
@@ -278,7 +278,7 @@ TEST_F(SquadPhasesTest, MapEntryResetsTensionAndRunsTheSortieSteps) {
     EXPECT_EQ(GetTagTension(tag), 1);
     EXPECT_EQ(tag->State().tensionValues[0], 0);
     EXPECT_EQ(tag->State().exActionFlags, 0);
-    EXPECT_EQ(tag->State().battleCounter, 0);
+    EXPECT_EQ(tag->State().phaseBattleCount, 0);
     EXPECT_EQ(tag->State().byte77, 0);
     // The sortie commands 3, 10 and 22 on the unit itself.
     EXPECT_EQ(Flags(unit), SpiritFlagMask(3) | SpiritFlagMask(22));  // 10 is an all-allies row here

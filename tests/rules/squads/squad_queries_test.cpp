@@ -268,7 +268,7 @@ TEST_F(SquadQueriesTest, BattleCounterAndItsPenalty) {
     Coordinator* unit = Make();
     TagDun* tag = Place(unit, 0, 3, 3);
     for (int i = 0; i < 25; ++i) rask::mt::CountBattle(tag);
-    EXPECT_EQ(tag->State().battleCounter, 20);
+    EXPECT_EQ(tag->State().phaseBattleCount, 20);
     EXPECT_EQ(rask::mt::GetRepeatedBattlePenalty(tag), 100);
     Equip(unit, 1, 4);
     EXPECT_EQ(rask::mt::GetRepeatedBattlePenalty(tag), 0);
