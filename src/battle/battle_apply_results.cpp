@@ -26,6 +26,7 @@
 #include "rules/status/ailments.h"
 #include "rules/robots/unit_links.h"
 #include "rules/squad_queries.h"
+#include "rules/status/unit_checks.h"
 #include "rules/weapons/weapon_values.h"
 #include "script/stage_rules.h"
 #include "unitdev/unit_dev_rules.h"
@@ -305,7 +306,7 @@ void ApplyDamageAndCosts(const BattleResultRecord& r, BattleAchievementStats& st
         if (scripted || robot == nullptr) continue;
         if (!IsPlayerGroupSquad(participant.squad)) {
             if (robot->hp >= 1 && robot->hp <= kLowHpMark) stats.flags |= kAchievementLowHpSurvivor;
-        } else if (int64_t{robot->hp} * 100 <= int64_t{robot->maxHp} * kNearlyDownPercent) {
+        } else if (IsUnitHpAtOrBelowPercent(unit, kNearlyDownPercent)) {
             stats.specialFlags |= kAchievementPlayerNearlyDown;
         }
     }
