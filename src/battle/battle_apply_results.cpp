@@ -387,7 +387,7 @@ void BattleCalc::ApplyResults() {
     achievements_.kills = SettleRewards(summary, MakeRewardInput(*this, conditions));
     // The Will events and ailments are not tracked one by one: the snapshot taken here is compared at the end.
     DisableUnlockTracking();
-    if (!scripted) TakeUnitSnapshot(EveryUnit());
+    if (!scripted) SnapshotWillBeforeBattle(EveryUnit());
     ApplyWillEvents(*this, achievements_);
     ApplyHitAilments(r);
     EnableUnlockTracking();
@@ -406,6 +406,6 @@ void BattleCalc::ApplyResults() {
     BuildRewardList(summary, rewards);
     if (!scripted) {
         SubmitBattleAchievementStats(achievements_);
-        CompareUnitSnapshot(EveryUnit());
+        NotifyWillChangesAfterBattle(EveryUnit());
     }
 }
