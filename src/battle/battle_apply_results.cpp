@@ -26,6 +26,7 @@
 #include "rules/status/ailments.h"
 #include "rules/robots/unit_links.h"
 #include "rules/squad_queries.h"
+#include "rules/status/unit_checks.h"
 #include "rules/weapons/weapon_values.h"
 #include "script/stage_rules.h"
 #include "unitdev/unit_dev_rules.h"
@@ -305,7 +306,7 @@ void ApplyDamageAndCosts(const BattleResultRecord& r, BattleAchievementStats& st
         if (scripted || robot == nullptr) continue;
         if (!IsPlayerGroupSquad(participant.squad)) {
             if (robot->hp >= 1 && robot->hp <= kLowHpMark) stats.flags |= kAchievementLowHpSurvivor;
-        } else if (int64_t{robot->hp} * 100 <= int64_t{robot->maxHp} * kNearlyDownPercent) {
+        } else if (IsUnitHpAtOrBelowPercent(unit, kNearlyDownPercent)) {
             stats.specialFlags |= kAchievementPlayerNearlyDown;
         }
     }
@@ -386,7 +387,7 @@ void BattleCalc::ApplyResults() {
     achievements_.kills = SettleRewards(summary, MakeRewardInput(*this, conditions));
     // The Will events and ailments are not tracked one by one: the snapshot taken here is compared at the end.
     DisableUnlockTracking();
-    if (!scripted) TakeUnitSnapshot(EveryUnit());
+    if (!scripted) SnapshotWillBeforeBattle(EveryUnit());
     ApplyWillEvents(*this, achievements_);
     ApplyHitAilments(r);
     EnableUnlockTracking();
@@ -405,6 +406,6 @@ void BattleCalc::ApplyResults() {
     BuildRewardList(summary, rewards);
     if (!scripted) {
         SubmitBattleAchievementStats(achievements_);
-        CompareUnitSnapshot(EveryUnit());
+        NotifyWillChangesAfterBattle(EveryUnit());
     }
 }

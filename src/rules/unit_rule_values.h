@@ -32,6 +32,10 @@ uint16_t GetCellMoveValue(const TagDun* tag);
 void GetPilotTerrainRanks(const vela::mt::Coordinator* unit, const PilotObject* pilot, std::array<uint8_t, 4>& ranks);
 // One of them (0 air .. 3 space); 0 outside.
 uint8_t GetPilotTerrainRank(const vela::mt::Coordinator* unit, const PilotObject* pilot, int32_t terrain);
+// The unit's rank on one terrain: the pilot's and the robot's rank codes averaged, rounded towards the worse code.
+constexpr uint8_t MixedTerrainRank(uint8_t pilotRank, uint8_t robotRank) {
+    return static_cast<uint8_t>((pilotRank + robotRank + 1) / 2);
+}
 // Movement-type flags 0..2 (air, ground, water) of the robot's stored capability bits; flag 3 (under) is never set.
 bool IsRobotMoveFlag0(const vela::mt::Coordinator* unit, const RobotObject* robot);
 bool IsRobotMoveFlag1(const vela::mt::Coordinator* unit, const RobotObject* robot);

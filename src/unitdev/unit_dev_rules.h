@@ -40,10 +40,10 @@ void NotifyPartObtainedForUnlocks(int32_t kind);
 // again afterwards; it starts on.
 void EnableUnlockTracking();
 void DisableUnlockTracking();
-// The listed pilots' tracked values taken as their before values; later compared (while tracking is on) to record
-// the pilots whose value changed. A null list lists nothing.
-void TakeUnitSnapshot(const CoordinatorListMng* units);
-void CompareUnitSnapshot(const CoordinatorListMng* units);
+// Before a battle is applied, the listed pilots' Will taken as their before values; after it, compared (while
+// tracking is on) to record the pilots whose Will changed. A null list lists nothing.
+void SnapshotWillBeforeBattle(const CoordinatorListMng* units);
+void NotifyWillChangesAfterBattle(const CoordinatorListMng* units);
 // A battle's achievement statistics (recorded while tracking is on).
 void SubmitBattleAchievementStats(const BattleAchievementStats& stats);
 // The damage total += amount (amounts at or below 0 add nothing); it stays below 0x50000000.

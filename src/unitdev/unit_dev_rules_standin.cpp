@@ -66,12 +66,12 @@ void NotifyPartObtainedForUnlocks(int32_t kind) {
 void EnableUnlockTracking() { g_achievements.trackingOn = true; }
 void DisableUnlockTracking() { g_achievements.trackingOn = false; }
 
-void TakeUnitSnapshot(const CoordinatorListMng* units) {
+void SnapshotWillBeforeBattle(const CoordinatorListMng* units) {
     ++g_achievements.snapshotsTaken;
     g_achievements.snapshotUnits = units != nullptr ? units->Count() : 0;
 }
 
-void CompareUnitSnapshot(const CoordinatorListMng*) {
+void NotifyWillChangesAfterBattle(const CoordinatorListMng*) {
     if (g_achievements.trackingOn) ++g_achievements.snapshotsCompared;
 }
 

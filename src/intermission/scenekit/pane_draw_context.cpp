@@ -325,7 +325,7 @@ void PaneDrawContext::DrawUnitTerrainRanks(const vela::mt::Coordinator* unit, in
     if (unit != nullptr && !CanUnitUsePilotSkillsB(unit)) {
         const std::array<uint8_t, 4> pilot = PilotRanks(unit, unit->pilot);
         const std::array<uint8_t, 4> robot = RobotRanks(unit, unit->robot);
-        for (std::size_t i = 0; i < 4; ++i) ranks[i] = static_cast<uint8_t>((pilot[i] + robot[i] + 1) / 2);
+        for (std::size_t i = 0; i < 4; ++i) ranks[i] = MixedTerrainRank(pilot[i], robot[i]);
     }
     DrawRankBytes(ranks, state, n);
 }

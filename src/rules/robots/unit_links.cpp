@@ -12,6 +12,7 @@
 #include "data/squads/tag_dun.h"
 #include "data/units/container_of_coordinator.h"
 #include "rules/robots/robot_values.h"
+#include "rules/robots/upgrade_accessors.h"
 #include "rules/squad_queries.h"
 #include "rules/weapons/weapon_values.h"
 
@@ -132,9 +133,9 @@ void CopyGrowth(const Coordinator* unit, Coordinator* target) {
     const RobotData* from = LinkRobotData(unit);
     RobotData* to = LinkRobotData(target);
     if (from == nullptr || to == nullptr) return;
-    to->upgrades[0] = static_cast<uint8_t>((to->upgrades[0] & 0x0F) | (from->upgrades[0] & 0xF0));
-    to->upgrades[1] = from->upgrades[1];
-    to->upgrades[2] = from->upgrades[2];
+    for (int32_t kind = 0; kind < kUpgradeWeaponKind; ++kind) {
+        SetUpgradeLevelOfKind(*to, kind, GetUpgradeLevelOfKind(*from, kind));
+    }
     to->upgrades[3] = static_cast<uint8_t>((to->upgrades[3] & 0xF0) | (from->upgrades[3] & 0x0F));
 }
 

@@ -102,10 +102,14 @@ bool IsFullUpgradeAbilityPending(const vela::mt::Coordinator* unit) {
 
 int32_t GetUpgradeLevelOfKind(const RobotObject* robot, int32_t kind) {
     const RobotData* data = UpgradeDataOf(robot);
-    if (data == nullptr || kind < 0 || kind > kUpgradeWeaponKind) return 0;
-    if (kind == kUpgradeWeaponKind) return data->weaponUpgradeLevel;
+    return data != nullptr ? GetUpgradeLevelOfKind(*data, kind) : 0;
+}
+
+int32_t GetUpgradeLevelOfKind(const RobotData& data, int32_t kind) {
+    if (kind < 0 || kind > kUpgradeWeaponKind) return 0;
+    if (kind == kUpgradeWeaponKind) return data.weaponUpgradeLevel;
     const UpgradeNibble& field = kUpgradeNibbles[kind];
-    return data->upgrades[field.byte] >> field.shift & 0x0F;
+    return data.upgrades[field.byte] >> field.shift & 0x0F;
 }
 
 void SetUpgradeLevelOfKind(RobotData& data, int32_t kind, int32_t level) {

@@ -26,6 +26,7 @@ bool IsFullUpgradeAbilityPending(const vela::mt::Coordinator* unit);
 // for another kind or without data.
 inline constexpr int32_t kUpgradeWeaponKind = 5;
 int32_t GetUpgradeLevelOfKind(const RobotObject* robot, int32_t kind);
+int32_t GetUpgradeLevelOfKind(const RobotData& data, int32_t kind);
 // Writes the level of kind 0..5: its low 4 bits into the kind's nibble (the other nibble of the byte kept) or, for
 // the weapons, the whole byte. Nothing for another kind.
 void SetUpgradeLevelOfKind(RobotData& data, int32_t kind, int32_t level);

@@ -13,6 +13,7 @@
 #include "rules/parts/parts_stock.h"
 #include "rules/robots/robot_values.h"
 #include "rules/robots/unit_links.h"
+#include "rules/robots/upgrade_accessors.h"
 #include "rules/roster/unit_masks.h"
 #include "rules/roster/unit_parts.h"
 #include "rules/roster/unit_transfers.h"
@@ -106,15 +107,9 @@ bool UpgradeRobotRequest(const ChangeRecord& record, CoordinatorListMng* list) {
         RobotData& data = *first->robot->data;
         const int32_t cap = GetMaxUpgradeLevel();
         const auto raise = [&](int32_t level) { return std::clamp(level + record.upgradeStep, 0, cap); };
-        const auto nibble = [](uint8_t byte, int shift) { return byte >> shift & 0xF; };
-        const int32_t hp = raise(nibble(data.upgrades[0], 4));
-        const int32_t en = raise(nibble(data.upgrades[1], 0));
-        const int32_t sight = raise(nibble(data.upgrades[1], 4));
-        const int32_t mobility = raise(nibble(data.upgrades[2], 0));
-        const int32_t armour = raise(nibble(data.upgrades[2], 4));
-        data.upgrades[0] = static_cast<uint8_t>((data.upgrades[0] & 0x0F) | hp << 4);
-        data.upgrades[1] = static_cast<uint8_t>(en | sight << 4);
-        data.upgrades[2] = static_cast<uint8_t>(mobility | armour << 4);
+        for (int32_t kind = 0; kind < kUpgradeWeaponKind; ++kind) {
+            SetUpgradeLevelOfKind(data, kind, raise(GetUpgradeLevelOfKind(data, kind)));
+        }
         data.weaponUpgradeLevel =
             static_cast<uint8_t>(std::clamp(data.weaponUpgradeLevel + record.weaponLevelStep, 0, cap));
         data.robotAbility = 0;

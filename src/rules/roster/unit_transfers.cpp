@@ -19,6 +19,7 @@
 #include "rules/robots/robot_ability_bits.h"
 #include "rules/robots/robot_values.h"
 #include "rules/robots/unit_links.h"
+#include "rules/robots/upgrade_accessors.h"
 #include "rules/robots/weapon_gauges.h"
 #include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_lists.h"
@@ -55,13 +56,12 @@ void CopySpiritSlots(const PilotObject* pilot) {
     std::memcpy(pilot->data->spirits, pilot->definition->spirits, sizeof pilot->data->spirits);
 }
 
-// The upgrade levels of the four upgrade bytes: HP high nibble of [0], EN low and sight high of [1], mobility low
-// and armour high of [2].
+// The five nibble upgrade levels, each clamped to 0..15.
 void SetUpgradeLevels(RobotData& data, int32_t hp, int32_t en, int32_t sight, int32_t mobility, int32_t armour) {
-    const auto nibble = [](int32_t level) { return static_cast<uint8_t>(std::clamp(level, 0, 15)); };
-    data.upgrades[0] = static_cast<uint8_t>((data.upgrades[0] & 0x0F) | nibble(hp) << 4);
-    data.upgrades[1] = static_cast<uint8_t>(nibble(en) | nibble(sight) << 4);
-    data.upgrades[2] = static_cast<uint8_t>(nibble(mobility) | nibble(armour) << 4);
+    const int32_t levels[kUpgradeWeaponKind] = {hp, en, armour, mobility, sight};
+    for (int32_t kind = 0; kind < kUpgradeWeaponKind; ++kind) {
+        SetUpgradeLevelOfKind(data, kind, std::clamp(levels[kind], 0, 15));
+    }
 }
 
 // The current HP and EN carried over by their share of the maxima.

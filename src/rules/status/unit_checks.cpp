@@ -5,6 +5,7 @@
 #include "script/unit_motion_state.h"
 #include "rules/robots/robot_ability_bits.h"
 #include "rules/robots/robot_values.h"
+#include "rules/robots/upgrade_accessors.h"
 
 namespace {
 
@@ -48,3 +49,7 @@ bool CanUseMotion3(const vela::mt::Coordinator* unit) { return CanUseMotion(unit
 bool CanUseMotion4(const vela::mt::Coordinator* unit) { return CanUseMotion(unit, 4); }
 bool CanUseMotion5(const vela::mt::Coordinator* unit) { return CanUseMotion(unit, 5); }
 bool CanUseMotion6(const vela::mt::Coordinator* unit) { return CanUseMotion(unit, 6); }
+
+bool IsUnitHpAtOrBelowPercent(const vela::mt::Coordinator* unit, int32_t percent) {
+    return unit != nullptr && IsHpAtMostPercent(unit->robot, percent);
+}

@@ -1,5 +1,5 @@
-// One-line unit checks over robot ability bits and special motions, shared by the battle, the map lists and the
-// phase rules.
+// One-line unit checks over robot ability bits, special motions and HP against a percent of its maximum, shared by
+// the battle, the unit screens, the map lists and the phase rules.
 #pragma once
 #include <cstdint>
 
@@ -26,3 +26,5 @@ bool CanUseMotion3(const vela::mt::Coordinator* unit);
 bool CanUseMotion4(const vela::mt::Coordinator* unit);
 bool CanUseMotion5(const vela::mt::Coordinator* unit);
 bool CanUseMotion6(const vela::mt::Coordinator* unit);
+// HP <= maximum HP x percent / 100 (the division truncating); false without unit, robot or record.
+bool IsUnitHpAtOrBelowPercent(const vela::mt::Coordinator* unit, int32_t percent);

@@ -43,8 +43,7 @@ void TakeUnitSnapshot(UnitStatSnapshot& snapshot, vela::mt::Coordinator* unit, R
     for (std::size_t i = 0; i < 4; ++i) {
         snapshot.pilotRanks[i] = pilotRanks[i];
         snapshot.robotRanks[i] = robotRanks[i];
-        // The unit's rank on a terrain is the pilot's and the robot's rank averaged, rounded towards worse.
-        snapshot.mixedRanks[i] = static_cast<uint8_t>((pilotRanks[i] + robotRanks[i] + 1) / 2);
+        snapshot.mixedRanks[i] = MixedTerrainRank(pilotRanks[i], robotRanks[i]);
     }
 
     snapshot.movement = static_cast<uint8_t>(GetUnitMovement(unit));

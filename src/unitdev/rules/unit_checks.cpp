@@ -10,10 +10,6 @@ bool IsSameRobotFamily(const vela::mt::Coordinator* unitA, const vela::mt::Coord
     return a != -1 && b != -1 && IdFamily(a) == IdFamily(b);
 }
 
-bool IsUnitHpAtOrBelowPercent(const vela::mt::Coordinator* unit, int32_t percent) {
-    return unit != nullptr && IsHpAtMostPercent(unit->robot, percent);
-}
-
 bool IsUnitPilotRelationLinked(const vela::mt::Coordinator* unit) {
     if (unit == nullptr) return false;
     if (unit->pilot == nullptr) return true;

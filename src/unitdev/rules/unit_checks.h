@@ -1,6 +1,6 @@
-// Small tests of a unit and its robot that the unit screens share: robot family, HP against a percent of its
-// maximum, the pilot relation, whether the robot takes another pilot, the robot's current EN. False (0) without
-// unit, robot or record.
+// Small tests of a unit and its robot that the unit screens share: robot family, the pilot relation, whether the
+// robot takes another pilot, the robot's current EN. False (0) without unit, robot or record. (HP against a percent
+// of its maximum is IsUnitHpAtOrBelowPercent in rules/status/unit_checks.h, shared with the battle.)
 #pragma once
 #include <cstdint>
 
@@ -8,8 +8,6 @@
 
 // The upper 16 bits of the two robot ids are equal; false when either unit has no robot (id -1).
 bool IsSameRobotFamily(const vela::mt::Coordinator* unitA, const vela::mt::Coordinator* unitB);
-// HP <= maximum HP x percent / 100 (the division truncating).
-bool IsUnitHpAtOrBelowPercent(const vela::mt::Coordinator* unit, int32_t percent);
 // True for a unit without pilot; otherwise whether its pilot-relation entry is linked or linked to a reserved seat.
 bool IsUnitPilotRelationLinked(const vela::mt::Coordinator* unit);
 // The robot definition's pilot-change byte (96) is set: another pilot may board.

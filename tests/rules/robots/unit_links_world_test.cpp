@@ -54,10 +54,19 @@ TEST(UnitLinksWorld, CollectsByKindThroughTheRelationLookup) {
     RobotData& from = *first->robot->data;
     from.hp = from.maxHp / 2 * 2 == from.maxHp ? from.maxHp / 2 : from.maxHp;
     from.stateWord = 0x1000;
+    // The five upgrade levels follow (HP 1; EN 2, sight 3; mobility 4, armour 5); the low nibble of byte 0 is no
+    // level and stays the second unit's own.
+    from.upgrades[0] = 0x1A;
+    from.upgrades[1] = 0x32;
+    from.upgrades[2] = 0x54;
+    second->robot->data->upgrades[0] = 0x07;
     EXPECT_EQ(ApplyToLinkedUnits(first, 1, 0), 3);
     const RobotData& to = *second->robot->data;
     EXPECT_EQ(to.hp, from.hp == from.maxHp ? to.maxHp : to.maxHp / 2);
     EXPECT_EQ(to.stateWord, 0x1000u);
+    EXPECT_EQ(to.upgrades[0], 0x17);
+    EXPECT_EQ(to.upgrades[1], 0x32);
+    EXPECT_EQ(to.upgrades[2], 0x54);
 
     // A separated form stands wherever its layers allow: on plain land always, on a cliff only when it flies.
     rask::mt::TagDun* tag = world.PutInSquad(first, 1, 0);

@@ -162,6 +162,38 @@ TEST_F(TransferTest, UpgradeRefundKeepsOrClears) {
     EXPECT_EQ(GetUpgradeRefund(nullptr, false), 0);
 }
 
+// Each level lands in its own nibble: HP high of byte 0, EN low and sight high of byte 1, mobility low and armour
+// high of byte 2. Distinct levels show a swapped pair.
+TEST_F(TransferTest, UpgradeLevelsLandInTheirOwnNibbles) {
+    Coordinator* unit = world.MakeUnit(kTransferRobot, -1);
+    ASSERT_NE(unit, nullptr);
+    RobotData& data = *unit->robot->data;
+    // A rebuilt record at weapon 7, HP 1, EN 2, sight 3, mobility 4 and armour 20 (kept at 15).
+    RebuildRobotRuntime(unit, 7, 1, 2, 3, 4, 20, true);
+    EXPECT_EQ(data.upgrades[0], 0x10);
+    EXPECT_EQ(data.upgrades[1], 0x32);
+    EXPECT_EQ(data.upgrades[2], 0xF4);
+    EXPECT_EQ(data.weaponUpgradeLevel, 7);
+
+    // An upgrade request raises every level by its step up to the cap (10 in game mode 0); the low nibble of byte 0
+    // is no level and stays.
+    GetGameProgress().gameMode = 0;
+    data.upgrades[0] = 0x1A;  // HP 1
+    data.upgrades[1] = 0x32;  // EN 2, sight 3
+    data.upgrades[2] = 0x94;  // mobility 4, armour 9
+    data.weaponUpgradeLevel = 1;
+    vela::mt::ChangeRecord record;
+    record.robotId = kTransferRobot;
+    record.upgradeStep = 2;
+    record.weaponLevelStep = 1;
+    vela::mt::DirectorOfCoordinator* director = GameManager::Instance().GetDirector();
+    ASSERT_TRUE(UpgradeRobotRequest(record, director->GetContainer()->FindListOf(unit)));
+    EXPECT_EQ(data.upgrades[0], 0x3A);
+    EXPECT_EQ(data.upgrades[1], 0x54);
+    EXPECT_EQ(data.upgrades[2], 0xA6);
+    EXPECT_EQ(data.weaponUpgradeLevel, 2);
+}
+
 TEST_F(TransferTest, MoveRobotDataKeepsTheShareOfHp) {
     Coordinator* from = world.MakeUnit(kTransferRobot, -1);
     Coordinator* to = world.MakeUnit(kTransferRobot2, -1);

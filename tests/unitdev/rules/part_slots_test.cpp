@@ -12,6 +12,7 @@
 #include "data/director/director_of_coordinator.h"
 #include "data/units/container_of_coordinator.h"
 #include "rules/parts/parts_stock.h"
+#include "rules/status/unit_checks.h"
 #include "support/world_fixture.h"
 #include "unitdev/rules/name_join.h"
 #include "unitdev/rules/part_equip.h"
