@@ -8,7 +8,7 @@
 
 #include "app/settings/map_services_standin.h"
 #include "contentkit/map_piece_writer.h"
-#include "data/window_queries.h"
+#include "contentkit/master_data_set.h"
 #include "draw2d/draw2d_fixture.h"
 #include "map/camera/map_camera_ctrl.h"
 #include "map/camera/map_camera_matrices.h"
@@ -22,6 +22,7 @@
 #include "map/pieces/unit_sprites.h"
 #include "rules/squads/squad_tension.h"
 #include "script/enemy_pieces.h"
+#include "support/master_data_fixture.h"
 #include "support/recording_context_2d.h"
 
 namespace {
@@ -261,8 +262,12 @@ TEST_F(UnitSpritesTest, WithoutTheShadowPictureNoShadowIsDrawn) {
 }
 
 TEST_F(UnitSpritesTest, ShownEnemyPiecesAreDrawnAtOnceWithoutAPlaceInTheList) {
-    rask::mt::TagDun* squad = Piece(0, 3, 3);
-    const int32_t robotId = GetUnitRobotId(rask::mt::TagDun::GetSlot(squad, 0));
+    Piece(0, 3, 3);
+    // The pieces' robot, a master record whose map icon is the small row.
+    constexpr int32_t robotId = 777;
+    contentkit::MasterDataSet set;
+    set.AddRobot(robotId, 0, "Piece robot").mapIconKey = static_cast<uint16_t>(kSpriteSmallRow);
+    testsupport::LoadMasterDataInMemory(set);
     ASSERT_EQ(GetRobotIconRow(robotId), kSpriteSmallRow);
     // Two pieces as a map save keeps them, showing the squad's robot: one shown in the alternative colour, one hidden.
     EnemyPieceSave saved[2] = {};
@@ -277,6 +282,7 @@ TEST_F(UnitSpritesTest, ShownEnemyPiecesAreDrawnAtOnceWithoutAPlaceInTheList) {
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].vertices[0].color, 0xFFFFFFFFu);
     FreeEnemyPieces();
+    testsupport::ResetMasterData();
 }
 
 TEST_F(UnitSpritesTest, TheStatusIconsAreDrawnFromTheListsWords) {
