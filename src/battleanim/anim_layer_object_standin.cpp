@@ -6,13 +6,13 @@
 
 namespace {
 
-const unsigned char g_placeholderResource = 0;
+const unsigned char kPlaceholderResource = 0;
 
 }  // namespace
 
 void Telmar::ObjAnm::Start(void* startData) {
     data = startData;
-    resource = reinterpret_cast<const AnimResource*>(&g_placeholderResource);
+    resource = reinterpret_cast<const AnimResource*>(&kPlaceholderResource);
     status = 0;
 }
 
