@@ -1,6 +1,8 @@
 // The in-game map loop and the map view as the main sequence drives them.
 #pragma once
 
+struct TagMapState;
+
 // One frame of the map loop (main-sequence state 58): the effect slots, the map view's frame, the script screen
 // transition, the map sequence unless the event layer is busy, the overlays' colour cycling, every squad's map
 // effect sequence and the camera's frame.
@@ -30,6 +32,9 @@ void SetMapSpriteReferenceSize(float width, float height);
 void BuildMapBillboard(float x, float y, float z, float scale, float depthOffset);
 void PlaceMapBillboardCorner(float x, float y, float z, float& outX, float& outY, float& outZ);
 float GetMapZoomFactor();
+// The world origin of an effect attached to a squad's map state: x and z of its cell in world space, y the cell's
+// height plus the squad's height offset, so that the effect stands where the squad's piece is drawn.
+void GetMapUnitEffectOrigin(const TagMapState& unit, float& x, float& y, float& z);
 // The map view's frame unless it is hidden.
 void DrawMapView();
 // Clears the map-screen overlays' state. Returns 0.

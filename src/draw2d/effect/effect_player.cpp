@@ -389,7 +389,14 @@ void DrawSprite(EffectSlot& s, const EffectHeader& header, const EffectSprite& s
         SetMapSpriteReferenceSize(960.0f, 544.0f);
         const bool ground = stencil == 4;
         const float offset = (ground ? 0.0f : 0.35f) + depthStep;
-        BuildMapBillboard(s.x, ground ? s.y : s.y + 0.35f, s.z, 0.5f / 100.0f, offset);
+        // An effect attached to a squad stands at the squad's cell and height, not at the slot's own position.
+        float ox = s.x;
+        float oy = s.y;
+        float oz = s.z;
+        if (s.userDataFlag != 0 && s.userData != nullptr) {
+            GetMapUnitEffectOrigin(*static_cast<const TagMapState*>(s.userData), ox, oy, oz);
+        }
+        BuildMapBillboard(ox, ground ? oy : oy + 0.35f, oz, 0.5f / 100.0f, offset);
         for (int k = 0; k < 4; ++k) {
             const float cx = sprite.cornerX[k];
             const float cy = sprite.cornerY[k];

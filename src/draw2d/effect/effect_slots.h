@@ -59,7 +59,7 @@ struct EffectSlot {
     uint8_t* header = nullptr;           // the package's 32-byte header; null while waiting
     const uint8_t* animation = nullptr;  // the package's animation data; null while waiting
     uint32_t animationSize = 0;
-    void* userData = nullptr;  // with the user-data flag, the unit whose map position places the effect
+    void* userData = nullptr;  // with the user-data flag, the squad's map state (TagMapState) that places the effect
     float x = 0, y = 0, z = 0;
     float scale = 1.0f;
     uint8_t color[4] = {};  // kept with the slot
@@ -159,6 +159,8 @@ void SetEffectLoopStart(int n, int frame);
 int SetEffectLoop(int n, int on);
 int SetEffectPaused(int n, int on);
 void ClearEffectFinishFlag(int n);
+// Attaches the slot to a squad's map state (a TagMapState): drawn on the map, the effect then stands at the squad's
+// cell and height. Also sets the loop byte.
 void SetEffectUserData(int n, void* pointer, int loop);
 void StartEffectFadeOut(int n, float value, int frames);
 // Writes the screen-mode byte of the slot's package header.

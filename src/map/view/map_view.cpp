@@ -14,6 +14,7 @@
 #include "draw2d/renderer2d.h"
 #include "graphics/core/render_state.h"
 #include "map/camera/map_camera_matrices.h"
+#include "map/effects/map_effect_state.h"
 #include "map/geometry/cursor_marker.h"
 #include "map/geometry/map_geometry.h"
 #include "map/geometry/unit_grid.h"
@@ -328,6 +329,12 @@ void PlaceMapBillboardCorner(float x, float y, float z, float& outX, float& outY
     outX = point.x;
     outY = point.y;
     outZ = point.depth;
+}
+
+void GetMapUnitEffectOrigin(const TagMapState& unit, float& x, float& y, float& z) {
+    float height = 0;
+    GetMapCellWorldPosition(unit.x, unit.y, x, height, z);
+    y = height + GetUnitHeightOffset(unit);
 }
 
 float GetMapZoomFactor() {

@@ -10,10 +10,15 @@
 #include "contentkit/effect_source.h"
 #include "contentkit/pack_entry_table_writer.h"
 #include "contentkit/startup_content.h"
+#include "data/records/tag_map_state.h"
 #include "draw2d/effect/effect_package.h"
 #include "draw2d/effect/effect_slots.h"
+#include "map/camera/map_camera_matrices.h"
 #include "map/map_camera.h"
+#include "map/map_grid.h"
 #include "map/map_loop.h"
+#include "map/map_phase_context.h"
+#include "map/view/map_view.h"
 #include "platform/os/log_sink.h"
 #include "support/effect_data.h"
 #include "support/recording_context_2d.h"
@@ -27,8 +32,8 @@ namespace {
 
 // Effect 0 (preloaded): ten frames, frame f one untextured sprite at x = 10 f. Effect 1 (preloaded): textured from
 // the shared set. 2: two textures of its own; 3: effect 2 as a child drawn first; 4: sound sheet 5 with cues;
-// 5 and 6: camera zoom values 25 and 100; 7: malformed; 9: a map-view window; 10..80: small loaded effects; 108 and
-// 110: the language textures.
+// 5 and 6: camera zoom values 25 and 100; 7: malformed; 9: a map-view window; 10..80: small loaded effects; 81:
+// placed in the world; 108 and 110: the language textures.
 std::string TestEffectSource() {
     std::string s = "preload 2\neffect 0\nframes 10\n";
     for (int f = 0; f < 10; ++f) {
@@ -44,6 +49,7 @@ std::string TestEffectSource() {
     s += "effect 8\nframes 4\nsprite 0-3 0 0 4 4 depth 5 untextured\nsprite 0-3 100 0 4 4 depth 1 untextured\n";
     s += "effect 9\nframes 10\nwindow 2 4\nsprite 0-9 0 0 4 4 untextured\n";
     for (int id = 10; id <= 80; ++id) s += "effect " + std::to_string(id) + "\nframes 3\n";
+    s += "effect 81\nframes 4\nscreen 2\nsprite 0-3 0 0 4 4 untextured\n";
     s += "effect 108\nframes 5\nset1 1\nsprite 0-4 0 0 4 4\n";
     s += "effect 110\nframes 5\nset1 1\nsprite 0-4 0 0 4 4\n";
     return s;
@@ -77,6 +83,7 @@ protected:
         ResetEffectSystem();
         ResetEffectScreenFlag();
         GetSoundManager().Reset();
+        mapview::ReleaseMapView();  // nothing without a view
         ReleaseMapCamera();
         ReleaseMapViewState();
         plat::os::SetLogSink(nullptr);
@@ -477,6 +484,84 @@ TEST_F(EffectPlayerTest, SpritesAreDrawnInRecordOrderOrByDepth) {
         ASSERT_EQ(xs.size(), 2u) << sorted;
         EXPECT_EQ(xs[0] > xs[1], sorted == 1) << sorted;  // depth 1 (x 100) before depth 5 (x 0) when sorted
     }
+}
+
+
+TEST_F(EffectPlayerTest, AnEffectAttachedToASquadStandsAtItsCellAndHeight) {
+    // A map view drawing its sprite pass over an 8 x 6 map whose cell (6, 4) is three height steps up.
+    ResetMapPhaseContext();
+    ResetMapCellGrid(8, 6);
+    GetMapGrid().At(6, 4)->height = 3;
+    CreateMapProjection(1);
+    CreateMapCamera(CreateMapViewState());
+    mapview::GetMapViewObjects().exists = true;
+    SetDrawPassWord(1);
+    testsupport::RecordingGraphicsContext2D recorder;
+
+    // World space: half a unit to a cell, a quarter unit to a height step; a squad's height offset of its layer
+    // (-8, 0, 46 for layers 0, 1, 2) counts -0.01 a step, as its piece is drawn.
+    struct Case {
+        int16_t x, y;
+        uint8_t layer;
+        int16_t layerHeight;
+        float worldX, worldY, worldZ;
+    };
+    const Case cases[] = {
+        {6, 4, 2, 46, 3.0f, 0.29f, 2.0f},  // in the air over the raised cell
+        {6, 4, 1, 0, 3.0f, 0.75f, 2.0f},   // on the ground of the same cell
+        {1, 5, 0, -8, 0.5f, 0.08f, 2.5f},  // submerged on flat ground
+    };
+    const auto quads = [&recorder] {
+        std::vector<std::vector<Vertex2D>> out;
+        for (const auto& draw : recorder.draws) {
+            if (draw.vertices.size() == 4) out.push_back(draw.vertices);
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        TagMapState squad{};
+        squad.x = c.x;
+        squad.y = c.y;
+        squad.layer = c.layer;
+        squad.layerHeight = c.layerHeight;
+        squad.onMap = 1;
+        // Effect 81 twice: attached to the squad with its own position at the origin, and unattached at the world
+        // point worked out above. Both must land on the same corners.
+        const int attached = Start(81, kEffectGroupAll, 1, 0);
+        LoadEffectPackagesNow();
+        SetEffectUserData(attached, &squad, 1);
+        const int placed = StartEffect(81, 0, c.worldX, c.worldY, c.worldZ, 1, kEffectGroupAll, 1, -1, 0, nullptr, 1.0f,
+                                       255, 255, 255, 255);
+        ASSERT_LT(attached, placed);
+        recorder.Clear();
+        UpdateEffectSlots(kEffectGroupAll);
+        const std::vector<std::vector<Vertex2D>> drawn = quads();
+        ASSERT_EQ(drawn.size(), 2u) << c.x << "," << c.y;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(drawn[0][k].x, drawn[1][k].x, 0.01f) << c.x << "," << c.y << " corner " << k;
+            EXPECT_NEAR(drawn[0][k].y, drawn[1][k].y, 0.01f) << c.x << "," << c.y << " corner " << k;
+            EXPECT_NEAR(drawn[0][k].z, drawn[1][k].z, 1e-5f) << c.x << "," << c.y << " corner " << k;
+        }
+        StopEffectSlot(attached, 1);
+        StopEffectSlot(placed, 1);
+    }
+
+    // Attached to nothing, a slot keeps its own position.
+    const int loose = Start(81, kEffectGroupAll, 1, 0);
+    LoadEffectPackagesNow();
+    SetEffectUserData(loose, nullptr, 1);
+    const int origin = Start(81, kEffectGroupAll, 1, 0);
+    recorder.Clear();
+    UpdateEffectSlots(kEffectGroupAll);
+    const std::vector<std::vector<Vertex2D>> drawn = quads();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(drawn[0][0].x, drawn[1][0].x, 0.01f);
+    EXPECT_NEAR(drawn[0][0].y, drawn[1][0].y, 0.01f);
+    StopEffectSlot(loose, 1);
+    StopEffectSlot(origin, 1);
+
+    SetDrawPassWord(0);
+    ResetMapPhaseContext();
 }
 
 }  // namespace
