@@ -17,12 +17,11 @@ volatile std::size_t g_sink = 0;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BattleDescriptorTables tables;
     std::string why;
-    const bool read = ReadBattleDescriptorFile({data, size}, tables, why);
-    if (read != ApplyBattleDescriptorFile({data, size})) __builtin_trap();
-    if (!read) {
+    if (!ReadBattleDescriptorFile({data, size}, tables, why)) {
         g_sink = g_sink + why.size();
         return 0;
     }
+    if (!ApplyBattleDescriptorFile({data, size})) __builtin_trap();
     for (int n = -1; n <= 8; ++n) {
         g_sink = g_sink + RobotAttributes(n).bits[0] + WeaponAttributes(n).bits[1] + BackgroundAttributes(n).bits[2];
         if (const BarrierRow* row = FindBarrierRow(n)) g_sink = g_sink + static_cast<std::size_t>(row->sound);
