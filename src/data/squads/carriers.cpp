@@ -284,10 +284,13 @@ void GetCursorCellWorldPosition(float& x, float& height, float& z) {
 }
 
 void GetTagWorldPosition(const TagDun* tag, float& x, float& height, float& z) {
-    if (tag == nullptr) return;
-    x = static_cast<float>(tag->State().x) * 0.5f;
-    z = static_cast<float>(tag->State().y) * 0.5f;
-    height = GetMapCellHeight(tag->State().x, tag->State().y) + GetUnitHeightOffset(tag->State());
+    if (tag != nullptr) GetMapStateWorldPosition(tag->State(), x, height, z);
+}
+
+void GetMapStateWorldPosition(const TagMapState& state, float& x, float& height, float& z) {
+    x = static_cast<float>(state.x) * 0.5f;
+    z = static_cast<float>(state.y) * 0.5f;
+    height = GetMapCellHeight(state.x, state.y) + GetUnitHeightOffset(state);
 }
 
 TagDun* FindTagAtPosition(int32_t x, int32_t y) {

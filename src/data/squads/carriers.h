@@ -37,8 +37,9 @@ bool IsUnitGroupMode2(const vela::mt::Coordinator* unit);
 int32_t CountUnitsGroupMode2(const CoordinatorListMng* list);
 
 // x = cell x * 0.5, z = cell y * 0.5, height = terrain + the squad's height offset in world units (its layer height
-// x -0.01); nothing for null.
+// x -0.01); nothing for null. The map state's form serves what is attached to a squad's map state (effects).
 void GetTagWorldPosition(const TagDun* tag, float& x, float& height, float& z);
+void GetMapStateWorldPosition(const TagMapState& state, float& x, float& height, float& z);
 // The map cursor's cell: x = cell x * 0.5, z = cell y * 0.5, height = the cell's terrain height.
 void GetCursorCellWorldPosition(float& x, float& height, float& z);
 // The first in-play squad on the map at the cell.

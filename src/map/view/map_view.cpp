@@ -7,6 +7,7 @@
 #include "app/movie/movie_playback.h"
 #include "app/settings/map_services.h"
 #include "base/memory.h"
+#include "data/squads/carriers.h"
 #include "data/squads/tag_dun.h"
 #include "draw2d/context2d.h"
 #include "draw2d/effect/effect_slots.h"
@@ -332,9 +333,7 @@ void PlaceMapBillboardCorner(float x, float y, float z, float& outX, float& outY
 }
 
 void GetMapUnitEffectOrigin(const TagMapState& unit, float& x, float& y, float& z) {
-    float height = 0;
-    GetMapCellWorldPosition(unit.x, unit.y, x, height, z);
-    y = height + GetUnitHeightOffset(unit);
+    GetMapStateWorldPosition(unit, x, y, z);
 }
 
 float GetMapZoomFactor() {
