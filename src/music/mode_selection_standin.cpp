@@ -1,10 +1,11 @@
-// Stand-in: there is no selection screen, so the selection reports that it was cancelled; tests choose a mode.
+// Stand-in: there is no selection screen, so the selection reports the first mode (0) as chosen, and a new game goes on
+// into its first stage; tests choose another mode or a cancel (99).
 #include "music/mode_selection.h"
 #include "music/mode_selection_standin.h"
 
 namespace {
 
-int g_standInModeResult = 99;
+int g_standInModeResult = 0;
 
 }  // namespace
 

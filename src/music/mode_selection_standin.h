@@ -3,7 +3,7 @@
 
 namespace standin {
 
-// The value the stand-in selection reports (99 at start: cancelled).
+// The value the stand-in selection reports (0 at start: the first mode; 99: cancelled).
 void SetModeSelectionResult(int result);
 
 }  // namespace standin
