@@ -333,7 +333,7 @@ void PlaceMapBillboardCorner(float x, float y, float z, float& outX, float& outY
 }
 
 void GetMapUnitEffectOrigin(const TagMapState& unit, float& x, float& y, float& z) {
-    GetMapStateWorldPosition(unit, x, y, z);
+    rask::mt::GetMapStateWorldPosition(unit, x, y, z);
 }
 
 float GetMapZoomFactor() {
