@@ -22,6 +22,7 @@
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_ability_bits.h"
 #include "rules/robots/robot_values.h"
+#include "rules/robots/upgrade_accessors.h"
 #include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"
@@ -172,12 +173,11 @@ void SetPilotExperience(PilotObject* pilot, uint32_t experience) {
     pilot->data->experience = static_cast<uint16_t>(std::min(experience, kMaxExperience));
 }
 
-// The stat upgrade levels: the HP level in the high nibble of byte 0, EN and sight in byte 1, mobility and armour in
-// byte 2; byte 3 holds the custom bonus, not a level.
+// The five stat upgrade levels (not the weapon level, not the custom bonus).
 void CopyStatUpgrades(const RobotData& from, RobotData& to) {
-    to.upgrades[0] = static_cast<uint8_t>((to.upgrades[0] & 0x0F) | (from.upgrades[0] & 0xF0));
-    to.upgrades[1] = from.upgrades[1];
-    to.upgrades[2] = from.upgrades[2];
+    for (int32_t kind = 0; kind < kUpgradeWeaponKind; ++kind) {
+        SetUpgradeLevelOfKind(to, kind, GetUpgradeLevelOfKind(from, kind));
+    }
 }
 
 }  // namespace
