@@ -1,4 +1,4 @@
-// Test controls of the event layer's map-cell stand-in.
+// Test controls of the event layer's squad-move stand-in.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -13,14 +13,6 @@ struct CellMove {
     int32_t x, y, speed;
     uint32_t flags;
 };
-struct FreeCellQuery {
-    int32_t x, y;
-    uint32_t flags;
-};
-// The bitmap is 32 x 32 cells; a rebuild clears it.
-bool IsCellBlocked(int32_t x, int32_t y);
-int32_t BitmapRebuilds();
 std::span<const CellMove> CellMoves();
-std::span<const FreeCellQuery> FreeCellQueries();
 void ResetMapCellBitmap();
 }  // namespace standin

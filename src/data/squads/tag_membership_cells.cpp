@@ -11,6 +11,7 @@
 #include "rules/squad_queries.h"
 #include "rules/unit_rule_values.h"
 #include "script/map_cell_bitmap.h"
+#include "script/placement/placement_search.h"
 #include "ui/command_menu_row.h"
 #include "ui/task_manager.h"
 #include "unitdev/tag_action_notify.h"
@@ -153,13 +154,12 @@ bool MoveCarrierCargo(TagDun* tag, int32_t mode) {
             }
             const uint32_t flags = placed == 0 ? kFreeCellFlags : kFreeCellFlagsAfterFirst;
             ++placed;
-            int32_t cellX = 0;
-            int32_t cellY = 0;
-            if (!FindFreeCellNear(cargo, carrierX, carrierY, flags, cellX, cellY)) continue;
-            if (cellX != carrierX || cellY != carrierY) {
-                StartTagMove(cargo, cellX, cellY, kCargoMoveSpeed, kCargoMoveFlags);
+            // The destination found is blocked for the next squad.
+            const MoveTarget cell = ResolveMoveTarget(cargo, carrierX, carrierY, flags);
+            if (!cell.found) continue;
+            if (cell.x != carrierX || cell.y != carrierY) {
+                StartTagMove(cargo, cell.x, cell.y, kCargoMoveSpeed, kCargoMoveFlags);
             }
-            BlockCell(cellX, cellY);
         }
     } else {
         DisembarkTag(tag);

@@ -26,6 +26,7 @@
 #include "rules/squad_queries.h"
 #include "script/map_cell_bitmap.h"
 #include "script/map_cell_bitmap_standin.h"
+#include "script/placement/placement_search.h"
 #include "unitdev/tag_action_notify_standin.h"
 #include "support/world_fixture.h"
 
@@ -423,20 +424,14 @@ TEST_F(TagMembershipTest, CarrierCargoLeavesOntoFreeCellsAroundIt) {
     EXPECT_TRUE(MoveCarrierCargo(carrierTag, 0));
     EXPECT_EQ(first->State().carrierLink, -1);
     EXPECT_EQ(second->State().carrierLink, -1);
-    EXPECT_EQ(standin::BitmapRebuilds(), 1);
-    ASSERT_EQ(standin::FreeCellQueries().size(), 2u);
-    EXPECT_EQ(standin::FreeCellQueries()[0].flags, 0x12u);
-    EXPECT_EQ(standin::FreeCellQueries()[1].flags, 0x16u);
-    EXPECT_EQ(standin::FreeCellQueries()[1].x, 10);
-    EXPECT_EQ(standin::FreeCellQueries()[1].y, 4);
-    // The carrier's own cell is freed for the first: it stays there; the second moves to a neighbour.
+    // The carrier's own cell is freed for the first: it stays there; the second must leave it for a neighbour.
     ASSERT_EQ(standin::CellMoves().size(), 1u);
     const standin::CellMove& move = standin::CellMoves()[0];
     EXPECT_EQ(move.tag, second);
     EXPECT_EQ(move.flags, 128u);
     EXPECT_EQ(std::abs(move.x - 10) + std::abs(move.y - 4), 1);
-    EXPECT_TRUE(standin::IsCellBlocked(10, 4));
-    EXPECT_TRUE(standin::IsCellBlocked(move.x, move.y));
+    EXPECT_TRUE(IsCellBlocked(10, 4));
+    EXPECT_TRUE(IsCellBlocked(move.x, move.y));
     EXPECT_EQ(IndexOfTag(InPlayTagList(), carrierTag), -1) << "the carrier's squad leaves play";
 }
 
