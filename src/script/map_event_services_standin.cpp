@@ -95,4 +95,3 @@ bool IsWatchedMapEffectPlaying() {
 
 void FaceEachOther(rask::mt::TagDun*, rask::mt::TagDun*) { RecordMapEventCall("FaceEachOther"); }
 
-void StepScriptScreenTransition(int32_t) {}
