@@ -3,8 +3,8 @@
 
 struct TagMapState;
 
-// One frame of the map loop (main-sequence state 58): the effect slots, the map view's frame, the script screen
-// transition, the map sequence unless the event layer is busy, the overlays' colour cycling, every squad's map
+// One frame of the map loop (main-sequence state 58): the effect slots, the map view's frame, the script blur under
+// and over the screen effects, the map sequence unless the event layer is busy, the overlays' colour cycling, every squad's map
 // effect sequence and the camera's frame.
 int MapLoop(double elapsedSeconds);
 // Sets the map-active flag, turns the sortie markers off, clears the overlays, hides the map view and sets

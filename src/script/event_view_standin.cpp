@@ -1,11 +1,14 @@
 // Stand-in: no event view state, frame drawing, tag controls or AI layer state yet (of the view state only its map
 // part, its music fields, its side relation table and its saved enemy pieces are built, which a state reset resets;
-// of the frame drawing only the enemy pieces' update runs, and the end of the stage-clear view releases the pieces).
+// of the frame drawing only the wall effect's group, the script effects and the enemy pieces' update run, an event's
+// start resets the script effects, and the end of the stage-clear view releases the pieces).
 // Each call is counted; the map camera and the tags stand still unless a test says otherwise.
 #include "script/event_view.h"
 #include "script/event_view_standin.h"
 
 #include "base/standin_calls.h"
+#include "draw2d/effect/effect_slots.h"
+#include "script/effects/script_effects.h"
 #include "script/enemy_pieces.h"
 #include "script/event_view_record.h"
 #include "script/operation_display.h"
@@ -14,6 +17,7 @@
 #include "script/side_relations.h"
 
 namespace {
+constexpr int kWallEffectSlotGroup = 2;
 standin::EventViewCalls g_eventViewCalls;
 bool g_standInCameraBusy = false;
 bool g_standInTagsMoving = false;
@@ -21,9 +25,13 @@ bool g_standInTagsMoving = false;
 
 void DrawEventOverlays() {
     ++g_eventViewCalls.overlays;
+    if (IsScriptWallEffectOn()) UpdateEffectSlots(kWallEffectSlotGroup);
+    UpdateScriptEffects();
     UpdateAllEnemyPieces();
 }
 void BeginEventView(int viewArgument) {
+    ClearScriptWallEffect();
+    ResetScriptEffects();
     ++g_eventViewCalls.begin;
     g_eventViewCalls.lastViewArgument = viewArgument;
 }

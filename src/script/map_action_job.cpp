@@ -4,7 +4,10 @@
 #include "map/map_camera.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
+#include "script/effects/script_effects.h"
+#include "script/map_event_services.h"
 #include "script/script_camera.h"
+#include "script/script_music.h"
 
 namespace {
 
@@ -62,6 +65,31 @@ void MapActionJob::AddShowCursor() { Append(kMapStepShowCursor, 0); }
 void MapActionJob::AddHideCursor() { Append(kMapStepHideCursor, 0); }
 void MapActionJob::AddWaitCamera() { Append(kMapStepWaitCamera, 0); }
 
+void MapActionJob::AddEffectAtCell(int32_t effect, int32_t x, int32_t y) {
+    if (effectsQueued >= kMapActionEffectSlots) return;
+    effectId = effect;
+    MapActionParam& entry = effects[static_cast<std::size_t>(effectsQueued++)];
+    entry.x = static_cast<int16_t>(x);
+    entry.y = static_cast<int16_t>(y);
+    Append(kMapStepEffectAtCell, 0);
+}
+
+void MapActionJob::AddScreenEffect(int32_t effect) {
+    if (effectsQueued >= kMapActionEffectSlots) return;
+    effectId = effect;
+    ++effectsQueued;
+    Append(kMapStepScreenEffect, 0);
+}
+
+void MapActionJob::AddWaitEffect() { Append(kMapStepWaitEffect, 0); }
+
+void MapActionJob::AddEffectSound(int32_t number) {
+    effectNumber = number;
+    Append(kMapStepEffectSound, 0);
+}
+
+void MapActionJob::AddWaitSound() { Append(kMapStepWaitSound, 0); }
+
 int32_t MapActionJob::Advance() {
     ++current;
     runningKind = current < kMapActionStepSlots ? steps[static_cast<std::size_t>(current)].kind : kMapStepEnd;
@@ -99,6 +127,25 @@ int32_t MapActionJob::Step() {
         return Advance();
     case kMapStepWaitCamera:
         return IsCameraBusy() ? kStepBusy : Advance();
+    case kMapStepEffectAtCell: {
+        const MapActionParam& cell = effects[static_cast<std::size_t>(effectsPlayed % kMapActionEffectSlots)];
+        ++effectsPlayed;
+        StartMapEffectAtCell(effectId, cell.x, cell.y, 0);
+        WatchEffectId(effectId);
+        return Advance();
+    }
+    case kMapStepScreenEffect:
+        ++effectsPlayed;
+        StartScreenEffect(effectId, 0, 0);
+        WatchEffectId(effectId);
+        return Advance();
+    case kMapStepWaitEffect:
+        return IsWatchedEffectPlaying() ? kStepBusy : Advance();
+    case kMapStepEffectSound:
+        if (const int32_t cue = EffectVoiceCue(effectNumber); cue >= 0) PlayScriptVoice(cue, 0);
+        return Advance();
+    case kMapStepWaitSound:
+        return IsScriptVoicePlaying() ? kStepBusy : Advance();
     default:
         return kStepBusy;
     }

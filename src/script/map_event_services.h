@@ -1,6 +1,6 @@
 // What the map sequence asks of the event layer besides the event manager (script/event_manager.h): the automatic
 // unit motions, the shot-down sequence, BGM requests, the focus cell of the post-battle focus, the camera scrolls and
-// map effects of the scripts, and the screen transition of the wall fades.
+// map effects of the scripts. (The script blur's drawing hooks are in script/effects/script_effects.h.)
 #pragma once
 #include <cstdint>
 
@@ -43,6 +43,3 @@ bool IsMapCameraScrolling();
 void WatchMapEffect(int32_t slot);
 bool IsWatchedMapEffectPlaying();
 
-// The script screen transition of a wall fade: stepped and drawn by the map loop before the map sequence (layer
-// flag 1) or after the effect slots of group 0 (layer flag 0); nothing while no wall fade is on.
-void StepScriptScreenTransition(int32_t layerFlag);

@@ -79,4 +79,3 @@ void FindScriptUnitCell(int32_t kind, uint32_t, int32_t& x, int32_t& y, int32_t&
 }
 
 
-void StepScriptScreenTransition(int32_t) {}

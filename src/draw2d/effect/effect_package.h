@@ -37,6 +37,8 @@ struct EffectHeader {
     int ZoomValue() const { return bits >> 7; }
 };
 EffectHeader ReadEffectHeader(std::span<const uint8_t> header);
+// Byte offset of the flag word in the header (the event layer's silence clears its slot-cue bit).
+inline constexpr int kEffectHeaderFlagsOffset = 4;
 // Byte offset of the screen-mode byte in the header (a setter of the player writes it).
 inline constexpr int kEffectHeaderScreenModeOffset = 15;
 

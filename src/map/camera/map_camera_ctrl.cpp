@@ -13,6 +13,7 @@
 #include "app/settings/map_services.h"
 #include "data/records/tag_map_state.h"
 #include "map/camera/map_camera_matrices.h"
+#include "map/effects/map_effect_state.h"
 #include "map/geometry/cursor_marker.h"
 #include "map/geometry/map_geometry.h"
 #include "map/map_grid.h"
@@ -511,11 +512,15 @@ bool MapCameraCtrl::FollowedPoint(float& px, float& py) const {
             px = cursorPixelX;
             py = cursorPixelY;
             return true;
-        case kFollowUnit:
+        case kFollowUnit: {
             if (followedUnit == nullptr) return false;
-            px = static_cast<float>(followedUnit->displayPosition[0]);
-            py = static_cast<float>(followedUnit->displayPosition[1]);
+            // The drawing position holds (pixel x, height, pixel y) as floats.
+            float position[3] = {};
+            mapfx::GetDrawingPosition(*followedUnit, position);
+            px = position[0];
+            py = position[2];
             return true;
+        }
         case kFollowMark:
             px = markPixelX;
             py = markPixelY;
@@ -609,13 +614,19 @@ void MapCameraCtrl::KeepTargetFramed() {
 void MapCameraCtrl::WriteCameraLookAt() {
     MapProjection* projection = GetMapProjection();
     if (projection == nullptr) return;
-    const MapVector world = PixelToWorld(lookAtX + shakeX, lookAtY + shakeY);
+    const MapShakeOffset& shake = GetMapShakeOffset();
+    const MapVector world = PixelToWorld(lookAtX + shake.x, lookAtY + shake.y);
     projection->camera.pose.lookAtX = world.x;
     projection->camera.pose.lookAtY = 0.0f;
     projection->camera.pose.lookAtZ = world.z;
 }
 
 // ---- the camera objects -------------------------------------------------------------------------------------------
+
+MapShakeOffset& GetMapShakeOffset() {
+    static MapShakeOffset shake;
+    return shake;
+}
 
 MapViewState& CreateMapViewState() {
     CameraObjects& objects = Objects();

@@ -93,6 +93,14 @@ struct MapCameraRequest {
 };
 
 // A second kind of followed object (follow mode 3): its display position in map pixels.
+// The shake offset in map pixels that the map view adds to its focus point each frame: the event layer's earthquake
+// and screen-adjust commands set it; (0, 0) otherwise. One pair for the program, kept while cameras come and go.
+struct MapShakeOffset {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+MapShakeOffset& GetMapShakeOffset();
+
 struct MapFollowedObject {
     float displayX = 0.0f;
     float displayY = 0.0f;
@@ -215,9 +223,6 @@ public:
     int32_t requestedRotationTarget = 0;
     // Set by kind 4, read by nothing.
     int32_t reservedFlag = 0;
-    // The screen-shake offset in map pixels that event commands set; (0, 0) otherwise.
-    float shakeX = 0.0f;
-    float shakeY = 0.0f;
     // Recorded by SetSpeed; the pause byte the idle test reads (nothing sets it yet).
     int32_t speedPreset = 0;
     uint8_t paused = 0;

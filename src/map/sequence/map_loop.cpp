@@ -8,6 +8,7 @@
 #include "map/map_phase_context.h"
 #include "map/sequence/map_sequence.h"
 #include "map/unit_map_effects.h"
+#include "script/effects/script_effects.h"
 #include "script/event_manager.h"
 #include "script/map_event_services.h"
 
@@ -26,10 +27,10 @@ int MapLoop(double) {
     } else {
         DrawMapView();
     }
-    StepScriptScreenTransition(1);
+    DrawScriptBlurUnderScreenEffects();
     ResetEffectScreenFlag();
     UpdateEffectSlots(kEffectGroupScreen);
-    StepScriptScreenTransition(0);
+    DrawScriptBlurOverScreenEffects();
     if (!IsEventLayerBusy()) MapSequence();
     StepMapOverlayColours();
     UpdateUnitMapEffects();

@@ -239,10 +239,7 @@ int ScGmmapScreenAdjust(lua_State* state) {
     const int32_t x = ScriptIntArg(state, 1);
     const int32_t y = ScriptIntArg(state, 2);
     EndScriptArgs(state);
-    if (MapCameraCtrl* camera = GetMapCamera()) {
-        camera->shakeX = static_cast<float>(x);
-        camera->shakeY = static_cast<float>(y);
-    }
+    GetMapShakeOffset() = MapShakeOffset{static_cast<float>(x), static_cast<float>(y)};
     return 0;
 }
 

@@ -12,7 +12,7 @@
 #include "data/roster/wrap_keyword_windows.h"
 #include "draw2d/text/text_style.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
-#include "script/pending_effects_standin.h"
+#include "script/effects/script_effects.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
@@ -21,15 +21,13 @@
 
 namespace {
 
-TEST(WrapEventServicesTest, PendingEffectsRaiseTheFlagBeforeStarting) {
-    standin::ResetPendingEffects();
+TEST(WrapEventServicesTest, PendingEffectsRaiseTheFlagUntilTheyAreCompleted) {
+    ScriptEffectState& effects = GetScriptEffectState();
+    effects.pendingFlag = 0;
     vela::mt::BeginPendingEffects();
-    EXPECT_EQ(standin::PendingEffectsCalls(), "raise start");
-    EXPECT_TRUE(standin::PendingEffectsFlag());
+    EXPECT_EQ(effects.pendingFlag, 1);
     vela::mt::CompletePendingEffects();
-    EXPECT_EQ(standin::PendingEffectsCalls(), "raise start complete");
-    EXPECT_FALSE(standin::PendingEffectsFlag());
-    standin::ResetPendingEffects();
+    EXPECT_EQ(effects.pendingFlag, 0);
 }
 
 TEST(WrapEventServicesTest, StagePackageIdleOnceItsLoadsAreDone) {

@@ -12,6 +12,7 @@
 #include "map/camera/map_camera_ctrl.h"
 #include "map/camera/map_camera_matrices.h"
 #include "map/geometry/cursor_marker.h"
+#include "map/effects/map_effect_state.h"
 #include "map/geometry/map_geometry.h"
 #include "data/squads/map_cursor.h"
 #include "map/map_world.h"
@@ -418,8 +419,8 @@ TEST_F(MapCameraTest, ADragMovesTheCursorAcrossTheScreenAndCapturesThePointer) {
 TEST_F(MapCameraTest, FollowingAUnitFramesItsDisplayPosition) {
     rask::mt::TagDun* tag = Squad(0, 3, 3);
     TagMapState& state = tag->State();
-    state.displayPosition[0] = 3 * 64 + 32;
-    state.displayPosition[1] = 12 * 64 + 32;
+    // The drawing position as the squad's move writes it: pixel x, a height, pixel y (floats).
+    mapfx::SetDrawingPosition(state, {3 * 64 + 32, 0.46f, 12 * 64 + 32});
     camera_->SetViewImmediate(672, 544, 65536, 10, 8);
     camera_->FollowUnit(&state);
     camera_->SetFramePreset(2);
@@ -481,6 +482,42 @@ TEST_F(MapCameraTest, PlacingTheViewAtOnceSnapsTheCursorMarker) {
     EXPECT_EQ(camera_->cursorCountdown, 0);
     EXPECT_TRUE(camera_->IsSettled());
     EXPECT_TRUE(camera_->CanAcceptInput());
+}
+
+TEST_F(MapCameraTest, AFollowedObjectIsFramedByItsDisplayPosition) {
+    // Follow mode 3 through its request kind (no part of the game posts it).
+    const MapFollowedObject object{5 * 64 + 32, 10 * 64 + 32};
+    camera_->SetViewImmediate(672, 544, 65536, 10, 8);
+    camera_->FollowUnit(&Squad(0, 3, 3)->State());
+    camera_->Request(kCameraFollowObject, 1, MapCameraArgs::Pointer(&object));
+    camera_->SetFramePreset(2);
+    Frames(1);
+    EXPECT_EQ(camera_->followMode, kFollowObject);
+    EXPECT_EQ(camera_->followedUnit, nullptr);
+    const ScreenPoint s = PixelToScreen(object.displayX, object.displayY);
+    EXPECT_NEAR(s.x, 960.0f, 0.05);
+    EXPECT_NEAR(s.y, 540.0f, 0.05);
+}
+
+TEST_F(MapCameraTest, TheShakeOffsetMovesTheFocusPointButNotTheLookAt) {
+    camera_->SetViewImmediate(672, 544, 65536, 10, 8);
+    const MapCamera& lens = GetMapProjection()->camera;
+    const float x = lens.pose.lookAtX;
+    const float z = lens.pose.lookAtZ;
+    const ScreenPoint before = PixelToScreen(672, 544);
+    // 64 map pixels are half a world unit; the shift shows on the next frame and goes with the offset.
+    GetMapShakeOffset() = {64.0f, -128.0f};
+    Frames(1);
+    EXPECT_FLOAT_EQ(lens.pose.lookAtX, x + 0.5f);
+    EXPECT_FLOAT_EQ(lens.pose.lookAtZ, z - 1.0f);
+    EXPECT_FLOAT_EQ(camera_->lookAtX, 672);
+    EXPECT_FLOAT_EQ(camera_->lookAtY, 544);
+    const ScreenPoint shaken = PixelToScreen(672, 544);
+    EXPECT_GT(std::hypot(shaken.x - before.x, shaken.y - before.y), 1.0f);
+    GetMapShakeOffset() = {};
+    Frames(1);
+    EXPECT_FLOAT_EQ(lens.pose.lookAtX, x);
+    EXPECT_FLOAT_EQ(lens.pose.lookAtZ, z);
 }
 
 }  // namespace

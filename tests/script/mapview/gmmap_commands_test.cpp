@@ -256,10 +256,11 @@ TEST_F(GmmapCommandsTest, FastForwardRunsTheFadeThreeFramesAFrameAndSkipEndsIt) 
 }
 
 TEST_F(GmmapCommandsTest, TheShakeOffsetAndTheLayerCommands) {
-    MapCameraCtrl& camera = ShowView();
+    ShowView();
     Run("SC_GMMAP_SCREEN_ADJUST(3, -4)");
-    EXPECT_FLOAT_EQ(camera.shakeX, 3.0f);
-    EXPECT_FLOAT_EQ(camera.shakeY, -4.0f);
+    EXPECT_FLOAT_EQ(GetMapShakeOffset().x, 3.0f);
+    EXPECT_FLOAT_EQ(GetMapShakeOffset().y, -4.0f);
+    GetMapShakeOffset() = {};
     // The layer colour commands do nothing; their wait gives one frame back; the UV scroll answers its last argument.
     EXPECT_EQ(Run("SC_GMMAP_LAYER_COL_SET_N(1, 2, 3, 4) SC_GMMAP_LAYER_COL_WAIT_B()"), 1);
     Run("u = SC_GMMAP_LAYER_SET_UVSCROLL(5, 6, 7) n = select('#', SC_GMMAP_LAYER_SET_UVSCROLL())");

@@ -16,7 +16,7 @@
 #include "script/mapview/script_runner.h"
 #include "script/operation_display.h"
 #include "script/operation_notice_standin.h"
-#include "script/pending_effects_standin.h"
+#include "script/effects/script_effects.h"
 #include "support/data_folder.h"
 #include "support/running_event.h"
 #include "script/preloaded_scripts.h"
@@ -58,14 +58,14 @@ protected:
         ResetEventStageRecord();
         ResetStageOperation();
         standin::ResetOperationNotice();
-        standin::ResetPendingEffects();
+        GetScriptEffectState().pendingFlag = 0;
         ClearEventSkip();
         ASSERT_TRUE(script_.Open());
     }
     void TearDown() override {
         ClearEventSkip();
         standin::ResetOperationNotice();
-        standin::ResetPendingEffects();
+        GetScriptEffectState().pendingFlag = 0;
         ResetStageOperation();
         ResetEventStageRecord();
         GetGameProgress() = GameProgress{};
@@ -256,11 +256,12 @@ TEST_F(OperationCommandsTest, FormatFillsOnlyTheLinesGivenAndCutsAfterAWholeChar
 TEST_F(OperationCommandsTest, StartShowsTheNoticeUntilConfirmedUnlessShowIsZero) {
     DefineTable(kTwoOperations);
     standin::SetOperationNoticeFrames(3);
+    GetScriptEffectState().pendingFlag = 1;
     EXPECT_EQ(script_.Run("SC_OPERATION_START_B(0)"), 4);
     EXPECT_EQ(standin::GetOperationNoticeCalls().opens, 1);
     EXPECT_EQ(standin::GetOperationNoticeCalls().draws, 4);
     EXPECT_EQ(GetOperationNumber(), 0);
-    EXPECT_EQ(standin::PendingEffectsCalls(), "");
+    EXPECT_EQ(GetScriptEffectState().pendingFlag, 1) << "pending effects run on";
 
     EXPECT_EQ(script_.Run("SC_OPERATION_START_B(1, 0)"), 0);
     EXPECT_EQ(GetOperationNumber(), 1);
@@ -270,7 +271,7 @@ TEST_F(OperationCommandsTest, StartShowsTheNoticeUntilConfirmedUnlessShowIsZero)
     standin::SetOperationNoticeFrames(0);
     EXPECT_EQ(script_.Run("SC_OPERATION_START_B(0)"), 1);
     EXPECT_EQ(standin::GetOperationNoticeCalls().opens, 2);
-    EXPECT_EQ(standin::PendingEffectsCalls(), "complete");
+    EXPECT_EQ(GetScriptEffectState().pendingFlag, 0) << "a skip completes the pending effects";
 }
 
 TEST_F(OperationCommandsTest, RemainingTurnsAndShootDownsCountDownFromTheirSetting) {
