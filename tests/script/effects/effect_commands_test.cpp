@@ -17,6 +17,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/screen_fade.h"
 #include "map/map_camera.h"
+#include "map/sequence/map_effect_layer.h"
 #include "platform/os/random.h"
 #include "script/effects/script_effects.h"
 #include "script/lua/event_skip.h"
@@ -375,16 +376,26 @@ TEST_F(ScriptEffectPlayerTest, TheNumberWaitHurriesEverySlotOfTheNumberInTheSkip
     }
 }
 
+// The map effects started through the map's effect layer, passed on to the effect player.
+std::vector<int> g_mapEffectStarts;
+MapEffectLayer g_playerEffectLayer;
+int RecordMapEffectStart(int id, float x, float y, float z, bool atWorld) {
+    if (atWorld) g_mapEffectStarts.push_back(id);
+    return g_playerEffectLayer.start(id, x, y, z, atWorld);
+}
+
 TEST_F(ScriptEffectPlayerTest, EffectsThroughTheJobCameraWaitVoiceAndSixteenCellsAtMost) {
+    g_playerEffectLayer = GetMapEffectLayer();
+    MapEffectLayer recording = g_playerEffectLayer;
+    recording.start = RecordMapEffectStart;
+    g_mapEffectStarts.clear();
+    SetMapEffectLayer(&recording);
     // Twenty cells: the job takes the first sixteen effects, and every wait between them.
     std::string cells;
     for (int i = 0; i < 20; ++i) cells += ", " + Pos(i, 2);
     Run("SC_ANIME_MAPEFF_MULTI_B(7, " + Pos(1, 1) + ", 0, 0, 2" + cells + ")");
-    std::vector<std::string> starts;
-    for (const std::string& call : standin::MapEvents().calls) {
-        if (call.rfind("StartMapEffectAtCell", 0) == 0) starts.push_back(call);
-    }
-    EXPECT_EQ(starts, std::vector<std::string>(16, "StartMapEffectAtCell 7"));
+    SetMapEffectLayer(nullptr);
+    EXPECT_EQ(g_mapEffectStarts, std::vector<int>(16, 7));
     const MapActionJob& job = GetMapActionJob();
     EXPECT_EQ(job.effectsQueued, 16);
     EXPECT_EQ(job.effects[15].x, 15);
