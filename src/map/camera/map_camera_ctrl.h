@@ -92,7 +92,6 @@ struct MapCameraRequest {
     MapCameraArgs args;
 };
 
-// A second kind of followed object (follow mode 3): its display position in map pixels.
 // The shake offset in map pixels that the map view adds to its focus point each frame: the event layer's earthquake
 // and screen-adjust commands set it; (0, 0) otherwise. One pair for the program, kept while cameras come and go.
 struct MapShakeOffset {
@@ -101,6 +100,7 @@ struct MapShakeOffset {
 };
 MapShakeOffset& GetMapShakeOffset();
 
+// A second kind of followed object (follow mode 3): its display position in map pixels.
 struct MapFollowedObject {
     float displayX = 0.0f;
     float displayY = 0.0f;
