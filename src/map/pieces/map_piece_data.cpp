@@ -33,7 +33,7 @@ void LoadSheet(int32_t sheet) {
     const UnpackStatus unpacked = UnpackSheet({result.buffer, result.size}, image);
     FreeLoadResult(&result);
     if (unpacked != UnpackStatus::kOk) {
-        plat::os::LogError("%s, entry %d: icon sheet is not a whole packed stream (unpack status %d)",
+        plat::os::LogError("%s, entry %d: icon sheet is not a whole packed stream (unpack status %d)\n",
                            kMapPieceArchivePath, sheet + 1, static_cast<int>(unpacked));
         FatalError("%s", kLoadErrorMessage);
     }
@@ -41,7 +41,7 @@ void LoadSheet(int32_t sheet) {
     SetTextureRegistrationOff();
     const int made = LoadTextureGroupFromMemory(image.bytes.get(), image.size, &g_sheets[static_cast<size_t>(sheet)]);
     SetTextureRegistrationOn();
-    if (made != 0) plat::os::LogError("%s: icon sheet %d is not an image the renderer takes", kMapPieceArchivePath,
+    if (made != 0) plat::os::LogError("%s: icon sheet %d is not an image the renderer takes\n", kMapPieceArchivePath,
                                       sheet + 1);
 }
 
@@ -77,7 +77,7 @@ void LoadMapPieces() {
     const bool read = result.buffer != nullptr && ReadMapPieceData({result.buffer, result.size}, g_pieceData, &why);
     FreeLoadResult(&result);
     if (!read) {
-        plat::os::LogError("%s, entry %s: %s", kMapPieceArchivePath, kMapPieceDataEntry, why.c_str());
+        plat::os::LogError("%s, entry %s: %s\n", kMapPieceArchivePath, kMapPieceDataEntry, why.c_str());
         FatalError("%s", kLoadErrorMessage);
     }
     for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) {
