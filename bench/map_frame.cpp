@@ -141,16 +141,20 @@ void MeasureMapFrames(benchmark::State& state, const std::vector<MapSpriteRecord
 void BM_MapFrame(benchmark::State& state) { MeasureMapFrames(state, nullptr); }
 BENCHMARK(BM_MapFrame)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
 
-void BM_MapFrameWithSprites(benchmark::State& state) {
+// The view and the 307 sprite records; false (the case skipped with the reason) when either cannot be had.
+bool SetUpSpriteFrames(benchmark::State& state, std::vector<MapSpriteRecord>& sprites) {
     if (!SetUpMapView()) {
         state.SkipWithError("no offscreen GL context or demo content");
-        return;
+        return false;
     }
-    const std::vector<MapSpriteRecord> sprites = SpriteRecords();
-    if (sprites.empty()) {
-        state.SkipWithError("the piece archive could not be written");
-        return;
-    }
+    sprites = SpriteRecords();
+    if (sprites.empty()) state.SkipWithError("the piece archive could not be written");
+    return !sprites.empty();
+}
+
+void BM_MapFrameWithSprites(benchmark::State& state) {
+    std::vector<MapSpriteRecord> sprites;
+    if (!SetUpSpriteFrames(state, sprites)) return;
     MeasureMapFrames(state, &sprites);
     SetMapPieceData(MapPieceData{});
 }
@@ -169,15 +173,8 @@ struct SubmissionCounter : draw2d::ContextObserver, mapview::ModelRendererObserv
 };
 
 void BM_MapFrameSubmission(benchmark::State& state) {
-    if (!SetUpMapView()) {
-        state.SkipWithError("no offscreen GL context or demo content");
-        return;
-    }
-    const std::vector<MapSpriteRecord> sprites = SpriteRecords();
-    if (sprites.empty()) {
-        state.SkipWithError("the piece archive could not be written");
-        return;
-    }
+    std::vector<MapSpriteRecord> sprites;
+    if (!SetUpSpriteFrames(state, sprites)) return;
     gfx::GraphicsContext* const context = GetGraphicsContext();
     SubmissionCounter counter;
     SetGraphicsContextOverride(nullptr);

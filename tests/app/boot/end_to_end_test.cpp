@@ -436,14 +436,16 @@ TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
     ASSERT_GE(table.GetEntrySize(0), 8u);
     EXPECT_EQ(table.GetEntry(0)[0], 2);  // two preloaded effect packages
     FreeLoadResult(&effects);
-    // The title's effects are packages of at least the frames the title menu selects.
-    for (int id = 281; id <= 290; ++id) {
+    // The map overlays' selection group (252..268), the branch plates (269..280) playing past their last frame 650,
+    // and the title's effects (281..290) with at least the frames the title menu selects.
+    for (int id = 252; id <= 290; ++id) {
         SCOPED_TRACE(id);
+        const int leastFrames = id >= 281 ? 1217 : (id >= 269 ? 651 : 1);
         LoadResult entry;
         ASSERT_EQ(LoadFileByIndex(kEffectArchivePath, id + 1, &entry), 0);
         EffectPackageView view;
         ASSERT_EQ(ReadEffectPackage({entry.buffer, entry.size}, view), EffectPackageError::kNone);
-        EXPECT_GE(EffectAnimation(view.animation).TableBytes() / 2 - 2, 1217);
+        EXPECT_GE(EffectAnimation(view.animation).TableBytes() / 2 - 2, leastFrames);
         FreeLoadResult(&entry);
     }
 
@@ -453,19 +455,6 @@ TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
         ASSERT_EQ(LoadFileByName(sce::SampleUtil::Graphics::Collada::kShaderPackPath, name, &shader), 0) << name;
         EXPECT_GT(shader.size, 0u) << name;
         FreeLoadResult(&shader);
-    }
-
-    // The map overlays' effects: the selection group, and the branch plates playing past their last frame 650.
-    for (int id = 252; id <= 280; ++id) {
-        SCOPED_TRACE(id);
-        LoadResult entry;
-        ASSERT_EQ(LoadFileByIndex(kEffectArchivePath, id + 1, &entry), 0);
-        EffectPackageView view;
-        ASSERT_EQ(ReadEffectPackage({entry.buffer, entry.size}, view), EffectPackageError::kNone);
-        if (id >= 269) {
-            EXPECT_GE(EffectAnimation(view.animation).TableBytes() / 2 - 2, 651);
-        }
-        FreeLoadResult(&entry);
     }
 
     // The piece archive: the piece data and four sheets, each a packed 4096 x 4096 RGBA8 DDS image.
