@@ -1,14 +1,18 @@
-// Main-thread cost of a map frame on the demo stage through the real path on the offscreen GL context: the map
-// view's frame (model steps, the sixteen passes with the map's models, grid, a highlight, the cursor and the
-// compass) and the camera's frame, then the composition; a second case adds the most unit sprites a frame draws
-// (307, small and large icons, every facing) over the stage. Reports "x_frame_budget": the main thread's CPU time of one
-// frame over the 16.67 ms of a 60 Hz frame; "heap_allocations": operator new calls per steady frame (0 expected).
+// Main-thread cost of a map frame on the demo stage: the map view's frame (model steps, the sixteen passes with the
+// map's models, grid, a highlight, the cursor and the compass) and the camera's frame, then the composition.
+// BM_MapFrame and BM_MapFrameWithSprites (which adds the most unit sprites a frame draws, 307, small and large
+// icons, every facing) run the real path on the offscreen GL context. BM_MapFrameSubmission runs the same frame with
+// 307 sprites through the graphics layer's recording fake: no graphics context and no model renderer, every 2D draw
+// and model draw handed to counting observers instead, so it times what the frame itself costs to submit. Reports
+// "x_frame_budget": the main thread's CPU time of one frame over the 16.67 ms of a 60 Hz frame; "heap_allocations":
+// operator new calls per steady frame (0 expected); the submission case also "draws_2d" and "model_draws" per frame.
 #include "app/settings/display_loaders.h"
 #include "base/memory.h"
 #include "contentkit/demo.h"
 #include "contentkit/map_piece_writer.h"
 #include "contentkit/model_content.h"
 #include "contentkit/shader_archive.h"
+#include "app/settings/main_graphics.h"
 #include "draw2d/context2d.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
@@ -19,6 +23,7 @@
 #include "map/map_resources.h"
 #include "map/pieces/map_piece_data.h"
 #include "map/pieces/unit_sprites.h"
+#include "map/view/map_model_instance.h"
 #include "map/view/map_view.h"
 
 #include <benchmark/benchmark.h>
@@ -27,10 +32,13 @@
 #include "support/thread_cpu.h"
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace gfx = sce::SampleUtil::Graphics;
 
 // The demo stage's view, made once: the demo shader pack and map archive beside the 2D layer's pack.
 bool SetUpMapView() {
@@ -133,19 +141,57 @@ void MeasureMapFrames(benchmark::State& state, const std::vector<MapSpriteRecord
 void BM_MapFrame(benchmark::State& state) { MeasureMapFrames(state, nullptr); }
 BENCHMARK(BM_MapFrame)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
 
-void BM_MapFrameWithSprites(benchmark::State& state) {
+// The view and the 307 sprite records; false (the case skipped with the reason) when either cannot be had.
+bool SetUpSpriteFrames(benchmark::State& state, std::vector<MapSpriteRecord>& sprites) {
     if (!SetUpMapView()) {
         state.SkipWithError("no offscreen GL context or demo content");
-        return;
+        return false;
     }
-    const std::vector<MapSpriteRecord> sprites = SpriteRecords();
-    if (sprites.empty()) {
-        state.SkipWithError("the piece archive could not be written");
-        return;
-    }
+    sprites = SpriteRecords();
+    if (sprites.empty()) state.SkipWithError("the piece archive could not be written");
+    return !sprites.empty();
+}
+
+void BM_MapFrameWithSprites(benchmark::State& state) {
+    std::vector<MapSpriteRecord> sprites;
+    if (!SetUpSpriteFrames(state, sprites)) return;
     MeasureMapFrames(state, &sprites);
     SetMapPieceData(MapPieceData{});
 }
 BENCHMARK(BM_MapFrameWithSprites)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
+
+// The recording fake: counts what the 2D layer and the model renderer are handed.
+struct SubmissionCounter : draw2d::ContextObserver, mapview::ModelRendererObserver {
+    void OnDraw(int32_t /*topology*/, std::span<const Vertex2D> /*vertices*/, uint32_t /*firstVertex*/) override {
+        ++draws2d;
+    }
+    void OnDraw(const mapview::MapModelInstance& /*instance*/, const mapview::Matrix4& /*world*/) override {
+        ++modelDraws;
+    }
+    uint64_t draws2d = 0;
+    uint64_t modelDraws = 0;
+};
+
+void BM_MapFrameSubmission(benchmark::State& state) {
+    std::vector<MapSpriteRecord> sprites;
+    if (!SetUpSpriteFrames(state, sprites)) return;
+    gfx::GraphicsContext* const context = GetGraphicsContext();
+    SubmissionCounter counter;
+    SetGraphicsContextOverride(nullptr);
+    mapview::UnbindModelRenderer();
+    draw2d::SetContextObserver(&counter);
+    mapview::SetModelRendererObserver(&counter);
+    MeasureMapFrames(state, &sprites);
+    // Every frame MeasureMapFrames ran: 30 settling, 100 counted for allocations, then the timed ones.
+    const double frames = static_cast<double>(state.iterations()) + 130.0;
+    state.counters["draws_2d"] = static_cast<double>(counter.draws2d) / frames;
+    state.counters["model_draws"] = static_cast<double>(counter.modelDraws) / frames;
+    mapview::SetModelRendererObserver(nullptr);
+    draw2d::SetContextObserver(nullptr);
+    SetGraphicsContextOverride(context);
+    mapview::BindModelRenderer();
+    SetMapPieceData(MapPieceData{});
+}
+BENCHMARK(BM_MapFrameSubmission)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "battle/battle_rules.h"
 
 #include "battle/battle_calc.h"
+#include "map/pieces/map_piece_data.h"
 
-void InitBattleAndMapRules() { CreateBattleObjects(); }
+void InitBattleAndMapRules() {
+    CreateBattleObjects();
+    LoadMapPieces();
+}

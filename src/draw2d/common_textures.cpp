@@ -1,4 +1,4 @@
-// The start-up textures: the placeholder image and the five button-hint groups; and the asynchronous loads, which
+// The start-up textures: the placeholder image, the common texture group and the five button-hint groups; and the asynchronous loads, which
 // fall back on the placeholder.
 #include "base/memory.h"
 #include "draw2d/texture_group.h"
@@ -21,6 +21,7 @@ struct Placeholder {
 };
 Placeholder g_placeholder;
 std::array<TextureGroup, 5> g_buttonHints{};
+TextureGroup g_statusImages;
 
 }  // namespace
 
@@ -44,6 +45,13 @@ void LoadCommonTextures() {
     }
     SetTextureRegistrationOff();
     if (g_placeholder.bytes != nullptr) LoadTextureGroupFromMemory(g_placeholder.bytes, g_placeholder.size, &g_placeholder.group);
+    if (plat::fs::IsInitialized() && PrepareTextures(&g_statusImages, kCommonTextureImages)) {
+        g_statusImages.slot = -1;
+        char name[32];
+        for (int n = 0; n < kCommonTextureImages; ++n) {
+            if (FormatTextureImageName(name, n, 0, 1, 0)) g_statusImages.textures[n] = LoadTextureFile(kStatusImagePack, name);
+        }
+    }
     for (std::size_t i = 0; i < g_buttonHints.size(); ++i) {
         TextureGroup& group = g_buttonHints[i];
         const ButtonHintPack& pack = kButtonHintPacks[i];
@@ -59,12 +67,16 @@ void LoadCommonTextures() {
 }
 
 void ReleaseCommonTextures() {
+    TextureGroup::ReleaseTextures(&g_statusImages);
+    g_statusImages = TextureGroup{};
     TextureGroup::ReleaseTextures(&g_placeholder.group);
     g_placeholder.group = TextureGroup{};
     AlignedFree(g_placeholder.bytes);
     g_placeholder.bytes = nullptr;
     g_placeholder.size = 0;
 }
+
+TextureGroup* GetCommonTextureGroup() { return g_statusImages.count > 0 ? &g_statusImages : nullptr; }
 
 TextureGroup* GetButtonHintGroup(int family) {
     switch (family) {

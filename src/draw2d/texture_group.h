@@ -85,11 +85,18 @@ TextureGroup* GetButtonHintGroup(int family);
 bool FormatTextureImageName(std::span<char> out, int imageId, int count, int n);
 bool FormatTextureImageName(std::span<char> out, int imageId, uint32_t key, int count, int n);
 
-// Start-up, once the graphics context exists: the placeholder "DUMMY.DDS" of "Data\\StatusImage\\FM00.cpk" and the
-// five button-hint groups (unregistered). A missing placeholder ends the program through the file layer.
+// Start-up, once the graphics context exists: the placeholder "DUMMY.DDS" of "Data\\StatusImage\\FM00.cpk", the
+// common texture group (texture n = image "ID%05d.DDS" of id n of the same pack, n = 0..9; a missing image takes the
+// placeholder) and the five button-hint groups, all unregistered. A missing placeholder ends the program through the
+// file layer.
 void LoadCommonTextures();
-// Releases the placeholder (its texture and bytes); the button-hint groups stay.
+// Releases the placeholder (its texture and bytes) and the common texture group; the button-hint groups stay.
 void ReleaseCommonTextures();
+
+inline constexpr int kCommonTextureImages = 10;
+inline constexpr int kCommonShadowImage = 9;  // the map pieces' shadow
+// The common texture group; null before LoadCommonTextures and after ReleaseCommonTextures.
+TextureGroup* GetCommonTextureGroup();
 
 // Binds texture n of the group to the 2D pipeline and records its size for the pixel-space program; n outside
 // the group binds nothing.

@@ -24,6 +24,7 @@ protected:
         ASSERT_TRUE(contentkit::MakeTextureGroupFixturePack().WriteFile(Path(kGroupPack), error)) << error;
         contentkit::ArchiveWriter status;
         status.Add(kPlaceholderImageName, MakeWidthImage(12));
+        status.Add("ID00009.DDS", MakeWidthImage(9));
         ASSERT_TRUE(status.WriteFile(Path(kStatusImagePack), error)) << error;
         for (std::size_t family = 0; family < std::size(kButtonHintPacks); ++family) {
             contentkit::ArchiveWriter hints;
@@ -142,6 +143,16 @@ TEST_F(TextureGroupTest, ButtonHintGroupsByDeviceFamily) {
     EXPECT_EQ(GetButtonHintGroup(1)->count, 19);
     EXPECT_EQ(GetButtonHintGroup(3)->count, 18);
     EXPECT_EQ(GetButtonHintGroup(0)->count, 7);
+}
+
+TEST_F(TextureGroupTest, TheCommonGroupHoldsTheStatusImagesByIdWithThePlaceholderForAMissingOne) {
+    const TextureGroup* common = GetCommonTextureGroup();
+    ASSERT_NE(common, nullptr);
+    ASSERT_EQ(common->count, kCommonTextureImages);
+    EXPECT_EQ(GetTextureWidth(common, kCommonShadowImage), 9) << "image 9 is ID00009.DDS";
+    EXPECT_EQ(GetTextureWidth(common, 0), 12) << "ID00000.DDS is missing: the placeholder";
+    ReleaseCommonTextures();
+    EXPECT_EQ(GetCommonTextureGroup(), nullptr);
 }
 
 TEST_F(TextureGroupTest, AsynchronousLoadsCompleteAndWhatCannotBeQueuedEndsAsThePlaceholder) {

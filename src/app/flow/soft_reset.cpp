@@ -20,6 +20,7 @@
 #include "draw2d/texture_group.h"
 #include "intermission/topmenu/im_resources.h"
 #include "map/map_loop.h"
+#include "map/overlays/branch_plate.h"
 #include "map/overlays/operation_counter.h"
 #include "map/plates/map_plates.h"
 #include "map/map_phase_context.h"
@@ -64,6 +65,8 @@ void TearDownForSoftReset() {
     AiShutdown();
     ReleaseBattleAnimation();
     ReleaseSoundSelectObjects();
+    // A branch plate still running (its effect and texture groups) goes before the groups are released.
+    FreeBranchPlate();
     ReleaseAllTextureGroups();
     ResetImSceneKit();
     RestoreTextStyleBackup();

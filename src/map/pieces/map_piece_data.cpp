@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/files/file_loader.h"
+#include "app/files/unpack_lz.h"
 #include "base/fatal_error.h"
 #include "draw2d/texture_group.h"
 #include "platform/os/log_sink.h"
@@ -22,20 +23,39 @@ constexpr int32_t kLargeImageWidth = 256;
 // R, G, B, A by side group.
 constexpr uint8_t kSideColours[4][4] = {{64, 176, 255, 255}, {255, 255, 32, 255}, {32, 255, 32, 255}, {255, 64, 64, 255}};
 
+// A sheet entry is a packed stream (app/files/unpack_lz.h) of one DDS image: a 4096 x 4096 RGBA8 sheet is 64 MiB
+// unpacked, and the sheets are mostly empty cells. Unpacked into a buffer of its own size, made a texture, freed.
 void LoadSheet(int32_t sheet) {
     LoadResult result;
     while (LoadFileByIndex(kMapPieceArchivePath, sheet + 1, &result) != 0) WaitFileLoads();
     if (result.buffer == nullptr) FatalError("%s", kLoadErrorMessage);
+    SheetImage image;
+    const UnpackStatus unpacked = UnpackSheet({result.buffer, result.size}, image);
+    FreeLoadResult(&result);
+    if (unpacked != UnpackStatus::kOk) {
+        plat::os::LogError("%s, entry %d: icon sheet is not a whole packed stream (unpack status %d)\n",
+                           kMapPieceArchivePath, sheet + 1, static_cast<int>(unpacked));
+        FatalError("%s", kLoadErrorMessage);
+    }
     // Kept for the program's life: the resets' release of every registered group must not take them.
     SetTextureRegistrationOff();
-    const int made = LoadTextureGroupFromMemory(result.buffer, result.size, &g_sheets[static_cast<size_t>(sheet)]);
+    const int made = LoadTextureGroupFromMemory(image.bytes.get(), image.size, &g_sheets[static_cast<size_t>(sheet)]);
     SetTextureRegistrationOn();
-    FreeLoadResult(&result);
-    if (made != 0) plat::os::LogError("%s: icon sheet %d is not an image the renderer takes", kMapPieceArchivePath,
+    if (made != 0) plat::os::LogError("%s: icon sheet %d is not an image the renderer takes\n", kMapPieceArchivePath,
                                       sheet + 1);
 }
 
 }  // namespace
+
+UnpackStatus UnpackSheet(std::span<const uint8_t> stream, SheetImage& out) {
+    PackedHeader header;
+    const UnpackStatus status = ReadPackedHeader(stream, header);
+    if (status != UnpackStatus::kOk) return status;
+    if (header.unpackedSize > kMaxSheetImageBytes) return UnpackStatus::kTooLarge;
+    out.bytes.reset(new uint8_t[header.unpackedSize == 0 ? 1 : header.unpackedSize]);
+    out.size = header.unpackedSize;
+    return UnpackStream(stream, {out.bytes.get(), out.size});
+}
 
 bool ReadMapPieceData(std::span<const uint8_t> bytes, MapPieceData& out, std::string* why) {
     if (bytes.size() < kMapPieceDataSize) {
@@ -57,7 +77,7 @@ void LoadMapPieces() {
     const bool read = result.buffer != nullptr && ReadMapPieceData({result.buffer, result.size}, g_pieceData, &why);
     FreeLoadResult(&result);
     if (!read) {
-        plat::os::LogError("%s, entry %s: %s", kMapPieceArchivePath, kMapPieceDataEntry, why.c_str());
+        plat::os::LogError("%s, entry %s: %s\n", kMapPieceArchivePath, kMapPieceDataEntry, why.c_str());
         FatalError("%s", kLoadErrorMessage);
     }
     for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) {

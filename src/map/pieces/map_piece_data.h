@@ -11,8 +11,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+
+#include "app/files/unpack_lz.h"
 
 struct TextureGroup;
 
@@ -56,8 +59,20 @@ struct MapPieceData {
 // fewer bytes.
 bool ReadMapPieceData(std::span<const uint8_t> bytes, MapPieceData& out, std::string* why = nullptr);
 
+// A sheet entry: a packed stream of one DDS image. Its image into `out` (a buffer of the unpacked size); any other
+// status than kOk for a malformed stream or one that unpacks to more than kMaxSheetImageBytes (a 4096 x 4096 RGBA8
+// DDS and its header).
+inline constexpr uint32_t kMaxSheetImageBytes = 4096u * 4096u * 4u + 256u;
+struct SheetImage {
+    std::unique_ptr<uint8_t[]> bytes;  // not cleared before unpacking: a whole stream writes every byte
+    uint32_t size = 0;
+    std::span<const uint8_t> View() const { return {bytes.get(), size}; }
+};
+UnpackStatus UnpackSheet(std::span<const uint8_t> stream, SheetImage& out);
+
 // Start-up, once: the piece data and the four sheets of the piece archive, kept for the program's life. A missing
-// archive or entry, or piece data too short, ends the program with the load-failure message.
+// archive or entry, piece data too short or a sheet that does not unpack ends the program with the load-failure
+// message.
 void LoadMapPieces();
 // Installs piece data without the archive (tests and tools); the sheets are left as they are.
 void SetMapPieceData(const MapPieceData& data);

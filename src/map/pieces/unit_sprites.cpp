@@ -51,7 +51,6 @@ constexpr float kSpriteLift = 0.1f;
 constexpr float kSpriteHeight = 1.15f;
 constexpr float kSpriteNoVerticalOffset = 25.0f;
 
-constexpr int kShadowImage = 9;
 constexpr float kShadowScaleLarge = 0.6f;
 constexpr float kShadowScaleSmall = 0.45f;
 constexpr float kShadowUv = 127.0f;
@@ -216,7 +215,7 @@ void BuildUnitSpriteList() {
 void DrawUnitShadows(int pass) {
     if (g_spriteCount == 0) return;
     // Without the common textures there is no shadow picture to draw.
-    TextureGroup* shadow = GetPieceShadowTextureGroup();
+    TextureGroup* shadow = GetCommonTextureGroup();
     if (shadow == nullptr) return;
     const int previous = GetMapRenderPass();
     bool bound = false;
@@ -229,7 +228,7 @@ void DrawUnitShadows(int pass) {
         if (onWater != (pass == kShadowPassAfterModels)) continue;
         if (!bound) {
             SetDrawTextured();
-            SetTexture2D(shadow, kShadowImage);
+            SetTexture2D(shadow, kCommonShadowImage);
             SetDrawPassWord(kDepthTestOnly);
             bound = true;
         }

@@ -49,7 +49,3 @@ int32_t SpriteFacingFrame(int32_t facing, int32_t quadrant);
 
 // Draws one record as a camera-facing sprite of sprite pass 1.
 void DrawUnitSprite(const MapSpriteRecord& record);
-
-// The 2D layer's common texture group, whose image 9 is the pieces' shadow; null while it is not loaded (then no
-// shadow is drawn).
-TextureGroup* GetPieceShadowTextureGroup();

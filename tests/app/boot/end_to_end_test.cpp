@@ -12,6 +12,7 @@
 #include "app/boot/game_main.h"
 #include "base/memory.h"
 #include "app/files/pack_entry_table.h"
+#include "app/files/unpack_lz.h"
 #include "app/settings/game_options.h"
 #include "app/settings/profile_file.h"
 #include "contentkit/demo.h"
@@ -22,6 +23,7 @@
 #include "graphics/model/collada_loader.h"
 #include "draw2d/texture_group.h"
 #include "graphics/core/image_reader.h"
+#include "map/pieces/map_piece_data.h"
 #include "ui/key_help.h"
 #include "ui/sys_text.h"
 #include "ui/ui_tasks.h"
@@ -434,14 +436,16 @@ TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
     ASSERT_GE(table.GetEntrySize(0), 8u);
     EXPECT_EQ(table.GetEntry(0)[0], 2);  // two preloaded effect packages
     FreeLoadResult(&effects);
-    // The title's effects are packages of at least the frames the title menu selects.
-    for (int id = 281; id <= 290; ++id) {
+    // The map overlays' selection group (252..268), the branch plates (269..280) playing past their last frame 650,
+    // and the title's effects (281..290) with at least the frames the title menu selects.
+    for (int id = 252; id <= 290; ++id) {
         SCOPED_TRACE(id);
+        const int leastFrames = id >= 281 ? 1217 : (id >= 269 ? 651 : 1);
         LoadResult entry;
         ASSERT_EQ(LoadFileByIndex(kEffectArchivePath, id + 1, &entry), 0);
         EffectPackageView view;
         ASSERT_EQ(ReadEffectPackage({entry.buffer, entry.size}, view), EffectPackageError::kNone);
-        EXPECT_GE(EffectAnimation(view.animation).TableBytes() / 2 - 2, 1217);
+        EXPECT_GE(EffectAnimation(view.animation).TableBytes() / 2 - 2, leastFrames);
         FreeLoadResult(&entry);
     }
 
@@ -453,7 +457,27 @@ TEST_F(EndToEndTest, DemoSetHoldsTheImagesAndTablesStartUpLoads) {
         FreeLoadResult(&shader);
     }
 
+    // The piece archive: the piece data and four sheets, each a packed 4096 x 4096 RGBA8 DDS image.
+    LoadResult pieces;
+    ASSERT_EQ(LoadFileByName(kMapPieceArchivePath, kMapPieceDataEntry, &pieces), 0);
+    MapPieceData pieceData;
+    EXPECT_TRUE(ReadMapPieceData({pieces.buffer, pieces.size}, pieceData));
+    FreeLoadResult(&pieces);
+    for (int32_t sheet = 1; sheet <= kMapIconSheets; ++sheet) {
+        LoadResult entry;
+        ASSERT_EQ(LoadFileByIndex(kMapPieceArchivePath, sheet, &entry), 0);
+        PackedHeader header;
+        EXPECT_EQ(ReadPackedHeader({entry.buffer, entry.size}, header), UnpackStatus::kOk) << sheet;
+        EXPECT_EQ(header.unpackedSize, 128u + 4096u * 4096u * 4u) << sheet;
+        FreeLoadResult(&entry);
+    }
+
     ExpectImage(kStatusImagePack, kPlaceholderImageName, 0, 0);
+    // The common texture group: images 0 to 9 by id, image 9 the pieces' 128 x 128 shadow.
+    for (int n = 0; n < kCommonTextureImages; ++n) {
+        const uint32_t size = n == kCommonShadowImage ? 128 : 0;
+        ExpectImage(kStatusImagePack, contentkit::TextureImageName(n, 1, 0), size, size);
+    }
     for (const ButtonHintPack& hints : kButtonHintPacks) {
         for (int n = 0; n < hints.textures; ++n) {
             ExpectImage(hints.path, contentkit::TextureImageName(0, hints.textures, n), 0, 0);

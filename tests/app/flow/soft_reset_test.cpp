@@ -13,6 +13,7 @@
 #include "support/scenario_table_fixture.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/text/text_style.h"
+#include "map/overlays/branch_plate.h"
 #include "map/overlays/operation_counter.h"
 #include "map/plates/map_plates.h"
 #include "draw2d/texture_group.h"
@@ -219,6 +220,15 @@ TEST_F(SoftResetTest, RegisteredBlocksAreReleasedAtTheEndOfTheTeardownFrame) {
     EXPECT_EQ(GetSoftResetSubState(), 3);
     EXPECT_EQ(CountRegisteredAllocations(), 0);
     EXPECT_EQ(IsReleaseAllRequested(), 0);
+}
+
+TEST_F(SoftResetTest, ARunningBranchPlateIsFreed) {
+    StartScenarioTitlePlate(2, -1, 12, 3);
+    ASSERT_NE(GetBranchPlate(), nullptr);
+    PostSoftResetReason(kResetToTitle);
+    ASSERT_GT(RunReset(), 0);
+    EXPECT_EQ(GetBranchPlate(), nullptr);
+    EXPECT_EQ(UpdateScenarioTitlePlate(), 0) << "nothing left to step";
 }
 
 // A window that counts its closes and deletes.

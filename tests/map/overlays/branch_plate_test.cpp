@@ -10,6 +10,7 @@
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "app/sound/sound_manager.h"
+#include "app/sound/sound_tables.h"
 #include "contentkit/dds_writer.h"
 #include "contentkit/effect_source.h"
 #include "draw2d/draw2d_fixture.h"
@@ -17,8 +18,14 @@
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
 #include "graphics/core/texture.h"
+#include "app/flow/boot_logo.h"
+#include "app/flow/game_language.h"
+#include "contentkit/startup_content.h"
 #include "map/overlays/branch_plate.h"
+#include "music/bgm_requests.h"
+#include "music/bgm_table.h"
 #include "platform/gpu/texture.h"
+#include "support/bgm_sound_fixture.h"
 #include "support/effect_data.h"
 
 namespace {
@@ -48,11 +55,14 @@ protected:
         ASSERT_TRUE(testsupport::WriteLanguageTestImages(data_.Path(), {kEffectSharedImageId, 120, 121, 122, 123},
                                                          error))
             << error;
+        // The sound configuration and a BGM bank with a cue for every table row, for the tests that start the sound.
+        testsupport::WriteBgmSoundData(data_.Path(), kBgmRowCount);
         testsupport::DataFolder::RestartFileLayer();
         LoadEffectArchive();
         GetInputManager().enabled = 1;
     }
     void TearDown() override {
+        if (soundStarted_) ShutdownSound();
         FreeBranchPlate();
         StopScreenFade();
         GetSoundManager().Reset();
@@ -73,6 +83,15 @@ protected:
         DrawScreenFade();
         return running;
     }
+    // The sound manager without a device, with BGM replacements at their own ids and no BGM table (every id plays
+    // as itself).
+    void StartSound() {
+        testsupport::StartSoundWithoutDevice();
+        ClearBgmTable();
+        ResetBgmSettings();
+        soundStarted_ = true;
+    }
+    bool soundStarted_ = false;
     static int32_t State() { return GetBranchPlate() != nullptr ? GetBranchPlate()->state : 0; }
     static int PlateFrame() { return GetEffectFrame(GetBranchPlate()->slot); }
     // Frames until the plate plays (state 6) with the effect at `frame`.
@@ -213,6 +232,84 @@ TEST_F(BranchPlateTest, ImagesAreCopiedOnlyBetween768By512Rgba8Textures) {
     ReleaseTextureGroup(&from);
     ReleaseTextureGroup(&to);
     ReleaseTextureGroup(&small);
+}
+
+TEST_F(BranchPlateTest, Bgm120IsRequestedPausedAndTheEffectStartsOnceTheSoundManagerHasTakenIt) {
+    StartSound();
+    StartScenarioTitlePlate(2, -1, 12, 3);
+    for (int i = 0; i < 20 && State() != 4; ++i) ASSERT_EQ(Frame(), 1);
+    ASSERT_EQ(State(), 4);
+    // The request, seen in the ring before the frame's sound update hands it on.
+    ASSERT_EQ(UpdateScenarioTitlePlate(), 1);
+    ASSERT_EQ(State(), 5);
+    const std::vector<testsupport::QueuedBgmPlay> plays = testsupport::QueuedBgmPlays();
+    ASSERT_EQ(plays.size(), 1u) << "one play request";
+    EXPECT_EQ(plays[0].sourceKind, 0);
+    EXPECT_EQ(plays[0].cue, 120);
+    EXPECT_EQ(plays[0].startPaused, 1) << "waits for the resume";
+    EXPECT_EQ(plays[0].startMs, 0) << "from the beginning";
+    // Once the play is taken from the ring the music is resumed and the effect runs.
+    for (int i = 0; i < 20 && State() == 5; ++i) ASSERT_EQ(Frame(), 1);
+    EXPECT_EQ(State(), 6);
+    EXPECT_TRUE(testsupport::QueuedBgmPlays().empty());
+    const SoundCommandRing& ring = GetSoundManager().Ring(kSoundRingBgm);
+    const bool resumed = (ring.head != ring.tail && ring.slots[ring.head].code == kSoundResumeBgm) ||
+                         ring.current.code == kSoundResumeBgm;
+    EXPECT_TRUE(resumed) << "the resume follows the play";
+    EXPECT_EQ(GetEffectSlot(GetBranchPlate()->slot)->frameStep, 1);
+}
+
+// Kind 0 writes the number's digits into plate textures 4 (units) and 5 (tens, from 10). Texture n of the plate's
+// set 120 is a 768 x 512 picture filled with the byte 100 + n, so each copy is told by its value.
+TEST_F(BranchPlateTest, KindZeroCopiesTheDigitsOfItsNumberIntoPlateTextures4And5) {
+    constexpr int kSet = 120;
+    const int count = GetLanguageTextureCounts(GetLanguageIndex())[kSet];
+    ASSERT_EQ(count, 17);
+    contentkit::ArchiveWriter language;
+    for (const int id : {kEffectSharedImageId, 121, 122, 123}) {
+        const int n = GetLanguageTextureCounts(GetLanguageIndex())[static_cast<std::size_t>(id)];
+        for (int k = 0; k < n; ++k) {
+            language.Add(contentkit::TextureImageName(id, n, k), contentkit::MakeDemoPicture(16, 16, 0xFFu, 0xFFu));
+        }
+    }
+    // Full size: the plate textures 4 to 6 and the digits 3 and 7 (textures 10 and 14); the others small (the copy
+    // leaves a texture of another size alone, so a digit taken from one would show as a texture left unchanged).
+    for (int k = 0; k < count; ++k) {
+        const bool full = (k >= 4 && k <= 6) || k == 10 || k == 14;
+        const uint32_t width = full ? kBranchPlateImageWidth : 16;
+        const uint32_t height = full ? kBranchPlateImageHeight : 16;
+        const std::vector<uint8_t> pixels(std::size_t{width} * height * 4, static_cast<uint8_t>(100 + k));
+        language.Add(contentkit::TextureImageName(kSet, count, k), contentkit::WriteDdsRgba8(width, height, pixels));
+    }
+    std::string error;
+    ASSERT_TRUE(language.WriteFile(
+        data_.Dir() / contentkit::GamePathToRelative(GetLanguageTexturePackPath(GetLanguageIndex())), error))
+        << error;
+    testsupport::DataFolder::RestartFileLayer();
+
+    struct Case {
+        int32_t number;
+        uint8_t units, tens;  // the bytes of plate textures 4 and 5 once written
+    } const cases[] = {
+        {37, 100 + 7 + 7, 100 + 7 + 3},
+        {7, 100 + 7 + 7, 100 + 5},  // below 10: texture 5 keeps its own picture
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("number " + std::to_string(c.number));
+        StartScenarioTitlePlate(2, -1, c.number, 0);
+        for (int i = 0; i < 20 && State() != 3; ++i) ASSERT_EQ(Frame(), 1);
+        ASSERT_EQ(State(), 3);
+        const TextureGroup* set = GetEffectSlot(GetBranchPlate()->slot)->set1;
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(set->count, count);
+        uint8_t last = 0;
+        EXPECT_EQ(FirstAndLastByte(set->textures[4], last), c.units);
+        EXPECT_EQ(last, c.units);
+        EXPECT_EQ(FirstAndLastByte(set->textures[5], last), c.tens);
+        EXPECT_EQ(last, c.tens);
+        EXPECT_EQ(FirstAndLastByte(set->textures[6], last), 106) << "the character's texture: no character image";
+        FreeBranchPlate();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "base/fatal_error.h"
+#include "contentkit/dds_writer.h"
+#include "contentkit/lz_writer.h"
 #include "contentkit/map_piece_writer.h"
 #include "contentkit/master_data_set.h"
 #include "draw2d/draw2d_fixture.h"
@@ -156,6 +158,43 @@ TEST_F(MapIconTest, ShortPieceDataEndsTheProgramWithTheLoadMessage) {
     std::vector<uint8_t> bytes = contentkit::WriteMapPieceData(IconFixture());
     bytes.resize(kMapPieceDataSize - 1);
     WritePieceArchive(bytes);
+    const std::optional<std::string> fatal = testsupport::FatalTextOf([] { LoadMapPieces(); });
+    ASSERT_TRUE(fatal.has_value());
+    EXPECT_EQ(*fatal, kLoadErrorMessage);
+}
+
+// Sheets are packed DDS images: what unpacks is the image; a stream that does not unpack whole, or that would unpack
+// to more than a 4096 x 4096 RGBA8 image, is refused.
+TEST(MapPieceSheetTest, ASheetUnpacksToItsImageAndMalformedOrOversizedStreamsAreRefused) {
+    const std::vector<uint8_t> image = contentkit::WriteDdsRgba8(8, 8, std::vector<uint8_t>(8 * 8 * 4, 77));
+    const std::vector<uint8_t> packed = contentkit::PackLz(image);
+    SheetImage out;
+    ASSERT_EQ(UnpackSheet(packed, out), UnpackStatus::kOk);
+    EXPECT_EQ(std::vector<uint8_t>(out.View().begin(), out.View().end()), image);
+
+    const std::vector<uint8_t> cut(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packed.size() / 2));
+    EXPECT_EQ(UnpackSheet(cut, out), UnpackStatus::kTruncated);
+    EXPECT_NE(UnpackSheet(image, out), UnpackStatus::kOk) << "an image stored unpacked";
+
+    // A header announcing one byte more than the largest sheet: refused before anything is allocated.
+    std::vector<uint8_t> oversized;
+    contentkit::PutVarint(oversized, kMaxSheetImageBytes + 1);
+    contentkit::PutVarint(oversized, 9u << 1);
+    contentkit::PutVarint(oversized, 0);
+    oversized.push_back(0x11);
+    EXPECT_EQ(UnpackSheet(oversized, out), UnpackStatus::kTooLarge);
+}
+
+TEST_F(MapIconTest, ASheetStoredUnpackedEndsTheProgramWithTheLoadMessage) {
+    contentkit::ArchiveWriter plain;
+    plain.AddWithIndex(0, kMapPieceDataEntry, contentkit::WriteMapPieceData(IconFixture()));
+    for (int32_t sheet = 1; sheet <= kMapIconSheets; ++sheet) {
+        plain.AddWithIndex(sheet, "ID" + std::to_string(sheet) + ".DDS",
+                           contentkit::WriteDdsRgba8(8, 8, std::vector<uint8_t>(8 * 8 * 4, 160)));
+    }
+    std::string error;
+    ASSERT_TRUE(plain.WriteFile(data_.Dir() / "DATA/MAPETC/PieceNox001Win.cpk", error)) << error;
+    testsupport::DataFolder::RestartFileLayer();
     const std::optional<std::string> fatal = testsupport::FatalTextOf([] { LoadMapPieces(); });
     ASSERT_TRUE(fatal.has_value());
     EXPECT_EQ(*fatal, kLoadErrorMessage);

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "app/settings/map_services_standin.h"
+#include "contentkit/folder_case.h"
 #include "contentkit/map_piece_writer.h"
 #include "contentkit/master_data_set.h"
+#include "contentkit/startup_content.h"
 #include "draw2d/draw2d_fixture.h"
+#include "draw2d/texture_group.h"
 #include "map/camera/map_camera_ctrl.h"
 #include "map/camera/map_camera_matrices.h"
 #include "map/effects/map_effect_state.h"
@@ -18,7 +21,6 @@
 #include "map/pieces/event_pieces_standin.h"
 #include "map/pieces/map_piece_data.h"
 #include "map/pieces/map_icon_draw.h"
-#include "map/pieces/shadow_texture_standin.h"
 #include "map/pieces/unit_sprites.h"
 #include "rules/squads/squad_tension.h"
 #include "script/enemy_pieces.h"
@@ -61,16 +63,21 @@ protected:
         contentkit::AddMapPieceEntries(archive, data, 8);
         std::string error;
         ASSERT_TRUE(archive.WriteFile(layer_->Data().Dir() / "DATA/MAPETC/PieceNox001Win.cpk", error)) << error;
+        // The demo set's common textures: image 9 of the status-image pack is the shadow.
+        const std::string dir = layer_->Data().Path();
+        ASSERT_TRUE(contentkit::WriteDemoCommonTextures({"", dir}, error) &&
+                    contentkit::FoldCaseVariantFolders(dir, error))
+            << error;
         testsupport::DataFolder::RestartFileLayer();
         LoadMapPieces();
+        LoadCommonTextures();
         standin::ResetSideIdTable();
         standin::SetPieceDisplayOption(kPieceDisplayNormal);
-        standin::SetPieceShadowTextureGroup(&shadow_);
         recorder_ = std::make_unique<testsupport::RecordingGraphicsContext2D>();
     }
     void TearDown() override {
         recorder_.reset();
-        standin::SetPieceShadowTextureGroup(nullptr);
+        ReleaseCommonTextures();
         standin::SetPieceDisplayOption(kPieceDisplayNormal);
         standin::ResetSideIdTable();
         SetMapPieceData(MapPieceData{});
@@ -102,7 +109,6 @@ protected:
     std::unique_ptr<DrawingLayer> layer_;
     std::unique_ptr<testsupport::RecordingGraphicsContext2D> recorder_;
     std::deque<RobotGroupRecord> groups_;
-    TextureGroup shadow_;  // no textures: nothing is bound, the quads are still drawn
 };
 
 TEST(PieceLookTest, MarkAndColourByThePieceDisplayOption) {
@@ -231,6 +237,9 @@ TEST_F(UnitSpritesTest, ShadowsSplitBetweenThePassesByTerrainAndSkipFlyingAndHid
     ASSERT_EQ(GetUnitSpriteList().size(), 6u);
 
     DrawUnitShadows(kShadowPassBeforeSprites);
+    ASSERT_NE(GetCommonTextureGroup(), nullptr);
+    EXPECT_EQ(GetGLib()->boundGroup, GetCommonTextureGroup()) << "the shadow picture of the common textures";
+    EXPECT_EQ(GetGLib()->boundTextureIndex, 9);
     const std::vector<testsupport::RecordedDraw2D> before = Drawn();
     DrawUnitShadows(kShadowPassAfterModels);
     const std::vector<testsupport::RecordedDraw2D> after = Drawn();
@@ -255,7 +264,7 @@ TEST_F(UnitSpritesTest, ShadowsSplitBetweenThePassesByTerrainAndSkipFlyingAndHid
 TEST_F(UnitSpritesTest, WithoutTheShadowPictureNoShadowIsDrawn) {
     SetTerrain(1, 1, ruletest::kTerrainPlain);
     Piece(0, 1, 1);
-    standin::SetPieceShadowTextureGroup(nullptr);
+    ReleaseCommonTextures();
     BuildUnitSpriteList();
     DrawUnitShadows(kShadowPassBeforeSprites);
     EXPECT_TRUE(Drawn().empty());

@@ -9,6 +9,7 @@
 #include "contentkit/font_info_writer.h"
 #include "contentkit/lua_chunk_pack_writer.h"
 #include "contentkit/lua_pool_content.h"
+#include "contentkit/map_piece_writer.h"
 #include "contentkit/stage_archive_writer.h"
 #include "contentkit/model_content.h"
 #include "contentkit/prologue_writer.h"
@@ -39,6 +40,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoBattleDescriptors(options, error)) return false;
     if (!WriteDemoShaderArchive(options, error)) return false;
     if (!WriteDemoModelArchive(options, error)) return false;
+    if (!WriteDemoMapPieces(options, error)) return false;
     if (!WriteDemoStartUpContent(options, error)) return false;
     if (!WriteDemoSysText(options, error)) return false;
     if (!WriteDemoSceneTexts(options, error)) return false;

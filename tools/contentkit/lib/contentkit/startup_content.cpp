@@ -16,6 +16,7 @@
 #include "draw2d/language_files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <set>
 #include <span>
@@ -24,7 +25,8 @@ namespace contentkit {
 
 namespace {
 
-constexpr int kFixedImageCount = 8;
+// The common texture group's images other than the shadow.
+constexpr int kFixedImageCount = kCommonShadowImage;
 
 // One colour pair per boot logo, so the five are told apart.
 constexpr std::array<std::array<uint32_t, 2>, 5> kLogoColours = {{
@@ -144,12 +146,29 @@ bool WriteEffectArchive(const DemoOptions& options, std::string& error) {
            WriteDemoArchive(options, GamePathToRelative(kEffectTextureArchivePath), textures, error);
 }
 
+// The pieces' shadow: a black disc over 128 x 128 texels, opaque in the middle and fading to nothing at its rim.
+std::vector<uint8_t> MakeShadowPicture() {
+    constexpr uint32_t kSize = 128;
+    std::vector<uint8_t> rgba(std::size_t{kSize} * kSize * 4, 0);
+    for (uint32_t y = 0; y < kSize; ++y) {
+        for (uint32_t x = 0; x < kSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize - 0.5f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize - 0.5f;
+            const float r = std::sqrt(dx * dx + dy * dy) / 0.5f;
+            const float a = r >= 1.0f ? 0.0f : (r <= 0.5f ? 1.0f : (1.0f - r) / 0.5f);
+            rgba[(std::size_t{y} * kSize + x) * 4 + 3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+        }
+    }
+    return WriteDdsRgba8(kSize, kSize, rgba);
+}
+
 bool WriteStatusImagePack(const DemoOptions& options, std::string& error) {
     ArchiveWriter pack;
     pack.Add(kPlaceholderImageName, MakeDemoPicture(64, 64, 0xFF00FFFFu, 0x800080FFu));
     for (int n = 0; n < kFixedImageCount; ++n) {
         pack.Add(TextureImageName(n, 1, 0), MakeDemoPicture(64, 64, 0x404040FFu, 0xC0C0C0FFu));
     }
+    pack.Add(TextureImageName(kCommonShadowImage, 1, 0), MakeShadowPicture());
     return WriteDemoArchive(options, GamePathToRelative(kStatusImagePack), pack, error);
 }
 
@@ -195,7 +214,11 @@ std::string GamePathToRelative(std::string_view gamePath) {
 
 bool WriteDemoStartUpContent(const DemoOptions& options, std::string& error) {
     return WriteLanguageTexturePacks(options, error) && WriteEffectArchive(options, error) &&
-           WriteStatusImagePack(options, error) && WriteButtonHintPacks(options, error);
+           WriteDemoCommonTextures(options, error);
+}
+
+bool WriteDemoCommonTextures(const DemoOptions& options, std::string& error) {
+    return WriteStatusImagePack(options, error) && WriteButtonHintPacks(options, error);
 }
 
 }  // namespace contentkit

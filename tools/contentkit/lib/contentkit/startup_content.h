@@ -1,7 +1,7 @@
 // The part of the demo set that start-up and the way to the title screen load, besides movies, sounds and the add-on
 // indexes: the language texture packs (boot logos 0 to 4, the map's language images 5 and 6, the title's images
 // 118 with the menu's item names, the effect textures 119), the effect archive, the status-image pack with the
-// placeholder image and the five button-hint packs. Every path and image count is taken from the game's own tables.
+// placeholder image and the common texture group's images, and the five button-hint packs. Every path and image count is taken from the game's own tables.
 #pragma once
 #include "contentkit/demo.h"
 
@@ -29,5 +29,8 @@ std::string TextureImageName(int imageId, int count, int n);
 std::string GamePathToRelative(std::string_view gamePath);
 
 bool WriteDemoStartUpContent(const DemoOptions& options, std::string& error);
+// The common textures alone: the status-image pack (the placeholder, images 0 to 8 and the pieces' shadow, image 9)
+// and the five button-hint packs.
+bool WriteDemoCommonTextures(const DemoOptions& options, std::string& error);
 
 }  // namespace contentkit
