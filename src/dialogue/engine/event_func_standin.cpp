@@ -33,7 +33,7 @@ namespace {
 
 class NotingEventFunc : public IEventFuncBase {
 public:
-    explicit NotingEventFunc(const char* name) : name_(name) {}
+    NotingEventFunc(const char* name, int64_t positions) : name_(name), positions_(positions) {}
     void HideWindow() override { Note("hide-window"); }
     void ClearText() override { Note("clear-text"); }
     void ClearHiddenMark() override { Note("clear-hidden"); }
@@ -47,7 +47,7 @@ public:
         return 2;
     }
     int32_t UpdateAndDraw(const vela::mt::PersonDrawContext*, const HandlerBlock&) override { return 0; }
-    bool IsValidPosition(const HandlerBlock& block) override { return block.type >= 0 && block.type < 3; }
+    bool IsValidPosition(const HandlerBlock& block) override { return block.type >= 0 && block.type < positions_; }
     void ResetScene() override {
         IEventFuncBase::ResetScene();
         Note("reset-scene");
@@ -56,6 +56,7 @@ public:
 private:
     void Note(const std::string& call) { standin::NoteSceneCall(std::string(name_) + " " + call); }
     const char* name_;
+    int64_t positions_;
 };
 
 class StandInBackground final : public IEventFuncBase {
@@ -84,12 +85,12 @@ StandInBackground* g_sdemoBackground = nullptr;
 }  // namespace
 
 IEventFuncBase* GetEventFuncDlgEv() {
-    if (g_eventFuncDlgEv == nullptr) g_eventFuncDlgEv = new NotingEventFunc("dlgev");
+    if (g_eventFuncDlgEv == nullptr) g_eventFuncDlgEv = new NotingEventFunc("dlgev", 3);
     return g_eventFuncDlgEv;
 }
 
 IEventFuncBase* GetEventFuncSDemo() {
-    if (g_eventFuncSDemo == nullptr) g_eventFuncSDemo = new NotingEventFunc("sdemo");
+    if (g_eventFuncSDemo == nullptr) g_eventFuncSDemo = new NotingEventFunc("sdemo", 5);
     return g_eventFuncSDemo;
 }
 

@@ -98,8 +98,6 @@ int32_t AutoRunWaitOfLevel(int32_t level) {
     return level >= 0 && level < static_cast<int32_t>(std::size(kAutoRunWaits)) ? kAutoRunWaits[level] : 0;
 }
 
-bool IsKnownCommandType(int32_t type) { return !EndsScene(type); }
-
 CScriptEngine::CScriptEngine(CEvSrcDataManager* source) : source_(source) {
     MtA::AutoRun::Instance();
     CreateBackLog();

@@ -56,13 +56,11 @@ inline constexpr int32_t kStepEnded = 2;
 int32_t FadeFramesOf(int32_t parameter);
 // The auto-advance wait of a speed level: 0, 240, 180, 120, 60 frames for levels 0 to 4; 0 outside.
 int32_t AutoRunWaitOfLevel(int32_t level);
-// Whether a record type is one the engine runs (the others end the scene).
-bool IsKnownCommandType(int32_t type);
 
-class CScriptEngine : public EvSrcSkipHook {
+class CScriptEngine {
 public:
     explicit CScriptEngine(CEvSrcDataManager* source);
-    ~CScriptEngine() override;
+    virtual ~CScriptEngine();
     CScriptEngine(const CScriptEngine&) = delete;
     CScriptEngine& operator=(const CScriptEngine&) = delete;
 
@@ -85,9 +83,9 @@ public:
     virtual bool CheckKeyword(const vela::mt::PersonDrawContext* context);
     // Fills the layout record of the window's text style; the style's top coordinate.
     virtual float GetTextLayout(TextLayoutRecord* layout, const char* text) const = 0;
-    virtual EvSrcSkipHook* GetHook() { return this; }
-    void AddToRecentLog(const EvSrcRecord* record) override { AddLineToRecentLog(record); }
-    virtual bool AddLineToRecentLog(const EvSrcRecord*) { return false; }
+    // The skip's hook: the engine, which takes each message a skip passes over into its recent log.
+    virtual EvSrcSkipHook* GetHook() { return &skipHook_; }
+    virtual bool AddToRecentLog(const EvSrcRecord*) { return false; }
     virtual void OnCommand72() {}
     virtual bool WaitCommand72() { return true; }
     virtual void OpenBackLogAt(const EvSrcRecord* record);
@@ -135,7 +133,6 @@ public:
     CEvSrcDataManager* Source() const { return source_; }
     // The handler block of the record being executed.
     const HandlerBlock& Block() const { return block_; }
-    bool FastForwardAtStep() const { return fastForward_; }
 
 protected:
     void ShowMessageBase(const HandlerBlock& block, const EvSrcRecord& record);
@@ -155,6 +152,15 @@ private:
     void ApplyChoice(const EvSrcRecord& record);
     void SetFlag(uint32_t bit, bool on) { flags_ = on ? (flags_ | bit) : (flags_ & ~bit); }
 
+    class SkipHook final : public EvSrcSkipHook {
+    public:
+        explicit SkipHook(CScriptEngine& engine) : engine_(engine) {}
+        void AddToRecentLog(const EvSrcRecord* record) override { engine_.AddToRecentLog(record); }
+
+    private:
+        CScriptEngine& engine_;
+    };
+
     int32_t waitCounter_ = 20;
     int32_t choiceResult_ = -1;
     int32_t countdown_ = 0;
@@ -171,6 +177,7 @@ private:
     HandlerBlock block_;
     const EvSrcRecord* previous_ = nullptr;
     bool fastForward_ = false;
+    SkipHook skipHook_{*this};
 };
 
 class CScriptEngine_DlgEv final : public CScriptEngine {
@@ -185,7 +192,7 @@ public:
     void ShowMessage(const HandlerBlock& block, const EvSrcRecord& record) override;
     bool ShowChoice(const HandlerBlock& block, const EvSrcRecord& record) override;
     float GetTextLayout(TextLayoutRecord* layout, const char* text) const override;
-    bool AddLineToRecentLog(const EvSrcRecord* record) override;
+    bool AddToRecentLog(const EvSrcRecord* record) override;
     void OpenBackLogAt(const EvSrcRecord* record) override;
 };
 

@@ -11,12 +11,12 @@ void CScriptEngine_DlgEv::OnBackLogClosed() { ForceEffectScreenFlagOff(); }
 IEventFuncBase* CScriptEngine_DlgEv::GetEventFunc() { return GetEventFuncDlgEv(); }
 
 void CScriptEngine_DlgEv::ShowMessage(const HandlerBlock& block, const EvSrcRecord& record) {
-    AddLineToRecentLog(&record);
+    AddToRecentLog(&record);
     ShowMessageBase(block, record);
 }
 
 bool CScriptEngine_DlgEv::ShowChoice(const HandlerBlock& block, const EvSrcRecord& record) {
-    AddLineToRecentLog(&record);
+    AddToRecentLog(&record);
     return ShowChoiceBase(block, record);
 }
 

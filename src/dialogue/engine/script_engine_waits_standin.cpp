@@ -48,7 +48,7 @@ bool CScriptEngine::ShowChoiceBase(const HandlerBlock&, const EvSrcRecord&) {
     return true;
 }
 
-bool CScriptEngine_DlgEv::AddLineToRecentLog(const EvSrcRecord* record) {
+bool CScriptEngine_DlgEv::AddToRecentLog(const EvSrcRecord* record) {
     standin::NoteSceneCall("recent-log " + std::to_string(EvSrcTypeOf(record)));
     return true;
 }
