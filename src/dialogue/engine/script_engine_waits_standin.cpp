@@ -33,6 +33,7 @@ bool CScriptEngine::WaitTest(const vela::mt::PersonDrawContext*) {
 
 bool CScriptEngine::SkipToStop(int32_t kind) {
     if (!Source()->SkipToStop(GetHook(), kind)) return false;
+    MtA::AutoRun::Instance()->ClearRequested();
     MtA::AutoRun::Instance()->Stop();
     MtA::SaveAutoRun::Instance()->Clear();
     return true;

@@ -45,6 +45,7 @@ public:
     void SetElapsed(int32_t elapsed) { elapsed_ = elapsed; }
     // Asked at the end of a map dialogue left in auto mode.
     void SetRequested() { requested_ = true; }
+    void ClearRequested() { requested_ = false; }
     bool IsRequested() const { return requested_; }
 
 private:

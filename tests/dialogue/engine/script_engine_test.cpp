@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/progress/game_progress.h"
+#include "contentkit/demo_master_data.h"
+#include "data/master/id_cache.h"
+#include "data/services/seen_units.h"
 #include "dialogue/ev_src_record.h"
 #include "dialogue/broadcaster.h"
 #include "dialogue/engine/event_func.h"
@@ -17,16 +22,27 @@
 #include "dialogue/engine/pseudo_timer.h"
 #include "dialogue/engine/scene_services.h"
 #include "dialogue/engine/scene_services_standin.h"
+#include "dialogue/persons/bust_pool.h"
 #include "dialogue/script_engines.h"
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/state/run_state.h"
 #include "dialogue/widgets/widget_factory.h"
+#include "encyclopedia/seen_bits.h"
+#include "support/world_fixture.h"
 
 namespace {
 
 using namespace engine_flags;
 
 EvSrcRecord Rec(int32_t type, int64_t p2 = 0, int64_t p3 = 0, int64_t p4 = 0) { return MakeEvSrcRecord(type, p2, p3, p4); }
+
+// A message line of the type whose person code is a text, with its face.
+EvSrcRecord Line(int32_t type, const char* code, int64_t face = 0) {
+    EvSrcRecord record = Rec(type, face);
+    record.value4.text = code;
+    record.textValues = 4u;
+    return record;
+}
 
 std::string g_events;
 void Event1() { g_events += "1"; }
@@ -88,6 +104,7 @@ protected:
 
 TEST_F(ScriptEngineTest, AStreamOfOnlyTheEndRecordEndsOnTheStartStep) {
     CScriptEngine& engine = Load({Rec(kEvSrcEnd)});
+    EXPECT_EQ(engine.Flags(), kInitialFlags) << "bit 21 (of the music-stop counter) starts set";
     EXPECT_EQ(engine.Step(), kStepEnded);
 }
 
@@ -373,6 +390,81 @@ TEST_F(ScriptEngineTest, RecordsThatPassEndTheSceneThroughUpdate) {
     EXPECT_EQ(engine.Countdown(), 3);
     EXPECT_FALSE(engine.Update(nullptr));
     EXPECT_TRUE(engine.Update(nullptr));
+}
+
+TEST_F(ScriptEngineTest, StateCommandsSetAndClearTheirEngineFlags) {
+    struct Case {
+        std::vector<EvSrcRecord> stream;  // stepped to its last record before the end
+        uint32_t set;
+        uint32_t clear;
+    } cases[] = {
+        {{Rec(74)}, kInputLocked, 0},
+        {{Rec(74), Rec(75)}, 0, kInputLocked},
+        {{Rec(76)}, kForcedAuto, 0},
+        {{Rec(76), Rec(77)}, 0, kForcedAuto},
+        {{Rec(88)}, kSkipHeldTypes, 0},
+        {{Rec(97, 1)}, kBackLogFromKeyword, 0},
+        {{Rec(97, 2)}, 0, kBackLogFromKeyword},
+        {{Rec(98)}, kHoldSkipVoices, 0},
+        {{Rec(98), Rec(99)}, 0, kHoldSkipVoices},
+        {{Rec(104, 5)}, kHelpDisabled, kFastForwardDisabled},
+        {{Rec(104, 6)}, kFastForwardDisabled, kHelpDisabled},
+        {{Rec(104, 6), Rec(104, 7)}, 0, kFastForwardDisabled},
+        {{Rec(48)}, kNamesPending, 0},
+        {{Rec(39, 3)}, kColourFilterOn, 0},
+        {{Rec(39, 3), Rec(40, 3)}, 0, kColourFilterOn},
+        {{Rec(56)}, 10u << kMusicStopShift, 0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << EvSrcTypeOf(&c.stream.back()) << " " << EvSrcParam(c.stream.back(), 2));
+        MtA::RunState::Instance()->Reset();
+        c.stream.push_back(Rec(kEvSrcEnd));
+        CScriptEngine& engine = Load(c.stream);
+        EXPECT_EQ(Run(engine, static_cast<int>(c.stream.size()) - 2), kStepGoOn);
+        EXPECT_EQ(engine.Flags() & c.set, c.set);
+        EXPECT_EQ(engine.Flags() & c.clear, 0u);
+    }
+}
+
+TEST_F(ScriptEngineTest, ForcedAutoAdvanceIsAModeOfTheRunState) {
+    CScriptEngine& engine = Load({Rec(76), Rec(77), Rec(kEvSrcEnd)});
+    EXPECT_EQ(engine.Step(), kStepGoOn);
+    EXPECT_TRUE(MtA::RunState::Instance()->IsTop(MtA::kRunForcedAuto));
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_TRUE(MtA::RunState::Instance()->IsEmpty());
+}
+
+TEST_F(ScriptEngineTest, ALineRightAfterType82DoesNotMeetItsPerson) {
+    testsupport::World world;
+    nox1::mt::CacheIdInfo::DestroyInstance();
+    std::span<uint8_t> seen = seen_bits::CharacterBits();
+    std::fill(seen.begin(), seen.end(), uint8_t{0});
+    char code[] = "PL_FIXED";
+    CScriptEngine& after82 = Load({Rec(82), Line(0, code), Rec(kEvSrcEnd)});
+    EXPECT_EQ(Run(after82, 1), kStepGoOn);
+    EXPECT_FALSE(IsPilotSeen(contentkit::kDemoFixedPilotId));
+    CScriptEngine& plain = Load({Rec(18), Line(0, code), Rec(kEvSrcEnd)});
+    EXPECT_EQ(Run(plain, 1), kStepGoOn);
+    EXPECT_TRUE(IsPilotSeen(contentkit::kDemoFixedPilotId));
+    nox1::mt::CacheIdInfo::DestroyInstance();
+}
+
+TEST_F(ScriptEngineTest, BustPreloadRegistersTheLinesBetweenItsMarkers) {
+    testsupport::World world;
+    nox1::mt::CacheIdInfo::DestroyInstance();
+    char code[] = "PL_FIXED";
+    char unknown[] = "PL_NOBODY";
+    CScriptEngine& engine = Load({Rec(85), Line(0, code, 3), Rec(86), Line(0, code, 45), Line(7, code, 7),
+                                  Line(1, unknown, 8), Line(2, code, 9), Rec(87), Line(0, code, 11),
+                                  Rec(kEvSrcEnd)});
+    EXPECT_EQ(engine.Step(), kStepGoOn);
+    const MtA::PoolRawBustData& pool = *MtA::PoolRawBustData::Instance();
+    // The line before the list and the one after its end are left out; face 45 counts as 0; the unknown person is
+    // refused, which stops the walk before the face-9 line.
+    EXPECT_EQ(pool.EntryPersonId(0), contentkit::kDemoFixedPilotId);
+    EXPECT_EQ(pool.EntryPersonId(1), contentkit::kDemoFixedPilotId);
+    EXPECT_EQ(pool.EntryPersonId(2), -1);
+    nox1::mt::CacheIdInfo::DestroyInstance();
 }
 
 }  // namespace
