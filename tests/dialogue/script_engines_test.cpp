@@ -25,6 +25,7 @@
 #include "dialogue/state/run_state.h"
 #include "dialogue/state/save_auto_run.h"
 #include "dialogue/windows/talk_window_skin.h"
+#include "encyclopedia/encyclopedic_executors.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
@@ -57,8 +58,11 @@ protected:
         DestroyStagePackages();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
         standin::ResetSceneCalls();
+        MtA::ClearTalkFrameMarkA();
         MtA::ClearTalkFrameMarkB();
         CloseSoundGate();
+        ControlEncyclopedicExe::DestroyInstance();
+        PilotEncyclopedicExe::DestroyInstance();
     }
     // The executor's request of a scene up to its loaded chunk, where it would start the script.
     static void LoadScenes(int32_t kind) {
@@ -202,6 +206,52 @@ TEST_F(MessageFacadeTest, UnsubscribingOpensTheSoundGateBeforeTheHandlersGo) {
     CloseSoundGate();
     rask::mt::BroadCaster::Instance()->Broadcast(9);
     EXPECT_FALSE(IsSoundGateOpen()) << "no longer subscribed";
+}
+
+TEST_F(MessageFacadeTest, EachSubscribedEventReachesItsHandler) {
+    SubscribeMessageEvents();
+    SubscribeMessageEvents();  // a second subscription is refused, so every handler runs once
+    rask::mt::BroadCaster* broadcaster = rask::mt::BroadCaster::Instance();
+    ControlEncyclopedicExe& control = *ControlEncyclopedicExe::Instance();
+    PilotEncyclopedicExe& pilot = *PilotEncyclopedicExe::Instance();
+    rask::mt::SDemoWindowPositionInfo& position = *rask::mt::SDemoWindowPositionInfo::Instance();
+    const bool positionFlag = position.GetPositionFlag();
+
+    broadcaster->Broadcast(1);
+    broadcaster->Broadcast(3);
+    EXPECT_EQ(control.firstByte, 1);
+    EXPECT_EQ(control.secondByte, 1);
+    broadcaster->Broadcast(2);
+    broadcaster->Broadcast(4);
+    EXPECT_EQ(control.firstByte, 0);
+    EXPECT_EQ(control.secondByte, 0);
+    broadcaster->Broadcast(5);
+    broadcaster->Broadcast(7);
+    EXPECT_TRUE(MtA::GetTalkFrameMarkA());
+    EXPECT_TRUE(MtA::GetTalkFrameMarkB());
+    broadcaster->Broadcast(6);
+    broadcaster->Broadcast(8);
+    EXPECT_FALSE(MtA::GetTalkFrameMarkA());
+    EXPECT_FALSE(MtA::GetTalkFrameMarkB());
+    broadcaster->Broadcast(9);
+    EXPECT_TRUE(IsSoundGateOpen());
+    broadcaster->Broadcast(10);
+    EXPECT_FALSE(IsSoundGateOpen());
+    broadcaster->Broadcast(11);
+    EXPECT_EQ(control.requested, 1);
+    EXPECT_EQ(pilot.requested, 1);
+    broadcaster->Broadcast(12);
+    broadcaster->Broadcast(13);
+    broadcaster->Broadcast(13);
+    EXPECT_EQ(pilot.firstRequests, 1);
+    EXPECT_EQ(pilot.secondRequests, 2);
+    broadcaster->Broadcast(16);
+    EXPECT_NE(position.GetPositionFlag(), positionFlag);
+    rask::mt::SDemoWindowPositionInfo::Toggle();
+    broadcaster->Broadcast(17);
+    EXPECT_TRUE(MtA::IsSDemoFrameDrawn());
+    UnsubscribeMessageEvents();
+    MtA::ClearSDemoFrameDrawn();
 }
 
 TEST_F(MessageFacadeTest, DestroyingTheLayerTwiceIsHarmlessAndANewSceneRebuildsIt) {
