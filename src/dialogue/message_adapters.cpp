@@ -2,6 +2,11 @@
 
 #include <array>
 
+#include "data/scenario/scenario_executor.h"
+#include "dialogue/engine/script_engine.h"
+#include "dialogue/script_engines.h"
+#include "dialogue/windows/talk_window_skin.h"
+
 namespace {
 
 struct FrameRow {
@@ -20,6 +25,12 @@ constexpr int32_t kPilotPictureFrame = 9;
 constexpr int32_t kMonitorStyleFlag = 0x04;
 
 constexpr std::array<int32_t, 5> kPortraitChannels{2, 3, 4, 6, 0};
+
+// Status images 6, 7, 8, 5 of keys 1 to 4.
+constexpr std::array<MtA::FaceRectQuery, 4> kStatusImageRects{MtA::MonitorRect1, MtA::MonitorRect2,
+                                                              MtA::MonitorRect3, MtA::MonitorRect4};
+constexpr float kStatusImageSize = 512.0f;
+constexpr int32_t kFirstMessageSearch = 127;
 
 }  // namespace
 
@@ -51,4 +62,38 @@ bool GetFrameId(int32_t position, int32_t& out, int32_t personKind, int32_t kind
     if ((kindFlags & kMonitorStyleFlag) != 0 && frame >= 1 && frame <= 4) frame += 4;
     out = frame;
     return true;
+}
+
+bool GetStatusImageRect(int32_t key, float& x, float& y, float& width, float& height) {
+    x = y = width = height = 0.0f;
+    if (key < 1 || key > static_cast<int32_t>(kStatusImageRects.size())) return false;
+    MtA::IntRect rect;
+    kStatusImageRects[static_cast<std::size_t>(key - 1)](rect);
+    x = rect.x;
+    y = rect.y;
+    width = kStatusImageSize;
+    height = kStatusImageSize;
+    return true;
+}
+
+const EvSrcRecord* FindFirstDlgEvMessage(int32_t scriptId) {
+    rask::mt::ScriptTableEntry** published = rask::mt::GetDlgEvScriptData();
+    for (const rask::mt::ScriptTableEntry* entry = published != nullptr ? *published : nullptr;
+         entry != nullptr && entry->stream != nullptr; ++entry) {
+        if (entry->scriptId != scriptId) continue;
+        const EvSrcRecord* record = entry->stream;
+        for (int32_t i = 0; i < kFirstMessageSearch && EvSrcTypeOf(record) != kEvSrcEnd; ++i, ++record) {
+            const int32_t type = EvSrcTypeOf(record);
+            if (type >= 0 && type <= 4) return record;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+const EvSrcRecord* GetCurrentMessageRecord() {
+    const CScriptEngine* engine = GetActiveScriptEngine();
+    const EvSrcRecord* next = engine != nullptr ? engine->Source()->PeekNext() : nullptr;
+    const int32_t type = EvSrcTypeOf(next);
+    return type >= 0 && type <= 14 ? next : nullptr;
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "dialogue/source/ev_src_data_manager.h"
+
 // Message position codes 0 to 14 fall into five columns (code mod 5): columns 0, 1 and 2 are the left, middle and
 // right portrait groups {0, 5, 10}, {1, 6, 11}, {2, 7, 12}; columns 3 and 4 belong to no portrait group. -1 for a
 // code outside 0 to 14.
@@ -19,6 +21,16 @@ bool GetPortraitChannel(int32_t place, int32_t& out);
 // encyclopedia's pilot picture); kind flag 0x04 (monitor style) turns frame ids 1 to 4 into 5 to 8. No row for the
 // kind and position: out := 0, false.
 bool GetFrameId(int32_t position, int32_t& out, int32_t personKind, int32_t kindFlags);
+
+// Keys 1, 2, 3, 4 select the status images 6, 7, 8, 5 (the monitor rectangles 1 to 4): x and y of the image and a
+// size of 512 x 512, and true; any other key: every output 0 and false.
+bool GetStatusImageRect(int32_t key, float& x, float& y, float& width, float& height);
+// The first message line (types 0 to 4) among the first 127 records of map-dialogue script `scriptId` of the
+// published script table, stopping at the end record; none when the script or such a line is missing.
+const EvSrcRecord* FindFirstDlgEvMessage(int32_t scriptId);
+// The active engine's next record (outside a replay) when it is a message line or a choice (types 0 to 14); none
+// at the end record, for any other type or without an active engine.
+const EvSrcRecord* GetCurrentMessageRecord();
 
 // Save and restore the 2D library's blend mode, second render value and current layer around a draw that changes
 // them (persons' monitor draws, widgets).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/progress/game_progress.h"
+#include "dialogue/ev_src_record.h"
 #include "contentkit/demo_master_data.h"
 #include "data/master/id_cache.h"
 #include "data/services/seen_units.h"
@@ -14,14 +15,7 @@
 
 namespace {
 
-EvSrcRecord R(int32_t type, int64_t p2 = 0, int64_t p3 = 0, int64_t p4 = 0) {
-    EvSrcRecord record;
-    record.kind = type;
-    record.value2.number = p2;
-    record.value3.number = p3;
-    record.value4.number = p4;
-    return record;
-}
+EvSrcRecord R(int32_t type, int64_t p2 = 0, int64_t p3 = 0, int64_t p4 = 0) { return MakeEvSrcRecord(type, p2, p3, p4); }
 
 // A message line whose person code is a text.
 EvSrcRecord Line(int32_t type, const char* code) {

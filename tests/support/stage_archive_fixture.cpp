@@ -10,6 +10,9 @@
 #include "support/data_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 #include <lua.hpp>
 
 #include <array>
@@ -95,6 +98,15 @@ void SetCurrentStage(const char* id) {
     GameProgress& g = GetGameProgress();
     std::memset(g.currentScenario, 0, sizeof g.currentScenario);
     std::strncpy(g.currentScenario, id, sizeof g.currentScenario - 1);
+}
+
+bool WriteSceneLuaUtility(const DataFolder& folder) {
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    std::ifstream in(std::string(source != nullptr ? source : ".") + "/content/demo/lua_pool/Rask1_Utility.lua");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_FALSE(text.str().empty()) << "the demo content's Lua utility chunk";
+    return !text.str().empty() && folder.Dir().WriteFile("CommonData/MtData/lua_pool/Rask1_Utility.lua", text.str());
 }
 
 }  // namespace testsupport

@@ -36,6 +36,9 @@ bool WriteDemoStageScripts(const std::string& dataFolder);
 // Runs the common chunks (stage require, common event) into the state, then requests the stage and loads its "preset"
 // and "stage" chunks into it as a stage's set-up does; false (with a test failure) when something fails.
 bool LoadStageIntoState(lua_State* state, const char* stageId);
+// The content's Lua utility chunk (content/demo/lua_pool/Rask1_Utility.lua), which the Lua set-up of scenes reads,
+// written into the folder; false (with a test failure) when it cannot be.
+bool WriteSceneLuaUtility(const DataFolder& folder);
 // Pumps the file layer and advances every stage package until none is busy; false after `frames`.
 bool PumpStagePackages(int frames = 2000);
 // Makes `id` the current scenario ("_now_").

@@ -1,10 +1,10 @@
 #include "app/flow/soft_reset.h"
 
-#include "ai/ai_facade.h"
 #include "app/boot/debug_trace.h"
 #include "app/settings/display_modes.h"
 #include "app/boot/frame_clock.h"
 #include "app/flow/game_flow.h"
+#include "app/flow/game_layers.h"
 #include "app/flow/game_language.h"
 #include "app/progress/game_progress.h"
 #include "app/flow/main_sequence.h"
@@ -13,7 +13,6 @@
 #include "app/flow/scenario_start.h"
 #include "battleanim/battle_animation.h"
 #include "data/tag_lists.h"
-#include "dialogue/dialogue_layer.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
@@ -60,9 +59,8 @@ void TearDownForSoftReset() {
     ResetEffectScreenFlag();
     ResetUILayer();
     ResetGameFlowForSoftReset();
-    ResetDialogueLayer();
+    ShutDownGameLayers();
     GetMainSequenceServices().resetSound();
-    AiShutdown();
     ReleaseBattleAnimation();
     ReleaseSoundSelectObjects();
     // A branch plate still running (its effect and texture groups) goes before the groups are released.

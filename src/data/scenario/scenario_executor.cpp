@@ -24,11 +24,12 @@ constexpr KindMode kRequestKindModes[] = {{1, kScenarioModeDialogue}, {2, kScena
 const char* ChunkOfMode(int32_t mode) { return mode == kScenarioModeDemo ? "sdemo" : "dlgev"; }
 
 bool StartDemo(int32_t number) {
-    if (CreateScriptEngines() == 0) return false;
+    if (!CreateScriptEngines()) return false;
     return StartSDemoScriptChecked(0, number);
 }
 
-bool StepDemo(int32_t) { return StepSDemoEngine() == 0; }
+// The executor has no frame context of its own: the engines get none. Running while the scene has not ended.
+bool StepDemo(int32_t) { return !StepSDemoScript(nullptr); }
 
 void EndDemo() {
     EndSDemoScript();
@@ -36,14 +37,11 @@ void EndDemo() {
 }
 
 bool StartDialogue(int32_t number) {
-    if (CreateScriptEngines() == 0) return false;
+    if (!CreateScriptEngines()) return false;
     return StartDlgEvScriptChecked(0, number);
 }
 
-bool StepDialogue(int32_t) {
-    PrepareDlgEvStep();
-    return StepDlgEvEngine() == 0;
-}
+bool StepDialogue(int32_t) { return !StepDlgEvScript(nullptr); }
 
 void EndDialogue() {
     EndDlgEvScript();

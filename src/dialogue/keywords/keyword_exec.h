@@ -20,6 +20,16 @@ public:
     static bool GetKeywordSlot(int32_t n, KeywordSlot& out);
     // The first slot waiting for a position takes x and is placed (state 0); nothing when none waits.
     static void PlaceKeyword(float x);
+    // Every placement slot back to waiting.
+    static void ResetKeywordSlots();
+    // What the script engine asks each record and each frame.
+    static void Reset();
+    static void BeginKeywordFrame();
+    // Bit 0 (story demo) of the executor's state flags.
+    static void SetStoryDemoFlag();
+    static void ClearStoryDemoFlag();
+    static bool IsStoryDemo();
+    static void DestroyInstance();
 };
 
 }  // namespace rask::mt

@@ -1,5 +1,5 @@
 // Stand-in of the keyword executor: its placement slots wait for a position until the message text places a keyword
-// or a test sets one.
+// or a test sets one; the per-record reset and frame start do nothing, the story-demo flag is kept.
 #include "dialogue/keywords/keyword_exec.h"
 #include "dialogue/keywords/keyword_exec_standin.h"
 
@@ -7,6 +7,7 @@
 #include <cstddef>
 
 namespace {
+bool g_keywordStoryDemo = false;
 std::array<rask::mt::KeywordSlot, rask::mt::KeywordExec::kKeywordSlotCount> g_keywordSlots{};
 
 bool IsKeywordSlot(int32_t n) { return n >= 0 && n < rask::mt::KeywordExec::kKeywordSlotCount; }
@@ -26,11 +27,21 @@ void KeywordExec::PlaceKeyword(float x) {
         return;
     }
 }
+void KeywordExec::ResetKeywordSlots() { g_keywordSlots.fill({}); }
+void KeywordExec::Reset() {}
+void KeywordExec::BeginKeywordFrame() {}
+void KeywordExec::SetStoryDemoFlag() { g_keywordStoryDemo = true; }
+void KeywordExec::ClearStoryDemoFlag() { g_keywordStoryDemo = false; }
+bool KeywordExec::IsStoryDemo() { return g_keywordStoryDemo; }
+void KeywordExec::DestroyInstance() {
+    g_keywordSlots.fill({});
+    g_keywordStoryDemo = false;
+}
 }  // namespace rask::mt
 
 namespace standin {
 void SetKeywordSlot(int32_t n, int32_t state, float x) {
     if (IsKeywordSlot(n)) g_keywordSlots[static_cast<std::size_t>(n)] = {state, x};
 }
-void ResetKeywordSlots() { g_keywordSlots.fill({}); }
+void ResetKeywordSlots() { rask::mt::KeywordExec::ResetKeywordSlots(); }
 }  // namespace standin

@@ -36,11 +36,25 @@ public:
     // Frames counted since the wait started while active, else 0.
     int32_t GetElapsed() const { return active_ ? elapsed_ : 0; }
 
+    // What the script engine tells the object about the line being shown (no indicator or wait here).
+    void Pause() { paused_ = true; }
+    bool IsPaused() const { return paused_; }
+    void HideIndicator() {}
+    void UndimIndicator() {}
+    void SetWaitForText(const char*) {}
+    void SetElapsed(int32_t elapsed) { elapsed_ = elapsed; }
+    // Asked at the end of a map dialogue left in auto mode.
+    void SetRequested() { requested_ = true; }
+    void ClearRequested() { requested_ = false; }
+    bool IsRequested() const { return requested_; }
+
 private:
     AutoRun() = default;
     bool active_ = false;
     int32_t level_ = 0;
     int32_t elapsed_ = 0;
+    bool paused_ = false;
+    bool requested_ = false;
 };
 
 }  // namespace MtA

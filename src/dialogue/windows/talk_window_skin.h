@@ -35,4 +35,16 @@ void DrawTalkWindowMapHook(const MessageCommandView& view);
 void DrawTalkWindowSDemoHookSide2(const MessageCommandView& view);
 void DrawTalkWindowSDemoHookSide1(const MessageCommandView& view);
 
+// The frame marks A and B handed to every talk-window frame draw, and the story-demo frame-drawn flag (the
+// broadcaster's events 5 to 8 and 17; the script engine's step clears the flag).
+void SetTalkFrameMarkA();
+void ClearTalkFrameMarkA();
+void SetTalkFrameMarkB();
+void ClearTalkFrameMarkB();
+bool GetTalkFrameMarkA();
+bool GetTalkFrameMarkB();
+void SetSDemoFrameDrawn();
+void ClearSDemoFrameDrawn();
+bool IsSDemoFrameDrawn();
+
 }  // namespace MtA

@@ -8,6 +8,10 @@
 #include "data/lists/unit_list_mng.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
+#include "dialogue/script_engines.h"
+#include "dialogue/state/auto_run.h"
+#include "dialogue/state/run_state.h"
+#include "dialogue/state/save_auto_run.h"
 #include "draw2d/effect/effect_slots.h"
 #include "support/master_data_fixture.h"
 #include "support/scenario_table_fixture.h"
@@ -52,7 +56,7 @@ const std::vector<std::string> kTeardown = {
     "DestroyMusicSelectionList", "ReleaseScriptObjectPools", "FinishStageClearView",
     "ResetEventStartState",    "ClearEventQueryPointer", "ResetGameControlContinuations",
     "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
-    "ReleaseEventLayerObject", "ResetDialogueLayer",     "ResetSound",                "ReleaseBattleAnimation",
+    "ReleaseEventLayerObject", "ResetSound",                "ReleaseBattleAnimation",
     "ReleaseSoundSelectObjects", "ResetImSceneKit",           "ResetMapOverlays",
 };
 
@@ -280,6 +284,21 @@ TEST_F(SoftResetTest, NothingStartsWhileLockedAndAReasonPostedThenIsLost) {
     RunFrame();
     EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
     EXPECT_EQ(GetSoftResetReason(), 0u);
+}
+
+TEST_F(SoftResetTest, TheTeardownShutsTheMessageLayerDownWithItsAutoAdvanceSetting) {
+    ASSERT_TRUE(CreateScriptEngines());
+    MtA::AutoRun::Instance()->Start(0);
+    MtA::AutoRun::Instance()->SpeedUp();
+    ASSERT_TRUE(MtA::SaveAutoRun::Instance()->Store(MtA::AutoRun::Instance()));
+    SetRememberedAutoSpeed(3);
+    PostSoftResetReason(kResetToTitle);
+    ASSERT_GT(RunReset(), 0);
+    EXPECT_EQ(GetDlgEvScriptEngine(), nullptr);
+    EXPECT_EQ(GetSDemoScriptEngine(), nullptr);
+    EXPECT_FALSE(MtA::SaveAutoRun::Instance()->IsSaved()) << "kept across scenes, not across a reset";
+    EXPECT_FALSE(MtA::AutoRun::Instance()->IsActive());
+    EXPECT_EQ(GetRememberedAutoSpeed(), 0);
 }
 
 TEST_F(SoftResetTest, TheChordResetsToTheTitle) {

@@ -2,6 +2,7 @@
 // object's state, and the utility file is the demo set's, read from a data folder.
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
+#include "dialogue/script_engines.h"
 #include "script/stage_package.h"
 #include "support/stage_archive_fixture.h"
 #include "support/data_folder.h"
@@ -256,20 +257,24 @@ TEST_F(DataSetupByLuaTest, EventDataOfTheExecutorsPackageOrTheDefault) {
 
     ASSERT_TRUE(
         testsupport::WriteStageArchive(folder_.Path(), {testsupport::StageOf("st07", {{"dlgev", MessageSets({2, 3})}})}));
-    ASSERT_TRUE(rask::mt::ScenarioExecutor::Instance()->Step({"st07", 0, 1, 0}));  // loads "dlgev" of "st07"
+    ASSERT_TRUE(rask::mt::ScenarioExecutor::Instance()->Step({"st07", 0, 1, 2}));  // loads "dlgev" of "st07"
     ASSERT_TRUE(testsupport::PumpStagePackages());
     EXPECT_EQ(GetStagePackageEntryState("st07", "dlgev"), kStageEntryReady);
     const ScriptCommandRecord* commands = vela::mt::LoadDialogueEventSource(2, fallback);
     ASSERT_NE(commands, fallback);
     EXPECT_EQ(vela::mt::CountMessageCommands(commands), 3);
-    // The started run publishes the newest set's commands for the message layer, the table ended by a null stream.
+    // The started run (the engine builds set 2 again) publishes the newest set's commands for the message layer,
+    // the table ended by a null stream.
     rask::mt::ScenarioExecutor* executor = rask::mt::ScenarioExecutor::Instance();
-    ASSERT_TRUE(executor->Step({"st07", 0, 1, 0}));
-    ASSERT_TRUE(executor->Step({"st07", 0, 1, 0}));
+    ASSERT_TRUE(executor->Step({"st07", 0, 1, 2}));
+    ASSERT_TRUE(executor->Step({"st07", 0, 1, 2}));
     ASSERT_TRUE(executor->HasStarted());
     const rask::mt::ScriptTableEntry* table = *rask::mt::GetDlgEvScriptData();
-    EXPECT_EQ(table[0].stream, commands);
+    EXPECT_EQ(table[0].stream, DataSetupByLuaCsFile::Instance()->GetCommands());
+    EXPECT_EQ(vela::mt::CountMessageCommands(table[0].stream), 3);
+    EXPECT_EQ(table[0].scriptId, 2);
     EXPECT_EQ(table[1].stream, nullptr);
+    ShutDownMessageLayer();
 
     EXPECT_EQ(vela::mt::LoadDialogueEventSource(7, fallback), fallback);  // no such set
 }

@@ -1,0 +1,22 @@
+#include "app/flow/game_layers.h"
+
+#include "ai/ai_facade.h"
+#include "data/game_manager.h"
+#include "data/master/data_from_file.h"
+#include "dialogue/encyclopedia_calls.h"
+#include "dialogue/script_engines.h"
+#include "dialogue/state/run_state.h"
+#include "music/music_lib.h"
+#include "music/music_wrap.h"
+
+void ShutDownGameLayers() {
+    rask::mt::DataFromFile::Destroy();
+    InterfaceMusicLib::Instance();
+    rask::mt::MusicWrap::Instance();
+    InterfaceMusicLib::DestroyInstance();
+    ShutDownMessageLayer();
+    AiShutdown();
+    ency_calls::ResetEncyclopediaDirector();
+    ClearRememberedAutoSpeed();
+    DestroyGameManager();
+}

@@ -1,0 +1,37 @@
+// What the message layer asks of the encyclopedia layer, which sits above it: declared here, defined by the
+// encyclopedia (encyclopedia/message_layer_calls.cpp).
+#pragma once
+#include <cstdint>
+
+namespace ency_calls {
+
+// The character-name runtime table: every entry id -1 at (-10000, -10000); its first and second flag bytes.
+void ResetCharacterNamePositions();
+void SetCharacterNameFirstFlag();
+void SetCharacterNameSecondFlag();
+// Sets the seen bit of a keyword id (ids of 256 and above are ignored).
+void MarkKeywordSeen(int32_t id);
+// Loads the keyword definitions unless they are loaded; true when loaded.
+bool LoadKeywordDefinitions();
+// The page director and its index lists cleared (the soft reset).
+void ResetEncyclopediaDirector();
+
+// The singletons the message layer's teardown deletes, each only when it exists.
+void ReleaseFadeState();
+void DestroyControlEncyclopedicExe();
+void DestroyPilotEncyclopedicExe();
+void DestroyWrapFace();
+void DestroyCharacterNameRuntimeInfo();
+void DestroyIndicesListOfRuntimeMake();
+
+// The broadcaster handlers of the encyclopedia control (events 1 to 4 and 11) and the pilot pages (11 to 13).
+void ControlSetFirstByte();
+void ControlClearFirstByte();
+void ControlSetSecondByte();
+void ControlClearSecondByte();
+void ControlSetRequested();
+void PilotSetRequested();
+void PilotFirstRequest();
+void PilotSecondRequest();
+
+}  // namespace ency_calls

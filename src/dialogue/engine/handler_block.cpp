@@ -1,0 +1,19 @@
+#include "dialogue/engine/handler_block.h"
+
+#include "dialogue/message_adapters.h"
+
+HandlerBlock MakeHandlerBlock(const EvSrcRecord& record, uint8_t flags, IEventFuncBase* eventFunc) {
+    HandlerBlock block;
+    block.param2 = record.value2;
+    block.param4 = record.value4;
+    block.type = record.kind >= 0 && record.kind <= 9 ? MessagePositionColumn(static_cast<int32_t>(record.kind)) : record.kind;
+    block.param3 = record.value3;
+    block.text = record.text;
+    block.param6 = record.value6;
+    block.keywordIds = record.keywords;
+    block.param8 = record.table;
+    block.flags = flags;
+    block.value = 0;
+    block.eventFunc = eventFunc;
+    return block;
+}

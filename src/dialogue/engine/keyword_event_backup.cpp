@@ -1,0 +1,19 @@
+#include "dialogue/engine/keyword_event_backup.h"
+
+#include "data/heap_singleton.h"
+
+namespace ns_Mt {
+
+CBackupKeywordEvent* CBackupKeywordEvent::Instance() { return HeapSingleton<CBackupKeywordEvent>::Get(); }
+void CBackupKeywordEvent::DestroyInstance() { HeapSingleton<CBackupKeywordEvent>::Destroy(); }
+
+void CBackupKeywordEvent::Take(const EvSrcRecord* record) {
+    const int32_t type = EvSrcTypeOf(record);
+    if (type >= 5 && type <= 9) {
+        kept_ = record;
+    } else if ((type >= 0 && type <= 4) || (type >= 10 && type <= 14)) {
+        kept_ = nullptr;
+    }
+}
+
+}  // namespace ns_Mt

@@ -1,0 +1,37 @@
+// The encyclopedia's side of what the message layer asks of it (dialogue/encyclopedia_calls.h).
+#include "dialogue/encyclopedia_calls.h"
+
+#include "encyclopedia/character_name_runtime_info.h"
+#include "encyclopedia/encyclopedic_executors.h"
+#include "encyclopedia/fade_state.h"
+#include "encyclopedia/indices_list.h"
+#include "encyclopedia/seen_entries.h"
+#include "encyclopedia/wrap_face.h"
+
+namespace ency_calls {
+
+void ResetCharacterNamePositions() { CharacterNameRuntimeInfo::Instance()->ResetNames(); }
+void SetCharacterNameFirstFlag() { CharacterNameRuntimeInfo::Instance()->StartCollecting(); }
+void SetCharacterNameSecondFlag() { CharacterNameRuntimeInfo::Instance()->EnableHighlight(); }
+
+void MarkKeywordSeen(int32_t id) {
+    if (id >= 0 && id < 256) SetSeenBit256(id);
+}
+
+void ReleaseFadeState() { rask::mt::ReleaseFadeState(); }
+void DestroyControlEncyclopedicExe() { ControlEncyclopedicExe::DestroyInstance(); }
+void DestroyPilotEncyclopedicExe() { PilotEncyclopedicExe::DestroyInstance(); }
+void DestroyWrapFace() { rask::mt::WrapFace::DestroyInstance(); }
+void DestroyCharacterNameRuntimeInfo() { CharacterNameRuntimeInfo::DestroyInstance(); }
+void DestroyIndicesListOfRuntimeMake() { MtA::Ency::IndicesListOfRuntimeMake::DestroyInstance(); }
+
+void ControlSetFirstByte() { ControlEncyclopedicExe::Instance()->firstByte = 1; }
+void ControlClearFirstByte() { ControlEncyclopedicExe::Instance()->firstByte = 0; }
+void ControlSetSecondByte() { ControlEncyclopedicExe::Instance()->secondByte = 1; }
+void ControlClearSecondByte() { ControlEncyclopedicExe::Instance()->secondByte = 0; }
+void ControlSetRequested() { ControlEncyclopedicExe::Instance()->requested = 1; }
+void PilotSetRequested() { PilotEncyclopedicExe::Instance()->requested = 1; }
+void PilotFirstRequest() { ++PilotEncyclopedicExe::Instance()->firstRequests; }
+void PilotSecondRequest() { ++PilotEncyclopedicExe::Instance()->secondRequests; }
+
+}  // namespace ency_calls

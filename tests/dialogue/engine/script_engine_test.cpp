@@ -1,0 +1,470 @@
+// The script engine on hand-made streams, through the stand-ins of the presentation services: the end and the types
+// that end a scene, fades, the tint, the pseudo-timer waits, section ends, choices applied to game flags, flashes,
+// vibration, message lines and the per-frame broadcasts.
+#include "dialogue/engine/script_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/progress/game_progress.h"
+#include "contentkit/demo_master_data.h"
+#include "data/master/id_cache.h"
+#include "data/services/seen_units.h"
+#include "dialogue/ev_src_record.h"
+#include "dialogue/broadcaster.h"
+#include "dialogue/engine/event_func.h"
+#include "dialogue/engine/keyword_event_backup.h"
+#include "dialogue/engine/pseudo_timer.h"
+#include "dialogue/engine/scene_services.h"
+#include "dialogue/engine/scene_services_standin.h"
+#include "dialogue/persons/bust_pool.h"
+#include "dialogue/script_engines.h"
+#include "dialogue/state/global_stuff.h"
+#include "dialogue/state/run_state.h"
+#include "dialogue/widgets/widget_factory.h"
+#include "encyclopedia/seen_bits.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using namespace engine_flags;
+
+EvSrcRecord Rec(int32_t type, int64_t p2 = 0, int64_t p3 = 0, int64_t p4 = 0) { return MakeEvSrcRecord(type, p2, p3, p4); }
+
+// A message line of the type whose person code is a text, with its face.
+EvSrcRecord Line(int32_t type, const char* code, int64_t face = 0) {
+    EvSrcRecord record = Rec(type, face);
+    record.value4.text = code;
+    record.textValues = 4u;
+    return record;
+}
+
+std::string g_events;
+void Event1() { g_events += "1"; }
+void Event2() { g_events += "2"; }
+void Event6() { g_events += "6"; }
+void Event8() { g_events += "8"; }
+
+bool Has(const std::string& calls, const std::string& call) { return calls.find(call + ";") != std::string::npos; }
+
+class ScriptEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clear();
+        rask::mt::BroadCaster* b = rask::mt::BroadCaster::Instance();
+        b->Subscribe(1, Event1);
+        b->Subscribe(2, Event2);
+        b->Subscribe(6, Event6);
+        b->Subscribe(8, Event8);
+    }
+    void TearDown() override {
+        rask::mt::BroadCaster* b = rask::mt::BroadCaster::Instance();
+        b->Unsubscribe(1, Event1);
+        b->Unsubscribe(2, Event2);
+        b->Unsubscribe(6, Event6);
+        b->Unsubscribe(8, Event8);
+        engine_.reset();
+        Clear();
+    }
+    static void Clear() {
+        ShutDownMessageLayer();
+        std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
+        standin::ResetSceneCalls();
+        g_events.clear();
+    }
+    // Loads the stream as script 7 of the scene kind and makes that kind's engine over the manager, as a scene's
+    // start does, with a pseudo-timer of 10 slots.
+    CScriptEngine& Load(const std::vector<EvSrcRecord>& stream, bool demo = false) {
+        stream_ = stream;
+        const rask::mt::ScriptTableEntry table[] = {{stream_.data(), 7}, {nullptr, 0}};
+        EXPECT_TRUE(CEvSrcDataManager::Instance()->LoadFromTable(table, 0, 7, demo));
+        CPseudoTimer::Create(10);
+        if (demo) {
+            engine_ = std::make_unique<CScriptEngine_SDemo>(CEvSrcDataManager::Instance());
+        } else {
+            engine_ = std::make_unique<CScriptEngine_DlgEv>(CEvSrcDataManager::Instance());
+        }
+        return *engine_;
+    }
+    // Steps the first record, then advances n times; the last result.
+    int32_t Run(CScriptEngine& engine, int advances) {
+        int32_t result = engine.Step();
+        for (int i = 0; i < advances && result == kStepGoOn; ++i) result = engine.Advance();
+        return result;
+    }
+
+    std::vector<EvSrcRecord> stream_;
+    std::unique_ptr<CScriptEngine> engine_;
+};
+
+TEST_F(ScriptEngineTest, AStreamOfOnlyTheEndRecordEndsOnTheStartStep) {
+    CScriptEngine& engine = Load({Rec(kEvSrcEnd)});
+    EXPECT_EQ(engine.Flags(), kInitialFlags) << "bit 21 (of the music-stop counter) starts set";
+    EXPECT_EQ(engine.Step(), kStepEnded);
+}
+
+TEST_F(ScriptEngineTest, TypesWithoutAnEntryEndTheSceneAndTheOthersGoOn) {
+    const int32_t ending[] = {-1, 21, 23, 24, 25, 26, 27, 28, 52, 53, 67, 68, 71, 79, 80, 81, 89, 110, 112, 113,
+                              114, 115, 116, 117, 118, 119, 120, 121, 123, 127, 128, 500};
+    for (int32_t type : ending) {
+        SCOPED_TRACE(type);
+        CScriptEngine& engine = Load({Rec(type), Rec(18), Rec(kEvSrcEnd)});
+        EXPECT_EQ(engine.Step(), kStepEnded);
+    }
+    // Waits and markers, and commands that act, carry on.
+    const int32_t goingOn[] = {18, 22, 30, 31, 42, 46, 59, 60, 61, 62, 63, 82, 86, 87, 91, 93, 95, 100, 106, 107,
+                               124};
+    for (int32_t type : goingOn) {
+        SCOPED_TRACE(type);
+        CScriptEngine& engine = Load({Rec(type), Rec(kEvSrcEnd)});
+        EXPECT_EQ(engine.Step(), kStepGoOn);
+    }
+}
+
+TEST_F(ScriptEngineTest, TheReplayEndRecordInTheStreamEndsTheScene) {
+    CScriptEngine& engine = Load({Rec(18), Rec(kEvSrcEndReplay), Rec(18), Rec(kEvSrcEnd)});
+    EXPECT_EQ(engine.Step(), kStepGoOn);
+    EXPECT_EQ(engine.Advance(), kStepEnded);
+    EXPECT_FALSE(CEvSrcDataManager::Instance()->IsReplaying());
+}
+
+TEST_F(ScriptEngineTest, TheEndClearsTheLineAndSkipFlagsAndTheTint) {
+    CScriptEngine& engine = Load({Rec(49, 1), Rec(kEvSrcEnd)});
+    EXPECT_EQ(engine.Step(), kStepGoOn);
+    engine.SetFlags(engine.Flags() | kClearedAtEnd | kInputLocked);
+    engine.SetShown(1);
+    EXPECT_EQ(engine.Advance(), kStepEnded);
+    EXPECT_EQ(engine.Flags() & (kClearedAtEnd | kTintOn), 0u);
+    EXPECT_NE(engine.Flags() & kInputLocked, 0u) << "bit 16 is not the end's";
+    EXPECT_EQ(engine.Shown(), 0);
+    EXPECT_TRUE(Has(standin::SceneCalls(), "filter-reset"));
+}
+
+TEST_F(ScriptEngineTest, TintCommandSetsTheFlagForItsTwoTintsAndOtherwiseOnlyClearsIt) {
+    CScriptEngine& engine = Load({Rec(49, 1), Rec(49, 3), Rec(49, 2), Rec(49, 0), Rec(kEvSrcEnd)});
+    EXPECT_EQ(engine.Step(), kStepGoOn);
+    EXPECT_NE(engine.Flags() & kTintOn, 0u);
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_EQ(engine.Flags() & kTintOn, 0u) << "3 turns the tint flag off";
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_NE(engine.Flags() & kTintOn, 0u);
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_EQ(engine.Flags() & kTintOn, 0u);
+}
+
+TEST_F(ScriptEngineTest, FadeLengthsAndColours) {
+    struct Case {
+        int32_t type;
+        int64_t parameter;
+        const char* call;
+    } cases[] = {
+        {20, 1, "fade-out ff000000 120"}, {20, 2, "fade-out ff000000 92"},  {20, 3, "fade-out ff000000 15"},
+        {20, 4, "fade-out ff000000 60"},  {20, 16, "fade-out ff000000 30"}, {20, 64, "fade-out ff000000 3"},
+        {20, 100, "fade-out ff000000 1"}, {20, 101, "fade-out ff000000 1"}, {20, 0, "fade-out ff000000 15"},
+        {37, 4, "fade-out ffffffff 60"},  {101, 16, "fade-out ff0101fe 30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        standin::ResetSceneCalls();
+        CScriptEngine& engine = Load({Rec(c.type, c.parameter), Rec(kEvSrcEnd)});
+        EXPECT_EQ(engine.Step(), kStepGoOn);
+        EXPECT_EQ(standin::SceneCalls(), std::string(c.call) + ";");
+        EXPECT_NE(engine.Flags() & kFadeHeld, 0u);
+        EXPECT_EQ(engine.Shown(), 1);
+    }
+}
+
+TEST_F(ScriptEngineTest, AFadeBackRunsOnlyFromAHeldFade) {
+    CScriptEngine& engine = Load({Rec(36, 4), Rec(101, 1), Rec(102, 64), Rec(kEvSrcEnd)});
+    EXPECT_EQ(Run(engine, 0), kStepGoOn);
+    EXPECT_EQ(standin::SceneCalls(), "") << "nothing held";
+    EXPECT_EQ(Run(engine, 0) + engine.Advance() + engine.Advance(), 3 * kStepGoOn);
+    EXPECT_EQ(standin::SceneCalls(), "fade-out ff0101fe 120;fade-back ff0101fe 3;");
+    EXPECT_EQ(engine.Flags() & kFadeHeld, 0u);
+}
+
+TEST(PseudoTimerTest, AllocationTickingAndRefusal) {
+    CPseudoTimer::DestroyInstance();
+    CPseudoTimer& timer = *CPseudoTimer::Create(3);
+    EXPECT_EQ(timer.Allocate(0), CPseudoTimer::kNoSlot);
+    EXPECT_EQ(timer.Allocate(-5), CPseudoTimer::kNoSlot);
+    const int32_t a = timer.Allocate(2);
+    EXPECT_EQ(a, 0);
+    timer.Tick();
+    EXPECT_EQ(timer.State(a), CPseudoTimer::kRunning) << "not started: no frame is taken";
+    EXPECT_TRUE(timer.Start(a));
+    timer.Tick();
+    EXPECT_EQ(timer.State(a), CPseudoTimer::kRunning);
+    timer.Tick();
+    EXPECT_EQ(timer.State(a), CPseudoTimer::kElapsed);
+    timer.Tick();
+    EXPECT_EQ(timer.State(a), CPseudoTimer::kElapsed) << "stays at 0";
+
+    EXPECT_EQ(timer.Allocate(5), 1);
+    EXPECT_EQ(timer.Allocate(5), 2);
+    EXPECT_EQ(timer.Allocate(5), CPseudoTimer::kNoSlot) << "full";
+    EXPECT_FALSE(timer.Start(CPseudoTimer::kNoSlot));
+    EXPECT_EQ(timer.State(3), CPseudoTimer::kOutOfRange);
+    EXPECT_EQ(timer.State(-1), CPseudoTimer::kOutOfRange);
+    timer.Free(1);
+    EXPECT_EQ(timer.State(1), CPseudoTimer::kRunning) << "a free slot counts as remaining";
+    EXPECT_FALSE(timer.Start(1));
+    EXPECT_EQ(timer.Allocate(9), 1) << "the first free slot";
+    timer.Clear();
+    EXPECT_EQ(timer.Allocate(1), 0);
+    CPseudoTimer::DestroyInstance();
+}
+
+TEST_F(ScriptEngineTest, TimedWaitsTakeATimerSlotAndFreeThePreviousOne) {
+    CScriptEngine& engine = Load({Rec(96, 2), Rec(96, 1), Rec(96, 0), Rec(32, 1), Rec(kEvSrcEnd)});
+    CPseudoTimer& timer = *CPseudoTimer::Instance();
+    EXPECT_EQ(engine.Step(), kStepGoOn);
+    EXPECT_EQ(engine.TimerSlot(), 0);
+    for (int i = 0; i < 119; ++i) timer.Tick();
+    EXPECT_EQ(timer.State(0), CPseudoTimer::kRunning) << "2 seconds are 120 frames";
+    timer.Tick();
+    EXPECT_EQ(timer.State(0), CPseudoTimer::kElapsed);
+
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_EQ(engine.TimerSlot(), 0) << "the previous slot was freed and taken again";
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_EQ(engine.TimerSlot(), CPseudoTimer::kNoSlot) << "no frames: refused";
+
+    MtA::GlobalStuff::Instance()->SetFastForward(1);
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_EQ(engine.TimerSlot(), CPseudoTimer::kNoSlot) << "command 32 under fast-forward";
+}
+
+TEST_F(ScriptEngineTest, SectionEndResetsTheSceneAndOpensTheWorldMapWithTheAutoWait) {
+    struct Case {
+        bool autoOnTop;
+        int32_t remembered;
+        const char* worldMap;
+    } cases[] = {
+        {true, 2, "world-map 9 180"},   // the remembered level's wait
+        {false, 4, "world-map 9 60"},
+        {false, 0, "world-map 9 0"},    // nothing remembered: the current level (0, off)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.worldMap);
+        Clear();
+        CScriptEngine& engine = Load({Rec(63, 40), Rec(15, 0, 9), Rec(kEvSrcEnd)});
+        EXPECT_EQ(engine.Step(), kStepGoOn);
+        engine.SetChoiceResult(1);
+        engine.SetFlags(engine.Flags() | kFadeHeld | kKeywordOpen | kKeywordRunning | kInputLocked | kForcedAuto);
+        SetRememberedAutoSpeed(c.remembered);
+        if (c.autoOnTop) MtA::RunState::Instance()->Push(MtA::kRunAuto);
+        EXPECT_EQ(engine.Advance(), kStepGoOn);
+        EXPECT_TRUE(Has(standin::SceneCalls(), c.worldMap)) << standin::SceneCalls();
+        EXPECT_TRUE(Has(standin::SceneCalls(), "bg reset-scene"));
+        EXPECT_TRUE(Has(standin::SceneCalls(), "dlgev reset-scene"));
+        EXPECT_EQ(engine.ChoiceResult(), -1);
+        EXPECT_EQ(engine.Countdown(), 0);
+        EXPECT_EQ(engine.FlashFrame(), -1);
+        EXPECT_EQ(engine.TimerSlot(), CPseudoTimer::kNoSlot);
+        EXPECT_EQ(engine.Flags() & (kFadeHeld | kKeywordOpen | kKeywordRunning | kInputLocked), 0u);
+        EXPECT_NE(engine.Flags() & kForcedAuto, 0u);
+        EXPECT_NE(engine.Flags() & kSectionEnded, 0u);
+        EXPECT_EQ((engine.Flags() & kAutoAtSectionEnd) != 0, c.autoOnTop);
+        EXPECT_TRUE(MtA::RunState::Instance()->IsEmpty());
+        ClearRememberedAutoSpeed();
+    }
+}
+
+TEST_F(ScriptEngineTest, GameFlagCommandsSetOnlyFlagsScriptsMayName) {
+    struct Case {
+        int32_t type;    // 65 sets its first number; 47 the number of the chosen option
+        int32_t choice;  // the engine's choice result
+        int64_t numbers[3];
+        int32_t set;     // the flag expected set, -1 none
+    } cases[] = {
+        {65, -1, {1158, 0, 0}, 1158},
+        {65, -1, {1159, 0, 0}, -1},
+        {65, -1, {-1, 0, 0}, -1},
+        {47, 0, {12, 13, 14}, 12},
+        {47, 1, {12, 13, 14}, 13},
+        {47, 2, {12, 13, 14}, 14},
+        {47, 2, {12, 13, 1200}, -1},
+        {47, 1, {12, -4, 14}, -1},
+        {47, -1, {12, 13, 14}, -1},  // no choice made
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.choice << " " << c.numbers[0] << " " << c.numbers[1]);
+        std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
+        CScriptEngine& engine =
+            Load({Rec(18), Rec(c.type, c.numbers[0], c.numbers[1], c.numbers[2]), Rec(kEvSrcEnd)});
+        EXPECT_EQ(engine.Step(), kStepGoOn);
+        engine.SetChoiceResult(c.choice);
+        EXPECT_EQ(engine.Advance(), kStepGoOn);
+        for (int32_t flag : {12, 13, 14, 1158, 1159, 1200}) {
+            EXPECT_EQ(GameFlagGet(flag) != 0, flag == c.set) << "flag " << flag;
+        }
+    }
+}
+
+TEST_F(ScriptEngineTest, FlashesSetTheWidgetOpaque) {
+    CScriptEngine& engine = Load({Rec(64), Rec(103), Rec(kEvSrcEnd)});
+    EXPECT_EQ(engine.Step(), kStepGoOn);
+    EXPECT_EQ(engine.FlashFrame(), 0);
+    EXPECT_EQ(engine.FlashColour(), 0xFFFFFFu);
+    EXPECT_EQ(GetFlashWidget()->GetCorner(1).colour, 0xFFFFFFFFu);
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_EQ(engine.FlashFrame(), 5);
+    EXPECT_EQ(GetFlashWidget()->GetCorner(0).colour, 0xFF0101FEu);
+}
+
+TEST_F(ScriptEngineTest, VibrationIsShortenedUnderFastForward) {
+    MtA::GlobalStuff::Instance()->SetFastForward(1);
+    CScriptEngine& engine = Load({Rec(50, 1, 6, 9), Rec(50, 2, 6, 3), Rec(51), Rec(kEvSrcEnd)});
+    EXPECT_EQ(Run(engine, 2), kStepGoOn);
+    EXPECT_EQ(standin::SceneCalls(),
+              "bg reset-animation;bg vibration 1 6 2;bg reset-animation;bg vibration 2 6 3;bg stop-animation;");
+}
+
+TEST_F(ScriptEngineTest, MessageLinesGoToTheEventFunctionAndMapLinesToTheRecentLog) {
+    for (bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "story demo" : "map dialogue");
+        standin::ResetSceneCalls();
+        CScriptEngine& engine = Load({Rec(7, 3), Rec(125), Rec(kEvSrcEnd)}, demo);
+        EXPECT_EQ(engine.Step(), kStepGoOn);
+        EXPECT_EQ(engine.Shown(), 1);
+        EXPECT_EQ(engine.Block().type, 2) << "type 7 is a line at position 2";
+        EXPECT_EQ(engine.Block().eventFunc, engine.GetEventFunc());
+        const std::string name = demo ? "sdemo" : "dlgev";
+        const std::string line = (demo ? "" : "recent-log 7;") + name + " clear-hidden;" + name + " visible 0;" +
+                                 name + " instant 0;";
+        EXPECT_EQ(standin::SceneCalls(), line);
+        EXPECT_NE(engine.GetEventFunc()->Flags() & IEventFuncBase::kActive, 0u);
+        EXPECT_EQ(engine.GetEventFunc()->StoredBlock().type, 2);
+
+        // The screen clear; the story demo also removes the persons of every position.
+        standin::ResetSceneCalls();
+        EXPECT_EQ(engine.Advance(), kStepGoOn);
+        std::string clear = name + " remove-speakers;" + name + " hide-window;";
+        if (demo) clear += "sdemo remove 0;sdemo remove 1;sdemo remove 2;sdemo remove 3;sdemo remove 4;";
+        EXPECT_EQ(standin::SceneCalls(), clear);
+        EXPECT_EQ(engine.GetEventFunc()->Flags() & IEventFuncBase::kShown, 0u);
+    }
+}
+
+TEST_F(ScriptEngineTest, TheKeywordBackupKeepsTheLastUnnamedLine) {
+    CScriptEngine& engine = Load({Rec(6), Rec(18), Rec(2), Rec(8), Rec(11), Rec(kEvSrcEnd)});
+    ns_Mt::CBackupKeywordEvent& backup = *ns_Mt::CBackupKeywordEvent::Instance();
+    EXPECT_EQ(engine.Step(), kStepGoOn);
+    EXPECT_EQ(backup.Kept(), &stream_[0]);
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_EQ(backup.Kept(), &stream_[0]) << "other records leave it";
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_EQ(backup.Kept(), nullptr) << "a named line clears it";
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_EQ(backup.Kept(), &stream_[3]);
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_EQ(backup.Kept(), nullptr) << "a choice clears it";
+}
+
+TEST_F(ScriptEngineTest, AFrameBroadcastsTheRedrawEventsOnlyWhenSomethingChanged) {
+    // A line at position 0 (not among the types that redraw every frame) and an unnamed line (among them).
+    for (int32_t type : {0, 5}) {
+        SCOPED_TRACE(type);
+        CScriptEngine& engine = Load({Rec(type), Rec(kEvSrcEnd)});
+        EXPECT_EQ(engine.Step(), kStepGoOn);
+        g_events.clear();
+        EXPECT_FALSE(engine.Update(nullptr)) << "the line waits for Ok";
+        engine.RememberCurrent();
+        EXPECT_EQ(g_events, "1268") << "a new record, shown";
+        g_events.clear();
+        EXPECT_FALSE(engine.Update(nullptr));
+        engine.RememberCurrent();
+        EXPECT_EQ(g_events, type == 0 ? "1" : "1268");
+    }
+}
+
+TEST_F(ScriptEngineTest, RecordsThatPassEndTheSceneThroughUpdate) {
+    CScriptEngine& engine = Load({Rec(63, 3), Rec(18), Rec(kEvSrcEnd)});
+    EXPECT_EQ(engine.Step(), kStepGoOn);
+    EXPECT_EQ(engine.Countdown(), 3);
+    EXPECT_FALSE(engine.Update(nullptr));
+    EXPECT_TRUE(engine.Update(nullptr));
+}
+
+TEST_F(ScriptEngineTest, StateCommandsSetAndClearTheirEngineFlags) {
+    struct Case {
+        std::vector<EvSrcRecord> stream;  // stepped to its last record before the end
+        uint32_t set;
+        uint32_t clear;
+    } cases[] = {
+        {{Rec(74)}, kInputLocked, 0},
+        {{Rec(74), Rec(75)}, 0, kInputLocked},
+        {{Rec(76)}, kForcedAuto, 0},
+        {{Rec(76), Rec(77)}, 0, kForcedAuto},
+        {{Rec(88)}, kSkipHeldTypes, 0},
+        {{Rec(97, 1)}, kBackLogFromKeyword, 0},
+        {{Rec(97, 2)}, 0, kBackLogFromKeyword},
+        {{Rec(98)}, kHoldSkipVoices, 0},
+        {{Rec(98), Rec(99)}, 0, kHoldSkipVoices},
+        {{Rec(104, 5)}, kHelpDisabled, kFastForwardDisabled},
+        {{Rec(104, 6)}, kFastForwardDisabled, kHelpDisabled},
+        {{Rec(104, 6), Rec(104, 7)}, 0, kFastForwardDisabled},
+        {{Rec(48)}, kNamesPending, 0},
+        {{Rec(39, 3)}, kColourFilterOn, 0},
+        {{Rec(39, 3), Rec(40, 3)}, 0, kColourFilterOn},
+        {{Rec(56)}, 10u << kMusicStopShift, 0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << EvSrcTypeOf(&c.stream.back()) << " " << EvSrcParam(c.stream.back(), 2));
+        MtA::RunState::Instance()->Reset();
+        c.stream.push_back(Rec(kEvSrcEnd));
+        CScriptEngine& engine = Load(c.stream);
+        EXPECT_EQ(Run(engine, static_cast<int>(c.stream.size()) - 2), kStepGoOn);
+        EXPECT_EQ(engine.Flags() & c.set, c.set);
+        EXPECT_EQ(engine.Flags() & c.clear, 0u);
+    }
+}
+
+TEST_F(ScriptEngineTest, ForcedAutoAdvanceIsAModeOfTheRunState) {
+    CScriptEngine& engine = Load({Rec(76), Rec(77), Rec(kEvSrcEnd)});
+    EXPECT_EQ(engine.Step(), kStepGoOn);
+    EXPECT_TRUE(MtA::RunState::Instance()->IsTop(MtA::kRunForcedAuto));
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_TRUE(MtA::RunState::Instance()->IsEmpty());
+}
+
+TEST_F(ScriptEngineTest, ALineRightAfterType82DoesNotMeetItsPerson) {
+    testsupport::World world;
+    nox1::mt::CacheIdInfo::DestroyInstance();
+    std::span<uint8_t> seen = seen_bits::CharacterBits();
+    std::fill(seen.begin(), seen.end(), uint8_t{0});
+    char code[] = "PL_FIXED";
+    CScriptEngine& after82 = Load({Rec(82), Line(0, code), Rec(kEvSrcEnd)});
+    EXPECT_EQ(Run(after82, 1), kStepGoOn);
+    EXPECT_FALSE(IsPilotSeen(contentkit::kDemoFixedPilotId));
+    CScriptEngine& plain = Load({Rec(18), Line(0, code), Rec(kEvSrcEnd)});
+    EXPECT_EQ(Run(plain, 1), kStepGoOn);
+    EXPECT_TRUE(IsPilotSeen(contentkit::kDemoFixedPilotId));
+    nox1::mt::CacheIdInfo::DestroyInstance();
+}
+
+TEST_F(ScriptEngineTest, BustPreloadRegistersTheLinesBetweenItsMarkers) {
+    testsupport::World world;
+    nox1::mt::CacheIdInfo::DestroyInstance();
+    char code[] = "PL_FIXED";
+    char unknown[] = "PL_NOBODY";
+    CScriptEngine& engine = Load({Rec(85), Line(0, code, 3), Rec(86), Line(0, code, 45), Line(7, code, 7),
+                                  Line(1, unknown, 8), Line(2, code, 9), Rec(87), Line(0, code, 11),
+                                  Rec(kEvSrcEnd)});
+    EXPECT_EQ(engine.Step(), kStepGoOn);
+    const MtA::PoolRawBustData& pool = *MtA::PoolRawBustData::Instance();
+    // The line before the list and the one after its end are left out; face 45 counts as 0; the unknown person is
+    // refused, which stops the walk before the face-9 line.
+    EXPECT_EQ(pool.EntryPersonId(0), contentkit::kDemoFixedPilotId);
+    EXPECT_EQ(pool.EntryPersonId(1), contentkit::kDemoFixedPilotId);
+    EXPECT_EQ(pool.EntryPersonId(2), -1);
+    nox1::mt::CacheIdInfo::DestroyInstance();
+}
+
+}  // namespace

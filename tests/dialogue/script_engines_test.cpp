@@ -1,0 +1,311 @@
+// The message layer's facade over a stage package's scenes: the checked starts, what each scene kind does to
+// auto-advance, the per-frame step, the ends, the subscriptions and the layer's teardown.
+#include "dialogue/script_engines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/progress/game_progress.h"
+#include "data/scenario/data_setup_by_lua.h"
+#include "data/scenario/scenario_executor.h"
+#include "data/scenario/sdemo_window_position.h"
+#include "dialogue/broadcaster.h"
+#include "dialogue/engine/event_func.h"
+#include "dialogue/engine/pseudo_timer.h"
+#include "dialogue/engine/scene_services_standin.h"
+#include "dialogue/engine/script_engine.h"
+#include "dialogue/message_adapters.h"
+#include "dialogue/persons/person_services_standin.h"
+#include "dialogue/name_replace.h"
+#include "dialogue/sound/message_sound.h"
+#include "dialogue/state/auto_run.h"
+#include "dialogue/state/global_stuff.h"
+#include "dialogue/state/run_state.h"
+#include "dialogue/state/save_auto_run.h"
+#include "dialogue/windows/talk_window_skin.h"
+#include "encyclopedia/encyclopedic_executors.h"
+#include "script/stage_package.h"
+#include "support/data_folder.h"
+#include "support/stage_archive_fixture.h"
+
+namespace {
+
+// Map dialogue 0 counts down 5 and story demo 1 counts down 6 on their first records; markers pass at once. Map
+// dialogue 1 has an unnamed line before its first named one.
+constexpr const char* kDialogues = R"(local data = {}
+data[0] = {{63, 5}, {18}, {126}}
+data[1] = {{18}, {63, 1}, {5, 0, 0, 0, "unnamed"}, {3, 1, 0, "PL_X", "named"}, {126}}
+function GetScenarioDataFromLuaFile() return data end)";
+constexpr const char* kDemos = R"(local data = { {{63, 6}, {18}, {126}} }
+function GetScenarioDataFromLuaFile() return data end)";
+
+
+class MessageFacadeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testsupport::WriteStageArchive(
+            folder_.Path(), {testsupport::StageOf("scn", {{"dlgev", kDialogues}, {"sdemo", kDemos}})}));
+        ASSERT_TRUE(testsupport::WriteSceneLuaUtility(folder_));
+        Clear();
+    }
+    void TearDown() override { Clear(); }
+    static void Clear() {
+        rask::mt::DestroyScenarioExecutor();
+        ShutDownMessageLayer();
+        vela::mt::DataSetupByLuaCsFile::DestroyInstance();
+        DestroyStagePackages();
+        std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
+        standin::ResetSceneCalls();
+        MtA::ClearTalkFrameMarkA();
+        MtA::ClearTalkFrameMarkB();
+        CloseSoundGate();
+        ControlEncyclopedicExe::DestroyInstance();
+        PilotEncyclopedicExe::DestroyInstance();
+    }
+    // The executor's request of a scene up to its loaded chunk, where it would start the script.
+    static void LoadScenes(int32_t kind) {
+        rask::mt::ScenarioExecutor* executor = rask::mt::ScenarioExecutor::Instance();
+        ASSERT_TRUE(executor->Step({"scn", 0, kind, 0}));
+        ASSERT_TRUE(testsupport::PumpStagePackages());
+        ASSERT_TRUE(executor->Step({"scn", 0, kind, 0}));
+        ASSERT_TRUE(CreateScriptEngines());
+    }
+    // Auto-advance switched on at speed level 2.
+    static MtA::AutoRun* AutoAdvanceAtLevel2() {
+        MtA::AutoRun* autoRun = MtA::AutoRun::Instance();
+        autoRun->Start(0);
+        autoRun->SpeedUp();
+        autoRun->SpeedUp();
+        return autoRun;
+    }
+
+    static bool Has(const std::string& call) { return standin::SceneCalls().find(call + ";") != std::string::npos; }
+
+    testsupport::DataFolder folder_;
+};
+
+TEST_F(MessageFacadeTest, CheckedStartsRefuseWithoutTouchingAnything) {
+    MtA::AutoRun* autoRun = AutoAdvanceAtLevel2();
+    EXPECT_FALSE(StartSDemoScriptChecked(0, 0));
+    EXPECT_FALSE(StartSDemoScriptChecked(-1, 1));
+    EXPECT_FALSE(StartDlgEvScriptChecked(-1, 0));
+    EXPECT_FALSE(StartDlgEvScriptChecked(0, -1));
+    EXPECT_EQ(GetActiveScriptEngine(), nullptr);
+    EXPECT_EQ(MtA::AutoRun::Instance(), autoRun);
+    EXPECT_EQ(autoRun->GetSpeedLevel(), 2);
+    rask::mt::BroadCaster::Instance()->Broadcast(7);
+    EXPECT_FALSE(MtA::GetTalkFrameMarkB()) << "nothing subscribed";
+    EXPECT_EQ(standin::SceneCalls(), "");
+}
+
+TEST_F(MessageFacadeTest, AMapDialogueStartsScriptZeroAndKeepsAutoAdvance) {
+    LoadScenes(1);
+    MtA::AutoRun* autoRun = AutoAdvanceAtLevel2();
+    ASSERT_TRUE(StartDlgEvScriptChecked(0, 0));
+    ASSERT_NE(GetActiveScriptEngine(), nullptr);
+    EXPECT_EQ(GetActiveScriptEngine(), GetDlgEvScriptEngine());
+    EXPECT_EQ(GetActiveScriptEngine()->Countdown(), 5) << "the first record ran";
+    EXPECT_EQ(MtA::AutoRun::Instance(), autoRun);
+    EXPECT_EQ(autoRun->GetSpeedLevel(), 2);
+    EXPECT_EQ(MtA::GlobalStuff::Instance()->GetMode(), MtA::kPersonModeMapEv);
+    EXPECT_TRUE(Has("keyword-demo 0"));
+    rask::mt::BroadCaster::Instance()->Broadcast(7);
+    EXPECT_TRUE(MtA::GetTalkFrameMarkB()) << "the layer's handlers are subscribed";
+}
+
+TEST_F(MessageFacadeTest, AStoryDemoStartsWithFreshAutoAdvance) {
+    LoadScenes(2);
+    AutoAdvanceAtLevel2();
+    MtA::SaveAutoRun::Instance()->Store(MtA::AutoRun::Instance());
+    ASSERT_TRUE(StartSDemoScriptChecked(0, 1));
+    EXPECT_EQ(GetActiveScriptEngine(), GetSDemoScriptEngine());
+    EXPECT_EQ(GetActiveScriptEngine()->Countdown(), 6);
+    EXPECT_FALSE(MtA::AutoRun::Instance()->IsActive());
+    EXPECT_FALSE(MtA::SaveAutoRun::Instance()->IsSaved());
+    EXPECT_EQ(MtA::GlobalStuff::Instance()->GetMode(), MtA::kPersonModeSDemo);
+    EXPECT_TRUE(Has("keyword-demo 1"));
+    EXPECT_TRUE(Has("recent-log-reset"));
+}
+
+TEST_F(MessageFacadeTest, AStartWithoutItsScriptFails) {
+    LoadScenes(1);
+    EXPECT_FALSE(StartDlgEvScriptChecked(0, 3));
+    // The end and the teardown undo what the failed start left.
+    EXPECT_TRUE(EndDlgEvScript());
+    EXPECT_TRUE(DestroyMessageLayer());
+    EXPECT_EQ(GetActiveScriptEngine(), nullptr);
+}
+
+TEST_F(MessageFacadeTest, EachStepClearsTheDemoMarksAndRunsTheSceneToItsEnd) {
+    LoadScenes(1);
+    ASSERT_TRUE(StartDlgEvScriptChecked(0, 0));
+    CPseudoTimer& timer = *CPseudoTimer::Instance();
+    EXPECT_EQ(timer.Count(), 10);
+    const int32_t slot = timer.Allocate(2);
+    ASSERT_TRUE(timer.Start(slot));
+
+    rask::mt::SDemoWindowPositionInfo::Instance()->MarkDrawing();
+    MtA::SetSDemoFrameDrawn();
+    EXPECT_FALSE(StepDlgEvScript(nullptr)) << "the marker";
+    EXPECT_FALSE(rask::mt::SDemoWindowPositionInfo::Instance()->IsDrawingMarked());
+    EXPECT_FALSE(MtA::IsSDemoFrameDrawn());
+    EXPECT_EQ(GetActiveScriptEngine()->LastSeen(), CEvSrcDataManager::Instance()->Current());
+    EXPECT_TRUE(StepDlgEvScript(nullptr)) << "the end record";
+    EXPECT_EQ(timer.State(slot), CPseudoTimer::kElapsed) << "ticked once a step";
+}
+
+TEST_F(MessageFacadeTest, WithoutAnActiveEngineTheStepOnlyTicksTheTimer) {
+    ASSERT_TRUE(CreateScriptEngines());
+    CPseudoTimer& timer = *CPseudoTimer::Instance();
+    const int32_t slot = timer.Allocate(1);
+    ASSERT_TRUE(timer.Start(slot));
+    EXPECT_FALSE(StepScriptEngine(nullptr));
+    EXPECT_EQ(timer.State(slot), CPseudoTimer::kElapsed);
+}
+
+TEST_F(MessageFacadeTest, HoldAndReleaseReachOnlyTheStoryDemoEngine) {
+    for (int32_t kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        Clear();
+        LoadScenes(kind);
+        ASSERT_TRUE(kind == 1 ? StartDlgEvScriptChecked(0, 0) : StartSDemoScriptChecked(0, 1));
+        CScriptEngine& engine = *GetActiveScriptEngine();
+        rask::mt::BroadCaster::Instance()->Broadcast(14);
+        EXPECT_EQ((engine.Flags() & engine_flags::kAwait) != 0, kind == 2);
+        rask::mt::BroadCaster::Instance()->Broadcast(15);
+        EXPECT_EQ(engine.Flags() & engine_flags::kAwait, 0u);
+    }
+}
+
+TEST_F(MessageFacadeTest, AMapDialogueEndedInAutoModeKeepsItsSettingAndADemoEndDropsIt) {
+    LoadScenes(1);
+    ASSERT_TRUE(StartDlgEvScriptChecked(0, 0));
+    AutoAdvanceAtLevel2();
+    MtA::RunState::Instance()->Push(MtA::kRunAuto);
+    MtA::RunState::Instance()->Push(MtA::kRunBackLog);
+    EXPECT_TRUE(EndDlgEvScript());
+    EXPECT_TRUE(MtA::AutoRun::Instance()->IsRequested());
+    EXPECT_TRUE(MtA::SaveAutoRun::Instance()->IsSaved());
+    EXPECT_EQ(MtA::SaveAutoRun::Instance()->SpeedLevel(), 2);
+    EXPECT_TRUE(DestroyMessageLayer());
+    EXPECT_TRUE(MtA::SaveAutoRun::Instance()->IsSaved()) << "survives the teardown";
+
+    EXPECT_TRUE(EndSDemoScript());
+    EXPECT_FALSE(MtA::SaveAutoRun::Instance()->IsSaved());
+    EXPECT_FALSE(MtA::AutoRun::Instance()->IsRequested());
+    EXPECT_TRUE(Has("recent-log-destroy"));
+}
+
+TEST_F(MessageFacadeTest, UnsubscribingOpensTheSoundGateBeforeTheHandlersGo) {
+    SubscribeMessageEvents();
+    CloseSoundGate();
+    UnsubscribeMessageEvents();
+    EXPECT_TRUE(IsSoundGateOpen());
+    CloseSoundGate();
+    rask::mt::BroadCaster::Instance()->Broadcast(9);
+    EXPECT_FALSE(IsSoundGateOpen()) << "no longer subscribed";
+}
+
+TEST_F(MessageFacadeTest, EachSubscribedEventReachesItsHandler) {
+    SubscribeMessageEvents();
+    SubscribeMessageEvents();  // a second subscription is refused, so every handler runs once
+    rask::mt::BroadCaster* broadcaster = rask::mt::BroadCaster::Instance();
+    ControlEncyclopedicExe& control = *ControlEncyclopedicExe::Instance();
+    PilotEncyclopedicExe& pilot = *PilotEncyclopedicExe::Instance();
+    rask::mt::SDemoWindowPositionInfo& position = *rask::mt::SDemoWindowPositionInfo::Instance();
+    const bool positionFlag = position.GetPositionFlag();
+
+    broadcaster->Broadcast(1);
+    broadcaster->Broadcast(3);
+    EXPECT_EQ(control.firstByte, 1);
+    EXPECT_EQ(control.secondByte, 1);
+    broadcaster->Broadcast(2);
+    broadcaster->Broadcast(4);
+    EXPECT_EQ(control.firstByte, 0);
+    EXPECT_EQ(control.secondByte, 0);
+    broadcaster->Broadcast(5);
+    broadcaster->Broadcast(7);
+    EXPECT_TRUE(MtA::GetTalkFrameMarkA());
+    EXPECT_TRUE(MtA::GetTalkFrameMarkB());
+    broadcaster->Broadcast(6);
+    broadcaster->Broadcast(8);
+    EXPECT_FALSE(MtA::GetTalkFrameMarkA());
+    EXPECT_FALSE(MtA::GetTalkFrameMarkB());
+    broadcaster->Broadcast(9);
+    EXPECT_TRUE(IsSoundGateOpen());
+    broadcaster->Broadcast(10);
+    EXPECT_FALSE(IsSoundGateOpen());
+    broadcaster->Broadcast(11);
+    EXPECT_EQ(control.requested, 1);
+    EXPECT_EQ(pilot.requested, 1);
+    broadcaster->Broadcast(12);
+    broadcaster->Broadcast(13);
+    broadcaster->Broadcast(13);
+    EXPECT_EQ(pilot.firstRequests, 1);
+    EXPECT_EQ(pilot.secondRequests, 2);
+    broadcaster->Broadcast(16);
+    EXPECT_NE(position.GetPositionFlag(), positionFlag);
+    rask::mt::SDemoWindowPositionInfo::Toggle();
+    broadcaster->Broadcast(17);
+    EXPECT_TRUE(MtA::IsSDemoFrameDrawn());
+    UnsubscribeMessageEvents();
+    MtA::ClearSDemoFrameDrawn();
+}
+
+TEST_F(MessageFacadeTest, DestroyingTheLayerTwiceIsHarmlessAndANewSceneRebuildsIt) {
+    LoadScenes(1);
+    ASSERT_TRUE(StartDlgEvScriptChecked(0, 0));
+    EXPECT_TRUE(DestroyMessageLayer());
+    EXPECT_TRUE(DestroyMessageLayer());
+    EXPECT_EQ(GetDlgEvScriptEngine(), nullptr);
+    EXPECT_EQ(GetSDemoScriptEngine(), nullptr);
+    EXPECT_EQ(GetActiveScriptEngine(), nullptr);
+    EXPECT_EQ(CPseudoTimer::Instance(), nullptr);
+    EXPECT_EQ(ExistingEventFuncDlgEv(), nullptr);
+    EXPECT_EQ(ExistingEventFuncSDemo(), nullptr);
+    EXPECT_EQ(MtA::ExistingSDemoBGDrawer(), nullptr);
+    EXPECT_EQ(CNameReplace::Instance(), nullptr);
+
+    ASSERT_TRUE(CreateScriptEngines());
+    ASSERT_TRUE(StartDlgEvScriptChecked(0, 0));
+    EXPECT_EQ(GetActiveScriptEngine()->Countdown(), 5);
+}
+
+TEST_F(MessageFacadeTest, RecordLookUpsFindTheFirstNamedLineAndTheComingMessage) {
+    rask::mt::ScenarioExecutor* executor = rask::mt::ScenarioExecutor::Instance();
+    ASSERT_TRUE(executor->Step({"scn", 0, 1, 1}));
+    ASSERT_TRUE(testsupport::PumpStagePackages());
+    ASSERT_TRUE(executor->Step({"scn", 0, 1, 1}));
+    ASSERT_TRUE(executor->Step({"scn", 0, 1, 1}));
+    ASSERT_TRUE(executor->HasStarted());
+
+    const EvSrcRecord* first = FindFirstDlgEvMessage(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->text, "named");
+    EXPECT_EQ(FindFirstDlgEvMessage(0), nullptr) << "not in the published table";
+
+    EXPECT_EQ(GetCurrentMessageRecord(), nullptr) << "the countdown comes next";
+    ASSERT_TRUE(executor->Step({"scn", 0, 1, 1}));
+    ASSERT_NE(GetCurrentMessageRecord(), nullptr);
+    EXPECT_STREQ(GetCurrentMessageRecord()->text, "unnamed");
+}
+
+TEST(MessageAdaptersTest, StatusImageRectanglesOfTheFourChannelKeys) {
+    standin::ResetPersonServices();
+    standin::PersonServiceCalls().monitorRect = {100, 40, 300, 300};
+    for (int32_t key : {0, 1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(key);
+        float x = -1, y = -1, width = -1, height = -1;
+        const bool known = key >= 1 && key <= 4;
+        EXPECT_EQ(GetStatusImageRect(key, x, y, width, height), known);
+        EXPECT_EQ(x, known ? 100.0f : 0.0f);
+        EXPECT_EQ(y, known ? 40.0f : 0.0f);
+        EXPECT_EQ(width, known ? 512.0f : 0.0f);
+        EXPECT_EQ(height, known ? 512.0f : 0.0f);
+    }
+    standin::ResetPersonServices();
+}
+
+}  // namespace
