@@ -212,6 +212,26 @@ TEST_F(CursorPositionsTest, OffTheMapThePassesComeInTheirOrder) {
     EXPECT_EQ(CellOf(Find(contentkit::kDemoFixedPilotId)), Cell(7, 7));
 }
 
+TEST_F(CursorPositionsTest, WithoutRowsAnOffMapPilotShowsTheFixedPlayerSquadOfItsGroup) {
+    // Squads of a robot with flag bits 35 and 36 on side 0 are what selector 10 keeps; the first squad is not one.
+    SetPilotGroup58(heroes_[4], 9);
+    SetPilotGroup58(heroes_[2], 23);
+    SetPilotGroup58(heroes_[3], 9);
+    SquadAt(heroes_[4], 5, 5);
+    SquadAt(heroes_[2], 2, 2, contentkit::kDemoCarrierRobotId);
+    SquadAt(heroes_[3], 3, 3, contentkit::kDemoCarrierRobotId);
+    Table("'100', " + Row(3, "0", 135, "99", 0, 7, 7, -1, 0, 0));
+    const int32_t pilot = heroes_[0];
+    SetPilotGroup58(pilot, 9);
+    const CursorLookup lookup = Find(pilot);
+    EXPECT_EQ(CellOf(lookup), Cell(3, 3)) << "the squad of the pilot's group comes before the kind-3 row";
+    EXPECT_TRUE(lookup.showCursor);
+    SetPilotGroup58(pilot, 41);
+    EXPECT_EQ(CellOf(Find(pilot)), Cell(2, 2)) << "41 counts as 23";
+    SetPilotGroup58(pilot, 7);
+    EXPECT_EQ(CellOf(Find(pilot)), Cell(2, 2)) << "no squad of the group: the first kept squad";
+}
+
 TEST_F(CursorPositionsTest, RelatedPilotsAreFollowedAtMostEightDeep) {
     // hero 0 -> heroine 0 -> hero 1 -> ... -> heroes_[9]: following from heroes_[0], the eighth pilot followed is
     // heroes_[8]; heroes_[9] is never reached.
