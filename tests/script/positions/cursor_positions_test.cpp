@@ -15,6 +15,7 @@
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
 #include "data/master/runtime_build.h"
+#include "data/onmap/unit_list_on_map.h"
 #include "data/pilot_names.h"
 #include "data/records/robot_data.h"
 #include "data/records/unit_objects.h"
@@ -256,6 +257,22 @@ TEST_F(CursorPositionsTest, RelatedPilotsAreFollowedAtMostEightDeep) {
     const PilotRelationRow ended[] = {{heroes_[0], 0, 0, heroes_[0]}, {-1, 0, 0, 0}, {heroes_[0], 0, 0, heroes_[3]}};
     SetPilotRelationTable(ended);
     EXPECT_EQ(CellOf(Find(heroes_[0])), Cell(15, 15));
+}
+
+TEST_F(CursorPositionsTest, ARobotKeyRelationLeadsToThePilotOfTheUnitOnTheMap) {
+    constexpr uint16_t kLinkKey = 0x4321;
+    const PilotRelationRow relations[] = {{heroes_[0], 1, 0, kLinkKey}, {-1, 0, 0, 0}};
+    SetPilotRelationTable(relations);
+    Table("'100', " + Row(0, Code(6), 135, "99", 0, 6, 6, -1, 0, 0));
+    EXPECT_EQ(CellOf(Find(heroes_[0])), Cell(15, 15)) << "no unit of the key: the pilot itself, passed over";
+    vela::mt::Coordinator* unit = world_.MakeUnit(contentkit::kDemoFixedRobotId, heroes_[6]);
+    ASSERT_NE(unit, nullptr);
+    const uint16_t saved = unit->robot->definition->carrierKey;
+    unit->robot->definition->carrierKey = kLinkKey;
+    vela::mt::GetUnitListOnMap().Append(unit);
+    EXPECT_EQ(CellOf(Find(heroes_[0])), Cell(6, 6));
+    vela::mt::GetUnitListOnMap().Remove(unit);
+    unit->robot->definition->carrierKey = saved;
 }
 
 TEST_F(CursorPositionsTest, UnderGameFlag57TheRedirectShowsTheBattleSquadOfTheReplacement) {

@@ -14,6 +14,7 @@
 #include "map/camera/map_camera_matrices.h"
 #include "map/map_grid.h"
 #include "map/map_phase_context.h"
+#include "script/map_position.h"
 #include "script/mapview/script_runner.h"
 #include "script/placement/placement_search.h"
 #include "script/positions/map_positions.h"
@@ -104,6 +105,28 @@ TEST_F(PositionCommandsTest, PosRemembersTheLastUnitKeyOfTheRememberedKindsOnly)
         Eval(c.call);
         EXPECT_EQ(GetLastPositionKey().kind, c.kind) << c.call;
         EXPECT_EQ(GetLastPositionKey().number, c.number) << c.call;
+    }
+}
+
+TEST_F(PositionCommandsTest, TheLastPositionUnitBecomesTheShownMemberOfItsSquad) {
+    rask::mt::TagDun* tag = SquadAt(10, 12);
+    SetMapCursorCell(4, 9);
+    const std::string pilot = std::to_string(contentkit::kDemoFirstPilotId);
+    struct Case {
+        std::string call;
+        uint8_t selected;  // the squad's shown slot afterwards, from 5
+    };
+    const Case cases[] = {
+        {"SC_POS(129, " + pilot + ")", 0},
+        {"SC_POS(137, " + pilot + ")", 0},  // the pilot's cursor cell is its squad's cell
+        {"SC_POS(141, 0)", 5},              // no unit remembered
+        {"SC_POS(129, " + pilot + ", 3, 4)", 0},
+    };
+    for (const Case& c : cases) {
+        tag->State().selectedSlot = 5;
+        Eval(c.call);
+        ShowLastPositionUnit();
+        EXPECT_EQ(tag->State().selectedSlot, c.selected) << c.call;
     }
 }
 
