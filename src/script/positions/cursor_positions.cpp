@@ -300,7 +300,8 @@ bool FindPilotCursorCellIn(lua_State* state, int32_t pilotId, CursorLookup& out)
     ++g_lookupDepth;
     CursorSearch search;
     search.visited.fill(-1);
-    if (state != nullptr) {
+    // Room for the table and a traversal's key and value at each level of nesting.
+    if (state != nullptr && lua_checkstack(state, 4) != 0) {
         const int height = lua_gettop(state);
         PushRawGlobal(state, kCursorTableName);
         ReadCursorRows(state, lua_gettop(state), search.rows);
