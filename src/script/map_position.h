@@ -13,9 +13,15 @@ constexpr MapPosition UnpackMapPosition(int32_t packed) {
     return MapPosition{static_cast<int16_t>(bits >> 16), static_cast<int32_t>(bits & 0xFFFFu)};
 }
 
+struct lua_State;
+// The packed position argument at `index` (0 when absent or not a number).
+MapPosition ReadPositionArg(lua_State* state, int index);
+
 // Makes the unit the last position command pointed at the visible member of its squad (the effect and cursor
-// commands do this before they act).
+// commands do this before they act). For a pilot's cursor cell (kinds 137 and 146) only while the squad stands on
+// that cell. Built in script/positions/map_positions.cpp.
 void ShowLastPositionUnit();
 
-// The cell the cursor goes to to show a pilot (the cursor position table's rule); false when the lookup finds none.
+// The cell the cursor goes to to show a pilot, read from the event manager's "CURPOS_TBL" (script/positions/
+// cursor_positions.h); false only when lookups nest too deep.
 bool FindPilotCursorCell(int32_t pilotId, int32_t& x, int32_t& y, bool& showCursor, bool& fastCamera);

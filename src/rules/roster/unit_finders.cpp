@@ -233,6 +233,11 @@ bool UnitHasPilotNumberInChain(Coordinator* unit, uint16_t number) {
     return ChainHasPilot(unit, [&](const PilotObject* pilot) { return PilotNumberOf(pilot) == number; });
 }
 
+bool UnitChainHasPilotWhere(Coordinator* unit, bool (*match)(const PilotObject* pilot, int32_t value), int32_t value) {
+    if (match == nullptr) return false;
+    return ChainHasPilot(unit, [&](const PilotObject* pilot) { return match(pilot, value); });
+}
+
 bool HasCandidateRobotId(Coordinator* unit, int32_t robotId) {
     if (unit == nullptr || robotId == -1) return false;
     return AnyCandidateUnit(unit, [&](const Coordinator* u) { return Coordinator::GetRobotId(u) == robotId; });

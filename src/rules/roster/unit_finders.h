@@ -50,6 +50,9 @@ int64_t GetUnitSideClass(const vela::mt::Coordinator* unit);
 // The pilot id is the unit's pilot, or that of a unit along its relation chain.
 bool UnitHasPilotInChain(vela::mt::Coordinator* unit, int32_t pilotId);
 bool UnitHasPilotNumberInChain(vela::mt::Coordinator* unit, uint16_t number);
+// Whether the unit's pilot, or a pilot of the crew along its relation chain, passes match(pilot, value).
+bool UnitChainHasPilotWhere(vela::mt::Coordinator* unit, bool (*match)(const PilotObject* pilot, int32_t value),
+                            int32_t value);
 // A unit among the unit and its change candidates carries the robot id (the robot key); false for -1.
 bool HasCandidateRobotId(vela::mt::Coordinator* unit, int32_t robotId);
 bool HasCandidateRobotKey(vela::mt::Coordinator* unit, int16_t key);

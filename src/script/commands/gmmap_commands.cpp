@@ -33,8 +33,6 @@ constexpr int32_t kDefaultStartWait = 30;
 constexpr int32_t kDefaultCursorWait = 60;
 constexpr int32_t kCameraScroll = 1;
 
-MapPosition PositionArg(lua_State* state, int index) { return UnpackMapPosition(ScriptIntArg(state, index)); }
-
 int NoResults(lua_State* state) {
     EndScriptArgs(state);
     return 0;
@@ -60,7 +58,7 @@ int ScGmmapChange(lua_State* state) {
     if (lua_isnoneornil(state, 2)) {
         if (const MapCameraCtrl* camera = GetMapCamera()) target = {camera->cursorCellX, camera->cursorCellY};
     } else {
-        target = PositionArg(state, 2);
+        target = ReadPositionArg(state, 2);
     }
     const bool relayout = ScriptIntArg(state, 3) == 1;
     EndScriptArgs(state);
@@ -78,7 +76,7 @@ int ScGmmapColorSet(lua_State* state) {
 }
 
 int ScGmmapFadeIn(lua_State* state) {
-    const MapPosition cell = PositionArg(state, 1);
+    const MapPosition cell = ReadPositionArg(state, 1);
     const int32_t preset = ScriptIntArgOr(state, 2, kFadeInPreset);
     EndScriptArgs(state);
     SetMapDisplay(true);
@@ -94,7 +92,7 @@ int ScGmmapWait(lua_State* state) {
 }
 
 int ScGmmapCursorMove(lua_State* state) {
-    const MapPosition cell = PositionArg(state, 1);
+    const MapPosition cell = ReadPositionArg(state, 1);
     int32_t speedIndex = ScriptIntArgOr(state, 2, kDefaultSpeedIndex);
     int32_t glideSpeed = ScriptIntArgOr(state, 3, kDefaultGlideSpeed);
     int32_t cursorSpeedIndex = ScriptIntArg(state, 4);
@@ -106,7 +104,7 @@ int ScGmmapCursorMove(lua_State* state) {
 }
 
 int ScGmmapScroll(lua_State* state) {
-    const MapPosition cell = PositionArg(state, 1);
+    const MapPosition cell = ReadPositionArg(state, 1);
     const int32_t speedIndex = ScriptIntArgOr(state, 2, kDefaultSpeedIndex);
     const int32_t jump = IsEventSkipping() ? kCameraJump : ScriptIntArg(state, 3);
     const int32_t wait = ScriptIntArgOr(state, 4, 1);
@@ -144,7 +142,7 @@ int ScGmmapDispMap(lua_State* state) {
 }
 
 int ScGmmapPutCursor(lua_State* state) {
-    const MapPosition cell = PositionArg(state, 1);
+    const MapPosition cell = ReadPositionArg(state, 1);
     int32_t speedIndex = ScriptIntArgOr(state, 2, kDefaultSpeedIndex);
     int32_t wait = ScriptIntArgOr(state, 3, kDefaultCursorWait);
     EndScriptArgs(state);
@@ -164,8 +162,8 @@ int ScGmmapPutCursor(lua_State* state) {
 }
 
 int ScGmmapCursorCross(lua_State* state) {
-    const MapPosition from = PositionArg(state, 1);
-    const MapPosition to = PositionArg(state, 2);
+    const MapPosition from = ReadPositionArg(state, 1);
+    const MapPosition to = ReadPositionArg(state, 2);
     const int32_t speedIndex = ScriptIntArgOr(state, 3, kDefaultSpeedIndex);
     int32_t glideSpeed = ScriptIntArgOr(state, 4, kDefaultGlideSpeed);
     int32_t wait = ScriptIntArgOr(state, 5, kDefaultCursorWait);
@@ -207,8 +205,8 @@ int ScGmmapAreaDispClear(lua_State* state) {
 }
 
 int ScGmmapGetDistance(lua_State* state) {
-    const MapPosition a = PositionArg(state, 1);
-    const MapPosition b = PositionArg(state, 2);
+    const MapPosition a = ReadPositionArg(state, 1);
+    const MapPosition b = ReadPositionArg(state, 2);
     EndScriptArgs(state);
     return PushScriptInt(state, std::abs(a.x - b.x) + std::abs(a.y - b.y));
 }

@@ -5,6 +5,7 @@
 #include "script/commands/epiece_commands.h"
 #include "script/commands/gmmap_commands.h"
 #include "script/commands/operation_commands.h"
+#include "script/commands/position_commands.h"
 #include "script/commands/presentation_commands.h"
 #include "script/commands/script_command_standin.h"
 #include "script/commands/unit_commands.h"
@@ -333,14 +334,14 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_OPERATION_REST_TURN_SET", ScOperationRestTurnSet},
     {"SC_OPERATION_REST_SHOOT_SET", ScOperationRestShootSet},
     // MAPOS
-    {"SC_MAPOS_EMPTY_SEARCH_INIT", StandInScriptCommand},
-    {"SC_MAPOS_EMPTY_SEARCH_ADD", StandInScriptCommand},
-    {"SC_MAPOS_EMPTY_SEARCH_DEL", StandInScriptCommand},
-    {"SC_MAPOS_EMPTY_SEARCH_GET_NEAR", StandInScriptCommand},
-    {"SC_MAPOS_EMPTY_SEARCH_CHK", StandInScriptCommand},
-    {"SC_MAPOS_VIRTUAL_FORBID_FLAG", StandInScriptCommand},
-    {"SC_MAPOS_VIRTUAL_FORBID_POS_ADD", StandInScriptCommand},
-    {"SC_MAPOS_VIRTUAL_FORBID_RECT_ADD", StandInScriptCommand},
+    {"SC_MAPOS_EMPTY_SEARCH_INIT", ScMaposEmptySearchInit},
+    {"SC_MAPOS_EMPTY_SEARCH_ADD", ScMaposEmptySearchAdd},
+    {"SC_MAPOS_EMPTY_SEARCH_DEL", ScMaposEmptySearchDel},
+    {"SC_MAPOS_EMPTY_SEARCH_GET_NEAR", ScMaposEmptySearchGetNear},
+    {"SC_MAPOS_EMPTY_SEARCH_CHK", ScMaposEmptySearchChk},
+    {"SC_MAPOS_VIRTUAL_FORBID_FLAG", ScMaposVirtualForbidFlag},
+    {"SC_MAPOS_VIRTUAL_FORBID_POS_ADD", ScMaposVirtualForbidPosAdd},
+    {"SC_MAPOS_VIRTUAL_FORBID_RECT_ADD", ScMaposVirtualForbidRectAdd},
     // GIFT
     {"SC_GIFT_EXEC_B", StandInScriptCommand},
     // HERO
@@ -418,10 +419,10 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_STABLE_GET_TOP3_SHOOTER", StandInScriptCommand},
     {"SC_STABLE_GET_ACT_PID", StandInScriptCommand},
     // POS
-    {"SC_POS", StandInScriptCommand},
+    {"SC_POS", ScPos},
     // SCREEN
-    {"SC_SCREEN_X", StandInScriptCommand},
-    {"SC_SCREEN_Y", StandInScriptCommand},
+    {"SC_SCREEN_X", ScScreenX},
+    {"SC_SCREEN_Y", ScScreenY},
     {nullptr, nullptr},
 };
 

@@ -20,6 +20,7 @@
 #include "script/commands/script_args.h"
 #include "script/enemy_pieces.h"
 #include "script/map_position.h"
+#include "script/positions/cursor_positions.h"
 #include "script/script_work_values.h"
 #include "script/unit_keys.h"
 
@@ -314,7 +315,17 @@ std::optional<MapCellRef> ResolvePositionRef(const PositionRef& ref) {
     case 131:
     case 134: return MapCellRef{0, 0};
     case 132: return TagCell(SelectorTag(9, ref, false));
-    case 133: return TagCell(SelectorTag(10, ref, true));
+    case 133: {
+        // A pilot in the second number picks among the matches the squad that best shows the pilot's group.
+        if (ref.index != -1 || ref.secondNumber == -1) return TagCell(SelectorTag(10, ref, true));
+        ScriptKey key;
+        key.kind = 10;
+        key.number = ref.number;
+        key.name = ref.text;
+        TagListMng matches;
+        SelectTagsByKey(rask::mt::InPlayTagList(), key, &matches, 0);
+        return TagCell(PickSquadByPilotGroup(matches, ref.secondNumber));
+    }
     case 135: return GetLocalWorkCell(ref.number).value_or(MapCellRef{0, 0});
     case 136: {
         // A robot key string names the first piece showing that robot; a number, the piece of that placement value.
@@ -328,7 +339,7 @@ std::optional<MapCellRef> ResolvePositionRef(const PositionRef& ref) {
         GetEnemyPiecePosition(*piece, cell.x, cell.y);
         return cell;
     }
-    case 137: return ref.text != nullptr ? PilotCell(PilotIdFromName(ref.text)) : std::nullopt;
+    case 137: return PilotCell(ref.text != nullptr ? PilotIdFromName(ref.text) : ref.number);
     case 141: {
         MapCellRef cell;
         GetMapCursorCell(cell.x, cell.y);

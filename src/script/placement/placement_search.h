@@ -113,7 +113,8 @@ struct MapCellRef {
     int32_t y = 0;
 };
 // The cell the reference names: the first squad in play of a selector, an enemy piece, a pilot's cursor cell, a
-// work value, the cursor cell; none when it names nothing.
+// work value, the cursor cell; none when it names nothing. Kind 133 with a pilot id in the second number (and no
+// index) picks the squad by the pilot's group; kind 137 names the pilot by its text, or by its number without one.
 std::optional<MapCellRef> ResolvePositionRef(const PositionRef& ref);
 // Local work value n (0..63) as a packed cell (x in the high 16 bits, signed; y in the low 16 bits); none for
 // another n.

@@ -4,6 +4,7 @@
 #include "script/events/virtual_text.h"
 
 #include "draw2d/draw2d_fixture.h"
+#include "draw2d/glib.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "script/event_manager.h"
@@ -34,6 +35,7 @@ std::array<float, 15> SizeValues(const TextStyleState& s) {
 class VirtualTextTest : public draw2dtest::Draw2DTest {
 protected:
     void SetUp() override {
+        DestroyGLibInstance();  // a 2D library that an earlier test made without this test's drawing context
         Draw2DTest::SetUp();
         texttest::LoadFakeAtlas(kVirtualTextCodes);
         ResetTextStyle();
