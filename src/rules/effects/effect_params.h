@@ -79,13 +79,13 @@ struct WeaponEffectBlock {
     EffectAccumulator slots[kWeaponBlockSize];
 };
 
-inline constexpr int32_t kEffectSlotCount = 98;
+inline constexpr int32_t kEffectAccumulatorCount = 98;
 inline constexpr int32_t kEffectHeadSlots = 86;  // slots 0..85 precede the weapon blocks, 86..97 follow them
 
 struct UnitParamList {
     EffectAccumulator head[kEffectHeadSlots];
     WeaponEffectBlock weapons[kWeaponSlotCount];
-    EffectAccumulator tail[kEffectSlotCount - kEffectHeadSlots];
+    EffectAccumulator tail[kEffectAccumulatorCount - kEffectHeadSlots];
 
     // Slot 0..97 (callers pass catalogue slots only).
     EffectAccumulator& Slot(int32_t n) { return n < kEffectHeadSlots ? head[n] : tail[n - kEffectHeadSlots]; }
