@@ -4,6 +4,8 @@
 #include "draw2d/screen_fade.h"
 #include "map/sequence/map_sequence.h"
 #include "script/commands/script_args.h"
+#include "script/event_stage_record.h"
+#include "script/flow/persuasion.h"
 #include "script/flow/event_flags.h"
 #include "script/flow/local_flags.h"
 #include "script/flow/scenario_ids.h"
@@ -16,6 +18,8 @@
 namespace {
 
 constexpr int32_t kWaitFastStep = 10;
+constexpr uint32_t kStageFlagMapStarted = 1u << 21;
+constexpr uint32_t kStageFlagMapRunning = 1u << 28;
 constexpr int32_t kComboMaxAbove = 4;
 constexpr int kScenarioIdTextSize = 8;  // at most 7 characters
 
@@ -53,6 +57,17 @@ const ScriptContinuation kScriptWaitStep{StepScriptWait};
 int ScPrint(lua_State* state) { return NoResult(state); }
 
 int ScComaftGetUsedCommand(lua_State* state) { return NoResult(state); }
+
+int ScProcessMapStart(lua_State* state) {
+    EndScriptArgs(state);
+    EventStageRecord& stage = GetEventStageRecord();
+    stage.stageFlags |= kStageFlagMapRunning;
+    GetGameProgress().stageTurn = 0;
+    AdvanceTurnCounters();  // the first turn is 1
+    stage.stageFlags |= kStageFlagMapStarted;
+    ReadPersuadeTable(state);
+    return 0;
+}
 
 int ScProcessSetNextStage(lua_State* state) {
     char id[kScenarioIdTextSize] = {};

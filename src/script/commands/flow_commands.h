@@ -8,6 +8,7 @@ struct ScriptContinuation;
 
 int ScPrint(lua_State* state);
 int ScComaftGetUsedCommand(lua_State* state);
+int ScProcessMapStart(lua_State* state);
 int ScProcessSetNextStage(lua_State* state);
 int ScGameOverSet(lua_State* state);
 int ScGameOverChk(lua_State* state);

@@ -24,7 +24,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // PROCESS
     {"SC_PROCESS_STAGE_START", StandInScriptCommand},
     {"SC_PROCESS_SET_REPEAT_POINT_IRREGULAR", StandInScriptCommand},
-    {"SC_PROCESS_MAP_START", StandInScriptCommand},
+    {"SC_PROCESS_MAP_START", ScProcessMapStart},
     {"SC_PROCESS_GAME_CLEAR", StandInScriptCommand},
     {"SC_PROCESS_GAME_OVER", StandInScriptCommand},
     {"SC_PROCESS_STAGE_CLEAR", StandInScriptCommand},

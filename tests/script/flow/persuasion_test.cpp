@@ -10,10 +10,12 @@
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "rules/script_rules/name_lookups.h"
+#include "script/event_stage_record.h"
 #include "script/event_view_record.h"
 #include "script/flow/event_flags.h"
 #include "script/flow/persuasion.h"
 #include "support/world_fixture.h"
+#include "../mapview/script_runner.h"
 
 namespace {
 
@@ -80,6 +82,22 @@ TEST_F(PersuasionTest, ReadsItsEntriesInTheirOrderWithPilotKeys) {
     std::string many = "{'100', 20";
     for (int i = 0; i < 20; ++i) many += ", " + std::to_string(i) + ", -1, 0, 'a', 'b', -1, -1";
     EXPECT_EQ(Read(many + "}"), kPersuadeEntryCapacity);
+}
+
+TEST_F(PersuasionTest, MapStartReadsTheTableAndStartsTheFirstTurn) {
+    ASSERT_EQ(Read("{'100', 1, 12, -1, 0, " + Key(kPilotA) + ", " + Key(kPilotB) + ", -1, -1}"), 1);
+    mapviewtest::ScriptRunner runner{[] {}};
+    ASSERT_TRUE(runner.Open());
+    GetGameProgress().stageTurn = 7;
+    GetGameProgress().totalTurn = 20;
+    GetEventStageRecord().stageFlags = 0;
+    runner.Run("PERSUADE_TBL = {'100', 2, 12, -1, 0, 'a', 'b', -1, -1, 13, -1, 0, 'a', 'b', -1, -1}"
+               " SC_PROCESS_MAP_START()");
+    EXPECT_EQ(GetPersuadeEntries().size(), 2u);
+    EXPECT_EQ(GetGameProgress().stageTurn, 1);
+    EXPECT_EQ(GetGameProgress().totalTurn, 21);
+    EXPECT_EQ(GetEventStageRecord().stageFlags, (1u << 21) | (1u << 28));
+    ResetEventStageRecord();
 }
 
 TEST_F(PersuasionTest, EntryConditions) {
