@@ -1,5 +1,5 @@
-// Stand-in: the deferred BGM (script/script_music.h) is forgotten on a clear but never played, and no cover is
-// drawn; the cover's state and the clears are recorded.
+// Stand-in: the deferred BGM (script/script_music.h) is forgotten on a clear but never played; the clears are
+// recorded.
 #include "script/event_layer_frame.h"
 #include "script/event_layer_frame_standin.h"
 
@@ -7,14 +7,8 @@
 
 namespace {
 bool g_standInMusicStarts = false;
-bool g_standInSkipCover = false;
 int g_standInMusicClears = 0;
 }  // namespace
-
-bool SetSkipCover(bool on) {
-    g_standInSkipCover = on;
-    return true;
-}
 
 bool RestoreDeferredMusic() { return g_standInMusicStarts; }
 void ClearDeferredMusic() {
@@ -24,11 +18,9 @@ void ClearDeferredMusic() {
 
 namespace standin {
 void SetDeferredMusicStarts(bool starts) { g_standInMusicStarts = starts; }
-bool IsSkipCoverOn() { return g_standInSkipCover; }
 int DeferredMusicClears() { return g_standInMusicClears; }
 void ResetEventLayerFrame() {
     g_standInMusicStarts = false;
-    g_standInSkipCover = false;
     g_standInMusicClears = 0;
 }
 }  // namespace standin

@@ -5,7 +5,6 @@ namespace standin {
 
 // Whether RestoreDeferredMusic reports started music (it does not unless a test says so).
 void SetDeferredMusicStarts(bool starts);
-bool IsSkipCoverOn();
 // How many times the deferred BGM was forgotten.
 int DeferredMusicClears();
 void ResetEventLayerFrame();

@@ -1,6 +1,7 @@
 // Stand-in: no event view state, frame drawing, tag controls or AI layer state yet (of the view state only its map
-// part, its music fields, its side relation table and its saved enemy pieces are built, which a state reset resets;
-// of the frame drawing only the enemy pieces' update runs, and the end of the stage-clear view releases the pieces).
+// part, its music fields, its side relation table, its local flags and work values and its saved enemy pieces are
+// built, which a state reset resets together with the wall fill; of the frame drawing the covers are drawn and the
+// enemy pieces updated, and the end of the stage-clear view releases the pieces).
 // Each call is counted; the map camera and the tags stand still unless a test says otherwise.
 #include "script/event_view.h"
 #include "script/event_view_standin.h"
@@ -8,6 +9,8 @@
 #include "base/standin_calls.h"
 #include "script/enemy_pieces.h"
 #include "script/event_view_record.h"
+#include "script/flow/local_flags.h"
+#include "script/frame/event_covers.h"
 #include "script/operation_display.h"
 #include "script/script_map_view.h"
 #include "script/script_music.h"
@@ -21,6 +24,7 @@ bool g_standInTagsMoving = false;
 
 void DrawEventOverlays() {
     ++g_eventViewCalls.overlays;
+    DrawEventCovers();
     UpdateAllEnemyPieces();
 }
 void BeginEventView(int viewArgument) {
@@ -41,6 +45,8 @@ void ResetEventState(int resetMode) {
     ResetSideRelations();
     ClearEnemyPieceList();
     ClearEnemyPieceSaves(GetEventViewRecord().savedPieces);
+    ClearLocalBlock();
+    SetEventCover(false, 0);
     ResetStageOperation();
     ++g_eventViewCalls.stateResets;
     g_eventViewCalls.lastResetMode = resetMode;

@@ -9,6 +9,7 @@
 #include "script/flow/event_flags.h"
 #include "script/flow/local_flags.h"
 #include "script/flow/scenario_ids.h"
+#include "script/frame/event_covers.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/script_fades.h"
@@ -117,6 +118,25 @@ int ScFadeWait(lua_State* state) {
     EndScriptArgs(state);
     if (GetScreenFadeState() != kScreenFadeRunning) return 0;
     return YieldWithContinuation(state, kScriptFadeWait);
+}
+
+int ScFadeNowFadeout(lua_State* state) {
+    EndScriptArgs(state);
+    const int fade = GetScreenFadeState();
+    return PushScriptTruth(state, IsEventCoverOn() || fade == kScreenFadeRunning || fade == kScreenFadeHeld);
+}
+
+int ScFadeWallStart(lua_State* state) {
+    const int32_t colour = ScriptIntArg(state, 1);
+    EndScriptArgs(state);
+    SetEventCover(true, colour);
+    return 0;
+}
+
+int ScFadeWallStop(lua_State* state) {
+    EndScriptArgs(state);
+    SetEventCover(false, 0);
+    return 0;
 }
 
 int ScIsComboMax(lua_State* state) {

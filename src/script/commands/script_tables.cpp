@@ -172,9 +172,9 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_FADE_START", ScFadeStart},
     {"SC_FADE_STOP", ScFadeStop},
     {"SC_FADE_WAIT_B", ScFadeWait},
-    {"SC_FADE_NOW_FADEOUT", StandInScriptCommand},
-    {"SC_FADE_WALL_START", StandInScriptCommand},
-    {"SC_FADE_WALL_STOP", StandInScriptCommand},
+    {"SC_FADE_NOW_FADEOUT", ScFadeNowFadeout},
+    {"SC_FADE_WALL_START", ScFadeWallStart},
+    {"SC_FADE_WALL_STOP", ScFadeWallStop},
     // BLUR
     {"SC_BLUR_START", StandInScriptCommand},
     {"SC_BLUR_STOP", StandInScriptCommand},

@@ -5,6 +5,7 @@
 #include "map/map_phase_context.h"
 #include "script/commands/script_args.h"
 #include "script/event_layer_frame_standin.h"
+#include "script/frame/event_covers.h"
 #include "support/running_event.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_table_reader.h"
@@ -213,7 +214,7 @@ TEST_F(SkipInputTest, OutsideAnEventTheModeReadsOnlyDuringTheMapsDefeatSequence)
 TEST_F(SkipInputTest, TheSkipFlagDrivesTheCoverAndTheMusicFadeAtItsEnd) {
     StartEventSkip();
     EXPECT_TRUE(IsEventSkipping());
-    EXPECT_TRUE(standin::IsSkipCoverOn());
+    EXPECT_TRUE(IsSkipCoverOn());
     EXPECT_EQ(standin::DeferredMusicClears(), 1);
 
     // The scene ends behind a held black fade and its music starts again: the picture fades in over 15 frames.
@@ -223,7 +224,7 @@ TEST_F(SkipInputTest, TheSkipFlagDrivesTheCoverAndTheMusicFadeAtItsEnd) {
     standin::SetDeferredMusicStarts(true);
     EndEventSkip();
     EXPECT_FALSE(IsEventSkipping());
-    EXPECT_FALSE(standin::IsSkipCoverOn());
+    EXPECT_FALSE(IsSkipCoverOn());
     EXPECT_EQ(GetScreenFadeState(), kScreenFadeRunning);
     EndEventSkip();  // without the flag: nothing
 
