@@ -11,7 +11,6 @@
 #include "draw2d/screen_fade.h"
 #include "map/map_phase_context.h"
 #include "map/sequence/map_sequence.h"
-#include "script/event_layer_frame_standin.h"
 #include "script/event_view_record.h"
 #include "script/flow/event_flags.h"
 #include "script/flow/local_flags.h"
@@ -170,14 +169,12 @@ protected:
     void SetUp() override {
         InputFixture::SetUp();
         ResetEventSkipState();
-        standin::ResetEventLayerFrame();
         event_.emplace();
         ASSERT_TRUE(runner_.Open());
     }
     void TearDown() override {
         event_.reset();
         ResetEventSkipState();
-        standin::ResetEventLayerFrame();
         StopScreenFade();
         InputFixture::TearDown();
     }
