@@ -1,7 +1,8 @@
 // Stand-in: no event view state, frame drawing, tag controls or AI layer state yet (of the view state only its map
-// part, its music fields, its side relation table and its saved enemy pieces are built, which a state reset resets;
-// of the frame drawing only the wall effect's group, the script effects and the enemy pieces' update run, an event's
-// start resets the script effects, and the end of the stage-clear view releases the pieces).
+// part, its music fields, its side relation table, its local flags and work values and its saved enemy pieces are
+// built, which a state reset resets together with the wall fill; of the frame drawing the covers are drawn, the wall
+// effect's group, the script effects and the enemy pieces' update run, an event's start resets the script effects,
+// and the end of the stage-clear view releases the pieces).
 // Each call is counted; the map camera and the tags stand still unless a test says otherwise.
 #include "script/event_view.h"
 #include "script/event_view_standin.h"
@@ -11,6 +12,8 @@
 #include "script/effects/script_effects.h"
 #include "script/enemy_pieces.h"
 #include "script/event_view_record.h"
+#include "script/flow/local_flags.h"
+#include "script/frame/event_covers.h"
 #include "script/operation_display.h"
 #include "script/script_map_view.h"
 #include "script/script_music.h"
@@ -25,6 +28,7 @@ bool g_standInTagsMoving = false;
 
 void DrawEventOverlays() {
     ++g_eventViewCalls.overlays;
+    DrawEventCovers();
     if (IsScriptWallEffectOn()) UpdateEffectSlots(kWallEffectSlotGroup);
     UpdateScriptEffects();
     UpdateAllEnemyPieces();
@@ -49,6 +53,8 @@ void ResetEventState(int resetMode) {
     ResetSideRelations();
     ClearEnemyPieceList();
     ClearEnemyPieceSaves(GetEventViewRecord().savedPieces);
+    ClearLocalBlock();
+    SetEventCover(false, 0);
     ResetStageOperation();
     ++g_eventViewCalls.stateResets;
     g_eventViewCalls.lastResetMode = resetMode;

@@ -7,7 +7,7 @@
 #include "data/scenario/scenario_table.h"
 #include "script/bonus_scenario.h"
 #include "script/event_manager.h"
-#include "script/stage_start.h"
+#include "script/flow/scenario_ids.h"
 #include "script/events/virtual_text.h"
 #include "base/text_utils.h"
 #include "draw2d/text/text_style_presets.h"
@@ -85,12 +85,12 @@ std::string_view ResolveScenarioNameToBuffer(const char* name) {
 
 void StartFirstScenario() {
     if (GetGameProgress().playthroughCount == 0) ResetBonusPairTable();
-    SetCurrentScenario(GameFlagGet(67) != 0 ? "001a" : "002a");
+    SetCurrentScenarioId(GameFlagGet(67) != 0 ? "001a" : "002a");
     StartCurrentScenario(CurrentIsPastFirstOfGroup() ? 2 : 1);
 }
 
 void StartScenario600() {
-    SetCurrentScenario("600");
+    SetCurrentScenarioId("600");
     StartCurrentScenario(1);
 }
 
@@ -102,7 +102,7 @@ void StartNextScenario() {
         PostSoftResetReason(kResetNextPlaythrough);
         return;
     }
-    SetCurrentScenario(nullptr);
+    SetCurrentScenarioId(nullptr);
     const bool secondPart = CurrentIsPastFirstOfGroup() && std::strcmp(CurrentScenarioName(name), "068b") != 0;
     StartCurrentScenario(secondPart ? 2 : 1);
 }

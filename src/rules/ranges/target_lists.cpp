@@ -5,6 +5,7 @@
 
 #include "data/squads/carriers.h"
 #include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
 #include "map/map_grid.h"
 #include "rules/effects/tag_walk.h"
 #include "rules/robots/robot_values.h"
@@ -12,7 +13,7 @@
 #include "rules/squads/squad_collectors.h"
 #include "rules/weapons/weapon_usability.h"
 #include "rules/weapons/weapon_values.h"
-#include "script/persuasion_list.h"
+#include "script/flow/persuasion.h"
 
 namespace {
 
@@ -183,12 +184,12 @@ int32_t ListPersuasionTargets(TagDun* tag, std::span<TagDun*> out, bool highligh
     ClearTargetMarks();
     if (tag == nullptr) return 0;
     MarkAdjacentCells(tag, highlight);
-    Squads squads{};
-    const int32_t n = GetPersuasionList(tag, squads);
+    TagListMng persuadable;
+    CollectPersuadeTargets(tag->Unit(), persuadable);
     int32_t count = 0;
-    for (int32_t i = 0; i < n && count < kAdjacentTargetCapacity; ++i) {
-        TagDun* squad = squads[static_cast<size_t>(i)];
-        if (squad != nullptr && OnMarkedCell(squad)) count = Take(squad, out, count);
+    for (TagDun* squad : rask::mt::TagsInList(persuadable)) {
+        if (count >= kAdjacentTargetCapacity) break;
+        if (OnMarkedCell(squad)) count = Take(squad, out, count);
     }
     return count;
 }

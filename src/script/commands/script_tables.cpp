@@ -3,6 +3,7 @@
 #include "script/commands/script_tables.h"
 
 #include "script/commands/epiece_commands.h"
+#include "script/commands/flow_commands.h"
 #include "script/commands/gmmap_commands.h"
 #include "script/commands/operation_commands.h"
 #include "script/commands/position_commands.h"
@@ -17,7 +18,7 @@
 // Commands family by family. A family not built yet answers with the stand-in command.
 const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // print
-    {"print", StandInScriptCommand},
+    {"print", ScPrint},
     // wait_debug_B
     {"wait_debug_B", StandInScriptCommand},
     // SCDEB_TEAM_DISSOLUTION
@@ -25,16 +26,16 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // PROCESS
     {"SC_PROCESS_STAGE_START", StandInScriptCommand},
     {"SC_PROCESS_SET_REPEAT_POINT_IRREGULAR", StandInScriptCommand},
-    {"SC_PROCESS_MAP_START", StandInScriptCommand},
+    {"SC_PROCESS_MAP_START", ScProcessMapStart},
     {"SC_PROCESS_GAME_CLEAR", StandInScriptCommand},
     {"SC_PROCESS_GAME_OVER", StandInScriptCommand},
     {"SC_PROCESS_STAGE_CLEAR", StandInScriptCommand},
-    {"SC_PROCESS_SET_NEXT_STAGE", StandInScriptCommand},
+    {"SC_PROCESS_SET_NEXT_STAGE", ScProcessSetNextStage},
     {"SC_PROCESS_COM_AFTER_CHK", StandInScriptCommand},
     // GAME
     {"SC_GAME_OVER_ANIME_B", StandInScriptCommand},
-    {"SC_GAME_OVER_SET", StandInScriptCommand},
-    {"SC_GAME_OVER_CHK", StandInScriptCommand},
+    {"SC_GAME_OVER_SET", ScGameOverSet},
+    {"SC_GAME_OVER_CHK", ScGameOverChk},
     // UNIT
     {"SC_UNIT_FORM_CHANGE", ScUnitFormChange},
     {"SC_UNIT_FLAG_SET", ScUnitFlagSet},
@@ -168,14 +169,14 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_MOVIE_END_B", ScMovieEnd},
     {"SC_MOVIE_WAIT_B", ScMovieWait},
     // WAIT
-    {"SC_WAIT_B", StandInScriptCommand},
+    {"SC_WAIT_B", ScWait},
     // FADE
-    {"SC_FADE_START", StandInScriptCommand},
-    {"SC_FADE_STOP", StandInScriptCommand},
-    {"SC_FADE_WAIT_B", StandInScriptCommand},
-    {"SC_FADE_NOW_FADEOUT", StandInScriptCommand},
-    {"SC_FADE_WALL_START", StandInScriptCommand},
-    {"SC_FADE_WALL_STOP", StandInScriptCommand},
+    {"SC_FADE_START", ScFadeStart},
+    {"SC_FADE_STOP", ScFadeStop},
+    {"SC_FADE_WAIT_B", ScFadeWait},
+    {"SC_FADE_NOW_FADEOUT", ScFadeNowFadeout},
+    {"SC_FADE_WALL_START", ScFadeWallStart},
+    {"SC_FADE_WALL_STOP", ScFadeWallStop},
     // BLUR
     {"SC_BLUR_START", ScBlurStart},
     {"SC_BLUR_STOP", ScBlurStop},
@@ -273,10 +274,10 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_RPUT_WORK_SET_XY", StandInScriptCommand},
     {"SC_RPUT_WORK_SET_RECT", StandInScriptCommand},
     // TURN
-    {"SC_TURN_GET", StandInScriptCommand},
+    {"SC_TURN_GET", ScTurnGet},
     // PHASE
-    {"SC_PHASE_GET", StandInScriptCommand},
-    {"SC_PHASE_CHANGE", StandInScriptCommand},
+    {"SC_PHASE_GET", ScPhaseGet},
+    {"SC_PHASE_CHANGE", ScPhaseChange},
     // DN
     {"SC_DN_POINT_GET", ScDnPointGet},
     {"SC_DN_POINT_ADD", StandInScriptCommand},
@@ -284,18 +285,18 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_SCENARIO_POINT_ADD", StandInScriptCommand},
     {"SC_SCENARIO_POINT_GET", StandInScriptCommand},
     // EVENT
-    {"SC_EVENT_TURN_SET", StandInScriptCommand},
-    {"SC_EVENT_TURN_GET", StandInScriptCommand},
-    {"SC_EVENT_TURN_CHK", StandInScriptCommand},
+    {"SC_EVENT_TURN_SET", ScEventTurnSet},
+    {"SC_EVENT_TURN_GET", ScEventTurnGet},
+    {"SC_EVENT_TURN_CHK", ScEventTurnChk},
     {"SC_EVENT_BATTLE_B", StandInScriptCommand},
-    {"SC_EVENT_IS_OK_START", StandInScriptCommand},
-    {"SC_EVENT_IS_OK_COND", StandInScriptCommand},
-    {"SC_EVENT_SET_START", StandInScriptCommand},
-    {"SC_EVENT_START", StandInScriptCommand},
-    {"SC_EVENT_YET", StandInScriptCommand},
+    {"SC_EVENT_IS_OK_START", ScEventIsOkStart},
+    {"SC_EVENT_IS_OK_COND", ScEventIsOkCond},
+    {"SC_EVENT_SET_START", ScEventSetStart},
+    {"SC_EVENT_START", ScEventStart},
+    {"SC_EVENT_YET", ScEventYet},
     {"SC_EVENT_LOCK_MAP_ROTATE", StandInScriptCommand},
     // DIFFICULTY
-    {"SC_DIFFICULTY_GET", StandInScriptCommand},
+    {"SC_DIFFICULTY_GET", ScDifficultyGet},
     // MONEY
     {"SC_MONEY_GET", ScMoneyGet},
     {"SC_MONEY_ADD", ScMoneyAdd},
@@ -308,7 +309,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_CLEAR_FLAG_GET", StandInScriptCommand},
     {"SC_CLEAR_LAPS_GET", StandInScriptCommand},
     // IS
-    {"SC_IS_COMBO_MAX", StandInScriptCommand},
+    {"SC_IS_COMBO_MAX", ScIsComboMax},
     // ZENOX
     {"SC_ZENOX_FLAG_SET", StandInScriptCommand},
     // LECTURE
@@ -360,8 +361,8 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_TAGS_MOVEOUT_POS_B", StandInScriptCommand},
     {"SC_TAGS_MOVEOUT_POS_EXCLUDE_LIST_B", StandInScriptCommand},
     // LONGSKIP
-    {"SC_LONGSKIP_STOP", StandInScriptCommand},
-    {"SC_LONGSKIP_IS_DOING", StandInScriptCommand},
+    {"SC_LONGSKIP_STOP", ScLongskipStop},
+    {"SC_LONGSKIP_IS_DOING", ScLongskipIsDoing},
     // PLATFORM
     {"SC_PLATFORM_VITA", ScPlatformVita},
     {"SC_PLATFORM_PS4", ScPlatformPs4},
@@ -376,7 +377,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_GAMECTRL_END", StandInScriptCommand},
     {"SC_GAMECTRL_PADD", StandInScriptCommand},
     // COMAFT
-    {"SC_COMAFT_GET_USED_COMMAND", StandInScriptCommand},
+    {"SC_COMAFT_GET_USED_COMMAND", ScComaftGetUsedCommand},
     // BTLBEF
     {"SC_BTLBEF_CHK_BTLMESS", StandInScriptCommand},
     {"SC_BTLBEF_GET_BTLMESS_MESS_NO", StandInScriptCommand},

@@ -20,6 +20,12 @@ void SetLocalFlag(int32_t number, bool on) {
     byte = static_cast<uint8_t>(on ? byte | bit : byte & ~bit);
 }
 
+void ClearLocalBlock() {
+    EventViewRecord& record = GetEventViewRecord();
+    record.localFlags.fill(0);
+    record.localWork.fill(0);
+}
+
 uint16_t GetStageSideMask() {
     const auto& flags = GetEventViewRecord().localFlags;
     return static_cast<uint16_t>(flags[0] | flags[1] << 8);

@@ -12,5 +12,7 @@ inline constexpr int32_t kEventStartedFlagBase = 704;
 int32_t GetLocalFlag(int32_t number);
 // Sets (on) or clears the flag; nothing for a number outside 0..959.
 void SetLocalFlag(int32_t number, bool on);
+// The stage reset: every local flag and local work value of the record 0.
+void ClearLocalBlock();
 // Flags 0 to 15 as a mask: bit k is local flag k.
 uint16_t GetStageSideMask();

@@ -9,7 +9,7 @@
 #include "rules/spirits/spirit_kinds.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squads/squad_fixture.h"
-#include "script/persuasion_list_standin.h"
+#include "script/flow/persuasion.h"
 #include "script/unit_motion_state_standin.h"
 
 namespace {
@@ -126,24 +126,31 @@ TEST_F(MapCommandStatesTest, OneCasePerContext) {
     (void)enemy;
 }
 
-// Persuasion: offered when a squad of the persuasion list stands next to the squad, greyed under the squad's lock.
+// Persuasion: offered when a squad of the persuasion table's target pilots stands next to the squad, greyed under
+// the squad's lock.
 TEST_F(MapCommandStatesTest, PersuasionNeedsAListedSquadNextToIt) {
+    constexpr int32_t kListedPilot = static_cast<int32_t>(0x80020000u);
+    constexpr int32_t kFarPilot = static_cast<int32_t>(0x80030000u);
     TagDun* tag = Armed(5, 5);
-    TagDun* listed = Place(Make(), 4, 5, 6);
-    TagDun* far = Place(Make(), 4, 9, 9);
+    Place(Make(kListedPilot), 4, 5, 6);
+    Place(Make(kFarPilot), 4, 9, 9);
+    const int32_t pilot = vela::mt::Coordinator::GetPilotId(tag->Unit());
+    const PersuadeEntry far{.event = 1, .persuaderPilotId = pilot, .targetPilotId = kFarPilot};
+    const PersuadeEntry listed{.event = 2, .persuaderPilotId = pilot, .targetPilotId = kListedPilot};
     MapCommandStates record{};
     BuildMapCommandStates(tag, kMenuBeforeMove, record, nullptr);
-    EXPECT_EQ(record.states[kCommandPersuade], 0) << "no persuasion list";
-    standin::SetPersuasionList(tag, {far});
+    EXPECT_EQ(record.states[kCommandPersuade], 0) << "no persuasion table";
+    SetPersuadeEntries(std::span(&far, 1));
     BuildMapCommandStates(tag, kMenuBeforeMove, record, nullptr);
     EXPECT_EQ(record.states[kCommandPersuade], 0) << "the listed squad is not on a neighbour cell";
-    standin::SetPersuasionList(tag, {far, listed});
+    const PersuadeEntry both[] = {far, listed};
+    SetPersuadeEntries(both);
     BuildMapCommandStates(tag, kMenuBeforeMove, record, nullptr);
     EXPECT_EQ(record.states[kCommandPersuade], 1);
     tag->State().stateFlags |= kAllLocks;
     BuildMapCommandStates(tag, kMenuBeforeMove, record, nullptr);
     EXPECT_EQ(record.states[kCommandPersuade], -1);
-    standin::ResetPersuasionLists();
+    SetPersuadeEntries({});
 }
 
 TEST_F(MapCommandStatesTest, SpecialCommandsFromTheReadyMotions) {

@@ -11,7 +11,7 @@
 #include "rules/ranges/map_weapon_targeting.h"
 #include "rules/ranges/target_lists.h"
 #include "rules/squads/squad_fixture.h"
-#include "script/persuasion_list_standin.h"
+#include "script/flow/persuasion.h"
 #include "support/scripted_services.h"
 
 namespace {
@@ -96,13 +96,18 @@ TEST_F(TargetingTest, CommandTargets) {
     EXPECT_EQ(ListRepairTargets(tag, 0, out, true), 1);  // repair takes the acting unit too
     EXPECT_EQ(out[0], tag);
     EXPECT_EQ(tiredTag->State().stateFlags & kTargetCandidateMark, 0u);
-    // Persuasion: only the listed squads next to the squad.
-    TagDun* enemyNear = Place(Make(), 4, 6, 5);
-    TagDun* enemyFar = Place(Make(), 4, 8, 5);
-    standin::SetPersuasionList(tag, {enemyFar, enemyNear});
+    // Persuasion: only the squads of the persuasion table's target pilots next to the squad.
+    constexpr int32_t kNearPilot = static_cast<int32_t>(0x80020000u);
+    constexpr int32_t kFarPilot = static_cast<int32_t>(0x80030000u);
+    TagDun* enemyNear = Place(Make(kNearPilot), 4, 6, 5);
+    Place(Make(kFarPilot), 4, 8, 5);
+    const int32_t pilot = Coordinator::GetPilotId(unit);
+    const PersuadeEntry entries[] = {{.event = 1, .persuaderPilotId = pilot, .targetPilotId = kFarPilot},
+                                     {.event = 2, .persuaderPilotId = pilot, .targetPilotId = kNearPilot}};
+    SetPersuadeEntries(entries);
     EXPECT_EQ(ListPersuasionTargets(tag, out, true), 1);
     EXPECT_EQ(out[0], enemyNear);
-    standin::ResetPersuasionLists();
+    SetPersuadeEntries({});
     EXPECT_EQ(ListPersuasionTargets(tag, out, true), 0);
     // Collecting: neighbours of the carrier's side that are not carriers and not locked.
     full->State().stateFlags |= 0x4000;

@@ -4,7 +4,10 @@
 #include "map/map_loop.h"
 #include "map/map_phase_context.h"
 #include "script/commands/script_args.h"
-#include "script/event_layer_frame_standin.h"
+#include "script/event_layer_frame.h"
+#include "script/script_music.h"
+#include "support/bgm_sound_fixture.h"
+#include "script/frame/event_covers.h"
 #include "support/running_event.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_table_reader.h"
@@ -114,13 +117,13 @@ protected:
     void SetUp() override {
         InputFixture::SetUp();
         ResetEventSkipState();
-        standin::ResetEventLayerFrame();
+        ResetScriptMusicState();
         event_.emplace();
     }
     void TearDown() override {
         event_.reset();
         ResetEventSkipState();
-        standin::ResetEventLayerFrame();
+        ResetScriptMusicState();
         StopScreenFade();
         InputFixture::TearDown();
     }
@@ -211,26 +214,49 @@ TEST_F(SkipInputTest, OutsideAnEventTheModeReadsOnlyDuringTheMapsDefeatSequence)
 }
 
 TEST_F(SkipInputTest, TheSkipFlagDrivesTheCoverAndTheMusicFadeAtItsEnd) {
+    testsupport::BgmOnCues sound(5);  // BGM 0 to 4 play
+    ScriptMusicState& music = GetScriptMusicState();
+    music.deferredMusicId = 4;  // left over from an earlier skip
     StartEventSkip();
     EXPECT_TRUE(IsEventSkipping());
-    EXPECT_TRUE(standin::IsSkipCoverOn());
-    EXPECT_EQ(standin::DeferredMusicClears(), 1);
+    EXPECT_TRUE(IsSkipCoverOn());
+    EXPECT_EQ(music.deferredMusicId, -1) << "forgotten at the skip's start";
 
-    // The scene ends behind a held black fade and its music starts again: the picture fades in over 15 frames.
+    // Music requested during the skip plays nothing; the last request is kept.
+    PlayScriptBgmById(1, 0);
+    PlayScriptBgmById(2, 0);
+    EXPECT_TRUE(testsupport::BgmOnCues::QueuedCues().empty());
+    EXPECT_TRUE(RestoreDeferredMusic()) << "still skipping: still deferred";
+    EXPECT_EQ(music.deferredMusicId, 2);
+
+    // The scene ends behind a held black fade and its music starts: the picture fades in over 15 frames.
     StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 0, 0.0f, 1);
     DrawScreenFade();
     ASSERT_EQ(GetScreenFadeState(), kScreenFadeHeld);
-    standin::SetDeferredMusicStarts(true);
     EndEventSkip();
     EXPECT_FALSE(IsEventSkipping());
-    EXPECT_FALSE(standin::IsSkipCoverOn());
+    EXPECT_FALSE(IsSkipCoverOn());
+    EXPECT_EQ(testsupport::BgmOnCues::QueuedCues(), std::vector<int32_t>{2});
+    EXPECT_EQ(music.currentMusicId, 2);
+    EXPECT_EQ(music.deferredMusicId, -1);
     EXPECT_EQ(GetScreenFadeState(), kScreenFadeRunning);
     EndEventSkip();  // without the flag: nothing
+    EXPECT_FALSE(RestoreDeferredMusic()) << "nothing deferred";
+
+    // Music that cannot play: no fade-in at the end.
+    StopScreenFade();
+    StartEventSkip();
+    PlayScriptBgmById(9, 0);  // refused
+    StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 0, 0.0f, 1);
+    DrawScreenFade();
+    EndEventSkip();
+    EXPECT_EQ(GetScreenFadeState(), kScreenFadeHeld);
 
     StartEventSkip();
+    PlayScriptBgmById(3, 0);
     ClearEventSkip();
     EXPECT_FALSE(IsEventSkipping());
-    EXPECT_EQ(standin::DeferredMusicClears(), 3);
+    EXPECT_EQ(music.deferredMusicId, -1);
 }
 
 }  // namespace

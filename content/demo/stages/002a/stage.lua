@@ -9,9 +9,10 @@ function EventCheck_MapStart()
   return 3
 end
 
+-- The first turn's player phase waits a moment, once.
 function EventCheck_PPStart()
   if SC_TURN_GET() == 1 then
-    return 2
+    return SC_EVENT_START(2)
   end
   return nil
 end

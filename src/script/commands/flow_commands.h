@@ -1,0 +1,39 @@
+// The event flow and progress commands of the event scripts: event numbers marked ready and started, the saved
+// turn, waits, screen fades, the event skip, the phase, difficulty and combo queries, the next scenario id and the
+// commands that do nothing.
+#pragma once
+
+struct lua_State;
+struct ScriptContinuation;
+
+int ScPrint(lua_State* state);
+int ScComaftGetUsedCommand(lua_State* state);
+int ScProcessMapStart(lua_State* state);
+int ScProcessSetNextStage(lua_State* state);
+int ScGameOverSet(lua_State* state);
+int ScGameOverChk(lua_State* state);
+int ScWait(lua_State* state);
+int ScFadeStart(lua_State* state);
+int ScFadeStop(lua_State* state);
+int ScFadeWait(lua_State* state);
+int ScFadeNowFadeout(lua_State* state);
+int ScFadeWallStart(lua_State* state);
+int ScFadeWallStop(lua_State* state);
+int ScIsComboMax(lua_State* state);
+int ScLongskipStop(lua_State* state);
+int ScLongskipIsDoing(lua_State* state);
+int ScDifficultyGet(lua_State* state);
+int ScTurnGet(lua_State* state);
+int ScPhaseGet(lua_State* state);
+int ScPhaseChange(lua_State* state);
+int ScEventTurnSet(lua_State* state);
+int ScEventTurnGet(lua_State* state);
+int ScEventTurnChk(lua_State* state);
+int ScEventIsOkStart(lua_State* state);
+int ScEventIsOkCond(lua_State* state);
+int ScEventSetStart(lua_State* state);
+int ScEventStart(lua_State* state);
+int ScEventYet(lua_State* state);
+
+// The wait of SC_WAIT_B: one step a frame (exposed for the tests that count its frames).
+extern const ScriptContinuation kScriptWaitStep;

@@ -1,0 +1,15 @@
+// The music a skipped scene requested, played when the skip completes (script/script_music.h keeps the id).
+#include "script/event_layer_frame.h"
+#include "script/lua/event_skip.h"
+#include "script/script_music.h"
+
+bool RestoreDeferredMusic() {
+    ScriptMusicState& music = GetScriptMusicState();
+    const int32_t id = music.deferredMusicId;
+    if (id == -1) return false;
+    if (IsEventSkipping()) return true;  // still deferred
+    music.deferredMusicId = -1;
+    return PlayScriptBgmById(id, 0) == 0;  // recorded as the stage's music, then played
+}
+
+void ClearDeferredMusic() { GetScriptMusicState().deferredMusicId = -1; }
