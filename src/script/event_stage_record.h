@@ -22,6 +22,7 @@ struct CountDownBase {
 struct EventStageRecord {
     MapMarker markers[kMapMarkerCount];
     uint32_t stageFlags = 0;
+    uint32_t entrySetMask = 0;  // bit n: entry set n has run
     int32_t dnPointState = 0;
     int16_t operationNumber = -1;  // -1 before the stage's first operation
     CountDownBase remainingTurns;
