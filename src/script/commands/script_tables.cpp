@@ -9,6 +9,8 @@
 #include "script/commands/script_command_standin.h"
 #include "script/commands/unit_commands.h"
 #include "script/commands/value_commands.h"
+#include "script/work/stage_queries.h"
+#include "script/work/work_commands.h"
 
 #include <cstring>
 
@@ -255,21 +257,21 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_GFLAG_SET", ScGflagSet},
     {"SC_GFLAG_GET", ScGflagGet},
     // LWORK
-    {"SC_LWORK_CTRL", StandInScriptCommand},
-    {"SC_LWORK_SET", StandInScriptCommand},
-    {"SC_LWORK_ADD", StandInScriptCommand},
-    {"SC_LWORK_GET", StandInScriptCommand},
-    {"SC_LWORK_SET_XY", StandInScriptCommand},
-    {"SC_LWORK_SET_RECT", StandInScriptCommand},
-    {"SC_LWORK_SET_DISTANCE", StandInScriptCommand},
+    {"SC_LWORK_CTRL", ScLworkCtrl},
+    {"SC_LWORK_SET", ScLworkSet},
+    {"SC_LWORK_ADD", ScLworkAdd},
+    {"SC_LWORK_GET", ScLworkGet},
+    {"SC_LWORK_SET_XY", ScLworkSetXy},
+    {"SC_LWORK_SET_RECT", ScLworkSetRect},
+    {"SC_LWORK_SET_DISTANCE", ScLworkSetDistance},
     // RPUT
-    {"SC_RPUT_WORK_CLEAR", StandInScriptCommand},
-    {"SC_RPUT_WORK_CLEAR_BY_PARAM", StandInScriptCommand},
-    {"SC_RPUT_WORK_SET", StandInScriptCommand},
-    {"SC_RPUT_WORK_ADD", StandInScriptCommand},
-    {"SC_RPUT_WORK_GET", StandInScriptCommand},
-    {"SC_RPUT_WORK_SET_XY", StandInScriptCommand},
-    {"SC_RPUT_WORK_SET_RECT", StandInScriptCommand},
+    {"SC_RPUT_WORK_CLEAR", ScRputWorkClear},
+    {"SC_RPUT_WORK_CLEAR_BY_PARAM", ScRputWorkClearByParam},
+    {"SC_RPUT_WORK_SET", ScRputWorkSet},
+    {"SC_RPUT_WORK_ADD", ScRputWorkAdd},
+    {"SC_RPUT_WORK_GET", ScRputWorkGet},
+    {"SC_RPUT_WORK_SET_XY", ScRputWorkSetXy},
+    {"SC_RPUT_WORK_SET_RECT", ScRputWorkSetRect},
     // TURN
     {"SC_TURN_GET", StandInScriptCommand},
     // PHASE
@@ -405,17 +407,17 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_BOMBEF_IS_MAPWEP", StandInScriptCommand},
     {"SC_BOMBEF_IS_JOIN_ID", StandInScriptCommand},
     // STABLE
-    {"SC_STABLE_GET_TAG_NUM", StandInScriptCommand},
-    {"SC_STABLE_GET_TAG_NUM_IN_AREA", StandInScriptCommand},
-    {"SC_STABLE_GET_TAG_NUM_IN_LWRECT", StandInScriptCommand},
-    {"SC_STABLE_GET_TAG_NUM_DISTANCE", StandInScriptCommand},
-    {"SC_STABLE_GET_UNIT_NUM_IN_TAG", StandInScriptCommand},
-    {"SC_STABLE_GET_UNIT_HP", StandInScriptCommand},
-    {"SC_STABLE_UNIT_HPPER_CHK", StandInScriptCommand},
-    {"SC_STABLE_ACTEND_TAG_CHK", StandInScriptCommand},
-    {"SC_STABLE_GET_CORRESPOND_PLAYER_NUM", StandInScriptCommand},
-    {"SC_STABLE_GET_TOP3_SHOOTER", StandInScriptCommand},
-    {"SC_STABLE_GET_ACT_PID", StandInScriptCommand},
+    {"SC_STABLE_GET_TAG_NUM", ScStableGetTagNum},
+    {"SC_STABLE_GET_TAG_NUM_IN_AREA", ScStableGetTagNumInArea},
+    {"SC_STABLE_GET_TAG_NUM_IN_LWRECT", ScStableGetTagNumInLwrect},
+    {"SC_STABLE_GET_TAG_NUM_DISTANCE", ScStableGetTagNumDistance},
+    {"SC_STABLE_GET_UNIT_NUM_IN_TAG", ScStableGetUnitNumInTag},
+    {"SC_STABLE_GET_UNIT_HP", ScStableGetUnitHp},
+    {"SC_STABLE_UNIT_HPPER_CHK", ScStableUnitHpperChk},
+    {"SC_STABLE_ACTEND_TAG_CHK", ScStableActendTagChk},
+    {"SC_STABLE_GET_CORRESPOND_PLAYER_NUM", ScStableGetCorrespondPlayerNum},
+    {"SC_STABLE_GET_TOP3_SHOOTER", ScStableGetTop3Shooter},
+    {"SC_STABLE_GET_ACT_PID", ScStableGetActPid},
     // POS
     {"SC_POS", StandInScriptCommand},
     // SCREEN

@@ -23,7 +23,7 @@
 #include "script/mapview/script_runner.h"
 #include "script/preloaded_scripts.h"
 #include "script/script_map_view.h"
-#include "script/script_work_values_standin.h"
+#include "script/work/local_work.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
@@ -91,7 +91,7 @@ protected:
         ResetState2D();
         SetGraphicsContextOverride(nullptr);
         StopScreenFade();
-        standin::SetScriptWorkValue(0, 0);
+        SetLocalWork(0, 0);
         ResetScriptMapViewState();
         ResetMapPhaseContext();
         DestroyStagePackages();
@@ -166,7 +166,7 @@ TEST_F(MapSetUpTest, AMapChangeResumesOnTheSixthPollWithTheNewMapHidden) {
 TEST_F(MapSetUpTest, TheDemoStagesMapSetUpBringsTheMapUpAndTheStageEndReleasesIt) {
     lua_State* state = script_.host.MainState();
     ASSERT_TRUE(testsupport::LoadStageIntoState(state, "002a"));
-    standin::SetScriptWorkValue(0, 0x0A0C0B0D);  // the area: columns 10..11, rows 12..13
+    SetLocalWork(0, 0x0A0C0B0D);  // the area: columns 10..11, rows 12..13
     EXPECT_FALSE(HasMapView());
 
     const int frames = script_.RunThread("event_003");
