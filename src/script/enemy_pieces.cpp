@@ -18,7 +18,7 @@
 #include "script/enemy_placement.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
-#include "script/map_cell_bitmap.h"
+#include "script/placement/placement_search.h"
 #include "script/script_camera.h"
 
 namespace {
@@ -345,10 +345,10 @@ bool PlaceEnemyPieces(std::span<const EnemyPlacementRecord> records, int32_t app
         if (record.robotId == -1) continue;
         const auto x = static_cast<int16_t>(record.x + dx);
         const auto y = static_cast<int16_t>(record.y + dy);
-        int32_t freeX = 0;
-        int32_t freeY = 0;
-        if (!FindFreeCellNear(nullptr, x, y, 0, freeX, freeY)) continue;
-        BlockCell(freeX, freeY);
+        int32_t freeX = x;
+        int32_t freeY = y;
+        if (!FindNearestFreeCell(freeX, freeY)) continue;
+        AddEmptySearchCell(freeX, freeY);
         const EnemyPieceSave placed{record.robotId,
                                     freeX,
                                     freeY,

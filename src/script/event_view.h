@@ -23,9 +23,6 @@ void ResetEventState(int resetMode);
 void MarkActionEndInStage();
 // Clears the per-phase value of the event view state.
 void ClearPhaseViewValue();
-// Empties one slot (0-15) of the tag-control table, or every slot with kTagCtrlAllSlots; other numbers do nothing.
-inline constexpr int kTagCtrlAllSlots = -2;
-void ReleaseTagCtrlSlot(int slot);
 // Rebuilds the player side's tag and unit state and clears the robots' per-stage values.
 void RebuildPlayerSideForStage();
 // Whether the map camera is moving or has requests queued.

@@ -47,9 +47,6 @@ void ResetEventState(int resetMode) {
 }
 void MarkActionEndInStage() { ++g_eventViewCalls.actionEndMarks; }
 void ClearPhaseViewValue() { ++g_eventViewCalls.phaseClears; }
-void ReleaseTagCtrlSlot(int slot) {
-    if (slot == kTagCtrlAllSlots) ++g_eventViewCalls.tagControlClears;
-}
 void RebuildPlayerSideForStage() { ++g_eventViewCalls.playerSideRebuilds; }
 bool IsMapCameraBusy() { return g_standInCameraBusy; }
 bool IsAnyTagMoving() { return g_standInTagsMoving; }

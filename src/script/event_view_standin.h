@@ -15,7 +15,6 @@ struct EventViewCalls {
     int lastResetMode = -1;
     int actionEndMarks = 0;
     int phaseClears = 0;
-    int tagControlClears = 0;  // releases of the whole tag-control table
     int playerSideRebuilds = 0;
 };
 

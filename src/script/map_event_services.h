@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "script/script_camera.h"
+#include "script/tagops/script_effects.h"
+#include "script/tagops/tag_map_ops.h"
 
 namespace rask::mt {
 class TagDun;
@@ -35,13 +37,11 @@ void FindScriptUnitCell(int32_t kind, uint32_t key, int32_t& x, int32_t& y, int3
 // The map camera's scroll to a cell is ScrollMapCameraTo (script/script_camera.h); whether the camera still has
 // queued or running moves is IsCameraBusy, which the map sequence knows by this name.
 bool IsMapCameraScrolling();
-// Starts a map effect at a cell (-1 while events are skipped); remembers one to wait for; whether it still plays.
-int32_t StartMapEffectAtCell(int32_t effect, int32_t x, int32_t y, int32_t mode);
+// The map effects of the scripts are StartMapEffectAtCell (script/tagops/script_effects.h); the map sequence waits
+// for the slot it started: WatchMapEffect watches that one slot (WatchEffectSlot) and IsWatchedMapEffectPlaying is
+// IsWatchedEffectPlaying. The squads turn to each other with FaceEachOther (script/tagops/tag_map_ops.h).
 void WatchMapEffect(int32_t slot);
 bool IsWatchedMapEffectPlaying();
-
-// Each of the two squads turns to face the other's cell.
-void FaceEachOther(rask::mt::TagDun* tag, rask::mt::TagDun* other);
 
 // The script screen transition of a wall fade: stepped and drawn by the map loop before the map sequence (layer
 // flag 1) or after the effect slots of group 0 (layer flag 0); nothing while no wall fade is on.

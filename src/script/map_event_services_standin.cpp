@@ -78,21 +78,5 @@ void FindScriptUnitCell(int32_t kind, uint32_t, int32_t& x, int32_t& y, int32_t&
     flag = 0;
 }
 
-int32_t StartMapEffectAtCell(int32_t effect, int32_t x, int32_t y, int32_t) {
-    RecordMapEventCall("StartMapEffectAtCell", effect);
-    (void)x;
-    (void)y;
-    return -1;
-}
-
-void WatchMapEffect(int32_t) { MapEventState().watchedLeft = MapEventState().watchedEffectFrames; }
-
-bool IsWatchedMapEffectPlaying() {
-    if (MapEventState().watchedLeft <= 0) return false;
-    --MapEventState().watchedLeft;
-    return true;
-}
-
-void FaceEachOther(rask::mt::TagDun*, rask::mt::TagDun*) { RecordMapEventCall("FaceEachOther"); }
 
 void StepScriptScreenTransition(int32_t) {}

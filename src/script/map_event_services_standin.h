@@ -23,7 +23,6 @@ struct MapEventControl {
     int32_t focusX = 0;
     int32_t focusY = 0;
     int32_t focusFound = 1;
-    int32_t watchedEffectFrames = 0;
     // Recorded calls, in order ("StartAvailableMotions 0", "SetAllUnitsActionEnded 1", ...).
     std::vector<std::string> calls;
 
@@ -31,7 +30,6 @@ struct MapEventControl {
     int32_t motionRunLeft = 0;
     bool lastScanStarted = false;
     int32_t defeatLeft = 0;
-    int32_t watchedLeft = 0;
 };
 MapEventControl& MapEvents();
 void ResetMapEvents();

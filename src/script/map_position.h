@@ -16,3 +16,6 @@ constexpr MapPosition UnpackMapPosition(int32_t packed) {
 // Makes the unit the last position command pointed at the visible member of its squad (the effect and cursor
 // commands do this before they act).
 void ShowLastPositionUnit();
+
+// The cell the cursor goes to to show a pilot (the cursor position table's rule); false when the lookup finds none.
+bool FindPilotCursorCell(int32_t pilotId, int32_t& x, int32_t& y, bool& showCursor, bool& fastCamera);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_membership.h"
 #include "map/map_camera.h"
 #include "map/map_grid.h"
 #include "map/view/map_view.h"
@@ -28,6 +30,12 @@ void FollowCursorOrNothing(MapCameraCtrl& camera, bool follow) {
     } else {
         camera.FollowNothing();
     }
+}
+
+// The squad's cell, its carrier's while aboard; false when the squad is neither on the map nor aboard in play.
+bool OnMapCell(rask::mt::TagDun* tag, int16_t& x, int16_t& y) {
+    if (tag == nullptr || (tag->State().onMap == 0 && tag->State().carrierLink == -1)) return false;
+    return rask::mt::GetTagMapPosition(tag, x, y);
 }
 
 uint8_t PollCamera(TQLuaMng*) { return IsCameraBusy() ? kContinuationWaiting : 0; }
@@ -90,6 +98,27 @@ int32_t GlideMapCameraTo(int32_t x, int32_t y, int32_t glideSpeed, int32_t speed
     SetMapCursorCell(x, y);
     camera->ApplyNow();
     return 0;
+}
+
+int32_t ScrollCameraToTag(rask::mt::TagDun* tag, int32_t speedIndex, int32_t jump) {
+    int16_t x = 0;
+    int16_t y = 0;
+    if (!OnMapCell(tag, x, y)) return 0;
+    return ScrollMapCameraTo(x, y, speedIndex, jump);
+}
+
+int32_t PutMapCameraOnTag(rask::mt::TagDun* tag, int32_t glideSpeed, int32_t speedIndex) {
+    int16_t x = 0;
+    int16_t y = 0;
+    if (!OnMapCell(tag, x, y)) return 0;
+    return GlideMapCameraTo(x, y, glideSpeed, speedIndex, 0);
+}
+
+void FollowTagWithCamera(rask::mt::TagDun* tag, int32_t speedIndex) {
+    MapCameraCtrl* camera = GetMapCamera();
+    if (speedIndex == 0 || camera == nullptr || tag == nullptr) return;
+    ApplyCameraSpeedIndex(speedIndex);
+    camera->FollowUnit(&tag->State());
 }
 
 void SetMapCameraPreset(int32_t preset) {

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 struct ScriptContinuation;
+namespace rask::mt {
+class TagDun;
+}
 
 // The camera speed index: 0 keeps the current preset, 1..4 give presets 2, 0, 3, 1; 5 and above keep it too.
 inline constexpr int32_t kCameraSpeedIndexCount = 5;
@@ -25,6 +28,12 @@ int32_t ScrollMapCameraTo(int32_t x, int32_t y, int32_t speedIndex, int32_t jump
 // the view with it and framed by the cursor index's preset when that index is not 0: 1 while it glides. A speed of 0
 // applies the cursor index and puts the cursor there at once: 0.
 int32_t GlideMapCameraTo(int32_t x, int32_t y, int32_t glideSpeed, int32_t speedIndex, int32_t cursorSpeedIndex);
+// ScrollMapCameraTo on the squad's cell (its carrier's while aboard); 0 for a squad that is not on the map.
+int32_t ScrollCameraToTag(rask::mt::TagDun* tag, int32_t speedIndex, int32_t jump);
+// GlideMapCameraTo on the squad's cell with cursor index 0; 0 for a squad that is not on the map.
+int32_t PutMapCameraOnTag(rask::mt::TagDun* tag, int32_t glideSpeed, int32_t speedIndex);
+// Nothing for index 0; otherwise applies the index and makes the camera follow the squad.
+void FollowTagWithCamera(rask::mt::TagDun* tag, int32_t speedIndex);
 // The camera speed preset itself (0..4; kMapFramePresetKeep keeps the current one); nothing without a camera.
 void SetMapCameraPreset(int32_t preset);
 // The camera's followed point is put on the cell and the camera centred there at once (the cursor goes with it).

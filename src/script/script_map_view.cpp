@@ -15,7 +15,7 @@
 #include "map/map_loop.h"
 #include "map/view/map_view.h"
 #include "script/lua/lua_host.h"
-#include "script/map_cell_bitmap.h"
+#include "script/placement/placement_search.h"
 #include "script/script_camera.h"
 
 namespace {
@@ -148,10 +148,11 @@ int32_t RelayoutTagsOnMap(const TagListMng& list) {
         if (state.carrierLink == -1 && cell != nullptr && (cell->flags & kCellLowTerrain) != 0) {
             int32_t x = state.x;
             int32_t y = state.y;
-            if (FindFreeCellNear(nullptr, state.x, state.y, 0, x, y) && (x != state.x || y != state.y)) {
+            bool changed = false;
+            if (FindNearestFreeCell(x, y, &changed) && changed) {
                 rask::mt::SetTagMapPosition(tag, static_cast<int16_t>(x), static_cast<int16_t>(y));
                 vela::mt::MarkUnitListsDirty();
-                BlockCell(x, y);
+                AddEmptySearchCell(x, y);
                 moved = true;
             }
         }

@@ -18,8 +18,8 @@ struct RobotObject;
 // the squad's control released. The caller has reset the job and waits on it.
 void AppendUnitRemovalSteps(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t speedIndex, bool bombed);
 // A tag-control slot for the squad's current unit, watched while its layer-change animation plays.
+// (Its wait is IsWatchedTagCtrlBusy, script/tagops/tag_map_ops.h.)
 void WatchTagLayerChange(rask::mt::TagDun* tag);
-bool IsWatchedTagCtrlBusy();
 // Places a new squad like a player squad at (x, y) with the free-cell search (placement value 111, layer and map
 // mode 0, Will and SP untouched, the sortie bonus given); false when it cannot be placed.
 bool PlaceSquadLikePlayer(rask::mt::TagDun* tag, int16_t x, int16_t y);

@@ -55,8 +55,6 @@ void AppendUnitRemovalSteps(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, 
 
 void WatchTagLayerChange(rask::mt::TagDun* /*tag*/) { CountServiceCall("WatchTagLayerChange"); }
 
-bool IsWatchedTagCtrlBusy() { return false; }
-
 bool PlaceSquadLikePlayer(rask::mt::TagDun* tag, int16_t x, int16_t y) {
     CountServiceCall("PlaceSquadLikePlayer");
     if (tag == nullptr) return false;

@@ -10,7 +10,8 @@
 #include "map/map_layers.h"
 #include "rules/squad_queries.h"
 #include "rules/unit_rule_values.h"
-#include "script/map_cell_bitmap.h"
+#include "script/placement/placement_search.h"
+#include "script/tagops/tag_map_ops.h"
 #include "ui/command_menu_row.h"
 #include "ui/task_manager.h"
 #include "unitdev/tag_action_notify.h"
@@ -29,8 +30,7 @@ constexpr int32_t kSpaceTerrain = 2;
 constexpr int32_t kSpiritKeepsAction = 11;
 constexpr uint32_t kFreeCellFlags = 0x12;
 constexpr uint32_t kFreeCellFlagsAfterFirst = 0x16;
-constexpr uint32_t kCargoMoveFlags = 128;
-constexpr int32_t kCargoMoveSpeed = 1;
+constexpr int32_t kCargoMoveSpeed = 128;
 
 // The squad's position for cell checks: its own (its carrier's when aboard) while in play, else (0, 0).
 void ReferencePosition(TagDun* tag, int16_t& x, int16_t& y) {
@@ -153,13 +153,12 @@ bool MoveCarrierCargo(TagDun* tag, int32_t mode) {
             }
             const uint32_t flags = placed == 0 ? kFreeCellFlags : kFreeCellFlagsAfterFirst;
             ++placed;
-            int32_t cellX = 0;
-            int32_t cellY = 0;
-            if (!FindFreeCellNear(cargo, carrierX, carrierY, flags, cellX, cellY)) continue;
-            if (cellX != carrierX || cellY != carrierY) {
-                StartTagMove(cargo, cellX, cellY, kCargoMoveSpeed, kCargoMoveFlags);
+            // The destination found is blocked for the next squad.
+            const MoveTarget cell = ResolveMoveTarget(cargo, carrierX, carrierY, flags);
+            if (!cell.found) continue;
+            if (cell.x != carrierX || cell.y != carrierY) {
+                MoveTagTo(cargo, cell.x, cell.y, kCargoMoveSpeed, 0, 0, 0);
             }
-            BlockCell(cellX, cellY);
         }
     } else {
         DisembarkTag(tag);

@@ -556,7 +556,8 @@ void StartUnitMoveEx(TagDun* tag, int32_t x, int32_t y, int32_t speed, int32_t k
     } else {
         const vela::mt::Coordinator* unit = tag->Unit();
         const int32_t routeSpeed = UnitHasSpeedUpPart(unit) && !IsEventRunning() ? speed * 3 : speed;
-        const uint32_t routeFlags = (flags & kUnitMoveRouteKeepsFacing) != 0 ? kRouteKeepFacing : 0;
+        const uint32_t routeFlags = ((flags & kUnitMoveRouteKeepsFacing) != 0 ? kRouteKeepFacing : 0) |
+                                    (flags & (kRouteDirect | kRouteCrossAll));  // the event layer's route options
         if (!BuildUnitRoute(tag, x, y, routeSpeed, routeFlags)) return;
         s.pendingAction = kMapEffectRouteMove;
     }

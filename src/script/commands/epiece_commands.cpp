@@ -12,8 +12,8 @@
 #include "script/enemy_placement.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
-#include "script/map_cell_bitmap.h"
 #include "script/map_position.h"
+#include "script/placement/placement_search.h"
 
 #include <lua.hpp>
 
@@ -93,11 +93,9 @@ int ScEpieceMove(lua_State* state) {
     EnemyPiece* piece = FindEnemyPiece(key);
     if (piece == nullptr) return 0;
     if (piece->layer == kLayerFourth) piece->layer = kLayerGround;
-    int32_t x = 0;
-    int32_t y = 0;
-    ResolveMoveTarget(piece->x, piece->y, target.x, target.y, flags, x, y);
+    const MoveTarget destination = ResolveMoveTargetFrom(piece->x, piece->y, target.x, target.y, flags);
     if (IsEventSkipping()) speed = 0;
-    StartPieceMove(*piece, x, y, speed, speedIndex);
+    StartPieceMove(*piece, destination.x, destination.y, speed, speedIndex);
     return 0;
 }
 

@@ -31,6 +31,7 @@
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/map_action_job.h"
+#include "script/tagops/tag_map_ops.h"
 #include "script/unit_command_services.h"
 #include "script/unit_effects.h"
 #include "script/unit_keys.h"

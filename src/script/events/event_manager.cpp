@@ -12,6 +12,7 @@
 #include "script/lua/event_skip.h"
 #include "script/preloaded_scripts.h"
 #include "script/stage_package.h"
+#include "script/tagops/tag_map_ops.h"
 #include "script/events/virtual_text.h"
 
 #include <lua.hpp>

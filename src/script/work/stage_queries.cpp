@@ -47,7 +47,7 @@ bool AnyTagMatches(const ScriptKey& key) {
     return false;
 }
 
-Coordinator* UnitOfKey(const ScriptKey& key) { return FindUnitByKeyInList(GetMainUnitList(), key); }
+Coordinator* QueryUnitOfKey(const ScriptKey& key) { return FindUnitByKeyInList(GetMainUnitList(), key); }
 
 uint64_t ParameterMask(int32_t parameter) {
     switch (parameter) {
@@ -171,7 +171,7 @@ int ScStableGetUnitNumInTag(lua_State* state) {
 int ScStableGetUnitHp(lua_State* state) {
     const ScriptKey key = ReadScriptKey(state, 1);
     EndScriptArgs(state);
-    Coordinator* unit = UnitOfKey(key);
+    Coordinator* unit = QueryUnitOfKey(key);
     return PushScriptInt(state, unit != nullptr ? GetHp(unit) : -1);
 }
 
@@ -180,7 +180,7 @@ int ScStableUnitHpperChk(lua_State* state) {
     const int32_t op = ScriptIntArg(state, 3);
     const int32_t percent = ScriptIntArg(state, 4);
     EndScriptArgs(state);
-    return PushScriptTruth(state, IsUnitHpPercent(UnitOfKey(key), op, percent));
+    return PushScriptTruth(state, IsUnitHpPercent(QueryUnitOfKey(key), op, percent));
 }
 
 int ScStableActendTagChk(lua_State* state) {

@@ -35,7 +35,7 @@ int32_t KeyId(const ScriptKey& key, int32_t (*fromName)(const char*)) {
     return key.name != nullptr ? fromName(key.name) : key.number;
 }
 
-Coordinator* UnitOfKey(const ScriptKey& key) {
+Coordinator* WorkUnitOfKey(const ScriptKey& key) {
     CoordinatorListMng& main = GetMainUnitList();
     switch (key.kind) {
     case kKeyKindPilotName: return PickUnitFromFinderMatchesB(main, KeyId(key, PilotIdFromName));
@@ -81,7 +81,7 @@ int32_t* GetRputWork(int32_t kind, const ScriptKey& key) {
         return nullptr;
     }
     if (kind < kRputWorkRobot || kind > kRputWorkGroup) return nullptr;
-    return GetUnitRputWork(UnitOfKey(key), kind);
+    return GetUnitRputWork(WorkUnitOfKey(key), kind);
 }
 
 int32_t ForEachRputWork(int32_t kind, RputWorkFn fn, int32_t a, int32_t b) {

@@ -24,8 +24,9 @@
 #include "map/map_grid.h"
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squad_queries.h"
-#include "script/map_cell_bitmap.h"
-#include "script/map_cell_bitmap_standin.h"
+#include "map/unit_map_effects.h"
+#include "script/placement/placement_search.h"
+#include "script/tagops/tag_map_ops.h"
 #include "unitdev/tag_action_notify_standin.h"
 #include "support/world_fixture.h"
 
@@ -39,7 +40,7 @@ protected:
     void SetUp() override {
         BuildPlayerTags();
         ResetMapCellGrid(20, 20);
-        standin::ResetMapCellBitmap();
+        SetCurrentScriptTag(nullptr);
         standin::ResetTagActionNotes();
     }
     void TearDown() override { ResetMapCellGrid(0, 0); }
@@ -410,6 +411,7 @@ TEST_F(TagMembershipTest, CarrierCargoLeavesOntoFreeCellsAroundIt) {
     TagDun* second = SquadInPlay(1, 2, 2);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
+    second->State().layer = 1;  // on the ground, which every cell of the open grid offers its unit
     ASSERT_TRUE(BoardCarrier(first, carrierTag));
     ASSERT_TRUE(BoardCarrier(second, carrierTag));
 
@@ -423,20 +425,12 @@ TEST_F(TagMembershipTest, CarrierCargoLeavesOntoFreeCellsAroundIt) {
     EXPECT_TRUE(MoveCarrierCargo(carrierTag, 0));
     EXPECT_EQ(first->State().carrierLink, -1);
     EXPECT_EQ(second->State().carrierLink, -1);
-    EXPECT_EQ(standin::BitmapRebuilds(), 1);
-    ASSERT_EQ(standin::FreeCellQueries().size(), 2u);
-    EXPECT_EQ(standin::FreeCellQueries()[0].flags, 0x12u);
-    EXPECT_EQ(standin::FreeCellQueries()[1].flags, 0x16u);
-    EXPECT_EQ(standin::FreeCellQueries()[1].x, 10);
-    EXPECT_EQ(standin::FreeCellQueries()[1].y, 4);
-    // The carrier's own cell is freed for the first: it stays there; the second moves to a neighbour.
-    ASSERT_EQ(standin::CellMoves().size(), 1u);
-    const standin::CellMove& move = standin::CellMoves()[0];
-    EXPECT_EQ(move.tag, second);
-    EXPECT_EQ(move.flags, 128u);
-    EXPECT_EQ(std::abs(move.x - 10) + std::abs(move.y - 4), 1);
-    EXPECT_TRUE(standin::IsCellBlocked(10, 4));
-    EXPECT_TRUE(standin::IsCellBlocked(move.x, move.y));
+    // The carrier's own cell is freed for the first: it stays there. The second must leave it: the map moves it to
+    // the first cell of the ring around the carrier, (10, 5), which is reserved for later searches.
+    EXPECT_EQ(first->State().x, 10);
+    EXPECT_EQ(first->State().y, 4);
+    EXPECT_EQ(GetLastMovedMapState(), &second->State());
+    EXPECT_TRUE(IsCellBlocked(10, 5));
     EXPECT_EQ(IndexOfTag(InPlayTagList(), carrierTag), -1) << "the carrier's squad leaves play";
 }
 
@@ -446,10 +440,11 @@ TEST_F(TagMembershipTest, AboardSquadLeavesItsCarrierBeforeItIsDetached) {
     TagDun* tag = SquadInPlay(0, 1, 1);
     ASSERT_NE(tag, nullptr);
     ASSERT_TRUE(BoardCarrier(tag, carrierTag));
+    ResetMapEffects();
     EXPECT_TRUE(MoveCarrierCargo(tag, 0));
     EXPECT_EQ(tag->State().carrierLink, -1);
     EXPECT_EQ(IndexOfTag(InPlayTagList(), tag), -1);
-    EXPECT_TRUE(standin::CellMoves().empty());
+    EXPECT_EQ(GetLastMovedMapState(), nullptr) << "nothing moves";
     EXPECT_FALSE(MoveCarrierCargo(nullptr, 0));
 }
 

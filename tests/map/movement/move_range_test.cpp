@@ -86,7 +86,8 @@ TEST_F(MoveRangeTest, NoEntryAndReservedCells) {
 
     mover->State().exActionFlags = 0;
     GetMapGrid().At(2, 0)->flags = 0;
-    standin::SetScriptReservedCell(3, 0, true);
+    ClearForbiddenCells(1);
+    AddForbiddenCell(3, 0);
     ComputeMoveRange(mover, nullptr, 1, 1);
     EXPECT_EQ(RangeRow(0), ".##+#.") << "a reserved cell is crossed, no stop";
 }

@@ -13,7 +13,7 @@
 #include "map/map_phase_context.h"
 #include "map/movement/range_edge_camera_standin.h"
 #include "rules/squads/squad_fixture.h"
-#include "script/script_reserved_cells_standin.h"
+#include "script/placement/placement_search.h"
 
 namespace movetest {
 
@@ -30,7 +30,7 @@ protected:
         ResetMapPhaseContext();
         ResetMapCellGrid(20, 20);
         GetDataModelState().unitListRefresh = 0;
-        standin::ResetScriptReservedCells();
+        ClearForbiddenCells(0);
         standin::ResetRangeEdgeCamera();
         maptest::ReleaseCameraObjects();
         InputManager& input = GetInputManager();
@@ -40,7 +40,7 @@ protected:
     void TearDown() override {
         InputManager& input = GetInputManager();
         input.held = input.repeated = input.triggered = 0;
-        standin::ResetScriptReservedCells();
+        ClearForbiddenCells(0);
         maptest::ReleaseCameraObjects();
         ResetMapPhaseContext();
         ruletest::SquadWorld::TearDown();

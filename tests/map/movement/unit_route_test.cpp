@@ -92,7 +92,8 @@ TEST_F(UnitRouteTest, ARouteInTheLastRangeKeepsToIt) {
     // (2, 0) goes through it, the route kept within the range goes round it.
     ResetMapCellGrid(3, 2);
     TagDun* tag = Mover(0, 0, 0, 4);
-    standin::SetScriptReservedCell(1, 0, true);
+    ClearForbiddenCells(1);
+    AddForbiddenCell(1, 0);
     ComputeMoveRange(tag, nullptr, 1, 1);
     ASSERT_EQ(GetMapGrid().At(1, 0)->moveInRange, 0);
     RoutePoint points[8] = {};

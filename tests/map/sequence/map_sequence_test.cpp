@@ -329,7 +329,8 @@ TEST_F(MapSequenceTest, ThePostBattleFocusVisitsTheLookedUpCellOrEndsAtOnce) {
     SetMapCursorCell(1, 2);
     SetMapSequenceState(19, 64);
     Walk(21);
-    EXPECT_EQ(standin::MapEvents().calls, (std::vector<std::string>{"FindScriptUnitCell 2", "StartMapEffectAtCell 43"}));
+    EXPECT_EQ(standin::MapEvents().calls, (std::vector<std::string>{"FindScriptUnitCell 2"}));
+    EXPECT_EQ(CountStarted(43), 1) << "the focus effect at the looked-up cell";
     // The two centring requests, with the camera following the cursor (the second follow request queues behind the
     // first move).
     std::vector<std::pair<int16_t, int16_t>> centred;

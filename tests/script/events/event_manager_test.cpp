@@ -191,7 +191,6 @@ TEST_F(EventManagerTest, APhaseCheckRunsItsEventsOneAfterTheOtherUntilItAnswersN
     EXPECT_EQ(calls.endPresentation, 2);
     EXPECT_EQ(calls.end, 1);
     EXPECT_EQ(calls.overlays, 3);
-    EXPECT_EQ(calls.tagControlClears, 3);  // every check run
 }
 
 TEST_F(EventManagerTest, FinishedEventsChainByNumberAndByName) {

@@ -10,7 +10,7 @@
 #include "data/squads/tag_membership.h"
 #include "map/map_grid.h"
 #include "map/map_phase_context.h"
-#include "script/map_cell_bitmap_standin.h"
+#include "script/placement/placement_search.h"
 #include "script/script_map_view.h"
 #include "support/world_fixture.h"
 
@@ -21,12 +21,10 @@ protected:
     void SetUp() override {
         ResetMapPhaseContext();
         ResetMapCellGrid(10, 10);
-        standin::ResetMapCellBitmap();
     }
     void TearDown() override {
         list_.Clear();
         ResetMapPhaseContext();
-        standin::ResetMapCellBitmap();
     }
     static void MarkImpassable(int32_t x, int32_t y) { GetMapGrid().At(x, y)->flags |= kCellLowTerrain; }
     rask::mt::TagDun* SquadAt(int16_t x, int16_t y, int16_t carrier = -1) {
@@ -49,11 +47,12 @@ protected:
 };
 
 TEST_F(RelayoutTest, SquadsOnImpassableCellsMoveToTheNearestFreeCellInTurn) {
-    // (1, 0), (1, 1), (0, 2) and (5, 5) are impassable. The nearest free cell of (1, 1) is (0, 1); the next squad's
-    // nearest, from (0, 2), would be (0, 1) too, which the first squad has taken: it goes to (1, 2).
-    for (const auto& [x, y] : {std::pair{1, 0}, {1, 1}, {0, 2}, {5, 5}}) MarkImpassable(x, y);
+    // (1, 1), (2, 2), (2, 3) and (5, 5) are impassable. The first free cell of the ring around (1, 1) is (1, 2); the
+    // next squad's, around (2, 2), would be (1, 2) too after the impassable (2, 3), but the first squad has taken it:
+    // it goes to the ring's next cell, (2, 1).
+    for (const auto& [x, y] : {std::pair{1, 1}, {2, 2}, {2, 3}, {5, 5}}) MarkImpassable(x, y);
     rask::mt::TagDun* first = SquadAt(1, 1);
-    rask::mt::TagDun* second = SquadAt(0, 2);
+    rask::mt::TagDun* second = SquadAt(2, 2);
     rask::mt::TagDun* aboard = SquadAt(5, 5, 0);
     rask::mt::TagDun* open = SquadAt(7, 7);
     rask::mt::TagDun* misplaced = SquadAt(8, 7);
@@ -62,16 +61,15 @@ TEST_F(RelayoutTest, SquadsOnImpassableCellsMoveToTheNearestFreeCellInTurn) {
     misplaced->State().layer = static_cast<uint8_t>(cellLayer == 3 ? 0 : 3);
 
     EXPECT_EQ(RelayoutTagsOnMap(list_), 3);
-    EXPECT_EQ(Cell(first), std::make_pair(0, 1));
-    EXPECT_EQ(Cell(second), std::make_pair(1, 2));
+    EXPECT_EQ(Cell(first), std::make_pair(1, 2));
+    EXPECT_EQ(Cell(second), std::make_pair(2, 1));
     EXPECT_EQ(Cell(aboard), std::make_pair(5, 5));
     EXPECT_EQ(Cell(open), std::make_pair(7, 7));
     EXPECT_EQ(open->State().layer, cellLayer);
     EXPECT_EQ(Cell(misplaced), std::make_pair(8, 7));
     EXPECT_EQ(misplaced->State().layer, cellLayer);
-    EXPECT_TRUE(standin::IsCellBlocked(0, 1));
-    EXPECT_TRUE(standin::IsCellBlocked(1, 2));
-    EXPECT_EQ(standin::BitmapRebuilds(), 1);
+    EXPECT_TRUE(IsCellBlocked(1, 2));
+    EXPECT_TRUE(IsCellBlocked(2, 1));
 }
 
 }  // namespace

@@ -24,7 +24,6 @@
 #include "script/event_view.h"
 #include "script/event_view_record.h"
 #include "script/lua/event_skip.h"
-#include "script/map_cell_bitmap_standin.h"
 #include "script/mapview/script_runner.h"
 #include "support/master_data_fixture.h"
 #include "support/running_event.h"
@@ -134,7 +133,6 @@ protected:
         ResetMapPhaseContext();
         ResetMapCellGrid(24, 16);
         ResetEventSkipState();
-        standin::ResetMapCellBitmap();
         FreeEnemyPieces();
         Effects() = FakeEffects{};
         SetMapEffectLayer(&kFakeEffectLayer);

@@ -26,7 +26,6 @@
 #include "rules/script_rules/name_lookups.h"
 #include "script/lua/event_skip.h"
 #include "script/map_action_job.h"
-#include "script/map_cell_bitmap_standin.h"
 #include "script/mapview/script_runner.h"
 #include "script/unit_command_services_standin.h"
 #include "script/unit_effects.h"
@@ -74,7 +73,6 @@ protected:
         ClearEventSkip();
         SetPlateEffectLayer(&kUnitPlateLayer);
         ResetMapCellGrid(20, 20);
-        standin::ResetMapCellBitmap();
         standin::ResetParameterCalls();
         standin::ResetUnitCommandServices();
         g_unitPlateEffects.clear();
