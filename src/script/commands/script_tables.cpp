@@ -9,6 +9,7 @@
 #include "script/commands/script_command_standin.h"
 #include "script/commands/unit_commands.h"
 #include "script/commands/value_commands.h"
+#include "script/entry/entry_commands.h"
 #include "script/work/stage_queries.h"
 #include "script/work/work_commands.h"
 
@@ -227,20 +228,20 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_ANIME_TIMEHOLE_START", StandInScriptCommand},
     {"SC_ANIME_TIMEHOLE_STOP_B", StandInScriptCommand},
     // PLAYER
-    {"SC_PLAYER_SCRAMBLE", StandInScriptCommand},
-    {"SC_PLAYER_ENTRY", StandInScriptCommand},
+    {"SC_PLAYER_SCRAMBLE", ScPlayerScramble},
+    {"SC_PLAYER_ENTRY", ScPlayerEntry},
     // ENEMY
-    {"SC_ENEMY_SCRAMBLE", StandInScriptCommand},
-    {"SC_ENEMY_EITHER_SCRAMBLE", StandInScriptCommand},
-    {"SC_ENEMY_SCRAMBLE_MODE", StandInScriptCommand},
+    {"SC_ENEMY_SCRAMBLE", ScEnemyScramble},
+    {"SC_ENEMY_EITHER_SCRAMBLE", ScEnemyEitherScramble},
+    {"SC_ENEMY_SCRAMBLE_MODE", ScEnemyScrambleMode},
     // GO
-    {"SC_GO_READY_B", StandInScriptCommand},
-    {"SC_GO_READY_FUNC_START", StandInScriptCommand},
-    {"SC_GO_MOTHER_B", StandInScriptCommand},
+    {"SC_GO_READY_B", ScGoReadyB},
+    {"SC_GO_READY_FUNC_START", ScGoReadyFuncStart},
+    {"SC_GO_MOTHER_B", ScGoMotherB},
     // ELEMENT
-    {"SC_ELEMENT_CHANGE", StandInScriptCommand},
+    {"SC_ELEMENT_CHANGE", ScElementChange},
     // PARTS
-    {"SC_PARTS_MOVE", StandInScriptCommand},
+    {"SC_PARTS_MOVE", ScPartsMove},
     // CONDITIONAL
     {"SC_CONDITIONAL_PLAYER_ENTRY", StandInScriptCommand},
     // EPIECE

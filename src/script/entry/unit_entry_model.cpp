@@ -92,7 +92,7 @@ public:
         record.careerIncrement = static_cast<uint16_t>(entry.lastValue);
         record.flags = entry.options;
         for (int i = 0; i < kEntryPartCount; ++i) record.partIds[i] = entry.parts[i];
-        return GameManager::Instance().GetDirector()->ExecuteUnitRequest(record, nullptr);
+        return GameManager::Instance().GetDirector()->AddUnitFromSpec(record, nullptr, false);
     }
     void SetMainListPilotLevelFromExp(int32_t pilotId) override {
         Coordinator* unit = CoordinatorFinder(&GetMainUnitList()).FindByPilotId(pilotId);
