@@ -20,6 +20,7 @@
 #include "script/entry/sortie_screens.h"
 #include "script/entry/squad_placement.h"
 #include "script/entry/unit_entry_executor.h"
+#include "script/entry/unit_entry_model.h"
 #include "script/event_stage_record.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
@@ -105,6 +106,7 @@ int32_t ReadEnemies(lua_State* state, std::span<EnemyPlacementRecord> records) {
 }
 
 int RunEnemyScramble(lua_State* state) {
+    PrepareRosterForEntries();
     const std::span<EnemyPlacementRecord> records =
         ReadRecords<EnemyPlacementRecord>(state, kEnemyPlacementValuesPerRecord, ReadEnemies);
     ScrambleOptions options = ReadScrambleOptions(state);
@@ -127,6 +129,7 @@ void OpenSortieScreen(lua_State* state, SortieSetup& setup) {
 }  // namespace
 
 int ScPlayerEntry(lua_State* state) {
+    PrepareRosterForEntries();
     int32_t entrySet = -1;
     ReadUnitEntryTable(state, {}, &entrySet);
     const std::span<UnitEntryRecord> records =
@@ -140,6 +143,7 @@ int ScPlayerEntry(lua_State* state) {
 }
 
 int ScPlayerScramble(lua_State* state) {
+    PrepareRosterForEntries();
     const std::span<PlayerPlacementRecord> records =
         ReadRecords<PlayerPlacementRecord>(state, kPlayerValuesPerRecord, ReadPlayers);
     ScrambleOptions options = ReadScrambleOptions(state);

@@ -76,7 +76,7 @@ public:
         if (unit != nullptr) Coordinator::TakeFromTagSlot(unit, 0);
     }
     bool ExecuteEntryOperation(const UnitEntryRecord& entry) override {
-        if (!GameManager::Exists() || GameManager::Instance().GetDirector() == nullptr) return false;
+        if (GameManager::Instance().GetDirector() == nullptr) return false;
         vela::mt::ChangeRecord record;
         vela::mt::InitChangeRecord(record);
         record.kind = entry.operationCode;
@@ -226,3 +226,8 @@ UnitEntryModel* g_model = nullptr;
 
 UnitEntryModel& GetUnitEntryModel() { return g_model != nullptr ? *g_model : g_gameModel; }
 void SetUnitEntryModel(UnitEntryModel* model) { g_model = model; }
+
+void PrepareRosterForEntries() {
+    GameManager::Instance();
+    rask::mt::BuildPlayerTags();
+}

@@ -117,3 +117,7 @@ public:
 UnitEntryModel& GetUnitEntryModel();
 // Null puts the game's model back.
 void SetUnitEntryModel(UnitEntryModel* model);
+
+// The data model (made on first use: the names of the tables are looked up in its master data) and the player's
+// roster squads (built unless a squad was ever made), which the entry and placement commands address by slot.
+void PrepareRosterForEntries();
