@@ -8,6 +8,7 @@
 // context into small off-screen targets.
 #include "app/flow/main_sequence.h"
 #include "data/coordinator.h"
+#include "data/game_manager.h"
 #include "data/squads/tag_registry.h"
 #include "rules/script_rules/name_lookups.h"
 #include "app/flow/title_screen.h"
@@ -112,6 +113,9 @@ protected:
         ResetScriptMapViewState();
         ResetMapPhaseContext();
         testsupport::ResetMainSequenceWorld();
+        // The stage's entries made the data model and the roster squads: both go, as at a soft reset.
+        rask::mt::ResetGlobalTagListsKeepingNodes();
+        DestroyGameManager();
         data_.reset();
     }
 
