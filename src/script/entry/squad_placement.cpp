@@ -56,6 +56,9 @@ constexpr uint32_t kRobotEventBits = kRobotEventBit | 3u << kRobotModeShift;
 constexpr int32_t kExpPerEnemyLevel = 500;
 constexpr int32_t kEnemyExpMax = 49000;
 constexpr uint32_t kModeBits = 3u << 8;
+constexpr uint8_t kTopKillRank = 2;
+constexpr uint8_t kBattleCounterMax = 10;
+constexpr int16_t kRankedPilotWill = 5;
 
 bool PlayerConditionsHold(const PlayerPlacementRecord& record) {
     return AreFlagConditionsMet(record.conditionFlags, record.conditionValues, kEntryConditionCount);
@@ -136,6 +139,10 @@ void SpOp(PilotObject* pilot, int32_t op, int32_t value) {
     case 3: pilot->data->sp = pilot->data->maxSp; break;
     default: break;
     }
+}
+
+void RankedPilotWill(PilotObject* pilot, int32_t, int32_t) {
+    if (pilot != nullptr && pilot->data != nullptr && pilot->data->killRank > 0) AddPilotWill(pilot, kRankedPilotWill);
 }
 
 bool FinishAndStart(const PlacedTags& placed, int32_t appear) {
@@ -273,6 +280,12 @@ bool FinishSquadPlacement(const PlacedTags& placed, int32_t appear) {
     for (int i = 0; i < placed.count; ++i) {
         TagDun* tag = placed.tags[i];
         Coordinator* unit = tag->Unit();
+        // A lead pilot of kill rank 2 raises the squad's battle counter; every crew pilot with a kill rank gets Will.
+        const PilotData* lead = vela::mt::PilotRecordOf(unit);
+        if (lead != nullptr && lead->killRank == kTopKillRank && tag->State().tensionGauge < kBattleCounterMax) {
+            ++tag->State().tensionGauge;
+        }
+        ForEachCrewPilot(unit, RankedPilotWill, 0, 0);
         units.Add(unit);
         tag->State().stateFlags |= kTagFlag400;
     }

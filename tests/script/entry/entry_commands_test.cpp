@@ -232,6 +232,23 @@ TEST_F(EntryCommandsTest, KeepStatusLeavesTheCrewAndWillOperationFourLocksIt) {
     EXPECT_EQ(locked->will, 120) << "a locked Will stays";
 }
 
+TEST_F(EntryCommandsTest, AnAcePilotGetsWillAndRaisesItsSquadsBattleCounterWhenPlaced) {
+    TagDun* ace = RosterSquad(0, kPilotA);
+    TagDun* plain = RosterSquad(1, kPilotB);
+    ASSERT_NE(ace, nullptr);
+    ASSERT_NE(plain, nullptr);
+    PilotRecordOf(ace->Unit())->killRank = 2;
+    PilotRecordOf(ace->Unit())->will = 100;
+    PilotRecordOf(plain->Unit())->will = 100;
+    runner_.Run("SC_PLAYER_SCRAMBLE(" +
+                PlayerTable("100", {Player("N_01", 2, 2, "0, -1, 5, 0, 4, 0, 0, 1"),
+                                    Player("N_02", 3, 3, "0, -1, 5, 0, 4, 0, 0, 1")}) + ", 0)");
+    EXPECT_EQ(PilotRecordOf(ace->Unit())->will, 105);
+    EXPECT_EQ(ace->State().tensionGauge, 1);
+    EXPECT_EQ(PilotRecordOf(plain->Unit())->will, 100);
+    EXPECT_EQ(plain->State().tensionGauge, 0);
+}
+
 TEST_F(EntryCommandsTest, EnemySquadsAreMadeAndPlacedAtOnceUnderTheSkipFlag) {
     StartEventSkip();
     const int frames = runner_.Run("SC_ENEMY_SCRAMBLE(" + EnemyTable(8, 8, 3) + ")");
