@@ -10,7 +10,7 @@
 #include "data/windows/pilot_display.h"
 #include "rules/roster/unit_lists.h"
 #include "script/operation_display.h"
-#include "script/script_work_values.h"
+#include "script/work/local_work.h"
 
 #include <algorithm>
 #include <span>
@@ -68,7 +68,7 @@ void NamePlaceholderTable::Build() {
     ComposeNameToBuffer(stored.flag, stored.secondText, stored.thirdText, fullName,
                         static_cast<int32_t>(kFullNameSize));
     for (int i = 0; i < 3; ++i) {
-        NumberToFullWidth(static_cast<uint32_t>(GetScriptWorkValue(i)), numbers[i], kNumberSize);
+        NumberToFullWidth(static_cast<uint32_t>(GetLocalWork(i)), numbers[i], kNumberSize);
     }
     NumberToFullWidth(static_cast<uint32_t>(GetRemainingTurns()), numbers[3], kNumberSize);
     NumberToFullWidth(static_cast<uint32_t>(GetRemainingShootDowns()), numbers[4], kNumberSize);

@@ -9,7 +9,7 @@
 #include "script/lua/lua_host.h"
 #include "script/script_camera.h"
 #include "script/script_map_view.h"
-#include "script/script_work_values.h"
+#include "script/work/local_work.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ uint8_t PollAreaDisplay(TQLuaMng*) { return StepAreaDisplay() ? kContinuationWai
 const ScriptContinuation kAreaDisplayWait{PollAreaDisplay};
 
 ScriptAreaRect ReadScriptAreaRect(int32_t area) {
-    const auto value = static_cast<uint32_t>(GetScriptWorkValue(area));
+    const auto value = static_cast<uint32_t>(GetLocalWork(area));
     const auto byte = [value](int n) { return static_cast<int32_t>((value >> (24 - 8 * n)) & 0xFFu); };
     return ScriptAreaRect{std::min(byte(0), byte(2)), std::min(byte(1), byte(3)), std::max(byte(0), byte(2)),
                           std::max(byte(1), byte(3))};

@@ -1,4 +1,4 @@
-// Stand-in: no event scripts; the acting unit and the tested command are kept for tests, no motion is available.
+// Stand-in: no event scripts; the tested command is kept for tests, no motion is available.
 #include "script/command_events.h"
 #include "script/command_events_standin.h"
 
@@ -9,6 +9,5 @@ standin::CommandEventControl& standin::CommandEvents() {
 
 void standin::ResetCommandEvents() { CommandEvents() = CommandEventControl{}; }
 
-void SetScriptActingUnit(vela::mt::Coordinator* unit) { standin::CommandEvents().actingUnit = unit; }
 void ArmSpecialCommandEvents(int command) { standin::CommandEvents().armedCommand = command; }
 bool IsAnyMotionAvailable() { return standin::CommandEvents().motionAvailable; }

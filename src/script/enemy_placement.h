@@ -36,7 +36,7 @@ struct EnemyPlacementRecord {
     int32_t robotTwoBitMode = 0;
 };
 
-// Values a record takes in the table: squad number, side, robot word, x, y, layer mode, map mode value, group value,
+// Values a record takes in the table (a value that is not a number reads -1): squad number, side, robot word, x, y, layer mode, map mode value, group value,
 // robot name, linked robot name, upgrade level, robot level, pilot name, pilot level, pilot kill bonus, robot event
 // values 1 to 4, four part ids, robot event bit, robot 2-bit mode, group event bit. The table starts with its version
 // (as text), the record count and the header value.
@@ -49,5 +49,6 @@ int32_t ReadEnemyPlacementTable(lua_State* state, std::span<EnemyPlacementRecord
 // The stage's deployment bits (only ever set during a stage): 1 player squads placed, 2 enemy squads or pieces
 // placed, 4 sortie preparation opened, 8 carrier sortie opened.
 inline constexpr int32_t kDeployedEnemies = 2;
+// Kept in the stage's event record (script/event_stage_record.h).
 void SetDeploymentBits(int32_t bits);
 int32_t GetDeploymentBits();

@@ -19,9 +19,20 @@ struct CountDownBase {
     int32_t count = 0;
 };
 
+// The Lua function a stage registers to run again when a save made in the sortie preparation is loaded.
+inline constexpr int kSortieFunctionNameSize = 31;
+struct SortieFunction {
+    uint8_t registered = 0;
+    uint8_t resumed = 0;
+    char name[kSortieFunctionNameSize] = {};
+};
+
 struct EventStageRecord {
     MapMarker markers[kMapMarkerCount];
     uint32_t stageFlags = 0;
+    uint32_t entrySetMask = 0;  // bit n: entry set n has run
+    int32_t deploymentBits = 0;  // 1 player squads placed, 2 enemies placed, 4 sortie preparation, 8 carrier sortie
+    SortieFunction sortieFunction;
     int32_t dnPointState = 0;
     int16_t operationNumber = -1;  // -1 before the stage's first operation
     CountDownBase remainingTurns;

@@ -1,6 +1,5 @@
 // Stand-in: of the parameter kinds only HP (0) and EN (1) change a unit; the other kinds, spirits, ailments and the
-// special-motion links are noted and change nothing. GetUnitParameter reads HP, EN, SP, the kill counters, Will,
-// kill rank, level and the squad's slot index from the unit's records; every other number is -1.
+// special-motion links are noted and change nothing.
 #include "script/unit_parameters.h"
 #include "script/unit_parameters_standin.h"
 
@@ -44,31 +43,6 @@ int32_t ChangeUnitParameter(vela::mt::Coordinator* unit, int32_t kind, int32_t o
         else AddUnitEn(unit, change.delta);
     }
     return change.ok ? 1 : 0;
-}
-
-int32_t GetUnitParameter(vela::mt::Coordinator* unit, int32_t number) {
-    const PilotData* pilot = vela::mt::PilotRecordOf(unit);
-    switch (number) {
-        case 0: return GetHp(unit);
-        case 1: return GetEn(unit);
-        case 2: return 0;
-        default: break;
-    }
-    if (number == 18) return rask::mt::GetUnitTagSlotIndex(unit);
-    if (pilot == nullptr) return -1;
-    switch (number) {
-        case 3:
-        case 15: return pilot->sp;
-        case 4: return pilot->killCount;
-        case 5: return pilot->killCount2;
-        case 7: return pilot->killCount3;
-        case 8:
-        case 16: return pilot->will;
-        case 9: return pilot->killRank > 0 ? 1 : 0;
-        case 10: return pilot->level;
-        case 19: return pilot->killRank > 1 ? 1 : 0;
-        default: return -1;
-    }
 }
 
 void ApplySpiritCommands(vela::mt::Coordinator* /*unit*/, std::span<const int32_t> spirits) {

@@ -22,7 +22,9 @@ struct RobotGroupRecord {
     uint8_t facing;             // the third activation value, 0..31
     uint8_t reserved26[2];
     int16_t groupKey;
-    uint8_t reserved30[80];
+    uint8_t reserved30[2];
+    int32_t scriptWords[4];     // the event scripts' words; the first is the group's unit work value
+    uint8_t reserved48[62];
     uint16_t cellX;
     uint16_t cellY;
     int16_t carrierLink;        // -1 not aboard; bit 15 is what the AI target walk reads
@@ -45,6 +47,7 @@ static_assert(offsetof(RobotGroupRecord, startupClearedByte) == 2);
 static_assert(offsetof(RobotGroupRecord, aiMarker) == 3);
 static_assert(offsetof(RobotGroupRecord, targetRobotId) == 4);
 static_assert(offsetof(RobotGroupRecord, targetPilotId) == 8);
+static_assert(offsetof(RobotGroupRecord, scriptWords) == 32);
 static_assert(offsetof(RobotGroupRecord, stateWord) == 12);
 static_assert(offsetof(RobotGroupRecord, side) == 16);
 static_assert(offsetof(RobotGroupRecord, bgmPriority) == 17);

@@ -43,7 +43,7 @@ struct PilotData {
     uint8_t listMarkSide;
     uint8_t listMarkPairing;
     int16_t actOrder;                   // computer squads act in ascending order; 10000 and above never
-    uint8_t reserved12[4];
+    int32_t scriptWork;                 // the event scripts' unit work value
     const PilotNameRecord* nameRecord;  // never taken from stored bytes (see SavePilotData)
     uint32_t activeSpiritFlags;
     uint32_t careerCounterA;            // at most 99999
@@ -86,6 +86,7 @@ struct PilotData {
 static_assert(sizeof(PilotData) == 472);
 static_assert(offsetof(PilotData, sortScratch) == 0);
 static_assert(offsetof(PilotData, refreshMark) == 4);
+static_assert(offsetof(PilotData, scriptWork) == 12);
 static_assert(offsetof(PilotData, listMarkSpare) == 5);
 static_assert(offsetof(PilotData, listMarkOnMap) == 6);
 static_assert(offsetof(PilotData, actOrder) == 10);

@@ -37,7 +37,9 @@ struct RobotData {
     uint8_t listMarkRefreshPass;
     uint8_t listMarkSide;
     uint8_t listMarkPairing;
-    uint8_t reserved10[22];
+    uint8_t reserved10[2];
+    int32_t scriptWork;            // the event scripts' unit work value
+    uint8_t reserved16[16];
     uint8_t terrainRanks[4];       // air, ground, water, space
     uint8_t movementCaps;          // low 4 bits derived from the definition, high 4 kept
     uint8_t movement;
@@ -71,6 +73,7 @@ struct RobotData {
 static_assert(sizeof(RobotData) == 136);
 static_assert(offsetof(RobotData, sortScratch) == 0);
 static_assert(offsetof(RobotData, refreshMark) == 4);
+static_assert(offsetof(RobotData, scriptWork) == 12);
 static_assert(offsetof(RobotData, listMarkSpare) == 5);
 static_assert(offsetof(RobotData, listMarkPairing) == 9);
 static_assert(offsetof(RobotData, terrainRanks) == 32);

@@ -16,7 +16,8 @@ struct TagMapState {
     uint32_t placeValue;        // given when the squad is placed
     int32_t displayPosition[3]; // written by each movement step
     uint8_t mapLayerData[12];
-    uint32_t mapLayerValues[4];
+    uint32_t mapLayerValues[2];
+    int32_t scriptWords[2];     // the event scripts' words; the first is the squad's unit work value
     uint8_t byte56;             // zero at construction
     uint8_t facing;             // 0..3, (direction + 1) mod 4
     int16_t carrierLink;        // -1 not aboard
@@ -70,6 +71,7 @@ static_assert(offsetof(TagMapState, placeValue) == 12);
 static_assert(offsetof(TagMapState, displayPosition) == 16);
 static_assert(offsetof(TagMapState, mapLayerData) == 28);
 static_assert(offsetof(TagMapState, mapLayerValues) == 40);
+static_assert(offsetof(TagMapState, scriptWords) == 48);
 static_assert(offsetof(TagMapState, byte56) == 56);
 static_assert(offsetof(TagMapState, facing) == 57);
 static_assert(offsetof(TagMapState, carrierLink) == 58);

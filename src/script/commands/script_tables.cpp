@@ -12,6 +12,9 @@
 #include "script/commands/unit_commands.h"
 #include "script/commands/value_commands.h"
 #include "script/effects/effect_commands.h"
+#include "script/entry/entry_commands.h"
+#include "script/work/stage_queries.h"
+#include "script/work/work_commands.h"
 
 #include <cstring>
 
@@ -228,20 +231,20 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_ANIME_TIMEHOLE_START", ScAnimeTimeholeStart},
     {"SC_ANIME_TIMEHOLE_STOP_B", ScAnimeTimeholeStop},
     // PLAYER
-    {"SC_PLAYER_SCRAMBLE", StandInScriptCommand},
-    {"SC_PLAYER_ENTRY", StandInScriptCommand},
+    {"SC_PLAYER_SCRAMBLE", ScPlayerScramble},
+    {"SC_PLAYER_ENTRY", ScPlayerEntry},
     // ENEMY
-    {"SC_ENEMY_SCRAMBLE", StandInScriptCommand},
-    {"SC_ENEMY_EITHER_SCRAMBLE", StandInScriptCommand},
-    {"SC_ENEMY_SCRAMBLE_MODE", StandInScriptCommand},
+    {"SC_ENEMY_SCRAMBLE", ScEnemyScramble},
+    {"SC_ENEMY_EITHER_SCRAMBLE", ScEnemyEitherScramble},
+    {"SC_ENEMY_SCRAMBLE_MODE", ScEnemyScrambleMode},
     // GO
-    {"SC_GO_READY_B", StandInScriptCommand},
-    {"SC_GO_READY_FUNC_START", StandInScriptCommand},
-    {"SC_GO_MOTHER_B", StandInScriptCommand},
+    {"SC_GO_READY_B", ScGoReadyB},
+    {"SC_GO_READY_FUNC_START", ScGoReadyFuncStart},
+    {"SC_GO_MOTHER_B", ScGoMotherB},
     // ELEMENT
-    {"SC_ELEMENT_CHANGE", StandInScriptCommand},
+    {"SC_ELEMENT_CHANGE", ScElementChange},
     // PARTS
-    {"SC_PARTS_MOVE", StandInScriptCommand},
+    {"SC_PARTS_MOVE", ScPartsMove},
     // CONDITIONAL
     {"SC_CONDITIONAL_PLAYER_ENTRY", StandInScriptCommand},
     // EPIECE
@@ -258,21 +261,21 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_GFLAG_SET", ScGflagSet},
     {"SC_GFLAG_GET", ScGflagGet},
     // LWORK
-    {"SC_LWORK_CTRL", StandInScriptCommand},
-    {"SC_LWORK_SET", StandInScriptCommand},
-    {"SC_LWORK_ADD", StandInScriptCommand},
-    {"SC_LWORK_GET", StandInScriptCommand},
-    {"SC_LWORK_SET_XY", StandInScriptCommand},
-    {"SC_LWORK_SET_RECT", StandInScriptCommand},
-    {"SC_LWORK_SET_DISTANCE", StandInScriptCommand},
+    {"SC_LWORK_CTRL", ScLworkCtrl},
+    {"SC_LWORK_SET", ScLworkSet},
+    {"SC_LWORK_ADD", ScLworkAdd},
+    {"SC_LWORK_GET", ScLworkGet},
+    {"SC_LWORK_SET_XY", ScLworkSetXy},
+    {"SC_LWORK_SET_RECT", ScLworkSetRect},
+    {"SC_LWORK_SET_DISTANCE", ScLworkSetDistance},
     // RPUT
-    {"SC_RPUT_WORK_CLEAR", StandInScriptCommand},
-    {"SC_RPUT_WORK_CLEAR_BY_PARAM", StandInScriptCommand},
-    {"SC_RPUT_WORK_SET", StandInScriptCommand},
-    {"SC_RPUT_WORK_ADD", StandInScriptCommand},
-    {"SC_RPUT_WORK_GET", StandInScriptCommand},
-    {"SC_RPUT_WORK_SET_XY", StandInScriptCommand},
-    {"SC_RPUT_WORK_SET_RECT", StandInScriptCommand},
+    {"SC_RPUT_WORK_CLEAR", ScRputWorkClear},
+    {"SC_RPUT_WORK_CLEAR_BY_PARAM", ScRputWorkClearByParam},
+    {"SC_RPUT_WORK_SET", ScRputWorkSet},
+    {"SC_RPUT_WORK_ADD", ScRputWorkAdd},
+    {"SC_RPUT_WORK_GET", ScRputWorkGet},
+    {"SC_RPUT_WORK_SET_XY", ScRputWorkSetXy},
+    {"SC_RPUT_WORK_SET_RECT", ScRputWorkSetRect},
     // TURN
     {"SC_TURN_GET", ScTurnGet},
     // PHASE
@@ -408,17 +411,17 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_BOMBEF_IS_MAPWEP", StandInScriptCommand},
     {"SC_BOMBEF_IS_JOIN_ID", StandInScriptCommand},
     // STABLE
-    {"SC_STABLE_GET_TAG_NUM", StandInScriptCommand},
-    {"SC_STABLE_GET_TAG_NUM_IN_AREA", StandInScriptCommand},
-    {"SC_STABLE_GET_TAG_NUM_IN_LWRECT", StandInScriptCommand},
-    {"SC_STABLE_GET_TAG_NUM_DISTANCE", StandInScriptCommand},
-    {"SC_STABLE_GET_UNIT_NUM_IN_TAG", StandInScriptCommand},
-    {"SC_STABLE_GET_UNIT_HP", StandInScriptCommand},
-    {"SC_STABLE_UNIT_HPPER_CHK", StandInScriptCommand},
-    {"SC_STABLE_ACTEND_TAG_CHK", StandInScriptCommand},
-    {"SC_STABLE_GET_CORRESPOND_PLAYER_NUM", StandInScriptCommand},
-    {"SC_STABLE_GET_TOP3_SHOOTER", StandInScriptCommand},
-    {"SC_STABLE_GET_ACT_PID", StandInScriptCommand},
+    {"SC_STABLE_GET_TAG_NUM", ScStableGetTagNum},
+    {"SC_STABLE_GET_TAG_NUM_IN_AREA", ScStableGetTagNumInArea},
+    {"SC_STABLE_GET_TAG_NUM_IN_LWRECT", ScStableGetTagNumInLwrect},
+    {"SC_STABLE_GET_TAG_NUM_DISTANCE", ScStableGetTagNumDistance},
+    {"SC_STABLE_GET_UNIT_NUM_IN_TAG", ScStableGetUnitNumInTag},
+    {"SC_STABLE_GET_UNIT_HP", ScStableGetUnitHp},
+    {"SC_STABLE_UNIT_HPPER_CHK", ScStableUnitHpperChk},
+    {"SC_STABLE_ACTEND_TAG_CHK", ScStableActendTagChk},
+    {"SC_STABLE_GET_CORRESPOND_PLAYER_NUM", ScStableGetCorrespondPlayerNum},
+    {"SC_STABLE_GET_TOP3_SHOOTER", ScStableGetTop3Shooter},
+    {"SC_STABLE_GET_ACT_PID", ScStableGetActPid},
     // POS
     {"SC_POS", ScPos},
     // SCREEN

@@ -21,7 +21,7 @@
 #include "script/enemy_pieces.h"
 #include "script/map_position.h"
 #include "script/positions/cursor_positions.h"
-#include "script/script_work_values.h"
+#include "script/work/local_work.h"
 #include "script/unit_keys.h"
 
 namespace {
@@ -303,8 +303,8 @@ MoveTarget ResolveMoveTargetFrom(int32_t fromX, int32_t fromY, int32_t x, int32_
 }
 
 std::optional<MapCellRef> GetLocalWorkCell(int32_t n) {
-    if (n < 0 || n >= kScriptWorkValueCount) return std::nullopt;
-    const MapPosition cell = UnpackMapPosition(GetScriptWorkValue(n));
+    if (n < 0 || n >= kLocalWorkCount) return std::nullopt;
+    const MapPosition cell = UnpackMapPosition(GetLocalWork(n));
     return MapCellRef{cell.x, cell.y};
 }
 

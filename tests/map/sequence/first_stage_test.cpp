@@ -2,10 +2,15 @@
 // main sequence steps frame by frame (inside the frame brackets of the 2D layer) through the title, the mode
 // selection and the naming into the map loop; the demo stage's events run on the stage's Lua state, its map-start
 // event sets the map view up and fades it in; the player phase is ended through the map menu's phase end and its
-// confirmation, and the enemy phase runs before the next turn's player phase. The stage places no squads. The music
+// confirmation, and the enemy phase runs before the next turn's player phase. The map-start event enters the hero
+// and places his squad and one enemy squad. The music
 // the opening event waits for plays on SDL's dummy audio driver, and the map view draws with the test program's GL
 // context into small off-screen targets.
 #include "app/flow/main_sequence.h"
+#include "data/coordinator.h"
+#include "data/game_manager.h"
+#include "data/squads/tag_registry.h"
+#include "rules/script_rules/name_lookups.h"
 #include "app/flow/title_screen.h"
 #include "app/progress/game_progress.h"
 #include "app/settings/display_loaders.h"
@@ -46,6 +51,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,6 +113,9 @@ protected:
         ResetScriptMapViewState();
         ResetMapPhaseContext();
         testsupport::ResetMainSequenceWorld();
+        // The stage's entries made the data model and the roster squads: both go, as at a soft reset.
+        rask::mt::ResetGlobalTagListsKeepingNodes();
+        DestroyGameManager();
         data_.reset();
     }
 
@@ -199,6 +208,15 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     EXPECT_EQ(camera->cursorShown, 1);
     EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
     EXPECT_EQ(GetScriptMapViewState().areaMask, 1u);
+    // The event entered the hero into squad N_01 and placed it in the player's corner, and placed one raider.
+    std::vector<std::string> placed;
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        const TagMapState& state = tag->State();
+        placed.push_back(std::to_string(state.kind) + " " + GetPilotText24ById(vela::mt::Coordinator::GetPilotId(tag->Unit())) +
+                         " side " + std::to_string(state.side) + " at " + std::to_string(state.x) + "," +
+                         std::to_string(state.y) + " shown " + std::to_string(state.onMap));
+    }
+    EXPECT_EQ(placed, (std::vector<std::string>{"1 PL_FIRST side 0 at 3,12 shown 1", "5 PL_RAIDER side 1 at 18,6 shown 1"}));
     // The frame shows the map: the centre of the composed target is not the cleared black.
     CreateGLibInstance().BeginFrame();
     testsupport::RunFrame();

@@ -16,7 +16,7 @@
 #include "rules/unit_container.h"
 #include "script/event_stage_record.h"
 #include "script/operation_display.h"
-#include "script/script_work_values_standin.h"
+#include "script/work/local_work.h"
 #include "support/data_folder.h"
 #include "support/stage_data_fixture.h"
 #include "ui/message_text.h"
@@ -40,7 +40,7 @@ protected:
         GetGameProgress() = GameProgress{};
         GetDataModelState() = DataModelState{};
         ResetEventStageRecord();
-        for (int i = 0; i < 3; ++i) standin::SetScriptWorkValue(i, 0);
+        for (int i = 0; i < 3; ++i) SetLocalWork(i, 0);
         SetNames(GetGameProgress().protagonists[0], "Zero", "Sur", "Giv");
         SetNames(GetGameProgress().protagonists[1], "One", "Last", "First");
     }
@@ -81,7 +81,7 @@ protected:
 };
 
 TEST_F(ProtagonistNamesTest, PlaceholdersAreReplacedFromTheSelectedRecordAndTheCounters) {
-    standin::SetScriptWorkValue(1, 12);
+    SetLocalWork(1, 12);
     // Five turns set on turn 2 and twelve shoot-downs set at four down: on turn 4 with ten down, 3 and 6 remain.
     GetGameProgress().stageTurn = 2;
     GetDataModelState().killCounters[0] = 1;
@@ -143,7 +143,7 @@ TEST_F(ProtagonistNamesTest, TheDemoEventMessageTakesTheNamesWorkValuesAndCounte
 
     GetGameProgress().protagonistKey = 1;
     GetGameProgress().protagonists[1].flag = 1;  // surname first, without a separator
-    for (int i = 0; i < 3; ++i) standin::SetScriptWorkValue(i, 7 + i);
+    for (int i = 0; i < 3; ++i) SetLocalWork(i, 7 + i);
     GetGameProgress().stageTurn = 1;
     SetRemainingTurnBase(15);
     SetRemainingShootDownBase(30);

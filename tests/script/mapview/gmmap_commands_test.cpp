@@ -23,7 +23,7 @@
 #include "script/script_camera.h"
 #include "script/script_fades.h"
 #include "script/script_map_view.h"
-#include "script/script_work_values_standin.h"
+#include "script/work/local_work.h"
 #include "support/running_event.h"
 
 namespace {
@@ -53,7 +53,7 @@ protected:
         ClearEventSkip();
         ResetEventSkipState();
         StopScreenFade();
-        for (int n = 0; n < 64; ++n) standin::SetScriptWorkValue(n, 0);
+        for (int n = 0; n < 64; ++n) SetLocalWork(n, 0);
         ResetScriptMapViewState();
         ResetMapPhaseContext();
     }
@@ -351,7 +351,7 @@ protected:
 
 TEST_F(AreaRevealTest, ModeNineRevealsAClockwiseSpiralFromTheTopLeft) {
     ShowView();
-    standin::SetScriptWorkValue(3, AreaWork(4, 6, 2, 4));  // corners in any order: columns 2..4, rows 4..6
+    SetLocalWork(3, AreaWork(4, 6, 2, 4));  // corners in any order: columns 2..4, rows 4..6
     const std::vector<std::pair<int, int>> spiral{{2, 4}, {3, 4}, {4, 4}, {4, 5}, {4, 6},
                                                   {3, 6}, {2, 6}, {2, 5}, {3, 5}};
     EXPECT_EQ(RevealOrder(3, "9, 0, 0, 0"), spiral);
@@ -365,7 +365,7 @@ TEST_F(AreaRevealTest, ModeNineRevealsAClockwiseSpiralFromTheTopLeft) {
 
 TEST_F(AreaRevealTest, RowsAndColumnsRevealLineByLine) {
     ShowView();
-    standin::SetScriptWorkValue(0, AreaWork(1, 1, 2, 2));
+    SetLocalWork(0, AreaWork(1, 1, 2, 2));
     using Cells = std::vector<std::pair<int, int>>;
     EXPECT_EQ(RevealOrder(0, "1, 0, 0, 0"), (Cells{{1, 1}, {2, 1}, {1, 2}, {2, 2}}));
     EXPECT_EQ(RevealOrder(0, "2, 0, 0, 0"), (Cells{{1, 2}, {2, 2}, {1, 1}, {2, 1}}));
@@ -374,8 +374,8 @@ TEST_F(AreaRevealTest, RowsAndColumnsRevealLineByLine) {
 }
 
 TEST_F(AreaRevealTest, ModeZeroOrTheSkipFlagShowsTheAreaAtOnceAndClearRemovesIt) {
-    standin::SetScriptWorkValue(1, AreaWork(0, 0, 1, 0));
-    standin::SetScriptWorkValue(2, AreaWork(1, 0, 1, 1));
+    SetLocalWork(1, AreaWork(0, 0, 1, 0));
+    SetLocalWork(2, AreaWork(1, 0, 1, 1));
     EXPECT_EQ(Run("SC_GMMAP_AREA_DISP_START_B(1, 0)"), 0);
     StartEventSkip();
     EXPECT_EQ(Run("SC_GMMAP_AREA_DISP_START_B(2, 3, 10)"), 0);
@@ -396,7 +396,7 @@ TEST_F(AreaRevealTest, ModeZeroOrTheSkipFlagShowsTheAreaAtOnceAndClearRemovesIt)
 
 TEST_F(AreaRevealTest, TheRevealWaitsForTheStartAndBetweenSteps) {
     ShowView();
-    standin::SetScriptWorkValue(0, AreaWork(0, 0, 0, 1));
+    SetLocalWork(0, AreaWork(0, 0, 0, 1));
     // Two rows. A start wait of 30 adds its 30 polls; a step wait of 5 holds the one step between the rows four
     // polls longer than a wait of 0 does (its fifth poll goes on).
     const int quick = Run("SC_GMMAP_AREA_DISP_START_B(0, 1, 0, 0, 0)");

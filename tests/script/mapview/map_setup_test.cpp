@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/settings/display_loaders.h"
+#include "contentkit/demo_master_data.h"
 #include "contentkit/map_cell_writer.h"
 #include "contentkit/map_file_writer.h"
 #include "contentkit/model_content.h"
@@ -14,16 +15,20 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/state2d.h"
+#include "data/game_manager.h"
+#include "data/squads/tag_registry.h"
 #include "map/map_camera.h"
 #include "map/map_grid.h"
 #include "map/map_loop.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
+#include "map/sequence/map_effect_layer.h"
+#include "map/unit_map_effects.h"
 #include "map/view/map_view.h"
 #include "script/mapview/script_runner.h"
 #include "script/preloaded_scripts.h"
 #include "script/script_map_view.h"
-#include "script/script_work_values_standin.h"
+#include "script/work/local_work.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
@@ -91,16 +96,18 @@ protected:
         ResetState2D();
         SetGraphicsContextOverride(nullptr);
         StopScreenFade();
-        standin::SetScriptWorkValue(0, 0);
+        SetLocalWork(0, 0);
         ResetScriptMapViewState();
         ResetMapPhaseContext();
         DestroyStagePackages();
         ReleasePreloadedChunks();
     }
 
-    // Each poll is followed by the map loop's camera frame, the map view's frame and the screen fade.
+    // Each poll is followed by the map loop's camera frame, the squads' map effects, the map view's frame and the
+    // screen fade.
     static void EndFrame() {
         UpdateMapCamera();
+        UpdateUnitMapEffects();
         DrawMapView();
         DrawScreenFade();
     }
@@ -164,9 +171,24 @@ TEST_F(MapSetUpTest, AMapChangeResumesOnTheSixthPollWithTheNewMapHidden) {
 // The demo stage's map set-up event through the script commands: the map view comes up, shown and faded in, the
 // camera where the script put it, the area revealed; the stage's end releases it.
 TEST_F(MapSetUpTest, TheDemoStagesMapSetUpBringsTheMapUpAndTheStageEndReleasesIt) {
+    // The event also enters and places squads: the data model over the demo master data.
+    std::string error;
+    ASSERT_TRUE(contentkit::WriteDemoMasterData(contentkit::DemoOptions{"", data_.Path()}, error)) << error;
+    struct DataModel {
+        ~DataModel() {
+            rask::mt::ResetGlobalTagListsKeepingNodes();
+            DestroyGameManager();
+            SetMapEffectLayer(nullptr);
+        }
+    } dataModel;
+    // The squads' appearance effects: no effect package here, so a layer whose effects play out at once.
+    static constexpr MapEffectLayer kAppearanceEffects{
+        [](int, float, float, float, bool) { return 1; }, [](int) { return 0; }, [](int, int) {},
+        [](int) { return 0; }, [](int) { return 0; }, [](int) {}, [](int) { return 20; }};
+    SetMapEffectLayer(&kAppearanceEffects);
     lua_State* state = script_.host.MainState();
     ASSERT_TRUE(testsupport::LoadStageIntoState(state, "002a"));
-    standin::SetScriptWorkValue(0, 0x0A0C0B0D);  // the area: columns 10..11, rows 12..13
+    SetLocalWork(0, 0x0A0C0B0D);  // the area: columns 10..11, rows 12..13
     EXPECT_FALSE(HasMapView());
 
     const int frames = script_.RunThread("event_003");
@@ -185,6 +207,9 @@ TEST_F(MapSetUpTest, TheDemoStagesMapSetUpBringsTheMapUpAndTheStageEndReleasesIt
     EXPECT_EQ(GetScriptMapViewState().areaMask, 1u);
     EXPECT_EQ(GetMapAreaHighlight(kScriptAreaHighlight).Cells().size(), 4u);
     EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
+    int32_t shown = 0;
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) shown += tag->State().onMap;
+    EXPECT_EQ(shown, 2) << "the hero's squad and the raider";
 
     mapview::ReleaseMapView();
     EXPECT_FALSE(HasMapView());

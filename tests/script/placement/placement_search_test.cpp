@@ -19,7 +19,7 @@
 #include "map/map_phase_context.h"
 #include "map/view/map_view.h"
 #include "script/enemy_pieces.h"
-#include "script/script_work_values_standin.h"
+#include "script/work/local_work.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -39,7 +39,7 @@ protected:
         ClearEnemyPieceList();
         ClearForbiddenCells(0);
         ResetMapPhaseContext();
-        for (int i = 0; i < 64; ++i) standin::SetScriptWorkValue(i, 0);
+        for (int i = 0; i < 64; ++i) SetLocalWork(i, 0);
     }
     // A fresh map of the size with nothing on it and nothing blocked.
     static void EmptyMap(uint16_t width, uint16_t height) {
@@ -307,8 +307,8 @@ TEST_F(PlacementSearchTest, MoveTargetsFailWithoutASquadInPlayOrAFreeCell) {
 }
 
 TEST_F(PlacementSearchTest, WorkCellsAndPositionReferences) {
-    standin::SetScriptWorkValue(5, static_cast<int32_t>(0xFFFE0007u));  // x -2, y 7
-    standin::SetScriptWorkValue(6, 12 * 65536 + 3);
+    SetLocalWork(5, static_cast<int32_t>(0xFFFE0007u));  // x -2, y 7
+    SetLocalWork(6, 12 * 65536 + 3);
     EXPECT_EQ(GetLocalWorkCell(5)->x, -2);
     EXPECT_EQ(GetLocalWorkCell(5)->y, 7);
     EXPECT_FALSE(GetLocalWorkCell(64).has_value());

@@ -10,6 +10,7 @@
 #include "rules/commands/map_command_states.h"
 #include "rules/squads/squad_fixture.h"
 #include "script/command_events_standin.h"
+#include "script/work/unit_work.h"
 #include "ui/menus/command_menu.h"
 #include "ui/task_manager.h"
 
@@ -70,7 +71,7 @@ TEST_F(UnitCommandMenuTest, TheMasksAreTheSquadsCommandStatesForTheRow) {
     EXPECT_EQ(ComputeCommandMenuMasks(kTargetMenuRow, nullptr, tag->Unit(), tag, map, greyed, availability),
               Bits({kCommandMove, kCommandSpirit, kCommandWait}));
     EXPECT_EQ(greyed, 0u);
-    EXPECT_EQ(standin::CommandEvents().actingUnit, tag->Unit());
+    EXPECT_EQ(GetCommandMenuTag(), tag) << "the event layer's command-menu squad";
     EXPECT_TRUE(std::equal(std::begin(availability), std::end(availability), std::begin(map.availabilityCopy)));
     EXPECT_EQ(map.availabilityCopy[kCommandWait], 1);
 

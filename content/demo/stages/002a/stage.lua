@@ -38,7 +38,8 @@ function event_002()
 end
 
 -- The map set up hidden and faded in from black over the player's corner, the camera scrolled and zoomed out, and
--- the area kept in work value 0 revealed as a spiral. Packed cells are x * 65536 + y.
+-- the area kept in work value 0 revealed as a spiral; then the player's squad and an enemy squad are placed and
+-- appear (the cursor, hidden while they appear, is shown again). Packed cells are x * 65536 + y.
 function event_003()
   SC_GMMAP_INIT(1)
   SC_GMMAP_COLOR_SET(255, 255, 255)
@@ -48,7 +49,32 @@ function event_003()
   SC_GMMAP_ZOOM_SET(4, 0)
   SC_GMMAP_AREA_DISP_START_B(0, 5, 2, 16, 10)
   SC_GMMAP_WAIT_B()
+  SC_PLAYER_ENTRY(ENTRY_TBL)
+  SC_PLAYER_SCRAMBLE(PLAYER_TBL)
+  SC_ENEMY_SCRAMBLE(ENEMY_TBL)
+  SC_GMMAP_DISP_CURSOR(1)
 end
+
+-- Tables are flat sequences written out in one constructor. A condition pair -1, -1 always holds.
+
+-- The hero joins (entry set 0) with his Vanguard and forms squad N_01. Per record: kind, eight condition pairs, the
+-- after-entry flag and its value, then the kind's values.
+ENTRY_TBL = {"100", 0, 2, 0,
+  "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "RB_FIRST", "PL_FIRST", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "N_01", "RB_FIRST", "PL_FIRST"}
+
+-- Squad N_01 in the player's corner. Per record: eight condition pairs, squad slot, x, y, layer mode, map mode, Will
+-- operation and value, SP operation and value, no sortie bonus, keep status.
+PLAYER_TBL = {"100", 1, 0,
+  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_01", 3, 12, 0, -1, 5, 0, 4, 0, 0, 0}
+
+-- One raider near the gate. Per record: squad number, side, robot word, x, y, layer mode, map mode, group value,
+-- robot, linked robot, upgrade level, robot level, pilot, pilot level, kill bonus, four robot event values, four
+-- parts, robot event bit, robot mode, group event bit.
+ENEMY_TBL = {"100", 1, 0,
+  0, 1, 0, 18, 6, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
 
 -- The stage's operations: 0 at the start (its first objective runs over two lines), 1 once the gate is reached.
 -- id_tbl: operation number, shown, three main objectives, three sub objectives, final line, final line on beginner.

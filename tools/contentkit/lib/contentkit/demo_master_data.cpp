@@ -287,6 +287,8 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         FillPilotStats(set.AddPilot(id, 0, "Roster pilot " + std::to_string(n)), n);
         ++n;
     }
+    // The demo stage's enemy pilot.
+    FillPilotStats(set.AddPilot(kDemoRaiderPilotId, 0, "Kai Voss", "PL_RAIDER"), n++);
 
     int r = 0;
     FillRobotStats(set.AddRobot(kDemoFirstRobotId, 0x2, "Vanguard", "RB_FIRST", {0, 1, 2}), r++);

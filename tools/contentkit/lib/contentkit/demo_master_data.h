@@ -18,6 +18,8 @@ inline constexpr int kDemoKeywordCount = 6;
 inline constexpr int32_t kDemoFirstPilotId = static_cast<int32_t>(0x8010001Au);
 inline constexpr int32_t kDemoFirstRobotId = 0x0110001A;
 inline constexpr int32_t kDemoFixedPilotId = static_cast<int32_t>(0x8020001Au);
+// The pilot of the demo stage's enemy squad.
+inline constexpr int32_t kDemoRaiderPilotId = static_cast<int32_t>(0x8070001Au);
 inline constexpr int32_t kDemoFixedRobotId = 0x0120001A;
 inline constexpr int32_t kDemoCarrierRobotId = 0x0130001A;
 // The two robots of combination weapon row 7 (slots 8 and 5).

@@ -1,0 +1,245 @@
+#include "script/entry/entry_commands.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <span>
+
+#include <lua.hpp>
+
+#include "base/memory.h"
+#include "data/coordinator.h"
+#include "data/records/robot_data.h"
+#include "rules/roster/unit_finders.h"
+#include "rules/script_rules/game_mode.h"
+#include "rules/script_rules/name_lookups.h"
+#include "script/commands/script_args.h"
+#include "script/enemy_placement.h"
+#include "script/entry/appear_queue.h"
+#include "script/entry/entry_tables.h"
+#include "script/entry/sortie_screens.h"
+#include "script/entry/squad_placement.h"
+#include "script/entry/unit_entry_executor.h"
+#include "script/entry/unit_entry_model.h"
+#include "script/event_stage_record.h"
+#include "script/lua/event_skip.h"
+#include "script/lua/lua_host.h"
+#include "script/map_position.h"
+#include "script/operation_display.h"
+#include "script/pending_effects.h"
+
+namespace {
+
+constexpr int32_t kDefaultAppear = 1;
+constexpr int32_t kDefaultSearch = 1;
+constexpr int32_t kHardDifficulty = 1;
+constexpr int32_t kDeployedPlayers = 1;
+constexpr int32_t kDeployedSortie = 4;
+constexpr int32_t kDeployedCarrier = 8;
+constexpr int kPartSlotCount = 4;
+// The fewest values a record of each table takes: a table cannot hold more records than its values allow.
+constexpr int64_t kEntryValuesPerRecord = 19;
+constexpr int64_t kPlayerValuesPerRecord = 27;
+
+// The records of the table at argument 1 in a registered block; empty when it holds none.
+template <class Record, class Reader>
+std::span<Record> ReadRecords(lua_State* state, int64_t valuesPerRecord, Reader read) {
+    int32_t count = read(state, std::span<Record>{});
+    const auto values = static_cast<int64_t>(lua_type(state, 1) == LUA_TTABLE ? lua_rawlen(state, 1) : 0);
+    count = static_cast<int32_t>(std::min<int64_t>(count, values / valuesPerRecord));
+    if (count <= 0) return {};
+    void* block = AllocateZeroedBuffer(sizeof(Record) * static_cast<size_t>(count));
+    if (block == nullptr) return {};
+    auto* records = static_cast<Record*>(block);
+    for (int32_t i = 0; i < count; ++i) new (records + i) Record{};
+    const int32_t filled = read(state, std::span<Record>{records, static_cast<size_t>(count)});
+    if (filled <= 0) {
+        UnregisterAllocation(block);
+        AlignedFree(block);
+        return {};
+    }
+    return {records, static_cast<size_t>(filled)};
+}
+
+template <class Record>
+void ReleaseRecords(std::span<Record> records) {
+    if (records.empty()) return;
+    UnregisterAllocation(records.data());
+    AlignedFree(records.data());
+}
+
+struct ScrambleOptions {
+    int32_t appear = kDefaultAppear;
+    MapPosition offset;
+    bool noSearch = false;
+};
+
+// Arguments 2 to 4; an option is read only when every option before it is present.
+ScrambleOptions ReadScrambleOptions(lua_State* state) {
+    ScrambleOptions options;
+    if (lua_isnoneornil(state, 2)) return options;
+    options.appear = ScriptIntArg(state, 2);
+    if (lua_isnoneornil(state, 3)) return options;
+    options.offset = UnpackMapPosition(ScriptIntArg(state, 3));
+    options.offset.y = static_cast<int16_t>(options.offset.y);
+    if (lua_isnoneornil(state, 4)) return options;
+    options.noSearch = ScriptIntArg(state, 4) != kDefaultSearch;
+    return options;
+}
+
+uint8_t PollSquadAppear(TQLuaMng*) { return PollAppearQueue() ? kContinuationWaiting : 0; }
+const ScriptContinuation kSquadAppearWait{PollSquadAppear};
+
+uint8_t PollSortiePreparation(TQLuaMng*) { return UpdateSortiePreparation() == 1 ? 0 : kContinuationWaiting; }
+const ScriptContinuation kSortiePreparationWait{PollSortiePreparation};
+uint8_t PollCarrierSortie(TQLuaMng*) { return UpdateCarrierSortie() == 1 ? 0 : kContinuationWaiting; }
+const ScriptContinuation kCarrierSortieWait{PollCarrierSortie};
+
+int32_t ReadEntries(lua_State* state, std::span<UnitEntryRecord> records) {
+    return ReadUnitEntryTable(state, records, nullptr);
+}
+int32_t ReadPlayers(lua_State* state, std::span<PlayerPlacementRecord> records) {
+    return ReadPlayerPlacementTable(state, records);
+}
+int32_t ReadEnemies(lua_State* state, std::span<EnemyPlacementRecord> records) {
+    return ReadEnemyPlacementTable(state, records);
+}
+
+int RunEnemyScramble(lua_State* state) {
+    PrepareRosterForEntries();
+    const std::span<EnemyPlacementRecord> records =
+        ReadRecords<EnemyPlacementRecord>(state, kEnemyPlacementValuesPerRecord, ReadEnemies);
+    ScrambleOptions options = ReadScrambleOptions(state);
+    EndScriptArgs(state);
+    if (records.empty()) return 0;
+    if (IsEventSkipping()) options.appear = 0;
+    const bool appearing = PlaceEnemySquads(records, options.appear, options.offset.x, options.offset.y,
+                                            options.noSearch);
+    ReleaseRecords(records);
+    SetDeploymentBits(kDeployedEnemies);
+    return appearing ? YieldWithContinuation(state, kSquadAppearWait) : 0;
+}
+
+void OpenSortieScreen(lua_State* state, SortieSetup& setup) {
+    ReadSortieTable(state, setup);
+    EndScriptArgs(state);
+    if (IsEventSkipping()) CompletePendingEffects();
+}
+
+}  // namespace
+
+int ScPlayerEntry(lua_State* state) {
+    PrepareRosterForEntries();
+    int32_t entrySet = -1;
+    ReadUnitEntryTable(state, {}, &entrySet);
+    const std::span<UnitEntryRecord> records =
+        ReadRecords<UnitEntryRecord>(state, kEntryValuesPerRecord, ReadEntries);
+    if (records.empty()) return 0;
+    EndScriptArgs(state);
+    const int32_t notify = records[0].notify;
+    ExecuteUnitEntries(records.data(), static_cast<int>(records.size()), entrySet, 1);
+    ReleaseRecords(records);
+    return PushScriptTruth(state, notify != 0);
+}
+
+int ScPlayerScramble(lua_State* state) {
+    PrepareRosterForEntries();
+    const std::span<PlayerPlacementRecord> records =
+        ReadRecords<PlayerPlacementRecord>(state, kPlayerValuesPerRecord, ReadPlayers);
+    ScrambleOptions options = ReadScrambleOptions(state);
+    EndScriptArgs(state);
+    if (records.empty()) return 0;
+    if (IsEventSkipping()) options.appear = 0;
+    const bool appearing = PlacePlayerSquads(records, options.appear, options.offset.x, options.offset.y, false,
+                                             options.noSearch);
+    ReleaseRecords(records);
+    SetDeploymentBits(kDeployedPlayers);
+    return appearing ? YieldWithContinuation(state, kSquadAppearWait) : 0;
+}
+
+int ScEnemyScramble(lua_State* state) { return RunEnemyScramble(state); }
+
+int ScEnemyEitherScramble(lua_State* state) {
+    lua_remove(state, IsGameModeKind(kHardDifficulty) ? 2 : 1);
+    return RunEnemyScramble(state);
+}
+
+int ScEnemyScrambleMode(lua_State* state) {
+    if (!IsGameModeKind(ScriptIntArg(state, 2))) {
+        EndScriptArgs(state);
+        return 0;
+    }
+    lua_remove(state, 2);
+    return RunEnemyScramble(state);
+}
+
+int ScGoReadyB(lua_State* state) {
+    SortieSetup setup;
+    OpenSortieScreen(state, setup);
+    if (GetOperationNumber() < 0) {
+        lua_pushinteger(state, 0);
+        BuildStageOperation(state, 0);
+        EndScriptArgs(state);
+    }
+    OpenSortiePreparation(setup, GetEventStageRecord().sortieFunction.resumed);
+    SetDeploymentBits(kDeployedSortie);
+    return YieldWithContinuation(state, kSortiePreparationWait);
+}
+
+int ScGoMotherB(lua_State* state) {
+    SortieSetup setup;
+    OpenSortieScreen(state, setup);
+    OpenCarrierSortie(setup);
+    SetDeploymentBits(kDeployedCarrier);
+    return YieldWithContinuation(state, kCarrierSortieWait);
+}
+
+int ScGoReadyFuncStart(lua_State* state) {
+    SortieFunction& function = GetEventStageRecord().sortieFunction;
+    char name[kSortieFunctionNameSize] = {};
+    const bool named = ScriptTextArg(state, 1, name, sizeof(name));
+    EndScriptArgs(state);
+    if (!named) return 0;
+    std::memcpy(function.name, name, sizeof(function.name));
+    function.registered = 1;
+    lua_pushstring(state, function.name);
+    return 1;
+}
+
+int ScPartsMove(lua_State* state) {
+    char first[64] = {};
+    char second[64] = {};
+    ScriptTextArg(state, 1, first, sizeof(first));
+    const bool hasSecond = lua_type(state, 2) == LUA_TSTRING && ScriptTextArg(state, 2, second, sizeof(second));
+    EndScriptArgs(state);
+    vela::mt::Coordinator* from = FindCoordinatorByRobotId(RobotIdFromName(first));
+    RobotData* source = vela::mt::RobotRecordOf(from);
+    if (source == nullptr) return 0;
+    PartSlot parts[kPartSlotCount] = {};
+    int count = 0;
+    for (PartSlot& slot : source->parts) {
+        if (slot.kind != 0) parts[count++] = slot;
+        slot = PartSlot{};
+    }
+    RobotData* target = hasSecond ? vela::mt::RobotRecordOf(FindCoordinatorByRobotId(RobotIdFromName(second))) : nullptr;
+    if (target == nullptr) return 0;
+    for (int i = 0; i < count; ++i) {
+        for (PartSlot& slot : target->parts) {
+            if (slot.kind != 0) continue;
+            slot = parts[i];
+            break;
+        }
+    }
+    return 0;
+}
+
+int ScElementChange(lua_State* state) {
+    // The arguments are read and nothing is changed.
+    ScriptIntArg(state, 1);
+    ScriptIntArg(state, 2);
+    ScriptIntArg(state, 3);
+    char pilot[64] = {};
+    ScriptTextArg(state, 4, pilot, sizeof(pilot));
+    EndScriptArgs(state);
+    return 0;
+}

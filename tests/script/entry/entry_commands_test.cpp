@@ -1,0 +1,315 @@
+// The unit entry and deployment commands run from a script over the demo world: the table readers, roster entries,
+// player and enemy squads placed with their offsets, searches, appearance and crew operations.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "app/progress/game_progress.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/director/group_records.h"
+#include "data/records/pilot_data.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+#include "map/map_grid.h"
+#include "rules/roster/unit_lists.h"
+#include "rules/script_rules/name_lookups.h"
+#include "script/entry/appear_queue.h"
+#include "script/entry/entry_tables.h"
+#include "script/event_stage_record.h"
+#include "script/lua/event_skip.h"
+#include "script/mapview/script_runner.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using rask::mt::TagDun;
+using vela::mt::Coordinator;
+
+void NoEntryFrameEnd() {}
+
+constexpr int32_t kRobot = contentkit::kDemoFirstRobotId;
+constexpr int32_t kPilotA = contentkit::kDemoFirstPilotId;
+constexpr int32_t kPilotB = contentkit::kDemoPairPilotId;
+
+// Eight conditions that always hold.
+const std::string kNoConditions = "-1,-1, -1,-1, -1,-1, -1,-1, -1,-1, -1,-1, -1,-1, -1,-1";
+
+class EntryCommandsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ClearEventSkip();
+        ResetEventStageRecord();
+        FreeAppearQueue();
+        ResetMapCellGrid(20, 20);
+        rask::mt::BuildPlayerTags();
+        ASSERT_TRUE(runner_.Open());
+    }
+    void TearDown() override {
+        FreeAppearQueue();
+        ClearEventSkip();
+        ResetEventStageRecord();
+        ResetMapCellGrid(0, 0);
+    }
+
+    // A listed unit of the pilot in roster squad N_<slot + 1>, not on the map.
+    TagDun* RosterSquad(int32_t slot, int32_t pilotId) {
+        Coordinator* unit = world_.MakeUnit(kRobot, pilotId);
+        TagDun* tag = rask::mt::GetTagBySlotIndex(slot);
+        if (unit == nullptr || tag == nullptr || !tag->SetSlotUnit(unit)) return nullptr;
+        GetMainUnitList().Append(unit);
+        return tag;
+    }
+    // A player placement table of one record per (slot name, x, y), with a Will operation and keep status.
+    static std::string PlayerTable(const std::string& version, const std::vector<std::string>& records) {
+        std::string table = "{\"" + version + "\", " + std::to_string(records.size()) + ", 7";
+        for (const std::string& record : records) table += ", " + kNoConditions + ", " + record;
+        return table + "}";
+    }
+    // Slot name, x, y, then layer mode, map mode, Will op and value, SP op and value, no bonus, keep status.
+    static std::string Player(const char* slot, int x, int y, const std::string& rest = "0, -1, 5, 0, 4, 0, 0, 0") {
+        return "\"" + std::string(slot) + "\", " + std::to_string(x) + ", " + std::to_string(y) + ", " + rest;
+    }
+    std::string EnemyTable(int x, int y, int count = 1) {
+        const std::string robot = GetRobotRecordPtr24ById(kRobot);
+        const std::string pilot = GetPilotText24ById(kPilotB);
+        std::string table = "{\"100\", " + std::to_string(count) + ", 3";
+        for (int i = 0; i < count; ++i) {
+            table += ", " + std::to_string(i) + ", 1, 0, " + std::to_string(x) + ", " + std::to_string(y) +
+                     ", 0, -1, 0, \"" + robot + "\", \"\", 0, 1, \"" + pilot + "\", 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0";
+        }
+        return table + "}";
+    }
+    static std::vector<TagDun*> EnemySquads() {
+        std::vector<TagDun*> tags;
+        for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+            if (tag->State().kind == 5) tags.push_back(tag);
+        }
+        return tags;
+    }
+    // The records a table gives the entry reader (the table is argument 1).
+    std::vector<UnitEntryRecord> ReadEntries(const std::string& table) {
+        lua_State* state = runner_.host.MainState();
+        lua_settop(state, 0);
+        EXPECT_EQ(luaL_dostring(state, ("return " + table).c_str()), LUA_OK);
+        std::vector<UnitEntryRecord> records(8);
+        const int32_t read = ReadUnitEntryTable(state, records, nullptr);
+        lua_settop(state, 0);
+        records.resize(read > 0 ? static_cast<size_t>(read) : 0);
+        return records;
+    }
+
+    testsupport::World world_;
+    mapviewtest::ScriptRunner runner_{NoEntryFrameEnd};
+};
+
+TEST_F(EntryCommandsTest, KeywordTablesGiveKindsAndSquadSlots) {
+    struct Row {
+        const char* text;
+        int32_t value;
+    };
+    for (const Row& row : {Row{"NEW_ENTRY", 0}, Row{"EQUIP", 4}, Row{"EQUIP_HOLD", 4}, Row{"TAKE_OFF_ROBOT", 13},
+                           Row{"SORTIE_NOT_NOTICE", 19}, Row{"new_entry", -1}, Row{"", -1}}) {
+        EXPECT_EQ(EntryKindOfKeyword(row.text), row.value) << row.text;
+    }
+    for (const Row& row : {Row{"N_01", 0}, Row{"N_90", 89}, Row{"N_91", -1}, Row{"E_A", 90}, Row{"E_O", 104},
+                           Row{"E_P", -1}, Row{"M_01", 105}, Row{"M_10", 114}, Row{"G_01", 115}, Row{"G_20", 134},
+                           Row{"N_1", -1}}) {
+        EXPECT_EQ(SquadSlotOfName(row.text), row.value) << row.text;
+    }
+    EXPECT_EQ(EntryOperationCode(kEntryTakeOffRobot), 12);
+    EXPECT_EQ(EntryOperationCode(5), -1);
+    EXPECT_EQ(EntryOperationCode(21), 58);
+}
+
+TEST_F(EntryCommandsTest, EntryTablesReadTheirKindsValuesAndRefuseAnUnknownKeyword) {
+    const std::string robot = "\"" + std::string(GetRobotRecordPtr24ById(kRobot)) + "\"";
+    const std::string pilot = "\"" + std::string(GetPilotText24ById(kPilotA)) + "\"";
+    const std::string newEntry = "\"NEW_ENTRY\", " + kNoConditions + ", 40, 1, " + robot + ", " + pilot +
+                                 ", 1, 2, 3, 4, 1, 2, 5, -6, 7, 8";
+    const std::string equip = kNoConditions + ", -1, 0, " + robot + ", 1";
+    const std::string teamEdit = "\"TEAM_EDIT\", " + kNoConditions + ", -1, 0, \"N_03\", " + robot + ", " + pilot;
+
+    const std::vector<UnitEntryRecord> read =
+        ReadEntries("{\"100\", 6, 3, 1, " + newEntry + ", \"EQUIP\", " + equip + ", \"EQUIP_HOLD\", " + equip + ", " +
+                    teamEdit + "}");
+    ASSERT_EQ(read.size(), 3u) << "the count says 3";
+    const UnitEntryRecord& entry = read[0];
+    EXPECT_EQ(entry.kind, kEntryNew);
+    EXPECT_EQ(entry.notify, 1);
+    EXPECT_EQ(entry.afterFlag, 40);
+    EXPECT_EQ(entry.robotId, kRobot);
+    EXPECT_EQ(entry.pilotId, kPilotA);
+    EXPECT_EQ(entry.values[3], 4);
+    EXPECT_EQ(entry.options, kEntryOptionDefault | kEntryOptionKeep | kEntryOptionRideMode2);
+    EXPECT_EQ(entry.parts[0], 5);
+    EXPECT_EQ(entry.parts[1], 0) << "a negative part value reads 0";
+    EXPECT_EQ(entry.parts[3], 8);
+    EXPECT_EQ(std::memcmp(&read[1], &read[2], sizeof(UnitEntryRecord)), 0) << "EQUIP_HOLD reads as EQUIP";
+    EXPECT_EQ(read[1].options, kEntryOptionDefault | kEntryOptionEquip);
+
+    const std::vector<UnitEntryRecord> team = ReadEntries("{\"100\", 6, 1, 0, " + teamEdit + "}");
+    ASSERT_EQ(team.size(), 1u);
+    EXPECT_EQ(team[0].slotIndex, 2);
+    EXPECT_EQ(team[0].teamValue, 0);
+    EXPECT_STREQ(team[0].squadName, "-");
+
+    EXPECT_TRUE(ReadEntries("{\"100\", 6, 2, 0, " + newEntry + ", \"NEW_ENTRYS\", " + equip + "}").empty())
+        << "one unknown keyword: not even the records before it";
+    EXPECT_TRUE(ReadEntries("{\"99\", 6, 1, 0, " + newEntry + "}").empty());
+    EXPECT_TRUE(ReadEntries("{100, 6, 1, 0, " + newEntry + "}").empty()) << "a version that is not text counts 0";
+}
+
+TEST_F(EntryCommandsTest, PlayerEntryAddsAUnitAndPutsItIntoASquadSlot) {
+    const std::string robot = "\"" + std::string(GetRobotRecordPtr24ById(kRobot)) + "\"";
+    const std::string pilot = "\"" + std::string(GetPilotText24ById(kPilotA)) + "\"";
+    runner_.Run("notify = SC_PLAYER_ENTRY({\"100\", 3, 2, 1, \"NEW_ENTRY\", " + kNoConditions + ", 50, 1, " + robot +
+                ", " + pilot + ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, \"TEAM_EDIT\", " + kNoConditions + ", -1, 0, \"N_02\", " +
+                robot + ", " + pilot + "})");
+    EXPECT_EQ(runner_.Global("notify"), 1);
+    EXPECT_EQ(GameFlagGet(50), 1) << "the after-entry flag";
+    EXPECT_EQ(GetEventStageRecord().entrySetMask, 1u << 3);
+    TagDun* tag = rask::mt::GetTagBySlotIndex(1);
+    ASSERT_NE(tag, nullptr);
+    ASSERT_NE(tag->Unit(), nullptr);
+    EXPECT_EQ(Coordinator::GetPilotId(tag->Unit()), kPilotA);
+    EXPECT_STREQ(tag->GetDisplayName(), "-");
+    GameFlagClear(50);
+}
+
+TEST_F(EntryCommandsTest, PlayerSquadsArePlacedAtOffsetsWithOrWithoutTheSearch) {
+    TagDun* a = RosterSquad(0, kPilotA);
+    TagDun* b = RosterSquad(1, kPilotB);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const std::string two = PlayerTable("100", {Player("N_01", 5, 5), Player("N_02", 5, 5)});
+
+    runner_.Run("SC_PLAYER_SCRAMBLE(" + PlayerTable("99", {Player("N_01", 5, 5)}) + ", 0)");
+    EXPECT_EQ(a->State().onMap, 0) << "version 99 places nothing";
+    EXPECT_EQ(GetEventStageRecord().deploymentBits, 0);
+
+    struct Case {
+        const char* options;
+        int16_t ax, ay, bx, by;
+    };
+    for (const Case& c : {Case{"0, 65536, 0", 6, 5, 6, 5}, Case{"0, -1, 0", 4, 4, 4, 4}, Case{"0, 0, 0", 5, 5, 5, 5},
+                          Case{"0", 5, 5, 5, 6}}) {
+        rask::mt::RemoveTagFromPlay(a);
+        rask::mt::RemoveTagFromPlay(b);
+        a->State().x = a->State().y = b->State().x = b->State().y = 0;
+        runner_.Run("SC_PLAYER_SCRAMBLE(" + two + ", " + c.options + ")");
+        EXPECT_EQ(a->State().x, c.ax) << c.options;
+        EXPECT_EQ(a->State().y, c.ay) << c.options;
+        EXPECT_EQ(b->State().x, c.bx) << c.options;
+        EXPECT_EQ(b->State().y, c.by) << c.options;
+        EXPECT_EQ(a->State().onMap, 1) << "appear 0 puts the squad on the map at once";
+        EXPECT_EQ(a->State().placeValue, 7u);
+    }
+    EXPECT_EQ(GetEventStageRecord().deploymentBits, 1);
+}
+
+TEST_F(EntryCommandsTest, KeepStatusLeavesTheCrewAndWillOperationFourLocksIt) {
+    TagDun* a = RosterSquad(0, kPilotA);
+    TagDun* b = RosterSquad(1, kPilotB);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    PilotData* kept = PilotRecordOf(a->Unit());
+    PilotData* locked = PilotRecordOf(b->Unit());
+    kept->will = 110;
+    locked->will = 100;
+    runner_.Run("SC_PLAYER_SCRAMBLE(" +
+                PlayerTable("100", {Player("N_01", 2, 2, "0, -1, 4, 130, 4, 0, 0, 1"),
+                                    Player("N_02", 3, 3, "0, -1, 4, 120, 4, 0, 0, 0")}) +
+                ", 0)");
+    EXPECT_EQ(kept->will, 110) << "keep status 1 skips the Will operation";
+    EXPECT_EQ(locked->will, 120);
+    EXPECT_NE(locked->lockFlags & (1u << 5), 0u);
+    runner_.Run("SC_PLAYER_SCRAMBLE(" + PlayerTable("100", {Player("N_02", 3, 3, "0, -1, 1, 10, 4, 0, 0, 0")}) + ", 0, 0, 0)");
+    EXPECT_EQ(locked->will, 120) << "a locked Will stays";
+}
+
+TEST_F(EntryCommandsTest, AnAcePilotGetsWillAndRaisesItsSquadsBattleCounterWhenPlaced) {
+    TagDun* ace = RosterSquad(0, kPilotA);
+    TagDun* plain = RosterSquad(1, kPilotB);
+    ASSERT_NE(ace, nullptr);
+    ASSERT_NE(plain, nullptr);
+    PilotRecordOf(ace->Unit())->killRank = 2;
+    PilotRecordOf(ace->Unit())->will = 100;
+    PilotRecordOf(plain->Unit())->will = 100;
+    runner_.Run("SC_PLAYER_SCRAMBLE(" +
+                PlayerTable("100", {Player("N_01", 2, 2, "0, -1, 5, 0, 4, 0, 0, 1"),
+                                    Player("N_02", 3, 3, "0, -1, 5, 0, 4, 0, 0, 1")}) + ", 0)");
+    EXPECT_EQ(PilotRecordOf(ace->Unit())->will, 105);
+    EXPECT_EQ(ace->State().tensionGauge, 1);
+    EXPECT_EQ(PilotRecordOf(plain->Unit())->will, 100);
+    EXPECT_EQ(plain->State().tensionGauge, 0);
+}
+
+TEST_F(EntryCommandsTest, EnemySquadsAreMadeAndPlacedAtOnceUnderTheSkipFlag) {
+    StartEventSkip();
+    const int frames = runner_.Run("SC_ENEMY_SCRAMBLE(" + EnemyTable(8, 8, 3) + ")");
+    EXPECT_EQ(frames, 0) << "under the skip flag nothing blocks";
+    const std::vector<TagDun*> enemies = EnemySquads();
+    ASSERT_EQ(enemies.size(), 3u);
+    for (TagDun* tag : enemies) {
+        EXPECT_EQ(tag->State().onMap, 1);
+        EXPECT_EQ(tag->State().side, 1);
+        EXPECT_EQ(tag->State().placeValue, 3u);
+        EXPECT_EQ(Coordinator::GetPilotId(tag->Unit()), kPilotB);
+        EXPECT_EQ(PilotRecordOf(tag->Unit())->level, 5) << "pilot level 5";
+    }
+    EXPECT_NE(enemies[0]->State().x * 100 + enemies[0]->State().y, enemies[1]->State().x * 100 + enemies[1]->State().y)
+        << "the search gives each squad its own cell";
+    EXPECT_EQ(GetEventStageRecord().deploymentBits, 2);
+}
+
+TEST_F(EntryCommandsTest, AnAppearingSquadWaitsForTheMapAppearance) {
+    const int frames = runner_.Run("SC_ENEMY_SCRAMBLE(" + EnemyTable(4, 4) + ") done = 1");
+    EXPECT_EQ(runner_.Global("done"), -99999) << "still waiting on the appearance";
+    EXPECT_GT(frames, 0);
+    const std::vector<TagDun*> enemies = EnemySquads();
+    ASSERT_EQ(enemies.size(), 1u);
+    EXPECT_EQ(enemies[0]->State().pendingAction, 21) << "the map's appearance step";
+    EXPECT_TRUE(IsAppearQueueRunning());
+}
+
+TEST_F(EntryCommandsTest, ADifficultyConditionDecidesTheEnemyTable) {
+    GetGameProgress().gameMode = 0;
+    runner_.Run("SC_ENEMY_SCRAMBLE_MODE(" + EnemyTable(4, 4) + ", 1, 0)");
+    EXPECT_TRUE(EnemySquads().empty()) << "condition 1 (hard) fails in mode 0";
+    runner_.Run("SC_ENEMY_SCRAMBLE_MODE(" + EnemyTable(4, 4) + ", 2, 0)");
+    EXPECT_EQ(EnemySquads().size(), 1u);
+    runner_.Run("SC_ENEMY_EITHER_SCRAMBLE(" + EnemyTable(9, 9, 2) + ", " + EnemyTable(1, 1) + ", 0)");
+    EXPECT_EQ(EnemySquads().size(), 2u) << "not hard: the second table";
+}
+
+TEST_F(EntryCommandsTest, SortieTablesKeepAtMost91PositionsAndTheFunctionNameIsKept) {
+    lua_State* state = runner_.host.MainState();
+    std::string positions = "95";
+    for (int i = 0; i < 95; ++i) positions += ", 0, -1, -1, " + std::to_string(i % 20) + ", " + std::to_string(i / 20) + ", 1";
+    ASSERT_EQ(luaL_dostring(state, ("return {\"100\", pos_tbl = {" + positions + "}, params = {95, 9, 1, 4, 120, 3, -1}}").c_str()), LUA_OK);
+    SortieSetup setup;
+    EXPECT_TRUE(ReadSortieTable(state, setup));
+    EXPECT_EQ(setup.placementValue, 9);
+    EXPECT_EQ(setup.willValue, 120);
+    EXPECT_EQ(setup.positions[90].x, 10);
+    EXPECT_EQ(setup.positions[90].y, 4);
+    EXPECT_EQ(setup.positions[90].mapMode, 1);
+    lua_settop(state, 0);
+    ASSERT_EQ(luaL_dostring(state, "return {\"99\", params = {1, 9}}"), LUA_OK);
+    EXPECT_FALSE(ReadSortieTable(state, setup));
+    EXPECT_EQ(setup.placementValue, -1) << "the defaults";
+    lua_settop(state, 0);
+
+    runner_.Run("name = SC_GO_READY_FUNC_START(\"sortie_again_with_a_very_long_name_that_is_cut\")\n"
+                "SC_GO_READY_B({\"100\", params = {0}})");
+    EXPECT_EQ(GetEventStageRecord().sortieFunction.registered, 1);
+    EXPECT_STREQ(GetEventStageRecord().sortieFunction.name, "sortie_again_with_a_very_long_");
+    EXPECT_EQ(GetEventStageRecord().deploymentBits, 4);
+}
+
+}  // namespace
