@@ -6,6 +6,7 @@
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/dialogs/tac_situation.h"
+#include "map/select_map_target.h"
 #include "map/spirit_window.h"
 #include "map/windows/free_cursor.h"
 #include "map/windows/map_anim_waits.h"
@@ -128,6 +129,8 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kMiniInfoTask] = EntryOf<KZT_UIT_MiniInfoWindow>();
     table[kAnimEndWaitTask] = EntryOf<KZT_UIT_AnimExec_EndWait>();
     table[kTagAnimationWaitTask] = EntryOf<KZT_UIT_TagAnimationWait>();
+    table[kSelectMapTargetTask] = EntryOf<KZT_UIT_SelectMapTarget>();
+    table[kSelectMapTagTask] = EntryOf<KZT_UIT_SelectMapTag>();
     // Command menus and key bindings.
     table[kCommandMenuTask] = EntryOf<KZT_CommandMenuMng>();
     table[kKeyBindingTask] = EntryOf<KZT_UIT_KeyBinding>();
