@@ -6,6 +6,7 @@
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/dialogs/tac_situation.h"
+#include "battle/battle_prepare_window.h"
 #include "map/select_map_target.h"
 #include "map/spirit_window.h"
 #include "map/windows/free_cursor.h"
@@ -131,6 +132,7 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kTagAnimationWaitTask] = EntryOf<KZT_UIT_TagAnimationWait>();
     table[kSelectMapTargetTask] = EntryOf<KZT_UIT_SelectMapTarget>();
     table[kSelectMapTagTask] = EntryOf<KZT_UIT_SelectMapTag>();
+    table[kBattlePrepareTask] = EntryOf<KZT_UIT_BattlePrepare>();
     // Command menus and key bindings.
     table[kCommandMenuTask] = EntryOf<KZT_CommandMenuMng>();
     table[kKeyBindingTask] = EntryOf<KZT_UIT_KeyBinding>();
