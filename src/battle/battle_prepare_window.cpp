@@ -132,6 +132,8 @@ int KZT_UIT_BattlePrepare::Open(void* parameters, const KZT_TagCoordSet* source)
     SelectWeaponGlobal(params.weaponSlot);
     SetDefenderGlobal(params.target);
     SelectTargetMemberGlobal(params.targetMember == 2 ? 1 : 0);
+    // The support-defence candidates exist only now that the state has the defender: count them again.
+    Refresh();
     MeasureButtons();
     return 0;
 }
