@@ -132,6 +132,8 @@ int KZT_UIT_BattlePrepare::Open(void* parameters, const KZT_TagCoordSet* source)
     SelectWeaponGlobal(params.weaponSlot);
     SetDefenderGlobal(params.target);
     SelectTargetMemberGlobal(params.targetMember == 2 ? 1 : 0);
+    // Selecting the weapon clears the formation flag: a Formation battle chosen before the window opened is kept.
+    if (params.formationChoice != 0) SetFormationGlobal(1);
     // The support-defence candidates exist only now that the state has the defender: count them again.
     Refresh();
     MeasureButtons();

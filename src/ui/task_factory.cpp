@@ -7,6 +7,7 @@
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/dialogs/tac_situation.h"
 #include "battle/battle_prepare_window.h"
+#include "battle/battle_select_windows.h"
 #include "map/select_map_target.h"
 #include "map/spirit_window.h"
 #include "map/windows/free_cursor.h"
@@ -133,6 +134,10 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kSelectMapTargetTask] = EntryOf<KZT_UIT_SelectMapTarget>();
     table[kSelectMapTagTask] = EntryOf<KZT_UIT_SelectMapTag>();
     table[kBattlePrepareTask] = EntryOf<KZT_UIT_BattlePrepare>();
+    table[kBattleWeaponSelectTask] = EntryOf<KZT_UIT_BattleWeaponSelect>();
+    table[kFormationSelectTask] = EntryOf<KZT_UIT_BattleFormationSelect>();
+    table[kAssistSelectTask] = EntryOf<KZT_UIT_AssistSelect>();
+    table[kActionMenuTask] = EntryOf<KZT_UIT_BP_ActionMenu>();
     // Command menus and key bindings.
     table[kCommandMenuTask] = EntryOf<KZT_CommandMenuMng>();
     table[kKeyBindingTask] = EntryOf<KZT_UIT_KeyBinding>();
