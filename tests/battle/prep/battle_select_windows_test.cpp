@@ -7,6 +7,7 @@
 
 #include "battle/battle_select_windows.h"
 #include "battle/prep/prepare_window_fixture.h"
+#include "data/squads/map_cursor.h"
 
 namespace {
 
@@ -241,6 +242,45 @@ TEST_F(SelectWindowsTest, TheFormationChoiceMakesAFormationBattle) {
     EXPECT_EQ(prepare->parent, formation);
     EXPECT_TRUE(formation->IsSuspended());
     EXPECT_EQ(GetCurrentBattlePrepState().Kind(), kBattleKindFormation);
+}
+
+TEST_F(SelectWindowsTest, APlayerAttackRunsFromTheWeaponListThroughTheTargetAndThePreparationToTheBattle) {
+    TagDun* mine = Fighter(0, 5, 5);
+    TagDun* enemy = Computer(Fighter(4, 6, 5));
+    MapCameraCtrl& camera = maptest::MakeMapCamera();
+    camera.cursorCountdown = 0;
+    SetMapCursorCell(6, 5);
+    SetMapSequenceState(kMapSeqPlayerControl, kMapSeqKeepContinue);
+    KZT_UI_TaskMng& manager = GetMapTaskMng();
+    KZT_TagCoordSet link;
+    link.tag = mine;
+    KZT_UITask* select = OpenUITask(manager, kBattleWeaponSelectTask, nullptr, &link);  // the unit command "Attack"
+    ASSERT_NE(select, nullptr);
+    select->parent = manager.FindTaskByKind(kFreeCursorTask);
+    Frame(manager);
+    Frame(manager, Pressed(kActionOk));
+    auto* target = Top<KZT_UIT_SelectMapTarget>(manager, kSelectMapTargetTask);
+    ASSERT_NE(target, nullptr);
+    Frame(manager);  // its first frame is skipped
+    Frame(manager);
+    ASSERT_EQ(target->state, kMapTargetSelecting);
+    ASSERT_EQ(target->selection.tag, enemy);
+    Frame(manager, Pressed(kActionOk));
+    auto* prepare = Top<KZT_UIT_BattlePrepare>(manager, kBattlePrepareTask);
+    ASSERT_NE(prepare, nullptr);
+    EXPECT_EQ(prepare->parent, target);
+    EXPECT_EQ(prepare->params.attacker, mine);
+    EXPECT_EQ(prepare->params.target, enemy);
+    EXPECT_EQ(prepare->params.easyDisplay, 1);
+    EXPECT_TRUE(target->IsSuspended());
+    Frame(manager);
+    Frame(manager, Pressed(kActionStart));
+    for (int i = 1; i < kBattleStartFrames; ++i) Frame(manager);
+    EXPECT_EQ(Frame(manager), kTaskCloseAll);
+    EXPECT_EQ(manager.GetTaskCount(), 0);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqEasyBattle);
+    EXPECT_EQ(Data().attacker.tag, mine);
+    EXPECT_EQ(Data().defender.tag, enemy);
 }
 
 }  // namespace
