@@ -274,10 +274,10 @@ void KZT_UIT_BattlePrepare::MoveCursor(int32_t step) {
 
 void KZT_UIT_BattlePrepare::OpenMapView() {
     mapViewSquads.Clear();
-    mapViewSquads.Append(params.attacker);
-    mapViewSquads.Append(params.target);
     for (TagDun* tag : {params.attacker, params.target}) {
-        if (tag != nullptr) tag->State().stateFlags |= kMapViewMark;
+        if (tag == nullptr) continue;
+        mapViewSquads.Append(tag);
+        tag->State().stateFlags |= kMapViewMark;
     }
     const MapTargetDefinition* definition = &MapViewDefinition();
     const KZT_TagCoordSet* viewLink = link.tag != nullptr ? &link : nullptr;

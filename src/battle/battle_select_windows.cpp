@@ -77,7 +77,8 @@ void DrawLayout(KZT_UITask_Wnd& window, const char* key, const SkinCallback* cal
 int KZT_UIT_BP_ActionMenu::Open(void* parameters, const KZT_TagCoordSet* source) {
     TakeOpenLink(source);
     record = parameters != nullptr ? *static_cast<const ActionMenuOpenRecord*>(parameters) : ActionMenuOpenRecord{};
-    cursor = record.initialItem;
+    const int32_t items = record.definition != nullptr ? record.definition->itemCount : 0;
+    cursor = record.initialItem >= 0 && record.initialItem < items ? record.initialItem : 0;
     int32_t width = 1920;
     int32_t height = 1080;
     if (const KZT_Skin* skin = GetSystemSkin(); skin != nullptr && skin->IsBound()) skin->GetScreenSize(width, height);
@@ -121,7 +122,11 @@ int KZT_UIT_BP_ActionMenu::Update(int) {
         KZT_UITask::NotifyParent(this, kTaskSuspended);
         return kTaskFinished;
     }
-    if (IsSuspended() || record.definition == nullptr) return kTaskKeepRunning;
+    if (record.definition == nullptr) {  // nothing to offer: back to the owner
+        KZT_UITask::NotifyParent(this, kTaskSuspended);
+        return kTaskFinished;
+    }
+    if (IsSuspended()) return kTaskKeepRunning;
     const int32_t count = record.definition->itemCount;
     if ((stateFlags & kTaskInputOff) == 0) {
         const bool down = Repeated(kActionDown);

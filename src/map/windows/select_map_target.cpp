@@ -513,16 +513,17 @@ void KZT_UIT_SelectMapTarget::StepCandidate(bool forward) {
 }
 
 int KZT_UIT_SelectMapTarget::RunInput(int32_t x, int32_t y, int32_t attackCheck) {
+    if (definition == nullptr) return kTaskKeepRunning;
     InputManager& input = GetInputManager();
     const auto enabled = [&](int action) { return (disabledActions >> action & 1u) == 0; };
     const auto pressed = [&](int action) { return input.IsTriggered(action) && enabled(action); };
     if ((input.IsTriggered(kActionOk) || IsMapPointerClicked()) && enabled(kActionOk)) {
-        return RunCallback(definition != nullptr ? definition->onOk : nullptr, x, y, attackCheck);
+        return RunCallback(definition->onOk, x, y, attackCheck);
     }
     if (pressed(kActionSpecial1)) return RunCallback(definition->onSpecial1, x, y, attackCheck);
     if (pressed(kActionSpecial2)) return RunCallback(definition->onSpecial2, x, y, attackCheck);
     if (pressed(kActionCancel)) {
-        if (definition != nullptr && definition->onCancel != nullptr) {
+        if (definition->onCancel != nullptr) {
             return RunCallback(definition->onCancel, x, y, attackCheck);
         }
         return attackCheck == 0 ? DefaultCancel() : kTaskKeepRunning;
@@ -535,7 +536,7 @@ int KZT_UIT_SelectMapTarget::RunInput(int32_t x, int32_t y, int32_t attackCheck)
         StepCandidate(true);
         return kTaskKeepRunning;
     }
-    if (definition != nullptr && definition->onStart != nullptr && pressed(kActionStart)) {
+    if (definition->onStart != nullptr && pressed(kActionStart)) {
         return RunCallback(definition->onStart, x, y, attackCheck);
     }
     if (enabled(kActionStart)) UpdateMarkers();
