@@ -69,19 +69,42 @@ void DrawSidePane(KZT_Skin& skin, SkinRecord part, DrawParam* param, const KZT_U
                                    ? weapon->baseEnCost * 100
                                    : weapon->baseEnCost;
         skin.DrawNumberSubPart(enCost, part, 2, param);
-        skin.DrawNumberSubPart(GetUnitPanelFlags(unit, side->WeaponSlot(0)), part, 3, param);
+        int32_t panelFlags = GetUnitPanelFlags(unit, side->WeaponSlot(0));
+        skin.DrawSubPart21WithData(&panelFlags, 0, part, 0, param);
     }
-    if (side->forecastHit >= 0) skin.DrawNumberSubPart(ClampPercent(side->forecastHit), part, 4, param);
+    if (side->forecastHit >= 0) skin.DrawNumberSubPart(ClampPercent(side->forecastHit), part, 3, param);
 }
 
+// The image a button shows: 0, or 2 for the scene button while the battle animation is chosen and for position 4
+// while the player attacks; plus 1 under the cursor.
+int32_t ButtonImage(const KZT_UIT_BattlePrepare& window, int32_t position) {
+    int32_t image = 0;
+    if (window.ButtonKind(position) == kPrepButtonScene && window.params.easyDisplay == 0) image = 2;
+    if (position == 4 && window.PlayerAttacks()) image = 2;
+    return image + (window.buttonCursor == position ? 1 : 0);
+}
+
+// The button bar: the five buttons (sub-part 1 of the bar, the next group without a player side), disabled and empty
+// ones at alpha 128, and the battle counter of the shown side.
 void DrawHeader(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     const KZT_UIT_BattlePrepare* window = WindowOf(param);
     if (skin == nullptr || window == nullptr) return;
-    SkinRecord part = CallbackPart(*skin, record);
-    if (part == nullptr) return;
-    for (int32_t i = 0; i < kPrepButtonCount; ++i) {
-        DrawSubPart21WithState(part, i, window->IsButtonEnabled(i), window->buttonCursor == i, param);
+    SkinRecord bar = CallbackPart(*skin, record);
+    if (bar == nullptr) return;
+    const int32_t group = window->playerSide >= 0 ? 1 : 2;
+    SkinRecord buttons = skin->GetSubPartTarget(skin->FindSubPart(bar, skinfmt::kTablePartGroup, group));
+    for (int32_t i = 0; buttons != nullptr && i < kPrepButtonCount; ++i) {
+        SkinRecord sub = skin->FindSubPart(buttons, skinfmt::kTablePartGroup, i);
+        if (sub == nullptr) continue;
+        DrawParam at = *param;
+        at.x += skinfmt::Read<float>(sub, 4);
+        at.y += skinfmt::Read<float>(sub, 8);
+        if (!window->IsButtonEnabled(i)) {
+            at.flags |= drawflag::kAlpha;
+            at.alpha = 128;
+        }
+        skin->DrawImageSubPart(0, skin->GetSubPartTarget(sub), ButtonImage(*window, i), &at);
     }
     const int32_t displaySide = (window->PlayerAttacks() && window->params.swapped != 0) ||
                                         (window->PlayerDefends() && window->params.swapped == 0)
@@ -89,7 +112,7 @@ void DrawHeader(SkinRecord record, DrawParam* param) {
                                     : 0;
     const BattleSide* shown = GetCurrentBattlePrepState().GetDisplaySide(displaySide);
     if (shown != nullptr && shown->tag != nullptr) {
-        skin->DrawNumberSubPart(GetTagBattleCounterCapped(shown->tag), part, 0, param);
+        skin->DrawNumberSubPart(GetTagBattleCounterCapped(shown->tag), bar, 0, param);
     }
 }
 

@@ -3,6 +3,9 @@
 // choice, the locked response, refusals, the start countdown, and the pointer on the buttons measured from the skin.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -199,6 +202,27 @@ TEST_F(PrepareWindowTest, ThePointerHoversAndClicksTheButtonsMeasuredFromTheSkin
     point(1440, 324, true);  // start
     EXPECT_EQ(window->buttonCursor, 0);
     EXPECT_TRUE(window->armed);
+}
+
+TEST_F(PrepareWindowTest, TheDemoSkinsButtonBarIsMeasuredAndDrawn) {
+    const char* root = std::getenv("DUN_TEST_SOURCE_DIR");
+    std::ifstream file(std::string(root != nullptr ? root : ".") + "/content/demo/skin/skin.txt");
+    ASSERT_TRUE(file.good());
+    std::stringstream source;
+    source << file.rdbuf();
+    ASSERT_NE(BindSkin(source.str()), nullptr);
+    TagDun* mine = Fighter(0, 5, 5);
+    TagDun* enemy = Computer(Fighter(4, 6, 5));
+    KZT_UIT_BattlePrepare* window = OpenPlayerAttack(mine, enemy);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FLOAT_EQ(window->buttonLeft, 0.64f);
+    EXPECT_FLOAT_EQ(window->buttonWidth, 0.28f);
+    EXPECT_FLOAT_EQ(window->buttonHeight, 0.08f);
+    EXPECT_NEAR(window->buttonTops[0], -0.34f, 1e-5f);
+    EXPECT_NEAR(window->buttonTops[4], 0.10f, 1e-5f);
+    Frame(GetMapTaskMng());  // draws the layout with its callbacks
+    EXPECT_EQ(window->ButtonAt((0.78f + 1.0f) * 960.0f, (0.14f + 1.0f) * 540.0f), -1) << "the response: disabled";
+    EXPECT_EQ(window->ButtonAt((0.78f + 1.0f) * 960.0f, (-0.08f + 1.0f) * 540.0f), 2);
 }
 
 }  // namespace
