@@ -114,6 +114,7 @@ template <size_t N>
 constexpr ActionMenuDefinition Menu(const char* skin, const ActionMenuItem (&items)[N]) {
     ActionMenuDefinition menu;
     menu.skinKey = skin;
+    menu.panes = kActionMenuPanes;
     menu.itemCount = static_cast<int32_t>(N);
     menu.items = items;
     return menu;

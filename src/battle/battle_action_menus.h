@@ -34,6 +34,10 @@ struct ActionMenuDefinition {
 
 inline constexpr int32_t kActionMenuCount = 9;  // ids 1 to 8; row 0 is empty
 
+// The menus' pane callbacks: 1 the highlight bar, drawn at the cursor's item (the action menu window's).
+void ActionMenuHighlightPane(SkinRecord record, DrawParam* param);
+inline constexpr SkinCallback kActionMenuPanes[] = {nullptr, ActionMenuHighlightPane};
+
 // The menu of an id (1..8); null for any other id.
 const ActionMenuDefinition* GetActionMenuDefinition(int32_t id);
 // The item whose action value is the member's current response; 0 when none is.

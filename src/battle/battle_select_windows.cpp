@@ -196,6 +196,15 @@ void KZT_UIT_BP_ActionMenu::Draw() {
     }
 }
 
+void ActionMenuHighlightPane(SkinRecord record, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    const auto* menu = param != nullptr ? static_cast<const KZT_UIT_BP_ActionMenu*>(param->userData) : nullptr;
+    if (skin == nullptr || menu == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return;
+    DrawParam at = *param;
+    at.y += menu->itemPitch * static_cast<float>(menu->cursor);
+    skin->DrawImageSubPart(0, skin->GetSubPartTarget(record), 0, &at);
+}
+
 // ---- weapon selection ----------------------------------------------------------------------------------------------
 
 int32_t KZT_UIT_BattleWeaponSelect::ListStyle(int32_t mode) {
