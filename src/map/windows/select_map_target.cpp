@@ -578,6 +578,7 @@ int KZT_UIT_SelectMapTarget::StepSelecting() {
     if ((stateFlags & kTaskInputOff) == 0) {
         RequestMapViewHidden(false);
         StubCursorHook(-1, 0);
+        GrantMapCameraControl();  // the player moves the map cursor while the window selects
     }
     const KZT_TagCoordSet previous = selection;
     int32_t x = 0;

@@ -244,8 +244,10 @@ TEST_F(SupplyTargetTest, TheCursorOnACellWithoutCandidateTakesWhatStandsThereOrN
     KZT_UIT_SelectMapTarget* window = OpenWith({a});
     Frame();
     ASSERT_EQ(window->selection.tag, a);
+    camera_->userControl = 0;
     SetMapCursorCell(3, 3);
     Frame();
+    EXPECT_EQ(camera_->userControl, 1) << "the player steers the cursor while the window selects";
     EXPECT_EQ(window->selection.tag, nullptr);
     EXPECT_TRUE(window->cursorMoved);
     Frame();
