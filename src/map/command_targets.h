@@ -14,9 +14,12 @@ namespace vela::mt {
 class Coordinator;
 }
 
-// The open parameter of the select-map-tag window (task kind 13) for one command.
+struct MapTargetDefinition;
+
+// The open parameter of the select-map-tag window (task kind 13) for one command: the command's target definition
+// first (map/select_map_target.h).
 struct SelectMapTagRecord {
-    int32_t command = 0;
+    const MapTargetDefinition* definition = nullptr;
     const char* layoutKey = nullptr;  // the range layout shown on the map; null for persuasion
 };
 SelectMapTagRecord* PersuasionTargetRecord();

@@ -6,6 +6,9 @@
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/dialogs/tac_situation.h"
+#include "battle/battle_prepare_window.h"
+#include "battle/battle_select_windows.h"
+#include "map/select_map_target.h"
 #include "map/spirit_window.h"
 #include "map/windows/free_cursor.h"
 #include "map/windows/map_anim_waits.h"
@@ -128,6 +131,13 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kMiniInfoTask] = EntryOf<KZT_UIT_MiniInfoWindow>();
     table[kAnimEndWaitTask] = EntryOf<KZT_UIT_AnimExec_EndWait>();
     table[kTagAnimationWaitTask] = EntryOf<KZT_UIT_TagAnimationWait>();
+    table[kSelectMapTargetTask] = EntryOf<KZT_UIT_SelectMapTarget>();
+    table[kSelectMapTagTask] = EntryOf<KZT_UIT_SelectMapTag>();
+    table[kBattlePrepareTask] = EntryOf<KZT_UIT_BattlePrepare>();
+    table[kBattleWeaponSelectTask] = EntryOf<KZT_UIT_BattleWeaponSelect>();
+    table[kFormationSelectTask] = EntryOf<KZT_UIT_BattleFormationSelect>();
+    table[kAssistSelectTask] = EntryOf<KZT_UIT_AssistSelect>();
+    table[kActionMenuTask] = EntryOf<KZT_UIT_BP_ActionMenu>();
     // Command menus and key bindings.
     table[kCommandMenuTask] = EntryOf<KZT_CommandMenuMng>();
     table[kKeyBindingTask] = EntryOf<KZT_UIT_KeyBinding>();

@@ -8,6 +8,7 @@
 #include "draw2d/renderer2d.h"
 #include "map/map_camera.h"
 #include "map/mini_info.h"
+#include "battle/battle_prepare_window.h"
 #include "map/select_map_target.h"
 #include "map/windows/unit_move_task.h"
 #include "ui/command_menu_row.h"
@@ -28,7 +29,6 @@ void ForEachNode(const KZT_ListMng& list, Body body) {
     }
 }
 
-constexpr int kBattlePrepareTask = 14;
 
 void InitTaskNodePool() {
     UiNodePoolSlots.fill(nullptr);

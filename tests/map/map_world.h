@@ -8,6 +8,7 @@
 #include "ai/ai_facade.h"
 #include "app/progress/game_progress.h"
 #include "battle/battle_flow_standin.h"
+#include "battle/battle_prepare_window.h"
 #include "data/ai/ai_bridge.h"
 #include "data/records/data_model_state.h"
 #include "map/camera/queued_camera_requests.h"
@@ -54,6 +55,7 @@ protected:
         mt::GetAiBridgeState() = mt::AiBridgeState{};
         standin::ResetMapEvents();
         standin::ResetBattleFlow();
+        ResetBattlePair();
         GetScriptedAi() = ScriptedAi{};
         mt::SetAiTurnCalls(&kScriptedAiCalls);
         standin::ResetWeaponChecks();

@@ -1,6 +1,7 @@
 #include "data/ai/ai_bridge.h"
 
 #include "ai/ai_facade.h"
+#include "ai/ai_save_data_manager.h"
 #include "ai/ai_services.h"
 #include "data/ai/coordinator_for_ai.h"
 #include "data/coordinator.h"
@@ -179,5 +180,9 @@ void SaveThinkStart(vela::mt::Coordinator* unit) {
 }
 
 void UpdateAiSaveData(vela::mt::Coordinator* unit) { UpdateAiSaveDataOf(unit); }
+
+void SetAiEngaged(vela::mt::Coordinator* unit) {
+    if (unit != nullptr) GetCAiSaveDataManager()->SetEngaged(unit);
+}
 
 }  // namespace mt

@@ -90,5 +90,7 @@ void AiResetResponseState();
 // Stores the unit's squad and map cell in the bridge state and clears the move flags and the start values.
 void SaveThinkStart(vela::mt::Coordinator* unit);
 void UpdateAiSaveData(vela::mt::Coordinator* unit);
+// The unit was attacked: the AI marks it engaged (CAiSaveDataManager::SetEngaged); nothing for null.
+void SetAiEngaged(vela::mt::Coordinator* unit);
 
 }  // namespace mt

@@ -87,6 +87,8 @@ void AtImageSubPart(KZT_Skin& skin, SkinRecord part, int m, DrawParam* param, Dr
 
 // ---- side and offset ---------------------------------------------------------------------------------------------
 
+void ResetTagInfoCache() { g_tagInfoCache = TagInfoCache{}; }
+
 float GetInfoWindowRightOffset() {
     int32_t width = kDesignWidth;
     int32_t height = kDesignHeight;

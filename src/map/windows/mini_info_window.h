@@ -57,6 +57,8 @@ inline constexpr int kMiniInfoClosedMessage = 7;
 // The design width less 675 pixels as a normalised offset: 2 - 2 x 675 / w, w the skin's design width (1920 without
 // a skin).
 float GetInfoWindowRightOffset();
+// Forgets the squad the unit window showed last, so the next window reads its icons afresh.
+void ResetTagInfoCache();
 // The side for the cursor's screen x as a fraction of the screen width: 1 below 0.3541, 0 above 0.6459, the given
 // side between.
 int32_t InfoWindowSideFor(float ratio, int32_t side);

@@ -12,6 +12,7 @@
 #include "base/main_sequence_state.h"
 #include "battle/battle_calc.h"
 #include "battle/battle_prep.h"
+#include "battle/battle_prepare_window.h"
 #include "battle/battle_result_summary.h"
 #include "data/records/master_rows.h"
 #include "map/command_targets.h"
@@ -23,6 +24,7 @@
 #include "rules/spirits/spirit_kinds.h"
 #include "script/event_manager.h"
 #include "support/running_event.h"
+#include "ui/task_manager.h"
 
 namespace {
 
@@ -181,14 +183,27 @@ TEST_F(MapSequenceTest, AComputerMovesAndAttacksThroughTheLineAndTheDefenceWindo
 
     const std::vector<int32_t> expected = {30, 31, 33, 38, 39, 40, 42, 43, 44, 50, 52, 55, 56, 57, 58, 59,
                                            60, 62, 63, 34, 30};
-    std::vector<int32_t> walk = Walk(34);
+    // The defence window waits in state 44 for the player: "Start", then its 60-frame countdown.
+    std::vector<int32_t> walk = Walk(44);
+    ASSERT_EQ(walk.back(), 44);
+    for (int i = 0; i < 3; ++i) MapLoop(1.0 / 60);
+    EXPECT_EQ(GetMapSequenceState(), 44) << "the window waits for the player";
+    ASSERT_NE(FindBattlePrepareWindow(), nullptr);
+    GetInputManager().triggered = uint64_t{1} << kActionStart;
+    MapLoop(1.0 / 60);
+    GetInputManager().triggered = 0;
+    for (int i = 0; i < kBattleStartFrames - 1; ++i) MapLoop(1.0 / 60);
+    EXPECT_EQ(GetMapSequenceState(), 44) << "the countdown runs";
+    for (int32_t state : Walk(34)) {
+        if (state != walk.back()) walk.push_back(state);
+    }
     walk.push_back(Walk(30).back());
     EXPECT_EQ(walk, expected);
     // The squad stands at the destination, the camera went to the target, the prepared battle ran.
     EXPECT_EQ(enemy->State().x, 6);
     EXPECT_EQ(GetMapSequenceContext().targetUnit, player);
     EXPECT_EQ(standin::BattleFlow().calls,
-              (std::vector<std::string>{"OpenBattlePrepareForAttack", "CreateEasyBattleState", "ReleaseEasyBattleState"}));
+              (std::vector<std::string>{"CreateEasyBattleState", "ReleaseEasyBattleState"}));
     // The results state applied the battle: the player's robot lost what the calculation dealt it (before, the
     // execution only recorded the call and the HP stayed).
     EXPECT_EQ(hpBefore - hit.hp, GetBattleCalc().GetDamageTaken(player->Unit()->robot));
@@ -375,7 +390,7 @@ TEST_F(MapSequenceTest, AMotionOfABattlesUnitRebuildsTheDefenceWindow) {
     // Back in the window's state, the window list is closed and opened again.
     SetMapSequenceState(44, 64);
     EXPECT_EQ(Walk(43, 1), (std::vector<int32_t>{44, 43}));
-    EXPECT_EQ(standin::BattleFlow().calls.back(), "CloseGlobalWindowList");
+    EXPECT_EQ(GetBattleTaskMng().GetTaskCount(), 0);
 }
 
 }  // namespace

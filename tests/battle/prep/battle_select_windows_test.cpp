@@ -1,0 +1,286 @@
+// The battle preparation's small windows: the action menu table and its window, the weapon selection in its modes,
+// the support selection's rows and the formation selection (opened directly: no command of the game opens it).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/battle_select_windows.h"
+#include "battle/prep/prepare_window_fixture.h"
+#include "data/squads/map_cursor.h"
+
+namespace {
+
+using preptest::Pressed;
+using rask::mt::TagDun;
+
+class SelectWindowsTest : public preptest::PrepareWindowWorld {
+protected:
+    // A second weapon in slot 2 of the squad's unit.
+    void ArmSecond(TagDun* tag) { Arm(tag->Unit(), 2, {.power = 1500, .maxRange = 3}); }
+    template <typename Window>
+    static Window* Top(KZT_UI_TaskMng& manager, int kind) {
+        return dynamic_cast<Window*>(manager.FindTaskByKind(kind));
+    }
+};
+
+TEST(ActionMenuTable, TheEightMenusAsTranscribed) {
+    struct Row {
+        int32_t id;
+        const char* skin;
+        std::vector<std::pair<std::string, int32_t>> items;
+    };
+    const Row rows[] = {
+        {1, "KZFK_DL_Select_Senjun_koudou_KOU_c", {{"BTKW_BAMI_GUARD", 1}, {"BTKW_BAMI_DODGE", 2}}},
+        {2, "KZFK_DL_Select_Senjun_koudou_KOU", {{"BTKW_BAMI_ATTACK", 0}}},
+        {3, "KZFK_DL_Select_Senjun_koudou_KOU", {{"BTKW_BAMI_ASSIST", 0}, {"BTKW_BAMI_UNASSIST", 3}}},
+        {4, "KZFK_DL_Select_Senjun_koudou_KOU_b", {{"BTKW_BAMI_ASSIST", 0}, {"BTKW_BAMI_GUARD", 1}, {"BTKW_BAMI_DODGE", 2}}},
+        {5, "KZFK_DL_Select_Senjun_koudou_KOU_c", {{"BTKW_BAMI_WEAPONSELECT", 0}, {"BTKW_BAMI_UNJOIN", 3}}},
+        {6, "KZFK_DL_Select_Senjun_koudou_HAN",
+         {{"BTKW_BAMI_WEAPONSELECT", 0}, {"BTKW_BAMI_GUARD", 1}, {"BTKW_BAMI_DODGE", 2}}},
+        {7, "KZFK_DL_Select_Senjun_koudou_HAN", {{"BTKW_BAMI_COUNTER", 0}, {"BTKW_BAMI_GUARD", 1}, {"BTKW_BAMI_DODGE", 2}}},
+        {8, "KZFK_DL_Select_Senjun_koudou_KOU_b", {{"BTKW_BAMI_ASSIST", 0}, {"BTKW_BAMI_GUARD", 1}, {"BTKW_BAMI_DODGE", 2}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        const ActionMenuDefinition* menu = GetActionMenuDefinition(row.id);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_STREQ(menu->skinKey, row.skin);
+        EXPECT_EQ(menu->itemPitch, 17);
+        ASSERT_EQ(menu->itemCount, static_cast<int32_t>(row.items.size()));
+        for (int32_t i = 0; i < menu->itemCount; ++i) {
+            EXPECT_EQ(menu->items[i].textKey, row.items[static_cast<size_t>(i)].first);
+            EXPECT_EQ(menu->items[i].action, row.items[static_cast<size_t>(i)].second);
+            EXPECT_NE(menu->items[i].handler, nullptr);
+        }
+    }
+    EXPECT_EQ(GetActionMenuDefinition(0), nullptr);
+    EXPECT_EQ(GetActionMenuDefinition(9), nullptr);
+    // The first item is the one of the member's current response.
+    EXPECT_EQ(InitialActionMenuItem(*GetActionMenuDefinition(7), 2), 2);
+    EXPECT_EQ(InitialActionMenuItem(*GetActionMenuDefinition(7), 3), 0);
+}
+
+TEST_F(SelectWindowsTest, AOneItemMenuKeepsItsCursor) {
+    TagDun* enemy = Computer(Fighter(4, 5, 5));
+    TagDun* mine = Fighter(0, 6, 5);
+    KZT_UIT_BattlePrepare* owner = OpenComputerAttack(enemy, mine);
+    ASSERT_NE(owner, nullptr);
+    ActionMenuOpenRecord record;
+    record.definition = GetActionMenuDefinition(2);
+    record.owner = owner;
+    record.side = 1;
+    auto* menu = dynamic_cast<KZT_UIT_BP_ActionMenu*>(OpenUITask(GetBattleTaskMng(), kActionMenuTask, &record, nullptr));
+    ASSERT_NE(menu, nullptr);
+    menu->parent = owner;
+    Frame(GetBattleTaskMng());
+    for (int action : {kActionDown, kActionUp, kActionDown}) {
+        Frame(GetBattleTaskMng(), Pressed(action));
+        EXPECT_EQ(menu->cursor, 0);
+    }
+    Frame(GetBattleTaskMng(), Pressed(kActionCancel));
+    EXPECT_FALSE(GetBattleTaskMng().IsListed(menu));
+}
+
+TEST_F(SelectWindowsTest, TheAttackModesRememberTheWeaponAndOpenTheTargeting) {
+    for (const bool combination : {false, true}) {
+        SCOPED_TRACE(combination ? "mode 5" : "mode 0");
+        TagDun* mine = Fighter(0, 5, 5);
+        ArmSecond(mine);
+        Computer(Fighter(4, 6, 5));
+        KZT_UI_TaskMng& manager = GetMapTaskMng();
+        manager.spareByte = combination ? 1 : 0;
+        KZT_TagCoordSet link;
+        link.tag = mine;
+        auto* select = dynamic_cast<KZT_UIT_BattleWeaponSelect*>(
+            OpenUITask(manager, kBattleWeaponSelectTask, nullptr, &link));
+        ASSERT_NE(select, nullptr);
+        EXPECT_EQ(select->record.mode, combination ? kWeaponSelectCombination : kWeaponSelectAttack);
+        EXPECT_EQ(select->slotCount, 2);
+        Frame(manager);
+        Frame(manager, Pressed(kActionDown));
+        Frame(manager, Pressed(kActionOk));
+        EXPECT_EQ(manager.spareWord, 2);
+        auto* target = Top<KZT_UIT_SelectMapTarget>(manager, kSelectMapTargetTask);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->parent, select);
+        EXPECT_EQ(target->Type(), static_cast<uint32_t>(kMapTargetAttack));
+        EXPECT_EQ(select->targetBlock.weaponSlot, 2);
+        EXPECT_TRUE(select->IsSuspended());
+        EXPECT_EQ(Data().attacker.weaponIndex[0], 2) << "the targeting set the attacker's weapon";
+        CloseAllUITasks();
+        ResetUITasks();
+    }
+}
+
+TEST_F(SelectWindowsTest, TheCounterModeSetsTheDefendersWeapon) {
+    TagDun* enemy = Computer(Fighter(4, 5, 5));
+    TagDun* mine = Fighter(0, 6, 5);
+    ArmSecond(mine);
+    KZT_UIT_BattlePrepare* owner = OpenComputerAttack(enemy, mine);
+    ASSERT_NE(owner, nullptr);
+    Frame(GetBattleTaskMng(), Pressed(kActionSpecial1));
+    auto* select = Top<KZT_UIT_BattleWeaponSelect>(GetBattleTaskMng(), kBattleWeaponSelectTask);
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->record.mode, kWeaponSelectCounter);
+    EXPECT_EQ(KZT_UIT_BattleWeaponSelect::ListStyle(select->record.mode), 5);
+    EXPECT_TRUE(owner->IsSuspended());
+    Frame(GetBattleTaskMng());
+    Frame(GetBattleTaskMng(), Pressed(kActionDown));
+    Frame(GetBattleTaskMng(), Pressed(kActionOk));
+    EXPECT_FALSE(GetBattleTaskMng().IsListed(select));
+    EXPECT_EQ(Data().defender.action, kActionAttack);
+    EXPECT_EQ(Data().defender.weaponIndex[0], 2);
+    EXPECT_FALSE(owner->IsSuspended());
+}
+
+TEST_F(SelectWindowsTest, CancellingTheWeaponSelectionReturnsToTheActionMenu) {
+    TagDun* enemy = Computer(Fighter(4, 5, 5));
+    TagDun* mine = Fighter(0, 6, 5);
+    KZT_UIT_BattlePrepare* owner = OpenComputerAttack(enemy, mine);
+    ASSERT_NE(owner, nullptr);
+    Frame(GetBattleTaskMng(), Pressed(kActionUp));  // the response button
+    Frame(GetBattleTaskMng(), Pressed(kActionOk));
+    auto* menu = Top<KZT_UIT_BP_ActionMenu>(GetBattleTaskMng(), kActionMenuTask);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->record.definition, GetActionMenuDefinition(7));
+    Frame(GetBattleTaskMng());
+    menu->cursor = 0;  // "Counter"
+    Frame(GetBattleTaskMng(), Pressed(kActionOk));
+    auto* select = Top<KZT_UIT_BattleWeaponSelect>(GetBattleTaskMng(), kBattleWeaponSelectTask);
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->parent, menu);
+    EXPECT_TRUE(menu->IsSuspended());
+    Frame(GetBattleTaskMng());
+    Frame(GetBattleTaskMng(), Pressed(kActionCancel));
+    EXPECT_FALSE(GetBattleTaskMng().IsListed(select));
+    EXPECT_TRUE(GetBattleTaskMng().IsListed(menu));
+    EXPECT_FALSE(menu->IsSuspended()) << "back in the menu";
+    EXPECT_NE(owner->stateFlags & kTaskInputOff, 0) << "the preparation window still waits for the menu";
+
+    // A guard chosen in the menu ends it and returns to the button bar.
+    Frame(GetBattleTaskMng());
+    menu->cursor = 1;
+    Frame(GetBattleTaskMng(), Pressed(kActionOk));
+    EXPECT_FALSE(GetBattleTaskMng().IsListed(menu));
+    EXPECT_EQ(Data().defender.action, kActionDefend);
+    EXPECT_FALSE(owner->IsSuspended());
+    EXPECT_EQ(owner->buttonCursor, 0);
+}
+
+TEST_F(SelectWindowsTest, SupportRowsSixForTheAttackerFiveForTheDefender) {
+    const struct {
+        bool attacker;
+        int32_t candidates;
+        int32_t rows;
+    } cases[] = {{true, 0, 1}, {true, 5, 6}, {true, 9, 6}, {false, 2, 3}, {false, 5, 5}};
+    for (const auto& c : cases) EXPECT_EQ(AssistRowCount(c.attacker, c.candidates), c.rows);
+    KZT_UIT_AssistSelect list;
+    list.attackerList = true;
+    list.rowCount = 6;
+    const auto pixelY = [](float top) { return (top + 0.1f + 1.0f) * 540.0f; };
+    EXPECT_EQ(list.RowAt(960, pixelY(0.44f)), 5);
+    EXPECT_EQ(list.RowAt(960, pixelY(-0.78f)), 0);
+    EXPECT_EQ(list.RowAt(100, pixelY(-0.78f)), -1) << "left of the list";
+    list.attackerList = false;
+    list.rowCount = 5;
+    EXPECT_EQ(list.RowAt(960, pixelY(0.38f)), 4);
+    EXPECT_EQ(list.RowAt(960, pixelY(0.44f) + 60), -1);
+}
+
+TEST_F(SelectWindowsTest, TheDefendersSupportIsChosenInTheList) {
+    standin::SetAutoSupportDefence(false);
+    TagDun* enemy = Computer(Fighter(4, 15, 15));
+    TagDun* mine = Fighter(0, 16, 15);
+    TagDun* shield = Guard(0, 17, 15);
+    shield->Unit()->robot->data->subKindSummary = 7 << 3;
+    shield->Unit()->pilot->data->will = 130;
+    standin::SetPartSkillTerm(shield->Unit(), 100);
+    KZT_UIT_BattlePrepare* owner = OpenComputerAttack(enemy, mine);
+    ASSERT_NE(owner, nullptr);
+    ASSERT_EQ(GetSelectedSupportDefender(), -1);
+    Frame(GetBattleTaskMng(), Pressed(kActionDown));
+    Frame(GetBattleTaskMng(), Pressed(kActionDown));
+    Frame(GetBattleTaskMng(), Pressed(kActionDown));
+    ASSERT_EQ(owner->buttonCursor, 3);
+    Frame(GetBattleTaskMng(), Pressed(kActionOk));
+    auto* list = Top<KZT_UIT_AssistSelect>(GetBattleTaskMng(), kAssistSelectTask);
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->attackerList);
+    EXPECT_EQ(list->rowCount, 2);
+    Frame(GetBattleTaskMng());
+    Frame(GetBattleTaskMng(), Pressed(kActionDown));
+    Frame(GetBattleTaskMng(), Pressed(kActionOk));
+    EXPECT_FALSE(GetBattleTaskMng().IsListed(list));
+    EXPECT_EQ(GetSelectedSupportDefender(), 0);
+    EXPECT_EQ(owner->buttonCursor, 0);
+    EXPECT_EQ(owner->stateFlags & kTaskInputOff, 0);
+}
+
+TEST_F(SelectWindowsTest, TheFormationChoiceMakesAFormationBattle) {
+    TagDun* mine = Fighter(0, 5, 5);
+    TagDun* enemy = Computer(Fighter(4, 6, 5));
+    ASSERT_EQ(SetAttackerGlobal(mine, 0, 0), 0);
+    ASSERT_EQ(SelectWeaponGlobal(0), 0);
+    FormationSelectParams record;
+    record.prepare.attacker = mine;
+    record.prepare.target = enemy;
+    record.prepare.weaponSlot = 0;
+    KZT_TagCoordSet link;
+    link.tag = mine;
+    auto* formation = dynamic_cast<KZT_UIT_BattleFormationSelect*>(
+        OpenUITask(GetMapTaskMng(), kFormationSelectTask, &record, &link));
+    ASSERT_NE(formation, nullptr);
+    Frame(GetMapTaskMng());
+    EXPECT_EQ(formation->choice, 0);
+    Frame(GetMapTaskMng(), Pressed(kActionDown));
+    EXPECT_EQ(formation->choice, 1);
+    Frame(GetMapTaskMng(), Pressed(kActionOk));
+    auto* prepare = Top<KZT_UIT_BattlePrepare>(GetMapTaskMng(), kBattlePrepareTask);
+    ASSERT_NE(prepare, nullptr);
+    EXPECT_EQ(prepare->params.formationChoice, 1);
+    EXPECT_EQ(prepare->parent, formation);
+    EXPECT_TRUE(formation->IsSuspended());
+    EXPECT_EQ(GetCurrentBattlePrepState().Kind(), kBattleKindFormation);
+}
+
+TEST_F(SelectWindowsTest, APlayerAttackRunsFromTheWeaponListThroughTheTargetAndThePreparationToTheBattle) {
+    TagDun* mine = Fighter(0, 5, 5);
+    TagDun* enemy = Computer(Fighter(4, 6, 5));
+    MapCameraCtrl& camera = maptest::MakeMapCamera();
+    camera.cursorCountdown = 0;
+    SetMapCursorCell(6, 5);
+    SetMapSequenceState(kMapSeqPlayerControl, kMapSeqKeepContinue);
+    KZT_UI_TaskMng& manager = GetMapTaskMng();
+    KZT_TagCoordSet link;
+    link.tag = mine;
+    KZT_UITask* select = OpenUITask(manager, kBattleWeaponSelectTask, nullptr, &link);  // the unit command "Attack"
+    ASSERT_NE(select, nullptr);
+    select->parent = manager.FindTaskByKind(kFreeCursorTask);
+    Frame(manager);
+    Frame(manager, Pressed(kActionOk));
+    auto* target = Top<KZT_UIT_SelectMapTarget>(manager, kSelectMapTargetTask);
+    ASSERT_NE(target, nullptr);
+    Frame(manager);  // its first frame is skipped
+    Frame(manager);
+    ASSERT_EQ(target->state, kMapTargetSelecting);
+    ASSERT_EQ(target->selection.tag, enemy);
+    Frame(manager, Pressed(kActionOk));
+    auto* prepare = Top<KZT_UIT_BattlePrepare>(manager, kBattlePrepareTask);
+    ASSERT_NE(prepare, nullptr);
+    EXPECT_EQ(prepare->parent, target);
+    EXPECT_EQ(prepare->params.attacker, mine);
+    EXPECT_EQ(prepare->params.target, enemy);
+    EXPECT_EQ(prepare->params.easyDisplay, 1);
+    EXPECT_TRUE(target->IsSuspended());
+    Frame(manager);
+    Frame(manager, Pressed(kActionStart));
+    for (int i = 1; i < kBattleStartFrames; ++i) Frame(manager);
+    EXPECT_EQ(Frame(manager), kTaskCloseAll);
+    EXPECT_EQ(manager.GetTaskCount(), 0);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqEasyBattle);
+    EXPECT_EQ(Data().attacker.tag, mine);
+    EXPECT_EQ(Data().defender.tag, enemy);
+}
+
+}  // namespace
