@@ -10,6 +10,7 @@
 #include "script/commands/unit_commands.h"
 #include "script/commands/value_commands.h"
 #include "script/effects/effect_commands.h"
+#include "script/tags/tagctrl_commands.h"
 
 #include <cstring>
 
@@ -62,22 +63,22 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_UNIT_CHK_EXACTION", ScUnitChkExaction},
     {"SC_UNIT_CHG_CARRY_MOTHER", ScUnitChgCarryMother},
     // TAGCTRL
-    {"SC_TAGCTRL_ASSIGN", StandInScriptCommand},
-    {"SC_TAGCTRL_CLEAR", StandInScriptCommand},
-    {"SC_TAGCTRL_SCROLL_B", StandInScriptCommand},
-    {"SC_TAGCTRL_MOVE_N", StandInScriptCommand},
-    {"SC_TAGCTRL_WAIT_B", StandInScriptCommand},
-    {"SC_TAGCTRL_SET_MAP_XY", StandInScriptCommand},
-    {"SC_TAGCTRL_GET_MAP_XY", StandInScriptCommand},
-    {"SC_TAGCTRL_MAP_AREA_CHK", StandInScriptCommand},
-    {"SC_TAGCTRL_ESCAPE_B", StandInScriptCommand},
-    {"SC_TAGCTRL_LAYER_CHANGE_B", StandInScriptCommand},
-    {"SC_TAGCTRL_LAYER_CHANGE_N", StandInScriptCommand},
-    {"SC_TAGCTRL_FLAG_SET", StandInScriptCommand},
-    {"SC_TAGCTRL_SET_TAGNAME", StandInScriptCommand},
-    {"SC_TAGCTRL_SET_BELONG", StandInScriptCommand},
-    {"SC_TAGCTRL_DIRECTION", StandInScriptCommand},
-    {"SC_TAGCTRL_DIRECTION_TO", StandInScriptCommand},
+    {"SC_TAGCTRL_ASSIGN", ScTagctrlAssign},
+    {"SC_TAGCTRL_CLEAR", ScTagctrlClear},
+    {"SC_TAGCTRL_SCROLL_B", ScTagctrlScrollB},
+    {"SC_TAGCTRL_MOVE_N", ScTagctrlMoveN},
+    {"SC_TAGCTRL_WAIT_B", ScTagctrlWaitB},
+    {"SC_TAGCTRL_SET_MAP_XY", ScTagctrlSetMapXy},
+    {"SC_TAGCTRL_GET_MAP_XY", ScTagctrlGetMapXy},
+    {"SC_TAGCTRL_MAP_AREA_CHK", ScTagctrlMapAreaChk},
+    {"SC_TAGCTRL_ESCAPE_B", ScTagctrlEscapeB},
+    {"SC_TAGCTRL_LAYER_CHANGE_B", ScTagctrlLayerChangeB},
+    {"SC_TAGCTRL_LAYER_CHANGE_N", ScTagctrlLayerChangeN},
+    {"SC_TAGCTRL_FLAG_SET", ScTagctrlFlagSet},
+    {"SC_TAGCTRL_SET_TAGNAME", ScTagctrlSetTagname},
+    {"SC_TAGCTRL_SET_BELONG", ScTagctrlSetBelong},
+    {"SC_TAGCTRL_DIRECTION", ScTagctrlDirection},
+    {"SC_TAGCTRL_DIRECTION_TO", ScTagctrlDirectionTo},
     // TAGLIST
     {"SC_TAGLIST_ASSIGN", StandInScriptCommand},
     {"SC_TAGLIST_CLEAR", StandInScriptCommand},
