@@ -438,7 +438,8 @@ int32_t MapActionJob::Step() {
         rask::mt::DisembarkTag(tag);
         return Advance();
     case kMapStepChangeLayer:
-        ChangeTagCtrlLayer(tagCtrlSlot, layerKind, layerAnimate);
+        // An animated change is watched like a move, so that the wait for the move waits for it too.
+        if (ChangeTagCtrlLayer(tagCtrlSlot, layerKind, layerAnimate) == 1) WatchTagCtrlSlot(tagCtrlSlot);
         return Advance();
     case kMapStepFace:
         SetTagFacing(tag, direction);

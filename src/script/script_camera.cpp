@@ -39,6 +39,10 @@ uint8_t PollCamera(TQLuaMng*) { return IsCameraBusy() ? kContinuationWaiting : 0
 
 const ScriptContinuation kCameraIdleWait{PollCamera};
 
+void LeaveMapCameraFree() {
+    if (MapCameraCtrl* camera = GetMapCamera()) camera->FollowNothing();
+}
+
 bool GetScriptTagCell(rask::mt::TagDun* tag, int16_t& x, int16_t& y) {
     if (tag == nullptr || (tag->State().onMap == 0 && tag->State().carrierLink == -1)) return false;
     return rask::mt::GetTagMapPosition(tag, x, y);

@@ -10,6 +10,7 @@
 #include "script/commands/unit_commands.h"
 #include "script/commands/value_commands.h"
 #include "script/effects/effect_commands.h"
+#include "script/tags/tag_commands.h"
 #include "script/tags/tagctrl_commands.h"
 
 #include <cstring>
@@ -111,22 +112,22 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_TAGLIST_DIRECTION_TO", StandInScriptCommand},
     {"SC_TAGLIST_FLAG_SET", StandInScriptCommand},
     // TAG
-    {"SC_TAG_MOVE_B", StandInScriptCommand},
-    {"SC_TAG_PUT_CURSOR_B", StandInScriptCommand},
-    {"SC_TAG_ESCAPE_B", StandInScriptCommand},
-    {"SC_TAG_MOVEOUT_RECT_B", StandInScriptCommand},
-    {"SC_TAG_BOARDING_B", StandInScriptCommand},
-    {"SC_TAG_DEPARTURE_B", StandInScriptCommand},
-    {"SC_TAG_FORM_CHANGE_B", StandInScriptCommand},
-    {"SC_TAG_MOVEOUT_SECRETLY", StandInScriptCommand},
-    {"SC_TAG_LAYER_CHECK_B", StandInScriptCommand},
-    {"SC_TAG_LAYER_CHANGE_B", StandInScriptCommand},
-    {"SC_TAG_JUDGE_LAYER", StandInScriptCommand},
-    {"SC_TAG_GET_TAG_TENSION", StandInScriptCommand},
-    {"SC_TAG_SET_TAG_TENSION", StandInScriptCommand},
-    {"SC_TAG_DIRECTION_B", StandInScriptCommand},
-    {"SC_TAG_DIRECTION_TO_B", StandInScriptCommand},
-    {"SC_TAG_DIRECTION_TOGETHER", StandInScriptCommand},
+    {"SC_TAG_MOVE_B", ScTagMoveB},
+    {"SC_TAG_PUT_CURSOR_B", ScTagPutCursorB},
+    {"SC_TAG_ESCAPE_B", ScTagEscapeB},
+    {"SC_TAG_MOVEOUT_RECT_B", ScTagMoveoutRectB},
+    {"SC_TAG_BOARDING_B", ScTagBoardingB},
+    {"SC_TAG_DEPARTURE_B", ScTagDepartureB},
+    {"SC_TAG_FORM_CHANGE_B", ScTagFormChangeB},
+    {"SC_TAG_MOVEOUT_SECRETLY", ScTagMoveoutSecretly},
+    {"SC_TAG_LAYER_CHECK_B", ScTagLayerCheckB},
+    {"SC_TAG_LAYER_CHANGE_B", ScTagLayerChangeB},
+    {"SC_TAG_JUDGE_LAYER", ScTagJudgeLayer},
+    {"SC_TAG_GET_TAG_TENSION", ScTagGetTagTension},
+    {"SC_TAG_SET_TAG_TENSION", ScTagSetTagTension},
+    {"SC_TAG_DIRECTION_B", ScTagDirectionB},
+    {"SC_TAG_DIRECTION_TO_B", ScTagDirectionToB},
+    {"SC_TAG_DIRECTION_TOGETHER", ScTagDirectionTogether},
     // GMMAP
     {"SC_GMMAP_INIT", ScGmmapInit},
     {"SC_GMMAP_INIT_DEBUG", ScGmmapInitDebug},
@@ -357,8 +358,8 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // BONUS
     {"SC_BONUS_TAG_TENSION", StandInScriptCommand},
     // TAGS
-    {"SC_TAGS_MOVEOUT_POS_B", StandInScriptCommand},
-    {"SC_TAGS_MOVEOUT_POS_EXCLUDE_LIST_B", StandInScriptCommand},
+    {"SC_TAGS_MOVEOUT_POS_B", ScTagsMoveoutPosB},
+    {"SC_TAGS_MOVEOUT_POS_EXCLUDE_LIST_B", ScTagsMoveoutPosExcludeListB},
     // LONGSKIP
     {"SC_LONGSKIP_STOP", StandInScriptCommand},
     {"SC_LONGSKIP_IS_DOING", StandInScriptCommand},

@@ -33,6 +33,8 @@ const ScriptContinuation kTagCtrlIdleWait{PollTagCtrlIdle};
 const ScriptContinuation kTagWithdrawWait{PollTagWithdraw};
 const ScriptContinuation kTagsInPlayIdleWait{PollTagsInPlayIdle};
 
+int FinishTagCommandAtOnce(lua_State* state) { return YieldWithContinuation(state, kContinueNextFrame); }
+
 MapPosition ScriptCellArg(lua_State* state, int index) { return UnpackMapPosition(ScriptIntArg(state, index)); }
 
 MapPosition ScriptCellArgOr(lua_State* state, int index, MapPosition fallback) {

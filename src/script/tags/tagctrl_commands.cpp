@@ -25,13 +25,8 @@ using rask::mt::TagDun;
 
 namespace {
 
-constexpr int32_t kDefaultCam = 3;
 constexpr int32_t kDefaultSpeed = 16;
-constexpr int32_t kNoEffect = -1;
 constexpr int32_t kDefaultLayerKind = 1;
-constexpr int32_t kImmediateWithdraw = 2;
-constexpr uint32_t kFlagStraight = 0x20;
-constexpr uint32_t kFlagKeepFacing = 0x40;
 constexpr int kTagNameBytes = 96;
 
 // The slot's squad, or null for a free or invalid slot.
@@ -41,9 +36,6 @@ int PushCell(lua_State* state, int32_t x, int32_t y) {
     PushScriptInt(state, x);
     return 1 + PushScriptInt(state, y);
 }
-
-// Yields with the continuation that is done at once (the skip flag's end of a blocking command).
-int DoneAtOnce(lua_State* state) { return YieldWithContinuation(state, kContinueNextFrame); }
 
 }  // namespace
 
@@ -68,10 +60,10 @@ int ScTagctrlClear(lua_State* state) {
 int ScTagctrlMoveN(lua_State* state) {
     const int32_t slot = ScriptIntArg(state, 1);
     const MapPosition cell = ScriptCellArg(state, 2);
-    const int32_t cam = ScriptIntArgOr(state, 3, kDefaultCam);
+    const int32_t cam = ScriptIntArgOr(state, 3, kTagCommandCam);
     int32_t speed = ScriptIntArgOr(state, 4, kDefaultSpeed);
     const auto flags = static_cast<uint32_t>(ScriptIntArgOr(state, 5, 0));
-    const int32_t effect = ScriptIntArgOr(state, 6, kNoEffect);
+    const int32_t effect = ScriptIntArgOr(state, 6, kNoTagEffect);
     EndScriptArgs(state);
     TagDun* tag = GetTagCtrlTag(slot);
     if (tag == nullptr) return 0;
@@ -81,22 +73,22 @@ int ScTagctrlMoveN(lua_State* state) {
     SelectTagCtrlSubSlot(slot);
     const bool skipping = IsEventSkipping();
     if (skipping) speed = 0;
-    MoveTagTo(tag, target.x, target.y, speed, cam, (flags & kFlagStraight) != 0 ? 1 : 0,
-              (flags & kFlagKeepFacing) != 0 ? 1 : 0);
-    if (!skipping && effect != kNoEffect) StartMapEffectOnTag(effect, tag, 0);
+    MoveTagTo(tag, target.x, target.y, speed, cam, TagMoveFlag(flags, kTagMoveStraight),
+              TagMoveFlag(flags, kTagMoveKeepFacing));
+    if (!skipping && effect != kNoTagEffect) StartMapEffectOnTag(effect, tag, 0);
     return 0;
 }
 
 int ScTagctrlScrollB(lua_State* state) {
     TagDun* tag = SlotArgTag(state, 1);
-    const int32_t cam = ScriptIntArgOr(state, 2, kDefaultCam);
+    const int32_t cam = ScriptIntArgOr(state, 2, kTagCommandCam);
     const int32_t jump = ScriptIntArgOr(state, 3, 0);
     const int32_t wait = ScriptIntArgOr(state, 4, 1);
     EndScriptArgs(state);
     if (tag == nullptr) return 0;
     if (IsEventSkipping()) {
         ScrollCameraToTag(tag, 0, kCameraJump);
-        return DoneAtOnce(state);
+        return FinishTagCommandAtOnce(state);
     }
     const int32_t scrolled = ScrollCameraToTag(tag, cam, jump);
     if (scrolled != 0 && wait != 0) return YieldWithContinuation(state, kCameraIdleWait);
@@ -107,7 +99,7 @@ int ScTagctrlWaitB(lua_State* state) {
     const bool all = lua_isnoneornil(state, 1);
     const int32_t slot = ScriptIntArg(state, 1);
     EndScriptArgs(state);
-    if (IsEventSkipping()) return DoneAtOnce(state);
+    if (IsEventSkipping()) return FinishTagCommandAtOnce(state);
     WatchTagCtrlSlot(all ? kTagCtrlAllSlots : slot);
     return YieldWithContinuation(state, kTagCtrlIdleWait);
 }
@@ -150,7 +142,7 @@ int ScTagctrlEscapeB(lua_State* state) {
     int32_t kind = ScriptIntArgOr(state, 2, 0);
     EndScriptArgs(state);
     if (GetTagCtrlTag(slot) == nullptr) return 0;
-    if (IsEventSkipping()) kind = kImmediateWithdraw;
+    if (IsEventSkipping()) kind = kWithdrawAtOnce;
     if (StartTagWithdraw(slot, kind, 1, 0) == 0) return 0;
     SelectTagCtrlSubSlot(slot);
     return YieldWithContinuation(state, kTagWithdrawWait);
