@@ -33,16 +33,20 @@ void FollowCursorOrNothing(MapCameraCtrl& camera, bool follow) {
 }
 
 // The squad's cell, its carrier's while aboard; false when the squad is neither on the map nor aboard in play.
-bool OnMapCell(rask::mt::TagDun* tag, int16_t& x, int16_t& y) {
-    if (tag == nullptr || (tag->State().onMap == 0 && tag->State().carrierLink == -1)) return false;
-    return rask::mt::GetTagMapPosition(tag, x, y);
-}
-
 uint8_t PollCamera(TQLuaMng*) { return IsCameraBusy() ? kContinuationWaiting : 0; }
 
 }  // namespace
 
 const ScriptContinuation kCameraIdleWait{PollCamera};
+
+void LeaveMapCameraFree() {
+    if (MapCameraCtrl* camera = GetMapCamera()) camera->FollowNothing();
+}
+
+bool GetScriptTagCell(rask::mt::TagDun* tag, int16_t& x, int16_t& y) {
+    if (tag == nullptr || (tag->State().onMap == 0 && tag->State().carrierLink == -1)) return false;
+    return rask::mt::GetTagMapPosition(tag, x, y);
+}
 
 int32_t CameraSpeedPreset(int32_t speedIndex) {
     if (speedIndex < 0 || speedIndex >= kCameraSpeedIndexCount) return kKeepCameraPreset;
@@ -103,14 +107,14 @@ int32_t GlideMapCameraTo(int32_t x, int32_t y, int32_t glideSpeed, int32_t speed
 int32_t ScrollCameraToTag(rask::mt::TagDun* tag, int32_t speedIndex, int32_t jump) {
     int16_t x = 0;
     int16_t y = 0;
-    if (!OnMapCell(tag, x, y)) return 0;
+    if (!GetScriptTagCell(tag, x, y)) return 0;
     return ScrollMapCameraTo(x, y, speedIndex, jump);
 }
 
 int32_t PutMapCameraOnTag(rask::mt::TagDun* tag, int32_t glideSpeed, int32_t speedIndex) {
     int16_t x = 0;
     int16_t y = 0;
-    if (!OnMapCell(tag, x, y)) return 0;
+    if (!GetScriptTagCell(tag, x, y)) return 0;
     return GlideMapCameraTo(x, y, glideSpeed, speedIndex, 0);
 }
 

@@ -28,6 +28,10 @@ int32_t ScrollMapCameraTo(int32_t x, int32_t y, int32_t speedIndex, int32_t jump
 // the view with it and framed by the cursor index's preset when that index is not 0: 1 while it glides. A speed of 0
 // applies the cursor index and puts the cursor there at once: 0.
 int32_t GlideMapCameraTo(int32_t x, int32_t y, int32_t glideSpeed, int32_t speedIndex, int32_t cursorSpeedIndex);
+// The camera follows nothing: it stays where it is until it is moved.
+void LeaveMapCameraFree();
+// The cell of a squad on the map or aboard a carrier (the carrier's cell); false for none.
+bool GetScriptTagCell(rask::mt::TagDun* tag, int16_t& x, int16_t& y);
 // ScrollMapCameraTo on the squad's cell (its carrier's while aboard); 0 for a squad that is not on the map.
 int32_t ScrollCameraToTag(rask::mt::TagDun* tag, int32_t speedIndex, int32_t jump);
 // GlideMapCameraTo on the squad's cell with cursor index 0; 0 for a squad that is not on the map.

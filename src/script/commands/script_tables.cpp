@@ -15,6 +15,8 @@
 #include "script/entry/entry_commands.h"
 #include "script/work/stage_queries.h"
 #include "script/work/work_commands.h"
+#include "script/tags/tag_commands.h"
+#include "script/tags/tagctrl_commands.h"
 
 #include <cstring>
 
@@ -67,22 +69,22 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_UNIT_CHK_EXACTION", ScUnitChkExaction},
     {"SC_UNIT_CHG_CARRY_MOTHER", ScUnitChgCarryMother},
     // TAGCTRL
-    {"SC_TAGCTRL_ASSIGN", StandInScriptCommand},
-    {"SC_TAGCTRL_CLEAR", StandInScriptCommand},
-    {"SC_TAGCTRL_SCROLL_B", StandInScriptCommand},
-    {"SC_TAGCTRL_MOVE_N", StandInScriptCommand},
-    {"SC_TAGCTRL_WAIT_B", StandInScriptCommand},
-    {"SC_TAGCTRL_SET_MAP_XY", StandInScriptCommand},
-    {"SC_TAGCTRL_GET_MAP_XY", StandInScriptCommand},
-    {"SC_TAGCTRL_MAP_AREA_CHK", StandInScriptCommand},
-    {"SC_TAGCTRL_ESCAPE_B", StandInScriptCommand},
-    {"SC_TAGCTRL_LAYER_CHANGE_B", StandInScriptCommand},
-    {"SC_TAGCTRL_LAYER_CHANGE_N", StandInScriptCommand},
-    {"SC_TAGCTRL_FLAG_SET", StandInScriptCommand},
-    {"SC_TAGCTRL_SET_TAGNAME", StandInScriptCommand},
-    {"SC_TAGCTRL_SET_BELONG", StandInScriptCommand},
-    {"SC_TAGCTRL_DIRECTION", StandInScriptCommand},
-    {"SC_TAGCTRL_DIRECTION_TO", StandInScriptCommand},
+    {"SC_TAGCTRL_ASSIGN", ScTagctrlAssign},
+    {"SC_TAGCTRL_CLEAR", ScTagctrlClear},
+    {"SC_TAGCTRL_SCROLL_B", ScTagctrlScrollB},
+    {"SC_TAGCTRL_MOVE_N", ScTagctrlMoveN},
+    {"SC_TAGCTRL_WAIT_B", ScTagctrlWaitB},
+    {"SC_TAGCTRL_SET_MAP_XY", ScTagctrlSetMapXy},
+    {"SC_TAGCTRL_GET_MAP_XY", ScTagctrlGetMapXy},
+    {"SC_TAGCTRL_MAP_AREA_CHK", ScTagctrlMapAreaChk},
+    {"SC_TAGCTRL_ESCAPE_B", ScTagctrlEscapeB},
+    {"SC_TAGCTRL_LAYER_CHANGE_B", ScTagctrlLayerChangeB},
+    {"SC_TAGCTRL_LAYER_CHANGE_N", ScTagctrlLayerChangeN},
+    {"SC_TAGCTRL_FLAG_SET", ScTagctrlFlagSet},
+    {"SC_TAGCTRL_SET_TAGNAME", ScTagctrlSetTagname},
+    {"SC_TAGCTRL_SET_BELONG", ScTagctrlSetBelong},
+    {"SC_TAGCTRL_DIRECTION", ScTagctrlDirection},
+    {"SC_TAGCTRL_DIRECTION_TO", ScTagctrlDirectionTo},
     // TAGLIST
     {"SC_TAGLIST_ASSIGN", StandInScriptCommand},
     {"SC_TAGLIST_CLEAR", StandInScriptCommand},
@@ -115,22 +117,22 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_TAGLIST_DIRECTION_TO", StandInScriptCommand},
     {"SC_TAGLIST_FLAG_SET", StandInScriptCommand},
     // TAG
-    {"SC_TAG_MOVE_B", StandInScriptCommand},
-    {"SC_TAG_PUT_CURSOR_B", StandInScriptCommand},
-    {"SC_TAG_ESCAPE_B", StandInScriptCommand},
-    {"SC_TAG_MOVEOUT_RECT_B", StandInScriptCommand},
-    {"SC_TAG_BOARDING_B", StandInScriptCommand},
-    {"SC_TAG_DEPARTURE_B", StandInScriptCommand},
-    {"SC_TAG_FORM_CHANGE_B", StandInScriptCommand},
-    {"SC_TAG_MOVEOUT_SECRETLY", StandInScriptCommand},
-    {"SC_TAG_LAYER_CHECK_B", StandInScriptCommand},
-    {"SC_TAG_LAYER_CHANGE_B", StandInScriptCommand},
-    {"SC_TAG_JUDGE_LAYER", StandInScriptCommand},
-    {"SC_TAG_GET_TAG_TENSION", StandInScriptCommand},
-    {"SC_TAG_SET_TAG_TENSION", StandInScriptCommand},
-    {"SC_TAG_DIRECTION_B", StandInScriptCommand},
-    {"SC_TAG_DIRECTION_TO_B", StandInScriptCommand},
-    {"SC_TAG_DIRECTION_TOGETHER", StandInScriptCommand},
+    {"SC_TAG_MOVE_B", ScTagMoveB},
+    {"SC_TAG_PUT_CURSOR_B", ScTagPutCursorB},
+    {"SC_TAG_ESCAPE_B", ScTagEscapeB},
+    {"SC_TAG_MOVEOUT_RECT_B", ScTagMoveoutRectB},
+    {"SC_TAG_BOARDING_B", ScTagBoardingB},
+    {"SC_TAG_DEPARTURE_B", ScTagDepartureB},
+    {"SC_TAG_FORM_CHANGE_B", ScTagFormChangeB},
+    {"SC_TAG_MOVEOUT_SECRETLY", ScTagMoveoutSecretly},
+    {"SC_TAG_LAYER_CHECK_B", ScTagLayerCheckB},
+    {"SC_TAG_LAYER_CHANGE_B", ScTagLayerChangeB},
+    {"SC_TAG_JUDGE_LAYER", ScTagJudgeLayer},
+    {"SC_TAG_GET_TAG_TENSION", ScTagGetTagTension},
+    {"SC_TAG_SET_TAG_TENSION", ScTagSetTagTension},
+    {"SC_TAG_DIRECTION_B", ScTagDirectionB},
+    {"SC_TAG_DIRECTION_TO_B", ScTagDirectionToB},
+    {"SC_TAG_DIRECTION_TOGETHER", ScTagDirectionTogether},
     // GMMAP
     {"SC_GMMAP_INIT", ScGmmapInit},
     {"SC_GMMAP_INIT_DEBUG", ScGmmapInitDebug},
@@ -361,8 +363,8 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // BONUS
     {"SC_BONUS_TAG_TENSION", StandInScriptCommand},
     // TAGS
-    {"SC_TAGS_MOVEOUT_POS_B", StandInScriptCommand},
-    {"SC_TAGS_MOVEOUT_POS_EXCLUDE_LIST_B", StandInScriptCommand},
+    {"SC_TAGS_MOVEOUT_POS_B", ScTagsMoveoutPosB},
+    {"SC_TAGS_MOVEOUT_POS_EXCLUDE_LIST_B", ScTagsMoveoutPosExcludeListB},
     // LONGSKIP
     {"SC_LONGSKIP_STOP", ScLongskipStop},
     {"SC_LONGSKIP_IS_DOING", ScLongskipIsDoing},
