@@ -1,6 +1,7 @@
 #include "script/entry/unit_entry_executor.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "script/entry/flag_conditions.h"
 #include "script/entry/unit_entry_model.h"

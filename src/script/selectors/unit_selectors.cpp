@@ -15,7 +15,7 @@
 #include "rules/roster/unit_finders.h"
 #include "rules/script_rules/name_lookups.h"
 #include "script/commands/script_args.h"
-#include "script/script_work_values.h"
+#include "script/work/local_work.h"
 #include "script/flow/local_flags.h"
 #include "script/selectors/battle_context.h"
 #include "script/selectors/pilot_groups.h"
@@ -95,7 +95,7 @@ bool SideBitIn(uint32_t mask, int32_t side) { return side >= 0 && side < 32 && (
 
 uint32_t StageSideMaskWithout8() { return GetStageSideMask() & ~uint32_t{kSide8Bit}; }
 
-bool IsWorkIndex(int32_t index) { return index >= 0 && index < kScriptWorkValueCount; }
+bool IsWorkIndex(int32_t index) { return index >= 0 && index < kLocalWorkCount; }
 
 int32_t WorkByte(uint32_t value, int shift, bool asSigned) {
     const auto byte = static_cast<uint8_t>(value >> shift);
@@ -104,7 +104,7 @@ int32_t WorkByte(uint32_t value, int shift, bool asSigned) {
 
 bool TagStandsOnWorkCell(const TagDun* tag, int32_t index) {
     if (!IsWorkIndex(index)) return false;
-    const auto value = static_cast<uint32_t>(GetScriptWorkValue(index));
+    const auto value = static_cast<uint32_t>(GetLocalWork(index));
     const int32_t x = static_cast<int16_t>(value >> 16);
     const int32_t y = static_cast<int16_t>(value & 0xFFFFu);
     return rask::mt::FindTagAtPosition(x, y) == tag;
@@ -112,21 +112,18 @@ bool TagStandsOnWorkCell(const TagDun* tag, int32_t index) {
 
 bool TagStandsInWorkRectangle(const TagDun* tag, int32_t index) {
     if (!IsWorkIndex(index) || tag->State().onMap == 0) return false;
-    const auto value = static_cast<uint32_t>(GetScriptWorkValue(index));
-    const int32_t y2 = WorkByte(value, 0, true);
-    const int32_t x2 = WorkByte(value, 8, true);
-    const int32_t y1 = WorkByte(value, 16, true);
-    const int32_t x1 = WorkByte(value, 24, true);
+    const LocalWorkRect r = GetLocalWorkRect(index);
     const int32_t x = tag->State().x;
     const int32_t y = tag->State().y;
-    return x >= std::min(x1, x2) && x <= std::max(x1, x2) && y >= std::min(y1, y2) && y <= std::max(y1, y2);
+    return x >= std::min(r.x1, r.x2) && x <= std::max(r.x1, r.x2) && y >= std::min(r.y1, r.y2) &&
+           y <= std::max(r.y1, r.y2);
 }
 
 bool TagWithinWorkDistance(TagDun* tag, int32_t index) {
     int16_t x = 0;
     int16_t y = 0;
     if (!IsWorkIndex(index) || !rask::mt::GetTagMapPosition(tag, x, y)) return false;
-    const auto value = static_cast<uint32_t>(GetScriptWorkValue(index));
+    const auto value = static_cast<uint32_t>(GetLocalWork(index));
     const int32_t distance = WorkByte(value, 8, false);
     const int32_t centreY = WorkByte(value, 16, false);
     const int32_t centreX = WorkByte(value, 24, false);

@@ -1,7 +1,9 @@
 // The event layer's covers: the wall fill the fade commands switch, the skip cover, and their order on screen.
 #include <gtest/gtest.h>
 
+#include "draw2d/context2d.h"
 #include "draw2d/draw2d_fixture.h"
+#include "draw2d/glib.h"
 #include "draw2d/screen_fade.h"
 #include "script/event_layer_frame.h"
 #include "script/event_view.h"
@@ -17,6 +19,7 @@ namespace {
 class EventCoversTest : public draw2dtest::Draw2DTest {
 protected:
     void SetUp() override {
+        DestroyGLibInstance();  // a 2D library that an earlier test made without this test's drawing context
         Draw2DTest::SetUp();
         SetVirtualScreen(4);
         recorder.Clear();
@@ -26,6 +29,7 @@ protected:
         SetEventCover(false, 0);
         SetSkipCover(false);
         StopScreenFade();
+        draw2d::FlushDraws();  // nothing held for the next test's library
         Draw2DTest::TearDown();
     }
     double Ask(const char* body) {
@@ -46,6 +50,7 @@ TEST_F(EventCoversTest, WallCommandsSwitchTheEventCoverAndTheSkipCoverDrawsOverI
 
     SetSkipCover(true);
     DrawEventOverlays();
+    draw2d::FlushDraws();  // a held draw reaches the recorder
     ASSERT_EQ(recorder.draws.size(), 2u);
     for (const auto& draw : recorder.draws) ASSERT_EQ(draw.vertices.size(), 4u);
     EXPECT_EQ(recorder.draws[0].vertices[0].color, 0xffffffffu);  // the white wall first
@@ -55,6 +60,7 @@ TEST_F(EventCoversTest, WallCommandsSwitchTheEventCoverAndTheSkipCoverDrawsOverI
     SetSkipCover(false);
     recorder.Clear();
     DrawEventOverlays();
+    draw2d::FlushDraws();
     EXPECT_TRUE(recorder.draws.empty());
     EXPECT_EQ(Ask("r = SC_FADE_NOW_FADEOUT()"), 0);
     runner_.Run("SC_FADE_START(0, 1, 0, 1)");  // a held fade counts as faded out too

@@ -19,8 +19,7 @@
 #include "rules/script_rules/name_lookups.h"
 #include "script/commands/script_args.h"
 #include "script/flow/local_flags.h"
-#include "script/script_work_values.h"
-#include "script/script_work_values_standin.h"
+#include "script/work/local_work.h"
 #include "script/selectors/battle_context_standin.h"
 #include "script/selectors/pilot_groups.h"
 #include "script/selectors/unit_selectors.h"
@@ -124,9 +123,9 @@ protected:
 
         SetLocalFlag(3, true);
         SetLocalFlag(8, true);
-        standin::SetScriptWorkValue(kCellEntry, 5 << 16 | 7);
-        standin::SetScriptWorkValue(kRectangleEntry, 5 << 24 | 7 << 16 | 2 << 8 | 3);
-        standin::SetScriptWorkValue(kCircleEntry, 2 << 24 | 3 << 16 | 1 << 8);
+        SetLocalWork(kCellEntry, 5 << 16 | 7);
+        SetLocalWork(kRectangleEntry, 5 << 24 | 7 << 16 | 2 << 8 | 3);
+        SetLocalWork(kCircleEntry, 2 << 24 | 3 << 16 | 1 << 8);
         const PilotGroupPair groups[] = {{kPilotA, 7}, {kPilotB, 9}, {kPilotC, 7}};
         SetPilotGroupTable(groups);
         standin::ResetBattleContext();
@@ -136,7 +135,7 @@ protected:
     }
     void TearDown() override {
         for (int32_t flag : {0, 3, 8}) SetLocalFlag(flag, false);
-        for (int index = 0; index < kScriptWorkValueCount; ++index) standin::SetScriptWorkValue(index, 0);
+        for (int index = 0; index < kLocalWorkCount; ++index) SetLocalWork(index, 0);
         SetPilotGroupTable({});
         standin::ResetBattleContext();
     }
@@ -264,7 +263,7 @@ TEST_F(UnitSelectorsTest, UnitsWhoseSquadIsNotInPlayFailTheMapKinds) {
     tag->State().onMap = 1;
     rask::mt::RegisterTagInAll(tag);
     rask::mt::RemoveTagFromPlay(tag);
-    standin::SetScriptWorkValue(3, 50 << 8 | 5 << 16 | 5 << 24);  // every cell near (5, 5)
+    SetLocalWork(3, 50 << 8 | 5 << 16 | 5 << 24);  // every cell near (5, 5)
 
     CoordinatorListMng units;
     units.Append(&f.unit);
