@@ -58,11 +58,10 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
         n = static_cast<size_t>(collect(std::span<TagDun*>(squads)));
     } else {
         const MapGrid& grid = GetMapGrid();
-        ForEachTagOf(rask::mt::InPlayTagList(), [&](TagDun* squad) {
-            Unmark(squad);
-            if (OnMarkedCell(grid, squad)) squads[n++] = squad;
-            return false;
-        });
+        for (const rask::mt::SquadLead& lead : rask::mt::InPlaySquadLeads()) {
+            Unmark(lead.tag);
+            if (OnMarkedCell(grid, lead.tag)) squads[n++] = lead.tag;
+        }
     }
     int32_t count = 0;
     for (TagDun* squad : std::span(squads).first(n)) {
