@@ -148,10 +148,18 @@ bool AbilityCouldChange(UnitEffectParams& context, int32_t category, int32_t num
     return could;
 }
 
+// Whether Resolve would answer true and leave the subject as it is (its squad's slot-0 unit is its unit), asked
+// here first so that a visit of a complete pair makes no call.
+bool IsCompleteAsIs(const EffectSubject& subject) {
+    return subject.tag != nullptr && subject.unit != nullptr && subject.tag->Unit() == subject.unit;
+}
+
 // The source (subject) and receiver (second subject) of an aura visit completed; false when the visit does nothing.
 bool ResolveAuraPair(UnitEffectParams& context) {
-    if (!context.subject.Resolve() && context.subject.unit == nullptr) return false;
-    return context.other.Resolve();
+    if (!IsCompleteAsIs(context.subject) && !context.subject.Resolve() && context.subject.unit == nullptr) {
+        return false;
+    }
+    return IsCompleteAsIs(context.other) || context.other.Resolve();
 }
 
 void ApplyAuraAbilities(UnitEffectParams& context, bool abilitiesOnly) {
