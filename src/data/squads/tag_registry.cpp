@@ -114,6 +114,32 @@ private:
 
 UnitTagIndex g_unitTagIndex;
 
+// InPlaySquadLeads' array, under the same stamps as the index above.
+class SquadLeadArray {
+public:
+    std::span<const SquadLead> Of(const TagListMng& list) {
+        if (list_ != &list || listStamp_ != list.GetChangeStamp() || slotsStamp_ != GetSquadSlotsStamp()) {
+            leads_.clear();
+            list.ForEachInPlace([&](TagDun* tag) {
+                leads_.push_back(SquadLead{tag, tag->Unit()});
+                return false;
+            });
+            list_ = &list;
+            listStamp_ = list.GetChangeStamp();
+            slotsStamp_ = GetSquadSlotsStamp();
+        }
+        return leads_;
+    }
+
+private:
+    std::vector<SquadLead> leads_;  // keeps its capacity, so a rebuild allocates only when the list outgrows it
+    const TagListMng* list_ = nullptr;
+    uint64_t listStamp_ = 0;
+    uint64_t slotsStamp_ = 0;
+};
+
+SquadLeadArray g_inPlayLeads;
+
 }  // namespace
 
 void ResetGlobalTagListsKeepingNodes() {
@@ -352,6 +378,8 @@ bool RebuildPartyLists() {
 }
 
 TagDun* FindFirstTagOfUnit(const vela::mt::Coordinator* unit) { return g_unitTagIndex.Find(AllTagList(), unit); }
+
+std::span<const SquadLead> InPlaySquadLeads() { return g_inPlayLeads.Of(InPlayTagList()); }
 
 TagDun* GetUnitOwningTag(vela::mt::Coordinator* unit) {
     if (unit == nullptr) return nullptr;

@@ -78,6 +78,15 @@ TagSnapshot TagsInList(const TagListMng& list);
 // The first squad of the all-tags list whose slot-0 unit is the unit; null for none (or a null unit). Answered from
 // an index that is built again by one walk of the list whenever the list or any squad's slots have changed since.
 TagDun* FindFirstTagOfUnit(const vela::mt::Coordinator* unit);
+// A squad with its slot-0 unit (null when none).
+struct SquadLead {
+    TagDun* tag;
+    vela::mt::Coordinator* unit;
+};
+// The squads in play in list order, each with its slot-0 unit, so that a search over their units (their pilots, say)
+// reads an array instead of chasing list nodes and slots. Made again by one walk of the list whenever the list or
+// any squad's slots have changed since; the span holds until the next such change.
+std::span<const SquadLead> InPlaySquadLeads();
 TagDun* GetUnitOwningTag(vela::mt::Coordinator* unit);
 int32_t TagHasUnit(const TagDun* tag);
 // The first tag of the list whose unit has the pilot id or, with relation 1, whose unit's robot seats that pilot

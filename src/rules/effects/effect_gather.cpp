@@ -1,7 +1,10 @@
 // The gathers: applying ability entries with their level chains, the general and battle gathers of a subject, the
 // aura-source list and the aura passes.
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 
 #include "data/coordinator.h"
 #include "data/squads/tag_registry.h"
@@ -145,11 +148,21 @@ bool AbilityCouldChange(UnitEffectParams& context, int32_t category, int32_t num
     return could;
 }
 
-}  // namespace
+// Whether Resolve would answer true and leave the subject as it is (its squad's slot-0 unit is its unit), asked
+// here first so that a visit of a complete pair makes no call.
+bool IsCompleteAsIs(const EffectSubject& subject) {
+    return subject.tag != nullptr && subject.unit != nullptr && subject.tag->Unit() == subject.unit;
+}
 
-void GatherAuraEffects(UnitEffectParams& context, bool abilitiesOnly) {
-    if (!context.subject.Resolve() && context.subject.unit == nullptr) return;
-    if (!context.other.Resolve()) return;
+// The source (subject) and receiver (second subject) of an aura visit completed; false when the visit does nothing.
+bool ResolveAuraPair(UnitEffectParams& context) {
+    if (!IsCompleteAsIs(context.subject) && !context.subject.Resolve() && context.subject.unit == nullptr) {
+        return false;
+    }
+    return IsCompleteAsIs(context.other) || context.other.Resolve();
+}
+
+void ApplyAuraAbilities(UnitEffectParams& context, bool abilitiesOnly) {
     const vela::mt::Coordinator* unit = context.subject.unit;
     if (abilitiesOnly) {
         ApplySubjectAbilities(context, unit, EffectTypeFilter::Aura, 0);
@@ -164,6 +177,117 @@ void GatherAuraEffects(UnitEffectParams& context, bool abilitiesOnly) {
         HasSupportRangeAura(unit)) {
         ApplyAbilityEntry(context, kAbilitySkill, kCommanderAuraSkill, EffectTypeFilter::Aura);
     }
+}
+
+// How far from its source an aura can change a receiver's context. Most aura clauses hold only within an area
+// around the source (condition kind 30 with a fixed outer radius); the conditions before that one only read, unless
+// one keeps a count in the context, which it writes even when the clause then fails. So a receiver farther from the
+// source than every such radius of every clause the visit would look at is left exactly as it was, and the visit
+// can be passed over. kReachNone: nothing can change; kReachAny: no bound (or none known).
+constexpr int32_t kReachNone = -1;
+constexpr int32_t kReachAny = std::numeric_limits<int32_t>::max();
+constexpr int32_t kAreaConditionKind = 30;
+constexpr int32_t kSupportRangeRadius = 1;  // the area condition's value that takes the source's support range
+
+int32_t ClauseReach(const EffectClause& clause) {
+    if (!ClauseMatters(clause, EffectTypeFilter::Aura)) return kReachNone;
+    for (int32_t i = 0; i < clause.conditionCount; ++i) {
+        const EffectCondition& condition = clause.conditions[i];
+        if (ConditionKeepsCount(condition.kind)) return kReachAny;
+        if (condition.kind == kAreaConditionKind && condition.value != kSupportRangeRadius) return condition.radius;
+    }
+    return kReachAny;
+}
+
+// The reach of one entry of the ability table, worked out once (the table is constant); any entry from elsewhere
+// may change, so it has no bound.
+int32_t EntryReach(const AbilityEntry& entry) {
+    static const std::array<int32_t, kAbilityTableSize> reaches = [] {
+        std::array<int32_t, kAbilityTableSize> out{};
+        for (size_t i = 0; i < out.size(); ++i) {
+            const AbilityEntry& tableEntry = AbilityTable[i];
+            out[i] = kReachNone;
+            if (!EntryMatters(tableEntry, EffectTypeFilter::Aura)) continue;
+            for (int32_t c = 0; c < tableEntry.clauseCount; ++c) {
+                out[i] = std::max(out[i], ClauseReach(tableEntry.clauses[c]));
+            }
+        }
+        return out;
+    }();
+    const std::less<const AbilityEntry*> before;
+    if (before(&entry, AbilityTable.data()) || !before(&entry, AbilityTable.data() + kAbilityTableSize)) {
+        return kReachAny;
+    }
+    return reaches[static_cast<size_t>(&entry - AbilityTable.data())];
+}
+
+// The reach of every ability number with its lower levels, per category, worked out again whenever the ability
+// index has changed.
+class AbilityReaches {
+public:
+    // Brings the reaches up to the index; call before Of.
+    void Refresh() {
+        if (stamp_ != GetAbilityIndexStamp()) Build();
+    }
+    int32_t Of(int32_t category, int32_t number) const {
+        if (category <= 0 || category >= kAbilityCategoryCount || number < 0 || number >= kAbilityIndexSize) {
+            return kReachNone;
+        }
+        return reaches_[static_cast<size_t>(category)][static_cast<size_t>(number)];
+    }
+
+private:
+    void Build() {
+        for (int32_t category = 0; category < kAbilityCategoryCount; ++category) {
+            for (int32_t number = 0; number < kAbilityIndexSize; ++number) {
+                int32_t reach = kReachNone;
+                ForEachAbilityLevel(category, number,
+                                    [&](const AbilityEntry& entry) { reach = std::max(reach, EntryReach(entry)); });
+                reaches_[static_cast<size_t>(category)][static_cast<size_t>(number)] = reach;
+            }
+        }
+        stamp_ = GetAbilityIndexStamp();
+    }
+
+    std::array<std::array<int32_t, kAbilityIndexSize>, kAbilityCategoryCount> reaches_{};
+    uint32_t stamp_ = 0;
+};
+
+AbilityReaches g_abilityReaches;
+
+// The reach of everything a visit of the source could apply: its pilot ability, robot ability, the abilities in all
+// its aura skill slots (used or not) and the commander aura (whatever the support range).
+int32_t SourceReach(const vela::mt::Coordinator* unit) {
+    g_abilityReaches.Refresh();
+    int32_t reach = g_abilityReaches.Of(kAbilitySkill, kCommanderAuraSkill);
+    if (const PilotData* pilot = vela::mt::PilotRecordOf(unit)) {
+        reach = std::max(reach, g_abilityReaches.Of(kAbilityPilot, pilot->pilotAbility));
+        for (int32_t slot = 0; slot < kAuraSkillSlots; ++slot) {
+            reach = std::max(reach, g_abilityReaches.Of(kAbilitySkill, pilot->effectiveSkills[slot].id));
+        }
+    }
+    if (const RobotData* robot = vela::mt::RobotRecordOf(unit)) {
+        reach = std::max(reach, g_abilityReaches.Of(kAbilityRobot, robot->robotAbility));
+    }
+    return reach;
+}
+
+// Whether the receiver stands beyond the reach of the source (a squad not on a grid is beyond every area).
+bool OutOfAuraReach(const UnitEffectParams& context) {
+    const int32_t reach = SourceReach(context.subject.unit);
+    if (reach == kReachAny) return false;
+    const rask::mt::TagDun* source = context.subject.tag;
+    const rask::mt::TagDun* receiver = context.other.tag;
+    if (source == nullptr || receiver == nullptr) return true;
+    const int32_t distance = std::abs(source->State().x - receiver->State().x) +
+                             std::abs(source->State().y - receiver->State().y);
+    return distance > reach;
+}
+
+}  // namespace
+
+void GatherAuraEffects(UnitEffectParams& context, bool abilitiesOnly) {
+    if (ResolveAuraPair(context)) ApplyAuraAbilities(context, abilitiesOnly);
 }
 
 namespace {
@@ -249,7 +373,7 @@ void ApplyAuraSources(UnitEffectParams& context) {
         const EffectSubject& source = g_auraSources.subjects[static_cast<size_t>(i)];
         if (source.unit == opponent.unit) continue;
         context.subject = source;
-        GatherAuraEffects(context, false);
+        if (ResolveAuraPair(context) && !OutOfAuraReach(context)) ApplyAuraAbilities(context, false);
         context.lists[1].Slot(92).value = 0;
         context.lists[1].Slot(92).flags = 0;
     }

@@ -2,7 +2,6 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "data/lists/unit_list_mng.h"
-#include "rules/effects/tag_walk.h"
 #include "rules/pilots/pilot_subject.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/unit_container.h"
@@ -26,22 +25,19 @@ int32_t ListCrew(const vela::mt::Coordinator* unit, PilotObject* (&out)[kCrewCap
 }
 
 EffectSubject FindPilotSubjectInPlay(const PilotObject* pilot, bool withCrew) {
-    EffectSubject found;
-    if (pilot == nullptr) return found;
-    ForEachTagOf(rask::mt::InPlayTagList(), [&](rask::mt::TagDun* tag) {
-        vela::mt::Coordinator* unit = tag->Unit();
-        if (unit == nullptr) return false;
+    if (pilot == nullptr) return EffectSubject{};
+    for (const rask::mt::SquadLead& lead : rask::mt::InPlaySquadLeads()) {
+        vela::mt::Coordinator* unit = lead.unit;
+        if (unit == nullptr) continue;
         bool carries = unit->pilot == pilot;
         if (!carries && withCrew) {
             PilotObject* crew[kCrewCapacity] = {};
             const int32_t count = ListCrew(unit, crew, false);
             for (int32_t i = 0; i < count && !carries; ++i) carries = crew[i] == pilot;
         }
-        if (!carries) return false;
-        found = EffectSubject{tag, unit};
-        return true;
-    });
-    return found;
+        if (carries) return EffectSubject{lead.tag, unit};
+    }
+    return EffectSubject{};
 }
 
 UnitEffectParams* PilotContextInPlay(const PilotObject* pilot, bool withCrew) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "data/squads/tag_dun.h"
 #include "rules/effects/effect_front_ends.h"
@@ -60,6 +61,8 @@ public:
         out_[count_++] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
     }
     int32_t Count() const { return static_cast<int32_t>(count_); }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
 
 private:
     std::span<MapCellXY> out_;
@@ -68,17 +71,28 @@ private:
     size_t count_ = 0;
 };
 
+// The steps t of 1..r for which start + t x d (d is 1 or -1) lies within 0..length - 1, as {first, last}.
+std::pair<int32_t, int32_t> StepsWithin(int32_t start, int32_t d, int32_t length, int32_t r) {
+    const int32_t first = d > 0 ? -start : start - (length - 1);
+    const int32_t last = d > 0 ? length - 1 - start : start;
+    return {std::max(first, 1), std::min(last, r)};
+}
+
 // One city-block ring of radius r: from (x, y - r) r steps each toward the west, south, east and north corners.
+// Only the steps that land on the map are walked, the others listing nothing (a long reach's rings lie mostly off
+// the map).
 void WalkRing(CellWriter& writer, int32_t x, int32_t y, int32_t r) {
     constexpr int32_t kSteps[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
-    int32_t cx = x;
-    int32_t cy = y - r;
+    int32_t sx = x;
+    int32_t sy = y - r;
     for (const auto& step : kSteps) {
-        for (int32_t i = 0; i < r; ++i) {
-            cx += step[0];
-            cy += step[1];
-            writer.Put(cx, cy);
+        const auto [firstX, lastX] = StepsWithin(sx, step[0], writer.Width(), r);
+        const auto [firstY, lastY] = StepsWithin(sy, step[1], writer.Height(), r);
+        for (int32_t t = std::max(firstX, firstY), last = std::min(lastX, lastY); t <= last; ++t) {
+            writer.Put(sx + t * step[0], sy + t * step[1]);
         }
+        sx += r * step[0];
+        sy += r * step[1];
     }
 }
 

@@ -51,19 +51,20 @@ const WeaponRecord* SlotWeapon(const vela::mt::Coordinator* unit, int32_t slot) 
 template <class Wanted, class Collect>
 int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot, Wanted&& wanted, Collect&& collect,
                           std::span<TagDun*> out) {
-    Squads squads{};
+    Squads squads;  // only the first n are read
     size_t n = 0;
     const bool collectorBounded = rask::mt::InPlayTagList().Count() > kMaxCollectedSquads;
     if (collectorBounded) {
         ClearTargetMarks();
         n = static_cast<size_t>(collect(std::span<TagDun*>(squads)));
     } else {
+        // Whether a squad stands on a marked cell is as likely either way, so it is counted, not branched on.
         const MapGrid& grid = GetMapGrid();
-        ForEachTagOf(rask::mt::InPlayTagList(), [&](TagDun* squad) {
-            Unmark(squad);
-            if (OnMarkedCell(grid, squad)) squads[n++] = squad;
-            return false;
-        });
+        for (const rask::mt::SquadLead& lead : rask::mt::InPlaySquadLeads()) {
+            Unmark(lead.tag);
+            squads[n] = lead.tag;
+            n += OnMarkedCell(grid, lead.tag) ? 1u : 0u;
+        }
     }
     int32_t count = 0;
     for (TagDun* squad : std::span(squads).first(n)) {

@@ -135,19 +135,30 @@ constexpr std::array<AbilityIndexEntry, kAbilityIndexSize> BuildIndexData() {
 
 }  // namespace
 
-constinit std::array<AbilityIndexEntry, kAbilityIndexSize> AbilityIndex = BuildIndexData();
-constinit std::array<AbilityCategoryRange, kAbilityCategoryCount> AbilityCategoryRanges{};
+namespace {
+
+constinit std::array<AbilityIndexEntry, kAbilityIndexSize> g_abilityIndex = BuildIndexData();
+constinit std::array<AbilityCategoryRange, kAbilityCategoryCount> g_abilityCategoryRanges{};
+uint32_t g_abilityIndexStamp = 1;
+
+void NoteAbilityIndexChanged() { ++g_abilityIndexStamp; }
+
+}  // namespace
+
+const std::array<AbilityIndexEntry, kAbilityIndexSize>& AbilityIndex = g_abilityIndex;
+const std::array<AbilityCategoryRange, kAbilityCategoryCount>& AbilityCategoryRanges = g_abilityCategoryRanges;
 
 static_assert(BuildIndexData()[127].category == kAbilityNone && BuildIndexData()[319].category == kAbilityNone);
 static_assert(BuildIndexData()[128].id == kPilotAbilityIds[0] && BuildIndexData()[320].id == kRobotAbilityIds[0]);
 
 void BuildAbilityIndex() {
+    NoteAbilityIndexChanged();
     int32_t start = 0;
     size_t nextRange = 0;
     for (int32_t p = 0; p < kAbilityIndexSize; ++p) {
-        AbilityIndexEntry& slot = AbilityIndex[static_cast<size_t>(p)];
+        AbilityIndexEntry& slot = g_abilityIndex[static_cast<size_t>(p)];
         if (slot.category == kAbilityNone) {
-            if (nextRange < AbilityCategoryRanges.size()) AbilityCategoryRanges[nextRange++] = {start, p};
+            if (nextRange < g_abilityCategoryRanges.size()) g_abilityCategoryRanges[nextRange++] = {start, p};
             start = p;
             continue;
         }
@@ -161,12 +172,37 @@ void BuildAbilityIndex() {
     }
 }
 
-const AbilityEntry* LookUpAbility(int32_t category, int32_t number) {
-    if (number <= 0 || category <= 0 || category >= kAbilityCategoryCount) return nullptr;
-    const AbilityCategoryRange& range = AbilityCategoryRanges[static_cast<size_t>(category)];
+void ResetAbilityIndex() {
+    NoteAbilityIndexChanged();
+    g_abilityCategoryRanges = {};
+    for (AbilityIndexEntry& slot : g_abilityIndex) slot.entry = nullptr;
+}
+
+namespace {
+
+// The index position of ability number n of category c; -1 when the number is outside the category's span.
+int32_t IndexPositionOf(int32_t category, int32_t number) {
+    if (number <= 0 || category <= 0 || category >= kAbilityCategoryCount) return -1;
+    const AbilityCategoryRange& range = g_abilityCategoryRanges[static_cast<size_t>(category)];
     const int32_t span = range.last > range.first ? range.last - range.first : range.first - range.last;
-    if (number >= span) return nullptr;
-    const AbilityEntry* entry = AbilityIndex[static_cast<size_t>(range.first + number)].entry;
+    return number < span ? range.first + number : -1;
+}
+
+}  // namespace
+
+void SetAbilityIndexEntry(int32_t category, int32_t number, const AbilityEntry* entry) {
+    const int32_t position = IndexPositionOf(category, number);
+    if (position < 0) return;
+    NoteAbilityIndexChanged();
+    g_abilityIndex[static_cast<size_t>(position)].entry = entry;
+}
+
+uint32_t GetAbilityIndexStamp() { return g_abilityIndexStamp; }
+
+const AbilityEntry* LookUpAbility(int32_t category, int32_t number) {
+    const int32_t position = IndexPositionOf(category, number);
+    if (position < 0) return nullptr;
+    const AbilityEntry* entry = g_abilityIndex[static_cast<size_t>(position)].entry;
     if (entry == nullptr || entry->clauseCount == 0) return nullptr;
     return entry;
 }

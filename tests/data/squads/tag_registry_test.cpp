@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/lists/unit_fixture.h"
 #include "base/text_utils.h"
@@ -209,6 +211,72 @@ TEST_F(TagRegistryTest, FirstSquadOfAUnitFollowsSlotsAndTheListOfAllSquads) {
         step.change(w);
         EXPECT_EQ(FindFirstTagOfUnit(w.u1), expected(step.first1)) << step.what;
         EXPECT_EQ(FindFirstTagOfUnit(w.u2), expected(step.first2)) << step.what;
+    }
+}
+
+// The squads in play with their slot-0 units, asked after each change a squad or the list can go through; the
+// array is asked before each change too, so a stale one would show.
+TEST_F(TagRegistryTest, SquadsInPlayWithTheirUnitsFollowSlotsAndTheList) {
+    using Unit = vela::mt::Coordinator;
+    struct Squads {
+        TagDun* t1;
+        TagDun* t2;
+        TagDun* t3;
+        Unit* u1;
+        Unit* u2;
+    };
+    Squads w{AllocateTag(5, 0, 0), AllocateTag(5, 1, 0), AllocateTag(5, 2, 0), world.Make(1, 11), world.Make(2, 12)};
+    using Lead = std::pair<TagDun* Squads::*, Unit* Squads::*>;  // a null unit member: no unit
+    struct Step {
+        const char* what;
+        void (*change)(const Squads&);
+        std::vector<Lead> leads;
+    };
+    const Step steps[] = {
+        {"t1 and t2 come into play",
+         [](const Squads& s) {
+             RegisterTagInPlay(s.t1);
+             RegisterTagInPlay(s.t2);
+         },
+         {{&Squads::t1, nullptr}, {&Squads::t2, nullptr}}},
+        {"t2 takes u1", [](const Squads& s) { s.t2->AddUnit(s.u1); }, {{&Squads::t1, nullptr}, {&Squads::t2, &Squads::u1}}},
+        {"t1 is given u2", [](const Squads& s) { s.t1->PutInSlot(0, s.u2); },
+         {{&Squads::t1, &Squads::u2}, {&Squads::t2, &Squads::u1}}},
+        {"t2's unit is replaced by u2", [](const Squads& s) { s.t2->ReplaceSlotUnit(s.u1, s.u2); },
+         {{&Squads::t1, &Squads::u2}, {&Squads::t2, &Squads::u2}}},
+        {"t1 lets it go, t3 comes into play",
+         [](const Squads& s) {
+             s.t1->RemoveAt(0);
+             RegisterTagInPlay(s.t3);
+         },
+         {{&Squads::t1, nullptr}, {&Squads::t2, &Squads::u2}, {&Squads::t3, nullptr}}},
+        {"t1 leaves the lists and comes back last",
+         [](const Squads& s) {
+             DropTagFromLists(s.t1);
+             RegisterTagInPlay(s.t1);
+         },
+         {{&Squads::t2, &Squads::u2}, {&Squads::t3, nullptr}, {&Squads::t1, nullptr}}},
+        {"t2 is emptied", [](const Squads& s) { s.t2->Clear(); },
+         {{&Squads::t2, nullptr}, {&Squads::t3, nullptr}, {&Squads::t1, nullptr}}},
+        {"the lists are emptied", [](const Squads&) { ResetGlobalTagListsKeepingNodes(); }, {}},
+        {"t3 takes u1 while out of play, then comes into play",
+         [](const Squads& s) {
+             s.t3->AddUnit(s.u1);
+             RegisterTagInPlay(s.t3);
+         },
+         {{&Squads::t3, &Squads::u1}}},
+    };
+    EXPECT_TRUE(InPlaySquadLeads().empty());
+    for (const Step& step : steps) {
+        InPlaySquadLeads();
+        step.change(w);
+        const std::span<const SquadLead> leads = InPlaySquadLeads();
+        ASSERT_EQ(leads.size(), step.leads.size()) << step.what;
+        for (size_t i = 0; i < leads.size(); ++i) {
+            EXPECT_EQ(leads[i].tag, w.*step.leads[i].first) << step.what << ", squad " << i;
+            EXPECT_EQ(leads[i].unit, step.leads[i].second != nullptr ? w.*step.leads[i].second : nullptr)
+                << step.what << ", squad " << i;
+        }
     }
 }
 

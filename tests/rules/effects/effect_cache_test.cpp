@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "effect_fixture.h"
@@ -141,6 +142,79 @@ TEST_F(EffectCacheTest, SearchesFindEachKeysOldestContextAsContextsComeAndGo) {
         ASSERT_NE(plain, nullptr) << i;
         EXPECT_EQ(plain->subject.unit, units[i]);
         EXPECT_TRUE(plain->other.IsNull());
+    }
+}
+
+// Random maps, dense enough that aura sources stand on either side of every reach: skills from a pool holding the
+// squad aura and the commander levels, pilot abilities whose auras reach 3 or 10, count squads in an area, need the
+// support range or reach any distance, robot abilities reaching 1. Digests recorded from each seed's contexts before
+// the aura pass passed over sources out of reach.
+class EffectRandomMapTest : public EffectWorld {
+protected:
+    void Build(uint32_t seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&rng](uint32_t n) { return static_cast<int32_t>(rng() % n); };
+        constexpr uint8_t kSkillPool[] = {52, 63, 66, 82, 81, 14, 123, 9, 119, 87, 88, 89, 90, 0};
+        constexpr uint8_t kPilotAbilities[] = {0, 9, 24, 83, 85, 86, 105, 112, 118, 166};
+        constexpr uint8_t kRobotAbilities[] = {0, 26, 73};
+        constexpr int kSides[] = {0, 0, 12, 3};
+        for (int i = 0; i < kSquads; ++i) {
+            Coordinator* unit = Make(static_cast<int32_t>(0x80000000u | static_cast<uint32_t>(i + 1) << 16),
+                                     (i + 1) << 16);
+            unit->pilot->data->level = static_cast<uint8_t>(1 + pick(60));
+            unit->pilot->data->will = static_cast<int16_t>(100 + pick(71));
+            unit->robot->data->hp = 1 + pick(1000);
+            for (int s = 0; s < 8; ++s) GiveSkill(unit, s, kSkillPool[pick(sizeof kSkillPool)], 1 + pick(4));
+            unit->pilot->data->pilotAbility = kPilotAbilities[pick(sizeof kPilotAbilities)];
+            unit->robot->data->robotAbility = kRobotAbilities[pick(sizeof kRobotAbilities)];
+            const int side = kSides[pick(4)];
+            const auto x = static_cast<int16_t>(pick(15));
+            const auto y = static_cast<int16_t>(pick(15));
+            tags.push_back(Place(unit, side, x, y, pick(10) != 0));
+            units.push_back(unit);
+        }
+    }
+
+    // Every squad's plain context, then each squad against the next in battle.
+    uint64_t MapDigest() {
+        uint64_t hash = 0xCBF29CE484222325ull;
+        for (int i = 0; i < kSquads; ++i) Digest(hash, GetEffectParams(units[i], tags[i]));
+        for (int i = 0; i + 1 < kSquads; i += 2) {
+            const BattleSide attacker = SideOf(tags[i], units[i]);
+            const BattleSide defender = SideOf(tags[i + 1], units[i + 1]);
+            UnitEffectParams* forward = nullptr;
+            UnitEffectParams* backward = nullptr;
+            GetBattleEffectParamsPair(&attacker, 0, &defender, 0, forward, backward);
+            Digest(hash, forward);
+            Digest(hash, backward);
+        }
+        return hash;
+    }
+
+    static constexpr int kSquads = 60;
+    std::vector<Coordinator*> units;
+    std::vector<TagDun*> tags;
+};
+
+TEST_F(EffectRandomMapTest, ContextsHoldWhatTheyHeldBeforeSourcesOutOfReachWerePassedOver) {
+    struct Case {
+        uint32_t seed;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {1, 14767273412567461439ull},
+        {2, 12987222048214470296ull},
+        {3, 17590477375514038546ull},
+        {4, 9709994090337216016ull},
+    };
+    for (const Case& c : cases) {
+        Build(c.seed);
+        EXPECT_EQ(MapDigest(), c.digest) << "seed " << c.seed;
+        ClearEffectCaches();
+        rask::mt::ResetGlobalTagListsKeepingNodes();
+        rask::mt::TagManagerDun::DestroyInstance();
+        units.clear();
+        tags.clear();
     }
 }
 

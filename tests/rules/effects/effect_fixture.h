@@ -1,7 +1,6 @@
 // Units, squads and ability entries for effect-engine tests, without master data: each unit owns its pilot and
 // robot records; squads come from the squads' manager and are registered in play. A test may put an entry of its
-// own behind a pilot-ability number (the index's resolved pointers are writable; the fixture resolves them again
-// when it ends).
+// own behind a pilot-ability number (SetAbilityIndexEntry; the fixture resolves the index again when it ends).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -99,7 +98,7 @@ protected:
 
     // Puts `entry` behind pilot-ability number `number` and gives it to the unit's pilot.
     static void GivePilotAbility(vela::mt::Coordinator* unit, const AbilityEntry& entry, int32_t number = 1) {
-        AbilityIndex[static_cast<size_t>(AbilityCategoryRanges[kAbilityPilot].first + number)].entry = &entry;
+        SetAbilityIndexEntry(kAbilityPilot, number, &entry);
         unit->pilot->data->pilotAbility = static_cast<uint8_t>(number);
     }
 

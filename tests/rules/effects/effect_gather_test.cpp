@@ -198,6 +198,27 @@ TEST_F(EffectGatherTest, ASupportRangeOfFiveGivesTheCommanderAuraToItsSideWithin
     EXPECT_EQ(GetEffectParams(unit, tag)->lists[1].Slot(76).value, 0);
 }
 
+// How far a source's aura reaches follows the entries behind its numbers as they stand: once pilot ability 112 (at
+// Will 140, -20 to a hostile side within 10) is put behind number 85 (the squad aura, within 3), an enemy at
+// distance 8 gets its -20 (type 156: list 2, slot 6).
+TEST_F(EffectGatherTest, AnAurasReachFollowsTheEntriesPutBehindItsNumbers) {
+    vela::mt::Coordinator* source = Make();
+    source->pilot->data->will = 140;
+    source->pilot->data->pilotAbility = 85;
+    Place(source, 0, 0, 0);
+    vela::mt::Coordinator* receiver = Make();
+    rask::mt::TagDun* receiverTag = Place(receiver, 12, 5, 3);
+    const UnitEffectParams* before = GetEffectParams(receiver, receiverTag);
+    EXPECT_EQ(before->lists[2].Slot(6).value, 0);
+    EXPECT_EQ(before->auraMarker, 0);
+
+    ClearEffectCaches();
+    SetAbilityIndexEntry(kAbilityPilot, 85, LookUpAbility(kAbilityPilot, 112));
+    const UnitEffectParams* after = GetEffectParams(receiver, receiverTag);
+    EXPECT_EQ(after->lists[2].Slot(6).value, -20);
+    EXPECT_EQ(after->auraMarker, 1);
+}
+
 TEST_F(EffectGatherTest, CachesFindBuildDropAndClear) {
     vela::mt::Coordinator* unit = Make();
     vela::mt::Coordinator* other = Make();
@@ -280,8 +301,7 @@ namespace {
 class EffectWiringTest : public ruletest::EffectWorld {};
 
 TEST_F(EffectWiringTest, StartUpResolvesTheIndexAndASequenceChangeEmptiesTheCaches) {
-    AbilityCategoryRanges = {};
-    for (AbilityIndexEntry& slot : AbilityIndex) slot.entry = nullptr;
+    ResetAbilityIndex();
     EXPECT_EQ(LookUpAbility(kAbilitySkill, 5), nullptr);
     InitImResources();
     EXPECT_EQ(AbilityCategoryRanges[kAbilityRobot].last, 427);

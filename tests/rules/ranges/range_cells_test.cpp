@@ -116,6 +116,42 @@ TEST(AreaCellsTest, RingsAroundTheOrigin) {
     }
 }
 
+// Rings listed on maps of many sizes, from centres on, near and off the map, are the cells of the full ring walk
+// (from the top cell, r steps toward each of the west, south, east and north corners) that lie on the map, in
+// walk order.
+TEST(AreaCellsTest, RingsListTheWalksCellsOnTheMapInWalkOrder) {
+    auto walked = [](int x, int y, int minRange, int maxRange, int width, int height) {
+        constexpr int kSteps[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+        Cells out;
+        for (int r = std::min(maxRange, 128); r > std::max(minRange - 1, 0); --r) {
+            int cx = x;
+            int cy = y - r;
+            for (const auto& step : kSteps) {
+                for (int i = 0; i < r; ++i) {
+                    cx += step[0];
+                    cy += step[1];
+                    if (cx >= 0 && cy >= 0 && cx < width && cy < height) out.emplace_back(cx, cy);
+                }
+            }
+        }
+        return out;
+    };
+    struct Case {
+        int x, y, minRange, maxRange, width, height;
+    };
+    const Case cases[] = {
+        {10, 10, 1, 60, 20, 20}, {0, 0, 1, 9, 64, 64},    {63, 63, 3, 60, 64, 64}, {32, 5, 2, 40, 64, 64},
+        {-5, 3, 1, 12, 16, 16},  {40, 70, 1, 90, 64, 64}, {3, 3, 1, 5, 1, 7},      {2, 2, 1, 4, 0, 9},
+        {7, 1, 4, 4, 9, 3},      {100, -100, 1, 255, 64, 64},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Area(c.x, c.y, c.minRange, c.maxRange, kAreaRings, 0, 0, c.width, c.height),
+                  walked(c.x, c.y, c.minRange, c.maxRange, c.width, c.height))
+            << c.x << ", " << c.y << " range " << c.minRange << ".." << c.maxRange << " on " << c.width << " x "
+            << c.height;
+    }
+}
+
 TEST(AreaCellsTest, DirectionalShapesTurn) {
     // Shape 1 toward larger x from (10, 10).
     Cells expected;

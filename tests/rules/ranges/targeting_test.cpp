@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <deque>
+#include <random>
+#include <vector>
 
 #include "app/input/input_actions.h"
 #include "data/squads/map_cursor.h"
@@ -54,6 +58,58 @@ protected:
     }
 
 };
+
+// Random maps of 40 squads (sides 0, 4 and 12, one in eight off the map, some left with a candidate mark): every
+// squad lists the targets of a ring weapon, of a longer one, and of a point-area map weapon that takes every side,
+// and the lists and the candidate marks they leave are folded into a digest per seed, recorded from the listings as
+// they were before the squads' walk read an array.
+TEST_F(TargetingTest, RandomMapsListTheTargetsTheyListedBefore) {
+    struct Case {
+        uint32_t seed;
+        uint64_t digest;
+    };
+    const Case cases[] = {{1, 12489835209849794839ull}, {2, 3775648195070814318ull}, {3, 10889554514205315261ull}};
+    for (const Case& c : cases) {
+        std::mt19937 rng(c.seed);
+        auto pick = [&rng](uint32_t n) { return static_cast<int>(rng() % n); };
+        constexpr int kSides[] = {0, 4, 12};
+        std::vector<TagDun*> tags;
+        std::vector<Coordinator*> units;
+        for (int i = 0; i < 40; ++i) {
+            Coordinator* unit = Make();
+            const auto minRange = static_cast<uint8_t>(1 + pick(3));
+            Arm(unit, 0, {.minRange = minRange, .maxRange = static_cast<uint8_t>(minRange + pick(5))});
+            Arm(unit, 1, {.minRange = 1, .maxRange = 12});
+            Arm(unit, 2, {.minRange = 1, .maxRange = 6, .mapKind = 2}).pointRadius = 2;
+            tags.push_back(Place(unit, kSides[pick(3)], static_cast<int16_t>(pick(20)), static_cast<int16_t>(pick(20)),
+                                 pick(8) != 0));
+            if (pick(4) == 0) tags.back()->State().stateFlags |= kTargetCandidateMark;
+            units.push_back(unit);
+        }
+        MarkUnitGridOutOfDate();
+        uint64_t hash = 0xCBF29CE484222325ull;
+        auto add = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
+        auto indexOf = [&tags](const TagDun* tag) {
+            return static_cast<uint64_t>(std::find(tags.begin(), tags.end(), tag) - tags.begin());
+        };
+        std::array<TagDun*, kTargetCandidateCapacity> out{};
+        int32_t found = 0;
+        for (size_t i = 0; i < tags.size(); ++i) {
+            for (int slot = 0; slot < 3; ++slot) {
+                const MapWeaponPoint point{static_cast<int16_t>(pick(20)), static_cast<int16_t>(pick(20)), true, -1};
+                const int32_t count = slot == 2 ? ListMapWeaponTargets(tags[i], units[i], slot, &point, out, true)
+                                                : ListWeaponTargets(tags[i], units[i], slot, out, true);
+                add(static_cast<uint64_t>(count));
+                found += count;
+                for (int32_t k = 0; k < count; ++k) add(indexOf(out[static_cast<size_t>(k)]));
+                for (TagDun* tag : tags) add((tag->State().stateFlags & kTargetCandidateMark) != 0 ? 1 : 0);
+            }
+        }
+        EXPECT_EQ(hash, c.digest) << "seed " << c.seed;
+        EXPECT_GT(found, 600) << "seed " << c.seed;  // 718, 624 and 672 targets in all: the maps list plenty
+        for (TagDun* tag : tags) rask::mt::DropTagFromLists(tag);
+    }
+}
 
 TEST_F(TargetingTest, WeaponTargetsAreHostileSquadsInReach) {
     Coordinator* unit = Make();
