@@ -3,7 +3,7 @@
 // selection and the naming into the map loop; the demo stage's events run on the stage's Lua state, its map-start
 // event sets the map view up and fades it in; the player phase is ended through the map menu's phase end and its
 // confirmation, and the enemy phase runs before the next turn's player phase. The map-start event enters the hero
-// and places his squad and one enemy squad. The music
+// and places his squad and one enemy squad; the third player phase's start stages the scene at the gate. The music
 // the opening event waits for plays on SDL's dummy audio driver, and the map view draws with the test program's GL
 // context into small off-screen targets.
 #include "app/flow/main_sequence.h"
@@ -33,10 +33,14 @@
 #include "music/bgm_requests.h"
 #include "music/bgm_table.h"
 #include "music/mode_selection_standin.h"
+#include "script/effects/script_effects.h"
 #include "script/event_manager.h"
 #include "script/events/event_mng.h"
+#include "script/flow/event_flags.h"
+#include "script/map_position.h"
 #include "script/preloaded_scripts.h"
 #include "script/script_map_view.h"
+#include "script/script_presentation.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
 #include "support/scripted_services.h"
@@ -148,6 +152,20 @@ protected:
         return done();
     }
 
+    // The phase end from the map's command menu (its first item), confirmed on "yes" (where the cursor starts):
+    // the menu and the confirmation close and the enemy phase starts.
+    static void EndPlayerPhase() {
+        CommandMenuOpenParams menu{kMapMenuRow, nullptr};
+        ASSERT_NE(OpenUITask(GetMapTaskMng(), kCommandMenuTask, &menu, nullptr), nullptr);
+        EXPECT_TRUE(PressOkUntil([] { return FindMapTaskByKind(kConfirmDialogTask) != nullptr; }))
+            << "the phase end asks first";
+        EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
+        EXPECT_TRUE(PressOkUntil([] { return GetMapSequenceState() != kMapSeqPlayerControl; }));
+        EXPECT_EQ(FindMapTaskByKind(kCommandMenuTask), nullptr);
+        EXPECT_EQ(FindMapTaskByKind(kConfirmDialogTask), nullptr);
+        EXPECT_EQ(GetMapSequenceState(), kMapSeqEnemyPhaseStart);
+    }
+
     // The title's menu with the cursor on new game, then the mode selection's first mode: main states up to the map
     // loop.
     static std::vector<MainSeq> StartNewGame() {
@@ -227,16 +245,7 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     // The phase end from the map's command menu (its first item), confirmed on "yes": no computer-controlled
     // friendly squad, so the enemy phase with its banner; with no enemy to act its units' loop ends at once, the
     // turn counter advances and the next player phase starts with its banner.
-    CommandMenuOpenParams menu{kMapMenuRow, nullptr};
-    ASSERT_NE(OpenUITask(GetMapTaskMng(), kCommandMenuTask, &menu, nullptr), nullptr);
-    EXPECT_TRUE(PressOkUntil([] { return FindMapTaskByKind(kConfirmDialogTask) != nullptr; }))
-        << "the phase end asks first";
-    EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
-    // The cursor starts on "yes".
-    EXPECT_TRUE(PressOkUntil([] { return GetMapSequenceState() != kMapSeqPlayerControl; }));
-    EXPECT_EQ(FindMapTaskByKind(kCommandMenuTask), nullptr);
-    EXPECT_EQ(FindMapTaskByKind(kConfirmDialogTask), nullptr);
-    EXPECT_EQ(GetMapSequenceState(), kMapSeqEnemyPhaseStart);
+    EndPlayerPhase();
     EXPECT_EQ(GetMapSequenceContext().actingSide, kActingEnemy);
     EXPECT_EQ(WalkMap(kMapSeqPlayerControl),
               (std::vector<int32_t>{kMapSeqEnemyPhaseStart, 27, 28, 61, 63, kMapSeqComputerPhaseStart,
@@ -248,6 +257,78 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
     EXPECT_TRUE(HasMapView());
     EXPECT_FALSE(mapview::IsMapViewHidden());
+}
+
+// The third player phase's start stages the scene at the gate (the stage's event 5), which runs to its end before
+// the player takes control: its music plays, the map is changed (set up again) and shown with both squads where they
+// were, the camera ends over the raider's cell zoomed in to preset 7, the gate's area is revealed beside area 0, the
+// earthquake has settled, and the date caption has closed. An off-map pilot's cursor goes beside the hero's squad
+// through the stage's cursor table.
+TEST_F(FirstStageTest, TheThirdPlayerPhaseStagesTheSceneAtTheGateToItsEnd) {
+    ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
+    ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
+    EndPlayerPhase();
+    ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
+    EXPECT_EQ(GetGameProgress().stageTurn, 1);
+    EXPECT_FALSE(IsEventStarted(5)) << "the scene waits for the third player phase";
+    EXPECT_EQ(GetScriptMapViewState().areaMask, 1u);
+
+    // The scene from its start to its end, frame by frame.
+    EndPlayerPhase();
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+    while (!IsEventStarted(5) && std::chrono::steady_clock::now() < deadline) Frame();
+    ASSERT_TRUE(IsEventStarted(5));
+    EXPECT_EQ(GetGameProgress().stageTurn, 2);
+    while (IsEventRunning() && std::chrono::steady_clock::now() < deadline) Frame();
+    ASSERT_FALSE(IsEventRunning());
+    EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
+
+    // Music: BGM 2 is cue 2 of the demo's table.
+    EXPECT_EQ(GetSoundManager().Bgm().cueId, 2);
+    // Map: map 1 set up again and shown, its squads kept in their cells.
+    ASSERT_TRUE(HasMapView());
+    EXPECT_FALSE(mapview::IsMapViewHidden());
+    EXPECT_EQ(GetScriptMapViewState().mapNumber, 1);
+    EXPECT_NE(GetScriptMapViewState().flags & kEventViewMapShown, 0u);
+    EXPECT_EQ(mapview::GetMapViewObjects().models.mapNumber, 1);
+    EXPECT_EQ(GetMapGrid().width, 24);
+    std::vector<std::string> placed;
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        placed.push_back(std::to_string(tag->State().x) + "," + std::to_string(tag->State().y));
+    }
+    EXPECT_EQ(placed, (std::vector<std::string>{"3,12", "18,6"}));
+    // Camera: the cursor on the raider's cell, where the spiral of the gate's area ends, zoom preset 7
+    // (20480 + 6 x 45056 / 11 = 45056), no shake left.
+    const MapCameraCtrl* camera = GetMapCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->cursorCellX, 18);
+    EXPECT_EQ(camera->cursorCellY, 6);
+    EXPECT_EQ(camera->cursorShown, 1);
+    EXPECT_EQ(camera->zoomTarget, 45056);
+    EXPECT_EQ(GetScriptEffectState().quakeActive, 0);
+    EXPECT_EQ(GetMapShakeOffset().x, 0.0f);
+    EXPECT_EQ(GetMapShakeOffset().y, 0.0f);
+    // Areas 0 and 1 shown; the caption and its fade over.
+    EXPECT_EQ(GetScriptMapViewState().areaMask, 3u);
+    EXPECT_FALSE(StepDateDisplay()) << "the caption has closed";
+    EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
+
+    // Then the player takes control, the camera on the first player squad and the zoom kept.
+    ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
+    EXPECT_EQ(camera->cursorCellX, 3);
+    EXPECT_EQ(camera->cursorCellY, 12);
+    EXPECT_EQ(camera->zoomTarget, 45056);
+
+    // A pilot off the map: the stage's row puts the cursor, hidden, on the cell above the hero's squad.
+    int32_t x = -1;
+    int32_t y = -1;
+    bool shown = true;
+    bool fast = true;
+    ASSERT_TRUE(FindPilotCursorCell(PilotIdFromName("PL_HERO_0"), x, y, shown, fast));
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, 11);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(fast);
 }
 
 }  // namespace

@@ -9,10 +9,13 @@ function EventCheck_MapStart()
   return 3
 end
 
--- The first turn's player phase waits a moment, once.
+-- The second player phase waits a moment, once; the third stages the scene at the gate, once.
 function EventCheck_PPStart()
   if SC_TURN_GET() == 1 then
     return SC_EVENT_START(2)
+  end
+  if SC_TURN_GET() == 2 then
+    return SC_EVENT_START(5)
   end
   return nil
 end
@@ -54,6 +57,32 @@ function event_003()
   SC_ENEMY_SCRAMBLE(ENEMY_TBL)
   SC_GMMAP_DISP_CURSOR(1)
 end
+
+-- The scene at the gate: its music, the map changed (set up again) over the player's corner and faded in, the camera
+-- scrolled to the raider's cell and zoomed in, the gate's area (work value 1, cells (17, 5) to (19, 7)) revealed as a spiral, the ground shaking and
+-- settling, the hero's spirit shown on his squad, and the date caption.
+function event_005()
+  SC_SOUND_BGM_REQ(BGM_002)
+  SC_GMMAP_CHANGE(1, 3 * 65536 + 12)
+  SC_GMMAP_FADE_IN_B(3 * 65536 + 12, 4)
+  SC_GMMAP_SCROLL_B(18 * 65536 + 6)
+  SC_GMMAP_ZOOM_SET(7, 0)
+  SC_LWORK_SET_RECT(1, 17 * 65536 + 5, 19 * 65536 + 7)
+  SC_GMMAP_AREA_DISP_START_B(1, 9, 2, 16, 10)
+  SC_GMMAP_WAIT_B()
+  SC_EARTHQUAKE_START(1, 30)
+  SC_WAIT_B(30)
+  SC_EARTHQUAKE_STOP(30)
+  SC_EARTHQUAKE_WAIT_B()
+  SC_UNIT_SP_EFFECT_B(0, "PL_FIRST", 5)
+  SC_DATE_DISP_B()
+end
+
+-- Where the cursor shows a pilot who is not on the map (a voice over the radio): the cell above the hero's squad,
+-- the cursor hidden. Per row: kind (3: any pilot), subject, position key kind (129: a pilot's squad) and key, usable
+-- on the map, x and y offset, local flag condition (-1 always), cursor hidden, fast camera.
+CURPOS_TBL = {"100",
+  3, 0, 129, "PL_FIRST", 0, 0, -1, -1, 1, 0}
 
 -- Tables are flat sequences written out in one constructor. A condition pair -1, -1 always holds.
 
