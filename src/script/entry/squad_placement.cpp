@@ -325,16 +325,16 @@ bool PlacePlayerSquads(std::span<const PlayerPlacementRecord> records, int32_t a
     return FinishAndStart(placed, appear);
 }
 
-Coordinator* CreateEnemyUnit(const EnemyPlacementRecord& spec) {
-    Coordinator* unit = vela::mt::AddEnemyUnit(spec.robotId, spec.pilotId);
+Coordinator* CreateEnemyUnit(const EnemyPlacementRecord& placement) {
+    Coordinator* unit = vela::mt::AddEnemyUnit(placement.robotId, placement.pilotId);
     if (unit == nullptr) return nullptr;
     if (PilotData* pilot = vela::mt::PilotRecordOf(unit)) {
-        const int32_t exp = (spec.pilotLevel > 0 ? spec.pilotLevel - 1 : 0) * kExpPerEnemyLevel;
+        const int32_t exp = (placement.pilotLevel > 0 ? placement.pilotLevel - 1 : 0) * kExpPerEnemyLevel;
         pilot->experience = static_cast<uint16_t>(exp > kEnemyExpMax ? kEnemyExpMax : exp);
         SetPilotLevelFromExp(unit->pilot);
     }
     if (RobotData* robot = vela::mt::RobotRecordOf(unit)) {
-        for (int32_t part : spec.partIds) {
+        for (int32_t part : placement.partIds) {
             if (part <= 0) continue;
             for (PartSlot& slot : robot->parts) {
                 if (slot.kind != 0) continue;
@@ -343,8 +343,8 @@ Coordinator* CreateEnemyUnit(const EnemyPlacementRecord& spec) {
             }
         }
         robot->stateWord = (robot->stateWord & ~kRobotEventBits) |
-                           (spec.robotEventBit != 0 ? kRobotEventBit : 0u) |
-                           (static_cast<uint32_t>(spec.robotTwoBitMode) & 3u) << kRobotModeShift;
+                           (placement.robotEventBit != 0 ? kRobotEventBit : 0u) |
+                           (static_cast<uint32_t>(placement.robotTwoBitMode) & 3u) << kRobotModeShift;
     }
     return unit;
 }

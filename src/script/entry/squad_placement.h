@@ -32,8 +32,8 @@ bool PlacePlayerSquads(std::span<const PlayerPlacementRecord> records, int32_t a
                        bool noRefresh, bool noSearch);
 bool PlaceEnemySquads(std::span<const EnemyPlacementRecord> records, int32_t appear, int32_t dx, int32_t dy,
                       bool noSearch);
-// A unit for the record's spec (both ids set); null when none can be made.
-vela::mt::Coordinator* CreateEnemyUnit(const EnemyPlacementRecord& spec);
+// A unit for the placement record (both ids set); null when none can be made.
+vela::mt::Coordinator* CreateEnemyUnit(const EnemyPlacementRecord& placement);
 // Puts the squad on the cell with its side, placement value and mode; false when the data model refuses it.
 bool PlaceTagOnMap(rask::mt::TagDun* tag, int16_t x, int16_t y, uint8_t side, int32_t placementValue, int32_t mode);
 // The on-map byte (1 for appear 0) and the layer for the squad's cell; false for a squad whose cell gives no layer
