@@ -24,6 +24,14 @@ void DestroyWrapFace();
 void DestroyCharacterNameRuntimeInfo();
 void DestroyIndicesListOfRuntimeMake();
 
+// Whether the encyclopedia control has link handling on (its first control byte).
+bool IsEncyclopediaControlEnabled();
+
+// The keyword window's layout drawn with its text and scroll-arrow pair (the extra byte 0), and the keyword window's
+// text anchor: its text record with the pixel position, none (the outputs untouched) when the part is missing.
+void DrawKeywordWindow(const char* text, uint8_t scrollUp, uint8_t scrollDown);
+const uint8_t* GetKeywordWindowAnchor(int32_t& x, int32_t& y);
+
 // The broadcaster handlers of the encyclopedia control (events 1 to 4 and 11) and the pilot pages (11 to 13).
 void ControlSetFirstByte();
 void ControlClearFirstByte();
