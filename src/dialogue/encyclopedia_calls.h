@@ -3,12 +3,19 @@
 #pragma once
 #include <cstdint>
 
+namespace vela::mt {
+struct ScriptCommandRecord;
+}
+
 namespace ency_calls {
 
 // The character-name runtime table: every entry id -1 at (-10000, -10000); its first and second flag bytes.
 void ResetCharacterNamePositions();
 void SetCharacterNameFirstFlag();
 void SetCharacterNameSecondFlag();
+// Gives the name table's current entry the command of a line (the cursor stays), and its per-frame ordering.
+void SetCharacterNameRecord(const vela::mt::ScriptCommandRecord* command);
+void SortCharacterNames();
 // Sets the seen bit of a keyword id (ids of 256 and above are ignored).
 void MarkKeywordSeen(int32_t id);
 // Loads the keyword definitions unless they are loaded; true when loaded.

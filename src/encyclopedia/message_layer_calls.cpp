@@ -15,6 +15,11 @@ void ResetCharacterNamePositions() { CharacterNameRuntimeInfo::Instance()->Reset
 void SetCharacterNameFirstFlag() { CharacterNameRuntimeInfo::Instance()->StartCollecting(); }
 void SetCharacterNameSecondFlag() { CharacterNameRuntimeInfo::Instance()->EnableHighlight(); }
 
+void SetCharacterNameRecord(const vela::mt::ScriptCommandRecord* command) {
+    CharacterNameRuntimeInfo::Instance()->SetNameCommand(command, 0);
+}
+void SortCharacterNames() { CharacterNameRuntimeInfo::Instance()->CompactNames(); }
+
 void MarkKeywordSeen(int32_t id) {
     if (id >= 0 && id < 256) SetSeenBit256(id);
 }
