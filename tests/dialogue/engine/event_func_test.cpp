@@ -3,6 +3,8 @@
 // the link events a drawn line broadcasts.
 #include "dialogue/engine/event_func.h"
 
+#include "dialogue/speaker_scene_reset.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,17 +51,8 @@ protected:
     static void Clear() {
         DestroyEventFuncDlgEv();
         DestroyEventFuncSDemo();
-        MtA::DialogueFactory::DestroyInstance();
-        MtA::AbsTextFactory::DestroyInstance();
-        PersonFactoryLike::DestroyInstance();
-        MtA::PersonReady::DestroyInstance();
-        MtA::PoolRawBustData::DestroyInstance();
-        MtA::GlobalStuff::DestroyInstance();
-        rask::mt::BroadCaster::Release();
-        rask::mt::DestroySDemoWindowPositionInfo();
+        testsupport::ResetSpeakerScene();
         ency_calls::DestroyCharacterNameRuntimeInfo();
-        standin::ResetFaceLoader();
-        standin::ResetPersonServices();
         g_linkEvents = 0;
     }
     static CEventFunc_WPos& MapEv() {
