@@ -61,6 +61,7 @@ constexpr uint32_t kRobotEventBit = 1u << 17;
 constexpr int kRobotModeShift = 18;
 constexpr uint32_t kRobotEventBits = kRobotEventBit | 3u << kRobotModeShift;
 constexpr int32_t kHardModeKind = 1;
+constexpr int32_t kSquadLikePlayerPlacementValue = 111;
 constexpr uint32_t kModeBits = 3u << 8;
 constexpr uint8_t kTopKillRank = 2;
 constexpr uint8_t kBattleCounterMax = 10;
@@ -397,6 +398,18 @@ Coordinator* CreateEnemyUnit(const EnemyPlacementRecord& placement) {
         robot->eventShorts[1] = static_cast<int16_t>(placement.robotEventValue4);
     }
     return unit;
+}
+
+bool PlaceSquadLikePlayer(TagDun* tag, int16_t x, int16_t y) {
+    if (tag == nullptr) return false;
+    PlayerPlacementRecord record;
+    record.placementValue = kSquadLikePlayerPlacementValue;
+    record.slotIndex = rask::mt::GetTagSlotIndex(tag);
+    record.x = x;
+    record.y = y;
+    record.mapMode = 0;
+    PlacePlayerSquads(std::span(&record, 1), 0, 0, 0, false, false);
+    return tag->State().onMap != 0;
 }
 
 bool PlaceEnemySquads(std::span<const EnemyPlacementRecord> records, int32_t appear, int32_t dx, int32_t dy,

@@ -2,6 +2,7 @@
 // player and enemy squads placed with their offsets, searches, appearance and crew operations.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "rules/script_rules/name_lookups.h"
 #include "script/entry/appear_queue.h"
 #include "script/entry/entry_tables.h"
+#include "script/unit_command_services.h"
 #include "script/event_stage_record.h"
 #include "script/lua/event_skip.h"
 #include "script/mapview/script_runner.h"
@@ -296,6 +298,27 @@ TEST_F(EntryCommandsTest, TheTopAceGetsMoreWillAndABonusScenarioWithTheTensionRu
         EXPECT_EQ(ranked->State().tensionGauge, c.expectedCounter);
     }
     std::memset(GetGameProgress().currentScenario, 0, sizeof GameProgress::currentScenario);
+}
+
+TEST_F(EntryCommandsTest, ASquadPlacedLikeAPlayerSquadTakesTheNearestFreeCell) {
+    TagDun* standing = RosterSquad(0, kPilotA);
+    ASSERT_NE(standing, nullptr);
+    runner_.Run("SC_PLAYER_SCRAMBLE(" + PlayerTable("100", {Player("N_01", 5, 5)}) + ", 0)");
+    ASSERT_EQ(standing->State().x, 5);
+    // A squad that a unit left into (kind 4, number 20), to be placed on the cell of the squad it left.
+    Coordinator* unit = world_.MakeUnit(kRobot, kPilotB);
+    TagDun* left = rask::mt::CreateTag(4, 20);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(left, nullptr);
+    ASSERT_TRUE(left->AddUnit(unit));
+    GetMainUnitList().Append(unit);
+    ASSERT_TRUE(PlaceSquadLikePlayer(left, 5, 5));
+    EXPECT_EQ(std::abs(left->State().x - 5) + std::abs(left->State().y - 5), 1) << "the search moves it next door";
+    EXPECT_EQ(left->State().placeValue, 111u);
+    EXPECT_EQ(left->State().onMap, 1);
+    EXPECT_EQ(left->State().side, 0);
+    EXPECT_NE(rask::mt::FindTagInUse(4, 20), nullptr);
+    EXPECT_FALSE(PlaceSquadLikePlayer(nullptr, 5, 5));
 }
 
 TEST_F(EntryCommandsTest, EnemySquadsAreMadeAndPlacedAtOnceUnderTheSkipFlag) {
