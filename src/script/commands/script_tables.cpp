@@ -15,6 +15,7 @@
 #include "script/commands/value_commands.h"
 #include "script/effects/effect_commands.h"
 #include "script/entry/entry_commands.h"
+#include "script/gifts/gift_commands.h"
 #include "script/work/stage_queries.h"
 #include "script/work/work_commands.h"
 #include "script/tags/tag_commands.h"
@@ -351,7 +352,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_MAPOS_VIRTUAL_FORBID_POS_ADD", ScMaposVirtualForbidPosAdd},
     {"SC_MAPOS_VIRTUAL_FORBID_RECT_ADD", ScMaposVirtualForbidRectAdd},
     // GIFT
-    {"SC_GIFT_EXEC_B", StandInScriptCommand},
+    {"SC_GIFT_EXEC_B", ScGiftExecB},
     // HERO
     {"SC_HERO_SETUP_B", ScHeroSetUp},
     // PLATOON

@@ -14,12 +14,7 @@ namespace {
 
 constexpr int kEntryTableIndex = 1;
 
-struct KeywordRow {
-    const char* text;
-    int32_t value;
-};
-
-constexpr KeywordRow kEntryKindKeywords[] = {
+constexpr TableKeyword kEntryKindKeywords[] = {
     {"NEW_ENTRY", kEntryNew},          {"LEAVE", kEntryLeave},
     {"REJOIN", kEntryRejoin},          {"RIDECHANGE", kEntryRideChange},
     {"EQUIP", kEntryEquip},            {"EQUIP_HOLD", kEntryEquip},
@@ -167,11 +162,7 @@ int32_t OpenTable(lua_State* state, int& saved) {
 
 }  // namespace
 
-int32_t EntryKindOfKeyword(const char* text) {
-    const KeywordRow* row = kEntryKindKeywords;
-    while (row->text != nullptr && (text == nullptr || std::strcmp(row->text, text) != 0)) ++row;
-    return row->value;
-}
+int32_t EntryKindOfKeyword(const char* text) { return LookUpTableKeyword(kEntryKindKeywords, text); }
 
 int32_t SquadSlotOfName(const char* text) {
     if (text == nullptr) return -1;
