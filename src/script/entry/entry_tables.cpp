@@ -157,7 +157,10 @@ int32_t OpenTable(lua_State* state, int& saved) {
     saved = state != nullptr && lua_type(state, kEntryTableIndex) == LUA_TTABLE ? lua_gettop(state) : -1;
     if (saved < 0) return -1;
     const int32_t version = ReadTableVersion(state, true, kEntryTableIndex);
-    return version == -1 ? 0 : version;
+    if (version != -1) return version;
+    // An empty table ended its traversal: a fresh one, which ends at once, keeps the reads after this safe.
+    BeginTableRead(state, kEntryTableIndex);
+    return 0;
 }
 
 }  // namespace

@@ -186,6 +186,13 @@ TEST_F(EntryCommandsTest, PlayerEntryAddsAUnitAndPutsItIntoASquadSlot) {
     GameFlagClear(50);
 }
 
+TEST_F(EntryCommandsTest, EmptyTablesEnterAndPlaceNothing) {
+    runner_.Run("SC_PLAYER_ENTRY({}) SC_PLAYER_SCRAMBLE({}) SC_ENEMY_SCRAMBLE({}) done = 1");
+    EXPECT_EQ(runner_.Global("done"), 1) << "the script goes on";
+    EXPECT_TRUE(EnemySquads().empty());
+    EXPECT_EQ(GetEventStageRecord().deploymentBits, 0);
+}
+
 TEST_F(EntryCommandsTest, PlayerSquadsArePlacedAtOffsetsWithOrWithoutTheSearch) {
     TagDun* a = RosterSquad(0, kPilotA);
     TagDun* b = RosterSquad(1, kPilotB);
