@@ -17,6 +17,7 @@ void OpenPlatoonNameEntry();
 int32_t PollPlatoonNameEntry();
 int32_t TakePlatoonName();
 // The message box: the poll gives 1 while it is open.
+inline constexpr int32_t kSaveMessageBoxOpen = 1;
 void OpenSaveMessageBox(const char* text, int32_t choiceKind, int32_t flags);
 void DrawSaveMessageBox();
 int32_t PollSaveMessageBox();

@@ -30,7 +30,6 @@ constexpr float kDateTextDepth = 0.5f;
 constexpr uint32_t kDateTextColour = 0xFFFFFFFFu;
 constexpr int32_t kNameEntryFinished = 2;
 constexpr int32_t kNameRefused = -1;
-constexpr int32_t kMessageBoxOpen = 1;
 constexpr const char* kRefusedNameText = "CX_IME_FILTERING";
 
 enum DateStep : int32_t {
@@ -104,7 +103,7 @@ uint8_t PollPlatoonSetUp(TQLuaMng*) {
             break;
         default:
             DrawSaveMessageBox();
-            if (PollSaveMessageBox() != kMessageBoxOpen) {
+            if (PollSaveMessageBox() != kSaveMessageBoxOpen) {
                 CloseSaveMessageBox();
                 step = 0;
             }

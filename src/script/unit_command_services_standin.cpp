@@ -1,7 +1,6 @@
 // Stand-in: the map-action job has no removal steps yet, so a removal is noted and the unit leaves its squad at once
-// (the event removal mark); nothing watches a squad's layer change (never busy); a squad a unit leaves into is put
-// at the old squad's cell without a search; every squad answers the runtime flag
-// the test set (0); upgrades refund 0; growth copies, event flags, linked units and the crew state are counted only.
+// (the event removal mark); nothing watches a squad's layer change (never busy); every squad answers the runtime
+// flag the test set (0); upgrades refund 0; growth copies, event flags, linked units and the crew state are counted only.
 #include "script/unit_command_services.h"
 #include "script/unit_command_services_standin.h"
 
@@ -54,14 +53,6 @@ void AppendUnitRemovalSteps(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, 
 }
 
 void WatchTagLayerChange(rask::mt::TagDun* /*tag*/) { CountServiceCall("WatchTagLayerChange"); }
-
-bool PlaceSquadLikePlayer(rask::mt::TagDun* tag, int16_t x, int16_t y) {
-    CountServiceCall("PlaceSquadLikePlayer");
-    if (tag == nullptr) return false;
-    rask::mt::RegisterTagInPlay(tag);
-    rask::mt::SetTagMapPosition(tag, x, y);
-    return true;
-}
 
 int32_t TestTagRuntimeFlag(rask::mt::TagDun* /*tag*/, int32_t kind) {
     ServiceNotes().runtimeFlagKinds.push_back(kind);

@@ -24,7 +24,11 @@ struct RobotGroupRecord {
     int16_t groupKey;
     uint8_t reserved30[2];
     int32_t scriptWords[4];     // the event scripts' words; the first is the group's unit work value
-    uint8_t reserved48[62];
+    int16_t eventValue;         // an enemy placement's group value; -1 after a player placement
+    uint8_t eventPlaced;        // 1 when an enemy placement put the unit on the map
+    uint8_t reserved51;
+    int32_t linkedRobotId;      // the placement's linked robot, -1 none
+    uint8_t reserved56[54];
     uint16_t cellX;
     uint16_t cellY;
     int16_t carrierLink;        // -1 not aboard; bit 15 is what the AI target walk reads
@@ -55,6 +59,9 @@ static_assert(offsetof(RobotGroupRecord, flagsWord) == 20);
 static_assert(offsetof(RobotGroupRecord, active) == 24);
 static_assert(offsetof(RobotGroupRecord, facing) == 25);
 static_assert(offsetof(RobotGroupRecord, groupKey) == 28);
+static_assert(offsetof(RobotGroupRecord, eventValue) == 48);
+static_assert(offsetof(RobotGroupRecord, eventPlaced) == 50);
+static_assert(offsetof(RobotGroupRecord, linkedRobotId) == 52);
 static_assert(offsetof(RobotGroupRecord, cellX) == 110);
 static_assert(offsetof(RobotGroupRecord, cellY) == 112);
 static_assert(offsetof(RobotGroupRecord, carrierLink) == 114);

@@ -39,7 +39,9 @@ struct RobotData {
     uint8_t listMarkPairing;
     uint8_t reserved10[2];
     int32_t scriptWork;            // the event scripts' unit work value
-    uint8_t reserved16[16];
+    int32_t eventWord;             // an enemy placement's robot word, for the unit rules that read it
+    int32_t eventValues[2];        // an enemy placement's robot event values 1 and 2
+    int16_t eventShorts[2];        // its robot event values 3 and 4
     uint8_t terrainRanks[4];       // air, ground, water, space
     uint8_t movementCaps;          // low 4 bits derived from the definition, high 4 kept
     uint8_t movement;
@@ -76,6 +78,9 @@ static_assert(offsetof(RobotData, refreshMark) == 4);
 static_assert(offsetof(RobotData, scriptWork) == 12);
 static_assert(offsetof(RobotData, listMarkSpare) == 5);
 static_assert(offsetof(RobotData, listMarkPairing) == 9);
+static_assert(offsetof(RobotData, eventWord) == 16);
+static_assert(offsetof(RobotData, eventValues) == 20);
+static_assert(offsetof(RobotData, eventShorts) == 28);
 static_assert(offsetof(RobotData, terrainRanks) == 32);
 static_assert(offsetof(RobotData, movementCaps) == 36);
 static_assert(offsetof(RobotData, movement) == 37);

@@ -82,10 +82,8 @@ bool JoinUnitRequest(const ChangeRecord& record, Coordinator* unit) {
     vela::mt::MarkUnitListsDirty();
     if (unit == nullptr) return false;
     if (unit->robot != nullptr) {
-        const int32_t level = record.upgradeStep;
         const bool sightOnly = (record.flags & 0x400) != 0;
-        const int32_t other = sightOnly ? 0 : level;
-        RebuildRobotRuntime(unit, record.weaponLevelStep, other, other, level, other, other, false);
+        RebuildRobotAtUpgradeLevel(unit, record.weaponLevelStep, record.upgradeStep, sightOnly, false);
     }
     if (unit->pilot != nullptr) JoinPilot(unit, PilotLevels(record), record.killIncrement);
     // Every join that gets this far takes the one-shot switch, whatever its flags.

@@ -347,6 +347,12 @@ void RebuildRobotRuntime(Coordinator* unit, int32_t weaponLevel, int32_t hpLevel
     RestoreUnitHpEn(unit);
 }
 
+void RebuildRobotAtUpgradeLevel(Coordinator* unit, int32_t weaponLevel, int32_t upgradeLevel, bool thirdOnly,
+                                bool force) {
+    const int32_t other = thirdOnly ? 0 : upgradeLevel;
+    RebuildRobotRuntime(unit, weaponLevel, other, other, upgradeLevel, other, other, force);
+}
+
 void ResetRobotState(Coordinator* unit, uint32_t flags) {
     RobotData* data = vela::mt::RobotRecordOf(unit);
     if (data == nullptr) return;

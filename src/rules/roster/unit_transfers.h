@@ -51,6 +51,9 @@ bool MoveRobotData(vela::mt::Coordinator* from, vela::mt::Coordinator* to, uint3
 // Nothing when not forced and the robot is initialised; else a fresh record at the six levels.
 void RebuildRobotRuntime(vela::mt::Coordinator* unit, int32_t weaponLevel, int32_t hpLevel, int32_t enLevel,
                          int32_t sightLevel, int32_t mobilityLevel, int32_t armourLevel, bool force);
+// RebuildRobotRuntime with one upgrade level: on all five stat kinds, or with thirdOnly on the third (sight) alone.
+void RebuildRobotAtUpgradeLevel(vela::mt::Coordinator* unit, int32_t weaponLevel, int32_t upgradeLevel,
+                                bool thirdOnly, bool force);
 // Flag 2: ailments, state word, carried block cleared, HP and EN restored; 4: part in-use bytes cleared; 0x20: the
 // owner side into the map-side bits.
 void ResetRobotState(vela::mt::Coordinator* unit, uint32_t flags);

@@ -2,9 +2,11 @@
 // name bound to its function or value.
 #include "script/commands/script_tables.h"
 
+#include "script/commands/branch_commands.h"
 #include "script/commands/epiece_commands.h"
 #include "script/commands/flow_commands.h"
 #include "script/commands/gmmap_commands.h"
+#include "script/commands/local_flag_commands.h"
 #include "script/commands/operation_commands.h"
 #include "script/commands/position_commands.h"
 #include "script/commands/presentation_commands.h"
@@ -13,6 +15,7 @@
 #include "script/commands/value_commands.h"
 #include "script/effects/effect_commands.h"
 #include "script/entry/entry_commands.h"
+#include "script/gifts/gift_commands.h"
 #include "script/work/stage_queries.h"
 #include "script/work/work_commands.h"
 #include "script/tags/tag_commands.h"
@@ -256,9 +259,9 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_EPIECE_ESCAPE_B", ScEpieceEscape},
     {"SC_EPIECE_PIECE_COL_SET", ScEpiecePieceColSet},
     // LFLAG
-    {"SC_LFLAG_SET", StandInScriptCommand},
-    {"SC_LFLAG_GET", StandInScriptCommand},
-    {"SC_LFLAG_CHK", StandInScriptCommand},
+    {"SC_LFLAG_SET", ScLflagSet},
+    {"SC_LFLAG_GET", ScLflagGet},
+    {"SC_LFLAG_CHK", ScLflagChk},
     // GFLAG
     {"SC_GFLAG_SET", ScGflagSet},
     {"SC_GFLAG_GET", ScGflagGet},
@@ -285,7 +288,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_PHASE_CHANGE", ScPhaseChange},
     // DN
     {"SC_DN_POINT_GET", ScDnPointGet},
-    {"SC_DN_POINT_ADD", StandInScriptCommand},
+    {"SC_DN_POINT_ADD", ScDnPointAdd},
     // SCENARIO
     {"SC_SCENARIO_POINT_ADD", StandInScriptCommand},
     {"SC_SCENARIO_POINT_GET", StandInScriptCommand},
@@ -316,7 +319,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // IS
     {"SC_IS_COMBO_MAX", ScIsComboMax},
     // ZENOX
-    {"SC_ZENOX_FLAG_SET", StandInScriptCommand},
+    {"SC_ZENOX_FLAG_SET", ScZenoxFlagSet},
     // LECTURE
     {"SC_LECTURE_PLATE_ON", ScLecturePlateOn},
     {"SC_LECTURE_PLATE_IS_OPENED", ScLecturePlateIsOpened},
@@ -327,12 +330,12 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // TERRITORY
     {"SC_TERRITORY_MAP_B", ScTerritoryMap},
     // BRANCH
-    {"SC_BRANCH_INIT", StandInScriptCommand},
-    {"SC_BRANCH_PLATE_B", StandInScriptCommand},
+    {"SC_BRANCH_INIT", ScBranchInit},
+    {"SC_BRANCH_PLATE_B", ScBranchPlateB},
     // SUBTITLE
     {"SC_SUBTITLE_B", ScSubtitle},
     // PAYMENT
-    {"SC_PAYMENT_B", StandInScriptCommand},
+    {"SC_PAYMENT_B", ScPaymentB},
     // OPERATION
     {"SC_OPERATION_START_B", ScOperationStartB},
     {"SC_OPERATION_BUILD", ScOperationBuild},
@@ -349,7 +352,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_MAPOS_VIRTUAL_FORBID_POS_ADD", ScMaposVirtualForbidPosAdd},
     {"SC_MAPOS_VIRTUAL_FORBID_RECT_ADD", ScMaposVirtualForbidRectAdd},
     // GIFT
-    {"SC_GIFT_EXEC_B", StandInScriptCommand},
+    {"SC_GIFT_EXEC_B", ScGiftExecB},
     // HERO
     {"SC_HERO_SETUP_B", ScHeroSetUp},
     // PLATOON
@@ -361,7 +364,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // CFUNCTION
     {"SC_CFUNCTION_CALL", StandInScriptCommand},
     // BONUS
-    {"SC_BONUS_TAG_TENSION", StandInScriptCommand},
+    {"SC_BONUS_TAG_TENSION", ScBonusTagTension},
     // TAGS
     {"SC_TAGS_MOVEOUT_POS_B", ScTagsMoveoutPosB},
     {"SC_TAGS_MOVEOUT_POS_EXCLUDE_LIST_B", ScTagsMoveoutPosExcludeListB},

@@ -14,12 +14,7 @@ namespace {
 
 constexpr int kEntryTableIndex = 1;
 
-struct KeywordRow {
-    const char* text;
-    int32_t value;
-};
-
-constexpr KeywordRow kEntryKindKeywords[] = {
+constexpr TableKeyword kEntryKindKeywords[] = {
     {"NEW_ENTRY", kEntryNew},          {"LEAVE", kEntryLeave},
     {"REJOIN", kEntryRejoin},          {"RIDECHANGE", kEntryRideChange},
     {"EQUIP", kEntryEquip},            {"EQUIP_HOLD", kEntryEquip},
@@ -162,16 +157,15 @@ int32_t OpenTable(lua_State* state, int& saved) {
     saved = state != nullptr && lua_type(state, kEntryTableIndex) == LUA_TTABLE ? lua_gettop(state) : -1;
     if (saved < 0) return -1;
     const int32_t version = ReadTableVersion(state, true, kEntryTableIndex);
-    return version == -1 ? 0 : version;
+    if (version != -1) return version;
+    // An empty table ended its traversal: a fresh one, which ends at once, keeps the reads after this safe.
+    BeginTableRead(state, kEntryTableIndex);
+    return 0;
 }
 
 }  // namespace
 
-int32_t EntryKindOfKeyword(const char* text) {
-    const KeywordRow* row = kEntryKindKeywords;
-    while (row->text != nullptr && (text == nullptr || std::strcmp(row->text, text) != 0)) ++row;
-    return row->value;
-}
+int32_t EntryKindOfKeyword(const char* text) { return LookUpTableKeyword(kEntryKindKeywords, text); }
 
 int32_t SquadSlotOfName(const char* text) {
     if (text == nullptr) return -1;

@@ -1,8 +1,10 @@
 #include "script/entry/squad_placement.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/coordinator.h"
+#include "data/scenario/scenario_table.h"
 #include "data/crews/pilot_relation.h"
 #include "data/lists/coordinator_finder.h"
 #include "data/director/group_records.h"
@@ -19,9 +21,14 @@
 #include "rules/pilots/pilot_values.h"
 #include "rules/roster/unit_transfers.h"
 #include "rules/squad_queries.h"
+#include "rules/script_rules/game_mode.h"
+#include "rules/script_rules/roster_summary.h"
+#include "rules/squads/squad_tension.h"
 #include "script/entry/appear_queue.h"
+#include "script/entry/enemy_unit_init.h"
 #include "script/entry/entry_roster_ops.h"
 #include "script/entry/flag_conditions.h"
+#include "script/commands/value_commands.h"
 #include "script/event_stage_record.h"
 #include "script/lua/event_skip.h"
 #include "script/placement/placement_search.h"
@@ -53,12 +60,37 @@ constexpr uint32_t kWillLockBit = 1u << 5;
 constexpr uint32_t kRobotEventBit = 1u << 17;
 constexpr int kRobotModeShift = 18;
 constexpr uint32_t kRobotEventBits = kRobotEventBit | 3u << kRobotModeShift;
-constexpr int32_t kExpPerEnemyLevel = 500;
-constexpr int32_t kEnemyExpMax = 49000;
+constexpr int32_t kHardModeKind = 1;
+constexpr int32_t kSquadLikePlayerPlacementValue = 111;
 constexpr uint32_t kModeBits = 3u << 8;
 constexpr uint8_t kTopKillRank = 2;
 constexpr uint8_t kBattleCounterMax = 10;
 constexpr int16_t kRankedPilotWill = 5;
+
+// The event fields of the slot-0 unit's group record: the event bit (bit 9 of the state word), the event value, the
+// event-placed byte and the linked robot.
+void SetGroupEventFields(RobotGroupRecord& group, bool eventBit, int16_t value, uint8_t placed, int32_t linkedRobotId) {
+    if (eventBit) {
+        group.stateWord |= kGroupEventBit;
+    } else {
+        group.stateWord &= ~kGroupEventBit;
+    }
+    group.eventValue = value;
+    group.eventPlaced = placed;
+    group.linkedRobotId = linkedRobotId;
+}
+
+// A new enemy unit's group record starts cleared but for its first 16-bit word (the reference count and the
+// enemy-list bit). A record it shares with a unit already made is left as that unit keeps it.
+void ClearOwnGroupRecord(Coordinator* unit) {
+    RobotGroupRecord* group = unit->GetGroupRecord();
+    if (group == nullptr || group->referenceCount != 1) return;
+    const uint8_t referenceCount = group->referenceCount;
+    const uint8_t flagByte = group->flagByte;
+    std::memset(static_cast<void*>(group), 0, sizeof *group);
+    group->referenceCount = referenceCount;
+    group->flagByte = flagByte;
+}
 
 bool PlayerConditionsHold(const PlayerPlacementRecord& record) {
     return AreFlagConditionsMet(record.conditionFlags, record.conditionValues, kEntryConditionCount);
@@ -141,8 +173,13 @@ void SpOp(PilotObject* pilot, int32_t op, int32_t value) {
     }
 }
 
+// The top ace of the placement's finishing pass.
+const PilotObject* g_topAce = nullptr;
+
 void RankedPilotWill(PilotObject* pilot, int32_t, int32_t) {
-    if (pilot != nullptr && pilot->data != nullptr && pilot->data->killRank > 0) AddPilotWill(pilot, kRankedPilotWill);
+    if (pilot == nullptr || pilot->data == nullptr || pilot->data->killRank == 0) return;
+    AddPilotWill(pilot, kRankedPilotWill);
+    if (pilot == g_topAce) AddPilotWill(pilot, kRankedPilotWill);
 }
 
 bool FinishAndStart(const PlacedTags& placed, int32_t appear) {
@@ -204,6 +241,7 @@ bool PlaceTagOnMap(TagDun* tag, int16_t x, int16_t y, uint8_t side, int32_t plac
     if (RobotGroupRecord* group = unit->GetGroupRecord()) {
         group->flagsWord |= kGroupPlacedFlag;
         group->side = side;
+        group->linkedRobotId = -1;
         std::memset(group->scriptWords, 0, sizeof(group->scriptWords));
     }
     if (mode == 1) {
@@ -276,19 +314,27 @@ bool FinishSquadPlacement(const PlacedTags& placed, int32_t appear) {
             SetUnitLayer(tag, 1);
         }
     }
+    g_topAce = FindAcePilot();
+    const bool tensionBonus = IsBonusScenarioCode("_now_") &&
+                              (GetEventStageRecord().stageFlags & kStageFlagTensionBonus) != 0;
     EntryUnitList units;
     for (int i = 0; i < placed.count; ++i) {
         TagDun* tag = placed.tags[i];
         Coordinator* unit = tag->Unit();
-        // A lead pilot of kill rank 2 raises the squad's battle counter; every crew pilot with a kill rank gets Will.
+        // A lead pilot of kill rank 2 raises the squad's battle counter; every crew pilot with a kill rank gets Will,
+        // and the top ace more.
         const PilotData* lead = vela::mt::PilotRecordOf(unit);
         if (lead != nullptr && lead->killRank == kTopKillRank && tag->State().tensionGauge < kBattleCounterMax) {
             ++tag->State().tensionGauge;
+        }
+        if (tensionBonus && tag->State().side == 0 && (tag->State().stateFlags & kStateDisabledBit) == 0) {
+            AddTagTension(tag, kTensionBonus);
         }
         ForEachCrewPilot(unit, RankedPilotWill, 0, 0);
         units.Add(unit);
         tag->State().stateFlags |= kTagFlag400;
     }
+    g_topAce = nullptr;
     GetDataModelState().unitListRefresh |= kUnitListRefreshPlaced;
     TriggerMotionsForUnits(units);
     return appear == 1 && StartAppearQueue(placed);
@@ -318,7 +364,7 @@ bool PlacePlayerSquads(std::span<const PlayerPlacementRecord> records, int32_t a
             if (unit->pilot != nullptr) SetPilotLevelFromExp(unit->pilot);
         }
         SetTagAppearance(tag, appear, record.layerMode, record.mapMode);
-        if (RobotGroupRecord* group = unit->GetGroupRecord()) group->stateWord &= ~kGroupEventBit;
+        if (RobotGroupRecord* group = unit->GetGroupRecord()) SetGroupEventFields(*group, false, -1, 0, -1);
         MarkPlaced(tag, false);
         placed.Add(tag);
     }
@@ -328,11 +374,15 @@ bool PlacePlayerSquads(std::span<const PlayerPlacementRecord> records, int32_t a
 Coordinator* CreateEnemyUnit(const EnemyPlacementRecord& placement) {
     Coordinator* unit = vela::mt::AddEnemyUnit(placement.robotId, placement.pilotId);
     if (unit == nullptr) return nullptr;
-    if (PilotData* pilot = vela::mt::PilotRecordOf(unit)) {
-        const int32_t exp = (placement.pilotLevel > 0 ? placement.pilotLevel - 1 : 0) * kExpPerEnemyLevel;
-        pilot->experience = static_cast<uint16_t>(exp > kEnemyExpMax ? kEnemyExpMax : exp);
-        SetPilotLevelFromExp(unit->pilot);
+    ClearOwnGroupRecord(unit);
+    EnemyUnitInit init{placement.upgradeLevel, placement.robotLevel, placement.pilotLevel, placement.pilotKillBonus,
+                       kEnemyInitBase};
+    if (!IsGameModeKind(kHardModeKind)) init.flags |= kEnemyInitNotHard;
+    if (placement.linkedRobotId != -1) {
+        init.flags |= kEnemyInitLinked;
+        SetGameModeLinkedMarker();
     }
+    InitEnemyUnit(init, unit);
     if (RobotData* robot = vela::mt::RobotRecordOf(unit)) {
         for (int32_t part : placement.partIds) {
             if (part <= 0) continue;
@@ -342,11 +392,24 @@ Coordinator* CreateEnemyUnit(const EnemyPlacementRecord& placement) {
                 break;
             }
         }
-        robot->stateWord = (robot->stateWord & ~kRobotEventBits) |
-                           (placement.robotEventBit != 0 ? kRobotEventBit : 0u) |
-                           (static_cast<uint32_t>(placement.robotTwoBitMode) & 3u) << kRobotModeShift;
+        robot->eventValues[0] = std::max(placement.robotEventValue1, 0);
+        robot->eventValues[1] = placement.robotEventValue2;
+        robot->eventShorts[0] = static_cast<int16_t>(placement.robotEventValue3);
+        robot->eventShorts[1] = static_cast<int16_t>(placement.robotEventValue4);
     }
     return unit;
+}
+
+bool PlaceSquadLikePlayer(TagDun* tag, int16_t x, int16_t y) {
+    if (tag == nullptr) return false;
+    PlayerPlacementRecord record;
+    record.placementValue = kSquadLikePlayerPlacementValue;
+    record.slotIndex = rask::mt::GetTagSlotIndex(tag);
+    record.x = x;
+    record.y = y;
+    record.mapMode = 0;
+    PlacePlayerSquads(std::span(&record, 1), 0, 0, 0, false, false);
+    return tag->State().onMap != 0;
 }
 
 bool PlaceEnemySquads(std::span<const EnemyPlacementRecord> records, int32_t appear, int32_t dx, int32_t dy,
@@ -381,11 +444,14 @@ bool PlaceEnemySquads(std::span<const EnemyPlacementRecord> records, int32_t app
         RefreshPlacedUnit(unit, x, y);
         SetTagAppearance(tag, appear, record.layerMode, record.mapMode);
         if (RobotGroupRecord* group = unit->GetGroupRecord()) {
-            if (record.groupEventBit != 0) {
-                group->stateWord |= kGroupEventBit;
-            } else {
-                group->stateWord &= ~kGroupEventBit;
-            }
+            SetGroupEventFields(*group, record.groupEventBit != 0, static_cast<int16_t>(record.groupValue), 1,
+                                record.linkedRobotId);
+        }
+        if (RobotData* robot = vela::mt::RobotRecordOf(unit)) {
+            robot->stateWord = (robot->stateWord & ~kRobotEventBits) |
+                               (record.robotEventBit != 0 ? kRobotEventBit : 0u) |
+                               (static_cast<uint32_t>(record.robotTwoBitMode) & 3u) << kRobotModeShift;
+            robot->eventWord = record.robotWord;
         }
         MarkPlaced(tag, true);
         placed.Add(tag);

@@ -5,6 +5,7 @@
 #include "script/lua/tagged_value.h"
 
 #include <cstdlib>
+#include <cstring>
 
 int BeginTableRead(lua_State* state, int index) {
     if (state == nullptr || lua_type(state, index) != LUA_TTABLE) return -1;
@@ -71,4 +72,10 @@ int ReadTableVersion(lua_State* state, bool keepOpen, int index) {
     }
     if (!keepOpen) EndTableRead(state, saved, index);
     return version;
+}
+
+int32_t LookUpTableKeyword(const TableKeyword* rows, const char* text) {
+    const TableKeyword* row = rows;
+    while (row->text != nullptr && (text == nullptr || std::strcmp(row->text, text) != 0)) ++row;
+    return row->value;
 }

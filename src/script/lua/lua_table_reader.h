@@ -30,3 +30,11 @@ void EndTableRead(lua_State* state, int savedHeight, int index);
 // Begins a traversal and reads the first entry as a decimal text: its value, 0 when it is not a string, -1 when the
 // table is empty or absent. Without keepOpen the traversal is ended (and the stack restored).
 int ReadTableVersion(lua_State* state, bool keepOpen, int index);
+
+// A keyword table of the stage data tables: {text, value} rows looked up by exact comparison, ended by a row with a
+// null text whose value a text not in the table (or no text) gives.
+struct TableKeyword {
+    const char* text;
+    int32_t value;
+};
+int32_t LookUpTableKeyword(const TableKeyword* rows, const char* text);

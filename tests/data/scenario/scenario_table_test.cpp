@@ -5,7 +5,7 @@
 #include "data/scenario/scenario_table.h"
 #include "data/scenario/stage_package_cache.h"
 #include "script/bonus_scenario_standin.h"
-#include "script/scenario_flags_standin.h"
+#include "script/scenario_flags.h"
 #include "script/stage_package.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,6 @@ protected:
         ResetScenarioTable();
         ResetGameProgress(0);
         for (int flag : {0, 292, 440}) GameFlagClear(flag);
-        standin::SetCurrentTitleHidden(false);
         standin::SetBonusScenarioEntry(nullptr, nullptr);
         DestroyStagePackages();
     }
@@ -209,16 +208,15 @@ TEST_F(ScenarioTableTest, MalformedTablesEndAtTheFirstRecordThatDoesNotFit) {
     EXPECT_EQ(tail.size(), 3u);
 }
 
-TEST_F(ScenarioTableTest, TitleHiddenForTheCurrentScenarioAndTakenFromTheBonusEntry) {
+TEST_F(ScenarioTableTest, CurrentTitleShownAndTakenFromTheBonusEntry) {
+    // No script hides the current scenario's title.
     SetCurrent("003a");
-    standin::SetCurrentTitleHidden(true);
-    EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("003a")), "？？？");
-    EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("002a")), "Crossing");  // not the current one
+    EXPECT_FALSE(IsCurrentTitleHidden());
+    EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("003a")), "The Long Night");
+    EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("002a")), "Crossing");
     char buffer[128];
     FormatCurrentScenarioTitle(buffer, sizeof buffer);
-    EXPECT_STREQ(buffer, "３『？？？』");
-    standin::SetCurrentTitleHidden(false);
-    EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("003a")), "The Long Night");
+    EXPECT_STREQ(buffer, "３『The Long Night』");
 
     // A bonus code takes its bonus entry's title; an entry without a title, or none, leaves the record's own.
     EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("3001")), "Side Story");

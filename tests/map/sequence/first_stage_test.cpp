@@ -10,6 +10,7 @@
 #include "data/coordinator.h"
 #include "data/game_manager.h"
 #include "data/squads/tag_registry.h"
+#include "rules/parts/parts_stock.h"
 #include "rules/script_rules/name_lookups.h"
 #include "app/flow/title_screen.h"
 #include "app/progress/game_progress.h"
@@ -37,6 +38,7 @@
 #include "script/event_manager.h"
 #include "script/events/event_mng.h"
 #include "script/flow/event_flags.h"
+#include "script/flow/local_flags.h"
 #include "script/map_position.h"
 #include "script/preloaded_scripts.h"
 #include "script/script_map_view.h"
@@ -235,6 +237,10 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
                          std::to_string(state.y) + " shown " + std::to_string(state.onMap));
     }
     EXPECT_EQ(placed, (std::vector<std::string>{"1 PL_FIRST side 0 at 3,12 shown 1", "5 PL_RAIDER side 1 at 18,6 shown 1"}));
+    // Its gifts were added at once (nothing to show) and it marked local flag 20.
+    EXPECT_EQ(GetPartStockCount(20), 1);
+    EXPECT_EQ(GameFlagGet(40), 1);
+    EXPECT_EQ(GetLocalFlag(20), 1);
     // The frame shows the map: the centre of the composed target is not the cleared black.
     CreateGLibInstance().BeginFrame();
     testsupport::RunFrame();

@@ -2,6 +2,7 @@
 // player and enemy squads placed with their offsets, searches, appearance and crew operations.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,14 +13,18 @@
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/director/group_records.h"
+#include "data/records/group_record.h"
 #include "data/records/pilot_data.h"
+#include "data/records/robot_data.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "map/map_grid.h"
+#include "rules/robots/upgrade_accessors.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"
 #include "script/entry/appear_queue.h"
 #include "script/entry/entry_tables.h"
+#include "script/unit_command_services.h"
 #include "script/event_stage_record.h"
 #include "script/lua/event_skip.h"
 #include "script/mapview/script_runner.h"
@@ -181,6 +186,13 @@ TEST_F(EntryCommandsTest, PlayerEntryAddsAUnitAndPutsItIntoASquadSlot) {
     GameFlagClear(50);
 }
 
+TEST_F(EntryCommandsTest, EmptyTablesEnterAndPlaceNothing) {
+    runner_.Run("SC_PLAYER_ENTRY({}) SC_PLAYER_SCRAMBLE({}) SC_ENEMY_SCRAMBLE({}) done = 1");
+    EXPECT_EQ(runner_.Global("done"), 1) << "the script goes on";
+    EXPECT_TRUE(EnemySquads().empty());
+    EXPECT_EQ(GetEventStageRecord().deploymentBits, 0);
+}
+
 TEST_F(EntryCommandsTest, PlayerSquadsArePlacedAtOffsetsWithOrWithoutTheSearch) {
     TagDun* a = RosterSquad(0, kPilotA);
     TagDun* b = RosterSquad(1, kPilotB);
@@ -208,6 +220,11 @@ TEST_F(EntryCommandsTest, PlayerSquadsArePlacedAtOffsetsWithOrWithoutTheSearch) 
         EXPECT_EQ(b->State().y, c.by) << c.options;
         EXPECT_EQ(a->State().onMap, 1) << "appear 0 puts the squad on the map at once";
         EXPECT_EQ(a->State().placeValue, 7u);
+        const RobotGroupRecord& group = *a->Unit()->GetGroupRecord();
+        EXPECT_EQ(group.eventValue, -1);
+        EXPECT_EQ(group.eventPlaced, 0);
+        EXPECT_EQ(group.linkedRobotId, -1);
+        a->Unit()->GetGroupRecord()->eventPlaced = 1;  // what an earlier enemy placement would have left
     }
     EXPECT_EQ(GetEventStageRecord().deploymentBits, 1);
 }
@@ -249,6 +266,68 @@ TEST_F(EntryCommandsTest, AnAcePilotGetsWillAndRaisesItsSquadsBattleCounterWhenP
     EXPECT_EQ(plain->State().tensionGauge, 0);
 }
 
+TEST_F(EntryCommandsTest, TheTopAceGetsMoreWillAndABonusScenarioWithTheTensionRuleRaisesTheCounter) {
+    // The top ace is taken from the player's fixed units.
+    Coordinator* aceUnit = world_.MakeUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
+    TagDun* ace = rask::mt::GetTagBySlotIndex(0);
+    ASSERT_NE(aceUnit, nullptr);
+    ASSERT_TRUE(ace->SetSlotUnit(aceUnit));
+    GetMainUnitList().Append(aceUnit);
+    TagDun* ranked = RosterSquad(1, kPilotB);
+    ASSERT_NE(ranked, nullptr);
+    for (TagDun* tag : {ace, ranked}) {
+        PilotRecordOf(tag->Unit())->killRank = 1;
+        PilotRecordOf(tag->Unit())->will = 100;
+    }
+    PilotRecordOf(ace->Unit())->killCount = 30;
+    PilotRecordOf(ranked->Unit())->killCount = 20;
+    struct Case {
+        const char* stage;
+        bool tensionRule;
+        uint8_t expectedCounter;
+    };
+    const std::string table = PlayerTable("100", {Player("N_01", 2, 2, "0, -1, 5, 0, 4, 0, 0, 1"),
+                                                  Player("N_02", 3, 3, "0, -1, 5, 0, 4, 0, 0, 1")});
+    for (const Case& c : {Case{"3001", true, 5}, Case{"3001", false, 0}, Case{"002a", true, 0}}) {
+        SCOPED_TRACE(std::string(c.stage) + (c.tensionRule ? " with the rule" : " without the rule"));
+        std::memset(GetGameProgress().currentScenario, 0, sizeof GameProgress::currentScenario);
+        std::memcpy(GetGameProgress().currentScenario, c.stage, std::strlen(c.stage));
+        GetEventStageRecord().stageFlags = c.tensionRule ? 0x8u : 0u;
+        for (TagDun* tag : {ace, ranked}) {
+            rask::mt::RemoveTagFromPlay(tag);
+            tag->State().tensionGauge = 0;
+            PilotRecordOf(tag->Unit())->will = 100;
+        }
+        runner_.Run("SC_PLAYER_SCRAMBLE(" + table + ", 0)");
+        EXPECT_EQ(PilotRecordOf(ace->Unit())->will, 110) << "5 for the kill rank, 5 more for the top ace";
+        EXPECT_EQ(PilotRecordOf(ranked->Unit())->will, 105);
+        EXPECT_EQ(ace->State().tensionGauge, c.expectedCounter);
+        EXPECT_EQ(ranked->State().tensionGauge, c.expectedCounter);
+    }
+    std::memset(GetGameProgress().currentScenario, 0, sizeof GameProgress::currentScenario);
+}
+
+TEST_F(EntryCommandsTest, ASquadPlacedLikeAPlayerSquadTakesTheNearestFreeCell) {
+    TagDun* standing = RosterSquad(0, kPilotA);
+    ASSERT_NE(standing, nullptr);
+    runner_.Run("SC_PLAYER_SCRAMBLE(" + PlayerTable("100", {Player("N_01", 5, 5)}) + ", 0)");
+    ASSERT_EQ(standing->State().x, 5);
+    // A squad that a unit left into (kind 4, number 20), to be placed on the cell of the squad it left.
+    Coordinator* unit = world_.MakeUnit(kRobot, kPilotB);
+    TagDun* left = rask::mt::CreateTag(4, 20);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(left, nullptr);
+    ASSERT_TRUE(left->AddUnit(unit));
+    GetMainUnitList().Append(unit);
+    ASSERT_TRUE(PlaceSquadLikePlayer(left, 5, 5));
+    EXPECT_EQ(std::abs(left->State().x - 5) + std::abs(left->State().y - 5), 1) << "the search moves it next door";
+    EXPECT_EQ(left->State().placeValue, 111u);
+    EXPECT_EQ(left->State().onMap, 1);
+    EXPECT_EQ(left->State().side, 0);
+    EXPECT_NE(rask::mt::FindTagInUse(4, 20), nullptr);
+    EXPECT_FALSE(PlaceSquadLikePlayer(nullptr, 5, 5));
+}
+
 TEST_F(EntryCommandsTest, EnemySquadsAreMadeAndPlacedAtOnceUnderTheSkipFlag) {
     StartEventSkip();
     const int frames = runner_.Run("SC_ENEMY_SCRAMBLE(" + EnemyTable(8, 8, 3) + ")");
@@ -265,6 +344,49 @@ TEST_F(EntryCommandsTest, EnemySquadsAreMadeAndPlacedAtOnceUnderTheSkipFlag) {
     EXPECT_NE(enemies[0]->State().x * 100 + enemies[0]->State().y, enemies[1]->State().x * 100 + enemies[1]->State().y)
         << "the search gives each squad its own cell";
     EXPECT_EQ(GetEventStageRecord().deploymentBits, 2);
+}
+
+TEST_F(EntryCommandsTest, AnEnemyUnitTakesItsLevelsKillBonusAndEventValues) {
+    const std::string robot = GetRobotRecordPtr24ById(kRobot);
+    const std::string pilot = GetPilotText24ById(kPilotB);
+    // Squad 4 of side 2, robot word 77 at (6, 6), group value 12, linked to its own robot, upgrade level 3, robot
+    // level 4, pilot level 3 with kill bonus 7, robot event values -3, 9, 11 and -2, robot event bit and mode 2,
+    // group event bit.
+    const std::string table = "{\"100\", 1, 3, 4, 2, 77, 6, 6, 0, -1, 12, \"" + robot + "\", \"" + robot +
+                              "\", 3, 4, \"" + pilot + "\", 3, 7, -3, 9, 11, -2, 0, 0, 0, 0, 1, 2, 1}";
+    struct Case {
+        uint8_t gameMode;
+        int32_t otherKinds;  // HP, EN, armour, mobility
+        int32_t sight;
+    };
+    for (const Case& c : {Case{1, 3, 3}, Case{0, 0, 3}, Case{2, 0, 3}}) {
+        SCOPED_TRACE(static_cast<int>(c.gameMode));
+        GetGameProgress().gameMode = c.gameMode;
+        runner_.Run("SC_ENEMY_SCRAMBLE(" + table + ", 0)");
+        const std::vector<TagDun*> enemies = EnemySquads();
+        ASSERT_FALSE(enemies.empty());
+        Coordinator* unit = enemies.back()->Unit();
+        const RobotData& data = *RobotRecordOf(unit);
+        for (int32_t kind : {0, 1, 2, 3}) EXPECT_EQ(GetUpgradeLevelOfKind(data, kind), c.otherKinds) << kind;
+        EXPECT_EQ(GetUpgradeLevelOfKind(data, 4), c.sight);
+        EXPECT_EQ(data.weaponUpgradeLevel, 4);
+        EXPECT_EQ(data.eventWord, 77);
+        EXPECT_EQ(data.eventValues[0], 0) << "a negative event value 1 reads 0";
+        EXPECT_EQ(data.eventValues[1], 9);
+        EXPECT_EQ(data.eventShorts[0], 11);
+        EXPECT_EQ(data.eventShorts[1], -2);
+        EXPECT_EQ(data.stateWord >> 17 & 7u, 1u | 2u << 1) << "event bit 17 and mode 2 in bits 18-19";
+        const PilotData& pilotData = *PilotRecordOf(unit);
+        EXPECT_EQ(pilotData.level, 3);
+        EXPECT_EQ(pilotData.experience, 1000);
+        EXPECT_EQ(pilotData.killCount, 7);
+        const RobotGroupRecord& group = *unit->GetGroupRecord();
+        EXPECT_EQ(group.eventValue, 12);
+        EXPECT_EQ(group.eventPlaced, 1);
+        EXPECT_EQ(group.linkedRobotId, kRobot);
+        EXPECT_NE(group.stateWord & 1u << 9, 0u);
+        EXPECT_EQ(enemies.back()->State().side, 2);
+    }
 }
 
 TEST_F(EntryCommandsTest, AnAppearingSquadWaitsForTheMapAppearance) {

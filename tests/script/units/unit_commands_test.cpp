@@ -320,7 +320,7 @@ TEST_F(UnitCommandsTest, SquadMovesKeepEveryUnitInASquad) {
     // Leaving a squad of one unit does nothing.
     runner_.Run("SC_UNIT_LEAVE_FROM_TAG(" + Key(kPilotA) + ", 'Split')");
     EXPECT_EQ(alone->Unit(), unit);
-    EXPECT_EQ(standin::CountUnitServiceCalls("PlaceSquadLikePlayer"), 0);
+    EXPECT_EQ(rask::mt::FindTagInUse(4, 20), nullptr) << "no squad was made for the leaving unit";
     // A squad that cannot take the unit leaves it in its own squad.
     runner_.Run("SC_UNIT_JOIN_TO_TAG(" + Key(kPilotA) + ", 5, 3, 'Joined', 2)");
     EXPECT_EQ(alone->Unit(), unit);

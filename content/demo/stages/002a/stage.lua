@@ -55,6 +55,8 @@ function event_003()
   SC_PLAYER_ENTRY(ENTRY_TBL)
   SC_PLAYER_SCRAMBLE(PLAYER_TBL)
   SC_ENEMY_SCRAMBLE(ENEMY_TBL)
+  SC_GIFT_EXEC_B(GIFT_TBL)
+  SC_LFLAG_SET(20)
   SC_GMMAP_DISP_CURSOR(1)
 end
 
@@ -104,6 +106,14 @@ PLAYER_TBL = {"100", 1, 0,
 -- parts, robot event bit, robot mode, group event bit.
 ENEMY_TBL = {"100", 1, 0,
   0, 1, 0, 18, 6, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+
+-- What the stage hands out at its start, none of it listed in the gift window (so it is added at once): credits and
+-- a part, whose gift also writes game flag 40, and more credits on the hard difficulty only. Per gift: eight
+-- condition pairs, the flag to write and its value, difficulty, kind and its values, shown.
+GIFT_TBL = {"100", 3,
+  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, "NONE", "MONEY", 500, 0,
+  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 40, 1, "NONE", "PARTS", 20, 1, 0,
+  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, "HARD", "MONEY", 1000, 0}
 
 -- The stage's operations: 0 at the start (its first objective runs over two lines), 1 once the gate is reached.
 -- id_tbl: operation number, shown, three main objectives, three sub objectives, final line, final line on beginner.
