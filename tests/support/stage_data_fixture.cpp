@@ -1,6 +1,7 @@
 #include "support/stage_data_fixture.h"
 
 #include "app/progress/game_progress.h"
+#include "ui/message_text.h"
 
 #include <cstdlib>
 
@@ -25,6 +26,13 @@ bool WriteDemoStageData(const DataFolder& data, std::initializer_list<int> numbe
         files.emplace_back(number, std::move(bytes));
     }
     return WriteStageData(data, files, error);
+}
+
+bool LoadDemoMessageTexts(std::string& error) {
+    DataFolder data;
+    if (!WriteDemoStageData(data, {kMessageStageDataEntry}, error)) return false;
+    LoadMessageTexts(nullptr);
+    return true;
 }
 
 }  // namespace testsupport

@@ -13,5 +13,7 @@ namespace testsupport {
 bool WriteStageData(const DataFolder& data, const contentkit::StageDataFiles& files, std::string& error);
 // Writes the demo set's files of the numbers, built from content/demo of the source tree.
 bool WriteDemoStageData(const DataFolder& data, std::initializer_list<int> numbers, std::string& error);
+// Loads the demo set's message texts through a data folder that lives for the load; false with the reason.
+bool LoadDemoMessageTexts(std::string& error);
 
 }  // namespace testsupport

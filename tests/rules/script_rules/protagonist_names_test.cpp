@@ -131,10 +131,8 @@ TEST_F(ProtagonistNamesTest, AReplacementLongerThanTheRoomIsCutAtTheLengthMinusO
 TEST_F(ProtagonistNamesTest, TheDemoEventMessageTakesTheNamesWorkValuesAndCounters) {
     std::string text;
     {
-        testsupport::DataFolder data;
         std::string error;
-        ASSERT_TRUE(testsupport::WriteDemoStageData(data, {kMessageStageDataEntry}, error)) << error;
-        LoadMessageTexts(nullptr);
+        ASSERT_TRUE(testsupport::LoadDemoMessageTexts(error)) << error;
         char message[512];
         text = GetMessageText("EV_DEMO_PROTAGONIST_NAMES", message, sizeof message);
     }

@@ -57,10 +57,8 @@ void ConfirmEachFrame() {
 class GiftCommandsTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        testsupport::DataFolder data;
         std::string error;
-        ASSERT_TRUE(testsupport::WriteDemoStageData(data, {kMessageStageDataEntry}, error)) << error;
-        LoadMessageTexts(nullptr);
+        ASSERT_TRUE(testsupport::LoadDemoMessageTexts(error)) << error;
     }
     static void TearDownTestSuite() { LoadMessageTexts(nullptr); }
 

@@ -44,10 +44,8 @@ std::string Line(const ObjectiveLine& line) { return line.present != 0 ? line.te
 class OperationCommandsTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        testsupport::DataFolder data;
         std::string error;
-        ASSERT_TRUE(testsupport::WriteDemoStageData(data, {kMessageStageDataEntry}, error)) << error;
-        LoadMessageTexts(nullptr);
+        ASSERT_TRUE(testsupport::LoadDemoMessageTexts(error)) << error;
     }
     static void TearDownTestSuite() { LoadMessageTexts(nullptr); }
 
