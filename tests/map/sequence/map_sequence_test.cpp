@@ -1,5 +1,6 @@
 // The map sequence stepped through the map loop, with a scripted AI decision, an event layer a test can make busy
 // and a recording effect layer.
+#include "battle/easy_battle.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -202,8 +203,8 @@ TEST_F(MapSequenceTest, AComputerMovesAndAttacksThroughTheLineAndTheDefenceWindo
     // The squad stands at the destination, the camera went to the target, the prepared battle ran.
     EXPECT_EQ(enemy->State().x, 6);
     EXPECT_EQ(GetMapSequenceContext().targetUnit, player);
-    EXPECT_EQ(standin::BattleFlow().calls,
-              (std::vector<std::string>{"CreateEasyBattleState", "ReleaseEasyBattleState"}));
+    // The battle played on the simplified display, which the sequence ended before the results.
+    EXPECT_EQ(GetEasyBattleState(), nullptr);
     // The results state applied the battle: the player's robot lost what the calculation dealt it (before, the
     // execution only recorded the call and the HP stayed).
     EXPECT_EQ(hpBefore - hit.hp, GetBattleCalc().GetDamageTaken(player->Unit()->robot));
