@@ -286,22 +286,22 @@ bool CreateEasyBattleState() {
     SetVirtualScreen(kScreen1080);
 
     SetupEasyBattleRecords(s);
-
-    s.parts[0].inPlace = g_records[0].participants[0].unit == nullptr ? 1 : 0;
-    s.parts[1].inPlace = g_records[0].participants[1].unit == nullptr ? 1 : 0;
-    s.sideCodes[0] = SideCodeOf(s.summary.rightSquad);
-    s.sideCodes[1] = SideCodeOf(s.summary.leftSquad);
     return true;
 }
 
 void SetupEasyBattleRecords(EasyBattleState& s) {
-    s.recordIndex = 0;
-    s.platePhase = kPlateCameraPending;
-    s.parts[0].done = s.parts[1].done = 0;
     BattleCalc& calc = GetBattleCalc();
     const int32_t count = IsMapWeaponAttack() ? calc.BuildMapWeaponActionRecords(g_records)
                                               : calc.BuildActionRecords(g_records);
-    s.recordCount = static_cast<int16_t>(count);
+    BeginEasyBattleRecords(s, count);
+    calc.ClearBattleMarks();
+}
+
+void BeginEasyBattleRecords(EasyBattleState& s, int32_t count) {
+    s.recordIndex = 0;
+    s.platePhase = kPlateCameraPending;
+    s.parts[0].done = s.parts[1].done = 0;
+    s.recordCount = static_cast<int16_t>(std::clamp<int32_t>(count, 0, kBattleActionRecordCapacity));
     SetSupportPanels(s);
     MakeRecordCurrent(s);
     SetParticipantPanels(s);
@@ -314,7 +314,10 @@ void SetupEasyBattleRecords(EasyBattleState& s) {
         s.record->participants[i].displayStep = 0;
     }
     RefreshMemberSlots(s);
-    calc.ClearBattleMarks();
+    s.parts[0].inPlace = s.record->participants[0].unit == nullptr ? 1 : 0;
+    s.parts[1].inPlace = s.record->participants[1].unit == nullptr ? 1 : 0;
+    s.sideCodes[0] = SideCodeOf(s.summary.rightSquad);
+    s.sideCodes[1] = SideCodeOf(s.summary.leftSquad);
 }
 
 void ResetEasyBattleRecordState(EasyBattleState& s) {

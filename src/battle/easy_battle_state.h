@@ -162,7 +162,11 @@ void SetEasyBattleAllocator(EasyBattleAllocator allocator);
 int8_t& EasyBattleCaptionCounter();
 
 // ---- the steps, for the display's own files and its tests ----
+// Has the battle calculation write the records and the summary, then BeginEasyBattleRecords.
 void SetupEasyBattleRecords(EasyBattleState& state);
+// The display's start on the `count` records in the table: record 0 current, its panels, squad and participants,
+// the member slots, the in-place flags of entries without unit and the side codes of the two squads.
+void BeginEasyBattleRecords(EasyBattleState& state, int32_t count);
 void ResetEasyBattleRecordState(EasyBattleState& state);
 // The frame driver; 1 when finished.
 int32_t DrawEasyBattlePlate(EasyBattleState& state);

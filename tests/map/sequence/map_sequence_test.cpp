@@ -1,6 +1,5 @@
 // The map sequence stepped through the map loop, with a scripted AI decision, an event layer a test can make busy
 // and a recording effect layer.
-#include "battle/easy_battle.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "battle/battle_prep.h"
 #include "battle/battle_prepare_window.h"
 #include "battle/battle_result_summary.h"
+#include "battle/easy_battle.h"
 #include "data/records/master_rows.h"
 #include "map/command_targets.h"
 #include "map/map_loop.h"
