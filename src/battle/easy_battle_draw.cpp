@@ -10,6 +10,7 @@
 #include "data/squads/tag_dun.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/renderer2d.h"
+#include "draw2d/skin/skin_programs.h"
 #include "draw2d/texture_group.h"
 #include "map/map_icons.h"
 
@@ -57,7 +58,8 @@ constexpr std::array<const char*, 16> kBackgrounds = {
 constexpr std::array<int32_t, 4> kFastForwardGlyph = {1, 1, 14, 1};
 constexpr std::array<int32_t, 4> kCancelGlyph = {1, 1, 1, 1};
 
-constexpr SkinCallback kPlateCallbacks[] = {EasyBattlePlateElementHook, nullptr};
+// Callback 1 of the front plate's sub-parts.
+constexpr SkinCallback kPlateCallbacks[] = {nullptr, EasyBattlePlateElementHook};
 
 int Side(const BattleActionRecord& r) { return r.screenSide != 0 ? 1 : 0; }
 int Slot(const ActionParticipant& e) { return e.member == 1 ? 1 : 0; }
@@ -350,12 +352,11 @@ ScreenPoint EasyBattleGaugeAnchor(const EasyBattleState& s, int32_t participant)
 
 void DrawParticipantNumber(EasyBattleState& s, int32_t participant, int32_t value) {
     if (value < 0 || s.skin == nullptr) return;
-    s.numbers[participant] = value;
     DrawParam& param = s.numberParams[participant];
     InitDrawParam(param);
     const ScreenPoint at = EasyBattleNumberAnchor(s, participant);
     PlaceAt(*s.skin, param, at.x, at.y);
-    param.userData = &s.numbers[participant];
+    param.userData = skinprog::WordData(value);
     s.skin->DrawProgramByName(kNumberProgram, &param);
 }
 
@@ -370,7 +371,9 @@ void DrawParticipantGauge(EasyBattleState& s, int32_t participant, int32_t gauge
     InitDrawParam(param);
     const ScreenPoint at = EasyBattleGaugeAnchor(s, participant);
     PlaceAt(*s.skin, param, at.x, at.y);
-    param.userData = p.program.data();
+    // The gauge program reads a pointer to the four integers through the user data.
+    p.programValues = p.program.data();
+    param.userData = &p.programValues;
     s.skin->DrawProgramByName(kGaugeProgram, &param);
 }
 
