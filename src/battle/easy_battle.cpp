@@ -117,8 +117,8 @@ void TickWait(EasyBattleParticipant& p) {
 // The record side's icon colour a leaving participant hides.
 void HideLeavingIcon(EasyBattleState& s, int32_t participant) {
     const BattleActionRecord& r = *s.record;
-    const int side = r.screenSide != 0 ? 1 : 0;
-    const int slot = r.participants[participant].member == 1 ? 1 : 0;
+    const int side = EasyRecordSide(r);
+    const int slot = EasyEntrySlot(r.participants[participant]);
     if (r.mapWeapon != 0) {
         s.memberColours[side][IsEasyBattleRecordTwoUnits(r) ? slot : 0] = kEasyIconHidden;
     } else if (participant == 0 && r.supportDefence != 0) {
@@ -141,7 +141,7 @@ int32_t FinishParticipantsFrame(EasyBattleState& s) {
         if (s.pausedEffect >= 0) Fx().setPaused(s.pausedEffect, 0);
         s.releasePaused = 0;
     }
-    const int side = s.record->screenSide != 0 ? 1 : 0;
+    const int side = EasyRecordSide(*s.record);
     if (s.skillEffect >= 0) {
         const int frame = Fx().frame(s.skillEffect);
         if (frame >= 10 && frame < 55 && s.iconHiddenBySkill == 0) {
@@ -409,9 +409,9 @@ int32_t DrawEasyBattlePlate(EasyBattleState& s) {
 
 int32_t AdvanceEasyBattleRecord(EasyBattleState& s) {
     BattleActionRecord& r = *s.record;
-    const int side = r.screenSide != 0 ? 1 : 0;
+    const int side = EasyRecordSide(r);
     for (const ActionParticipant& e : r.participants) {
-        if (e.unit != nullptr && e.resultKind < 6) s.panels[side][e.member == 1 ? 1 : 0].y += 15.0f;
+        if (e.unit != nullptr && e.resultKind < 6) s.panels[side][EasyEntrySlot(e)].y += 15.0f;
     }
     if (r.mapWeapon == 0) {
         s.panels[side][0] = EasyBattleHomePanel(s, side, 0);
@@ -461,8 +461,8 @@ bool CheckParticipantLeaves(EasyBattleState& s, int32_t participant) {
     bool result = true;
     if ((e.outcomeFlags & 0x8) != 0 && e.specialKind == 555) result = false;
     if ((e.outcomeFlags & 0x10) != 0 && e.specialKind == 777) result = false;
-    const int side = r.screenSide != 0 ? 1 : 0;
-    const int slot = e.member == 1 ? 1 : 0;
+    const int side = EasyRecordSide(r);
+    const int slot = EasyEntrySlot(e);
     if (e.specialKind == 777 && (e.outcomeFlags & 0x10) == 0) {
         ScreenPoint at;
         int supportSide = -1;

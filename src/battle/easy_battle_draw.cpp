@@ -61,8 +61,6 @@ constexpr std::array<int32_t, 4> kCancelGlyph = {1, 1, 1, 1};
 // Callback 1 of the front plate's sub-parts.
 constexpr SkinCallback kPlateCallbacks[] = {nullptr, EasyBattlePlateElementHook};
 
-int Side(const BattleActionRecord& r) { return r.screenSide != 0 ? 1 : 0; }
-int Slot(const ActionParticipant& e) { return e.member == 1 ? 1 : 0; }
 float Outwards(int side) { return side == 0 ? 1.0f : -1.0f; }
 
 bool IsHighlightedSpecial(int16_t kind) {
@@ -110,14 +108,14 @@ void DrawIcon(Coordinator* unit, ScreenPoint at, int side, uint32_t colour) {
 
 void DrawSideIcons(EasyBattleState& s, int side) {
     const BattleActionRecord& r = *s.record;
-    const bool otherSide = Side(r) != side;
+    const bool otherSide = EasyRecordSide(r) != side;
     const ActionParticipant* entries = r.participants;
     for (int k = 1; k >= 0; --k) {
         if (s.hidden[side][k] != 0) continue;
         uint32_t colour = s.memberColours[side][k];
         if (k == 0 && r.supportAttacker != 0) colour = s.supportAttackerColours[side];
         if (otherSide || !IsHighlightedSpecial(entries[k].specialKind)) colour = kEasyIconGrey;
-        DrawIcon(s.members[side][k], s.panels[side][Slot(entries[k])], side, colour);
+        DrawIcon(s.members[side][k], s.panels[side][EasyEntrySlot(entries[k])], side, colour);
     }
     Coordinator* supportDefender = s.summary.units[side][1];
     if (r.comboWeapon == 0) {
@@ -138,7 +136,7 @@ void DrawSideIcons(EasyBattleState& s, int side) {
 ScreenPoint* MovedPanel(EasyBattleState& s, int32_t participant, ScreenPoint& home) {
     const BattleActionRecord& r = *s.record;
     const ActionParticipant& e = r.participants[participant];
-    const int side = Side(r);
+    const int side = EasyRecordSide(r);
     if (r.supportAttacker != 0 || e.resultKind == 2 || e.resultKind == 3) return nullptr;
     if (r.supportDefence != 0 && participant == 0) {
         home = EasyBattleHomePanel(s, side, 0);
@@ -148,15 +146,15 @@ ScreenPoint* MovedPanel(EasyBattleState& s, int32_t participant, ScreenPoint& ho
         }
         return memberDefends ? &s.panels[side][0] : &s.supportDefencePanels[side];
     }
-    home = EasyBattleHomePanel(s, side, Slot(e));
-    return &s.panels[side][Slot(e)];
+    home = EasyBattleHomePanel(s, side, EasyEntrySlot(e));
+    return &s.panels[side][EasyEntrySlot(e)];
 }
 
 void EndSlide(EasyBattleState& s, int32_t participant) {
     const BattleActionRecord& r = *s.record;
     s.slideOffset = 0.0f;
     s.slideQuarter = 0;
-    s.memberColours[Side(r)][Slot(r.participants[participant])] = kEasyIconWhite;
+    s.memberColours[EasyRecordSide(r)][EasyEntrySlot(r.participants[participant])] = kEasyIconWhite;
     for (int side = 0; side < 2; ++side) {
         s.supportAttackerColours[side] = kEasyIconWhite;
         if (s.supportDefenceLocked[side] == 0) s.supportDefenceColours[side] = kEasyIconWhite;
@@ -165,7 +163,7 @@ void EndSlide(EasyBattleState& s, int32_t participant) {
 
 // The final placement of the support-defence slide, made once at its second quarter.
 void PlaceSupportDefence(EasyBattleState& s, int32_t participant) {
-    const int side = Side(*s.record);
+    const int side = EasyRecordSide(*s.record);
     if (participant == 1) {
         s.panels[side][1] = EasyBattleHomePanel(s, side, 0);
         return;
@@ -179,8 +177,8 @@ void PlaceSupportDefence(EasyBattleState& s, int32_t participant) {
 }
 
 void StepSlide(EasyBattleState& s, int32_t participant, ActionParticipant& e, int32_t phase) {
-    const int side = Side(*s.record);
-    const uint32_t memberColour = s.memberColours[side][Slot(e)];
+    const int side = EasyRecordSide(*s.record);
+    const uint32_t memberColour = s.memberColours[side][EasyEntrySlot(e)];
     if (s.supportDefenceLocked[side] == 0) s.supportDefenceColours[side] = memberColour;
     const float out = Outwards(side);
     if (phase <= kQuarterTurn) {
@@ -260,7 +258,7 @@ void DrawEasyBattleFrame(EasyBattleState& s) {
 void DrawEasyBattleIcons(EasyBattleState& s) {
     const BattleActionRecord& r = *s.record;
     if (r.mapWeapon != 0) {
-        const int side = Side(r);
+        const int side = EasyRecordSide(r);
         Coordinator* first = r.squad != nullptr ? r.squad->Unit() : nullptr;
         DrawIcon(first, s.panels[side][0], side, s.memberColours[side][0]);
         return;
@@ -279,7 +277,7 @@ void DrawEasyBattleCaption(EasyBattleState& s, int32_t row) {
 
 void DrawEasyBattleSprite(EasyBattleState& s) {
     const BattleActionRecord& r = *s.record;
-    const ScreenPoint at = r.mapWeapon != 0 ? s.sprite.mapWeapon : Side(r) == 0 ? s.sprite.right : s.sprite.left;
+    const ScreenPoint at = r.mapWeapon != 0 ? s.sprite.mapWeapon : EasyRecordSide(r) == 0 ? s.sprite.right : s.sprite.left;
     DrawSheetQuad(s.sprite.sheet, at, s.sprite.size, s.sprite.uv);
 }
 
@@ -296,7 +294,7 @@ void DrawSpecialIndicator(EasyBattleState& s, const char* name, int32_t) {
     // The names without a row of the sheet draw nothing.
     if (row < 0) return;
     const BattleActionRecord& r = *s.record;
-    const ScreenPoint at = kIndicatorPositions[r.mapWeapon != 0 ? 2 : static_cast<size_t>(Side(r))];
+    const ScreenPoint at = kIndicatorPositions[r.mapWeapon != 0 ? 2 : static_cast<size_t>(EasyRecordSide(r))];
     DrawSheetQuad(kIndicatorSheet, at, {kIndicatorWidth, kIndicatorHeight},
                   {0.0f, kIndicatorHeight * static_cast<float>(row)});
 }
@@ -304,33 +302,33 @@ void DrawSpecialIndicator(EasyBattleState& s, const char* name, int32_t) {
 ScreenPoint EasyBattleNumberAnchor(const EasyBattleState& s, int32_t participant) {
     const BattleActionRecord& r = *s.record;
     const ActionParticipant& e = r.participants[participant];
-    const int side = Side(r);
+    const int side = EasyRecordSide(r);
     const bool left = side == 1;
     if (r.mapWeapon != 0) {
-        const ScreenPoint p = EasyBattleHomePanel(s, side, Slot(e));
+        const ScreenPoint p = EasyBattleHomePanel(s, side, EasyEntrySlot(e));
         return {p.x + 60.0f, p.y - 10.0f};
     }
     const int32_t placement = GetSupportPlacement(s, participant);
-    if (placement == 2 && Slot(e) == 1) {
+    if (placement == 2 && EasyEntrySlot(e) == 1) {
         const ScreenPoint p = EasyBattleHomePanel(s, side, 0);
         return {p.x + (left ? 48.0f : -160.0f), p.y - 10.0f};
     }
-    if (placement == 3 && Slot(e) == 0) {
+    if (placement == 3 && EasyEntrySlot(e) == 0) {
         const ScreenPoint p = EasyBattleHomePanel(s, side, 1);
         return {p.x + (left ? 14.0f : -136.0f), p.y - 15.0f};
     }
-    const ScreenPoint p = EasyBattleHomePanel(s, side, Slot(e));
+    const ScreenPoint p = EasyBattleHomePanel(s, side, EasyEntrySlot(e));
     return {p.x + (left ? 30.0f : -240.0f), p.y - 10.0f};
 }
 
 ScreenPoint EasyBattleGaugeAnchor(const EasyBattleState& s, int32_t participant) {
     const BattleActionRecord& r = *s.record;
     const ActionParticipant& e = r.participants[participant];
-    const int side = Side(r);
+    const int side = EasyRecordSide(r);
     const bool left = side == 1;
-    const float lift = Slot(e) == 1 ? 20.0f : 0.0f;
+    const float lift = EasyEntrySlot(e) == 1 ? 20.0f : 0.0f;
     if (r.mapWeapon != 0) {
-        const ScreenPoint p = EasyBattleHomePanel(s, side, Slot(e));
+        const ScreenPoint p = EasyBattleHomePanel(s, side, EasyEntrySlot(e));
         return {p.x - 330.0f, p.y + 40.0f};
     }
     switch (GetSupportPlacement(s, participant)) {
@@ -340,11 +338,11 @@ ScreenPoint EasyBattleGaugeAnchor(const EasyBattleState& s, int32_t participant)
     }
     case 2:
     case 3: {
-        const ScreenPoint p = s.panels[side][Slot(e)];
+        const ScreenPoint p = s.panels[side][EasyEntrySlot(e)];
         return {p.x + (left ? -196.0f : 40.0f), p.y - lift};
     }
     default: {
-        const ScreenPoint p = EasyBattleHomePanel(s, side, Slot(e));
+        const ScreenPoint p = EasyBattleHomePanel(s, side, EasyEntrySlot(e));
         return {p.x + (left ? -300.0f : 80.0f), p.y};
     }
     }
@@ -395,7 +393,7 @@ void AnimateParticipantPanel(EasyBattleState& s, int32_t participant) {
     BattleActionRecord& r = *s.record;
     ActionParticipant& e = r.participants[participant];
     EasyBattleParticipant& p = s.parts[participant];
-    const int side = Side(r);
+    const int side = EasyRecordSide(r);
     if (e.resultKind == 13) {
         p.done = 1;
         p.inPlace = 1;
@@ -447,7 +445,7 @@ void AnimateParticipantPanel(EasyBattleState& s, int32_t participant) {
             finish(static_cast<uint8_t>(amplitude));
             break;
         }
-        s.supportAttackerColours[side] = s.memberColours[side][Slot(e)];
+        s.supportAttackerColours[side] = s.memberColours[side][EasyEntrySlot(e)];
         break;
     case 7:
         if (phase >= kHalfTurn) {
@@ -459,8 +457,8 @@ void AnimateParticipantPanel(EasyBattleState& s, int32_t participant) {
         StepSlide(s, participant, e, phase);
         break;
     case 8: {
-        ScreenPoint& panel = s.panels[side][Slot(e)];
-        const float home = EasyBattleHomePanel(s, side, Slot(e)).x;
+        ScreenPoint& panel = s.panels[side][EasyEntrySlot(e)];
+        const float home = EasyBattleHomePanel(s, side, EasyEntrySlot(e)).x;
         e.panelStep = static_cast<uint8_t>(e.panelStep - 1);
         panel.x = home + ((e.panelStep & 1) != 0 ? 1.0f : -1.0f) * static_cast<float>(amplitude);
         phase = e.panelPhase;

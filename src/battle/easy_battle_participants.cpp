@@ -17,7 +17,7 @@ constexpr int32_t kResultHitKind = 6;
 constexpr int32_t kResultMiss = 7;
 constexpr int32_t kResultDefended = 9;
 constexpr int32_t kResultNegated = 10;
-constexpr int32_t kPause = 30;
+constexpr int32_t kParticipantPause = 30;
 constexpr int32_t kGaugeFrames = 30;
 constexpr int32_t kGaugeHold = 20;
 constexpr int32_t kEffectStart = 17;
@@ -28,8 +28,6 @@ constexpr int32_t kEffectHeld = 10;
 constexpr int32_t kGroupPlate = 3;
 constexpr int32_t kGroupScreen = 5;
 
-int SideOf(const BattleActionRecord& r) { return r.screenSide != 0 ? 1 : 0; }
-int SlotOf(const ActionParticipant& e) { return e.member == 1 ? 1 : 0; }
 
 bool IsLiftedSpecial(int16_t kind) { return kind == 100 || kind == 3 || kind == 5 || kind == 7; }
 bool IsIndicatedSpecial(int16_t kind) { return kind == 555 || kind == 777 || kind == 888; }
@@ -58,15 +56,15 @@ void SetWait(EasyBattleParticipant& p, int32_t frames) { p.wait = static_cast<in
 // A motion with its wait: the motion step and 30 more frames.
 void StartMotionWithWait(EasyBattleState& s, int32_t participant, int32_t kind, int32_t amplitude, int32_t step) {
     StartPanelMotion(s, participant, kind, amplitude, step);
-    SetWait(s.parts[participant], step + kPause);
+    SetWait(s.parts[participant], step + kParticipantPause);
 }
 
-void Done(EasyBattleState& s, int32_t participant) {
+void MarkParticipantDone(EasyBattleState& s, int32_t participant) {
     s.parts[participant].done = 1;
     s.record->participants[participant].displayStep = kEasyPartDone;
 }
 
-bool InPlace(const EasyBattleState& s) {
+bool ParticipantsInPlace(const EasyBattleState& s) {
     const BattleActionRecord& r = *s.record;
     if (r.participants[0].unit == nullptr) return s.parts[1].inPlace != 0;
     if (s.parts[0].inPlace == 0) return false;
@@ -101,12 +99,12 @@ void RunParticipantStep(EasyBattleState& s, int32_t participant) {
     EasyBattleParticipant& p = s.parts[participant];
     switch (e.displayStep) {
     case kEasyPartWait:
-        if (p.wait == 0) Done(s, participant);
+        if (p.wait == 0) MarkParticipantDone(s, participant);
         break;
     case kEasyPartHit:
         DrawHitCaptions(s, e);
         if (p.indicator == 0 && p.wait == 0) {
-            SetWait(p, kPause);
+            SetWait(p, kParticipantPause);
             e.displayStep = kEasyPartNumber;
         }
         break;
@@ -119,17 +117,17 @@ void RunParticipantStep(EasyBattleState& s, int32_t participant) {
             break;
         }
         SetUpGauges(p, e);
-        SetWait(p, kPause);
+        SetWait(p, kParticipantPause);
         p.duration = static_cast<float>(kGaugeFrames);
         p.elapsed = 1.0f;
         p.gaugeStage = 0;
-        if (IsIndicatedSpecial(e.specialKind)) p.indicator = kPause;
+        if (IsIndicatedSpecial(e.specialKind)) p.indicator = kParticipantPause;
         e.displayStep = kEasyPartGauges;
         break;
     case kEasyPartDefended:
         if (r.supportDefence != 0) DrawEasyBattleCaption(s, 7);
         if (p.wait == 0) {
-            SetWait(p, kPause);
+            SetWait(p, kParticipantPause);
             e.displayStep = e.defenceKind >= 3 && e.defenceKind <= 5 ? kEasyPartNumber : kEasyPartMissed;
         }
         break;
@@ -139,40 +137,40 @@ void RunParticipantStep(EasyBattleState& s, int32_t participant) {
             if (e.defenceKind == 2) DrawEasyBattleCaption(s, 4);
             if (e.specialKind != 555 && e.specialKind != 666) DrawEasyBattleCaption(s, 0);
         } else {
-            Done(s, participant);
+            MarkParticipantDone(s, participant);
         }
         break;
     case kEasyPartGauges:
         if (p.indicator != 0) {
             DrawParticipantIndicators(s, participant);
         } else if ((e.specialKind == 555 && e.gainKind != 1 && e.gainKind != 7) || e.specialKind == 666) {
-            Done(s, participant);
+            MarkParticipantDone(s, participant);
         } else if (StepParticipantGauges(s, participant) == 1) {
-            Done(s, participant);
+            MarkParticipantDone(s, participant);
         }
         break;
     case kEasyPartSupport: {
         if (e.resultKind == kResultSupportOwn) DrawEasyBattleCaption(s, 8);
         if (e.resultKind == kResultSupportOther) DrawEasyBattleCaption(s, 6);
         if (s.parts[0].wait != 0) break;
-        const int side = SideOf(r);
+        const int side = EasyRecordSide(r);
         if (e.resultKind == kResultSupportOther && IsLiftedSpecial(e.specialKind)) {
             s.panels[side][0].y = EasyBattleAltPositions[static_cast<size_t>(side * 2)].y - 15.0f;
         }
-        SetWait(p, kPause);
+        SetWait(p, kParticipantPause);
         e.displayStep = kEasyPartWait;
         break;
     }
     case kEasyPartSlide:
         if (r.supportDefence != 0) DrawEasyBattleCaption(s, 7);
         if (p.wait != 0) break;
-        StartHeldEffect(s, s.panels[SideOf(r)][SlotOf(e)]);
+        StartHeldEffect(s, s.panels[EasyRecordSide(r)][EasyEntrySlot(e)]);
         if ((e.resultKind == kResultHitKind || e.resultKind == kResultDefended) && e.value >= 1) {
             StartPanelShake(s, participant);
             e.displayStep = kEasyPartHit;
         } else if (e.resultKind == kResultHitKind || e.resultKind == kResultDefended ||
                    e.resultKind == kResultNegated) {
-            SetWait(p, kPause);
+            SetWait(p, kParticipantPause);
             e.displayStep = kEasyPartDefended;
         } else if (e.resultKind == kResultMiss) {
             StartMotionWithWait(s, participant, 4, 10, 16);
@@ -195,7 +193,7 @@ int32_t GetSupportPlacement(const EasyBattleState& s, int32_t participant) {
         }
         return false;
     };
-    if (r.participants[participant].member == 1) return defends(1) ? 2 : 0;
+    if (EasyEntrySlot(r.participants[participant]) == 1) return defends(1) ? 2 : 0;
     return defends(0) ? 3 : 1;
 }
 
@@ -210,8 +208,8 @@ int32_t StartEasyBattleParticipant(EasyBattleState& s, int32_t participant) {
     BattleActionRecord& r = *s.record;
     ActionParticipant& e = r.participants[participant];
     EasyBattleParticipant& p = s.parts[participant];
-    const int side = SideOf(r);
-    const int slot = SlotOf(e);
+    const int side = EasyRecordSide(r);
+    const int slot = EasyEntrySlot(e);
     ScreenPoint& panel = s.panels[side][slot];
     panel = EasyBattleHomePanel(s, side, slot);
     if (e.resultKind == kResultSupportOther) {
@@ -231,19 +229,19 @@ int32_t StartEasyBattleParticipant(EasyBattleState& s, int32_t participant) {
     const bool squadIsPlayer = r.squad != nullptr && (r.squad->State().side & 0x0C) == 0;
     auto hit = [&] {
         if (!(e.specialKind == 555 && squadIsPlayer)) StartPanelShake(s, participant);
-        if (IsIndicatedSpecial(e.specialKind)) p.indicator = kPause;
+        if (IsIndicatedSpecial(e.specialKind)) p.indicator = kParticipantPause;
         e.displayStep = kEasyPartHit;
     };
     switch (kind) {
     case kResultActing:
         s.startEffect = StartAt(kEffectStart, panel, kGroupPlate);
-        SetWait(p, kPause);
+        SetWait(p, kParticipantPause);
         e.displayStep = kEasyPartWait;
         break;
     case kResultNotWritten: s.startEffect = StartAt(kEffectStart, panel, kGroupPlate); break;
     case kResultSupportOwn:
         s.startEffect = StartAt(kEffectStart, panel, kGroupPlate);
-        SetWait(p, kPause);
+        SetWait(p, kParticipantPause);
         e.displayStep = kEasyPartSupport;
         break;
     case kResultSupportOther:
@@ -292,7 +290,7 @@ int32_t StepEasyBattleParticipant(EasyBattleState& s, int32_t participant) {
     p.indicator = std::max(0, p.indicator - speed);
     AnimateParticipantPanel(s, participant);
     DrawParticipantCaptions(s, participant);
-    if (InPlace(s)) RunParticipantStep(s, participant);
+    if (ParticipantsInPlace(s)) RunParticipantStep(s, participant);
     return 0;
 }
 

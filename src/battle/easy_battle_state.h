@@ -161,6 +161,10 @@ void SetEasyBattleAllocator(EasyBattleAllocator allocator);
 // The caption counter beside the state.
 int8_t& EasyBattleCaptionCounter();
 
+// The side of a record (0 right-hand, 1 left-hand) and the member slot of an entry (0 or 1).
+inline int EasyRecordSide(const BattleActionRecord& record) { return record.screenSide != 0 ? 1 : 0; }
+inline int EasyEntrySlot(const ActionParticipant& entry) { return entry.member == 1 ? 1 : 0; }
+
 // ---- the steps, for the display's own files and its tests ----
 // Has the battle calculation write the records and the summary, then BeginEasyBattleRecords.
 void SetupEasyBattleRecords(EasyBattleState& state);
