@@ -4,6 +4,7 @@
 
 #include "battle/battle_calc.h"
 #include "battle/battle_prep.h"
+#include "battle/easy_battle_state.h"
 #include "data/squads/tag_dun.h"
 #include "map/geometry/squad_marks.h"
 #include "rules/weapons/weapon_values.h"
@@ -47,11 +48,6 @@ ActionParticipant& BlockAt(BattleActionRecord& record, int32_t member) {
 }
 
 }  // namespace
-
-BattleDisplaySummary& GetBattleDisplaySummary() {
-    static BattleDisplaySummary summary;
-    return summary;
-}
 
 namespace {
 
@@ -103,7 +99,9 @@ void FillTargetBlock(const BattleCalc& calc, ActionParticipant& block, const Bat
 }  // namespace
 
 void BattleCalc::WriteSummary(TagDun* right, TagDun* left, int32_t count, bool withUnits) const {
-    BattleDisplaySummary& s = GetBattleDisplaySummary();
+    EasyBattleState* display = GetEasyBattleState();
+    if (display == nullptr) return;
+    BattleDisplaySummary& s = display->summary;
     s = BattleDisplaySummary{};
     s.rightSquad = right;
     s.leftSquad = left;

@@ -42,9 +42,9 @@ inline constexpr int32_t kVerdictNone = 0;
 inline constexpr int32_t kVerdictHit = 1;
 inline constexpr int32_t kVerdictMissed = 2;
 
-// The summary of the shown battle the action-record builders write for the simplified display: the squads on the
-// right and the left, five unit slots a side (support attacker, support defender, three combination partners), the
-// record count, the swap and the defender-first flag.
+// The summary of the shown battle the action-record builders write into the simplified display's state (while there
+// is one): the squads on the right and the left, five unit slots a side (support attacker, support defender, three
+// combination partners), the record count, the swap and the defender-first flag.
 struct BattleDisplaySummary {
     rask::mt::TagDun* rightSquad = nullptr;
     rask::mt::TagDun* leftSquad = nullptr;
@@ -53,8 +53,6 @@ struct BattleDisplaySummary {
     int32_t swapped = 0;
     int32_t defenderFirst = 0;
 };
-// The simplified display's copy of the summary.
-BattleDisplaySummary& GetBattleDisplaySummary();
 
 class BattleCalc {
 public:
@@ -114,6 +112,8 @@ public:
     void SetResultSummary(const BattleResultSummary* summary) { summary_ = summary; }
     // The achievement statistics of the last applied battle.
     const BattleAchievementStats& AchievementStats() const { return achievements_; }
+    // Clears the per-battle marks of every squad that can take part in the prepared battle.
+    void ClearBattleMarks() const;
     // The swap of the shown pair, as the last action-record build found it.
     int32_t SideSwap() const { return sideSwap_; }
 
@@ -122,7 +122,6 @@ private:
 
     void RunBattle(const BattleOverrides* overrides, int32_t realBattle, const int32_t* defenderFirst);
     void BeginCalculation(const BattleOverrides* overrides, int32_t realBattle);
-    void ClearBattleMarks() const;
     void ClearResultRecord();
     bool DefenderStrikesFirst() const;
     void RunStep(int32_t stepKind, bool supportDefenceAllowed);

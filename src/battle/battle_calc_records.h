@@ -211,7 +211,7 @@ inline int32_t RobotClassByte(const RobotObject* robot) {
 struct ActionParticipant {
     vela::mt::Coordinator* unit = nullptr;
     void* reserved[2] = {};
-    int32_t animationActive = 0;
+    int32_t panelActive = 0;  // the display's panel motion: 0 idle, 1 moving
     int32_t displayStep = 15;
     int32_t resultKind = 13;
     int16_t specialKind = 999;
@@ -230,8 +230,9 @@ struct ActionParticipant {
     uint8_t cannotAct = 0;
     int32_t cannotActReason = 0;
     int32_t resultFlags = 0;
-    int16_t displayScratch16 = 0;
-    uint8_t displayScratch8[2] = {};
+    int16_t panelPhase = 0;   // 4096 a full turn
+    uint8_t panelStep = 0;    // the phase advances by step x 16 a frame
+    uint8_t panelMotion = 0;  // high nibble the motion kind, low nibble the amplitude
     int16_t outcomeFlags = 0;
 };
 

@@ -7,7 +7,6 @@
 
 #include "ai/ai_facade.h"
 #include "app/progress/game_progress.h"
-#include "battle/battle_flow_standin.h"
 #include "battle/battle_prepare_window.h"
 #include "data/ai/ai_bridge.h"
 #include "data/records/data_model_state.h"
@@ -54,7 +53,6 @@ protected:
         mt::GetAiDecision() = mt::AiDecision{};
         mt::GetAiBridgeState() = mt::AiBridgeState{};
         standin::ResetMapEvents();
-        standin::ResetBattleFlow();
         ResetBattlePair();
         GetScriptedAi() = ScriptedAi{};
         mt::SetAiTurnCalls(&kScriptedAiCalls);

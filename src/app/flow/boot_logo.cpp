@@ -26,9 +26,9 @@ constexpr std::array<uint8_t, 126> MakeLogoTextureCounts() {
     // The map's mark texture group: texture 2 the end-of-action mark, texture 6 the combo digits.
     counts[7] = 7;
     counts[118] = 21;
-    // The effects' shared set (texture 6 holds the simplified battle display's indicators), and the textures of
-    // effects 108 and 110.
-    counts[119] = 7;
+    // The effects' shared set (textures 6 and 7 hold the simplified battle display's captions and indicators), and
+    // the textures of effects 108 and 110.
+    counts[119] = 8;
     for (int id = 120; id <= 123; ++id) counts[static_cast<std::size_t>(id)] = 17;  // the branch plate's sets
     counts[124] = 1;
     counts[125] = 1;

@@ -11,6 +11,7 @@
 #include "app/flow/main_sequence_services.h"
 #include "base/memory.h"
 #include "app/flow/scenario_start.h"
+#include "battle/easy_battle.h"
 #include "battleanim/battle_animation.h"
 #include "data/tag_lists.h"
 #include "draw2d/effect/effect_slots.h"
@@ -73,6 +74,7 @@ void TearDownForSoftReset() {
     StopScreenFade();
     ResetMapOverlays();
     ResetMapPhaseContext();
+    ReleaseEasyBattle();
     ReleaseMapPlatesOnReset();
     ReleaseUnitEffect();
 }

@@ -420,7 +420,7 @@ void MapSequence() {
     case 13:
     case 50:
         if (UpdateEasyBattle() != 1) break;
-        ReleaseEasyBattleState();
+        EndEasyBattle();
         for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) tag->State().pendingAction = 0;
         GoToState(sequence.state == 13 ? 15 : 52);
         break;

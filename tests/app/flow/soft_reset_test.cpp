@@ -4,6 +4,7 @@
 #include "app/flow/scenario_start.h"
 #include "app/flow/soft_reset.h"
 #include "base/standin_calls.h"
+#include "battle/easy_battle.h"
 #include "data/spirit_info_helper.h"
 #include "data/lists/unit_list_mng.h"
 #include "data/squads/tag_dun.h"
@@ -233,6 +234,16 @@ TEST_F(SoftResetTest, ARunningBranchPlateIsFreed) {
     ASSERT_GT(RunReset(), 0);
     EXPECT_EQ(GetBranchPlate(), nullptr);
     EXPECT_EQ(UpdateScenarioTitlePlate(), 0) << "nothing left to step";
+}
+
+TEST_F(SoftResetTest, ARunningSimplifiedBattleDisplayIsReleased) {
+    ASSERT_TRUE(CreateEasyBattleState());
+    const int registered = CountRegisteredAllocations();
+    PostSoftResetReason(kResetToTitle);
+    ASSERT_GT(RunReset(), 0);
+    EXPECT_EQ(GetEasyBattleState(), nullptr);
+    EXPECT_EQ(UpdateEasyBattle(), 1) << "nothing left to play";
+    EXPECT_LT(CountRegisteredAllocations(), registered);
 }
 
 // A window that counts its closes and deletes.

@@ -10,6 +10,7 @@
 
 #include "battle/battle_calc.h"
 #include "battle/battle_forecast.h"
+#include "battle/easy_battle_state.h"
 #include "battle/formulas/attack_formulas.h"
 #include "base/memory.h"
 #include "battle/prep/battle_prep_fixture.h"
@@ -381,6 +382,8 @@ TEST_F(BattleCalcTest, TheActionRecordsOfASingleBattle) {
     TagDun* supporter = AddSupportAttacker();
     Resolve();
     ASSERT_EQ(Result().exchangeCount, 3);
+    // The summary goes into the simplified display's state.
+    ASSERT_TRUE(CreateEasyBattleState());
     std::array<BattleActionRecord, kBattleActionRecordCapacity> table{};
     ASSERT_EQ(Calc().BuildActionRecords(table), 6);
     // Actor and target records in turn. The player's defender ranks before the enemy attacker: the pair is swapped
@@ -413,7 +416,8 @@ TEST_F(BattleCalcTest, TheActionRecordsOfASingleBattle) {
     // Support attacks deal half (500).
     EXPECT_EQ(table[5].participants[0].value, 500);
 
-    const BattleDisplaySummary& s = GetBattleDisplaySummary();
+    const BattleDisplaySummary s = GetEasyBattleState()->summary;
+    ReleaseEasyBattle();
     EXPECT_EQ(s.rightSquad, defender_);
     EXPECT_EQ(s.leftSquad, attacker_);
     EXPECT_EQ(s.units[1][0], supporter->Unit());
@@ -461,6 +465,7 @@ TEST_F(BattleCalcTest, AMapWeaponBattle) {
     // The cost is paid once for the whole weapon.
     EXPECT_EQ(Calc().GetEnUsed(attacker_->Unit()->robot), 40);
 
+    ASSERT_TRUE(CreateEasyBattleState());
     std::array<BattleActionRecord, kBattleActionRecordCapacity> table{};
     ASSERT_EQ(Calc().BuildMapWeaponActionRecords(table), 2);
     for (int32_t i = 0; i < 2; ++i) {
@@ -469,7 +474,8 @@ TEST_F(BattleCalcTest, AMapWeaponBattle) {
         EXPECT_EQ(table[i].screenSide, 0);  // player squads (side 0)
         EXPECT_EQ(table[i].participants[0].value, 1000);
     }
-    const BattleDisplaySummary& s = GetBattleDisplaySummary();
+    const BattleDisplaySummary s = GetEasyBattleState()->summary;
+    ReleaseEasyBattle();
     EXPECT_EQ(s.rightSquad, attacker_);
     EXPECT_EQ(s.leftSquad, r.exchanges[0].targetCount > 0 ? r.exchanges[0].target->squad : nullptr);
     EXPECT_EQ(s.recordCount, 2);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_calc.h"
 #include "battle/battle_select_windows.h"
+#include "battle/easy_battle_state.h"
 #include "battle/prep/prepare_window_fixture.h"
 #include "data/squads/map_cursor.h"
 
@@ -244,9 +246,11 @@ TEST_F(SelectWindowsTest, TheFormationChoiceMakesAFormationBattle) {
     EXPECT_EQ(GetCurrentBattlePrepState().Kind(), kBattleKindFormation);
 }
 
-TEST_F(SelectWindowsTest, APlayerAttackRunsFromTheWeaponListThroughTheTargetAndThePreparationToTheBattle) {
+TEST_F(SelectWindowsTest, APlayerAttackRunsFromTheWeaponListThroughThePreparationAndTheSimplifiedDisplayBackToControl) {
     TagDun* mine = Fighter(0, 5, 5);
     TagDun* enemy = Computer(Fighter(4, 6, 5));
+    GiveSpirit(mine, preptest::kSpiritSureHit);
+    enemy->Unit()->robot->data->maxHp = enemy->Unit()->robot->data->hp = 5000;
     MapCameraCtrl& camera = maptest::MakeMapCamera();
     camera.cursorCountdown = 0;
     SetMapCursorCell(6, 5);
@@ -281,6 +285,37 @@ TEST_F(SelectWindowsTest, APlayerAttackRunsFromTheWeaponListThroughTheTargetAndT
     EXPECT_EQ(GetMapSequenceState(), kMapSeqEasyBattle);
     EXPECT_EQ(Data().attacker.tag, mine);
     EXPECT_EQ(Data().defender.tag, enemy);
+
+    // The battle plays on the simplified display (which changes nothing), then the results are applied and the
+    // player has control again.
+    ASSERT_NE(GetEasyBattleState(), nullptr);
+    const RobotData& hit = *enemy->Unit()->robot->data;
+    const int32_t hpBefore = hit.hp;
+    std::vector<int32_t> states = {GetMapSequenceState()};
+    int32_t shownHp = -1;  // the defender's HP gauge at the end of its slide
+    int frames = 0;
+    for (; frames < 3000 && states.back() != kMapSeqPlayerControl; ++frames) {
+        if (const EasyBattleState* display = GetEasyBattleState();
+            display != nullptr && display->record != nullptr && display->record->squad == enemy &&
+            display->parts[0].gaugeStage == 2) {
+            shownHp = display->parts[0].program[0];
+            EXPECT_EQ(hit.hp, hpBefore) << "the display shows, the results state applies";
+        }
+        // The result notices (the experience gained) close on "Ok".
+        GetInputManager().triggered = states.back() == 19 && frames % 2 == 0 ? Pressed(kActionOk) : 0;
+        MapSequence();
+        ClearInput();
+        camera.Update();  // the map loop's last step
+        if (GetMapSequenceState() != states.back()) states.push_back(GetMapSequenceState());
+    }
+    EXPECT_EQ(states, (std::vector<int32_t>{kMapSeqEasyBattle, 15, 18, 19, 20, 21, 22, 23, 24, 6, kMapSeqPlayerControl}));
+    EXPECT_EQ(GetEasyBattleState(), nullptr);
+    EXPECT_EQ(hpBefore - hit.hp, GetBattleCalc().GetDamageTaken(enemy->Unit()->robot));
+    // A sure hit of the weapon's 1000 on a robot without armour; the display's HP gauge ended where the results put
+    // the HP.
+    EXPECT_EQ(hit.hp, 4000);
+    EXPECT_EQ(shownHp, 4000);
+    EXPECT_LT(frames, 3000);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "battle/battle_prep.h"
 #include "battle/battle_prepare_window.h"
 #include "battle/battle_result_summary.h"
+#include "battle/easy_battle.h"
 #include "data/records/master_rows.h"
 #include "map/command_targets.h"
 #include "map/map_loop.h"
@@ -202,8 +203,8 @@ TEST_F(MapSequenceTest, AComputerMovesAndAttacksThroughTheLineAndTheDefenceWindo
     // The squad stands at the destination, the camera went to the target, the prepared battle ran.
     EXPECT_EQ(enemy->State().x, 6);
     EXPECT_EQ(GetMapSequenceContext().targetUnit, player);
-    EXPECT_EQ(standin::BattleFlow().calls,
-              (std::vector<std::string>{"CreateEasyBattleState", "ReleaseEasyBattleState"}));
+    // The battle played on the simplified display, which the sequence ended before the results.
+    EXPECT_EQ(GetEasyBattleState(), nullptr);
     // The results state applied the battle: the player's robot lost what the calculation dealt it (before, the
     // execution only recorded the call and the HP stayed).
     EXPECT_EQ(hpBefore - hit.hp, GetBattleCalc().GetDamageTaken(player->Unit()->robot));

@@ -48,25 +48,25 @@ void ImageSize(int imageId, uint32_t& width, uint32_t& height) {
     }
 }
 
-// Texture 6 of the effects' shared set: the simplified battle display's ten indicators, 256 x 40 each, one under
-// the other, each a band of its own colour with a light edge.
+// Textures 6 and 7 of the effects' shared set: the simplified battle display's ten captions, 256 x 40 each, and its
+// eight status indicators, 224 x 40 each; one row under the other, each a band of its own colour with a light edge.
 constexpr int kIndicatorTexture = 6;
-std::vector<uint8_t> MakeIndicatorSheet() {
-    constexpr uint32_t kWidth = 256;
+constexpr int kStatusIndicatorTexture = 7;
+std::vector<uint8_t> MakeIndicatorSheet(uint32_t width, uint32_t rows, uint32_t shift) {
     constexpr uint32_t kRow = 40;
-    std::vector<uint8_t> rgba(std::size_t{kWidth} * kRow * 10 * 4);
-    for (uint32_t y = 0; y < kRow * 10; ++y) {
-        const uint32_t row = y / kRow;
-        for (uint32_t x = 0; x < kWidth; ++x) {
-            const bool edge = y % kRow < 2 || y % kRow >= kRow - 2 || x < 2 || x >= kWidth - 2;
-            uint8_t* p = &rgba[(std::size_t{y} * kWidth + x) * 4];
+    std::vector<uint8_t> rgba(std::size_t{width} * kRow * rows * 4);
+    for (uint32_t y = 0; y < kRow * rows; ++y) {
+        const uint32_t row = y / kRow + shift;
+        for (uint32_t x = 0; x < width; ++x) {
+            const bool edge = y % kRow < 2 || y % kRow >= kRow - 2 || x < 2 || x >= width - 2;
+            uint8_t* p = &rgba[(std::size_t{y} * width + x) * 4];
             p[0] = static_cast<uint8_t>(edge ? 240 : 40 + row * 20);
             p[1] = static_cast<uint8_t>(edge ? 240 : 200 - row * 15);
             p[2] = static_cast<uint8_t>(edge ? 240 : 90 + (row % 3) * 50);
             p[3] = 255;
         }
     }
-    return WriteDdsRgba8(kWidth, kRow * 10, rgba);
+    return WriteDdsRgba8(width, kRow * rows, rgba);
 }
 
 void AddImageSet(ArchiveWriter& pack, int imageId, int count, const std::vector<std::vector<uint8_t>>& menuNames) {
@@ -75,7 +75,11 @@ void AddImageSet(ArchiveWriter& pack, int imageId, int count, const std::vector<
     ImageSize(imageId, width, height);
     for (int n = 0; n < count; ++n) {
         if (imageId == kEffectSharedImageId && n == kIndicatorTexture) {
-            pack.Add(TextureImageName(imageId, count, n), MakeIndicatorSheet());
+            pack.Add(TextureImageName(imageId, count, n), MakeIndicatorSheet(256, 10, 0));
+            continue;
+        }
+        if (imageId == kEffectSharedImageId && n == kStatusIndicatorTexture) {
+            pack.Add(TextureImageName(imageId, count, n), MakeIndicatorSheet(224, 8, 2));
             continue;
         }
         if (imageId == kTitleImageId && n >= 1 && static_cast<std::size_t>(n) <= menuNames.size()) {
