@@ -72,13 +72,16 @@ UnpackStatus UnpackSheet(std::span<const uint8_t> stream, SheetImage& out);
 
 // Start-up, once: the piece data and the four sheets of the piece archive, kept for the program's life. A missing
 // archive or entry, piece data too short or a sheet that does not unpack ends the program with the load-failure
-// message.
+// message. Each sheet is read and checked here, but becomes a texture only when it is first asked for
+// (GetMapIconSheet, and so every icon drawn from it), read again then; until then nothing of it is held.
 void LoadMapPieces();
 // Installs piece data without the archive (tests and tools); the sheets are left as they are.
 void SetMapPieceData(const MapPieceData& data);
 const MapPieceData& GetMapPieceData();
-// Sheet 0..3 (1..4 of the archive); null for any other.
+// Sheet 0..3 (1..4 of the archive), its texture made first when it is not yet; null for any other.
 TextureGroup* GetMapIconSheet(int32_t sheet);
+// Whether sheet 0..3 is a texture yet.
+bool IsMapIconSheetMade(int32_t sheet);
 // The sheet an icon row is cut from (plain, or marked), when it is loaded; null before LoadMapPieces (nothing is
 // drawn then) and for rows outside 0..511.
 TextureGroup* GetLoadedIconSheet(int32_t row, bool marked);
