@@ -59,13 +59,14 @@ struct MapPieceData {
 // fewer bytes.
 bool ReadMapPieceData(std::span<const uint8_t> bytes, MapPieceData& out, std::string* why = nullptr);
 
-// A sheet entry: a packed stream of one DDS image. Its image into `out` (a buffer of the unpacked size); any other
-// status than kOk for a malformed stream or one that unpacks to more than kMaxSheetImageBytes (a 4096 x 4096 RGBA8
-// DDS and its header).
+// A sheet entry: a packed stream of one DDS image. Its image into `out` (whose buffer is reused when it holds the
+// unpacked size, else replaced by one of that size); any other status than kOk for a malformed stream or one that
+// unpacks to more than kMaxSheetImageBytes (a 4096 x 4096 RGBA8 DDS and its header).
 inline constexpr uint32_t kMaxSheetImageBytes = 4096u * 4096u * 4u + 256u;
 struct SheetImage {
     std::unique_ptr<uint8_t[]> bytes;  // not cleared before unpacking: a whole stream writes every byte
     uint32_t size = 0;
+    uint32_t capacity = 0;  // of `bytes`: a later unpack into the same image reuses them when they suffice
     std::span<const uint8_t> View() const { return {bytes.get(), size}; }
 };
 UnpackStatus UnpackSheet(std::span<const uint8_t> stream, SheetImage& out);

@@ -193,6 +193,12 @@ TEST(MapPieceSheetTest, ASheetUnpacksToItsImageAndMalformedOrOversizedStreamsAre
     SheetImage out;
     ASSERT_EQ(UnpackSheet(packed, out), UnpackStatus::kOk);
     EXPECT_EQ(std::vector<uint8_t>(out.View().begin(), out.View().end()), image);
+    // The same image unpacking a larger sheet, then the small one again: each time exactly its image.
+    const std::vector<uint8_t> larger = contentkit::WriteDdsRgba8(16, 16, std::vector<uint8_t>(16 * 16 * 4, 5));
+    ASSERT_EQ(UnpackSheet(contentkit::PackLz(larger), out), UnpackStatus::kOk);
+    EXPECT_EQ(std::vector<uint8_t>(out.View().begin(), out.View().end()), larger);
+    ASSERT_EQ(UnpackSheet(packed, out), UnpackStatus::kOk);
+    EXPECT_EQ(std::vector<uint8_t>(out.View().begin(), out.View().end()), image);
 
     const std::vector<uint8_t> cut(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packed.size() / 2));
     EXPECT_EQ(UnpackSheet(cut, out), UnpackStatus::kTruncated);
