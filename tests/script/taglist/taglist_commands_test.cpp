@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "data/lists/unit_list_mng.h"
+#include "data/records/pilot_data.h"
 #include "data/records/group_record.h"
 #include "data/squads/carriers.h"
 #include "data/squads/tag_membership.h"
 #include "platform/os/random.h"
 #include "rules/robots/robot_values.h"
 #include "rules/script_rules/name_lookups.h"
+#include "rules/spirits/spirit_kinds.h"
+#include "rules/status/ailments.h"
 #include "script/taglist/tag_list_slots.h"
 #include "script/tags/tag_command_fixture.h"
 #include "script/unit_parameters_standin.h"
@@ -320,16 +323,22 @@ TEST_F(TaglistCommandsTest, UnitValuesChangeForEachSlotZeroUnit) {
     Run("SC_TAGLIST_ASSIGN(5, 1) SC_TAGLIST_PARAM_CTRL(0, 0, 3, 0)");
     EXPECT_EQ(GetHp(a->Unit()), 0) << "HP op 3 with 0";
     EXPECT_EQ(GetHp(b->Unit()), 0);
+    const int32_t willBefore = 100;
+    for (rask::mt::TagDun* tag : {a, b}) vela::mt::PilotRecordOf(tag->Unit())->will = willBefore;
     standin::ResetParameterCalls();
-    Run("SC_TAGLIST_PARAM_CTRL(0, 16, 0, 5) SC_TAGLIST_SET_SPWP(0, 2) SC_TAGLIST_SET_SPWP(0, 2, 1, 1) "
-        "SC_TAGLIST_SP_REFLECT(0, 1, 4, 7) SC_TAGLIST_SP_REFLECT(0, 0, 4) SC_TAGLIST_PARAM_CTRL(9, 0, 3, 0)");
-    std::vector<int32_t> what;
-    for (const standin::ParameterCall& call : standin::ParameterCalls()) what.push_back(call.what);
-    using namespace standin;
-    EXPECT_EQ(what, (std::vector<int32_t>{kCallChange, kCallChange, kCallMotions, kCallMotions, kCallAilment,
-                                          kCallAilment, kCallApplySpirit, kCallApplySpirit, kCallApplySpirit,
-                                          kCallApplySpirit, kCallClearSpirit, kCallClearSpirit}))
-        << "Will for both then their motions; the ailment not at all with a fourth argument of 1";
+    Run("SC_TAGLIST_PARAM_CTRL(0, 16, 0, 5) SC_TAGLIST_SET_SPWP(0, 2) SC_TAGLIST_SET_SPWP(0, 7, 1, 1) "
+        "SC_TAGLIST_PARAM_CTRL(9, 0, 4, 0)");
+    for (rask::mt::TagDun* tag : {a, b}) {
+        EXPECT_EQ(vela::mt::PilotRecordOf(tag->Unit())->will, willBefore + 5);
+        EXPECT_EQ(GetRobotAilmentLevel(tag->Unit()->robot, 2), 2) << "ailment 2 on the robot";
+        EXPECT_EQ(GetRobotAilmentLevel(tag->Unit()->robot, 7), 0) << "a fourth argument of 1 sets nothing";
+        EXPECT_EQ(GetHp(tag->Unit()), 0) << "no list: nothing refilled";
+    }
+    EXPECT_EQ(standin::ParameterCalls().size(), 2u) << "the motion links of both Will changes";
+    // Clearing a spirit's effect takes its bit off every member's pilot.
+    for (rask::mt::TagDun* tag : {a, b}) vela::mt::PilotRecordOf(tag->Unit())->activeSpiritFlags = SpiritFlagMask(4);
+    Run("SC_TAGLIST_SP_REFLECT(0, 0, 4)");
+    for (rask::mt::TagDun* tag : {a, b}) EXPECT_EQ(vela::mt::PilotRecordOf(tag->Unit())->activeSpiritFlags, 0u);
 }
 
 }  // namespace
