@@ -124,7 +124,13 @@ int32_t ChangePilotValue(Coordinator* unit, int32_t kind, int32_t op, int32_t va
         break;
     case kParamKills:
         change = ComputeParameterDelta(op, value, data->killCount, kCounterMaximum);
-        AddKillCount(pilot, static_cast<uint16_t>(change.delta), 0);
+        if (change.delta >= 0) {
+            AddKillCount(pilot, static_cast<uint16_t>(change.delta), 0);
+        } else {
+            // The rules' addition saturates, so a lower count is stored here and the rank follows it.
+            data->killCount = static_cast<uint16_t>(std::max(0, data->killCount + change.delta));
+            RecomputePilotKillRank(pilot);
+        }
         break;
     case kParamTotalKills:
         change = ComputeParameterDelta(op, value, data->killCount2, kCounterMaximum);

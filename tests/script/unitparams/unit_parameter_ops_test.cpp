@@ -72,6 +72,8 @@ TEST_F(UnitParameterOpsTest, KindsAndOpsChangeTheirValues) {
          [](auto*, auto& p) { return int32_t{p.killCount3}; }, 9},
         {"kills op 2 with 10: a tenth of 1000", [](auto*, auto& p) { p.killCount = 5; }, 4, 2, 10, 1,
          [](auto*, auto& p) { return int32_t{p.killCount}; }, 105},
+        {"kills op 3 with 2 on 5 lowers the count", [](auto*, auto& p) { p.killCount = 5; }, 4, 3, 2, 1,
+         [](auto*, auto& p) { return int32_t{p.killCount}; }, 2},
         {"SP op 4 fills", [](auto*, auto& p) { p.sp = 0; }, 15, 4, 0, 1,
          [](auto* u, auto& p) { return p.sp == GetPilotMaxSp(u->pilot) ? 1 : 0; }, 1},
         {"Will op 3 with 130", [](auto*, auto& p) { p.will = 100; }, 16, 3, 130, 1,
