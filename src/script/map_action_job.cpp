@@ -25,6 +25,7 @@
 #include "script/script_camera.h"
 #include "script/script_music.h"
 #include "script/tagops/script_effects.h"
+#include "script/taglist/tag_list_slots.h"
 #include "script/tagops/tag_map_ops.h"
 #include "script/unit_keys.h"
 #include "script/unit_motion_state.h"
@@ -522,6 +523,8 @@ int32_t MapActionJob::Step() {
             });
             tagList->Clear();
             kept.CopyTo(*tagList);
+            // Clearing unset the cursor; the list loop that follows walks the kept squads from the first.
+            tagList->SetCursor(-1);
             const int32_t mode1 = removalMode;
             aboard.ForEachInPlace([mode1](rask::mt::TagDun* each) {
                 if (rask::mt::IsTagAboard(each)) WithdrawAtOnce(each, mode1);
@@ -539,16 +542,8 @@ int32_t MapActionJob::Step() {
             });
         }
         return Advance();
-    case kMapStepWaitList: {
-        bool busy = false;
-        if (tagList != nullptr) {
-            tagList->ForEachInPlace([&busy](rask::mt::TagDun* each) {
-                busy = each->State().pendingAction != 0;
-                return busy;
-            });
-        }
-        return busy ? kStepBusy : Advance();
-    }
+    case kMapStepWaitList:
+        return tagList != nullptr && AnyTagAnimating(*tagList) ? kStepBusy : Advance();
     case kMapStepMotion:
         ActivateMotion(motionId, motionMode);
         return Advance();

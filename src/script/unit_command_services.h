@@ -13,13 +13,6 @@ class TagDun;
 }
 struct RobotObject;
 
-// Fills the map-action job with the removal of the unit from the squad: the camera to the squad at the speed
-// index, its sub-slot selected, a 30-frame wait, the removal animation (16 bombed, else 19), the unit detached and
-// the squad's control released. The caller has reset the job and waits on it.
-void AppendUnitRemovalSteps(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t speedIndex, bool bombed);
-// A tag-control slot for the squad's current unit, watched while its layer-change animation plays.
-// (Its wait is IsWatchedTagCtrlBusy, script/tagops/tag_map_ops.h.)
-void WatchTagLayerChange(rask::mt::TagDun* tag);
 // Places a new squad like a player squad at (x, y) with the free-cell search (placement value 111, layer and map
 // mode 0, Will and SP untouched, the sortie bonus given); false when it cannot be placed.
 bool PlaceSquadLikePlayer(rask::mt::TagDun* tag, int16_t x, int16_t y);

@@ -1,6 +1,5 @@
-// Stand-in: the map-action job has no removal steps yet, so a removal is noted and the unit leaves its squad at once
-// (the event removal mark); nothing watches a squad's layer change (never busy); every squad answers the runtime
-// flag the test set (0); upgrades refund 0; growth copies, event flags, linked units and the crew state are counted only.
+// Stand-in: every squad answers the runtime flag the test set (0); upgrades refund 0; growth copies, event flags,
+// linked units and the crew state are counted only.
 #include "script/unit_command_services.h"
 #include "script/unit_command_services_standin.h"
 
@@ -15,7 +14,6 @@
 namespace {
 
 struct UnitServiceNotes {
-    std::vector<standin::UnitRemovalNote> removals;
     std::map<std::string, int32_t> calls;
     int32_t runtimeFlag = 0;
     std::vector<int32_t> runtimeFlagKinds;
@@ -28,13 +26,9 @@ UnitServiceNotes& ServiceNotes() {
 
 void CountServiceCall(const char* service) { ++ServiceNotes().calls[service]; }
 
-constexpr int32_t kRemovalBombed = 16;
-constexpr int32_t kRemovalEscape = 19;
-
 }  // namespace
 
 namespace standin {
-const std::vector<UnitRemovalNote>& UnitRemovals() { return ServiceNotes().removals; }
 void SetTagRuntimeFlagAnswer(int32_t answer) { ServiceNotes().runtimeFlag = answer; }
 const std::vector<int32_t>& TagRuntimeFlagKinds() { return ServiceNotes().runtimeFlagKinds; }
 int32_t CountUnitServiceCalls(const char* service) {
@@ -46,13 +40,6 @@ void ResetUnitCommandServices() {
     ClearFormChanges();
 }
 }  // namespace standin
-
-void AppendUnitRemovalSteps(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t speedIndex, bool bombed) {
-    ServiceNotes().removals.push_back({unit, speedIndex, bombed ? kRemovalBombed : kRemovalEscape});
-    rask::mt::DetachUnitFromTagB(tag, unit);
-}
-
-void WatchTagLayerChange(rask::mt::TagDun* /*tag*/) { CountServiceCall("WatchTagLayerChange"); }
 
 int32_t TestTagRuntimeFlag(rask::mt::TagDun* /*tag*/, int32_t kind) {
     ServiceNotes().runtimeFlagKinds.push_back(kind);

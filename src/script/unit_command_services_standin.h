@@ -9,12 +9,6 @@ class Coordinator;
 
 namespace standin {
 
-struct UnitRemovalNote {
-    vela::mt::Coordinator* unit = nullptr;
-    int32_t speedIndex = 0;
-    int32_t animation = 0;  // 16 bombed, 19 otherwise
-};
-const std::vector<UnitRemovalNote>& UnitRemovals();
 // Runtime-flag answers and noted service calls (the form changes are the robot-relation stand-in's,
 // map/unit_relation_standin.h).
 // The answer of TestTagRuntimeFlag for every squad and kind (0 by default), and the kinds it was asked.

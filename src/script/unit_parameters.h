@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+struct PilotObject;
 namespace vela::mt {
 class Coordinator;
 }
@@ -32,14 +33,28 @@ inline constexpr int32_t kParamEn = 1;
 inline constexpr int32_t kParamWillShared = 8;
 inline constexpr int32_t kParamWill = 16;
 
-// Applies the op to the kind's value of the unit (or of the units the kind reaches); the ok flag, 0 for no unit.
+// Applies the op to the kind's value of the unit (or of the units the kind reaches), as the unit rules change it:
+// 0 HP, 1 EN, 2 ammunition (op 4 refills, op 2 cuts by a negative percent, other ops do nothing and answer 0),
+// 3 SP of every unit sharing the robot, 15 SP, 4 kills, 5 total kills, 6 the pilot's fourth counter, 7 the third
+// kill counter, 8 Will of every unit sharing the robot, 16 Will (a Will lock is lifted for the change), 10 level
+// (experience (level - 1) x 500), 20 the protagonist value (0..400); other kinds nothing. HP, EN and ammunition
+// changes refresh the linked units. The ok flag of the last unit changed (1 for ammunition), 0 for no unit.
 int32_t ChangeUnitParameter(vela::mt::Coordinator* unit, int32_t kind, int32_t op, int32_t value);
 // The unit's parameter `number`; -1 for an unknown number.
 int32_t GetUnitParameter(vela::mt::Coordinator* unit, int32_t number);
-// Performs (takes away) each spirit command on the unit.
+// Each ammunition weapon's gauge stepped down (maximum shots x -percent / 100) times; false for no unit, no weapon
+// table or a percent above 0.
+bool ReduceWeaponAmmo(vela::mt::Coordinator* unit, int32_t percent);
+// The pilot's experience, at most that of the top level (the level is not recomputed).
+void SetPilotExperience(PilotObject* pilot, uint32_t experience);
+// Performs each spirit command on the unit as if used on it by itself.
 void ApplySpiritCommands(vela::mt::Coordinator* unit, std::span<const int32_t> spirits);
+// Takes each spirit's effect away from the unit (from its squad's main unit for the spirits that target it).
 void ClearSpiritEffects(vela::mt::Coordinator* unit, std::span<const int32_t> spirits);
-// Sets (on = 1) or clears an ailment on the unit's pilot (every crew pilot with wholeCrew) and robot.
+// Clears the spirit's bit on the unit's pilot and on every pilot of its robot's relation chain.
+void ClearPilotSpiritFlagLinked(vela::mt::Coordinator* unit, int32_t spirit);
+// Sets (on = 1, level 2) or clears an ailment on the unit's pilot (every crew pilot with wholeCrew) and robot: only
+// ailments 2, 4, 5, 7 and 8 change anything. False for no unit or ailment 0.
 bool SetUnitAilment(vela::mt::Coordinator* unit, int32_t ailment, int32_t on, bool wholeCrew);
 // The special motions that a changed unit may now trigger.
 void TriggerMotionsForUnit(vela::mt::Coordinator* unit);

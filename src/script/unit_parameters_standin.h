@@ -6,14 +6,14 @@
 namespace standin {
 
 struct ParameterCall {
-    int32_t what = 0;  // one of the kinds below
-    int32_t kind = 0;  // the parameter kind, ailment or spirit
+    int32_t what = 0;  // kCallMotions
+    int32_t kind = 0;
     int32_t op = 0;
     int32_t value = 0;
 };
-enum ParameterCallKind : int32_t { kCallChange, kCallApplySpirit, kCallClearSpirit, kCallAilment, kCallMotions };
+enum ParameterCallKind : int32_t { kCallMotions };
 
-// The calls that changed nothing but a note (parameter kinds other than HP and EN, spirits, ailments, motions).
+// The special-motion links asked for, in order.
 const std::vector<ParameterCall>& ParameterCalls();
 void ResetParameterCalls();
 

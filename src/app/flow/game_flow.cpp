@@ -23,6 +23,7 @@
 #include "script/preloaded_scripts.h"
 #include "script/scenario_flow.h"
 #include "script/stage_package.h"
+#include "script/taglist/tag_list_slots.h"
 #include "ui/ui_tasks.h"
 
 #include <array>
@@ -189,6 +190,7 @@ void ResetGameFlowForSoftReset() {
     ResetEventStartState();
     ClearEventQueryPointer();
     ResetGlobalTagLists();
+    ResetTagListSlots();
     ClearScenarioRetry();
     ResetGameControlContinuations();
     ClearTagSearchCacheAlt();

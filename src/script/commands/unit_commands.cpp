@@ -54,10 +54,11 @@ constexpr int32_t kJoinNoLayerCheck = 2;
 constexpr int32_t kKeyKindPilot = 0;
 constexpr int32_t kKeyKindRobot = 2;
 constexpr int32_t kMaxSpirits = 5;
+constexpr int32_t kRemovalCameraSpeed = 16;
+constexpr int32_t kRemovalLeadInWait = 30;
 constexpr int32_t kLeftSquadKind = 4;
 constexpr int32_t kLeftSquadNumber = 20;
 constexpr uint32_t kReplacedUnitFlag = 0x200000;
-constexpr uint32_t kMaxExperience = 49000;
 constexpr uint32_t kFullRecompute = 63;
 constexpr int kRepairCaptionBytes = 64;
 constexpr int kNameBytes = 97;  // a squad's display name: up to 96 bytes
@@ -155,8 +156,16 @@ int RemoveUnit(lua_State* state, const ScriptKey& key, int32_t speedIndex, bool 
         return 0;
     }
     if (tag == nullptr || unit == nullptr) return 0;
-    GetMapActionJob().Reset();
-    AppendUnitRemovalSteps(tag, unit, speedIndex, bombed);
+    MapActionJob& job = GetMapActionJob();
+    job.Reset();
+    job.BindUnitByKey(key);
+    job.AddCameraToTag(kRemovalCameraSpeed, speedIndex);
+    job.AddWaitCamera();
+    job.AddSelectSubSlot();
+    job.AddWait(kRemovalLeadInWait);
+    job.AddStartUnitRemoval(bombed ? 1 : 0);
+    job.AddDetachUnit();
+    job.AddReleaseTagCtrl();
     return YieldWithContinuation(state, kMapActionJobWait);
 }
 
@@ -168,11 +177,6 @@ void ReadSpirits(lua_State* state, int first, std::array<int32_t, kMaxSpirits>& 
     for (int i = 0; i < kMaxSpirits; ++i) spirits[static_cast<size_t>(i)] = ScriptIntArg(state, first + i);
 }
 
-// The experience a pilot keeps (at most 49000), its level recomputed.
-void SetPilotExperience(PilotObject* pilot, uint32_t experience) {
-    if (pilot == nullptr || pilot->data == nullptr) return;
-    pilot->data->experience = static_cast<uint16_t>(std::min(experience, kMaxExperience));
-}
 
 // The five stat upgrade levels (not the weapon level, not the custom bonus).
 void CopyStatUpgrades(const RobotData& from, RobotData& to) {
@@ -257,7 +261,7 @@ int ScUnitJoinToTag(lua_State* state) {
     const int32_t animation = rask::mt::GetTagActionResult(holder, layer);
     if (mode == kJoinAnimated && !IsEventSkipping() && animation >= 0) {
         holder->State().pendingAction = static_cast<uint8_t>(animation);
-        WatchTagLayerChange(holder);
+        WatchTagCtrlSlot(AssignTagCtrlSlotForTag(holder));
         return YieldWithContinuation(state, kLayerChangeWatch);
     }
     rask::mt::SetTagLayer(holder, layer);

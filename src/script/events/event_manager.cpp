@@ -12,6 +12,7 @@
 #include "script/lua/event_skip.h"
 #include "script/preloaded_scripts.h"
 #include "script/stage_package.h"
+#include "script/taglist/tag_list_slots.h"
 #include "script/tagops/tag_map_ops.h"
 #include "script/events/virtual_text.h"
 
@@ -153,6 +154,7 @@ bool TQEventMng::Update() {
     DrawEventOverlays();
     if (Resume() != kResumeFinished) return true;  // running, or failed: a failed event holds the layer
     running_ = 0;
+    ReleaseUncarriedTagLists();
     EndEventPresentation();
     if (RunEventCheck()) return true;
     EndEventView();
@@ -184,6 +186,7 @@ bool TQEventMng::RunEventCheck() {
     const EventAnswer kind = EventNameFromAnswer(answer, name);
     if (kind == EventAnswer::None) return false;
     StartThread(name, nullptr);
+    DropUncarriedTagLists();
     if (viewSaved_ != 0) {
         BeginEventViewLight();
     } else {
@@ -202,6 +205,7 @@ bool TQEventMng::StartEvent(const char* name, const TaggedValue* values, int cou
     std::copy_n(values != nullptr ? values : start, kept, start);
     start[kept] = TaggedValue::End(-1.0);
     StartThread(name, start);
+    DropUncarriedTagLists();
     if (light) {
         BeginEventViewLight();
     } else {

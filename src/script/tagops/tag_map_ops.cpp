@@ -270,5 +270,12 @@ void SetTagFlags(rask::mt::TagDun* tag, uint32_t mask, int32_t value) {
     }
 }
 
+void SetTagSide(rask::mt::TagDun* tag, uint8_t side) {
+    if (tag == nullptr) return;
+    tag->State().side = side;
+    vela::mt::Coordinator* unit = tag->Unit();
+    if (unit != nullptr && unit->GetGroupRecord() != nullptr) unit->GetGroupRecord()->side = side;
+}
+
 void SetCurrentScriptTag(rask::mt::TagDun* tag) { g_currentScriptTag = tag; }
 rask::mt::TagDun* GetCurrentScriptTag() { return g_currentScriptTag; }

@@ -90,6 +90,9 @@ void FaceEachOther(rask::mt::TagDun* tagA, rask::mt::TagDun* tagB);
 // byte, 0x200 second flags word bit 28, 0x400 bit 9 of the slot-0 unit's group record flags.
 void SetTagFlags(rask::mt::TagDun* tag, uint32_t mask, int32_t value);
 
+// The squad's side and its slot-0 unit's group-record side.
+void SetTagSide(rask::mt::TagDun* tag, uint8_t side);
+
 // The script layer's current squad (null for none).
 void SetCurrentScriptTag(rask::mt::TagDun* tag);
 rask::mt::TagDun* GetCurrentScriptTag();

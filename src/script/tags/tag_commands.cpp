@@ -21,7 +21,7 @@
 #include "script/map_action_job.h"
 #include "script/placement/placement_search.h"
 #include "script/script_camera.h"
-#include "script/tag_lists.h"
+#include "script/taglist/tag_list_slots.h"
 #include "script/tagops/tag_map_ops.h"
 #include "script/tags/tag_command_waits.h"
 #include "script/unit_keys.h"
@@ -479,5 +479,5 @@ int ScTagDirectionTogether(lua_State* state) {
 int ScTagsMoveoutPosB(lua_State* state) { return MoveOutOfCells(state, 1, nullptr); }
 
 int ScTagsMoveoutPosExcludeListB(lua_State* state) {
-    return MoveOutOfCells(state, 2, GetScriptTagList(ScriptIntArg(state, 1)));
+    return MoveOutOfCells(state, 2, GetTagList(ScriptIntArg(state, 1)));
 }

@@ -192,10 +192,7 @@ int ScTagctrlSetBelong(lua_State* state) {
     TagDun* tag = SlotArgTag(state, 1);
     const auto side = static_cast<uint8_t>(ScriptIntArg(state, 2));
     EndScriptArgs(state);
-    if (tag == nullptr) return 0;
-    tag->State().side = side;
-    vela::mt::Coordinator* unit = tag->Unit();
-    if (unit != nullptr && unit->GetGroupRecord() != nullptr) unit->GetGroupRecord()->side = side;
+    SetTagSide(tag, side);
     return 0;
 }
 

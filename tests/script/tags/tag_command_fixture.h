@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
@@ -94,6 +95,16 @@ protected:
     int32_t squads_ = 0;
     mapviewtest::ScriptRunner script_{PlayAnimations};
 };
+
+// The kinds of the job's program as the last command left it.
+inline std::vector<int32_t> JobProgram() {
+    std::vector<int32_t> kinds;
+    for (const MapActionStep& step : GetMapActionJob().steps) {
+        if (step.kind == kMapStepEnd) break;
+        kinds.push_back(step.kind);
+    }
+    return kinds;
+}
 
 // A packed cell as scripts write it.
 constexpr int32_t Cell(int32_t x, int32_t y) { return x * 65536 + y; }

@@ -17,15 +17,7 @@ using tagtest::Cell;
 
 class TagCommandsTest : public tagtest::TagCommandTest {
 protected:
-    // The kinds of the job's program as the last command left it.
-    static std::vector<int32_t> Program() {
-        std::vector<int32_t> kinds;
-        for (const MapActionStep& step : GetMapActionJob().steps) {
-            if (step.kind == kMapStepEnd) break;
-            kinds.push_back(step.kind);
-        }
-        return kinds;
-    }
+    static std::vector<int32_t> Program() { return tagtest::JobProgram(); }
     static std::string C(int32_t x, int32_t y) { return std::to_string(Cell(x, y)); }
     static std::pair<int, int> CellOf(const rask::mt::TagDun* tag) { return {tag->State().x, tag->State().y}; }
 };

@@ -24,6 +24,8 @@
 #include "rules/robots/robot_values.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"
+#include "rules/spirits/spirit_kinds.h"
+#include "rules/status/ailments.h"
 #include "script/lua/event_skip.h"
 #include "script/map_action_job.h"
 #include "script/mapview/script_runner.h"
@@ -31,6 +33,7 @@
 #include "script/unit_effects.h"
 #include "script/unit_parameters.h"
 #include "script/unit_parameters_standin.h"
+#include "script/tagops/tag_map_ops.h"
 #include "script/unit_utilities.h"
 #include "support/world_fixture.h"
 
@@ -60,7 +63,27 @@ struct SeenEffect {
     OneTagAnimation first;
 };
 SeenEffect g_seenEffect;
+
+// The squad animations the frame end played (the map's part, each in one frame): the squad, the job's unit and
+// camera index at the time, the animation.
+struct PlayedAnimation {
+    TagDun* tag = nullptr;
+    Coordinator* unit = nullptr;
+    int32_t speedIndex = 0;
+    int32_t animation = 0;
+};
+std::vector<PlayedAnimation> g_played;
+void PlaySquadAnimations() {
+    for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (tag->State().pendingAction == 0) continue;
+        const MapActionJob& job = GetMapActionJob();
+        g_played.push_back({tag, job.unit, job.cameraToTag.speedIndex, tag->State().pendingAction});
+        tag->State().pendingAction = 0;
+    }
+}
+
 void NoteUnitEffect() {
+    PlaySquadAnimations();
     const TagMapAnimation* effect = GetCurrentUnitEffect();
     if (g_seenEffect.entries != -1 || effect == nullptr) return;
     g_seenEffect.entries = effect->records.size();
@@ -77,6 +100,7 @@ protected:
         standin::ResetUnitCommandServices();
         g_unitPlateEffects.clear();
         g_seenEffect = SeenEffect{};
+        g_played.clear();
         ASSERT_TRUE(runner_.Open());
     }
     void TearDown() override {
@@ -244,18 +268,20 @@ TEST_F(UnitCommandsTest, RemovalsAnimateByKindOrLeaveAtOnce) {
     Coordinator* first = bombed->Unit();
     Coordinator* second = escaping->Unit();
     runner_.Run("SC_UNIT_ESCAPE_B(" + Key(kPilotA) + ", 1, 1)\nSC_UNIT_ESCAPE_B(" + Key(kPilotB) + ")");
-    ASSERT_EQ(standin::UnitRemovals().size(), 2u);
-    EXPECT_EQ(standin::UnitRemovals()[0].unit, first);
-    EXPECT_EQ(standin::UnitRemovals()[0].animation, 16);
-    EXPECT_EQ(standin::UnitRemovals()[0].speedIndex, 1);
-    EXPECT_EQ(standin::UnitRemovals()[1].unit, second);
-    EXPECT_EQ(standin::UnitRemovals()[1].animation, 19);
-    EXPECT_EQ(standin::UnitRemovals()[1].speedIndex, 3);
+    ASSERT_EQ(g_played.size(), 2u);
+    EXPECT_EQ(g_played[0].unit, first);
+    EXPECT_EQ(g_played[0].animation, 16);
+    EXPECT_EQ(g_played[0].speedIndex, 1);
+    EXPECT_EQ(g_played[1].unit, second);
+    EXPECT_EQ(g_played[1].animation, 19);
+    EXPECT_EQ(g_played[1].speedIndex, 3);
+    EXPECT_EQ(bombed->Unit(), nullptr) << "the unit left its squad after its animation";
+    EXPECT_EQ(escaping->Unit(), nullptr);
 
     // Mode 2 leaves at once, with no removal program.
     EXPECT_EQ(runner_.Run("SC_UNIT_ESCAPE_B(" + Key(kPilotC) + ", 3, 2)"), 0);
     EXPECT_EQ(vanishing->Unit(), nullptr);
-    EXPECT_EQ(standin::UnitRemovals().size(), 2u);
+    EXPECT_EQ(g_played.size(), 2u);
 }
 
 TEST_F(UnitCommandsTest, BombWithoutAnimationOrUnderTheSkipLeavesAtOnce) {
@@ -267,13 +293,13 @@ TEST_F(UnitCommandsTest, BombWithoutAnimationOrUnderTheSkipLeavesAtOnce) {
     EXPECT_EQ(runner_.Run("SC_UNIT_BOMB_B(" + Key(kPilotA) + ", 3, 0)"), 0);
     EXPECT_EQ(quiet->Unit(), nullptr);
     runner_.Run("SC_UNIT_BOMB_B(" + Key(kPilotC) + ")");
-    ASSERT_EQ(standin::UnitRemovals().size(), 1u);
-    EXPECT_EQ(standin::UnitRemovals()[0].unit, shownUnit);
-    EXPECT_EQ(standin::UnitRemovals()[0].animation, 16);
+    ASSERT_EQ(g_played.size(), 1u);
+    EXPECT_EQ(g_played[0].unit, shownUnit);
+    EXPECT_EQ(g_played[0].animation, 16);
     StartEventSkip();
     EXPECT_EQ(runner_.Run("SC_UNIT_BOMB_B(" + Key(kPilotB) + ")"), 0);
     EXPECT_EQ(skipped->Unit(), nullptr);
-    EXPECT_EQ(standin::UnitRemovals().size(), 1u);
+    EXPECT_EQ(g_played.size(), 1u);
 }
 
 TEST_F(UnitCommandsTest, FlagSetDrivesOneBitPerMaskBit) {
@@ -356,14 +382,15 @@ TEST_F(UnitCommandsTest, JoiningASquadOnACellOfAnotherLayerAnimatesTheChangeOrSe
                                        ", nil, " + std::to_string(mode) + ")");
         ASSERT_NE(target->Unit(), nullptr);
         if (mode == 0) {
-            EXPECT_EQ(frames, 1);
-            EXPECT_EQ(target->State().pendingAction, rask::mt::GetLayerTransition(3, cellLayer));
+            EXPECT_EQ(frames, 1) << "waits while the squad's slot plays the change";
+            ASSERT_EQ(g_played.size(), 1u);
+            EXPECT_EQ(g_played[0].tag, target);
+            EXPECT_EQ(g_played[0].animation, rask::mt::GetLayerTransition(3, cellLayer));
             EXPECT_EQ(target->State().layer, 3) << "the map plays the change";
-            EXPECT_EQ(standin::CountUnitServiceCalls("WatchTagLayerChange"), 1);
+            EXPECT_EQ(GetTagCtrlTag(GetTagCtrlWatch().slot), target) << "the squad's slot is watched";
         } else {
             EXPECT_EQ(frames, 0);
             EXPECT_EQ(target->State().layer, cellLayer);
-            EXPECT_EQ(standin::CountUnitServiceCalls("WatchTagLayerChange"), 1);
         }
     }
 }
@@ -423,24 +450,22 @@ TEST_F(UnitCommandsTest, ParameterControlChangesTheUnitAndWillRunsTheMotionLinks
     runner_.Run("SC_UNIT_PARAM_CTRL(" + Key(kPilotA) + ", 0, 3, 0)");
     EXPECT_EQ(GetHp(squad->Unit()), 0);
     EXPECT_TRUE(standin::ParameterCalls().empty());
+    const int32_t will = 100;
+    vela::mt::PilotRecordOf(squad->Unit())->will = will;
     runner_.Run("SC_UNIT_PARAM_CTRL(" + Key(kPilotA) + ", 16, 0, 10)\nSC_UNIT_PARAM_CTRL(" + Key(kNoPilot) +
                 ", 16, 0, 10)");
-    ASSERT_EQ(standin::ParameterCalls().size(), 2u);
-    EXPECT_EQ(standin::ParameterCalls()[0].what, standin::kCallChange);
-    EXPECT_EQ(standin::ParameterCalls()[0].kind, 16);
-    EXPECT_EQ(standin::ParameterCalls()[1].what, standin::kCallMotions);
+    EXPECT_EQ(vela::mt::PilotRecordOf(squad->Unit())->will, will + 10);
+    ASSERT_EQ(standin::ParameterCalls().size(), 1u) << "the motion links of the one unit changed";
+    EXPECT_EQ(standin::ParameterCalls()[0].what, standin::kCallMotions);
 }
 
 TEST_F(UnitCommandsTest, SpiritReflectTakesTheArgumentsAfterTheThird) {
-    ASSERT_NE(Squad(kPilotA, 1), nullptr);
-    runner_.Run("SC_UNIT_SP_REFLECT(" + Key(kPilotA) + ", 1, 4, 9)\nSC_UNIT_SP_REFLECT(" + Key(kPilotA) +
-                ", 0, 1, 2, 3, 4, 5, 6)");
-    const std::vector<standin::ParameterCall>& calls = standin::ParameterCalls();
-    ASSERT_EQ(calls.size(), 7u);
-    EXPECT_EQ(calls[0].what, standin::kCallApplySpirit);
-    EXPECT_EQ(calls[1].kind, 9);
-    EXPECT_EQ(calls[2].what, standin::kCallClearSpirit);
-    EXPECT_EQ(calls[6].kind, 5) << "at most five spirits";
+    TagDun* squad = Squad(kPilotA, 1);
+    ASSERT_NE(squad, nullptr);
+    PilotData* pilot = vela::mt::PilotRecordOf(squad->Unit());
+    for (int32_t spirit = 1; spirit <= 6; ++spirit) pilot->activeSpiritFlags |= SpiritFlagMask(spirit);
+    runner_.Run("SC_UNIT_SP_REFLECT(" + Key(kPilotA) + ", 0, 1, 2, 3, 4, 5, 6)");
+    EXPECT_EQ(pilot->activeSpiritFlags, SpiritFlagMask(6)) << "at most five spirits taken away";
 }
 
 TEST_F(UnitCommandsTest, GrowthCopyGivesTheTargetTheSourcesExperienceAndUpgrades) {
@@ -504,14 +529,10 @@ TEST_F(UnitCommandsTest, FormAilmentAndRuntimeFlagCommandsPassTheirArgumentsOn) 
     EXPECT_EQ(standin::FormChanges()[0].mode, 4) << "a unit with a group record";
     EXPECT_EQ(standin::FormChanges()[1].robotId, -1) << "no robot key";
 
-    runner_.Run("SC_UNIT_SET_SPWP(" + Key(kPilotA) + ", 5)\nSC_UNIT_SET_SPWP(" + Key(kPilotA) + ", 8, 0)");
-    const std::vector<standin::ParameterCall>& calls = standin::ParameterCalls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].what, standin::kCallAilment);
-    EXPECT_EQ(calls[0].kind, 5);
-    EXPECT_EQ(calls[0].op, 1) << "on by default";
-    EXPECT_EQ(calls[0].value, 1) << "the whole crew";
-    EXPECT_EQ(calls[1].op, 0);
+    runner_.Run("SC_UNIT_SET_SPWP(" + Key(kPilotA) + ", 8)");
+    EXPECT_EQ(GetPilotAilmentLevel(unit->pilot, 8), 2) << "on by default";
+    runner_.Run("SC_UNIT_SET_SPWP(" + Key(kPilotA) + ", 8, 0)");
+    EXPECT_EQ(GetPilotAilmentLevel(unit->pilot, 8), 0);
 
     // Kinds 1 to 3 are asked as they are, any other as 0.
     standin::SetTagRuntimeFlagAnswer(1);
