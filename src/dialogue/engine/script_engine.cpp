@@ -47,8 +47,6 @@ struct FadeLength {
 constexpr FadeLength kFadeLengths[] = {{1, 120}, {2, 92}, {4, 60}, {16, 30}, {64, 3}, {100, 1}, {101, 1}};
 constexpr int32_t kDefaultFadeFrames = 15;
 
-constexpr int32_t kAutoRunWaits[] = {0, 240, 180, 120, 60};
-
 // Types without an entry of their own in the dispatch table, which end the scene.
 constexpr bool EndsScene(int32_t type) {
     return type < 0 || type > 126 || type == 21 || (type >= 23 && type <= 28) || type == 52 || type == 53 ||
@@ -92,10 +90,6 @@ int32_t FadeFramesOf(int32_t parameter) {
         if (f.parameter == parameter) return f.frames;
     }
     return kDefaultFadeFrames;
-}
-
-int32_t AutoRunWaitOfLevel(int32_t level) {
-    return level >= 0 && level < static_cast<int32_t>(std::size(kAutoRunWaits)) ? kAutoRunWaits[level] : 0;
 }
 
 CScriptEngine::CScriptEngine(CEvSrcDataManager* source) : source_(source) {

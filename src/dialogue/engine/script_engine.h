@@ -54,8 +54,6 @@ inline constexpr int32_t kStepEnded = 2;
 // The length in frames of a fade of the given parameter: 1 -> 120, 2 -> 92, 4 -> 60, 16 -> 30, 64 -> 3, 100 and
 // 101 -> 1, any other value 15.
 int32_t FadeFramesOf(int32_t parameter);
-// The auto-advance wait of a speed level: 0, 240, 180, 120, 60 frames for levels 0 to 4; 0 outside.
-int32_t AutoRunWaitOfLevel(int32_t level);
 
 class CScriptEngine {
 public:
