@@ -14,6 +14,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/skin.h"
+#include "draw2d/skin/skin_programs.h"
 #include "draw2d/text/text_style.h"
 #include "map/map_icons.h"
 
@@ -61,7 +62,8 @@ constexpr PlateEffectLayer kPlayerLayer{PlayerStartHeld, SetEffectPosition, Play
                                         PlayerInUse,     PlayerLoaderBusy,  PlayerFileLoadBusy};
 const PlateEffectLayer* g_effectLayer = &kPlayerLayer;
 
-// A skin program at a point of the 1920 x 1080 screen, reading `data` through the draw parameters.
+// A skin program at a point of the 1920 x 1080 screen, reading `data` through the draw parameters: a pointer to its
+// values, or a number held in the data word itself.
 void DrawProgramAt(PlateGauge& gauge, const char* program, float x, float y, void* data) {
     if (gauge.skin == nullptr) return;
     InitDrawParam(gauge.param);
@@ -275,10 +277,11 @@ int RunPlateGauge(PlateGauge& gauge, float x, float y) {
             gauge.outerStage = PlateGauge::kGauges;
             gauge.timer = kPlatePhaseFrames;
         } else {
-            int32_t hp = static_cast<int32_t>(gauge.hpChange);
-            int32_t en = static_cast<int32_t>(gauge.enChange);
-            DrawProgramAt(gauge, kAmountProgram, x, y - 80.0f, &hp);
-            DrawProgramAt(gauge, kAmountProgram, x, y - 40.0f, &en);
+            // The amount program reads its number from the data word.
+            DrawProgramAt(gauge, kAmountProgram, x, y - 80.0f,
+                          skinprog::WordData(static_cast<int32_t>(gauge.hpChange)));
+            DrawProgramAt(gauge, kAmountProgram, x, y - 40.0f,
+                          skinprog::WordData(static_cast<int32_t>(gauge.enChange)));
         }
         break;
     case PlateGauge::kGauges:

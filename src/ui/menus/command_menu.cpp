@@ -346,7 +346,6 @@ int KZT_CommandMenuMng::Update(int) {
                     if (menuRow == kOneLineUnitMenuRow) {
                         AfterMoveReturn back{this, 0};
                         parent->OnMessage(0, 1, &back);
-                        NotifyParent(this, 3);
                     } else if (menuRow == kFreeCursorMenuRow && carriedList != nullptr) {
                         auto* list = static_cast<TagListMng*>(carriedList);
                         if (rask::mt::TagDun* first = list->First()) {
@@ -358,6 +357,9 @@ int KZT_CommandMenuMng::Update(int) {
                         }
                         parent->OnMessage(0, 10, GetTargetUnit(this));
                     }
+                    // The window that opened the menu (the free cursor, the move window, a list) waits hidden
+                    // until the menu ends.
+                    NotifyParent(this, 3);
                 }
                 PlayCue(kCueCancel);
                 result = 1;

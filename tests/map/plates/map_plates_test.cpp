@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "app/input/input_actions.h"
@@ -9,6 +11,9 @@
 #include "base/memory.h"
 #include "data/squads/tag_dun.h"
 #include "map/plates/map_plates.h"
+#include "draw2d/skin/skin.h"
+#include "draw2d/skin/skin_programs.h"
+#include "support/skin_source_fixture.h"
 
 namespace {
 
@@ -362,6 +367,56 @@ TEST(TagAnimationRecordsTest, ReleasingASquadArrayReleasesEverySquadsRecordsAndT
     owner.Release();
     EXPECT_EQ(CountRegisteredAllocations(), before);
     EXPECT_EQ(owner.size(), 0);
+}
+
+// What the gauge's two skin programs read, through recording programs in two free program slots: the amount program
+// a number in the data word, the gauge program four integers through the data pointer.
+constexpr int kAmountSlot = 24;
+constexpr int kGaugeSlot = 35;
+std::vector<int32_t> g_amounts;
+std::vector<std::array<int32_t, 4>> g_gaugeValues;
+void RecordAmount(KZT_Skin&, SkinRecord, DrawParam* param) { g_amounts.push_back(skinprog::UserWord(param)); }
+void RecordGauge(KZT_Skin&, SkinRecord, DrawParam* param) {
+    std::array<int32_t, 4> values{};
+    std::memcpy(values.data(), param->userData, sizeof values);
+    g_gaugeValues.push_back(values);
+}
+// The two recording programs and a skin naming them, dropped again at the end.
+struct RecordingPlatePrograms {
+    RecordingPlatePrograms() {
+        g_amounts.clear();
+        g_gaugeValues.clear();
+        RegisterSkinProgram(kAmountSlot, RecordAmount);
+        RegisterSkinProgram(kGaugeSlot, RecordGauge);
+    }
+    ~RecordingPlatePrograms() {
+        RegisterSkinProgram(kAmountSlot, nullptr);
+        RegisterSkinProgram(kGaugeSlot, nullptr);
+        InitSkinManager();
+    }
+};
+
+TEST_F(MapPlatesTest, TheAmountProgramReadsTheChangeFromTheDataWordAndTheGaugeProgramTheFourValues) {
+    const RecordingPlatePrograms programs;
+    std::string error;
+    ASSERT_TRUE(testsupport::UseSkinSource("program KZPK_HP_SJ_28 id=24\nend\nprogram KZPK_HP_Gauge_SS21 id=35\nend\n",
+                                           error))
+        << error;
+    TagMapAnimation tag;
+    SetRecords(tag, {GaugeRecord(1000, 4000, 5000, 50, 20, 100)});
+    ASSERT_EQ(StartMapPlates(&tag, 1), 1);
+    MapPlateState& state = *GetMapPlateState();
+    SetUpPlateGauge(state);
+    state.gauge.skin = GetSystemSkin();
+    ASSERT_NE(state.gauge.skin, nullptr);
+    // The numbers phase: HP 3000 up, EN 30 down, each frame.
+    RunPlateGauge(state.gauge, 960.0f, 600.0f);
+    EXPECT_EQ(g_amounts, (std::vector<int32_t>{3000, 30}));
+    EXPECT_TRUE(g_gaugeValues.empty());
+    // Frame 61 ends the numbers; from frame 62 the wait before the slide shows the gauges at the start values.
+    for (int frame = 2; frame <= 62; ++frame) RunPlateGauge(state.gauge, 960.0f, 600.0f);
+    ASSERT_FALSE(g_gaugeValues.empty());
+    EXPECT_EQ(g_gaugeValues.back(), (std::array<int32_t, 4>{1000, 5000, 50, 100}));
 }
 
 }  // namespace

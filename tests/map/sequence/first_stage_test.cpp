@@ -7,10 +7,13 @@
 // the opening event waits for plays on SDL's dummy audio driver, and the map view draws with the test program's GL
 // context into small off-screen targets.
 #include "app/flow/main_sequence.h"
+#include "app/input/input_manager.h"
+#include "base/memory.h"
 #include "data/coordinator.h"
 #include "data/game_manager.h"
 #include "data/squads/tag_registry.h"
 #include "rules/parts/parts_stock.h"
+#include "data/window_queries.h"
 #include "rules/script_rules/name_lookups.h"
 #include "app/flow/title_screen.h"
 #include "app/progress/game_progress.h"
@@ -19,9 +22,11 @@
 #include "app/settings/main_graphics.h"
 #include "app/sound/sound_manager.h"
 #include "draw2d/draw2d_fixture.h"
+#include "draw2d/effect/effect_slots.h"
 #include "draw2d/frame2d.h"
 #include "draw2d/glib.h"
 #include "draw2d/screen_fade.h"
+#include "draw2d/skin/skin.h"
 #include "draw2d/state2d.h"
 #include "map/command_targets.h"
 #include "map/map_camera.h"
@@ -29,11 +34,17 @@
 #include "map/map_loop.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
+#include "map/plates/map_plates.h"
 #include "map/sequence/map_sequence.h"
+#include "map/unit_map_effects.h"
 #include "map/view/map_view.h"
+#include "map/windows/map_anim_waits.h"
+#include "map/windows/map_window_input.h"
+#include "map/windows/unit_move_task.h"
 #include "music/bgm_requests.h"
 #include "music/bgm_table.h"
 #include "music/mode_selection_standin.h"
+#include "rules/robots/robot_values.h"
 #include "script/effects/script_effects.h"
 #include "script/event_manager.h"
 #include "script/events/event_mng.h"
@@ -54,6 +65,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -102,6 +114,9 @@ protected:
 
     void TearDown() override {
         CloseAllUITasks();
+        // A map window's last frame leaves its request to show the map view for the next map loop frame, which is
+        // not the next test's to see.
+        ResetEffectScreenFlag();
         ShutdownSound();
         ClearBgmTable();
         mapview::ReleaseMapView();
@@ -335,6 +350,163 @@ TEST_F(FirstStageTest, TheThirdPlayerPhaseStagesTheSceneAtTheGateToItsEnd) {
     EXPECT_EQ(y, 11);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(fast);
+}
+
+// The player's turn on the demo map through the game's frames and scripted input. The map-menu button over the hero's
+// squad opens its unit menu with the cursor on "Move"; "Ok" opens the move window and its range; the held direction
+// keys walk the cursor two cells east and "Ok" sends the squad along its route. On arrival the after-move menu opens:
+// its cancel takes the move back to choosing (the EN the move cost given back: none for a walker on land), the move
+// window's cancel puts the squad on its start cell and leads back to the unit menu, whose cancel gives the map back to
+// the free cursor. Then a command's squad plates play through the tag-animation wait on the demo skin's plate: the
+// hero's with the spirit effect and the HP gauge, a caption of his and one of the raider's, in order; the wait calls
+// back once and frees what it held.
+TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimationWaitPlaysItsPlates) {
+    // The windows draw with the demo set's skin, as start-up loads it; it goes again with the test.
+    struct SkinLoaded {
+        SkinLoaded() { LoadSkin(); }
+        ~SkinLoaded() {
+            InitSkinManager();
+            GetSkinManager()->Unload();
+        }
+    } skinLoaded;
+    ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
+    ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
+    std::vector<rask::mt::TagDun*> squads;
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) squads.push_back(tag);
+    ASSERT_EQ(squads.size(), 2u);
+    rask::mt::TagDun* hero = squads[0];
+    rask::mt::TagDun* raider = squads[1];
+    const MapCameraCtrl* camera = GetMapCamera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->cursorCellX, 3);
+    ASSERT_EQ(camera->cursorCellY, 12);
+    const int32_t en = GetEn(hero->Unit());
+    // A press once the camera has settled, a few frames after the last: a window takes input once it has opened and
+    // the camera is still.
+    auto press = [](int action) {
+        for (int frame = 0; frame < 4 || (!IsMapCameraSettled() && frame < 600); ++frame) Frame();
+        testsupport::Trigger(action);
+        Frame();
+    };
+    auto menuOfRow = [](int32_t row) -> KZT_CommandMenuMng* {
+        bool (*const ofRow)(KZT_UITask*) = row == kAfterMoveMenuRow
+                                               ? +[](KZT_UITask* t) { return GetCommandMenuRow(t) == kAfterMoveMenuRow; }
+                                               : +[](KZT_UITask* t) { return GetCommandMenuRow(t) == kFreeCursorMenuRow; };
+        return dynamic_cast<KZT_CommandMenuMng*>(GetMapTaskMng().FindTaskByKind(kCommandMenuTask, ofRow));
+    };
+
+    press(kActionOpenMapMenu);
+    KZT_CommandMenuMng* unitMenu = menuOfRow(kFreeCursorMenuRow);
+    ASSERT_NE(unitMenu, nullptr) << "the hero's unit menu";
+    EXPECT_EQ(unitMenu->link.tag, hero);
+    EXPECT_EQ(KZT_CommandMenuMng::GetCursorItem(unitMenu), kMoveItem);
+    press(kActionOk);
+    auto* move = dynamic_cast<KZT_UIT_UnitMove*>(FindMapTaskByKind(kUnitMoveTask));
+    ASSERT_NE(move, nullptr) << "the move window";
+    EXPECT_EQ(move->parent, unitMenu);
+
+    // Right and down together step east on the screen-axes style; the cursor settles on (5, 12).
+    for (int frame = 0; frame < 4; ++frame) Frame();
+    GetInputManager().held = (uint64_t{1} << kActionRight) | (uint64_t{1} << kActionDown);
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+    while (camera->cursorCellX < 5 && std::chrono::steady_clock::now() < deadline) Frame();
+    GetInputManager().held = 0;
+    ASSERT_EQ(camera->cursorCellX, 5);
+    EXPECT_EQ(camera->cursorCellY, 12);
+    press(kActionOk);
+    EXPECT_EQ(move->state, KZT_UIT_UnitMove::kMoving);
+    EXPECT_EQ(move->enCost, 0) << "a walker pays no EN on land";
+    EXPECT_EQ(GetEn(hero->Unit()), en - move->enCost);
+    int movingFrames = 0;
+    while (menuOfRow(kAfterMoveMenuRow) == nullptr && std::chrono::steady_clock::now() < deadline) {
+        Frame();
+        if (GetMapEffectStep(hero) != 0) ++movingFrames;
+    }
+    ASSERT_NE(menuOfRow(kAfterMoveMenuRow), nullptr) << "the after-move menu";
+    EXPECT_GT(movingFrames, 1) << "the squad walks its route";
+    EXPECT_EQ(hero->State().x, 5);
+    EXPECT_EQ(hero->State().y, 12);
+
+    // The after-move menu's cancel: choosing again from the start cell, the move's EN given back.
+    press(kActionCancel);
+    EXPECT_EQ(menuOfRow(kAfterMoveMenuRow), nullptr);
+    for (int frame = 0; frame < 4; ++frame) Frame();
+    EXPECT_EQ(move->state, KZT_UIT_UnitMove::kChoose);
+    EXPECT_EQ(GetEn(hero->Unit()), en);
+    // The move window's cancel puts the squad back and wakes the unit menu; the unit menu's cancel the free cursor.
+    press(kActionCancel);
+    Frame();
+    EXPECT_EQ(FindMapTaskByKind(kUnitMoveTask), nullptr);
+    EXPECT_EQ(hero->State().x, 3);
+    EXPECT_EQ(hero->State().y, 12);
+    EXPECT_EQ(GetEn(hero->Unit()), en);
+    ASSERT_EQ(menuOfRow(kFreeCursorMenuRow), unitMenu);
+    EXPECT_FALSE(unitMenu->IsSuspended());
+    press(kActionCancel);
+    Frame();
+    EXPECT_EQ(FindMapTaskByKind(kCommandMenuTask), nullptr);
+    EXPECT_TRUE(IsFreeCursorActive());
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
+    // The free cursor takes the player's input again: the button opens the unit menu once more.
+    press(kActionOpenMapMenu);
+    EXPECT_NE(menuOfRow(kFreeCursorMenuRow), nullptr);
+    press(kActionCancel);
+    Frame();
+    EXPECT_TRUE(IsFreeCursorActive());
+
+    // The plates of a command that acted on both squads, on the demo skin's plate and programs.
+    const KZT_Skin* skin = GetSystemSkin();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_NE(skin->FindByName(2, "KZFK_MapPlate_SpiritCommand"), nullptr);
+    EXPECT_NE(skin->FindByName(1, "KZPK_HP_SJ_28"), nullptr);
+    EXPECT_NE(skin->FindByName(1, "KZPK_HP_Gauge_SS21"), nullptr);
+    vela::mt::Coordinator* unit = hero->Unit();
+    TagMapAnimationArray animations;
+    ASSERT_TRUE(animations.Allocate(2));
+    animations[0].squad = hero;
+    ASSERT_TRUE(animations[0].AllocRecords(2));
+    OneTagAnimation& spirit = animations[0].records[0];
+    spirit.name = "Vigor";
+    spirit.effectId = 48;
+    spirit.executed = 1;
+    spirit.gauge = 1;
+    spirit.hpBefore = GetUnitMaxHp(unit) / 2;
+    spirit.hpAfter = GetUnitMaxHp(unit);
+    spirit.hpMax = GetUnitMaxHp(unit);
+    spirit.enBefore = spirit.enAfter = GetEn(unit);
+    spirit.enMax = GetUnitMaxEn(unit);
+    animations[0].records[1].name = "Focus";
+    animations[1].squad = raider;
+    ASSERT_TRUE(animations[1].AllocRecords(1));
+    animations[1].records[0].name = "Scan";
+    static int ends = 0;
+    ends = 0;
+    const int registered = CountRegisteredAllocations();
+    TagAnimationWaitParams params{&animations, 2, [](KZT_UITask*, void*) { return ++ends, kTaskFinished; }, nullptr};
+    ASSERT_NE(OpenUITask(GetMapTaskMng(), kTagAnimationWaitTask, &params, nullptr), nullptr);
+    std::vector<std::string> plates;
+    bool effectPlayed = false;
+    int32_t gaugeStage = PlateGauge::kNumbers;
+    int frames = 0;
+    while (FindMapTaskByKind(kTagAnimationWaitTask) != nullptr && std::chrono::steady_clock::now() < deadline) {
+        Frame();
+        ++frames;
+        if (const MapPlateState* state = GetMapPlateState()) {
+            if (plates.empty() || plates.back() != state->record->name) plates.emplace_back(state->record->name);
+            effectPlayed = effectPlayed || state->effectHandle >= 0;
+            if (state->record == &spirit) gaugeStage = std::max(gaugeStage, state->gauge.outerStage);
+        }
+    }
+    EXPECT_EQ(FindMapTaskByKind(kTagAnimationWaitTask), nullptr);
+    EXPECT_EQ(plates, (std::vector<std::string>{"Vigor", "Focus", "Scan"}));
+    EXPECT_TRUE(effectPlayed) << "effect 48 of the demo set";
+    EXPECT_EQ(gaugeStage, PlateGauge::kDone);
+    EXPECT_GT(frames, 4 * kPlatePhaseFrames) << "the gauge's four phases";
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(GetMapPlateState(), nullptr);
+    EXPECT_LT(CountRegisteredAllocations(), registered) << "the wait released the squads' records";
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
+    EXPECT_TRUE(IsFreeCursorActive());
 }
 
 }  // namespace

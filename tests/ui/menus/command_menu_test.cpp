@@ -176,6 +176,15 @@ TEST_F(CommandMenuTest, CancelEndsTheMenuExceptInTheTargetAndSortieMenus) {
     ASSERT_FALSE(uitasktest::Events().empty());
     EXPECT_EQ(uitasktest::Events()[0].substr(0, 13), "P message 0 1");
     EXPECT_EQ(parent->stateFlags & kTaskSuspended, 0);
+    // The map menu and the unit menu wake the window that opened them (the free cursor) as they end.
+    for (const int32_t row : {kMapMenuRow, kFreeCursorMenuRow}) {
+        SCOPED_TRACE(row);
+        parent->AddStateFlags(kTaskSuspended);
+        menu = OpenTestMenu(row, 0b111, 0, parent);
+        Press(kCancel);
+        EXPECT_EQ(Frame(menu), 1);
+        EXPECT_EQ(parent->stateFlags & kTaskSuspended, 0);
+    }
 }
 
 TEST_F(CommandMenuTest, TheFrameAfterOpeningAndAfterWakingIgnoresInput) {

@@ -59,9 +59,9 @@ MapCellSource DemoStageCells() {
         for (int x = 0; x < map.width; ++x) {
             uint8_t entry = 0;
             int8_t height = 0;
-            if (x >= 18) {
+            if (x >= kDemoSpaceFirstColumn) {
                 entry = 3;  // the space to the east
-            } else if (y >= 11) {
+            } else if (y >= kDemoSeaFirstRow) {
                 entry = 2;  // the sea to the south
             } else if (x >= 8 && x <= 10 && y >= 3 && y <= 6) {
                 entry = 4;  // a hill

@@ -28,7 +28,11 @@ std::vector<uint8_t> WriteMapCellFile(const MapCellSource& source, std::string& 
 // The entry name of map n's cell file.
 std::string MapCellFileName(int32_t mapNumber);
 
-// The demo stage (map 1): 24 x 16 cells of land, water and space with hills, and its terrain names' index rows.
+// The demo stage (map 1): 24 x 16 cells of land, water and space with hills, and its terrain names' index rows. The
+// land is the cells west of the space's first column and north of the sea's first row; the player's corner, (3, 12),
+// is land, so that the squads placed there walk off it.
+inline constexpr int32_t kDemoSpaceFirstColumn = 18;
+inline constexpr int32_t kDemoSeaFirstRow = 13;
 MapCellSource DemoStageCells();
 
 // A squad of the demo stage: a unit of the demo roster, its side, cell, whether the computer controls it, and its

@@ -51,13 +51,13 @@ MapInstanceRecord MakeMapInstance(int32_t modelIndex, std::array<float, 3> posit
 
 namespace {
 
-// The land of the demo stage's cells (x below 18, y below 11) in world units: one square a cell at its height, a
+// The land of the demo stage's cells in world units: one square a cell at its height, a
 // hundredth below it so that grid lines and highlights stand on it.
 SolidMesh DemoGroundMesh() {
     const MapCellSource cells = DemoStageCells();
     SolidMesh mesh{"ground", {}, {}, {}};
-    for (int y = 0; y < 11; ++y) {
-        for (int x = 0; x < 18; ++x) {
+    for (int y = 0; y < kDemoSeaFirstRow; ++y) {
+        for (int x = 0; x < kDemoSpaceFirstColumn; ++x) {
             const float h = static_cast<float>(cells.heights[static_cast<std::size_t>(y * cells.width + x)]) * 0.25f;
             const SolidMesh cell = SquareMesh("", static_cast<float>(x) * 0.5f - 0.25f, static_cast<float>(y) * 0.5f - 0.25f,
                                               static_cast<float>(x) * 0.5f + 0.25f, static_cast<float>(y) * 0.5f + 0.25f,
@@ -93,9 +93,9 @@ bool AddSolidModel(ArchiveWriter& archive, const std::string& path, const SolidM
 }  // namespace
 
 MapFileSource DemoStageMapFile() {
-    // 24 x 16 cells of half a world unit, centred on their cell: the land is cells x < 18, y < 11 (the ground model
-    // is in world units: the file's scale 2 shows it at 1), the sea below it, the hill around cell (9, 4) four height
-    // steps (one world unit) up.
+    // 24 x 16 cells of half a world unit, centred on their cell: the land is cells x < 18, y < 13 (the ground model
+    // is in world units: the file's scale 2 shows it at 1), the sea from its first row on, the hill around cell
+    // (9, 4) four height steps (one world unit) up.
     MapFileSource map;
     map.width = 24;
     map.height = 16;
@@ -105,7 +105,8 @@ MapFileSource DemoStageMapFile() {
     tower.animFlags = MapSpinFlag(1);
     tower.spinSpeed[1] = 1.0f;
     map.instances.push_back(tower);
-    MapInstanceRecord water = MakeMapInstance(2, {-0.25f, -0.02f, 5.25f}, {18.0f, 1.0f, 10.0f});
+    const float seaEdge = (static_cast<float>(kDemoSeaFirstRow) - 0.5f) * 0.5f;
+    MapInstanceRecord water = MakeMapInstance(2, {-0.25f, -0.02f, seaEdge}, {18.0f, 1.0f, 10.0f});
     water.animFlags = MapTextureChannelFlag(0, 0);
     water.textures[0].uScrollSpeed = 0.005f;
     map.instances.push_back(water);
