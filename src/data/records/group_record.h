@@ -24,7 +24,9 @@ struct RobotGroupRecord {
     int16_t groupKey;
     uint8_t reserved30[2];
     int32_t scriptWords[4];     // the event scripts' words; the first is the group's unit work value
-    uint8_t reserved48[62];
+    uint8_t reserved48[36];
+    uint32_t cachedCrewSpiritFlags;  // the crew's spirit flags as the spirit windows' plan leaves them
+    uint8_t reserved88[22];
     uint16_t cellX;
     uint16_t cellY;
     int16_t carrierLink;        // -1 not aboard; bit 15 is what the AI target walk reads
@@ -55,6 +57,7 @@ static_assert(offsetof(RobotGroupRecord, flagsWord) == 20);
 static_assert(offsetof(RobotGroupRecord, active) == 24);
 static_assert(offsetof(RobotGroupRecord, facing) == 25);
 static_assert(offsetof(RobotGroupRecord, groupKey) == 28);
+static_assert(offsetof(RobotGroupRecord, cachedCrewSpiritFlags) == 84);
 static_assert(offsetof(RobotGroupRecord, cellX) == 110);
 static_assert(offsetof(RobotGroupRecord, cellY) == 112);
 static_assert(offsetof(RobotGroupRecord, carrierLink) == 114);
