@@ -38,10 +38,6 @@ SelectMapTagRecord* CollectionTargetRecord() {
     return &record;
 }
 
-void SpiritWindowParams::SetContextFlags(SpiritWindowParams* params, int callerFlag) {
-    if (params != nullptr) params->contextFlags = static_cast<uint8_t>(callerFlag);
-}
-
 void MarkTransformFromFreeCursor(KZT_UITask* window) {
     if (window != nullptr) window->classWords[1] = 1;
 }
