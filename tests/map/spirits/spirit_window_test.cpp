@@ -18,10 +18,6 @@ namespace {
 using rask::mt::TagDun;
 using namespace spirittest;
 
-constexpr int kCursor = 5;
-constexpr int kRefuse = 6;
-constexpr int kCancelCue = 7;
-constexpr int kDecide = 18;
 constexpr int kResultList = 28;
 
 struct InputCase {

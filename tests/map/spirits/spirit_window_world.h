@@ -20,6 +20,12 @@
 
 namespace spirittest {
 
+// The system cues the spirit windows answer with.
+inline constexpr int kCursor = 5;
+inline constexpr int kRefuse = 6;
+inline constexpr int kCancelCue = 7;
+inline constexpr int kDecide = 18;
+
 struct QuietEffects {
     std::vector<int> ids;
     bool ended = false;
