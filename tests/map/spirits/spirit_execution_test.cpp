@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/input/input_actions.h"
+#include "base/resource_mng.h"
 #include "data/window_queries.h"
 #include "map/select_map_target.h"
 #include "map/spirit_window.h"
@@ -19,7 +20,10 @@
 #include "rules/robots/robot_values.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "script/event_stage_record.h"
+#include "ui/command_menu_row.h"
 #include "ui/dialogs/confirm_dialogs.h"
+#include "ui/menus/command_handlers.h"
+#include "ui/menus/command_menu.h"
 
 namespace {
 
@@ -202,6 +206,31 @@ TEST_F(SpiritExecutionTest, NothingToAnimateOpensNothing) {
     EXPECT_FALSE(animations.HasBlock());
 }
 
+TEST_F(SpiritExecutionTest, ATaskThatCannotOpenFailsAndCommitsNothing) {
+    TagDun* tag = Squad(0, 2, 2);
+    GiveSlots(tag, 50, {{kFervor, 10}, {kSoul, 10}});
+    KZT_UIT_Com_Spirit* window = OpenWindow(tag);
+    Frame();
+    Frame({kActionSpecial1});
+    ASSERT_TRUE(HasSpiritMarks());
+    Cues();
+    // Every list node of the task managers taken: no task can open.
+    KZT_ListMng held;
+    while (UiNodePool.AcquireInto(held) != nullptr) {
+    }
+    EXPECT_EQ(PrepareSpiritCast(0, 0, 1), 1);
+    EXPECT_FALSE(ExecuteSpiritCast(window, -1));
+    UiNodePool.ReleaseAll(held);
+    EXPECT_EQ(Cues(), std::vector<int>{kRefuse});
+    EXPECT_FALSE(window->IsSuspended()) << "the window is shown again";
+    EXPECT_EQ(tag->Unit()->pilot->data->sp, 50);
+    EXPECT_TRUE(HasSpiritMarks());
+    // The window still executes the plan once a task can open.
+    Frame({kActionOk});
+    EXPECT_TRUE(RunUntilGone(kTagAnimationWaitTask, 3000));
+    EXPECT_EQ(tag->Unit()->pilot->data->sp, 40);
+}
+
 TEST_F(SpiritExecutionTest, EffectIdsAndGaugeCodes) {
     struct Case {
         int32_t code;
@@ -290,6 +319,45 @@ TEST_F(OthersConfirmTest, TheMarkerStillWorksWhileItWaits) {
     Frame({kActionMarker});
     EXPECT_EQ(filled(), before + 1);
     EXPECT_NE(Listed(kSpiritOthersConfirmTask), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using rask::mt::TagDun;
+using namespace spirittest;
+
+class SpiritFromTheCommandMenuTest : public SpiritWindowWorld {};
+
+TEST_F(SpiritFromTheCommandMenuTest, AMarkedCommandPlaysItsPlateAndPaysItsSp) {
+    TagDun* tag = Squad(0, 2, 2);
+    PilotObject* pilot = tag->Unit()->pilot;
+    GiveSlots(tag, 50, {{kFervor, 10}, {kSoul, 15}});
+    CommandMenuOpenParams open{kFreeCursorMenuRow, nullptr};
+    KZT_TagCoordSet link;
+    link.tag = tag;
+    auto* menu = static_cast<KZT_CommandMenuMng*>(OpenUITask(GetMapTaskMng(), kCommandMenuTask, &open, &link));
+    ASSERT_NE(menu, nullptr);
+    Frame();
+    OpenSpiritItem(menu, 0, nullptr);
+    auto* window = static_cast<KZT_UIT_Com_Spirit*>(Listed(kSpiritWindowTask));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parent, menu);
+    EXPECT_TRUE(menu->IsSuspended());
+    Frame();
+    window->row = 1;
+    Frame({kActionSpecial1});
+    EXPECT_EQ(GetCrewPlanSp(0, 0), 35);
+    EXPECT_EQ(pilot->data->sp, 50);
+    Frame({kActionOk});
+    ASSERT_NE(Listed(kTagAnimationWaitTask), nullptr);
+    EXPECT_EQ(pilot->data->sp, 50);
+    EXPECT_TRUE(RunUntilGone(kTagAnimationWaitTask, 3000));
+    EXPECT_EQ(g_quietEffects.plates, std::vector<int>{SpiritEffectId(kSoul)}) << "the plate played the command";
+    EXPECT_EQ(pilot->data->sp, 35);
+    EXPECT_TRUE(TestSpiritFlag(pilot->data->activeSpiritFlags, kSoul));
+    EXPECT_FALSE(TestSpiritFlag(pilot->data->activeSpiritFlags, kFervor));
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ inline constexpr int kCancelCue = 7;
 inline constexpr int kDecide = 18;
 
 struct QuietEffects {
-    std::vector<int> ids;
+    std::vector<int> ids;     // map effects started
+    std::vector<int> plates;  // plate effects started
     bool ended = false;
 };
 inline QuietEffects g_quietEffects;
@@ -40,7 +41,10 @@ inline int QuietEffectState(int) { return g_quietEffects.ended ? 0 : 1; }
 inline bool QuietBusy() { return false; }
 inline constexpr AnimWaitEffectLayer kQuietEffectLayer{QuietEffectStart, QuietEffectState, QuietBusy};
 
-inline int QuietPlateStart(int, int, float, float) { return -1; }
+inline int QuietPlateStart(int id, int, float, float) {
+    g_quietEffects.plates.push_back(id);
+    return -1;
+}
 inline void QuietPlatePosition(int, float, float) {}
 inline void QuietPlateSlot(int) {}
 inline void QuietPlateStep(int, int) {}
