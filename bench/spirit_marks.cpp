@@ -5,6 +5,7 @@
 #include "data/master/runtime_build.h"
 #include "data/records/master_rows.h"
 #include "data/resources/resource_tables.h"
+#include "map/map_resources.h"
 #include "map/spirits/map_list_cache.h"
 
 #include <benchmark/benchmark.h>
