@@ -38,33 +38,28 @@ using vela::mt::Coordinator;
 
 namespace {
 
-MapTargetDefinition MakeSingleDefinition() {
+// The fields both spirit target definitions share.
+MapTargetDefinition SpiritDefinitionOf(uint32_t type, const char* windowSkin, const SkinCallback* windowParts,
+                                       MapTargetCallback onOk) {
     MapTargetDefinition definition;
-    definition.type = kMapTargetSpirit;
-    definition.windowSkin = "KZFK_MapG_Seisin";
-    definition.windowParts = SpiritTargetWindowParts();
+    definition.type = type;
+    definition.windowSkin = windowSkin;
+    definition.windowParts = windowParts;
     definition.keyHelpKey = "__KZKW_OPT1";
     definition.frameSkin = "KZFK_DL_Komado_SeisinSitei";
     definition.frameParts = SpiritTargetFrameParts();
-    definition.onOk = SpiritTarget_OnConfirm;
+    definition.onOk = onOk;
+    return definition;
+}
+
+MapTargetDefinition MakeSingleDefinition() {
+    MapTargetDefinition definition =
+        SpiritDefinitionOf(kMapTargetSpirit, "KZFK_MapG_Seisin", SpiritTargetWindowParts(), SpiritTarget_OnConfirm);
     definition.onCancel = SpiritTarget_OnCancel;
     definition.onSpecial2 = SpiritTarget_OnOpenList;
     definition.onSpecial1 = SpiritTarget_OnToggle;
     return definition;
 }
-
-MapTargetDefinition MakeAreaDefinition() {
-    MapTargetDefinition definition;
-    definition.type = kMapTargetSpiritOthers;
-    definition.windowSkin = "KZFK_MapG_Seisin_others";
-    definition.windowParts = SpiritAreaWindowParts();
-    definition.keyHelpKey = "__KZKW_OPT1";
-    definition.frameSkin = "KZFK_DL_Komado_SeisinSitei";
-    definition.frameParts = SpiritTargetFrameParts();
-    definition.onOk = SpiritArea_OnConfirm;
-    return definition;
-}
-
 
 // The spirit window a selection or confirmation works for: its parent when it is one.
 KZT_UIT_Com_Spirit* SpiritWindowOf(KZT_UITask* task) {
@@ -144,7 +139,8 @@ const MapTargetDefinition& SpiritSingleTargetDefinition() {
     return definition;
 }
 const MapTargetDefinition& SpiritAreaTargetDefinition() {
-    static const MapTargetDefinition definition = MakeAreaDefinition();
+    static const MapTargetDefinition definition = SpiritDefinitionOf(
+        kMapTargetSpiritOthers, "KZFK_MapG_Seisin_others", SpiritAreaWindowParts(), SpiritArea_OnConfirm);
     return definition;
 }
 

@@ -73,6 +73,22 @@ void Step(int32_t& value, int32_t delta, int32_t count) {
     value = ((value + delta) % count + count) % count;
 }
 
+// "Start": the other of the two list layouts.
+void SwitchLayout(KZT_UIT_Com_Spirit* window, int32_t layout) {
+    PlayCue(dialoginput::kCueCursor);
+    window->layoutMode = layout;
+}
+
+// A confirmed row: the casters of an others-list code, or the command.
+void ConfirmRow(KZT_UIT_Com_Spirit* window, int32_t row) {
+    window->row = row;
+    if (window->focusArea == 1) {
+        KZT_UIT_Com_Spirit::OpenOthersList(window);
+    } else {
+        KZT_UIT_Com_Spirit::Confirm(window);
+    }
+}
+
 // "Cancel" in every area of modes 0 and 1: the window ends without marks, otherwise it asks first.
 int Cancel(KZT_UIT_Com_Spirit* window) {
     PlayCue(dialoginput::kCueCancel);
@@ -129,13 +145,7 @@ void PointerSingle(KZT_UIT_Com_Spirit* window, const SpiritPointer& pointer) {
     if (pointer.click) {
         pickArea();
         const int32_t j = rowUnder();
-        if (j < 0) return;
-        window->row = j;
-        if (window->focusArea == 1) {
-            KZT_UIT_Com_Spirit::OpenOthersList(window);
-        } else {
-            KZT_UIT_Com_Spirit::Confirm(window);
-        }
+        if (j >= 0) ConfirmRow(window, j);
         return;
     }
     if (pointer.wheel != 0 && window->focusArea == 0) {
@@ -190,12 +200,7 @@ void PointerCrewGrid(KZT_UIT_Com_Spirit* window, const SpiritPointer& pointer) {
     }
     if (j < 0) return;
     if (pointer.click) {
-        window->row = j;
-        if (window->focusArea == 1) {
-            KZT_UIT_Com_Spirit::OpenOthersList(window);
-        } else {
-            KZT_UIT_Com_Spirit::Confirm(window);
-        }
+        ConfirmRow(window, j);
         return;
     }
     if (!pointer.moved || j == window->row) return;
@@ -226,8 +231,7 @@ int KZT_UIT_Com_Spirit::InputSingle(KZT_UIT_Com_Spirit* window) {
         } else if (Triggered(kActionOk)) {
             OpenOthersList(window);
         } else if (Triggered(kActionStart)) {
-            PlayCue(dialoginput::kCueCursor);
-            window->layoutMode = kSpiritLayoutCrewGrid;
+            SwitchLayout(window, kSpiritLayoutCrewGrid);
         }
     } else if (Triggered(kActionSpecial1)) {
         ToggleMark(window);
@@ -246,8 +250,7 @@ int KZT_UIT_Com_Spirit::InputSingle(KZT_UIT_Com_Spirit* window) {
     } else if (Triggered(kActionNext)) {
         TurnPage(window, 1);
     } else if (Triggered(kActionStart)) {
-        PlayCue(dialoginput::kCueCursor);
-        window->layoutMode = kSpiritLayoutCrewGrid;
+        SwitchLayout(window, kSpiritLayoutCrewGrid);
     } else if (Triggered(kActionOk)) {
         Confirm(window);
     } else if (Triggered(kActionHelp)) {
@@ -271,8 +274,7 @@ int KZT_UIT_Com_Spirit::InputCrewGrid(KZT_UIT_Com_Spirit* window) {
             window->row = 0;
             PlayCue(dialoginput::kCueCursor);
         } else if (Triggered(kActionStart)) {
-            PlayCue(dialoginput::kCueCursor);
-            window->layoutMode = kSpiritLayoutSingle;
+            SwitchLayout(window, kSpiritLayoutSingle);
         } else if (Triggered(kActionOk)) {
             OpenOthersList(window);
         }
@@ -302,8 +304,7 @@ int KZT_UIT_Com_Spirit::InputCrewGrid(KZT_UIT_Com_Spirit* window) {
     } else if (Triggered(kActionSpecial1)) {
         ToggleMark(window);
     } else if (Triggered(kActionStart)) {
-        PlayCue(dialoginput::kCueCursor);
-        window->layoutMode = kSpiritLayoutSingle;
+        SwitchLayout(window, kSpiritLayoutSingle);
     } else if (Triggered(kActionOk)) {
         Confirm(window);
     }

@@ -38,6 +38,14 @@ protected:
     static KZT_UIT_SelectMapTag* Selection() {
         return static_cast<KZT_UIT_SelectMapTag*>(Listed(kSelectMapTagTask));
     }
+    // The caster's window confirms its Patch (cost 30 of 100 SP): the selection opens over it.
+    KZT_UIT_SelectMapTag* SelectPatchTargets(TagDun* caster, KZT_UIT_Com_Spirit*& window) {
+        GiveSlots(caster, 100, {{kPatch, 30}});
+        window = OpenWindow(caster);
+        Frame();
+        Frame({kActionOk});
+        return Selection();
+    }
     static int Toggle(KZT_UIT_SelectMapTag* task, TagDun* squad) {
         task->Select(squad, 0);
         return SpiritTarget_OnToggle(task, nullptr, 0, 0, 0);
@@ -47,11 +55,8 @@ protected:
 TEST_F(SpiritExecutionTest, OneCommandOnThreeAlliesPaysThreeTimesWithinTheBudget) {
     TagDun* caster = Squad(0, 2, 2);
     TagDun* allies[4] = {Squad(1, 5, 5, true), Squad(2, 6, 6, true), Squad(3, 7, 7, true), Squad(4, 9, 9, true)};
-    GiveSlots(caster, 100, {{kPatch, 30}});
-    KZT_UIT_Com_Spirit* window = OpenWindow(caster);
-    Frame();
-    Frame({kActionOk});
-    KZT_UIT_SelectMapTag* task = Selection();
+    KZT_UIT_Com_Spirit* window = nullptr;
+    KZT_UIT_SelectMapTag* task = SelectPatchTargets(caster, window);
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->parent, window);
     EXPECT_TRUE(window->IsSuspended());
@@ -168,11 +173,8 @@ TEST_F(SpiritExecutionTest, CommandsOnAllAlliesOrAllEnemiesPlayOneMapEffect) {
 TEST_F(SpiritExecutionTest, CancellingTheSelectionAsksOnlyWithSelectedTargets) {
     TagDun* caster = Squad(0, 2, 2);
     TagDun* ally = Squad(1, 5, 5, true);
-    GiveSlots(caster, 100, {{kPatch, 30}});
-    KZT_UIT_Com_Spirit* window = OpenWindow(caster);
-    Frame();
-    Frame({kActionOk});
-    KZT_UIT_SelectMapTag* task = Selection();
+    KZT_UIT_Com_Spirit* window = nullptr;
+    KZT_UIT_SelectMapTag* task = SelectPatchTargets(caster, window);
     ASSERT_NE(task, nullptr);
     Toggle(task, ally);
     Cues();
