@@ -181,10 +181,14 @@ void KZT_UIT_Com_Spirit::OpenTargetSelect(KZT_UIT_Com_Spirit* window, const MapT
 
 namespace {
 
-// The squads of the selected targets of cast 0, executed.
-int ExecuteSelected(KZT_UIT_SelectMapTarget* task) {
+// The squads of cast 0's targets (only the selected ones, or all), executed; the selection hides on success.
+int ExecuteSelected(KZT_UIT_SelectMapTarget* task, bool selectedOnly = true) {
     CoordinatorListMng units;
-    CollectSelectedCastTargets(0, units);
+    if (selectedOnly) {
+        CollectSelectedCastTargets(0, units);
+    } else {
+        CollectCastTargets(0, units);
+    }
     TagListMng squads;
     CollectTagsOfUnits(squads, &units);
     if (ExecuteSpiritOnTags(task, squads)) {
@@ -217,15 +221,7 @@ int SpiritTarget_OnConfirm(KZT_UIT_SelectMapTarget* task, void*, int32_t, int32_
 }
 
 int SpiritArea_OnConfirm(KZT_UIT_SelectMapTarget* task, void*, int32_t, int32_t, int32_t) {
-    CoordinatorListMng units;
-    CollectCastTargets(0, units);
-    TagListMng squads;
-    CollectTagsOfUnits(squads, &units);
-    if (ExecuteSpiritOnTags(task, squads)) {
-        task->SetStateFlags(kTaskSuspended);
-        PlayCue(dialoginput::kCueDecide);
-    }
-    return 0;
+    return ExecuteSelected(task, false);
 }
 
 int SpiritTarget_OnToggle(KZT_UIT_SelectMapTarget* task, void*, int32_t, int32_t, int32_t) {
