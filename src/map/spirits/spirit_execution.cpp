@@ -346,7 +346,12 @@ bool PreviewSpiritOnTarget(OneTagAnimation& record, TagDun* casterSquad, Coordin
     if (!gauge) return false;
     const int32_t maxHp = GetUnitMaxHp(targetUnit);
     record.hpBefore = shownHp != nullptr ? *shownHp : GetUnitHp(targetUnit);
-    record.hpAfter = record.hpBefore + (command.hp >= 0 ? command.hp : 0);
+    // Commands that reach several squads list each squad's amount.
+    int32_t amount = command.hp;
+    for (int32_t i = 0; i < command.listedCount; ++i) {
+        if (command.listed[i].tag == targetSquad) amount = command.listed[i].hp;
+    }
+    record.hpAfter = record.hpBefore + (amount >= 0 ? amount : 0);
     if (record.hpAfter > maxHp) record.hpAfter = maxHp;
     record.hpMax = maxHp;
     if (shownHp != nullptr) *shownHp = record.hpAfter;

@@ -3,6 +3,7 @@
 // once the animation has ended, and the others confirmation.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "app/input/input_actions.h"
@@ -168,6 +169,33 @@ TEST_F(SpiritExecutionTest, CommandsOnAllAlliesOrAllEnemiesPlayOneMapEffect) {
         EXPECT_TRUE(RunUntilGone(kAnimEndWaitTask));
         EXPECT_EQ(caster->Unit()->pilot->data->sp, 40) << "paid once";
     }
+}
+
+TEST_F(SpiritExecutionTest, TheAreaCommandTakesEveryTargetAndPaysOnce) {
+    TagDun* caster = Squad(0, 2, 2, true);
+    TagDun* near[2] = {Squad(1, 2, 3, true), Squad(2, 3, 2, true)};
+    TagDun* far = Squad(3, 9, 9, true);
+    GiveSlots(caster, 50, {{kMend, 20}});
+    OpenWindow(caster);
+    Frame();
+    Frame({kActionOk});
+    KZT_UIT_SelectMapTag* task = Selection();
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->definition, &SpiritAreaTargetDefinition());
+    for (TagDun* tag : near) {
+        EXPECT_TRUE(task->IsCandidateSquad(tag));
+        EXPECT_EQ(tag->State().modeWord >> 8 & 3u, 0u) << "the area marks no candidate";
+    }
+    EXPECT_FALSE(task->IsCandidateSquad(far));
+    EXPECT_EQ(CountSelectedCastTargets(0), CollectCastTargets(0, *std::make_unique<CoordinatorListMng>()));
+    Cues();
+    SpiritArea_OnConfirm(task, nullptr, 0, 0, 0);
+    EXPECT_EQ(Cues(), std::vector<int>{kDecide});
+    ASSERT_NE(Listed(kTagAnimationWaitTask), nullptr);
+    EXPECT_TRUE(RunUntilGone(kTagAnimationWaitTask, 3000));
+    EXPECT_EQ(caster->Unit()->pilot->data->sp, 30);
+    for (TagDun* tag : near) EXPECT_GT(GetHp(tag->Unit()), 1);
+    EXPECT_EQ(GetHp(far->Unit()), 1);
 }
 
 TEST_F(SpiritExecutionTest, CancellingTheSelectionAsksOnlyWithSelectedTargets) {
