@@ -15,6 +15,7 @@ class Coordinator;
 }
 
 struct MapTargetDefinition;
+class KZT_UI_TaskMng;
 
 // The open parameter of the select-map-tag window (task kind 13) for one command: the command's target definition
 // first (map/select_map_target.h).
@@ -41,15 +42,21 @@ void SetUnitMoveLayer(vela::mt::Coordinator* unit, int32_t code);
 // Clears and rebuilds the unit-by-cell grid.
 void RebuildUnitGrid();
 
-// The open parameters of the spirit command window (task kind 23).
+// The open parameters of the spirit command window (task kind 23): the caster's link (squad and unit index), the
+// crew pilot and the spirit code the cursor starts on (null, -1 for none), the layout mode (0 one pilot at a time,
+// 1 the crew grid, 2 an others caster), the receiving unit's link of mode 2 and the context flags.
 struct SpiritWindowParams {
     KZT_TagCoordSet link;
-    PilotObject* pilot = nullptr;  // whose spirit commands; null: the linked unit's pilot
-    int32_t target = -1;
-    int32_t option = 0;
+    PilotObject* pilot = nullptr;  // preselected crew pilot
+    int32_t target = -1;           // preselected spirit code
+    int32_t option = 0;            // layout mode
+    const KZT_TagCoordSet* targetLink = nullptr;
     uint8_t contextFlags = 0;
-    // Fills the context flag byte for the caller flag (nothing without parameters).
-    static void SetContextFlags(SpiritWindowParams* params, int callerFlag);
+    // Fills the context flags: bit 0 the caller flag, bit 4 the squad has not acted; outside mode 2 also bit 1 a
+    // battle preparation window (kind 14) is open, bit 3 the player's squad defends in it, bit 2 a unit move task
+    // (kind 4) is open. The tasks are looked for in the manager given, or in every manager. Nothing without
+    // parameters.
+    static void SetContextFlags(SpiritWindowParams* params, int callerFlag, KZT_UI_TaskMng* manager = nullptr);
 };
 
 // The open parameters of the animation end-wait (task kind 29): the effect and its mode, where it plays (the map

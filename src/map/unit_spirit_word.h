@@ -1,5 +1,5 @@
-// The spirit flag word of the record a unit's pilot link points to, which the spirit windows compare with the
-// crew's active effects.
+// The crew spirit flags that the spirit windows' plan leaves in a unit's group record, which the spirit-effect icons
+// compare with the crew's active flags (GetCrewSpiritFlags) to show what the plan changes.
 #pragma once
 #include <cstdint>
 
@@ -7,5 +7,7 @@ namespace vela::mt {
 class Coordinator;
 }
 
-// The 32-bit spirit flag word (bit n - 1 = effect n); 0 without one.
+// The cached 32-bit crew spirit flag word of the unit's group record (byte 84); 0 without unit or record. It has the
+// layout of the pilots' active words: a spirit code sets SpiritFlagMask(code), the bit numbered by the spirit
+// flag-bit table (bit n - 1 for table value n).
 uint32_t GetUnitPilotSpiritWord(const vela::mt::Coordinator* unit);

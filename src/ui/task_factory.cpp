@@ -10,6 +10,8 @@
 #include "battle/battle_select_windows.h"
 #include "map/select_map_target.h"
 #include "map/spirit_window.h"
+#include "map/spirits/search_result_list_standin.h"
+#include "map/spirits/spirit_others_confirm.h"
 #include "map/windows/free_cursor.h"
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/unit_move_task.h"
@@ -123,8 +125,10 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kListDialogTask] = EntryOf<KZT_UIT_ListDialog>();
     table[kUnitSelectTask] = EntryOf<KZT_UIT_UnitSelect>();
     table[kTacSituationTask] = EntryOf<KZT_UIT_TacSituation>();
-    // The map's spirit command window (a stand-in until the map phase lands).
+    // The map's spirit command window, its others confirmation and the unit search's result list.
     table[kSpiritWindowTask] = EntryOf<KZT_UIT_Com_Spirit>();
+    table[kSpiritOthersConfirmTask] = EntryOf<KZT_UIT_Com_Spirit_OthersConfirm>();
+    table[28] = EntryOf<KZT_UIT_SearchResultList>();
     // The map phase's windows.
     table[kFreeCursorTask] = EntryOf<KZT_UIT_FreeCursor>();
     table[kUnitMoveTask] = EntryOf<KZT_UIT_UnitMove>();

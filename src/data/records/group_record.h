@@ -28,7 +28,9 @@ struct RobotGroupRecord {
     uint8_t eventPlaced;        // 1 when an enemy placement put the unit on the map
     uint8_t reserved51;
     int32_t linkedRobotId;      // the placement's linked robot, -1 none
-    uint8_t reserved56[54];
+    uint8_t reserved56[28];
+    uint32_t cachedCrewSpiritFlags;  // the crew's spirit flags as the spirit windows' plan leaves them
+    uint8_t reserved88[22];
     uint16_t cellX;
     uint16_t cellY;
     int16_t carrierLink;        // -1 not aboard; bit 15 is what the AI target walk reads
@@ -62,6 +64,7 @@ static_assert(offsetof(RobotGroupRecord, groupKey) == 28);
 static_assert(offsetof(RobotGroupRecord, eventValue) == 48);
 static_assert(offsetof(RobotGroupRecord, eventPlaced) == 50);
 static_assert(offsetof(RobotGroupRecord, linkedRobotId) == 52);
+static_assert(offsetof(RobotGroupRecord, cachedCrewSpiritFlags) == 84);
 static_assert(offsetof(RobotGroupRecord, cellX) == 110);
 static_assert(offsetof(RobotGroupRecord, cellY) == 112);
 static_assert(offsetof(RobotGroupRecord, carrierLink) == 114);

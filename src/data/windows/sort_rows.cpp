@@ -484,14 +484,28 @@ bool CompareByTagPilotName(TagDun* a, TagDun* b, int32_t, void*, TagKeyGetter) {
     return TextAfter(GetUnitPilotName(TagDun::GetSlot(a, Slot)), GetUnitPilotName(TagDun::GetSlot(b, Slot)));
 }
 
+}  // namespace
+
+TagDun* const* FindOrderedSelectionIndex(const SortWindowElements* window, const TagDun* element, int32_t* index) {
+    if (window == nullptr || index == nullptr) return nullptr;
+    const int32_t count = std::min<int32_t>(window->count, 32);
+    for (int32_t i = 0; i < count; ++i) {
+        if (window->elements[i] != element) continue;
+        *index = i;
+        return &window->elements[i];
+    }
+    return nullptr;
+}
+
+namespace {
+
 bool CompareByWindowValue(TagDun* a, TagDun* b, int32_t, void* argument, TagKeyGetter) {
     if (argument == nullptr) return false;
     const auto* window = static_cast<const SortWindowElements*>(argument);
     auto position = [window](const TagDun* tag) {
-        for (int32_t i = 0; i < window->count; ++i) {
-            if (window->elements[i] == tag) return i;
-        }
-        return 32;
+        int32_t index = 32;
+        FindOrderedSelectionIndex(window, tag, &index);
+        return index;
     };
     const int32_t positionB = position(b);
     return positionB < window->count && positionB < position(a);

@@ -31,3 +31,7 @@ struct SortWindowElements {
     rask::mt::TagDun* const* elements;
     int32_t count;
 };
+// The position (0..31) of a squad in the window's elements, written to *index, and the address of its slot; null
+// (index untouched) when absent, for no window or a null index.
+rask::mt::TagDun* const* FindOrderedSelectionIndex(const SortWindowElements* window, const rask::mt::TagDun* element,
+                                                   int32_t* index);

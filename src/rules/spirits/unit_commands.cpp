@@ -72,7 +72,12 @@ void RecordAmount(int32_t kind, UnitCommandRecord& record, TagDun* tag, Coordina
     switch (kind) {
         case 12: record.hp = std::min(maxHp * 3 / 10, MissingHp(unit)); break;
         case 13: record.hp = MissingHp(unit); break;
-        case 14: record.hp = std::min(3000, MissingHp(unit)); break;
+        case 14:
+            // The area heal lists every squad it reaches, like the heal of all allies.
+            if (UnitCommandRecord::Listed* entry = ListedEntryOf(record, tag)) {
+                entry->hp = std::min(3000, MissingHp(unit));
+            }
+            break;
         case 15: record.hp = std::min(6000, MissingHp(unit)); break;
         case 16: record.en = GetMaxEn(unit) - GetEn(unit); break;
         case 32:

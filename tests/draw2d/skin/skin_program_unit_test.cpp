@@ -8,7 +8,6 @@
 #include "draw2d/text/text_style.h"
 #include "intermission/seams/pilot_portrait_standin.h"
 #include "map/pieces/map_piece_data.h"
-#include "map/unit_spirit_word_standin.h"
 #include "support/master_data_fixture.h"
 
 #include <gtest/gtest.h>
@@ -516,6 +515,9 @@ TEST_F(SkinProgramUnitTest, SpiritIconsOfTheCrew) {
     KZT_Skin* skin = skintest::Bind(b);
     ASSERT_NE(skin, nullptr);
     TestUnit unit;
+    // The recorded word is the crew flags the spirit plan cached in the unit's group record.
+    RobotGroupRecord group{};
+    unit.unit.group = &group;
     // Effects 1, 13 and 16 (bits 0, 12 and 15); effect 13 stands at position 14 and effect 16 at 15 of the lists.
     unit.pilotData.activeSpiritFlags = 0x1u | 0x1000u | 0x8000u;
     struct Case {
@@ -540,7 +542,7 @@ TEST_F(SkinProgramUnitTest, SpiritIconsOfTheCrew) {
         SCOPED_TRACE(c.name);
         unit.tag.State().side = c.side;
         if (c.sideFlag) GameFlagSet(c.side);
-        standin::SetUnitPilotSpiritWord(c.recorded);
+        group.cachedCrewSpiritFlags = c.recorded;
         DrawParam param;
         param.flags = c.flags;
         param.userData = c.data;
@@ -559,7 +561,7 @@ TEST_F(SkinProgramUnitTest, SpiritIconsOfTheCrew) {
         EXPECT_EQ(param.flags, c.flags);
         GameFlagClear(c.side);
     }
-    standin::SetUnitPilotSpiritWord(0);
+    unit.unit.group = nullptr;
 }
 
 }  // namespace

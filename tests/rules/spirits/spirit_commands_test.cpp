@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "map/map_grid.h"
 #include "map/map_phase_context.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "rules/spirits/spirit_rows.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override {
         ValuesWorld::SetUp();
         rows_.emplace(std::vector<SpiritRowSetting>{
-            {12, 1, 0}, {33, 1, 0}, {32, 1, 2, 1}, {13, 0, 3}, {3, 2, 0}, {35, 5, 0}, {30, 0, 4}});
+            {12, 1, 0}, {33, 1, 0}, {32, 1, 2, 1}, {13, 0, 3}, {3, 2, 0}, {35, 5, 0}, {30, 0, 4}, {14, 0, 1}});
         ResetMapPhaseContext();
     }
     void TearDown() override {
@@ -195,6 +196,25 @@ TEST_F(SpiritCommandsTest, AllAlliesRecordOneEntryPerSquad) {
 
     // Nobody left to heal.
     EXPECT_EQ(Execute(user, 32, record), kCommandNoCandidate);
+}
+
+TEST_F(SpiritCommandsTest, TheAreaHealRecordsAndHealsEachSquadNextToTheUser) {
+    ResetMapCellGrid(16, 16);
+    Coordinator* user = Squad(5);
+    Coordinator* near = Squad(6);
+    Coordinator* hurt = Squad(4);
+    Coordinator* far = Squad(9);
+    hurt->robot->data->hp = 4500;
+    UnitCommandRecord record;
+    ASSERT_EQ(Execute(user, 14, record), kCommandDone);
+    ASSERT_EQ(record.listedCount, 2);
+    EXPECT_EQ(record.listed[0].hp + record.listed[1].hp, 3000 + 500);
+    EXPECT_EQ(record.Apply(), 0);
+    EXPECT_EQ(near->robot->data->hp, 4000);
+    EXPECT_EQ(hurt->robot->data->hp, 5000);
+    EXPECT_EQ(far->robot->data->hp, 1000);
+    EXPECT_EQ(user->robot->data->hp, 1000);
+    ResetMapCellGrid(0, 0);
 }
 
 TEST_F(SpiritCommandsTest, KindElevenGivesAnotherActionInTheSquadsOwnPhase) {

@@ -223,9 +223,10 @@ TEST_F(TargetChoiceTest, ThePilotRingListsTheCrewFromTheUnitsOwnPilot) {
     EXPECT_EQ(Decide(ring), 0);
     auto* spirit = static_cast<KZT_UIT_Com_Spirit*>(manager.FindTaskByKind(kSpiritWindowTask, nullptr));
     ASSERT_NE(spirit, nullptr);
-    EXPECT_EQ(spirit->params.pilot, sub2->pilot);
-    EXPECT_EQ(spirit->params.target, -1);
-    EXPECT_EQ(spirit->params.contextFlags, 1);
+    // The cursor starts on the third crew page; every map caller passes caller flag true.
+    EXPECT_EQ(spirit->crewPage, 2);
+    EXPECT_EQ(spirit->row, 0);
+    EXPECT_EQ(spirit->contextFlags & 1, 1);
     EXPECT_EQ(spirit->parent, ring);
     EXPECT_TRUE(ring->IsSuspended());
     EXPECT_TRUE(parent->IsSuspended());
@@ -241,7 +242,7 @@ TEST_F(TargetChoiceTest, WithoutACrewTheSpiritWindowIsForTheUnitsOwnPilot) {
     EXPECT_EQ(Decide(ring), 0);
     auto* spirit = static_cast<KZT_UIT_Com_Spirit*>(manager.FindTaskByKind(kSpiritWindowTask, nullptr));
     ASSERT_NE(spirit, nullptr);
-    EXPECT_EQ(spirit->params.pilot, unit->pilot);
+    EXPECT_EQ(spirit->crewPage, 0);
 }
 
 int32_t StepNothing(uint64_t*, KZT_UITask*) { return 0; }

@@ -313,7 +313,11 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     for (int kind = 1; kind <= 35; ++kind) {
         const DemoSpirit& spirit = kDemoSpirits[kind - 1];
         SpiritRow row{};
-        row.flags = spirit.flags;
+        // Every demo command is offered to the player (bit 1) and allowed in the four spirit-window contexts
+        // (bits 4 to 7 of the row's first flag word); the caster's own squad is a target of its own-side commands
+        // (bit 0).
+        const uint8_t self = spirit.side == 0 ? 0x01 : 0x00;
+        row.flags = static_cast<uint8_t>(spirit.flags | self | 0x02 | 0xF0);
         row.name = set.Text(spirit.name);
         row.description = set.Text(spirit.description);
         row.text3 = set.Text(std::string(spirit.name) + " (reading)");
