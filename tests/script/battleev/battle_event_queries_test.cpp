@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include <string>
+#include <vector>
 
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
@@ -244,6 +245,37 @@ TEST_F(BattleEventQueriesTest, JoinTagAndMapWeaponReadTheParticipants) {
     EXPECT_EQ(Number(ScBattleIsMapwep), 1);
     EXPECT_EQ(Number(ScBtlbefIsJoinTag, "5, 9"), 1) << "every map-weapon target";
     EXPECT_EQ(Number(ScBtlbefIsJoinTag, "5, 9, 1"), 0) << "no targets with the third argument";
+}
+
+TEST_F(BattleEventQueriesTest, PlacementCountsOpponentSideSquadsNextToTheSquad) {
+    const auto place = [](TagDun* tag, int16_t x, int16_t y) {
+        tag->State().onMap = 1;
+        tag->State().x = x;
+        tag->State().y = y;
+    };
+    place(heroSquad_, 5, 5);
+    place(foeSquad_, 9, 9);
+    place(partnerSquad_, 0, 0);
+    place(otherSquad_, 0, 2);
+    const std::string hero = "0, " + PilotKey(kHeroPilot);
+    EXPECT_EQ(Number(ScBtlbefGetPlacement, hero), 0) << "nobody around";
+    std::vector<TagDun*> around;
+    for (int i = 0; i < 4; ++i) {
+        around.push_back(Squad(Unit(kFoeRobot, kFoePilot), 5, 50 + i, kSideEnemy));
+        place(around.back(), 0, static_cast<int16_t>(10 + i));
+    }
+    const int16_t cells[4][2] = {{4, 5}, {6, 5}, {5, 4}, {5, 6}};
+    const int expected[5] = {0, 0, 5, 5, 10};
+    for (int n = 1; n <= 4; ++n) {
+        place(around[static_cast<size_t>(n - 1)], cells[n - 1][0], cells[n - 1][1]);
+        EXPECT_EQ(Number(ScBtlbefGetPlacement, hero), expected[n]) << n << " around";
+    }
+    place(otherSquad_, 4, 4);
+    EXPECT_EQ(Number(ScBtlbefGetPlacement, hero), 10) << "a diagonal squad of another side changes nothing";
+    place(foeSquad_, 4, 5);
+    place(around[0], 0, 20);
+    EXPECT_EQ(Number(ScBtlbefGetPlacement, hero), 5) << "the opponent itself does not count";
+    EXPECT_EQ(Number(ScBtlbefGetPlacement, "0, " + PilotKey(kPartnerPilot)), -1) << "not in the battle";
 }
 
 }  // namespace
