@@ -711,10 +711,15 @@ int32_t GetSurroundLevel(TagDun* target, TagDun* attacker) {
     return SurroundLevelOf(CountAdjacentOfSide(target, attacker->State().side, attacker));
 }
 
+int32_t GetSurroundGrade(TagDun* target, TagDun* attacker) {
+    if (target == nullptr || HasSurroundImmunity(target->Unit())) return 0;
+    return GetSurroundLevel(target, attacker);
+}
+
 void UpdateSurroundLevels(TagDun* attacker, TagDun* target) {
     ClearAllSurround();
     if (attacker == nullptr || target == nullptr) return;
-    SetSurround(target, HasSurroundImmunity(target->Unit()) ? 0 : GetSurroundLevel(target, attacker));
+    SetSurround(target, GetSurroundGrade(target, attacker));
     SetSurround(attacker, GetSurroundLevel(attacker, target));
 }
 

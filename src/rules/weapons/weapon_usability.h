@@ -143,6 +143,8 @@ void UpdateSurroundLevels(rask::mt::TagDun* attacker, rask::mt::TagDun* target);
 // For every hostile squad around the squad's side, over a count grid of width x height cells.
 void UpdateSurroundLevelsForSide(rask::mt::TagDun* tag, int32_t width, int32_t height);
 int32_t GetSurroundLevel(rask::mt::TagDun* target, rask::mt::TagDun* attacker);
+// GetSurroundLevel, but 0 when the target's leading unit carries a part that cancels the surround.
+int32_t GetSurroundGrade(rask::mt::TagDun* target, rask::mt::TagDun* attacker);
 int32_t GetTagSurroundLevel(const rask::mt::TagDun* tag);
 // i x (n / 5) over the n squads of the side group holding a unit, i of them with robot ability bit 52.
 int32_t GetSideAuraHitBonus(rask::mt::TagDun* tag);

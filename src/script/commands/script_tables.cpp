@@ -3,6 +3,7 @@
 #include "script/commands/script_tables.h"
 
 #include "script/commands/branch_commands.h"
+#include "script/battleev/battle_event_commands.h"
 #include "script/commands/epiece_commands.h"
 #include "script/commands/flow_commands.h"
 #include "script/commands/gmmap_commands.h"
@@ -388,34 +389,34 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // COMAFT
     {"SC_COMAFT_GET_USED_COMMAND", ScComaftGetUsedCommand},
     // BTLBEF
-    {"SC_BTLBEF_CHK_BTLMESS", StandInScriptCommand},
-    {"SC_BTLBEF_GET_BTLMESS_MESS_NO", StandInScriptCommand},
-    {"SC_BTLBEF_GET_BTLMESS_EVENT_NO", StandInScriptCommand},
-    {"SC_BTLBEF_USE_WEAPON_CHK", StandInScriptCommand},
-    {"SC_BTLBEF_IS_JOIN_ID", StandInScriptCommand},
-    {"SC_BTLBEF_IS_JOIN_TAG", StandInScriptCommand},
-    {"SC_BTLBEF_IS_MAPWEP", StandInScriptCommand},
-    {"SC_BTLBEF_GET_PLACEMENT", StandInScriptCommand},
+    {"SC_BTLBEF_CHK_BTLMESS", ScBtlbefChkBtlmess},
+    {"SC_BTLBEF_GET_BTLMESS_MESS_NO", ScBtlbefGetBtlmessNo},
+    {"SC_BTLBEF_GET_BTLMESS_EVENT_NO", ScBtlbefGetBtlmessNo},
+    {"SC_BTLBEF_USE_WEAPON_CHK", ScBtlbefUseWeaponChk},
+    {"SC_BTLBEF_IS_JOIN_ID", ScBtlbefIsJoinId},
+    {"SC_BTLBEF_IS_JOIN_TAG", ScBtlbefIsJoinTag},
+    {"SC_BTLBEF_IS_MAPWEP", ScBattleIsMapwep},
+    {"SC_BTLBEF_GET_PLACEMENT", ScBtlbefGetPlacement},
     // BTLAFT
     {"SC_BTLAFT_IS_MAXBREAK", StandInScriptCommand},
-    {"SC_BTLAFT_USED_WEAPON_CHK", StandInScriptCommand},
-    {"SC_BTLAFT_IS_JOIN_ID", StandInScriptCommand},
-    {"SC_BTLAFT_IS_JOIN_TAG", StandInScriptCommand},
-    {"SC_BTLAFT_DEAD_CHK", StandInScriptCommand},
-    {"SC_BTLAFT_HIT_CHK", StandInScriptCommand},
-    {"SC_BTLAFT_IS_MAPWEP", StandInScriptCommand},
+    {"SC_BTLAFT_USED_WEAPON_CHK", ScBtlaftUsedWeaponChk},
+    {"SC_BTLAFT_IS_JOIN_ID", ScBtlaftIsJoinId},
+    {"SC_BTLAFT_IS_JOIN_TAG", ScBtlbefIsJoinTag},
+    {"SC_BTLAFT_DEAD_CHK", ScBtlaftDeadChk},
+    {"SC_BTLAFT_HIT_CHK", ScBtlaftHitChk},
+    {"SC_BTLAFT_IS_MAPWEP", ScBattleIsMapwep},
     // BOMBEF
     {"SC_BOMBEF_IS_MAXBREAK", StandInScriptCommand},
-    {"SC_BOMBEF_DEAD_CHK", StandInScriptCommand},
-    {"SC_BOMBEF_DESTROY_CHK", StandInScriptCommand},
-    {"SC_BOMBEF_SHOTDOWN_CHK", StandInScriptCommand},
-    {"SC_BOMBEF_GET_SHOTDOWN_PID", StandInScriptCommand},
-    {"SC_BOMBEF_GET_SHOTDOWN_COUNTUP_PID", StandInScriptCommand},
-    {"SC_BOMBEF_GET_BOMB_PID", StandInScriptCommand},
-    {"SC_BOMBEF_SONG_CHK", StandInScriptCommand},
-    {"SC_BOMBEF_TETTAI_CHK", StandInScriptCommand},
-    {"SC_BOMBEF_IS_MAPWEP", StandInScriptCommand},
-    {"SC_BOMBEF_IS_JOIN_ID", StandInScriptCommand},
+    {"SC_BOMBEF_DEAD_CHK", ScBombefDeadChk},
+    {"SC_BOMBEF_DESTROY_CHK", ScBombefDestroyChk},
+    {"SC_BOMBEF_SHOTDOWN_CHK", ScBombefShotdownChk},
+    {"SC_BOMBEF_GET_SHOTDOWN_PID", ScBombefGetShotdownPid},
+    {"SC_BOMBEF_GET_SHOTDOWN_COUNTUP_PID", ScBombefGetShotdownCountupPid},
+    {"SC_BOMBEF_GET_BOMB_PID", ScBombefGetBombPid},
+    {"SC_BOMBEF_SONG_CHK", ScBombefSongChk},
+    {"SC_BOMBEF_TETTAI_CHK", ScBombefTettaiChk},
+    {"SC_BOMBEF_IS_MAPWEP", ScBattleIsMapwep},
+    {"SC_BOMBEF_IS_JOIN_ID", ScBtlbefIsJoinId},
     // STABLE
     {"SC_STABLE_GET_TAG_NUM", ScStableGetTagNum},
     {"SC_STABLE_GET_TAG_NUM_IN_AREA", ScStableGetTagNumInArea},

@@ -126,8 +126,14 @@ const KeyText kRobotKeyText{Coordinator::GetRobotId, GetRobotRecordPtr24ById, "r
 int PushUnitKey(lua_State* state, const Coordinator* unit, const KeyText& key) {
     if (unit == nullptr) return PushKeyText(state, key.invalid);
     const int32_t id = key.id(unit);
-    return PushKeyText(state, id < 0 ? nullptr : key.text(id));
+    return PushKeyText(state, id == -1 ? nullptr : key.text(id));
 }
+
+}  // namespace
+
+int PushUnitPilotKey(lua_State* state, const Coordinator* unit) { return PushUnitKey(state, unit, kPilotKeyText); }
+
+namespace {
 
 // The partner query of the key and n: the partner's key string, or the invalid key.
 int PushPartnerKey(lua_State* state, const KeyText& text) {

@@ -9,6 +9,9 @@ namespace vela::mt {
 class Coordinator;
 }
 
+// Pushes the pilot key string of the unit ("pid_Invalid" for no unit, nil for a pilot without key string); 1.
+int PushUnitPilotKey(lua_State* state, const vela::mt::Coordinator* unit);
+
 int ScUnitFormChange(lua_State* state);
 int ScUnitFlagSet(lua_State* state);
 int ScUnitBombB(lua_State* state);

@@ -1,5 +1,6 @@
 // What the selectors read of the current battle: the squads taking part (attacker, defender or every target of a
-// map weapon, supporting attacker, supporting defender) and the units shot down in it.
+// map weapon, supporting attacker, supporting defender) and the units shot down in it. Both read the battle the
+// battle-event queries read (script/battleev/battle_event_context.h).
 #pragma once
 
 namespace vela::mt {

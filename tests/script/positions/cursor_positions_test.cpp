@@ -29,7 +29,7 @@
 #include "script/map_position.h"
 #include "script/positions/pilot_group_links_standin.h"
 #include "script/script_map_view.h"
-#include "script/selectors/battle_context_standin.h"
+#include "support/fake_battle.h"
 #include "support/running_event.h"
 #include "support/world_fixture.h"
 
@@ -66,7 +66,6 @@ protected:
         SetPilotRelationTable({});
         ClearCursorRedirect();
         GameFlagClear(kCursorRedirectFlag);
-        standin::ResetBattleContext();
         standin::SetPilotGroupLinkRecords({});
         GetScriptMapViewState().flags = 0;
         for (int32_t flag = 64; flag < 128; ++flag) SetLocalFlag(flag, false);
@@ -284,7 +283,8 @@ TEST_F(CursorPositionsTest, UnderGameFlag57TheRedirectShowsTheBattleSquadOfTheRe
     EXPECT_EQ(CellOf(Find(pilot)), Cell(4, 9)) << "the flag is clear";
     GameFlagSet(kCursorRedirectFlag);
     EXPECT_EQ(CellOf(Find(pilot)), Cell(4, 9)) << "the replacement is not in the battle";
-    standin::AddBattleTag(replacement);
+    FakeBattle battle;
+    battle.SetPair(replacement, nullptr);
     const CursorLookup lookup = Find(pilot);
     EXPECT_EQ(CellOf(lookup), Cell(12, 3));
     EXPECT_TRUE(lookup.showCursor);

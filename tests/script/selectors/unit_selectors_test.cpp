@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,9 @@
 #include "script/commands/script_args.h"
 #include "script/flow/local_flags.h"
 #include "script/work/local_work.h"
-#include "script/selectors/battle_context_standin.h"
 #include "script/selectors/pilot_groups.h"
 #include "script/selectors/unit_selectors.h"
+#include "support/fake_battle.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -128,16 +129,15 @@ protected:
         SetLocalWork(kCircleEntry, 2 << 24 | 3 << 16 | 1 << 8);
         const PilotGroupPair groups[] = {{kPilotA, 7}, {kPilotB, 9}, {kPilotC, 7}};
         SetPilotGroupTable(groups);
-        standin::ResetBattleContext();
-        standin::AddBattleTag(tags_[1]);
-        standin::AddBattleTag(tags_[3]);
-        standin::AddShotDownUnit(&fakes_[2].unit);
+        battle_ = std::make_unique<FakeBattle>();
+        battle_->SetPair(tags_[1], tags_[3]);
+        battle_->AddShotDown(&fakes_[2].unit);
     }
     void TearDown() override {
         for (int32_t flag : {0, 3, 8}) SetLocalFlag(flag, false);
         for (int index = 0; index < kLocalWorkCount; ++index) SetLocalWork(index, 0);
         SetPilotGroupTable({});
-        standin::ResetBattleContext();
+        battle_.reset();
     }
 
     // The kept squads as letters ("BDE"), and the selected units as the letters of their squads.
@@ -175,6 +175,7 @@ protected:
     testsupport::World world_;
     FakeUnit fakes_[4];
     TagDun* tags_[5] = {};
+    std::unique_ptr<FakeBattle> battle_;
     TagListMng list_;
 };
 
