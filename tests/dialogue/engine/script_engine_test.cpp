@@ -31,6 +31,7 @@
 #include "dialogue/widgets/widget_factory.h"
 #include "draw2d/screen_fade.h"
 #include "encyclopedia/seen_bits.h"
+#include "intermission/seams/world_map_standin.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -53,7 +54,6 @@ void Event2() { g_events += "2"; }
 void Event6() { g_events += "6"; }
 void Event8() { g_events += "8"; }
 
-bool Has(const std::string& calls, const std::string& call) { return calls.find(call + ";") != std::string::npos; }
 
 // Frames the running screen fade draws until it is held (its length + 1).
 int FramesUntilFadeHeld() {
@@ -273,15 +273,16 @@ TEST_F(ScriptEngineTest, SectionEndResetsTheSceneAndOpensTheWorldMapWithTheAutoW
     struct Case {
         bool autoOnTop;
         int32_t remembered;
-        const char* worldMap;
+        int32_t wait;  // of the world-map request (parameter 9); above 0 it closes by itself
     } cases[] = {
-        {true, 2, "world-map 9 180"},   // the remembered level's wait
-        {false, 4, "world-map 9 60"},
-        {false, 0, "world-map 9 0"},    // nothing remembered: the current level (0, off)
+        {true, 2, 180},   // the remembered level's wait
+        {false, 4, 60},
+        {false, 0, 0},    // nothing remembered: the current level (0, off)
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.worldMap);
+        SCOPED_TRACE(c.wait);
         Clear();
+        standin::ResetWorldMapStandIn();
         CScriptEngine& engine = Load({Rec(63, 40), Rec(15, 0, 9), Rec(kEvSrcEnd)});
         EXPECT_EQ(engine.Step(), kStepGoOn);
         engine.SetChoiceResult(1);
@@ -291,7 +292,11 @@ TEST_F(ScriptEngineTest, SectionEndResetsTheSceneAndOpensTheWorldMapWithTheAutoW
         engine.GetEventFunc()->SetActive();
         MtA::GetSDemoBGDrawer()->SetActive();
         EXPECT_EQ(engine.Advance(), kStepGoOn);
-        EXPECT_TRUE(Has(standin::SceneCalls(), c.worldMap)) << standin::SceneCalls();
+        const WorldMapRequest& request = standin::WorldMapStandIn().lastRequest;
+        EXPECT_EQ(standin::WorldMapStandIn().creates, 1);
+        EXPECT_EQ(request.parameter, 9);
+        EXPECT_EQ(request.wait, c.wait);
+        EXPECT_EQ(request.autoClose, c.wait > 0 ? 1 : 0);
         EXPECT_EQ(MtA::GetSDemoBGDrawer()->Flags() & IEventFuncBase::kActive, 0u) << "the background's scene reset";
         EXPECT_EQ(engine.GetEventFunc()->Flags() & IEventFuncBase::kActive, 0u) << "the event function's scene reset";
         EXPECT_EQ(engine.ChoiceResult(), -1);
