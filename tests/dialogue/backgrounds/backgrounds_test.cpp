@@ -17,7 +17,14 @@
 #include "dialogue/speaker_scene_reset.h"
 #include "dialogue/speakers/speaker_man.h"
 #include "dialogue/windows/dialogue.h"
+#include "draw2d/draw2d_fixture.h"
 #include "draw2d/screen_fade.h"
+#include "app/files/file_loader.h"
+#include "contentkit/archive_writer.h"
+#include "contentkit/dds_writer.h"
+#include "data/master/data_from_file.h"
+#include "support/data_folder.h"
+#include "support/recording_context_2d.h"
 
 namespace {
 
@@ -251,6 +258,7 @@ TEST(ColourFilterTest, KeysAndFactors) {
 }
 
 TEST(ScreenFadesTest, OutIsHeldAndBackRunsOnlyFromAHeldFade) {
+    StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 0}, 0, 0.0f, 0);  // no kept fade left from before
     StopScreenFade();
     const auto drawUntilSettled = [] {
         for (int i = 0; i < 100 && GetScreenFadeState() == kScreenFadeRunning; ++i) DrawScreenFade();
@@ -311,6 +319,59 @@ TEST_F(BrightnessTest, DarkenDimsPersonsAndTextAndRestoreLightsTheSpeaker) {
     brightness->RestoreAfterHelp();
     EXPECT_FALSE(person->Has(vela::mt::Person::kDimmed)) << "the speaker";
     EXPECT_EQ(text->Brightness(), MtA::CAbsText::kBrightnessNormal);
+}
+
+}  // namespace
+
+namespace {
+
+// The story-demo drawer over the file fetcher and a real texture: a picture of the image package is read, made and
+// drawn tinted with the colour filter.
+class FetchedBackgroundTest : public draw2dtest::Draw2DTest {
+protected:
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
+    void TearDown() override {
+        // The 2D library goes before the drawing context the program keeps: nothing of this frame stays pending.
+        DestroyGLibInstance();
+        MtA::DestroySDemoBGDrawer();
+        rask::mt::DataFromFile::Destroy();
+        DestroyColourFilter();
+        draw2dtest::Draw2DTest::TearDown();
+    }
+
+    testsupport::RecordingGraphicsContext2D recorder;
+};
+
+TEST_F(FetchedBackgroundTest, APackagePictureIsReadMadeAndDrawnTinted) {
+    const std::vector<uint8_t> white(4 * 4 * 4, 0xFF);
+    contentkit::ArchiveWriter pack;
+    pack.Add("ID00016.DDS", contentkit::WriteDdsRgba8(4, 4, white));
+    std::string error;
+    ASSERT_TRUE(pack.WriteFile(data_.Dir() / "Data/MtData/bgdata.cpk", error)) << error;
+    testsupport::DataFolder::RestartFileLayer();
+
+    SetBackgroundPictures(nullptr);
+    IEventFuncBase& drawer = *MtA::GetSDemoBGDrawer();
+    drawer.ResetScene();
+    drawer.SetParam(BackgroundBlock(16));
+    drawer.SetActive();
+    drawer.SetFlagBits(IEventFuncBase::kShown);
+    SetColourFilter(static_cast<uint32_t>(ColourOfKey(6)));
+    HandlerBlock wait;
+    wait.type = 18;
+    for (int i = 0; i < 5000 && drawer.State() != IEventFuncBase::kStateComplete; ++i) {
+        PumpFileLoadOnce();
+        drawer.DrawWith(nullptr, wait);
+    }
+    ASSERT_EQ(drawer.State(), IEventFuncBase::kStateComplete);
+    recorder.Clear();
+    drawer.DrawWith(nullptr, wait);
+    ASSERT_EQ(recorder.draws.size(), 2u) << "the black quad, then the picture";
+    for (const Vertex2D& v : recorder.draws[0].vertices) EXPECT_EQ(v.color, 0xFF000000u);
+    for (const Vertex2D& v : recorder.draws[1].vertices) {
+        EXPECT_EQ(v.color, 0xFF505050u) << "key 6: each channel x 80 / 255";
+    }
+    EXPECT_EQ(GetVirtualScreenKind(), 4) << "the screen before the draw is put back";
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ TEST(WidgetTest, TheFactoryMakesEachPresetOnce) {
 
 class WidgetDrawTest : public draw2dtest::Draw2DTest {
 protected:
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
     // The vertex colours of the one quad drawn since the last clear (top-left, top-right, bottom-left,
     // bottom-right).
     std::vector<uint32_t> DrawnColours() {
