@@ -31,6 +31,12 @@ void DestroyWrapFace();
 void DestroyCharacterNameRuntimeInfo();
 void DestroyIndicesListOfRuntimeMake();
 
+// The encyclopedia layer's fade state over the 2D layer's screen fade: its counter counted down by one, a kept
+// fade that is not running, no fade running.
+void CountDownFadeState();
+bool IsFadeStateHeld();
+bool IsFadeStateIdle();
+
 // Whether the encyclopedia control has link handling on (its first control byte).
 bool IsEncyclopediaControlEnabled();
 

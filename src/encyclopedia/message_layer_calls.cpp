@@ -25,6 +25,9 @@ void MarkKeywordSeen(int32_t id) {
 }
 
 void ReleaseFadeState() { rask::mt::ReleaseFadeState(); }
+void CountDownFadeState() { rask::mt::FadeState::Instance()->CountDown(); }
+bool IsFadeStateHeld() { return rask::mt::FadeState::Instance()->IsScreenFadeHeld(); }
+bool IsFadeStateIdle() { return rask::mt::FadeState::Instance()->IsScreenFadeIdle(); }
 void DestroyControlEncyclopedicExe() { ControlEncyclopedicExe::DestroyInstance(); }
 void DestroyPilotEncyclopedicExe() { PilotEncyclopedicExe::DestroyInstance(); }
 void DestroyWrapFace() { rask::mt::WrapFace::DestroyInstance(); }

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "contentkit/demo_master_data.h"
 #include "data/master/id_cache.h"
 #include "data/scenario/data_setup_by_lua.h"
 #include "dialogue/name_replace.h"
-#include "dialogue/widgets/widget_factory_standin.h"
+#include "dialogue/widgets/widget_factory.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -36,7 +37,7 @@ protected:
         Table::DestroyInstance();
         CNameReplace::DestroyInstance();
         nox1::mt::CacheIdInfo::DestroyInstance();
-        standin::ResetWidgetDraws();
+        vela::mt::WidgetFactory::DestroyInstance();
     }
     static Table& Names() { return *Table::Instance(); }
 };
@@ -156,18 +157,24 @@ TEST_F(NameTableTest, HighlightOnlyOverASpeakerWithAnEntry) {
         ASSERT_TRUE(Names().SetNamePosition(10, 20, 0));
         ASSERT_TRUE(Names().SetNameMetrics(8, 8, 8, 16, 1));
     }
+    // The highlight widget keeps its preset (colour 0x801AD5F3 at (102, 212)) until a draw recolours and moves it.
+    const vela::mt::Widget& widget = *vela::mt::WidgetFactory::Instance()->GetNameHighlightWidget();
+    const auto drawn = [&widget] {
+        const vela::mt::Widget::Corner& from = widget.GetCorner(0);
+        const vela::mt::Widget::Corner& to = widget.GetCorner(1);
+        return std::array<float, 5>{static_cast<float>(from.colour == 0xE0195EFFu), from.position.x,
+                                    from.position.y, to.position.x, to.position.y};
+    };
+    const std::array<float, 5> preset{0, 102, 212, 464, 230};
     Names().DrawNameHighlight(0);
-    EXPECT_EQ(standin::LastWidgetDraw().count, 0) << "highlight off";
+    EXPECT_EQ(drawn(), preset) << "highlight off";
     Names().EnableHighlight();
     Names().DrawNameHighlight(1);
     Names().DrawNameHighlight(32);
-    EXPECT_EQ(standin::LastWidgetDraw().count, 0) << "no speaker name; index past the table";
+    EXPECT_EQ(drawn(), preset) << "no speaker name; index past the table";
     Names().DrawNameHighlight(0);
-    const standin::WidgetDraw& draw = standin::LastWidgetDraw();
-    ASSERT_EQ(draw.count, 1);
-    EXPECT_EQ(draw.colour, 0xE0195EFFu) << "RGBA (255, 94, 25, 224)";
-    // The speaker's name is the text before its bracket: five characters of width 8.
-    EXPECT_EQ((std::array<float, 4>{draw.x0, draw.y0, draw.x1, draw.y1}), (std::array<float, 4>{10, 20, 50, 36}));
+    // In RGBA (255, 94, 25, 224); the speaker's name is the text before its bracket: five characters of width 8.
+    EXPECT_EQ(drawn(), (std::array<float, 5>{1, 10, 20, 50, 36}));
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     EXPECT_TRUE(Names().GetListedNameRect(0, x0, y0, x1, y1));
     EXPECT_FALSE(Names().GetListedNameRect(1, x0, y0, x1, y1)) << "not listed";

@@ -36,8 +36,13 @@ void DestroyChangeBrightnessDlgEv();
 void DestroyChangeBrightnessSDemo();
 }  // namespace ns_Mt
 
-// The world-map screen of a section end, with its parameter and auto-advance wait.
-void StartScriptWorldMap(int32_t parameter, int32_t autoWait);
+// The world-map screen of a section end, with its parameter and auto-advance wait (frames; above 0 it closes by
+// itself): true when it opened. Stepped once a frame: 5 while it runs, else 1 to 4 by how it closed (the screen
+// is then deleted).
+inline constexpr int32_t kWorldMapRunning = 5;
+bool StartScriptWorldMap(int32_t parameter, int32_t wait);
+int32_t StepScriptWorldMap();
+// The factory's flash widget.
 vela::mt::Widget* GetFlashWidget();
 
 // The keyword holder of the event layer (MtA::KeywordHolderAtEvent) takes a message line.

@@ -1,6 +1,6 @@
-// Stand-in of the face draws over person records, the status-image colour and layout position, the colour-filter keys
-// and the speaker focus: every call is noted; nothing is drawn, the status images stand where a test puts them (at
-// (0, 0) by default), no key has a colour, and the focus is done at once.
+// Stand-in of the face draws over person records, the status-image colour and layout position and the speaker focus:
+// every call is noted; nothing is drawn, the status images stand where a test puts them (at (0, 0) by default), and
+// the focus is done at once.
 #include "dialogue/persons/person_services.h"
 #include "dialogue/persons/person_services_standin.h"
 
@@ -53,12 +53,6 @@ void GetStatusImageLayoutRect(int32_t, float& x, float& y, float& width, float& 
     x = position[0];
     y = position[1];
     width = height = 512.0f;
-}
-
-int32_t ColourOfKey(int32_t key) {
-    const auto& colours = standin::PersonServiceCalls().keyColours;
-    if (key <= 0 || key >= static_cast<int32_t>(colours.size())) return -1;
-    return colours[static_cast<std::size_t>(key)];
 }
 
 int32_t StartSpeakerFocus(int32_t pilotId) {

@@ -1,5 +1,5 @@
 // Observation and control of the stand-ins the persons draw and focus through (face draws, status-image colour,
-// colour keys, speaker focus, render-state bracket, status-image layout position).
+// speaker focus, render-state bracket, status-image layout position).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -31,7 +31,6 @@ struct PersonServices {
     static constexpr int kNoteCount = 64;
     std::array<PersonDrawNote, kNoteCount> notes{};
     int count = 0;  // calls made; notes past kNoteCount are counted, not kept
-    std::array<int32_t, 8> keyColours{-1, -1, -1, -1, -1, -1, -1, -1};  // ColourOfKey answers for keys 0 to 7
     int32_t focusStarts = 0;
     int32_t lastFocusPilot = -1;
     int32_t focusDoneAnswer = 1;

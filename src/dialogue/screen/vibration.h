@@ -16,7 +16,8 @@ using VibQuad = std::array<Vec2f, 4>;
 class IVibBase {
 public:
     virtual ~IVibBase() = default;
-    virtual void StopVibration() { active_ = 0; }
+    // Inactive, every setting 0.
+    virtual void StopVibration() { Clear(0); }
     // One frame of the vibrator's own clock.
     virtual void StepVibration() = 0;
     // Mode from param2 (0 vertical, 1 horizontal, 2 by table), amplitude from param3 (negative: 0), duration from
@@ -27,8 +28,17 @@ public:
     // stops). The caller advances the frame.
     bool VibrationStep(VibQuad& out, const VibQuad& in);
 
+    // Amplitude, mode, frame and duration 0; the active byte as given.
+    void Clear(uint8_t active) {
+        active_ = active;
+        amplitude_ = mode_ = frame_ = duration_ = 0;
+    }
+
     bool IsActive() const { return active_ != 0; }
     int32_t Frame() const { return frame_; }
+    int32_t Mode() const { return mode_; }
+    int32_t Amplitude() const { return amplitude_; }
+    int32_t Duration() const { return duration_; }
 
 protected:
     uint8_t active_ = 0;

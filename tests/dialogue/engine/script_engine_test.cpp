@@ -17,6 +17,8 @@
 #include "data/services/seen_units.h"
 #include "dialogue/ev_src_record.h"
 #include "dialogue/broadcaster.h"
+#include "dialogue/backgrounds/bg_drawer.h"
+#include "dialogue/backgrounds/colour_filter.h"
 #include "dialogue/engine/event_func.h"
 #include "dialogue/engine/keyword_event_backup.h"
 #include "dialogue/engine/pseudo_timer.h"
@@ -27,7 +29,9 @@
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/state/run_state.h"
 #include "dialogue/widgets/widget_factory.h"
+#include "draw2d/screen_fade.h"
 #include "encyclopedia/seen_bits.h"
+#include "intermission/seams/world_map_standin.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -50,7 +54,22 @@ void Event2() { g_events += "2"; }
 void Event6() { g_events += "6"; }
 void Event8() { g_events += "8"; }
 
-bool Has(const std::string& calls, const std::string& call) { return calls.find(call + ";") != std::string::npos; }
+
+// Frames the running screen fade draws until it is held (its length + 1).
+int FramesUntilFadeHeld() {
+    int frames = 0;
+    while (GetScreenFadeState() == kScreenFadeRunning && frames < 1000) {
+        DrawScreenFade();
+        ++frames;
+    }
+    return frames;
+}
+
+// A fade colour as bytes (R, G, B, A from low to high).
+uint32_t PackedFadeColour(const FadeColor& c) {
+    const auto byte = [](float v) { return static_cast<uint32_t>(v * 255.0f + 0.5f); };
+    return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
+}
 
 class ScriptEngineTest : public ::testing::Test {
 protected:
@@ -75,6 +94,7 @@ protected:
         ShutDownMessageLayer();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
         standin::ResetSceneCalls();
+        StopScreenFade();
         g_events.clear();
     }
     // Loads the stream as script 7 of the scene kind and makes that kind's engine over the manager, as a scene's
@@ -138,11 +158,13 @@ TEST_F(ScriptEngineTest, TheEndClearsTheLineAndSkipFlagsAndTheTint) {
     EXPECT_EQ(engine.Step(), kStepGoOn);
     engine.SetFlags(engine.Flags() | kClearedAtEnd | kInputLocked);
     engine.SetShown(1);
+    SetColourFilter(0xFF505050u);
     EXPECT_EQ(engine.Advance(), kStepEnded);
     EXPECT_EQ(engine.Flags() & (kClearedAtEnd | kTintOn), 0u);
     EXPECT_NE(engine.Flags() & kInputLocked, 0u) << "bit 16 is not the end's";
     EXPECT_EQ(engine.Shown(), 0);
-    EXPECT_TRUE(Has(standin::SceneCalls(), "filter-reset"));
+    EXPECT_EQ(vela::mt::GetColourFilter()->colour, vela::mt::DoColorFilter::kNone);
+    EXPECT_FALSE(vela::mt::GetColourFilter()->enabled);
 }
 
 TEST_F(ScriptEngineTest, TintCommandSetsTheFlagForItsTwoTintsAndOtherwiseOnlyClearsIt) {
@@ -161,19 +183,21 @@ TEST_F(ScriptEngineTest, FadeLengthsAndColours) {
     struct Case {
         int32_t type;
         int64_t parameter;
-        const char* call;
+        int frames;
+        uint32_t colour;
     } cases[] = {
-        {20, 1, "fade-out ff000000 120"}, {20, 2, "fade-out ff000000 92"},  {20, 3, "fade-out ff000000 15"},
-        {20, 4, "fade-out ff000000 60"},  {20, 16, "fade-out ff000000 30"}, {20, 64, "fade-out ff000000 3"},
-        {20, 100, "fade-out ff000000 1"}, {20, 101, "fade-out ff000000 1"}, {20, 0, "fade-out ff000000 15"},
-        {37, 4, "fade-out ffffffff 60"},  {101, 16, "fade-out ff0101fe 30"},
+        {20, 1, 120, 0xFF000000u}, {20, 2, 92, 0xFF000000u}, {20, 3, 15, 0xFF000000u},  {20, 4, 60, 0xFF000000u},
+        {20, 16, 30, 0xFF000000u}, {20, 64, 3, 0xFF000000u}, {20, 100, 1, 0xFF000000u}, {20, 101, 1, 0xFF000000u},
+        {20, 0, 15, 0xFF000000u},  {37, 4, 60, 0xFFFFFFFFu}, {101, 16, 30, 0xFF0101FEu},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.call);
-        standin::ResetSceneCalls();
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.parameter);
+        StopScreenFade();
         CScriptEngine& engine = Load({Rec(c.type, c.parameter), Rec(kEvSrcEnd)});
         EXPECT_EQ(engine.Step(), kStepGoOn);
-        EXPECT_EQ(standin::SceneCalls(), std::string(c.call) + ";");
+        EXPECT_TRUE(IsScreenFadeKept());
+        EXPECT_EQ(FramesUntilFadeHeld(), c.frames + 1);
+        EXPECT_EQ(PackedFadeColour(GetScreenFadeColor()), c.colour);
         EXPECT_NE(engine.Flags() & kFadeHeld, 0u);
         EXPECT_EQ(engine.Shown(), 1);
     }
@@ -182,9 +206,14 @@ TEST_F(ScriptEngineTest, FadeLengthsAndColours) {
 TEST_F(ScriptEngineTest, AFadeBackRunsOnlyFromAHeldFade) {
     CScriptEngine& engine = Load({Rec(36, 4), Rec(101, 1), Rec(102, 64), Rec(kEvSrcEnd)});
     EXPECT_EQ(Run(engine, 0), kStepGoOn);
-    EXPECT_EQ(standin::SceneCalls(), "") << "nothing held";
-    EXPECT_EQ(Run(engine, 0) + engine.Advance() + engine.Advance(), 3 * kStepGoOn);
-    EXPECT_EQ(standin::SceneCalls(), "fade-out ff0101fe 120;fade-back ff0101fe 3;");
+    EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff) << "nothing held";
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_EQ(FramesUntilFadeHeld(), 121);
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_EQ(GetScreenFadeState(), kScreenFadeRunning);
+    EXPECT_FALSE(IsScreenFadeKept());
+    EXPECT_EQ(FramesUntilFadeHeld(), 4) << "key 64: 3 frames";
+    EXPECT_EQ(PackedFadeColour(GetScreenFadeColor()), 0u) << "back to clear";
     EXPECT_EQ(engine.Flags() & kFadeHeld, 0u);
 }
 
@@ -244,15 +273,16 @@ TEST_F(ScriptEngineTest, SectionEndResetsTheSceneAndOpensTheWorldMapWithTheAutoW
     struct Case {
         bool autoOnTop;
         int32_t remembered;
-        const char* worldMap;
+        int32_t wait;  // of the world-map request (parameter 9); above 0 it closes by itself
     } cases[] = {
-        {true, 2, "world-map 9 180"},   // the remembered level's wait
-        {false, 4, "world-map 9 60"},
-        {false, 0, "world-map 9 0"},    // nothing remembered: the current level (0, off)
+        {true, 2, 180},   // the remembered level's wait
+        {false, 4, 60},
+        {false, 0, 0},    // nothing remembered: the current level (0, off)
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.worldMap);
+        SCOPED_TRACE(c.wait);
         Clear();
+        standin::ResetWorldMapStandIn();
         CScriptEngine& engine = Load({Rec(63, 40), Rec(15, 0, 9), Rec(kEvSrcEnd)});
         EXPECT_EQ(engine.Step(), kStepGoOn);
         engine.SetChoiceResult(1);
@@ -260,9 +290,14 @@ TEST_F(ScriptEngineTest, SectionEndResetsTheSceneAndOpensTheWorldMapWithTheAutoW
         SetRememberedAutoSpeed(c.remembered);
         if (c.autoOnTop) MtA::RunState::Instance()->Push(MtA::kRunAuto);
         engine.GetEventFunc()->SetActive();
+        MtA::GetSDemoBGDrawer()->SetActive();
         EXPECT_EQ(engine.Advance(), kStepGoOn);
-        EXPECT_TRUE(Has(standin::SceneCalls(), c.worldMap)) << standin::SceneCalls();
-        EXPECT_TRUE(Has(standin::SceneCalls(), "bg reset-scene"));
+        const WorldMapRequest& request = standin::WorldMapStandIn().lastRequest;
+        EXPECT_EQ(standin::WorldMapStandIn().creates, 1);
+        EXPECT_EQ(request.parameter, 9);
+        EXPECT_EQ(request.wait, c.wait);
+        EXPECT_EQ(request.autoClose, c.wait > 0 ? 1 : 0);
+        EXPECT_EQ(MtA::GetSDemoBGDrawer()->Flags() & IEventFuncBase::kActive, 0u) << "the background's scene reset";
         EXPECT_EQ(engine.GetEventFunc()->Flags() & IEventFuncBase::kActive, 0u) << "the event function's scene reset";
         EXPECT_EQ(engine.ChoiceResult(), -1);
         EXPECT_EQ(engine.Countdown(), 0);
@@ -322,9 +357,19 @@ TEST_F(ScriptEngineTest, FlashesSetTheWidgetOpaque) {
 TEST_F(ScriptEngineTest, VibrationIsShortenedUnderFastForward) {
     MtA::GlobalStuff::Instance()->SetFastForward(1);
     CScriptEngine& engine = Load({Rec(50, 1, 6, 9), Rec(50, 2, 6, 3), Rec(51), Rec(kEvSrcEnd)});
-    EXPECT_EQ(Run(engine, 2), kStepGoOn);
-    EXPECT_EQ(standin::SceneCalls(),
-              "bg reset-animation;bg vibration 1 6 2;bg reset-animation;bg vibration 2 6 3;bg stop-animation;");
+    CVibPicture& vib = static_cast<BGDrawer*>(MtA::GetSDemoBGDrawer())->Vibrator();
+    struct Expected {
+        bool active;
+        int32_t mode, amplitude, duration;
+    } steps[] = {{true, 1, 6, 2}, {true, 2, 6, 3}, {false, 0, 0, 0}};  // 9 / 4; 3 stays; stopped
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(i == 0 ? engine.Step() : engine.Advance(), kStepGoOn);
+        EXPECT_EQ(vib.IsActive(), steps[i].active);
+        EXPECT_EQ(vib.Mode(), steps[i].mode);
+        EXPECT_EQ(vib.Amplitude(), steps[i].amplitude);
+        EXPECT_EQ(vib.Duration(), steps[i].duration);
+    }
 }
 
 TEST_F(ScriptEngineTest, MessageLinesGoToTheEventFunctionAndMapLinesToTheRecentLog) {

@@ -172,7 +172,6 @@ TEST_F(PersonTest, NoFadeKindAndInstantFlagShowAtFullOpacityAtOnce) {
 }
 
 TEST_F(PersonTest, DrawRecordColoursDimmingSpeakerAndPlacement) {
-    standin::PersonServiceCalls().keyColours[3] = 0x11223344;
     BindFaceSkin();
     ShowLine(1, 30, 4, 0x08 | 0x10 | 0x00);  // kind 0x18: no known kind, so no face draw yet
     Person& person = *Set().Get(1);
@@ -202,12 +201,11 @@ TEST_F(PersonTest, DrawRecordColoursDimmingSpeakerAndPlacement) {
         tinted.SetFlag(Person::kAllLit, c.allLit);
         tinted.SetFlag(Person::kActiveSpeaker, c.speaker);
         standin::ResetPersonServices();
-        standin::PersonServiceCalls().keyColours[3] = 0x11223344;
         EXPECT_EQ(tinted.Draw(&context), 5);
         const auto& calls = standin::PersonServiceCalls();
         ASSERT_EQ(calls.count, 3);
         EXPECT_EQ(calls.notes[0].call, PersonDrawCall::kSetStatusColour);
-        EXPECT_EQ(calls.notes[0].value, 0x11223344);
+        EXPECT_EQ(static_cast<uint32_t>(calls.notes[0].value), 0xFF3711FFu) << "filter key 3: (255, 17, 55)";
         EXPECT_EQ(calls.notes[2].call, PersonDrawCall::kClearStatusColour);
         const vela::mt::PersonDrawRecord& r = calls.notes[1].record;
         EXPECT_EQ(calls.notes[1].call, PersonDrawCall::kFacePictureTinted);
@@ -220,7 +218,7 @@ TEST_F(PersonTest, DrawRecordColoursDimmingSpeakerAndPlacement) {
         EXPECT_EQ(r.y, 270);
         EXPECT_EQ(r.width, 240);
         EXPECT_EQ(r.height, 270);
-        EXPECT_EQ(r.colourValue, 0x11223344);
+        EXPECT_EQ(static_cast<uint32_t>(r.colourValue), 0xFF3711FFu);
         EXPECT_EQ(r.firstGroup, 0);
         EXPECT_EQ(r.positionCode, 1);
         EXPECT_EQ(r.frameId, 1) << "map-event person kind 4 at position 1";
