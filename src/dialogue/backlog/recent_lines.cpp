@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/utf8.h"
+#include "dialogue/engine/scene_services.h"
 
 namespace vela::mt {
 namespace {
@@ -76,3 +77,6 @@ void DestroyRecentLines() {
 }
 
 }  // namespace vela::mt
+
+void ResetBackLogDataAtDlgEv() { vela::mt::ResetRecentLines(); }
+void DestroyBackLogDataAtDlgEv() { vela::mt::DestroyRecentLines(); }

@@ -65,5 +65,3 @@ void DestroyGetKeywordSrcData() {}
 void CreateBackLog() {}
 void DestroyBackLog() {}
 bool IsBackLogOpen() { return false; }
-void ResetBackLogDataAtDlgEv() { standin::NoteSceneCall("recent-log-reset"); }
-void DestroyBackLogDataAtDlgEv() { standin::NoteSceneCall("recent-log-destroy"); }
