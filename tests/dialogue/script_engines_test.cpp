@@ -11,6 +11,7 @@
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
 #include "data/scenario/sdemo_window_position.h"
+#include "dialogue/backlog/recent_lines.h"
 #include "dialogue/broadcaster.h"
 #include "dialogue/engine/event_func.h"
 #include "dialogue/engine/pseudo_timer.h"
@@ -119,6 +120,9 @@ TEST_F(MessageFacadeTest, AStoryDemoStartsWithFreshAutoAdvance) {
     LoadScenes(2);
     AutoAdvanceAtLevel2();
     MtA::SaveAutoRun::Instance()->Store(MtA::AutoRun::Instance());
+    EvSrcRecord earlierLine{};
+    earlierLine.text = "an earlier map line";
+    ASSERT_TRUE(vela::mt::GetRecentLines().Append(earlierLine));
     ASSERT_TRUE(StartSDemoScriptChecked(0, 1));
     EXPECT_EQ(GetActiveScriptEngine(), GetSDemoScriptEngine());
     EXPECT_EQ(GetActiveScriptEngine()->Countdown(), 6);
@@ -126,7 +130,7 @@ TEST_F(MessageFacadeTest, AStoryDemoStartsWithFreshAutoAdvance) {
     EXPECT_FALSE(MtA::SaveAutoRun::Instance()->IsSaved());
     EXPECT_EQ(MtA::GlobalStuff::Instance()->GetMode(), MtA::kPersonModeSDemo);
     EXPECT_TRUE(Has("keyword-demo 1"));
-    EXPECT_TRUE(Has("recent-log-reset"));
+    EXPECT_EQ(vela::mt::GetRecentLines().LastIndex(), -1) << "the recent lines are emptied";
 }
 
 TEST_F(MessageFacadeTest, AStartWithoutItsScriptFails) {
@@ -189,13 +193,17 @@ TEST_F(MessageFacadeTest, AMapDialogueEndedInAutoModeKeepsItsSettingAndADemoEndD
     EXPECT_TRUE(MtA::AutoRun::Instance()->IsRequested());
     EXPECT_TRUE(MtA::SaveAutoRun::Instance()->IsSaved());
     EXPECT_EQ(MtA::SaveAutoRun::Instance()->SpeedLevel(), 2);
+    EvSrcRecord mapLine{};
+    mapLine.text = "a map line";
+    ASSERT_TRUE(vela::mt::GetRecentLines().Append(mapLine));
     EXPECT_TRUE(DestroyMessageLayer());
     EXPECT_TRUE(MtA::SaveAutoRun::Instance()->IsSaved()) << "survives the teardown";
+    EXPECT_EQ(vela::mt::GetRecentLines().LastIndex(), 0) << "the recent lines survive it too";
 
     EXPECT_TRUE(EndSDemoScript());
     EXPECT_FALSE(MtA::SaveAutoRun::Instance()->IsSaved());
     EXPECT_FALSE(MtA::AutoRun::Instance()->IsRequested());
-    EXPECT_TRUE(Has("recent-log-destroy"));
+    EXPECT_EQ(vela::mt::GetRecentLines().LastIndex(), -1) << "the store was deleted; a new one is empty";
 }
 
 TEST_F(MessageFacadeTest, UnsubscribingOpensTheSoundGateBeforeTheHandlersGo) {

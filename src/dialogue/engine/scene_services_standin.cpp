@@ -24,5 +24,3 @@ void DestroyGetKeywordSrcData() {}
 void CreateBackLog() {}
 void DestroyBackLog() {}
 bool IsBackLogOpen() { return false; }
-void ResetBackLogDataAtDlgEv() { standin::NoteSceneCall("recent-log-reset"); }
-void DestroyBackLogDataAtDlgEv() { standin::NoteSceneCall("recent-log-destroy"); }

@@ -1,0 +1,82 @@
+#include "dialogue/backlog/recent_lines.h"
+
+#include <cstring>
+
+#include "base/utf8.h"
+#include "dialogue/engine/scene_services.h"
+
+namespace vela::mt {
+namespace {
+
+BackLogDataAtDlgEv* g_recentLines = nullptr;
+
+}  // namespace
+
+void BackLogDataAtDlgEv::CopyInto(int32_t slot, const EvSrcRecord& source, const Entry* sourceEntry) {
+    Entry& entry = entries_[static_cast<std::size_t>(slot)];
+    EvSrcRecord& copy = records_[static_cast<std::size_t>(slot)];
+    const char* text = source.text != nullptr ? source.text : "";
+    const std::size_t length = utf8::WholeCharacterPrefix(text, std::strlen(text), kTextCapacity - 1);
+    std::memmove(entry.text.data(), text, length);
+    entry.text[length] = '\0';
+    entry.personCode = sourceEntry != nullptr ? sourceEntry->personCode : CommandValueText(source, 4);
+    entry.keywords = source.keywords != nullptr ? *source.keywords : KeywordSpan{};
+    copy = source;
+    copy.text = entry.text.data();
+    copy.keywords = source.keywords != nullptr ? &entry.keywords : nullptr;
+    // A copied record keeps pointing at the line it was first taken from.
+    if (sourceEntry == nullptr) copy.table = &source;
+}
+
+bool BackLogDataAtDlgEv::Append(const EvSrcRecord& record) {
+    if (record.text == nullptr || record.text[0] == '\0') return false;
+    if (lastIndex_ == kEntryCount - 1) {
+        for (int32_t i = 0; i + 1 < kEntryCount; ++i) {
+            CopyInto(i, records_[static_cast<std::size_t>(i + 1)], &entries_[static_cast<std::size_t>(i + 1)]);
+        }
+    } else {
+        ++lastIndex_;
+    }
+    CopyInto(lastIndex_, record, nullptr);
+    return true;
+}
+
+void BackLogDataAtDlgEv::Clear() {
+    lastIndex_ = -1;
+    for (std::size_t i = 0; i < kEntryCount; ++i) {
+        entries_[i] = Entry{};
+        records_[i] = EvSrcRecord{};
+        records_[i].text = entries_[i].text.data();
+    }
+}
+
+const EvSrcRecord* BackLogDataAtDlgEv::Record(int32_t i) const {
+    if (i < 0 || i > lastIndex_) return nullptr;
+    return &records_[static_cast<std::size_t>(i)];
+}
+
+BackLogDataAtDlgEv& GetRecentLines() {
+    if (g_recentLines == nullptr) {
+        g_recentLines = new BackLogDataAtDlgEv();
+        g_recentLines->Clear();
+    }
+    return *g_recentLines;
+}
+
+void ResetRecentLines() { GetRecentLines().Clear(); }
+
+const EvSrcRecord* FirstRecentLine() {
+    const BackLogDataAtDlgEv& store = GetRecentLines();
+    const EvSrcRecord* first = store.Record(0);
+    return first != nullptr && first->text != nullptr && first->text[0] != '\0' ? first : nullptr;
+}
+
+void DestroyRecentLines() {
+    delete g_recentLines;
+    g_recentLines = nullptr;
+}
+
+}  // namespace vela::mt
+
+void ResetBackLogDataAtDlgEv() { vela::mt::ResetRecentLines(); }
+void DestroyBackLogDataAtDlgEv() { vela::mt::DestroyRecentLines(); }
