@@ -13,6 +13,7 @@
 #include "script/preloaded_scripts.h"
 #include "script/stage_package.h"
 #include "script/tagops/tag_map_ops.h"
+#include "script/view/event_view_state.h"
 #include "script/events/virtual_text.h"
 
 #include <lua.hpp>
@@ -173,7 +174,7 @@ bool TQEventMng::RunEventCheck() {
     if (armedKind_ == kEventCheckNone || running_ != 0 || MainState() == nullptr) return false;
     currentKind_ = armedKind_;
     armedKind_ = kEventCheckNone;
-    ReleaseTagCtrlSlot(kTagCtrlAllSlots);
+    ReleaseAllTagCtrlSlots();
     if (CallGlobal(EventCheckNames[currentKind_], nullptr) != kCallGlobalOk) {
         FailCheck();
         return false;
@@ -318,7 +319,7 @@ bool CallEventFunction3(const char* name, int32_t a, int32_t b, int32_t c) {
 void ResetEventStageState(int resetMode) {
     if (resetMode < 1 || resetMode > 3) return;
     RebuildPlayerSideForStage();
-    ResetEventState(resetMode);
+    ResetEventState(EventStateResetModeOf(resetMode));
 }
 
 uint8_t WaitCameraThenCountdown() {

@@ -1,0 +1,18 @@
+// Test controls of the event view services stand-in.
+#pragma once
+#include <cstdint>
+
+namespace standin {
+
+struct EventViewServiceCalls {
+    int dateUpdates = 0;
+    int refreshedLists = 0;
+    int refreshedTags = 0;  // squads in the lists handed over, added up
+    int tagListDrops = 0;
+    int tagListReleases = 0;
+};
+EventViewServiceCalls& GetEventViewServiceCalls();
+// Every option 0, no calls.
+void ResetEventViewServices();
+
+}  // namespace standin
