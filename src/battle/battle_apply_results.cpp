@@ -36,7 +36,6 @@ namespace {
 using vela::mt::Coordinator;
 
 // Stage rule 5 withholds the rewards of battles.
-constexpr int32_t kStageRuleNoBattleRewards = 5;
 // A unit that withdrew (Will collapse) is marked in its group record's flags word.
 constexpr uint32_t kGroupFlagWithdrew = 0x400000;
 constexpr uint32_t kRecomputeAll = 63;

@@ -3,12 +3,19 @@
 #pragma once
 #include <cstdint>
 
+namespace vela::mt {
+struct ScriptCommandRecord;
+}
+
 namespace ency_calls {
 
 // The character-name runtime table: every entry id -1 at (-10000, -10000); its first and second flag bytes.
 void ResetCharacterNamePositions();
 void SetCharacterNameFirstFlag();
 void SetCharacterNameSecondFlag();
+// Gives the name table's current entry the command of a line (the cursor stays), and its per-frame ordering.
+void SetCharacterNameRecord(const vela::mt::ScriptCommandRecord* command);
+void SortCharacterNames();
 // Sets the seen bit of a keyword id (ids of 256 and above are ignored).
 void MarkKeywordSeen(int32_t id);
 // Loads the keyword definitions unless they are loaded; true when loaded.
@@ -23,6 +30,14 @@ void DestroyPilotEncyclopedicExe();
 void DestroyWrapFace();
 void DestroyCharacterNameRuntimeInfo();
 void DestroyIndicesListOfRuntimeMake();
+
+// Whether the encyclopedia control has link handling on (its first control byte).
+bool IsEncyclopediaControlEnabled();
+
+// The keyword window's layout drawn with its text and scroll-arrow pair (the extra byte 0), and the keyword window's
+// text anchor: its text record with the pixel position, none (the outputs untouched) when the part is missing.
+void DrawKeywordWindow(const char* text, uint8_t scrollUp, uint8_t scrollDown);
+const uint8_t* GetKeywordWindowAnchor(int32_t& x, int32_t& y);
 
 // The broadcaster handlers of the encyclopedia control (events 1 to 4 and 11) and the pilot pages (11 to 13).
 void ControlSetFirstByte();

@@ -5,7 +5,7 @@
 #include "data/scenario/scenario_executor.h"
 #include "dialogue/engine/script_engine.h"
 #include "dialogue/script_engines.h"
-#include "dialogue/windows/talk_window_skin.h"
+#include "dialogue/persons/person_services.h"
 
 namespace {
 
@@ -27,9 +27,7 @@ constexpr int32_t kMonitorStyleFlag = 0x04;
 constexpr std::array<int32_t, 5> kPortraitChannels{2, 3, 4, 6, 0};
 
 // Status images 6, 7, 8, 5 of keys 1 to 4.
-constexpr std::array<MtA::FaceRectQuery, 4> kStatusImageRects{MtA::MonitorRect1, MtA::MonitorRect2,
-                                                              MtA::MonitorRect3, MtA::MonitorRect4};
-constexpr float kStatusImageSize = 512.0f;
+constexpr std::array<int32_t, 4> kStatusImageKinds{6, 7, 8, 5};
 constexpr int32_t kFirstMessageSearch = 127;
 
 }  // namespace
@@ -66,13 +64,8 @@ bool GetFrameId(int32_t position, int32_t& out, int32_t personKind, int32_t kind
 
 bool GetStatusImageRect(int32_t key, float& x, float& y, float& width, float& height) {
     x = y = width = height = 0.0f;
-    if (key < 1 || key > static_cast<int32_t>(kStatusImageRects.size())) return false;
-    MtA::IntRect rect;
-    kStatusImageRects[static_cast<std::size_t>(key - 1)](rect);
-    x = rect.x;
-    y = rect.y;
-    width = kStatusImageSize;
-    height = kStatusImageSize;
+    if (key < 1 || key > static_cast<int32_t>(kStatusImageKinds.size())) return false;
+    GetStatusImageLayoutRect(kStatusImageKinds[static_cast<std::size_t>(key - 1)], x, y, width, height);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "encyclopedia/fade_state.h"
 #include "encyclopedia/indices_list.h"
 #include "encyclopedia/seen_entries.h"
+#include "encyclopedia/story_window_layouts.h"
 #include "encyclopedia/wrap_face.h"
 
 namespace ency_calls {
@@ -13,6 +14,11 @@ namespace ency_calls {
 void ResetCharacterNamePositions() { CharacterNameRuntimeInfo::Instance()->ResetNames(); }
 void SetCharacterNameFirstFlag() { CharacterNameRuntimeInfo::Instance()->StartCollecting(); }
 void SetCharacterNameSecondFlag() { CharacterNameRuntimeInfo::Instance()->EnableHighlight(); }
+
+void SetCharacterNameRecord(const vela::mt::ScriptCommandRecord* command) {
+    CharacterNameRuntimeInfo::Instance()->SetNameCommand(command, 0);
+}
+void SortCharacterNames() { CharacterNameRuntimeInfo::Instance()->CompactNames(); }
 
 void MarkKeywordSeen(int32_t id) {
     if (id >= 0 && id < 256) SetSeenBit256(id);
@@ -24,6 +30,16 @@ void DestroyPilotEncyclopedicExe() { PilotEncyclopedicExe::DestroyInstance(); }
 void DestroyWrapFace() { rask::mt::WrapFace::DestroyInstance(); }
 void DestroyCharacterNameRuntimeInfo() { CharacterNameRuntimeInfo::DestroyInstance(); }
 void DestroyIndicesListOfRuntimeMake() { MtA::Ency::IndicesListOfRuntimeMake::DestroyInstance(); }
+
+bool IsEncyclopediaControlEnabled() {
+    return ControlEncyclopedicExe::Instance()->firstByte != 0;
+}
+
+void DrawKeywordWindow(const char* text, uint8_t scrollUp, uint8_t scrollDown) {
+    DrawKeywordWindowLayout(text, scrollUp, scrollDown, 0);
+}
+
+const uint8_t* GetKeywordWindowAnchor(int32_t& x, int32_t& y) { return ::GetKeywordWindowAnchor(x, y); }
 
 void ControlSetFirstByte() { ControlEncyclopedicExe::Instance()->firstByte = 1; }
 void ControlClearFirstByte() { ControlEncyclopedicExe::Instance()->firstByte = 0; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 inline constexpr int32_t kStageRuleCount = 9;
+inline constexpr int32_t kStageRuleNoBattleRewards = 5;
 // The stage flags bit of rules 2 to 8.
 inline constexpr int kStageRuleFlagBits[kStageRuleCount - 2] = {14, 15, 16, 17, 22, 31, 10};
 

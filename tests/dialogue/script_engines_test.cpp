@@ -226,6 +226,9 @@ TEST_F(MessageFacadeTest, EachSubscribedEventReachesItsHandler) {
     EXPECT_EQ(control.firstByte, 0);
     EXPECT_EQ(control.secondByte, 0);
     broadcaster->Broadcast(5);
+    EXPECT_FALSE(MtA::GetTalkFrameMarkA()) << "link handling off";
+    broadcaster->Broadcast(1);
+    broadcaster->Broadcast(5);
     broadcaster->Broadcast(7);
     EXPECT_TRUE(MtA::GetTalkFrameMarkA());
     EXPECT_TRUE(MtA::GetTalkFrameMarkB());
@@ -294,7 +297,7 @@ TEST_F(MessageFacadeTest, RecordLookUpsFindTheFirstNamedLineAndTheComingMessage)
 
 TEST(MessageAdaptersTest, StatusImageRectanglesOfTheFourChannelKeys) {
     standin::ResetPersonServices();
-    standin::PersonServiceCalls().monitorRect = {100, 40, 300, 300};
+    standin::PersonServiceCalls().statusImagePosition = {100, 40};
     for (int32_t key : {0, 1, 2, 3, 4, 5}) {
         SCOPED_TRACE(key);
         float x = -1, y = -1, width = -1, height = -1;

@@ -3,9 +3,11 @@
 // map dialogue and story demos, and the story-demo background drawer, which shares the interface.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "dialogue/engine/handler_block.h"
 
+class CSpeakerMan;
 namespace vela::mt {
 struct PersonDrawContext;
 }
@@ -28,6 +30,9 @@ public:
 
     // State 0; keeps the block, its flag bits 0..3, its int32 and its event function.
     void SetParam(const HandlerBlock& block);
+    // Once a frame: clears the key wait; nothing (0) while suppressed or inactive. Draws with the block when its
+    // position is valid, else with the stored block (given the block's flag bits 0..3 and int32) when that one is.
+    int32_t DrawWith(const vela::mt::PersonDrawContext* context, const HandlerBlock& block);
     void SetActive() { flags_ |= kActive; }
     void ClearShownMark() { flags_ &= ~kShown; }
     void SetFlagBits(uint32_t bits) { flags_ |= bits; }
@@ -79,9 +84,101 @@ private:
     HandlerBlock block_;
 };
 
-// The message-line event functions of map dialogue and story demos, made on first use.
-class CEventFunc_WPosDlgEv;
-class CEventFunc_WPosSDemo;
+// The event function of message lines: it owns a speaker manager and forwards most operations to it; each line
+// runs new -> running (the speaker is set) -> complete (the speaker manager reports the line shown).
+class CEventFunc_WPos : public IEventFuncBase {
+public:
+    // Bits of the marks byte.
+    static constexpr uint8_t kVisibleMark = 1u << 0;
+    static constexpr uint8_t kKeepMark = 1u << 1;
+    static constexpr uint8_t kHiddenMark = 1u << 2;
+
+    CEventFunc_WPos();
+    ~CEventFunc_WPos() override;
+
+    bool IsWindowBusy() override;
+    // The first window for a position-0 value (0, 5 or 10), else the second.
+    bool IsWindowBusyFor(int32_t value) override;
+    bool IsFirstWindowBusy() override;
+    void HideWindow() override;
+    // Indices 0..2 with a speaker manager: its line text; none otherwise.
+    const char* GetDialogueText(int32_t index) override;
+    void ClearText() override;
+    void SetKeepMark() override;
+    void ClearKeepMark() override;
+    int32_t GetKeepMark() override;
+    void ClearHiddenMark() override;
+    // Removes the persons of keys 0 and 1, then sets the visible mark.
+    void RemoveSpeakers() override;
+    // RemoveSpeakers; with a speaker manager also every person and the window hidden.
+    void HideAll() override;
+    void RemovePerson0() override;
+    void RemovePerson1() override;
+    void RemovePersonAt(int32_t key) override;
+    // The visible mark := bit 0 of the value; a value with bit 0 clear also sets the shown flag.
+    void SetVisibleMark(int32_t value) override;
+    bool GetVisibleMark() override;
+    void SetInstant(bool on) override;
+    // Forwards the key; 2.
+    int32_t SetColourKey(int32_t key, int32_t value) override;
+    int32_t UpdateAndDraw(const vela::mt::PersonDrawContext* context, const HandlerBlock& block) override;
+    bool IsValidPosition(const HandlerBlock& block) override;
+    // The base reset, then the persons reset.
+    void ResetScene() override;
+    // The speaker manager's SetSpeaker for the block's line.
+    virtual void SetSpeaker(CSpeakerMan& speakers, const HandlerBlock& block, const vela::mt::PersonDrawContext* context);
+    virtual void ResetPersons();
+    // Makes the speaker manager unless one exists; true when one exists.
+    virtual bool CreateSpeakers() = 0;
+
+    // DimAll and HighlightSpeaker of the persons; nothing without a speaker manager.
+    void DimPersons();
+    void HighlightPersons();
+
+    uint8_t Marks() const { return marks_; }
+    CSpeakerMan* Speakers() const { return speakers_.get(); }
+
+protected:
+    // The speaker key of a line's position: 0 for position 0, 1 for any other.
+    virtual int32_t SpeakerKeyOf(int64_t position) const { return position == 0 ? 0 : 1; }
+    // The number of valid positions (0 to count - 1).
+    virtual int64_t PositionCount() const { return 3; }
+    void SetMarkBits(uint8_t bits, bool on);
+    std::unique_ptr<CSpeakerMan> speakers_;
+
+private:
+    uint8_t marks_ = 0;
+};
+
+// Map dialogue: one window; the keep mark always 1.
+class CEventFunc_WPosDlgEv final : public CEventFunc_WPos {
+public:
+    void ClearKeepMark() override {}
+    int32_t GetKeepMark() override { return 1; }
+    bool CreateSpeakers() override;
+};
+
+// Story demos: speaker keys 0..3 by position (4 for any other), five valid positions; the keep mark always 0; the
+// scene clears remove the speakers.
+class CEventFunc_WPosSDemo final : public CEventFunc_WPos {
+public:
+    void SetKeepMark() override {}
+    int32_t GetKeepMark() override { return 0; }
+    void ClearScene() override { RemoveSpeakers(); }
+    void ClearSceneAll() override { HideAll(); }
+    void RemoveFirst() override { RemovePerson0(); }
+    void RemoveSecond() override { RemovePerson1(); }
+    bool CreateSpeakers() override;
+
+protected:
+    int32_t SpeakerKeyOf(int64_t position) const override {
+        return position >= 0 && position <= 3 ? static_cast<int32_t>(position) : 4;
+    }
+    int64_t PositionCount() const override { return 5; }
+};
+
+// The message-line event functions of map dialogue and story demos, made on first use (with their speaker
+// managers).
 IEventFuncBase* GetEventFuncDlgEv();
 IEventFuncBase* GetEventFuncSDemo();
 IEventFuncBase* ExistingEventFuncDlgEv();

@@ -23,6 +23,8 @@ void ClearColourFilter();
 // Filter key -1, flag 0.
 void ResetColourFilter();
 void ClearColourFilterFrameFlag();
+// Marks that the filter was asked for in this frame (the message-line event functions, every frame they draw).
+void MarkColourFilterFrame();
 void DestroyColourFilter();
 
 // The brightness changers of map dialogue and story demos (ns_Mt::CChangeBrightnessDlgEv, ...SDemo).

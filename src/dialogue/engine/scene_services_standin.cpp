@@ -36,6 +36,7 @@ void SetColourFilter(uint32_t colour) { standin::NoteSceneCall("filter " + Hex(c
 void ClearColourFilter() { standin::NoteSceneCall("filter-clear"); }
 void ResetColourFilter() { standin::NoteSceneCall("filter-reset"); }
 void ClearColourFilterFrameFlag() {}
+void MarkColourFilterFrame() {}
 void DestroyColourFilter() { standin::NoteSceneCall("destroy-filter"); }
 
 namespace ns_Mt {

@@ -18,6 +18,9 @@ void DrawFaceMonitor3(const vela::mt::PersonDrawRecord& record);
 void SetStatusImageColour(int32_t colour);
 void ClearStatusImageColour();
 
+// The layout position of status image `kind` (5 to 8) in x and y; width and height 512.
+void GetStatusImageLayoutRect(int32_t kind, float& x, float& y, float& width, float& height);
+
 // The colour of a colour-filter key, -1 for none (key 0 is none).
 int32_t ColourOfKey(int32_t key);
 

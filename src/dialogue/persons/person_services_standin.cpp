@@ -1,5 +1,6 @@
-// Stand-in of the face draws over person records, the status-image colour, the colour-filter keys and the speaker
-// focus: every call is noted; nothing is drawn, no key has a colour, and the focus is done at once.
+// Stand-in of the face draws over person records, the status-image colour and layout position, the colour-filter keys
+// and the speaker focus: every call is noted; nothing is drawn, the status images stand where a test puts them (at
+// (0, 0) by default), no key has a colour, and the focus is done at once.
 #include "dialogue/persons/person_services.h"
 #include "dialogue/persons/person_services_standin.h"
 
@@ -46,6 +47,13 @@ void DrawFaceMonitor3(const vela::mt::PersonDrawRecord& record) {
 
 void SetStatusImageColour(int32_t colour) { NotePersonDrawCall(PersonDrawCall::kSetStatusColour, nullptr, colour); }
 void ClearStatusImageColour() { NotePersonDrawCall(PersonDrawCall::kClearStatusColour); }
+
+void GetStatusImageLayoutRect(int32_t, float& x, float& y, float& width, float& height) {
+    const auto& position = standin::PersonServiceCalls().statusImagePosition;
+    x = position[0];
+    y = position[1];
+    width = height = 512.0f;
+}
 
 int32_t ColourOfKey(int32_t key) {
     const auto& colours = standin::PersonServiceCalls().keyColours;

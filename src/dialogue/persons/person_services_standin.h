@@ -1,11 +1,10 @@
 // Observation and control of the stand-ins the persons draw and focus through (face draws, status-image colour,
-// colour keys, speaker focus, render-state bracket, talk-window skin).
+// colour keys, speaker focus, render-state bracket, status-image layout position).
 #pragma once
 #include <array>
 #include <cstdint>
 
 #include "dialogue/persons/person_draw_record.h"
-#include "dialogue/windows/talk_window_skin.h"
 
 namespace standin {
 
@@ -20,17 +19,12 @@ enum class PersonDrawCall : uint8_t {
     kClearStatusColour,
     kSaveRenderState,
     kRestoreRenderState,
-    kMonitorFrameMap,
-    kMonitorFrameSDemo,
-    kTalkWindowMap,
-    kTalkWindowSDemoSide2,
-    kTalkWindowSDemoSide1,
 };
 
 struct PersonDrawNote {
     PersonDrawCall call{};
     vela::mt::PersonDrawRecord record{};  // the face draws' record
-    int32_t value = 0;                    // the colour set, or the monitor frame's position
+    int32_t value = 0;                    // the colour set
 };
 
 struct PersonServices {
@@ -41,8 +35,7 @@ struct PersonServices {
     int32_t focusStarts = 0;
     int32_t lastFocusPilot = -1;
     int32_t focusDoneAnswer = 1;
-    MtA::IntRect faceRect{};     // what the face rectangles write (all zero: the skin parts are missing)
-    MtA::IntRect monitorRect{};  // what the monitor rectangles write
+    std::array<float, 2> statusImagePosition{};  // where every status image's layout puts it (x, y)
 };
 
 PersonServices& PersonServiceCalls();

@@ -1,11 +1,11 @@
 #include "dialogue/text/message_text_style.h"
 
 #include "dialogue/text/bg_name_drawer.h"
+#include "dialogue/windows/talk_window_skin.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/skin/skin_format.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -18,8 +18,6 @@ constexpr int kCommentaryRecord = kPanelFirst + 2;
 
 // The text record of a skin, byte by byte.
 constexpr uint32_t kTextFlags = 0;
-constexpr uint32_t kTextX = 20;
-constexpr uint32_t kTextY = 24;
 constexpr uint32_t kTextColour = 28;
 constexpr uint32_t kTextSpacingBytes = 32;  // spacing 1, pitch 1, spacing 2, pitch 2
 constexpr uint32_t kTextCharSpacing = 36;
@@ -27,36 +25,28 @@ constexpr uint32_t kTextLineSpacing = 37;
 constexpr uint32_t kTextPalette = 45;
 constexpr std::size_t kTextRecordSize = skinfmt::kRecordSize[skinfmt::kTableText];
 
-constexpr int kElementKindText = skinfmt::kTableText;
-constexpr int kGroupTalkWindow = 1;
-constexpr int kGroupGeneral = 2;
-
-// Where a record of the storage is filled from: a layout part, its part group and its text element.
+// Where a record of the storage is filled from: the text area of a talk-window, back-log or keyword layout.
 struct StyleSource {
     int record;
-    const char* part;
-    int group;
-    int element;
+    MtA::TextAreaFiller filler;
 };
 
-constexpr const char* kDemoWindow = "KZFK_SinarioDemo_Txt_IM";
-constexpr const char* kMapWindow = "KZFK_SinarioDemo_Txt_MAP";
-
+// Story-demo texts: element 0 the speaker's name, element 1 the body; the same for the map window.
 constexpr std::array<StyleSource, 14> kStyleSources = {{
-    {kBodyFirst + 0, kDemoWindow, kGroupTalkWindow, 1},
-    {kBodyFirst + 1, kDemoWindow, kGroupTalkWindow, 1},
-    {kBodyFirst + 2, kDemoWindow, kGroupTalkWindow, 1},
-    {kBodyFirst + 3, kDemoWindow, kGroupTalkWindow, 1},
-    {kBodyFirst + 4, kMapWindow, kGroupTalkWindow, 1},
-    {kBodyFirst + 5, kMapWindow, kGroupTalkWindow, 1},
-    {kNameFirst + 0, kDemoWindow, kGroupTalkWindow, 0},
-    {kNameFirst + 1, kDemoWindow, kGroupTalkWindow, 0},
-    {kNameFirst + 2, kMapWindow, kGroupTalkWindow, 0},
-    {kNameFirst + 3, kDemoWindow, kGroupTalkWindow, 0},
-    {kNameFirst + 4, kDemoWindow, kGroupTalkWindow, 0},
-    {kNameFirst + 5, kMapWindow, kGroupTalkWindow, 0},
-    {kBackLogRecord, "KZFK_DL_Hanyo_Sinario_BackLog", kGroupGeneral, 0},
-    {kCommentaryRecord, "KZFK_DL_Hanyo_Sinario_KeyWord", kGroupGeneral, 1},
+    {kBodyFirst + 0, MtA::SDemoTextArea1},
+    {kBodyFirst + 1, MtA::SDemoTextArea1},
+    {kBodyFirst + 2, MtA::SDemoTextArea1},
+    {kBodyFirst + 3, MtA::SDemoTextArea1},
+    {kBodyFirst + 4, MtA::MapTextArea1},
+    {kBodyFirst + 5, MtA::MapTextArea1},
+    {kNameFirst + 0, MtA::SDemoTextArea0},
+    {kNameFirst + 1, MtA::SDemoTextArea0},
+    {kNameFirst + 2, MtA::MapTextArea0},
+    {kNameFirst + 3, MtA::SDemoTextArea0},
+    {kNameFirst + 4, MtA::SDemoTextArea0},
+    {kNameFirst + 5, MtA::MapTextArea0},
+    {kBackLogRecord, MtA::BackLogTextArea},
+    {kCommentaryRecord, MtA::KeywordTextArea},
 }};
 
 // The dimmed records and those that take the opening-space hook.
@@ -99,21 +89,6 @@ MessageTextStyle MakeMapBodyStyleAlt() {
 const MessageTextStyle kMapBodyStyleAlt = MakeMapBodyStyleAlt();
 const MessageTextStyle kSpareStyle1{};
 const MessageTextStyle kSpareStyle2{};
-
-// Fills a record from its layout part; false when the part or its text element is missing.
-bool FillFromLayout(const KZT_Skin& skin, const StyleSource& source, MessageTextStyle& style) {
-    float offsetX = 0, offsetY = 0;
-    SkinRecord text =
-        skin.FindTextInGroupByName(source.part, source.group, kElementKindText, source.element, &offsetX, &offsetY);
-    if (text == nullptr) return false;
-    std::array<uint8_t, kTextRecordSize> copy{};
-    std::memcpy(copy.data(), text, copy.size());
-    if (source.record == kBackLogRecord) RecolourBackLogTextRecord(copy);
-    const float u = offsetX + skinfmt::Read<float>(copy.data(), kTextX);
-    const float v = offsetY + skinfmt::Read<float>(copy.data(), kTextY);
-    FillTextStyleFromPart(copy.data(), style, SkinPixelX(u), SkinPixelY(v));
-    return true;
-}
 
 }  // namespace
 
@@ -162,15 +137,14 @@ void FillTextStyleFromPart(SkinRecord text, MessageTextStyle& style, int32_t x, 
 }
 
 void InitTextStyles() {
-    const KZT_Skin* skin = GetSystemSkin();
-    if (skin == nullptr) return;
+    if (GetSystemSkin() == nullptr) return;
     StyleStorage& storage = Storage();
     // Each step below runs only on the records filled now, so that a record whose part is missing is not moved or
     // dimmed a second time by a later fill.
     std::array<bool, kTextStyleRecordCount> filled{};
     for (const StyleSource& source : kStyleSources) {
         MessageTextStyle& style = storage.records[static_cast<std::size_t>(source.record)];
-        filled[static_cast<std::size_t>(source.record)] = FillFromLayout(*skin, source, style);
+        filled[static_cast<std::size_t>(source.record)] = source.filler(style);
     }
     if (filled[kBackLogRecord]) {
         MessageTextStyle& backLog = storage.records[kBackLogRecord];

@@ -202,3 +202,5 @@ int32_t AppendCollectableSquads(TagDun* carrier, TagListMng& list, bool highligh
 int32_t AppendPersuasionTargets(TagDun* tag, TagListMng& list, bool highlight) {
     return AppendFound(list, [&](std::span<TagDun*> out) { return ListPersuasionTargets(tag, out, highlight); });
 }
+
+int32_t AppendTacticsAreaTargets(TagDun*, int32_t, int32_t, TagListMng&) { return 0; }

@@ -32,6 +32,8 @@ int32_t AppendCollectableSquads(rask::mt::TagDun* carrier, TagListMng& list, boo
 // The squads of the squad's persuasion list on its four neighbour cells; at most 4.
 int32_t ListPersuasionTargets(rask::mt::TagDun* tag, std::span<rask::mt::TagDun*> out, bool highlight);
 int32_t AppendPersuasionTargets(rask::mt::TagDun* tag, TagListMng& list, bool highlight);
+// The squads a tactics area centred on the cell would take: the rule is empty and adds nothing (0).
+int32_t AppendTacticsAreaTargets(rask::mt::TagDun* tag, int32_t x, int32_t y, TagListMng& list);
 // Friendly squads in supply range that lack EN or ammunition (flag 1), or in repair range that lack HP (flag 0).
 int32_t ListSupplyTargets(rask::mt::TagDun* tag, int32_t flag, std::span<rask::mt::TagDun*> out, bool highlight);
 int32_t ListRepairTargets(rask::mt::TagDun* tag, int32_t flag, std::span<rask::mt::TagDun*> out, bool highlight);

@@ -13,6 +13,7 @@
 #include "map/map_loop.h"
 #include "map/select_map_target.h"
 #include "map/spirit_window.h"
+#include "map/targets/extra_orders.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/squad_queries.h"
 #include "rules/unit_container.h"
@@ -233,7 +234,14 @@ const ListDialogDefinition kDef12 =
     With(Definition(12, "KZFK_DL_Select_Pilot_C", kTargetUnitPaneTable, StandardListInput), 1, FillTargetUnitChoice);
 const ListDialogDefinition kDef13 = Pitch45(Definition(13, "KZFK_DL_Select_Senjutu", nullptr, VariantListInput));
 const ListDialogDefinition kDef14 = Pitch45(Definition(14, "KZFK_DL_Select_TagSp", nullptr, nullptr));
-const ListDialogDefinition kDef15 = Pitch45(Definition(15, "KZFK_DL_Select_D_Command", nullptr, StandardListInput));
+const ListDialogDefinition kDef15 = [] {
+    ListDialogDefinition d = Area(Pitch45(With(Definition(kExtraOrderListId, "KZFK_DL_Select_D_Command", kExtraOrderListParts,
+                                                          StandardListInput),
+                                               kExtraOrderCount, FillExtraOrderList, DecideExtraOrder)),
+                                  -0.2f, -0.5f, 0.55f, 0.135f);
+    d.draw = DrawExtraOrderList;
+    return d;
+}();
 const ListDialogDefinition kDef17 = With(Definition(17, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput),
                                          2, FillTargetUnitChoice, DecideTargetUnit);
 const ListDialogDefinition kDef18 = With(Definition(18, "KZFK_DL_Select_Robot_C2", kTargetUnitPaneTable, StandardListInput),

@@ -259,10 +259,11 @@ TEST_F(ScriptEngineTest, SectionEndResetsTheSceneAndOpensTheWorldMapWithTheAutoW
         engine.SetFlags(engine.Flags() | kFadeHeld | kKeywordOpen | kKeywordRunning | kInputLocked | kForcedAuto);
         SetRememberedAutoSpeed(c.remembered);
         if (c.autoOnTop) MtA::RunState::Instance()->Push(MtA::kRunAuto);
+        engine.GetEventFunc()->SetActive();
         EXPECT_EQ(engine.Advance(), kStepGoOn);
         EXPECT_TRUE(Has(standin::SceneCalls(), c.worldMap)) << standin::SceneCalls();
         EXPECT_TRUE(Has(standin::SceneCalls(), "bg reset-scene"));
-        EXPECT_TRUE(Has(standin::SceneCalls(), "dlgev reset-scene"));
+        EXPECT_EQ(engine.GetEventFunc()->Flags() & IEventFuncBase::kActive, 0u) << "the event function's scene reset";
         EXPECT_EQ(engine.ChoiceResult(), -1);
         EXPECT_EQ(engine.Countdown(), 0);
         EXPECT_EQ(engine.FlashFrame(), -1);
@@ -335,20 +336,15 @@ TEST_F(ScriptEngineTest, MessageLinesGoToTheEventFunctionAndMapLinesToTheRecentL
         EXPECT_EQ(engine.Shown(), 1);
         EXPECT_EQ(engine.Block().type, 2) << "type 7 is a line at position 2";
         EXPECT_EQ(engine.Block().eventFunc, engine.GetEventFunc());
-        const std::string name = demo ? "sdemo" : "dlgev";
-        const std::string line = (demo ? "" : "recent-log 7;") + name + " clear-hidden;" + name + " visible 0;" +
-                                 name + " instant 0;";
-        EXPECT_EQ(standin::SceneCalls(), line);
+        EXPECT_EQ(standin::SceneCalls(), demo ? "" : "recent-log 7;");
         EXPECT_NE(engine.GetEventFunc()->Flags() & IEventFuncBase::kActive, 0u);
+        EXPECT_FALSE(engine.GetEventFunc()->GetVisibleMark()) << "the line clears the visible mark";
         EXPECT_EQ(engine.GetEventFunc()->StoredBlock().type, 2);
 
-        // The screen clear; the story demo also removes the persons of every position.
-        standin::ResetSceneCalls();
+        // The screen clear: the shown flag goes, and removing the speakers sets the visible mark.
         EXPECT_EQ(engine.Advance(), kStepGoOn);
-        std::string clear = name + " remove-speakers;" + name + " hide-window;";
-        if (demo) clear += "sdemo remove 0;sdemo remove 1;sdemo remove 2;sdemo remove 3;sdemo remove 4;";
-        EXPECT_EQ(standin::SceneCalls(), clear);
         EXPECT_EQ(engine.GetEventFunc()->Flags() & IEventFuncBase::kShown, 0u);
+        EXPECT_TRUE(engine.GetEventFunc()->GetVisibleMark());
     }
 }
 

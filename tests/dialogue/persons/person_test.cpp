@@ -9,10 +9,13 @@
 #include "dialogue/message_adapters.h"
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/windows/draw_misc.h"
+#include "draw2d/skin/skin.h"
 #include "encyclopedia/wrap_face_standin.h"
+#include "support/skin_source_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,7 +33,10 @@ protected:
         ResetAll();
         MtA::GlobalStuff::Instance()->SetMode(kMapEvMode);
     }
-    void TearDown() override { ResetAll(); }
+    void TearDown() override {
+        ResetAll();
+        DropSkin();
+    }
     static void ResetAll() {
         PersonFactoryLike::DestroyInstance();
         MtA::PersonReady::DestroyInstance();
@@ -42,6 +48,38 @@ protected:
         standin::ResetPersonServices();
     }
     static PersonFactoryLike& Set() { return *PersonFactoryLike::Instance(); }
+
+    // The map talk window and the high story-demo face window with their face area at (480, 270), 240 x 270 pixels.
+    static void BindFaceSkin() {
+        std::string error;
+        ASSERT_TRUE(testsupport::UseSkinSource(R"(
+design 1920 1080
+group FACE_AREA
+  quad -0.5 -0.5 -0.25 0 fill=00000000
+end
+program FACE id=34
+  sub 0 0 group FACE_AREA
+  sub 0 0 group FACE_AREA
+end
+group FACE_PARTS
+  sub 0 0 program FACE
+end
+named KZFK_SinarioDemo_Txt_MAP
+  sub 0 0 group FACE_AREA
+  sub 0 0 group FACE_PARTS
+end
+named KZFK_SinarioDemo_Hi_Face
+  sub 0 0 group FACE_AREA
+  sub 0 0 group FACE_PARTS
+end
+)",
+                                               error))
+            << error;
+    }
+    static void DropSkin() {
+        InitSkinManager();
+        GetSkinManager()->Unload();
+    }
 
     // A message line as the speaker manager runs it: the incoming person is prepared, its action stepped once a
     // frame until it is committed, then made visible. Returns the frames the action took.
@@ -135,7 +173,7 @@ TEST_F(PersonTest, NoFadeKindAndInstantFlagShowAtFullOpacityAtOnce) {
 
 TEST_F(PersonTest, DrawRecordColoursDimmingSpeakerAndPlacement) {
     standin::PersonServiceCalls().keyColours[3] = 0x11223344;
-    standin::PersonServiceCalls().faceRect = {100, 200, 300, 400};
+    BindFaceSkin();
     ShowLine(1, 30, 4, 0x08 | 0x10 | 0x00);  // kind 0x18: no known kind, so no face draw yet
     Person& person = *Set().Get(1);
     EXPECT_EQ(person.Draw(nullptr), 2) << "no face draw";
@@ -165,7 +203,6 @@ TEST_F(PersonTest, DrawRecordColoursDimmingSpeakerAndPlacement) {
         tinted.SetFlag(Person::kActiveSpeaker, c.speaker);
         standin::ResetPersonServices();
         standin::PersonServiceCalls().keyColours[3] = 0x11223344;
-        standin::PersonServiceCalls().faceRect = {100, 200, 300, 400};
         EXPECT_EQ(tinted.Draw(&context), 5);
         const auto& calls = standin::PersonServiceCalls();
         ASSERT_EQ(calls.count, 3);
@@ -179,10 +216,10 @@ TEST_F(PersonTest, DrawRecordColoursDimmingSpeakerAndPlacement) {
         EXPECT_EQ(r.a, 255);
         EXPECT_EQ(r.personId, 30);
         EXPECT_EQ(r.faceId, 4);
-        EXPECT_EQ(r.x, 100);
-        EXPECT_EQ(r.y, 200);
-        EXPECT_EQ(r.width, 300);
-        EXPECT_EQ(r.height, 400);
+        EXPECT_EQ(r.x, 480);
+        EXPECT_EQ(r.y, 270);
+        EXPECT_EQ(r.width, 240);
+        EXPECT_EQ(r.height, 270);
         EXPECT_EQ(r.colourValue, 0x11223344);
         EXPECT_EQ(r.firstGroup, 0);
         EXPECT_EQ(r.positionCode, 1);
@@ -196,7 +233,7 @@ TEST_F(PersonTest, DimmedColourIsHalvedAndTheLowerWindowMovesPlaceZero) {
     Person& person = *Set().Get(0);
     person.SetFlag(Person::kDimmed, true);
     person.SetFlag(Person::kInstant, true);
-    standin::PersonServiceCalls().faceRect = {10, 20, 30, 40};
+    BindFaceSkin();
     const vela::mt::PersonDrawContext context;
     person.Draw(&context);  // the fade's first draw
 
@@ -206,7 +243,7 @@ TEST_F(PersonTest, DimmedColourIsHalvedAndTheLowerWindowMovesPlaceZero) {
     };
     rask::mt::SDemoWindowPositionInfo* window = rask::mt::SDemoWindowPositionInfo::Instance();
     const bool startFlag = window->GetPositionFlag();
-    const Case cases[] = {{false, true, 380}, {false, false, 20}, {true, true, 20}};
+    const Case cases[] = {{false, true, 630}, {false, false, 270}, {true, true, 270}};
     for (const Case& c : cases) {
         if (window->GetPositionFlag() != c.positionFlag) rask::mt::SDemoWindowPositionInfo::Toggle();
         if (c.drawingMarked) {
@@ -215,7 +252,6 @@ TEST_F(PersonTest, DimmedColourIsHalvedAndTheLowerWindowMovesPlaceZero) {
             window->ClearDrawing();
         }
         standin::ResetPersonServices();
-        standin::PersonServiceCalls().faceRect = {10, 20, 30, 40};
         EXPECT_EQ(person.Draw(&context), 5);
         const auto& calls = standin::PersonServiceCalls();
         ASSERT_EQ(calls.count, 2) << "no colour key: only the draw and the clear";
@@ -241,11 +277,11 @@ TEST_F(PersonTest, DisplayKindsChooseTheFaceDrawAndPreset) {
     };
     using D = Person::FaceDraw;
     using C = PersonDrawCall;
-    const std::vector<C> monitor1{C::kSaveRenderState, C::kFaceMonitor1, C::kMonitorFrameMap, C::kRestoreRenderState,
+    const std::vector<C> monitor1{C::kSaveRenderState, C::kFaceMonitor1, C::kRestoreRenderState,
                                   C::kClearStatusColour};
-    const std::vector<C> monitor2{C::kSaveRenderState, C::kFaceMonitor2, C::kMonitorFrameMap, C::kRestoreRenderState,
+    const std::vector<C> monitor2{C::kSaveRenderState, C::kFaceMonitor2, C::kRestoreRenderState,
                                   C::kClearStatusColour};
-    const std::vector<C> monitor3{C::kSaveRenderState, C::kFaceMonitor3, C::kMonitorFrameMap, C::kRestoreRenderState,
+    const std::vector<C> monitor3{C::kSaveRenderState, C::kFaceMonitor3, C::kRestoreRenderState,
                                   C::kClearStatusColour};
     const Case cases[] = {
         {1, D::kPlainBust, 128, 255, {C::kFacePicture, C::kClearStatusColour}},          // P4

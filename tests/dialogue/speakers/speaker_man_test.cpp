@@ -14,6 +14,8 @@
 #include "dialogue/windows/dialogue_factory.h"
 #include "encyclopedia/wrap_face_standin.h"
 
+#include "dialogue/speaker_scene_reset.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,16 +37,7 @@ protected:
         Clear();
     }
     static void Clear() {
-        MtA::DialogueFactory::DestroyInstance();
-        MtA::AbsTextFactory::DestroyInstance();
-        PersonFactoryLike::DestroyInstance();
-        MtA::PersonReady::DestroyInstance();
-        MtA::PoolRawBustData::DestroyInstance();
-        MtA::GlobalStuff::DestroyInstance();
-        rask::mt::BroadCaster::Release();
-        rask::mt::DestroySDemoWindowPositionInfo();
-        standin::ResetFaceLoader();
-        standin::ResetPersonServices();
+        testsupport::ResetSpeakerScene();
         g_slideEvents = 0;
     }
     void MakeMapEv() {

@@ -19,6 +19,7 @@
 #include "map/map_weapon_attack.h"
 #include "map/select_map_target.h"
 #include "map/sequence/map_sequence.h"
+#include "map/windows/map_anim_waits.h"
 #include "map/windows/map_window_world.h"
 #include "rules/ranges/map_weapon_targeting.h"
 #include "rules/ranges/target_lists.h"
@@ -343,7 +344,10 @@ TEST_F(SupplyTargetTest, TheRobotListsMessagesTakeTheChosenUnit) {
     chosen.tag = a;
     window->OnMessage(0, 31, &chosen);
     EXPECT_EQ(window->selection.tag, a);
-    EXPECT_EQ(g_noted, (std::vector<std::string>{"ConfirmSupply"}));
+    // The supply confirmation plays its plate on the chosen squad and waits for it.
+    EXPECT_EQ(window->state, kMapTargetCommandRunningEnd17);
+    EXPECT_NE(GetMapTaskMng().FindTaskByKind(kTagAnimationWaitTask), nullptr);
+    EXPECT_TRUE(g_noted.empty());
 
     // A list dialog going on with a unit runs the command's Ok on it.
     g_log.result = kTaskFinished;

@@ -1,0 +1,173 @@
+#include "map/targets/extra_orders.h"
+
+#include <algorithm>
+
+#include "data/squads/carriers.h"
+#include "data/squads/tag_dun.h"
+#include "draw2d/glib.h"
+#include "map/plates/tag_animation_builders.h"
+#include "map/sequence/map_sequence.h"
+#include "map/map_loop.h"
+#include "map/targets/target_commands.h"
+#include "map/windows/mini_info_window.h"
+#include "rules/command_availability.h"
+#include "rules/squads/ex_commands.h"
+#include "rules/squads/squad_tension.h"
+#include "script/command_events.h"
+#include "ui/dialogs/dialog_input.h"
+#include "ui/dialogs/list_dialogs.h"
+#include "ui/sys_text.h"
+#include "ui/task_manager.h"
+
+namespace {
+
+using dialoginput::PlayCue;
+using rask::mt::TagDun;
+
+constexpr int32_t kFirstOrderRule = kMapTargetDCommandKind0;
+constexpr int32_t kFirstOrderEffect = 83;
+constexpr int32_t kMotionScanState = 23;
+constexpr uint16_t kDimmedAlpha = 128;
+constexpr int kGuideLineLimit = 8;
+constexpr const char* kGuideLayout = "KZFK_MapG_Dcom_1";
+
+int32_t g_unavailable[kExtraOrderCount] = {};
+
+bool IsOrder(int32_t order) { return order >= 0 && order < kExtraOrderCount; }
+
+// The order list of a skin callback's draw parameter.
+KZT_UIT_ListDialog* ListOf(const DrawParam* param) {
+    auto* window = param != nullptr ? static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData) : nullptr;
+    return dynamic_cast<KZT_UIT_ListDialog*>(window);
+}
+
+SkinRecord CallbackPart(KZT_Skin* skin, SkinRecord record) {
+    if (skin == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return nullptr;
+    return skin->GetSubPartTarget(record);
+}
+
+void DrawOrderRows(SkinRecord record, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    KZT_UIT_ListDialog* list = ListOf(param);
+    SkinRecord part = CallbackPart(skin, record);
+    if (part == nullptr || list == nullptr) return;
+    DrawParam row = *param;
+    for (int32_t i = 0; i < std::min(list->itemCount, kExtraOrderCount); ++i) {
+        row.alpha = (list->itemFlags[i] & kListItemDisabled) != 0 ? kDimmedAlpha : param->alpha;
+        const char* text = GetSysText(kExtraOrderTexts[i].menuKey, 0);
+        skin->DrawTextSubPart(text != nullptr ? text : "", part, 0, &row, 0);
+        skin->DrawNumberSubPart(GetExOrderCost(i), part, 0, &row);
+        row.y -= list->rowPitch;
+    }
+    const TagDun* tag = list->link.tag;
+    const int32_t counter = tag != nullptr && tag->Unit() != nullptr ? std::clamp(GetTagTension(tag), 0, 10) : 0;
+    skin->DrawImageSubPart(counter, part, 0, param);
+}
+
+// The guide text of the order under the cursor, line by line: the one-line drawer only for a text of at most one
+// line, the multi-line drawer only for two or more.
+void DrawOrderGuide(SkinRecord record, DrawParam* param, bool multiLine) {
+    KZT_Skin* skin = GetSystemSkin();
+    KZT_UIT_ListDialog* list = ListOf(param);
+    SkinRecord part = CallbackPart(skin, record);
+    if (part == nullptr || list == nullptr || !IsOrder(list->Cursor())) return;
+    const char* key = kExtraOrderTexts[list->Cursor()].guideKey;
+    int lines = 0;
+    while (lines < kGuideLineLimit && GetSysText(key, lines) != nullptr) ++lines;
+    if ((lines >= 2) != multiLine) return;
+    for (int i = 0; i < std::max(lines, 1); ++i) {
+        const char* text = GetSysText(key, i);
+        skin->DrawTextSubPart(text != nullptr ? text : "", part, i, param, 0);
+    }
+}
+void DrawOrderGuideOneLine(SkinRecord record, DrawParam* param) { DrawOrderGuide(record, param, false); }
+void DrawOrderGuideLines(SkinRecord record, DrawParam* param) { DrawOrderGuide(record, param, true); }
+
+// The squad target window's definition and open block, rewritten for each order.
+MapTargetDefinition g_orderTargets = [] {
+    MapTargetDefinition d;
+    d.type = kFirstOrderRule;
+    d.frameSkin = "KZFK_MapG_Dcom_2";
+    d.keyHelpKey = kTargetInfoKeyHelp;
+    d.onOk = ConfirmExtraOrderTarget;
+    return d;
+}();
+ExtraOrderTargetBlock g_orderBlock{&g_orderTargets, 0};
+
+int32_t OrderOfWindow(const KZT_UIT_SelectMapTarget* window) {
+    const auto* block = window != nullptr ? static_cast<const ExtraOrderTargetBlock*>(window->parameters) : nullptr;
+    return block != nullptr ? block->order : -1;
+}
+
+}  // namespace
+
+const SkinCallback kExtraOrderListParts[4] = {nullptr, DrawOrderRows, DrawOrderGuideOneLine, DrawOrderGuideLines};
+
+int32_t ExtraOrderMapEffect(int32_t order) { return IsOrder(order) ? kFirstOrderEffect + order : 0; }
+
+int32_t* ExtraOrderUnavailableFlags() { return g_unavailable; }
+
+int32_t FillExtraOrderList(KZT_UIT_MultiLineSelectDlg* window, void** items, void*) {
+    auto* list = dynamic_cast<KZT_UIT_ListDialog*>(window);
+    for (int32_t i = 0; i < kExtraOrderCount; ++i) {
+        items[i] = const_cast<ExtraOrderTexts*>(&kExtraOrderTexts[i]);
+        if (list != nullptr) list->itemFlags[i] = g_unavailable[i] != 0 ? kListItemDisabled : 0u;
+    }
+    return kExtraOrderCount;
+}
+
+int DecideExtraOrder(KZT_UIT_MultiLineSelectDlg* window, int32_t item, int32_t) {
+    PlayCue(dialoginput::kCueDecide);
+    if (!IsOrder(item)) return 0;
+    window->classWords[1] = static_cast<uintptr_t>(item);
+    g_orderTargets.type = static_cast<uint32_t>(kFirstOrderRule + item);
+    g_orderBlock = ExtraOrderTargetBlock{&g_orderTargets, item};
+    KZT_UITask* target = OpenUITask(GetMapTaskMng(), kSelectMapTagTask, &g_orderBlock, &window->link);
+    if (target != nullptr) target->parent = window;
+    if (KZT_UITask* info = FindMapTaskByKind(kMiniInfoTask)) info->OnMessage(0, kMiniInfoCloseMessage, nullptr);
+    window->AddStateFlags(kTaskSuspended);
+    if (window->parent != nullptr) window->parent->AddStateFlags(kTaskSuspended);
+    return 0;
+}
+
+void DrawExtraOrderList(KZT_UIT_MultiLineSelectDlg* window) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || window->definition == nullptr) return;
+    DrawParam param;
+    InitDrawParam(param);
+    KZT_UITask_Wnd::ApplySlide(*window, param.x, param.y, 0, 0);
+    param.alpha = 256;
+    param.userData = window;
+    skin->DrawPartByName(window->definition->layoutKey, &param, kExtraOrderListParts);
+    DrawParam guide;
+    InitDrawParam(guide);
+    KZT_UITask_Wnd::ApplySlide(*window, guide.x, guide.y, 0, 1);
+    guide.alpha = 256;
+    guide.userData = window;
+    skin->DrawPartByName(kGuideLayout, &guide, kExtraOrderListParts);
+}
+
+int ConfirmExtraOrderTarget(KZT_UIT_SelectMapTarget* window, void*, int32_t, int32_t, int32_t) {
+    const int32_t order = OrderOfWindow(window);
+    if (!IsOrder(order)) return kTaskKeepRunning;
+    PlayCue(dialoginput::kCueDecide);
+    StartTagAnimationOnTargetTag(window, kExtraOrderPlateValueA, ExtraOrderMapEffect(order),
+                                 GetSysText(kExtraOrderTexts[order].nameKey, 0), FinishExtraOrder);
+    return kTaskKeepRunning;
+}
+
+int FinishExtraOrder(KZT_UITask*, void* targetWindow) {
+    auto* window = static_cast<KZT_UIT_SelectMapTarget*>(targetWindow);
+    const int32_t order = OrderOfWindow(window);
+    if (window == nullptr || !IsOrder(order)) return kTaskCloseToFocus;
+    TagDun* acting = window->link.tag;
+    TagDun* target = window->selection.tag;
+    IssueExOrder(acting, target, order);
+    if (order == kExOrderSalvage && acting != nullptr && target != nullptr) {
+        RecoverInCarrier(target, acting);
+        rask::mt::LinkTagToCarrier(target, acting->Unit());
+    }
+    window->AddStateFlags(kTaskSuspended);
+    if (IsAnyMotionAvailable()) SetMapSequenceState(kMotionScanState, GetMapSequenceState());
+    return kTaskCloseToFocus;
+}

@@ -1,0 +1,502 @@
+// The unit commands that act on another squad chosen on the map, through the map task manager with scripted input:
+// the plates they build, repair and supply ending in the support results, collect with its window's check, the
+// tactics area's two steps and the extra orders paid from the battle counter.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/flow/main_sequence_wiring.h"
+#include "battle/support_command.h"
+#include "base/standin_calls.h"
+#include "data/squads/carriers.h"
+#include "data/squads/map_cursor.h"
+#include "data/squads/tag_dun.h"
+#include "map/command_targets.h"
+#include "map/map_grid.h"
+#include "map/plates/tag_animation_builders.h"
+#include "map/select_map_target.h"
+#include "map/sequence/map_sequence.h"
+#include "map/targets/extra_orders.h"
+#include "map/targets/target_commands.h"
+#include "map/windows/map_anim_waits.h"
+#include "map/windows/map_window_world.h"
+#include "rules/spirits/unit_commands.h"
+#include "rules/squads/squad_tension.h"
+#include "support/scripted_services.h"
+#include "ui/dialogs/dialog_input.h"
+#include "ui/dialogs/list_dialogs.h"
+#include "ui/task_manager.h"
+
+namespace {
+
+using mapwindowtest::Bit;
+using rask::mt::TagDun;
+using vela::mt::Coordinator;
+
+std::vector<std::string> g_targetNoted;
+void NoteTargetCall(const char* name) { g_targetNoted.emplace_back(name); }
+
+// The collect window as the collect target sees it: its chosen squads and a check that a test sets.
+class FakeCollectWindow : public KZT_UITask, public CollectTargetOwner {
+public:
+    TagListMng& ChosenCollectTags() override { return chosen; }
+    bool CheckCollect() override { return accepts; }
+    TagListMng chosen;
+    bool accepts = true;
+};
+
+class TargetCommandTest : public mapwindowtest::MapWindowWorld {
+protected:
+    void SetUp() override {
+        MapWindowWorld::SetUp();
+        SetBlankParts();
+        ResetUITasks();
+        testsupport::InstallScriptedServices();
+        camera_ = &maptest::MakeMapCamera();
+        camera_->cursorCountdown = 0;
+        SetMapCursorCell(1, 1);
+        g_targetNoted.clear();
+        SetStandInCallObserver(NoteTargetCall);
+        GetMapSequenceContext().state = 2;
+        Frame();
+    }
+    void TearDown() override {
+        SetStandInCallObserver(nullptr);
+        SetMainSequenceServices(DefaultMainSequenceServices());
+        MapWindowWorld::TearDown();
+    }
+
+    static KZT_UITask* Root() { return GetMapTaskMng().FindTaskByKind(kFreeCursorTask); }
+    static std::vector<int> Cues() {
+        std::vector<int> cues;
+        for (const auto& [bank, cue] : testsupport::Scripted().soundEffects) cues.push_back(cue);
+        testsupport::Scripted().soundEffects.clear();
+        return cues;
+    }
+    static bool Listed(const KZT_UITask* task) { return task != nullptr && GetMapTaskMng().IsListed(task); }
+
+    // The squad window opened for the acting squad over `parent` (the free cursor by default) with the cursor on the
+    // target's cell, run past its first frames; its candidates are then the given squads.
+    KZT_UIT_SelectMapTag* OpenOn(void* block, TagDun* acting, TagDun* target, std::vector<TagDun*> candidates,
+                                 KZT_UITask* parent = nullptr) {
+        ServeCamera();
+        SetMapCursorCell(0, 0);
+        KZT_TagCoordSet link;
+        link.tag = acting;
+        auto* window = dynamic_cast<KZT_UIT_SelectMapTag*>(OpenUITask(GetMapTaskMng(), kSelectMapTagTask, block, &link));
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return nullptr;
+        window->parent = parent != nullptr ? parent : Root();
+        window->parent->AddStateFlags(kTaskSuspended);
+        ToTarget(window, target);
+        SetCandidates(window, candidates);
+        Cues();
+        return window;
+    }
+    // The window past its first frames, then the cursor moved onto the target's cell.
+    void ToTarget(KZT_UIT_SelectMapTarget* window, TagDun* target) {
+        for (int i = 0; i < 4 && window->state != kMapTargetSelecting; ++i) {
+            Frame();
+            ServeCamera();
+        }
+        SetMapCursorCell(target->State().x, target->State().y);
+        Frame();
+    }
+    // The camera serves what is queued: a centring request also moves the cursor there.
+    void ServeCamera() {
+        const std::vector<MapCameraRequest> requests = maptest::QueuedCameraRequests(*camera_);
+        camera_->readIndex = camera_->writeIndex;
+        for (const MapCameraRequest& request : requests) {
+            if (request.kind == kCameraCentre) SetMapCursorCell(request.args.X(), request.args.Y());
+        }
+    }
+    static void SetCandidates(KZT_UIT_SelectMapTarget* window, const std::vector<TagDun*>& candidates) {
+        TagListMng squads;
+        for (TagDun* tag : candidates) squads.Append(tag);
+        window->SetCandidateSquads(&squads, false);
+        squads.Clear();
+    }
+    // Frames until no tag-animation wait is listed (at most 600).
+    static void RunPlates() {
+        for (int i = 0; i < 600 && GetMapTaskMng().FindTaskByKind(kTagAnimationWaitTask) != nullptr; ++i) Frame();
+    }
+    static const OneTagAnimation* PlateRecord() {
+        auto* wait = dynamic_cast<KZT_UIT_TagAnimationWait*>(GetMapTaskMng().FindTaskByKind(kTagAnimationWaitTask));
+        if (wait == nullptr || wait->animations.size() != 1) return nullptr;
+        return &wait->animations[0].records[0];
+    }
+
+    MapCameraCtrl* camera_ = nullptr;
+};
+
+// ---- plates ---------------------------------------------------------------------------------------------------------
+
+TEST_F(TargetCommandTest, ARecordIsExecutedOnlyWithAFirstUnitAndAText) {
+    TagDun* withUnit = Mover(0, 2, 2);
+    TagDun* empty = rask::mt::TagManagerDun::Instance()->Allocate();
+    const TagGaugeRecord gauges{100, 150, 200, 10, 20, 30};
+    struct Case {
+        TagDun* squad;
+        const char* executedText;
+        uint8_t executed;
+    };
+    for (const Case& c : {Case{withUnit, "1", 1}, Case{withUnit, "", 0}, Case{withUnit, nullptr, 0},
+                          Case{empty, "1", 0}}) {
+        OneTagAnimation record;
+        FillOneTagAnimation(record, c.squad, 4, 55, "Repair", c.executedText, &gauges, "ABCDEFGHIJKLMN");
+        EXPECT_EQ(record.kind, 4);
+        EXPECT_EQ(record.effectMode, 1);
+        EXPECT_EQ(record.effectId, 55);
+        EXPECT_STREQ(record.name, "Repair");
+        EXPECT_EQ(record.executed, c.executed);
+        EXPECT_EQ(record.gauge, c.executed);
+        EXPECT_EQ(record.hpAfter, c.executed != 0 ? 150 : 0);
+        EXPECT_EQ(record.enMax, c.executed != 0 ? 30 : 0);
+        EXPECT_EQ(std::string(record.extraText, 10), c.executed != 0 ? "ABCDEFGHIJ" : std::string(10, '\0'));
+    }
+    // Without gauges the values stay zero; without extra text its characters are zeros.
+    OneTagAnimation plain;
+    FillOneTagAnimation(plain, withUnit, 2, 13, "Tactics", "1", nullptr, nullptr);
+    EXPECT_EQ(plain.executed, 1);
+    EXPECT_EQ(plain.gauge, 0);
+    EXPECT_EQ(plain.hpBefore, 0);
+    EXPECT_EQ(plain.extraText[0], '\0');
+}
+
+TEST_F(TargetCommandTest, GaugePreviewsStopAtTheMaxima) {
+    Coordinator* unit = Make();
+    unit->robot->data->hp = 900;  // of 1000; EN 100 of 200
+    TagGaugeRecord record;
+    FillGaugeRecord(record, unit);
+    EXPECT_EQ(record.hpStart, 900);
+    EXPECT_EQ(record.hpShown, 900);
+    EXPECT_EQ(record.enMax, 200);
+    AddToGaugeRecord(record, 500, 50);
+    EXPECT_EQ(record.hpShown, 1000);
+    EXPECT_EQ(record.enShown, 150);
+    AddToGaugeRecord(record, 0, 500);
+    EXPECT_EQ(record.hpShown, 1000) << "no HP amount leaves the shown HP alone";
+    EXPECT_EQ(record.enShown, 200);
+}
+
+TEST_F(TargetCommandTest, APlateOnASquadThatIsNotACandidateIsRefused) {
+    TagDun* acting = Mover(0, 5, 5);
+    TagDun* target = Mover(0, 6, 5);
+    TagDun* other = Mover(0, 7, 5);
+    auto* window = OpenOn(RepairTargetRecord(), acting, target, {other});
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->selection.tag, target);
+    EXPECT_EQ(StartTagAnimationOnTargetTag(window, 4, 83, "Order", nullptr), nullptr);
+    EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueRefuse});
+    EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kTagAnimationWaitTask), nullptr);
+    EXPECT_EQ(window->state, kMapTargetSelecting);
+    EXPECT_EQ(window->stateFlags & kTaskSuspended, 0);
+}
+
+// ---- repair and supply ------------------------------------------------------------------------------------------
+
+TEST_F(TargetCommandTest, ARepairAtFullHpPlaysUnchangedAndTheSupporterGainsOneExperience) {
+    TagDun* acting = Mover(0, 5, 5);
+    TagDun* target = Mover(0, 6, 5);
+    acting->Unit()->pilot->data->experience = 0;
+    auto* window = OpenOn(RepairTargetRecord(), acting, target, {target});
+    ASSERT_NE(window, nullptr);
+    Frame(Bit(kActionOk));
+    const OneTagAnimation* plate = PlateRecord();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->effectId, kRepairPlateEffect);
+    EXPECT_EQ(plate->executed, 0) << "nothing to repair";
+    EXPECT_EQ(window->state, kMapTargetCommandRunningEnd17);
+    EXPECT_EQ(window->stateFlags & kTaskSuspended, kTaskSuspended);
+
+    RunPlates();
+    EXPECT_EQ(target->Unit()->robot->data->hp, 1000);
+    EXPECT_EQ(acting->Unit()->pilot->data->experience, 1);
+    for (int i = 0; i < 4 && Listed(window); ++i) Frame();
+    EXPECT_FALSE(Listed(window));
+    EXPECT_EQ(GetMapSequenceState(), 17) << "the result windows";
+}
+
+TEST_F(TargetCommandTest, ARepairOfADamagedSquadShowsTheRestoredHpCappedAtTheMaximum) {
+    TagDun* acting = Mover(0, 5, 5);
+    TagDun* target = Mover(0, 6, 5);
+    target->Unit()->robot->data->hp = 900;
+    auto* window = OpenOn(RepairTargetRecord(), acting, target, {target});
+    ASSERT_NE(window, nullptr);
+    Frame(Bit(kActionOk));
+    const OneTagAnimation* plate = PlateRecord();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->executed, 1);
+    EXPECT_EQ(plate->hpBefore, 900);
+    EXPECT_EQ(plate->hpAfter, 1000);
+    EXPECT_EQ(plate->hpMax, 1000);
+    // The amount is fixed before the plate plays: the 100 HP the unit lacks.
+    ASSERT_NE(GetSupportCommandState().record, nullptr);
+    EXPECT_EQ(GetSupportCommandState().record->hp, 100);
+    EXPECT_EQ(target->Unit()->robot->data->hp, 900);
+}
+
+TEST_F(TargetCommandTest, ASupplyAlwaysMarksItsMemberChangedEvenWithFullEn) {
+    TagDun* acting = Mover(0, 5, 5);
+    TagDun* target = Mover(0, 6, 5);
+    target->Unit()->robot->data->en = 200;
+    auto* window = OpenOn(SupplyTargetRecord(), acting, target, {target});
+    ASSERT_NE(window, nullptr);
+    Frame(Bit(kActionOk));
+    const OneTagAnimation* plate = PlateRecord();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->effectId, kSupplyPlateEffect);
+    EXPECT_EQ(plate->executed, 1);
+    EXPECT_EQ(plate->gauge, 1);
+    EXPECT_EQ(plate->enBefore, 200);
+    EXPECT_EQ(plate->enAfter, 200);
+    EXPECT_EQ(window->state, kMapTargetCommandRunningEnd17);
+}
+
+TEST_F(TargetCommandTest, ASupportOkOnANonCandidateRefusesAndWaits) {
+    TagDun* acting = Mover(0, 5, 5);
+    TagDun* target = Mover(0, 6, 5);
+    for (SelectMapTagRecord* record : {RepairTargetRecord(), SupplyTargetRecord()}) {
+        auto* window = OpenOn(record, acting, target, {});
+        ASSERT_NE(window, nullptr);
+        Frame(Bit(kActionOk));
+        EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueRefuse});
+        EXPECT_EQ(window->state, kMapTargetSelecting);
+        EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kTagAnimationWaitTask), nullptr);
+        Frame(Bit(kActionCancel));
+        EXPECT_FALSE(Listed(window));
+    }
+}
+
+// ---- collect ------------------------------------------------------------------------------------------------------
+
+class CollectTargetTest : public TargetCommandTest {
+protected:
+    KZT_UIT_SelectMapTag* OpenCollect(TagDun* acting, TagDun* target, std::vector<TagDun*> candidates) {
+        owner_.kind = 38;
+        return OpenOn(CollectionTargetRecord(), acting, target, candidates, &owner_);
+    }
+    void TearDown() override {
+        CloseAllUITasks();
+        owner_.chosen.Clear();
+        TargetCommandTest::TearDown();
+    }
+    FakeCollectWindow owner_;
+};
+
+TEST_F(CollectTargetTest, WithNothingToggledTheCurrentCandidateIsCollected) {
+    TagDun* carrier = Mover(0, 5, 5);
+    TagDun* target = Mover(0, 6, 5);
+    auto* window = OpenCollect(carrier, target, {target});
+    ASSERT_NE(window, nullptr);
+    Frame(Bit(kActionOk));
+    EXPECT_EQ(owner_.chosen.Count(), 1);
+    EXPECT_EQ(owner_.chosen.First(), target);
+    EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueDecide});
+    EXPECT_FALSE(Listed(window));
+    EXPECT_EQ(GetMapSequenceState(), 21);
+}
+
+TEST_F(CollectTargetTest, ARefusingCheckKeepsTheWindowWithCueSix) {
+    TagDun* carrier = Mover(0, 5, 5);
+    TagDun* target = Mover(0, 6, 5);
+    owner_.accepts = false;
+    auto* window = OpenCollect(carrier, target, {target});
+    ASSERT_NE(window, nullptr);
+    Frame(Bit(kActionOk));
+    EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueRefuse});
+    EXPECT_TRUE(Listed(window));
+    EXPECT_EQ(GetMapSequenceState(), 2);
+}
+
+TEST_F(CollectTargetTest, SpecialOneTogglesACandidateInAndOutOfTheChosenList) {
+    TagDun* carrier = Mover(0, 5, 5);
+    TagDun* target = Mover(0, 6, 5);
+    TagDun* outsider = Mover(0, 7, 5);
+    auto* window = OpenCollect(carrier, target, {target});
+    ASSERT_NE(window, nullptr);
+    Frame(Bit(kActionSpecial1));
+    EXPECT_EQ(owner_.chosen.Count(), 1);
+    EXPECT_TRUE(rask::mt::IsTagMode2(target));
+    Frame(Bit(kActionSpecial1));
+    EXPECT_EQ(owner_.chosen.Count(), 0);
+    EXPECT_FALSE(rask::mt::IsTagMode2(target));
+    EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueDecide, dialoginput::kCueDecide}));
+    // A squad that is not a candidate is not taken.
+    SetMapCursorCell(7, 5);
+    Frame();
+    Frame(Bit(kActionSpecial1));
+    EXPECT_EQ(owner_.chosen.Count(), 0);
+    EXPECT_FALSE(rask::mt::IsTagMode2(outsider));
+    // Cancel asks the collect window to close.
+    Frame(Bit(kActionCancel));
+    EXPECT_FALSE(Listed(window));
+    EXPECT_NE(owner_.stateFlags & 0x80, 0);
+}
+
+// ---- tactics area -------------------------------------------------------------------------------------------------
+
+TEST_F(TargetCommandTest, CancellingAChosenTacticsAreaReturnsToTheAreaChoice) {
+    TagDun* acting = Mover(0, 5, 5);
+    TagDun* ally = Mover(0, 7, 5);
+    for (int32_t x = 6; x <= 8; ++x) GetMapGrid().At(x, 5)->attackMark = 1;
+    GetMapGrid().At(8, 5)->placementMark = 1;
+    TacticsAreaParams params{&TacticsAreaDefinition(), 1, nullptr, nullptr};
+    auto* window = OpenOn(&params, acting, ally, {ally});
+    ASSERT_NE(window, nullptr);
+    GetMapGrid().At(7, 5)->placementMark = 1;  // the cell the area rule chose
+    Frame(Bit(kActionOk));
+    EXPECT_EQ(window->areaChosen, 1);
+    EXPECT_EQ(window->disabledActions & Bit(kActionNext), 0u);
+    Frame(Bit(kActionCancel));
+    EXPECT_TRUE(Listed(window));
+    EXPECT_EQ(window->areaChosen, 0);
+    EXPECT_NE(window->disabledActions & Bit(kActionNext), 0u);
+    EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueDecide, dialoginput::kCueCancel}));
+    // The area rule adds nothing here, so the area cannot be chosen again.
+    ServeCamera();
+    SetMapCursorCell(7, 5);
+    Frame(Bit(kActionOk));
+    EXPECT_EQ(window->areaChosen, 0);
+    EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueRefuse});
+}
+
+TEST_F(TargetCommandTest, AChosenCellRunsTheTacticalCommandOnTheCandidates) {
+    TagDun* acting = Mover(0, 5, 5);
+    TagDun* ally = Mover(0, 7, 5);
+    GetMapGrid().At(7, 5)->attackMark = 1;
+    CoordinatorListMng openerUnits;
+    openerUnits.Append(ally->Unit());
+    openerUnits.Append(acting->Unit());
+    int32_t row = -1;
+    TacticsAreaParams params{&TacticsAreaDefinition(), 2, &openerUnits, &row};
+    auto* window = OpenOn(&params, acting, ally, {ally});
+    ASSERT_NE(window, nullptr);
+    GetMapGrid().At(7, 5)->placementMark = 1;  // the cell the area rule chose
+    Frame(Bit(kActionOk));
+    EXPECT_EQ(window->areaChosen, 1);
+    ServeCamera();
+    Frame(Bit(kActionOk));
+    const OneTagAnimation* plate = PlateRecord();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->effectId, 13);
+    RunPlates();
+    EXPECT_EQ(g_targetNoted, std::vector<std::string>{"ApplyTacticalCommand"});
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(GetMapSequenceState(), 21);
+    openerUnits.Clear();
+}
+
+// ---- extra orders -------------------------------------------------------------------------------------------------
+
+class ExtraOrderTest : public TargetCommandTest {
+protected:
+    void TearDown() override {
+        std::fill_n(ExtraOrderUnavailableFlags(), kExtraOrderCount, 0);
+        TargetCommandTest::TearDown();
+    }
+    // The order list over the free cursor for the acting squad, its cursor on the order, Ok; then the target window
+    // takes the target squad and plays the plate to its end.
+    void RunOrder(int32_t order, TagDun* acting, TagDun* target) {
+        ServeCamera();
+        SetMapCursorCell(0, 0);
+        KZT_TagCoordSet link;
+        link.tag = acting;
+        ListDialogOpenParams open{kExtraOrderListId, nullptr, -1, 0};
+        auto* list = dynamic_cast<KZT_UIT_ListDialog*>(OpenUITask(GetMapTaskMng(), kListDialogTask, &open, &link));
+        ASSERT_NE(list, nullptr);
+        list->parent = Root();
+        Frame();
+        list->Cursor() = order;
+        Frame(Bit(kActionOk));
+        auto* window = dynamic_cast<KZT_UIT_SelectMapTag*>(GetMapTaskMng().FindTaskByKind(kSelectMapTagTask));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Type(), static_cast<uint32_t>(kMapTargetDCommandKind0 + order));
+        EXPECT_NE(list->stateFlags & kTaskSuspended, 0);
+        ToTarget(window, target);
+        SetCandidates(window, {target});
+        Frame(Bit(kActionOk));
+        const OneTagAnimation* plate = PlateRecord();
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(plate->effectId, 83 + order);
+        RunPlates();
+        CloseAllUITasks();
+        ResetUITasks();
+        Frame();
+    }
+};
+
+TEST_F(ExtraOrderTest, OrdersPayFromTheCounterAndActOnTheTarget) {
+    struct Case {
+        int32_t order;
+        uint8_t actingCounter, targetCounter;
+        int32_t actingAfter, targetAfter;
+    };
+    int16_t row = 2;
+    for (const Case& c : {Case{2, 1, 9, 0, 10},     // dearer than the counter: 0; count-up 9 -> 10
+                          Case{2, 10, 10, 7, 10},   // count-up keeps 10
+                          Case{1, 5, 0, 3, 0}}) {  // fight-up: the target's Will
+        TagDun* acting = Mover(0, 5, row);
+        TagDun* target = Mover(0, 6, row);
+        row += 2;
+        acting->State().tensionGauge = c.actingCounter;
+        target->State().tensionGauge = c.targetCounter;
+        const int32_t willBefore = target->Unit()->pilot->data->will;
+        RunOrder(c.order, acting, target);
+        EXPECT_EQ(acting->State().tensionGauge, c.actingAfter) << "order " << c.order;
+        EXPECT_EQ(target->State().tensionGauge, c.targetAfter) << "order " << c.order;
+        EXPECT_EQ(target->Unit()->pilot->data->will, willBefore + (c.order == 1 ? 10 : 0));
+    }
+}
+
+TEST_F(ExtraOrderTest, ActionUpWrapsAfterFourUses) {
+    TagDun* acting = Mover(0, 5, 5);
+    TagDun* target = Mover(0, 6, 5);
+    const uint32_t start = target->State().stateFlags;
+    std::vector<uint32_t> counts;
+    for (int i = 0; i < 4; ++i) {
+        acting->State().tensionGauge = 10;
+        RunOrder(3, acting, target);
+        counts.push_back((target->State().stateFlags >> 3) & 3u);
+    }
+    // The squad starts with one extra action (bit 3).
+    EXPECT_EQ(counts, (std::vector<uint32_t>{2, 3, 0, 1}));
+    EXPECT_EQ(target->State().stateFlags, start);
+}
+
+TEST_F(ExtraOrderTest, SalvageCostsOneAndBoardsEvenWhenTheRuleDoesNotAct) {
+    int16_t row = 2;
+    for (const bool active : {true, false}) {
+        TagDun* acting = Mover(0, 5, row, 5, movetest::kCapsGround, movetest::kCarrierFlags);
+        TagDun* target = Mover(0, 6, row);
+        row += 2;
+        acting->State().tensionGauge = 4;
+        if (!active) acting->State().side = 1;  // not a player squad
+        RunOrder(0, acting, target);
+        EXPECT_EQ(acting->State().tensionGauge, active ? 3 : 4);
+        EXPECT_TRUE(rask::mt::IsTagAboard(target)) << (active ? "active" : "not active");
+    }
+}
+
+TEST_F(ExtraOrderTest, AnUnavailableOrderIsADisabledRow) {
+    ExtraOrderUnavailableFlags()[1] = 1;
+    KZT_TagCoordSet link;
+    link.tag = Mover(0, 5, 5);
+    ListDialogOpenParams open{kExtraOrderListId, nullptr, -1, 0};
+    auto* list = dynamic_cast<KZT_UIT_ListDialog*>(OpenUITask(GetMapTaskMng(), kListDialogTask, &open, &link));
+    ASSERT_NE(list, nullptr);
+    list->parent = Root();
+    EXPECT_EQ(list->itemCount, 4);
+    EXPECT_EQ(list->itemFlags[0], 0u);
+    EXPECT_EQ(list->itemFlags[1], kListItemDisabled);
+    Frame();
+    Cues();
+    list->Cursor() = 1;
+    Frame(Bit(kActionOk));
+    EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueRefuse});
+    EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kSelectMapTagTask), nullptr);
+}
+
+}  // namespace
