@@ -1,16 +1,16 @@
 // Stand-in of the event layer's map state record and playthrough table: the images are built from the event view
-// record (script/event_view_record.h) and a zeroed playthrough store. Of the map state only the three sequence values
-// (main-sequence state, map-sequence state and its continue-to state) and the enemy pieces are stored and restored;
-// the camera, the cursor and the rest of the event layer's view are neither. The flag-byte cache only notes its call,
+// record (script/event_view_record.h) and a zeroed playthrough store. Before a map save the event view state writes
+// its snapshot (SnapshotEventViewForSave); after a load only the map-sequence state with its continue-to state and
+// the enemy pieces are restored, not the camera, the cursor or the rest of the event layer's view. The flag-byte cache only notes its call,
 // and the record names no unit to centre on.
 #include "save/event_save_records.h"
 
-#include "base/main_sequence_state.h"
 #include "base/standin_calls.h"
 #include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
 #include "script/enemy_pieces.h"
 #include "script/event_view_record.h"
+#include "script/view/event_view_state.h"
 
 #include <cstring>
 
@@ -37,12 +37,7 @@ std::span<uint8_t, kPlaythroughTableSize> GetPlaythroughTable() {
     return std::span<uint8_t, kPlaythroughTableSize>(g_playthroughTable);
 }
 
-void StoreMapStateForSave() {
-    StoreRecordI32(kMapStateMainSequence, static_cast<int32_t>(GetMainSequence()));
-    StoreRecordI32(kMapStateMapSequence, GetMapSequenceContext().state);
-    StoreRecordI32(kMapStateContinueTo, GetMapSequenceContext().continueTo);
-    SaveEnemyPieces(GetEventViewRecord().savedPieces);
-}
+void StoreMapStateForSave() { SnapshotEventViewForSave(GetEventViewRecord()); }
 
 void RestoreMapState() {
     int32_t continueTo = RecordI32(kMapStateContinueTo);

@@ -27,3 +27,8 @@ const BonusScenarioEntry* GetBonusScenarioEntry(const char* code);
 
 // Whether the stage id is a bonus stage id, whose stage package comes from the add-on content.
 bool IsBonusStageId(const char* stageId);
+
+// The two fixed roster operations of the bonus-content layer that scripts reach through SC_CFUNCTION_CALL entries 2
+// and 3: the benefit units erased from the container list, the benefit parts taken back. Both answer true.
+bool EraseBenefitUnits();
+bool RemoveBenefitParts();

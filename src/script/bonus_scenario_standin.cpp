@@ -1,6 +1,7 @@
 // Stand-in: there are no bonus scenarios. Their work ends at once, none follows, and the follow-ups after a soft
 // reset go back to the title (35); the bonus-table step goes on to the intermission's check (62). Tests may give
-// codes a bonus-table entry. No stage id is a bonus stage id unless a test names one.
+// codes a bonus-table entry. No stage id is a bonus stage id unless a test names one. The benefit grants of the
+// script function table change nothing and note their calls.
 #include "script/bonus_scenario.h"
 #include "script/bonus_scenario_standin.h"
 
@@ -65,4 +66,15 @@ void BonusFollowUpC() {
 void ApplyBonusTableFlags() {
     NoteStandInCall("ApplyBonusTableFlags");
     SetMainSequence(kSeqBonusCheckReset);
+}
+
+// The benefit grants change nothing; each notes its call.
+bool EraseBenefitUnits() {
+    NoteStandInCall("EraseBenefitUnits");
+    return true;
+}
+
+bool RemoveBenefitParts() {
+    NoteStandInCall("RemoveBenefitParts");
+    return true;
 }

@@ -1,5 +1,6 @@
 // What the progress records need of the event layer.
 #pragma once
+#include <cstdint>
 
 // Sets game flag 0 when the event layer's flag byte is 1, else clears it.
 void SyncPlaythroughFlag();
@@ -10,3 +11,6 @@ void ResetEventEntryNames();
 inline constexpr int kScenarioNodeCount = 131;
 // 1 when every scenario's cleared bit is set, else 0 (the check behind the progress data's all-cleared latch).
 int CheckProgressFollowUp();
+// The flag byte of the scenario's entry in the 50 event entries (the cleared-scenario table); -1 when the scenario
+// has no entry.
+int32_t GetScenarioEntryFlags(const char* scenarioId);

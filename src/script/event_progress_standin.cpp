@@ -6,3 +6,4 @@
 void SyncPlaythroughFlag() { GameFlagClear(0); }
 void ResetEventEntryFlags() {}
 void ResetEventEntryNames() {}
+int32_t GetScenarioEntryFlags(const char*) { return -1; }

@@ -1,6 +1,15 @@
 // The event view record: the event layer's per-stage record that a map save carries whole (the save layer's map
-// state record, 4540 bytes). Placed so far: the stage's local block (960 local flags, then 64 local work values) at
-// 336 and the eight saved enemy pieces at 3292; the other bytes are kept as they come.
+// state record, 4540 bytes). The save layer reads the map-save snapshot at fixed offsets: the main-sequence state at
+// 2116, the map-sequence state at 2120, the camera values at 2124..2140, the interrupted-event block at 2148, the
+// eight saved enemy pieces at 3292, the running check kind at 3524 and the continue-to state at 3528. The rest of the
+// layout is the event layer's own:
+//   0    the view state's saved values: second stage flag word, per-phase value, saved zoom, saved facing, keep-facing
+//        byte, saved options A0 and A1, the action-end mark of the stage, a per-event value and the per-stage values
+//        a stage reset clears or sets to -1 (bytes 0..95)
+//   336  the stage's local block: 960 local flags, then 64 local work values (376 bytes)
+// Bytes not named here are kept as they come. The stage flags word, the stage's marker list and the operation number
+// live in the event layer's stage record (script/event_stage_record.h); the map part, the music fields and the side
+// relation table in their own records (script/script_map_view.h, script/script_music.h, script/side_relations.h).
 #pragma once
 #include <array>
 #include <cstddef>
@@ -14,21 +23,82 @@ inline constexpr std::size_t kLocalFlagsOffset = 336;
 inline constexpr int32_t kLocalFlagCount = 960;
 inline constexpr int32_t kLocalWorkCount = 64;
 inline constexpr std::size_t kLocalWorkOffset = kLocalFlagsOffset + kLocalFlagCount / 8;
+inline constexpr std::size_t kSnapshotOffset = 2116;
+inline constexpr std::size_t kInterruptedEventOffset = 2148;
+inline constexpr std::size_t kInterruptedEventNameSize = 30;
 inline constexpr std::size_t kSavedEnemyPiecesOffset = 3292;
+inline constexpr std::size_t kSnapshotCheckKindOffset = 3524;
+
+// The view state's saved values.
+struct EventViewSaved {
+    int32_t secondStageFlags;  // bit 0: a game over ran in this stage
+    int32_t phaseValue;        // cleared at each unforced phase-start check
+    int32_t zoom;              // the camera zoom before the event (57344 after a stage reset)
+    uint8_t facing;            // the camera facing (0..3) before the event
+    uint8_t keepFacing;        // always 0
+    uint8_t optionA0;
+    uint8_t optionA1;
+    uint8_t actionEndInStage;  // 1 once a unit has ended its action in this stage
+    uint8_t stageByte;
+    uint8_t reserved[2];
+    int32_t stageValue;
+    // 64-bit fields kept as 32-bit halves (the record is 4-byte aligned): a per-event value cleared by every
+    // full event start, three values 0 after a stage reset and four -1 after it.
+    int32_t eventValue[2];
+    int32_t clearedValues[6];
+    int32_t unsetValues[8];
+    uint8_t tail[8];
+};
+static_assert(sizeof(EventViewSaved) == 96);
+
+// The camera as a map save keeps it.
+#pragma pack(push, 1)
+struct MapCameraSnapshot {
+    int16_t cursorX;
+    int16_t cursorY;
+    float focusX;
+    float focusY;
+    int32_t zoom;
+    uint8_t facing;
+    uint8_t reserved[7];
+};
+#pragma pack(pop)
+static_assert(sizeof(MapCameraSnapshot) == 24);
 
 struct EventViewRecord {
-    uint8_t head[kLocalFlagsOffset];
+    EventViewSaved saved;
+    uint8_t head[kLocalFlagsOffset - sizeof(EventViewSaved)];
     // Local flag n is bit n % 8 of byte n / 8; flags 0 to 15 (the first 16-bit word) are the stage's side mask.
     std::array<uint8_t, kLocalFlagCount / 8> localFlags;
     std::array<int32_t, kLocalWorkCount> localWork;
-    uint8_t middle[kSavedEnemyPiecesOffset - kLocalWorkOffset - kLocalWorkCount * sizeof(int32_t)];
+    uint8_t middle[kSnapshotOffset - kLocalWorkOffset - kLocalWorkCount * sizeof(int32_t)];
+    // The map-save snapshot.
+    int32_t mainSequence;
+    int32_t mapSequence;
+    MapCameraSnapshot camera;
+    // The interrupted event: its flag (the per-event save byte), a second flag and its function's name.
+    uint8_t interruptedEvent;
+    uint8_t interruptedSecond;
+    char interruptedName[kInterruptedEventNameSize];
+    uint8_t beforePieces[kSavedEnemyPiecesOffset - kInterruptedEventOffset - 2 - kInterruptedEventNameSize];
     std::array<EnemyPieceSave, kSavedEnemyPieceCount> savedPieces;
-    uint8_t after[kEventViewRecordSize - kSavedEnemyPiecesOffset - kSavedEnemyPieceCount * sizeof(EnemyPieceSave)];
+    uint8_t beforeCheckKind[kSnapshotCheckKindOffset - kSavedEnemyPiecesOffset -
+                            kSavedEnemyPieceCount * sizeof(EnemyPieceSave)];
+    int32_t checkKind;
+    int32_t continueTo;
+    uint8_t after[kEventViewRecordSize - kSnapshotCheckKindOffset - 2 * sizeof(int32_t)];
 };
 static_assert(offsetof(EventViewRecord, localFlags) == kLocalFlagsOffset);
 static_assert(offsetof(EventViewRecord, localWork) == kLocalWorkOffset);
 static_assert(kLocalWorkOffset + kLocalWorkCount * sizeof(int32_t) - kLocalFlagsOffset == 376);
+static_assert(offsetof(EventViewRecord, mainSequence) == 2116);
+static_assert(offsetof(EventViewRecord, mapSequence) == 2120);
+static_assert(offsetof(EventViewRecord, camera) == 2124);
+static_assert(offsetof(EventViewRecord, interruptedEvent) == kInterruptedEventOffset);
+static_assert(offsetof(EventViewRecord, interruptedName) == 2150);
 static_assert(offsetof(EventViewRecord, savedPieces) == kSavedEnemyPiecesOffset);
+static_assert(offsetof(EventViewRecord, checkKind) == kSnapshotCheckKindOffset);
+static_assert(offsetof(EventViewRecord, continueTo) == 3528);
 static_assert(sizeof(EventViewRecord) == kEventViewRecordSize);
 
 EventViewRecord& GetEventViewRecord();

@@ -1,77 +1,25 @@
-// Stand-in: no event view state, frame drawing, tag controls or AI layer state yet (of the view state only its map
-// part, its music fields, its side relation table, its local flags and work values and its saved enemy pieces are
-// built, which a state reset resets together with the wall fill; of the frame drawing the covers are drawn, the wall
-// effect's group, the script effects and the enemy pieces' update run, an event's start resets the script effects,
-// and the end of the stage-clear view releases the pieces).
-// Each call is counted; the map camera and the tags stand still unless a test says otherwise.
+// Stand-in: the player side's stage rebuild (the data model's and unit rules' part of the stage-level reset) is
+// counted only; the map camera and the tags stand still unless a test says otherwise; the AI layer has no Lua state.
 #include "script/event_view.h"
 #include "script/event_view_standin.h"
 
-#include "base/standin_calls.h"
-#include "draw2d/effect/effect_slots.h"
-#include "script/effects/script_effects.h"
-#include "script/enemy_pieces.h"
-#include "script/event_view_record.h"
-#include "script/flow/local_flags.h"
-#include "script/frame/event_covers.h"
-#include "script/operation_display.h"
-#include "script/script_map_view.h"
-#include "script/script_music.h"
-#include "script/side_relations.h"
-
 namespace {
-constexpr int kWallEffectSlotGroup = 2;
-standin::EventViewCalls g_eventViewCalls;
+int g_playerSideRebuilds = 0;
 bool g_standInCameraBusy = false;
 bool g_standInTagsMoving = false;
 }  // namespace
 
-void DrawEventOverlays() {
-    ++g_eventViewCalls.overlays;
-    DrawEventCovers();
-    if (IsScriptWallEffectOn()) UpdateEffectSlots(kWallEffectSlotGroup);
-    UpdateScriptEffects();
-    UpdateAllEnemyPieces();
-}
-void BeginEventView(int viewArgument) {
-    ClearScriptWallEffect();
-    ResetScriptEffects();
-    ++g_eventViewCalls.begin;
-    g_eventViewCalls.lastViewArgument = viewArgument;
-}
-void BeginEventViewLight() { ++g_eventViewCalls.beginLight; }
-void EndEventView() { ++g_eventViewCalls.end; }
-void EndEventPresentation() { ++g_eventViewCalls.endPresentation; }
-void FinishStageClearView() {
-    NoteStandInCall("FinishStageClearView");
-    FreeEnemyPieces();
-    ++g_eventViewCalls.stageClearEnds;
-}
-void ResetEventState(int resetMode) {
-    ResetScriptMapViewState();
-    ResetScriptMusicState();
-    ResetSideRelations();
-    ClearEnemyPieceList();
-    ClearEnemyPieceSaves(GetEventViewRecord().savedPieces);
-    ClearLocalBlock();
-    SetEventCover(false, 0);
-    ResetStageOperation();
-    ++g_eventViewCalls.stateResets;
-    g_eventViewCalls.lastResetMode = resetMode;
-}
-void MarkActionEndInStage() { ++g_eventViewCalls.actionEndMarks; }
-void ClearPhaseViewValue() { ++g_eventViewCalls.phaseClears; }
-void RebuildPlayerSideForStage() { ++g_eventViewCalls.playerSideRebuilds; }
+void RebuildPlayerSideForStage() { ++g_playerSideRebuilds; }
 bool IsMapCameraBusy() { return g_standInCameraBusy; }
 bool IsAnyTagMoving() { return g_standInTagsMoving; }
 lua_State* GetAiLuaState() { return nullptr; }
 
 namespace standin {
-EventViewCalls& GetEventViewCalls() { return g_eventViewCalls; }
+int PlayerSideRebuilds() { return g_playerSideRebuilds; }
 void SetMapCameraBusy(bool busy) { g_standInCameraBusy = busy; }
 void SetTagsMoving(bool moving) { g_standInTagsMoving = moving; }
 void ResetEventViewStandIn() {
-    g_eventViewCalls = {};
+    g_playerSideRebuilds = 0;
     g_standInCameraBusy = false;
     g_standInTagsMoving = false;
 }

@@ -29,7 +29,8 @@ int32_t StartDefeatSequence();
 // Steps it; 0 once finished.
 int32_t UpdateDefeatSequence();
 
-// Sets (1) or clears (0) the action-ended bit of every squad and refreshes the selectable marks.
+// Sets (1) or clears (0) the action-ended bit of every squad and refreshes the selectable marks (built with the
+// event view state, script/view/event_view_state.cpp).
 void SetAllUnitsActionEnded(int32_t flag);
 
 // The cell of a unit looked up for scripts (kind 2: the last script target when the key matches it).

@@ -68,8 +68,6 @@ int32_t UpdateDefeatSequence() {
     return --MapEventState().defeatLeft > 0 ? 1 : 0;
 }
 
-void SetAllUnitsActionEnded(int32_t flag) { RecordMapEventCall("SetAllUnitsActionEnded", flag); }
-
 void FindScriptUnitCell(int32_t kind, uint32_t, int32_t& x, int32_t& y, int32_t& found, int32_t& flag) {
     RecordMapEventCall("FindScriptUnitCell", kind);
     x = MapEventState().focusX;

@@ -14,3 +14,7 @@ bool RunNextPlaythroughScreen();
 int PrepareInterruptionEvent(int entry);
 // False when the presentation has ended.
 bool StepInterruptionEvent();
+// The lap change of the final scenario (the script function table's entry 0): the lap count goes up (and the clear
+// count with it), and every unit is reset for the new lap.
+void AdvanceLap();
+void ResetUnitsForNewLap();

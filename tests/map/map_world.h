@@ -16,7 +16,7 @@
 #include "rules/effects/effect_fixture.h"
 #include "rules/weapons/weapon_checks_standin.h"
 #include "script/map_event_services_standin.h"
-#include "script/stage_rules_standin.h"
+#include "script/stage_rules.h"
 
 namespace maptest {
 
@@ -57,7 +57,7 @@ protected:
         GetScriptedAi() = ScriptedAi{};
         mt::SetAiTurnCalls(&kScriptedAiCalls);
         standin::ResetWeaponChecks();
-        standin::ResetStageRules();
+        for (int32_t rule = 0; rule < kStageRuleCount; ++rule) SetStageRule(rule, false);
         maptest::ReleaseCameraObjects();
     }
     void TearDown() override {

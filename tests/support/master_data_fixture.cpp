@@ -1,5 +1,7 @@
 #include "support/master_data_fixture.h"
 
+#include "data/master/event_id_tables.h"
+
 #include "contentkit/archive_writer.h"
 #include "contentkit/demo_master_data.h"
 #include "data/master/chunk_file.h"
@@ -34,6 +36,7 @@ void ResetMasterData() {
     rask::mt::DataOfRuntimeBuild::Destroy();
     rask::mt::DataFromFile::Destroy();
     ResetResourceTables();
+    ClearEventIdTables();
 }
 
 bool LoadChunkFileInMemory(const std::vector<uint8_t>& image, bool languageTextFile) {

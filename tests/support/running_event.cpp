@@ -13,7 +13,8 @@ namespace testsupport {
 RunningEvent::RunningEvent() {
     lua_State* state = CreateOrGetEventManager().NewState();
     EXPECT_EQ(luaL_dostring(state, "function test_wait() while true do coroutine.yield() end end"), LUA_OK);
-    EXPECT_TRUE(StartNamedEvent("test_wait", nullptr, 0, 0, false));
+    // Started as by name: the event keeps the map view as it is.
+    EXPECT_TRUE(StartNamedEvent("test_wait", nullptr, 0, 1, false));
 }
 
 RunningEvent::~RunningEvent() { Stop(); }

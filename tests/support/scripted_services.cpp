@@ -26,6 +26,7 @@
 #include "map/map_phase_context.h"
 #include "music/mode_selection_standin.h"
 #include "script/event_manager.h"
+#include "script/event_view_services_standin.h"
 #include "script/event_view_standin.h"
 #include "script/stage_package.h"
 #include "app/files/file_loader.h"
@@ -193,6 +194,7 @@ void ResetMainSequenceWorld() {
     DestroyEventManager();
     DestroyStagePackages();
     standin::ResetEventViewStandIn();
+    standin::ResetEventViewServices();
     ResetGeneralDialogs();
     GetInputManager().triggered = 0;
     GetInputManager().repeated = 0;

@@ -3,6 +3,7 @@
 #include "base/strings.h"
 #include "base/byte_reader.h"
 #include "data/master/data_from_file.h"
+#include "data/master/event_id_tables.h"
 #include "data/master/runtime_build.h"
 
 #include <cstring>
@@ -73,6 +74,10 @@ static_assert(std::size(kChunkRoutes) == 46);
 
 void DispatchChunk(const char* tag, const uint8_t* data, uint32_t dataLength) {
     const std::size_t n = tag[7] != 0 ? 8 : strnlen(tag, 8);
+    if (std::strncmp(tag, kEventIdTablesTag, 8) == 0) {
+        LoadEventIdTables({data, dataLength});
+        return;
+    }
     DataOfRuntimeBuild* db = DataOfRuntimeBuild::Instance();
     for (const ChunkRoute& route : kChunkRoutes) {
         if (std::strncmp(route.tag, tag, n) != 0) continue;

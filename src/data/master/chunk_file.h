@@ -2,7 +2,8 @@
 // L (u32 at 36) and L bytes of chunks from byte 40. A chunk: a 16-byte prefix, an 8-byte tag (zero padded), the
 // chunk length (u32 at 24, the 32 header bytes included), the data length D (u32 at 28) and D bytes of rows. The
 // tag decides the database table (the dispatch table in chunk_file.cpp); a tag also matches a table whose tag
-// merely begins with it, and a chunk a setter refuses goes on to the later rows it matches.
+// merely begins with it, and a chunk a setter refuses goes on to the later rows it matches. The chunk tagged "ev-idtbl"
+// holds the event layer's id tables (data/master/event_id_tables.h).
 #pragma once
 #include <cstdint>
 #include <span>

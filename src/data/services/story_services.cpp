@@ -34,4 +34,6 @@ int32_t GetCachedPilotIdOfRecord(const vela::mt::ScriptCommandRecord* record) {
 }
 
 // The clear count is the first playthrough byte of the system progress (the highest lap count reached).
-bool IsGameEverCleared() { return GetSystemProgress().playthroughData[0] != 0; }
+int32_t GetClearCount() { return GetSystemProgress().playthroughData[0]; }
+
+bool IsGameEverCleared() { return GetClearCount() != 0; }

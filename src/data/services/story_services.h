@@ -26,5 +26,7 @@ inline int32_t GetCodeIdOfRecordA(const vela::mt::ScriptCommandRecord* record) {
     return GetCachedPilotIdOfRecord(record);
 }
 
-// The clear count of the system progress is not 0.
+// The clear count of the system progress: the highest lap reached (completed playthroughs).
+int32_t GetClearCount();
+// The clear count is not 0.
 bool IsGameEverCleared();

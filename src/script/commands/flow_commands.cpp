@@ -1,8 +1,20 @@
 #include "script/commands/flow_commands.h"
 
+#include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
+#include "app/sound/sound_manager.h"
+#include "data/services/story_services.h"
+#include "draw2d/effect/effect_slots.h"
 #include "draw2d/screen_fade.h"
+#include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
+#include "script/command_events.h"
+#include "script/bonus_scenario.h"
+#include "script/event_manager.h"
+#include "script/event_progress.h"
+#include "script/scenario_flow.h"
+#include "script/stage_rules.h"
+#include "script/flow/event_progress_data.h"
 #include "script/commands/script_args.h"
 #include "script/event_stage_record.h"
 #include "script/flow/persuasion.h"
@@ -10,11 +22,19 @@
 #include "script/flow/local_flags.h"
 #include "script/flow/scenario_ids.h"
 #include "script/frame/event_covers.h"
+#include "script/frame/game_control.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
+#include "script/script_bgm.h"
 #include "script/script_fades.h"
+#include "script/script_music.h"
+#include "script/view/event_view_state.h"
+#include "ui/task_manager.h"
 
 #include <lua.hpp>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -31,6 +51,46 @@ struct ScriptWait {
 
 ScriptWait g_wait;
 
+// The game-over animation.
+constexpr int32_t kGameOverEffect = 89;
+constexpr int32_t kGameOverBgmTrack = -3;  // BGM 122
+constexpr int32_t kGameOverEffectGroup = 2;
+constexpr int32_t kGameOverLoopEnd = 194;
+constexpr int32_t kGameOverLoopStart = 135;
+constexpr int kScreenEffectMode = 1;
+constexpr int kNoEffectLoopStart = -1;
+constexpr int32_t kBgmFadeIndex = 1;
+constexpr uint8_t kOpaqueByte = 255;
+constexpr int kConfirmAction = 0;
+
+struct GameOverAnimation {
+    int32_t slot = -1;
+    bool looping = false;
+};
+GameOverAnimation g_gameOver;
+
+// Each frame: until stopped, the confirm action ends the loop (and the BGM); past frame 194 the animation goes back
+// to frame 135; a BGM that has stopped ends the loop too. Busy while the effect plays.
+uint8_t StepGameOverAnimation(TQLuaMng*) {
+    if (g_gameOver.looping) {
+        if (GetInputManager().IsTriggered(kConfirmAction)) {
+            StopScriptBgm(kBgmFadeIndex);
+            g_gameOver.looping = false;
+        } else if (GetEffectFrame(g_gameOver.slot) > kGameOverLoopEnd) {
+            SetEffectFrame(g_gameOver.slot, kGameOverLoopStart);
+        }
+        if (GetSoundManager().IsBgmPlaying() == 0) g_gameOver.looping = false;
+    }
+    UpdateEffectSlots(kGameOverEffectGroup);
+    if (CountEffectsPlaying(kGameOverEffect) > 0) return kContinuationWaiting;
+    g_gameOver = GameOverAnimation{};
+    return 0;
+}
+
+constexpr int kDebugCaptionSize = 128;  // 127 characters and the terminator
+constexpr const char* kDefaultDebugCaption = "【デバグ】ＳＴＡＲＴボタン待ち";
+char g_debugCaption[kDebugCaptionSize] = {};
+
 // One step of the wait: skip mode ends it, so does a counter that has reached its frames; otherwise the counter
 // grows (by ten in fast-forward).
 uint8_t StepScriptWait(TQLuaMng*) {
@@ -45,6 +105,28 @@ int NoResult(lua_State* state) {
     return 0;
 }
 
+// The lap change of the final scenario.
+bool StartNewLap() {
+    AdvanceLap();
+    SetNewLapScenario();
+    ResetUnitsForNewLap();
+    return true;
+}
+bool DoNothing() { return false; }
+
+// The script function table: a start, and a continuation polled while it reports waiting (none of the four has one).
+struct ScriptFunction {
+    bool (*start)();
+    const ScriptContinuation* continuation;
+};
+constexpr int32_t kScriptFunctionCount = 4;
+constexpr ScriptFunction kScriptFunctions[kScriptFunctionCount] = {
+    {&StartNewLap, nullptr},
+    {&DoNothing, nullptr},
+    {&EraseBenefitUnits, nullptr},
+    {&RemoveBenefitParts, nullptr},
+};
+
 int32_t EventArg(lua_State* state) {
     const int32_t number = ScriptIntArg(state, 1);
     EndScriptArgs(state);
@@ -55,7 +137,24 @@ int32_t EventArg(lua_State* state) {
 
 const ScriptContinuation kScriptWaitStep{StepScriptWait};
 
+namespace {
+constexpr ScriptContinuation kGameOverAnimationStep{StepGameOverAnimation};
+}  // namespace
+
+int32_t GetGameOverAnimationSlot() { return g_gameOver.slot; }
+
 int ScPrint(lua_State* state) { return NoResult(state); }
+
+const char* GetEventDebugCaption() { return g_debugCaption; }
+
+int ScWaitDebug(lua_State* state) {
+    char text[kDebugCaptionSize] = {};
+    ScriptTextArg(state, 1, text, kDebugCaptionSize);
+    EndScriptArgs(state);
+    if (IsEventSkipping()) return 0;
+    std::snprintf(g_debugCaption, sizeof g_debugCaption, "%s", text[0] != '\0' ? text : kDefaultDebugCaption);
+    return YieldWithContinuation(state, kContinueNextFrame);
+}
 
 int ScComaftGetUsedCommand(lua_State* state) { return NoResult(state); }
 
@@ -82,6 +181,17 @@ int ScGameOverSet(lua_State* state) {
     EndScriptArgs(state);
     SetLocalFlag(kStageGameOverFlag, true);
     return 0;
+}
+
+int ScGameOverAnime(lua_State* state) {
+    EndScriptArgs(state);
+    if (IsEventSkipping()) EndEventSkip();
+    RequestScriptBgm(kGameOverBgmTrack, -1, 0);
+    const int slot = StartEffect(kGameOverEffect, kScreenEffectMode, 0.0f, 0.0f, 0.0f, 1, kGameOverEffectGroup, 0,
+                                 kNoEffectLoopStart, 0, nullptr, 1.0f, kOpaqueByte, kOpaqueByte, kOpaqueByte,
+                                 kOpaqueByte);
+    g_gameOver = GameOverAnimation{slot, slot >= 0};
+    return YieldWithContinuation(state, kGameOverAnimationStep);
 }
 
 int ScGameOverChk(lua_State* state) {
@@ -238,4 +348,80 @@ int ScEventStart(lua_State* state) {
 int ScEventYet(lua_State* state) {
     const int32_t number = EventArg(state);
     return PushScriptTruth(state, IsEventNumber(number) && !IsEventStarted(number));
+}
+
+int ScProcessComAfterChk(lua_State* state) {
+    EndScriptArgs(state);
+    ArmEventCheck(kEventCheckCommandAfter, false);
+    if (IsAnyMotionAvailable()) SetMapSequenceState(kMapSeqMotionScan, GetMapSequenceState());
+    return 0;
+}
+
+int ScGamectrlStart(lua_State* state) {
+    EndScriptArgs(state);
+    StartGameControl();
+    return 0;
+}
+
+int ScGamectrlEnd(lua_State* state) {
+    EndScriptArgs(state);
+    EndGameControl();
+    ResetEffectScreenFlag();
+    SetAllUnitsActionEnded(1);
+    ShowMapView();
+    ResetUITasks();
+    return 0;
+}
+
+int ScGamectrlPadd(lua_State* state) {
+    const int32_t flags = ScriptIntArg(state, 1);
+    EndScriptArgs(state);
+    SetGameControlPad(flags);
+    return 0;
+}
+
+int ScClearFlagGet(lua_State* state) {
+    EndScriptArgs(state);
+    char id[kScenarioIdTextSize + 1] = {};
+    std::memcpy(id, GetGameProgress().currentScenario, sizeof GetGameProgress().currentScenario);
+    const int32_t flags = GetScenarioEntryFlags(id);
+    return PushScriptInt(state, flags < 0 ? 0 : flags & 1);
+}
+
+int ScClearLapsGet(lua_State* state) {
+    EndScriptArgs(state);
+    return PushScriptInt(state, GetClearCount());
+}
+
+int ScScenarioPointAdd(lua_State* state) {
+    const int32_t index = ScriptIntArg(state, 1);
+    const int32_t amount = ScriptIntArgOr(state, 2, 1);
+    EndScriptArgs(state);
+    AddScenarioPoint(index, amount);
+    return 0;
+}
+
+int ScScenarioPointGet(lua_State* state) {
+    const int32_t index = ScriptIntArg(state, 1);
+    EndScriptArgs(state);
+    return PushScriptInt(state, GetScenarioPoint(index));
+}
+
+int ScStageRuleSet(lua_State* state) {
+    const int32_t rule = ScriptIntArg(state, 1);
+    const int32_t on = ScriptIntArg(state, 2);
+    EndScriptArgs(state);
+    SetStageRule(rule, on == 1);
+    return 0;
+}
+
+int ScCfunctionCall(lua_State* state) {
+    const int32_t number = ScriptIntArg(state, 1);
+    EndScriptArgs(state);
+    // The script's number indexes a table of four: any other number returns at once.
+    if (number < 0 || number >= kScriptFunctionCount) return 0;
+    const ScriptFunction& function = kScriptFunctions[number];
+    if (!function.start()) return 0;
+    if (function.continuation == nullptr) return 0;
+    return YieldWithContinuation(state, *function.continuation);
 }

@@ -30,7 +30,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // print
     {"print", ScPrint},
     // wait_debug_B
-    {"wait_debug_B", StandInScriptCommand},
+    {"wait_debug_B", ScWaitDebug},
     // SCDEB_TEAM_DISSOLUTION
     {"SCDEB_TEAM_DISSOLUTION", StandInScriptCommand},
     // PROCESS
@@ -41,9 +41,9 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_PROCESS_GAME_OVER", StandInScriptCommand},
     {"SC_PROCESS_STAGE_CLEAR", StandInScriptCommand},
     {"SC_PROCESS_SET_NEXT_STAGE", ScProcessSetNextStage},
-    {"SC_PROCESS_COM_AFTER_CHK", StandInScriptCommand},
+    {"SC_PROCESS_COM_AFTER_CHK", ScProcessComAfterChk},
     // GAME
-    {"SC_GAME_OVER_ANIME_B", StandInScriptCommand},
+    {"SC_GAME_OVER_ANIME_B", ScGameOverAnime},
     {"SC_GAME_OVER_SET", ScGameOverSet},
     {"SC_GAME_OVER_CHK", ScGameOverChk},
     // UNIT
@@ -292,8 +292,8 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_DN_POINT_GET", ScDnPointGet},
     {"SC_DN_POINT_ADD", ScDnPointAdd},
     // SCENARIO
-    {"SC_SCENARIO_POINT_ADD", StandInScriptCommand},
-    {"SC_SCENARIO_POINT_GET", StandInScriptCommand},
+    {"SC_SCENARIO_POINT_ADD", ScScenarioPointAdd},
+    {"SC_SCENARIO_POINT_GET", ScScenarioPointGet},
     // EVENT
     {"SC_EVENT_TURN_SET", ScEventTurnSet},
     {"SC_EVENT_TURN_GET", ScEventTurnGet},
@@ -312,12 +312,12 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_MONEY_ADD", ScMoneyAdd},
     // STAGE
     {"SC_STAGE_GEKITSUI_GET", StandInScriptCommand},
-    {"SC_STAGE_RULE_SET", StandInScriptCommand},
+    {"SC_STAGE_RULE_SET", ScStageRuleSet},
     // ZCHIP
     {"SC_ZCHIP_ADD", ScZchipAdd},
     // CLEAR
-    {"SC_CLEAR_FLAG_GET", StandInScriptCommand},
-    {"SC_CLEAR_LAPS_GET", StandInScriptCommand},
+    {"SC_CLEAR_FLAG_GET", ScClearFlagGet},
+    {"SC_CLEAR_LAPS_GET", ScClearLapsGet},
     // IS
     {"SC_IS_COMBO_MAX", ScIsComboMax},
     // ZENOX
@@ -364,7 +364,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // MATOME
     {"SC_MATOME_PLATE_B", ScMatomePlate},
     // CFUNCTION
-    {"SC_CFUNCTION_CALL", StandInScriptCommand},
+    {"SC_CFUNCTION_CALL", ScCfunctionCall},
     // BONUS
     {"SC_BONUS_TAG_TENSION", ScBonusTagTension},
     // TAGS
@@ -383,9 +383,9 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_MOTION_REVERSE", StandInScriptCommand},
     {"SC_MOTION_CHECK", StandInScriptCommand},
     // GAMECTRL
-    {"SC_GAMECTRL_START", StandInScriptCommand},
-    {"SC_GAMECTRL_END", StandInScriptCommand},
-    {"SC_GAMECTRL_PADD", StandInScriptCommand},
+    {"SC_GAMECTRL_START", ScGamectrlStart},
+    {"SC_GAMECTRL_END", ScGamectrlEnd},
+    {"SC_GAMECTRL_PADD", ScGamectrlPadd},
     // COMAFT
     {"SC_COMAFT_GET_USED_COMMAND", ScComaftGetUsedCommand},
     // BTLBEF

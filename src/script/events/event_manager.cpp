@@ -12,8 +12,8 @@
 #include "script/lua/event_skip.h"
 #include "script/preloaded_scripts.h"
 #include "script/stage_package.h"
-#include "script/taglist/tag_list_slots.h"
 #include "script/tagops/tag_map_ops.h"
+#include "script/view/event_view_state.h"
 #include "script/events/virtual_text.h"
 
 #include <lua.hpp>
@@ -154,7 +154,6 @@ bool TQEventMng::Update() {
     DrawEventOverlays();
     if (Resume() != kResumeFinished) return true;  // running, or failed: a failed event holds the layer
     running_ = 0;
-    ReleaseUncarriedTagLists();
     EndEventPresentation();
     if (RunEventCheck()) return true;
     EndEventView();
@@ -175,7 +174,7 @@ bool TQEventMng::RunEventCheck() {
     if (armedKind_ == kEventCheckNone || running_ != 0 || MainState() == nullptr) return false;
     currentKind_ = armedKind_;
     armedKind_ = kEventCheckNone;
-    ReleaseTagCtrlSlot(kTagCtrlAllSlots);
+    ReleaseAllTagCtrlSlots();
     if (CallGlobal(EventCheckNames[currentKind_], nullptr) != kCallGlobalOk) {
         FailCheck();
         return false;
@@ -186,7 +185,6 @@ bool TQEventMng::RunEventCheck() {
     const EventAnswer kind = EventNameFromAnswer(answer, name);
     if (kind == EventAnswer::None) return false;
     StartThread(name, nullptr);
-    DropUncarriedTagLists();
     if (viewSaved_ != 0) {
         BeginEventViewLight();
     } else {
@@ -205,7 +203,6 @@ bool TQEventMng::StartEvent(const char* name, const TaggedValue* values, int cou
     std::copy_n(values != nullptr ? values : start, kept, start);
     start[kept] = TaggedValue::End(-1.0);
     StartThread(name, start);
-    DropUncarriedTagLists();
     if (light) {
         BeginEventViewLight();
     } else {
@@ -322,7 +319,7 @@ bool CallEventFunction3(const char* name, int32_t a, int32_t b, int32_t c) {
 void ResetEventStageState(int resetMode) {
     if (resetMode < 1 || resetMode > 3) return;
     RebuildPlayerSideForStage();
-    ResetEventState(resetMode);
+    ResetEventState(EventStateResetModeOf(resetMode));
 }
 
 uint8_t WaitCameraThenCountdown() {

@@ -30,3 +30,5 @@ void SetCurrentScenarioId(const char* id) {
     CopyScenarioId(progress.currentScenario, id);
     std::memset(progress.nextScenario, 0, sizeof progress.nextScenario);
 }
+
+void SetNewLapScenario() { SetScenarioIds("401", "001"); }

@@ -8,3 +8,5 @@ void SetNextScenarioId(const char* next);
 // With an id: it becomes the current id and the next id is cleared. With null: the next id is copied into the
 // current id and keeps its value.
 void SetCurrentScenarioId(const char* id);
+// The ids of a new lap: current "401", next "001".
+void SetNewLapScenario();

@@ -88,6 +88,8 @@ void LatchSkipReleaseWait() {
     g_skip.releaseWait = 1;
 }
 
+void ClearSkipLatch() { g_skip.latch = 0; }
+
 void SuspendSkipInput() { g_skip.suspended = 1; }
 void ResumeSkipInput() { g_skip.suspended = 0; }
 

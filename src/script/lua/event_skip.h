@@ -31,6 +31,8 @@ void PollSkipInput();
 void ResetSkipState();
 // Clears the latch and waits for every input to be released before the skip input counts again.
 void LatchSkipReleaseWait();
+// Clears the latch only (an event's start).
+void ClearSkipLatch();
 void SuspendSkipInput();
 void ResumeSkipInput();
 

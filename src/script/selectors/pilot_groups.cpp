@@ -1,28 +1,22 @@
 #include "script/selectors/pilot_groups.h"
 
-#include <algorithm>
-#include <array>
-
 namespace {
 
-struct PilotGroupTable {
-    std::array<PilotGroupPair, kPilotGroupPairCount> pairs{};
-    std::size_t count = 0;
-};
-
-PilotGroupTable g_pilotGroups;
+int32_t IdAt(std::span<const int32_t> table, int32_t index) {
+    return index >= 0 && static_cast<std::size_t>(index) < table.size() ? table[static_cast<std::size_t>(index)] : -1;
+}
 
 }  // namespace
 
-void SetPilotGroupTable(std::span<const PilotGroupPair> pairs) {
-    g_pilotGroups.count = std::min(pairs.size(), g_pilotGroups.pairs.size());
-    std::copy_n(pairs.begin(), g_pilotGroups.count, g_pilotGroups.pairs.begin());
-}
+void SetPilotGroupTable(std::span<const PilotGroupPair> pairs) { SetPilotGroupPairs(pairs); }
 
 int32_t GetPilotGroup(int32_t pilotId) {
     if (pilotId == -1) return -1;
-    for (std::size_t i = 0; i < g_pilotGroups.count; ++i) {
-        if (g_pilotGroups.pairs[i].pilotId == pilotId) return g_pilotGroups.pairs[i].group;
+    for (const PilotGroupPair& pair : GetPilotGroupPairs()) {
+        if (pair.pilotId == pilotId) return pair.group;
     }
     return -1;
 }
+
+int32_t GetPilotIdByIndex(int32_t index) { return IdAt(GetPilotIndexTable(), index); }
+int32_t GetRobotIdByIndex(int32_t index) { return IdAt(GetRobotIndexTable(), index); }

@@ -24,6 +24,7 @@
 #include "contentkit/stage_data_content.h"
 #include "rules/robots/robot_ability_texts.h"
 #include "script/event_view_standin.h"
+#include "support/reset_mode_probe.h"
 #include "script/events/event_mng.h"
 #include "support/stage_archive_fixture.h"
 #include "app/files/file_loader.h"
@@ -323,13 +324,13 @@ TEST_F(GameFlowTest, AScenarioThatCannotLoadOffersARetry) {
     EXPECT_EQ(PollScenarioStartSettled(44), 0);
     EXPECT_TRUE(IsRetryScreenShowing());
     EXPECT_EQ(PollScenarioStart(44), 0);  // no input: still asking
-    EXPECT_EQ(standin::GetEventViewCalls().stateResets, 1);
+    EXPECT_EQ(standin::PlayerSideRebuilds(), 1);  // one stage reset
 
     GameFlagSet(67);  // set meanwhile: the retry starts the other first scenario
     testsupport::Trigger(kActionBitOk);
     EXPECT_EQ(PollScenarioStart(44), 0);
     EXPECT_FALSE(IsRetryScreenShowing());
-    EXPECT_EQ(standin::GetEventViewCalls().stateResets, 2);
+    EXPECT_EQ(standin::PlayerSideRebuilds(), 2);
     EXPECT_STREQ(GetEventManager()->stageId(), "001a");
     EXPECT_EQ(PollScenarioStartSettled(44), 1);
     EXPECT_TRUE(IsPlayTimeClockRunning());
@@ -354,17 +355,20 @@ TEST_F(GameFlowTest, ALaterPartOfAGroupStartsInMode2ExceptScenario068b) {
     testsupport::SetScenarioTable({testsupport::ScenarioEntry("002a", 1, 2), testsupport::ScenarioEntry("010b", 1, 2),
                                    testsupport::ScenarioEntry("068b", 1, 2)});
     const testsupport::StageScriptsFolder stages({"002a", "010b", "068b"});
+    testsupport::ArmResetModeProbe();
     StartFirstScenario();
-    EXPECT_EQ(standin::GetEventViewCalls().lastResetMode, 2);
+    EXPECT_EQ(testsupport::ObservedResetMode(), 2);
     for (const auto& [name, mode] : std::vector<std::pair<const char*, int>>{{"010b", 2}, {"068b", 1}}) {
         std::memset(GetGameProgress().nextScenario, 0, 8);
         std::memcpy(GetGameProgress().nextScenario, name, 4);
+        testsupport::ArmResetModeProbe();
         StartNextScenario();
         EXPECT_STREQ(GetEventManager()->stageId(), name);
-        EXPECT_EQ(standin::GetEventViewCalls().lastResetMode, mode) << name;
+        EXPECT_EQ(testsupport::ObservedResetMode(), mode) << name;
     }
+    testsupport::ArmResetModeProbe();
     StartSameScenario();
-    EXPECT_EQ(standin::GetEventViewCalls().lastResetMode, 3);
+    EXPECT_EQ(testsupport::ObservedResetMode(), 3);
 }
 
 TEST_F(GameFlowTest, TheBootSaveCheckReadsFourBlocksAndReportsTheLast) {

@@ -16,7 +16,7 @@
 #include "contentkit/save_file_writer.h"
 #include "save/save_operations.h"
 #include "support/save_slots.h"
-#include "script/event_view_standin.h"
+#include "support/reset_mode_probe.h"
 #include "script/events/event_mng.h"
 #include "support/stage_archive_fixture.h"
 #include "support/scripted_services.h"
@@ -105,12 +105,13 @@ TEST_F(MainSequenceTest, NewGameWalksThroughModeSelectionAndNamingIntoTheMap) {
     standin::SetModeSelectionResult(0);
     const testsupport::StageScriptsFolder stages({"002a"});
     testsupport::Scripted().pumpFileLayer = true;
+    testsupport::ArmResetModeProbe();
     Trigger(kActionBitOk);  // the cursor is on new game
     const std::vector<MainSeq> walk = Walk(kSeqMapLoop, 200);
     EXPECT_EQ(walk, (std::vector<MainSeq>{kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection, kSeqProtagonistEntryCreate, kSeqProtagonistEntry, kSeqFirstScenarioStart, kSeqFirstScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
     EXPECT_EQ(GetGameProgress().gameMode, 2);
     EXPECT_STREQ(GetEventManager()->stageId(), "002a");
-    EXPECT_EQ(standin::GetEventViewCalls().lastResetMode, 1);
+    EXPECT_EQ(testsupport::ObservedResetMode(), 1);
     EXPECT_TRUE(IsPlayTimeClockRunning());
     EXPECT_EQ(CountTraces("Next Game"), 1);
 }

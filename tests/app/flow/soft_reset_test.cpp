@@ -23,6 +23,7 @@
 #include "map/plates/map_plates.h"
 #include "draw2d/texture_group.h"
 #include "save/save_operations.h"
+#include "script/event_stage_record.h"
 #include "support/save_slots.h"
 #include "support/scripted_services.h"
 #include "ui/prologue/prologue_manager.h"
@@ -50,11 +51,12 @@ void RecordResetCall(const char* name) {
 }
 
 // The teardown, in its order (the event layer's part comes from the game-flow reset); the effects' screen flag is
-// reset before it and the prologue closed in it (both checked by their effect). The event manager's destruction
-// shows as its last step, the end of the stage-clear view.
+// reset before it and the prologue closed in it (both checked by their effect). The event manager's destruction,
+// between the script pools and the event start state, ends the stage-clear view: checked by its reset of the event
+// state.
 const std::vector<std::string> kTeardown = {
     "DestroyCustomMusicList", "CloseSkillRouteWindow",
-    "DestroyMusicSelectionList", "ReleaseScriptObjectPools", "FinishStageClearView",
+    "DestroyMusicSelectionList", "ReleaseScriptObjectPools",
     "ResetEventStartState",    "ClearEventQueryPointer", "ResetGameControlContinuations",
     "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
     "ReleaseEventLayerObject", "ResetSound",                "ReleaseBattleAnimation",
@@ -159,7 +161,9 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         g_resetCalls.clear();
         // A fade held during the drain frames is taken down by the teardown.
         StartScreenFade(FadeColor{0, 0, 0, 0}, FadeColor{0, 0, 0, 1}, 0, 0.0f, 1);
+        GetEventStageRecord().stageFlags = 0x1000;
         ASSERT_GT(RunReset(), 0);
+        EXPECT_EQ(GetEventStageRecord().stageFlags, 0u);  // the stage-clear view ended
         EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
         EXPECT_EQ(GetEffectScreenFlagOverride(), 0);
         EXPECT_EQ(GetPrologueManager(), nullptr);

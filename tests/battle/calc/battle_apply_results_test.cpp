@@ -19,7 +19,7 @@
 #include "rules/squads/squad_tension.h"
 #include "rules/status/ailments.h"
 #include "rules/units/battle_outcome_reports_standin.h"
-#include "script/stage_rules_standin.h"
+#include "script/stage_rules.h"
 #include "unitdev/unit_dev_rules_standin.h"
 
 namespace {
@@ -187,7 +187,7 @@ TEST_F(ApplyResultsTest, AScriptedBattleOrStageRule5SettlesNothingButTheDamageLa
         TearDown();
         SetUp();
         overrides_.mode = c.scripted ? 1 : 0;
-        standin::SetStageRule(5, !c.scripted);
+        SetStageRule(5, !c.scripted);
         WeaponOf(player_).baseEnCost = 30;
         RobotOf(enemy_).hp = 1000;
         RobotDrops drops;
@@ -201,6 +201,7 @@ TEST_F(ApplyResultsTest, AScriptedBattleOrStageRule5SettlesNothingButTheDamageLa
         EXPECT_EQ(GetMoney(), moneyBefore);
         EXPECT_EQ(ReadRobotDrops(RobotOf(enemy_)).money, 500);  // nothing was paid, nothing is taken
         EXPECT_EQ(GetBattleRewardRecord().filled, 0);
+        SetStageRule(5, false);
     }
 }
 

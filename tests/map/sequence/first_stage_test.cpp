@@ -318,14 +318,15 @@ TEST_F(FirstStageTest, TheThirdPlayerPhaseStagesTheSceneAtTheGateToItsEnd) {
         placed.push_back(std::to_string(tag->State().x) + "," + std::to_string(tag->State().y));
     }
     EXPECT_EQ(placed, (std::vector<std::string>{"3,12", "18,6"}));
-    // Camera: the cursor on the raider's cell, where the spiral of the gate's area ends, zoom preset 7
-    // (20480 + 6 x 45056 / 11 = 45056), no shake left.
+    // Camera: the cursor on the raider's cell, where the spiral of the gate's area ends, no shake left. The scene
+    // zoomed to preset 7 (20480 + 6 x 45056 / 11 = 45056); its end gives the zoom of before the scene back, preset
+    // 4 (20480 + 3 x 45056 / 11 = 32768), as the event view saved it.
     const MapCameraCtrl* camera = GetMapCamera();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->cursorCellX, 18);
     EXPECT_EQ(camera->cursorCellY, 6);
     EXPECT_EQ(camera->cursorShown, 1);
-    EXPECT_EQ(camera->zoomTarget, 45056);
+    EXPECT_EQ(camera->zoomTarget, 32768);
     EXPECT_EQ(GetScriptEffectState().quakeActive, 0);
     EXPECT_EQ(GetMapShakeOffset().x, 0.0f);
     EXPECT_EQ(GetMapShakeOffset().y, 0.0f);
@@ -338,7 +339,7 @@ TEST_F(FirstStageTest, TheThirdPlayerPhaseStagesTheSceneAtTheGateToItsEnd) {
     ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
     EXPECT_EQ(camera->cursorCellX, 3);
     EXPECT_EQ(camera->cursorCellY, 12);
-    EXPECT_EQ(camera->zoomTarget, 45056);
+    EXPECT_EQ(camera->zoomTarget, 32768);
 
     // A pilot off the map: the stage's row puts the cursor, hidden, on the cell above the hero's squad.
     int32_t x = -1;

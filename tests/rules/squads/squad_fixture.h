@@ -7,7 +7,7 @@
 #include "data/scenario/scenario_table.h"
 #include "map/map_grid.h"
 #include "rules/values/values_fixture.h"
-#include "script/stage_rules_standin.h"
+#include "script/stage_rules.h"
 #include "support/scenario_table_fixture.h"
 
 namespace ruletest {
@@ -43,11 +43,11 @@ protected:
     void SetUp() override {
         ValuesWorld::SetUp();
         ResetMapCellGrid(20, 20);
-        standin::ResetStageRules();
+        for (int32_t rule = 0; rule < kStageRuleCount; ++rule) SetStageRule(rule, false);
     }
     void TearDown() override {
         ResetMapCellGrid(0, 0);
-        standin::ResetStageRules();
+        for (int32_t rule = 0; rule < kStageRuleCount; ++rule) SetStageRule(rule, false);
         ResetScenarioTable();
         ValuesWorld::TearDown();
     }

@@ -188,7 +188,7 @@ TEST_F(SquadQueriesTest, StageRuleZeroOffersNoAirLayer) {
     EXPECT_EQ(rask::mt::GetCellMoveFlags(tag, 3, 3), 0x0A);
     EXPECT_EQ(rask::mt::GetLayerChangeOptions(tag) & 0xFF, 0x02);
     EXPECT_EQ(GetTagCellMoveClass(tag), 0);
-    standin::SetStageRule(0, true);
+    SetStageRule(0, true);
     EXPECT_EQ(rask::mt::GetCellMoveFlags(tag, 3, 3), 0x08);
     EXPECT_EQ(rask::mt::GetLayerChangeOptions(tag) & 0xFF, 0);
     EXPECT_EQ(GetTagCellMoveClass(tag), 1);

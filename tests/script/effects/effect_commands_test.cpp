@@ -19,6 +19,7 @@
 #include "map/map_camera.h"
 #include "map/sequence/map_effect_layer.h"
 #include "platform/os/random.h"
+#include "script/commands/flow_commands.h"
 #include "script/effects/script_effects.h"
 #include "script/lua/event_skip.h"
 #include "script/map_action_job.h"
@@ -209,7 +210,7 @@ TEST_F(ScriptEffectCommandsTest, EachBlurHookDrawsOnlyAtItsDrawPoint) {
 
 // Effect 7: a short screen effect; 8: one with timed cues (its header's slot-cue bit set); 16 and 41: the
 // singularity and the time hole; 50: the targeted effect, long enough for its whole trail to stand at once; 109: the
-// first event effect.
+// first event effect; 89: the game-over animation.
 constexpr const char* kScriptEffects =
     "preload 0\n"
     "effect 7\nframes 12\n"
@@ -217,7 +218,8 @@ constexpr const char* kScriptEffects =
     "effect 16\nframes 220\n"
     "effect 41\nframes 200\n"
     "effect 50\nframes 40\n"
-    "effect 109\nframes 240\n";
+    "effect 109\nframes 240\n"
+    "effect 89\nframes 240\n";
 
 class ScriptEffectPlayerTest : public draw2dtest::Draw2DTest {
 protected:
@@ -540,6 +542,18 @@ TEST_F(ScriptEffectPlayerTest, TheEventEffectAppearsAtItsFrameAndInSkipModeJumps
     HoldSkipMode(kSkipModeSkip);
     SetEventEffectFrameSteps();
     EXPECT_EQ(GetEffectSlot(again)->frameStep, 231);
+}
+
+TEST_F(ScriptEffectPlayerTest, TheGameOverAnimationEndsTheSkipAndPlaysToItsEndOnceNoBgmPlays) {
+    // No sound device: no BGM plays, so the animation does not loop back from frame 194 and the command ends with
+    // the effect.
+    StartEventSkip();
+    const int frames = Run("SC_GAME_OVER_ANIME_B()");
+    EXPECT_FALSE(IsEventSkipping());
+    EXPECT_GT(frames, 194);
+    EXPECT_LT(frames, mapviewtest::kScriptFrameLimit);
+    EXPECT_EQ(CountEffectsPlaying(89), 0);
+    EXPECT_EQ(GetGameOverAnimationSlot(), -1);
 }
 
 TEST_F(ScriptEffectPlayerTest, AWallEffectRaisesTheWallFlagUntilItsWaitEnds) {

@@ -4,10 +4,16 @@
 #include "app/files/file_loader.h"
 #include "base/memory.h"
 #include "script/event_manager.h"
+#include "script/event_stage_record.h"
+#include "script/event_view.h"
+#include "script/event_view_record.h"
+#include "script/event_view_services.h"
+#include "script/event_view_services_standin.h"
 #include "script/event_view_standin.h"
 #include "script/events/event_mng.h"
 #include "script/lua/lua_host.h"
 #include "script/stage_package.h"
+#include "script/view/event_view_state.h"
 #include "support/stage_archive_fixture.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +73,8 @@ class EventManagerTest : public testing::Test {
 protected:
     void SetUp() override {
         standin::ResetEventViewStandIn();
+        standin::ResetEventViewServices();
+        ResetEventState(0);
         g_traces.clear();
         SetDebugTraceObserver(&RecordTrace);
         ASSERT_TRUE(testsupport::WriteStageArchive(
@@ -79,11 +87,13 @@ protected:
         DestroyStagePackages();
         SetDebugTraceObserver(nullptr);
         standin::ResetEventViewStandIn();
-        standin::SetMapCameraBusy(false);
-        standin::SetTagsMoving(false);
+        standin::ResetEventViewServices();
+        ResetEventState(0);
     }
 
     static lua_State* Lua() { return GetEventLuaState(); }
+    static uint32_t& StageFlags() { return GetEventStageRecord().stageFlags; }
+    static uint8_t OptionA0() { return GetMapDisplayOption(MapDisplayOption::A0); }
     static void Run(const char* code) { ASSERT_EQ(luaL_dostring(Lua(), code), LUA_OK) << lua_tostring(Lua(), -1); }
     // The stage's log as one string, entries joined by spaces.
     static std::string Log() {
@@ -98,6 +108,8 @@ protected:
         lua_settop(Lua(), 0);
         return text;
     }
+    // An event started by number holds the layer until the view rests (here at once) plus 30 frames: passed over.
+    static void PassViewWait() { SetEventFrameCallback(nullptr); }
     static std::vector<bool> Frames(int count) {
         std::vector<bool> busy;
         for (int i = 0; i < count; ++i) busy.push_back(IsEventLayerBusy());
@@ -116,13 +128,17 @@ TEST_F(EventManagerTest, WithoutAManagerNothingHappens) {
     EXPECT_EQ(ready, 7);
     EXPECT_EQ(GetCurrentCheckKind(), 0);
     EXPECT_EQ(GetEventLuaState(), nullptr);
-    EXPECT_EQ(standin::GetEventViewCalls().actionEndMarks, 0);
+    EXPECT_FALSE(HasActionEndedInStage());
 }
 
 TEST_F(EventManagerTest, TheStageLoadsThroughTheSetUpAndItsPoll) {
+    // Set-up mode 2 resets the event state keeping the second stage flag word, without carry-over.
+    StageFlags() = 0x1234;
+    GetEventViewRecord().saved.secondStageFlags = 1;
     InitEventManager("evt", 2);
-    EXPECT_EQ(standin::GetEventViewCalls().lastResetMode, 2);
-    EXPECT_EQ(standin::GetEventViewCalls().playerSideRebuilds, 1);
+    EXPECT_EQ(StageFlags(), 0u);
+    EXPECT_EQ(GetEventViewRecord().saved.secondStageFlags, 1);
+    EXPECT_EQ(standin::PlayerSideRebuilds(), 1);
     uint8_t ready = 9;
     int polls = 0;
     while (PollStageScriptLoad(&ready) && polls < 2000) {
@@ -132,8 +148,10 @@ TEST_F(EventManagerTest, TheStageLoadsThroughTheSetUpAndItsPoll) {
     EXPECT_GT(polls, 0);  // the first poll finds the package still loading
     EXPECT_EQ(ready, 1);
 
+    StageFlags() = 0x1234;
     InitEventManager("evbad", 0);  // a stage whose chunk fails; mode 0 resets nothing
-    EXPECT_EQ(standin::GetEventViewCalls().stateResets, 1);
+    EXPECT_EQ(StageFlags(), 0x1234u);
+    EXPECT_EQ(standin::PlayerSideRebuilds(), 1);
     EXPECT_TRUE(testsupport::PumpStagePackages());
     EXPECT_FALSE(PollStageScriptLoad(&ready));
     EXPECT_EQ(ready, 0);
@@ -148,7 +166,7 @@ TEST_F(EventManagerTest, AnArmedCheckWinsUnlessTheNewOneIsForced) {
     ArmEventCheck(kEventCheckBattleBefore, false);
     EXPECT_EQ(GetEventManager()->armedKind(), kEventCheckActionEnd);
     EXPECT_EQ(GetCurrentCheckKind(), kEventCheckActionEnd);
-    EXPECT_EQ(standin::GetEventViewCalls().actionEndMarks, 1);
+    EXPECT_TRUE(HasActionEndedInStage());
     ArmEventCheck(kEventCheckBattleBefore, true);
     EXPECT_EQ(GetEventManager()->armedKind(), kEventCheckBattleBefore);
     ArmEventCheck(kEventCheckNone, true);
@@ -157,11 +175,12 @@ TEST_F(EventManagerTest, AnArmedCheckWinsUnlessTheNewOneIsForced) {
     EXPECT_EQ(GetEventManager()->errorShown(), false);
 
     // Only an unforced phase-start arming clears the phase's view value; kinds outside the table are ignored.
+    GetEventViewRecord().saved.phaseValue = 7;
     ArmEventCheck(kEventCheckPlayerPhaseStart, true);
-    EXPECT_EQ(standin::GetEventViewCalls().phaseClears, 0);
+    EXPECT_EQ(GetEventViewRecord().saved.phaseValue, 7);
     ArmEventCheck(kEventCheckNone, true);
     ArmEventCheck(kEventCheckEnemyPhaseStart, false);
-    EXPECT_EQ(standin::GetEventViewCalls().phaseClears, 1);
+    EXPECT_EQ(GetEventViewRecord().saved.phaseValue, 0);
     ArmEventCheck(11, true);
     ArmEventCheck(-1, true);
     EXPECT_EQ(GetEventManager()->armedKind(), kEventCheckEnemyPhaseStart);
@@ -170,12 +189,19 @@ TEST_F(EventManagerTest, AnArmedCheckWinsUnlessTheNewOneIsForced) {
 TEST_F(EventManagerTest, APhaseCheckRunsItsEventsOneAfterTheOtherUntilItAnswersNil) {
     ASSERT_TRUE(EnsureEventManager("evt"));
     Run("answers[3] = {12, 13}");
+    SetMapDisplayOption(MapDisplayOption::A0, 5);
     ArmEventCheck(kEventCheckPlayerPhaseStart, false);
 
     EXPECT_TRUE(IsEventLayerBusy());
     EXPECT_EQ(Log(), "012a");  // the first resume comes in the check's frame
     EXPECT_EQ(GetRunningCheckKind(), kEventCheckPlayerPhaseStart);
+    EXPECT_EQ(OptionA0(), 0);  // a start by number saves and zeroes the option
+    EXPECT_EQ(Frames(30), std::vector<bool>(30, true));  // the view's wait: the camera and squads rest, 30 frames
+    EXPECT_EQ(Log(), "012a");
+    SetMapDisplayOption(MapDisplayOption::A0, 9);
+    GetEventViewRecord().interruptedEvent = 1;
     EXPECT_TRUE(IsEventLayerBusy());  // event_012 ends; the re-armed check starts event_013
+    EXPECT_EQ(GetEventViewRecord().interruptedEvent, 0);  // the end of its presentation
     EXPECT_EQ(Log(), "012a 012b");
     EXPECT_TRUE(IsEventRunning());
     EXPECT_FALSE(IsEventLayerBusy());  // event_013 ends; the check answers nil
@@ -184,23 +210,21 @@ TEST_F(EventManagerTest, APhaseCheckRunsItsEventsOneAfterTheOtherUntilItAnswersN
     EXPECT_EQ(GetRunningCheckKind(), 0);
     EXPECT_EQ(GetEventManager()->armedKind(), kEventCheckNone);  // nil does not arm again
 
-    const standin::EventViewCalls& calls = standin::GetEventViewCalls();
-    EXPECT_EQ(calls.begin, 1);
-    EXPECT_EQ(calls.lastViewArgument, 0);  // started by number
-    EXPECT_EQ(calls.beginLight, 1);        // the second event of the chain
-    EXPECT_EQ(calls.endPresentation, 2);
-    EXPECT_EQ(calls.end, 1);
-    EXPECT_EQ(calls.overlays, 3);
+    // The second event of the chain started light (it saved nothing again): the end restores the option of before
+    // the first.
+    EXPECT_EQ(OptionA0(), 5);
+    EXPECT_NE(StageFlags() & kViewOptionsASaved, 0u);
 }
 
 TEST_F(EventManagerTest, FinishedEventsChainByNumberAndByName) {
     ASSERT_TRUE(EnsureEventManager("evt"));
     Run("answers[1] = {20}");
     ArmEventCheck(kEventCheckStageStart, false);
-    EXPECT_EQ(Frames(4), (std::vector<bool>{true, true, false, false}));
+    EXPECT_TRUE(IsEventLayerBusy());
+    PassViewWait();
+    EXPECT_EQ(Frames(3), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(Log(), "020 025 named_end");
-    EXPECT_EQ(standin::GetEventViewCalls().end, 1);
-    EXPECT_EQ(standin::GetEventViewCalls().stageClearEnds, 0);
+    EXPECT_NE(StageFlags() & kViewOptionsASaved, 0u);  // not reset: no stage-clear view ended
 }
 
 TEST_F(EventManagerTest, CheckAnswersNameTheEvent) {
@@ -209,14 +233,19 @@ TEST_F(EventManagerTest, CheckAnswersNameTheEvent) {
     // check's last event ends the stage-clear view.
     Run("answers[2] = {1234}; answers[10] = {'named_end'}; answers[6] = {true}");
     ArmEventCheck(kEventCheckMapStart, false);
-    EXPECT_EQ(Frames(2), (std::vector<bool>{false, false}));
+    EXPECT_FALSE(IsEventLayerBusy());
+    PassViewWait();
+    EXPECT_FALSE(IsEventLayerBusy());
     EXPECT_EQ(Log(), "123");
-    EXPECT_EQ(standin::GetEventViewCalls().lastViewArgument, 0);
+    EXPECT_NE(StageFlags() & kViewOptionsASaved, 0u);  // started by number
     ArmEventCheck(kEventCheckStageClear, false);
+    StageFlags() |= 0x1000;
+    GetEventViewRecord().saved.optionA0 = 4;
     EXPECT_FALSE(IsEventLayerBusy());
     EXPECT_EQ(Log(), "123 named_end");
-    EXPECT_EQ(standin::GetEventViewCalls().lastViewArgument, 1);
-    EXPECT_EQ(standin::GetEventViewCalls().stageClearEnds, 1);
+    // Started by name (no option saved); the stage-clear view's end reset the event state.
+    EXPECT_EQ(StageFlags(), 0u);
+    EXPECT_EQ(GetEventViewRecord().saved.optionA0, 0);
     ArmEventCheck(kEventCheckBattleBefore, false);  // a boolean answer starts nothing
     EXPECT_FALSE(IsEventLayerBusy());
     EXPECT_FALSE(IsEventRunning());
@@ -258,11 +287,12 @@ TEST_F(EventManagerTest, NamedEventsTakeAtMost15ValuesAndWaitForTheRunningOne) {
     for (int i = 0; i < 20; ++i) values[i] = TaggedValue::Number(i + 1);
     ASSERT_TRUE(StartNamedEvent("count_args", values, 20, 3, false));
     EXPECT_FALSE(StartNamedEvent("event_013", nullptr, 0, 0, false));  // one runs
-    EXPECT_EQ(standin::GetEventViewCalls().lastViewArgument, 3);
+    EXPECT_EQ(StageFlags() & kViewOptionsASaved, 0u);  // a non-zero view argument starts as by name
     EXPECT_FALSE(IsEventLayerBusy());
     EXPECT_EQ(Log(), "15:15");
+    StageFlags() |= kViewOptionsASaved;
     EXPECT_TRUE(StartNamedEvent("event_013", nullptr, 0, 0, true));
-    EXPECT_EQ(standin::GetEventViewCalls().beginLight, 1);
+    EXPECT_NE(StageFlags() & kViewOptionsASaved, 0u);  // a light start keeps the saved bits
     EXPECT_FALSE(IsEventLayerBusy());
     EXPECT_EQ(Log(), "15:15 013");
 }
@@ -306,6 +336,7 @@ TEST_F(EventManagerTest, AWaitingEventAllocatesNothingPerFrame) {
     Run("function held() test_hold(); log[#log + 1] = 'held' end");
     g_holdWaiting = true;
     ASSERT_TRUE(StartNamedEvent("held", nullptr, 0, 0, false));
+    PassViewWait();
     EXPECT_TRUE(IsEventLayerBusy());  // runs up to the hold
     const uint64_t before = CountHeapAllocations();
     const int luaBefore = lua_gc(Lua(), LUA_GCCOUNTB, 0) + lua_gc(Lua(), LUA_GCCOUNT, 0) * 1024;
@@ -339,9 +370,10 @@ TEST_F(EventManagerTest, FrameCallbacksHoldTheLayerUntilTheCameraAndTagsRestThen
 
 TEST_F(EventManagerTest, TheSoftResetDestroysTheManagerAndEndsTheStageClearView) {
     ASSERT_TRUE(EnsureEventManager("evt"));
+    StageFlags() = 0x1000;
     DestroyEventManagerForReset();
     EXPECT_EQ(GetEventManager(), nullptr);
-    EXPECT_EQ(standin::GetEventViewCalls().stageClearEnds, 1);
+    EXPECT_EQ(StageFlags(), 0u);
 }
 
 }  // namespace

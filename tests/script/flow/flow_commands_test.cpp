@@ -6,12 +6,27 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/progress/game_progress.h"
 #include "draw2d/screen_fade.h"
 #include "map/map_phase_context.h"
 #include "map/sequence/map_sequence.h"
+#include "base/standin_calls.h"
+#include "data/lists/unit_list_mng.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+#include "map/map_loop.h"
+#include "script/command_events_standin.h"
+#include "script/commands/flow_commands.h"
+#include "script/event_manager.h"
+#include "script/event_stage_record.h"
+#include "script/event_view.h"
 #include "script/event_view_record.h"
+#include "script/events/event_mng.h"
+#include "script/flow/event_progress_data.h"
+#include "script/frame/game_control.h"
+#include "script/stage_rules.h"
 #include "script/flow/event_flags.h"
 #include "script/flow/local_flags.h"
 #include "script/flow/scenario_ids.h"
@@ -161,6 +176,124 @@ TEST_F(FlowCommandsTest, ScenarioIdsAreBoundedEightByteFields) {
     EXPECT_EQ(std::string(progress.nextScenario, 8), std::string(8, '\0'));
     SetNextScenarioId("7");
     EXPECT_EQ(std::string(progress.nextScenario, 2), std::string("7") + '\0');
+}
+
+TEST_F(FlowCommandsTest, TheDebugWaitSetsItsCaptionAndGivesOneFrameBackUnlessSkipping) {
+    EXPECT_EQ(runner_.Run("wait_debug_B('stop here')"), 1);  // one frame
+    EXPECT_STREQ(GetEventDebugCaption(), "stop here");
+    EXPECT_EQ(runner_.Run("wait_debug_B()"), 1);
+    EXPECT_STREQ(GetEventDebugCaption(), "【デバグ】ＳＴＡＲＴボタン待ち");
+    EXPECT_EQ(runner_.Run("wait_debug_B('" + std::string(200, 'x') + "')"), 1);
+    EXPECT_EQ(std::string(GetEventDebugCaption()), std::string(127, 'x'));
+    StartEventSkip();
+    EXPECT_EQ(runner_.Run("wait_debug_B('skipped')"), 0);
+    EXPECT_EQ(std::string(GetEventDebugCaption()), std::string(127, 'x'));
+    ClearEventSkip();
+}
+
+TEST_F(FlowCommandsTest, ScenarioPointsClearCountAndStageRules) {
+    const SystemProgress system = GetSystemProgress();
+    const uint32_t stageFlags = GetEventStageRecord().stageFlags;
+    std::memset(GetGameProgress().eventBlock, 0, sizeof GetGameProgress().eventBlock);
+    const struct {
+        const char* body;
+        const char* result;
+    } steps[] = {
+        {"SC_SCENARIO_POINT_ADD(2, 4) SC_SCENARIO_POINT_ADD(2, -10) r = SC_SCENARIO_POINT_GET(2)", "0"},
+        {"SC_SCENARIO_POINT_ADD(2) r = SC_SCENARIO_POINT_GET(2)", "1"},  // one by default
+        {"SC_SCENARIO_POINT_ADD(7, 300) r = SC_SCENARIO_POINT_GET(7)", "255"},
+        {"SC_SCENARIO_POINT_ADD(8, 5) r = SC_SCENARIO_POINT_GET(8)", "0"},  // no such point
+        {"r = SC_SCENARIO_POINT_GET(-1)", "0"},
+    };
+    for (const auto& step : steps) EXPECT_EQ(Result(step.body), step.result) << step.body;
+    EXPECT_EQ(GetScenarioPoint(2), 1);
+    EXPECT_EQ(GetGameProgress().eventBlock[kScenarioPointsAt + 7], 255);  // kept in the progress data
+
+    GetSystemProgress().playthroughData[0] = 3;
+    EXPECT_EQ(Result("r = SC_CLEAR_LAPS_GET()"), "3");
+    EXPECT_EQ(Result("r = SC_CLEAR_FLAG_GET()"), "0");  // the scenario has no entry
+
+    // Rules 0 and 1 are progress bytes; rules 2 to 8 bits 14, 15, 16, 17, 22, 31 and 10 of the stage flags word.
+    GetEventStageRecord().stageFlags = 0;
+    runner_.Run("SC_STAGE_RULE_SET(0, 1) SC_STAGE_RULE_SET(3, 1) SC_STAGE_RULE_SET(7, 1) SC_STAGE_RULE_SET(8, 1)");
+    EXPECT_EQ(GetGameProgress().eventBlock[kStageRuleBytesAt], 1);
+    EXPECT_EQ(GetEventStageRecord().stageFlags, (1u << 15) | (1u << 31) | (1u << 10));
+    EXPECT_TRUE(IsStageRuleOn(0));
+    EXPECT_TRUE(IsStageRule3On());
+    runner_.Run("SC_STAGE_RULE_SET(3, 2) SC_STAGE_RULE_SET(9, 1) SC_STAGE_RULE_SET(-1, 1)");  // on only with 1
+    EXPECT_FALSE(IsStageRule3On());
+    EXPECT_EQ(GetEventStageRecord().stageFlags, (1u << 31) | (1u << 10));
+    EXPECT_FALSE(IsStageRuleOn(9));
+
+    GetSystemProgress() = system;
+    GetEventStageRecord().stageFlags = stageFlags;
+}
+
+TEST_F(FlowCommandsTest, TheScriptFunctionTableHasFourEntries) {
+    std::vector<std::string> calls;
+    static std::vector<std::string>* g_calls = nullptr;
+    g_calls = &calls;
+    SetStandInCallObserver([](const char* name) { g_calls->emplace_back(name); });
+    const struct {
+        int number;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {0, {"AdvanceLap", "ResetUnitsForNewLap"}},
+        {1, {}},
+        {2, {"EraseBenefitUnits"}},
+        {3, {"RemoveBenefitParts"}},
+        {4, {}},
+        {-1, {}},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        EXPECT_EQ(runner_.Run("SC_CFUNCTION_CALL(" + std::to_string(c.number) + ")"), 0) << c.number;  // no wait
+        EXPECT_EQ(calls, c.calls) << c.number;
+    }
+    SetStandInCallObserver(nullptr);
+    // The lap change points the scenario ids at the start of the story.
+    EXPECT_EQ(std::string(GetGameProgress().currentScenario, 4), std::string("401") + '\0');
+    EXPECT_EQ(std::string(GetGameProgress().nextScenario, 4), std::string("001") + '\0');
+}
+
+TEST_F(FlowCommandsTest, GameControlRunsTheMapTasksAndKeepsAPadMaskForOneFrameDrawing) {
+    runner_.Run("SC_GAMECTRL_START()");
+    EXPECT_EQ(GetGameControlState().on, 1);
+    // Pad bits 0, 2 and 11 name input actions 3, 0 and 10.
+    runner_.Run("SC_GAMECTRL_PADD(2053)");
+    EXPECT_EQ(GetGameControlState().pendingPad, (1u << 3) | (1u << 0) | (1u << 10));
+    DrawEventOverlays();
+    EXPECT_EQ(GetGameControlState().pendingPad, (1u << 3) | (1u << 0) | (1u << 10));
+    DrawEventOverlays();
+    EXPECT_EQ(GetGameControlState().pendingPad, 0u);
+
+    InitUnitListNodePool();
+    rask::mt::ResetGlobalTagListsKeepingNodes();
+    rask::mt::TagDun squad;
+    ASSERT_TRUE(rask::mt::InPlayTagList().Append(&squad));
+    runner_.Run("SC_GAMECTRL_END()");
+    EXPECT_EQ(GetGameControlState().on, 0);
+    EXPECT_NE(squad.State().stateFlags & 0x20, 0u);  // every squad's action ended
+    rask::mt::InPlayTagList().Clear();
+    // A stage reset turns game control off too.
+    runner_.Run("SC_GAMECTRL_START()");
+    ResetEventState(0);
+    EXPECT_EQ(GetGameControlState().on, 0);
+}
+
+TEST_F(FlowCommandsTest, TheCommandAfterCheckIsArmedAndAnAvailableMotionIsScanned) {
+    testsupport::RecordingEventChecks checks;
+    standin::ResetCommandEvents();
+    SetMapSequenceState(kMapSeqPlayerControl, kMapSeqKeepContinue);
+    runner_.Run("SC_PROCESS_COM_AFTER_CHK()");
+    EXPECT_EQ(GetEventManager()->armedKind(), kEventCheckCommandAfter);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
+    standin::CommandEvents().motionAvailable = true;
+    runner_.Run("SC_PROCESS_COM_AFTER_CHK()");
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqMotionScan);
+    EXPECT_EQ(GetMapSequenceContext().continueTo, kMapSeqPlayerControl);
+    standin::ResetCommandEvents();
+    ResetMapPhaseContext();
 }
 
 // The wait under each skip mode, inside a running event whose skip input is polled once a frame.

@@ -86,7 +86,7 @@ TEST_F(LuaHostTest, RegistersTheCatalogueAndTheConstants) {
 
 TEST_F(LuaHostTest, StandInCommandsEmptyTheStackReturnNothingAndNeverSuspend) {
     ASSERT_EQ(host.RegisterCommands(ScriptCommands), 335);
-    Run("function ev() N = select('#', wait_debug_B(30)) + select('#', print('a', 2, {})) DONE = 1 end");
+    Run("function ev() N = select('#', SCDEB_TEAM_DISSOLUTION(30)) + select('#', print('a', 2, {})) DONE = 1 end");
     host.StartThread("ev", nullptr);
     EXPECT_EQ(host.Resume(), kResumeFinished);
     EXPECT_EQ(Global("N"), "0");

@@ -364,6 +364,15 @@ protected:
     std::vector<Coordinator*> units_;
 };
 
+TEST_F(RosterSelectorsTest, TheDemoIdTablesGiveIdsByIndexAndGroupTheCrew) {
+    EXPECT_EQ(GetPilotIdByIndex(0), contentkit::kDemoFirstPilotId);
+    EXPECT_EQ(GetRobotIdByIndex(0), contentkit::kDemoFirstRobotId);
+    for (const int32_t index : {-1, 924, 925}) EXPECT_EQ(GetPilotIdByIndex(index), -1) << index;  // 924: unfilled
+    for (const int32_t index : {-1, 783, 784}) EXPECT_EQ(GetRobotIdByIndex(index), -1) << index;
+    EXPECT_TRUE(UnitHasPilotGroup(units_[9], 4));  // the crew's pilots are in group 4
+    EXPECT_EQ(GetPilotGroup(contentkit::kDemoGroupPilotId), 1);
+}
+
 TEST_F(RosterSelectorsTest, PilotTestReachesTheCrewAndRobotTestSkipsOtherForms) {
     Coordinator* main = units_[9];
     Coordinator* sub = units_[10];

@@ -2,14 +2,17 @@
 // state with the catalogue registered, its check function names an event, and the event runs to its end.
 #include "app/flow/game_language.h"
 #include "app/files/file_loader.h"
+#include "draw2d/effect/effect_slots.h"
 #include "script/commands/script_tables.h"
 #include "script/event_manager.h"
-#include "script/event_view_standin.h"
+#include "script/event_stage_record.h"
+#include "script/event_view_services.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/preloaded_scripts.h"
 #include "script/script_music.h"
 #include "script/stage_package.h"
+#include "script/view/event_view_state.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
 
@@ -50,7 +53,14 @@ TEST(DemoStage, RunsOnTheHost) {
     host.StartThread("event_001", nullptr);
     EXPECT_EQ(host.Resume(), kResumeFinished);
     EXPECT_EQ(GetScriptMusicState().deferredMusicId, 1) << "BGM_001 is left to play when the skip ends";
+    // The game-over animation suspends while its effect plays (here its package never loads: no effect archive);
+    // once the effect is gone the event goes on (the skip it ended is set again for the rest).
     host.StartThread("COMMON_EVENT_GAME_OVER", nullptr);
+    EXPECT_EQ(host.Resume(), kResumeRunning);
+    EXPECT_FALSE(IsEventSkipping());
+    EXPECT_EQ(host.Resume(), kResumeRunning);
+    ResetEffectSystem();  // the effect gone
+    StartEventSkip();
     EXPECT_EQ(host.Resume(), kResumeFinished);
     ClearEventSkip();
 
@@ -68,15 +78,20 @@ TEST(DemoStage, TheEventManagerSetsItUp) {
     uint8_t ready = 0;
     for (int i = 0; i < 2000 && PollStageScriptLoad(&ready); ++i) PumpFileLoadOnce();
     EXPECT_EQ(ready, 1);
-    standin::ResetEventViewStandIn();
-    StartEventSkip();  // no sound device: the skip keeps the opening's music from waiting (see above)
+    SetMapDisplayOption(MapDisplayOption::A0, 3);
     ArmEventCheck(kEventCheckStageStart, false);
-    EXPECT_FALSE(IsEventLayerBusy());
+    IsEventLayerBusy();
     EXPECT_EQ(GetCurrentCheckKind(), kEventCheckStageStart);
-    EXPECT_EQ(standin::GetEventViewCalls().begin, 1);  // the check started an event
-    EXPECT_EQ(standin::GetEventViewCalls().end, 1);    // which ended in the same frame
-    EXPECT_FALSE(IsEventLayerBusy());                  // no error hold
+    // The check started an event by number: the view was saved (the option with it).
+    EXPECT_NE(GetEventStageRecord().stageFlags & kViewOptionsASaved, 0u);
+    EXPECT_EQ(GetMapDisplayOption(MapDisplayOption::A0), 0);
+    StartEventSkip();  // no sound device: the skip keeps the opening's music from waiting (see above)
+    int frames = 0;
+    while (IsEventLayerBusy() && frames < 200) ++frames;
+    EXPECT_LT(frames, 200);  // the view's wait and the event's end, no error hold
     EXPECT_FALSE(IsEventRunning());
+    EXPECT_EQ(GetMapDisplayOption(MapDisplayOption::A0), 3);  // given back at the end
+    SetMapDisplayOption(MapDisplayOption::A0, 0);
     ClearEventSkip();
 
     DestroyEventManager();

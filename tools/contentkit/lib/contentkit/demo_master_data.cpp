@@ -386,6 +386,10 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     set.dialogueList = {40, 3, 17, 8};
     set.brtTb = {1, 2, 3};
     set.buyers = {5, 6};
+    // The event layer's id tables: the demo pilots and robots in their order, and the demo pilot groups.
+    for (const PilotDefinition& pilot : set.pilots) set.eventPilotIndex.push_back(pilot.pilotId);
+    for (const RobotDefinition& robot : set.robots) set.eventRobotIndex.push_back(robot.robotId);
+    set.pilotGroups = kDemoPilotGroups;
     AddEncyclopedia(set);
     return set;
 }

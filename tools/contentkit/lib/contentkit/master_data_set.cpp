@@ -93,6 +93,31 @@ void MasterDataSet::AddDataChunks(ChunkFileWriter& file) const {
     AddTable(file, "pidnmidx", pilotNameIndex);
     AddTable(file, "ridividx", robotIdIndex);
     AddTable(file, "ridwpidx", robotWeaponIndex);
+    if (!eventPilotIndex.empty() || !eventRobotIndex.empty() || !pilotGroups.empty()) {
+        file.Add(kEventIdTablesTag, EventIdTablesBytes());
+    }
+}
+
+std::vector<uint8_t> MasterDataSet::EventIdTablesBytes() const {
+    std::vector<uint8_t> bytes;
+    auto put = [&bytes](const void* value, std::size_t size) {
+        const auto* p = static_cast<const uint8_t*>(value);
+        bytes.insert(bytes.end(), p, p + size);
+    };
+    for (const std::vector<int32_t>* ids : {&eventPilotIndex, &eventRobotIndex}) {
+        const auto count = static_cast<uint32_t>(ids->size());
+        put(&count, sizeof count);
+        for (const int32_t id : *ids) put(&id, sizeof id);
+    }
+    const auto pairs = static_cast<uint32_t>(pilotGroups.size());
+    put(&pairs, sizeof pairs);
+    for (const PilotGroupPair& pair : pilotGroups) {
+        const uint16_t zero = 0;
+        put(&pair.pilotId, sizeof pair.pilotId);
+        put(&pair.group, sizeof pair.group);
+        put(&zero, sizeof zero);
+    }
+    return bytes;
 }
 
 void MasterDataSet::AddEncyclopediaChunks(ChunkFileWriter& file) const {

@@ -8,6 +8,7 @@
 
 #include "contentkit/master_data_writer.h"
 #include "data/master/encyclopedia_tables.h"
+#include "data/master/event_id_tables.h"
 
 namespace contentkit {
 
@@ -59,6 +60,12 @@ struct MasterDataSet {
     std::vector<uint8_t> nameIdOrder;
     std::vector<mt_zukan::CharaPointerOnly> productItemNames;
     std::vector<uint32_t> encyclopediaConstants;
+
+    // The event layer's id tables (data/master/event_id_tables.h): written as one chunk when any is filled.
+    std::vector<int32_t> eventPilotIndex;
+    std::vector<int32_t> eventRobotIndex;
+    std::vector<PilotGroupPair> pilotGroups;
+    std::vector<uint8_t> EventIdTablesBytes() const;
 
     // A text of the master texts as a text field.
     TextRef Text(std::string_view text) { return strings.Add(text); }

@@ -1,0 +1,89 @@
+#include "data/master/event_id_tables.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kPairBytes = 8;
+
+struct EventIdTables {
+    std::array<int32_t, kPilotIndexCount> pilots;
+    std::array<int32_t, kRobotIndexCount> robots;
+    std::array<PilotGroupPair, kPilotGroupPairCount> pairs{};
+    std::size_t pairCount = 0;
+
+    EventIdTables() {
+        pilots.fill(-1);
+        robots.fill(-1);
+    }
+};
+
+EventIdTables g_idTables;
+
+// Reads little-endian values from the chunk; any read past its end fails it.
+class ChunkCursor {
+public:
+    explicit ChunkCursor(std::span<const uint8_t> data) : data_(data) {}
+    bool Read(void* out, std::size_t size) {
+        if (data_.size() - at_ < size) return false;
+        std::memcpy(out, data_.data() + at_, size);
+        at_ += size;
+        return true;
+    }
+    bool ReadCount(uint32_t limit, const char* what, uint32_t& count) {
+        if (!Read(&count, sizeof count)) return Fail(what, "its count is missing");
+        if (count > limit) return Fail(what, "its count is above the table size");
+        return true;
+    }
+    static bool Fail(const char* what, const char* why) {
+        std::fprintf(stderr, "master data chunk \"%s\": the %s table is refused (%s)\n", kEventIdTablesTag, what, why);
+        return false;
+    }
+
+private:
+    std::span<const uint8_t> data_;
+    std::size_t at_ = 0;
+};
+
+bool ReadIds(ChunkCursor& cursor, const char* what, std::span<int32_t> ids) {
+    uint32_t count = 0;
+    if (!cursor.ReadCount(static_cast<uint32_t>(ids.size()), what, count)) return false;
+    std::fill(ids.begin(), ids.end(), -1);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!cursor.Read(&ids[i], sizeof(int32_t))) return ChunkCursor::Fail(what, "the data ends early");
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LoadEventIdTables(std::span<const uint8_t> data) {
+    EventIdTables read;
+    ChunkCursor cursor(data);
+    if (!ReadIds(cursor, "pilot index", read.pilots) || !ReadIds(cursor, "robot index", read.robots)) return false;
+    uint32_t pairCount = 0;
+    if (!cursor.ReadCount(kPilotGroupPairCount, "pilot group", pairCount)) return false;
+    for (uint32_t i = 0; i < pairCount; ++i) {
+        uint8_t bytes[kPairBytes];
+        if (!cursor.Read(bytes, kPairBytes)) return ChunkCursor::Fail("pilot group", "the data ends early");
+        std::memcpy(&read.pairs[i].pilotId, bytes, sizeof(int32_t));
+        std::memcpy(&read.pairs[i].group, bytes + 4, sizeof(uint16_t));
+    }
+    read.pairCount = pairCount;
+    g_idTables = read;
+    return true;
+}
+
+std::span<const int32_t> GetPilotIndexTable() { return g_idTables.pilots; }
+std::span<const int32_t> GetRobotIndexTable() { return g_idTables.robots; }
+std::span<const PilotGroupPair> GetPilotGroupPairs() { return {g_idTables.pairs.data(), g_idTables.pairCount}; }
+
+void SetPilotGroupPairs(std::span<const PilotGroupPair> pairs) {
+    g_idTables.pairCount = std::min(pairs.size(), g_idTables.pairs.size());
+    std::copy_n(pairs.begin(), g_idTables.pairCount, g_idTables.pairs.begin());
+}
+
+void ClearEventIdTables() { g_idTables = EventIdTables{}; }

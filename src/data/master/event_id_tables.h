@@ -1,0 +1,33 @@
+// The event layer's id tables, loaded with the master data from one chunk of their own: the pilot index table (925
+// pilot ids), the robot index table (784 robot ids) and the pilot group table (924 {pilot id, group} pairs). The
+// event scripts turn a running number into a pilot or robot id through the index tables and put pilots into groups
+// for the pilot-group selector.
+//
+// The chunk (tag "ev-idtbl"; little-endian): u32 P, then P pilot ids (i32); u32 R, then R robot ids (i32); u32 G,
+// then G pairs of 8 bytes (pilot id i32, group u16, two zero bytes). P is at most 925, R at most 784, G at most 924;
+// the entries past a count are -1 (pilot group pairs: not listed). A chunk whose counts are too large or whose data
+// ends early is refused whole (reported on standard error) and the tables are left as they were.
+#pragma once
+#include <cstdint>
+#include <span>
+
+inline constexpr char kEventIdTablesTag[] = "ev-idtbl";
+inline constexpr int32_t kPilotIndexCount = 925;
+inline constexpr int32_t kRobotIndexCount = 784;
+inline constexpr int32_t kPilotGroupPairCount = 924;
+
+struct PilotGroupPair {
+    int32_t pilotId;
+    uint16_t group;
+};
+
+// Reads a chunk's data into the three tables; false (tables unchanged) when it is refused.
+bool LoadEventIdTables(std::span<const uint8_t> data);
+// The tables: the pilot and robot ids of each index (-1 past the loaded ones), and the listed pilot group pairs.
+std::span<const int32_t> GetPilotIndexTable();
+std::span<const int32_t> GetRobotIndexTable();
+std::span<const PilotGroupPair> GetPilotGroupPairs();
+// Replaces the pilot group pairs with the first 924 of `pairs` (an empty span empties them).
+void SetPilotGroupPairs(std::span<const PilotGroupPair> pairs);
+// Every table empty (all ids -1, no pair).
+void ClearEventIdTables();

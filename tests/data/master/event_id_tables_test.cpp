@@ -1,0 +1,86 @@
+// The event layer's id tables in the master data: written by the content kit, read by the chunk walk, refused whole
+// when malformed, and the demo data's tables as the event scripts look them up.
+#include "contentkit/demo_master_data.h"
+#include "contentkit/master_data_set.h"
+#include "data/master/event_id_tables.h"
+#include "support/master_data_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class EventIdTablesTest : public testing::Test {
+protected:
+    void SetUp() override { testsupport::ResetMasterData(); }
+    void TearDown() override { testsupport::ResetMasterData(); }
+
+    static std::vector<uint8_t> Walk(const std::vector<uint8_t>& data) {
+        contentkit::ChunkFileWriter file;
+        file.Add(kEventIdTablesTag, data);
+        std::vector<uint8_t> image = file.Build();
+        testsupport::LoadChunkFileInMemory(image, true);
+        return image;
+    }
+    static void Put(std::vector<uint8_t>& bytes, uint32_t value) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&value);
+        bytes.insert(bytes.end(), p, p + 4);
+    }
+};
+
+TEST_F(EventIdTablesTest, TheChunkFillsTheThreeTablesAndLeavesTheRestUnset) {
+    contentkit::MasterDataSet set;
+    set.eventPilotIndex = {11, 12, 13};
+    set.eventRobotIndex = {21};
+    set.pilotGroups = {{11, 5}, {13, 0xFFFF}};
+    Walk(set.EventIdTablesBytes());
+    ASSERT_EQ(GetPilotIndexTable().size(), 925u);
+    EXPECT_EQ(GetPilotIndexTable()[2], 13);
+    EXPECT_EQ(GetPilotIndexTable()[3], -1);
+    ASSERT_EQ(GetRobotIndexTable().size(), 784u);
+    EXPECT_EQ(GetRobotIndexTable()[0], 21);
+    EXPECT_EQ(GetRobotIndexTable()[783], -1);
+    ASSERT_EQ(GetPilotGroupPairs().size(), 2u);
+    EXPECT_EQ(GetPilotGroupPairs()[1].pilotId, 13);
+    EXPECT_EQ(GetPilotGroupPairs()[1].group, 0xFFFF);
+}
+
+TEST_F(EventIdTablesTest, AMalformedChunkIsRefusedWholeAndTheTablesStay) {
+    contentkit::MasterDataSet set;
+    set.eventPilotIndex = {7};
+    Walk(set.EventIdTablesBytes());
+
+    std::vector<uint8_t> tooMany;
+    Put(tooMany, 926);  // more pilots than the table holds
+    std::vector<uint8_t> shortPilots;
+    Put(shortPilots, 2);
+    Put(shortPilots, 9);  // one of two ids
+    std::vector<uint8_t> noPairCount;
+    Put(noPairCount, 0);
+    Put(noPairCount, 0);
+    std::vector<uint8_t> shortPair = noPairCount;
+    Put(shortPair, 1);
+    Put(shortPair, 5);  // a pair of 4 bytes of 8
+    for (const std::vector<uint8_t>& data : {tooMany, shortPilots, noPairCount, shortPair}) {
+        testing::internal::CaptureStderr();
+        Walk(data);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("ev-idtbl"), std::string::npos) << said;
+        EXPECT_EQ(GetPilotIndexTable()[0], 7);
+    }
+}
+
+TEST_F(EventIdTablesTest, TheDemoDataListsItsPilotsRobotsAndGroups) {
+    const contentkit::MasterDataSet set = contentkit::BuildDemoMasterData(contentkit::kDemoLanguageFolders[0]);
+    testsupport::LoadMasterDataInMemory(set);
+    EXPECT_EQ(GetPilotIndexTable()[0], contentkit::kDemoFirstPilotId);
+    EXPECT_EQ(GetRobotIndexTable()[0], contentkit::kDemoFirstRobotId);
+    ASSERT_EQ(GetPilotGroupPairs().size(), 3u);
+    EXPECT_EQ(GetPilotGroupPairs()[2].pilotId, contentkit::kDemoCrewSubPilotId);
+    EXPECT_EQ(GetPilotGroupPairs()[2].group, 4);
+}
+
+}  // namespace
