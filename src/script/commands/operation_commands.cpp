@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int32_t kShowByDefault = 1;
 
 // Draws the notice and runs its update each frame until the player confirms it.
 uint8_t PollOperationNotice(TQLuaMng*) {
@@ -30,7 +29,7 @@ int ScOperationBuild(lua_State* state) {
 
 int ScOperationStartB(lua_State* state) {
     const int32_t operation = ScriptIntArg(state, 1);
-    const int32_t show = ScriptIntArgOr(state, 2, kShowByDefault);
+    const int32_t show = ScriptIntArgOr(state, 2, kScriptShowByDefault);
     EndScriptArgs(state);
     if (!BuildStageOperation(state, operation) || show == 0) return 0;
     if (IsEventSkipping()) CompletePendingEffects();

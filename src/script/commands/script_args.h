@@ -32,6 +32,8 @@ inline constexpr int32_t kScriptKeyKindCount = 23;
 int32_t ScriptIntArg(lua_State* state, int index);
 // The same, but `fallback` for an argument the script left out (absent or nil): a command's default.
 int32_t ScriptIntArgOr(lua_State* state, int index, int32_t fallback);
+// The default of a command's show argument a script leaves out: the notice is shown.
+inline constexpr int32_t kScriptShowByDefault = 1;
 // The argument at `index` as text, copied into `out` (cut to size - 1 bytes); false, with an empty text, when it is
 // absent or neither a string nor a number.
 bool ScriptTextArg(lua_State* state, int index, char* out, int size);

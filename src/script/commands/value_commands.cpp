@@ -100,7 +100,6 @@ constexpr const char* kDnPointBoxPlaceholder = "文字列は要らない";
 constexpr int32_t kDnPointTimerFrames = 60;
 constexpr int32_t kDnPointCloseDelay = 15;
 constexpr int32_t kDnPointSoundCue = 60;
-constexpr int32_t kShowByDefault = 1;
 constexpr int32_t kBeginnerKind = 3;
 
 // The award notice: a 60-frame timer whose first frame plays the cue, the box until it closes, 15 frames, then the
@@ -162,7 +161,7 @@ bool CanAwardDnPoint() {
 }
 
 int ScDnPointAdd(lua_State* state) {
-    const int32_t show = ScriptIntArgOr(state, 1, kShowByDefault);
+    const int32_t show = ScriptIntArgOr(state, 1, kScriptShowByDefault);
     EndScriptArgs(state);
     if (!CanAwardDnPoint()) return 0;
     AddMoney(kDnPointMoney, 0);
@@ -185,7 +184,7 @@ int ScZenoxFlagSet(lua_State* state) {
 }
 
 int ScPaymentB(lua_State* state) {
-    const int32_t show = ScriptIntArgOr(state, 1, kShowByDefault);
+    const int32_t show = ScriptIntArgOr(state, 1, kScriptShowByDefault);
     EndScriptArgs(state);
     // Bit 17 also withholds the stage's payment.
     if ((GetEventStageRecord().stageFlags & kStageFlagNoDnPoint) != 0) return 0;
