@@ -437,7 +437,14 @@ const ListDialogDefinition* FindListDialogDefinition(int32_t id) {
 
 bool AddListDialogDefinition(const ListDialogDefinition* definition) {
     DefinitionList& list = Definitions();
-    if (definition == nullptr || list.count >= list.entries.size()) return false;
+    if (definition == nullptr) return false;
+    // The owner's definition takes the place of the one listed under its ID.
+    for (std::size_t i = 0; i < list.count; ++i) {
+        if (list.entries[i]->id != definition->id) continue;
+        list.entries[i] = definition;
+        return true;
+    }
+    if (list.count >= list.entries.size()) return false;
     list.entries[list.count++] = definition;
     return true;
 }

@@ -1,0 +1,236 @@
+#include "map/windows/unit_pilot_select.h"
+
+#include "data/crews/pilot_relation.h"
+#include "data/squads/carriers.h"
+#include "data/window_queries.h"
+#include "data/windows/unit_states.h"
+#include "draw2d/skin/skin.h"
+#include "map/command_targets.h"
+#include "map/spirit_window.h"
+#include "rules/pilots/pilot_values.h"
+#include "ui/dialogs/dialog_input.h"
+#include "ui/dialogs/dialog_panes.h"
+#include "ui/dialogs/window_tables.h"
+#include "ui/task_manager.h"
+
+#include <algorithm>
+
+std::array<PilotRingEntry, kPilotSelectRowCount> PilotSelectEntries{};
+
+namespace {
+
+using namespace dialoginput;
+
+constexpr uint16_t kSelectCloseRequest = 0x80;
+constexpr uint16_t kDimmedBrightness = 96;
+
+// The one robot row of the robot pane.
+UnitChoiceEntry g_selectRobotRow;
+
+KZT_UIT_UnitPilotSelect* SelectWindowOf(KZT_UIT_MultiLineSelectDlg* window) {
+    if (auto* select = dynamic_cast<KZT_UIT_UnitPilotSelect*>(window)) return select;
+    return window != nullptr ? dynamic_cast<KZT_UIT_UnitPilotSelect*>(window->parent) : nullptr;
+}
+
+// Robot pane Ok: the pilot pane takes over for the chosen member.
+int ChooseSelectRobot(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32_t) {
+    if (KZT_UIT_UnitPilotSelect* select = SelectWindowOf(window)) {
+        select->link.slot = select->link.tag != nullptr ? row : 0;
+        select->SetFocus(1);
+    }
+    PlayCue(kCueDecide);
+    return 0;
+}
+
+// Pilot pane Cancel: back to the robot pane.
+int ReturnToSelectRobot(KZT_UIT_MultiLineSelectDlg* window, int32_t, int32_t) {
+    if (KZT_UIT_UnitPilotSelect* select = SelectWindowOf(window)) select->SetFocus(0);
+    PlayCue(kCueCancel);
+    return 0;
+}
+
+// The pilot rows: name at text 0, SP and maximum SP at numbers 0 and 1, one row pitch apart; disabled rows dimmed.
+void DrawSelectPilotRows(SkinRecord subPart, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || subPart == nullptr || param == nullptr) return;
+    SkinRecord part = skin->GetSubPartTarget(subPart);
+    const auto* list = static_cast<const KZT_UIT_ListDialog*>(param->userData);
+    if (part == nullptr || list == nullptr) return;
+    const int count = std::clamp(list->itemCount, 0, kListItemCapacity);
+    for (int i = 0; i < count; ++i) {
+        const auto* entry = static_cast<const PilotRingEntry*>(list->items[i]);
+        if (entry == nullptr) continue;
+        DrawParam row = *param;
+        row.y += static_cast<float>(i) * list->rowPitch;
+        if ((list->itemFlags[i] & kListItemDisabled) != 0) {
+            row.brightness = kDimmedBrightness;
+            row.flags |= drawflag::kBrightness;
+        }
+        skin->DrawTextSubPart(entry->pilotName != nullptr ? entry->pilotName : "", part, 0, &row, 0);
+        skin->DrawNumberSubPart(entry->sp, part, 0, &row);
+        skin->DrawNumberSubPart(GetPilotMaxSp(entry->pilot), part, 1, &row);
+    }
+}
+
+// The cursor is the list family's; the rows are the pilot rows above.
+const SkinCallback kSelectPilotPanes[3] = {nullptr, kPilotRingPaneTable[1], DrawSelectPilotRows};
+
+ListDialogDefinition SelectListDefinition(int32_t id, const char* layout, const SkinCallback* panes,
+                                          ListInputCallback input, int32_t rows, ListFillCallback fill,
+                                          ListItemCallback decide, ListItemCallback cancel) {
+    ListDialogDefinition d;
+    d.id = id;
+    d.layoutKey = layout;
+    d.panes = panes;
+    d.input = input;
+    d.itemCount = rows;
+    d.fill = fill;
+    d.decide = decide;
+    d.cancel = cancel;
+    return d;
+}
+
+const ListDialogDefinition kSelectRobotList =
+    SelectListDefinition(kSelectRobotListId, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, ParentListInput, 2,
+                         ListRobotForSelect, ChooseSelectRobot, nullptr);
+const ListDialogDefinition kSelectPilotList =
+    SelectListDefinition(kSelectPilotListId, "KZFK_DL_Select_Pilot_A", kSelectPilotPanes, StandardListInput, 7,
+                         ListUnitCrewForSelect, OpenSpiritCommandForPilot, ReturnToSelectRobot);
+
+}  // namespace
+
+int32_t ListUnitCrewForSelect(KZT_UIT_MultiLineSelectDlg* window, void** items, void*) {
+    auto* list = dynamic_cast<KZT_UIT_ListDialog*>(window);
+    vela::mt::Coordinator* unit = window != nullptr ? GetTagSetUnit(&window->link) : nullptr;
+    PilotObject* first = unit != nullptr ? unit->pilot : nullptr;
+    if (first == nullptr || items == nullptr) return 0;
+    const int32_t robotId = vela::mt::Coordinator::GetRobotId(unit);
+    int32_t count = 0;
+    for (PilotObject* pilot = first; pilot != nullptr && count < kPilotSelectRowCount;) {
+        vela::mt::Coordinator* carrier = rask::mt::FindLinkedUnitWithPilotObject(unit, pilot);
+        PilotRingEntry& entry = PilotSelectEntries[static_cast<std::size_t>(count)];
+        entry = {};
+        entry.pilotId = pilot->definition != nullptr ? pilot->definition->pilotId : -1;
+        entry.unit = carrier;
+        entry.pilotName = GetPilotName(pilot);
+        entry.pilot = pilot;
+        entry.sp = GetUnitPilotSp(carrier);
+        entry.sortKey = GetUnitPilotZeroValue(carrier);
+        entry.robotValues[0] = GetUnitHp(carrier);
+        entry.robotValues[1] = GetUnitMaxHp(carrier);
+        entry.robotValues[2] = GetUnitEn(carrier);
+        entry.robotValues[3] = GetUnitMaxEn(carrier);
+        items[count] = &entry;
+        if (list != nullptr) list->itemFlags[count] = 0;
+        ++count;
+        pilot = vela::mt::PilotRelationInfo::Instance()->FindRelated(pilot, robotId);
+        if (pilot == first) break;
+    }
+    return count;
+}
+
+int32_t ListRobotForSelect(KZT_UIT_MultiLineSelectDlg* window, void** items, void*) {
+    vela::mt::Coordinator* unit = window != nullptr ? GetTagSetUnit(&window->link) : nullptr;
+    if (unit == nullptr || items == nullptr) return 0;
+    g_selectRobotRow = {unit, GetUnitHp(unit), GetUnitMaxHp(unit), GetUnitEn(unit), GetUnitMaxEn(unit)};
+    items[0] = &g_selectRobotRow;
+    if (auto* list = dynamic_cast<KZT_UIT_ListDialog*>(window)) {
+        list->itemFlags[0] = vela::mt::IsTagNotDone(unit) ? 0u : kListItemDisabled;
+    }
+    return 1;
+}
+
+int OpenSpiritCommandForPilot(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32_t) {
+    auto* list = dynamic_cast<KZT_UIT_ListDialog*>(window);
+    if (list == nullptr || list->owner == nullptr) return 0;
+    const auto* entry = row >= 0 && row < std::min(list->itemCount, kListItemCapacity)
+                            ? static_cast<const PilotRingEntry*>(list->items[row])
+                            : nullptr;
+    SpiritWindowParams params;
+    params.link = list->link;
+    params.pilot = entry != nullptr ? entry->pilot : nullptr;
+    params.target = -1;
+    params.option = 0;
+    SpiritWindowParams::SetContextFlags(&params, 1);
+    KZT_UITask* spirit = OpenUITask(*list->owner, kSpiritWindowTask, &params, &list->link);
+    if (spirit == nullptr) {
+        PlayCue(kCueRefuse);
+        return 0;
+    }
+    spirit->parent = list;
+    list->AddStateFlags(kTaskSuspended);
+    if (list->parent != nullptr) list->parent->AddStateFlags(kTaskSuspended);
+    PlayCue(kCueDecide);
+    return 0;
+}
+
+void RegisterUnitPilotSelectLists() {
+    AddListDialogDefinition(&kSelectRobotList);
+    AddListDialogDefinition(&kSelectPilotList);
+}
+
+int KZT_UIT_UnitPilotSelect::Open(void* parameters, const KZT_TagCoordSet* source) {
+    focus = 0;
+    relayout = false;
+    KZT_UIT_UserSelectCmd::Open(parameters, source);
+    StartSlide(*this, 1, 0.2f, 0.0f, 0.0f, 0.0f, 0);
+    StartSlide(embedded, 1, 0.0f, -0.1f, 0.0f, 0.0f, 0);
+    InitDrawParam(dimmed);
+    dimmed.brightness = 128;
+    dimmed.flags |= drawflag::kBrightness;
+    if (definition != nullptr && definitionCopy.fill == nullptr) {
+        itemCount = std::clamp(std::min(ListUnitCrewForSelect(this, items, listData), definitionCopy.itemCount), 0,
+                               kListItemCapacity);
+    }
+    return 0;
+}
+
+void KZT_UIT_UnitPilotSelect::SetFocus(int32_t pane) {
+    focus = pane != 0 ? 1 : 0;
+    relayout = true;
+    // The pilot pane updates after the robot pane in the same frame: it must not read the press that gave it focus.
+    if (focus == 1) startDelay = 1;
+}
+
+void KZT_UIT_UnitPilotSelect::RebuildCandidates(int32_t memberIndex) {
+    link.slot = link.tag != nullptr ? memberIndex : 0;
+    std::fill(std::begin(items), std::end(items), nullptr);
+    std::fill(std::begin(itemFlags), std::end(itemFlags), 0u);
+    const ListFillCallback fill =
+        definition != nullptr && definitionCopy.fill != nullptr ? definitionCopy.fill : ListUnitCrewForSelect;
+    const int32_t limit = definition != nullptr ? definitionCopy.itemCount : 0;
+    itemCount = std::clamp(std::min(fill(this, items, listData), limit), 0, kListItemCapacity);
+    Cursor() = 0;
+}
+
+int KZT_UIT_UnitPilotSelect::Update(int argument) {
+    if ((stateFlags & kSelectCloseRequest) != 0) {
+        if (parent != nullptr) NotifyParent(this, kTaskCloseToFocus);
+        return 1;
+    }
+    if ((stateFlags & kTaskDrawOff) != 0) return 0;
+    if (relayout) {
+        relayout = false;
+        ApplyItemLayout(definitionCopy.layoutKey);
+        embedded.ApplyItemLayout(embedded.definitionCopy.layoutKey);
+    }
+    // The robot pane first: dimmed and without input while the pilot pane has the focus.
+    embedded.drawTemplate = focus == 1 ? &dimmed : nullptr;
+    if (focus == 1) {
+        embedded.SetStateFlags(kTaskInputOff);
+    } else {
+        embedded.ClearStateFlags(kTaskInputOff);
+    }
+    const int robotResult = embedded.Update(argument);
+    drawTemplate = focus == 1 ? nullptr : &dimmed;
+    if (focus == 1) {
+        ClearStateFlags(kTaskInputOff);
+    } else {
+        SetStateFlags(kTaskInputOff);
+    }
+    const int pilotResult = KZT_UIT_ListDialog::Update(argument);
+    const int result = robotResult != 0 ? robotResult : pilotResult;
+    if (result != 1) return result;
+    if (parent != nullptr) NotifyParent(this, kTaskCloseToFocus);
+    return 1;
+}
