@@ -14,6 +14,7 @@
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/unit_move_task.h"
 #include "map/windows/unit_pilot_select.h"
+#include "map/windows/element_change_window.h"
 #include "map/targets/ex_action_list.h"
 #include "ui/exec_tasks.h"
 #include "ui/menus/command_menu.h"
@@ -136,6 +137,8 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kUnitPilotSelectTask] = EntryOf<KZT_UIT_UnitPilotSelect>();
     RegisterUnitPilotSelectLists();
     RegisterExActionLists();
+    table[kElementChangeTask] = EntryOf<KZT_UIT_Cmd_ElementChange>();
+    RegisterElementChangeLists();
     table[kSelectMapTargetTask] = EntryOf<KZT_UIT_SelectMapTarget>();
     table[kSelectMapTagTask] = EntryOf<KZT_UIT_SelectMapTag>();
     table[kBattlePrepareTask] = EntryOf<KZT_UIT_BattlePrepare>();

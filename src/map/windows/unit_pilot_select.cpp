@@ -10,7 +10,6 @@
 #include "rules/pilots/pilot_values.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"
-#include "ui/dialogs/window_tables.h"
 #include "ui/task_manager.h"
 
 #include <algorithm>
@@ -23,9 +22,6 @@ using namespace dialoginput;
 
 constexpr uint16_t kSelectCloseRequest = 0x80;
 constexpr uint16_t kDimmedBrightness = 96;
-
-// The one robot row of the robot pane.
-UnitChoiceEntry g_selectRobotRow;
 
 KZT_UIT_UnitPilotSelect* SelectWindowOf(KZT_UIT_MultiLineSelectDlg* window) {
     if (auto* select = dynamic_cast<KZT_UIT_UnitPilotSelect*>(window)) return select;
@@ -132,12 +128,15 @@ int32_t ListUnitCrewForSelect(KZT_UIT_MultiLineSelectDlg* window, void** items, 
 int32_t ListRobotForSelect(KZT_UIT_MultiLineSelectDlg* window, void** items, void*) {
     vela::mt::Coordinator* unit = window != nullptr ? GetTagSetUnit(&window->link) : nullptr;
     if (unit == nullptr || items == nullptr) return 0;
-    g_selectRobotRow = {unit, GetUnitHp(unit), GetUnitMaxHp(unit), GetUnitEn(unit), GetUnitMaxEn(unit)};
-    items[0] = &g_selectRobotRow;
+    // The family's unit choice record holds the row: the unit with its HP and EN.
+    CoordinatorListMng one;
+    one.Append(unit);
+    const int32_t count = FillTargetUnitChoice(window, items, &one);
+    one.Clear();
     if (auto* list = dynamic_cast<KZT_UIT_ListDialog*>(window)) {
         list->itemFlags[0] = vela::mt::IsTagNotDone(unit) ? 0u : kListItemDisabled;
     }
-    return 1;
+    return count;
 }
 
 int OpenSpiritCommandForPilot(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32_t) {
@@ -175,9 +174,7 @@ int KZT_UIT_UnitPilotSelect::Open(void* parameters, const KZT_TagCoordSet* sourc
     KZT_UIT_UserSelectCmd::Open(parameters, source);
     StartSlide(*this, 1, 0.2f, 0.0f, 0.0f, 0.0f, 0);
     StartSlide(embedded, 1, 0.0f, -0.1f, 0.0f, 0.0f, 0);
-    InitDrawParam(dimmed);
-    dimmed.brightness = 128;
-    dimmed.flags |= drawflag::kBrightness;
+    InitDimmedPane(dimmed);
     if (definition != nullptr && definitionCopy.fill == nullptr) {
         itemCount = std::clamp(std::min(ListUnitCrewForSelect(this, items, listData), definitionCopy.itemCount), 0,
                                kListItemCapacity);
@@ -214,23 +211,34 @@ int KZT_UIT_UnitPilotSelect::Update(int argument) {
         ApplyItemLayout(definitionCopy.layoutKey);
         embedded.ApplyItemLayout(embedded.definitionCopy.layoutKey);
     }
-    // The robot pane first: dimmed and without input while the pilot pane has the focus.
-    embedded.drawTemplate = focus == 1 ? &dimmed : nullptr;
-    if (focus == 1) {
+    const int result = UpdateSelectPanes(*this, focus == 1, dimmed, argument);
+    if (result != 1) return result;
+    if (parent != nullptr) NotifyParent(this, kTaskCloseToFocus);
+    return 1;
+}
+
+int UpdateSelectPanes(KZT_UIT_UserSelectCmd& window, bool ownPaneActive, const DrawParam& dimmed, int argument) {
+    // The embedded pane first: dimmed and without input while the window's own pane has the focus.
+    KZT_UIT_ListDialog& embedded = window.embedded;
+    embedded.drawTemplate = ownPaneActive ? &dimmed : nullptr;
+    if (ownPaneActive) {
         embedded.SetStateFlags(kTaskInputOff);
     } else {
         embedded.ClearStateFlags(kTaskInputOff);
     }
-    const int robotResult = embedded.Update(argument);
-    drawTemplate = focus == 1 ? nullptr : &dimmed;
-    if (focus == 1) {
-        ClearStateFlags(kTaskInputOff);
+    const int embeddedResult = embedded.Update(argument);
+    window.drawTemplate = ownPaneActive ? nullptr : &dimmed;
+    if (ownPaneActive) {
+        window.ClearStateFlags(kTaskInputOff);
     } else {
-        SetStateFlags(kTaskInputOff);
+        window.SetStateFlags(kTaskInputOff);
     }
-    const int pilotResult = KZT_UIT_ListDialog::Update(argument);
-    const int result = robotResult != 0 ? robotResult : pilotResult;
-    if (result != 1) return result;
-    if (parent != nullptr) NotifyParent(this, kTaskCloseToFocus);
-    return 1;
+    const int ownResult = window.KZT_UIT_ListDialog::Update(argument);
+    return embeddedResult != 0 ? embeddedResult : ownResult;
+}
+
+void InitDimmedPane(DrawParam& param) {
+    InitDrawParam(param);
+    param.brightness = 128;
+    param.flags |= drawflag::kBrightness;
 }

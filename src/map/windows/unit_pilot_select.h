@@ -46,5 +46,11 @@ int32_t ListRobotForSelect(KZT_UIT_MultiLineSelectDlg* window, void** items, voi
 // and its parent wait behind it.
 int OpenSpiritCommandForPilot(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32_t argument);
 
+// The update of a two-pane command window: the embedded pane, then the window's own list; the pane without the
+// focus gets no input and is drawn through `dimmed`. The embedded pane's result when non-zero, else the own list's.
+int UpdateSelectPanes(KZT_UIT_UserSelectCmd& window, bool ownPaneActive, const DrawParam& dimmed, int argument);
+// The layout of a pane without the focus: brightness 128 on the colour channels.
+void InitDimmedPane(DrawParam& param);
+
 // Registers the window's list definitions (24 and 25) with the list family.
 void RegisterUnitPilotSelectLists();
