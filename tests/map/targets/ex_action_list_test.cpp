@@ -15,6 +15,7 @@
 #include "map/windows/map_window_world.h"
 #include "rules/squads/squad_tension.h"
 #include "support/scripted_services.h"
+#include "ui/command_menu_row.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/task_manager.h"
 
@@ -62,15 +63,15 @@ protected:
     static KZT_UITask* Root() { return GetMapTaskMng().FindTaskByKind(kFreeCursorTask); }
 
     // The list of a definition for the squad over the free cursor, as the unit command menu opens it.
-    KZT_UIT_ListDialog* OpenList(int32_t id) {
+    KZT_UIT_ListDialog* OpenList(int32_t id, KZT_UITask* parent = nullptr) {
         ListDialogOpenParams params{id, squad_, -1, 0};
         KZT_TagCoordSet link;
         link.tag = squad_;
         auto* list = dynamic_cast<KZT_UIT_ListDialog*>(OpenUITask(GetMapTaskMng(), kListDialogTask, &params, &link));
         EXPECT_NE(list, nullptr);
         if (list == nullptr) return nullptr;
-        list->parent = Root();
-        Root()->AddStateFlags(kTaskSuspended);
+        list->parent = parent != nullptr ? parent : Root();
+        list->parent->AddStateFlags(kTaskSuspended);
         Frame();
         Cues();
         return list;
@@ -207,6 +208,28 @@ TEST_F(ExActionListTest, ADecideWithoutASelectionPlaysTheDecidedRow) {
     EXPECT_EQ(g_exPlateEffects, (std::vector<int>{80}));
     EXPECT_EQ(GetTagTension(squad_), 0);
     EXPECT_TRUE(IsTagExActionActive(squad_, 1));
+}
+
+TEST_F(ExActionListTest, AfterThePlatesTheUnitCommandMenuIsRebuiltAndTheListCloses) {
+    WithPoints(3);
+    CommandMenuOpenParams menuParams{7, nullptr};
+    KZT_TagCoordSet link;
+    link.tag = squad_;
+    KZT_UITask* menu = OpenUITask(GetMapTaskMng(), kCommandMenuTask, &menuParams, &link);
+    ASSERT_NE(menu, nullptr);
+    menu->parent = Root();
+    KZT_UIT_ListDialog* list = OpenList(kExActionListId, menu);
+    ASSERT_NE(list, nullptr);
+    ToRow(list, 2);
+    Frame(Bit(dialoginput::kOk));
+    EXPECT_EQ(menu->stateFlags & kTaskSuspended, kTaskSuspended);
+    for (int i = 0; i < 600 && GetMapTaskMng().IsListed(list); ++i) Frame();
+    EXPECT_FALSE(GetMapTaskMng().IsListed(list));
+    EXPECT_TRUE(IsTagExActionActive(squad_, 2));
+    EXPECT_EQ(GetTagTension(squad_), 0);
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_TRUE(GetMapTaskMng().IsListed(menu));
+    EXPECT_EQ(menu->stateFlags & kTaskSuspended, 0);
 }
 
 TEST_F(ExActionListTest, TheTacticsListHandsItsRowToTheTacticsArea) {
