@@ -12,6 +12,7 @@
 #include "map/map_window_services.h"
 #include "map/plates/tag_animation_sets.h"
 #include "map/targets/target_commands.h"
+#include "map/windows/command_list_panes.h"
 #include "rules/squads/ex_commands.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/dialog_input.h"
@@ -35,13 +36,6 @@ constexpr int kUnitCommandMenuRow = 7;
 constexpr int kListCursorPulseTimer = 1;
 
 KZT_UIT_ListDialog* ExListOf(KZT_UIT_MultiLineSelectDlg* window) { return dynamic_cast<KZT_UIT_ListDialog*>(window); }
-KZT_UIT_ListDialog* ExListOfParam(const DrawParam* param) {
-    return param != nullptr ? ExListOf(static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData)) : nullptr;
-}
-SkinRecord ExPaneTarget(KZT_Skin* skin, SkinRecord record) {
-    if (skin == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return nullptr;
-    return skin->GetSubPartTarget(record);
-}
 const char* TextOrBlank(const char* key, int line) {
     const char* text = GetSysText(key, line);
     return text != nullptr ? text : "";
@@ -80,8 +74,8 @@ int32_t RowUnderExPointer(const KZT_UIT_MultiLineSelectDlg* window, const Pointe
 
 void DrawExActionRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    KZT_UIT_ListDialog* list = ExListOfParam(param);
-    SkinRecord part = ExPaneTarget(skin, record);
+    KZT_UIT_ListDialog* list = CommandPaneList(param);
+    SkinRecord part = CommandPaneTarget(skin, record);
     if (part == nullptr || list == nullptr) return;
     DrawParam all = *param;
     all.alpha = kExListAlpha;
@@ -114,7 +108,7 @@ void DrawExActionRows(SkinRecord record, DrawParam* param) {
 // The guide text of the row under the cursor: the one-line drawer for texts of one line, the other for two.
 void DrawListGuide(SkinRecord record, DrawParam* param, const char* key, bool twoLines) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = ExPaneTarget(skin, record);
+    SkinRecord part = CommandPaneTarget(skin, record);
     if (part == nullptr || key == nullptr) return;
     int lines = 0;
     while (lines < kExGuideLineLimit && GetSysText(key, lines) != nullptr) ++lines;
@@ -122,12 +116,12 @@ void DrawListGuide(SkinRecord record, DrawParam* param, const char* key, bool tw
     for (int i = 0; i < std::max(lines, 1); ++i) skin->DrawTextSubPart(TextOrBlank(key, i), part, i, param, 0);
 }
 const char* ExGuideKey(const DrawParam* param) {
-    KZT_UIT_ListDialog* list = ExListOfParam(param);
+    KZT_UIT_ListDialog* list = CommandPaneList(param);
     const int32_t row = list != nullptr ? list->Cursor() : -1;
     return row >= 0 && row < kExActionRows ? kExActionTexts[row].guideKey : nullptr;
 }
 const char* TacticGuideKey(const DrawParam* param) {
-    KZT_UIT_ListDialog* list = ExListOfParam(param);
+    KZT_UIT_ListDialog* list = CommandPaneList(param);
     const int32_t row = list != nullptr ? list->Cursor() : -1;
     return row >= 0 && row < kTacticCount ? kTactics[row].guideKey : nullptr;
 }
@@ -139,8 +133,8 @@ void DrawTacticGuideTwoLines(SkinRecord r, DrawParam* p) { DrawListGuide(r, p, T
 // The small window: the squad's first unit, its pilot's values, the squad's picture and label.
 void DrawExActionSquadCard(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    KZT_UIT_ListDialog* list = ExListOfParam(param);
-    SkinRecord part = ExPaneTarget(skin, record);
+    KZT_UIT_ListDialog* list = CommandPaneList(param);
+    SkinRecord part = CommandPaneTarget(skin, record);
     TagDun* tag = list != nullptr ? list->link.tag : nullptr;
     vela::mt::Coordinator* unit = tag != nullptr ? tag->Unit() : nullptr;
     if (part == nullptr || unit == nullptr) return;
@@ -155,8 +149,8 @@ void DrawExActionSquadCard(SkinRecord record, DrawParam* param) {
 // The tactic rows: text sub-part 0 (no string) and the acting unit's picture.
 void DrawTacticRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    KZT_UIT_ListDialog* list = ExListOfParam(param);
-    SkinRecord part = ExPaneTarget(skin, record);
+    KZT_UIT_ListDialog* list = CommandPaneList(param);
+    SkinRecord part = CommandPaneTarget(skin, record);
     if (part == nullptr || list == nullptr) return;
     DrawParam row = *param;
     vela::mt::Coordinator* unit = GetTagSetUnit(&list->link);

@@ -9,6 +9,7 @@
 #include "draw2d/skin/skin.h"
 #include "map/command_targets.h"
 #include "map/map_window_services.h"
+#include "map/windows/command_list_panes.h"
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/unit_pilot_select.h"
 #include "script/event_manager.h"
@@ -66,10 +67,7 @@ int32_t FillElementRows(KZT_UIT_MultiLineSelectDlg*, void** items, void* data) {
 int ChooseElement(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32_t) {
     if (KZT_UIT_Cmd_ElementChange* change = ElementWindowOf(window)) {
         change->embedded.link.slot = change->elementUnits.IsEmpty() ? 0 : row;
-        change->active = 1;
-        change->relayout = true;
-        // The candidate list updates after the element list in this frame: it must not read this press.
-        change->startDelay = 1;
+        change->SetFocus(1);
     }
     PlayCue(kCueDecide);
     return 0;
@@ -77,10 +75,7 @@ int ChooseElement(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32_t) {
 
 // Candidate list cancel: back to the elements.
 int BackToElements(KZT_UIT_MultiLineSelectDlg* window, int32_t, int32_t) {
-    if (KZT_UIT_Cmd_ElementChange* change = ElementWindowOf(window)) {
-        change->active = 0;
-        change->relayout = true;
-    }
+    if (KZT_UIT_Cmd_ElementChange* change = ElementWindowOf(window)) change->SetFocus(0);
     PlayCue(kCueCancel);
     return 0;
 }
@@ -137,14 +132,6 @@ int CarryOutElementChange(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32
 
 // ---- drawing ---------------------------------------------------------------------------------------------------
 
-SkinRecord ElementPaneTarget(KZT_Skin* skin, SkinRecord record) {
-    if (skin == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return nullptr;
-    return skin->GetSubPartTarget(record);
-}
-const KZT_UIT_ListDialog* ElementListOf(const DrawParam* param) {
-    auto* window = param != nullptr ? static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData) : nullptr;
-    return dynamic_cast<const KZT_UIT_ListDialog*>(window);
-}
 // A disabled row at alpha 96, or half the alpha when the list is drawn dimmed already.
 DrawParam ElementRowParam(const DrawParam& param, const KZT_UIT_ListDialog& list, int32_t row) {
     DrawParam out = param;
@@ -158,8 +145,8 @@ DrawParam ElementRowParam(const DrawParam& param, const KZT_UIT_ListDialog& list
 
 void DrawElementRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    const KZT_UIT_ListDialog* list = ElementListOf(param);
-    SkinRecord part = ElementPaneTarget(skin, record);
+    const KZT_UIT_ListDialog* list = CommandPaneList(param);
+    SkinRecord part = CommandPaneTarget(skin, record);
     if (part == nullptr || list == nullptr) return;
     for (int32_t i = 0; i < std::min(list->itemCount, kElementCount); ++i) {
         auto* entry = static_cast<ElementRow*>(list->items[i]);
@@ -172,8 +159,8 @@ void DrawElementRows(SkinRecord record, DrawParam* param) {
 
 void DrawCandidateRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    const KZT_UIT_ListDialog* list = ElementListOf(param);
-    SkinRecord part = ElementPaneTarget(skin, record);
+    const KZT_UIT_ListDialog* list = CommandPaneList(param);
+    SkinRecord part = CommandPaneTarget(skin, record);
     if (part == nullptr || list == nullptr) return;
     for (int32_t i = 0; i < std::min(list->itemCount, kListItemCapacity); ++i) {
         const PilotRingEntry* entry = CandidateRow(*list, i);
@@ -190,8 +177,8 @@ void DrawCandidateRows(SkinRecord record, DrawParam* param) {
 
 void DrawCandidatePanel(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    const KZT_UIT_ListDialog* list = ElementListOf(param);
-    SkinRecord part = ElementPaneTarget(skin, record);
+    const KZT_UIT_ListDialog* list = CommandPaneList(param);
+    SkinRecord part = CommandPaneTarget(skin, record);
     const PilotRingEntry* entry = list != nullptr ? CandidateRow(*list, list->cursors[list->cursorSelector & 1]) : nullptr;
     if (part == nullptr || entry == nullptr || entry->pilot == nullptr) return;
     skin->DrawSubPart21WithData(entry->pilot, 0, part, 0, param);
@@ -202,7 +189,7 @@ const SkinCallback kCandidatePanes[4] = {nullptr, kPilotRingPaneTable[1], DrawCa
 
 void DrawElementGuideText(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = ElementPaneTarget(skin, record);
+    SkinRecord part = CommandPaneTarget(skin, record);
     if (part == nullptr) return;
     const char* text = GetSysText("BTKW_MAPGUIDE_COMMENT_ELEMENTCHANGE", 0);
     skin->DrawTextSubPart(text != nullptr ? text : "", part, 0, param, 0);
@@ -220,25 +207,10 @@ void DrawElementGuide(KZT_UIT_Cmd_ElementChange& window) {
     skin->DrawPartByName("KZFK_MapG_E_Change", &param, kElementGuidePanes);
 }
 
-ListDialogDefinition ElementListDefinition(int32_t id, const char* layout, const SkinCallback* panes,
-                                           ListInputCallback input, int32_t rows, ListFillCallback fill,
-                                           ListItemCallback decide, ListItemCallback cancel) {
-    ListDialogDefinition d;
-    d.id = id;
-    d.layoutKey = layout;
-    d.panes = panes;
-    d.input = input;
-    d.itemCount = rows;
-    d.fill = fill;
-    d.decide = decide;
-    d.cancel = cancel;
-    return d;
-}
-
-const ListDialogDefinition kElementList = ElementListDefinition(
+const ListDialogDefinition kElementList = CommandListDefinition(
     kElementListId, "KZFK_DL_Select_Pilot_D", kElementPanes, ParentListInput, 2, FillElementRows, ChooseElement, nullptr);
 const ListDialogDefinition kCandidateList =
-    ElementListDefinition(kElementCandidateListId, "KZFK_DL_Select_Pilot_B", kCandidatePanes, StandardListInput, 6,
+    CommandListDefinition(kElementCandidateListId, "KZFK_DL_Select_Pilot_B", kCandidatePanes, StandardListInput, 6,
                           nullptr, CarryOutElementChange, BackToElements);
 
 // The candidate rows of a unit list: one pilot row per unit.
@@ -249,17 +221,7 @@ int32_t FillCandidateRows(KZT_UIT_ListDialog& list, CoordinatorListMng* units) {
         for (vela::mt::Coordinator* unit = units->Next(); unit != nullptr && count < kPilotSelectRowCount;
              unit = units->Next()) {
             PilotRingEntry& entry = PilotSelectEntries[static_cast<std::size_t>(count)];
-            entry = {};
-            entry.pilot = unit->pilot;
-            entry.pilotId = vela::mt::GetPilotIdOrNone(unit->pilot);
-            entry.unit = unit;
-            entry.pilotName = GetPilotName(unit->pilot);
-            entry.sp = GetUnitPilotSp(unit);
-            entry.sortKey = GetUnitPilotZeroValue(unit);
-            entry.robotValues[0] = GetUnitHp(unit);
-            entry.robotValues[1] = GetUnitMaxHp(unit);
-            entry.robotValues[2] = GetUnitEn(unit);
-            entry.robotValues[3] = GetUnitMaxEn(unit);
+            FillPilotRow(entry, unit->pilot, unit);
             list.items[count] = &entry;
             ++count;
         }
@@ -284,10 +246,8 @@ void RegisterElementChangeLists() {
 int KZT_UIT_Cmd_ElementChange::Open(void* parameters, const KZT_TagCoordSet* source) {
     elementUnits.Clear();
     vela::mt::InitElementChangeInfo(info);
-    active = 0;
-    relayout = false;
+    ResetPanes();
     changed = false;
-    InitDimmedPane(dimmed);
     KZT_TagCoordSet acting;
     if (source != nullptr) acting = *source;
     vela::mt::Coordinator* unit = acting.tag != nullptr ? acting.tag->Unit() : nullptr;
@@ -320,23 +280,9 @@ void KZT_UIT_Cmd_ElementChange::RebuildCandidates(int32_t element) {
     Cursor() = 0;
 }
 
-int KZT_UIT_Cmd_ElementChange::Update(int argument) {
-    if ((stateFlags & kElementCloseRequest) != 0) {
-        if (parent != nullptr) NotifyParent(this, kTaskCloseToFocus);
-        return 1;
-    }
-    if ((stateFlags & kTaskDrawOff) != 0) return 0;
-    if (relayout) {
-        relayout = false;
-        ApplyItemLayout(definitionCopy.layoutKey);
-        embedded.ApplyItemLayout(embedded.definitionCopy.layoutKey);
-    }
+void KZT_UIT_Cmd_ElementChange::BeforePanes() {
     DrawElementGuide(*this);
-    if (active != 1) Cursor() = 0;
-    const int result = UpdateSelectPanes(*this, active == 1, dimmed, argument);
-    if (result != 1) return result;
-    if (parent != nullptr) NotifyParent(this, kTaskCloseToFocus);
-    return 1;
+    if (focus != 1) Cursor() = 0;
 }
 
 void KZT_UIT_Cmd_ElementChange::Close(int) {

@@ -5,7 +5,7 @@
 // ListDialogOpenParams {candidate list 21, -, element list 20}.
 #pragma once
 #include "data/forms/shape_change.h"
-#include "draw2d/skin/draw_param.h"
+#include "map/windows/command_list_panes.h"
 #include "ui/dialogs/list_dialogs.h"
 
 #include <cstdint>
@@ -29,20 +29,21 @@ void SetElementChangeService(const ElementChangeService* service);
 // The data model's hook: true, and nothing more.
 bool ElementChangeHook(int32_t element, int32_t pilotId);
 
-class KZT_UIT_Cmd_ElementChange : public KZT_UIT_UserSelectCmd {
+// The focus (KZT_UIT_TwoPaneCommand) is 0 on the element list (the embedded list), 1 on the candidate list.
+class KZT_UIT_Cmd_ElementChange : public KZT_UIT_TwoPaneCommand {
 public:
     int Open(void* parameters, const KZT_TagCoordSet* link) override;
-    int Update(int argument) override;
     void Close(int) override;
     // The candidates of element n (n >= 0); the candidate cursor back to row 0 in every case.
     void RebuildCandidates(int32_t element) override;
 
     vela::mt::ElementChangeInfo info;
     CoordinatorListMng elementUnits;
-    int32_t active = 0;  // 0 the element list takes input, 1 the candidate list
-    bool relayout = false;
     bool changed = false;
-    DrawParam dimmed;
+
+protected:
+    // The guide; the candidate cursor back on row 0 while the elements have the focus.
+    void BeforePanes() override;
 };
 
 // Registers definitions 20 and 21 with the list family.

@@ -7,6 +7,7 @@
 #include "draw2d/skin/skin.h"
 #include "map/command_targets.h"
 #include "map/spirit_window.h"
+#include "map/windows/command_list_panes.h"
 #include "rules/pilots/pilot_values.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"
@@ -20,7 +21,6 @@ namespace {
 
 using namespace dialoginput;
 
-constexpr uint16_t kSelectCloseRequest = 0x80;
 constexpr uint16_t kDimmedBrightness = 96;
 
 KZT_UIT_UnitPilotSelect* SelectWindowOf(KZT_UIT_MultiLineSelectDlg* window) {
@@ -49,8 +49,8 @@ int ReturnToSelectRobot(KZT_UIT_MultiLineSelectDlg* window, int32_t, int32_t) {
 void DrawSelectPilotRows(SkinRecord subPart, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || subPart == nullptr || param == nullptr) return;
-    SkinRecord part = skin->GetSubPartTarget(subPart);
-    const auto* list = static_cast<const KZT_UIT_ListDialog*>(param->userData);
+    SkinRecord part = CommandPaneTarget(skin, subPart);
+    const KZT_UIT_ListDialog* list = CommandPaneList(param);
     if (part == nullptr || list == nullptr) return;
     const int count = std::clamp(list->itemCount, 0, kListItemCapacity);
     for (int i = 0; i < count; ++i) {
@@ -71,26 +71,11 @@ void DrawSelectPilotRows(SkinRecord subPart, DrawParam* param) {
 // The cursor is the list family's; the rows are the pilot rows above.
 const SkinCallback kSelectPilotPanes[3] = {nullptr, kPilotRingPaneTable[1], DrawSelectPilotRows};
 
-ListDialogDefinition SelectListDefinition(int32_t id, const char* layout, const SkinCallback* panes,
-                                          ListInputCallback input, int32_t rows, ListFillCallback fill,
-                                          ListItemCallback decide, ListItemCallback cancel) {
-    ListDialogDefinition d;
-    d.id = id;
-    d.layoutKey = layout;
-    d.panes = panes;
-    d.input = input;
-    d.itemCount = rows;
-    d.fill = fill;
-    d.decide = decide;
-    d.cancel = cancel;
-    return d;
-}
-
 const ListDialogDefinition kSelectRobotList =
-    SelectListDefinition(kSelectRobotListId, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, ParentListInput, 2,
+    CommandListDefinition(kSelectRobotListId, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, ParentListInput, 2,
                          ListRobotForSelect, ChooseSelectRobot, nullptr);
 const ListDialogDefinition kSelectPilotList =
-    SelectListDefinition(kSelectPilotListId, "KZFK_DL_Select_Pilot_A", kSelectPilotPanes, StandardListInput, 7,
+    CommandListDefinition(kSelectPilotListId, "KZFK_DL_Select_Pilot_A", kSelectPilotPanes, StandardListInput, 7,
                          ListUnitCrewForSelect, OpenSpiritCommandForPilot, ReturnToSelectRobot);
 
 }  // namespace
@@ -105,17 +90,7 @@ int32_t ListUnitCrewForSelect(KZT_UIT_MultiLineSelectDlg* window, void** items, 
     for (PilotObject* pilot = first; pilot != nullptr && count < kPilotSelectRowCount;) {
         vela::mt::Coordinator* carrier = rask::mt::FindLinkedUnitWithPilotObject(unit, pilot);
         PilotRingEntry& entry = PilotSelectEntries[static_cast<std::size_t>(count)];
-        entry = {};
-        entry.pilotId = pilot->definition != nullptr ? pilot->definition->pilotId : -1;
-        entry.unit = carrier;
-        entry.pilotName = GetPilotName(pilot);
-        entry.pilot = pilot;
-        entry.sp = GetUnitPilotSp(carrier);
-        entry.sortKey = GetUnitPilotZeroValue(carrier);
-        entry.robotValues[0] = GetUnitHp(carrier);
-        entry.robotValues[1] = GetUnitMaxHp(carrier);
-        entry.robotValues[2] = GetUnitEn(carrier);
-        entry.robotValues[3] = GetUnitMaxEn(carrier);
+        FillPilotRow(entry, pilot, carrier);
         items[count] = &entry;
         if (list != nullptr) list->itemFlags[count] = 0;
         ++count;
@@ -169,24 +144,15 @@ void RegisterUnitPilotSelectLists() {
 }
 
 int KZT_UIT_UnitPilotSelect::Open(void* parameters, const KZT_TagCoordSet* source) {
-    focus = 0;
-    relayout = false;
+    ResetPanes();
     KZT_UIT_UserSelectCmd::Open(parameters, source);
     StartSlide(*this, 1, 0.2f, 0.0f, 0.0f, 0.0f, 0);
     StartSlide(embedded, 1, 0.0f, -0.1f, 0.0f, 0.0f, 0);
-    InitDimmedPane(dimmed);
     if (definition != nullptr && definitionCopy.fill == nullptr) {
         itemCount = std::clamp(std::min(ListUnitCrewForSelect(this, items, listData), definitionCopy.itemCount), 0,
                                kListItemCapacity);
     }
     return 0;
-}
-
-void KZT_UIT_UnitPilotSelect::SetFocus(int32_t pane) {
-    focus = pane != 0 ? 1 : 0;
-    relayout = true;
-    // The pilot pane updates after the robot pane in the same frame: it must not read the press that gave it focus.
-    if (focus == 1) startDelay = 1;
 }
 
 void KZT_UIT_UnitPilotSelect::RebuildCandidates(int32_t memberIndex) {
@@ -200,45 +166,3 @@ void KZT_UIT_UnitPilotSelect::RebuildCandidates(int32_t memberIndex) {
     Cursor() = 0;
 }
 
-int KZT_UIT_UnitPilotSelect::Update(int argument) {
-    if ((stateFlags & kSelectCloseRequest) != 0) {
-        if (parent != nullptr) NotifyParent(this, kTaskCloseToFocus);
-        return 1;
-    }
-    if ((stateFlags & kTaskDrawOff) != 0) return 0;
-    if (relayout) {
-        relayout = false;
-        ApplyItemLayout(definitionCopy.layoutKey);
-        embedded.ApplyItemLayout(embedded.definitionCopy.layoutKey);
-    }
-    const int result = UpdateSelectPanes(*this, focus == 1, dimmed, argument);
-    if (result != 1) return result;
-    if (parent != nullptr) NotifyParent(this, kTaskCloseToFocus);
-    return 1;
-}
-
-int UpdateSelectPanes(KZT_UIT_UserSelectCmd& window, bool ownPaneActive, const DrawParam& dimmed, int argument) {
-    // The embedded pane first: dimmed and without input while the window's own pane has the focus.
-    KZT_UIT_ListDialog& embedded = window.embedded;
-    embedded.drawTemplate = ownPaneActive ? &dimmed : nullptr;
-    if (ownPaneActive) {
-        embedded.SetStateFlags(kTaskInputOff);
-    } else {
-        embedded.ClearStateFlags(kTaskInputOff);
-    }
-    const int embeddedResult = embedded.Update(argument);
-    window.drawTemplate = ownPaneActive ? nullptr : &dimmed;
-    if (ownPaneActive) {
-        window.ClearStateFlags(kTaskInputOff);
-    } else {
-        window.SetStateFlags(kTaskInputOff);
-    }
-    const int ownResult = window.KZT_UIT_ListDialog::Update(argument);
-    return embeddedResult != 0 ? embeddedResult : ownResult;
-}
-
-void InitDimmedPane(DrawParam& param) {
-    InitDrawParam(param);
-    param.brightness = 128;
-    param.flags |= drawflag::kBrightness;
-}

@@ -2,7 +2,7 @@
 // the right, one pane taking input while the other is drawn dimmed. The pilot pane's Ok opens the spirit command
 // window for the chosen pilot; the parts command opens the same window with its own pilot lists.
 #pragma once
-#include "draw2d/skin/draw_param.h"
+#include "map/windows/command_list_panes.h"
 #include "ui/dialogs/list_dialogs.h"
 
 #include <array>
@@ -15,21 +15,14 @@ inline constexpr int32_t kSelectPilotListId = 25;
 // Pilot rows a crew walk fills at most.
 inline constexpr int kPilotSelectRowCount = kListItemCapacity;
 
-class KZT_UIT_UnitPilotSelect : public KZT_UIT_UserSelectCmd {
+// The focus (KZT_UIT_TwoPaneCommand) is 0 on the robot pane (the embedded list), 1 on the pilot pane.
+class KZT_UIT_UnitPilotSelect : public KZT_UIT_TwoPaneCommand {
 public:
     // `parameters` points at a ListDialogOpenParams: the pilot pane's definition first, the robot pane's second.
     int Open(void* parameters, const KZT_TagCoordSet* link) override;
-    int Update(int argument) override;
     void Close(int) override {}
     // The pilot rows anew for that member of the acting squad, the cursor on the first row.
     void RebuildCandidates(int32_t memberIndex) override;
-
-    // Changes the pane that takes input (0 the robot pane, 1 the pilot pane); the newly focused pane waits a frame.
-    void SetFocus(int32_t pane);
-
-    int32_t focus = 0;
-    bool relayout = false;
-    DrawParam dimmed;  // the layout of the pane without input
 };
 
 // The pilot rows of the window's crew walks (the window is the only one open at a time).
@@ -45,12 +38,6 @@ int32_t ListRobotForSelect(KZT_UIT_MultiLineSelectDlg* window, void** items, voi
 // The pilot pane's Ok: the spirit command window (kind 23) for the chosen pilot as the window's child; the window
 // and its parent wait behind it.
 int OpenSpiritCommandForPilot(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32_t argument);
-
-// The update of a two-pane command window: the embedded pane, then the window's own list; the pane without the
-// focus gets no input and is drawn through `dimmed`. The embedded pane's result when non-zero, else the own list's.
-int UpdateSelectPanes(KZT_UIT_UserSelectCmd& window, bool ownPaneActive, const DrawParam& dimmed, int argument);
-// The layout of a pane without the focus: brightness 128 on the colour channels.
-void InitDimmedPane(DrawParam& param);
 
 // Registers the window's list definitions (24 and 25) with the list family.
 void RegisterUnitPilotSelectLists();

@@ -218,6 +218,9 @@ constexpr ListDialogDefinition Area(ListDialogDefinition d, float left, float to
 }
 
 // Definitions of other owners carry their layout and input handler here; their own callbacks come with them.
+// An owner registers its definition in place of the one here (AddListDialogDefinition). Three IDs have an owner
+// that builds nothing for them: 5 (the transform command, whose windows open 2, 3 and 4), 10 (a parts selection of
+// the extra orders) and 31 (a target unit choice of a map command).
 const ListDialogDefinition kDef3 = With(Definition(3, "KZFK_DL_Select_Robot_Ba", nullptr, StandardListInput), 0,
                                         nullptr, nullptr, CancelCommandChoice);
 const ListDialogDefinition kDef5 = Definition(5, nullptr, nullptr, nullptr);

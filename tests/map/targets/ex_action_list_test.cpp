@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "app/flow/main_sequence_wiring.h"
 #include "data/squads/tag_dun.h"
 #include "map/plates/map_plates.h"
 #include "map/plates/tag_animation_sets.h"
@@ -12,9 +11,8 @@
 #include "map/targets/ex_action_list.h"
 #include "map/targets/target_commands.h"
 #include "map/windows/map_anim_waits.h"
-#include "map/windows/map_window_world.h"
+#include "map/windows/command_window_world.h"
 #include "rules/squads/squad_tension.h"
-#include "support/scripted_services.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/task_manager.h"
@@ -38,7 +36,7 @@ void ExPlateStep(int, int) {}
 constexpr PlateEffectLayer kExPlates{ExPlateStart, ExPlatePosition, ExPlateRelease, ExPlateStep,
                                      ExPlateIdle,  ExPlateNotBusy,  ExPlateNotBusy};
 
-class ExActionListTest : public mapwindowtest::MapWindowWorld {
+class ExActionListTest : public mapwindowtest::CommandWindowWorld {
 protected:
     void SetUp() override {
         MapWindowWorld::SetUp();
@@ -50,17 +48,9 @@ protected:
     }
     void TearDown() override {
         SetPlateEffectLayer(nullptr);
-        SetMainSequenceServices(DefaultMainSequenceServices());
-        MapWindowWorld::TearDown();
+        CommandWindowWorld::TearDown();
     }
 
-    static std::vector<int> Cues() {
-        std::vector<int> cues;
-        for (const auto& [bank, cue] : testsupport::Scripted().soundEffects) cues.push_back(cue);
-        testsupport::Scripted().soundEffects.clear();
-        return cues;
-    }
-    static KZT_UITask* Root() { return GetMapTaskMng().FindTaskByKind(kFreeCursorTask); }
 
     // The list of a definition for the squad over the free cursor, as the unit command menu opens it.
     KZT_UIT_ListDialog* OpenList(int32_t id, KZT_UITask* parent = nullptr) {

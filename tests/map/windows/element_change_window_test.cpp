@@ -6,12 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/flow/main_sequence_wiring.h"
 #include "data/squads/tag_dun.h"
 #include "map/windows/element_change_window.h"
 #include "map/windows/map_anim_waits.h"
-#include "map/windows/map_window_world.h"
-#include "support/scripted_services.h"
+#include "map/windows/command_window_world.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/exec_tasks.h"
@@ -60,12 +58,10 @@ int ElementFxState(int) { return 0; }
 bool ElementFxBusy() { return false; }
 constexpr AnimWaitEffectLayer kElementFx{ElementFxStart, ElementFxState, ElementFxBusy};
 
-class ElementChangeWindowTest : public mapwindowtest::MapWindowWorld {
+class ElementChangeWindowTest : public mapwindowtest::CommandWindowWorld {
 protected:
     void SetUp() override {
-        MapWindowWorld::SetUp();
-        ResetUITasks();
-        testsupport::InstallScriptedServices();
+        CommandWindowWorld::SetUp();
         SetElementChangeService(&kFakeElements);
         SetAnimWaitEffectLayer(&kElementFx);
         g_hookCalls.clear();
@@ -88,18 +84,9 @@ protected:
     void TearDown() override {
         SetElementChangeService(nullptr);
         SetAnimWaitEffectLayer(nullptr);
-        SetMainSequenceServices(DefaultMainSequenceServices());
-        MapWindowWorld::TearDown();
+        CommandWindowWorld::TearDown();
     }
 
-    static std::vector<int> Cues() {
-        std::vector<int> cues;
-        for (const auto& [bank, cue] : testsupport::Scripted().soundEffects) cues.push_back(cue);
-        testsupport::Scripted().soundEffects.clear();
-        return cues;
-    }
-    static KZT_UITask* Root() { return GetMapTaskMng().FindTaskByKind(kFreeCursorTask); }
-    static bool Listed(const KZT_UITask* task) { return GetMapTaskMng().IsListed(task); }
 
     // No command item opens the window: it is opened directly over `parent` (the free cursor by default).
     KZT_UIT_Cmd_ElementChange* OpenWindow(KZT_UITask* parent = nullptr) {
@@ -142,7 +129,7 @@ TEST_F(ElementChangeWindowTest, TheCandidatesTakeTheInputUntilCancelledAndRowZer
     KZT_UIT_Cmd_ElementChange* window = OpenWindow();
     ASSERT_NE(window, nullptr);
     Frame(Bit(dialoginput::kOk));
-    EXPECT_EQ(window->active, 1);
+    EXPECT_EQ(window->focus, 1);
     EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueDecide}));
     Frame();
     // Row 0 is the present element.
@@ -150,7 +137,7 @@ TEST_F(ElementChangeWindowTest, TheCandidatesTakeTheInputUntilCancelledAndRowZer
     EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueRefuse}));
     EXPECT_TRUE(g_hookCalls.empty());
     Frame(Bit(dialoginput::kCancel));
-    EXPECT_EQ(window->active, 0);
+    EXPECT_EQ(window->focus, 0);
     EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueCancel}));
     EXPECT_TRUE(Listed(window));
     Frame();

@@ -4,12 +4,10 @@
 
 #include <vector>
 
-#include "app/flow/main_sequence_wiring.h"
 #include "data/squads/tag_dun.h"
 #include "map/spirit_window.h"
-#include "map/windows/map_window_world.h"
+#include "map/windows/command_window_world.h"
 #include "map/windows/unit_pilot_select.h"
-#include "support/scripted_services.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/task_manager.h"
 
@@ -19,26 +17,8 @@ using mapwindowtest::Bit;
 using rask::mt::TagDun;
 using vela::mt::Coordinator;
 
-class UnitPilotSelectTest : public mapwindowtest::MapWindowWorld {
+class UnitPilotSelectTest : public mapwindowtest::CommandWindowWorld {
 protected:
-    void SetUp() override {
-        MapWindowWorld::SetUp();
-        ResetUITasks();
-        testsupport::InstallScriptedServices();
-    }
-    void TearDown() override {
-        SetMainSequenceServices(DefaultMainSequenceServices());
-        MapWindowWorld::TearDown();
-    }
-
-    static std::vector<int> Cues() {
-        std::vector<int> cues;
-        for (const auto& [bank, cue] : testsupport::Scripted().soundEffects) cues.push_back(cue);
-        testsupport::Scripted().soundEffects.clear();
-        return cues;
-    }
-    static KZT_UITask* Root() { return GetMapTaskMng().FindTaskByKind(kFreeCursorTask); }
-
     // The window for the squad's slot-0 unit over the free cursor, past its first frame.
     KZT_UIT_UnitPilotSelect* OpenFor(TagDun* tag) {
         ListDialogOpenParams params{kSelectPilotListId, nullptr, kSelectRobotListId, 0};
@@ -55,7 +35,6 @@ protected:
         Cues();
         return window;
     }
-    static bool Listed(const KZT_UITask* task) { return GetMapTaskMng().IsListed(task); }
 
     // A squad at (2, 2) whose unit carries a main pilot and `subs` further pilots on the same robot.
     TagDun* CrewSquad(int subs) {
