@@ -3,18 +3,15 @@
 #include "data/roster/servicers.h"
 #include "data/window_queries.h"
 
-ListDialogDefinition CommandListDefinition(int32_t id, const char* layout, const SkinCallback* panes,
-                                           ListInputCallback input, int32_t rows, ListFillCallback fill,
-                                           ListItemCallback decide, ListItemCallback cancel) {
+ListDialogDefinition CommandListDefinition(int32_t id, const SkinCallback* panes, int32_t rows, ListFillCallback fill,
+                                           ListItemCallback decide) {
     ListDialogDefinition d;
+    if (const ListDialogDefinition* family = FindListDialogDefinition(id)) d = *family;
     d.id = id;
-    d.layoutKey = layout;
-    d.panes = panes;
-    d.input = input;
+    if (panes != nullptr) d.panes = panes;
     d.itemCount = rows;
-    d.fill = fill;
-    d.decide = decide;
-    d.cancel = cancel;
+    if (fill != nullptr) d.fill = fill;
+    if (decide != nullptr) d.decide = decide;
     return d;
 }
 
@@ -43,17 +40,10 @@ void FillPilotRow(PilotRingEntry& entry, PilotObject* pilot, vela::mt::Coordinat
 }
 
 void KZT_UIT_TwoPaneCommand::ResetPanes() {
-    focus = 0;
-    relayout = false;
+    chosenCounter = 0;
     InitDrawParam(dimmed);
     dimmed.brightness = 128;
     dimmed.flags |= drawflag::kBrightness;
-}
-
-void KZT_UIT_TwoPaneCommand::SetFocus(int32_t pane) {
-    focus = pane != 0 ? 1 : 0;
-    relayout = true;
-    if (focus == 1) startDelay = 1;
 }
 
 int KZT_UIT_TwoPaneCommand::Update(int argument) {
@@ -63,14 +53,9 @@ int KZT_UIT_TwoPaneCommand::Update(int argument) {
         return 1;
     }
     if ((stateFlags & kTaskDrawOff) != 0) return 0;
-    if (relayout) {
-        relayout = false;
-        ApplyItemLayout(definitionCopy.layoutKey);
-        embedded.ApplyItemLayout(embedded.definitionCopy.layoutKey);
-    }
     BeforePanes();
     // The embedded pane first: dimmed and without input while the own pane has the focus.
-    const bool own = focus == 1;
+    const bool own = chosenCounter == 1;
     embedded.drawTemplate = own ? &dimmed : nullptr;
     if (own) {
         embedded.SetStateFlags(kTaskInputOff);

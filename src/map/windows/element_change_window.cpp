@@ -38,46 +38,8 @@ bool DataModelPrepare(const vela::mt::Coordinator* unit, vela::mt::ElementChange
 constexpr ElementChangeService kDataModelElements{DataModelCanChange, DataModelPrepare, ElementChangeHook};
 const ElementChangeService* g_elements = &kDataModelElements;
 
-// The element rows: the element units with the values the element service gave them.
-struct ElementRow {
-    vela::mt::Coordinator* unit = nullptr;
-    int32_t value = -1;
-};
-std::array<ElementRow, kElementCount> g_elementRows{};
-
 KZT_UIT_Cmd_ElementChange* ElementWindowOf(KZT_UIT_MultiLineSelectDlg* window) {
-    if (auto* change = dynamic_cast<KZT_UIT_Cmd_ElementChange*>(window)) return change;
-    return window != nullptr ? dynamic_cast<KZT_UIT_Cmd_ElementChange*>(window->parent) : nullptr;
-}
-
-int32_t FillElementRows(KZT_UIT_MultiLineSelectDlg*, void** items, void* data) {
-    auto* units = static_cast<CoordinatorListMng*>(data);
-    if (units == nullptr) return 0;
-    int32_t count = 0;
-    units->Begin(nullptr);
-    for (vela::mt::Coordinator* unit = units->Next(); unit != nullptr && count < kElementCount; unit = units->Next()) {
-        g_elementRows[static_cast<std::size_t>(count)] = {unit, -1};
-        items[count] = &g_elementRows[static_cast<std::size_t>(count)];
-        ++count;
-    }
-    return count;
-}
-
-// Element list decide: the candidates take the input.
-int ChooseElement(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32_t) {
-    if (KZT_UIT_Cmd_ElementChange* change = ElementWindowOf(window)) {
-        change->embedded.link.slot = change->elementUnits.IsEmpty() ? 0 : row;
-        change->SetFocus(1);
-    }
-    PlayCue(kCueDecide);
-    return 0;
-}
-
-// Candidate list cancel: back to the elements.
-int BackToElements(KZT_UIT_MultiLineSelectDlg* window, int32_t, int32_t) {
-    if (KZT_UIT_Cmd_ElementChange* change = ElementWindowOf(window)) change->SetFocus(0);
-    PlayCue(kCueCancel);
-    return 0;
+    return dynamic_cast<KZT_UIT_Cmd_ElementChange*>(window);
 }
 
 // The animation's end: the unit command menu rebuilt two frames on, the window closed.
@@ -103,10 +65,7 @@ int CarryOutElementChange(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32
     if (change == nullptr || change->owner == nullptr) return 0;
     const int32_t element = change->embedded.Cursor();
     const PilotRingEntry* candidate = CandidateRow(*change, row);
-    const auto* chosen = element >= 0 && element < std::min(change->embedded.itemCount, kElementCount)
-                             ? static_cast<const ElementRow*>(change->embedded.items[element])
-                             : nullptr;
-    if (chosen != nullptr && chosen->unit != nullptr && candidate != nullptr && candidate->unit != nullptr) {
+    if (ListItemUnit(&change->embedded, element) != nullptr && candidate != nullptr && candidate->unit != nullptr) {
         g_elements->hook(element + 1, vela::mt::GetPilotIdOrNone(candidate->pilot));
     }
     change->changed = true;
@@ -145,15 +104,15 @@ DrawParam ElementRowParam(const DrawParam& param, const KZT_UIT_ListDialog& list
 
 void DrawElementRows(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    const KZT_UIT_ListDialog* list = CommandPaneList(param);
+    KZT_UIT_ListDialog* list = CommandPaneList(param);
     SkinRecord part = CommandPaneTarget(skin, record);
     if (part == nullptr || list == nullptr) return;
     for (int32_t i = 0; i < std::min(list->itemCount, kElementCount); ++i) {
-        auto* entry = static_cast<ElementRow*>(list->items[i]);
-        if (entry == nullptr || entry->unit == nullptr) continue;
+        vela::mt::Coordinator* unit = ListItemUnit(list, i);
+        if (unit == nullptr) continue;
         DrawParam row = ElementRowParam(*param, *list, i);
-        skin->DrawTextSubPart(GetUnitPilotName(entry->unit), part, 0, &row, 0);
-        skin->DrawSubPart21WithData(entry, 0, part, 0, &row);
+        skin->DrawTextSubPart(GetUnitPilotName(unit), part, 0, &row, 0);
+        skin->DrawSubPart21WithData(list->items[i], 0, part, 0, &row);
     }
 }
 
@@ -207,11 +166,6 @@ void DrawElementGuide(KZT_UIT_Cmd_ElementChange& window) {
     skin->DrawPartByName("KZFK_MapG_E_Change", &param, kElementGuidePanes);
 }
 
-const ListDialogDefinition kElementList = CommandListDefinition(
-    kElementListId, "KZFK_DL_Select_Pilot_D", kElementPanes, ParentListInput, 2, FillElementRows, ChooseElement, nullptr);
-const ListDialogDefinition kCandidateList =
-    CommandListDefinition(kElementCandidateListId, "KZFK_DL_Select_Pilot_B", kCandidatePanes, StandardListInput, 6,
-                          nullptr, CarryOutElementChange, BackToElements);
 
 // The candidate rows of a unit list: one pilot row per unit.
 int32_t FillCandidateRows(KZT_UIT_ListDialog& list, CoordinatorListMng* units) {
@@ -239,8 +193,13 @@ void SetElementChangeService(const ElementChangeService* service) {
 bool ElementChangeHook(int32_t, int32_t) { return true; }
 
 void RegisterElementChangeLists() {
-    AddListDialogDefinition(&kElementList);
-    AddListDialogDefinition(&kCandidateList);
+    // The family's pilot choice (one row per unit of its list; its decide gives the candidates the focus) drawn with
+    // the element rows, and the candidate list (its cancel gives the focus back).
+    static const ListDialogDefinition elements = CommandListDefinition(kElementListId, kElementPanes, 2, nullptr, nullptr);
+    static const ListDialogDefinition candidates =
+        CommandListDefinition(kElementCandidateListId, kCandidatePanes, 6, nullptr, CarryOutElementChange);
+    AddListDialogDefinition(&elements);
+    AddListDialogDefinition(&candidates);
 }
 
 int KZT_UIT_Cmd_ElementChange::Open(void* parameters, const KZT_TagCoordSet* source) {
@@ -262,8 +221,8 @@ int KZT_UIT_Cmd_ElementChange::Open(void* parameters, const KZT_TagCoordSet* sou
     embedded.parent = this;
     ListDialogOpenParams elements{params != nullptr ? params->secondDefinitionId : -1, &elementUnits, -1, 0};
     embedded.Open(&elements, &link);
-    g_elementRows[0].value = info.firstRobotId;
-    g_elementRows[1].value = info.secondRobotId;
+    embedded.spare[0] = static_cast<uint32_t>(info.firstRobotId);
+    embedded.spare[1] = static_cast<uint32_t>(info.secondRobotId);
     chosenCounter = 0;
     StartSlide(*this, 1, 0.2f, 0.0f, 0.0f, 0.0f, 0);
     StartSlide(embedded, 1, 0.0f, -0.1f, 0.0f, 0.0f, 0);
@@ -282,7 +241,7 @@ void KZT_UIT_Cmd_ElementChange::RebuildCandidates(int32_t element) {
 
 void KZT_UIT_Cmd_ElementChange::BeforePanes() {
     DrawElementGuide(*this);
-    if (focus != 1) Cursor() = 0;
+    if (chosenCounter != 1) Cursor() = 0;
 }
 
 void KZT_UIT_Cmd_ElementChange::Close(int) {

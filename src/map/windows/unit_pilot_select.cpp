@@ -23,28 +23,6 @@ using namespace dialoginput;
 
 constexpr uint16_t kDimmedBrightness = 96;
 
-KZT_UIT_UnitPilotSelect* SelectWindowOf(KZT_UIT_MultiLineSelectDlg* window) {
-    if (auto* select = dynamic_cast<KZT_UIT_UnitPilotSelect*>(window)) return select;
-    return window != nullptr ? dynamic_cast<KZT_UIT_UnitPilotSelect*>(window->parent) : nullptr;
-}
-
-// Robot pane Ok: the pilot pane takes over for the chosen member.
-int ChooseSelectRobot(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32_t) {
-    if (KZT_UIT_UnitPilotSelect* select = SelectWindowOf(window)) {
-        select->link.slot = select->link.tag != nullptr ? row : 0;
-        select->SetFocus(1);
-    }
-    PlayCue(kCueDecide);
-    return 0;
-}
-
-// Pilot pane Cancel: back to the robot pane.
-int ReturnToSelectRobot(KZT_UIT_MultiLineSelectDlg* window, int32_t, int32_t) {
-    if (KZT_UIT_UnitPilotSelect* select = SelectWindowOf(window)) select->SetFocus(0);
-    PlayCue(kCueCancel);
-    return 0;
-}
-
 // The pilot rows: name at text 0, SP and maximum SP at numbers 0 and 1, one row pitch apart; disabled rows dimmed.
 void DrawSelectPilotRows(SkinRecord subPart, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
@@ -71,12 +49,6 @@ void DrawSelectPilotRows(SkinRecord subPart, DrawParam* param) {
 // The cursor is the list family's; the rows are the pilot rows above.
 const SkinCallback kSelectPilotPanes[3] = {nullptr, kPilotRingPaneTable[1], DrawSelectPilotRows};
 
-const ListDialogDefinition kSelectRobotList =
-    CommandListDefinition(kSelectRobotListId, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, ParentListInput, 2,
-                         ListRobotForSelect, ChooseSelectRobot, nullptr);
-const ListDialogDefinition kSelectPilotList =
-    CommandListDefinition(kSelectPilotListId, "KZFK_DL_Select_Pilot_A", kSelectPilotPanes, StandardListInput, 7,
-                         ListUnitCrewForSelect, OpenSpiritCommandForPilot, ReturnToSelectRobot);
 
 }  // namespace
 
@@ -139,8 +111,13 @@ int OpenSpiritCommandForPilot(KZT_UIT_MultiLineSelectDlg* window, int32_t row, i
 }
 
 void RegisterUnitPilotSelectLists() {
-    AddListDialogDefinition(&kSelectRobotList);
-    AddListDialogDefinition(&kSelectPilotList);
+    // The family's robot choice (its decide gives the pilots the focus) and pilot list (its cancel gives it back).
+    static const ListDialogDefinition robots =
+        CommandListDefinition(kSelectRobotListId, nullptr, 2, ListRobotForSelect, nullptr);
+    static const ListDialogDefinition pilots =
+        CommandListDefinition(kSelectPilotListId, kSelectPilotPanes, 7, ListUnitCrewForSelect, OpenSpiritCommandForPilot);
+    AddListDialogDefinition(&robots);
+    AddListDialogDefinition(&pilots);
 }
 
 int KZT_UIT_UnitPilotSelect::Open(void* parameters, const KZT_TagCoordSet* source) {

@@ -129,7 +129,7 @@ TEST_F(ElementChangeWindowTest, TheCandidatesTakeTheInputUntilCancelledAndRowZer
     KZT_UIT_Cmd_ElementChange* window = OpenWindow();
     ASSERT_NE(window, nullptr);
     Frame(Bit(dialoginput::kOk));
-    EXPECT_EQ(window->focus, 1);
+    EXPECT_EQ(window->chosenCounter, 1);
     EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueDecide}));
     Frame();
     // Row 0 is the present element.
@@ -137,7 +137,7 @@ TEST_F(ElementChangeWindowTest, TheCandidatesTakeTheInputUntilCancelledAndRowZer
     EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueRefuse}));
     EXPECT_TRUE(g_hookCalls.empty());
     Frame(Bit(dialoginput::kCancel));
-    EXPECT_EQ(window->focus, 0);
+    EXPECT_EQ(window->chosenCounter, 0);
     EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueCancel}));
     EXPECT_TRUE(Listed(window));
     Frame();

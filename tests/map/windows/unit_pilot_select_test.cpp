@@ -90,7 +90,7 @@ TEST_F(UnitPilotSelectTest, ASquadThatHasActedIsShownButCannotBeChosen) {
     EXPECT_NE(window->embedded.itemFlags[0] & kListItemDisabled, 0u);
     Frame(Bit(dialoginput::kOk));
     EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueRefuse}));
-    EXPECT_EQ(window->focus, 0);
+    EXPECT_EQ(window->chosenCounter, 0);
     EXPECT_TRUE(Listed(window));
 }
 
@@ -102,7 +102,7 @@ TEST_F(UnitPilotSelectTest, OkMovesToThePilotsAndCancelReturnsToTheRobot) {
 
     Frame(Bit(dialoginput::kOk));
     EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueDecide}));
-    EXPECT_EQ(window->focus, 1);
+    EXPECT_EQ(window->chosenCounter, 1);
     // The press that chose the robot opened nothing in the pilot pane.
     EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kSpiritWindowTask), nullptr);
     Frame();
@@ -112,7 +112,7 @@ TEST_F(UnitPilotSelectTest, OkMovesToThePilotsAndCancelReturnsToTheRobot) {
 
     Frame(Bit(dialoginput::kCancel));
     EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueCancel}));
-    EXPECT_EQ(window->focus, 0);
+    EXPECT_EQ(window->chosenCounter, 0);
     EXPECT_TRUE(Listed(window));
     Frame();
     EXPECT_EQ(window->embedded.stateFlags & kTaskInputOff, 0);
