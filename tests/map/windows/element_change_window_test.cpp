@@ -10,6 +10,8 @@
 #include "map/windows/element_change_window.h"
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/command_window_world.h"
+#include "script/event_manager.h"
+#include "support/running_event.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/exec_tasks.h"
@@ -126,6 +128,7 @@ TEST_F(ElementChangeWindowTest, MovingTheElementCursorRefillsTheCandidatesFromRo
 }
 
 TEST_F(ElementChangeWindowTest, TheCandidatesTakeTheInputUntilCancelledAndRowZeroIsRefused) {
+    testsupport::RecordingEventChecks events;
     KZT_UIT_Cmd_ElementChange* window = OpenWindow();
     ASSERT_NE(window, nullptr);
     Frame(Bit(dialoginput::kOk));
@@ -146,9 +149,11 @@ TEST_F(ElementChangeWindowTest, TheCandidatesTakeTheInputUntilCancelledAndRowZer
     Frame();
     EXPECT_FALSE(Listed(window));
     EXPECT_TRUE(g_hookCalls.empty());
+    EXPECT_EQ(GetCurrentCheckKind(), 0);  // closed without a change
 }
 
 TEST_F(ElementChangeWindowTest, AConfirmedChangeCallsTheHookPlaysEffectNineAndRebuildsTheMenu) {
+    testsupport::RecordingEventChecks events;
     CommandMenuOpenParams menuParams{7, nullptr};
     KZT_TagCoordSet link;
     link.tag = squad_;
@@ -177,6 +182,7 @@ TEST_F(ElementChangeWindowTest, AConfirmedChangeCallsTheHookPlaysEffectNineAndRe
     for (int i = 0; i < 10 && Listed(window); ++i) Frame();
     EXPECT_EQ(g_elementFx, (std::vector<int>{kElementChangeEffect}));
     EXPECT_FALSE(Listed(window));
+    EXPECT_EQ(GetCurrentCheckKind(), kEventCheckCommandAfter);
     // Two frames on, the menu is awake again.
     for (int i = 0; i < 4; ++i) Frame();
     EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kWaitExecTask), nullptr);
