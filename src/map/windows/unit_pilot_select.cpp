@@ -49,7 +49,6 @@ void DrawSelectPilotRows(SkinRecord subPart, DrawParam* param) {
 // The cursor is the list family's; the rows are the pilot rows above.
 const SkinCallback kSelectPilotPanes[3] = {nullptr, kPilotRingPaneTable[1], DrawSelectPilotRows};
 
-
 }  // namespace
 
 int32_t ListUnitCrewForSelect(KZT_UIT_MultiLineSelectDlg* window, void** items, void*) {
