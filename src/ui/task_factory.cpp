@@ -15,6 +15,9 @@
 #include "map/windows/free_cursor.h"
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/unit_move_task.h"
+#include "map/windows/unit_pilot_select.h"
+#include "map/windows/element_change_window.h"
+#include "map/targets/ex_action_list.h"
 #include "ui/exec_tasks.h"
 #include "ui/menus/command_menu.h"
 #include "ui/menus/key_binding.h"
@@ -135,6 +138,11 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kMiniInfoTask] = EntryOf<KZT_UIT_MiniInfoWindow>();
     table[kAnimEndWaitTask] = EntryOf<KZT_UIT_AnimExec_EndWait>();
     table[kTagAnimationWaitTask] = EntryOf<KZT_UIT_TagAnimationWait>();
+    table[kUnitPilotSelectTask] = EntryOf<KZT_UIT_UnitPilotSelect>();
+    RegisterUnitPilotSelectLists();
+    RegisterExActionLists();
+    table[kElementChangeTask] = EntryOf<KZT_UIT_Cmd_ElementChange>();
+    RegisterElementChangeLists();
     table[kSelectMapTargetTask] = EntryOf<KZT_UIT_SelectMapTarget>();
     table[kSelectMapTagTask] = EntryOf<KZT_UIT_SelectMapTag>();
     table[kBattlePrepareTask] = EntryOf<KZT_UIT_BattlePrepare>();

@@ -218,6 +218,9 @@ constexpr ListDialogDefinition Area(ListDialogDefinition d, float left, float to
 }
 
 // Definitions of other owners carry their layout and input handler here; their own callbacks come with them.
+// An owner registers its definition in place of the one here (AddListDialogDefinition). Three IDs have an owner
+// that builds nothing for them: 5 (the transform command, whose windows open 2, 3 and 4), 10 (a parts selection of
+// the extra orders) and 31 (a target unit choice of a map command).
 const ListDialogDefinition kDef3 = With(Definition(3, "KZFK_DL_Select_Robot_Ba", nullptr, StandardListInput), 0,
                                         nullptr, nullptr, CancelCommandChoice);
 const ListDialogDefinition kDef5 = Definition(5, nullptr, nullptr, nullptr);
@@ -437,7 +440,14 @@ const ListDialogDefinition* FindListDialogDefinition(int32_t id) {
 
 bool AddListDialogDefinition(const ListDialogDefinition* definition) {
     DefinitionList& list = Definitions();
-    if (definition == nullptr || list.count >= list.entries.size()) return false;
+    if (definition == nullptr) return false;
+    // The owner's definition takes the place of the one listed under its ID.
+    for (std::size_t i = 0; i < list.count; ++i) {
+        if (list.entries[i]->id != definition->id) continue;
+        list.entries[i] = definition;
+        return true;
+    }
+    if (list.count >= list.entries.size()) return false;
     list.entries[list.count++] = definition;
     return true;
 }

@@ -42,7 +42,8 @@ struct ListDialogDefinition {
 
 // The definition of an ID: the first match of the list, or null.
 const ListDialogDefinition* FindListDialogDefinition(int32_t id);
-// Adds a definition of another owner to the list (kept for the program's life); false when the list is full.
+// Adds a definition of another owner to the list (kept for the program's life), in place of the one listed under
+// its ID when there is one; false when the list is full.
 bool AddListDialogDefinition(const ListDialogDefinition* definition);
 // The definitions of the list, in order.
 std::span<const ListDialogDefinition* const> ListDialogDefinitions();

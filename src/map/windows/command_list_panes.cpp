@@ -1,0 +1,77 @@
+#include "map/windows/command_list_panes.h"
+
+#include "data/roster/servicers.h"
+#include "data/window_queries.h"
+
+ListDialogDefinition CommandListDefinition(int32_t id, const SkinCallback* panes, int32_t rows, ListFillCallback fill,
+                                           ListItemCallback decide) {
+    ListDialogDefinition d;
+    if (const ListDialogDefinition* family = FindListDialogDefinition(id)) d = *family;
+    d.id = id;
+    if (panes != nullptr) d.panes = panes;
+    d.itemCount = rows;
+    if (fill != nullptr) d.fill = fill;
+    if (decide != nullptr) d.decide = decide;
+    return d;
+}
+
+SkinRecord CommandPaneTarget(KZT_Skin* skin, SkinRecord subPart) {
+    if (skin == nullptr || subPart == nullptr || subPart[14] != skinfmt::kTablePartGroup) return nullptr;
+    return skin->GetSubPartTarget(subPart);
+}
+
+KZT_UIT_ListDialog* CommandPaneList(const DrawParam* param) {
+    auto* window = param != nullptr ? static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData) : nullptr;
+    return dynamic_cast<KZT_UIT_ListDialog*>(window);
+}
+
+void FillPilotRow(PilotRingEntry& entry, PilotObject* pilot, vela::mt::Coordinator* carrier) {
+    entry = {};
+    entry.pilotId = vela::mt::GetPilotIdOrNone(pilot);
+    entry.unit = carrier;
+    entry.pilotName = GetPilotName(pilot);
+    entry.pilot = pilot;
+    entry.sp = GetUnitPilotSp(carrier);
+    entry.sortKey = GetUnitPilotZeroValue(carrier);
+    entry.robotValues[0] = GetUnitHp(carrier);
+    entry.robotValues[1] = GetUnitMaxHp(carrier);
+    entry.robotValues[2] = GetUnitEn(carrier);
+    entry.robotValues[3] = GetUnitMaxEn(carrier);
+}
+
+void KZT_UIT_TwoPaneCommand::ResetPanes() {
+    chosenCounter = 0;
+    InitDrawParam(dimmed);
+    dimmed.brightness = 128;
+    dimmed.flags |= drawflag::kBrightness;
+}
+
+int KZT_UIT_TwoPaneCommand::Update(int argument) {
+    constexpr uint16_t kCloseRequest = 0x80;
+    if ((stateFlags & kCloseRequest) != 0) {
+        if (parent != nullptr) NotifyParent(this, kTaskCloseToFocus);
+        return 1;
+    }
+    if ((stateFlags & kTaskDrawOff) != 0) return 0;
+    BeforePanes();
+    // The embedded pane first: dimmed and without input while the own pane has the focus.
+    const bool own = chosenCounter == 1;
+    embedded.drawTemplate = own ? &dimmed : nullptr;
+    if (own) {
+        embedded.SetStateFlags(kTaskInputOff);
+    } else {
+        embedded.ClearStateFlags(kTaskInputOff);
+    }
+    const int embeddedResult = embedded.Update(argument);
+    drawTemplate = own ? nullptr : &dimmed;
+    if (own) {
+        ClearStateFlags(kTaskInputOff);
+    } else {
+        SetStateFlags(kTaskInputOff);
+    }
+    const int ownResult = KZT_UIT_ListDialog::Update(argument);
+    const int result = embeddedResult != 0 ? embeddedResult : ownResult;
+    if (result != 1) return result;
+    if (parent != nullptr) NotifyParent(this, kTaskCloseToFocus);
+    return 1;
+}
