@@ -41,5 +41,3 @@ void ApplySpiritCommands(vela::mt::Coordinator* unit, std::span<const int32_t> s
 void ClearSpiritEffects(vela::mt::Coordinator* unit, std::span<const int32_t> spirits);
 // Sets (on = 1) or clears an ailment on the unit's pilot (every crew pilot with wholeCrew) and robot.
 bool SetUnitAilment(vela::mt::Coordinator* unit, int32_t ailment, int32_t on, bool wholeCrew);
-// The special motions that a changed unit may now trigger.
-void TriggerMotionsForUnit(vela::mt::Coordinator* unit);

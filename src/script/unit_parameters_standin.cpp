@@ -59,4 +59,3 @@ bool SetUnitAilment(vela::mt::Coordinator* unit, int32_t ailment, int32_t on, bo
     return true;
 }
 
-void TriggerMotionsForUnit(vela::mt::Coordinator* /*unit*/) { NoteParameterCall(standin::kCallMotions, 0, 0, 0); }

@@ -11,9 +11,9 @@ struct ParameterCall {
     int32_t op = 0;
     int32_t value = 0;
 };
-enum ParameterCallKind : int32_t { kCallChange, kCallApplySpirit, kCallClearSpirit, kCallAilment, kCallMotions };
+enum ParameterCallKind : int32_t { kCallChange, kCallApplySpirit, kCallClearSpirit, kCallAilment };
 
-// The calls that changed nothing but a note (parameter kinds other than HP and EN, spirits, ailments, motions).
+// The calls that changed nothing but a note (parameter kinds other than HP and EN, spirits, ailments).
 const std::vector<ParameterCall>& ParameterCalls();
 void ResetParameterCalls();
 

@@ -13,6 +13,7 @@
 #include "script/commands/value_commands.h"
 #include "script/effects/effect_commands.h"
 #include "script/entry/entry_commands.h"
+#include "script/motions/motion_commands.h"
 #include "script/work/stage_queries.h"
 #include "script/work/work_commands.h"
 #include "script/tags/tag_commands.h"
@@ -372,11 +373,11 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_PLATFORM_VITA", ScPlatformVita},
     {"SC_PLATFORM_PS4", ScPlatformPs4},
     // MOTION
-    {"SC_MOTION_FLAG_SET", StandInScriptCommand},
-    {"SC_MOTION_FORBID_LIMITER_SET", StandInScriptCommand},
-    {"SC_MOTION_EXEC", StandInScriptCommand},
-    {"SC_MOTION_REVERSE", StandInScriptCommand},
-    {"SC_MOTION_CHECK", StandInScriptCommand},
+    {"SC_MOTION_FLAG_SET", ScMotionFlagSet},
+    {"SC_MOTION_FORBID_LIMITER_SET", ScMotionForbidLimiterSet},
+    {"SC_MOTION_EXEC", ScMotionExec},
+    {"SC_MOTION_REVERSE", ScMotionReverse},
+    {"SC_MOTION_CHECK", ScMotionCheck},
     // GAMECTRL
     {"SC_GAMECTRL_START", StandInScriptCommand},
     {"SC_GAMECTRL_END", StandInScriptCommand},

@@ -24,6 +24,7 @@
 #include "script/entry/flag_conditions.h"
 #include "script/event_stage_record.h"
 #include "script/lua/event_skip.h"
+#include "script/motions/special_motions.h"
 #include "script/placement/placement_search.h"
 #include "script/unit_command_services.h"
 

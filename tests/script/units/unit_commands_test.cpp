@@ -417,7 +417,7 @@ TEST_F(UnitCommandsTest, QueriesAnswerTheirFailureValuesForKeysThatFindNothing) 
     EXPECT_EQ(runner_.Global("odd"), -1);
 }
 
-TEST_F(UnitCommandsTest, ParameterControlChangesTheUnitAndWillRunsTheMotionLinks) {
+TEST_F(UnitCommandsTest, ParameterControlChangesTheUnitFoundByKey) {
     TagDun* squad = Squad(kPilotA, 1);
     ASSERT_NE(squad, nullptr);
     runner_.Run("SC_UNIT_PARAM_CTRL(" + Key(kPilotA) + ", 0, 3, 0)");
@@ -425,10 +425,9 @@ TEST_F(UnitCommandsTest, ParameterControlChangesTheUnitAndWillRunsTheMotionLinks
     EXPECT_TRUE(standin::ParameterCalls().empty());
     runner_.Run("SC_UNIT_PARAM_CTRL(" + Key(kPilotA) + ", 16, 0, 10)\nSC_UNIT_PARAM_CTRL(" + Key(kNoPilot) +
                 ", 16, 0, 10)");
-    ASSERT_EQ(standin::ParameterCalls().size(), 2u);
+    ASSERT_EQ(standin::ParameterCalls().size(), 1u);
     EXPECT_EQ(standin::ParameterCalls()[0].what, standin::kCallChange);
     EXPECT_EQ(standin::ParameterCalls()[0].kind, 16);
-    EXPECT_EQ(standin::ParameterCalls()[1].what, standin::kCallMotions);
 }
 
 TEST_F(UnitCommandsTest, SpiritReflectTakesTheArgumentsAfterTheThird) {
