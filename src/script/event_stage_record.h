@@ -1,7 +1,7 @@
 // The event layer's stage record: what the event layer keeps for the stage being played and saves with it. Of it,
-// the map's marker list lives here (up to eight cells the player marked, filled entries at the front, x = 255 an
-// empty entry), the stage flags word, the DN point state word, the operation number and the bases of the
-// remaining-turn and remaining-shoot-down texts.
+// the special unit motions' states, the map's marker list lives here (up to eight cells the player marked, filled
+// entries at the front, x = 255 an empty entry), the stage flags word, the DN point state word, the operation number
+// and the bases of the remaining-turn and remaining-shoot-down texts.
 #pragma once
 #include <cstdint>
 
@@ -27,7 +27,22 @@ struct SortieFunction {
     char name[kSortieFunctionNameSize] = {};
 };
 
+// The stage's state of one special unit motion (8 bytes; script/motions/special_motions.h).
+struct MotionStateEntry {
+    uint8_t enabled = 0;    // triggered in this stage (shared within the motion's group)
+    uint8_t active = 0;
+    uint8_t forbidden = 0;  // 1: scripts forbade it
+    uint8_t noLimit = 0;    // 1: its level never counts down
+    uint8_t levelSet = 0;
+    int8_t level = 0;           // turns left
+    uint8_t unitMissing = 0;    // enabled, but its unit is no longer found
+    uint8_t spare = 0;
+};
+static_assert(sizeof(MotionStateEntry) == 8);
+inline constexpr int kMotionStateCount = 16;
+
 struct EventStageRecord {
+    MotionStateEntry motions[kMotionStateCount];
     MapMarker markers[kMapMarkerCount];
     uint32_t stageFlags = 0;
     uint32_t entrySetMask = 0;  // bit n: entry set n has run

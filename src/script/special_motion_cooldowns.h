@@ -1,6 +1,5 @@
-// The cool-downs of the event layer's special unit motions.
+// The turn step of the event layer's special unit motions, as the unit rules call it.
 #pragma once
 
-// One cool-down step: every enabled motion with a positive cool-down counts down by one, and a motion whose
-// cool-down reaches 0 is ready again.
+// Notes the call and runs the motions' per-turn countdown (TickMotionLevels, script/motions/special_motions.h).
 void StepSpecialMotionCooldowns();

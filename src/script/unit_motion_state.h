@@ -1,4 +1,5 @@
-// The event layer's special unit motions, as the robot ability rules ask about them.
+// The event layer's special unit motions, as the robot ability rules and the map-action job ask about them
+// (script/motions/special_motions.h).
 #pragma once
 #include <cstdint>
 
@@ -6,5 +7,5 @@
 
 // Whether special motion `motion` is ready now; with `robot`, only when the motion's robot list holds it.
 bool IsSpecialMotionReady(int32_t motion, const RobotObject* robot);
-// Starts special motion `motion` in the mode (0 forward, 1 backward).
-void ActivateMotion(int32_t motion, int32_t mode);
+// Activates motion `motion` (mode 0) or reverses it (mode 1); whether it did.
+bool ActivateMotion(int32_t motion, int32_t mode);

@@ -56,5 +56,3 @@ void ClearPilotSpiritFlagLinked(vela::mt::Coordinator* unit, int32_t spirit);
 // Sets (on = 1, level 2) or clears an ailment on the unit's pilot (every crew pilot with wholeCrew) and robot: only
 // ailments 2, 4, 5, 7 and 8 change anything. False for no unit or ailment 0.
 bool SetUnitAilment(vela::mt::Coordinator* unit, int32_t ailment, int32_t on, bool wholeCrew);
-// The special motions that a changed unit may now trigger.
-void TriggerMotionsForUnit(vela::mt::Coordinator* unit);

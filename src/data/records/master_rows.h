@@ -93,7 +93,8 @@ struct RobotDefinition {
     uint8_t subKindCode;
     uint8_t defaultBgm;          // ours: the BGM id its theme slot gets at a reset
     uint8_t robotClass;          // 0..63
-    uint8_t reserved97[7];
+    uint8_t motionForm;          // ours: its form among the robots of its robot number (0 the first)
+    uint8_t reserved98[6];
     uint8_t abilityId;
     uint8_t reserved105;
     uint16_t rewardBase;         // ours
@@ -116,6 +117,7 @@ static_assert(offsetof(RobotDefinition, baseMobility) == 54);
 static_assert(offsetof(RobotDefinition, baseArmour) == 56);
 static_assert(offsetof(RobotDefinition, value58) == 58);
 static_assert(offsetof(RobotDefinition, robotNumber) == 68);
+static_assert(offsetof(RobotDefinition, motionForm) == 97);
 static_assert(offsetof(RobotDefinition, carrierKey) == 70);
 static_assert(offsetof(RobotDefinition, mapIconKey) == 72);
 static_assert(offsetof(RobotDefinition, orderKey) == 74);

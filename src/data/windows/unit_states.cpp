@@ -103,8 +103,8 @@ int32_t GetUnitRelationState(const Coordinator* unit, const PilotObject* pilot) 
     }
     if (unit->robot == nullptr || unit->robot->definition == nullptr) return 0;
     const RobotDefinition& definition = *unit->robot->definition;
-    if (definition.reserved97[1] != 0) return 3;  // byte 98
-    if (definition.reserved97[4] != 0) return 4;  // byte 101
+    if (definition.reserved98[0] != 0) return 3;  // byte 98
+    if (definition.reserved98[3] != 0) return 4;  // byte 101
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "script/effects/effect_commands.h"
 #include "script/entry/entry_commands.h"
 #include "script/gifts/gift_commands.h"
+#include "script/motions/motion_commands.h"
 #include "script/work/stage_queries.h"
 #include "script/work/work_commands.h"
 #include "script/tags/tag_commands.h"
@@ -377,11 +378,11 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_PLATFORM_VITA", ScPlatformVita},
     {"SC_PLATFORM_PS4", ScPlatformPs4},
     // MOTION
-    {"SC_MOTION_FLAG_SET", StandInScriptCommand},
-    {"SC_MOTION_FORBID_LIMITER_SET", StandInScriptCommand},
-    {"SC_MOTION_EXEC", StandInScriptCommand},
-    {"SC_MOTION_REVERSE", StandInScriptCommand},
-    {"SC_MOTION_CHECK", StandInScriptCommand},
+    {"SC_MOTION_FLAG_SET", ScMotionFlagSet},
+    {"SC_MOTION_FORBID_LIMITER_SET", ScMotionForbidLimiterSet},
+    {"SC_MOTION_EXEC", ScMotionExec},
+    {"SC_MOTION_REVERSE", ScMotionReverse},
+    {"SC_MOTION_CHECK", ScMotionCheck},
     // GAMECTRL
     {"SC_GAMECTRL_START", ScGamectrlStart},
     {"SC_GAMECTRL_END", ScGamectrlEnd},

@@ -30,7 +30,9 @@
 #include "script/commands/script_args.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
+#include "script/entry/unit_entry_model.h"
 #include "script/map_action_job.h"
+#include "script/motions/special_motions.h"
 #include "script/tagops/tag_map_ops.h"
 #include "script/unit_command_services.h"
 #include "script/unit_effects.h"
@@ -331,7 +333,11 @@ int ScUnitParamCtrl(lua_State* state) {
     if (unit == nullptr) unit = FindUnitByKey(rask::mt::AllTagList(), key);
     if (unit == nullptr) return 0;
     ChangeUnitParameter(unit, kind, op, value);
-    if (kind == kParamWillShared || kind == kParamWill) TriggerMotionsForUnit(unit);
+    if (kind == kParamWillShared || kind == kParamWill) {
+        EntryUnitList changed;
+        changed.Add(unit);
+        TriggerMotionsForUnits(changed);
+    }
     return 0;
 }
 

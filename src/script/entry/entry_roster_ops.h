@@ -31,7 +31,6 @@ bool UpdateAddedUnitLayers(const EntryUnitList& added, bool animate);
 void ApplyEntryValues(const UnitEntryRecord& entry);
 void ApplySpecialEntryPairing();
 bool HasMotionExecution();
-void TriggerMotionsForUnits(const EntryUnitList& units);
 bool ResetPilotTraining(int32_t pilotId);
 // Level from experience, spirit flags, SP, the total kill count 0 and Will 100.
 void ResetPilotBattleState(vela::mt::Coordinator* unit);

@@ -52,7 +52,6 @@ bool UpdateAddedUnitLayers(const EntryUnitList&, bool) { return false; }
 void ApplyEntryValues(const UnitEntryRecord&) {}
 void ApplySpecialEntryPairing() {}
 bool HasMotionExecution() { return false; }
-void TriggerMotionsForUnits(const EntryUnitList&) {}
 bool ResetPilotTraining(int32_t) { return false; }
 void ResetPilotBattleState(vela::mt::Coordinator*) {}
 bool HasRobotSubUnitByte(vela::mt::Coordinator*) { return false; }

@@ -31,6 +31,7 @@
 #include "script/commands/value_commands.h"
 #include "script/event_stage_record.h"
 #include "script/lua/event_skip.h"
+#include "script/motions/special_motions.h"
 #include "script/placement/placement_search.h"
 #include "script/unit_command_services.h"
 

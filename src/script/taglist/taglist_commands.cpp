@@ -18,7 +18,9 @@
 #include "rules/script_rules/name_lookups.h"
 #include "rules/squad_queries.h"
 #include "script/commands/script_args.h"
+#include "script/entry/unit_entry_model.h"
 #include "script/lua/event_skip.h"
+#include "script/motions/special_motions.h"
 #include "script/taglist/tag_list_slots.h"
 #include "script/tagops/script_effects.h"
 #include "script/tagops/tag_map_ops.h"
@@ -203,7 +205,11 @@ int ScTaglistParamCtrl(lua_State* state) {
     const int32_t value = ScriptIntArgOr(state, 4, 0);
     EndScriptArgs(state);
     ForEachListUnit(list, [&](Coordinator* unit) { ChangeUnitParameter(unit, kind, op, value); });
-    if (kind == kParamWillShared || kind == kParamWill) ForEachListUnit(list, TriggerMotionsForUnit);
+    if (kind == kParamWillShared || kind == kParamWill) {
+        EntryUnitList changed;
+        ForEachListUnit(list, [&](Coordinator* unit) { changed.Add(unit); });
+        TriggerMotionsForUnits(changed);
+    }
     return 0;
 }
 

@@ -21,7 +21,6 @@
 #include "rules/status/ailments.h"
 #include "script/taglist/tag_list_slots.h"
 #include "script/tags/tag_command_fixture.h"
-#include "script/unit_parameters_standin.h"
 
 namespace {
 
@@ -32,7 +31,6 @@ protected:
     void SetUp() override {
         TagCommandTest::SetUp();
         ClearAllLists();
-        standin::ResetParameterCalls();
     }
     void TearDown() override {
         ClearAllLists();
@@ -325,7 +323,6 @@ TEST_F(TaglistCommandsTest, UnitValuesChangeForEachSlotZeroUnit) {
     EXPECT_EQ(GetHp(b->Unit()), 0);
     const int32_t willBefore = 100;
     for (rask::mt::TagDun* tag : {a, b}) vela::mt::PilotRecordOf(tag->Unit())->will = willBefore;
-    standin::ResetParameterCalls();
     Run("SC_TAGLIST_PARAM_CTRL(0, 16, 0, 5) SC_TAGLIST_SET_SPWP(0, 2) SC_TAGLIST_SET_SPWP(0, 7, 1, 1) "
         "SC_TAGLIST_PARAM_CTRL(9, 0, 4, 0)");
     for (rask::mt::TagDun* tag : {a, b}) {
@@ -334,7 +331,6 @@ TEST_F(TaglistCommandsTest, UnitValuesChangeForEachSlotZeroUnit) {
         EXPECT_EQ(GetRobotAilmentLevel(tag->Unit()->robot, 7), 0) << "a fourth argument of 1 sets nothing";
         EXPECT_EQ(GetHp(tag->Unit()), 0) << "no list: nothing refilled";
     }
-    EXPECT_EQ(standin::ParameterCalls().size(), 2u) << "the motion links of both Will changes";
     // Clearing a spirit's effect takes its bit off every member's pilot.
     for (rask::mt::TagDun* tag : {a, b}) vela::mt::PilotRecordOf(tag->Unit())->activeSpiritFlags = SpiritFlagMask(4);
     Run("SC_TAGLIST_SP_REFLECT(0, 0, 4)");

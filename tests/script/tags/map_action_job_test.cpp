@@ -20,7 +20,7 @@
 #include "script/commands/script_args.h"
 #include "script/lua/event_skip.h"
 #include "script/tagops/tag_map_ops.h"
-#include "script/unit_motion_state_standin.h"
+#include "script/motions/special_motions.h"
 #include "support/running_event.h"
 #include "support/world_fixture.h"
 
@@ -81,7 +81,7 @@ protected:
         ResetMapCellGrid(10, 10);
         ReleaseTagCtrlSlot(kTagCtrlAllSlots);
         WatchTagCtrlSlot(-1);
-        standin::ResetUnitMotions();
+        ClearMotionStates();
         GetMapActionJob().Reset();
     }
     void TearDown() override {
@@ -90,7 +90,7 @@ protected:
         GetMapActionJob().Reset();
         ReleaseTagCtrlSlot(kTagCtrlAllSlots);
         WatchTagCtrlSlot(-1);
-        standin::ResetUnitMotions();
+        ClearMotionStates();
         ResetMapPhaseContext();
     }
     // A squad in play on the cell, on the ground layer, of the side (a key of kind 5 finds it).
@@ -257,7 +257,7 @@ TEST_F(MapActionJobTest, TheListLoopVisitsTheSquadsTheFilterKeepsThenGoesOnAfter
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         for (rask::mt::TagDun* tag : {a, b, c}) tag->State().facing = 0;
-        standin::ResetUnitMotions();
+        ClearMotionStates();
         TagListMng list;
         if (!k.empty) {
             list.Append(a);
@@ -272,12 +272,12 @@ TEST_F(MapActionJobTest, TheListLoopVisitsTheSquadsTheFilterKeepsThenGoesOnAfter
         job.AddReleaseTagCtrl();
         job.AddLoopBack();
         job.AddLoopEnd();
-        job.AddMotion(5, 1);
+        job.AddMotion(3, 0);
         EXPECT_FALSE(PollMapActionJob()) << "the whole loop runs in one frame";
         const std::vector<int> turned{a->State().facing == 3, b->State().facing == 3, c->State().facing == 3};
         EXPECT_EQ(turned, k.turned);
-        ASSERT_EQ(standin::ActivatedMotions().size(), 1u) << "the step after the loop's end runs once";
-        EXPECT_EQ(standin::ActivatedMotions()[0], std::make_pair(5, 1));
+        EXPECT_EQ(GetMotionState(3)->active, 1) << "the step after the loop's end runs";
+        EXPECT_EQ(GetMotionState(3)->level, 2);
         for (int32_t slot = 0; slot < kTagCtrlSlotCount; ++slot) EXPECT_EQ(GetTagCtrlTag(slot), nullptr);
     }
 }

@@ -32,7 +32,6 @@
 #include "script/unit_command_services_standin.h"
 #include "script/unit_effects.h"
 #include "script/unit_parameters.h"
-#include "script/unit_parameters_standin.h"
 #include "script/tagops/tag_map_ops.h"
 #include "script/unit_utilities.h"
 #include "support/world_fixture.h"
@@ -96,7 +95,6 @@ protected:
         ClearEventSkip();
         SetPlateEffectLayer(&kUnitPlateLayer);
         ResetMapCellGrid(20, 20);
-        standin::ResetParameterCalls();
         standin::ResetUnitCommandServices();
         g_unitPlateEffects.clear();
         g_seenEffect = SeenEffect{};
@@ -444,19 +442,16 @@ TEST_F(UnitCommandsTest, QueriesAnswerTheirFailureValuesForKeysThatFindNothing) 
     EXPECT_EQ(runner_.Global("odd"), -1);
 }
 
-TEST_F(UnitCommandsTest, ParameterControlChangesTheUnitAndWillRunsTheMotionLinks) {
+TEST_F(UnitCommandsTest, ParameterControlChangesTheUnitFoundByKey) {
     TagDun* squad = Squad(kPilotA, 1);
     ASSERT_NE(squad, nullptr);
     runner_.Run("SC_UNIT_PARAM_CTRL(" + Key(kPilotA) + ", 0, 3, 0)");
     EXPECT_EQ(GetHp(squad->Unit()), 0);
-    EXPECT_TRUE(standin::ParameterCalls().empty());
     const int32_t will = 100;
     vela::mt::PilotRecordOf(squad->Unit())->will = will;
     runner_.Run("SC_UNIT_PARAM_CTRL(" + Key(kPilotA) + ", 16, 0, 10)\nSC_UNIT_PARAM_CTRL(" + Key(kNoPilot) +
                 ", 16, 0, 10)");
     EXPECT_EQ(vela::mt::PilotRecordOf(squad->Unit())->will, will + 10);
-    ASSERT_EQ(standin::ParameterCalls().size(), 1u) << "the motion links of the one unit changed";
-    EXPECT_EQ(standin::ParameterCalls()[0].what, standin::kCallMotions);
 }
 
 TEST_F(UnitCommandsTest, SpiritReflectTakesTheArgumentsAfterTheThird) {

@@ -6,7 +6,6 @@
 #include "intermission/seams/preparation_availability_standin.h"
 #include "map/map_phase_context.h"
 #include "rules/command_availability_standin.h"
-#include "script/command_events_standin.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/menus/command_menu.h"
 #include "unitdev/unit_lists_standin.h"
@@ -80,7 +79,6 @@ protected:
         rask::mt::ResetGlobalTagListsKeepingNodes();
         InitUnitListNodePool();
         standin::ResetCommandAvailability();
-        standin::ResetCommandEvents();
         standin::ResetUnitLists();
         ResetMapPhaseContext();
         standin::PreparationAvailability() = 0xFFFF;

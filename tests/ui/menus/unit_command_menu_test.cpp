@@ -9,7 +9,6 @@
 #include "rules/command_availability_standin.h"
 #include "rules/commands/map_command_states.h"
 #include "rules/squads/squad_fixture.h"
-#include "script/command_events_standin.h"
 #include "script/work/unit_work.h"
 #include "ui/menus/command_menu.h"
 #include "ui/task_manager.h"
@@ -28,13 +27,11 @@ protected:
     void SetUp() override {
         SquadWorld::SetUp();
         standin::ResetCommandAvailability();
-        standin::ResetCommandEvents();
         ResetMap();
     }
     void TearDown() override {
         ResetMap();
         ResetMapCommandStates();
-        standin::ResetCommandEvents();
         SquadWorld::TearDown();
     }
     static void ResetMap() {
