@@ -19,13 +19,13 @@
 #include "ui/task_manager.h"
 
 using dialoginput::PlayCue;
+using dialoginput::Repeated;
+using dialoginput::Triggered;
 
 namespace {
 
 constexpr int32_t kOthersConfirmTask = 24;
 
-bool Triggered(int action) { return GetInputManager().IsTriggered(action); }
-bool Repeated(int action) { return GetInputManager().IsRepeated(action); }
 
 // The pointer of this frame in the window's normalised frame.
 struct SpiritPointer {

@@ -135,10 +135,10 @@ TEST_F(UnitPilotSelectTest, OkOnAPilotOpensItsSpiritCommandsBehindWhichBothWait)
     auto* spirit = dynamic_cast<KZT_UIT_Com_Spirit*>(GetMapTaskMng().FindTaskByKind(kSpiritWindowTask));
     ASSERT_NE(spirit, nullptr);
     EXPECT_EQ(spirit->parent, window);
-    EXPECT_EQ(spirit->params.pilot, pilots_[1]);
-    EXPECT_EQ(spirit->params.link.tag, tag);
-    EXPECT_EQ(spirit->params.target, -1);
-    EXPECT_EQ(spirit->params.contextFlags, 1);
+    EXPECT_EQ(spirit->link.tag, tag);
+    EXPECT_EQ(spirit->crewPage, 1) << "the chosen pilot's page of the crew";
+    EXPECT_EQ(spirit->row, 0) << "no command preselected";
+    EXPECT_EQ(spirit->contextFlags & 1, 1) << "the caller flag";
     EXPECT_EQ(window->stateFlags & kTaskSuspended, kTaskSuspended);
     EXPECT_EQ(Root()->stateFlags & kTaskSuspended, kTaskSuspended);
     EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueDecide}));

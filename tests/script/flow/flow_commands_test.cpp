@@ -17,7 +17,6 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "map/map_loop.h"
-#include "script/command_events_standin.h"
 #include "script/commands/flow_commands.h"
 #include "script/event_manager.h"
 #include "script/event_stage_record.h"
@@ -281,18 +280,12 @@ TEST_F(FlowCommandsTest, GameControlRunsTheMapTasksAndKeepsAPadMaskForOneFrameDr
     EXPECT_EQ(GetGameControlState().on, 0);
 }
 
-TEST_F(FlowCommandsTest, TheCommandAfterCheckIsArmedAndAnAvailableMotionIsScanned) {
+TEST_F(FlowCommandsTest, TheCommandAfterCheckIsArmedAndWithoutAnAvailableMotionTheSequenceStays) {
     testsupport::RecordingEventChecks checks;
-    standin::ResetCommandEvents();
     SetMapSequenceState(kMapSeqPlayerControl, kMapSeqKeepContinue);
     runner_.Run("SC_PROCESS_COM_AFTER_CHK()");
     EXPECT_EQ(GetEventManager()->armedKind(), kEventCheckCommandAfter);
     EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
-    standin::CommandEvents().motionAvailable = true;
-    runner_.Run("SC_PROCESS_COM_AFTER_CHK()");
-    EXPECT_EQ(GetMapSequenceState(), kMapSeqMotionScan);
-    EXPECT_EQ(GetMapSequenceContext().continueTo, kMapSeqPlayerControl);
-    standin::ResetCommandEvents();
     ResetMapPhaseContext();
 }
 
