@@ -6,6 +6,9 @@
 // and model draw handed to counting observers instead, so it times what the frame itself costs to submit. Reports
 // "x_frame_budget": the main thread's CPU time of one frame over the 16.67 ms of a 60 Hz frame; "heap_allocations":
 // operator new calls per steady frame (0 expected); the submission case also "draws_2d" and "model_draws" per frame.
+// BM_IconSheetsOfTheGameSize times the four 4096 x 4096 icon sheets: "x_frame_budget_load" is LoadMapPieces (the
+// start-up read and check of the piece data and the four sheets), "x_frame_budget_first_use" the first icon drawn
+// from a sheet (the sheet read again and made a texture), each the main thread's CPU time over a 60 Hz frame.
 #include "app/settings/display_loaders.h"
 #include "base/memory.h"
 #include "contentkit/demo.h"
@@ -94,6 +97,8 @@ std::vector<MapSpriteRecord> SpriteRecords() {
     ShutdownFileSystem();
     InitFileSystem();
     LoadMapPieces();
+    // The sheets made now, on the GL context, not at the first frame (which may run on the recording fake).
+    for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) GetMapIconSheet(sheet);
     std::vector<MapSpriteRecord> records(kMaxUnitSprites);
     for (int32_t n = 0; n < kMaxUnitSprites; ++n) {
         MapSpriteRecord& record = records[static_cast<size_t>(n)];
@@ -193,5 +198,39 @@ void BM_MapFrameSubmission(benchmark::State& state) {
     SetMapPieceData(MapPieceData{});
 }
 BENCHMARK(BM_MapFrameSubmission)->MinWarmUpTime(1.0)->Unit(benchmark::kMillisecond);
+
+void BM_IconSheetsOfTheGameSize(benchmark::State& state) {
+    if (StartOffscreen2D() == nullptr) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    contentkit::ArchiveWriter archive;
+    contentkit::AddMapPieceEntries(archive, MapPieceData{}, contentkit::kDemoMapPieceSheetSize);
+    std::string error;
+    const std::filesystem::path folder(std::getenv("DUN_DATA_DIR"));
+    if (!archive.WriteFile((folder / "DATA/MAPETC/PieceNox001Win.cpk").string(), error)) {
+        state.SkipWithError("the piece archive could not be written");
+        return;
+    }
+    ShutdownFileSystem();
+    InitFileSystem();
+    double load = 0.0;
+    double firstUse = 0.0;
+    for (auto _ : state) {
+        double start = ThreadCpuSeconds();
+        LoadMapPieces();
+        load += ThreadCpuSeconds() - start;
+        start = ThreadCpuSeconds();
+        benchmark::DoNotOptimize(GetMapIconSheet(0));
+        firstUse += ThreadCpuSeconds() - start;
+    }
+    const auto perFrame = [&state](double seconds) {
+        return seconds / static_cast<double>(state.iterations()) / kFrameBudgetSeconds;
+    };
+    state.counters["x_frame_budget_load"] = perFrame(load);
+    state.counters["x_frame_budget_first_use"] = perFrame(firstUse);
+    LoadMapPieces();  // the made sheet given back
+}
+BENCHMARK(BM_IconSheetsOfTheGameSize)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

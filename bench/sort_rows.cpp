@@ -3,7 +3,8 @@
 // variant row). Reports "x_frame_budget": the slowest row's main-thread CPU time over the 16.67 ms of a 60 Hz frame.
 // BM_UnitRowsVsStableSort sorts lists of 100, 900 and 2,000 units from the same shuffled order by every unit row,
 // once through the list sort and once with std::stable_sort over a vector with the same comparator, and reports
-// "x_stable_sort" (the list sort's time over the peer's, all rows) and "x_stable_sort_median" (the median row's).
+// "x_stable_sort" (the list sort's time over the peer's, all rows) and "x_stable_sort_median" (the median row's),
+// after a first pass of every row's pre-pass outside the pairs ("ms_cold_prepasses": its time).
 #include "data/coordinator.h"
 #include "data/lists/list_sort.h"
 #include "data/squads/tag_dun.h"
@@ -138,6 +139,19 @@ void BM_UnitRowsVsStableSort(benchmark::State& state) {
         seed = seed * 1103515245u + 12345u;
         std::swap(shuffled[i - 1], shuffled[(seed >> 8) % i]);
     }
+    // The first pre-pass over a new world fills the effect caches the weapon rows' keys read (over 100 times a
+    // warm pass): done once here, outside the pairs, so that neither side pays it for the other; its time is
+    // reported as "ms_cold_prepasses".
+    double coldSeconds = 0.0;
+    {
+        CoordinatorListMng all;
+        for (vela::mt::Coordinator* unit : shuffled) all.Append(unit);
+        const double start = ThreadCpuSeconds();
+        for (const UnitSortRow& row : UnitSortRows) {
+            if (row.prepass != nullptr) row.prepass(all, row.prepassArgument);
+        }
+        coldSeconds = ThreadCpuSeconds() - start;
+    }
     std::vector<double> ratios;
     double ours = 0.0;
     double peer = 0.0;
@@ -170,6 +184,7 @@ void BM_UnitRowsVsStableSort(benchmark::State& state) {
     std::sort(ratios.begin(), ratios.end());
     state.counters["x_stable_sort"] = peer > 0.0 ? ours / peer : 0.0;
     state.counters["x_stable_sort_median"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+    state.counters["ms_cold_prepasses"] = coldSeconds * 1e3;
 }
 BENCHMARK(BM_UnitRowsVsStableSort)->Arg(100)->Arg(900)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
 

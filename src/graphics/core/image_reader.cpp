@@ -255,6 +255,14 @@ uint32_t ImageReader::GetHeight() const {
     return m_kind == kBmp ? m_bmp.GetHeight() : m_kind == kDds ? m_dds.GetHeight() : m_tga.GetHeight();
 }
 
+const uint8_t* ImageReader::StoredRows(uint32_t& rowBytes) const {
+    rowBytes = 0;
+    if (m_kind != kDds) return nullptr;
+    const uint8_t* rows = m_dds.StoredRows();
+    if (rows != nullptr) rowBytes = m_dds.GetWidth() * m_dds.GetBytesPerPixel();
+    return rows;
+}
+
 uint32_t ImageReader::GetMipCount() const { return m_kind == kDds ? m_dds.GetMipCount() : 0; }
 
 int32_t ImageReader::GetFormatKind() const { return m_kind == kDds ? m_dds.GetFormatKind() : kTextureFormatRgba8; }

@@ -90,6 +90,9 @@ public:
     int32_t GetFormatKind() const { return m_formatKind; }
     // Bytes per pixel as the copy counts them: bit count / 8 from 8 bits up, else the bit count (0 when compressed).
     uint32_t GetBytesPerPixel() const;
+    // The first level's rows as stored (width x bytes per pixel apart, all there after ReadHeader); null when
+    // block-compressed.
+    const uint8_t* StoredRows() const { return GetBytesPerPixel() != 0 ? m_stream.Here() : nullptr; }
 
 private:
     ImageStream m_stream;
@@ -117,6 +120,8 @@ public:
     uint32_t GetMipCount() const;  // DDS: the header's count; 0 for BMP and TGA
     int32_t GetFormatKind() const;
     int32_t ReadPixels(uint8_t* dest, uint32_t rowPitch);
+    // A DDS's first-level rows in place and their pitch; null for the other kinds (their pixels are converted).
+    const uint8_t* StoredRows(uint32_t& rowBytes) const;
     void Close();
     Kind GetKind() const { return m_kind; }
 

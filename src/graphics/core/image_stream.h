@@ -21,6 +21,8 @@ public:
     uint64_t Tell() const { return m_position; }
     uint64_t GetSize() const { return m_size; }
     uint64_t Remaining() const { return m_size - m_position; }
+    // The bytes from the position on (Remaining() of them).
+    const uint8_t* Here() const { return m_data + m_position; }
 
     // 1: 16- and 32-bit values are read little-endian, as stored; any other value: their bytes are reversed.
     void SetLittleEndian(int32_t flag) { m_byteOrder = flag; }

@@ -118,6 +118,16 @@ int32_t CreateTextureFromImage(Impl::TextureImpl* texture, GraphicsLoader* loade
         reader.Close();
         return sampler < 0 ? sampler : kStatusRefused;
     }
+    // A DDS whose stored rows are the texture's rows is written from the image in place: no map copy of it.
+    plat::gpu::Texture* gpuTexture = storage->GetGpuTexture();
+    uint32_t storedPitch = 0;
+    const uint8_t* rows = reader.StoredRows(storedPitch);
+    if (rows != nullptr && gpuTexture != nullptr &&
+        storedPitch == gpuTexture->Desc().width * gpuTexture->BytesPerPixel()) {
+        const int32_t written = gpuTexture->WritePixels(0, rows, storedPitch) == plat::gpu::kOk ? 0 : kStatusRefused;
+        reader.Close();
+        return written;
+    }
     uint32_t pitch = 0;
     int32_t result = kStatusRefused;
     if (uint8_t* pixels = static_cast<uint8_t*>(storage->MapForWrite(pitch)); pixels != nullptr) {

@@ -13,6 +13,9 @@ namespace {
 
 MapPieceData g_pieceData;
 std::array<TextureGroup, kMapIconSheets> g_sheets{};
+// The sheets read and checked at start-up that are not yet textures: a 4096 x 4096 sheet is a 64 MiB texture, and
+// most screens (the title among them) show no piece at all, so a sheet is read again and made when first asked for.
+std::array<bool, kMapIconSheets> g_sheetPending{};
 
 constexpr int32_t kCellColumns = 8;
 constexpr int32_t kCellWidth = 512;
@@ -24,12 +27,12 @@ constexpr int32_t kLargeImageWidth = 256;
 constexpr uint8_t kSideColours[4][4] = {{64, 176, 255, 255}, {255, 255, 32, 255}, {32, 255, 32, 255}, {255, 64, 64, 255}};
 
 // A sheet entry is a packed stream (app/files/unpack_lz.h) of one DDS image: a 4096 x 4096 RGBA8 sheet is 64 MiB
-// unpacked, and the sheets are mostly empty cells. Unpacked into a buffer of its own size, made a texture, freed.
-void LoadSheet(int32_t sheet) {
+// unpacked, and the sheets are mostly empty cells. Read and unpacked into `image`; a missing entry or a stream that is
+// not whole ends the program with the load-failure message.
+void ReadSheetOrEnd(int32_t sheet, SheetImage& image) {
     LoadResult result;
     while (LoadFileByIndex(kMapPieceArchivePath, sheet + 1, &result) != 0) WaitFileLoads();
     if (result.buffer == nullptr) FatalError("%s", kLoadErrorMessage);
-    SheetImage image;
     const UnpackStatus unpacked = UnpackSheet({result.buffer, result.size}, image);
     FreeLoadResult(&result);
     if (unpacked != UnpackStatus::kOk) {
@@ -37,6 +40,13 @@ void LoadSheet(int32_t sheet) {
                            kMapPieceArchivePath, sheet + 1, static_cast<int>(unpacked));
         FatalError("%s", kLoadErrorMessage);
     }
+}
+
+// First use: the sheet read again, made a texture, its image freed.
+void MakeSheetTexture(int32_t sheet) {
+    g_sheetPending[static_cast<size_t>(sheet)] = false;
+    SheetImage image;
+    ReadSheetOrEnd(sheet, image);
     // Kept for the program's life: the resets' release of every registered group must not take them.
     SetTextureRegistrationOff();
     const int made = LoadTextureGroupFromMemory(image.bytes.get(), image.size, &g_sheets[static_cast<size_t>(sheet)]);
@@ -52,7 +62,10 @@ UnpackStatus UnpackSheet(std::span<const uint8_t> stream, SheetImage& out) {
     const UnpackStatus status = ReadPackedHeader(stream, header);
     if (status != UnpackStatus::kOk) return status;
     if (header.unpackedSize > kMaxSheetImageBytes) return UnpackStatus::kTooLarge;
-    out.bytes.reset(new uint8_t[header.unpackedSize == 0 ? 1 : header.unpackedSize]);
+    if (out.bytes == nullptr || header.unpackedSize > out.capacity) {
+        out.capacity = header.unpackedSize == 0 ? 1 : header.unpackedSize;
+        out.bytes.reset(new uint8_t[out.capacity]);
+    }
     out.size = header.unpackedSize;
     return UnpackStream(stream, {out.bytes.get(), out.size});
 }
@@ -80,10 +93,13 @@ void LoadMapPieces() {
         plat::os::LogError("%s, entry %s: %s\n", kMapPieceArchivePath, kMapPieceDataEntry, why.c_str());
         FatalError("%s", kLoadErrorMessage);
     }
+    // Checked now, so that a broken archive ends the program at start-up; one buffer serves the four.
+    SheetImage check;
     for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) {
         ReleaseTextureGroup(&g_sheets[static_cast<size_t>(sheet)]);
         g_sheets[static_cast<size_t>(sheet)] = TextureGroup{};
-        LoadSheet(sheet);
+        ReadSheetOrEnd(sheet, check);
+        g_sheetPending[static_cast<size_t>(sheet)] = true;
     }
 }
 
@@ -91,7 +107,13 @@ void SetMapPieceData(const MapPieceData& data) { g_pieceData = data; }
 const MapPieceData& GetMapPieceData() { return g_pieceData; }
 
 TextureGroup* GetMapIconSheet(int32_t sheet) {
-    return sheet >= 0 && sheet < kMapIconSheets ? &g_sheets[static_cast<size_t>(sheet)] : nullptr;
+    if (sheet < 0 || sheet >= kMapIconSheets) return nullptr;
+    if (g_sheetPending[static_cast<size_t>(sheet)]) MakeSheetTexture(sheet);
+    return &g_sheets[static_cast<size_t>(sheet)];
+}
+
+bool IsMapIconSheetMade(int32_t sheet) {
+    return sheet >= 0 && sheet < kMapIconSheets && g_sheets[static_cast<size_t>(sheet)].textures != nullptr;
 }
 
 TextureGroup* GetLoadedIconSheet(int32_t row, bool marked) {

@@ -59,26 +59,30 @@ struct MapPieceData {
 // fewer bytes.
 bool ReadMapPieceData(std::span<const uint8_t> bytes, MapPieceData& out, std::string* why = nullptr);
 
-// A sheet entry: a packed stream of one DDS image. Its image into `out` (a buffer of the unpacked size); any other
-// status than kOk for a malformed stream or one that unpacks to more than kMaxSheetImageBytes (a 4096 x 4096 RGBA8
-// DDS and its header).
+// A sheet entry: a packed stream of one DDS image. Its image into `out` (whose buffer is reused when it holds the
+// unpacked size, else replaced by one of that size); any other status than kOk for a malformed stream or one that
+// unpacks to more than kMaxSheetImageBytes (a 4096 x 4096 RGBA8 DDS and its header).
 inline constexpr uint32_t kMaxSheetImageBytes = 4096u * 4096u * 4u + 256u;
 struct SheetImage {
     std::unique_ptr<uint8_t[]> bytes;  // not cleared before unpacking: a whole stream writes every byte
     uint32_t size = 0;
+    uint32_t capacity = 0;  // of `bytes`: a later unpack into the same image reuses them when they suffice
     std::span<const uint8_t> View() const { return {bytes.get(), size}; }
 };
 UnpackStatus UnpackSheet(std::span<const uint8_t> stream, SheetImage& out);
 
 // Start-up, once: the piece data and the four sheets of the piece archive, kept for the program's life. A missing
 // archive or entry, piece data too short or a sheet that does not unpack ends the program with the load-failure
-// message.
+// message. Each sheet is read and checked here, but becomes a texture only when it is first asked for
+// (GetMapIconSheet, and so every icon drawn from it), read again then; until then nothing of it is held.
 void LoadMapPieces();
 // Installs piece data without the archive (tests and tools); the sheets are left as they are.
 void SetMapPieceData(const MapPieceData& data);
 const MapPieceData& GetMapPieceData();
-// Sheet 0..3 (1..4 of the archive); null for any other.
+// Sheet 0..3 (1..4 of the archive), its texture made first when it is not yet; null for any other.
 TextureGroup* GetMapIconSheet(int32_t sheet);
+// Whether sheet 0..3 is a texture yet.
+bool IsMapIconSheetMade(int32_t sheet);
 // The sheet an icon row is cut from (plain, or marked), when it is loaded; null before LoadMapPieces (nothing is
 // drawn then) and for rows outside 0..511.
 TextureGroup* GetLoadedIconSheet(int32_t row, bool marked);

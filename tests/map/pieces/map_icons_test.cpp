@@ -163,12 +163,40 @@ TEST_F(MapIconTest, ShortPieceDataEndsTheProgramWithTheLoadMessage) {
     EXPECT_EQ(*fatal, kLoadErrorMessage);
 }
 
+// A sheet is a texture only once something draws from it (or asks for it): loading leaves all four packed, a plain
+// icon of row 300 makes sheet 2 alone, and the texture holds the sheet's texels (the fixture's 8 x 8 plain sheet has
+// frames of one texel, every one the disc body's grey).
+TEST_F(MapIconTest, ASheetBecomesItsTextureWhenFirstDrawnFrom) {
+    for (int32_t sheet = 0; sheet < kMapIconSheets; ++sheet) EXPECT_FALSE(IsMapIconSheetMade(sheet)) << sheet;
+    DrawMapIconRow(kSmallRow, 500, 400, 0, 0, kIconAlignBottomCentre, 128, 1, 0, 0xFFFFFFFFu);
+    ASSERT_EQ(Drawn().size(), 1u);
+    EXPECT_FALSE(IsMapIconSheetMade(0));
+    EXPECT_TRUE(IsMapIconSheetMade(1));
+    EXPECT_FALSE(IsMapIconSheetMade(2));
+    EXPECT_FALSE(IsMapIconSheetMade(3));
+    EXPECT_EQ(GetGLib()->boundGroup, GetMapIconSheet(1));
+    EXPECT_FALSE(IsMapIconSheetMade(4));
+
+    const std::vector<draw2dtest::Pixel> texels = draw2dtest::ReadTexture(GetMapIconSheet(1)->textures[0]);
+    ASSERT_EQ(texels.size(), 64u);
+    for (const draw2dtest::Pixel& texel : texels) EXPECT_EQ(texel, (draw2dtest::Pixel{160, 160, 160, 255}));
+    // A second load forgets the made texture and holds the sheets packed again.
+    LoadMapPieces();
+    EXPECT_FALSE(IsMapIconSheetMade(1));
+}
+
 // Sheets are packed DDS images: what unpacks is the image; a stream that does not unpack whole, or that would unpack
 // to more than a 4096 x 4096 RGBA8 image, is refused.
 TEST(MapPieceSheetTest, ASheetUnpacksToItsImageAndMalformedOrOversizedStreamsAreRefused) {
     const std::vector<uint8_t> image = contentkit::WriteDdsRgba8(8, 8, std::vector<uint8_t>(8 * 8 * 4, 77));
     const std::vector<uint8_t> packed = contentkit::PackLz(image);
     SheetImage out;
+    ASSERT_EQ(UnpackSheet(packed, out), UnpackStatus::kOk);
+    EXPECT_EQ(std::vector<uint8_t>(out.View().begin(), out.View().end()), image);
+    // The same image unpacking a larger sheet, then the small one again: each time exactly its image.
+    const std::vector<uint8_t> larger = contentkit::WriteDdsRgba8(16, 16, std::vector<uint8_t>(16 * 16 * 4, 5));
+    ASSERT_EQ(UnpackSheet(contentkit::PackLz(larger), out), UnpackStatus::kOk);
+    EXPECT_EQ(std::vector<uint8_t>(out.View().begin(), out.View().end()), larger);
     ASSERT_EQ(UnpackSheet(packed, out), UnpackStatus::kOk);
     EXPECT_EQ(std::vector<uint8_t>(out.View().begin(), out.View().end()), image);
 
