@@ -99,11 +99,11 @@ ENTRY_TBL = {"100", 0, 2, 0,
 PLAYER_TBL = {"100", 1, 0,
   -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_01", 3, 12, 0, -1, 5, 0, 4, 0, 0, 0}
 
--- One raider near the gate. Per record: squad number, side, robot word, x, y, layer mode, map mode, group value,
--- robot, linked robot, upgrade level, robot level, pilot, pilot level, kill bonus, four robot event values, four
--- parts, robot event bit, robot mode, group event bit.
+-- One enemy raider near the gate, on side 4 (sides 0..3 are the player's group). Per record: squad number, side,
+-- robot word, x, y, layer mode, map mode, group value, robot, linked robot, upgrade level, robot level, pilot, pilot
+-- level, kill bonus, four robot event values, four parts, robot event bit, robot mode, group event bit.
 ENEMY_TBL = {"100", 1, 0,
-  0, 1, 0, 18, 6, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+  0, 4, 0, 18, 6, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
 
 -- The stage's operations: 0 at the start (its first objective runs over two lines), 1 once the gate is reached.
 -- id_tbl: operation number, shown, three main objectives, three sub objectives, final line, final line on beginner.
