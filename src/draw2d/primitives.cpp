@@ -183,9 +183,13 @@ int DrawPrimitive2D(Vertex2D* vertices, int topology, int vertexCount) {
         for (int i = 0; i < 16; ++i) constants[static_cast<std::size_t>(i)] = s.transformMatrix[i];
         constants[16] = s.textureWidth;
         constants[17] = s.textureHeight;
+        // Selecting the program that is already current leaves its constants as they were: each transformed
+        // draw hands over its own matrix (and texture size), or it would draw with the previous one's.
         glib->SelectVertexShader(2, constants.data());
+        SetVertexShaderConstants(2, constants.data());
     } else {
         glib->SelectVertexShader(1, s.transformMatrix);
+        SetVertexShaderConstants(1, s.transformMatrix);
     }
     switch (s.textureMode) {
     case 0: glib->SelectFragmentShader(0, s.drawPreset, nullptr); break;

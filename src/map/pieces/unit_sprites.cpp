@@ -56,6 +56,9 @@ constexpr float kShadowScaleSmall = 0.45f;
 constexpr float kShadowUv = 127.0f;
 constexpr uint8_t kShadowAlpha = 192;
 constexpr int kDepthTestWrite = 1;
+// The 2D layer's colour operation that blends by the texel's alpha: the sheets' cells and the shadow picture are
+// transparent around their shapes.
+constexpr int kBlendByAlpha = 1;
 constexpr int kDepthTestOnly = 2;
 
 bool IsHidden(const TagMapState& state) {
@@ -188,10 +191,13 @@ void DrawUnitSprite(const MapSpriteRecord& record) {
     SetTexture2D(sheet, 0);
     draw2d::SetCullNone();
     const int previous = GetMapRenderPass();
+    const int previousOperation = GetColorOperation2D();
     SetDrawPassWord(kDepthTestWrite);
+    SetColorOperation2D(kBlendByAlpha);
     SetPrimitiveTransform(true, true, GetBillboardMatrix());
     DrawPrimitive2D(quad, kTopologyTriangleStrip, 4);
     SetPrimitiveTransform(false, false, nullptr);
+    SetColorOperation2D(previousOperation);
     SetDrawPassWord(previous);
 }
 
@@ -218,6 +224,7 @@ void DrawUnitShadows(int pass) {
     TextureGroup* shadow = GetCommonTextureGroup();
     if (shadow == nullptr) return;
     const int previous = GetMapRenderPass();
+    const int previousOperation = GetColorOperation2D();
     bool bound = false;
     for (const MapSpriteRecord& record : GetUnitSpriteList()) {
         const TagMapState& state = record.tag->State();
@@ -230,10 +237,12 @@ void DrawUnitShadows(int pass) {
             SetDrawTextured();
             SetTexture2D(shadow, kCommonShadowImage);
             SetDrawPassWord(kDepthTestOnly);
+            SetColorOperation2D(kBlendByAlpha);
             bound = true;
         }
         DrawShadow(record);
     }
+    SetColorOperation2D(previousOperation);
     SetDrawPassWord(previous);
 }
 

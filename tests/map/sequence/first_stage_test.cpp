@@ -34,6 +34,13 @@
 #include "map/map_loop.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
+#include "map/geometry/map_geometry.h"
+#include "map/camera/map_camera_matrices.h"
+#include "map/pieces/map_piece_data.h"
+#include "map/pieces/unit_sprites.h"
+#include "map/effects/map_effect_state.h"
+#include "app/settings/map_services_standin.h"
+#include "draw2d/texture_group.h"
 #include "map/plates/map_plates.h"
 #include "map/sequence/map_sequence.h"
 #include "map/unit_map_effects.h"
@@ -67,6 +74,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -243,7 +251,7 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     EXPECT_EQ(camera->cursorShown, 1);
     EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
     EXPECT_EQ(GetScriptMapViewState().areaMask, 1u);
-    // The event entered the hero into squad N_01 and placed it in the player's corner, and placed one raider.
+    // The event entered the hero into squad N_01 and placed it in the player's corner, and placed one enemy raider (side 4).
     std::vector<std::string> placed;
     for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
         const TagMapState& state = tag->State();
@@ -251,7 +259,7 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
                          " side " + std::to_string(state.side) + " at " + std::to_string(state.x) + "," +
                          std::to_string(state.y) + " shown " + std::to_string(state.onMap));
     }
-    EXPECT_EQ(placed, (std::vector<std::string>{"1 PL_FIRST side 0 at 3,12 shown 1", "5 PL_RAIDER side 1 at 18,6 shown 1"}));
+    EXPECT_EQ(placed, (std::vector<std::string>{"1 PL_FIRST side 0 at 3,12 shown 1", "5 PL_RAIDER side 4 at 18,6 shown 1"}));
     // Its gifts were added at once (nothing to show) and it marked local flag 20.
     EXPECT_EQ(GetPartStockCount(20), 1);
     EXPECT_EQ(GameFlagGet(40), 1);
@@ -508,6 +516,103 @@ TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimati
     EXPECT_LT(CountRegisteredAllocations(), registered) << "the wait released the squads' records";
     EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
     EXPECT_TRUE(IsFreeCursorActive());
+}
+
+// The demo stage's frame at 640 x 360 with the piece data and sheets loaded as start-up does: by side, the hero's
+// piece is drawn in the player group's light blue and the raider's in the first enemy group's yellow (the marked
+// sheet's white disc times the side colour); with the normal display both are the plain sheet's grey disc; hidden
+// squads draw no piece. The pieces are looked for in a window around the point their sprite stands on.
+TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColours) {
+    ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
+    ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
+    constexpr int32_t kWidth = 640;
+    constexpr int32_t kHeight = 360;
+    GameOptions& options = GetGameOptions();
+    options.clientWidth = kWidth;
+    options.clientHeight = kHeight;
+    CreateGLibInstance().ReleaseOffScreenTargets();
+    CreateGLibInstance().CreateOffScreenTargets();
+    LoadMapPieces();
+    LoadCommonTextures();
+    struct CommonTexturesLoaded {
+        ~CommonTexturesLoaded() { ReleaseCommonTextures(); }
+    } commonTextures;
+    for (int frame = 0; frame < 600 && !IsMapCameraSettled(); ++frame) Frame();
+    ASSERT_TRUE(IsMapCameraSettled());
+    std::vector<rask::mt::TagDun*> squads;
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) squads.push_back(tag);
+    ASSERT_EQ(squads.size(), 2u);
+
+    using Pixel = draw2dtest::Pixel;
+    static constexpr Pixel kBlue{64, 176, 255, 255};
+    static constexpr Pixel kYellow{255, 255, 32, 255};
+    static constexpr Pixel kGrey{160, 160, 160, 255};
+    // Pixels near each colour (and pure black ones) in a window from 12 pixels left to 12 right and 24 up to 4 down of the squad's foot point.
+    struct Counts {
+        int blue = 0, yellow = 0, grey = 0, black = 0;
+    };
+    auto count = [](const std::vector<Pixel>& pixels, const BillboardPoint& foot) {
+        auto near = [](const Pixel& p, const Pixel& c) {
+            for (int k = 0; k < 3; ++k) {
+                if (std::abs(p[static_cast<size_t>(k)] - c[static_cast<size_t>(k)]) > 8) return false;
+            }
+            return true;
+        };
+        Counts counts;
+        const int fx = static_cast<int>(foot.x * kWidth / GetProjectionScreenWidth());
+        const int fy = static_cast<int>(foot.y * kHeight / GetProjectionScreenHeight());
+        for (int y = std::max(fy - 24, 0); y <= std::min(fy + 4, kHeight - 1); ++y) {
+            for (int x = std::max(fx - 12, 0); x <= std::min(fx + 12, kWidth - 1); ++x) {
+                const Pixel& p = pixels[static_cast<size_t>(y * kWidth + x)];
+                counts.blue += near(p, kBlue);
+                counts.yellow += near(p, kYellow);
+                counts.grey += near(p, kGrey);
+                counts.black += p[0] + p[1] + p[2] == 0;
+            }
+        }
+        return counts;
+    };
+    // One drawn frame with the given piece display: each squad's counts around its sprite's foot.
+    auto frame = [&](uint8_t option) {
+        standin::SetPieceDisplayOption(option);
+        CreateGLibInstance().BeginFrame();
+        testsupport::RunFrame();
+        const std::vector<Pixel> pixels = draw2dtest::ReadTexture(GetOffScreenTexture(0));
+        EndFrame2DScaled();
+        EXPECT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+        std::vector<Counts> counts;
+        for (rask::mt::TagDun* tag : squads) {
+            float position[3];
+            mapfx::GetDrawingPosition(tag->State(), position);
+            const MapVector world = PixelToWorld(position[0], position[2]);
+            SetBillboardTransform(world.x, position[1], world.z, 1.0f, 0.0f, false);
+            counts.push_back(pixels.size() == static_cast<size_t>(kWidth * kHeight)
+                                 ? count(pixels, ProjectBillboardPoint(0.0f, 0.0f, 0.0f))
+                                 : Counts{});
+        }
+        return counts;
+    };
+
+    const std::vector<Counts> bySide = frame(kPieceDisplayBySide);
+    EXPECT_GT(bySide[0].blue, 20) << "the hero's piece in the player group's colour";
+    EXPECT_EQ(bySide[0].yellow, 0);
+    EXPECT_GT(bySide[1].yellow, 20) << "the raider's piece in the enemy group's colour";
+    EXPECT_EQ(bySide[1].blue, 0);
+    const std::vector<Counts> normal = frame(kPieceDisplayNormal);
+    for (const Counts& squad : normal) {
+        EXPECT_GT(squad.grey, 20) << "the plain sheet's disc, white";
+        EXPECT_EQ(squad.blue + squad.yellow, 0);
+    }
+    // Bit 28 of the map state's mode word hides a squad.
+    for (rask::mt::TagDun* tag : squads) tag->State().modeWord |= 1u << 28;
+    const std::vector<Counts> hidden = frame(kPieceDisplayBySide);
+    for (size_t n = 0; n < squads.size(); ++n) {
+        EXPECT_EQ(hidden[n].blue + hidden[n].yellow + hidden[n].grey, 0) << "a hidden squad draws no piece";
+        // The cells around the disc are transparent: the piece blends over the map, it does not blacken its quad.
+        EXPECT_LE(bySide[n].black, hidden[n].black) << "squad " << n;
+        EXPECT_LE(normal[n].black, hidden[n].black) << "squad " << n;
+    }
+    for (rask::mt::TagDun* tag : squads) tag->State().modeWord &= ~(1u << 28);
 }
 
 }  // namespace

@@ -101,11 +101,11 @@ ENTRY_TBL = {"100", 0, 2, 0,
 PLAYER_TBL = {"100", 1, 0,
   -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_01", 3, 12, 0, -1, 5, 0, 4, 0, 0, 0}
 
--- One raider near the gate. Per record: squad number, side, robot word, x, y, layer mode, map mode, group value,
--- robot, linked robot, upgrade level, robot level, pilot, pilot level, kill bonus, four robot event values, four
--- parts, robot event bit, robot mode, group event bit.
+-- One enemy raider near the gate, on side 4 (sides 0..3 are the player's group). Per record: squad number, side,
+-- robot word, x, y, layer mode, map mode, group value, robot, linked robot, upgrade level, robot level, pilot, pilot
+-- level, kill bonus, four robot event values, four parts, robot event bit, robot mode, group event bit.
 ENEMY_TBL = {"100", 1, 0,
-  0, 1, 0, 18, 6, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+  0, 4, 0, 18, 6, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
 
 -- What the stage hands out at its start, none of it listed in the gift window (so it is added at once): credits and
 -- a part, whose gift also writes game flag 40, and more credits on the hard difficulty only. Per gift: eight
