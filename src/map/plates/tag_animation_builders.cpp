@@ -67,9 +67,9 @@ void FillOneTagAnimation(OneTagAnimation& record, const rask::mt::TagDun* squad,
     if (extraText != nullptr) std::strncpy(record.extraText, extraText, kExtraTextLength);
 }
 
-bool BuildTagAnimations(TagAnimationSet& set, const TagListMng& squads, int32_t valueA, int32_t valueB,
-                        const char* name, TagAnimationEndCallback onEnd, void* argument, const char* executedText,
-                        const TagGaugeRecord* gauges, const char* extraText) {
+bool BuildTagAnimationsPerSquad(TagAnimationSet& set, const TagListMng& squads, int32_t recordsPerSquad,
+                                FillSquadAnimation fill, const void* context, TagAnimationEndCallback onEnd,
+                                void* argument) {
     set = TagAnimationSet{};
     if (!set.animations.Allocate(squads.Count())) return false;
     int32_t i = 0;
@@ -77,11 +77,11 @@ bool BuildTagAnimations(TagAnimationSet& set, const TagListMng& squads, int32_t 
     squads.ForEachInPlace([&](rask::mt::TagDun* squad) {
         TagMapAnimation& animation = set.animations[i++];
         animation.squad = squad;
-        if (!animation.AllocRecords(1)) {
+        if (!animation.AllocRecords(recordsPerSquad)) {
             complete = false;
             return true;
         }
-        FillOneTagAnimation(animation.records[0], squad, valueA, valueB, name, executedText, gauges, extraText);
+        fill(animation, squad, context);
         return false;
     });
     if (!complete) {
@@ -93,6 +93,32 @@ bool BuildTagAnimations(TagAnimationSet& set, const TagListMng& squads, int32_t 
     set.argument = argument;
     set.started = 1;
     return true;
+}
+
+namespace {
+
+struct CommandPlateFields {
+    int32_t valueA;
+    int32_t valueB;
+    const char* name;
+    const char* executedText;
+    const TagGaugeRecord* gauges;
+    const char* extraText;
+};
+
+void FillCommandPlate(TagMapAnimation& animation, rask::mt::TagDun* squad, const void* context) {
+    const auto& f = *static_cast<const CommandPlateFields*>(context);
+    FillOneTagAnimation(animation.records[0], squad, f.valueA, f.valueB, f.name, f.executedText, f.gauges,
+                        f.extraText);
+}
+
+}  // namespace
+
+bool BuildTagAnimations(TagAnimationSet& set, const TagListMng& squads, int32_t valueA, int32_t valueB,
+                        const char* name, TagAnimationEndCallback onEnd, void* argument, const char* executedText,
+                        const TagGaugeRecord* gauges, const char* extraText) {
+    const CommandPlateFields fields{valueA, valueB, name, executedText, gauges, extraText};
+    return BuildTagAnimationsPerSquad(set, squads, 1, FillCommandPlate, &fields, onEnd, argument);
 }
 
 KZT_UITask* OpenTagAnimationWait(TagAnimationSet& set, KZT_UITask* parent) {

@@ -51,6 +51,13 @@ void AddToGaugeRecord(TagGaugeRecord& record, int32_t hp, int32_t en);
 void FillOneTagAnimation(OneTagAnimation& record, const rask::mt::TagDun* squad, int32_t valueA, int32_t valueB,
                          const char* name, const char* executedText, const TagGaugeRecord* gauges,
                          const char* extraText);
+// Fills the records of one squad's animation (allocated with the count asked for); `context` is the caller's.
+using FillSquadAnimation = void (*)(TagMapAnimation& animation, rask::mt::TagDun* squad, const void* context);
+// One animation of `recordsPerSquad` records per squad of the list, in list order, filled by `fill`; the callback
+// and argument taken, the set marked started. False when the heap gave nothing (the set is then empty).
+bool BuildTagAnimationsPerSquad(TagAnimationSet& set, const TagListMng& squads, int32_t recordsPerSquad,
+                                FillSquadAnimation fill, const void* context, TagAnimationEndCallback onEnd,
+                                void* argument);
 // One animation with one record per squad of the list, in list order; the callback and argument taken, the set
 // marked started. False when the heap gave nothing (the set is then empty).
 bool BuildTagAnimations(TagAnimationSet& set, const TagListMng& squads, int32_t valueA, int32_t valueB,

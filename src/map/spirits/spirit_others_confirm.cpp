@@ -5,6 +5,7 @@
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "data/records/master_rows.h"
+#include "data/squads/tag_dun.h"
 #include "data/window_queries.h"
 #include "data/windows/unit_states.h"
 #include "draw2d/skin/draw_param.h"

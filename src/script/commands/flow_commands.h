@@ -4,6 +4,8 @@
 // do nothing.
 #pragma once
 
+#include <cstdint>
+
 struct lua_State;
 struct ScriptContinuation;
 
