@@ -30,6 +30,7 @@ void ForEachNode(const KZT_ListMng& list, Body body) {
 }
 
 
+// Rebuilding the pool forgets every node lent out: every list holding one must be emptied first.
 void InitTaskNodePool() {
     UiNodePoolSlots.fill(nullptr);
     UiNodePool.Init(UiNodePoolNodes.data(), UiNodePoolSlots.data(), sizeof(KZT_UITask*), kUiNodePoolSize, nullptr);
@@ -212,6 +213,7 @@ int CloseMapAndAuxTasks() {
 }
 
 void InitUITaskSystem() {
+    GetBattleTaskMng().CloseAll();
     GetMapTaskMng().Reset();
     GetAuxTaskMng().Reset();
     InitTaskNodePool();
@@ -219,6 +221,9 @@ void InitUITaskSystem() {
 }
 
 void ResetUITasks() {
+    // The battle manager's windows hold nodes of the pool rebuilt below: they close first, while the map windows
+    // they may have opened are still listed.
+    GetBattleTaskMng().CloseAll();
     GetAuxTaskMng().CloseAll();
     GetMapTaskMng().CloseAll();
     InitTaskNodePool();

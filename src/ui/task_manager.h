@@ -80,10 +80,11 @@ int UpdateMapTasks();
 int CloseAllUITasks();
 int CloseMapAndAuxTasks();
 
-// Once at UI-layer start: both managers reset, the node pool built, the map's mini-information state reset.
+// Once at UI-layer start: the battle manager's tasks closed, the map and aux managers reset, the node pool built,
+// the map's mini-information state reset.
 void InitUITaskSystem();
-// At each restart of the player turn: closes the auxiliary and map tasks, rebuilds the pool, resets the map manager
-// and lists the free cursor (kind 2) as its only task. The battle manager is left alone.
+// At each restart of the player turn: closes the battle, auxiliary and map tasks (every list the pool lends to),
+// rebuilds the pool, resets the map manager and lists the free cursor (kind 2) as its only task.
 void ResetUITasks();
 
 // Map manager services.

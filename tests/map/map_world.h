@@ -7,6 +7,7 @@
 
 #include "ai/ai_facade.h"
 #include "app/progress/game_progress.h"
+#include "battle/battle_prep.h"
 #include "battle/battle_prepare_window.h"
 #include "data/ai/ai_bridge.h"
 #include "data/records/data_model_state.h"
@@ -54,6 +55,7 @@ protected:
         mt::GetAiBridgeState() = mt::AiBridgeState{};
         standin::ResetMapEvents();
         ResetBattlePair();
+        GetBattlePrepState().Reset(kBattlePrepAllParts);
         GetScriptedAi() = ScriptedAi{};
         mt::SetAiTurnCalls(&kScriptedAiCalls);
         standin::ResetWeaponChecks();
@@ -63,6 +65,10 @@ protected:
     void TearDown() override {
         mt::SetAiTurnCalls(nullptr);
         maptest::ReleaseCameraObjects();
+        // The battle pair and the preparation point at this world's units, which go with it (the battle BGM
+        // choice, for one, reads the preparation's units).
+        ResetBattlePair();
+        GetBattlePrepState().Reset(kBattlePrepAllParts);
         ResetMapPhaseContext();
         ruletest::EffectWorld::TearDown();
     }

@@ -20,6 +20,7 @@
 #include "graphics/core/texture.h"
 #include "app/flow/boot_logo.h"
 #include "app/flow/game_language.h"
+#include "app/progress/game_progress.h"
 #include "contentkit/startup_content.h"
 #include "map/overlays/branch_plate.h"
 #include "music/bgm_requests.h"
@@ -126,7 +127,24 @@ TEST(BranchPlateTables, EffectsTextureSetsAndCharacterTexturesByKindAndNumber) {
     }
 }
 
-TEST(BranchPlateRefusal, NumbersOutside0To99AndUnknownKindsStartNothing) {
+// The plate's effect depends on the language an earlier test may have chosen: these run in Japanese (index 0) and
+// give the choice back as found.
+class BranchPlateRefusal : public testing::Test {
+protected:
+    void SetUp() override {
+        savedLanguage_ = GetSystemProgress().language;
+        GetSystemProgress().language = 0;
+    }
+    void TearDown() override {
+        FreeBranchPlate();
+        GetSystemProgress().language = savedLanguage_;
+    }
+
+private:
+    decltype(SystemProgress::language) savedLanguage_{};
+};
+
+TEST_F(BranchPlateRefusal, NumbersOutside0To99AndUnknownKindsStartNothing) {
     const int32_t refused[][2] = {{100, 0}, {255, 3}, {-1, 1}, {5, 5}, {5, -1}};
     for (const auto& r : refused) {
         StartScenarioTitlePlate(0, -1, r[0], r[1]);

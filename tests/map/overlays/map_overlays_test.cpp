@@ -140,9 +140,16 @@ TEST(StatusIconWordsTest, OnlyTheEndOfActionStepShowsASquadWithoutWords) {
     EXPECT_TRUE(HasStatusIcons(counted, 0));
 }
 
-TEST(SortieMarkersTest, SharedAlphaRunsUpTo248AndBackDownTo0) {
+// The marker state keeps the shown list's address: the lists here live on a test's stack, so they are hidden
+// again before the test returns, and the map view of a later test never draws (or reads) them.
+class SortieMarkersTest : public testing::Test {
+protected:
+    void SetUp() override { HideSortieMarkers(); }
+    void TearDown() override { HideSortieMarkers(); }
+};
+
+TEST_F(SortieMarkersTest, SharedAlphaRunsUpTo248AndBackDownTo0) {
     const SortieMarkerEntry list[] = {{3, 4, 0}, {kSortieMarkerListEnd, 0, 0}};
-    HideSortieMarkers();
     ShowSortieMarkers(list);
     EXPECT_TRUE(GetSortieMarkerState().enabled);
     EXPECT_EQ(GetSortieMarkerState().list, list);
@@ -155,7 +162,7 @@ TEST(SortieMarkersTest, SharedAlphaRunsUpTo248AndBackDownTo0) {
     EXPECT_EQ(alphas[63], 16);
 }
 
-TEST(SortieMarkersTest, HideTurnsOffAndRestartsTheAlphaRising) {
+TEST_F(SortieMarkersTest, HideTurnsOffAndRestartsTheAlphaRising) {
     const SortieMarkerEntry list[] = {{kSortieMarkerListEnd, 0, 0}};
     ShowSortieMarkers(list);
     for (int i = 0; i < 40; ++i) StepSortieMarkerAlpha();  // falling, at 176

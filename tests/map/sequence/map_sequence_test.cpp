@@ -70,14 +70,25 @@ class MapSequenceTest : public maptest::MapWorld {
 protected:
     void SetUp() override {
         MapWorld::SetUp();
+        // The windows the sequence opens take their list nodes from the task pool, which start-up builds.
+        InitUITaskSystem();
         g_effects = EffectRecorder{};
         SetMapEffectLayer(&kRecordingLayer);
+        // Input reaches the windows as after the game's first input update, whatever an earlier test left.
+        savedInputEnabled_ = GetInputManager().enabled;
+        GetInputManager().enabled = 1;
         GetInputManager().held = 0;
+        GetInputManager().triggered = 0;
         SetMainSequence(kSeqMapLoop);
     }
     void TearDown() override {
         SetMapEffectLayer(nullptr);
         GetInputManager().held = 0;
+        GetInputManager().triggered = 0;
+        GetInputManager().enabled = savedInputEnabled_;
+        // A defence window or free cursor left open would be updated, or closed, by the next test's sequence.
+        GetBattleTaskMng().CloseAll();
+        CloseAllUITasks();
         // The battle BGM choice reads the live preparation's units: none may outlive this test's world.
         GetBattlePrepState().Reset(kBattlePrepAllParts);
         MapWorld::TearDown();
@@ -119,6 +130,7 @@ protected:
 
     WeaponRecord weapon{};
     uint8_t mapWeaponKind = 0;
+    uint8_t savedInputEnabled_ = 0;
     // The stage's check functions: each run is recorded.
     testsupport::RecordingEventChecks events_;
 };

@@ -128,10 +128,13 @@ TEST_F(TaskManagerTest, ResetLeavesTheFreeCursorAsTheOnlyMapTask) {
     OpenUITask(GetMapTaskMng(), kScriptedKind, nullptr, nullptr);
     OpenUITask(GetMapTaskMng(), kScriptedKind, nullptr, nullptr);
     OpenUITask(GetAuxTaskMng(), kScriptedKind, nullptr, nullptr);
-    OpenUITask(GetBattleTaskMng(), kScriptedKind, nullptr, nullptr);
+    // A battle window still open: its node comes from the pool the reset rebuilds, so it is closed and deleted
+    // first (kept listed, the window would sit on a node the pool lends out again).
+    static_cast<ScriptedTask*>(OpenUITask(GetBattleTaskMng(), kScriptedKind, nullptr, nullptr))->name = "battle";
     GetMapTaskMng().targetMenuLock = 1;
-    GetBattleTaskMng().CloseAll();  // the reset leaves the battle manager alone: empty it first
     ResetUITasks();
+    EXPECT_THAT(Events(), testing::IsSupersetOf({"battle close", "battle delete"}));
+    EXPECT_EQ(GetBattleTaskMng().GetTaskCount(), 0);
     EXPECT_EQ(GetMapTaskMng().GetTaskCount(), 1);
     EXPECT_NE(FindMapTaskByKind(kFreeCursorTask), nullptr);
     EXPECT_EQ(GetAuxTaskMng().GetTaskCount(), 0);
