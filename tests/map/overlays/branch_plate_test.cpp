@@ -40,6 +40,16 @@ std::string PlateEffectSource() {
     return s;
 }
 
+// The plate's effect depends on the language an earlier test may have chosen: the plate tests run in Japanese
+// (index 0) and give the choice back as found.
+struct JapaneseWhileAlive {
+    JapaneseWhileAlive() { GetSystemProgress().language = 0; }
+    ~JapaneseWhileAlive() { GetSystemProgress().language = saved; }
+    JapaneseWhileAlive(const JapaneseWhileAlive&) = delete;
+    JapaneseWhileAlive& operator=(const JapaneseWhileAlive&) = delete;
+    decltype(SystemProgress::language) saved = GetSystemProgress().language;
+};
+
 class BranchPlateTest : public draw2dtest::Draw2DTest {
 protected:
     static void SetUpTestSuite() { DestroyGLibInstance(); }
@@ -93,6 +103,7 @@ protected:
         soundStarted_ = true;
     }
     bool soundStarted_ = false;
+    JapaneseWhileAlive language_;
     static int32_t State() { return GetBranchPlate() != nullptr ? GetBranchPlate()->state : 0; }
     static int PlateFrame() { return GetEffectFrame(GetBranchPlate()->slot); }
     // Frames until the plate plays (state 6) with the effect at `frame`.
@@ -127,21 +138,12 @@ TEST(BranchPlateTables, EffectsTextureSetsAndCharacterTexturesByKindAndNumber) {
     }
 }
 
-// The plate's effect depends on the language an earlier test may have chosen: these run in Japanese (index 0) and
-// give the choice back as found.
 class BranchPlateRefusal : public testing::Test {
 protected:
-    void SetUp() override {
-        savedLanguage_ = GetSystemProgress().language;
-        GetSystemProgress().language = 0;
-    }
-    void TearDown() override {
-        FreeBranchPlate();
-        GetSystemProgress().language = savedLanguage_;
-    }
+    void TearDown() override { FreeBranchPlate(); }
 
 private:
-    decltype(SystemProgress::language) savedLanguage_{};
+    JapaneseWhileAlive language_;
 };
 
 TEST_F(BranchPlateRefusal, NumbersOutside0To99AndUnknownKindsStartNothing) {

@@ -70,7 +70,9 @@ class MapSequenceTest : public maptest::MapWorld {
 protected:
     void SetUp() override {
         MapWorld::SetUp();
-        // The windows the sequence opens take their list nodes from the task pool, which start-up builds.
+        // The windows the sequence opens take their list nodes from the task pool, which start-up builds; windows an
+        // earlier test left open are closed first, or the rebuilt pool would forget them.
+        CloseAllUITasks();
         InitUITaskSystem();
         g_effects = EffectRecorder{};
         SetMapEffectLayer(&kRecordingLayer);
@@ -80,6 +82,8 @@ protected:
         GetInputManager().held = 0;
         GetInputManager().triggered = 0;
         SetMainSequence(kSeqMapLoop);
+        // The map loop starts with the view hidden, as entering it leaves it, whatever an earlier test showed.
+        HideMapView();
     }
     void TearDown() override {
         SetMapEffectLayer(nullptr);

@@ -205,8 +205,7 @@ TEST_F(SupplyTargetTest, SeveralCandidatesOnOneCellPreferThePreselectedMainUnitT
         EXPECT_EQ(second->State().onMap, 0);
         ServeCamera();
         Frame();
-        GetMapTaskMng().Reset();
-        ResetUITasks();
+        ResetUITasks();  // closes the windows it finds, then opens a new free cursor
         Frame();
     }
 }
