@@ -106,6 +106,9 @@ protected:
         GameOptions& options = GetGameOptions();
         options.clientWidth = kClientWidth;
         options.clientHeight = kClientHeight;
+        // An earlier test may have made the 2D library without a context or with other shader data: it is made
+        // anew on this context, with the demo's shaders, as start-up makes it.
+        DestroyGLibInstance();
         KZT_GLib& glib = CreateGLibInstance();
         glib.ReleaseOffScreenTargets();
         glib.CreateOffScreenTargets();

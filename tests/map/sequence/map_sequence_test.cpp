@@ -16,6 +16,7 @@
 #include "battle/battle_result_summary.h"
 #include "battle/easy_battle.h"
 #include "data/records/master_rows.h"
+#include "draw2d/effect/effect_slots.h"
 #include "map/command_targets.h"
 #include "map/map_loop.h"
 #include "map/sequence/computer_turns.h"
@@ -82,8 +83,10 @@ protected:
         GetInputManager().held = 0;
         GetInputManager().triggered = 0;
         SetMainSequence(kSeqMapLoop);
-        // The map loop starts with the view hidden, as entering it leaves it, whatever an earlier test showed.
+        // The map loop starts with the view hidden, as entering it leaves it, whatever an earlier test showed; a
+        // window an earlier test closed leaves no request to show it in the first frame.
         HideMapView();
+        ResetEffectScreenFlag();
     }
     void TearDown() override {
         SetMapEffectLayer(nullptr);

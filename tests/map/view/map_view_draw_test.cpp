@@ -61,6 +61,8 @@ protected:
         game.clientWidth = kDrawWidth;
         game.clientHeight = kDrawHeight;
         game.msaa = 1;
+        // Made anew on this context with the shaders just written: an earlier test's library may have neither.
+        DestroyGLibInstance();
         KZT_GLib& glib = CreateGLibInstance();
         glib.ReleaseOffScreenTargets();
         glib.CreateOffScreenTargets();
