@@ -71,6 +71,8 @@ protected:
         testsupport::DataFolder::RestartFileLayer();
         LoadEffectArchive();
         GetInputManager().enabled = 1;
+        // Music requests an earlier test left queued would hold the plate before its effect starts.
+        GetSoundManager().Reset();
     }
     void TearDown() override {
         if (soundStarted_) ShutdownSound();
