@@ -1,6 +1,7 @@
 // The computer side on the demo stage: its squads of the demo roster on the demo cells, a player's attack answered
-// by the attacked enemy's response, and the phases played through with the real AI, whose target selection is still
-// a stand-in (so no enemy moves or attacks).
+// by the attacked enemy's response, and the phases played through with the real AI. Its squads have no think
+// record of their own: under the built-in one an enemy never moves and strikes only what it reaches where it
+// stands.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -106,7 +107,7 @@ TEST_F(DemoMapTest, AnAttackedEnemyCountersWithTheWeaponItsResponsePicks) {
     EXPECT_EQ(Defender().weaponIndex[0], 1);
 }
 
-TEST_F(DemoMapTest, EnemyTurnsEndWithoutActionWhileTargetSelectionIsAStandIn) {
+TEST_F(DemoMapTest, EnemiesWithNothingInReachEndTheirTurnsWhereTheyStand) {
     std::vector<std::pair<int16_t, int16_t>> cells;
     for (TagDun* tag : squads) cells.emplace_back(tag->State().x, tag->State().y);
     SetMapSequenceState(0, 64);
@@ -121,6 +122,31 @@ TEST_F(DemoMapTest, EnemyTurnsEndWithoutActionWhileTargetSelectionIsAStandIn) {
         EXPECT_EQ(squads[i]->State().y, cells[i].second) << "squad " << i;
     }
     EXPECT_EQ(GetBattlePrepState().Data().attacker.tag, nullptr);
+}
+
+TEST_F(DemoMapTest, AnEnemyStrikesThePlayerSquadItReachesFromWhereItStands) {
+    // The player's first squad next to the first enemy (14, 5), the second one two cells from it, both out of the
+    // other enemies' reach: the enemy keeps the candidates within its reach of 2 and prefers the weaker (lower HP)
+    // of the two, which only its second weapon reaches.
+    Place(squads[0], 13, 5);
+    Place(squads[1], 12, 5);
+    squads[0]->Unit()->robot->data->hp = 500;
+    squads[1]->Unit()->robot->data->hp = 100;
+    // Not aboard a carrier, as the stage's placement leaves a placed squad: the AI's candidates.
+    for (int i : {0, 1}) {
+        squads[static_cast<size_t>(i)]->State().carrierLink = -1;
+        squads[static_cast<size_t>(i)]->Unit()->GetGroupRecord()->carrierLink = -1;
+    }
+    SetMapSequenceState(0, 64);
+    for (int frame = 0; frame < 3000 && GetBattlePrepState().Data().attacker.tag == nullptr; ++frame) {
+        if (GetMapSequenceState() == kMapSeqPlayerControl) EndPlayerPhase();
+        MapLoop(1.0 / 60);
+    }
+    EXPECT_EQ(GetBattlePrepState().Data().attacker.tag, squads[3]);
+    EXPECT_EQ(GetBattlePrepState().Data().defender.tag, squads[1]);
+    EXPECT_EQ(GetBattlePrepState().Data().attacker.weaponIndex[0], 1);
+    EXPECT_EQ(squads[3]->State().x, 14);
+    EXPECT_EQ(squads[3]->State().y, 5);
 }
 
 }  // namespace
