@@ -19,6 +19,7 @@
 #include "map/map_loop.h"
 #include "map/map_phase.h"
 #include "map/map_phase_context.h"
+#include "map/map_weapon_attack.h"
 #include "map/sequence/map_sequence.h"
 #include "support/demo_stage_fixture.h"
 
@@ -147,6 +148,36 @@ TEST_F(DemoMapTest, AnEnemyStrikesThePlayerSquadItReachesFromWhereItStands) {
     EXPECT_EQ(GetBattlePrepState().Data().attacker.weaponIndex[0], 1);
     EXPECT_EQ(squads[3]->State().x, 14);
     EXPECT_EQ(squads[3]->State().y, 5);
+}
+
+TEST_F(DemoMapTest, AnEnemyFiresAMapWeaponWhoseAreaHoldsThreeHostileSquadsAndNoOther) {
+    // The first enemy's second weapon becomes a map weapon around its unit, rings 1 to 4: the built-in record fires
+    // map weapons at three hostile squads or more with no other squad in the area. The two player squads and the
+    // side-8 squad (16, 3) are hostile to it; its fellow enemy moves out of the rings.
+    auto* weapon = const_cast<WeaponRecord*>(squads[3]->Unit()->GetWeaponTable()->weapons[1]);
+    weapon->mapWeaponKind = 1;
+    weapon->areaShape = 0;
+    weapon->enemiesOnly = 0;
+    weapon->minRange = 1;
+    weapon->maxRange = 4;
+    Place(squads[0], 13, 5);
+    Place(squads[1], 12, 5);
+    Place(squads[4], 15, 11);
+    for (int i : {0, 1}) {
+        squads[static_cast<size_t>(i)]->State().carrierLink = -1;
+        squads[static_cast<size_t>(i)]->Unit()->GetGroupRecord()->carrierLink = -1;
+    }
+    SetMapSequenceState(0, 64);
+    for (int frame = 0; frame < 3000 && GetMapWeaponAttack().kind == 0 && GetGameProgress().stageTurn == 0; ++frame) {
+        if (GetMapSequenceState() == kMapSeqPlayerControl) EndPlayerPhase();
+        MapLoop(1.0 / 60);
+    }
+    const MapWeaponAttack& attack = GetMapWeaponAttack();
+    EXPECT_EQ(attack.kind, 1);
+    EXPECT_EQ(attack.attackerTag, squads[3]);
+    EXPECT_EQ(attack.weaponSlot, 1);
+    EXPECT_EQ(attack.direction, -1);
+    EXPECT_EQ(squads[3]->State().x, 14);
 }
 
 }  // namespace
