@@ -233,6 +233,34 @@ TEST_F(MapWeaponThinkingTest, DirectionsAreRankedMostHostileFirstAndByRoomOnEqua
     (void)unit;
 }
 
+TEST_F(MapWeaponThinkingTest, ADirectionalWeaponKeepsTheFirstRankedOfItsEqualAims) {
+    Coordinator* unit = Thinking(5, 5);
+    // Rings 1 to 3 in every direction (shape 0): each ranked direction covers both hostile units.
+    WeaponRecord* weapon = MapWeapon(unit, 0, kMapWeaponDirectional, 3);
+    InPlay(5, 8, kTargetSide);
+    InPlay(2, 5, kTargetSide);
+    ns_Mt::CMapAttackResultHolder* holder = ns_Mt::GetCMapAttackResultHolder();
+    EXPECT_EQ(ns_Mt::GetCMapAttackThinker()->Evaluate(weapon, 2, 1), 3);
+    EXPECT_EQ(holder->Count(), 0) << "no influence map built: no direction to try";
+
+    BuildInfluence();
+    EXPECT_EQ(ns_Mt::GetCMapAttackThinker()->Evaluate(weapon, 2, 1), 3);
+    ASSERT_EQ(holder->Count(), 1) << "one candidate per weapon";
+    AiMapWeaponRecord decision;
+    MapAttackCandidate chosen;
+    ASSERT_TRUE(holder->Take(decision, chosen));
+    EXPECT_EQ(decision.direction, 1) << "toward larger y ranks first (more room)";
+    EXPECT_EQ(chosen.hostile, 2);
+    EXPECT_EQ(chosen.unitX, 5);
+    EXPECT_EQ(chosen.unitY, 5);
+    EXPECT_EQ(chosen.targetX, 0);
+
+    // Three hostile squads asked for: no direction is acceptable.
+    holder->Clear();
+    EXPECT_EQ(ns_Mt::GetCMapAttackThinker()->Evaluate(weapon, 3, 1), 3);
+    EXPECT_EQ(holder->Count(), 0);
+}
+
 TEST_F(MapWeaponThinkingTest, AnAimedWeaponTriesTheMostHostileCellsInItsRange) {
     Coordinator* unit = Thinking(5, 5);
     WeaponRecord* weapon = MapWeapon(unit, 0, kMapWeaponAimed, 3);
