@@ -1,29 +1,11 @@
-// The AI objects that the turn driver creates and deletes with its own but does not build itself: the map-weapon
-// result holder and thinker, the move-range probe, the path search, the search
-// area, the map judge and the path plan. Each is a singleton created on first use.
+// The AI objects that the turn driver creates and deletes with its own: the map-weapon result holder, thinker and
+// judge, the move-range probe, the move map and the influence map, and the path search's objects (which hold
+// nothing yet: the path search, its preparation and the path plan). Each is a singleton created on first use.
 #pragma once
 #include "ai/influence_map.h"
+#include "ai/map_weapon_thinking.h"
 #include "ai/move_map.h"
-
-namespace ns_Mt {
-
-class CMapAttackResultHolder {
-public:
-    virtual ~CMapAttackResultHolder() = default;
-};
-
-class CMapAttackThinker {
-public:
-    virtual ~CMapAttackThinker() = default;
-    void Reset();
-};
-
-}  // namespace ns_Mt
-
-class AiMoveRangeProbe {
-public:
-    virtual ~AiMoveRangeProbe() = default;
-};
+#include "ai/move_range_probe.h"
 
 class CPathFinding {
 public:
@@ -33,11 +15,6 @@ public:
 class CMtAi_ReadyToPathFinding {
 public:
     virtual ~CMtAi_ReadyToPathFinding() = default;
-};
-
-class CMapJudge {
-public:
-    virtual ~CMapJudge() = default;
 };
 
 class CPathPlan {

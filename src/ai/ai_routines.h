@@ -51,10 +51,10 @@ int32_t PlanCommitMove(vela::mt::CListUnit* candidates);
 int32_t PlanAttackOnTheWay(vela::mt::CListUnit* candidates);
 int32_t PlanFinishMoveOrder(vela::mt::CListUnit* candidates);
 
-// The reach from which the unit may strike while it waits (0 none), and the candidates narrowed to that distance
-// (whether any is left).
-int32_t AiStrikeReach(vela::mt::Coordinator* unit);
-bool KeepWithinDistance(vela::mt::CListUnit* candidates, vela::mt::Coordinator* unit, int32_t distance);
+// The reach from which the unit may strike: its longest weapon range, or, when it may move and reaches two cells or
+// more, the farthest move plus its longest range after moving when that is more; 0 without weapons.
+struct RobotObject;
+int32_t AiStrikeReach(vela::mt::Coordinator* unit, RobotObject* robot);
 
 // Cell operations of the default decision: a move cell at `range` from the target (widening allowed); a move
 // toward the target's cell (the target's cell remembered as the goal when it succeeds); the move cell nearest the
@@ -66,6 +66,7 @@ int32_t StepTowardIfCloser(int32_t unitX, int32_t unitY, int32_t targetX, int32_
 namespace vela::mt {
 struct ListEntry;
 }
-struct RobotObject;
-// The robot of the candidate's squad to attack, by the record's robot choice; false when the entry chooses none.
-bool ChooseTargetRobot(vela::mt::ListEntry* entry, RobotObject*& robot);
+struct WeaponRecord;
+// The robot of the candidate's squad to attack with the weapon, by the record's robot choice, stored in the entry
+// (`second`); false when the entry chooses none.
+bool ChooseTargetRobot(vela::mt::ListEntry* entry, const WeaponRecord* weapon);

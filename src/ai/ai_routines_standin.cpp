@@ -1,29 +1,12 @@
-// Stand-in: the think and plan routines and the cell operations are not built. Setup fills the candidate list with
-// the units the current unit may target and is done; every other routine is not applicable; no cell is found but
-// the move cell a test sets.
+// Stand-in: the plan routines and the cell operations are not built. Every plan routine is not applicable; no cell
+// is found but the move cell a test sets.
 #include "ai/ai_routines.h"
 #include "ai/ai_routines_standin.h"
 
 #include "ai/ai_work.h"
-#include "data/ai/ai_unit_list.h"
-
-int32_t ThinkSetup(vela::mt::CListUnit* candidates) {
-    if (candidates != nullptr) candidates->FillFromMap(GetAiWork().currentUnit, nullptr);
-    return kRoutineDone;
-}
 
 #define AI_ROUTINE_NOT_APPLICABLE(name) \
     int32_t name(vela::mt::CListUnit*) { return kRoutineNotApplicable; }
-AI_ROUTINE_NOT_APPLICABLE(ThinkBuildTargets)
-AI_ROUTINE_NOT_APPLICABLE(ThinkPreferDestroyable)
-AI_ROUTINE_NOT_APPLICABLE(ThinkPreferWeakestNearest)
-AI_ROUTINE_NOT_APPLICABLE(ThinkKeepStrikableHere)
-AI_ROUTINE_NOT_APPLICABLE(ThinkPreferNearest)
-AI_ROUTINE_NOT_APPLICABLE(ThinkPreferLowestHp)
-AI_ROUTINE_NOT_APPLICABLE(ThinkPickRandom)
-AI_ROUTINE_NOT_APPLICABLE(ThinkEnd)
-AI_ROUTINE_NOT_APPLICABLE(ThinkPrepareMapWeapon)
-AI_ROUTINE_NOT_APPLICABLE(ThinkDecideMapWeapon)
 AI_ROUTINE_NOT_APPLICABLE(PlanSeekPartnerSquad)
 AI_ROUTINE_NOT_APPLICABLE(PlanJoinPartnerSquad)
 AI_ROUTINE_NOT_APPLICABLE(PlanEndIfPartnerChosen)
@@ -39,9 +22,6 @@ AI_ROUTINE_NOT_APPLICABLE(PlanCommitMove)
 AI_ROUTINE_NOT_APPLICABLE(PlanAttackOnTheWay)
 AI_ROUTINE_NOT_APPLICABLE(PlanFinishMoveOrder)
 #undef AI_ROUTINE_NOT_APPLICABLE
-
-int32_t AiStrikeReach(vela::mt::Coordinator*) { return 0; }
-bool KeepWithinDistance(vela::mt::CListUnit*, vela::mt::Coordinator*, int32_t) { return false; }
 
 bool MoveCellAtRange(vela::mt::Coordinator*, int32_t, bool, int32_t&, int32_t&) { return false; }
 namespace {
@@ -69,5 +49,3 @@ bool PlanMove(int32_t targetX, int32_t targetY, int32_t& x, int32_t& y) {
     return true;
 }
 int32_t StepTowardIfCloser(int32_t, int32_t, int32_t, int32_t, int32_t&, int32_t&) { return 0; }
-
-bool ChooseTargetRobot(vela::mt::ListEntry*, RobotObject*&) { return false; }

@@ -115,6 +115,7 @@ bool HasUsableWeapons(Coordinator* unit, bool moved) { return CountUsableWeaponS
 
 int32_t GetMapWeaponKind(const WeaponRecord* weapon) { return weapon != nullptr ? weapon->mapWeaponKind : 0; }
 bool IsWeaponFlag0(const WeaponRecord* weapon) { return weapon != nullptr && (weapon->attributes & 0x1u) != 0; }
+bool IsWeaponSpecial(const WeaponRecord* weapon) { return weapon != nullptr && (weapon->attributes & 0x2u) != 0; }
 int32_t GetAiWeaponClass(const WeaponRecord* weapon) { return GetMapWeaponKind(weapon); }
 
 int32_t AiGetUnitHp(Coordinator* unit) {

@@ -30,6 +30,8 @@ bool HasUsableWeapons(vela::mt::Coordinator* unit, bool moved);
 // The weapon's map-weapon kind; 0 for ordinary weapons and null.
 int32_t GetMapWeaponKind(const WeaponRecord* weapon);
 bool IsWeaponFlag0(const WeaponRecord* weapon);
+// The weapon's special flag (flag bit 1); false for null.
+bool IsWeaponSpecial(const WeaponRecord* weapon);
 inline constexpr int32_t GetWeaponSlotCount() { return 21; }
 // Whether the weapon inflicts a status ailment when the AI's current unit uses it; false for null.
 bool IsWeaponSpecialFor(const WeaponRecord* weapon);

@@ -4,6 +4,7 @@
 #include "ai/ai_result_manager.h"
 #include "ai/ai_services.h"
 #include "ai/ai_turn.h"
+#include "ai/candidate_list_ops.h"
 #include "ai/weapon_criteria.h"
 #include "data/ai/ai_unit_list.h"
 #include "data/ai/ai_weapon_list.h"
@@ -250,7 +251,7 @@ bool CAiThinker::BuildPlanQueue(CListUnit* candidates) {
         // Waiting: thinking goes on only for a unit that may strike from where it waits.
         Coordinator* unit = GetAiWork().currentUnit;
         if (!source->HasFlag(kThinkStrikeWhileWaiting) || unit == nullptr || unit->robot == nullptr) return false;
-        const int32_t reach = AiStrikeReach(unit);
+        const int32_t reach = AiStrikeReach(unit, unit->robot);
         if (reach == 0 || candidates == nullptr || !candidates->FillFromMap(unit, nullptr)) return false;
         if (!KeepWithinDistance(candidates, unit, reach)) return false;
     }
@@ -414,8 +415,7 @@ int32_t CAiThinker::DecideAttack(CListUnit* candidates, bool checkWeaponTarget) 
     chosenWeapon = weapon;
 
     RobotObject* targetRobot = nullptr;
-    if (!(checkWeaponTarget && ChooseTargetRobot(entry, targetRobot))) targetRobot = nullptr;
-    if (targetRobot == nullptr) targetRobot = static_cast<RobotObject*>(entry->second);
+    if (checkWeaponTarget && ChooseTargetRobot(entry, weapon)) targetRobot = static_cast<RobotObject*>(entry->second);
     if (targetRobot == nullptr) targetRobot = target->robot;
 
     CAiResultManager* result = CAiResultManager::Instance();

@@ -2,6 +2,7 @@
 
 #include "ai/ai_facade.h"
 #include "ai/ai_services.h"
+#include "ai/stable_insertion_sort.h"
 #include "data/ai/ai_unit_list.h"
 #include "data/coordinator.h"
 #include "data/heap_singleton.h"
@@ -19,16 +20,11 @@ using ns_Mt::InfluenceCell;
 // Values this close to zero count as no influence.
 constexpr float kNoInfluence = 1e-7f;
 
-// Stable insertion sort of the collected cells by value (no buffer: the map phase calls this while it runs).
+// The collected cells by value (no buffer: the map phase calls this while it runs).
 void SortInfluenceCells(std::span<InfluenceCell> cells, bool descending) {
-    for (std::size_t i = 1; i < cells.size(); ++i) {
-        const InfluenceCell moving = cells[i];
-        std::size_t j = i;
-        for (; j > 0 && (descending ? cells[j - 1].value < moving.value : moving.value < cells[j - 1].value); --j) {
-            cells[j] = cells[j - 1];
-        }
-        cells[j] = moving;
-    }
+    StableInsertionSort(cells, [descending](const InfluenceCell& a, const InfluenceCell& b) {
+        return descending ? a.value > b.value : a.value < b.value;
+    });
 }
 
 // Copies the cells whose value has the sign into the table, in order, while it has room.

@@ -162,14 +162,15 @@ TEST_F(AiThinkerTest, AfterTheSetupTheQueuesFollowTheRecord) {
     record_.values[1] = 0x80000001u;  // a fixed target
     record_.shorts[0] = 102;          // leave by the right edge
     thinker_->Reset();
-    // Setup, the queues, and on in the same step to the default decision, which finds neither a weapon nor a move.
-    EXPECT_EQ(thinker_->Think(&candidates_), 2);
-    EXPECT_EQ(candidates_.GetCount(), 1);  // the setup filled the candidates
-    const AiRoutine think[] = {ThinkPrepareMapWeapon, ThinkDecideMapWeapon, ThinkBuildTargets,
-                               ThinkPreferWeakestNearest, ThinkPreferNearest, ThinkPreferLowestHp,
-                               ThinkPreferNearest, ThinkPickRandom, ThinkEnd};
-    ASSERT_EQ(thinker_->thinkQueue.Size(), 9);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(thinker_->thinkQueue.At(i), think[i]) << i;
+    // Setup, the queues, and on in the same step to the first think routine: the unit has no map weapon to prepare,
+    // so the routine is done and leaves the queue; the candidates are built by a later routine.
+    EXPECT_EQ(thinker_->Think(&candidates_), 1);
+    EXPECT_EQ(candidates_.GetCount(), 0);
+    const AiRoutine think[] = {ThinkDecideMapWeapon, ThinkBuildTargets, ThinkPreferWeakestNearest,
+                               ThinkPreferNearest, ThinkPreferLowestHp, ThinkPreferNearest,
+                               ThinkPickRandom, ThinkEnd};
+    ASSERT_EQ(thinker_->thinkQueue.Size(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(thinker_->thinkQueue.At(i), think[i]) << i;
     // The fixed target's three routines and the order's; the first ran (not applicable) and emptied the queue.
     EXPECT_TRUE(thinker_->planQueue.Empty());
 }

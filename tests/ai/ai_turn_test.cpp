@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <vector>
 
 namespace {
@@ -92,10 +94,21 @@ TEST_F(AiTurnTest, AUnitMovesThenAttacksAndStandsOnItsStartCellBetweenSteps) {
     Coordinator* target = units_.Unit(8, 2, aitest::kTargetSide);
     standin::SetPlannedMoveCell(6, 2);
     rask::mt::TagDun* squad = unit->owner;
+    // The built-in record's turn gate has opened for this unit (the squad's AI flag word 0, bit 0), and it reaches
+    // more than one cell: it may move.
+    squad->State().mirrored128[0] = 1;
+    unit->group->aiValue0 = 1;
+    const std::array<standin::MoveRangeCell, 2> moveCells{{{5, 2}, {6, 2}}};
+    standin::SetMoveRangeCells(moveCells);
 
     mt::AiStartThinkForSquad(squad, 0);
     ASSERT_EQ(CAi::Instance()->state, CAi::kThinking);
-    // Step 1: the target is out of reach; the unit moves toward it. The wrapper puts it back on its start cell.
+    // Steps 1 and 2: the record's map-weapon routines find no map weapon; nothing is decided.
+    for (int step = 1; step <= 2; ++step) {
+        EXPECT_EQ(mt::AiStepSquad(squad), 0) << step;
+        EXPECT_EQ(mt::GetAiBridgeState().moveDecided, 0) << step;
+    }
+    // Step 3: the target is out of reach; the unit moves toward it. The wrapper puts it back on its start cell.
     EXPECT_EQ(mt::AiStepSquad(squad), 0);
     const mt::AiBridgeState& outcome = mt::GetAiBridgeState();
     EXPECT_EQ(outcome.moveDecided, 1);
@@ -104,7 +117,7 @@ TEST_F(AiTurnTest, AUnitMovesThenAttacksAndStandsOnItsStartCellBetweenSteps) {
     EXPECT_EQ(unit->group->cellX, 2);
     EXPECT_EQ(squad->State().x, 2);
 
-    // Step 2: standing on the destination for the step, the unit reaches the target and attacks it.
+    // Step 4: standing on the destination for the step, the unit reaches the target and attacks it.
     EXPECT_EQ(mt::AiStepSquad(squad), 0);
     EXPECT_EQ(mt::GetAiDecision().targetSquad, target->owner);
     EXPECT_EQ(mt::GetAiDecision().weaponSlotId, 0);
@@ -113,7 +126,7 @@ TEST_F(AiTurnTest, AUnitMovesThenAttacksAndStandsOnItsStartCellBetweenSteps) {
     EXPECT_EQ(unit->group->cellX, 2);
     EXPECT_EQ(squad->State().x, 2);
 
-    // Step 3: nothing is left to think; the turn is counted with its start and goal cells.
+    // Step 5: nothing is left to think; the turn is counted with its start and goal cells.
     EXPECT_EQ(mt::AiStepSquad(squad), 1);
     EXPECT_EQ(unit->group->cellX, 2);
     EXPECT_EQ(unit->group->aiCounter, 1);

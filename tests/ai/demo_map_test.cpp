@@ -1,6 +1,7 @@
 // The computer side on the demo stage: its squads of the demo roster on the demo cells, a player's attack answered
-// by the attacked enemy's response, and the phases played through with the real AI, whose target selection is still
-// a stand-in (so no enemy moves or attacks).
+// by the attacked enemy's response, and the phases played through with the real AI. Its squads have no think
+// record of their own: under the built-in one an enemy never moves and strikes only what it reaches where it
+// stands.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,6 +19,7 @@
 #include "map/map_loop.h"
 #include "map/map_phase.h"
 #include "map/map_phase_context.h"
+#include "map/map_weapon_attack.h"
 #include "map/sequence/map_sequence.h"
 #include "support/demo_stage_fixture.h"
 
@@ -106,7 +108,7 @@ TEST_F(DemoMapTest, AnAttackedEnemyCountersWithTheWeaponItsResponsePicks) {
     EXPECT_EQ(Defender().weaponIndex[0], 1);
 }
 
-TEST_F(DemoMapTest, EnemyTurnsEndWithoutActionWhileTargetSelectionIsAStandIn) {
+TEST_F(DemoMapTest, EnemiesWithNothingInReachEndTheirTurnsWhereTheyStand) {
     std::vector<std::pair<int16_t, int16_t>> cells;
     for (TagDun* tag : squads) cells.emplace_back(tag->State().x, tag->State().y);
     SetMapSequenceState(0, 64);
@@ -121,6 +123,61 @@ TEST_F(DemoMapTest, EnemyTurnsEndWithoutActionWhileTargetSelectionIsAStandIn) {
         EXPECT_EQ(squads[i]->State().y, cells[i].second) << "squad " << i;
     }
     EXPECT_EQ(GetBattlePrepState().Data().attacker.tag, nullptr);
+}
+
+TEST_F(DemoMapTest, AnEnemyStrikesThePlayerSquadItReachesFromWhereItStands) {
+    // The player's first squad next to the first enemy (14, 5), the second one two cells from it, both out of the
+    // other enemies' reach: the enemy keeps the candidates within its reach of 2 and prefers the weaker (lower HP)
+    // of the two, which only its second weapon reaches.
+    Place(squads[0], 13, 5);
+    Place(squads[1], 12, 5);
+    squads[0]->Unit()->robot->data->hp = 500;
+    squads[1]->Unit()->robot->data->hp = 100;
+    // Not aboard a carrier, as the stage's placement leaves a placed squad: the AI's candidates.
+    for (int i : {0, 1}) {
+        squads[static_cast<size_t>(i)]->State().carrierLink = -1;
+        squads[static_cast<size_t>(i)]->Unit()->GetGroupRecord()->carrierLink = -1;
+    }
+    SetMapSequenceState(0, 64);
+    for (int frame = 0; frame < 3000 && GetBattlePrepState().Data().attacker.tag == nullptr; ++frame) {
+        if (GetMapSequenceState() == kMapSeqPlayerControl) EndPlayerPhase();
+        MapLoop(1.0 / 60);
+    }
+    EXPECT_EQ(GetBattlePrepState().Data().attacker.tag, squads[3]);
+    EXPECT_EQ(GetBattlePrepState().Data().defender.tag, squads[1]);
+    EXPECT_EQ(GetBattlePrepState().Data().attacker.weaponIndex[0], 1);
+    EXPECT_EQ(squads[3]->State().x, 14);
+    EXPECT_EQ(squads[3]->State().y, 5);
+}
+
+TEST_F(DemoMapTest, AnEnemyFiresAMapWeaponWhoseAreaHoldsThreeHostileSquadsAndNoOther) {
+    // The first enemy's second weapon becomes a map weapon around its unit, rings 1 to 4: the built-in record fires
+    // map weapons at three hostile squads or more with no other squad in the area. The two player squads and the
+    // side-8 squad (16, 3) are hostile to it; its fellow enemy moves out of the rings.
+    auto* weapon = const_cast<WeaponRecord*>(squads[3]->Unit()->GetWeaponTable()->weapons[1]);
+    weapon->mapWeaponKind = 1;
+    weapon->areaShape = 0;
+    weapon->enemiesOnly = 0;
+    weapon->minRange = 1;
+    weapon->maxRange = 4;
+    Place(squads[0], 13, 5);
+    Place(squads[1], 12, 5);
+    Place(squads[4], 15, 11);
+    for (int i : {0, 1}) {
+        squads[static_cast<size_t>(i)]->State().carrierLink = -1;
+        squads[static_cast<size_t>(i)]->Unit()->GetGroupRecord()->carrierLink = -1;
+    }
+    SetMapSequenceState(0, 64);
+    for (int frame = 0; frame < 3000 && GetMapWeaponAttack().kind == 0 && GetGameProgress().stageTurn == 0; ++frame) {
+        if (GetMapSequenceState() == kMapSeqPlayerControl) EndPlayerPhase();
+        MapLoop(1.0 / 60);
+    }
+    const MapWeaponAttack& attack = GetMapWeaponAttack();
+    EXPECT_EQ(attack.kind, 1);
+    EXPECT_EQ(attack.attackerTag, squads[3]);
+    EXPECT_EQ(attack.weaponSlot, 1);
+    EXPECT_EQ(attack.direction, -1);
+    EXPECT_EQ(squads[3]->State().x, 14);
 }
 
 }  // namespace
