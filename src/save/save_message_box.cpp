@@ -86,3 +86,8 @@ int32_t StepSaveMessageBox() {
     CloseSaveMessageBox();
     return 0;
 }
+
+void ResetSaveMessageBox() {
+    CloseSaveMessageBox();
+    g_box = SaveMessageBox{};
+}

@@ -30,5 +30,7 @@ struct SaveMessageBox {
 };
 const SaveMessageBox& GetSaveMessageBox();
 
+// Closes the box and forgets its texts.
+void ResetSaveMessageBox();
 // Draws the box; 1 while its dialog is open; once it has closed, closes the box and returns 0.
 int32_t StepSaveMessageBox();

@@ -1,6 +1,7 @@
 // The title's load screen and the game-clear save prompt over the save-and-load flow.
 #include "save/save_screens.h"
 
+#include "save/map_save_dialog.h"
 #include "save/save_load_session.h"
 #include "save/save_message_box.h"
 #include "ui/sys_text.h"
@@ -75,3 +76,12 @@ bool StepClearDataPrompt() {
 }
 
 void ClearDataPromptStub() {}
+
+void ResetSaveScreens() {
+    ReleaseSaveLoadSession();
+    ResetSaveMessageBox();
+    g_loadScreen = LoadScreen{};
+    g_prompt = ClearSavePrompt{};
+    ResetMapSaveDialog();
+    SetMapExitFlags(0);
+}

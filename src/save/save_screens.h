@@ -16,3 +16,7 @@ int StepLoadScreen();
 // The mode word of the save screens (the title's load stores 0).
 void SetLoadScreenMode(int mode);
 int GetLoadScreenMode();
+
+// Every save screen back to its start: no flow, an empty slot list, no message box, the load screen and the
+// game-clear prompt and the map-save dialog reset (start-up and tests).
+void ResetSaveScreens();

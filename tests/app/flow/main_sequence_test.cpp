@@ -14,6 +14,8 @@
 #include "contentkit/demo.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/save_file_writer.h"
+#include "save/save_load_session.h"
+#include "save/save_message_box.h"
 #include "save/save_operations.h"
 #include "support/save_slots.h"
 #include "support/reset_mode_probe.h"
@@ -304,16 +306,37 @@ TEST_F(MainSequenceTest, TheInterruptionSequenceSavesTheSystemBlockAndResetsToTh
     EXPECT_EQ(std::filesystem::file_size(testsupport::SaveSlotFolder("AUTOSAVE") + "/SYSTEM.BIN"), 1'228'800u);
 }
 
-TEST_F(MainSequenceTest, TheTitleLoadWithoutALoadScreenReturnsToTheTitle) {
+// Frames until the save-and-load flow shows its slot list (the descriptions are read on worker threads).
+bool RunUntilSlotList() {
+    for (int i = 0; i < 100'000; ++i) {
+        const SaveLoadSession* session = GetSaveLoadSession();
+        if (session != nullptr && session->state == kSessionList) return true;
+        RunFrame();
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+TEST_F(MainSequenceTest, TheTitleLoadLeftWithCancelReturnsToTheTitle) {
     SetMainSequence(kSeqTitleLoadStart);
-    EXPECT_EQ(Walk(kSeqTitle, 20), (std::vector<MainSeq>{kSeqTitleLoadStart, kSeqTitleLoad, kSeqTitle}));
+    ASSERT_TRUE(RunUntilSlotList());
+    EXPECT_EQ(GetMainSequence(), kSeqTitleLoad);
+    Trigger(kActionBitCancel);
+    EXPECT_EQ(Walk(kSeqTitle, 20), (std::vector<MainSeq>{kSeqTitleLoad, kSeqTitle}));
+    EXPECT_EQ(GetSaveLoadSession(), nullptr);
 }
 
 TEST_F(MainSequenceTest, TheClearDataPromptEndsWithASoftResetToTheTitle) {
     SetMainSequence(kSeqClearDataPromptStart);
+    ASSERT_TRUE(RunUntilSlotList());
+    EXPECT_EQ(GetSaveLoadSession()->mode, kSaveModeStageSaveMenu);
+    Trigger(kActionBitCancel);  // no save: the question whether to go back to the title follows
+    for (int i = 0; i < 10 && GetSaveMessageBox().open == 0; ++i) RunFrame();
+    ASSERT_EQ(GetSaveMessageBox().open, 1);
+    Trigger(kActionBitOk);  // its first answer
     // The reason posted as the prompt ends waits out state 35 and the description read that starts there (the
     // operation holds the lock), and is taken in the frame the read ends.
-    EXPECT_EQ(Walk(kSeqTitle, 1'000'000), (std::vector<MainSeq>{kSeqClearDataPromptStart, kSeqClearDataPrompt, kSeqSlotListRead, kSeqSlotListWait, kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
+    EXPECT_EQ(Walk(kSeqTitle, 1'000'000), (std::vector<MainSeq>{kSeqClearDataPrompt, kSeqSlotListRead, kSeqSlotListWait, kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
     EXPECT_EQ(GetSoftResetLock(), 0);
 }
 
