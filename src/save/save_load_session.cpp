@@ -62,6 +62,7 @@ bool ConfirmSlotChoice(SaveLoadSession& s) {
     } else {
         return false;
     }
+    s.questionKey = key;
     OpenSaveMessageBox(GetSysText(key, 0), kSaveBoxTwoChoices, 0);
     s.messageBoxOpen = 1;
     return true;

@@ -70,6 +70,7 @@ struct SaveLoadSession {
     int32_t chosen = 0;
     uint8_t listShown[2] = {};
     uint8_t messageBoxOpen = 0;
+    const char* questionKey = nullptr;  // the text key of the last question asked
     bool noticeShown = false;  // the save's completion notice is up
     std::array<const SlotEntry*, kListedSlotCount> listed{};
     int (*screen)(int flags) = nullptr;

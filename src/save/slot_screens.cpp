@@ -377,7 +377,7 @@ void SetSlotListEntries(const SlotEntry* const* entries, int32_t count) {
 int32_t GetSlotListCursor(int flags) { return (flags & kSlotScreenInput) != 0 ? g_list.cursor : -1; }
 
 void ResetSlotListState(int32_t selector) {
-    const int32_t keptSelector = selector < 1 ? selector : g_list.selector;
+    const int32_t keptSelector = g_list.selector < 1 ? selector : g_list.selector;
     g_list = SlotListState{};
     g_list.selector = keptSelector;
 }
@@ -387,7 +387,9 @@ void ResetSlotListCursor() { g_list.cursor = 0; }
 void FormatSlotEntry(const SlotEntry& entry, SlotEntryTexts& out) {
     out = SlotEntryTexts{};
     if (entry.status != kSlotValid) {
-        out.label = GetSysText(entry.status == kSlotBroken ? "BTKW_CSAVE_BROKEN" : "BTKW_CSAVE_UNUSE", 0);
+        out.keys = {entry.status == kSlotBroken ? "BTKW_CSAVE_BROKEN" : "BTKW_CSAVE_UNUSE", "BTKW_BAR_2_7",
+                    "BTKW_BAR_2_7", "BTKW_BAR_2_4"};
+        out.label = GetSysText(out.keys[0], 0);
         out.highlighted = true;
         const char* dash = GetSysText("BTKW_BAR_2_7", 0);
         std::snprintf(out.time, sizeof out.time, "%s", dash != nullptr ? dash : "");
@@ -397,10 +399,10 @@ void FormatSlotEntry(const SlotEntry& entry, SlotEntryTexts& out) {
         return;
     }
     const uint8_t platform = entry.description[offsetof(SaveDescription, platform)];
-    out.label = GetSysText(platform == kPlatformPc          ? "BTKW_DLC_HARD_PC"
-                           : platform == kPlatformConsole ? "BTKW_DLC_HARD_PS4"
-                                                          : "BTKW_DLC_HARD_VITA",
-                           0);
+    out.keys[0] = platform == kPlatformPc         ? "BTKW_DLC_HARD_PC"
+                  : platform == kPlatformConsole ? "BTKW_DLC_HARD_PS4"
+                                                 : "BTKW_DLC_HARD_VITA";
+    out.label = GetSysText(out.keys[0], 0);
     out.highlighted = platform == kPlatformPc || platform == kPlatformConsole;
     plat::os::FileTime local{0};
     plat::os::CalendarTime t{};

@@ -51,6 +51,7 @@ struct SlotScreenData {
 
 // The texts of one slot entry as DrawSlotEntry shows them (no skin needed).
 struct SlotEntryTexts {
+    std::array<const char*, 4> keys{};  // the system-text keys of texts 0..3 that come from the dictionary
     const char* label = nullptr;  // text 0
     bool highlighted = false;
     char time[48] = {};           // text 1 ("BTKW_BAR_2_7" for an unused entry)
