@@ -5,6 +5,7 @@
 #include "save/save_images.h"
 #include "save/save_message_box.h"
 #include "save/slot_screens.h"
+#include "ui/dialogs/disp_dialog.h"
 #include "ui/dialogs/general_dialog.h"
 #include "ui/sys_text.h"
 
@@ -136,6 +137,7 @@ void StepSaveWait(SaveLoadSession& s) {
     if (s.noticeShown) {
         DrawGeneralDialog();
         if (PollGeneralDialog() == -1) return;
+        GetGeneralDialogWindow(0)->Close(0);
         s.noticeShown = false;
         s.resultWords[0] = kResultDone;
         s.resultWords[1] = kResultDoneWord;
