@@ -79,6 +79,13 @@ std::array<uint8_t, kSlotDescriptionSize> Description(uint8_t kind, const char* 
     return d;
 }
 
+// Changes a slot's description after its own checksum was taken; the file's checksum still passes.
+void BreakDescription(const char* folder) {
+    std::fstream file(testsupport::SaveSlotFolder(folder) + "/DESC.BIN", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(kDescRecordOffset + offsetof(SaveDescription, nickname));
+    file.put('Z');
+}
+
 class SaveScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -151,12 +158,7 @@ TEST_F(SaveScreensTest, TheListShowsValidEmptyAndBrokenSlotsButNeverTheAutosave)
     ASSERT_TRUE(testsupport::PrepareSaveSlot(1, 1));
     ASSERT_TRUE(testsupport::PrepareSaveSlot(3, 2));
     ASSERT_TRUE(testsupport::PrepareSaveSlot(10, 1));
-    // Slot 3's description changed after its own checksum was taken; the file's checksum still passes.
-    const std::string desc = testsupport::SaveSlotFolder("SLOT03") + "/DESC.BIN";
-    std::fstream file(desc, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(kDescRecordOffset + offsetof(SaveDescription, nickname));
-    file.put('Z');
-    file.close();
+    BreakDescription("SLOT03");
 
     StartSaveLoadSession(kSaveModeMenuLoad);
     ASSERT_TRUE(UntilList());
@@ -179,11 +181,7 @@ TEST_F(SaveScreensTest, TheListShowsValidEmptyAndBrokenSlotsButNeverTheAutosave)
 TEST_F(SaveScreensTest, ALoadRefusesEmptyAndBrokenSlotsAndLoadsAValidOne) {
     ASSERT_TRUE(testsupport::PrepareSaveSlot(1, 1));
     ASSERT_TRUE(testsupport::PrepareSaveSlot(3, 1));
-    const std::string desc = testsupport::SaveSlotFolder("SLOT03") + "/DESC.BIN";
-    std::fstream file(desc, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(kDescRecordOffset + offsetof(SaveDescription, nickname));
-    file.put('Z');
-    file.close();
+    BreakDescription("SLOT03");
     StartSaveLoadSession(kSaveModeMenuLoad);
     ASSERT_TRUE(UntilList());
     for (int slot : {2, 3}) {

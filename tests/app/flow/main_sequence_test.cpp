@@ -330,6 +330,16 @@ TEST_F(MainSequenceTest, TheTitleLoadLeftWithCancelReturnsToTheTitle) {
     EXPECT_EQ(GetSaveLoadSession(), nullptr);
 }
 
+// The quick-save window, opened as the map opens it, waited for by `owner`.
+using QuickSaveWindow = std::unique_ptr<KZT_UITask, void (*)(KZT_UITask*)>;
+QuickSaveWindow OpenQuickSave(KZT_UITask& owner) {
+    QuickSaveWindow task(CreateUITask(kQuickSaveTask), &DeleteUITask);
+    if (task == nullptr) return task;
+    task->Open(nullptr, nullptr);
+    task->parent = &owner;
+    return task;
+}
+
 // One step of a window on its own (outside the frame loop) with an action pressed for that step only.
 int StepTask(KZT_UITask& task, int action = -1) {
     if (action >= 0) Trigger(action);
@@ -362,11 +372,9 @@ TEST_F(MainSequenceTest, ASlotLoadedThroughTheLoadScreenReachesTheMapAndAQuickSa
 
     // On the map: the quick-save window saves into slot 2.
     GetGameProgress().money = 9876;
-    std::unique_ptr<KZT_UITask, void (*)(KZT_UITask*)> task(CreateUITask(kQuickSaveTask), &DeleteUITask);
-    ASSERT_NE(task, nullptr);
     KZT_UITask owner;
-    task->Open(nullptr, nullptr);
-    task->parent = &owner;
+    const QuickSaveWindow task = OpenQuickSave(owner);
+    ASSERT_NE(task, nullptr);
     EXPECT_EQ(StepTask(*task), kTaskKeepRunning);
     EXPECT_EQ(StepTask(*task), kTaskKeepRunning);
     // The selector keeps a cursor of 1 or more from earlier dialogs: up to "save".
@@ -409,11 +417,9 @@ TEST_F(MainSequenceTest, ASlotLoadedThroughTheLoadScreenReachesTheMapAndAQuickSa
 
 TEST_F(MainSequenceTest, QuittingTheMapSaveDialogLeavesTheMapForTheInterruption) {
     SetMainSequence(kSeqMapLoop);
-    std::unique_ptr<KZT_UITask, void (*)(KZT_UITask*)> task(CreateUITask(kQuickSaveTask), &DeleteUITask);
-    ASSERT_NE(task, nullptr);
     KZT_UITask owner;
-    task->Open(nullptr, nullptr);
-    task->parent = &owner;
+    const QuickSaveWindow task = OpenQuickSave(owner);
+    ASSERT_NE(task, nullptr);
     StepTask(*task);
     StepTask(*task);
     for (int i = 0; i < 3 && GetSlotListState().selector != 1; ++i) StepTask(*task, kActionBitDown);
@@ -426,11 +432,9 @@ TEST_F(MainSequenceTest, QuittingTheMapSaveDialogLeavesTheMapForTheInterruption)
 
 TEST_F(MainSequenceTest, CancellingTheMapSaveDialogOpensNoListAndStillEndsTheWindow) {
     SetMainSequence(kSeqMapLoop);
-    std::unique_ptr<KZT_UITask, void (*)(KZT_UITask*)> task(CreateUITask(kQuickSaveTask), &DeleteUITask);
-    ASSERT_NE(task, nullptr);
     KZT_UITask owner;
-    task->Open(nullptr, nullptr);
-    task->parent = &owner;
+    const QuickSaveWindow task = OpenQuickSave(owner);
+    ASSERT_NE(task, nullptr);
     StepTask(*task);
     StepTask(*task);
     EXPECT_EQ(StepTask(*task, kActionBitCancel), kTaskCloseToFocus);
