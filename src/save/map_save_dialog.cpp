@@ -6,6 +6,8 @@
 #include "save/slot_screens.h"
 #include "ui/task_factory.h"
 
+#include <string>
+
 namespace {
 
 constexpr int kSelectorSave = 0;
@@ -18,7 +20,14 @@ uint32_t g_mapExitFlags = 0;
 
 void ReopenPendingBox() {
     const SaveMessageBox& box = GetSaveMessageBox();
-    if (box.open != 0) OpenSaveMessageBox(box.lines[0].data(), box.kind, box.flags, box.draw);
+    if (box.open == 0) return;
+    std::string text;
+    for (const auto& line : box.lines) {
+        if (line[0] == '\0') break;
+        if (!text.empty()) text += '\n';
+        text += line.data();
+    }
+    OpenSaveMessageBox(text.c_str(), box.kind, box.flags, box.draw);
 }
 
 }  // namespace

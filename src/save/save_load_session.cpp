@@ -258,9 +258,8 @@ void ReleaseSaveLoadSession() {
 }
 
 void ForgetSaveLoadSession() {
-    // Nothing of the earlier run may be touched: the pointer is dropped, not freed.
-    static_cast<void>(g_session.release());
-    ResetSlotListState(0);
+    // No heap reset frees the flow behind the reference here, so dropping it frees it.
+    ReleaseSaveLoadSession();
 }
 
 SaveLoadSession* GetSaveLoadSession() { return g_session.get(); }

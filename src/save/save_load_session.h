@@ -92,7 +92,7 @@ bool StepSaveLoadSession();
 uint32_t FinishSaveLoadSession();
 // Frees the flow and resets the slot list.
 void ReleaseSaveLoadSession();
-// Drops the flow without freeing it (start-up: nothing of an earlier run is valid) and resets the slot list.
+// Start-up: drops any flow of an earlier run and resets the slot list.
 void ForgetSaveLoadSession();
 // The running flow; null without one.
 SaveLoadSession* GetSaveLoadSession();

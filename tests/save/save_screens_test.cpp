@@ -10,6 +10,7 @@
 #include "save/save_operations.h"
 #include "save/save_screens.h"
 #include "save/slot_screens.h"
+#include "ui/dialogs/dialog_text_block.h"
 #include "ui/dialogs/general_dialog.h"
 #include "support/save_slots.h"
 #include "support/world_fixture.h"
@@ -299,6 +300,69 @@ TEST_F(SaveScreensTest, ASaveShowsTheNoticeUntilItIsClosed) {
     Press(kOk);
     EXPECT_EQ(UntilEnd(), kSaveFlowSaved);
     EXPECT_EQ(testsupport::ReadSaveSlotFile("SLOT01", "DESC.BIN")[kDescRecordOffset], 1) << "a map save";
+}
+
+TEST_F(SaveScreensTest, TheClearPromptsSecondAnswerOpensTheListAgainAndItsFirstEndsItAbout29FramesLater) {
+    EXPECT_EQ(StartClearDataPrompt(), 1);
+    const auto untilBox = [] {
+        for (int i = 0; i < 2'000'000 && GetSaveMessageBox().open == 0; ++i) {
+            if (GetSaveLoadSession() != nullptr && Session().state == kSessionList) Press(kCancel);
+            EXPECT_TRUE(StepClearDataPrompt());
+            std::this_thread::yield();
+            ClearInput();
+        }
+        return GetSaveMessageBox().open != 0;
+    };
+    ASSERT_TRUE(untilBox());
+    EXPECT_EQ(GetSaveLoadSession(), nullptr) << "the flow ended before the question";
+    Press(kCancel);  // the second answer: the list once more
+    EXPECT_TRUE(StepClearDataPrompt());
+    ClearInput();
+    ASSERT_NE(GetSaveLoadSession(), nullptr);
+    EXPECT_EQ(Session().mode, kSaveModeStageSaveMenu);
+    EXPECT_EQ(GetSaveMessageBox().open, 0);
+    ASSERT_TRUE(untilBox());
+    Press(kOk);  // the first answer
+    EXPECT_TRUE(StepClearDataPrompt());
+    ClearInput();
+    int frames = 0;
+    while (StepClearDataPrompt() && frames < 100) ++frames;
+    EXPECT_EQ(frames, 29);
+}
+
+TEST_F(SaveScreensTest, TheMessageBoxShowsFourLinesAndAnswersByItsKind) {
+    OpenSaveMessageBox("one\ntwo\nthree\nfour\nfive\nsix", kSaveBoxOneChoice, 0);
+    EXPECT_EQ(GetSaveMessageBox().open, 1);
+    EXPECT_STREQ(GetSaveMessageBox().lines[0].data(), "one");
+    EXPECT_STREQ(GetSaveMessageBox().lines[3].data(), "four");
+    EXPECT_EQ(GetGeneralDialogText().lineCount, 4) << "a six-line text shows its first four";
+    EXPECT_EQ(PollSaveMessageBox(), kSaveMessageBoxOpen);
+    Press(kCancel);
+    EXPECT_EQ(PollSaveMessageBox(), kSaveBoxFirstChoice) << "one choice: any answer is the first";
+    ClearInput();
+    CloseSaveMessageBox();
+    EXPECT_EQ(PollSaveMessageBox(), kSaveBoxClosed);
+
+    // A line longer than 128 bytes keeps 128.
+    const std::string longLine(200, 'x');
+    OpenSaveMessageBox(longLine.c_str(), kSaveBoxTwoChoices, 0);
+    EXPECT_EQ(std::strlen(GetSaveMessageBox().lines[0].data()), 128u);
+    Press(kCancel);
+    EXPECT_EQ(PollSaveMessageBox(), kSaveBoxSecondChoice);
+    ClearInput();
+    CloseSaveMessageBox();
+    EXPECT_EQ(GetSaveMessageBox().kind, kSaveBoxOneChoice);
+
+    // Flag 8: four full-width blanks, whatever the text; the drawing callback draws with the box.
+    static int drawn = 0;
+    drawn = 0;
+    OpenSaveMessageBox("ignored", kSaveBoxTwoChoices, kSaveBoxCallbackDraw, [] { ++drawn; });
+    for (const auto& line : GetSaveMessageBox().lines) EXPECT_STREQ(line.data(), "\xE3\x80\x80");
+    DrawSaveMessageBox();
+    EXPECT_EQ(drawn, 1);
+    Press(kOk);
+    EXPECT_EQ(StepSaveMessageBox(), 0);
+    EXPECT_EQ(GetSaveMessageBox().open, 0);
 }
 
 TEST(SlotDescriptionTest, NotedDescriptionsAreCheckedAndTheirNamesEndInsideTheirFields) {
