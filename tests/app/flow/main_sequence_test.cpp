@@ -415,33 +415,26 @@ TEST_F(MainSequenceTest, ASlotLoadedThroughTheLoadScreenReachesTheMapAndAQuickSa
     ReleaseSaveLoadSession();
 }
 
-TEST_F(MainSequenceTest, QuittingTheMapSaveDialogLeavesTheMapForTheInterruption) {
-    SetMainSequence(kSeqMapLoop);
-    KZT_UITask owner;
-    const QuickSaveWindow task = OpenQuickSave(owner);
-    ASSERT_NE(task, nullptr);
-    StepTask(*task);
-    StepTask(*task);
-    for (int i = 0; i < 3 && GetSlotListState().selector != 1; ++i) StepTask(*task, kActionBitDown);
-    EXPECT_EQ(StepTask(*task, kActionBitOk), kTaskCloseToFocus);  // quit ends the dialog at once
-    EXPECT_EQ(GetSaveLoadSession(), nullptr) << "no slot list";
-    task->Close(0);
-    EXPECT_EQ(GetMainSequence(), kSeqInterruptionStart);
-    EXPECT_EQ(GetMapExitFlags() & kMapExitQuit, kMapExitQuit);
-}
-
-TEST_F(MainSequenceTest, CancellingTheMapSaveDialogOpensNoListAndStillEndsTheWindow) {
-    SetMainSequence(kSeqMapLoop);
-    KZT_UITask owner;
-    const QuickSaveWindow task = OpenQuickSave(owner);
-    ASSERT_NE(task, nullptr);
-    StepTask(*task);
-    StepTask(*task);
-    EXPECT_EQ(StepTask(*task, kActionBitCancel), kTaskCloseToFocus);
-    EXPECT_EQ(GetSaveLoadSession(), nullptr);
-    task->Close(0);
-    EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
-    EXPECT_EQ(GetMapExitFlags(), 0u);
+TEST_F(MainSequenceTest, QuittingTheMapSaveDialogLeavesTheMapAndCancellingItDoesNot) {
+    for (const bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "quit" : "cancel");
+        SetMainSequence(kSeqMapLoop);
+        SetMapExitFlags(0);
+        KZT_UITask owner;
+        const QuickSaveWindow task = OpenQuickSave(owner);
+        ASSERT_NE(task, nullptr);
+        StepTask(*task);
+        StepTask(*task);
+        if (quit) {
+            for (int i = 0; i < 3 && GetSlotListState().selector != 1; ++i) StepTask(*task, kActionBitDown);
+        }
+        // Either ends the dialog at once, without the slot list.
+        EXPECT_EQ(StepTask(*task, quit ? kActionBitOk : kActionBitCancel), kTaskCloseToFocus);
+        EXPECT_EQ(GetSaveLoadSession(), nullptr);
+        task->Close(0);
+        EXPECT_EQ(GetMainSequence(), quit ? kSeqInterruptionStart : kSeqMapLoop);
+        EXPECT_EQ(GetMapExitFlags(), quit ? kMapExitQuit : 0u);
+    }
 }
 
 TEST_F(MainSequenceTest, TheClearDataPromptEndsWithASoftResetToTheTitle) {
