@@ -4,6 +4,7 @@
 #include "app/progress/game_progress.h"
 #include "save/image_apply.h"
 #include "save/save_images.h"
+#include "save/save_load_session.h"
 #include "save/save_manager.h"
 
 #include <algorithm>
@@ -280,6 +281,7 @@ int32_t CheckDescriptionFile(DnSaveMng& manager) {
     SaveSlotRecord& record = g_slotRecords[static_cast<std::size_t>(slot)];
     std::memcpy(record.description.data(), file->buffer + kDescRecordOffset, kSlotDescriptionSize);
     record.time = file->lastWrite;
+    NoteSlotDescription(slot, record.description.data(), record.time);
     return kSaveStatusOk;
 }
 

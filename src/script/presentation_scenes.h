@@ -16,9 +16,11 @@ void CloseLecturePlate();
 void OpenPlatoonNameEntry();
 int32_t PollPlatoonNameEntry();
 int32_t TakePlatoonName();
-// The message box: the poll gives 1 while it is open.
+// The save layer's message box (save/save_message_box.h): the poll gives 1 while it is open. With flag 8 the box
+// shows four blank lines and the drawing callback draws over them.
 inline constexpr int32_t kSaveMessageBoxOpen = 1;
-void OpenSaveMessageBox(const char* text, int32_t choiceKind, int32_t flags);
+using SaveMessageBoxDraw = void (*)();
+void OpenSaveMessageBox(const char* text, int32_t choiceKind, int32_t flags, SaveMessageBoxDraw draw = nullptr);
 void DrawSaveMessageBox();
 int32_t PollSaveMessageBox();
 void CloseSaveMessageBox();

@@ -1,5 +1,4 @@
-// Stand-in: the lecture plate window, platoon name entry, message box and the user's custom-music slots
-// are not built. Each scene stays up for the frames a test sets (1 by default) and is logged; the name entry gives
+// Stand-in: the lecture plate window, platoon name entry and the user's custom-music slots are not built. Each scene stays up for the frames a test sets (1 by default) and is logged; the name entry gives
 // the results a test sets; no custom-music slot names a file unless a test says otherwise.
 #include "script/presentation_scenes.h"
 #include "script/presentation_scenes_standin.h"
@@ -14,7 +13,6 @@ standin::PresentationSceneLog g_sceneLog;
 int32_t g_sceneFrames = 1;
 int32_t g_lecturePlateLeft = 0;
 int32_t g_nameEntryLeft = 0;
-int32_t g_messageBoxLeft = 0;
 std::deque<int32_t> g_platoonNameResults;
 std::map<int32_t, std::string> g_userMusicSlots;
 std::vector<standin::UserMusicPlay> g_userMusicPlays;
@@ -45,15 +43,6 @@ int32_t TakePlatoonName() {
     return result;
 }
 
-void OpenSaveMessageBox(const char* text, int32_t choiceKind, int32_t flags) {
-    Log("MessageBox(" + std::string(text != nullptr ? text : "") + "," + std::to_string(choiceKind) + "," +
-        std::to_string(flags) + ")");
-    g_messageBoxLeft = g_sceneFrames;
-}
-void DrawSaveMessageBox() {}
-int32_t PollSaveMessageBox() { return CountDown(g_messageBoxLeft) > 0 ? 1 : 0; }
-void CloseSaveMessageBox() { Log("CloseMessageBox"); }
-
 const char* GetUserMusicSlotFile(int32_t group) {
     const auto it = g_userMusicSlots.find(group);
     return it == g_userMusicSlots.end() ? nullptr : it->second.c_str();
@@ -77,7 +66,7 @@ const std::vector<UserMusicPlay>& UserMusicPlays() { return g_userMusicPlays; }
 void ResetPresentationScenes() {
     g_sceneLog = {};
     g_sceneFrames = 1;
-    g_lecturePlateLeft = g_nameEntryLeft = g_messageBoxLeft = 0;
+    g_lecturePlateLeft = g_nameEntryLeft = 0;
     g_platoonNameResults.clear();
     g_userMusicSlots.clear();
     g_userMusicPlays.clear();

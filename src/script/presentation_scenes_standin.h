@@ -10,8 +10,7 @@ struct PresentationSceneLog {
     std::vector<std::string> calls;  // "LecturePlate(page)", ...
 };
 const PresentationSceneLog& GetPresentationSceneLog();
-// Frames each scene stays up: the lecture plate update, the name entry's polls before 2, the
-// message box's open polls.
+// Frames each scene stays up: the lecture plate update and the name entry's polls before 2.
 void SetPresentationSceneFrames(int32_t frames);
 // The results TakePlatoonName gives, in order (then 0).
 void SetPlatoonNameResults(std::vector<int32_t> results);

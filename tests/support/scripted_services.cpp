@@ -1,4 +1,5 @@
 #include "support/scripted_services.h"
+#include "save/save_screens.h"
 #include "support/save_slots.h"
 
 #include "app/boot/debug_trace.h"
@@ -182,6 +183,7 @@ void ResetMainSequenceWorld() {
     SetFrameRate(1);
     // A save operation still running ends before the registered blocks (its buffers among them) are released.
     UseEmptySaveStorage();
+    ResetSaveScreens();
     // A battle animation left running is released before the registered blocks (its world among them).
     ReleaseBattleAnimation();
     standin::ResetWorldStepsStandIn();

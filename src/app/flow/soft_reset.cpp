@@ -27,6 +27,7 @@
 #include "music/sound_select.h"
 #include "rules/protagonist_names.h"
 #include "save/image_apply.h"
+#include "save/map_save_dialog.h"
 #include "save/save_operations.h"
 #include "script/bonus_scenario.h"
 #include "script/scenario_flow.h"
@@ -183,6 +184,7 @@ void ResetSoftResetForStart() {
     g_startWindow = 0;
     // A save operation holds the lock from its start to its end; a loaded image is applied through reason 11.
     SetSaveOperationServices({&StoreSoftResetLock});
+    RegisterSaveTaskClasses();  // the quick-save window on the map
     SetImageApplyServices({[] { RequestSoftReset(kResetLoadedImage); }, [] { RequestSoftReset(kResetToTitle); },
                            &SwitchGameLanguage});
 }

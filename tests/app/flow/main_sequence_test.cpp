@@ -14,6 +14,12 @@
 #include "contentkit/demo.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/save_file_writer.h"
+#include "save/map_save_dialog.h"
+#include "save/save_load_session.h"
+#include "save/slot_screens.h"
+#include "ui/task_factory.h"
+#include "ui/task_manager.h"
+#include "save/save_message_box.h"
 #include "save/save_operations.h"
 #include "support/save_slots.h"
 #include "support/reset_mode_probe.h"
@@ -304,16 +310,144 @@ TEST_F(MainSequenceTest, TheInterruptionSequenceSavesTheSystemBlockAndResetsToTh
     EXPECT_EQ(std::filesystem::file_size(testsupport::SaveSlotFolder("AUTOSAVE") + "/SYSTEM.BIN"), 1'228'800u);
 }
 
-TEST_F(MainSequenceTest, TheTitleLoadWithoutALoadScreenReturnsToTheTitle) {
+// Frames until the save-and-load flow shows its slot list (the descriptions are read on worker threads).
+bool RunUntilSlotList() {
+    for (int i = 0; i < 100'000; ++i) {
+        const SaveLoadSession* session = GetSaveLoadSession();
+        if (session != nullptr && session->state == kSessionList) return true;
+        RunFrame();
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+TEST_F(MainSequenceTest, TheTitleLoadLeftWithCancelReturnsToTheTitle) {
     SetMainSequence(kSeqTitleLoadStart);
-    EXPECT_EQ(Walk(kSeqTitle, 20), (std::vector<MainSeq>{kSeqTitleLoadStart, kSeqTitleLoad, kSeqTitle}));
+    ASSERT_TRUE(RunUntilSlotList());
+    EXPECT_EQ(GetMainSequence(), kSeqTitleLoad);
+    Trigger(kActionBitCancel);
+    EXPECT_EQ(Walk(kSeqTitle, 20), (std::vector<MainSeq>{kSeqTitleLoad, kSeqTitle}));
+    EXPECT_EQ(GetSaveLoadSession(), nullptr);
+}
+
+// The quick-save window, opened as the map opens it, waited for by `owner`.
+using QuickSaveWindow = std::unique_ptr<KZT_UITask, void (*)(KZT_UITask*)>;
+QuickSaveWindow OpenQuickSave(KZT_UITask& owner) {
+    QuickSaveWindow task(CreateUITask(kQuickSaveTask), &DeleteUITask);
+    if (task == nullptr) return task;
+    task->Open(nullptr, nullptr);
+    task->parent = &owner;
+    return task;
+}
+
+// One step of a window on its own (outside the frame loop) with an action pressed for that step only.
+int StepTask(KZT_UITask& task, int action = -1) {
+    if (action >= 0) Trigger(action);
+    const int result = task.Update(0);
+    std::this_thread::yield();
+    InputManager& input = GetInputManager();
+    input.triggered = 0;
+    input.repeated = 0;
+    return result;
+}
+
+TEST_F(MainSequenceTest, ASlotLoadedThroughTheLoadScreenReachesTheMapAndAQuickSaveThereIsListed) {
+    testsupport::SetCurrentStage("003a");
+    GetGameProgress().money = 4321;
+    ASSERT_TRUE(testsupport::PrepareSaveSlot(1, 1));
+    const testsupport::StageScriptsFolder stages({"003a"});
+    WriteDemoMasterDataInto(stages.Path());
+    testsupport::Scripted().pumpFileLayer = true;
+    GetGameProgress().money = 0;
+
+    // From the title's load item: the list, then "Ok" on slot 1.
+    SetMainSequence(kSeqTitleLoadStart);
+    ASSERT_TRUE(RunUntilSlotList());
+    EXPECT_EQ(GetSaveLoadSession()->entries[2].status, kSlotValid);
+    Trigger(kActionBitOk);
+    EXPECT_EQ(Walk(kSeqMapLoop, 1'000'000), (std::vector<MainSeq>{kSeqTitleLoad, kSeqSoftReset, kSeqImageApply, kSeqMapLoop}));
+    EXPECT_EQ(GetGameProgress().money, 4321) << "the image brought the progress back";
+    EXPECT_STREQ(GetEventManager()->stageId(), "003a");
+    EXPECT_EQ(GetSaveLoadSession(), nullptr);
+
+    // On the map: the quick-save window saves into slot 2.
+    GetGameProgress().money = 9876;
+    KZT_UITask owner;
+    const QuickSaveWindow task = OpenQuickSave(owner);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(StepTask(*task), kTaskKeepRunning);
+    EXPECT_EQ(StepTask(*task), kTaskKeepRunning);
+    // The selector keeps a cursor of 1 or more from earlier dialogs: up to "save".
+    for (int i = 0; i < 3 && GetSlotListState().selector != 0; ++i) StepTask(*task, kActionBitUp);
+    EXPECT_EQ(StepTask(*task, kActionBitOk), kTaskKeepRunning);  // the selector's "save"
+    for (int i = 0; i < 1'000'000 && (GetSaveLoadSession() == nullptr || GetSaveLoadSession()->state != kSessionList);
+         ++i) {
+        ASSERT_EQ(StepTask(*task), kTaskKeepRunning);
+    }
+    ASSERT_NE(GetSaveLoadSession(), nullptr);
+    EXPECT_EQ(GetSaveLoadSession()->mode, kSaveModeMapDialog);
+    StepTask(*task, kActionBitDown);
+    StepTask(*task, kActionBitOk);
+    EXPECT_STREQ(GetSaveLoadSession()->questionKey, "PLAX_IM_STAGE_SAVE_NEWDATA");
+    StepTask(*task, kActionBitOk);  // yes
+    for (int i = 0; i < 1'000'000 && !GetSaveLoadSession()->noticeShown; ++i) StepTask(*task);
+    ASSERT_TRUE(GetSaveLoadSession()->noticeShown);
+    int result = StepTask(*task, kActionBitOk);  // the notice closes
+    for (int i = 0; i < 10 && result == kTaskKeepRunning; ++i) result = StepTask(*task);
+    EXPECT_EQ(result, kTaskCloseToFocus);
+    EXPECT_EQ(GetMapSaveDialog().saveResult, 1);
+    task->Close(0);
+    EXPECT_EQ(GetMainSequence(), kSeqMapLoop) << "no quit asked";
+
+    // The slot list shows the new save with its description.
+    StartSaveLoadSession(kSaveModeMenuLoad);
+    for (int i = 0; i < 1'000'000 && GetSaveLoadSession()->state != kSessionList; ++i) {
+        StepSaveLoadSession();
+        std::this_thread::yield();
+    }
+    const SlotEntry& saved = GetSaveLoadSession()->entries[3];
+    EXPECT_EQ(saved.status, kSlotValid);
+    SlotEntryTexts texts;
+    FormatSlotEntry(saved, texts);
+    EXPECT_EQ(texts.numbers[6], 9876) << "its money";
+    EXPECT_EQ(saved.description[0], 1) << "a map save";
+    EXPECT_NE(texts.time[0], '\0');
+    ReleaseSaveLoadSession();
+}
+
+TEST_F(MainSequenceTest, QuittingTheMapSaveDialogLeavesTheMapAndCancellingItDoesNot) {
+    for (const bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "quit" : "cancel");
+        SetMainSequence(kSeqMapLoop);
+        SetMapExitFlags(0);
+        KZT_UITask owner;
+        const QuickSaveWindow task = OpenQuickSave(owner);
+        ASSERT_NE(task, nullptr);
+        StepTask(*task);
+        StepTask(*task);
+        if (quit) {
+            for (int i = 0; i < 3 && GetSlotListState().selector != 1; ++i) StepTask(*task, kActionBitDown);
+        }
+        // Either ends the dialog at once, without the slot list.
+        EXPECT_EQ(StepTask(*task, quit ? kActionBitOk : kActionBitCancel), kTaskCloseToFocus);
+        EXPECT_EQ(GetSaveLoadSession(), nullptr);
+        task->Close(0);
+        EXPECT_EQ(GetMainSequence(), quit ? kSeqInterruptionStart : kSeqMapLoop);
+        EXPECT_EQ(GetMapExitFlags(), quit ? kMapExitQuit : 0u);
+    }
 }
 
 TEST_F(MainSequenceTest, TheClearDataPromptEndsWithASoftResetToTheTitle) {
     SetMainSequence(kSeqClearDataPromptStart);
+    ASSERT_TRUE(RunUntilSlotList());
+    EXPECT_EQ(GetSaveLoadSession()->mode, kSaveModeStageSaveMenu);
+    Trigger(kActionBitCancel);  // no save: the question whether to go back to the title follows
+    for (int i = 0; i < 10 && GetSaveMessageBox().open == 0; ++i) RunFrame();
+    ASSERT_EQ(GetSaveMessageBox().open, 1);
+    Trigger(kActionBitOk);  // its first answer
     // The reason posted as the prompt ends waits out state 35 and the description read that starts there (the
     // operation holds the lock), and is taken in the frame the read ends.
-    EXPECT_EQ(Walk(kSeqTitle, 1'000'000), (std::vector<MainSeq>{kSeqClearDataPromptStart, kSeqClearDataPrompt, kSeqSlotListRead, kSeqSlotListWait, kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
+    EXPECT_EQ(Walk(kSeqTitle, 1'000'000), (std::vector<MainSeq>{kSeqClearDataPrompt, kSeqSlotListRead, kSeqSlotListWait, kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
     EXPECT_EQ(GetSoftResetLock(), 0);
 }
 

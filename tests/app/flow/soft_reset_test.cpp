@@ -58,7 +58,7 @@ const std::vector<std::string> kTeardown = {
     "DestroyCustomMusicList", "CloseSkillRouteWindow",
     "DestroyMusicSelectionList", "ReleaseScriptObjectPools",
     "ResetEventStartState",    "ClearEventQueryPointer", "ResetGameControlContinuations",
-    "ResetCrossSaveState",       "ClearMapUnitListCacheAlt",
+    "ClearMapUnitListCacheAlt",
     "ReleaseEventLayerObject", "ResetSound",                "ReleaseBattleAnimation",
     "ReleaseSoundSelectObjects", "ResetImSceneKit",           "ResetMapOverlays",
 };

@@ -18,13 +18,15 @@
 #include "script/event_stage_record.h"
 #include "script/mapview/script_runner.h"
 #include "script/presentation_scenes_standin.h"
+#include "save/save_message_box.h"
+#include "support/save_box_answer.h"
 #include "support/world_fixture.h"
 
 namespace {
 
 using rask::mt::TagDun;
 
-void NoBranchFrameEnd() {}
+void NoBranchFrameEnd() { testsupport::SaveBoxFrameEnd(); }
 
 class BranchTensionCommandsTest : public testing::Test {
 protected:
@@ -41,6 +43,7 @@ protected:
         ResetEventStageRecord();
         standin::ResetPresentationScenes();
         standin::ResetBranchPanel();
+        testsupport::ResetSaveBox();
     }
     // A squad in play on the side with the demo's first robot and the pilot, at the given tension.
     TagDun* Squad(int32_t pilotId, int32_t number, uint8_t side, uint8_t tension) {
@@ -68,16 +71,13 @@ TEST_F(BranchTensionCommandsTest, TensionBonusRaisesSingleUnitPlayerSquadsAndSho
     ASSERT_NE(low, nullptr);
     ASSERT_NE(high, nullptr);
     ASSERT_NE(enemy, nullptr);
-    EXPECT_GT(runner_.Run("SC_BONUS_TAG_TENSION()"), 0);  // waits for the box
+    EXPECT_GT(runner_.Run("SC_BONUS_TAG_TENSION()"), 0);  // waits for the box, confirmed at the first frame end
     EXPECT_EQ(low->State().tensionGauge, 7);
     EXPECT_EQ(high->State().tensionGauge, kTensionMax);  // 8 + 5 stops at 10
     EXPECT_EQ(enemy->State().tensionGauge, 2);
     EXPECT_NE(GetEventStageRecord().stageFlags & kStageFlagTensionBonus, 0u);
-    const std::vector<std::string>& calls = standin::GetPresentationSceneLog().calls;
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0].rfind("MessageBox(", 0), 0u);
-    EXPECT_EQ(calls[0].substr(calls[0].size() - 5), ",1,0)");  // box style 1
-    EXPECT_EQ(calls[1], "CloseMessageBox");
+    // The box was closed after the answer.
+    EXPECT_EQ(GetSaveMessageBox().open, 0);
 }
 
 TEST_F(BranchTensionCommandsTest, RouteBranchTableGivesThePanelKind) {

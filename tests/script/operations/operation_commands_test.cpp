@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
+#include "save/operation_end.h"
 #include "data/records/data_model_state.h"
 #include "rules/protagonist_names.h"
 #include "script/commands/operation_commands.h"
@@ -15,7 +17,6 @@
 #include "script/lua/event_skip.h"
 #include "script/mapview/script_runner.h"
 #include "script/operation_display.h"
-#include "script/operation_notice_standin.h"
 #include "script/effects/script_effects.h"
 #include "support/data_folder.h"
 #include "support/running_event.h"
@@ -39,6 +40,34 @@ constexpr const char* kTwoOperations = R"(OPERATE_TBL = {"100",
             1, true, 1, 3, 255, 0, 255, 255, 4, 5,
             3, false, 255, 255, 255, 255, 255, 255, 255, 255}})";
 
+// The player confirms the notice at the frame end that follows this many earlier frame ends while it is open.
+int g_noticeFramesLeft = 0;
+int g_noticeOpens = 0;
+bool g_noticeWasOpen = false;
+
+// Counts the notice's openings and presses "Ok" for it once its frames have passed.
+void NoticeFrameEnd() {
+    InputManager& input = GetInputManager();
+    input.enabled = 1;
+    const bool open = IsOperationEndNoticeOpen();
+    if (open && !g_noticeWasOpen) ++g_noticeOpens;
+    g_noticeWasOpen = open;
+    if (open && g_noticeFramesLeft-- <= 0) {
+        input.triggered |= 1u;
+        g_noticeWasOpen = false;  // the answer closes it at the next poll
+    } else {
+        input.triggered &= ~uint64_t{1};
+    }
+}
+
+void ResetNotice(int frames) {
+    ResetOperationEndNotice();
+    g_noticeFramesLeft = frames;
+    g_noticeOpens = 0;
+    g_noticeWasOpen = false;
+    GetInputManager().triggered = 0;
+}
+
 std::string Line(const ObjectiveLine& line) { return line.present != 0 ? line.text : "<none>"; }
 
 class OperationCommandsTest : public testing::Test {
@@ -55,14 +84,14 @@ protected:
         GetDataModelState() = DataModelState{};
         ResetEventStageRecord();
         ResetStageOperation();
-        standin::ResetOperationNotice();
+        ResetNotice(0);
         GetScriptEffectState().pendingFlag = 0;
         ClearEventSkip();
         ASSERT_TRUE(script_.Open());
     }
     void TearDown() override {
         ClearEventSkip();
-        standin::ResetOperationNotice();
+        ResetNotice(0);
         GetScriptEffectState().pendingFlag = 0;
         ResetStageOperation();
         ResetEventStageRecord();
@@ -74,8 +103,7 @@ protected:
         ASSERT_EQ(luaL_dostring(script_.host.MainState(), source), LUA_OK);
     }
 
-    static void NoFrameEnd() {}
-    mapviewtest::ScriptRunner script_{NoFrameEnd};
+    mapviewtest::ScriptRunner script_{NoticeFrameEnd};
 };
 
 TEST_F(OperationCommandsTest, BuildSplitsObjectivesIntoNumberedLinesAllNewOnTheFirstOperation) {
@@ -205,7 +233,7 @@ TEST_F(OperationCommandsTest, AMissingOrMalformedTableOrABadNumberChangesNothing
                     std::to_string(c.operation) + ")");
         EXPECT_EQ(GetOperationNumber(), 1);
         EXPECT_EQ(Line(GetOperationDisplay().main[1]), "２．Reach the gate");
-        EXPECT_EQ(standin::GetOperationNoticeCalls().opens, 0);
+        EXPECT_EQ(g_noticeOpens, 0);
     }
 }
 
@@ -253,22 +281,23 @@ TEST_F(OperationCommandsTest, FormatFillsOnlyTheLinesGivenAndCutsAfterAWholeChar
 
 TEST_F(OperationCommandsTest, StartShowsTheNoticeUntilConfirmedUnlessShowIsZero) {
     DefineTable(kTwoOperations);
-    standin::SetOperationNoticeFrames(3);
+    ResetNotice(3);
     GetScriptEffectState().pendingFlag = 1;
     EXPECT_EQ(script_.Run("SC_OPERATION_START_B(0)"), 4);
-    EXPECT_EQ(standin::GetOperationNoticeCalls().opens, 1);
-    EXPECT_EQ(standin::GetOperationNoticeCalls().draws, 4);
+    EXPECT_EQ(g_noticeOpens, 1);
+    EXPECT_EQ(GetOperationPulseFrame(), 4) << "drawn once a frame";
+    EXPECT_FALSE(IsOperationEndNoticeOpen());
     EXPECT_EQ(GetOperationNumber(), 0);
     EXPECT_EQ(GetScriptEffectState().pendingFlag, 1) << "pending effects run on";
 
     EXPECT_EQ(script_.Run("SC_OPERATION_START_B(1, 0)"), 0);
     EXPECT_EQ(GetOperationNumber(), 1);
-    EXPECT_EQ(standin::GetOperationNoticeCalls().opens, 1);
+    EXPECT_EQ(g_noticeOpens, 1);
 
     StartEventSkip();
-    standin::SetOperationNoticeFrames(0);
+    g_noticeFramesLeft = 0;
     EXPECT_EQ(script_.Run("SC_OPERATION_START_B(0)"), 1);
-    EXPECT_EQ(standin::GetOperationNoticeCalls().opens, 2);
+    EXPECT_EQ(g_noticeOpens, 2);
     EXPECT_EQ(GetScriptEffectState().pendingFlag, 0) << "a skip completes the pending effects";
 }
 
@@ -325,7 +354,7 @@ TEST_F(OperationCommandsTest, TheDemoStageShowsItsOperation) {
     ASSERT_TRUE(testsupport::LoadStageIntoState(script_.host.MainState(), "002a"));
     GetGameProgress().stageTurn = 3;
     EXPECT_EQ(script_.RunThread("event_004"), 1);
-    EXPECT_EQ(standin::GetOperationNoticeCalls().opens, 1);
+    EXPECT_EQ(g_noticeOpens, 1);
     EXPECT_EQ(GetOperationNumber(), 0);
     const OperationDisplay& display = GetOperationDisplay();
     EXPECT_EQ(Line(display.main[0]), "１．Defeat the enemy leader");

@@ -14,7 +14,9 @@
 #include "script/mapview/script_runner.h"
 #include "script/operation_display.h"
 #include "script/payment_gifts_standin.h"
+#include "save/save_message_box.h"
 #include "script/presentation_scenes_standin.h"
+#include "support/save_box_answer.h"
 
 namespace {
 
@@ -31,10 +33,11 @@ protected:
         ClearLocalBlock();
         standin::ResetPresentationScenes();
         standin::ResetPaymentGifts();
+        testsupport::ResetSaveBox();
     }
     static const std::vector<std::string>& SceneCalls() { return standin::GetPresentationSceneLog().calls; }
 
-    static void NoFrameEnd() {}
+    static void NoFrameEnd() { testsupport::SaveBoxFrameEnd(); }
     mapviewtest::ScriptRunner script_{NoFrameEnd};
 };
 
@@ -201,14 +204,16 @@ TEST_F(ValueCommandsTest, DnPointAwardedOnceAStageAndNeverOnBeginnerOrReplay) {
 }
 
 TEST_F(ValueCommandsTest, DnPointNoticeWaitsForTheBoxThenFifteenFrames) {
-    standin::SetPresentationSceneFrames(3);
+    testsupport::ArmSaveBoxConfirm(3);
     // The box stays open for 3 polls and closes on the 4th; 15 frames follow, then the emblem check ends it.
     EXPECT_EQ(script_.Run("SC_DN_POINT_ADD()"), 4 + 15 + 1);
-    EXPECT_EQ(SceneCalls(), (std::vector<std::string>{"MessageBox(文字列は要らない,5,0)", "CloseMessageBox"}));
+    EXPECT_STREQ(GetSaveMessageBox().lines[0].data(), "文字列は要らない");
+    EXPECT_EQ(GetSaveMessageBox().open, 0);
     EXPECT_EQ(GetGameProgress().pointCounter, 1);
     // Nothing to award the second time: no box, no wait.
+    testsupport::ResetSaveBox();
     EXPECT_EQ(script_.Run("SC_DN_POINT_ADD(1)"), 0);
-    EXPECT_EQ(SceneCalls().size(), 2u);
+    EXPECT_EQ(GetSaveMessageBox().lines[0][0], '\0');
 }
 
 TEST_F(ValueCommandsTest, PlaythroughFlagSetsFlag33AndItsProgressBit) {

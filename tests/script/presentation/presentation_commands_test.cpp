@@ -19,6 +19,7 @@
 #include "platform/os/random.h"
 #include "script/lua/event_skip.h"
 #include "script/mapview/script_runner.h"
+#include "save/save_message_box.h"
 #include "script/presentation_scenes_standin.h"
 #include "script/script_bgm.h"
 #include "script/script_fades.h"
@@ -26,6 +27,7 @@
 #include "script/script_presentation.h"
 #include "script/side_relations.h"
 #include "support/bgm_sound_fixture.h"
+#include "support/save_box_answer.h"
 #include "support/scenario_table_fixture.h"
 #include "support/stage_archive_fixture.h"
 #include "ui/prologue.h"
@@ -44,6 +46,7 @@ void ResetPresentationWorld() {
     StopScreenFade();
     ResetMovieState();
     std::memset(GetSystemProgress().progressBits32, 0, sizeof GetSystemProgress().progressBits32);
+    testsupport::ResetSaveBox();
     InputManager& input = GetInputManager();
     input.triggered = 0;
     input.held = 0;
@@ -53,6 +56,7 @@ void ResetPresentationWorld() {
 void EndPresentationFrame() {
     DrawScreenFade();
     GetInputManager().triggered = 0;
+    testsupport::SaveBoxFrameEnd();
 }
 
 class PresentationCommandsTest : public testing::Test {
@@ -382,9 +386,10 @@ TEST_F(PresentationScenesTest, ARefusedPlatoonNameOpensTheMessageBoxAndThenTheEn
     StartEventSkip();
     Run("SC_PLATOON_SETUP_B()");
     EXPECT_FALSE(IsEventSkipping());
-    const std::vector<std::string> expected{"NameEntry", "TakeName", "MessageBox(,0,0)", "CloseMessageBox",
-                                            "NameEntry", "TakeName"};
+    const std::vector<std::string> expected{"NameEntry", "TakeName", "NameEntry", "TakeName"};
     EXPECT_EQ(Calls(), expected);
+    // Between the two entries the refusal box was shown and answered.
+    EXPECT_EQ(GetSaveMessageBox().open, 0);
 }
 
 TEST_F(PresentationScenesTest, HeroAndTerritoryAreEmptyStepsThatEndTheSkip) {

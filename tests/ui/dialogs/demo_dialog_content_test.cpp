@@ -16,19 +16,8 @@ class DemoDialogContentTest : public DialogFixture {
 protected:
     void SetUp() override {
         DialogFixture::SetUp();
-        const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
-        ASSERT_NE(source, nullptr);
-        contentkit::SkinBuilder builder;
-        std::string error;
-        ASSERT_TRUE(contentkit::ReadSkinSourceFile(std::string(source) + "/content/demo/skin/skin.txt", builder,
-                                                   error))
-            << error;
-        InitSkinManager();
-        const std::vector<uint8_t> layout = builder.BuildLayout();
-        const std::vector<uint8_t> style = builder.BuildStyle();
-        ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()),
-                                                     style.data(), static_cast<uint32_t>(style.size())));
-        skin = GetSystemSkin();
+        skin = BindDemoSkin();
+        ASSERT_NE(skin, nullptr);
     }
     // The image sub-part of a layout with the callback index, or null.
     SkinRecord SubPartWithCallback(const char* key, int callback) const {

@@ -10,6 +10,7 @@
 #include "ui/dialogs/general_dialog.h"
 #include "ui/tasks/task_fixture.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,26 @@ protected:
         for (const auto& [bank, cue] : testsupport::Scripted().soundEffects) cues.push_back(cue);
         testsupport::Scripted().soundEffects.clear();
         return cues;
+    }
+    // Binds the demo content's skin source; null with a test failure when it cannot be read or bound.
+    static KZT_Skin* BindDemoSkin() {
+        const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+        EXPECT_NE(source, nullptr);
+        if (source == nullptr) return nullptr;
+        contentkit::SkinBuilder builder;
+        std::string error;
+        EXPECT_TRUE(contentkit::ReadSkinSourceFile(std::string(source) + "/content/demo/skin/skin.txt", builder,
+                                                   error))
+            << error;
+        InitSkinManager();
+        const std::vector<uint8_t> layout = builder.BuildLayout();
+        const std::vector<uint8_t> style = builder.BuildStyle();
+        if (!GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()), style.data(),
+                                              static_cast<uint32_t>(style.size()))) {
+            ADD_FAILURE() << "the demo skin does not bind";
+            return nullptr;
+        }
+        return GetSystemSkin();
     }
     // Binds a skin written in the content kit's source form.
     static KZT_Skin* BindSkin(const std::string& source) {

@@ -1,0 +1,39 @@
+#include "intermission/topmenu/im_top_save_rows.h"
+
+#include "save/save_load_session.h"
+
+namespace {
+
+// What the scene does with a finished flow's code: 1 keeps the phase; no flow, a cancel and the given failure go
+// back; anything else is the phase's result.
+int32_t FinishItem(uint32_t failure) {
+    const uint32_t code = FinishSaveLoadSession();
+    if (code == kSaveFlowBusy) return 0;
+    if (code == 0 || code == kSaveFlowCancelled || code == failure) {
+        ChangeImTopPhase(kImTopBackDelay);
+        return 0;
+    }
+    return static_cast<int32_t>(code);
+}
+
+}  // namespace
+
+void EnterImTopSave() { StartSaveLoadSession(kSaveModeStageSaveMenu); }
+void EnterImTopLoad() { StartSaveLoadSession(kSaveModeMenuLoad); }
+int32_t StepImTopSave() { return FinishItem(kSaveFlowSaveFailed); }
+int32_t StepImTopLoad() { return FinishItem(kSaveFlowLoadFailed); }
+
+void EnterImTopWait() {
+    SetImTopRowWaitFlag(0);
+    SetImTopRowLeaveFlag(0);
+}
+
+int32_t StepImTopWait() {
+    if (GetImTopRowWaitFlag() == 1) ChangeImTopPhase(kImTopBackDelay);
+    return 0;
+}
+
+int32_t StepImTopBackAtOnce() {
+    ChangeImTopPhase(kImTopBackDelay);
+    return 0;
+}

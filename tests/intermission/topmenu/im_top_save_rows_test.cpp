@@ -1,0 +1,75 @@
+// The top scene's save, load and waiting phases.
+#include "intermission/topmenu/im_top_save_rows.h"
+#include "intermission/topmenu/top_scene_standin.h"
+
+#include "app/input/input_manager.h"
+#include "save/save_load_session.h"
+#include "save/save_screens.h"
+#include "support/save_slots.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class ImTopSaveRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::UseEmptySaveStorage();
+        ResetSaveScreens();
+        standin::ResetImTopPhases();
+    }
+    void TearDown() override {
+        GetInputManager().triggered = 0;
+        ResetSaveScreens();
+        testsupport::UseEmptySaveStorage();
+        standin::ResetImTopPhases();
+    }
+    // Frames of the row until it returns a code or goes back; the code.
+    static int32_t RunRow(const ImTopPhaseRow& row, int cancelAfter) {
+        for (int i = 0; i < 2'000'000; ++i) {
+            InputManager& input = GetInputManager();
+            input.enabled = 1;
+            input.triggered = i == cancelAfter ? 2u : 0u;
+            const int32_t code = row.frame();
+            std::this_thread::yield();
+            if (code != 0 || standin::GetImTopPhaseChanges().count > 0) return code;
+            if (i < cancelAfter && GetSaveLoadSession()->state != kSessionList) --i;  // wait for the list
+        }
+        return -1;
+    }
+};
+
+TEST_F(ImTopSaveRowsTest, TheSaveAndLoadItemsOpenTheFlowAndGoBackWhenItIsCancelled) {
+    for (int n : {13, 26, 14, 27}) {
+        SCOPED_TRACE(n);
+        standin::ResetImTopPhases();
+        const ImTopPhaseRow& row = *GetImTopPhaseRow(n);
+        EXPECT_STREQ(row.helpKey, n == 13 ? "ImTop_Help_13" : n == 14 ? "ImTop_Help_14" : nullptr);
+        row.enter();
+        ASSERT_NE(GetSaveLoadSession(), nullptr);
+        EXPECT_EQ(GetSaveLoadSession()->mode, n == 13 || n == 26 ? kSaveModeStageSaveMenu : kSaveModeMenuLoad);
+        EXPECT_EQ(RunRow(row, 3), 0);
+        EXPECT_EQ(standin::GetImTopPhaseChanges().count, 1);
+        EXPECT_EQ(standin::GetImTopPhaseChanges().lastDelay, 6);
+        EXPECT_EQ(GetSaveLoadSession(), nullptr);
+    }
+}
+
+TEST_F(ImTopSaveRowsTest, TheWaitingRowGoesBackOnceItsFlagIsSetAndRow31AtOnce) {
+    const ImTopPhaseRow& wait = *GetImTopPhaseRow(30);
+    SetImTopRowWaitFlag(1);
+    wait.enter();
+    EXPECT_EQ(GetImTopRowWaitFlag(), 0) << "entering clears it";
+    EXPECT_EQ(wait.frame(), 0);
+    EXPECT_EQ(standin::GetImTopPhaseChanges().count, 0);
+    SetImTopRowWaitFlag(1);
+    EXPECT_EQ(wait.frame(), 0);
+    EXPECT_EQ(standin::GetImTopPhaseChanges().count, 1);
+    EXPECT_EQ(GetImTopPhaseRow(31)->frame(), 0);
+    EXPECT_EQ(standin::GetImTopPhaseChanges().count, 2);
+    EXPECT_EQ(GetImTopPhaseRow(32), nullptr);
+}
+
+}  // namespace
