@@ -37,6 +37,14 @@ void CountDownFadeState();
 bool IsFadeStateHeld();
 bool IsFadeStateIdle();
 
+// The encyclopedia layer's input queries as the script engine's reading modes ask them: "Ok" triggered or a left
+// click, "Fast_fwd" held or the left button held long, "Skip" and "Skip_Long" triggered, "Skip_stream" held.
+bool IsOkOrClickTriggered();
+bool IsFastForwardHeld();
+bool IsSkipTriggered();
+bool IsSkipLongTriggered();
+bool IsSkipStreamHeld();
+
 // Whether the encyclopedia control has link handling on (its first control byte).
 bool IsEncyclopediaControlEnabled();
 

@@ -5,6 +5,7 @@
 #include "encyclopedia/encyclopedic_executors.h"
 #include "encyclopedia/fade_state.h"
 #include "encyclopedia/indices_list.h"
+#include "encyclopedia/input_queries.h"
 #include "encyclopedia/seen_entries.h"
 #include "encyclopedia/story_window_layouts.h"
 #include "encyclopedia/wrap_face.h"
@@ -33,6 +34,12 @@ void DestroyPilotEncyclopedicExe() { PilotEncyclopedicExe::DestroyInstance(); }
 void DestroyWrapFace() { rask::mt::WrapFace::DestroyInstance(); }
 void DestroyCharacterNameRuntimeInfo() { CharacterNameRuntimeInfo::DestroyInstance(); }
 void DestroyIndicesListOfRuntimeMake() { MtA::Ency::IndicesListOfRuntimeMake::DestroyInstance(); }
+
+bool IsOkOrClickTriggered() { return ::IsOkTriggered(); }
+bool IsFastForwardHeld() { return ::IsFastForwardHeld(); }
+bool IsSkipTriggered() { return ::IsSkipTriggered(); }
+bool IsSkipLongTriggered() { return ::IsSkipLongTriggered(); }
+bool IsSkipStreamHeld() { return ::IsSkipStreamHeld(); }
 
 bool IsEncyclopediaControlEnabled() {
     return ControlEncyclopedicExe::Instance()->firstByte != 0;

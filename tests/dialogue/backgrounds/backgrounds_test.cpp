@@ -313,7 +313,7 @@ TEST_F(BrightnessTest, DarkenDimsPersonsAndTextAndRestoreLightsTheSpeaker) {
     const MtA::CAbsText* text = speakers->FirstDialogue()->FirstPart()->Text();
     ASSERT_NE(text, nullptr);
 
-    brightness->DarkenForSkip();
+    brightness->DarkenForBackLog();
     EXPECT_TRUE(person->Has(vela::mt::Person::kDimmed));
     EXPECT_EQ(text->Brightness(), MtA::CAbsText::kBrightnessDimmed);
     brightness->RestoreAfterHelp();
