@@ -5,6 +5,7 @@
 
 #include "dialogue/backlog/recent_lines.h"
 #include "dialogue/engine/choice.h"
+#include "dialogue/engine/scene_services.h"
 #include "dialogue/engine/script_engine.h"
 #include "dialogue/text/message_text_style.h"
 
