@@ -43,7 +43,7 @@ float FillTextLayout(TextLayoutRecord* layout, const MessageTextStyle* style) {
 }  // namespace
 
 bool CScriptEngine_DlgEv::AddToRecentLog(const EvSrcRecord* record) {
-    if (record == nullptr || record->text == nullptr || EvSrcParam(*record, 6) == kUnloggedLine) return false;
+    if (record == nullptr || record->text == nullptr || record->value6 == kUnloggedLine) return false;
     const int32_t type = EvSrcTypeOf(record);
     if (type < 0 || type > 14) return false;
     vela::mt::BackLogDataAtDlgEv& lines = vela::mt::GetRecentLines();
@@ -61,7 +61,7 @@ bool CScriptEngine_DlgEv::AddToRecentLog(const EvSrcRecord* record) {
 bool CScriptEngine_DlgEv::OpenBackLogAt(const EvSrcRecord* record, const EvSrcRecord* start) {
     const vela::mt::BackLogDataAtDlgEv& lines = vela::mt::GetRecentLines();
     if (lines.LastIndex() >= 1) return OpenBackLog(lines.Record(lines.LastIndex()), lines.Record(0));
-    if (record != nullptr && record->text != nullptr && EvSrcParam(*record, 6) != kUnloggedLine) {
+    if (record != nullptr && record->text != nullptr && record->value6 != kUnloggedLine) {
         return CScriptEngine::OpenBackLogAt(record, start);
     }
     return false;

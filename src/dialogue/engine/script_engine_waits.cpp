@@ -5,6 +5,7 @@
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
+#include "dialogue/backgrounds/screen_fades.h"
 #include "dialogue/backlog/recent_lines.h"
 #include "dialogue/broadcaster.h"
 #include "dialogue/encyclopedia_calls.h"
@@ -100,7 +101,7 @@ bool CScriptEngine::WaitTest(const vela::mt::PersonDrawContext* context) {
         case 20: case 37: case 101:
             return WaitFadeHeld();
         case 36: case 38: case 102:
-            if (!ency_calls::IsFadeStateIdle()) return false;
+            if (!IsFadeDone()) return false;
             shown_ = 0;
             return true;
         case 32:
@@ -177,7 +178,7 @@ bool CScriptEngine::WaitMessage(const EvSrcRecord& record, int32_t type) {
     if (eventFunc == nullptr) return true;
     if (eventFunc->State() != IEventFuncBase::kStateComplete) return false;
 
-    if (EvSrcParam(record, 6) != kUnloggedLine || vela::mt::FirstRecentLine() != nullptr) BroadcastLineDone();
+    if (record.value6 != kUnloggedLine || vela::mt::FirstRecentLine() != nullptr) BroadcastLineDone();
     shown_ = 0;
     MtA::AutoRun* autoRun = MtA::AutoRun::Instance();
     const MtA::RunState* run = MtA::RunState::Instance();
@@ -233,7 +234,7 @@ bool CScriptEngine::WaitSectionEnd() {
 }
 
 bool CScriptEngine::WaitFadeHeld() {
-    if (!ency_calls::IsFadeStateHeld()) return false;
+    if (!IsFadeHeld()) return false;
     if (--waitCounter_ >= 0) return false;
     waitCounter_ = kFadeHoldFrames;
     return true;
