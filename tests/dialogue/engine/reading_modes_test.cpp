@@ -20,6 +20,7 @@
 #include "dialogue/engine/scene_services_standin.h"
 #include "dialogue/engine/script_engine.h"
 #include "dialogue/ev_src_record.h"
+#include "dialogue/engine/scene_engine_fixture.h"
 #include "dialogue/persons/person.h"
 #include "dialogue/script_engines.h"
 #include "dialogue/sound/message_sound.h"
@@ -85,14 +86,7 @@ protected:
     }
     CScriptEngine& Load(const std::vector<EvSrcRecord>& stream, bool demo = false) {
         stream_ = stream;
-        const rask::mt::ScriptTableEntry table[] = {{stream_.data(), 7}, {nullptr, 0}};
-        EXPECT_TRUE(CEvSrcDataManager::Instance()->LoadFromTable(table, 0, 7, demo));
-        CPseudoTimer::Create(10);
-        if (demo) {
-            engine_ = std::make_unique<CScriptEngine_SDemo>(CEvSrcDataManager::Instance());
-        } else {
-            engine_ = std::make_unique<CScriptEngine_DlgEv>(CEvSrcDataManager::Instance());
-        }
+        engine_ = MakeSceneEngine(stream_, demo);
         EXPECT_EQ(engine_->Step(), kStepGoOn);
         return *engine_;
     }

@@ -16,6 +16,7 @@
 #include "data/master/id_cache.h"
 #include "data/services/seen_units.h"
 #include "dialogue/ev_src_record.h"
+#include "dialogue/engine/scene_engine_fixture.h"
 #include "dialogue/broadcaster.h"
 #include "dialogue/backgrounds/bg_drawer.h"
 #include "dialogue/backlog/recent_lines.h"
@@ -102,14 +103,7 @@ protected:
     // start does, with a pseudo-timer of 10 slots.
     CScriptEngine& Load(const std::vector<EvSrcRecord>& stream, bool demo = false) {
         stream_ = stream;
-        const rask::mt::ScriptTableEntry table[] = {{stream_.data(), 7}, {nullptr, 0}};
-        EXPECT_TRUE(CEvSrcDataManager::Instance()->LoadFromTable(table, 0, 7, demo));
-        CPseudoTimer::Create(10);
-        if (demo) {
-            engine_ = std::make_unique<CScriptEngine_SDemo>(CEvSrcDataManager::Instance());
-        } else {
-            engine_ = std::make_unique<CScriptEngine_DlgEv>(CEvSrcDataManager::Instance());
-        }
+        engine_ = MakeSceneEngine(stream_, demo);
         return *engine_;
     }
     // Steps the first record, then advances n times; the last result.
