@@ -42,7 +42,7 @@ bool OpenBackLog(const EvSrcRecord* newest, const EvSrcRecord* oldest) {
 }
 
 int32_t UpdateBackLog() {
-    if (!g_backLogOpen) return 0;
+    if (!g_backLogOpen) return 4;
     if (g_backLogResult != 2) g_backLogOpen = false;
     return g_backLogResult;
 }
