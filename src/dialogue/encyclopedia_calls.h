@@ -45,6 +45,11 @@ bool IsSkipTriggered();
 bool IsSkipLongTriggered();
 bool IsSkipStreamHeld();
 
+// The text settings of the encyclopedia layer's text drawing kept before the script engine draws a frame and put
+// back after it.
+void SaveEncyclopediaTextState();
+void RestoreEncyclopediaTextState();
+
 // Whether the encyclopedia control has link handling on (its first control byte).
 bool IsEncyclopediaControlEnabled();
 

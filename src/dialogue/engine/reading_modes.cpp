@@ -129,6 +129,7 @@ bool CScriptEngine::Prepare(const vela::mt::PersonDrawContext* context) {
     }
     IEventFuncBase* eventFunc = GetEventFunc();
     const HandlerBlock block = MakeHandlerBlock(*current, blockFlags, eventFunc);
+    ency_calls::SaveEncyclopediaTextState();
     MtA::GetSDemoBGDrawer()->DrawWith(context, block);
     if (eventFunc != nullptr) {
         HandlerBlock line = block;
@@ -144,6 +145,7 @@ bool CScriptEngine::Prepare(const vela::mt::PersonDrawContext* context) {
         const int32_t chosen = ChoiceStep(context, noInput);
         if (chosen >= 0) choiceResult_ = chosen;
     }
+    ency_calls::RestoreEncyclopediaTextState();
     return true;
 }
 
