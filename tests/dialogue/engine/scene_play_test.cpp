@@ -3,7 +3,9 @@
 // 47 sets the chosen option's game flag; and auto-advance switched on by its speed key moves lines on by itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "app/input/input_actions.h"
@@ -20,6 +22,7 @@
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/state/run_state.h"
 #include "draw2d/screen_fade.h"
+#include "encyclopedia/seen_bits.h"
 #include "support/world_fixture.h"
 
 namespace scene_play_test {
@@ -46,6 +49,8 @@ protected:
         testsupport::ResetSpeakerScene();
         nox1::mt::CacheIdInfo::DestroyInstance();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
+        const std::span<uint8_t> seen = seen_bits::CharacterBits();
+        std::fill(seen.begin(), seen.end(), uint8_t{0});
         StopScreenFade();
         GetMouseState().Reset();
         Press(0);
