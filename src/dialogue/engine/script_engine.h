@@ -183,7 +183,7 @@ private:
     bool WaitBgm(const EvSrcRecord& record);
     bool WaitVoice(const EvSrcRecord& record);
     bool WaitVoiceCut(const EvSrcRecord& record, int32_t type);
-    bool WaitVoiceRestart(const EvSrcRecord& record, int32_t type);
+    bool WaitVoiceRestart(const EvSrcRecord& record);
     bool WaitAdvanceOrAuto();
     bool StepFlash(const vela::mt::PersonDrawContext* context);
     // Whether the player may act on the scene this frame: neither the back log nor the help page nor a picture.

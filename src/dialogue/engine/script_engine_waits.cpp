@@ -147,7 +147,7 @@ bool CScriptEngine::WaitTest(const vela::mt::PersonDrawContext* context) {
         case 85:
             return MtA::PoolRawBustData::Instance()->StepBustLoading();
         case 90: case 92: case 94: case 105:
-            return WaitVoiceRestart(record, type);
+            return WaitVoiceRestart(record);
         case 91: case 106:
             return !IsVoicePlaying(p3);
         case 93:
@@ -305,13 +305,14 @@ bool CScriptEngine::WaitVoiceCut(const EvSrcRecord& record, int32_t type) {
     return true;
 }
 
-bool CScriptEngine::WaitVoiceRestart(const EvSrcRecord& record, int32_t type) {
+bool CScriptEngine::WaitVoiceRestart(const EvSrcRecord& record) {
     const int32_t channel = EvSrcParam(record, 3);
     if (!IsVoiceChannel(channel)) return true;
-    if (voiceStarted_[static_cast<std::size_t>(channel)] != 0) return true;
+    const auto index = static_cast<std::size_t>(channel);
+    if (voiceStarted_[index] != 0) return true;
     Voice(EvSrcParam(record, 2), channel, true, false);
-    // Commands 90, 92 and 94 wait one frame for the new start; 105 waits until a start took.
-    return type != 105 && false;
+    // A started voice is waited for one frame; one that cannot start has nothing to wait for.
+    return voiceStarted_[index] == 0;
 }
 
 bool CScriptEngine::StepFlash(const vela::mt::PersonDrawContext*) {

@@ -110,7 +110,8 @@ protected:
 };
 
 TEST_F(ReadingModesTest, AVoiceWaitPassesWhilePlayingInMode1AndAtItsEndOtherwise) {
-    CScriptEngine& engine = Load({Rec(55, 3, 0, 1), Rec(55, 4, 1, 0), Rec(55, 5, 2, 0), Rec(kEvSrcEnd)});
+    CScriptEngine& engine =
+        Load({Rec(55, 3, 0, 1), Rec(55, 4, 1, 0), Rec(55, 5, 2, 0), Rec(90, -1, 0), Rec(kEvSrcEnd)});
     ASSERT_TRUE(engine.VoiceStarted(0));
     ASSERT_TRUE(IsVoicePlaying(0));
     EXPECT_TRUE(engine.WaitTest(nullptr)) << "mode 1: the voice plays";
@@ -125,6 +126,9 @@ TEST_F(ReadingModesTest, AVoiceWaitPassesWhilePlayingInMode1AndAtItsEndOtherwise
     EXPECT_EQ(engine.Advance(), kStepGoOn);
     EXPECT_FALSE(engine.VoiceStarted(0) && IsVoicePlaying(2)) << "channel 2 starts nothing";
     EXPECT_TRUE(engine.WaitTest(nullptr)) << "and has nothing to wait for";
+
+    EXPECT_EQ(engine.Advance(), kStepGoOn);
+    EXPECT_TRUE(engine.WaitTest(nullptr)) << "a voice restart without a cue: nothing to wait for";
 }
 
 TEST_F(ReadingModesTest, ThePlayerCutsAPlayingVoiceUnlessInputIsLocked) {
