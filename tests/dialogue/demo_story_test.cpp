@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/input/input_actions.h"
-#include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
@@ -26,6 +25,8 @@
 #include "dialogue/script_engines.h"
 #include "dialogue/speaker_scene_reset.h"
 #include "dialogue/backgrounds/bg_drawer.h"
+#include "dialogue/engine/scene_engine_fixture.h"
+#include "dialogue/scripted_input.h"
 #include "draw2d/screen_fade.h"
 #include "encyclopedia/seen_bits.h"
 #include "intermission/seams/world_map_standin.h"
@@ -36,7 +37,8 @@
 
 namespace demo_story_test {
 
-uint64_t Bit(int action) { return uint64_t{1} << action; }
+using testsupport::ActionBit;
+using testsupport::PressActions;
 
 // Pictures read at once and made into textures (the fetcher and the textures have tests of their own).
 class InstantPictures final : public BackgroundPictures {
@@ -80,27 +82,12 @@ protected:
     }
     static void Reset() {
         rask::mt::DestroyScenarioExecutor();
-        ShutDownMessageLayer();
+        ResetSceneEngineState();
         testsupport::ResetSpeakerScene();
         nox1::mt::CacheIdInfo::DestroyInstance();
         CEvSrcDataManager::DestroyInstance();
         vela::mt::DataSetupByLuaCsFile::DestroyInstance();
         DestroyStagePackages();
-        std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
-        const std::span<uint8_t> seen = seen_bits::CharacterBits();
-        std::fill(seen.begin(), seen.end(), uint8_t{0});
-        standin::ResetWorldMapStandIn();
-        StopScreenFade();
-        ResetEventSkipState();
-        GetSoundManager().Reset();
-        GetMouseState().Reset();
-        Press(0);
-    }
-    static void Press(uint64_t triggered) {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.triggered = triggered;
-        input.held = 0;
     }
 
     testsupport::World world_;
@@ -124,9 +111,9 @@ TEST_F(DemoStoryTest, TheStoryDemoPlaysToItsEndAndItsChoiceSetsTheFlagOfTheAnswe
         const EvSrcRecord* current = engine != nullptr ? CEvSrcDataManager::Instance()->Current() : nullptr;
         const int32_t type = EvSrcTypeOf(current);
         if (current != nullptr && (seen.empty() || seen.back() != type)) seen.push_back(type);
-        uint64_t input = frame % 10 == 0 ? Bit(kActionOk) : 0;
-        if (type == 10 && GetChoiceState().cursor == 0) input = frame % 10 == 0 ? Bit(kActionDown) : 0;
-        Press(input);
+        uint64_t input = frame % 10 == 0 ? ActionBit(kActionOk) : 0;
+        if (type == 10 && GetChoiceState().cursor == 0) input = frame % 10 == 0 ? ActionBit(kActionDown) : 0;
+        PressActions(input);
         DrawScreenFade();
         if (type == 54 && ++musicFrames == 30) StartEventSkip();
         const bool running = executor.Step(request);

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "app/input/input_actions.h"
-#include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "dialogue/widgets/widget_factory.h"
+#include "dialogue/scripted_input.h"
 
 namespace choice_test {
+
+using testsupport::ActionBit;
+using testsupport::PressActions;
 
 constexpr float kRowHeight = 30.0f;
 
@@ -31,20 +34,13 @@ protected:
         ResetChoice();
         vela::mt::WidgetFactory::DestroyInstance();
         GetMouseState().Reset();
-        Press(0);
+        PressActions(0);
     }
-    static void Press(uint64_t triggered) {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.triggered = triggered;
-        input.held = 0;
-    }
-    static uint64_t Bit(int action) { return uint64_t{1} << action; }
     // One frame with the input given, then frames without input until `frames` have run; the last result.
     static int32_t Frames(uint64_t firstInput, int frames) {
-        Press(firstInput);
+        PressActions(firstInput);
         int32_t result = ChoiceStep(nullptr, false);
-        Press(0);
+        PressActions(0);
         for (int i = 1; i < frames; ++i) result = ChoiceStep(nullptr, false);
         return result;
     }
@@ -65,7 +61,7 @@ TEST_F(ChoiceTest, CursorKeysMoveInSevenFramesAndWrap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.options << " " << c.action);
         ASSERT_TRUE(SetupChoice(Layout(c.options)));
-        EXPECT_EQ(Frames(Bit(c.action), 7), -1);
+        EXPECT_EQ(Frames(ActionBit(c.action), 7), -1);
         EXPECT_EQ(GetChoiceState().cursor, 0) << "still moving";
         EXPECT_EQ(ChoiceStep(nullptr, false), -1);
         EXPECT_EQ(GetChoiceState().cursor, c.cursor);
@@ -75,7 +71,7 @@ TEST_F(ChoiceTest, CursorKeysMoveInSevenFramesAndWrap) {
 
 TEST_F(ChoiceTest, TheMoveDrawsAFaintShrinkingRectangleThenTheTargetRow) {
     ASSERT_TRUE(SetupChoice(Layout(3)));
-    Frames(Bit(kActionDown), 2);  // the key, then step 0
+    Frames(ActionBit(kActionDown), 2);  // the key, then step 0
     const float vertical = 1 * kRowHeight * 0.1f;  // one row
     const float width = 400.0f * 0.1f;
     EXPECT_EQ(Highlight().GetCorner(0).colour >> 24, 64u) << "a third of 192";
@@ -95,13 +91,13 @@ TEST_F(ChoiceTest, TheMoveDrawsAFaintShrinkingRectangleThenTheTargetRow) {
 
 TEST_F(ChoiceTest, AConfirmationBlinksFor59FramesBeforeGivingTheRow) {
     ASSERT_TRUE(SetupChoice(Layout(1)));
-    Press(Bit(kActionOk));
+    PressActions(ActionBit(kActionOk));
     std::vector<uint32_t> alphas;
     int32_t result = -1;
     int frames = 0;
     while (result < 0 && frames < 100) {
         result = ChoiceStep(nullptr, false);
-        Press(Bit(kActionOk) | Bit(kActionDown));  // ignored while confirming
+        PressActions(ActionBit(kActionOk) | ActionBit(kActionDown));  // ignored while confirming
         alphas.push_back(Highlight().GetCorner(0).colour >> 24);
         ++frames;
     }
@@ -144,7 +140,7 @@ TEST_F(ChoiceTest, AMousePressOnTheCursorRowConfirmsAndOnAnotherRowMoves) {
 
 TEST_F(ChoiceTest, WithoutInputTheHighlightIsDrawnAndKeysAreIgnored) {
     ASSERT_TRUE(SetupChoice(Layout(3)));
-    Press(Bit(kActionDown) | Bit(kActionOk));
+    PressActions(ActionBit(kActionDown) | ActionBit(kActionOk));
     GetMouseState().buttonsPressed = 1;
     EXPECT_EQ(ChoiceStep(nullptr, true), -1);
     EXPECT_FALSE(GetChoiceState().moving);
@@ -162,7 +158,7 @@ TEST_F(ChoiceTest, OnlyOneToThreeOptionsAreSetUp) {
     }
     ResetChoice();
     EXPECT_EQ(GetChoiceState().optionCount, 0);
-    Press(Bit(kActionOk));
+    PressActions(ActionBit(kActionOk));
     EXPECT_EQ(ChoiceStep(nullptr, false), -1) << "no choice set up";
     EXPECT_FALSE(GetChoiceState().confirming);
 }

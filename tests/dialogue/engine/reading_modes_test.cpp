@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/input/input_actions.h"
-#include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
@@ -28,12 +27,16 @@
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/state/run_state.h"
 #include "dialogue/widgets/widget_factory.h"
+#include "dialogue/scripted_input.h"
 #include "draw2d/screen_fade.h"
 #include "intermission/seams/world_map_standin.h"
 #include "script/lua/event_skip.h"
 
 // Named: the unity build joins this file with the engine's other tests.
 namespace reading_modes_test {
+
+using testsupport::ActionBit;
+using testsupport::PressActions;
 
 using namespace engine_flags;
 
@@ -56,8 +59,6 @@ EvSrcRecord Choice(int32_t options) {
     return record;
 }
 
-uint64_t Bit(int action) { return uint64_t{1} << action; }
-
 class ReadingModesTest : public ::testing::Test {
 protected:
     void SetUp() override { Clear(); }
@@ -65,25 +66,7 @@ protected:
         engine_.reset();
         Clear();
     }
-    static void Clear() {
-        ShutDownMessageLayer();
-        std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
-        standin::ResetSceneCalls();
-        standin::ResetWorldMapStandIn();
-        StopScreenFade();
-        ResetEventSkipState();
-        GetSoundManager().Reset();
-        GetMouseState().Reset();
-        Press(0);
-        ClearRememberedAutoSpeed();
-    }
-    // Input of the frame: actions pressed this frame and actions held.
-    static void Press(uint64_t triggered, uint64_t held = 0) {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.triggered = triggered;
-        input.held = held;
-    }
+    static void Clear() { ResetSceneEngineState(); }
     CScriptEngine& Load(const std::vector<EvSrcRecord>& stream, bool demo = false) {
         stream_ = stream;
         engine_ = MakeSceneEngine(stream_, demo);
@@ -138,7 +121,7 @@ TEST_F(ReadingModesTest, ThePlayerCutsAPlayingVoiceUnlessInputIsLocked) {
         CScriptEngine& engine = Load({Rec(55, 3, 0, 0), Rec(kEvSrcEnd)});
         if (locked) engine.SetFlags(engine.Flags() | kInputLocked);
         EXPECT_FALSE(engine.WaitTest(nullptr));
-        Press(Bit(kActionOk));
+        PressActions(ActionBit(kActionOk));
         EXPECT_EQ(engine.WaitTest(nullptr), !locked);
         EXPECT_EQ(GetSoundManager().CountPendingVoiceCommands(kSoundStopVoice, 0), locked ? 0 : 1) << "stopped";
     }
@@ -233,15 +216,15 @@ TEST_F(ReadingModesTest, TheSectionEndActsOnTheWorldMapResult) {
 
 TEST_F(ReadingModesTest, CancelInHelpModeOnAChoiceLeavesHelpWithoutChoosing) {
     CScriptEngine& engine = Load({Choice(3), Rec(47, 12, 13, 14), Rec(kEvSrcEnd)});
-    Press(Bit(kActionHelp));
+    PressActions(ActionBit(kActionHelp));
     EXPECT_FALSE(engine.Update(nullptr));
     EXPECT_TRUE(MtA::RunState::Instance()->IsTop(MtA::kRunHelpPage)) << "the help key opened the page";
 
-    Press(Bit(kActionOk));
+    PressActions(ActionBit(kActionOk));
     EXPECT_FALSE(engine.Update(nullptr));
     EXPECT_TRUE(MtA::RunState::Instance()->IsTop(MtA::kRunHelpPage)) << "Ok does nothing on the help page";
 
-    Press(Bit(kActionCancel) | Bit(kActionOk));
+    PressActions(ActionBit(kActionCancel) | ActionBit(kActionOk));
     EXPECT_FALSE(engine.Update(nullptr));
     EXPECT_TRUE(MtA::RunState::Instance()->IsEmpty());
     EXPECT_EQ(engine.ChoiceResult(), -1);
@@ -254,7 +237,7 @@ TEST_F(ReadingModesTest, HelpIsRefusedWhenDisabledOrInputIsLocked) {
         Clear();
         CScriptEngine& engine = Load({Line(0, "a line"), Rec(kEvSrcEnd)});
         engine.SetFlags(engine.Flags() | flag);
-        Press(Bit(kActionHelp));
+        PressActions(ActionBit(kActionHelp));
         EXPECT_FALSE(engine.CheckHelpMode(nullptr, engine.Source()->Current()));
         EXPECT_TRUE(MtA::RunState::Instance()->IsEmpty());
     }
@@ -301,12 +284,12 @@ TEST_F(ReadingModesTest, TheDescKeyOpensTheBackLogAtACompleteLineAndItsUpdateClo
     CScriptEngine& engine = Load({Line(0, "only"), Rec(kEvSrcEnd)});
     standin::SetBackLogAccepts(true);
     CompleteLine(engine);
-    Press(Bit(kActionDesc));
+    PressActions(ActionBit(kActionDesc));
     EXPECT_FALSE(engine.RunReadingModes(nullptr));
     EXPECT_TRUE(IsBackLogOpen());
     EXPECT_TRUE(MtA::RunState::Instance()->IsTop(MtA::kRunBackLog));
 
-    Press(Bit(kActionOk));
+    PressActions(ActionBit(kActionOk));
     EXPECT_FALSE(engine.WaitTest(nullptr)) << "no advance while the back log is open";
     standin::SetBackLogUpdateResult(0);
     EXPECT_FALSE(engine.RunReadingModes(nullptr));
@@ -323,7 +306,7 @@ TEST_F(ReadingModesTest, HoldingFastForwardPassesLinesAndShowsPersonsWithoutFadi
     EXPECT_FALSE(engine.WaitTest(nullptr)) << "no key";
     EXPECT_FALSE(person->Has(vela::mt::Person::kInstant));
 
-    Press(0, Bit(kActionFastFwd));
+    PressActions(0, ActionBit(kActionFastFwd));
     EXPECT_TRUE(engine.WaitTest(nullptr));
     EXPECT_EQ(MtA::GlobalStuff::Instance()->GetFastForward(), 1);
     EXPECT_EQ(engine.Advance(), kStepGoOn);
@@ -334,7 +317,7 @@ TEST_F(ReadingModesTest, HoldingFastForwardPassesLinesAndShowsPersonsWithoutFadi
     engine.SetFlags(engine.Flags() | kFastForwardDisabled);
     EXPECT_FALSE(engine.WaitTest(nullptr));
     engine.SetFlags(engine.Flags() & ~kFastForwardDisabled);
-    Press(Bit(kActionSkip), Bit(kActionFastFwd));
+    PressActions(ActionBit(kActionSkip), ActionBit(kActionFastFwd));
     EXPECT_FALSE(engine.IsFastForward());
 }
 
@@ -342,13 +325,13 @@ TEST_F(ReadingModesTest, TheSkipKeyStopsAtTheNextChoiceAndReplaysTheSettingsBefo
     CScriptEngine& engine =
         Load({Line(0, "one"), Rec(39, 3), Line(0, "two"), Choice(2), Rec(47, 12, 13), Rec(kEvSrcEnd)});
     CompleteLine(engine);
-    Press(Bit(kActionSkip));
+    PressActions(ActionBit(kActionSkip));
     EXPECT_FALSE(engine.Update(nullptr));
     CEvSrcDataManager& source = *engine.Source();
     EXPECT_TRUE(source.IsReplaying());
     EXPECT_FALSE(IsEventSkipping()) << "the short skip";
     // The replay runs the kept filter, then ends at the choice.
-    Press(0);
+    PressActions(0);
     std::vector<int32_t> types;
     for (int frame = 0; frame < 600 && EvSrcTypeOf(source.Current()) != 10; ++frame) {
         types.push_back(EvSrcTypeOf(source.Current()));
@@ -363,7 +346,7 @@ TEST_F(ReadingModesTest, TheSkipKeyStopsAtTheNextChoiceAndReplaysTheSettingsBefo
 TEST_F(ReadingModesTest, TheLongSkipAlsoStartsTheEventSkip) {
     CScriptEngine& engine = Load({Line(0, "one"), Choice(2), Rec(47, 12, 13), Rec(kEvSrcEnd)});
     CompleteLine(engine);
-    Press(Bit(kActionSkipLong));
+    PressActions(ActionBit(kActionSkipLong));
     EXPECT_FALSE(engine.Update(nullptr));
     EXPECT_TRUE(IsEventSkipping());
     EXPECT_EQ(engine.LongSkipPending(), 0);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/input/input_actions.h"
-#include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
 #include "data/master/id_cache.h"
@@ -21,11 +20,15 @@
 #include "dialogue/state/auto_run.h"
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/state/run_state.h"
+#include "dialogue/scripted_input.h"
 #include "draw2d/screen_fade.h"
 #include "encyclopedia/seen_bits.h"
 #include "support/world_fixture.h"
 
 namespace scene_play_test {
+
+using testsupport::ActionBit;
+using testsupport::PressActions;
 
 EvSrcRecord Line(int32_t type, const char* text) {
     EvSrcRecord record = MakeEvSrcRecord(type, 0, 1);
@@ -35,8 +38,6 @@ EvSrcRecord Line(int32_t type, const char* text) {
     return record;
 }
 
-uint64_t Bit(int action) { return uint64_t{1} << action; }
-
 class ScenePlayTest : public ::testing::Test {
 protected:
     void SetUp() override { Clear(); }
@@ -45,22 +46,9 @@ protected:
         Clear();
     }
     static void Clear() {
-        ShutDownMessageLayer();
+        ResetSceneEngineState();
         testsupport::ResetSpeakerScene();
         nox1::mt::CacheIdInfo::DestroyInstance();
-        std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
-        const std::span<uint8_t> seen = seen_bits::CharacterBits();
-        std::fill(seen.begin(), seen.end(), uint8_t{0});
-        StopScreenFade();
-        GetMouseState().Reset();
-        Press(0);
-        ClearRememberedAutoSpeed();
-    }
-    static void Press(uint64_t triggered) {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.triggered = triggered;
-        input.held = 0;
     }
     CScriptEngine& Start(std::vector<EvSrcRecord> stream) {
         stream_ = std::move(stream);
@@ -71,7 +59,7 @@ protected:
     }
     // Frames without input until the line is shown and waits for the player (its window settled).
     bool UntilLineWaits(int limit = 200) {
-        Press(0);
+        PressActions(0);
         for (int frame = 1; frame <= limit; ++frame) {
             IEventFuncBase* eventFunc = engine_->GetEventFunc();
             if (eventFunc->State() == IEventFuncBase::kStateComplete && eventFunc->IsWindowBusy()) return true;
@@ -81,9 +69,9 @@ protected:
     }
     // One frame with the input.
     bool Frame(uint64_t triggered) {
-        Press(triggered);
+        PressActions(triggered);
         const bool ended = engine_->Update(&context_);
-        Press(0);
+        PressActions(0);
         return ended;
     }
 
@@ -101,13 +89,13 @@ TEST_F(ScenePlayTest, LinesWaitForOkAndTheChoiceSetsTheFlagOfTheOptionChosen) {
     ASSERT_TRUE(UntilLineWaits());
     for (int frame = 0; frame < 30; ++frame) EXPECT_FALSE(engine.Update(&context_));
     EXPECT_EQ(EvSrcTypeOf(engine.Source()->Current()), 0) << "no key: the line stays";
-    EXPECT_FALSE(Frame(Bit(kActionOk)));
+    EXPECT_FALSE(Frame(ActionBit(kActionOk)));
     EXPECT_EQ(EvSrcTypeOf(engine.Source()->Current()), 10);
 
     ASSERT_TRUE(UntilLineWaits());
-    EXPECT_FALSE(Frame(Bit(kActionDown)));
+    EXPECT_FALSE(Frame(ActionBit(kActionDown)));
     for (int frame = 0; frame < 10; ++frame) EXPECT_FALSE(engine.Update(&context_));
-    EXPECT_FALSE(Frame(Bit(kActionOk)));
+    EXPECT_FALSE(Frame(ActionBit(kActionOk)));
     int frames = 1;
     while (engine.ChoiceResult() == -1 && frames < 100) {
         EXPECT_FALSE(engine.Update(&context_));
@@ -125,7 +113,7 @@ TEST_F(ScenePlayTest, TheSpeedKeySwitchesAutoAdvanceOnAndItsActionOff) {
     CScriptEngine& engine = Start({Line(0, "Mira「One.」"), Line(0, "Mira「Two.」"), Line(0, "Mira「Three.」"),
                                    MakeEvSrcRecord(kEvSrcEnd)});
     ASSERT_TRUE(UntilLineWaits());
-    EXPECT_FALSE(Frame(Bit(kActionSkipFaster)));
+    EXPECT_FALSE(Frame(ActionBit(kActionSkipFaster)));
     EXPECT_TRUE(MtA::RunState::Instance()->IsTop(MtA::kRunAuto));
     EXPECT_EQ(MtA::AutoRun::Instance()->GetSpeedLevel(), 1);
     EXPECT_EQ(GetRememberedAutoSpeed(), 1);
@@ -140,7 +128,7 @@ TEST_F(ScenePlayTest, TheSpeedKeySwitchesAutoAdvanceOnAndItsActionOff) {
     EXPECT_EQ(engine.Source()->Current(), &stream_[1]);
 
     ASSERT_TRUE(UntilLineWaits());
-    EXPECT_FALSE(Frame(Bit(kActionAnyInput)));
+    EXPECT_FALSE(Frame(ActionBit(kActionAnyInput)));
     EXPECT_TRUE(MtA::RunState::Instance()->IsEmpty()) << "the auto action turns it off";
     EXPECT_FALSE(MtA::AutoRun::Instance()->IsActive());
     EXPECT_EQ(GetRememberedAutoSpeed(), 0);
