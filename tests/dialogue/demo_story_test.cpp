@@ -16,7 +16,6 @@
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
-#include "contentkit/stage_archive_writer.h"
 #include "data/master/id_cache.h"
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
@@ -66,10 +65,7 @@ protected:
     void SetUp() override {
         Reset();
         const std::string demo = std::string(std::getenv("DUN_TEST_SOURCE_DIR")) + "/content/demo";
-        std::string error;
-        std::vector<contentkit::StageSource> stages;
-        ASSERT_TRUE(contentkit::ReadDemoStages(demo, stages, error)) << error;
-        ASSERT_TRUE(testsupport::WriteStageArchive(world_.DataPath(), stages));
+        ASSERT_TRUE(testsupport::WriteDemoStageScripts(world_.DataPath()));
         const std::filesystem::path utility = world_.DataPath() + "/CommonData/MtData/lua_pool/Rask1_Utility.lua";
         std::filesystem::create_directories(utility.parent_path());
         std::ifstream in(demo + "/lua_pool/Rask1_Utility.lua", std::ios::binary);
