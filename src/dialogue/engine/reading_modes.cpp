@@ -15,6 +15,7 @@
 #include "dialogue/engine/keyword_event_backup.h"
 #include "dialogue/engine/scene_services.h"
 #include "dialogue/keywords/keyword_exec.h"
+#include "dialogue/keywords/save_keyword_pos.h"
 #include "dialogue/persons/bust_pool.h"
 #include "dialogue/sound/message_sound.h"
 #include "dialogue/state/auto_run.h"
@@ -132,9 +133,16 @@ bool CScriptEngine::Prepare(const vela::mt::PersonDrawContext* context) {
     ency_calls::SaveEncyclopediaTextState();
     MtA::GetSDemoBGDrawer()->DrawWith(context, block);
     if (eventFunc != nullptr) {
+        MtA::CSaveKeywordPos* keywordPositions = MtA::CSaveKeywordPos::Instance();
+        if (backLog) {
+            keywordPositions->SetLocked(true);
+        } else {
+            keywordPositions->Clear();
+        }
         HandlerBlock line = block;
         if (line.type >= 10 && line.type <= 14) line.type -= 10;
         eventFunc->DrawWith(context, line);
+        keywordPositions->SetLocked(false);
     }
     MarkColourFilterFrame();
 
@@ -191,6 +199,7 @@ void CScriptEngine::BackLogStep() {
     ns_Mt::CChangeBrightness* brightness = GetBrightnessChanger();
     const EvSrcRecord* current = source_->Current();
     if (IsBackLogOpen()) {
+        if (!KeywordExec::IsActive() || KeywordExec::IsBackLogRequested()) MtA::CSaveKeywordPos::Instance()->Clear();
         if (KeywordExec::IsBackLogOpen() || (!KeywordExec::IsActive() && KeywordExec::IsPending())) {
             UpdateBackLog();
         } else if (UpdateBackLog() != 2) {

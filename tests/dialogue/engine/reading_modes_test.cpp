@@ -20,6 +20,8 @@
 #include "dialogue/engine/script_engine.h"
 #include "dialogue/ev_src_record.h"
 #include "dialogue/engine/scene_engine_fixture.h"
+#include "dialogue/keywords/save_keyword_pos.h"
+#include "dialogue/keywords/save_keyword_pos_standin.h"
 #include "dialogue/persons/person.h"
 #include "dialogue/script_engines.h"
 #include "dialogue/sound/message_sound.h"
@@ -295,6 +297,25 @@ TEST_F(ReadingModesTest, TheDescKeyOpensTheBackLogAtACompleteLineAndItsUpdateClo
     EXPECT_FALSE(engine.RunReadingModes(nullptr));
     EXPECT_FALSE(IsBackLogOpen());
     EXPECT_TRUE(MtA::RunState::Instance()->IsEmpty());
+}
+
+TEST_F(ReadingModesTest, KeywordPositionsLastAFrameExceptWhileTheBackLogIsOpen) {
+    CScriptEngine& engine = Load({Line(0, "a $kwbword$kwe"), Rec(kEvSrcEnd)});
+    MtA::CSaveKeywordPos& store = *MtA::CSaveKeywordPos::Instance();
+    const MessageTextStyle style;
+    ASSERT_EQ(store.Add("word", style, 1, 2), MtA::CSaveKeywordPos::kStored);
+    EXPECT_TRUE(engine.Prepare(nullptr));
+    EXPECT_EQ(standin::SavedKeywordCount(), 0) << "a new frame's draw fills the store anew";
+
+    standin::SetBackLogAccepts(true);
+    ASSERT_TRUE(engine.OpenBackLogAt(&stream_[0], engine.Source()->Start()));
+    ASSERT_EQ(store.Add("word", style, 1, 2), MtA::CSaveKeywordPos::kStored);
+    EXPECT_TRUE(engine.Prepare(nullptr));
+    EXPECT_EQ(standin::SavedKeywordCount(), 1) << "kept for the back log";
+    EXPECT_FALSE(store.IsLocked()) << "locked only while the line draws under the back log";
+    store.SetLocked(true);
+    EXPECT_EQ(store.Add("word", style, 1, 2), MtA::CSaveKeywordPos::kLocked);
+    store.SetLocked(false);
 }
 
 TEST_F(ReadingModesTest, HoldingFastForwardPassesLinesAndShowsPersonsWithoutFading) {
