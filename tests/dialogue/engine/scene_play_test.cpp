@@ -1,6 +1,7 @@
 // A map dialogue played frame by frame through the engine's Update with its real event function, speakers and
 // windows, under scripted input: lines wait for "Ok", the choice moves with "Down" and confirms with "Ok", command
-// 47 sets the chosen option's game flag; and auto-advance switched on by its speed key moves lines on by itself.
+// 47 sets the chosen option's game flag; auto-advance switched on by its speed key moves lines on by itself, and a
+// remembered speed switches it back on at that level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +133,15 @@ TEST_F(ScenePlayTest, TheSpeedKeySwitchesAutoAdvanceOnAndItsActionOff) {
     EXPECT_TRUE(MtA::RunState::Instance()->IsEmpty()) << "the auto action turns it off";
     EXPECT_FALSE(MtA::AutoRun::Instance()->IsActive());
     EXPECT_EQ(GetRememberedAutoSpeed(), 0);
+}
+
+TEST_F(ScenePlayTest, ARememberedSpeedSwitchesAutoAdvanceBackOnAtThatLevel) {
+    SetRememberedAutoSpeed(3);
+    Start({Line(0, "Mira「One.」"), Line(0, "Mira「Two.」"), MakeEvSrcRecord(kEvSrcEnd)});
+    ASSERT_TRUE(UntilLineWaits());
+    EXPECT_TRUE(MtA::RunState::Instance()->IsTop(MtA::kRunAuto)) << "switched on without a key";
+    EXPECT_EQ(MtA::AutoRun::Instance()->GetSpeedLevel(), 3);
+    EXPECT_EQ(GetRememberedAutoSpeed(), 3);
 }
 
 }  // namespace scene_play_test
