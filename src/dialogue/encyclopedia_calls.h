@@ -37,6 +37,19 @@ void CountDownFadeState();
 bool IsFadeStateHeld();
 bool IsFadeStateIdle();
 
+// The encyclopedia layer's input queries as the script engine's reading modes ask them: "Ok" triggered or a left
+// click, "Fast_fwd" held or the left button held long, "Skip" and "Skip_Long" triggered, "Skip_stream" held.
+bool IsOkOrClickTriggered();
+bool IsFastForwardHeld();
+bool IsSkipTriggered();
+bool IsSkipLongTriggered();
+bool IsSkipStreamHeld();
+
+// The text settings of the encyclopedia layer's text drawing kept before the script engine draws a frame and put
+// back after it.
+void SaveEncyclopediaTextState();
+void RestoreEncyclopediaTextState();
+
 // Whether the encyclopedia control has link handling on (its first control byte).
 bool IsEncyclopediaControlEnabled();
 

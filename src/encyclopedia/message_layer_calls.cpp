@@ -1,13 +1,21 @@
 // The encyclopedia's side of what the message layer asks of it (dialogue/encyclopedia_calls.h).
 #include "dialogue/encyclopedia_calls.h"
 
+#include "draw2d/text/text_style.h"
 #include "encyclopedia/character_name_runtime_info.h"
 #include "encyclopedia/encyclopedic_executors.h"
 #include "encyclopedia/fade_state.h"
 #include "encyclopedia/indices_list.h"
+#include "encyclopedia/input_queries.h"
 #include "encyclopedia/seen_entries.h"
 #include "encyclopedia/story_window_layouts.h"
 #include "encyclopedia/wrap_face.h"
+
+namespace {
+
+TextStyleState g_savedTextState;
+
+}  // namespace
 
 namespace ency_calls {
 
@@ -33,6 +41,15 @@ void DestroyPilotEncyclopedicExe() { PilotEncyclopedicExe::DestroyInstance(); }
 void DestroyWrapFace() { rask::mt::WrapFace::DestroyInstance(); }
 void DestroyCharacterNameRuntimeInfo() { CharacterNameRuntimeInfo::DestroyInstance(); }
 void DestroyIndicesListOfRuntimeMake() { MtA::Ency::IndicesListOfRuntimeMake::DestroyInstance(); }
+
+void SaveEncyclopediaTextState() { g_savedTextState = GetTextStyleState(); }
+void RestoreEncyclopediaTextState() { GetTextStyleState() = g_savedTextState; }
+
+bool IsOkOrClickTriggered() { return ::IsOkTriggered(); }
+bool IsFastForwardHeld() { return ::IsFastForwardHeld(); }
+bool IsSkipTriggered() { return ::IsSkipTriggered(); }
+bool IsSkipLongTriggered() { return ::IsSkipLongTriggered(); }
+bool IsSkipStreamHeld() { return ::IsSkipStreamHeld(); }
 
 bool IsEncyclopediaControlEnabled() {
     return ControlEncyclopedicExe::Instance()->firstByte != 0;

@@ -152,11 +152,13 @@ TEST_F(MessageFacadeTest, EachStepClearsTheDemoMarksAndRunsTheSceneToItsEnd) {
 
     rask::mt::SDemoWindowPositionInfo::Instance()->MarkDrawing();
     MtA::SetSDemoFrameDrawn();
-    EXPECT_FALSE(StepDlgEvScript(nullptr)) << "the marker";
+    EXPECT_FALSE(StepDlgEvScript(nullptr)) << "the countdown of 5";
     EXPECT_FALSE(rask::mt::SDemoWindowPositionInfo::Instance()->IsDrawingMarked());
     EXPECT_FALSE(MtA::IsSDemoFrameDrawn());
     EXPECT_EQ(GetActiveScriptEngine()->LastSeen(), CEvSrcDataManager::Instance()->Current());
-    EXPECT_TRUE(StepDlgEvScript(nullptr)) << "the end record";
+    EXPECT_EQ(timer.State(slot), CPseudoTimer::kRunning);
+    for (int frame = 2; frame <= 5; ++frame) EXPECT_FALSE(StepDlgEvScript(nullptr)) << frame;
+    EXPECT_TRUE(StepDlgEvScript(nullptr)) << "the countdown passed on its fifth frame; 18 passes: the end record";
     EXPECT_EQ(timer.State(slot), CPseudoTimer::kElapsed) << "ticked once a step";
 }
 

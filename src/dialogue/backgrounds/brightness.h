@@ -9,8 +9,8 @@ public:
     virtual void Darken() = 0;
     virtual void Restore() = 0;
     // The reading modes' four entry points.
-    virtual void DarkenForSkip() { Darken(); }
-    virtual void RestoreAfterSkip() { Restore(); }
+    virtual void DarkenForBackLog() { Darken(); }
+    virtual void RestoreAfterBackLog() { Restore(); }
     virtual void DarkenForHelp() { Darken(); }
     virtual void RestoreAfterHelp() { Restore(); }
     virtual ~CChangeBrightness() = default;

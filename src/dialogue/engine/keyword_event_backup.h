@@ -17,6 +17,7 @@ public:
     // Types 5..9 are kept; 0..4 and 10..14 clear the record; others leave it.
     void Take(const EvSrcRecord* record);
     const EvSrcRecord* Kept() const { return kept_; }
+    void Clear() { kept_ = nullptr; }
 
 private:
     friend class HeapSingleton<CBackupKeywordEvent>;

@@ -58,6 +58,10 @@ void DestroyGetKeywordSrcData();
 void CreateBackLog();
 void DestroyBackLog();
 bool IsBackLogOpen();
+// Opens the back log with newest as its last line over the records from oldest; true when it opened.
+bool OpenBackLog(const EvSrcRecord* newest, const EvSrcRecord* oldest);
+// The back log's frame: 2 while it stays open, 4 when it was not open; any other result has closed it.
+int32_t UpdateBackLog();
 // Made if absent, then emptied.
 void ResetBackLogDataAtDlgEv();
 void DestroyBackLogDataAtDlgEv();

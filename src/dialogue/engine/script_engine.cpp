@@ -8,6 +8,7 @@
 #include "data/services/seen_units.h"
 #include "dialogue/broadcaster.h"
 #include "dialogue/encyclopedia_calls.h"
+#include "dialogue/engine/choice.h"
 #include "dialogue/engine/event_func.h"
 #include "dialogue/engine/keyword_event_backup.h"
 #include "dialogue/engine/pseudo_timer.h"
@@ -143,7 +144,7 @@ int32_t CScriptEngine::Step() {
     }
     if (source_->IsReplaying()) blockFlags |= HandlerBlock::kReplaying;
     block_ = MakeHandlerBlock(*record, blockFlags, GetEventFunc());
-    fastForward_ = MtA::GlobalStuff::Instance()->GetFastForward() != 0 && MtA::KeyMediator::Instance()->Check(28);
+    fastForward_ = MtA::GlobalStuff::Instance()->GetFastForward() != 0 && MtA::IsKeyAllowed(28);
 
     rask::mt::KeywordExec::Reset();
     ency_calls::SetCharacterNameFirstFlag();
@@ -500,9 +501,8 @@ void CScriptEngine::ApplyChoice(const EvSrcRecord& record) {
 
 void CScriptEngine::ShowMessage(const HandlerBlock& block, const EvSrcRecord& record) { ShowMessageBase(block, record); }
 
-void CScriptEngine::ShowMessageBase(const HandlerBlock& block, const EvSrcRecord& record) {
-    IEventFuncBase* eventFunc = GetEventFunc();
-    if (eventFunc != nullptr) {
+void CScriptEngine::PresentLine(const HandlerBlock& block, const EvSrcRecord& record) {
+    if (IEventFuncBase* eventFunc = GetEventFunc()) {
         eventFunc->SetParam(block);
         eventFunc->SetActive();
         eventFunc->ClearHiddenMark();
@@ -512,7 +512,11 @@ void CScriptEngine::ShowMessageBase(const HandlerBlock& block, const EvSrcRecord
         RegisterMetPerson(PersonIdOfLine(record));
         MarkLineKeywordsSeen(record);
     }
-    if (eventFunc != nullptr) eventFunc->SetInstant(fastForward_);
+}
+
+void CScriptEngine::ShowMessageBase(const HandlerBlock& block, const EvSrcRecord& record) {
+    PresentLine(block, record);
+    if (IEventFuncBase* eventFunc = GetEventFunc()) eventFunc->SetInstant(fastForward_);
     HoldEventKeywordRecord(&record);
 
     if ((flags_ & kForcedAuto) != 0) return;
@@ -524,6 +528,22 @@ void CScriptEngine::ShowMessageBase(const HandlerBlock& block, const EvSrcRecord
     } else if ((flags_ & kInputLocked) == 0) {
         autoRun->UndimIndicator();
     }
+}
+
+bool CScriptEngine::ShowChoiceBase(const HandlerBlock& block, const EvSrcRecord& record) {
+    HoldEventKeywordRecord(&record);
+    TextLayoutRecord layout;
+    GetTextLayout(&layout, record.text);
+    layout.optionCount = record.value6;
+    layout.wrap = 1;
+    layout.highlightColour = kChoiceHighlightColour;
+    choiceResult_ = -1;
+    if (!SetupChoice(layout)) return false;
+    if (MtA::RunState::Instance()->IsTop(MtA::kRunAuto)) StopAutoRun();
+    HandlerBlock line = block;
+    if (line.type >= 10 && line.type <= 14) line.type -= 10;
+    PresentLine(line, record);
+    return true;
 }
 
 bool CScriptEngine::ShowChoice(const HandlerBlock& block, const EvSrcRecord& record) {
@@ -583,8 +603,9 @@ bool CScriptEngine::Update(const vela::mt::PersonDrawContext* context) {
     MtA::KeyMediator::Instance()->Clear();
 
     if (!Prepare(context)) return false;
-    if (CheckKeyword(context)) return false;
-    if (CheckHelpMode(context, current)) return false;
-    if (WaitTest(context)) return Advance() == kStepEnded;
+    if (CheckKeyword(context) || CheckHelpMode(context, current)) {
+        DrawAutoRun(context);
+        return false;
+    }
     return RunReadingModes(context);
 }

@@ -47,6 +47,9 @@ inline constexpr uint32_t kClearedAtEnd = kSkipHeldTypes | kBackLogFromKeyword |
 inline constexpr uint32_t kClearedAtSectionEnd = kFadeHeld | kKeywordOpen | kKeywordRunning | kInputLocked;
 }  // namespace engine_flags
 
+// A line whose param6 is this is shown without going into the map dialogue's recent lines.
+inline constexpr int32_t kUnloggedLine = -123;
+
 // Results of Step and Advance.
 inline constexpr int32_t kStepGoOn = 1;
 inline constexpr int32_t kStepEnded = 2;
@@ -86,7 +89,8 @@ public:
     virtual bool AddToRecentLog(const EvSrcRecord*) { return false; }
     virtual void OnCommand72() {}
     virtual bool WaitCommand72() { return true; }
-    virtual void OpenBackLogAt(const EvSrcRecord* record);
+    // Opens the back log with the record as its newest line over the stream from start; true when it opened.
+    virtual bool OpenBackLogAt(const EvSrcRecord* record, const EvSrcRecord* start);
     virtual bool CheckHelpMode(const vela::mt::PersonDrawContext* context, const EvSrcRecord* record);
 
     // One frame; true when the scene has ended.
@@ -103,14 +107,32 @@ public:
     // Clears the await flag (the broadcaster's event 15).
     void ClearAwait() { flags_ &= ~engine_flags::kAwait; }
 
-    // The wait test and the reading modes of a frame whose command waits.
+    // Whether the current command may be left this frame (its wait by type).
     bool WaitTest(const vela::mt::PersonDrawContext* context);
+    // The reading modes of a frame whose command did not pass its wait: the skip to the next stop, auto-advance,
+    // the back log and keyword commentaries. True when a skip reached the end of the scene.
     bool RunReadingModes(const vela::mt::PersonDrawContext* context);
     // The skip to the next stop (kind 1, 2 or 3) with the engine as the skip's hook; on success auto-advance stops
     // and its saved setting is forgotten.
     bool SkipToStop(int32_t kind);
-    // Auto-advance off (mode 4 leaves the run state).
+    // Auto-advance off: mode 4 leaves the run state, the saved setting is forgotten, the speed level remembered.
     void StopAutoRun();
+    // Auto-advance turned off by its own keys; true when it was.
+    bool StopAutoOnKey();
+    // Auto-advance switched on, or its speed changed, by the player's keys or a saved setting; true when it was.
+    bool AutoRunTick(const EvSrcRecord* record);
+    // The auto-run object's frame (its indicator drawn), unless the section has ended.
+    void DrawAutoRun(const vela::mt::PersonDrawContext* context);
+
+    // The reading-mode predicates of the frame.
+    bool IsFastForward();
+    bool IsSkipKeyTriggered();
+    bool IsAdvanceKey();
+    bool IsBackLogKey();
+    bool IsHelpKey();
+    bool IsAutoAdvanceDue() const;
+    bool IsAutoSpeedKey();
+    bool WantsSkipToStop();
 
     uint32_t Flags() const { return flags_; }
     void SetFlags(uint32_t flags) { flags_ = flags; }
@@ -134,6 +156,7 @@ public:
 
 protected:
     void ShowMessageBase(const HandlerBlock& block, const EvSrcRecord& record);
+    // The choice set up over the window's text rows; false (the scene ends) for other than one to three options.
     bool ShowChoiceBase(const HandlerBlock& block, const EvSrcRecord& record);
 
 private:
@@ -148,7 +171,25 @@ private:
     void Vibration(const EvSrcRecord& record);
     void BustPreload(const EvSrcRecord* from);
     void ApplyChoice(const EvSrcRecord& record);
+    // The event function takes the line's block; its person is met and its keywords seen unless it follows 82.
+    void PresentLine(const HandlerBlock& block, const EvSrcRecord& record);
     void SetFlag(uint32_t bit, bool on) { flags_ = on ? (flags_ | bit) : (flags_ & ~bit); }
+    bool Has(uint32_t bit) const { return (flags_ & bit) != 0; }
+    // Waits of the type table.
+    bool WaitMessage(const EvSrcRecord& record, int32_t type);
+    bool WaitSectionEnd();
+    bool WaitFadeHeld();
+    bool WaitTimer(bool allowFastForward);
+    bool WaitBgm(const EvSrcRecord& record);
+    bool WaitVoice(const EvSrcRecord& record);
+    bool WaitVoiceCut(const EvSrcRecord& record, int32_t type);
+    bool WaitVoiceRestart(const EvSrcRecord& record);
+    bool WaitAdvanceOrAuto();
+    bool StepFlash(const vela::mt::PersonDrawContext* context);
+    // Whether the player may act on the scene this frame: neither the back log nor the help page nor a picture.
+    bool IsReadingFree() const;
+    // The back log opened at the current line, updated and closed; the keyword commentary it runs.
+    void BackLogStep();
 
     class SkipHook final : public EvSrcSkipHook {
     public:
@@ -175,6 +216,8 @@ private:
     HandlerBlock block_;
     const EvSrcRecord* previous_ = nullptr;
     bool fastForward_ = false;
+    // Fast-forward as the wait test found it this frame.
+    bool waitFastForward_ = false;
     SkipHook skipHook_{*this};
 };
 
@@ -191,7 +234,7 @@ public:
     bool ShowChoice(const HandlerBlock& block, const EvSrcRecord& record) override;
     float GetTextLayout(TextLayoutRecord* layout, const char* text) const override;
     bool AddToRecentLog(const EvSrcRecord* record) override;
-    void OpenBackLogAt(const EvSrcRecord* record) override;
+    bool OpenBackLogAt(const EvSrcRecord* record, const EvSrcRecord* start) override;
 };
 
 class CScriptEngine_SDemo final : public CScriptEngine {

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "dialogue/source/ev_src_data_manager.h"
+
 namespace rask::mt {
 
 // State 1: waiting for a position; any other state: placed at x.
@@ -30,6 +32,20 @@ public:
     static void ClearStoryDemoFlag();
     static bool IsStoryDemo();
     static void DestroyInstance();
+
+    // The commentary of the current line: Run gives 2 while a commentary runs for the record, else 1.
+    static int32_t Run(const EvSrcRecord* record);
+    static bool IsActive();
+    static bool IsPending();
+    static void Hold();
+    static bool IsBackLogOpen();
+    // A commentary opened, or closed, this frame.
+    static bool HasOpened();
+    static bool IsClosing();
+    static bool IsBackLogRequested();
+    // The encyclopedia control's current executor: the message layer's or the back log's.
+    static void SelectMessageExecutor();
+    static void SelectBackLogExecutor();
 };
 
 }  // namespace rask::mt

@@ -1,5 +1,6 @@
 // Stand-in of the keyword executor: its placement slots wait for a position until the message text places a keyword
-// or a test sets one; the per-record reset and frame start do nothing, the story-demo flag is kept.
+// or a test sets one; the per-record reset and frame start do nothing, the story-demo flag is kept. No commentary
+// ever runs: Run gives 1 and the executor is never active, pending, opening or closing.
 #include "dialogue/keywords/keyword_exec.h"
 #include "dialogue/keywords/keyword_exec_standin.h"
 
@@ -33,6 +34,16 @@ void KeywordExec::BeginKeywordFrame() {}
 void KeywordExec::SetStoryDemoFlag() { g_keywordStoryDemo = true; }
 void KeywordExec::ClearStoryDemoFlag() { g_keywordStoryDemo = false; }
 bool KeywordExec::IsStoryDemo() { return g_keywordStoryDemo; }
+int32_t KeywordExec::Run(const EvSrcRecord*) { return 1; }
+bool KeywordExec::IsActive() { return false; }
+bool KeywordExec::IsPending() { return false; }
+void KeywordExec::Hold() {}
+bool KeywordExec::IsBackLogOpen() { return false; }
+bool KeywordExec::HasOpened() { return false; }
+bool KeywordExec::IsClosing() { return false; }
+bool KeywordExec::IsBackLogRequested() { return false; }
+void KeywordExec::SelectMessageExecutor() {}
+void KeywordExec::SelectBackLogExecutor() {}
 void KeywordExec::DestroyInstance() {
     g_keywordSlots.fill({});
     g_keywordStoryDemo = false;

@@ -19,9 +19,18 @@ public:
     virtual ~CSaveKeywordPos() = default;
 
     int32_t Add(const char* word, const MessageTextStyle& style, int32_t x, int32_t y);
+    // Every entry free.
+    void Clear();
+    // While locked nothing is added (Add answers kLocked): the script engine locks the store while the back log
+    // draws.
+    void SetLocked(bool locked) { locked_ = locked; }
+    bool IsLocked() const { return locked_; }
 
 protected:
     CSaveKeywordPos() = default;
+
+private:
+    bool locked_ = false;
 };
 
 }  // namespace MtA

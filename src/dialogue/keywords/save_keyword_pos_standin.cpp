@@ -1,5 +1,5 @@
 // Stand-in of the keyword position store: it keeps the word (cut to 63 bytes), the position and the palette index
-// of up to 256 added keywords, for nobody but tests to read.
+// of up to 256 added keywords, for nobody but tests to read; a locked store refuses.
 #include "dialogue/keywords/save_keyword_pos.h"
 #include "dialogue/keywords/save_keyword_pos_standin.h"
 
@@ -30,6 +30,7 @@ void CSaveKeywordPos::DestroyInstance() {
 }
 
 int32_t CSaveKeywordPos::Add(const char* word, const MessageTextStyle& style, int32_t x, int32_t y) {
+    if (IsLocked()) return kLocked;
     if (word == nullptr || word[0] == '\0') return kNoWord;
     if (g_savedKeywordCount >= kSavedKeywordCapacity) return kFull;
     standin::SavedKeyword& entry = g_savedKeywords[static_cast<std::size_t>(g_savedKeywordCount++)];
@@ -39,6 +40,8 @@ int32_t CSaveKeywordPos::Add(const char* word, const MessageTextStyle& style, in
     entry.paletteIndex = style.paletteIndex;
     return kStored;
 }
+
+void CSaveKeywordPos::Clear() { standin::ResetSavedKeywords(); }
 
 }  // namespace MtA
 

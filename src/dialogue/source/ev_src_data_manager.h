@@ -91,6 +91,8 @@ public:
     void ClearStateSlots();
 
     bool IsReplaying() const { return replaying_ != 0; }
+    // The first record of the loaded stream; none when nothing is loaded.
+    const EvSrcRecord* Start() const { return start_; }
     // Ends the replay (the engine does so on reaching the replay list's type 123).
     void EndReplay();
     const EvSrcRecord* Slot(int n) const { return n >= 0 && n < kSlotCount ? slots_[n] : nullptr; }

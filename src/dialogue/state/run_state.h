@@ -59,6 +59,9 @@ private:
     int32_t held_ = 0;
 };
 
+// Whether the key mediator lets the message layer react to the key code.
+inline bool IsKeyAllowed(int32_t code) { return KeyMediator::Instance()->Check(code); }
+
 }  // namespace MtA
 
 // The auto-advance speed index kept across scenes (0: none).

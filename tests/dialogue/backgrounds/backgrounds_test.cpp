@@ -22,6 +22,7 @@
 #include "app/files/file_loader.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/dds_writer.h"
+#include "contentkit/scenario_content.h"
 #include "data/master/data_from_file.h"
 #include "support/data_folder.h"
 #include "support/recording_context_2d.h"
@@ -313,7 +314,7 @@ TEST_F(BrightnessTest, DarkenDimsPersonsAndTextAndRestoreLightsTheSpeaker) {
     const MtA::CAbsText* text = speakers->FirstDialogue()->FirstPart()->Text();
     ASSERT_NE(text, nullptr);
 
-    brightness->DarkenForSkip();
+    brightness->DarkenForBackLog();
     EXPECT_TRUE(person->Has(vela::mt::Person::kDimmed));
     EXPECT_EQ(text->Brightness(), MtA::CAbsText::kBrightnessDimmed);
     brightness->RestoreAfterHelp();
@@ -341,6 +342,32 @@ protected:
 
     testsupport::RecordingGraphicsContext2D recorder;
 };
+
+TEST_F(FetchedBackgroundTest, TheDemoStoryBackgroundsAreFullScreenPicturesOfTheImagePackage) {
+    contentkit::DemoOptions options;
+    options.outputDir = data_.Dir().Path();
+    std::string error;
+    ASSERT_TRUE(contentkit::WriteDemoStoryBackgrounds(options, error)) << error;
+    testsupport::DataFolder::RestartFileLayer();
+
+    SetBackgroundPictures(nullptr);
+    IEventFuncBase& drawer = *MtA::GetSDemoBGDrawer();
+    for (int id : contentkit::kDemoStoryBackgroundIds) {
+        SCOPED_TRACE(id);
+        drawer.ResetScene();
+        drawer.SetParam(BackgroundBlock(id));
+        drawer.SetActive();
+        HandlerBlock wait;
+        wait.type = 18;
+        for (int i = 0; i < 5000 && drawer.State() != IEventFuncBase::kStateComplete; ++i) {
+            PumpFileLoadOnce();
+            drawer.DrawWith(nullptr, wait);
+        }
+        EXPECT_EQ(drawer.State(), IEventFuncBase::kStateComplete);
+        EXPECT_EQ(rask::mt::DataFromFile::Instance()->GetLoadedLength(),
+                  contentkit::kDdsHeaderBytes + 1920u * 1080u * 4u);
+    }
+}
 
 TEST_F(FetchedBackgroundTest, APackagePictureIsReadMadeAndDrawnTinted) {
     const std::vector<uint8_t> white(4 * 4 * 4, 0xFF);

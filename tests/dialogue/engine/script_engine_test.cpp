@@ -16,8 +16,10 @@
 #include "data/master/id_cache.h"
 #include "data/services/seen_units.h"
 #include "dialogue/ev_src_record.h"
+#include "dialogue/engine/scene_engine_fixture.h"
 #include "dialogue/broadcaster.h"
 #include "dialogue/backgrounds/bg_drawer.h"
+#include "dialogue/backlog/recent_lines.h"
 #include "dialogue/backgrounds/colour_filter.h"
 #include "dialogue/engine/event_func.h"
 #include "dialogue/engine/keyword_event_backup.h"
@@ -101,14 +103,7 @@ protected:
     // start does, with a pseudo-timer of 10 slots.
     CScriptEngine& Load(const std::vector<EvSrcRecord>& stream, bool demo = false) {
         stream_ = stream;
-        const rask::mt::ScriptTableEntry table[] = {{stream_.data(), 7}, {nullptr, 0}};
-        EXPECT_TRUE(CEvSrcDataManager::Instance()->LoadFromTable(table, 0, 7, demo));
-        CPseudoTimer::Create(10);
-        if (demo) {
-            engine_ = std::make_unique<CScriptEngine_SDemo>(CEvSrcDataManager::Instance());
-        } else {
-            engine_ = std::make_unique<CScriptEngine_DlgEv>(CEvSrcDataManager::Instance());
-        }
+        engine_ = MakeSceneEngine(stream_, demo);
         return *engine_;
     }
     // Steps the first record, then advances n times; the last result.
@@ -375,13 +370,15 @@ TEST_F(ScriptEngineTest, VibrationIsShortenedUnderFastForward) {
 TEST_F(ScriptEngineTest, MessageLinesGoToTheEventFunctionAndMapLinesToTheRecentLog) {
     for (bool demo : {false, true}) {
         SCOPED_TRACE(demo ? "story demo" : "map dialogue");
-        standin::ResetSceneCalls();
-        CScriptEngine& engine = Load({Rec(7, 3), Rec(125), Rec(kEvSrcEnd)}, demo);
+        vela::mt::ResetRecentLines();
+        EvSrcRecord line = Rec(7, 3);
+        line.text = "a line";
+        CScriptEngine& engine = Load({line, Rec(125), Rec(kEvSrcEnd)}, demo);
         EXPECT_EQ(engine.Step(), kStepGoOn);
         EXPECT_EQ(engine.Shown(), 1);
         EXPECT_EQ(engine.Block().type, 2) << "type 7 is a line at position 2";
         EXPECT_EQ(engine.Block().eventFunc, engine.GetEventFunc());
-        EXPECT_EQ(standin::SceneCalls(), demo ? "" : "recent-log 7;");
+        EXPECT_EQ(vela::mt::GetRecentLines().LastIndex(), demo ? -1 : 0);
         EXPECT_NE(engine.GetEventFunc()->Flags() & IEventFuncBase::kActive, 0u);
         EXPECT_FALSE(engine.GetEventFunc()->GetVisibleMark()) << "the line clears the visible mark";
         EXPECT_EQ(engine.GetEventFunc()->StoredBlock().type, 2);
@@ -394,7 +391,9 @@ TEST_F(ScriptEngineTest, MessageLinesGoToTheEventFunctionAndMapLinesToTheRecentL
 }
 
 TEST_F(ScriptEngineTest, TheKeywordBackupKeepsTheLastUnnamedLine) {
-    CScriptEngine& engine = Load({Rec(6), Rec(18), Rec(2), Rec(8), Rec(11), Rec(kEvSrcEnd)});
+    EvSrcRecord choice = Rec(11);
+    choice.value6 = 2;
+    CScriptEngine& engine = Load({Rec(6), Rec(18), Rec(2), Rec(8), choice, Rec(kEvSrcEnd)});
     ns_Mt::CBackupKeywordEvent& backup = *ns_Mt::CBackupKeywordEvent::Instance();
     EXPECT_EQ(engine.Step(), kStepGoOn);
     EXPECT_EQ(backup.Kept(), &stream_[0]);
@@ -409,13 +408,13 @@ TEST_F(ScriptEngineTest, TheKeywordBackupKeepsTheLastUnnamedLine) {
 }
 
 TEST_F(ScriptEngineTest, AFrameBroadcastsTheRedrawEventsOnlyWhenSomethingChanged) {
-    // A line at position 0 (not among the types that redraw every frame) and an unnamed line (among them).
-    for (int32_t type : {0, 5}) {
+    // A line at position 0 (not among the types that redraw every frame) and a fade (among them).
+    for (int32_t type : {0, 20}) {
         SCOPED_TRACE(type);
-        CScriptEngine& engine = Load({Rec(type), Rec(kEvSrcEnd)});
+        CScriptEngine& engine = Load({Rec(type, 1), Rec(kEvSrcEnd)});
         EXPECT_EQ(engine.Step(), kStepGoOn);
         g_events.clear();
-        EXPECT_FALSE(engine.Update(nullptr)) << "the line waits for Ok";
+        EXPECT_FALSE(engine.Update(nullptr)) << "the line waits for Ok, the fade for its frames";
         engine.RememberCurrent();
         EXPECT_EQ(g_events, "1268") << "a new record, shown";
         g_events.clear();
@@ -430,7 +429,9 @@ TEST_F(ScriptEngineTest, RecordsThatPassEndTheSceneThroughUpdate) {
     EXPECT_EQ(engine.Step(), kStepGoOn);
     EXPECT_EQ(engine.Countdown(), 3);
     EXPECT_FALSE(engine.Update(nullptr));
-    EXPECT_TRUE(engine.Update(nullptr));
+    EXPECT_FALSE(engine.Update(nullptr));
+    EXPECT_FALSE(engine.Update(nullptr)) << "the countdown reached 0: 18 runs";
+    EXPECT_TRUE(engine.Update(nullptr)) << "18 passes: the end record";
 }
 
 TEST_F(ScriptEngineTest, StateCommandsSetAndClearTheirEngineFlags) {

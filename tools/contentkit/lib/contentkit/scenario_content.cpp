@@ -1,9 +1,13 @@
 #include "contentkit/scenario_content.h"
 
 #include "contentkit/archive_writer.h"
+#include "contentkit/dds_writer.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/scenario_file_writer.h"
+#include "contentkit/startup_content.h"
 #include "encyclopedia/spoiler_text.h"
+
+#include <cstdio>
 
 namespace contentkit {
 
@@ -32,7 +36,20 @@ bool WriteDemoScenarioContent(const DemoOptions& options, std::string& error) {
     // The common folder's, for a language without a folder of its own.
     ArchiveWriter common;
     common.Add("MtA_all_keyword_def.bin", BuildDemoKeywordFile("COMMON"));
-    return WriteDemoArchive(options, "CommonData/MtData/MtA_all_keyword_def.cpk", common, error);
+    if (!WriteDemoArchive(options, "CommonData/MtData/MtA_all_keyword_def.cpk", common, error)) return false;
+    return WriteDemoStoryBackgrounds(options, error);
+}
+
+bool WriteDemoStoryBackgrounds(const DemoOptions& options, std::string& error) {
+    constexpr uint32_t kWidth = 1920;
+    constexpr uint32_t kHeight = 1080;
+    ArchiveWriter pictures;
+    for (int id : kDemoStoryBackgroundIds) {
+        char name[16];
+        std::snprintf(name, sizeof name, "ID%05d.DDS", id);
+        pictures.Add(name, MakeDemoPicture(kWidth, kHeight, 0x203050FFu, 0x8090B0FFu));
+    }
+    return WriteDemoArchive(options, GamePathToRelative("Data\\MtData\\bgdata.cpk"), pictures, error);
 }
 
 }  // namespace contentkit

@@ -1,6 +1,7 @@
 // The demo scenario content: per language folder and in the common folder, the keyword definition file
 // ("CommonData/MtData/[<folder>/]MtA_all_keyword_def.cpk", entry 0) with one keyword per id of the encyclopedia
-// constants; and the stage-data pack holding the scenario table (scenario_table_writer.h).
+// constants; the stage-data pack holding the scenario table (scenario_table_writer.h); and the story demos'
+// background pictures.
 #pragma once
 #include "contentkit/demo.h"
 
@@ -19,5 +20,10 @@ inline constexpr int kDemoKeywordMarkerAndMore = 2;
 std::vector<uint8_t> BuildDemoKeywordFile(std::string_view languageFolder);
 
 bool WriteDemoScenarioContent(const DemoOptions& options, std::string& error);
+
+// The backgrounds the demo stage's story demos show (content/demo/stages/002a/sdemo.lua, command 16), each
+// "ID%05d.DDS" at 1920x1080 in the image package the file fetcher reads ("Data\MtData\bgdata.cpk").
+inline constexpr int kDemoStoryBackgroundIds[] = {1};
+bool WriteDemoStoryBackgrounds(const DemoOptions& options, std::string& error);
 
 }  // namespace contentkit

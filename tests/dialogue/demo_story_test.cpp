@@ -1,0 +1,130 @@
+// The demo stage's story demo played to its end by the scenario executor under scripted input: its lines wait for
+// "Ok", its effects, waits, voice and music pass, its choice is answered with "Down" and "Ok", and command 47 sets the
+// game flag of the option chosen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/input/input_actions.h"
+#include "app/input/mouse_state.h"
+#include "app/progress/game_progress.h"
+#include "app/sound/sound_manager.h"
+#include "data/master/id_cache.h"
+#include "data/scenario/data_setup_by_lua.h"
+#include "data/scenario/scenario_executor.h"
+#include "dialogue/engine/choice.h"
+#include "dialogue/engine/script_engine.h"
+#include "dialogue/script_engines.h"
+#include "dialogue/speaker_scene_reset.h"
+#include "dialogue/backgrounds/bg_drawer.h"
+#include "dialogue/engine/scene_engine_fixture.h"
+#include "dialogue/scripted_input.h"
+#include "draw2d/screen_fade.h"
+#include "encyclopedia/seen_bits.h"
+#include "intermission/seams/world_map_standin.h"
+#include "script/lua/event_skip.h"
+#include "script/stage_package.h"
+#include "support/stage_archive_fixture.h"
+#include "support/world_fixture.h"
+
+namespace demo_story_test {
+
+using testsupport::ActionBit;
+using testsupport::PressActions;
+
+// Pictures read at once and made into textures (the fetcher and the textures have tests of their own).
+class InstantPictures final : public BackgroundPictures {
+public:
+    bool RequestPicture(int32_t id) override {
+        requested.push_back(id);
+        return true;
+    }
+    bool IsReadFinished() override { return true; }
+    void CopyRead() override {}
+    const uint8_t* LoadedData() override { return data_; }
+    uint64_t LoadedSize() override { return sizeof data_; }
+    bool MakeTexture(const uint8_t*, uint64_t) override { return true; }
+    void DrawTexture(float, float, float, float, float) override {}
+    void ReleaseTexture() override {}
+
+    std::vector<int32_t> requested;
+
+private:
+    uint8_t data_[4] = {};
+};
+
+class DemoStoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset();
+        const std::string demo = std::string(std::getenv("DUN_TEST_SOURCE_DIR")) + "/content/demo";
+        ASSERT_TRUE(testsupport::WriteDemoStageScripts(world_.DataPath()));
+        const std::filesystem::path utility = world_.DataPath() + "/CommonData/MtData/lua_pool/Rask1_Utility.lua";
+        std::filesystem::create_directories(utility.parent_path());
+        std::ifstream in(demo + "/lua_pool/Rask1_Utility.lua", std::ios::binary);
+        std::ofstream(utility, std::ios::binary) << in.rdbuf();
+        SetBackgroundPictures(&pictures_);
+    }
+    void TearDown() override {
+        Reset();
+        SetBackgroundPictures(nullptr);
+    }
+    static void Reset() {
+        rask::mt::DestroyScenarioExecutor();
+        ResetSceneEngineState();
+        testsupport::ResetSpeakerScene();
+        nox1::mt::CacheIdInfo::DestroyInstance();
+        CEvSrcDataManager::DestroyInstance();
+        vela::mt::DataSetupByLuaCsFile::DestroyInstance();
+        DestroyStagePackages();
+    }
+
+    testsupport::World world_;
+    InstantPictures pictures_;
+};
+
+TEST_F(DemoStoryTest, TheStoryDemoPlaysToItsEndAndItsChoiceSetsTheFlagOfTheAnswer) {
+    rask::mt::ScenarioExecutor& executor = *rask::mt::ScenarioExecutor::Instance();
+    const rask::mt::ScenarioRequest request{"002a", 0, 2, 1};
+    ASSERT_TRUE(executor.Step(request));
+    ASSERT_TRUE(testsupport::PumpStagePackages());
+
+    // "Ok" every tenth frame (lines, the voice); at the choice "Down" until the cursor is on the second row, then
+    // "Ok". No sound device here, so music is refused and never starts: once the music command has waited 30 frames,
+    // the event skip's answers (a request is taken and music counts as playing while it runs) let it pass.
+    std::vector<int32_t> seen;
+    int musicFrames = 0;
+    int frame = 0;
+    for (; frame < 5000; ++frame) {
+        const CScriptEngine* engine = GetSDemoScriptEngine();
+        const EvSrcRecord* current = engine != nullptr ? CEvSrcDataManager::Instance()->Current() : nullptr;
+        const int32_t type = EvSrcTypeOf(current);
+        if (current != nullptr && (seen.empty() || seen.back() != type)) seen.push_back(type);
+        uint64_t input = frame % 10 == 0 ? ActionBit(kActionOk) : 0;
+        if (type == 10 && GetChoiceState().cursor == 0) input = frame % 10 == 0 ? ActionBit(kActionDown) : 0;
+        PressActions(input);
+        DrawScreenFade();
+        if (type == 54 && ++musicFrames == 30) StartEventSkip();
+        const bool running = executor.Step(request);
+        if (type == 54 && EvSrcTypeOf(CEvSrcDataManager::Instance()->Current()) != 54) ClearEventSkip();
+        if (!running) break;
+    }
+    EXPECT_LT(frame, 5000) << "the demo ended; last type " << (seen.empty() ? -1 : seen.back());
+    const std::vector<int32_t> shown = {0, 16, 17, 39, 50, 51, 40, 20, 36, 37, 38, 101, 102, 64, 73, 103,
+                                        96, 54, 55, 0, 10, 47, 56, 15, 126};
+    EXPECT_EQ(seen, shown);
+    EXPECT_EQ(musicFrames, 31) << "the music command waited for its music";
+    EXPECT_FALSE(GameFlagGet(20));
+    EXPECT_TRUE(GameFlagGet(21)) << "the second option";
+    EXPECT_FALSE(GameFlagGet(22));
+    EXPECT_EQ(pictures_.requested, std::vector<int32_t>{1}) << "the background of command 16";
+}
+
+}  // namespace demo_story_test
