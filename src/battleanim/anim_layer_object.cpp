@@ -173,9 +173,9 @@ const UnitValueChange* OpposingEntry(const BtlAct* act, int n) {
 }
 
 void StartGroupChild(AnmLayer& layer, const BtlAct* act, const uint8_t* event, int n) {
-    if (act == nullptr) return;
     const int k = layer.identity[kIdResourceKind];
-    const int side = act->side;
+    if (act == nullptr && k != kResourceCutIn) return;  // the other kinds pick their robot from the act
+    const int side = act != nullptr ? act->side : 0;
     const uint8_t sequence = event[1] >= 1 ? event[4] : 0;
     const bool target = layer.identity[kIdIsTarget] != 0;
     switch (k) {
