@@ -14,6 +14,13 @@ void StartRequest(BattleArchiveLoader& loader) {
     loader.queued = TryStartLoadByIndex(loader.dataPath.data(), loader.entry, &loader.request) == 0 ? 1 : 0;
 }
 
+// Frees the bytes of a finished request; a request still with the file layer keeps them.
+void ReleaseRequest(BattleArchiveLoader& loader) {
+    if (loader.queued != 0 && loader.request.done != 0 && loader.request.buffer != nullptr)
+        FreeLoadResult(&loader.request);
+    loader.queued = 0;
+}
+
 void ForgetPackage(BattleArchiveLoader& loader) {
     loader.table = PackEntryTable{};
     loader.data = nullptr;
@@ -31,12 +38,12 @@ void CopyPath(std::array<char, kLoaderPathCapacity>& out, const char* path) {
 
 BattleTextureSet* LoadBattleArchive(BattleArchiveLoader& loader, const char* dataPath, const char* texturePath,
                                     int32_t entry, uint8_t textureSet) {
+    ReleaseRequest(loader);
     ForgetPackage(loader);
     loader.entry = entry;
     loader.textureSet = textureSet;
     CopyPath(loader.dataPath, dataPath);
     CopyPath(loader.texturePath, texturePath);
-    loader.queued = 0;
     if (entry >= 0) StartRequest(loader);
     return GetTextureBank(textureSet);
 }
@@ -91,8 +98,6 @@ uint8_t PackageHeaderByte(const BattleArchiveLoader& loader, std::size_t n) {
 
 void ResetLoader(BattleArchiveLoader& loader) {
     loader.step = nullptr;
-    if (loader.queued != 0 && loader.request.done != 0 && loader.request.buffer != nullptr)
-        FreeLoadResult(&loader.request);
-    loader.queued = 0;
+    ReleaseRequest(loader);
     ForgetPackage(loader);
 }
