@@ -15,6 +15,21 @@ using BattleLoaderStep = void (*)(BattleArchiveLoader& loader);
 inline constexpr int kPackageAnimSets = 5;
 inline constexpr std::size_t kLoaderPathCapacity = 64;
 
+// What a loader of the archive table loads for: the robot slot it registers at, a team or side, the BAR00 set-up
+// and the language of a language-folder archive.
+struct BattleLoaderTarget {
+    int32_t robotSlot = -1;
+    int32_t side = 0;
+    uint8_t secondForm = 0;
+    int16_t entryBase = 0;
+    uint8_t offsetFlag = 0;
+    int32_t barrierId = 0;
+    int32_t bar00Offset = 0;
+    uint8_t index = 0;  // the loader's number among its kind
+    uint8_t pilot = 0;  // cut-ins: the pilot's (PCI00) rather than the weapon's (WCI00)
+    int32_t language = 0;
+};
+
 // One package load: the file request with the loaded entry read as a sub-entry table, the texture archive's path,
 // the entry number, the package header, its animation sets (empty where the mask bit is clear) and the texture set
 // its textures go to.
@@ -31,6 +46,7 @@ struct BattleArchiveLoader {
     std::span<const uint8_t> header;
     std::array<std::span<const uint8_t>, kPackageAnimSets> sets{};
     uint8_t textureSet = 0;
+    BattleLoaderTarget target;
 };
 
 // Starts loading entry `entry` of the data archive; the textures will come from `texturePath` into texture set

@@ -11,7 +11,7 @@ constexpr uint8_t kShadowTexture = 18;
 constexpr uint8_t kShadowBlend = 3;
 constexpr uint16_t kCommonTextureSet = 11;
 constexpr int kShadowFadeFrames = 5;
-constexpr float kFinishFrames = 30.0f;
+constexpr float kFinishFadeFrames = 30.0f;
 
 // Size / 128 the way the shadow's quad takes it: the size x 32 as a signed 16-bit number, over 4096.
 float ShadowScale(int16_t size) {
@@ -21,7 +21,7 @@ float ShadowScale(int16_t size) {
 float FadeFactor(ObjRobot& robot) {
     if (robot.finishTimer >= 0) {
         if (robot.finishTimer > 0) robot.finishTimer -= BattleFrameAdvance();
-        return static_cast<float>(robot.finishTimer) / kFinishFrames;
+        return static_cast<float>(robot.finishTimer) / kFinishFadeFrames;
     }
     const int c = robot.shakeCounter;
     if (c == 0) return 1.0f;
