@@ -13,6 +13,8 @@
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_playback.h"
 #include "battleanim/battle_world.h"
+#include "battleanim/default_nodes.h"
+#include "battleanim/robot_object.h"
 #include "battleanim/playback_input.h"
 #include "battleanim/sprite_layer.h"
 #include "battleanim/texture_banks.h"
@@ -231,6 +233,62 @@ TEST_F(DemoBattleArchivesTest, ATeamLoadsItsQuoteSetOnlyWhenItChanges) {
     StartTeamQuoteLoad(team, 2);
     EXPECT_FALSE(PollTeamQuoteLoad(team));
     EXPECT_EQ(team.quotes.data, data);  // not loaded again
+}
+
+// A demo robot loaded from its archive pair stands and then walks across the screen, drawn through the sprite layer.
+TEST_F(DemoBattleArchivesTest, ADemoRobotStandsAndWalksOnTheScreen) {
+    Telmar::ObjRobot& robot = *Telmar::FindBattleRobot(0, 0);
+    const int16_t model = 0;  // red, home at 240 (header byte 7 = 30)
+    robot.Start(GetBattleWorld());
+    robot.packageEntry = &model;
+    robot.startOnLoad = 1;
+    robot.state = Telmar::kRobotStartLoad;
+    for (int frame = 0; frame < 500 && robot.state != Telmar::kRobotIdle; ++frame) {
+        robot.Update();
+        PumpFileLoadOnce();
+    }
+    ASSERT_EQ(robot.state, Telmar::kRobotIdle);
+    ASSERT_NE(robot.Animation(), nullptr);
+    EXPECT_EQ(robot.Animation()->sequenceNumber, 1);
+
+    DefaultNodes defaults;
+    BuildDefaultNodes(defaults);
+    TransformNode stage = defaults.root;  // the design space, scale 3 about the screen centre
+    ComposeNode(stage, nullptr);
+    robot.stageNode = &stage;
+    // One frame drawn into a cleared target; the pixels at design (x, 40), the robot's middle height.
+    auto drawFrame = [&] {
+        SetRenderTarget2D(0);
+        ClearRenderTarget2D(0, 0, 0, 255);
+        draw2d::ClearDepthStencil(0.0f, 0);
+        GetSpriteLayer().Clear();
+        Telmar::UpdateRobotFrame(robot);
+        SetDepthRemap2D(true);
+        GetSpriteLayer().DrawAll();
+        SetDepthRemap2D(false);
+    };
+    // Design x to a pixel of the 64-wide target: (960 + 3x) / 30; design y 40 is row 22.
+    const auto at = [](int x) { return draw2dtest::TargetPixel(0, (960 + 3 * x) / 30, 22); };
+
+    drawFrame();  // standing at 240, its quad 80 wide around x + 2
+    EXPECT_GT(at(242)[0], 200);
+    EXPECT_LT(at(242)[1], 40);
+    EXPECT_LT(at(-194)[0], 40);
+
+    robot.target = robot.base;
+    robot.target.x = -200;
+    Telmar::SetRobotMove(robot, false, false, false, false, false);
+    robot.state = Telmar::kRobotMoving;
+    std::vector<int> sequences;
+    for (int frame = 0; frame < 200 && robot.state == Telmar::kRobotMoving; ++frame) {
+        Telmar::UpdateRobotFrame(robot);
+        if (sequences.empty() || sequences.back() != robot.Animation()->sequenceNumber)
+            sequences.push_back(robot.Animation()->sequenceNumber);
+    }
+    EXPECT_EQ(sequences, (std::vector<int>{2, 3}));  // walking against its facing, then braking
+    drawFrame();  // arrived at -200, sequence 3 shifts the quad by 6
+    EXPECT_GT(at(-194)[0], 200);
+    EXPECT_LT(at(242)[0], 40);
 }
 
 }  // namespace
