@@ -7,6 +7,7 @@
 #include <list>
 #include <vector>
 
+#include "app/sound/sound_manager.h"
 #include "battleanim/anim_resources.h"
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_pools.h"
@@ -217,6 +218,47 @@ TEST_F(AnimLayerObjectTest, AStartOnAMissingSequenceEndsAtTheNextUpdate) {
     EXPECT_EQ(anim->layerCount, 0u);
     anim->Update();
     EXPECT_EQ(anim->status, 2);
+}
+
+// The (sheet, cue, pitch) entries the sound manager's batches gained since `before`.
+std::vector<std::array<int, 3>> NewCues(const std::vector<SeBatch>& before) {
+    std::vector<std::array<int, 3>> cues;
+    for (int b = 0; b < static_cast<int>(before.size()); ++b) {
+        const SeBatch& now = GetSoundManager().Batch(b);
+        for (int i = 0; i < kSeBatchSlots; ++i) {
+            if (now.used[i] != 0 && before[static_cast<std::size_t>(b)].used[i] == 0)
+                cues.push_back({now.bank[i], now.cue[i], now.pitch[i]});
+        }
+    }
+    return cues;
+}
+
+TEST_F(AnimLayerObjectTest, SoundCuesGoToTheBatchWithTheirSheetAndPitchUnlessMuted) {
+    // A group layer's first key: cue 5 of sheet 0 at pitch index 1 (+12) twice, cue 6 of the resource kind's sheet
+    // at index 10 (-24), and cue 7 at index 11, past the pitch table.
+    AnimSetSpec spec = MinimalAnimSet(4);
+    contentkit::AnimTrackSpec group = SimpleTrack(1, {0, 0, 0, 0});
+    group.keys[0].events = {AnimEventSpec{12, 5, 1, {}}, AnimEventSpec{13, 6, 10, {}}, AnimEventSpec{12, 7, 11, {}},
+                            AnimEventSpec{12, 5, 1, {}}};
+    group.keys.push_back(AnimKeySpec{3, {}, {}, {}});
+    spec.clips[0].layers.push_back(group);
+    Register(0, 0, spec);
+    owner_.identity = {0, 0, 0, 1, 0, 0, 0, 0};  // team 1, a robot animation (kind 0): opcode 13 uses sheet 3 + 1
+
+    std::vector<SeBatch> before;
+    for (int b = 0; b < kSeBatchCount; ++b) before.push_back(GetSoundManager().Batch(b));
+    ObjAnm* anim = Start(0, 0, 1);
+    anim->Update();
+    EXPECT_EQ(NewCues(before), (std::vector<std::array<int, 3>>{{0, 5, 12}, {4, 6, -24}, {0, 5, 12}}));
+    anim->End();
+    owner_.child = nullptr;
+
+    // Started muted: the layers take the mute byte and play nothing.
+    before.clear();
+    for (int b = 0; b < kSeBatchCount; ++b) before.push_back(GetSoundManager().Batch(b));
+    Telmar::StartLayerAnimation(owner_, {0, 0, 0, 0, 0, 0, 1, 1}, &startData_, 0);
+    static_cast<ObjAnm*>(owner_.child)->Update();
+    EXPECT_TRUE(NewCues(before).empty());
 }
 
 TEST(ApplyShakeTest, ASeededGeneratorGivesAFixedShake) {

@@ -162,6 +162,63 @@ TEST_F(RobotInWorldTest, TheShadowFadesOverAShakeAndAFinish) {
     EXPECT_EQ(sprites.pool.freeCount, free);
 }
 
+// A unit layer of the target (member 0) of an act of side 0: its robot is team 1's robot of the target's slot 1.
+TEST_F(RobotInWorldTest, AUnitLayerShakesItsGuardingTargetStartsItsDestructionAndMakesItsShadow) {
+    BattlePlaybackInput& input = *CurrentPlaybackInput();
+    BattleTargetResult result;
+    result.guardShown = 1;
+    BtlAct act;
+    act.action = &input.actions[0];
+    act.side = 0;
+    act.actorCount = 1;
+    act.actors[0].robotSlot = 0;
+    act.targetCount = 1;
+    act.targets[0].robotSlot = 1;
+    act.targets[0].record = &result;
+    GetBtlSystem().actList.current = &act;
+
+    contentkit::AnimSetSpec spec = contentkit::MinimalAnimSet(4);
+    contentkit::AnimTrackSpec unit = contentkit::SimpleTrack(129, {1, 0, 0, 0, 10, 0, 0xF6, 0xFF});
+    unit.keys[0].events = {contentkit::AnimEventSpec{11, 0, 0, {}},
+                           contentkit::AnimEventSpec{1, kResourceExplosion, 0, {0x00010000}}};
+    unit.keys.push_back(contentkit::AnimKeySpec{3, {}, {}, {}});
+    spec.clips[0].layers.push_back(unit);
+    spec.clips[0].layers.push_back(contentkit::SimpleTrack(130, {1, 0, 0, 0}));
+    const std::vector<uint8_t> set = contentkit::WriteAnimSet(spec);
+    const std::vector<uint8_t> explosion = contentkit::WriteAnimSet(contentkit::MinimalAnimSet(5));
+    AnimResourceTable& table = GetSpriteLayer().resources;
+    MapAnimResource(table, kResourceCutIn, 0, RegisterAnimResource(table, set, 0));
+    MapAnimResource(table, kResourceExplosion, 1, RegisterAnimResource(table, explosion, 0));
+
+    Telmar::AnmLayer owner;
+    Telmar::StartLayerAnimation(owner, {0, 0, kResourceCutIn, 0, 0, 0, 1, 0}, nullptr, 0);
+    auto* anim = static_cast<Telmar::ObjAnm*>(owner.child);
+    ASSERT_NE(anim, nullptr);
+    ObjRobot& target = *Telmar::FindBattleRobot(1, 1);
+    EXPECT_EQ(target.target.x, -10);  // kind 129's move target, mirrored for team 1
+    EXPECT_EQ(target.target.y, -10);
+    auto* shadow = static_cast<Telmar::ObjShadow*>(anim->Layer(2)->child);
+    ASSERT_NE(shadow, nullptr);  // kind 130: twice the robot's 50 x 30 shadow, at depth 0
+    EXPECT_EQ(shadow->width, 100);
+    EXPECT_EQ(shadow->height, 60);
+    EXPECT_EQ(shadow->depth, 0);
+
+    anim->Update();
+    EXPECT_EQ(target.shakeTotal, 30);  // 0 in the event means 30 frames with a ramp of 14
+    EXPECT_EQ(target.shakeRamp, 14);
+    EXPECT_EQ(target.shakeCounter, 29);  // the first frame of the shake has run
+    EXPECT_EQ(target.displayed.x, -1);   // the shake's first step: base 1, even counter, to the left
+    // The destruction started on a robot destroyed (hpState 0, damaged) sets 30 frames, and the shadow of layer 2
+    // has counted this frame.
+    EXPECT_EQ(target.finishTimer, 29);
+    EXPECT_NE(anim->Layer(1)->child, nullptr);
+    EXPECT_EQ(anim->Layer(1)->kind8StartDone, 1);
+
+    anim->End();
+    EXPECT_FALSE(shadow->IsStarted());
+    GetBtlSystem().actList.current = nullptr;
+}
+
 // Robots loading their packages from a robot archive written for the test.
 class RobotPackageTest : public ::testing::Test {
 protected:
