@@ -19,10 +19,10 @@
 
 namespace {
 
-using contentkit::AnimClipSpec;
-using contentkit::AnimEventSpec;
-using contentkit::AnimKeySpec;
-using contentkit::AnimSetSpec;
+using contentkit::AnimClipLayout;
+using contentkit::AnimEventLayout;
+using contentkit::AnimKeyLayout;
+using contentkit::AnimSetLayout;
 using contentkit::MinimalAnimSet;
 using contentkit::SimpleTrack;
 using Telmar::ObjAnm;
@@ -32,8 +32,8 @@ uint32_t StartWord(uint8_t sequence, uint8_t wait, uint8_t plays, uint8_t flags 
     return uint32_t{sequence} | uint32_t{wait} << 8 | uint32_t{plays} << 16 | uint32_t{flags} << 24;
 }
 
-AnimClipSpec Clip(uint16_t length) {
-    AnimClipSpec clip;
+AnimClipLayout Clip(uint16_t length) {
+    AnimClipLayout clip;
     clip.length = length;
     clip.layers.push_back(SimpleTrack(1));
     return clip;
@@ -54,8 +54,8 @@ protected:
         GetSpriteLayer().resources.Clear();
     }
 
-    void Register(int kind, int index, const AnimSetSpec& spec) {
-        const std::vector<uint8_t>& set = sets_.emplace_back(contentkit::WriteAnimSet(spec));
+    void Register(int kind, int index, const AnimSetLayout& layout) {
+        const std::vector<uint8_t>& set = sets_.emplace_back(contentkit::WriteAnimSet(layout));
         AnimResourceTable& table = GetSpriteLayer().resources;
         const uint8_t entry = RegisterAnimResource(table, set, 3);
         ASSERT_NE(entry, kNoAnimResource);
@@ -76,11 +76,11 @@ protected:
 };
 
 TEST_F(AnimLayerObjectTest, ClipsFollowTheirPlayCountsAndOnlyAChangeOfClipRebuildsTheLayers) {
-    AnimSetSpec spec;
-    spec.sequences = {{0, 0}};
-    spec.clipRefs = {{0, 2}, {1, 1}};  // A twice, then B once
-    spec.clips = {Clip(10), Clip(5)};
-    Register(0, 0, spec);
+    AnimSetLayout layout;
+    layout.sequences = {{0, 0}};
+    layout.clipRefs = {{0, 2}, {1, 1}};  // A twice, then B once
+    layout.clips = {Clip(10), Clip(5)};
+    Register(0, 0, layout);
     ObjAnm* anim = Start(0, 0, 1);
     ASSERT_NE(anim, nullptr);
     const auto* firstLayers = anim->firstLayer;
@@ -112,10 +112,10 @@ TEST_F(AnimLayerObjectTest, AnEndlessSequenceEndsByItsEndMode) {
     };
     for (const Case c : {Case{1, 2}, Case{2, 0}, Case{0, 0}, Case{7, 0}}) {
         SCOPED_TRACE(int(c.endMode));
-        AnimSetSpec spec = MinimalAnimSet(3);
-        spec.sequences[0].endMode = c.endMode;
+        AnimSetLayout layout = MinimalAnimSet(3);
+        layout.sequences[0].endMode = c.endMode;
         GetSpriteLayer().resources.Clear();
-        Register(0, 0, spec);
+        Register(0, 0, layout);
         ObjAnm* anim = Start(0, 0, 0);  // play count 0 asks for an endless animation
         ASSERT_NE(anim, nullptr);
         EXPECT_EQ(anim->playCount, 255);
@@ -134,9 +134,9 @@ TEST_F(AnimLayerObjectTest, AnEndlessSequenceEndsByItsEndMode) {
 }
 
 TEST_F(AnimLayerObjectTest, APlayCountOfTwoRestartsTheSequenceOnceThenEnds) {
-    AnimSetSpec spec = MinimalAnimSet(3);
-    spec.clipRefs[0][1] = 0;  // a reference's play count 0 plays its clip once
-    Register(0, 0, spec);
+    AnimSetLayout layout = MinimalAnimSet(3);
+    layout.clipRefs[0][1] = 0;  // a reference's play count 0 plays its clip once
+    Register(0, 0, layout);
     ObjAnm* anim = Start(0, 0, 2);
     std::vector<int32_t> statuses;
     for (int update = 1; update <= 6; ++update) {
@@ -160,10 +160,10 @@ TEST_F(AnimLayerObjectTest, SkipFramesHoldTheClockForTheirCount) {
 
 TEST_F(AnimLayerObjectTest, AStartEventWaitsForItsChildOnlyWhenTheChildExists) {
     // Layer 1 is a group layer that, on its first key, starts sequence 0 of the cut-in set with a wait count of 2.
-    AnimSetSpec parent = MinimalAnimSet(8);
-    contentkit::AnimTrackSpec group = SimpleTrack(1, {0, 0, 0, 0});
-    group.keys[0].events.push_back(AnimEventSpec{2, 0, 0, {StartWord(0, 2, 0)}});
-    group.keys.push_back(AnimKeySpec{7, {}, {}, {}});
+    AnimSetLayout parent = MinimalAnimSet(8);
+    contentkit::AnimTrackLayout group = SimpleTrack(1, {0, 0, 0, 0});
+    group.keys[0].events.push_back(AnimEventLayout{2, 0, 0, {StartWord(0, 2, 0)}});
+    group.keys.push_back(AnimKeyLayout{7, {}, {}, {}});
     parent.clips[0].layers.push_back(group);
     Register(0, 0, parent);
     owner_.identity[5] = kResourceCutIn;
@@ -191,12 +191,12 @@ TEST_F(AnimLayerObjectTest, AStartEventWaitsForItsChildOnlyWhenTheChildExists) {
 }
 
 TEST_F(AnimLayerObjectTest, ASpriteKeyWithAnEventSkipsThatFramesDrawingOnly) {
-    AnimSetSpec spec = MinimalAnimSet(6);
-    contentkit::AnimTrackSpec sprite = SimpleTrack(2);
-    sprite.keys[0].events.push_back(AnimEventSpec{12, 0, 0, {}});
-    sprite.keys.push_back(AnimKeySpec{3, {}, {}, {}});
-    spec.clips[0].layers.push_back(sprite);
-    Register(0, 0, spec);
+    AnimSetLayout layout = MinimalAnimSet(6);
+    contentkit::AnimTrackLayout sprite = SimpleTrack(2);
+    sprite.keys[0].events.push_back(AnimEventLayout{12, 0, 0, {}});
+    sprite.keys.push_back(AnimKeyLayout{3, {}, {}, {}});
+    layout.clips[0].layers.push_back(sprite);
+    Register(0, 0, layout);
     ObjAnm* anim = Start(0, 0, 1);
     SpriteLayer& sprites = GetSpriteLayer();
     std::vector<uint32_t> queued;
@@ -236,13 +236,13 @@ std::vector<std::array<int, 3>> NewCues(const std::vector<SeBatch>& before) {
 TEST_F(AnimLayerObjectTest, SoundCuesGoToTheBatchWithTheirSheetAndPitchUnlessMuted) {
     // A group layer's first key: cue 5 of sheet 0 at pitch index 1 (+12) twice, cue 6 of the resource kind's sheet
     // at index 10 (-24), and cue 7 at index 11, past the pitch table.
-    AnimSetSpec spec = MinimalAnimSet(4);
-    contentkit::AnimTrackSpec group = SimpleTrack(1, {0, 0, 0, 0});
-    group.keys[0].events = {AnimEventSpec{12, 5, 1, {}}, AnimEventSpec{13, 6, 10, {}}, AnimEventSpec{12, 7, 11, {}},
-                            AnimEventSpec{12, 5, 1, {}}};
-    group.keys.push_back(AnimKeySpec{3, {}, {}, {}});
-    spec.clips[0].layers.push_back(group);
-    Register(0, 0, spec);
+    AnimSetLayout layout = MinimalAnimSet(4);
+    contentkit::AnimTrackLayout group = SimpleTrack(1, {0, 0, 0, 0});
+    group.keys[0].events = {AnimEventLayout{12, 5, 1, {}}, AnimEventLayout{13, 6, 10, {}}, AnimEventLayout{12, 7, 11, {}},
+                            AnimEventLayout{12, 5, 1, {}}};
+    group.keys.push_back(AnimKeyLayout{3, {}, {}, {}});
+    layout.clips[0].layers.push_back(group);
+    Register(0, 0, layout);
     owner_.identity = {0, 0, 0, 1, 0, 0, 0, 0};  // team 1, a robot animation (kind 0): opcode 13 uses sheet 3 + 1
 
     std::vector<SeBatch> before;

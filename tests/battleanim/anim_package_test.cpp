@@ -20,10 +20,10 @@
 
 namespace {
 
-using contentkit::AnimEventSpec;
-using contentkit::AnimKeySpec;
-using contentkit::AnimSetSpec;
-using contentkit::AnimTrackSpec;
+using contentkit::AnimEventLayout;
+using contentkit::AnimKeyLayout;
+using contentkit::AnimSetLayout;
+using contentkit::AnimTrackLayout;
 using contentkit::MinimalAnimSet;
 using contentkit::SimpleTrack;
 using contentkit::WriteAnimSet;
@@ -65,14 +65,14 @@ TEST(AnimPackageTest, KeyBodiesTakeFourBytesPerAnnouncedField) {
 }
 
 TEST(AnimPackageTest, AKeyWithScaleAndPositionReadsScaleFirstThenTheNextKeyFollows) {
-    AnimSetSpec spec = MinimalAnimSet(4);
-    AnimTrackSpec& root = spec.clips[0].layers[0];
+    AnimSetLayout layout = MinimalAnimSet(4);
+    AnimTrackLayout& root = layout.clips[0].layers[0];
     std::vector<uint8_t> body = Le16Pair(0x2000, 0x0800);  // scale 2.0, 0.5
     const std::vector<uint8_t> position = Le16Pair(5, -7);
     body.insert(body.end(), position.begin(), position.end());
-    root.keys[0] = AnimKeySpec{0, {0x22, 0, 0, 0}, body, {}};
-    root.keys.push_back(AnimKeySpec{3, {0x40, 0, 0, 0}, {}, {}});
-    const std::vector<uint8_t> set = WriteAnimSet(spec);
+    root.keys[0] = AnimKeyLayout{0, {0x22, 0, 0, 0}, body, {}};
+    root.keys.push_back(AnimKeyLayout{3, {0x40, 0, 0, 0}, {}, {}});
+    const std::vector<uint8_t> set = WriteAnimSet(layout);
     AnimTrackPlayer player = FirstKey(set, 0);
     EXPECT_FLOAT_EQ(player.to.scaleX, 2.0f);
     EXPECT_FLOAT_EQ(player.to.scaleY, 0.5f);
@@ -85,11 +85,11 @@ TEST(AnimPackageTest, AKeyWithScaleAndPositionReadsScaleFirstThenTheNextKeyFollo
 }
 
 TEST(AnimPackageTest, ABlurKeyCarriesItsStrengthInOneField) {
-    AnimSetSpec spec = MinimalAnimSet(2);
-    AnimTrackSpec blur = SimpleTrack(134);
-    blur.keys[0] = AnimKeySpec{0, {0, 0, 0x01, 0}, {9, 0xEE, 0xEE, 0xEE}, {AnimEventSpec{7, 1, 2, {}}}};
-    spec.clips[0].layers.push_back(blur);
-    const std::vector<uint8_t> set = WriteAnimSet(spec);
+    AnimSetLayout layout = MinimalAnimSet(2);
+    AnimTrackLayout blur = SimpleTrack(134);
+    blur.keys[0] = AnimKeyLayout{0, {0, 0, 0x01, 0}, {9, 0xEE, 0xEE, 0xEE}, {AnimEventLayout{7, 1, 2, {}}}};
+    layout.clips[0].layers.push_back(blur);
+    const std::vector<uint8_t> set = WriteAnimSet(layout);
     AnimTrackPlayer player = FirstKey(set, 1);
     EXPECT_EQ(BlurStrength(player.to), 9);
     EXPECT_EQ(player.eventCount, 1);
@@ -120,11 +120,11 @@ TEST(AnimPackageTest, TheTableMapsFindsAndReleasesAndRefusesThe33rdSet) {
 }
 
 TEST(AnimPackageTest, LookupsPastTheTablesAreNull) {
-    AnimSetSpec spec = MinimalAnimSet();
-    spec.sequences.push_back({1, 0});
-    spec.clipRefs.push_back({0, 0});
+    AnimSetLayout layout = MinimalAnimSet();
+    layout.sequences.push_back({1, 0});
+    layout.clipRefs.push_back({0, 0});
     AnimResourceTable table;
-    const std::vector<uint8_t> set = WriteAnimSet(spec);
+    const std::vector<uint8_t> set = WriteAnimSet(layout);
     const AnimResource& r = table.entries[RegisterAnimResource(table, set, 0)];
     EXPECT_NE(GetSequence(r, 1), nullptr);
     EXPECT_EQ(GetSequence(r, 2), nullptr);
@@ -139,10 +139,10 @@ TEST(AnimPackageTest, LookupsPastTheTablesAreNull) {
 TEST(AnimPackageTest, ASetThatDoesNotHoldTogetherIsRefused) {
     struct Case {
         const char* what;
-        std::function<void(AnimSetSpec&)> spec;
+        std::function<void(AnimSetLayout&)> layout;
         std::function<void(std::vector<uint8_t>&)> patch;
     };
-    const auto none = [](AnimSetSpec&) {};
+    const auto none = [](AnimSetLayout&) {};
     const auto keep = [](std::vector<uint8_t>&) {};
     const Case cases[] = {
         {"header cut short", none, [](std::vector<uint8_t>& b) { b.resize(6); }},
@@ -153,26 +153,26 @@ TEST(AnimPackageTest, ASetThatDoesNotHoldTogetherIsRefused) {
         {"track offset past the end", none, [](std::vector<uint8_t>& b) { b[30] = 0x40; }},
         {"key body past the end", none, [](std::vector<uint8_t>& b) { b[46] = 0xFF; }},
         {"event words past the end",
-         [](AnimSetSpec& s) { s.clips[0].layers[0].keys[0].events.push_back(AnimEventSpec{4, 0, 0, {}}); },
+         [](AnimSetLayout& s) { s.clips[0].layers[0].keys[0].events.push_back(AnimEventLayout{4, 0, 0, {}}); },
          [](std::vector<uint8_t>& b) { b[51] = 200; }},
         {"parent layer past the clip",
-         [](AnimSetSpec& s) { s.clips[0].layers.push_back(SimpleTrack(2, {}, 2)); }, keep},
+         [](AnimSetLayout& s) { s.clips[0].layers.push_back(SimpleTrack(2, {}, 2)); }, keep},
         {"seventeen events on a key",
-         [](AnimSetSpec& s) { s.clips[0].layers[0].keys[0].events.assign(17, AnimEventSpec{4, 0, 0, {}}); }, keep},
-        {"a track without keys", [](AnimSetSpec& s) { s.clips[0].layers[0].keys.clear(); }, keep},
+         [](AnimSetLayout& s) { s.clips[0].layers[0].keys[0].events.assign(17, AnimEventLayout{4, 0, 0, {}}); }, keep},
+        {"a track without keys", [](AnimSetLayout& s) { s.clips[0].layers[0].keys.clear(); }, keep},
     };
     for (const Case& c : cases) {
-        AnimSetSpec spec = MinimalAnimSet();
-        c.spec(spec);
-        std::vector<uint8_t> set = WriteAnimSet(spec);
+        AnimSetLayout layout = MinimalAnimSet();
+        c.layout(layout);
+        std::vector<uint8_t> set = WriteAnimSet(layout);
         c.patch(set);
         AnimResourceTable table;
         EXPECT_EQ(RegisterAnimResource(table, set, 0), kNoAnimResource) << c.what;
         EXPECT_EQ(table.entries[0].header, nullptr) << c.what;
     }
     // The same sets unbroken register.
-    AnimSetSpec sound = MinimalAnimSet();
-    sound.clips[0].layers[0].keys[0].events.assign(16, AnimEventSpec{4, 0, 0, {}});
+    AnimSetLayout sound = MinimalAnimSet();
+    sound.clips[0].layers[0].keys[0].events.assign(16, AnimEventLayout{4, 0, 0, {}});
     sound.clips[0].layers.push_back(SimpleTrack(2, {}, 0));
     AnimResourceTable table;
     EXPECT_EQ(RegisterAnimResource(table, WriteAnimSet(sound), 0), 0);
@@ -220,7 +220,7 @@ protected:
 };
 
 TEST_F(BattleArchiveLoaderTest, SetsFollowTheMaskAndTexturesAreNamedByEntryAndOffset) {
-    contentkit::AnimPackageSpec package;
+    contentkit::AnimPackageLayout package;
     package.mask = 0b00101;
     package.sets = {WriteAnimSet(MinimalAnimSet(1)), WriteAnimSet(MinimalAnimSet(2))};
     package.textures = {contentkit::GnfTextureEntry(1), contentkit::GnfTextureEntry(3)};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battleanim/anim_layer_object.h"
 #include "battleanim/anim_resources.h"
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_playback.h"

@@ -29,15 +29,15 @@ namespace {
 using Telmar::ObjRobot;
 
 // A robot set: sequences 0 to 5, each one clip of 10 frames.
-contentkit::AnimSetSpec RobotSet() {
-    contentkit::AnimSetSpec spec = contentkit::MinimalAnimSet(10);
-    spec.sequences.clear();
-    spec.clipRefs.clear();
+contentkit::AnimSetLayout RobotSet() {
+    contentkit::AnimSetLayout layout = contentkit::MinimalAnimSet(10);
+    layout.sequences.clear();
+    layout.clipRefs.clear();
     for (uint8_t s = 0; s < 6; ++s) {
-        spec.sequences.push_back({s, 0});
-        spec.clipRefs.push_back({0, 1});
+        layout.sequences.push_back({s, 0});
+        layout.clipRefs.push_back({0, 1});
     }
-    return spec;
+    return layout;
 }
 
 // The world of a map battle whose side-0 background has the ground flag, with robot (0, 0)'s set registered.
@@ -177,14 +177,14 @@ TEST_F(RobotInWorldTest, AUnitLayerShakesItsGuardingTargetStartsItsDestructionAn
     act.targets[0].record = &result;
     GetBtlSystem().actList.current = &act;
 
-    contentkit::AnimSetSpec spec = contentkit::MinimalAnimSet(4);
-    contentkit::AnimTrackSpec unit = contentkit::SimpleTrack(129, {1, 0, 0, 0, 10, 0, 0xF6, 0xFF});
-    unit.keys[0].events = {contentkit::AnimEventSpec{11, 0, 0, {}},
-                           contentkit::AnimEventSpec{1, kResourceExplosion, 0, {0x00010000}}};
-    unit.keys.push_back(contentkit::AnimKeySpec{3, {}, {}, {}});
-    spec.clips[0].layers.push_back(unit);
-    spec.clips[0].layers.push_back(contentkit::SimpleTrack(130, {1, 0, 0, 0}));
-    const std::vector<uint8_t> set = contentkit::WriteAnimSet(spec);
+    contentkit::AnimSetLayout layout = contentkit::MinimalAnimSet(4);
+    contentkit::AnimTrackLayout unit = contentkit::SimpleTrack(129, {1, 0, 0, 0, 10, 0, 0xF6, 0xFF});
+    unit.keys[0].events = {contentkit::AnimEventLayout{11, 0, 0, {}},
+                           contentkit::AnimEventLayout{1, kResourceExplosion, 0, {0x00010000}}};
+    unit.keys.push_back(contentkit::AnimKeyLayout{3, {}, {}, {}});
+    layout.clips[0].layers.push_back(unit);
+    layout.clips[0].layers.push_back(contentkit::SimpleTrack(130, {1, 0, 0, 0}));
+    const std::vector<uint8_t> set = contentkit::WriteAnimSet(layout);
     const std::vector<uint8_t> explosion = contentkit::WriteAnimSet(contentkit::MinimalAnimSet(5));
     AnimResourceTable& table = GetSpriteLayer().resources;
     MapAnimResource(table, kResourceCutIn, 0, RegisterAnimResource(table, set, 0));
@@ -228,11 +228,11 @@ protected:
         RelinkPools(GetBtlSystem());
         GetSpriteLayer().Build();
         contentkit::ArchiveWriter archive;
-        contentkit::AnimPackageSpec plain;
+        contentkit::AnimPackageLayout plain;
         plain.mask = 1;
         plain.sets = {contentkit::WriteAnimSet(RobotSet())};
         archive.Add("E0", contentkit::WriteAnimPackage(plain));
-        contentkit::AnimPackageSpec sized = plain;
+        contentkit::AnimPackageLayout sized = plain;
         sized.params = {1, 40, 20, 1, 10};
         archive.Add("E1", contentkit::WriteAnimPackage(sized));
         std::string error;

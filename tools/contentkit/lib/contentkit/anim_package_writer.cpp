@@ -6,18 +6,18 @@
 namespace contentkit {
 namespace {
 
-void PutTrack(std::vector<uint8_t>& out, const AnimTrackSpec& track) {
+void PutTrack(std::vector<uint8_t>& out, const AnimTrackLayout& track) {
     PutU8(out, track.parent);
     PutU8(out, track.kind);
     PutU16(out, static_cast<uint16_t>(track.keys.size()));
     PutBytes(out, track.params);
-    for (const AnimKeySpec& key : track.keys) {
+    for (const AnimKeyLayout& key : track.keys) {
         PutU16(out, key.frame);
         PutU8(out, static_cast<uint8_t>(key.events.size()));
         PutU8(out, 0);
         PutBytes(out, key.flags);
         PutBytes(out, key.body);
-        for (const AnimEventSpec& event : key.events) {
+        for (const AnimEventLayout& event : key.events) {
             PutU8(out, event.opcode);
             PutU8(out, static_cast<uint8_t>(event.words.size()));
             PutU8(out, event.p1);
@@ -28,11 +28,11 @@ void PutTrack(std::vector<uint8_t>& out, const AnimTrackSpec& track) {
     while (out.size() % 4 != 0) PutU8(out, 0);
 }
 
-std::vector<uint8_t> WriteClip(const AnimClipSpec& clip) {
+std::vector<uint8_t> WriteClip(const AnimClipLayout& clip) {
     std::vector<uint8_t> tracks;
     std::vector<uint32_t> offsets;
     for (const auto* list : {&clip.cameraTracks, &clip.layers}) {
-        for (const AnimTrackSpec& track : *list) {
+        for (const AnimTrackLayout& track : *list) {
             offsets.push_back(static_cast<uint32_t>(tracks.size() / 4));
             PutTrack(tracks, track);
         }
@@ -49,14 +49,14 @@ std::vector<uint8_t> WriteClip(const AnimClipSpec& clip) {
 
 }  // namespace
 
-std::vector<uint8_t> WriteAnimSet(const AnimSetSpec& set) {
+std::vector<uint8_t> WriteAnimSet(const AnimSetLayout& set) {
     std::vector<uint8_t> out;
     PutU8(out, 0);
     PutU8(out, static_cast<uint8_t>(set.sequences.size()));
     PutU8(out, static_cast<uint8_t>(set.clips.size()));
     PutU8(out, static_cast<uint8_t>(set.clipRefs.size()));
     PutU32(out, 0);
-    for (const AnimSequenceSpec& sequence : set.sequences) {
+    for (const AnimSequenceLayout& sequence : set.sequences) {
         PutU8(out, sequence.firstRef);
         PutU8(out, sequence.endMode);
         PutU16(out, 0);
@@ -67,7 +67,7 @@ std::vector<uint8_t> WriteAnimSet(const AnimSetSpec& set) {
     for (const auto& ref : set.clipRefs) PutBytes(out, ref);
     std::vector<uint8_t> clips;
     std::vector<uint32_t> offsets;
-    for (const AnimClipSpec& clip : set.clips) {
+    for (const AnimClipLayout& clip : set.clips) {
         while (clips.size() % 4 != 0) PutU8(clips, 0);
         offsets.push_back(static_cast<uint32_t>(clips.size() / 4));
         PutBytes(clips, WriteClip(clip));
@@ -78,20 +78,20 @@ std::vector<uint8_t> WriteAnimSet(const AnimSetSpec& set) {
     return out;
 }
 
-AnimTrackSpec SimpleTrack(uint8_t kind, std::vector<uint8_t> params, uint8_t parent) {
-    AnimTrackSpec track;
+AnimTrackLayout SimpleTrack(uint8_t kind, std::vector<uint8_t> params, uint8_t parent) {
+    AnimTrackLayout track;
     track.kind = kind;
     track.parent = parent;
     track.params = std::move(params);
-    track.keys.push_back(AnimKeySpec{});
+    track.keys.push_back(AnimKeyLayout{});
     return track;
 }
 
-AnimSetSpec MinimalAnimSet(uint16_t length) {
-    AnimSetSpec set;
+AnimSetLayout MinimalAnimSet(uint16_t length) {
+    AnimSetLayout set;
     set.sequences.push_back({0, 0});
     set.clipRefs.push_back({0, 1});
-    AnimClipSpec clip;
+    AnimClipLayout clip;
     clip.length = length;
     clip.layers.push_back(SimpleTrack(1));
     set.clips.push_back(clip);
@@ -103,7 +103,7 @@ std::vector<uint8_t> GnfTextureEntry(uint8_t images) {
     return out;
 }
 
-std::vector<uint8_t> WriteAnimPackage(const AnimPackageSpec& package) {
+std::vector<uint8_t> WriteAnimPackage(const AnimPackageLayout& package) {
     std::vector<std::vector<uint8_t>> subs;
     std::vector<uint8_t> header = {package.mask, static_cast<uint8_t>(package.textures.size()), 0};
     PutBytes(header, package.params);

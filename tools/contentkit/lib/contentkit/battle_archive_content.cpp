@@ -31,8 +31,8 @@ std::vector<uint8_t> SolidImage(uint32_t rgba) {
 }
 
 // A key that shows texture `texture` of group 0 (all of it) as the quad `corners` at (x, y).
-AnimKeySpec QuadKey(uint16_t frame, std::array<int16_t, 4> corners, uint8_t texture, int16_t x, int16_t y) {
-    AnimKeySpec key;
+AnimKeyLayout QuadKey(uint16_t frame, std::array<int16_t, 4> corners, uint8_t texture, int16_t x, int16_t y) {
+    AnimKeyLayout key;
     key.frame = frame;
     key.flags = {0x20, 0, 0x01 | 0x02 | 0x04 | 0x08 | 0x40 | 0x80, 0};
     auto put = [&](const std::vector<uint8_t>& bytes) { key.body.insert(key.body.end(), bytes.begin(), bytes.end()); };
@@ -48,15 +48,15 @@ AnimKeySpec QuadKey(uint16_t frame, std::array<int16_t, 4> corners, uint8_t text
 
 // A set of `sequences` sequences, sequence s playing clip s once and looping it (end mode 0): a root layer and one
 // sprite layer showing texture 0 as `corners`, moved sideways by `step` x s.
-AnimSetSpec PictureSet(int sequences, uint16_t length, std::array<int16_t, 4> corners, int16_t step) {
-    AnimSetSpec set;
+AnimSetLayout PictureSet(int sequences, uint16_t length, std::array<int16_t, 4> corners, int16_t step) {
+    AnimSetLayout set;
     for (int s = 0; s < sequences; ++s) {
         set.sequences.push_back({static_cast<uint8_t>(s), 0});
         set.clipRefs.push_back({static_cast<uint8_t>(s), 1});
-        AnimClipSpec clip;
+        AnimClipLayout clip;
         clip.length = length;
         clip.layers.push_back(SimpleTrack(1));
-        AnimTrackSpec sprite = SimpleTrack(2);
+        AnimTrackLayout sprite = SimpleTrack(2);
         sprite.keys[0] = QuadKey(0, corners, 0, static_cast<int16_t>(step * s), 0);
         clip.layers.push_back(sprite);
         set.clips.push_back(clip);
@@ -66,12 +66,12 @@ AnimSetSpec PictureSet(int sequences, uint16_t length, std::array<int16_t, 4> co
 
 std::vector<uint8_t> Package(std::array<uint8_t, 5> params, uint8_t mask, std::vector<std::vector<uint8_t>> sets,
                              int textures, uint8_t imagesEach = 1) {
-    AnimPackageSpec spec;
-    spec.params = params;
-    spec.mask = mask;
-    spec.sets = std::move(sets);
-    for (int i = 0; i < textures; ++i) spec.textures.push_back(GnfTextureEntry(imagesEach));
-    return WriteAnimPackage(spec);
+    AnimPackageLayout layout;
+    layout.params = params;
+    layout.mask = mask;
+    layout.sets = std::move(sets);
+    for (int i = 0; i < textures; ++i) layout.textures.push_back(GnfTextureEntry(imagesEach));
+    return WriteAnimPackage(layout);
 }
 
 std::vector<std::vector<std::vector<uint8_t>>> Images(int textures, uint32_t rgba, int imagesEach = 1) {
@@ -91,7 +91,7 @@ bool WriteRobots(const DemoOptions& options, std::string& error) {
     ArchiveWriter data, textures;
     for (int model = 0; model < kDemoRobotModels; ++model) {
         // Sequence 1 stands, 2 to 5 walk; the picture leans by the sequence so that each shows apart.
-        const AnimSetSpec set = PictureSet(6, 20, {-40, -80, 40, 0}, 2);
+        const AnimSetLayout set = PictureSet(6, 20, {-40, -80, 40, 0}, 2);
         const std::array<uint8_t, 5> params =
             model == 1 ? std::array<uint8_t, 5>{} : std::array<uint8_t, 5>{1, 60, 36, 1, 30};
         AddAnimPackage(data, textures, model, Package(params, 1, {WriteAnimSet(set)}, 1),

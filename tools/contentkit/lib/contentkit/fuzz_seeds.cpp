@@ -795,20 +795,20 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     {
         seeds.Write("anim_set", "minimal", WriteAnimSet(MinimalAnimSet(4)));
         // Two clips with a camera track, kind parameters and keys with fields and events.
-        AnimSetSpec set = MinimalAnimSet(6);
+        AnimSetLayout set = MinimalAnimSet(6);
         set.sequences.push_back({1, 1});
         set.clipRefs.push_back({1, 0});
-        AnimClipSpec clip;
+        AnimClipLayout clip;
         clip.length = 3;
         clip.cameraTracks.push_back(SimpleTrack(2));
         clip.layers.push_back(SimpleTrack(1));
-        AnimTrackSpec unit = SimpleTrack(129, {0, 1, 0, 0, 10, 0, 246, 255});
-        unit.keys[0] = AnimKeySpec{0, {0x22, 0x02, 0x01, 0x10}, std::vector<uint8_t>(20, 1),
-                                   {AnimEventSpec{1, 0, 1, {0x00FF0201}}, AnimEventSpec{11, 30, 14, {}}}};
-        unit.keys.push_back(AnimKeySpec{2, {0x40, 0, 0, 0}, {}, {}});
+        AnimTrackLayout unit = SimpleTrack(129, {0, 1, 0, 0, 10, 0, 246, 255});
+        unit.keys[0] = AnimKeyLayout{0, {0x22, 0x02, 0x01, 0x10}, std::vector<uint8_t>(20, 1),
+                                   {AnimEventLayout{1, 0, 1, {0x00FF0201}}, AnimEventLayout{11, 30, 14, {}}}};
+        unit.keys.push_back(AnimKeyLayout{2, {0x40, 0, 0, 0}, {}, {}});
         clip.layers.push_back(unit);
-        AnimTrackSpec blur = SimpleTrack(134, {}, 1);
-        blur.keys[0] = AnimKeySpec{1, {0, 0, 0x03, 0}, std::vector<uint8_t>(8, 2), {}};
+        AnimTrackLayout blur = SimpleTrack(134, {}, 1);
+        blur.keys[0] = AnimKeyLayout{1, {0, 0, 0x03, 0}, std::vector<uint8_t>(8, 2), {}};
         clip.layers.push_back(blur);
         set.clips.push_back(clip);
         seeds.Write("anim_set", "two_clips_with_events", WriteAnimSet(set));
