@@ -6,6 +6,7 @@
 #include "battleanim/anim_layer_object.h"
 #include "battleanim/anim_resources.h"
 #include "battleanim/battle_playback.h"
+#include "battleanim/battle_pool_services.h"
 #include "battleanim/battle_pools.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/battle_world.h"
@@ -285,3 +286,6 @@ ObjRobot* FindBattleRobot(int team, int slot) {
 }
 
 }  // namespace Telmar
+
+// The walk's speed table is a constant (kRobotSpeeds): a new battle finds it as the last one left it.
+void ResetRobotMoveTable() {}
