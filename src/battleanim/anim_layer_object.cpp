@@ -94,17 +94,22 @@ void DrawPath(AnmLayer& layer, const AnimFrameContext& context) {
     layer.values.textureSet = object.textureSet;
 }
 
+// The values every drawable shares; the drawable keeps its own draw type.
+void CopyBasisValues(const AnimKeyValues& v, LibGpu::Basis& drawable) {
+    drawable.scaleX = v.scaleX;
+    drawable.scaleY = v.scaleY;
+    drawable.rotation = v.rotation;
+    drawable.carried = v.carried;
+    drawable.x = v.x;
+    drawable.y = v.y;
+    drawable.z = v.z;
+    drawable.colour = v.colour;
+    drawable.flags = v.flags;
+}
+
 void CopyValuesToSprite(const AnimKeyValues& v, LibGpu::Sprite& sprite) {
-    sprite.scaleX = v.scaleX;
-    sprite.scaleY = v.scaleY;
-    sprite.rotation = v.rotation;
-    sprite.carried = v.carried;
-    sprite.x = v.x;
-    sprite.y = v.y;
-    sprite.z = v.z;
+    CopyBasisValues(v, sprite);
     sprite.drawType = v.drawType;
-    sprite.colour = v.colour;
-    sprite.flags = v.flags;
     sprite.rectA = v.rectA;
     sprite.rectB = v.rectB;
     sprite.bytes4 = v.bytes4;
@@ -671,6 +676,7 @@ bool RunLayerFrame(AnmLayer& layer, AnimFrameContext& context) {
             AnimKeyValues values = layer.values;
             InterpolateTargetKeys(layer.player, object.time, values);
             layer.values = values;
+            CopyBasisValues(values, *target);
             target->mode = static_cast<int32_t>(TargetMode(values));
             target->target = TargetIndex(values);
             ResetNode(layer.node);
@@ -720,9 +726,9 @@ bool RunLayerFrame(AnmLayer& layer, AnimFrameContext& context) {
             AnimKeyValues values = layer.values;
             InterpolateBlurKeys(layer.player, object.time, values);
             layer.values = values;
+            CopyBasisValues(values, blur);
             blur.blurStrength = BlurStrength(values);
             blur.blurParams = BlurParams(values);
-            blur.z = values.z;
             ResetNode(layer.node);
             layer.node.t[2] = static_cast<float>(blur.z);
             ComposeNode(layer.node, layer.parent != nullptr ? &layer.parent->node : object.parentTransform);

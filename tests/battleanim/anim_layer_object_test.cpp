@@ -32,6 +32,10 @@ uint32_t StartWord(uint8_t sequence, uint8_t wait, uint8_t plays, uint8_t flags 
     return uint32_t{sequence} | uint32_t{wait} << 8 | uint32_t{plays} << 16 | uint32_t{flags} << 24;
 }
 
+AnimKeyLayout KeyOf(uint16_t frame, std::array<uint8_t, 4> flags, std::vector<uint8_t> body) {
+    return AnimKeyLayout{frame, flags, std::move(body), {}};
+}
+
 AnimClipLayout Clip(uint16_t length) {
     AnimClipLayout clip;
     clip.length = length;
@@ -208,6 +212,30 @@ TEST_F(AnimLayerObjectTest, ASpriteKeyWithAnEventSkipsThatFramesDrawingOnly) {
     }
     EXPECT_EQ(queued, (std::vector<uint32_t>{0, 1, 1}));
     EXPECT_EQ(anim->Layer(1)->values.textureSet, 3);  // the resource's texture set
+    sprites.Clear();
+}
+
+TEST_F(AnimLayerObjectTest, BlurAndRenderTargetLayersFillTheSpriteLayersRecords) {
+    AnimSetLayout layout = MinimalAnimSet(4);
+    contentkit::AnimTrackLayout blur = SimpleTrack(134);
+    // z 12, strength 1, parameter 0 = 0.75.
+    blur.keys[0] = KeyOf(0, {0x80, 0, 0x03, 0}, {12, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0x40, 0x3F});
+    layout.clips[0].layers.push_back(blur);
+    contentkit::AnimTrackLayout target = SimpleTrack(3);
+    target.keys[0] = KeyOf(0, {0, 0, 0x01, 0}, {2, 5, 0, 0});  // mode 2, target 5
+    layout.clips[0].layers.push_back(target);
+    Register(0, 0, layout);
+    SpriteLayer& sprites = GetSpriteLayer();
+    sprites.Clear();
+    const uint32_t before = sprites.pool.freeCount;
+    Start(0, 0, 1)->Update();
+    EXPECT_EQ(sprites.blur.blurStrength, 1);
+    EXPECT_FLOAT_EQ(sprites.blur.blurParams[0], 0.75f);
+    EXPECT_EQ(sprites.blur.z, 12);
+    EXPECT_EQ(sprites.blur.drawType, 6);
+    EXPECT_EQ(sprites.targetSwitches[0].mode, 2);
+    EXPECT_EQ(sprites.targetSwitches[0].target, 5);
+    EXPECT_EQ(before - sprites.pool.freeCount, 2u);  // both queued
     sprites.Clear();
 }
 
