@@ -11,6 +11,7 @@
 #include "battleanim/anim_resources.h"
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_pools.h"
+#include "battleanim/playback_input.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/robot_object.h"
 #include "battleanim/sprite_layer.h"
@@ -237,6 +238,40 @@ TEST_F(AnimLayerObjectTest, BlurAndRenderTargetLayersFillTheSpriteLayersRecords)
     EXPECT_EQ(sprites.targetSwitches[0].target, 5);
     EXPECT_EQ(before - sprites.pool.freeCount, 2u);  // both queued
     sprites.Clear();
+}
+
+TEST_F(AnimLayerObjectTest, AScrollingSpriteTakesTheAdjusterOfItsSequenceAndNoneFrom8On) {
+    // Sequence s plays clip s: a kind-4 layer showing texels (0, 0) - (32, 32).
+    AnimSetLayout layout;
+    for (uint8_t s = 0; s < 10; ++s) {
+        layout.sequences.push_back({s, 0});
+        layout.clipRefs.push_back({s, 1});
+        AnimClipLayout clip = Clip(4);
+        contentkit::AnimTrackLayout scroll = SimpleTrack(4);
+        scroll.keys[0] = KeyOf(0, {0, 0, 0xC0, 0}, {0, 0, 0, 0, 32, 0, 32, 0});
+        clip.layers.push_back(scroll);
+        layout.clips.push_back(clip);
+    }
+    Register(0, 0, layout);
+    static BattlePlaybackInput input;
+    input.options[kOptPlayerSide] = 1;
+    input.sides[0].scrollClass = 2;
+    StartBackgroundScroll(input);  // the player's team 1 stands still, team 0 scrolls by 64
+
+    struct Case {
+        uint8_t sequence;
+        std::array<uint16_t, 4> rectA;
+    };
+    for (const Case c : {Case{4, {0, 64, 32, 96}}, Case{5, {0, 0, 32, 32}}, Case{2, {0, 0, 32, 32}},
+                         Case{9, {0, 0, 32, 32}}}) {
+        GetSpriteLayer().Clear();
+        ObjAnm* anim = Start(0, c.sequence, 1);
+        anim->Update();
+        EXPECT_EQ(anim->Layer(1)->sprite.rectA, c.rectA) << int(c.sequence);
+        anim->End();
+        owner_.child = nullptr;
+    }
+    GetSpriteLayer().Clear();
 }
 
 TEST_F(AnimLayerObjectTest, AStartOnAMissingSequenceEndsAtTheNextUpdate) {
