@@ -251,15 +251,6 @@ void StartUnitChild(AnmLayer& layer, const BtlAct* act, const uint8_t* event, Ob
     }
 }
 
-// Opcode 7: the target at the layer's member reacts to the hit.
-void HitTarget(const AnmLayer& layer, const BtlAct* act) {
-    const int member = layer.identity[kIdMember];
-    const BattleTargetResult* result = TargetResult(act, member);
-    if (result == nullptr) return;
-    // The scene's unit records react; the scene object plays no reactions yet, so the hit changes nothing here.
-    (void)result;
-}
-
 // Kind 1: true when an event the kind does not accept stopped the layer.
 bool RunGroupEvents(AnmLayer& layer, AnimFrameContext& context, const EventList& events, int count) {
     const BtlAct* act = context.act;
@@ -281,7 +272,7 @@ bool RunGroupEvents(AnmLayer& layer, AnimFrameContext& context, const EventList&
                 if (!ChildStartBlocked(layer, act, e)) StartGroupChild(layer, act, e, layer.identity[kIdMember]);
                 break;
             case 3: EndChild(layer); break;
-            case 7: HitTarget(layer, act); break;
+            case 7: break;  // the hit: the scene's unit records, which would react, have no reactions yet
             case 12:
                 if (!muted) PlayCue(0, p1, p2);
                 break;
