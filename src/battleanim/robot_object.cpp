@@ -199,8 +199,10 @@ void ObjRobot::Update() {
 }
 
 void ObjRobot::End() {
-    ResetLoader(loader);
     EndAnimationAndShadow(*this);
+    // The registered set lies in the loader's bytes: it is unmapped before they are freed.
+    if (loader.data != nullptr) ReleaseAnimResource(GetSpriteLayer().resources, Team(), Slot());
+    ResetLoader(loader);
     data = nullptr;
 }
 

@@ -276,7 +276,8 @@ TEST_F(RobotPackageTest, TheHeaderGivesTheShadowAndHomeOrTheDefaults) {
     ASSERT_NE(resource, nullptr);
     EXPECT_EQ(resource->textureSet, 5);  // team x 3 + slot
 
-    GetSpriteLayer().resources.Clear();
+    robot_.End();  // its set goes with its bytes
+    EXPECT_EQ(FindAnimResource(GetSpriteLayer().resources, 1, 2), nullptr);
     ASSERT_TRUE(Load(1));
     EXPECT_EQ(robot_.shadowWidth, 40);
     EXPECT_EQ(robot_.shadowHeight, 20);
