@@ -219,6 +219,56 @@ TEST_F(RobotInWorldTest, AUnitLayerShakesItsGuardingTargetStartsItsDestructionAn
     GetBtlSystem().actList.current = nullptr;
 }
 
+TEST_F(RobotInWorldTest, AGroupLayerStartsItsChildByItsConditionAndTheEventsResultTest) {
+    BattlePlaybackInput& input = *CurrentPlaybackInput();
+    BattleTargetResult result;
+    BtlAct act;
+    act.action = &input.actions[0];
+    act.actorCount = 1;
+    act.targetCount = 1;
+    act.targets[0].record = &result;
+    GetBtlSystem().actList.current = &act;
+    const std::vector<uint8_t> child = contentkit::WriteAnimSet(contentkit::MinimalAnimSet(3));
+    AnimResourceTable& table = GetSpriteLayer().resources;
+    MapAnimResource(table, kResourceCutIn, 0, RegisterAnimResource(table, child, 0));
+
+    struct Case {
+        uint8_t condition;   // 1 only with the viewed side's ground, 2 only without
+        uint8_t ground;      // the viewed side's background flag
+        uint8_t eventFlags;  // bit 2: not when the member's target evaded
+        int32_t resultKind;
+        bool starts;
+    };
+    const Case cases[] = {
+        {0, 0, 0, kResultDamaged, true},  {1, 0, 0, kResultDamaged, false}, {1, 1, 0, kResultDamaged, true},
+        {2, 1, 0, kResultDamaged, false}, {2, 0, 0, kResultDamaged, true},  {0, 1, 4, kResultEvaded, false},
+        {0, 1, 4, kResultNoDamage, true},
+    };
+    std::list<std::vector<uint8_t>> sets;
+    for (const Case& c : cases) {
+        contentkit::AnimSetLayout layout = contentkit::MinimalAnimSet(4);
+        contentkit::AnimTrackLayout group = contentkit::SimpleTrack(1, {0, 0, c.condition, 0});
+        group.keys[0].events = {contentkit::AnimEventLayout{2, 0, 0, {uint32_t{c.eventFlags} << 24}}};
+        group.keys.push_back(contentkit::AnimKeyLayout{3, {}, {}, {}});
+        layout.clips[0].layers.push_back(group);
+        MapAnimResource(table, 0, 2, RegisterAnimResource(table, sets.emplace_back(contentkit::WriteAnimSet(layout)), 0));
+        input.sides[0].backgroundFlag = c.ground;
+        result.resultKind = c.resultKind;
+
+        Telmar::AnmLayer owner;
+        owner.identity[5] = kResourceCutIn;
+        Telmar::StartLayerAnimation(owner, {0, 0, 0, 2, 0, 0, 1, 0}, nullptr, 0);
+        auto* anim = static_cast<Telmar::ObjAnm*>(owner.child);
+        ASSERT_NE(anim, nullptr);
+        anim->Update();
+        EXPECT_EQ(anim->Layer(1)->child != nullptr, c.starts)
+            << int(c.condition) << " " << int(c.ground) << " " << int(c.eventFlags) << " " << c.resultKind;
+        anim->End();
+        ReleaseAnimResource(table, 0, 2);
+    }
+    GetBtlSystem().actList.current = nullptr;
+}
+
 // Robots loading their packages from a robot archive written for the test.
 class RobotPackageTest : public ::testing::Test {
 protected:
