@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "battleanim/key_frames.h"
+#include "battleanim/sprite.h"
 #include "battleanim/transform_node.h"
 
 namespace Telmar {
@@ -26,6 +27,7 @@ struct AnmLayer {
     AnimTrackPlayer player;
     AnimKeyValues values;
     uint8_t waitCount = 0;
+    LibGpu::Sprite sprite;  // what a sprite layer queues: its values of the frame
 };
 
 }  // namespace Telmar

@@ -1,6 +1,5 @@
-// Stand-in: no battle archive is read yet. A loader's reset forgets its data; the demo loader finds no demo battle
-// in its entry and so reports at once that every demo has been played (2). Tests make it run longer or end
-// otherwise.
+// Stand-in: no demo record is read yet. The demo loader finds no demo battle in its entry and so reports at once
+// that every demo has been played (2). Tests make it run longer or end otherwise.
 #include "battleanim/battle_loaders.h"
 #include "battleanim/battle_loaders_standin.h"
 
@@ -22,11 +21,6 @@ void standin::ResetDemoLoaderStandIn() {
     g_demoResult = 2;
     g_lastDemo = -1;
     g_demoFrames = 0;
-}
-
-void ResetLoader(BattleArchiveLoader& loader) {
-    loader.step = nullptr;
-    loader.data = nullptr;
 }
 
 void StartDemoLoad(DemoLoader& loader, int n) {

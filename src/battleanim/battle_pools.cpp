@@ -50,6 +50,7 @@ void ResetSystemForPlayback(BtlSystem& system) {
     system.flags.Reset();
     BuildDefaultNodes(system.defaultNodes);
     system.targetView = 0;
+    system.viewedSide = 0;
     for (RobotModelSlotOwner& owner : system.modelSlotOwners) owner = RobotModelSlotOwner{};
     ResetPooledObjects(system);
 }

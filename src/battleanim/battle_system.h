@@ -44,6 +44,7 @@ struct BtlSystem {
     uint8_t presentationFrozen = 0;
     std::array<RobotModelSlotOwner, kRobotModelSlots> modelSlotOwners{};
     uint8_t resourceSide = 0;  // whose animation resources the layers read
+    uint8_t viewedSide = 0;    // the side whose background the camera shows (stage event 8)
 };
 
 BtlSystem& GetBtlSystem();

@@ -59,6 +59,8 @@ void ObjWorld::SetUp(BattlePlaybackInput& playbackInput, BtlSystem& blockSystem)
         team.index = t;
         team.background.step = nullptr;
         team.loadedEntry = -1;
+        team.backgroundTable = BackgroundTable{};
+        ResetTeamQuotes(team.quotes);
         for (int s = 0; s < kTeamSlots; ++s) {
             BtlRobotSlot& slot = team.slots[static_cast<size_t>(s)];
             slot.robot.Init(t, s);
@@ -278,6 +280,10 @@ void ObjWorld::End() {
         ResetLoader(team.background);
         team.background.step = nullptr;
         team.loadedEntry = -1;
+        team.backgroundTable = BackgroundTable{};
+        ResetTeamQuotes(team.quotes);
+        team.backgroundTable = BackgroundTable{};
+        ResetTeamQuotes(team.quotes);
         for (BtlRobotSlot& slot : team.slots) slot.robot.End();
     }
     if (window.IsStarted()) window.End();

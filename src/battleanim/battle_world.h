@@ -8,6 +8,7 @@
 #include "battleanim/anim_layer.h"
 #include "battleanim/anim_object.h"
 #include "battleanim/battle_act.h"
+#include "battleanim/battle_archives.h"
 #include "battleanim/battle_loaders.h"
 #include "battleanim/battle_scene_object.h"
 #include "battleanim/battle_screen_text.h"
@@ -53,6 +54,8 @@ struct BtlTeam {
     BattleArchiveLoader background;  // the team's background entry
     int32_t loadedEntry = -1;
     int32_t index = 0;
+    BackgroundTable backgroundTable;
+    TeamQuotes quotes;
 };
 
 enum class FaderStep : uint8_t { Idle = 0, FadingIn, FadingOut, Done };

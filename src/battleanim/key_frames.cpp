@@ -1,5 +1,6 @@
 #include "battleanim/key_frames.h"
 
+#include <bit>
 #include <cstring>
 
 #include "base/byte_reader.h"
@@ -165,6 +166,26 @@ const uint8_t* DecodeKeyBody(AnimTrackPlayer& player, const uint8_t* body) {
         if (f3 & (0x10 << i)) { v.params[static_cast<size_t>(i)] = FieldFloat(p); p += 4; }
     }
     return p;
+}
+
+uint32_t KeyBodyFieldBytes(uint8_t kind, const uint8_t* flags) {
+    // The flag bits that announce a 4-byte field, per flag byte: the common part, then by track kind.
+    constexpr uint8_t kF0Fields = 0x01 | 0x02 | 0x08 | 0x20 | 0x80;
+    constexpr uint8_t kF1Fields = 0x02;
+    uint8_t f2Fields = 0x01 | 0x02 | 0x04 | 0x08 | 0x10 | 0x40 | 0x80;
+    uint8_t f3Fields = 0x01 | 0x04 | 0xF0;
+    if (kind == kTrackKindRenderTarget) {
+        f2Fields = 0x01;
+        f3Fields = 0;
+    } else if (kind == kTrackKindBlur) {
+        f2Fields = 0x1F;
+        f3Fields = 0;
+    }
+    const int fields = std::popcount(static_cast<uint8_t>(flags[0] & kF0Fields)) +
+                       std::popcount(static_cast<uint8_t>(flags[1] & kF1Fields)) +
+                       std::popcount(static_cast<uint8_t>(flags[2] & f2Fields)) +
+                       std::popcount(static_cast<uint8_t>(flags[3] & f3Fields));
+    return 4u * static_cast<uint32_t>(fields);
 }
 
 void StartTrack(AnimTrackPlayer& player, const uint8_t* track) {

@@ -71,6 +71,9 @@ void NextKey(AnimTrackPlayer& player);
 // Applies the fields a key body's flag bytes announce (`body` points at flag byte F0) to the to-values, by the
 // track's kind; returns the position after the body.
 const uint8_t* DecodeKeyBody(AnimTrackPlayer& player, const uint8_t* body);
+// Bytes of fields a key body announces by its four flag bytes (`flags` points at F0) for a track of `kind`, the
+// flag bytes themselves not counted. Every field is 4 bytes wide.
+uint32_t KeyBodyFieldBytes(uint8_t kind, const uint8_t* flags);
 // Resets the values a track start resets; the others keep what they held.
 void ResetKeyValues(AnimKeyValues& values);
 void CopyKeyValues(AnimKeyValues& destination, const AnimKeyValues& source);

@@ -1,6 +1,7 @@
 #include "battleanim/sprite_adjusters.h"
 
 #include <array>
+#include <cstddef>
 
 #include "battleanim/battle_pool_services.h"
 #include "battleanim/sprite.h"

@@ -86,7 +86,7 @@ void SpriteLayer::Build() {
     movieState = MovieLayer::kIdle;
     rememberedBucket = kNoRememberedBucket;
     rememberedDepth = 0.0f;
-    resourceMap.fill(kNoAnimResource);
+    resources.Clear();
 }
 
 DrawNode* SpriteLayer::Register(const TransformNode& owner, LibGpu::Basis& drawable, int bucketSum) {
@@ -165,8 +165,7 @@ void SpriteLayer::Clear() {
 }
 
 void SpriteLayer::ResetAnimResources() {
-    resourceMap.fill(kNoAnimResource);
-    ReleaseAllAnimResources();
+    resources.Clear();
 }
 
 float SpriteLayer::NextDepth(uint16_t bucket) {
@@ -188,7 +187,7 @@ void SpriteLayer::ReleaseBanks(int n) {
 }
 
 void SpriteLayer::ReleaseBoundBank(int kind, int index) {
-    const int bank = ReleaseAnimResource(kind, index);
+    const int bank = ReleaseAnimResource(resources, kind, index);
     if (bank >= 0 && bank <= kLastBankNumber) ReleaseBank(bank);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "battleanim/anim_resources.h"
 #include "battleanim/screen_layers.h"
 #include "battleanim/sprite.h"
 
@@ -13,9 +14,6 @@ struct TransformNode;
 inline constexpr uint32_t kDrawEntries = 1280;
 inline constexpr uint32_t kDrawBuckets = 512;
 inline constexpr uint32_t kTargetSwitches = 8;
-inline constexpr uint32_t kAnimResourceKinds = 12;
-inline constexpr uint32_t kAnimResourceIndexes = 3;
-inline constexpr uint8_t kNoAnimResource = 255;
 // The bucket the depth rule remembers before any sprite's depth was computed.
 inline constexpr uint16_t kNoRememberedBucket = 32767;
 
@@ -86,7 +84,7 @@ public:
     std::array<DrawEntry, kDrawEntries> entries{};
     std::array<DrawNode, kDrawEntries> nodes{};
     DrawPool pool;
-    std::array<uint8_t, kAnimResourceKinds * kAnimResourceIndexes> resourceMap{};
+    AnimResourceTable resources;
     LibGpu::Bokashi blur;
     std::array<LibGpu::TargetInfo, kTargetSwitches> targetSwitches{};
     uint32_t switchRequests = 0;

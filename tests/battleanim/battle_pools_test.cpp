@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "battleanim/battle_system.h"
+#include "battleanim/sprite_layer.h"
+#include "contentkit/anim_package_writer.h"
 
 namespace {
 
@@ -45,6 +47,11 @@ void ExpectWholeListInIndexOrder(const PoolList<T>& list, const std::array<T, kB
 }
 
 TEST_F(BattlePoolsTest, TheThirtyThirdAnimationIsRefusedAndAnEndedOneIsHandedOutAgain) {
+    // Every start finds the animation set registered under kind 0, index 0.
+    const std::vector<uint8_t> set = contentkit::WriteAnimSet(contentkit::MinimalAnimSet());
+    AnimResourceTable& table = GetSpriteLayer().resources;
+    table.Clear();
+    MapAnimResource(table, 0, 0, RegisterAnimResource(table, set, 0));
     std::vector<Telmar::ObjAnm*> started;
     for (int i = 0; i < 32; ++i) {
         Telmar::ObjAnm* anim = FindFreeObjAnm(system_);
@@ -57,6 +64,8 @@ TEST_F(BattlePoolsTest, TheThirtyThirdAnimationIsRefusedAndAnEndedOneIsHandedOut
 
     started[5]->End();
     EXPECT_EQ(FindFreeObjAnm(system_), &system_.anims[5]);
+    for (Telmar::ObjAnm* anim : started) anim->End();
+    table.Clear();
 }
 
 TEST_F(BattlePoolsTest, TheTenthShadowIsRefusedAndAnEndedOneIsHandedOutAgain) {

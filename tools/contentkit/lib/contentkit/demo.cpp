@@ -1,6 +1,7 @@
 #include "contentkit/demo.h"
 
 #include "contentkit/addon_index_writer.h"
+#include "contentkit/battle_archive_content.h"
 #include "contentkit/battle_descriptor_writer.h"
 #include "contentkit/bgm_table_writer.h"
 #include "contentkit/demo_master_data.h"
@@ -38,6 +39,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoSoundArchives(options, error)) return false;
     if (!WriteDemoBgmTable(options, error)) return false;
     if (!WriteDemoBattleDescriptors(options, error)) return false;
+    if (!WriteDemoBattleArchives(options, error)) return false;
     if (!WriteDemoShaderArchive(options, error)) return false;
     if (!WriteDemoModelArchive(options, error)) return false;
     if (!WriteDemoMapPieces(options, error)) return false;

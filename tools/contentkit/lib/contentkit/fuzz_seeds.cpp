@@ -26,6 +26,7 @@
 #include "contentkit/model_samples.h"
 #include "contentkit/model_sections.h"
 #include "contentkit/movie_writer.h"
+#include "contentkit/anim_package_writer.h"
 #include "contentkit/pack_entry_table_writer.h"
 #include "contentkit/scenario_file_writer.h"
 #include "contentkit/scenario_table_writer.h"
@@ -791,6 +792,27 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
         seeds.Write("map_piece_data", "one_byte_short", bytes);
     }
     seeds.Write("pack_entry_table", "three_entries", WritePackEntryTable({{1, 2, 3}, {}, {4, 5, 6, 7, 8}}));
+    {
+        seeds.Write("anim_set", "minimal", WriteAnimSet(MinimalAnimSet(4)));
+        // Two clips with a camera track, kind parameters and keys with fields and events.
+        AnimSetLayout set = MinimalAnimSet(6);
+        set.sequences.push_back({1, 1});
+        set.clipRefs.push_back({1, 0});
+        AnimClipLayout clip;
+        clip.length = 3;
+        clip.cameraTracks.push_back(SimpleTrack(2));
+        clip.layers.push_back(SimpleTrack(1));
+        AnimTrackLayout unit = SimpleTrack(129, {0, 1, 0, 0, 10, 0, 246, 255});
+        unit.keys[0] = AnimKeyLayout{0, {0x22, 0x02, 0x01, 0x10}, std::vector<uint8_t>(20, 1),
+                                   {AnimEventLayout{1, 0, 1, {0x00FF0201}}, AnimEventLayout{11, 30, 14, {}}}};
+        unit.keys.push_back(AnimKeyLayout{2, {0x40, 0, 0, 0}, {}, {}});
+        clip.layers.push_back(unit);
+        AnimTrackLayout blur = SimpleTrack(134, {}, 1);
+        blur.keys[0] = AnimKeyLayout{1, {0, 0, 0x03, 0}, std::vector<uint8_t>(8, 2), {}};
+        clip.layers.push_back(blur);
+        set.clips.push_back(clip);
+        seeds.Write("anim_set", "two_clips_with_events", WriteAnimSet(set));
+    }
 
     WriteImageSeeds(seeds);
     WriteModelSeeds(seeds);

@@ -1,0 +1,262 @@
+#include "contentkit/battle_archive_content.h"
+
+#include "contentkit/anim_package_writer.h"
+#include "contentkit/dds_writer.h"
+#include "contentkit/le_bytes.h"
+#include "contentkit/pack_entry_table_writer.h"
+
+#include "app/files/pack_entry_table.h"
+#include "draw2d/texture_group.h"
+
+#include <array>
+#include <cstdio>
+
+namespace contentkit {
+namespace {
+
+constexpr const char* kLanguageFolders[] = {"JP0", "EN0", "KR0", "CN0", "CN1"};
+constexpr uint32_t kImageSize = 32;
+
+std::vector<uint8_t> Pair16(int32_t a, int32_t b) {
+    std::vector<uint8_t> out;
+    PutU16(out, static_cast<uint16_t>(a));
+    PutU16(out, static_cast<uint16_t>(b));
+    return out;
+}
+
+std::vector<uint8_t> SolidImage(uint32_t rgba) {
+    std::vector<uint8_t> pixels;
+    for (uint32_t i = 0; i < kImageSize * kImageSize; ++i) PutU32(pixels, rgba);
+    return WriteDdsRgba8(kImageSize, kImageSize, pixels);
+}
+
+// A key that shows texture `texture` of group 0 (all of it) as the quad `corners` at (x, y).
+AnimKeyLayout QuadKey(uint16_t frame, std::array<int16_t, 4> corners, uint8_t texture, int16_t x, int16_t y) {
+    AnimKeyLayout key;
+    key.frame = frame;
+    key.flags = {0x20, 0, 0x01 | 0x02 | 0x04 | 0x08 | 0x40 | 0x80, 0};
+    auto put = [&](const std::vector<uint8_t>& bytes) { key.body.insert(key.body.end(), bytes.begin(), bytes.end()); };
+    put(Pair16(x, y));
+    put({0, 0, 0, 0});            // flags2: textured, one colour
+    put({1, 0, 0, texture});      // blend preset 1, shader 0, group 0, the texture
+    put(Pair16(corners[0], corners[1]));
+    put(Pair16(corners[2], corners[3]));
+    put(Pair16(0, 0));
+    put(Pair16(kImageSize, kImageSize));
+    return key;
+}
+
+// A set of `sequences` sequences, sequence s playing clip s once and looping it (end mode 0): a root layer and one
+// sprite layer showing texture 0 as `corners`, moved sideways by `step` x s.
+AnimSetLayout PictureSet(int sequences, uint16_t length, std::array<int16_t, 4> corners, int16_t step) {
+    AnimSetLayout set;
+    for (int s = 0; s < sequences; ++s) {
+        set.sequences.push_back({static_cast<uint8_t>(s), 0});
+        set.clipRefs.push_back({static_cast<uint8_t>(s), 1});
+        AnimClipLayout clip;
+        clip.length = length;
+        clip.layers.push_back(SimpleTrack(1));
+        AnimTrackLayout sprite = SimpleTrack(2);
+        sprite.keys[0] = QuadKey(0, corners, 0, static_cast<int16_t>(step * s), 0);
+        clip.layers.push_back(sprite);
+        set.clips.push_back(clip);
+    }
+    return set;
+}
+
+std::vector<uint8_t> Package(std::array<uint8_t, 5> params, uint8_t mask, std::vector<std::vector<uint8_t>> sets,
+                             int textures, uint8_t imagesEach = 1) {
+    AnimPackageLayout layout;
+    layout.params = params;
+    layout.mask = mask;
+    layout.sets = std::move(sets);
+    for (int i = 0; i < textures; ++i) layout.textures.push_back(GnfTextureEntry(imagesEach));
+    return WriteAnimPackage(layout);
+}
+
+std::vector<std::vector<std::vector<uint8_t>>> Images(int textures, uint32_t rgba, int imagesEach = 1) {
+    std::vector<std::vector<std::vector<uint8_t>>> out(static_cast<std::size_t>(textures));
+    for (int i = 0; i < textures; ++i)
+        for (int n = 0; n < imagesEach; ++n) out[static_cast<std::size_t>(i)].push_back(SolidImage(rgba + 0x010101u * static_cast<uint32_t>(i)));
+    return out;
+}
+
+bool WritePair(const DemoOptions& options, const std::string& name, const ArchiveWriter& data,
+               const ArchiveWriter& textures, std::string& error) {
+    return WriteDemoArchive(options, "DATA/BTLC/" + name + ".cpk", data, error) &&
+           WriteDemoArchive(options, "DATA/BTLC/" + name + "_PC.cpk", textures, error);
+}
+
+bool WriteRobots(const DemoOptions& options, std::string& error) {
+    ArchiveWriter data, textures;
+    for (int model = 0; model < kDemoRobotModels; ++model) {
+        // Sequence 1 stands, 2 to 5 walk; the picture leans by the sequence so that each shows apart.
+        const AnimSetLayout set = PictureSet(6, 20, {-40, -80, 40, 0}, 2);
+        const std::array<uint8_t, 5> params =
+            model == 1 ? std::array<uint8_t, 5>{} : std::array<uint8_t, 5>{1, 60, 36, 1, 30};
+        AddAnimPackage(data, textures, model, Package(params, 1, {WriteAnimSet(set)}, 1),
+                       Images(1, DemoRobotColour(model)));
+    }
+    return WritePair(options, "RB00", data, textures, error);
+}
+
+bool WriteWeapons(const DemoOptions& options, std::string& error) {
+    ArchiveWriter data, textures;
+    // Set 0 holds every sequence a variant picks: 0, class x 5 + base 1 to 5, background code x 6 + base (30).
+    const std::vector<uint8_t> main = WriteAnimSet(PictureSet(30, 30, {-16, -16, 16, 16}, 1));
+    const std::vector<uint8_t> effect = WriteAnimSet(PictureSet(2, 10, {-8, -8, 8, 8}, 0));
+    AddAnimPackage(data, textures, 0, Package({}, 0x1F, {main, effect, effect, effect, effect}, 1),
+                   Images(1, 0xFF2080FFu));
+    AddAnimPackage(data, textures, 1, Package({}, 0x01, {main}, 1), Images(1, 0xFF80FF20u));
+    return WritePair(options, "WP00", data, textures, error);
+}
+
+bool WriteCutIns(const DemoOptions& options, std::string& error) {
+    const std::vector<uint8_t> set = WriteAnimSet(PictureSet(2, 20, {-320, -40, 320, 40}, 0));
+    ArchiveWriter weaponData, weaponTextures;
+    AddAnimPackage(weaponData, weaponTextures, 0, Package({3, 1, 0, 0, 0}, 1, {set}, 1), Images(1, 0xFFFFFF00u));
+    AddAnimPackage(weaponData, weaponTextures, 1, Package({}, 1, {set}, 1), Images(1, 0xFF00FFFFu));
+    ArchiveWriter pilotData, pilotTextures;
+    AddAnimPackage(pilotData, pilotTextures, 0, Package({}, 1, {set}, 1), Images(1, 0xFFFF00FFu));
+    return WritePair(options, "WCI00", weaponData, weaponTextures, error) &&
+           WritePair(options, "PCI00", pilotData, pilotTextures, error);
+}
+
+bool WriteEffects(const DemoOptions& options, std::string& error) {
+    const std::vector<uint8_t> set = WriteAnimSet(PictureSet(3, 15, {-32, -32, 32, 32}, 0));
+    ArchiveWriter explosionData, explosionTextures;
+    for (int model = 0; model < kDemoRobotModels; ++model)
+        AddAnimPackage(explosionData, explosionTextures, model, Package({}, 1, {set}, 1), Images(1, 0xFF0060FFu));
+    // Entry 0 is the second defence form; the barrier rows' entries follow (bases 4 and 8, offsets up to 3).
+    ArchiveWriter barrierData, barrierTextures;
+    for (int entry = 0; entry < 12; ++entry)
+        AddAnimPackage(barrierData, barrierTextures, entry, Package({}, 1, {set}, 1), Images(1, 0xFFFFC040u));
+    return WritePair(options, "XP00", explosionData, explosionTextures, error) &&
+           WritePair(options, "BAR00", barrierData, barrierTextures, error);
+}
+
+// A background block: `parts` parts of 2 x 1 cells.
+std::vector<uint8_t> BackgroundBlock(uint8_t parts) {
+    std::vector<uint8_t> out = {0, parts, 0, 0};
+    for (uint8_t p = 0; p < parts; ++p) {
+        std::vector<uint8_t> header(36, 0);
+        header[20] = 64;  // cell width
+        header[22] = 64;  // cell height
+        header[24] = 2;   // columns
+        header[25] = 1;   // rows
+        header[26] = 1;
+        header[28] = header[29] = header[30] = header[31] = 255;
+        PutBytes(out, header);
+        for (int c = 0; c < 2; ++c) PutBytes(out, std::vector<uint8_t>{static_cast<uint8_t>(c), 0, 0, 0, 0, 0, 0, 0});
+    }
+    return out;
+}
+
+bool WriteBackgrounds(const DemoOptions& options, std::string& error) {
+    // Entries by the background descriptors' byte 0 (0 to 3).
+    ArchiveWriter data, textures;
+    for (int entry = 0; entry < 4; ++entry) {
+        std::vector<std::vector<uint8_t>> subs{{0, 1, 0, 0, 0, 0, 0, 0}, GnfTextureEntry(1),
+                                               BackgroundBlock(static_cast<uint8_t>(1 + entry % 2))};
+        AddAnimPackage(data, textures, entry, WritePackEntryTable(subs), Images(1, 0xFF404040u));
+    }
+    return WritePair(options, "BG00", data, textures, error);
+}
+
+// A quote record of version 4: two groups, three candidates, one condition, one override and a line table.
+std::vector<uint8_t> QuoteRecord(int set) {
+    std::vector<uint8_t> out = {4, 2, 1, 1};
+    PutU16(out, 3);
+    PutU16(out, 1);
+    for (int g = 0; g < 2; ++g) PutU32(out, static_cast<uint32_t>(g * 2));
+    for (int c = 0; c < 3; ++c) {
+        PutU32(out, static_cast<uint32_t>(set * 10 + c));
+        PutU32(out, 0);
+    }
+    PutU32(out, 1);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    for (int line = 0; line < 3; ++line) PutU32(out, static_cast<uint32_t>(100 + set * 10 + line));
+    return out;
+}
+
+bool WriteQuotes(const DemoOptions& options, std::string& error) {
+    ArchiveWriter data;
+    for (int set = 0; set < 4; ++set) data.AddWithIndex(set, "Q" + std::to_string(set), QuoteRecord(set));
+    return WriteDemoArchive(options, "DATA/BTLC/DNAC5.CPK", data, error);
+}
+
+// A window text table: count, offsets, zero-terminated strings.
+std::vector<uint8_t> TextTable(const std::vector<std::string>& strings) {
+    std::vector<uint8_t> out;
+    PutU32(out, static_cast<uint32_t>(strings.size()));
+    uint32_t at = 0;
+    for (const std::string& s : strings) {
+        PutU32(out, at);
+        at += static_cast<uint32_t>(s.size() + 1);
+    }
+    for (const std::string& s : strings) {
+        PutBytes(out, std::vector<uint8_t>(s.begin(), s.end()));
+        PutU8(out, 0);
+    }
+    return out;
+}
+
+bool WriteCommon(const DemoOptions& options, std::string& error) {
+    // Textures 0 to 18: the window's face frame and mask (4, 5), the HUD glyphs (11), the damage figures (12 and
+    // up), the button icons (15) and the shadow (18); the others are plain pictures.
+    constexpr int kTextures = 19;
+    const std::vector<uint8_t> set = WriteAnimSet(PictureSet(8, 20, {-64, -16, 64, 16}, 0));
+    const char* kinds[] = {"Skill", "Barrier", "Shield", "Guard", "Effect", "Quote"};
+    for (int language = 0; language < 5; ++language) {
+        ArchiveWriter data, textures;
+        AddAnimPackage(data, textures, 0, Package({}, 1, {set}, kTextures), Images(kTextures, 0xFF808080u));
+        std::vector<std::vector<uint8_t>> tables;
+        for (const char* kind : kinds) {
+            std::vector<std::string> strings;
+            for (int i = 0; i < 4; ++i)
+                strings.push_back(std::string(kind) + " " + kLanguageFolders[language] + " " + std::to_string(i));
+            tables.push_back(TextTable(strings));
+        }
+        data.AddWithIndex(1, "E1", WritePackEntryTable(tables));
+        const std::string folder = std::string("DATA/BTLC/") + kLanguageFolders[language];
+        if (!WriteDemoArchive(options, folder + "/CMN00.cpk", data, error) ||
+            !WriteDemoArchive(options, folder + "/CMN00_PC.cpk", textures, error))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+uint32_t DemoRobotColour(int model) {
+    constexpr uint32_t kColours[kDemoRobotModels] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFF00FFFFu};
+    return model >= 0 && model < kDemoRobotModels ? kColours[model] : 0xFFFFFFFFu;
+}
+
+void AddAnimPackage(ArchiveWriter& data, ArchiveWriter& textures, int entry, const std::vector<uint8_t>& package,
+                    const std::vector<std::vector<std::vector<uint8_t>>>& images) {
+    const PackEntryTable table(package);
+    const uint8_t* header = table.GetEntry(0);
+    int sets = 0;
+    for (int bit = 0; bit < 5; ++bit) sets += (header[0] >> bit) & 1;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const uint8_t* sub = table.GetEntry(static_cast<uint32_t>(1 + sets) + static_cast<uint32_t>(i));
+        const auto key = static_cast<uint32_t>(sub - package.data());
+        const int count = static_cast<int>(images[i].size());
+        for (int n = 0; n < count; ++n) {
+            char name[64];
+            FormatTextureImageName(name, entry, key, count, n);
+            textures.Add(name, images[i][static_cast<std::size_t>(n)]);
+        }
+    }
+    data.AddWithIndex(entry, "E" + std::to_string(entry), package);
+}
+
+bool WriteDemoBattleArchives(const DemoOptions& options, std::string& error) {
+    return WriteRobots(options, error) && WriteWeapons(options, error) && WriteCutIns(options, error) &&
+           WriteEffects(options, error) && WriteBackgrounds(options, error) && WriteQuotes(options, error) &&
+           WriteCommon(options, error);
+}
+
+}  // namespace contentkit

@@ -1,0 +1,28 @@
+// The battle archives of the demo set under "DATA\BTLC": robots, weapon animations, cut-ins, destruction and barrier
+// effects, backgrounds, quote records and each language folder's common window animations and texts, every data
+// archive with its "_PC" texture archive.
+#pragma once
+#include "contentkit/archive_writer.h"
+#include "contentkit/demo.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace contentkit {
+
+// Robot packages of the demo set: entry n is robot model n. Entry 0 carries the header parameters (shadow 60 x 36,
+// flag 1, home at 240), entry 1 none.
+inline constexpr int kDemoRobotModels = 4;
+// The colour (RGBA) of robot model n's one image, so that a drawn robot is told apart.
+uint32_t DemoRobotColour(int model);
+
+// Adds to `data` and `textures` the package `package` as entry `entry`, its texture sub-entries' images (one
+// `images`-long list of pictures per sub-entry) under the names the loader asks for.
+void AddAnimPackage(ArchiveWriter& data, ArchiveWriter& textures, int entry, const std::vector<uint8_t>& package,
+                    const std::vector<std::vector<std::vector<uint8_t>>>& images);
+
+// Writes the demo set's battle archives.
+bool WriteDemoBattleArchives(const DemoOptions& options, std::string& error);
+
+}  // namespace contentkit
