@@ -121,4 +121,10 @@ void FakePictureFiles::TextureSize(const TextureGroup* group, int, int32_t& widt
     height = found != sizes_.end() ? found->second.second : 0;
 }
 
+void UseEmptyPictureFiles() {
+    static FakePictureFiles* empty = nullptr;  // kept for the program: its pools outlive every test
+    if (empty == nullptr) empty = new FakePictureFiles();
+    SetImagePoolBackend(empty);
+}
+
 }  // namespace testsupport

@@ -54,4 +54,8 @@ private:
     std::map<const TextureGroup*, std::pair<int32_t, int32_t>> sizes_;
 };
 
+// Installs, for the rest of the program, a fake that holds no entries (each status picture and lookup file
+// arrives empty), for tests that run the intermission hooks without status-picture archives.
+void UseEmptyPictureFiles();
+
 }  // namespace testsupport

@@ -1,4 +1,5 @@
 #include "support/scripted_services.h"
+#include "support/fake_picture_files.h"
 #include "support/save_slots.h"
 
 #include "app/boot/debug_trace.h"
@@ -156,6 +157,7 @@ void InstallScriptedServices() {
 void ResetMainSequenceWorld() {
     // The title's effects load on demand from the effect archive.
     UseDemoEffectData();
+    UseEmptyPictureFiles();
     InstallScriptedServices();
     SetDebugTraceObserver(nullptr);
     SetStandInCallObserver(nullptr);
