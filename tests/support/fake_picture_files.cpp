@@ -103,6 +103,11 @@ int FakePictureFiles::MakeTexture(std::span<const uint8_t> bytes, TextureGroup* 
         group->count = 1;  // a group whose texture could not be made
         return -1;
     }
+    if (realTextures) {
+        const int made = LoadTextureGroupFromMemory(bytes.data(), bytes.size(), group);
+        if (made == 0) ++texturesMade;
+        return made;
+    }
     group->count = 1;
     group->textures = nullptr;
     sizes_[group] = {static_cast<int32_t>(Le32(bytes, 16)), static_cast<int32_t>(Le32(bytes, 12))};
@@ -111,11 +116,20 @@ int FakePictureFiles::MakeTexture(std::span<const uint8_t> bytes, TextureGroup* 
 }
 
 void FakePictureFiles::ReleaseTexture(TextureGroup* group) {
+    if (realTextures) {
+        if (group->textures != nullptr) ++texturesReleased;
+        ReleaseTextureGroup(group);
+        return;
+    }
     if (sizes_.erase(group) != 0) ++texturesReleased;
     group->count = 0;
 }
 
-void FakePictureFiles::TextureSize(const TextureGroup* group, int, int32_t& width, int32_t& height) {
+void FakePictureFiles::TextureSize(const TextureGroup* group, int n, int32_t& width, int32_t& height) {
+    if (realTextures) {
+        TextureGroup::GetSize(group, n, width, height);
+        return;
+    }
     const auto found = sizes_.find(group);
     width = found != sizes_.end() ? found->second.first : 0;
     height = found != sizes_.end() ? found->second.second : 0;

@@ -30,6 +30,7 @@ public:
     void Deliver(const std::string& part = "");
     int freeSlots = 256;
     int failTextures = 0;  // the next n texture creations fail
+    bool realTextures = false;  // textures made by the 2D layer (a graphics context is needed)
 
     int texturesMade = 0;
     int texturesReleased = 0;
