@@ -125,7 +125,7 @@ void PictureSetTable::Clear() {
 bool RobotPictureTable::Read(std::span<const uint8_t> file) {
     ByteReader reader(file, "robot picture table");
     const int32_t count = reader.I32At(8, "count");
-    if (!reader.Ok() || count < 0) return false;
+    if (!reader.Ok() || count < 0 || file.size() < kRecordBytes) return false;
     if (uint64_t{static_cast<uint32_t>(count)} * kRecordBytes > file.size() - kRecordBytes) return false;
     for (int32_t k = 0; k < count; ++k) {
         const std::size_t at = kRecordBytes * (static_cast<std::size_t>(k) + 1);
