@@ -551,7 +551,8 @@ int DrawPictureComposited(int record, const DrawConfig& config) {
     DrawLayoutDecorations(config);
     SetRenderTarget2D(target);
     DrawComposedStrip(scratch, config, operation, alpha);
-    if (operation == 12) DrawComposedStrip(scratch, config, 7, alpha);
+    // Operation 12 takes a second pass unless the request asks for one (as the plain draws do).
+    if (operation == 12 && (config.flags & pic::kOperation12Once) == 0) DrawComposedStrip(scratch, config, 7, alpha);
     if (target < 0) glib->viewportSet = subIndex;
     return result;
 }
