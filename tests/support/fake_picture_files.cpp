@@ -25,7 +25,17 @@ FakePictureFiles::FakePictureFiles() {
     SetImagePoolBackend(this);
 }
 
+void FakePictureFiles::ReleaseAll() {
+    for (ImageRecordPool* pool : {&GetStatusPicturePool(), &GetNameEntryImagePool(), &GetFixedImagePool()}) {
+        for (int i = 0; i < pool->Count(); ++i) pool->Release(i);
+    }
+    ResetImagePools();
+    ResetCharacterPicturesForTest();
+    ResetRobotPicturesForTest();
+}
+
 FakePictureFiles::~FakePictureFiles() {
+    ReleaseAll();
     ResetImagePools();
     ResetCharacterPicturesForTest();
     ResetRobotPicturesForTest();

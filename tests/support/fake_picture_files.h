@@ -37,6 +37,8 @@ public:
     std::vector<std::string> started;  // "archive|entry" of every load, in order
     std::vector<std::string> missing;  // loads of entries nobody put
     int BuffersHeld() const { return static_cast<int>(buffers_.size()); }
+    // Releases every record of the three pools (their textures and kept bytes) and empties the picture caches.
+    void ReleaseAll();
 
     int StartLoad(const char* archive, const char* entry, LoadResult* result) override;
     int LoadNow(const char* archive, const char* entry, int32_t index, LoadResult* result) override;

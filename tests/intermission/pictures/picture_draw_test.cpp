@@ -36,6 +36,8 @@ std::vector<uint8_t> Solid(uint8_t r, uint8_t g, uint8_t b) {
 
 class PictureDrawTest : public draw2dtest::Draw2DTest {
 protected:
+    // A 2D library made by a test without a graphics context would be taken over as it is.
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
     void SetUp() override {
         Draw2DTest::SetUp();
         files.realTextures = true;
@@ -51,7 +53,7 @@ protected:
         UpdateImagePools();
     }
     void TearDown() override {
-        ResetImagePools();
+        files.ReleaseAll();
         Draw2DTest::TearDown();
     }
     // Asks for a picture, lets its texture be made, and draws it.
