@@ -33,6 +33,8 @@
 #include "app/files/file_loader.h"
 #include "ui/dialogs/general_dialog.h"
 
+#include <gtest/gtest.h>
+
 #include <thread>
 
 namespace testsupport {
