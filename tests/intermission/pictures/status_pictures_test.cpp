@@ -5,10 +5,13 @@
 #include "intermission/pictures/status_pictures.h"
 
 #include "app/progress/game_progress.h"
+#include "contentkit/archive_writer.h"
 #include "contentkit/dds_writer.h"
 #include "contentkit/master_data_set.h"
+#include "contentkit/status_image_content.h"
 #include "contentkit/status_image_writer.h"
 #include "data/records/unit_objects.h"
+#include "support/data_folder.h"
 #include "support/fake_picture_files.h"
 #include "support/master_data_fixture.h"
 
@@ -537,6 +540,34 @@ TEST_F(RobotPicturesTest, ARedirectCycleEndsInTheDefaultPicture) {
     files.started.clear();
     EXPECT_EQ(AcquireRobotPictureSlot(7), slot) << "found again without loading";
     EXPECT_TRUE(files.started.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The demo set's lookup files read through the file layer at start-up, as the game reads them.
+TEST(StatusPictureStartUpTest, TheDemoLookupFilesFillTheTablesThroughTheFileLayer) {
+    testsupport::DataFolder data;
+    std::string error;
+    ASSERT_TRUE(contentkit::WriteDemoStatusPictures({"", data.Path()}, error)) << error;
+    contentkit::ArchiveWriter fixed;
+    for (int32_t n = 0; n < 8; ++n) fixed.Add(contentkit::PictureEntryName(n, false), contentkit::WriteDdsRgba8(4, 4, {}));
+    ASSERT_TRUE(fixed.WriteFile(data.Path() + "/data/StatusImage/FM00.cpk", error)) << error;
+    testsupport::DataFolder::RestartFileLayer();
+    ResetCharacterPicturesForTest();
+    ResetRobotPicturesForTest();
+    ResetImagePools();
+    StartUpStatusPictures();
+    const PictureSetRow& row = GetPictureSetTable().Row(contentkit::DemoPilotPictureNumber(0));
+    ASSERT_NE(row.entry, nullptr);
+    EXPECT_STREQ(row.faceArchive, "FC00.cpk");
+    EXPECT_STREQ(row.wholeArchive, "BU00.cpk");
+    EXPECT_STREQ(GetRobotPictureTable().Row(contentkit::DemoRobotPictureNumber(0)).archive.data(), "RB00.cpk");
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(GetFixedImagePool().IsInUse(i)) << i;
+    ResetCharacterPicturesForTest();
+    ResetRobotPicturesForTest();
+    ResetImagePools();
 }
 
 }  // namespace
