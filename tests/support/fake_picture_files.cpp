@@ -11,8 +11,8 @@ namespace {
 std::string Key(const char* archive, const std::string& entry) { return std::string(archive) + "|" + entry; }
 
 uint32_t Le32(std::span<const uint8_t> bytes, std::size_t at) {
-    return bytes.size() >= at + 4 ? uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 |
-                                        uint32_t{bytes[at + 2]} << 16 | uint32_t{bytes[at + 3]} << 24
+    return bytes.size() >= at + 4 ? uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+                                        uint32_t{bytes[at + 3]} << 24
                                   : 0;
 }
 

@@ -29,7 +29,7 @@ public:
     // The pending loads whose "archive|entry" contains `part` (all by default).
     void Deliver(const std::string& part = "");
     int freeSlots = 256;
-    int failTextures = 0;  // the next n texture creations fail
+    int failTextures = 0;       // the next n texture creations fail
     bool realTextures = false;  // textures made by the 2D layer (a graphics context is needed)
 
     int texturesMade = 0;

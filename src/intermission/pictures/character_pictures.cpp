@@ -6,10 +6,10 @@
 #include "app/progress/game_progress.h"
 #include "data/pilot_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -31,9 +31,9 @@ struct FlagSubstitution {
     uint32_t kind;
 };
 constexpr std::array<FlagSubstitution, 4> kFlagSubstitutions = {{{0x87B00209u, 0x87B00309u, 14, 0x20},
-                                                                  {0x87C00109u, 0x87C00209u, 15, 0x20},
-                                                                  {0x87E00109u, 0x87E00209u, 17, 0x20},
-                                                                  {0x87F00009u, 0x87F00109u, 16, 0x20}}};
+                                                                 {0x87C00109u, 0x87C00209u, 15, 0x20},
+                                                                 {0x87E00109u, 0x87E00209u, 17, 0x20},
+                                                                 {0x87F00009u, 0x87F00109u, 16, 0x20}}};
 
 struct VariantSubstitution {
     uint32_t from, to;
@@ -76,7 +76,9 @@ CharacterCache g_cache;
 
 uint32_t Kind(uint32_t flags) { return flags & pic::kKindMask; }
 uint32_t Layout(uint32_t flags) { return flags & pic::kLayoutMask; }
-int32_t Depth(const DrawConfig& r) { return static_cast<int32_t>(static_cast<uint32_t>(r.pair[pf::kMarkerBytes]) >> 24); }
+int32_t Depth(const DrawConfig& r) {
+    return static_cast<int32_t>(static_cast<uint32_t>(r.pair[pf::kMarkerBytes]) >> 24);
+}
 int32_t Marker(const DrawConfig& r) { return r.pair[pf::kMarkerBytes] & 0xFF; }
 void SetMarker(DrawConfig& r, int32_t marker) {
     r.pair[pf::kMarkerBytes] = static_cast<int32_t>((static_cast<uint32_t>(r.pair[pf::kMarkerBytes]) & ~0xFFu) |

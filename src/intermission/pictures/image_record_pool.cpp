@@ -81,8 +81,8 @@ void DrawQuadPass(const DrawConfig& c, int32_t colourOperation) {
         SetQuadColorF(&v[k], r, g, b, a);
     }
     const bool full = screen < 0;
-    DrawTransformedVertices(v, kTopologyTriangleStrip, 4, colourOperation, 2, nullptr, 0, nullptr,
-                            full ? 1920 : 960, full ? 1080 : 544);
+    DrawTransformedVertices(v, kTopologyTriangleStrip, 4, colourOperation, 2, nullptr, 0, nullptr, full ? 1920 : 960,
+                            full ? 1080 : 544);
 }
 
 }  // namespace
@@ -111,7 +111,9 @@ const ImageRecord* ImageRecordPool::Record(int i) const {
     return i >= 0 && i < count_ ? &records_[static_cast<std::size_t>(i)] : nullptr;
 }
 
-ImageRecord* ImageRecordPool::Record(int i) { return i >= 0 && i < count_ ? &records_[static_cast<std::size_t>(i)] : nullptr; }
+ImageRecord* ImageRecordPool::Record(int i) {
+    return i >= 0 && i < count_ ? &records_[static_cast<std::size_t>(i)] : nullptr;
+}
 
 int ImageRecordPool::StartRequest(const char* archive, int32_t n, ImagePreprocessHook hook, bool withDif,
                                   bool blocking) {

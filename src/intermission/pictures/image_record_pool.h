@@ -56,11 +56,11 @@ inline constexpr uint32_t kKeepFileData = 0x2000000;
 
 // Names of the DrawConfig members as the pictures use them.
 namespace picturefield {
-inline constexpr std::size_t kFrameCounter = 0;     // words[0]
-inline constexpr std::size_t kIdleCount = 1;        // words[1]
-inline constexpr std::size_t kVirtualScreen = 2;    // words[2]: -1 by default
-inline constexpr std::size_t kOptions = 0;          // pair[0]
-inline constexpr std::size_t kMarkerBytes = 1;      // pair[1]
+inline constexpr std::size_t kFrameCounter = 0;   // words[0]
+inline constexpr std::size_t kIdleCount = 1;      // words[1]
+inline constexpr std::size_t kVirtualScreen = 2;  // words[2]: -1 by default
+inline constexpr std::size_t kOptions = 0;        // pair[0]
+inline constexpr std::size_t kMarkerBytes = 1;    // pair[1]
 using Slot = pelk::DrawConfig::Slot;
 inline constexpr Slot kTextureWidth = pelk::DrawConfig::kBaseWidth;
 inline constexpr Slot kTextureHeight = pelk::DrawConfig::kBaseHeight;

@@ -116,8 +116,8 @@ void DrawComposedStrip(int source, const DrawConfig& c, int32_t operation, uint8
     const float xs[4] = {x0, x1, x0, x1};
     const float ys[4] = {y0, y0, y1, y1};
     for (int k = 0; k < 4; ++k) {
-        v[k] = Vertex2D{xs[k] / 1920.0f * 2 - 1, ys[k] / 1080.0f * 2 - 1, 0, 1, colour, xs[k] / 1920.0f * right,
-                        ys[k] / 1080.0f * bottom};
+        v[k] = Vertex2D{xs[k] / 1920.0f * 2 - 1, ys[k] / 1080.0f * 2 - 1, 0, 1, colour,
+                        xs[k] / 1920.0f * right, ys[k] / 1080.0f * bottom};
     }
     SetScreenFitMode(4);
     DrawVertices2D(kTopologyTriangleStrip, v, 4);
@@ -158,9 +158,9 @@ int DrawPictureComposited(int record, const DrawConfig& config) {
         const bool whole = PictureKind(config) == pic::kWhole;
         if (PictureKind(config) != pic::kFace) GetStatusPicturePool().DrawWithConfig(record, plain);
         const float scale = config.Value(DrawConfig::kScale);
-        DrawConfig backdrop(config.Value(DrawConfig::kX), config.Value(DrawConfig::kY), config.Value(DrawConfig::kDepth),
-                            scale * config.Value(DrawConfig::kWidth), scale * config.Value(DrawConfig::kHeight), 0, 0,
-                            1, 1, 1, 0);
+        DrawConfig backdrop(config.Value(DrawConfig::kX), config.Value(DrawConfig::kY),
+                            config.Value(DrawConfig::kDepth), scale * config.Value(DrawConfig::kWidth),
+                            scale * config.Value(DrawConfig::kHeight), 0, 0, 1, 1, 1, 0);
         GetFixedImagePool().DrawWithConfig(whole ? kWholeBackdrop : kOtherBackdrop, backdrop);
         GetStatusPicturePool().DrawWithConfig(record, plain);
     }
@@ -172,4 +172,3 @@ int DrawPictureComposited(int record, const DrawConfig& config) {
     if (target < 0) glib->viewportSet = subIndex;
     return result;
 }
-

@@ -80,8 +80,8 @@ bool ReadPictureSetFile(std::span<const uint8_t> file, PictureSetFile& out) {
         const int32_t countB = reader.I32At(at + 20, "count B");
         if (!reader.Ok() || size < kEntryHeaderBytes || countA < 0 || countB < 0) return false;
         const std::size_t lists = at + kEntryHeaderBytes;
-        const uint64_t listBytes = (uint64_t{static_cast<uint32_t>(countA)} + static_cast<uint32_t>(countB)) *
-                                   kListElementBytes;
+        const uint64_t listBytes =
+            (uint64_t{static_cast<uint32_t>(countA)} + static_cast<uint32_t>(countB)) * kListElementBytes;
         if (listBytes > file.size() - std::min(lists, file.size())) return false;
         if (!ReadList(reader, lists, countA, entry.faces) ||
             !ReadList(reader, lists + entry.faces.size() * kListElementBytes, countB, entry.whole)) {
@@ -167,7 +167,8 @@ bool ReadCharacterDif(std::span<const uint8_t> file, int record, DifRecord& out)
     if (key.size() == kRecordBytes || !IsCoordDiffSetKey(key.data())) return false;
     DifRecord read;
     for (std::size_t k = 0; k < read.values.size(); ++k) {
-        read.values[k] = static_cast<int32_t>(LoadLe32(file.data() + static_cast<std::size_t>(record) * kRecordBytes + 4 * k));
+        read.values[k] =
+            static_cast<int32_t>(LoadLe32(file.data() + static_cast<std::size_t>(record) * kRecordBytes + 4 * k));
     }
     if (read.values[difvalue::kTextureWidth] == 0 || read.values[difvalue::kTextureHeight] == 0) return false;
     out = read;
@@ -177,7 +178,8 @@ bool ReadCharacterDif(std::span<const uint8_t> file, int record, DifRecord& out)
 bool ReadRobotDif(std::span<const uint8_t> file, DifRecord& out) {
     out = DifRecord{};
     if (file.size() < kRecordBytes) return false;
-    for (std::size_t k = 0; k < out.values.size(); ++k) out.values[k] = static_cast<int32_t>(LoadLe32(file.data() + 4 * k));
+    for (std::size_t k = 0; k < out.values.size(); ++k)
+        out.values[k] = static_cast<int32_t>(LoadLe32(file.data() + 4 * k));
     return true;
 }
 

@@ -32,22 +32,22 @@ bool IsSafePictureArchiveName(std::string_view name);
 bool ReadPictureSetList(std::span<const uint8_t> file, std::vector<std::string>& names);
 
 struct PictureListElement {
-    int32_t image = 0;        // n of "ID%05d.DDS"
+    int32_t image = 0;  // n of "ID%05d.DDS"
     int16_t variant = 0;
     int16_t alternative = -1;  // negative: none
 };
 
 struct PictureSetEntry {
     int32_t number = -1;
-    int32_t redirect = -1;  // negative: none
-    uint8_t flags = 0;      // bit 0 no mirroring in layouts 2 and 6, bit 1 composite
+    int32_t redirect = -1;                  // negative: none
+    uint8_t flags = 0;                      // bit 0 no mirroring in layouts 2 and 6, bit 1 composite
     std::vector<PictureListElement> faces;  // list A
     std::vector<PictureListElement> whole;  // list B (whole pictures and close-ups)
 };
 
 struct PictureSetFile {
-    std::string faceArchive;   // empty: none
-    std::string wholeArchive;  // empty: none
+    std::string faceArchive;               // empty: none
+    std::string wholeArchive;              // empty: none
     std::vector<PictureSetEntry> entries;  // those with a number in 0..1279
 };
 

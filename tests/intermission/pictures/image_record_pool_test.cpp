@@ -182,7 +182,8 @@ TEST_F(ImageRecordPoolTest, SizeAndSourceFromTheTextureAtEachDraw) {
     pool.SetSourceSize(i, 3, 3);
     pool.SetSize(i, 0, 0, true);
     pool.SetSourceSize(i, -1, 0);
-    EXPECT_EQ(State(i) & (rs::kQuadFromTexture | rs::kSourceFromTexture), rs::kQuadFromTexture | rs::kSourceFromTexture);
+    EXPECT_EQ(State(i) & (rs::kQuadFromTexture | rs::kSourceFromTexture),
+              rs::kQuadFromTexture | rs::kSourceFromTexture);
     EXPECT_EQ(pool.Draw(i), 0);
     const DrawConfig& c = pool.Record(i)->config;
     EXPECT_EQ(c.Value(DrawConfig::kWidth), 24);

@@ -61,7 +61,8 @@ TEST(PictureSetsTest, DamagedSetFilesAreRefusedWhole) {
         {"no entries", patched(0, 0)},
         {"count past the entries", patched(0, 2)},
         {"first entry past the end", patched(4, 0xFFFFFFF0u)},
-        {"entry size 0 (it would repeat)", [&] {
+        {"entry size 0 (it would repeat)",
+         [&] {
              std::vector<uint8_t> bytes = patched(0, 2);
              contentkit::PatchU32(bytes, 48 + 12, 0);
              return bytes;
@@ -82,16 +83,15 @@ TEST(PictureSetsTest, DamagedSetFilesAreRefusedWhole) {
 
 TEST(PictureSetsTest, NumbersOutsideTheTableAndUnterminatedNamesAreHandled) {
     PictureSetFile file;
-    ASSERT_TRUE(ReadPictureSetFile(contentkit::WritePictureSetFile("FA.cpk", "WH.cpk",
-                                                                   {{1280, -1, 0, {{1, 0}}, {}},
-                                                                    {-3, -1, 0, {{1, 0}}, {}},
-                                                                    {1279, -1, 0, {{1, 0}}, {}}}),
-                                   file));
+    ASSERT_TRUE(ReadPictureSetFile(
+        contentkit::WritePictureSetFile(
+            "FA.cpk", "WH.cpk", {{1280, -1, 0, {{1, 0}}, {}}, {-3, -1, 0, {{1, 0}}, {}}, {1279, -1, 0, {{1, 0}}, {}}}),
+        file));
     ASSERT_EQ(file.entries.size(), 1u) << "1280 and a negative number are skipped";
     EXPECT_EQ(file.entries[0].number, 1279);
     // A name filling its 16 bytes is read as those 16 bytes.
-    ASSERT_TRUE(ReadPictureSetFile(contentkit::WritePictureSetFile("ABCDEFGHIJKL.cpk", "WH.cpk", {{1, -1, 0, {}, {}}}),
-                                   file));
+    ASSERT_TRUE(
+        ReadPictureSetFile(contentkit::WritePictureSetFile("ABCDEFGHIJKL.cpk", "WH.cpk", {{1, -1, 0, {}, {}}}), file));
     EXPECT_EQ(file.faceArchive, "ABCDEFGHIJKL.cpk");
 }
 

@@ -1,8 +1,8 @@
 // The character and robot picture caches over synthetic set files and robot tables served by a fake: the lookup
 // (substitutions, variants, redirects, defaults), the slot key, the placement and refresh of a loaded picture, the
 // idle release and the eviction when the cache is full.
-#include "intermission/pictures/image_record_pool.h"
 #include "intermission/pictures/status_pictures.h"
+#include "intermission/pictures/image_record_pool.h"
 
 #include "app/progress/game_progress.h"
 #include "contentkit/archive_writer.h"
@@ -77,8 +77,7 @@ protected:
 };
 
 TEST_F(StatusPicturesTest, TheSetsChooseTheArchiveImageAndDifByKindAndVariant) {
-    LoadSets({{5, -1, 0, {{50, 0}, {52, 2}}, {{500, 0}, {503, 3}}},
-              {0, -1, 0, {{10, 0}}, {}}});
+    LoadSets({{5, -1, 0, {{50, 0}, {52, 2}}, {{500, 0}, {503, 3}}}, {0, -1, 0, {{10, 0}}, {}}});
     struct Case {
         const char* name;
         int32_t picture, variant;
@@ -96,8 +95,13 @@ TEST_F(StatusPicturesTest, TheSetsChooseTheArchiveImageAndDifByKindAndVariant) {
         {"close-up from the same list", 5, 0, pic::kCloseUp, {wh + "ID00500.DDS", wh + "ID00500.DIF"}, 0, false},
         {"above 1279 reads row 0", 1300, 0, pic::kFace, {fa + "ID00010.DDS"}, 0, false},
         {"picture without a set: default face", 9, 0, pic::kFace, {kFolder + "FF00.cpk|ID00000.DDS"}, 0, true},
-        {"row 0 lists no whole picture: default", 0, 4, pic::kWhole,
-         {kFolder + "FB00.cpk|ID00000.DDS", kFolder + "FB00.cpk|ID00000.DIF"}, 0, true},
+        {"row 0 lists no whole picture: default",
+         0,
+         4,
+         pic::kWhole,
+         {kFolder + "FB00.cpk|ID00000.DDS", kFolder + "FB00.cpk|ID00000.DIF"},
+         0,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +122,8 @@ TEST_F(StatusPicturesTest, TheSetsChooseTheArchiveImageAndDifByKindAndVariant) {
 
 TEST_F(StatusPicturesTest, RedirectsAndAlternativesStopAtDepthFive) {
     // 20 -> 21 -> 22 reaches a picture; 30 -> 31 -> ... -> 36 is one redirect too deep.
-    std::vector<PictureSetEntrySource> entries = {{20, 21, 0, {}, {}}, {21, 22, 0, {}, {}}, {22, -1, 0, {{220, 0}}, {}}};
+    std::vector<PictureSetEntrySource> entries = {
+        {20, 21, 0, {}, {}}, {21, 22, 0, {}, {}}, {22, -1, 0, {{220, 0}}, {}}};
     for (int32_t n = 30; n < 36; ++n) entries.push_back({n, n + 1, 0, {}, {}});
     entries.push_back({36, -1, 0, {{360, 0}}, {}});
     // Variant 1 of 40 goes on to 2, 3, 4 ... each as its alternative; variant 2 of 41 to 3, which is listed.
@@ -162,8 +167,10 @@ TEST_F(StatusPicturesTest, FlagAndVariantSubstitutionsFollowTheGameFlagsAndKinds
         set.pilotNames.back().sortValue = static_cast<int16_t>(picture);
     }
     testsupport::LoadMasterDataInMemory(set);
-    LoadSets({{60, -1, 0, {{600, 0}}, {{600, 0}}}, {61, -1, 0, {{610, 0}}, {}},
-              {70, -1, 0, {}, {{700, 12}}}, {71, -1, 0, {}, {{710, 12}}}});
+    LoadSets({{60, -1, 0, {{600, 0}}, {{600, 0}}},
+              {61, -1, 0, {{610, 0}}, {}},
+              {70, -1, 0, {}, {{700, 12}}},
+              {71, -1, 0, {}, {{710, 12}}}});
     EXPECT_EQ(GetPilotPictureNumber(static_cast<int32_t>(0x87B00209u)), 60);
     EXPECT_EQ(GetPilotPictureNumber(12345), 0) << "a pilot the master data does not hold";
 
@@ -194,7 +201,8 @@ TEST_F(StatusPicturesTest, FlagAndVariantSubstitutionsFollowTheGameFlagsAndKinds
         DrawConfig request = Request(c.picture, c.variant, c.flags);
         ASSERT_NE(AcquireCharacterPictureSlot(request), nullptr);
         EXPECT_EQ(FirstLoad(), kFolder + c.image);
-        EXPECT_EQ(SubstitutePictureNumber(c.picture, c.flags & 0xF0), c.flag14 && c.flags == pic::kFace ? 61 : c.picture);
+        EXPECT_EQ(SubstitutePictureNumber(c.picture, c.flags & 0xF0),
+                  c.flag14 && c.flags == pic::kFace ? 61 : c.picture);
     }
 }
 
@@ -256,8 +264,8 @@ TEST_F(StatusPicturesTest, TheDifRecordFollowsTheLayoutAndKind) {
         uint32_t flags;
         int record;  // 0: the kind's default
     };
-    const Case cases[] = {{0x10, 4}, {0x30, 5}, {0x20, 0}, {0x00, 0}, {0x2F, 0}, {0x12, 4}, {0x24, 4},
-                          {0x35, 5}, {0x18, 5}, {0x11, 6}, {0x19, 6}, {0x1A, 6}, {0x2B, 6}, {0x1C, 4}, {0x3F, 5}};
+    const Case cases[] = {{0x10, 4}, {0x30, 5}, {0x20, 0}, {0x00, 0}, {0x2F, 0}, {0x12, 4}, {0x24, 4}, {0x35, 5},
+                          {0x18, 5}, {0x11, 6}, {0x19, 6}, {0x1A, 6}, {0x2B, 6}, {0x1C, 4}, {0x3F, 5}};
     for (const Case& c : cases) EXPECT_EQ(ChooseDifRecord(c.flags), c.record) << std::hex << c.flags;
 
     // Placements 4, 5 and 6 of one DIF: a whole picture at layout 3 takes 4, a close-up at layout 5 takes 5, a
@@ -285,8 +293,8 @@ TEST_F(StatusPicturesTest, AShortOrEmptyOrZeroSizedDifTakesTheDefaultPlacement) 
     const contentkit::DifValues zeroTexture{5, 5, 0, 0, 100, 100, 0, 0};
     std::vector<uint8_t> cut = contentkit::WriteCharacterDif(good, good, good);
     cut.resize(200);
-    const std::vector<uint8_t> difs[] = {{}, std::vector<uint8_t>(31, 1), cut,
-                                         contentkit::WriteCharacterDif(zeroTexture, zeroTexture, zeroTexture)};
+    const std::vector<uint8_t> difs[] = {
+        {}, std::vector<uint8_t>(31, 1), cut, contentkit::WriteCharacterDif(zeroTexture, zeroTexture, zeroTexture)};
     LoadSets({{5, -1, 0, {}, {{500, 0}}}});
     for (const std::vector<uint8_t>& dif : difs) {
         SCOPED_TRACE(dif.size());
@@ -464,7 +472,8 @@ protected:
 };
 
 TEST_F(RobotPicturesTest, TheHighestPriorityRecordNamesTheArchive) {
-    LoadTable({{1, 3, -1, "RA.cpk"}, {5, 3, -1, "RB.cpk"}, {2, 3, -1, "RC.cpk"}, {0, 4, -1, ""}, {9, 600, -1, "RD.cpk"}});
+    LoadTable(
+        {{1, 3, -1, "RA.cpk"}, {5, 3, -1, "RB.cpk"}, {2, 3, -1, "RC.cpk"}, {0, 4, -1, ""}, {9, 600, -1, "RD.cpk"}});
     EXPECT_STREQ(GetRobotPictureTable().Row(3).archive.data(), "RB.cpk");
     EXPECT_EQ(GetRobotPictureTable().Row(3).priority, 5);
     PutRobot("RB.cpk", 3, {4, 6, 0, 0, 100, 50, 128, 64});
@@ -552,7 +561,8 @@ TEST(StatusPictureStartUpTest, TheDemoLookupFilesFillTheTablesThroughTheFileLaye
     std::string error;
     ASSERT_TRUE(contentkit::WriteDemoStatusPictures({"", data.Path()}, error)) << error;
     contentkit::ArchiveWriter fixed;
-    for (int32_t n = 0; n < 8; ++n) fixed.Add(contentkit::PictureEntryName(n, false), contentkit::WriteDdsRgba8(4, 4, {}));
+    for (int32_t n = 0; n < 8; ++n)
+        fixed.Add(contentkit::PictureEntryName(n, false), contentkit::WriteDdsRgba8(4, 4, {}));
     ASSERT_TRUE(fixed.WriteFile(data.Path() + "/data/StatusImage/FM00.cpk", error)) << error;
     testsupport::DataFolder::RestartFileLayer();
     ResetCharacterPicturesForTest();

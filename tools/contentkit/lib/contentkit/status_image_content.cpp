@@ -10,7 +10,7 @@ namespace contentkit {
 
 namespace {
 
-constexpr uint32_t kFaceWidth = 60, kFaceHeight = 70;   // a quarter of the 240 x 280 face
+constexpr uint32_t kFaceWidth = 60, kFaceHeight = 70;  // a quarter of the 240 x 280 face
 constexpr uint32_t kWholeSize = 256;
 constexpr uint32_t kRobotWidth = 128, kRobotHeight = 96;
 
@@ -66,7 +66,7 @@ bool WriteDemoStatusPictures(const DemoOptions& options, std::string& error) {
     robotTable.Add(PictureEntryName(0, true), WriteRobotDif({0, 0, 0, 0, w, h, w, h}));
 
     const std::pair<const char*, const ArchiveWriter*> archives[] = {
-        {"FSET.cpk", &list},         {"SET00.cpk", &sets},        {"FC00.cpk", &faces},     {"BU00.cpk", &whole},
+        {"FSET.cpk", &list},         {"SET00.cpk", &sets},       {"FC00.cpk", &faces},      {"BU00.cpk", &whole},
         {"FB00.cpk", &defaultWhole}, {"FF00.cpk", &defaultFace}, {"RG00.cpk", &robotTable}, {"RB00.cpk", &robots}};
     for (const auto& [name, archive] : archives) {
         if (!WriteDemoArchive(options, Path(name), *archive, error)) return false;
