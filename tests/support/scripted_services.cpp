@@ -1,5 +1,6 @@
 #include "support/scripted_services.h"
 #include "save/save_screens.h"
+#include "support/fake_picture_files.h"
 #include "support/save_slots.h"
 
 #include "app/boot/debug_trace.h"
@@ -32,6 +33,8 @@
 #include "script/stage_package.h"
 #include "app/files/file_loader.h"
 #include "ui/dialogs/general_dialog.h"
+
+#include <gtest/gtest.h>
 
 #include <thread>
 
@@ -157,6 +160,7 @@ void InstallScriptedServices() {
 void ResetMainSequenceWorld() {
     // The title's effects load on demand from the effect archive.
     UseDemoEffectData();
+    UseEmptyPictureFiles();
     InstallScriptedServices();
     SetDebugTraceObserver(nullptr);
     SetStandInCallObserver(nullptr);

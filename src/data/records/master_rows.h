@@ -72,7 +72,8 @@ struct RobotDefinition {
     uint16_t baseMobility;
     uint16_t baseArmour;
     uint16_t value58;
-    uint8_t reserved60[8];
+    uint8_t reserved60[6];
+    uint16_t pictureNumber;      // the robot's status picture (row of the robot picture table)
     uint16_t robotNumber;        // what the motion robot lists hold, 0 none
     uint16_t carrierKey;
     uint16_t mapIconKey;
@@ -96,7 +97,7 @@ struct RobotDefinition {
     uint8_t motionForm;          // ours: its form among the robots of its robot number (0 the first)
     uint8_t reserved98[6];
     uint8_t abilityId;
-    uint8_t reserved105;
+    uint8_t pictureMirror;       // non-zero: the status picture is drawn mirrored
     uint16_t rewardBase;         // ours
     uint8_t byte108;             // GetRobotDefinitionByte108
     uint8_t motionLock;          // ours
@@ -116,6 +117,7 @@ static_assert(offsetof(RobotDefinition, baseSight) == 52);
 static_assert(offsetof(RobotDefinition, baseMobility) == 54);
 static_assert(offsetof(RobotDefinition, baseArmour) == 56);
 static_assert(offsetof(RobotDefinition, value58) == 58);
+static_assert(offsetof(RobotDefinition, pictureNumber) == 66);
 static_assert(offsetof(RobotDefinition, robotNumber) == 68);
 static_assert(offsetof(RobotDefinition, motionForm) == 97);
 static_assert(offsetof(RobotDefinition, carrierKey) == 70);
@@ -134,6 +136,7 @@ static_assert(offsetof(RobotDefinition, subKindCode) == 94);
 static_assert(offsetof(RobotDefinition, defaultBgm) == 95);
 static_assert(offsetof(RobotDefinition, robotClass) == 96);
 static_assert(offsetof(RobotDefinition, abilityId) == 104);
+static_assert(offsetof(RobotDefinition, pictureMirror) == 105);
 static_assert(offsetof(RobotDefinition, rewardBase) == 106);
 static_assert(offsetof(RobotDefinition, byte108) == 108);
 static_assert(offsetof(RobotDefinition, motionLock) == 109);

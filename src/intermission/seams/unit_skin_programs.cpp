@@ -5,7 +5,7 @@
 #include "data/window_queries.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/skin_programs.h"
-#include "intermission/seams/pilot_portrait.h"
+#include "intermission/pictures/status_pictures.h"
 #include "map/map_icons.h"
 #include "map/unit_spirit_word.h"
 #include "rules/unit_rule_values.h"
@@ -288,8 +288,8 @@ void ProgramPortrait(KZT_Skin& skin, SkinRecord part, DrawParam* param) {
             const float x = (Read<float>(frame, 4) + param->x + b.minX) * 960.0f + 960.000244140625f;
             const float y = (Read<float>(frame, 8) + param->y + b.minY) * 540.0f + 540.00048828125f;
             ResetShadersIfChanged(1, 0);
-            DrawPilotPortrait(pilotId, 0, x, y, 0, (b.maxX - b.minX) * 960.0f / 240.0f,
-                              static_cast<float>(alpha) / 255.0f, static_cast<float>(brightness) / 255.0f);
+            DrawPilotPicture(pilotId, 0, pictureflag::kFace, x, y, 0, PictureScaleFromWidth((b.maxX - b.minX) * 960.0f),
+                             static_cast<float>(alpha) / 255.0f, static_cast<float>(brightness) / 255.0f);
             ResetShadersIfChanged(0, 0);
         }
     }

@@ -6,7 +6,8 @@
 #include "contentkit/map_piece_writer.h"
 #include "contentkit/master_data_set.h"
 #include "draw2d/text/text_style.h"
-#include "intermission/seams/pilot_portrait_standin.h"
+#include "intermission/pictures/image_record_pool.h"
+#include "support/fake_picture_files.h"
 #include "map/pieces/map_piece_data.h"
 #include "support/master_data_fixture.h"
 
@@ -302,30 +303,40 @@ TEST_F(SkinProgramUnitTest, PortraitOfTheUnitsPilot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        standin::ResetPortraitStandIn();
+        // The pilots have no picture in the sets: the default face (240 x 280, no DIF) is drawn.
+        testsupport::FakePictureFiles files;
+        files.Put("data\\StatusImage\\FF00.cpk", "ID00000.DDS", contentkit::WriteDdsRgba8(8, 8, {}));
         DrawParam param;
         param.x = 0.05f;
         param.flags = c.flags;
         param.userData = c.data;
         param.alpha = c.alpha;
         param.brightness = c.brightness;
+        skin->DrawProgramRow(portrait, &param);  // the first frame asks for the picture
+        UpdateImagePools();
         recorder.Clear();
         skin->DrawProgramRow(portrait, &param);
         EXPECT_EQ(CountColor(0xff0000b0u), 0);  // the bounds element is only measured
-        EXPECT_EQ(recorder.draws.size(), 1u);   // element 2
         if (c.pilotId == -1) {
-            EXPECT_EQ(standin::PortraitCallCount(), 0);
+            EXPECT_TRUE(files.started.empty());
+            EXPECT_EQ(recorder.draws.size(), 1u);  // element 2
             continue;
         }
-        ASSERT_EQ(standin::PortraitCallCount(), 1);
-        const standin::PortraitCall& call = standin::LastPortraitCall();
-        EXPECT_EQ(call.pilotId, c.pilotId);
-        EXPECT_FLOAT_EQ(call.alpha, c.shownAlpha);
-        EXPECT_FLOAT_EQ(call.brightness, c.shownBrightness);
-        // The top-left of the bounds at the sub-part and the DrawParam's offset; 0.5 wide is 480 pixels, scale 2.
-        EXPECT_NEAR(call.x, (0.1f + 0.05f - 0.5f) * 960.0f + 960.0f, 1e-3);
-        EXPECT_NEAR(call.y, (0.2f - 0.25f) * 540.0f + 540.0f, 1e-3);
-        EXPECT_FLOAT_EQ(call.scale, 2.0f);
+        EXPECT_EQ(files.started, std::vector<std::string>{"data\\StatusImage\\FF00.cpk|ID00000.DDS"});
+        ASSERT_EQ(recorder.draws.size(), 2u);  // the face, then element 2
+        const auto& face = recorder.draws[0].vertices;
+        ASSERT_EQ(face.size(), 4u);
+        // The top-left of the bounds at the sub-part and the DrawParam's offset; 0.5 wide is 480 pixels, scale 2,
+        // so the face is 480 x 560 pixels of the 1920 x 1080 screen, in normalised coordinates.
+        const float x = (0.1f + 0.05f - 0.5f) * 960.0f + 960.0f;
+        const float y = (0.2f - 0.25f) * 540.0f + 540.0f;
+        EXPECT_NEAR(face[0].x, (x - 960.0f) / 960.0f, 1e-3);
+        EXPECT_NEAR(face[0].y, (y - 540.0f) / 540.0f, 1e-3);
+        EXPECT_NEAR(face[3].x, (x + 480.0f - 960.0f) / 960.0f, 1e-3);
+        EXPECT_NEAR(face[3].y, (y + 560.0f - 540.0f) / 540.0f, 1e-3);
+        const uint32_t colour = face[0].color;
+        EXPECT_EQ(colour >> 24, static_cast<uint32_t>(c.shownAlpha * 255.0f));
+        EXPECT_EQ(colour & 0xFFu, static_cast<uint32_t>(c.shownBrightness * 255.0f));
     }
 }
 

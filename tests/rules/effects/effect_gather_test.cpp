@@ -7,6 +7,7 @@
 #include "rules/effects/effect_conditions.h"
 #include "intermission/topmenu/im_resources.h"
 #include "rules/effects/effect_fixture.h"
+#include "support/fake_picture_files.h"
 
 namespace {
 
@@ -303,6 +304,7 @@ class EffectWiringTest : public ruletest::EffectWorld {};
 TEST_F(EffectWiringTest, StartUpResolvesTheIndexAndASequenceChangeEmptiesTheCaches) {
     ResetAbilityIndex();
     EXPECT_EQ(LookUpAbility(kAbilitySkill, 5), nullptr);
+    testsupport::FakePictureFiles pictures;  // the start-up also reads the status pictures' lookup files
     InitImResources();
     EXPECT_EQ(AbilityCategoryRanges[kAbilityRobot].last, 427);
     EXPECT_NE(LookUpAbility(kAbilitySkill, 5), nullptr);

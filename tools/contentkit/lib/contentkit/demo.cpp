@@ -22,6 +22,7 @@
 #include "contentkit/sound_content.h"
 #include "contentkit/stage_data_content.h"
 #include "contentkit/startup_content.h"
+#include "contentkit/status_image_content.h"
 #include "contentkit/sys_text_content.h"
 
 #include "platform/os/paths.h"
@@ -48,6 +49,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoSceneTexts(options, error)) return false;
     if (!WriteDemoFontInfo(options, error)) return false;
     if (!WriteDemoMasterData(options, error)) return false;
+    if (!WriteDemoStatusPictures(options, error)) return false;
     if (!WriteDemoScenarioContent(options, error)) return false;
     if (!WriteDemoEncyclopediaPacks(options, error)) return false;
     if (!WriteDemoStageDataPacks(options, error)) return false;

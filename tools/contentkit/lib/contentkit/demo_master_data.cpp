@@ -1,4 +1,5 @@
 #include "contentkit/demo_master_data.h"
+#include "contentkit/status_image_content.h"
 
 #include "music/bgm_table.h"
 
@@ -306,6 +307,13 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     }
     FillRobotStats(set.AddRobot(kDemoComboRobotB, 0x2, "Frame " + std::to_string(r), {}, {0, 5}), r);
     ++r;
+    // Status pictures: each pilot's and robot's own (in the order added, so the pilot order key keeps the order).
+    for (std::size_t k = 0; k < set.pilotNames.size(); ++k) {
+        set.pilotNames[k].sortValue = static_cast<int16_t>(DemoPilotPictureNumber(k));
+    }
+    for (std::size_t k = 0; k < set.robots.size(); ++k) {
+        set.robots[k].pictureNumber = static_cast<uint16_t>(DemoRobotPictureNumber(k));
+    }
     FillDemoWeapons(set);
     FillWeaponBgm(set);
 

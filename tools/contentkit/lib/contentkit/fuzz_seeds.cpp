@@ -1,3 +1,4 @@
+#include "contentkit/status_image_writer.h"
 #include "contentkit/fuzz_seeds.h"
 
 #include "contentkit/effect_package_writer.h"
@@ -371,6 +372,20 @@ void WriteImageSeeds(SeedWriter& seeds) {
     seeds.Write("texture_image", "demo_picture_dds", dds);
 }
 
+void WriteStatusPictureSeeds(SeedWriter& seeds) {
+    seeds.Write("picture_set_list", "two_sets", WritePictureSetList({"SET00.cpk", "SET01.cpk"}));
+    seeds.Write("picture_set_file", "three_entries",
+                WritePictureSetFile("FC00.cpk", "BU00.cpk",
+                                    {{1, -1, 0, {{1, 0}, {11, 1, 0}}, {{1, 0}}},
+                                     {2, 1, 3, {}, {{2, 0}}},
+                                     {1300, -1, 0, {{3, 0}}, {}}}));
+    seeds.Write("robot_picture_table", "priorities_and_a_redirect",
+                WriteRobotPictureTable({{1, 3, -1, "RB00.cpk"}, {2, 3, -1, "RB01.cpk"}, {1, 4, 3, ""}}));
+    seeds.Write("picture_dif", "character", WriteCharacterDif({10, 20, 0, 0, 64, 64, 64, 64}, {0, 0, 8, 8, 32, 32, 64, 64},
+                                                              {0, 0, 0, 0, 64, 64, 64, 64}));
+    seeds.Write("picture_dif", "robot", WriteRobotDif({1, 2, 0, 0, 30, 20, 32, 32}));
+}
+
 void WriteInputSeeds(SeedWriter& seeds) {
     // A pad's report descriptor: generic desktop game pad, input report 1 of 63 bytes, feature report 5 of 40.
     seeds.Write("hid_descriptor", "pad",
@@ -648,6 +663,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     if (!BuildDemoContent({demoSourceDir, demo.string()}, error)) return false;
 
     SeedWriter seeds{fuzzDir, error};
+    WriteStatusPictureSeeds(seeds);
     Bytes archive;
     for (const char* name : {"DATA/shaders/shaders.cpk", "DATA/mapetc/MapDataNox001Win.cpk", "DATA/DLCDIRE/BFL_EN.CPK"}) {
         if (!ReadFile(demo / name, archive, error)) return false;
