@@ -1,9 +1,12 @@
-// The AI objects that the turn driver creates and deletes with its own but does not build itself: the map-weapon
-// result holder and thinker, the move-range probe, the path search, the search
-// area, the map judge and the path plan. Each is a singleton created on first use.
+// The AI objects that the turn driver creates and deletes with its own: the map-weapon
+// result holder and thinker, the move-range probe and the map judge, and (from their own headers) the path search,
+// the search area and the path plan. Each is a singleton created on first use.
 #pragma once
 #include "ai/influence_map.h"
 #include "ai/move_map.h"
+#include "ai/path_finding.h"
+#include "ai/path_plan.h"
+#include "ai/search_area.h"
 
 namespace ns_Mt {
 
@@ -25,22 +28,7 @@ public:
     virtual ~AiMoveRangeProbe() = default;
 };
 
-class CPathFinding {
-public:
-    virtual ~CPathFinding() = default;
-};
-
-class CMtAi_ReadyToPathFinding {
-public:
-    virtual ~CMtAi_ReadyToPathFinding() = default;
-};
-
 class CMapJudge {
 public:
     virtual ~CMapJudge() = default;
-};
-
-class CPathPlan {
-public:
-    virtual ~CPathPlan() = default;
 };

@@ -1,8 +1,6 @@
-// Stand-in: the think and plan routines and the cell operations are not built. Setup fills the candidate list with
-// the units the current unit may target and is done; every other routine is not applicable; no cell is found but
-// the move cell a test sets.
+// Stand-in: the think and plan routines are not built. Setup fills the candidate list with the units the current unit
+// may target and is done; every other routine is not applicable.
 #include "ai/ai_routines.h"
-#include "ai/ai_routines_standin.h"
 
 #include "ai/ai_work.h"
 #include "data/ai/ai_unit_list.h"
@@ -42,32 +40,5 @@ AI_ROUTINE_NOT_APPLICABLE(PlanFinishMoveOrder)
 
 int32_t AiStrikeReach(vela::mt::Coordinator*) { return 0; }
 bool KeepWithinDistance(vela::mt::CListUnit*, vela::mt::Coordinator*, int32_t) { return false; }
-
-bool MoveCellAtRange(vela::mt::Coordinator*, int32_t, bool, int32_t&, int32_t&) { return false; }
-namespace {
-bool g_hasPlannedCell = false;
-int32_t g_plannedX = -1;
-int32_t g_plannedY = -1;
-}  // namespace
-
-namespace standin {
-void SetPlannedMoveCell(int32_t x, int32_t y) {
-    g_hasPlannedCell = true;
-    g_plannedX = x;
-    g_plannedY = y;
-}
-void ClearPlannedMoveCell() { g_hasPlannedCell = false; }
-}  // namespace standin
-
-bool PlanMove(int32_t targetX, int32_t targetY, int32_t& x, int32_t& y) {
-    if (!g_hasPlannedCell) return false;
-    x = g_plannedX;
-    y = g_plannedY;
-    // A planned move keeps the target's cell as the goal.
-    GetAiWork().memoryX = static_cast<int8_t>(targetX);
-    GetAiWork().memoryY = static_cast<int8_t>(targetY);
-    return true;
-}
-int32_t StepTowardIfCloser(int32_t, int32_t, int32_t, int32_t, int32_t&, int32_t&) { return 0; }
 
 bool ChooseTargetRobot(vela::mt::ListEntry*, RobotObject*&) { return false; }

@@ -266,6 +266,8 @@ void AiEndPhase() { AiDestroyAll(); }
 
 void AiShutdown() {
     AiDestroyAll();
+    ResetPathSearchOrdering();
+    GetPendingPathSearch() = PendingPathSearch{};
     ResetAiResultHolders();
     rask::mt::AI_Data::DestroyInstance();
 }

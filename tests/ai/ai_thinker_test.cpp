@@ -4,6 +4,7 @@
 #include "ai/ai_src_data_manager.h"
 #include "ai/ai_thinker.h"
 #include "ai/ai_turn.h"
+#include "ai/move_map.h"
 #include "data/ai/ai_bridge.h"
 #include "data/ai/ai_think_data.h"
 #include "data/ai/ai_unit_list.h"
@@ -178,7 +179,14 @@ TEST_F(AiThinkerTest, APlanAttackRunsTheDecisionWithoutSearchAndMovesTowardTheOn
     Thinking(1, 1);
     Coordinator* target = units_.Unit(9, 1, aitest::kTargetSide);
     candidates_.SetSingle(target);
-    standin::SetPlannedMoveCell(5, 1);
+    // Two reachable cells on the unit's row: the path plan heads for (8, 1), the free cell before the target, and
+    // stops on the reachable cell of the straight line nearest it.
+    const standin::MoveRangeCell reach[] = {{5, 1}, {2, 1}};
+    standin::SetMoveRangeCells(reach);
+    SetCellFollowingByte(5, 1, 1);
+    SetCellFollowingByte(2, 1, 1);
+    GetCAiMoveMapManager();
+    GetCPathFinding();
     thinker_->AppendPlan(Scripted);
     g_result = kRoutineAttackNow;
     EXPECT_EQ(thinker_->Think(&candidates_), 8);
