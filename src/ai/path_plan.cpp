@@ -125,6 +125,13 @@ int32_t CPathPlan::PlanMoveCore() {
     return 1;
 }
 
+bool CPathPlan::GetResult(int32_t& x, int32_t& y) const {
+    if (resultX_ < 0 || resultY_ < 0) return false;
+    x = resultX_;
+    y = resultY_;
+    return true;
+}
+
 bool MoveCellsNearestToGoal(Coordinator* unit, int32_t goalX, int32_t goalY, std::vector<AiCellEntry>& list) {
     const std::span<AiPathEntry> cells = AiMoveCells(unit);
     if (cells.size() <= 1) return false;

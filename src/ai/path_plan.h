@@ -28,6 +28,8 @@ public:
     int32_t PlanMoveWithArea(vela::mt::Coordinator* unit, int32_t goalX, int32_t goalY, int32_t& x, int32_t& y,
                              const SearchArea* area);
     int32_t PlanMoveCore();
+    // The last plan's cell; false while there is none.
+    bool GetResult(int32_t& x, int32_t& y) const;
 
 private:
     vela::mt::Coordinator* unit_ = nullptr;
