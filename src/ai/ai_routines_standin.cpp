@@ -1,5 +1,5 @@
-// Stand-in: the think and plan routines are not built. Setup fills the candidate list with the units the current unit
-// may target and is done; every other routine is not applicable.
+// Stand-in: the think routines are not built. Setup fills the candidate list with the units the current unit may
+// target and is done; every other routine is not applicable.
 #include "ai/ai_routines.h"
 
 #include "ai/ai_work.h"
@@ -22,20 +22,6 @@ AI_ROUTINE_NOT_APPLICABLE(ThinkPickRandom)
 AI_ROUTINE_NOT_APPLICABLE(ThinkEnd)
 AI_ROUTINE_NOT_APPLICABLE(ThinkPrepareMapWeapon)
 AI_ROUTINE_NOT_APPLICABLE(ThinkDecideMapWeapon)
-AI_ROUTINE_NOT_APPLICABLE(PlanSeekPartnerSquad)
-AI_ROUTINE_NOT_APPLICABLE(PlanJoinPartnerSquad)
-AI_ROUTINE_NOT_APPLICABLE(PlanEndIfPartnerChosen)
-AI_ROUTINE_NOT_APPLICABLE(PlanAttackFixedTarget)
-AI_ROUTINE_NOT_APPLICABLE(PlanAttackAfterMove)
-AI_ROUTINE_NOT_APPLICABLE(PlanHoldOrFinish)
-AI_ROUTINE_NOT_APPLICABLE(PlanCheckMoveOrder)
-AI_ROUTINE_NOT_APPLICABLE(PlanExitByEdge)
-AI_ROUTINE_NOT_APPLICABLE(PlanApproachUnit)
-AI_ROUTINE_NOT_APPLICABLE(PlanMoveToCell)
-AI_ROUTINE_NOT_APPLICABLE(PlanChooseStep)
-AI_ROUTINE_NOT_APPLICABLE(PlanCommitMove)
-AI_ROUTINE_NOT_APPLICABLE(PlanAttackOnTheWay)
-AI_ROUTINE_NOT_APPLICABLE(PlanFinishMoveOrder)
 #undef AI_ROUTINE_NOT_APPLICABLE
 
 int32_t AiStrikeReach(vela::mt::Coordinator*) { return 0; }

@@ -163,16 +163,20 @@ TEST_F(AiThinkerTest, AfterTheSetupTheQueuesFollowTheRecord) {
     record_.values[1] = 0x80000001u;  // a fixed target
     record_.shorts[0] = 102;          // leave by the right edge
     thinker_->Reset();
-    // Setup, the queues, and on in the same step to the default decision, which finds neither a weapon nor a move.
-    EXPECT_EQ(thinker_->Think(&candidates_), 2);
+    // Setup, the queues, and in the same step the first plan routine: the fixed target is not on the map, so it is
+    // done and thinking goes on.
+    EXPECT_EQ(thinker_->Think(&candidates_), 1);
     EXPECT_EQ(candidates_.GetCount(), 1);  // the setup filled the candidates
     const AiRoutine think[] = {ThinkPrepareMapWeapon, ThinkDecideMapWeapon, ThinkBuildTargets,
                                ThinkPreferWeakestNearest, ThinkPreferNearest, ThinkPreferLowestHp,
                                ThinkPreferNearest, ThinkPickRandom, ThinkEnd};
     ASSERT_EQ(thinker_->thinkQueue.Size(), 9);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(thinker_->thinkQueue.At(i), think[i]) << i;
-    // The fixed target's three routines and the order's; the first ran (not applicable) and emptied the queue.
-    EXPECT_TRUE(thinker_->planQueue.Empty());
+    // The fixed target's three routines and the edge order's six; the first ran and was popped.
+    const AiRoutine plan[] = {PlanAttackAfterMove, PlanHoldOrFinish,    PlanCheckMoveOrder, PlanExitByEdge,
+                              PlanChooseStep,      PlanCommitMove,      PlanAttackOnTheWay, PlanFinishMoveOrder};
+    ASSERT_EQ(thinker_->planQueue.Size(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(thinker_->planQueue.At(i), plan[i]) << i;
 }
 
 TEST_F(AiThinkerTest, APlanAttackRunsTheDecisionWithoutSearchAndMovesTowardTheOneCandidate) {
