@@ -1,0 +1,247 @@
+// The plan routines of a think record's orders over maps drawn as pictures (ai_path_map.h): joining a partner
+// squad, attacking a fixed target, and following cell, edge and escort orders, up to a whole unit's thinking on an
+// order that points past the map.
+#include "ai/ai_result_manager.h"
+#include "ai/ai_routines.h"
+#include "ai/ai_src_data_manager.h"
+#include "ai/ai_thinker.h"
+#include "ai/ai_turn.h"
+#include "ai/plan_routines.h"
+#include "data/ai/ai_think_data.h"
+#include "data/ai/ai_unit_list.h"
+#include "data/ai/coordinator_for_ai.h"
+#include "data/squads/squad_join_standin.h"
+
+#include "ai_path_map.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using aitest::PathMap;
+using vela::mt::CListUnit;
+using vela::mt::Coordinator;
+
+constexpr uint16_t kUnset = 0xFFFF;
+
+class PlanRoutinesTest : public testing::Test {
+protected:
+    PlanRoutinesTest() {
+        AiBeginPhase(0);
+        record_.values[0] = record_.values[1] = 0xFFFFFFFFu;
+        for (uint16_t& value : record_.shorts) value = kUnset;
+        record_.bytes[rask::mt::AiThinkData::kTurnGate] = 1;
+        record_.bytes[rask::mt::AiThinkData::kClassRule] = 125;
+        CAiSrcDataManager::Instance()->SelectRecord(&record_);
+    }
+    ~PlanRoutinesTest() override { standin::ClearSquadJoin(); }
+
+    // A move order: the kind (or the target cell's x), the y, and the area.
+    void Order(int32_t kind, int32_t y, int32_t x1 = -1, int32_t y1 = -1, int32_t x2 = -1, int32_t y2 = -1) {
+        const int32_t values[6] = {kind, y, x1, y1, x2, y2};
+        for (int i = 0; i < 6; ++i) record_.shorts[i] = static_cast<uint16_t>(values[i]);
+    }
+    static uint32_t PilotId(Coordinator* unit) { return static_cast<uint32_t>(Coordinator::GetPilotId(unit)); }
+    static std::vector<std::string> Open(int32_t width, int32_t height) {
+        return std::vector<std::string>(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '.'));
+    }
+
+    PathMap map_;
+    rask::mt::AiThinkData record_;
+    CListUnit candidates_;
+};
+
+TEST_F(PlanRoutinesTest, APartnerJoinableWhereTheUnitStandsIsJoinedBySpecialAction) {
+    std::vector<std::string> picture = Open(8, 8);
+    picture[2][2] = 'U';
+    picture[2][3] = '+';
+    Coordinator* unit = map_.Draw(picture);
+    Coordinator* weak = map_.units.Unit(5, 5, aitest::kAiSide, 300, 1000);
+    Coordinator* other = map_.units.Unit(6, 6, aitest::kAiSide, 300, 900);
+    Coordinator* strong = map_.units.Unit(7, 7, aitest::kAiSide, 500, 1000);
+    mt::CoordinatorForAi view(unit);
+    GetAiWork().squadView = &view;
+    record_.first = kThinkSeekPartner;
+    standin::SetPartnerCapable(true);
+    rask::mt::TagDun* listed[] = {unit->owner, strong->owner, weak->owner, other->owner};
+    standin::SetJoinCandidates(listed);
+    standin::SetJoinMode(rask::mt::kJoinWhereItStands);
+
+    // The lowest HP (300) twice; of those the maximum HP of the first (1000): the weak squad.
+    EXPECT_EQ(PlanSeekPartnerSquad(&candidates_), kRoutineDone);
+    ASSERT_NE(GetAiWork().partnerView, nullptr);
+    EXPECT_EQ(GetAiWork().partnerView->GetSquad(), weak->owner);
+    EXPECT_EQ(PlanJoinPartnerSquad(&candidates_), kRoutineSpecialAction);
+    EXPECT_EQ(PlanEndIfPartnerChosen(&candidates_), kRoutineFinish);
+
+    // Joining after a move: the unit heads for the first cell beside the partner.
+    const rask::mt::JoinCell beside[] = {{5, 4}, {4, 5}};
+    standin::SetJoinCells(beside);
+    standin::SetJoinMode(2);
+    EXPECT_EQ(PlanSeekPartnerSquad(&candidates_), kRoutineMoveNow);
+    EXPECT_EQ(GetAiWork().stepX, 5);
+    EXPECT_EQ(GetAiWork().stepY, 4);
+
+    // A robot that cannot join, or no partner: nothing chosen.
+    standin::SetPartnerCapable(false);
+    EXPECT_EQ(PlanSeekPartnerSquad(&candidates_), kRoutineDone);
+    EXPECT_EQ(GetAiWork().partnerView, nullptr);
+    EXPECT_EQ(PlanJoinPartnerSquad(&candidates_), kRoutineDone);
+    EXPECT_EQ(PlanEndIfPartnerChosen(&candidates_), kRoutineDone);
+}
+
+TEST_F(PlanRoutinesTest, AFixedTargetIsTheOnlyCandidateUnlessItsSquadStandsInState3) {
+    std::vector<std::string> picture = Open(8, 8);
+    picture[1][1] = 'U';
+    map_.Draw(picture);
+    Coordinator* target = map_.units.Unit(5, 5, aitest::kTargetSide);
+    map_.units.Unit(6, 6, aitest::kTargetSide);
+    record_.values[1] = PilotId(target);
+    SetAiWorkFlag(kAiPlanActed, true);
+    EXPECT_EQ(PlanAttackFixedTarget(&candidates_), kRoutineAttackIfPossible);
+    EXPECT_EQ(candidates_.GetCount(), 1);
+    EXPECT_EQ(candidates_.GetUnit(0), target);
+    EXPECT_FALSE(HasAiWorkFlag(kAiPlanActed));
+
+    target->owner->State().layer = 3;
+    candidates_.Clear();
+    EXPECT_EQ(PlanAttackFixedTarget(&candidates_), kRoutineDone);
+    EXPECT_EQ(candidates_.GetCount(), 0);
+    // After it: no move decided, and without the carry-on flag the routines finish.
+    EXPECT_EQ(PlanAttackAfterMove(&candidates_), kRoutineFinish);
+    record_.first = kThinkCarryOnAfterOrders;
+    EXPECT_EQ(PlanHoldOrFinish(&candidates_), kRoutineNotApplicable);
+}
+
+TEST_F(PlanRoutinesTest, AFreeOrderedCellIsTheGoalAndAnOccupiedOneIsSubstituted) {
+    std::vector<std::string> picture = Open(10, 10);
+    picture[1][1] = 'U';
+    picture[1][2] = '+';
+    map_.Draw(picture);
+    Order(7, 6);
+    ASSERT_EQ(PlanCheckMoveOrder(&candidates_), kRoutineDone);
+    EXPECT_TRUE(HasAiWorkFlag(kAiOrderActive));
+    SetAiWorkFlag(kAiGoalSubstitute, true);
+    EXPECT_EQ(PlanMoveToCell(&candidates_), kRoutineDone);
+    EXPECT_EQ(GetAiWork().goalX, 7);
+    EXPECT_EQ(GetAiWork().goalY, 6);
+    EXPECT_FALSE(HasAiWorkFlag(kAiGoalSubstitute));
+
+    // A hostile unit on the cell: it blocks the way, and the goal is the free cell before it on the unit's side.
+    Coordinator* hostile = map_.units.Unit(7, 6, aitest::kTargetSide);
+    picture[6][7] = 'x';
+    map_.Draw(picture);
+    EXPECT_EQ(PlanMoveToCell(&candidates_), kRoutineDone);
+    EXPECT_EQ(GetAiWork().blockingUnit, hostile);
+    EXPECT_EQ(GetAiWork().goalX, 6);  // (6, 6) and (7, 5) lie ten steps from the unit; (6, 6) is the more diagonal
+    EXPECT_EQ(GetAiWork().goalY, 6);
+    EXPECT_TRUE(HasAiWorkFlag(kAiGoalSubstitute));
+}
+
+TEST_F(PlanRoutinesTest, AnEdgeOrderAimsAtTheNamedEdge) {
+    std::vector<std::string> picture = Open(10, 20);
+    picture[5][4] = 'U';
+    picture[6][4] = '+';
+    map_.Draw(picture);
+    const struct {
+        int32_t kind, x, y;
+    } cases[] = {{103, 4, 19}, {101, 4, 0}, {102, 9, 5}, {104, 0, 5}};
+    for (const auto& c : cases) {
+        Order(c.kind, -1);
+        ASSERT_EQ(PlanCheckMoveOrder(&candidates_), kRoutineDone) << c.kind;
+        EXPECT_EQ(PlanExitByEdge(&candidates_), kRoutineDone) << c.kind;
+        EXPECT_EQ(GetAiWork().goalX, c.x) << c.kind;
+        EXPECT_EQ(GetAiWork().goalY, c.y) << c.kind;
+    }
+    // A reachable edge cell is preferred to a nearer free one.
+    picture[19][6] = '+';
+    map_.Draw(picture);
+    Order(103, -1);
+    ASSERT_EQ(PlanCheckMoveOrder(&candidates_), kRoutineDone);
+    EXPECT_EQ(PlanExitByEdge(&candidates_), kRoutineDone);
+    EXPECT_EQ(GetAiWork().goalX, 6);
+}
+
+TEST_F(PlanRoutinesTest, AnEscortOrderWithTheEscortAdjacentAndNoFreeCellFinishes) {
+    std::vector<std::string> picture = Open(8, 8);
+    picture[3][2] = 'U';
+    picture[3][1] = '+';
+    map_.Draw(picture);
+    Coordinator* escort = map_.units.Unit(3, 3);
+    record_.values[0] = PilotId(escort);
+    Order(kOrderApproachEscort, -1);
+    ASSERT_EQ(PlanCheckMoveOrder(&candidates_), kRoutineDone);
+    EXPECT_EQ(PlanApproachUnit(&candidates_), kRoutineNotApplicable);
+    EXPECT_EQ(GetAiWork().escortUnit, escort);
+    EXPECT_TRUE(HasAiWorkFlag(kAiOrderFinished));
+    EXPECT_FALSE(HasAiWorkFlag(kAiOrderActive));
+
+    // Farther off, the goal is the free cell beside the escort nearest the unit.
+    ResetAiWork();
+    GetAiWork().currentUnit = map_.units.Unit(0, 7);
+    SetAiWorkFlag(kAiOrderActive, true);
+    EXPECT_EQ(PlanApproachUnit(&candidates_), kRoutineDone);
+    EXPECT_EQ(GetAiWork().goalX, 3);
+    EXPECT_EQ(GetAiWork().goalY, 4);
+    EXPECT_FALSE(HasAiWorkFlag(kAiOrderFinished));
+}
+
+TEST_F(PlanRoutinesTest, CommitMoveTriesThePathCellsOneByOneThenEnds) {
+    // The goal is walled in: no path cell approaches it, and without move cells no fallback counts.
+    map_.Draw({"........", "........", ".....###", ".....#.#", ".....###", "........"});
+    GetAiWork().currentUnit = map_.units.Unit(0, 0);
+    GetAiWork().goalX = 6;
+    GetAiWork().goalY = 3;
+    for (const auto& [x, y] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 1}, std::pair{4, 1}}) {
+        ASSERT_TRUE(AddPathCell(x, y));
+    }
+    EXPECT_EQ(PlanCommitMove(&candidates_), kRoutineAgain);
+    EXPECT_EQ(PlanCommitMove(&candidates_), kRoutineAgain);
+    EXPECT_EQ(PlanCommitMove(&candidates_), kRoutineAgain);
+    EXPECT_EQ(PlanCommitMove(&candidates_), kRoutineFinish);
+    EXPECT_TRUE(HasAiWorkFlag(kAiOrderFinished));
+    EXPECT_EQ(GetAiWork().stepX, -1);
+
+    // A path cell from which the reachable goal is approached makes the goal the step.
+    map_.Draw({"........", "........", "........", "........"});
+    GetAiWork().currentUnit = map_.units.Unit(0, 0);
+    GetAiWork().goalX = 6;
+    GetAiWork().goalY = 3;
+    SetCellState(6, 3, 3);
+    ASSERT_TRUE(AddPathCell(2, 2));
+    EXPECT_EQ(PlanCommitMove(&candidates_), kRoutineMoveNow);
+    EXPECT_EQ(GetAiWork().stepX, 6);
+    EXPECT_EQ(GetAiWork().stepY, 3);
+}
+
+TEST_F(PlanRoutinesTest, AnOrderPastTheMapStillEndsTheUnitsTurn) {
+    // An order cell and area from the scenario that lie past the map's right and bottom edges.
+    std::vector<std::string> picture = Open(16, 16);
+    picture[3][3] = 'U';
+    picture[3][4] = '+';
+    picture[4][3] = '+';
+    picture[15][15] = '+';
+    map_.Draw(picture);
+    map_.units.Unit(10, 10, aitest::kTargetSide);
+    for (const auto& [x1, y1, x2, y2] : {std::tuple{-1, -1, -1, -1}, std::tuple{12, 12, 40, 40}}) {
+        Order(40, 3, x1, y1, x2, y2);
+        CAiThinker* thinker = CAiThinker::Instance();
+        ResetAiWork();
+        GetAiWork().currentUnit = UnitAt(3, 3);
+        thinker->Reset();
+        int32_t code = 1;
+        for (int step = 0; step < 200 && code == 1; ++step) code = thinker->Think(&candidates_);
+        EXPECT_TRUE(code == 2 || code == 8) << code << " with area " << x1;
+        EXPECT_EQ(GetAiWork().goalX, 40);  // the ordered cell itself: no unit stands there
+        if (code == 8) {
+            const CAiResultManager* result = CAiResultManager::Instance();
+            EXPECT_TRUE(IsOnMap(result->moveX, result->moveY)) << result->moveX << "," << result->moveY;
+        }
+    }
+}
+
+}  // namespace
