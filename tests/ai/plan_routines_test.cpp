@@ -10,12 +10,15 @@
 #include "data/ai/ai_think_data.h"
 #include "data/ai/ai_unit_list.h"
 #include "data/ai/coordinator_for_ai.h"
+#include "data/roster/unit_servicer.h"
 #include "data/squads/squad_join_standin.h"
+#include "platform/os/random.h"
 
 #include "ai_path_map.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -240,6 +243,134 @@ TEST_F(PlanRoutinesTest, AnOrderPastTheMapStillEndsTheUnitsTurn) {
         if (code == 8) {
             const CAiResultManager* result = CAiResultManager::Instance();
             EXPECT_TRUE(IsOnMap(result->moveX, result->moveY)) << result->moveX << "," << result->moveY;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Turns of three ordered units on a walled map, each thinking with its own record and moved to the cell it decides;
+// the move cells of a turn are the free cells within four steps (the movement layer's place).
+class OrderedPhase {
+public:
+    struct Mover {
+        Coordinator* unit;
+        rask::mt::AiThinkData record;
+    };
+
+    OrderedPhase() {
+        AiBeginPhase(0);
+        // A wall down column 9 from row 3 to row 8, between the units and their goals.
+        ResetMapCellGrid(20, 12);
+        for (int16_t y = 3; y <= 8; ++y) SetCellMarked(9, y, true);
+        escort_ = units_.Unit(15, 9);
+        movers_.push_back(Ordered(units_.Unit(2, 8), 14, 3));                       // a target cell
+        movers_.push_back(Ordered(units_.Unit(3, 6), 102, -1));                     // leave by the right edge
+        movers_.push_back(Ordered(units_.Unit(1, 5), kOrderApproachEscort, -1));    // approach the escort
+        movers_.back().record.values[0] = static_cast<uint32_t>(Coordinator::GetPilotId(escort_));
+    }
+    ~OrderedPhase() { ResetMapCellGrid(16, 16); }
+
+    // Plays the turns; the cells the units stood on after each turn.
+    std::vector<std::pair<int32_t, int32_t>> Play(int32_t turns) {
+        std::vector<std::pair<int32_t, int32_t>> trail;
+        CListUnit candidates;
+        for (int32_t turn = 0; turn < turns; ++turn) {
+            for (Mover& mover : movers_) {
+                ResetAiWork();
+                GetAiWork().currentUnit = mover.unit;
+                CAiSrcDataManager::Instance()->SelectRecord(&mover.record);
+                GiveMoveCells(mover.unit);
+                CAiThinker* thinker = CAiThinker::Instance();
+                thinker->Reset();
+                int32_t code = 1;
+                for (int step = 0; step < 100 && code == 1; ++step) code = thinker->Think(&candidates);
+                const CAiResultManager* result = CAiResultManager::Instance();
+                if (code == 8 && IsOnMap(result->moveX, result->moveY)) {
+                    Put(mover.unit, result->moveX, result->moveY);
+                }
+                trail.emplace_back(vela::mt::GetMapCellX(mover.unit), vela::mt::GetMapCellY(mover.unit));
+            }
+        }
+        return trail;
+    }
+
+    const std::vector<Mover>& Movers() const { return movers_; }
+    Coordinator* Escort() const { return escort_; }
+
+private:
+    static Mover Ordered(Coordinator* unit, int32_t kind, int32_t y) {
+        Mover mover{unit, {}};
+        mover.record.values[0] = mover.record.values[1] = 0xFFFFFFFFu;
+        for (uint16_t& value : mover.record.shorts) value = kUnset;
+        mover.record.shorts[0] = static_cast<uint16_t>(kind);
+        mover.record.shorts[1] = static_cast<uint16_t>(y);
+        mover.record.bytes[rask::mt::AiThinkData::kTurnGate] = 1;
+        mover.record.bytes[rask::mt::AiThinkData::kClassRule] = 125;
+        return mover;
+    }
+    static void Put(Coordinator* unit, int32_t x, int32_t y) {
+        unit->group->cellX = static_cast<uint16_t>(x);
+        unit->group->cellY = static_cast<uint16_t>(y);
+        unit->owner->State().x = static_cast<int16_t>(x);
+        unit->owner->State().y = static_cast<int16_t>(y);
+    }
+    // The cells the unit walks to in four steps around walls and other units.
+    static void GiveMoveCells(Coordinator* unit) {
+        const int32_t width = GetMapWidth();
+        const int32_t height = GetMapHeight();
+        std::vector<int32_t> steps(static_cast<std::size_t>(width * height), -1);
+        std::vector<standin::MoveRangeCell> cells;
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) SetCellFollowingByte(x, y, 0);
+        }
+        auto reach = [&](int32_t x, int32_t y, int32_t step) {
+            steps[static_cast<std::size_t>(y * width + x)] = step;
+            cells.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(y)});
+            SetCellFollowingByte(x, y, 1);
+        };
+        reach(vela::mt::GetMapCellX(unit), vela::mt::GetMapCellY(unit), 0);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const int32_t x = cells[i].x;
+            const int32_t y = cells[i].y;
+            const int32_t step = steps[static_cast<std::size_t>(y * width + x)];
+            if (step == 4) continue;
+            const int32_t around[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+            for (const auto& next : around) {
+                if (!IsOnMap(next[0], next[1]) || IsCellMarked(next[0], next[1]) || UnitAt(next[0], next[1]) != nullptr ||
+                    steps[static_cast<std::size_t>(next[1] * width + next[0])] >= 0) {
+                    continue;
+                }
+                reach(next[0], next[1], step + 1);
+            }
+        }
+        standin::SetMoveRangeCells(cells);
+        GetCAiMoveMapManager()->ClearCache();
+    }
+
+    aitest::AiUnits units_;
+    Coordinator* escort_ = nullptr;
+    std::vector<Mover> movers_;
+};
+
+TEST(OrderedPhaseTest, EveryOrderReachesItsGoalOverTurnsAndTheRunRepeats) {
+    std::vector<std::pair<int32_t, int32_t>> first;
+    for (int run = 0; run < 2; ++run) {
+        plat::os::GameRandom().Seed(11);
+        OrderedPhase phase;
+        const std::vector<std::pair<int32_t, int32_t>> trail = phase.Play(8);
+        const std::size_t last = trail.size() - phase.Movers().size();
+        EXPECT_EQ(trail[last], (std::pair<int32_t, int32_t>{14, 3})) << run;    // on the ordered cell
+        EXPECT_EQ(trail[last + 1].first, 19) << run;                              // on the right edge
+        const int32_t ex = vela::mt::GetMapCellX(phase.Escort());
+        const int32_t ey = vela::mt::GetMapCellY(phase.Escort());
+        EXPECT_LE(std::abs(trail[last + 2].first - ex) + std::abs(trail[last + 2].second - ey), 1) << run;  // beside it
+        if (run == 0) {
+            first = trail;
+        } else {
+            EXPECT_EQ(trail, first);
         }
     }
 }
