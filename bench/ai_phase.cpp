@@ -1,29 +1,25 @@
 // CPU cost of the AI's thinking in an enemy phase: 40 enemy units on a 32 x 32 map crossed by walls, each thinking
-// its turn through the AI facade toward the one player unit on the far side (the default decision: a move cell at its
-// weapon's range, else the path plan's move toward the target; one target, since choosing among several is the
-// think routines' work). Every unit reaches the cells within five steps of
-// its own (the movement layer's place is taken by the AI's move-range cells). Counters:
+// its turn through the AI facade toward the one player unit on the far side (the default decision: a move cell at
+// its weapon's range, else the path plan's move toward the target; one target, since choosing among several is the
+// think routines' work). Every unit reaches the cells within five steps of its own (the movement layer's place is
+// taken by the AI's move-range cells); the units are those of the AI's tests (tests/ai/ai_units.h). Counters:
 // x_frame_budget_per_unit: one unit's whole thinking (all its steps) against the 16.67 ms frame;
 // x_frame_budget_longest_step: the longest single AiStep of the phase against the same frame;
-// moved_units: how many of the 40 decided a move (the phase did move them).
+// moved_units: how many of the 40 decided a move.
 #include "ai/ai_facade.h"
 #include "ai/ai_services.h"
 #include "ai/move_range_standin.h"
 #include "data/ai/ai_bridge.h"
-#include "data/coordinator.h"
-#include "data/onmap/unit_list_on_map.h"
-#include "data/records/master_rows.h"
-#include "data/records/pilot_data.h"
-#include "data/records/robot_data.h"
 #include "data/squads/tag_dun.h"
 #include "map/map_grid.h"
 
 #include <benchmark/benchmark.h>
 
+#include "../tests/ai/ai_units.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <deque>
 #include <vector>
 
 namespace {
@@ -37,27 +33,16 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 class PhaseWorld {
 public:
     PhaseWorld() {
-        InitUnitListNodePool();
-        vela::mt::UnitListOnMap::Instance()->GetList().Clear();
         ResetMapCellGrid(kMapSide, kMapSide);
-        // Three walls across the map with gaps, between the enemies (right) and the players (left).
+        // Three walls across the map with gaps, between the enemies (right) and the player (left).
         for (int y = 0; y < kMapSide; ++y) {
             if (y % 8 != 3) SetCellMarked(12, y, true);
             if (y % 10 != 6) SetCellMarked(16, y, true);
             if (y % 6 != 1) SetCellMarked(20, y, true);
         }
-        Unit(2, 16, 0);
-        for (int i = 0; i < kEnemies; ++i) enemies.push_back(Unit(24 + i % 8, 1 + i / 8 * 6, 4)->owner);
+        Armed(2, 16, aitest::kAiSide);
+        for (int i = 0; i < kEnemies; ++i) enemies.push_back(Armed(24 + i % 8, 1 + i / 8 * 6, aitest::kTargetSide)->owner);
     }
-    ~PhaseWorld() {
-        AiShutdown();
-        standin::ClearMoveRangeCells();
-        ResetAiMapCells();
-        vela::mt::UnitListOnMap::Instance()->GetList().Clear();
-        rask::mt::TagManagerDun::DestroyInstance();
-    }
-    PhaseWorld(const PhaseWorld&) = delete;
-    PhaseWorld& operator=(const PhaseWorld&) = delete;
 
     // The cells within kReach steps of the unit's cell, not marked: its move cells for the turn.
     void GiveMoveCells(int x, int y) {
@@ -76,64 +61,14 @@ public:
     std::vector<rask::mt::TagDun*> enemies;
 
 private:
-    vela::mt::Coordinator* Unit(int x, int y, uint8_t side) {
-        RobotDefinition& robotDefinition = robotDefinitions_.emplace_back();
-        robotDefinition.robotId = 0x01100000 + static_cast<int32_t>(robotDefinitions_.size());
-        RobotData& robotData = robotData_.emplace_back();
-        robotData.hp = robotData.maxHp = 1000;
-        robotData.en = 100;
-        WeaponTable& table = tables_.emplace_back();
-        WeaponRecord& weapon = weapons_.emplace_back();
-        weapon.basePower = 1000;
-        weapon.slotNumber = 0;
-        weapon.minRange = 1;
-        weapon.maxRange = 3;
-        weapon.attributes = 0x20;  // usable after moving
-        table.weapons[0] = &weapon;
-        table.gauges[0] = &gauge_;
-        RobotObject& robot = robots_.emplace_back(RobotObject{&robotDefinition, &robotData, &table});
-        PilotDefinition& pilotDefinition = pilotDefinitions_.emplace_back();
-        pilotDefinition.pilotId = static_cast<int32_t>(0x80100000u + pilotDefinitions_.size());
-        PilotData& pilotData = pilotData_.emplace_back();
-        pilotData.stats[0] = 100;
-        pilotData.will = 100;
-        PilotObject& pilot = pilots_.emplace_back(PilotObject{&pilotDefinition, &pilotData});
-        RobotGroupRecord& record = records_.emplace_back();
-        record.stateWord = 0x8;
-        record.active = 1;
-        record.cellX = static_cast<uint16_t>(x);
-        record.cellY = static_cast<uint16_t>(y);
-        record.carrierLink = -1;
-        record.aiValue1 = -1;
-        record.aiResult = 0xFFFF;
-        vela::mt::Coordinator& unit = units_.emplace_back();
-        unit.robot = &robot;
-        unit.pilot = &pilot;
-        unit.group = &record;
-        rask::mt::TagDun& squad = squads_.emplace_back();
-        squad.AddUnit(&unit);
-        unit.SetOwnerTag(&squad);
-        squad.State().x = static_cast<int16_t>(x);
-        squad.State().y = static_cast<int16_t>(y);
-        squad.State().side = side;
-        squad.State().carrierLink = -1;
-        squad.State().stateFlags = 0x4;
-        vela::mt::UnitListOnMap::Instance()->GetList().Append(&unit);
-        return &unit;
+    // A unit with one weapon of range 1 to 3, usable after moving.
+    vela::mt::Coordinator* Armed(int x, int y, uint8_t side) {
+        vela::mt::Coordinator* unit = units_.Unit(static_cast<int16_t>(x), static_cast<int16_t>(y), side);
+        units_.Weapon(unit, 0, 3)->attributes = 0x20;
+        return unit;
     }
 
-    std::deque<RobotDefinition> robotDefinitions_;
-    std::deque<RobotData> robotData_;
-    std::deque<WeaponTable> tables_;
-    std::deque<WeaponRecord> weapons_;
-    std::deque<RobotObject> robots_;
-    std::deque<PilotDefinition> pilotDefinitions_;
-    std::deque<PilotData> pilotData_;
-    std::deque<PilotObject> pilots_;
-    std::deque<RobotGroupRecord> records_;
-    std::deque<vela::mt::Coordinator> units_;
-    std::deque<rask::mt::TagDun> squads_;
-    uint16_t gauge_ = 36;
+    aitest::AiUnits units_;
 };
 
 void BM_EnemyPhase(benchmark::State& state) {
