@@ -177,7 +177,8 @@ bool CPathFinding::RunSearch(int32_t startX, int32_t startY, int32_t goalX, int3
     search_.valid = AiCellValid;
     search_.context = nullptr;
     search_.rowLength = GetMapWidth();
-    search_.ReserveNodes(GetMapWidth() * GetMapHeight());
+    // Every map cell, and a start that may lie one line beyond the map (an enclosure test's probe).
+    search_.ReserveNodes(GetMapWidth() * GetMapHeight() + 1);
     return search_.Search(startX, startY, goalX, goalY);
 }
 
