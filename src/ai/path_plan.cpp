@@ -4,6 +4,7 @@
 #include "ai/ai_services.h"
 #include "ai/ai_src_data_manager.h"
 #include "ai/ai_work.h"
+#include "ai/move_cells.h"
 #include "ai/move_map.h"
 #include "data/heap_singleton.h"
 #include "data/roster/unit_servicer.h"
@@ -17,13 +18,13 @@ using vela::mt::Coordinator;
 // The area result is replaced by the nearest reachable cell when that lies at least this much nearer the goal.
 constexpr int32_t kAreaResultSlack = 2;
 
-AiCellEntry Entry(int32_t x, int32_t y, int32_t distance) {
-    return AiCellEntry{static_cast<int16_t>(x), static_cast<int16_t>(y), distance};
+AiCellDistance Entry(int32_t x, int32_t y, int32_t distance) {
+    return AiCellDistance{distance, static_cast<int16_t>(x), static_cast<int16_t>(y)};
 }
 
 // Scratch lists of the cell choices: their capacity stays, so choosing allocates nothing once they have grown.
-std::vector<AiCellEntry>& ScratchList(int32_t which) {
-    static std::vector<AiCellEntry> lists[2];
+std::vector<AiCellDistance>& ScratchList(int32_t which) {
+    static std::vector<AiCellDistance> lists[2];
     lists[which].clear();
     return lists[which];
 }
@@ -38,10 +39,10 @@ void RememberGoal(int32_t x, int32_t y) {
 CPathPlan* GetCPathPlan() { return HeapSingleton<CPathPlan>::Get(); }
 void ReleaseCPathPlan() { HeapSingleton<CPathPlan>::Destroy(); }
 
-const AiCellEntry* MostDiagonalCell(const std::vector<AiCellEntry>& list, int32_t referenceX, int32_t referenceY) {
-    const AiCellEntry* best = nullptr;
+const AiCellDistance* MostDiagonalCell(const std::vector<AiCellDistance>& list, int32_t referenceX, int32_t referenceY) {
+    const AiCellDistance* best = nullptr;
     int32_t bestSkew = 0;
-    for (const AiCellEntry& cell : list) {
+    for (const AiCellDistance& cell : list) {
         const int32_t skew = DiagonalSkew(cell.x, cell.y, referenceX, referenceY);
         if (best == nullptr || skew < bestSkew) {
             best = &cell;
@@ -132,7 +133,7 @@ bool CPathPlan::GetResult(int32_t& x, int32_t& y) const {
     return true;
 }
 
-bool MoveCellsNearestToGoal(Coordinator* unit, int32_t goalX, int32_t goalY, std::vector<AiCellEntry>& list) {
+bool MoveCellsNearestToGoal(Coordinator* unit, int32_t goalX, int32_t goalY, std::vector<AiCellDistance>& list) {
     const std::span<AiPathEntry> cells = AiMoveCells(unit);
     if (cells.size() <= 1) return false;
     int32_t ownX = -1;
@@ -155,51 +156,54 @@ bool MoveCellsNearestToGoal(Coordinator* unit, int32_t goalX, int32_t goalY, std
 int32_t NearestMoveCellToGoal(Coordinator* unit, int32_t unitX, int32_t unitY, int32_t goalX, int32_t goalY,
                               int32_t& x, int32_t& y) {
     if (!IsOnMap(unitX, unitY) || !IsOnMap(goalX, goalY)) return -1;
-    std::vector<AiCellEntry>& list = ScratchList(0);
+    std::vector<AiCellDistance>& list = ScratchList(0);
     if (!MoveCellsNearestToGoal(unit, goalX, goalY, list) || list.empty()) return -1;
     if (list.size() > 1) {
         int32_t nearest = -1;
-        for (const AiCellEntry& cell : list) {
+        for (const AiCellDistance& cell : list) {
             const int32_t distance = CellDistance(cell.x, cell.y, unitX, unitY);
             if (nearest < 0 || distance < nearest) nearest = distance;
         }
-        std::erase_if(list, [&](const AiCellEntry& cell) {
+        std::erase_if(list, [&](const AiCellDistance& cell) {
             return CellDistance(cell.x, cell.y, unitX, unitY) != nearest;
         });
     }
-    const AiCellEntry* chosen = MostDiagonalCell(list, unitX, unitY);
+    const AiCellDistance* chosen = MostDiagonalCell(list, unitX, unitY);
     x = chosen->x;
     y = chosen->y;
     return 1;
 }
 
 int32_t StepTowardIfCloser(int32_t unitX, int32_t unitY, int32_t targetX, int32_t targetY, int32_t& x, int32_t& y) {
-    std::vector<AiCellEntry>& list = ScratchList(0);
+    std::vector<AiCellDistance>& list = ScratchList(0);
     if (!MoveCellsNearestToGoal(GetAiWork().currentUnit, targetX, targetY, list) || list.empty()) return -1;
     if (list.front().distance >= CellDistance(unitX, unitY, targetX, targetY)) return -4;
-    const AiCellEntry* chosen = MostDiagonalCell(list, unitX, unitY);
+    const AiCellDistance* chosen = MostDiagonalCell(list, unitX, unitY);
     x = chosen->x;
     y = chosen->y;
     return 1;
 }
 
-bool MoveCellsByDistance(int32_t x, int32_t y, std::vector<AiCellEntry>& list) {
+bool MoveCellsByDistance(int32_t x, int32_t y, std::span<AiCellDistance> out, int32_t& count) {
+    count = 0;
     Coordinator* unit = GetAiWork().currentUnit;
     int32_t ownX = -1;
     int32_t ownY = -1;
     const std::span<AiPathEntry> cells = AiMoveCells(unit);
     if (unit == nullptr || cells.size() < 2 || !AiUnitCell(unit, ownX, ownY)) return false;
-    const std::size_t first = list.size();
+    std::size_t n = 0;
     for (const AiPathEntry& cell : cells) {
+        if (n == out.size()) break;
         if (cell.x == ownX && cell.y == ownY) continue;
-        list.push_back(Entry(cell.x, cell.y, CellDistance(cell.x, cell.y, x, y)));
+        out[n++] = Entry(cell.x, cell.y, CellDistance(cell.x, cell.y, x, y));
     }
-    std::stable_sort(list.begin() + static_cast<std::ptrdiff_t>(first), list.end(),
-                     [](const AiCellEntry& a, const AiCellEntry& b) { return a.distance < b.distance; });
-    return list.size() > first;
+    std::stable_sort(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n),
+                     [](const AiCellDistance& a, const AiCellDistance& b) { return a.distance < b.distance; });
+    count = static_cast<int32_t>(n);
+    return true;
 }
 
-bool EdgeCells(std::vector<AiCellEntry>& list, int32_t kind, int32_t x, int32_t y) {
+bool EdgeCells(std::vector<AiCellDistance>& list, int32_t kind, int32_t x, int32_t y) {
     if (!IsOnMap(x, y) || kind < kOrderLeaveTop || kind > kOrderLeaveLeft) return false;
     const std::size_t first = list.size();
     const bool row = kind == 101 || kind == 103;
@@ -283,7 +287,7 @@ bool NearestFreeCellAround(int32_t goalX, int32_t goalY, int32_t& x, int32_t& y,
                            int32_t referenceY) {
     const int32_t apart = CellDistance(goalX, goalY, referenceX, referenceY);
     if (apart <= 1) return false;
-    std::vector<AiCellEntry>& ring = ScratchList(1);
+    std::vector<AiCellDistance>& ring = ScratchList(1);
     bool taken = false;
     for (int32_t i = 1; i < apart && !taken; ++i) {
         ring.clear();
@@ -297,14 +301,14 @@ bool NearestFreeCellAround(int32_t goalX, int32_t goalY, int32_t& x, int32_t& y,
     }
     if (!taken) return false;
     int32_t nearest = -1;
-    for (const AiCellEntry& cell : ring) {
+    for (const AiCellDistance& cell : ring) {
         const int32_t distance = CellDistance(cell.x, cell.y, referenceX, referenceY);
         if (nearest < 0 || distance < nearest) nearest = distance;
     }
-    std::erase_if(ring, [&](const AiCellEntry& cell) {
+    std::erase_if(ring, [&](const AiCellDistance& cell) {
         return CellDistance(cell.x, cell.y, referenceX, referenceY) != nearest;
     });
-    const AiCellEntry* chosen = MostDiagonalCell(ring, referenceX, referenceY);
+    const AiCellDistance* chosen = MostDiagonalCell(ring, referenceX, referenceY);
     x = chosen->x;
     y = chosen->y;
     return true;

@@ -54,11 +54,10 @@ int32_t NearestMoveCellToGoal(vela::mt::Coordinator* unit, int32_t unitX, int32_
                               int32_t goalY, int32_t& x, int32_t& y);
 // Every reachable move cell (the unit's own excepted) at the smallest distance from the goal, in move-cell order.
 bool MoveCellsNearestToGoal(vela::mt::Coordinator* unit, int32_t goalX, int32_t goalY,
-                            std::vector<AiCellEntry>& list);
-// The acting unit's move cells but its own by ascending distance from the cell, move-cell order within a distance.
-bool MoveCellsByDistance(int32_t x, int32_t y, std::vector<AiCellEntry>& list);
+                            std::vector<AiCellDistance>& list);
+// (MoveCellsByDistance, the acting unit's move cells by distance from a cell, is declared in ai/move_cells.h.)
 // The cells of an edge (101 top row, 102 right column, 103 bottom row, 104 left column) outward from (x, y).
-bool EdgeCells(std::vector<AiCellEntry>& list, int32_t kind, int32_t x, int32_t y);
+bool EdgeCells(std::vector<AiCellDistance>& list, int32_t kind, int32_t x, int32_t y);
 // -1 when the second cell is nearer the reference, 1 when the first is, 0 when both are equally near.
 int32_t CompareCellDistances(int32_t x1, int32_t y1, int32_t referenceX, int32_t referenceY, int32_t x2, int32_t y2);
 // Among the rectangle's cells that pass the test, the nearest the goal, then the nearest the unit's cell, then the
@@ -71,4 +70,4 @@ bool NearestFreeCellAround(int32_t goalX, int32_t goalY, int32_t& x, int32_t& y,
                            int32_t referenceY);
 bool NearestFreeCellAroundUnit(int32_t goalX, int32_t goalY, int32_t& x, int32_t& y);
 // The list's cell whose offset from the reference is most diagonal, the first on a tie; null for an empty list.
-const AiCellEntry* MostDiagonalCell(const std::vector<AiCellEntry>& list, int32_t referenceX, int32_t referenceY);
+const AiCellDistance* MostDiagonalCell(const std::vector<AiCellDistance>& list, int32_t referenceX, int32_t referenceY);

@@ -219,22 +219,22 @@ int32_t PlanExitByEdge(CListUnit*) {
     int32_t ownX = -1;
     int32_t ownY = -1;
     if (!AiUnitCell(work.currentUnit, ownX, ownY)) return kRoutineAbort;
-    std::vector<AiCellEntry> cells;
+    std::vector<AiCellDistance> cells;
     cells.reserve(static_cast<std::size_t>(std::max(GetMapWidth(), GetMapHeight())));
     if (!EdgeCells(cells, OrderKind(), ownX, ownY)) return kRoutineAbort;
-    for (const AiCellEntry& cell : cells) {
+    for (const AiCellDistance& cell : cells) {
         if (IsCellState3(cell.x, cell.y)) {
             SetGoal(cell.x, cell.y);
             return kRoutineDone;
         }
     }
-    for (const AiCellEntry& cell : cells) {
+    for (const AiCellDistance& cell : cells) {
         if (IsFreeCell(cell.x, cell.y)) {
             SetGoal(cell.x, cell.y);
             return kRoutineDone;
         }
     }
-    const AiCellEntry& first = cells.front();
+    const AiCellDistance& first = cells.front();
     int32_t x = -1;
     int32_t y = -1;
     if (!NearestFreeCellAroundUnit(first.x, first.y, x, y)) return kRoutineAbort;
@@ -533,16 +533,18 @@ bool IsAtStartAndGoal(int32_t a, int32_t b, int32_t c, int32_t d) {
 int32_t WalkOrderPath(int32_t unitX, int32_t unitY, int32_t referenceX, int32_t referenceY, bool enclosed,
                       bool startEnclosed) {
     AiWork& work = GetAiWork();
-    std::vector<AiCellEntry> cells;
-    cells.reserve(AiMoveCells(work.currentUnit).size());
+    static std::array<AiCellDistance, kAiPathGridSize> listed{};
+    int32_t count = 0;
+    const bool built = MoveCellsByDistance(referenceX, referenceY, listed, count);
+    const std::span<const AiCellDistance> cells(listed.data(), static_cast<std::size_t>(count));
     if (enclosed || startEnclosed) {
-        if (!MoveCellsByDistance(referenceX, referenceY, cells)) {
+        if (!built || cells.empty()) {
             ArmOrderTargeting();
         } else if (CompareCellDistances(unitX, unitY, referenceX, referenceY, cells.front().x, cells.front().y) == 1 &&
                    HasUsableWeapons(work.currentUnit, IsAiDestinationDecided())) {
             ArmOrderTargeting();
         } else {
-            for (const AiCellEntry& cell : cells) {
+            for (const AiCellDistance& cell : cells) {
                 if (cell.distance != cells.front().distance) break;
                 if (IsAtStartAndGoal(cell.x, cell.y, referenceX, referenceY)) continue;
                 if (cell.x >= 0 && cell.y >= 0) {
@@ -555,7 +557,7 @@ int32_t WalkOrderPath(int32_t unitX, int32_t unitY, int32_t referenceX, int32_t 
         }
         return 1;
     }
-    if (MoveCellsByDistance(referenceX, referenceY, cells)) {
+    if (built) {
         for (std::size_t i = 0; i < cells.size() && i < static_cast<std::size_t>(kAiPathCellPairs); ++i) {
             AddPathCell(cells[i].x, cells[i].y);
         }

@@ -74,7 +74,7 @@ bool HasOpenSides(int32_t x, int32_t y, int32_t n) {
     return open >= n;
 }
 
-bool CellsAtDistance(int32_t x, int32_t y, std::vector<AiCellEntry>& list, int32_t first, int32_t& reached,
+bool CellsAtDistance(int32_t x, int32_t y, std::vector<AiCellDistance>& list, int32_t first, int32_t& reached,
                      bool needOpenSide) {
     if (first < 1) return false;
     const std::size_t before = list.size();
@@ -83,7 +83,7 @@ bool CellsAtDistance(int32_t x, int32_t y, std::vector<AiCellEntry>& list, int32
     auto consider = [&](int32_t cx, int32_t cy) {
         if (!IsOnMap(cx, cy) || !IsAiCellFree(cx, cy)) return;
         if (needOpenSide && !HasOpenSides(cx, cy, 1)) return;
-        list.push_back(AiCellEntry{static_cast<int16_t>(cx), static_cast<int16_t>(cy), d});
+        list.push_back(AiCellDistance{d, static_cast<int16_t>(cx), static_cast<int16_t>(cy)});
     };
     for (; d < largest; ++d) {
         for (int32_t i = x - d; i <= x + d; ++i) {
@@ -142,14 +142,14 @@ bool CMtAi_ReadyToPathFinding::NearestFreeCellInArea(int32_t& x, int32_t& y) {
         const int32_t bottom = std::min<int32_t>(given_.bottom, GetMapHeight() - 1);
         for (int32_t cx = left; cx <= right; ++cx) {
             for (int32_t cy = top; cy <= bottom; ++cy) {
-                if (IsAiCellFree(cx, cy)) cells_.push_back(AiCellEntry{static_cast<int16_t>(cx), static_cast<int16_t>(cy), 0});
+                if (IsAiCellFree(cx, cy)) cells_.push_back(AiCellDistance{0, static_cast<int16_t>(cx), static_cast<int16_t>(cy)});
             }
         }
     }
     int32_t reached = 0;
     if (cells_.empty() && !AiMoveCells(unit_).empty()) CellsAtDistance(goalX_, goalY_, cells_, 1, reached, true);
     int32_t best = -1;
-    for (const AiCellEntry& cell : cells_) {
+    for (const AiCellDistance& cell : cells_) {
         const int32_t distance = CellDistance(cell.x, cell.y, unitX_, unitY_);
         if (best < 0 || distance < best) {
             best = distance;

@@ -5,6 +5,7 @@
 //
 // A cell is open when it lies on the map in state 1, 2 or 3; free in state 1 or 3. Nothing here changes a cell.
 #pragma once
+#include "ai/move_cells.h"
 #include "ai/path_finding.h"
 
 #include <cstdint>
@@ -13,13 +14,6 @@
 namespace vela::mt {
 class Coordinator;
 }
-
-// A cell of a result list: {x, y, a distance}.
-struct AiCellEntry {
-    int16_t x;
-    int16_t y;
-    int32_t distance;
-};
 
 class CMtAi_ReadyToPathFinding {
 public:
@@ -61,7 +55,7 @@ private:
     int16_t y0_ = 0;
     int16_t x1_ = 0;
     int16_t y1_ = 0;
-    std::vector<AiCellEntry> cells_;
+    std::vector<AiCellDistance> cells_;
 };
 
 CMtAi_ReadyToPathFinding* GetCMtAi_ReadyToPathFinding();
@@ -69,7 +63,7 @@ void ReleaseCMtAi_ReadyToPathFinding();
 
 // The free cells at the first distance from `first` on (below the larger map side) that holds any, each with an
 // open side when `needOpenSide`; appended to the list. False (nothing found, or `first` below 1) leaves it as it was.
-bool CellsAtDistance(int32_t x, int32_t y, std::vector<AiCellEntry>& list, int32_t first, int32_t& reached,
+bool CellsAtDistance(int32_t x, int32_t y, std::vector<AiCellDistance>& list, int32_t first, int32_t& reached,
                      bool needOpenSide);
 // At least n of the four neighbours are open (off-map neighbours are closed).
 bool HasOpenSides(int32_t x, int32_t y, int32_t n);

@@ -2,6 +2,7 @@
 // the acting unit heads for, when a search runs at all, and the areas that bound it.
 #include "ai/ai_facade.h"
 #include "ai/ai_routines.h"
+#include "ai/move_cells.h"
 #include "ai/path_finding.h"
 #include "ai/path_plan.h"
 #include "ai/search_area.h"
@@ -235,9 +236,10 @@ TEST_F(PathFindingTest, CellChoicesNearTheTarget) {
     EXPECT_EQ(CompareCellDistances(3, 2, 4, 2, 2, 2), 1);
     EXPECT_EQ(CompareCellDistances(3, 1, 4, 2, 3, 3), 0);
 
-    std::vector<AiCellEntry> list;
-    ASSERT_TRUE(MoveCellsByDistance(4, 2, list));
-    ASSERT_EQ(list.size(), 2u);
+    AiCellDistance list[4];
+    int32_t count = 0;
+    ASSERT_TRUE(MoveCellsByDistance(4, 2, list, count));
+    ASSERT_EQ(count, 2);
     EXPECT_EQ(list[0].x, 3);
     EXPECT_EQ(list[1].y, 1);
     (void)unit;
@@ -257,10 +259,10 @@ TEST_F(PathFindingTest, EdgeCellsRunOutwardAlongTheEdgeAndAtACornerOneWay) {
         {101, 5, 0, {}},
     };
     for (const auto& c : cases) {
-        std::vector<AiCellEntry> list;
+        std::vector<AiCellDistance> list;
         EXPECT_EQ(EdgeCells(list, c.kind, c.x, c.y), !c.cells.empty()) << c.kind;
         std::vector<std::pair<int32_t, int32_t>> got;
-        for (const AiCellEntry& cell : list) got.emplace_back(cell.x, cell.y);
+        for (const AiCellDistance& cell : list) got.emplace_back(cell.x, cell.y);
         EXPECT_EQ(got, c.cells) << c.kind;
     }
 }
