@@ -69,6 +69,16 @@ TEST_F(PathFindingTest, AGoalWalledInByHostilesAndWallsFallsToTheFourNearestMove
     EXPECT_EQ(y_, 3);
 }
 
+TEST_F(PathFindingTest, AmongTheNearestMoveCellsAtOneDistanceTheMostDiagonalIsTaken) {
+    // Three move cells five steps from the goal (4, 6), all with a clear line to it: (2, 3) has the most diagonal
+    // offset from the unit (two across, one down) and wins over the first listed, (4, 1).
+    Coordinator* unit = map_.Draw({"......", "....+.", "U.....", "..+...", "......", "+.....", "......", "......"});
+    ASSERT_EQ(finding_.SetupAndPlanMoveToward(unit, 4, 6, nullptr), 1);
+    ASSERT_TRUE(finding_.GetResultCell(x_, y_));
+    EXPECT_EQ(x_, 2);
+    EXPECT_EQ(y_, 3);
+}
+
 TEST_F(PathFindingTest, ARouteWhoseOnlyReachableCellIsTheUnitsOwnIsStillARoute) {
     Coordinator* unit = map_.Draw({"U..."});
     ASSERT_TRUE(finding_.Setup(unit, 3, 0, nullptr));

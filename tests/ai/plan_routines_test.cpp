@@ -193,6 +193,53 @@ TEST_F(PlanRoutinesTest, AnEscortOrderWithTheEscortAdjacentAndNoFreeCellFinishes
     EXPECT_FALSE(HasAiWorkFlag(kAiOrderFinished));
 }
 
+TEST_F(PlanRoutinesTest, AStepTowardABlockedCellArmsOrderTargetingAndTheCellModeNamesTheHostile) {
+    // The ordered cell (6, 1) holds a hostile unit: the goal becomes (5, 1) before it, the step the reachable cell of
+    // the row nearest that goal, and the hostile on the ordered cell arms cell and area targeting.
+    map_.Draw({".........", "U+++..x..", "........."});
+    Coordinator* hostile = map_.units.Unit(6, 1, aitest::kTargetSide);
+    Order(6, 1);
+    ASSERT_EQ(PlanCheckMoveOrder(&candidates_), kRoutineDone);
+    ASSERT_EQ(PlanMoveToCell(&candidates_), kRoutineDone);
+    EXPECT_EQ(GetAiWork().goalX, 5);
+    EXPECT_EQ(GetAiWork().blockingUnit, hostile);
+    EXPECT_EQ(PlanChooseStep(&candidates_), kRoutineDone);  // no weapon against the blocking unit: on to the step
+    EXPECT_EQ(GetAiWork().stepX, 3);
+    EXPECT_EQ(GetAiWork().stepY, 1);
+    EXPECT_TRUE(HasAiWorkFlag(kAiOrderTargetingArmed));
+    EXPECT_TRUE(HasAiWorkFlag(kAiOrderByCell));
+    EXPECT_TRUE(HasAiWorkFlag(kAiOrderByArea));
+
+    // On the way: no weapon against the blocking unit (forgotten), then the cell mode makes the hostile the only
+    // candidate, still without a weapon: try again.
+    EXPECT_EQ(PlanAttackOnTheWay(&candidates_), kRoutineAgain);
+    EXPECT_EQ(GetAiWork().blockingUnit, nullptr);
+    EXPECT_EQ(candidates_.GetCount(), 1);
+    EXPECT_EQ(candidates_.GetUnit(0), hostile);
+    EXPECT_FALSE(HasAiWorkFlag(kAiOrderByCell));
+    EXPECT_TRUE(HasAiWorkFlag(kAiOrderByArea));  // not tried: the cell mode worked
+}
+
+TEST_F(PlanRoutinesTest, WalkOrderPathKeepsFourPathCellsOrStepsWhenEnclosed) {
+    map_.Draw({"U+++.....", "++......."});
+    // Move cells by distance from (5, 0): (3, 0) 2, (2, 0) 3, (1, 0) 4, (1, 1) 5, (0, 1) 6.
+    EXPECT_EQ(WalkOrderPath(0, 0, 5, 0, false, false), 1);
+    const std::pair<int32_t, int32_t> expected[] = {{3, 0}, {2, 0}, {1, 0}, {1, 1}};
+    for (const auto& cell : expected) {
+        int32_t x = -1;
+        int32_t y = -1;
+        ASSERT_EQ(PopPathCell(x, y), 1);
+        EXPECT_EQ((std::pair<int32_t, int32_t>{x, y}), cell);
+    }
+    EXPECT_EQ(GetAiWork().stepX, -1);
+
+    // Enclosed: the nearest move cell is the step at once, and nothing is armed without the carry-on flag.
+    EXPECT_EQ(WalkOrderPath(0, 0, 5, 0, true, false), 1);
+    EXPECT_EQ(GetAiWork().stepX, 3);
+    EXPECT_EQ(GetAiWork().stepY, 0);
+    EXPECT_FALSE(HasAiWorkFlag(kAiOrderTargetingArmed));
+}
+
 TEST_F(PlanRoutinesTest, CommitMoveTriesThePathCellsOneByOneThenEnds) {
     // The goal is walled in: no path cell approaches it, and without move cells no fallback counts.
     map_.Draw({"........", "........", ".....###", ".....#.#", ".....###", "........"});
