@@ -219,8 +219,9 @@ int32_t PlanExitByEdge(CListUnit*) {
     int32_t ownX = -1;
     int32_t ownY = -1;
     if (!AiUnitCell(work.currentUnit, ownX, ownY)) return kRoutineAbort;
-    std::vector<AiCellDistance> cells;
-    cells.reserve(static_cast<std::size_t>(std::max(GetMapWidth(), GetMapHeight())));
+    // The edge's cells; the list keeps its capacity from one turn to the next.
+    static std::vector<AiCellDistance> cells;
+    cells.clear();
     if (!EdgeCells(cells, OrderKind(), ownX, ownY)) return kRoutineAbort;
     for (const AiCellDistance& cell : cells) {
         if (IsCellState3(cell.x, cell.y)) {
