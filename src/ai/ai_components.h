@@ -1,6 +1,6 @@
-// The AI objects that the turn driver creates and deletes with its own: the map-weapon
-// result holder and thinker, the move-range probe and the map judge, and (from their own headers) the path search,
-// the search area and the path plan. Each is a singleton created on first use.
+// The AI objects that the turn driver creates and deletes with its own: the map-weapon result holder and thinker,
+// the move-range probe and the map judge, and (from their own headers) the path search, the search area and the path
+// plan. Each is a singleton created on first use.
 #pragma once
 #include "ai/influence_map.h"
 #include "ai/move_map.h"
