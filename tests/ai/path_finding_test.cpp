@@ -139,6 +139,28 @@ TEST_F(PathFindingTest, OnAnOpenMapTheAreaIsTheBoxGrownByTwo) {
     EXPECT_EQ(area.bottom, 8);
 }
 
+TEST_F(PathFindingTest, InsideASmallAreaTheSearchStopsOnTheFarthestReachableCellOfTheRoute) {
+    // Area (3, 3)-(11, 8) around the box of (5, 5) and (9, 6): 8 x 5, searched. The cheap reachable cells lead the
+    // route along row 5, and (7, 5) is the last of them before the goal.
+    std::vector<std::string> open(16, std::string(16, '.'));
+    open[5][5] = 'U';
+    open[5][6] = '+';
+    open[5][7] = '+';
+    Coordinator* unit = map_.Draw(open);
+    ASSERT_EQ(finding_.PlanMoveInArea(unit, 9, 6, nullptr), 1);
+    EXPECT_TRUE(finding_.RouteFound());
+    ASSERT_TRUE(finding_.GetResultCell(x_, y_));
+    EXPECT_EQ(x_, 7);
+    EXPECT_EQ(y_, 5);
+    const SearchArea& area = GetPendingPathSearch().area;
+    EXPECT_EQ(area.left, 3);
+    EXPECT_EQ(area.top, 3);
+    EXPECT_EQ(area.right, 11);
+    EXPECT_EQ(area.bottom, 8);
+    EXPECT_FALSE(HasAiWorkFlag(kAiGoalEnclosed));
+    EXPECT_FALSE(HasAiWorkFlag(kAiStartEnclosed));
+}
+
 TEST_F(PathFindingTest, ABoxTouchingRowOneLeavesTheTopOpenAndTheSearchGivesUp) {
     std::vector<std::string> open(16, std::string(16, '.'));
     open[1][5] = 'U';
