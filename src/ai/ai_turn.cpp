@@ -6,6 +6,7 @@
 #include "ai/ai_save_data_manager.h"
 #include "ai/ai_services.h"
 #include "ai/ai_thinker.h"
+#include "ai/plan_routines.h"
 #include "ai/weapon_select.h"
 #include "data/ai/ai_by_lua.h"
 #include "data/ai/ai_data.h"
@@ -266,6 +267,9 @@ void AiEndPhase() { AiDestroyAll(); }
 
 void AiShutdown() {
     AiDestroyAll();
+    ResetPathSearchOrdering();
+    GetPendingPathSearch() = PendingPathSearch{};
+    ResetPartnerView();
     ResetAiResultHolders();
     rask::mt::AI_Data::DestroyInstance();
 }

@@ -4,6 +4,7 @@
 #include "ai/ai_src_data_manager.h"
 #include "ai/ai_thinker.h"
 #include "ai/ai_turn.h"
+#include "ai/move_map.h"
 #include "data/ai/ai_bridge.h"
 #include "data/ai/ai_think_data.h"
 #include "data/ai/ai_unit_list.h"
@@ -162,24 +163,34 @@ TEST_F(AiThinkerTest, AfterTheSetupTheQueuesFollowTheRecord) {
     record_.values[1] = 0x80000001u;  // a fixed target
     record_.shorts[0] = 102;          // leave by the right edge
     thinker_->Reset();
-    // Setup, the queues, and on in the same step to the first think routine: the unit has no map weapon to prepare,
-    // so the routine is done and leaves the queue; the candidates are built by a later routine.
+    // Setup, the queues, and in the same step the first plan routine: the fixed target is not on the map, so it is
+    // done and thinking goes on; the candidates are built by a later think routine.
     EXPECT_EQ(thinker_->Think(&candidates_), 1);
     EXPECT_EQ(candidates_.GetCount(), 0);
-    const AiRoutine think[] = {ThinkDecideMapWeapon, ThinkBuildTargets, ThinkPreferWeakestNearest,
-                               ThinkPreferNearest, ThinkPreferLowestHp, ThinkPreferNearest,
-                               ThinkPickRandom, ThinkEnd};
-    ASSERT_EQ(thinker_->thinkQueue.Size(), 8);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(thinker_->thinkQueue.At(i), think[i]) << i;
-    // The fixed target's three routines and the order's; the first ran (not applicable) and emptied the queue.
-    EXPECT_TRUE(thinker_->planQueue.Empty());
+    const AiRoutine think[] = {ThinkPrepareMapWeapon, ThinkDecideMapWeapon, ThinkBuildTargets,
+                               ThinkPreferWeakestNearest, ThinkPreferNearest, ThinkPreferLowestHp,
+                               ThinkPreferNearest, ThinkPickRandom, ThinkEnd};
+    ASSERT_EQ(thinker_->thinkQueue.Size(), 9);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(thinker_->thinkQueue.At(i), think[i]) << i;
+    // The fixed target's three routines and the edge order's six; the first ran and was popped.
+    const AiRoutine plan[] = {PlanAttackAfterMove, PlanHoldOrFinish,    PlanCheckMoveOrder, PlanExitByEdge,
+                              PlanChooseStep,      PlanCommitMove,      PlanAttackOnTheWay, PlanFinishMoveOrder};
+    ASSERT_EQ(thinker_->planQueue.Size(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(thinker_->planQueue.At(i), plan[i]) << i;
 }
 
 TEST_F(AiThinkerTest, APlanAttackRunsTheDecisionWithoutSearchAndMovesTowardTheOneCandidate) {
     Thinking(1, 1);
     Coordinator* target = units_.Unit(9, 1, aitest::kTargetSide);
     candidates_.SetSingle(target);
-    standin::SetPlannedMoveCell(5, 1);
+    // Two reachable cells on the unit's row: the path plan heads for (8, 1), the free cell before the target, and
+    // stops on the reachable cell of the straight line nearest it.
+    const standin::MoveRangeCell reach[] = {{5, 1}, {2, 1}};
+    standin::SetMoveRangeCells(reach);
+    SetCellFollowingByte(5, 1, 1);
+    SetCellFollowingByte(2, 1, 1);
+    GetCAiMoveMapManager();
+    GetCPathFinding();
     thinker_->AppendPlan(Scripted);
     g_result = kRoutineAttackNow;
     EXPECT_EQ(thinker_->Think(&candidates_), 8);

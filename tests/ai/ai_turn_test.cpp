@@ -92,7 +92,11 @@ TEST_F(AiTurnTest, AUnitMovesThenAttacksAndStandsOnItsStartCellBetweenSteps) {
     WeaponRecord* weapon = units_.Weapon(unit, 0, 2);
     weapon->attributes = 0x20;  // usable after moving
     Coordinator* target = units_.Unit(8, 2, aitest::kTargetSide);
-    standin::SetPlannedMoveCell(6, 2);
+    // Of its two reachable cells, (6, 2) lies at the weapon's range from the target.
+    const standin::MoveRangeCell reach[] = {{6, 2}, {3, 2}};
+    standin::SetMoveRangeCells(reach);
+    SetCellFollowingByte(6, 2, 1);
+    SetCellFollowingByte(3, 2, 1);
     rask::mt::TagDun* squad = unit->owner;
     // The built-in record's turn gate has opened for this unit (the squad's AI flag word 0, bit 0), and it reaches
     // more than one cell: it may move.

@@ -3,11 +3,10 @@
 // everything the AI keeps between units is cleared when the fixture goes.
 #pragma once
 #include "ai/ai_facade.h"
-#include "ai/ai_routines_standin.h"
 #include "ai/ai_services.h"
 #include "ai/ai_work.h"
+#include "ai/path_finding.h"
 #include "ai/move_range_standin.h"
-#include "ai/path_search_standin.h"
 #include "data/ai/collect_defenders_standin.h"
 #include "data/coordinator.h"
 #include "data/onmap/unit_list_on_map.h"
@@ -38,8 +37,8 @@ public:
         AiShutdown();
         ResetAiWork();
         standin::SetCollectedDefenders({});
-        standin::ClearPathResultCell();
-        standin::ClearPlannedMoveCell();
+        ResetPathSearchOrdering();
+        GetPendingPathSearch() = PendingPathSearch{};
         standin::ClearMoveRangeCells();
         ResetAiMapCells();
         ResetMapPhaseContext();

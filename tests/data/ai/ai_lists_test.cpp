@@ -5,7 +5,10 @@
 #include "ai/ai_flag_word.h"
 #include "ai/ai_src_data_manager.h"
 #include "ai/ai_work.h"
-#include "ai/path_search_standin.h"
+#include "ai/ai_services.h"
+#include "ai/move_map.h"
+#include "ai/move_range_standin.h"
+#include "ai/path_finding.h"
 #include "data/ai/ai_think_data.h"
 #include "data/ai/ai_unit_list.h"
 #include "data/ai/ai_weapon_list.h"
@@ -52,7 +55,9 @@ protected:
         CListWeapon::DestroyInstance();
         CAiSrcDataManager::DestroyInstance();
         CBattleRes::DestroyInstance();
-        standin::ClearPathResultCell();
+        ReleaseCPathFinding();
+        ReleaseCAiMoveMapManager();
+        standin::ClearMoveRangeCells();
         standin::SetReachingWeaponSlots(0);
         GetAiFlagWord() = 0;
         ResetAiWork();
@@ -351,7 +356,12 @@ TEST_F(AiWeaponListTest, KeepAffordableAfterMoveWeighsTheEnLeftAtTheDestination)
     WeaponRecord* cheap = Weapon(unit, 1, 0x20, 25);
     Weapon(unit, 2, 0x20, 40);
     GetAiWork().currentUnit = unit;
-    standin::SetPathResultCell(3, 2);
+    // The path search's result: (3, 2), one of the unit's two move cells and reachable, is the goal it plans for.
+    const standin::MoveRangeCell reach[] = {{3, 2}, {1, 0}};
+    standin::SetMoveRangeCells(reach);
+    SetCellFollowingByte(3, 2, 1);
+    GetCAiMoveMapManager();
+    ASSERT_EQ(GetCPathFinding()->SetupAndPlanMoveToward(unit, 3, 2, nullptr), 1);
     int32_t width = 0;
     AiCell& cell = GetAiCellGrid(width)[2 * width + 3];
     cell = {1, 20};  // EN 50 less a move cost of 20 leaves 30

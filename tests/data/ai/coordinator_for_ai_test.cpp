@@ -5,7 +5,6 @@
 #include "ai/ai_thinker.h"
 #include "ai/ai_turn.h"
 #include "ai/ai_work.h"
-#include "ai/path_search_standin.h"
 #include "data/ai/ai_think_data.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/ai/ai_bridge.h"
@@ -37,7 +36,6 @@ protected:
     }
     void TearDown() override {
         AiShutdown();
-        standin::ClearPathResultCell();
         ResetAiWork();
         vela::mt::UnitListOnMap::Instance()->GetList().Clear();
         vela::mt::EnemyUnitList::Instance()->GetList().Clear();
@@ -213,14 +211,15 @@ TEST_F(CoordinatorForAiTest, AMapWeaponDecisionFillsTheRecordAndTheFacing) {
     record.bytes[rask::mt::AiThinkData::kAttackTag] = 77;
     ASSERT_TRUE(CAiSrcDataManager::Instance()->SelectRecord(&record));
     g_mapWeapon = weapon;
+    // A weapon aimed at a cell faces from the unit's cell (2, 2) toward the aimed cell (-3, 4): five columns left and
+    // two rows down lie nearer the smaller-x axis (direction 0). A directional one keeps its stored direction's low
+    // byte; any other kind no facing.
     const struct {
         uint8_t mapWeaponKind;
-        uint8_t direction;
         uint8_t facing;
-    } cases[] = {{2, 1, 1}, {2, 255, 255}, {4, 9, 0x02}, {0, 1, 255}};
+    } cases[] = {{2, 0}, {4, 0x02}, {0, 255}};
     for (const auto& test : cases) {
         weapon->mapWeaponKind = test.mapWeaponKind;
-        standin::SetPathDirection(test.direction);
         GetCAiThinker()->Reset();
         GetCAiThinker()->setupQueue.Clear();
         GetCAiThinker()->AppendThink(ReadyMapWeapon);

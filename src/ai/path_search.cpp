@@ -1,0 +1,212 @@
+#include "ai/path_search.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Direction flags of the goal seen from an expanded node.
+constexpr int32_t kGoalLeft = 1;
+constexpr int32_t kGoalRight = 2;
+constexpr int32_t kGoalUp = 4;
+constexpr int32_t kGoalDown = 8;
+
+struct Step {
+    int8_t dx;
+    int8_t dy;
+};
+using NeighbourOrder = Step[4];
+
+constexpr NeighbourOrder kSameCell = {{1, 0}, {0, -1}, {0, 1}, {-1, 0}};
+constexpr NeighbourOrder kLeftOnly = {{-1, 0}, {0, 1}, {0, -1}, {1, 0}};
+constexpr NeighbourOrder kRightOnly = {{1, 0}, {0, -1}, {0, 1}, {-1, 0}};
+constexpr NeighbourOrder kUpOnly = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+constexpr NeighbourOrder kDownOnly = {{0, 1}, {1, 0}, {-1, 0}, {0, -1}};
+// The diagonal cases by axis choice c (0 horizontal first, 1 vertical first).
+constexpr NeighbourOrder kRightUp[2] = {{{1, 0}, {0, -1}, {0, 1}, {-1, 0}}, {{0, -1}, {1, 0}, {-1, 0}, {0, 1}}};
+constexpr NeighbourOrder kLeftDown[2] = {{{-1, 0}, {0, 1}, {0, -1}, {1, 0}}, {{0, 1}, {-1, 0}, {1, 0}, {0, -1}}};
+constexpr NeighbourOrder kRightDown[2] = {{{1, 0}, {0, 1}, {0, -1}, {-1, 0}}, {{0, 1}, {1, 0}, {-1, 0}, {0, -1}}};
+constexpr NeighbourOrder kLeftUp[2] = {{{-1, 0}, {0, -1}, {0, 1}, {1, 0}}, {{0, -1}, {-1, 0}, {1, 0}, {0, 1}}};
+
+// The previous expansion's flags (-1 none) and axis choice (-1 matches neither 0 nor 1).
+int32_t g_previousFlags = -1;
+int32_t g_previousAxis = -1;
+
+void AddChild(PathNode& node, PathNode* child) {
+    if (node.childCount < static_cast<int32_t>(std::size(node.children))) node.children[node.childCount++] = child;
+}
+
+PathNode* FindByKey(PathNode* head, int32_t key) {
+    for (PathNode* node = head; node != nullptr; node = node->next) {
+        if (node->key == key) return node;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void ResetPathSearchOrdering() {
+    g_previousFlags = -1;
+    g_previousAxis = -1;
+}
+
+void PathSearch::ReserveNodes(int32_t count) {
+    if (count <= 0 || static_cast<std::size_t>(count) <= pool_.size()) return;
+    Clear();
+    pool_.resize(static_cast<std::size_t>(count));
+    stack_.reserve(pool_.size());
+}
+
+void PathSearch::Clear() {
+    used_ = 0;
+    open_ = closed_ = best_ = nullptr;
+    stack_.clear();
+}
+
+PathNode* PathSearch::NewNode() {
+    if (used_ >= pool_.size()) {
+        exhausted_ = true;
+        return nullptr;
+    }
+    PathNode* node = &pool_[used_++];
+    *node = PathNode{};
+    return node;
+}
+
+int32_t PathSearch::StepCost(const PathNode& from, const PathNode& to) {
+    return cost != nullptr ? cost(from, to, context) : 1;
+}
+
+bool PathSearch::Search(int32_t startX, int32_t startY, int32_t goalX, int32_t goalY) {
+    Clear();
+    exhausted_ = false;
+    goalX_ = goalX;
+    goalY_ = goalY;
+    goalKey_ = goalY * rowLength + goalX;
+    PathNode* start = NewNode();
+    if (start == nullptr) return false;
+    start->x = startX;
+    start->y = startY;
+    start->h = std::abs(goalX - startX) + std::abs(goalY - startY);
+    start->f = start->h;
+    start->key = startY * rowLength + startX;
+    open_ = start;
+    while (open_ != nullptr) {
+        PathNode* node = open_;
+        open_ = node->next;
+        node->next = closed_;
+        closed_ = node;
+        best_ = node;
+        if (node->key == goalKey_) return true;
+        ExpandNode(*node);
+        if (exhausted_) break;
+    }
+    best_ = nullptr;
+    return false;
+}
+
+void PathSearch::ExpandNode(PathNode& node) {
+    int32_t flags = 0;
+    if (node.x > goalX_) flags |= kGoalLeft;
+    if (node.x < goalX_) flags |= kGoalRight;
+    if (node.y > goalY_) flags |= kGoalUp;
+    if (node.y < goalY_) flags |= kGoalDown;
+
+    const NeighbourOrder* order = &kSameCell;
+    const bool horizontal = (flags & (kGoalLeft | kGoalRight)) != 0;
+    const bool vertical = (flags & (kGoalUp | kGoalDown)) != 0;
+    if (horizontal && vertical) {
+        int32_t axis = std::abs(node.x - goalX_) <= std::abs(node.y - goalY_) ? 1 : 0;
+        if (flags == g_previousFlags && axis == g_previousAxis) axis ^= 1;
+        g_previousAxis = axis;
+        const bool right = (flags & kGoalRight) != 0;
+        const bool up = (flags & kGoalUp) != 0;
+        order = right ? (up ? &kRightUp[axis] : &kRightDown[axis]) : (up ? &kLeftUp[axis] : &kLeftDown[axis]);
+    } else if (flags == kGoalLeft) {
+        order = &kLeftOnly;
+    } else if (flags == kGoalRight) {
+        order = &kRightOnly;
+    } else if (flags == kGoalUp) {
+        order = &kUpOnly;
+    } else if (flags == kGoalDown) {
+        order = &kDownOnly;
+    }
+
+    for (const Step& step : *order) {
+        PathNode cell;
+        cell.x = node.x + step.dx;
+        cell.y = node.y + step.dy;
+        if (valid != nullptr && !valid(node, cell, context)) continue;
+        if (!ExpandNeighbour(node, cell)) break;
+    }
+    g_previousFlags = flags;
+}
+
+bool PathSearch::ExpandNeighbour(PathNode& node, const PathNode& cell) {
+    const int32_t g = node.g + StepCost(node, cell);
+    const int32_t key = cell.y * rowLength + cell.x;
+    if (PathNode* open = FindByKey(open_, key)) {
+        AddChild(node, open);
+        if (g < open->g) {
+            open->parent = &node;
+            open->g = g;
+            open->f = g + open->h;
+        }
+        return true;
+    }
+    if (PathNode* closed = FindByKey(closed_, key)) {
+        AddChild(node, closed);
+        if (g < closed->g) {
+            closed->parent = &node;
+            closed->g = g;
+            closed->f = g + closed->h;
+            PropagateImprovement(*closed);
+        }
+        return true;
+    }
+    PathNode* created = NewNode();
+    if (created == nullptr) return false;
+    created->x = cell.x;
+    created->y = cell.y;
+    created->parent = &node;
+    created->g = g;
+    created->h = std::abs(goalX_ - cell.x) + std::abs(goalY_ - cell.y);
+    created->f = g + created->h;
+    created->key = key;
+    // Before the first node whose f is not smaller: among equal f the newest comes first.
+    PathNode** link = &open_;
+    while (*link != nullptr && (*link)->f < created->f) link = &(*link)->next;
+    created->next = *link;
+    *link = created;
+    AddChild(node, created);
+    return true;
+}
+
+void PathSearch::PropagateImprovement(PathNode& node) {
+    for (int32_t i = 0; i < node.childCount; ++i) {
+        PathNode* child = node.children[i];
+        if (node.g + 1 < child->g) {
+            child->g = node.g + 1;
+            child->f = child->g + child->h;
+            child->parent = &node;
+            stack_.push_back(child);
+        }
+    }
+    // A step that costs more than one can raise a child's g again, so a chain of improvements is bounded by the
+    // pool rather than trusted to settle.
+    std::size_t pops = 0;
+    const std::size_t popLimit = pool_.size() * 8;
+    while (!stack_.empty() && pops++ < popLimit) {
+        PathNode* top = stack_.back();
+        stack_.pop_back();
+        for (int32_t i = 0; i < top->childCount; ++i) {
+            PathNode* child = top->children[i];
+            if (top->g + 1 < child->g) {
+                child->parent = top;
+                child->g = top->g + StepCost(*top, *child);
+                child->f = child->g + child->h;
+                stack_.push_back(child);
+            }
+        }
+    }
+    stack_.clear();
+}
