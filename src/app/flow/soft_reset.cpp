@@ -28,7 +28,11 @@
 #include "rules/protagonist_names.h"
 #include "save/image_apply.h"
 #include "save/save_operations.h"
+#include "save/stage_backup.h"
+#include "music/bgm_requests.h"
 #include "script/bonus_scenario.h"
+#include "script/flow/progression_services.h"
+#include "script/flow/story_bonus.h"
 #include "script/scenario_flow.h"
 #include "script/unit_effects.h"
 #include "ui/ui_tasks.h"
@@ -103,11 +107,11 @@ void ReEnterAfterSoftReset(uint32_t reason) {
         BonusFollowUpC();
         break;
     case kResetBonusB:
-        BonusFollowUpB();
+        EnterBonusScenario();
         break;
     case kResetGameOverBonusTable:
         ApplyProtagonistNames();
-        ApplyBonusTableFlags();
+        LeaveBonusScenario();
         break;
     default:
         break;
@@ -185,6 +189,13 @@ void ResetSoftResetForStart() {
     SetSaveOperationServices({&StoreSoftResetLock});
     SetImageApplyServices({[] { RequestSoftReset(kResetLoadedImage); }, [] { RequestSoftReset(kResetToTitle); },
                            &SwitchGameLanguage});
+    ProgressionServices progression;
+    progression.requestSoftReset = &RequestSoftReset;
+    progression.takeStageBackup = [] { TakeStageBackup(nullptr, 0); };
+    progression.restoreStageBackup = [] { RestoreStageBackup(nullptr, 0); };
+    progression.copyGameStateBackup = &CopyGameStateBackup;
+    progression.playBgmFromStart = [](int id) { PlayBgmByIdAt(id, 0, 0); };
+    SetProgressionServices(progression);
 }
 
 void SoftResetTrigger() {

@@ -26,6 +26,8 @@
 #include "script/event_stage_record.h"
 #include "support/save_slots.h"
 #include "support/scripted_services.h"
+#include "app/input/input_manager.h"
+#include "ui/dialogs/dialog_input.h"
 #include "ui/prologue/prologue_manager.h"
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
@@ -120,8 +122,8 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         {5, kSeqNextScenarioStart, 500, true, {"GameOverFollowUp", "ResetImPerSequence"}, true},
         {7, kSeqSlotListRead, 0, false, {"BonusFollowUpA", "ResetImPerSequence"}},
         {8, kSeqSlotListRead, 0, false, {"BonusFollowUpC", "ResetImPerSequence"}, true},
-        {9, kSeqSlotListRead, 0, false, {"BonusFollowUpB", "ResetImPerSequence"}},
-        {10, kSeqBonusCheckReset, 0, false, {"ApplyBonusTableFlags", "ResetImPerSequence"}, true},
+        {9, kSeqNextScenarioLoad, 0, false, {"ResetImPerSequence"}},
+        {10, kSeqBonusCheckReset, 0, false, {"ResetImPerSequence"}, true},
         {11, kSeqImageApply, 0, false, {"ResetImPerSequence"}},
         // Posted by nobody; should one arrive, it ends on the title rather than in state 11 for good.
         {3, kSeqSlotListRead, 0, false, {"ResetImPerSequence"}},
@@ -406,6 +408,15 @@ TEST_F(SoftResetTest, AScenarioOfKind5LeadsToTheNextPlaythroughKeepingFlag536) {
     EXPECT_EQ(GetMainSequence(), kSeqNextPlaythroughPrepare);
     EXPECT_EQ(GameFlagGet(536), 1);
     EXPECT_EQ(GetGameProgress().gameMode, 0);
+    ASSERT_TRUE(testsupport::RunUntilState(kSeqNextPlaythrough, 5));
+    // The round-bonus notice stays until Ok once its fade has run; then the carry-over scene ends the state.
+    EXPECT_FALSE(testsupport::RunUntilState(kSeqModeSelectionOpen, 40));
+    EXPECT_EQ(GetMainSequence(), kSeqNextPlaythrough);
+    for (int frame = 0; frame < 5 && GetMainSequence() == kSeqNextPlaythrough; ++frame) {
+        GetInputManager().enabled = 1;
+        GetInputManager().triggered = 1u << dialoginput::kOk;
+        testsupport::RunFrame();
+    }
     EXPECT_TRUE(testsupport::RunUntilState(kSeqModeSelectionOpen, 5));
 }
 
