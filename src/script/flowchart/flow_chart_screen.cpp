@@ -388,4 +388,5 @@ void DestroyFlowChartScreen() {
 }
 
 int GetFlowChartScreenState() { return g_screen.state; }
+FlowChart* GetOpenFlowChart() { return g_screen.chart.get(); }
 bool IsFlowChartStartRequested() { return g_screen.startRequest; }

@@ -22,8 +22,10 @@ bool FindSynopsis(std::span<const uint8_t> data, const char* code, FlowSynopsis&
             out.text = reinterpret_cast<const char*>(record + kSynopsisHeadSize);
             return true;
         }
+        // The next record starts past this one's text, so the chain only moves forwards.
+        const std::size_t end = offset + kSynopsisHeadSize + std::strlen(reinterpret_cast<const char*>(record + kSynopsisHeadSize)) + 1;
         const uint32_t next = LoadLe32(record + 8);
-        if (next == 0 || next <= offset) return false;
+        if (next == 0 || next < end) return false;
         offset = next;
     }
     return false;

@@ -1,8 +1,8 @@
 // The synopsis data of the flow chart: a chain of records from byte 0, each {scenario code (8 bytes, zero-padded),
 // offset of the next record from the start of the data (u32, 0 ends the chain), 4 more bytes, the synopsis text
 // (zero-terminated) from byte 16}. The data is outside input: a record must lie whole inside it with a terminated
-// text, and a next offset must point past the current record's start and leave room for such a record; the chain
-// ends at the first one that does not.
+// text, and a next offset must point past the end of the current record's text and leave room for such a record; the
+// chain ends at the first one that does not.
 #pragma once
 #include <cstdint>
 #include <span>

@@ -151,3 +151,6 @@ private:
     bool IsCandidate(int node) const;
     int NodeUnderPointer(float x, float y) const;
 };
+
+// The chart of the open flow chart screen (null outside its states 4 and 6).
+FlowChart* GetOpenFlowChart();
