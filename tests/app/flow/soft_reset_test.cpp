@@ -24,6 +24,7 @@
 #include "draw2d/texture_group.h"
 #include "save/save_operations.h"
 #include "script/event_stage_record.h"
+#include "script/flow/progression_services.h"
 #include "support/save_slots.h"
 #include "support/scripted_services.h"
 #include "app/input/input_manager.h"
@@ -123,7 +124,7 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         {7, kSeqSlotListRead, 0, false, {"BonusFollowUpA", "ResetImPerSequence"}},
         {8, kSeqSlotListRead, 0, false, {"BonusFollowUpC", "ResetImPerSequence"}, true},
         {9, kSeqNextScenarioLoad, 0, false, {"ResetImPerSequence"}},
-        {10, kSeqBonusCheckReset, 0, false, {"ResetImPerSequence"}, true},
+        {10, kSeqBonusCheckReset, 0, false, {"RestoreStageBackup", "ResetImPerSequence"}, true},
         {11, kSeqImageApply, 0, false, {"ResetImPerSequence"}},
         // Posted by nobody; should one arrive, it ends on the title rather than in state 11 for good.
         {3, kSeqSlotListRead, 0, false, {"ResetImPerSequence"}},
@@ -133,6 +134,10 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         SCOPED_TRACE("reason " + std::to_string(c.reason));
         SetUp();
         FillProgress();
+        // The stage backup's restore reloads the stage from the data folder, which this test has not written.
+        ProgressionServices progression = GetProgressionServices();
+        progression.restoreStageBackup = [] { NoteStandInCall("RestoreStageBackup"); };
+        SetProgressionServices(progression);
         // The squad lists without a roster and with a squad left in play: the teardown empties the lists and the
         // re-entry builds the roster.
         InitUnitListNodePool();
