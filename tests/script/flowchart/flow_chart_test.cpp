@@ -10,6 +10,7 @@
 #include "app/flow/main_sequence_services.h"
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
+#include "support/fresh_progress.h"
 #include "contentkit/scenario_table_writer.h"
 #include "data/scenario/scenario_table.h"
 #include "script/content_checks_standin.h"
@@ -76,10 +77,6 @@ std::vector<int> g_cues;
 class FlowChartTest : public testing::Test {
 protected:
     void SetUp() override {
-        progress_ = GetGameProgress();
-        system_ = GetSystemProgress();
-        GetGameProgress() = GameProgress{};
-        GetSystemProgress() = SystemProgress{};
         GameFlagSet(kFlowRouteFlag);
         standin::SetBenefitFlag(0);
         g_cues.clear();
@@ -94,12 +91,9 @@ protected:
         SetMainSequenceServices(DefaultMainSequenceServices());
         SetFlowChartNodes({});
         standin::SetBenefitFlag(0);
-        GetGameProgress() = progress_;
-        GetSystemProgress() = system_;
     }
 
-    GameProgress progress_{};
-    SystemProgress system_{};
+    testsupport::FreshProgressRecords records_;
 };
 
 // A main line 001 - 002 - 003, a two-part 004 (a, b) and a special node 005 above column 2 with flag 60.

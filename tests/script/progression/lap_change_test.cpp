@@ -8,6 +8,7 @@
 #include "app/flow/main_sequence_services.h"
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
+#include "support/fresh_progress.h"
 #include "base/standin_calls.h"
 #include "draw2d/screen_fade.h"
 #include "save/fake_unit_slots.h"
@@ -21,22 +22,15 @@ namespace {
 class LapChangeTest : public testing::Test {
 protected:
     void SetUp() override {
-        progress_ = GetGameProgress();
-        system_ = GetSystemProgress();
-        GetGameProgress() = GameProgress{};
-        GetSystemProgress() = SystemProgress{};
         ClearKillCarryRecords();
     }
     void TearDown() override {
-        GetGameProgress() = progress_;
-        GetSystemProgress() = system_;
         ClearKillCarryRecords();
         ResetRoundBonusNotice();
         StopScreenFade();
     }
 
-    GameProgress progress_{};
-    SystemProgress system_{};
+    testsupport::FreshProgressRecords records_;
 };
 
 TEST_F(LapChangeTest, MoneyAndTacPCarryFromTheirCompanionsInSinglePrecisionWithinTheirCaps) {

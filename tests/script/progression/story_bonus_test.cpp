@@ -9,6 +9,7 @@
 
 #include "app/boot/system_message.h"
 #include "app/progress/game_progress.h"
+#include "support/fresh_progress.h"
 #include "base/main_sequence_state.h"
 #include "base/standin_calls.h"
 #include "script/content_checks_standin.h"
@@ -56,10 +57,6 @@ std::string Id(const char (&field)[8]) { return std::string(field, strnlen(field
 class StoryBonusTest : public testing::Test {
 protected:
     void SetUp() override {
-        progress_ = GetGameProgress();
-        system_ = GetSystemProgress();
-        GetGameProgress() = GameProgress{};
-        GetSystemProgress() = SystemProgress{};
         // The story's scenarios at the indices of their cleared bits.
         testsupport::SetScenarioTable({testsupport::ScenarioEntry("003", 0, 1), testsupport::ScenarioEntry("004b", 0, 2),
                                        testsupport::ScenarioEntry("058", 0, 3), testsupport::ScenarioEntry("230", 1, 4),
@@ -83,13 +80,10 @@ protected:
         ClearEventSkip();
         ResetTransitionRules();
         SystemMessageRequest::ResetCurrent();
-        GetGameProgress() = progress_;
-        GetSystemProgress() = system_;
     }
 
     std::vector<std::string> log_;
-    GameProgress progress_{};
-    SystemProgress system_{};
+    testsupport::FreshProgressRecords records_;
 };
 
 TEST_F(StoryBonusTest, BonusStageIds) {
