@@ -24,7 +24,9 @@
 #include "draw2d/texture_group.h"
 #include "save/save_operations.h"
 #include "script/event_stage_record.h"
+#include "script/flow/lap_change.h"
 #include "script/flow/progression_services.h"
+#include "script/flow/scenario_ids.h"
 #include "support/save_slots.h"
 #include "support/scripted_services.h"
 #include "app/input/input_manager.h"
@@ -418,6 +420,46 @@ TEST_F(SoftResetTest, AScenarioOfKind5LeadsToTheNextPlaythroughKeepingFlag536) {
     EXPECT_FALSE(testsupport::RunUntilState(kSeqModeSelectionOpen, 40));
     EXPECT_EQ(GetMainSequence(), kSeqNextPlaythrough);
     for (int frame = 0; frame < 5 && GetMainSequence() == kSeqNextPlaythrough; ++frame) {
+        GetInputManager().enabled = 1;
+        GetInputManager().triggered = 1u << dialoginput::kOk;
+        testsupport::RunFrame();
+    }
+    EXPECT_TRUE(testsupport::RunUntilState(kSeqModeSelectionOpen, 5));
+}
+
+TEST_F(SoftResetTest, TheFinalScenariosLapChangeCarriesTheMoneyIntoTheNewLap) {
+    testsupport::SetScenarioTable({testsupport::ScenarioEntry("004a", 7, 1), testsupport::ScenarioEntry("401", 5, 2),
+                                   testsupport::ScenarioEntry("001a", 0, 3)});
+    GameProgress& g = GetGameProgress();
+    std::memcpy(g.currentScenario, "004a", 4);
+    g.money = 5;
+    g.carryMoney = 999'999'999;
+    g.chips = 7;
+    g.carryChips = 1234;
+    GameFlagSet(67);
+    // The final scenario's script function 0.
+    AdvanceLap();
+    SetNewLapScenario();
+    ResetUnitsForNewLap();
+    EXPECT_EQ(g.playthroughCount, 1);
+    EXPECT_EQ(GetSystemProgress().playthroughData[0], 1);
+    EXPECT_EQ(GetSystemProgress().routeCleared[0], 1);
+    EXPECT_EQ(g.money, 999'999'999);
+    EXPECT_EQ(std::string(g.currentScenario, 3), "401");
+
+    // The stage's end goes on to the next scenario: "401" is of kind 5, so the new lap starts with reason 4.
+    SetMainSequence(kSeqNextScenarioStart);
+    RunFrame();
+    ASSERT_EQ(GetMainSequence(), kSeqSoftReset);
+    ASSERT_GT(RunReset(), 0);
+    EXPECT_EQ(GetMainSequence(), kSeqNextPlaythroughPrepare);
+    ASSERT_TRUE(testsupport::RunUntilState(kSeqNextPlaythrough, 5));
+    EXPECT_EQ(GetGameProgress().money, 1'000'000'000);
+    EXPECT_EQ(GetGameProgress().carryMoney, 1'000'000'000);
+    EXPECT_EQ(GetGameProgress().chips, 1234);
+    EXPECT_EQ(GetGameProgress().laterPlaythrough, 0);
+    EXPECT_EQ(GameFlagGet(1), 1);
+    for (int frame = 0; frame < 40 && GetMainSequence() == kSeqNextPlaythrough; ++frame) {
         GetInputManager().enabled = 1;
         GetInputManager().triggered = 1u << dialoginput::kOk;
         testsupport::RunFrame();
