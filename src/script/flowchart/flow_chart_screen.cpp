@@ -18,10 +18,11 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
+#include "draw2d/text/text_style.h"
+#include "draw2d/text/text_style_presets.h"
 #include "draw2d/texture_group.h"
 #include "script/content_checks.h"
 #include "script/events/event_picture_loader.h"
-#include "script/events/virtual_text.h"
 #include "script/flow/story_bonus.h"
 #include "script/flowchart/flow_chart_synopsis.h"
 #include "script/flowchart/flow_chart_view.h"
@@ -138,9 +139,19 @@ void DrawFlowSprite(int entry, float x, float y, float r = 1.0f, float g = 1.0f,
     DrawScaledRect(group, &sprite.part, x, y, kFlowDrawDepth, r, g, b, a, 1.0f);
 }
 
+constexpr int kFlowGlyphSize = 40;
+
 void DrawFlowText(const char* text, float x, float y) {
-    if (text == nullptr) return;
-    DrawVirtualText(text, x * kVirtualTextBaseWidth / kFlowScreenWidth, y * kVirtualTextBaseHeight / 1080.0f, 0.0f, 0, 0);
+    if (text != nullptr) DrawTextAligned(text, x, y, 0.0f, 0);
+}
+
+// The text style of one text: 40x40 glyphs of a style entry, with the given spacings; `alpha` below 256 sets it.
+void UseFlowTextStyle(int styleEntry, int charSpacing, int lineSpacing, int alpha = 256) {
+    ResetTextStyleWithSize(kFlowGlyphSize, styleEntry);
+    SetTextStyleExtraFlag(1);
+    SetTextCharSpacing(charSpacing);
+    SetTextLineSpacing(lineSpacing);
+    if (alpha < 256) SetTextAlpha(static_cast<uint8_t>(alpha));
 }
 
 void DrawGridLines(const FlowLinkGrid& grid, const FlowChart& chart, float r, float g, float b) {
@@ -193,8 +204,14 @@ void DrawTitleLine(int node, float x, float y, const FlowChart& chart) {
     char line[512] = {};
     std::snprintf(line, sizeof line, "%s\u3000%.31s%s%.31s", caption, open != nullptr ? open : "",
                   ScenarioRecord::GetTitle(GetScenarioRecord(node)), close != nullptr ? close : "");
+    SaveTextStyleExtras();
+    UseFlowTextStyle(2, 0, 0);
     DrawFlowText(line, x, y);
-    if (chart.startable != 0) DrawFlowText(GetSysText("TBT_APPUI_FC_SPSCENARIO_PLAYABLE", 0), x + 1280.0f, y);
+    if (chart.startable != 0) {
+        UseFlowTextStyle(3, 0, 0, chart.blinkAlpha);
+        DrawFlowText(GetSysText("TBT_APPUI_FC_SPSCENARIO_PLAYABLE", 0), x + 1280.0f, y);
+    }
+    RestoreTextStyleBackup();
 }
 
 const char* SynopsisText(int node) {
@@ -214,14 +231,22 @@ void DrawSynopsis(const FlowChart& chart) {
     DrawFlowSprite(chart.benefit != 0 ? 33 : 30, 96.0f, 128.0f);
     DrawFlowSprite(chart.benefit != 0 ? 34 : 31, 96.0f, 640.0f);
     DrawTitleLine(chart.cursor, 192.0f, 190.0f, chart);
+    SaveTextStyleExtras();
+    UseFlowTextStyle(0, 0, 70);
     DrawFlowText(SynopsisText(chart.cursor), 400.0f, 300.0f);
-    if (chart.startable == 0) return;
-    DrawFlowSprite(32, 224.0f, 512.0f);
-    DrawFlowText(GetSysText("TBT_APPUI_FC_DLG_WHETHER_TO_START", 0), 576.0f, 568.0f);
-    DrawFlowText("／", 896.0f, 628.0f);
-    DrawFlowText(GetSysText("TBT_APPUI_FC_DLG_ANSWER_YES", 0), 776.0f, 628.0f);
-    DrawFlowText(GetSysText("TBT_APPUI_FC_DLG_ANSWER_NO", 0), 976.0f, 628.0f);
-    DrawFlowText(GetSysText("TBT_APPUI_FC_DLG_SPSCENARIO_CAUTION", 0), 256.0f, 748.0f);
+    if (chart.startable != 0) {
+        DrawFlowSprite(32, 224.0f, 512.0f);
+        UseFlowTextStyle(0, 40, 60);
+        DrawFlowText(GetSysText("TBT_APPUI_FC_DLG_WHETHER_TO_START", 0), 576.0f, 568.0f);
+        DrawFlowText("／", 896.0f, 628.0f);
+        UseFlowTextStyle(chart.choice == 1 ? 3 : 0, 40, 60, chart.choice == 1 ? chart.blinkAlpha : 256);
+        DrawFlowText(GetSysText("TBT_APPUI_FC_DLG_ANSWER_YES", 0), 776.0f, 628.0f);
+        UseFlowTextStyle(chart.choice == 0 ? 3 : 0, 40, 60, chart.choice == 0 ? chart.blinkAlpha : 256);
+        DrawFlowText(GetSysText("TBT_APPUI_FC_DLG_ANSWER_NO", 0), 976.0f, 628.0f);
+        UseFlowTextStyle(1, 40, 60);
+        DrawFlowText(GetSysText("TBT_APPUI_FC_DLG_SPSCENARIO_CAUTION", 0), 256.0f, 748.0f);
+    }
+    RestoreTextStyleBackup();
 }
 
 void TakeLoadedPage() {
@@ -340,6 +365,8 @@ bool StepFlowChartScreen() {
 
 void FlowChart::Draw() {
     blinkPhase = (blinkPhase + 1) % 80;
+    const float blink = std::sin(static_cast<float>(blinkPhase) * std::numbers::pi_v<float> / 40.0f) * 144.0f + 128.0f;
+    blinkAlpha = static_cast<uint8_t>(std::clamp(blink, 0.0f, 255.0f));
     DrawFlowSprite(27, 0.0f, 0.0f);
     DrawGridLines(closed, *this, 0.3f, 0.4f, 0.3f);
     DrawGridLines(open, *this, 1.0f, 1.0f, 1.0f);

@@ -145,6 +145,7 @@ public:
     uint8_t extra = 0;
     uint8_t choice = 1;  // 1 Yes
     int blinkPhase = 0;
+    uint8_t blinkAlpha = 0;  // lights the prompt's chosen answer
     int pulse = 0;
 
 private:
