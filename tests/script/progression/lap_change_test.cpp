@@ -11,7 +11,13 @@
 #include "support/fresh_progress.h"
 #include "base/standin_calls.h"
 #include "draw2d/screen_fade.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/lists/unit_list_mng.h"
+#include "data/records/robot_data.h"
+#include "rules/roster/unit_lists.h"
 #include "save/fake_unit_slots.h"
+#include "support/world_fixture.h"
 #include "script/flow/lap_change.h"
 #include "script/playthrough_records.h"
 #include "script/script_fades.h"
@@ -129,6 +135,33 @@ TEST_F(LapChangeTest, MarkedPilotsRecordTheirHighestKillsAndBringThemToALaterLap
     int used = 0;
     for (const KillCarryRecord& record : GetKillCarryRecords()) used += record.pilotKey != -1 ? 1 : 0;
     EXPECT_EQ(used, 2);  // 540 and 209
+}
+
+TEST_F(LapChangeTest, TheNewLapRebuildsThePlayersRobotsAndTakesMoneyAndTacPFromTheirCompanions) {
+    testsupport::World world;
+    vela::mt::Coordinator* kept = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    vela::mt::Coordinator* other = world.MakeUnit(contentkit::kDemoFixedRobotId, -1);
+    ASSERT_TRUE(kept != nullptr && other != nullptr);
+    GetSecondUnitList().Append(kept);
+    RobotData* upgraded = vela::mt::RobotRecordOf(kept);
+    RobotData* outside = vela::mt::RobotRecordOf(other);
+    ASSERT_TRUE(upgraded != nullptr && outside != nullptr);
+    upgraded->weaponUpgradeLevel = 7;
+    upgraded->upgrades[0] = 0x50;
+    outside->weaponUpgradeLevel = 6;
+    GameProgress& g = GetGameProgress();
+    g.money = 1;
+    g.carryMoney = 500;
+    g.chips = 2;
+    g.carryChips = 40;
+
+    ResetUnitsForNewLap();
+    GetSecondUnitList().Remove(kept);
+    EXPECT_EQ(g.money, 500);
+    EXPECT_EQ(g.chips, 40);
+    EXPECT_EQ(upgraded->weaponUpgradeLevel, 0);
+    EXPECT_EQ(upgraded->upgrades[0], 0);
+    EXPECT_EQ(outside->weaponUpgradeLevel, 6);  // not in the second unit list
 }
 
 TEST_F(LapChangeTest, AKeyBeyondTheTwoHundredTwentyFourthIsNotRecorded) {
