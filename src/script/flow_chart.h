@@ -6,6 +6,8 @@ void InitFlowChartScreen(int mode);
 // True when closed.
 bool UpdateFlowChartScreen();
 void DestroyFlowChartScreen();
+// The soft reset's step: what the screen holds released, and the screen ended.
+void ResetFlowChartScreen();
 // The screen's state (0..10; 10 ended) and whether it ends by starting a special scenario, for tests.
 int GetFlowChartScreenState();
 bool IsFlowChartStartRequested();

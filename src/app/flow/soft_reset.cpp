@@ -31,7 +31,9 @@
 #include "save/stage_backup.h"
 #include "music/bgm_requests.h"
 #include "script/bonus_scenario.h"
+#include "script/flow/lap_change.h"
 #include "script/flow/progression_services.h"
+#include "script/flow_chart.h"
 #include "script/flow/story_bonus.h"
 #include "script/scenario_flow.h"
 #include "script/unit_effects.h"
@@ -63,6 +65,9 @@ void TearDownForSoftReset() {
     if (HasMapView()) DrawMapView();
     ResetEffectScreenFlag();
     ResetUILayer();
+    // Screens that hold a window or texture groups of their own let go of them before the release of every block.
+    ResetRoundBonusNotice();
+    ResetFlowChartScreen();
     ResetGameFlowForSoftReset();
     ShutDownGameLayers();
     GetMainSequenceServices().resetSound();

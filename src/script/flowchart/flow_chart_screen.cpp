@@ -414,6 +414,11 @@ void DestroyFlowChartScreen() {
     s.loader.reset();
 }
 
+void ResetFlowChartScreen() {
+    DestroyFlowChartScreen();
+    g_screen = FlowChartScreen{};
+}
+
 int GetFlowChartScreenState() { return g_screen.state; }
 FlowChart* GetOpenFlowChart() { return g_screen.chart.get(); }
 bool IsFlowChartStartRequested() { return g_screen.startRequest; }

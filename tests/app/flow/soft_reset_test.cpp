@@ -467,4 +467,19 @@ TEST_F(SoftResetTest, TheFinalScenariosLapChangeCarriesTheMoneyIntoTheNewLap) {
     EXPECT_TRUE(testsupport::RunUntilState(kSeqModeSelectionOpen, 5));
 }
 
+TEST_F(SoftResetTest, AResetDuringTheRoundBonusNoticeTakesItsButtonBeforeTheRelease) {
+    SetMainSequence(kSeqNextPlaythroughPrepare);
+    RunFrame();
+    RunFrame();
+    ASSERT_EQ(GetMainSequence(), kSeqNextPlaythrough);
+    ASSERT_EQ(GetRoundBonusNoticeState(), 1);  // its OK button is open
+    PostSoftResetReason(kResetToTitle);
+    RunFrame();
+    ASSERT_GT(RunReset(), 0);
+    EXPECT_EQ(GetRoundBonusNoticeState(), 0);
+    // The next lap's notice starts afresh, without the released button.
+    ApplyLapCarryOver();
+    EXPECT_EQ(GetRoundBonusNoticeState(), 0);
+}
+
 }  // namespace
