@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     grid.Build(nullptr, nullptr);
     for (int n = 0; n < static_cast<int>(GetFlowChartNodes().size()); ++n) {
         g_sink = g_sink + static_cast<std::size_t>(GetNodeColumn(n)) + (grid.IsShown(n) ? 1u : 0u);
-        g_sink = g_sink + static_cast<std::size_t>(FindFlowNode(GetFlowChartNodes()[static_cast<std::size_t>(n)].id) + 1);
+        const FlowChartNode& node = GetFlowChartNodes()[static_cast<std::size_t>(n)];
+        g_sink = g_sink + static_cast<std::size_t>(FindFlowNode(node.id) + 1);
     }
     SetFlowChartNodes({});
     return 0;

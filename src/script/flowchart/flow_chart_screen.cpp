@@ -38,8 +38,8 @@ struct FlowSprite {
     uint8_t image;
 };
 
-constexpr FlowSprite FlowSpriteOf(int16_t u, int16_t v, int16_t w, int16_t h, int16_t ox, int16_t oy, int16_t dw, int16_t dh,
-                            int8_t blend, uint8_t image) {
+constexpr FlowSprite FlowSpriteOf(int16_t u, int16_t v, int16_t w, int16_t h, int16_t ox, int16_t oy, int16_t dw,
+                                  int16_t dh, int8_t blend, uint8_t image) {
     return FlowSprite{{u, v, w, h, ox, oy, dw, dh, blend, 0}, image};
 }
 constexpr FlowSprite FlowLineOf(int16_t u, int16_t v) { return FlowSpriteOf(u, v, 32, 32, 0, 0, 32, 32, 1, 2); }
@@ -59,8 +59,10 @@ constexpr std::array<FlowSprite, 35> kFlowSprites{{
     FlowSpriteOf(192, 128, 22, 20, 41, 20, 22, 20, 0, 2),       // 11 marker, kind 3
     FlowSpriteOf(192, 256, 16, 32, 0, 0, 16, 32, 1, 2),         // 12 line pieces: left half
     FlowSpriteOf(192, 256, 16, 32, 16, 0, 16, 32, 1, 2),        // 13 right half
-    FlowLineOf(192, 256), FlowLineOf(384, 0), FlowLineOf(0, 384), FlowLineOf(128, 384), FlowLineOf(256, 416), FlowLineOf(320, 416),  // 14-19
-    FlowLineOf(0, 256), FlowLineOf(128, 256), FlowLineOf(0, 480), FlowLineOf(128, 480), FlowLineOf(64, 384),                    // 20-24
+    FlowLineOf(192, 256), FlowLineOf(384, 0), FlowLineOf(0, 384),    // 14-16
+    FlowLineOf(128, 384), FlowLineOf(256, 416), FlowLineOf(320, 416),  // 17-19
+    FlowLineOf(0, 256), FlowLineOf(128, 256), FlowLineOf(0, 480),    // 20-22
+    FlowLineOf(128, 480), FlowLineOf(64, 384),                        // 23-24
     FlowSpriteOf(256, 320, 32, 96, 0, -64, 32, 96, 1, 2),       // 25 upward arrow
     FlowSpriteOf(320, 448, 32, 64, 0, 0, 32, 64, 1, 2),         // 26 downward arrow
     FlowSpriteOf(0, 0, 1920, 1080, 0, 0, 1920, 1080, 0, 1),     // 27 background
@@ -190,7 +192,8 @@ void DrawFlowNodes(const FlowLinkGrid& grid, const FlowChart& chart, bool closed
         const float x = static_cast<float>(GetNodeColumn(n)) * kFlowColumnWidth - chart.scrollX;
         const float y = static_cast<float>(node.row) * kFlowRowHeight - chart.scrollY;
         DrawFlowSprite(closedGrid || !grid.IsShown(n) ? 4 : BoxOf(n), x, y);
-        if (!closedGrid && std::strcmp(node.id, current) == 0) DrawFlowSprite(node.kind == 2 ? 7 : node.kind == 3 ? 11 : 1, x, y);
+        if (closedGrid || std::strcmp(node.id, current) != 0) continue;
+        DrawFlowSprite(node.kind == 2 ? 7 : node.kind == 3 ? 11 : 1, x, y);
     }
 }
 
@@ -308,7 +311,8 @@ bool StepFlowChartScreen() {
         s.nodeSlot = s.loader->RequestDataFile(kStageDataFlowChartNodes);
         s.synopsisSlot = s.loader->RequestDataFile(kSynopsisEntry);
         for (int i = 0; i < kFlowImageCount; ++i) {
-            s.imageSlots[static_cast<std::size_t>(i)] = s.loader->RequestDataFile(kImageEntries[static_cast<std::size_t>(i)]);
+            const auto k = static_cast<std::size_t>(i);
+            s.imageSlots[k] = s.loader->RequestDataFile(kImageEntries[k]);
         }
         s.state = 3;
         return true;
@@ -373,8 +377,10 @@ void FlowChart::Draw() {
     DrawFlowNodes(closed, *this, true);
     DrawFlowNodes(open, *this, false);
     pulse = pulse + 1 > 128 ? 0 : pulse + 1;
-    const float alpha = moving ? 0.1f : std::sin(static_cast<float>(pulse) * std::numbers::pi_v<float> / 64.0f) * 0.4f + 0.6f;
-    DrawFlowSprite(benefit != 0 ? 6 : extra != 0 ? 10 : 0, cursorX - scrollX, cursorY - scrollY, 1.0f, 1.0f, 1.0f, alpha);
+    const float wave = std::sin(static_cast<float>(pulse) * std::numbers::pi_v<float> / 64.0f);
+    const float alpha = moving ? 0.1f : wave * 0.4f + 0.6f;
+    const int frame = benefit != 0 ? 6 : extra != 0 ? 10 : 0;
+    DrawFlowSprite(frame, cursorX - scrollX, cursorY - scrollY, 1.0f, 1.0f, 1.0f, alpha);
     if (view == 1) {
         DrawSynopsis(*this);
     } else {

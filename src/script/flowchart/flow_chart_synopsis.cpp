@@ -23,7 +23,8 @@ bool FindSynopsis(std::span<const uint8_t> data, const char* code, FlowSynopsis&
             return true;
         }
         // The next record starts past this one's text, so the chain only moves forwards.
-        const std::size_t end = offset + kSynopsisHeadSize + std::strlen(reinterpret_cast<const char*>(record + kSynopsisHeadSize)) + 1;
+        const char* text = reinterpret_cast<const char*>(record + kSynopsisHeadSize);
+        const std::size_t end = offset + kSynopsisHeadSize + std::strlen(text) + 1;
         const uint32_t next = LoadLe32(record + 8);
         if (next == 0 || next < end) return false;
         offset = next;

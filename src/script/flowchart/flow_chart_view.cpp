@@ -136,7 +136,8 @@ bool FlowLinkGrid::IsShown(int node) const {
 }
 
 void FlowLinkGrid::SetShown(int node) {
-    if (node >= 0 && node < kFlowNodeCapacity) shown_[static_cast<std::size_t>(node / 8)] |= static_cast<uint8_t>(1u << (node % 8));
+    if (node < 0 || node >= kFlowNodeCapacity) return;
+    shown_[static_cast<std::size_t>(node / 8)] |= static_cast<uint8_t>(1u << (node % 8));
 }
 
 void FlowLinkGrid::Turn(int cx, int cy, int rows) {
@@ -399,7 +400,8 @@ void FlowChart::ScrollByWheel(int steps) {
     scrollX -= static_cast<float>(steps) * kFlowColumnWidth;
     int rightmost = 0;
     for (int n = 0; n < NodeCount(); ++n) {
-        if (open.IsShown(n) && Node(n).shown != 0 && !IsNodeFlagLocked(n)) rightmost = std::max(rightmost, GetNodeColumn(n));
+        if (!open.IsShown(n) || Node(n).shown == 0 || IsNodeFlagLocked(n)) continue;
+        rightmost = std::max(rightmost, GetNodeColumn(n));
     }
     scrollX = std::min(scrollX, static_cast<float>(rightmost) * kFlowColumnWidth - kFlowBandMaxX);
     scrollX = std::max(scrollX, kFlowScrollStartX);

@@ -58,10 +58,10 @@ class StoryBonusTest : public testing::Test {
 protected:
     void SetUp() override {
         // The story's scenarios at the indices of their cleared bits.
-        testsupport::SetScenarioTable({testsupport::ScenarioEntry("003", 0, 1), testsupport::ScenarioEntry("004b", 0, 2),
-                                       testsupport::ScenarioEntry("058", 0, 3), testsupport::ScenarioEntry("230", 1, 4),
-                                       testsupport::ScenarioEntry("067b", 0, 5),
-                                       testsupport::ScenarioEntry("068d", 0, 6)});
+        using testsupport::ScenarioEntry;
+        testsupport::SetScenarioTable({ScenarioEntry("003", 0, 1), ScenarioEntry("004b", 0, 2),
+                                       ScenarioEntry("058", 0, 3), ScenarioEntry("230", 1, 4),
+                                       ScenarioEntry("067b", 0, 5), ScenarioEntry("068d", 0, 6)});
         g_log = &log_;
         SetProgressionServices(RecordingServices());
         SetStandInCallObserver([](const char* name) { Log(name); });
@@ -209,7 +209,8 @@ TEST_F(StoryBonusTest, TheFirstRuleThatMatchesThePairAndWhoseConditionsHoldIsArm
     };
     testsupport::DataFolder folder;
     const EventManagerGone gone;
-    ASSERT_TRUE(testsupport::WriteStageArchive(folder.Path(), {testsupport::StageOf("100", {{"preset", kEntryPreset}})}));
+    ASSERT_TRUE(
+        testsupport::WriteStageArchive(folder.Path(), {testsupport::StageOf("100", {{"preset", kEntryPreset}})}));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.current) + " -> " + c.next + " benefit " + std::to_string(c.benefit));
         GetGameProgress() = GameProgress{};
@@ -269,7 +270,8 @@ TEST_F(StoryBonusTest, APresetChunkThatDoesNotRunPostsTheMessageAndResetsToTheTi
 TEST_F(StoryBonusTest, ARuleRunsItsEntryScriptByNumber) {
     testsupport::DataFolder folder;
     const EventManagerGone gone;
-    ASSERT_TRUE(testsupport::WriteStageArchive(folder.Path(), {testsupport::StageOf("100", {{"preset", kEntryPreset}})}));
+    ASSERT_TRUE(
+        testsupport::WriteStageArchive(folder.Path(), {testsupport::StageOf("100", {{"preset", kEntryPreset}})}));
     int entered = -1;
     ASSERT_TRUE(FindTransitionRule("057", "058"));  // rule 8, entry 12
     EXPECT_TRUE(StepTransitionRule());
