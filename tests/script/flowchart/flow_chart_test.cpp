@@ -418,6 +418,28 @@ TEST_F(FlowChartTest, TheScreenOpensTheChartAndLeavesOnCancel) {
     StopScreenFade();
 }
 
+TEST_F(FlowChartTest, WithoutANodeTableTheScreenStillOpensAndLeaves) {
+    SetFlowChartNodes({});
+    SetRecords({{"001", 10}});
+    Clear({"001"});
+    InitFlowChartScreen(0);
+    for (int i = 0; i < 10 && GetFlowChartScreenState() != 4; ++i) EXPECT_FALSE(ScreenFrame());
+    ASSERT_NE(GetOpenFlowChart(), nullptr);
+    EXPECT_EQ(GetOpenFlowChart()->cursor, -1);
+    GetInputManager().enabled = 1;
+    GetInputManager().triggered = 1u;  // Ok on no node is refused
+    EXPECT_FALSE(ScreenFrame());
+    EXPECT_EQ(g_cues, std::vector<int>{6});
+    GetInputManager().triggered = 1u << 1;
+    ScreenFrame();
+    GetInputManager().triggered = 0;
+    bool ended = false;
+    for (int i = 0; i < 60 && !ended; ++i) ended = ScreenFrame();
+    EXPECT_TRUE(ended);
+    DestroyFlowChartScreen();
+    StopScreenFade();
+}
+
 TEST_F(FlowChartTest, StartingASpecialScenarioTakesTheBackupAndResets) {
     SetNodes({{"001", 0}, {"003", 1}});
     SetRecords({{"001", 10}, {"003", 20, 1}});
