@@ -346,12 +346,13 @@ void FlowChart::Navigate(const FlowChartInput& input) {
         direction = input.wheel > 0 ? kLeftward : kRightward;
         preferred = c - input.wheel;
     }
-    mouseUsed = false;
+    const bool mouseLastFrame = mouseUsed;
+    mouseUsed = input.mouseEnabled && (input.mouseMoved || input.mouseClick);
     if (direction != kNone) {
         const int found = FindNearestNode(direction, preferred);
         if (found >= 0) {
             dialoginput::PlayCue(dialoginput::kCueCursor);
-            MoveCursorTo(found, input.turbo);
+            MoveCursorTo(found, input.turbo || mouseLastFrame);
         }
         return;
     }
@@ -359,7 +360,6 @@ void FlowChart::Navigate(const FlowChartInput& input) {
     const int hovered = NodeUnderPointer(input.mouseX, input.mouseY);
     if (hovered >= 0 && hovered != cursor) {
         dialoginput::PlayCue(dialoginput::kCueCursor);
-        mouseUsed = true;
         MoveCursorTo(hovered, true);
     }
 }

@@ -135,7 +135,7 @@ public:
     bool moving = false;
     float elapsed = 0.0f;
     float duration = 0.0f;
-    bool mouseUsed = false;  // the mouse moved the cursor in the last frame
+    bool mouseUsed = false;  // the mouse moved or clicked in the last frame: the next cursor move takes one frame
     float scrollX = kFlowScrollStartX;
     float scrollY = kFlowScrollStartY;
     float band[4] = {kFlowBandMinX, kFlowBandMaxX, kFlowBandMinY, kFlowBandMaxY};

@@ -308,6 +308,24 @@ TEST_F(FlowChartTest, MovesTakeFramesByDistanceOrOneWithCursorTurbo) {
     EXPECT_EQ(chart.duration, 1.0f);
     chart.StepMove();
     EXPECT_EQ(chart.cursor, 2);
+
+    // The pointer over a node's box moves the cursor there in one frame, and so does the next key move.
+    FlowChartInput hover;
+    hover.mouseEnabled = true;
+    hover.mouseMoved = true;
+    hover.mouseX = 0.0f * 96.0f - chart.scrollX + 10.0f;
+    hover.mouseY = 0.0f * 128.0f - chart.scrollY + 10.0f;
+    chart.Navigate(hover);
+    ASSERT_TRUE(chart.moving);
+    EXPECT_EQ(chart.target, 0);
+    EXPECT_EQ(chart.duration, 1.0f);
+    chart.StepMove();
+    right.turbo = false;
+    chart.Navigate(right);
+    EXPECT_EQ(chart.duration, 1.0f);
+    chart.StepMove();
+    chart.Navigate(right);
+    EXPECT_EQ(chart.duration, 9.0f);
 }
 
 TEST_F(FlowChartTest, TheWheelScrollsWithinTheChartAndKeepsTheCursorInTheBand) {
