@@ -9,6 +9,7 @@
 #include "base/byte_reader.h"
 #include "contentkit/flow_chart_writer.h"
 #include "contentkit/le_bytes.h"
+#include "contentkit/scenario_table_writer.h"
 #include "script/flowchart/flow_chart_nodes.h"
 #include "script/flowchart/flow_chart_synopsis.h"
 
@@ -25,9 +26,11 @@ TEST(FlowChartDataTest, TheDemoNodeTableReadsBackAndBrokenFilesAreRefused) {
     const std::vector<uint8_t> file = contentkit::BuildFlowChartNodes(contentkit::DemoFlowChartNodes());
     std::vector<FlowChartNode> nodes;
     ASSERT_TRUE(ReadFlowChartNodes(file, nodes));
-    ASSERT_EQ(nodes.size(), 7u);
+    ASSERT_EQ(nodes.size(), 8u);
     EXPECT_STREQ(nodes[3].id, "003a");
     EXPECT_STREQ(nodes[3].outgoing[0], "004a");
+    EXPECT_STREQ(nodes[3].incoming[1], "002a");
+    EXPECT_EQ(nodes[2].row, 2);  // the lower lane of the split route
     EXPECT_STREQ(nodes[3].specialLink, "3001");
     EXPECT_EQ(nodes[4].shown, 0);
     EXPECT_EQ(nodes[6].row, -1);
@@ -62,6 +65,13 @@ TEST(FlowChartDataTest, TheDemoNodeTableReadsBackAndBrokenFilesAreRefused) {
     longId.id = "ABCDEFGH";
     ASSERT_TRUE(ReadFlowChartNodes(contentkit::BuildFlowChartNodes(std::span(&longId, 1)), nodes));
     EXPECT_STREQ(nodes[0].id, "ABCDEFGH");
+}
+
+TEST(FlowChartDataTest, TheDemoNodesStandIndexForIndexWithTheDemoScenarioTable) {
+    const auto table = contentkit::DemoScenarioTable();
+    const auto nodes = contentkit::DemoFlowChartNodes();
+    ASSERT_EQ(nodes.size(), table.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) EXPECT_EQ(nodes[i].id, table[i].id) << i;
 }
 
 TEST(FlowChartDataTest, TheSynopsisChainIsSearchedByTheFirstThreeCharacters) {

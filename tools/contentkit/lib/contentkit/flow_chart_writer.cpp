@@ -55,29 +55,33 @@ std::vector<uint8_t> BuildFlowChartSynopsis(std::span<const std::pair<std::strin
 }
 
 std::vector<FlowChartNodeSource> DemoFlowChartNodes() {
-    // Index for index the demo scenario table: "000p", "001a", "002a", "003a", "003b", "004a", "3001".
-    const auto node = [](std::string id, int8_t column, std::vector<std::string> out, std::vector<std::string> in) {
+    // Index for index the demo scenario table: "000p", "001a", "002a", "003a", "003b", "004a", "3001", "401". The
+    // two routes split after the prologue ("001a" on the upper lane, "002a" on the lower) and meet again at "003a".
+    const auto node = [](std::string id, int8_t column, int8_t row, std::vector<std::string> out,
+                         std::vector<std::string> in) {
         FlowChartNodeSource n;
         n.id = std::move(id);
         n.column = column;
+        n.row = row;
         n.outgoing = std::move(out);
         n.incoming = std::move(in);
         return n;
     };
     std::vector<FlowChartNodeSource> nodes = {
-        node("000p", 0, {"001a"}, {}),
-        node("001a", 1, {"002a"}, {"000p"}),
-        node("002a", 2, {"003a"}, {"001a"}),
-        node("003a", 3, {"004a"}, {"002a"}),
-        node("003b", 3, {}, {}),
-        node("004a", 4, {}, {"003a"}),
-        node("3001", 4, {}, {}),
+        node("000p", 0, 0, {"001a", "002a"}, {}),
+        node("001a", 1, -2, {"003a"}, {"000p"}),
+        node("002a", 1, 2, {"003a"}, {"000p"}),
+        node("003a", 2, 0, {"004a"}, {"001a", "002a"}),
+        node("003b", 2, 0, {}, {}),
+        node("004a", 3, 0, {}, {"003a"}),
+        node("3001", 3, -1, {}, {}),
+        node("401", 4, 0, {}, {}),
     };
     nodes[4].shown = 0;  // the second part of scenario 3, drawn through its first
     nodes[3].specialLink = "3001";
     nodes[6].kind = 2;  // a special scenario above the line, shown once flag 59 is set
-    nodes[6].row = -1;
     nodes[6].unlockFlag = 59;
+    nodes[7].shown = 0;  // the epilogue has no box of its own
     return nodes;
 }
 
