@@ -24,9 +24,15 @@
 #include "draw2d/texture_group.h"
 #include "save/save_operations.h"
 #include "script/event_stage_record.h"
+#include "app/files/file_loader.h"
+#include "contentkit/scenario_table_writer.h"
+#include "data/scenario/scenario_table.h"
+#include "script/event_manager.h"
 #include "script/flow/lap_change.h"
 #include "script/flow/progression_services.h"
-#include "script/flow/scenario_ids.h"
+#include "script/preloaded_scripts.h"
+#include "script/stage_package.h"
+#include "support/stage_archive_fixture.h"
 #include "support/save_slots.h"
 #include "support/scripted_services.h"
 #include "app/input/input_manager.h"
@@ -427,9 +433,12 @@ TEST_F(SoftResetTest, AScenarioOfKind5LeadsToTheNextPlaythroughKeepingFlag536) {
     EXPECT_TRUE(testsupport::RunUntilState(kSeqModeSelectionOpen, 5));
 }
 
-TEST_F(SoftResetTest, TheFinalScenariosLapChangeCarriesTheMoneyIntoTheNewLap) {
-    testsupport::SetScenarioTable({testsupport::ScenarioEntry("004a", 7, 1), testsupport::ScenarioEntry("401", 5, 2),
-                                   testsupport::ScenarioEntry("001a", 0, 3)});
+// The demo's final stage "004a": its stage-clear event runs the lap change, and the stage's end then walks the main
+// sequence through the new lap's carry-over (45) and notice (46) to the mode selection (54).
+TEST_F(SoftResetTest, TheDemosFinalStageClearLeadsThroughTheNewLapsCarryOver) {
+    testsupport::DataFolder folder;
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
+    SetScenarioTableFromImage(contentkit::BuildScenarioTable(contentkit::DemoScenarioTable()));
     GameProgress& g = GetGameProgress();
     std::memcpy(g.currentScenario, "004a", 4);
     g.money = 5;
@@ -437,17 +446,24 @@ TEST_F(SoftResetTest, TheFinalScenariosLapChangeCarriesTheMoneyIntoTheNewLap) {
     g.chips = 7;
     g.carryChips = 1234;
     GameFlagSet(67);
-    // The final scenario's script function 0.
-    AdvanceLap();
-    SetNewLapScenario();
-    ResetUnitsForNewLap();
+    InitEventManager("004a", 1);
+    uint8_t ready = 0;
+    for (int i = 0; i < 2000 && PollStageScriptLoad(&ready); ++i) PumpFileLoadOnce();
+    ASSERT_EQ(ready, 1);
+    ArmEventCheck(kEventCheckStageClear, false);
+    for (int frames = 0; frames < 200 && IsEventLayerBusy(); ++frames) {
+    }
     EXPECT_EQ(g.playthroughCount, 1);
     EXPECT_EQ(GetSystemProgress().playthroughData[0], 1);
     EXPECT_EQ(GetSystemProgress().routeCleared[0], 1);
-    EXPECT_EQ(g.money, 999'999'999);
+    EXPECT_EQ(g.money, 999'999'999);  // back to its companion for the new lap
     EXPECT_EQ(std::string(g.currentScenario, 3), "401");
+    DestroyEventManager();
+    DestroyStagePackages();
+    ReleasePreloadedChunks();
 
-    // The stage's end goes on to the next scenario: "401" is of kind 5, so the new lap starts with reason 4.
+    // The stage's end goes on to the next scenario: the epilogue "401" is of kind 5, so the new lap starts with
+    // reason 4.
     SetMainSequence(kSeqNextScenarioStart);
     RunFrame();
     ASSERT_EQ(GetMainSequence(), kSeqSoftReset);
