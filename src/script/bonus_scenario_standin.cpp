@@ -1,7 +1,6 @@
-// Stand-in: there are no bonus scenarios. Their work ends at once, none follows, and the follow-ups after a soft
-// reset go back to the title (35); the bonus-table step goes on to the intermission's check (62). Tests may give
-// codes a bonus-table entry. No stage id is a bonus stage id unless a test names one. The benefit grants of the
-// script function table change nothing and note their calls.
+// Stand-in: there are no bonus scenario records. Their work ends at once, and the follow-ups after a soft reset go
+// back to the title (35). Tests may give codes a bonus-table entry. The benefit grants of the script function table
+// change nothing and note their calls.
 #include "script/bonus_scenario.h"
 #include "script/bonus_scenario_standin.h"
 
@@ -15,7 +14,6 @@ namespace {
 
 std::map<std::string, BonusScenarioEntry> g_standInBonusEntries;
 std::map<std::string, std::string> g_standInBonusTitles;
-std::string g_standInBonusStageId;
 
 }  // namespace
 
@@ -29,12 +27,6 @@ void standin::SetBonusScenarioEntry(const char* code, const char* title) {
     g_standInBonusEntries[code].title = title != nullptr ? g_standInBonusTitles[code].c_str() : nullptr;
 }
 
-void standin::SetBonusStageId(const char* stageId) { g_standInBonusStageId = stageId != nullptr ? stageId : ""; }
-
-bool IsBonusStageId(const char* stageId) {
-    return stageId != nullptr && !g_standInBonusStageId.empty() && g_standInBonusStageId == stageId;
-}
-
 const BonusScenarioEntry* GetBonusScenarioEntry(const char* code) {
     if (code == nullptr) return nullptr;
     const auto entry = g_standInBonusEntries.find(code);
@@ -42,30 +34,17 @@ const BonusScenarioEntry* GetBonusScenarioEntry(const char* code) {
 }
 
 void LoadBonusScenarioTexts(const char*) { NoteStandInCall("LoadBonusScenarioTexts"); }
-void ResetBonusPairTable() { NoteStandInCall("ResetBonusPairTable"); }
 int RegisterBonusScenario(const char*) { return 0; }
 int StepBonusContent() { return 0; }
-bool HasBonusScenario(const char*, const char*) { return false; }
-bool StepBonusScenario() { return false; }
 
 void BonusFollowUpA() {
     NoteStandInCall("BonusFollowUpA");
     SetMainSequence(kSeqSlotListRead);
 }
 
-void BonusFollowUpB() {
-    NoteStandInCall("BonusFollowUpB");
-    SetMainSequence(kSeqSlotListRead);
-}
-
 void BonusFollowUpC() {
     NoteStandInCall("BonusFollowUpC");
     SetMainSequence(kSeqSlotListRead);
-}
-
-void ApplyBonusTableFlags() {
-    NoteStandInCall("ApplyBonusTableFlags");
-    SetMainSequence(kSeqBonusCheckReset);
 }
 
 // The benefit grants change nothing; each notes its call.

@@ -6,7 +6,5 @@ namespace standin {
 // Gives the bonus scenario `code` an entry with that title (null title: an entry without one); a null code removes
 // every entry.
 void SetBonusScenarioEntry(const char* code, const char* title);
-// The one stage id that IsBonusStageId answers true for (null or empty: none).
-void SetBonusStageId(const char* stageId);
 
 }  // namespace standin

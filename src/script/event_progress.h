@@ -9,8 +9,6 @@ void ResetEventEntryFlags();
 void ResetEventEntryNames();
 // The scenarios of the story, one cleared bit each (progress bits 0 .. 130).
 inline constexpr int kScenarioNodeCount = 131;
-// 1 when every scenario's cleared bit is set, else 0 (the check behind the progress data's all-cleared latch).
-int CheckProgressFollowUp();
 // The flag byte of the scenario's entry in the 50 event entries (the cleared-scenario table); -1 when the scenario
 // has no entry.
 int32_t GetScenarioEntryFlags(const char* scenarioId);

@@ -1,5 +1,5 @@
 // Stand-in: no stage or presentation exists. The restart and the game-over follow-up go where the caller expects
-// (52; 49, the next scenario), and the screens end at once. The lap change notes its calls and changes nothing.
+// (52; 49, the next scenario), and the presentation ends at once.
 #include "script/scenario_flow.h"
 
 #include "base/main_sequence_state.h"
@@ -15,10 +15,5 @@ void GameOverFollowUp() {
     SetMainSequence(kSeqNextScenarioStart);
 }
 
-int PrepareNextPlaythrough() { return 0; }
-bool RunNextPlaythroughScreen() { return true; }
 int PrepareInterruptionEvent(int) { return 0; }
 bool StepInterruptionEvent() { return false; }
-
-void AdvanceLap() { NoteStandInCall("AdvanceLap"); }
-void ResetUnitsForNewLap() { NoteStandInCall("ResetUnitsForNewLap"); }

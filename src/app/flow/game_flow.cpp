@@ -17,6 +17,8 @@
 #include "script/add_on_lists.h"
 #include "script/bonus_scenario.h"
 #include "script/event_manager.h"
+#include "script/flow/transition_rules.h"
+#include "script/playthrough_records.h"
 #include "script/events/event_layer_state.h"
 #include "script/lua/event_skip.h"
 #include "script/lua_host.h"
@@ -142,10 +144,10 @@ int StepBonusCheck() {
         return 0;
     case 1:
         if (StepBonusContent() != 0) return 0;
-        m.step = HasBonusScenario(current, next) ? 2 : 3;
+        m.step = FindTransitionRule(current, next) ? 2 : 3;
         return m.step == 3 ? 1 : 0;
     case 2:
-        if (StepBonusScenario()) return 0;
+        if (StepTransitionRule()) return 0;
         m.step = 3;
         return 1;
     default:
@@ -176,7 +178,7 @@ void ResetGameFlowServices() {
     StoreSoftResetLock(0);
     ClearScenarioRetry();
     ClearTagSearchCache();
-    ResetBonusPairTable();
+    ClearKillCarryRecords();
     PreloadLuaChunks();
     ResetCrossSaveStateAtStart();
     ClearMapUnitListCache();

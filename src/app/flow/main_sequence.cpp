@@ -34,6 +34,7 @@
 #include "save/save_operations.h"
 #include "save/save_screens.h"
 #include "script/event_manager.h"
+#include "script/flow/lap_change.h"
 #include "script/scenario_flow.h"
 #include "script/script_bgm.h"
 #include "ui/dialogs/general_dialog.h"
@@ -272,11 +273,11 @@ bool StepNewGamePhase(double) {
         SetMainSequence(kSeqFirstScenarioLoad);
         return true;
     case kSeqNextPlaythroughPrepare:
-        PrepareNextPlaythrough();
+        ApplyLapCarryOver();
         SetMainSequence(kSeqNextPlaythrough);
         return true;
     case kSeqNextPlaythrough:
-        if (RunNextPlaythroughScreen()) SetMainSequence(kSeqModeSelectionOpen);
+        if (!StepRoundBonusNotice()) SetMainSequence(kSeqModeSelectionOpen);
         return true;
     case kSeqScenario600Start:
         StartScenario600();

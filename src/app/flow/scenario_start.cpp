@@ -5,7 +5,7 @@
 #include "app/progress/play_time.h"
 #include "app/flow/soft_reset.h"
 #include "data/scenario/scenario_table.h"
-#include "script/bonus_scenario.h"
+#include "script/playthrough_records.h"
 #include "script/event_manager.h"
 #include "script/flow/scenario_ids.h"
 #include "script/events/virtual_text.h"
@@ -84,7 +84,7 @@ std::string_view ResolveScenarioNameToBuffer(const char* name) {
 }
 
 void StartFirstScenario() {
-    if (GetGameProgress().playthroughCount == 0) ResetBonusPairTable();
+    if (GetGameProgress().playthroughCount == 0) ClearKillCarryRecords();
     SetCurrentScenarioId(GameFlagGet(67) != 0 ? "001a" : "002a");
     StartCurrentScenario(CurrentIsPastFirstOfGroup() ? 2 : 1);
 }

@@ -29,7 +29,13 @@
 #include "save/image_apply.h"
 #include "save/map_save_dialog.h"
 #include "save/save_operations.h"
+#include "save/stage_backup.h"
+#include "music/bgm_requests.h"
 #include "script/bonus_scenario.h"
+#include "script/flow/lap_change.h"
+#include "script/flow/progression_services.h"
+#include "script/flow_chart.h"
+#include "script/flow/story_bonus.h"
 #include "script/scenario_flow.h"
 #include "script/unit_effects.h"
 #include "ui/ui_tasks.h"
@@ -60,6 +66,9 @@ void TearDownForSoftReset() {
     if (HasMapView()) DrawMapView();
     ResetEffectScreenFlag();
     ResetUILayer();
+    // Screens that hold a window or texture groups of their own let go of them before the release of every block.
+    ResetRoundBonusNotice();
+    ResetFlowChartScreen();
     ResetGameFlowForSoftReset();
     ShutDownGameLayers();
     GetMainSequenceServices().resetSound();
@@ -104,11 +113,11 @@ void ReEnterAfterSoftReset(uint32_t reason) {
         BonusFollowUpC();
         break;
     case kResetBonusB:
-        BonusFollowUpB();
+        EnterBonusScenario();
         break;
     case kResetGameOverBonusTable:
         ApplyProtagonistNames();
-        ApplyBonusTableFlags();
+        LeaveBonusScenario();
         break;
     default:
         break;
@@ -187,6 +196,13 @@ void ResetSoftResetForStart() {
     RegisterSaveTaskClasses();  // the quick-save window on the map
     SetImageApplyServices({[] { RequestSoftReset(kResetLoadedImage); }, [] { RequestSoftReset(kResetToTitle); },
                            &SwitchGameLanguage});
+    ProgressionServices progression;
+    progression.requestSoftReset = &RequestSoftReset;
+    progression.takeStageBackup = [] { TakeStageBackup(nullptr, 0); };
+    progression.restoreStageBackup = [] { RestoreStageBackup(nullptr, 0); };
+    progression.copyGameStateBackup = &CopyGameStateBackup;
+    progression.playBgmFromStart = [](int id) { PlayBgmByIdAt(id, 0, 0); };
+    SetProgressionServices(progression);
 }
 
 void SoftResetTrigger() {

@@ -5,6 +5,7 @@
 
 #include "intermission/seams/im_game_state.h"
 #include "script/event_progress.h"
+#include "script/flow/scenario_cleared.h"
 #include "unitdev/unlock_notify.h"
 
 #include <algorithm>
@@ -83,6 +84,7 @@ PIN(SystemProgress, progressBits320, 278);
 PIN(SystemProgress, progressBits32, 318);
 PIN(SystemProgress, progressBits160, 322);
 PIN(SystemProgress, playthroughData, 352);
+PIN(SystemProgress, routeCleared, 354);
 PIN(SystemProgress, startValue, 356);
 PIN(SystemProgress, followUpLatch, 358);
 PIN(SystemProgress, bgmUnlockSwitch, 359);
@@ -230,7 +232,7 @@ void SetProgressBit320(int n, int value) {
     int index;
     if (!InBits(n, 320, index)) return;
     PutBit(g_systemProgress.progressBits320, index, value == 1);
-    if (g_systemProgress.followUpLatch == 0 && CheckProgressFollowUp() == 1) g_systemProgress.followUpLatch = 1;
+    if (g_systemProgress.followUpLatch == 0 && AreAllScenariosCleared()) g_systemProgress.followUpLatch = 1;
     NotifyValueForUnlocks(index);
 }
 

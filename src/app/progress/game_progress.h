@@ -96,8 +96,8 @@ struct SystemProgress {
     uint8_t progressBits32[4];   // 318
     uint8_t progressBits160[20]; // 322
     uint8_t reserved342[10];
-    uint8_t playthroughData[2];  // 352
-    uint8_t reserved354[2];
+    uint8_t playthroughData[2];  // 352: [0] the clear count, the highest lap count reached
+    uint8_t routeCleared[2];     // 354: one byte per route (first: game flag 67 set), set at a lap change
     uint8_t startValue[2];       // 356; cleared at start-up
     uint8_t followUpLatch;       // 358
     uint8_t bgmUnlockSwitch;     // 359

@@ -157,7 +157,7 @@ void JoinPilot(Coordinator* unit, int32_t level, int32_t kills) {
     RebuildPilotRuntime(pilot);
     data->status |= kJoinedBit;
     data->killCount = 0;
-    const int32_t carried = kills + GetNextLapKillCarryOver(pilot->definition);
+    const int32_t carried = kills + GetKillCarryOver(pilot->definition);
     AddKillCount(pilot, static_cast<uint16_t>(std::clamp(carried, 0, 65535)), 0);
     SetPilotExp(pilot, level > 0 ? (level - 1) * kExpPerLevel : 0);
     if ((pilot->definition->flags & 0x80000) == 0) data->careerCounterA = 0;

@@ -12,6 +12,7 @@
 #include "script/bonus_scenario.h"
 #include "script/event_manager.h"
 #include "script/event_progress.h"
+#include "script/flow/lap_change.h"
 #include "script/scenario_flow.h"
 #include "script/stage_rules.h"
 #include "script/flow/event_progress_data.h"

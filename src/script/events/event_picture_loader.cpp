@@ -158,6 +158,10 @@ const uint8_t* EventPictureLoader::GetLoadedData(int index) const {
     return slot->result.buffer;
 }
 
+uint32_t EventPictureLoader::GetLoadedSize(int index) const {
+    return GetLoadedData(index) != nullptr ? Find(index)->result.size : 0;
+}
+
 int EventPictureLoader::GetPictureHandle(int index) const {
     const EventPictureSlot* slot = Find(index);
     return slot != nullptr && slot->kind == kEventPictureKindPicture ? slot->handle : -1;

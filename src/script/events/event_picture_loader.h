@@ -68,6 +68,8 @@ public:
     bool IsLoaderBusy() const;
     // The loaded bytes of a ready data-file slot; null otherwise.
     const uint8_t* GetLoadedData(int slot) const;
+    // The number of those bytes; 0 when there are none.
+    uint32_t GetLoadedSize(int slot) const;
     // The effect slot of a picture slot (-1 before it starts, or when its start failed); -1 for other kinds.
     int GetPictureHandle(int slot) const;
     // A requested or loading slot is released when its load ends; a ready slot now. Slot numbers outside 0-7 and

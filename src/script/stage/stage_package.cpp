@@ -5,7 +5,7 @@
 #include "data/lua/lua_misc.h"
 #include "data/scenario/stage_package_cache.h"
 #include "script/add_on_lists.h"
-#include "script/bonus_scenario.h"
+#include "script/flow/story_bonus.h"
 
 #include <lua.hpp>
 

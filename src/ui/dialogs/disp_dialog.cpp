@@ -117,6 +117,21 @@ int KZT_UIT_OkButton::Open(void* parameters, const KZT_TagCoordSet* source) {
     return 0;
 }
 
+KZT_UIT_OkButton* CreateOkButtonWindow(int32_t mode, float offset) {
+    auto* button = static_cast<KZT_UIT_OkButton*>(CreateUITask(kOkButtonTask));
+    if (button == nullptr) return nullptr;
+    button->Open(&mode, nullptr);
+    button->verticalOffset = offset;
+    return button;
+}
+
+void DestroyOkButtonWindow(KZT_UIT_OkButton*& button) {
+    if (button == nullptr) return;
+    button->Close(0);
+    DeleteUITask(button);
+    button = nullptr;
+}
+
 int KZT_UIT_OkButton::Update(int) {
     firstHovered = secondHovered = 0;
     firstClicked = 0;

@@ -54,6 +54,12 @@ public:
     const char* secondLabel = "";
 };
 
+// An OK button window of the mode (see KZT_UIT_OkButton), made by the task factory without a manager and drawn
+// `offset` (normalised screen height) lower; null when none could be made.
+KZT_UIT_OkButton* CreateOkButtonWindow(int32_t mode, float offset);
+// Closes and deletes the button and nulls the pointer; nothing for null.
+void DestroyOkButtonWindow(KZT_UIT_OkButton*& button);
+
 class KZT_UIT_DispDialog : public KZT_UITask_Wnd {
 public:
     KZT_UIT_DispDialog() = default;

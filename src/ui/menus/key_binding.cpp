@@ -59,22 +59,6 @@ constexpr std::array<const char*, 46> kActionNameKeys = {
 bool IsHiddenAction(int32_t row) { return (kDefaultInputActions[static_cast<std::size_t>(row)].flags & kInputActionHidden) != 0; }
 
 
-// An unlisted OK button window of the mode.
-KZT_UIT_OkButton* CreateKeyOkButton(int32_t mode, float offset) {
-    auto* button = static_cast<KZT_UIT_OkButton*>(CreateUITask(kOkButtonTask));
-    if (button == nullptr) return nullptr;
-    button->Open(&mode, nullptr);
-    button->verticalOffset = offset;
-    return button;
-}
-
-void DestroyKeyOkButton(KZT_UIT_OkButton*& button) {
-    if (button == nullptr) return;
-    button->Close(0);
-    DeleteUITask(button);
-    button = nullptr;
-}
-
 void DefaultBinding(int32_t row, int32_t& key, int32_t& modifier) {
     const InputAction& action = kDefaultInputActions[static_cast<std::size_t>(row)];
     key = static_cast<int32_t>(action.keys[0][0]);
@@ -219,19 +203,19 @@ bool IsCapturableKey(int32_t code, int32_t first) {
 
 // ---- capture dialog --------------------------------------------------------------------------------------------
 
-KZT_UIT_KeyBinding::~KZT_UIT_KeyBinding() { DestroyKeyOkButton(okButton); }
+KZT_UIT_KeyBinding::~KZT_UIT_KeyBinding() { DestroyOkButtonWindow(okButton); }
 
 int KZT_UIT_KeyBinding::Open(void* parameters, const KZT_TagCoordSet* source) {
     TakeOpenLink(source);
     actionRow = parameters != nullptr ? *static_cast<const int32_t*>(parameters) : 0;
     captured[0] = captured[1] = 0;
     GetInputManager().GetKeyboardBinding(actionRow, captured[0], captured[1]);
-    DestroyKeyOkButton(okButton);
-    okButton = CreateKeyOkButton(3, 0.0f);
+    DestroyOkButtonWindow(okButton);
+    okButton = CreateOkButtonWindow(3, 0.0f);
     return 0;
 }
 
-void KZT_UIT_KeyBinding::Close(int) { DestroyKeyOkButton(okButton); }
+void KZT_UIT_KeyBinding::Close(int) { DestroyOkButtonWindow(okButton); }
 
 int KZT_UIT_KeyBinding::Update(int) {
     if (IsSuspended()) return 0;
@@ -289,18 +273,18 @@ int KZT_UIT_KeyBinding::Update(int) {
 
 // ---- list ------------------------------------------------------------------------------------------------------
 
-KZT_UIT_KeybindManager::~KZT_UIT_KeybindManager() { DestroyKeyOkButton(okButton); }
+KZT_UIT_KeybindManager::~KZT_UIT_KeybindManager() { DestroyOkButtonWindow(okButton); }
 
 int KZT_UIT_KeybindManager::Open(void*, const KZT_TagCoordSet* source) {
     TakeOpenLink(source);
     cursor.Clear();
     cursor.Init(0, ListedKeyActionCount(), kRowsPerPage, 0, 0);
-    DestroyKeyOkButton(okButton);
-    okButton = CreateKeyOkButton(2, 0.08f);
+    DestroyOkButtonWindow(okButton);
+    okButton = CreateOkButtonWindow(2, 0.08f);
     return 0;
 }
 
-void KZT_UIT_KeybindManager::Close(int) { DestroyKeyOkButton(okButton); }
+void KZT_UIT_KeybindManager::Close(int) { DestroyOkButtonWindow(okButton); }
 
 int KZT_UIT_KeybindManager::Update(int) {
     if (IsSuspended()) return 0;

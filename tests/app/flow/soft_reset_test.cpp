@@ -24,8 +24,19 @@
 #include "draw2d/texture_group.h"
 #include "save/save_operations.h"
 #include "script/event_stage_record.h"
+#include "app/files/file_loader.h"
+#include "contentkit/scenario_table_writer.h"
+#include "data/scenario/scenario_table.h"
+#include "script/event_manager.h"
+#include "script/flow/lap_change.h"
+#include "script/flow/progression_services.h"
+#include "script/preloaded_scripts.h"
+#include "script/stage_package.h"
+#include "support/stage_archive_fixture.h"
 #include "support/save_slots.h"
 #include "support/scripted_services.h"
+#include "app/input/input_manager.h"
+#include "ui/dialogs/dialog_input.h"
 #include "ui/prologue/prologue_manager.h"
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
@@ -120,8 +131,8 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         {5, kSeqNextScenarioStart, 500, true, {"GameOverFollowUp", "ResetImPerSequence"}, true},
         {7, kSeqSlotListRead, 0, false, {"BonusFollowUpA", "ResetImPerSequence"}},
         {8, kSeqSlotListRead, 0, false, {"BonusFollowUpC", "ResetImPerSequence"}, true},
-        {9, kSeqSlotListRead, 0, false, {"BonusFollowUpB", "ResetImPerSequence"}},
-        {10, kSeqBonusCheckReset, 0, false, {"ApplyBonusTableFlags", "ResetImPerSequence"}, true},
+        {9, kSeqNextScenarioLoad, 0, false, {"ResetImPerSequence"}},
+        {10, kSeqBonusCheckReset, 0, false, {"RestoreStageBackup", "ResetImPerSequence"}, true},
         {11, kSeqImageApply, 0, false, {"ResetImPerSequence"}},
         // Posted by nobody; should one arrive, it ends on the title rather than in state 11 for good.
         {3, kSeqSlotListRead, 0, false, {"ResetImPerSequence"}},
@@ -131,6 +142,10 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         SCOPED_TRACE("reason " + std::to_string(c.reason));
         SetUp();
         FillProgress();
+        // The stage backup's restore reloads the stage from the data folder, which this test has not written.
+        ProgressionServices progression = GetProgressionServices();
+        progression.restoreStageBackup = [] { NoteStandInCall("RestoreStageBackup"); };
+        SetProgressionServices(progression);
         // The squad lists without a roster and with a squad left in play: the teardown empties the lists and the
         // re-entry builds the roster.
         InitUnitListNodePool();
@@ -406,7 +421,81 @@ TEST_F(SoftResetTest, AScenarioOfKind5LeadsToTheNextPlaythroughKeepingFlag536) {
     EXPECT_EQ(GetMainSequence(), kSeqNextPlaythroughPrepare);
     EXPECT_EQ(GameFlagGet(536), 1);
     EXPECT_EQ(GetGameProgress().gameMode, 0);
+    ASSERT_TRUE(testsupport::RunUntilState(kSeqNextPlaythrough, 5));
+    // The round-bonus notice stays until Ok once its fade has run; then the carry-over scene ends the state.
+    EXPECT_FALSE(testsupport::RunUntilState(kSeqModeSelectionOpen, 40));
+    EXPECT_EQ(GetMainSequence(), kSeqNextPlaythrough);
+    for (int frame = 0; frame < 5 && GetMainSequence() == kSeqNextPlaythrough; ++frame) {
+        GetInputManager().enabled = 1;
+        GetInputManager().triggered = 1u << dialoginput::kOk;
+        testsupport::RunFrame();
+    }
     EXPECT_TRUE(testsupport::RunUntilState(kSeqModeSelectionOpen, 5));
+}
+
+// The demo's final stage "004a": its stage-clear event runs the lap change, and the stage's end then walks the main
+// sequence through the new lap's carry-over (45) and notice (46) to the mode selection (54).
+TEST_F(SoftResetTest, TheDemosFinalStageClearLeadsThroughTheNewLapsCarryOver) {
+    testsupport::DataFolder folder;
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
+    SetScenarioTableFromImage(contentkit::BuildScenarioTable(contentkit::DemoScenarioTable()));
+    GameProgress& g = GetGameProgress();
+    std::memcpy(g.currentScenario, "004a", 4);
+    g.money = 5;
+    g.carryMoney = 999'999'999;
+    g.chips = 7;
+    g.carryChips = 1234;
+    GameFlagSet(67);
+    InitEventManager("004a", 1);
+    uint8_t ready = 0;
+    for (int i = 0; i < 2000 && PollStageScriptLoad(&ready); ++i) PumpFileLoadOnce();
+    ASSERT_EQ(ready, 1);
+    ArmEventCheck(kEventCheckStageClear, false);
+    for (int frames = 0; frames < 200 && IsEventLayerBusy(); ++frames) {
+    }
+    EXPECT_EQ(g.playthroughCount, 1);
+    EXPECT_EQ(GetSystemProgress().playthroughData[0], 1);
+    EXPECT_EQ(GetSystemProgress().routeCleared[0], 1);
+    EXPECT_EQ(g.money, 999'999'999);  // back to its companion for the new lap
+    EXPECT_EQ(std::string(g.currentScenario, 3), "401");
+    DestroyEventManager();
+    DestroyStagePackages();
+    ReleasePreloadedChunks();
+
+    // The stage's end goes on to the next scenario: the epilogue "401" is of kind 5, so the new lap starts with
+    // reason 4.
+    SetMainSequence(kSeqNextScenarioStart);
+    RunFrame();
+    ASSERT_EQ(GetMainSequence(), kSeqSoftReset);
+    ASSERT_GT(RunReset(), 0);
+    EXPECT_EQ(GetMainSequence(), kSeqNextPlaythroughPrepare);
+    ASSERT_TRUE(testsupport::RunUntilState(kSeqNextPlaythrough, 5));
+    EXPECT_EQ(GetGameProgress().money, 1'000'000'000);
+    EXPECT_EQ(GetGameProgress().carryMoney, 1'000'000'000);
+    EXPECT_EQ(GetGameProgress().chips, 1234);
+    EXPECT_EQ(GetGameProgress().laterPlaythrough, 0);
+    EXPECT_EQ(GameFlagGet(1), 1);
+    for (int frame = 0; frame < 40 && GetMainSequence() == kSeqNextPlaythrough; ++frame) {
+        GetInputManager().enabled = 1;
+        GetInputManager().triggered = 1u << dialoginput::kOk;
+        testsupport::RunFrame();
+    }
+    EXPECT_TRUE(testsupport::RunUntilState(kSeqModeSelectionOpen, 5));
+}
+
+TEST_F(SoftResetTest, AResetDuringTheRoundBonusNoticeTakesItsButtonBeforeTheRelease) {
+    SetMainSequence(kSeqNextPlaythroughPrepare);
+    RunFrame();
+    RunFrame();
+    ASSERT_EQ(GetMainSequence(), kSeqNextPlaythrough);
+    ASSERT_EQ(GetRoundBonusNoticeState(), 1);  // its OK button is open
+    PostSoftResetReason(kResetToTitle);
+    RunFrame();
+    ASSERT_GT(RunReset(), 0);
+    EXPECT_EQ(GetRoundBonusNoticeState(), 0);
+    // The next lap's notice starts afresh, without the released button.
+    ApplyLapCarryOver();
+    EXPECT_EQ(GetRoundBonusNoticeState(), 0);
 }
 
 }  // namespace

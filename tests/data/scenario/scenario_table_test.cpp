@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(ScenarioTableTest, FindsRecordsByExactIdAndResolvesNowAndNext) {
-    EXPECT_EQ(GetScenarioTable().size(), 7u);
+    EXPECT_EQ(GetScenarioTable().size(), 8u);
     EXPECT_EQ(FindScenarioIndex("001a"), 1);
     EXPECT_EQ(FindScenarioIndex("001"), -1);
     EXPECT_EQ(FindScenarioIndex("001ab"), -1);
@@ -58,7 +58,7 @@ TEST_F(ScenarioTableTest, FindsRecordsByExactIdAndResolvesNowAndNext) {
     EXPECT_EQ(GetCurrentScenarioGroup(), 3);
 
     // The empty record: unlisted ids and bad indexes; invalid for every query.
-    const ScenarioRecord* empty = GetScenarioRecord(7);
+    const ScenarioRecord* empty = GetScenarioRecord(8);
     EXPECT_EQ(GetScenarioRecord(-1), empty);
     EXPECT_STREQ(empty->id, "0000");
     EXPECT_EQ(empty->byte1, 100);
@@ -80,7 +80,7 @@ TEST_F(ScenarioTableTest, NumbersGroupsAndBonusCounts) {
     EXPECT_FALSE(IsScenarioGroupStart(3, 3));  // the next record is of the same group
     EXPECT_TRUE(IsScenarioGroupStart(2, 2));
     EXPECT_FALSE(IsScenarioGroupStart(2, 3));
-    EXPECT_TRUE(IsScenarioGroupStart(6, -1));  // the last record
+    EXPECT_TRUE(IsScenarioGroupStart(7, -1));  // the last record
 
     ScenarioTableEntry bonus;
     bonus.id = "3002";
@@ -176,8 +176,8 @@ TEST_F(ScenarioTableTest, MalformedTablesEndAtTheFirstRecordThatDoesNotFit) {
     } cases[] = {
         {"shorter than the header", std::vector<uint8_t>(two.begin(), two.begin() + 12), 0},
         {"a negative count", patched(0, 0xFFFFFFFFu), 0},
-        {"a count past the records", patched(0, 9), 7},
-        {"the image cut inside the last record", std::vector<uint8_t>(two.begin(), two.end() - 3), 6},
+        {"a count past the records", patched(0, 9), 8},
+        {"the image cut inside the last record", std::vector<uint8_t>(two.begin(), two.end() - 3), 7},
         {"a title length past the image", patched(76, 0x7FFFFFF0u), 0},
         {"a negative title length", patched(76, 0xFFFFFFFCu), 0},
         {"a title length leaving no room for the next length", patched(76, static_cast<uint32_t>(two.size())), 0},
@@ -201,7 +201,7 @@ TEST_F(ScenarioTableTest, MalformedTablesEndAtTheFirstRecordThatDoesNotFit) {
     std::span<const uint8_t> cursor = two;
     int32_t value = 0;
     ASSERT_TRUE(ReadNextInt(cursor, value));
-    EXPECT_EQ(value, 7);
+    EXPECT_EQ(value, 8);
     EXPECT_EQ(cursor.size(), two.size() - 4);
     std::span<const uint8_t> tail = cursor.last(3);
     EXPECT_FALSE(ReadNextInt(tail, value));

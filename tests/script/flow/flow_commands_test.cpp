@@ -237,7 +237,7 @@ TEST_F(FlowCommandsTest, TheScriptFunctionTableHasFourEntries) {
         int number;
         std::vector<std::string> calls;
     } cases[] = {
-        {0, {"AdvanceLap", "ResetUnitsForNewLap"}},
+        {0, {"RunUnlockChecks"}},
         {1, {}},
         {2, {"EraseBenefitUnits"}},
         {3, {"RemoveBenefitParts"}},

@@ -13,11 +13,15 @@
 #include "script/script_music.h"
 #include "script/stage_package.h"
 #include "script/view/event_view_state.h"
+#include "app/progress/game_progress.h"
 #include "support/data_folder.h"
+#include "support/fresh_progress.h"
 #include "support/stage_archive_fixture.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
+
+#include <string>
 
 namespace {
 
@@ -95,6 +99,34 @@ TEST(DemoStage, TheEventManagerSetsItUp) {
     ClearEventSkip();
 
     DestroyEventManager();
+    DestroyStagePackages();
+    ReleasePreloadedChunks();
+}
+
+// The demo's final stage: its stage-clear check names the lap change, which points the scenario ids at the start of
+// the story for the new lap.
+TEST(DemoStage, TheFinalStagesClearStartsANewLap) {
+    testsupport::DataFolder folder;
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
+    const testsupport::FreshProgressRecords records;
+    TQLuaMng host;
+    lua_State* state = host.NewState();
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(host.RegisterCommands(ScriptCommands), kScriptCommandCount);
+    ASSERT_EQ(host.RegisterConstants(ScriptConstants), kScriptConstantCount);
+    ASSERT_TRUE(testsupport::LoadStageIntoState(state, "004a"));
+    ASSERT_EQ(host.CallGlobal("EventCheck_StageClear", nullptr), kCallGlobalOk);
+    TaggedValue result;
+    ASSERT_EQ(host.ReadResults(&result, 1), 1);
+    ASSERT_EQ(result.type, kTaggedNumber);
+    EXPECT_EQ(result.value.number, 10.0);
+    host.StartThread("event_010", nullptr);
+    EXPECT_EQ(host.Resume(), kResumeFinished);
+    EXPECT_EQ(GetGameProgress().playthroughCount, 1);
+    EXPECT_EQ(GetSystemProgress().playthroughData[0], 1);
+    EXPECT_EQ(std::string(GetGameProgress().currentScenario, 4), std::string("401") + '\0');
+    EXPECT_EQ(std::string(GetGameProgress().nextScenario, 4), std::string("001") + '\0');
+
     DestroyStagePackages();
     ReleasePreloadedChunks();
 }

@@ -5,7 +5,7 @@
 #include "app/addons/addon_manager.h"
 #include "app/files/file_loader.h"
 #include "app/flow/game_language.h"
-#include "script/bonus_scenario_standin.h"
+#include "script/flow/story_bonus.h"
 #include "script/stage_package.h"
 #include "support/addon_fixture.h"
 #include "support/data_folder.h"
@@ -221,7 +221,6 @@ TEST_F(StagePackageTest, BonusStagesComeFromTheAddOnContent) {
     testsupport::DataFolder::RestartFileLayer();
     CreateAddonManager(kAddonFolderName);
     EnumerateAddons();
-    standin::SetBonusStageId("300");
 
     EXPECT_FALSE(LoadStageChunk("300", "stage", state));
     ASSERT_TRUE(PumpStagePackages());
@@ -232,12 +231,10 @@ TEST_F(StagePackageTest, BonusStagesComeFromTheAddOnContent) {
     EXPECT_STREQ(bonus->archivePath, "get from dnDlcManager lid=300");
 
     // A bonus stage that the add-on content does not hold: the index never comes.
-    standin::SetBonusStageId("301");
     EXPECT_TRUE(LoadStageChunk("301", "stage", state));
     EXPECT_EQ(GetStagePackageEntryState("301", "stage"), kStageEntryMissing);
 
     DestroyStagePackages();
-    standin::SetBonusStageId(nullptr);
     DestroyAddonManager();
 }
 

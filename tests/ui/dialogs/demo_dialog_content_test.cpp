@@ -42,6 +42,16 @@ TEST_F(DemoDialogContentTest, EveryLayoutTheDialogsNameExists) {
     }
 }
 
+TEST_F(DemoDialogContentTest, TheRoundBonusNoticeAndTheFlowChartsKeyHelpExist) {
+    EXPECT_NE(skin->FindByName(2, "KZFK_PLAX_HINTS_SELECT_BACK"), nullptr);
+    // The notice's callback 1 draws six description lines and the bonus names of two columns.
+    SkinRecord pane = SubPartWithCallback("KZFK_DL_Hanyo_ClearData", 1);
+    ASSERT_NE(pane, nullptr);
+    SkinRecord texts = skin->GetSubPartTarget(pane);
+    ASSERT_NE(texts, nullptr);
+    for (int n = 0; n < 8; ++n) EXPECT_NE(skin->FindSubPart(texts, skinfmt::kTableText, n), nullptr) << n;
+}
+
 TEST_F(DemoDialogContentTest, ReportAndQuestionLayoutsHaveAGroupPerLineCount) {
     for (const char* key : {"KZFK_DL_Hanyo_Report", "KZFK_DL_Hanyo_Caution", "KZFK_DL_Hanyo_Report_Yellow",
                             "KZFK_DL_Hanyo_Question"}) {

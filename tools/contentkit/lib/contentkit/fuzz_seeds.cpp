@@ -2,6 +2,8 @@
 #include "contentkit/fuzz_seeds.h"
 
 #include "contentkit/effect_package_writer.h"
+#include "contentkit/flow_chart_writer.h"
+#include "base/byte_reader.h"
 #include "contentkit/prologue_writer.h"
 
 #include "app/addons/addon_descriptor.h"
@@ -319,6 +321,29 @@ void WriteSoundSeeds(SeedWriter& seeds, const fs::path& demo) {
 }
 
 // The demo BGM table, and one whose links between rows are broken (an alternate whose base is an alternate).
+// The demo node table and synopsis chain, and chains that loop, point backwards, run past the end or lack a
+// terminator.
+void WriteFlowChartSeeds(SeedWriter& seeds) {
+    seeds.Write("flow_chart_nodes", "demo_nodes", BuildFlowChartNodes(DemoFlowChartNodes()));
+    const Bytes chain = BuildFlowChartSynopsis(DemoFlowChartSynopsis());
+    seeds.Write("flow_chart_synopsis", "demo_chain", chain);
+    Bytes pastEnd = chain;
+    PatchU32(pastEnd, 8, static_cast<uint32_t>(pastEnd.size()));
+    seeds.Write("flow_chart_synopsis", "past_end", pastEnd);
+    const std::pair<std::string, std::string> three[] = {{"001a", "One."}, {"002a", "Two."}, {"003a", "Three."}};
+    Bytes backwards = BuildFlowChartSynopsis(three);
+    const uint32_t second = LoadLe32(backwards.data() + 8);
+    const uint32_t third = LoadLe32(backwards.data() + second + 8);
+    PatchU32(backwards, third + 8, second);  // the third record points back to the second
+    seeds.Write("flow_chart_synopsis", "backwards", backwards);
+    Bytes self = BuildFlowChartSynopsis(three);
+    PatchU32(self, second + 8, second);  // the second record points at itself
+    seeds.Write("flow_chart_synopsis", "loop", self);
+    Bytes open = BuildFlowChartSynopsis(std::span(three, 1));
+    while (!open.empty() && open.back() == 0) open.pop_back();  // no terminator
+    seeds.Write("flow_chart_synopsis", "no_terminator", open);
+}
+
 void WriteBgmTableSeeds(SeedWriter& seeds) {
     std::vector<BgmTableSourceRow> rows = DemoBgmTable();
     seeds.Write("bgm_table", "demo_table", BuildBgmTable(rows));
@@ -664,6 +689,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
 
     SeedWriter seeds{fuzzDir, error};
     WriteStatusPictureSeeds(seeds);
+    WriteFlowChartSeeds(seeds);
     Bytes archive;
     for (const char* name : {"DATA/shaders/shaders.cpk", "DATA/mapetc/MapDataNox001Win.cpk", "DATA/DLCDIRE/BFL_EN.CPK"}) {
         if (!ReadFile(demo / name, archive, error)) return false;

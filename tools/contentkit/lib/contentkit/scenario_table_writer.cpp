@@ -57,6 +57,7 @@ std::vector<ScenarioTableEntry> DemoScenarioTable() {
     add("004a", 41, 4, 7, "Last Stand");
     add("3001", 51, -1, 2, "Side Story");
     table.back().bytes[1] = 2;  // base bonus count
+    add("401", 61, -1, 5, "Epilogue");  // the lap change's current scenario: its start begins a new lap
     return table;
 }
 

@@ -1,0 +1,18 @@
+// What scenario progression asks of the layers above the event layer: the soft-reset request of the main sequence,
+// the stage backup of the save data and the BGM table. The top of the program installs them at start-up; until then
+// (and for a null member) the call does nothing.
+#pragma once
+#include <cstdint>
+
+struct ProgressionServices {
+    void (*requestSoftReset)(uint32_t reason) = nullptr;
+    // The stage backup without extra data: taken, restored, and the chosen progress fields copied by flag set.
+    void (*takeStageBackup)() = nullptr;
+    void (*restoreStageBackup)() = nullptr;
+    void (*copyGameStateBackup)(uint32_t flagSet) = nullptr;
+    // Plays a BGM of the BGM table from its start.
+    void (*playBgmFromStart)(int id) = nullptr;
+};
+
+void SetProgressionServices(const ProgressionServices& services);
+const ProgressionServices& GetProgressionServices();

@@ -1,0 +1,4 @@
+// The unlock checks of unit development that a lap change runs.
+#pragma once
+
+void RunUnlockChecks();
