@@ -8,7 +8,7 @@
 #include "rules/tac_situation_sources_standin.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/dialog_input.h"
-#include "unitdev/unit_lists_standin.h"
+#include "unitdev/lists/list_window.h"
 
 #include <gmock/gmock.h>
 
@@ -25,18 +25,14 @@ protected:
         DialogFixture::SetUp();
         InitUnitListNodePool();
         standin::ResetSituationSources();
-        standin::ResetUnitLists();
         standin::ClearRuntimeTableRows();
         GetGameProgress().eventCounter = 0;
-        RegisterUITaskClass<uitasktest::ScriptedTask>(kListWindowKind);
         parent = TaskFixture::Open("P");
         parent->AddStateFlags(kTaskSuspended);
     }
     void TearDown() override {
         manager.CloseAll();
-        RegisterUITaskKind(kListWindowKind, nullptr, 0);
         standin::ResetSituationSources();
-        standin::ResetUnitLists();
         standin::ClearRuntimeTableRows();
         GetGameProgress().eventCounter = 0;
         DialogFixture::TearDown();
@@ -122,8 +118,13 @@ TEST_F(TacSituationTest, OkOpensTheSelectedListWithTheWindowBehindIt) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->parent, window);
     EXPECT_TRUE(window->IsSuspended());
-    ASSERT_EQ(standin::UnitLists().keyHelps.size(), 1u);
-    EXPECT_EQ(standin::UnitLists().keyHelps[0].second, "KHKW_BATTLE_REPORT");
+    // The kill list over the window's first list, which stays the window's when the list closes.
+    KZT_UIT_SF_ListWindow* listWindow = AsListWindow(list);
+    ASSERT_NE(listWindow, nullptr);
+    EXPECT_STREQ(listWindow->keyHelpKey, "KHKW_BATTLE_REPORT");
+    EXPECT_STREQ(listWindow->definition->layoutKey, "KZFK_List_Gekitui");
+    EXPECT_EQ(listWindow->units, &window->firstList);
+    EXPECT_NE(listWindow->borrowFlags & kListBorrowedLists, 0);
     EXPECT_THAT(Cues(), ElementsAre(18));
 
     window->RemoveStateFlags(kTaskSuspended);
