@@ -72,7 +72,7 @@ void Number(KZT_Skin& skin, SkinRecord part, int n, int32_t value, DrawParam* pa
 // Sets the window's row pitch to the line pitch of the part's first text sub-part.
 void TakeTextRowPitch(KZT_Skin& skin, SkinRecord part, KZT_UIT_SF_ListWindow* window) {
     if (SkinRecord text = skin.FindSubPart(part, skinfmt::kTableText, 0)) {
-        const float pitch = GetLayoutLinePitch(skin.GetSubPartTarget(text));
+        const float pitch = GetLayoutLinePitch(text);
         if (pitch > 0.0f) window->rowPitch = pitch;
     }
 }

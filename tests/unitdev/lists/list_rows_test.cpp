@@ -1,0 +1,225 @@
+// The list rows and the scenario text callbacks against skins whose probe program notes what each program row is
+// handed: the data pointer and flags of every row, the row pitch, the parameter records of the talk windows.
+#include "unitdev/lists/list_rows.h"
+
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/window_queries.h"
+#include "dialogue/windows/talk_window_layouts.h"
+#include "draw2d/skin/skin_format.h"
+#include "draw2d/skin/skin_programs.h"
+#include "support/skin_source_fixture.h"
+#include "support/world_fixture.h"
+#include "unitdev/lists/list_window.h"
+#include "unitdev/lists/scenario_text_callbacks.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kProbeId = 36;
+
+struct Probe {
+    uint16_t parameter = 0;
+    float y = 0;
+    const void* data = nullptr;
+    uint32_t flags = 0;
+    std::array<int32_t, 4> record{};
+};
+
+std::vector<Probe>& Probes() {
+    static std::vector<Probe> probes;
+    return probes;
+}
+
+// Parameters 10 and above: the data is a record of that many minus 10 int32 values.
+void ProbeProgram(KZT_Skin&, SkinRecord part, DrawParam* param) {
+    Probe probe;
+    probe.parameter = skinfmt::Read<uint16_t>(part, 10);
+    probe.y = param->y;
+    probe.data = param->userData;
+    probe.flags = param->flags;
+    if (probe.parameter >= 10 && param->userData != nullptr) {
+        const auto* values = static_cast<const int32_t*>(param->userData);
+        for (int i = 0; i < probe.parameter - 10 && i < 4; ++i) probe.record[static_cast<std::size_t>(i)] = values[i];
+    }
+    Probes().push_back(probe);
+}
+
+std::vector<Probe> ProbesOf(uint16_t parameter) {
+    std::vector<Probe> out;
+    for (const Probe& probe : Probes()) {
+        if (probe.parameter == parameter) out.push_back(probe);
+    }
+    return out;
+}
+
+// Unit rows: text 0 with 40-pixel lines, program rows 0 to 2 (parameters 0 to 2).
+constexpr char kRowSkin[] = R"(
+design 1920 1080
+font 24 24 32 32 28 32 24 32
+text NAME 0 0 font=0 spacing=0,40 "" "" "" ""
+program P0 id=36 param=0
+end
+program P1 id=36 param=1
+end
+program P2 id=36 param=2
+end
+program Q2 id=36 param=12
+end
+program Q4 id=36 param=14
+end
+group ROWS
+  sub 0 0 text NAME
+  sub 0 0 program P0
+  sub 0 0 program P1
+  sub 0 0 program P2
+end
+group GAUGE
+  sub 0 0 program Q4
+  sub 0 0 program Q4
+end
+group MARKS
+  sub 0 0 text NAME
+  sub 0 0 program Q4
+  sub 0 0 program Q4
+end
+named KZFK_TEST_ROWS
+  sub 0 0 group ROWS callback=1
+end
+named KZFK_TEST_TALK
+  sub 0 0 program Q2 callback=1
+  sub 0 0 group GAUGE callback=2
+  sub 0 0 group MARKS callback=3
+end
+)";
+
+class ListRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = GetSkinProgram(kProbeId);
+        RegisterSkinProgram(kProbeId, &ProbeProgram);
+        Probes().clear();
+        std::string error;
+        ASSERT_TRUE(testsupport::UseSkinSource(kRowSkin, error)) << error;
+    }
+    void TearDown() override {
+        window.Close(0);
+        RegisterSkinProgram(kProbeId, saved_);
+        Probes().clear();
+        InitSkinManager();
+        GetSkinManager()->Unload();
+    }
+    void Draw(const char* layout, const SkinCallback* callbacks, void* data) {
+        DrawParam param;
+        InitDrawParam(param);
+        param.userData = data;
+        GetSystemSkin()->DrawPartByName(layout, &param, callbacks);
+    }
+    void OpenOver(int count) {
+        for (int i = 0; i < count; ++i) {
+            vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+            ASSERT_NE(unit, nullptr);
+            ASSERT_TRUE(units.Append(unit));
+            made.push_back(unit);
+        }
+        ListOpenParams params{nullptr, 12, -1, &units, nullptr, 0, kListOpenKeepOrder};
+        window.Open(&params, nullptr);
+        window.borrowFlags |= kListBorrowedLists;
+    }
+
+    testsupport::World world;
+    CoordinatorListMng units;
+    std::vector<vela::mt::Coordinator*> made;
+    KZT_UIT_SF_ListWindow window;
+
+private:
+    SkinProgram saved_ = nullptr;
+};
+
+TEST_F(ListRowsTest, UnitRowsHandEachUnitToTheirElementsOneLinePitchApart) {
+    OpenOver(3);
+    static const SkinCallback rows[] = {nullptr, DrawUnitRows};
+    Draw("KZFK_TEST_ROWS", rows, &window);
+    const std::vector<Probe> first = ProbesOf(0);
+    const std::vector<Probe> second = ProbesOf(1);
+    // A short page draws only its three entries.
+    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(second.size(), 3u);
+    const float pitch = window.rowPitch;
+    EXPECT_NEAR(pitch, 2.0f / 1080 * 40, 1e-5f);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(first[i].data, made[i]);
+        EXPECT_NE(first[i].flags & listrow::kUnitData, 0u);
+        EXPECT_EQ(second[i].flags & listrow::kSecondCrew, listrow::kSecondCrew);
+        EXPECT_NEAR(first[i].y, pitch * static_cast<float>(i), 1e-5f);
+    }
+    // A unit aboard no carrier draws no carrier element.
+    EXPECT_TRUE(ProbesOf(2).empty());
+}
+
+TEST_F(ListRowsTest, TheSecondPageStartsAtItsFirstEntryAndTheListCursorIsLeftUnset) {
+    OpenOver(11);
+    window.cursor.SetIndex(10);
+    static const SkinCallback rows[] = {nullptr, DrawUnitRows};
+    Draw("KZFK_TEST_ROWS", rows, &window);
+    const std::vector<Probe> first = ProbesOf(0);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].data, made[10]);
+    EXPECT_EQ(units.Current(), nullptr);
+}
+
+TEST_F(ListRowsTest, TheMarkerColumnShowsThreeToFiveWithTheToggle) {
+    OpenOver(1);
+    SetUnitPilotVariant(made[0], 2);
+    EXPECT_EQ(ListRowMarkerValue(made[0], &window), 2);  // the kill list has no marker toggle
+    ListOpenParams params{nullptr, 2, -1, &units, nullptr, 0, kListOpenKeepOrder};
+    window.Open(&params, nullptr);
+    window.borrowFlags |= kListBorrowedLists;
+    ASSERT_TRUE(window.HasMarkerToggle());
+    EXPECT_EQ(ListRowMarkerValue(made[0], &window), 5);
+}
+
+TEST_F(ListRowsTest, TalkCallbacksHandTheirParameterRecords) {
+    TalkWindowRecord record;
+    record.firstValue = 3;
+    record.promptFlagA = 7;
+    record.promptFlagB = 9;
+    Draw("KZFK_TEST_TALK", kTalkWindowCallbacks, &record);
+    // The gauge: program row 0 with {1, 1, 48, 1}; the marks: {1, 1, 22, A} and {1, 1, 21, B}.
+    const std::vector<Probe> records = ProbesOf(14);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].record, (std::array<int32_t, 4>{1, 1, 48, 1}));
+    EXPECT_EQ(records[1].record, (std::array<int32_t, 4>{1, 1, 22, 7}));
+    EXPECT_EQ(records[2].record, (std::array<int32_t, 4>{1, 1, 21, 9}));
+    // The first callback's cell is a program row, not an image part: nothing drawn.
+    EXPECT_TRUE(ProbesOf(12).empty());
+
+    Probes().clear();
+    Draw("KZFK_TEST_TALK", kTalkWindowCallbacks, nullptr);
+    const std::vector<Probe> bare = ProbesOf(14);
+    ASSERT_EQ(bare.size(), 3u);
+    EXPECT_EQ(bare[0].record[3], 0);
+    EXPECT_EQ(bare[1].record[3], 0);
+    EXPECT_EQ(bare[2].record[3], 0);
+}
+
+TEST(BacklogStateTest, TheTwoFlagsChooseTheArrowStates) {
+    struct Case {
+        bool a, b;
+        int32_t first, second;
+    };
+    const Case cases[] = {{false, false, 1, 1}, {false, true, 1, 3}, {true, false, 3, 3}, {true, true, 2, 3}};
+    for (const Case& c : cases) {
+        int32_t state[2] = {};
+        BacklogStatePair(c.a, c.b, state);
+        EXPECT_EQ(state[0], c.first) << c.a << c.b;
+        EXPECT_EQ(state[1], c.second) << c.a << c.b;
+    }
+}
+
+}  // namespace
