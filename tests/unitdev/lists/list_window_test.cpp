@@ -263,6 +263,58 @@ TEST_F(ListWindowTest, AFullSortRunsTheSecondaryKeyThenTheKeyThenTheMarkerGroupi
     EXPECT_THAT(Order(), ElementsAre(a, d, b, c));
 }
 
+TEST_F(ListWindowTest, EachSortKeyOrdersByItsValueInItsDirection) {
+    MakeUnits(3);
+    KZT_UIT_SF_ListWindow* window = OpenList(kRobotListDefinition, &units, kListOpenKeepOrder);
+    ASSERT_NE(window, nullptr);
+    using Set = void (*)(vela::mt::Coordinator*, int32_t);
+    struct Case {
+        int32_t key;
+        Set set;
+        bool ascending;
+    };
+    const Case cases[] = {
+        {3, [](vela::mt::Coordinator* u, int32_t v) { u->robot->data->en = static_cast<int16_t>(v); }, false},
+        {4, [](vela::mt::Coordinator* u, int32_t v) { u->robot->data->hp = v; }, false},
+        {5, [](vela::mt::Coordinator* u, int32_t v) { u->robot->data->maxHp = v; }, false},
+        {22, [](vela::mt::Coordinator* u, int32_t v) { u->robot->data->terrainRanks[0] = static_cast<uint8_t>(v % 5); }, true},
+        {26, [](vela::mt::Coordinator* u, int32_t v) { u->pilot->data->experience = static_cast<uint16_t>(v); }, false},
+        {29, [](vela::mt::Coordinator* u, int32_t v) { u->pilot->data->sp = static_cast<int16_t>(v); }, false},
+        {32, [](vela::mt::Coordinator* u, int32_t v) { u->pilot->data->terrainRanks[0] = static_cast<uint8_t>(v % 5); }, true},
+        {47, [](vela::mt::Coordinator* u, int32_t v) { u->pilot->data->will = static_cast<int16_t>(v); }, false},
+        {61, [](vela::mt::Coordinator* u, int32_t v) { u->pilot->data->killCount = static_cast<uint16_t>(v); }, false},
+        {66, [](vela::mt::Coordinator* u, int32_t v) { u->pilot->data->experience = static_cast<uint16_t>(v); }, true},
+        {68, [](vela::mt::Coordinator* u, int32_t v) { u->pilot->data->killCount = static_cast<uint16_t>(v); }, true},
+        {78, [](vela::mt::Coordinator* u, int32_t v) { SetUnitPilotVariant(u, v > 0 ? v - 1 : 0); }, false},
+    };
+    // Values 2, 3 and 1 on the units in list order: descending gives the second, first, third.
+    const int32_t values[3] = {2, 3, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        units.Clear();
+        for (int i = 0; i < 3; ++i) {
+            c.set(made[static_cast<std::size_t>(i)], values[i]);
+            ASSERT_TRUE(units.Append(made[static_cast<std::size_t>(i)]));
+        }
+        static int32_t keys[1];
+        keys[0] = c.key;
+        ListDefinition definition = *ListDefinitions[kRobotListDefinition];
+        definition.columnPages = nullptr;
+        definition.commonSortRows = 1;
+        definition.sortKeys = keys;
+        definition.secondaryKey = 0;
+        definition.flags = 0;
+        window->BindDefinition(&definition);
+        window->ApplySort(0, window);
+        if (c.ascending) {
+            EXPECT_THAT(Order(), ElementsAre(made[2], made[0], made[1]));
+        } else {
+            EXPECT_THAT(Order(), ElementsAre(made[1], made[0], made[2]));
+        }
+        c.set(made[0], 0), c.set(made[1], 0), c.set(made[2], 0);
+    }
+}
+
 TEST_F(ListWindowTest, TheCursorFollowsItsEntryThroughASort) {
     MakeUnits(3);  // HP 100, 200, 300
     KZT_UIT_SF_ListWindow* window = OpenList(kRobotListDefinition, &units, kListOpenKeepOrder);
