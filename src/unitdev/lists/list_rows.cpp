@@ -7,6 +7,7 @@
 #include "data/window_queries.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
+#include "unitdev/lists/list_row_draw.h"
 #include "unitdev/lists/list_window.h"
 
 #include <array>
@@ -16,93 +17,8 @@ namespace {
 constexpr int kCursorPulseTimer = 6;
 constexpr int kNumberColourFlag = 33;  // game flag: list numbers in colour 2
 constexpr uint8_t kFlaggedNumberColour = 2;
-constexpr uint32_t kDimFlags = drawflag::kBrightness;
 
-// The part a list cell refers to when it is an image part (kind 20); null otherwise or without a skin.
-SkinRecord ListCellPart(SkinRecord cell) {
-    const KZT_Skin* skin = GetSystemSkin();
-    if (skin == nullptr || cell == nullptr || cell[14] != skinfmt::kTablePartGroup) return nullptr;
-    return skin->GetSubPartTarget(cell);
-}
-
-KZT_UIT_SF_ListWindow* ListOf(const DrawParam* param) {
-    return param != nullptr ? static_cast<KZT_UIT_SF_ListWindow*>(param->userData) : nullptr;
-}
-
-void Dim(DrawParam* param, uint16_t brightness) {
-    param->flags |= kDimFlags;
-    param->brightness = brightness;
-}
-
-// Element n of the part with the unit as data (flag 0x80000000), extra flags added; the draw parameters kept.
-void UnitElement(KZT_Skin& skin, SkinRecord part, int n, const vela::mt::Coordinator* unit, DrawParam* param,
-                 uint32_t flags = 0) {
-    const DrawParam saved = *param;
-    param->userData = const_cast<vela::mt::Coordinator*>(unit);
-    param->flags |= listrow::kUnitData | flags;
-    skin.DrawSubPart21(0, part, n, param);
-    *param = saved;
-}
-
-void ValueSubPart21(KZT_Skin& skin, SkinRecord part, int n, int32_t value, DrawParam* param, uint32_t flags = 0) {
-    const DrawParam saved = *param;
-    param->userData = skinprog::WordData(value);
-    param->flags = (param->flags & ~(listrow::kUnitData | listrow::kSquadData)) | flags;
-    skin.DrawSubPart21(0, part, n, param);
-    *param = saved;
-}
-
-void Image(KZT_Skin& skin, SkinRecord part, int n, int32_t index, DrawParam* param) {
-    skin.DrawImageSubPart(index, part, n, param);
-}
-
-// Text n: a string, nothing for null.
-void Text(KZT_Skin& skin, SkinRecord part, int n, const char* text, DrawParam* param) {
-    if (text != nullptr) skin.DrawTextSubPart(text, part, n, param, 0);
-}
-
-void Number(KZT_Skin& skin, SkinRecord part, int n, int32_t value, DrawParam* param, bool zeroStyle) {
-    if (zeroStyle) {
-        skin.DrawNumberSubPartZero(value, part, n, param);
-    } else {
-        skin.DrawNumberSubPart(value, part, n, param);
-    }
-}
-
-// Sets the window's row pitch to the line pitch of the part's first text sub-part.
-void TakeTextRowPitch(KZT_Skin& skin, SkinRecord part, KZT_UIT_SF_ListWindow* window) {
-    if (SkinRecord text = skin.FindSubPart(part, skinfmt::kTableText, 0)) {
-        const float pitch = GetLayoutLinePitch(text);
-        if (pitch > 0.0f) window->rowPitch = pitch;
-    }
-}
-
-// The rows of the current page: calls draw(unit) for each entry with the row position, the list cursor unset.
-template <typename Draw>
-void ForPageUnits(KZT_UIT_SF_ListWindow* window, DrawParam* param, Draw draw) {
-    const int32_t first = window->cursor.page * window->cursor.rowsPerPage;
-    const DrawParam saved = *param;
-    for (int32_t i = 0; i < window->cursor.rowsPerPage; ++i) {
-        vela::mt::Coordinator* unit = nullptr;
-        if (window->tags != nullptr) {
-            auto* tag = static_cast<rask::mt::TagDun*>(window->tags->GetAt(first + i));
-            if (tag == nullptr) break;
-            unit = GetTagSlotUnit(tag, 0);
-        } else if (window->units != nullptr) {
-            unit = static_cast<vela::mt::Coordinator*>(window->units->GetAt(first + i));
-            if (unit == nullptr) break;
-        } else {
-            break;
-        }
-        if (draw(unit)) param->y += window->rowPitch;
-        const float y = param->y;
-        *param = saved;
-        param->y = y;
-    }
-    *param = saved;
-    if (window->units != nullptr) window->units->ResetCursor();
-    if (window->tags != nullptr) window->tags->ResetCursor();
-}
+using namespace listdraw;
 
 void DrawImageRowsSelected(SkinRecord cell, DrawParam* param, int32_t selected) {
     KZT_Skin* skin = GetSystemSkin();
@@ -184,7 +100,7 @@ bool DimListRowForTag(const rask::mt::TagDun* tag, DrawParam* param, const KZT_U
         Dim(param, listrow::kDimBrightness);
         return true;
     }
-    param->flags &= ~kDimFlags;
+    param->flags &= ~listdraw::kDimFlags;
     return false;
 }
 
@@ -270,7 +186,7 @@ void DrawUnitRows(SkinRecord cell, DrawParam* param) {
         if (!(unit->robot != nullptr)) return false;
         DimListRowForUnit(unit, param, window);
         if (shotDown) {
-            ValueSubPart21(skin, part, 0, 0, param);
+            WordElement(skin, part, 0, 0, param);
         } else {
             UnitElement(skin, part, 0, unit, param);
         }
@@ -325,93 +241,3 @@ void DrawTransferPilotRows(SkinRecord cell, DrawParam* param) {
     });
 }
 
-// ---- column pages ----
-
-namespace {
-// A column drawer over the page's rows: dims each drawn unit as the window asks.
-template <typename Draw>
-void DrawColumn(SkinRecord cell, DrawParam* param, Draw draw) {
-    KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
-    if (window == nullptr || part == nullptr) return;
-    KZT_Skin& skin = *GetSystemSkin();
-    ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
-        DimListRowForUnit(unit, param, window);
-        if ((window->stateFlags & 8) != 0 && IsUnitTagMapFlag40000000(unit)) Dim(param, listrow::kDimBrightness);
-        draw(skin, part, unit);
-        return true;
-    });
-}
-
-bool IsGreyedPilot(const vela::mt::Coordinator* unit) { return IsPilotDefinitionByte45Clear(unit->pilot) != 0; }
-}  // namespace
-
-void DrawUnitPageP1(SkinRecord cell, DrawParam* param) {
-    DrawColumn(cell, param, [&](KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit) {
-        if ((unit->robot != nullptr)) UnitElement(skin, part, 0, unit, param);
-    });
-}
-
-void DrawUnitPageP2(SkinRecord cell, DrawParam* param) {
-    DrawColumn(cell, param, [&](KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit) {
-        const bool pilot = (unit->pilot != nullptr);
-        Text(skin, part, 0, pilot ? GetUnitPilotName(unit) : "", param);
-        Number(skin, part, 0, GetUnitPilotLevel(unit), param, true);
-        Number(skin, part, 1, pilot ? GetUnitPilotSp(unit) : 0, param, false);
-        Number(skin, part, 2, pilot ? GetUnitPilotWill(unit) : 0, param, false);
-    });
-}
-
-void DrawUnitPageP3(SkinRecord cell, DrawParam* param) {
-    DrawColumn(cell, param, [&](KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit) {
-        if (!(unit->pilot != nullptr)) return;
-        if (IsGreyedPilot(unit)) param->flags |= listrow::kGreyed;
-        Number(skin, part, 1, GetUnitPilotKillCount(unit), param, false);
-        Number(skin, part, 0, GetUnitPilotExpToNextLevel(unit), param, true);
-        UnitElement(skin, part, 0, unit, param);
-    });
-}
-
-void DrawPilotPage2(SkinRecord cell, DrawParam* param) {
-    DrawColumn(cell, param, [&](KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit) {
-        const bool greyed = IsGreyedPilot(unit);
-        const int32_t stats[6] = {GetUnitPilotStat1(unit), GetUnitPilotStat2(unit), GetUnitPilotStat4(unit),
-                                  GetUnitPilotStat3(unit), GetUnitPilotStat5(unit), GetUnitPilotStat6(unit)};
-        for (int i = 0; i < 6; ++i) {
-            int32_t value = greyed ? 0 : stats[i];
-            if (i == 1 && IsUnitPilotKind4(unit)) value = 0;
-            Number(skin, part, i, value, param, false);
-        }
-    });
-}
-
-void DrawPilotPage3(SkinRecord cell, DrawParam* param) {
-    DrawColumn(cell, param, [&](KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit) {
-        const bool greyed = IsGreyedPilot(unit);
-        ValueSubPart21(skin, part, 0, GetUnitPilotZeroValue(unit), param, greyed ? listrow::kGreyed : 0);
-        Number(skin, part, 1, greyed ? 0 : GetUnitPilotKillCount(unit), param, false);
-        std::array<int32_t, 4> ranks{};
-        for (int t = 0; t < 4; ++t) ranks[static_cast<std::size_t>(t)] = greyed ? 5 : GetUnitPilotTerrainRank(unit, t);
-        const DrawParam saved = *param;
-        param->userData = ranks.data();
-        param->flags &= ~(listrow::kUnitData | listrow::kSquadData);
-        skin.DrawSubPart21(0, part, 1, param);
-        *param = saved;
-        Number(skin, part, 0, GetUnitPilotSp(unit), param, false);
-    });
-}
-
-void DrawKillPage(SkinRecord cell, DrawParam* param) {
-    DrawColumn(cell, param, [&](KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit) {
-        Number(skin, part, 0, GetUnitPilotTotalScore(unit), param, false);
-        Text(skin, part, 0, GetUnitPilotName(unit), param);
-        Number(skin, part, 1, GetUnitPilotLevel(unit), param, true);
-    });
-}
-
-void DrawShotDownPage(SkinRecord cell, DrawParam* param) {
-    DrawColumn(cell, param, [&](KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit) {
-        Text(skin, part, 0, GetUnitPilotName(unit), param);
-        Number(skin, part, 0, GetUnitPilotLevel(unit), param, true);
-    });
-}
