@@ -11,25 +11,36 @@ using W = KZT_UIT_SF_ListWindow;
 constexpr float kPointerDefault[4] = {-0.96f, -0.58f, 1.91f, 0.1115f};
 
 // ---- callback tables (entry 0 empty) ----
-constexpr SkinCallback kTeamUnitMain[] = {nullptr, nullptr, DrawUnitRows, DrawListCursorBarShifted,
+constexpr SkinCallback kTeamUnitMain[] = {nullptr, DrawTeamListFrame, DrawUnitRows, DrawListCursorBarShifted,
                                           RunFooterElement};
-constexpr SkinCallback kTeamSquadMain[] = {nullptr, nullptr, nullptr, DrawListCursorBarShifted};
+constexpr SkinCallback kTeamSquadMain[] = {nullptr, DrawTeamListFrame, DrawSquadRows, DrawListCursorBarShifted};
 constexpr SkinCallback kCursorOnly[] = {nullptr, nullptr, nullptr, DrawListCursorBar};
-constexpr SkinCallback kPilotMain[] = {nullptr, nullptr, DrawPilotRows, DrawListCursorBar,
+constexpr SkinCallback kPilotMain[] = {nullptr, DrawPilotListFrame, DrawPilotRows, DrawListCursorBar,
                                        RunFooterElement};
-constexpr SkinCallback kLaunchMain[] = {nullptr, nullptr, DrawUnitRows, DrawListCursorBar,
+constexpr SkinCallback kLaunchMain[] = {nullptr, DrawLaunchListFrame, DrawUnitRows, DrawListCursorBar,
                                         RunLaunchFooter};
-constexpr SkinCallback kKillMain[] = {nullptr, nullptr, DrawUnitRows, DrawListCursorBar};
+constexpr SkinCallback kKillMain[] = {nullptr, DrawKillListFrame, DrawUnitRows, DrawListCursorBar};
 constexpr SkinCallback kTransferPilotMain[] = {nullptr,           DrawListImageRows,    DrawTransferPilotRows,
-                                               DrawListCursorBar, DrawPageIndicatorRow, nullptr};
+                                               DrawListCursorBar, DrawPageIndicatorRow, DrawTransferPilotPanel};
 
 constexpr SkinCallback kUnitP1[] = {nullptr, DrawPageSortLabels, DrawUnitPageP1};
 constexpr SkinCallback kUnitP2[] = {nullptr, DrawPageSortLabels, DrawUnitPageP2};
 constexpr SkinCallback kUnitP3[] = {nullptr, DrawPageSortLabels, DrawUnitPageP3};
-constexpr SkinCallback kUnitP4[] = {nullptr, DrawPageSortLabels, nullptr};
-constexpr SkinCallback kUnitP5[] = {nullptr, DrawPageSortLabels, nullptr};
+constexpr SkinCallback kUnitP4[] = {nullptr, DrawPageSortLabels, DrawUnitPageP4};
+constexpr SkinCallback kUnitP5[] = {nullptr, DrawPageSortLabels, DrawUnitPageP5};
 constexpr SkinCallback kLabelsOnly[] = {nullptr, DrawPageSortLabels, nullptr};
-constexpr SkinCallback kPilotP1[] = {nullptr, DrawPageSortLabels, nullptr};
+constexpr SkinCallback kPilotP1[] = {nullptr, DrawPageSortLabels, DrawPilotPage1};
+constexpr SkinCallback kPilotP4[] = {nullptr, DrawPageSortLabels, DrawPilotPage4};
+constexpr SkinCallback kSquadP1[] = {nullptr, DrawPageSortLabels, DrawSquadPageP1};
+constexpr SkinCallback kSquadP2[] = {nullptr, DrawPageSortLabels, DrawSquadPageP2};
+constexpr SkinCallback kSquadP3[] = {nullptr, DrawPageSortLabels, DrawSquadPageP3};
+constexpr SkinCallback kSquadP4[] = {nullptr, DrawPageSortLabels, DrawSquadPageP4};
+constexpr SkinCallback kSquadP5[] = {nullptr, DrawPageSortLabels, DrawSquadPageP5};
+constexpr SkinCallback kUpgradeP1[] = {nullptr, DrawPageSortLabels, DrawUpgradePage};
+constexpr SkinCallback kTrainingMain[] = {nullptr, DrawTrainingListFrame, DrawTrainingPilotRows, DrawListCursorBar,
+                                          RunFooterElement};
+constexpr SkinCallback kEnhanceMain[] = {nullptr, nullptr, DrawPartsRobotRows, DrawListCursorBar, nullptr};
+constexpr SkinCallback kUpgradeMain[] = {nullptr, DrawUpgradeListFrame, nullptr, DrawListCursorBar, RunFooterElement};
 constexpr SkinCallback kPilotP2[] = {nullptr, DrawPageSortLabels, DrawPilotPage2};
 constexpr SkinCallback kPilotP3[] = {nullptr, DrawPageSortLabels, DrawPilotPage3};
 constexpr SkinCallback kKillPage[] = {nullptr, DrawPageSortLabels, DrawKillPage};
@@ -42,9 +53,9 @@ constexpr ListColumnPage kTeamUnitPages[] = {
     {"KZFK_TeamList_UNIT_P5", kUnitP5, 13, 4}, {nullptr, nullptr, 0, 0},
 };
 constexpr ListColumnPage kTeamSquadPages[] = {
-    {"KZFK_TeamList_TAG_P1", kLabelsOnly, 1, 2},  {"KZFK_TeamList_TAG_P2", kLabelsOnly, 3, 6},
-    {"KZFK_TeamList_TAG_P3", kLabelsOnly, 9, 6},  {"KZFK_TeamList_TAG_P4", kLabelsOnly, 15, 4},
-    {"KZFK_TeamList_TAG_P5", kLabelsOnly, 19, 10}, {nullptr, nullptr, 0, 0},
+    {"KZFK_TeamList_TAG_P1", kSquadP1, 1, 2},  {"KZFK_TeamList_TAG_P2", kSquadP2, 3, 6},
+    {"KZFK_TeamList_TAG_P3", kSquadP3, 9, 6},  {"KZFK_TeamList_TAG_P4", kSquadP4, 15, 4},
+    {"KZFK_TeamList_TAG_P5", kSquadP5, 19, 10}, {nullptr, nullptr, 0, 0},
 };
 constexpr ListColumnPage kRobotPages[] = {
     {"KZFK_List_Robot_1p", kLabelsOnly, 2, 2},  {"KZFK_List_Robot_2p", kLabelsOnly, 4, 6},
@@ -57,14 +68,14 @@ constexpr ListColumnPage kEnhancePages[] = {
     {"KZFK_List_Robot_5p", kLabelsOnly, 20, 5}, {nullptr, nullptr, 0, 0},
 };
 constexpr ListColumnPage kUpgradePages[] = {
-    {"KZFK_List_RobotKaizou_1p", kLabelsOnly, 2, 2}, {"KZFK_List_Robot_1p", kLabelsOnly, 4, 2},
+    {"KZFK_List_RobotKaizou_1p", kUpgradeP1, 2, 2}, {"KZFK_List_Robot_1p", kLabelsOnly, 4, 2},
     {"KZFK_List_Robot_2p", kLabelsOnly, 6, 6},       {"KZFK_List_Robot_3p", kLabelsOnly, 12, 7},
     {"KZFK_List_Robot_4p", kLabelsOnly, 19, 2},      {"KZFK_List_Robot_5p", kLabelsOnly, 21, 5},
     {nullptr, nullptr, 0, 0},
 };
 constexpr ListColumnPage kPilotPages[] = {
     {"KZFK_List_Pilot_1p", kPilotP1, 3, 1},   {"KZFK_List_Pilot_2p", kPilotP2, 4, 6},
-    {"KZFK_List_Pilot_3p", kPilotP3, 10, 6},  {"KZFK_List_Pilot_4p", kLabelsOnly, 16, 3},
+    {"KZFK_List_Pilot_3p", kPilotP3, 10, 6},  {"KZFK_List_Pilot_4p", kPilotP4, 16, 3},
     {nullptr, nullptr, 0, 0},
 };
 constexpr ListColumnPage kSortiePages[] = {
@@ -116,13 +127,13 @@ constexpr ListDefinition kRobot = Row("KZFK_List_Robot", kCursorOnly, kTaskInput
                                       kGroup, nullptr, ToggleUnitPilotMarker);
 constexpr ListDefinition kPilot = Row("KZFK_List_Pilot", kPilotMain, kTaskInput, 3, kPilotPages, kPilotKeys, 1, 60,
                                       kGroup, nullptr, ToggleUnitPilotMarker);
-constexpr ListDefinition kEnhance = Row("KZFK_List_RobotParts_Kyouka", kCursorOnly, kTaskInput, 3, kEnhancePages,
+constexpr ListDefinition kEnhance = Row("KZFK_List_RobotParts_Kyouka", kEnhanceMain, kTaskInput, 3, kEnhancePages,
                                         kEnhanceKeys, 2, 59, kGroup);
 constexpr ListDefinition kEquip = Row("KZFK_List_RobotParts_Kansou", kCursorOnly, kTaskInput, 2, kRobotPages,
                                       kRobotKeys, 12, 59, kGroup);
-constexpr ListDefinition kUpgrade = Row("KZFK_List_RobotKaizou", kCursorOnly, kTaskInput, 2, kUpgradePages,
+constexpr ListDefinition kUpgrade = Row("KZFK_List_RobotKaizou", kUpgradeMain, kTaskInput, 2, kUpgradePages,
                                         kUpgradeKeys, 11, 59, kGroup);
-constexpr ListDefinition kTraining = Row("KZFK_List_Pilot_5p", kCursorOnly, kTaskInput, 3, kPilotPages, kPilotKeys,
+constexpr ListDefinition kTraining = Row("KZFK_List_Pilot_5p", kTrainingMain, kTaskInput, 3, kPilotPages, kPilotKeys,
                                          10, 60, kGroup);
 constexpr ListDefinition kLaunch = Row("KZFK_List_Hassin", kLaunchMain, kTaskInput, 2, kTeamUnitPages, kTeamUnitKeys,
                                        5, 59, kGroup, LaunchFromCarrier, nullptr, OpenLaunchDetail);

@@ -63,8 +63,9 @@ inline void WordElement(KZT_Skin& skin, SkinRecord part, int n, int32_t value, D
 inline void Image(KZT_Skin& skin, SkinRecord part, int n, int32_t index, DrawParam* param) {
     skin.DrawImageSubPart(index, part, n, param);
 }
+// Text n with a string; null draws the layout's own text (a label).
 inline void Text(KZT_Skin& skin, SkinRecord part, int n, const char* text, DrawParam* param) {
-    skin.DrawTextSubPart(text != nullptr ? text : "", part, n, param, 0);
+    skin.DrawTextSubPart(text, part, n, param, 0);
 }
 inline void Number(KZT_Skin& skin, SkinRecord part, int n, int32_t value, DrawParam* param, bool zeroStyle) {
     if (zeroStyle) {

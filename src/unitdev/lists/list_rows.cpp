@@ -7,7 +7,9 @@
 #include "data/window_queries.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
+#include "data/squads/carriers.h"
 #include "unitdev/lists/list_row_draw.h"
+#include "unitdev/rules/part_slots.h"
 #include "unitdev/lists/list_window.h"
 
 #include <array>
@@ -183,7 +185,7 @@ void DrawUnitRows(SkinRecord cell, DrawParam* param) {
     TakeTextRowPitch(skin, part, window);
     const bool shotDown = window->definition != nullptr && window->definition->listId == 9;
     ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
-        if (!(unit->robot != nullptr)) return false;
+        if (unit->robot == nullptr) return false;
         DimListRowForUnit(unit, param, window);
         if (shotDown) {
             WordElement(skin, part, 0, 0, param);
@@ -194,10 +196,12 @@ void DrawUnitRows(SkinRecord cell, DrawParam* param) {
         Image(skin, part, 1, GetUnitRelationState(unit, unit->pilot), param);
         Image(skin, part, 2, ListRowMarkerValue(unit, window), param);
         UnitElement(skin, part, 1, unit, param, listrow::kSecondCrew);
+        vela::mt::Coordinator* carrier = rask::mt::GetTagLeaderUnit(unit);
+        if (carrier != nullptr && carrier != unit) WordElement(skin, part, 2, GetUnitRobotId(carrier), param);
         return true;
     });
     ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
-        if (!(unit->robot != nullptr)) return false;
+        if (unit->robot == nullptr) return false;
         DimListRowForUnit(unit, param, window);
         Text(skin, part, 0, GetUnitRobotName(unit), param);
         return true;
@@ -211,7 +215,7 @@ void DrawPilotRows(SkinRecord cell, DrawParam* param) {
     KZT_Skin& skin = *GetSystemSkin();
     TakeTextRowPitch(skin, part, window);
     ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
-        if (!(unit->pilot != nullptr)) return false;
+        if (unit->pilot == nullptr) return false;
         Text(skin, part, 0, GetUnitPilotName(unit), param);
         Image(skin, part, 0, GetUnitIconState(unit), param);
         Image(skin, part, 1, GetUnitRelationState(unit, unit->pilot), param);
@@ -229,7 +233,7 @@ void DrawTransferPilotRows(SkinRecord cell, DrawParam* param) {
     KZT_Skin& skin = *GetSystemSkin();
     TakeTextRowPitch(skin, part, window);
     ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
-        if (!(unit->pilot != nullptr)) return false;
+        if (unit->pilot == nullptr) return false;
         Text(skin, part, 0, GetUnitPilotName(unit), param);
         UnitElement(skin, part, 0, unit, param);
         UnitElement(skin, part, 1, unit, param);
@@ -241,3 +245,79 @@ void DrawTransferPilotRows(SkinRecord cell, DrawParam* param) {
     });
 }
 
+
+void DrawSquadRows(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr || window->tags == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    TakeTextRowPitch(skin, part, window);
+    ForPageEntries(window, param, [&](vela::mt::Coordinator*, rask::mt::TagDun* tag) {
+        DimListRowForTag(tag, param, window);
+        Text(skin, part, 0, GetUnitRobotName(GetTagSlotUnit(tag, 0)), param);
+        return true;
+    });
+    ForPageEntries(window, param, [&](vela::mt::Coordinator* first, rask::mt::TagDun* tag) {
+        vela::mt::Coordinator* second = GetTagSlotUnit(tag, 1);
+        UnitElement(skin, part, 0, first, param);
+        Image(skin, part, 0, GetUnitIconState(first), param);
+        Image(skin, part, 1, GetUnitRelationState(first, first != nullptr ? first->pilot : nullptr), param);
+        UnitElement(skin, part, 1, first, param, listrow::kSecondCrew);
+        if (second != nullptr) UnitElement(skin, part, 2, second, param);
+        vela::mt::Coordinator* carrier = first != nullptr ? rask::mt::GetTagLeaderUnit(first) : nullptr;
+        if (carrier != nullptr && carrier != first) WordElement(skin, part, 3, GetUnitRobotId(carrier), param);
+        return true;
+    });
+}
+
+void DrawTrainingPilotRows(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    TakeTextRowPitch(skin, part, window);
+    ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
+        Text(skin, part, 0, GetUnitPilotName(unit), param);
+        Number(skin, part, 0, GetUnitPilotLevel(unit), param, false);
+        if (unit->pilot != nullptr) {
+            UnitElement(skin, part, 0, unit, param);
+            Image(skin, part, 0, GetUnitIconState(unit), param);
+            Image(skin, part, 1, GetUnitRelationState(unit, unit->pilot), param);
+            Image(skin, part, 2, GetUnitPilotVariant(unit) + listrow::kMarkerToggleOffset, param);
+            WordElement(skin, part, 1, GetUnitPilotZeroValue(unit), param);
+        }
+        return true;
+    });
+}
+
+void DrawPartsRobotRows(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    TakeTextRowPitch(skin, part, window);
+    ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
+        if (unit->robot == nullptr) return false;
+        Text(skin, part, 0, GetUnitRobotName(unit), param);
+        UnitElement(skin, part, 1, unit, param, listrow::kSecondCrew);
+        UnitElement(skin, part, 0, unit, param);
+        Image(skin, part, 0, GetUnitIconState(unit), param);
+        Image(skin, part, 1, GetUnitRelationState(unit, unit->pilot), param);
+        Image(skin, part, 2, ListRowMarkerValue(unit, window), param);
+        std::array<int32_t, 4> slots{};
+        PartSlotValues(unit, slots);
+        ValueElement(skin, part, 2, slots.data(), param);
+        return true;
+    });
+}
+
+void PartSlotValues(const vela::mt::Coordinator* unit, std::array<int32_t, 4>& slots) {
+    const int32_t usable = GetUnitPartSlotCount(unit);
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        if (slot >= usable) {
+            slots[static_cast<std::size_t>(slot)] = 0;
+        } else {
+            slots[static_cast<std::size_t>(slot)] = GetUnitRobotSlotByte(unit, slot) != 0 ? 2 : 1;
+        }
+    }
+}

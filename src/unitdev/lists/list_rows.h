@@ -4,6 +4,7 @@
 //
 // Sub-parts are named by kind: text n (kind 14), number n (15), image n (20) and element n (21, program-drawn).
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "draw2d/skin/skin.h"
@@ -57,13 +58,42 @@ void DrawListNumberPartStyled(SkinRecord part, int n, int32_t value, DrawParam* 
 void RunFooterElement(SkinRecord cell, DrawParam* param);
 void RunLaunchFooter(SkinRecord cell, DrawParam* param);
 
-// ---- frames, rows and pages ----
+// ---- frames, panels, rows and pages ----
+// Program row 0 with {page + 1, page count}, then at the offsets of the image sub-parts: the page tabs, the
+// sort-row labels and the panel of the entry at the cursor (the kill list: the labels and the panel).
+void DrawTeamListFrame(SkinRecord cell, DrawParam* param);
+void DrawLaunchListFrame(SkinRecord cell, DrawParam* param);
+void DrawKillListFrame(SkinRecord cell, DrawParam* param);
+void DrawPilotListFrame(SkinRecord cell, DrawParam* param);
+void DrawTrainingListFrame(SkinRecord cell, DrawParam* param);
+void DrawUpgradeListFrame(SkinRecord cell, DrawParam* param);
+// The entry at the cursor: its pilot's name, level and Will and its elements (the squad's first unit with `squad`).
+void DrawSelectedEntryPane(SkinRecord cell, DrawParam* param, bool squad);
+void DrawPilotPanel(SkinRecord cell, DrawParam* param);
+void DrawTrainingPilotPanel(SkinRecord cell, DrawParam* param);
+void DrawUpgradePanel(SkinRecord cell, DrawParam* param);
+void DrawTransferPilotPanel(SkinRecord cell, DrawParam* param);
 void DrawUnitRows(SkinRecord cell, DrawParam* param);
 void DrawPilotRows(SkinRecord cell, DrawParam* param);
 void DrawTransferPilotRows(SkinRecord cell, DrawParam* param);
+void DrawSquadRows(SkinRecord cell, DrawParam* param);
+void DrawTrainingPilotRows(SkinRecord cell, DrawParam* param);
+void DrawPartsRobotRows(SkinRecord cell, DrawParam* param);
+// The part-slot column of a robot row: per slot 2 holding a part, 1 empty, 0 beyond the unit's usable slots.
+void PartSlotValues(const vela::mt::Coordinator* unit, std::array<int32_t, 4>& slots);
 void DrawUnitPageP1(SkinRecord cell, DrawParam* param);
 void DrawUnitPageP2(SkinRecord cell, DrawParam* param);
 void DrawUnitPageP3(SkinRecord cell, DrawParam* param);
+void DrawUnitPageP4(SkinRecord cell, DrawParam* param);
+void DrawUnitPageP5(SkinRecord cell, DrawParam* param);
+void DrawSquadPageP1(SkinRecord cell, DrawParam* param);
+void DrawSquadPageP2(SkinRecord cell, DrawParam* param);
+void DrawSquadPageP3(SkinRecord cell, DrawParam* param);
+void DrawSquadPageP4(SkinRecord cell, DrawParam* param);
+void DrawSquadPageP5(SkinRecord cell, DrawParam* param);
+void DrawPilotPage1(SkinRecord cell, DrawParam* param);
+void DrawPilotPage4(SkinRecord cell, DrawParam* param);
+void DrawUpgradePage(SkinRecord cell, DrawParam* param);
 void DrawPilotPage2(SkinRecord cell, DrawParam* param);
 void DrawPilotPage3(SkinRecord cell, DrawParam* param);
 void DrawKillPage(SkinRecord cell, DrawParam* param);

@@ -88,6 +88,13 @@ group MARKS
   sub 0 0 program Q4
   sub 0 0 program Q4
 end
+group PAGE3
+  sub 0 0 program P0
+  sub 0 0 program Q4
+end
+named KZFK_TEST_PAGE3
+  sub 0 0 group PAGE3 callback=2
+end
 named KZFK_TEST_ROWS
   sub 0 0 group ROWS callback=1
 end
@@ -182,6 +189,26 @@ TEST_F(ListRowsTest, TheMarkerColumnShowsThreeToFiveWithTheToggle) {
     window.borrowFlags |= kListBorrowedLists;
     ASSERT_TRUE(window.HasMarkerToggle());
     EXPECT_EQ(ListRowMarkerValue(made[0], &window), 5);
+}
+
+TEST_F(ListRowsTest, AGreyedPilotShowsNoRanksOnThePilotPage) {
+    OpenOver(2);
+    for (vela::mt::Coordinator* unit : made) unit->pilot->data->terrainRanks[0] = 1;
+    PilotDefinition greyed = *made[1]->pilot->definition;
+    greyed.baseStats[0] = 0;
+    PilotDefinition* own = made[1]->pilot->definition;
+    made[1]->pilot->definition = &greyed;
+    static const SkinCallback page[] = {nullptr, DrawPageSortLabels, DrawPilotPage3};
+    Draw("KZFK_TEST_PAGE3", page, &window);
+    made[1]->pilot->definition = own;
+    const std::vector<Probe> zero = ProbesOf(0);
+    const std::vector<Probe> ranks = ProbesOf(14);
+    ASSERT_EQ(zero.size(), 2u);
+    ASSERT_EQ(ranks.size(), 2u);
+    EXPECT_EQ(zero[0].flags & listrow::kGreyed, 0u);
+    EXPECT_EQ(zero[1].flags & listrow::kGreyed, listrow::kGreyed);
+    EXPECT_EQ(ranks[0].record[0], 1);
+    EXPECT_EQ(ranks[1].record, (std::array<int32_t, 4>{5, 5, 5, 5}));
 }
 
 TEST_F(ListRowsTest, TalkCallbacksHandTheirParameterRecords) {
