@@ -155,3 +155,17 @@ void SetRobotListPageAndSortRow(int32_t sortRow, int32_t columnPage, bool keepOr
 void PresortEquipChangeCandidates(CoordinatorListMng& units) {
     PresortUnitListForDefinition(units, "KZFK_List_RobotParts_Kansou", 12);
 }
+
+void ResetIntermissionListWindows() {
+    for (StaticListWindow* slot : {&RobotSlot(), &PilotSlot()}) {
+        KZT_UIT_SF_ListWindow& window = slot->window;
+        window.definition = nullptr;
+        window.units = nullptr;
+        window.tags = nullptr;
+        window.ownUnits.Clear();
+        window.ownTags.Clear();
+        window.scratchUnits.Clear();
+        window.cursor.Clear();
+        window.QuestionPending() = 0;
+    }
+}

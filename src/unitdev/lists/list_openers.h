@@ -41,3 +41,7 @@ int32_t GetRobotListColumnPage();
 void SetRobotListPageAndSortRow(int32_t sortRow, int32_t columnPage, bool keepOrder);
 // The equipment-change candidates sorted as their list would open.
 void PresortEquipChangeCandidates(CoordinatorListMng& units);
+
+// Both static windows forget their definition and the lists they were given, and empty their own (the UI layer's
+// reset: the units may go with it).
+void ResetIntermissionListWindows();

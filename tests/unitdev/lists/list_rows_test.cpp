@@ -3,6 +3,7 @@
 #include "unitdev/lists/list_rows.h"
 
 #include "contentkit/demo_master_data.h"
+#include "contentkit/skin_source.h"
 #include "data/coordinator.h"
 #include "data/window_queries.h"
 #include "dialogue/windows/talk_window_layouts.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,33 @@ TEST_F(ListRowsTest, TalkCallbacksHandTheirParameterRecords) {
     EXPECT_EQ(bare[0].record[3], 0);
     EXPECT_EQ(bare[1].record[3], 0);
     EXPECT_EQ(bare[2].record[3], 0);
+}
+
+TEST(ListSkinTest, TheDemoSkinHasEveryListLayoutAndColumnPage) {
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    contentkit::SkinBuilder builder;
+    std::string error;
+    ASSERT_TRUE(contentkit::ReadSkinSourceFile(std::string(source) + "/content/demo/skin/skin.txt", builder, error))
+        << error;
+    InitSkinManager();
+    const std::vector<uint8_t> layout = builder.BuildLayout();
+    const std::vector<uint8_t> style = builder.BuildStyle();
+    ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()), style.data(),
+                                                 static_cast<uint32_t>(style.size())));
+    const KZT_Skin* skin = GetSystemSkin();
+    ASSERT_NE(skin, nullptr);
+    // The sortie lists' layouts belong to the sortie preparation.
+    for (int row = 0; row < kListDefinitionCount; ++row) {
+        if (row == 9 || row == 10) continue;
+        const ListDefinition* definition = ListDefinitions[row];
+        EXPECT_NE(skin->FindByName(2, definition->layoutKey), nullptr) << definition->layoutKey;
+        for (int page = 0; page < CountListColumnPages(definition); ++page) {
+            EXPECT_NE(skin->FindByName(2, definition->columnPages[page].layoutKey), nullptr)
+                << definition->columnPages[page].layoutKey;
+        }
+    }
+    GetSkinManager()->Unload();
 }
 
 TEST(BacklogStateTest, TheTwoFlagsChooseTheArrowStates) {
