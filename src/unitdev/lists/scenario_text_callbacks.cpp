@@ -1,6 +1,5 @@
 #include "unitdev/lists/scenario_text_callbacks.h"
 
-#include "dialogue/windows/talk_window_layouts.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
@@ -14,8 +13,8 @@ constexpr int32_t kGaugeProgram = 48;
 constexpr int32_t kFirstMarkProgram = 22;
 constexpr int32_t kSecondMarkProgram = 21;
 
-const TalkWindowRecord* TalkRecord(const DrawParam* param) {
-    return param != nullptr ? static_cast<const TalkWindowRecord*>(param->userData) : nullptr;
+const ScenarioTextRecord* TalkRecord(const DrawParam* param) {
+    return param != nullptr ? static_cast<const ScenarioTextRecord*>(param->userData) : nullptr;
 }
 
 // The image part a scenario cell refers to; null for any other cell or without a skin.
@@ -39,12 +38,12 @@ void ProgramRecord(KZT_Skin& skin, SkinRecord part, int n, int32_t program, int3
 
 void DrawTalkNames(SkinRecord cell, DrawParam* param) {
     SkinRecord part = ScenarioCellPart(cell);
-    const TalkWindowRecord* record = TalkRecord(param);
+    const ScenarioTextRecord* record = TalkRecord(param);
     if (part == nullptr || record == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     const DrawParam saved = *param;
-    skin.DrawTextSubPart(record->text0 != nullptr ? record->text0 : "", part, 0, param, 0);
-    skin.DrawTextSubPart(record->text1 != nullptr ? record->text1 : "", part, 1, param, 0);
+    skin.DrawTextSubPart(record->texts[0] != nullptr ? record->texts[0] : "", part, 0, param, 0);
+    skin.DrawTextSubPart(record->texts[1] != nullptr ? record->texts[1] : "", part, 1, param, 0);
     *param = saved;
 }
 
@@ -52,10 +51,10 @@ void DrawTalkGauge(SkinRecord cell, DrawParam* param) {
     SkinRecord part = ScenarioCellPart(cell);
     if (part == nullptr || param == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
-    const TalkWindowRecord* record = TalkRecord(param);
+    const ScenarioTextRecord* record = TalkRecord(param);
     const DrawParam saved = *param;
     skin.DrawImageSubPart(0, part, 0, param);
-    const int32_t value = record != nullptr ? record->firstValue : 0;
+    const int32_t value = record != nullptr ? record->gauge : 0;
     for (int j = 1; j <= kGaugeImages; ++j) {
         const bool filled = record != nullptr && j >= kGaugeImages + 1 - value;
         skin.DrawImageSubPart(filled ? 1 : 0, part, j, param);
@@ -68,21 +67,21 @@ void DrawTalkMarks(SkinRecord cell, DrawParam* param) {
     SkinRecord part = ScenarioCellPart(cell);
     if (part == nullptr || param == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
-    const TalkWindowRecord* record = TalkRecord(param);
+    const ScenarioTextRecord* record = TalkRecord(param);
     const DrawParam saved = *param;
     skinprog::Element(skin, part, 0, param);
-    ProgramRecord(skin, part, 0, kFirstMarkProgram, record != nullptr ? record->promptFlagA : 0, param);
-    ProgramRecord(skin, part, 1, kSecondMarkProgram, record != nullptr ? record->promptFlagB : 0, param);
+    ProgramRecord(skin, part, 0, kFirstMarkProgram, record != nullptr ? record->marks[0] : 0, param);
+    ProgramRecord(skin, part, 1, kSecondMarkProgram, record != nullptr ? record->marks[1] : 0, param);
     ResetTextStyle();
     *param = saved;
 }
 
 void DrawBacklogText(SkinRecord cell, DrawParam* param) {
     SkinRecord part = ScenarioCellPart(cell);
-    const TalkWindowRecord* record = TalkRecord(param);
+    const ScenarioTextRecord* record = TalkRecord(param);
     if (part == nullptr || record == nullptr) return;
     const DrawParam saved = *param;
-    GetSystemSkin()->DrawTextSubPart(record->text0 != nullptr ? record->text0 : "", part, 0, param, 0);
+    GetSystemSkin()->DrawTextSubPart(record->texts[0] != nullptr ? record->texts[0] : "", part, 0, param, 0);
     *param = saved;
 }
 
@@ -96,10 +95,9 @@ void BacklogStatePair(bool a, bool b, int32_t (&state)[2]) {
 void DrawBacklogState(SkinRecord cell, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || cell == nullptr || param == nullptr || cell[14] != skinfmt::kTableProgramPart) return;
-    const TalkWindowRecord* record = TalkRecord(param);
+    const ScenarioTextRecord* record = TalkRecord(param);
     int32_t state[2] = {};
-    BacklogStatePair(record != nullptr && record->firstValue != 0, record != nullptr && record->secondValue != 0,
-                     state);
+    BacklogStatePair(record != nullptr && record->stateA != 0, record != nullptr && record->stateB != 0, state);
     const DrawParam saved = *param;
     param->userData = state;
     param->flags &= ~(programflag::kUnit | programflag::kTag);

@@ -6,7 +6,6 @@
 #include "contentkit/skin_source.h"
 #include "data/coordinator.h"
 #include "data/window_queries.h"
-#include "dialogue/windows/talk_window_layouts.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
 #include "support/skin_source_fixture.h"
@@ -214,10 +213,10 @@ TEST_F(ListRowsTest, AGreyedPilotShowsNoRanksOnThePilotPage) {
 }
 
 TEST_F(ListRowsTest, TalkCallbacksHandTheirParameterRecords) {
-    TalkWindowRecord record;
-    record.firstValue = 3;
-    record.promptFlagA = 7;
-    record.promptFlagB = 9;
+    ScenarioTextRecord record;
+    record.gauge = 3;
+    record.marks[0] = 7;
+    record.marks[1] = 9;
     Draw("KZFK_TEST_TALK", kTalkWindowCallbacks, &record);
     // The gauge: program row 0 with {1, 1, 48, 1}; the marks: {1, 1, 22, A} and {1, 1, 21, B}.
     const std::vector<Probe> records = ProbesOf(14);
