@@ -177,12 +177,40 @@ int32_t ListRowMarkerValue(const vela::mt::Coordinator* unit, const KZT_UIT_SF_L
 
 // ---- rows ----
 
+namespace {
+
+// A row drawer: the window and its cell's part, the row pitch taken from the part's first text; false when there is
+// nothing to draw into.
+struct RowFrame {
+    KZT_UIT_SF_ListWindow* window = nullptr;
+    SkinRecord part = nullptr;
+    KZT_Skin* skin = nullptr;
+};
+bool StartRows(SkinRecord cell, DrawParam* param, RowFrame& frame) {
+    frame.window = ListOf(param);
+    frame.part = ListCellPart(cell);
+    if (frame.window == nullptr || frame.part == nullptr) return false;
+    frame.skin = GetSystemSkin();
+    TakeTextRowPitch(*frame.skin, frame.part, frame.window);
+    return true;
+}
+
+// Images 0 to 2 of a row: icon state, relation state and the marker.
+void DrawRowStates(KZT_Skin& skin, SkinRecord part, const vela::mt::Coordinator* unit, int32_t marker,
+                   DrawParam* param) {
+    Image(skin, part, 0, GetUnitIconState(unit), param);
+    Image(skin, part, 1, GetUnitRelationState(unit, unit != nullptr ? unit->pilot : nullptr), param);
+    Image(skin, part, 2, marker, param);
+}
+
+}  // namespace
+
 void DrawUnitRows(SkinRecord cell, DrawParam* param) {
-    KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
-    if (window == nullptr || part == nullptr) return;
-    KZT_Skin& skin = *GetSystemSkin();
-    TakeTextRowPitch(skin, part, window);
+    RowFrame frame;
+    if (!StartRows(cell, param, frame)) return;
+    KZT_UIT_SF_ListWindow* window = frame.window;
+    SkinRecord part = frame.part;
+    KZT_Skin& skin = *frame.skin;
     const bool shotDown = window->definition != nullptr && window->definition->listId == 9;
     ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
         if (unit->robot == nullptr) return false;
@@ -192,9 +220,7 @@ void DrawUnitRows(SkinRecord cell, DrawParam* param) {
         } else {
             UnitElement(skin, part, 0, unit, param);
         }
-        Image(skin, part, 0, GetUnitIconState(unit), param);
-        Image(skin, part, 1, GetUnitRelationState(unit, unit->pilot), param);
-        Image(skin, part, 2, ListRowMarkerValue(unit, window), param);
+        DrawRowStates(skin, part, unit, ListRowMarkerValue(unit, window), param);
         UnitElement(skin, part, 1, unit, param, listrow::kSecondCrew);
         vela::mt::Coordinator* carrier = rask::mt::GetTagLeaderUnit(unit);
         if (carrier != nullptr && carrier != unit) WordElement(skin, part, 2, GetUnitRobotId(carrier), param);
@@ -209,49 +235,44 @@ void DrawUnitRows(SkinRecord cell, DrawParam* param) {
 }
 
 void DrawPilotRows(SkinRecord cell, DrawParam* param) {
-    KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
-    if (window == nullptr || part == nullptr) return;
-    KZT_Skin& skin = *GetSystemSkin();
-    TakeTextRowPitch(skin, part, window);
+    RowFrame frame;
+    if (!StartRows(cell, param, frame)) return;
+    KZT_UIT_SF_ListWindow* window = frame.window;
+    SkinRecord part = frame.part;
+    KZT_Skin& skin = *frame.skin;
     ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
         if (unit->pilot == nullptr) return false;
         Text(skin, part, 0, GetUnitPilotName(unit), param);
-        Image(skin, part, 0, GetUnitIconState(unit), param);
-        Image(skin, part, 1, GetUnitRelationState(unit, unit->pilot), param);
+        DrawRowStates(skin, part, unit, ListRowMarkerValue(unit, window), param);
         UnitElement(skin, part, 0, unit, param);
         Number(skin, part, 0, GetUnitPilotLevel(unit), param, true);
-        Image(skin, part, 2, ListRowMarkerValue(unit, window), param);
         return true;
     });
 }
 
 void DrawTransferPilotRows(SkinRecord cell, DrawParam* param) {
-    KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
-    if (window == nullptr || part == nullptr) return;
-    KZT_Skin& skin = *GetSystemSkin();
-    TakeTextRowPitch(skin, part, window);
+    RowFrame frame;
+    if (!StartRows(cell, param, frame)) return;
+    KZT_UIT_SF_ListWindow* window = frame.window;
+    SkinRecord part = frame.part;
+    KZT_Skin& skin = *frame.skin;
     ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
         if (unit->pilot == nullptr) return false;
         Text(skin, part, 0, GetUnitPilotName(unit), param);
         UnitElement(skin, part, 0, unit, param);
         UnitElement(skin, part, 1, unit, param);
-        Image(skin, part, 0, GetUnitIconState(unit), param);
-        Image(skin, part, 1, GetUnitRelationState(unit, unit->pilot), param);
-        Image(skin, part, 2, ListRowMarkerValue(unit, window), param);
+        DrawRowStates(skin, part, unit, ListRowMarkerValue(unit, window), param);
         Number(skin, part, 0, GetUnitPilotLevel(unit), param, false);
         return true;
     });
 }
 
-
 void DrawSquadRows(SkinRecord cell, DrawParam* param) {
-    KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
-    if (window == nullptr || part == nullptr || window->tags == nullptr) return;
-    KZT_Skin& skin = *GetSystemSkin();
-    TakeTextRowPitch(skin, part, window);
+    RowFrame frame;
+    if (!StartRows(cell, param, frame) || frame.window->tags == nullptr) return;
+    KZT_UIT_SF_ListWindow* window = frame.window;
+    SkinRecord part = frame.part;
+    KZT_Skin& skin = *frame.skin;
     ForPageEntries(window, param, [&](vela::mt::Coordinator*, rask::mt::TagDun* tag) {
         DimListRowForTag(tag, param, window);
         Text(skin, part, 0, GetUnitRobotName(GetTagSlotUnit(tag, 0)), param);
@@ -271,19 +292,17 @@ void DrawSquadRows(SkinRecord cell, DrawParam* param) {
 }
 
 void DrawTrainingPilotRows(SkinRecord cell, DrawParam* param) {
-    KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
-    if (window == nullptr || part == nullptr) return;
-    KZT_Skin& skin = *GetSystemSkin();
-    TakeTextRowPitch(skin, part, window);
+    RowFrame frame;
+    if (!StartRows(cell, param, frame)) return;
+    KZT_UIT_SF_ListWindow* window = frame.window;
+    SkinRecord part = frame.part;
+    KZT_Skin& skin = *frame.skin;
     ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
         Text(skin, part, 0, GetUnitPilotName(unit), param);
         Number(skin, part, 0, GetUnitPilotLevel(unit), param, false);
         if (unit->pilot != nullptr) {
             UnitElement(skin, part, 0, unit, param);
-            Image(skin, part, 0, GetUnitIconState(unit), param);
-            Image(skin, part, 1, GetUnitRelationState(unit, unit->pilot), param);
-            Image(skin, part, 2, GetUnitPilotVariant(unit) + listrow::kMarkerToggleOffset, param);
+            DrawRowStates(skin, part, unit, GetUnitPilotVariant(unit) + listrow::kMarkerToggleOffset, param);
             WordElement(skin, part, 1, GetUnitPilotZeroValue(unit), param);
         }
         return true;
@@ -291,19 +310,17 @@ void DrawTrainingPilotRows(SkinRecord cell, DrawParam* param) {
 }
 
 void DrawPartsRobotRows(SkinRecord cell, DrawParam* param) {
-    KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
-    if (window == nullptr || part == nullptr) return;
-    KZT_Skin& skin = *GetSystemSkin();
-    TakeTextRowPitch(skin, part, window);
+    RowFrame frame;
+    if (!StartRows(cell, param, frame)) return;
+    KZT_UIT_SF_ListWindow* window = frame.window;
+    SkinRecord part = frame.part;
+    KZT_Skin& skin = *frame.skin;
     ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
         if (unit->robot == nullptr) return false;
         Text(skin, part, 0, GetUnitRobotName(unit), param);
         UnitElement(skin, part, 1, unit, param, listrow::kSecondCrew);
         UnitElement(skin, part, 0, unit, param);
-        Image(skin, part, 0, GetUnitIconState(unit), param);
-        Image(skin, part, 1, GetUnitRelationState(unit, unit->pilot), param);
-        Image(skin, part, 2, ListRowMarkerValue(unit, window), param);
+        DrawRowStates(skin, part, unit, ListRowMarkerValue(unit, window), param);
         std::array<int32_t, 4> slots{};
         PartSlotValues(unit, slots);
         ValueElement(skin, part, 2, slots.data(), param);

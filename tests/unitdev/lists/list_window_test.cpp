@@ -208,6 +208,25 @@ TEST_F(ListWindowTest, TheCursorMemoryIsAlwaysWrittenAndReadOnlyWithTheOption) {
     EXPECT_EQ(window->sortRow, 0);
 }
 
+TEST_F(ListWindowTest, Special2OpensTheDetailWindowAndAClosingDetailMovesTheCursor) {
+    MakeUnits(3);
+    KZT_UIT_SF_ListWindow* window = OpenList(kRobotListDefinition, &units, kListOpenKeepOrder);
+    ASSERT_NE(window, nullptr);
+    window->cursor.SetIndex(1);
+    Cues();
+    EXPECT_EQ(Frame(window, kActionSpecial2), 0);
+    KZT_UITask* detail = manager.FindTaskByKind(8);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->parent, window);
+    EXPECT_TRUE(window->IsSuspended());
+    EXPECT_THAT(Cues(), testing::Contains(18));
+    // The detail window reports the unit it showed last: the list follows it.
+    EXPECT_EQ(window->OnMessage(1, 2, made[2]), 1);
+    EXPECT_EQ(window->EntryIndex(), 2);
+    EXPECT_EQ(window->OnMessage(1, 2, nullptr), 1);
+    EXPECT_EQ(window->EntryIndex(), 0);
+}
+
 TEST_F(ListWindowTest, AnEmptyListOpensOnEntryZeroWithoutPages) {
     CoordinatorListMng empty;
     KZT_UIT_SF_ListWindow* window = OpenList(15, &empty);
@@ -216,6 +235,10 @@ TEST_F(ListWindowTest, AnEmptyListOpensOnEntryZeroWithoutPages) {
     EXPECT_EQ(window->EntryIndex(), 0);
     EXPECT_EQ(Frame(window, kOk), 0);  // the handler finds nothing at the cursor
     EXPECT_EQ(window->GetCurrentUnit(), nullptr);
+    // No unit at the cursor: the detail window refuses.
+    Cues();
+    EXPECT_EQ(window->OpenDetailWindow(0), nullptr);
+    EXPECT_THAT(Cues(), ElementsAre(6));
     manager.CloseAll();
 }
 
