@@ -39,7 +39,8 @@ constexpr SkinCallback kSquadP5[] = {nullptr, DrawPageSortLabels, DrawSquadPageP
 constexpr SkinCallback kUpgradeP1[] = {nullptr, DrawPageSortLabels, DrawUpgradePage};
 constexpr SkinCallback kTrainingMain[] = {nullptr, DrawTrainingListFrame, DrawTrainingPilotRows, DrawListCursorBar,
                                           RunFooterElement};
-constexpr SkinCallback kEnhanceMain[] = {nullptr, nullptr, DrawPartsRobotRows, DrawListCursorBar, nullptr};
+constexpr SkinCallback kEnhanceMain[] = {nullptr, DrawEnhanceListFrame, DrawPartsRobotRows, DrawListCursorBar,
+                                         RunPartsFooter};
 constexpr SkinCallback kUpgradeMain[] = {nullptr, DrawUpgradeListFrame, nullptr, DrawListCursorBar, RunFooterElement};
 constexpr SkinCallback kPilotP2[] = {nullptr, DrawPageSortLabels, DrawPilotPage2};
 constexpr SkinCallback kPilotP3[] = {nullptr, DrawPageSortLabels, DrawPilotPage3};

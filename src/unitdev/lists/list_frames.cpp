@@ -1,4 +1,5 @@
 // The page frames of the list windows (main callback 1) and the panels of the entry at the cursor they draw.
+#include "data/runtime_tables.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
 #include "ui/sys_text.h"
@@ -173,4 +174,61 @@ void DrawTrainingListFrame(SkinRecord cell, DrawParam* param) {
 }
 void DrawUpgradeListFrame(SkinRecord cell, DrawParam* param) {
     DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawUpgradePanel});
+}
+
+namespace {
+
+// Whether some unit of the window's list has a part in any usable slot.
+bool AnyUnitHasParts(KZT_UIT_SF_ListWindow* window) {
+    bool any = false;
+    if (window == nullptr || window->units == nullptr) return false;
+    window->units->ForEachInPlace([&any](vela::mt::Coordinator* unit) {
+        std::array<int32_t, 4> slots{};
+        PartSlotValues(unit, slots);
+        for (int32_t value : slots) any = any || value == 2;
+        return any;
+    });
+    return any;
+}
+
+// Image 2 of the enhancement list frame: the name of the part in each filled slot of the unit at the cursor.
+void EnhancePartNames(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    const vela::mt::Coordinator* unit = window->GetCurrentUnit();
+    std::array<int32_t, 4> slots{};
+    PartSlotValues(unit, slots);
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        if (slots[static_cast<std::size_t>(slot)] != 2) continue;
+        const RuntimeTableRow* row = GetRuntimeTableRow(GetUnitRobotSlotByte(unit, slot));
+        if (row != nullptr && row->name != nullptr) Text(skin, part, slot, row->name, param);
+    }
+}
+
+// Image 3 of the enhancement list frame: dimmed unless some unit of the list carries a part.
+void EnhancePartsNotice(SkinRecord cell, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || cell == nullptr) return;
+    DrawParam local = *param;
+    if (!AnyUnitHasParts(ListOf(param))) Dim(&local, listrow::kNoticeBrightness);
+    skin->RunPart(skin->GetSubPartTarget(cell), &local);
+}
+
+}  // namespace
+
+void DrawEnhanceListFrame(SkinRecord cell, DrawParam* param) {
+    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, EnhancePartNames, EnhancePartsNotice});
+}
+
+void RunPartsFooter(SkinRecord cell, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || cell == nullptr || param == nullptr) return;
+    DrawParam local = *param;
+    std::array<int32_t, 4> record = {1, 1, 25, 1};
+    local.userData = record.data();
+    local.flags &= ~(listrow::kUnitData | listrow::kSquadData);
+    if (!AnyUnitHasParts(ListOf(param))) Dim(&local, listrow::kNoticeBrightness);
+    skin->RunPart(skin->GetSubPartTarget(cell), &local);
 }

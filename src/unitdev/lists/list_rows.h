@@ -67,6 +67,10 @@ void DrawKillListFrame(SkinRecord cell, DrawParam* param);
 void DrawPilotListFrame(SkinRecord cell, DrawParam* param);
 void DrawTrainingListFrame(SkinRecord cell, DrawParam* param);
 void DrawUpgradeListFrame(SkinRecord cell, DrawParam* param);
+// The enhancement list: the part names of the unit at the cursor, and a notice dimmed while no unit carries a part.
+void DrawEnhanceListFrame(SkinRecord cell, DrawParam* param);
+// The whole footer part with {1, 1, 25, 1}, dimmed (brightness 128) while no unit of the list carries a part.
+void RunPartsFooter(SkinRecord cell, DrawParam* param);
 // The entry at the cursor: its pilot's name, level and Will and its elements (the squad's first unit with `squad`).
 void DrawSelectedEntryPane(SkinRecord cell, DrawParam* param, bool squad);
 void DrawPilotPanel(SkinRecord cell, DrawParam* param);

@@ -96,6 +96,21 @@ end
 named KZFK_TEST_PAGE3
   sub 0 0 group PAGE3 callback=2
 end
+group LABELS
+  sub 0 0 program P2
+end
+group PANEL
+  sub 0 0 program P0
+  sub 0 0 program P1
+end
+group FRAME
+  sub 0 0 program Q2
+  sub 0 0 group LABELS
+  sub 0.5 0.25 group PANEL
+end
+named KZFK_TEST_FRAME
+  sub 0 0 group FRAME callback=1
+end
 named KZFK_TEST_ROWS
   sub 0 0 group ROWS callback=1
 end
@@ -179,6 +194,24 @@ TEST_F(ListRowsTest, TheSecondPageStartsAtItsFirstEntryAndTheListCursorIsLeftUns
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].data, made[10]);
     EXPECT_EQ(units.Current(), nullptr);
+}
+
+TEST_F(ListRowsTest, AFrameShowsThePageAndThePanelOfTheEntryAtTheCursor) {
+    OpenOver(11);
+    window.cursor.SetIndex(10);
+    static const SkinCallback frame[] = {nullptr, DrawKillListFrame};
+    Draw("KZFK_TEST_FRAME", frame, &window);
+    const std::vector<Probe> pages = ProbesOf(12);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].record[0], 2);  // page 2 of 2
+    EXPECT_EQ(pages[0].record[1], 2);
+    // The panel at its image's offset: both elements with the unit at the cursor.
+    const std::vector<Probe> panel = ProbesOf(0);
+    ASSERT_EQ(panel.size(), 1u);
+    EXPECT_EQ(panel[0].data, made[10]);
+    EXPECT_NEAR(panel[0].y, 0.25f, 1e-5f);
+    ASSERT_EQ(ProbesOf(1).size(), 1u);
+    EXPECT_EQ(ProbesOf(1)[0].data, made[10]);
 }
 
 TEST_F(ListRowsTest, TheMarkerColumnShowsThreeToFiveWithTheToggle) {
