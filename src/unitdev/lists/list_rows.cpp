@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kCursorPulseTimer = 6;
+constexpr int kUnitPulseTimer = 7;
 constexpr int kNumberColourFlag = 33;  // game flag: list numbers in colour 2
 constexpr uint8_t kFlaggedNumberColour = 2;
 
@@ -170,6 +171,17 @@ void RunFooterWith(SkinRecord cell, DrawParam* param, int32_t third) {
 void RunFooterElement(SkinRecord cell, DrawParam* param) { RunFooterWith(cell, param, 25); }
 void RunLaunchFooter(SkinRecord cell, DrawParam* param) { RunFooterWith(cell, param, 0); }
 
+void DrawUnitSubPart(const vela::mt::Coordinator* unit, SkinRecord cell, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || cell == nullptr || param == nullptr) return;
+    DrawParam local = *param;
+    local.userData = skinprog::WordData(GetUnitRobotId(unit));
+    local.flags &= ~(listrow::kUnitData | listrow::kSquadData);
+    DrawParam::PushPulse(&local, kUnitPulseTimer, false, false, false, 256, 0);
+    skin->DrawSubPart(cell, 0, &local, nullptr);
+    DrawParam::PopPulse(&local, false);
+}
+
 int32_t ListRowMarkerValue(const vela::mt::Coordinator* unit, const KZT_UIT_SF_ListWindow* window) {
     const int32_t marker = GetUnitPilotVariant(unit);
     return window != nullptr && window->HasMarkerToggle() ? marker + listrow::kMarkerToggleOffset : marker;
@@ -223,7 +235,7 @@ void DrawUnitRows(SkinRecord cell, DrawParam* param) {
         DrawRowStates(skin, part, unit, ListRowMarkerValue(unit, window), param);
         UnitElement(skin, part, 1, unit, param, listrow::kSecondCrew);
         vela::mt::Coordinator* carrier = rask::mt::GetTagLeaderUnit(unit);
-        if (carrier != nullptr && carrier != unit) WordElement(skin, part, 2, GetUnitRobotId(carrier), param);
+        if (carrier != nullptr && carrier != unit) DrawUnitSubPart(carrier, skin.FindSubPart(part, skinfmt::kTableProgramPart, 2), param);
         return true;
     });
     ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
@@ -286,7 +298,9 @@ void DrawSquadRows(SkinRecord cell, DrawParam* param) {
         UnitElement(skin, part, 1, first, param, listrow::kSecondCrew);
         if (second != nullptr) UnitElement(skin, part, 2, second, param);
         vela::mt::Coordinator* carrier = first != nullptr ? rask::mt::GetTagLeaderUnit(first) : nullptr;
-        if (carrier != nullptr && carrier != first) WordElement(skin, part, 3, GetUnitRobotId(carrier), param);
+        if (carrier != nullptr && carrier != first) {
+            DrawUnitSubPart(carrier, skin.FindSubPart(part, skinfmt::kTableProgramPart, 3), param);
+        }
         return true;
     });
 }

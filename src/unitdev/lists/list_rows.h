@@ -54,6 +54,8 @@ void RunListElementLevel(SkinRecord cell, DrawParam* param, int32_t level, int s
 void RunListElementFlag(SkinRecord cell, DrawParam* param, bool flag, bool off);
 // A number sub-part, in colour 2 while game flag 33 is set.
 void DrawListNumberPartStyled(SkinRecord part, int n, int32_t value, DrawParam* param);
+// The cell's part with the unit's robot id as data, pulsing with timer 7.
+void DrawUnitSubPart(const vela::mt::Coordinator* unit, SkinRecord cell, DrawParam* param);
 // Element 0 of the cell's part with the parameter record {1, 1, 25, 1} ({1, 1, 0, 1} for the launch list).
 void RunFooterElement(SkinRecord cell, DrawParam* param);
 void RunLaunchFooter(SkinRecord cell, DrawParam* param);
