@@ -8,10 +8,13 @@
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
 #include "data/squads/carriers.h"
+#include "rules/pilots/pilot_values.h"
+#include "ui/dialogs/list_dialogs.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/rules/part_slots.h"
 #include "unitdev/lists/list_window.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -350,5 +353,31 @@ void PartSlotValues(const vela::mt::Coordinator* unit, std::array<int32_t, 4>& s
         } else {
             slots[static_cast<std::size_t>(slot)] = GetUnitRobotSlotByte(unit, slot) != 0 ? 2 : 1;
         }
+    }
+}
+
+void DrawPilotSelectRows(SkinRecord cell, DrawParam* param) {
+    SkinRecord part = ListCellPart(cell);
+    auto* dialog = param != nullptr ? dynamic_cast<KZT_UIT_ListDialog*>(
+                                          static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData))
+                                    : nullptr;
+    if (part == nullptr || dialog == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    // The cursor bar of the same dialog moves by this pitch, so it stands on the cursor's entry.
+    if (SkinRecord text = skin.FindSubPart(part, skinfmt::kTableText, 0)) {
+        const float pitch = GetLayoutLinePitch(text);
+        if (pitch > 0.0f) dialog->rowPitch = pitch;
+    }
+    const int32_t count = std::clamp(dialog->itemCount, 0, kListItemCapacity);
+    DrawParam row = *param;
+    for (int32_t i = 0; i < count; ++i) {
+        const auto* entry = static_cast<const PilotRingEntry*>(dialog->items[i]);
+        if (entry == nullptr) continue;
+        DrawParam local = row;
+        if ((dialog->itemFlags[i] & kListItemDisabled) != 0) Dim(&local, listrow::kDimBrightness);
+        Text(skin, part, 0, entry->pilotName != nullptr ? entry->pilotName : "", &local);
+        Number(skin, part, 0, entry->sp, &local, false);
+        Number(skin, part, 1, GetPilotMaxSp(entry->pilot), &local, false);
+        row.y += dialog->rowPitch;
     }
 }

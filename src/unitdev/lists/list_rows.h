@@ -85,6 +85,10 @@ void DrawTransferPilotRows(SkinRecord cell, DrawParam* param);
 void DrawSquadRows(SkinRecord cell, DrawParam* param);
 void DrawTrainingPilotRows(SkinRecord cell, DrawParam* param);
 void DrawPartsRobotRows(SkinRecord cell, DrawParam* param);
+// The rows of the pilot-select list dialogs (the list dialog as data pointer): the row pitch of text 0, kept as
+// the dialog's; per entry its pilot's name, SP and maximum SP, dimmed while its row is disabled; an empty entry
+// takes no row.
+void DrawPilotSelectRows(SkinRecord cell, DrawParam* param);
 // The part-slot column of a robot row: per slot 2 holding a part, 1 empty, 0 beyond the unit's usable slots.
 void PartSlotValues(const vela::mt::Coordinator* unit, std::array<int32_t, 4>& slots);
 void DrawUnitPageP1(SkinRecord cell, DrawParam* param);

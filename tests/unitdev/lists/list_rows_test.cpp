@@ -10,6 +10,7 @@
 #include "draw2d/skin/skin_programs.h"
 #include "support/skin_source_fixture.h"
 #include "support/world_fixture.h"
+#include "ui/dialogs/list_dialogs.h"
 #include "unitdev/lists/list_window.h"
 #include "unitdev/lists/scenario_text_callbacks.h"
 
@@ -243,6 +244,20 @@ TEST_F(ListRowsTest, AGreyedPilotShowsNoRanksOnThePilotPage) {
     EXPECT_EQ(zero[1].flags & listrow::kGreyed, listrow::kGreyed);
     EXPECT_EQ(ranks[0].record[0], 1);
     EXPECT_EQ(ranks[1].record, (std::array<int32_t, 4>{5, 5, 5, 5}));
+}
+
+TEST_F(ListRowsTest, PilotSelectRowsGiveTheDialogTheirPitch) {
+    KZT_UIT_ListDialog dialog;
+    PilotRingEntry entries[2];
+    entries[0].pilotName = "first";
+    entries[1].pilotName = "second";
+    dialog.items[0] = &entries[0];
+    dialog.items[2] = &entries[1];  // an empty entry between them takes no row
+    dialog.itemFlags[2] = kListItemDisabled;
+    dialog.itemCount = 3;
+    static const SkinCallback rows[] = {nullptr, DrawPilotSelectRows};
+    Draw("KZFK_TEST_ROWS", rows, static_cast<KZT_UIT_MultiLineSelectDlg*>(&dialog));
+    EXPECT_NEAR(dialog.rowPitch, 2.0f / 1080 * 40, 1e-5f);
 }
 
 TEST_F(ListRowsTest, TalkCallbacksHandTheirParameterRecords) {
