@@ -15,6 +15,13 @@ constexpr SkinCallback kTeamUnitMain[] = {nullptr, DrawTeamListFrame, DrawUnitRo
                                           RunFooterElement};
 constexpr SkinCallback kTeamSquadMain[] = {nullptr, DrawTeamListFrame, DrawSquadRows, DrawListCursorBarShifted};
 constexpr SkinCallback kCursorOnly[] = {nullptr, nullptr, nullptr, DrawListCursorBar};
+constexpr SkinCallback kRobotMain[] = {nullptr, nullptr, DrawRobotRows, DrawListCursorBar, nullptr};
+constexpr SkinCallback kTransferRobotMain[] = {nullptr, nullptr, DrawTransferRobotListRows, DrawListCursorBar};
+constexpr SkinCallback kRobotP1[] = {nullptr, DrawPageSortLabels, DrawRobotPage1};
+constexpr SkinCallback kRobotP2[] = {nullptr, DrawPageSortLabels, DrawRobotPage2};
+constexpr SkinCallback kRobotP3[] = {nullptr, DrawPageSortLabels, DrawRobotPage3};
+constexpr SkinCallback kRobotP4[] = {nullptr, DrawPageSortLabels, DrawRobotPage4};
+constexpr SkinCallback kRobotP5[] = {nullptr, DrawPageSortLabels, DrawRobotPage5};
 constexpr SkinCallback kPilotMain[] = {nullptr, DrawPilotListFrame, DrawPilotRows, DrawListCursorBar,
                                        RunFooterElement};
 constexpr SkinCallback kLaunchMain[] = {nullptr, DrawLaunchListFrame, DrawUnitRows, DrawListCursorBar,
@@ -41,7 +48,8 @@ constexpr SkinCallback kTrainingMain[] = {nullptr, DrawTrainingListFrame, DrawTr
                                           RunFooterElement};
 constexpr SkinCallback kEnhanceMain[] = {nullptr, DrawEnhanceListFrame, DrawPartsRobotRows, DrawListCursorBar,
                                          RunPartsFooter};
-constexpr SkinCallback kUpgradeMain[] = {nullptr, DrawUpgradeListFrame, nullptr, DrawListCursorBar, RunFooterElement};
+constexpr SkinCallback kUpgradeMain[] = {nullptr, DrawUpgradeListFrame, DrawRobotRows, DrawListCursorBar,
+                                         RunFooterElement};
 constexpr SkinCallback kPilotP2[] = {nullptr, DrawPageSortLabels, DrawPilotPage2};
 constexpr SkinCallback kPilotP3[] = {nullptr, DrawPageSortLabels, DrawPilotPage3};
 constexpr SkinCallback kKillPage[] = {nullptr, DrawPageSortLabels, DrawKillPage};
@@ -59,19 +67,19 @@ constexpr ListColumnPage kTeamSquadPages[] = {
     {"KZFK_TeamList_TAG_P5", kSquadP5, 19, 10}, {nullptr, nullptr, 0, 0},
 };
 constexpr ListColumnPage kRobotPages[] = {
-    {"KZFK_List_Robot_1p", kLabelsOnly, 2, 2},  {"KZFK_List_Robot_2p", kLabelsOnly, 4, 6},
-    {"KZFK_List_Robot_3p", kLabelsOnly, 10, 7}, {"KZFK_List_Robot_4p", kLabelsOnly, 17, 2},
-    {"KZFK_List_Robot_5p", kLabelsOnly, 19, 5}, {nullptr, nullptr, 0, 0},
+    {"KZFK_List_Robot_1p", kRobotP1, 2, 2},  {"KZFK_List_Robot_2p", kRobotP2, 4, 6},
+    {"KZFK_List_Robot_3p", kRobotP3, 10, 7}, {"KZFK_List_Robot_4p", kRobotP4, 17, 2},
+    {"KZFK_List_Robot_5p", kRobotP5, 19, 5}, {nullptr, nullptr, 0, 0},
 };
 constexpr ListColumnPage kEnhancePages[] = {
-    {"KZFK_List_Robot_1p", kLabelsOnly, 3, 2},  {"KZFK_List_Robot_2p", kLabelsOnly, 5, 6},
-    {"KZFK_List_Robot_3p", kLabelsOnly, 11, 7}, {"KZFK_List_Robot_4p", kLabelsOnly, 18, 2},
-    {"KZFK_List_Robot_5p", kLabelsOnly, 20, 5}, {nullptr, nullptr, 0, 0},
+    {"KZFK_List_Robot_1p", kRobotP1, 3, 2},  {"KZFK_List_Robot_2p", kRobotP2, 5, 6},
+    {"KZFK_List_Robot_3p", kRobotP3, 11, 7}, {"KZFK_List_Robot_4p", kRobotP4, 18, 2},
+    {"KZFK_List_Robot_5p", kRobotP5, 20, 5}, {nullptr, nullptr, 0, 0},
 };
 constexpr ListColumnPage kUpgradePages[] = {
-    {"KZFK_List_RobotKaizou_1p", kUpgradeP1, 2, 2}, {"KZFK_List_Robot_1p", kLabelsOnly, 4, 2},
-    {"KZFK_List_Robot_2p", kLabelsOnly, 6, 6},       {"KZFK_List_Robot_3p", kLabelsOnly, 12, 7},
-    {"KZFK_List_Robot_4p", kLabelsOnly, 19, 2},      {"KZFK_List_Robot_5p", kLabelsOnly, 21, 5},
+    {"KZFK_List_RobotKaizou_1p", kUpgradeP1, 2, 2}, {"KZFK_List_Robot_1p", kRobotP1, 4, 2},
+    {"KZFK_List_Robot_2p", kRobotP2, 6, 6},       {"KZFK_List_Robot_3p", kRobotP3, 12, 7},
+    {"KZFK_List_Robot_4p", kRobotP4, 19, 2},      {"KZFK_List_Robot_5p", kRobotP5, 21, 5},
     {nullptr, nullptr, 0, 0},
 };
 constexpr ListColumnPage kPilotPages[] = {
@@ -80,7 +88,7 @@ constexpr ListColumnPage kPilotPages[] = {
     {nullptr, nullptr, 0, 0},
 };
 constexpr ListColumnPage kSortiePages[] = {
-    {"KZFK_List_Shutugeki_1p", kUnitP2, 3, 4},  {"KZFK_List_Shutugeki_2p", kLabelsOnly, 7, 6},
+    {"KZFK_List_Shutugeki_1p", kUnitP2, 3, 4},  {"KZFK_List_Shutugeki_2p", kRobotP2, 7, 6},
     {"KZFK_TeamList_UNIT_P3", kUnitP3, 13, 2},  {"KZFK_TeamList_UNIT_P4", kUnitP4, 15, 2},
     {"KZFK_TeamList_UNIT_P5", kUnitP5, 17, 4},  {nullptr, nullptr, 0, 0},
 };
@@ -124,13 +132,13 @@ constexpr ListDefinition kTeamUnit = Row("KZFK_TeamList_UNIT", kTeamUnitMain, kT
 constexpr ListDefinition kTeamSquad = Row("KZFK_TeamList_TAG", kTeamSquadMain, kTaskInput, 1, kTeamSquadPages,
                                           kTeamSquadKeys, 4, 1, 0, TeamListChooseSquad, ToggleUnitPilotMarker,
                                           nullptr, TeamListNextGroup);
-constexpr ListDefinition kRobot = Row("KZFK_List_Robot", kCursorOnly, kTaskInput, 2, kRobotPages, kRobotKeys, 0, 59,
+constexpr ListDefinition kRobot = Row("KZFK_List_Robot", kRobotMain, kTaskInput, 2, kRobotPages, kRobotKeys, 0, 59,
                                       kGroup, nullptr, ToggleUnitPilotMarker);
 constexpr ListDefinition kPilot = Row("KZFK_List_Pilot", kPilotMain, kTaskInput, 3, kPilotPages, kPilotKeys, 1, 60,
                                       kGroup, nullptr, ToggleUnitPilotMarker);
 constexpr ListDefinition kEnhance = Row("KZFK_List_RobotParts_Kyouka", kEnhanceMain, kTaskInput, 3, kEnhancePages,
                                         kEnhanceKeys, 2, 59, kGroup);
-constexpr ListDefinition kEquip = Row("KZFK_List_RobotParts_Kansou", kCursorOnly, kTaskInput, 2, kRobotPages,
+constexpr ListDefinition kEquip = Row("KZFK_List_RobotParts_Kansou", kRobotMain, kTaskInput, 2, kRobotPages,
                                       kRobotKeys, 12, 59, kGroup);
 constexpr ListDefinition kUpgrade = Row("KZFK_List_RobotKaizou", kUpgradeMain, kTaskInput, 2, kUpgradePages,
                                         kUpgradeKeys, 11, 59, kGroup);
@@ -158,7 +166,7 @@ constexpr ListDefinition kTargetSquads = Row("KZFK_List_TaishouUNIT", kCursorOnl
                                              kTargetSquadKeys, 6, 33, kGroup);
 constexpr ListDefinition kTargetUnits = Row("KZFK_List_TaishouUNIT", kCursorOnly, kTaskInput, 2, kTeamUnitPages,
                                             kTeamUnitKeys, 6, 59, kGroup);
-constexpr ListDefinition kTransferRobots = Row("KZFK_List_Nosekae1", kCursorOnly, kTaskInput, 2, kTransferRobotPages,
+constexpr ListDefinition kTransferRobots = Row("KZFK_List_Nosekae1", kTransferRobotMain, kTaskInput, 2, kTransferRobotPages,
                                                kTransferRobotKeys, 13, 59, kGroup, ListActionNothing);
 constexpr ListDefinition kTransferPilots = [] {
     ListDefinition row = Row("KZFK_List_Nosekae2p", kTransferPilotMain, kTaskInput, 3, nullptr, kTransferPilotKeys,

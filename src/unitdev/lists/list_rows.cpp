@@ -8,6 +8,7 @@
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
 #include "data/squads/carriers.h"
+#include "music/robot_list_callbacks.h"
 #include "rules/pilots/pilot_values.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "unitdev/lists/list_row_draw.h"
@@ -381,3 +382,51 @@ void DrawPilotSelectRows(SkinRecord cell, DrawParam* param) {
         row.y += dialog->rowPitch;
     }
 }
+
+namespace {
+
+// The rows of a robot list: the robot-list row callback with each unit that has a robot, one row pitch apart.
+void DrawRobotRowsWith(SkinRecord cell, DrawParam* param, void (*row)(SkinRecord, DrawParam*)) {
+    RowFrame frame;
+    if (!StartRows(cell, param, frame)) return;
+    ForPageUnits(frame.window, param, [&](vela::mt::Coordinator* unit) {
+        if (unit->robot == nullptr) return false;
+        DimListRowForUnit(unit, param, frame.window);
+        DrawParam local = *param;
+        local.userData = unit;
+        local.flags |= listrow::kUnitData;
+        row(cell, &local);
+        return true;
+    });
+}
+
+template <int Page>
+void RobotPageRow(SkinRecord cell, DrawParam* param) {
+    DrawRobotPageRow(Page, cell, param);
+}
+
+// A robot column page: the page's row callback with each unit, one row pitch apart.
+template <int Page>
+void DrawRobotColumn(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    if (window == nullptr || ListCellPart(cell) == nullptr) return;
+    ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
+        DrawParam local = *param;
+        local.userData = unit;
+        local.flags |= listrow::kUnitData;
+        RobotPageRow<Page>(cell, &local);
+        return true;
+    });
+}
+
+}  // namespace
+
+void DrawRobotRows(SkinRecord cell, DrawParam* param) { DrawRobotRowsWith(cell, param, DrawRobotListRow); }
+void DrawTransferRobotListRows(SkinRecord cell, DrawParam* param) {
+    DrawRobotRowsWith(cell, param, DrawTransferRobotListRow);
+}
+void DrawRobotPage1(SkinRecord cell, DrawParam* param) { DrawRobotColumn<0>(cell, param); }
+void DrawRobotPage2(SkinRecord cell, DrawParam* param) { DrawRobotColumn<1>(cell, param); }
+void DrawRobotPage3(SkinRecord cell, DrawParam* param) { DrawRobotColumn<2>(cell, param); }
+void DrawRobotPage4(SkinRecord cell, DrawParam* param) { DrawRobotColumn<3>(cell, param); }
+void DrawRobotPage5(SkinRecord cell, DrawParam* param) { DrawRobotColumn<4>(cell, param); }

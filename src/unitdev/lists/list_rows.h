@@ -89,6 +89,14 @@ void DrawPartsRobotRows(SkinRecord cell, DrawParam* param);
 // the dialog's; per entry its pilot's name, SP and maximum SP, dimmed while its row is disabled; an empty entry
 // takes no row.
 void DrawPilotSelectRows(SkinRecord cell, DrawParam* param);
+// The robot lists' rows and column pages: the robot-list callbacks (music/robot_list_callbacks.h) with each unit.
+void DrawRobotRows(SkinRecord cell, DrawParam* param);
+void DrawTransferRobotListRows(SkinRecord cell, DrawParam* param);
+void DrawRobotPage1(SkinRecord cell, DrawParam* param);
+void DrawRobotPage2(SkinRecord cell, DrawParam* param);
+void DrawRobotPage3(SkinRecord cell, DrawParam* param);
+void DrawRobotPage4(SkinRecord cell, DrawParam* param);
+void DrawRobotPage5(SkinRecord cell, DrawParam* param);
 // The part-slot column of a robot row: per slot 2 holding a part, 1 empty, 0 beyond the unit's usable slots.
 void PartSlotValues(const vela::mt::Coordinator* unit, std::array<int32_t, 4>& slots);
 void DrawUnitPageP1(SkinRecord cell, DrawParam* param);
