@@ -142,7 +142,8 @@ void DrawUpgradePanel(SkinRecord cell, DrawParam* param) {
     if (levelPart == nullptr) return;
     DrawParam local = *param;
     AddPartOffset(&skin, levels, &local);
-    for (int kind = 0; kind < 5; ++kind) WordElement(skin, levelPart, kind, GetUnitRobotUpgradeLevel(unit, kind), &local);
+    for (int kind = 0; kind < 5; ++kind)
+        WordElement(skin, levelPart, kind, GetUnitRobotUpgradeLevel(unit, kind), &local);
     WordElement(skin, levelPart, 5, kind4 ? 0 : GetUnitRobotUpgradeLevel(unit, 5), &local);
 }
 

@@ -123,7 +123,9 @@ int32_t StrongestWeaponSlot(const vela::mt::Coordinator* unit, int32_t& power) {
 }
 
 // The cell of image sub-part n of the part, for the element routines.
-SkinRecord ImageCell(KZT_Skin& skin, SkinRecord part, int n) { return skin.FindSubPart(part, skinfmt::kTablePartGroup, n); }
+SkinRecord ImageCell(KZT_Skin& skin, SkinRecord part, int n) {
+    return skin.FindSubPart(part, skinfmt::kTablePartGroup, n);
+}
 
 // A column drawer over the page's squads: dims each by its squad (and its map flag under state flag 8).
 template <typename Draw>
@@ -160,8 +162,10 @@ void DrawUnitPageP5(SkinRecord cell, DrawParam* param) {
         RunListElementFlag(ImageCell(skin, part, 1), &local, IsRobotRuntimeFlag103Bit0(unit) != 0, false);
         const int32_t level32 = GetUnitPilotSkill(unit, kSkillKey32);
         const int32_t level36 = GetUnitPilotSkill(unit, kSkillKey36);
-        RunListElementWithPair(ImageCell(skin, part, 2), &local, GetUnitPilotByte102(unit), level32, level32 > 0 ? 3 : 0);
-        RunListElementWithPair(ImageCell(skin, part, 3), &local, GetUnitPilotFlags103(unit), level36, level36 > 0 ? 3 : 0);
+        RunListElementWithPair(ImageCell(skin, part, 2), &local, GetUnitPilotByte102(unit), level32,
+                               level32 > 0 ? 3 : 0);
+        RunListElementWithPair(ImageCell(skin, part, 3), &local, GetUnitPilotFlags103(unit), level36,
+                               level36 > 0 ? 3 : 0);
     });
 }
 
@@ -234,20 +238,21 @@ void DrawSquadPageP3(SkinRecord cell, DrawParam* param) {
 }
 
 void DrawSquadPageP4(SkinRecord cell, DrawParam* param) {
-    DrawSquadColumn(cell, param, [&](KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit, rask::mt::TagDun* tag) {
-        vela::mt::Coordinator* second = tag != nullptr ? GetTagSlotUnit(tag, 1) : nullptr;
-        const int32_t first = unit != nullptr && second != nullptr ? GetUnitMaxWeaponPower(unit) : -1;
-        const int32_t other = unit != nullptr && second != nullptr ? GetUnitMaxWeaponPower(second) : -1;
-        if (first >= 0 && other >= 0) {
-            Text(skin, part, 0, nullptr, param);
-            Text(skin, part, 1, nullptr, param);
-            Number(skin, part, 0, first + other, param, false);
-            Number(skin, part, 1, first, param, false);
-            Number(skin, part, 2, other, param, false);
-            return;
-        }
-        for (int n = 0; n < 4; ++n) Number(skin, part, n, 0, param, false);
-    });
+    DrawSquadColumn(cell, param,
+                    [&](KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit, rask::mt::TagDun* tag) {
+                        vela::mt::Coordinator* second = tag != nullptr ? GetTagSlotUnit(tag, 1) : nullptr;
+                        const int32_t first = unit != nullptr && second != nullptr ? GetUnitMaxWeaponPower(unit) : -1;
+                        const int32_t other = unit != nullptr && second != nullptr ? GetUnitMaxWeaponPower(second) : -1;
+                        if (first >= 0 && other >= 0) {
+                            Text(skin, part, 0, nullptr, param);
+                            Text(skin, part, 1, nullptr, param);
+                            Number(skin, part, 0, first + other, param, false);
+                            Number(skin, part, 1, first, param, false);
+                            Number(skin, part, 2, other, param, false);
+                            return;
+                        }
+                        for (int n = 0; n < 4; ++n) Number(skin, part, n, 0, param, false);
+                    });
 }
 
 void DrawSquadPageP5(SkinRecord cell, DrawParam* param) {

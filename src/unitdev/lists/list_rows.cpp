@@ -211,6 +211,15 @@ bool StartRows(SkinRecord cell, DrawParam* param, RowFrame& frame) {
     return true;
 }
 
+// The rows of the current page: draw(skin, part, window, unit) for each unit, the row pitch taken first.
+template <typename Draw>
+void ForUnitRows(SkinRecord cell, DrawParam* param, Draw draw) {
+    RowFrame frame;
+    if (!StartRows(cell, param, frame)) return;
+    ForPageUnits(frame.window, param,
+                 [&](vela::mt::Coordinator* unit) { return draw(*frame.skin, frame.part, frame.window, unit); });
+}
+
 // Images 0 to 2 of a row: icon state, relation state and the marker.
 void DrawRowStates(KZT_Skin& skin, SkinRecord part, const vela::mt::Coordinator* unit, int32_t marker,
                    DrawParam* param) {
@@ -239,7 +248,8 @@ void DrawUnitRows(SkinRecord cell, DrawParam* param) {
         DrawRowStates(skin, part, unit, ListRowMarkerValue(unit, window), param);
         UnitElement(skin, part, 1, unit, param, listrow::kSecondCrew);
         vela::mt::Coordinator* carrier = rask::mt::GetTagLeaderUnit(unit);
-        if (carrier != nullptr && carrier != unit) DrawUnitSubPart(carrier, skin.FindSubPart(part, skinfmt::kTableProgramPart, 2), param);
+        if (carrier != nullptr && carrier != unit)
+            DrawUnitSubPart(carrier, skin.FindSubPart(part, skinfmt::kTableProgramPart, 2), param);
         return true;
     });
     ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
@@ -251,36 +261,28 @@ void DrawUnitRows(SkinRecord cell, DrawParam* param) {
 }
 
 void DrawPilotRows(SkinRecord cell, DrawParam* param) {
-    RowFrame frame;
-    if (!StartRows(cell, param, frame)) return;
-    KZT_UIT_SF_ListWindow* window = frame.window;
-    SkinRecord part = frame.part;
-    KZT_Skin& skin = *frame.skin;
-    ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
-        if (unit->pilot == nullptr) return false;
-        Text(skin, part, 0, GetUnitPilotName(unit), param);
-        DrawRowStates(skin, part, unit, ListRowMarkerValue(unit, window), param);
-        UnitElement(skin, part, 0, unit, param);
-        Number(skin, part, 0, GetUnitPilotLevel(unit), param, true);
-        return true;
-    });
+    ForUnitRows(cell, param,
+                [&](KZT_Skin& skin, SkinRecord part, KZT_UIT_SF_ListWindow* window, vela::mt::Coordinator* unit) {
+                    if (unit->pilot == nullptr) return false;
+                    Text(skin, part, 0, GetUnitPilotName(unit), param);
+                    DrawRowStates(skin, part, unit, ListRowMarkerValue(unit, window), param);
+                    UnitElement(skin, part, 0, unit, param);
+                    Number(skin, part, 0, GetUnitPilotLevel(unit), param, true);
+                    return true;
+                });
 }
 
 void DrawTransferPilotRows(SkinRecord cell, DrawParam* param) {
-    RowFrame frame;
-    if (!StartRows(cell, param, frame)) return;
-    KZT_UIT_SF_ListWindow* window = frame.window;
-    SkinRecord part = frame.part;
-    KZT_Skin& skin = *frame.skin;
-    ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
-        if (unit->pilot == nullptr) return false;
-        Text(skin, part, 0, GetUnitPilotName(unit), param);
-        UnitElement(skin, part, 0, unit, param);
-        UnitElement(skin, part, 1, unit, param);
-        DrawRowStates(skin, part, unit, ListRowMarkerValue(unit, window), param);
-        Number(skin, part, 0, GetUnitPilotLevel(unit), param, false);
-        return true;
-    });
+    ForUnitRows(cell, param,
+                [&](KZT_Skin& skin, SkinRecord part, KZT_UIT_SF_ListWindow* window, vela::mt::Coordinator* unit) {
+                    if (unit->pilot == nullptr) return false;
+                    Text(skin, part, 0, GetUnitPilotName(unit), param);
+                    UnitElement(skin, part, 0, unit, param);
+                    UnitElement(skin, part, 1, unit, param);
+                    DrawRowStates(skin, part, unit, ListRowMarkerValue(unit, window), param);
+                    Number(skin, part, 0, GetUnitPilotLevel(unit), param, false);
+                    return true;
+                });
 }
 
 void DrawSquadRows(SkinRecord cell, DrawParam* param) {
@@ -310,12 +312,7 @@ void DrawSquadRows(SkinRecord cell, DrawParam* param) {
 }
 
 void DrawTrainingPilotRows(SkinRecord cell, DrawParam* param) {
-    RowFrame frame;
-    if (!StartRows(cell, param, frame)) return;
-    KZT_UIT_SF_ListWindow* window = frame.window;
-    SkinRecord part = frame.part;
-    KZT_Skin& skin = *frame.skin;
-    ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
+    ForUnitRows(cell, param, [&](KZT_Skin& skin, SkinRecord part, KZT_UIT_SF_ListWindow*, vela::mt::Coordinator* unit) {
         Text(skin, part, 0, GetUnitPilotName(unit), param);
         Number(skin, part, 0, GetUnitPilotLevel(unit), param, false);
         if (unit->pilot != nullptr) {
@@ -328,22 +325,18 @@ void DrawTrainingPilotRows(SkinRecord cell, DrawParam* param) {
 }
 
 void DrawPartsRobotRows(SkinRecord cell, DrawParam* param) {
-    RowFrame frame;
-    if (!StartRows(cell, param, frame)) return;
-    KZT_UIT_SF_ListWindow* window = frame.window;
-    SkinRecord part = frame.part;
-    KZT_Skin& skin = *frame.skin;
-    ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
-        if (unit->robot == nullptr) return false;
-        Text(skin, part, 0, GetUnitRobotName(unit), param);
-        UnitElement(skin, part, 1, unit, param, listrow::kSecondCrew);
-        UnitElement(skin, part, 0, unit, param);
-        DrawRowStates(skin, part, unit, ListRowMarkerValue(unit, window), param);
-        std::array<int32_t, 4> slots{};
-        PartSlotValues(unit, slots);
-        ValueElement(skin, part, 2, slots.data(), param);
-        return true;
-    });
+    ForUnitRows(cell, param,
+                [&](KZT_Skin& skin, SkinRecord part, KZT_UIT_SF_ListWindow* window, vela::mt::Coordinator* unit) {
+                    if (unit->robot == nullptr) return false;
+                    Text(skin, part, 0, GetUnitRobotName(unit), param);
+                    UnitElement(skin, part, 1, unit, param, listrow::kSecondCrew);
+                    UnitElement(skin, part, 0, unit, param);
+                    DrawRowStates(skin, part, unit, ListRowMarkerValue(unit, window), param);
+                    std::array<int32_t, 4> slots{};
+                    PartSlotValues(unit, slots);
+                    ValueElement(skin, part, 2, slots.data(), param);
+                    return true;
+                });
 }
 
 void PartSlotValues(const vela::mt::Coordinator* unit, std::array<int32_t, 4>& slots) {
@@ -359,9 +352,9 @@ void PartSlotValues(const vela::mt::Coordinator* unit, std::array<int32_t, 4>& s
 
 void DrawPilotSelectRows(SkinRecord cell, DrawParam* param) {
     SkinRecord part = ListCellPart(cell);
-    auto* dialog = param != nullptr ? dynamic_cast<KZT_UIT_ListDialog*>(
-                                          static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData))
-                                    : nullptr;
+    auto* dialog = param != nullptr
+                       ? dynamic_cast<KZT_UIT_ListDialog*>(static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData))
+                       : nullptr;
     if (part == nullptr || dialog == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
     // The cursor bar of the same dialog moves by this pitch, so it stands on the cursor's entry.

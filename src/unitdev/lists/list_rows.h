@@ -19,8 +19,8 @@ class Coordinator;
 
 // Draw flags of the rows.
 namespace listrow {
-inline constexpr uint32_t kUnitData = 0x80000000;    // the data pointer is a unit
-inline constexpr uint32_t kSquadData = 0x40000000;   // the data pointer is a squad
+inline constexpr uint32_t kUnitData = 0x80000000;   // the data pointer is a unit
+inline constexpr uint32_t kSquadData = 0x40000000;  // the data pointer is a squad
 inline constexpr uint32_t kSecondCrew = 0x8000000;
 inline constexpr uint32_t kGreyed = 0x10000;
 inline constexpr uint32_t kInputOffBar = 0x100000;
@@ -41,7 +41,8 @@ void DrawListImageRowsAlt(SkinRecord cell, DrawParam* param);
 void DrawPageSortLabels(SkinRecord cell, DrawParam* param);
 // Program row n of the skin with {page + 1, page count}.
 void DrawPageIndicatorRow(SkinRecord cell, DrawParam* param);
-// Dims the row (flags 0xe0, brightness 96) of a unit whose squad is not disabled and has no action left, unless the window's borrow flags say not to; otherwise clears the dim flags. Whether dimmed.
+// Dims the row (flags 0xe0, brightness 96) of a unit whose squad is not disabled and has no action left, unless the
+// window's borrow flags say not to; otherwise clears the dim flags. Whether dimmed.
 bool DimListRowForUnit(const vela::mt::Coordinator* unit, DrawParam* param, const KZT_UIT_SF_ListWindow* window);
 bool DimListRowForTag(const rask::mt::TagDun* tag, DrawParam* param, const KZT_UIT_SF_ListWindow* window);
 // Element `element` of the cell's part with `value` as data.

@@ -115,9 +115,7 @@ const ListDefinition* GetListDefinitionByIndex(int32_t index, int32_t* pageCount
 
 KZT_UIT_SF_ListWindow::~KZT_UIT_SF_ListWindow() = default;
 
-KZT_UIT_SF_ListWindow* AsListWindow(KZT_UITask* task) {
-    return dynamic_cast<KZT_UIT_SF_ListWindow*>(task);
-}
+KZT_UIT_SF_ListWindow* AsListWindow(KZT_UITask* task) { return dynamic_cast<KZT_UIT_SF_ListWindow*>(task); }
 
 void KZT_UIT_SF_ListWindow::BindDefinition(const ListDefinition* bound) {
     definition = bound;
@@ -251,7 +249,8 @@ void KZT_UIT_SF_ListWindow::Draw() {
     KZT_UITask_Wnd::ApplySlide(*this, param.x, param.y, 0, 0);
     param.userData = this;
     skin->DrawPartByName(definition->layoutKey, &param, definition->callbacks);
-    if (const ListColumnPage* page = CurrentColumnPage()) skin->DrawPartByName(page->layoutKey, &param, page->callbacks);
+    if (const ListColumnPage* page = CurrentColumnPage())
+        skin->DrawPartByName(page->layoutKey, &param, page->callbacks);
 }
 
 void KZT_UIT_SF_ListWindow::Close(int) {
@@ -281,13 +280,16 @@ int KZT_UIT_SF_ListWindow::OnMessage(int message, int operation, void* value) {
         if (key >= kListNoSortKey || definition == nullptr) return 0;
         const int32_t secondary = definition->secondaryKey;
         if (operation == 10 && units != nullptr && IsUnitKey(key)) {
-            vela::mt::Coordinator* keep = value != nullptr ? static_cast<vela::mt::Coordinator*>(value) : GetCurrentUnit();
-            if (IsUnitKey(secondary)) SortUnitList(*units, &UnitSortRows[static_cast<std::size_t>(secondary)], nullptr, 0);
+            vela::mt::Coordinator* keep =
+                value != nullptr ? static_cast<vela::mt::Coordinator*>(value) : GetCurrentUnit();
+            if (IsUnitKey(secondary))
+                SortUnitList(*units, &UnitSortRows[static_cast<std::size_t>(secondary)], nullptr, 0);
             SortUnitList(*units, &UnitSortRows[static_cast<std::size_t>(key)], this, 0);
             SelectUnit(keep);
         } else if (operation == 11 && tags != nullptr && IsSquadKey(key)) {
             rask::mt::TagDun* keep = GetCurrentTag();
-            if (IsSquadKey(secondary)) SortTagList(*tags, &TagSortRows[static_cast<std::size_t>(secondary)], nullptr, 0);
+            if (IsSquadKey(secondary))
+                SortTagList(*tags, &TagSortRows[static_cast<std::size_t>(secondary)], nullptr, 0);
             SortTagList(*tags, &TagSortRows[static_cast<std::size_t>(key)], this, 0);
             SelectTag(keep);
         }
@@ -345,8 +347,10 @@ void KZT_UIT_SF_ListWindow::ApplySort(int32_t row, void* argument) {
             SortUnitList(*units, &UnitSortRows[static_cast<std::size_t>(definition->secondaryKey)], nullptr, 0);
         }
         const UnitSortRow& sortBy = UnitSortRows[static_cast<std::size_t>(key)];
-        if (sortBy.secondTieBreakRow > 0) SortUnitList(*units, &UnitSortRows[static_cast<std::size_t>(sortBy.secondTieBreakRow)], units, 0);
-        if (sortBy.tieBreakRow > 0) SortUnitList(*units, &UnitSortRows[static_cast<std::size_t>(sortBy.tieBreakRow)], units, 0);
+        if (sortBy.secondTieBreakRow > 0)
+            SortUnitList(*units, &UnitSortRows[static_cast<std::size_t>(sortBy.secondTieBreakRow)], units, 0);
+        if (sortBy.tieBreakRow > 0)
+            SortUnitList(*units, &UnitSortRows[static_cast<std::size_t>(sortBy.tieBreakRow)], units, 0);
         SortUnitList(*units, &sortBy, argument, 0);
         if (grouped) SortUnitList(*units, &UnitSortRows[kMarkerGroupingUnitKey], nullptr, 0);
         units->ResetCursor();
@@ -457,8 +461,8 @@ vela::mt::Coordinator* KZT_UIT_SF_ListWindow::GetCurrentUnit() {
 }
 
 void KZT_UIT_SF_ListWindow::ForEachVisibleRow(SkinRecord cell, DrawParam* param,
-                                              bool (*row)(KZT_UIT_SF_ListWindow*, vela::mt::Coordinator*,
-                                                          SkinRecord, DrawParam*, void*),
+                                              bool (*row)(KZT_UIT_SF_ListWindow*, vela::mt::Coordinator*, SkinRecord,
+                                                          DrawParam*, void*),
                                               void* user) {
     if (row == nullptr || param == nullptr) return;
     const int32_t first = cursor.page * cursor.rowsPerPage;
@@ -687,9 +691,9 @@ int KZT_UIT_SF_ListWindow::HandleModalInput(KZT_UIT_SF_ListWindow* window, void*
 }
 
 void KZT_UIT_SF_ListWindow::OpenWithDefinition(KZT_UIT_SF_ListWindow* window, ListOpenParams* params,
-                                               ListDefinition* copy, const char* layoutKey, int32_t page,
-                                               int32_t row, CoordinatorListMng* list,
-                                               vela::mt::Coordinator* select, bool keepOrder) {
+                                               ListDefinition* copy, const char* layoutKey, int32_t page, int32_t row,
+                                               CoordinatorListMng* list, vela::mt::Coordinator* select,
+                                               bool keepOrder) {
     if (window == nullptr || params == nullptr || copy == nullptr) return;
     params->layoutKey = layoutKey;
     params->definitionIndex = -1;

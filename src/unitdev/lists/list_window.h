@@ -58,13 +58,13 @@ struct ListDefinition {
     int32_t commonSortRows;
     int32_t rowsPerPage;
     const ListColumnPage* columnPages;  // may be null
-    const int32_t* sortKeys;           // one per sort row; may be null
-    const int32_t* sortRowArguments;   // may be null (read only by the search result list)
-    ListActionHandler actions[5];      // Ok, Special1, Special2, Start, Help
-    int32_t listId;                    // index into the cursor memory; -1 none
+    const int32_t* sortKeys;            // one per sort row; may be null
+    const int32_t* sortRowArguments;    // may be null (read only by the search result list)
+    ListActionHandler actions[5];       // Ok, Special1, Special2, Start, Help
+    int32_t listId;                     // index into the cursor memory; -1 none
     int32_t secondaryKey;
-    int32_t flags;                     // bit 0: finish every full sort with the pilot-marker grouping
-    float pointerArea[4];              // left x, top y, width, row height (normalised, y downwards)
+    int32_t flags;         // bit 0: finish every full sort with the pilot-marker grouping
+    float pointerArea[4];  // left x, top y, width, row height (normalised, y downwards)
 };
 
 inline constexpr int32_t kListGroupByMarker = 1;
@@ -87,7 +87,7 @@ int32_t CountListSortRows(const ListDefinition* definition);
 struct ListOpenParams {
     const char* layoutKey = nullptr;  // used when the definition index is -1
     int32_t definitionIndex = -1;
-    int32_t sideGroup = -1;  // 0..3: the list is built from that side group's squads when no list is given
+    int32_t sideGroup = -1;               // 0..3: the list is built from that side group's squads when no list is given
     CoordinatorListMng* units = nullptr;  // borrowed, may be null
     TagListMng* tags = nullptr;           // borrowed, may be null
     int32_t listMode = 0;                 // 0 units, 1 squads, other: nothing counted, sorted or restored

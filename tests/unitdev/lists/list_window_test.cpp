@@ -110,7 +110,7 @@ TEST_F(ListWindowTest, SortRowsStepThroughTheCommonRowsAndTheCurrentPagesRows) {
         int32_t to;
     };
     const Case cases[] = {
-        {0, kActionPrevious, 16}, {16, kActionNext, 0}, {10, kActionPrevious, 1},
+        {0, kActionPrevious, 16}, {16, kActionNext, 0},  {10, kActionPrevious, 1},
         {1, kActionNext, 10},     {12, kActionNext, 13}, {13, kActionPrevious, 12},
     };
     for (const Case& c : cases) {
@@ -158,7 +158,8 @@ TEST_F(ListWindowTest, DefinitionsAreFoundByIndexOrByTheFirstMatchingKey) {
     EXPECT_EQ(GetListDefinitionByIndex(14, &pages), ListDefinitions[14]);
     EXPECT_EQ(GetListDefinitionByIndex(19, nullptr), nullptr);
     // Total sort rows: the end of the last page, or the common rows without pages.
-    const int32_t totals[kListDefinitionCount] = {17, 29, 24, 19, 25, 24, 26, 19, 17, 21, 0, 4, 5, 17, 17, 4, 3, 17, 17};
+    const int32_t totals[kListDefinitionCount] = {17, 29, 24, 19, 25, 24, 26, 19, 17, 21,
+                                                  0,  4,  5,  17, 17, 4,  3,  17, 17};
     for (int i = 0; i < kListDefinitionCount; ++i) EXPECT_EQ(CountListSortRows(ListDefinitions[i]), totals[i]) << i;
 
     // A key no definition has binds nothing: the window closes on its first update, waking its parent.
@@ -300,10 +301,12 @@ TEST_F(ListWindowTest, EachSortKeyOrdersByItsValueInItsDirection) {
         {3, [](vela::mt::Coordinator* u, int32_t v) { u->robot->data->en = static_cast<int16_t>(v); }, false},
         {4, [](vela::mt::Coordinator* u, int32_t v) { u->robot->data->hp = v; }, false},
         {5, [](vela::mt::Coordinator* u, int32_t v) { u->robot->data->maxHp = v; }, false},
-        {22, [](vela::mt::Coordinator* u, int32_t v) { u->robot->data->terrainRanks[0] = static_cast<uint8_t>(v % 5); }, true},
+        {22, [](vela::mt::Coordinator* u, int32_t v) { u->robot->data->terrainRanks[0] = static_cast<uint8_t>(v % 5); },
+         true},
         {26, [](vela::mt::Coordinator* u, int32_t v) { u->pilot->data->experience = static_cast<uint16_t>(v); }, false},
         {29, [](vela::mt::Coordinator* u, int32_t v) { u->pilot->data->sp = static_cast<int16_t>(v); }, false},
-        {32, [](vela::mt::Coordinator* u, int32_t v) { u->pilot->data->terrainRanks[0] = static_cast<uint8_t>(v % 5); }, true},
+        {32, [](vela::mt::Coordinator* u, int32_t v) { u->pilot->data->terrainRanks[0] = static_cast<uint8_t>(v % 5); },
+         true},
         {47, [](vela::mt::Coordinator* u, int32_t v) { u->pilot->data->will = static_cast<int16_t>(v); }, false},
         {61, [](vela::mt::Coordinator* u, int32_t v) { u->pilot->data->killCount = static_cast<uint16_t>(v); }, false},
         {66, [](vela::mt::Coordinator* u, int32_t v) { u->pilot->data->experience = static_cast<uint16_t>(v); }, true},
