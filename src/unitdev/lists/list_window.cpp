@@ -4,6 +4,7 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
+#include "base/pulse_timers.h"
 #include "data/progress_display.h"
 #include "data/squads/tag_dun.h"
 #include "data/tag_crew.h"
@@ -32,6 +33,7 @@ constexpr int kCueDecide = 18;
 constexpr int kRowPulseTimer = 6;
 constexpr int kHoldFrames = 59;  // a hold handler fires once the held count exceeds this
 constexpr float kStartRowPitchPixels = 17.0f;
+constexpr int kOpenTimerTop = 384;  // UI timer 0 counts 0..384 while a list is open
 constexpr uint16_t kTaskCloseRequest = 0x80;
 constexpr int32_t kMarkerGroupingUnitKey = 78;
 constexpr int32_t kMarkerGroupingSquadKey = 39;
@@ -193,6 +195,7 @@ int KZT_UIT_SF_ListWindow::Open(void* parameters, const KZT_TagCoordSet* openLin
     }
     if (units != nullptr) units->SetCursor(0);
     if (tags != nullptr) tags->SetCursor(0);
+    SetPulseTimerRange(0, 0, kOpenTimerTop);
     KZT_UITask_Wnd::StartSlide(*this, 1, 0.0f, -0.1f, 0.0f, 0.0f, 0);
     RequestMapViewHidden(false);
     return 0;

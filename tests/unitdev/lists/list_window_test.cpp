@@ -3,6 +3,7 @@
 #include "unitdev/lists/list_window.h"
 
 #include "app/progress/game_progress.h"
+#include "base/pulse_timers.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/progress_display.h"
@@ -86,6 +87,8 @@ TEST_F(ListWindowTest, ElevenEntriesPageWithoutWrapAndRowsStayOnTheirPage) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->cursor.pageCount, 2);
     EXPECT_EQ(window->EntryIndex(), 0);
+    EXPECT_EQ(GetPulseTimer(7).maximum, 384 * 256);  // UI timer 0 counts to 384 while the list is open
+    EXPECT_EQ(GetPulseTimer(7).minimum, 0);
     Frame(window, kLeft);  // first page: no wrap to the last
     EXPECT_EQ(window->EntryIndex(), 0);
     Frame(window, kRight);
