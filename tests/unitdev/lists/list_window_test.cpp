@@ -6,6 +6,7 @@
 #include "base/pulse_timers.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
+#include "data/squads/tag_dun.h"
 #include "data/progress_display.h"
 #include "data/window_queries.h"
 #include "data/windows/window_lists.h"
@@ -342,6 +343,47 @@ TEST_F(ListWindowTest, EachSortKeyOrdersByItsValueInItsDirection) {
         }
         c.set(made[0], 0), c.set(made[1], 0), c.set(made[2], 0);
     }
+}
+
+TEST_F(ListWindowTest, SquadListsSortBySquadKeysAndIgnoreKeysAbove40) {
+    MakeUnits(3);  // HP 100, 200, 300
+    TagListMng squads;
+    std::vector<rask::mt::TagDun*> tags;
+    for (vela::mt::Coordinator* unit : made) {
+        rask::mt::TagDun* tag = world.PutInSquad(unit, 1, static_cast<int32_t>(tags.size()));
+        ASSERT_NE(tag, nullptr);
+        ASSERT_TRUE(squads.Append(tag));
+        tags.push_back(tag);
+    }
+    params = {nullptr, 1, -1, nullptr, &squads, 1, kListOpenKeepOrder};
+    auto* window = static_cast<KZT_UIT_SF_ListWindow*>(OpenUITask(manager, kListWindowTask, &params, nullptr));
+    ASSERT_NE(window, nullptr);
+    window->borrowFlags |= kListBorrowedLists;
+    EXPECT_EQ(window->cursor.itemCount, 3);
+    static const int32_t keys[] = {2, 41};  // the first unit's HP (descending); no squad key
+    ListDefinition definition = *ListDefinitions[1];
+    definition.columnPages = nullptr;
+    definition.commonSortRows = 2;
+    definition.sortKeys = keys;
+    definition.secondaryKey = 0;
+    window->BindDefinition(&definition);
+    auto order = [&squads] {
+        std::vector<rask::mt::TagDun*> out;
+        squads.ForEachInPlace([&out](rask::mt::TagDun* tag) {
+            out.push_back(tag);
+            return false;
+        });
+        return out;
+    };
+    window->ApplySort(1, window);
+    EXPECT_THAT(order(), ElementsAre(tags[0], tags[1], tags[2]));
+    window->ApplySort(0, window);
+    EXPECT_THAT(order(), ElementsAre(tags[2], tags[1], tags[0]));
+    EXPECT_EQ(window->GetCurrentTag(), tags[0]);  // the cursor followed its squad
+    EXPECT_EQ(window->EntryIndex(), 2);
+    manager.CloseAll();
+    EXPECT_EQ(squads.Count(), 3);
+    for (rask::mt::TagDun* tag : tags) tag->Clear();
 }
 
 TEST_F(ListWindowTest, TheCursorFollowsItsEntryThroughASort) {
