@@ -5,11 +5,15 @@
 // once through the list sort and once with std::stable_sort over a vector with the same comparator, and reports
 // "x_stable_sort" (the list sort's time over the peer's, all rows) and "x_stable_sort_median" (the median row's),
 // after a first pass of every row's pre-pass outside the pairs ("ms_cold_prepasses": its time).
+// BM_ListWindowApplySort runs the list window's full sort with all its passes (secondary key, the key's pre-sort
+// key, the key, the marker grouping) over 300 and 1,024 units by unit key 63 of the team list, and by unit key 50
+// (the slowest window row), each reported as "x_frame_budget".
 #include "data/coordinator.h"
 #include "data/lists/list_sort.h"
 #include "data/squads/tag_dun.h"
 #include "data/windows/sort_rows.h"
 #include "support/thread_cpu.h"
+#include "unitdev/lists/list_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -187,5 +191,43 @@ void BM_UnitRowsVsStableSort(benchmark::State& state) {
     state.counters["ms_cold_prepasses"] = coldSeconds * 1e3;
 }
 BENCHMARK(BM_UnitRowsVsStableSort)->Arg(100)->Arg(900)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ListWindowApplySort(benchmark::State& state) {
+    SortBenchWorld world(static_cast<int>(state.range(0)));
+    const int32_t key = static_cast<int32_t>(state.range(1));
+    CoordinatorListMng units;
+    for (BenchUnit& u : world.units) units.Append(&u.unit);
+    KZT_UIT_SF_ListWindow window;
+    ListOpenParams params{nullptr, 0, -1, &units, nullptr, 0, kListOpenKeepOrder};
+    window.Open(&params, nullptr);
+    window.borrowFlags |= kListBorrowedLists;
+    static const int32_t keys[] = {0};
+    ListDefinition definition = *ListDefinitions[0];  // the team list: secondary key 59, marker grouping
+    definition.columnPages = nullptr;
+    definition.commonSortRows = 1;
+    definition.sortKeys = keys;
+    window.BindDefinition(&definition);
+    double seconds = 0.0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        static int32_t row[1];
+        row[0] = key;
+        definition.sortKeys = row;
+        const double start = ThreadCpuSeconds();
+        window.ApplySort(0, &window);
+        seconds += ThreadCpuSeconds() - start;
+        ++runs;
+        benchmark::DoNotOptimize(units.First());
+    }
+    window.Close(0);
+    state.counters["x_frame_budget"] = runs > 0 ? seconds / static_cast<double>(runs) / kFrameBudgetSeconds : 0.0;
+}
+BENCHMARK(BM_ListWindowApplySort)
+    ->Args({300, 63})
+    ->Args({1024, 63})
+    ->Args({300, 50})
+    ->Args({1024, 50})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

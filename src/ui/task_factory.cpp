@@ -22,6 +22,7 @@
 #include "ui/menus/command_menu.h"
 #include "ui/menus/key_binding.h"
 #include "ui/ui_task.h"
+#include "unitdev/lists/list_window.h"
 
 #include <array>
 #include <cstdint>
@@ -150,6 +151,8 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kFormationSelectTask] = EntryOf<KZT_UIT_BattleFormationSelect>();
     table[kAssistSelectTask] = EntryOf<KZT_UIT_AssistSelect>();
     table[kActionMenuTask] = EntryOf<KZT_UIT_BP_ActionMenu>();
+    table[kListWindowTask] = EntryOf<KZT_UIT_SF_ListWindow>();
+    table[kSpiritTargetListTask] = EntryOf<KZT_UIT_SPTargetList>();
     // Command menus and key bindings.
     table[kCommandMenuTask] = EntryOf<KZT_CommandMenuMng>();
     table[kKeyBindingTask] = EntryOf<KZT_UIT_KeyBinding>();

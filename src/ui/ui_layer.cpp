@@ -16,6 +16,7 @@
 #include "ui/prologue.h"
 #include "ui/sys_text.h"
 #include "ui/task_manager.h"
+#include "unitdev/lists/list_openers.h"
 #include "unitdev/unit_search.h"
 
 namespace {
@@ -60,6 +61,7 @@ void ResetUILayer() {
     KZT_SpiritInfoHelper::DestroyInstance();
     ResetScreenTransition();
     CloseSkillRouteWindow();
+    ResetIntermissionListWindows();
     DestroyMusicSelectionList();
     if (KZT_SpiritInfoHelper::Existing() != nullptr) KZT_SpiritInfoHelper::DestroyInstance();
 }

@@ -1,6 +1,4 @@
-// Stand-in: list cells draw nothing.
+// Stand-in: the equipment line draws nothing.
 #include "unitdev/list_window.h"
-
-void DrawListImageShifted(SkinRecord, DrawParam*, int, float) {}
 
 void DrawEquipmentLine(SkinRecord, DrawParam*) {}

@@ -2,7 +2,6 @@
 #pragma once
 #include <cstdint>
 
-class CoordinatorListMng;
 class KZT_UITask;
 namespace vela::mt {
 class Coordinator;
@@ -15,17 +14,5 @@ void ReloadTeamUnitList(KZT_UITask* listWindow, vela::mt::Coordinator* unit);
 void* TeamListParams(int32_t group, int32_t pane);
 // Links a team list window to the next one of its chain (the other pane, or the next group's window).
 void LinkTeamListWindows(KZT_UITask* window, KZT_UITask* next);
-// The title of a list window by system-text key.
-void SetListWindowTitle(KZT_UITask* window, const char* key);
-// The take-off list's parameters (a list window, task kind 6) and its two saved cursors.
-void* TakeOffListParams();
-void ClearTakeOffListCursors();
 // The team list pane the cursor memory keeps (0 or 1).
 int32_t GetRememberedTeamListPane();
-
-// The open parameters of a list window (task kind 6) over one of the tactical situation's two unit lists (its own
-// list definition for each, taking the list as data).
-void* SituationListParams(int32_t which, CoordinatorListMng* units);
-// The key-help key and the mode flags of a list window.
-void SetListWindowKeyHelp(KZT_UITask* window, const char* key);
-void SetListWindowFlags(KZT_UITask* window, uint32_t flags);

@@ -1,8 +1,5 @@
 #include "data/lists/list_sort.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
 // Moves the first `count` element nodes of `from` to the end of `to`.
@@ -10,18 +7,28 @@ void MoveFront(KZT_ListMng& from, KZT_ListMng& to, int32_t count) {
     for (int32_t i = 0; i < count && !from.IsEmpty(); ++i) from.head.next->MoveBefore(&to.tail);
 }
 
-// Places the nodes of `pending` at the end of `placed` in stable order; `after(x, y)` answers whether x comes after
-// y. A merge sort over the nodes (O(n log n)): with a strict comparator the order is the one a stable insertion
-// would give, element by element, since equal elements keep their relative order. The nodes themselves move, so a
-// list cursor stays on its element.
+// Places the nodes of `pending` at the end of `placed` by stable insertion, element by element in list order: an
+// element that belongs after the current last one is appended; otherwise it goes before the first placed element
+// that belongs after it (appended when there is none). `after(x, y)` answers whether x comes after y. Some orders
+// are not strict weak orders, so this exact procedure is kept rather than a library sort, whose result could differ
+// for them. The nodes themselves move, so a list cursor stays on its element.
 template <class After>
 void SortStable(KZT_ListMng& pending, KZT_ListMng& placed, After after) {
-    std::vector<ListNode*> nodes;
-    nodes.reserve(static_cast<size_t>(pending.GetCount()));
-    for (ListNode* node = pending.head.next; node != &pending.tail; node = node->next) nodes.push_back(node);
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [&after](const ListNode* x, const ListNode* y) { return after(y->payload, x->payload); });
-    for (ListNode* node : nodes) node->MoveBefore(&placed.tail);
+    const ListNode* placedStart = placed.tail.prev;  // placed elements before this call are not compared
+    while (!pending.IsEmpty()) {
+        ListNode* node = pending.head.next;
+        ListNode* last = placed.tail.prev;
+        ListNode* before = &placed.tail;
+        if (last != placedStart && !after(node->payload, last->payload)) {
+            for (ListNode* r = placedStart->next; r != &placed.tail; r = r->next) {
+                if (after(r->payload, node->payload)) {
+                    before = r;
+                    break;
+                }
+            }
+        }
+        node->MoveBefore(before);
+    }
 }
 
 template <class List, class Prepass, class After>

@@ -1,6 +1,6 @@
 // The sort of a unit or tag list by a sort row: the first `fixedCount` elements keep their place, the row's pre-pass
-// runs over the rest, then a stable sort places them (equal elements keep their order with a strict
-// comparator). The rows themselves are the sort orders' tables.
+// runs over the rest, then a stable insertion places them one by one in list order (equal elements keep their
+// order). The rows themselves are the sort orders' tables.
 #pragma once
 #include <cstdint>
 

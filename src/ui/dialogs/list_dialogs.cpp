@@ -25,6 +25,7 @@
 #include "ui/dialogs/dialog_panes.h"
 #include "ui/dialogs/window_tables.h"
 #include "ui/task_manager.h"
+#include "unitdev/lists/list_rows.h"
 
 #include <algorithm>
 #include <array>
@@ -267,8 +268,11 @@ const ListDialogDefinition kDef22 = Definition(22, "KZFK_DL_Select_LecturePlate_
 const ListDialogDefinition kDef23 = Definition(23, "KZFK_DL_Select_LecturePlate_P", nullptr, nullptr);
 const ListDialogDefinition kDef24 = With(Definition(24, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, ParentListInput),
                                          0, nullptr, DecideForParentCommand);
-const ListDialogDefinition kDef25 = With(Definition(25, "KZFK_DL_Select_Pilot_A", nullptr, StandardListInput), 0,
-                                         nullptr, nullptr, CancelCommandChoice);
+// The pilot selections of the unit commands: the family's cursor bar and the list windows' pilot-select rows.
+const SkinCallback kPilotSelectPaneTable[3] = {nullptr, kPilotRingPaneTable[1], DrawPilotSelectRows};
+const ListDialogDefinition kDef25 =
+    With(Definition(25, "KZFK_DL_Select_Pilot_A", kPilotSelectPaneTable, StandardListInput), 0, nullptr, nullptr,
+         CancelCommandChoice);
 const ListDialogDefinition kDef28 = Definition(28, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, StandardListInput);
 const ListDialogDefinition kDef29 = Definition(29, "KZFK_DL_Select_Robot_A", kRobotChoicePaneTable, StandardListInput);
 const ListDialogDefinition kDef10 = Definition(10, "KZFK_DL_Select_Parts", nullptr, StandardListInput);
@@ -277,8 +281,8 @@ const ListDialogDefinition kDef30 = With(Definition(30, "KZFK_DL_Select_Robot_A"
 const ListDialogDefinition kDef31 =
     With(Definition(31, "KZFK_DL_Select_Robot_C1", kTargetUnitPaneTable, StandardListInput), 1, FillTargetUnitChoice);
 const ListDialogDefinition kDef32 = Pitch45(Definition(32, "KZFK_DL_Select_Senjutu", nullptr, VariantListInput));
-const ListDialogDefinition kDef26 = Definition(26, "KZFK_DL_Select_Pilot_A", nullptr, StandardListInput);
-const ListDialogDefinition kDef27 = Definition(27, "KZFK_DL_Select_Pilot_A", nullptr, StandardListInput);
+const ListDialogDefinition kDef26 = Definition(26, "KZFK_DL_Select_Pilot_A", kPilotSelectPaneTable, StandardListInput);
+const ListDialogDefinition kDef27 = Definition(27, "KZFK_DL_Select_Pilot_A", kPilotSelectPaneTable, StandardListInput);
 
 constexpr std::size_t kDefinitionCapacity = 64;
 

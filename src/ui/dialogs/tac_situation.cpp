@@ -10,13 +10,15 @@
 #include "base/pulse_timers.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/task_manager.h"
-#include "unitdev/unit_lists.h"
+#include "unitdev/lists/list_window.h"
 
 namespace {
 
 using namespace dialoginput;
 
-constexpr int kSituationListTask = 6;
+constexpr int kSituationListTask = kListWindowTask;
+constexpr int32_t kKillListDefinition = 12;
+constexpr int32_t kShotDownListDefinition = 11;
 constexpr int kSituationPulse = 1;
 
 int32_t CountUnitsOnMap(bool (*test)(vela::mt::Coordinator*)) {
@@ -42,12 +44,18 @@ int32_t CountTags(bool (*test)(rask::mt::TagDun*)) {
 bool OpenSelectedList(KZT_UIT_TacSituation* window) {
     if (window->owner == nullptr || window->selectedList < 0) return false;
     CoordinatorListMng* units = window->selectedList == 0 ? &window->firstList : &window->secondList;
-    KZT_UITask* list = OpenUITask(*window->owner, kSituationListTask,
-                                  SituationListParams(window->selectedList, units), &window->link);
+    // The first list holds the units the player shot down (the kill list), the second those shot down.
+    static ListOpenParams params[2] = {{nullptr, kKillListDefinition, -1, nullptr, nullptr, 0, 0},
+                                       {nullptr, kShotDownListDefinition, -1, nullptr, nullptr, 0, 0}};
+    ListOpenParams& open = params[window->selectedList == 0 ? 0 : 1];
+    open.units = units;
+    KZT_UITask* list = OpenUITask(*window->owner, kSituationListTask, &open, &window->link);
     if (list == nullptr) return false;
     list->parent = window;
-    SetListWindowFlags(list, 2);
-    SetListWindowKeyHelp(list, "KHKW_BATTLE_REPORT");
+    if (KZT_UIT_SF_ListWindow* listWindow = AsListWindow(list)) {
+        listWindow->borrowFlags |= kListBorrowedLists;
+        listWindow->keyHelpKey = "KHKW_BATTLE_REPORT";
+    }
     window->AddStateFlags(kTaskSuspended);
     return true;
 }

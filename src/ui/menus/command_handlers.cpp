@@ -23,6 +23,7 @@
 #include "ui/exec_tasks.h"
 #include "ui/sys_text.h"
 #include "ui/task_manager.h"
+#include "unitdev/lists/list_window.h"
 #include "unitdev/unit_lists.h"
 
 #include <algorithm>
@@ -35,7 +36,9 @@ namespace {
 using namespace dialoginput;
 
 constexpr int kTeamListTask = 7;
-constexpr int kTakeOffListTask = 6;
+constexpr int kTakeOffListTask = kListWindowTask;
+constexpr int32_t kLaunchListDefinition = 8;  // the units aboard a carrier
+constexpr int32_t kLaunchListMemory = 5;
 constexpr int kTransformTask = 19;
 constexpr int kToggleTransformItem = 25;
 constexpr int kSpecialCommandAnimation = 9;
@@ -252,7 +255,8 @@ int32_t OpenTeamLists(KZT_CommandMenuMng* menu, int32_t kind, void*) {
                 }
             } else {
                 window->AddStateFlags(kTaskSuspended);
-                if (opened == menu->toggleValue) SetListWindowTitle(window, kTeamListTitles[pane]);
+                KZT_UIT_SF_ListWindow* list = AsListWindow(window);
+                if (opened == menu->toggleValue && list != nullptr) list->keyHelpKey = kTeamListTitles[pane];
             }
         }
         ++opened;
@@ -331,11 +335,12 @@ int32_t OpenTransformItem(KZT_CommandMenuMng* menu, int32_t kind, void* paramete
 
 int32_t OpenTakeOffList(KZT_CommandMenuMng* menu, int32_t, void*) {
     if (menu->link.tag == nullptr || !rask::mt::IsTagOfCarrierCargo(menu->link.tag)) return 0;
-    ClearTakeOffListCursors();
-    KZT_UITask* list = OpenChild(menu, kTakeOffListTask, TakeOffListParams(), kTaskSuspended);
+    static ListOpenParams launchList{nullptr, kLaunchListDefinition, -1, nullptr, nullptr, 0, 0};
+    ClearListCursorMemory(kLaunchListMemory);
+    KZT_UITask* list = OpenChild(menu, kTakeOffListTask, &launchList, kTaskSuspended);
     if (list == nullptr) return 0;
     if (auto* wnd = dynamic_cast<KZT_UITask_Wnd*>(list)) wnd->windowWord = 1;
-    SetListWindowTitle(list, "KHKW_SCRAMBLE_ROBOT");
+    if (KZT_UIT_SF_ListWindow* window = AsListWindow(list)) window->keyHelpKey = "KHKW_SCRAMBLE_ROBOT";
     ReloadTeamUnitList(list, nullptr);
     return 0;
 }

@@ -8,7 +8,11 @@
 #include "rules/tac_situation_sources_standin.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/dialog_input.h"
-#include "unitdev/unit_lists_standin.h"
+#include "unitdev/lists/list_window.h"
+#include "app/input/input_actions.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "support/world_fixture.h"
 
 #include <gmock/gmock.h>
 
@@ -25,18 +29,14 @@ protected:
         DialogFixture::SetUp();
         InitUnitListNodePool();
         standin::ResetSituationSources();
-        standin::ResetUnitLists();
         standin::ClearRuntimeTableRows();
         GetGameProgress().eventCounter = 0;
-        RegisterUITaskClass<uitasktest::ScriptedTask>(kListWindowKind);
         parent = TaskFixture::Open("P");
         parent->AddStateFlags(kTaskSuspended);
     }
     void TearDown() override {
         manager.CloseAll();
-        RegisterUITaskKind(kListWindowKind, nullptr, 0);
         standin::ResetSituationSources();
-        standin::ResetUnitLists();
         standin::ClearRuntimeTableRows();
         GetGameProgress().eventCounter = 0;
         DialogFixture::TearDown();
@@ -122,8 +122,13 @@ TEST_F(TacSituationTest, OkOpensTheSelectedListWithTheWindowBehindIt) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->parent, window);
     EXPECT_TRUE(window->IsSuspended());
-    ASSERT_EQ(standin::UnitLists().keyHelps.size(), 1u);
-    EXPECT_EQ(standin::UnitLists().keyHelps[0].second, "KHKW_BATTLE_REPORT");
+    // The kill list over the window's first list, which stays the window's when the list closes.
+    KZT_UIT_SF_ListWindow* listWindow = AsListWindow(list);
+    ASSERT_NE(listWindow, nullptr);
+    EXPECT_STREQ(listWindow->keyHelpKey, "KHKW_BATTLE_REPORT");
+    EXPECT_STREQ(listWindow->definition->layoutKey, "KZFK_List_Gekitui");
+    EXPECT_EQ(listWindow->units, &window->firstList);
+    EXPECT_NE(listWindow->borrowFlags & kListBorrowedLists, 0);
     EXPECT_THAT(Cues(), ElementsAre(18));
 
     window->RemoveStateFlags(kTaskSuspended);
@@ -131,6 +136,38 @@ TEST_F(TacSituationTest, OkOpensTheSelectedListWithTheWindowBehindIt) {
     EXPECT_EQ(Step(window), 1);
     EXPECT_FALSE(parent->IsSuspended());
     EXPECT_THAT(Cues(), ElementsAre(7));
+}
+
+TEST_F(TacSituationTest, TheKillListPagesAndSortsTheReportsUnits) {
+    testsupport::World world;
+    GetGameProgress().eventCounter = 1;
+    KZT_UIT_TacSituation* window = OpenSituation();
+    window->firstList.Clear();
+    std::vector<vela::mt::Coordinator*> units;
+    for (int i = 0; i < 11; ++i) {
+        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        ASSERT_NE(unit, nullptr);
+        unit->pilot->data->killCount2 = static_cast<uint16_t>(i);  // the pilot's score
+        ASSERT_TRUE(window->firstList.Append(unit));
+        units.push_back(unit);
+    }
+    Press(dialoginput::kOk);
+    Step(window);
+    KZT_UIT_SF_ListWindow* list = AsListWindow(manager.FindTaskByKind(kListWindowKind));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->cursor.pageCount, 2);
+    Press(dialoginput::kRight);
+    Step(list);
+    EXPECT_EQ(list->EntryIndex(), 10);
+    // Its column page's first row sorts by the pilots' score, highest first.
+    list->sortRow = 1;
+    Press(kActionNext);
+    Step(list);
+    EXPECT_EQ(list->sortRow, 2);
+    EXPECT_EQ(window->firstList.First(), units[10]);
+    list->Close(0);
+    EXPECT_EQ(window->firstList.Count(), 11);  // the report keeps its list
+    manager.CloseAll();
 }
 
 bool AnySquad(rask::mt::TagDun*) { return true; }

@@ -15,6 +15,7 @@
 #include "ui/dialogs/window_tables.h"
 #include "ui/exec_tasks.h"
 #include "ui/menus/menu_fixture.h"
+#include "unitdev/lists/list_window.h"
 #include "support/scene_texts.h"
 #include "ui/sys_text.h"
 
@@ -209,10 +210,11 @@ TEST_F(CommandHandlersTest, TheToggleValuePicksTheGroupOfTeamListsShown) {
 }
 
 TEST_F(CommandHandlersTest, TakeOffFromASquadWithoutCargoDoesNothing) {
+    WriteListCursorMemory(5, 1, 2);
     EXPECT_EQ(OpenTakeOffList(menu, 0, nullptr), 0);
     EXPECT_TRUE(TasksOfKind(6).empty());
     EXPECT_FALSE(MenuSuspended());
-    EXPECT_EQ(standin::UnitLists().takeOffCursorClears, 0);
+    EXPECT_EQ(ReadListCursorMemory(5).sortRow, 2);  // the launch list's memory is kept
     // Loading needs a carrier among the opening parameter's squads.
     GetMapPhaseContext().unitGridStride = 7;
     EXPECT_EQ(LoadIntoCarrier(menu, 0, nullptr), 0);

@@ -1,0 +1,235 @@
+// The page frames of the list windows (main callback 1) and the panels of the entry at the cursor they draw.
+#include "data/runtime_tables.h"
+#include "rules/pilots/pilot_values.h"
+#include "rules/robots/robot_values.h"
+#include "ui/sys_text.h"
+#include "unitdev/lists/compare_panels.h"
+#include "unitdev/lists/list_row_draw.h"
+#include "unitdev/lists/list_rows.h"
+
+namespace {
+
+using namespace listdraw;
+
+using FrameImage = void (*)(SkinRecord cell, DrawParam* param);
+
+// Runs `draw` on image sub-part n of the frame's part, at that sub-part's offset.
+void AtFrameImage(KZT_Skin& skin, SkinRecord part, int n, DrawParam* param, FrameImage draw) {
+    if (draw == nullptr) return;
+    SkinRecord sub = skin.FindSubPart(part, skinfmt::kTablePartGroup, n);
+    if (sub == nullptr) return;
+    DrawParam local = *param;
+    AddPartOffset(&skin, sub, &local);
+    draw(sub, &local);
+}
+
+// A frame: program row 0 with {page + 1, page count}, then each image sub-part by its routine.
+void DrawFrame(SkinRecord cell, DrawParam* param, std::initializer_list<FrameImage> images) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    std::array<int32_t, 2> pages = {window->cursor.page + 1, window->cursor.pageCount};
+    ValueElement(skin, part, 0, pages.data(), param);
+    int n = 0;
+    for (FrameImage image : images) AtFrameImage(skin, part, n++, param, image);
+}
+
+void UnitEntryPane(SkinRecord cell, DrawParam* param) { DrawSelectedEntryPane(cell, param, false); }
+
+// Image 3 of the team list frames: the part drawn with the window's side group as value.
+void SideGroupImage(SkinRecord cell, DrawParam* param) {
+    const KZT_UIT_SF_ListWindow* window = ListOf(param);
+    KZT_Skin* skin = GetSystemSkin();
+    if (window == nullptr || skin == nullptr) return;
+    DrawParam local = *param;
+    local.userData = skinprog::WordData(window->sideGroup);
+    skin->RunPart(skin->GetSubPartTarget(cell), &local);
+}
+
+// The six stats of a pilot panel in the order stat 1, 2, 4, 3, 5, 6; all 0 without a pilot or for a greyed one.
+std::array<int32_t, 6> PanelStats(const vela::mt::Coordinator* unit) {
+    if (unit == nullptr || unit->pilot == nullptr || IsGreyedPilot(unit)) return {};
+    return {GetUnitPilotStat1(unit), GetUnitPilotStat2(unit), GetUnitPilotStat4(unit),
+            GetUnitPilotStat3(unit), GetUnitPilotStat5(unit), GetUnitPilotStat6(unit)};
+}
+
+bool ShowsKind4Labels(const vela::mt::Coordinator* unit) {
+    return unit != nullptr && unit->pilot != nullptr && !IsGreyedPilot(unit) && IsUnitPilotKind4(unit);
+}
+
+}  // namespace
+
+void DrawSelectedEntryPane(SkinRecord cell, DrawParam* param, bool squad) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    vela::mt::Coordinator* unit = window->GetCurrentUnit();
+    if (window->units == nullptr || squad) {
+        rask::mt::TagDun* tag = window->GetCurrentTag();
+        unit = tag != nullptr ? GetTagSlotUnit(tag, 0) : nullptr;
+        Text(skin, part, 0, GetUnitPilotName(unit), param);
+        UnitElement(skin, part, 0, unit, param);
+        UnitElement(skin, part, 1, unit, param);
+        Number(skin, part, 0, GetUnitPilotLevel(unit), param, false);
+        Number(skin, part, 1, GetUnitPilotWill(unit), param, false);
+        return;
+    }
+    Text(skin, part, 0, GetUnitPilotName(unit), param);
+    UnitElement(skin, part, 1, unit, param);
+    const int32_t level = GetUnitPilotLevel(unit);
+    const int32_t will = GetUnitPilotWill(unit);
+    Number(skin, part, 0, level, param, level == 0);
+    Number(skin, part, 1, will, param, will == 0);
+    UnitElement(skin, part, 0, unit, param);
+}
+
+void DrawPilotPanel(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    vela::mt::Coordinator* unit = window->GetCurrentUnit();
+    Text(skin, part, 0, GetUnitRobotName(unit), param);
+    UnitElement(skin, part, 0, unit, param);
+    Number(skin, part, 0, GetUnitPilotLevel(unit), param, true);
+    const std::array<int32_t, 6> stats = PanelStats(unit);
+    const bool kind4 = ShowsKind4Labels(unit);
+    Text(skin, part, 1, kind4 ? GetSysText(kKind4LabelKeys[0], 0) : "", param);
+    Text(skin, part, 2, kind4 ? GetSysText(kKind4LabelKeys[1], 0) : "", param);
+    Number(skin, part, 1, stats[0], param, false);
+    Number(skin, part, 2, kind4 ? 0 : stats[1], param, false);
+    for (int i = 2; i < 6; ++i) Number(skin, part, i + 1, stats[static_cast<std::size_t>(i)], param, false);
+    UnitElement(skin, part, 0, unit, param);
+}
+
+void DrawTrainingPilotPanel(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    vela::mt::Coordinator* unit = window->GetCurrentUnit();
+    Number(skin, part, 0, GetUnitPilotLevel(unit), param, true);
+    Number(skin, part, 1, GetUnitPilotSp(unit), param, false);
+    const std::array<int32_t, 6> stats = PanelStats(unit);
+    const bool kind4 = ShowsKind4Labels(unit);
+    Text(skin, part, 0, kind4 ? GetSysText(kKind4LabelKeys[0], 0) : "", param);
+    Text(skin, part, 1, kind4 ? GetSysText(kKind4LabelKeys[1], 0) : "", param);
+    Number(skin, part, 2, stats[0], param, false);
+    Number(skin, part, 3, kind4 ? 0 : stats[1], param, false);
+    for (int i = 2; i < 6; ++i) Number(skin, part, i + 2, stats[static_cast<std::size_t>(i)], param, false);
+    UnitElement(skin, part, 0, unit, param);
+    UnitElement(skin, part, 1, unit, param);
+}
+
+void DrawUpgradePanel(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    vela::mt::Coordinator* unit = window->GetCurrentUnit();
+    const bool kind4 = IsUnitPilotKind4(unit);
+    Text(skin, part, 0, GetUnitPilotName(unit), param);
+    Number(skin, part, 0, GetUnitPilotLevel(unit), param, unit == nullptr || unit->pilot == nullptr);
+    const int32_t values[5] = {GetUnitMaxHp(unit), GetUnitCombatStat1(unit), GetUnitCombatStat3(unit),
+                               GetUnitMaxEn(unit), GetUnitCombatStat2(unit)};
+    for (int i = 0; i < 5; ++i) Number(skin, part, i + 1, values[i], param, false);
+    Number(skin, part, 6, kind4 ? 0 : GetUnitRobotUpgradeLevel(unit, 5), param, false);
+    SkinRecord levels = skin.FindSubPart(part, skinfmt::kTablePartGroup, 0);
+    if (levels == nullptr) return;
+    SkinRecord levelPart = skin.GetSubPartTargetAt(levels, IsGameModeByteSet() ? 1 : 0);
+    if (levelPart == nullptr) return;
+    DrawParam local = *param;
+    AddPartOffset(&skin, levels, &local);
+    for (int kind = 0; kind < 5; ++kind)
+        WordElement(skin, levelPart, kind, GetUnitRobotUpgradeLevel(unit, kind), &local);
+    WordElement(skin, levelPart, 5, kind4 ? 0 : GetUnitRobotUpgradeLevel(unit, 5), &local);
+}
+
+void DrawTransferPilotPanel(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    vela::mt::Coordinator* unit = window->GetCurrentUnit();
+    UnitElement(skin, part, 0, unit, param);
+    Text(skin, part, 0, GetUnitPilotName(unit), param);
+    Number(skin, part, 0, GetUnitPilotLevel(unit), param, true);
+}
+
+void DrawTeamListFrame(SkinRecord cell, DrawParam* param) {
+    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane, SideGroupImage});
+}
+void DrawLaunchListFrame(SkinRecord cell, DrawParam* param) {
+    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane});
+}
+void DrawKillListFrame(SkinRecord cell, DrawParam* param) {
+    DrawFrame(cell, param, {DrawListImageRows, UnitEntryPane});
+}
+void DrawPilotListFrame(SkinRecord cell, DrawParam* param) {
+    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawPilotPanel});
+}
+void DrawTrainingListFrame(SkinRecord cell, DrawParam* param) {
+    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawTrainingPilotPanel});
+}
+void DrawUpgradeListFrame(SkinRecord cell, DrawParam* param) {
+    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawUpgradePanel});
+}
+
+namespace {
+
+// Whether some unit of the window's list has a part in any usable slot.
+bool AnyUnitHasParts(KZT_UIT_SF_ListWindow* window) {
+    bool any = false;
+    if (window == nullptr || window->units == nullptr) return false;
+    window->units->ForEachInPlace([&any](vela::mt::Coordinator* unit) {
+        std::array<int32_t, 4> slots{};
+        PartSlotValues(unit, slots);
+        for (int32_t value : slots) any = any || value == 2;
+        return any;
+    });
+    return any;
+}
+
+// Image 2 of the enhancement list frame: the name of the part in each filled slot of the unit at the cursor.
+void EnhancePartNames(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    const vela::mt::Coordinator* unit = window->GetCurrentUnit();
+    std::array<int32_t, 4> slots{};
+    PartSlotValues(unit, slots);
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        if (slots[static_cast<std::size_t>(slot)] != 2) continue;
+        const RuntimeTableRow* row = GetRuntimeTableRow(GetUnitRobotSlotByte(unit, slot));
+        if (row != nullptr && row->name != nullptr) Text(skin, part, slot, row->name, param);
+    }
+}
+
+// Image 3 of the enhancement list frame: dimmed unless some unit of the list carries a part.
+void EnhancePartsNotice(SkinRecord cell, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || cell == nullptr) return;
+    DrawParam local = *param;
+    if (!AnyUnitHasParts(ListOf(param))) Dim(&local, listrow::kNoticeBrightness);
+    skin->RunPart(skin->GetSubPartTarget(cell), &local);
+}
+
+}  // namespace
+
+void DrawEnhanceListFrame(SkinRecord cell, DrawParam* param) {
+    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, EnhancePartNames, EnhancePartsNotice});
+}
+
+void RunPartsFooter(SkinRecord cell, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || cell == nullptr || param == nullptr) return;
+    DrawParam local = *param;
+    std::array<int32_t, 4> record = {1, 1, 25, 1};
+    local.userData = record.data();
+    local.flags &= ~(listrow::kUnitData | listrow::kSquadData);
+    if (!AnyUnitHasParts(ListOf(param))) Dim(&local, listrow::kNoticeBrightness);
+    skin->RunPart(skin->GetSubPartTarget(cell), &local);
+}
