@@ -691,7 +691,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     WriteStatusPictureSeeds(seeds);
     WriteFlowChartSeeds(seeds);
     Bytes archive;
-    for (const char* name : {"DATA/shaders/shaders.cpk", "DATA/mapetc/MapDataNox001Win.cpk", "DATA/DLCDIRE/BFL_EN.CPK"}) {
+    for (const char* name : {"DATA/shaders/shaders.cpk", "DATA/MAPETC/MapDataNox001Win.cpk", "DATA/DLCDIRE/BFL_EN.CPK"}) {
         if (!ReadFile(demo / name, archive, error)) return false;
         const std::string seedName = fs::path(name).stem().string();
         seeds.Write("archive_reader", seedName, archive);
