@@ -125,12 +125,12 @@ void RawData::CharacterDone(RawData& raw) {
         return;
     }
     raw.firstCallback_();
-    raw.look_ = LookOf(raw.character, 0);
-    if (!raw.StartPortraitStage(raw.look_)) raw.End();
+    raw.look = LookOf(raw.character, 0);
+    if (!raw.StartPortraitStage(raw.look)) raw.End();
 }
 
-bool RawData::StartPortraitStage(int32_t look) {
-    if (!PilotPicture::Instance()->StartPortrait(entryId_, look)) return false;
+bool RawData::StartPortraitStage(int32_t lookNumber) {
+    if (!PilotPicture::Instance()->StartPortrait(entryId_, lookNumber)) return false;
     Set(&RawData::PortraitPoll, &RawData::PortraitDone, {});
     return true;
 }
@@ -180,9 +180,9 @@ void RawData::WorkDone(RawData& raw) {
     raw.End();
 }
 
-bool RawData::ShowLook(int32_t look, BoundCallback callback) {
+bool RawData::ShowLook(int32_t lookNumber, BoundCallback callback) {
     if (callback) secondCallback_ = callback;
-    if (!StartPortraitStage(look)) {
+    if (!StartPortraitStage(lookNumber)) {
         End();
         return false;
     }
@@ -193,15 +193,15 @@ bool RawData::NextLook(BoundCallback callback) {
     if (busy_ != 0 || !callback) return false;
     int32_t next = -1;
     for (int i = 0; i < 4; ++i) {
-        if (look_ == LookOf(character, i)) {
+        if (look == LookOf(character, i)) {
             next = LookOf(character, (i + 1) % 4);
             break;
         }
     }
-    if (next < 0 || next == look_) return false;
+    if (next < 0 || next == look) return false;
     StopVoiceIfPlaying(kVoiceChannel);
-    look_ = next;
-    if (!ShowLook(look_, callback)) return false;
+    look = next;
+    if (!ShowLook(look, callback)) return false;
     busy_ = 1;
     return true;
 }
@@ -211,12 +211,12 @@ bool RawData::AlwaysDone(RawData&) { return true; }
 bool RawData::PlayNextVoice(BoundCallback callback) {
     if (busy_ != 0 || !callback) return false;
     StopVoiceIfPlaying(kVoiceChannel);
-    int32_t index = voiceIndex_;
+    int32_t index = voiceIndex;
     for (int tried = 0; tried < 4; ++tried) {
         index = (index < 0 || index == 3) ? 0 : index + 1;
         const int32_t voice = character.voices[static_cast<std::size_t>(index)];
         if (voice == -1) continue;
-        voiceIndex_ = index;
+        voiceIndex = index;
         if (!PlayVoice(voice, kVoiceChannel, 0)) return false;
         voiceCallback_ = callback;
         Set(&RawData::AlwaysDone, &RawData::CallAndEnd, callback);

@@ -36,7 +36,7 @@ public:
     bool RequestWork(int32_t workIndex, BoundCallback callback);
 
     // Shows the character's look (a given callback runs when the portrait is loaded).
-    bool ShowLook(int32_t look, BoundCallback callback);
+    bool ShowLook(int32_t lookNumber, BoundCallback callback);
     // The next of the record's four looks, in a cycle.
     bool NextLook(BoundCallback callback);
     // The next of the record's four voices that exists, in a cycle.
@@ -44,8 +44,9 @@ public:
 
     bool Busy() const { return busy_ != 0; }
     int32_t EntryId() const { return entryId_; }
-    int32_t Look() const { return look_; }
-    int32_t VoiceIndex() const { return voiceIndex_; }
+    // The look shown and the voice last played (-1 none).
+    int32_t look = 0;
+    int32_t voiceIndex = -1;
 
     CharacterEntry character;
     RobotEntry robot;
@@ -64,7 +65,7 @@ private:
         done_ = done;
         doneArg_ = doneArg;
     }
-    bool StartPortraitStage(int32_t look);
+    bool StartPortraitStage(int32_t lookNumber);
     static bool KeywordPoll(RawData& raw);
     static void KeywordDone(RawData& raw);
     static bool EntryLoadedPoll(RawData& raw);
@@ -80,8 +81,6 @@ private:
 
     uint8_t busy_ = 0;
     int32_t entryId_ = -1;
-    int32_t look_ = 0;
-    int32_t voiceIndex_ = -1;
     BoundCallback firstCallback_;
     BoundCallback secondCallback_;
     BoundCallback voiceCallback_;
