@@ -15,14 +15,20 @@ public:
     bool StartPortrait(int32_t pilotId, int32_t look);
     // One step of the load.
     void Update();
+    // Draws the portrait with the encyclopedia's parameters.
+    void Draw();
     // 1 once the portrait is loaded.
     uint8_t ready = 0;
+    // The person's flags (bit 4: drawn by a page).
+    uint32_t flags = 0;
+    int32_t Draws() const { return draws_; }
 
 protected:
     PilotPicture() = default;
     int32_t pilotId_ = -1;
     int32_t look_ = 0;
     bool loading_ = false;
+    int32_t draws_ = 0;
 };
 
 class RobotPicture {
@@ -37,12 +43,16 @@ public:
     static bool ClearImage();
     // 1 ready, 0 loading, 2 no image, 3 disabled, 4 image error, 5 other.
     int32_t GetState() const;
+    // Draws the image unless disabled.
+    void DrawIfEnabled();
+    int32_t Draws() const { return draws_; }
 
 protected:
     RobotPicture() = default;
     uint8_t enabled_ = 1;
     uint16_t imageId_ = 0xFFFF;
     uint8_t flip_ = 0;
+    int32_t draws_ = 0;
 };
 
 }  // namespace MtA::Ency

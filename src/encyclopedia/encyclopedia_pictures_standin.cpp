@@ -1,5 +1,5 @@
 // Stand-in of the encyclopedia's pictures: the portrait counts as loaded on the first step after it was started and
-// the robot picture as ready once a robot other than -1 was shown; nothing is drawn.
+// the robot picture as ready once a robot other than -1 was shown; nothing is drawn (the draws are counted).
 #include "encyclopedia/encyclopedia_pictures.h"
 
 namespace MtA::Ency {
@@ -34,6 +34,10 @@ void PilotPicture::Update() {
     ready = 1;
 }
 
+void PilotPicture::Draw() {
+    if (ready != 0) ++draws_;
+}
+
 RobotPicture* RobotPicture::Instance() {
     if (g_robotPicture == nullptr) g_robotPicture = new RobotPicture();
     return g_robotPicture;
@@ -59,6 +63,14 @@ bool RobotPicture::ClearImage() {
 int32_t RobotPicture::GetState() const {
     if (enabled_ == 0) return 3;
     return imageId_ == 0xFFFF ? 2 : 1;
+}
+
+}  // namespace MtA::Ency
+
+namespace MtA::Ency {
+
+void RobotPicture::DrawIfEnabled() {
+    if (GetState() == 1) ++draws_;
 }
 
 }  // namespace MtA::Ency
