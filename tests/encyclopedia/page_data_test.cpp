@@ -14,74 +14,14 @@
 #include "encyclopedia/comment_drawer.h"
 #include "encyclopedia/desc_data.h"
 #include "encyclopedia/page_bindings.h"
+#include "encyclopedia/page_test_dictionary.h"
 
 namespace {
 
 using MtA::Ency::CommentDrawer;
 using MtA::Ency::Data;
-
-// 14 entries: in work order ids 100..113, in reading order 200..213. Slot 4 of the work order repeats id 103 (the
-// runtime list can name one character twice). Ids below 200 belong to work "W", the others to "R".
-constexpr int32_t kEntries = 14;
-int32_t WorkOrderId(int32_t index, int32_t* id) {
-    *id = -1;
-    if (index < 0 || index >= kEntries) return 3;
-    *id = index == 4 ? 103 : 100 + index;
-    return 1;
-}
-int32_t ReadingOrderId(int32_t index, int32_t* id) {
-    *id = -1;
-    if (index < 0 || index >= kEntries) return 3;
-    *id = 200 + index;
-    return 1;
-}
-const char* EntryName(int32_t id) {
-    static std::vector<std::string> names;
-    if (names.empty()) {
-        for (int i = 0; i < 300; ++i) names.push_back("n" + std::to_string(i));
-    }
-    return id >= 0 && id < 300 ? names[static_cast<size_t>(id)].c_str() : nullptr;
-}
-bool Seen(int32_t) { return true; }
-const char* WorkName(int32_t id) { return id < 200 ? "W" : "R"; }
-int32_t Count() { return kEntries; }
-
-// 2 columns of 3 rows: 6 entries a page, 3 pages. Column c spans x -0.75 + 0.85c .. +0.85, row r y -0.5 + 0.09r.
-DictionaryDescriptor TestDescriptor() {
-    DictionaryDescriptor d{};
-    d.columns = 2;
-    d.rows = 3;
-    d.entryInWorkOrder = &WorkOrderId;
-    d.entryInReadingOrder = &ReadingOrderId;
-    d.name = &EntryName;
-    d.seen = &Seen;
-    d.workName = &WorkName;
-    d.countInWorkOrder = d.countInReadingOrder = &Count;
-    d.gridLeft = -0.75f;
-    d.gridTop = -0.5f;
-    d.columnWidth = 0.85f;
-    d.rowHeight = 0.09f;
-    return d;
-}
-
-// A description data that notes its requests and stays loading for `loadingPolls` polls.
-class FakeDescData : public MtA::Ency::DescData {
-public:
-    std::vector<int32_t> started;
-    int pictures = 0;
-    int loadingPolls = 0;
-
-protected:
-    bool Start(int32_t index) override {
-        started.push_back(index);
-        return true;
-    }
-    bool SecondRequest() override {
-        ++pictures;
-        return true;
-    }
-    bool Loading() override { return loadingPolls-- > 0; }
-};
+using encytest::FakeDescData;
+using encytest::TestDescriptor;
 
 class PageDataTest : public ::testing::Test {
 protected:
