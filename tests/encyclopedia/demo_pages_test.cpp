@@ -29,6 +29,7 @@
 #include "encyclopedia/page_drawers.h"
 #include "encyclopedia/page_fading.h"
 #include "encyclopedia/page_object.h"
+#include "encyclopedia/page_test_dictionary.h"
 #include "encyclopedia/raw_data.h"
 #include "encyclopedia/seen_bits.h"
 #include "encyclopedia/spoiler_text.h"
@@ -65,25 +66,10 @@ protected:
         Reset();
     }
     static void Reset() {
-        ReleaseZukanEntry();
+        encytest::ReleaseDemoPageState();
         Fading::DestroyInstance();
-        DescDataKeyword::DestroyInstance();
-        DescDataPilot::DestroyInstance();
-        DescDataProductName::DestroyInstance();
-        DescDataRobot::DestroyInstance();
-        RawData::DestroyInstance();
-        PilotPicture::DestroyInstance();
-        CommentDrawer::DestroyInstance();
-        RobotPicture::DestroyInstance();
         Director::DestroyInstance();
-        MtA::PackedFile::DestroyInstance();
-        vela::mt::KeywordDataBuilder::DestroyInstance();
-        ReleaseSpoilerBuffer();
-        rask::mt::DataFromFile::Destroy();
-        testsupport::ResetMasterData();
         StopScreenFade();
-        GetSystemProgress() = SystemProgress{};
-        GetGameProgress() = GameProgress{};
     }
     // One frame: input, file loads, screen fade, the page.
     static bool Frame(Object& page, uint64_t triggered = 0) {

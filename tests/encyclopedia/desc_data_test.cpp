@@ -22,6 +22,7 @@
 #include "encyclopedia/encyclopedia_pictures.h"
 #include "encyclopedia/encyclopedia_services.h"
 #include "encyclopedia/page_data.h"
+#include "encyclopedia/page_test_dictionary.h"
 #include "encyclopedia/raw_data.h"
 #include "encyclopedia/spoiler_text.h"
 #include "support/data_folder.h"
@@ -46,25 +47,7 @@ protected:
         testsupport::LoadMasterDataInMemory(contentkit::BuildDemoMasterData("EN"));
     }
     void TearDown() override { Reset(); }
-    static void Reset() {
-        ReleaseZukanEntry();
-        DescDataKeyword::DestroyInstance();
-        DescDataPilot::DestroyInstance();
-        DescDataProductName::DestroyInstance();
-        DescDataRobot::DestroyInstance();
-        RawData::DestroyInstance();
-        PilotPicture::DestroyInstance();
-        RobotPicture::DestroyInstance();
-        CommentDrawer::DestroyInstance();
-        MtA::PackedFile::DestroyInstance();
-        vela::mt::KeywordDataBuilder::DestroyInstance();
-        ReleaseSpoilerBuffer();
-        rask::mt::DataFromFile::Destroy();
-        testsupport::ResetMasterData();
-        GetSoundManager().Reset();
-        GetSystemProgress() = SystemProgress{};
-        GetGameProgress() = GameProgress{};
-    }
+    static void Reset() { encytest::ReleaseDemoPageState(); }
     // Polls once a frame, with the file loads pumped, until the load ends; the first completion's frame and the
     // ready flag then are noted.
     static int PollToEnd(DescData& desc, DescriptionBlock& block, int* readyAtFill = nullptr) {

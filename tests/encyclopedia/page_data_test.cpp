@@ -13,6 +13,7 @@
 #include "dialogue/sound/message_sound.h"
 #include "encyclopedia/comment_drawer.h"
 #include "encyclopedia/desc_data.h"
+#include "encyclopedia/encyclopedia_fixtures.h"
 #include "encyclopedia/page_bindings.h"
 #include "encyclopedia/page_test_dictionary.h"
 
@@ -45,14 +46,7 @@ protected:
     // The centre of cell (column, row).
     static void PointAtCell(int column, int row) { PointAt(-0.75f + 0.85f * (column + 0.5f), -0.5f + 0.09f * (row + 0.5f)); }
     static std::vector<int> Sounds() {
-        std::vector<int> cues;
-        for (int b = 0; b < kSeBatchCount; ++b) {
-            const SeBatch& batch = GetSoundManager().Batch(b);
-            if (batch.state == SeBatch::kFree) continue;
-            for (int s = 0; s < kSeBatchSlots; ++s) {
-                if (batch.used[s] != 0) cues.push_back(batch.cue[s]);
-            }
-        }
+        std::vector<int> cues = encytest::QueuedSoundCues();
         GetSoundManager().Reset();
         OpenSoundGate();
         return cues;

@@ -200,12 +200,8 @@ TEST(PageUserIFTest, ActionsSwitchTheListsWithTheirSounds) {
         UserIF input(3, nullptr);
         input.OnAction(c.action);
         EXPECT_EQ(input.Bindings(), c.list) << c.action;
-        int cue = 0;
-        for (int b = 0; b < kSeBatchCount; ++b) {
-            const SeBatch& batch = GetSoundManager().Batch(b);
-            if (batch.state != SeBatch::kFree && batch.used[0] != 0) cue = batch.cue[0];
-        }
-        EXPECT_EQ(cue, c.cue) << c.action;
+        const std::vector<int> cues = encytest::QueuedSoundCues();
+        EXPECT_EQ(cues, c.cue != 0 ? std::vector<int>{c.cue} : std::vector<int>{}) << c.action;
     }
     GetSoundManager().Reset();
     CloseSoundGate();

@@ -1,10 +1,21 @@
-// A small dictionary of the tests' own for the page data and the page object, and a description data that notes
-// its requests instead of loading.
+// A small dictionary of the tests' own for the page data and the page object, a description data that notes its
+// requests instead of loading, and the release of what the pages over the demo content leave behind.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "app/progress/game_progress.h"
+#include "app/sound/sound_manager.h"
+#include "data/master/data_from_file.h"
+#include "data/scenario/keyword_data_builder.h"
+#include "dialogue/files/message_files.h"
+#include "encyclopedia/comment_drawer.h"
 #include "encyclopedia/desc_data.h"
+#include "encyclopedia/encyclopedia_pictures.h"
+#include "encyclopedia/encyclopedia_services.h"
+#include "encyclopedia/raw_data.h"
+#include "encyclopedia/spoiler_text.h"
+#include "support/master_data_fixture.h"
 #include "encyclopedia/dictionary_descriptors.h"
 
 namespace encytest {
@@ -71,5 +82,27 @@ protected:
     }
     bool Loading() override { return loadingPolls-- > 0; }
 };
+
+// The description data, the loader, the pictures, the comment drawer, the loaded entry and files, the keyword data,
+// the master data and the progress records, as a test over the demo content leaves them.
+inline void ReleaseDemoPageState() {
+    ReleaseZukanEntry();
+    MtA::Ency::DescDataKeyword::DestroyInstance();
+    MtA::Ency::DescDataPilot::DestroyInstance();
+    MtA::Ency::DescDataProductName::DestroyInstance();
+    MtA::Ency::DescDataRobot::DestroyInstance();
+    MtA::Ency::RawData::DestroyInstance();
+    MtA::Ency::PilotPicture::DestroyInstance();
+    MtA::Ency::RobotPicture::DestroyInstance();
+    MtA::Ency::CommentDrawer::DestroyInstance();
+    MtA::PackedFile::DestroyInstance();
+    vela::mt::KeywordDataBuilder::DestroyInstance();
+    ReleaseSpoilerBuffer();
+    rask::mt::DataFromFile::Destroy();
+    testsupport::ResetMasterData();
+    GetSoundManager().Reset();
+    GetSystemProgress() = SystemProgress{};
+    GetGameProgress() = GameProgress{};
+}
 
 }  // namespace encytest
