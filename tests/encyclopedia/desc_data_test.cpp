@@ -11,6 +11,7 @@
 #include "app/files/file_loader.h"
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
+#include "contentkit/archive_writer.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/encyclopedia_content.h"
 #include "contentkit/scenario_content.h"
@@ -147,6 +148,25 @@ TEST_F(DescDataTest, AKeywordSetsItsIndexInTheBlock) {
     EXPECT_EQ(block.ready, 0);
     EXPECT_NE(block.comment, nullptr);
     EXPECT_FALSE(desc.RequestPicture());
+}
+
+TEST_F(DescDataTest, ACharacterEntryThatFailsToReadCallsNoCallback) {
+    // The character pack with every entry cut short: it loads, but its lengths do not fit.
+    contentkit::ArchiveWriter damaged;
+    for (int i = 0; i < 8; ++i) damaged.Add("CHAR" + std::to_string(i), {'Z', 'K', 'A', 'N', 1, 2, 3});
+    std::string error;
+    ASSERT_TRUE(damaged.WriteFile(folder.Dir() / "CommonData/MtData/EN/MtZkn_Pt.cpk", error)) << error;
+
+    DescDataPilot& desc = *DescDataPilot::Instance();
+    desc.entryIndex = contentkit::kDemoFirstPilotId;
+    ASSERT_TRUE(desc.Request(&block, &FixedWorkName));
+    PollToEnd(desc, block);
+    EXPECT_EQ(desc.busy, 0);
+    EXPECT_FALSE(RawData::Instance()->Busy());
+    EXPECT_EQ(block.texts[0], nullptr) << "the first completion never ran";
+    EXPECT_EQ(block.commentLines, 0);
+    EXPECT_EQ(block.ready, 0) << "nor the second";
+    EXPECT_TRUE(PilotPicture::Instance()->StartPortrait(1, 0)) << "no portrait was started";
 }
 
 TEST_F(DescDataTest, RefusedRequestsChangeNothing) {
