@@ -24,15 +24,10 @@ public:
     // The page on screen (not owned).
     Object* page = nullptr;
 
-    int32_t CharacterBackWalls() const { return characterWalls_; }
-    int32_t RobotBackWalls() const { return robotWalls_; }
-
 private:
     Director() = default;
     uint8_t characterWallDrawn_ = 0;
     uint8_t robotWallDrawn_ = 0;
-    int32_t characterWalls_ = 0;
-    int32_t robotWalls_ = 0;
 };
 
 // The name of slot `slot` of the index on screen; null when there is none.

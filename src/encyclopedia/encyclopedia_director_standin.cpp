@@ -1,6 +1,6 @@
 // Stand-in of the encyclopedia's director for its pages: the opened-with-argument flag, the back walls counted (drawn
 // at most once between two ClearBackWallFlags) instead of drawn, and the page whose index names the list's items.
-#include "encyclopedia/encyclopedia_director.h"
+#include "encyclopedia/encyclopedia_director_standin.h"
 
 #include "encyclopedia/page_data.h"
 #include "encyclopedia/page_object.h"
@@ -9,6 +9,7 @@ namespace MtA::Ency {
 
 namespace {
 Director* g_director = nullptr;
+standin::BackWallDraws g_walls;
 }  // namespace
 
 Director* Director::Instance() {
@@ -19,18 +20,19 @@ Director* Director::Instance() {
 void Director::DestroyInstance() {
     delete g_director;
     g_director = nullptr;
+    g_walls = {};
 }
 
 void Director::DrawCharacterBackWallOnce() {
     if (characterWallDrawn_ != 0) return;
     characterWallDrawn_ = 1;
-    ++characterWalls_;
+    ++g_walls.character;
 }
 
 void Director::DrawRobotBackWallOnce() {
     if (robotWallDrawn_ != 0) return;
     robotWallDrawn_ = 1;
-    ++robotWalls_;
+    ++g_walls.robot;
 }
 
 const char* GetIndexEntryName(int32_t slot) {
@@ -43,3 +45,5 @@ const char* GetIndexEntryName(int32_t slot) {
 }
 
 }  // namespace MtA::Ency
+
+const standin::BackWallDraws& standin::BackWallsDrawn() { return MtA::Ency::g_walls; }

@@ -21,14 +21,12 @@ public:
     uint8_t ready = 0;
     // The person's flags (bit 4: drawn by a page).
     uint32_t flags = 0;
-    int32_t Draws() const { return draws_; }
 
 protected:
     PilotPicture() = default;
     int32_t pilotId_ = -1;
     int32_t look_ = 0;
     bool loading_ = false;
-    int32_t draws_ = 0;
 };
 
 class RobotPicture {
@@ -45,14 +43,12 @@ public:
     int32_t GetState() const;
     // Draws the image unless disabled.
     void DrawIfEnabled();
-    int32_t Draws() const { return draws_; }
 
 protected:
     RobotPicture() = default;
     uint8_t enabled_ = 1;
     uint16_t imageId_ = 0xFFFF;
     uint8_t flip_ = 0;
-    int32_t draws_ = 0;
 };
 
 }  // namespace MtA::Ency

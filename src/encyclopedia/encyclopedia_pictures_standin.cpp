@@ -1,12 +1,13 @@
 // Stand-in of the encyclopedia's pictures: the portrait counts as loaded on the first step after it was started and
 // the robot picture as ready once a robot other than -1 was shown; nothing is drawn (the draws are counted).
-#include "encyclopedia/encyclopedia_pictures.h"
+#include "encyclopedia/encyclopedia_pictures_standin.h"
 
 namespace MtA::Ency {
 
 namespace {
 PilotPicture* g_pilotPicture = nullptr;
 RobotPicture* g_robotPicture = nullptr;
+standin::PictureDraws g_draws;
 }  // namespace
 
 PilotPicture* PilotPicture::Instance() {
@@ -17,6 +18,7 @@ PilotPicture* PilotPicture::Instance() {
 void PilotPicture::DestroyInstance() {
     delete g_pilotPicture;
     g_pilotPicture = nullptr;
+    g_draws.portraits = 0;
 }
 
 bool PilotPicture::StartPortrait(int32_t pilotId, int32_t look) {
@@ -35,7 +37,7 @@ void PilotPicture::Update() {
 }
 
 void PilotPicture::Draw() {
-    if (ready != 0) ++draws_;
+    if (ready != 0) ++g_draws.portraits;
 }
 
 RobotPicture* RobotPicture::Instance() {
@@ -46,6 +48,7 @@ RobotPicture* RobotPicture::Instance() {
 void RobotPicture::DestroyInstance() {
     delete g_robotPicture;
     g_robotPicture = nullptr;
+    g_draws.robots = 0;
 }
 
 bool RobotPicture::ShowRobot(int32_t robotId) {
@@ -70,7 +73,9 @@ int32_t RobotPicture::GetState() const {
 namespace MtA::Ency {
 
 void RobotPicture::DrawIfEnabled() {
-    if (GetState() == 1) ++draws_;
+    if (GetState() == 1) ++g_draws.robots;
 }
 
 }  // namespace MtA::Ency
+
+const standin::PictureDraws& standin::EncyclopediaPictureDraws() { return MtA::Ency::g_draws; }

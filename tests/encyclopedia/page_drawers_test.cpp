@@ -11,9 +11,9 @@
 
 #include "encyclopedia/comment_drawer.h"
 #include "encyclopedia/desc_data.h"
-#include "encyclopedia/encyclopedia_director.h"
+#include "encyclopedia/encyclopedia_director_standin.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
-#include "encyclopedia/encyclopedia_pictures.h"
+#include "encyclopedia/encyclopedia_pictures_standin.h"
 #include "encyclopedia/page_data.h"
 #include "encyclopedia/page_object.h"
 #include "encyclopedia/page_test_dictionary.h"
@@ -101,11 +101,11 @@ TEST_F(PageDrawersTest, TheRobotPageTakesItsTextsAndDrawsThePictureOnceReady) {
     EXPECT_EQ(robot.scrollUp, 0);
     EXPECT_EQ(robot.scrollDown, 1);
     EXPECT_EQ(robot.byteA, 1) << "opened with an argument";
-    EXPECT_EQ(RobotPicture::Instance()->Draws(), 0) << "no picture yet";
+    EXPECT_EQ(standin::EncyclopediaPictureDraws().robots, 0) << "no picture yet";
 
     ASSERT_TRUE(RobotPicture::Instance()->ShowRobot(7));
     drawer.DrawDescription(block);
-    EXPECT_EQ(RobotPicture::Instance()->Draws(), 1);
+    EXPECT_EQ(standin::EncyclopediaPictureDraws().robots, 1);
 }
 
 TEST_F(PageDrawersTest, TheCharacterPageTakesItsTextsTheBackWallOnceAndThePortraitWhenReady) {
@@ -123,8 +123,8 @@ TEST_F(PageDrawersTest, TheCharacterPageTakesItsTextsTheBackWallOnceAndThePortra
     EXPECT_EQ(character.value, 0) << "an index page";
     EXPECT_EQ(character.scrollUp, 1);
     EXPECT_EQ(character.scrollDown, 1);
-    EXPECT_EQ(Director::Instance()->CharacterBackWalls(), 1) << "once a frame";
-    EXPECT_EQ(PilotPicture::Instance()->Draws(), 0) << "the block is not ready";
+    EXPECT_EQ(standin::BackWallsDrawn().character, 1) << "once a frame";
+    EXPECT_EQ(standin::EncyclopediaPictureDraws().portraits, 0) << "the block is not ready";
 
     Director::Instance()->ClearBackWallFlags();
     Director::Instance()->openedWithArgument = 1;
@@ -132,8 +132,8 @@ TEST_F(PageDrawersTest, TheCharacterPageTakesItsTextsTheBackWallOnceAndThePortra
     PilotPicture::Instance()->Update();
     block.ready = 1;
     drawer.DrawDescription(block);
-    EXPECT_EQ(Director::Instance()->CharacterBackWalls(), 1) << "an entry opened for itself has none";
-    EXPECT_EQ(PilotPicture::Instance()->Draws(), 1);
+    EXPECT_EQ(standin::BackWallsDrawn().character, 1) << "an entry opened for itself has none";
+    EXPECT_EQ(standin::EncyclopediaPictureDraws().portraits, 1);
     EXPECT_NE(PilotPicture::Instance()->flags & 0x10u, 0u);
 }
 
