@@ -1,6 +1,6 @@
 // A page object of each dictionary over the demo's content, run frame by frame with input as the devices give it:
 // the index comes in, the first entry opens and its description arrives from the stored entries, back to the index,
-// and the page closes.
+// and the page closes; the frames of a built page allocate nothing.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
+#include "base/memory.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/encyclopedia_content.h"
 #include "contentkit/scenario_content.h"
@@ -110,6 +111,10 @@ protected:
         ASSERT_TRUE(RunUntil(page, [&] { return page.PageData()->descriptionPending == 0; }));
         block = page.PageData()->block;
         EXPECT_EQ(page.DescDrawer()->hidden, 0);
+        // Once the page is built, its frames allocate nothing.
+        const uint64_t allocations = CountHeapAllocations();
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(Frame(page));
+        EXPECT_EQ(CountHeapAllocations(), allocations);
 
         ASSERT_TRUE(Frame(page, KeyBit(kActionCancel)));
         EXPECT_EQ(page.openCount, 1);
