@@ -48,13 +48,8 @@ protected:
     void SetUp() override {
         Reset();
         encytest::ClearInput();
-        GetSystemProgress().language = 1;
-        contentkit::DemoOptions options;
-        options.outputDir = folder.Dir().Path();
         std::string error;
-        ASSERT_TRUE(contentkit::WriteDemoEncyclopediaPacks(options, error)) << error;
-        ASSERT_TRUE(contentkit::WriteDemoScenarioContent(options, error)) << error;
-        testsupport::LoadMasterDataInMemory(contentkit::BuildDemoMasterData("EN"));
+        ASSERT_TRUE(encytest::UseEnglishDemoContent(folder, error)) << error;
         for (int32_t i = 0; i < 32; ++i) {
             seen_bits::Set(seen_bits::CharacterBits(), i);
             seen_bits::Set(seen_bits::RobotBits(), i);

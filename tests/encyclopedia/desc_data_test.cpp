@@ -39,13 +39,8 @@ class DescDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Reset();
-        GetSystemProgress().language = 1;
-        contentkit::DemoOptions options;
-        options.outputDir = folder.Dir().Path();
         std::string error;
-        ASSERT_TRUE(contentkit::WriteDemoEncyclopediaPacks(options, error)) << error;
-        ASSERT_TRUE(contentkit::WriteDemoScenarioContent(options, error)) << error;
-        testsupport::LoadMasterDataInMemory(contentkit::BuildDemoMasterData("EN"));
+        ASSERT_TRUE(encytest::UseEnglishDemoContent(folder, error)) << error;
     }
     void TearDown() override { Reset(); }
     static void Reset() { encytest::ReleaseDemoPageState(); }

@@ -6,6 +6,9 @@
 
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
+#include "contentkit/demo_master_data.h"
+#include "contentkit/encyclopedia_content.h"
+#include "contentkit/scenario_content.h"
 #include "data/master/data_from_file.h"
 #include "data/scenario/keyword_data_builder.h"
 #include "dialogue/files/message_files.h"
@@ -15,6 +18,7 @@
 #include "encyclopedia/encyclopedia_services.h"
 #include "encyclopedia/raw_data.h"
 #include "encyclopedia/spoiler_text.h"
+#include "support/data_folder.h"
 #include "support/master_data_fixture.h"
 #include "encyclopedia/dictionary_descriptors.h"
 
@@ -82,6 +86,19 @@ protected:
     }
     bool Loading() override { return loadingPolls-- > 0; }
 };
+
+// English chosen, the demo's encyclopedia packs and scenario content written in the folder and its master data
+// loaded; false with the writer's message.
+inline bool UseEnglishDemoContent(const testsupport::DataFolder& folder, std::string& error) {
+    GetSystemProgress().language = 1;
+    contentkit::DemoOptions options;
+    options.outputDir = folder.Dir().Path();
+    if (!contentkit::WriteDemoEncyclopediaPacks(options, error) || !contentkit::WriteDemoScenarioContent(options, error)) {
+        return false;
+    }
+    testsupport::LoadMasterDataInMemory(contentkit::BuildDemoMasterData("EN"));
+    return true;
+}
 
 // The description data, the loader, the pictures, the comment drawer, the loaded entry and files, the keyword data,
 // the master data and the progress records, as a test over the demo content leaves them.
