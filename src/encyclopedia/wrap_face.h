@@ -1,4 +1,5 @@
-// The face-picture wrapper (its draws come with the encyclopedia).
+// The face-picture wrapper: the face loads and pictures of the pilots in the list windows, with the boxes drawn
+// over them (an opaque one, one fading downward, and the pulsing highlight of three colour sets).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -38,6 +39,24 @@ public:
     void DrawOverlay(const FaceParams& params, int32_t overlay);
     // A solid black upper half and a graded lower half over the rectangle.
     void DrawSplitDim(const FaceParams& params);
+
+    // A highlight colour set: its colour, its alpha range and step, and whether it is fading up.
+    struct PulseSet {
+        float r = 0.0f;
+        float g = 140.0f / 255.0f;
+        float b = 75.0f / 255.0f;
+        float a = 0.64f;
+        float maxAlpha = 0.64f;
+        float minAlpha = 0.5f;
+        float step = 0.005f;
+        bool fadingUp = false;
+    };
+    static constexpr int kPulseSetCount = 3;
+    // Set 0, 1, or 2 for any other value.
+    const PulseSet& Pulse(int32_t set) const;
+
+private:
+    std::array<PulseSet, kPulseSetCount> pulses_{};
 };
 
 }  // namespace rask::mt

@@ -1,16 +1,11 @@
-// Stand-in: the face draws are noted in order; nothing is drawn.
+// Stand-in of the face picture's draw: noted in order, nothing drawn.
 #include "encyclopedia/wrap_face_draws_standin.h"
 
 namespace rask::mt {
 
 void WrapFace::DrawPicture(const FaceRequest& request, const FaceParams& params) {
-    standin::FaceDraws().push_back({'P', params, request, 0});
+    standin::FaceDraws().push_back({params, request});
 }
-void WrapFace::DrawDimQuad(const FaceParams& params) { standin::FaceDraws().push_back({'D', params, {}, 0}); }
-void WrapFace::DrawOverlay(const FaceParams& params, int32_t overlay) {
-    standin::FaceDraws().push_back({'O', params, {}, overlay});
-}
-void WrapFace::DrawSplitDim(const FaceParams& params) { standin::FaceDraws().push_back({'S', params, {}, 0}); }
 
 }  // namespace rask::mt
 

@@ -1,4 +1,4 @@
-// Test observation of the face-draw stand-in.
+// Test observation of the face picture's draw stand-in.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -7,10 +7,8 @@
 
 namespace standin {
 struct FaceDraw {
-    char kind;  // 'P' picture, 'D' dim quad, 'O' overlay, 'S' split dim
     rask::mt::FaceParams params;
-    rask::mt::FaceRequest request;  // the picture's
-    int32_t overlay;                // the overlay's
+    rask::mt::FaceRequest request;
 };
 std::vector<FaceDraw>& FaceDraws();
 }  // namespace standin

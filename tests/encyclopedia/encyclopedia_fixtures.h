@@ -9,6 +9,7 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
+#include "app/sound/sound_manager.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/skin_source.h"
 #include "draw2d/skin/skin.h"
@@ -34,6 +35,19 @@ inline bool WriteEnglishWorksPack(const testsupport::DataFolder& folder, std::st
     contentkit::ArchiveWriter writer;
     writer.Add("a", {1, 2, 3});
     return writer.WriteFile(folder.Dir() / "CommonData/MtData/EN/MtZkn_Nm.cpk", error);
+}
+
+// The sound effect cues queued since the sound manager's last reset, in batch and slot order.
+inline std::vector<int> QueuedSoundCues() {
+    std::vector<int> cues;
+    for (int b = 0; b < kSeBatchCount; ++b) {
+        const SeBatch& batch = GetSoundManager().Batch(b);
+        if (batch.state == SeBatch::kFree) continue;
+        for (int s = 0; s < kSeBatchSlots; ++s) {
+            if (batch.used[s] != 0) cues.push_back(batch.cue[s]);
+        }
+    }
+    return cues;
 }
 
 // Binds the skin of a source text as the active skin; false with the parser's message on failure.

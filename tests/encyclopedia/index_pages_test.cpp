@@ -10,6 +10,7 @@
 
 #include "app/sound/sound_manager.h"
 #include "dialogue/sound/message_sound.h"
+#include "encyclopedia/encyclopedia_fixtures.h"
 
 namespace {
 
@@ -121,15 +122,7 @@ protected:
         GetSoundManager().Reset();
         OpenSoundGate();
         moved = item.Move(command);
-        std::vector<int> cues;
-        for (int b = 0; b < kSeBatchCount; ++b) {
-            const SeBatch& batch = GetSoundManager().Batch(b);
-            if (batch.state == SeBatch::kFree) continue;
-            for (int s = 0; s < kSeBatchSlots; ++s) {
-                if (batch.used[s] != 0) cues.push_back(batch.cue[s]);
-            }
-        }
-        return cues;
+        return encytest::QueuedSoundCues();
     }
 };
 

@@ -1,48 +1,81 @@
-// Face pictures drawn through the face wrapper: the layers of each draw, the request and the parameters.
+// Face pictures drawn through the face wrapper: the picture's request and parameters, and the boxes each draw puts
+// over it, read back from the recording context.
 #include "data/services/face_draws.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "draw2d/draw2d_fixture.h"
 #include "encyclopedia/wrap_face_draws_standin.h"
+#include "support/recording_context_2d.h"
 
 namespace {
 
 constexpr FaceRecord kRecord{10, 20, 64, 48, 7, 128, {1, 2, 3}, 2, 0x1234, 5, 0x10, 1};
 
-std::string Layers() {
-    std::string kinds;
-    for (const standin::FaceDraw& draw : standin::FaceDraws()) kinds += draw.kind;
-    return kinds;
-}
+class FaceDraws : public draw2dtest::Draw2DTest {
+protected:
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
+    void SetUp() override {
+        Draw2DTest::SetUp();
+        SetVirtualScreen(4);
+        rask::mt::WrapFace::DestroyInstance();
+    }
+    void TearDown() override {
+        rask::mt::WrapFace::DestroyInstance();
+        standin::FaceDraws().clear();
+        Draw2DTest::TearDown();
+    }
+    // The boxes drawn: 'b' opaque black, 'g' black fading downward, 'o' the highlight colour.
+    std::string Boxes() const {
+        std::string kinds;
+        for (const testsupport::RecordedDraw2D& draw : recorder.draws) {
+            const uint32_t top = draw.vertices[0].color;
+            const uint32_t bottom = draw.vertices[3].color;
+            if (top == 0xFF000000u) {
+                kinds += bottom == top ? 'b' : 'g';
+            } else {
+                kinds += 'o';
+            }
+        }
+        return kinds;
+    }
+    testsupport::RecordingGraphicsContext2D recorder;
+};
 
-TEST(FaceDraws, EachDrawHasItsLayersAndRequestFlag) {
+TEST_F(FaceDraws, EachDrawHasItsBoxesAndRequestFlag) {
     using Draw = rask::mt::WrapFace* (*)(const FaceRecord*);
     struct Case {
         Draw draw;
-        const char* layers;
+        const char* boxes;
         uint32_t flags;
         float extra0;
     };
-    for (const Case& c : {Case{DrawFacePicture, "PO", 0x10, 0}, Case{DrawFacePictureDimmed, "PDO", 0x10, 0},
-                          Case{DrawFacePictureSplitDim, "PSO", 0x100010, 0}, Case{DrawFacePicturePlain, "P", 0x10, 0},
-                          Case{DrawFacePictureExtra, "P", 0x100010, 1}}) {
-        SCOPED_TRACE(c.layers);
+    for (const Case& c : {Case{DrawFacePicture, "o", 0x10, 0}, Case{DrawFacePictureDimmed, "bo", 0x10, 0},
+                          Case{DrawFacePictureSplitDim, "bgo", 0x100010, 0}, Case{DrawFacePicturePlain, "", 0x10, 0},
+                          Case{DrawFacePictureExtra, "", 0x100010, 1}}) {
+        SCOPED_TRACE(c.boxes);
         standin::FaceDraws().clear();
+        recorder.Clear();
         EXPECT_EQ(c.draw(&kRecord), rask::mt::WrapFace::Instance());
-        EXPECT_EQ(Layers(), c.layers);
+        EXPECT_EQ(Boxes(), c.boxes);
+        ASSERT_EQ(standin::FaceDraws().size(), 1u) << "the picture";
         const standin::FaceDraw& picture = standin::FaceDraws().front();
         EXPECT_EQ(picture.request.pictureId, 0x1234);
         EXPECT_EQ(picture.request.secondId, 5);
         EXPECT_EQ(picture.request.flags, c.flags);
         EXPECT_EQ(picture.request.switchByte, 1);
         EXPECT_EQ(picture.params, (rask::mt::FaceParams{10, 20, 64, 48, 7, 128, c.extra0, c.extra0 * 2, c.extra0 * 3}));
-        if (std::string(c.layers).back() == 'O') {
-            EXPECT_EQ(standin::FaceDraws().back().overlay, 2);
+        for (const testsupport::RecordedDraw2D& box : recorder.draws) {
+            EXPECT_FLOAT_EQ(box.vertices[0].x, 10);
+            EXPECT_FLOAT_EQ(box.vertices[3].x, 74);
         }
         EXPECT_EQ(c.draw(nullptr), nullptr);
     }
+    // The record's overlay 2 is the third colour set, whose pulse stepped with each overlay drawn.
+    EXPECT_FLOAT_EQ(rask::mt::WrapFace::Instance()->Pulse(2).a, 0.64f - 3 * 0.005f);
+    EXPECT_FLOAT_EQ(rask::mt::WrapFace::Instance()->Pulse(0).a, 0.64f);
 }
 
 }  // namespace
