@@ -5,16 +5,20 @@
 #include "data/records/unit_objects.h"
 #include "data/windows/bgm_numbers.h"
 #include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/skin.h"
+#include "draw2d/skin/skin_format.h"
 #include "music/bgm_display.h"
 #include "music/bgm_requests.h"
 #include "music/bgm_slots.h"
 #include "music/bgm_table.h"
+#include "music/bgm_title_draw.h"
 #include "music/user_music_library.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/key_help.h"
 #include "ui/sys_text.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -52,6 +56,102 @@ BgmSelectItem UserMusicCaption() {
 KZT_UIT_BGMSelectWindow* Window(KZT_UIT_MultiLineSelectDlg* dialog) {
     return static_cast<KZT_UIT_BGMSelectWindow*>(dialog);
 }
+
+// ---- drawing ----------------------------------------------------------------------------------------------------
+
+constexpr std::size_t kSubPartTargetOffset = 12;
+constexpr std::size_t kSubPartTypeOffset = 14;
+constexpr std::size_t kLongCaptionBytes = 60;
+
+// The window a skin callback draws for (the base dialog hands itself over as user data).
+const KZT_UIT_BGMSelectWindow* DrawnWindow(const DrawParam* param) {
+    if (param == nullptr || param->userData == nullptr) return nullptr;
+    return static_cast<const KZT_UIT_BGMSelectWindow*>(static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData));
+}
+
+// The part a callback's part-group sub-part refers to; null for another kind of sub-part.
+SkinRecord CallbackPart(const KZT_Skin& skin, SkinRecord subPart) {
+    if (subPart == nullptr || subPart[kSubPartTypeOffset] != skinfmt::kTablePartGroup) return nullptr;
+    return skin.GetSubPartTarget(subPart);
+}
+
+// The target's group caption (a long one in text 1), its title in text 2 (coloured when a replaced built-in) and,
+// for a unit, the robot's picture.
+void DrawCurrentSetting(const KZT_UIT_BGMSelectWindow& w, KZT_Skin& skin, SkinRecord part, DrawParam* param) {
+    if (w.unit != nullptr) {
+        int32_t robotId = vela::mt::Coordinator::GetRobotId(w.unit);
+        DrawParam picture = *param;
+        skin.DrawSubPart21WithData(&robotId, 0, part, 0, &picture);
+    }
+    const int32_t source = w.unit != nullptr ? kBgmSourceRobotTheme : (w.slotFlag != 0 ? kBgmSourceGlobal0 : kBgmSourceGlobal1);
+    if (const char* caption = GetBgmGroupCaption(source, w.unit, nullptr, -1)) {
+        skin.DrawTextSubPart(caption, part, std::strlen(caption) > kLongCaptionBytes ? 1 : 0, param, 0);
+    }
+    uint8_t custom = 0;
+    const char* title = GetBgmDisplayText(w.unit, &custom, w.slotFlag, nullptr, nullptr, -1, nullptr);
+    DrawParam coloured = *param;
+    ApplyReplacedMarkColour(custom != 0, ResolveBgmId(source, w.unit, false, nullptr, 0), &coloured);
+    DrawBgmTitle(custom != 0, title, part, 2, &coloured, 0.0f, nullptr);
+}
+
+// The rows of the current page, one text pitch apart: captions in text 0, entries and random picks in text 1 with
+// the music mark in text 2.
+void DrawRows(const KZT_UIT_BGMSelectWindow& w, KZT_Skin& skin, SkinRecord part, DrawParam* param) {
+    const float pitch = GetLayoutLinePitch(skin.FindSubPart(part, skinfmt::kTableText, 1));
+    const int32_t first = w.page * kBgmSelectRowsPerPage;
+    DrawParam row = *param;
+    for (int32_t n = 0; n < w.ItemsOnPage(); ++n, row.y += pitch) {
+        const BgmSelectItem& item = w.items[static_cast<std::size_t>(first + n)];
+        if (item.kind == kBgmItemCaption) {
+            const char* text = item.custom != 0 ? item.caption : item.text;
+            if (text != nullptr) skin.DrawTextSubPart(text, part, 0, &row, 0);
+            continue;
+        }
+        DrawParam title = row;
+        DrawBgmTitle(item.custom != 0, item.text != nullptr ? item.text : "", part, 1, &title, 0.0f, nullptr);
+        DrawParam::ClearFitWidth(&title);
+        DrawMusicMark(false, skin.FindSubPart(part, skinfmt::kTableText, 2), &row);
+    }
+}
+
+// Skin callback 2: {page + 1, page count} through the sub-part's program row.
+void DrawPageNumbers(SkinRecord subPart, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    const KZT_UIT_BGMSelectWindow* w = DrawnWindow(param);
+    if (skin == nullptr || w == nullptr || subPart == nullptr ||
+        subPart[kSubPartTypeOffset] != skinfmt::kTableProgramPart) {
+        return;
+    }
+    std::array<int32_t, 2> values = {w->page + 1, w->pageCount};
+    void* saved = param->userData;
+    param->userData = values.data();
+    skin->DrawProgramRow(skinfmt::Read<uint16_t>(subPart, kSubPartTargetOffset), param);
+    param->userData = saved;
+}
+
+// Skin callback 3: image sub-part 20/0 the current setting, 20/1 the rows, each at its own offset.
+void DrawPanes(SkinRecord subPart, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    const KZT_UIT_BGMSelectWindow* w = DrawnWindow(param);
+    if (skin == nullptr || w == nullptr) return;
+    SkinRecord part = CallbackPart(*skin, subPart);
+    if (part == nullptr) return;
+    for (int m = 0; m < 2; ++m) {
+        SkinRecord pane = skin->FindSubPart(part, skinfmt::kTablePartGroup, m);
+        if (pane == nullptr) continue;
+        DrawParam moved = *param;
+        AddPartOffset(skin, pane, &moved);
+        SkinRecord target = skin->GetSubPartTarget(pane);
+        if (m == 0) {
+            DrawCurrentSetting(*w, *skin, target, &moved);
+        } else {
+            DrawRows(*w, *skin, target, &moved);
+        }
+    }
+}
+
+// The skin callbacks by index: 1 the base dialog's cursor row (none of its own here), 2 and 3 the window's.
+const SkinCallback kBgmSelectPanes[4] = {nullptr, nullptr, DrawPageNumbers, DrawPanes};
 
 }  // namespace
 
@@ -113,6 +213,7 @@ void RegisterBgmSelectList() {
         ListDialogDefinition d;
         d.id = kBgmSelectListId;
         d.layoutKey = "KZFK_DL_Select_Sys_BGM";
+        d.panes = kBgmSelectPanes;
         d.input = KZT_UIT_BGMSelectWindow::HandleInput;
         return d;
     }();

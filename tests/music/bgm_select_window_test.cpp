@@ -3,22 +3,13 @@
 #include "music/bgm_select_window.h"
 
 #include "app/input/input_manager.h"
-#include "app/progress/game_progress.h"
-#include "contentkit/demo_master_data.h"
-#include "contentkit/text_block_writer.h"
 #include "data/coordinator.h"
 #include "data/records/master_rows.h"
 #include "data/records/unit_objects.h"
 #include "music/bgm_display.h"
-#include "music/bgm_requests.h"
 #include "music/bgm_slots.h"
-#include "music/bgm_table.h"
-#include "music/user_music_library.h"
-#include "ui/sys_text.h"
-#include "support/bgm_table_fixture.h"
-#include "support/master_data_fixture.h"
-#include "support/scene_texts.h"
 #include "support/scripted_services.h"
+#include "bgm_select_world.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +22,7 @@ namespace {
 
 namespace ck = contentkit;
 
-// The selectable BGMs by group, in table order (every other row is not offered): group 1 ids 0-11, group 2 ids 12-13,
-// group 3 id 14, group 4 ids 15-24, group 5 ids 25-28, group 6 id 29, group 7 ids 30-31, group 8 ids 32-37,
-// group 9 ids 38-40.
-struct GroupSpan {
-    int16_t group;
-    int first, last;
-};
-constexpr GroupSpan kGroups[] = {{1, 0, 11}, {2, 12, 13}, {3, 14, 14}, {4, 15, 24}, {5, 25, 28},
-                                 {6, 29, 29}, {7, 30, 31}, {8, 32, 37}, {9, 38, 40}};
+using namespace bgmselecttest;
 
 // Records the operations a window sends its parent (message 0; message 1 carries the state-flag changes).
 class Recorder : public KZT_UITask {
@@ -60,26 +43,7 @@ protected:
     }
 
     void SetUp() override {
-        testsupport::LoadMasterDataInMemory(*set_);  // group names "Group 0" .. "Group 26"
-        std::vector<ck::BgmTableSourceRow> table = ck::DemoBgmTable();
-        for (auto& row : table) row.kind = 0x00;  // listed in no selection, never unlocked
-        for (const GroupSpan& span : kGroups) {
-            for (int id = span.first; id <= span.last; ++id) {
-                auto& row = table[static_cast<std::size_t>(id)];
-                row.kind = 0x12;  // the normal list, always unlocked
-                row.group = span.group;
-                row.names = {"T" + std::to_string(id), "T" + std::to_string(id), "", "", ""};
-            }
-        }
-        ASSERT_TRUE(testsupport::UseBgmTable(table));
-        GetSystemProgress().language = 1;
-        const std::vector<ck::TextBlockEntry> texts = {{"BTKW_BSTL_RANDOM_GROUP", {"Random in group"}, {}},
-                                                       {"BTKW_CUSTOMBGM_GROUPNAME", {"Your music"}, {}}};
-        testsupport::SetSystemTexts(texts);
-        ResetBgmSettings();
-        AddUserFile(0, "a.ogg", "Song A");
-        AddUserFile(1, "b.ogg", "Song B");
-        SetUserMusicCount(2);
+        SetUpWorld(*set_);
         RegisterBgmSelectList();
         testsupport::InstallScriptedServices();
         ClearInput();
@@ -90,19 +54,9 @@ protected:
     }
     void TearDown() override {
         ClearInput();
-        GetMainSysTextDictionary().Clear(true);
-        GetSystemProgress() = SystemProgress{};
-        testsupport::ResetMasterData();
-        ClearBgmTable();
-        ResetBgmSettings();
+        TearDownWorld();
     }
 
-    static void AddUserFile(int n, const char* file, const char* title) {
-        UserMusicRecord* record = GetUserMusicRecord(n);
-        ClearUserMusicRecord(*record);
-        std::strncpy(record->path, file, sizeof record->path - 1);
-        std::strncpy(record->tag, title, sizeof record->tag - 1);
-    }
     static void ClearInput() {
         InputManager& input = GetInputManager();
         input.triggered = 0;
@@ -257,10 +211,7 @@ TEST_F(BgmSelectWindowTest, TheCursorOpensOnTheCurrentSetting) {
          true, 0, 0, 1},
     };
     for (const Case& c : cases) {
-        ResetBgmSettings();
-        AddUserFile(0, "a.ogg", "Song A");
-        AddUserFile(1, "b.ogg", "Song B");
-        SetUserMusicCount(2);
+        ResetSettingsWithTwoFiles();
         c.set();
         KZT_UIT_BGMSelectWindow w;
         if (c.theme) {
