@@ -338,4 +338,21 @@ TEST_F(BgmSelectWindowTest, CursorMovesSkipCaptionsAndStopAtTheListsEnds) {
     }
 }
 
+// Nothing to offer (no selectable BGM, an empty library): no page, every move harmless, Ok ends without a change.
+TEST_F(BgmSelectWindowTest, AnEmptyListTakesEveryInputSafely) {
+    ClearBgmTable();  // every row plain and unlocked by nothing
+    SetUserMusicCount(0);
+    SetGlobalSlot1BgmId(7);
+    KZT_UIT_BGMSelectWindow w;
+    OpenGlobal(w, 0);
+    EXPECT_TRUE(w.items.empty());
+    EXPECT_EQ(w.pageCount, 0);
+    EXPECT_EQ(w.ItemsOnPage(), 0);
+    EXPECT_EQ(w.CursorItem(), nullptr);
+    for (int action : {2, 3, 4, 5, 12, 26}) EXPECT_EQ(Press(w, action), 0) << action;
+    EXPECT_EQ(Press(w, 0), 1);
+    EXPECT_TRUE(parent.ops.empty());
+    EXPECT_EQ(GetGlobalSlot1BgmId(), 7);
+}
+
 }  // namespace
