@@ -18,6 +18,7 @@
 #include "map/windows/unit_pilot_select.h"
 #include "map/windows/element_change_window.h"
 #include "map/targets/ex_action_list.h"
+#include "music/bgm_select_window.h"
 #include "ui/exec_tasks.h"
 #include "ui/menus/command_menu.h"
 #include "ui/menus/key_binding.h"
@@ -157,6 +158,9 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kCommandMenuTask] = EntryOf<KZT_CommandMenuMng>();
     table[kKeyBindingTask] = EntryOf<KZT_UIT_KeyBinding>();
     table[kKeybindManagerTask] = EntryOf<KZT_UIT_KeybindManager>();
+    // The BGM settings windows.
+    table[kBgmSelectWindowKind] = EntryOf<KZT_UIT_BGMSelectWindow>();
+    RegisterBgmSelectList();
     return table;
 }
 

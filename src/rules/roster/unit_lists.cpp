@@ -209,11 +209,11 @@ bool IsShownPilotOutsideKind4(Coordinator* unit) {
     return owner->State().kind != 4;
 }
 
-// Robot ids that CollectPlayerUnits leaves out, ended by -1. The content lists none yet.
-constexpr int32_t kExcludedPlayerRobotIds[] = {-1};
+// Pilot ids whose units CollectPlayerUnits leaves out, ended by -1. The content lists none yet.
+constexpr int32_t kExcludedPlayerPilotIds[] = {-1};
 
-bool HasExcludedPlayerRobot(const Coordinator* unit) {
-    return IsIdInList(kExcludedPlayerRobotIds, Coordinator::GetRobotId(unit));
+bool HasExcludedPlayerPilot(const Coordinator* unit) {
+    return IsIdInList(kExcludedPlayerPilotIds, Coordinator::GetPilotId(unit));
 }
 
 bool IsPlayerFlyingUnit(Coordinator* unit) {
@@ -250,6 +250,6 @@ int32_t CollectPlayerUnits(bool onlyFixed, CoordinatorListMng& list) {
         rask::mt::RebuildPartyLists();
         CollectUnitsByMask(GetMainUnitList(), list, 0xa2b, IsPlayerFlyingUnit);
     }
-    list.RemoveIf(HasExcludedPlayerRobot);
+    list.RemoveIf(HasExcludedPlayerPilot);
     return list.Count();
 }

@@ -42,6 +42,7 @@ int32_t CollectSortieCandidates(CoordinatorListMng& list, bool rebuild);
 // in the all-squads list, is not of kind 4; the list is emptied and receives them.
 int32_t CollectFlaggedUnits(CoordinatorListMng& list);
 // With onlyFixed the main list by mask 0x82b; else, the party lists rebuilt, mask 0xa2b for units with robot and
-// pilot, of side 0 when in a squad, whose robot definition has a non-zero value at row byte 76; either way the units
-// whose robot is in the excluded-robot table are then taken off the whole list.
+// pilot, of side 0 (map-state byte 8) when in a squad, whose robot definition has a non-zero value at row byte 76;
+// either way the units whose pilot is in the excluded-pilot table are then taken off the whole list. The BGM
+// settings windows take their target units from it.
 int32_t CollectPlayerUnits(bool onlyFixed, CoordinatorListMng& list);

@@ -92,7 +92,8 @@ TEST_F(ListDialogTest, TheListHoldsEveryDefinitionInOrder) {
     EXPECT_EQ(FindListDialogDefinition(13)->rowPitch, 45);
     EXPECT_EQ(FindListDialogDefinition(0)->itemCount, 4);
     EXPECT_FLOAT_EQ(FindListDialogDefinition(1)->itemArea[1], -0.315f);
-    EXPECT_EQ(FindListDialogDefinition(16), nullptr);
+    ASSERT_NE(FindListDialogDefinition(16), nullptr) << "the BGM select window's";
+    EXPECT_STREQ(FindListDialogDefinition(16)->layoutKey, "KZFK_DL_Select_Sys_BGM");
 }
 
 TEST_F(ListDialogTest, AnUnknownDefinitionNeverTakesInputOrDraws) {
