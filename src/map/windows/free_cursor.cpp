@@ -245,7 +245,7 @@ int KZT_UIT_FreeCursor::RunQuickAction(KZT_UI_TaskMng& manager) {
         uint64_t greyed = 0;
         available = ComputeCommandMenuMasks(kFreeCursorMenuRow, nullptr, GetTagSlotUnit(tag, 0), tag, manager, greyed,
                                             nullptr);
-        available = QuickActionUnitCommands(available, tag->State().side >= kEnemySideFirst);
+        available = QuickActionUnitCommands(available, IsTagUnitOutsideSideGroup0(tag));
     } else {
         uint64_t greyed = 0;
         available = ComputeCommandMenuMasks(kMapMenuRow, nullptr, nullptr, nullptr, manager, greyed, nullptr);
@@ -346,7 +346,7 @@ int KZT_UIT_FreeCursor::OnMessage(int message, int operation, void* value) {
         auto* unit = static_cast<vela::mt::Coordinator*>(value);
         rask::mt::TagDun* tag = rask::mt::GetUnitOwningTag(unit);
         if (tag == nullptr) return 1;
-        (tag->State().side >= kEnemySideFirst ? manager.lastEnemy : manager.lastAlly) = tag;
+        (IsTagUnitOutsideSideGroup0(tag) ? manager.lastEnemy : manager.lastAlly) = tag;
         CentreOn(tag);
         manager.cursorTag = tag;
         manager.links[0] = LinkOf(tag);

@@ -103,7 +103,8 @@ bool DimListRowForUnit(const vela::mt::Coordinator* unit, DrawParam* param, cons
 bool DimListRowForTag(const rask::mt::TagDun* tag, DrawParam* param, const KZT_UIT_SF_ListWindow* window) {
     if (param == nullptr) return false;
     const bool exempt = window != nullptr && (window->borrowFlags & kListNoUnitDimming) != 0;
-    if (!exempt && tag != nullptr && !IsTagMapFlag143Bit0(tag) && IsTagActionCounterZero(tag)) {
+    if (!exempt && tag != nullptr && !IsTagMapFlag143Bit0(tag) && IsTagActionCounterZero(tag) &&
+        !IsTagUnitOutsideSideGroup0(tag)) {
         Dim(param, listrow::kDimBrightness);
         return true;
     }

@@ -41,8 +41,9 @@ void DrawListImageRowsAlt(SkinRecord cell, DrawParam* param);
 void DrawPageSortLabels(SkinRecord cell, DrawParam* param);
 // Program row n of the skin with {page + 1, page count}.
 void DrawPageIndicatorRow(SkinRecord cell, DrawParam* param);
-// Dims the row (flags 0xe0, brightness 96) of a unit whose squad is not disabled and has no action left, unless the
-// window's borrow flags say not to; otherwise clears the dim flags. Whether dimmed.
+// Dims the row (flags 0xe0, brightness 96) of a unit whose squad is not disabled and has no action left and whose
+// slot-0 unit belongs to the player's or a friendly side (0..3), unless the window's borrow flags say not to;
+// otherwise clears the dim flags. Whether dimmed.
 bool DimListRowForUnit(const vela::mt::Coordinator* unit, DrawParam* param, const KZT_UIT_SF_ListWindow* window);
 bool DimListRowForTag(const rask::mt::TagDun* tag, DrawParam* param, const KZT_UIT_SF_ListWindow* window);
 // Element `element` of the cell's part with `value` as data.

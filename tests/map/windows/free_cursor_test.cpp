@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/settings/map_services_standin.h"
+#include "data/records/group_record.h"
 #include "data/squads/tag_dun.h"
 #include "map/camera/queued_camera_requests.h"
 #include "map/map_grid.h"
@@ -233,6 +234,27 @@ TEST_F(FreeCursorTest, APlayerSquadMovesThroughItsUnitMenuAndTheMoveWindowAndThe
     EXPECT_EQ(GetEn(ally->Unit()), 100);
     EXPECT_EQ(Listed(kUnitMoveTask), nullptr);
     EXPECT_FALSE(menu->IsSuspended()) << "the unit menu is back";
+}
+
+// A unit chosen in another window: its squad becomes the last enemy when its leader's group record holds a side
+// outside 0..3, else the last ally, whatever side its map state shows; the cursor goes to it.
+TEST_F(FreeCursorTest, AUnitChosenElsewhereIsAnEnemyByItsGroupRecordsSide) {
+    TagDun* tag = Ally(4, 4);
+    vela::mt::Coordinator* unit = TagDun::GetSlot(tag, 0);
+    ASSERT_NE(unit, nullptr);
+    RobotGroupRecord group{};
+    unit->SetGroupRecord(&group);
+    KZT_UI_TaskMng& manager = GetMapTaskMng();
+    for (auto [side, enemy] : {std::pair{0, false}, {3, false}, {4, true}, {9, true}}) {
+        group.side = static_cast<uint8_t>(side);
+        manager.lastAlly = manager.lastEnemy = nullptr;
+        ASSERT_NE(Cursor(), nullptr);
+        Cursor()->OnMessage(1, kFreeCursorUnitChosen, unit);
+        EXPECT_EQ(manager.lastEnemy, enemy ? tag : nullptr) << "side " << side;
+        EXPECT_EQ(manager.lastAlly, enemy ? nullptr : tag) << "side " << side;
+        EXPECT_EQ(manager.cursorTag, tag);
+    }
+    unit->ClearGroupRecord();
 }
 
 }  // namespace

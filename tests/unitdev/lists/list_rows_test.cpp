@@ -5,6 +5,8 @@
 #include "contentkit/demo_master_data.h"
 #include "contentkit/skin_source.h"
 #include "data/coordinator.h"
+#include "data/records/group_record.h"
+#include "data/squads/tag_dun.h"
 #include "data/window_queries.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
@@ -184,6 +186,28 @@ TEST_F(ListRowsTest, UnitRowsHandEachUnitToTheirElementsOneLinePitchApart) {
     }
     // A unit aboard no carrier draws no carrier element.
     EXPECT_TRUE(ProbesOf(2).empty());
+}
+
+// A squad with no action left is dimmed while its leader belongs to the player's or a friendly side; an enemy's
+// (side 4 and on) and a disabled squad are not.
+TEST_F(ListRowsTest, SpentSquadsAreDimmedOnlyOnThePlayersAndFriendlySides) {
+    vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    ASSERT_NE(unit, nullptr);
+    rask::mt::TagDun* tag = world.PutInSquad(unit, 1, 0);
+    ASSERT_NE(tag, nullptr);
+    RobotGroupRecord group{};
+    unit->SetGroupRecord(&group);
+    tag->State().stateFlags &= ~0x18u;  // no action left
+    DrawParam param;
+    InitDrawParam(param);
+    for (auto [side, dimmed] : {std::pair{0, true}, {3, true}, {4, false}, {7, false}}) {
+        group.side = static_cast<uint8_t>(side);
+        EXPECT_EQ(DimListRowForTag(tag, &param, nullptr), dimmed) << "side " << side;
+    }
+    group.side = 0;
+    tag->State().aiBits |= 1u;  // disabled
+    EXPECT_FALSE(DimListRowForTag(tag, &param, nullptr));
+    unit->ClearGroupRecord();
 }
 
 TEST_F(ListRowsTest, TheSecondPageStartsAtItsFirstEntryAndTheListCursorIsLeftUnset) {
