@@ -4,17 +4,29 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
+#include "contentkit/demo_master_data.h"
 #include "contentkit/stage_archive_writer.h"
+#include "data/master/id_cache.h"
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
+#include "dialogue/engine/event_func.h"
+#include "dialogue/ev_src_record.h"
+#include "dialogue/engine/scene_engine_fixture.h"
+#include "dialogue/persons/person.h"
 #include "dialogue/source/ev_src_data_manager.h"
+#include "dialogue/speaker_scene_reset.h"
+#include "dialogue/state/global_stuff.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
+#include "support/world_fixture.h"
 
 namespace {
 
@@ -22,16 +34,25 @@ class DemoSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Reset();
+        WriteDemoStages(folder_.Path());
+    }
+    // The demo's stage archive and the Lua utility the scenes' set-up reads, written into the data folder.
+    static void WriteDemoStages(const std::string& dataFolder) {
         const std::string demo = std::string(std::getenv("DUN_TEST_SOURCE_DIR")) + "/content/demo";
         std::string error;
         std::vector<contentkit::StageSource> stages;
         ASSERT_TRUE(contentkit::ReadDemoStages(demo, stages, error)) << error;
-        ASSERT_TRUE(testsupport::WriteStageArchive(folder_.Path(), stages));
-        ASSERT_TRUE(folder_.Dir().WriteFile("CommonData/MtData/lua_pool/Rask1_Utility.lua",
-                                            ReadFile(demo + "/lua_pool/Rask1_Utility.lua")));
+        ASSERT_TRUE(testsupport::WriteStageArchive(dataFolder, stages));
+        const std::filesystem::path utility = dataFolder + "/CommonData/MtData/lua_pool/Rask1_Utility.lua";
+        std::filesystem::create_directories(utility.parent_path());
+        std::ofstream(utility, std::ios::binary) << ReadFile(demo + "/lua_pool/Rask1_Utility.lua");
+        ASSERT_TRUE(std::filesystem::file_size(utility) > 0);
     }
     void TearDown() override { Reset(); }
     static void Reset() {
+        ResetSceneEngineState();
+        testsupport::ResetSpeakerScene();
+        nox1::mt::CacheIdInfo::DestroyInstance();
         CEvSrcDataManager::DestroyInstance();
         vela::mt::DataSetupByLuaCsFile::DestroyInstance();
         rask::mt::DestroyScenarioExecutor();
@@ -54,6 +75,26 @@ protected:
         EXPECT_TRUE(testsupport::PumpStagePackages());
         return CEvSrcDataManager::Instance()->LoadFromTable(nullptr, 0, 1, false);
     }
+    // The records after the current one that the scene shows (message lines and choices), walked the way a script
+    // engine walks the control records.
+    static std::vector<EvSrcRecord> WalkShownRecords() {
+        CEvSrcDataManager& scene = *CEvSrcDataManager::Instance();
+        std::vector<EvSrcRecord> shown;
+        for (const EvSrcRecord* record = scene.Next(); record != nullptr && EvSrcTypeOf(record) != kEvSrcEnd;) {
+            const int32_t type = EvSrcTypeOf(record);
+            if (type == kEvSrcOpenGroup) {
+                EXPECT_TRUE(scene.OpenGroup());
+            } else if (type == kEvSrcCase) {
+                EXPECT_TRUE(scene.SelectCase());
+            } else if (type == kEvSrcEndCase) {
+                EXPECT_TRUE(scene.EndCase());
+            }
+            if (type == kEvSrcProtagonistBlock) scene.TestProtagonist();
+            if (type <= 14 && scene.Current()->text != nullptr) shown.push_back(*scene.Current());
+            record = scene.Next();
+        }
+        return shown;
+    }
     testsupport::DataFolder folder_;
 };
 
@@ -71,19 +112,7 @@ TEST_F(DemoSceneTest, TheOpeningDialogueTakesTheBranchesOfTheGameState) {
 
     // The walk a script engine makes: flag 12 is clear, so the second case; the first protagonist's block.
     std::vector<std::string> shown;
-    for (const EvSrcRecord* record = scene.Next(); record != nullptr && EvSrcTypeOf(record) != kEvSrcEnd;) {
-        const int32_t type = EvSrcTypeOf(record);
-        if (type == kEvSrcOpenGroup) {
-            ASSERT_TRUE(scene.OpenGroup());
-        } else if (type == kEvSrcCase) {
-            ASSERT_TRUE(scene.SelectCase());
-        } else if (type == kEvSrcEndCase) {
-            ASSERT_TRUE(scene.EndCase());
-        }
-        if (type == kEvSrcProtagonistBlock) scene.TestProtagonist();
-        if (type <= 14 && scene.Current()->text != nullptr) shown.emplace_back(scene.Current()->text);
-        record = scene.Next();
-    }
+    for (const EvSrcRecord& record : WalkShownRecords()) shown.emplace_back(record.text);
     EXPECT_EQ(shown, (std::vector<std::string>{"Mira「Keep the formation tight.」", "Mira「Take the bridge first.」",
                                                "Mira「Lead on, commander.」", "Advance now?"}));
 }
@@ -96,6 +125,76 @@ TEST_F(DemoSceneTest, ASkipStopsAtTheChoice) {
     scene.EndReplay();
     EXPECT_EQ(EvSrcTypeOf(scene.Current()), 10);
     EXPECT_EQ(scene.Current()->value6, 2) << "two options";
+}
+
+// The demo's records played by the map-dialogue engine over a world with the demo's pilots.
+class DemoScenePlayTest : public DemoSceneTest {
+protected:
+    void SetUp() override {
+        DemoSceneTest::SetUp();
+        WriteDemoStages(world_.DataPath());
+    }
+    testsupport::World world_;  // the demo's pilots behind the person codes, in a data folder of its own
+};
+
+// The opening dialogue's last line and its choice under "Ok" presses: the line shows with its speaker's picture; the
+// choice, which names no person, shows as well without a picture, waits for the player and takes the option confirmed.
+TEST_F(DemoScenePlayTest, TheDemosChoiceWithoutASpeakerShowsAndTakesTheOptionConfirmed) {
+    ASSERT_TRUE(LoadDialogue());
+    std::vector<EvSrcRecord> stream = WalkShownRecords();
+    ASSERT_EQ(stream.size(), 4u);
+    stream.erase(stream.begin(), stream.begin() + 2);  // its last line, then the choice
+    ASSERT_STREQ(stream[1].text, "Advance now?");
+    ASSERT_EQ(vela::mt::CommandValueText(stream[1], 4), nullptr) << "the choice names no person";
+    stream.push_back(MakeEvSrcRecord(kEvSrcEnd));
+    MtA::GlobalStuff::Instance()->SetMode(MtA::kPersonModeMapEv);
+    std::unique_ptr<CScriptEngine> engine = MakeSceneEngine(stream, false);
+    ASSERT_EQ(engine->Step(), kStepGoOn);
+    vela::mt::PersonDrawContext context;
+
+    // Frames without input until the current record is shown and waits for the player, then ten more in which the
+    // player reads it and it stays.
+    const auto untilShownAndWaiting = [&]() {
+        testsupport::PressActions(0);
+        for (int frame = 0; frame < 200; ++frame) {
+            IEventFuncBase* eventFunc = engine->GetEventFunc();
+            if (eventFunc->State() == IEventFuncBase::kStateComplete && eventFunc->IsWindowBusy()) {
+                const EvSrcRecord* shown = engine->Source()->Current();
+                for (int reading = 0; reading < 10; ++reading) {
+                    if (engine->Update(&context) || engine->Source()->Current() != shown) return false;
+                }
+                return true;
+            }
+            if (engine->Update(&context)) return false;
+        }
+        return false;
+    };
+    const auto pressOk = [&]() {
+        testsupport::PressActions(testsupport::ActionBit(kActionOk));
+        const bool ended = engine->Update(&context);
+        testsupport::PressActions(0);
+        return ended;
+    };
+
+    ASSERT_TRUE(untilShownAndWaiting());
+    EXPECT_EQ(standin::FaceLoader().lastId, contentkit::kDemoFixedPilotId) << "Mira's picture";
+    ASSERT_FALSE(pressOk());
+    ASSERT_EQ(engine->Source()->Current(), &stream[1]);
+    standin::FaceLoader().lastId = 0;
+    standin::FaceLoader().lastPollValue = -5;
+    ASSERT_TRUE(untilShownAndWaiting()) << "the choice shows although it has no speaker";
+    EXPECT_EQ(standin::FaceLoader().lastId, 0) << "no picture asked for it";
+    EXPECT_EQ(standin::FaceLoader().lastPollValue, -5) << "nor polled";
+    const vela::mt::Person* speaker = MtA::PersonFactoryLike::Instance()->FindActiveSpeaker();
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_EQ(speaker->PersonId(), -1);
+
+    ASSERT_FALSE(pressOk());
+    bool ended = false;
+    for (int frame = 0; frame < 200 && !ended; ++frame) ended = engine->Update(&context);
+    EXPECT_TRUE(ended) << "the choice is confirmed and the end record follows";
+    EXPECT_EQ(engine->ChoiceResult(), 0) << "the first option, where the cursor starts";
+    engine.reset();
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "app/progress/game_progress.h"
@@ -11,6 +13,7 @@
 #include "contentkit/demo_master_data.h"
 #include "data/master/id_cache.h"
 #include "data/services/seen_units.h"
+#include "encyclopedia/seen_bits.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -35,9 +38,12 @@ class EvSrcTest : public ::testing::Test {
 protected:
     void SetUp() override { Clear(); }
     void TearDown() override { Clear(); }
+    // No scene loaded, a fresh game and no character met yet (a played scene marks its speakers met).
     static void Clear() {
         CEvSrcDataManager::DestroyInstance();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
+        const std::span<uint8_t> met = seen_bits::CharacterBits();
+        std::fill(met.begin(), met.end(), uint8_t{0});
     }
     static CEvSrcDataManager& M() { return *CEvSrcDataManager::Instance(); }
     // Loads the stream as map dialogue 7.

@@ -52,9 +52,12 @@ protected:
         Clear();
     }
     void TearDown() override { Clear(); }
+    // What the tests rely on: no scene, no message layer and nobody subscribed to the broadcaster (other scenes'
+    // tests leave their handlers there), a fresh game, no records of the stand-ins, the talk frame's marks clear.
     static void Clear() {
         rask::mt::DestroyScenarioExecutor();
         ShutDownMessageLayer();
+        rask::mt::BroadCaster::Release();
         vela::mt::DataSetupByLuaCsFile::DestroyInstance();
         DestroyStagePackages();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));

@@ -104,6 +104,8 @@ int32_t Person::Update() {
 int32_t Person::WaitLoaderIdle() { return IsFileLoadBusy() == 0 ? kStepNextNow : kStepStay; }
 
 int32_t Person::RequestPicture() {
+    // A line without a person code has no picture to load: a request for it would be refused on every frame.
+    if (personId_ == kNoPerson) return kStepNextFrame;
     if (MtA::PoolRawBustData::IsPoolActive()) {
         return MtA::PoolRawBustData::Instance()->FindBust(personId_, faceId_) != nullptr ? kStepNextFrame
                                                                                           : kStepRetry;
@@ -119,7 +121,7 @@ int32_t Person::RequestPicture() {
 }
 
 int32_t Person::WaitPicture() {
-    if (MtA::PoolRawBustData::IsPoolActive()) return kStepNextNow;
+    if (personId_ == kNoPerson || MtA::PoolRawBustData::IsPoolActive()) return kStepNextNow;
     int32_t channel = 0;
     if (!GetPortraitChannel(place_, channel)) return 3;  // no channel: the action is abandoned
     return bust_->IsLoaded(channel) ? kStepNextNow : kStepStay;
@@ -130,6 +132,11 @@ int32_t Person::Pass() { return kStepNextNow; }
 int32_t Person::ConfigureDisplay() {
     alpha_ = !Has(kFadeInWanted) || Has(kInstant) ? 255 : kFadeStartAlpha;
     SetFlag(kPendingVisible, true);
+    if (personId_ == kNoPerson) {
+        // Without a person the line shows its text alone: nothing is drawn, the person counts as drawn.
+        faceDraw_ = FaceDraw::kNone;
+        return kStepNextNow;
+    }
     int32_t kind = kindFlags_ & ~kKindIgnored;
     if ((kind & kKindKeepDraw) != 0) {
         kind &= ~kKindKeepDraw;

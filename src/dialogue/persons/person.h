@@ -53,6 +53,8 @@ public:
 
     // What the person draws with, chosen by its display kind.
     enum class FaceDraw : uint8_t { kNone, kPlainBust, kTintedBust, kEmpty, kMonitor1, kMonitor2, kMonitor3 };
+    // The person id of a line without a person code (pilot ids themselves may be negative).
+    static constexpr int32_t kNoPerson = -1;
 
     // Results of one action step: next step on the next frame, stay, run the next step now; anything else aborts.
     static constexpr int32_t kStepNextFrame = 0;

@@ -476,6 +476,33 @@ TEST_F(PersonTest, MapEventPersonFocusesTheSpeakerAndAPlacelessPersonIsAbandoned
     EXPECT_FALSE(lost.Has(Person::kPendingVisible));
 }
 
+// A line without a person code (person id -1) shows its text alone: no picture is requested, the action ends as
+// for any person, and the place draws nothing, with or without an active bust pool.
+TEST_F(PersonTest, APersonWithoutCodeCompletesWithoutAPicture) {
+    EXPECT_EQ(ShowLine(0, 10, 3, 1), 2);
+    standin::FaceLoader().lastId = 99;
+    standin::FaceLoader().lastPollValue = 99;
+    EXPECT_EQ(ShowLine(0, -1, 0, 1), 2) << "done on the second frame, like a person with a picture";
+    EXPECT_EQ(standin::FaceLoader().lastId, 99) << "nothing requested";
+    EXPECT_EQ(standin::FaceLoader().lastPollValue, 99) << "nothing polled";
+    Person& none = *Set().Get(0);
+    EXPECT_EQ(none.PersonId(), -1);
+    EXPECT_TRUE(none.Has(Person::kVisible));
+    EXPECT_EQ(none.GetFaceDraw(), Person::FaceDraw::kNone) << "the bust of the person before is not kept";
+    standin::ResetPersonServices();
+    const vela::mt::PersonDrawContext context;
+    EXPECT_EQ(none.Draw(&context), 2);
+    EXPECT_EQ(standin::PersonServiceCalls().count, 0);
+
+    // An active pool has no entry for it either.
+    MtA::PoolRawBustData* pool = MtA::PoolRawBustData::Instance();
+    ASSERT_TRUE(pool->RegisterBust(30, 1, 1, 1));
+    pool->StartBustLoading();
+    ASSERT_TRUE(MtA::PoolRawBustData::IsPoolActive());
+    EXPECT_LT(ShowLine(1, -1, 0, 1), 20);
+    EXPECT_TRUE(Set().Get(1)->Has(Person::kVisible));
+}
+
 TEST(PersonAdaptersTest, FrameIdsAndPortraitChannels) {
     struct Case {
         int32_t position, kind, flags;
