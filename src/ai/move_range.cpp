@@ -25,7 +25,8 @@ int32_t ComputeUnitMoveRange(vela::mt::Coordinator* unit) {
     const std::span<AiPathEntry, kAiPathGridSize> grid = GetPathGrid();
     for (int32_t i = 0; i < count; ++i) {
         const MoveRangeListCell& cell = g_rangeCells[static_cast<std::size_t>(i)];
-        grid[static_cast<std::size_t>(i)] = AiPathEntry{static_cast<uint16_t>(cell.x), static_cast<uint16_t>(cell.y), 0};
+        grid[static_cast<std::size_t>(i)] =
+            AiPathEntry{static_cast<uint16_t>(cell.x), static_cast<uint16_t>(cell.y), 0};
         SetCellFollowingByte(cell.x, cell.y, 1);
     }
     return count;
