@@ -1,14 +1,13 @@
 // CPU cost of the AI's thinking in an enemy phase: 40 enemy units on a 32 x 32 map crossed by walls, each thinking
 // its turn through the AI facade toward the one player unit on the far side (the default decision: a move cell at
 // its weapon's range, else the path plan's move toward the target; one target, since choosing among several is the
-// think routines' work). Every unit reaches the cells within five steps of its own (the movement layer's place is
-// taken by the AI's move-range cells); the units are those of the AI's tests (tests/ai/ai_units.h). Counters:
+// think routines' work). Every unit walks five cells over plain land (the map phase's range search, run for each
+// unit's move map); the units are those of the AI's tests (tests/ai/ai_units.h). Counters:
 // x_frame_budget_per_unit: one unit's whole thinking (all its steps) against the 16.67 ms frame;
 // x_frame_budget_longest_step: the longest single AiStep of the phase against the same frame;
 // moved_units: how many of the 40 decided a move.
 #include "ai/ai_facade.h"
 #include "ai/ai_services.h"
-#include "ai/move_range_standin.h"
 #include "data/ai/ai_bridge.h"
 #include "data/squads/tag_dun.h"
 #include "map/map_grid.h"
@@ -19,7 +18,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -34,6 +32,7 @@ class PhaseWorld {
 public:
     PhaseWorld() {
         ResetMapCellGrid(kMapSide, kMapSide);
+        aitest::AiUnits::PaveMap();
         // Three walls across the map with gaps, between the enemies (right) and the player (left).
         for (int y = 0; y < kMapSide; ++y) {
             if (y % 8 != 3) SetCellMarked(12, y, true);
@@ -44,20 +43,6 @@ public:
         for (int i = 0; i < kEnemies; ++i) enemies.push_back(Armed(24 + i % 8, 1 + i / 8 * 6, aitest::kTargetSide)->owner);
     }
 
-    // The cells within kReach steps of the unit's cell, not marked: its move cells for the turn.
-    void GiveMoveCells(int x, int y) {
-        std::vector<standin::MoveRangeCell> cells;
-        for (int cy = 0; cy < kMapSide; ++cy) {
-            for (int cx = 0; cx < kMapSide; ++cx) {
-                SetCellFollowingByte(cx, cy, 0);
-                if (std::abs(cx - x) + std::abs(cy - y) > kReach || IsCellMarked(cx, cy)) continue;
-                cells.push_back({static_cast<uint16_t>(cx), static_cast<uint16_t>(cy)});
-                SetCellFollowingByte(cx, cy, 1);
-            }
-        }
-        standin::SetMoveRangeCells(cells);
-    }
-
     std::vector<rask::mt::TagDun*> enemies;
 
 private:
@@ -65,6 +50,7 @@ private:
     vela::mt::Coordinator* Armed(int x, int y, uint8_t side) {
         vela::mt::Coordinator* unit = units_.Unit(static_cast<int16_t>(x), static_cast<int16_t>(y), side);
         units_.Weapon(unit, 0, 3)->attributes = 0x20;
+        aitest::AiUnits::Walks(unit, kReach);
         return unit;
     }
 
@@ -83,9 +69,6 @@ void BM_EnemyPhase(benchmark::State& state) {
             PhaseWorld world;
             state.ResumeTiming();
             for (rask::mt::TagDun* squad : world.enemies) {
-                state.PauseTiming();
-                world.GiveMoveCells(squad->State().x, squad->State().y);
-                state.ResumeTiming();
                 const Clock::time_point start = Clock::now();
                 mt::AiStartThinkForSquad(squad, 4);
                 bool movedThisTurn = false;

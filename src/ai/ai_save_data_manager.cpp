@@ -3,11 +3,18 @@
 #include "ai/ai_services.h"
 #include "data/coordinator.h"
 #include "data/heap_singleton.h"
+#include "data/squads/tag_dun.h"
 
 namespace {
 
 RobotGroupRecord* AiDataOf(vela::mt::Coordinator* unit) {
     return unit != nullptr ? unit->GetGroupRecord() : nullptr;
+}
+
+// The squad keeps a mirror of its unit's AI data that every think start copies over the record: a change to the
+// record goes into the mirror at once, or the next think start would undo it.
+void KeepInSquad(vela::mt::Coordinator* unit) {
+    if (unit != nullptr && unit->owner != nullptr) unit->owner->LoadStateFromGroupRecord();
 }
 
 }  // namespace
@@ -29,6 +36,7 @@ void CAiSaveDataManager::SetThinkCount(vela::mt::Coordinator* unit, int32_t n) c
     RobotGroupRecord* record = AiDataOf(unit);
     if (record == nullptr || IsExemptUnit(unit)) return;
     record->aiCounter = static_cast<uint8_t>(n & 15);
+    KeepInSquad(unit);
 }
 
 bool CAiSaveDataManager::IsGateOpen(vela::mt::Coordinator* unit) const {
@@ -39,6 +47,7 @@ bool CAiSaveDataManager::IsGateOpen(vela::mt::Coordinator* unit) const {
 void CAiSaveDataManager::SetGateOpen(vela::mt::Coordinator* unit) const {
     if (RobotGroupRecord* record = AiDataOf(unit)) {
         record->aiValue0 = static_cast<int32_t>(static_cast<uint32_t>(record->aiValue0) | kAiGateOpen);
+        KeepInSquad(unit);
     }
 }
 
@@ -50,6 +59,7 @@ bool CAiSaveDataManager::IsEngaged(vela::mt::Coordinator* unit) const {
 void CAiSaveDataManager::SetEngaged(vela::mt::Coordinator* unit) const {
     if (RobotGroupRecord* record = AiDataOf(unit)) {
         record->aiValue0 = static_cast<int32_t>(static_cast<uint32_t>(record->aiValue0) | kAiEngaged);
+        KeepInSquad(unit);
     }
 }
 

@@ -1,17 +1,19 @@
 // Maps drawn as pictures for the AI's path tests: each character is a cell's AI state as the move map leaves it,
 // with the acting unit and its move cells.
 //   '#' blocked (0)   '.' free (1)   'o' a unit not hostile (2)   '+' reachable, a move cell (3)   'x' hostile (4)
-//   'U' the acting unit: a unit on the map, its cell reachable and one of its move cells
-// Move cells are listed in reading order (rows top to bottom, each left to right).
+//   'U' the acting unit: a unit on the map, its cell in state 3
+// The move cells are the map phase's real range of the unit: the map is plain land, the unit walks 20 cells, and it
+// may stop on no cell but the '+' cells (every other cell is kept clear the way scripts reserve cells), so its move
+// cells are the '+' cells within 20 steps, in reading order (rows top to bottom, each left to right).
 #pragma once
 #include "ai/ai_services.h"
 #include "ai/ai_work.h"
 #include "ai/move_map.h"
-#include "ai/move_range_standin.h"
 #include "ai/path_finding.h"
 #include "ai/path_plan.h"
 #include "ai/search_area.h"
 #include "map/map_grid.h"
+#include "script/placement/placement_search.h"
 
 #include "ai_units.h"
 
@@ -26,23 +28,27 @@ public:
         GetCAiMoveMapManager();
         GetCPathFinding();
     }
+    ~PathMap() { ClearForbiddenCells(0); }
+    PathMap(const PathMap&) = delete;
+    PathMap& operator=(const PathMap&) = delete;
 
     // Draws the map and returns the acting unit (null when the picture has none).
     vela::mt::Coordinator* Draw(const std::vector<std::string>& rows) {
         const int32_t height = static_cast<int32_t>(rows.size());
         const int32_t width = static_cast<int32_t>(rows[0].size());
         ResetMapCellGrid(width, height);
+        AiUnits::PaveMap();
+        ClearForbiddenCells(1);
         vela::mt::Coordinator* acting = nullptr;
-        std::vector<standin::MoveRangeCell> moves;
         for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < width; ++x) {
                 const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
                 if (c == 'U') acting = units.Unit(static_cast<int16_t>(x), static_cast<int16_t>(y));
-                if (c == 'U' || c == '+') moves.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(y)});
+                if (c != '+') AddForbiddenCell(x, y);
             }
         }
+        if (acting != nullptr) AiUnits::Walks(acting, kWalksFar);
         GetAiWork().currentUnit = acting;
-        standin::SetMoveRangeCells(moves);
         GetCAiMoveMapManager()->ClearCache();
         if (acting != nullptr) GetCAiMoveMapManager()->Build(acting);
         for (int32_t y = 0; y < height; ++y) {
@@ -63,6 +69,9 @@ public:
     }
 
     AiUnits units;
+
+private:
+    static constexpr uint8_t kWalksFar = 20;
 };
 
 }  // namespace aitest

@@ -53,6 +53,21 @@ TEST_F(AiResultsTest, ThinkCountsKeepTheLowFourBitsAndSpareExemptUnits) {
     EXPECT_EQ(unit->group->aiValue0, 0x11);
 }
 
+TEST_F(AiResultsTest, WhatTheAiKeepsOfAUnitSurvivesTheNextThinkStart) {
+    // Every think start copies each squad's mirror over its unit's record: the count, the gate and the engaged bit
+    // written by the AI (or by a battle's confirmation) must be in the mirror by then.
+    Coordinator* unit = units_.Unit(1, 1);
+    CAiSaveDataManager* saved = GetCAiSaveDataManager();
+    unit->group->aiValue0 = 0;
+    saved->SetThinkCount(unit, 2);
+    saved->SetGateOpen(unit);
+    saved->SetEngaged(unit);
+    rask::mt::CopySquadStateToGroupRecord(*unit->owner, *unit->group);
+    EXPECT_EQ(saved->GetThinkCount(unit), 2);
+    EXPECT_TRUE(saved->IsGateOpen(unit));
+    EXPECT_TRUE(saved->IsEngaged(unit));
+}
+
 TEST_F(AiResultsTest, SetResultMarksTheAttackerAndTheTargetByTheRecordsFocusGroup) {
     Coordinator* attacker = units_.Unit(1, 1);
     Coordinator* target = units_.Unit(2, 1, aitest::kTargetSide);

@@ -183,12 +183,11 @@ TEST_F(AiThinkerTest, APlanAttackRunsTheDecisionWithoutSearchAndMovesTowardTheOn
     Thinking(1, 1);
     Coordinator* target = units_.Unit(9, 1, aitest::kTargetSide);
     candidates_.SetSingle(target);
-    // Two reachable cells on the unit's row: the path plan heads for (8, 1), the free cell before the target, and
+    // Land on the unit's row up to (5, 1): the path plan heads for (8, 1), the free cell before the target, and
     // stops on the reachable cell of the straight line nearest it.
-    const standin::MoveRangeCell reach[] = {{5, 1}, {2, 1}};
-    standin::SetMoveRangeCells(reach);
-    SetCellFollowingByte(5, 1, 1);
-    SetCellFollowingByte(2, 1, 1);
+    aitest::AiUnits::FloodMap();
+    for (int32_t x = 0; x <= 5; ++x) aitest::AiUnits::Pave(x, 1);
+    aitest::AiUnits::Walks(GetAiWork().currentUnit, 10);
     GetCAiMoveMapManager();
     GetCPathFinding();
     thinker_->AppendPlan(Scripted);

@@ -92,18 +92,15 @@ TEST_F(AiTurnTest, AUnitMovesThenAttacksAndStandsOnItsStartCellBetweenSteps) {
     WeaponRecord* weapon = units_.Weapon(unit, 0, 2);
     weapon->attributes = 0x20;  // usable after moving
     Coordinator* target = units_.Unit(8, 2, aitest::kTargetSide);
-    // Of its two reachable cells, (6, 2) lies at the weapon's range from the target.
-    const standin::MoveRangeCell reach[] = {{6, 2}, {3, 2}};
-    standin::SetMoveRangeCells(reach);
-    SetCellFollowingByte(6, 2, 1);
-    SetCellFollowingByte(3, 2, 1);
+    // Land from (2, 2) to (6, 2): of the cells it reaches, (6, 2) lies at the weapon's range from the target.
+    aitest::AiUnits::FloodMap();
+    for (int32_t x = 2; x <= 6; ++x) aitest::AiUnits::Pave(x, 2);
+    aitest::AiUnits::Walks(unit, 10);
     rask::mt::TagDun* squad = unit->owner;
     // The built-in record's turn gate has opened for this unit (the squad's AI flag word 0, bit 0), and it reaches
     // more than one cell: it may move.
     squad->State().mirrored128[0] = 1;
     unit->group->aiValue0 = 1;
-    const std::array<standin::MoveRangeCell, 2> moveCells{{{5, 2}, {6, 2}}};
-    standin::SetMoveRangeCells(moveCells);
 
     mt::AiStartThinkForSquad(squad, 0);
     ASSERT_EQ(CAi::Instance()->state, CAi::kThinking);

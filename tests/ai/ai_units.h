@@ -6,7 +6,6 @@
 #include "ai/ai_services.h"
 #include "ai/ai_work.h"
 #include "ai/path_finding.h"
-#include "ai/move_range_standin.h"
 #include "data/ai/collect_defenders_standin.h"
 #include "data/coordinator.h"
 #include "data/onmap/unit_list_on_map.h"
@@ -24,6 +23,11 @@ namespace aitest {
 // Sides: the AI's units on side 0, their targets on side 4 (the sides of two different groups are hostile).
 inline constexpr uint8_t kAiSide = 0;
 inline constexpr uint8_t kTargetSide = 4;
+// Plain land costs a walker 10 a cell, one point of movement.
+inline constexpr uint8_t kPlainTerrainType = 4;
+inline constexpr uint8_t kWalkerCaps = 0x2;
+inline constexpr uint8_t kSeaTerrainType = 9;
+inline constexpr uint8_t kSeaTerrainRow = 5;
 
 class AiUnits {
 public:
@@ -39,7 +43,6 @@ public:
         standin::SetCollectedDefenders({});
         ResetPathSearchOrdering();
         GetPendingPathSearch() = PendingPathSearch{};
-        standin::ClearMoveRangeCells();
         ResetAiMapCells();
         ResetMapPhaseContext();
         vela::mt::UnitListOnMap::Instance()->GetList().Clear();
@@ -62,6 +65,33 @@ public:
         squad.State().stateFlags = 0x4;
         vela::mt::UnitListOnMap::Instance()->GetList().Append(unit);
         return unit;
+    }
+    // Plain land on a cell or every cell of the map.
+    static void Pave(int32_t x, int32_t y) {
+        GetMapGrid().At(x, y)->terrainType = kPlainTerrainType;
+        GetMapGrid().At(x, y)->terrainRow = 0;
+    }
+    static void PaveMap() {
+        for (int32_t y = 0; y < GetMapGrid().height; ++y) {
+            for (int32_t x = 0; x < GetMapGrid().width; ++x) Pave(x, y);
+        }
+    }
+    // Sea, where no walker goes, on a cell or every cell of the map.
+    static void Wall(int32_t x, int32_t y) {
+        GetMapGrid().At(x, y)->terrainType = kSeaTerrainType;
+        GetMapGrid().At(x, y)->terrainRow = kSeaTerrainRow;
+    }
+    static void FloodMap() {
+        for (int32_t y = 0; y < GetMapGrid().height; ++y) {
+            for (int32_t x = 0; x < GetMapGrid().width; ++x) Wall(x, y);
+        }
+    }
+    // The unit's squad walks on land (layer 1) with `movement` points: its move cells are the map phase's range
+    // over the terrain (the squads made here are in no squad list, so none of them blocks it).
+    static void Walks(vela::mt::Coordinator* unit, uint8_t movement) {
+        unit->robot->data->movement = movement;
+        unit->robot->data->movementCaps = kWalkerCaps;
+        unit->owner->State().layer = 1;
     }
     // A weapon of the unit in the slot, usable now, with ranges 1 to maxRange.
     WeaponRecord* Weapon(vela::mt::Coordinator* unit, int32_t slot, uint8_t maxRange) {

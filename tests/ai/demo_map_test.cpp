@@ -1,9 +1,13 @@
 // The computer side on the demo stage: its squads of the demo roster on the demo cells, a player's attack answered
-// by the attacked enemy's response, and the phases played through with the real AI. Its squads have no think
-// record of their own: under the built-in one an enemy never moves and strikes only what it reaches where it
-// stands.
+// by the attacked enemy's response, and the phases played through with the real AI. Unless a test puts the demo's
+// AI data set in place, its squads have no think record of their own: under the built-in one an enemy never moves
+// and strikes only what it reaches where it stands. Under the demo's default table an enemy waits its first turn,
+// then advances over its real movement range on the nearest hostile squad.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/progress/game_progress.h"
@@ -21,6 +25,7 @@
 #include "map/map_phase_context.h"
 #include "map/map_weapon_attack.h"
 #include "map/sequence/map_sequence.h"
+#include "rules/robots/robot_values.h"
 #include "support/demo_stage_fixture.h"
 
 namespace {
@@ -178,6 +183,58 @@ TEST_F(DemoMapTest, AnEnemyFiresAMapWeaponWhoseAreaHoldsThreeHostileSquadsAndNoO
     EXPECT_EQ(attack.weaponSlot, 1);
     EXPECT_EQ(attack.direction, -1);
     EXPECT_EQ(squads[3]->State().x, 14);
+}
+
+
+// The demo's own AI data set in the stage's data folder: every computer unit thinks with its default table.
+void UseDemoThinkData(const std::string& dataPath) {
+    const std::filesystem::path source =
+        std::filesystem::path(std::getenv("DUN_TEST_SOURCE_DIR")) / "content/demo/lua_pool/rask1_AI_RuntimeDataSet.lua";
+    const std::filesystem::path pool = std::filesystem::path(dataPath) / "CommonData/MtData/lua_pool";
+    std::filesystem::create_directories(pool);
+    std::filesystem::copy_file(source, pool / source.filename(), std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(DemoMapTest, UnderTheDemoThinkDataAnEnemyWaitsOneTurnThenAdvancesAndAttacks) {
+    UseDemoThinkData(world.DataPath());
+    // The robots' values from their master rows (their movement among them), as the stage's start sets them.
+    for (TagDun* tag : squads) RecomputeParameters(tag->Unit(), 0);
+    // The player's first squad three cells before the first enemy (14, 5), out of the reach of its weapons (1 and 1
+    // to 2) where it stands, and nearer to it than any other hostile squad; the enemy's second weapon may be used
+    // after moving.
+    Place(squads[0], 11, 5);
+    squads[0]->Unit()->robot->data->hp = 500;
+    squads[0]->State().carrierLink = -1;
+    squads[0]->Unit()->GetGroupRecord()->carrierLink = -1;
+    const_cast<WeaponRecord*>(squads[3]->Unit()->GetWeaponTable()->weapons[1])->attributes |= 0x20u;
+    std::vector<std::pair<int16_t, int16_t>> cells;
+    for (TagDun* tag : squads) cells.emplace_back(tag->State().x, tag->State().y);
+
+    SetMapSequenceState(0, 64);
+    int32_t firstTurnEnd = -1;
+    for (int frame = 0; frame < 6000 && GetBattlePrepState().Data().attacker.tag == nullptr; ++frame) {
+        if (GetMapSequenceState() == kMapSeqPlayerControl) EndPlayerPhase();
+        MapLoop(1.0 / 60);
+        if (firstTurnEnd < 0 && GetGameProgress().stageTurn == 1) {
+            firstTurnEnd = frame;
+            // The first turn: every computer squad waited where it stood (turn gate 2), nothing in reach.
+            for (size_t i = 0; i < squads.size(); ++i) {
+                EXPECT_EQ(squads[i]->State().x, cells[i].first) << "squad " << i;
+                EXPECT_EQ(squads[i]->State().y, cells[i].second) << "squad " << i;
+            }
+        }
+    }
+    ASSERT_GE(firstTurnEnd, 0);
+    EXPECT_EQ(GetGameProgress().stageTurn, 1);
+    // The second turn: the enemy advanced over the map's cells to within its rifle's reach of the player's squad,
+    // and attacked it with the rifle.
+    EXPECT_EQ(GetBattlePrepState().Data().attacker.tag, squads[3]);
+    EXPECT_EQ(GetBattlePrepState().Data().defender.tag, squads[0]);
+    EXPECT_EQ(GetBattlePrepState().Data().attacker.weaponIndex[0], 1);
+    const int32_t x = squads[3]->State().x;
+    const int32_t y = squads[3]->State().y;
+    EXPECT_NE(std::pair(x, y), std::pair(14, 5));
+    EXPECT_LE(std::abs(x - 11) + std::abs(y - 5), 2);
 }
 
 }  // namespace

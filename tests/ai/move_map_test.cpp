@@ -16,7 +16,6 @@ namespace {
 
 using aitest::AiUnits;
 using aitest::kTargetSide;
-using standin::MoveRangeCell;
 using vela::mt::Coordinator;
 
 class MoveMapTest : public testing::Test {
@@ -28,15 +27,20 @@ TEST_F(MoveMapTest, OneReachableCellIsFewAndGivesItsDistance) {
     ResetMapCellGrid(32, 32);
     Coordinator* unit = units_.Unit(3, 3);
     GetAiWork().currentUnit = unit;
-    const std::array<MoveRangeCell, 1> one{{{5, 4}}};
-    standin::SetMoveRangeCells(one);
+    // Walls on three sides and two points of movement: (4, 3) and (5, 3) are its cells, (5, 3) two steps away...
+    AiUnits::PaveMap();
+    AiUnits::Walks(unit, 2);
+    for (const auto& [x, y] : {std::pair{2, 3}, {3, 2}, {3, 4}, {4, 2}, {4, 4}}) AiUnits::Wall(x, y);
+    // ... until a wall beyond it leaves the one cell beside the unit.
+    AiUnits::Wall(5, 3);
 
     CAiMoveMapManager& map = *GetCAiMoveMapManager();
     EXPECT_TRUE(map.HasFewCells(unit));
     EXPECT_TRUE(map.IsBuilt());
     EXPECT_EQ(map.ReachCount(), 1);
-    EXPECT_EQ(map.MaxDistance(), 3);
-    EXPECT_EQ(GetPathGrid()[0].x, 5);
+    EXPECT_EQ(map.MaxDistance(), 1);
+    EXPECT_EQ(GetPathGrid()[0].x, 4);
+    EXPECT_EQ(GetPathGrid()[0].y, 3);
     // The build sets the scratch marks of the cell grid; the next unit's thinking clears them and the cache.
     int16_t value = 0;
     EXPECT_TRUE(vela::mt::GetGridValue(31, 31, value));
@@ -50,21 +54,23 @@ TEST_F(MoveMapTest, OneReachableCellIsFewAndGivesItsDistance) {
 
 TEST_F(MoveMapTest, AUnitThatCannotMoveBuildsAgainAndACachedMapIsKept) {
     Coordinator* unit = units_.Unit(8, 8);
+    AiUnits::FloodMap();
+    AiUnits::Walks(unit, 2);
     CAiMoveMapManager& map = *GetCAiMoveMapManager();
     EXPECT_EQ(map.Build(nullptr), 0);
     EXPECT_TRUE(map.HasFewCells(unit));  // no cell: nothing cached
     EXPECT_FALSE(map.IsBuilt());
     EXPECT_EQ(map.MaxDistance(), 0);
 
-    const std::array<MoveRangeCell, 3> three{{{8, 9}, {10, 7}, {4, 8}}};
-    standin::SetMoveRangeCells(three);
+    // On plain land with two points of movement it reaches the twelve cells within two steps.
+    AiUnits::PaveMap();
     EXPECT_FALSE(map.HasFewCells(unit));  // built again, since the count was 0
-    EXPECT_EQ(map.ReachCount(), 3);
-    EXPECT_EQ(map.MaxDistance(), 4);
+    EXPECT_EQ(map.ReachCount(), 12);
+    EXPECT_EQ(map.MaxDistance(), 2);
 
-    standin::ClearMoveRangeCells();
+    unit->robot->data->movement = 0;
     EXPECT_FALSE(map.HasFewCells(unit));  // the cached answer
-    EXPECT_EQ(map.ReachCount(), 3);
+    EXPECT_EQ(map.ReachCount(), 12);
 }
 
 TEST_F(MoveMapTest, CellsAreClassifiedByMarksAndUnits) {
@@ -92,16 +98,21 @@ TEST_F(MoveMapTest, CellsAreClassifiedByMarksAndUnits) {
     EXPECT_EQ(GetCellState(2, 1), 4);
     EXPECT_EQ(GetCellState(4, 1), 0);
 
-    // A build classifies only while nothing is cached; the manager's end clears the occupied marks.
+    // A build classifies only while nothing is cached: the cells of the unit's range come out reachable (3), the
+    // rest as before; the manager's end clears the occupied marks.
     GetAiWork().currentUnit = acting;
-    const std::array<MoveRangeCell, 2> two{{{1, 2}, {1, 3}}};
-    standin::SetMoveRangeCells(two);
+    AiUnits::PaveMap();
+    AiUnits::Walks(acting, 1);
     CAiMoveMapManager& map = *GetCAiMoveMapManager();
-    ASSERT_EQ(map.Build(acting), 2);
-    EXPECT_EQ(GetCellState(2, 1), 2);
+    ASSERT_EQ(map.Build(acting), 4);
+    EXPECT_EQ(GetCellState(1, 2), 3);
+    EXPECT_EQ(GetCellState(0, 1), 3);
+    EXPECT_EQ(GetCellState(2, 1), 2);  // in range, taken by a friend
+    EXPECT_EQ(GetCellState(1, 1), 2);  // its own cell: not a move cell
+    EXPECT_EQ(GetCellState(7, 7), 1);  // out of range: the byte beside the state is the range's now
     EXPECT_TRUE(IsCellOccupied(1, 1));
     SetCellFollowingByte(8, 8, 1);
-    ASSERT_EQ(map.Build(acting), 2);
+    ASSERT_EQ(map.Build(acting), 4);
     EXPECT_EQ(GetCellState(8, 8), 1);
     RebuildCellOccupied();
     ReleaseCAiMoveMapManager();

@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(PathFindingTest, AReachableGoalIsTheResultWithoutASearch) {
-    Coordinator* unit = map_.Draw({"U+..", "...."});
+    Coordinator* unit = map_.Draw({"U+..", "+..."});
     ASSERT_EQ(finding_.SetupAndPlanMoveToward(unit, 1, 0, nullptr), 1);
     ASSERT_TRUE(finding_.GetResultCell(x_, y_));
     EXPECT_EQ(x_, 1);
@@ -55,7 +55,7 @@ TEST_F(PathFindingTest, AGoalWalledInByHostilesAndWallsFallsToTheFourNearestMove
     EXPECT_EQ(finding_.SetupAndPlanMoveToward(unit, 6, 2, nullptr), -1);
     EXPECT_FALSE(finding_.GetResultCell(x_, y_));
     const auto grid = GetPathGrid();
-    const int32_t sorted[][3] = {{2, 1, 5}, {1, 2, 5}, {2, 0, 6}, {1, 1, 6}, {0, 2, 6}, {1, 0, 7}, {0, 1, 7}, {0, 0, 8}};
+    const int32_t sorted[][3] = {{2, 1, 5}, {1, 2, 5}, {2, 0, 6}, {1, 1, 6}, {0, 2, 6}, {1, 0, 7}, {0, 1, 7}};
     for (std::size_t i = 0; i < std::size(sorted); ++i) {
         EXPECT_EQ(grid[i].x, sorted[i][0]) << i;
         EXPECT_EQ(grid[i].y, sorted[i][1]) << i;
@@ -165,6 +165,7 @@ TEST_F(PathFindingTest, ABoxTouchingRowOneLeavesTheTopOpenAndTheSearchGivesUp) {
     std::vector<std::string> open(16, std::string(16, '.'));
     open[1][5] = 'U';
     open[1][6] = '+';
+    open[1][4] = '+';
     Coordinator* unit = map_.Draw(open);
     ASSERT_TRUE(finding_.Setup(unit, 7, 3, nullptr));
     EXPECT_EQ(finding_.SearchInArea(x_, y_), -1);

@@ -124,6 +124,7 @@ TEST_F(PlanRoutinesTest, AFreeOrderedCellIsTheGoalAndAnOccupiedOneIsSubstituted)
     std::vector<std::string> picture = Open(10, 10);
     picture[1][1] = 'U';
     picture[1][2] = '+';
+    picture[2][1] = '+';
     map_.Draw(picture);
     Order(7, 6);
     ASSERT_EQ(PlanCheckMoveOrder(&candidates_), kRoutineDone);
@@ -149,6 +150,7 @@ TEST_F(PlanRoutinesTest, AnEdgeOrderAimsAtTheNamedEdge) {
     std::vector<std::string> picture = Open(10, 20);
     picture[5][4] = 'U';
     picture[6][4] = '+';
+    picture[5][3] = '+';
     map_.Draw(picture);
     const struct {
         int32_t kind, x, y;
@@ -173,6 +175,7 @@ TEST_F(PlanRoutinesTest, AnEscortOrderWithTheEscortAdjacentAndNoFreeCellFinishes
     std::vector<std::string> picture = Open(8, 8);
     picture[3][2] = 'U';
     picture[3][1] = '+';
+    picture[3][0] = '+';
     map_.Draw(picture);
     Coordinator* escort = map_.units.Unit(3, 3);
     record_.values[0] = PilotId(escort);
@@ -364,36 +367,10 @@ private:
         unit->owner->State().x = static_cast<int16_t>(x);
         unit->owner->State().y = static_cast<int16_t>(y);
     }
-    // The cells the unit walks to in four steps around walls and other units.
+    // The unit walks four cells over plain land, around the marked cells (walls).
     static void GiveMoveCells(Coordinator* unit) {
-        const int32_t width = GetMapWidth();
-        const int32_t height = GetMapHeight();
-        std::vector<int32_t> steps(static_cast<std::size_t>(width * height), -1);
-        std::vector<standin::MoveRangeCell> cells;
-        for (int32_t y = 0; y < height; ++y) {
-            for (int32_t x = 0; x < width; ++x) SetCellFollowingByte(x, y, 0);
-        }
-        auto reach = [&](int32_t x, int32_t y, int32_t step) {
-            steps[static_cast<std::size_t>(y * width + x)] = step;
-            cells.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(y)});
-            SetCellFollowingByte(x, y, 1);
-        };
-        reach(vela::mt::GetMapCellX(unit), vela::mt::GetMapCellY(unit), 0);
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const int32_t x = cells[i].x;
-            const int32_t y = cells[i].y;
-            const int32_t step = steps[static_cast<std::size_t>(y * width + x)];
-            if (step == 4) continue;
-            const int32_t around[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
-            for (const auto& next : around) {
-                if (!IsOnMap(next[0], next[1]) || IsCellMarked(next[0], next[1]) || UnitAt(next[0], next[1]) != nullptr ||
-                    steps[static_cast<std::size_t>(next[1] * width + next[0])] >= 0) {
-                    continue;
-                }
-                reach(next[0], next[1], step + 1);
-            }
-        }
-        standin::SetMoveRangeCells(cells);
+        aitest::AiUnits::PaveMap();
+        aitest::AiUnits::Walks(unit, 4);
         GetCAiMoveMapManager()->ClearCache();
     }
 

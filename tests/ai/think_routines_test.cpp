@@ -49,10 +49,13 @@ protected:
         GetCBattleRes()->SetAttacker(unit);
         return unit;
     }
-    // The unit reaches these cells this turn (two or more: it may move).
-    static void Reaches(std::initializer_list<standin::MoveRangeCell> cells) {
-        const std::vector<standin::MoveRangeCell> list(cells);
-        standin::SetMoveRangeCells(list);
+    // The unit reaches these cells this turn (two or more: it may move): they and its own cell are the only land
+    // of the map, the rest sea, and it walks far.
+    static void Reaches(Coordinator* unit, std::initializer_list<std::pair<int32_t, int32_t>> cells) {
+        AiUnits::FloodMap();
+        AiUnits::Pave(unit->owner->State().x, unit->owner->State().y);
+        for (const auto& [x, y] : cells) AiUnits::Pave(x, y);
+        AiUnits::Walks(unit, 20);
     }
     std::vector<Coordinator*> Listed() const {
         std::vector<Coordinator*> units;
@@ -67,7 +70,7 @@ protected:
 
 TEST_F(ThinkRoutinesTest, TheTurnGateKeepsTheUnitInPlaceUntilItOpens) {
     Coordinator* unit = Thinking(4, 4);
-    Reaches({{4, 5}, {5, 4}, {6, 4}});
+    Reaches(unit, {{4, 5}, {5, 4}, {6, 4}});
     struct Case {
         const char* what;
         uint8_t gate;
@@ -105,7 +108,7 @@ TEST_F(ThinkRoutinesTest, TheTurnGateKeepsTheUnitInPlaceUntilItOpens) {
     EXPECT_FALSE(HasAiWorkFlag(kAiStayThisTurn));
 
     // A unit that reaches a single cell stays whatever its gate.
-    Reaches({{4, 5}});
+    Reaches(unit, {{4, 5}});
     GetCAiMoveMapManager()->ClearCache();
     ThinkSetup(candidates_);
     EXPECT_TRUE(HasAiWorkFlag(kAiStayThisTurn));
@@ -113,7 +116,7 @@ TEST_F(ThinkRoutinesTest, TheTurnGateKeepsTheUnitInPlaceUntilItOpens) {
 
 TEST_F(ThinkRoutinesTest, UnderTheBuiltInRecordAUnitWhoseGateIsClosedStaysEveryTurn) {
     Coordinator* unit = Thinking(4, 4);
-    Reaches({{4, 5}, {5, 4}});
+    Reaches(unit, {{4, 5}, {5, 4}});
     ASSERT_TRUE(CAiSrcDataManager::Instance()->Load(0, 4242));  // no Lua data: the built-in record
     ASSERT_EQ(CAiSrcDataManager::Instance()->GetTurnGate(), 0);
     for (uint8_t count = 0; count < 5; ++count) {
@@ -130,7 +133,7 @@ TEST_F(ThinkRoutinesTest, TheCandidatesAreKeptWithinStrikeReachUnlessTheUnitMove
     Coordinator* near = units_.Unit(4, 2, kTargetSide);      // 2 away
     Coordinator* middle = units_.Unit(2, 7, kTargetSide);    // 5 away
     Coordinator* far = units_.Unit(12, 12, kTargetSide);     // 20 away
-    Reaches({{3, 2}, {4, 3}});                               // the farthest move: 3
+    Reaches(unit, {{3, 2}, {3, 3}, {4, 3}});                 // the farthest move: 3
 
     // Flag bit 3 clear and moving allowed: every hostile unit stays a candidate.
     BuildTargetsInReach(candidates_);
@@ -347,7 +350,7 @@ TEST_F(ThinkRoutinesTest, ThreeMapWeaponsAreEvaluatedOnePerStepUntilOneIsLeft) {
     rask::mt::RegisterTagInPlay(unit->owner);
     record_.first = kThinkMapWeapons;
     record_.bytes[AiThinkData::kMapWeaponMinHostile] = 1;
-    Reaches({{5, 6}, {6, 6}});
+    Reaches(unit, {{5, 6}, {6, 6}});
 
     EXPECT_EQ(ThinkPrepareMapWeapon(candidates_), kRoutineDone);
     ASSERT_TRUE(IsMapWeaponReady());
@@ -370,7 +373,7 @@ TEST_F(ThinkRoutinesTest, MapWeaponsAreNotReadyWithoutMapWeaponsOrRecord) {
     Coordinator* unit = Thinking(5, 5);
     units_.Weapon(unit, 0, 2);  // an ordinary weapon
     units_.Unit(6, 5, kTargetSide);
-    Reaches({{5, 6}, {6, 6}});
+    Reaches(unit, {{5, 6}, {6, 6}});
     EXPECT_EQ(ThinkPrepareMapWeapon(candidates_), kRoutineDone);
     EXPECT_FALSE(IsMapWeaponReady());
     EXPECT_EQ(ThinkDecideMapWeapon(candidates_), kRoutineDone);
@@ -378,7 +381,7 @@ TEST_F(ThinkRoutinesTest, MapWeaponsAreNotReadyWithoutMapWeaponsOrRecord) {
 
     // A map weapon under a unit that may move but reaches no cell is not ready either.
     units_.Weapon(unit, 1, 2)->mapWeaponKind = 1;
-    standin::ClearMoveRangeCells();
+    Reaches(unit, {});
     GetCAiMoveMapManager()->ClearCache();
     ThinkPrepareMapWeapon(candidates_);
     EXPECT_FALSE(IsMapWeaponReady());

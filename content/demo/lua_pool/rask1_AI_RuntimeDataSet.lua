@@ -1,6 +1,6 @@
--- The AI runtime data set of the demo: Lua think data is off, so the computer's units think with the AI's own
--- defaults. Turn UseThinkDataForLua on to give them the tables below.
-UseThinkDataForLua = false
+-- The AI runtime data set of the demo: Lua think data is on, and every computer unit thinks with the default
+-- table below (the use mode "default").
+UseThinkDataForLua = true
 -- true: the stage's AI script names the think tables of each platoon; false: the use-mode tables below
 Call_BuildData_Func = false
 UseVirtualTimer = false
@@ -14,11 +14,18 @@ UseArrived = false
 
 -- A think table: 26 values, or 29 whose values 1 to 3 carry labels. A value is a number or a string that starts
 -- with a number ("0x10", "017") and may carry text after it.
+-- The demo's computer units: they wait out their first turn where they stand, striking what they reach from there
+-- (turn gate 2), then advance on the nearest hostile squad anywhere on the map and attack it.
+--   flags 135: strike while waiting, carry on after orders, map weapons, prefer the nearest (not "within reach
+--   only")
+--   no escort, fixed target or protected unit (-1); no order (-1 x 6); switch flag 28672 (none)
+--   class rule 125, no switch, turn gate 2, map weapons at 3 hostile squads with at most 1 other, no focus group or
+--   reach level, response mode 1
 default_only = {
-  1, "0guard", "0approach", "0attack",
-  10, 0, 0,
-  3, 0, 0, 0, 0, 0, 0,
-  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  135, "0wait", "0advance", "0attack",
+  -1, -1, -1,
+  -1, -1, -1, -1, -1, -1, 28672,
+  125, 0, 0, 2, 3, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0,
 }
 flag_only = { 2, 10, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0 }
 thru_turn_only = { 3, 10, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0 }

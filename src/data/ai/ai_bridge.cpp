@@ -93,6 +93,9 @@ int32_t AiStepSquad(rask::mt::TagDun* squad) {
     if (finished == 1) {
         squad->SetMapXY(static_cast<int16_t>(vela::mt::GetMapCellX(unit)),
                         static_cast<int16_t>(vela::mt::GetMapCellY(unit)));
+        // What the AI kept in the unit's group record this turn (think count, gate and engaged bits, acted mark)
+        // goes back into the squad's mirror of it, which the next think start copies over the record.
+        squad->LoadStateFromGroupRecord();
     }
     return finished;
 }

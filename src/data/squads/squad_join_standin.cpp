@@ -1,5 +1,7 @@
 // Stand-in: no squad joins another yet. No squad may be joined, no robot is able to join and no cell lies beside a
-// squad, unless a test says otherwise; every listed candidate may be joined.
+// squad, unless a test says otherwise; every listed candidate may be joined. The rules of joining (which squads may
+// be joined, the robot-definition flag that allows it, the cells beside a squad) are not settled yet: only the AI's
+// use of these operations is, so they stay stand-ins until the data model's joining is written.
 #include "data/squads/squad_join.h"
 #include "data/squads/squad_join_standin.h"
 

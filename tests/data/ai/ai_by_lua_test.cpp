@@ -13,7 +13,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -213,12 +212,7 @@ TEST_F(AiByLuaTest, AMissingRuntimeDataSetLoadsNothing) {
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-TEST(DemoLuaPoolTest, TheDemoSetTurnsLuaThinkDataOffAndHoldsUsableTables) {
+TEST(DemoLuaPoolTest, TheDemoSetGivesEveryComputerUnitTheDefaultTable) {
     testsupport::DataFolder folder;
     const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
     const std::string sourceDir = source != nullptr ? std::string(source) + "/content/demo" : "content/demo";
@@ -230,19 +224,20 @@ TEST(DemoLuaPoolTest, TheDemoSetTurnsLuaThinkDataOffAndHoldsUsableTables) {
     char name[512];
     EXPECT_TRUE(loader->MakeAiBehaviourFileName(name, sizeof name));
     EXPECT_STREQ(name, ".\\CommonData\\MtData\\lua_pool\\ai_behavior_demo0001.lua");
-    EXPECT_FALSE(loader->Load(1));
-
-    const std::string path = folder.Dir() / "CommonData/MtData/lua_pool/rask1_AI_RuntimeDataSet.lua";
-    std::string set = ReadFile(path);
-    const std::string off = "UseThinkDataForLua = false";
-    ASSERT_NE(set.find(off), std::string::npos);
-    set.replace(set.find(off), off.size(), "UseThinkDataForLua = true");
-    ASSERT_TRUE(folder.Dir().WriteFile("CommonData/MtData/lua_pool/rask1_AI_RuntimeDataSet.lua", set));
+    // Lua think data is on, with the default table only: the record that waits one turn, then advances on the
+    // nearest hostile squad.
     ASSERT_TRUE(loader->Load(1));
     AiThinkData* const* list = loader->GetThinkRecordList();
     ASSERT_NE(list, nullptr);
-    EXPECT_STREQ(list[0]->Label(0), "guard");
+    EXPECT_STREQ(list[0]->Label(0), "wait");
     EXPECT_STREQ(list[0]->Label(2), "attack");
+    EXPECT_EQ(list[0]->Flags(), 135u);
+    EXPECT_EQ(list[0]->FixedTargetId(), -1);
+    EXPECT_EQ(list[0]->OrderKind(), -1);
+    EXPECT_EQ(list[0]->SwitchFlag(), 28672);
+    EXPECT_EQ(list[0]->Byte(AiThinkData::kTurnGate), 2);
+    EXPECT_EQ(list[0]->Byte(AiThinkData::kMapWeaponMinHostile), 3);
+    EXPECT_EQ(list[0]->Byte(AiThinkData::kResponseMode), 1);
     EXPECT_EQ(list[1], nullptr);
 
     AI_ByLua::DestroyInstance();

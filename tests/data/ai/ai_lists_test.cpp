@@ -7,7 +7,6 @@
 #include "ai/ai_work.h"
 #include "ai/ai_services.h"
 #include "ai/move_map.h"
-#include "ai/move_range_standin.h"
 #include "ai/path_finding.h"
 #include "data/ai/ai_think_data.h"
 #include "data/ai/ai_unit_list.h"
@@ -57,7 +56,6 @@ protected:
         CBattleRes::DestroyInstance();
         ReleaseCPathFinding();
         ReleaseCAiMoveMapManager();
-        standin::ClearMoveRangeCells();
         standin::SetReachingWeaponSlots(0);
         GetAiFlagWord() = 0;
         ResetAiWork();
@@ -356,10 +354,19 @@ TEST_F(AiWeaponListTest, KeepAffordableAfterMoveWeighsTheEnLeftAtTheDestination)
     WeaponRecord* cheap = Weapon(unit, 1, 0x20, 25);
     Weapon(unit, 2, 0x20, 40);
     GetAiWork().currentUnit = unit;
-    // The path search's result: (3, 2), one of the unit's two move cells and reachable, is the goal it plans for.
-    const standin::MoveRangeCell reach[] = {{3, 2}, {1, 0}};
-    standin::SetMoveRangeCells(reach);
-    SetCellFollowingByte(3, 2, 1);
+    // The path search's result: (3, 2), reachable through the only land, (0..3, 0) and (3, 1..2), is the goal it
+    // plans for; the rest is sea, where no walker goes.
+    for (MapCell& cell : GetMapGrid().cells) {
+        cell.terrainType = 9;
+        cell.terrainRow = 5;
+    }
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}}) {
+        GetMapGrid().At(x, y)->terrainType = 4;  // plain land: a walker's point a cell
+    }
+    ASSERT_TRUE(tag_.AddUnit(unit));
+    tag_.State().layer = 1;
+    unit->robot->data->movement = 5;
+    unit->robot->data->movementCaps = 0x2;  // walks
     GetCAiMoveMapManager();
     ASSERT_EQ(GetCPathFinding()->SetupAndPlanMoveToward(unit, 3, 2, nullptr), 1);
     int32_t width = 0;
