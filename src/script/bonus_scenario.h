@@ -5,9 +5,6 @@
 int RegisterBonusScenario(const char* scenarioName);
 // 0 when that work has ended.
 int StepBonusContent();
-// Re-entry steps after a soft reset; each sets the next main-sequence state.
-void BonusFollowUpA();
-void BonusFollowUpC();
 
 
 // The two fixed roster operations of the bonus-content layer that scripts reach through SC_CFUNCTION_CALL entries 2

@@ -67,7 +67,7 @@ void ResetBonusSlotsForNewLap() {
 }
 
 BonusSlot* FindBonusSlot(const char* id) {
-    if (id == nullptr) return nullptr;
+    if (id == nullptr || id[0] == '\0') return nullptr;
     for (int i = 0; i < kBonusSlotCount; ++i) {
         if (SlotIdEquals(SlotAt(i), id)) return &SlotAt(i);
     }

@@ -29,7 +29,7 @@ static_assert(sizeof(BonusSlot) == 16);
 void InitBonusSlots();
 // A new lap: flag bits 1 to 4 and the reserved fields cleared; bit 0 (cleared once) kept.
 void ResetBonusSlotsForNewLap();
-// The first slot with that id; null when none.
+// The first slot with that id; null when none (and for an empty id).
 BonusSlot* FindBonusSlot(const char* id);
 bool IsAnyBonusSlotCleared();
 // Adds the money, TacP and one piece of each part kind of the zero-ended list (at most 16), then marks the slot of the
