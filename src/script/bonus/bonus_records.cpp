@@ -1,5 +1,6 @@
 #include "script/bonus/bonus_records.h"
 
+#include "app/addons/addon_manager.h"
 #include "base/byte_reader.h"
 #include "base/memory.h"
 #include "data/scenario/scenario_table.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr std::size_t kHeaderSize = 16;
+constexpr const char* kBuiltinContentType = "bsbuiltin";
 
 struct RecordTable {
     bool held = false;
@@ -25,6 +27,7 @@ struct RecordTable {
 };
 
 RecordTable g_table;
+LoadResult g_packageLoad;
 
 int32_t I32At(std::span<const uint8_t> file, std::size_t at) { return static_cast<int32_t>(LoadLe32(&file[at])); }
 
@@ -187,3 +190,23 @@ void ResetBonusScenarioRecords() {
 }
 
 std::span<const BonusScenarioRecord> GetBonusScenarioRecords() { return g_table.records; }
+
+bool RegisterBonusRecordContentType() {
+    ResetBonusScenarioRecords();
+    return RegisterAddonHandler(kBuiltinContentType, &LoadBuiltinBonusRecords);
+}
+
+bool LoadBuiltinBonusRecords(const AddonRecordFields& package, uint32_t& step) {
+    if (step == 0) {
+        if (MountAddonByIndex(kBuiltinContentType, package.key, 0, &g_packageLoad) < 0) return true;
+        step = 1;
+    }
+    const int state = StepAddonMount();
+    if (state == kAddonMountBusy || state == kAddonMountLoaded) return false;
+    if (state == kAddonMountDone && g_packageLoad.buffer != nullptr) {
+        if (!g_table.held) LoadRecordsFile();
+        MergeBonusScenarioRecords({g_packageLoad.buffer, g_packageLoad.size});
+    }
+    FreeAddonMountResult();
+    return true;
+}

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <span>
 
+struct AddonRecordFields;
+
 inline constexpr int kBonusRecordMinStride = 120;
 inline constexpr int kBonusRecordPartListSize = 16;
 inline constexpr int kBonusTextBlockSlots = 32;
@@ -54,5 +56,11 @@ void ResetBonusScenarioRecords();
 // The table made from `file` alone (count from its header), as the load does; false, the table held and empty, for
 // an invalid file.
 bool SetBonusScenarioRecordsFromFile(std::span<const uint8_t> file);
+// The table state emptied and the add-on content type "bsbuiltin" registered with LoadBuiltinBonusRecords (false
+// when there is no add-on manager yet).
+bool RegisterBonusRecordContentType();
+// The "bsbuiltin" handler: mounts entry 0 of the package and, once loaded, merges its records; true when finished
+// with the package. A package that fails to load is finished with, unmerged, so that the scan goes on.
+bool LoadBuiltinBonusRecords(const AddonRecordFields& package, uint32_t& step);
 // The table's records (empty when none is held).
 std::span<const BonusScenarioRecord> GetBonusScenarioRecords();

@@ -3,14 +3,17 @@
 #include "script/bonus/bonus_records.h"
 #include "script/bonus/bonus_slots.h"
 
+#include "app/addons/addon_manager.h"
 #include "app/progress/game_progress.h"
 #include "base/byte_reader.h"
+#include "contentkit/archive_writer.h"
 #include "contentkit/bonus_record_writer.h"
 #include "contentkit/le_bytes.h"
 #include "contentkit/scenario_table_writer.h"
 #include "data/scenario/scenario_table.h"
 #include "rules/parts/parts_stock.h"
 #include "save/stage_data_path.h"
+#include "support/addon_fixture.h"
 #include "support/data_folder.h"
 #include "support/fresh_progress.h"
 #include "support/stage_data_fixture.h"
@@ -277,6 +280,55 @@ TEST_F(BonusRecordsTest, AnnouncementsListTheStorysNewBonusScenariosAndMarkThemO
     EXPECT_EQ(TakeBonusAnnouncement(true), nullptr);
     EXPECT_EQ(FindBonusSlot("301")->flags, kBonusSlotAnnounced);
     EXPECT_FALSE(CollectAnnouncedBonusScenarios("002a"));  // all announced now
+}
+
+}  // namespace
+
+namespace {
+
+// "bsbuiltin" packages found by the add-on scan merge their records into the table; one whose records are refused is
+// passed over so that the scan still ends.
+class BuiltinBonusPackageTest : public testing::Test {
+protected:
+    void SetUp() override {
+        CreateAddonManager(kAddonFolderName);
+        ASSERT_TRUE(RegisterBonusRecordContentType());
+    }
+    void TearDown() override {
+        DestroyAddonManager();
+        ResetBonusScenarioRecords();
+    }
+    void WritePackage(const std::string& relative, const std::vector<uint8_t>& records) {
+        contentkit::ArchiveWriter archive;
+        archive.Add("records", records);
+        std::string error;
+        ASSERT_TRUE(archive.WriteFile(folder_.Dir() / relative, error)) << error;
+    }
+
+    testsupport::DataFolder folder_;
+};
+
+TEST_F(BuiltinBonusPackageTest, APackagesRecordsReplaceTheFilesAndARefusedPackageIsPassedOver) {
+    std::string error;
+    ASSERT_TRUE(testsupport::WriteStageData(folder_, {{kStageDataBonusRecords, File({Record("300", 1, "From the file"),
+                                                                                      Record("301", 2, "Kept")})}},
+                                            error))
+        << error;
+    WritePackage("DATA/DLC/bonus.cpk", File({Record("300", 4, "From the package")}));
+    std::vector<uint8_t> refused = File({Record("301", 9, "Refused")});
+    contentkit::PatchU32(refused, 4, 100);  // a stride below 120
+    WritePackage("DATA/DLC/refused.cpk", refused);
+    testsupport::WriteAddonIndex(
+        folder_.Dir(), "JP",
+        {testsupport::AddonDescriptorBytes({"Bonus", {{"bsbuiltin", "B1", "DLC\\refused.cpk"},
+                                                      {"bsbuiltin", "B2", "DLC\\bonus.cpk"}}})});
+    ProcessAddonsBlocking();
+    const BonusScenarioRecord* r = FindBonusScenarioRecord("300");
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->title, "From the package");
+    EXPECT_EQ(r->storyNumber, 4);
+    EXPECT_STREQ(FindBonusScenarioRecord("301")->title, "Kept");
+    for (const char* key : {"B1", "B2"}) EXPECT_EQ(FindAddonRecord("bsbuiltin", key)->applied, 1) << key;
 }
 
 }  // namespace
