@@ -3,6 +3,7 @@
 #include "app/progress/game_progress.h"
 #include "data/scenario/scenario_table.h"
 #include "rules/robots/robot_ability_texts.h"
+#include "script/flowchart/flow_chart_nodes.h"
 #include "ui/message_text.h"
 
 #include <array>
@@ -27,9 +28,17 @@ constexpr EntryTable MakeEntryTable(std::initializer_list<EntryRow> rows) {
 
 // The common pack: the scenario table.
 constexpr EntryTable kCommonEntries = MakeEntryTable({{kStageDataScenarioTableEntry, 0}});
-// Every language pack: the message texts and the robot ability texts.
-constexpr EntryTable kLanguageEntries =
-    MakeEntryTable({{kMessageStageDataEntry, 0}, {kRobotAbilityTextStageEntry, 1}});
+// Every language pack: the message texts, the robot ability texts and the flow chart's node table, synopsis and
+// images.
+constexpr EntryTable kLanguageEntries = MakeEntryTable({{kMessageStageDataEntry, 0},
+                                                        {kRobotAbilityTextStageEntry, 1},
+                                                        {kStageDataFlowChartSynopsis, 2},
+                                                        {kStageDataFlowChartNodes, 3},
+                                                        {kStageDataFlowChartImages[0], 4},
+                                                        {kStageDataFlowChartImages[1], 5},
+                                                        {kStageDataFlowChartImages[2], 6},
+                                                        {kStageDataFlowChartImages[3], 7},
+                                                        {kStageDataFlowChartImages[4], 8}});
 // Every regional pack: the bonus scenario records.
 constexpr EntryTable kRegionalEntries = MakeEntryTable({{kStageDataBonusRecords, 0}});
 

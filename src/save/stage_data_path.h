@@ -11,11 +11,12 @@ struct StageDataPath {
     uint32_t size;   // the table's size column (0 for a whole file whose length the pack gives)
 };
 
-// The bonus scenario records (the message texts, robot ability texts and scenario table keep their numbers beside
-// their loaders: kMessageStageDataEntry, kRobotAbilityTextStageEntry, kStageDataScenarioTableEntry).
+// The bonus scenario records (the message texts, robot ability texts, scenario table and flow chart files keep their
+// numbers beside their loaders: kMessageStageDataEntry, kRobotAbilityTextStageEntry, kStageDataScenarioTableEntry,
+// kStageDataFlowChartNodes and the like).
 inline constexpr int kStageDataBonusRecords = 2;
 // Numbers 0 .. kStageDataNumberCount - 1 have a row in every entry table; others are refused.
-inline constexpr int kStageDataNumberCount = 8;
+inline constexpr int kStageDataNumberCount = 15;
 
 // One row of an entry table: the entry index in the pack (negative: the pack lacks this number) and its size.
 struct StageDataEntry {

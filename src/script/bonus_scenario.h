@@ -1,21 +1,10 @@
 // Bonus scenarios and the bonus-content layer of the event layer.
 #pragma once
 
-void LoadBonusScenarioTexts(const char* languageCode);
 // Starts the bonus-content layer's work for a scenario.
 int RegisterBonusScenario(const char* scenarioName);
 // 0 when that work has ended.
 int StepBonusContent();
-// Re-entry steps after a soft reset; each sets the next main-sequence state.
-void BonusFollowUpA();
-void BonusFollowUpC();
-
-// The entry of a bonus scenario code in the bonus-scenario table; its title is null when it has none.
-struct BonusScenarioEntry {
-    const char* title = nullptr;
-};
-// Null when the code has no entry.
-const BonusScenarioEntry* GetBonusScenarioEntry(const char* code);
 
 
 // The two fixed roster operations of the bonus-content layer that scripts reach through SC_CFUNCTION_CALL entries 2

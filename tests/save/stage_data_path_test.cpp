@@ -6,6 +6,7 @@
 #include "contentkit/stage_data_content.h"
 #include "data/scenario/scenario_table.h"
 #include "rules/robots/robot_ability_texts.h"
+#include "script/flowchart/flow_chart_nodes.h"
 #include "support/data_folder.h"
 #include "support/stage_data_fixture.h"
 #include "ui/message_text.h"
@@ -37,7 +38,12 @@ TEST(StageDataPathTest, TheCommonPackWinsThenTheLanguageThenTheRegion) {
         {"language 2 has its own region", kStageDataBonusRecords, 2, "DATA\\teskdata\\HG\\WPACK_P4_RG_HG.CPK", 0},
         {"language 7 acts as 0", kMessageStageDataEntry, 7, "DATA\\teskdata\\JP\\WPACK_P4_LN_JP.CPK", 0},
         {"a negative language acts as 0", kStageDataBonusRecords, -1, "DATA\\teskdata\\JP\\WPACK_P4_RG_JP.CPK", 0},
+        {"flow chart synopsis", kStageDataFlowChartSynopsis, 1, "DATA\\teskdata\\EN\\WPACK_P4_LN_EN.CPK", 2},
+        {"flow chart nodes", kStageDataFlowChartNodes, 2, "DATA\\teskdata\\HG\\WPACK_P4_LN_HG.CPK", 3},
+        {"first flow chart image", 10, 0, "DATA\\teskdata\\JP\\WPACK_P4_LN_JP.CPK", 4},
+        {"last flow chart image", 14, 4, "DATA\\teskdata\\HK\\WPACK_P4_LN_HK.CPK", 8},
         {"no pack holds the number", 3, 0, nullptr, 0},
+        {"nor the numbers between the tables and the images", 9, 0, nullptr, 0},
         {"below the tables", -1, 0, nullptr, 0},
         {"past the tables", kStageDataNumberCount, 0, nullptr, 0},
         {"far past the tables", 1 << 20, 0, nullptr, 0},
@@ -83,7 +89,8 @@ TEST(StageDataPathTest, TheDemoPacksHoldEveryNumberTheTablesList) {
     testsupport::DataFolder::RestartFileLayer();
     for (int language = 0; language < kStageDataLanguageCount; ++language) {
         for (const int number : {kMessageStageDataEntry, kStageDataBonusRecords, kRobotAbilityTextStageEntry,
-                                 kStageDataScenarioTableEntry}) {
+                                 kStageDataScenarioTableEntry, kStageDataFlowChartNodes, kStageDataFlowChartSynopsis,
+                                 10, 14}) {
             StageDataPath entry{};
             ASSERT_TRUE(BuildStageDataPathFor(number, language, &entry)) << number;
             uint32_t size = 0;

@@ -21,7 +21,7 @@
 #include "script/playthrough_records.h"
 #include "script/events/event_layer_state.h"
 #include "script/lua/event_skip.h"
-#include "script/lua_host.h"
+#include "script/bonus/bonus_records.h"
 #include "script/preloaded_scripts.h"
 #include "script/scenario_flow.h"
 #include "script/stage_package.h"
@@ -169,7 +169,7 @@ void EventLayerTick() {
 void ResetGameFlowServices() {
     g_eventLayerError = 0;
     InitAddOnLists();
-    ResetLuaHost();
+    RegisterBonusRecordContentType();
     ReloadLanguageTables();
     ResetPlayTimeClock();
     ResetScrollListTable();

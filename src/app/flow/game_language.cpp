@@ -13,7 +13,7 @@
 #include "rules/robots/robot_ability_texts.h"
 #include "save/save_operations.h"
 #include "script/add_on_lists.h"
-#include "script/bonus_scenario.h"
+#include "script/bonus/bonus_records.h"
 #include "ui/language_variant_choice.h"
 #include "ui/message_text.h"
 #include "ui/sys_text.h"
@@ -151,7 +151,7 @@ void ReloadLanguageTables() {
     LoadMessageTexts(code);
     LoadScenarioTable();
     LoadHintTexts(code);
-    LoadBonusScenarioTexts(code);
+    LoadBonusScenarioRecords(code);
     LoadRobotAbilityTexts(code);
     InitSaveSlotTable();
     ResetAddOnState();

@@ -31,6 +31,7 @@
 #include "save/save_operations.h"
 #include "save/stage_backup.h"
 #include "music/bgm_requests.h"
+#include "script/bonus/bonus_record_play.h"
 #include "script/bonus_scenario.h"
 #include "script/flow/lap_change.h"
 #include "script/flow/progression_services.h"
@@ -106,11 +107,11 @@ void ReEnterAfterSoftReset(uint32_t reason) {
         GameOverFollowUp();
         break;
     case kResetBonusA:
-        BonusFollowUpA();
+        EnterBonusRecordScenario();
         break;
     case kResetGameOverBonus:
         ApplyProtagonistNames();
-        BonusFollowUpC();
+        LeaveBonusRecordScenario();
         break;
     case kResetBonusB:
         EnterBonusScenario();
@@ -201,6 +202,8 @@ void ResetSoftResetForStart() {
     progression.takeStageBackup = [] { TakeStageBackup(nullptr, 0); };
     progression.restoreStageBackup = [] { RestoreStageBackup(nullptr, 0); };
     progression.copyGameStateBackup = &CopyGameStateBackup;
+    progression.takeStageBackupWith = &TakeStageBackup;
+    progression.restoreStageBackupInto = &RestoreStageBackup;
     progression.playBgmFromStart = [](int id) { PlayBgmByIdAt(id, 0, 0); };
     SetProgressionServices(progression);
 }

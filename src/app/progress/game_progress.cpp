@@ -4,6 +4,7 @@
 #include "platform/os/clock.h"
 
 #include "intermission/seams/im_game_state.h"
+#include "script/bonus/bonus_slots.h"
 #include "script/event_progress.h"
 #include "script/flow/scenario_cleared.h"
 #include "unitdev/unlock_notify.h"
@@ -323,9 +324,9 @@ void ResetGameProgress(int mode) {
         SyncPlaythroughFlag();
         g.eventSaveValue = 0;
         if (mode == 2) {
-            ResetEventEntryFlags();
+            ResetBonusSlotsForNewLap();
         } else {
-            ResetEventEntryNames();
+            InitBonusSlots();
         }
         ResetImGameState();
         ResetImSelection();

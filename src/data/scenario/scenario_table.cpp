@@ -13,7 +13,7 @@
 #include "app/progress/game_progress.h"
 #include "base/byte_reader.h"
 #include "save/stage_data_path.h"
-#include "script/bonus_scenario.h"
+#include "script/bonus/bonus_records.h"
 #include "script/scenario_flags.h"
 #include "draw2d/language_files.h"
 #include "ui/message_text.h"
@@ -143,8 +143,8 @@ const char* ScenarioRecord::GetTitle(const ScenarioRecord* record) {
     if (record == nullptr) return "";
     if (record != &kEmptyRecord && record == Find("_now_") && IsCurrentTitleHidden()) return kUnknownTitle;
     if (IsBonusScenarioCode(record->id)) {
-        const BonusScenarioEntry* entry = GetBonusScenarioEntry(record->id);
-        if (entry != nullptr && entry->title != nullptr) return entry->title;
+        const BonusScenarioRecord* bonus = FindBonusScenarioRecord(record->id);
+        if (bonus != nullptr && bonus->title != nullptr) return bonus->title;
     }
     return record->title;
 }

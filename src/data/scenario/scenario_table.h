@@ -32,7 +32,7 @@ struct ScenarioRecord {
     uint8_t mode = 0;       // bits 0-1 of the flag word: 0 gives 0, 1 gives 2, 2 and 3 give 1
 
     // The title as shown: "？？？" for the current scenario while the script layer hides its title; a bonus
-    // scenario's title from its bonus-table entry when that has one; else the record's title ("" for null).
+    // scenario's title from its bonus scenario record when that has one; else the record's title ("" for null).
     static const char* GetTitle(const ScenarioRecord* record);
 };
 

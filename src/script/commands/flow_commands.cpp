@@ -9,6 +9,7 @@
 #include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
 #include "script/command_events.h"
+#include "script/bonus/bonus_slots.h"
 #include "script/bonus_scenario.h"
 #include "script/event_manager.h"
 #include "script/event_progress.h"
@@ -385,8 +386,8 @@ int ScClearFlagGet(lua_State* state) {
     EndScriptArgs(state);
     char id[kScenarioIdTextSize + 1] = {};
     std::memcpy(id, GetGameProgress().currentScenario, sizeof GetGameProgress().currentScenario);
-    const int32_t flags = GetScenarioEntryFlags(id);
-    return PushScriptInt(state, flags < 0 ? 0 : flags & 1);
+    const BonusSlot* slot = FindBonusSlot(id);
+    return PushScriptInt(state, slot != nullptr ? slot->flags & kBonusSlotCleared : 0);
 }
 
 int ScClearLapsGet(lua_State* state) {

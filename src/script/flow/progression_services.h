@@ -2,6 +2,7 @@
 // the stage backup of the save data and the BGM table. The top of the program installs them at start-up; until then
 // (and for a null member) the call does nothing.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct ProgressionServices {
@@ -10,6 +11,9 @@ struct ProgressionServices {
     void (*takeStageBackup)() = nullptr;
     void (*restoreStageBackup)() = nullptr;
     void (*copyGameStateBackup)(uint32_t flagSet) = nullptr;
+    // The same with extra data: taken with `length` bytes of `extra`, restored with them read back into `out`.
+    void (*takeStageBackupWith)(const void* extra, std::size_t length) = nullptr;
+    void (*restoreStageBackupInto)(void* out, std::size_t length) = nullptr;
     // Plays a BGM of the BGM table from its start.
     void (*playBgmFromStart)(int id) = nullptr;
 };

@@ -75,9 +75,6 @@ constexpr std::array<FlowSprite, 35> kFlowSprites{{
     FlowSpriteOf(0, 256, 1728, 400, 0, 0, 1728, 400, 1, 5),     // 34 lower part, first benefit
 }};
 
-constexpr int kFlowImageCount = 5;
-constexpr int kSynopsisEntry = 0;
-constexpr std::array<int, kFlowImageCount> kImageEntries = {10, 11, 12, 13, 14};
 constexpr int kVirtualScreenChart = 4;
 constexpr int kEndWaitFrames = 5;
 constexpr float kFlowDrawDepth = 0.5f;
@@ -309,10 +306,10 @@ bool StepFlowChartScreen() {
         s.loader = std::make_unique<EventPictureLoader>();
         s.loader->Init();
         s.nodeSlot = s.loader->RequestDataFile(kStageDataFlowChartNodes);
-        s.synopsisSlot = s.loader->RequestDataFile(kSynopsisEntry);
+        s.synopsisSlot = s.loader->RequestDataFile(kStageDataFlowChartSynopsis);
         for (int i = 0; i < kFlowImageCount; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            s.imageSlots[k] = s.loader->RequestDataFile(kImageEntries[k]);
+            s.imageSlots[k] = s.loader->RequestDataFile(kStageDataFlowChartImages[k]);
         }
         s.state = 3;
         return true;

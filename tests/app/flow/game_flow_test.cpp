@@ -199,8 +199,7 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     testsupport::DataFolder::RestartFileLayer();
     LoadMessageTexts(nullptr);
     ReloadSystemTexts(-1);
-    for (const char* call : {"LoadHintTexts",
-                             "LoadBonusScenarioTexts", "LoadAbilityTables", "ResetAddOnState",
+    for (const char* call : {"LoadHintTexts", "LoadAbilityTables", "ResetAddOnState",
                              "ReloadSoundSelectDefaults", "ReloadLanguageImages"}) {
         EXPECT_EQ(std::count(g_flowCalls.begin(), g_flowCalls.end(), call), 1) << call;
     }

@@ -129,8 +129,8 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         {2, kSeqSameScenarioStart, 500, true, {"RestartStageAfterReset", "ResetImPerSequence"}},
         {4, kSeqNextPlaythroughPrepare, 700, false, {"ResetImPerSequence"}},
         {5, kSeqNextScenarioStart, 500, true, {"GameOverFollowUp", "ResetImPerSequence"}, true},
-        {7, kSeqSlotListRead, 0, false, {"BonusFollowUpA", "ResetImPerSequence"}},
-        {8, kSeqSlotListRead, 0, false, {"BonusFollowUpC", "ResetImPerSequence"}, true},
+        {7, kSeqNextScenarioLoad, 0, false, {"FinishPendingContentScan", "ResetImPerSequence"}},
+        {8, kSeqBonusCheckReset, 0, false, {"RestoreStageBackup", "ResetImPerSequence"}, true},
         {9, kSeqNextScenarioLoad, 0, false, {"ResetImPerSequence"}},
         {10, kSeqBonusCheckReset, 0, false, {"RestoreStageBackup", "ResetImPerSequence"}, true},
         {11, kSeqImageApply, 0, false, {"ResetImPerSequence"}},
@@ -145,6 +145,7 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         // The stage backup's restore reloads the stage from the data folder, which this test has not written.
         ProgressionServices progression = GetProgressionServices();
         progression.restoreStageBackup = [] { NoteStandInCall("RestoreStageBackup"); };
+        progression.restoreStageBackupInto = [](void*, std::size_t) { NoteStandInCall("RestoreStageBackup"); };
         SetProgressionServices(progression);
         // The squad lists without a roster and with a squad left in play: the teardown empties the lists and the
         // re-entry builds the roster.

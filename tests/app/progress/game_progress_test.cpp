@@ -1,4 +1,5 @@
 #include "app/progress/game_progress.h"
+#include "script/bonus/bonus_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,10 @@ TEST_F(GameProgressTest, ResetModes) {
     EXPECT_EQ(g.eventCounter, 0);
 
     g = saved;
+    InitBonusSlots();
+    FindBonusSlot("312")->flags = 0x1F;
     ResetGameProgress(2);  // next playthrough: money from the carry-over
+    EXPECT_EQ(FindBonusSlot("312")->flags, 0x01);  // a bonus scenario stays cleared, its rewards open again
     EXPECT_EQ(g.money, 800);
     EXPECT_EQ(g.carryMoney, 800);
     EXPECT_EQ(g.chips, 40);
@@ -165,6 +169,8 @@ TEST_F(GameProgressTest, ResetModes) {
     g = saved;
     g.options[10] = 7;
     ResetGameProgress(0);  // new game
+    EXPECT_STREQ(FindBonusSlot("349")->id, "349");
+    EXPECT_EQ(FindBonusSlot("312")->flags, 0);
     EXPECT_EQ(g.money, 0);
     EXPECT_EQ(g.chips, 0);
     EXPECT_EQ(g.laterPlaythrough, 0);

@@ -1,10 +1,11 @@
 // The scenario table: lookups and queries over the demo table, the titles and captions, and malformed tables,
 // each read from an exact-size copy (the test build runs under AddressSanitizer).
 #include "app/progress/game_progress.h"
+#include "contentkit/bonus_record_writer.h"
 #include "contentkit/scenario_table_writer.h"
 #include "data/scenario/scenario_table.h"
 #include "data/scenario/stage_package_cache.h"
-#include "script/bonus_scenario_standin.h"
+#include "script/bonus/bonus_records.h"
 #include "script/scenario_flags.h"
 #include "script/stage_package.h"
 
@@ -33,7 +34,7 @@ protected:
         ResetScenarioTable();
         ResetGameProgress(0);
         for (int flag : {0, 292, 440}) GameFlagClear(flag);
-        standin::SetBonusScenarioEntry(nullptr, nullptr);
+        ResetBonusScenarioRecords();
         DestroyStagePackages();
     }
     static void SetCurrent(const char* id) {
@@ -218,12 +219,15 @@ TEST_F(ScenarioTableTest, CurrentTitleShownAndTakenFromTheBonusEntry) {
     FormatCurrentScenarioTitle(buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "３『The Long Night』");
 
-    // A bonus code takes its bonus entry's title; an entry without a title, or none, leaves the record's own.
+    // A bonus code takes its bonus record's title; a record without a title, or none, leaves the record's own.
+    contentkit::BonusRecordEntry bonus;
+    bonus.id = "3001";
+    ASSERT_TRUE(SetBonusScenarioRecordsFromFile(contentkit::BuildBonusRecordFile(std::span(&bonus, 1))));
     EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("3001")), "Side Story");
-    standin::SetBonusScenarioEntry("3001", nullptr);
-    EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("3001")), "Side Story");
-    standin::SetBonusScenarioEntry("3001", "Bonus Night");
+    bonus.title = "Bonus Night";
+    ASSERT_TRUE(SetBonusScenarioRecordsFromFile(contentkit::BuildBonusRecordFile(std::span(&bonus, 1))));
     EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("3001")), "Bonus Night");
+    EXPECT_STREQ(ScenarioRecord::GetTitle(FindScenarioRecord("003a")), "The Long Night");
     EXPECT_STREQ(ScenarioRecord::GetTitle(nullptr), "");
 }
 

@@ -127,7 +127,8 @@ TEST_F(EventPictureDataTest, ASlotReleasedBeforeItIsReadyNeverReportsReady) {
 
 TEST_F(EventPictureDataTest, AFullTableAndSlotNumbersOutsideItAreRefused) {
     // A number no pack holds takes no slot.
-    EXPECT_EQ(loader_.RequestDataFile(kStageDataNumberCount - 1), -1);
+    EXPECT_EQ(loader_.RequestDataFile(3), -1);
+    EXPECT_EQ(loader_.RequestDataFile(kStageDataNumberCount), -1);
     EXPECT_EQ(loader_.RequestDataFile(-1), -1);
     for (int i = 0; i < kEventPictureSlotCount; ++i) {
         EXPECT_EQ(loader_.RequestPicture(0, 3, 1, kEffectGroupAll, -1, -1, -1, 0), i);

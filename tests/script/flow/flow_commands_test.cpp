@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/progress/game_progress.h"
+#include "script/bonus/bonus_slots.h"
 #include "draw2d/screen_fade.h"
 #include "map/map_phase_context.h"
 #include "map/sequence/map_sequence.h"
@@ -211,6 +212,12 @@ TEST_F(FlowCommandsTest, ScenarioPointsClearCountAndStageRules) {
     GetSystemProgress().playthroughData[0] = 3;
     EXPECT_EQ(Result("r = SC_CLEAR_LAPS_GET()"), "3");
     EXPECT_EQ(Result("r = SC_CLEAR_FLAG_GET()"), "0");  // the scenario has no entry
+    InitBonusSlots();
+    std::memcpy(GetGameProgress().currentScenario, "305\0", 4);
+    FindBonusSlot("305")->flags = kBonusSlotRewardsGiven;
+    EXPECT_EQ(Result("r = SC_CLEAR_FLAG_GET()"), "0");
+    FindBonusSlot("305")->flags = kBonusSlotCleared | kBonusSlotRewardsGiven;
+    EXPECT_EQ(Result("r = SC_CLEAR_FLAG_GET()"), "1");  // bit 0 of the bonus slot
 
     // Rules 0 and 1 are progress bytes; rules 2 to 8 bits 14, 15, 16, 17, 22, 31 and 10 of the stage flags word.
     GetEventStageRecord().stageFlags = 0;

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "app/flow/main_sequence_services.h"
+#include "app/files/file_loader.h"
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
+#include "support/data_folder.h"
 #include "support/fresh_progress.h"
+#include "support/stage_data_fixture.h"
 #include "contentkit/scenario_table_writer.h"
 #include "data/scenario/scenario_table.h"
 #include "script/content_checks_standin.h"
@@ -19,6 +22,7 @@
 #include "draw2d/screen_fade.h"
 #include "script/flow/progression_services.h"
 #include "script/flow_chart.h"
+#include "script/flowchart/flow_chart_nodes.h"
 #include "script/flowchart/flow_chart_view.h"
 
 namespace {
@@ -86,6 +90,12 @@ protected:
             return 0;
         };
         SetMainSequenceServices(services);
+        // The screen loads the chart's files from the language's pack: empty ones here, which leave the nodes a test
+        // sets and the images empty.
+        std::string error;
+        contentkit::StageDataFiles files = {{kStageDataFlowChartNodes, {}}, {kStageDataFlowChartSynopsis, {}}};
+        for (const int image : kStageDataFlowChartImages) files.emplace_back(image, std::vector<uint8_t>{});
+        ASSERT_TRUE(testsupport::WriteStageData(data_, files, error)) << error;
     }
     void TearDown() override {
         SetMainSequenceServices(DefaultMainSequenceServices());
@@ -94,6 +104,7 @@ protected:
     }
 
     testsupport::FreshProgressRecords records_;
+    testsupport::DataFolder data_;
 };
 
 // A main line 001 - 002 - 003, a two-part 004 (a, b) and a special node 005 above column 2 with flag 60.
@@ -400,7 +411,9 @@ TEST_F(FlowChartTest, ClearedBitsFollowTheScenarioIds) {
 }
 
 // One frame of the screen with the fade drawn after it, as the frame loop does; true when the screen has ended.
+// One frame of the screen, with the file layer's background loads moved on by one step.
 bool ScreenFrame() {
+    PumpFileLoadOnce();
     const bool ended = UpdateFlowChartScreen();
     DrawScreenFade();
     return ended;
@@ -417,7 +430,7 @@ TEST_F(FlowChartTest, TheScreenOpensTheChartAndLeavesOnCancel) {
     MainLine();
     Clear({"001", "002"});
     InitFlowChartScreen(1);  // from the intermission, but the benefit byte is clear
-    for (int i = 0; i < 10 && GetFlowChartScreenState() != 4; ++i) EXPECT_FALSE(ScreenFrame());
+    for (int i = 0; i < 2000 && GetFlowChartScreenState() != 4; ++i) EXPECT_FALSE(ScreenFrame());
     ASSERT_EQ(GetFlowChartScreenState(), 4);
     ASSERT_NE(GetOpenFlowChart(), nullptr);
     EXPECT_EQ(GetOpenFlowChart()->mode, 0);
@@ -436,12 +449,36 @@ TEST_F(FlowChartTest, TheScreenOpensTheChartAndLeavesOnCancel) {
     StopScreenFade();
 }
 
+// The demo's node table, synopsis and images come from the language's stage-data pack the way the game finds them.
+TEST_F(FlowChartTest, TheDemoChartOpensWithItsNodesFromTheStageDataPacks) {
+    std::string error;
+    ASSERT_TRUE(testsupport::WriteDemoStageData(
+        data_, {kStageDataScenarioTableEntry, kStageDataFlowChartNodes, kStageDataFlowChartSynopsis, 10, 11, 12, 13, 14},
+        error))
+        << error;
+    LoadScenarioTable();
+    ASSERT_EQ(GetFlowChartNodes().size(), 0u);
+    Clear({"000p", "001a"});
+    InitFlowChartScreen(0);
+    for (int i = 0; i < 2000 && GetFlowChartScreenState() != 4; ++i) EXPECT_FALSE(ScreenFrame());
+    ASSERT_EQ(GetFlowChartScreenState(), 4);
+    ASSERT_EQ(GetFlowChartNodes().size(), 8u);
+    EXPECT_STREQ(GetFlowChartNodes()[3].id, "003a");
+    EXPECT_STREQ(GetFlowChartNodes()[3].specialLink, "3001");
+    EXPECT_EQ(GetFlowChartNodes()[6].unlockFlag, 59);
+    ASSERT_NE(GetOpenFlowChart(), nullptr);
+    EXPECT_GE(GetOpenFlowChart()->cursor, 0);
+    DestroyFlowChartScreen();
+    StopScreenFade();
+    ResetScenarioTable();
+}
+
 TEST_F(FlowChartTest, WithoutANodeTableTheScreenStillOpensAndLeaves) {
     SetFlowChartNodes({});
     SetRecords({{"001", 10}});
     Clear({"001"});
     InitFlowChartScreen(0);
-    for (int i = 0; i < 10 && GetFlowChartScreenState() != 4; ++i) EXPECT_FALSE(ScreenFrame());
+    for (int i = 0; i < 2000 && GetFlowChartScreenState() != 4; ++i) EXPECT_FALSE(ScreenFrame());
     ASSERT_NE(GetOpenFlowChart(), nullptr);
     EXPECT_EQ(GetOpenFlowChart()->cursor, -1);
     GetInputManager().enabled = 1;
@@ -471,7 +508,7 @@ TEST_F(FlowChartTest, StartingASpecialScenarioTakesTheBackupAndResets) {
     SetProgressionServices(services);
     SetScenarioIds("003", nullptr);
     InitFlowChartScreen(1);
-    for (int i = 0; i < 10 && GetFlowChartScreenState() != 4; ++i) ScreenFrame();
+    for (int i = 0; i < 2000 && GetFlowChartScreenState() != 4; ++i) ScreenFrame();
     ASSERT_EQ(GetOpenFlowChart()->cursor, 1);
     GetInputManager().enabled = 1;
     for (int press = 0; press < 2; ++press) {  // the synopsis, then Yes

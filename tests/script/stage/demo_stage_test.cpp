@@ -26,6 +26,7 @@
 namespace {
 
 TEST(DemoStage, RunsOnTheHost) {
+    ResetEffectSystem();  // no effect left playing by an earlier test
     testsupport::DataFolder folder;
     ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
 

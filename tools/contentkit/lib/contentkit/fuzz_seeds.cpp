@@ -2,6 +2,7 @@
 #include "contentkit/fuzz_seeds.h"
 
 #include "contentkit/effect_package_writer.h"
+#include "contentkit/bonus_record_writer.h"
 #include "contentkit/flow_chart_writer.h"
 #include "base/byte_reader.h"
 #include "contentkit/prologue_writer.h"
@@ -318,6 +319,18 @@ void WriteSoundSeeds(SeedWriter& seeds, const fs::path& demo) {
     seeds.Write("sound_stream", "wav_pcm16", EncodeWav(tone));
     seeds.Write("sound_stream", "wav_float", EncodeWav(click, WavSampleFormat::Float32));
     if (CanWriteOgg()) seeds.Write("sound_stream", "ogg", EncodeOgg(click, 2.0f));
+}
+
+// The demo bonus records, and files whose stride is too small or whose title offset leaves the pool.
+void WriteBonusRecordSeeds(SeedWriter& seeds) {
+    const Bytes demo = BuildBonusRecordFile(DemoBonusRecords());
+    seeds.Write("bonus_records", "demo_records", demo);
+    Bytes narrow = demo;
+    PatchU32(narrow, 4, 119);
+    seeds.Write("bonus_records", "narrow_stride", narrow);
+    Bytes title = demo;
+    PatchU32(title, 16 + 116, static_cast<uint32_t>(title.size()));
+    seeds.Write("bonus_records", "title_past_pool", title);
 }
 
 // The demo BGM table, and one whose links between rows are broken (an alternate whose base is an alternate).
@@ -690,6 +703,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     SeedWriter seeds{fuzzDir, error};
     WriteStatusPictureSeeds(seeds);
     WriteFlowChartSeeds(seeds);
+    WriteBonusRecordSeeds(seeds);
     Bytes archive;
     for (const char* name : {"DATA/shaders/shaders.cpk", "DATA/MAPETC/MapDataNox001Win.cpk", "DATA/DLCDIRE/BFL_EN.CPK"}) {
         if (!ReadFile(demo / name, archive, error)) return false;

@@ -3,11 +3,14 @@
 #include "contentkit/ability_text_writer.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/bonus_record_writer.h"
+#include "contentkit/dds_writer.h"
+#include "contentkit/flow_chart_writer.h"
 #include "contentkit/scenario_table_writer.h"
 #include "contentkit/text_block_writer.h"
 
 #include "data/scenario/scenario_table.h"
 #include "rules/robots/robot_ability_texts.h"
+#include "script/flowchart/flow_chart_nodes.h"
 #include "ui/message_text.h"
 
 #include <set>
@@ -28,6 +31,20 @@ std::vector<uint8_t> DemoAbilityTextFile() {
     }
     return BuildAbilityTextFile(names, descriptions);
 }
+
+// The flow chart's images 1 to 5 (the background, the node boxes and line pieces, the cursor frames and the two panel
+// sheets) as gradients an eighth the size of the parts the chart cuts from them, to keep the demo packs small: the
+// parts sample past their edges.
+struct DemoFlowImage {
+    uint32_t width;
+    uint32_t height;
+    uint32_t top;
+    uint32_t bottom;
+};
+constexpr DemoFlowImage kDemoFlowImages[kFlowImageCount] = {
+    {240, 135, 0x10203040u, 0x304860FFu}, {64, 64, 0xC0D0E0FFu, 0x6080A0FFu}, {32, 32, 0xFFE060FFu, 0xC08020FFu},
+    {216, 106, 0x203050E0u, 0x101828E0u}, {216, 106, 0x503020E0u, 0x281810E0u},
+};
 
 }  // namespace
 
@@ -89,6 +106,15 @@ bool BuildDemoStageDataFile(const std::string& demoSourceDir, int number, std::v
         out = DemoAbilityTextFile();
     } else if (number == kStageDataBonusRecords) {
         out = BuildBonusRecordFile(DemoBonusRecords());
+    } else if (number == kStageDataFlowChartNodes) {
+        out = BuildFlowChartNodes(DemoFlowChartNodes());
+    } else if (number == kStageDataFlowChartSynopsis) {
+        out = BuildFlowChartSynopsis(DemoFlowChartSynopsis());
+    }
+    for (int i = 0; i < kFlowImageCount; ++i) {
+        if (number != kStageDataFlowChartImages[i]) continue;
+        const DemoFlowImage& image = kDemoFlowImages[i];
+        out = MakeDemoPicture(image.width, image.height, image.top, image.bottom);
     }
     return true;
 }

@@ -1,0 +1,26 @@
+// Fuzzes the bonus scenario records file: the input is the file; a file that is taken is merged a second time (as
+// an add-on package would be) and every record's texts and part list are walked.
+#include "script/bonus/bonus_records.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+volatile std::size_t g_sink = 0;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (SetBonusScenarioRecordsFromFile({data, size})) {
+        if (!MergeBonusScenarioRecords({data, size})) __builtin_trap();
+        for (const BonusScenarioRecord& r : GetBonusScenarioRecords()) {
+            if (r.partsCount < 0 || r.partsCount > kBonusRecordPartListSize) __builtin_trap();
+            g_sink = g_sink + std::strlen(r.description) + (r.title != nullptr ? std::strlen(r.title) : 0u) +
+                     static_cast<std::size_t>(r.clearParts[0]);
+        }
+    }
+    ResetBonusScenarioRecords();
+    return 0;
+}
