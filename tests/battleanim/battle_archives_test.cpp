@@ -19,7 +19,6 @@
 #include "battleanim/playback_input.h"
 #include "battleanim/sprite_layer.h"
 #include "battleanim/texture_banks.h"
-#include "battleanim/world_steps_standin.h"
 #include "contentkit/battle_archive_content.h"
 #include "draw2d/draw2d_fixture.h"
 
@@ -127,7 +126,6 @@ protected:
     }
     void TearDown() override {
         ReleaseBattleAnimation();
-        standin::ResetWorldStepsStandIn();
         Draw2DTest::TearDown();
     }
 
