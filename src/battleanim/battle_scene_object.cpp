@@ -544,13 +544,15 @@ void ObjScene::QueueDrawables() {
     auto* unit = static_cast<ObjAnm*>(unitLayer.child);
     const bool skip = Flags().IsSet(kFlagSkipAct);
     const uint16_t step = CurrentStep();
+    // The program never runs past its last entry (step 12 closes the act programs, step 7 the preparation).
+    const bool more = steps.currentIndex + 1 < steps.count;
     if (unit != nullptr) {
         if (step == kSceneStepAnimation || step == kSceneStepDone) {
             layerDriven = 1;
             if (!skip) unit->Update();
         }
-        if ((unit->status != 0 || skip) && step < kSceneStepDone) steps.Advance();
-    } else if ((skip || step == kSceneStepAnimation) && step < kSceneStepDone) {
+        if ((unit->status != 0 || skip) && more) steps.Advance();
+    } else if ((skip || step == kSceneStepAnimation) && more) {
         // Without an animation on the unit layer (its weapon set did not come in) nothing would ever end the
         // animation step: it ends at once.
         steps.Advance();

@@ -207,9 +207,10 @@ void Fade(ObjWorld& world, FaderStep direction) {
         fader.level = direction == FaderStep::FadingOut ? 0 : kFaderCovered;
         return;
     }
-    const int advance = BattleFrameAdvance();
-    fader.level = static_cast<int16_t>(std::clamp(
-        fader.level + (direction == FaderStep::FadingOut ? advance : -advance), 0, kFaderCovered));
+    // One level a frame: the layers' frame advance stops while the presentation is frozen, which a final action's
+    // fade-out runs in.
+    fader.level = static_cast<int16_t>(
+        std::clamp(fader.level + (direction == FaderStep::FadingOut ? 1 : -1), 0, kFaderCovered));
     const int goal = direction == FaderStep::FadingOut ? kFaderCovered : 0;
     if (fader.level != goal) return;
     fader.step = FaderStep::Done;

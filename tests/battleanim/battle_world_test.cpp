@@ -197,6 +197,30 @@ TEST_F(BattleWorldTest, TheSheetRowAdjusterMovesTheSourceRowsByTheWorldsOffset) 
     EXPECT_EQ(sprite.rectA, (std::array<uint16_t, 4>{0, 106, 64, 154}));
 }
 
+TEST_F(BattleWorldTest, AFinalActionEndsWithTheActingUnitsRestoredAndNoReaction) {
+    BattlePlaybackInput* input = BuildBattleScene();
+    FillOneAction(*input, 500);
+    input->actions[1].finalFlag = 1;
+    input->actions[1].targets[0].resultKind = kResultDamaged;
+    CreateBattleAnimation();
+    Telmar::ObjWorld& world = *GetBattleWorld();
+    std::vector<uint16_t> steps;
+    int entry = -1;
+    for (int frames = 0; world.finished == 0 && frames < 2000; ++frames) {
+        if (entry != world.steps.currentIndex) {
+            steps.push_back(world.steps.Current().step);
+            entry = world.steps.currentIndex;
+        }
+        Frame();
+    }
+    EXPECT_EQ(steps, (std::vector<uint16_t>{13, 13, 5, 22, 8, 6, 0, 11, 1, 2, 3, 12, 26, 24, 36, 14, 15, 8,
+                                            6, 0, 11, 1, 2, 3, 12, 26, 24, 36, 14, 15, 40, 41, 21, 42}));
+    EXPECT_EQ(GetBtlSystem().presentationFrozen, 1);
+    // The scene released the act ({5, 0}) and stands idle.
+    EXPECT_EQ(world.scene.CurrentStep(), 0);
+    EXPECT_EQ(world.scene.weaponLoader.data, nullptr);
+}
+
 TEST_F(BattleWorldTest, ADemoEndRequestEndsThePlaybackWithTwo) {
     StartBattle();
     ASSERT_TRUE(RunToStep(kStepBuildAct));
