@@ -323,7 +323,10 @@ void ObjScene::SetUp(int index) {
     ResetTargetRecords();
 }
 
-void ObjScene::BindToStage(int mode) { cameraMode = static_cast<int8_t>(mode); }
+void ObjScene::BindToStage(int mode) {
+    cameraMode = static_cast<int8_t>(mode);
+    GetBtlSystem().stage.cameraMode = static_cast<uint8_t>(mode & 3);
+}
 
 void ObjScene::Start(void* world) {
     data = world;
@@ -540,6 +543,12 @@ bool ObjScene::StartCutIn(int cutInKind) {
 }
 
 void ObjScene::QueueDrawables() {
+    BtlSystem& system = GetBtlSystem();
+    BattleStage& stage = system.stage;
+    const BtlAct* act = CurrentAct();
+    UpdateStage(stage, system.defaultNodes.identity, World().camera[0], act != nullptr ? act->side & 1 : 0,
+                system.targetView != 0);
+    stage.layerDriven = 0;
     layerDriven = 0;
     auto* unit = static_cast<ObjAnm*>(unitLayer.child);
     const bool skip = Flags().IsSet(kFlagSkipAct);
@@ -549,6 +558,7 @@ void ObjScene::QueueDrawables() {
     if (unit != nullptr) {
         if (step == kSceneStepAnimation || step == kSceneStepDone) {
             layerDriven = 1;
+            stage.layerDriven = 1;
             if (!skip) unit->Update();
         }
         if ((unit->status != 0 || skip) && more) steps.Advance();
@@ -557,7 +567,8 @@ void ObjScene::QueueDrawables() {
         // animation step: it ends at once.
         steps.Advance();
     }
-    if (GetBtlSystem().presentationFrozen == 0) {
+    if (system.presentationFrozen == 0) {
+        QueueStageBackground(stage);
         ForSceneRobots(World(), sceneIndex, -1, [](BtlRobotSlot& slot) { UpdateRobotFrame(slot.robot); });
     }
     if (BattleFrameAdvance() == 0) return;
