@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battleanim/transform_node.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/glib.h"
 
