@@ -20,7 +20,7 @@
 #include "battleanim/sprite_layer.h"
 #include "battleanim/texture_banks.h"
 #include "contentkit/battle_archive_content.h"
-#include "draw2d/draw2d_fixture.h"
+#include "battleanim/demo_battle_fixture.h"
 
 namespace {
 
@@ -148,16 +148,11 @@ TEST(BackgroundTableTest, LayerCountsPastTheViewAndEmptyCellGridsAreRefused) {
 }
 
 // A battle's world with the demo set's battle archives in the data folder.
-class DemoBattleArchivesTest : public draw2dtest::Draw2DTest {
+class DemoBattleArchivesTest : public battleanimtest::DemoBattleDataTest {
 protected:
     void SetUp() override {
-        Draw2DTest::SetUp();
-        std::string error;
-        contentkit::DemoOptions options;
-        options.outputDir = data_.Path();
-        ASSERT_TRUE(contentkit::WriteDemoBattleArchives(options, error)) << error;
-        testsupport::DataFolder::RestartFileLayer();
-        ASSERT_TRUE(testsupport::UseDemoBattleDescriptors());
+        DemoBattleDataTest::SetUp();
+        if (HasFatalFailure()) return;
         ReleaseBattleAnimation();
         BuildBattleScene()->options[kOptActionCount] = 1;
         CreateBattleAnimation();

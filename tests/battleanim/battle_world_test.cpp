@@ -20,8 +20,7 @@
 #include "battleanim/sprite_adjusters.h"
 #include "battleanim/sprite_layer.h"
 #include "battleanim/texture_banks.h"
-#include "contentkit/battle_archive_content.h"
-#include "draw2d/draw2d_fixture.h"
+#include "battleanim/demo_battle_fixture.h"
 
 namespace {
 
@@ -56,16 +55,11 @@ void FillOneAction(BattlePlaybackInput& input, int32_t damage) {
 }
 
 // A battle's world with the demo set's battle archives in the data folder.
-class BattleWorldTest : public draw2dtest::Draw2DTest {
+class BattleWorldTest : public battleanimtest::DemoBattleDataTest {
 protected:
     void SetUp() override {
-        Draw2DTest::SetUp();
-        std::string error;
-        contentkit::DemoOptions options;
-        options.outputDir = data_.Path();
-        ASSERT_TRUE(contentkit::WriteDemoBattleArchives(options, error)) << error;
-        testsupport::DataFolder::RestartFileLayer();
-        ASSERT_TRUE(testsupport::UseDemoBattleDescriptors());
+        DemoBattleDataTest::SetUp();
+        if (HasFatalFailure()) return;
         Reset();
     }
     void TearDown() override {
