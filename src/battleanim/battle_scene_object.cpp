@@ -121,31 +121,9 @@ void WaitSceneVoice(ObjScene& scene, uint8_t*) {
     }
 }
 
-void LoadQuotes(ObjScene& scene, uint8_t* argument) {
-    const BtlAct* act = CurrentAct();
-    const int who = argument != nullptr ? argument[0] & 1 : 0;
-    const BattleUnitEntry* unit = nullptr;
-    if (act != nullptr && act->action != nullptr) {
-        if (who == 0 && act->actorCount > 0) unit = act->action->actors[static_cast<size_t>(act->leaderIndex)].unit;
-        if (who == 1 && act->targetCount > 0) unit = act->action->targets[0].unit;
-    }
-    if (unit == nullptr || act == nullptr) {
-        scene.steps.Advance();
-        return;
-    }
-    TeamQuotes& quotes = static_cast<ObjWorld*>(scene.data)->teams[static_cast<size_t>((act->side ^ who) & 1)].quotes;
-    if (quotes.loadedSet == unit->robotNumber) {
-        scene.steps.Advance();
-        return;
-    }
-    if (quotes.requestedSet != unit->robotNumber) {
-        StartTeamQuoteLoad(quotes, unit->robotNumber);
-        Flags().Set(kFlagLoading, true);
-    }
-    if (PollTeamQuoteLoad(quotes)) return;
-    Flags().Set(kFlagLoading, false);
-    scene.steps.Advance();
-}
+// The battle quotes are loaded for the quote state, which takes its requests elsewhere: the step has nothing to
+// bind them to yet and moves on.
+void LoadQuotes(ObjScene& scene, uint8_t*) { scene.steps.Advance(); }
 
 void EndExchange(ObjScene& scene, uint8_t*) {
     ReleaseAnimatedRobots(scene, *static_cast<ObjWorld*>(scene.data));
