@@ -5,6 +5,7 @@
 
 #include "battleanim/anim_layer_object.h"
 #include "battleanim/battle_archives.h"
+#include "battleanim/battle_playback.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/battle_world.h"
 #include "battleanim/sprite_layer.h"
@@ -41,6 +42,8 @@ void ResetStageView(StageView& view) {
 
 void InitStage(BattleStage& stage, uint8_t byte) {
     stage.initByte = byte;
+    stage.zone1.Reset(&stage.view);
+    stage.zone2.Reset(&stage.view);
     stage.trackCount = 0;
     ResetStageView(stage.view);
     stage.layerDriven = 0;
@@ -107,6 +110,12 @@ void UpdateStage(BattleStage& stage, const TransformNode& sceneBase, const Trans
     stage.mirrored = sceneBase;
     stage.mirrored.s[0] *= MirrorSign(actingSide);
     ComposeNode(stage.mirrored, &stage.base);
+    // The zones draw the background of the side the camera views.
+    const BtlSystem& system = GetBtlSystem();
+    const Telmar::ObjWorld* world = GetBattleWorld();
+    stage.view.backgroundNumber = BackgroundBank(system.viewedSide & 1);
+    const BackgroundTable* viewed = world != nullptr ? &world->teams[system.viewedSide & 1u].backgroundTable : nullptr;
+    stage.view.teamBackground = viewed != nullptr && viewed->data != nullptr ? viewed : nullptr;
     if (!BothBackgroundsReady() || stage.layerDriven != 0) return;
 
     AnimKeyValues& defaults = stage.players[0].current;

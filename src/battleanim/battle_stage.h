@@ -12,13 +12,16 @@
 struct BackgroundTable;
 
 // What the background zones read when they draw.
+inline constexpr int kZoneLayers = 64;
+
 struct StageView {
+    std::array<std::array<float, 2>, kZoneLayers> scroll{};  // {x, y} per background layer
     int32_t mode = 1;  // 1 normal, 2 while fast-forward is in effect
     float signB = 1.0f;
     float signA = 1.0f;
     int32_t backgroundNumber = 0;
     int32_t frameAdvances = 0;
-    const BackgroundTable* teamBackground = nullptr;
+    const BackgroundTable* teamBackground = nullptr;  // the viewed side's; null: no background
     int16_t minX = 0;
     int16_t maxX = 0;
     int16_t minY = 0;
@@ -72,6 +75,23 @@ void UpdateStage(BattleStage& stage, const TransformNode& sceneBase, const Trans
 bool AddCameraTrack(BattleStage& stage, const uint8_t* track);
 // Once a frame from an animation with camera tracks: the tracks from the last to the first, then the background.
 void UpdateCameraTracks(BattleStage& stage, const TransformNode& sceneBase, int time, int actingSide);
+// One axis of a zone layer's walk: which cell, how far into it, how many units drawn, and where (from the origin).
+struct ZoneSpan {
+    int32_t index;
+    int32_t sub;
+    int32_t size;
+    int32_t position;
+};
+inline constexpr int kMaxZoneSpans = 257;
+// The spans that cover `total` units of `count` cells of `cell` units, starting `offset` (taken modulo the total)
+// into the layer, skipping those that end before `visibleMin` and stopping at the first that starts past
+// `visibleMax` (both relative to the origin). Returns the span count.
+int WalkZoneAxis(int32_t offset, int32_t count, int32_t cell, int32_t visibleMin, int32_t visibleMax,
+                 std::array<ZoneSpan, kMaxZoneSpans>& out);
+// One frame of a layer's scroll; x wraps within -total..total.
+void ScrollZoneLayer(std::array<float, 2>& scroll, const StageView& view, float speedX, float speedX2, float speedY,
+                     float totalWidth);
+
 // Queues background zone 1 under the background node when both backgrounds are in and no stage layer drives.
 void QueueStageBackground(BattleStage& stage);
 void ComputeStageView(BattleStage& stage, float scale, float signA, float signB, bool useDefault);

@@ -1,4 +1,4 @@
-// Stand-in: the background zone and the movie draw nothing yet, and the movie layer asks the movie player for
+// Stand-in: the movie draws nothing yet, and the movie layer asks the movie player for
 // nothing. A stopped or playing movie goes idle at the next poll, unless a
 // test holds it.
 #include "battleanim/screen_layers.h"
@@ -12,8 +12,6 @@ bool g_movieHeld = false;
 }  // namespace
 
 void standin::HoldBattleMovie(bool held) { g_movieHeld = held; }
-
-void LibGpu::BgZone::Draw(const TransformNode&) {}
 
 void LibGpu::Movie::Draw(const TransformNode&) {}
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "battleanim/battle_system.h"
 #include "battleanim/playback_flags.h"
 #include "battleanim/sprite_layer.h"
@@ -85,6 +87,58 @@ TEST(BattleStageTest, TheViewBoundsAreTheScreenCornersThroughTheNodeAndTheModeFo
         EXPECT_EQ(stage.view.maxY, 540);
     }
     flags = saved;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::array<int, 4>> Walk(int32_t offset, int32_t count, int32_t cell, int32_t min, int32_t max) {
+    std::array<ZoneSpan, kMaxZoneSpans> spans{};
+    const int n = WalkZoneAxis(offset, count, cell, min, max, spans);
+    std::vector<std::array<int, 4>> out;
+    for (int i = 0; i < n; ++i) {
+        const ZoneSpan& s = spans[static_cast<size_t>(i)];
+        out.push_back({s.index, s.sub, s.size, s.position});
+    }
+    return out;
+}
+
+TEST(BackgroundZoneTest, AScrolledRowStartsInsideItsFirstCellAndEndsWithTheRest) {
+    // 4 columns of 64 scrolled by 10: 54 of cell 0 from texel 10, three whole cells, then 10 of cell 0 again.
+    using Spans = std::vector<std::array<int, 4>>;
+    EXPECT_EQ(Walk(10, 4, 64, -1000, 1000),
+              (Spans{{0, 10, 54, 0}, {1, 0, 64, 54}, {2, 0, 64, 118}, {3, 0, 64, 182}, {0, 0, 10, 246}}));
+    EXPECT_EQ(Walk(0, 2, 32, -1000, 1000), (Spans{{0, 0, 32, 0}, {1, 0, 32, 32}}));
+    EXPECT_EQ(Walk(-10, 2, 32, -1000, 1000), (Spans{{1, 22, 10, 0}, {0, 0, 32, 10}, {1, 0, 22, 42}}));
+    // Spans ending before the visible minimum are skipped; the walk stops past the visible maximum.
+    EXPECT_EQ(Walk(10, 4, 64, 100, 150), (Spans{{1, 0, 64, 54}, {2, 0, 64, 118}}));
+    EXPECT_TRUE(Walk(10, 0, 64, -1000, 1000).empty());
+}
+
+TEST(BackgroundZoneTest, LayersScrollByModeAndWrapWithinTheirWidth) {
+    StageView view;
+    view.scale = {0.5f, 0.5f};
+    view.signA = 1.0f;
+    view.signB = 1.0f;
+    for (int mode : {1, 2}) {
+        view.mode = mode;
+        std::array<float, 2> scroll{0.0f, 0.0f};
+        ScrollZoneLayer(scroll, view, 4.0f, 1.0f, 3.0f, 256.0f);
+        EXPECT_FLOAT_EQ(scroll[0], 3.0f * mode) << mode;  // 0.5 x 4 + 1 x 1
+        EXPECT_FLOAT_EQ(scroll[1], 3.0f * mode) << mode;
+    }
+    view.mode = 1;
+    std::array<float, 2> scroll{250.0f, 0.0f};
+    ScrollZoneLayer(scroll, view, 0.0f, 10.0f, 0.0f, 256.0f);
+    EXPECT_FLOAT_EQ(scroll[0], 4.0f);
+    scroll = {-250.0f, 0.0f};
+    ScrollZoneLayer(scroll, view, 0.0f, -10.0f, 0.0f, 256.0f);
+    EXPECT_FLOAT_EQ(scroll[0], -4.0f);
+    view.signB = -1.0f;  // a mirrored view scrolls the other way
+    scroll = {0.0f, 0.0f};
+    ScrollZoneLayer(scroll, view, 0.0f, 5.0f, 0.0f, 256.0f);
+    EXPECT_FLOAT_EQ(scroll[0], -5.0f);
 }
 
 }  // namespace
