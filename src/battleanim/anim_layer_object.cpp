@@ -86,11 +86,20 @@ void PlayCue(int sheet, int cue, int pitchIndex) {
     GetSoundManager().QueueSeBatch(true, sheet, cue, kSoundCuePitches[static_cast<std::size_t>(pitchIndex)]);
 }
 
+// The node a drawn layer is composed under: the battle stage's attach node its values name (flags & 0x0F) when the
+// table has one there, else its parent layer's (the object's parent for a top layer).
+const TransformNode* DrawParent(const AnmLayer& layer, const ObjAnm& object) {
+    bool outOfRange = false;
+    const TransformNode* attach = GetAttachNode(GetBtlSystem().stage, static_cast<int>(layer.values.flags & 0x0Fu), outOfRange);
+    if (attach != nullptr) return attach;
+    return layer.parent != nullptr ? &layer.parent->node : object.parentTransform;
+}
+
 void DrawPath(AnmLayer& layer, const AnimFrameContext& context) {
     const ObjAnm& object = *context.object;
     InterpolateBattleKeys(layer.player, object.time, layer.values);
     NodeFromValues(layer.node, layer.values);
-    ComposeNode(layer.node, layer.parent != nullptr ? &layer.parent->node : object.parentTransform);
+    ComposeNode(layer.node, DrawParent(layer, object));
     layer.values.textureSet = object.textureSet;
 }
 
@@ -324,7 +333,7 @@ bool RunUnitLayer(AnmLayer& layer, AnimFrameContext& context, const EventList& e
     InterpolateBattleKeys(layer.player, object.time, layer.values);
     if (robot->shakeCounter > 0) ApplyShake(*robot, layer.values);
     NodeFromValues(layer.node, layer.values);
-    ComposeNode(layer.node, layer.parent != nullptr ? &layer.parent->node : object.parentTransform);
+    ComposeNode(layer.node, DrawParent(layer, object));
     layer.values.textureSet = object.textureSet;
     robot->displayed = layer.values;
     RunChild(layer, context);

@@ -65,6 +65,15 @@ struct BtlActList {
         currentIndex = 0;
         current = nullptr;
     }
+    // Makes the next act current: the first on the first call; the last act stays current at the end.
+    void Advance() {
+        if (count == 0) return;
+        if (current == nullptr) currentIndex = 0;
+        else if (currentIndex + 1 < count) ++currentIndex;
+        current = &acts[currentIndex];
+    }
+    // The act after the current one is the closing act.
+    bool NextIsClosing() const { return currentIndex + 1 < count && acts[currentIndex + 1].kind == 2; }
     // The next entry, for the caller to fill; on a full list the last entry again (the count stays 7).
     BtlAct& Push() {
         if (count < kBattleActs) return acts[count++];

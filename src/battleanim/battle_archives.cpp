@@ -193,6 +193,8 @@ bool ParseBackgroundTable(std::span<const uint8_t> block, BackgroundTable& table
     for (uint8_t p = 0; p < parts; ++p) {
         if (block.size() - at < kBackgroundPartHeader) return false;
         const std::size_t cells = std::size_t{block[at + 24]} * block[at + 25];
+        const bool emptyCell = (block[at + 20] | block[at + 21]) == 0 || (block[at + 22] | block[at + 23]) == 0;
+        if (cells == 0 || emptyCell) return false;
         parsed.headers[p] = block.data() + at;
         at += kBackgroundPartHeader;
         if ((block.size() - at) / kBackgroundCell < cells) return false;

@@ -68,14 +68,16 @@ void SetUpBarrierLoader(BattleArchiveLoader& loader, int32_t barrierId, int robo
 void SetUpSecondFormLoader(BattleArchiveLoader& loader, int robotSlot);
 
 // The background table of a BG00 entry: per part its 36-byte header and its cells (8 bytes each, width x height).
-inline constexpr int kBackgroundParts = 8;
+inline constexpr int kBackgroundParts = 64;  // as many as the stage view has scroll offsets
 struct BackgroundTable {
     const uint8_t* data = nullptr;  // null: no table
     uint8_t partCount = 0;
     std::array<const uint8_t*, kBackgroundParts> headers{};
     std::array<const uint8_t*, kBackgroundParts> cells{};
 };
-// False (the table empty) when the block is too short for its parts or has more than 8.
+// False (the table empty) when the block has more than 64 parts, a part or its cells run past the block, or a part
+// has a cell width or height, a column count or a row count of 0 (the zone divides by the cell sizes and walks
+// the cells).
 bool ParseBackgroundTable(std::span<const uint8_t> block, BackgroundTable& table);
 // BG00 entry `entry` into bank 9 + team; its background table goes to that team of the playback's world. The
 // table is the package's sub-entry after its animation sets and texture sub-entries (none there: no table).

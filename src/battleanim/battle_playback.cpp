@@ -54,6 +54,8 @@ Telmar::ObjWorld* CreateWorld() {
 
 void ReleaseWorld() {
     if (g_world == nullptr) return;
+    // A load still with the file layer writes into its loader inside the world: it finishes first.
+    if (IsFileLoadBusy() != 0) WaitFileLoads();
     g_world->~ObjWorld();
     UnregisterAllocation(g_world);
     AlignedFree(g_world);

@@ -1,8 +1,6 @@
 // What the pools' set-up and relinking ask of the other parts of battle animation.
 #pragma once
 
-// The battle stage's camera and background at the start of a playback.
-void InitStage();
 // The robots' move targets.
 void ResetRobotMoveTable();
 // The sprite adjusters that animation layers name: 0 to 2 none, 3 to 7 the sheet-row, scroll and caption adjusters.

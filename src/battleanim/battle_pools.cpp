@@ -20,7 +20,7 @@ void BuildObjectPools(BtlSystem& system) {
 void RelinkPools(BtlSystem& system) {
     system.spriteList.Relink(system.sprites);
     system.layerList.Relink(system.layers);
-    InitStage();
+    InitStage(system.stage, 0);
     system.presentationFrozen = 0;
     ResetRobotMoveTable();
     FillSpriteAdjusters();

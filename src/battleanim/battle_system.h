@@ -7,6 +7,7 @@
 
 #include "battleanim/anim_layer.h"
 #include "battleanim/battle_act.h"
+#include "battleanim/battle_stage.h"
 #include "battleanim/default_nodes.h"
 #include "battleanim/anim_layer_object.h"
 #include "battleanim/playback_flags.h"
@@ -34,6 +35,7 @@ struct BtlSystem {
     PlaybackFlags flags;
     DefaultNodes defaultNodes;
     BtlActList actList;
+    BattleStage stage;
     // The sides of the playback (0 or 1 each).
     uint8_t previousSide = 0;
     uint8_t currentSide = 0;

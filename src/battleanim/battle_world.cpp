@@ -169,6 +169,7 @@ void ObjWorld::Start(void* startData) {
     scene.BindToStage(0);
     scene.Start(this);
     scene.parentNode = &camera[0];
+    BindStageCameras(system->stage, camera);
 
     steps.Reset();
     *steps.Push(kStepTeamBackground, 1) = 0;

@@ -77,6 +77,8 @@ public:
     void Start(void* startData) override;
     void Update() override;
     void End() override;
+    // Step 8: the steps of the next act (waits while a voice plays).
+    void BuildActSteps();
 
     std::array<TransformNode, 4> camera{};
     PlaybackFlags* flags = nullptr;
@@ -94,6 +96,8 @@ public:
     int32_t sceneCount = 0;
     std::array<BattleArchiveLoader, 2> barrierLoaders{};
     std::array<BattleArchiveLoader, 2> explosionLoaders{};
+    std::array<int32_t, 2> explosionModels{-1, -1};  // the robot model each explosion loader loads
+    uint8_t loadStarted = 0;                         // a loading step has started its load
     BattleSoundRequest sound;
     BattleSoundRequest* soundPointer = nullptr;
     int32_t releaseDelay = 0;  // 0 while an act runs, 1 after its end

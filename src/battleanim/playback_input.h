@@ -49,6 +49,7 @@ struct BattleUnitEntry {
     uint8_t weaponCount = 0;
     uint8_t secondListCount = 0;
     uint8_t unitIndex = 0;  // 0..9, its position
+    int16_t pilotCutIn = -1;  // PCI00 entry before the weapon's offset; -1 none
     RunningValues* running = nullptr;
 };
 
@@ -70,6 +71,9 @@ struct BattleActorEntry {
     int16_t soundValue = 0;
     uint8_t markAll = 0;      // 0 from the calculation, set by demo records
     uint8_t multiTarget = 0;  // set on the leader entry
+    int16_t weaponAnimation = -1;  // WP00 entry of the leader's weapon animation
+    int16_t cutIn = -2;            // >= 0 the weapon's cut-in, -1 the pilot's, below -1 none
+    uint8_t variantByte = 0;       // the exchange plays the action's variant class
 };
 
 struct BattleExtraUnit {
@@ -128,6 +132,7 @@ struct PlaybackAction {
     uint8_t counter = 0;
     uint8_t byte1 = 0;
     uint8_t finalFlag = 0;
+    uint8_t variantClass = 0;
 };
 
 inline constexpr int kPlaybackActions = 6;

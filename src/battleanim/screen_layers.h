@@ -6,12 +6,20 @@
 
 #include "battleanim/sprite.h"
 
+struct StageView;
+
 namespace LibGpu {
 
+// The scrolling tile map behind the battle: the layers of the viewed side's background, each a grid of cells
+// repeated across the view, drawn from the stage view's scroll offsets, which it then moves on.
 class BgZone : public Basis {
 public:
     BgZone() { drawType = 2; }
     void Draw(const TransformNode& owner) override;
+    void Reset(StageView* stageView);
+
+    StageView* view = nullptr;
+    uint32_t word = 0;
 };
 
 class Bokashi : public Basis {

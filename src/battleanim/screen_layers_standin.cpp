@@ -1,5 +1,5 @@
-// Stand-in: the background zone, the blur command, the render-target switches and the movie draw nothing yet, and
-// the movie layer asks the movie player for nothing. A stopped or playing movie goes idle at the next poll, unless a
+// Stand-in: the movie draws nothing yet, and the movie layer asks the movie player for
+// nothing. A stopped or playing movie goes idle at the next poll, unless a
 // test holds it.
 #include "battleanim/screen_layers.h"
 #include "battleanim/screen_layers_standin.h"
@@ -12,19 +12,6 @@ bool g_movieHeld = false;
 }  // namespace
 
 void standin::HoldBattleMovie(bool held) { g_movieHeld = held; }
-
-void LibGpu::BgZone::Draw(const TransformNode&) {}
-
-void LibGpu::Bokashi::Set(uint8_t command, int16_t passes, float spread) {
-    drawType = 6;
-    blurStrength = command;
-    blurParams[0] = static_cast<float>(passes);
-    blurParams[1] = spread;
-}
-
-void LibGpu::Bokashi::Draw(const TransformNode&) {}
-
-void LibGpu::TargetInfo::Draw(const TransformNode&) {}
 
 void LibGpu::Movie::Draw(const TransformNode&) {}
 

@@ -216,6 +216,36 @@ TEST_F(AnimLayerObjectTest, ASpriteKeyWithAnEventSkipsThatFramesDrawingOnly) {
     sprites.Clear();
 }
 
+TEST_F(AnimLayerObjectTest, ALayerNamingAnAttachNodeIsPlacedUnderTheStagesNode) {
+    TransformNode attach;
+    ResetNode(attach);
+    attach.t = {100.0f, -40.0f, 0.0f, 1.0f};
+    ComposeNode(attach, nullptr);
+    BattleStage& stage = system_.stage;
+    const auto saved = stage.attach;
+    for (uint8_t index : {4, 0, 9}) {
+        AnimSetLayout layout = MinimalAnimSet(4);
+        contentkit::AnimTrackLayout sprite = SimpleTrack(2);
+        sprite.keys[0] = KeyOf(0, {0x01, 0, 0, 0}, {index, 0, 0, 0});  // flags: the attach index
+        layout.clips[0].layers.push_back(sprite);
+        GetSpriteLayer().resources.Clear();
+        Register(0, 0, layout);
+        stage.attach = {};
+        stage.attach[4] = &attach;
+        ObjAnm* anim = Start(0, 0, 1);
+        ASSERT_NE(anim, nullptr);
+        anim->Update();
+        const TransformNode& node = anim->Layer(1)->node;
+        // Entry 4 holds a node; entry 0 is empty and 9 is past the table: both stay under their parent layer.
+        EXPECT_FLOAT_EQ(node.w[12], index == 4 ? 100.0f : 0.0f) << int{index};
+        EXPECT_FLOAT_EQ(node.w[13], index == 4 ? -40.0f : 0.0f) << int{index};
+        owner_.child->End();
+        owner_.child = nullptr;
+        GetSpriteLayer().Clear();
+    }
+    stage.attach = saved;
+}
+
 TEST_F(AnimLayerObjectTest, BlurAndRenderTargetLayersFillTheSpriteLayersRecords) {
     AnimSetLayout layout = MinimalAnimSet(4);
     contentkit::AnimTrackLayout blur = SimpleTrack(134);

@@ -19,9 +19,8 @@
 #include "battleanim/playback_input.h"
 #include "battleanim/sprite_layer.h"
 #include "battleanim/texture_banks.h"
-#include "battleanim/world_steps_standin.h"
 #include "contentkit/battle_archive_content.h"
-#include "draw2d/draw2d_fixture.h"
+#include "battleanim/demo_battle_fixture.h"
 
 namespace {
 
@@ -92,6 +91,8 @@ TEST(BackgroundTableTest, PartsAreFoundByTheirSizesAndAShortBlockGivesNone) {
     std::vector<uint8_t> block = {0, 2, 0, 0};
     for (uint8_t w : {2, 1}) {
         std::vector<uint8_t> header(36, 0);
+        header[20] = 16;  // cell width
+        header[22] = 8;   // cell height
         header[24] = w;
         header[25] = 3;
         block.insert(block.end(), header.begin(), header.end());
@@ -109,17 +110,49 @@ TEST(BackgroundTableTest, PartsAreFoundByTheirSizesAndAShortBlockGivesNone) {
     EXPECT_EQ(table.data, nullptr);
 }
 
+TEST(BackgroundTableTest, LayerCountsPastTheViewAndEmptyCellGridsAreRefused) {
+    // A block of `layers` layers of one 16 x 8 cell each, with one header byte changed.
+    const auto make = [](int layers, int at, uint8_t value) {
+        std::vector<uint8_t> block = {0, static_cast<uint8_t>(layers), 0, 0};
+        for (int i = 0; i < layers; ++i) {
+            std::vector<uint8_t> header(36, 0);
+            header[20] = 16;
+            header[22] = 8;
+            header[24] = 1;
+            header[25] = 1;
+            if (i == 0 && at >= 0) header[static_cast<size_t>(at)] = value;
+            block.insert(block.end(), header.begin(), header.end());
+            block.resize(block.size() + 8, 0);
+        }
+        return block;
+    };
+    BackgroundTable table;
+    EXPECT_TRUE(ParseBackgroundTable(make(64, -1, 0), table));
+    EXPECT_EQ(table.partCount, 64);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> block;
+    };
+    const Case refused[] = {
+        {"65 layers", make(65, -1, 0)},
+        {"cell width 0", make(1, 20, 0)},
+        {"cell height 0", make(1, 22, 0)},
+        {"no columns", make(1, 24, 0)},
+        {"no rows", make(1, 25, 0)},
+        {"cells past the block", make(1, 25, 2)},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(ParseBackgroundTable(c.block, table)) << c.what;
+        EXPECT_EQ(table.data, nullptr) << c.what;
+    }
+}
+
 // A battle's world with the demo set's battle archives in the data folder.
-class DemoBattleArchivesTest : public draw2dtest::Draw2DTest {
+class DemoBattleArchivesTest : public battleanimtest::DemoBattleDataTest {
 protected:
     void SetUp() override {
-        Draw2DTest::SetUp();
-        std::string error;
-        contentkit::DemoOptions options;
-        options.outputDir = data_.Path();
-        ASSERT_TRUE(contentkit::WriteDemoBattleArchives(options, error)) << error;
-        testsupport::DataFolder::RestartFileLayer();
-        ASSERT_TRUE(testsupport::UseDemoBattleDescriptors());
+        DemoBattleDataTest::SetUp();
+        if (HasFatalFailure()) return;
         ReleaseBattleAnimation();
         BuildBattleScene()->options[kOptActionCount] = 1;
         CreateBattleAnimation();
@@ -127,7 +160,6 @@ protected:
     }
     void TearDown() override {
         ReleaseBattleAnimation();
-        standin::ResetWorldStepsStandIn();
         Draw2DTest::TearDown();
     }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/boot/frame_clock.h"
+#include "app/files/file_loader.h"
 #include "app/input/input_manager.h"
 #include "base/memory.h"
 #include "battleanim/battle_animation.h"
@@ -19,7 +20,7 @@
 #include "battleanim/sprite_adjusters.h"
 #include "battleanim/sprite_layer.h"
 #include "battleanim/texture_banks.h"
-#include "battleanim/world_steps_standin.h"
+#include "battleanim/demo_battle_fixture.h"
 
 namespace {
 
@@ -37,29 +38,36 @@ void FillOneAction(BattlePlaybackInput& input, int32_t damage) {
 
     PlaybackAction& opening = input.actions[0];
     opening.side = 0;
-    AddActorEntry(opening)->unit = attacker;
+    BattleActorEntry* opener = AddActorEntry(opening);
+    opener->unit = attacker;
+    opener->actionCode = 1;  // the opening only shows its units
 
     PlaybackAction& attack = input.actions[1];
     attack.side = 0;
     BattleActorEntry* actor = AddActorEntry(attack);
     actor->unit = attacker;
     actor->enCost = 30;
+    actor->weaponAnimation = 0;
     BattleTargetResult* result = AddTargetResult(attack);
     result->unit = defender;
     result->damage = damage;
     input.options[kOptActionCount] = 2;
 }
 
-class BattleWorldTest : public ::testing::Test {
+// A battle's world with the demo set's battle archives in the data folder.
+class BattleWorldTest : public battleanimtest::DemoBattleDataTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(testsupport::UseDemoBattleDescriptors());
+        DemoBattleDataTest::SetUp();
+        if (HasFatalFailure()) return;
         Reset();
     }
-    void TearDown() override { Reset(); }
+    void TearDown() override {
+        Reset();
+        Draw2DTest::TearDown();
+    }
     static void Reset() {
         ReleaseBattleAnimation();
-        standin::ResetWorldStepsStandIn();
         standin::ResetDemoLoaderStandIn();
         standin::HoldBattleMovie(false);
         GetInputManager().enabled = 1;
@@ -76,11 +84,16 @@ protected:
         return *GetBattleWorld();
     }
     static PlaybackFlags& Flags() { return GetBtlSystem().flags; }
-    // Frames until the world stands on `step`; false when it does not within 20 frames.
+    // One frame of the game: the file layer's step, then the playback's.
+    static int Frame() {
+        PumpFileLoadOnce();
+        return AdvancePlayback(BattlePlaybackState());
+    }
+    // Frames until the world stands on `step`; false when it does not within 500 frames.
     static bool RunToStep(uint16_t step) {
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < 500; ++i) {
             if (GetBattleWorld()->steps.Current().step == step) return true;
-            AdvancePlayback(BattlePlaybackState());
+            Frame();
         }
         return false;
     }
@@ -101,21 +114,31 @@ TEST_F(BattleWorldTest, AOneActionBattleOpensActsEndsAndReturnsOneFourFramesAfte
     EXPECT_EQ(acts.acts[2].kind, 2);
     EXPECT_TRUE(world.teams[0].slots[2].robot.IsStarted());
 
-    // The opening loads both backgrounds and the window, fades in and builds the act; the stand-in act closes the
-    // playback with the fade-out and the end request.
+    // The opening loads both backgrounds and the window, fades in and builds the opening act; that act shows its
+    // leader and goes on to the attack, whose acting phase ends in the reaction phase, and the fade-out and the end
+    // request close the playback: the closing act is never made current. Each step is listed once however many
+    // frames it waits.
     std::vector<uint16_t> steps;
     int frames = 0;
-    while (world.finished == 0 && frames < 20) {
-        steps.push_back(world.steps.Current().step);
-        EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 0);
+    int entry = -1;
+    while (world.finished == 0 && frames < 2000) {
+        if (entry != world.steps.currentIndex || steps.back() != world.steps.Current().step) {
+            steps.push_back(world.steps.Current().step);
+            entry = world.steps.currentIndex;
+        }
+        EXPECT_EQ(Frame(), 0);
         ++frames;
     }
-    EXPECT_EQ(steps, (std::vector<uint16_t>{13, 13, 5, 22, 8, 21, 42}));
+    EXPECT_EQ(steps, (std::vector<uint16_t>{13, 13, 5, 22, 8,                                       // opening
+                                            6, 0, 11, 1, 2, 3, 12, 26, 24, 36, 14, 15, 8,           // opening act
+                                            6, 0, 11, 1, 2, 3, 12, 26, 24, 36, 14, 15, 25, 37,      // attack
+                                            38, 39, 41, 21, 42}));                                  // reaction, end
+    EXPECT_EQ(acts.current, &acts.acts[1]);
     EXPECT_EQ(BattlePlaybackState(), kPlaybackCountdown);
 
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 0) << "countdown frame " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), 0) << "countdown frame " << i;
     EXPECT_TRUE(world.teams[1].slots[0].robot.IsStarted());
-    EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 1);
+    EXPECT_EQ(Frame(), 1);
     EXPECT_FALSE(world.teams[1].slots[0].robot.IsStarted());
     EXPECT_FALSE(world.scene.IsStarted());
 
@@ -124,8 +147,11 @@ TEST_F(BattleWorldTest, AOneActionBattleOpensActsEndsAndReturnsOneFourFramesAfte
     // The main sequence's step: the same frames, and on the last one everything is released.
     StartBattle();
     int stepped = 1;
-    while (!StepBattleAnimation() && stepped < 20) ++stepped;
-    EXPECT_EQ(stepped, 7 + 4);
+    while (!StepBattleAnimation() && stepped < 2000) {
+        PumpFileLoadOnce();
+        ++stepped;
+    }
+    EXPECT_LT(stepped, 2000);
     EXPECT_EQ(GetBattleWorld(), nullptr);
     EXPECT_EQ(CurrentPlaybackInput(), nullptr);
     EXPECT_EQ(GetTextureBankCount(), 0);
@@ -165,25 +191,48 @@ TEST_F(BattleWorldTest, TheSheetRowAdjusterMovesTheSourceRowsByTheWorldsOffset) 
     EXPECT_EQ(sprite.rectA, (std::array<uint16_t, 4>{0, 106, 64, 154}));
 }
 
+TEST_F(BattleWorldTest, AFinalActionEndsWithTheActingUnitsRestoredAndNoReaction) {
+    BattlePlaybackInput* input = BuildBattleScene();
+    FillOneAction(*input, 500);
+    input->actions[1].finalFlag = 1;
+    input->actions[1].targets[0].resultKind = kResultDamaged;
+    CreateBattleAnimation();
+    Telmar::ObjWorld& world = *GetBattleWorld();
+    std::vector<uint16_t> steps;
+    int entry = -1;
+    for (int frames = 0; world.finished == 0 && frames < 2000; ++frames) {
+        if (entry != world.steps.currentIndex) {
+            steps.push_back(world.steps.Current().step);
+            entry = world.steps.currentIndex;
+        }
+        Frame();
+    }
+    EXPECT_EQ(steps, (std::vector<uint16_t>{13, 13, 5, 22, 8, 6, 0, 11, 1, 2, 3, 12, 26, 24, 36, 14, 15, 8,
+                                            6, 0, 11, 1, 2, 3, 12, 26, 24, 36, 14, 15, 40, 41, 21, 42}));
+    EXPECT_EQ(GetBtlSystem().presentationFrozen, 1);
+    // The scene released the act ({5, 0}) and stands idle.
+    EXPECT_EQ(world.scene.CurrentStep(), 0);
+    EXPECT_EQ(world.scene.weaponLoader.data, nullptr);
+}
+
 TEST_F(BattleWorldTest, ADemoEndRequestEndsThePlaybackWithTwo) {
-    standin::SetActLength(1000);
     StartBattle();
     ASSERT_TRUE(RunToStep(kStepBuildAct));
     Flags().Set(kFlagDemoEnd, true);
-    EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 0);  // the end latch
+    EXPECT_EQ(Frame(), 0);  // the end latch
     EXPECT_TRUE(Flags().IsSet(kFlagEndLatch));
     EXPECT_EQ(GetBattleWorld()->finished, 0);
-    EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 0);  // finished
+    EXPECT_EQ(Frame(), 0);  // finished
     EXPECT_EQ(GetBattleWorld()->finished, 1);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 0);
-    EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 2);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), 0);
+    EXPECT_EQ(Frame(), 2);
 }
 
 TEST_F(BattleWorldTest, ACancelDuringALoadFinishesOnlyOnceTheLoadIsDoneAndTheMovieIdle) {
-    standin::SetActLength(1000);
     Telmar::ObjWorld& world = StartBattle();
-    ASSERT_TRUE(RunToStep(kStepBuildAct));
-    Flags().Set(kFlagLoading, true);  // a loading step waits for its loader
+    AdvancePlayback(BattlePlaybackState());  // team 0's background starts loading; the file layer is not pumped
+    ASSERT_EQ(world.steps.Current().step, kStepTeamBackground);
+    ASSERT_TRUE(Flags().IsSet(kFlagLoading));
     GetSpriteLayer().movieState = MovieLayer::kPlaying;
     standin::HoldBattleMovie(true);
 
@@ -196,27 +245,28 @@ TEST_F(BattleWorldTest, ACancelDuringALoadFinishesOnlyOnceTheLoadIsDoneAndTheMov
 
     for (int i = 0; i < 5; ++i) AdvancePlayback(BattlePlaybackState());
     EXPECT_EQ(world.finished, 0);
-    Flags().Set(kFlagLoading, false);
+    for (int i = 0; i < 200 && Flags().IsSet(kFlagLoading); ++i) Frame();  // the load comes in
+    ASSERT_FALSE(Flags().IsSet(kFlagLoading));
     for (int i = 0; i < 5; ++i) AdvancePlayback(BattlePlaybackState());
     EXPECT_EQ(world.finished, 0);  // the movie still plays out
 
-    standin::HoldBattleMovie(false);
-    AdvancePlayback(BattlePlaybackState());
+    standin::HoldBattleMovie(false);  // the next loading step may have begun a load: the end waits for it too
+    for (int i = 0; i < 200 && world.finished == 0; ++i) Frame();
     EXPECT_EQ(world.finished, 1);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 0);
-    EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 1);
+    EXPECT_FALSE(Flags().IsSet(kFlagLoading));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), 0);
+    EXPECT_EQ(Frame(), 1);
 }
 
 TEST_F(BattleWorldTest, SkipBattlePressedTwiceLeavesTheSkipFlagClear) {
-    standin::SetActLength(1000);
     StartBattle();
     GetInputManager().triggered = ActionBit(kActionSkipBattle);
-    AdvancePlayback(BattlePlaybackState());
+    Frame();
     EXPECT_TRUE(Flags().IsSet(kFlagSkipAct));
-    AdvancePlayback(BattlePlaybackState());
+    Frame();
     EXPECT_FALSE(Flags().IsSet(kFlagSkipAct));
     GetInputManager().triggered = 0;
-    AdvancePlayback(BattlePlaybackState());
+    Frame();
     EXPECT_FALSE(Flags().IsSet(kFlagSkipAct));
 }
 
@@ -229,7 +279,7 @@ TEST_F(BattleWorldTest, TheTitleOptionAndTheNoInputOptionIgnoreThePlayer) {
         CreateBattleAnimation();
         GetInputManager().triggered = ActionBit(kActionCancel) | ActionBit(kActionSkipBattle);
         GetInputManager().held = ActionBit(kActionTurbo);
-        AdvancePlayback(BattlePlaybackState());
+        Frame();
         EXPECT_FALSE(Flags().IsSet(kFlagCancel)) << option;
         EXPECT_FALSE(Flags().IsSet(kFlagSkipAct)) << option;
         EXPECT_FALSE(Flags().IsSet(kFlagFastForward)) << option;
@@ -241,18 +291,17 @@ TEST_F(BattleWorldTest, AStepNumberOf45FreezesTheFrame) {
     world.steps.Reset();
     world.steps.Push(kWorldSteps, 0);
     world.endRequested = 1;  // would finish the world on any frame that gets that far
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(AdvancePlayback(BattlePlaybackState()), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), 0);
     EXPECT_EQ(world.finished, 0);
     EXPECT_EQ(BattlePlaybackState(), kPlaybackRunning);
 
     world.steps.Reset();
     world.steps.Push(kStepFadeIn, 0);
-    AdvancePlayback(BattlePlaybackState());
+    Frame();
     EXPECT_EQ(world.finished, 1);
 }
 
 TEST_F(BattleWorldTest, FastForwardDoublesTheFrameRateOnlyWhileNoMovieRuns) {
-    standin::SetActLength(1000);
     StartBattle();
     GetInputManager().held = ActionBit(kActionTurbo);
     EXPECT_FALSE(StepBattleAnimation());  // reads the key: from the next frame on
@@ -310,7 +359,6 @@ TEST_F(BattleWorldTest, AReleaseDuringABattleFreesTheWorldAndTheBanks) {
 }
 
 TEST_F(BattleWorldTest, TheOpeningBlurRunsTenRowsWithTheTitleOption) {
-    standin::SetActLength(1000);
     BattlePlaybackInput* input = BuildBattleScene();
     FillOneAction(*input, 500);
     input->options[kOptTitle] = 1;
@@ -320,7 +368,7 @@ TEST_F(BattleWorldTest, TheOpeningBlurRunsTenRowsWithTheTitleOption) {
         {4, 0.0146484375f}, {3, 0.0146484375f}, {2, 0.0146484375f}, {1, 0.0146484375f}, {1, 0.029296875f},
         {1, 0.05859375f},   {1, 0.1171875f},    {1, 0.234375f},     {1, 0.46875f},      {1, 0.9375f}};
     for (size_t i = 0; i < expected.size(); ++i) {
-        AdvancePlayback(BattlePlaybackState());
+        Frame();
         EXPECT_EQ(blur.blurStrength, 1);
         EXPECT_EQ(blur.blurParams[0], expected[i].first) << "frame " << i;
         EXPECT_EQ(blur.blurParams[1], expected[i].second) << "frame " << i;

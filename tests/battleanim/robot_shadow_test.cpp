@@ -20,7 +20,6 @@
 #include "battleanim/playback_input.h"
 #include "battleanim/shadow_object.h"
 #include "battleanim/sprite_layer.h"
-#include "battleanim/world_steps_standin.h"
 #include "contentkit/anim_package_writer.h"
 #include "contentkit/startup_content.h"
 
@@ -58,7 +57,6 @@ protected:
     }
     void TearDown() override {
         ReleaseBattleAnimation();
-        standin::ResetWorldStepsStandIn();
     }
 
     // From home (x 0) towards x `distance`: the sequence of the robot's animation on each moving frame.

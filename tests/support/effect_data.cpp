@@ -5,6 +5,7 @@
 #include "app/flow/boot_logo.h"
 #include "app/flow/game_language.h"
 #include "contentkit/archive_writer.h"
+#include "contentkit/battle_archive_content.h"
 #include "contentkit/dds_writer.h"
 #include "contentkit/demo.h"
 #include "contentkit/folder_case.h"
@@ -26,6 +27,7 @@ const std::string& DemoEffectDataFolder() {
                                               dir->Path()};
         std::string error;
         EXPECT_TRUE(contentkit::WriteDemoStartUpContent(options, error) &&
+                    contentkit::WriteDemoBattleArchives(options, error) &&
                     contentkit::FoldCaseVariantFolders(dir->Path(), error))
             << error;
         return dir;

@@ -8,7 +8,6 @@
 #include "app/flow/soft_reset.h"
 #include "app/flow/title_screen.h"
 #include "battleanim/battle_loaders_standin.h"
-#include "battleanim/world_steps_standin.h"
 #include "music/mode_selection_standin.h"
 #include "app/input/input_manager.h"
 #include "contentkit/demo.h"
@@ -21,7 +20,11 @@
 #include "ui/task_manager.h"
 #include "save/save_message_box.h"
 #include "save/save_operations.h"
+#include "app/settings/main_graphics.h"
+#include "graphics/core/graphics_context.h"
+#include "support/gl_graphics_context.h"
 #include "support/save_slots.h"
+#include "app/files/file_loader.h"
 #include "support/reset_mode_probe.h"
 #include "script/events/event_mng.h"
 #include "support/stage_archive_fixture.h"
@@ -61,7 +64,10 @@ protected:
         g_mainTraces.clear();
         SetDebugTraceObserver(&RecordMainTrace);
     }
-    void TearDown() override { testsupport::ResetMainSequenceWorld(); }
+    void TearDown() override {
+        SetGraphicsContextOverride(nullptr);
+        testsupport::ResetMainSequenceWorld();
+    }
 
     // Frames from the current state, recording each new state; stops when it arrives at `last` or after `limit`.
     static std::vector<MainSeq> Walk(MainSeq last, int limit, double elapsed = 1.0 / 60.0) {
@@ -176,12 +182,18 @@ TEST_F(MainSequenceTest, AFailedContinueReturnsToTheTitle) {
 }
 
 TEST_F(MainSequenceTest, BattleRunsAt30AndReturnsTo60OnlyAfterTheSoundWentIdleTwice) {
+    // The battle's textures are made as they load.
+    SetGraphicsContextOverride(testsupport::SharedGraphicsContext());
     SetMainSequence(kSeqMapLoop);
-    standin::SetActLength(3);
     Scripted().busyOnCommand = true;
     Scripted().soundBusy = true;
     SetMainSequence(kSeqBattleAnimRequest);
-    EXPECT_TRUE(RunUntilState(kSeqBattleAnimEnding, 30));
+    // The battle plays its acts, its archives coming in through the file layer.
+    for (int i = 0; i < 3000 && GetMainSequence() != kSeqBattleAnimEnding; ++i) {
+        PumpFileLoadOnce();
+        RunFrame();
+    }
+    EXPECT_EQ(GetMainSequence(), kSeqBattleAnimEnding);
     EXPECT_EQ(GetFrameTime(), kFrameTime30);
 
     // Sub-step 0 waits for the sound; once idle it stops the effects and reloads the default bank.

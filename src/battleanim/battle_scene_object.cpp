@@ -1,0 +1,582 @@
+#include "battleanim/battle_scene_object.h"
+
+#include <algorithm>
+
+#include "battleanim/anim_layer_object.h"
+#include "battleanim/battle_archives.h"
+#include "battleanim/battle_pools.h"
+#include "battleanim/battle_system.h"
+#include "battleanim/battle_world.h"
+#include "battleanim/playback_input.h"
+#include "battleanim/world_loading.h"
+
+namespace Telmar {
+namespace {
+
+constexpr uint8_t kCutInResourceKind = 7;
+constexpr uint8_t kWeaponResourceKind = 2;
+constexpr uint8_t kCommonResourceKind = 11;
+constexpr uint8_t kDamageFigureSequence = 2;
+constexpr int16_t kDigitCellWidth = 80;
+constexpr int16_t kDigitCellHeight = 112;
+constexpr int16_t kDigitHalfWidth = 40;
+constexpr int32_t kDamageTextureBase = 12;
+
+using SceneStep = void (*)(ObjScene& scene, uint8_t* argument);
+
+PlaybackFlags& Flags() { return GetBtlSystem().flags; }
+const BtlAct* CurrentAct() { return GetBtlSystem().actList.current; }
+const BattleActorEntry* LeaderEntry() {
+    const BtlAct* act = CurrentAct();
+    if (act == nullptr || act->action == nullptr || act->actorCount <= 0) return nullptr;
+    return &act->action->actors[static_cast<size_t>(act->leaderIndex)];
+}
+bool HasSecondaryTargets() {
+    const BtlAct* act = CurrentAct();
+    return act != nullptr && act->secondaryTargetCount > 0;
+}
+
+void EndLayerAnimation(AnmLayer& layer) {
+    if (layer.child != nullptr) {
+        layer.child->End();
+        layer.child = nullptr;
+    }
+}
+
+// Every cast robot of this scene in either team (or only `team` when it is 0 or 1).
+template <class Visit>
+void ForSceneRobots(ObjWorld& world, int sceneIndex, int team, Visit visit) {
+    for (int t = 0; t < 2; ++t) {
+        if (team >= 0 && t != team) continue;
+        for (BtlRobotSlot& slot : world.teams[static_cast<size_t>(t)].slots)
+            if (slot.castIndex >= 0 && slot.sceneIndex == sceneIndex) visit(slot);
+    }
+}
+
+void ReleaseAnimatedRobots(ObjScene& scene, ObjWorld& world) {
+    ForSceneRobots(world, scene.sceneIndex, -1, [](BtlRobotSlot& slot) {
+        if (slot.robot.Animation() != nullptr) slot.robot.state = kRobotRelease;
+    });
+}
+
+void Nothing(ObjScene&, uint8_t*) {}
+void AdvanceAtOnce(ObjScene& scene, uint8_t*) { scene.steps.Advance(); }
+
+void LoadWeapon(ObjScene& scene, uint8_t*) {
+    if (!RunLoadingPattern(scene.loadStarted, scene.weaponLoader, Flags(), [&scene] {
+            StartWeaponLoad(scene.weaponLoader, scene.weaponEntry, scene.unitLayer.identity[0]);
+        }))
+        return;
+    scene.bar00Offset = PackageHeaderByte(scene.weaponLoader, 4);
+    scene.pci00Offset = PackageHeaderByte(scene.weaponLoader, 5);
+    const uint8_t flags = PackageHeaderByte(scene.weaponLoader, 6);
+    scene.carryOver = flags & 1u;
+    scene.destructionVariant = (flags >> 3) & 1u;
+    scene.backgroundVariant = PackageHeaderByte(scene.weaponLoader, 3) >= 2 ? (flags >> 5) & 1u : 0;
+    scene.steps.Advance();
+}
+
+void LoadCutIn(ObjScene& scene, uint8_t*) {
+    if (!RunLoadingPattern(scene.loadStarted, scene.cutInLoader, Flags(), [&scene] {
+            const bool pilot = scene.cutInSource == 0;
+            const int32_t entry = pilot ? scene.cutInEntry + scene.pci00Offset : scene.cutInEntry;
+            StartCutInLoad(scene.cutInLoader, pilot, entry);
+        }))
+        return;
+    if (scene.cutInLoader.data != nullptr) {
+        scene.cutInLoaded = 1;
+        scene.cutInUnmirrored = IsCutInUnmirrored(scene.cutInLoader) ? 1 : 0;
+    }
+    scene.steps.Advance();
+}
+
+void EndUnitAndCutInLayers(ObjScene& scene) {
+    scene.layerDriven = 0;
+    EndLayerAnimation(scene.unitLayer);
+    EndLayerAnimation(scene.cutInLayer);
+}
+
+// The unit layer plays sequence `variant` of the weapon animation (resource kind 2 at the layer's slot).
+void StartUnitAnimation(ObjScene& scene) {
+    EndLayerAnimation(scene.unitLayer);
+    AnimStartRequest request{};
+    request[2] = kWeaponResourceKind;
+    request[3] = scene.unitLayer.identity[0];
+    request[4] = scene.variant;
+    request[5] = 1;
+    StartLayerAnimation(scene.unitLayer, request, &scene, 0);
+}
+
+// The opening quote and the speaker's portrait belong to the quote state and the window.
+void OpeningQuote(ObjScene& scene, uint8_t*) { scene.steps.Advance(); }
+
+void WaitSceneVoice(ObjScene& scene, uint8_t*) {
+    if (AllVoicesIdle()) {
+        scene.steps.Advance();
+        return;
+    }
+    if (IsFastForwardActive(Flags())) {
+        StopVoices();
+        scene.steps.Advance();
+    }
+}
+
+// The battle quotes are loaded for the quote state, which takes its requests elsewhere: the step has nothing to
+// bind them to yet and moves on.
+void LoadQuotes(ObjScene& scene, uint8_t*) { scene.steps.Advance(); }
+
+void EndExchange(ObjScene& scene, uint8_t*) {
+    ReleaseAnimatedRobots(scene, *static_cast<ObjWorld*>(scene.data));
+    scene.steps.Advance();
+}
+
+void MoveDefenders(ObjScene& scene, uint8_t*) {
+    const BtlSystem& system = GetBtlSystem();
+    const bool turned = system.currentSide != system.previousSide;
+    const BtlAct* act = CurrentAct();
+    const int defending = act != nullptr ? (act->side ^ 1) & 1 : 1;
+    ForSceneRobots(*static_cast<ObjWorld*>(scene.data), scene.sceneIndex, defending, [turned](BtlRobotSlot& slot) {
+        SetRobotMove(slot.robot, turned, false, false, false, false);
+        slot.robot.state = kRobotMoving;
+    });
+    scene.steps.Advance();
+}
+
+void WaitDefenders(ObjScene& scene, uint8_t*) {
+    const BtlAct* act = CurrentAct();
+    const int defending = act != nullptr ? (act->side ^ 1) & 1 : 1;
+    bool idle = true;
+    ForSceneRobots(*static_cast<ObjWorld*>(scene.data), scene.sceneIndex, defending,
+                   [&idle](BtlRobotSlot& slot) { idle = idle && slot.robot.state == kRobotIdle; });
+    if (idle) scene.steps.Advance();
+}
+
+void RestartUnitLayer(ObjScene& scene, uint8_t*) {
+    EndUnitAndCutInLayers(scene);
+    StartUnitAnimation(scene);
+    if (HasSecondaryTargets()) ReleaseAnimatedRobots(scene, *static_cast<ObjWorld*>(scene.data));
+    scene.steps.Advance();
+}
+
+void EndUnitAndCutIn(ObjScene& scene, uint8_t*) {
+    EndUnitAndCutInLayers(scene);
+    scene.steps.Advance();
+}
+
+void ReleaseAct(ObjScene& scene, uint8_t*) {
+    ResetLoader(scene.weaponLoader);
+    ResetLoader(scene.cutInLoader);
+    scene.cutInLoaded = 0;
+    EndUnitAndCutInLayers(scene);
+    scene.steps.Advance();
+}
+
+void StartUnitLayer(ObjScene& scene, uint8_t*) {
+    StartUnitAnimation(scene);
+    scene.steps.Advance();
+}
+
+constexpr std::array<SceneStep, kSceneSteps> kSceneStepTable{
+    &Nothing,        &LoadWeapon,     &LoadCutIn,     &RestartUnitLayer, &EndUnitAndCutIn, &ReleaseAct,
+    &StartUnitLayer, &Nothing,        &OpeningQuote,  &WaitSceneVoice,   &LoadQuotes,      &Nothing,
+    &Nothing,        &AdvanceAtOnce,  &EndExchange,   &MoveDefenders,    &WaitDefenders};
+
+int32_t UnitNumber(const BattleUnitEntry* unit) { return unit != nullptr ? unit->unitIndex : -1; }
+
+// One participant of the act to cast: its unit, team, participant index and whether it is shown.
+struct Participant {
+    const BattleUnitEntry* unit;
+    int team;
+    int index;
+    uint8_t show;
+    UnitValueChange* change;
+};
+
+int CollectParticipants(BtlAct& act, std::array<Participant, 6>& out) {
+    int n = 0;
+    if (act.action == nullptr) return 0;
+    const int acting = act.side & 1;
+    for (int i = 0; i < act.actorCount; ++i) {
+        const BattleActorEntry& actor = act.action->actors[static_cast<size_t>(i)];
+        out[static_cast<size_t>(n++)] = {actor.unit, acting, i, static_cast<uint8_t>(i == act.leaderIndex ? 1 : 0),
+                                         &act.actors[static_cast<size_t>(i)]};
+    }
+    for (int i = 0; i < act.targetCount; ++i)
+        out[static_cast<size_t>(n++)] = {act.action->targets[static_cast<size_t>(i)].unit, acting ^ 1, 2 + i, 1,
+                                         &act.targets[static_cast<size_t>(i)]};
+    for (int i = 0; i < act.secondaryTargetCount; ++i)
+        out[static_cast<size_t>(n++)] = {act.action->secondary.units[static_cast<size_t>(i)], acting ^ 1, 4 + i, 1,
+                                         &act.secondaryTargets[static_cast<size_t>(i)]};
+    return n;
+}
+
+void Assign(BtlRobotSlot& slot, int slotIndex, const Participant& p, int sceneIndex) {
+    slot.castIndex = p.index;
+    slot.show = p.show;
+    slot.sceneIndex = sceneIndex;
+    slot.unit = UnitNumber(p.unit);
+    slot.robot.unit = p.unit;
+    p.change->robotSlot = slotIndex;
+}
+
+BtlRobotSlot* FindSlotOf(ObjWorld& world, int32_t unit, int team) {
+    for (BtlRobotSlot& slot : world.teams[static_cast<size_t>(team)].slots)
+        if (slot.unit == unit) return &slot;
+    return nullptr;
+}
+
+void TakeModelSlot(BtlSystem& system, BtlRobotSlot& slot, int team, int modelSlot) {
+    system.modelSlotOwners[static_cast<size_t>(modelSlot)] = RobotModelSlotOwner{slot.unit, team};
+    slot.modelSlot = modelSlot;
+    slot.loadRequested = 1;
+}
+
+void AssignModelSlot(ObjWorld& world, BtlSystem& system, BtlRobotSlot& slot, int team) {
+    for (int k = 0; k < static_cast<int>(kRobotModelSlots); ++k) {
+        if (system.modelSlotOwners[static_cast<size_t>(k)].unit < 0) {
+            TakeModelSlot(system, slot, team, k);
+            return;
+        }
+    }
+    for (int k = 0; k < static_cast<int>(kRobotModelSlots); ++k) {
+        const RobotModelSlotOwner owner = system.modelSlotOwners[static_cast<size_t>(k)];
+        BtlRobotSlot* holder = owner.team >= 0 && owner.team < 2 ? FindSlotOf(world, owner.unit, owner.team) : nullptr;
+        if (holder != nullptr && holder->show != 0) continue;
+        if (holder != nullptr) {
+            holder->modelSlot = -1;
+            holder->replaceModel = 1;
+        }
+        TakeModelSlot(system, slot, team, k);
+        return;
+    }
+}
+
+}  // namespace
+
+void SetUpDamageFigure(SceneTargetRecord& record, int32_t damage, int32_t displayKind) {
+    record.damage = std::clamp(damage, 0, kMaxShownDamage);
+    record.displayKind = displayKind;
+    EndLayerAnimation(record.figureLayer);
+    std::array<int16_t, kDamageDigits> digits{};
+    int n = 0;
+    for (int32_t v = record.damage; v > 0 && n < kDamageDigits; v /= 10) digits[static_cast<size_t>(n++)] = static_cast<int16_t>(v % 10);
+    record.digitCount = static_cast<uint8_t>(n);
+    for (int i = 0; i < n; ++i) {
+        DamageDigit& digit = record.digits[static_cast<size_t>(i)];
+        const int16_t d = digits[static_cast<size_t>(i)];
+        digit.cell = {static_cast<int16_t>(d * kDigitCellWidth), static_cast<int16_t>(d * kDigitCellWidth + kDigitCellWidth), 0,
+                      kDigitCellHeight};
+        const int right = n * kDigitHalfWidth;
+        digit.quad = {static_cast<int16_t>(right - (i + 1) * kDigitCellWidth), static_cast<int16_t>(right - i * kDigitCellWidth),
+                      static_cast<int16_t>(-kDigitCellHeight), 0};
+        digit.texture = static_cast<int16_t>(displayKind + kDamageTextureBase);
+    }
+}
+
+int ReactionVariant(const BattleTargetResult& result, int captionVariant, bool destructionVariant,
+                    bool backgroundVariant, int backgroundCode) {
+    const bool destroyed = result.resultKind == kResultDamaged && result.hpState == 0 && destructionVariant;
+    if (captionVariant >= 0) {
+        int base = 1;
+        if (result.resultKind == kResultEvaded) base = 2;
+        else if (destroyed && captionVariant == 2) base = 4;
+        return captionVariant * 5 + base;
+    }
+    int variant = 0;
+    switch (ReactionClass(result)) {
+    case 0: variant = destroyed ? 4 : 1; break;
+    case 1: variant = 3; break;
+    default: variant = result.guardShown != 0 ? 5 : 2; break;
+    }
+    if (backgroundVariant) variant += backgroundCode * 6;
+    return variant;
+}
+
+void ObjScene::SetUp(int index) {
+    kind = LibObj::ObjKind::Scene;
+    sceneIndex = index;
+    unitLayer.identity[2] = static_cast<uint8_t>(index);
+    cutInLayer.identity[2] = static_cast<uint8_t>(index);
+    data = nullptr;
+    ResetTargetRecords();
+}
+
+void ObjScene::BindToStage(int mode) {
+    cameraMode = static_cast<int8_t>(mode);
+    GetBtlSystem().stage.cameraMode = static_cast<uint8_t>(mode & 3);
+}
+
+void ObjScene::Start(void* world) {
+    data = world;
+    for (AnmLayer* layer : {&unitLayer, &cutInLayer}) {
+        layer->parent = nullptr;
+        layer->child = nullptr;
+    }
+    steps.Reset();
+    steps.Push(kSceneStepIdle, 0);
+}
+
+void ObjScene::Update() {
+    const StepEntry entry = steps.Current();
+    if (entry.step < kSceneSteps) kSceneStepTable[entry.step](*this, entry.argument);
+}
+
+void ObjScene::EndLayers() {
+    EndUnitAndCutInLayers(*this);
+    for (SceneTargetRecord& record : targets) EndLayerAnimation(record.figureLayer);
+}
+
+void ObjScene::End() {
+    ResetLoader(weaponLoader);
+    ResetLoader(cutInLoader);
+    cutInLoaded = 0;
+    EndLayers();
+    data = nullptr;
+}
+
+void ObjScene::ResetTargetRecords() {
+    for (SceneTargetRecord& record : targets) {
+        record.counterA = StagedCounter{};
+        record.counterB = StagedCounter{};
+        record.digitCount = 0;
+        record.panelSide = -1;
+        EndLayerAnimation(record.figureLayer);
+    }
+}
+
+void ObjScene::ResetProgram(uint16_t first) {
+    steps.Reset();
+    steps.Push(first, 0);
+    steps.Push(kSceneStepIdle, 0);
+}
+
+void ObjScene::PrepareAct() {
+    auto& world = World();
+    BtlSystem& system = GetBtlSystem();
+    for (BtlTeam& team : world.teams) {
+        for (BtlRobotSlot& slot : team.slots) {
+            slot.castIndex = -1;
+            slot.sceneIndex = 0;
+            slot.replaceModel = 0;
+            slot.loadRequested = 0;
+            ResetRobotFrame(slot.robot);
+        }
+    }
+    system.actList.Advance();
+    BtlAct* act = system.actList.current;
+    ResetTargetRecords();
+    targetCount = act != nullptr ? static_cast<uint8_t>(std::min(act->targetCount, 2)) : 0;
+    world.sceneCount = act != nullptr ? act->sceneCount : 0;
+    if (act == nullptr) return;
+
+    std::array<Participant, 6> participants{};
+    const int count = CollectParticipants(*act, participants);
+    std::array<bool, 6> placed{};
+    for (int i = 0; i < count; ++i) {
+        const Participant& p = participants[static_cast<size_t>(i)];
+        if (p.unit == nullptr) continue;
+        auto& slots = world.teams[static_cast<size_t>(p.team)].slots;
+        for (int s = 0; s < kTeamSlots && !placed[static_cast<size_t>(i)]; ++s) {
+            if (slots[static_cast<size_t>(s)].unit != UnitNumber(p.unit)) continue;
+            Assign(slots[static_cast<size_t>(s)], s, p, sceneIndex);
+            placed[static_cast<size_t>(i)] = true;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const Participant& p = participants[static_cast<size_t>(i)];
+        if (p.unit == nullptr || placed[static_cast<size_t>(i)]) continue;
+        auto& slots = world.teams[static_cast<size_t>(p.team)].slots;
+        int chosen = -1;
+        for (int s = 0; s < kTeamSlots && chosen < 0; ++s)
+            if (slots[static_cast<size_t>(s)].unit < 0) chosen = s;
+        if (chosen < 0) {
+            for (int s = 0; s < kTeamSlots && chosen < 0; ++s) {
+                BtlRobotSlot& slot = slots[static_cast<size_t>(s)];
+                if (slot.castIndex >= 0) continue;
+                chosen = s;
+                if (slot.modelSlot < 0) continue;
+                slot.replaceModel = 1;
+                if (p.show != 0) {
+                    system.modelSlotOwners[static_cast<size_t>(slot.modelSlot)] =
+                        RobotModelSlotOwner{UnitNumber(p.unit), p.team};
+                    slot.loadRequested = 1;
+                }
+            }
+        }
+        if (chosen < 0) continue;
+        Assign(slots[static_cast<size_t>(chosen)], chosen, p, sceneIndex);
+        placed[static_cast<size_t>(i)] = true;
+    }
+    for (int i = 0; i < count; ++i) {
+        const Participant& p = participants[static_cast<size_t>(i)];
+        if (!placed[static_cast<size_t>(i)]) continue;
+        BtlRobotSlot& slot = world.teams[static_cast<size_t>(p.team)].slots[static_cast<size_t>(p.change->robotSlot)];
+        if (slot.show != 0 && slot.modelSlot < 0) AssignModelSlot(world, system, slot, p.team);
+    }
+}
+
+void ObjScene::QueuePreparation() {
+    steps.Reset();
+    const BattleActorEntry* leader = LeaderEntry();
+    const BtlAct* act = CurrentAct();
+    leaderActionCode = leader != nullptr ? leader->actionCode : 1;
+    if (leaderActionCode == 0 && leader != nullptr) {
+        steps.Push(1, 0);
+        weaponEntry = leader->weaponAnimation;
+        variant = 0;
+        if (leader->cutIn >= 0) {
+            cutInSource = 1;
+            cutInEntry = leader->cutIn;
+            steps.Push(2, 0);
+        } else if (leader->cutIn == -1) {
+            cutInSource = 0;
+            if (leader->unit != nullptr && leader->unit->pilotCutIn >= 0) {
+                cutInEntry = leader->unit->pilotCutIn;
+                steps.Push(2, 0);
+            }
+        }
+    }
+    uint8_t* quote = steps.Push(10, 2);
+    if (quote != nullptr) quote[0] = 0;
+    if (leaderActionCode == 0 && (quote = steps.Push(10, 2)) != nullptr) quote[0] = 1;
+    steps.Push(kSceneStepPrepared, 0);
+
+    unitLayer.identity[1] = 0;
+    unitLayer.identity[4] = 0;
+    ResolveLayerUnit(act, unitLayer.identity);
+    // Both target records show on the defending side's panel: the second is linked like the first so that a gauge
+    // never has to be reached through a missing link.
+    const int8_t defender = act != nullptr ? static_cast<int8_t>((act->side ^ 1) & 1) : 1;
+    for (int i = 0; i < targetCount; ++i) targets[static_cast<size_t>(i)].panelSide = defender;
+}
+
+void ObjScene::QueueActProgram() {
+    steps.Reset();
+    for (uint16_t step : {15, 8, 9, 16}) steps.Push(step, 0);
+    if (leaderActionCode == 0) {
+        steps.Push(14, 0);
+        steps.Push(kSceneStepAnimation, 0);
+    }
+    steps.Push(kSceneStepDone, 0);
+}
+
+void ObjScene::QueueExchange() {
+    if (leaderActionCode != 0) return;
+    steps.Reset();
+    steps.Push(6, 0);
+    steps.Push(kSceneStepPrepared, 0);
+    variant = 0;
+    captionVariant = -1;
+    const BattleActorEntry* leader = LeaderEntry();
+    const BtlAct* act = CurrentAct();
+    if (leader != nullptr && leader->variantByte != 0) {
+        variant = static_cast<uint8_t>(act->action->variantClass * 5);
+        captionVariant = static_cast<int8_t>(act->action->variantClass);
+    } else if (backgroundVariant != 0) {
+        variant = static_cast<uint8_t>(GetBtlSystem().backgroundCode * 6);
+    }
+}
+
+void ObjScene::QueueReaction() {
+    steps.Reset();
+    steps.Push(3, 0);
+    steps.Push(kSceneStepAnimation, 0);
+    steps.Push(kSceneStepDone, 0);
+    const BtlAct* act = CurrentAct();
+    if (act == nullptr || act->action == nullptr || act->targetCount <= 0) return;
+    const BattleTargetResult& first = act->action->targets[0];
+    variant = static_cast<uint8_t>(ReactionVariant(first, captionVariant, destructionVariant != 0,
+                                                   backgroundVariant != 0, GetBtlSystem().backgroundCode));
+    for (int i = 0; i < targetCount; ++i) {
+        const BattleTargetResult& result = act->action->targets[static_cast<size_t>(i)];
+        SceneTargetRecord& record = targets[static_cast<size_t>(i)];
+        SetUpDamageFigure(record, result.damage, result.resultKind);
+        AnimStartRequest request{};
+        request[2] = kCommonResourceKind;
+        request[4] = kDamageFigureSequence;
+        StartLayerAnimation(record.figureLayer, request, this, 0);
+    }
+}
+
+bool ObjScene::StartCutIn(int cutInKind) {
+    if (cutInLoaded == 0 || cutInKind != kCutInResourceKind || cutInLayer.child != nullptr || !IsStarted()) return false;
+    BtlSystem& system = GetBtlSystem();
+    ObjAnm* animation = FindFreeObjAnm(system);
+    if (animation == nullptr) return false;
+    animation->resourceKind = kCutInResourceKind;
+    animation->resourceIndex = static_cast<uint8_t>(sceneIndex);
+    animation->sequenceNumber = 0;
+    animation->playCount = 1;
+    animation->mute = 0;
+    animation->skipFrames = 0;
+    animation->layerPool = &system.layerList;
+    animation->Start(this);
+    if (animation->IsFree()) {
+        animation->data = nullptr;
+        return false;
+    }
+    AttachClip(*animation, &cutInLayer, &World().camera[cutInUnmirrored != 0 ? 2 : 3]);
+    cutInLayer.child = animation;
+    return true;
+}
+
+void ObjScene::QueueDrawables() {
+    BtlSystem& system = GetBtlSystem();
+    BattleStage& stage = system.stage;
+    const BtlAct* act = CurrentAct();
+    UpdateStage(stage, system.defaultNodes.identity, World().camera[0], act != nullptr ? act->side & 1 : 0,
+                system.targetView != 0);
+    stage.layerDriven = 0;
+    layerDriven = 0;
+    auto* unit = static_cast<ObjAnm*>(unitLayer.child);
+    const bool skip = Flags().IsSet(kFlagSkipAct);
+    const uint16_t step = CurrentStep();
+    // The program never runs past its last entry (step 12 closes the act programs, step 7 the preparation).
+    const bool more = steps.currentIndex + 1 < steps.count;
+    if (unit != nullptr) {
+        if (step == kSceneStepAnimation || step == kSceneStepDone) {
+            layerDriven = 1;
+            stage.layerDriven = 1;
+            if (!skip) unit->Update();
+        }
+        if ((unit->status != 0 || skip) && more) steps.Advance();
+    } else if ((skip || step == kSceneStepAnimation) && more) {
+        // Without an animation on the unit layer (its weapon set did not come in) nothing would ever end the
+        // animation step: it ends at once.
+        steps.Advance();
+    }
+    if (system.presentationFrozen == 0) {
+        QueueStageBackground(stage);
+        ForSceneRobots(World(), sceneIndex, -1, [](BtlRobotSlot& slot) { UpdateRobotFrame(slot.robot); });
+    }
+    if (BattleFrameAdvance() == 0) return;
+    for (SceneTargetRecord& record : targets) {
+        StepCounter(record.counterA, kCounterAStages);
+        StepCounter(record.counterB, kCounterBStages);
+    }
+}
+
+void ObjScene::PlaceFacesForCaptions() {}
+
+void ObjScene::AdvanceQuoteState() {}
+
+void ObjScene::StopDamageFigures() {
+    for (SceneTargetRecord& record : targets) EndLayerAnimation(record.figureLayer);
+}
+
+bool ObjScene::RobotsIdle() const {
+    const auto& world = *static_cast<const ObjWorld*>(data);
+    for (const BtlTeam& team : world.teams)
+        for (const BtlRobotSlot& slot : team.slots)
+            if (slot.sceneIndex == sceneIndex && slot.robot.Animation() != nullptr && slot.robot.state != kRobotIdle)
+                return false;
+    return true;
+}
+
+bool ObjScene::FacesBusy() const {
+    for (int i = 0; i < targetCount; ++i)
+        if (targets[static_cast<size_t>(i)].counterB.stage != 0) return true;
+    return false;
+}
+
+}  // namespace Telmar
