@@ -35,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -323,12 +324,19 @@ TEST_F(MainSequenceTest, TheInterruptionSequenceSavesTheSystemBlockAndResetsToTh
 }
 
 // Frames until the save-and-load flow shows its slot list (the descriptions are read on worker threads).
+// Frames until the save and load flow shows its slot list. The slot reads run on a worker thread, which a loaded
+// machine may not schedule for a while: while one runs each frame gives it a moment, for at most a minute.
 bool RunUntilSlotList() {
-    for (int i = 0; i < 100'000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
         const SaveLoadSession* session = GetSaveLoadSession();
         if (session != nullptr && session->state == kSessionList) return true;
         RunFrame();
-        std::this_thread::yield();
+        if (IsSaveOperationRunning()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        } else {
+            std::this_thread::yield();
+        }
     }
     return false;
 }
