@@ -86,7 +86,7 @@ protected:
     DescriptionBlock block;
 };
 
-TEST_F(PageDrawersTest, TheRobotPageTakesItsTextsAndDrawsThePictureOnceReady) {
+TEST_F(PageDrawersTest, TheRobotPageTakesItsTexts) {
     Director::Instance()->openedWithArgument = 1;
     DrawerDescRobot drawer;
     drawer.DrawDescription(block);
@@ -101,11 +101,7 @@ TEST_F(PageDrawersTest, TheRobotPageTakesItsTextsAndDrawsThePictureOnceReady) {
     EXPECT_EQ(robot.scrollUp, 0);
     EXPECT_EQ(robot.scrollDown, 1);
     EXPECT_EQ(robot.byteA, 1) << "opened with an argument";
-    EXPECT_EQ(standin::EncyclopediaPictureDraws().robots, 0) << "no picture yet";
-
-    ASSERT_TRUE(RobotPicture::Instance()->ShowRobot(7));
-    drawer.DrawDescription(block);
-    EXPECT_EQ(standin::EncyclopediaPictureDraws().robots, 1);
+    EXPECT_EQ(RobotPicture::Instance()->GetState(), 2) << "no picture (its draws: robot_picture_test)";
 }
 
 TEST_F(PageDrawersTest, TheCharacterPageTakesItsTextsTheBackWallOnceAndThePortraitWhenReady) {
