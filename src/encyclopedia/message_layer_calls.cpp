@@ -3,6 +3,7 @@
 
 #include "draw2d/text/text_style.h"
 #include "encyclopedia/character_name_runtime_info.h"
+#include "encyclopedia/encyclopedia_screen.h"
 #include "encyclopedia/encyclopedic_executors.h"
 #include "encyclopedia/fade_state.h"
 #include "encyclopedia/indices_list.h"
@@ -41,6 +42,7 @@ void DestroyPilotEncyclopedicExe() { PilotEncyclopedicExe::DestroyInstance(); }
 void DestroyWrapFace() { rask::mt::WrapFace::DestroyInstance(); }
 void DestroyCharacterNameRuntimeInfo() { CharacterNameRuntimeInfo::DestroyInstance(); }
 void DestroyIndicesListOfRuntimeMake() { MtA::Ency::IndicesListOfRuntimeMake::DestroyInstance(); }
+void ResetEncyclopediaDirector() { AbortEncyclopedia(); }
 
 void SaveEncyclopediaTextState() { g_savedTextState = GetTextStyleState(); }
 void RestoreEncyclopediaTextState() { GetTextStyleState() = g_savedTextState; }
