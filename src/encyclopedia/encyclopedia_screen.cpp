@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/flow/game_language.h"
+#include "app/progress/game_progress.h"
 #include "data/scenario/keyword_data_builder.h"
 #include "dialogue/broadcaster.h"
 #include "dialogue/text/message_text_style.h"
@@ -28,6 +28,9 @@ constexpr int kEmptyHandlerEvent = 18;
 constexpr int kScreenEndedEvent = 11;
 
 int g_openKind = 0;
+
+// The current language of the system progress record.
+bool IsEnglish() { return GetSystemProgress().language == kEnglish; }
 
 bool OpenModeIndex(int32_t pageKind, int32_t) { return Director::Instance()->OpenIndexPage(pageKind); }
 
@@ -64,7 +67,7 @@ constexpr std::array<EncyclopediaModeEntry, 11> kModes = {{
 }  // namespace
 
 bool StartEncyclopedia(int kind, int type, int argument) {
-    if (type == 4 && GetLanguageIndex() == kEnglish) {
+    if (type == 4 && IsEnglish()) {
         GetFontManager().atlases[kWorksTitleAtlas].SetRemap(kFullWidthParenthesis, kParenthesisGlyph);
     }
     if (kind == 2 && argument == -1) return false;
@@ -88,7 +91,7 @@ bool StepEncyclopedia() {
 }
 
 void CloseEncyclopedia() {
-    if (GetLanguageIndex() == kEnglish) GetFontManager().atlases[kWorksTitleAtlas].EraseRemap(kFullWidthParenthesis);
+    if (IsEnglish()) GetFontManager().atlases[kWorksTitleAtlas].EraseRemap(kFullWidthParenthesis);
     Director::Instance()->Clear();
     MtA::Ency::ReleaseEncyclopediaSingletons();
     if (g_openKind == 1 || g_openKind == 3) vela::mt::KeywordDataBuilder::DestroyInstance();
