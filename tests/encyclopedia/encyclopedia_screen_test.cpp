@@ -17,6 +17,7 @@
 #include "dialogue/broadcaster.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/text/glyph_atlas.h"
+#include "encyclopedia/ency_primitives.h"
 #include "encyclopedia/encyclopedia_director.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
 #include "encyclopedia/page_bindings.h"
@@ -197,6 +198,26 @@ TEST_F(EncyclopediaScreenTest, TheFactoryKeepsOnePagePerDictionary) {
     EXPECT_EQ(CreatePage(factory, 9, -1), nullptr);
     EXPECT_EQ(CreatePage(factory, 10, -1), nullptr);
     ReleaseCreatorObject();
+}
+
+TEST_F(EncyclopediaScreenTest, ThePrimitivesOpenStepAndCloseAndAFailedOpenLeavesNothingOpen) {
+    fsm::EncyPrimitiveOf1 open;
+    open.first = 2;
+    open.second = 1;
+    open.third = -1;  // a status screen's entry without an entry
+    GetFontManager().atlases[2].SetRemap(0xFF08, 40);
+    EXPECT_EQ(open.Execute(), 5);
+    EXPECT_EQ(GetFontManager().atlases[2].remap.count(0xFF08), 0u) << "closed again";
+    EXPECT_EQ(open.Query(), 0);
+
+    open.first = 1;
+    open.second = 3;
+    ASSERT_EQ(open.Execute(), 3);
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(fsm::GetEncyPrimitiveOf2().Execute(), 2) << "the page runs";
+    EXPECT_EQ(fsm::GetEncyPrimitiveOf3().Execute(), 1);
+    EXPECT_EQ(Director::Instance()->hasPage, 0);
+    EXPECT_EQ(fsm::GetEncyPrimitiveOf2().Execute(), 3) << "no page: ended";
 }
 
 }  // namespace encyclopedia_screen_test
