@@ -68,8 +68,8 @@ void ControlClearFirstByte() { ControlEncyclopedicExe::Instance()->firstByte = 0
 void ControlSetSecondByte() { ControlEncyclopedicExe::Instance()->secondByte = 1; }
 void ControlClearSecondByte() { ControlEncyclopedicExe::Instance()->secondByte = 0; }
 void ControlSetRequested() { ControlEncyclopedicExe::Instance()->requested = 1; }
-void PilotSetRequested() { PilotEncyclopedicExe::Instance()->requested = 1; }
-void PilotFirstRequest() { ++PilotEncyclopedicExe::Instance()->firstRequests; }
-void PilotSecondRequest() { ++PilotEncyclopedicExe::Instance()->secondRequests; }
+void PilotSetRequested() { PilotEncyclopedicExe::OnEvent11(); }
+void PilotFirstRequest() { PilotEncyclopedicExe::OnEvent12(); }
+void PilotSecondRequest() { PilotEncyclopedicExe::OnEvent13(); }
 
 }  // namespace ency_calls
