@@ -19,6 +19,7 @@
 #include "draw2d/text/glyph_atlas.h"
 #include "encyclopedia/ency_primitives.h"
 #include "encyclopedia/encyclopedia_director.h"
+#include "encyclopedia/encyclopedia_services.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
 #include "encyclopedia/page_bindings.h"
 #include "encyclopedia/page_data.h"
@@ -104,6 +105,30 @@ TEST_F(EncyclopediaScreenTest, RefusedModesOpenNothing) {
         EXPECT_EQ(Director::Instance()->hasPage, 0);
         CloseEncyclopedia();
     }
+}
+
+// Whether the screen's event-18 handler is subscribed (a second subscription is refused); leaves it as it was.
+bool EmptyHandlerSubscribed() {
+    rask::mt::BroadCaster* broadcaster = rask::mt::BroadCaster::Instance();
+    if (!broadcaster->Subscribe(18, EncyclopediaEmptyHandler)) return true;
+    broadcaster->Unsubscribe(18, EncyclopediaEmptyHandler);
+    return false;
+}
+
+TEST_F(EncyclopediaScreenTest, ARefusalBeforeTheTableSubscribesNothingAndTheAbortLeavesTheSubscription) {
+    EXPECT_FALSE(StartEncyclopedia(2, 1, -1));
+    EXPECT_FALSE(EmptyHandlerSubscribed());
+    EXPECT_FALSE(StartEncyclopedia(3, 4, -1));
+    EXPECT_TRUE(EmptyHandlerSubscribed()) << "subscribed before the table found nothing";
+    CloseEncyclopedia();
+    EXPECT_FALSE(EmptyHandlerSubscribed());
+
+    ASSERT_TRUE(StartEncyclopedia(1, 4, -1));
+    AbortEncyclopedia();
+    EXPECT_EQ(Director::Instance()->hasPage, 0);
+    EXPECT_EQ(CreatorObject::Instance()->pages[CreatorObject::kWorks], nullptr);
+    EXPECT_TRUE(EmptyHandlerSubscribed()) << "the abort leaves the subscription";
+    EXPECT_EQ(GetFontManager().atlases[2].remap.count(0xFF08), 1u) << "and the override";
 }
 
 TEST_F(EncyclopediaScreenTest, TheWorksTitleTakesTheParenthesisGlyphInEnglishOnly) {
