@@ -29,20 +29,32 @@ protected:
     bool loading_ = false;
 };
 
+// The robot's status image, drawn over the robot page at a fixed place once loaded.
 class RobotPicture {
 public:
     static RobotPicture* Instance();
     static void DestroyInstance();
     virtual ~RobotPicture() = default;
 
-    // Takes the robot's status image and draws it once; false for -1 or a robot without a definition.
+    // Takes the status image of the robot's definition and draws it once; false for -1 or a robot without a
+    // definition.
     bool ShowRobot(int32_t robotId);
     // Forgets the image -> whether one was set; false without an instance.
     static bool ClearImage();
-    // 1 ready, 0 loading, 2 no image, 3 disabled, 4 image error, 5 other.
+    // Draws the image: 1 drawn, 0 loading, 2 no image, 3 disabled, 4 image error, 5 other.
+    int32_t Draw();
+    // The same codes without drawing (1 ready).
     int32_t GetState() const;
     // Draws the image unless disabled.
     void DrawIfEnabled();
+    // Disabled or drawn by this call.
+    bool IsDrawnOrDisabled();
+    // Disables the picture unless kind is -1.
+    void Disable(int32_t kind);
+    void Enable();
+
+    uint16_t ImageId() const { return imageId_; }
+    bool Flipped() const { return flip_ != 0; }
 
 protected:
     RobotPicture() = default;

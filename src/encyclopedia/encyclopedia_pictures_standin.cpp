@@ -6,7 +6,6 @@ namespace MtA::Ency {
 
 namespace {
 PilotPicture* g_pilotPicture = nullptr;
-RobotPicture* g_robotPicture = nullptr;
 standin::PictureDraws g_draws;
 }  // namespace
 
@@ -38,42 +37,6 @@ void PilotPicture::Update() {
 
 void PilotPicture::Draw() {
     if (ready != 0) ++g_draws.portraits;
-}
-
-RobotPicture* RobotPicture::Instance() {
-    if (g_robotPicture == nullptr) g_robotPicture = new RobotPicture();
-    return g_robotPicture;
-}
-
-void RobotPicture::DestroyInstance() {
-    delete g_robotPicture;
-    g_robotPicture = nullptr;
-    g_draws.robots = 0;
-}
-
-bool RobotPicture::ShowRobot(int32_t robotId) {
-    if (robotId == -1) return false;
-    imageId_ = static_cast<uint16_t>(robotId);
-    return true;
-}
-
-bool RobotPicture::ClearImage() {
-    if (g_robotPicture == nullptr || g_robotPicture->imageId_ == 0xFFFF) return false;
-    g_robotPicture->imageId_ = 0xFFFF;
-    return true;
-}
-
-int32_t RobotPicture::GetState() const {
-    if (enabled_ == 0) return 3;
-    return imageId_ == 0xFFFF ? 2 : 1;
-}
-
-}  // namespace MtA::Ency
-
-namespace MtA::Ency {
-
-void RobotPicture::DrawIfEnabled() {
-    if (GetState() == 1) ++g_draws.robots;
 }
 
 }  // namespace MtA::Ency

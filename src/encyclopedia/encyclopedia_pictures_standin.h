@@ -1,4 +1,4 @@
-// Test observation of the encyclopedia pictures' stand-in: the draws counted since each picture was last destroyed.
+// Test observation of the portrait's stand-in: the draws counted since the picture was last destroyed.
 #pragma once
 #include <cstdint>
 
@@ -7,7 +7,6 @@
 namespace standin {
 struct PictureDraws {
     int32_t portraits = 0;
-    int32_t robots = 0;
 };
 const PictureDraws& EncyclopediaPictureDraws();
 }  // namespace standin

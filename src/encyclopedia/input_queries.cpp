@@ -18,11 +18,12 @@ bool IsCancelTriggeredAlt1() { return IsCancelTriggered(); }
 bool IsCancelTriggeredAlt2() { return IsCancelTriggered(); }
 bool IsCancelTriggeredAlt3() { return IsCancelTriggered(); }
 
-bool IsOkTriggered() {
-    if (Triggered(kActionOk)) return true;
+bool IsLeftClickTriggered() {
     const MouseState& mouse = GetMouseState();
     return mouse.enabled != 0 && (mouse.buttonsClicked & (1u << kLeftButton)) != 0;
 }
+
+bool IsOkTriggered() { return Triggered(kActionOk) || IsLeftClickTriggered(); }
 
 bool IsFastForwardHeld() {
     return GetInputManager().IsHeld(kActionFastFwd) || GetMouseState().IsButtonLongHeld(kLeftButton);

@@ -12,6 +12,8 @@ bool IsCancelTriggeredAlt2();
 bool IsCancelTriggeredAlt3();
 // "Ok" triggered, else a left click while the mouse is enabled.
 bool IsOkTriggered();
+// A left click with mouse input enabled.
+bool IsLeftClickTriggered();
 // "Fast_fwd" held, else the left button held longer than a click (mouse enabled).
 bool IsFastForwardHeld();
 bool IsSkipTriggered();

@@ -3,6 +3,7 @@
 
 #include "draw2d/text/text_style.h"
 #include "encyclopedia/character_name_runtime_info.h"
+#include "encyclopedia/encyclopedia_screen.h"
 #include "encyclopedia/encyclopedic_executors.h"
 #include "encyclopedia/fade_state.h"
 #include "encyclopedia/indices_list.h"
@@ -41,6 +42,7 @@ void DestroyPilotEncyclopedicExe() { PilotEncyclopedicExe::DestroyInstance(); }
 void DestroyWrapFace() { rask::mt::WrapFace::DestroyInstance(); }
 void DestroyCharacterNameRuntimeInfo() { CharacterNameRuntimeInfo::DestroyInstance(); }
 void DestroyIndicesListOfRuntimeMake() { MtA::Ency::IndicesListOfRuntimeMake::DestroyInstance(); }
+void ResetEncyclopediaDirector() { AbortEncyclopedia(); }
 
 void SaveEncyclopediaTextState() { g_savedTextState = GetTextStyleState(); }
 void RestoreEncyclopediaTextState() { GetTextStyleState() = g_savedTextState; }
@@ -66,8 +68,8 @@ void ControlClearFirstByte() { ControlEncyclopedicExe::Instance()->firstByte = 0
 void ControlSetSecondByte() { ControlEncyclopedicExe::Instance()->secondByte = 1; }
 void ControlClearSecondByte() { ControlEncyclopedicExe::Instance()->secondByte = 0; }
 void ControlSetRequested() { ControlEncyclopedicExe::Instance()->requested = 1; }
-void PilotSetRequested() { PilotEncyclopedicExe::Instance()->requested = 1; }
-void PilotFirstRequest() { ++PilotEncyclopedicExe::Instance()->firstRequests; }
-void PilotSecondRequest() { ++PilotEncyclopedicExe::Instance()->secondRequests; }
+void PilotSetRequested() { PilotEncyclopedicExe::OnEvent11(); }
+void PilotFirstRequest() { PilotEncyclopedicExe::OnEvent12(); }
+void PilotSecondRequest() { PilotEncyclopedicExe::OnEvent13(); }
 
 }  // namespace ency_calls

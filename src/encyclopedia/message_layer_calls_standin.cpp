@@ -1,9 +1,8 @@
-// Stand-in: the keyword definitions have no package of their own to load, and no page director keeps state.
+// Stand-in: the keyword definitions have no package of their own to load.
 #include "dialogue/encyclopedia_calls.h"
 
 namespace ency_calls {
 
 bool LoadKeywordDefinitions() { return true; }
-void ResetEncyclopediaDirector() {}
 
 }  // namespace ency_calls

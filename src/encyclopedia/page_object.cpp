@@ -1,4 +1,5 @@
 #include "encyclopedia/page_object.h"
+#include "encyclopedia/raw_data.h"
 
 #include "dialogue/sound/message_sound.h"
 #include "encyclopedia/page_data.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int32_t kOpenSound = 18;
 constexpr int32_t kBackSound = 7;
-constexpr int32_t kVoiceChannel = 0;
 constexpr int32_t kRuntimeCharacterPage = 6;
 constexpr int32_t kOpenFromOtherPage = 7;
 

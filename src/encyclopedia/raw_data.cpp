@@ -13,7 +13,6 @@ namespace MtA::Ency {
 namespace {
 
 RawData* g_rawData = nullptr;
-constexpr int32_t kVoiceChannel = 0;
 
 // The loaded entry, unscrambled in place; empty when nothing is loaded or its lengths do not fit the bytes.
 std::span<const uint8_t> LoadedEntry() {

@@ -9,6 +9,9 @@
 
 namespace MtA::Ency {
 
+// The channel the entries' voices play on.
+inline constexpr int32_t kVoiceChannel = 0;
+
 // An object and one of its operations, called without arguments.
 struct BoundCallback {
     void* object = nullptr;

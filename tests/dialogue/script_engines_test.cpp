@@ -255,12 +255,12 @@ TEST_F(MessageFacadeTest, EachSubscribedEventReachesItsHandler) {
     EXPECT_FALSE(IsSoundGateOpen());
     broadcaster->Broadcast(11);
     EXPECT_EQ(control.requested, 1);
-    EXPECT_EQ(pilot.requested, 1);
+    EXPECT_EQ(pilot.closeRequested, 1);
     broadcaster->Broadcast(12);
+    EXPECT_EQ(pilot.GetStateByte3(), 0) << "no linked names: wraps to 0";
     broadcaster->Broadcast(13);
     broadcaster->Broadcast(13);
-    EXPECT_EQ(pilot.firstRequests, 1);
-    EXPECT_EQ(pilot.secondRequests, 2);
+    EXPECT_EQ(pilot.GetStateByte3(), -1) << "wraps to the count minus 1";
     broadcaster->Broadcast(16);
     EXPECT_NE(position.GetPositionFlag(), positionFlag);
     rask::mt::SDemoWindowPositionInfo::Toggle();

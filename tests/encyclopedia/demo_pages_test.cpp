@@ -34,7 +34,9 @@
 #include "encyclopedia/raw_data.h"
 #include "encyclopedia/seen_bits.h"
 #include "encyclopedia/spoiler_text.h"
+#include "intermission/pictures/image_record_pool.h"
 #include "support/data_folder.h"
+#include "support/fake_picture_files.h"
 #include "support/master_data_fixture.h"
 
 namespace {
@@ -72,6 +74,7 @@ protected:
         GetInputManager().triggered = triggered;
         PumpFileLoadOnce();
         DrawScreenFade();
+        UpdateImagePools();
         const bool alive = page.Step();
         GetInputManager().triggered = 0;
         return alive;
@@ -136,6 +139,8 @@ TEST_F(DemoPagesTest, CharacterPageOpensItsFirstEntryWithPortrait) {
 }
 
 TEST_F(DemoPagesTest, RobotPageOpensItsFirstEntryWithPicture) {
+    testsupport::FakePictureFiles pictures;
+    encytest::ServeDefaultRobotPicture(pictures);
     RunPage(1, std::make_unique<Data>(*GetDictionaryDescriptor(1), "Robots", DescDataRobot::Instance(),
                                       GetIndexListLayout(0)),
             std::make_unique<DrawerDescRobot>());

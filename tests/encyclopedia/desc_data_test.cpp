@@ -26,6 +26,7 @@
 #include "encyclopedia/page_test_dictionary.h"
 #include "encyclopedia/raw_data.h"
 #include "encyclopedia/spoiler_text.h"
+#include "intermission/pictures/image_record_pool.h"
 #include "support/data_folder.h"
 #include "support/master_data_fixture.h"
 
@@ -41,6 +42,7 @@ protected:
         Reset();
         std::string error;
         ASSERT_TRUE(encytest::UseEnglishDemoContent(folder, error)) << error;
+        encytest::ServeDefaultRobotPicture(pictures);
     }
     void TearDown() override { Reset(); }
     static void Reset() { encytest::ReleaseDemoPageState(); }
@@ -51,6 +53,7 @@ protected:
         bool filled = block.comment != nullptr;
         for (; frames < 5000 && desc.Poll(); ++frames) {
             PumpFileLoadOnce();
+            UpdateImagePools();
             if (!filled && block.comment != nullptr) {
                 filled = true;
                 if (readyAtFill != nullptr) *readyAtFill = block.ready;
@@ -59,6 +62,7 @@ protected:
         return frames;
     }
     testsupport::DataFolder folder;
+    testsupport::FakePictureFiles pictures;
     DescriptionBlock block;
 };
 

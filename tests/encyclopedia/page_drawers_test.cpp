@@ -11,7 +11,8 @@
 
 #include "encyclopedia/comment_drawer.h"
 #include "encyclopedia/desc_data.h"
-#include "encyclopedia/encyclopedia_director_standin.h"
+#include "encyclopedia/back_wall_icon_standin.h"
+#include "encyclopedia/encyclopedia_director.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
 #include "encyclopedia/encyclopedia_pictures_standin.h"
 #include "encyclopedia/page_data.h"
@@ -77,6 +78,7 @@ protected:
     static void Reset() {
         CommentDrawer::DestroyInstance();
         Director::DestroyInstance();
+        standin::ResetBackWallDraws();
         PilotPicture::DestroyInstance();
         RobotPicture::DestroyInstance();
     }
@@ -86,7 +88,7 @@ protected:
     DescriptionBlock block;
 };
 
-TEST_F(PageDrawersTest, TheRobotPageTakesItsTextsAndDrawsThePictureOnceReady) {
+TEST_F(PageDrawersTest, TheRobotPageTakesItsTexts) {
     Director::Instance()->openedWithArgument = 1;
     DrawerDescRobot drawer;
     drawer.DrawDescription(block);
@@ -101,11 +103,7 @@ TEST_F(PageDrawersTest, TheRobotPageTakesItsTextsAndDrawsThePictureOnceReady) {
     EXPECT_EQ(robot.scrollUp, 0);
     EXPECT_EQ(robot.scrollDown, 1);
     EXPECT_EQ(robot.byteA, 1) << "opened with an argument";
-    EXPECT_EQ(standin::EncyclopediaPictureDraws().robots, 0) << "no picture yet";
-
-    ASSERT_TRUE(RobotPicture::Instance()->ShowRobot(7));
-    drawer.DrawDescription(block);
-    EXPECT_EQ(standin::EncyclopediaPictureDraws().robots, 1);
+    EXPECT_EQ(RobotPicture::Instance()->GetState(), 2) << "no picture (its draws: robot_picture_test)";
 }
 
 TEST_F(PageDrawersTest, TheCharacterPageTakesItsTextsTheBackWallOnceAndThePortraitWhenReady) {
@@ -172,7 +170,9 @@ TEST_F(PageDrawersTest, TheIndexListShowsThePageOfThePageOnScreen) {
     ASSERT_NE(list.itemName, nullptr);
     EXPECT_STREQ(list.itemName(6), "n106") << "item 6 is the first of page 1";
     EXPECT_STREQ(list.itemName(8), "n108");
-    EXPECT_EQ(list.itemName(-1), nullptr);
+    EXPECT_STREQ(list.itemName(5), "エントリ無し。不具合の修正を。") << "a slot before the page on screen";
+    EXPECT_STREQ(list.itemName(-1), "エントリ無し。不具合の修正を。");
+    EXPECT_EQ(list.itemName(6 + 84), nullptr) << "beyond the entry list";
     Director::Instance()->page = nullptr;
     EXPECT_EQ(list.itemName(6), nullptr);
 

@@ -6,9 +6,11 @@
 
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
+#include "contentkit/dds_writer.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/encyclopedia_content.h"
 #include "contentkit/scenario_content.h"
+#include "contentkit/status_image_writer.h"
 #include "data/master/data_from_file.h"
 #include "data/scenario/keyword_data_builder.h"
 #include "dialogue/files/message_files.h"
@@ -19,6 +21,7 @@
 #include "encyclopedia/raw_data.h"
 #include "encyclopedia/spoiler_text.h"
 #include "support/data_folder.h"
+#include "support/fake_picture_files.h"
 #include "support/master_data_fixture.h"
 #include "encyclopedia/dictionary_descriptors.h"
 
@@ -98,6 +101,13 @@ inline bool UseEnglishDemoContent(const testsupport::DataFolder& folder, std::st
     }
     testsupport::LoadMasterDataInMemory(contentkit::BuildDemoMasterData("EN"));
     return true;
+}
+
+// The demo holds no status images: the robot-picture cache's default picture (which every robot takes without a
+// robot picture table), served by the fake.
+inline void ServeDefaultRobotPicture(testsupport::FakePictureFiles& files) {
+    files.Put("data\\StatusImage\\RG00.cpk", "ID00000.DDS", contentkit::WriteDdsRgba8(8, 8, {}));
+    files.Put("data\\StatusImage\\RG00.cpk", "ID00000.DIF", contentkit::WriteRobotDif({0, 0, 0, 0, 8, 8, 8, 8}));
 }
 
 // The description data, the loader, the pictures, the comment drawer, the loaded entry and files, the keyword data,

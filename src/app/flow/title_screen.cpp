@@ -46,7 +46,7 @@ constexpr int kTitleSystemBgm = 121;
 constexpr int kTitleLibraryBgm = 123;
 // Left edge of each library row for the mouse, in the row's own coordinates.
 constexpr double kLibraryRowLeft[kLibraryRowCount] = {-0.86, -0.735, -0.645, -0.55, -0.645, -0.735, -0.86};
-// Encyclopedia kinds of library rows 0 to 3.
+// Encyclopedia types (dictionaries) of library rows 0 to 3, opened in the library's kind 1.
 constexpr int kLibraryEncyclopediaKinds[4] = {2, 1, 3, 4};
 
 TitleState g_title;
@@ -297,7 +297,7 @@ void OpenLibraryScreen() {
     const int row = g_title.libraryRow;
     if (row == 4) GetMainSequenceServices().stopBgm(0);
     if (row < 4) {
-        if (!StartEncyclopedia(kLibraryEncyclopediaKinds[row])) {
+        if (!StartEncyclopedia(1, kLibraryEncyclopediaKinds[row], -1)) {
             CloseEncyclopedia();
             SelectRowFrames();
             g_title.menuState = 10;

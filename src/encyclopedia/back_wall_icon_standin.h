@@ -1,8 +1,6 @@
-// Test observation of the director stand-in: the back walls counted since the director was last destroyed.
+// Test observation of the back-wall icon's stand-in: the icons counted since the last reset.
 #pragma once
 #include <cstdint>
-
-#include "encyclopedia/encyclopedia_director.h"
 
 namespace standin {
 struct BackWallDraws {
@@ -10,4 +8,5 @@ struct BackWallDraws {
     int32_t robot = 0;
 };
 const BackWallDraws& BackWallsDrawn();
+void ResetBackWallDraws();
 }  // namespace standin

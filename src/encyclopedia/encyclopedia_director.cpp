@@ -1,0 +1,110 @@
+// The director: the page on screen, opened as an index or for one entry, stepped once a frame; the back walls; the
+// release of the screen's singletons; the names of the index drawer's list.
+#include "encyclopedia/encyclopedia_director.h"
+
+#include "dialogue/files/message_files.h"
+#include "draw2d/renderer2d.h"
+#include "draw2d/text/text_style.h"
+#include "encyclopedia/back_wall_icon.h"
+#include "encyclopedia/comment_drawer.h"
+#include "encyclopedia/desc_data.h"
+#include "encyclopedia/encyclopedia_pictures.h"
+#include "encyclopedia/page_data.h"
+#include "encyclopedia/page_fading.h"
+#include "encyclopedia/page_object.h"
+#include "encyclopedia/raw_data.h"
+
+namespace MtA::Ency {
+
+namespace {
+Director* g_director = nullptr;
+}  // namespace
+
+Director* Director::Instance() {
+    if (g_director == nullptr) g_director = new Director();
+    return g_director;
+}
+
+void Director::DestroyInstance() {
+    delete g_director;
+    g_director = nullptr;
+}
+
+bool Director::OpenPage(int32_t pageKind, int32_t argument) {
+    hasPage = 0;
+    page = nullptr;
+    if (pageKind == kNoPage) return false;
+    page = CreatePage(*CreatorObject::Instance(), pageKind, argument);
+    if (page == nullptr) return false;
+    hasPage = 1;
+    return true;
+}
+
+bool Director::OpenPageWithArgument(int32_t pageKind, int32_t argument) {
+    openedWithArgument = 1;
+    if (!OpenPage(pageKind, argument)) return false;
+    return page->OpenDescription(argument);
+}
+
+bool Director::OpenIndexPage(int32_t pageKind) {
+    openedWithArgument = 0;
+    if (!OpenPage(pageKind, -1)) return false;
+    return page->OpenIndex(pageKind);
+}
+
+bool Director::Step() {
+    if (hasPage == 0 || page == nullptr) return false;
+    ClearBackWallFlags();
+    const TextStyleState saved = GetTextStyleState();
+    const bool alive = page->Step();
+    GetTextStyleState() = saved;
+    return alive;
+}
+
+void Director::Clear() {
+    hasPage = 0;
+    page = nullptr;
+}
+
+void Director::DrawCharacterBackWallOnce() {
+    if (characterWallDrawn_ != 0) return;
+    characterWallDrawn_ = 1;
+    ResetShadersIfChanged(0, 1);
+    DrawBackWallIcon(kCharacterBackWall);
+    ResetShadersIfChanged(1, 1);
+}
+
+void Director::DrawRobotBackWallOnce() {
+    if (robotWallDrawn_ != 0) return;
+    robotWallDrawn_ = 1;
+    ResetShadersIfChanged(0, 1);
+    DrawBackWallIcon(kRobotBackWall);
+}
+
+void ReleaseEncyclopediaSingletons() {
+    Fading::DestroyInstance();
+    DescDataKeyword::DestroyInstance();
+    DescDataPilot::DestroyInstance();
+    DescDataProductName::DestroyInstance();
+    DescDataRobot::DestroyInstance();
+    ReleaseCreatorObject();
+    RawData::DestroyInstance();
+    PilotPicture::DestroyInstance();
+    CommentDrawer::DestroyInstance();
+    RobotPicture::DestroyInstance();
+    MtA::PackedFile::DestroyInstance();
+    Director::DestroyInstance();
+}
+
+const char* GetIndexEntryName(int32_t slot) {
+    const Object* page = g_director != nullptr ? g_director->page : nullptr;
+    const Data* data = page != nullptr ? page->PageData() : nullptr;
+    if (data == nullptr) return nullptr;
+    const IndicesItem& cursor = data->Cursor();
+    const int32_t onPage = slot - cursor.page * cursor.PageSize();
+    if (onPage < 0) return kMissingEntryText;
+    const IndicesEntry::Entry* entry = data->Entries().GetEntry(onPage);
+    return entry != nullptr ? entry->name : nullptr;
+}
+
+}  // namespace MtA::Ency

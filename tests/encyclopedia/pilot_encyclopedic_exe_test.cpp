@@ -1,0 +1,183 @@
+// The base executor's reset and highlight guard, and the character-name link executor over two linked names of the
+// demo world: the key enters a selection that wraps both ways, the selection opens the characters named on screen
+// and closes them on cancel, and leaving the selection resets the executor.
+#include <gtest/gtest.h>
+
+#include "app/files/file_loader.h"
+#include "app/input/input_actions.h"
+#include "app/input/input_manager.h"
+#include "contentkit/demo_master_data.h"
+#include "contentkit/encyclopedia_content.h"
+#include "data/master/id_cache.h"
+#include "data/scenario/data_setup_by_lua.h"
+#include "data/master/data_from_file.h"
+#include "encyclopedia/character_name_runtime_info.h"
+#include "dialogue/broadcaster.h"
+#include "encyclopedia/encyclopedia_director.h"
+#include "encyclopedia/encyclopedia_services.h"
+#include "encyclopedia/encyclopedia_fixtures.h"
+#include "encyclopedia/encyclopedia_screen.h"
+#include "encyclopedia/encyclopedic_executors.h"
+#include "encyclopedia/indices_list.h"
+#include "support/master_data_fixture.h"
+#include "support/world_fixture.h"
+
+namespace pilot_exe_test {
+
+// A base executor that notes its highlight draws and resets.
+class NotingExe final : public rask::mt::BaseEncyclopedicExe {
+public:
+    bool DrawLinkHighlight(int32_t, void*) override {
+        ++draws;
+        return true;
+    }
+    void OnReset() override { ++resets; }
+    int draws = 0;
+    int resets = 0;
+};
+
+TEST(BaseEncyclopedicExeTest, ResetClearsOnlyTheSwitchesAndTheGuardStopsOnlyForNoHighlight) {
+    NotingExe exe;
+    exe.SetStateByte0();
+    exe.SetStateByte1();
+    exe.SetStateByte3(-2);
+    exe.SetStateByte4(1);
+    exe.SetStateByte5(1);
+    exe.SetFlagBit0();
+    exe.SetFlagBit2();
+    exe.Reset();
+    EXPECT_EQ(exe.resets, 1);
+    EXPECT_FALSE(exe.GetStateByte0());
+    EXPECT_FALSE(exe.GetStateByte1());
+    EXPECT_EQ(exe.GetStateByte3(), -2) << "signed";
+    EXPECT_TRUE(exe.WasPageOpened());
+    EXPECT_TRUE(exe.WasPageClosed());
+    EXPECT_TRUE(exe.GetFlagBit0());
+    EXPECT_TRUE(exe.GetFlagBit2());
+    exe.ClearFlagBit2();
+    EXPECT_FALSE(exe.GetFlagBit2());
+
+    exe.SetStateByte1();
+    EXPECT_TRUE(exe.DrawLinkHighlightUnlessHidden(0, nullptr)) << "no-draw alone does not stop it";
+    exe.SetStateByte0();
+    EXPECT_FALSE(exe.DrawLinkHighlightUnlessHidden(0, nullptr));
+    EXPECT_EQ(exe.draws, 1);
+}
+
+// A message command whose person code names a pilot, with a speaker line.
+vela::mt::ScriptCommandRecord SpeakerLine(const char* code) {
+    vela::mt::ScriptCommandRecord record;
+    record.kind = 0;
+    record.value4.text = code;
+    record.textValues = 4u;
+    record.text = "Name「Line」";
+    return record;
+}
+
+class PilotExeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        encytest::ClearInput();
+        contentkit::DemoOptions options;
+        options.outputDir = world_.DataPath();
+        std::string error;
+        ASSERT_TRUE(contentkit::WriteDemoEncyclopediaPacks(options, error)) << error;
+        testsupport::LoadEncyclopediaIndexes({{contentkit::kDemoFirstPilotId, 0}, {contentkit::kDemoFixedPilotId, 1}},
+                                             {{contentkit::kDemoFirstRobotId, 0}});
+        Reset();
+        for (const auto* command : {&first_, &fixed_}) {
+            ASSERT_TRUE(CharacterNameRuntimeInfo::Instance()->SetNameCommand(command, 1));
+        }
+    }
+    void TearDown() override {
+        CloseEncyclopedia();
+        Reset();
+        encytest::ClearInput();
+        GetInputManager().enabled = 0;
+    }
+    static void Reset() {
+        PilotEncyclopedicExe::DestroyInstance();
+        MtA::Ency::IndicesListOfRuntimeMake::DestroyInstance();
+        CharacterNameRuntimeInfo::DestroyInstance();
+        nox1::mt::CacheIdInfo::DestroyInstance();
+    }
+    // One step with these actions triggered.
+    static int Run(uint64_t triggered = 0) {
+        GetInputManager().triggered = triggered;
+        PumpFileLoadOnce();
+        const int result = PilotEncyclopedicExe::Instance()->Run(nullptr);
+        GetInputManager().triggered = 0;
+        return result;
+    }
+    static constexpr uint64_t Key(int action) { return uint64_t{1} << action; }
+
+    testsupport::World world_;
+    char firstCode_[9] = "PL_FIRST";
+    char fixedCode_[9] = "PL_FIXED";
+    vela::mt::ScriptCommandRecord first_ = SpeakerLine(firstCode_);
+    vela::mt::ScriptCommandRecord fixed_ = SpeakerLine(fixedCode_);
+};
+
+TEST_F(PilotExeTest, TheKeyEntersASelectionThatWrapsAndCancelLeavesIt) {
+    PilotEncyclopedicExe& exe = *PilotEncyclopedicExe::Instance();
+    ASSERT_EQ(exe.GetLinkCount(), 2);
+    EXPECT_TRUE(exe.IsCharacterExecutor());
+    EXPECT_EQ(Run(), 1) << "nothing triggered";
+    EXPECT_EQ(Run(Key(kActionBacklog)), 2);
+    EXPECT_EQ(exe.Row(), 8) << "two names: a selection";
+    EXPECT_EQ(exe.GetStateByte3(), 0);
+
+    EXPECT_EQ(Run(Key(kActionRight)), 2);
+    EXPECT_EQ(exe.GetStateByte3(), 1);
+    EXPECT_TRUE(exe.GetFlagBit2()) << "the selected name is highlighted";
+    Run(Key(kActionRight));
+    EXPECT_EQ(exe.GetStateByte3(), 0) << "past the last name";
+    Run(Key(kActionLeft));
+    EXPECT_EQ(exe.GetStateByte3(), 1) << "before the first name";
+    Run(Key(kActionRight) | Key(kActionLeft));
+    EXPECT_EQ(exe.GetStateByte3(), 0) << "both: forward";
+
+    Run(Key(kActionRight));
+    EXPECT_EQ(Run(Key(kActionCancel)), 1);
+    EXPECT_EQ(exe.Row(), 0);
+    EXPECT_EQ(exe.GetStateByte3(), 0) << "the reset clears the selection";
+}
+
+TEST_F(PilotExeTest, TheSelectionOpensTheCharactersOnScreenAndCancelClosesThem) {
+    PilotEncyclopedicExe& exe = *PilotEncyclopedicExe::Instance();
+    Run(Key(kActionBacklog));
+    Run(Key(kActionRight));
+    ASSERT_EQ(Run(Key(kActionBacklog)), 2);
+    EXPECT_EQ(exe.Row(), 14);
+    EXPECT_TRUE(exe.WasPageOpened());
+    EXPECT_EQ(MtA::Ency::IndicesListOfRuntimeMake::Instance()->GetStartPosition(), 1u) << "on the selected name";
+    ASSERT_NE(MtA::Ency::Director::Instance()->page, nullptr);
+    EXPECT_EQ(GetEncyclopediaOpenKind(), 4);
+
+    EXPECT_EQ(Run(), 2);
+    EXPECT_FALSE(exe.WasPageOpened()) << "only in the opening step";
+    EXPECT_TRUE(exe.IsPageShown());
+    // The page's first entry loads; the player's cancel counts once the loader is idle.
+    for (int i = 0; i < 500 && !rask::mt::DataFromFile::Instance()->IsIdle(); ++i) ASSERT_EQ(Run(), 2);
+    EXPECT_EQ(Run(Key(kActionCancel)), 2);
+    EXPECT_EQ(exe.Row(), 8) << "back to the selection";
+    EXPECT_TRUE(exe.WasPageClosed());
+    EXPECT_FALSE(exe.IsPageShown());
+    EXPECT_EQ(MtA::Ency::Director::Instance()->page, nullptr);
+}
+
+TEST_F(PilotExeTest, AFailedOpenIsClosedAgainAndRetried) {
+    PilotEncyclopedicExe& exe = *PilotEncyclopedicExe::Instance();
+    Run(Key(kActionBacklog));
+    ASSERT_EQ(exe.Row(), 8);
+    CharacterNameRuntimeInfo::DestroyInstance();  // the names left the screen: the characters' list cannot be made
+    EXPECT_EQ(Run(Key(kActionBacklog)), 2);
+    EXPECT_EQ(exe.Row(), 8) << "tried again on the next step";
+    EXPECT_FALSE(exe.WasPageOpened());
+    EXPECT_EQ(GetEncyclopediaOpenKind(), 0);
+    rask::mt::BroadCaster* broadcaster = rask::mt::BroadCaster::Instance();
+    EXPECT_TRUE(broadcaster->Subscribe(18, EncyclopediaEmptyHandler)) << "the failed start's subscription was dropped";
+    broadcaster->Unsubscribe(18, EncyclopediaEmptyHandler);
+}
+
+}  // namespace pilot_exe_test
