@@ -63,5 +63,8 @@ void Trigger(int action);
 // From a fresh title with the terms accepted to its menu (menu state 4): the opening is passed with any input, at
 // 30 frames a second; a test failure when the menu does not open.
 void ReachTitleMenu();
+// While the protagonist entry runs: triggers the next action that confirms its defaults (the preselected
+// protagonist, the cursor up to "GAME START!", then Ok). Nothing in another state.
+void TriggerProtagonistEntryStart();
 
 }  // namespace testsupport
