@@ -240,7 +240,9 @@ void Trigger(int action) {
 void TriggerProtagonistEntryStart() {
     NameEntry::ProtagonistEntry* entry = NameEntry::GetProtagonistEntry();
     if (GetMainSequence() != kSeqProtagonistEntry || entry == nullptr) return;
-    if (NameEntry::GetEntryStage() == 0 || entry->name.cursor.y == NameEntry::kItemGameStart) {
+    if (NameEntry::GetEntryStage() == 0) {
+        Trigger(entry->select.cursor.x == 0 ? kActionBitOk : kActionBitLeft);
+    } else if (entry->name.cursor.y == NameEntry::kItemGameStart) {
         Trigger(kActionBitOk);
     } else {
         Trigger(kActionBitUp);
