@@ -8,6 +8,8 @@
 #include "app/sound/sound_manager.h"
 #include "base/main_sequence_state.h"
 #include "base/utf8.h"
+#include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/skin.h"
 #include "intermission/nameentry/name_filter.h"
 #include "intermission/protagonist_entry.h"
 #include "intermission/pictures/image_record_pool.h"
@@ -127,6 +129,41 @@ int32_t MonthArrowAt(float mx, float my) {
     return 0;
 }
 
+// A part of the system skin, offset by (x, y) of the -1..1 screen space, pulsing when asked.
+void DrawSkinPart(const char* name, float x = 0.0f, float y = 0.0f, bool pulse = false) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr) {
+        return;
+    }
+    DrawParam param;
+    InitDrawParam(param);
+    param.x = x;
+    param.y = y;
+    if (pulse) {
+        DrawParam::PushPulse(&param, -1, false, false, false, 256, 0);
+    }
+    skin->DrawPartByName(name, &param, nullptr);
+    if (pulse) {
+        DrawParam::PopPulse(&param, false);
+    }
+}
+
+// Item-tag positions of the menu rows (pixels of the 1920 x 1080 screen).
+struct MenuItemRow {
+    float x;
+    float y;
+    uint8_t id;
+};
+constexpr std::array<MenuItemRow, 7> kMenuItemRows = {{
+    {1920.0f, 251.0f, 0},
+    {1920.0f, 362.0f, 1},
+    {1920.0f, 473.0f, 2},
+    {1920.0f, 643.0f, 3},
+    {1920.0f, 753.0f, 4},
+    {1920.0f, 924.0f, 5},
+    {-1.0f, -1.0f, 255},
+}};
+
 int32_t Wrap(int32_t value, int32_t count) { return ((value % count) + count) % count; }
 
 // The chosen protagonist's defaults as the progress record's protagonist choice writes them.
@@ -211,7 +248,10 @@ int32_t ProtagonistSelect::SelectDraw() {
     if (!PicturesLoaded()) {
         return 0;
     }
+    DrawSkinPart("KZFK_HERO_Select_Top_Back");
+    DrawSkinPart("KZIK_HERO_Select_Cursor_page", 0.0f, 0.0f, true);
     GetNameEntryImagePool().Draw(g_pictures[static_cast<std::size_t>(cursor.x)].selectHandle);
+    DrawSkinPart("KZFK_HERO_Select_Top_Cover");
     return 0;
 }
 
@@ -307,7 +347,15 @@ void ProtagonistName::DrawPicture() {
     }
 }
 
-void ProtagonistName::DrawMenu() {}
+void ProtagonistName::DrawMenu() {
+    DrawSkinPart("KZFK_HERO_SetUp_WAKU_TOP");
+    const MenuItemRow& row = kMenuItemRows[static_cast<std::size_t>(Wrap(cursor.y, 6))];
+    DrawSkinPart("KZIK_HERO_Set_TAG_A", row.x / 960.0f - 1.0f, row.y / 540.0f - 1.0f);
+    DrawSkinPart("KZFK_HERO_SetUp_WAKU_TOP_cov");
+    if (cursor.y == kItemBloodType) {
+        DrawSkinPart("KZIK_HERO_Set_Cursor_page", 0.0f, 0.0f, true);
+    }
+}
 
 int32_t ProtagonistName::NameBackdropDraw() {
     DrawPicture();
@@ -445,7 +493,15 @@ int32_t ProtagonistName::NameMenuInput() {
 
 // ---- Birthday panel ----
 
-int32_t ProtagonistName::BirthdayDraw() { return 0; }
+int32_t ProtagonistName::BirthdayDraw() {
+    DrawSkinPart("KZFK_HERO_SetUp_WAKU_BirthDay");
+    const ProtagonistSlot& slot = Selected();
+    const int32_t c = slot.dayEdit % 7;
+    const int32_t r = slot.dayEdit / 7;
+    DrawSkinPart("KZIK_HERO_Set_Cursor_C1", 0.16770834f * static_cast<float>(c) - 0.56145835f,
+                 0.12777779f * static_cast<float>(r) - 0.055555556f);
+    return 0;
+}
 
 void ProtagonistName::CloseBirthday(bool commit) {
     SetEnabled(kBirthdayEntry, false, false);
