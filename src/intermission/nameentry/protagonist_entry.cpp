@@ -10,6 +10,10 @@
 #include "base/utf8.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
+#include "draw2d/text/text_style.h"
+#include "data/windows/pilot_display.h"
+#include "intermission/scenekit/text_table.h"
+#include "base/strings.h"
 #include "intermission/nameentry/name_filter.h"
 #include "intermission/protagonist_entry.h"
 #include "intermission/pictures/image_record_pool.h"
@@ -164,6 +168,25 @@ constexpr std::array<MenuItemRow, 7> kMenuItemRows = {{
     {-1.0f, -1.0f, 255},
 }};
 
+constexpr std::array<const char*, 4> kBloodTypeNames = {"A", "B", "AB", "O"};
+
+constexpr uint32_t kInactiveText = 0x80FFFFFFu;
+constexpr uint32_t kActiveText = 0xFFFFFFFFu;
+
+// Text settings of the entry's screens: a size, no shadow, no outline, no slant.
+void PlainText(float size) {
+    SetTextSize(size, size, 0.0f, 0.0f);
+    SetNumberTextSize(size, size, 0.0f);
+    ClearTextShadow();
+    SetTextOutline(0);
+    ClearTextSlant();
+}
+
+// Line n of a scene text, or null.
+const char* SceneLine(const char* key, int32_t n) {
+    return TextTable::GetLine(key, n, {});
+}
+
 int32_t Wrap(int32_t value, int32_t count) { return ((value % count) + count) % count; }
 
 // The chosen protagonist's defaults as the progress record's protagonist choice writes them.
@@ -252,6 +275,18 @@ int32_t ProtagonistSelect::SelectDraw() {
     DrawSkinPart("KZIK_HERO_Select_Cursor_page", 0.0f, 0.0f, true);
     GetNameEntryImagePool().Draw(g_pictures[static_cast<std::size_t>(cursor.x)].selectHandle);
     DrawSkinPart("KZFK_HERO_Select_Top_Cover");
+    const bool male = cursor.x == 1;
+    PlainText(36.0f);
+    SetTextColorIndex(2);
+    SetTextSlant(36.0f);
+    if (const char* title = SceneLine(male ? "CX_ProtagonistTitle_M" : "CX_ProtagonistTitle_F", 0)) {
+        DrawTextCentered(title, 960.0f, 900.0f, 0.0f, 0);
+    }
+    ClearTextSlant();
+    SetTextColorIndex(0);
+    const char* textKey = male ? "CX_ProtagonistText_M" : "CX_ProtagonistText_F";
+    if (const char* line = SceneLine(textKey, 0)) DrawTextCentered(line, 960.0f, 947.0f, 0.0f, 0);
+    if (const char* line = SceneLine(textKey, 1)) DrawTextCentered(line, 960.0f, 990.0f, 0.0f, 0);
     return 0;
 }
 
@@ -355,6 +390,31 @@ void ProtagonistName::DrawMenu() {
     if (cursor.y == kItemBloodType) {
         DrawSkinPart("KZIK_HERO_Set_Cursor_page", 0.0f, 0.0f, true);
     }
+    const ProtagonistSlot& slot = Selected();
+    PlainText(40.0f);
+    std::array<char, 192> fullName{};
+    ComposeNameToBuffer(slot.nameOrder, slot.familyName.c_str(), slot.givenName.c_str(), fullName.data(),
+                        static_cast<int32_t>(fullName.size()));
+    SetTextColor(kActiveText);
+    DrawTextCentered(fullName.data(), 1516.0f, 41.0f, 0.0f, 0);
+    const bool names = cursor.y <= kItemNickname;
+    SetTextColor(names ? kActiveText : kInactiveText);
+    DrawTextCentered(slot.familyName.c_str(), 1672.0f, 230.0f, 0.0f, 0);
+    DrawTextCentered(slot.givenName.c_str(), 1672.0f, 339.0f, 0.0f, 0);
+    DrawTextCentered(slot.nickname.c_str(), 1672.0f, 453.0f, 0.0f, 0);
+    std::array<char, 16> date{};
+    FormatString(date, "%d/%d", slot.month + 1, slot.day + 1);
+    SetTextColor(cursor.y == kItemBirthday ? kActiveText : kInactiveText);
+    DrawTextCentered(date.data(), 1672.0f, 622.0f, 0.0f, 0);
+    SetTextColor(cursor.y == kItemBloodType ? kActiveText : kInactiveText);
+    DrawTextCentered(kBloodTypeNames[static_cast<std::size_t>(Wrap(slot.bloodType, 4))], 1672.0f, 734.0f, 0.0f, 0);
+    SetTextColorIndex(16);
+    if (cursor.y != kItemGameStart) {
+        SetTextColor(kInactiveText);
+    }
+    SetTextSlant(40.0f);
+    DrawTextCentered("GAME START!", 1672.0f, 901.0f, 0.0f, 0);
+    ClearTextSlant();
 }
 
 int32_t ProtagonistName::NameBackdropDraw() {
@@ -496,10 +556,31 @@ int32_t ProtagonistName::NameMenuInput() {
 int32_t ProtagonistName::BirthdayDraw() {
     DrawSkinPart("KZFK_HERO_SetUp_WAKU_BirthDay");
     const ProtagonistSlot& slot = Selected();
+    // The month header: previous, current and next month numbers.
+    PlainText(50.0f);
+    const std::array<int32_t, 3> months = {Wrap(slot.monthEdit - 1, 12) + 1, slot.monthEdit + 1,
+                                           Wrap(slot.monthEdit + 1, 12) + 1};
+    constexpr std::array<float, 3> kOneDigitX = {778.0f, 973.0f, 1163.0f};
+    constexpr std::array<float, 3> kTwoDigitX = {790.0f, 990.0f, 1175.0f};
+    for (std::size_t i = 0; i < months.size(); ++i) {
+        const bool current = i == 1;
+        SetNumberTextSize(current ? 60.0f : 50.0f, current ? 60.0f : 50.0f, 0.0f);
+        SetTextColorIndex(current ? 12 : 0);
+        const float x = months[i] < 10 ? kOneDigitX[i] : kTwoDigitX[i];
+        DrawNumberText(months[i], x, current ? 339.0f : 345.0f, 0, 0.0f, 0, 0, 0);
+    }
     const int32_t c = slot.dayEdit % 7;
     const int32_t r = slot.dayEdit / 7;
     DrawSkinPart("KZIK_HERO_Set_Cursor_C1", 0.16770834f * static_cast<float>(c) - 0.56145835f,
                  0.12777779f * static_cast<float>(r) - 0.055555556f);
+    // The calendar: day positions in 7 columns, not weekdays.
+    SetNumberTextSize(46.0f, 46.0f, 161.0f);
+    for (int32_t i = 0; i < DaysInMonth(slot.monthEdit); ++i) {
+        SetTextColorIndex(i == slot.dayEdit ? 12 : 0);
+        DrawNumberText(i + 1, 490.0f + 161.0f * static_cast<float>(i % 7), 510.0f + 69.0f * static_cast<float>(i / 7),
+                       0, 0.0f, 0, 0, 0);
+    }
+    SetNumberTextSize(12.0f, 12.0f, 12.0f);
     return 0;
 }
 
