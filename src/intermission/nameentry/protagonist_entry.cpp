@@ -239,6 +239,10 @@ void SwitchToSelection() {
 
 int32_t DaysInMonth(int32_t month) { return kDaysInMonth[static_cast<std::size_t>(Wrap(month, 12))]; }
 
+std::array<int32_t, 3> BirthdayHeaderMonths(int32_t month) {
+    return {Wrap(month - 1, 12) + 1, Wrap(month, 12) + 1, Wrap(month + 1, 12) + 1};
+}
+
 int32_t GetEntryStage() { return g_stage; }
 uint8_t GetSelectedProtagonist() { return g_selected; }
 ProtagonistEntry* GetProtagonistEntry() { return g_entry.get(); }
@@ -558,8 +562,7 @@ int32_t ProtagonistName::BirthdayDraw() {
     const ProtagonistSlot& slot = Selected();
     // The month header: previous, current and next month numbers.
     PlainText(50.0f);
-    const std::array<int32_t, 3> months = {Wrap(slot.monthEdit - 1, 12) + 1, slot.monthEdit + 1,
-                                           Wrap(slot.monthEdit + 1, 12) + 1};
+    const std::array<int32_t, 3> months = BirthdayHeaderMonths(slot.monthEdit);
     constexpr std::array<float, 3> kOneDigitX = {778.0f, 973.0f, 1163.0f};
     constexpr std::array<float, 3> kTwoDigitX = {790.0f, 990.0f, 1175.0f};
     for (std::size_t i = 0; i < months.size(); ++i) {

@@ -117,6 +117,8 @@ void CommitProtagonistNames(ProtagonistName& scene);
 
 // Days of a month 0..11 (February always 29).
 int32_t DaysInMonth(int32_t month);
+// The month numbers (1..12) the birthday panel's header shows for an edit month 0..11: previous, current, next.
+std::array<int32_t, 3> BirthdayHeaderMonths(int32_t month);
 
 // The platoon-name entry.
 class PlatoonName : public NamePrimer {

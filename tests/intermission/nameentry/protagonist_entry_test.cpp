@@ -301,6 +301,13 @@ TEST_F(ProtagonistEntryTest, BirthdayMovesAndClamping) {
     EXPECT_EQ(Names().slots[1].day, 5);
 }
 
+TEST(BirthdayHeader, WrapsAroundTheYear) {
+    EXPECT_EQ(BirthdayHeaderMonths(0), (std::array<int32_t, 3>{12, 1, 2}));
+    EXPECT_EQ(BirthdayHeaderMonths(11), (std::array<int32_t, 3>{11, 12, 1}));
+    EXPECT_EQ(BirthdayHeaderMonths(5), (std::array<int32_t, 3>{5, 6, 7}));
+    EXPECT_EQ(DaysInMonth(1), 29);  // February always has 29
+}
+
 TEST_F(ProtagonistEntryTest, NameFieldTakesTheTypedText) {
     Step({kActionOk});
     Step({kActionOk});  // item 0 opens the family-name input
