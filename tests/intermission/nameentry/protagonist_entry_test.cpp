@@ -324,6 +324,20 @@ TEST_F(ProtagonistEntryTest, NameFieldTakesTheTypedText) {
     Step();
     Step({kActionDown});
     EXPECT_EQ(Names().cursor.y, 1);
+
+    // Started, the typed name stands in the male protagonist's record (offset 7725) of the progress bytes.
+    MenuTo(kItemGameStart);
+    EXPECT_EQ(Step({kActionOk}), kEntryFinished);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&GetGameProgress());
+    EXPECT_EQ(bytes[657], 1);
+    EXPECT_EQ(bytes[658], 0);
+    EXPECT_EQ(bytes[7725], 1);                                                      // name order
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 7725 + 1), "Kai");           // nickname
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 7725 + 82), "Aobax");        // family name
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 7725 + 171), "Kaito");       // given name
+    EXPECT_EQ(bytes[7725 + 268], 13);
+    EXPECT_EQ(bytes[7725 + 269], 12);
+    EXPECT_EQ(GameFlagGet(2), 0);  // the family name differs from the default
 }
 
 // ---- Platoon name ----
