@@ -4,6 +4,7 @@
 
 #include "app/input/input_actions.h"
 #include "app/input/mouse_state.h"
+#include "draw2d/renderer2d.h"
 #include "draw2d/text/text_style.h"
 #include "intermission/nameentry/entry_screens.h"
 
@@ -54,6 +55,7 @@ std::array<int32_t, 3> BirthdayHeaderMonths(int32_t month) {
 }
 
 int32_t ProtagonistName::BirthdayDraw() {
+    DrawColorRect(-1.0f, -1.0f, 1.0f, 1.0f, 0x01, 0x01, 0x01, 0xA0, 1, 0.0f);  // the menu dimmed behind the panel
     DrawSkinPart("KZFK_HERO_SetUp_WAKU_BirthDay");
     const ProtagonistSlot& slot = Selected();
     // The month header: previous, current and next month numbers.
