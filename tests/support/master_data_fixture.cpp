@@ -7,6 +7,7 @@
 #include "data/master/chunk_file.h"
 #include "data/master/data_from_file.h"
 #include "data/master/runtime_build.h"
+#include "data/pilot_names.h"
 #include "data/resources/resource_tables.h"
 
 #include <cstring>
@@ -105,6 +106,28 @@ std::vector<int> NamedPilotSpiritKinds() {
     std::vector<int> kinds;
     for (const SpiritSlot& slot : begin->spirits) kinds.push_back(slot.kind);
     return kinds;
+}
+
+void LoadPilotNames(std::initializer_list<PilotNames> pilots) {
+    testsupport::ResetMasterData();
+    contentkit::MasterDataSet set;
+    // A string number without an index row reads as no text.
+    const char* noText = contentkit::NameTextNumber(0xFFFFFFFFu);
+    set.pilotNames.push_back(PilotNameRecord{{noText, noText, noText, noText}, 0, 0, {}, 0, {}, 0, 0, 0, {}});
+    set.pilotNameIndex.push_back({0, 0});
+    for (const PilotNames& p : pilots) {
+        PilotNameRecord record{};
+        record.texts[3] = noText;
+        for (int i = 0; i < 3; ++i) {
+            record.texts[i] = p.texts[i] != nullptr ? contentkit::NameTextNumber(set.strings.Add(p.texts[i])) : noText;
+        }
+        record.pilotId = p.pilotId;
+        record.nameOrderFlag = p.nameOrderFlag;
+        set.pilotNameIndex.push_back({p.pilotId, static_cast<int32_t>(set.pilotNames.size())});
+        set.pilotNames.push_back(record);
+    }
+    testsupport::LoadChunkFileInMemory(set.StringsFile(), true);
+    testsupport::LoadChunkFileInMemory(set.DataFile(), false);
 }
 
 }  // namespace testsupport

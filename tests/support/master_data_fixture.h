@@ -5,6 +5,8 @@
 #include "contentkit/master_data_set.h"
 #include "support/temp_dir.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace testsupport {
@@ -29,5 +31,14 @@ std::vector<int> NamedPilotSpiritKinds();
 // Writes the set's archives under `dir`: the same text and encyclopedia files in every language folder, and the
 // data file.
 bool WriteMasterDataArchives(const TempDir& dir, const contentkit::MasterDataSet& set);
+
+// One pilot's name texts (null: no text) and name-order flag.
+struct PilotNames {
+    int32_t pilotId;
+    const char* texts[3];
+    uint8_t nameOrderFlag;
+};
+// Master data whose name table holds an empty first row (what unknown ids find) and these pilots' rows.
+void LoadPilotNames(std::initializer_list<PilotNames> pilots);
 
 }  // namespace testsupport

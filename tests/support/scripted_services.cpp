@@ -24,6 +24,7 @@
 #include "draw2d/effect/effect_slots.h"
 #include "support/effect_data.h"
 #include "draw2d/screen_fade.h"
+#include "intermission/nameentry/protagonist_entry.h"
 #include "map/map_phase_context.h"
 #include "music/mode_selection_standin.h"
 #include "script/event_manager.h"
@@ -232,6 +233,18 @@ void Trigger(int action) {
     input.enabled = 1;
     input.triggered |= uint64_t{1} << action;
     input.repeated |= uint64_t{1} << action;
+}
+
+void TriggerProtagonistEntryStart() {
+    NameEntry::ProtagonistEntry* entry = NameEntry::GetProtagonistEntry();
+    if (GetMainSequence() != kSeqProtagonistEntry || entry == nullptr) return;
+    if (NameEntry::GetEntryStage() == 0) {
+        Trigger(entry->select.cursor.x == 0 ? kActionBitOk : kActionBitLeft);
+    } else if (entry->name.cursor.y == NameEntry::kItemGameStart) {
+        Trigger(kActionBitOk);
+    } else {
+        Trigger(kActionBitUp);
+    }
 }
 
 void ReachTitleMenu() {

@@ -23,7 +23,7 @@
 #include "draw2d/screen_fade.h"
 #include "encyclopedia/executor_each_vsync.h"
 #include "intermission/topmenu/im_resources.h"
-#include "intermission/seams/protagonist_entry.h"
+#include "intermission/protagonist_entry.h"
 #include "intermission/seams/title_windows.h"
 #include "intermission/topmenu/top_scene.h"
 #include "map/map_loop.h"

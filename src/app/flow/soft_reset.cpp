@@ -18,6 +18,7 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
+#include "intermission/protagonist_entry.h"
 #include "intermission/topmenu/im_resources.h"
 #include "map/map_loop.h"
 #include "map/overlays/branch_plate.h"
@@ -75,6 +76,7 @@ void TearDownForSoftReset() {
     GetMainSequenceServices().resetSound();
     ReleaseBattleAnimation();
     ReleaseSoundSelectObjects();
+    ReleaseNameEntryScenes();
     // A branch plate still running (its effect and texture groups) goes before the groups are released.
     FreeBranchPlate();
     ReleaseAllTextureGroups();

@@ -28,6 +28,7 @@
 #include "support/reset_mode_probe.h"
 #include "script/events/event_mng.h"
 #include "support/stage_archive_fixture.h"
+#include "support/fake_picture_files.h"
 #include "support/scripted_services.h"
 
 #include <gtest/gtest.h>
@@ -114,14 +115,22 @@ TEST_F(MainSequenceTest, BootWalksFromTheWindowToTheTitle) {
 }
 
 TEST_F(MainSequenceTest, NewGameWalksThroughModeSelectionAndNamingIntoTheMap) {
+    testsupport::FakePictureFiles pictures;  // the protagonist pictures
     ReachMenu();
     standin::SetModeSelectionResult(0);
     const testsupport::StageScriptsFolder stages({"002a"});
     testsupport::Scripted().pumpFileLayer = true;
     testsupport::ArmResetModeProbe();
     Trigger(kActionBitOk);  // the cursor is on new game
-    const std::vector<MainSeq> walk = Walk(kSeqMapLoop, 200);
-    EXPECT_EQ(walk, (std::vector<MainSeq>{kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection, kSeqProtagonistEntryCreate, kSeqProtagonistEntry, kSeqFirstScenarioStart, kSeqFirstScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
+    const std::vector<MainSeq> walk = Walk(kSeqProtagonistEntry, 200);
+    EXPECT_EQ(walk, (std::vector<MainSeq>{kSeqTitle, kSeqModeSelectionOpen, kSeqModeSelection, kSeqProtagonistEntryCreate, kSeqProtagonistEntry}));
+    // The protagonist entry confirms its defaults.
+    for (int i = 0; i < 20 && GetMainSequence() == kSeqProtagonistEntry; ++i) {
+        testsupport::TriggerProtagonistEntryStart();
+        RunFrame();
+    }
+    const std::vector<MainSeq> rest = Walk(kSeqMapLoop, 200);
+    EXPECT_EQ(rest, (std::vector<MainSeq>{kSeqFirstScenarioStart, kSeqFirstScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
     EXPECT_EQ(GetGameProgress().gameMode, 2);
     EXPECT_STREQ(GetEventManager()->stageId(), "002a");
     EXPECT_EQ(testsupport::ObservedResetMode(), 1);

@@ -12,34 +12,7 @@ namespace {
 constexpr int32_t kMalePilot = static_cast<int32_t>(0xC8D0001Au);
 constexpr int32_t kFemalePilot = static_cast<int32_t>(0xC8E0001Au);
 
-struct PilotNames {
-    int32_t pilotId;
-    const char* texts[3];  // null: no text
-    uint8_t nameOrderFlag;
-};
-
-// Master data whose name table holds an empty first row (what unknown ids find) and these pilots' rows.
-void LoadPilotNames(std::initializer_list<PilotNames> pilots) {
-    testsupport::ResetMasterData();
-    contentkit::MasterDataSet set;
-    // A string number without an index row reads as no text.
-    const char* noText = contentkit::NameTextNumber(0xFFFFFFFFu);
-    set.pilotNames.push_back(PilotNameRecord{{noText, noText, noText, noText}, 0, 0, {}, 0, {}, 0, 0, 0, {}});
-    set.pilotNameIndex.push_back({0, 0});
-    for (const PilotNames& p : pilots) {
-        PilotNameRecord record{};
-        record.texts[3] = noText;
-        for (int i = 0; i < 3; ++i) {
-            record.texts[i] = p.texts[i] != nullptr ? contentkit::NameTextNumber(set.strings.Add(p.texts[i])) : noText;
-        }
-        record.pilotId = p.pilotId;
-        record.nameOrderFlag = p.nameOrderFlag;
-        set.pilotNameIndex.push_back({p.pilotId, static_cast<int32_t>(set.pilotNames.size())});
-        set.pilotNames.push_back(record);
-    }
-    testsupport::LoadChunkFileInMemory(set.StringsFile(), true);
-    testsupport::LoadChunkFileInMemory(set.DataFile(), false);
-}
+using testsupport::LoadPilotNames;
 
 class ProtagonistTest : public testing::Test {
 protected:

@@ -205,6 +205,7 @@ protected:
         std::vector<MainSeq> states{GetMainSequence()};
         const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
         while (states.back() != kSeqMapLoop && std::chrono::steady_clock::now() < deadline) {
+            testsupport::TriggerProtagonistEntryStart();
             Frame();
             if (GetMainSequence() != states.back()) states.push_back(GetMainSequence());
         }

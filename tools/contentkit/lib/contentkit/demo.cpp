@@ -50,6 +50,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoFontInfo(options, error)) return false;
     if (!WriteDemoMasterData(options, error)) return false;
     if (!WriteDemoStatusPictures(options, error)) return false;
+    if (!WriteDemoNameEntryPictures(options, error)) return false;
     if (!WriteDemoScenarioContent(options, error)) return false;
     if (!WriteDemoEncyclopediaPacks(options, error)) return false;
     if (!WriteDemoStageDataPacks(options, error)) return false;

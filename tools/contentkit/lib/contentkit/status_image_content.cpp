@@ -74,4 +74,13 @@ bool WriteDemoStatusPictures(const DemoOptions& options, std::string& error) {
     return true;
 }
 
+bool WriteDemoNameEntryPictures(const DemoOptions& options, std::string& error) {
+    // The two protagonists on the selection screen (entries 0 and 1) and on the name screen (2 and 3).
+    ArchiveWriter pictures;
+    for (int32_t n = 0; n < 4; ++n) {
+        pictures.Add(PictureEntryName(n, false), MakeDemoPicture(kFaceWidth, kFaceHeight, Hue(n + 200), 0x202020FFu));
+    }
+    return WriteDemoArchive(options, GamePathToRelative("DATA\\corvan\\default.cpk"), pictures, error);
+}
+
 }  // namespace contentkit

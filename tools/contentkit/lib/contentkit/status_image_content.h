@@ -13,5 +13,7 @@ int32_t DemoPilotPictureNumber(std::size_t k);
 int32_t DemoRobotPictureNumber(std::size_t k);
 
 bool WriteDemoStatusPictures(const DemoOptions& options, std::string& error);
+// The four protagonist pictures of the name entry ("DATA\\corvan\\default.cpk", entries 0 to 3).
+bool WriteDemoNameEntryPictures(const DemoOptions& options, std::string& error);
 
 }  // namespace contentkit

@@ -1,0 +1,10 @@
+// Installs word lists as the word-list system-text dictionary, as the language's "SysText.cpk" entry 3 would.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace nameentrytest {
+
+void InstallWordLists(const std::vector<std::string>& filter, const std::vector<std::string>& permitted);
+
+}  // namespace nameentrytest
