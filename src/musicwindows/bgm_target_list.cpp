@@ -22,6 +22,13 @@
 #include "ui/sys_text.h"
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
+#include "data/squads/carriers.h"
+#include "data/tag_crew.h"
+#include "data/window_queries.h"
+#include "data/windows/unit_states.h"
+#include "draw2d/skin/skin_format.h"
+#include "music/bgm_title_draw.h"
+#include "unitdev/lists/list_row_draw.h"
 #include "unitdev/lists/list_rows.h"
 
 #include <cstdio>
@@ -49,7 +56,103 @@ constexpr int32_t kSceneGroupMap = -5;
 
 using L = KZT_UIT_BGMTargetList;
 
-constexpr SkinCallback kColumns[] = {nullptr, nullptr, nullptr, DrawListCursorBar, nullptr};
+// ---- drawing ----------------------------------------------------------------------------------------------------
+
+L* DrawnList(const DrawParam* param) { return dynamic_cast<L*>(listdraw::ListOf(param)); }
+
+SkinRecord TextOf(const KZT_Skin& skin, SkinRecord part, int n) { return skin.FindSubPart(part, skinfmt::kTableText, n); }
+
+// A target's title in 14/1: the user file's style 14/3, else 14/1 or 14/2 by the title layout; coloured when a
+// replaced built-in; the music mark in 14/4.
+void DrawTitle(KZT_Skin& skin, SkinRecord part, const vela::mt::Coordinator* unit, DrawParam* param) {
+    uint8_t custom = 0;
+    uint8_t alternate = 0;
+    int32_t layout = 0;
+    const char* text = GetBgmDisplayText(unit, &custom, 0, &layout, nullptr, -1, &alternate);
+    const int32_t source = unit != nullptr ? kBgmSourceRobotTheme : kBgmSourceGlobal1;
+    const int32_t value = ResolveBgmId(source, unit, false, nullptr, 0);
+    const int style = custom != 0 ? 3 : (layout != 0 && value <= kHighestBgmId ? 2 : 1);
+    DrawParam title = *param;
+    ApplyReplacedMarkColour(custom != 0, value, &title);
+    DrawBgmTitleInTextPart(custom != 0, text, TextOf(skin, part, 1), &title, GetSubPartWidth(part, 0),
+                           TextOf(skin, part, style));
+    DrawMusicMark(alternate != 0, TextOf(skin, part, 4), param);
+}
+
+void DrawUnitRow(KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit, DrawParam* param) {
+    if (unit == nullptr || unit->robot == nullptr) return;
+    listdraw::Text(skin, part, 0, GetRobotName(unit->robot), param);
+    DrawTitle(skin, part, unit, param);
+    listdraw::Image(skin, part, 2, GetUnitPilotVariant(unit), param);
+    listdraw::WordElement(skin, part, 1, GetUnitRobotId(unit), param);
+    listdraw::UnitElement(skin, part, 0, unit, param);
+    listdraw::Image(skin, part, 0, GetUnitIconState(unit), param);
+    listdraw::Image(skin, part, 1, GetUnitRelationState(unit, unit->pilot), param);
+    if (unit->owner != nullptr) {
+        vela::mt::Coordinator* carrier = rask::mt::GetCarrierUnitOfTag(unit->owner);
+        if (carrier != nullptr && carrier != GetTagSlotUnit(unit->owner, 0)) {
+            listdraw::UnitElement(skin, part, 2, carrier, param);
+        }
+    }
+}
+
+// Column callback 1: the rows of the current page, the fixed rows first on page 0.
+void DrawTargetRows(SkinRecord cell, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    L* list = DrawnList(param);
+    SkinRecord part = listdraw::ListCellPart(cell);
+    if (skin == nullptr || list == nullptr || part == nullptr) return;
+    listdraw::TakeTextRowPitch(*skin, part, list);
+    const int32_t first = list->cursor.page * kListRowsPerPage;
+    DrawParam row = *param;
+    for (int32_t i = 0; i < kListRowsPerPage && first + i < list->cursor.itemCount; ++i, row.y += list->rowPitch) {
+        const int32_t index = first + i;
+        if (index == 0) {
+            listdraw::Text(*skin, part, 0, GetSysText("BTKW_BSTL_ALL_NAME", 0), &row);
+            listdraw::Text(*skin, part, 1, GetSysText("BTKW_BSTL_ALL_TITLE", 0), &row);
+            listdraw::Text(*skin, part, 4, GetSysText("BTKW_BSTL_ALL_MARK", 0), &row);
+        } else if (index == 1) {
+            listdraw::Text(*skin, part, 0, GetSysText("BTKW_BSTL_TEAM_NAME", 0), &row);
+            DrawTitle(*skin, part, nullptr, &row);
+        } else {
+            DrawUnitRow(*skin, part, list->UnitAtRow(index), &row);
+        }
+    }
+    if (list->units != nullptr) list->units->ResetCursor();
+}
+
+// Column callback 2: the detail of the row under the cursor and the page marks.
+void DrawTargetDetail(SkinRecord cell, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    L* list = DrawnList(param);
+    SkinRecord part = listdraw::ListCellPart(cell);
+    if (skin == nullptr || list == nullptr || part == nullptr) return;
+    const int32_t index = list->cursor.Index();
+    if (vela::mt::Coordinator* unit = list->UnitAtRow(index)) {
+        if (SkinRecord detail = skin->GetSubPartTarget(skin->FindSubPart(part, skinfmt::kTablePartGroup, 0))) {
+            listdraw::Image(*skin, detail, 0, 0, param);
+            listdraw::Image(*skin, detail, 1, 0, param);
+            listdraw::Text(*skin, detail, 0, GetUnitPilotName(unit), param);
+            int32_t robotId = GetUnitRobotId(unit);
+            DrawParam picture = *param;
+            skin->DrawSubPart21WithData(&robotId, 0, detail, 0, &picture);
+        }
+    } else if (index == 0 || index == 1) {
+        if (SkinRecord desc = skin->GetSubPartTarget(skin->FindSubPart(part, skinfmt::kTablePartGroup, 2))) {
+            const char* key = index == 0 ? "BTKW_BSTL_DETAIL_DESC_INITIAL" : "BTKW_BSTL_DETAIL_DESC_TEAM";
+            listdraw::Text(*skin, desc, 0, GetSysText(key, 0), param);
+        }
+    }
+    if (SkinRecord marks = skin->FindSubPart(part, skinfmt::kTablePartGroup, 1)) {
+        DrawListImageRows(marks, param);
+        if (SkinRecord pages = skin->GetSubPartTarget(marks)) {
+            int32_t values[2] = {list->cursor.page + 1, list->cursor.pageCount};
+            listdraw::ValueElement(*skin, pages, 0, values, param);
+        }
+    }
+}
+
+constexpr SkinCallback kColumns[] = {nullptr, DrawTargetRows, DrawTargetDetail, DrawListCursorBar, nullptr};
 constexpr int32_t kSortKeys[] = {63, 59, 55};
 
 constexpr ListDefinition kDefinition = {"KZFK_List_Sys_BGM_Target",
