@@ -1,0 +1,147 @@
+// The BGM target list's rows as the skin draws them: the reset-all and whole-team rows on the first page, a unit's
+// theme title with its music mark, and the rows of a later page.
+#include "musicwindows/bgm_target_list.h"
+
+#include "data/coordinator.h"
+#include "data/lists/unit_list_mng.h"
+#include "data/records/unit_objects.h"
+#include "draw2d/draw2d_fixture.h"
+#include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/skin.h"
+#include "draw2d/text/text_fixture.h"
+#include "draw2d/text/text_style.h"
+#include "music/bgm_slots.h"
+#include "support/recording_context_2d.h"
+#include "support/skin_source_fixture.h"
+#include "bgm_select_world.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+namespace ck = contentkit;
+
+const std::u32string kRowCodes = U"0123456789GTSABYRabcdefghijklmnopqrstuvwxyz* ";
+
+// One row part: name, title (with its three styles) and mark, 40 pixels a row.
+constexpr char kRowsSkin[] = R"(
+design 1920 1080
+color 0 FFFFFFFF
+color 5 F0C020FF
+font 24 24 32 32 28 32 24 32
+text ROW_NAME -0.9 0 font=0 spacing=0,40 "" "" "" ""
+text ROW_TITLE -0.5 0 font=0 spacing=0,40 "" "" "" ""
+text ROW_TITLE_WIDE -0.5 0 font=0 spacing=0,40 "" "" "" ""
+text ROW_FILE -0.5 0 font=0 spacing=0,40 "" "" "" ""
+text ROW_MARK 0.5 0 font=0 spacing=0,40 "" "" "" ""
+group ROWS
+  sub 0 0 text ROW_NAME
+  sub 0 0 text ROW_TITLE
+  sub 0 0 text ROW_TITLE_WIDE
+  sub 0 0 text ROW_FILE
+  sub 0 0 text ROW_MARK
+end
+named KZFK_List_Sys_BGM_Target
+  sub 0 0 group ROWS callback=1
+end
+)";
+
+class BgmTargetRowsTest : public draw2dtest::Draw2DTest {
+protected:
+    static void SetUpTestSuite() {
+        DestroyGLibInstance();
+        set_ = new ck::MasterDataSet(ck::BuildDemoMasterData("EN"));
+    }
+    static void TearDownTestSuite() {
+        delete set_;
+        set_ = nullptr;
+    }
+    void SetUp() override {
+        Draw2DTest::SetUp();
+        texttest::LoadFakeAtlas(kRowCodes);
+        ResetTextStyle();
+        GetTextStyle().Reset();
+        std::string error;
+        ASSERT_TRUE(testsupport::UseSkinSource(kRowsSkin, error)) << error;
+        bgmselecttest::SetUpWorld(*set_);
+        const std::vector<ck::TextBlockEntry> texts = {{"BTKW_BSTL_ALL_NAME", {"All"}, {}},
+                                                       {"BTKW_BSTL_ALL_TITLE", {"Reset"}, {}},
+                                                       {"BTKW_BSTL_ALL_MARK", {"a"}, {}},
+                                                       {"BTKW_BSTL_TEAM_NAME", {"Team"}, {}},
+                                                       {"BTKW_BSTL_MUSIC", {"*"}, {}}};
+        testsupport::SetSystemTexts(texts);
+
+        InitUnitListNodePool();
+        definition.bgmNumber = 4;
+        robot = RobotObject{&definition, &data, nullptr};
+        unit.robot = &robot;
+        list.BindDefinition(nullptr);
+    }
+    void TearDown() override {
+        list.ownUnits.Clear();
+        bgmselecttest::TearDownWorld();
+        InitSkinManager();
+        GetSkinManager()->Unload();
+        DestroyFontManager();
+        ResetTextStyle();
+        GetTextStyle().Reset();
+        Draw2DTest::TearDown();
+    }
+    // The list over `count` copies of the test unit, the cursor on `index`.
+    void Fill(int count, int32_t index) {
+        list.units = &list.ownUnits;
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(list.ownUnits.Append(&unit));
+        list.cursor.Init(0, count + kBgmTargetFixedRows, kListRowsPerPage, 0, 0);
+        list.cursor.SetIndex(index);
+    }
+    std::u32string Draw(const SkinCallback* callbacks) {
+        recorder.Clear();
+        DrawParam param;
+        InitDrawParam(param);
+        param.flags = drawflag::kNoOutline;
+        param.userData = static_cast<KZT_UIT_SF_ListWindow*>(&list);
+        GetSystemSkin()->DrawPartByName("KZFK_List_Sys_BGM_Target", &param, callbacks);
+        return texttest::DrawnText(texttest::DrawnGlyphs(recorder, kRowCodes));
+    }
+    const SkinCallback* Callbacks() {
+        KZT_UIT_BGMTargetList opened;
+        opened.Open(nullptr, nullptr);
+        const SkinCallback* callbacks = opened.definition->callbacks;
+        opened.Close(0);
+        return callbacks;
+    }
+
+    static ck::MasterDataSet* set_;
+    testsupport::RecordingGraphicsContext2D recorder;
+    KZT_UIT_BGMTargetList list;
+    vela::mt::Coordinator unit{};
+    RobotDefinition definition{};
+    RobotData data{};
+    RobotObject robot{};
+};
+ck::MasterDataSet* BgmTargetRowsTest::set_ = nullptr;
+
+TEST_F(BgmTargetRowsTest, TheFirstPageStartsWithTheFixedRowsAndUnitsShowTheirThemeTitle) {
+    const SkinCallback* callbacks = Callbacks();
+    SetGlobalSlot1BgmId(39);
+    SetRobotThemeBgmId(&definition, 25);
+    Fill(1, 0);
+    const std::u32string drawn = Draw(callbacks);
+    ASSERT_GE(drawn.size(), 21u);
+    EXPECT_EQ(drawn.substr(0, 17), U"AllResetaTeamT39*") << "the reset-all row, then the whole team's title";
+    EXPECT_EQ(drawn.substr(drawn.size() - 4), U"T25*") << "the unit's theme title and mark close the page";
+}
+
+TEST_F(BgmTargetRowsTest, ALaterPageHoldsOnlyUnitRows) {
+    const SkinCallback* callbacks = Callbacks();
+    SetRobotThemeBgmId(&definition, 25);
+    Fill(9, 10);  // 11 rows: page 1 holds the ninth unit alone
+    const std::u32string drawn = Draw(callbacks);
+    EXPECT_EQ(drawn.find(U"Team"), std::u32string::npos);
+    EXPECT_EQ(drawn.substr(drawn.size() - 4), U"T25*");
+    EXPECT_EQ(drawn.find(U"T25*"), drawn.size() - 4) << "one unit row";
+}
+
+}  // namespace
