@@ -11,6 +11,7 @@
 #include "data/windows/sort_rows.h"
 #include "data/lists/list_sort.h"
 #include "music/bgm_display.h"
+#include "musicwindows/bgm_window_common.h"
 #include "music/bgm_requests.h"
 #include "music/bgm_select_window.h"
 #include "music/bgm_slots.h"
@@ -30,22 +31,21 @@
 #include "music/bgm_title_draw.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/lists/list_rows.h"
+#include "musicwindows/unit_theme_window.h"
 
 #include <cstdio>
 
 namespace {
 
 using namespace dialoginput;
+using namespace bgmwindows;
 
-constexpr int kRowPulseTimer = 6;
 constexpr uint16_t kFinishRequest = 0x80;
 constexpr uint8_t kIntermissionFlag = 0x01;
 constexpr uint8_t kClosingFlag = 0x04;
 constexpr int32_t kSettingsByte = 2;
 constexpr int32_t kBaseSortKey = 59;
 constexpr int32_t kPilotVariantRow = 78;  // the stable pass by pilot variant
-constexpr int32_t kHighestBgmId = 130;
-constexpr int kFinished = 3;  // NotifyParent's finish
 constexpr const char* kKeyHelp = "KHKW_BGM_SETTEI";
 
 // The scene's own music: {track, group} in the intermission and on the map.
@@ -170,11 +170,6 @@ constexpr ListDefinition kDefinition = {"KZFK_List_Sys_BGM_Target",
                                         {-0.96f, -0.58f, 1.91f, 0.1115f}};
 
 uint8_t SettingsByte() { return GetGameProgress().options[kSettingsByte]; }
-
-const RobotDefinition* const* RobotRefOf(const vela::mt::Coordinator* unit) {
-    if (unit == nullptr || unit->robot == nullptr) return nullptr;
-    return &unit->robot->definition;
-}
 
 L* OwnerList(KZT_UITask* dialog) { return dialog != nullptr ? dynamic_cast<L*>(dialog->parent) : nullptr; }
 
@@ -476,4 +471,7 @@ int KZT_UIT_BGMTargetList::OnResetAllBgmConfirmed(KZT_UITask* dialog) {
     return 1;
 }
 
-void RegisterBgmSettingsTaskClasses() { RegisterUITaskClass<KZT_UIT_BGMTargetList>(kBgmTargetListKind); }
+void RegisterBgmSettingsTaskClasses() {
+    RegisterUITaskClass<KZT_UIT_BGMTargetList>(kBgmTargetListKind);
+    RegisterUITaskClass<KZT_UIT_RobotBGMSelect>(kUnitThemeWindowKind);
+}

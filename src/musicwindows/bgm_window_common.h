@@ -1,0 +1,21 @@
+// What the BGM settings windows share: the highest BGM id a preview plays, NotifyParent's finish, the cursor pulse
+// timer and the reference to a unit's robot definition that the slot operations take.
+#pragma once
+#include "data/coordinator.h"
+#include "data/records/unit_objects.h"
+
+#include <cstdint>
+
+namespace bgmwindows {
+
+inline constexpr int32_t kHighestBgmId = 130;
+inline constexpr int kFinished = 3;
+inline constexpr int kRowPulseTimer = 6;
+
+// The address of the unit's robot definition pointer; null without unit or robot object.
+inline const RobotDefinition* const* RobotRefOf(const vela::mt::Coordinator* unit) {
+    if (unit == nullptr || unit->robot == nullptr) return nullptr;
+    return &unit->robot->definition;
+}
+
+}  // namespace bgmwindows
