@@ -60,8 +60,6 @@ using L = KZT_UIT_BGMTargetList;
 
 L* DrawnList(const DrawParam* param) { return dynamic_cast<L*>(listdraw::ListOf(param)); }
 
-SkinRecord TextOf(const KZT_Skin& skin, SkinRecord part, int n) { return skin.FindSubPart(part, skinfmt::kTableText, n); }
-
 // A target's title in 14/1: the user file's style 14/3, else 14/1 or 14/2 by the title layout; coloured when a
 // replaced built-in; the music mark in 14/4.
 void DrawTitle(KZT_Skin& skin, SkinRecord part, const vela::mt::Coordinator* unit, DrawParam* param) {

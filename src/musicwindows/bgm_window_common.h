@@ -1,8 +1,10 @@
 // What the BGM settings windows share: the highest BGM id a preview plays, NotifyParent's finish, the cursor pulse
-// timer and the reference to a unit's robot definition that the slot operations take.
+// timer, a part's text sub-part and the reference to a unit's robot definition that the slot operations take.
 #pragma once
 #include "data/coordinator.h"
 #include "data/records/unit_objects.h"
+#include "draw2d/skin/skin.h"
+#include "draw2d/skin/skin_format.h"
 
 #include <cstdint>
 
@@ -16,6 +18,11 @@ inline constexpr int kRowPulseTimer = 6;
 inline const RobotDefinition* const* RobotRefOf(const vela::mt::Coordinator* unit) {
     if (unit == nullptr || unit->robot == nullptr) return nullptr;
     return &unit->robot->definition;
+}
+
+// Text sub-part n (kind 14) of a part.
+inline SkinRecord TextOf(const KZT_Skin& skin, SkinRecord part, int n) {
+    return skin.FindSubPart(part, skinfmt::kTableText, n);
 }
 
 }  // namespace bgmwindows

@@ -9,7 +9,12 @@
 #include "data/windows/bgm_numbers.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
+#include "draw2d/skin/skin_format.h"
 #include "intermission/topmenu/im_resources.h"
+#include "music/bgm_title_draw.h"
+#include "rules/weapons/combo_weapons.h"
+#include "rules/weapons/weapon_values.h"
+#include "unitdev/lists/list_row_draw.h"
 #include "music/bgm_display.h"
 #include "musicwindows/bgm_window_common.h"
 #include "music/bgm_requests.h"
@@ -44,6 +49,87 @@ bool ResultDiffers(const BgmChoiceResult& result, bool hasFile, int32_t value, c
     if (!hasFile) return result.value != value;
     return !IsSameUserMusicFile(result.record, file);
 }
+
+// ---- drawing ----------------------------------------------------------------------------------------------------
+
+KZT_UIT_RobotBGMSelect* DrawnWindow(const DrawParam* param) {
+    return param != nullptr ? dynamic_cast<KZT_UIT_RobotBGMSelect*>(static_cast<KZT_UITask*>(param->userData))
+                            : nullptr;
+}
+
+// A row's title in 14/2 (style 14/2 built-in, 14/3 user file), coloured when a replaced built-in; the mark in 14/1.
+void DrawRowTitle(KZT_Skin& skin, SkinRecord part, const vela::mt::Coordinator* unit, const WeaponRecord* weapon,
+                  DrawParam* param) {
+    uint8_t custom = 0;
+    uint8_t alternate = 0;
+    const char* text = GetBgmDisplayText(unit, &custom, 0, nullptr, weapon, -1, &alternate);
+    const int32_t value = weapon != nullptr ? GetWeaponBgmId(weapon)
+                                            : ResolveBgmId(kBgmSourceRobotTheme, unit, false, nullptr, 0);
+    DrawParam title = *param;
+    ApplyReplacedMarkColour(custom != 0, value, &title);
+    DrawBgmTitleInTextPart(custom != 0, text, TextOf(skin, part, 2), &title, GetSubPartWidth(part, 0),
+                           TextOf(skin, part, custom != 0 ? 3 : 2));
+    DrawMusicMark(alternate != 0, TextOf(skin, part, 1), param);
+}
+
+void DrawWeaponRow(KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit, const UnitThemeRow& row,
+                   DrawParam* param) {
+    listdraw::Image(skin, part, 0, GetWeaponKind(unit, row.weapon), param);
+    listdraw::Image(skin, part, 1, IsMapWeapon(row.weapon) ? 1 : 0, param);
+    if (IsComboWeapon(row.weapon)) {
+        ComboWeaponMembers members{};
+        GetComboWeaponMembers(unit, row.weaponNumber, members);
+        if (members.count > 1) {
+            listdraw::Image(skin, part, 1, 3, param);
+            const int shown = members.count == 2 ? 1 : 2;
+            int drawn = 0;
+            for (int32_t i = 0; i < members.count && drawn < shown; ++i) {
+                if (members.isOwnRobot[i]) continue;
+                int32_t robotId = members.robotIds[i];
+                DrawParam icon = *param;
+                skin.DrawSubPart21WithData(&robotId, 0, part, 1 + drawn, &icon);
+                ++drawn;
+            }
+        }
+    }
+    DrawRowTitle(skin, part, unit, row.weapon, param);
+}
+
+// Skin callback 1: the main row and the weapon rows of the current page.
+void DrawThemeRows(SkinRecord cell, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    KZT_UIT_RobotBGMSelect* w = DrawnWindow(param);
+    SkinRecord part = listdraw::ListCellPart(cell);
+    if (skin == nullptr || w == nullptr || part == nullptr || w->unit == nullptr) return;
+    const int32_t first = w->cursor.page * kUnitThemeRowsPerPage;
+    DrawParam row = *param;
+    for (int32_t i = 0; i < kUnitThemeRowsPerPage && first + i < w->rowCount; ++i, row.y += w->rowPitch) {
+        if (const UnitThemeRow* weapon = w->WeaponRowAt(first + i)) {
+            DrawWeaponRow(*skin, part, w->unit, *weapon, &row);
+            continue;
+        }
+        listdraw::UnitElement(*skin, part, 0, w->unit, &row);
+        listdraw::Text(*skin, part, 0, GetSysText("BTKW_RBS_ITEM_MAINTHEME", 0), &row);
+        DrawRowTitle(*skin, part, w->unit, nullptr, &row);
+    }
+}
+
+// Skin callback 2: the unit's picture and names, then the page numbers.
+void DrawThemeHeader(SkinRecord cell, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    KZT_UIT_RobotBGMSelect* w = DrawnWindow(param);
+    SkinRecord part = listdraw::ListCellPart(cell);
+    if (skin == nullptr || w == nullptr || part == nullptr || w->unit == nullptr) return;
+    if (SkinRecord header = skin->GetSubPartTarget(skin->FindSubPart(part, skinfmt::kTablePartGroup, 0))) {
+        listdraw::UnitElement(*skin, header, 0, w->unit, param);
+        if (const char* pilot = GetUnitPilotName(w->unit)) listdraw::Text(*skin, header, 0, pilot, param);
+        listdraw::Text(*skin, header, 1, GetUnitRobotName(w->unit), param);
+    }
+    int32_t values[2] = {w->cursor.page + 1, w->cursor.pageCount};
+    listdraw::ValueElement(*skin, part, 0, values, param);
+}
+
+constexpr SkinCallback kThemeCallbacks[] = {nullptr, DrawThemeRows, DrawThemeHeader, nullptr, nullptr, nullptr};
 
 }  // namespace
 
@@ -196,8 +282,8 @@ int KZT_UIT_RobotBGMSelect::Update(int) {
             DrawParam param;
             InitDrawParam(param);
             KZT_UITask_Wnd::ApplySlide(*this, param.x, param.y, 0, 0);
-            param.userData = this;
-            skin->DrawPartByName(kLayoutKey, &param, nullptr);
+            param.userData = static_cast<KZT_UITask*>(this);
+            skin->DrawPartByName(kLayoutKey, &param, kThemeCallbacks);
         }
     }
     return 0;

@@ -1,6 +1,7 @@
 // The BGM target list's rows as the skin draws them: the reset-all and whole-team rows on the first page, a unit's
 // theme title with its music mark, and the rows of a later page.
 #include "musicwindows/bgm_target_list.h"
+#include "musicwindows/unit_theme_window.h"
 
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
@@ -10,6 +11,7 @@
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
+#include "music/bgm_display.h"
 #include "music/bgm_slots.h"
 #include "support/recording_context_2d.h"
 #include "support/skin_source_fixture.h"
@@ -23,7 +25,7 @@ namespace {
 
 namespace ck = contentkit;
 
-const std::u32string kRowCodes = U"0123456789GTSABYRabcdefghijklmnopqrstuvwxyz* ";
+const std::u32string kRowCodes = U"0123456789GTSABYRMabcdefghijklmnopqrstuvwxyz* ";
 
 // One row part: name, title (with its three styles) and mark, 40 pixels a row.
 constexpr char kRowsSkin[] = R"(
@@ -45,6 +47,19 @@ group ROWS
 end
 named KZFK_List_Sys_BGM_Target
   sub 0 0 group ROWS callback=1
+end
+text THEME_NAME -0.9 0 font=0 spacing=0,40 "" "" "" ""
+text THEME_MARK 0.5 0 font=0 spacing=0,40 "" "" "" ""
+text THEME_TITLE -0.5 0 font=0 spacing=0,40 "" "" "" ""
+text THEME_FILE -0.5 0 font=0 spacing=0,40 "" "" "" ""
+group THEME_ROWS
+  sub 0 0 text THEME_NAME
+  sub 0 0 text THEME_MARK
+  sub 0 0 text THEME_TITLE
+  sub 0 0 text THEME_FILE
+end
+named KZFK_DL_Select_Sys_BGM_Theme
+  sub 0 0 group THEME_ROWS callback=1
 end
 )";
 
@@ -70,7 +85,8 @@ protected:
                                                        {"BTKW_BSTL_ALL_TITLE", {"Reset"}, {}},
                                                        {"BTKW_BSTL_ALL_MARK", {"a"}, {}},
                                                        {"BTKW_BSTL_TEAM_NAME", {"Team"}, {}},
-                                                       {"BTKW_BSTL_MUSIC", {"*"}, {}}};
+                                                       {"BTKW_BSTL_MUSIC", {"*"}, {}},
+                                                       {"BTKW_RBS_ITEM_MAINTHEME", {"Main"}, {}}};
         testsupport::SetSystemTexts(texts);
 
         InitUnitListNodePool();
@@ -103,6 +119,12 @@ protected:
         param.flags = drawflag::kNoOutline;
         param.userData = static_cast<KZT_UIT_SF_ListWindow*>(&list);
         GetSystemSkin()->DrawPartByName("KZFK_List_Sys_BGM_Target", &param, callbacks);
+        return texttest::DrawnText(texttest::DrawnGlyphs(recorder, kRowCodes));
+    }
+    // One frame of the theme window's drawing.
+    std::u32string DrawTheme(KZT_UIT_RobotBGMSelect& window) {
+        recorder.Clear();
+        window.Update(0);
         return texttest::DrawnText(texttest::DrawnGlyphs(recorder, kRowCodes));
     }
     const SkinCallback* Callbacks() {
@@ -142,6 +164,27 @@ TEST_F(BgmTargetRowsTest, ALaterPageHoldsOnlyUnitRows) {
     EXPECT_EQ(drawn.find(U"Team"), std::u32string::npos);
     EXPECT_EQ(drawn.substr(drawn.size() - 4), U"T25*");
     EXPECT_EQ(drawn.find(U"T25*"), drawn.size() - 4) << "one unit row";
+}
+
+TEST_F(BgmTargetRowsTest, TheThemeWindowShowsAMainThemeWeaponWithTheMainThemeLabel) {
+    WeaponRecord weapon{};
+    weapon.bgmNumber = 9;
+    uint16_t gauge = 0;
+    WeaponTable table{};
+    table.weapons[0] = &weapon;
+    table.gauges[0] = &gauge;
+    robot.weapons = &table;
+    SetRobotThemeBgmId(&definition, 25);
+    SetWeaponBgmId(&weapon, kBgmValueMainTheme);
+    Fill(1, 0);
+    UnitThemeOpenParams params{&list.ownUnits, &unit};
+    KZT_TagCoordSet link;
+    KZT_UIT_RobotBGMSelect window;
+    window.Open(&params, &link);
+    ASSERT_EQ(window.rowCount, 2);
+    // The main row: its label, the theme's title and mark; the weapon row: the main-theme label as its title.
+    EXPECT_EQ(DrawTheme(window), U"MainT25*Main*");
+    robot.weapons = nullptr;
 }
 
 }  // namespace
