@@ -31,6 +31,7 @@
 #include "music/bgm_title_draw.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/lists/list_rows.h"
+#include "musicwindows/preset_bgm_window.h"
 #include "musicwindows/unit_theme_window.h"
 
 #include <cstdio>
@@ -472,4 +473,5 @@ int KZT_UIT_BGMTargetList::OnResetAllBgmConfirmed(KZT_UITask* dialog) {
 void RegisterBgmSettingsTaskClasses() {
     RegisterUITaskClass<KZT_UIT_BGMTargetList>(kBgmTargetListKind);
     RegisterUITaskClass<KZT_UIT_RobotBGMSelect>(kUnitThemeWindowKind);
+    RegisterUITaskClass<KZT_UIT_ReplacePresetBGM>(kPresetBgmWindowKind);
 }
