@@ -1,10 +1,11 @@
 // What the BGM settings windows share: the highest BGM id a preview plays, NotifyParent's finish, the cursor pulse
-// timer, a part's text sub-part and the reference to a unit's robot definition that the slot operations take.
+// timer, the window behind a skin callback, a part's text sub-part and the reference to a unit's robot definition that the slot operations take.
 #pragma once
 #include "data/coordinator.h"
 #include "data/records/unit_objects.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/skin/skin_format.h"
+#include "ui/ui_task.h"
 
 #include <cstdint>
 
@@ -18,6 +19,12 @@ inline constexpr int kRowPulseTimer = 6;
 inline const RobotDefinition* const* RobotRefOf(const vela::mt::Coordinator* unit) {
     if (unit == nullptr || unit->robot == nullptr) return nullptr;
     return &unit->robot->definition;
+}
+
+// The window a skin callback draws for: the task the window handed over as the draw parameters' user data.
+template <typename Window>
+Window* DrawnTask(const DrawParam* param) {
+    return param != nullptr ? dynamic_cast<Window*>(static_cast<KZT_UITask*>(param->userData)) : nullptr;
 }
 
 // Text sub-part n (kind 14) of a part.

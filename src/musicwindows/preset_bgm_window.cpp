@@ -7,6 +7,8 @@
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "intermission/topmenu/im_resources.h"
+#include "music/bgm_title_draw.h"
+#include "unitdev/lists/list_row_draw.h"
 #include "music/bgm_display.h"
 #include "music/bgm_requests.h"
 #include "music/bgm_select_window.h"
@@ -68,6 +70,75 @@ void RefreshReplacement(PresetBgmRow& row) {
         CopyTextBounded(row.replacementTitle, row.presetTitle, sizeof row.replacementTitle);
     }
 }
+
+// ---- drawing ----------------------------------------------------------------------------------------------------
+
+void DrawPresetRow(KZT_Skin& skin, SkinRecord part, const PresetBgmRow& row, DrawParam* param) {
+    if (row.row == nullptr) {
+        listdraw::Text(skin, part, 0, GetSysText("BTKW_REPBGM_RESET_NAME", 0), param);
+        listdraw::Text(skin, part, 2, GetSysText("BTKW_REPBGM_RESET_TITLE", 0), param);
+        listdraw::Text(skin, part, 5, GetSysText("BTKW_REPBGM_RESET_MARK", 0), param);
+        return;
+    }
+    DrawBgmTitleInTextPart(false, GetBgmRowName(*row.row), TextOf(skin, part, 0), param, GetSubPartWidth(part, 0),
+                           TextOf(skin, part, row.row->mark != 0 ? 1 : 0));
+    bool alternate = false;
+    DrawParam title = *param;
+    ApplyReplacedMarkColour(false, row.presetId, &title);  // a file or another BGM: palette colour 5
+    if (row.replacementFile != nullptr) {
+        const char* tag = GetReplacementTagText(row.presetId);
+        DrawBgmTitleInTextPart(true, tag != nullptr && tag[0] != '\0' ? tag : GetSysText("BTKW_EMPTY", 0),
+                               TextOf(skin, part, 2), &title, GetSubPartWidth(part, 1), TextOf(skin, part, 4));
+    } else {
+        const BgmRow* replacement = row.replacementId >= 0 ? FindBgmEntryByKey(row.replacementId) : nullptr;
+        alternate = replacement != nullptr && IsAlternateBgmRow(*replacement);
+        const int style = replacement != nullptr && replacement->mark != 0 ? 3 : 2;
+        DrawBgmTitleInTextPart(false, row.replacementTitle, TextOf(skin, part, 2), &title, GetSubPartWidth(part, 1),
+                               TextOf(skin, part, style));
+    }
+    DrawMusicMark(alternate, TextOf(skin, part, 5), param);
+    listdraw::Image(skin, part, 0, alternate ? 1 : 0, param);
+}
+
+// Skin callback 1: the rows of the current page.
+void DrawPresetRows(SkinRecord cell, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    KZT_UIT_ReplacePresetBGM* w = DrawnTask<KZT_UIT_ReplacePresetBGM>(param);
+    SkinRecord part = listdraw::ListCellPart(cell);
+    if (skin == nullptr || w == nullptr || part == nullptr) return;
+    const int32_t first = w->cursor.page * kPresetRowsPerPage;
+    DrawParam row = *param;
+    for (int32_t i = 0; i < kPresetRowsPerPage && first + i < static_cast<int32_t>(w->rows.size());
+         ++i, row.y += w->rowPitch) {
+        DrawPresetRow(*skin, part, w->rows[static_cast<std::size_t>(first + i)], &row);
+    }
+}
+
+// Skin callback 2: the description or group of the row under the cursor, the sort tabs and the page numbers.
+void DrawPresetPanes(SkinRecord cell, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    KZT_UIT_ReplacePresetBGM* w = DrawnTask<KZT_UIT_ReplacePresetBGM>(param);
+    SkinRecord part = listdraw::ListCellPart(cell);
+    if (skin == nullptr || w == nullptr || part == nullptr) return;
+    const int32_t index = w->cursor.Index();
+    const PresetBgmRow* row =
+        index >= 0 && index < static_cast<int32_t>(w->rows.size()) ? &w->rows[static_cast<std::size_t>(index)] : nullptr;
+    if (SkinRecord pane = skin->GetSubPartTarget(skin->FindSubPart(part, skinfmt::kTablePartGroup, 0))) {
+        if (row != nullptr && row->row == nullptr) {
+            listdraw::Text(*skin, pane, 1, GetSysTextLine("BTKW_REPBGM_RESET_DESC", 0), param);
+        } else if (row != nullptr) {
+            listdraw::Image(*skin, pane, 0, 0, param);
+            if (const char* group = GetBgmGroupName(row->row->group)) listdraw::Text(*skin, pane, 0, group, param);
+        }
+    }
+    if (SkinRecord tabs = skin->GetSubPartTarget(skin->FindSubPart(part, skinfmt::kTablePartGroup, 1))) {
+        for (int32_t tab = 0; tab < kSortModes; ++tab) listdraw::Image(*skin, tabs, tab, tab == w->sortMode, param);
+    }
+    int32_t values[2] = {w->cursor.page + 1, w->cursor.pageCount};
+    listdraw::ValueElement(*skin, part, 0, values, param);
+}
+
+constexpr SkinCallback kPresetCallbacks[] = {nullptr, DrawPresetRows, DrawPresetPanes, nullptr, nullptr};
 
 }  // namespace
 
@@ -278,7 +349,7 @@ int KZT_UIT_ReplacePresetBGM::Update(int) {
             InitDrawParam(param);
             KZT_UITask_Wnd::ApplySlide(*this, param.x, param.y, 0, 0);
             param.userData = static_cast<KZT_UITask*>(this);
-            skin->DrawPartByName(kPresetLayoutKey, &param, nullptr);
+            skin->DrawPartByName(kPresetLayoutKey, &param, kPresetCallbacks);
         }
     }
     return 0;

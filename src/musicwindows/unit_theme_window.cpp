@@ -52,11 +52,6 @@ bool ResultDiffers(const BgmChoiceResult& result, bool hasFile, int32_t value, c
 
 // ---- drawing ----------------------------------------------------------------------------------------------------
 
-KZT_UIT_RobotBGMSelect* DrawnWindow(const DrawParam* param) {
-    return param != nullptr ? dynamic_cast<KZT_UIT_RobotBGMSelect*>(static_cast<KZT_UITask*>(param->userData))
-                            : nullptr;
-}
-
 // A row's title in 14/2 (style 14/2 built-in, 14/3 user file), coloured when a replaced built-in; the mark in 14/1.
 void DrawRowTitle(KZT_Skin& skin, SkinRecord part, const vela::mt::Coordinator* unit, const WeaponRecord* weapon,
                   DrawParam* param) {
@@ -98,7 +93,7 @@ void DrawWeaponRow(KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit,
 // Skin callback 1: the main row and the weapon rows of the current page.
 void DrawThemeRows(SkinRecord cell, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    KZT_UIT_RobotBGMSelect* w = DrawnWindow(param);
+    KZT_UIT_RobotBGMSelect* w = DrawnTask<KZT_UIT_RobotBGMSelect>(param);
     SkinRecord part = listdraw::ListCellPart(cell);
     if (skin == nullptr || w == nullptr || part == nullptr || w->unit == nullptr) return;
     const int32_t first = w->cursor.page * kUnitThemeRowsPerPage;
@@ -117,7 +112,7 @@ void DrawThemeRows(SkinRecord cell, DrawParam* param) {
 // Skin callback 2: the unit's picture and names, then the page numbers.
 void DrawThemeHeader(SkinRecord cell, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    KZT_UIT_RobotBGMSelect* w = DrawnWindow(param);
+    KZT_UIT_RobotBGMSelect* w = DrawnTask<KZT_UIT_RobotBGMSelect>(param);
     SkinRecord part = listdraw::ListCellPart(cell);
     if (skin == nullptr || w == nullptr || part == nullptr || w->unit == nullptr) return;
     if (SkinRecord header = skin->GetSubPartTarget(skin->FindSubPart(part, skinfmt::kTablePartGroup, 0))) {

@@ -1,6 +1,7 @@
 // The BGM target list's rows as the skin draws them: the reset-all and whole-team rows on the first page, a unit's
 // theme title with its music mark, and the rows of a later page.
 #include "musicwindows/bgm_target_list.h"
+#include "musicwindows/preset_bgm_window.h"
 #include "musicwindows/unit_theme_window.h"
 
 #include "data/coordinator.h"
@@ -61,6 +62,17 @@ end
 named KZFK_DL_Select_Sys_BGM_Theme
   sub 0 0 group THEME_ROWS callback=1
 end
+group PRESET_ROWS
+  sub 0 0 text ROW_NAME
+  sub 0 0 text ROW_TITLE
+  sub 0 0 text ROW_TITLE
+  sub 0 0 text ROW_TITLE_WIDE
+  sub 0 0 text ROW_FILE
+  sub 0 0 text ROW_MARK
+end
+named KZFK_List_Sys_BGM_Target_Oki
+  sub 0 0 group PRESET_ROWS callback=1
+end
 )";
 
 class BgmTargetRowsTest : public draw2dtest::Draw2DTest {
@@ -86,7 +98,10 @@ protected:
                                                        {"BTKW_BSTL_ALL_MARK", {"a"}, {}},
                                                        {"BTKW_BSTL_TEAM_NAME", {"Team"}, {}},
                                                        {"BTKW_BSTL_MUSIC", {"*"}, {}},
-                                                       {"BTKW_RBS_ITEM_MAINTHEME", {"Main"}, {}}};
+                                                       {"BTKW_RBS_ITEM_MAINTHEME", {"Main"}, {}},
+                                                       {"BTKW_REPBGM_RESET_NAME", {"All"}, {}},
+                                                       {"BTKW_REPBGM_RESET_TITLE", {"Reset"}, {}},
+                                                       {"BTKW_REPBGM_RESET_MARK", {"a"}, {}}};
         testsupport::SetSystemTexts(texts);
 
         InitUnitListNodePool();
@@ -121,8 +136,8 @@ protected:
         GetSystemSkin()->DrawPartByName("KZFK_List_Sys_BGM_Target", &param, callbacks);
         return texttest::DrawnText(texttest::DrawnGlyphs(recorder, kRowCodes));
     }
-    // One frame of the theme window's drawing.
-    std::u32string DrawTheme(KZT_UIT_RobotBGMSelect& window) {
+    // One frame of a BGM window's drawing.
+    std::u32string DrawTheme(KZT_UITask& window) {
         recorder.Clear();
         window.Update(0);
         return texttest::DrawnText(texttest::DrawnGlyphs(recorder, kRowCodes));
@@ -185,6 +200,21 @@ TEST_F(BgmTargetRowsTest, TheThemeWindowShowsAMainThemeWeaponWithTheMainThemeLab
     // The main row: its label, the theme's title and mark; the weapon row: the main-theme label as its title.
     EXPECT_EQ(DrawTheme(window), U"MainT25*Main*");
     robot.weapons = nullptr;
+}
+
+TEST_F(BgmTargetRowsTest, ThePresetWindowShowsAFileReplacementByItsTagText) {
+    BgmSettingsRecord record{};
+    std::snprintf(record.path, sizeof record.path, "%s", "a.ogg");
+    std::snprintf(record.tag, sizeof record.tag, "%s", "Song A");
+    ASSERT_TRUE(SetReplacementFromRecord(0, &record));
+    ClearBgmReplacement(1, 2);
+    int32_t word = 0;
+    KZT_UIT_ReplacePresetBGM window;
+    window.Open(&word, nullptr);
+    ASSERT_GE(window.rows.size(), 3u);
+    // The reset row, preset 0 replaced by the file, preset 1 playing BGM 2, preset 2 as itself.
+    EXPECT_EQ(DrawTheme(window).substr(0, 28), std::u32string(U"AllResetaT0Song A*T1T2*T2T2*"));
+    window.Close(0);
 }
 
 }  // namespace
