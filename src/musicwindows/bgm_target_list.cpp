@@ -242,22 +242,8 @@ void KZT_UIT_BGMTargetList::Leave() {
 
 void KZT_UIT_BGMTargetList::ChooseRow(int32_t row) {
     if (row == 0) {
-        static DialogTextBlock block;
-        block = DialogTextBlock{};
-        const char* keys[] = {"BTKW_BSW_TODEFAULT_1", "BTKW_BSW_TODEFAULT_2", "BTKW_BSW_TODEFAULT_CNF"};
-        for (int i = 0; i < 3; ++i) {
-            const char* text = GetSysText(keys[i], 0);
-            std::snprintf(block.lines[i], sizeof block.lines[i], "%s", text != nullptr ? text : "");
-        }
-        block.lineCount = 3;
-        auto* dialog = owner != nullptr
-                           ? static_cast<KZT_UIT_ConfirmDialog*>(OpenUITask(*owner, kConfirmDialogTask, &block, &link))
-                           : nullptr;
-        if (dialog != nullptr) {
-            dialog->parent = this;
-            dialog->yes = OnResetAllBgmConfirmed;
-            AddStateFlags(kTaskInputOff);
-        }
+        OpenBgmQuestion(*this, {"BTKW_BSW_TODEFAULT_1", "BTKW_BSW_TODEFAULT_2", "BTKW_BSW_TODEFAULT_CNF"},
+                        OnResetAllBgmConfirmed);
     } else if (row == 1) {
         OpenTeamChoice();
     } else if (vela::mt::Coordinator* unit = UnitAtRow(row)) {

@@ -1,13 +1,15 @@
 // What the BGM settings windows share: the highest BGM id a preview plays, NotifyParent's finish, the cursor pulse
-// timer, the window behind a skin callback, a part's text sub-part and the reference to a unit's robot definition that the slot operations take.
+// timer, the yes/no question of the windows, the window behind a skin callback, a part's text sub-part and the reference to a unit's robot definition that the slot operations take.
 #pragma once
 #include "data/coordinator.h"
 #include "data/records/unit_objects.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/skin/skin_format.h"
+#include "ui/dialogs/confirm_dialogs.h"
 #include "ui/ui_task.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace bgmwindows {
 
@@ -26,6 +28,10 @@ template <typename Window>
 Window* DrawnTask(const DrawParam* param) {
     return param != nullptr ? dynamic_cast<Window*>(static_cast<KZT_UITask*>(param->userData)) : nullptr;
 }
+
+// A yes/no question (kind 40) of the system texts' first lines, linked and parented to the window, with its yes
+// callback; the window's input waits for the answer. Null when no dialog could be opened (the window stays active).
+KZT_UIT_ConfirmDialog* OpenBgmQuestion(KZT_UITask& window, std::initializer_list<const char*> keys, DialogCallback yes);
 
 // Text sub-part n (kind 14) of a part.
 inline SkinRecord TextOf(const KZT_Skin& skin, SkinRecord part, int n) {

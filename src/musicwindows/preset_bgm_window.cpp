@@ -301,22 +301,8 @@ int KZT_UIT_ReplacePresetBGM::Update(int) {
             if (row != nullptr) {
                 OpenChoice(*row);
             } else {
-                static DialogTextBlock block;
-                block = DialogTextBlock{};
-                const char* keys[] = {"BTKW_REPLACEBGM_TODEFAULT", "BTKW_REPLACEBGM_TODEFAULT_CNF"};
-                for (int i = 0; i < 2; ++i) {
-                    const char* text = GetSysText(keys[i], 0);
-                    std::snprintf(block.lines[i], sizeof block.lines[i], "%s", text != nullptr ? text : "");
-                }
-                block.lineCount = 2;
-                auto* dialog = owner != nullptr ? static_cast<KZT_UIT_ConfirmDialog*>(
-                                                      OpenUITask(*owner, kConfirmDialogTask, &block, &link))
-                                                : nullptr;
-                if (dialog != nullptr) {
-                    dialog->parent = this;
-                    dialog->yes = OnResetAllPresetsConfirmed;
-                    AddStateFlags(kTaskInputOff);
-                }
+                OpenBgmQuestion(*this, {"BTKW_REPLACEBGM_TODEFAULT", "BTKW_REPLACEBGM_TODEFAULT_CNF"},
+                                OnResetAllPresetsConfirmed);
             }
             PlayCue(kCueDecide);
         } else if (Triggered(kSpecial1)) {

@@ -242,22 +242,7 @@ int KZT_UIT_RobotBGMSelect::Update(int) {
             StepUnit(true);
         } else if (Triggered(kActionStart)) {
             PlayCue(kCueDecide);
-            static DialogTextBlock block;
-            block = DialogTextBlock{};
-            const char* keys[] = {"BTKW_RBS_LUMP_ALL", "BTKW_RBS_LUMP_ALL_CNF"};
-            for (int i = 0; i < 2; ++i) {
-                const char* text = GetSysText(keys[i], 0);
-                std::snprintf(block.lines[i], sizeof block.lines[i], "%s", text != nullptr ? text : "");
-            }
-            block.lineCount = 2;
-            auto* dialog = owner != nullptr ? static_cast<KZT_UIT_ConfirmDialog*>(
-                                                  OpenUITask(*owner, kConfirmDialogTask, &block, &link))
-                                            : nullptr;
-            if (dialog != nullptr) {
-                dialog->parent = this;
-                dialog->yes = OnApplyToSameRobotsConfirmed;
-                AddStateFlags(kTaskInputOff);
-            }
+            OpenBgmQuestion(*this, {"BTKW_RBS_LUMP_ALL", "BTKW_RBS_LUMP_ALL_CNF"}, OnApplyToSameRobotsConfirmed);
         } else if (Triggered(kSpecial1)) {
             ResetRow();
         } else if (Triggered(kActionHelp)) {
