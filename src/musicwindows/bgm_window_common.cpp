@@ -1,5 +1,7 @@
 #include "musicwindows/bgm_window_common.h"
 
+#include "draw2d/renderer2d.h"
+#include "intermission/topmenu/im_resources.h"
 #include "ui/sys_text.h"
 #include "ui/task_manager.h"
 
@@ -25,6 +27,17 @@ KZT_UIT_ConfirmDialog* OpenBgmQuestion(KZT_UITask& window, std::initializer_list
     dialog->yes = yes;
     window.AddStateFlags(kTaskInputOff);
     return dialog;
+}
+
+void DrawBgmWindow(KZT_UITask_Wnd& window, const char* layoutKey, const SkinCallback* callbacks) {
+    DrawIntermissionBgAt(0);
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr) return;
+    DrawParam param;
+    InitDrawParam(param);
+    KZT_UITask_Wnd::ApplySlide(window, param.x, param.y, 0, 0);
+    param.userData = static_cast<KZT_UITask*>(&window);
+    skin->DrawPartByName(layoutKey, &param, callbacks);
 }
 
 }  // namespace bgmwindows

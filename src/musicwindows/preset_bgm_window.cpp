@@ -329,14 +329,7 @@ int KZT_UIT_ReplacePresetBGM::Update(int) {
         }
     }
     if (inputOn || (stateFlags & kTaskDrawOff) == 0) {
-        DrawIntermissionBgAt(0);
-        if (KZT_Skin* skin = GetSystemSkin()) {
-            DrawParam param;
-            InitDrawParam(param);
-            KZT_UITask_Wnd::ApplySlide(*this, param.x, param.y, 0, 0);
-            param.userData = static_cast<KZT_UITask*>(this);
-            skin->DrawPartByName(kPresetLayoutKey, &param, kPresetCallbacks);
-        }
+        DrawBgmWindow(*this, kPresetLayoutKey, kPresetCallbacks);
     }
     return 0;
 }

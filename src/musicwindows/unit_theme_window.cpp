@@ -257,14 +257,7 @@ int KZT_UIT_RobotBGMSelect::Update(int) {
         }
     }
     if ((stateFlags & kTaskDrawOff) == 0 || choosing) {
-        DrawIntermissionBgAt(0);
-        if (KZT_Skin* skin = GetSystemSkin()) {
-            DrawParam param;
-            InitDrawParam(param);
-            KZT_UITask_Wnd::ApplySlide(*this, param.x, param.y, 0, 0);
-            param.userData = static_cast<KZT_UITask*>(this);
-            skin->DrawPartByName(kLayoutKey, &param, kThemeCallbacks);
-        }
+        DrawBgmWindow(*this, kLayoutKey, kThemeCallbacks);
     }
     return 0;
 }
