@@ -37,6 +37,24 @@ KZT_UIT_ConfirmDialog* OpenBgmQuestion(KZT_UITask& window, std::initializer_list
 // the window as the callbacks' user data.
 void DrawBgmWindow(KZT_UITask_Wnd& window, const char* layoutKey, const SkinCallback* callbacks);
 
+inline constexpr int kCursorPulseTimer = 6;
+
+// The cursor row of a window with a paged cursor and a row pitch (skin callback 3 of the theme and preset windows):
+// the sub-part's part, one row pitch lower for each row above the cursor's, pulsed by timer 6.
+template <typename Window>
+void DrawPulsedCursorRow(SkinRecord subPart, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    const Window* window = DrawnTask<Window>(param);
+    SkinRecord part = skin != nullptr && subPart != nullptr ? skin->GetSubPartTarget(subPart) : nullptr;
+    if (window == nullptr || part == nullptr) return;
+    const float y = param->y;
+    param->y += static_cast<float>(window->cursor.row) * window->rowPitch;
+    DrawParam::PushPulse(param, kCursorPulseTimer, false, false, false, 256, 0);
+    skin->RunPart(part, param);
+    DrawParam::PopPulse(param, false);
+    param->y = y;
+}
+
 // Text sub-part n (kind 14) of a part.
 inline SkinRecord TextOf(const KZT_Skin& skin, SkinRecord part, int n) {
     return skin.FindSubPart(part, skinfmt::kTableText, n);

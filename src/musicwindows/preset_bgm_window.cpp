@@ -138,7 +138,8 @@ void DrawPresetPanes(SkinRecord cell, DrawParam* param) {
     listdraw::ValueElement(*skin, part, 0, values, param);
 }
 
-constexpr SkinCallback kPresetCallbacks[] = {nullptr, DrawPresetRows, DrawPresetPanes, nullptr, nullptr};
+constexpr SkinCallback kPresetCallbacks[] = {nullptr, DrawPresetRows, DrawPresetPanes,
+                                              DrawPulsedCursorRow<KZT_UIT_ReplacePresetBGM>, nullptr};
 
 }  // namespace
 

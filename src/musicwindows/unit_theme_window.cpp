@@ -124,7 +124,8 @@ void DrawThemeHeader(SkinRecord cell, DrawParam* param) {
     listdraw::ValueElement(*skin, part, 0, values, param);
 }
 
-constexpr SkinCallback kThemeCallbacks[] = {nullptr, DrawThemeRows, DrawThemeHeader, nullptr, nullptr, nullptr};
+constexpr SkinCallback kThemeCallbacks[] = {nullptr, DrawThemeRows, DrawThemeHeader,
+                                             DrawPulsedCursorRow<KZT_UIT_RobotBGMSelect>, nullptr, nullptr};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "data/lists/unit_list_mng.h"
 #include "data/records/unit_objects.h"
 #include "draw2d/draw2d_fixture.h"
+#include "draw2d/renderer2d.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/text_fixture.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -70,8 +72,12 @@ group PRESET_ROWS
   sub 0 0 text ROW_FILE
   sub 0 0 text ROW_MARK
 end
+group CURSOR_BAR
+  quad -0.9 -0.5 0.9 -0.45 fill=FFFFFFFF
+end
 named KZFK_List_Sys_BGM_Target_Oki
   sub 0 0 group PRESET_ROWS callback=1
+  sub 0 0 group CURSOR_BAR callback=3
 end
 )";
 
@@ -214,6 +220,27 @@ TEST_F(BgmTargetRowsTest, ThePresetWindowShowsAFileReplacementByItsTagText) {
     ASSERT_GE(window.rows.size(), 3u);
     // The reset row, preset 0 replaced by the file, preset 1 playing BGM 2, preset 2 as itself.
     EXPECT_EQ(DrawTheme(window).substr(0, 28), std::u32string(U"AllResetaT0Song A*T1T2*T2T2*"));
+    window.Close(0);
+}
+
+TEST_F(BgmTargetRowsTest, TheCursorBarMovesDownOneRowPitchARow) {
+    int32_t word = 0;
+    KZT_UIT_ReplacePresetBGM window;
+    window.Open(&word, nullptr);
+    ASSERT_GE(window.rows.size(), 3u);
+    for (int frame = 0; frame < 4; ++frame) DrawTheme(window);  // the opening slide ends
+    float top[3] = {};
+    for (int32_t row = 0; row < 3; ++row) {
+        window.cursor.SetIndex(row);
+        DrawTheme(window);
+        ASSERT_FALSE(recorder.draws.empty());
+        const auto& bar = recorder.draws.back().vertices;  // the cursor bar is the layout's last element
+        ASSERT_FALSE(bar.empty());
+        top[row] = bar.front().y;
+        for (const Vertex2D& vertex : bar) top[row] = std::min(top[row], vertex.y);
+    }
+    EXPECT_NE(top[1], top[0]);
+    EXPECT_NEAR(top[2] - top[0], 2.0f * (top[1] - top[0]), 0.01f);
     window.Close(0);
 }
 
