@@ -26,6 +26,7 @@
 #include "map/plates/map_plates.h"
 #include "map/map_phase_context.h"
 #include "music/sound_select.h"
+#include "musicwindows/bgm_target_list.h"
 #include "rules/protagonist_names.h"
 #include "save/image_apply.h"
 #include "save/map_save_dialog.h"
@@ -197,6 +198,7 @@ void ResetSoftResetForStart() {
     // A save operation holds the lock from its start to its end; a loaded image is applied through reason 11.
     SetSaveOperationServices({&StoreSoftResetLock});
     RegisterSaveTaskClasses();  // the quick-save window on the map
+    RegisterBgmSettingsTaskClasses();  // the BGM target list
     SetImageApplyServices({[] { RequestSoftReset(kResetLoadedImage); }, [] { RequestSoftReset(kResetToTitle); },
                            &SwitchGameLanguage});
     ProgressionServices progression;

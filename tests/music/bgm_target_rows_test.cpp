@@ -1,0 +1,247 @@
+// The BGM target list's rows as the skin draws them: the reset-all and whole-team rows on the first page, a unit's
+// theme title with its music mark, and the rows of a later page.
+#include "musicwindows/bgm_target_list.h"
+#include "musicwindows/preset_bgm_window.h"
+#include "musicwindows/unit_theme_window.h"
+
+#include "data/coordinator.h"
+#include "data/lists/unit_list_mng.h"
+#include "data/records/unit_objects.h"
+#include "draw2d/draw2d_fixture.h"
+#include "draw2d/renderer2d.h"
+#include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/skin.h"
+#include "draw2d/text/text_fixture.h"
+#include "draw2d/text/text_style.h"
+#include "music/bgm_display.h"
+#include "music/bgm_slots.h"
+#include "support/recording_context_2d.h"
+#include "support/skin_source_fixture.h"
+#include "bgm_select_world.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+namespace ck = contentkit;
+
+const std::u32string kRowCodes = U"0123456789GTSABYRMabcdefghijklmnopqrstuvwxyz* ";
+
+// One row part: name, title (with its three styles) and mark, 40 pixels a row.
+constexpr char kRowsSkin[] = R"(
+design 1920 1080
+color 0 FFFFFFFF
+color 5 F0C020FF
+font 24 24 32 32 28 32 24 32
+text ROW_NAME -0.9 0 font=0 spacing=0,40 "" "" "" ""
+text ROW_TITLE -0.5 0 font=0 spacing=0,40 "" "" "" ""
+text ROW_TITLE_WIDE -0.5 0 font=0 spacing=0,40 "" "" "" ""
+text ROW_FILE -0.5 0 font=0 spacing=0,40 "" "" "" ""
+text ROW_MARK 0.5 0 font=0 spacing=0,40 "" "" "" ""
+group ROWS
+  sub 0 0 text ROW_NAME
+  sub 0 0 text ROW_TITLE
+  sub 0 0 text ROW_TITLE_WIDE
+  sub 0 0 text ROW_FILE
+  sub 0 0 text ROW_MARK
+end
+named KZFK_List_Sys_BGM_Target
+  sub 0 0 group ROWS callback=1
+end
+text THEME_NAME -0.9 0 font=0 spacing=0,40 "" "" "" ""
+text THEME_MARK 0.5 0 font=0 spacing=0,40 "" "" "" ""
+text THEME_TITLE -0.5 0 font=0 spacing=0,40 "" "" "" ""
+text THEME_FILE -0.5 0 font=0 spacing=0,40 "" "" "" ""
+group THEME_ROWS
+  sub 0 0 text THEME_NAME
+  sub 0 0 text THEME_MARK
+  sub 0 0 text THEME_TITLE
+  sub 0 0 text THEME_FILE
+end
+named KZFK_DL_Select_Sys_BGM_Theme
+  sub 0 0 group THEME_ROWS callback=1
+end
+group PRESET_ROWS
+  sub 0 0 text ROW_NAME
+  sub 0 0 text ROW_TITLE
+  sub 0 0 text ROW_TITLE
+  sub 0 0 text ROW_TITLE_WIDE
+  sub 0 0 text ROW_FILE
+  sub 0 0 text ROW_MARK
+end
+group CURSOR_BAR
+  quad -0.9 -0.5 0.9 -0.45 fill=FFFFFFFF
+end
+named KZFK_List_Sys_BGM_Target_Oki
+  sub 0 0 group PRESET_ROWS callback=1
+  sub 0 0 group CURSOR_BAR callback=3
+end
+)";
+
+class BgmTargetRowsTest : public draw2dtest::Draw2DTest {
+protected:
+    static void SetUpTestSuite() {
+        DestroyGLibInstance();
+        set_ = new ck::MasterDataSet(ck::BuildDemoMasterData("EN"));
+    }
+    static void TearDownTestSuite() {
+        delete set_;
+        set_ = nullptr;
+    }
+    void SetUp() override {
+        Draw2DTest::SetUp();
+        texttest::LoadFakeAtlas(kRowCodes);
+        ResetTextStyle();
+        GetTextStyle().Reset();
+        std::string error;
+        ASSERT_TRUE(testsupport::UseSkinSource(kRowsSkin, error)) << error;
+        bgmselecttest::SetUpWorld(*set_);
+        const std::vector<ck::TextBlockEntry> texts = {{"BTKW_BSTL_ALL_NAME", {"All"}, {}},
+                                                       {"BTKW_BSTL_ALL_TITLE", {"Reset"}, {}},
+                                                       {"BTKW_BSTL_ALL_MARK", {"a"}, {}},
+                                                       {"BTKW_BSTL_TEAM_NAME", {"Team"}, {}},
+                                                       {"BTKW_BSTL_MUSIC", {"*"}, {}},
+                                                       {"BTKW_RBS_ITEM_MAINTHEME", {"Main"}, {}},
+                                                       {"BTKW_REPBGM_RESET_NAME", {"All"}, {}},
+                                                       {"BTKW_REPBGM_RESET_TITLE", {"Reset"}, {}},
+                                                       {"BTKW_REPBGM_RESET_MARK", {"a"}, {}}};
+        testsupport::SetSystemTexts(texts);
+
+        InitUnitListNodePool();
+        definition.bgmNumber = 4;
+        robot = RobotObject{&definition, &data, nullptr};
+        unit.robot = &robot;
+        list.BindDefinition(nullptr);
+    }
+    void TearDown() override {
+        list.ownUnits.Clear();
+        bgmselecttest::TearDownWorld();
+        InitSkinManager();
+        GetSkinManager()->Unload();
+        DestroyFontManager();
+        ResetTextStyle();
+        GetTextStyle().Reset();
+        Draw2DTest::TearDown();
+    }
+    // The list over `count` copies of the test unit, the cursor on `index`.
+    void Fill(int count, int32_t index) {
+        list.units = &list.ownUnits;
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(list.ownUnits.Append(&unit));
+        list.cursor.Init(0, count + kBgmTargetFixedRows, kListRowsPerPage, 0, 0);
+        list.cursor.SetIndex(index);
+    }
+    std::u32string Draw(const SkinCallback* callbacks) {
+        recorder.Clear();
+        DrawParam param;
+        InitDrawParam(param);
+        param.flags = drawflag::kNoOutline;
+        param.userData = static_cast<KZT_UIT_SF_ListWindow*>(&list);
+        GetSystemSkin()->DrawPartByName("KZFK_List_Sys_BGM_Target", &param, callbacks);
+        return texttest::DrawnText(texttest::DrawnGlyphs(recorder, kRowCodes));
+    }
+    // One frame of a BGM window's drawing.
+    std::u32string DrawTheme(KZT_UITask& window) {
+        recorder.Clear();
+        window.Update(0);
+        return texttest::DrawnText(texttest::DrawnGlyphs(recorder, kRowCodes));
+    }
+    const SkinCallback* Callbacks() {
+        KZT_UIT_BGMTargetList opened;
+        opened.Open(nullptr, nullptr);
+        const SkinCallback* callbacks = opened.definition->callbacks;
+        opened.Close(0);
+        return callbacks;
+    }
+
+    static ck::MasterDataSet* set_;
+    testsupport::RecordingGraphicsContext2D recorder;
+    KZT_UIT_BGMTargetList list;
+    vela::mt::Coordinator unit{};
+    RobotDefinition definition{};
+    RobotData data{};
+    RobotObject robot{};
+};
+ck::MasterDataSet* BgmTargetRowsTest::set_ = nullptr;
+
+TEST_F(BgmTargetRowsTest, TheFirstPageStartsWithTheFixedRowsAndUnitsShowTheirThemeTitle) {
+    const SkinCallback* callbacks = Callbacks();
+    SetGlobalSlot1BgmId(39);
+    SetRobotThemeBgmId(&definition, 25);
+    Fill(1, 0);
+    const std::u32string drawn = Draw(callbacks);
+    ASSERT_GE(drawn.size(), 21u);
+    EXPECT_EQ(drawn.substr(0, 17), U"AllResetaTeamT39*") << "the reset-all row, then the whole team's title";
+    EXPECT_EQ(drawn.substr(drawn.size() - 4), U"T25*") << "the unit's theme title and mark close the page";
+}
+
+TEST_F(BgmTargetRowsTest, ALaterPageHoldsOnlyUnitRows) {
+    const SkinCallback* callbacks = Callbacks();
+    SetRobotThemeBgmId(&definition, 25);
+    Fill(9, 10);  // 11 rows: page 1 holds the ninth unit alone
+    const std::u32string drawn = Draw(callbacks);
+    EXPECT_EQ(drawn.find(U"Team"), std::u32string::npos);
+    EXPECT_EQ(drawn.substr(drawn.size() - 4), U"T25*");
+    EXPECT_EQ(drawn.find(U"T25*"), drawn.size() - 4) << "one unit row";
+}
+
+TEST_F(BgmTargetRowsTest, TheThemeWindowShowsAMainThemeWeaponWithTheMainThemeLabel) {
+    WeaponRecord weapon{};
+    weapon.bgmNumber = 9;
+    uint16_t gauge = 0;
+    WeaponTable table{};
+    table.weapons[0] = &weapon;
+    table.gauges[0] = &gauge;
+    robot.weapons = &table;
+    SetRobotThemeBgmId(&definition, 25);
+    SetWeaponBgmId(&weapon, kBgmValueMainTheme);
+    Fill(1, 0);
+    UnitThemeOpenParams params{&list.ownUnits, &unit};
+    KZT_TagCoordSet link;
+    KZT_UIT_RobotBGMSelect window;
+    window.Open(&params, &link);
+    ASSERT_EQ(window.rowCount, 2);
+    // The main row: its label, the theme's title and mark; the weapon row: the main-theme label as its title.
+    EXPECT_EQ(DrawTheme(window), U"MainT25*Main*");
+    robot.weapons = nullptr;
+}
+
+TEST_F(BgmTargetRowsTest, ThePresetWindowShowsAFileReplacementByItsTagText) {
+    BgmSettingsRecord record{};
+    std::snprintf(record.path, sizeof record.path, "%s", "a.ogg");
+    std::snprintf(record.tag, sizeof record.tag, "%s", "Song A");
+    ASSERT_TRUE(SetReplacementFromRecord(0, &record));
+    ClearBgmReplacement(1, 2);
+    int32_t word = 0;
+    KZT_UIT_ReplacePresetBGM window;
+    window.Open(&word, nullptr);
+    ASSERT_GE(window.rows.size(), 3u);
+    // The reset row, preset 0 replaced by the file, preset 1 playing BGM 2, preset 2 as itself.
+    EXPECT_EQ(DrawTheme(window).substr(0, 28), std::u32string(U"AllResetaT0Song A*T1T2*T2T2*"));
+    window.Close(0);
+}
+
+TEST_F(BgmTargetRowsTest, TheCursorBarMovesDownOneRowPitchARow) {
+    int32_t word = 0;
+    KZT_UIT_ReplacePresetBGM window;
+    window.Open(&word, nullptr);
+    ASSERT_GE(window.rows.size(), 3u);
+    for (int frame = 0; frame < 4; ++frame) DrawTheme(window);  // the opening slide ends
+    float top[3] = {};
+    for (int32_t row = 0; row < 3; ++row) {
+        window.cursor.SetIndex(row);
+        DrawTheme(window);
+        ASSERT_FALSE(recorder.draws.empty());
+        const auto& bar = recorder.draws.back().vertices;  // the cursor bar is the layout's last element
+        ASSERT_FALSE(bar.empty());
+        top[row] = bar.front().y;
+        for (const Vertex2D& vertex : bar) top[row] = std::min(top[row], vertex.y);
+    }
+    EXPECT_NE(top[1], top[0]);
+    EXPECT_NEAR(top[2] - top[0], 2.0f * (top[1] - top[0]), 0.01f);
+    window.Close(0);
+}
+
+}  // namespace

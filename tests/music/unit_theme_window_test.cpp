@@ -1,0 +1,258 @@
+// The unit theme window on a demo unit opened from the BGM target list: its rows, the reports when leaving, the row
+// resets, the refused previews, stepping through a list of one unit, the chooser's result and copying a row's
+// setting to every robot that shares the theme slot.
+#include "musicwindows/unit_theme_window.h"
+
+#include "app/input/input_actions.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/director/director_of_coordinator.h"
+#include "data/game_manager.h"
+#include "data/roster/change_record.h"
+#include "data/windows/bgm_numbers.h"
+#include "music/bgm_display.h"
+#include "music/bgm_requests.h"
+#include "music/bgm_select_window.h"
+#include "music/bgm_slots.h"
+#include "music/bgm_table.h"
+#include "support/bgm_table_fixture.h"
+#include "support/world_fixture.h"
+#include "ui/dialogs/confirm_dialogs.h"
+#include "ui/dialogs/dialog_fixture.h"
+#include "ui/dialogs/dialog_input.h"
+
+#include <gmock/gmock.h>
+
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+using namespace dialoginput;
+
+// Records the operations sent by the theme window (message 0) with the unit of op 33.
+class ThemeParent : public KZT_UITask {
+public:
+    int OnMessage(int message, int operation, void* value) override {
+        if (message == 0) ops.push_back(operation);
+        if (message == 0 && operation == kBgmShowUnitOp) shown = value;
+        return KZT_UITask::OnMessage(message, operation, value);
+    }
+    std::vector<int> ops;
+    void* shown = nullptr;
+};
+
+class UnitThemeWindowTest : public dialogtest::DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        ASSERT_TRUE(testsupport::UseDemoBgmTable());
+        ResetBgmSettings();
+        RegisterBgmSettingsTaskClasses();
+        vela::mt::ChangeRecord record;
+        record.robotId = contentkit::kDemoFixedRobotId;
+        record.pilotId = contentkit::kDemoFixedPilotId;
+        record.flags = 1;
+        ASSERT_TRUE(GameManager::Instance().GetDirector()->AddUnitFromSpec(record, &unit, true));
+        ASSERT_NE(unit, nullptr);
+        ASSERT_TRUE(units.Append(unit));
+    }
+    void TearDown() override {
+        manager.CloseAll();
+        units.Clear();
+        ClearBgmTable();
+        ResetBgmSettings();
+        DialogFixture::TearDown();
+    }
+    KZT_UIT_RobotBGMSelect* OpenWindow() {
+        params = {&units, unit};
+        KZT_TagCoordSet link;
+        KZT_TagCoordSet::SetUnit(link, unit);
+        auto* window =
+            static_cast<KZT_UIT_RobotBGMSelect*>(OpenUITask(manager, kUnitThemeWindowKind, &params, &link));
+        if (window != nullptr) window->parent = &parent;
+        return window;
+    }
+    static int Frame(KZT_UITask* window, int action = -1) {
+        if (action >= 0) Press(action);
+        const int result = window->Update(0);
+        ClearInput();
+        return result;
+    }
+    const RobotDefinition* const* Robot() const { return &unit->robot->definition; }
+
+    testsupport::World world;
+    vela::mt::Coordinator* unit = nullptr;
+    CoordinatorListMng units;
+    UnitThemeOpenParams params;
+    ThemeParent parent;
+    int32_t word = 0;
+};
+
+TEST_F(UnitThemeWindowTest, RowsAreTheMainThemeThenEachWeaponPresent) {
+    KZT_UIT_RobotBGMSelect* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    int present = 0;
+    for (const WeaponRecord* weapon : unit->robot->weapons->weapons) present += weapon != nullptr ? 1 : 0;
+    ASSERT_GT(present, 0) << "the fixed demo robot has weapons";
+    EXPECT_EQ(window->rowCount, present + 1);
+    EXPECT_EQ(window->WeaponRowAt(0), nullptr) << "row 0 is the main theme";
+    ASSERT_NE(window->WeaponRowAt(1), nullptr);
+    EXPECT_EQ(window->WeaponRowAt(present + 1), nullptr);
+}
+
+TEST_F(UnitThemeWindowTest, LeavingSendsOp12OnlyAfterChangesAndAlwaysOp33WithTheUnit) {
+    KZT_UIT_RobotBGMSelect* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Frame(window, kCancel), kTaskFinished);
+    EXPECT_THAT(parent.ops, ElementsAre(kBgmShowUnitOp));
+    EXPECT_EQ(parent.shown, unit);
+    manager.CloseAll();
+
+    parent.ops.clear();
+    window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    window->OnMessage(0, 15, nullptr);  // the second changed flag counts too
+    Frame(window, kCancel);
+    EXPECT_THAT(parent.ops, ElementsAre(kBgmAssignmentChangedOp, kBgmShowUnitOp));
+}
+
+TEST_F(UnitThemeWindowTest, Special1RewritesTheDefaultsAndFlagsOnlyRealChanges) {
+    KZT_UIT_RobotBGMSelect* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    const int32_t themeDefault = GetUnitDefaultThemeValue(unit);
+    ASSERT_GE(themeDefault, 0);
+    Frame(window, kSpecial1);  // the main row at its default
+    EXPECT_EQ(window->changed, 0);
+    EXPECT_EQ(GetRobotThemeBgmId(Robot()), themeDefault);
+    SetUnitThemeValue(unit, 131);
+    Frame(window, kSpecial1);
+    EXPECT_EQ(window->changed, 1);
+    EXPECT_EQ(GetRobotThemeBgmId(Robot()), themeDefault);
+
+    // A weapon row: only a moved weapon is rewritten.
+    window->changed = 0;
+    window->cursor.SetIndex(1);
+    const WeaponRecord* weapon = window->WeaponRowAt(1)->weapon;
+    if (GetWeaponBgmSlot(weapon) >= 0) {
+        Frame(window, kSpecial1);  // weapons sharing a BGM number may have left another default in the slot
+        window->changed = 0;
+        Frame(window, kSpecial1);
+        EXPECT_EQ(window->changed, 0);
+        SetWeaponBgmId(weapon, kBgmValueMainTheme);
+        Frame(window, kSpecial1);
+        EXPECT_EQ(window->changed, 1);
+        EXPECT_EQ(GetWeaponBgmId(weapon), WeaponBgm::GetDefaultValue(weapon));
+    }
+}
+
+TEST_F(UnitThemeWindowTest, AWeaponPlayingTheMainThemeRefusesToPreview) {
+    KZT_UIT_RobotBGMSelect* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    window->cursor.SetIndex(1);
+    const WeaponRecord* weapon = window->WeaponRowAt(1)->weapon;
+    ASSERT_GE(GetWeaponBgmSlot(weapon), 0) << "the first weapon row has a BGM slot";
+    SetWeaponBgmId(weapon, kBgmValueMainTheme);
+    Cues();
+    Frame(window, kActionSpecial2);
+    EXPECT_THAT(Cues(), ElementsAre(kCueRefuse));
+}
+
+TEST_F(UnitThemeWindowTest, StepsOverAListOfOneUnitKeepTheUnitAndRebuildItsRows) {
+    KZT_UIT_RobotBGMSelect* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    const int32_t rows = window->rowCount;
+    window->cursor.SetIndex(1);
+    for (int action : {kActionNext, kActionPrevious}) {
+        Frame(window, action);
+        EXPECT_EQ(window->unit, unit);
+        EXPECT_EQ(window->rowCount, rows);
+        EXPECT_EQ(window->cursor.Index(), 0) << "back on the main row";
+        window->cursor.SetIndex(1);
+    }
+}
+
+TEST_F(UnitThemeWindowTest, TheChoosersResultIsAppliedToTheRowUnderTheCursor) {
+    KZT_UIT_RobotBGMSelect* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    // Main row, the same value as stored: applied, no change.
+    const int32_t current = ResolveBgmId(kBgmSourceRobotTheme, unit, false, nullptr, 0);
+    window->choice = BgmChoiceResult{};
+    window->choice.done = 1;
+    window->choice.unit = unit;
+    window->choice.value = current;
+    window->OnMessage(0, kBgmAssignmentChangedOp, nullptr);
+    EXPECT_EQ(window->changed, 0);
+    window->choice.value = (current + 1) % 131;
+    window->OnMessage(0, kBgmAssignmentChangedOp, nullptr);
+    EXPECT_EQ(window->changed, 1);
+    EXPECT_EQ(GetRobotThemeBgmId(Robot()), (current + 1) % 131);
+
+    // A weapon row takes a user file from the result's record.
+    window->changed = 0;
+    window->cursor.SetIndex(1);
+    const WeaponRecord* weapon = window->WeaponRowAt(1)->weapon;
+    BgmSettingsRecord record{};
+    std::snprintf(record.path, sizeof record.path, "%s", "w.ogg");
+    window->choice.userFile = 1;
+    window->choice.record = &record;
+    window->OnMessage(0, kBgmAssignmentChangedOp, nullptr);
+    EXPECT_EQ(window->changed, 1);
+    EXPECT_STREQ(GetWeaponSlotFile(weapon, false), "w.ogg");
+}
+
+TEST_F(UnitThemeWindowTest, ApplyToSameRobotsWritesTheRowsSettingIntoTheThemeAndTheWeapons) {
+    KZT_UIT_RobotBGMSelect* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    window->cursor.SetIndex(1);
+    const WeaponRecord* weapon = window->WeaponRowAt(1)->weapon;
+    ASSERT_GE(GetWeaponBgmSlot(weapon), 0);
+    SetWeaponBgmId(weapon, 17);
+
+    Frame(window, kActionStart);
+    auto* dialog = dynamic_cast<KZT_UIT_ConfirmDialog*>(manager.FindTaskByKind(kConfirmDialogTask));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->text.lineCount, 2);
+    EXPECT_EQ(GetRobotThemeBgmId(Robot()), GetUnitDefaultThemeValue(unit)) << "nothing before yes";
+    ASSERT_EQ(dialog->yes(dialog), 1);
+    EXPECT_EQ(window->changed, 1);
+    EXPECT_EQ(GetRobotThemeBgmId(Robot()), 17);
+    for (const WeaponRecord* other : unit->robot->weapons->weapons) {
+        if (other != nullptr && GetWeaponBgmSlot(other) >= 0) {
+            EXPECT_EQ(GetWeaponBgmId(other), 17);
+        }
+    }
+    EXPECT_EQ(window->stateFlags & kTaskSuspended, 0);
+}
+
+TEST_F(UnitThemeWindowTest, ARobotWithoutThemeSlotTakesNothing) {
+    KZT_UIT_RobotBGMSelect* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    window->cursor.SetIndex(1);
+    const WeaponRecord* weapon = window->WeaponRowAt(1)->weapon;
+    SetWeaponBgmId(weapon, 17);
+    const int16_t theme = unit->robot->definition->bgmNumber;
+    unit->robot->definition->bgmNumber = 0;  // no theme slot
+    EXPECT_FALSE(window->ApplyToSameRobots());
+    unit->robot->definition->bgmNumber = theme;
+    EXPECT_EQ(GetRobotThemeBgmId(Robot()), GetUnitDefaultThemeValue(unit));
+}
+
+TEST_F(UnitThemeWindowTest, TheTargetListOpensTheWindowAndTakesBackTheUnitShownLast) {
+    word = kBgmOpenInIntermission;
+    auto* list = static_cast<KZT_UIT_BGMTargetList*>(OpenUITask(manager, kBgmTargetListKind, &word, nullptr));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->UnitAtRow(2), unit);
+    list->cursor.SetIndex(2);
+    Frame(list, kOk);
+    auto* window = dynamic_cast<KZT_UIT_RobotBGMSelect*>(manager.FindTaskByKind(kUnitThemeWindowKind));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->unit, unit);
+    EXPECT_EQ(list->stateFlags & kTaskSuspended, kTaskSuspended);
+    list->cursor.SetIndex(0);
+    EXPECT_EQ(Frame(window, kCancel), kTaskFinished);
+    EXPECT_EQ(list->cursor.Index(), 2) << "op 33 put the cursor back on the unit";
+    EXPECT_EQ(list->stateFlags & kTaskSuspended, 0);
+}
+
+}  // namespace
