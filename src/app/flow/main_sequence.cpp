@@ -347,7 +347,7 @@ bool StepScenarioPhase(double elapsed) {
         if (IsUnlockWorkReady() && IsTopSceneReady()) {
             StartFadeToBlack(1);
             StartFadeFromBlack(8);
-            PlayImBgm(121, 0);
+            BgmPlay(kImBgmIntermission, 0);
             SetMainSequence(kSeqTopScene);
         }
         return true;
@@ -465,8 +465,8 @@ void MainSequence(double elapsedSeconds) {
     RunUITaskLayers();
     GetExecutorEachVSync().RunAll();
     UpdateEffectPackageLoader();
-    UpdateImResources();
-    MarkImBackgroundForDraw();
+    ImFrameServices();
+    ArmIntermissionBackground();
     DrawScreenFade();
     RequestAchievementStats();
     EventLayerTick();

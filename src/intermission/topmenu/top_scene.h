@@ -9,8 +9,6 @@ int PrepareTopScene(const char* nextScenarioName);
 bool IsTopSceneReady();
 // One frame of the top scene; the scene sets the next main-sequence state itself.
 void RunTopScene();
-// Plays a BGM for the intermission.
-int PlayImBgm(int bgmId, int position);
 
 // A phase of the top scene: its help text, the routines run on entering it, each frame (0 keeps the phase) and on
 // leaving it, two further routines, and its default delay.

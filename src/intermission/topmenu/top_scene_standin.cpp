@@ -13,7 +13,6 @@ void PrepareIntermissionForBonus() {}
 int PrepareTopScene(const char*) { return 1; }
 bool IsTopSceneReady() { return true; }
 void RunTopScene() { SetMainSequence(kSeqNextScenarioStart); }
-int PlayImBgm(int, int) { return 0; }
 
 // The phase table: the rows of the save and load items and the waiting rows; the scene's other phases are not
 // built, so their rows are empty. A phase change is only counted.
