@@ -339,12 +339,12 @@ bool StepScenarioPhase(double elapsed) {
         return true;
     case kSeqIntermissionPrepare:
         StartUnlockWork();
-        PrepareTopScene(GetGameProgress().nextScenario);
+        ImTopScene::Open("_now_");
         StartFadeFromBlack(1);
         SetMainSequence(kSeqIntermissionWait);
         return true;
     case kSeqIntermissionWait:
-        if (IsUnlockWorkReady() && IsTopSceneReady()) {
+        if (IsUnlockWorkReady() && ImTopScene::IsEntered()) {
             StartFadeToBlack(1);
             StartFadeFromBlack(8);
             BgmPlay(kImBgmIntermission, 0);
@@ -352,7 +352,7 @@ bool StepScenarioPhase(double elapsed) {
         }
         return true;
     case kSeqTopScene:
-        RunTopScene();
+        ImTopScene::Frame();
         return true;
     case kSeqInterruptionStart:
         ResetInterruptionSequence();

@@ -6,6 +6,7 @@
 #include "intermission/pictures/status_pictures.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/topmenu/effect_backdrop.h"
+#include "intermission/topmenu/top_scene.h"
 #include "rules/effects/effect_params.h"
 #include "rules/tables/ability_table.h"
 
@@ -15,6 +16,7 @@ int InitImResources() {
     BuildAbilityIndex();
     ClearAllImFlags();
     StartUpStatusPictures();
+    ImTopScene::Init();
     return 0;
 }
 
@@ -22,12 +24,14 @@ void ReleaseImResources() { ClearEffectCaches(); }
 
 void ImFrameServices() {
     UpdateStatusPictures();
+    ImTopScene::PollStageChunk();
     EffectBackdrop::Pump();
 }
 
 // The order of the teardown is checked by the soft reset's tests, which read the noted call.
 void ImSoftResetHook() {
     NoteStandInCall("ImSoftResetHook");
+    ImTopScene::Init();
     TearDownStatusPictures();
     EffectBackdrop::Reset();
 }

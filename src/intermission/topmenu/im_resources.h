@@ -42,3 +42,6 @@ inline constexpr int kImBgmFactory = 124;
 
 // Loads the scene text table "LT%02d" of a language (-1: the current one). 0 or -1.
 int LoadLanguageTextTable(int language, int table);
+
+// The one-time repair of pilot data before the intermission (main-sequence state 63); game flag 48 marks it done.
+void RepairPilotDataOnce();
