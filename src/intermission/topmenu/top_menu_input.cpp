@@ -7,6 +7,7 @@
 #include "draw2d/glib.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/scenekit/text_table.h"
+#include "intermission/seams/im_game_state.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/im_resources.h"
 #include "ui/sys_text.h"
@@ -133,7 +134,7 @@ void LeaveIntermission() {
         if (const ImTopPhaseRow* row = GetImTopPhaseRow(phase); row != nullptr && row->close != nullptr) row->close();
     }
     ImTopScene::ResetAll();
-    for (int32_t flag : {197, 198, 199, 196, 205, 206, 209, 208, 207}) ClearImFlag(flag);
+    ClearImVisitFlags();
 }
 
 void FinishLeave() {
