@@ -1,6 +1,7 @@
 #include "intermission/topmenu/im_unit_lists.h"
 
 #include "data/coordinator.h"
+#include "intermission/seams/unit_filter.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/roster/unit_masks.h"
@@ -59,4 +60,13 @@ bool AnyPartKindInStock() {
         if (GetPartStockCount(kind) > 0) return true;
     }
     return false;
+}
+
+int32_t FillCoordinatorListByMask(CoordinatorListMng& destination, const CoordinatorListMng& source, uint64_t mask) {
+    destination.Clear();
+    if (mask == 0) {
+        source.CopyTo(destination);
+        return destination.Count();
+    }
+    return CollectUnitsByMask(source, destination, mask, nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
+#include "intermission/seams/unit_filter.h"
 #include "rules/roster/unit_lists.h"
 #include "support/world_fixture.h"
 
@@ -54,6 +55,26 @@ TEST(TopUnitsTest, KillsThenExperienceThenTheLowerRobotIdComeFirst) {
     std::array<TopUnit, 10> tooMany{};
     EXPECT_EQ(PickTopUnits(tooMany), 0);
     EXPECT_EQ(tooMany[0].robot, nullptr) << "more than nine asked writes nothing";
+}
+
+TEST(TopUnitsTest, TheUnitFilterCopiesForMask0AndElseKeepsTheUnitsTheMaskTakes) {
+    testsupport::World world;
+    vela::mt::Coordinator* fixed = world.MakeUnit(kDemoFixedRobotId, kDemoFixedPilotId);
+    vela::mt::Coordinator* first = world.MakeUnit(kDemoFirstRobotId, kDemoFirstPilotId);
+    ASSERT_TRUE(fixed != nullptr && first != nullptr);
+    fixed->robot->definition->flags |= uint64_t{1} << 36;
+    fixed->pilot->definition->flags |= 0x80000;
+    first->robot->definition->flags &= ~(uint64_t{1} << 36);
+    CoordinatorListMng source;
+    source.Append(fixed);
+    source.Append(first);
+    CoordinatorListMng out;
+    out.Append(first);  // emptied first
+    EXPECT_EQ(FillCoordinatorListByMask(out, source, 0), 2);
+    EXPECT_EQ(out.Count(), 2);
+    // Bit 1 takes fixed robots flown by fixed pilots only.
+    EXPECT_EQ(FillCoordinatorListByMask(out, source, 0x2), 1);
+    EXPECT_EQ(out.First(), fixed);
 }
 
 }  // namespace
