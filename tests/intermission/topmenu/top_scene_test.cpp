@@ -11,6 +11,7 @@
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "support/scenario_table_fixture.h"
+#include "support/scene_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,49 @@ TEST_F(TopSceneTest, TheItemsAvailableFollowTheScenario) {
     SetScenario(GetGameProgress().currentScenario, "zzzz");
     S().itemDisabled[2] = 1;
     EXPECT_EQ(ImTopScene::UpdateItemAvailability(), -1);
+}
+
+TEST_F(TopSceneTest, EnteringSetsTheCaptionAndTheBackgroundModeFromTheScenarios) {
+    const contentkit::TextBlockEntry texts[] = {
+        {"ImFinalStage", {"FINAL"}, {}}, {"ImScenarioClear", {"Stage %d clear"}, {}}, {"Com_Bar3", {"---"}, {}}};
+    testsupport::SetSceneTexts(texts);
+    contentkit::ScenarioTableEntry prologue = testsupport::ScenarioEntry("000p", 10, 1);
+    contentkit::ScenarioTableEntry numbered = testsupport::ScenarioEntry("001a", 0, 2);
+    numbered.number = 3;
+    contentkit::ScenarioTableEntry bonus = testsupport::ScenarioEntry("3001", 3, 3);
+    contentkit::ScenarioTableEntry last = testsupport::ScenarioEntry("004a", 5, 4);
+    last.number = 4;
+    testsupport::SetScenarioTable({prologue, numbered, bonus, last});
+
+    struct Case {
+        const char* now;
+        const char* next;
+        const char* caption;
+        int32_t mode;
+        int32_t colour;
+    };
+    const Case cases[] = {
+        {"004a", "001a", "FINAL", 1, 2},
+        {"001a", "3001", "Stage 3 clear", 2, 0},
+        {"000p", "001a", "---", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        ImTopScene::ResetAll();
+        SetScenario(GetGameProgress().currentScenario, c.now);
+        SetScenario(GetGameProgress().nextScenario, c.next);
+        // An id without a record enters at once, without a stage package part.
+        EXPECT_EQ(ImTopScene::Open("none"), -1);
+        EXPECT_TRUE(ImTopScene::IsEntered());
+        EXPECT_EQ(ImTopScene::Open("none"), 1) << "already open";
+        EXPECT_EQ(S().caption, c.caption);
+        EXPECT_EQ(S().backgroundMode, c.mode);
+        EXPECT_EQ(S().backgroundColour, c.colour);
+        EXPECT_EQ(S().currentPhase, kImPhaseMenu);
+        ImTopScene::SetBackgroundDim();
+        EXPECT_EQ(S().backgroundColour, c.mode == 1 ? 2 : 1);
+    }
+    testsupport::SetSceneTexts({});
 }
 
 }  // namespace
