@@ -12,6 +12,7 @@
 #include "music/mode_selection_standin.h"
 #include "app/input/input_manager.h"
 #include "contentkit/demo.h"
+#include "contentkit/startup_content.h"
 #include "draw2d/effect/effect_slots.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/top_scene.h"

@@ -6,7 +6,6 @@
 #include "intermission/topmenu/im_resources.h"
 
 #include "app/progress/game_progress.h"
-#include "contentkit/effect_source.h"
 #include "data/scenario/scenario_table.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/effect/effect_slots.h"
@@ -35,15 +34,8 @@ protected:
     static void SetUpTestSuite() { DestroyGLibInstance(); }
     void SetUp() override {
         Draw2DTest::SetUp();
-        contentkit::EffectSourceSet set;
         std::string error;
-        ASSERT_TRUE(contentkit::ParseEffectSource(ServicesEffectSource(), set, error)) << error;
-        contentkit::ArchiveWriter packages;
-        contentkit::ArchiveWriter textures;
-        contentkit::AddEffectPackages(set, packages, textures);
-        ASSERT_TRUE(packages.WriteFile(data_.Dir() / "data/anime/effps4.cpk", error)) << error;
-        ASSERT_TRUE(textures.WriteFile(data_.Dir() / "data/anime/effwin.cpk", error)) << error;
-        ASSERT_TRUE(testsupport::WriteLanguageTestImages(data_.Path(), {kEffectSharedImageId}, error)) << error;
+        ASSERT_TRUE(testsupport::WriteEffectArchives(ServicesEffectSource(), data_.Path(), error)) << error;
         testsupport::DataFolder::RestartFileLayer();
         LoadEffectArchive();
         ResetSelectionEffects();
