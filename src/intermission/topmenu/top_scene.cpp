@@ -133,6 +133,7 @@ int32_t ImTopScene::Open(const char* scenarioId) {
     if (g_scene.open != 0) return 1;
     Reset();
     EmptyLists();
+    InitImTopWindows();
     std::snprintf(g_scene.scenarioId.data(), g_scene.scenarioId.size(), "%s", scenarioId != nullptr ? scenarioId : "");
     g_scene.open = 1;
     g_scene.finalStage = GetScenarioKind("_now_") == 5 ? 1 : 0;

@@ -311,11 +311,22 @@ TEST_F(MainSequenceTest, AfterAScenarioTheIntermissionLeadsToTheNextScenario) {
     testsupport::Scripted().pumpFileLayer = true;
     SetMainSequence(kSeqBonusCheckReset);
     EXPECT_EQ(Walk(kSeqTopScene, 50), (std::vector<MainSeq>{kSeqBonusCheckReset, kSeqBonusCheck, kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene}));
-    // The menu stays until the player leaves: the way to the next scenario is phase 15.
-    for (int i = 0; i < 20; ++i) RunFrame();
-    EXPECT_EQ(GetMainSequence(), kSeqTopScene);
+    // The menu stays until the player leaves: cancel points at item 15, which refuses while the backdrop starts.
     EXPECT_TRUE(ImTopScene::IsEntered());
-    ASSERT_EQ(ImTopScene::ChangePhase(kImPhaseLeaveForNext, 0, false, false), 0);
+    Trigger(kActionBitCancel);
+    RunFrame();
+    Trigger(47);  // any input: the item follows the cursor
+    RunFrame();
+    Trigger(kActionBitOk);
+    RunFrame();
+    EXPECT_EQ(ImTopScene::State().cursor.state[0], 15);
+    EXPECT_EQ(ImTopScene::State().pendingPhase, -1) << "the backdrop is not ready yet";
+    for (int i = 0; i < 200 && !EffectBackdrop::IsReady(); ++i) RunFrame();
+    ASSERT_TRUE(EffectBackdrop::IsReady());
+    EXPECT_EQ(GetMainSequence(), kSeqTopScene);
+    Trigger(kActionBitOk);
+    RunFrame();
+    EXPECT_EQ(ImTopScene::State().pendingPhase, kImPhaseLeaveForNext);
     EXPECT_EQ(Walk(kSeqMapLoop, 50), (std::vector<MainSeq>{kSeqTopScene, kSeqNextScenarioStart, kSeqNextScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
     // The effects the backdrop loaded from this folder go with it.
     EffectBackdrop::Reset();
