@@ -333,4 +333,44 @@ TEST_F(TopSceneTest, EnteringSetsTheCaptionAndTheBackgroundModeFromTheScenarios)
     testsupport::SetSceneTexts({});
 }
 
+TEST_F(TopSceneTest, TheSystemSubMenusThirdEntryLeadsToTheBreakByKeysOrByMouse) {
+    for (bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "mouse" : "keys");
+        ImTopScene::ResetAll();
+        EXPECT_EQ(ImTopScene::Open("none"), -1);
+        // Item 11 is column 2, row 1.
+        Press(kActionRight, true);
+        ImTopScene::MenuInput();
+        Press(kActionRight, true);
+        ImTopScene::MenuInput();
+        Press(kActionDown, true);
+        ImTopScene::MenuInput();
+        Press(47);
+        ImTopScene::MenuInput();
+        ASSERT_EQ(S().cursor.state[0], 11);
+        Press(kActionOk);
+        ImTopScene::MenuInput();
+        EXPECT_TRUE(S().windows.IsShown(2));
+        EXPECT_EQ(S().windows.Current(), 2);
+        EXPECT_EQ(S().cursor.page, 0);
+        if (mouse) {
+            // Entry 2 of window 2: 0.96 < x / 960 < 1.31 and 0.144 < y / 540 - 1 < 0.296.
+            Pointer(1000, 650, true);
+        } else {
+            Press(kActionUp, true);  // wraps from entry 0 to entry 2
+            ImTopScene::SystemMenuInput();
+            EXPECT_EQ(S().cursor.page, 2);
+            Press(kActionOk);
+        }
+        ImTopScene::SystemMenuInput();
+        EXPECT_EQ(ImTopScene::PeekHistory(), kImPhaseMenu);
+        EXPECT_EQ(S().pendingPhase, kImPhaseLeaveForBreak);
+        ClearInput();
+        const MainSeq before = GetMainSequence();
+        for (int i = 0; i < 6; ++i) ImTopScene::Frame();
+        EXPECT_EQ(GetMainSequence(), kSeqInterruptionStart);
+        SetMainSequence(before);
+    }
+}
+
 }  // namespace
