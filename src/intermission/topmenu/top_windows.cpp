@@ -1,13 +1,10 @@
 // The seven window rows of the top scene and their binding to its window set.
+#include "intermission/topmenu/top_panes.h"
 #include "intermission/topmenu/top_scene.h"
 
 #include <array>
 
 namespace {
-
-// Until the panes are drawn, each window's program sub-parts call the no-op pane.
-constexpr int32_t kPaneEntries = 4;
-std::array<SkinCallback, kPaneEntries> g_noPanes{};
 
 int32_t CombatRecordWaitRow() { return ImTopScene::CombatRecordWait(); }
 int32_t StoreMenuRow() { return ImTopScene::StoreMenuInput(); }
@@ -21,14 +18,13 @@ std::array<SceneWindowDef, kImTopWindowCount> g_windows;
 
 // Every row hidden with its animation cleared; the set bound to row 0 with 0 current.
 void InitImTopWindows() {
-    FillPaneTable(g_noPanes, kPaneEntries, 1);
-    const PaneTable panes = g_noPanes.data();
+    BuildImTopPaneTables();
     g_windows = {{
-        {.layoutKey = "KZFK_InterMission_TOP_Under", .panes = panes},
-        {.layoutKey = "KZFK_InterMission_TOP", .panes = panes, .callback = MenuRow},
-        {.layoutKey = "KZFK_DL_Command_ImTop", .panes = panes, .callback = SystemRow},
-        {.layoutKey = "KZFK_DL_Command_ImTop", .panes = panes, .callback = FactoryRow},
-        {.layoutKey = "KZFK_DL_Command_ImTop", .panes = panes},
+        {.layoutKey = "KZFK_InterMission_TOP_Under", .panes = ImTopEmptyPanes()},
+        {.layoutKey = "KZFK_InterMission_TOP", .panes = ImTopMenuPanes(), .callback = MenuRow},
+        {.layoutKey = "KZFK_DL_Command_ImTop", .panes = ImTopSystemPanes(), .callback = SystemRow},
+        {.layoutKey = "KZFK_DL_Command_ImTop", .panes = ImTopFactoryPanes(), .callback = FactoryRow},
+        {.layoutKey = "KZFK_DL_Command_ImTop", .panes = ImTopEmptyPanes()},
         {.callback = StoreMenuRow},
         {.callback = CombatRecordWaitRow},
     }};
