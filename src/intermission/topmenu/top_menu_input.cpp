@@ -5,6 +5,7 @@
 #include "app/input/mouse_state.h"
 #include "base/main_sequence_state.h"
 #include "draw2d/glib.h"
+#include "intermission/pictures/status_pictures.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/scenekit/text_table.h"
 #include "intermission/seams/im_game_state.h"
@@ -37,6 +38,7 @@ constexpr float kSubRowStep = 0.152f;
 constexpr float kSystemLeft = 0.96f, kSystemRight = 1.31f, kSystemTop = -0.16f;
 constexpr float kFactoryLeft = 0.09f, kFactoryRight = 0.44f, kFactoryTop = 0.24f;
 constexpr int32_t kSubEntries = 3;
+constexpr uint32_t kAcePictureFlags = 10;
 constexpr int32_t kFlagsClearedOnLeave[] = {196, 205, 206, 209, 208, 207};
 
 ImTopSceneState& S() { return ImTopScene::State(); }
@@ -242,7 +244,13 @@ int32_t ImTopScene::FactoryMenuInput() {
 int32_t ImTopScene::MenuFrame() {
     if (S().entered == 0) return 0;
     DrawIntermissionBgAt(S().backgroundColour);
-    if (S().windows.IsShown(kWindowMenu)) S().windows.DrawOne(kWindowUnder);
+    if (S().windows.IsShown(kWindowMenu)) {
+        S().windows.DrawOne(kWindowUnder);
+        const PilotObject* ace = S().ace.pilot;
+        if (ace != nullptr && ace->definition != nullptr) {
+            DrawPilotPicture(ace->definition->pilotId, 0, kAcePictureFlags, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+        }
+    }
     return S().windows.Draw();
 }
 
