@@ -3,13 +3,17 @@
 #include "data/coordinator.h"
 #include "intermission/seams/unit_filter.h"
 #include "rules/roster/unit_lists.h"
+#include "data/squads/tag_list_ops.h"
 #include "rules/parts/parts_stock.h"
+#include "rules/unit_container.h"
 #include "rules/roster/unit_masks.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
+
+constexpr int32_t kArmySquadKind = 4;
 
 struct Ranked {
     vela::mt::Coordinator* unit;
@@ -69,4 +73,11 @@ int32_t FillCoordinatorListByMask(CoordinatorListMng& destination, const Coordin
         return destination.Count();
     }
     return CollectUnitsByMask(source, destination, mask, nullptr);
+}
+
+bool CollectArmyUnits(CoordinatorListMng& list) {
+    list.Clear();
+    CoordinatorListMng containers;
+    CollectContainerUnits(containers);
+    return rask::mt::CollectByTagKind(containers, kArmySquadKind, list) > 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "data/coordinator.h"
 #include "data/records/unit_objects.h"
 
 // The mask of the units the top window and the pilot introductions consider.
@@ -20,3 +21,7 @@ int32_t PickTopUnits(std::span<TopUnit> out);
 
 // Whether any part kind is in stock (the menus grey the parts items without one).
 bool AnyPartKindInStock();
+
+// Empties the list and fills it with the army: the units of the two unit containers whose squad kind is 4; whether
+// any was found.
+bool CollectArmyUnits(CoordinatorListMng& list);

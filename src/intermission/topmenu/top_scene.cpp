@@ -9,7 +9,6 @@
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/im_resources.h"
 #include "rules/roster/unit_masks.h"
-#include "rules/unit_container.h"
 #include "script/stage_package.h"
 #include "ui/sys_text.h"
 
@@ -38,7 +37,7 @@ void EmptyLists() {
 
 int32_t CountArmyUnits(uint64_t mask) {
     CoordinatorListMng army;
-    CollectContainerUnits(army);
+    CollectArmyUnits(army);
     CoordinatorListMng matching;
     return CollectUnitsByMask(army, matching, mask, nullptr);
 }
