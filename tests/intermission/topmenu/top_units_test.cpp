@@ -77,4 +77,20 @@ TEST(TopUnitsTest, TheUnitFilterCopiesForMask0AndElseKeepsTheUnitsTheMaskTakes) 
     EXPECT_EQ(out.First(), fixed);
 }
 
+TEST(TopUnitsTest, TheArmyIsTheContainersUnitsInSquadsOfKind4) {
+    testsupport::World world;
+    vela::mt::Coordinator* ally = world.MakeUnit(kDemoFixedRobotId, kDemoFixedPilotId);
+    vela::mt::Coordinator* enemy = world.MakeUnit(kDemoFirstRobotId, kDemoFirstPilotId);
+    ASSERT_TRUE(ally != nullptr && enemy != nullptr);
+    GetMainUnitList().Append(ally);
+    GetMainUnitList().Append(enemy);
+    ASSERT_NE(world.PutInSquad(ally, 4, 1), nullptr);
+    ASSERT_NE(world.PutInSquad(enemy, 5, 1), nullptr);
+    CoordinatorListMng army;
+    army.Append(enemy);  // emptied first
+    EXPECT_TRUE(CollectArmyUnits(army));
+    ASSERT_EQ(army.Count(), 1);
+    EXPECT_EQ(army.First(), ally);
+}
+
 }  // namespace
