@@ -4,9 +4,11 @@
 #include "app/files/file_loader.h"
 #include "app/flow/boot_logo.h"
 #include "app/flow/game_language.h"
+#include "draw2d/effect/effect_slots.h"
 #include "contentkit/archive_writer.h"
 #include "contentkit/battle_archive_content.h"
 #include "contentkit/dds_writer.h"
+#include "contentkit/effect_source.h"
 #include "contentkit/demo.h"
 #include "contentkit/folder_case.h"
 #include "contentkit/startup_content.h"
@@ -57,6 +59,17 @@ bool WriteLanguageTestImages(const std::filesystem::path& dataDir, std::initiali
     }
     const std::string pack = contentkit::GamePathToRelative(GetLanguageTexturePackPath(GetLanguageIndex()));
     return language.WriteFile(dataDir / pack, error);
+}
+
+bool WriteEffectArchives(const std::string& source, const std::filesystem::path& dataDir, std::string& error) {
+    contentkit::EffectSourceSet set;
+    if (!contentkit::ParseEffectSource(source, set, error)) return false;
+    contentkit::ArchiveWriter packages;
+    contentkit::ArchiveWriter textures;
+    contentkit::AddEffectPackages(set, packages, textures);
+    return packages.WriteFile(dataDir / "data/anime/effps4.cpk", error) &&
+           textures.WriteFile(dataDir / "data/anime/effwin.cpk", error) &&
+           WriteLanguageTestImages(dataDir, {kEffectSharedImageId}, error);
 }
 
 }  // namespace testsupport

@@ -19,4 +19,8 @@ void UseDemoEffectData();
 bool WriteLanguageTestImages(const std::filesystem::path& dataDir, std::initializer_list<int> imageIds,
                              std::string& error);
 
+// Writes the effect archives of an effect source (the content kit's effect text) and the shared effect textures
+// (image 119) under the data folder. False with the reason in `error`.
+bool WriteEffectArchives(const std::string& source, const std::filesystem::path& dataDir, std::string& error);
+
 }  // namespace testsupport

@@ -109,7 +109,7 @@ constexpr StartUpStep kStartUpSteps[] = {
     {"LoadBgmBank", LoadBgmBank},
     {"LoadBgmTable", LoadBgmTable},
     {"LoadEffectArchive", LoadEffectArchive},
-    {"BuildImBackgroundEffect", BuildImBackgroundEffect},
+    {"StartIntermissionBackgroundEffect", StartIntermissionBackgroundEffect},
     {"AllocMapViewBuffer", [] { g_mapViewBuffer = AllocMapViewBuffer(); }},
     // The game screens' skin programs are in their slots before the UI layer loads its skins.
     {"InitUILayer",

@@ -8,7 +8,7 @@
 #include "app/flow/soft_reset.h"
 #include "app/boot/system_message.h"
 #include "data/tag_lists.h"
-#include "intermission/topmenu/top_scene.h"
+#include "intermission/topmenu/im_resources.h"
 #include "map/map_resources.h"
 #include "music/bgm_requests.h"
 #include "save/cross_save.h"
@@ -138,7 +138,7 @@ int StepBonusCheck() {
     std::memcpy(next, g.nextScenario, 8);
     switch (m.step) {
     case 0:
-        PrepareIntermissionForBonus();
+        RepairPilotDataOnce();
         RegisterBonusScenario(current);
         m.step = 1;
         return 0;

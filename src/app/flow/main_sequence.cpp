@@ -339,20 +339,20 @@ bool StepScenarioPhase(double elapsed) {
         return true;
     case kSeqIntermissionPrepare:
         StartUnlockWork();
-        PrepareTopScene(GetGameProgress().nextScenario);
+        ImTopScene::Open("_now_");
         StartFadeFromBlack(1);
         SetMainSequence(kSeqIntermissionWait);
         return true;
     case kSeqIntermissionWait:
-        if (IsUnlockWorkReady() && IsTopSceneReady()) {
+        if (IsUnlockWorkReady() && ImTopScene::IsEntered()) {
             StartFadeToBlack(1);
             StartFadeFromBlack(8);
-            PlayImBgm(121, 0);
+            BgmPlay(kImBgmIntermission, 0);
             SetMainSequence(kSeqTopScene);
         }
         return true;
     case kSeqTopScene:
-        RunTopScene();
+        ImTopScene::Frame();
         return true;
     case kSeqInterruptionStart:
         ResetInterruptionSequence();
@@ -465,8 +465,8 @@ void MainSequence(double elapsedSeconds) {
     RunUITaskLayers();
     GetExecutorEachVSync().RunAll();
     UpdateEffectPackageLoader();
-    UpdateImResources();
-    MarkImBackgroundForDraw();
+    ImFrameServices();
+    ArmIntermissionBackground();
     DrawScreenFade();
     RequestAchievementStats();
     EventLayerTick();

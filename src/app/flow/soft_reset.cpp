@@ -81,7 +81,7 @@ void TearDownForSoftReset() {
     // A branch plate still running (its effect and texture groups) goes before the groups are released.
     FreeBranchPlate();
     ReleaseAllTextureGroups();
-    ResetImSceneKit();
+    ImSoftResetHook();
     RestoreTextStyleBackup();
     // The blocks themselves go at the end of this frame, after every layer has released what it tracks.
     RequestReleaseAll();
@@ -126,7 +126,7 @@ void ReEnterAfterSoftReset(uint32_t reason) {
     default:
         break;
     }
-    ResetImPerSequence();
+    ImSoftResetReload();
     g_softResetReason = 0;
 }
 

@@ -328,8 +328,7 @@ void ResetGameProgress(int mode) {
         } else {
             InitBonusSlots();
         }
-        ResetImGameState();
-        ResetImSelection();
+        ResetImSlotRecords();
         g.playthroughValue = 0;
     }
     Zero(g.stageBytes);
@@ -342,7 +341,7 @@ void ResetGameProgress(int mode) {
     g.stageMoneyGain = 0;
     g.stageValue = 0;
     g.stageChipGain = 0;
-    ResetImSessionFlags();
+    ResetImNewGameFlags();
 }
 
 void SplitPlayTime(int64_t ticks, int32_t& hours, int32_t& minutes, int32_t& seconds) {

@@ -1,8 +1,18 @@
-// Per-game and per-stage resets of the intermission's state.
+// The intermission's resets of the game progress: the new-game flags (the progress reset and a scenario jump), the
+// ten progress slots (the progress reset) and the visit flags (leaving the intermission).
 #pragma once
+#include <array>
+#include <cstdint>
 
-// Per-game reset of four intermission values and of the five selection values (to -1).
-void ResetImGameState();
-void ResetImSelection();
-// Per-stage reset of the intermission's stage flags and counters.
-int ResetImSessionFlags();
+// Intermission flags 200..204 cleared.
+void ResetImNewGameFlags();
+// The ten progress slots -1 and the eight bytes after them 0.
+void ResetImSlotRecords();
+// Intermission flags 197, 198, 199, 196, 205, 206, 209, 208 and 207 cleared.
+void ClearImVisitFlags();
+
+struct ImSlotRecords {
+    std::array<int32_t, 10> slots{};
+    std::array<uint8_t, 8> bytes{};
+};
+const ImSlotRecords& GetImSlotRecords();

@@ -8,3 +8,5 @@ void CreateHintsScreen();
 // True while open.
 bool UpdateHintsScreen();
 void DestroyHintsScreen();
+// The hints list's texts of a language.
+void LoadHintTexts(const char* languageCode);

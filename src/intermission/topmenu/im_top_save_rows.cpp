@@ -1,5 +1,6 @@
 #include "intermission/topmenu/im_top_save_rows.h"
 
+#include "save/map_save_dialog.h"
 #include "save/save_load_session.h"
 
 namespace {
@@ -36,4 +37,22 @@ int32_t StepImTopWait() {
 int32_t StepImTopBackAtOnce() {
     ChangeImTopPhase(kImTopBackDelay);
     return 0;
+}
+
+namespace {
+uint8_t g_rowWaitFlag = 0;
+uint8_t g_rowLeaveFlag = 0;
+}  // namespace
+
+void SetImTopRowWaitFlag(uint8_t value) { g_rowWaitFlag = value; }
+uint8_t GetImTopRowWaitFlag() { return g_rowWaitFlag; }
+void SetImTopRowLeaveFlag(uint8_t value) { g_rowLeaveFlag = value; }
+
+// The sortie preparation runs the map-save dialog as its save step.
+void StartSortieSaveStep() { ResetMapSaveDialog(); }
+
+bool RunSortieSaveStep() {
+    if (RunMapSaveDialog()) return true;
+    QuitAfterMapSaveDialog();
+    return false;
 }

@@ -1,5 +1,6 @@
 // The top scene's phases of the save, load and waiting items: the save and load items open the save-and-load flow
-// and go back to the previous phase when it ends without a result the scene acts on.
+// and go back to the previous phase when it ends without a result the scene acts on. Rows 13 and 26 (save), 14 and
+// 27 (load), 30 (wait) and 31 (back at once) of the phase table run them.
 #pragma once
 #include "intermission/topmenu/top_scene.h"
 
@@ -15,11 +16,3 @@ int32_t StepImTopLoad();
 void EnterImTopWait();
 int32_t StepImTopWait();
 int32_t StepImTopBackAtOnce();
-
-// Rows 13 and 26 (save), 14 and 27 (load), 30 (wait) and 31 (back at once) of the phase table.
-inline constexpr ImTopPhaseRow kImTopSaveRow = {"ImTop_Help_13", &EnterImTopSave, &StepImTopSave, nullptr, {}, 0};
-inline constexpr ImTopPhaseRow kImTopSaveRowQuiet = {nullptr, &EnterImTopSave, &StepImTopSave, nullptr, {}, 0};
-inline constexpr ImTopPhaseRow kImTopLoadRow = {"ImTop_Help_14", &EnterImTopLoad, &StepImTopLoad, nullptr, {}, 0};
-inline constexpr ImTopPhaseRow kImTopLoadRowQuiet = {nullptr, &EnterImTopLoad, &StepImTopLoad, nullptr, {}, 0};
-inline constexpr ImTopPhaseRow kImTopWaitRow = {nullptr, &EnterImTopWait, &StepImTopWait, nullptr, {}, 0};
-inline constexpr ImTopPhaseRow kImTopBackRow = {nullptr, nullptr, &StepImTopBackAtOnce, nullptr, {}, 0};

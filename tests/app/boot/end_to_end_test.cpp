@@ -195,7 +195,7 @@ TEST_F(EndToEndTest, StartsUpInOrderReachesTheTitleAndQuitsCleanly) {
         "7 LoadBgmBank",
         "8 LoadBgmTable",
         "9 LoadEffectArchive",
-        "10 BuildImBackgroundEffect",
+        "10 StartIntermissionBackgroundEffect",
         "11 AllocMapViewBuffer",
         "12 InitUILayer",
         "13 InitUITaskSystem",

@@ -11,6 +11,11 @@
 #include "music/mode_selection_standin.h"
 #include "app/input/input_manager.h"
 #include "contentkit/demo.h"
+#include "contentkit/startup_content.h"
+#include "draw2d/effect/effect_slots.h"
+#include "intermission/topmenu/effect_backdrop.h"
+#include "intermission/topmenu/top_scene.h"
+#include "map/overlays/selection_effects.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/save_file_writer.h"
 #include "save/map_save_dialog.h"
@@ -319,9 +324,37 @@ TEST_F(MainSequenceTest, AfterAScenarioTheIntermissionLeadsToTheNextScenario) {
     std::memcpy(GetGameProgress().currentScenario, "002a", 4);
     std::memcpy(GetGameProgress().nextScenario, "003a", 4);
     const testsupport::StageScriptsFolder stages({"003a"});
+    // The top menu's backdrop starts its effects from the demo's effect archive.
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    std::string error;
+    ASSERT_TRUE(contentkit::WriteDemoStartUpContent(
+        {std::string(source != nullptr ? source : ".") + "/content/demo", stages.Path()}, error))
+        << error;
     testsupport::Scripted().pumpFileLayer = true;
     SetMainSequence(kSeqBonusCheckReset);
-    EXPECT_EQ(Walk(kSeqMapLoop, 50), (std::vector<MainSeq>{kSeqBonusCheckReset, kSeqBonusCheck, kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene, kSeqNextScenarioStart, kSeqNextScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
+    EXPECT_EQ(Walk(kSeqTopScene, 50), (std::vector<MainSeq>{kSeqBonusCheckReset, kSeqBonusCheck, kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene}));
+    // The menu stays until the player leaves: cancel points at item 15, which refuses while the backdrop starts.
+    EXPECT_TRUE(ImTopScene::IsEntered());
+    Trigger(kActionBitCancel);
+    RunFrame();
+    Trigger(47);  // any input: the item follows the cursor
+    RunFrame();
+    Trigger(kActionBitOk);
+    RunFrame();
+    EXPECT_EQ(ImTopScene::State().cursor.state[0], 15);
+    EXPECT_EQ(ImTopScene::State().pendingPhase, -1) << "the backdrop is not ready yet";
+    for (int i = 0; i < 200 && !EffectBackdrop::IsReady(); ++i) RunFrame();
+    ASSERT_TRUE(EffectBackdrop::IsReady());
+    EXPECT_EQ(GetMainSequence(), kSeqTopScene);
+    Trigger(kActionBitOk);
+    RunFrame();
+    EXPECT_EQ(ImTopScene::State().pendingPhase, kImPhaseLeaveForNext);
+    EXPECT_EQ(Walk(kSeqMapLoop, 50), (std::vector<MainSeq>{kSeqTopScene, kSeqNextScenarioStart, kSeqNextScenarioLoad, kSeqEnterGame, kSeqMapLoop}));
+    // The effects the backdrop loaded from this folder go with it.
+    EffectBackdrop::Reset();
+    ResetSelectionEffects();
+    ResetEffectSystem();
+    ClearEffectAnimPackages();
     EXPECT_STREQ(GetEventManager()->stageId(), "003a");
 }
 

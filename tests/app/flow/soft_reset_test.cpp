@@ -71,7 +71,7 @@ const std::vector<std::string> kTeardown = {
     "ResetEventStartState",    "ClearEventQueryPointer", "ResetGameControlContinuations",
     "ClearMapUnitListCacheAlt",
     "ReleaseEventLayerObject", "ResetSound",                "ReleaseBattleAnimation",
-    "ReleaseSoundSelectObjects", "ResetImSceneKit",           "ResetMapOverlays",
+    "ReleaseSoundSelectObjects", "ImSoftResetHook",           "ResetMapOverlays",
 };
 
 class SoftResetTest : public testing::Test {
@@ -125,18 +125,18 @@ struct ReasonCase {
 
 TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
     const std::vector<ReasonCase> cases = {
-        {1, kSeqSlotListRead, 0, false, {"ReleaseMouse", "ResetImPerSequence"}},
-        {2, kSeqSameScenarioStart, 500, true, {"RestartStageAfterReset", "ResetImPerSequence"}},
-        {4, kSeqNextPlaythroughPrepare, 700, false, {"ResetImPerSequence"}},
-        {5, kSeqNextScenarioStart, 500, true, {"GameOverFollowUp", "ResetImPerSequence"}, true},
-        {7, kSeqNextScenarioLoad, 0, false, {"FinishPendingContentScan", "ResetImPerSequence"}},
-        {8, kSeqBonusCheckReset, 0, false, {"RestoreStageBackup", "ResetImPerSequence"}, true},
-        {9, kSeqNextScenarioLoad, 0, false, {"ResetImPerSequence"}},
-        {10, kSeqBonusCheckReset, 0, false, {"RestoreStageBackup", "ResetImPerSequence"}, true},
-        {11, kSeqImageApply, 0, false, {"ResetImPerSequence"}},
+        {1, kSeqSlotListRead, 0, false, {"ReleaseMouse", "ImSoftResetReload"}},
+        {2, kSeqSameScenarioStart, 500, true, {"RestartStageAfterReset", "ImSoftResetReload"}},
+        {4, kSeqNextPlaythroughPrepare, 700, false, {"ImSoftResetReload"}},
+        {5, kSeqNextScenarioStart, 500, true, {"GameOverFollowUp", "ImSoftResetReload"}, true},
+        {7, kSeqNextScenarioLoad, 0, false, {"FinishPendingContentScan", "ImSoftResetReload"}},
+        {8, kSeqBonusCheckReset, 0, false, {"RestoreStageBackup", "ImSoftResetReload"}, true},
+        {9, kSeqNextScenarioLoad, 0, false, {"ImSoftResetReload"}},
+        {10, kSeqBonusCheckReset, 0, false, {"RestoreStageBackup", "ImSoftResetReload"}, true},
+        {11, kSeqImageApply, 0, false, {"ImSoftResetReload"}},
         // Posted by nobody; should one arrive, it ends on the title rather than in state 11 for good.
-        {3, kSeqSlotListRead, 0, false, {"ResetImPerSequence"}},
-        {6, kSeqSlotListRead, 0, false, {"ResetImPerSequence"}},
+        {3, kSeqSlotListRead, 0, false, {"ImSoftResetReload"}},
+        {6, kSeqSlotListRead, 0, false, {"ImSoftResetReload"}},
     };
     for (const ReasonCase& c : cases) {
         SCOPED_TRACE("reason " + std::to_string(c.reason));

@@ -1,6 +1,5 @@
 // The top scene's save, load and waiting phases.
 #include "intermission/topmenu/im_top_save_rows.h"
-#include "intermission/topmenu/top_scene_standin.h"
 
 #include "app/input/input_manager.h"
 #include "save/save_load_session.h"
@@ -13,18 +12,27 @@
 
 namespace {
 
+// The rows go back through the scene's history: the menu (18) is pushed twice, each back takes one and starts the
+// change to it with the row's delay.
+constexpr int32_t kPushed = 2;
+void PrepareHistory() {
+    ImTopScene::ResetAll();
+    for (int i = 0; i < kPushed; ++i) ImTopScene::PushHistory(kImPhaseMenu);
+}
+int32_t Backs() { return kPushed - ImTopScene::State().historyCount; }
+
 class ImTopSaveRowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::UseEmptySaveStorage();
         ResetSaveScreens();
-        standin::ResetImTopPhases();
+        PrepareHistory();
     }
     void TearDown() override {
         GetInputManager().triggered = 0;
         ResetSaveScreens();
         testsupport::UseEmptySaveStorage();
-        standin::ResetImTopPhases();
+        PrepareHistory();
     }
     // Frames of the row until it returns a code or goes back; the code.
     static int32_t RunRow(const ImTopPhaseRow& row, int cancelAfter) {
@@ -34,7 +42,7 @@ protected:
             input.triggered = i == cancelAfter ? 2u : 0u;
             const int32_t code = row.frame();
             std::this_thread::yield();
-            if (code != 0 || standin::GetImTopPhaseChanges().count > 0) return code;
+            if (code != 0 || Backs() > 0) return code;
             if (i < cancelAfter && GetSaveLoadSession()->state != kSessionList) --i;  // wait for the list
         }
         return -1;
@@ -44,15 +52,16 @@ protected:
 TEST_F(ImTopSaveRowsTest, TheSaveAndLoadItemsOpenTheFlowAndGoBackWhenItIsCancelled) {
     for (int n : {13, 26, 14, 27}) {
         SCOPED_TRACE(n);
-        standin::ResetImTopPhases();
+        PrepareHistory();
         const ImTopPhaseRow& row = *GetImTopPhaseRow(n);
         EXPECT_STREQ(row.helpKey, n == 13 ? "ImTop_Help_13" : n == 14 ? "ImTop_Help_14" : nullptr);
         row.enter();
         ASSERT_NE(GetSaveLoadSession(), nullptr);
         EXPECT_EQ(GetSaveLoadSession()->mode, n == 13 || n == 26 ? kSaveModeStageSaveMenu : kSaveModeMenuLoad);
         EXPECT_EQ(RunRow(row, 3), 0);
-        EXPECT_EQ(standin::GetImTopPhaseChanges().count, 1);
-        EXPECT_EQ(standin::GetImTopPhaseChanges().lastDelay, 6);
+        EXPECT_EQ(Backs(), 1);
+        EXPECT_EQ(ImTopScene::State().pendingPhase, kImPhaseMenu);
+        EXPECT_EQ(ImTopScene::State().countdown, 6) << "back with the save rows' delay";
         EXPECT_EQ(GetSaveLoadSession(), nullptr);
     }
 }
@@ -63,13 +72,14 @@ TEST_F(ImTopSaveRowsTest, TheWaitingRowGoesBackOnceItsFlagIsSetAndRow31AtOnce) {
     wait.enter();
     EXPECT_EQ(GetImTopRowWaitFlag(), 0) << "entering clears it";
     EXPECT_EQ(wait.frame(), 0);
-    EXPECT_EQ(standin::GetImTopPhaseChanges().count, 0);
+    EXPECT_EQ(Backs(), 0);
     SetImTopRowWaitFlag(1);
     EXPECT_EQ(wait.frame(), 0);
-    EXPECT_EQ(standin::GetImTopPhaseChanges().count, 1);
+    EXPECT_EQ(Backs(), 1);
     EXPECT_EQ(GetImTopPhaseRow(31)->frame(), 0);
-    EXPECT_EQ(standin::GetImTopPhaseChanges().count, 2);
-    EXPECT_EQ(GetImTopPhaseRow(32), nullptr);
+    EXPECT_EQ(Backs(), 2);
+    EXPECT_EQ(GetImTopPhaseRow(38)->frame, nullptr);
+    EXPECT_EQ(GetImTopPhaseRow(39), nullptr);
 }
 
 }  // namespace

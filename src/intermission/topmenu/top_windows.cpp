@@ -1,0 +1,44 @@
+// The seven window rows of the top scene and their binding to its window set.
+#include "intermission/topmenu/top_panes.h"
+#include "intermission/topmenu/top_scene.h"
+
+#include <array>
+
+namespace {
+
+int32_t CombatRecordWaitRow() { return ImTopScene::CombatRecordWait(); }
+int32_t StoreMenuRow() { return ImTopScene::StoreMenuInput(); }
+int32_t MenuRow() { return ImTopScene::MenuInput(); }
+int32_t SystemRow() { return ImTopScene::SystemMenuInput(); }
+int32_t FactoryRow() { return ImTopScene::FactoryMenuInput(); }
+
+std::array<SceneWindowDef, kImTopWindowCount> g_windows;
+
+}  // namespace
+
+// Every row hidden with its animation cleared; the set bound to row 0 with 0 current.
+void InitImTopWindows() {
+    BuildImTopPaneTables();
+    g_windows = {{
+        {.layoutKey = "KZFK_InterMission_TOP_Under", .panes = ImTopEmptyPanes()},
+        {.layoutKey = "KZFK_InterMission_TOP", .panes = ImTopMenuPanes(), .callback = MenuRow},
+        {.layoutKey = "KZFK_DL_Command_ImTop", .panes = ImTopSystemPanes(), .callback = SystemRow},
+        {.layoutKey = "KZFK_DL_Command_ImTop", .panes = ImTopFactoryPanes(), .callback = FactoryRow},
+        {.layoutKey = "KZFK_DL_Command_ImTop", .panes = ImTopEmptyPanes()},
+        {.callback = StoreMenuRow},
+        {.callback = CombatRecordWaitRow},
+    }};
+    ImTopScene::State().windows.Init(g_windows.data(), kImTopWindowCount, 0);
+}
+
+const SceneWindowDef& GetImTopWindow(int32_t n) { return g_windows[static_cast<std::size_t>(n)]; }
+
+// No path opens the store window; its menu answers nothing.
+int32_t ImTopScene::StoreMenuInput() { return 0; }
+
+// The combat-record screen does not exist yet: it reports done at once and the menu window opens again.
+int32_t ImTopScene::CombatRecordWait() {
+    State().windows.Open(1);
+    State().windows.SetCurrent(1);
+    return 0;
+}
