@@ -3,6 +3,7 @@
 #include "unitdev/lists/list_row_handlers.h"
 #include "unitdev/lists/list_rows.h"
 #include "unitdev/lists/list_window.h"
+#include "unitdev/lists/map_target_list_actions.h"
 
 namespace {
 
@@ -177,9 +178,11 @@ constexpr ListDefinition kShotDown =
 constexpr ListDefinition kKill = Row("KZFK_List_Gekitui", kKillMain, kTaskInput, 2, kKillPages, kKillKeys, 8, 59,
                                      kGroup, nullptr, nullptr, OpenDetailWindowMode1);
 constexpr ListDefinition kTargetSquads =
-    Row("KZFK_List_TaishouUNIT", kCursorOnly, kTaskInput, 2, kTeamUnitPages, kTargetSquadKeys, 6, 33, kGroup);
+    Row("KZFK_List_TaishouUNIT", kCursorOnly, kTaskInput, 2, kTeamUnitPages, kTargetSquadKeys, 6, 33, kGroup,
+        SpiritTargetList_OnConfirm, SpiritTargetList_OnToggle);
 constexpr ListDefinition kTargetUnits =
-    Row("KZFK_List_TaishouUNIT", kCursorOnly, kTaskInput, 2, kTeamUnitPages, kTeamUnitKeys, 6, 59, kGroup);
+    Row("KZFK_List_TaishouUNIT", kCursorOnly, kTaskInput, 2, kTeamUnitPages, kTeamUnitKeys, 6, 59, kGroup,
+        SpiritTargetList_OnConfirm, SpiritTargetList_OnToggle);
 constexpr ListDefinition kTransferRobots =
     Row("KZFK_List_Nosekae1", kTransferRobotMain, kTaskInput, 2, kTransferRobotPages, kTransferRobotKeys, 13, 59,
         kGroup, ListActionNothing);
