@@ -16,6 +16,9 @@ constexpr SkinCallback kTeamUnitMain[] = {nullptr, DrawTeamListFrame, DrawUnitRo
                                           RunFooterElement};
 constexpr SkinCallback kTeamSquadMain[] = {nullptr, DrawTeamListFrame, DrawSquadRows, DrawListCursorBarShifted};
 constexpr SkinCallback kCursorOnly[] = {nullptr, nullptr, nullptr, DrawListCursorBar};
+constexpr SkinCallback kSpiritTargetMain[] = {nullptr, nullptr, DrawSpiritTargetRows, DrawListCursorBar};
+constexpr SkinCallback kTargetTagMain[] = {nullptr, nullptr, DrawTargetTagRows, DrawListCursorBar};
+constexpr SkinCallback kTargetUnitMain[] = {nullptr, nullptr, DrawTargetUnitRows, DrawListCursorBar};
 constexpr SkinCallback kRobotMain[] = {nullptr, nullptr, DrawRobotRows, DrawListCursorBar, nullptr};
 constexpr SkinCallback kTransferRobotMain[] = {nullptr, nullptr, DrawTransferRobotListRows, DrawListCursorBar};
 constexpr SkinCallback kRobotP1[] = {nullptr, DrawPageSortLabels, DrawRobotPage1};
@@ -178,10 +181,10 @@ constexpr ListDefinition kShotDown =
 constexpr ListDefinition kKill = Row("KZFK_List_Gekitui", kKillMain, kTaskInput, 2, kKillPages, kKillKeys, 8, 59,
                                      kGroup, nullptr, nullptr, OpenDetailWindowMode1);
 constexpr ListDefinition kTargetSquads =
-    Row("KZFK_List_TaishouUNIT", kCursorOnly, kTaskInput, 2, kTeamUnitPages, kTargetSquadKeys, 6, 33, kGroup,
+    Row("KZFK_List_TaishouUNIT", kSpiritTargetMain, kTaskInput, 2, kTeamUnitPages, kTargetSquadKeys, 6, 33, kGroup,
         SpiritTargetList_OnConfirm, SpiritTargetList_OnToggle);
 constexpr ListDefinition kTargetUnits =
-    Row("KZFK_List_TaishouUNIT", kCursorOnly, kTaskInput, 2, kTeamUnitPages, kTeamUnitKeys, 6, 59, kGroup,
+    Row("KZFK_List_TaishouUNIT", kSpiritTargetMain, kTaskInput, 2, kTeamUnitPages, kTeamUnitKeys, 6, 59, kGroup,
         SpiritTargetList_OnConfirm, SpiritTargetList_OnToggle);
 constexpr ListDefinition kTransferRobots =
     Row("KZFK_List_Nosekae1", kTransferRobotMain, kTaskInput, 2, kTransferRobotPages, kTransferRobotKeys, 13, 59,
@@ -193,9 +196,9 @@ constexpr ListDefinition kTransferPilots = [] {
     return row;
 }();
 constexpr ListDefinition kTargetDcom =
-    Row("KZFK_List_TaishouDcom_UNIT", kCursorOnly, kTaskInput, 1, kTeamUnitPages, kTeamUnitKeys, 6, 1, kGroup);
+    Row("KZFK_List_TaishouDcom_UNIT", kTargetTagMain, kTaskInput, 1, kTeamUnitPages, kTeamUnitKeys, 6, 1, kGroup);
 constexpr ListDefinition kTargetDcomUnits =
-    Row("KZFK_List_TaishouDcom_UNIT", kCursorOnly, kTaskInput, 2, kTeamUnitPages, kTeamUnitKeys, 6, 59, kGroup);
+    Row("KZFK_List_TaishouDcom_UNIT", kTargetUnitMain, kTaskInput, 2, kTeamUnitPages, kTeamUnitKeys, 6, 59, kGroup);
 
 }  // namespace
 

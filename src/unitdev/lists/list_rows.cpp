@@ -261,6 +261,41 @@ void DrawUnitRows(SkinRecord cell, DrawParam* param) {
     });
 }
 
+namespace {
+
+// A row of the map's target lists: the robot's name, elements 0 and 1 with 0, the icon and relation states, and the
+// carrier in element 2 when the unit's squad is aboard one; with `marks`, image 2 shows whether the unit's squad is
+// selected (mode 2) and image 3 the pilot variant.
+void DrawTargetRows(SkinRecord cell, DrawParam* param, bool marks) {
+    RowFrame frame;
+    if (!StartRows(cell, param, frame)) return;
+    KZT_UIT_SF_ListWindow* window = frame.window;
+    SkinRecord part = frame.part;
+    KZT_Skin& skin = *frame.skin;
+    ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
+        DimListRowForUnit(unit, param, window);
+        if (unit->robot != nullptr) Text(skin, part, 0, GetUnitRobotName(unit), param);
+        WordElement(skin, part, 0, 0, param);
+        Image(skin, part, 0, GetUnitIconState(unit), param);
+        Image(skin, part, 1, GetUnitRelationState(unit, nullptr), param);
+        WordElement(skin, part, 1, 0, param);
+        vela::mt::Coordinator* leader = rask::mt::GetTagLeaderUnit(unit);
+        if (leader != nullptr && leader != unit)
+            DrawUnitSubPart(leader, skin.FindSubPart(part, skinfmt::kTableProgramPart, 2), param);
+        if (marks) {
+            Image(skin, part, 2, rask::mt::IsTagMode2(GetUnitTag(unit)) ? 1 : 0, param);
+            Image(skin, part, 3, GetUnitPilotVariant(unit), param);
+        }
+        return true;
+    });
+}
+
+}  // namespace
+
+void DrawTargetUnitRows(SkinRecord cell, DrawParam* param) { DrawTargetRows(cell, param, false); }
+void DrawTargetTagRows(SkinRecord cell, DrawParam* param) { DrawTargetRows(cell, param, false); }
+void DrawSpiritTargetRows(SkinRecord cell, DrawParam* param) { DrawTargetRows(cell, param, true); }
+
 void DrawPilotRows(SkinRecord cell, DrawParam* param) {
     ForUnitRows(cell, param,
                 [&](KZT_Skin& skin, SkinRecord part, KZT_UIT_SF_ListWindow* window, vela::mt::Coordinator* unit) {

@@ -87,6 +87,12 @@ void DrawTransferPilotRows(SkinRecord cell, DrawParam* param);
 void DrawSquadRows(SkinRecord cell, DrawParam* param);
 void DrawTrainingPilotRows(SkinRecord cell, DrawParam* param);
 void DrawPartsRobotRows(SkinRecord cell, DrawParam* param);
+// The rows of the map's target lists (the squad list shows each squad's first unit): per unit its robot name, icon
+// and relation states and, when its squad is aboard a carrier, the carrier in element 2. The spirit target list's
+// rows add the selection (image 2: 1 while the squad is in mode 2) and the pilot variant (image 3).
+void DrawTargetUnitRows(SkinRecord cell, DrawParam* param);
+void DrawTargetTagRows(SkinRecord cell, DrawParam* param);
+void DrawSpiritTargetRows(SkinRecord cell, DrawParam* param);
 // The rows of the pilot-select list dialogs (the list dialog as data pointer): the row pitch of text 0, kept as
 // the dialog's; per entry its pilot's name, SP and maximum SP, dimmed while its row is disabled; an empty entry
 // takes no row.

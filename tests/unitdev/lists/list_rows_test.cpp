@@ -5,7 +5,9 @@
 #include "contentkit/demo_master_data.h"
 #include "contentkit/skin_source.h"
 #include "data/coordinator.h"
+#include "data/director/group_records.h"
 #include "data/records/group_record.h"
+#include "data/squads/carriers.h"
 #include "data/squads/tag_dun.h"
 #include "data/window_queries.h"
 #include "draw2d/skin/skin_format.h"
@@ -186,6 +188,40 @@ TEST_F(ListRowsTest, UnitRowsHandEachUnitToTheirElementsOneLinePitchApart) {
     }
     // A unit aboard no carrier draws no carrier element.
     EXPECT_TRUE(ProbesOf(2).empty());
+}
+
+// The map's squad target list shows each squad's first unit; a squad aboard a carrier shows the carrier's robot.
+TEST_F(ListRowsTest, ATargetSquadAboardACarrierShowsTheCarrierInItsRow) {
+    vela::mt::Coordinator* carrier = world.MakeUnit(contentkit::kDemoCarrierRobotId, contentkit::kDemoFirstPilotId);
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_NE(world.PutInSquad(carrier, 3, 0), nullptr);
+    ASSERT_TRUE(ActivateUnitGroup(carrier, ActivationRequest{10, 4, 0}));
+    TagListMng tags;
+    for (int i = 0; i < 2; ++i) {
+        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        ASSERT_NE(unit, nullptr);
+        made.push_back(unit);
+        rask::mt::TagDun* tag = world.PutInSquad(unit, 1, i + 1);
+        ASSERT_NE(tag, nullptr);
+        ASSERT_TRUE(tags.Append(tag));
+        ASSERT_TRUE(ActivateUnitGroup(unit, ActivationRequest{1, 1, 0}));
+    }
+    auto* aboard = static_cast<rask::mt::TagDun*>(tags.GetAt(1));
+    ASSERT_TRUE(rask::mt::LinkTagToCarrier(aboard, carrier));
+    ListOpenParams params{nullptr, 17, -1, nullptr, &tags, 1, kListOpenKeepOrder};
+    window.Open(&params, nullptr);
+    window.borrowFlags |= kListBorrowedLists;
+    static const SkinCallback rows[] = {nullptr, DrawTargetTagRows};
+    Draw("KZFK_TEST_ROWS", rows, &window);
+    const std::vector<Probe> zero = ProbesOf(0);
+    ASSERT_EQ(zero.size(), 2u);
+    EXPECT_EQ(zero[0].data, skinprog::WordData(0));
+    EXPECT_EQ(ProbesOf(1).size(), 2u);
+    const std::vector<Probe> carried = ProbesOf(2);
+    ASSERT_EQ(carried.size(), 1u) << "only the squad aboard shows a carrier";
+    EXPECT_EQ(carried[0].data, skinprog::WordData(GetUnitRobotId(carrier)));
+    EXPECT_NEAR(carried[0].y, window.rowPitch, 1e-5f);
+    tags.Clear();
 }
 
 // A squad with no action left is dimmed while its leader belongs to the player's or a friendly side; an enemy's
