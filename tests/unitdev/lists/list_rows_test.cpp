@@ -116,6 +116,15 @@ end
 named KZFK_TEST_FRAME
   sub 0 0 group FRAME callback=1
 end
+group TARGET_PANE
+  sub 0 0 program Q2
+  sub 0 0 group LABELS
+  sub 0 0 group LABELS
+  sub 0.5 0.25 group PANEL
+end
+named KZFK_TEST_TARGET_PANE
+  sub 0 0 group TARGET_PANE callback=1
+end
 named KZFK_TEST_ROWS
   sub 0 0 group ROWS callback=1
 end
@@ -273,6 +282,36 @@ TEST_F(ListRowsTest, AFrameShowsThePageAndThePanelOfTheEntryAtTheCursor) {
     EXPECT_NEAR(panel[0].y, 0.25f, 1e-5f);
     ASSERT_EQ(ProbesOf(1).size(), 1u);
     EXPECT_EQ(ProbesOf(1)[0].data, made[10]);
+}
+
+// The squad target list's pane shows the first unit of the squad at the cursor.
+TEST_F(ListRowsTest, TheSquadTargetPaneShowsTheFirstUnitOfTheSquadAtTheCursor) {
+    TagListMng tags;
+    for (int i = 0; i < 3; ++i) {
+        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        ASSERT_NE(unit, nullptr);
+        made.push_back(unit);
+        rask::mt::TagDun* tag = world.PutInSquad(unit, 1, i + 1);
+        ASSERT_NE(tag, nullptr);
+        ASSERT_TRUE(tags.Append(tag));
+    }
+    ListOpenParams params{nullptr, 17, -1, nullptr, &tags, 1, kListOpenKeepOrder};
+    window.Open(&params, nullptr);
+    window.borrowFlags |= kListBorrowedLists;
+    window.cursor.SetIndex(2);
+    static const SkinCallback pane[] = {nullptr, DrawTargetTagPane};
+    Draw("KZFK_TEST_TARGET_PANE", pane, &window);
+    const std::vector<Probe> pages = ProbesOf(12);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].record[0], 1);
+    EXPECT_EQ(pages[0].record[1], 1);
+    for (uint16_t element : {0, 1}) {
+        const std::vector<Probe> panel = ProbesOf(element);
+        ASSERT_EQ(panel.size(), 1u) << element;
+        EXPECT_EQ(panel[0].data, made[2]);
+        EXPECT_NEAR(panel[0].y, 0.25f, 1e-5f);
+    }
+    tags.Clear();
 }
 
 TEST_F(ListRowsTest, TheMarkerColumnShowsThreeToFiveWithTheToggle) {
