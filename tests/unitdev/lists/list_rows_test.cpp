@@ -169,6 +169,23 @@ protected:
         window.borrowFlags |= kListBorrowedLists;
     }
 
+    // `count` squads of one demo unit each, on the map at (1, 1), appended to `tags`; then the window opens over them
+    // as the squad target list.
+    void OpenOverSquads(int count, TagListMng& tags) {
+        for (int i = 0; i < count; ++i) {
+            vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+            ASSERT_NE(unit, nullptr);
+            made.push_back(unit);
+            rask::mt::TagDun* tag = world.PutInSquad(unit, 1, i + 1);
+            ASSERT_NE(tag, nullptr);
+            ASSERT_TRUE(tags.Append(tag));
+            ASSERT_TRUE(ActivateUnitGroup(unit, ActivationRequest{1, 1, 0}));
+        }
+        ListOpenParams params{nullptr, 17, -1, nullptr, &tags, 1, kListOpenKeepOrder};
+        window.Open(&params, nullptr);
+        window.borrowFlags |= kListBorrowedLists;
+    }
+
     testsupport::World world;
     CoordinatorListMng units;
     std::vector<vela::mt::Coordinator*> made;
@@ -206,20 +223,9 @@ TEST_F(ListRowsTest, ATargetSquadAboardACarrierShowsTheCarrierInItsRow) {
     ASSERT_NE(world.PutInSquad(carrier, 3, 0), nullptr);
     ASSERT_TRUE(ActivateUnitGroup(carrier, ActivationRequest{10, 4, 0}));
     TagListMng tags;
-    for (int i = 0; i < 2; ++i) {
-        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
-        ASSERT_NE(unit, nullptr);
-        made.push_back(unit);
-        rask::mt::TagDun* tag = world.PutInSquad(unit, 1, i + 1);
-        ASSERT_NE(tag, nullptr);
-        ASSERT_TRUE(tags.Append(tag));
-        ASSERT_TRUE(ActivateUnitGroup(unit, ActivationRequest{1, 1, 0}));
-    }
+    OpenOverSquads(2, tags);
     auto* aboard = static_cast<rask::mt::TagDun*>(tags.GetAt(1));
     ASSERT_TRUE(rask::mt::LinkTagToCarrier(aboard, carrier));
-    ListOpenParams params{nullptr, 17, -1, nullptr, &tags, 1, kListOpenKeepOrder};
-    window.Open(&params, nullptr);
-    window.borrowFlags |= kListBorrowedLists;
     static const SkinCallback rows[] = {nullptr, DrawTargetTagRows};
     Draw("KZFK_TEST_ROWS", rows, &window);
     const std::vector<Probe> zero = ProbesOf(0);
@@ -287,17 +293,7 @@ TEST_F(ListRowsTest, AFrameShowsThePageAndThePanelOfTheEntryAtTheCursor) {
 // The squad target list's pane shows the first unit of the squad at the cursor.
 TEST_F(ListRowsTest, TheSquadTargetPaneShowsTheFirstUnitOfTheSquadAtTheCursor) {
     TagListMng tags;
-    for (int i = 0; i < 3; ++i) {
-        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
-        ASSERT_NE(unit, nullptr);
-        made.push_back(unit);
-        rask::mt::TagDun* tag = world.PutInSquad(unit, 1, i + 1);
-        ASSERT_NE(tag, nullptr);
-        ASSERT_TRUE(tags.Append(tag));
-    }
-    ListOpenParams params{nullptr, 17, -1, nullptr, &tags, 1, kListOpenKeepOrder};
-    window.Open(&params, nullptr);
-    window.borrowFlags |= kListBorrowedLists;
+    OpenOverSquads(3, tags);
     window.cursor.SetIndex(2);
     static const SkinCallback pane[] = {nullptr, DrawTargetTagPane};
     Draw("KZFK_TEST_TARGET_PANE", pane, &window);
