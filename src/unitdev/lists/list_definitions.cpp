@@ -16,7 +16,8 @@ constexpr SkinCallback kTeamUnitMain[] = {nullptr, DrawTeamListFrame, DrawUnitRo
                                           RunFooterElement};
 constexpr SkinCallback kTeamSquadMain[] = {nullptr, DrawTeamListFrame, DrawSquadRows, DrawListCursorBarShifted};
 constexpr SkinCallback kCursorOnly[] = {nullptr, nullptr, nullptr, DrawListCursorBar};
-constexpr SkinCallback kSpiritTargetMain[] = {nullptr, nullptr, DrawSpiritTargetRows, DrawListCursorBar};
+constexpr SkinCallback kSpiritTargetMain[] = {nullptr, nullptr, DrawSpiritTargetRows, DrawListCursorBar,
+                                              DrawSpiritTargetListKey};
 constexpr SkinCallback kTargetTagMain[] = {nullptr, DrawTargetTagPane, DrawTargetTagRows, DrawListCursorBar};
 constexpr SkinCallback kTargetUnitMain[] = {nullptr, DrawTargetUnitPane, DrawTargetUnitRows, DrawListCursorBar};
 constexpr SkinCallback kRobotMain[] = {nullptr, nullptr, DrawRobotRows, DrawListCursorBar, nullptr};

@@ -1,5 +1,6 @@
 #include "unitdev/lists/list_rows.h"
 
+#include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
 #include "data/coordinator.h"
 #include "data/tag_crew.h"
@@ -8,6 +9,7 @@
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
 #include "data/squads/carriers.h"
+#include "map/spirits/spirit_window_draw.h"
 #include "music/robot_list_callbacks.h"
 #include "rules/pilots/pilot_values.h"
 #include "ui/dialogs/list_dialogs.h"
@@ -295,6 +297,12 @@ void DrawTargetRows(SkinRecord cell, DrawParam* param, bool marks) {
 void DrawTargetUnitRows(SkinRecord cell, DrawParam* param) { DrawTargetRows(cell, param, false); }
 void DrawTargetTagRows(SkinRecord cell, DrawParam* param) { DrawTargetRows(cell, param, false); }
 void DrawSpiritTargetRows(SkinRecord cell, DrawParam* param) { DrawTargetRows(cell, param, true); }
+
+void DrawSpiritTargetListKey(SkinRecord cell, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || cell == nullptr || param == nullptr) return;
+    DrawSpiritKeyGlyph(*skin, skin->GetSubPartTarget(cell), 0, kActionSpecial1, param);
+}
 
 void DrawPilotRows(SkinRecord cell, DrawParam* param) {
     ForUnitRows(cell, param,

@@ -97,6 +97,8 @@ void DrawPartsRobotRows(SkinRecord cell, DrawParam* param);
 void DrawTargetUnitRows(SkinRecord cell, DrawParam* param);
 void DrawTargetTagRows(SkinRecord cell, DrawParam* param);
 void DrawSpiritTargetRows(SkinRecord cell, DrawParam* param);
+// The spirit target list's key glyph: image 0 of the cell's part with the "Special1" key.
+void DrawSpiritTargetListKey(SkinRecord cell, DrawParam* param);
 // The rows of the pilot-select list dialogs (the list dialog as data pointer): the row pitch of text 0, kept as
 // the dialog's; per entry its pilot's name, SP and maximum SP, dimmed while its row is disabled; an empty entry
 // takes no row.
