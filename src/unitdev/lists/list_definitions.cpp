@@ -3,6 +3,7 @@
 #include "unitdev/lists/list_row_handlers.h"
 #include "unitdev/lists/list_rows.h"
 #include "unitdev/lists/list_window.h"
+#include "unitdev/lists/map_target_list_actions.h"
 
 namespace {
 
@@ -15,6 +16,10 @@ constexpr SkinCallback kTeamUnitMain[] = {nullptr, DrawTeamListFrame, DrawUnitRo
                                           RunFooterElement};
 constexpr SkinCallback kTeamSquadMain[] = {nullptr, DrawTeamListFrame, DrawSquadRows, DrawListCursorBarShifted};
 constexpr SkinCallback kCursorOnly[] = {nullptr, nullptr, nullptr, DrawListCursorBar};
+constexpr SkinCallback kSpiritTargetMain[] = {nullptr, nullptr, DrawSpiritTargetRows, DrawListCursorBar,
+                                              DrawSpiritTargetListKey};
+constexpr SkinCallback kTargetTagMain[] = {nullptr, DrawTargetTagPane, DrawTargetTagRows, DrawListCursorBar};
+constexpr SkinCallback kTargetUnitMain[] = {nullptr, DrawTargetUnitPane, DrawTargetUnitRows, DrawListCursorBar};
 constexpr SkinCallback kRobotMain[] = {nullptr, nullptr, DrawRobotRows, DrawListCursorBar, nullptr};
 constexpr SkinCallback kTransferRobotMain[] = {nullptr, nullptr, DrawTransferRobotListRows, DrawListCursorBar};
 constexpr SkinCallback kRobotP1[] = {nullptr, DrawPageSortLabels, DrawRobotPage1};
@@ -177,9 +182,11 @@ constexpr ListDefinition kShotDown =
 constexpr ListDefinition kKill = Row("KZFK_List_Gekitui", kKillMain, kTaskInput, 2, kKillPages, kKillKeys, 8, 59,
                                      kGroup, nullptr, nullptr, OpenDetailWindowMode1);
 constexpr ListDefinition kTargetSquads =
-    Row("KZFK_List_TaishouUNIT", kCursorOnly, kTaskInput, 2, kTeamUnitPages, kTargetSquadKeys, 6, 33, kGroup);
+    Row("KZFK_List_TaishouUNIT", kSpiritTargetMain, kTaskInput, 2, kTeamUnitPages, kTargetSquadKeys, 6, 33, kGroup,
+        SpiritTargetList_OnConfirm, SpiritTargetList_OnToggle);
 constexpr ListDefinition kTargetUnits =
-    Row("KZFK_List_TaishouUNIT", kCursorOnly, kTaskInput, 2, kTeamUnitPages, kTeamUnitKeys, 6, 59, kGroup);
+    Row("KZFK_List_TaishouUNIT", kSpiritTargetMain, kTaskInput, 2, kTeamUnitPages, kTeamUnitKeys, 6, 59, kGroup,
+        SpiritTargetList_OnConfirm, SpiritTargetList_OnToggle);
 constexpr ListDefinition kTransferRobots =
     Row("KZFK_List_Nosekae1", kTransferRobotMain, kTaskInput, 2, kTransferRobotPages, kTransferRobotKeys, 13, 59,
         kGroup, ListActionNothing);
@@ -190,9 +197,9 @@ constexpr ListDefinition kTransferPilots = [] {
     return row;
 }();
 constexpr ListDefinition kTargetDcom =
-    Row("KZFK_List_TaishouDcom_UNIT", kCursorOnly, kTaskInput, 1, kTeamUnitPages, kTeamUnitKeys, 6, 1, kGroup);
+    Row("KZFK_List_TaishouDcom_UNIT", kTargetTagMain, kTaskInput, 1, kTeamUnitPages, kTeamUnitKeys, 6, 1, kGroup);
 constexpr ListDefinition kTargetDcomUnits =
-    Row("KZFK_List_TaishouDcom_UNIT", kCursorOnly, kTaskInput, 2, kTeamUnitPages, kTeamUnitKeys, 6, 59, kGroup);
+    Row("KZFK_List_TaishouDcom_UNIT", kTargetUnitMain, kTaskInput, 2, kTeamUnitPages, kTeamUnitKeys, 6, 59, kGroup);
 
 }  // namespace
 

@@ -36,6 +36,7 @@ void DrawFrame(SkinRecord cell, DrawParam* param, std::initializer_list<FrameIma
 }
 
 void UnitEntryPane(SkinRecord cell, DrawParam* param) { DrawSelectedEntryPane(cell, param, false); }
+void SquadEntryPane(SkinRecord cell, DrawParam* param) { DrawSelectedEntryPane(cell, param, true); }
 
 // Image 3 of the team list frames: the part drawn with the window's side group as value.
 void SideGroupImage(SkinRecord cell, DrawParam* param) {
@@ -166,6 +167,12 @@ void DrawLaunchListFrame(SkinRecord cell, DrawParam* param) {
 }
 void DrawKillListFrame(SkinRecord cell, DrawParam* param) {
     DrawFrame(cell, param, {DrawListImageRows, UnitEntryPane});
+}
+void DrawTargetUnitPane(SkinRecord cell, DrawParam* param) {
+    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane});
+}
+void DrawTargetTagPane(SkinRecord cell, DrawParam* param) {
+    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, SquadEntryPane});
 }
 void DrawPilotListFrame(SkinRecord cell, DrawParam* param) {
     DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawPilotPanel});

@@ -1,5 +1,6 @@
 #include "unitdev/lists/list_rows.h"
 
+#include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
 #include "data/coordinator.h"
 #include "data/tag_crew.h"
@@ -8,6 +9,7 @@
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
 #include "data/squads/carriers.h"
+#include "map/spirits/spirit_window_draw.h"
 #include "music/robot_list_callbacks.h"
 #include "rules/pilots/pilot_values.h"
 #include "ui/dialogs/list_dialogs.h"
@@ -259,6 +261,47 @@ void DrawUnitRows(SkinRecord cell, DrawParam* param) {
         Text(skin, part, 0, GetUnitRobotName(unit), param);
         return true;
     });
+}
+
+namespace {
+
+// A row of the map's target lists: the robot's name, elements 0 and 1 with 0, the icon and relation states, and the
+// carrier in element 2 when the unit's squad is aboard one; with `marks`, image 2 shows whether the unit's squad is
+// selected (mode 2) and image 3 the pilot variant.
+void DrawTargetRows(SkinRecord cell, DrawParam* param, bool marks) {
+    RowFrame frame;
+    if (!StartRows(cell, param, frame)) return;
+    KZT_UIT_SF_ListWindow* window = frame.window;
+    SkinRecord part = frame.part;
+    KZT_Skin& skin = *frame.skin;
+    ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
+        DimListRowForUnit(unit, param, window);
+        if (unit->robot != nullptr) Text(skin, part, 0, GetUnitRobotName(unit), param);
+        WordElement(skin, part, 0, 0, param);
+        Image(skin, part, 0, GetUnitIconState(unit), param);
+        Image(skin, part, 1, GetUnitRelationState(unit, nullptr), param);
+        WordElement(skin, part, 1, 0, param);
+        vela::mt::Coordinator* leader = rask::mt::GetTagLeaderUnit(unit);
+        if (leader != nullptr && leader != unit)
+            DrawUnitSubPart(leader, skin.FindSubPart(part, skinfmt::kTableProgramPart, 2), param);
+        if (marks) {
+            Image(skin, part, 2, rask::mt::IsTagMode2(GetUnitTag(unit)) ? 1 : 0, param);
+            Image(skin, part, 3, GetUnitPilotVariant(unit), param);
+        }
+        return true;
+    });
+}
+
+}  // namespace
+
+void DrawTargetUnitRows(SkinRecord cell, DrawParam* param) { DrawTargetRows(cell, param, false); }
+void DrawTargetTagRows(SkinRecord cell, DrawParam* param) { DrawTargetRows(cell, param, false); }
+void DrawSpiritTargetRows(SkinRecord cell, DrawParam* param) { DrawTargetRows(cell, param, true); }
+
+void DrawSpiritTargetListKey(SkinRecord cell, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || cell == nullptr || param == nullptr) return;
+    DrawSpiritKeyGlyph(*skin, skin->GetSubPartTarget(cell), 0, kActionSpecial1, param);
 }
 
 void DrawPilotRows(SkinRecord cell, DrawParam* param) {

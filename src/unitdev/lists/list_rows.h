@@ -68,6 +68,10 @@ void RunLaunchFooter(SkinRecord cell, DrawParam* param);
 void DrawTeamListFrame(SkinRecord cell, DrawParam* param);
 void DrawLaunchListFrame(SkinRecord cell, DrawParam* param);
 void DrawKillListFrame(SkinRecord cell, DrawParam* param);
+// The map's target lists: the page, the tabs, the sort-row labels and the entry at the cursor (its squad's first
+// unit in the squad list).
+void DrawTargetUnitPane(SkinRecord cell, DrawParam* param);
+void DrawTargetTagPane(SkinRecord cell, DrawParam* param);
 void DrawPilotListFrame(SkinRecord cell, DrawParam* param);
 void DrawTrainingListFrame(SkinRecord cell, DrawParam* param);
 void DrawUpgradeListFrame(SkinRecord cell, DrawParam* param);
@@ -87,6 +91,14 @@ void DrawTransferPilotRows(SkinRecord cell, DrawParam* param);
 void DrawSquadRows(SkinRecord cell, DrawParam* param);
 void DrawTrainingPilotRows(SkinRecord cell, DrawParam* param);
 void DrawPartsRobotRows(SkinRecord cell, DrawParam* param);
+// The rows of the map's target lists (the squad list shows each squad's first unit): per unit its robot name, icon
+// and relation states and, when its squad is aboard a carrier, the carrier in element 2. The spirit target list's
+// rows add the selection (image 2: 1 while the squad is in mode 2) and the pilot variant (image 3).
+void DrawTargetUnitRows(SkinRecord cell, DrawParam* param);
+void DrawTargetTagRows(SkinRecord cell, DrawParam* param);
+void DrawSpiritTargetRows(SkinRecord cell, DrawParam* param);
+// The spirit target list's key glyph: image 0 of the cell's part with the "Special1" key.
+void DrawSpiritTargetListKey(SkinRecord cell, DrawParam* param);
 // The rows of the pilot-select list dialogs (the list dialog as data pointer): the row pitch of text 0, kept as
 // the dialog's; per entry its pilot's name, SP and maximum SP, dimmed while its row is disabled; an empty entry
 // takes no row.

@@ -5,7 +5,9 @@
 #include "contentkit/demo_master_data.h"
 #include "contentkit/skin_source.h"
 #include "data/coordinator.h"
+#include "data/director/group_records.h"
 #include "data/records/group_record.h"
+#include "data/squads/carriers.h"
 #include "data/squads/tag_dun.h"
 #include "data/window_queries.h"
 #include "draw2d/skin/skin_format.h"
@@ -114,6 +116,15 @@ end
 named KZFK_TEST_FRAME
   sub 0 0 group FRAME callback=1
 end
+group TARGET_PANE
+  sub 0 0 program Q2
+  sub 0 0 group LABELS
+  sub 0 0 group LABELS
+  sub 0.5 0.25 group PANEL
+end
+named KZFK_TEST_TARGET_PANE
+  sub 0 0 group TARGET_PANE callback=1
+end
 named KZFK_TEST_ROWS
   sub 0 0 group ROWS callback=1
 end
@@ -158,6 +169,23 @@ protected:
         window.borrowFlags |= kListBorrowedLists;
     }
 
+    // `count` squads of one demo unit each, on the map at (1, 1), appended to `tags`; then the window opens over them
+    // as the squad target list.
+    void OpenOverSquads(int count, TagListMng& tags) {
+        for (int i = 0; i < count; ++i) {
+            vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+            ASSERT_NE(unit, nullptr);
+            made.push_back(unit);
+            rask::mt::TagDun* tag = world.PutInSquad(unit, 1, i + 1);
+            ASSERT_NE(tag, nullptr);
+            ASSERT_TRUE(tags.Append(tag));
+            ASSERT_TRUE(ActivateUnitGroup(unit, ActivationRequest{1, 1, 0}));
+        }
+        ListOpenParams params{nullptr, 17, -1, nullptr, &tags, 1, kListOpenKeepOrder};
+        window.Open(&params, nullptr);
+        window.borrowFlags |= kListBorrowedLists;
+    }
+
     testsupport::World world;
     CoordinatorListMng units;
     std::vector<vela::mt::Coordinator*> made;
@@ -186,6 +214,29 @@ TEST_F(ListRowsTest, UnitRowsHandEachUnitToTheirElementsOneLinePitchApart) {
     }
     // A unit aboard no carrier draws no carrier element.
     EXPECT_TRUE(ProbesOf(2).empty());
+}
+
+// The map's squad target list shows each squad's first unit; a squad aboard a carrier shows the carrier's robot.
+TEST_F(ListRowsTest, ATargetSquadAboardACarrierShowsTheCarrierInItsRow) {
+    vela::mt::Coordinator* carrier = world.MakeUnit(contentkit::kDemoCarrierRobotId, contentkit::kDemoFirstPilotId);
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_NE(world.PutInSquad(carrier, 3, 0), nullptr);
+    ASSERT_TRUE(ActivateUnitGroup(carrier, ActivationRequest{10, 4, 0}));
+    TagListMng tags;
+    OpenOverSquads(2, tags);
+    auto* aboard = static_cast<rask::mt::TagDun*>(tags.GetAt(1));
+    ASSERT_TRUE(rask::mt::LinkTagToCarrier(aboard, carrier));
+    static const SkinCallback rows[] = {nullptr, DrawTargetTagRows};
+    Draw("KZFK_TEST_ROWS", rows, &window);
+    const std::vector<Probe> zero = ProbesOf(0);
+    ASSERT_EQ(zero.size(), 2u);
+    EXPECT_EQ(zero[0].data, skinprog::WordData(0));
+    EXPECT_EQ(ProbesOf(1).size(), 2u);
+    const std::vector<Probe> carried = ProbesOf(2);
+    ASSERT_EQ(carried.size(), 1u) << "only the squad aboard shows a carrier";
+    EXPECT_EQ(carried[0].data, skinprog::WordData(GetUnitRobotId(carrier)));
+    EXPECT_NEAR(carried[0].y, window.rowPitch, 1e-5f);
+    tags.Clear();
 }
 
 // A squad with no action left is dimmed while its leader belongs to the player's or a friendly side; an enemy's
@@ -237,6 +288,26 @@ TEST_F(ListRowsTest, AFrameShowsThePageAndThePanelOfTheEntryAtTheCursor) {
     EXPECT_NEAR(panel[0].y, 0.25f, 1e-5f);
     ASSERT_EQ(ProbesOf(1).size(), 1u);
     EXPECT_EQ(ProbesOf(1)[0].data, made[10]);
+}
+
+// The squad target list's pane shows the first unit of the squad at the cursor.
+TEST_F(ListRowsTest, TheSquadTargetPaneShowsTheFirstUnitOfTheSquadAtTheCursor) {
+    TagListMng tags;
+    OpenOverSquads(3, tags);
+    window.cursor.SetIndex(2);
+    static const SkinCallback pane[] = {nullptr, DrawTargetTagPane};
+    Draw("KZFK_TEST_TARGET_PANE", pane, &window);
+    const std::vector<Probe> pages = ProbesOf(12);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].record[0], 1);
+    EXPECT_EQ(pages[0].record[1], 1);
+    for (uint16_t element : {0, 1}) {
+        const std::vector<Probe> panel = ProbesOf(element);
+        ASSERT_EQ(panel.size(), 1u) << element;
+        EXPECT_EQ(panel[0].data, made[2]);
+        EXPECT_NEAR(panel[0].y, 0.25f, 1e-5f);
+    }
+    tags.Clear();
 }
 
 TEST_F(ListRowsTest, TheMarkerColumnShowsThreeToFiveWithTheToggle) {
