@@ -33,6 +33,7 @@
 #include "music/bgm_requests.h"
 #include "script/bonus/bonus_record_play.h"
 #include "script/bonus_scenario.h"
+#include "script/branch_panel.h"
 #include "script/flow/lap_change.h"
 #include "script/flow/progression_services.h"
 #include "script/flow_chart.h"
@@ -195,6 +196,7 @@ void ResetSoftResetForStart() {
     // A save operation holds the lock from its start to its end; a loaded image is applied through reason 11.
     SetSaveOperationServices({&StoreSoftResetLock});
     RegisterSaveTaskClasses();  // the quick-save window on the map
+    RegisterBranchPanelTaskClass();  // the route-branch panel
     SetImageApplyServices({[] { RequestSoftReset(kResetLoadedImage); }, [] { RequestSoftReset(kResetToTitle); },
                            &SwitchGameLanguage});
     ProgressionServices progression;
