@@ -193,10 +193,10 @@ void ResetSoftResetForStart() {
     g_softResetReason = 0;
     g_drainCountdown = 0;
     g_startWindow = 0;
+    RegisterBranchPanelTaskClass();  // the route-branch panel
     // A save operation holds the lock from its start to its end; a loaded image is applied through reason 11.
     SetSaveOperationServices({&StoreSoftResetLock});
     RegisterSaveTaskClasses();  // the quick-save window on the map
-    RegisterBranchPanelTaskClass();  // the route-branch panel
     SetImageApplyServices({[] { RequestSoftReset(kResetLoadedImage); }, [] { RequestSoftReset(kResetToTitle); },
                            &SwitchGameLanguage});
     ProgressionServices progression;
