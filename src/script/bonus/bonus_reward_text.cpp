@@ -1,5 +1,6 @@
 #include "script/bonus/bonus_reward_text.h"
 
+#include "app/boot/system_message.h"
 #include "base/text_utils.h"
 #include "base/ui_strings.h"
 #include "rules/script_rules/name_lookups.h"
@@ -86,4 +87,48 @@ void BuildBonusRewardText(char* buffer, std::size_t size, const BonusScenarioRec
         StrAppendSafe(buffer, "\n", size);
     }
     StrAppendSafe(buffer, tail, size);
+}
+
+void ShowBonusItemMessage(const BonusListItem& item, int32_t languageIndex) {
+    constexpr int32_t kNotice = 3;
+    constexpr int32_t kQuestion = 1;
+    constexpr int32_t kError = 4;
+    SystemMessageRequest request;
+    request.kind = kQuestion;
+    char tail[1024];
+    const BonusScenarioRecord* record = item.record;
+    const auto rewards = [&](const BonusRewardAmounts& amounts, const char* key) {
+        BuildBonusRewardText(request.text, sizeof request.text, *record, amounts,
+                             GetMessageText(key, tail, sizeof tail), languageIndex);
+    };
+    switch (record != nullptr ? item.stateCode : 0) {
+    case kBonusItemFailed:
+        request.kind = kNotice;
+        GetMessageText("TBT_SCEDLG_BS_EXIST_NO_EXEC", request.text, sizeof request.text);
+        break;
+    case kBonusItemLocked:
+        request.kind = kNotice;
+        FormatMessageTextInt("TBT_SCEDLG_BS_EXIST_NO_CONDITION_mD", "[STORY_NO]", record->storyNumber, request.text,
+                             sizeof request.text);
+        break;
+    case kBonusItemPlayable:
+        rewards(ClearRewardsOf(*record), "TBT_SCEDLG_BS_EXIST_NO_CLEAR");
+        break;
+    case kBonusItemReplay:
+        rewards(RepeatRewardsOf(*record), "TBT_SCEDLG_BS_EXIST_CLEARED");
+        break;
+    case kBonusItemRewardsToTake:
+        rewards(ClearRewardsOf(*record), "TBT_SCEDLG_BS_EXIST_SECOND_LAPS");
+        break;
+    case kBonusItemRewardsTaken:
+        rewards(RepeatRewardsOf(*record), "TBT_SCEDLG_BS_EXIST_SECOND_ALREADY");
+        break;
+    default:
+        request.kind = kError;
+        StrCopyBounded(request.text, "\uFF25\uFF32\uFF32\uFF2F\uFF32\uFF1A\u5B9F\u88C5\u4E0A\u306E\u30DF\u30B9",
+                       sizeof request.text);
+        break;
+    }
+    request.value = 0;
+    SystemMessageRequest::Post(request);
 }

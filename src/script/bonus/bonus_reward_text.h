@@ -2,6 +2,7 @@
 // of reward (money, TacP, parts) or the no-reward line, then the message's own text.
 #pragma once
 #include "script/bonus/bonus_records.h"
+#include "script/bonus/bonus_select_items.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,3 +23,7 @@ BonusRewardAmounts RepeatRewardsOf(const BonusScenarioRecord& record);
 // separators follow the language index (0..4).
 void BuildBonusRewardText(char* buffer, std::size_t size, const BonusScenarioRecord& record,
                           const BonusRewardAmounts& rewards, const char* tail, int32_t languageIndex);
+
+// Posts the message of the item's state code as a system message with value 0: the failed and locked notices
+// (kind 3), the reward text and question of the playable codes (kind 1), an error text (kind 4) for any other code.
+void ShowBonusItemMessage(const BonusListItem& item, int32_t languageIndex);

@@ -2,6 +2,7 @@
 // demo set's message texts.
 #include "script/bonus/bonus_reward_text.h"
 #include "contentkit/bonus_record_writer.h"
+#include "app/boot/system_message.h"
 #include "support/stage_data_fixture.h"
 #include "ui/message_text.h"
 
@@ -76,6 +77,40 @@ TEST_F(BonusRewardTextTest, RepeatRewardsHaveNoPartsAndNothingGivesTheNoBonusLin
     char small[8] = {};
     BuildBonusRewardText(small, sizeof small, *record_, RepeatRewardsOf(*record_), "tail", 1);
     EXPECT_EQ(std::strlen(small), 7u);
+}
+
+TEST_F(BonusRewardTextTest, EachStateCodePostsItsMessageAndKind) {
+    const std::string head = "\u300ELost Base\u300F\nClear bonus\n";
+    const std::string clear = head +
+                              "\u3000Funds\uFF1A\uFF11\uFF12\uFF10\uFF10\uFF10\n\u3000TacP\uFF1A\uFF13\uFF10\n"
+                              "\u3000Parts\uFF1A\u30FC\u30FC\u30FC\u30FC\uFF0F\u30FC\u30FC\u30FC\u30FC\n";
+    const std::string repeat = head + "\u3000Funds\uFF1A\uFF15\uFF10\uFF10\n";
+    struct Case {
+        int32_t code;
+        int32_t kind;
+        std::string text;
+    };
+    const Case cases[] = {
+        {3, 3, "This scenario's data could not be read."},
+        {4, 3, "Playable after story 0."},
+        {5, 1, clear + "Play this scenario?"},
+        {6, 1, repeat + "Play it again?"},
+        {7, 1, clear + "Take these rewards?"},
+        {8, 1, repeat + "Play it again?"},
+        {9, 4, "\uFF25\uFF32\uFF32\uFF2F\uFF32\uFF1A\u5B9F\u88C5\u4E0A\u306E\u30DF\u30B9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        SystemMessageRequest::ResetCurrent();
+        BonusListItem item;
+        item.record = record_;
+        item.stateCode = c.code;
+        ShowBonusItemMessage(item, 1);
+        EXPECT_EQ(SystemMessageRequest::Current().kind, c.kind);
+        EXPECT_EQ(SystemMessageRequest::Current().value, 0);
+        EXPECT_EQ(std::string(SystemMessageRequest::Current().text), c.text);
+    }
+    SystemMessageRequest::ResetCurrent();
 }
 
 }  // namespace
