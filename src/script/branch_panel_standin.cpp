@@ -1,38 +1,29 @@
-// Stand-in: the branch panel builds no rows and draws nothing; it is read after the updates a test sets (the first by
-// default). Each call is logged.
+// Stand-in: the branch panel's contents. The build gives the record a test sets (no lists by default), the rows are
+// not drawn; builds and releases are logged.
 #include "script/branch_panel.h"
 #include "script/branch_panel_standin.h"
 
 namespace {
 
 standin::BranchPanelLog g_log;
-int32_t g_frames = 1;
-int32_t g_left = 0;
+BranchPanelOpening g_opening;
 
 }  // namespace
 
 const standin::BranchPanelLog& standin::GetBranchPanelLog() { return g_log; }
-void standin::SetBranchPanelFrames(int32_t frames) { g_frames = frames; }
+void standin::SetBranchPanelOpening(const BranchPanelOpening& opening) { g_opening = opening; }
 void standin::ResetBranchPanel() {
     g_log = {};
-    g_frames = 1;
-    g_left = 0;
+    g_opening = {};
 }
 
-void BuildBranchPanel(int32_t kind, std::span<const BranchUnitRecord> mainBefore,
-                      std::span<const BranchUnitRecord> secondBefore) {
+const BranchPanelOpening& BuildBranchPanel(int32_t kind, std::span<const BranchUnitRecord> mainBefore,
+                                           std::span<const BranchUnitRecord> secondBefore) {
     g_log.calls.push_back("Build(" + std::to_string(kind) + "," + std::to_string(mainBefore.size()) + "," +
                           std::to_string(secondBefore.size()) + ")");
-}
-
-void OpenBranchPanel() {
-    g_log.calls.emplace_back("Open");
-    g_left = g_frames;
-}
-
-bool UpdateBranchPanel() {
-    ++g_log.updates;
-    return --g_left <= 0;
+    return g_opening;
 }
 
 void ReleaseBranchPanel() { g_log.calls.emplace_back("Release"); }
+
+void DrawBranchPanelColumns(SkinRecord, DrawParam*) {}

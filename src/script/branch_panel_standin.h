@@ -1,18 +1,18 @@
 // Control and observation of the branch-panel stand-in.
 #pragma once
-#include <cstdint>
+#include "script/branch_panel.h"
+
 #include <string>
 #include <vector>
 
 namespace standin {
 
 struct BranchPanelLog {
-    std::vector<std::string> calls;  // "Build(kind,main,second)", "Open", "Release"
-    int32_t updates = 0;
+    std::vector<std::string> calls;  // "Build(kind,main,second)", "Release"
 };
 const BranchPanelLog& GetBranchPanelLog();
-// Updates the panel takes before it reports read (1 by default: the first update).
-void SetBranchPanelFrames(int32_t frames);
+// The record the next build gives (no lists by default).
+void SetBranchPanelOpening(const BranchPanelOpening& opening);
 void ResetBranchPanel();
 
 }  // namespace standin

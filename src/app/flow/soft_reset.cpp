@@ -35,6 +35,7 @@
 #include "music/bgm_requests.h"
 #include "script/bonus/bonus_record_play.h"
 #include "script/bonus_scenario.h"
+#include "script/branch_panel.h"
 #include "script/flow/lap_change.h"
 #include "script/flow/progression_services.h"
 #include "script/flow_chart.h"
@@ -195,6 +196,7 @@ void ResetSoftResetForStart() {
     g_softResetReason = 0;
     g_drainCountdown = 0;
     g_startWindow = 0;
+    RegisterBranchPanelTaskClass();  // the route-branch panel
     // A save operation holds the lock from its start to its end; a loaded image is applied through reason 11.
     SetSaveOperationServices({&StoreSoftResetLock});
     RegisterSaveTaskClasses();  // the quick-save window on the map

@@ -6,6 +6,7 @@
 #include "data/scenario/scenario_table.h"
 #include "draw2d/language_files.h"
 #include "save/stage_data_path.h"
+#include "script/bonus/bonus_select_items.h"
 
 #include <array>
 #include <cstring>
@@ -92,6 +93,7 @@ void ParseRecord(const uint8_t* p, const char* block, BonusScenarioRecord& r) {
 }
 
 void ReleaseTable() {
+    ReleaseBonusItemList();  // its items point at the records
     g_table.held = false;
     g_table.records.clear();
     for (auto& slot : g_table.blocks) slot.reset();
@@ -161,6 +163,7 @@ bool SetBonusScenarioRecordsFromFile(std::span<const uint8_t> file) {
 }
 
 void LoadBonusScenarioRecords(const char* languageCode) {
+    ReleaseBonusItemList();
     const char* code = languageCode != nullptr ? languageCode : "";
     if (g_table.held && std::strncmp(code, g_table.languageCode, 8) != 0) {
         std::strncpy(g_table.languageCode, code, 8);

@@ -98,8 +98,7 @@ int ScBranchPlateB(lua_State* state) {
     rask::mt::LoadTagTable(kPlayerSquadsOnly);
     rask::mt::RebuildTagsAndUnits(kRepairEverything);
     rask::mt::RebuildPartyLists();
-    BuildBranchPanel(row->panelKind, g_branchSnapshot.main, g_branchSnapshot.second);
-    OpenBranchPanel();
+    OpenBranchPanel(BuildBranchPanel(row->panelKind, g_branchSnapshot.main, g_branchSnapshot.second));
     g_branchPanelWait = {};
     return YieldWithContinuation(state, kBranchPanelWait);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
@@ -26,7 +27,12 @@ namespace {
 
 using rask::mt::TagDun;
 
-void NoBranchFrameEnd() { testsupport::SaveBoxFrameEnd(); }
+// Ok is pressed at every frame while a test holds it down (the save box's answer clears it otherwise).
+bool g_holdOk = false;
+void NoBranchFrameEnd() {
+    testsupport::SaveBoxFrameEnd();
+    if (g_holdOk) GetInputManager().triggered |= 1;
+}
 
 class BranchTensionCommandsTest : public testing::Test {
 protected:
@@ -43,6 +49,7 @@ protected:
         ResetEventStageRecord();
         standin::ResetPresentationScenes();
         standin::ResetBranchPanel();
+        g_holdOk = false;
         testsupport::ResetSaveBox();
     }
     // A squad in play on the side with the demo's first robot and the pilot, at the given tension.
@@ -106,11 +113,22 @@ TEST_F(BranchTensionCommandsTest, BranchPlateShowsThePanelOverTheSnapshotThenWai
     ASSERT_NE(unit, nullptr);
     GetMainUnitList().Append(unit);
     SetStage("064b");
-    standin::SetBranchPanelFrames(4);
-    // Four updates read the panel (the first in the command's first poll), then 29 frames, then the release.
+    // Four pages: organise 21 rows, join 1, leave 20 (given as organise, leave, join).
+    BranchPanelRow rows[21];
+    BranchPanelOpening opening;
+    opening.lists[0] = {rows, 21};
+    opening.lists[1] = {rows, 20};
+    opening.lists[2] = {rows, 1};
+    standin::SetBranchPanelOpening(opening);
+    InputManager& input = GetInputManager();
+    input.enabled = 1;
+    input.triggered = 1;  // Ok held down for every frame
+    g_holdOk = true;
+    // Four Ok presses read the panel (the first in the command's first poll), then 29 frames, then the release.
     EXPECT_EQ(runner_.Run("SC_BRANCH_INIT() SC_BRANCH_PLATE_B()"), 1 + 4 + 29);
-    EXPECT_EQ(PanelCalls(), (std::vector<std::string>{"Build(2,1,0)", "Open", "Release"}));
-    EXPECT_EQ(standin::GetBranchPanelLog().updates, 4);
+    input.triggered = 0;
+    EXPECT_EQ(PanelCalls(), (std::vector<std::string>{"Build(2,1,0)", "Release"}));
+    EXPECT_EQ(GetBranchPanel().currentEntry, kBranchEntryLeave);  // the last page stays
 }
 
 }  // namespace

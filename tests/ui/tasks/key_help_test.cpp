@@ -9,6 +9,7 @@
 #include "draw2d/skin/skin_fixture.h"
 #include "ui/key_help.h"
 #include "ui/sys_text.h"
+#include "support/se_requests.h"
 #include "ui/tasks/task_fixture.h"
 #include "ui/ui_tasks.h"
 
@@ -26,18 +27,7 @@ using testing::ElementsAre;
 
 constexpr uint64_t Bit(int n) { return uint64_t{1} << n; }
 
-// The cues of the sound effects requested since the sound manager was last cleared.
-std::vector<int> RequestedSe() {
-    std::vector<int> cues;
-    for (int b = 0; b < kSeBatchCount; ++b) {
-        const SeBatch& batch = GetSoundManager().Batch(b);
-        if (batch.state == SeBatch::kFree) continue;
-        for (int i = 0; i < kSeBatchSlots; ++i) {
-            if (batch.used[i] != 0) cues.push_back(batch.cue[i]);
-        }
-    }
-    return cues;
-}
+std::vector<int> RequestedSe() { return testsupport::RequestedSeCues(); }
 
 class KeyHelpTest : public TaskFixture {
 protected:

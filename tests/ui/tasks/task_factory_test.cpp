@@ -8,6 +8,7 @@
 #include "ui/ability_window.h"
 #include "ui/command_menu_row.h"
 #include "ui/exec_tasks.h"
+#include "support/se_requests.h"
 #include "ui/tasks/task_fixture.h"
 #include "support/world_fixture.h"
 #include "unitdev/unit_status_display_standin.h"
@@ -85,18 +86,7 @@ public:
     std::vector<vela::mt::Coordinator*> picked;
 };
 
-// The cues of the sound effects requested since the sound manager was last cleared.
-std::vector<int> FactoryRequestedSe() {
-    std::vector<int> cues;
-    for (int b = 0; b < kSeBatchCount; ++b) {
-        const SeBatch& batch = GetSoundManager().Batch(b);
-        if (batch.state == SeBatch::kFree) continue;
-        for (int i = 0; i < kSeBatchSlots; ++i) {
-            if (batch.used[i] != 0) cues.push_back(batch.cue[i]);
-        }
-    }
-    return cues;
-}
+std::vector<int> FactoryRequestedSe() { return testsupport::RequestedSeCues(); }
 
 class AbilityWindowTest : public TaskFixture {
 protected:
