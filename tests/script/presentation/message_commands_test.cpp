@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
+#include <array>
 #include <vector>
 
 #include "app/progress/game_progress.h"
@@ -187,35 +187,20 @@ TEST_F(MessageCommandsTest, TheMessageBoxEndsTheSkipAndHoldsUntilItCloses) {
 // The presence fix-up over rosters of units: each of the two pilots sets one dialogue flag and clears the other
 // when some unit of the game has it, the reverse when none has; scenario "087a" sets flag 12 and clears 13 when
 // neither of its two pilots is on the map.
-class PresenceFlagsTest : public testing::Test {
-protected:
-    void TearDown() override { std::memset(&GetGameProgress(), 0, sizeof(GameProgress)); }
-    // A unit of the demo's robot carrying a pilot of the given id (a copy of the demo pilot's definition).
-    void PutPilot(testsupport::World& world, int32_t pilotId) {
-        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
-        ASSERT_NE(unit, nullptr);
-        ASSERT_NE(world.PutInSquad(unit, 5, static_cast<int32_t>(definitions_.size()) + 1), nullptr);
-        definitions_.push_back(std::make_unique<PilotDefinition>(*unit->pilot->definition));
-        definitions_.back()->pilotId = pilotId;
-        unit->pilot->definition = definitions_.back().get();
-    }
-    static std::vector<int> Flags() {
-        std::vector<int> flags;
-        for (int n = 10; n <= 13; ++n) flags.push_back(GameFlagGet(n));
-        return flags;
-    }
-
-    std::vector<std::unique_ptr<PilotDefinition>> definitions_;
-};
-
 constexpr int32_t kRowOnePilot = static_cast<int32_t>(0x99D00317u);
 constexpr int32_t kRowTwoPilot = static_cast<int32_t>(0x88E0030Au);
 constexpr int32_t kOtherScenarioPilot = static_cast<int32_t>(0x99D00116u);
 
-TEST_F(PresenceFlagsTest, FlagsFollowThePilotsOnTheMap) {
+std::vector<int> PresenceFlags() {
+    std::vector<int> flags;
+    for (int n = 10; n <= 13; ++n) flags.push_back(GameFlagGet(n));
+    return flags;
+}
+
+TEST(PresenceFlagsTest, FlagsFollowThePilotsOfTheGamesUnits) {
     struct Case {
         const char* scenario;
-        std::vector<int32_t> pilots;
+        std::vector<int32_t> pilots;  // at most two
         std::vector<int> flags10To13;
     };
     const Case cases[] = {
@@ -229,19 +214,34 @@ TEST_F(PresenceFlagsTest, FlagsFollowThePilotsOnTheMap) {
         {"087a", {kRowOnePilot, kRowTwoPilot}, {0, 1, 1, 0}},
         {"087a", {kOtherScenarioPilot}, {1, 0, 1, 0}},
     };
+    // Two units of the demo's robot, each with its own copy of the demo pilot's definition, whose id each case sets.
+    std::array<PilotDefinition, 2> definitions{};  // outlives the world's units
+    testsupport::World world;
+    for (size_t i = 0; i < definitions.size(); ++i) {
+        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        ASSERT_NE(unit, nullptr);
+        ASSERT_NE(world.PutInSquad(unit, 5, static_cast<int32_t>(i) + 1), nullptr);
+        definitions[i] = *unit->pilot->definition;
+        unit->pilot->definition = &definitions[i];
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scenario);
         SCOPED_TRACE(c.pilots.size());
-        testsupport::World world;
-        definitions_.clear();
-        for (const int32_t pilot : c.pilots) PutPilot(world, pilot);
+        for (size_t i = 0; i < definitions.size(); ++i) {
+            definitions[i].pilotId = i < c.pilots.size() ? c.pilots[i] : contentkit::kDemoFirstPilotId;
+        }
         for (int n = 10; n <= 13; ++n) {
-            if (c.flags10To13[static_cast<size_t>(n - 10)] == 0) GameFlagSet(n);  // each flag starts wrong
+            if (c.flags10To13[static_cast<size_t>(n - 10)] == 0) {
+                GameFlagSet(n);  // each flag starts wrong
+            } else {
+                GameFlagClear(n);
+            }
         }
         testsupport::SetCurrentStage(c.scenario);
         ApplyPresenceFlags();
-        EXPECT_EQ(Flags(), c.flags10To13);
+        EXPECT_EQ(PresenceFlags(), c.flags10To13);
     }
+    std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
 }
 
 }  // namespace
