@@ -3,6 +3,7 @@
 #include "data/master/data_from_file.h"
 #include "dialogue/backgrounds/wrap_texture.h"
 #include "draw2d/renderer2d.h"
+#include "script/script_messages.h"
 
 namespace {
 
@@ -169,6 +170,7 @@ void SDemoBGDrawer::DrawPicture(const vela::mt::PersonDrawContext*, const VibQua
     SetVirtualScreen(kBackgroundScreen);
     pictures_.DrawTexture(x, y, drawWidth_, drawHeight_, kDepth);
     SetVirtualScreen(savedScreen);
+    SignalStoryDemoBackground();
 }
 
 IEventFuncBase* GetSDemoBGDrawer() {

@@ -8,6 +8,7 @@
 #include "script/commands/flow_commands.h"
 #include "script/commands/gmmap_commands.h"
 #include "script/commands/local_flag_commands.h"
+#include "script/commands/message_commands.h"
 #include "script/commands/operation_commands.h"
 #include "script/commands/position_commands.h"
 #include "script/commands/presentation_commands.h"
@@ -197,15 +198,15 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_EARTHQUAKE_STOP", ScEarthquakeStop},
     {"SC_EARTHQUAKE_WAIT_B", ScEarthquakeWait},
     // MSG
-    {"SC_MSG_DIALOG_B", StandInScriptCommand},
+    {"SC_MSG_DIALOG_B", ScMsgDialog},
     // MESS
     {"SC_MESS_B", StandInScriptCommand},
     {"SC_MESS_DIRECT_B", StandInScriptCommand},
     // SDEMO
-    {"SC_SDEMO_B", StandInScriptCommand},
-    {"SC_SDEMO_START_N", StandInScriptCommand},
-    {"SC_SDEMO_BG_DRAW_B", StandInScriptCommand},
-    {"SC_SDEMO_WAIT_B", StandInScriptCommand},
+    {"SC_SDEMO_B", ScSdemo},
+    {"SC_SDEMO_START_N", ScSdemoStart},
+    {"SC_SDEMO_BG_DRAW_B", ScSdemoBgDraw},
+    {"SC_SDEMO_WAIT_B", ScSdemoWait},
     // DEADMESS
     {"SC_DEADMESS_B", StandInScriptCommand},
     // ANIME

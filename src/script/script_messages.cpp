@@ -1,0 +1,195 @@
+// The message scenes of the event layer over the data layer's scenario executor.
+#include "script/script_messages.h"
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "app/progress/game_progress.h"
+#include "data/scenario/scenario_executor.h"
+#include "draw2d/renderer2d.h"
+#include "draw2d/screen_fade.h"
+#include "map/map_camera.h"
+#include "rules/roster/unit_finders.h"
+#include "script/battleev/battle_messages.h"
+#include "script/lua/event_skip.h"
+#include "script/lua/lua_host.h"
+#include "script/presentation_scenes.h"
+
+namespace {
+
+constexpr int32_t kRequestMode = 2;
+constexpr int32_t kKindMapDialogue = 1;
+constexpr int32_t kKindStoryDemo = 2;
+constexpr int kDialogueScreen = 2;  // 1280 x 720
+constexpr int32_t kMessageBoxChoiceKind = 1;
+constexpr int32_t kScenarioIdSize = 8;
+constexpr int32_t kMessageBoxTextSize = 256;
+
+// A pilot's presence sets one flag and clears the other; its absence the reverse.
+struct PresenceRow {
+    int32_t pilotId;
+    int32_t setWhenPresent;
+    int32_t clearWhenPresent;
+};
+constexpr std::array<PresenceRow, 3> kPresenceRows{{
+    {static_cast<int32_t>(0x99D00317u), 13, 12},
+    {static_cast<int32_t>(0x88E0030Au), 11, 10},
+    {-1, 0, 0},
+}};
+// In that one scenario, with neither pilot on the map, the first row's flags are turned round.
+constexpr std::string_view kPresenceScenario = "087a";
+constexpr std::array<int32_t, 2> kPresenceScenarioPilots{static_cast<int32_t>(0x99D00116u),
+                                                         static_cast<int32_t>(0x99D00317u)};
+constexpr int32_t kPresenceScenarioSet = 12;
+constexpr int32_t kPresenceScenarioClear = 13;
+
+struct MessageCommandState {
+    uint8_t flags = 0;
+    uint8_t backgroundDrawn = 0;
+    int32_t backgroundCountdown = kBackgroundCountdownStart;
+    std::array<char, kScenarioIdSize + 1> scenarioId{};
+    rask::mt::ScenarioRequest request{};
+    std::array<char, kMessageBoxTextSize> boxText{};
+};
+
+MessageCommandState g_messages;
+
+constexpr uint8_t WhileRunning(bool running) { return running ? kContinuationWaiting : 0; }
+
+std::string_view CurrentScenarioId() {
+    const char* field = GetGameProgress().currentScenario;
+    return {field, strnlen(field, kScenarioIdSize)};
+}
+
+void SetRequest(int32_t kind, int32_t scene) {
+    const std::string_view id = CurrentScenarioId();
+    g_messages.scenarioId.fill('\0');
+    std::memcpy(g_messages.scenarioId.data(), id.data(), id.size());
+    g_messages.request = {g_messages.scenarioId.data(), kRequestMode, kind, scene};
+}
+
+// Once the scene has ended the request is dropped, and a wait without a scene does not step the executor: stepping
+// it again with the ended request would start the same scene once more, and with no request it would be left in
+// its end state, which would swallow the first step of the next scene.
+bool StepExecutor() {
+    if (g_messages.request.scriptName == nullptr) return false;
+    if (rask::mt::ScenarioExecutor::Instance()->Step(g_messages.request)) return true;
+    g_messages.request.scriptName = nullptr;
+    return false;
+}
+
+void ClearFadeUnlessSkipping() {
+    if (!IsEventSkipping()) StopScreenFade();
+}
+
+// The common tail of every start: the fix-up, the dialogue screen and the executor's first step.
+bool RunFirstStep() {
+    ApplyPresenceFlags();
+    SetVirtualScreen(kDialogueScreen);
+    if (StepExecutor()) return true;
+    ClearFadeUnlessSkipping();
+    return false;
+}
+
+void SetFlag(int32_t n, bool set) {
+    if (set) {
+        GameFlagSet(n);
+    } else {
+        GameFlagClear(n);
+    }
+}
+
+uint8_t PollMapDialogue(TQLuaMng*) { return WhileRunning(StepMapDialogue()); }
+uint8_t PollStoryDemo(TQLuaMng*) { return WhileRunning(StepStoryDemo()); }
+uint8_t PollStoryDemoBackground(TQLuaMng*) { return WhileRunning(StepStoryDemoBackground()); }
+
+uint8_t PollScriptMessageBox(TQLuaMng*) {
+    DrawSaveMessageBox();
+    if (PollSaveMessageBox() == kSaveMessageBoxOpen) return kContinuationWaiting;
+    CloseSaveMessageBox();
+    return 0;
+}
+
+}  // namespace
+
+const ScriptContinuation kMapDialogueWait{PollMapDialogue};
+const ScriptContinuation kStoryDemoWait{PollStoryDemo};
+const ScriptContinuation kStoryDemoBackgroundWait{PollStoryDemoBackground};
+const ScriptContinuation kScriptMessageBoxWait{PollScriptMessageBox};
+
+void ApplyPresenceFlags() {
+    for (const PresenceRow& row : kPresenceRows) {
+        if (row.pilotId == -1) break;
+        const bool present = FindCoordinatorByPilotId(row.pilotId) != nullptr;
+        SetFlag(row.setWhenPresent, present);
+        SetFlag(row.clearWhenPresent, !present);
+    }
+    if (CurrentScenarioId() != kPresenceScenario) return;
+    for (const int32_t pilot : kPresenceScenarioPilots) {
+        if (FindUnitByPilotIdOnMap(pilot, true) != nullptr) return;
+    }
+    GameFlagSet(kPresenceScenarioSet);
+    GameFlagClear(kPresenceScenarioClear);
+}
+
+bool StartMapDialogue(int32_t scene, int32_t flags) {
+    SetRequest(kKindMapDialogue, scene);
+    g_messages.flags = static_cast<uint8_t>(flags);
+    return RunFirstStep();
+}
+
+bool StartStoryDemo(int32_t scene, int32_t flags) {
+    SetRequest(kKindStoryDemo, scene);
+    g_messages.flags = static_cast<uint8_t>(flags | kMessageStoryDemo);
+    g_messages.backgroundDrawn = 0;
+    g_messages.backgroundCountdown = kBackgroundCountdownStart;
+    return RunFirstStep();
+}
+
+bool StepMapDialogue() {
+    SetVirtualScreen(kDialogueScreen);
+    if (StepExecutor()) return true;
+    ClearFadeUnlessSkipping();
+    if ((g_messages.flags & kMessageKeepCursor) == 0) SetMapCursorVisible(false);
+    ClearBattleMessageOverride();
+    return false;
+}
+
+bool StepStoryDemo() {
+    if (StepExecutor()) return true;
+    ClearFadeUnlessSkipping();
+    return false;
+}
+
+bool StepStoryDemoBackground() {
+    if (!StepExecutor()) {
+        ClearFadeUnlessSkipping();
+        return false;
+    }
+    if (g_messages.backgroundDrawn == 0) return true;
+    if (IsEventSkipping()) {
+        g_messages.backgroundCountdown = -1;
+    } else {
+        --g_messages.backgroundCountdown;
+    }
+    return g_messages.backgroundCountdown > 0;
+}
+
+void SignalStoryDemoBackground() { g_messages.backgroundDrawn = 1; }
+
+bool OpenScriptMessageBox(const char* text) {
+    if (text == nullptr) return false;
+    const size_t length = strnlen(text, kMessageBoxTextSize - 1);
+    std::memcpy(g_messages.boxText.data(), text, length);
+    g_messages.boxText[length] = '\0';
+    OpenSaveMessageBox(g_messages.boxText.data(), kMessageBoxChoiceKind, 0);
+    return true;
+}
+
+MessageCommandView GetMessageCommandView() {
+    return {g_messages.flags,         g_messages.backgroundDrawn, g_messages.backgroundCountdown,
+            g_messages.request.scriptName, g_messages.request.kind, g_messages.request.number};
+}
+
+void ResetMessageCommands() { g_messages = MessageCommandState{}; }

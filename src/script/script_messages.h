@@ -1,0 +1,50 @@
+// Map dialogues and story demos started from event scripts: the scene request handed to the scenario executor each
+// frame, the flags the message commands share, the presence fix-up of the dialogue flags, and the message box that
+// SC_MSG_DIALOG_B waits on. A start runs the executor's first step and tells whether the scene still runs; the
+// continuations step it on until it has ended.
+#pragma once
+#include <cstdint>
+
+struct ScriptContinuation;
+
+// Message flags: bit 0 a story demo, bit 1 keeps the map cursor shown after a map dialogue.
+inline constexpr uint8_t kMessageStoryDemo = 0x01;
+inline constexpr uint8_t kMessageKeepCursor = 0x02;
+inline constexpr int32_t kBackgroundCountdownStart = 4;
+
+// The dialogue flags of two pilots' presence (set or cleared by whether some unit has the pilot), then scenario
+// "087a"'s own rule.
+void ApplyPresenceFlags();
+
+// Map dialogue n of the current scenario; true while it runs.
+bool StartMapDialogue(int32_t scene, int32_t flags);
+// Story demo n of the current scenario (flags bit 0 added, the background countdown restarted); true while it runs.
+bool StartStoryDemo(int32_t scene, int32_t flags);
+// The per-frame steps, true while the scene runs.
+bool StepMapDialogue();
+bool StepStoryDemo();
+// Busy while the demo runs and its background is not drawn, then for the countdown.
+bool StepStoryDemoBackground();
+// The story-demo background drawer's report that the background is on screen.
+void SignalStoryDemoBackground();
+
+extern const ScriptContinuation kMapDialogueWait;
+extern const ScriptContinuation kStoryDemoWait;
+extern const ScriptContinuation kStoryDemoBackgroundWait;
+
+// The system message box with the text (choice kind 1); false without a text.
+bool OpenScriptMessageBox(const char* text);
+extern const ScriptContinuation kScriptMessageBoxWait;
+
+struct MessageCommandView {
+    uint8_t flags;
+    uint8_t backgroundDrawn;
+    int32_t backgroundCountdown;
+    const char* scenarioId;  // the request's scenario id
+    int32_t kind;
+    int32_t scene;
+};
+MessageCommandView GetMessageCommandView();
+
+// Start-up and tests: the shared state back to its start.
+void ResetMessageCommands();

@@ -1,0 +1,247 @@
+// The message commands run as an event's script over a stage package's scenes: map dialogues and their end (map
+// cursor, battle-message override, screen fade), story demos started with and without a wait, the wait on a demo's
+// background, the presence fix-up of the dialogue flags and the system message box.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <array>
+#include <vector>
+
+#include "app/progress/game_progress.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/records/unit_objects.h"
+#include "data/scenario/data_setup_by_lua.h"
+#include "data/scenario/scenario_executor.h"
+#include "dialogue/broadcaster.h"
+#include "dialogue/script_engines.h"
+#include "draw2d/screen_fade.h"
+#include "map/camera/map_camera_ctrl.h"
+#include "map/camera/queued_camera_requests.h"
+#include "save/save_message_box.h"
+#include "script/commands/message_commands.h"
+#include "script/lua/event_skip.h"
+#include "script/mapview/script_runner.h"
+#include "script/script_messages.h"
+#include "script/stage_package.h"
+#include "support/data_folder.h"
+#include "support/save_box_answer.h"
+#include "support/stage_archive_fixture.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+// Map dialogue 0 counts down 5 frames; story demo 1 counts down 6.
+constexpr const char* kDialogues = R"(local data = {}
+data[0] = {{63, 5}, {18}, {126}}
+function GetScenarioDataFromLuaFile() return data end)";
+constexpr const char* kDemos = R"(local data = { {{63, 6}, {18}, {126}} }
+function GetScenarioDataFromLuaFile() return data end)";
+
+constexpr int32_t kOverrideFlag = 57;
+
+void EndMessageFrame() {
+    testsupport::PumpStagePackages();
+    testsupport::SaveBoxFrameEnd();
+}
+
+void ClearMessageWorld() {
+    ClearEventSkip();
+    ResetEventSkipState();
+    ResetMessageCommands();
+    rask::mt::DestroyScenarioExecutor();
+    ShutDownMessageLayer();
+    rask::mt::BroadCaster::Release();
+    vela::mt::DataSetupByLuaCsFile::DestroyInstance();
+    DestroyStagePackages();
+    maptest::ReleaseCameraObjects();
+    StopScreenFade();
+    testsupport::ResetSaveBox();
+    std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
+}
+
+class MessageCommandsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ClearMessageWorld();
+        ASSERT_TRUE(testsupport::WriteStageArchive(
+            folder_.Path(), {testsupport::StageOf("scn", {{"dlgev", kDialogues}, {"sdemo", kDemos}})}));
+        ASSERT_TRUE(testsupport::WriteSceneLuaUtility(folder_));
+        testsupport::SetCurrentStage("scn");
+        ASSERT_TRUE(CreateScriptEngines());
+        ASSERT_TRUE(script_.Open());
+        // The catalogue's map dialogue is still held back (the demo's first stage is walked without "Ok" presses
+        // through its opening dialogue); the command itself is registered here.
+        lua_register(script_.host.MainState(), "SC_MESS_B", ScMess);
+    }
+    void TearDown() override { ClearMessageWorld(); }
+
+    int Run(const std::string& body) { return script_.Run(body); }
+    static bool ExecutorIdle() { return rask::mt::ScenarioExecutor::Instance()->GetScriptName() == nullptr; }
+
+    testsupport::DataFolder folder_;
+    mapviewtest::ScriptRunner script_{EndMessageFrame};
+};
+
+TEST_F(MessageCommandsTest, AMapDialogueHoldsTheScriptAndItsEndHidesTheCursorUnlessKept) {
+    struct Case {
+        const char* line;
+        int32_t cursorAfter;
+    };
+    for (const Case c : {Case{"SC_MESS_B(0)", 0}, Case{"SC_MESS_B(0, 2)", 1}, Case{"SC_MESS_B(0, 1)", 0}}) {
+        SCOPED_TRACE(c.line);
+        MapCameraCtrl& camera = maptest::MakeMapCamera();
+        camera.cursorShown = 1;
+        GameFlagSet(kOverrideFlag);
+        StartScreenFade({0, 0, 0, 1}, {0, 0, 0, 1}, 10, 0.0f, 1);
+        const int frames = Run(c.line);
+        EXPECT_GT(frames, 5) << "loads the chunk, then the countdown of 5";
+        EXPECT_LT(frames, mapviewtest::kScriptFrameLimit);
+        const MessageCommandView view = GetMessageCommandView();
+        EXPECT_EQ(view.kind, 1);
+        EXPECT_EQ(view.scene, 0);
+        ASSERT_TRUE(ExecutorIdle());
+        EXPECT_EQ(camera.cursorShown, c.cursorAfter);
+        EXPECT_EQ(GameFlagGet(kOverrideFlag), 0) << "the battle-message override is cleared";
+        EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
+        maptest::ReleaseCameraObjects();
+    }
+}
+
+TEST_F(MessageCommandsTest, UnderTheSkipTheDialogueEndLeavesTheFade) {
+    StartEventSkip();
+    StartScreenFade({0, 0, 0, 1}, {0, 0, 0, 1}, 10, 0.0f, 1);
+    EXPECT_LT(Run("SC_MESS_B(0)"), mapviewtest::kScriptFrameLimit);
+    EXPECT_EQ(GetScreenFadeState(), kScreenFadeRunning);
+}
+
+TEST_F(MessageCommandsTest, ASceneThatIsNotThereEndsTheWait) {
+    EXPECT_LT(Run("SC_MESS_B(7)"), mapviewtest::kScriptFrameLimit);
+    EXPECT_LT(Run("SC_SDEMO_B(7)"), mapviewtest::kScriptFrameLimit);
+    EXPECT_TRUE(ExecutorIdle());
+}
+
+TEST_F(MessageCommandsTest, AStoryDemoWithFlagsReturnsAtOnceAndALaterWaitHoldsForIt) {
+    EXPECT_EQ(Run("SC_SDEMO_B(1, 1)"), 0);
+    EXPECT_EQ(GetMessageCommandView().flags, kMessageStoryDemo);
+    EXPECT_EQ(GetMessageCommandView().kind, 2);
+    EXPECT_STREQ(GetMessageCommandView().scenarioId, "scn");
+    EXPECT_FALSE(ExecutorIdle());
+    const int frames = Run("SC_SDEMO_WAIT_B()");
+    EXPECT_GT(frames, 6);
+    EXPECT_LT(frames, mapviewtest::kScriptFrameLimit);
+    EXPECT_TRUE(ExecutorIdle());
+    // A later wait neither starts the ended demo again nor keeps the next start from beginning at once.
+    EXPECT_EQ(Run("SC_SDEMO_WAIT_B()"), 1);
+    EXPECT_TRUE(ExecutorIdle());
+    EXPECT_EQ(Run("SC_SDEMO_START_N(1)"), 0);
+    EXPECT_FALSE(ExecutorIdle());
+}
+
+TEST_F(MessageCommandsTest, StoryDemoStartsAndWaits) {
+    struct Case {
+        const char* line;
+        bool waits;
+    };
+    for (const Case c : {Case{"SC_SDEMO_B(1)", true}, Case{"SC_SDEMO_B(1, 2)", false},
+                         Case{"SC_SDEMO_START_N(1)", false}}) {
+        SCOPED_TRACE(c.line);
+        const int frames = Run(c.line);
+        EXPECT_EQ(frames > 6, c.waits);
+        EXPECT_EQ(frames == 0, !c.waits);
+        EXPECT_NE(GetMessageCommandView().flags & kMessageStoryDemo, 0);
+        EXPECT_EQ(ExecutorIdle(), c.waits);
+        Run("SC_SDEMO_WAIT_B()");
+    }
+}
+
+TEST_F(MessageCommandsTest, TheBackgroundWaitCountsThreeFramesAfterTheBackgroundIsDrawn) {
+    EXPECT_EQ(Run("SC_SDEMO_BG_DRAW_B()"), 1) << "no demo runs: the next frame";
+
+    // Drawn before the wait: three busy frames after the first poll.
+    EXPECT_EQ(Run("SC_SDEMO_START_N(1)"), 0);
+    EXPECT_EQ(GetMessageCommandView().backgroundCountdown, kBackgroundCountdownStart);
+    SignalStoryDemoBackground();
+    EXPECT_EQ(Run("SC_SDEMO_BG_DRAW_B()"), 4);
+    EXPECT_FALSE(ExecutorIdle()) << "the demo goes on";
+    Run("SC_SDEMO_WAIT_B()");
+
+    EXPECT_EQ(Run("SC_SDEMO_START_N(1)"), 0);
+    EXPECT_EQ(GetMessageCommandView().backgroundDrawn, 0);
+    const int frames = Run("SC_SDEMO_BG_DRAW_B()");
+    EXPECT_GT(frames, 3) << "without a background it waits for the demo's end";
+    EXPECT_TRUE(ExecutorIdle());
+}
+
+TEST_F(MessageCommandsTest, TheMessageBoxEndsTheSkipAndHoldsUntilItCloses) {
+    StartEventSkip();
+    testsupport::ArmSaveBoxConfirm(3);
+    EXPECT_EQ(Run("SC_MSG_DIALOG_B(\"a line\")"), 4);
+    EXPECT_FALSE(IsEventSkipping());
+    EXPECT_STREQ(GetSaveMessageBox().lines[0].data(), "a line");
+    EXPECT_EQ(GetSaveMessageBox().kind, kSaveBoxOneChoice);
+    EXPECT_EQ(GetSaveMessageBox().open, 0);
+}
+
+
+// The presence fix-up over rosters of units: each of the two pilots sets one dialogue flag and clears the other
+// when some unit of the game has it, the reverse when none has; scenario "087a" sets flag 12 and clears 13 when
+// neither of its two pilots is on the map.
+constexpr int32_t kRowOnePilot = static_cast<int32_t>(0x99D00317u);
+constexpr int32_t kRowTwoPilot = static_cast<int32_t>(0x88E0030Au);
+constexpr int32_t kOtherScenarioPilot = static_cast<int32_t>(0x99D00116u);
+
+std::vector<int> PresenceFlags() {
+    std::vector<int> flags;
+    for (int n = 10; n <= 13; ++n) flags.push_back(GameFlagGet(n));
+    return flags;
+}
+
+TEST(PresenceFlagsTest, FlagsFollowThePilotsOfTheGamesUnits) {
+    struct Case {
+        const char* scenario;
+        std::vector<int32_t> pilots;  // at most two
+        std::vector<int> flags10To13;
+    };
+    const Case cases[] = {
+        {"scn", {}, {1, 0, 1, 0}},
+        {"scn", {kRowOnePilot}, {1, 0, 0, 1}},
+        {"scn", {kRowTwoPilot}, {0, 1, 1, 0}},
+        {"scn", {kRowOnePilot, kRowTwoPilot}, {0, 1, 0, 1}},
+        // In "087a", with neither of its two pilots on the map (these units are in the game, not on the map),
+        // flag 12 is set and 13 cleared whatever the first row said.
+        {"087a", {kRowOnePilot}, {1, 0, 1, 0}},
+        {"087a", {kRowOnePilot, kRowTwoPilot}, {0, 1, 1, 0}},
+        {"087a", {kOtherScenarioPilot}, {1, 0, 1, 0}},
+    };
+    // Two units of the demo's robot, each with its own copy of the demo pilot's definition, whose id each case sets.
+    std::array<PilotDefinition, 2> definitions{};  // outlives the world's units
+    testsupport::World world;
+    for (size_t i = 0; i < definitions.size(); ++i) {
+        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        ASSERT_NE(unit, nullptr);
+        ASSERT_NE(world.PutInSquad(unit, 5, static_cast<int32_t>(i) + 1), nullptr);
+        definitions[i] = *unit->pilot->definition;
+        unit->pilot->definition = &definitions[i];
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        SCOPED_TRACE(c.pilots.size());
+        for (size_t i = 0; i < definitions.size(); ++i) {
+            definitions[i].pilotId = i < c.pilots.size() ? c.pilots[i] : contentkit::kDemoFirstPilotId;
+        }
+        for (int n = 10; n <= 13; ++n) {
+            if (c.flags10To13[static_cast<size_t>(n - 10)] == 0) {
+                GameFlagSet(n);  // each flag starts wrong
+            } else {
+                GameFlagClear(n);
+            }
+        }
+        testsupport::SetCurrentStage(c.scenario);
+        ApplyPresenceFlags();
+        EXPECT_EQ(PresenceFlags(), c.flags10To13);
+    }
+    std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
+}
+
+}  // namespace
