@@ -3,6 +3,7 @@
 #include "data/master/master_lookups.h"
 #include "data/master/runtime_build.h"
 #include "data/resources/resource_tables.h"
+#include "data/squads/tag_registry.h"
 
 #include <algorithm>
 #include <array>
@@ -120,6 +121,8 @@ void InitUnitPools() {
     g_coordinators = AllocateCoordinatorArray(kCoordinatorCount);
     CoordinatorPool.Init(g_coordinatorNodes.data(), g_coordinators, sizeof(Coordinator), kCoordinatorCount, nullptr);
     InitUnitListNodePool();
+    // The global squad lists held nodes of the pool just rebuilt: they start empty with it.
+    rask::mt::ResetGlobalTagListsKeepingNodes();
 
     RobotObject* robotsBegin;
     RobotObject* robotsEnd;
