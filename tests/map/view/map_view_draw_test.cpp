@@ -70,6 +70,8 @@ protected:
         BeginOffScreenDraw();
         ASSERT_EQ(CreateDisplayModelLoader(*context_), 0);
         ResetMapPhaseContext();
+        // A narrow window in an earlier test keeps the compass at its narrow distance for the process.
+        GetMapViewObjects().compassDistance = 20.0f;
         gridBlock_ = AllocMapViewBuffer();
         CreateMapView(contentkit::kDemoStageMapNumber);
         ASSERT_TRUE(HasMapView());
