@@ -507,7 +507,7 @@ TEST_F(ExtraOrderTest, AnUnavailableOrderIsADisabledRow) {
 }
 
 TEST_F(ExtraOrderTest, TheTargetListPutsTheChosenSquadUnderTheOrder) {
-    TagDun* acting = Mover(0, 5, 5);
+    TagDun* acting = Mover(0, 5, 5, 5, movetest::kCapsGround, movetest::kCarrierFlags);
     TagDun* near = Mover(0, 6, 5);
     TagDun* far = Mover(0, 9, 9);
     acting->State().tensionGauge = 10;
@@ -548,13 +548,18 @@ TEST_F(ExtraOrderTest, TheTargetListPutsTheChosenSquadUnderTheOrder) {
     ASSERT_NE(window->squadList, nullptr);
     EXPECT_EQ(window->squadList->Count(), 2);
     Cues();
-    // Chosen, the squad becomes the selection and its plate plays.
+    // Chosen, the squad becomes the selection and its plate plays; the squad pointed at before, aboard the acting
+    // carrier and shown for it, leaves the map again.
+    ASSERT_TRUE(rask::mt::LinkTagToCarrier(near, acting->Unit()));
+    window->Select(near, 0);
+    near->State().onMap = 1;
     list = openList();
     ASSERT_NE(list, nullptr);
     list->SelectTag(far);
     Frame(Bit(kActionOk));
     EXPECT_FALSE(Listed(list));
     EXPECT_EQ(window->selection.tag, far);
+    EXPECT_EQ(near->State().onMap, 0);
     const OneTagAnimation* plate = PlateRecord();
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->effectId, 85);
