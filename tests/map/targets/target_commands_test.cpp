@@ -670,6 +670,10 @@ TEST_F(SortiePlacementTest, HoldReleaseSwapAndMoveToAFreePlacementCell) {
     Step(Bit(kActionOk));
     EXPECT_EQ(GetSortiePlacementState().held, nullptr);
     EXPECT_TRUE(Marked(a) && Marked(b) && Marked(c));
+    Step();
+    EXPECT_EQ(GetSortiePlacementState().markers[0].kind, 1) << "the marker under the cursor";
+    EXPECT_EQ(GetSortiePlacementState().markers[1].kind, 0);
+    EXPECT_EQ(GetSortiePlacementState().markers[4].x, kSortieMarkerListEnd);
     // Held a put on c swaps the two slots and cells.
     Step(Bit(kActionOk));
     OkAt(5, 3);
