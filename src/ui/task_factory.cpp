@@ -24,6 +24,7 @@
 #include "ui/menus/key_binding.h"
 #include "ui/ui_task.h"
 #include "unitdev/lists/list_window.h"
+#include "unitdev/lists/select_target_lists.h"
 
 #include <array>
 #include <cstdint>
@@ -154,6 +155,8 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kActionMenuTask] = EntryOf<KZT_UIT_BP_ActionMenu>();
     table[kListWindowTask] = EntryOf<KZT_UIT_SF_ListWindow>();
     table[kSpiritTargetListTask] = EntryOf<KZT_UIT_SPTargetList>();
+    table[kSelectTargetListTagTask] = EntryOf<KZT_UIT_SelectTargetList_Tag>();
+    table[kSelectTargetListUnitTask] = EntryOf<KZT_UIT_SelectTargetList_Unit>();
     // Command menus and key bindings.
     table[kCommandMenuTask] = EntryOf<KZT_CommandMenuMng>();
     table[kKeyBindingTask] = EntryOf<KZT_UIT_KeyBinding>();

@@ -4,11 +4,13 @@
 
 #include "data/squads/carriers.h"
 #include "data/squads/tag_dun.h"
+#include "data/windows/unit_states.h"
 #include "draw2d/glib.h"
 #include "map/plates/tag_animation_builders.h"
 #include "map/sequence/map_sequence.h"
 #include "map/map_loop.h"
 #include "map/targets/target_commands.h"
+#include "map/targets/target_list_request.h"
 #include "map/windows/mini_info_window.h"
 #include "rules/command_availability.h"
 #include "rules/squads/ex_commands.h"
@@ -30,6 +32,7 @@ constexpr int32_t kMotionScanState = 23;
 constexpr uint16_t kDimmedAlpha = 128;
 constexpr int kGuideLineLimit = 8;
 constexpr const char* kGuideLayout = "KZFK_MapG_Dcom_1";
+constexpr const char* kTargetListKeyHelp = "KHKW_SPIRIT_TARGET_UNIT";
 
 int32_t g_unavailable[kExtraOrderCount] = {};
 
@@ -90,6 +93,7 @@ MapTargetDefinition g_orderTargets = [] {
     d.frameSkin = "KZFK_MapG_Dcom_2";
     d.keyHelpKey = kTargetInfoKeyHelp;
     d.onOk = ConfirmExtraOrderTarget;
+    d.onSpecial2 = RequestExtraOrderTargetList;
     return d;
 }();
 ExtraOrderTargetBlock g_orderBlock{&g_orderTargets, 0};
@@ -154,6 +158,43 @@ int ConfirmExtraOrderTarget(KZT_UIT_SelectMapTarget* window, void*, int32_t, int
     StartTagAnimationOnTargetTag(window, kExtraOrderPlateValueA, ExtraOrderMapEffect(order),
                                  GetSysText(kExtraOrderTexts[order].nameKey, 0), FinishExtraOrder);
     return kTaskKeepRunning;
+}
+
+int RequestExtraOrderTargetList(KZT_UIT_SelectMapTarget* window, void*, int32_t, int32_t, int32_t) {
+    const int32_t order = OrderOfWindow(window);
+    if (!IsOrder(order)) return kTaskKeepRunning;
+    SelectTargetListParams request;
+    request.squads = window->squadList;
+    request.keyHelpKey = kTargetListKeyHelp;
+    request.title = GetSysText(kExtraOrderTexts[order].nameKey, 0);
+    request.onChoose = ChooseExtraOrderTarget;
+    KZT_UITask* list = OpenUITask(GetMapTaskMng(), kSelectTargetListTagTask, &request, &window->link);
+    if (list == nullptr) {
+        PlayCue(dialoginput::kCueRefuse);
+        return kTaskKeepRunning;
+    }
+    list->parent = window;
+    window->AddStateFlags(kTaskSuspended);
+    PlayCue(dialoginput::kCueDecide);
+    return kTaskKeepRunning;
+}
+
+int ChooseExtraOrderTarget(KZT_UITask* list, TagDun* squad, vela::mt::Coordinator* unit) {
+    auto* window = list != nullptr ? dynamic_cast<KZT_UIT_SelectMapTarget*>(list->parent) : nullptr;
+    const int32_t order = OrderOfWindow(window);
+    if (!IsOrder(order) || squad == nullptr || unit == nullptr) return kTaskKeepRunning;
+    if (TagDun* previous = window->selection.tag; previous != nullptr && rask::mt::IsUnitAboard(previous->Unit())) {
+        SetTagOnMapFlag(previous, 0);
+    }
+    window->SelectUnit(unit);
+    if (window->Type() == kMapTargetAttack) window->ShowRange();
+    // A refused plate (cue 6) keeps the list up for another choice.
+    if (StartTagAnimationOnTargetTag(window, kExtraOrderPlateValueA, ExtraOrderMapEffect(order),
+                                     GetSysText(kExtraOrderTexts[order].nameKey, 0), FinishExtraOrder) == nullptr) {
+        return kTaskKeepRunning;
+    }
+    PlayCue(dialoginput::kCueDecide);
+    return kTaskFinished;
 }
 
 int FinishExtraOrder(KZT_UITask*, void* targetWindow) {

@@ -10,6 +10,12 @@
 
 class KZT_UITask;
 class KZT_UIT_MultiLineSelectDlg;
+namespace rask::mt {
+class TagDun;
+}
+namespace vela::mt {
+class Coordinator;
+}
 
 inline constexpr int32_t kExtraOrderCount = 4;
 inline constexpr int32_t kExtraOrderListId = 15;
@@ -51,6 +57,14 @@ struct ExtraOrderTargetBlock {
 // candidate); 0.
 int ConfirmExtraOrderTarget(KZT_UIT_SelectMapTarget* window, void* parameters, int32_t x, int32_t y,
                             int32_t attackCheck);
+// The target window's Special2: its candidates as a squad target list (kind 49, titled with the order's name)
+// over the target window, which hides meanwhile; cue 18 (cue 6 when nothing opened); 0.
+int RequestExtraOrderTargetList(KZT_UIT_SelectMapTarget* window, void* parameters, int32_t x, int32_t y,
+                                int32_t attackCheck);
+// The target list's choice: a previous selection aboard a carrier leaves the map again, the chosen squad becomes
+// the target window's selection and the order's plate starts on it (cue 18); 1 closes the list. A refused plate
+// keeps the list open (0).
+int ChooseExtraOrderTarget(KZT_UITask* list, rask::mt::TagDun* squad, vela::mt::Coordinator* unit);
 // The plate's end: the unit rules carry the order out from the window's squad on the chosen one (salvage also
 // recovers the target and puts it aboard the acting unit), the window hides, a special motion that became
 // available sends the map sequence to state 23; 3.

@@ -675,7 +675,7 @@ void KZT_UIT_SelectMapTarget::DrawTargetInfo() {
         skin->DrawPartByName(key, &param, definition->keyHelpParts);
         return;
     }
-    if (!StringsEqual(key, kTargetInfoOption)) return;
+    if (key == nullptr || !StringsEqual(key, kTargetInfoOption)) return;  // no key help: no info windows
     const uint32_t type = Type();
     float y = 0.0f;
     if (type >= kMapTargetSpirit && type <= kMapTargetSearchLast) {

@@ -6,6 +6,7 @@
 #include "unitdev/lists/compare_panels.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/lists/list_rows.h"
+#include "unitdev/lists/select_target_lists.h"
 
 namespace {
 
@@ -37,6 +38,14 @@ void DrawFrame(SkinRecord cell, DrawParam* param, std::initializer_list<FrameIma
 
 void UnitEntryPane(SkinRecord cell, DrawParam* param) { DrawSelectedEntryPane(cell, param, false); }
 void SquadEntryPane(SkinRecord cell, DrawParam* param) { DrawSelectedEntryPane(cell, param, true); }
+
+// Image 3 of the map's target list panes: the title the opener gave, in its text 0.
+void TargetListTitle(SkinRecord cell, DrawParam* param) {
+    SkinRecord part = ListCellPart(cell);
+    const char* title = GetTargetListTitle(ListOf(param));
+    if (part == nullptr || title == nullptr) return;
+    Text(*GetSystemSkin(), part, 0, title, param);
+}
 
 // Image 3 of the team list frames: the part drawn with the window's side group as value.
 void SideGroupImage(SkinRecord cell, DrawParam* param) {
@@ -169,10 +178,10 @@ void DrawKillListFrame(SkinRecord cell, DrawParam* param) {
     DrawFrame(cell, param, {DrawListImageRows, UnitEntryPane});
 }
 void DrawTargetUnitPane(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane});
+    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane, TargetListTitle});
 }
 void DrawTargetTagPane(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, SquadEntryPane});
+    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, SquadEntryPane, TargetListTitle});
 }
 void DrawPilotListFrame(SkinRecord cell, DrawParam* param) {
     DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawPilotPanel});

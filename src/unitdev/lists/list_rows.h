@@ -68,8 +68,8 @@ void RunLaunchFooter(SkinRecord cell, DrawParam* param);
 void DrawTeamListFrame(SkinRecord cell, DrawParam* param);
 void DrawLaunchListFrame(SkinRecord cell, DrawParam* param);
 void DrawKillListFrame(SkinRecord cell, DrawParam* param);
-// The map's target lists: the page, the tabs, the sort-row labels and the entry at the cursor (its squad's first
-// unit in the squad list).
+// The map's target lists: the page, the tabs, the sort-row labels, the entry at the cursor (its squad's first
+// unit in the squad list) and, in image 3, the title a target list window was opened with.
 void DrawTargetUnitPane(SkinRecord cell, DrawParam* param);
 void DrawTargetTagPane(SkinRecord cell, DrawParam* param);
 void DrawPilotListFrame(SkinRecord cell, DrawParam* param);

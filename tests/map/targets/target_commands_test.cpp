@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/flow/main_sequence_wiring.h"
+#include "app/progress/game_progress.h"
 #include "battle/support_command.h"
 #include "base/standin_calls.h"
 #include "data/squads/carriers.h"
@@ -19,15 +20,21 @@
 #include "map/select_map_target.h"
 #include "map/sequence/map_sequence.h"
 #include "map/targets/extra_orders.h"
+#include "map/targets/sortie_placement.h"
 #include "map/targets/target_commands.h"
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/map_window_world.h"
 #include "rules/spirits/unit_commands.h"
+#include "rules/ranges/target_lists.h"
 #include "rules/squads/squad_tension.h"
+#include "script/event_view_record.h"
+#include "script/flow/event_flags.h"
+#include "script/flow/persuasion.h"
 #include "support/scripted_services.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/task_manager.h"
+#include "unitdev/lists/select_target_lists.h"
 
 namespace {
 
@@ -497,6 +504,221 @@ TEST_F(ExtraOrderTest, AnUnavailableOrderIsADisabledRow) {
     Frame(Bit(kActionOk));
     EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueRefuse});
     EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kSelectMapTagTask), nullptr);
+}
+
+TEST_F(ExtraOrderTest, TheTargetListPutsTheChosenSquadUnderTheOrder) {
+    TagDun* acting = Mover(0, 5, 5, 5, movetest::kCapsGround, movetest::kCarrierFlags);
+    TagDun* near = Mover(0, 6, 5);
+    TagDun* far = Mover(0, 9, 9);
+    acting->State().tensionGauge = 10;
+    far->State().tensionGauge = 7;
+    ServeCamera();
+    SetMapCursorCell(0, 0);
+    KZT_TagCoordSet link;
+    link.tag = acting;
+    ListDialogOpenParams open{kExtraOrderListId, nullptr, -1, 0};
+    auto* orders = dynamic_cast<KZT_UIT_ListDialog*>(OpenUITask(GetMapTaskMng(), kListDialogTask, &open, &link));
+    ASSERT_NE(orders, nullptr);
+    orders->parent = Root();
+    Frame();
+    orders->Cursor() = 2;  // count-up
+    Frame(Bit(kActionOk));
+    auto* window = dynamic_cast<KZT_UIT_SelectMapTag*>(GetMapTaskMng().FindTaskByKind(kSelectMapTagTask));
+    ASSERT_NE(window, nullptr);
+    ToTarget(window, near);
+    SetCandidates(window, {near, far});
+    Cues();
+    const auto openList = [&] {
+        Frame(Bit(kActionSpecial2));
+        auto* list = dynamic_cast<KZT_UIT_SelectTargetList_Tag*>(
+            GetMapTaskMng().FindTaskByKind(kSelectTargetListTagTask));
+        EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueDecide});
+        EXPECT_EQ(window->stateFlags & kTaskSuspended, kTaskSuspended) << "the target window hides";
+        Frame();
+        return list;
+    };
+    // Cancelled, the list gives the target window back with its candidates.
+    KZT_UIT_SelectTargetList_Tag* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->parent, window);
+    EXPECT_EQ(list->ownTags.Count(), 2);
+    Frame(Bit(kActionCancel));
+    EXPECT_FALSE(Listed(list));
+    EXPECT_EQ(window->stateFlags & kTaskSuspended, 0);
+    ASSERT_NE(window->squadList, nullptr);
+    EXPECT_EQ(window->squadList->Count(), 2);
+    Cues();
+    // Chosen, the squad becomes the selection and its plate plays; the squad pointed at before, aboard the acting
+    // carrier and shown for it, leaves the map again.
+    ASSERT_TRUE(rask::mt::LinkTagToCarrier(near, acting->Unit()));
+    window->Select(near, 0);
+    near->State().onMap = 1;
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    list->SelectTag(far);
+    Frame(Bit(kActionOk));
+    EXPECT_FALSE(Listed(list));
+    EXPECT_EQ(window->selection.tag, far);
+    EXPECT_EQ(near->State().onMap, 0);
+    const OneTagAnimation* plate = PlateRecord();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->effectId, 85);
+    EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueDecide});
+    RunPlates();
+    EXPECT_EQ(acting->State().tensionGauge, 7);
+    EXPECT_EQ(far->State().tensionGauge, 9);
+    EXPECT_EQ(near->State().tensionGauge, 0);
+}
+
+// ---- persuasion ---------------------------------------------------------------------------------------------------
+
+TEST_F(TargetCommandTest, PersuasionReadiesTheEntrysEventOnlyForACandidate) {
+    const EventViewRecord savedView = GetEventViewRecord();
+    const GameProgress savedProgress = GetGameProgress();
+    constexpr int32_t kEvent = 7;
+    TagDun* acting = Mover(0, 5, 5);
+    TagDun* target = Mover(1, 6, 5);
+    const PersuadeEntry entry{kEvent, -1, -1, -1, 0, Coordinator::GetPilotId(acting->Unit()),
+                              Coordinator::GetPilotId(target->Unit())};
+    SetPersuadeEntries({&entry, 1});
+    ASSERT_FALSE(IsEventReady(kEvent));
+    // Not a candidate: nothing at all, not even a cue.
+    auto* window = OpenOn(PersuasionTargetRecord(), acting, target, {});
+    ASSERT_NE(window, nullptr);
+    Frame(Bit(kActionOk));
+    EXPECT_TRUE(Listed(window));
+    EXPECT_FALSE(IsEventReady(kEvent));
+    EXPECT_TRUE(Cues().empty());
+    Frame(Bit(kActionCancel));
+    ASSERT_FALSE(Listed(window));
+    // A candidate: the event is ready, the unit's action ends and the window closes.
+    window = OpenOn(PersuasionTargetRecord(), acting, target, {target});
+    ASSERT_NE(window, nullptr);
+    Frame(Bit(kActionOk));
+    EXPECT_TRUE(IsEventReady(kEvent));
+    EXPECT_FALSE(Listed(window));
+    EXPECT_EQ(GetMapSequenceState(), 21);
+    EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueDecide});
+    SetPersuadeEntries({});
+    GetEventViewRecord() = savedView;
+    GetGameProgress() = savedProgress;
+}
+
+// ---- sortie placement ---------------------------------------------------------------------------------------------
+
+// Four slots on row 3 (x 3 to 6); squads a, b and c in slots 0 to 2, slot 3 empty.
+class SortiePlacementTest : public TargetCommandTest {
+protected:
+    void SetUp() override {
+        TargetCommandTest::SetUp();
+        slots_.count = 4;
+        for (int16_t i = 0; i < 4; ++i) slots_.slots[i] = UnitSlot{static_cast<int16_t>(3 + i), 3, nullptr};
+        for (int i = 0; i < 3; ++i) {
+            squads_[i] = Mover(0, 0, static_cast<int16_t>(10 + i));
+            slots_.Assign(i, squads_[i]);
+        }
+        RebuildUnitGrid();
+        OpenSortiePlacement(&slots_);
+        for (int i = 0; i < 6 && GetSortiePlacementTask().state != kMapTargetSelecting; ++i) {
+            ServeCamera();
+            Step();
+        }
+        ASSERT_EQ(GetSortiePlacementTask().state, kMapTargetSelecting);
+        Cues();
+    }
+    void TearDown() override {
+        CloseSortiePlacement();
+        TargetCommandTest::TearDown();
+    }
+    // One step of the placement with the actions pressed.
+    static int Step(uint64_t pressed = 0) {
+        InputManager& input = GetInputManager();
+        input.triggered = input.repeated = input.held = pressed;
+        const int result = StepSortiePlacement();
+        input.triggered = input.repeated = input.held = 0;
+        return result;
+    }
+    // The cursor onto the cell, then Ok there.
+    int OkAt(int32_t x, int32_t y) {
+        ServeCamera();
+        SetMapCursorCell(x, y);
+        Step();
+        return Step(Bit(kActionOk));
+    }
+    std::vector<TagDun*> Slots() const {
+        std::vector<TagDun*> out;
+        for (int32_t i = 0; i < slots_.count; ++i) out.push_back(slots_.GetAt(i));
+        return out;
+    }
+    static bool Marked(const TagDun* squad) { return (squad->State().stateFlags & kTargetCandidateMark) != 0; }
+
+    UnitSlotArray slots_;
+    TagDun* squads_[3] = {};
+};
+
+TEST_F(SortiePlacementTest, HoldReleaseSwapAndMoveToAFreePlacementCell) {
+    auto [a, b, c] = squads_;
+    EXPECT_EQ(GetSortieMarkerState().list, GetSortiePlacementState().markers);
+    // Hold a: every other slot squad is marked.
+    OkAt(3, 3);
+    EXPECT_EQ(GetSortiePlacementState().held, a->Unit());
+    EXPECT_FALSE(Marked(a));
+    EXPECT_TRUE(Marked(b) && Marked(c));
+    Step();
+    EXPECT_EQ(GetSortiePlacementState().markers[0].kind, 2) << "the held squad's marker";
+    // Ok on its own cell releases it.
+    Step(Bit(kActionOk));
+    EXPECT_EQ(GetSortiePlacementState().held, nullptr);
+    EXPECT_TRUE(Marked(a) && Marked(b) && Marked(c));
+    Step();
+    EXPECT_EQ(GetSortiePlacementState().markers[0].kind, 1) << "the marker under the cursor";
+    EXPECT_EQ(GetSortiePlacementState().markers[1].kind, 0);
+    EXPECT_EQ(GetSortiePlacementState().markers[4].x, kSortieMarkerListEnd);
+    // Held a put on c swaps the two slots and cells.
+    Step(Bit(kActionOk));
+    OkAt(5, 3);
+    EXPECT_EQ(Slots(), (std::vector<TagDun*>{c, b, a, nullptr}));
+    EXPECT_EQ(a->State().x, 5);
+    EXPECT_EQ(c->State().x, 3);
+    EXPECT_EQ(GetSortiePlacementState().held, nullptr);
+    EXPECT_EQ(GetSortiePlacementTask().selection.tag, a);
+    // Held a put on the free placement cell moves it to that slot.
+    Step(Bit(kActionOk));
+    OkAt(6, 3);
+    EXPECT_EQ(Slots(), (std::vector<TagDun*>{c, b, nullptr, a}));
+    EXPECT_EQ(a->State().x, 6);
+    EXPECT_EQ(a->State().onMap, 1);
+    // Held b put on a cell that is no placement cell: nothing.
+    OkAt(4, 3);
+    OkAt(9, 9);
+    EXPECT_EQ(GetSortiePlacementState().held, b->Unit());
+    EXPECT_EQ(Cues(), std::vector<int>(7, dialoginput::kCueDecide));
+}
+
+TEST_F(SortiePlacementTest, TheOrderMirrorsOnlyWithNothingHeldAndStartConfirms) {
+    auto [a, b, c] = squads_;
+    OkAt(3, 3);
+    Step(Bit(kActionSpecial1));
+    EXPECT_EQ(Slots(), (std::vector<TagDun*>{a, b, c, nullptr})) << "refused while a squad is held";
+    EXPECT_EQ(Step(Bit(kActionStart)), kSortiePlacementRunning) << "nor can it start";
+    // Cancel drops the held squad and goes on.
+    EXPECT_EQ(Step(Bit(kActionCancel)), kSortiePlacementRunning);
+    EXPECT_EQ(GetSortiePlacementState().held, nullptr);
+    EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueDecide, dialoginput::kCueCancel}));
+    Step(Bit(kActionSpecial1));
+    EXPECT_EQ(Slots(), (std::vector<TagDun*>{nullptr, c, b, a}));
+    EXPECT_EQ(a->State().x, 6);
+    EXPECT_EQ(c->State().x, 4);
+    EXPECT_EQ(Step(Bit(kActionStart)), kSortiePlacementConfirmed);
+    EXPECT_EQ(GetSortiePlacementState().confirmed, 1);
+}
+
+TEST_F(SortiePlacementTest, CancelWithNothingHeldEndsCancelled) {
+    EXPECT_EQ(Step(Bit(kActionCancel)), kSortiePlacementCancelled);
+    EXPECT_EQ(GetSortiePlacementState().confirmed, 0);
+    CloseSortiePlacement();
+    EXPECT_FALSE(GetSortieMarkerState().enabled);
+    EXPECT_FALSE(Marked(squads_[0]));
 }
 
 }  // namespace
