@@ -23,6 +23,8 @@ void RestoreEventViewFromSnapshot(EventViewRecord& record) {
                                      camera.facing});
     RedrawAreaDisplay();
     ShowMarkers();
+    // The live list still holds the pieces of before the load: they give way to the saved ones.
+    FreeEnemyPieces();
     LoadEnemyPieces(record.savedPieces);
     // The kind comes from a save file: only a kind that names a check is armed.
     if (record.checkKind > kEventCheckNone && record.checkKind < kEventCheckKindCount) {

@@ -3,15 +3,18 @@
 // when the saved flags say so, and the DN point query.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "contentkit/demo_master_data.h"
 #include "map/camera/map_camera_matrices.h"
 #include "map/map_camera.h"
 #include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
 #include "map/view/map_view.h"
+#include "script/enemy_pieces.h"
 #include "script/event_manager.h"
 #include "script/event_stage_record.h"
 #include "script/event_view.h"
@@ -32,10 +35,12 @@ protected:
         record_ = std::make_unique<EventViewRecord>();
         std::memset(record_.get(), 0, sizeof(EventViewRecord));
         record_->camera.zoom = kEventViewZoom;
+        ClearEnemyPieceSaves(record_->savedPieces);
     }
     void TearDown() override {
         checks_.reset();
         DestroyEventManager();
+        FreeEnemyPieces();
         mapview::ReleaseMapView();
         mapview::GetMapViewObjects().hidden = true;
         ResetScriptMapViewState();
@@ -95,6 +100,21 @@ TEST_F(ViewRestoreTest, TheMapViewFollowsTheSavedDisplayFlag) {
     GetScriptMapViewState().flags = kEventViewMapShown;
     RestoreEventViewFromSnapshot(*record_);
     EXPECT_FALSE(mapview::IsMapViewHidden());
+}
+
+TEST_F(ViewRestoreTest, TheSavedEnemyPiecesReplaceTheLiveOnes) {
+    EnemyPieceSave saved{};
+    ClearEnemyPieceSaves(std::span<EnemyPieceSave>(&saved, 1));
+    saved.robotId = contentkit::kDemoFixedRobotId;
+    LoadEnemyPieces(std::span<const EnemyPieceSave>(&saved, 1));
+    record_->savedPieces[0] = saved;
+    record_->savedPieces[1] = saved;
+    RestoreEventViewFromSnapshot(*record_);
+    std::array<EnemyPieceSave, kSavedEnemyPieceCount> after{};
+    SaveEnemyPieces(after);
+    EXPECT_EQ(after[0].robotId, contentkit::kDemoFixedRobotId);
+    EXPECT_EQ(after[1].robotId, contentkit::kDemoFixedRobotId);
+    EXPECT_EQ(after[2].robotId, -1) << "the piece of before the load is gone";
 }
 
 TEST_F(ViewRestoreTest, TheDnPointIsObtainedByBitOneAlone) {
