@@ -1,5 +1,5 @@
 // What the map sequence asks of the event layer besides the event manager (script/event_manager.h): the automatic
-// unit motions, the shot-down sequence, BGM requests, the focus cell of the post-battle focus, the camera scrolls and
+// unit motions, BGM requests, the focus cell of the post-battle focus, the camera scrolls and
 // map effects of the scripts. (The script blur's drawing hooks are in script/effects/script_effects.h.)
 #pragma once
 #include <cstdint>
@@ -22,12 +22,8 @@ bool DidMotionStart();
 // Appends the units with an available motion to the list; the count.
 int32_t ListUnitsWithMotion(CoordinatorListMng* list);
 
-// Counts (and lists, when a list is given) the slot-0 units with HP 0 or less.
-int32_t CountDefeatedUnits(CoordinatorListMng* list);
-// Creates and starts the shot-down sequence; not 0 while it runs (else it is released at once).
-int32_t StartDefeatSequence();
-// Steps it; 0 once finished.
-int32_t UpdateDefeatSequence();
+// The shot-down sequence after a battle is CollectShotDownUnits, StartShotDownSequence and StepShotDownSequence
+// (script/shotdown/shot_down_sequence.h).
 
 // Sets (1) or clears (0) the action-ended bit of every squad and refreshes the selectable marks (built with the
 // event view state, script/view/event_view_state.cpp).

@@ -1,5 +1,5 @@
 // Stand-in: the event layer's services around the map sequence (the event manager itself is built). No motion
-// starts, nobody is shot down, watched effects end at once, and every call is recorded.
+// starts, watched effects end at once, and every call is recorded.
 #include "script/map_event_services.h"
 #include "script/map_event_services_standin.h"
 
@@ -53,19 +53,6 @@ int32_t ListUnitsWithMotion(CoordinatorListMng* list) {
     if (list == nullptr) return 0;
     for (vela::mt::Coordinator* unit : MapEventState().unitsWithMotion) list->Append(unit);
     return static_cast<int32_t>(MapEventState().unitsWithMotion.size());
-}
-
-int32_t CountDefeatedUnits(CoordinatorListMng*) { return MapEventState().defeatedUnits; }
-
-int32_t StartDefeatSequence() {
-    RecordMapEventCall("StartDefeatSequence");
-    MapEventState().defeatLeft = MapEventState().defeatFrames;
-    return MapEventState().defeatLeft;
-}
-
-int32_t UpdateDefeatSequence() {
-    if (MapEventState().defeatLeft <= 0) return 0;
-    return --MapEventState().defeatLeft > 0 ? 1 : 0;
 }
 
 void FindScriptUnitCell(int32_t kind, uint32_t, int32_t& x, int32_t& y, int32_t& found, int32_t& flag) {

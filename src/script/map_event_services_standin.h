@@ -16,9 +16,6 @@ struct MapEventControl {
     int32_t motionRunFrames = 0;
     // The units ListUnitsWithMotion lists.
     std::vector<vela::mt::Coordinator*> unitsWithMotion;
-    // Units shot down in each battle's results, and how long the shot-down sequence runs.
-    int32_t defeatedUnits = 0;
-    int32_t defeatFrames = 0;
     // The focus lookup's answer.
     int32_t focusX = 0;
     int32_t focusY = 0;
@@ -29,7 +26,6 @@ struct MapEventControl {
     // Internal counters.
     int32_t motionRunLeft = 0;
     bool lastScanStarted = false;
-    int32_t defeatLeft = 0;
 };
 MapEventControl& MapEvents();
 void ResetMapEvents();

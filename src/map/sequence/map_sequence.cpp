@@ -36,6 +36,7 @@
 #include "script/event_manager.h"
 #include "script/map_event_services.h"
 #include "script/script_bgm.h"
+#include "script/shotdown/shot_down_sequence.h"
 #include "ui/dialogs/notice_sequences.h"
 #include "ui/task_manager.h"
 
@@ -258,8 +259,8 @@ void RunDefenceWindow() {
 void RunResults(int32_t withDefeats, int32_t without) {
     GetBattleCalc().ApplyResults();
     ArmEventCheck(kEventCheckBattleAfter, false);
-    if (CountDefeatedUnits(nullptr) > 0) {
-        StartDefeatSequence();
+    if (CollectShotDownUnits(nullptr) > 0) {
+        StartShotDownSequence();
         GoToState(withDefeats);
     } else {
         GoToState(without);
@@ -433,7 +434,7 @@ void MapSequence() {
     case 52: RunResults(53, 55); break;
     case 16:
     case 53:
-        if (UpdateDefeatSequence() != 0) break;
+        if (StepShotDownSequence() != 0) break;
         GoToState(sequence.state == 16 ? 18 : 55);
         break;
     case 17:

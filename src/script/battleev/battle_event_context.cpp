@@ -176,6 +176,14 @@ bool HasTargetOutcome(const BattleEventSource& source, const Coordinator* unit, 
     });
 }
 
+bool HasBattleTakeOverFlag(const Coordinator* unit) {
+    return HasTargetOutcome(CurrentBattleEventSource(), unit, kOutcomeLinkedReplaced);
+}
+
+bool HasBattleSurviveFlag(const Coordinator* unit) {
+    return HasTargetOutcome(CurrentBattleEventSource(), unit, kOutcomeHookA);
+}
+
 bool WasUnitShotDownInBattle(const BattleEventSource& source, const Coordinator* unit) {
     return HasTargetOutcome(source, unit, kOutcomeDestroyed);
 }

@@ -54,6 +54,10 @@ rask::mt::TagDun* FindShotDownSquad(const BattleEventSource& source, const vela:
 bool WasUnitShotDownInBattle(const BattleEventSource& source, const vela::mt::Coordinator* unit);
 // Whether the unit is a target of the battle with one of the outcome bits.
 bool HasTargetOutcome(const BattleEventSource& source, const vela::mt::Coordinator* unit, uint16_t bits);
+// Whether the current battle's results mark the unit for take-over by a linked unit (outcome bit 2) or to survive
+// (outcome bit 4); false without results.
+bool HasBattleTakeOverFlag(const vela::mt::Coordinator* unit);
+bool HasBattleSurviveFlag(const vela::mt::Coordinator* unit);
 
 // Before the fight: whether a unit the key selects fights with the weapon slot (-1 any) as the attacker (flag 1),
 // the defender (2), an entry of the support-attacker slots (4) or the selected support attacker (8).

@@ -108,10 +108,6 @@ bool RestoreEventCamera(MapCameraCtrl& camera) {
     return restored;
 }
 
-void ShowMainUnitsOfTags() {
-    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) tag->State().selectedSlot = 0;
-}
-
 void RefreshTagsWithListMark() {
     TagListMng marked;
     if (rask::mt::CollectFlag400(rask::mt::AllTagList(), marked) > 0) RefreshMarkedTags(marked);
@@ -150,6 +146,10 @@ void EndEventPresentation() {
     ReleaseUncarriedTagLists();
     EndEventSkip();
     ClearForbiddenCells(0);
+}
+
+void ShowMainUnitsOfTags() {
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) tag->State().selectedSlot = 0;
 }
 
 void EndEventView() {

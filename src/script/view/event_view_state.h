@@ -55,5 +55,8 @@ void RestoreEventDisplaySettings();
 // squad's selectable mark and every enemy piece's marker take the opposite value.
 void SetAllUnitsActionEnded(int32_t on);
 
+// Every squad in play shows its main unit again (its sub-slot back to 0).
+void ShowMainUnitsOfTags();
+
 // Whether a unit has ended its action since the stage reset (the action-end check was armed).
 bool HasActionEndedInStage();

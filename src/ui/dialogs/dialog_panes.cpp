@@ -27,7 +27,7 @@
 #include "data/windows/progress_values.h"
 #include "rules/pilots/pilot_stats.h"
 #include "rules/pilots/pilot_values.h"
-#include "script/scenario_points.h"
+#include "script/view/view_restore.h"
 
 #include <algorithm>
 #include <span>
@@ -419,7 +419,7 @@ void TacSituationPane(SkinRecord subPart, DrawParam* param) {
     FormatCurrentScenarioTitle(title, sizeof title);
     skin->DrawTextSubPart(title, part, 0, param, 0);
     skin->DrawTextSubPart(
-        SysTextOrEmpty(IsScenarioPointsObtained() ? "BTKW_TACSIT_GET_ALREADY" : "BTKW_TACSIT_NOT_GET_YET"), part, 1,
+        SysTextOrEmpty(IsStageDnPointObtained() ? "BTKW_TACSIT_GET_ALREADY" : "BTKW_TACSIT_NOT_GET_YET"), part, 1,
         param, 0);
     skin->DrawNumberSubPart(GetGameStateCounter(), part, 4, param);
     skin->DrawNumberSubPart(GetEventCounter(), part, 5, param);

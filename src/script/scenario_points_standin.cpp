@@ -1,4 +1,0 @@
-// Stand-in: no scenario's points are obtained.
-#include "script/scenario_points.h"
-
-bool IsScenarioPointsObtained() { return false; }

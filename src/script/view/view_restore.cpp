@@ -1,0 +1,35 @@
+#include "script/view/view_restore.h"
+
+#include "map/map_loop.h"
+#include "map/map_markers.h"
+#include "script/area_display.h"
+#include "script/enemy_pieces.h"
+#include "script/event_manager.h"
+#include "script/event_stage_record.h"
+#include "script/event_view_record.h"
+#include "script/flow/persuasion.h"
+#include "script/operation_display.h"
+#include "script/script_map_view.h"
+#include "script/view/event_view_state.h"
+
+void RestoreEventViewFromSnapshot(EventViewRecord& record) {
+    if (record.continueTo >= kSnapshotContinueKeep) record.continueTo = kSnapshotContinueFallback;
+    SetMapSequenceState(record.mapSequence, record.continueTo);
+    RebuildOperation();
+    ReadPersuadeTable(GetEventLuaState());
+    SetMapDisplay((GetScriptMapViewState().flags & kEventViewMapShown) != 0);
+    const MapCameraSnapshot& camera = record.camera;
+    SetMapCameraState(MapCameraState{camera.cursorX, camera.cursorY, camera.focusX, camera.focusY, camera.zoom,
+                                     camera.facing});
+    RedrawAreaDisplay();
+    ShowMarkers();
+    // The live list still holds the pieces of before the load: they give way to the saved ones.
+    FreeEnemyPieces();
+    LoadEnemyPieces(record.savedPieces);
+    // The kind comes from a save file: only a kind that names a check is armed.
+    if (record.checkKind > kEventCheckNone && record.checkKind < kEventCheckKindCount) {
+        ArmEventCheck(record.checkKind, true);
+    }
+}
+
+bool IsStageDnPointObtained() { return (GetEventStageRecord().dnPointState & kDnPointObtainedBit) != 0; }

@@ -1,0 +1,257 @@
+// The shot-down sequence over squads of the demo world and a hand-made battle, each case a trace of its states:
+// nothing without a shot-down main unit, the order of the squads, the survive path with its repair, the destruction
+// with and without the death message, and the replacement squad's placement.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle/battle_calc_records.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/director/group_records.h"
+#include "data/records/data_model_state.h"
+#include "data/records/group_record.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+#include "map/map_grid.h"
+#include "map/plates/map_plates.h"
+#include "map/plates/tag_animations.h"
+#include "rules/robots/robot_values.h"
+#include "rules/roster/unit_lists.h"
+#include "script/dead_message_standin.h"
+#include "script/enemy_placement.h"
+#include "script/lua/event_skip.h"
+#include "script/shotdown/shot_down_sequence.h"
+#include "script/stage_rules.h"
+#include "script/unit_effects.h"
+#include "support/fake_battle.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using rask::mt::TagDun;
+using vela::mt::Coordinator;
+
+// The plates' effect slots: every start answers slot 3, which is free at once.
+int ShotPlateStart(int, int, float, float) { return 3; }
+void ShotPlateSetPosition(int, float, float) {}
+void ShotPlateRelease(int) {}
+void ShotPlateFrameStep(int, int) {}
+bool ShotPlateInUse(int) { return false; }
+bool ShotPlateLoaderIdle() { return false; }
+constexpr PlateEffectLayer kShotPlateLayer{ShotPlateStart,     ShotPlateSetPosition, ShotPlateRelease,
+                                           ShotPlateFrameStep, ShotPlateInUse,       ShotPlateLoaderIdle,
+                                           ShotPlateLoaderIdle};
+
+constexpr uint32_t kGroupStaysBit = 1u << 9;
+constexpr uint32_t kGroupDestroyedBit = 1u << 0;
+
+class ShotDownSequenceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ClearEventSkip();
+        SetPlateEffectLayer(&kShotPlateLayer);
+        ResetMapCellGrid(20, 20);
+        standin::ResetDeadMessages();
+    }
+    void TearDown() override {
+        Trace();
+        ReleaseUnitEffect();
+        SetPlateEffectLayer(nullptr);
+        ClearEventSkip();
+        ResetMapCellGrid(0, 0);
+        standin::ResetDeadMessages();
+        SetStageRule(4, false);
+    }
+
+    // A deployed squad of the kind and number at (number, 2) whose unit, listed and restored, has the robot and pilot.
+    TagDun* Squad(int32_t robotId, int32_t pilotId, int32_t kind, int32_t number) {
+        Coordinator* unit = world_.MakeUnit(robotId, pilotId);
+        if (unit == nullptr || !ActivateUnitGroup(unit, ActivationRequest{number, 2, 0})) return nullptr;
+        GetMainUnitList().Append(unit);
+        FullRestore(unit);
+        TagDun* tag = world_.PutInSquad(unit, kind, number);
+        tag->State().x = static_cast<int16_t>(number);
+        tag->State().y = 2;
+        tag->State().stateFlags |= 1u << 2;
+        return tag;
+    }
+    TagDun* Roster(int32_t pilotId, int32_t number) {
+        return Squad(contentkit::kDemoFirstRobotId, pilotId, 1, number);
+    }
+    static void ShootDown(TagDun* tag) { SubtractHp(tag->Unit(), GetMaxHp(tag->Unit())); }
+
+    // Steps the sequence until it ends (at most `limit` frames), playing every squad's animation in the frame it
+    // was set as the map does; the states it went through, each once per visit.
+    static std::vector<int32_t> Trace(int32_t limit = 2000) {
+        std::vector<int32_t> states;
+        if (GetShotDownState() == -1) {
+            StepShotDownSequence();
+            return states;
+        }
+        for (int32_t frame = 0; frame < limit; ++frame) {
+            const int32_t state = GetShotDownState();
+            if (states.empty() || states.back() != state) states.push_back(state);
+            if (StepShotDownSequence() == 0) return states;
+            for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) tag->State().pendingAction = 0;
+        }
+        ADD_FAILURE() << "the sequence did not end";
+        return states;
+    }
+
+    testsupport::World world_;
+    FakeBattle battle_;
+};
+
+constexpr int32_t kPilotA = contentkit::kDemoFirstPilotId;
+constexpr int32_t kPilotB = contentkit::kDemoPairPilotId;
+
+TEST_F(ShotDownSequenceTest, NothingStartsWithoutAShotDownMainUnit) {
+    TagDun* squad = Roster(kPilotA, 1);
+    ASSERT_NE(squad, nullptr);
+    SubtractHp(squad->Unit(), GetMaxHp(squad->Unit()) - 1);
+    EXPECT_EQ(CollectShotDownUnits(nullptr), 0);
+    EXPECT_EQ(StartShotDownSequence(), 0);
+    EXPECT_EQ(GetShotDownState(), -1);
+    EXPECT_TRUE(GetShotDownEntries().empty());
+    EXPECT_EQ(StepShotDownSequence(), 0);
+}
+
+TEST_F(ShotDownSequenceTest, NonCarrierSquadsComeFirstAndTheTableEndsWithAnEmptyEntry) {
+    TagDun* carrier = Squad(contentkit::kDemoCarrierRobotId, kPilotB, 1, 1);
+    TagDun* fighter = Roster(kPilotA, 2);
+    ASSERT_TRUE(carrier != nullptr && fighter != nullptr);
+    ShootDown(carrier);
+    ShootDown(fighter);
+    Coordinator* carrierUnit = carrier->Unit();
+    Coordinator* fighterUnit = fighter->Unit();
+    CoordinatorListMng listed;
+    ASSERT_EQ(CollectShotDownUnits(&listed), 2);
+    EXPECT_EQ(listed.First(), fighterUnit);
+    EXPECT_EQ(listed.Last(), carrierUnit);
+
+    ASSERT_EQ(StartShotDownSequence(), 2);
+    const std::span<const ShotDownEntry> entries = GetShotDownEntries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].unit, fighterUnit);
+    EXPECT_EQ(entries[0].squad, fighter);
+    EXPECT_EQ(entries[1].unit, carrierUnit);
+    EXPECT_EQ(entries[2].unit, nullptr);
+    EXPECT_EQ(entries[2].squad, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(entries[static_cast<size_t>(i)].takeOverRobotId, -1);
+        EXPECT_EQ(entries[static_cast<size_t>(i)].replacementRobotId, -1);
+        EXPECT_EQ(entries[static_cast<size_t>(i)].survive, 0);
+        EXPECT_EQ(entries[static_cast<size_t>(i)].lastOfSquad, 1);
+    }
+}
+
+TEST_F(ShotDownSequenceTest, ASurvivingUnitComesBackWithTenHpAndEveryoneShowsTheMainUnitAtTheEnd) {
+    TagDun* squad = Roster(kPilotA, 1);
+    ASSERT_NE(squad, nullptr);
+    ShootDown(squad);
+    battle_.AddExchange(nullptr, squad->Unit(), 9999, kOutcomeDestroyed | kOutcomeHookA, 0);
+    squad->State().selectedSlot = 1;
+    GetDataModelState().unitListRefresh = 0;
+    ASSERT_EQ(StartShotDownSequence(), 1);
+    EXPECT_EQ(GetShotDownEntries()[0].survive, 1);
+    EXPECT_EQ(Trace(), (std::vector<int32_t>{0, 1, 2, 3, 4, 1, 12}));
+    EXPECT_EQ(GetHp(squad->Unit()), 10);
+    EXPECT_EQ(squad->State().selectedSlot, 0);
+    EXPECT_EQ(GetDataModelState().unitListRefresh, 0xFF);
+    EXPECT_EQ(GetShotDownState(), -1);
+}
+
+TEST_F(ShotDownSequenceTest, TheSurviveRepairCarriesItsCaption) {
+    TagDun* squad = Roster(kPilotA, 1);
+    ASSERT_NE(squad, nullptr);
+    ShootDown(squad);
+    battle_.AddExchange(nullptr, squad->Unit(), 9999, kOutcomeDestroyed | kOutcomeHookA, 0);
+    ASSERT_EQ(StartShotDownSequence(), 1);
+    const TagMapAnimation* seen = nullptr;
+    for (int frame = 0; frame < 200 && seen == nullptr && StepShotDownSequence() != 0; ++frame) {
+        seen = GetCurrentUnitEffect();
+    }
+    ASSERT_NE(seen, nullptr);
+    ASSERT_GT(seen->records.size(), 0u);
+    EXPECT_STREQ(seen->records[0].name, "サバイバビリティ");
+}
+
+TEST_F(ShotDownSequenceTest, ADestroyedUnitLeavesItsSquadAfterItsDeathMessageWhenItHasOne) {
+    struct Case {
+        bool message;
+        bool stays;
+        std::vector<int32_t> trace;
+    };
+    const Case cases[] = {
+        {false, false, {0, 1, 8, 10, 11, 14, 1, 12}},
+        {true, false, {0, 1, 8, 9, 10, 11, 14, 1, 12}},
+        // A unit that stays asks for no message, explodes and keeps its place; its squad then takes the layer its
+        // cell asks for (state 16).
+        {true, true, {0, 1, 8, 10, 11, 14, 16, 1, 12}},
+    };
+    int32_t number = 1;
+    for (const Case& c : cases) {
+        TagDun* squad = Roster(kPilotA, number++);
+        ASSERT_NE(squad, nullptr);
+        Coordinator* unit = squad->Unit();
+        ShootDown(squad);
+        RobotGroupRecord* group = unit->GetGroupRecord();
+        ASSERT_NE(group, nullptr);
+        if (c.stays) group->flagsWord |= kGroupStaysBit;
+        standin::ResetDeadMessages();
+        if (c.message) standin::DeadMessages().pilotsWithMessage.push_back(kPilotA);
+
+        ASSERT_EQ(StartShotDownSequence(), 1) << c.message << c.stays;
+        EXPECT_EQ(Trace(), c.trace) << c.message << c.stays;
+        EXPECT_EQ(standin::DeadMessages().asked, c.stays ? std::vector<int32_t>{} : std::vector<int32_t>{kPilotA});
+        EXPECT_NE(group->flagsWord & kGroupDestroyedBit, 0u);
+        EXPECT_EQ(squad->Unit() == unit, c.stays) << c.message << c.stays;
+        EXPECT_FALSE(GetSkipStateView().suspended);
+        // The next case's squad is the only one shot down.
+        rask::mt::InPlayTagList().Remove(squad);
+    }
+}
+
+TEST_F(ShotDownSequenceTest, ReplacementRobotsComeFromTheTableUnlessStageRuleFourIsOn) {
+    struct Case {
+        int32_t robot;
+        int32_t replacement;
+    };
+    for (const Case c : {Case{0x0C200015, 0x0C500015}, Case{0x0C200115, 0x0C500015}, Case{0x0C200215, 0x0C500015},
+                         Case{0x0C200316, 0x0C500116}, Case{0x0C200416, 0x0C500116}, Case{0x0C200515, -1},
+                         Case{-1, -1}, Case{0, -1}}) {
+        EXPECT_EQ(LookupReplacementRobot(c.robot), c.replacement) << std::hex << c.robot;
+    }
+    SetStageRule(4, true);
+    EXPECT_EQ(LookupReplacementRobot(0x0C200015), -1);
+}
+
+TEST_F(ShotDownSequenceTest, TheReplacementSquadIsPlacedOnTheShotDownSquadsCell) {
+    TagDun* squad = Roster(kPilotA, 7);
+    ASSERT_NE(squad, nullptr);
+    squad->State().x = 7;
+    squad->State().y = 9;
+    PrepareReplacement(squad, squad->Unit());
+    const EnemyPlacementRecord& record = GetReplacementPlacement();
+    EXPECT_EQ(record.x, 7);
+    EXPECT_EQ(record.y, 9);
+    EXPECT_EQ(record.squadNumber, 255);
+    EXPECT_EQ(record.side, 8);
+    EXPECT_EQ(record.placementValue, 100);
+    EXPECT_EQ(record.groupValue, 999);
+    EXPECT_EQ(record.robotWord, -1);
+    EXPECT_EQ(record.linkedRobotId, -1);
+    EXPECT_EQ(record.robotEventValue3, -1);
+    EXPECT_EQ(record.robotEventValue4, -1);
+    EXPECT_EQ(record.pilotId, 0);
+    EXPECT_EQ(record.unitPresent, 1);
+    // The demo robot has no replacement.
+    EXPECT_EQ(record.robotId, -1);
+    ASSERT_NE(record.squadName, nullptr);
+    EXPECT_EQ(std::string(record.squadName), "\xE3\x83\xBC\xE3\x83\xBC\xE3\x83\xBC\xE3\x83\xBC\xE3\x83\xBC");
+}
+
+}  // namespace
