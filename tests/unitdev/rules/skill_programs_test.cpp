@@ -190,6 +190,12 @@ TEST_F(SkillProgramTest, KindQueriesAndTheKnownIds) {
         const bool known = (id >= 1 && id <= 28) || (id >= 50 && id <= 59);
         EXPECT_EQ(IsUnknownSkillProgramId(id), !known) << id;
     }
+    // Every skill kind raises a skill that has levels to give.
+    for (int32_t kind = 10; kind < kSkillProgramKinds; ++kind) {
+        SkillProgramInfo row;
+        ASSERT_EQ(LoadSkillProgramInfo(row, kind, nullptr), 0);
+        EXPECT_GT(CountSkillLevels(row.keySetId), 0) << kind;
+    }
     SkillProgramInfo info;
     info.cost = 7;
     EXPECT_EQ(LoadSkillProgramInfo(info, 39, nullptr), -1);
