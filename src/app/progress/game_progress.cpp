@@ -48,6 +48,9 @@ PIN(GameProgress, bestCombo, 269);
 PIN(GameProgress, unlockByte, 270);
 PIN(GameProgress, intermissionValues16, 272);
 PIN(GameProgress, tacState, 320);
+static_assert(offsetof(GameProgress, tacState) + offsetof(TacState, obtained) == 324 &&
+                  offsetof(GameProgress, tacState) + offsetof(TacState, damageTotal) == 340,
+              "TacState: obtained options at 324..336, damage total at 340");
 PIN(GameProgress, playTimeTicks, 344);
 PIN(GameProgress, oldProtagonist, 352);
 PIN(GameProgress, affiliationName, 624);
