@@ -155,7 +155,7 @@ void ResetSkillProgramsForNewGame() {
 
 void ResetSkillProgramStockForNewLap() {
     for (SkillProgramState& state : GetGameProgress().skillPrograms) {
-        if (state.stock != kNotAvailable) state.stock = 0;
+        state.stock = state.stock >= 0 ? 0 : kNotAvailable;
         state.total = 0;
         state.pending = 0;
     }
