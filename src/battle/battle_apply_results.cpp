@@ -29,6 +29,7 @@
 #include "rules/status/unit_checks.h"
 #include "rules/weapons/weapon_values.h"
 #include "script/stage_rules.h"
+#include "unitdev/rules/tac_customise.h"
 #include "unitdev/unit_dev_rules.h"
 
 namespace {
@@ -311,7 +312,7 @@ void ApplyDamageAndCosts(const BattleResultRecord& r, BattleAchievementStats& st
     }
     if (scripted) return;
     stats.largestDamage = tally.Largest();
-    AddDamageTotal(tally.Total());
+    AddTacDamageTotal(static_cast<uint32_t>(std::max(tally.Total(), 0)));
 }
 
 // The support counters (not in a scripted or map-weapon battle): the first attack by a support attacker of another

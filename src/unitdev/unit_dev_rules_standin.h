@@ -37,17 +37,13 @@ struct AchievementRecord {
     int32_t snapshotsCompared = 0;
     int32_t statsSubmitted = 0;
     BattleAchievementStats lastStats{};
-    int32_t damageTotal = 0;
 };
 const AchievementRecord& Achievements();
 
 // Notices recorded since the last reset (at most 256); none while tracking is off.
 std::vector<UnlockNoticeCall> UnlockNotices();
 int32_t CountUnlockNotices(UnlockNotice kind);
-// Clears the notices and the achievement record (tracking on) and sets every tactical bonus to 0.
+// Clears the notices and the achievement record (tracking on).
 void ResetUnitDevRules();
-void SetTacBonuses(int32_t sp, int32_t will, int32_t recovery, int32_t tensionMove);
-// The map-entry tension bonus (0 after a reset).
-void SetTacTensionBonus(int32_t tension);
 
 }  // namespace standin

@@ -9,6 +9,3 @@ void NotifyChipsChanged();
 void NotifyPointsChanged();
 // Called after a change of the 320-bit progress set.
 void UnlockStub();
-// Reset the unlock layer's block at offset 320 of GameProgress and the counters of its eleven fixed entries.
-void ResetUnlockBlock();
-void ResetUnlockCounters();

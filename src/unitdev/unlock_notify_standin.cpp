@@ -6,5 +6,3 @@ void NotifyMoneyChanged() {}
 void NotifyChipsChanged() {}
 void NotifyPointsChanged() {}
 void UnlockStub() {}
-void ResetUnlockBlock() {}
-void ResetUnlockCounters() {}

@@ -40,6 +40,7 @@
 #include "ui/dialogs/general_dialog.h"
 #include "ui/sys_text.h"
 #include "ui/ui_tasks.h"
+#include "unitdev/rules/tac_customise.h"
 #include "unitdev/unlock_work.h"
 
 namespace {
@@ -340,6 +341,7 @@ bool StepScenarioPhase(double elapsed) {
     case kSeqIntermissionPrepare:
         StartUnlockWork();
         ImTopScene::Open("_now_");
+        ResetTacDamageTotal(GetTacState());  // the stage's damage was paid at its end
         StartFadeFromBlack(1);
         SetMainSequence(kSeqIntermissionWait);
         return true;

@@ -7,6 +7,8 @@
 #include "script/bonus/bonus_slots.h"
 #include "script/event_progress.h"
 #include "script/flow/scenario_cleared.h"
+#include "unitdev/rules/tac_customise.h"
+#include "unitdev/skill_programs.h"
 #include "unitdev/unlock_notify.h"
 
 #include <algorithm>
@@ -45,7 +47,10 @@ PIN(GameProgress, comboCount, 268);
 PIN(GameProgress, bestCombo, 269);
 PIN(GameProgress, unlockByte, 270);
 PIN(GameProgress, intermissionValues16, 272);
-PIN(GameProgress, unlockBlock, 320);
+PIN(GameProgress, tacState, 320);
+static_assert(offsetof(GameProgress, tacState) + offsetof(TacState, obtained) == 324 &&
+                  offsetof(GameProgress, tacState) + offsetof(TacState, damageTotal) == 340,
+              "TacState: obtained options at 324..336, damage total at 340");
 PIN(GameProgress, playTimeTicks, 344);
 PIN(GameProgress, oldProtagonist, 352);
 PIN(GameProgress, affiliationName, 624);
@@ -54,7 +59,7 @@ PIN(GameProgress, protagonistVariant, 658);
 PIN(GameProgress, options, 659);
 PIN(GameProgress, reserved675, 675);
 PIN(GameProgress, ruleEntries, 676);
-PIN(GameProgress, eventSaveBlock, 3748);
+PIN(GameProgress, skillPrograms, 3748);
 PIN(GameProgress, sharedCounter, 5284);
 PIN(GameProgress, stageWord, 5286);
 PIN(GameProgress, windowValue, 5288);
@@ -104,7 +109,14 @@ PIN(SystemProgress, startBytes, 393);
 
 namespace {
 
-GameProgress g_gameProgress{};
+// The start-up record: every skill-program entry unavailable (stock -1).
+GameProgress StartUpGameProgress() {
+    GameProgress record{};
+    for (SkillProgramState& entry : record.skillPrograms) entry = kUnavailableSkillProgram;
+    return record;
+}
+
+GameProgress g_gameProgress = StartUpGameProgress();
 SystemProgress g_systemProgress{};
 
 int32_t Clamp(int64_t value, int32_t high) { return static_cast<int32_t>(std::clamp<int64_t>(value, 0, high)); }
@@ -317,8 +329,8 @@ void ResetGameProgress(int mode) {
             const uint8_t mapBytes[4] = {2, 2, 0, 0};
             std::memcpy(g.mapBytes, mapBytes, 4);
             for (ProgressRuleEntry& entry : g.ruleEntries) entry = ProgressRuleEntry{255, {}};
-            ResetUnlockBlock();
-            ResetUnlockCounters();
+            InitTacState(g.tacState);
+            ResetSkillProgramsForNewGame();
         }
         Zero(g.gameFlags);
         SyncPlaythroughFlag();

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "app/progress/unit_dev_progress.h"
+
 #pragma pack(push, 1)
 
 struct ProtagonistNameRecord {
@@ -55,7 +57,7 @@ struct GameProgress {
     uint8_t unlockByte;          // owners: intermission and unit development
     uint8_t reserved271;
     uint8_t intermissionValues16[3][16];  // owner: intermission
-    uint8_t unlockBlock[24];     // offset 320; owner: unit development
+    TacState tacState;           // offset 320; owner: unit development
     int64_t playTimeTicks;       // offset 344
     uint8_t oldProtagonist[272]; // an older form of the protagonist data, read only when old saves are converted
     char affiliationName[33];    // offset 624
@@ -64,7 +66,7 @@ struct GameProgress {
     uint8_t options[16];         // 659..674
     uint8_t reserved675;
     ProgressRuleEntry ruleEntries[128];  // 676; owner: unit rules
-    uint8_t eventSaveBlock[1536];  // 3748; owners: event layer and save data
+    SkillProgramState skillPrograms[kSkillProgramEntries];  // 3748; owner: unit development
     uint16_t sharedCounter;      // 5284; owners: data model, unit rules, map; cleared by a new game
     uint16_t stageWord;          // cleared by every reset
     int32_t windowValue;         // owner: UI windows; cleared by every reset

@@ -1,6 +1,7 @@
 // Unit-rule values the attack formulas read that no rule computes yet: link and related-squad hit terms, the debuff
 // level, the critical boost and its multiplier, the power modes, the barrier cost percent and bonus, and the parts'
-// skill term, and the parts' ailment immunity and pilot-ailment resistance. attack_values_standin.cpp answers them.
+// skill term, and the parts' ailment immunity and pilot-ailment resistance. attack_values_standin.cpp answers them,
+// all but the multiplier.
 #pragma once
 #include <cstdint>
 
@@ -21,7 +22,8 @@ bool HasCriticalBoost(const vela::mt::Coordinator* unit);
 // The damage percent of the robot's power mode 0 (A) or 1 (B) when it applies with its own pilot; 0 when it does
 // not apply.
 int32_t GetRobotPowerModePercent(const vela::mt::Coordinator* unit, int32_t mode);
-// Critical damage percent of the attacker squad: 125, or 140 in the mode the rules define.
+// Critical damage percent of the attacker squad: 125, or 140 with the TAC option while charged (provided by the TAC
+// customisation, unitdev/rules/tac_customise.cpp).
 int32_t GetCriticalMultiplier(rask::mt::TagDun* tag);
 // 50 or 100: the percent of a barrier's EN cost the unit pays.
 int32_t GetBarrierCostPercent(const vela::mt::Coordinator* unit);

@@ -1,5 +1,5 @@
 // Stand-in: the unit rules do not compute these values yet. Each answers what a test set, else the neutral value
-// (no links, no related-squad term, no critical boost or power mode, critical 125, full barrier cost, no bonus, no
+// (no links, no related-squad term, no critical boost or power mode, full barrier cost, no bonus, no
 // skill term, no ailment immunity or resistance from parts); the debuff level is the squad's map-state byte 77,
 // capped at 20 (no part immunity).
 #include "battle/formulas/attack_values.h"
@@ -20,7 +20,6 @@ struct AttackValueStore {
     std::map<const TagDun*, int32_t> relatedHitBonuses;
     std::map<const Coordinator*, bool> criticalBoosts;
     std::map<std::pair<const Coordinator*, int32_t>, int32_t> powerModes;
-    std::map<const TagDun*, int32_t> criticalMultipliers;
     std::map<const Coordinator*, int32_t> barrierCostPercents;
     std::map<std::pair<const Coordinator*, int32_t>, int32_t> barrierBonuses;
     std::map<const Coordinator*, int32_t> skillTerms;
@@ -45,7 +44,6 @@ bool HasCriticalBoost(const Coordinator* unit) { return ValueOr(g_attackValues.c
 int32_t GetRobotPowerModePercent(const Coordinator* unit, int32_t mode) {
     return ValueOr(g_attackValues.powerModes, std::pair{unit, mode}, 0);
 }
-int32_t GetCriticalMultiplier(TagDun* tag) { return ValueOr(g_attackValues.criticalMultipliers, tag, 125); }
 int32_t GetBarrierCostPercent(const Coordinator* unit) {
     return ValueOr(g_attackValues.barrierCostPercents, unit, 100);
 }
@@ -65,7 +63,6 @@ void SetCriticalBoost(const Coordinator* unit, bool on) { g_attackValues.critica
 void SetRobotPowerModePercent(const Coordinator* unit, int32_t mode, int32_t percent) {
     g_attackValues.powerModes[{unit, mode}] = percent;
 }
-void SetCriticalMultiplier(const TagDun* tag, int32_t percent) { g_attackValues.criticalMultipliers[tag] = percent; }
 void SetBarrierCostPercent(const Coordinator* unit, int32_t percent) {
     g_attackValues.barrierCostPercents[unit] = percent;
 }

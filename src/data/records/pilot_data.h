@@ -75,7 +75,8 @@ struct PilotData {
     SkillEntry effectiveSkills[30];
     uint8_t spiritDisplayStates[6];     // low nibble state, high nibble windows
     uint8_t variant;                    // the byte beside the carried block
-    uint8_t reserved437[3];
+    uint8_t subOrder;                   // bits 0-2 the sub-order kind, 6 rewarded, 7 the sortie mark
+    uint8_t reserved438[2];
     uint8_t carried[16];                // moved as a whole
     uint8_t reserved456[4];
     uint32_t lockFlags;                 // bit 5 Will lock, 8, 12-17 lock timers, 18, 23 hidden, 24 after battle
@@ -123,6 +124,7 @@ static_assert(offsetof(PilotData, definitionSkills) == 278);
 static_assert(offsetof(PilotData, effectiveSkills) == 310);
 static_assert(offsetof(PilotData, spiritDisplayStates) == 430);
 static_assert(offsetof(PilotData, variant) == 436);
+static_assert(offsetof(PilotData, subOrder) == 437);
 static_assert(offsetof(PilotData, carried) == 440);
 static_assert(offsetof(PilotData, lockFlags) == 460);
 static_assert(offsetof(PilotData, status) == 464);

@@ -53,7 +53,7 @@ bool EffectBackdrop::IsSteady() { return IsEffectSwitchIdle(); }
 int32_t EffectBackdrop::SelectVariant(int32_t v) {
     if (g_state != kReady || v < 0 || v >= kVariantCount || v == GetTacStage() || !IsEffectSwitchIdle()) return -1;
     SwitchEffectSelection(v);
-    SetTacStage(v);
+    SetTacStage(GetTacState(), v);
     return 0;
 }
 

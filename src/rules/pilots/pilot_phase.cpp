@@ -13,7 +13,7 @@
 #include "rules/squad_queries.h"
 #include "rules/spirits/unit_commands.h"
 #include "rules/status/ailments.h"
-#include "unitdev/unit_dev_rules.h"
+#include "unitdev/rules/tac_customise.h"
 
 namespace {
 
@@ -102,8 +102,8 @@ void StartPhaseRegeneration(vela::mt::Coordinator* unit, rask::mt::TagDun* tag) 
     int32_t sp = 5;
     int32_t will = 0;
     if (IsActivePlayerTag(tag)) {
-        sp = 5 + GetTacSpBonus();
-        will = GetTacWillBonus();
+        sp = 5 + GetTacSpRegenBonus();
+        will = GetTacWillRegenBonus();
     }
     ForEachCrewMember(unit, [&](PilotObject* member) {
         if (member->data == nullptr) return;

@@ -5,6 +5,7 @@
 #include "rules/pilots/pilot_skills.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/tables/skill_tables.h"
+#include "unitdev/skill_programs.h"
 
 #include <algorithm>
 #include <array>
@@ -14,11 +15,6 @@ namespace {
 using vela::mt::Coordinator;
 
 constexpr uint64_t kSkillRefreshSkipped = 0x40000;
-
-// The key-set ids of the skill program's 39 kinds, in kind order (kind 38, "no kind", repeats 50).
-constexpr std::array<int32_t, 39> kSkillProgramGroups = {50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 1,  2,  3,
-                                                         4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
-                                                         17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 50};
 
 }  // namespace
 
@@ -38,8 +34,7 @@ void RefreshPilotSkillsAndKillRank(PilotObject* pilot, int32_t pilotId) {
 
 bool IsSkillSlotOutsideProgram(const PilotObject* pilot, int32_t slot) {
     if (pilot == nullptr || pilot->data == nullptr || slot < 0 || slot >= kPilotSkillSlotCount) return false;
-    const int32_t group = GroupOfSkillId(pilot->data->effectiveSkills[slot].id);
-    return std::find(kSkillProgramGroups.begin(), kSkillProgramGroups.end(), group) == kSkillProgramGroups.end();
+    return IsUnknownSkillProgramId(GroupOfSkillId(pilot->data->effectiveSkills[slot].id));
 }
 
 bool BuildSkillSlotViews(Coordinator* unit, std::span<SlotTextRecord, kPilotSkillSlotCount> out) {

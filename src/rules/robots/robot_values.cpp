@@ -14,6 +14,7 @@
 #include "rules/squad_queries.h"
 #include "rules/status/will_systems.h"
 #include "unitdev/rules/part_slots.h"
+#include "unitdev/rules/tac_customise.h"
 #include "unitdev/unit_dev_rules.h"
 
 namespace {
@@ -203,7 +204,7 @@ uint16_t GetMovement(const vela::mt::Coordinator* unit) {
     const UnitEffectParams* context = UnitContextOf(unit);
     if (context == nullptr) return data->movement;
     rask::mt::TagDun* tag = context->subject.tag;
-    return static_cast<uint16_t>(data->movement + context->GetMoveBonus() + GetTensionMoveBonus(tag));
+    return static_cast<uint16_t>(data->movement + context->GetMoveBonus() + GetTacMoveBonus(tag));
 }
 
 uint8_t GetTerrainRank(const vela::mt::Coordinator* unit, int32_t terrain) {
@@ -316,7 +317,7 @@ void RecoverAtPhaseStart(vela::mt::Coordinator* unit, rask::mt::TagDun* tag) {
     e += parts.enRecoveryPercent;
     if (bits.Test(53)) h += 100;
     if (IsActivePlayerTag(tag)) {
-        const int32_t bonus = GetTacRecoveryBonus();
+        const int32_t bonus = GetTacHpEnRegenBonus();
         if (bonus > 0) {
             h += bonus;
             e += bonus;

@@ -16,7 +16,7 @@
 #include "rules/roster/unit_masks.h"
 #include "rules/tables/ability_texts.h"
 #include "unitdev/rules/part_equip.h"
-#include "unitdev/tac_max_will.h"
+#include "unitdev/rules/tac_customise.h"
 
 namespace {
 

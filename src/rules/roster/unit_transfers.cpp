@@ -260,12 +260,12 @@ void ResetAllPilots(bool keepSecondKills) {
 void ResetSkillPrograms(PilotObject* pilot, int32_t mode) {
     if (pilot == nullptr || pilot->data == nullptr) return;
     if (mode == 1) {
-        const int32_t chips = GetSkillProgramChipValue(pilot, -1);
+        const int32_t chips = GetPilotSkillProgramValue(pilot, kSkillProgramRangeAll);
         if (chips > 0) AddChips(chips, 1);
     } else if (mode == 2) {
-        ReleaseSkillPrograms(pilot, -1);
+        ReturnPilotSkillProgramsToStock(pilot, kSkillProgramRangeAll);
     }
-    ClearSkillPrograms(pilot, -1);
+    ClearPilotSkillPrograms(pilot, kSkillProgramRangeAll);
 }
 
 bool MoveRobotData(Coordinator* from, Coordinator* to, uint32_t flags) {

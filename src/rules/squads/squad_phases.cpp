@@ -27,7 +27,7 @@
 #include "rules/status/unit_checks.h"
 #include "rules/unit_rule_values.h"
 #include "rules/units/tactical_wait.h"
-#include "unitdev/unit_dev_rules.h"
+#include "unitdev/rules/tac_customise.h"
 
 using rask::mt::TagDun;
 using vela::mt::Coordinator;
@@ -136,7 +136,7 @@ void PrepareForEntry(TagDun* tag) {
     tag->State().phaseBattleCount = 0;
     ResetTagTension(tag);
     ClearTagExActions(tag);
-    if (const int32_t bonus = GetTacTensionBonus(); bonus > 0) AddTagTension(tag, bonus);
+    if (HasTacStartCounterBonus()) AddTagTension(tag, 1);
     Coordinator* unit = tag->Unit();
     if (unit == nullptr) return;
     RefreshCrewSupportAttackCounts(unit);

@@ -103,6 +103,6 @@ void ApplyGiftResult(const GiftResult& result) {
         if (item.id != -1) GameFlagSet(item.id);
     }
     for (const GiftItem& item : result.skillPrograms) {
-        if (item.id != -1) AddSkillProgram(item.id, item.amount, kGiftSkillProgramFlag);
+        if (item.id != -1) AddSkillProgramStock(item.id, item.amount, kGiftSkillProgramFlag == 1);
     }
 }

@@ -1,8 +1,10 @@
-// The player's stock of skill programs as gifts add to it, and the programs' names.
+// What gifts give the skill-program stock, and the programs' names (provided by unit development's skill programs,
+// unitdev/skill_programs.h).
 #pragma once
 #include <cstdint>
 
-// Adds to the stock of a skill program (flag 1: obtained as a gift).
-void AddSkillProgram(int32_t program, int32_t amount, int32_t flag);
-// The program's name; "ーーーー" when unknown.
-const char* GetSkillProgramName(int32_t program);
+// Adds count programs of the kind (0..37) to the stock, the kind made available; a gift's programs count toward the
+// total.
+void AddSkillProgramStock(int32_t kind, int32_t count, bool countsTowardTotal);
+// The kind's name (0..38); empty for other kinds.
+const char* GetSkillProgramName(int32_t kind);

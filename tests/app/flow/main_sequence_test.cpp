@@ -35,6 +35,7 @@
 #include "support/stage_archive_fixture.h"
 #include "support/fake_picture_files.h"
 #include "support/scripted_services.h"
+#include "unitdev/rules/tac_customise.h"
 
 #include <gtest/gtest.h>
 
@@ -331,8 +332,10 @@ TEST_F(MainSequenceTest, AfterAScenarioTheIntermissionLeadsToTheNextScenario) {
         {std::string(source != nullptr ? source : ".") + "/content/demo", stages.Path()}, error))
         << error;
     testsupport::Scripted().pumpFileLayer = true;
+    GetTacState().damageTotal = 5000;
     SetMainSequence(kSeqBonusCheckReset);
     EXPECT_EQ(Walk(kSeqTopScene, 50), (std::vector<MainSeq>{kSeqBonusCheckReset, kSeqBonusCheck, kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene}));
+    EXPECT_EQ(GetTacState().damageTotal, 0u) << "the TAC damage total starts again with the intermission";
     // The menu stays until the player leaves: cancel points at item 15, which refuses while the backdrop starts.
     EXPECT_TRUE(ImTopScene::IsEntered());
     Trigger(kActionBitCancel);

@@ -20,6 +20,7 @@
 #include "rules/status/ailments.h"
 #include "rules/units/battle_outcome_reports_standin.h"
 #include "script/stage_rules.h"
+#include "unitdev/rules/tac_customise.h"
 #include "unitdev/unit_dev_rules_standin.h"
 
 namespace {
@@ -53,6 +54,7 @@ protected:
         GameProgress& progress = GetGameProgress();
         progress.comboCount = 0;
         progress.eventCounter = 0;
+        ResetTacDamageTotal(progress.tacState);
         std::fill(std::begin(progress.unitRulesValues), std::end(progress.unitRulesValues), uint16_t{0});
     }
     void TearDown() override {
@@ -365,7 +367,7 @@ TEST_F(ApplyResultsTest, TheStatisticsOfABattleGoToTheAchievementTracking) {
     EXPECT_EQ(stats.criticalKills, 0);
     EXPECT_EQ(stats.specialFlags, 0);
     EXPECT_EQ(stats.kills, 0);
-    EXPECT_EQ(tracked.damageTotal, dealt);  // only the player group's damage counts, not the enemy's counter
+    EXPECT_EQ(GetTacState().damageTotal, static_cast<uint32_t>(dealt));  // only the player group's damage counts, not the enemy's counter
     // The Will events moved the Will while the tracking was paused: no Will notice.
     EXPECT_NE(player_->Unit()->pilot->data->will, 100);
     EXPECT_EQ(standin::CountUnlockNotices(standin::UnlockNotice::WillChange), 0);
@@ -404,7 +406,7 @@ TEST_F(ApplyResultsTest, TheStatisticsOfABattleGoToTheAchievementTracking) {
     Fight(player_, enemy_, kActionAttack);
     EXPECT_EQ(standin::Achievements().statsSubmitted, 0);
     EXPECT_EQ(standin::Achievements().snapshotsTaken, 0);
-    EXPECT_EQ(standin::Achievements().damageTotal, 0);
+    EXPECT_EQ(GetTacState().damageTotal, 0u);
 }
 
 TEST_F(ApplyResultsTest, AMapWeaponsStatisticsTakeItsLargestHitAndItsTotal) {
@@ -425,7 +427,7 @@ TEST_F(ApplyResultsTest, AMapWeaponsStatisticsTakeItsLargestHitAndItsTotal) {
     const BattleAchievementStats& stats = standin::Achievements().lastStats;
     EXPECT_EQ(stats.flags, kAchievementMapWeapon);
     EXPECT_EQ(stats.largestDamage, std::max(first, other));
-    EXPECT_EQ(standin::Achievements().damageTotal, first + other);
+    EXPECT_EQ(GetTacState().damageTotal, static_cast<uint32_t>(first + other));
     EXPECT_EQ(stats.criticalKills, 0);  // not counted for a map weapon
 }
 

@@ -12,11 +12,18 @@
 #include "battle/formulas/attack_fixture.h"
 #include "data/records/group_record.h"
 #include "data/squads/tag_dun.h"
+#include "unitdev/rules/tac_customise.h"
 
 namespace attacktest {
 namespace {
 
 using Arrange = std::function<void(Fighter& a, Fighter& d)>;
+
+// The TAC critical option obtained and the attacker's squad at the tension given.
+void ChargeForTacCritical(Fighter& a, uint8_t tension) {
+    GetTacState().obtained[8] = 1;
+    a.tag->State().tensionGauge = tension;
+}
 
 class AttackDamageTest : public AttackWorld {
 protected:
@@ -105,8 +112,11 @@ TEST_F(AttackDamageTest, DamageOfOneHit) {
     const std::vector<Case> cases = {
         {"plain", none, kQuiet, false, {1000, 0, -1, 0, 0}},
         {"critical: 125 percent", none, kCritical, false, {1250, kDamageBitCritical, -1, 0, 0}},
-        {"critical with the charged multiplier",
-         [](Fighter& a, Fighter&) { standin::SetCriticalMultiplier(a.tag, 140); }, kCritical, false,
+        {"critical with the TAC option, not charged at tension 2",
+         [](Fighter& a, Fighter&) { ChargeForTacCritical(a, 2); }, kCritical, false,
+         {1250, kDamageBitCritical, -1, 0, 0}},
+        {"critical with the TAC option while charged: 140 percent",
+         [](Fighter& a, Fighter&) { ChargeForTacCritical(a, 3); }, kCritical, false,
          {1400, kDamageBitCritical, -1, 0, 0}},
         {"spirit 1: x2", [](Fighter& a, Fighter&) { a.GiveSpirit(1); }, kQuiet, false, {2000, 0, -1, 0, 0}},
         {"spirit 2 wins over 1: x2 + a fifth", [](Fighter& a, Fighter&) { a.GiveSpirit(1); a.GiveSpirit(2); },
@@ -261,7 +271,7 @@ TEST_F(AttackDamageTest, ExtremeValuesAreHeldToTheRange) {
     EXPECT_EQ(Raw(0), 569057104);
     EXPECT_EQ(Raw(1), 654415669);
     attacker_.GiveSpirit(2);
-    standin::SetCriticalMultiplier(attacker_.tag, 140);
+    ChargeForTacCritical(attacker_, 3);
     BattleScriptOverride critical;
     critical.words[4] = 3;
     critical.words[5] = 1;

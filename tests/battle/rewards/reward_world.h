@@ -17,7 +17,7 @@
 #include "map/overlays/operation_counter.h"
 #include "rules/values/values_fixture.h"
 #include "support/master_data_fixture.h"
-#include "unitdev/skill_programs_standin.h"
+#include "unitdev/skill_programs.h"
 
 namespace rewardtest {
 
@@ -72,7 +72,6 @@ protected:
         ValuesWorld::SetUp();
         testsupport::ResetMasterData();
         testsupport::LoadMasterDataInMemory(RewardMasterData());
-        standin::ResetSkillProgramPending();
         ClearOperationCounter();
         GetGameProgress().gameMode = 1;  // base values as their rows give them
         ClearResultSummary(summary);
@@ -81,7 +80,6 @@ protected:
     void TearDown() override {
         ValuesWorld::TearDown();
         testsupport::ResetMasterData();
-        standin::ResetSkillProgramPending();
         ClearOperationCounter();
     }
 

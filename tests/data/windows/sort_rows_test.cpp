@@ -115,7 +115,8 @@ TEST(UnitSortRowsTest, KeyRowsOrderFourUnits) {
 
 TEST(UnitSortRowsTest, MovementAndCombatStatRowsSortTheRulesValues) {
     // Unit 1's robot has the armour (-200), mobility (-30) and sight (-30) ailments; unit 3's robot has Will system 1
-    // (variant A at Will 100: armour +100, mobility and sight +10) and its squad, in play, a tension move bonus of 4.
+    // (variant A at Will 100: armour +100, mobility and sight +10) and its squad, in play and charged, the TAC move
+    // bonus of 1.
     struct Case {
         int32_t row;
         std::function<void(RobotData&, int32_t)> set;
@@ -123,7 +124,7 @@ TEST(UnitSortRowsTest, MovementAndCombatStatRowsSortTheRulesValues) {
         std::array<int, 4> expected;  // rules' values in the comment
     };
     const Case cases[] = {
-        {16, [](RobotData& d, int32_t v) { d.movement = static_cast<uint8_t>(v); }, {5, 7, 6, 4}, {3, 1, 2, 0}},
+        {16, [](RobotData& d, int32_t v) { d.movement = static_cast<uint8_t>(v); }, {5, 7, 6, 7}, {3, 1, 2, 0}},
         // 5, 7, 6, 8
         {18, [](RobotData& d, int32_t v) { d.armour = static_cast<int16_t>(v); }, {300, 700, 600, 250}, {2, 1, 3, 0}},
         // 300, 500, 600, 350
@@ -144,8 +145,9 @@ TEST(UnitSortRowsTest, MovementAndCombatStatRowsSortTheRulesValues) {
         for (int32_t kind : {2, 4, 7}) SetRobotAilmentLevel(&units[1]->robotData, kind, 1);
         units[3]->robotData.abilityBits.Set(42, true);
         standin::SetSpecialMotionReady(7, true);
-        standin::SetTacBonuses(0, 0, 0, 4);
-        world.PutInPlay(world.MakeTag(1, units[3]));
+        rask::mt::TagDun* tag = world.MakeTag(1, units[3]);
+        SortWorld::ChargeWithTacMove(tag);
+        world.PutInPlay(tag);
         CoordinatorListMng list;
         sorttest::FillUnits(list, units);
         sorttest::WindowSortUnits(list, test.row, 0, nullptr, false);
@@ -176,18 +178,18 @@ TEST(UnitSortRowsTest, StatusValuesAreTheRulesValues) {
     EXPECT_EQ(GetUnitCombatStat2(&u.unit), 80);
     EXPECT_EQ(GetUnitCombatStat3(&u.unit), 60);
 
-    // In play: the tension move bonus (4) joins the movement; spirit effect 10 (+3) and EX action 0 (+2) the move
-    // range, which stops at 20.
-    standin::SetTacBonuses(0, 0, 0, 4);
+    // In play and charged: the TAC move bonus (1) joins the movement; spirit effect 10 (+3) and EX action 0 (+2) the
+    // move range, which stops at 20.
     rask::mt::TagDun* tag = world.MakeTag(1, &u);
+    SortWorld::ChargeWithTacMove(tag);
     world.PutInPlay(tag);
-    EXPECT_EQ(GetUnitMovement(&u.unit), 9);
-    EXPECT_EQ(GetTagMoveRange(tag), 9);
+    EXPECT_EQ(GetUnitMovement(&u.unit), 6);
+    EXPECT_EQ(GetTagMoveRange(tag), 6);
     SetSpiritFlag(u.unit.pilot, 10);
-    EXPECT_EQ(GetTagMoveRange(tag), 12);
+    EXPECT_EQ(GetTagMoveRange(tag), 9);
     tag->State().exActionFlags = 1;
-    EXPECT_EQ(GetTagMoveRange(tag), 14);
-    u.robotData.movement = 12;
+    EXPECT_EQ(GetTagMoveRange(tag), 11);
+    u.robotData.movement = 15;
     EXPECT_EQ(GetTagMoveRange(tag), 20);
 }
 

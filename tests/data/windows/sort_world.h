@@ -8,6 +8,7 @@
 #include "data/windows/sort_rows.h"
 #include "rules/effects/effect_params.h"
 #include "script/unit_motion_state_standin.h"
+#include "unitdev/rules/tac_customise.h"
 #include "unitdev/unit_dev_rules_standin.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ public:
         ClearEffectCaches();
         standin::ResetUnitMotions();
         standin::ResetUnitDevRules();
+        InitTacState(GetTacState());
         for (rask::mt::TagDun& tag : tags_) tag.Clear();
     }
 
@@ -71,6 +73,13 @@ public:
             leader->unit.owner = &tag;
         }
         return &tag;
+    }
+
+    // The TAC movement option (+1) obtained and the squad on the map and charged (tension 3).
+    static void ChargeWithTacMove(rask::mt::TagDun* tag) {
+        GetTacState().obtained[9] = 1;
+        tag->State().stateFlags |= 0x4u;
+        tag->State().tensionGauge = 3;
     }
 
     // Registers the squad in play, where the rules find it as its unit's squad; unregistered with the world.

@@ -40,14 +40,14 @@ protected:
         LoadEffectArchive();
         ResetSelectionEffects();
         EffectBackdrop::Reset();
-        SetTacStage(0);
+        SetTacStage(GetTacState(), 0);
         ResetImBackgroundForTest();
         testsupport::SetScenarioTable({testsupport::ScenarioEntry("001a", 0, 1), testsupport::ScenarioEntry("099z", 5, 2)});
     }
     void TearDown() override {
         ResetImBackgroundForTest();
         EffectBackdrop::Reset();
-        SetTacStage(0);
+        SetTacStage(GetTacState(), 0);
         ReleaseEffectPackages();
         ClearEffectAnimPackages();
         ResetEffectSystem();
@@ -111,7 +111,7 @@ TEST_F(ImServicesTest, AnOnDemandBackgroundEffectIsNotKeptOnceItsSlotIsFreed) {
 }
 
 TEST_F(ImServicesTest, TheBackdropStartsOnTheTacStageAndRefusesVariantsWhileNotSteady) {
-    SetTacStage(3);
+    SetTacStage(GetTacState(), 3);
     EXPECT_EQ(EffectBackdrop::SelectVariant(1), -1) << "idle";
     EXPECT_EQ(EffectBackdrop::Stop(), -1) << "only a ready backdrop stops";
     EXPECT_EQ(EffectBackdrop::Begin(), 0);

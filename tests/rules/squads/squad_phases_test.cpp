@@ -273,7 +273,7 @@ TEST_F(SquadPhasesTest, MapEntryResetsTensionAndRunsTheSortieSteps) {
     tag->State().phaseBattleCount = 4;
     tag->State().byte77 = 3;
     unit->robot->data->startupCommand = 0x80;
-    standin::SetTacTensionBonus(1);
+    GetTacState().obtained[11] = 1;
     PrepareForEntry(tag);
     EXPECT_EQ(GetTagTension(tag), 1);
     EXPECT_EQ(tag->State().tensionValues[0], 0);

@@ -365,7 +365,8 @@ TEST_F(PilotValuesTest, SortieAndPhaseStartGiveTheCrewSpAndWill) {
     EXPECT_EQ(sub->pilot->data->will, 102);
     EXPECT_EQ(unit->pilot->data->activeSpiritFlags, 1u << 6);
 
-    standin::SetTacBonuses(3, 2, 0, 0);
+    GetTacState().obtained[1] = 1;  // +3 SP
+    GetTacState().obtained[3] = 1;  // +2 Will
     unit->pilot->data->killCount3 = 4;
     StartPhaseRegeneration(unit, tag);
     EXPECT_EQ(unit->pilot->data->sp, 20 + 8 + 10);

@@ -216,13 +216,16 @@ TEST_F(RobotValuesTest, CombatStatsWithWillSystemsAilmentsAndTrend) {
     EXPECT_EQ(std::vector<int16_t>(trend, trend + 6), (std::vector<int16_t>{100, 90, 110, 0, -1, 0}));
 }
 
-TEST_F(RobotValuesTest, MovementAddsTypeEightyEightAndTheTensionBonus) {
+TEST_F(RobotValuesTest, MovementAddsTypeEightyEightAndTheTacMoveBonusWhileCharged) {
     Coordinator* unit = MakeRobot();
     RecomputeParameters(unit, kRecomputeAll);
-    Place(unit, 0, 1, 1);
+    rask::mt::TagDun* tag = Place(unit, 0, 1, 1);
     GiveEffects(unit, {Effect(88, 2)});
     EXPECT_EQ(GetMovement(unit), 7);
-    standin::SetTacBonuses(0, 0, 0, 1);
+    GetTacState().obtained[9] = 1;
+    tag->State().tensionGauge = 2;
+    EXPECT_EQ(GetMovement(unit), 7) << "tension 2 is not charged";
+    tag->State().tensionGauge = 3;
     EXPECT_EQ(GetMovement(unit), 8);
 }
 
@@ -260,13 +263,13 @@ TEST_F(RobotValuesTest, PhaseRecovery) {
     data.abilityBits.Set(28, false);
     data.hp = 1000;
     Equip(unit, 0, 9);
-    standin::SetTacBonuses(0, 0, 10, 0);
+    GetTacState().obtained[2] = 1;
     RecoverAtPhaseStart(unit, tag);  // HP 10 percent from the tactical bonus, EN 20 percent + 5
     EXPECT_EQ(data.hp, 1400);
     EXPECT_EQ(data.en, 140);
     EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::ActingUnit), 2);
 
-    standin::SetTacBonuses(0, 0, 0, 0);
+    GetTacState().obtained[2] = 0;
     data.en = data.maxEn;
     RecoverAtPhaseStart(unit, tag);
     EXPECT_EQ(data.hp, 1400);

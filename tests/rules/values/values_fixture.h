@@ -14,6 +14,7 @@
 #include "rules/effects/effect_fixture.h"
 #include "rules/rule_calls_standin.h"
 #include "script/unit_motion_state_standin.h"
+#include "unitdev/rules/tac_customise.h"
 #include "unitdev/unit_dev_rules_standin.h"
 
 namespace ruletest {

@@ -12,7 +12,6 @@
 #include "rules/parts/parts_stock.h"
 #include "script/gifts/gift_records.h"
 #include "script/gifts/gift_result.h"
-#include "script/gifts/skill_program_stock_standin.h"
 #include "script/mapview/script_runner.h"
 #include "support/stage_data_fixture.h"
 #include "support/world_fixture.h"
@@ -69,7 +68,6 @@ protected:
     void TearDown() override { Clear(); }
     static void Clear() {
         GetGameProgress() = GameProgress{};
-        standin::ResetSkillProgramStock();
         ResetGeneralDialogs();
         GetInputManager().triggered = 0;
         SeenPages().clear();
@@ -183,7 +181,8 @@ TEST_F(GiftCommandsTest, ItemListsKeepSixteenAndShowFourPartsThatAreNotHidden) {
     EXPECT_EQ(GetPartStockCount(16), 2);
     EXPECT_EQ(GetPartStockCount(17), 0) << "the 17th part did not fit";
     EXPECT_EQ(GetPartStockCount(8), 3 + 2);
-    EXPECT_EQ(standin::GetSkillProgramStock(4), 2);
+    EXPECT_EQ(GetGameProgress().skillPrograms[4].stock, 2);
+    EXPECT_EQ(GetGameProgress().skillPrograms[4].total, 2) << "a gift counts toward the total";
 }
 
 TEST_F(GiftCommandsTest, AGameFlagGiftOutsideTheScriptFlagsIsRefused) {
