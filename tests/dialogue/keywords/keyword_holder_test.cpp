@@ -1,0 +1,225 @@
+// Keywords in message lines: locating a marked word, the holder's titles and commentaries under the lock and
+// clear rules, and the store of drawn keyword positions with its source records and list positions.
+#include "dialogue/keywords/keyword_holder.h"
+#include "dialogue/keywords/keyword_locator.h"
+#include "dialogue/keywords/save_keyword_pos.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/progress/game_progress.h"
+#include "contentkit/le_bytes.h"
+#include "contentkit/scenario_file_writer.h"
+#include "data/master/runtime_build.h"
+#include "data/scenario/data_setup_by_lua.h"
+#include "data/scenario/keyword_data.h"
+#include "data/scenario/keyword_data_builder.h"
+#include "data/scenario/scenario_executor.h"
+#include "encyclopedia/spoiler_text.h"
+#include "script/stage_package.h"
+#include "support/data_folder.h"
+#include "support/stage_archive_fixture.h"
+
+namespace {
+
+using MtA::CSaveKeywordPos;
+using MtA::KeywordHolderAtEvent;
+using MtA::KeywordPosition;
+
+TEST(KeywordLocateTest, ColumnsCountOnlyTheVisibleCharacters) {
+    struct Case {
+        const char* text;
+        int32_t n;
+        bool found;
+        KeywordPosition at;
+    };
+    // Positions worked by hand: {line, column, length, byte offset of the word in its line}.
+    const Case cases[] = {
+        {"ab$kwbCD$kwe", 0, true, {0, 2, 2, 6}},
+        // The second keyword stands at raw column 12; the first one's two markers (8 characters) are not shown.
+        {"a$kwbX$kwe b$kwbYZ$kwe", 1, true, {0, 4, 2, 16}},
+        {"line one\nxy$kwb\xe3\x81\x82\xe3\x81\x84$kwe!", 0, true, {1, 2, 2, 6}},
+        {"\xe3\x81\x82$kwbW$kwe", 0, true, {0, 1, 1, 7}},
+        {"no keyword", 0, false, {}},
+        {"$kwbopen only", 0, false, {}},
+        {"$kwb$kwe", 0, false, {}},
+        {"$kwbA$kwe", 1, false, {}},
+    };
+    for (const Case& c : cases) {
+        MtA::Keyword keyword;
+        keyword.SetText(c.text);
+        KeywordPosition at;
+        ASSERT_EQ(keyword.Locate(c.n, at), c.found) << c.text;
+        if (!c.found) continue;
+        EXPECT_EQ(at.line, c.at.line) << c.text;
+        EXPECT_EQ(at.column, c.at.column) << c.text;
+        EXPECT_EQ(at.length, c.at.length) << c.text;
+        EXPECT_EQ(at.byteOffset, c.at.byteOffset) << c.text;
+    }
+    MtA::Keyword twice;
+    twice.SetText("a$kwbX$kwe b$kwbYZ$kwe");
+    KeywordPosition raw;
+    ASSERT_TRUE(twice.FindPosition(1, raw));
+    EXPECT_EQ(raw.column, 12);
+    EXPECT_STREQ(twice.GetWord(1), "YZ");
+}
+
+// Keyword records built from a keyword definition file, and command records whose keyword lists come from a Lua
+// scene set, as the game reads both.
+class KeywordHolderTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kLockFlag = 77;
+
+    void SetUp() override {
+        ASSERT_TRUE(testsupport::WriteSceneLuaUtility(folder_));
+        BuildKeywords();
+        ResetGameProgress(0);
+        GetSystemProgress().playthroughData[0] = 0;
+    }
+    void TearDown() override {
+        KeywordHolderAtEvent::DestroyInstance();
+        CSaveKeywordPos::DestroyInstance();
+        MtA::CGetKeywordSrcData::DestroyInstance();
+        vela::mt::DataSetupByLuaCsFile::DestroyInstance();
+        vela::mt::KeywordDataBuilder::DestroyInstance();
+        rask::mt::DataOfRuntimeBuild::Destroy();
+        DestroyStagePackages();
+        ReleaseSpoilerBuffer();
+        GetSystemProgress().playthroughData[0] = 0;
+        GameFlagClear(kLockFlag);
+    }
+
+    void BuildKeywords() {
+        std::vector<uint8_t> constants;
+        for (uint32_t v : {0u, 0u, 5u}) contentkit::PutU32(constants, v);
+        rask::mt::DataOfRuntimeBuild::Instance()->SetEncyclopediaTable(19, constants.data(), 3);
+        const std::string tagged = std::string(kSpoilerMarker) + " Later.";
+        tagged_ = tagged;
+        const contentkit::KeywordDefinition keywords[] = {
+            {{"Ion", "ion", "Before ion.", "After ion."}, -1, 0},
+            {{"Core", "core", "Before core.", tagged_.c_str()}, -1, 1},
+            {{"Gate", "gate", "Before gate.", std::string(kSpoilerMarker).c_str()}, -1, 2},
+            {{"Vault", "vault", "Locked text.", "Locked text."}, kLockFlag, 3},
+        };
+        file_ = contentkit::BuildKeywordDefinitionFile(keywords);
+        for (int32_t id = 0; id < 4; ++id) ASSERT_TRUE(vela::mt::KeywordDataBuilder::Instance()->AddWantedId(id));
+        ASSERT_EQ(vela::mt::KeywordDataBuilder::Instance()->Build(file_.data(), file_.size()), 1);
+    }
+
+    // The commands of a scene set whose records carry the given lines and keyword lists.
+    const EvSrcRecord* LoadLines(const std::string& records) {
+        const std::string chunk = R"(
+            function get_kwid_info(t) return #t, t end
+            function get_each_kwid(t) for _, id in ipairs(t) do add_keyword_id(id) end end
+            function GetScenarioDataFromLuaFile() return {{ )" + records + R"( {126} }} end
+        )";
+        EXPECT_TRUE(testsupport::WriteStageArchive(folder_.Path(), {testsupport::StageOf("st01", {{"sdemo", chunk}})}));
+        vela::mt::DataSetupByLuaCsFile* setup = vela::mt::DataSetupByLuaCsFile::Instance();
+        setup->LoadChunk("st01", "sdemo");
+        EXPECT_TRUE(testsupport::PumpStagePackages());
+        EXPECT_TRUE(setup->Run("st01", 1, 1));
+        return setup->GetCommands();
+    }
+
+    testsupport::DataFolder folder_;
+    std::string tagged_;
+    std::vector<uint8_t> file_;
+};
+
+TEST_F(KeywordHolderTest, TitlesAndCommentariesFollowTheLockAndTheFirstClear) {
+    const EvSrcRecord* lines = LoadLines(R"(
+        {0, 0, 0, 0, "The $kwbIon$kwe and the $kwbCore$kwe.", 0, {0, 1, 2, 3, 9}},
+        {0, 0, 0, 0, "No list."},
+    )");
+    KeywordHolderAtEvent& holder = *KeywordHolderAtEvent::Instance();
+    EXPECT_FALSE(holder.SetRecord(&lines[1]));
+    EXPECT_EQ(holder.Count(0), 0);
+    ASSERT_TRUE(holder.SetRecord(&lines[0]));
+    ASSERT_EQ(holder.Count(0), 5);
+    EXPECT_EQ(holder.Count(1), 0);
+    EXPECT_EQ(holder.Count(16), 0);
+
+    EXPECT_STREQ(holder.GetTitle(0, 1), "Core");
+    EXPECT_STREQ(holder.GetCommentary(0, 1), "Before core.") << "before the first clear";
+    EXPECT_EQ(holder.GetTitle(0, 3), nullptr) << "locked while flag 77 is clear";
+    EXPECT_EQ(holder.GetCommentary(0, 3), nullptr);
+    EXPECT_EQ(holder.GetTitle(0, 4), nullptr) << "an unknown id";
+    EXPECT_EQ(holder.GetTitle(0, 5), nullptr);
+    GameFlagSet(kLockFlag);
+    EXPECT_STREQ(holder.GetTitle(0, 3), "Vault");
+    EXPECT_STREQ(holder.GetCommentary(0, 3), "Locked text.");
+
+    GetSystemProgress().playthroughData[0] = 1;
+    EXPECT_STREQ(holder.GetCommentary(0, 0), "After ion.");
+    EXPECT_STREQ(holder.GetCommentary(0, 1), "Before core. Later.") << "the tag continues the before-clear text";
+    EXPECT_STREQ(holder.GetCommentary(0, 2), "Before gate.") << "the tag alone";
+
+    EXPECT_STREQ(holder.GetWord(0, 1), "Core");
+    KeywordPosition at;
+    ASSERT_TRUE(holder.Locate(0, 1, at));
+    EXPECT_EQ(at.column, 16) << "'The Ion and the ' is 16 visible characters";
+    EXPECT_FALSE(holder.Locate(1, 0, at));
+}
+
+TEST_F(KeywordHolderTest, StoredPositionsKnowTheirRecordAndListPlace) {
+    const EvSrcRecord* lines = LoadLines(R"(
+        {0, 0, 0, 0, "$kwbIon$kwe", 0, {0}},
+        {0, 0, 0, 0, "$kwbCore$kwe $kwbGate$kwe $kwbIon$kwe", 0, {1, 2, 0}},
+    )");
+    CSaveKeywordPos& store = *CSaveKeywordPos::Instance();
+    MessageTextStyle style;
+    style.sizes[MessageTextStyle::kSpacing1] = 20;
+    style.sizes[MessageTextStyle::kPitch1] = 30;
+    MtA::CGetKeywordSrcData::Instance()->Set(&lines[0]);
+    ASSERT_EQ(store.Add("Ion", style, 10, 40), CSaveKeywordPos::kStored);
+    MtA::CGetKeywordSrcData::Instance()->Set(&lines[1]);
+    for (const char* word : {"Core", "Gate", "Ion"}) ASSERT_EQ(store.Add(word, style, 0, 70), CSaveKeywordPos::kStored);
+    MtA::CGetKeywordSrcData::Instance()->Clear();
+    EXPECT_EQ(store.Add("", style, 0, 0), CSaveKeywordPos::kNoWord);
+    EXPECT_EQ(store.Count(), 4);
+
+    const MtA::SavedKeywordPos* first = store.Get(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->x, 10);
+    EXPECT_EQ(first->y, 40);
+    EXPECT_EQ(first->length, 6);
+    EXPECT_EQ(first->charSpacing, 20);
+    EXPECT_EQ(first->linePitch, 30);
+    EXPECT_EQ(first->source, &lines[0]);
+    EXPECT_EQ(store.Get(3)->keywordIndex, 2) << "the list place whose title is the word";
+    EXPECT_EQ(store.Get(4), nullptr);
+    EXPECT_EQ(store.Get(-1), nullptr);
+    EXPECT_EQ(store.Get(256), nullptr);
+
+    // Entry 0: a one-id list. Entries 1..3: their places counted back to the entry of the other record.
+    const char* titles[] = {"Ion", "Core", "Gate", "Ion"};
+    for (int32_t n = 0; n < 4; ++n) {
+        const vela::mt::KeywordRecord* keyword = store.GetKeywordRecord(n);
+        ASSERT_NE(keyword, nullptr) << n;
+        EXPECT_STREQ(keyword->texts[vela::mt::kKeywordName], titles[n]) << n;
+    }
+    EXPECT_EQ(store.GetKeywordRecord(4), nullptr);
+
+    store.SetLocked(true);
+    EXPECT_EQ(store.Add("Ion", style, 0, 0), CSaveKeywordPos::kLocked);
+    store.SetLocked(false);
+    store.Clear();
+    EXPECT_EQ(store.Count(), 0);
+    EXPECT_EQ(store.Get(0), nullptr);
+}
+
+TEST_F(KeywordHolderTest, TheStoreTakes256WordsAndThenRefuses) {
+    CSaveKeywordPos& store = *CSaveKeywordPos::Instance();
+    const MessageTextStyle style;
+    for (int32_t i = 0; i < 256; ++i) ASSERT_EQ(store.Add("w", style, i, 0), CSaveKeywordPos::kStored) << i;
+    EXPECT_EQ(store.Add("w", style, 0, 0), CSaveKeywordPos::kFull);
+    EXPECT_EQ(store.Get(255)->x, 255);
+    store.Clear();
+    EXPECT_EQ(store.Add("again", style, 5, 0), CSaveKeywordPos::kStored);
+    EXPECT_EQ(store.Get(0)->x, 5) << "the first free entry of the kept blocks";
+}
+
+}  // namespace
