@@ -87,6 +87,19 @@ bool IsDownRequested(uint64_t mask) {
 
 // ---- the window
 
+void BackLogLineText(const BackLogLine& line, std::span<char, CBackLogWindow::kLineBytes + 1> out) {
+    std::array<char, CBackLogWindow::kLineBytes + 1> copied{};
+    if (line.text != nullptr && line.length > 0) {
+        const std::size_t bytes = utf8::WholeCharacterPrefix(line.text, static_cast<std::size_t>(line.length),
+                                                             CBackLogWindow::kLineBytes);
+        std::memcpy(copied.data(), line.text, bytes);
+    }
+    const CNameReplace* names = CNameReplace::Instance();
+    if (names == nullptr || names->Apply(out.data(), out.size(), copied.data()) < 0) {
+        std::memcpy(out.data(), copied.data(), copied.size());
+    }
+}
+
 CBackLogWindow::CBackLogWindow() : vela::mt::ScrollWindow("") {
     Place(-300, -84, 300, 96);
     SetColour({0, 0, 0, 200});
@@ -147,15 +160,8 @@ void CBackLogWindow::DrawLines() {
     bool broadcast = false;
     for (int32_t i = 0; i < lineCount_; ++i) {
         const BackLogLine& line = lines_[static_cast<std::size_t>(i)];
-        std::array<char, kLineBytes + 1> copied{};
         std::array<char, kLineBytes + 1> expanded{};
-        if (line.text != nullptr) {
-            const std::size_t bytes =
-                utf8::WholeCharacterPrefix(line.text, static_cast<std::size_t>(line.length), kLineBytes);
-            std::memcpy(copied.data(), line.text, bytes);
-        }
-        const CNameReplace* names = CNameReplace::Instance();
-        if (names == nullptr || names->Apply(expanded.data(), expanded.size(), copied.data()) < 0) expanded = copied;
+        BackLogLineText(line, expanded);
         source->Set(line.record);
         text->Draw(expanded.data());
         source->Clear();

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "dialogue/backlog/back_log_data.h"
 #include "dialogue/widgets/widget_window.h"
@@ -74,6 +75,10 @@ private:
     bool atBottom_ = false;
     bool scrollUpMark_ = false;
 };
+
+// A laid-out line as it is drawn: at most 128 bytes of it (cut after a whole character), its name macros
+// expanded within the same 128 bytes.
+void BackLogLineText(const BackLogLine& line, std::span<char, CBackLogWindow::kLineBytes + 1> out);
 
 class CBackLog {
 public:

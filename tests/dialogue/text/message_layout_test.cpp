@@ -399,6 +399,7 @@ TEST_F(MessagePageAllocationTest, DrawingAPageAllocatesNothing) {
     for (int i = 0; i < 10; ++i) page += "\nAB$kwbKW$kweCD＜ｔｍ＞獲得資金＜／ｔｍ＞E" + Repeat("あ", 200);
     text.Draw(page.c_str());
     text.ResetLines();
+    MtA::CSaveKeywordPos::Instance()->Clear();  // as the script engine does before each frame's draw
     const uint64_t before = CountHeapAllocations();
     EXPECT_EQ(text.Draw(page.c_str()), 12);
     EXPECT_EQ(CountHeapAllocations(), before);
