@@ -1,4 +1,5 @@
-// Stand-in of the message layer's presentation services: the keyword executors do nothing but note their calls.
+// The call notes that the message layer's presentation stand-ins (event functions, the background drawer, the
+// engine's waits) write for tests to read.
 #include "dialogue/engine/scene_services.h"
 #include "dialogue/engine/scene_services_standin.h"
 
@@ -12,8 +13,4 @@ void standin::NoteSceneCall(const std::string& call) { g_sceneCalls += call + ";
 const std::string& standin::SceneCalls() { return g_sceneCalls; }
 void standin::ResetSceneCalls() { g_sceneCalls.clear(); }
 
-
-void SetMessageKeywordStoryDemoFlag(bool on) { standin::NoteSceneCall(on ? "keyword-demo 1" : "keyword-demo 0"); }
-void DestroyMessageKeywordExec() {}
-void DestroyKeywordExecAtBackLog() {}
 
