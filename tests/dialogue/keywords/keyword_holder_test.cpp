@@ -2,6 +2,7 @@
 // clear rules, and the store of drawn keyword positions with its source records and list positions.
 #include "dialogue/keywords/keyword_holder.h"
 #include "dialogue/keywords/keyword_locator.h"
+#include "dialogue/keywords/message_keyword_exec.h"
 #include "dialogue/keywords/save_keyword_pos.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/input/input_actions.h"
+#include "app/input/input_manager.h"
+#include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
+#include "app/sound/sound_manager.h"
 #include "contentkit/le_bytes.h"
 #include "contentkit/scenario_file_writer.h"
 #include "data/master/runtime_build.h"
@@ -18,9 +23,12 @@
 #include "data/scenario/keyword_data.h"
 #include "data/scenario/keyword_data_builder.h"
 #include "data/scenario/scenario_executor.h"
+#include "dialogue/sound/message_sound.h"
+#include "dialogue/text/message_text_style.h"
 #include "encyclopedia/spoiler_text.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
+#include "support/se_requests.h"
 #include "support/stage_archive_fixture.h"
 
 namespace {
@@ -72,6 +80,7 @@ TEST(KeywordLocateTest, ColumnsCountOnlyTheVisibleCharacters) {
 class KeywordHolderTest : public ::testing::Test {
 protected:
     static constexpr int32_t kLockFlag = 77;
+    static constexpr const char* kFifteenLines = "L0\nL1\nL2\nL3\nL4\nL5\nL6\nL7\nL8\nL9\nL10\nL11\nL12\nL13\nL14";
 
     void SetUp() override {
         ASSERT_TRUE(testsupport::WriteSceneLuaUtility(folder_));
@@ -103,9 +112,10 @@ protected:
             {{"Core", "core", "Before core.", tagged_.c_str()}, -1, 1},
             {{"Gate", "gate", "Before gate.", std::string(kSpoilerMarker).c_str()}, -1, 2},
             {{"Vault", "vault", "Locked text.", "Locked text."}, kLockFlag, 3},
+            {{"Long", "long", kFifteenLines, kFifteenLines}, -1, 4},
         };
         file_ = contentkit::BuildKeywordDefinitionFile(keywords);
-        for (int32_t id = 0; id < 4; ++id) ASSERT_TRUE(vela::mt::KeywordDataBuilder::Instance()->AddWantedId(id));
+        for (int32_t id = 0; id < 5; ++id) ASSERT_TRUE(vela::mt::KeywordDataBuilder::Instance()->AddWantedId(id));
         ASSERT_EQ(vela::mt::KeywordDataBuilder::Instance()->Build(file_.data(), file_.size()), 1);
     }
 
@@ -209,6 +219,181 @@ TEST_F(KeywordHolderTest, StoredPositionsKnowTheirRecordAndListPlace) {
     store.Clear();
     EXPECT_EQ(store.Count(), 0);
     EXPECT_EQ(store.Get(0), nullptr);
+}
+
+// The executors stepped frame by frame with the input a frame leaves, and the sound effects they ask for.
+class KeywordExecTest : public KeywordHolderTest {
+protected:
+    void SetUp() override {
+        KeywordHolderTest::SetUp();
+        GetSoundManager().Shutdown();
+        OpenSoundGate();
+        saved_ = *GetStyleRecordAt(14);
+        // The commentary style as a skin fills it: a 300-pixel box with a 20-pixel pitch holds 15 rows.
+        GetStyleRecordAt(14)->boxTop = -150;
+        GetStyleRecordAt(14)->boxBottom = 150;
+        GetStyleRecordAt(14)->sizes[MessageTextStyle::kPitch1] = 20;
+        Input(0);
+    }
+    void TearDown() override {
+        Input(0);
+        *GetStyleRecordAt(14) = saved_;
+        MtA::KeywordExec::DestroyInstance();
+        MtA::KeywordExecAtBackLog::DestroyInstance();
+        GetSoundManager().Shutdown();
+        KeywordHolderTest::TearDown();
+    }
+    static void Input(uint64_t triggered, uint64_t repeated = 0) {
+        InputManager& input = GetInputManager();
+        input.enabled = 1;
+        input.triggered = triggered;
+        input.repeated = repeated;
+        input.held = 0;
+        GetMouseState().wheel = 0;
+        GetMouseState().buttonsClicked = 0;
+    }
+    static uint64_t Bit(int action) { return uint64_t{1} << action; }
+    // One frame of the executor with the input; the input is gone afterwards.
+    static int32_t Frame(MtA::KeywordExec& exec, const EvSrcRecord* line, uint64_t triggered = 0, uint64_t repeated = 0) {
+        Input(triggered, repeated);
+        const int32_t result = exec.Run(line);
+        Input(0);
+        return result;
+    }
+    static std::vector<int> Cues() {
+        std::vector<int> cues = testsupport::RequestedSeCues();
+        GetSoundManager().Shutdown();
+        OpenSoundGate();
+        return cues;
+    }
+
+    MessageTextStyle saved_;
+};
+
+TEST_F(KeywordExecTest, OneKeywordOpensItsCommentaryAtOnceAndCancelClosesIt) {
+    const EvSrcRecord* lines = LoadLines(R"(
+        {0, 0, 0, 0, "The $kwbIon$kwe.", 0, {0}},
+        {0, 0, 0, 0, "No keyword."},
+    )");
+    MtA::KeywordExec& exec = *MtA::KeywordExec::Instance();
+    EXPECT_EQ(Frame(exec, &lines[1], Bit(kActionBacklog)), MtA::KeywordExec::kRunIdle) << "nothing to open";
+    EXPECT_EQ(Frame(exec, &lines[0]), MtA::KeywordExec::kRunIdle) << "no open action";
+
+    EXPECT_EQ(Frame(exec, &lines[0], Bit(kActionBacklog)), MtA::KeywordExec::kRunGoing);
+    EXPECT_EQ(Cues(), std::vector<int>{18});
+    EXPECT_EQ(Frame(exec, &lines[0]), MtA::KeywordExec::kRunGoing);  // the highlight, then the commentary's load
+    EXPECT_EQ(Frame(exec, &lines[0]), MtA::KeywordExec::kRunGoing);
+    EXPECT_TRUE(exec.HasOpened());
+    EXPECT_EQ(exec.CurrentState(), MtA::KeywordExec::kView);
+    EXPECT_EQ(exec.TotalLines(), 1);
+    EXPECT_EQ(exec.Rows(), 11) << "15 rows fit, 11 at most";
+    EXPECT_EQ(Frame(exec, &lines[0]), MtA::KeywordExec::kRunGoing);
+    EXPECT_FALSE(exec.HasOpened()) << "a signal of one step";
+    EXPECT_NE(exec.State().flags & MtA::KeywordExec::kCommentaryShown, 0u);
+
+    EXPECT_EQ(Frame(exec, &lines[0], Bit(kActionCancel)), MtA::KeywordExec::kRunIdle);
+    EXPECT_TRUE(exec.IsClosing());
+    EXPECT_FALSE(exec.IsRunning());
+    EXPECT_EQ(Cues(), std::vector<int>{7});
+}
+
+TEST_F(KeywordExecTest, WithThreeKeywordsNextWrapsAndCancelClosesTheList) {
+    const EvSrcRecord* lines = LoadLines(R"(
+        {0, 0, 0, 0, "$kwbIon$kwe, $kwbCore$kwe and $kwbVault$kwe", 0, {0, 1, 3}},
+    )");
+    MtA::KeywordExec& exec = *MtA::KeywordExec::Instance();
+    ASSERT_EQ(Frame(exec, lines, Bit(kActionBacklog)), MtA::KeywordExec::kRunGoing);
+    EXPECT_EQ(exec.CurrentState(), MtA::KeywordExec::kList);
+    EXPECT_EQ(Cues(), std::vector<int>{18});
+    for (int32_t expected : {1, 2, 0}) {
+        Frame(exec, lines, Bit(kActionNext));
+        EXPECT_EQ(exec.Selected(), expected);
+        EXPECT_EQ(Cues(), std::vector<int>{5}) << expected;
+    }
+    Frame(exec, lines, Bit(kActionPrevious));
+    EXPECT_EQ(exec.Selected(), 2) << "back from the first to the last";
+    EXPECT_EQ(Cues(), std::vector<int>{5});
+
+    // The locked third keyword: its commentary opens as a frame without title or lines.
+    Frame(exec, lines, Bit(kActionBacklog));
+    EXPECT_TRUE(exec.HasOpened());
+    EXPECT_EQ(exec.CurrentState(), MtA::KeywordExec::kListLoad);
+    EXPECT_EQ(exec.GetTitle(2), nullptr);
+    EXPECT_EQ(exec.TotalLines(), 0);
+    Frame(exec, lines);
+    EXPECT_EQ(exec.CurrentState(), MtA::KeywordExec::kListView);
+    Frame(exec, lines, Bit(kActionNext));
+    EXPECT_EQ(exec.Selected(), 0) << "Next pages to the next keyword's commentary";
+    EXPECT_EQ(exec.TotalLines(), 1);
+    Cues();
+
+    EXPECT_EQ(Frame(exec, lines, Bit(kActionCancel)), MtA::KeywordExec::kRunGoing);
+    EXPECT_EQ(exec.CurrentState(), MtA::KeywordExec::kList) << "the commentary closes back to the list";
+    EXPECT_TRUE(exec.IsClosing());
+    EXPECT_EQ(Cues(), std::vector<int>{7});
+    EXPECT_EQ(Frame(exec, lines, Bit(kActionCancel)), MtA::KeywordExec::kRunIdle);
+    EXPECT_FALSE(exec.HasOpened());
+    EXPECT_EQ(Cues(), std::vector<int>{7});
+}
+
+TEST_F(KeywordExecTest, AFifteenLineCommentaryScrollsUntilItsLastLineShows) {
+    const EvSrcRecord* lines = LoadLines(R"( {0, 0, 0, 0, "$kwbLong$kwe", 0, {4}}, )");
+    MtA::KeywordExec& exec = *MtA::KeywordExec::Instance();
+    for (int i = 0; i < 3; ++i) Frame(exec, lines, i == 0 ? Bit(kActionBacklog) : 0);
+    ASSERT_EQ(exec.CurrentState(), MtA::KeywordExec::kView);
+    EXPECT_EQ(exec.FirstLine(), 0);
+    EXPECT_EQ(exec.Rows(), 11) << "lines 0 to 10";
+    EXPECT_EQ(exec.TotalLines(), 15);
+    for (int i = 0; i < 6; ++i) Frame(exec, lines, 0, Bit(kActionDown));
+    EXPECT_EQ(exec.FirstLine(), 4) << "lines 4 to 14: the last line is shown";
+    GetMouseState().wheel = 1;  // turned up
+    exec.Run(lines);
+    EXPECT_EQ(exec.FirstLine(), 3);
+}
+
+TEST_F(KeywordExecTest, TheBackLogExecutorOpensOverTheStoredPositions) {
+    const EvSrcRecord* lines = LoadLines(R"(
+        {0, 0, 0, 0, "$kwbIon$kwe", 0, {0}},
+        {0, 0, 0, 0, "$kwbCore$kwe", 0, {1}},
+    )");
+    MtA::CSaveKeywordPos& store = *MtA::CSaveKeywordPos::Instance();
+    MessageTextStyle style;
+    style.sizes[MessageTextStyle::kSpacing1] = 20;
+    for (int i = 0; i < 2; ++i) {
+        MtA::CGetKeywordSrcData::Instance()->Set(&lines[i]);
+        ASSERT_EQ(store.Add(i == 0 ? "Ion" : "Core", style, 100, 40 + 30 * i), CSaveKeywordPos::kStored);
+    }
+    MtA::CGetKeywordSrcData::Instance()->Clear();
+
+    MtA::KeywordExecAtBackLog& exec = *MtA::KeywordExecAtBackLog::Instance();
+    ASSERT_EQ(Frame(exec, nullptr, Bit(kActionBacklog)), MtA::KeywordExec::kRunGoing);
+    EXPECT_EQ(exec.CurrentState(), MtA::KeywordExec::kList) << "two positions: the list";
+    EXPECT_EQ(exec.OpenedCount(), 2);
+    int32_t y = 0;
+    EXPECT_TRUE(exec.GetPositionY(1, y));
+    EXPECT_EQ(y, 70);
+    EXPECT_FALSE(exec.GetPositionY(2, y));
+
+    Frame(exec, nullptr, Bit(kActionNext));
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    exec.GetHighlightRect(x0, y0, x1, y1);
+    EXPECT_EQ(y0, 73) << "three below the stored y";
+    EXPECT_EQ(exec.GetTitle(exec.Selected()), std::string("Core"));
+    Frame(exec, nullptr, Bit(kActionBacklog));
+    EXPECT_EQ(exec.CurrentState(), MtA::KeywordExec::kListView);
+    EXPECT_TRUE(exec.HasOpened());
+    EXPECT_EQ(MtA::KeywordHolderAtEvent::Instance()->Record(0), &lines[1]) << "the holder takes the word's line";
+    Cues();
+
+    Frame(exec, nullptr, Bit(kActionCancel));
+    EXPECT_EQ(exec.CurrentState(), MtA::KeywordExec::kList);
+    EXPECT_EQ(Cues(), std::vector<int>{7});
+    EXPECT_EQ(Frame(exec, nullptr, Bit(kActionCancel)), MtA::KeywordExec::kRunIdle);
+    EXPECT_EQ(exec.OpenedCount(), 0);
+    EXPECT_EQ(Cues(), std::vector<int>{7}) << "the list's second cancel sound is the same cue in one frame";
+
+    store.Clear();
+    EXPECT_EQ(Frame(exec, nullptr, Bit(kActionBacklog)), MtA::KeywordExec::kRunIdle) << "no stored positions";
 }
 
 TEST_F(KeywordHolderTest, TheStoreTakes256WordsAndThenRefuses) {
