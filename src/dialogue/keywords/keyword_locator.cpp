@@ -1,5 +1,6 @@
 #include "dialogue/keywords/keyword_locator.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -47,9 +48,11 @@ bool Keyword::FindPosition(int32_t n, KeywordPosition& out) {
     if (word == nullptr) return false;
     const std::size_t wordBytes = scratch_.size();
     if (wordBytes + kBegin.size() + kEnd.size() > kMaxMarkedBytes) return false;
-    std::string marked;
-    marked.reserve(kMaxMarkedBytes);
-    marked.append(kBegin).append(scratch_).append(kEnd);
+    std::array<char, kMaxMarkedBytes> buffer{};
+    std::memcpy(buffer.data(), kBegin.data(), kBegin.size());
+    std::memcpy(buffer.data() + kBegin.size(), scratch_.data(), wordBytes);
+    std::memcpy(buffer.data() + kBegin.size() + wordBytes, kEnd.data(), kEnd.size());
+    const std::string_view marked(buffer.data(), kBegin.size() + wordBytes + kEnd.size());
 
     const std::string_view text(text_);
     std::size_t lineStart = 0;
