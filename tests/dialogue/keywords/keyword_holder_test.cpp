@@ -1,6 +1,8 @@
 // Keywords in message lines: locating a marked word, the holder's titles and commentaries under the lock and
 // clear rules, and the store of drawn keyword positions with its source records and list positions.
 #include "dialogue/keywords/keyword_holder.h"
+#include "dialogue/keywords/keyword_exec.h"
+#include "dialogue/keywords/keyword_exec_standin.h"
 #include "dialogue/keywords/keyword_locator.h"
 #include "dialogue/keywords/message_keyword_exec.h"
 #include "dialogue/keywords/save_keyword_pos.h"
@@ -23,6 +25,7 @@
 #include "data/scenario/keyword_data.h"
 #include "data/scenario/keyword_data_builder.h"
 #include "data/scenario/scenario_executor.h"
+#include "data/scenario/sdemo_window_position.h"
 #include "dialogue/sound/message_sound.h"
 #include "dialogue/text/message_text_style.h"
 #include "encyclopedia/spoiler_text.h"
@@ -377,7 +380,9 @@ TEST_F(KeywordExecTest, TheBackLogExecutorOpensOverTheStoredPositions) {
     Frame(exec, nullptr, Bit(kActionNext));
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     exec.GetHighlightRect(x0, y0, x1, y1);
+    EXPECT_EQ(x0, 100);
     EXPECT_EQ(y0, 73) << "three below the stored y";
+    EXPECT_EQ(x1 - x0, 80) << "nothing measured (no font): four characters at spacing 20";
     EXPECT_EQ(exec.GetTitle(exec.Selected()), std::string("Core"));
     Frame(exec, nullptr, Bit(kActionBacklog));
     EXPECT_EQ(exec.CurrentState(), MtA::KeywordExec::kListView);
@@ -394,6 +399,46 @@ TEST_F(KeywordExecTest, TheBackLogExecutorOpensOverTheStoredPositions) {
 
     store.Clear();
     EXPECT_EQ(Frame(exec, nullptr, Bit(kActionBacklog)), MtA::KeywordExec::kRunIdle) << "no stored positions";
+}
+
+TEST_F(KeywordExecTest, TheHighlightStandsAtTheVisibleColumnOrThePlacedX) {
+    const EvSrcRecord* lines = LoadLines(R"(
+        {0, 0, 0, 0, "a $kwbIon$kwe b $kwbCore$kwe", 0, {0, 1}},
+        {1, 0, 0, 0, "line one\nab $kwbGate$kwe", 0, {2}},
+    )");
+    standin::ResetKeywordSlots();  // no keyword placed by a drawn text
+    // The story-demo window position flag clear: the lower window's keywords are drawn 360 pixels lower.
+    const bool flagWas = rask::mt::SDemoWindowPositionInfo::Instance()->GetPositionFlag();
+    if (flagWas) rask::mt::SDemoWindowPositionInfo::Toggle();
+    ASSERT_FALSE(rask::mt::SDemoWindowPositionInfo::Instance()->GetPositionFlag());
+    MtA::KeywordExec& exec = *MtA::KeywordExec::Instance();
+    struct Case {
+        const EvSrcRecord* line;
+        int32_t selected;
+        const MessageTextStyle* style;  // a map event: the alternative body style for the lower window
+        int32_t column, row, lowered;
+    };
+    const Case cases[] = {
+        {&lines[0], 1, GetMapBodyStyleAlt(), 8, 0, 360},  // "a Ion b " (raw column 16 less two markers)
+        {&lines[1], 0, GetMapBodyStyle(), 3, 1, 0},
+    };
+    for (const Case& c : cases) {
+        exec.Run(c.line);
+        ASSERT_TRUE(MtA::KeywordHolderAtEvent::Instance()->SetRecord(c.line));
+        exec.State().selected = static_cast<uint8_t>(c.selected);
+        exec.ResetHighlight();
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        exec.GetHighlightRect(x0, y0, x1, y1);
+        EXPECT_EQ(x0, c.style->x + c.column * c.style->Spacing1()) << c.line->text;
+        EXPECT_EQ(y0, c.style->y + c.row * c.style->Pitch1() + 1 + c.lowered) << c.line->text;
+    }
+    standin::SetKeywordSlot(0, rask::mt::KeywordSlot::kPlaced, 555.0f);
+    exec.ResetHighlight();
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    exec.GetHighlightRect(x0, y0, x1, y1);
+    EXPECT_EQ(x0, 555) << "the x where the text placed the keyword";
+    standin::ResetKeywordSlots();
+    if (flagWas) rask::mt::SDemoWindowPositionInfo::Toggle();
 }
 
 TEST_F(KeywordHolderTest, TheStoreTakes256WordsAndThenRefuses) {
