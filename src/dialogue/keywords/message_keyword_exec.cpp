@@ -345,6 +345,28 @@ void KeywordExec::DrawHighlight(bool) {
     }
 }
 
+bool KeywordExec::DrawHighlightAt(int32_t n, bool dim) {
+    if (n < 0 || n >= Count()) return false;
+    const uint8_t selected = state_.selected;
+    state_.selected = static_cast<uint8_t>(n);
+    ResetHighlight();
+    DrawHighlight(dim);
+    state_.selected = selected;
+    ResetHighlight();
+    return true;
+}
+
+bool KeywordExec::GetHighlightRectAt(int32_t n, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) {
+    if (n < 0 || n >= Count()) return false;
+    const uint8_t selected = state_.selected;
+    state_.selected = static_cast<uint8_t>(n);
+    ResetHighlight();
+    const bool result = GetHighlightRect(x0, y0, x1, y1);
+    state_.selected = selected;
+    ResetHighlight();
+    return result;
+}
+
 // ---- the back-log executor
 
 KeywordExecAtBackLog* KeywordExecAtBackLog::Instance() {

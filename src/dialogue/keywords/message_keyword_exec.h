@@ -72,6 +72,9 @@ public:
     virtual bool GetHighlightRect(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
     virtual const char* GetCommentary(int32_t n);
     virtual const char* GetTitle(int32_t n);
+    // The same for keyword n, selected for the call; false (nothing drawn) when n is not below the count.
+    bool DrawHighlightAt(int32_t n, bool dim);
+    bool GetHighlightRectAt(int32_t n, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
 
     // The per-frame actions of the states.
     void EnterList();

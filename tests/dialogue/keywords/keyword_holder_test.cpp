@@ -437,6 +437,9 @@ TEST_F(KeywordExecTest, TheHighlightStandsAtTheVisibleColumnOrThePlacedX) {
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     exec.GetHighlightRect(x0, y0, x1, y1);
     EXPECT_EQ(x0, 555) << "the x where the text placed the keyword";
+    ASSERT_TRUE(exec.GetHighlightRectAt(0, x0, y0, x1, y1));
+    EXPECT_EQ(x0, 555) << "the one keyword of the held line";
+    EXPECT_FALSE(exec.GetHighlightRectAt(1, x0, y0, x1, y1)) << "past the count";
     standin::ResetKeywordSlots();
     if (flagWas) rask::mt::SDemoWindowPositionInfo::Toggle();
 }
