@@ -14,6 +14,7 @@
 #include "dialogue/keywords/keyword_holder.h"
 #include "dialogue/keywords/save_keyword_pos.h"
 #include "dialogue/name_replace.h"
+#include "dialogue/state/mouse_queries.h"
 #include "dialogue/state/run_state.h"
 #include "dialogue/text/abs_text.h"
 #include "dialogue/text/message_layout.h"
@@ -48,16 +49,9 @@ bool AnyOf(uint64_t mask) {
 bool IsTriggeredKey(uint64_t mask) { return AnyOf<&InputManager::IsTriggered>(mask); }
 bool IsHeldKey(uint64_t mask) { return AnyOf<&InputManager::IsHeld>(mask); }
 
-bool MouseEnabled() { return GetInputManager().mouseEnabled != 0 && GetMouseState().enabled != 0; }
-
-// The first button pressed this frame with mouse input on, or held long, over the area.
+// The first button pressed this frame with mouse input on, or held long, over the arrow.
 bool ClickOn(float top, float bottom) {
-    const MouseState& mouse = GetMouseState();
-    const bool pressed = (MouseEnabled() && (mouse.buttonsPressed & 1u) != 0) || mouse.IsButtonLongHeld(0);
-    if (!pressed) return false;
-    const auto x = static_cast<float>(mouse.posX);
-    const auto y = static_cast<float>(mouse.posY);
-    return x > kArrowLeft && x < kArrowRight && y > top && y < bottom;
+    return MtA::IsLeftPressedOrLongHeld() && MtA::IsPointerInside(kArrowLeft, kArrowRight, top, bottom);
 }
 
 const std::array<ns_Mt::BackLogKey, ns_Mt::kBackLogKeyCount> kBackLogKeys = {{
@@ -76,12 +70,12 @@ const std::array<ns_Mt::BackLogKey, ns_Mt::kBackLogKeyCount> kBackLogKeys = {{
 namespace ns_Mt {
 
 bool IsUpRequested(uint64_t mask) {
-    return AnyOf<&InputManager::IsRepeated>(mask) || (MouseEnabled() && GetMouseState().wheel > 0) ||
+    return AnyOf<&InputManager::IsRepeated>(mask) || (MtA::IsMouseInputOn() && GetMouseState().wheel > 0) ||
            ClickOn(kUpArrowTop, kUpArrowBottom);
 }
 
 bool IsDownRequested(uint64_t mask) {
-    return AnyOf<&InputManager::IsRepeated>(mask) || (MouseEnabled() && GetMouseState().wheel < 0) ||
+    return AnyOf<&InputManager::IsRepeated>(mask) || (MtA::IsMouseInputOn() && GetMouseState().wheel < 0) ||
            ClickOn(kDownArrowTop, kDownArrowBottom);
 }
 

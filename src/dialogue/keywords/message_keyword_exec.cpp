@@ -13,6 +13,7 @@
 #include "dialogue/keywords/keyword_holder.h"
 #include "dialogue/keywords/save_keyword_pos.h"
 #include "dialogue/sound/message_sound.h"
+#include "dialogue/state/mouse_queries.h"
 #include "dialogue/state/run_state.h"
 #include "dialogue/text/message_layout.h"
 #include "dialogue/text/message_text_style.h"
@@ -46,15 +47,10 @@ constexpr float kDownArrowBottom = 1.73f * 540.0f;
 
 bool Triggered(int action) { return GetInputManager().IsTriggered(action); }
 bool Repeated(int action) { return GetInputManager().IsRepeated(action); }
-bool MouseOn() { return GetInputManager().mouseEnabled != 0 && GetMouseState().enabled != 0; }
 
 // The left button pressed this frame or held long with the pointer inside the arrow.
 bool PressedOnArrow(float top, float bottom) {
-    const MouseState& mouse = GetMouseState();
-    if (!MouseOn() || ((mouse.buttonsPressed & 1u) == 0 && !mouse.IsButtonLongHeld(0))) return false;
-    const auto x = static_cast<float>(mouse.posX);
-    const auto y = static_cast<float>(mouse.posY);
-    return x > kArrowLeft && x < kArrowRight && y > top && y < bottom;
+    return MtA::IsLeftPressedOrLongHeld() && MtA::IsPointerInside(kArrowLeft, kArrowRight, top, bottom);
 }
 
 // The open action triggered again, never while a bonus scenario runs.
@@ -200,7 +196,7 @@ void KeywordExec::Reset() {
 }
 
 bool KeywordExec::IsOpenInput(bool& clicked) {
-    clicked = MouseOn() && (GetMouseState().buttonsClicked & 1u) != 0;
+    clicked = MtA::IsMouseInputOn() && (GetMouseState().buttonsClicked & 1u) != 0;
     return Triggered(kActionBacklog) || clicked;
 }
 
@@ -283,7 +279,7 @@ void KeywordExec::ShowCommentary() {
 
 void KeywordExec::ScrollCommentary() {
     const MouseState& mouse = GetMouseState();
-    const bool down = (Repeated(kActionDown) || (MouseOn() && mouse.wheel < 0) ||
+    const bool down = (Repeated(kActionDown) || (MtA::IsMouseInputOn() && mouse.wheel < 0) ||
                        PressedOnArrow(kDownArrowTop, kDownArrowBottom)) &&
                       IsKeyAllowed(21);
     if (down) {
@@ -291,7 +287,7 @@ void KeywordExec::ScrollCommentary() {
         return;
     }
     const bool up =
-        (Repeated(kActionUp) || (MouseOn() && mouse.wheel > 0) || PressedOnArrow(kUpArrowTop, kUpArrowBottom)) &&
+        (Repeated(kActionUp) || (MtA::IsMouseInputOn() && mouse.wheel > 0) || PressedOnArrow(kUpArrowTop, kUpArrowBottom)) &&
         IsKeyAllowed(22);
     if (up && firstLine_ > 0) --firstLine_;
 }
