@@ -4,6 +4,7 @@
 #include <cstdint>
 
 namespace vela::mt {
+struct KeywordRecord;
 struct ScriptCommandRecord;
 }
 
@@ -20,6 +21,10 @@ void SortCharacterNames();
 void MarkKeywordSeen(int32_t id);
 // Loads the keyword definitions unless they are loaded; true when loaded.
 bool LoadKeywordDefinitions();
+// A keyword's after-clear commentary with the before-clear tag resolved: a text without the tag as it is, the tag
+// alone the before-clear commentary, the tag and more the before-clear commentary followed by the rest (a joined
+// text valid until the next call).
+const char* ResolveAfterClearCommentary(const vela::mt::KeywordRecord& keyword);
 // The page director and its index lists cleared (the soft reset).
 void ResetEncyclopediaDirector();
 

@@ -1,6 +1,7 @@
 // The encyclopedia's side of what the message layer asks of it (dialogue/encyclopedia_calls.h).
 #include "dialogue/encyclopedia_calls.h"
 
+#include "data/scenario/keyword_data.h"
 #include "draw2d/text/text_style.h"
 #include "encyclopedia/character_name_runtime_info.h"
 #include "encyclopedia/encyclopedia_screen.h"
@@ -9,6 +10,7 @@
 #include "encyclopedia/indices_list.h"
 #include "encyclopedia/input_queries.h"
 #include "encyclopedia/seen_entries.h"
+#include "encyclopedia/spoiler_text.h"
 #include "encyclopedia/story_window_layouts.h"
 #include "encyclopedia/wrap_face.h"
 
@@ -31,6 +33,13 @@ void SortCharacterNames() { CharacterNameRuntimeInfo::Instance()->CompactNames()
 
 void MarkKeywordSeen(int32_t id) {
     if (id >= 0 && id < 256) SetSeenBit256(id);
+}
+
+const char* ResolveAfterClearCommentary(const vela::mt::KeywordRecord& keyword) {
+    KeywordEntryText record;
+    record.description = keyword.texts[vela::mt::kKeywordAfterClear];
+    SubstituteSpoilerText(true, record, keyword);
+    return record.description;
 }
 
 void ReleaseFadeState() { rask::mt::ReleaseFadeState(); }

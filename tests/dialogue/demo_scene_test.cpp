@@ -16,6 +16,10 @@
 #include "data/master/id_cache.h"
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
+#include "dialogue/backlog/back_log.h"
+#include "dialogue/backlog/recent_lines.h"
+#include "dialogue/engine/pseudo_timer.h"
+#include "dialogue/engine/scene_services.h"
 #include "dialogue/engine/event_func.h"
 #include "dialogue/ev_src_record.h"
 #include "dialogue/engine/scene_engine_fixture.h"
@@ -195,6 +199,62 @@ TEST_F(DemoScenePlayTest, TheDemosChoiceWithoutASpeakerShowsAndTakesTheOptionCon
     EXPECT_TRUE(ended) << "the choice is confirmed and the end record follows";
     EXPECT_EQ(engine->ChoiceResult(), 0) << "the first option, where the cursor starts";
     engine.reset();
+}
+
+// The demo's briefing of 22 lines read to the end with "Ok": the map dialogue keeps the newest 20 lines, "Desc" opens
+// the back log over them with the current line at the bottom of the page, and "Cancel" closes it.
+TEST_F(DemoScenePlayTest, TheBackLogListsTheNewestRecentLinesAndClosesWithCancel) {
+    ASSERT_TRUE(rask::mt::ScenarioExecutor::Instance()->Step({"002a", 0, 1, 2}));
+    ASSERT_TRUE(testsupport::PumpStagePackages());
+    ASSERT_TRUE(CEvSrcDataManager::Instance()->LoadFromTable(nullptr, 0, 2, false));
+    const auto keywords =
+        vela::mt::DataSetupByLuaCsFile::Instance()->GetKeywordIds(CEvSrcDataManager::Instance()->Start()[20].keywords);
+    EXPECT_EQ(std::vector<int32_t>(keywords.begin(), keywords.end()), (std::vector<int32_t>{3, 4}));
+    MtA::GlobalStuff::Instance()->SetMode(MtA::kPersonModeMapEv);
+    CPseudoTimer::Create(10);
+    CScriptEngine_DlgEv engine(CEvSrcDataManager::Instance());
+    ASSERT_EQ(engine.Step(), kStepGoOn);
+    vela::mt::PersonDrawContext context;
+    const auto frame = [&](uint64_t actions) {
+        testsupport::PressActions(actions);
+        const bool ended = engine.Update(&context);
+        testsupport::PressActions(0);
+        return ended;
+    };
+    const auto untilWaiting = [&]() {
+        for (int n = 0; n < 200; ++n) {
+            IEventFuncBase* eventFunc = engine.GetEventFunc();
+            if (eventFunc->State() == IEventFuncBase::kStateComplete && eventFunc->IsWindowBusy()) return true;
+            if (frame(0)) return false;
+        }
+        return false;
+    };
+
+    const std::string last = "Mira「Briefing line 22.」";
+    for (int presses = 0; presses < 40; ++presses) {
+        ASSERT_TRUE(untilWaiting()) << presses;
+        if (engine.Source()->Current()->text == last) break;
+        ASSERT_FALSE(frame(testsupport::ActionBit(kActionOk))) << presses;
+    }
+    ASSERT_EQ(engine.Source()->Current()->text, last);
+    const vela::mt::BackLogDataAtDlgEv& lines = vela::mt::GetRecentLines();
+    ASSERT_EQ(lines.LastIndex(), 19);
+    EXPECT_STREQ(lines.Record(0)->text, "Mira「Briefing line 3.」") << "the first two were dropped";
+    EXPECT_STREQ(lines.Record(19)->text, "Mira「Briefing line 22.」");
+
+    EXPECT_FALSE(frame(testsupport::ActionBit(kActionDesc)));
+    ASSERT_TRUE(IsBackLogOpen());
+    EXPECT_FALSE(frame(0));
+    const ns_Mt::CBackLogWindow& window = *ns_Mt::CBackLog::Instance()->Window();
+    ASSERT_EQ(window.LineCount(), 12);
+    EXPECT_EQ(window.Lines()[11].record, lines.Record(19));
+    EXPECT_EQ(window.Lines()[0].record, lines.Record(8));
+    EXPECT_TRUE(window.AtBottom());
+    EXPECT_TRUE(window.ScrollUpMark());
+
+    EXPECT_FALSE(frame(testsupport::ActionBit(kActionCancel)));
+    EXPECT_FALSE(IsBackLogOpen());
+    EXPECT_STREQ(engine.Source()->Current()->text, "Mira「Briefing line 22.」") << "back at the line";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "dialogue/engine/pseudo_timer.h"
 #include "dialogue/engine/scene_services_standin.h"
 #include "dialogue/engine/script_engine.h"
+#include "dialogue/keywords/message_keyword_exec.h"
 #include "dialogue/message_adapters.h"
 #include "dialogue/persons/person_services_standin.h"
 #include "dialogue/name_replace.h"
@@ -114,7 +115,7 @@ TEST_F(MessageFacadeTest, AMapDialogueStartsScriptZeroAndKeepsAutoAdvance) {
     EXPECT_EQ(MtA::AutoRun::Instance(), autoRun);
     EXPECT_EQ(autoRun->GetSpeedLevel(), 2);
     EXPECT_EQ(MtA::GlobalStuff::Instance()->GetMode(), MtA::kPersonModeMapEv);
-    EXPECT_TRUE(Has("keyword-demo 0"));
+    EXPECT_EQ(MtA::KeywordExec::Instance()->State().flags & MtA::KeywordExec::kStoryDemo, 0u);
     rask::mt::BroadCaster::Instance()->Broadcast(7);
     EXPECT_TRUE(MtA::GetTalkFrameMarkB()) << "the layer's handlers are subscribed";
 }
@@ -132,7 +133,7 @@ TEST_F(MessageFacadeTest, AStoryDemoStartsWithFreshAutoAdvance) {
     EXPECT_FALSE(MtA::AutoRun::Instance()->IsActive());
     EXPECT_FALSE(MtA::SaveAutoRun::Instance()->IsSaved());
     EXPECT_EQ(MtA::GlobalStuff::Instance()->GetMode(), MtA::kPersonModeSDemo);
-    EXPECT_TRUE(Has("keyword-demo 1"));
+    EXPECT_NE(MtA::KeywordExec::Instance()->State().flags & MtA::KeywordExec::kStoryDemo, 0u);
     EXPECT_EQ(vela::mt::GetRecentLines().LastIndex(), -1) << "the recent lines are emptied";
 }
 

@@ -8,8 +8,5 @@ namespace standin {
 void NoteSceneCall(const std::string& call);
 const std::string& SceneCalls();
 void ResetSceneCalls();
-// The back log stand-in opens only when a test lets it; its update then gives the result set (2 keeps it open).
-void SetBackLogAccepts(bool accepts);
-void SetBackLogUpdateResult(int result);
 
 }  // namespace standin

@@ -12,6 +12,7 @@
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
 #include "app/sound/sound_tables.h"
+#include "dialogue/backlog/back_log.h"
 #include "dialogue/backlog/recent_lines.h"
 #include "dialogue/engine/event_func.h"
 #include "dialogue/engine/pseudo_timer.h"
@@ -21,7 +22,6 @@
 #include "dialogue/ev_src_record.h"
 #include "dialogue/engine/scene_engine_fixture.h"
 #include "dialogue/keywords/save_keyword_pos.h"
-#include "dialogue/keywords/save_keyword_pos_standin.h"
 #include "dialogue/persons/person.h"
 #include "dialogue/script_engines.h"
 #include "dialogue/sound/message_sound.h"
@@ -269,22 +269,20 @@ TEST_F(ReadingModesTest, ALineAlreadyInTheRecentLogIsNotAddedAgainByTheSkipScan)
 
 TEST_F(ReadingModesTest, TheMapBackLogOpensOverTheRecentLinesOnceThereAreTwo) {
     CScriptEngine& engine = Load({Line(0, "first"), Line(0, "second"), Rec(kEvSrcEnd)});
-    standin::SetBackLogAccepts(true);
-    standin::ResetSceneCalls();
     EXPECT_TRUE(engine.OpenBackLogAt(&stream_[0], engine.Source()->Start()));
-    EXPECT_EQ(standin::SceneCalls(), "back-log first;") << "one recent line: the stream itself";
+    EXPECT_EQ(ns_Mt::CBackLog::Instance()->Newest(), &stream_[0]) << "one recent line: the stream itself";
     DestroyBackLog();
-    standin::SetBackLogAccepts(true);
     EXPECT_EQ(engine.Advance(), kStepGoOn);
-    standin::ResetSceneCalls();
     EXPECT_TRUE(engine.OpenBackLogAt(&stream_[1], engine.Source()->Start()));
-    EXPECT_EQ(standin::SceneCalls(), "back-log second;") << "the newest copy";
-    EXPECT_NE(vela::mt::GetRecentLines().Record(1)->text, stream_[1].text) << "over the recent lines' copies";
+    const vela::mt::BackLogDataAtDlgEv& lines = vela::mt::GetRecentLines();
+    EXPECT_EQ(ns_Mt::CBackLog::Instance()->Newest(), lines.Record(1)) << "the newest copy";
+    EXPECT_EQ(ns_Mt::CBackLog::Instance()->Earliest(), lines.Record(0));
+    EXPECT_STREQ(lines.Record(1)->text, "second");
+    EXPECT_NE(lines.Record(1)->text, stream_[1].text) << "over the recent lines' copies";
 }
 
 TEST_F(ReadingModesTest, TheDescKeyOpensTheBackLogAtACompleteLineAndItsUpdateClosesIt) {
     CScriptEngine& engine = Load({Line(0, "only"), Rec(kEvSrcEnd)});
-    standin::SetBackLogAccepts(true);
     CompleteLine(engine);
     PressActions(ActionBit(kActionDesc));
     EXPECT_FALSE(engine.RunReadingModes(nullptr));
@@ -293,7 +291,7 @@ TEST_F(ReadingModesTest, TheDescKeyOpensTheBackLogAtACompleteLineAndItsUpdateClo
 
     PressActions(ActionBit(kActionOk));
     EXPECT_FALSE(engine.WaitTest(nullptr)) << "no advance while the back log is open";
-    standin::SetBackLogUpdateResult(0);
+    PressActions(ActionBit(kActionCancel));
     EXPECT_FALSE(engine.RunReadingModes(nullptr));
     EXPECT_FALSE(IsBackLogOpen());
     EXPECT_TRUE(MtA::RunState::Instance()->IsEmpty());
@@ -305,13 +303,12 @@ TEST_F(ReadingModesTest, KeywordPositionsLastAFrameExceptWhileTheBackLogIsOpen) 
     const MessageTextStyle style;
     ASSERT_EQ(store.Add("word", style, 1, 2), MtA::CSaveKeywordPos::kStored);
     EXPECT_TRUE(engine.Prepare(nullptr));
-    EXPECT_EQ(standin::SavedKeywordCount(), 0) << "a new frame's draw fills the store anew";
+    EXPECT_EQ(store.Count(), 0) << "a new frame's draw fills the store anew";
 
-    standin::SetBackLogAccepts(true);
     ASSERT_TRUE(engine.OpenBackLogAt(&stream_[0], engine.Source()->Start()));
     ASSERT_EQ(store.Add("word", style, 1, 2), MtA::CSaveKeywordPos::kStored);
     EXPECT_TRUE(engine.Prepare(nullptr));
-    EXPECT_EQ(standin::SavedKeywordCount(), 1) << "kept for the back log";
+    EXPECT_EQ(store.Count(), 1) << "kept for the back log";
     EXPECT_FALSE(store.IsLocked()) << "locked only while the line draws under the back log";
     store.SetLocked(true);
     EXPECT_EQ(store.Add("word", style, 1, 2), MtA::CSaveKeywordPos::kLocked);

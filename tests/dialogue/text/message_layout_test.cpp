@@ -4,7 +4,6 @@
 #include "dialogue/keywords/keyword_exec.h"
 #include "dialogue/keywords/keyword_exec_standin.h"
 #include "dialogue/keywords/save_keyword_pos.h"
-#include "dialogue/keywords/save_keyword_pos_standin.h"
 #include "dialogue/text/abs_text.h"
 #include "dialogue/text/bg_name_drawer.h"
 #include "dialogue/text/message_layout.h"
@@ -111,7 +110,6 @@ protected:
     }
     static void ResetAll() {
         standin::ResetKeywordSlots();
-        standin::ResetSavedKeywords();
         MtA::CSaveKeywordPos::DestroyInstance();
         MtA::String::DestroyInstance();
         MtA::BGNameDrawer::DestroyInstance();
@@ -244,14 +242,15 @@ TEST_F(MessageLayoutTest, KeywordsArePlacedAndStoredWithTheirPositions) {
     const MessageTextStyle body = TestBodyStyle();
     MtA::CAbsText text(body, nullptr);
     text.Draw("A$kwbKW$kweB\n$kwbE$kwe");
-    ASSERT_EQ(standin::SavedKeywordCount(), 2);
-    const standin::SavedKeyword* first = standin::GetSavedKeyword(0);
-    EXPECT_STREQ(first->word, "KW");
+    const MtA::CSaveKeywordPos& store = *MtA::CSaveKeywordPos::Instance();
+    ASSERT_EQ(store.Count(), 2);
+    const MtA::SavedKeywordPos* first = store.Get(0);
+    EXPECT_EQ(first->length, 4) << "two characters, counted twice";
     EXPECT_EQ(first->x, 120);
     EXPECT_EQ(first->y, 200);
-    EXPECT_EQ(first->paletteIndex, MtA::CAbsText::kKeywordPaletteIndex);
-    const standin::SavedKeyword* second = standin::GetSavedKeyword(1);
-    EXPECT_STREQ(second->word, "E");
+    EXPECT_EQ(first->source, nullptr) << "no back-log entry is drawing";
+    const MtA::SavedKeywordPos* second = store.Get(1);
+    EXPECT_EQ(second->length, 2);
     EXPECT_EQ(second->x, 100);
     EXPECT_EQ(second->y, 240);
     rask::mt::KeywordSlot slot;
@@ -383,7 +382,6 @@ protected:
         MtA::String::DestroyInstance();
         CharacterNameRuntimeInfo::DestroyInstance();
         standin::ResetKeywordSlots();
-        standin::ResetSavedKeywords();
         DestroyFontManager();
         ResetTextStyle();
         GetTextStyle().Reset();
@@ -401,6 +399,7 @@ TEST_F(MessagePageAllocationTest, DrawingAPageAllocatesNothing) {
     for (int i = 0; i < 10; ++i) page += "\nAB$kwbKW$kweCD＜ｔｍ＞獲得資金＜／ｔｍ＞E" + Repeat("あ", 200);
     text.Draw(page.c_str());
     text.ResetLines();
+    MtA::CSaveKeywordPos::Instance()->Clear();  // as the script engine does before each frame's draw
     const uint64_t before = CountHeapAllocations();
     EXPECT_EQ(text.Draw(page.c_str()), 12);
     EXPECT_EQ(CountHeapAllocations(), before);

@@ -1,7 +1,23 @@
 -- Stage 002a: map dialogues, in the layout of sdemo.lua. A message line is { kind 0..9, face 0..39, kind flags,
 -- person code, text, -, keyword ids }; a choice { kind 10..14, -, -, -, prompt, options 1..3 }. Set 1 opens the
 -- stage: two lines (the first names two keywords), a switch group on game flag 12, a block for each protagonist and
--- a choice.
+-- a choice. Set 2 is a briefing of 22 lines, more than the map dialogue's recent lines keep (20); two of its lines
+-- mark keywords with "$kwb" and "$kwe" and name them in their keyword lists.
+local briefing = {}
+for i = 1, 22 do
+  local text = "Mira「Briefing line " .. i .. ".」"
+  local keywords = nil
+  if i == 2 then
+    text = "Mira「The $kwbreactor$kwe runs hot.」"
+    keywords = {3}
+  elseif i == 21 then
+    text = "Mira「Mind the $kwbreactor$kwe and the $kwbgate$kwe.」"
+    keywords = {3, 4}
+  end
+  briefing[i] = {0, 1, 0, "PL_FIXED", text, 0, keywords}
+end
+table.insert(briefing, {126})
+
 local data = {
   {
     {0, 1, 0, "PL_FIXED", "Mira「Units, move out.」", 0, {3, 4}},
@@ -15,6 +31,7 @@ local data = {
     {10, 0, 0, 0, "Advance now?", 2},
     {126},
   },
+  briefing,
 }
 
 function GetScenarioDataFromLuaFile()

@@ -18,9 +18,12 @@ std::vector<uint8_t> BuildDemoKeywordFile(std::string_view languageFolder) {
         std::string afterClear = "After clear " + n;
         if (id == kDemoKeywordMarkerAlone) afterClear = kSpoilerMarker;
         if (id == kDemoKeywordMarkerAndMore) afterClear = std::string(kSpoilerMarker) + " And after the clear.";
-        keywords.push_back({{std::string(languageFolder) + " keyword " + n, "reading " + n, "Before clear " + n,
-                             afterClear},
-                            id * 10,
+        std::string beforeClear = "Before clear " + n;
+        if (id == kDemoKeywordLongCommentary) {
+            for (int line = 1; line < 15; ++line) beforeClear += "\nLine " + std::to_string(line) + " of keyword " + n;
+        }
+        keywords.push_back({{std::string(languageFolder) + " keyword " + n, "reading " + n, beforeClear, afterClear},
+                            id == kDemoKeywordLocked ? kDemoKeywordLockFlag : -1,
                             id});
     }
     return BuildKeywordDefinitionFile(keywords);

@@ -14,6 +14,11 @@ namespace contentkit {
 // The keyword whose after-clear text is the spoiler marker alone (encyclopedia/spoiler_text.h), and the one whose after-clear text adds to it.
 inline constexpr int kDemoKeywordMarkerAlone = 1;
 inline constexpr int kDemoKeywordMarkerAndMore = 2;
+// The keyword whose before-clear commentary runs to 15 lines, and the one locked until its game flag is set (every
+// other keyword is always unlocked).
+inline constexpr int kDemoKeywordLongCommentary = 3;
+inline constexpr int kDemoKeywordLocked = 5;
+inline constexpr int kDemoKeywordLockFlag = 60;
 
 // The keyword definition file of one language folder (and, as "COMMON", of the common folder): keywords 0 to
 // kDemoKeywordCount - 1, whose first text is "<folder> keyword <id>".

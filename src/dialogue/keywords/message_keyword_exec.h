@@ -1,0 +1,162 @@
+// The keyword executors of the message layer. The message executor opens the commentary of a keyword of the line
+// shown (with one keyword at once; with several it first lets the player move a highlight from keyword to keyword);
+// the back-log executor does the same over the keywords drawn on the back log's page, found in the keyword position
+// store. Each is a small machine of states, each state a per-frame action and two tests naming the next state; Run
+// steps it once a frame.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "dialogue/source/ev_src_data_manager.h"
+
+struct MessageTextStyle;
+
+namespace MtA {
+
+// The executor's state record: hold flags A and B (set by the encyclopedia's executor control for a step it runs),
+// the back-log executor's opened-this-frame byte, the selected keyword, the signals of a step and the flags.
+struct KeywordExecState {
+    uint8_t holdA = 0;
+    uint8_t holdB = 0;
+    uint8_t openedThisFrame = 0;
+    uint8_t selected = 0;
+    uint8_t opened = 0;
+    uint8_t closing = 0;
+    uint32_t flags = 0;
+};
+
+// The keyword highlight's rectangle.
+struct KeywordRect {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool IsEmpty() const { return x == 0 && y == 0 && width == 0 && height == 0; }
+};
+
+class KeywordExec {
+public:
+    static constexpr uint32_t kStoryDemo = 1u << 0;
+    static constexpr uint32_t kCommentaryShown = 1u << 1;
+    static constexpr uint32_t kEntered = 1u << 2;
+    static constexpr int32_t kMaxRows = 11;
+    static constexpr int32_t kRunIdle = 1;
+    static constexpr int32_t kRunGoing = 2;
+
+    enum StateId : int8_t { kIdle = 0, kEnter, kLoad, kView, kList, kListLoad, kListView, kStateCount };
+    using Action = void (*)(KeywordExec&);
+    using Test = bool (*)(KeywordExec&);
+    struct StateRecord {
+        Action action = nullptr;
+        Test test1 = nullptr;
+        StateId next1 = kIdle;
+        Test test2 = nullptr;
+        StateId next2 = kIdle;
+    };
+
+    static KeywordExec* Instance();
+    static void DestroyInstance();
+    virtual ~KeywordExec() = default;
+    KeywordExec(const KeywordExec&) = delete;
+    KeywordExec& operator=(const KeywordExec&) = delete;
+
+    // One step over the current command record: 1 when the executor is idle after it, 2 while it runs.
+    int32_t Run(const EvSrcRecord* record);
+    // Not idle.
+    bool IsRunning() const { return current_ >= 0 && current_ != kIdle; }
+    // Forgets the current state; the selection goes back to the first keyword.
+    virtual void Reset();
+    // The keywords of the held line.
+    virtual int32_t Count();
+    void ResetHighlight() { highlight_ = {}; }
+    virtual void DrawHighlight(bool dim);
+    // (x0, y0, x1, y1) of the highlight; false while none can be drawn.
+    virtual bool GetHighlightRect(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
+    virtual const char* GetCommentary(int32_t n);
+    virtual const char* GetTitle(int32_t n);
+    // The same for keyword n, selected for the call; false (nothing drawn) when n is not below the count.
+    bool DrawHighlightAt(int32_t n, bool dim);
+    bool GetHighlightRectAt(int32_t n, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
+
+    // The per-frame actions of the states.
+    void EnterList();
+    void ShowCommentary();
+    // Moves the selection by the two tests' results (next first), wrapping; false when it did not move.
+    bool StepSelection(bool next, bool previous);
+    // The view of a commentary: its first line at 0, the rows that fit the commentary style's box (at most 11),
+    // its line count.
+    void PrepareCommentary(const char* text);
+    // The open test, evaluated once a step: the open action or a short click, key 5 let through and the current
+    // record taken by the keyword holder; then the highlight is reset and the open sound plays.
+    bool IsOpenKey();
+
+    KeywordExecState& State() { return state_; }
+    const KeywordExecState& State() const { return state_; }
+    int32_t Selected() const { return state_.selected; }
+    bool HasOpened() const { return state_.opened != 0; }
+    bool IsClosing() const { return state_.closing != 0; }
+    // The current state, kStateCount when none.
+    StateId CurrentState() const { return current_ >= 0 ? static_cast<StateId>(current_) : kStateCount; }
+    int32_t FirstLine() const { return firstLine_; }
+    int32_t Rows() const { return rows_; }
+    int32_t TotalLines() const { return totalLines_; }
+    bool OpenedByClick() const { return mouseOpened_; }
+    const EvSrcRecord* Record() const { return record_; }
+
+protected:
+    KeywordExec() = default;
+    virtual std::span<const StateRecord, kStateCount> States() const;
+    // The open action or a short click, as both executors read it.
+    static bool IsOpenInput(bool& clicked);
+    void PrepareSelected() { PrepareCommentary(GetCommentary(state_.selected)); }
+
+    KeywordRect highlight_;
+    bool mouseOpened_ = false;
+
+private:
+    const MessageTextStyle& ChooseStyle() const;
+    void ScrollCommentary();
+
+    int8_t current_ = -1;  // none
+    int8_t openResult_ = -1;  // not yet evaluated in this step
+    const EvSrcRecord* record_ = nullptr;
+    KeywordExecState state_;
+    uint16_t firstLine_ = 0;
+    uint16_t rows_ = 0;
+    uint16_t totalLines_ = 0;
+
+    friend struct MessageKeywordTests;
+};
+
+class KeywordExecAtBackLog : public KeywordExec {
+public:
+    static KeywordExecAtBackLog* Instance();
+    static void DestroyInstance();
+
+    // Also forgets the opened count and the entered state.
+    void Reset() override;
+    // The stored positions in use.
+    int32_t Count() override;
+    // Stored position n's highlight; the selected one's by DrawHighlight.
+    void DrawHighlight(bool dim) override;
+    bool GetHighlightRect(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) override;
+    const char* GetCommentary(int32_t n) override;
+    const char* GetTitle(int32_t n) override;
+    // y of stored position n when n is below the count opened with.
+    bool GetPositionY(int32_t n, int32_t& y) const;
+
+    // The open test: the open action or a click, key 23, at least one stored position and every one present; it
+    // keeps the count and whether a click opened it. True when one position is stored or a click opened it.
+    bool TryOpen();
+    int32_t OpenedCount() const { return openedCount_; }
+
+protected:
+    KeywordExecAtBackLog() = default;
+    std::span<const StateRecord, kStateCount> States() const override;
+
+private:
+    KeywordRect StoredRect(int32_t n) const;
+    int32_t openedCount_ = 0;
+
+    friend struct MessageKeywordTests;
+};
+
+}  // namespace MtA
