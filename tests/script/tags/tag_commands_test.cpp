@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "data/squads/carriers.h"
+#include "data/squads/tag_membership.h"
 #include "script/tags/tag_command_fixture.h"
 
 namespace {
@@ -182,6 +185,42 @@ TEST_F(TagCommandsTest, TurnsWaitUnlessSkippingAndFacingEachOther) {
     EXPECT_EQ(a->State().facing, 2) << "down toward b";
     EXPECT_EQ(b->State().facing, 0) << "up toward a";
     for (int32_t slot = 0; slot < kTagCtrlSlotCount; ++slot) EXPECT_EQ(GetTagCtrlTag(slot), nullptr);
+}
+
+TEST_F(TagCommandsTest, BoardingWalksOntoTheCarrierAndDepartureLeavesItsCell) {
+    rask::mt::TagDun* carrier = SquadAt(6, 6, 2);
+    rask::mt::TagDun* tag = SquadAt(2, 6, 1);
+    auto besideCarrier = [](int x, int y) { return std::abs(x - 6) + std::abs(y - 6) == 1; };
+    // Walk onto the carrier's cell (four frames), then board it.
+    tagtest::AnimationFrames()[tag] = 4;
+    EXPECT_EQ(Run("SC_TAG_BOARDING_B(5, 1, 5, 2, 0)"), 1 + 4);
+    EXPECT_EQ(rask::mt::GetTagCarrierTag(tag), carrier);
+    EXPECT_EQ(Program(), (std::vector<int32_t>{kMapStepWait, kMapStepMoveTag, kMapStepWaitMoveAndCamera, kMapStepBoard,
+                                               kMapStepReleaseTagCtrl, kMapStepReleaseSecondTagCtrl}));
+    EXPECT_EQ(GetMapActionJob().move.x, 6);
+    EXPECT_EQ(GetMapActionJob().move.y, 6);
+    for (int32_t slot = 0; slot < kTagCtrlSlotCount; ++slot) EXPECT_EQ(GetTagCtrlTag(slot), nullptr);
+    // Aboard the named carrier already: nothing to do, nothing yields.
+    EXPECT_EQ(Run("SC_TAG_BOARDING_B(5, 1, 5, 2, 0)"), 0);
+    EXPECT_EQ(rask::mt::GetTagCarrierTag(tag), carrier);
+
+    // Launched, the squad walks off the carrier's cell to a free one beside it (the walk is the map's: here its
+    // target is what the program sent it to).
+    EXPECT_EQ(Run("SC_TAG_DEPARTURE_B(5, 1)"), 1 + 4);
+    EXPECT_FALSE(rask::mt::IsTagAboard(tag));
+    EXPECT_EQ(Program(), (std::vector<int32_t>{kMapStepDisembark, kMapStepMoveTag, kMapStepWaitMoveAndCamera,
+                                               kMapStepReleaseTagCtrl}));
+    EXPECT_TRUE(besideCarrier(GetMapActionJob().move.x, GetMapActionJob().move.y))
+        << GetMapActionJob().move.x << "," << GetMapActionJob().move.y;
+    EXPECT_EQ(Run("SC_TAG_DEPARTURE_B(5, 1)"), 0) << "not aboard: nothing";
+
+    // Under the skip flag the squad boards at once, and leaves at once for a cell beside the carrier.
+    StartEventSkip();
+    EXPECT_EQ(Run("SC_TAG_BOARDING_B(5, 1, 5, 2)"), 1) << "done at the first poll";
+    EXPECT_EQ(rask::mt::GetTagCarrierTag(tag), carrier);
+    EXPECT_EQ(Run("SC_TAG_DEPARTURE_B(5, 1)"), 1);
+    EXPECT_FALSE(rask::mt::IsTagAboard(tag));
+    EXPECT_TRUE(besideCarrier(tag->State().x, tag->State().y)) << tag->State().x << "," << tag->State().y;
 }
 
 }  // namespace
