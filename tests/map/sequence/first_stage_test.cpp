@@ -58,6 +58,7 @@
 #include "script/flow/event_flags.h"
 #include "script/flow/local_flags.h"
 #include "script/map_position.h"
+#include "script/tagops/tag_map_ops.h"
 #include "script/preloaded_scripts.h"
 #include "script/script_map_view.h"
 #include "script/script_presentation.h"
@@ -78,6 +79,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -363,6 +365,57 @@ TEST_F(FirstStageTest, TheThirdPlayerPhaseStagesTheSceneAtTheGateToItsEnd) {
     EXPECT_EQ(y, 11);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(fast);
+}
+
+// The fourth player phase's start sends the hero forward and the raider away (the stage's event 6): the camera goes
+// to the hero's squad and follows its walk two cells east, then goes to the raider, which withdraws with its
+// animation and leaves play; the hero's squad ends on (5, 12) and is the only squad in play.
+TEST_F(FirstStageTest, TheFourthPlayerPhaseMovesTheHeroWithTheCameraAndWithdrawsTheRaider) {
+    ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
+    ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
+    for (int turn = 1; turn <= 2; ++turn) {
+        EndPlayerPhase();
+        ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl) << turn;
+    }
+    EXPECT_FALSE(IsEventStarted(6));
+    rask::mt::TagDun* hero = nullptr;
+    rask::mt::TagDun* raider = nullptr;
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        (tag->State().side == 0 ? hero : raider) = tag;
+    }
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(raider, nullptr);
+    const std::pair<int, int> raiderCell{raider->State().x, raider->State().y};
+
+    // The event from its start to its end, frame by frame, noting each cell the cursor comes to.
+    EndPlayerPhase();
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+    while (!IsEventStarted(6) && std::chrono::steady_clock::now() < deadline) Frame();
+    ASSERT_TRUE(IsEventStarted(6));
+    EXPECT_EQ(GetGameProgress().stageTurn, 3);
+    const MapCameraCtrl* camera = GetMapCamera();
+    ASSERT_NE(camera, nullptr);
+    std::vector<std::pair<int, int>> cursorCells;
+    while (IsEventRunning() && std::chrono::steady_clock::now() < deadline) {
+        Frame();
+        const std::pair<int, int> cell{camera->cursorCellX, camera->cursorCellY};
+        if (cursorCells.empty() || cursorCells.back() != cell) cursorCells.push_back(cell);
+    }
+    ASSERT_FALSE(IsEventRunning());
+    const auto onHero = std::find(cursorCells.begin(), cursorCells.end(), std::make_pair(5, 12));
+    ASSERT_NE(onHero, cursorCells.end()) << "the cursor followed the hero's squad to its new cell";
+    EXPECT_NE(std::find(onHero, cursorCells.end(), raiderCell), cursorCells.end()) << "then went to the raider";
+
+    EXPECT_EQ(hero->State().x, 5);
+    EXPECT_EQ(hero->State().y, 12);
+    EXPECT_EQ(hero->State().pendingAction, 0);
+    const rask::mt::TagSnapshot inPlay = rask::mt::TagsInList(rask::mt::InPlayTagList());
+    ASSERT_EQ(inPlay.size(), 1u) << "the raider left play";
+    EXPECT_EQ(inPlay[0], hero);
+    for (int32_t slot = 0; slot < kTagCtrlSlotCount; ++slot) EXPECT_EQ(GetTagCtrlTag(slot), nullptr) << slot;
+    ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
+    EXPECT_EQ(camera->cursorCellX, 5);
+    EXPECT_EQ(camera->cursorCellY, 12);
 }
 
 // The player's turn on the demo map through the game's frames and scripted input. The map-menu button over the hero's

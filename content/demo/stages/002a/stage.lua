@@ -9,13 +9,17 @@ function EventCheck_MapStart()
   return 3
 end
 
--- The second player phase waits a moment, once; the third stages the scene at the gate, once.
+-- The second player phase waits a moment, once; the third stages the scene at the gate, once; the fourth sends the
+-- hero forward and the raider away, once.
 function EventCheck_PPStart()
   if SC_TURN_GET() == 1 then
     return SC_EVENT_START(2)
   end
   if SC_TURN_GET() == 2 then
     return SC_EVENT_START(5)
+  end
+  if SC_TURN_GET() == 3 then
+    return SC_EVENT_START(6)
   end
   return nil
 end
@@ -127,4 +131,12 @@ OPERATE_TBL = {"100",
 function event_004()
   SC_OPERATION_REST_TURN_SET(8)
   SC_OPERATION_START_B(0)
+end
+
+-- The raider falls back: the hero's squad walks two cells east to (5, 12), the camera going to it first and
+-- following its walk (speed 16, wait 10, no effect, camera speed index 3); then the camera goes to the raider,
+-- which withdraws from the map with its animation (kind 0) and leaves play.
+function event_006()
+  SC_TAG_MOVE_B(0, "PL_FIRST", 5 * 65536 + 12, 16, 0, 10, -1, 3)
+  SC_TAG_ESCAPE_B(0, "PL_RAIDER", 3, 10, 0, 1)
 end
