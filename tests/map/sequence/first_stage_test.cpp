@@ -11,6 +11,7 @@
 #include "base/memory.h"
 #include "data/coordinator.h"
 #include "data/game_manager.h"
+#include "data/squads/carriers.h"
 #include "data/squads/tag_registry.h"
 #include "rules/parts/parts_stock.h"
 #include "data/window_queries.h"
@@ -368,8 +369,9 @@ TEST_F(FirstStageTest, TheThirdPlayerPhaseStagesTheSceneAtTheGateToItsEnd) {
 }
 
 // The fourth player phase's start sends the hero forward and the raider away (the stage's event 6): the camera goes
-// to the hero's squad and follows its walk two cells east, then goes to the raider, which withdraws with its
-// animation and leaves play; the hero's squad ends on (5, 12) and is the only squad in play.
+// to the hero's squad and follows its walk two cells east to (5, 12), then goes to the raider, which withdraws with
+// its animation and leaves play; a carrier squad joins on (7, 10), and the hero's squad, as a tag list, boards it and
+// launches again to the first free cell of the ring around it, (7, 11).
 TEST_F(FirstStageTest, TheFourthPlayerPhaseMovesTheHeroWithTheCameraAndWithdrawsTheRaider) {
     ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
     ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
@@ -385,7 +387,6 @@ TEST_F(FirstStageTest, TheFourthPlayerPhaseMovesTheHeroWithTheCameraAndWithdraws
     }
     ASSERT_NE(hero, nullptr);
     ASSERT_NE(raider, nullptr);
-    const std::pair<int, int> raiderCell{raider->State().x, raider->State().y};
 
     // The event from its start to its end, frame by frame, noting each cell the cursor comes to.
     EndPlayerPhase();
@@ -396,26 +397,33 @@ TEST_F(FirstStageTest, TheFourthPlayerPhaseMovesTheHeroWithTheCameraAndWithdraws
     const MapCameraCtrl* camera = GetMapCamera();
     ASSERT_NE(camera, nullptr);
     std::vector<std::pair<int, int>> cursorCells;
+    bool boarded = false;
     while (IsEventRunning() && std::chrono::steady_clock::now() < deadline) {
         Frame();
+        boarded = boarded || rask::mt::IsTagAboard(hero);
         const std::pair<int, int> cell{camera->cursorCellX, camera->cursorCellY};
         if (cursorCells.empty() || cursorCells.back() != cell) cursorCells.push_back(cell);
     }
     ASSERT_FALSE(IsEventRunning());
-    const auto onHero = std::find(cursorCells.begin(), cursorCells.end(), std::make_pair(5, 12));
-    ASSERT_NE(onHero, cursorCells.end()) << "the cursor followed the hero's squad to its new cell";
-    EXPECT_NE(std::find(onHero, cursorCells.end(), raiderCell), cursorCells.end()) << "then went to the raider";
+    EXPECT_EQ(cursorCells, (std::vector<std::pair<int, int>>{{3, 12}, {5, 12}, {18, 6}}))
+        << "the cursor followed the hero's squad to its new cell, then went to the raider";
 
-    EXPECT_EQ(hero->State().x, 5);
-    EXPECT_EQ(hero->State().y, 12);
-    EXPECT_EQ(hero->State().pendingAction, 0);
     const rask::mt::TagSnapshot inPlay = rask::mt::TagsInList(rask::mt::InPlayTagList());
-    ASSERT_EQ(inPlay.size(), 1u) << "the raider left play";
-    EXPECT_EQ(inPlay[0], hero);
+    std::vector<std::string> placed;
+    for (rask::mt::TagDun* tag : inPlay) {
+        const char* pilot = GetPilotText24ById(vela::mt::Coordinator::GetPilotId(tag->Unit()));
+        placed.push_back(std::string(pilot != nullptr ? pilot : "no pilot") + " at " +
+                         std::to_string(tag->State().x) + "," + std::to_string(tag->State().y) + " shown " +
+                         std::to_string(tag->State().onMap));
+    }
+    EXPECT_EQ(placed, (std::vector<std::string>{"PL_FIRST at 7,11 shown 1", "PL_FIXED at 7,10 shown 1"}))
+        << "the raider left play";
+    EXPECT_TRUE(boarded) << "the hero's squad was aboard between boarding and launch";
+    EXPECT_FALSE(rask::mt::IsTagAboard(hero));
+    EXPECT_EQ(raider->Unit(), nullptr);
+    EXPECT_EQ(hero->State().pendingAction, 0);
     for (int32_t slot = 0; slot < kTagCtrlSlotCount; ++slot) EXPECT_EQ(GetTagCtrlTag(slot), nullptr) << slot;
     ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
-    EXPECT_EQ(camera->cursorCellX, 5);
-    EXPECT_EQ(camera->cursorCellY, 12);
 }
 
 // The player's turn on the demo map through the game's frames and scripted input. The map-menu button over the hero's
