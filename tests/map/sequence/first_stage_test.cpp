@@ -242,7 +242,7 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     EXPECT_EQ(GetGameProgress().stageTurn, 0);
     EXPECT_EQ(GetMapSequenceContext().actingSide, kActingPlayer);
 
-    // The demo map (map 1: 24 x 16 cells, three model instances) is up and shown, faded in, at zoom preset 4, the
+    // The demo map (map 1: 24 x 20 cells, three model instances) is up and shown, faded in, at zoom preset 4, the
     // event's last command done (script area 0 shown).
     ASSERT_TRUE(HasMapView());
     EXPECT_FALSE(mapview::IsMapViewHidden());
@@ -251,7 +251,7 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     EXPECT_EQ(mapview::GetMapViewObjects().models.mapNumber, 1);
     EXPECT_EQ(mapview::GetMapViewObjects().models.instanceCount, 3);
     EXPECT_EQ(GetMapGrid().width, 24);
-    EXPECT_EQ(GetMapGrid().height, 16);
+    EXPECT_EQ(GetMapGrid().height, 20);
     const MapCameraCtrl* camera = GetMapCamera();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->zoomTarget, 20480 + 3 * 45056 / 11);
