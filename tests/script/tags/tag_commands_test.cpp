@@ -12,6 +12,7 @@
 
 #include "data/squads/carriers.h"
 #include "data/squads/tag_membership.h"
+#include "map/unit_relation_standin.h"
 #include "script/tags/tag_command_fixture.h"
 
 namespace {
@@ -221,6 +222,23 @@ TEST_F(TagCommandsTest, BoardingWalksOntoTheCarrierAndDepartureLeavesItsCell) {
     EXPECT_EQ(Run("SC_TAG_DEPARTURE_B(5, 1)"), 1);
     EXPECT_FALSE(rask::mt::IsTagAboard(tag));
     EXPECT_TRUE(besideCarrier(tag->State().x, tag->State().y)) << tag->State().x << "," << tag->State().y;
+}
+
+// A form change is asked of the unit rules first (mode 6, the robot named by its key, no unit); refused, the command
+// does nothing and does not yield. A robot key that is not a string names robot -1.
+TEST_F(TagCommandsTest, AFormChangeAsksTheRelationFirstAndARefusalDoesNothing) {
+    rask::mt::TagDun* tag = SquadAt(3, 3, 1);
+    standin::ClearFormChanges();
+    EXPECT_EQ(Run("SC_TAG_FORM_CHANGE_B(5, 1, \"RB_CARRIER\")"), 0);
+    EXPECT_EQ(Run("SC_TAG_FORM_CHANGE_B(5, 1, 7)"), 0);
+    const std::vector<standin::FormChangeNote>& asked = standin::FormChanges();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].unit, nullptr);
+    EXPECT_EQ(asked[0].robotId, contentkit::kDemoCarrierRobotId);
+    EXPECT_EQ(asked[0].mode, 6);
+    EXPECT_EQ(asked[1].robotId, -1);
+    EXPECT_EQ(tag->State().pendingAction, 0);
+    for (int32_t slot = 0; slot < kTagCtrlSlotCount; ++slot) EXPECT_EQ(GetTagCtrlTag(slot), nullptr);
 }
 
 }  // namespace
