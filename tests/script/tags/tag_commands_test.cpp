@@ -225,7 +225,8 @@ TEST_F(TagCommandsTest, BoardingWalksOntoTheCarrierAndDepartureLeavesItsCell) {
 }
 
 // A form change is asked of the unit rules first (mode 6, the robot named by its key, no unit); refused, the command
-// does nothing and does not yield. A robot key that is not a string names robot -1.
+// does nothing and does not yield. A robot key that is not a string names robot -1. Made, the job's program holds
+// the change, with camera, wait, effect and layer steps as the arguments and the skip flag say.
 TEST_F(TagCommandsTest, AFormChangeAsksTheRelationFirstAndARefusalDoesNothing) {
     rask::mt::TagDun* tag = SquadAt(3, 3, 1);
     standin::ClearFormChanges();
@@ -239,6 +240,36 @@ TEST_F(TagCommandsTest, AFormChangeAsksTheRelationFirstAndARefusalDoesNothing) {
     EXPECT_EQ(asked[1].robotId, -1);
     EXPECT_EQ(tag->State().pendingAction, 0);
     for (int32_t slot = 0; slot < kTagCtrlSlotCount; ++slot) EXPECT_EQ(GetTagCtrlTag(slot), nullptr);
+
+    // Made: the change, its effect and the layer chosen again (unless layer kind 5); under the skip flag without
+    // camera, wait, effect or animation.
+    standin::SetFormChangeAnswer(true);
+    struct Case {
+        std::string call;
+        bool skipping;
+        std::vector<int32_t> program;
+    };
+    const Case cases[] = {
+        {"SC_TAG_FORM_CHANGE_B(5, 1, \"RB_CARRIER\", 0, 2, 5)", false,
+         {kMapStepWait, kMapStepChangeForm, kMapStepEffectOnTag, kMapStepWaitEffect, kMapStepWaitMoveAndCamera,
+          kMapStepReleaseTagCtrl}},
+        {"SC_TAG_FORM_CHANGE_B(5, 1, \"RB_CARRIER\")", false,
+         {kMapStepCameraToTag, kMapStepWaitCamera, kMapStepWait, kMapStepChangeForm, kMapStepEffectOnTag,
+          kMapStepWaitEffect, kMapStepChangeLayer, kMapStepWaitMoveAndCamera, kMapStepReleaseTagCtrl}},
+        {"SC_TAG_FORM_CHANGE_B(5, 1, \"RB_CARRIER\")", true,
+         {kMapStepWait, kMapStepChangeForm, kMapStepChangeLayer, kMapStepWaitMoveAndCamera, kMapStepReleaseTagCtrl}},
+    };
+    for (const Case& c : cases) {
+        if (c.skipping) StartEventSkip();
+        Run(c.call);
+        EXPECT_EQ(Program(), c.program) << c.call;
+        EXPECT_EQ(GetMapActionJob().formRobotId, contentkit::kDemoCarrierRobotId) << c.call;
+        ReleaseTagCtrlSlot(kTagCtrlAllSlots);
+        ClearEventSkip();
+    }
+    EXPECT_EQ(standin::FormChanges().back().mode, 4) << "the job's change is made with mode 4";
+    EXPECT_EQ(GetMapActionJob().layerAnimate, 0) << "under the skip flag the layer is set at once";
+    standin::ClearFormChanges();
 }
 
 }  // namespace
