@@ -16,6 +16,9 @@ struct FormChangeNote {
     int32_t mode = 0;
 };
 const std::vector<FormChangeNote>& FormChanges();
+// Clears the notes and the answer (false again).
 void ClearFormChanges();
+// What every later call answers: true makes each asked change "made" (nothing changes all the same).
+void SetFormChangeAnswer(bool made);
 
 }  // namespace standin

@@ -228,6 +228,12 @@ int16_t AddPilotSp(PilotObject* pilot, int16_t delta) {
 
 void AddPilotWill(PilotObject* pilot, int16_t delta) { ChangeWill(pilot, delta); }
 
+void ForcePilotWill(PilotObject* pilot, int32_t oldWill, int32_t newWill) {
+    if (!HasPilotData(pilot)) return;
+    pilot->data->will = static_cast<int16_t>(newWill);
+    NotifyUnitChangeForUnlocks(pilot, oldWill, newWill);
+}
+
 void AddCrewSp(vela::mt::Coordinator* unit, int16_t delta) {
     ForEachCrewMember(unit, [&](PilotObject* member) { AddPilotSp(member, delta); });
 }

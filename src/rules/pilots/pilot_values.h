@@ -69,6 +69,8 @@ int32_t GetPilotSupportAttackCount(const PilotObject* pilot);
 int16_t AddPilotSp(PilotObject* pilot, int16_t delta);
 // Will + delta clamped to 50..maximum Will, notified; nothing while Will is locked (lock bit 5).
 void AddPilotWill(PilotObject* pilot, int16_t delta);
+// Will := newWill as given (no limits, lock or not), notified as the change from oldWill.
+void ForcePilotWill(PilotObject* pilot, int32_t oldWill, int32_t newWill);
 // The same for every crew member.
 void AddCrewSp(vela::mt::Coordinator* unit, int16_t delta);
 void AddCrewWill(vela::mt::Coordinator* unit, int16_t delta);

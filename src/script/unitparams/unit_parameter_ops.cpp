@@ -95,11 +95,13 @@ ParameterDelta ChangeWill(PilotObject* pilot, int32_t op, int32_t value) {
     const ParameterDelta change = ComputeParameterDelta(op, value, old, GetPilotMaxWill(pilot));
     AddPilotWill(pilot, static_cast<int16_t>(change.delta));
     data->lockFlags |= lock;
-    if (lock != 0 && data->will != old + change.delta) data->will = static_cast<int16_t>(old + change.delta);
+    if (lock != 0 && data->will != old + change.delta) ForcePilotWill(pilot, old, old + change.delta);
     return change;
 }
 
-int32_t ChangeLevel(PilotObject* pilot, int32_t op, int32_t value) {
+// The level through the experience; a pilot on no robot starts again from its starting SP.
+int32_t ChangeLevel(Coordinator* unit, int32_t op, int32_t value) {
+    PilotObject* pilot = unit->pilot;
     PilotData* data = DataOf(pilot);
     if (data == nullptr) return 0;
     const ParameterDelta change = ComputeParameterDelta(op, value, data->level, kLevelMax);
@@ -107,6 +109,7 @@ int32_t ChangeLevel(PilotObject* pilot, int32_t op, int32_t value) {
     const int32_t level = data->level + change.delta;
     SetPilotExperience(pilot, level > 0 ? static_cast<uint32_t>((level - 1) * kExpPerLevel) : 0u);
     SetPilotLevelFromExp(pilot);
+    if (unit->HasPilotOnly()) SetPilotSpToStartValue(pilot);
     return 1;
 }
 
@@ -146,7 +149,7 @@ int32_t ChangePilotValue(Coordinator* unit, int32_t kind, int32_t op, int32_t va
         break;
     case kParamWillShared:
     case kParamWill: change = ChangeWill(pilot, op, value); break;
-    case kParamLevel: return ChangeLevel(pilot, op, value);
+    case kParamLevel: return ChangeLevel(unit, op, value);
     case kParamProtagonist:
         change = ComputeParameterDelta(op, value, GetPilotProtagonistValue(pilot), kProtagonistMaximum);
         if (change.ok) AddPilotProtagonistValue(pilot, change.delta);

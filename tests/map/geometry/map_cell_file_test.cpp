@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/fatal_error.h"
@@ -91,18 +92,21 @@ TEST_F(MapCellFileTest, TheDemoStageHasLandWaterAndSpace) {
     ASSERT_TRUE(ReadMapCellFile(bytes, view));
     ApplyMapCellFile(view);
     EXPECT_EQ(GetMapGrid().width, 24);
-    EXPECT_EQ(GetMapGrid().height, 16);
+    EXPECT_EQ(GetMapGrid().height, 20);
     EXPECT_EQ(GetMapCellTerrainClass(2, 2), 1);
     EXPECT_EQ(GetMapCellTerrainClass(2, 13), 0);
+    EXPECT_EQ(GetMapCellTerrainClass(2, 19), 0) << "the sea reaches the last row";
     EXPECT_EQ(GetMapCellTerrainClass(20, 2), 2);
     EXPECT_FLOAT_EQ(GetCellHeight(9, 4), 1.0f);
-    // The demo stage has no no-entry kind: its plain, forest, hill, sea and space are all open to movement.
+    // Only the crag is of a no-entry kind: its three cells; plain, forest, hill, sea and space are open to movement.
     RefreshLowTerrainBits();
-    int32_t lowCells = 0;
-    for (int32_t y = 0; y < 16; ++y) {
-        for (int32_t x = 0; x < 24; ++x) lowCells += (GetMapGrid().At(x, y)->flags & kCellLowTerrain) != 0 ? 1 : 0;
+    std::vector<std::pair<int32_t, int32_t>> lowCells;
+    for (int32_t y = 0; y < 20; ++y) {
+        for (int32_t x = 0; x < 24; ++x) {
+            if ((GetMapGrid().At(x, y)->flags & kCellLowTerrain) != 0) lowCells.emplace_back(x, y);
+        }
     }
-    EXPECT_EQ(lowCells, 0);
+    EXPECT_EQ(lowCells, (std::vector<std::pair<int32_t, int32_t>>{{12, 1}, {13, 1}, {14, 1}}));
 }
 
 // Each malformed file, by the rule it breaks.

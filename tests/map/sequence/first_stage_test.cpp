@@ -11,6 +11,7 @@
 #include "base/memory.h"
 #include "data/coordinator.h"
 #include "data/game_manager.h"
+#include "data/squads/carriers.h"
 #include "data/squads/tag_registry.h"
 #include "rules/parts/parts_stock.h"
 #include "data/window_queries.h"
@@ -58,6 +59,7 @@
 #include "script/flow/event_flags.h"
 #include "script/flow/local_flags.h"
 #include "script/map_position.h"
+#include "script/tagops/tag_map_ops.h"
 #include "script/preloaded_scripts.h"
 #include "script/script_map_view.h"
 #include "script/script_presentation.h"
@@ -78,6 +80,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -239,7 +242,7 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     EXPECT_EQ(GetGameProgress().stageTurn, 0);
     EXPECT_EQ(GetMapSequenceContext().actingSide, kActingPlayer);
 
-    // The demo map (map 1: 24 x 16 cells, three model instances) is up and shown, faded in, at zoom preset 4, the
+    // The demo map (map 1: 24 x 20 cells, three model instances) is up and shown, faded in, at zoom preset 4, the
     // event's last command done (script area 0 shown).
     ASSERT_TRUE(HasMapView());
     EXPECT_FALSE(mapview::IsMapViewHidden());
@@ -248,7 +251,7 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     EXPECT_EQ(mapview::GetMapViewObjects().models.mapNumber, 1);
     EXPECT_EQ(mapview::GetMapViewObjects().models.instanceCount, 3);
     EXPECT_EQ(GetMapGrid().width, 24);
-    EXPECT_EQ(GetMapGrid().height, 16);
+    EXPECT_EQ(GetMapGrid().height, 20);
     const MapCameraCtrl* camera = GetMapCamera();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->zoomTarget, 20480 + 3 * 45056 / 11);
@@ -363,6 +366,64 @@ TEST_F(FirstStageTest, TheThirdPlayerPhaseStagesTheSceneAtTheGateToItsEnd) {
     EXPECT_EQ(y, 11);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(fast);
+}
+
+// The fourth player phase's start sends the hero forward and the raider away (the stage's event 6): the camera goes
+// to the hero's squad and follows its walk two cells east to (5, 12), then goes to the raider, which withdraws with
+// its animation and leaves play; a carrier squad joins on (7, 10), and the hero's squad, as a tag list, boards it and
+// launches again to the first free cell of the ring around it, (7, 11).
+TEST_F(FirstStageTest, TheFourthPlayerPhaseMovesTheHeroWithTheCameraAndWithdrawsTheRaider) {
+    ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
+    ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
+    for (int turn = 1; turn <= 2; ++turn) {
+        EndPlayerPhase();
+        ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl) << turn;
+    }
+    EXPECT_FALSE(IsEventStarted(6));
+    rask::mt::TagDun* hero = nullptr;
+    rask::mt::TagDun* raider = nullptr;
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        (tag->State().side == 0 ? hero : raider) = tag;
+    }
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(raider, nullptr);
+
+    // The event from its start to its end, frame by frame, noting each cell the cursor comes to.
+    EndPlayerPhase();
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+    while (!IsEventStarted(6) && std::chrono::steady_clock::now() < deadline) Frame();
+    ASSERT_TRUE(IsEventStarted(6));
+    EXPECT_EQ(GetGameProgress().stageTurn, 3);
+    const MapCameraCtrl* camera = GetMapCamera();
+    ASSERT_NE(camera, nullptr);
+    std::vector<std::pair<int, int>> cursorCells;
+    bool boarded = false;
+    while (IsEventRunning() && std::chrono::steady_clock::now() < deadline) {
+        Frame();
+        boarded = boarded || rask::mt::IsTagAboard(hero);
+        const std::pair<int, int> cell{camera->cursorCellX, camera->cursorCellY};
+        if (cursorCells.empty() || cursorCells.back() != cell) cursorCells.push_back(cell);
+    }
+    ASSERT_FALSE(IsEventRunning());
+    EXPECT_EQ(cursorCells, (std::vector<std::pair<int, int>>{{3, 12}, {5, 12}, {18, 6}}))
+        << "the cursor followed the hero's squad to its new cell, then went to the raider";
+
+    const rask::mt::TagSnapshot inPlay = rask::mt::TagsInList(rask::mt::InPlayTagList());
+    std::vector<std::string> placed;
+    for (rask::mt::TagDun* tag : inPlay) {
+        const char* pilot = GetPilotText24ById(vela::mt::Coordinator::GetPilotId(tag->Unit()));
+        placed.push_back(std::string(pilot != nullptr ? pilot : "no pilot") + " at " +
+                         std::to_string(tag->State().x) + "," + std::to_string(tag->State().y) + " shown " +
+                         std::to_string(tag->State().onMap));
+    }
+    EXPECT_EQ(placed, (std::vector<std::string>{"PL_FIRST at 7,11 shown 1", "PL_FIXED at 7,10 shown 1"}))
+        << "the raider left play";
+    EXPECT_TRUE(boarded) << "the hero's squad was aboard between boarding and launch";
+    EXPECT_FALSE(rask::mt::IsTagAboard(hero));
+    EXPECT_EQ(raider->Unit(), nullptr);
+    EXPECT_EQ(hero->State().pendingAction, 0);
+    for (int32_t slot = 0; slot < kTagCtrlSlotCount; ++slot) EXPECT_EQ(GetTagCtrlTag(slot), nullptr) << slot;
+    ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
 }
 
 // The player's turn on the demo map through the game's frames and scripted input. The map-menu button over the hero's

@@ -127,7 +127,7 @@ TEST_F(MapViewDrawTest, DemoStageComesUpWholeAndGoesDownWhole) {
     for (const MapModelInstance& instance : view.compass.instances) EXPECT_NE(instance.scene, nullptr);
     EXPECT_FLOAT_EQ(view.cursor.instances[0].scale[0], 0.5f);
     EXPECT_FLOAT_EQ(view.compass.instances[1].scale[2], 0.4f);
-    EXPECT_EQ(view.gridVertexCount, 24 * 16 * 8);
+    EXPECT_EQ(view.gridVertexCount, 24 * 20 * 8);
     const MapPhaseContext& context = GetMapPhaseContext();
     EXPECT_EQ(context.unitGridStride, 24);
     EXPECT_EQ(GetMapGrid().width, 24);

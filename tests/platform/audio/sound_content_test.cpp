@@ -70,6 +70,39 @@ TEST_F(SoundContentTest, VoiceEntriesPlayFromMemoryAsMono48kHzClips) {
     }
 }
 
+// The demo archive's voices: the first eight and the effect-voice cues of the event scripts speak, the voices between
+// them are silent, so every cue a script names is a voice of its own.
+TEST_F(SoundContentTest, TheEffectVoiceCuesSpeakAndTheVoicesBetweenThemAreSilent) {
+    const auto entries = ck::BuildVoiceEntries(6218);
+    ASSERT_EQ(entries.size(), 6219u);
+    EXPECT_EQ(entries[0][0] | (entries[0][1] << 8), 6218);
+    Player* player = ExPlayer_Create();
+    ExPlayer_SetVoicePoolIdentifier(player, ck::kVoicePoolId);
+    struct Case {
+        int voice;
+        bool speaks;
+    };
+    for (const Case c : {Case{7, true}, Case{3357, true}, Case{6216, true}, Case{6217, true}, Case{8, false},
+                         Case{3356, false}, Case{6215, false}}) {
+        SCOPED_TRACE(c.voice);
+        const std::vector<uint8_t>& entry = entries[static_cast<std::size_t>(c.voice) + 1];
+        ExPlayer_SetData(player, entry.data(), static_cast<uint32_t>(entry.size()));
+        ExPlayer_SetFormat(player, kFormatEncodedClip);
+        ExPlayer_SetNumChannels(player, 1);
+        ExPlayer_SetSamplingRate(player, 48000);
+        ExPlayer_Start(player);
+        Ex_ExecuteMain();
+        const auto out = testsupport::PullAudio(48000);
+        Ex_ExecuteMain();
+        EXPECT_EQ(ExPlayer_GetStatus(player), kPlayerStatusPlayEnd);
+        if (c.speaks) {
+            EXPECT_GT(testsupport::ChannelPeak(out, 0, 0, 24000), 0.1);
+        } else {
+            EXPECT_EQ(testsupport::ChannelPeak(out, 0, 0, 24000), 0.0);
+        }
+    }
+}
+
 TEST_F(SoundContentTest, DemoSoundFilesLoadFromTheDataFolder) {
     testsupport::TempDir dir;
     std::string error;

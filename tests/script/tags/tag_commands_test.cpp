@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "data/squads/carriers.h"
+#include "data/squads/tag_membership.h"
+#include "map/unit_relation_standin.h"
 #include "script/tags/tag_command_fixture.h"
 
 namespace {
@@ -182,6 +186,90 @@ TEST_F(TagCommandsTest, TurnsWaitUnlessSkippingAndFacingEachOther) {
     EXPECT_EQ(a->State().facing, 2) << "down toward b";
     EXPECT_EQ(b->State().facing, 0) << "up toward a";
     for (int32_t slot = 0; slot < kTagCtrlSlotCount; ++slot) EXPECT_EQ(GetTagCtrlTag(slot), nullptr);
+}
+
+TEST_F(TagCommandsTest, BoardingWalksOntoTheCarrierAndDepartureLeavesItsCell) {
+    rask::mt::TagDun* carrier = SquadAt(6, 6, 2);
+    rask::mt::TagDun* tag = SquadAt(2, 6, 1);
+    auto besideCarrier = [](int x, int y) { return std::abs(x - 6) + std::abs(y - 6) == 1; };
+    // Walk onto the carrier's cell (four frames), then board it.
+    tagtest::AnimationFrames()[tag] = 4;
+    EXPECT_EQ(Run("SC_TAG_BOARDING_B(5, 1, 5, 2, 0)"), 1 + 4);
+    EXPECT_EQ(rask::mt::GetTagCarrierTag(tag), carrier);
+    EXPECT_EQ(Program(), (std::vector<int32_t>{kMapStepWait, kMapStepMoveTag, kMapStepWaitMoveAndCamera, kMapStepBoard,
+                                               kMapStepReleaseTagCtrl, kMapStepReleaseSecondTagCtrl}));
+    EXPECT_EQ(GetMapActionJob().move.x, 6);
+    EXPECT_EQ(GetMapActionJob().move.y, 6);
+    for (int32_t slot = 0; slot < kTagCtrlSlotCount; ++slot) EXPECT_EQ(GetTagCtrlTag(slot), nullptr);
+    // Aboard the named carrier already: nothing to do, nothing yields.
+    EXPECT_EQ(Run("SC_TAG_BOARDING_B(5, 1, 5, 2, 0)"), 0);
+    EXPECT_EQ(rask::mt::GetTagCarrierTag(tag), carrier);
+
+    // Launched, the squad walks off the carrier's cell to a free one beside it (the walk is the map's: here its
+    // target is what the program sent it to).
+    EXPECT_EQ(Run("SC_TAG_DEPARTURE_B(5, 1)"), 1 + 4);
+    EXPECT_FALSE(rask::mt::IsTagAboard(tag));
+    EXPECT_EQ(Program(), (std::vector<int32_t>{kMapStepDisembark, kMapStepMoveTag, kMapStepWaitMoveAndCamera,
+                                               kMapStepReleaseTagCtrl}));
+    EXPECT_TRUE(besideCarrier(GetMapActionJob().move.x, GetMapActionJob().move.y))
+        << GetMapActionJob().move.x << "," << GetMapActionJob().move.y;
+    EXPECT_EQ(Run("SC_TAG_DEPARTURE_B(5, 1)"), 0) << "not aboard: nothing";
+
+    // Under the skip flag the squad boards at once, and leaves at once for a cell beside the carrier.
+    StartEventSkip();
+    EXPECT_EQ(Run("SC_TAG_BOARDING_B(5, 1, 5, 2)"), 1) << "done at the first poll";
+    EXPECT_EQ(rask::mt::GetTagCarrierTag(tag), carrier);
+    EXPECT_EQ(Run("SC_TAG_DEPARTURE_B(5, 1)"), 1);
+    EXPECT_FALSE(rask::mt::IsTagAboard(tag));
+    EXPECT_TRUE(besideCarrier(tag->State().x, tag->State().y)) << tag->State().x << "," << tag->State().y;
+}
+
+// A form change is asked of the unit rules first (mode 6, the robot named by its key, no unit); refused, the command
+// does nothing and does not yield. A robot key that is not a string names robot -1. Made, the job's program holds
+// the change, with camera, wait, effect and layer steps as the arguments and the skip flag say.
+TEST_F(TagCommandsTest, AFormChangeAsksTheRelationFirstAndARefusalDoesNothing) {
+    rask::mt::TagDun* tag = SquadAt(3, 3, 1);
+    standin::ClearFormChanges();
+    EXPECT_EQ(Run("SC_TAG_FORM_CHANGE_B(5, 1, \"RB_CARRIER\")"), 0);
+    EXPECT_EQ(Run("SC_TAG_FORM_CHANGE_B(5, 1, 7)"), 0);
+    const std::vector<standin::FormChangeNote>& asked = standin::FormChanges();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].unit, nullptr);
+    EXPECT_EQ(asked[0].robotId, contentkit::kDemoCarrierRobotId);
+    EXPECT_EQ(asked[0].mode, 6);
+    EXPECT_EQ(asked[1].robotId, -1);
+    EXPECT_EQ(tag->State().pendingAction, 0);
+    for (int32_t slot = 0; slot < kTagCtrlSlotCount; ++slot) EXPECT_EQ(GetTagCtrlTag(slot), nullptr);
+
+    // Made: the change, its effect and the layer chosen again (unless layer kind 5); under the skip flag without
+    // camera, wait, effect or animation.
+    standin::SetFormChangeAnswer(true);
+    struct Case {
+        std::string call;
+        bool skipping;
+        std::vector<int32_t> program;
+    };
+    const Case cases[] = {
+        {"SC_TAG_FORM_CHANGE_B(5, 1, \"RB_CARRIER\", 0, 2, 5)", false,
+         {kMapStepWait, kMapStepChangeForm, kMapStepEffectOnTag, kMapStepWaitEffect, kMapStepWaitMoveAndCamera,
+          kMapStepReleaseTagCtrl}},
+        {"SC_TAG_FORM_CHANGE_B(5, 1, \"RB_CARRIER\")", false,
+         {kMapStepCameraToTag, kMapStepWaitCamera, kMapStepWait, kMapStepChangeForm, kMapStepEffectOnTag,
+          kMapStepWaitEffect, kMapStepChangeLayer, kMapStepWaitMoveAndCamera, kMapStepReleaseTagCtrl}},
+        {"SC_TAG_FORM_CHANGE_B(5, 1, \"RB_CARRIER\")", true,
+         {kMapStepWait, kMapStepChangeForm, kMapStepChangeLayer, kMapStepWaitMoveAndCamera, kMapStepReleaseTagCtrl}},
+    };
+    for (const Case& c : cases) {
+        if (c.skipping) StartEventSkip();
+        Run(c.call);
+        EXPECT_EQ(Program(), c.program) << c.call;
+        EXPECT_EQ(GetMapActionJob().formRobotId, contentkit::kDemoCarrierRobotId) << c.call;
+        ReleaseTagCtrlSlot(kTagCtrlAllSlots);
+        ClearEventSkip();
+    }
+    EXPECT_EQ(standin::FormChanges().back().mode, 4) << "the job's change is made with mode 4";
+    EXPECT_EQ(GetMapActionJob().layerAnimate, 0) << "under the skip flag the layer is set at once";
+    standin::ClearFormChanges();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/records/pilot_data.h"
 #include "data/records/robot_data.h"
@@ -16,6 +17,7 @@
 #include "rules/status/ailments.h"
 #include "rules/weapons/weapon_values.h"
 #include "script/tags/tag_command_fixture.h"
+#include "unitdev/unit_dev_rules_standin.h"
 
 namespace {
 
@@ -103,6 +105,39 @@ TEST_F(UnitParameterOpsTest, ALockedWillIsForcedToTheChangedValue) {
     EXPECT_EQ(pilot_->lockFlags, 1u << 5) << "the lock is back";
     ChangeUnitParameter(unit_, kParamWill, kParamOpAdd, -100);
     EXPECT_EQ(pilot_->will, 15) << "forced past the floor the normal change keeps";
+    const std::vector<standin::UnlockNoticeCall> notices = standin::UnlockNotices();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back().kind, standin::UnlockNotice::WillChange);
+    EXPECT_EQ(notices.back().a, 115) << "the forced Will is reported from the Will before the change";
+    EXPECT_EQ(notices.back().b, 15);
+}
+
+// A level change of a pilot on no robot starts its SP again from its (refreshed) maximum: half of it rounded up, or
+// three quarters rounded up with kill rank 2; a pilot on a robot keeps its SP.
+TEST_F(UnitParameterOpsTest, ALevelChangeOfAPilotOnNoRobotResetsItsSp) {
+    RobotObject* robot = unit_->robot;
+    struct Case {
+        uint8_t killRank;
+        int32_t numerator, denominator;
+    };
+    for (const Case c : {Case{0, 1, 2}, Case{2, 3, 4}}) {
+        pilot_->sp = 3;
+        pilot_->killRank = c.killRank;
+        pilot_->level = 10;
+        pilot_->experience = 4500;
+        unit_->ClearRobot();
+        EXPECT_EQ(ChangeUnitParameter(unit_, 10, 0, 1), 1);
+        unit_->robot = robot;
+        EXPECT_EQ(pilot_->level, 11);
+        const int32_t max = pilot_->maxSp;
+        ASSERT_GT(max, 4);
+        const int32_t expected = (max * c.numerator + c.denominator - 1) / c.denominator;
+        EXPECT_EQ(pilot_->sp, expected) << "maximum " << max << ", kill rank " << int{c.killRank};
+    }
+    pilot_->killRank = 0;
+    pilot_->sp = 3;
+    EXPECT_EQ(ChangeUnitParameter(unit_, 10, 0, 1), 1);
+    EXPECT_EQ(pilot_->sp, 3);
 }
 
 TEST_F(UnitParameterOpsTest, OnlyFiveAilmentsChangeAnything) {

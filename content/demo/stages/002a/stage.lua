@@ -9,13 +9,17 @@ function EventCheck_MapStart()
   return 3
 end
 
--- The second player phase waits a moment, once; the third stages the scene at the gate, once.
+-- The second player phase waits a moment, once; the third stages the scene at the gate, once; the fourth sends the
+-- hero forward and the raider away, once.
 function EventCheck_PPStart()
   if SC_TURN_GET() == 1 then
     return SC_EVENT_START(2)
   end
   if SC_TURN_GET() == 2 then
     return SC_EVENT_START(5)
+  end
+  if SC_TURN_GET() == 3 then
+    return SC_EVENT_START(6)
   end
   return nil
 end
@@ -128,3 +132,32 @@ function event_004()
   SC_OPERATION_REST_TURN_SET(8)
   SC_OPERATION_START_B(0)
 end
+
+-- The raider falls back and the harbour comes in: the hero's squad walks two cells east to (5, 12), the camera going
+-- to it first and following its walk (speed 16, wait 10, no effect, camera speed index 3), and turns toward the
+-- raider; the camera goes to the raider, which withdraws from the map with its animation (kind 0) and leaves play
+-- (removal mode 0). Then the carrier Harbour (entry set 1) joins as squad N_02 and is placed on (7, 10), and the
+-- hero's squad, as a tag list, walks onto the carrier and boards it (mode 1: no camera), and launches again to the
+-- nearest free cell clear of the carrier.
+function event_006()
+  SC_TAG_MOVE_B(0, "PL_FIRST", 5 * 65536 + 12, 16, 0, 10, -1, 3)
+  SC_TAG_DIRECTION_TO_B(0, "PL_FIRST", 18 * 65536 + 6, 3, 10)
+  SC_TAG_ESCAPE_B(0, "PL_RAIDER", 3, 10, 0, 0)
+  SC_PLAYER_ENTRY(CARRIER_ENTRY_TBL)
+  SC_PLAYER_SCRAMBLE(CARRIER_TBL)
+  local list = SC_TAGLIST_ASSIGN(0, "PL_FIRST")
+  SC_TAGLIST_BOARDING_B(list, 0, "PL_FIXED", 1, 0, 16, 0)
+  SC_TAGLIST_DEPARTURE_B(list, 1, 0, 16, 0)
+  SC_TAGLIST_CLEAR(list)
+end
+
+-- The carrier joins with the pilot who keeps it and forms squad N_02 (entry set 1).
+CARRIER_ENTRY_TBL = {"100", 1, 2, 0,
+  "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "RB_CARRIER", "PL_FIXED", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "N_02", "RB_CARRIER", "PL_FIXED"}
+
+-- Squad N_02 on (7, 10), laid out as PLAYER_TBL.
+CARRIER_TBL = {"100", 1, 0,
+  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_02", 7, 10, 0, -1, 5, 0, 4, 0, 0, 0}

@@ -49,12 +49,13 @@ std::string MapCellFileName(int32_t mapNumber) {
 
 MapCellSource DemoStageCells() {
     // Terrain entries: 0 plain (type 4, land), 1 forest (type 5, land), 2 sea (type 9, water), 3 space (type 12),
-    // 4 mountain (type 8, land); name indices 1..5 of the terrain names. Types 0..3 are the no-entry kinds, which the
-    // demo stage does not use.
+    // 4 mountain (type 8, land), 5 crag (type 0, one of the no-entry kinds 0..3, named as a mountain); name indices
+    // 1..5 of the terrain names.
     MapCellSource map;
     map.width = 24;
-    map.height = 16;
-    map.terrain = {{4, {1, 1, 1}, 1}, {5, {2, 2, 2}, 2}, {9, {3, 3, 3}, 3}, {12, {4, 4, 4}, 4}, {8, {5, 5, 5}, 5}};
+    map.height = 20;
+    map.terrain = {{4, {1, 1, 1}, 1},  {5, {2, 2, 2}, 2}, {9, {3, 3, 3}, 3},
+                   {12, {4, 4, 4}, 4}, {8, {5, 5, 5}, 5}, {0, {5, 5, 5}, 5}};
     for (int y = 0; y < map.height; ++y) {
         for (int x = 0; x < map.width; ++x) {
             uint8_t entry = 0;
@@ -63,6 +64,9 @@ MapCellSource DemoStageCells() {
                 entry = 3;  // the space to the east
             } else if (y >= kDemoSeaFirstRow) {
                 entry = 2;  // the sea to the south
+            } else if (y == 1 && x >= 12 && x <= 14) {
+                entry = 5;  // a crag no squad enters
+                height = 3;
             } else if (x >= 8 && x <= 10 && y >= 3 && y <= 6) {
                 entry = 4;  // a hill
                 height = static_cast<int8_t>(2 + (x == 9 ? 2 : 0));

@@ -28,9 +28,10 @@ std::vector<uint8_t> WriteMapCellFile(const MapCellSource& source, std::string& 
 // The entry name of map n's cell file.
 std::string MapCellFileName(int32_t mapNumber);
 
-// The demo stage (map 1): 24 x 16 cells of land, water and space with hills, and its terrain names' index rows. The
-// land is the cells west of the space's first column and north of the sea's first row; the player's corner, (3, 12),
-// is land, so that the squads placed there walk off it.
+// The demo stage (map 1): 24 x 20 cells of land, water and space with hills and a crag no squad enters (cells (12, 1)
+// to (14, 1)), and its terrain names' index rows. The land is the cells west of the space's first column and north
+// of the sea's first row; the sea and the space take only the layers that may stand there; the player's corner,
+// (3, 12), is land, so that the squads placed there walk off it.
 inline constexpr int32_t kDemoSpaceFirstColumn = 18;
 inline constexpr int32_t kDemoSeaFirstRow = 13;
 MapCellSource DemoStageCells();

@@ -93,12 +93,12 @@ bool AddSolidModel(ArchiveWriter& archive, const std::string& path, const SolidM
 }  // namespace
 
 MapFileSource DemoStageMapFile() {
-    // 24 x 16 cells of half a world unit, centred on their cell: the land is cells x < 18, y < 13 (the ground model
+    // 24 x 20 cells of half a world unit, centred on their cell: the land is cells x < 18, y < 13 (the ground model
     // is in world units: the file's scale 2 shows it at 1), the sea from its first row on, the hill around cell
     // (9, 4) four height steps (one world unit) up.
     MapFileSource map;
     map.width = 24;
-    map.height = 16;
+    map.height = 20;
     map.modelNames = {"ground", "tower", "water"};
     map.instances.push_back(MakeMapInstance(0, {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}));
     MapInstanceRecord tower = MakeMapInstance(1, {4.5f, 1.0f, 2.0f}, {1.0f, 3.0f, 1.0f});

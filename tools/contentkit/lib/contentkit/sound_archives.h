@@ -3,7 +3,9 @@
 #pragma once
 #include "contentkit/archive_writer.h"
 #include "contentkit/demo.h"
+#include "contentkit/sound_content.h"
 
+#include <iterator>
 #include <string>
 
 namespace contentkit {
@@ -11,7 +13,8 @@ namespace contentkit {
 // The archives under the game data folder.
 inline constexpr const char* kSeArchivePath = "DATA/SOUND/SePackNox001Win.cpk";
 inline constexpr const char* kVoiceArchivePath = "DATA/SOUND/TalkRaskelWin.cpk";
-inline constexpr int kDemoVoiceCount = 8;
+// Voices 0 up to the last effect-voice cue.
+inline constexpr int kDemoVoiceCount = kDemoEffectVoiceCues[std::size(kDemoEffectVoiceCues) - 1] + 1;
 
 // One entry for every non-zero row of the SE cue-count table. The entries of kDemoSeBanks hold a distinct effect
 // per cue; the others share a few short blips between their cues, which keeps the archive small.

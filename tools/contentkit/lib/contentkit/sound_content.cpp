@@ -113,9 +113,15 @@ std::vector<std::vector<uint8_t>> BuildVoiceEntries(int voiceCount) {
     PutSoundU16(head, static_cast<uint16_t>(voiceCount));
     PutSoundU16(head, 0);
     entries.push_back(std::move(head));
+    PcmClip silence;
+    silence.rate = kContentRate;
+    silence.channels = 1;
+    silence.samples.assign(kContentRate / 1000, 0.0f);
+    const std::vector<uint8_t> silent = EncodeWav(silence);
     for (int i = 0; i < voiceCount; ++i) {
-        std::vector<uint8_t> voice = EncodeCompressedOrWav(MakeVoice(i));
-        entries.push_back(std::move(voice));
+        const bool spoken =
+            i < kDemoSpokenVoices || std::ranges::find(kDemoEffectVoiceCues, i) != std::end(kDemoEffectVoiceCues);
+        entries.push_back(spoken ? EncodeCompressedOrWav(MakeVoice(i)) : silent);
     }
     return entries;
 }
