@@ -210,7 +210,8 @@ int32_t ListUsableParts(KZT_UIT_Cmd_UseParts* window, Coordinator* unit) {
         row = PartListRow{record, part.kind, std::max(states[slot], int32_t{0}), slot, part.pool};
         if (states[slot] == -1) row.state = -1;
         window->items[count] = &row;
-        if (row.state == 0) window->itemFlags[count] |= kListItemDisabled;
+        // A used part stays listed but cannot be used a second time.
+        if (row.state <= 0) window->itemFlags[count] |= kListItemDisabled;
         ++count;
     }
     window->partCount = count;

@@ -101,6 +101,7 @@ private:
 // The usable parts of the unit into the window's rows (at most its parts definition's rows): every slot holding a
 // part with a master row, its state by the unit rules; rows of state 0 disabled. The row count; 0 without a unit,
 // robot or crew slot in the window's squad.
+// Rows of state -1 are disabled too: a used part is shown but not used again.
 int32_t ListUsableParts(KZT_UIT_Cmd_UseParts* window, vela::mt::Coordinator* unit);
 // Whether the unit holds an unused part with a valid target now (in its squad of the window's link).
 bool CountUsableParts(rask::mt::TagDun* tag, vela::mt::Coordinator* unit);
