@@ -240,10 +240,11 @@ void RegisterUsePartsLists() {
         d.itemArea[3] = 0.11f;
         return d;
     }();
+    // The target lists keep the family's fill: the first unit of the list they are given.
     static const ListDialogDefinition targetRobots =
-        CommandListDefinition(kPartTargetRobotListId, nullptr, 2, ListPartUserRobots, ConfirmPartTargetUnit);
+        CommandListDefinition(kPartTargetRobotListId, nullptr, 2, nullptr, ConfirmPartTargetUnit);
     static const ListDialogDefinition targetPilots =
-        CommandListDefinition(kPartTargetPilotListId, nullptr, 2, ListPartUserRobots, ConfirmPartTargetUnit);
+        CommandListDefinition(kPartTargetPilotListId, nullptr, 2, nullptr, ConfirmPartTargetUnit);
     static const ListDialogDefinition pilotsOther = [] {
         ListDialogDefinition d =
             CommandListDefinition(kPartPilotOtherListId, nullptr, 7, BuildPartPilotList, ConfirmPartPilotOther);

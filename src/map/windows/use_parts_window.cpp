@@ -25,7 +25,7 @@
 #include "ui/dialogs/dialog_input.h"
 #include "ui/exec_tasks.h"
 #include "ui/task_manager.h"
-#include "unitdev/rules/part_slots.h"
+#include "rules/robots/robot_values.h"
 
 #include <algorithm>
 
@@ -199,7 +199,7 @@ int32_t ListUsableParts(KZT_UIT_Cmd_UseParts* window, Coordinator* unit) {
     ListUsablePartSlots(tag, unit, states);
     const int32_t limit = std::clamp(window->definition != nullptr ? window->definitionCopy.itemCount : kPartRowCapacity,
                                      0, kPartRowCapacity);
-    const int32_t slots = std::min(GetUnitPartSlotCount(unit), kSlotCount);
+    const int32_t slots = std::min(GetPartSlotCount(unit), kSlotCount);
     int32_t count = 0;
     for (int32_t slot = 0; slot < slots && count < limit; ++slot) {
         const PartSlot& part = unit->robot->data->parts[slot];
