@@ -221,17 +221,12 @@ int32_t ListUsableParts(KZT_UIT_Cmd_UseParts* window, Coordinator* unit) {
 
 int32_t ListPartUserRobots(KZT_UIT_MultiLineSelectDlg* window, void** items, void*) {
     const TagDun* tag = window != nullptr ? window->link.tag : nullptr;
-    KZT_UIT_Cmd_UseParts* owner = window != nullptr ? UsePartsOf(window->parent) : nullptr;
-    int32_t count = 0;
-    for (int32_t slot = 0; slot < GetTagSlotCount(tag) && count < kPartRobotRowCapacity; ++slot) {
-        Coordinator* unit = GetTagSlotUnit(tag, slot);
-        if (unit == nullptr) continue;
-        UnitChoiceEntry& entry = owner != nullptr ? owner->robotRows[static_cast<std::size_t>(count)]
-                                                  : UnitChoiceEntries[static_cast<std::size_t>(count)];
-        entry = {unit, GetUnitHp(unit), GetUnitMaxHp(unit), GetUnitEn(unit), GetUnitMaxEn(unit)};
-        items[count] = &entry;
-        ++count;
+    CoordinatorListMng robots;
+    for (int32_t slot = 0; slot < GetTagSlotCount(tag); ++slot) {
+        if (Coordinator* unit = GetTagSlotUnit(tag, slot)) robots.Append(unit);
     }
+    const int32_t count = FillTargetUnitChoice(window, items, &robots);
+    robots.Clear();
     return count;
 }
 
@@ -266,7 +261,6 @@ int KZT_UIT_Cmd_UseParts::Open(void* parameters, const KZT_TagCoordSet* source) 
     squads.Clear();
     partRows = {};
     partCount = 0;
-    robotRows = {};
     InitDrawParam(dimmed);
     dimmed.alpha = 128;
     dimmed.flags |= 0xE0;
@@ -288,8 +282,7 @@ int KZT_UIT_Cmd_UseParts::Open(void* parameters, const KZT_TagCoordSet* source) 
 void KZT_UIT_Cmd_UseParts::RebuildCandidates(int32_t robotRow) {
     // The parts shown are always the user's: the row's unit becomes the member whose part is used.
     if (robotRow >= 0 && robotRow < embedded.itemCount && link.tag != nullptr) {
-        const auto* entry = static_cast<const UnitChoiceEntry*>(embedded.items[robotRow]);
-        const int32_t slot = entry != nullptr ? GetTagCrewSlot(link.tag, entry->unit) : -1;
+        const int32_t slot = GetTagCrewSlot(link.tag, ListItemUnit(&embedded, robotRow));
         if (slot >= 0) memberIndex = slot;
     }
     ListUsableParts(this, UserUnit());

@@ -7,7 +7,6 @@
 #include "data/lists/unit_list_mng.h"
 #include "draw2d/skin/skin.h"
 #include "ui/dialogs/list_dialogs.h"
-#include "ui/dialogs/window_tables.h"
 
 #include <array>
 #include <cstdint>
@@ -89,7 +88,6 @@ public:
     int32_t memberIndex = 0;
     std::array<PartListRow, kPartRowCapacity> partRows{};
     int32_t partCount = 0;
-    std::array<UnitChoiceEntry, kPartRobotRowCapacity> robotRows{};
     DrawParam dimmed;
     TagListMng squads;  // the candidate squads handed to a map window
 
@@ -130,7 +128,7 @@ int CancelPartPilot(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32_t arg
 // The crew of the pilot window's unit (its link), each pilot row disabled when the part under the open use-parts
 // window's cursor does nothing for that pilot; at most 16 rows.
 int32_t BuildPartPilotList(KZT_UIT_MultiLineSelectDlg* window, void** items, void* data);
-// The squad's robots with their HP and EN (the window's own rows when it is a use-parts window's robot list).
+// The squad's robot (a squad holds one unit) with its HP and EN, in the list family's unit choice rows.
 int32_t ListPartUserRobots(KZT_UIT_MultiLineSelectDlg* window, void** items, void* data);
 
 // The map windows' definitions and callbacks (the parts target window, type 13, and the whole-squad confirmation,

@@ -154,7 +154,7 @@ TEST_F(UsePartsWindowTest, AFirstRobotWithoutAUsablePartOpensDisabled) {
     tag->Unit()->robot->data->hp = 10;
     window->OnMessage(1, 1, reinterpret_cast<void*>(uintptr_t{kTaskSuspended}));
     EXPECT_EQ(Disabled(window->embedded), ".");
-    EXPECT_EQ(static_cast<const UnitChoiceEntry*>(window->embedded.items[0])->hp, 10);
+    EXPECT_EQ(ListItemUnit(&window->embedded, 0), tag->Unit());
 }
 
 TEST_F(UsePartsWindowTest, AConfirmedPartGoesWhereItsClassAndThePartRangeSkillSendIt) {
