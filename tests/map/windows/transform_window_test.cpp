@@ -1,0 +1,200 @@
+// The transform window on the map task manager with scripted input: the forms of a robot's form set and the ones
+// that cannot stand on the squad's cell, the toggle's automatic choice (a change, or cue 6 when no form can be
+// taken), the change's effect and unit swap request, the event check armed only after a change, and the way back to
+// the unit command menu.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "data/squads/tag_dun.h"
+#include "map/command_targets.h"
+#include "map/map_grid.h"
+#include "map/unit_relation_standin.h"
+#include "map/windows/command_window_world.h"
+#include "map/windows/map_anim_waits.h"
+#include "map/windows/transform_window.h"
+#include "rules/roster/unit_lists.h"
+#include "script/event_manager.h"
+#include "support/running_event.h"
+#include "ui/command_menu_row.h"
+#include "ui/dialogs/dialog_input.h"
+#include "ui/task_manager.h"
+
+namespace {
+
+using mapwindowtest::Bit;
+using rask::mt::TagDun;
+using vela::mt::Coordinator;
+
+// A form set of three robot ids of the shape-change catalogue.
+constexpr int32_t kFormA = 0x0820000e;
+constexpr int32_t kFormB = 0x0820010e;
+constexpr int32_t kFormC = 0x0820020e;
+constexpr int32_t kFormPilot = static_cast<int32_t>(0x8f60000eu);
+
+std::vector<int> g_transformFx;
+int TransformFxStart(int id, int, float, float, float) {
+    g_transformFx.push_back(id);
+    return -1;
+}
+int TransformFxState(int) { return 0; }
+bool TransformFxBusy() { return false; }
+constexpr AnimWaitEffectLayer kTransformFx{TransformFxStart, TransformFxState, TransformFxBusy};
+
+class TransformWindowTest : public mapwindowtest::CommandWindowWorld {
+protected:
+    void SetUp() override {
+        CommandWindowWorld::SetUp();
+        SetAnimWaitEffectLayer(&kTransformFx);
+        g_transformFx.clear();
+        standin::ClearFormChanges();
+        GetMainUnitList().Clear();
+    }
+    void TearDown() override {
+        GetMainUnitList().Clear();
+        standin::ClearFormChanges();
+        SetAnimWaitEffectLayer(nullptr);
+        CommandWindowWorld::TearDown();
+    }
+
+    // The squad on the cliff (3, 3) in form A; forms B and C in the roster, each moving by the caps given (only a
+    // flying form stands on a cliff).
+    TagDun* FormSquad(uint8_t capsB, uint8_t capsC) {
+        Coordinator* a = Make(kFormPilot, kFormA);
+        SetMoveCaps(a, movetest::kCapsGround, 0);
+        Coordinator* b = Make(kFormPilot, kFormB);
+        SetMoveCaps(b, capsB, 0);
+        Coordinator* c = Make(kFormPilot, kFormC);
+        SetMoveCaps(c, capsC, 0);
+        for (Coordinator* unit : {a, b, c}) GetMainUnitList().Append(unit);
+        forms_ = {a, b, c};
+        GetMapGrid().At(3, 3)->terrainType = 27;
+        GetMapGrid().At(3, 3)->terrainRow = 23;
+        TagDun* tag = Place(a, 0, 3, 3);
+        tag->State().onMap = 1;
+        tag->State().layer = 1;
+        return tag;
+    }
+
+    // The window as the unit command menu's transform (list 3) or toggle (list 4) item opens it.
+    KZT_UIT_Cmd_TransForm* Open(TagDun* tag, int32_t formList, KZT_UITask* parent) {
+        params_ = ListDialogOpenParams{formList, nullptr, kTransformMemberListId, 0};
+        KZT_TagCoordSet link;
+        link.tag = tag;
+        link.extra = 1;
+        auto* window =
+            dynamic_cast<KZT_UIT_Cmd_TransForm*>(OpenUITask(GetMapTaskMng(), kTransformTask, &params_, &link));
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return nullptr;
+        window->parent = parent;
+        parent->AddStateFlags(kTaskInputOff);
+        if (formList == kTransformToggleListId) window->windowWord = kTransformModeAutomatic;
+        return window;
+    }
+    KZT_UITask* Menu(TagDun* tag) {
+        CommandMenuOpenParams menuParams{kFreeCursorMenuRow, nullptr};
+        KZT_TagCoordSet link;
+        link.tag = tag;
+        KZT_UITask* menu = OpenUITask(GetMapTaskMng(), kCommandMenuTask, &menuParams, &link);
+        EXPECT_NE(menu, nullptr);
+        if (menu != nullptr) menu->parent = Root();
+        return menu;
+    }
+    static std::string Disabled(const KZT_UIT_ListDialog& list) {
+        std::string rows;
+        for (int32_t i = 0; i < list.itemCount; ++i) rows += (list.itemFlags[i] & kListItemDisabled) != 0 ? 'D' : '.';
+        return rows;
+    }
+
+    ListDialogOpenParams params_;
+    std::vector<Coordinator*> forms_;
+};
+
+TEST_F(TransformWindowTest, TheFormListShowsThePresentFormAndTheOthersThatCanStand) {
+    testsupport::RecordingEventChecks events;
+    TagDun* tag = FormSquad(movetest::kCapsAir, movetest::kCapsGround);
+    KZT_UIT_Cmd_TransForm* window = Open(tag, kTransformFormListId, Menu(tag));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->itemCount, 3);
+    EXPECT_EQ(window->candidates[0].unit, forms_[0]);
+    EXPECT_EQ(window->candidates[1].unit, forms_[1]);
+    EXPECT_EQ(window->candidates[2].robotId, kFormC);
+    // Row 0 is the present form; form C moves on the ground only and cannot stand on the cliff.
+    EXPECT_EQ(Disabled(*window), "D.D");
+    EXPECT_EQ(window->Cursor(), 1);
+    EXPECT_EQ(window->Mode(), kTransformModeForms);
+    EXPECT_EQ(window->candidates[1].maxHp, 1000);
+
+    // A dimmed row is refused; the list's cancel ends the window without a change.
+    Frame();
+    window->Cursor() = 2;
+    Cues();
+    Frame(Bit(dialoginput::kOk));
+    EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueRefuse}));
+    EXPECT_TRUE(standin::FormChanges().empty());
+    Frame(Bit(dialoginput::kCancel));
+    Frame();
+    EXPECT_FALSE(Listed(window));
+    EXPECT_EQ(GetCurrentCheckKind(), 0);
+}
+
+TEST_F(TransformWindowTest, TheToggleWithoutAPossibleFormPlaysCueSixAndEnds) {
+    testsupport::RecordingEventChecks events;
+    TagDun* tag = FormSquad(movetest::kCapsGround, movetest::kCapsGround);
+    KZT_UITask* menu = Menu(tag);
+    KZT_UIT_Cmd_TransForm* window = Open(tag, kTransformToggleListId, menu);
+    ASSERT_NE(window, nullptr);
+    Cues();
+    Frame();
+    Frame();
+    EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueRefuse}));
+    EXPECT_FALSE(Listed(window));
+    EXPECT_TRUE(standin::FormChanges().empty());
+    EXPECT_TRUE(g_transformFx.empty());
+    EXPECT_EQ(GetCurrentCheckKind(), 0);
+    EXPECT_EQ(menu->stateFlags & kTaskInputOff, 0);
+}
+
+TEST_F(TransformWindowTest, TheToggleChangesToTheFirstPossibleFormAndReturnsToTheMenu) {
+    testsupport::RecordingEventChecks events;
+    TagDun* tag = FormSquad(movetest::kCapsGround, movetest::kCapsAir);
+    KZT_UITask* menu = Menu(tag);
+    KZT_UIT_Cmd_TransForm* window = Open(tag, kTransformToggleListId, menu);
+    ASSERT_NE(window, nullptr);
+    Cues();
+    Frame();
+    Frame();
+    // Form B cannot stand: form C is taken, played at the squad with effect 9 and cue 31.
+    ASSERT_EQ(standin::FormChanges().size(), 1u);
+    EXPECT_EQ(standin::FormChanges()[0].unit, forms_[0]);
+    EXPECT_EQ(standin::FormChanges()[0].robotId, kFormC);
+    EXPECT_EQ(standin::FormChanges()[0].mode, 1);
+    EXPECT_EQ(g_transformFx, (std::vector<int>{kTransformEffect}));
+    EXPECT_EQ(Cues(), (std::vector<int>{kTransformCue, dialoginput::kCueDecide}));
+    for (int i = 0; i < 4 && Listed(window); ++i) Frame();
+    EXPECT_FALSE(Listed(window));
+    EXPECT_EQ(GetCurrentCheckKind(), kEventCheckCommandAfter);
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_TRUE(Listed(menu));
+    EXPECT_EQ(menu->stateFlags & kTaskSuspended, 0);
+}
+
+TEST_F(TransformWindowTest, FinishTransformHandsBackByWhatComesNext) {
+    TagDun* tag = FormSquad(movetest::kCapsGround, movetest::kCapsGround);
+    KZT_UITask* menu = Menu(tag);
+    KZT_UIT_Cmd_TransForm* window = Open(tag, kTransformFormListId, menu);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(FinishTransform(window, nullptr, forms_[1]), kTaskCloseToFocus);
+    EXPECT_EQ(FinishTransform(nullptr, Root(), forms_[1]), kTaskFinished);
+    EXPECT_EQ(FinishTransform(window, menu, forms_[0]), kTaskFinished);
+    EXPECT_EQ(window->parent, nullptr);
+    EXPECT_EQ(menu->link.tag, tag);
+
+    // The free cursor's menu marks the window it opens.
+    EXPECT_FALSE(window->fromFreeCursor);
+    MarkTransformFromFreeCursor(window);
+    EXPECT_TRUE(window->fromFreeCursor);
+    MarkTransformFromFreeCursor(Root());  // another kind of task: nothing
+}
+
+}  // namespace
