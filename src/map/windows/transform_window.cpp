@@ -3,6 +3,7 @@
 #include "data/forms/shape_change.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/party_queries.h"
+#include "data/roster/servicers.h"
 #include "data/squads/carriers.h"
 #include "data/squads/tag_dun.h"
 #include "data/tag_crew.h"
