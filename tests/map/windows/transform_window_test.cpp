@@ -9,10 +9,13 @@
 #include "data/squads/tag_dun.h"
 #include "map/command_targets.h"
 #include "map/map_grid.h"
+#include "rules/squad_queries.h"
 #include "map/unit_relation_standin.h"
 #include "map/windows/command_window_world.h"
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/transform_window.h"
+#include "map/windows/unit_move_task.h"
+#include "ui/exec_tasks.h"
 #include "rules/roster/unit_lists.h"
 #include "script/event_manager.h"
 #include "support/running_event.h"
@@ -59,7 +62,7 @@ protected:
 
     // The squad on the cliff (3, 3) in form A; forms B and C in the roster, each moving by the caps given (only a
     // flying form stands on a cliff).
-    TagDun* FormSquad(uint8_t capsB, uint8_t capsC) {
+    TagDun* FormSquad(uint8_t capsB, uint8_t capsC, bool cliff = true) {
         Coordinator* a = Make(kFormPilot, kFormA);
         SetMoveCaps(a, movetest::kCapsGround, 0);
         Coordinator* b = Make(kFormPilot, kFormB);
@@ -68,8 +71,10 @@ protected:
         SetMoveCaps(c, capsC, 0);
         for (Coordinator* unit : {a, b, c}) GetMainUnitList().Append(unit);
         forms_ = {a, b, c};
-        GetMapGrid().At(3, 3)->terrainType = 27;
-        GetMapGrid().At(3, 3)->terrainRow = 23;
+        if (cliff) {
+            GetMapGrid().At(3, 3)->terrainType = 27;
+            GetMapGrid().At(3, 3)->terrainRow = 23;
+        }
         TagDun* tag = Place(a, 0, 3, 3);
         tag->State().onMap = 1;
         tag->State().layer = 1;
@@ -176,6 +181,43 @@ TEST_F(TransformWindowTest, TheToggleChangesToTheFirstPossibleFormAndReturnsToTh
     EXPECT_EQ(GetCurrentCheckKind(), kEventCheckCommandAfter);
     for (int i = 0; i < 4; ++i) Frame();
     EXPECT_TRUE(Listed(menu));
+    EXPECT_EQ(menu->stateFlags & kTaskSuspended, 0);
+}
+
+TEST_F(TransformWindowTest, AfterAMoveTheNewFormKeepsTheLayerTheMoveRecorded) {
+    // A ground form on the plain stays on its layer (the cell asks for no change); the layer the move recorded for
+    // the form (the sky) moves it there.
+    TagDun* tag = FormSquad(movetest::kCapsGround, movetest::kCapsGround, false);
+    ASSERT_EQ(GetTagCellTerrainMode(tag, 0), 0);
+    KZT_TagCoordSet link;
+    link.tag = tag;
+    auto* move = dynamic_cast<KZT_UIT_UnitMove*>(OpenUITask(GetMapTaskMng(), kUnitMoveTask, nullptr, &link));
+    ASSERT_NE(move, nullptr);
+    move->parent = Root();
+    move->AddStateFlags(kTaskSuspended);
+    CommandMenuOpenParams menuParams{kAfterMoveMenuRow, nullptr};
+    KZT_UITask* menu = OpenUITask(GetMapTaskMng(), kCommandMenuTask, &menuParams, &link);
+    ASSERT_NE(menu, nullptr);
+    menu->parent = move;
+    KZT_UIT_Cmd_TransForm* window = Open(tag, kTransformFormListId, menu);
+    ASSERT_NE(window, nullptr);
+    // The unit rules' swap gives form B the squad; the move recorded it on the sky layer.
+    move->slot0Unit = forms_[1];
+    move->layerAfterMove = 0;
+    forms_[1]->SetOwnerTag(tag);
+    Frame();
+    window->Cursor() = 1;
+    Frame(Bit(dialoginput::kOk));
+    ASSERT_EQ(standin::FormChanges().size(), 1u);
+    EXPECT_NE(GetMapTaskMng().FindTaskByKind(kExFuncExecTask), nullptr);
+    EXPECT_EQ(GetMapEffectStep(tag), 24);  // ground to sky
+    EXPECT_EQ(window->stateFlags & kTaskSuspended, kTaskSuspended);
+    EXPECT_EQ(menu->stateFlags & kTaskSuspended, kTaskSuspended);
+    // The layer change is the map effects' animation; here it ends at once.
+    SetMapEffectStep(tag, 0);
+    for (int i = 0; i < 6 && Listed(window); ++i) Frame();
+    EXPECT_FALSE(Listed(window));
+    for (int i = 0; i < 4; ++i) Frame();
     EXPECT_EQ(menu->stateFlags & kTaskSuspended, 0);
 }
 
