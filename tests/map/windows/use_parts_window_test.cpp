@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "app/input/input_actions.h"
+#include "data/squads/map_cursor.h"
 #include "data/squads/tag_dun.h"
 #include "map/plates/map_plates.h"
 #include "map/select_map_target.h"
@@ -315,6 +317,37 @@ TEST_F(UsePartsWindowTest, AWaitTaskThatCannotOpenUsesNothingAndLeavesTheWindows
     EXPECT_FALSE(IsPartSlotUsed(tag->Unit(), 0));
     EXPECT_EQ(tag->Unit()->robot->data->hp, 400);
     EXPECT_TRUE(Listed(window));
+}
+
+TEST_F(UsePartsWindowTest, APartIsUsedFromTheFreeCursorsUnitCommandMenu) {
+    constexpr int32_t kPartsItem = 13;
+    SetMapCursorCell(10, 10);
+    Frame();
+    TagDun* tag = Carrying(0, 3, 3, {{44, 0, 0, 0}});
+    SetMapCursorCell(3, 3);
+    Frame(Bit(kActionOpenMapMenu));
+    auto* menu = dynamic_cast<KZT_CommandMenuMng*>(GetMapTaskMng().FindTaskByKind(kCommandMenuTask));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->IsShown(kPartsItem));
+    while (KZT_CommandMenuMng::GetCursorItem(menu) != kPartsItem && menu->cursor < menu->visibleRows) ++menu->cursor;
+    Frame();
+    Frame();
+    Frame(Bit(dialoginput::kOk));
+    KZT_UIT_Cmd_UseParts* window = FindUsePartsWindow(GetMapTaskMng());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parent, menu);
+    EXPECT_EQ(window->UserUnit(), tag->Unit());
+    Frame();
+    Frame(Bit(dialoginput::kOk));
+    ASSERT_NE(GetMapTaskMng().FindTaskByKind(kTagAnimationWaitTask), nullptr);
+    RunUntilGone(window);
+    EXPECT_EQ(g_partEffects, (std::vector<int>{55}));
+    EXPECT_EQ(tag->Unit()->robot->data->hp, 1000);
+    EXPECT_TRUE(IsPartSlotUsed(tag->Unit(), 0));
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_TRUE(Listed(menu));
+    EXPECT_EQ(menu->stateFlags & kTaskSuspended, 0);
+    EXPECT_EQ(menu->selectable >> kPartsItem & 1u, 0u) << "rebuilt: the used part leaves nothing to use";
 }
 
 TEST_F(UsePartsWindowTest, TheTableGivesUnknownCodesItsFirstRow) {
