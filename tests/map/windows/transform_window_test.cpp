@@ -96,19 +96,16 @@ protected:
         if (formList == kTransformToggleListId) window->windowWord = kTransformModeAutomatic;
         return window;
     }
-    KZT_UITask* Menu(TagDun* tag) {
-        CommandMenuOpenParams menuParams{kFreeCursorMenuRow, nullptr};
-        KZT_TagCoordSet link;
-        link.tag = tag;
-        KZT_UITask* menu = OpenUITask(GetMapTaskMng(), kCommandMenuTask, &menuParams, &link);
-        EXPECT_NE(menu, nullptr);
-        if (menu != nullptr) menu->parent = Root();
-        return menu;
-    }
-    static std::string Disabled(const KZT_UIT_ListDialog& list) {
-        std::string rows;
-        for (int32_t i = 0; i < list.itemCount; ++i) rows += (list.itemFlags[i] & kListItemDisabled) != 0 ? 'D' : '.';
-        return rows;
+
+    // The toggle item's window over the unit command menu of a form squad, past its first update.
+    KZT_UIT_Cmd_TransForm* RunToggle(uint8_t capsB, uint8_t capsC, KZT_UITask*& menu) {
+        TagDun* tag = FormSquad(capsB, capsC);
+        menu = CommandMenu(tag);
+        KZT_UIT_Cmd_TransForm* window = Open(tag, kTransformToggleListId, menu);
+        Cues();
+        Frame();
+        Frame();
+        return window;
     }
 
     ListDialogOpenParams params_;
@@ -118,14 +115,14 @@ protected:
 TEST_F(TransformWindowTest, TheFormListShowsThePresentFormAndTheOthersThatCanStand) {
     testsupport::RecordingEventChecks events;
     TagDun* tag = FormSquad(movetest::kCapsAir, movetest::kCapsGround);
-    KZT_UIT_Cmd_TransForm* window = Open(tag, kTransformFormListId, Menu(tag));
+    KZT_UIT_Cmd_TransForm* window = Open(tag, kTransformFormListId, CommandMenu(tag));
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->itemCount, 3);
     EXPECT_EQ(window->candidates[0].unit, forms_[0]);
     EXPECT_EQ(window->candidates[1].unit, forms_[1]);
     EXPECT_EQ(window->candidates[2].robotId, kFormC);
     // Row 0 is the present form; form C moves on the ground only and cannot stand on the cliff.
-    EXPECT_EQ(Disabled(*window), "D.D");
+    EXPECT_EQ(DisabledRows(*window), "D.D");
     EXPECT_EQ(window->Cursor(), 1);
     EXPECT_EQ(window->Mode(), kTransformModeForms);
     EXPECT_EQ(window->candidates[1].maxHp, 1000);
@@ -145,13 +142,9 @@ TEST_F(TransformWindowTest, TheFormListShowsThePresentFormAndTheOthersThatCanSta
 
 TEST_F(TransformWindowTest, TheToggleWithoutAPossibleFormPlaysCueSixAndEnds) {
     testsupport::RecordingEventChecks events;
-    TagDun* tag = FormSquad(movetest::kCapsGround, movetest::kCapsGround);
-    KZT_UITask* menu = Menu(tag);
-    KZT_UIT_Cmd_TransForm* window = Open(tag, kTransformToggleListId, menu);
+    KZT_UITask* menu = nullptr;
+    KZT_UIT_Cmd_TransForm* window = RunToggle(movetest::kCapsGround, movetest::kCapsGround, menu);
     ASSERT_NE(window, nullptr);
-    Cues();
-    Frame();
-    Frame();
     EXPECT_EQ(Cues(), (std::vector<int>{dialoginput::kCueRefuse}));
     EXPECT_FALSE(Listed(window));
     EXPECT_TRUE(standin::FormChanges().empty());
@@ -162,13 +155,9 @@ TEST_F(TransformWindowTest, TheToggleWithoutAPossibleFormPlaysCueSixAndEnds) {
 
 TEST_F(TransformWindowTest, TheToggleChangesToTheFirstPossibleFormAndReturnsToTheMenu) {
     testsupport::RecordingEventChecks events;
-    TagDun* tag = FormSquad(movetest::kCapsGround, movetest::kCapsAir);
-    KZT_UITask* menu = Menu(tag);
-    KZT_UIT_Cmd_TransForm* window = Open(tag, kTransformToggleListId, menu);
+    KZT_UITask* menu = nullptr;
+    KZT_UIT_Cmd_TransForm* window = RunToggle(movetest::kCapsGround, movetest::kCapsAir, menu);
     ASSERT_NE(window, nullptr);
-    Cues();
-    Frame();
-    Frame();
     // Form B cannot stand: form C is taken, played at the squad with effect 9 and cue 31.
     ASSERT_EQ(standin::FormChanges().size(), 1u);
     EXPECT_EQ(standin::FormChanges()[0].unit, forms_[0]);
@@ -195,8 +184,7 @@ TEST_F(TransformWindowTest, AfterAMoveTheNewFormKeepsTheLayerTheMoveRecorded) {
     ASSERT_NE(move, nullptr);
     move->parent = Root();
     move->AddStateFlags(kTaskSuspended);
-    CommandMenuOpenParams menuParams{kAfterMoveMenuRow, nullptr};
-    KZT_UITask* menu = OpenUITask(GetMapTaskMng(), kCommandMenuTask, &menuParams, &link);
+    KZT_UITask* menu = CommandMenu(tag, kAfterMoveMenuRow);
     ASSERT_NE(menu, nullptr);
     menu->parent = move;
     KZT_UIT_Cmd_TransForm* window = Open(tag, kTransformFormListId, menu);
@@ -223,7 +211,7 @@ TEST_F(TransformWindowTest, AfterAMoveTheNewFormKeepsTheLayerTheMoveRecorded) {
 
 TEST_F(TransformWindowTest, FinishTransformHandsBackByWhatComesNext) {
     TagDun* tag = FormSquad(movetest::kCapsGround, movetest::kCapsGround);
-    KZT_UITask* menu = Menu(tag);
+    KZT_UITask* menu = CommandMenu(tag);
     KZT_UIT_Cmd_TransForm* window = Open(tag, kTransformFormListId, menu);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(FinishTransform(window, nullptr, forms_[1]), kTaskCloseToFocus);

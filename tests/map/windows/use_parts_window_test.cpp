@@ -72,15 +72,6 @@ protected:
     }
 
     // The unit command menu (row 7) of the squad over the free cursor.
-    KZT_UITask* Menu(TagDun* tag) {
-        CommandMenuOpenParams menuParams{7, nullptr};
-        KZT_TagCoordSet link;
-        link.tag = tag;
-        KZT_UITask* menu = OpenUITask(GetMapTaskMng(), kCommandMenuTask, &menuParams, &link);
-        EXPECT_NE(menu, nullptr);
-        if (menu != nullptr) menu->parent = Root();
-        return menu;
-    }
 
     // The window as the unit command menu opens it, past its first frame.
     KZT_UIT_Cmd_UseParts* Open(TagDun* tag, KZT_UITask* parent = nullptr, int32_t member = 0) {
@@ -104,11 +95,6 @@ protected:
         for (int32_t i = 0; i < window->partCount; ++i) states.push_back(window->partRows[static_cast<size_t>(i)].state);
         return states;
     }
-    static std::string Disabled(const KZT_UIT_ListDialog& list) {
-        std::string rows;
-        for (int32_t i = 0; i < list.itemCount; ++i) rows += (list.itemFlags[i] & kListItemDisabled) != 0 ? 'D' : '.';
-        return rows;
-    }
     static void RunUntilGone(const KZT_UITask* task) {
         for (int i = 0; i < 600 && GetMapTaskMng().IsListed(task); ++i) Frame();
     }
@@ -123,7 +109,7 @@ TEST_F(UsePartsWindowTest, PartRowsKeepUsedPartsAndDisableThoseWithoutATarget) {
     KZT_UIT_Cmd_UseParts* window = Open(tag);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(States(window), (std::vector<int32_t>{-1, 1, 0}));
-    EXPECT_EQ(Disabled(*window), "D.D");
+    EXPECT_EQ(DisabledRows(*window), "D.D");
     EXPECT_EQ(window->partRows[2].descriptionSelector, 1);
     EXPECT_EQ(window->Cursor(), 1);
     EXPECT_EQ(window->chosenCounter, 1);
@@ -147,15 +133,15 @@ TEST_F(UsePartsWindowTest, AFirstRobotWithoutAUsablePartOpensDisabled) {
     KZT_UIT_Cmd_UseParts* window = Open(tag);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->embedded.itemCount, 1);
-    EXPECT_EQ(Disabled(window->embedded), "D");
+    EXPECT_EQ(DisabledRows(window->embedded), "D");
     EXPECT_EQ(window->embedded.Cursor(), 0);
     EXPECT_EQ(window->UserUnit(), tag->Unit());
-    EXPECT_EQ(Disabled(*window), "D");
+    EXPECT_EQ(DisabledRows(*window), "D");
 
     // Shown again after a window over it closed, the robot rows are read anew: enabled once the unit is damaged.
     tag->Unit()->robot->data->hp = 10;
     window->OnMessage(1, 1, reinterpret_cast<void*>(uintptr_t{kTaskSuspended}));
-    EXPECT_EQ(Disabled(window->embedded), ".");
+    EXPECT_EQ(DisabledRows(window->embedded), ".");
     EXPECT_EQ(ListItemUnit(&window->embedded, 0), tag->Unit());
 }
 
@@ -181,7 +167,7 @@ TEST_F(UsePartsWindowTest, AConfirmedPartGoesWhereItsClassAndThePartRangeSkillSe
         GiveSkill(tag->Unit(), 0, c.rangeSkill ? 8 : 0);
         KZT_UIT_Cmd_UseParts* window = Open(tag);
         ASSERT_NE(window, nullptr);
-        ASSERT_EQ(Disabled(*window), ".");
+        ASSERT_EQ(DisabledRows(*window), ".");
         Frame(Bit(dialoginput::kOk));
         KZT_UITask* opened = GetMapTaskMng().FindTaskByKind(c.openedKind);
         ASSERT_NE(opened, nullptr);
@@ -193,7 +179,7 @@ TEST_F(UsePartsWindowTest, AConfirmedPartGoesWhereItsClassAndThePartRangeSkillSe
         if (auto* pilots = dynamic_cast<KZT_UIT_UnitPilotSelect*>(opened)) {
             EXPECT_EQ(pilots->definitionCopy.id, c.detail);
             EXPECT_EQ(pilots->chosenCounter, 1);
-            EXPECT_EQ(Disabled(*pilots), ".");
+            EXPECT_EQ(DisabledRows(*pilots), ".");
         }
         EXPECT_EQ(window->stateFlags & kTaskSuspended, kTaskSuspended);
         CloseAllUITasks();
@@ -202,7 +188,7 @@ TEST_F(UsePartsWindowTest, AConfirmedPartGoesWhereItsClassAndThePartRangeSkillSe
 
 TEST_F(UsePartsWindowTest, AUseFromTheUnitCommandMenuPlaysThePlateAppliesThePartAndRefocusesTheMenu) {
     TagDun* tag = Carrying(0, 3, 3, {{44, 0, 0, 0}});
-    KZT_UITask* menu = Menu(tag);
+    KZT_UITask* menu = CommandMenu(tag);
     ASSERT_NE(menu, nullptr);
     KZT_UIT_Cmd_UseParts* window = Open(tag, menu);
     ASSERT_NE(window, nullptr);
@@ -233,7 +219,7 @@ TEST_F(UsePartsWindowTest, AWholeSquadPartIsConfirmedOnTheMapAndPlaysOnePlatePer
     TagDun* tag = Carrying(0, 3, 3, {{46, 0, 0, 0}});
     TagDun* neighbour = Carrying(0, 3, 4, {});
     TagDun* far = Carrying(0, 9, 9, {});
-    KZT_UIT_Cmd_UseParts* window = Open(tag, Menu(tag));
+    KZT_UIT_Cmd_UseParts* window = Open(tag, CommandMenu(tag));
     ASSERT_NE(window, nullptr);
     Frame(Bit(dialoginput::kOk));
     auto* confirm = dynamic_cast<KZT_UIT_SelectMapTarget*>(GetMapTaskMng().FindTaskByKind(kSelectMapTagTask));
@@ -261,7 +247,7 @@ TEST_F(UsePartsWindowTest, AWholeSquadPartIsConfirmedOnTheMapAndPlaysOnePlatePer
 
 TEST_F(UsePartsWindowTest, CancelsCloseTheListOrReturnFromTheMapWindow) {
     TagDun* tag = Carrying(0, 3, 3, {{46, 0, 0, 0}});
-    KZT_UITask* menu = Menu(tag);
+    KZT_UITask* menu = CommandMenu(tag);
     KZT_UIT_Cmd_UseParts* window = Open(tag, menu);
     ASSERT_NE(window, nullptr);
     Frame(Bit(dialoginput::kOk));
@@ -286,9 +272,9 @@ TEST_F(UsePartsWindowTest, AnAreaPartPlaysAtTheTargetAndAppliesToTheUnitsItsMark
     TagDun* tag = Carrying(0, 3, 3, {{52, 0, 0, 0}});
     TagDun* enemy = Carrying(4, 8, 8, {});
     enemy->Unit()->pilot->data->will = 130;
-    KZT_UIT_Cmd_UseParts* window = Open(tag, Menu(tag));
+    KZT_UIT_Cmd_UseParts* window = Open(tag, CommandMenu(tag));
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(Disabled(*window), ".");
+    ASSERT_EQ(DisabledRows(*window), ".");
     Frame(Bit(dialoginput::kOk));
     auto* wait = dynamic_cast<KZT_UIT_AnimExec_EndWait*>(GetMapTaskMng().FindTaskByKind(kAnimEndWaitTask));
     ASSERT_NE(wait, nullptr);
@@ -305,7 +291,7 @@ TEST_F(UsePartsWindowTest, AnAreaPartPlaysAtTheTargetAndAppliesToTheUnitsItsMark
 
 TEST_F(UsePartsWindowTest, AWaitTaskThatCannotOpenUsesNothingAndLeavesTheWindowsShown) {
     TagDun* tag = Carrying(0, 3, 3, {{44, 0, 0, 0}});
-    KZT_UITask* menu = Menu(tag);
+    KZT_UITask* menu = CommandMenu(tag);
     KZT_UIT_Cmd_UseParts* window = Open(tag, menu);
     ASSERT_NE(window, nullptr);
     RegisterUITaskKind(kTagAnimationWaitTask, nullptr, 0);
