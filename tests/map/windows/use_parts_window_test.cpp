@@ -336,6 +336,34 @@ TEST_F(UsePartsWindowTest, APartIsUsedFromTheFreeCursorsUnitCommandMenu) {
     EXPECT_EQ(menu->selectable >> kPartsItem & 1u, 0u) << "rebuilt: the used part leaves nothing to use";
 }
 
+TEST_F(UsePartsWindowTest, ACrewPartIsUsedOnThePilotChosenInThePilotWindow) {
+    Part(47).displayValue = 30;
+    TagDun* tag = Carrying(0, 3, 3, {{47, 0, 0, 0}});
+    PilotData& pilot = *tag->Unit()->pilot->data;
+    pilot.maxSp = 80;
+    pilot.sp = 10;
+    KZT_UITask* menu = CommandMenu(tag);
+    KZT_UIT_Cmd_UseParts* window = Open(tag, menu);
+    ASSERT_NE(window, nullptr);
+    Frame(Bit(dialoginput::kOk));
+    auto* pilots = dynamic_cast<KZT_UIT_UnitPilotSelect*>(GetMapTaskMng().FindTaskByKind(kUnitPilotSelectTask));
+    ASSERT_NE(pilots, nullptr);
+    ASSERT_EQ(pilots->itemCount, 1);
+    EXPECT_EQ(static_cast<const PilotRingEntry*>(pilots->items[0])->pilot, tag->Unit()->pilot);
+    Frame();
+    Frame(Bit(dialoginput::kOk));
+    auto* wait = dynamic_cast<KZT_UIT_TagAnimationWait*>(GetMapTaskMng().FindTaskByKind(kTagAnimationWaitTask));
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(wait->parent, pilots);
+    EXPECT_EQ(wait->animations[0].records[0].effectId, 65);
+    RunUntilGone(window);
+    EXPECT_FALSE(Listed(pilots));
+    EXPECT_EQ(pilot.sp, 40);  // 30 of the 70 missing
+    EXPECT_TRUE(IsPartSlotUsed(tag->Unit(), 0));
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(menu->stateFlags & kTaskSuspended, 0);
+}
+
 TEST_F(UsePartsWindowTest, TheTableGivesUnknownCodesItsFirstRow) {
     EXPECT_EQ(FindUsablePartRow(46).effect, 55);
     EXPECT_EQ(FindUsablePartRow(53).flags, kPartUseListsAreaUnits);
