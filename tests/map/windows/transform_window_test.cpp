@@ -17,7 +17,10 @@
 #include "map/windows/unit_move_task.h"
 #include "ui/exec_tasks.h"
 #include "rules/roster/unit_lists.h"
+#include "map/map_loop.h"
+#include "map/sequence/map_sequence.h"
 #include "script/event_manager.h"
+#include "script/event_stage_record.h"
 #include "support/running_event.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/dialog_input.h"
@@ -171,6 +174,25 @@ TEST_F(TransformWindowTest, TheToggleChangesToTheFirstPossibleFormAndReturnsToTh
     for (int i = 0; i < 4; ++i) Frame();
     EXPECT_TRUE(Listed(menu));
     EXPECT_EQ(menu->stateFlags & kTaskSuspended, 0);
+}
+
+TEST_F(TransformWindowTest, AChangeThatMakesAMotionAvailableSendsTheSequenceToItsScan) {
+    ResetEventStageRecord();
+    SetMapSequenceState(kMapSeqPlayerControl, kMapSeqKeepContinue);
+    TagDun* tag = FormSquad(movetest::kCapsAir, movetest::kCapsAir);
+    // The squad's unit meets motion 4 (robot number 4, feature 39, Will 130).
+    Coordinator* unit = tag->Unit();
+    unit->robot->definition->robotNumber = 4;
+    unit->robot->data->abilityBits.bytes[39 / 8] |= static_cast<uint8_t>(1u << (39 % 8));
+    unit->pilot->data->will = 130;
+    KZT_UITask* menu = CommandMenu(tag);
+    KZT_UIT_Cmd_TransForm* window = Open(tag, kTransformToggleListId, menu);
+    ASSERT_NE(window, nullptr);
+    Frame();
+    Frame();
+    ASSERT_EQ(standin::FormChanges().size(), 1u);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqMotionScan);
+    ResetEventStageRecord();
 }
 
 TEST_F(TransformWindowTest, AfterAMoveTheNewFormKeepsTheLayerTheMoveRecorded) {

@@ -15,6 +15,10 @@
 #include "map/windows/unit_pilot_select.h"
 #include "map/windows/use_parts_window.h"
 #include "rules/parts/part_use.h"
+#include "map/map_loop.h"
+#include "map/sequence/map_sequence.h"
+#include "script/command_events.h"
+#include "script/event_stage_record.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/menus/command_menu.h"
@@ -362,6 +366,28 @@ TEST_F(UsePartsWindowTest, ACrewPartIsUsedOnThePilotChosenInThePilotWindow) {
     EXPECT_TRUE(IsPartSlotUsed(tag->Unit(), 0));
     for (int i = 0; i < 4; ++i) Frame();
     EXPECT_EQ(menu->stateFlags & kTaskSuspended, 0);
+}
+
+TEST_F(UsePartsWindowTest, AUseThatMakesAMotionAvailableSendsTheSequenceToItsScan) {
+    ResetEventStageRecord();
+    SetMapSequenceState(kMapSeqPlayerControl, kMapSeqKeepContinue);
+    TagDun* tag = Carrying(0, 3, 3, {{44, 0, 0, 0}});
+    // The unit meets motion 4 (robot number 4, feature 39, Will 130).
+    Coordinator* unit = tag->Unit();
+    unit->robot->definition->robotNumber = 4;
+    unit->robot->data->abilityBits.bytes[39 / 8] |= static_cast<uint8_t>(1u << (39 % 8));
+    unit->pilot->data->will = 130;
+    ASSERT_TRUE(IsAnyMotionAvailable());
+    auto* menu = dynamic_cast<KZT_CommandMenuMng*>(CommandMenu(tag));
+    ASSERT_NE(menu, nullptr);
+    KZT_UIT_Cmd_UseParts* window = Open(tag, menu);
+    ASSERT_NE(window, nullptr);
+    Frame(Bit(dialoginput::kOk));
+    RunUntilGone(window);
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqMotionScan);
+    EXPECT_EQ(menu->rebuild, 1);
+    EXPECT_EQ(menu->cameraCountdown, 2);
+    ResetEventStageRecord();
 }
 
 TEST_F(UsePartsWindowTest, TheTableGivesUnknownCodesItsFirstRow) {
