@@ -17,6 +17,8 @@
 #include "map/windows/unit_move_task.h"
 #include "map/windows/unit_pilot_select.h"
 #include "map/windows/element_change_window.h"
+#include "map/windows/transform_window.h"
+#include "map/windows/use_parts_window.h"
 #include "map/targets/ex_action_list.h"
 #include "music/bgm_select_window.h"
 #include "ui/exec_tasks.h"
@@ -146,6 +148,10 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     RegisterExActionLists();
     table[kElementChangeTask] = EntryOf<KZT_UIT_Cmd_ElementChange>();
     RegisterElementChangeLists();
+    table[kUsePartsTask] = EntryOf<KZT_UIT_Cmd_UseParts>();
+    RegisterUsePartsLists();
+    table[kTransformTask] = EntryOf<KZT_UIT_Cmd_TransForm>();
+    RegisterTransformLists();
     table[kSelectMapTargetTask] = EntryOf<KZT_UIT_SelectMapTarget>();
     table[kSelectMapTagTask] = EntryOf<KZT_UIT_SelectMapTag>();
     table[kBattlePrepareTask] = EntryOf<KZT_UIT_BattlePrepare>();

@@ -1,5 +1,6 @@
 // Stand-in: the event layer keeps no side id table yet; the table answers -1 unless a test enters a robot id.
 #include <array>
+#include <cstddef>
 
 #include "map/pieces/event_pieces.h"
 #include "map/pieces/event_pieces_standin.h"

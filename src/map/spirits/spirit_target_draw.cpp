@@ -129,8 +129,10 @@ const SkinCallback* SpiritTargetWindowParts() { return kTargetWindowParts; }
 const SkinCallback* SpiritAreaWindowParts() { return kAreaWindowParts; }
 const SkinCallback* SpiritTargetFrameParts() { return kFrameParts; }
 
-std::string SpiritCommandHelpText(const char* name) {
-    if (const char* format = GetSysText("BTKW_COMMANDHELP_SPACTION", 0)) return ReplaceName(format, name);
+std::string SpiritCommandHelpText(const char* name) { return GuideTextWithName("BTKW_COMMANDHELP_SPACTION", name); }
+
+std::string GuideTextWithName(const char* key, const char* name) {
+    if (const char* format = GetSysText(key, 0)) return ReplaceName(format, name);
     const char* top = GetSysText("BTKW_KK_TOP", 0);
     const char* bottom = GetSysText("BTKW_KK_BOTTOM", 0);
     return std::string(top != nullptr ? top : "") + name + (bottom != nullptr ? bottom : "");

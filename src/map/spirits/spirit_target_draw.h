@@ -21,6 +21,9 @@ const SkinCallback* SpiritTargetFrameParts();
 // "BTKW_COMMANDHELP_SPACTION" with the name in place of its "%s"; without that text, "BTKW_KK_TOP" + name +
 // "BTKW_KK_BOTTOM".
 std::string SpiritCommandHelpText(const char* name);
+// The guide text of the key with the name in place of its "%s"; without the text, the name between "BTKW_KK_TOP" and
+// "BTKW_KK_BOTTOM".
+std::string GuideTextWithName(const char* key, const char* name);
 // The colour word of the SP left in a caster box: 0 (as drawn) unless below the SP; then 0xFF8080FF below the cost,
 // else 0xFFFF80FF.
 constexpr uint32_t SpiritSpLeftColor(int32_t left, int32_t sp, int32_t cost) {

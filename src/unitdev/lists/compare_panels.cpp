@@ -3,6 +3,12 @@
 #include "draw2d/skin/skin_format.h"
 #include "ui/sys_text.h"
 
+uint8_t CompareNumberColour(int32_t before, int32_t after) {
+    if (after < before) return comparepanel::kWorse;
+    if (after > before) return comparepanel::kBetter;
+    return 0;
+}
+
 namespace {
 
 using namespace comparepanel;
@@ -10,13 +16,6 @@ using namespace comparepanel;
 constexpr PanelStyle kPanelPlain{};
 constexpr PanelStyle kPanelDimmed{0, 0, kDimLevel, 0};
 constexpr int kPanelTerrainCount = 4;
-
-// Colour of a number that went from `before` to `after` (higher is better): 0 unchanged.
-uint8_t CompareNumberColour(int32_t before, int32_t after) {
-    if (after < before) return kWorse;
-    if (after > before) return kBetter;
-    return 0;
-}
 
 PanelStyle CompareColoured(uint8_t colour, uint32_t flags) {
     PanelStyle style;

@@ -57,6 +57,9 @@ public:
     virtual void SetRowOffset(float designPixels) = 0;
 };
 
+// Colour of a number that went from `before` to `after` (higher is better): 1 lower, 4 higher, 0 unchanged.
+uint8_t CompareNumberColour(int32_t before, int32_t after);
+
 // One side of a unit comparison: selection index, movement and size groups, five values, four terrain ranks.
 struct UnitCompareSide {
     int32_t selection = 0;

@@ -3,9 +3,13 @@
 #pragma once
 #include <vector>
 
+#include <string>
+
 #include "app/flow/main_sequence_wiring.h"
 #include "map/windows/map_window_world.h"
 #include "support/scripted_services.h"
+#include "ui/command_menu_row.h"
+#include "ui/dialogs/list_dialogs.h"
 #include "ui/task_manager.h"
 
 namespace mapwindowtest {
@@ -30,6 +34,22 @@ protected:
         return cues;
     }
     static KZT_UITask* Root() { return GetMapTaskMng().FindTaskByKind(kFreeCursorTask); }
+    // The squad's command menu of the row (the unit command menu by default) over the free cursor.
+    static KZT_UITask* CommandMenu(rask::mt::TagDun* tag, int32_t row = kFreeCursorMenuRow) {
+        CommandMenuOpenParams menuParams{row, nullptr};
+        KZT_TagCoordSet link;
+        link.tag = tag;
+        KZT_UITask* menu = OpenUITask(GetMapTaskMng(), kCommandMenuTask, &menuParams, &link);
+        EXPECT_NE(menu, nullptr);
+        if (menu != nullptr) menu->parent = Root();
+        return menu;
+    }
+    // "D" a disabled row, "." an enabled one, for each row of the list.
+    static std::string DisabledRows(const KZT_UIT_ListDialog& list) {
+        std::string rows;
+        for (int32_t i = 0; i < list.itemCount; ++i) rows += (list.itemFlags[i] & kListItemDisabled) != 0 ? 'D' : '.';
+        return rows;
+    }
     static bool Listed(const KZT_UITask* task) { return GetMapTaskMng().IsListed(task); }
 };
 

@@ -379,12 +379,13 @@ TEST_F(SelectMapTargetTest, TheTacticsAreaDisablesNextAndPreviousOnTheSquadWindo
     EXPECT_EQ(window->selection.tag, nullptr);
     EXPECT_TRUE(Queued().empty());
 
-    // Message 32 confirms the parts' target on the squad window.
+    // Message 32 selects the parts' target on the squad window; without a parts window nothing is used.
     KZT_TagCoordSet chosen;
     chosen.tag = b;
     window->OnMessage(0, 32, &chosen);
     EXPECT_EQ(window->selection.tag, b);
-    EXPECT_EQ(g_noted, (std::vector<std::string>{"UsePartOnSelectedTag"}));
+    EXPECT_TRUE(g_noted.empty());
+    EXPECT_EQ(GetMapTaskMng().FindTaskByKind(44), nullptr);
 }
 
 TEST_F(SelectMapTargetTest, TheRepairSquadWindowTakesTheDamagedAlliesInRange) {

@@ -228,7 +228,8 @@ TEST_F(ListDialogTest, TheTargetUnitFillShowsItsUnitForEveryDefinitionThatUsesIt
     std::array<vela::mt::Coordinator, 2> units;
     CoordinatorListMng list;
     for (auto& unit : units) ASSERT_TRUE(list.Append(&unit));
-    for (const int32_t id : {8, 11, 12, 17, 18, 19, 31}) {
+    // Definition 8, the use-parts window's robot list, lists its link squad's robots instead.
+    for (const int32_t id : {11, 12, 17, 18, 19, 31}) {
         SCOPED_TRACE(id);
         UnitChoiceEntries = {};
         KZT_UIT_ListDialog* window = OpenList(id, &list);
