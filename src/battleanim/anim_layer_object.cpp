@@ -31,6 +31,9 @@ constexpr uint8_t kKindUnitShadow = 130;
 constexpr uint8_t kKindSizedShadow = 131;
 constexpr uint8_t kKindStage = 132;
 constexpr uint8_t kKindQuote = 133;
+// Root events of the battle window's face panel.
+constexpr uint8_t kRootHideFace = 21;
+constexpr uint8_t kRootShowFace = 22;
 constexpr uint8_t kKindBlur = 134;
 constexpr uint8_t kKindMovie = 135;
 
@@ -640,9 +643,14 @@ void RunRootLayerFrame(AnmLayer& root, AnimFrameContext& context, const Transfor
     const int count = ReachKey(root, context.object->time, events);
     for (int i = 0; i < count; ++i) {
         const uint8_t* e = events[static_cast<std::size_t>(i)];
-        // Opcodes 5, 6, 17, 18, 21 and 22 ask the scene and the window for their overlays, gauges and faces, which
-        // have no players yet.
+        // Opcodes 5, 6, 17 and 18 ask the scene for its cut-in, overlays and gauges, which have no players yet.
         if (e[0] == 4 && root.parent != nullptr && root.parent->waitCount > 0) --root.parent->waitCount;
+        if (e[0] == kRootHideFace || e[0] == kRootShowFace) {
+            if (ObjWorld* world = GetBattleWorld(); world != nullptr) {
+                if (e[0] == kRootHideFace) world->window.HideFacePanel();
+                else world->window.ShowFacePanel();
+            }
+        }
     }
     InterpolateBattleKeys(root.player, context.object->time, root.values);
     NodeFromValues(root.node, root.values);

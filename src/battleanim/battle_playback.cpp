@@ -100,6 +100,7 @@ void BeginPlayback(uint8_t& state, BattlePlaybackInput& input) {
     ResetSystemForPlayback(system);
     GetSpriteLayer().ResetAnimResources();
     g_world->SetUp(input, system);
+    SetBattleLanguageCells(static_cast<int>(input.language));
     ResolvePlaybackInput(input);
     g_world->Start(nullptr);
     SetOverlayTextsEnabled(true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battleanim/anim_resources.h"
 #include "battleanim/anim_layer_object.h"
 #include "battleanim/battle_archives.h"
 #include "battleanim/battle_pools.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr uint8_t kCutInResourceKind = 7;
 constexpr uint8_t kWeaponResourceKind = 2;
-constexpr uint8_t kCommonResourceKind = 11;
 constexpr uint8_t kDamageFigureSequence = 2;
 constexpr int16_t kDigitCellWidth = 80;
 constexpr int16_t kDigitCellHeight = 112;
@@ -492,7 +492,7 @@ void ObjScene::QueueReaction() {
         SceneTargetRecord& record = targets[static_cast<size_t>(i)];
         SetUpDamageFigure(record, result.damage, result.resultKind);
         AnimStartRequest request{};
-        request[2] = kCommonResourceKind;
+        request[2] = kResourceCommon;
         request[4] = kDamageFigureSequence;
         StartLayerAnimation(record.figureLayer, request, this, 0);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battleanim/anim_layer_object.h"
+#include "battleanim/anim_resources.h"
 #include "battleanim/battle_attribute_tables.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/battle_world.h"
@@ -17,8 +18,6 @@ namespace Telmar {
 namespace {
 
 constexpr int kFaderCovered = 5;
-constexpr int32_t kBannerRowHeight = 48;
-constexpr uint8_t kCommonResourceKind = 11;
 constexpr uint8_t kOverlaySequence = 2;
 // Texture groups whose bound banks go when an act ends, in this order.
 constexpr std::array<int, 9> kActBankKinds{2, 3, 4, 5, 6, 10, 9, 7, 8};
@@ -93,7 +92,7 @@ void ReplaceModels(ObjWorld& world, uint8_t*) {
         int variant = -1;
         if (act->action->bannerFlag != 0) variant = 0;
         else if (act->action->bannerCode == 2 || act->action->bannerCode == 3) variant = act->action->bannerCode;
-        if (variant >= 0) world.sheetRowOffset = variant * kBannerRowHeight;
+        if (variant >= 0) world.window.StartCutInBanner(&world.window, variant);
     }
     Advance(world);
 }
@@ -115,8 +114,11 @@ void LoadRobot(ObjWorld& world, uint8_t* argument) {
     Advance(world);
 }
 
-// 5: the window comes in and starts under the camera root; the backgrounds start scrolling.
+// 5: the window loads the common archive, then comes in and starts under the camera root; the backgrounds start
+// scrolling.
 void LoadWindow(ObjWorld& world, uint8_t*) {
+    world.flags->Set(kFlagLoading, true);
+    if (!world.window.RunLoad(static_cast<int>(world.input->language))) return;
     world.window.Start(&world);
     world.window.parentNode = &world.camera[0];
     StartBackgroundScroll(*world.input);
@@ -183,7 +185,10 @@ void EndActing(ObjWorld& world, uint8_t*) {
     else if (!AllVoicesIdle()) return;
     if (world.scene.CurrentStep() != kSceneStepDone || world.scene.FacesBusy()) return;
     world.releaseDelay = 1;
-    if (Skipping(world)) MovieLayer::Stop();
+    if (Skipping(world)) {
+        world.window.skipCountdown = kSkipIconFrames;
+        MovieLayer::Stop();
+    }
     world.flags->Set(kFlagActRunning, false);
     if (IsFastForwardActive(*world.flags)) StopVoices();
     Advance(world);
@@ -194,9 +199,9 @@ void WaitVoices(ObjWorld& world, uint8_t*) {
     Advance(world);
 }
 
-// 20: the second banner row.
+// 20: the second banner.
 void SecondBanner(ObjWorld& world, uint8_t*) {
-    world.sheetRowOffset = kBannerRowHeight;
+    world.window.StartCutInBanner(&world.window, 1);
     Advance(world);
 }
 
@@ -294,7 +299,7 @@ void StartOverlay(ObjWorld& world, uint8_t*) {
         world.overlay.child = nullptr;
     }
     AnimStartRequest request{};
-    request[2] = kCommonResourceKind;
+    request[2] = kResourceCommon;
     request[4] = kOverlaySequence;
     request[5] = 1;
     StartLayerAnimation(world.overlay, request, &world, 0);
@@ -346,6 +351,7 @@ void NextAct(ObjWorld& world, uint8_t*) {
     world.fader = ScreenFader{};
     SetBattleFadeLevel(0.0f);
     TurnToDefenders(world);
+    world.window.ShowFacePanel();
     world.scene.BindToStage(0);
     world.releaseDelay = 0;
     world.steps.Reset();
@@ -371,6 +377,7 @@ void EndReaction(ObjWorld& world, uint8_t*) {
 
 void EndSkipping(ObjWorld& world) {
     if (!Skipping(world)) return;
+    world.window.skipCountdown = kSkipIconFrames;
     world.flags->Set(kFlagSkipAct, false);
     MovieLayer::Stop();
 }
@@ -421,6 +428,7 @@ void RequestEnd(ObjWorld& world, uint8_t*) { world.endRequested = 1; }
 
 // 43: every target of a multi-target action reacts in turn.
 void MultiTargetReaction(ObjWorld& world, uint8_t*) {
+    world.window.ShowFacePanel();
     TurnToDefenders(world);
     world.scene.ResetProgram(4);
     world.steps.Reset();
@@ -512,6 +520,7 @@ void ObjWorld::BuildActSteps() {
     releaseDelay = 0;
     MovieLayer::Reset();
     ResetSoundRequest(sound);
+    window.ShowFacePanel();
     steps.Reset();
 
     const int acting = act->side & 1;
