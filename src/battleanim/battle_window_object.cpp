@@ -45,8 +45,6 @@ void SetUpWindowSprite(LibGpu::Sprite& sprite, std::array<int16_t, 4> corners, s
     sprite.textureSet = kResourceCommon;
 }
 
-Telmar::ObjWorld& WorldOf(void* data) { return *static_cast<Telmar::ObjWorld*>(data); }
-
 }  // namespace
 
 namespace Telmar {
@@ -87,7 +85,8 @@ void ObjWindow::SetUp(void* world) {
     state = 0;
     kind = LibObj::ObjKind::Window;
     data = nullptr;
-    const BattlePlaybackInput* input = world != nullptr ? WorldOf(world).input : nullptr;
+    owner = static_cast<ObjWorld*>(world);
+    const BattlePlaybackInput* input = owner != nullptr ? owner->input : nullptr;
     const uint32_t language = input != nullptr ? input->language : 0;
     SetCaptionTextMetrics(20, 24, language == 1 || language == 2 ? 1 : 0);
     ClearSpeakerCaption();
@@ -137,7 +136,7 @@ void ObjWindow::ClearSpeakerCaption() {
 void ObjWindow::StartCutInBanner(void* startData, int variant) {
     bannerLayer.identity[5] = kResourceCommon;
     StartLayerAnimation(bannerLayer, {0, 0, kResourceCommon, 0, kBannerSequence, 0, 0, 0}, startData, 0);
-    if (ObjWorld* world = GetBattleWorld(); world != nullptr) world->sheetRowOffset = variant * kBannerRowHeight;
+    if (owner != nullptr) owner->sheetRowOffset = variant * kBannerRowHeight;
 }
 
 void ObjWindow::ShowFacePanel() { facePanel.drawStep = &FacePanel::DrawShown; }
@@ -145,8 +144,7 @@ void ObjWindow::ShowFacePanel() { facePanel.drawStep = &FacePanel::DrawShown; }
 void ObjWindow::HideFacePanel() { facePanel.drawStep = &FacePanel::DrawNothing; }
 
 void ObjWindow::HideFacePanelForCutIn() {
-    const ObjWorld* world = GetBattleWorld();
-    if (world != nullptr && world->scene.cutInSource == kWeaponCutIn) return;
+    if (owner != nullptr && owner->scene.cutInSource == kWeaponCutIn) return;
     HideFacePanel();
 }
 
@@ -156,8 +154,7 @@ const char* ObjWindow::Text(int table, uint32_t i) const {
 }
 
 void ObjWindow::Update() {
-    ObjWorld& world = WorldOf(data);
-    const auto& options = world.input->options;
+    const auto& options = owner->input->options;
 
     node = GetBtlSystem().defaultNodes.depth256;
     node.t[1] = slide;
@@ -191,12 +188,12 @@ void ObjWindow::Update() {
 }
 
 void ObjWindow::UpdateCutIn() {
-    AnmLayer& cutIn = WorldOf(data).scene.cutInLayer;
+    AnmLayer& cutIn = owner->scene.cutInLayer;
     if (cutIn.child == nullptr) return;
     auto* animation = static_cast<ObjAnm*>(cutIn.child);
     animation->Update();
     if (animation->status == 0) return;
-    if (WorldOf(data).scene.cutInSource != kWeaponCutIn) ShowFacePanel();
+    if (owner->scene.cutInSource != kWeaponCutIn) ShowFacePanel();
     animation->End();
     cutIn.child = nullptr;
 }
@@ -212,7 +209,7 @@ void ObjWindow::UpdateBannerLayer(const TransformNode& parent) {
 }
 
 void ObjWindow::UpdateIcons() {
-    const PlaybackFlags& flags = *WorldOf(data).flags;
+    const PlaybackFlags& flags = *owner->flags;
     bool skipLit = false;
     if (flags.IsSet(kFlagSkipAct)) {
         skipLit = true;

@@ -17,6 +17,8 @@
 
 namespace Telmar {
 
+class ObjWorld;
+
 // Button icon n: 0 skip, 1 fast-forward, 2 a third icon that never changes.
 class ButtonSprite : public LibGpu::Sprite {
 public:
@@ -79,6 +81,7 @@ public:
     // The second defence form has no name.
     const char* GetSecondFormName(uint32_t) const { return nullptr; }
 
+    ObjWorld* owner = nullptr;  // the world that set the window up
     const TransformNode* parentNode = nullptr;
     TransformNode node;  // the window node
     float slide = 0.0f;
