@@ -31,9 +31,14 @@ constexpr uint8_t kKindUnitShadow = 130;
 constexpr uint8_t kKindSizedShadow = 131;
 constexpr uint8_t kKindStage = 132;
 constexpr uint8_t kKindQuote = 133;
-// Root events of the battle window's face panel.
+// Root events of the scene and the battle window.
+constexpr uint8_t kRootCutIn = 5;
+constexpr uint8_t kRootTargetGauges = 6;
+constexpr uint8_t kRootPanelsOut = 17;
+constexpr uint8_t kRootPanelsIn = 18;
 constexpr uint8_t kRootHideFace = 21;
 constexpr uint8_t kRootShowFace = 22;
+constexpr int kCutInKind = 7;
 constexpr uint8_t kKindBlur = 134;
 constexpr uint8_t kKindMovie = 135;
 
@@ -638,19 +643,35 @@ void ReleaseClipLayers(ObjAnm& object) {
     object.layerCount = 0;
 }
 
+namespace {
+
+// The root events that reach the scene and the window: the cut-in, the target gauges and captions, the side
+// panels' slide and the face panel.
+void RunRootEvent(uint8_t opcode) {
+    ObjWorld* world = GetBattleWorld();
+    if (world == nullptr) return;
+    switch (opcode) {
+    case kRootCutIn:
+        if (world->scene.StartCutIn(kCutInKind)) world->window.HideFacePanelForCutIn();
+        break;
+    case kRootTargetGauges: world->scene.StartTargetGauges(); break;
+    case kRootPanelsOut: world->scene.FaceFadeIn(); break;
+    case kRootPanelsIn: world->scene.FaceFadeOut(); break;
+    case kRootHideFace: world->window.HideFacePanel(); break;
+    case kRootShowFace: world->window.ShowFacePanel(); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
 void RunRootLayerFrame(AnmLayer& root, AnimFrameContext& context, const TransformNode* parentTransform) {
     EventList events{};
     const int count = ReachKey(root, context.object->time, events);
     for (int i = 0; i < count; ++i) {
         const uint8_t* e = events[static_cast<std::size_t>(i)];
-        // Opcodes 5, 6, 17 and 18 ask the scene for its cut-in, overlays and gauges, which have no players yet.
         if (e[0] == 4 && root.parent != nullptr && root.parent->waitCount > 0) --root.parent->waitCount;
-        if (e[0] == kRootHideFace || e[0] == kRootShowFace) {
-            if (ObjWorld* world = GetBattleWorld(); world != nullptr) {
-                if (e[0] == kRootHideFace) world->window.HideFacePanel();
-                else world->window.ShowFacePanel();
-            }
-        }
+        RunRootEvent(e[0]);
     }
     InterpolateBattleKeys(root.player, context.object->time, root.values);
     NodeFromValues(root.node, root.values);
@@ -786,11 +807,14 @@ void StartLayerAnimation(AnmLayer& layer, const AnimStartRequest& request, void*
     layer.waitCount = request[5];
 }
 
+void EndLayerAnimation(AnmLayer& layer) {
+    if (layer.child == nullptr) return;
+    layer.child->End();
+    layer.child = nullptr;
+}
+
 void StartChildAnimation(AnmLayer& layer, const AnimStartRequest& request) {
-    if (layer.child != nullptr) {
-        layer.child->End();
-        layer.child = nullptr;
-    }
+    EndLayerAnimation(layer);
     StartLayerAnimation(layer, request, nullptr, 0);
 }
 

@@ -179,11 +179,7 @@ void UnitPanel::StartAnimation(void* source, uint8_t animation) {
     StartLayerAnimation(plate, {0, 0, kHudSet, 0, animation, 0, 0, 0}, source, 0);
 }
 
-void UnitPanel::ReleaseAnimation() {
-    if (plate.child == nullptr) return;
-    plate.child->End();
-    plate.child = nullptr;
-}
+void UnitPanel::ReleaseAnimation() { EndLayerAnimation(plate); }
 
 void UnitPanel::StartGauge(int n) {
     Gauge& gauge = gauges[static_cast<std::size_t>(n & 1)];

@@ -17,10 +17,16 @@ namespace {
 constexpr uint8_t kCutInResourceKind = 7;
 constexpr uint8_t kWeaponResourceKind = 2;
 constexpr uint8_t kDamageFigureSequence = 2;
-constexpr int16_t kDigitCellWidth = 80;
-constexpr int16_t kDigitCellHeight = 112;
-constexpr int16_t kDigitHalfWidth = 40;
-constexpr int32_t kDamageTextureBase = 12;
+constexpr uint8_t kPanelAnimationBase = 4;
+constexpr int kOptCaptions = 1;
+constexpr int kOptDamageFigures = 2;
+constexpr int8_t kPanelSlideSpeed = 8;
+// Caption styles and the plate byte of a name caption.
+constexpr uint8_t kStyleShield = 0;
+constexpr uint8_t kStyleBarrier = 1;
+constexpr uint8_t kStyleGuard = 2;
+// Screen pixels per design unit of the 1280 x 720 text pass.
+constexpr int32_t kPixelsPerUnit = 2;
 
 using SceneStep = void (*)(ObjScene& scene, uint8_t* argument);
 
@@ -34,13 +40,6 @@ const BattleActorEntry* LeaderEntry() {
 bool HasSecondaryTargets() {
     const BtlAct* act = CurrentAct();
     return act != nullptr && act->secondaryTargetCount > 0;
-}
-
-void EndLayerAnimation(AnmLayer& layer) {
-    if (layer.child != nullptr) {
-        layer.child->End();
-        layer.child = nullptr;
-    }
 }
 
 // Every cast robot of this scene in either team (or only `team` when it is 0 or 1).
@@ -127,6 +126,7 @@ void LoadQuotes(ObjScene& scene, uint8_t*) { scene.steps.Advance(); }
 
 void EndExchange(ObjScene& scene, uint8_t*) {
     ReleaseAnimatedRobots(scene, *static_cast<ObjWorld*>(scene.data));
+    scene.panels[GetBtlSystem().attackerSide & 1u].StartGauge(1);
     scene.steps.Advance();
 }
 
@@ -163,11 +163,16 @@ void EndUnitAndCutIn(ObjScene& scene, uint8_t*) {
     scene.steps.Advance();
 }
 
+void EndCaptions(ObjScene& scene) {
+    for (SceneTargetRecord& record : scene.targets) record.captions.Release();
+}
+
 void ReleaseAct(ObjScene& scene, uint8_t*) {
     ResetLoader(scene.weaponLoader);
     ResetLoader(scene.cutInLoader);
     scene.cutInLoaded = 0;
     EndUnitAndCutInLayers(scene);
+    EndCaptions(scene);
     scene.steps.Advance();
 }
 
@@ -182,6 +187,17 @@ constexpr std::array<SceneStep, kSceneSteps> kSceneStepTable{
     &Nothing,        &AdvanceAtOnce,  &EndExchange,   &MoveDefenders,    &WaitDefenders};
 
 int32_t UnitNumber(const BattleUnitEntry* unit) { return unit != nullptr ? unit->unitIndex : -1; }
+
+// The panel shows the unit's HP and EN going from their values before the act to those after it.
+void ShowOnPanel(UnitPanel& panel, const BattleUnitEntry* unit, const UnitValueChange& change) {
+    panel.unit = unit;
+    panel.gauges[0].maximum = unit != nullptr ? unit->maxHp : 0;
+    panel.gauges[0].start = change.hpBefore;
+    panel.gauges[0].end = change.hpAfter;
+    panel.gauges[1].maximum = unit != nullptr ? unit->maxEn : 0;
+    panel.gauges[1].start = change.enBefore;
+    panel.gauges[1].end = change.enAfter;
+}
 
 // One participant of the act to cast: its unit, team, participant index and whether it is shown.
 struct Participant {
@@ -257,19 +273,18 @@ void SetUpDamageFigure(SceneTargetRecord& record, int32_t damage, int32_t displa
     record.damage = std::clamp(damage, 0, kMaxShownDamage);
     record.displayKind = displayKind;
     EndLayerAnimation(record.figureLayer);
-    std::array<int16_t, kDamageDigits> digits{};
-    int n = 0;
-    for (int32_t v = record.damage; v > 0 && n < kDamageDigits; v /= 10) digits[static_cast<size_t>(n++)] = static_cast<int16_t>(v % 10);
-    record.digitCount = static_cast<uint8_t>(n);
-    for (int i = 0; i < n; ++i) {
+    record.figure.Start(record.damage, displayKind);
+    record.figure.popState = 0;
+    // A damage of 0 shows no digits.
+    if (record.damage == 0) record.figure.digitCount = 0;
+    record.digitCount = record.figure.digitCount;
+    for (int i = 0; i < record.digitCount; ++i) {
+        const SpriteDamage& sprite = record.figure.digits[static_cast<size_t>(i)];
         DamageDigit& digit = record.digits[static_cast<size_t>(i)];
-        const int16_t d = digits[static_cast<size_t>(i)];
-        digit.cell = {static_cast<int16_t>(d * kDigitCellWidth), static_cast<int16_t>(d * kDigitCellWidth + kDigitCellWidth), 0,
-                      kDigitCellHeight};
-        const int right = n * kDigitHalfWidth;
-        digit.quad = {static_cast<int16_t>(right - (i + 1) * kDigitCellWidth), static_cast<int16_t>(right - i * kDigitCellWidth),
-                      static_cast<int16_t>(-kDigitCellHeight), 0};
-        digit.texture = static_cast<int16_t>(displayKind + kDamageTextureBase);
+        digit.cell = {static_cast<int16_t>(sprite.rectA[0]), static_cast<int16_t>(sprite.rectA[2]),
+                      static_cast<int16_t>(sprite.rectA[1]), static_cast<int16_t>(sprite.rectA[3])};
+        digit.quad = {sprite.rectB[0], sprite.rectB[2], sprite.rectB[1], sprite.rectB[3]};
+        digit.texture = sprite.bytes4[3];
     }
 }
 
@@ -298,6 +313,7 @@ void ObjScene::SetUp(int index) {
     unitLayer.identity[2] = static_cast<uint8_t>(index);
     cutInLayer.identity[2] = static_cast<uint8_t>(index);
     data = nullptr;
+    for (int side = 0; side < 2; ++side) panels[static_cast<size_t>(side)].Setup(side);
     ResetTargetRecords();
 }
 
@@ -331,6 +347,8 @@ void ObjScene::End() {
     ResetLoader(cutInLoader);
     cutInLoaded = 0;
     EndLayers();
+    EndCaptions(*this);
+    for (UnitPanel& panel : panels) panel.ReleaseAnimation();
     data = nullptr;
 }
 
@@ -341,6 +359,7 @@ void ObjScene::ResetTargetRecords() {
         record.digitCount = 0;
         record.panelSide = -1;
         EndLayerAnimation(record.figureLayer);
+        record.captions.ResetForSide(GetBtlSystem().defenderSide != 0);
     }
 }
 
@@ -448,6 +467,18 @@ void ObjScene::QueuePreparation() {
     // never has to be reached through a missing link.
     const int8_t defender = act != nullptr ? static_cast<int8_t>((act->side ^ 1) & 1) : 1;
     for (int i = 0; i < targetCount; ++i) targets[static_cast<size_t>(i)].panelSide = defender;
+    if (act == nullptr || act->action == nullptr) return;
+    const int attacker = defender ^ 1;
+    for (int team = 0; team < 2; ++team) {
+        UnitPanel& panel = panels[static_cast<size_t>(team)];
+        if (panel.plate.child == nullptr) panel.StartAnimation(this, static_cast<uint8_t>(kPanelAnimationBase + team));
+    }
+    if (leader != nullptr)
+        ShowOnPanel(panels[static_cast<size_t>(attacker)], leader->unit, act->actors[static_cast<size_t>(act->leaderIndex)]);
+    if (act->secondaryTargetCount > 0)
+        ShowOnPanel(panels[static_cast<size_t>(defender)], act->action->secondary.units[0], act->secondaryTargets[0]);
+    else if (act->targetCount > 0)
+        ShowOnPanel(panels[static_cast<size_t>(defender)], act->action->targets[0].unit, act->targets[0]);
 }
 
 void ObjScene::QueueActProgram() {
@@ -489,13 +520,34 @@ void ObjScene::QueueReaction() {
                                                    backgroundVariant != 0, GetBtlSystem().backgroundCode));
     for (int i = 0; i < targetCount; ++i) {
         const BattleTargetResult& result = act->action->targets[static_cast<size_t>(i)];
-        SceneTargetRecord& record = targets[static_cast<size_t>(i)];
-        SetUpDamageFigure(record, result.damage, result.resultKind);
-        AnimStartRequest request{};
-        request[2] = kResourceCommon;
-        request[4] = kDamageFigureSequence;
-        StartLayerAnimation(record.figureLayer, request, this, 0);
+        PrepareTargetRecord(targets[static_cast<size_t>(i)], result, act->targets[static_cast<size_t>(i)]);
     }
+}
+
+void ObjScene::PrepareTargetRecord(SceneTargetRecord& record, const BattleTargetResult& result,
+                                   const UnitValueChange& change) {
+    const ObjWindow& window = World().window;
+    const bool defenderSide = GetBtlSystem().defenderSide != 0;
+    ClearCaptionBytes();
+    SetCaptionAnimationSide(defenderSide ? 1 : 0);
+    record.captions.ResetForSide(defenderSide);
+    if (result.barrierShown != 0)
+        record.captions.Add(this, window.GetBarrierName(static_cast<uint32_t>(result.barrierId)), kStyleBarrier, 0);
+    if (result.guardShown != 0)
+        record.captions.Add(this, window.GetGuardName(static_cast<uint32_t>(result.guardValue)), kStyleGuard, 0);
+    if (result.secondDefence != 0) record.captions.Add(this, window.GetSecondFormName(0), kStyleBarrier, 0);
+    (void)kStyleShield;
+
+    SetUpDamageFigure(record, result.damage, result.resultKind);
+    AnimStartRequest request{};
+    request[2] = kResourceCommon;
+    request[4] = kDamageFigureSequence;
+    StartLayerAnimation(record.figureLayer, request, this, 0);
+
+    if (record.panelSide < 0) return;
+    UnitPanel& panel = panels[static_cast<size_t>(record.panelSide)];
+    panel.StopGauges(true);
+    ShowOnPanel(panel, result.unit, change);
 }
 
 bool ObjScene::StartCutIn(int cutInKind) {
@@ -549,14 +601,64 @@ void ObjScene::QueueDrawables() {
         QueueStageBackground(stage);
         ForSceneRobots(World(), sceneIndex, -1, [](BtlRobotSlot& slot) { UpdateRobotFrame(slot.robot); });
     }
+    if (const BattlePlaybackInput* input = World().input; input != nullptr) {
+        if (FacesWithoutFinalSecond(*input))
+            for (UnitPanel& panel : panels) panel.Update(World().camera[0]);
+        for (SceneTargetRecord& record : targets) {
+            if (input->options[kOptDamageFigures] != 0) {
+                // The figure pops with counter B.
+                record.figure.popState = record.counterB.stage;
+                record.figure.frame = record.counterB.frame;
+                record.figure.Place(World().camera[0]);
+            }
+            if (input->options[kOptCaptions] != 0) record.captions.Update(World().camera[0]);
+        }
+    }
     if (BattleFrameAdvance() == 0) return;
+    for (UnitPanel& panel : panels) panel.StepGauges();
     for (SceneTargetRecord& record : targets) {
+        record.captions.Step();
         StepCounter(record.counterA, kCounterAStages);
         StepCounter(record.counterB, kCounterBStages);
     }
 }
 
-void ObjScene::PlaceFacesForCaptions() {}
+void ObjScene::PlaceFacesForCaptions() {
+    for (int side = 0; side < 2; ++side) {
+        const UnitPanel& panel = panels[static_cast<size_t>(side)];
+        const auto* unit = static_cast<const BattleUnitEntry*>(panel.unit);
+        UnitIconSlot* slot = GetUnitIconSlot(side, 0);
+        if (unit == nullptr || slot == nullptr || panel.countdown > 0 || panel.plate.child == nullptr) continue;
+        slot->x = (panel.GetX() + 320) * kPixelsPerUnit;
+        slot->y = (panel.GetY() + 180) * kPixelsPerUnit;
+        slot->unitId = unit->robotNumber;
+    }
+    if (World().input == nullptr || World().input->options[kOptCaptions] == 0) return;
+    for (const SceneTargetRecord& record : targets) record.captions.WriteLabels(0);
+}
+
+void ObjScene::ResetFaceCounters() {
+    for (UnitPanel& panel : panels) {
+        panel.slide = 0;
+        panel.slideSpeed = 0;
+    }
+}
+
+void ObjScene::FaceFadeIn() {
+    for (UnitPanel& panel : panels) panel.slideSpeed = kPanelSlideSpeed;
+}
+
+void ObjScene::FaceFadeOut() {
+    for (UnitPanel& panel : panels) panel.slideSpeed = -kPanelSlideSpeed;
+}
+
+void ObjScene::StartTargetGauges() {
+    for (int i = 0; i < targetCount; ++i) {
+        SceneTargetRecord& record = targets[static_cast<size_t>(i)];
+        if (record.panelSide >= 0) panels[static_cast<size_t>(record.panelSide)].StartGauge(1);
+        record.captions.Start();
+    }
+}
 
 void ObjScene::AdvanceQuoteState() {}
 
@@ -574,8 +676,11 @@ bool ObjScene::RobotsIdle() const {
 }
 
 bool ObjScene::FacesBusy() const {
-    for (int i = 0; i < targetCount; ++i)
-        if (targets[static_cast<size_t>(i)].counterB.stage != 0) return true;
+    for (int i = 0; i < targetCount; ++i) {
+        const SceneTargetRecord& record = targets[static_cast<size_t>(i)];
+        if (record.counterB.stage != 0) return true;
+        if (record.panelSide >= 0 && panels[static_cast<size_t>(record.panelSide)].IsGaugeRunning()) return true;
+    }
     return false;
 }
 

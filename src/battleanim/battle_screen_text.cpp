@@ -323,10 +323,7 @@ int CaptionLabelWidth(uint8_t state) {
 void CaptionSet::Add(void* source, const char* text, uint8_t style, uint8_t plateByte) {
     if (inUse >= kCaptionLabels) return;
     CaptionInstance& instance = instances[inUse];
-    if (instance.plate.child != nullptr) {
-        instance.plate.child->End();
-        instance.plate.child = nullptr;
-    }
+    EndLayerAnimation(instance.plate);
     instance.text = text;
     instance.style = style;
     instance.plate.identity[5] = kResourceCommon;
@@ -411,8 +408,7 @@ void CaptionSet::ResetCentred() {
 
 void CaptionSet::Release() {
     for (CaptionInstance& instance : instances) {
-        if (instance.plate.child != nullptr) instance.plate.child->End();
-        instance.plate.child = nullptr;
+        EndLayerAnimation(instance.plate);
         instance.text = nullptr;
     }
     inUse = 0;

@@ -114,14 +114,8 @@ void ObjWindow::Start(void* world) {
 }
 
 void ObjWindow::End() {
-    if (windowLayer.child != nullptr) {
-        windowLayer.child->End();
-        windowLayer.child = nullptr;
-    }
-    if (bannerLayer.child != nullptr) {
-        bannerLayer.child->End();
-        bannerLayer.child = nullptr;
-    }
+    EndLayerAnimation(windowLayer);
+    EndLayerAnimation(bannerLayer);
     data = nullptr;
     ResetCommonLoad(common);
     loading = 0;

@@ -353,6 +353,7 @@ void NextAct(ObjWorld& world, uint8_t*) {
     TurnToDefenders(world);
     world.window.ShowFacePanel();
     world.scene.BindToStage(0);
+    world.scene.ResetFaceCounters();
     world.releaseDelay = 0;
     world.steps.Reset();
     if (!HasSecondary(world)) System(world).resourceSide = static_cast<uint8_t>(DefendingSide(world));
@@ -365,8 +366,15 @@ void NextAct(ObjWorld& world, uint8_t*) {
 
 // 38 {scene}: the reaction phase ends once the voices are done and the scene stands at its end.
 void EndReaction(ObjWorld& world, uint8_t*) {
-    if (Skipping(world)) StopVoices();
-    else if (!AllVoicesIdle()) return;
+    if (Skipping(world)) {
+        StopVoices();
+        for (UnitPanel& panel : world.scene.panels) {
+            panel.FinishGauge(0);
+            panel.FinishGauge(1);
+        }
+    } else if (!AllVoicesIdle()) {
+        return;
+    }
     if (world.scene.CurrentStep() != kSceneStepDone) return;
     world.releaseDelay = 1;
     if (!Skipping(world) && world.scene.FacesBusy()) return;
@@ -429,6 +437,7 @@ void RequestEnd(ObjWorld& world, uint8_t*) { world.endRequested = 1; }
 // 43: every target of a multi-target action reacts in turn.
 void MultiTargetReaction(ObjWorld& world, uint8_t*) {
     world.window.ShowFacePanel();
+    world.scene.ResetFaceCounters();
     TurnToDefenders(world);
     world.scene.ResetProgram(4);
     world.steps.Reset();
@@ -521,6 +530,7 @@ void ObjWorld::BuildActSteps() {
     MovieLayer::Reset();
     ResetSoundRequest(sound);
     window.ShowFacePanel();
+    scene.ResetFaceCounters();
     steps.Reset();
 
     const int acting = act->side & 1;
