@@ -159,6 +159,44 @@ TEST_F(BattleWorldTest, AOneActionBattleOpensActsEndsAndReturnsOneFourFramesAfte
     EXPECT_FLOAT_EQ(GetBattleFadeLevel(), 0.0f);
 }
 
+TEST_F(BattleWorldTest, TheWindowLoadsItsTextsAndThePanelsShowTheAttackersAndTheTargetsValues) {
+    Telmar::ObjWorld& world = StartBattle(500);
+    const BtlActList& acts = GetBtlSystem().actList;
+    int frames = 0;
+    while (!(acts.current == &acts.acts[1] && world.scene.CurrentStep() == Telmar::kSceneStepPrepared) &&
+           frames < 2000) {
+        Frame();
+        ++frames;
+    }
+    ASSERT_LT(frames, 2000);
+    // The common archive of the game's language came in before the window started.
+    EXPECT_TRUE(world.window.IsStarted());
+    EXPECT_STREQ(world.window.GetSkillName(1), "Skill JP0 1");
+    EXPECT_STREQ(world.window.GetQuoteText(4), "");
+
+    // Side 0 attacks: its panel shows the leader's 3000 HP and EN 100 less the weapon's 30; side 1's panel the
+    // target's 2000 HP less 500 of 4000.
+    const Telmar::UnitPanel& attacker = world.scene.panels[0];
+    const Telmar::UnitPanel& defender = world.scene.panels[1];
+    EXPECT_EQ(attacker.gauges[0].maximum, 5000);
+    EXPECT_EQ(attacker.gauges[0].start, 3000);
+    EXPECT_EQ(attacker.gauges[1].start, 100);
+    EXPECT_EQ(attacker.gauges[1].end, 70);
+    EXPECT_EQ(defender.gauges[0].maximum, 4000);
+    EXPECT_EQ(defender.gauges[0].start, 2000);
+    EXPECT_EQ(defender.gauges[0].end, 1500);
+    EXPECT_NE(attacker.plate.child, nullptr);
+    EXPECT_EQ(world.scene.targets[0].panelSide, 1);
+
+    // By the reaction the attacker's EN gauge has started and the window rests in place.
+    while (world.steps.Current().step != 37 && frames < 2000) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_NE(attacker.gauges[1].state, 0);
+    EXPECT_FLOAT_EQ(world.window.slide, 0.0f);
+}
+
 TEST_F(BattleWorldTest, PlaybackBeginGivesUnitsWeaponsAndSidesTheirAttributeSets) {
     BattlePlaybackInput* input = BuildBattleScene();
     FillOneAction(*input, 500);
