@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/sound/sound_manager.h"
+#include "battleanim/battle_sound.h"
 #include "battleanim/anim_resources.h"
 #include "battleanim/battle_playback.h"
 #include "battleanim/battle_pools.h"
@@ -91,7 +91,7 @@ AnimStartRequest EventRequest(const uint8_t* event) {
 
 void PlayCue(int sheet, int cue, int pitchIndex) {
     if (pitchIndex < 0 || pitchIndex >= static_cast<int>(kSoundCuePitches.size())) return;
-    GetSoundManager().QueueSeBatch(true, sheet, cue, kSoundCuePitches[static_cast<std::size_t>(pitchIndex)]);
+    PlayBattleCue(sheet, cue, kSoundCuePitches[static_cast<std::size_t>(pitchIndex)]);
 }
 
 // The node a drawn layer is composed under: the battle stage's attach node its values name (flags & 0x0F) when the

@@ -18,8 +18,6 @@ constexpr uint8_t kCutInResourceKind = 7;
 constexpr uint8_t kWeaponResourceKind = 2;
 constexpr uint8_t kDamageFigureSequence = 2;
 constexpr uint8_t kPanelAnimationBase = 4;
-constexpr int kOptCaptions = 1;
-constexpr int kOptDamageFigures = 2;
 constexpr int8_t kPanelSlideSpeed = 8;
 // Caption styles and the plate byte of a name caption.
 constexpr uint8_t kStyleShield = 0;

@@ -24,12 +24,6 @@ constexpr uint8_t kMaskBlend = 168;
 constexpr uint16_t kIconTexels = 80;
 constexpr uint16_t kIconRowTexels = 40;
 constexpr int kPortraitListLimit = 20;
-// Option bytes the window reads.
-constexpr int kOptBanner = 1;
-constexpr int kOptWindowAnimation = 3;
-constexpr int kOptSpeaker = 4;
-constexpr int kOptFacePanel = 5;
-constexpr int kOptButtonIcons = 9;
 constexpr uint8_t kWeaponCutIn = 1;
 constexpr const char* kEmptyText = "";
 
@@ -177,7 +171,7 @@ void ObjWindow::Update() {
     caption.secondFlag = quote.visible == 0 ? 1 : 0;
     caption.enableA = options[kOptSpeaker];
 
-    if (options[kOptBanner] != 0) UpdateBannerLayer(node);
+    if (options[kOptCaptions] != 0) UpdateBannerLayer(node);
     if (options[kOptButtonIcons] != 0) UpdateIcons();
 }
 

@@ -23,7 +23,6 @@ constexpr uint8_t kOverlaySequence = 2;
 constexpr std::array<int, 9> kActBankKinds{2, 3, 4, 5, 6, 10, 9, 7, 8};
 constexpr int kTargetParticipant = 2;  // participant index of target 0
 constexpr uint8_t kTeamTargetView = 1;
-constexpr int kOptCaptions = 1;  // the option byte that shows the caption labels
 
 BtlSystem& System(ObjWorld& world) { return *world.system; }
 const BtlAct* Act(ObjWorld& world) { return world.system->actList.current; }
@@ -486,11 +485,11 @@ void SetUpEffectLoads(ObjWorld& world, const BtlAct& act) {
 void FillSoundRequest(ObjWorld& world, const BtlAct& act) {
     BattleSoundRequest& sound = world.sound;
     const BattleActorEntry& leader = act.action->actors[static_cast<size_t>(act.leaderIndex)];
-    sound.values[0] = leader.unit != nullptr ? leader.unit->robotNumber : -1;
-    sound.values[2] = leader.soundValue;
+    SetSoundValue(sound, 0, leader.unit != nullptr ? leader.unit->robotNumber : -1, false);
+    SetSoundValue(sound, 0, leader.soundValue, true);
     for (int i = 0; i < act.targetCount && i < kActionTargets; ++i) {
         const BattleTargetResult& result = act.action->targets[static_cast<size_t>(i)];
-        sound.targetValues[static_cast<size_t>(i)] = result.unit != nullptr ? result.unit->robotNumber : -1;
+        SetTargetSound(sound, result.unit != nullptr ? result.unit->robotNumber : -1, i);
         int16_t mark = 0;
         if (result.barrierShown != 0) {
             const BarrierRow* row = FindBarrierRow(result.barrierId);
@@ -500,8 +499,9 @@ void FillSoundRequest(ObjWorld& world, const BtlAct& act) {
         } else if (result.guardShown != 0) {
             mark = 1;
         }
-        sound.values[3] = mark;
+        SetSoundValue(sound, kSoundMarkValue, mark, false);
     }
+    sound.step = &PostSoundRequest;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/boot/frame_clock.h"
 #include "app/files/file_loader.h"
 #include "app/input/input_manager.h"
+#include "app/sound/sound_manager.h"
 #include "base/memory.h"
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_loaders_standin.h"
@@ -84,10 +85,13 @@ protected:
         return *GetBattleWorld();
     }
     static PlaybackFlags& Flags() { return GetBtlSystem().flags; }
-    // One frame of the game: the file layer's step, then the playback's.
+    // One frame of the game: the file layer's step, then the playback's; the sound manager, without a device here,
+    // drops what was posted (the act's effect sheets), as if it had loaded them.
     static int Frame() {
         PumpFileLoadOnce();
-        return AdvancePlayback(BattlePlaybackState());
+        const int result = AdvancePlayback(BattlePlaybackState());
+        GetSoundManager().Reset();
+        return result;
     }
     // Frames until the world stands on `step`; false when it does not within 500 frames.
     static bool RunToStep(uint16_t step) {
@@ -149,6 +153,7 @@ TEST_F(BattleWorldTest, AOneActionBattleOpensActsEndsAndReturnsOneFourFramesAfte
     int stepped = 1;
     while (!StepBattleAnimation() && stepped < 2000) {
         PumpFileLoadOnce();
+        GetSoundManager().Reset();
         ++stepped;
     }
     EXPECT_LT(stepped, 2000);
