@@ -9,7 +9,7 @@ namespace {
 constexpr int32_t kBattleSheet = 1;
 constexpr std::size_t kTargetMarks = 4;
 
-void PostEffect(int32_t number, int32_t value) { GetSoundManager().LoadSeBank(number, kBattleSheet, value); }
+void PostEffect(int32_t number, int32_t value) { GetSoundManager().LoadSeBank(kBattleSheet, number, value); }
 
 }  // namespace
 
