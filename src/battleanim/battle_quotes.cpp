@@ -202,11 +202,12 @@ void ShowLine(const QuoteContext& context, const QuoteDisplay& display) {
         return;
     }
     if (speaker >= 0) ShowSpeaker(speaker);
-    if (line.voice == kVoiceWithoutText || context.quoteText == nullptr) {
+    if (line.voice == kVoiceWithoutText || context.quoteTexts == nullptr) {
         g_quoteWindow.text[0] = '\0';
         return;
     }
-    CopyQuoteText(g_quoteWindow.text, context.quoteText(static_cast<uint32_t>(line.voice)));
+    // The text is a terminated string of the table (or empty).
+    CopyQuoteText(g_quoteWindow.text, WindowText(*context.quoteTexts, static_cast<uint32_t>(line.voice)).data());
 }
 
 bool VoiceFits(int16_t voice) { return voice > 0 && voice < GetSoundManager().VoiceCount(); }

@@ -9,6 +9,7 @@
 #include "battleanim/playback_input.h"
 
 struct QuoteSet;
+struct WindowTextTable;
 
 inline constexpr std::size_t kQuoteTextCapacity = 362;
 inline constexpr int kQuoteRoles = 4;
@@ -96,8 +97,8 @@ struct QuoteContext {
     std::array<QuoteCandidateList, kQuoteRoles> lists{};
     std::array<QuoteDisplay, kQuoteRoles> displays{};
     std::span<const QuoteSpeaker> speakers;
-    // The window's quote texts: text n of a line's voice number.
-    const char* (*quoteText)(uint32_t n) = nullptr;
+    // The window's quote texts: text n for a line of voice number n.
+    const WindowTextTable* quoteTexts = nullptr;
     const BattlePlaybackInput* input = nullptr;
 };
 

@@ -104,11 +104,17 @@ void StartUnitAnimation(ObjScene& scene) {
     StartLayerAnimation(scene.unitLayer, request, &scene, 0);
 }
 
-// The opening quote and the speaker's portrait belong to the quote state and the window.
-void OpeningQuote(ObjScene& scene, uint8_t*) { scene.steps.Advance(); }
+// The leader's opening quote (role 0, continuing) tagged with the scene; the window follows the speaker.
+void OpeningQuote(ObjScene& scene, uint8_t*) {
+    if (!Flags().IsSet(kFlagSkipAct)) {
+        StartQuote(scene.quotes, 0, 0x80, scene.sceneIndex);
+        static_cast<ObjWorld*>(scene.data)->window.facePanel.portraitState = PortraitState::Speaker;
+    }
+    scene.steps.Advance();
+}
 
 void WaitSceneVoice(ObjScene& scene, uint8_t*) {
-    if (AllVoicesIdle()) {
+    if (!IsVoiceActive(scene.sceneIndex)) {
         scene.steps.Advance();
         return;
     }
@@ -118,9 +124,36 @@ void WaitSceneVoice(ObjScene& scene, uint8_t*) {
     }
 }
 
-// The battle quotes are loaded for the quote state, which takes its requests elsewhere: the step has nothing to
-// bind them to yet and moves on.
-void LoadQuotes(ObjScene& scene, uint8_t*) { scene.steps.Advance(); }
+// {who, slot}: the quote record of the leader (who 0) or of the first target (who 1) into its team's quote loader,
+// unless the team holds it already; then bound to the quote slot. A unit without a quote set binds none.
+void LoadQuotes(ObjScene& scene, uint8_t* argument) {
+    const int who = argument != nullptr ? argument[0] & 1 : 0;
+    const int slot = argument != nullptr ? argument[1] & 1 : 0;
+    const BtlAct* act = CurrentAct();
+    const BattleUnitEntry* unit = nullptr;
+    if (act != nullptr && act->action != nullptr) {
+        if (who == 0 && LeaderEntry() != nullptr) unit = LeaderEntry()->unit;
+        else if (who == 1 && act->targetCount > 0) unit = act->action->targets[0].unit;
+    }
+    const QuoteSet*& bound = scene.quotes.sets[static_cast<size_t>(who)][static_cast<size_t>(slot)];
+    if (unit == nullptr || unit->quoteSet < 0) {
+        bound = nullptr;
+        scene.steps.Advance();
+        return;
+    }
+    const int team = ((act->side & 1) ^ who) & 1;
+    TeamQuotes& loader = static_cast<ObjWorld*>(scene.data)->teams[static_cast<size_t>(team)].quotes;
+    if (scene.loadStarted == 0) {
+        StartTeamQuoteLoad(loader, unit->quoteSet);
+        scene.loadStarted = 1;
+        Flags().Set(kFlagLoading, true);
+    }
+    if (PollTeamQuoteLoad(loader)) return;
+    scene.loadStarted = 0;
+    Flags().Set(kFlagLoading, false);
+    bound = &loader.quotes;
+    scene.steps.Advance();
+}
 
 void EndExchange(ObjScene& scene, uint8_t*) {
     ReleaseAnimatedRobots(scene, *static_cast<ObjWorld*>(scene.data));
@@ -658,7 +691,103 @@ void ObjScene::StartTargetGauges() {
     }
 }
 
-void ObjScene::AdvanceQuoteState() {}
+void ObjScene::AdvanceQuoteState() { UpdateQuotes(quotes, sceneIndex); }
+
+void ObjScene::ResetQuoteState() {
+    for (QuoteDisplay& display : quotes.displays) display = QuoteDisplay{};
+    ClearQuoteDisplay(GetQuoteWindowState());
+}
+
+void ObjScene::BeginCaptions() { ResetQuoteState(); }
+
+namespace {
+
+// One request of the quote plan: the candidates of quote group `kind` for the speaker's role, and a pick when
+// there are any; true when one was found.
+bool RequestQuote(QuoteContext& context, int kind, int speaker, int extra = -1) {
+    QuoteRequest request;
+    request.role = speaker;
+    request.extraGroup = extra;
+    context.lists[static_cast<size_t>(speaker)] = QuoteCandidateList{};
+    if (CollectQuoteCandidates(context, request, kind)) return false;
+    PickQuote(context, speaker, 0, -1);
+    return true;
+}
+
+// Quote group of the first target's reaction; -1 none.
+int ReactionQuoteKind(QuoteContext& context, const BattleTargetResult& result) {
+    switch (result.resultKind) {
+    case kResultDamaged:
+        return result.hpState >= 0 && result.hpState <= 3 ? 8 + result.hpState : -1;
+    case kResultNoDamage:
+        if (result.secondDefence != 0) return 13;
+        if (result.barrierShown != 0 && RequestQuote(context, 16, 3)) return -1;
+        return 15;
+    case kResultEvaded:
+        if (result.guardShown != 0 && RequestQuote(context, 14, 3)) return -1;
+        return 13;
+    default: return 8;
+    }
+}
+
+}  // namespace
+
+void ObjScene::ChooseQuotes() {
+    ObjWorld& world = World();
+    FacePanel& face = world.window.facePanel;
+    if (face.portraitState != PortraitState::None) face.portraitState = PortraitState::Keep;
+    const BtlAct* act = CurrentAct();
+    const BattleActorEntry* leader = LeaderEntry();
+    if (act == nullptr || act->action == nullptr || leader == nullptr) return;
+
+    const PlaybackAction& action = *act->action;
+    const BattleUnitEntry* target = act->targetCount > 0 ? action.targets[0].unit : nullptr;
+    const int acting = act->side & 1;
+    quotes.input = world.input;
+    quotes.quoteTexts = &world.window.common.tables[kQuoteTexts];
+    for (int role = 0; role < kQuoteRoles; ++role) {
+        QuoteRoleUnits& units = quotes.roles[static_cast<size_t>(role)];
+        const bool own = role < 2;
+        units = QuoteRoleUnits{};
+        units.ownLeader = own ? leader->unit : target;
+        units.opponentLeader = own ? target : leader->unit;
+        if (own)
+            for (int i = 1; i < act->actorCount && i <= 3; ++i) units.supporters[static_cast<size_t>(i - 1)] = action.actors[static_cast<size_t>(i)].unit;
+        units.second = own ? nullptr : act->secondaryTargetCount > 0 ? action.secondary.units[0] : target;
+        const int side = own ? acting : acting ^ 1;
+        if (world.input != nullptr) {
+            units.ownTeam = &world.input->sides[static_cast<size_t>(side)].background;
+            units.opponentTeam = &world.input->sides[static_cast<size_t>(side ^ 1)].background;
+        }
+    }
+
+    switch (leader->actionCode) {
+    case 2:
+        if (!RequestQuote(quotes, 22, 0)) RequestQuote(quotes, 20, 0);
+        break;
+    case 3:
+        if (!RequestQuote(quotes, 21, 0)) RequestQuote(quotes, 20, 0);
+        break;
+    case 1: RequestQuote(quotes, 20, 0); break;
+    case 0: {
+        QuoteRequest classRequest;
+        classRequest.role = 1;
+        quotes.lists[1] = QuoteCandidateList{};
+        if (!CollectQuoteCandidates(quotes, classRequest, 32)) PickQuote(quotes, 1, 0, -1);
+        const int c = classRequest.groupFlags >> 5;
+        if (action.bannerCode == 2 || action.bannerCode == 3) RequestQuote(quotes, action.bannerCode, 0);
+        else if (c < 4) RequestQuote(quotes, c + 4, 0);
+        else if (action.bannerCode != 1 || !RequestQuote(quotes, 1, 0)) RequestQuote(quotes, 0, 0);
+        break;
+    }
+    default: break;
+    }
+    RequestQuote(quotes, 23, 2);
+    if (act->targetCount > 0) {
+        const int kind = ReactionQuoteKind(quotes, action.targets[0]);
+        if (kind >= 0) RequestQuote(quotes, kind, 3);
+    }
+}
 
 void ObjScene::StopDamageFigures() {
     for (SceneTargetRecord& record : targets) EndLayerAnimation(record.figureLayer);

@@ -10,6 +10,7 @@
 #include "battleanim/anim_object.h"
 #include "battleanim/battle_hud.h"
 #include "battleanim/battle_loaders.h"
+#include "battleanim/battle_quotes.h"
 #include "battleanim/battle_screen_text.h"
 #include "battleanim/step_queue.h"
 #include "battleanim/transform_node.h"
@@ -102,6 +103,12 @@ public:
     void PlaceFacesForCaptions();
     // One frame of the scene's quote state.
     void AdvanceQuoteState();
+    // The act's quotes: the context of its leader and first target, then a pick for each speaker.
+    void ChooseQuotes();
+    // The quote displays and the quote window emptied for the act.
+    void BeginCaptions();
+    // No quote shown and none to continue.
+    void ResetQuoteState();
     void StopDamageFigures();
     // The side panels' slide: both in place and still; both sliding out (+8 a frame) or back in (-8).
     void ResetFaceCounters();
@@ -131,6 +138,7 @@ public:
     uint8_t bar00Offset = 0;
     uint8_t pci00Offset = 0;
     std::array<UnitPanel, 2> panels{};  // panel i for side i
+    QuoteContext quotes;
     std::array<SceneTargetRecord, 2> targets{};
     uint8_t targetCount = 0;
     uint8_t variant = 0;

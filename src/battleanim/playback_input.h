@@ -51,6 +51,7 @@ struct BattleUnitEntry {
     uint8_t secondListCount = 0;
     uint8_t unitIndex = 0;  // 0..9, its position
     int16_t pilotCutIn = -1;  // PCI00 entry before the weapon's offset; -1 none
+    int16_t quoteSet = -1;    // the pilot's DNAC5 quote set; -1 none
     RunningValues* running = nullptr;
 };
 

@@ -201,6 +201,7 @@ void WaitVoices(ObjWorld& world, uint8_t*) {
 // 20: the second banner.
 void SecondBanner(ObjWorld& world, uint8_t*) {
     world.window.StartCutInBanner(&world.window, 1);
+    StartQuote(world.scene.quotes, 2, 0xFF, 0);
     Advance(world);
 }
 
@@ -605,12 +606,19 @@ constexpr std::array<WorldStep, kWorldSteps> BuildTable() {
     table[9] = &LoadExplosion;
     table[10] = &LoadBarrier;
     table[11] = &PrepareScene;
-    table[12] = [](ObjWorld& world, uint8_t*) { world.steps.Advance(); };
+    table[12] = [](ObjWorld& world, uint8_t*) {
+        world.scene.ChooseQuotes();
+        world.scene.BeginCaptions();
+        world.steps.Advance();
+    };
     table[13] = &LoadBackground;
     table[14] = &QueueActProgram;
     table[15] = &EndActing;
     table[16] = &WaitVoices;
-    table[18] = [](ObjWorld& world, uint8_t*) { world.steps.Advance(); };
+    table[18] = [](ObjWorld& world, uint8_t*) {
+        world.scene.ResetQuoteState();
+        world.steps.Advance();
+    };
     table[20] = &SecondBanner;
     table[21] = &FadeOut;
     table[22] = &FadeIn;

@@ -70,11 +70,25 @@ std::array<uint8_t, 4> Group(int16_t first, uint8_t count, uint8_t flags = 0x1F)
     return {static_cast<uint8_t>(first), static_cast<uint8_t>(static_cast<uint16_t>(first) >> 8), count, flags};
 }
 
-const char* LineText(uint32_t n) {
-    static std::vector<std::string> texts;
-    if (texts.empty())
-        for (int i = 0; i < 20; ++i) texts.push_back("Line " + std::to_string(i) + "\\nend");
-    return n < texts.size() ? texts[n].c_str() : "";
+// The window's quote texts: text n is "Line <n>\nend".
+std::vector<uint8_t> LineTexts() {
+    std::vector<uint8_t> out;
+    const auto u32 = [&out](uint32_t v) {
+        for (int b = 0; b < 4; ++b) out.push_back(static_cast<uint8_t>(v >> (8 * b)));
+    };
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20; ++i) texts.push_back("Line " + std::to_string(i) + "\\nend");
+    u32(static_cast<uint32_t>(texts.size()));
+    uint32_t at = 0;
+    for (const std::string& t : texts) {
+        u32(at);
+        at += static_cast<uint32_t>(t.size() + 1);
+    }
+    for (const std::string& t : texts) {
+        out.insert(out.end(), t.begin(), t.end());
+        out.push_back(0);
+    }
+    return out;
 }
 
 constexpr std::array<QuoteSpeaker, 2> kSpeakers{{
@@ -95,7 +109,9 @@ protected:
         input_.options[kOptSpeaker] = 1;
         context_.input = &input_;
         context_.speakers = kSpeakers;
-        context_.quoteText = &LineText;
+        texts_ = LineTexts();
+        table_ = ReadWindowTextTable(texts_);
+        context_.quoteTexts = &table_;
     }
     void TearDown() override {
         GetSoundManager().Reset();
@@ -122,6 +138,8 @@ protected:
     QuoteContext context_;
     std::vector<uint8_t> bytes_;
     QuoteSet set_;
+    std::vector<uint8_t> texts_;
+    WindowTextTable table_;
 };
 
 TEST_F(QuoteTest, WeightsOneThreeAndSixPickByTheRunningSum) {
