@@ -12,7 +12,7 @@
 #include "base/memory.h"
 #include "base/standin_calls.h"
 #include "battleanim/battle_animation.h"
-#include "battleanim/battle_loaders.h"
+#include "battleanim/battle_demo.h"
 #include "battleanim/battle_pool_services.h"
 #include "battleanim/battle_pools.h"
 #include "battleanim/battle_screen_text.h"

@@ -62,7 +62,9 @@ void PostSoundRequest(BattleSoundRequest& request) {
 }
 
 void WaitSoundIdle(BattleSoundRequest& request) {
-    if (GetSoundManager().IsSeBankLoadIdle() != 0) request.step = nullptr;
+    // A sound manager that was never started runs no command: nothing is left to wait for.
+    const SoundManager& manager = GetSoundManager();
+    if (manager.IsSeBankLoadIdle() != 0 || !manager.IsInitialized()) request.step = nullptr;
 }
 
 void PlayBattleCue(int32_t sheet, int32_t cue, int32_t pitch) { GetSoundManager().QueueSeBatch(true, sheet, cue, pitch); }

@@ -24,7 +24,7 @@ void SetTargetSound(BattleSoundRequest& request, int16_t value, int target);
 // Posts the marked parts as effect commands on sheet 1, in order (reset, targets, values 0 and 1, music, mark),
 // then waits for them (WaitSoundIdle).
 void PostSoundRequest(BattleSoundRequest& request);
-// Clears the step once the sound manager has no effect command pending.
+// Clears the step once the sound manager has no effect command pending (or runs none, never started).
 void WaitSoundIdle(BattleSoundRequest& request);
 // A cue of the sheet with the pitch in semitones; the same cue may stand twice in a frame.
 void PlayBattleCue(int32_t sheet, int32_t cue, int32_t pitch);

@@ -387,12 +387,12 @@ TEST(BattleSoundRequestTest, PostsTheMarkedPartsInOrderAndWaitsForTheSoundManage
     }
     EXPECT_EQ(posted, (std::vector<std::array<int32_t, 3>>{
                           {1, 0, 0}, {1, 1, 7}, {1, 2, 1}, {1, 3, 112}, {1, 5, 130}, {1, 6, 202}}));
+    // The step waits for the sound manager; this one was never started and runs nothing, so nothing is waited for.
     ASSERT_EQ(request.step, &WaitSoundIdle);
-    request.step(request);
-    EXPECT_EQ(request.step, &WaitSoundIdle);
-    manager.Reset();
+    ASSERT_FALSE(manager.IsInitialized());
     request.step(request);
     EXPECT_EQ(request.step, nullptr);
+    manager.Reset();
 
     // Unchanged values post nothing again.
     SetSoundValue(request, 0, 12, false);

@@ -9,10 +9,9 @@
 #include "app/boot/frame_clock.h"
 #include "app/files/file_loader.h"
 #include "app/input/input_manager.h"
-#include "app/sound/sound_manager.h"
 #include "base/memory.h"
 #include "battleanim/battle_animation.h"
-#include "battleanim/battle_loaders_standin.h"
+#include "battleanim/battle_demo.h"
 #include "battleanim/battle_playback.h"
 #include "battleanim/battle_screen_text.h"
 #include "battleanim/battle_system.h"
@@ -69,7 +68,6 @@ protected:
     }
     static void Reset() {
         ReleaseBattleAnimation();
-        standin::ResetDemoLoaderStandIn();
         standin::HoldBattleMovie(false);
         GetInputManager().enabled = 1;
         GetInputManager().held = 0;
@@ -85,13 +83,10 @@ protected:
         return *GetBattleWorld();
     }
     static PlaybackFlags& Flags() { return GetBtlSystem().flags; }
-    // One frame of the game: the file layer's step, then the playback's; the sound manager, without a device here,
-    // drops what was posted (the act's effect sheets), as if it had loaded them.
+    // One frame of the game: the file layer's step, then the playback's.
     static int Frame() {
         PumpFileLoadOnce();
-        const int result = AdvancePlayback(BattlePlaybackState());
-        GetSoundManager().Reset();
-        return result;
+        return AdvancePlayback(BattlePlaybackState());
     }
     // Frames until the world stands on `step`; false when it does not within 500 frames.
     static bool RunToStep(uint16_t step) {
@@ -153,7 +148,6 @@ TEST_F(BattleWorldTest, AOneActionBattleOpensActsEndsAndReturnsOneFourFramesAfte
     int stepped = 1;
     while (!StepBattleAnimation() && stepped < 2000) {
         PumpFileLoadOnce();
-        GetSoundManager().Reset();
         ++stepped;
     }
     EXPECT_LT(stepped, 2000);
@@ -369,25 +363,68 @@ TEST_F(BattleWorldTest, FastForwardDoublesTheFrameRateOnlyWhileNoMovieRuns) {
     EXPECT_EQ(GetFrameTime(), kFrameTime30);
 }
 
-TEST_F(BattleWorldTest, DemoBattlesAndTheirResults) {
+std::vector<int32_t> g_demoBgms;
+int NoteDemoBgm(int32_t bgm) {
+    g_demoBgms.push_back(bgm);
+    return 0;
+}
+
+// Steps a demo run until it answers; `during` runs before each frame with the frame number.
+template <class During>
+int RunDemos(During during) {
+    for (int frame = 0; frame < 20000; ++frame) {
+        during(frame);
+        PumpFileLoadOnce();
+        const int result = StepDemoBattle();
+        if (result != 0) return result;
+    }
+    return -1;
+}
+
+TEST_F(BattleWorldTest, DemoBattlesPlayTheirSetAndEndByTheDemoStepOrTheStartButton) {
     // No demo above 2: nothing is created and the step answers 2 at once.
     StartDemoBattle(3);
     EXPECT_EQ(GetBattleWorld(), nullptr);
     EXPECT_EQ(StepDemoBattle(), 2);
-    EXPECT_EQ(standin::LastDemoBattle(), -1);
 
+    // Set 1's three demos (BGMs 3, 4 and 5) one after the other, then 2; the world and its blocks are released.
+    SetDemoBgmRequest(&NoteDemoBgm);
     const int registered = CountRegisteredAllocations();
-    standin::SetDemoBattleLength(2);
-    standin::SetDemoBattleResult(1);
+    g_demoBgms.clear();
     StartDemoBattle(1);
     EXPECT_NE(GetBattleWorld(), nullptr);
-    EXPECT_EQ(standin::LastDemoBattle(), 1);
-    EXPECT_EQ(StepDemoBattle(), 0);
-    EXPECT_EQ(StepDemoBattle(), 0);
-    EXPECT_EQ(StepDemoBattle(), 1);
+    std::vector<int> titleKinds;
+    EXPECT_EQ(RunDemos([&](int) {
+                  const BattlePlaybackInput* input = CurrentPlaybackInput();
+                  if (input != nullptr && GetBattleWorld()->input == input) titleKinds.push_back(input->options[kOptTitleKind]);
+              }),
+              2);
+    EXPECT_EQ(g_demoBgms, (std::vector<int32_t>{3, 4, 5}));
+    ASSERT_FALSE(titleKinds.empty());
+    EXPECT_EQ(titleKinds.front(), 1);
     EXPECT_EQ(GetBattleWorld(), nullptr);
     EXPECT_EQ(CountRegisteredAllocations(), registered);
     EXPECT_EQ(StepDemoBattle(), 2);  // no world any more
+
+    // A step of -1 on demo 0 ends the run once that demo is over.
+    g_demoBgms.clear();
+    StartDemoBattle(0);
+    EXPECT_EQ(RunDemos([](int) {
+                  if (GetBattleWorld()->input != nullptr) Flags().bytes[kFlagDemoStep] = 0xFF;
+              }),
+              2);
+    EXPECT_EQ(g_demoBgms, (std::vector<int32_t>{0}));
+
+    // Start pressed during a demo cancels the run: 1.
+    g_demoBgms.clear();
+    StartDemoBattle(2);
+    EXPECT_EQ(RunDemos([](int frame) {
+                  GetInputManager().triggered = frame == 200 ? uint64_t{1} << kActionStart : 0;
+              }),
+              1);
+    EXPECT_EQ(g_demoBgms, (std::vector<int32_t>{6}));
+    GetInputManager().triggered = 0;
+    SetDemoBgmRequest(nullptr);
 }
 
 TEST_F(BattleWorldTest, AReleaseDuringABattleFreesTheWorldAndTheBanks) {

@@ -20,6 +20,7 @@
 #include "app/movie/movie_playback.h"
 #include "app/flow/soft_reset.h"
 #include "app/sound/sound_manager.h"
+#include "app/sound/sound_tables.h"
 #include "app/store/steam_services.h"
 #include "app/boot/threads.h"
 #include "app/store/trophy_manager.h"
@@ -27,6 +28,7 @@
 #include "battle/battle_rules.h"
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_attribute_tables.h"
+#include "battleanim/battle_demo.h"
 #include "battleanim/battle_pictures.h"
 #include "data/game_manager.h"
 #include "data/scenario/scramble_key.h"
@@ -142,6 +144,11 @@ constexpr StartUpStep kStartUpSteps[] = {
                  return DrawPicture(id, parameter, flags, x, y, 0.0f, scale, 1.0f, 1.0f);
              },
              [](int32_t id, int32_t variant, int32_t) { return PrefetchPicture(id, variant, pictureflag::kFace); });
+         // A demo waits for its BGM only while the sound manager's BGM commands are full.
+         SetDemoBgmRequest([](int32_t bgm) {
+             if (PlayBgmById(bgm, 0, 0) == 0) return 0;
+             return GetSoundManager().Ring(kSoundRingBgm).Count() < kSoundRingCapacity ? 0 : 1;
+         });
      }},
     {"InitImResources", [] { InitImResources(); }},
     {"BuildPlayerTagsForward", BuildPlayerTagsForward},
