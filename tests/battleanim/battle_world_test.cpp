@@ -418,8 +418,9 @@ TEST_F(BattleWorldTest, DemoBattlesPlayTheirSetAndEndByTheDemoStepOrTheStartButt
     // Start pressed during a demo cancels the run: 1.
     g_demoBgms.clear();
     StartDemoBattle(2);
-    EXPECT_EQ(RunDemos([](int frame) {
-                  GetInputManager().triggered = frame == 200 ? uint64_t{1} << kActionStart : 0;
+    EXPECT_EQ(RunDemos([](int) {
+                  const bool playing = GetBattleWorld() != nullptr && GetBattleWorld()->input != nullptr;
+                  GetInputManager().triggered = playing ? uint64_t{1} << kActionStart : 0;
               }),
               1);
     EXPECT_EQ(g_demoBgms, (std::vector<int32_t>{6}));
