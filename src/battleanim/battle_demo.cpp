@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/files/file_loader.h"
 #include "app/input/input_manager.h"
 #include "base/byte_reader.h"
 #include "battleanim/battle_animation.h"
@@ -256,18 +257,24 @@ void WaitTextures(DemoLoader& loader) {
     StartDemo(loader);
 }
 
-// The set's entry: its header and, from its texture sub-entry, the title banners in texture set 12.
-void WaitSet(DemoLoader& loader) {
-    if (PollBattleArchive(loader.set)) return;
-    const std::span<const uint8_t> header = loader.set.table.Entry(0);
+// The set's entry, loaded blocking: its header and, from its texture sub-entry, the title banners in texture set
+// 12. While the file layer's blocking slot is taken the load is asked again the next frame.
+void LoadSet(DemoLoader& loader) {
+    BattleArchiveLoader& set = loader.set;
+    set.request = LoadResult{};
+    if (LoadFileByIndex(set.dataPath.data(), loader.entry, &set.request) != 0) return;
+    set.queued = 1;
+    set.data = set.request.buffer;
+    set.size = set.request.size;
+    set.table = PackEntryTable(std::span<const uint8_t>(set.data, set.size));
+    const std::span<const uint8_t> header = set.table.Entry(0);
     loader.count = header.empty() ? 0 : header[0];
-    loader.set.textureSet = kDemoBank;
-    const std::span<const uint8_t> banners = loader.set.table.Entry(1);
+    set.textureSet = kDemoBank;
+    const std::span<const uint8_t> banners = set.table.Entry(1);
     BattleTextureSet* bank = GetTextureBank(kDemoBank);
     if (!banners.empty() && bank != nullptr && bank->Allocate(1)) {
-        const auto key = static_cast<uint32_t>(banners.data() - loader.set.data);
-        RequestKeyedTextureLoads(&bank->groups[0], loader.set.texturePath.data(), loader.entry, key,
-                                 GetGnfTextureCount(banners));
+        const auto key = static_cast<uint32_t>(banners.data() - set.data);
+        RequestKeyedTextureLoads(&bank->groups[0], set.texturePath.data(), loader.entry, key, GetGnfTextureCount(banners));
     }
     loader.step = &WaitTextures;
 }
@@ -290,8 +297,9 @@ void StartDemoLoad(DemoLoader& loader, int n) {
         Finish(loader, 2);
         return;
     }
-    LoadBattleArchive(loader.set, data, textures, n, 0);
-    loader.step = &WaitSet;
+    LoadBattleArchive(loader.set, data, textures, -1, 0);  // the paths only
+    loader.step = &LoadSet;
+    LoadSet(loader);
 }
 
 int32_t RunDemoStep(DemoLoader& loader) {

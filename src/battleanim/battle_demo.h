@@ -23,7 +23,7 @@ struct DemoLoader {
     uint8_t* playbackState = nullptr;  // the state byte the loader drives AdvancePlayback with
 };
 
-// Starts the demo battles of entry `n` (0..2) of the game's language.
+// Starts the demo battles of entry `n` (0..2) of the game's language: the entry is loaded at once.
 void StartDemoLoad(DemoLoader& loader, int n);
 // One frame of the demo loader; its status.
 int32_t RunDemoStep(DemoLoader& loader);
