@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "battleanim/battle_quotes.h"
 #include "battleanim/battle_sound.h"
 #include "battleanim/anim_resources.h"
 #include "battleanim/battle_playback.h"
@@ -736,19 +737,25 @@ bool RunLayerFrame(AnmLayer& layer, AnimFrameContext& context) {
             if (layer.parent != nullptr) layer.node = layer.parent->node;
             layer.values.textureSet = object.textureSet;
             return false;
-        case kKindQuote:
+        case kKindQuote: {
+            // The quotes of the scene of the layer's block: p1 0 plays line p2 of role 1, p1 1 role 3's lines from
+            // the first; bit 7 of p1 holds the animation until the block's voices have ended.
+            ObjWorld* world = GetBattleWorld();
+            const int32_t block = layer.identity[2];
             for (int i = 0; i < count; ++i) {
                 const uint8_t* e = events[static_cast<std::size_t>(i)];
                 if (e[0] != 9) return true;
+                if (world != nullptr && (e[2] & 0x7F) == 0) StartQuote(world->scene.quotes, 1, e[3], block);
+                else if (world != nullptr && (e[2] & 0x7F) == 1) StartQuote(world->scene.quotes, 3, 0xFF, block);
                 if ((e[2] & 0x80) != 0) layer.waitCount = 1;
             }
             if (layer.waitCount != 0) {
-                const ObjWorld* world = GetBattleWorld();
                 const bool fast = world != nullptr && world->flags != nullptr && IsFastForwardActive(*world->flags);
-                if (fast || AllVoicesIdle()) layer.waitCount = 0;
+                if (fast || !IsVoiceActive(block)) layer.waitCount = 0;
                 else context.step = 0;
             }
             return false;
+        }
         case kKindBlur: {
             if (count > 0) return true;
             LibGpu::Bokashi& blur = sprites.blur;
