@@ -415,6 +415,7 @@ void ObjScene::PrepareAct() {
     system.actList.Advance();
     BtlAct* act = system.actList.current;
     ResetTargetRecords();
+    GetPortraitList().count = 0;
     targetCount = act != nullptr ? static_cast<uint8_t>(std::min(act->targetCount, 2)) : 0;
     world.sceneCount = act != nullptr ? act->sceneCount : 0;
     if (act == nullptr) return;
@@ -698,7 +699,7 @@ void ObjScene::ResetQuoteState() {
     ClearQuoteDisplay(GetQuoteWindowState());
 }
 
-void ObjScene::BeginCaptions() { ResetQuoteState(); }
+void ObjScene::BeginCaptions() { ClearQuoteDisplay(GetQuoteWindowState()); }
 
 namespace {
 

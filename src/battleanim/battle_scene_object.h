@@ -105,7 +105,7 @@ public:
     void AdvanceQuoteState();
     // The act's quotes: the context of its leader and first target, then a pick for each speaker.
     void ChooseQuotes();
-    // The quote displays and the quote window emptied for the act.
+    // The quote window emptied for the act (the act's picks stay for its lines).
     void BeginCaptions();
     // No quote shown and none to continue.
     void ResetQuoteState();

@@ -608,6 +608,7 @@ constexpr std::array<WorldStep, kWorldSteps> BuildTable() {
     table[11] = &PrepareScene;
     table[12] = [](ObjWorld& world, uint8_t*) {
         world.scene.ChooseQuotes();
+        GetPortraitList().RequestAll();
         world.scene.BeginCaptions();
         world.steps.Advance();
     };
