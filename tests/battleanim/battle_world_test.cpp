@@ -10,6 +10,8 @@
 #include "app/files/file_loader.h"
 #include "app/input/input_manager.h"
 #include "base/memory.h"
+#include "battleanim/anim_layer_object.h"
+#include "battleanim/anim_resources.h"
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_demo.h"
 #include "battleanim/battle_playback.h"
@@ -21,6 +23,7 @@
 #include "battleanim/sprite_layer.h"
 #include "battleanim/texture_banks.h"
 #include "battleanim/demo_battle_fixture.h"
+#include "contentkit/anim_package_writer.h"
 
 namespace {
 
@@ -194,6 +197,42 @@ TEST_F(BattleWorldTest, TheWindowLoadsItsTextsAndThePanelsShowTheAttackersAndThe
     }
     EXPECT_NE(attacker.gauges[1].state, 0);
     EXPECT_FLOAT_EQ(world.window.slide, 0.0f);
+}
+
+TEST_F(BattleWorldTest, RootEventsHideAndShowTheFacePanelAndSlideTheSidePanels) {
+    Telmar::ObjWorld& world = StartBattle();
+    while (!world.window.IsStarted() && Frame() == 0) {
+    }
+    ASSERT_TRUE(world.window.IsStarted());
+    // A clip whose root keys carry, one frame apart: 21, 22, 17 and 18.
+    contentkit::AnimSetLayout layout = contentkit::MinimalAnimSet(8);
+    contentkit::AnimTrackLayout& root = layout.clips[0].layers[0];
+    root.keys[0].events = {contentkit::AnimEventLayout{21, 0, 0, {}}};
+    for (uint16_t frame = 1; frame <= 3; ++frame) {
+        const uint8_t opcode = frame == 1 ? 22 : frame == 2 ? 17 : 18;
+        root.keys.push_back(contentkit::AnimKeyLayout{frame, {}, {}, {contentkit::AnimEventLayout{opcode, 0, 0, {}}}});
+    }
+    const std::vector<uint8_t> set = contentkit::WriteAnimSet(layout);
+    AnimResourceTable& table = GetSpriteLayer().resources;
+    const uint8_t entry = RegisterAnimResource(table, set, 3);
+    ASSERT_NE(entry, kNoAnimResource);
+    MapAnimResource(table, kResourceBarrier, 2, entry);
+    Telmar::AnmLayer owner;
+    Telmar::StartLayerAnimation(owner, {0, 0, kResourceBarrier, 2, 0, 0, 1, 0}, &world, 0);
+    ASSERT_NE(owner.child, nullptr);
+
+    std::vector<bool> shown;
+    std::vector<int> speeds;
+    for (int frame = 0; frame < 4; ++frame) {
+        owner.child->Update();
+        shown.push_back(world.window.facePanel.Shown());
+        speeds.push_back(world.scene.panels[1].slideSpeed);
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(speeds, (std::vector<int>{0, 0, 8, -8}));
+    Telmar::EndLayerAnimation(owner);
+    world.scene.ResetFaceCounters();
+    EXPECT_EQ(world.scene.panels[0].slideSpeed, 0);
 }
 
 TEST_F(BattleWorldTest, PlaybackBeginGivesUnitsWeaponsAndSidesTheirAttributeSets) {
