@@ -360,6 +360,7 @@ void CaptionSet::WriteLabels(int group) const {
         label->cellWidth = CaptionLabelWidth(instance.sequencer.state);
         label->cellHeight = g_text.captionCell.height;
         label->text = instance.text;
+        label->colour = kCaptionStyleColours[instance.style < kCaptionStyleColours.size() ? instance.style : 0];
     }
 }
 

@@ -97,6 +97,7 @@ struct CaptionLabel {
     int32_t cellWidth = 0;
     int32_t cellHeight = 0;
     const char* text = nullptr;  // null none; set back at every frame begin
+    std::array<uint8_t, 4> colour{255, 255, 255, 255};  // the caption style's; the label still draws white
 };
 
 inline constexpr int kCaptionLabels = 4;
@@ -162,6 +163,10 @@ struct CaptionSequencer {
 };
 
 inline constexpr std::array<uint8_t, 7> kCaptionInstanceFrames{0, 3, 1, 1, 51, 1, 1};
+// The first colour (R, G, B, A) of caption styles 0, 1 and 2.
+inline constexpr std::array<std::array<uint8_t, 4>, 3> kCaptionStyleColours{{
+    {0, 255, 127, 255}, {255, 0, 31, 255}, {255, 231, 0, 255},
+}};
 inline constexpr std::array<uint8_t, 6> kCaptionMasterFrames{0, 1, 1, 1, 1, 60};
 
 struct CaptionInstance {

@@ -255,6 +255,7 @@ TEST(CaptionSetTest, ThreeCaptionsStartOnConsecutiveFramesAndEachShows58Frames) 
         EXPECT_EQ(widths[static_cast<size_t>(i)], expected) << i;
     }
     const CaptionLabel* label = GetCaptionLabel(0, 1);
+    EXPECT_EQ(label->colour, (std::array<uint8_t, 4>{255, 0, 31, 255}));  // style 1's, kept with the label
     EXPECT_EQ(label->x, 1080);
     EXPECT_EQ(label->y, 164);
     EXPECT_EQ(label->cellHeight, 24);
