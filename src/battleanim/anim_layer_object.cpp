@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/sound/sound_manager.h"
+#include "battleanim/battle_quotes.h"
+#include "battleanim/battle_sound.h"
 #include "battleanim/anim_resources.h"
 #include "battleanim/battle_playback.h"
 #include "battleanim/battle_pools.h"
@@ -31,6 +32,14 @@ constexpr uint8_t kKindUnitShadow = 130;
 constexpr uint8_t kKindSizedShadow = 131;
 constexpr uint8_t kKindStage = 132;
 constexpr uint8_t kKindQuote = 133;
+// Root events of the scene and the battle window.
+constexpr uint8_t kRootCutIn = 5;
+constexpr uint8_t kRootTargetGauges = 6;
+constexpr uint8_t kRootPanelsOut = 17;
+constexpr uint8_t kRootPanelsIn = 18;
+constexpr uint8_t kRootHideFace = 21;
+constexpr uint8_t kRootShowFace = 22;
+constexpr int kCutInKind = 7;
 constexpr uint8_t kKindBlur = 134;
 constexpr uint8_t kKindMovie = 135;
 
@@ -83,7 +92,7 @@ AnimStartRequest EventRequest(const uint8_t* event) {
 
 void PlayCue(int sheet, int cue, int pitchIndex) {
     if (pitchIndex < 0 || pitchIndex >= static_cast<int>(kSoundCuePitches.size())) return;
-    GetSoundManager().QueueSeBatch(true, sheet, cue, kSoundCuePitches[static_cast<std::size_t>(pitchIndex)]);
+    PlayBattleCue(sheet, cue, kSoundCuePitches[static_cast<std::size_t>(pitchIndex)]);
 }
 
 // The node a drawn layer is composed under: the battle stage's attach node its values name (flags & 0x0F) when the
@@ -635,14 +644,35 @@ void ReleaseClipLayers(ObjAnm& object) {
     object.layerCount = 0;
 }
 
+namespace {
+
+// The root events that reach the scene and the window: the cut-in, the target gauges and captions, the side
+// panels' slide and the face panel.
+void RunRootEvent(uint8_t opcode) {
+    ObjWorld* world = GetBattleWorld();
+    if (world == nullptr) return;
+    switch (opcode) {
+    case kRootCutIn:
+        if (world->scene.StartCutIn(kCutInKind)) world->window.HideFacePanelForCutIn();
+        break;
+    case kRootTargetGauges: world->scene.StartTargetGauges(); break;
+    case kRootPanelsOut: world->scene.FaceFadeIn(); break;
+    case kRootPanelsIn: world->scene.FaceFadeOut(); break;
+    case kRootHideFace: world->window.HideFacePanel(); break;
+    case kRootShowFace: world->window.ShowFacePanel(); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
 void RunRootLayerFrame(AnmLayer& root, AnimFrameContext& context, const TransformNode* parentTransform) {
     EventList events{};
     const int count = ReachKey(root, context.object->time, events);
     for (int i = 0; i < count; ++i) {
         const uint8_t* e = events[static_cast<std::size_t>(i)];
-        // Opcodes 5, 6, 17, 18, 21 and 22 ask the scene and the window for their overlays, gauges and faces, which
-        // have no players yet.
         if (e[0] == 4 && root.parent != nullptr && root.parent->waitCount > 0) --root.parent->waitCount;
+        RunRootEvent(e[0]);
     }
     InterpolateBattleKeys(root.player, context.object->time, root.values);
     NodeFromValues(root.node, root.values);
@@ -707,19 +737,25 @@ bool RunLayerFrame(AnmLayer& layer, AnimFrameContext& context) {
             if (layer.parent != nullptr) layer.node = layer.parent->node;
             layer.values.textureSet = object.textureSet;
             return false;
-        case kKindQuote:
+        case kKindQuote: {
+            // The quotes of the scene of the layer's block: p1 0 plays line p2 of role 1, p1 1 role 3's lines from
+            // the first; bit 7 of p1 holds the animation until the block's voices have ended.
+            ObjWorld* world = GetBattleWorld();
+            const int32_t block = layer.identity[2];
             for (int i = 0; i < count; ++i) {
                 const uint8_t* e = events[static_cast<std::size_t>(i)];
                 if (e[0] != 9) return true;
+                if (world != nullptr && (e[2] & 0x7F) == 0) StartQuote(world->scene.quotes, 1, e[3], block);
+                else if (world != nullptr && (e[2] & 0x7F) == 1) StartQuote(world->scene.quotes, 3, 0xFF, block);
                 if ((e[2] & 0x80) != 0) layer.waitCount = 1;
             }
             if (layer.waitCount != 0) {
-                const ObjWorld* world = GetBattleWorld();
                 const bool fast = world != nullptr && world->flags != nullptr && IsFastForwardActive(*world->flags);
-                if (fast || AllVoicesIdle()) layer.waitCount = 0;
+                if (fast || !IsVoiceActive(block)) layer.waitCount = 0;
                 else context.step = 0;
             }
             return false;
+        }
         case kKindBlur: {
             if (count > 0) return true;
             LibGpu::Bokashi& blur = sprites.blur;
@@ -778,11 +814,14 @@ void StartLayerAnimation(AnmLayer& layer, const AnimStartRequest& request, void*
     layer.waitCount = request[5];
 }
 
+void EndLayerAnimation(AnmLayer& layer) {
+    if (layer.child == nullptr) return;
+    layer.child->End();
+    layer.child = nullptr;
+}
+
 void StartChildAnimation(AnmLayer& layer, const AnimStartRequest& request) {
-    if (layer.child != nullptr) {
-        layer.child->End();
-        layer.child = nullptr;
-    }
+    EndLayerAnimation(layer);
     StartLayerAnimation(layer, request, nullptr, 0);
 }
 

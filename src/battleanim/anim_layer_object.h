@@ -67,6 +67,8 @@ using AnimStartRequest = std::array<uint8_t, 8>;
 // Starts an animation under `layer` (a free object from the pool; none free: nothing). When it finds its resource
 // the layer's child becomes the object and its wait count the request's, otherwise its wait count becomes 0.
 void StartLayerAnimation(AnmLayer& layer, const AnimStartRequest& request, void* startData, uint8_t skipFrames);
+// Ends the layer's animation, if any, and forgets it.
+void EndLayerAnimation(AnmLayer& layer);
 // The same for a start event: the layer's current child is ended first; no skip frames, no start data.
 void StartChildAnimation(AnmLayer& layer, const AnimStartRequest& request);
 void AttachClip(ObjAnm& object, AnmLayer* owner, const TransformNode* parentTransform);

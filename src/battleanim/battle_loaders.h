@@ -66,16 +66,3 @@ void LoadBattleFile(BattleArchiveLoader& loader, const char* path, int32_t entry
 uint8_t PackageHeaderByte(const BattleArchiveLoader& loader, std::size_t n);
 // Releases the loader's file request and forgets what it loaded.
 void ResetLoader(BattleArchiveLoader& loader);
-
-// The loader of the title's demo battles: plays the demo records of one entry of the language's demo archive.
-struct DemoLoader {
-    int32_t status = 0;  // 0 running, 1 cancelled, 2 finished
-    int8_t demoIndex = -1;
-    int32_t entry = -1;  // -1 after release
-    uint8_t* playbackState = nullptr;  // the state byte the loader drives AdvancePlayback with
-};
-
-// Starts the demo battles of entry `n` (0..2).
-void StartDemoLoad(DemoLoader& loader, int n);
-// One frame of the demo loader; its status.
-int32_t RunDemoStep(DemoLoader& loader);

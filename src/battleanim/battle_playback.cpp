@@ -12,7 +12,7 @@
 #include "base/memory.h"
 #include "base/standin_calls.h"
 #include "battleanim/battle_animation.h"
-#include "battleanim/battle_loaders.h"
+#include "battleanim/battle_demo.h"
 #include "battleanim/battle_pool_services.h"
 #include "battleanim/battle_pools.h"
 #include "battleanim/battle_screen_text.h"
@@ -100,6 +100,7 @@ void BeginPlayback(uint8_t& state, BattlePlaybackInput& input) {
     ResetSystemForPlayback(system);
     GetSpriteLayer().ResetAnimResources();
     g_world->SetUp(input, system);
+    SetBattleLanguageCells(static_cast<int>(input.language));
     ResolvePlaybackInput(input);
     g_world->Start(nullptr);
     SetOverlayTextsEnabled(true);

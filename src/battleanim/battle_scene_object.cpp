@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battleanim/anim_resources.h"
 #include "battleanim/anim_layer_object.h"
 #include "battleanim/battle_archives.h"
 #include "battleanim/battle_pools.h"
@@ -15,12 +16,15 @@ namespace {
 
 constexpr uint8_t kCutInResourceKind = 7;
 constexpr uint8_t kWeaponResourceKind = 2;
-constexpr uint8_t kCommonResourceKind = 11;
 constexpr uint8_t kDamageFigureSequence = 2;
-constexpr int16_t kDigitCellWidth = 80;
-constexpr int16_t kDigitCellHeight = 112;
-constexpr int16_t kDigitHalfWidth = 40;
-constexpr int32_t kDamageTextureBase = 12;
+constexpr uint8_t kPanelAnimationBase = 4;
+constexpr int8_t kPanelSlideSpeed = 8;
+// Caption styles and the plate byte of a name caption.
+constexpr uint8_t kStyleShield = 0;
+constexpr uint8_t kStyleBarrier = 1;
+constexpr uint8_t kStyleGuard = 2;
+// Screen pixels per design unit of the 1280 x 720 text pass.
+constexpr int32_t kPixelsPerUnit = 2;
 
 using SceneStep = void (*)(ObjScene& scene, uint8_t* argument);
 
@@ -34,13 +38,6 @@ const BattleActorEntry* LeaderEntry() {
 bool HasSecondaryTargets() {
     const BtlAct* act = CurrentAct();
     return act != nullptr && act->secondaryTargetCount > 0;
-}
-
-void EndLayerAnimation(AnmLayer& layer) {
-    if (layer.child != nullptr) {
-        layer.child->End();
-        layer.child = nullptr;
-    }
 }
 
 // Every cast robot of this scene in either team (or only `team` when it is 0 or 1).
@@ -107,11 +104,17 @@ void StartUnitAnimation(ObjScene& scene) {
     StartLayerAnimation(scene.unitLayer, request, &scene, 0);
 }
 
-// The opening quote and the speaker's portrait belong to the quote state and the window.
-void OpeningQuote(ObjScene& scene, uint8_t*) { scene.steps.Advance(); }
+// The leader's opening quote (role 0, continuing) tagged with the scene; the window follows the speaker.
+void OpeningQuote(ObjScene& scene, uint8_t*) {
+    if (!Flags().IsSet(kFlagSkipAct)) {
+        StartQuote(scene.quotes, 0, 0x80, scene.sceneIndex);
+        static_cast<ObjWorld*>(scene.data)->window.facePanel.portraitState = PortraitState::Speaker;
+    }
+    scene.steps.Advance();
+}
 
 void WaitSceneVoice(ObjScene& scene, uint8_t*) {
-    if (AllVoicesIdle()) {
+    if (!IsVoiceActive(scene.sceneIndex)) {
         scene.steps.Advance();
         return;
     }
@@ -121,12 +124,40 @@ void WaitSceneVoice(ObjScene& scene, uint8_t*) {
     }
 }
 
-// The battle quotes are loaded for the quote state, which takes its requests elsewhere: the step has nothing to
-// bind them to yet and moves on.
-void LoadQuotes(ObjScene& scene, uint8_t*) { scene.steps.Advance(); }
+// {who, slot}: the quote record of the leader (who 0) or of the first target (who 1) into its team's quote loader,
+// unless the team holds it already; then bound to the quote slot. A unit without a quote set binds none.
+void LoadQuotes(ObjScene& scene, uint8_t* argument) {
+    const int who = argument != nullptr ? argument[0] & 1 : 0;
+    const int slot = argument != nullptr ? argument[1] & 1 : 0;
+    const BtlAct* act = CurrentAct();
+    const BattleUnitEntry* unit = nullptr;
+    if (act != nullptr && act->action != nullptr) {
+        if (who == 0 && LeaderEntry() != nullptr) unit = LeaderEntry()->unit;
+        else if (who == 1 && act->targetCount > 0) unit = act->action->targets[0].unit;
+    }
+    const QuoteSet*& bound = scene.quotes.sets[static_cast<size_t>(who)][static_cast<size_t>(slot)];
+    if (unit == nullptr || unit->quoteSet < 0) {
+        bound = nullptr;
+        scene.steps.Advance();
+        return;
+    }
+    const int team = ((act->side & 1) ^ who) & 1;
+    TeamQuotes& loader = static_cast<ObjWorld*>(scene.data)->teams[static_cast<size_t>(team)].quotes;
+    if (scene.loadStarted == 0) {
+        StartTeamQuoteLoad(loader, unit->quoteSet);
+        scene.loadStarted = 1;
+        Flags().Set(kFlagLoading, true);
+    }
+    if (PollTeamQuoteLoad(loader)) return;
+    scene.loadStarted = 0;
+    Flags().Set(kFlagLoading, false);
+    bound = &loader.quotes;
+    scene.steps.Advance();
+}
 
 void EndExchange(ObjScene& scene, uint8_t*) {
     ReleaseAnimatedRobots(scene, *static_cast<ObjWorld*>(scene.data));
+    scene.panels[GetBtlSystem().attackerSide & 1u].StartGauge(1);
     scene.steps.Advance();
 }
 
@@ -163,11 +194,16 @@ void EndUnitAndCutIn(ObjScene& scene, uint8_t*) {
     scene.steps.Advance();
 }
 
+void EndCaptions(ObjScene& scene) {
+    for (SceneTargetRecord& record : scene.targets) record.captions.Release();
+}
+
 void ReleaseAct(ObjScene& scene, uint8_t*) {
     ResetLoader(scene.weaponLoader);
     ResetLoader(scene.cutInLoader);
     scene.cutInLoaded = 0;
     EndUnitAndCutInLayers(scene);
+    EndCaptions(scene);
     scene.steps.Advance();
 }
 
@@ -182,6 +218,17 @@ constexpr std::array<SceneStep, kSceneSteps> kSceneStepTable{
     &Nothing,        &AdvanceAtOnce,  &EndExchange,   &MoveDefenders,    &WaitDefenders};
 
 int32_t UnitNumber(const BattleUnitEntry* unit) { return unit != nullptr ? unit->unitIndex : -1; }
+
+// The panel shows the unit's HP and EN going from their values before the act to those after it.
+void ShowOnPanel(UnitPanel& panel, const BattleUnitEntry* unit, const UnitValueChange& change) {
+    panel.unit = unit;
+    panel.gauges[0].maximum = unit != nullptr ? unit->maxHp : 0;
+    panel.gauges[0].start = change.hpBefore;
+    panel.gauges[0].end = change.hpAfter;
+    panel.gauges[1].maximum = unit != nullptr ? unit->maxEn : 0;
+    panel.gauges[1].start = change.enBefore;
+    panel.gauges[1].end = change.enAfter;
+}
 
 // One participant of the act to cast: its unit, team, participant index and whether it is shown.
 struct Participant {
@@ -257,19 +304,18 @@ void SetUpDamageFigure(SceneTargetRecord& record, int32_t damage, int32_t displa
     record.damage = std::clamp(damage, 0, kMaxShownDamage);
     record.displayKind = displayKind;
     EndLayerAnimation(record.figureLayer);
-    std::array<int16_t, kDamageDigits> digits{};
-    int n = 0;
-    for (int32_t v = record.damage; v > 0 && n < kDamageDigits; v /= 10) digits[static_cast<size_t>(n++)] = static_cast<int16_t>(v % 10);
-    record.digitCount = static_cast<uint8_t>(n);
-    for (int i = 0; i < n; ++i) {
+    record.figure.Start(record.damage, displayKind);
+    record.figure.popState = 0;
+    // A damage of 0 shows no digits.
+    if (record.damage == 0) record.figure.digitCount = 0;
+    record.digitCount = record.figure.digitCount;
+    for (int i = 0; i < record.digitCount; ++i) {
+        const SpriteDamage& sprite = record.figure.digits[static_cast<size_t>(i)];
         DamageDigit& digit = record.digits[static_cast<size_t>(i)];
-        const int16_t d = digits[static_cast<size_t>(i)];
-        digit.cell = {static_cast<int16_t>(d * kDigitCellWidth), static_cast<int16_t>(d * kDigitCellWidth + kDigitCellWidth), 0,
-                      kDigitCellHeight};
-        const int right = n * kDigitHalfWidth;
-        digit.quad = {static_cast<int16_t>(right - (i + 1) * kDigitCellWidth), static_cast<int16_t>(right - i * kDigitCellWidth),
-                      static_cast<int16_t>(-kDigitCellHeight), 0};
-        digit.texture = static_cast<int16_t>(displayKind + kDamageTextureBase);
+        digit.cell = {static_cast<int16_t>(sprite.rectA[0]), static_cast<int16_t>(sprite.rectA[2]),
+                      static_cast<int16_t>(sprite.rectA[1]), static_cast<int16_t>(sprite.rectA[3])};
+        digit.quad = {sprite.rectB[0], sprite.rectB[2], sprite.rectB[1], sprite.rectB[3]};
+        digit.texture = sprite.bytes4[3];
     }
 }
 
@@ -298,6 +344,7 @@ void ObjScene::SetUp(int index) {
     unitLayer.identity[2] = static_cast<uint8_t>(index);
     cutInLayer.identity[2] = static_cast<uint8_t>(index);
     data = nullptr;
+    for (int side = 0; side < 2; ++side) panels[static_cast<size_t>(side)].Setup(side);
     ResetTargetRecords();
 }
 
@@ -331,6 +378,8 @@ void ObjScene::End() {
     ResetLoader(cutInLoader);
     cutInLoaded = 0;
     EndLayers();
+    EndCaptions(*this);
+    for (UnitPanel& panel : panels) panel.ReleaseAnimation();
     data = nullptr;
 }
 
@@ -341,6 +390,7 @@ void ObjScene::ResetTargetRecords() {
         record.digitCount = 0;
         record.panelSide = -1;
         EndLayerAnimation(record.figureLayer);
+        record.captions.ResetForSide(GetBtlSystem().defenderSide != 0);
     }
 }
 
@@ -365,6 +415,7 @@ void ObjScene::PrepareAct() {
     system.actList.Advance();
     BtlAct* act = system.actList.current;
     ResetTargetRecords();
+    GetPortraitList().count = 0;
     targetCount = act != nullptr ? static_cast<uint8_t>(std::min(act->targetCount, 2)) : 0;
     world.sceneCount = act != nullptr ? act->sceneCount : 0;
     if (act == nullptr) return;
@@ -448,6 +499,18 @@ void ObjScene::QueuePreparation() {
     // never has to be reached through a missing link.
     const int8_t defender = act != nullptr ? static_cast<int8_t>((act->side ^ 1) & 1) : 1;
     for (int i = 0; i < targetCount; ++i) targets[static_cast<size_t>(i)].panelSide = defender;
+    if (act == nullptr || act->action == nullptr) return;
+    const int attacker = defender ^ 1;
+    for (int team = 0; team < 2; ++team) {
+        UnitPanel& panel = panels[static_cast<size_t>(team)];
+        if (panel.plate.child == nullptr) panel.StartAnimation(this, static_cast<uint8_t>(kPanelAnimationBase + team));
+    }
+    if (leader != nullptr)
+        ShowOnPanel(panels[static_cast<size_t>(attacker)], leader->unit, act->actors[static_cast<size_t>(act->leaderIndex)]);
+    if (act->secondaryTargetCount > 0)
+        ShowOnPanel(panels[static_cast<size_t>(defender)], act->action->secondary.units[0], act->secondaryTargets[0]);
+    else if (act->targetCount > 0)
+        ShowOnPanel(panels[static_cast<size_t>(defender)], act->action->targets[0].unit, act->targets[0]);
 }
 
 void ObjScene::QueueActProgram() {
@@ -489,13 +552,34 @@ void ObjScene::QueueReaction() {
                                                    backgroundVariant != 0, GetBtlSystem().backgroundCode));
     for (int i = 0; i < targetCount; ++i) {
         const BattleTargetResult& result = act->action->targets[static_cast<size_t>(i)];
-        SceneTargetRecord& record = targets[static_cast<size_t>(i)];
-        SetUpDamageFigure(record, result.damage, result.resultKind);
-        AnimStartRequest request{};
-        request[2] = kCommonResourceKind;
-        request[4] = kDamageFigureSequence;
-        StartLayerAnimation(record.figureLayer, request, this, 0);
+        PrepareTargetRecord(targets[static_cast<size_t>(i)], result, act->targets[static_cast<size_t>(i)]);
     }
+}
+
+void ObjScene::PrepareTargetRecord(SceneTargetRecord& record, const BattleTargetResult& result,
+                                   const UnitValueChange& change) {
+    const ObjWindow& window = World().window;
+    const bool defenderSide = GetBtlSystem().defenderSide != 0;
+    ClearCaptionBytes();
+    SetCaptionAnimationSide(defenderSide ? 1 : 0);
+    record.captions.ResetForSide(defenderSide);
+    if (result.barrierShown != 0)
+        record.captions.Add(this, window.GetBarrierName(static_cast<uint32_t>(result.barrierId)), kStyleBarrier, 0);
+    if (result.guardShown != 0)
+        record.captions.Add(this, window.GetGuardName(static_cast<uint32_t>(result.guardValue)), kStyleGuard, 0);
+    if (result.secondDefence != 0) record.captions.Add(this, window.GetSecondFormName(0), kStyleBarrier, 0);
+    (void)kStyleShield;
+
+    SetUpDamageFigure(record, result.damage, result.resultKind);
+    AnimStartRequest request{};
+    request[2] = kResourceCommon;
+    request[4] = kDamageFigureSequence;
+    StartLayerAnimation(record.figureLayer, request, this, 0);
+
+    if (record.panelSide < 0) return;
+    UnitPanel& panel = panels[static_cast<size_t>(record.panelSide)];
+    panel.StopGauges(true);
+    ShowOnPanel(panel, result.unit, change);
 }
 
 bool ObjScene::StartCutIn(int cutInKind) {
@@ -549,16 +633,162 @@ void ObjScene::QueueDrawables() {
         QueueStageBackground(stage);
         ForSceneRobots(World(), sceneIndex, -1, [](BtlRobotSlot& slot) { UpdateRobotFrame(slot.robot); });
     }
+    if (const BattlePlaybackInput* input = World().input; input != nullptr) {
+        if (FacesWithoutFinalSecond(*input))
+            for (UnitPanel& panel : panels) panel.Update(World().camera[0]);
+        for (SceneTargetRecord& record : targets) {
+            if (input->options[kOptDamageFigures] != 0) {
+                // The figure pops with counter B.
+                record.figure.popState = record.counterB.stage;
+                record.figure.frame = record.counterB.frame;
+                record.figure.Place(World().camera[0]);
+            }
+            if (input->options[kOptCaptions] != 0) record.captions.Update(World().camera[0]);
+        }
+    }
     if (BattleFrameAdvance() == 0) return;
+    for (UnitPanel& panel : panels) panel.StepGauges();
     for (SceneTargetRecord& record : targets) {
+        record.captions.Step();
         StepCounter(record.counterA, kCounterAStages);
         StepCounter(record.counterB, kCounterBStages);
     }
 }
 
-void ObjScene::PlaceFacesForCaptions() {}
+void ObjScene::PlaceFacesForCaptions() {
+    for (int side = 0; side < 2; ++side) {
+        const UnitPanel& panel = panels[static_cast<size_t>(side)];
+        const auto* unit = static_cast<const BattleUnitEntry*>(panel.unit);
+        UnitIconSlot* slot = GetUnitIconSlot(side, 0);
+        if (unit == nullptr || slot == nullptr || panel.countdown > 0 || panel.plate.child == nullptr) continue;
+        slot->x = (panel.GetX() + 320) * kPixelsPerUnit;
+        slot->y = (panel.GetY() + 180) * kPixelsPerUnit;
+        slot->unitId = unit->robotNumber;
+    }
+    if (World().input == nullptr || World().input->options[kOptCaptions] == 0) return;
+    for (const SceneTargetRecord& record : targets) record.captions.WriteLabels(0);
+}
 
-void ObjScene::AdvanceQuoteState() {}
+void ObjScene::ResetFaceCounters() {
+    for (UnitPanel& panel : panels) {
+        panel.slide = 0;
+        panel.slideSpeed = 0;
+    }
+}
+
+void ObjScene::FaceFadeIn() {
+    for (UnitPanel& panel : panels) panel.slideSpeed = kPanelSlideSpeed;
+}
+
+void ObjScene::FaceFadeOut() {
+    for (UnitPanel& panel : panels) panel.slideSpeed = -kPanelSlideSpeed;
+}
+
+void ObjScene::StartTargetGauges() {
+    for (int i = 0; i < targetCount; ++i) {
+        SceneTargetRecord& record = targets[static_cast<size_t>(i)];
+        if (record.panelSide >= 0) panels[static_cast<size_t>(record.panelSide)].StartGauge(1);
+        record.captions.Start();
+    }
+}
+
+void ObjScene::AdvanceQuoteState() { UpdateQuotes(quotes, sceneIndex); }
+
+void ObjScene::ResetQuoteState() {
+    for (QuoteDisplay& display : quotes.displays) display = QuoteDisplay{};
+    ClearQuoteDisplay(GetQuoteWindowState());
+}
+
+void ObjScene::BeginCaptions() { ClearQuoteDisplay(GetQuoteWindowState()); }
+
+namespace {
+
+// One request of the quote plan: the candidates of quote group `kind` for the speaker's role, and a pick when
+// there are any; true when one was found.
+bool RequestQuote(QuoteContext& context, int kind, int speaker, int extra = -1) {
+    QuoteRequest request;
+    request.role = speaker;
+    request.extraGroup = extra;
+    context.lists[static_cast<size_t>(speaker)] = QuoteCandidateList{};
+    if (CollectQuoteCandidates(context, request, kind)) return false;
+    PickQuote(context, speaker, 0, -1);
+    return true;
+}
+
+// Quote group of the first target's reaction; -1 none.
+int ReactionQuoteKind(QuoteContext& context, const BattleTargetResult& result) {
+    switch (result.resultKind) {
+    case kResultDamaged:
+        return result.hpState >= 0 && result.hpState <= 3 ? 8 + result.hpState : -1;
+    case kResultNoDamage:
+        if (result.secondDefence != 0) return 13;
+        if (result.barrierShown != 0 && RequestQuote(context, 16, 3)) return -1;
+        return 15;
+    case kResultEvaded:
+        if (result.guardShown != 0 && RequestQuote(context, 14, 3)) return -1;
+        return 13;
+    default: return 8;
+    }
+}
+
+}  // namespace
+
+void ObjScene::ChooseQuotes() {
+    ObjWorld& world = World();
+    FacePanel& face = world.window.facePanel;
+    if (face.portraitState != PortraitState::None) face.portraitState = PortraitState::Keep;
+    const BtlAct* act = CurrentAct();
+    const BattleActorEntry* leader = LeaderEntry();
+    if (act == nullptr || act->action == nullptr || leader == nullptr) return;
+
+    const PlaybackAction& action = *act->action;
+    const BattleUnitEntry* target = act->targetCount > 0 ? action.targets[0].unit : nullptr;
+    const int acting = act->side & 1;
+    quotes.input = world.input;
+    quotes.quoteTexts = &world.window.common.tables[kQuoteTexts];
+    for (int role = 0; role < kQuoteRoles; ++role) {
+        QuoteRoleUnits& units = quotes.roles[static_cast<size_t>(role)];
+        const bool own = role < 2;
+        units = QuoteRoleUnits{};
+        units.ownLeader = own ? leader->unit : target;
+        units.opponentLeader = own ? target : leader->unit;
+        if (own)
+            for (int i = 1; i < act->actorCount && i <= 3; ++i) units.supporters[static_cast<size_t>(i - 1)] = action.actors[static_cast<size_t>(i)].unit;
+        units.second = own ? nullptr : act->secondaryTargetCount > 0 ? action.secondary.units[0] : target;
+        const int side = own ? acting : acting ^ 1;
+        if (world.input != nullptr) {
+            units.ownTeam = &world.input->sides[static_cast<size_t>(side)].background;
+            units.opponentTeam = &world.input->sides[static_cast<size_t>(side ^ 1)].background;
+        }
+    }
+
+    switch (leader->actionCode) {
+    case 2:
+        if (!RequestQuote(quotes, 22, 0)) RequestQuote(quotes, 20, 0);
+        break;
+    case 3:
+        if (!RequestQuote(quotes, 21, 0)) RequestQuote(quotes, 20, 0);
+        break;
+    case 1: RequestQuote(quotes, 20, 0); break;
+    case 0: {
+        QuoteRequest classRequest;
+        classRequest.role = 1;
+        quotes.lists[1] = QuoteCandidateList{};
+        if (!CollectQuoteCandidates(quotes, classRequest, 32)) PickQuote(quotes, 1, 0, -1);
+        const int c = classRequest.groupFlags >> 5;
+        if (action.bannerCode == 2 || action.bannerCode == 3) RequestQuote(quotes, action.bannerCode, 0);
+        else if (c < 4) RequestQuote(quotes, c + 4, 0);
+        else if (action.bannerCode != 1 || !RequestQuote(quotes, 1, 0)) RequestQuote(quotes, 0, 0);
+        break;
+    }
+    default: break;
+    }
+    RequestQuote(quotes, 23, 2);
+    if (act->targetCount > 0) {
+        const int kind = ReactionQuoteKind(quotes, action.targets[0]);
+        if (kind >= 0) RequestQuote(quotes, kind, 3);
+    }
+}
 
 void ObjScene::StopDamageFigures() {
     for (SceneTargetRecord& record : targets) EndLayerAnimation(record.figureLayer);
@@ -574,8 +804,11 @@ bool ObjScene::RobotsIdle() const {
 }
 
 bool ObjScene::FacesBusy() const {
-    for (int i = 0; i < targetCount; ++i)
-        if (targets[static_cast<size_t>(i)].counterB.stage != 0) return true;
+    for (int i = 0; i < targetCount; ++i) {
+        const SceneTargetRecord& record = targets[static_cast<size_t>(i)];
+        if (record.counterB.stage != 0) return true;
+        if (record.panelSide >= 0 && panels[static_cast<size_t>(record.panelSide)].IsGaugeRunning()) return true;
+    }
     return false;
 }
 

@@ -8,11 +8,15 @@
 
 #include "battleanim/anim_layer.h"
 #include "battleanim/anim_object.h"
+#include "battleanim/battle_hud.h"
 #include "battleanim/battle_loaders.h"
+#include "battleanim/battle_quotes.h"
+#include "battleanim/battle_screen_text.h"
 #include "battleanim/step_queue.h"
 #include "battleanim/transform_node.h"
 
 struct BattleTargetResult;
+struct UnitValueChange;
 struct BtlAct;
 
 namespace Telmar {
@@ -63,10 +67,12 @@ struct SceneTargetRecord {
     StagedCounter counterA;
     StagedCounter counterB;
     AnmLayer figureLayer;
+    DamageFigure figure;
+    CaptionSet captions;
 };
 
-// Splits `damage` (kept within 0..999999) into its digits, least significant first, with their cells and centred
-// quads; a damage of 0 gives no digit.
+// Splits `damage` (kept within 0..999999) into the figure's digits, least significant first, with their cells and
+// centred quads; a damage of 0 gives no digit.
 void SetUpDamageFigure(SceneTargetRecord& record, int32_t damage, int32_t displayKind);
 
 class ObjScene : public LibObj::Object {
@@ -97,7 +103,19 @@ public:
     void PlaceFacesForCaptions();
     // One frame of the scene's quote state.
     void AdvanceQuoteState();
+    // The act's quotes: the context of its leader and first target, then a pick for each speaker.
+    void ChooseQuotes();
+    // The quote window emptied for the act (the act's picks stay for its lines).
+    void BeginCaptions();
+    // No quote shown and none to continue.
+    void ResetQuoteState();
     void StopDamageFigures();
+    // The side panels' slide: both in place and still; both sliding out (+8 a frame) or back in (-8).
+    void ResetFaceCounters();
+    void FaceFadeIn();
+    void FaceFadeOut();
+    // Each target record's panel starts its EN gauge and its captions start.
+    void StartTargetGauges();
     // True while no robot of this scene has an animation outside the idle state.
     bool RobotsIdle() const;
     // True while a target record's pop counter runs.
@@ -119,6 +137,8 @@ public:
     uint8_t cutInUnmirrored = 0;
     uint8_t bar00Offset = 0;
     uint8_t pci00Offset = 0;
+    std::array<UnitPanel, 2> panels{};  // panel i for side i
+    QuoteContext quotes;
     std::array<SceneTargetRecord, 2> targets{};
     uint8_t targetCount = 0;
     uint8_t variant = 0;
@@ -134,6 +154,7 @@ private:
     ObjWorld& World() const { return *static_cast<ObjWorld*>(data); }
     void EndLayers();
     void ResetTargetRecords();
+    void PrepareTargetRecord(SceneTargetRecord& record, const BattleTargetResult& result, const UnitValueChange& change);
 };
 
 // The scene's reaction variant for the first target's result: the sequence its unit layer plays.

@@ -35,7 +35,8 @@ inline constexpr int kUnitSecondList = 4;
 struct BattleUnitEntry {
     const void* robotData = nullptr;  // resolved at playback begin from the robot number
     uint32_t robotDataValue = 0;
-    AttributeSet attributes;
+    AttributeSet attributes;       // the robot's
+    AttributeSet pilotAttributes;  // the pilot's, read by the quote conditions
     // The weapon list and the second list, contiguous.
     std::array<BattleWeaponEntry, kUnitWeapons> weapons{};
     std::array<BattleWeaponEntry, kUnitSecondList> secondList{};
@@ -50,6 +51,7 @@ struct BattleUnitEntry {
     uint8_t secondListCount = 0;
     uint8_t unitIndex = 0;  // 0..9, its position
     int16_t pilotCutIn = -1;  // PCI00 entry before the weapon's offset; -1 none
+    int16_t quoteSet = -1;    // the pilot's DNAC5 quote set; -1 none
     RunningValues* running = nullptr;
 };
 
@@ -139,8 +141,14 @@ inline constexpr int kPlaybackActions = 6;
 
 // Indexes of the option block.
 enum PlaybackOption : int {
-    kOptFacesShown = 0,
+    kOptFacesShown = 0,     // the side panels
+    kOptCaptions = 1,       // the caption labels and the cut-in banner
+    kOptDamageFigures = 2,
+    kOptWindowAnimation = 3,
+    kOptSpeaker = 4,        // the speaker caption
+    kOptFacePanel = 5,
     kOptPresentationValue8 = 8,
+    kOptButtonIcons = 9,
     kOptActionCount = 16,
     kOptPlayerSide = 17,
     kOptTitle = 18,  // opening blur, title overlay, no input

@@ -10,7 +10,6 @@ namespace {
 constexpr uint8_t kBlurCommand = 1;
 constexpr int32_t kSelectTarget = 1;
 constexpr int32_t kDefaultTarget = 2;
-constexpr int kOffScreenTargets = 4;
 
 }  // namespace
 

@@ -8,6 +8,9 @@
 
 struct StageView;
 
+// The off-screen render targets a sprite can draw from or a target switch can select.
+inline constexpr int kOffScreenTargets = 4;
+
 namespace LibGpu {
 
 // The scrolling tile map behind the battle: the layers of the viewed side's background, each a grid of cells

@@ -23,7 +23,6 @@ constexpr uint8_t kBlendWholeQuadColour3 = 0x10;
 constexpr int kCompareGreaterOrEqual = 5;
 constexpr int kCompareAlways = 6;
 constexpr int kCullOffWithBias = 0;
-constexpr int kOffScreenTargets = 4;
 // The design space an off-screen source rectangle is given in.
 constexpr float kSourceWidth = 640.0f;
 constexpr float kSourceHeight = 360.0f;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battleanim/anim_layer_object.h"
+#include "battleanim/anim_resources.h"
 #include "battleanim/battle_attribute_tables.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/battle_world.h"
@@ -17,14 +18,11 @@ namespace Telmar {
 namespace {
 
 constexpr int kFaderCovered = 5;
-constexpr int32_t kBannerRowHeight = 48;
-constexpr uint8_t kCommonResourceKind = 11;
 constexpr uint8_t kOverlaySequence = 2;
 // Texture groups whose bound banks go when an act ends, in this order.
 constexpr std::array<int, 9> kActBankKinds{2, 3, 4, 5, 6, 10, 9, 7, 8};
 constexpr int kTargetParticipant = 2;  // participant index of target 0
 constexpr uint8_t kTeamTargetView = 1;
-constexpr int kOptCaptions = 1;  // the option byte that shows the caption labels
 
 BtlSystem& System(ObjWorld& world) { return *world.system; }
 const BtlAct* Act(ObjWorld& world) { return world.system->actList.current; }
@@ -93,7 +91,7 @@ void ReplaceModels(ObjWorld& world, uint8_t*) {
         int variant = -1;
         if (act->action->bannerFlag != 0) variant = 0;
         else if (act->action->bannerCode == 2 || act->action->bannerCode == 3) variant = act->action->bannerCode;
-        if (variant >= 0) world.sheetRowOffset = variant * kBannerRowHeight;
+        if (variant >= 0) world.window.StartCutInBanner(&world.window, variant);
     }
     Advance(world);
 }
@@ -115,8 +113,11 @@ void LoadRobot(ObjWorld& world, uint8_t* argument) {
     Advance(world);
 }
 
-// 5: the window comes in and starts under the camera root; the backgrounds start scrolling.
+// 5: the window loads the common archive, then comes in and starts under the camera root; the backgrounds start
+// scrolling.
 void LoadWindow(ObjWorld& world, uint8_t*) {
+    world.flags->Set(kFlagLoading, true);
+    if (!world.window.RunLoad(static_cast<int>(world.input->language))) return;
     world.window.Start(&world);
     world.window.parentNode = &world.camera[0];
     StartBackgroundScroll(*world.input);
@@ -183,7 +184,10 @@ void EndActing(ObjWorld& world, uint8_t*) {
     else if (!AllVoicesIdle()) return;
     if (world.scene.CurrentStep() != kSceneStepDone || world.scene.FacesBusy()) return;
     world.releaseDelay = 1;
-    if (Skipping(world)) MovieLayer::Stop();
+    if (Skipping(world)) {
+        world.window.skipCountdown = kSkipIconFrames;
+        MovieLayer::Stop();
+    }
     world.flags->Set(kFlagActRunning, false);
     if (IsFastForwardActive(*world.flags)) StopVoices();
     Advance(world);
@@ -194,9 +198,10 @@ void WaitVoices(ObjWorld& world, uint8_t*) {
     Advance(world);
 }
 
-// 20: the second banner row.
+// 20: the second banner.
 void SecondBanner(ObjWorld& world, uint8_t*) {
-    world.sheetRowOffset = kBannerRowHeight;
+    world.window.StartCutInBanner(&world.window, 1);
+    StartQuote(world.scene.quotes, 2, 0xFF, 0);
     Advance(world);
 }
 
@@ -294,7 +299,7 @@ void StartOverlay(ObjWorld& world, uint8_t*) {
         world.overlay.child = nullptr;
     }
     AnimStartRequest request{};
-    request[2] = kCommonResourceKind;
+    request[2] = kResourceCommon;
     request[4] = kOverlaySequence;
     request[5] = 1;
     StartLayerAnimation(world.overlay, request, &world, 0);
@@ -346,7 +351,9 @@ void NextAct(ObjWorld& world, uint8_t*) {
     world.fader = ScreenFader{};
     SetBattleFadeLevel(0.0f);
     TurnToDefenders(world);
+    world.window.ShowFacePanel();
     world.scene.BindToStage(0);
+    world.scene.ResetFaceCounters();
     world.releaseDelay = 0;
     world.steps.Reset();
     if (!HasSecondary(world)) System(world).resourceSide = static_cast<uint8_t>(DefendingSide(world));
@@ -359,8 +366,15 @@ void NextAct(ObjWorld& world, uint8_t*) {
 
 // 38 {scene}: the reaction phase ends once the voices are done and the scene stands at its end.
 void EndReaction(ObjWorld& world, uint8_t*) {
-    if (Skipping(world)) StopVoices();
-    else if (!AllVoicesIdle()) return;
+    if (Skipping(world)) {
+        StopVoices();
+        for (UnitPanel& panel : world.scene.panels) {
+            panel.FinishGauge(0);
+            panel.FinishGauge(1);
+        }
+    } else if (!AllVoicesIdle()) {
+        return;
+    }
     if (world.scene.CurrentStep() != kSceneStepDone) return;
     world.releaseDelay = 1;
     if (!Skipping(world) && world.scene.FacesBusy()) return;
@@ -371,6 +385,7 @@ void EndReaction(ObjWorld& world, uint8_t*) {
 
 void EndSkipping(ObjWorld& world) {
     if (!Skipping(world)) return;
+    world.window.skipCountdown = kSkipIconFrames;
     world.flags->Set(kFlagSkipAct, false);
     MovieLayer::Stop();
 }
@@ -421,6 +436,8 @@ void RequestEnd(ObjWorld& world, uint8_t*) { world.endRequested = 1; }
 
 // 43: every target of a multi-target action reacts in turn.
 void MultiTargetReaction(ObjWorld& world, uint8_t*) {
+    world.window.ShowFacePanel();
+    world.scene.ResetFaceCounters();
     TurnToDefenders(world);
     world.scene.ResetProgram(4);
     world.steps.Reset();
@@ -469,11 +486,11 @@ void SetUpEffectLoads(ObjWorld& world, const BtlAct& act) {
 void FillSoundRequest(ObjWorld& world, const BtlAct& act) {
     BattleSoundRequest& sound = world.sound;
     const BattleActorEntry& leader = act.action->actors[static_cast<size_t>(act.leaderIndex)];
-    sound.values[0] = leader.unit != nullptr ? leader.unit->robotNumber : -1;
-    sound.values[2] = leader.soundValue;
+    SetSoundValue(sound, 0, leader.unit != nullptr ? leader.unit->robotNumber : -1, false);
+    SetSoundValue(sound, 0, leader.soundValue, true);
     for (int i = 0; i < act.targetCount && i < kActionTargets; ++i) {
         const BattleTargetResult& result = act.action->targets[static_cast<size_t>(i)];
-        sound.targetValues[static_cast<size_t>(i)] = result.unit != nullptr ? result.unit->robotNumber : -1;
+        SetTargetSound(sound, result.unit != nullptr ? result.unit->robotNumber : -1, i);
         int16_t mark = 0;
         if (result.barrierShown != 0) {
             const BarrierRow* row = FindBarrierRow(result.barrierId);
@@ -483,8 +500,9 @@ void FillSoundRequest(ObjWorld& world, const BtlAct& act) {
         } else if (result.guardShown != 0) {
             mark = 1;
         }
-        sound.values[3] = mark;
+        SetSoundValue(sound, kSoundMarkValue, mark, false);
     }
+    sound.step = &PostSoundRequest;
 }
 
 }  // namespace
@@ -512,6 +530,8 @@ void ObjWorld::BuildActSteps() {
     releaseDelay = 0;
     MovieLayer::Reset();
     ResetSoundRequest(sound);
+    window.ShowFacePanel();
+    scene.ResetFaceCounters();
     steps.Reset();
 
     const int acting = act->side & 1;
@@ -586,12 +606,20 @@ constexpr std::array<WorldStep, kWorldSteps> BuildTable() {
     table[9] = &LoadExplosion;
     table[10] = &LoadBarrier;
     table[11] = &PrepareScene;
-    table[12] = [](ObjWorld& world, uint8_t*) { world.steps.Advance(); };
+    table[12] = [](ObjWorld& world, uint8_t*) {
+        world.scene.ChooseQuotes();
+        GetPortraitList().RequestAll();
+        world.scene.BeginCaptions();
+        world.steps.Advance();
+    };
     table[13] = &LoadBackground;
     table[14] = &QueueActProgram;
     table[15] = &EndActing;
     table[16] = &WaitVoices;
-    table[18] = [](ObjWorld& world, uint8_t*) { world.steps.Advance(); };
+    table[18] = [](ObjWorld& world, uint8_t*) {
+        world.scene.ResetQuoteState();
+        world.steps.Advance();
+    };
     table[20] = &SecondBanner;
     table[21] = &FadeOut;
     table[22] = &FadeIn;

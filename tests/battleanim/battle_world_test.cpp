@@ -10,8 +10,10 @@
 #include "app/files/file_loader.h"
 #include "app/input/input_manager.h"
 #include "base/memory.h"
+#include "battleanim/anim_layer_object.h"
+#include "battleanim/anim_resources.h"
 #include "battleanim/battle_animation.h"
-#include "battleanim/battle_loaders_standin.h"
+#include "battleanim/battle_demo.h"
 #include "battleanim/battle_playback.h"
 #include "battleanim/battle_screen_text.h"
 #include "battleanim/battle_system.h"
@@ -21,6 +23,7 @@
 #include "battleanim/sprite_layer.h"
 #include "battleanim/texture_banks.h"
 #include "battleanim/demo_battle_fixture.h"
+#include "contentkit/anim_package_writer.h"
 
 namespace {
 
@@ -68,7 +71,6 @@ protected:
     }
     static void Reset() {
         ReleaseBattleAnimation();
-        standin::ResetDemoLoaderStandIn();
         standin::HoldBattleMovie(false);
         GetInputManager().enabled = 1;
         GetInputManager().held = 0;
@@ -157,6 +159,80 @@ TEST_F(BattleWorldTest, AOneActionBattleOpensActsEndsAndReturnsOneFourFramesAfte
     EXPECT_EQ(GetTextureBankCount(), 0);
     EXPECT_EQ(CountRegisteredAllocations(), registered);
     EXPECT_FLOAT_EQ(GetBattleFadeLevel(), 0.0f);
+}
+
+TEST_F(BattleWorldTest, TheWindowLoadsItsTextsAndThePanelsShowTheAttackersAndTheTargetsValues) {
+    Telmar::ObjWorld& world = StartBattle(500);
+    const BtlActList& acts = GetBtlSystem().actList;
+    int frames = 0;
+    while (!(acts.current == &acts.acts[1] && world.scene.CurrentStep() == Telmar::kSceneStepPrepared) &&
+           frames < 2000) {
+        Frame();
+        ++frames;
+    }
+    ASSERT_LT(frames, 2000);
+    // The common archive of the game's language came in before the window started.
+    EXPECT_TRUE(world.window.IsStarted());
+    EXPECT_STREQ(world.window.GetSkillName(1), "Skill JP0 1");
+    EXPECT_STREQ(world.window.GetQuoteText(4), "");
+
+    // Side 0 attacks: its panel shows the leader's 3000 HP and EN 100 less the weapon's 30; side 1's panel the
+    // target's 2000 HP less 500 of 4000.
+    const Telmar::UnitPanel& attacker = world.scene.panels[0];
+    const Telmar::UnitPanel& defender = world.scene.panels[1];
+    EXPECT_EQ(attacker.gauges[0].maximum, 5000);
+    EXPECT_EQ(attacker.gauges[0].start, 3000);
+    EXPECT_EQ(attacker.gauges[1].start, 100);
+    EXPECT_EQ(attacker.gauges[1].end, 70);
+    EXPECT_EQ(defender.gauges[0].maximum, 4000);
+    EXPECT_EQ(defender.gauges[0].start, 2000);
+    EXPECT_EQ(defender.gauges[0].end, 1500);
+    EXPECT_NE(attacker.plate.child, nullptr);
+    EXPECT_EQ(world.scene.targets[0].panelSide, 1);
+
+    // By the reaction the attacker's EN gauge has started and the window rests in place.
+    while (world.steps.Current().step != 37 && frames < 2000) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_NE(attacker.gauges[1].state, 0);
+    EXPECT_FLOAT_EQ(world.window.slide, 0.0f);
+}
+
+TEST_F(BattleWorldTest, RootEventsHideAndShowTheFacePanelAndSlideTheSidePanels) {
+    Telmar::ObjWorld& world = StartBattle();
+    while (!world.window.IsStarted() && Frame() == 0) {
+    }
+    ASSERT_TRUE(world.window.IsStarted());
+    // A clip whose root keys carry, one frame apart: 21, 22, 17 and 18.
+    contentkit::AnimSetLayout layout = contentkit::MinimalAnimSet(8);
+    contentkit::AnimTrackLayout& root = layout.clips[0].layers[0];
+    root.keys[0].events = {contentkit::AnimEventLayout{21, 0, 0, {}}};
+    for (uint16_t frame = 1; frame <= 3; ++frame) {
+        const uint8_t opcode = frame == 1 ? 22 : frame == 2 ? 17 : 18;
+        root.keys.push_back(contentkit::AnimKeyLayout{frame, {}, {}, {contentkit::AnimEventLayout{opcode, 0, 0, {}}}});
+    }
+    const std::vector<uint8_t> set = contentkit::WriteAnimSet(layout);
+    AnimResourceTable& table = GetSpriteLayer().resources;
+    const uint8_t entry = RegisterAnimResource(table, set, 3);
+    ASSERT_NE(entry, kNoAnimResource);
+    MapAnimResource(table, kResourceBarrier, 2, entry);
+    Telmar::AnmLayer owner;
+    Telmar::StartLayerAnimation(owner, {0, 0, kResourceBarrier, 2, 0, 0, 1, 0}, &world, 0);
+    ASSERT_NE(owner.child, nullptr);
+
+    std::vector<bool> shown;
+    std::vector<int> speeds;
+    for (int frame = 0; frame < 4; ++frame) {
+        owner.child->Update();
+        shown.push_back(world.window.facePanel.Shown());
+        speeds.push_back(world.scene.panels[1].slideSpeed);
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(speeds, (std::vector<int>{0, 0, 8, -8}));
+    Telmar::EndLayerAnimation(owner);
+    world.scene.ResetFaceCounters();
+    EXPECT_EQ(world.scene.panels[0].slideSpeed, 0);
 }
 
 TEST_F(BattleWorldTest, PlaybackBeginGivesUnitsWeaponsAndSidesTheirAttributeSets) {
@@ -326,25 +402,69 @@ TEST_F(BattleWorldTest, FastForwardDoublesTheFrameRateOnlyWhileNoMovieRuns) {
     EXPECT_EQ(GetFrameTime(), kFrameTime30);
 }
 
-TEST_F(BattleWorldTest, DemoBattlesAndTheirResults) {
+std::vector<int32_t> g_demoBgms;
+int NoteDemoBgm(int32_t bgm) {
+    g_demoBgms.push_back(bgm);
+    return 0;
+}
+
+// Steps a demo run until it answers; `during` runs before each frame with the frame number.
+template <class During>
+int RunDemos(During during) {
+    for (int frame = 0; frame < 20000; ++frame) {
+        during(frame);
+        PumpFileLoadOnce();
+        const int result = StepDemoBattle();
+        if (result != 0) return result;
+    }
+    return -1;
+}
+
+TEST_F(BattleWorldTest, DemoBattlesPlayTheirSetAndEndByTheDemoStepOrTheStartButton) {
     // No demo above 2: nothing is created and the step answers 2 at once.
     StartDemoBattle(3);
     EXPECT_EQ(GetBattleWorld(), nullptr);
     EXPECT_EQ(StepDemoBattle(), 2);
-    EXPECT_EQ(standin::LastDemoBattle(), -1);
 
+    // Set 1's three demos (BGMs 3, 4 and 5) one after the other, then 2; the world and its blocks are released.
+    SetDemoBgmRequest(&NoteDemoBgm);
     const int registered = CountRegisteredAllocations();
-    standin::SetDemoBattleLength(2);
-    standin::SetDemoBattleResult(1);
+    g_demoBgms.clear();
     StartDemoBattle(1);
     EXPECT_NE(GetBattleWorld(), nullptr);
-    EXPECT_EQ(standin::LastDemoBattle(), 1);
-    EXPECT_EQ(StepDemoBattle(), 0);
-    EXPECT_EQ(StepDemoBattle(), 0);
-    EXPECT_EQ(StepDemoBattle(), 1);
+    std::vector<int> titleKinds;
+    EXPECT_EQ(RunDemos([&](int) {
+                  const BattlePlaybackInput* input = CurrentPlaybackInput();
+                  if (input != nullptr && GetBattleWorld()->input == input) titleKinds.push_back(input->options[kOptTitleKind]);
+              }),
+              2);
+    EXPECT_EQ(g_demoBgms, (std::vector<int32_t>{3, 4, 5}));
+    ASSERT_FALSE(titleKinds.empty());
+    EXPECT_EQ(titleKinds.front(), 1);
     EXPECT_EQ(GetBattleWorld(), nullptr);
     EXPECT_EQ(CountRegisteredAllocations(), registered);
     EXPECT_EQ(StepDemoBattle(), 2);  // no world any more
+
+    // A step of -1 on demo 0 ends the run once that demo is over.
+    g_demoBgms.clear();
+    StartDemoBattle(0);
+    EXPECT_EQ(RunDemos([](int) {
+                  if (GetBattleWorld()->input != nullptr) Flags().bytes[kFlagDemoStep] = 0xFF;
+              }),
+              2);
+    EXPECT_EQ(g_demoBgms, (std::vector<int32_t>{0}));
+
+    // Start pressed during a demo cancels the run: 1.
+    g_demoBgms.clear();
+    StartDemoBattle(2);
+    EXPECT_EQ(RunDemos([](int) {
+                  const bool playing = GetBattleWorld() != nullptr && GetBattleWorld()->input != nullptr;
+                  GetInputManager().triggered = playing ? uint64_t{1} << kActionStart : 0;
+              }),
+              1);
+    EXPECT_EQ(g_demoBgms, (std::vector<int32_t>{6}));
+    GetInputManager().triggered = 0;
+    SetDemoBgmRequest(nullptr);
 }
 
 TEST_F(BattleWorldTest, AReleaseDuringABattleFreesTheWorldAndTheBanks) {

@@ -20,6 +20,7 @@
 #include "app/movie/movie_playback.h"
 #include "app/flow/soft_reset.h"
 #include "app/sound/sound_manager.h"
+#include "app/sound/sound_tables.h"
 #include "app/store/steam_services.h"
 #include "app/boot/threads.h"
 #include "app/store/trophy_manager.h"
@@ -27,6 +28,8 @@
 #include "battle/battle_rules.h"
 #include "battleanim/battle_animation.h"
 #include "battleanim/battle_attribute_tables.h"
+#include "battleanim/battle_demo.h"
+#include "battleanim/battle_pictures.h"
 #include "data/game_manager.h"
 #include "data/scenario/scramble_key.h"
 #include "data/tag_lists.h"
@@ -38,6 +41,7 @@
 #include "graphics/core/graphics_context.h"
 #include "intermission/topmenu/im_resources.h"
 #include "intermission/seams/unit_skin_programs.h"
+#include "intermission/pictures/status_pictures.h"
 #include "map/map_resources.h"
 #include "music/bgm_requests.h"
 #include "music/bgm_table.h"
@@ -135,6 +139,16 @@ constexpr StartUpStep kStartUpSteps[] = {
      [] {
          LoadBattleDescriptorTables();
          ResetBattleAnimationBase();
+         SetBattleFacePictures(
+             [](int32_t id, int32_t parameter, uint32_t flags, float x, float y, float scale) {
+                 return DrawPicture(id, parameter, flags, x, y, 0.0f, scale, 1.0f, 1.0f);
+             },
+             [](int32_t id, int32_t variant, int32_t) { return PrefetchPicture(id, variant, pictureflag::kFace); });
+         // A demo waits for its BGM only while the sound manager's BGM commands are full.
+         SetDemoBgmRequest([](int32_t bgm) {
+             if (PlayBgmById(bgm, 0, 0) == 0) return 0;
+             return GetSoundManager().Ring(kSoundRingBgm).Count() < kSoundRingCapacity ? 0 : 1;
+         });
      }},
     {"InitImResources", [] { InitImResources(); }},
     {"BuildPlayerTagsForward", BuildPlayerTagsForward},

@@ -316,6 +316,41 @@ bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys,
 }
 
 // This run plays a traditional-Chinese variant: the first boot asks which one, and the answer is given by keys.
+// Left idle on the title, the game plays the demo battles of demo set 0 (states 72 to 74), all three of them, and
+// goes back to the boot logos (76, then 28); the desktop's quit request then ends it cleanly.
+TEST_F(EndToEndTest, TheTitleLeftIdlePlaysTheDemoBattlesAndReturnsToTheLogos) {
+    ASSERT_TRUE(copied_) << copyError_;
+    const std::string game = *folder_ / "dun";
+    std::filesystem::create_directories(*folder_ / "run");
+    ChildProcess child;
+    ASSERT_TRUE(child.Start(game, GameEnvironment()));
+    std::vector<std::string> lines;
+    for (const char* state : {"37", "72", "73", "74", "76"}) {
+        ASSERT_TRUE(child.ReadUntil(std::string("MAIN SEQUENCE STATE ") + state + " ", lines, kTitleTimeoutMs))
+            << state << ": " << (lines.empty() ? std::string("no output") : lines.back());
+    }
+    ASSERT_TRUE(child.ReadUntil("MAIN SEQUENCE STATE 28 ", lines, kTitleTimeoutMs))
+        << (lines.empty() ? std::string("no output") : lines.back());
+    // The demos played their acts: hundreds of frames lie between the demo's start and its end.
+    std::vector<std::string> states = LinesWithPrefix(lines, "MAIN SEQUENCE STATE ");
+    long demoFrame = -1;
+    long endFrame = -1;
+    for (const std::string& line : states) {
+        const std::size_t mark = line.find(" FRAME ");
+        if (mark == std::string::npos) continue;
+        const std::string state = line.substr(0, mark);
+        if (state == "74") demoFrame = std::stol(line.substr(mark + 7));
+        if (state == "76") endFrame = std::stol(line.substr(mark + 7));
+    }
+    ASSERT_GE(demoFrame, 0);
+    EXPECT_GT(endFrame - demoFrame, 300);
+    child.Signal(SIGTERM);
+    EXPECT_TRUE(child.ReadToEnd(lines, kStartUpTimeoutMs));
+    const int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(EndToEndTest, TheLanguageQuestionAndTheQuitConfirmationAreAnsweredByKeys) {
     ASSERT_TRUE(copied_) << copyError_;
     const std::string game = *folder_ / "dun";

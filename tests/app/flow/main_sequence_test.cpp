@@ -7,7 +7,9 @@
 #include "app/progress/play_time.h"
 #include "app/flow/soft_reset.h"
 #include "app/flow/title_screen.h"
-#include "battleanim/battle_loaders_standin.h"
+#include "battleanim/battle_playback.h"
+#include "battleanim/battle_system.h"
+#include "battleanim/battle_world.h"
 #include "music/mode_selection_standin.h"
 #include "app/input/input_manager.h"
 #include "contentkit/demo.h"
@@ -236,17 +238,42 @@ TEST_F(MainSequenceTest, BattleRunsAt30AndReturnsTo60OnlyAfterTheSoundWentIdleTw
     EXPECT_EQ(CountTraces("MAIN SEQUENCE"), 2);
 }
 
+// A frame of the demo battle: the main sequence, then the file layer's step (the game's frame pass pumps it).
+void DemoFrame() {
+    RunFrame(1.0 / 30.0);
+    PumpFileLoadOnce();
+}
+
+// Frames until the main sequence stands on `state`; false after `limit`.
+bool RunDemoUntil(MainSeq state, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (GetMainSequence() == state) return true;
+        DemoFrame();
+    }
+    return GetMainSequence() == state;
+}
+
+// Runs the demo battle until its playback has begun, then asks for its end as Start would: the demo answers 1.
+void CancelDemoOncePlaying() {
+    for (int frame = 0; frame < 2000; ++frame) {
+        const Telmar::ObjWorld* world = GetBattleWorld();
+        if (world != nullptr && world->input != nullptr) break;
+        DemoFrame();
+    }
+    GetBtlSystem().flags.Set(kFlagDemoEnd, true);
+}
+
 TEST_F(MainSequenceTest, AttractModeCyclesTheDemoBattles) {
-    standin::SetDemoBattleResult(1);  // each demo goes back to the title
     std::vector<int> demos;
     TitleEnter();
     for (int cycle = 0; cycle < 4; ++cycle) {
         ASSERT_TRUE(RunUntilState(kSeqDemoBattleRequest, 2000, 1.0 / 30.0)) << "cycle " << cycle;
+        demos.push_back(GetDemoBattleIndex());
         EXPECT_EQ(GetFrameTime(), kFrameTime60);
         RunFrame();
         EXPECT_EQ(GetFrameTime(), kFrameTime30);
-        ASSERT_TRUE(RunUntilState(kSeqDemoBattleEnding, 10));
-        demos.push_back(standin::LastDemoBattle());
+        CancelDemoOncePlaying();
+        ASSERT_TRUE(RunDemoUntil(kSeqDemoBattleEnding, 2000));
         ASSERT_TRUE(RunUntilState(kSeqTitle, 1'000'000));  // through the slot descriptions' read
     }
     EXPECT_EQ(demos, (std::vector<int>{0, 1, 2, 0}));
@@ -254,8 +281,14 @@ TEST_F(MainSequenceTest, AttractModeCyclesTheDemoBattles) {
 }
 
 TEST_F(MainSequenceTest, ADemoThatAsksForTheLogosLocksTheResetAndReplaysThem) {
+    // Demo set 0 plays its three demos to the end: the logos again.
     SetMainSequence(kSeqDemoBattleRequest);
-    EXPECT_EQ(Walk(kSeqBootLogoStart, 20), (std::vector<MainSeq>{kSeqDemoBattleRequest, kSeqDemoBattleStart, kSeqDemoBattle, kSeqDemoBattleEnding, kSeqBootLogoStart}));
+    std::vector<MainSeq> states{GetMainSequence()};
+    for (int i = 0; i < 30000 && states.back() != kSeqBootLogoStart; ++i) {
+        DemoFrame();
+        if (GetMainSequence() != states.back()) states.push_back(GetMainSequence());
+    }
+    EXPECT_EQ(states, (std::vector<MainSeq>{kSeqDemoBattleRequest, kSeqDemoBattleStart, kSeqDemoBattle, kSeqDemoBattleEnding, kSeqBootLogoStart}));
     EXPECT_EQ(GetSoftResetLock(), 1);
 }
 

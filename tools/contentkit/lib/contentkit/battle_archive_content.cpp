@@ -2,6 +2,7 @@
 
 #include "contentkit/anim_package_writer.h"
 #include "contentkit/dds_writer.h"
+#include "contentkit/demo_record_writer.h"
 #include "contentkit/le_bytes.h"
 #include "contentkit/pack_entry_table_writer.h"
 
@@ -227,6 +228,35 @@ bool WriteCommon(const DemoOptions& options, std::string& error) {
     return true;
 }
 
+// The demo sets of each language: entry n holds the header (record count), the title banners (one texture of
+// three pictures, one per title kind) and the demo records of set n.
+bool WriteDemoSets(const DemoOptions& options, std::string& error) {
+    constexpr int kTitleKinds = 3;
+    for (int language = 0; language < 5; ++language) {
+        ArchiveWriter data, textures;
+        for (int set = 0; set < 3; ++set) {
+            const std::vector<DemoRecordLayout> records = DemoSetRecords(set);
+            std::vector<std::vector<uint8_t>> subs{{static_cast<uint8_t>(records.size()), 0, 0, 0},
+                                                   GnfTextureEntry(kTitleKinds)};
+            for (const DemoRecordLayout& r : records) subs.push_back(WriteDemoRecord(r));
+            const std::vector<uint8_t> entry = WritePackEntryTable(subs);
+            const PackEntryTable table(entry);
+            const auto key = static_cast<uint32_t>(table.GetEntry(1) - entry.data());
+            for (int n = 0; n < kTitleKinds; ++n) {
+                char name[64];
+                FormatTextureImageName(name, set, key, kTitleKinds, n);
+                textures.Add(name, SolidImage(0xFF2040C0u + 0x200000u * static_cast<uint32_t>(n)));
+            }
+            data.AddWithIndex(set, "E" + std::to_string(set), entry);
+        }
+        const std::string folder = std::string("DATA/BTLC/") + kLanguageFolders[language];
+        if (!WriteDemoArchive(options, folder + "/OP.cpk", data, error) ||
+            !WriteDemoArchive(options, folder + "/OP_PC.cpk", textures, error))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 uint32_t DemoRobotColour(int model) {
@@ -256,7 +286,7 @@ void AddAnimPackage(ArchiveWriter& data, ArchiveWriter& textures, int entry, con
 bool WriteDemoBattleArchives(const DemoOptions& options, std::string& error) {
     return WriteRobots(options, error) && WriteWeapons(options, error) && WriteCutIns(options, error) &&
            WriteEffects(options, error) && WriteBackgrounds(options, error) && WriteQuotes(options, error) &&
-           WriteCommon(options, error);
+           WriteCommon(options, error) && WriteDemoSets(options, error);
 }
 
 }  // namespace contentkit
