@@ -178,6 +178,14 @@ Coordinator* FindMotionUnit(int32_t motion, int32_t variant, bool strict) {
     return nullptr;
 }
 
+bool IsSpecialMotionReady(int32_t motion, const RobotObject* robot) {
+    const MotionStateEntry* state = GetMotionState(motion);
+    if (state == nullptr || state->enabled == 0 || (state->levelSet == 1 && state->level <= 0)) return false;
+    if (robot == nullptr) return true;
+    return robot->definition != nullptr &&
+           HasKey(MotionKindKeys(*GetMotionRecord(motion)), robot->definition->robotNumber);
+}
+
 bool IsMotionAvailable(int32_t motion) {
     const MotionRecord* record = GetMotionRecord(motion);
     if (record == nullptr) return false;

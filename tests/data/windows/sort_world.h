@@ -7,7 +7,7 @@
 #include "data/squads/tag_registry.h"
 #include "data/windows/sort_rows.h"
 #include "rules/effects/effect_params.h"
-#include "script/unit_motion_state_standin.h"
+#include "support/motion_ready.h"
 #include "unitdev/unit_dev_rules_standin.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ public:
     ~SortWorld() {
         for (rask::mt::TagDun* tag : inPlay_) rask::mt::UnregisterTag(tag);
         ClearEffectCaches();
-        standin::ResetUnitMotions();
+        ClearMotionStates();
         standin::ResetUnitDevRules();
         for (rask::mt::TagDun& tag : tags_) tag.Clear();
     }

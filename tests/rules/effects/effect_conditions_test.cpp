@@ -247,7 +247,7 @@ TEST_F(EffectConditionsTest, OwnStatePhaseAndFlagKinds) {
     EXPECT_TRUE(Holds(context, Condition(22, 0)));
     unit->robot->data->abilityBits.Set(37, true);
     EXPECT_FALSE(Holds(context, Condition(19, 0)));  // its motion is not ready
-    standin::SetSpecialMotionReady(0, true);
+    testsupport::MakeMotionReady(0, true, unit->robot->definition);
     EXPECT_TRUE(Holds(context, Condition(19, 0)));
 
     context.mask = 32;

@@ -19,7 +19,7 @@
 #include "rules/tables/ability_table.h"
 #include "script/event_services_standin.h"
 #include "script/side_relations.h"
-#include "script/unit_motion_state_standin.h"
+#include "support/motion_ready.h"
 
 namespace ruletest {
 
@@ -34,7 +34,7 @@ protected:
         ResetMapPhaseContext();
         standin::ResetEventServices();
         ResetSideRelations();
-        standin::ResetUnitMotions();
+        ClearMotionStates();
         ClearAllImFlags();
         TextTable::Clear();
     }
