@@ -17,7 +17,6 @@
 #include "rules/effects/effect_merge.h"
 #include "rules/effects/effect_params.h"
 #include "rules/tables/ability_table.h"
-#include "script/event_services_standin.h"
 #include "script/side_relations.h"
 #include "support/motion_ready.h"
 
@@ -32,7 +31,6 @@ protected:
         ClearEffectCaches();
         BuildAbilityIndex();
         ResetMapPhaseContext();
-        standin::ResetEventServices();
         ResetSideRelations();
         ClearMotionStates();
         ClearAllImFlags();
