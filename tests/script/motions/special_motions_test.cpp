@@ -14,6 +14,8 @@
 #include "data/records/unit_objects.h"
 #include "data/squads/tag_dun.h"
 #include "rules/roster/unit_lists.h"
+#include "map/map_loop.h"
+#include "map/sequence/map_sequence.h"
 #include "script/command_events.h"
 #include "script/entry/unit_entry_model.h"
 #include "script/event_stage_record.h"
@@ -219,6 +221,17 @@ TEST_F(SpecialMotionsTest, ExecWhileSkippingActivatesWithoutWaiting) {
     ClearEventSkip();
     EXPECT_EQ(runner_.Run("SC_MOTION_EXEC(6, 1, 0)"), 0) << "show 0";
     EXPECT_EQ(GetMotionState(7)->active, 1);
+}
+
+TEST_F(SpecialMotionsTest, TheCommandAfterCheckTurnsTheMapSequenceToTheMotionsWhenOneIsAvailable) {
+    SetMapSequenceState(7, 6);
+    runner_.Run("SC_PROCESS_COM_AFTER_CHK()");
+    EXPECT_EQ(GetMapSequenceState(), 7) << "no motion available";
+    ASSERT_NE(MotionUnit(7, 42, 130), nullptr);
+    runner_.Run("SC_PROCESS_COM_AFTER_CHK()");
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqMotionScan);
+    EXPECT_EQ(GetMapSequenceContext().continueTo, 7) << "it comes back where it was";
+    SetMapSequenceState(0, 0);
 }
 
 TEST_F(SpecialMotionsTest, MotionFifteenNeedsTheSpecialPilotValue) {
