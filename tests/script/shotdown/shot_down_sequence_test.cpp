@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/input/input_actions.h"
+#include "app/input/input_manager.h"
 #include "battle/battle_calc_records.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
@@ -27,6 +29,7 @@
 #include "script/stage_rules.h"
 #include "script/unit_effects.h"
 #include "support/fake_battle.h"
+#include "support/running_event.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -162,6 +165,36 @@ TEST_F(ShotDownSequenceTest, ASurvivingUnitComesBackWithTenHpAndEveryoneShowsThe
     EXPECT_EQ(squad->State().selectedSlot, 0);
     EXPECT_EQ(GetDataModelState().unitListRefresh, 0xFF);
     EXPECT_EQ(GetShotDownState(), -1);
+}
+
+TEST_F(ShotDownSequenceTest, SkipModeDropsTheFocusAndSettleCountdowns) {
+    // The survive path waits 20 frames for the focus and 30 to settle; in skip mode neither.
+    int32_t frames[2] = {};
+    for (int32_t mode : {kSkipModeNormal, kSkipModeSkip}) {
+        TagDun* squad = Roster(kPilotA, mode == kSkipModeNormal ? 1 : 2);
+        ASSERT_NE(squad, nullptr);
+        ShootDown(squad);
+        battle_.AddExchange(nullptr, squad->Unit(), 9999, kOutcomeDestroyed | kOutcomeHookA, 0);
+        testsupport::RunningEvent event;
+        InputManager& input = GetInputManager();
+        input.enabled = 1;
+        input.held = 0;
+        PollSkipInput();
+        if (mode == kSkipModeSkip) {
+            input.held = uint64_t{1} << kActionCancel;
+            for (int i = 0; i <= kSkipHoldFrames + 1; ++i) PollSkipInput();
+        }
+        ASSERT_EQ(GetSkipMode(), mode);
+        ASSERT_EQ(StartShotDownSequence(), 1);
+        int32_t& count = frames[mode == kSkipModeNormal ? 0 : 1];
+        while (StepShotDownSequence() != 0 && count < 2000) ++count;
+        EXPECT_EQ(GetHp(squad->Unit()), 10);
+        input.held = 0;
+        ResetSkipState();
+        rask::mt::InPlayTagList().Remove(squad);
+    }
+    EXPECT_GE(frames[0], 50);
+    EXPECT_LT(frames[1], frames[0] - 45) << frames[0] << " " << frames[1];
 }
 
 TEST_F(ShotDownSequenceTest, TheSurviveRepairCarriesItsCaption) {
