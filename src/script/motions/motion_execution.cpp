@@ -330,7 +330,7 @@ int32_t CollectAutoMotionUnits(CoordinatorListMng& list) {
 
 void AddUnitCommandsToExecution(Coordinator* unit, std::span<const int32_t> commands) {
     if (unit == nullptr || commands.empty()) return;
-    MotionUnitEntry* entry = g_execution != nullptr ? g_execution->EntryOf(unit, true) : nullptr;
+    MotionUnitEntry* entry = g_execution != nullptr ? g_execution->EntryOf(unit, false) : nullptr;
     if (entry == nullptr) {
         ApplySpiritCommands(unit, commands);
         return;

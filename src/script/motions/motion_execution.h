@@ -2,7 +2,8 @@
 // squads whose units have an available motion are registered, then shown one by one (camera on the squad, the
 // pilot's member shown, the motion's cut-in, the activation, the unit commands gathered for the unit meanwhile). The
 // skip action skips every remaining presentation (its motions still activate), the turbo action shortens the waits.
-// While the presentation exists, unit commands that would run at once on a unit are kept for its turn instead.
+// While the presentation exists, unit commands that would run at once on a unit of a registered squad are kept for
+// that unit's turn instead.
 // One presentation at a time; main thread only, stepped once a frame by the map sequence.
 #pragma once
 #include <cstdint>
@@ -36,8 +37,8 @@ void ClearMotionExecution();
 // Appends the units of the available automatic motions that have robot kind keys; how many it appended.
 int32_t CollectAutoMotionUnits(CoordinatorListMng& list);
 
-// Runs the unit commands on the unit at once without a presentation; with one, keeps them for the unit's turn in it
-// (at most 36 a unit; beyond that, and once the squad table is full, they run at once).
+// Runs the unit commands on the unit at once, unless a presentation holds the unit's squad: then they are kept for
+// the unit's turn in it (at most 36 a unit; the rest run at once).
 void AddUnitCommandsToExecution(vela::mt::Coordinator* unit, std::span<const int32_t> commands);
 void AddUnitCommandToExecution(vela::mt::Coordinator* unit, int32_t command);
 

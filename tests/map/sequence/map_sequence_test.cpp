@@ -437,6 +437,10 @@ TEST_F(MapSequenceMotionTest, AMotionWithCutInIsPresentedThenActivated) {
     const int32_t commands[2] = {12, 7};
     AddUnitCommandsToExecution(tag->Unit(), commands);
     EXPECT_EQ(GetMotionUnitView(tag->Unit()).commandCount, 2);
+    // A unit of a squad the presentation does not hold gets its commands at once.
+    rask::mt::TagDun* other = Squad(0, 8, 3);
+    AddUnitCommandToExecution(other->Unit(), 12);
+    EXPECT_EQ(GetMotionUnitView(other->Unit()).unit, nullptr);
     const std::vector<int32_t> states = Walk(7);
     EXPECT_EQ(states, (std::vector<int32_t>{24, 22, 23, 24, 7}));
     EXPECT_EQ(CountStarted(96), 1);
