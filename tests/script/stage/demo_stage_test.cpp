@@ -3,6 +3,7 @@
 #include "app/flow/game_language.h"
 #include "app/files/file_loader.h"
 #include "draw2d/effect/effect_slots.h"
+#include "script/battleev/battle_messages.h"
 #include "script/commands/script_tables.h"
 #include "script/event_manager.h"
 #include "script/event_stage_record.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -68,6 +70,35 @@ TEST(DemoStage, RunsOnTheHost) {
     StartEventSkip();
     EXPECT_EQ(host.Resume(), kResumeFinished);
     ClearEventSkip();
+
+    DestroyStagePackages();
+    ReleasePreloadedChunks();
+}
+
+// The stage's battle checks ask the battle queries: outside a battle none of them starts an event, and its message
+// table holds the hero against the raider.
+TEST(DemoStage, ItsBattleChecksAskTheBattleQueries) {
+    testsupport::DataFolder folder;
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
+    TQLuaMng host;
+    lua_State* state = host.NewState();
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(host.RegisterCommands(ScriptCommands), kScriptCommandCount);
+    ASSERT_EQ(host.RegisterConstants(ScriptConstants), kScriptConstantCount);
+    ASSERT_TRUE(testsupport::LoadStageIntoState(state, "002a"));
+
+    for (const char* check : {"EventCheck_BtlBefore", "EventCheck_BtlAfter", "EventCheck_BomBefore"}) {
+        ASSERT_EQ(host.CallGlobal(check, nullptr), kCallGlobalOk) << check;
+        TaggedValue result;
+        host.ReadResults(&result, 1);
+        EXPECT_NE(result.type, kTaggedNumber) << check << " started no event";
+    }
+    std::array<BattleMessageEntry, kBattleMessageCapacity> entries{};
+    ASSERT_EQ(ReadBattleMessageTable(state, entries), 1);
+    EXPECT_EQ(entries[0].number, 0);
+    EXPECT_EQ(entries[0].setFlag, -1);
+    EXPECT_EQ(entries[0].eventNotStarted, -1);
+    EXPECT_EQ(entries[0].eventStarted, -1);
 
     DestroyStagePackages();
     ReleasePreloadedChunks();
