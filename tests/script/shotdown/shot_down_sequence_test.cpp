@@ -9,6 +9,7 @@
 
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
+#include "app/files/file_loader.h"
 #include "battle/battle_calc_records.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
@@ -24,12 +25,17 @@
 #include "rules/roster/unit_lists.h"
 #include "script/dead_message_standin.h"
 #include "script/enemy_placement.h"
+#include "script/event_manager.h"
+#include "script/flow/local_flags.h"
+#include "script/preloaded_scripts.h"
+#include "script/stage_package.h"
 #include "script/lua/event_skip.h"
 #include "script/shotdown/shot_down_sequence.h"
 #include "script/stage_rules.h"
 #include "script/unit_effects.h"
 #include "support/fake_battle.h"
 #include "support/running_event.h"
+#include "support/stage_archive_fixture.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -246,6 +252,40 @@ TEST_F(ShotDownSequenceTest, ADestroyedUnitLeavesItsSquadAfterItsDeathMessageWhe
         // The next case's squad is the only one shot down.
         rask::mt::InPlayTagList().Remove(squad);
     }
+}
+
+// The demo stage's BomBefore check: the raider's squad shot down starts its event (local flag 22) before the unit
+// leaves, and the sequence goes on to its end once the event has run.
+TEST_F(ShotDownSequenceTest, TheDemoStagesBomBeforeCheckRunsItsEventWhenTheRaiderIsShotDown) {
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(world_.DataPath()));
+    InitEventManager("002a", 1);
+    uint8_t ready = 0;
+    for (int i = 0; i < 2000 && PollStageScriptLoad(&ready); ++i) PumpFileLoadOnce();
+    ASSERT_EQ(ready, 1);
+    SetLocalFlag(22, false);
+
+    for (const bool raiderShotDown : {false, true}) {
+        TagDun* squad = Squad(contentkit::kDemoFirstRobotId, raiderShotDown ? contentkit::kDemoRaiderPilotId : kPilotA,
+                              5, raiderShotDown ? 2 : 1);
+        ASSERT_NE(squad, nullptr);
+        Coordinator* unit = squad->Unit();
+        ShootDown(squad);
+        battle_.AddExchange(nullptr, unit, 9999, kOutcomeDestroyed, 0);
+        ASSERT_EQ(StartShotDownSequence(), 1);
+        int32_t frames = 0;
+        for (; frames < 2000; ++frames) {
+            if (IsEventLayerBusy()) continue;
+            if (StepShotDownSequence() == 0) break;
+            squad->State().pendingAction = 0;
+        }
+        EXPECT_LT(frames, 2000);
+        EXPECT_EQ(GetLocalFlag(22), raiderShotDown ? 1 : 0);
+        EXPECT_NE(squad->Unit(), unit) << "the unit left its squad";
+        rask::mt::InPlayTagList().Remove(squad);
+    }
+    DestroyEventManager();
+    DestroyStagePackages();
+    ReleasePreloadedChunks();
 }
 
 TEST_F(ShotDownSequenceTest, ReplacementRobotsComeFromTheTableUnlessStageRuleFourIsOn) {
