@@ -37,6 +37,8 @@ constexpr int kCutInSkipStep = 3600;
 constexpr int kCutInFastStep = 3;
 constexpr int kCutInNormalStep = 1;
 constexpr int32_t kSubEntries = 2;
+// Rounds of unit commands one unit's turn shows when applying them keeps giving it more.
+constexpr int32_t kCommandRounds = 8;
 
 enum MotionExecutionState : int32_t {
     kScan = 0,
@@ -96,6 +98,14 @@ private:
     void SkipRemaining();
     bool Finish();
     MotionUnitEntry& Current() { return entries_[entryCursor_].units[subCursor_]; }
+    // The entry's kept commands move to the presentation's copy, so that commands the application gives the unit
+    // again are kept anew instead of being lost.
+    void TakeCommands(MotionUnitEntry& entry) {
+        copied_ = entry.commands;
+        copiedCount_ = entry.commandCount;
+        entry.commandCount = 0;
+    }
+    std::span<const int32_t> Copied() const { return {copied_.data(), static_cast<size_t>(copiedCount_)}; }
 
     std::array<MotionSquadEntry, kMotionExecutionSquads> entries_{};
     int32_t entryCursor_ = 0;
@@ -103,6 +113,9 @@ private:
     int32_t state_ = kScan;
     int32_t timer_ = 0;
     int32_t cutInSlot_ = -1;
+    std::array<int32_t, kMotionUnitCommandCapacity> copied_{};
+    int32_t copiedCount_ = 0;
+    int32_t commandRound_ = 0;
     MapCameraState savedCamera_{};
     bool skipAll_ = false;
     bool presented_ = false;
@@ -149,8 +162,10 @@ void MotionExecution::SkipRemaining() {
         if (!entry.used) continue;
         for (MotionUnitEntry& unit : entry.units) {
             ActivateEntry(unit);
-            if (unit.commandCount > 0) ApplySpiritCommands(unit.unit, unit.Commands());
-            unit.commandCount = 0;
+            for (int32_t round = 0; round < kCommandRounds && unit.commandCount > 0; ++round) {
+                TakeCommands(unit);
+                ApplySpiritCommands(unit.unit, Copied());
+            }
         }
     }
     entryCursor_ = kMotionExecutionSquads;
@@ -201,6 +216,7 @@ bool MotionExecution::Step(bool skipPressed, bool fast) {
         }
         SetMapCursorVisible(true);
         timer_ = kShowWaitFrames;
+        commandRound_ = 0;
         state_ = kFirstWait;
         return true;
     }
@@ -240,23 +256,23 @@ bool MotionExecution::Step(bool skipPressed, bool fast) {
         MotionUnitEntry& entry = Current();
         if (entry.commandCount == 0) {
             state_ = kNextUnit;
-        } else if (ShowUnitCommands(entry.unit, entry.Commands())) {
+            return true;
+        }
+        TakeCommands(entry);
+        if (ShowUnitCommands(entry.unit, Copied())) {
             state_ = kAwaitCommands;
         } else {
-            ApplySpiritCommands(entry.unit, entry.Commands());
-            entry.commandCount = 0;
+            ApplySpiritCommands(entry.unit, Copied());
             state_ = kNextUnit;
         }
         return true;
     }
-    case kAwaitCommands: {
+    case kAwaitCommands:
         if (PollUnitEffect()) return true;
-        MotionUnitEntry& entry = Current();
-        ApplySpiritCommands(entry.unit, entry.Commands());
-        entry.commandCount = 0;
-        state_ = kNextUnit;
+        ApplySpiritCommands(Current().unit, Copied());
+        // Commands the application itself gave the unit are shown in a round of their own.
+        state_ = Current().commandCount > 0 && ++commandRound_ < kCommandRounds ? kShowCommands : kNextUnit;
         return true;
-    }
     case kNextUnit:
         if (subCursor_ == 0 && entries_[entryCursor_].units[1].HasSomethingToShow()) {
             subCursor_ = 1;
