@@ -82,8 +82,11 @@ struct MotionSquadEntry {
 
 class MotionExecution {
 public:
-    // The entry of the unit's squad (made when missing); null when the unit sits in no squad or the table is full.
-    MotionUnitEntry* EntryOf(Coordinator* unit, bool make);
+    // How EntryOf treats a unit: only look it up; take it into its squad's entry; also register its squad.
+    enum class Lookup { kFind, kKeep, kRegister };
+    // The unit's entry in its squad's entry; null when the unit sits in no squad, its squad is not held (unless
+    // registering, and the table has room) or, when only looking, the entry is not the unit's.
+    MotionUnitEntry* EntryOf(Coordinator* unit, Lookup lookup);
     bool Step(bool skipPressed, bool fast);
     int32_t state() const { return state_; }
 
@@ -124,7 +127,7 @@ private:
 std::unique_ptr<MotionExecution> g_execution;
 bool g_registered = false;
 
-MotionUnitEntry* MotionExecution::EntryOf(Coordinator* unit, bool make) {
+MotionUnitEntry* MotionExecution::EntryOf(Coordinator* unit, Lookup lookup) {
     int32_t position = -1;
     TagDun* tag = unit != nullptr ? Coordinator::FindTagSlot(unit, position) : nullptr;
     if (tag == nullptr) return nullptr;
@@ -132,12 +135,14 @@ MotionUnitEntry* MotionExecution::EntryOf(Coordinator* unit, bool make) {
     MotionSquadEntry* freeEntry = nullptr;
     for (MotionSquadEntry& entry : entries_) {
         if (entry.used && entry.tag == tag) {
-            entry.units[sub].unit = unit;
-            return &entry.units[sub];
+            MotionUnitEntry& unitEntry = entry.units[sub];
+            if (lookup == Lookup::kFind) return unitEntry.unit == unit ? &unitEntry : nullptr;
+            unitEntry.unit = unit;
+            return &unitEntry;
         }
         if (!entry.used && freeEntry == nullptr) freeEntry = &entry;
     }
-    if (!make || freeEntry == nullptr) return nullptr;
+    if (lookup != Lookup::kRegister || freeEntry == nullptr) return nullptr;
     freeEntry->used = true;
     freeEntry->tag = tag;
     freeEntry->units[sub].unit = unit;
@@ -306,7 +311,7 @@ bool StartMotionExecution(int32_t) {
             continue;
         }
         if (!IsMotionAvailable(motion)) continue;
-        MotionUnitEntry* entry = g_execution->EntryOf(FindMotionUnit(motion, 0, false), true);
+        MotionUnitEntry* entry = g_execution->EntryOf(FindMotionUnit(motion, 0, false), MotionExecution::Lookup::kRegister);
         if (entry == nullptr) continue;
         entry->motion = motion;
         entry->hasCutIn = GetMotionRecord(motion)->cutIn >= 0 ? 1 : 0;
@@ -346,7 +351,7 @@ int32_t CollectAutoMotionUnits(CoordinatorListMng& list) {
 
 void AddUnitCommandsToExecution(Coordinator* unit, std::span<const int32_t> commands) {
     if (unit == nullptr || commands.empty()) return;
-    MotionUnitEntry* entry = g_execution != nullptr ? g_execution->EntryOf(unit, false) : nullptr;
+    MotionUnitEntry* entry = g_execution != nullptr ? g_execution->EntryOf(unit, MotionExecution::Lookup::kKeep) : nullptr;
     if (entry == nullptr) {
         ApplySpiritCommands(unit, commands);
         return;
@@ -378,7 +383,7 @@ void RunSpiritCommandList(Coordinator* unit, const uint8_t* list) {
 
 MotionUnitView GetMotionUnitView(const Coordinator* unit) {
     if (g_execution == nullptr || unit == nullptr) return {};
-    MotionUnitEntry* entry = g_execution->EntryOf(const_cast<Coordinator*>(unit), false);
+    MotionUnitEntry* entry = g_execution->EntryOf(const_cast<Coordinator*>(unit), MotionExecution::Lookup::kFind);
     if (entry == nullptr) return {};
     return {entry->unit, entry->motion, entry->hasCutIn != 0, entry->activated != 0, entry->commandCount};
 }
