@@ -22,6 +22,7 @@
 #include "script/lua/event_skip.h"
 #include "script/map_action_job.h"
 #include "script/mapview/script_runner.h"
+#include "script/motions/motion_execution.h"
 #include "script/motions/motion_table.h"
 #include "script/motions/special_motions.h"
 #include "support/world_fixture.h"
@@ -45,6 +46,7 @@ protected:
     void TearDown() override {
         definition_->robotNumber = savedNumber_;
         GetMapActionJob().Reset();
+        ClearMotionExecution();
         ClearEventSkip();
         ResetEventStageRecord();
     }
@@ -232,6 +234,29 @@ TEST_F(SpecialMotionsTest, TheCommandAfterCheckTurnsTheMapSequenceToTheMotionsWh
     EXPECT_EQ(GetMapSequenceState(), kMapSeqMotionScan);
     EXPECT_EQ(GetMapSequenceContext().continueTo, 7) << "it comes back where it was";
     SetMapSequenceState(0, 0);
+}
+
+TEST_F(SpecialMotionsTest, APresentationStartRegistersAvailableMotionsAndNotesEnabledOnesWithoutTheirUnit) {
+    GetMotionState(4)->enabled = 1;  // motion 4's unit (robot number 4) is not in play
+    EXPECT_FALSE(StartMotionExecution(kMotionExecutionAfterCommand));
+    EXPECT_FALSE(WasMotionRegistered());
+    EXPECT_TRUE(HasMotionExecution());
+    EXPECT_EQ(GetMotionState(4)->unitMissing, 1);
+    EXPECT_EQ(GetMotionState(7)->unitMissing, 0) << "not enabled: nothing noted";
+
+    Coordinator* unit = MotionUnit(7, 42, 130);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(StartMotionExecution(kMotionExecutionPhaseStart));
+    EXPECT_TRUE(WasMotionRegistered());
+    const MotionUnitView view = GetMotionUnitView(unit);
+    EXPECT_EQ(view.unit, unit);
+    EXPECT_EQ(view.motion, 7);
+    EXPECT_TRUE(view.hasCutIn);
+    EXPECT_FALSE(view.activated);
+    ClearMotionExecution();
+    EXPECT_FALSE(HasMotionExecution());
+    EXPECT_FALSE(WasMotionRegistered());
+    EXPECT_FALSE(PollMotionExecution());
 }
 
 TEST_F(SpecialMotionsTest, MotionFifteenNeedsTheSpecialPilotValue) {
