@@ -27,17 +27,26 @@
 
 namespace {
 
+// The demo stage's chunks run into a fresh state of the host with the catalogue registered; null (with a test
+// failure) when something fails.
+lua_State* OpenDemoStage(TQLuaMng& host, const testsupport::DataFolder& folder) {
+    EXPECT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
+    lua_State* state = host.NewState();
+    if (state == nullptr || host.RegisterCommands(ScriptCommands) != kScriptCommandCount ||
+        host.RegisterConstants(ScriptConstants) != kScriptConstantCount ||
+        !testsupport::LoadStageIntoState(state, "002a")) {
+        ADD_FAILURE() << "the demo stage did not open";
+        return nullptr;
+    }
+    return state;
+}
+
 TEST(DemoStage, RunsOnTheHost) {
     ResetEffectSystem();  // no effect left playing by an earlier test
     testsupport::DataFolder folder;
-    ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
-
     TQLuaMng host;
-    lua_State* state = host.NewState();
+    lua_State* state = OpenDemoStage(host, folder);
     ASSERT_NE(state, nullptr);
-    ASSERT_EQ(host.RegisterCommands(ScriptCommands), kScriptCommandCount);
-    ASSERT_EQ(host.RegisterConstants(ScriptConstants), kScriptConstantCount);
-    ASSERT_TRUE(testsupport::LoadStageIntoState(state, "002a"));
     EXPECT_EQ(GetStagePackageEntryState("002a", "preset"), kStageEntryReady);
     EXPECT_EQ(GetStagePackageEntryState("002a", "stage"), kStageEntryReady);
     for (const char* scene : {"sdemo", "dlgev", "ai"}) {
@@ -79,13 +88,9 @@ TEST(DemoStage, RunsOnTheHost) {
 // table holds the hero against the raider.
 TEST(DemoStage, ItsBattleChecksAskTheBattleQueries) {
     testsupport::DataFolder folder;
-    ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
     TQLuaMng host;
-    lua_State* state = host.NewState();
+    lua_State* state = OpenDemoStage(host, folder);
     ASSERT_NE(state, nullptr);
-    ASSERT_EQ(host.RegisterCommands(ScriptCommands), kScriptCommandCount);
-    ASSERT_EQ(host.RegisterConstants(ScriptConstants), kScriptConstantCount);
-    ASSERT_TRUE(testsupport::LoadStageIntoState(state, "002a"));
 
     for (const char* check : {"EventCheck_BtlBefore", "EventCheck_BtlAfter", "EventCheck_BomBefore"}) {
         ASSERT_EQ(host.CallGlobal(check, nullptr), kCallGlobalOk) << check;
