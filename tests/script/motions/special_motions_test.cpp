@@ -14,6 +14,7 @@
 #include "data/records/unit_objects.h"
 #include "data/squads/tag_dun.h"
 #include "rules/roster/unit_lists.h"
+#include "rules/status/protagonist_values.h"
 #include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
 #include "script/command_events.h"
@@ -260,9 +261,22 @@ TEST_F(SpecialMotionsTest, APresentationStartRegistersAvailableMotionsAndNotesEn
 }
 
 TEST_F(SpecialMotionsTest, MotionFifteenNeedsTheSpecialPilotValue) {
-    ASSERT_NE(MotionUnit(49, 51, 170), nullptr);
+    Coordinator* unit = MotionUnit(49, 51, 170);
+    ASSERT_NE(unit, nullptr);
     ASSERT_NE(FindMotionUnit(15, 0, false), nullptr);
     EXPECT_FALSE(IsMotionAvailable(15)) << "an ordinary pilot's special value is -1";
+
+    // The special value is the protagonist value of the first protagonist (definition 370).
+    PilotDefinition* pilot = unit->pilot->definition;
+    const int32_t savedNumber = pilot->definitionNumber;
+    pilot->definitionNumber = 370;
+    const int32_t savedValue = GetPilotProtagonistValue(unit->pilot);
+    for (const auto& [value, available] : {std::pair{89, false}, std::pair{90, true}, std::pair{400, true}}) {
+        SetProtagonistValue(0, value);
+        EXPECT_EQ(IsMotionAvailable(15), available) << value;
+    }
+    SetProtagonistValue(0, savedValue);
+    pilot->definitionNumber = savedNumber;
 }
 
 }  // namespace
