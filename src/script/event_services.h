@@ -11,7 +11,11 @@ class Coordinator;
 
 // Bit (side of b) of the relation mask of a's side: whether a treats b as a target. False without both tags.
 bool TestSideRelation(const rask::mt::TagDun* a, const rask::mt::TagDun* b);
-// The level byte of the first ready motion whose unit is on the map; 0 when none.
-int32_t GetFirstReadyMotionLevel();
+// The map command menu's motion list whose level the effect engine's motion-level condition reads: the list of
+// motion 3, the motion of robot feature 41.
+inline constexpr int32_t kMotionLevelConditionMenuList = 3;
+// For the first motion of menu list `menuList` that is not forbidden, whose unit is found and whose state entry is
+// enabled, its turns left when above 0; else 0.
+int32_t GetFirstReadyMotionLevel(int32_t menuList);
 // Runs a zero-terminated list of spirit-command numbers by the unit on itself (queued to a running motion).
 void RunSpiritCommandList(vela::mt::Coordinator* unit, const uint8_t* list);

@@ -13,14 +13,8 @@ class TagDun;
 }
 class CoordinatorListMng;
 
-// Starts every available automatic motion for a phase start (0) or after an action (1); how many started.
-int32_t StartAvailableMotions(int32_t kind);
-// Steps the running motions; false once they have finished or when none exist.
-bool UpdateMotionRun();
-// Whether the last scan started a motion.
-bool DidMotionStart();
-// Appends the units with an available motion to the list; the count.
-int32_t ListUnitsWithMotion(CoordinatorListMng* list);
+// The automatic motions are StartMotionExecution, PollMotionExecution, WasMotionRegistered and
+// CollectAutoMotionUnits (script/motions/motion_execution.h).
 
 // The shot-down sequence after a battle is CollectShotDownUnits, StartShotDownSequence and StepShotDownSequence
 // (script/shotdown/shot_down_sequence.h).

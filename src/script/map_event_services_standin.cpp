@@ -1,9 +1,7 @@
-// Stand-in: the event layer's services around the map sequence (the event manager itself is built). No motion
-// starts, watched effects end at once, and every call is recorded.
+// Stand-in: the event layer's services around the map sequence (the event manager itself is built): the focus-cell
+// lookup answers what a test sets, and every call is recorded.
 #include "script/map_event_services.h"
 #include "script/map_event_services_standin.h"
-
-#include "data/lists/unit_list_mng.h"
 
 namespace {
 
@@ -28,31 +26,6 @@ standin::MapEventControl& standin::MapEvents() {
 }
 void standin::ResetMapEvents() {
     MapEvents() = MapEventControl{};
-}
-
-int32_t StartAvailableMotions(int32_t kind) {
-    RecordMapEventCall("StartAvailableMotions", kind);
-    int32_t started = 0;
-    if (!MapEventState().motionScans.empty()) {
-        started = MapEventState().motionScans.front();
-        MapEventState().motionScans.erase(MapEventState().motionScans.begin());
-    }
-    MapEventState().lastScanStarted = started > 0;
-    MapEventState().motionRunLeft = started > 0 ? MapEventState().motionRunFrames : 0;
-    return started;
-}
-
-bool UpdateMotionRun() {
-    if (MapEventState().motionRunLeft <= 0) return false;
-    --MapEventState().motionRunLeft;
-    return true;
-}
-
-bool DidMotionStart() { return MapEventState().lastScanStarted; }
-int32_t ListUnitsWithMotion(CoordinatorListMng* list) {
-    if (list == nullptr) return 0;
-    for (vela::mt::Coordinator* unit : MapEventState().unitsWithMotion) list->Append(unit);
-    return static_cast<int32_t>(MapEventState().unitsWithMotion.size());
 }
 
 void FindScriptUnitCell(int32_t kind, uint32_t, int32_t& x, int32_t& y, int32_t& found, int32_t& flag) {

@@ -5,7 +5,8 @@
 
 #include "data/coordinator.h"
 
-// Whether special motion `motion` is ready now; with `robot`, only when the motion's robot list holds it.
+// Whether special motion `motion` is ready now: its state entry enabled and, when it has a level, turns left; with
+// `robot`, only when the motion's robot numbers hold the robot's.
 bool IsSpecialMotionReady(int32_t motion, const RobotObject* robot);
 // Activates motion `motion` (mode 0) or reverses it (mode 1); whether it did.
 bool ActivateMotion(int32_t motion, int32_t mode);

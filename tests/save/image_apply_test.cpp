@@ -141,6 +141,20 @@ TEST_F(ImageApplyTest, AMapSaveLoadsIntoTheMapLoopWithItsMapSequenceState) {
     EXPECT_FALSE(RunPendingImageApply()) << "nothing left to apply";
 }
 
+TEST_F(ImageApplyTest, AMapSaveWhoseContinueToCannotBeCarriedOverGoesOnAtTwo) {
+    SetMapSequenceState(7, 0);
+    GetMapSequenceContext().continueTo = 70;
+    ASSERT_TRUE(testsupport::PrepareSaveSlot(3, kSaveKindMap));
+    SetMapSequenceState(0, 0);
+    ASSERT_EQ(LoadCurrentSlot(), 1);
+    EXPECT_GT(RunApplyFrames(), 0);
+    EXPECT_EQ(GetMapSequenceContext().state, 7);
+    EXPECT_EQ(GetMapSequenceContext().continueTo, 2);
+    int32_t recorded = 0;
+    std::memcpy(&recorded, GetMapStateRecord().data() + kMapStateContinueTo, sizeof recorded);
+    EXPECT_EQ(recorded, 2) << "written back into the record";
+}
+
 TEST_F(ImageApplyTest, AStageSaveLoadsIntoTheIntermissionAfterItsMusicWasRequested) {
     GetGameProgress().money = 777;
     ASSERT_TRUE(testsupport::PrepareSaveSlot(4, kSaveKindStage));

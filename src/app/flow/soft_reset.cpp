@@ -39,6 +39,7 @@
 #include "script/flow/lap_change.h"
 #include "script/flow/progression_services.h"
 #include "script/flow_chart.h"
+#include "script/motions/motion_execution.h"
 #include "script/flow/story_bonus.h"
 #include "script/scenario_flow.h"
 #include "script/unit_effects.h"
@@ -92,6 +93,7 @@ void TearDownForSoftReset() {
     ReleaseEasyBattle();
     ReleaseMapPlatesOnReset();
     ReleaseUnitEffect();
+    ClearMotionExecution();
 }
 
 void ReEnterAfterSoftReset(uint32_t reason) {

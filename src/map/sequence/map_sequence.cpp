@@ -35,6 +35,7 @@
 #include "rules/squads/squad_phases.h"
 #include "script/event_manager.h"
 #include "script/map_event_services.h"
+#include "script/motions/motion_execution.h"
 #include "script/script_bgm.h"
 #include "script/shotdown/shot_down_sequence.h"
 #include "ui/dialogs/notice_sequences.h"
@@ -329,8 +330,8 @@ bool StepFocus() {
 // States 24 and 63: wait for the motions; a scan that started one arms the action-end check and scans again.
 void AwaitMotions(int32_t rescan) {
     MapSequenceContext& sequence = SequenceState();
-    if (UpdateMotionRun()) return;
-    if (DidMotionStart()) {
+    if (PollMotionExecution()) return;
+    if (WasMotionRegistered()) {
         ArmEventCheck(kEventCheckActionEnd, false);
         GoToState(rescan);
         return;
@@ -388,7 +389,7 @@ void MapSequence() {
         break;
     case 1:
     case 61:
-        StartAvailableMotions(0);
+        StartMotionExecution(kMotionExecutionPhaseStart);
         GoToState(sequence.state == 1 ? 24 : 63);
         break;
     case 2:
@@ -485,7 +486,7 @@ void MapSequence() {
         break;
     case 23:
     case 62:
-        StartAvailableMotions(1);
+        StartMotionExecution(kMotionExecutionAfterCommand);
         GoToState(sequence.state == 23 ? 24 : 63);
         break;
     case 24: AwaitMotions(22); break;
@@ -566,7 +567,7 @@ void EnterEnemyPhase() {
 void RequestDefenceWindowRebuild() {
     if (SequenceState().state != kMapSeqMotionScan) return;
     CoordinatorListMng units;
-    if (ListUnitsWithMotion(&units) == 0) return;
+    if (CollectAutoMotionUnits(units) == 0) return;
     if (AnyListedUnitInPreparedBattle(units)) SequenceState().rebuildDefenceWindow = 1;
 }
 

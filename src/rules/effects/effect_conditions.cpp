@@ -144,7 +144,7 @@ bool TestOwnState(UnitEffectParams& context, const EffectCondition& condition) {
     case 22: {
         if (unit == nullptr || unit->robot == nullptr || unit->robot->definition == nullptr) return false;
         if (unit->robot->data == nullptr) return false;
-        return unit->robot->data->abilityBits.Test(41) && GetFirstReadyMotionLevel() > 0;
+        return unit->robot->data->abilityBits.Test(41) && GetFirstReadyMotionLevel(kMotionLevelConditionMenuList) > 0;
     }
     case 23: return EffectMaskHasBit(condition.value, GetTagActionState(tag));
     case 24: return EffectMaskHasBit(condition.value, context.selectorIndex);

@@ -30,7 +30,6 @@ void MarkLinkedUnitsHandled(vela::mt::Coordinator* unit);
 bool UpdateAddedUnitLayers(const EntryUnitList& added, bool animate);
 void ApplyEntryValues(const UnitEntryRecord& entry);
 void ApplySpecialEntryPairing();
-bool HasMotionExecution();
 bool ResetPilotTraining(int32_t pilotId);
 // Level from experience, spirit flags, SP, the total kill count 0 and Will 100.
 void ResetPilotBattleState(vela::mt::Coordinator* unit);

@@ -51,7 +51,6 @@ void MarkLinkedUnitsHandled(vela::mt::Coordinator*) {}
 bool UpdateAddedUnitLayers(const EntryUnitList&, bool) { return false; }
 void ApplyEntryValues(const UnitEntryRecord&) {}
 void ApplySpecialEntryPairing() {}
-bool HasMotionExecution() { return false; }
 bool ResetPilotTraining(int32_t) { return false; }
 void ResetPilotBattleState(vela::mt::Coordinator*) {}
 bool HasRobotSubUnitByte(vela::mt::Coordinator*) { return false; }

@@ -19,6 +19,7 @@
 #include "script/entry/unit_entry_executor.h"
 #include "script/entry/unit_entry_model.h"
 #include "script/event_manager.h"
+#include "script/event_services.h"
 #include "script/motions/motion_table.h"
 #include "script/special_motion_cooldowns.h"
 
@@ -176,6 +177,23 @@ Coordinator* FindMotionUnit(int32_t motion, int32_t variant, bool strict) {
         if (PassesFilters(unit, *record, variant, strict)) return unit;
     }
     return nullptr;
+}
+
+bool IsSpecialMotionReady(int32_t motion, const RobotObject* robot) {
+    const MotionStateEntry* state = GetMotionState(motion);
+    if (state == nullptr || state->enabled == 0 || (state->levelSet == 1 && state->level <= 0)) return false;
+    if (robot == nullptr) return true;
+    return robot->definition != nullptr &&
+           HasKey(MotionKindKeys(*GetMotionRecord(motion)), robot->definition->robotNumber);
+}
+
+int32_t GetFirstReadyMotionLevel(int32_t menuList) {
+    for (int32_t motion : GetMotionMenuList(menuList)) {
+        const MotionStateEntry& state = *GetMotionState(motion);
+        if (IsForbidden(state) || FindMotionUnit(motion, 0, false) == nullptr || state.enabled == 0) continue;
+        return state.level > 0 ? state.level : 0;
+    }
+    return 0;
 }
 
 bool IsMotionAvailable(int32_t motion) {

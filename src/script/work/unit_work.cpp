@@ -9,6 +9,7 @@
 #include "data/resources/resource_tables.h"
 #include "data/squads/tag_registry.h"
 #include "rules/robots/robot_values.h"
+#include "rules/status/protagonist_values.h"
 #include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"
@@ -24,8 +25,6 @@ using vela::mt::Coordinator;
 
 constexpr int32_t kKeyKindPilotName = 0;
 constexpr int32_t kKeyKindRobotName = 2;
-constexpr int32_t kFirstSpecialPilot = 370;
-constexpr int32_t kLastSpecialPilot = 373;
 
 TagDun* g_actionEndTag = nullptr;
 TagDun* g_commandMenuTag = nullptr;
@@ -204,12 +203,9 @@ int32_t GetUnitParameter(Coordinator* unit, int32_t number) {
     case 9: return pilot->killRank > 0 ? 1 : 0;
     case 10: return pilot->level;
     case 19: return pilot->killRank > 1 ? 1 : 0;
-    case 20: {
-        const PilotDefinition* definition = unit->pilot->definition;
-        const bool special = definition != nullptr && definition->definitionNumber >= kFirstSpecialPilot &&
-                             definition->definitionNumber <= kLastSpecialPilot;
-        return special ? 0 : -1;
-    }
+    // The special value is the protagonist value of the four protagonist pilots (-1 for the others), the value
+    // that ChangeUnitParameter's kind 20 changes.
+    case 20: return GetPilotProtagonistValue(unit->pilot);
     default: return -1;
     }
 }

@@ -144,7 +144,7 @@ TEST(UnitSortRowsTest, MovementAndCombatStatRowsSortTheRulesValues) {
         }
         for (int32_t kind : {2, 4, 7}) SetRobotAilmentLevel(&units[1]->robotData, kind, 1);
         units[3]->robotData.abilityBits.Set(42, true);
-        standin::SetSpecialMotionReady(7, true);
+        testsupport::MakeMotionReady(7);
         rask::mt::TagDun* tag = world.MakeTag(1, units[3]);
         SortWorld::ChargeWithTacMove(tag);
         world.PutInPlay(tag);
@@ -173,7 +173,7 @@ TEST(UnitSortRowsTest, StatusValuesAreTheRulesValues) {
     EXPECT_EQ(GetUnitMovement(&u.unit), 5);
 
     u.robotData.abilityBits.Set(42, true);  // Will system 1, variant A at Will 100
-    standin::SetSpecialMotionReady(7, true);
+    testsupport::MakeMotionReady(7);
     EXPECT_EQ(GetUnitCombatStat1(&u.unit), 900);
     EXPECT_EQ(GetUnitCombatStat2(&u.unit), 80);
     EXPECT_EQ(GetUnitCombatStat3(&u.unit), 60);

@@ -7,7 +7,7 @@
 #include "data/squads/tag_registry.h"
 #include "data/windows/sort_rows.h"
 #include "rules/effects/effect_params.h"
-#include "script/unit_motion_state_standin.h"
+#include "support/motion_ready.h"
 #include "unitdev/rules/tac_customise.h"
 #include "unitdev/unit_dev_rules_standin.h"
 
@@ -40,7 +40,7 @@ public:
     ~SortWorld() {
         for (rask::mt::TagDun* tag : inPlay_) rask::mt::UnregisterTag(tag);
         ClearEffectCaches();
-        standin::ResetUnitMotions();
+        ClearMotionStates();
         standin::ResetUnitDevRules();
         InitTacState(GetTacState());
         for (rask::mt::TagDun& tag : tags_) tag.Clear();

@@ -25,6 +25,9 @@
 #include "map/map_world.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "script/event_manager.h"
+#include "script/event_stage_record.h"
+#include "script/motions/motion_execution.h"
+#include "script/motions/special_motions.h"
 #include "support/running_event.h"
 #include "ui/task_manager.h"
 
@@ -383,28 +386,104 @@ TEST_F(MapSequenceTest, ThePostBattleFocusVisitsTheLookedUpCellOrEndsAtOnce) {
     GetBattleCalc().SetResultSummary(nullptr);
 }
 
-TEST_F(MapSequenceTest, AStartedMotionArmsTheActionEndCheckAndScansAgain) {
-    standin::MapEvents().motionScans = {1, 2, 0};
-    standin::MapEvents().motionRunFrames = 3;
-    SetMapSequenceState(23, 7);
-    EXPECT_EQ(Walk(7), (std::vector<int32_t>{23, 24, 22, 23, 24, 22, 23, 24, 7}));
-    EXPECT_EQ(events_.Checks(), (std::vector<int32_t>{9, 9}));
+// Motion 7 is automatic: robot number 7 in its first form, robot feature 42, Will 130, cut-in 96. Motion 8 is a
+// script motion without cut-in: feature 44, Will 100.
+void GiveMotionRobot(vela::mt::Coordinator* unit, uint16_t robotNumber, int feature, int16_t will) {
+    unit->robot->definition->robotNumber = robotNumber;
+    unit->robot->data->abilityBits.bytes[feature / 8] |= static_cast<uint8_t>(1u << (feature % 8));
+    unit->pilot->data->will = will;
 }
 
-TEST_F(MapSequenceTest, AMotionOfABattlesUnitRebuildsTheDefenceWindow) {
-    rask::mt::TagDun* attacker = Squad(4, 9, 4, true);
-    rask::mt::TagDun* other = Squad(4, 2, 2, true);
+class MapSequenceMotionTest : public MapSequenceTest {
+protected:
+    void SetUp() override {
+        MapSequenceTest::SetUp();
+        ResetEventStageRecord();
+        ClearMotionExecution();
+    }
+    void TearDown() override {
+        ClearMotionExecution();
+        ResetEventStageRecord();
+        MapSequenceTest::TearDown();
+    }
+};
+
+TEST_F(MapSequenceMotionTest, NoAvailableMotionGoesOnAtOnce) {
+    Squad(0, 3, 3);
+    SetMapSequenceState(23, 7);
+    EXPECT_EQ(Walk(7), (std::vector<int32_t>{23, 24, 7}));
+    EXPECT_TRUE(events_.Checks().empty());
+    EXPECT_FALSE(HasMotionExecution());
+}
+
+TEST_F(MapSequenceMotionTest, AMotionWithoutCutInActivatesArmsTheActionEndCheckAndScansAgain) {
+    GiveMotionRobot(Squad(0, 3, 3)->Unit(), 1, 44, 100);
+    SetMapSequenceState(23, 7);
+    EXPECT_EQ(Walk(7), (std::vector<int32_t>{23, 24, 22, 23, 24, 7}));
+    EXPECT_EQ(events_.Checks(), (std::vector<int32_t>{9}));
+    EXPECT_EQ(GetMotionState(8)->active, 1);
+    EXPECT_EQ(CountStarted(96), 0);
+}
+
+TEST_F(MapSequenceMotionTest, AMotionWithCutInIsPresentedThenActivated) {
+    rask::mt::TagDun* tag = Squad(0, 3, 3);
+    GiveMotionRobot(tag->Unit(), 7, 42, 130);
+    SetMapSequenceState(23, 7);
+    ASSERT_EQ(Walk(24), (std::vector<int32_t>{23, 24}));
+    EXPECT_EQ(GetMotionUnitView(tag->Unit()).motion, 7);
+    EXPECT_TRUE(GetMotionUnitView(tag->Unit()).hasCutIn);
+    EXPECT_EQ(GetMotionState(7)->active, 0) << "not before its cut-in";
+    // Kept while the presentation runs, for the unit's turn in it.
+    const int32_t commands[2] = {12, 7};
+    AddUnitCommandsToExecution(tag->Unit(), commands);
+    EXPECT_EQ(GetMotionUnitView(tag->Unit()).commandCount, 2);
+    // A unit of a squad the presentation does not hold gets its commands at once.
+    rask::mt::TagDun* other = Squad(0, 8, 3);
+    AddUnitCommandToExecution(other->Unit(), 12);
+    EXPECT_EQ(GetMotionUnitView(other->Unit()).unit, nullptr);
+    const std::vector<int32_t> states = Walk(7);
+    EXPECT_EQ(states, (std::vector<int32_t>{24, 22, 23, 24, 7}));
+    EXPECT_EQ(CountStarted(96), 1);
+    EXPECT_EQ(GetMotionState(7)->active, 1);
+    EXPECT_EQ(tag->State().stateFlags & 0x20u, 0x20u) << "the presentation marks the units action-ended";
+    EXPECT_EQ(events_.Checks(), (std::vector<int32_t>{9}));
+}
+
+TEST_F(MapSequenceMotionTest, TheSkipActionActivatesEveryRemainingMotionWithoutItsCutIn) {
+    rask::mt::TagDun* first = Squad(0, 3, 3);
+    rask::mt::TagDun* second = Squad(0, 6, 3);
+    GiveMotionRobot(first->Unit(), 7, 42, 130);   // motion 7, cut-in 96
+    GiveMotionRobot(second->Unit(), 4, 39, 130);  // motion 4 (menu), cut-in 93
+    EXPECT_TRUE(StartMotionExecution(kMotionExecutionAfterCommand));
+    EXPECT_TRUE(PollMotionExecution());
+    GetInputManager().triggered = uint64_t{1} << kActionSkipEvent;
+    int frames = 0;
+    while (PollMotionExecution() && frames < 100) ++frames;
+    EXPECT_LT(frames, 10) << "no waits, no cut-in";
+    EXPECT_EQ(CountStarted(96) + CountStarted(93), 0);
+    EXPECT_EQ(GetMotionState(7)->active, 1);
+    EXPECT_EQ(GetMotionState(4)->enabled, 1) << "a menu motion is unlocked";
+    EXPECT_EQ(GetMotionState(4)->active, 0);
+    EXPECT_FALSE(HasMotionExecution());
+}
+
+TEST_F(MapSequenceMotionTest, AMotionOfABattlesUnitRebuildsTheDefenceWindow) {
+    rask::mt::TagDun* attacker = Squad(0, 9, 4);
+    rask::mt::TagDun* other = Squad(0, 2, 2);
     GetBattlePrepState().SetAttacker(attacker, 0, 0);
     // Only while the motions are scanned (state 23), and only for a unit of the battle being prepared.
-    standin::MapEvents().unitsWithMotion = {other->Unit(), attacker->Unit()};
+    GiveMotionRobot(other->Unit(), 7, 42, 130);
     SetMapSequenceState(44, 64);
     RequestDefenceWindowRebuild();
     EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, 0);
     SetMapSequenceState(23, 44);
-    standin::MapEvents().unitsWithMotion = {other->Unit()};
     RequestDefenceWindowRebuild();
     EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, 0);
-    standin::MapEvents().unitsWithMotion = {other->Unit(), attacker->Unit()};
+    // Motion 2 is automatic too: robot number 3, feature 38, skill 91 at level 5.
+    GiveMotionRobot(attacker->Unit(), 3, 38, 130);
+    GiveSkill(attacker->Unit(), 0, 91, 5);
+    CoordinatorListMng units;
+    EXPECT_EQ(CollectAutoMotionUnits(units), 2);
     RequestDefenceWindowRebuild();
     EXPECT_EQ(GetMapSequenceContext().rebuildDefenceWindow, 1);
     // Back in the window's state, the window list is closed and opened again.

@@ -10,7 +10,7 @@
 #include "rules/command_availability_standin.h"
 #include "rules/commands/map_command_states.h"
 #include "rules/squads/squad_fixture.h"
-#include "script/unit_motion_state_standin.h"
+#include "support/motion_ready.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ TEST_F(CommandAvailabilityTest, RowsThatAreNoUnitMenuHideEverythingAndLeaveTheSh
 TEST_F(CommandAvailabilityTest, ItemValuesAreTheSecondaryStatesAndTheSystemCommandWordFollowsItsUse) {
     TagDun* tag = ArmedWithTarget();
     tag->Unit()->robot->definition->motionField = 1;
-    standin::SetSpecialMotionReady(5, true);
+    testsupport::MakeMotionReady(5, true, tag->Unit()->robot->definition);
 
     // Special command 16 offered: its value 1 is what the crew's special command asks of the link's extra int.
     Answer answer = Query(tag, 7);

@@ -10,7 +10,7 @@
 #include "rules/spirits/spirit_slots.h"
 #include "rules/squads/squad_fixture.h"
 #include "script/flow/persuasion.h"
-#include "script/unit_motion_state_standin.h"
+#include "support/motion_ready.h"
 
 namespace {
 
@@ -163,27 +163,56 @@ TEST_F(MapCommandStatesTest, SpecialCommandsFromTheReadyMotions) {
     }
     EXPECT_EQ(GetMapIconSpecialCommandKind(0), 0);
 
-    // Motions 3, 5, 6 and 14 ready: command 15, the second variant of 16, and 19.
-    for (int32_t motion : {3, 5, 6, 14}) standin::SetSpecialMotionReady(motion, true);
-    BuildMapCommandStates(tag, kMenuSpecial, record, nullptr);
-    EXPECT_EQ(record.states[kCommandSpecial15], 1);
-    EXPECT_EQ(record.states[kCommandSpecial16], 1);
-    EXPECT_EQ(record.secondary[kCommandSpecial16], 1);
-    EXPECT_EQ(record.special16Variant, 5);
-    EXPECT_EQ(record.states[kCommandSpecial19], 1);
-    EXPECT_EQ(record.states[kCommandSpecial20], 0);
+    // Every motion ready: the robot's number decides whose list holds it. Motion 3 lists robot 5 (command 15),
+    // motion 5 robot 22 and motion 6 robot 27 (the variants of command 16), motions 14 and 15 robots 48 and 49
+    // (commands 19 and 20).
+    for (int32_t motion = 0; motion < kMotionCount; ++motion) testsupport::MakeMotionReady(motion);
+    struct Case {
+        uint16_t robotNumber;
+        int32_t command15, command16, variant, command19, command20;
+    };
+    const Case cases[] = {
+        {5, 1, 0, 0, 0, 0}, {22, 0, 1, 5, 0, 0}, {27, 0, 1, 6, 0, 0}, {48, 0, 0, 0, 1, 0}, {49, 0, 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        tag->Unit()->robot->definition->robotNumber = c.robotNumber;
+        record = MapCommandStates{};
+        BuildMapCommandStates(tag, kMenuSpecial, record, nullptr);
+        EXPECT_EQ(record.states[kCommandSpecial15], c.command15) << c.robotNumber;
+        EXPECT_EQ(record.states[kCommandSpecial16], c.command16) << c.robotNumber;
+        EXPECT_EQ(record.secondary[kCommandSpecial16], c.command16) << c.robotNumber;
+        EXPECT_EQ(record.special16Variant, c.variant) << c.robotNumber;
+        EXPECT_EQ(record.states[kCommandSpecial19], c.command19) << c.robotNumber;
+        EXPECT_EQ(record.states[kCommandSpecial20], c.command20) << c.robotNumber;
+    }
     // The map icon set reads the shared record: slot 0's kind is the variant, the state command 16's.
+    tag->Unit()->robot->definition->robotNumber = 22;
+    BuildMapCommandStates(tag, kMenuSpecial, record, nullptr);
     EXPECT_EQ(GetMapIconSpecialCommandKind(0), 5);
     EXPECT_EQ(GetMapIconSpecialCommandKind(1), 0);
     EXPECT_EQ(GetMapIconSpecialCommandState(), 1);
+    // A motion with turns (motion 3 lasts two) is ready only while it has turns left.
+    tag->Unit()->robot->definition->robotNumber = 5;
+    GetMotionState(3)->levelSet = 1;
+    GetMotionState(3)->level = 0;
+    BuildMapCommandStates(tag, kMenuSpecial, record, nullptr);
+    EXPECT_EQ(record.states[kCommandSpecial15], 0);
+    GetMotionState(3)->level = 1;
+    BuildMapCommandStates(tag, kMenuSpecial, record, nullptr);
+    EXPECT_EQ(record.states[kCommandSpecial15], 1);
+    tag->Unit()->robot->definition->robotNumber = 22;
 
     tag->State().stateFlags |= 1u << 12;  // every command locked: greyed, motions 19 and 20 still offered
     BuildMapCommandStates(tag, kMenuSpecial, record, nullptr);
-    EXPECT_EQ(record.states[kCommandSpecial15], -1);
     EXPECT_EQ(record.states[kCommandSpecial16], -1);
     EXPECT_EQ(record.secondary[kCommandSpecial16], -1);
-    EXPECT_EQ(record.states[kCommandSpecial19], 1);
     EXPECT_EQ(GetMapIconSpecialCommandState(), -1);
+    tag->Unit()->robot->definition->robotNumber = 5;
+    BuildMapCommandStates(tag, kMenuSpecial, record, nullptr);
+    EXPECT_EQ(record.states[kCommandSpecial15], -1);
+    tag->Unit()->robot->definition->robotNumber = 48;
+    BuildMapCommandStates(tag, kMenuSpecial, record, nullptr);
+    EXPECT_EQ(record.states[kCommandSpecial19], 1);
 }
 
 TEST_F(MapCommandStatesTest, ExOrdersByTensionTargetsAndLock) {

@@ -243,11 +243,18 @@ TEST_F(EffectConditionsTest, OwnStatePhaseAndFlagKinds) {
 
     unit->robot->data->abilityBits.Set(41, true);
     EXPECT_FALSE(Holds(context, Condition(22, 0)));
-    standin::SetFirstReadyMotionLevel(1);
+    // Motion 3 (robot number 5, feature 41) unlocked with a turn left.
+    unit->robot->definition->robotNumber = 5;
+    GetMotionState(3)->enabled = 1;
+    EXPECT_FALSE(Holds(context, Condition(22, 0))) << "no turn left";
+    GetMotionState(3)->level = 1;
     EXPECT_TRUE(Holds(context, Condition(22, 0)));
+    GetMotionState(3)->forbidden = 1;
+    EXPECT_FALSE(Holds(context, Condition(22, 0)));
+    GetMotionState(3)->forbidden = 0;
     unit->robot->data->abilityBits.Set(37, true);
     EXPECT_FALSE(Holds(context, Condition(19, 0)));  // its motion is not ready
-    standin::SetSpecialMotionReady(0, true);
+    testsupport::MakeMotionReady(0, true, unit->robot->definition);
     EXPECT_TRUE(Holds(context, Condition(19, 0)));
 
     context.mask = 32;

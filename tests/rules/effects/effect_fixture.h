@@ -17,9 +17,8 @@
 #include "rules/effects/effect_merge.h"
 #include "rules/effects/effect_params.h"
 #include "rules/tables/ability_table.h"
-#include "script/event_services_standin.h"
 #include "script/side_relations.h"
-#include "script/unit_motion_state_standin.h"
+#include "support/motion_ready.h"
 
 namespace ruletest {
 
@@ -32,9 +31,8 @@ protected:
         ClearEffectCaches();
         BuildAbilityIndex();
         ResetMapPhaseContext();
-        standin::ResetEventServices();
         ResetSideRelations();
-        standin::ResetUnitMotions();
+        ClearMotionStates();
         ClearAllImFlags();
         TextTable::Clear();
     }

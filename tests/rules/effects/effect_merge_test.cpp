@@ -234,9 +234,10 @@ TEST_F(EffectMergeTest, ImmediateActions) {
     EXPECT_EQ(enemy->pilot->data->activeSpiritFlags, SpiritFlagMask(29) | SpiritFlagMask(31));
     EXPECT_EQ(farEnemy->pilot->data->activeSpiritFlags, SpiritFlagMask(31));
 
+    // Without a motion presentation the unit command runs at once.
+    const uint64_t before = pilot.activeSpiritFlags;
     AccumulateEffect(context, Effect(31, 12, 0, 0, 202));
-    ASSERT_EQ(standin::SpiritListCalls().size(), 1u);
-    EXPECT_EQ(standin::SpiritListCalls()[0].commands, std::vector<uint8_t>{12});
+    EXPECT_EQ(pilot.activeSpiritFlags, before | SpiritFlagMask(12));
     EXPECT_TRUE(IsImFlagSet(202));
 
     AccumulateEffect(context, Effect(153, 5));

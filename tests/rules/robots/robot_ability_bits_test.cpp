@@ -104,7 +104,7 @@ TEST_F(RobotAbilityBitsTest, UsableNowFollowsWillAndMotions) {
     EXPECT_TRUE(IsRobotAbilityPositionUsable(unit->robot, unit->pilot, 56));
     EXPECT_FALSE(IsRobotAbilityPositionUsable(unit->robot, nullptr, 56));
     EXPECT_FALSE(IsRobotAbilityPositionUsable(unit->robot, unit->pilot, 50));
-    standin::SetSpecialMotionReady(14, true);
+    testsupport::MakeMotionReady(14);
     EXPECT_TRUE(IsRobotAbilityPositionUsable(unit->robot, unit->pilot, 50));
     EXPECT_FALSE(IsRobotAbilityPositionUsable(unit->robot, unit->pilot, 46));  // never usable
     EXPECT_FALSE(IsUnitRobotAbilityUsable(unit, 56));  // no group record: the unit cannot act

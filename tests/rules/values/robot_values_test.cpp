@@ -196,7 +196,7 @@ TEST_F(RobotValuesTest, CombatStatsWithWillSystemsAilmentsAndTrend) {
     ComputeCombatStats(unit, armour, mobility, sight);  // the system's motion is not ready: no bonus
     EXPECT_EQ(armour, 1300);
     EXPECT_EQ(mobility, 120);
-    standin::SetSpecialMotionReady(7, true);
+    testsupport::MakeMotionReady(7);
     ComputeCombatStats(unit, armour, mobility, sight);
     EXPECT_EQ(armour, 1300 + 250);
     EXPECT_EQ(mobility, 120 + 25);

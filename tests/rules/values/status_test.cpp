@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/lists/unit_list_mng.h"
-#include "script/unit_motion_state_standin.h"
+#include "support/motion_ready.h"
 #include "rules/status/ailments.h"
 #include "rules/status/protagonist_values.h"
 #include "rules/status/unit_checks.h"
@@ -108,8 +108,8 @@ TEST_F(StatusTest, WillSystemsByVariantAndWill) {
         {44, 300, true, {115, 30, 30, 300}},  {42, 150, true, {100, 0, 0, 0}},
     };
     // Systems 1 and 2 work while special motions 7 and 8 are ready.
-    standin::SetSpecialMotionReady(7, true);
-    standin::SetSpecialMotionReady(8, true);
+    testsupport::MakeMotionReady(7);
+    testsupport::MakeMotionReady(8);
     for (const Case& c : cases) {
         Coordinator* unit = Make();
         unit->robot->data->abilityBits.Set(c.bit, true);
@@ -129,9 +129,9 @@ TEST_F(StatusTest, WillSystemsByVariantAndWill) {
     unit->robot->data->abilityBits.Set(44, true);
     EXPECT_TRUE(HasWillSystem2(unit->robot, unit->pilot));
     EXPECT_FALSE(HasWillSystem1(unit->robot, unit->pilot));
-    standin::SetSpecialMotionReady(8, false);
+    testsupport::MakeMotionReady(8, false);
     EXPECT_FALSE(HasWillSystem2(unit->robot, unit->pilot));
-    standin::SetSpecialMotionReady(8, true);
+    testsupport::MakeMotionReady(8);
     unit->pilot = nullptr;
     WillSystemBonus bonus;
     GetWillSystem2Bonus(unit, bonus);
@@ -161,12 +161,12 @@ TEST_F(StatusTest, UnitChecksOverAbilityBitsAndMotions) {
     EXPECT_FALSE(CanUseAbility37(unit->robot, unit->pilot));
 
     unit->robot->definition->motionField = 7;
-    standin::SetSpecialMotionReady(4, true);
+    testsupport::MakeMotionReady(4, true, unit->robot->definition);
     EXPECT_TRUE(CanUseMotion4(unit));
     EXPECT_FALSE(CanUseMotion3(unit));
     unit->robot->definition->motionLock = 1;
     EXPECT_FALSE(CanUseMotion4(unit));
-    standin::ResetUnitMotions();
+    ClearMotionStates();
 
     unit->pilot = nullptr;
     EXPECT_FALSE(HasRobotAbility34(unit));

@@ -13,7 +13,7 @@
 #include "data/records/data_model_state.h"
 #include "rules/effects/effect_fixture.h"
 #include "rules/rule_calls_standin.h"
-#include "script/unit_motion_state_standin.h"
+#include "support/motion_ready.h"
 #include "unitdev/rules/tac_customise.h"
 #include "unitdev/unit_dev_rules_standin.h"
 
@@ -33,7 +33,7 @@ protected:
         vela::mt::PilotRelationInfo::DestroyInstance();
         standin::ResetUnitDevRules();
         standin::ResetRuleCalls();
-        standin::ResetUnitMotions();
+        ClearMotionStates();
         GetGameProgress() = GameProgress{};
         GetDataModelState().gameStateFlags = 0;
     }
@@ -41,7 +41,7 @@ protected:
         EffectWorld::TearDown();
         rask::mt::DataOfRuntimeBuild::Destroy();
         vela::mt::PilotRelationInfo::DestroyInstance();
-        standin::ResetUnitMotions();
+        ClearMotionStates();
         GetGameProgress() = GameProgress{};
         GetDataModelState().gameStateFlags = 0;
     }

@@ -14,12 +14,16 @@
 #include "data/records/unit_objects.h"
 #include "data/squads/tag_dun.h"
 #include "rules/roster/unit_lists.h"
+#include "rules/status/protagonist_values.h"
+#include "map/map_loop.h"
+#include "map/sequence/map_sequence.h"
 #include "script/command_events.h"
 #include "script/entry/unit_entry_model.h"
 #include "script/event_stage_record.h"
 #include "script/lua/event_skip.h"
 #include "script/map_action_job.h"
 #include "script/mapview/script_runner.h"
+#include "script/motions/motion_execution.h"
 #include "script/motions/motion_table.h"
 #include "script/motions/special_motions.h"
 #include "support/world_fixture.h"
@@ -43,6 +47,7 @@ protected:
     void TearDown() override {
         definition_->robotNumber = savedNumber_;
         GetMapActionJob().Reset();
+        ClearMotionExecution();
         ClearEventSkip();
         ResetEventStageRecord();
     }
@@ -221,10 +226,57 @@ TEST_F(SpecialMotionsTest, ExecWhileSkippingActivatesWithoutWaiting) {
     EXPECT_EQ(GetMotionState(7)->active, 1);
 }
 
+TEST_F(SpecialMotionsTest, TheCommandAfterCheckTurnsTheMapSequenceToTheMotionsWhenOneIsAvailable) {
+    SetMapSequenceState(7, 6);
+    runner_.Run("SC_PROCESS_COM_AFTER_CHK()");
+    EXPECT_EQ(GetMapSequenceState(), 7) << "no motion available";
+    ASSERT_NE(MotionUnit(7, 42, 130), nullptr);
+    runner_.Run("SC_PROCESS_COM_AFTER_CHK()");
+    EXPECT_EQ(GetMapSequenceState(), kMapSeqMotionScan);
+    EXPECT_EQ(GetMapSequenceContext().continueTo, 7) << "it comes back where it was";
+    SetMapSequenceState(0, 0);
+}
+
+TEST_F(SpecialMotionsTest, APresentationStartRegistersAvailableMotionsAndNotesEnabledOnesWithoutTheirUnit) {
+    GetMotionState(4)->enabled = 1;  // motion 4's unit (robot number 4) is not in play
+    EXPECT_FALSE(StartMotionExecution(kMotionExecutionAfterCommand));
+    EXPECT_FALSE(WasMotionRegistered());
+    EXPECT_TRUE(HasMotionExecution());
+    EXPECT_EQ(GetMotionState(4)->unitMissing, 1);
+    EXPECT_EQ(GetMotionState(7)->unitMissing, 0) << "not enabled: nothing noted";
+
+    Coordinator* unit = MotionUnit(7, 42, 130);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(StartMotionExecution(kMotionExecutionPhaseStart));
+    EXPECT_TRUE(WasMotionRegistered());
+    const MotionUnitView view = GetMotionUnitView(unit);
+    EXPECT_EQ(view.unit, unit);
+    EXPECT_EQ(view.motion, 7);
+    EXPECT_TRUE(view.hasCutIn);
+    EXPECT_FALSE(view.activated);
+    ClearMotionExecution();
+    EXPECT_FALSE(HasMotionExecution());
+    EXPECT_FALSE(WasMotionRegistered());
+    EXPECT_FALSE(PollMotionExecution());
+}
+
 TEST_F(SpecialMotionsTest, MotionFifteenNeedsTheSpecialPilotValue) {
-    ASSERT_NE(MotionUnit(49, 51, 170), nullptr);
+    Coordinator* unit = MotionUnit(49, 51, 170);
+    ASSERT_NE(unit, nullptr);
     ASSERT_NE(FindMotionUnit(15, 0, false), nullptr);
     EXPECT_FALSE(IsMotionAvailable(15)) << "an ordinary pilot's special value is -1";
+
+    // The special value is the protagonist value of the first protagonist (definition 370).
+    PilotDefinition* pilot = unit->pilot->definition;
+    const int32_t savedNumber = pilot->definitionNumber;
+    pilot->definitionNumber = 370;
+    const int32_t savedValue = GetPilotProtagonistValue(unit->pilot);
+    for (const auto& [value, available] : {std::pair{89, false}, std::pair{90, true}, std::pair{400, true}}) {
+        SetProtagonistValue(0, value);
+        EXPECT_EQ(IsMotionAvailable(15), available) << value;
+    }
+    SetProtagonistValue(0, savedValue);
+    pilot->definitionNumber = savedNumber;
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/input/input_actions.h"
+#include "app/input/input_manager.h"
+#include "app/files/file_loader.h"
 #include "battle/battle_calc_records.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
@@ -22,11 +25,17 @@
 #include "rules/roster/unit_lists.h"
 #include "script/dead_message_standin.h"
 #include "script/enemy_placement.h"
+#include "script/event_manager.h"
+#include "script/flow/local_flags.h"
+#include "script/preloaded_scripts.h"
+#include "script/stage_package.h"
 #include "script/lua/event_skip.h"
 #include "script/shotdown/shot_down_sequence.h"
 #include "script/stage_rules.h"
 #include "script/unit_effects.h"
 #include "support/fake_battle.h"
+#include "support/running_event.h"
+#include "support/stage_archive_fixture.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -164,6 +173,36 @@ TEST_F(ShotDownSequenceTest, ASurvivingUnitComesBackWithTenHpAndEveryoneShowsThe
     EXPECT_EQ(GetShotDownState(), -1);
 }
 
+TEST_F(ShotDownSequenceTest, SkipModeDropsTheFocusAndSettleCountdowns) {
+    // The survive path waits 20 frames for the focus and 30 to settle; in skip mode neither.
+    int32_t frames[2] = {};
+    for (int32_t mode : {kSkipModeNormal, kSkipModeSkip}) {
+        TagDun* squad = Roster(kPilotA, mode == kSkipModeNormal ? 1 : 2);
+        ASSERT_NE(squad, nullptr);
+        ShootDown(squad);
+        battle_.AddExchange(nullptr, squad->Unit(), 9999, kOutcomeDestroyed | kOutcomeHookA, 0);
+        testsupport::RunningEvent event;
+        InputManager& input = GetInputManager();
+        input.enabled = 1;
+        input.held = 0;
+        PollSkipInput();
+        if (mode == kSkipModeSkip) {
+            input.held = uint64_t{1} << kActionCancel;
+            for (int i = 0; i <= kSkipHoldFrames + 1; ++i) PollSkipInput();
+        }
+        ASSERT_EQ(GetSkipMode(), mode);
+        ASSERT_EQ(StartShotDownSequence(), 1);
+        int32_t& count = frames[mode == kSkipModeNormal ? 0 : 1];
+        while (StepShotDownSequence() != 0 && count < 2000) ++count;
+        EXPECT_EQ(GetHp(squad->Unit()), 10);
+        input.held = 0;
+        ResetSkipState();
+        rask::mt::InPlayTagList().Remove(squad);
+    }
+    EXPECT_GE(frames[0], 50);
+    EXPECT_LT(frames[1], frames[0] - 45) << frames[0] << " " << frames[1];
+}
+
 TEST_F(ShotDownSequenceTest, TheSurviveRepairCarriesItsCaption) {
     TagDun* squad = Roster(kPilotA, 1);
     ASSERT_NE(squad, nullptr);
@@ -213,6 +252,40 @@ TEST_F(ShotDownSequenceTest, ADestroyedUnitLeavesItsSquadAfterItsDeathMessageWhe
         // The next case's squad is the only one shot down.
         rask::mt::InPlayTagList().Remove(squad);
     }
+}
+
+// The demo stage's BomBefore check: the raider's squad shot down starts its event (local flag 22) before the unit
+// leaves, and the sequence goes on to its end once the event has run.
+TEST_F(ShotDownSequenceTest, TheDemoStagesBomBeforeCheckRunsItsEventWhenTheRaiderIsShotDown) {
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(world_.DataPath()));
+    InitEventManager("002a", 1);
+    uint8_t ready = 0;
+    for (int i = 0; i < 2000 && PollStageScriptLoad(&ready); ++i) PumpFileLoadOnce();
+    ASSERT_EQ(ready, 1);
+    SetLocalFlag(22, false);
+
+    for (const bool raiderShotDown : {false, true}) {
+        TagDun* squad = Squad(contentkit::kDemoFirstRobotId, raiderShotDown ? contentkit::kDemoRaiderPilotId : kPilotA,
+                              5, raiderShotDown ? 2 : 1);
+        ASSERT_NE(squad, nullptr);
+        Coordinator* unit = squad->Unit();
+        ShootDown(squad);
+        battle_.AddExchange(nullptr, unit, 9999, kOutcomeDestroyed, 0);
+        ASSERT_EQ(StartShotDownSequence(), 1);
+        int32_t frames = 0;
+        for (; frames < 2000; ++frames) {
+            if (IsEventLayerBusy()) continue;
+            if (StepShotDownSequence() == 0) break;
+            squad->State().pendingAction = 0;
+        }
+        EXPECT_LT(frames, 2000);
+        EXPECT_EQ(GetLocalFlag(22), raiderShotDown ? 1 : 0);
+        EXPECT_NE(squad->Unit(), unit) << "the unit left its squad";
+        rask::mt::InPlayTagList().Remove(squad);
+    }
+    DestroyEventManager();
+    DestroyStagePackages();
+    ReleasePreloadedChunks();
 }
 
 TEST_F(ShotDownSequenceTest, ReplacementRobotsComeFromTheTableUnlessStageRuleFourIsOn) {

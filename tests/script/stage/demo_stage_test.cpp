@@ -3,6 +3,7 @@
 #include "app/flow/game_language.h"
 #include "app/files/file_loader.h"
 #include "draw2d/effect/effect_slots.h"
+#include "script/battleev/battle_messages.h"
 #include "script/commands/script_tables.h"
 #include "script/event_manager.h"
 #include "script/event_stage_record.h"
@@ -21,21 +22,31 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <array>
 #include <string>
 
 namespace {
 
+// The demo stage's chunks run into a fresh state of the host with the catalogue registered; null (with a test
+// failure) when something fails.
+lua_State* OpenDemoStage(TQLuaMng& host, const testsupport::DataFolder& folder) {
+    EXPECT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
+    lua_State* state = host.NewState();
+    if (state == nullptr || host.RegisterCommands(ScriptCommands) != kScriptCommandCount ||
+        host.RegisterConstants(ScriptConstants) != kScriptConstantCount ||
+        !testsupport::LoadStageIntoState(state, "002a")) {
+        ADD_FAILURE() << "the demo stage did not open";
+        return nullptr;
+    }
+    return state;
+}
+
 TEST(DemoStage, RunsOnTheHost) {
     ResetEffectSystem();  // no effect left playing by an earlier test
     testsupport::DataFolder folder;
-    ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
-
     TQLuaMng host;
-    lua_State* state = host.NewState();
+    lua_State* state = OpenDemoStage(host, folder);
     ASSERT_NE(state, nullptr);
-    ASSERT_EQ(host.RegisterCommands(ScriptCommands), kScriptCommandCount);
-    ASSERT_EQ(host.RegisterConstants(ScriptConstants), kScriptConstantCount);
-    ASSERT_TRUE(testsupport::LoadStageIntoState(state, "002a"));
     EXPECT_EQ(GetStagePackageEntryState("002a", "preset"), kStageEntryReady);
     EXPECT_EQ(GetStagePackageEntryState("002a", "stage"), kStageEntryReady);
     for (const char* scene : {"sdemo", "dlgev", "ai"}) {
@@ -68,6 +79,31 @@ TEST(DemoStage, RunsOnTheHost) {
     StartEventSkip();
     EXPECT_EQ(host.Resume(), kResumeFinished);
     ClearEventSkip();
+
+    DestroyStagePackages();
+    ReleasePreloadedChunks();
+}
+
+// The stage's battle checks ask the battle queries: outside a battle none of them starts an event, and its message
+// table holds the hero against the raider.
+TEST(DemoStage, ItsBattleChecksAskTheBattleQueries) {
+    testsupport::DataFolder folder;
+    TQLuaMng host;
+    lua_State* state = OpenDemoStage(host, folder);
+    ASSERT_NE(state, nullptr);
+
+    for (const char* check : {"EventCheck_BtlBefore", "EventCheck_BtlAfter", "EventCheck_BomBefore"}) {
+        ASSERT_EQ(host.CallGlobal(check, nullptr), kCallGlobalOk) << check;
+        TaggedValue result;
+        host.ReadResults(&result, 1);
+        EXPECT_NE(result.type, kTaggedNumber) << check << " started no event";
+    }
+    std::array<BattleMessageEntry, kBattleMessageCapacity> entries{};
+    ASSERT_EQ(ReadBattleMessageTable(state, entries), 1);
+    EXPECT_EQ(entries[0].number, 0);
+    EXPECT_EQ(entries[0].setFlag, -1);
+    EXPECT_EQ(entries[0].eventNotStarted, -1);
+    EXPECT_EQ(entries[0].eventStarted, -1);
 
     DestroyStagePackages();
     ReleasePreloadedChunks();

@@ -27,11 +27,43 @@ end
 -- Nothing happens at these moments on this stage.
 function EventCheck_EPStart() return nil end
 function EventCheck_CmdJustAfter() return nil end
-function EventCheck_BtlBefore() return nil end
-function EventCheck_BtlAfter() return nil end
-function EventCheck_BomBefore() return nil end
 function EventCheck_ActionEnd() return nil end
 function EventCheck_StageClear() return nil end
+
+-- The first fight between the hero and the raider chooses the stage's battle message (its number in work value 2);
+-- the message entry marks itself shown, so it is chosen once.
+function EventCheck_BtlBefore()
+  if SC_BTLBEF_CHK_BTLMESS() == 1 then
+    SC_LWORK_SET(2, SC_BTLBEF_GET_BTLMESS_MESS_NO())
+  end
+  return nil
+end
+
+-- A hit of the raider on the hero is remembered (local flag 21).
+function EventCheck_BtlAfter()
+  if SC_BTLAFT_IS_JOIN_ID("PL_RAIDER", "RB_FIRST") == 1 and SC_BTLAFT_HIT_CHK(0, "PL_RAIDER", 0, "PL_FIRST") > 0 then
+    SC_LFLAG_SET(21)
+  end
+  return nil
+end
+
+-- The raider's squad shot down: the gate is open (local flag 22, event 6).
+function EventCheck_BomBefore()
+  if SC_BOMBEF_DESTROY_CHK(0, "PL_RAIDER") == 1 then
+    return SC_EVENT_START(6)
+  end
+  return nil
+end
+
+function event_006()
+  SC_LFLAG_SET(22)
+end
+
+-- The battle messages. Per entry: number, eight condition pairs, the game flag to set and its value, first pilot and
+-- robot, second pilot and robot, an event that must not have started and one that must have.
+BTLMESS_TBL = {"100",
+  0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,
+    "PL_FIRST", "RB_FIRST", "PL_RAIDER", "RB_FIRST", -1, -1}
 
 -- The opening: the map's music, then a short map dialogue.
 function event_001()
