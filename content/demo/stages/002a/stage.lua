@@ -47,15 +47,15 @@ function EventCheck_BtlAfter()
   return nil
 end
 
--- The raider's squad shot down: the gate is open (local flag 22, event 6).
+-- The raider's squad shot down: the gate is open (local flag 22, event 7).
 function EventCheck_BomBefore()
   if SC_BOMBEF_DESTROY_CHK(0, "PL_RAIDER") == 1 then
-    return SC_EVENT_START(6)
+    return SC_EVENT_START(7)
   end
   return nil
 end
 
-function event_006()
+function event_007()
   SC_LFLAG_SET(22)
 end
 
