@@ -404,7 +404,7 @@ void BattleCalc::ApplyResults() {
     UpdateSpecialPilotScores(r);
     BuildRewardList(summary, rewards);
     if (!scripted) {
-        SubmitBattleAchievementStats(achievements_);
+        NotifyBattleResults(achievements_);
         NotifyWillChangesAfterBattle(EveryUnit());
     }
 }

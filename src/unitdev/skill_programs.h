@@ -16,3 +16,9 @@ void ClearSkillPrograms(PilotObject* pilot, int32_t index);
 void AddSkillProgramPending(int32_t kind, int32_t count);
 // The pending count of kinds 0..38; 0 for other kinds.
 int32_t GetSkillProgramPending(int32_t kind);
+
+// The 38 program kinds 0..37 of the stock.
+inline constexpr int32_t kSkillProgramKinds = 38;
+// The kind is available (its stock is 0 or more); it has been developed at least once.
+bool IsSkillProgramAvailable(int32_t kind);
+bool IsSkillProgramDeveloped(int32_t kind);

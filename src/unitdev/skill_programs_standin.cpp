@@ -1,5 +1,6 @@
 // Stand-in: no chip prices are known, so programs are worth nothing and release nothing; clearing empties the
-// runtime record's program entries. Programs won in battle are counted as pending and never delivered.
+// runtime record's program entries. Programs won in battle are counted as pending and never delivered. No kind is
+// available or developed unless a test says so.
 #include "unitdev/skill_programs.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int32_t kPendingKindCount = 39;
 int8_t g_pending[kPendingKindCount] = {};
+bool g_available[kSkillProgramKinds] = {};
+bool g_developed[kSkillProgramKinds] = {};
 
 }  // namespace
 
@@ -37,8 +40,22 @@ void AddSkillProgramPending(int32_t kind, int32_t count) {
 
 int32_t GetSkillProgramPending(int32_t kind) { return kind >= 0 && kind < kPendingKindCount ? g_pending[kind] : 0; }
 
+bool IsSkillProgramAvailable(int32_t kind) { return kind >= 0 && kind < kSkillProgramKinds && g_available[kind]; }
+bool IsSkillProgramDeveloped(int32_t kind) { return kind >= 0 && kind < kSkillProgramKinds && g_developed[kind]; }
+
 namespace standin {
 
 void ResetSkillProgramPending() { std::memset(g_pending, 0, sizeof g_pending); }
+
+void SetSkillProgramState(int32_t kind, bool available, bool developed) {
+    if (kind < 0 || kind >= kSkillProgramKinds) return;
+    g_available[kind] = available;
+    g_developed[kind] = developed;
+}
+
+void ResetSkillProgramStates() {
+    std::memset(g_available, 0, sizeof g_available);
+    std::memset(g_developed, 0, sizeof g_developed);
+}
 
 }  // namespace standin

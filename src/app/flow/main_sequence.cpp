@@ -40,7 +40,9 @@
 #include "ui/dialogs/general_dialog.h"
 #include "ui/sys_text.h"
 #include "ui/ui_tasks.h"
-#include "unitdev/unlock_work.h"
+#include "unitdev/progress/emblems.h"
+#include "unitdev/progress/production_unlocks.h"
+#include "unitdev/progress/unlock_tracking.h"
 
 namespace {
 
@@ -338,13 +340,15 @@ bool StepScenarioPhase(double elapsed) {
         if (StepBonusCheck() != 0) SetMainSequence(kSeqIntermissionPrepare);
         return true;
     case kSeqIntermissionPrepare:
-        StartUnlockWork();
+        ResumeUnlockTracking();
+        ResetEmblemAwardState();
+        NotifyIntermissionEntered();
         ImTopScene::Open("_now_");
         StartFadeFromBlack(1);
         SetMainSequence(kSeqIntermissionWait);
         return true;
     case kSeqIntermissionWait:
-        if (IsUnlockWorkReady() && ImTopScene::IsEntered()) {
+        if (StepAwardNotices() && ImTopScene::IsEntered()) {
             StartFadeToBlack(1);
             StartFadeFromBlack(8);
             BgmPlay(kImBgmIntermission, 0);
@@ -356,7 +360,7 @@ bool StepScenarioPhase(double elapsed) {
         return true;
     case kSeqInterruptionStart:
         ResetInterruptionSequence();
-        PrepareUnlockWork();
+        NotifyBreakTime();
         SetMainSequence(kSeqInterruption);
         return true;
     case kSeqInterruption:

@@ -7,7 +7,7 @@
 #include "script/bonus/bonus_slots.h"
 #include "script/event_progress.h"
 #include "script/flow/scenario_cleared.h"
-#include "unitdev/unlock_notify.h"
+#include "unitdev/progress/unlock_tracking.h"
 
 #include <algorithm>
 #include <bit>
@@ -45,7 +45,8 @@ PIN(GameProgress, comboCount, 268);
 PIN(GameProgress, bestCombo, 269);
 PIN(GameProgress, unlockByte, 270);
 PIN(GameProgress, intermissionValues16, 272);
-PIN(GameProgress, unlockBlock, 320);
+PIN(GameProgress, counterAttackTally, 320);
+PIN(GameProgress, unlockBlock, 321);
 PIN(GameProgress, playTimeTicks, 344);
 PIN(GameProgress, oldProtagonist, 352);
 PIN(GameProgress, affiliationName, 624);
@@ -233,7 +234,10 @@ void SetProgressBit320(int n, int value) {
     int index;
     if (!InBits(n, 320, index)) return;
     PutBit(g_systemProgress.progressBits320, index, value == 1);
-    if (g_systemProgress.followUpLatch == 0 && AreAllScenariosCleared()) g_systemProgress.followUpLatch = 1;
+    if (g_systemProgress.followUpLatch == 0 && AreAllScenariosCleared()) {
+        g_systemProgress.followUpLatch = 1;
+        NotifyProgressMilestone();
+    }
     NotifyValueForUnlocks(index);
 }
 

@@ -55,7 +55,8 @@ struct GameProgress {
     uint8_t unlockByte;          // owners: intermission and unit development
     uint8_t reserved271;
     uint8_t intermissionValues16[3][16];  // owner: intermission
-    uint8_t unlockBlock[24];     // offset 320; owner: unit development
+    uint8_t counterAttackTally;  // 320; owner: unit development; battles counted towards an achievement, 0..4
+    uint8_t unlockBlock[23];     // 321; owner: unit development
     int64_t playTimeTicks;       // offset 344
     uint8_t oldProtagonist[272]; // an older form of the protagonist data, read only when old saves are converted
     char affiliationName[33];    // offset 624

@@ -6,7 +6,7 @@
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/dialogs/general_dialog.h"
-#include "unitdev/emblem_awards.h"
+#include "unitdev/progress/emblems.h"
 
 #include <algorithm>
 

@@ -51,8 +51,6 @@ TEST_F(PartsStockTest, NeverObtainedKindsAnswerZeroAndStartFromTheAddition) {
     EXPECT_EQ(GetPermanentPartCount(8), 0);
     EXPECT_TRUE(HasPartNewMark(8));
 
-    EXPECT_EQ(standin::CountUnlockNotices(standin::UnlockNotice::PartObtained), 2);
-
     ClearPartNewMarks();
     EXPECT_FALSE(HasPartNewMark(7));
     EXPECT_FALSE(HasPartNewMark(8));
@@ -81,7 +79,6 @@ TEST_F(PartsStockTest, CountsStopAt99AndKindsBeyondTheStockAreIgnored) {
     AddPartStock(-1, 1);
     EXPECT_EQ(ClaimPartForEquip(87), kPartNeverObtained);
     EXPECT_EQ(std::memcmp(&before, &GetGameProgress(), sizeof(GameProgress)), 0);
-    EXPECT_EQ(standin::CountUnlockNotices(standin::UnlockNotice::PartObtained), 4);  // the four additions above
 }
 
 TEST_F(PartsStockTest, ClaimsTakePermanentCopiesFirstAndReleasesGiveThemBack) {
