@@ -365,10 +365,9 @@ TEST_F(ApplyResultsTest, TheStatisticsOfABattleGoToTheAchievementTracking) {
     EXPECT_EQ(stats.specialFlags, 0);
     EXPECT_EQ(stats.kills, 0);
     EXPECT_EQ(tracked.damageTotal, dealt);  // only the player group's damage counts, not the enemy's counter
-    // The Will events moved the Will while the tracking was paused; the comparison with the Will saved before the
-    // battle reports it afterwards.
+    // The Will events moved the Will while the tracking was paused: the Will trigger did not record them.
     EXPECT_NE(player_->Unit()->pilot->data->will, 100);
-    EXPECT_EQ(GetSavedWill(player_->Unit()->pilot), 100);
+    EXPECT_EQ(GetUnlockContext().pilot, nullptr);
 
     // A critical kill by a small robot of a large one (class 3).
     TearDown();
@@ -403,7 +402,6 @@ TEST_F(ApplyResultsTest, TheStatisticsOfABattleGoToTheAchievementTracking) {
     overrides_.mode = 1;
     Fight(player_, enemy_, kActionAttack);
     EXPECT_EQ(GetUnlockContext().battleSummary.distance, -1);  // no summary handed on
-    EXPECT_EQ(GetSavedWill(player_->Unit()->pilot), player_->Unit()->pilot->data->will);  // no snapshot
     EXPECT_EQ(standin::Achievements().damageTotal, 0);
 }
 
