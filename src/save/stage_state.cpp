@@ -45,7 +45,7 @@ constexpr ByteRun kProgressRuns[] = {
 };
 static_assert(offsetof(GameProgress, gameFlags) == 56 && offsetof(GameProgress, pointCounter) == 220 &&
               offsetof(GameProgress, chips) == 24 && offsetof(GameProgress, ruleEntries) == 676 &&
-              offsetof(GameProgress, eventSaveBlock) == 3748);
+              offsetof(GameProgress, skillProgramState) == 3748);
 
 // What a pilot change gives back to the first pilot from its replacement.
 constexpr ByteRun kPilotChangeRuns[] = {

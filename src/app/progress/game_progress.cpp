@@ -55,7 +55,7 @@ PIN(GameProgress, protagonistVariant, 658);
 PIN(GameProgress, options, 659);
 PIN(GameProgress, reserved675, 675);
 PIN(GameProgress, ruleEntries, 676);
-PIN(GameProgress, eventSaveBlock, 3748);
+PIN(GameProgress, skillProgramState, 3748);
 PIN(GameProgress, sharedCounter, 5284);
 PIN(GameProgress, stageWord, 5286);
 PIN(GameProgress, windowValue, 5288);

@@ -65,7 +65,7 @@ struct GameProgress {
     uint8_t options[16];         // 659..674
     uint8_t reserved675;
     ProgressRuleEntry ruleEntries[128];  // 676; owner: unit rules
-    uint8_t eventSaveBlock[1536];  // 3748; owners: event layer and save data
+    uint8_t skillProgramState[1536];  // 3748; owner: unit development: the skill programs, 64 entries of 24 bytes
     uint16_t sharedCounter;      // 5284; owners: data model, unit rules, map; cleared by a new game
     uint16_t stageWord;          // cleared by every reset
     int32_t windowValue;         // owner: UI windows; cleared by every reset
