@@ -24,9 +24,9 @@ namespace {
 bool g_trackingOn = true;
 UnlockContext g_context;
 
-// The Will each pilot had when the last battle began. A battle lists at most the units in play; a pilot beyond the
-// room simply has no saved Will and compares against its current Will (no change is reported for it).
-constexpr int32_t kSavedWillRoom = 512;
+// The Will each pilot had when the last battle began. The list a battle hands over is every unit of the game; a
+// pilot beyond the room simply has no saved Will and compares against its current Will (no change is reported).
+constexpr int32_t kSavedWillRoom = 2048;
 struct SavedWill {
     const PilotData* pilot;
     int16_t will;
@@ -336,13 +336,8 @@ void NotifyProgressMilestone() {}
 
 void SnapshotWillBeforeBattle(const CoordinatorListMng* units) {
     g_savedWillCount = 0;
+    // A pilot listed twice is saved twice with the same Will; the first entry answers.
     ForEachPilot(units, [](const PilotObject* pilot) {
-        for (int32_t i = 0; i < g_savedWillCount; ++i) {
-            if (g_savedWills[i].pilot == pilot->data) {
-                g_savedWills[i].will = pilot->data->will;
-                return;
-            }
-        }
         if (g_savedWillCount < kSavedWillRoom) g_savedWills[g_savedWillCount++] = {pilot->data, pilot->data->will};
     });
 }

@@ -56,6 +56,29 @@ TEST_F(UnlockCountTest, AcePilotsAmongThePlayersUnits) {
     EXPECT_EQ(GetUnlockContext().valueB, 0);
 }
 
+TEST_F(UnlockCountTest, WillChangesOfABattleAreReportedAgainstTheWillSavedBeforeIt) {
+    Coordinator* steady = Unit();
+    Coordinator* moved = Unit();
+    ASSERT_NE(steady, nullptr);
+    ASSERT_NE(moved, nullptr);
+    moved->pilot->definition->flags &= ~uint64_t{0x80000};  // not a player pilot
+    CoordinatorListMng list;
+    list.Append(steady);
+    list.Append(moved);
+    steady->pilot->data->will = 100;
+    moved->pilot->data->will = 100;
+    SnapshotWillBeforeBattle(&list);
+    moved->pilot->data->will = 50;
+    EXPECT_EQ(GetSavedWill(moved->pilot), 100);
+    NotifyWillChangesAfterBattle(&list);
+    EXPECT_EQ(GetUnlockContext().pilot, moved->pilot);
+    EXPECT_EQ(GetUnlockContext().valueA, 50);
+    EXPECT_TRUE(Unlocked(27));  // an enemy pilot's Will brought to 50
+    NotifyWillChangesAfterBattle(nullptr);
+    SnapshotWillBeforeBattle(nullptr);
+    EXPECT_EQ(GetSavedWill(moved->pilot), 50);  // no snapshot: the current Will
+}
+
 TEST_F(UnlockCountTest, TheKillTriggerTestsTheAceRulesOfAPlayerPilotWhenItsFlagsSaySo) {
     Coordinator* unit = Unit();
     ASSERT_NE(unit, nullptr);
