@@ -4,6 +4,7 @@
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
 #include "rules/roster/unit_lists.h"
+#include "rules/tables/skill_tables.h"
 #include "support/world_fixture.h"
 #include "unitdev/progress/production_unlocks.h"
 #include "unitdev/progress/unlock_fixture.h"
@@ -77,6 +78,28 @@ TEST_F(UnlockCountTest, WillChangesOfABattleAreReportedAgainstTheWillSavedBefore
     NotifyWillChangesAfterBattle(nullptr);
     SnapshotWillBeforeBattle(nullptr);
     EXPECT_EQ(GetSavedWill(moved->pilot), 50);  // no snapshot: the current Will
+}
+
+TEST_F(UnlockCountTest, ProductionRowThreeWantsThreePilotsWithTheSkillAtLevelFour) {
+    int32_t skill = 0;
+    for (int32_t id = 1; id < 256 && skill == 0; ++id) {
+        if (GroupOfSkillId(id) == 29) skill = id;
+    }
+    ASSERT_NE(skill, 0);
+    Coordinator* units[3] = {Unit(), Unit(), Unit()};
+    for (Coordinator* unit : units) {
+        ASSERT_NE(unit, nullptr);
+        unit->robot->definition->flags |= uint64_t{1} << 36;  // the player's: fixed robot and pilot
+        unit->pilot->definition->flags |= 0x80000;
+        unit->pilot->data->effectiveSkills[0] = SkillEntry{static_cast<uint8_t>(skill), 0, 4, 0};
+    }
+    units[2]->pilot->data->effectiveSkills[0].level = 3;
+    UnlockContext context;
+    RunUnlockEvaluator(context, 18);
+    EXPECT_FALSE(Met(3));  // two at level 4
+    units[2]->pilot->data->effectiveSkills[0].level = 4;
+    NotifyIntermissionEntered();  // check row 18
+    EXPECT_TRUE(Met(3));
 }
 
 TEST_F(UnlockCountTest, TheKillTriggerTestsTheAceRulesOfAPlayerPilotWhenItsFlagsSaySo) {
