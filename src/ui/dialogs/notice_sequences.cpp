@@ -1,6 +1,7 @@
 #include "ui/dialogs/notice_sequences.h"
 
 #include "battle/battle_reward.h"
+#include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
 #include "script/stage_clear.h"
 #include "ui/dialogs/dialog_input.h"
