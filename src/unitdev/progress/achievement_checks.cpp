@@ -59,14 +59,16 @@ void CheckPurchaseAchievements(const UnlockContext& c, bool bought) {
 }
 
 void CheckStageKillAchievement(const UnlockContext& c) {
-    Check(kAchievementTenStageKills,
-          [&] { return Marked(c) && c.pilot != nullptr && c.pilot->data != nullptr && c.pilot->data->killCount2 >= 10; });
+    Check(kAchievementTenStageKills, [&] {
+        return Marked(c) && c.pilot != nullptr && c.pilot->data != nullptr && c.pilot->data->killCount2 >= 10;
+    });
 }
 
 void CheckAceAchievements(const UnlockContext& c) {
     Check(kAchievementFirstAce, [&] { return Marked(c); });
-    Check(kAchievementFemaleAce,
-          [&] { return Marked(c) && c.pilot != nullptr && c.pilot->definition != nullptr && c.pilot->definition->sex == 0; });
+    Check(kAchievementFemaleAce, [&] {
+        return Marked(c) && c.pilot != nullptr && c.pilot->definition != nullptr && c.pilot->definition->sex == 0;
+    });
     Check(kAchievementThirtyAces, [&] { return Marked(c) && c.valueA >= 30; });
 }
 

@@ -58,7 +58,9 @@ std::array<SkinCallback, 2> g_gotEmblemPanes = {nullptr, DrawGotEmblemPane};
 SceneWindowDef g_gotEmblemWindow{"KZFK_DL_Hanyo_GetEmblem", g_gotEmblemPanes.data(), GotEmblemDialogInput, 1};
 SceneWindowSet g_gotEmblemWindows;
 
-bool IsPending(const EmblemRow& row) { return GameFlagGet(row.conditionFlag) != 0 && GameFlagGet(row.emblemFlag) == 0; }
+bool IsEmblemDue(const EmblemRow& row) {
+    return GameFlagGet(row.conditionFlag) != 0 && GameFlagGet(row.emblemFlag) == 0;
+}
 
 void SetCondition(int32_t n, bool holds) {
     const int32_t flag = kEmblems[static_cast<std::size_t>(n)].conditionFlag;
@@ -97,7 +99,7 @@ bool CheckEmblemAwards() {
                 return true;
             }
             ++g_awardIndex;
-            if (!IsPending(row)) continue;
+            if (!IsEmblemDue(row)) continue;
             GameFlagSet(row.emblemFlag);
             AddPartStock(row.rewardPart, 1);
             g_awardBusy = 1;
@@ -116,7 +118,7 @@ bool CheckEmblemAwards() {
 
 bool IsEmblemAwardPending() {
     for (int32_t n = 0; n < kEmblemCount; ++n) {
-        if (IsPending(kEmblems[static_cast<std::size_t>(n)])) return true;
+        if (IsEmblemDue(kEmblems[static_cast<std::size_t>(n)])) return true;
     }
     return false;
 }
@@ -124,7 +126,7 @@ bool IsEmblemAwardPending() {
 void AwardPendingEmblemsSilently() {
     for (int32_t n = 0; n < kEmblemCount; ++n) {
         const EmblemRow& row = kEmblems[static_cast<std::size_t>(n)];
-        if (IsPending(row)) GameFlagSet(row.emblemFlag);
+        if (IsEmblemDue(row)) GameFlagSet(row.emblemFlag);
     }
 }
 
