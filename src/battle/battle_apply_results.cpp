@@ -405,7 +405,7 @@ void BattleCalc::ApplyResults() {
     UpdateSpecialPilotScores(r);
     BuildRewardList(summary, rewards);
     if (!scripted) {
-        SubmitBattleAchievementStats(achievements_);
+        NotifyBattleResults(achievements_);
         NotifyWillChangesAfterBattle(EveryUnit());
     }
 }

@@ -333,6 +333,7 @@ int GameMain() {
     if (!CheckDataKeySetting()) return 1;
     CheckScrambleKeySetting();
     AcquireInstanceLock();
+    InitPlatformHook();
     int number = 0;
     for (const StartUpStep& step : kStartUpSteps) {
         DebugTraceF("START UP %d %s", ++number, step.name);

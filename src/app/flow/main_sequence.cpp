@@ -40,8 +40,10 @@
 #include "ui/dialogs/general_dialog.h"
 #include "ui/sys_text.h"
 #include "ui/ui_tasks.h"
+#include "unitdev/progress/emblems.h"
+#include "unitdev/progress/production_unlocks.h"
+#include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
-#include "unitdev/unlock_work.h"
 
 namespace {
 
@@ -339,14 +341,16 @@ bool StepScenarioPhase(double elapsed) {
         if (StepBonusCheck() != 0) SetMainSequence(kSeqIntermissionPrepare);
         return true;
     case kSeqIntermissionPrepare:
-        StartUnlockWork();
+        ResumeUnlockTracking();
+        ResetEmblemAwardState();
+        NotifyIntermissionEntered();
         ImTopScene::Open("_now_");
         ResetTacDamageTotal(GetTacState());  // the stage's damage was paid at its end
         StartFadeFromBlack(1);
         SetMainSequence(kSeqIntermissionWait);
         return true;
     case kSeqIntermissionWait:
-        if (IsUnlockWorkReady() && ImTopScene::IsEntered()) {
+        if (StepAwardNotices() && ImTopScene::IsEntered()) {
             StartFadeToBlack(1);
             StartFadeFromBlack(8);
             BgmPlay(kImBgmIntermission, 0);
@@ -358,7 +362,7 @@ bool StepScenarioPhase(double elapsed) {
         return true;
     case kSeqInterruptionStart:
         ResetInterruptionSequence();
-        PrepareUnlockWork();
+        NotifyBreakTime();
         SetMainSequence(kSeqInterruption);
         return true;
     case kSeqInterruption:

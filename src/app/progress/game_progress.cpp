@@ -7,9 +7,9 @@
 #include "script/bonus/bonus_slots.h"
 #include "script/event_progress.h"
 #include "script/flow/scenario_cleared.h"
+#include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 #include "unitdev/skill_programs.h"
-#include "unitdev/unlock_notify.h"
 
 #include <algorithm>
 #include <bit>
@@ -46,6 +46,7 @@ PIN(GameProgress, unitRulesValue, 264);
 PIN(GameProgress, comboCount, 268);
 PIN(GameProgress, bestCombo, 269);
 PIN(GameProgress, unlockByte, 270);
+PIN(GameProgress, counterAttackTally, 271);
 PIN(GameProgress, intermissionValues16, 272);
 PIN(GameProgress, tacState, 320);
 static_assert(offsetof(GameProgress, tacState) + offsetof(TacState, obtained) == 324 &&
@@ -245,7 +246,10 @@ void SetProgressBit320(int n, int value) {
     int index;
     if (!InBits(n, 320, index)) return;
     PutBit(g_systemProgress.progressBits320, index, value == 1);
-    if (g_systemProgress.followUpLatch == 0 && AreAllScenariosCleared()) g_systemProgress.followUpLatch = 1;
+    if (g_systemProgress.followUpLatch == 0 && AreAllScenariosCleared()) {
+        g_systemProgress.followUpLatch = 1;
+        NotifyProgressMilestone();
+    }
     NotifyValueForUnlocks(index);
 }
 
@@ -331,6 +335,7 @@ void ResetGameProgress(int mode) {
             for (ProgressRuleEntry& entry : g.ruleEntries) entry = ProgressRuleEntry{255, {}};
             InitTacState(g.tacState);
             ResetSkillProgramsForNewGame();
+            ResetUnlockTrackingForNewGame();
         }
         Zero(g.gameFlags);
         SyncPlaythroughFlag();

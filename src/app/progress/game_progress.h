@@ -55,7 +55,7 @@ struct GameProgress {
     uint8_t comboCount;
     uint8_t bestCombo;
     uint8_t unlockByte;          // owners: intermission and unit development
-    uint8_t reserved271;
+    uint8_t counterAttackTally;  // 271; owner: unit development; battles counted towards an achievement, 0..4
     uint8_t intermissionValues16[3][16];  // owner: intermission
     TacState tacState;           // offset 320; owner: unit development
     int64_t playTimeTicks;       // offset 344

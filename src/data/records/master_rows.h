@@ -22,7 +22,8 @@ struct PilotDefinition {
     uint8_t willChangeType;      // ours; 0..4
     uint8_t growthType;          // ours
     uint8_t protagonistKind;     // ours; read for name-editable pilots: 0 or 1 which protagonist, else neither
-    uint8_t reserved35[5];
+    uint8_t sex;                 // ours; 0 female, 1 male
+    uint8_t reserved36[4];
     uint8_t category40;
     uint8_t reserved41;
     uint8_t category42;
@@ -42,6 +43,7 @@ static_assert(offsetof(PilotDefinition, skillRows) == 16);
 static_assert(offsetof(PilotDefinition, willChangeType) == 32);
 static_assert(offsetof(PilotDefinition, growthType) == 33);
 static_assert(offsetof(PilotDefinition, protagonistKind) == 34);
+static_assert(offsetof(PilotDefinition, sex) == 35);
 static_assert(offsetof(PilotDefinition, category40) == 40);
 static_assert(offsetof(PilotDefinition, category42) == 42);
 static_assert(offsetof(PilotDefinition, baseMaxSp) == 44);

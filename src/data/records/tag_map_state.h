@@ -46,7 +46,7 @@ struct TagMapState {
     uint8_t tensionGauge;       // 0..10
     uint8_t exActionFlags;      // bits 0-3
     uint8_t phaseBattleCount;   // battles fought this phase, 0..20 (the battle counter of 0..10 is byte 108)
-    uint8_t reserved111;
+    uint8_t multiActionCount;   // counted actions this phase towards the multi-action achievement, 0..3
     uint64_t battleWords[2];    // the two battle words; ClearSquadBattleWords sets them to 0
     uint8_t mirrored128[8];     // mirrored with the unit's group record
     int16_t value136;
@@ -96,6 +96,7 @@ static_assert(offsetof(TagMapState, byte104) == 104);
 static_assert(offsetof(TagMapState, tensionValues) == 105);
 static_assert(offsetof(TagMapState, tensionGauge) == 108);
 static_assert(offsetof(TagMapState, exActionFlags) == 109);
+static_assert(offsetof(TagMapState, multiActionCount) == 111);
 static_assert(offsetof(TagMapState, phaseBattleCount) == 110);
 static_assert(offsetof(TagMapState, battleWords) == 112);
 static_assert(offsetof(TagMapState, mirrored128) == 128);

@@ -14,7 +14,7 @@
 #include "script/tagops/tag_map_ops.h"
 #include "ui/command_menu_row.h"
 #include "ui/task_manager.h"
-#include "unitdev/tag_action_notify.h"
+#include "unitdev/progress/unlock_tracking.h"
 
 namespace rask::mt {
 
@@ -188,7 +188,7 @@ bool UpdateTagActionBits(rask::mt::TagDun* tag) {
         }
     }
     ClearTagState9(tag);
-    NotifyTagActionResult(tag, result);
+    NotifyTagActionForUnlocks(tag, result);
     state.stateFlags &= ~kPendingBit;
     return result;
 }

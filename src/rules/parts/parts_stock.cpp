@@ -57,7 +57,7 @@ void AddPartStock(int32_t kind, int32_t n) {
     if (!StockOf(kind, stock)) return;
     *stock.owned = Capped(*stock.owned < 0 ? n : *stock.owned + n);
     *stock.newMark = 1;
-    NotifyPartObtainedForUnlocks(kind);
+    RunUnlockRow8();
 }
 
 void AddPartStockBoth(int32_t kind, int32_t n) {
@@ -71,7 +71,7 @@ void AddPartStockBoth(int32_t kind, int32_t n) {
         *stock.owned = Capped(*stock.owned + n);
     }
     *stock.newMark = 1;
-    NotifyPartObtainedForUnlocks(kind);
+    RunUnlockRow8();
 }
 
 void RemoveTemporaryPart(int32_t kind) {

@@ -171,11 +171,11 @@ void AddPilotExp(PilotObject* pilot, uint16_t amount) {
     RebuildPilotSkillSlots(pilot);
     RefreshSpiritSlots(pilot);
     RefreshPilotFromDefinition(pilot, kRefreshAll);
-    if (data.level > oldLevel) NotifyLevelUpForUnlocks(pilot);
+    if (data.level > oldLevel) NotifyPilotLevelUp(pilot);
     const int32_t growth = data.maxSp - oldMaxSp;
     if (growth > 0) {
         data.sp = static_cast<int16_t>(std::clamp<int32_t>(data.sp + growth, 0, std::max<int32_t>(data.maxSp, 0)));
-        SetAchievementTrackedList(pilot);
+        NotifyPilotSpChanged(pilot);
     }
 }
 
@@ -222,7 +222,7 @@ int16_t AddPilotSp(PilotObject* pilot, int16_t delta) {
     if (sp > data.maxSp) sp = data.maxSp;
     if (sp < 0) sp = 0;
     data.sp = static_cast<int16_t>(sp);
-    SetAchievementTrackedList(pilot);
+    NotifyPilotSpChanged(pilot);
     return data.sp;
 }
 
@@ -358,7 +358,7 @@ void AddKillCount(PilotObject* pilot, uint16_t amount, uint32_t flags) {
     if (rankBefore == 2 && steps > stepsBefore) AddChips(kChipsPerStep * (steps - stepsBefore), 0);
     RecomputePilotKillRank(pilot);
     const int32_t rank = data.killRank;
-    NotifyKillChangeForUnlocks(pilot, rankBefore == 0 && rank >= 1, rankBefore <= 1 && rank >= 2);
+    NotifyKillCountChanged(pilot, rankBefore == 0 && rank >= 1, rankBefore <= 1 && rank >= 2);
 }
 
 void AddBattleRewardCount(PilotObject* pilot, uint16_t amount) {
@@ -430,7 +430,7 @@ bool IsPilotKillRank2B(const PilotObject& pilot) { return pilot.data->killRank =
 void UseSupportAttack(PilotObject* pilot) {
     if (!HasPilotData(pilot) || pilot->data->supportAttackCount == 0) return;
     --pilot->data->supportAttackCount;
-    NotifySupportAttackForUnlocks(pilot);
+    NotifySupportCountUsed(pilot);
 }
 
 void UseSupportDefence(PilotObject* pilot) {

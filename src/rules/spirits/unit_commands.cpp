@@ -207,7 +207,7 @@ int32_t ApplySpiritToUnit(Coordinator*, PilotObject*, int32_t kind, UnitCommandR
     RecordAmount(kind, record, targetTag, targetUnit, targetPilot);
     if (recordOnly) return kCommandDone;
     PerformKind(kind, targetTag, targetUnit, targetPilot);
-    NotifySpiritUsed(kind, targetTag, targetUnit);
+    NotifySpiritCommandUsed(kind, targetTag, targetUnit);
     return kCommandDone;
 }
 

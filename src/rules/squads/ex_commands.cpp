@@ -37,7 +37,7 @@ void IssueExOrder(TagDun* issuer, TagDun* target, int32_t order) {
         }
     }
     PayTagTension(issuer, GetExOrderCost(order));
-    NotifyExOrderForUnlocks(issuer, order, 0);
+    NotifyCounterCommandForUnlocks(issuer, order, 0);
 }
 
 const ExActionSelection& GetExActionSelection() { return g_selection; }
@@ -75,7 +75,7 @@ void CommitExActionSelection() {
         if (!g_selection.selected[i]) continue;
         if (IsActivePlayerTag(tag)) {
             SetTagExAction(tag, i);
-            NotifyExActionsForUnlocks(tag, i, tag->State().exActionFlags);
+            NotifyExtraActionsForUnlocks(tag, i, tag->State().exActionFlags);
         }
         PayTagTension(tag, GetExActionCost(i));
     }

@@ -20,8 +20,8 @@
 #include "rules/status/ailments.h"
 #include "rules/units/battle_outcome_reports_standin.h"
 #include "script/stage_rules.h"
+#include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
-#include "unitdev/unit_dev_rules_standin.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ protected:
             row.words[0] = 1;  // hit
             row.words[5] = 3;  // no critical
         }
-        standin::ResetUnitDevRules();
+        ResetUnlockContext();
         standin::ResetBattleOutcomeReports();
         GameProgress& progress = GetGameProgress();
         progress.comboCount = 0;
@@ -354,12 +354,8 @@ TEST_F(ApplyResultsTest, TheStatisticsOfABattleGoToTheAchievementTracking) {
     player_->Unit()->pilot->definition->willChangeType = 2;
     Fight(player_, enemy_, kActionAttack);
     const int32_t dealt = GetBattleCalc().Result().exchanges[0].target->damage;  // raised by the combo
-    const standin::AchievementRecord& tracked = standin::Achievements();
-    EXPECT_EQ(tracked.statsSubmitted, 1);
-    EXPECT_EQ(tracked.snapshotsTaken, 1);
-    EXPECT_EQ(tracked.snapshotsCompared, 1);
-    EXPECT_TRUE(tracked.trackingOn);
-    const BattleAchievementStats& stats = tracked.lastStats;
+    EXPECT_TRUE(IsUnlockTrackingOn());
+    const BattleAchievementStats& stats = GetUnlockContext().battleSummary;
     EXPECT_EQ(stats.distance, 1);
     EXPECT_EQ(stats.flags, kAchievementComboOfFive);
     EXPECT_GT(dealt, 1000);
@@ -367,10 +363,11 @@ TEST_F(ApplyResultsTest, TheStatisticsOfABattleGoToTheAchievementTracking) {
     EXPECT_EQ(stats.criticalKills, 0);
     EXPECT_EQ(stats.specialFlags, 0);
     EXPECT_EQ(stats.kills, 0);
-    EXPECT_EQ(GetTacState().damageTotal, static_cast<uint32_t>(dealt));  // only the player group's damage counts, not the enemy's counter
-    // The Will events moved the Will while the tracking was paused: no Will notice.
+    // Only the player group's damage counts, not the enemy's counter.
+    EXPECT_EQ(GetTacState().damageTotal, static_cast<uint32_t>(dealt));
+    // The Will events moved the Will while the tracking was paused: the Will trigger did not record them.
     EXPECT_NE(player_->Unit()->pilot->data->will, 100);
-    EXPECT_EQ(standin::CountUnlockNotices(standin::UnlockNotice::WillChange), 0);
+    EXPECT_EQ(GetUnlockContext().pilot, nullptr);
 
     // A critical kill by a small robot of a large one (class 3).
     TearDown();
@@ -379,7 +376,7 @@ TEST_F(ApplyResultsTest, TheStatisticsOfABattleGoToTheAchievementTracking) {
     RobotOf(enemy_).hp = 1000;
     RobotOf(enemy_).kindSummary = 3;
     Fight(player_, enemy_, kActionNone);
-    const BattleAchievementStats& kill = standin::Achievements().lastStats;
+    const BattleAchievementStats& kill = GetUnlockContext().battleSummary;
     EXPECT_EQ(kill.criticalKills, 1);
     EXPECT_EQ(kill.kills, 1);
     EXPECT_EQ(kill.specialFlags, kAchievementGiantKilled);
@@ -394,7 +391,7 @@ TEST_F(ApplyResultsTest, TheStatisticsOfABattleGoToTheAchievementTracking) {
     WeaponOf(player_).attributes |= 0x1000;
     Fight(enemy_, player_, kActionAttack);
     ASSERT_EQ(RobotOf(enemy_).hp, 5);
-    const BattleAchievementStats& close = standin::Achievements().lastStats;
+    const BattleAchievementStats& close = GetUnlockContext().battleSummary;
     EXPECT_EQ(close.flags, kAchievementLowHpSurvivor);
     EXPECT_EQ(close.specialFlags, kAchievementPlayerNearlyDown | kAchievementCounterWeapon);
     EXPECT_EQ(close.largestDamage, 1000);
@@ -404,8 +401,7 @@ TEST_F(ApplyResultsTest, TheStatisticsOfABattleGoToTheAchievementTracking) {
     SetUp();
     overrides_.mode = 1;
     Fight(player_, enemy_, kActionAttack);
-    EXPECT_EQ(standin::Achievements().statsSubmitted, 0);
-    EXPECT_EQ(standin::Achievements().snapshotsTaken, 0);
+    EXPECT_EQ(GetUnlockContext().battleSummary.distance, -1);  // no summary handed on
     EXPECT_EQ(GetTacState().damageTotal, 0u);
 }
 
@@ -424,7 +420,7 @@ TEST_F(ApplyResultsTest, AMapWeaponsStatisticsTakeItsLargestHitAndItsTotal) {
     ASSERT_EQ(r.exchangeCount, 2);
     const int32_t first = r.exchanges[0].target->damage;
     const int32_t other = r.exchanges[1].target->damage;
-    const BattleAchievementStats& stats = standin::Achievements().lastStats;
+    const BattleAchievementStats& stats = GetUnlockContext().battleSummary;
     EXPECT_EQ(stats.flags, kAchievementMapWeapon);
     EXPECT_EQ(stats.largestDamage, std::max(first, other));
     EXPECT_EQ(GetTacState().damageTotal, static_cast<uint32_t>(first + other));

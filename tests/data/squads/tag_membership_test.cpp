@@ -27,7 +27,7 @@
 #include "map/unit_map_effects.h"
 #include "script/placement/placement_search.h"
 #include "script/tagops/tag_map_ops.h"
-#include "unitdev/tag_action_notify_standin.h"
+#include "unitdev/progress/unlock_tracking.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -41,7 +41,7 @@ protected:
         BuildPlayerTags();
         ResetMapCellGrid(20, 20);
         SetCurrentScriptTag(nullptr);
-        standin::ResetTagActionNotes();
+        ResetUnlockContext();
     }
     void TearDown() override { ResetMapCellGrid(0, 0); }
 
@@ -383,13 +383,13 @@ TEST_F(TagMembershipTest, ActionBitsStepTheCounterAndNotify) {
         tag->State().stateFlags = c.counter << 3 | 0x400 | 1u << 31;
         tag->State().modeWord = c.modeWord;
         tag->State().pendingAction = 0;
-        standin::ResetTagActionNotes();
+        ResetUnlockContext();
         EXPECT_EQ(UpdateTagActionBits(tag), c.result) << c.counter;
         EXPECT_EQ(tag->State().stateFlags, c.counterAfter << 3) << "mark bit and bit 31 cleared, " << c.counter;
         EXPECT_EQ(tag->State().pendingAction, c.pending);
         EXPECT_EQ(GetCurrentScriptTag(), tag);
-        ASSERT_EQ(standin::TagActionNotes().size(), 1u);
-        EXPECT_EQ(standin::TagActionNotes()[0].result, c.result);
+        EXPECT_EQ(GetUnlockContext().tag, tag);  // the action reported with its result as the acted byte
+        EXPECT_EQ(GetUnlockContext().marker, c.result ? 1 : 0);
     }
     // Spirit effect 11 keeps the last action.
     SetSpiritFlag(tag->Unit()->pilot, 11);

@@ -8,8 +8,8 @@
 #include "data/windows/sort_rows.h"
 #include "rules/effects/effect_params.h"
 #include "support/motion_ready.h"
+#include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
-#include "unitdev/unit_dev_rules_standin.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ public:
         for (rask::mt::TagDun* tag : inPlay_) rask::mt::UnregisterTag(tag);
         ClearEffectCaches();
         ClearMotionStates();
-        standin::ResetUnitDevRules();
+        ResetUnlockContext();
         InitTacState(GetTacState());
         for (rask::mt::TagDun& tag : tags_) tag.Clear();
     }

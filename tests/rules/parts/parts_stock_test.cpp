@@ -5,7 +5,7 @@
 
 #include "app/progress/game_progress.h"
 #include "rules/parts/parts_stock.h"
-#include "unitdev/unit_dev_rules_standin.h"
+#include "unitdev/progress/unlock_tracking.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ class PartsStockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         NewGame();
-        standin::ResetUnitDevRules();
+        ResetUnlockContext();
     }
     void TearDown() override { GetGameProgress() = GameProgress{}; }
 
@@ -51,8 +51,6 @@ TEST_F(PartsStockTest, NeverObtainedKindsAnswerZeroAndStartFromTheAddition) {
     EXPECT_EQ(GetPermanentPartCount(8), 0);
     EXPECT_TRUE(HasPartNewMark(8));
 
-    EXPECT_EQ(standin::CountUnlockNotices(standin::UnlockNotice::PartObtained), 2);
-
     ClearPartNewMarks();
     EXPECT_FALSE(HasPartNewMark(7));
     EXPECT_FALSE(HasPartNewMark(8));
@@ -81,7 +79,6 @@ TEST_F(PartsStockTest, CountsStopAt99AndKindsBeyondTheStockAreIgnored) {
     AddPartStock(-1, 1);
     EXPECT_EQ(ClaimPartForEquip(87), kPartNeverObtained);
     EXPECT_EQ(std::memcmp(&before, &GetGameProgress(), sizeof(GameProgress)), 0);
-    EXPECT_EQ(standin::CountUnlockNotices(standin::UnlockNotice::PartObtained), 4);  // the four additions above
 }
 
 TEST_F(PartsStockTest, ClaimsTakePermanentCopiesFirstAndReleasesGiveThemBack) {

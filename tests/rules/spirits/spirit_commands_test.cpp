@@ -9,7 +9,6 @@
 #include "rules/spirits/unit_commands.h"
 #include "rules/status/ailments.h"
 #include "rules/values/values_fixture.h"
-#include "unitdev/unit_dev_rules_standin.h"
 
 namespace {
 
@@ -162,13 +161,13 @@ TEST_F(SpiritCommandsTest, RecordOnlyChangesNothing) {
     UnitCommandRecord record;
     EXPECT_EQ(Execute(unit, 2, record, nullptr, true), kCommandDone);
     EXPECT_EQ(unit->pilot->data->activeSpiritFlags, 0u);
-    EXPECT_EQ(standin::CountUnlockNotices(standin::UnlockNotice::SpiritUsed), 0);
+    EXPECT_EQ(GetUnlockContext().spiritKind, 0);  // nothing reported
     Coordinator* target = Squad(2);
     EXPECT_EQ(Execute(unit, 12, record, target, true), kCommandDone);
     EXPECT_EQ(record.hp, 1500);
     EXPECT_EQ(target->robot->data->hp, 1000);
     EXPECT_EQ(Execute(unit, 2, record), kCommandDone);
-    EXPECT_EQ(standin::CountUnlockNotices(standin::UnlockNotice::SpiritUsed), 1);
+    EXPECT_EQ(GetUnlockContext().spiritKind, 2);
 }
 
 TEST_F(SpiritCommandsTest, AllAlliesRecordOneEntryPerSquad) {

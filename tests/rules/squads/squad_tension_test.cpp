@@ -7,7 +7,6 @@ namespace {
 
 using namespace ruletest;
 using rask::mt::TagDun;
-using standin::UnlockNotice;
 
 class SquadTensionTest : public ValuesWorld {
 protected:
@@ -23,11 +22,9 @@ TEST_F(SquadTensionTest, GaugeSaturatesAndOnlyActivePlayerSquadsHaveOne) {
     TagDun* tag = Squad(0, 9);
     AddTagTension(tag, 5);
     EXPECT_EQ(GetTagTension(tag), 10);
-    const auto notices = standin::UnlockNotices();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].kind, UnlockNotice::TensionChange);
-    EXPECT_EQ(notices[0].a, 9);
-    EXPECT_EQ(notices[0].b, 10);
+    EXPECT_EQ(GetUnlockContext().tag, tag);  // the counter change reported: new 10, old 9
+    EXPECT_EQ(GetUnlockContext().valueA, 10);
+    EXPECT_EQ(GetUnlockContext().valueB, 9);
     AddTagTension(tag, 256 + 1);  // an 8-bit amount: 1
     EXPECT_EQ(GetTagTension(tag), 10);
     tag->State().tensionGauge = 2;
@@ -74,7 +71,8 @@ TEST_F(SquadTensionTest, SelectionWindowKeepsWhatIsAffordable) {
     CommitExActionSelection();
     EXPECT_TRUE(IsTagExActionActive(tag, 1));
     EXPECT_EQ(GetTagTension(tag), 3);
-    EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::ExAction), 1);
+    EXPECT_EQ(GetUnlockContext().valueA, 1);  // extra action 1 reported, one runtime flag set
+    EXPECT_EQ(GetUnlockContext().valueB, 1);
 
     // An action that is on already can be neither toggled nor paid for again.
     tag->State().tensionGauge = 10;
@@ -106,7 +104,8 @@ TEST_F(SquadTensionTest, OrdersApplyAndArePaid) {
     EXPECT_EQ(GetTagTension(issuer), 0);
     IssueExOrder(issuer, target, kExOrderSalvage);
     EXPECT_EQ(GetTagTension(issuer), 0);
-    EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::ExOrder), 4);
+    EXPECT_EQ(GetUnlockContext().tag, issuer);  // the last order reported as its counter command
+    EXPECT_EQ(GetUnlockContext().valueA, kExOrderSalvage);
 
     // Only an active player squad may order.
     TagDun* enemy = Squad(4);

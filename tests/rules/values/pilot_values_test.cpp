@@ -10,7 +10,6 @@ namespace {
 
 using ruletest::ClauseOf;
 using ruletest::Effect;
-using standin::UnlockNotice;
 using vela::mt::Coordinator;
 
 using ruletest::kPilotA;
@@ -59,11 +58,12 @@ TEST_F(PilotValuesTest, ExperienceStopsAt49000AndLevel99) {
     AddPilotExp(unit->pilot, 1);
     EXPECT_EQ(unit->pilot->data->experience, 49000);
     EXPECT_EQ(unit->pilot->data->level, 99);
-    EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::LevelUp), 1);
+    EXPECT_EQ(GetUnlockContext().pilot, unit->pilot);  // the level-up was reported
     EXPECT_EQ(GetExpToNextLevel(unit->pilot), 0);
+    ResetUnlockContext();
     AddPilotExp(unit->pilot, 300);
     EXPECT_EQ(unit->pilot->data->experience, 49000);
-    EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::LevelUp), 1);
+    EXPECT_EQ(GetUnlockContext().pilot, nullptr);  // no level gained: nothing reported
 
     // A large addition does not wrap around in 16 bits.
     unit->pilot->data->experience = 48000;
@@ -88,16 +88,17 @@ TEST_F(PilotValuesTest, LevelUpAddsMaximumSpGrowthToSp) {
     EXPECT_EQ(unit->pilot->data->maxSp, 53);
     EXPECT_EQ(unit->pilot->data->sp, 53);
     EXPECT_EQ(unit->pilot->data->stats[0], 101);
-    EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::SpChange), 1);
+    EXPECT_EQ(GetUnlockContext().pilot, unit->pilot);
     // The skill-slot rebuild needs the director's units: ValuesWorldDataTest checks it over the demo world. The
     // spirit slots are refreshed: the slot learned at level 2 is learned now.
     EXPECT_EQ(unit->pilot->data->learnedSpiritMask, 1);
 
     // Experience within the level: no growth, SP left alone.
     unit->pilot->data->sp = 10;
+    ResetUnlockContext();
     AddPilotExp(unit->pilot, 10);
     EXPECT_EQ(unit->pilot->data->sp, 10);
-    EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::SpChange), 1);
+    EXPECT_EQ(GetUnlockContext().pilot, nullptr);
 }
 
 TEST_F(PilotValuesTest, RefreshFromDefinitionGrowthTrainingAndEffects) {
@@ -154,20 +155,19 @@ TEST_F(PilotValuesTest, WillClampsLockAndNotices) {
     data.will = 175;
     AddPilotWill(unit->pilot, 10);
     EXPECT_EQ(data.will, 180);
+    EXPECT_EQ(GetUnlockContext().pilot, unit->pilot);
+    EXPECT_EQ(GetUnlockContext().valueA, 180);  // the new Will reported
     data.will = 55;
     AddPilotWill(unit->pilot, -10);
     EXPECT_EQ(data.will, 50);
-    const auto notices = standin::UnlockNotices();
-    ASSERT_EQ(notices.size(), 2u);
-    EXPECT_EQ(notices[0].a, 175);
-    EXPECT_EQ(notices[0].b, 180);
-    EXPECT_EQ(notices[1].b, 50);
+    EXPECT_EQ(GetUnlockContext().valueA, 50);
 
     data.lockFlags = 0x20;
+    ResetUnlockContext();
     AddPilotWill(unit->pilot, 30);
     ApplyCrewWillEvent(unit, 4, 10);
     EXPECT_EQ(data.will, 50);
-    EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::WillChange), 2);
+    EXPECT_EQ(GetUnlockContext().pilot, nullptr);  // a locked Will reports nothing
     const uint32_t word = 2u << 4;
     EXPECT_EQ(GetEffectiveWill(unit->pilot, &word), 50);  // a locked Will is the stored one
 }
@@ -257,17 +257,11 @@ TEST_F(PilotValuesTest, KillRankThresholdsAndNotices) {
     EXPECT_EQ(data.killRank, 1);
     EXPECT_EQ(data.killCount2, 1);
     EXPECT_EQ(data.pilotAbility, 1);
+    EXPECT_EQ(GetUnlockContext().valueB, 1);
     AddKillCount(unit->pilot, 20, 0);
     EXPECT_EQ(data.killRank, 2);
-    const auto notices = standin::UnlockNotices();
-    ASSERT_GE(notices.size(), 3u);
-    const auto& toRank1 = notices[notices.size() - 2];
-    const auto& toRank2 = notices.back();
-    EXPECT_EQ(toRank1.kind, UnlockNotice::KillChange);
-    EXPECT_EQ(toRank1.a, 1);
-    EXPECT_EQ(toRank1.b, 0);
-    EXPECT_EQ(toRank2.a, 0);
-    EXPECT_EQ(toRank2.b, 1);
+    EXPECT_EQ(GetUnlockContext().pilot, unit->pilot);  // the kill count change reported with the new rank
+    EXPECT_EQ(GetUnlockContext().valueB, 2);
 
     // Effect type 110 lowers the first threshold (given through the pilot's own ability, which rank 1 keeps).
     Coordinator* other = MakeFresh(kAbilityOnePilot2);
@@ -398,9 +392,11 @@ TEST_F(PilotValuesTest, SupportCountsAreUsedDownToZero) {
     Coordinator* unit = MakeFresh();
     unit->pilot->data->supportAttackCount = 1;
     UseSupportAttack(unit->pilot);
+    EXPECT_EQ(GetUnlockContext().pilot, unit->pilot);
+    ResetUnlockContext();
     UseSupportAttack(unit->pilot);
     EXPECT_EQ(unit->pilot->data->supportAttackCount, 0);
-    EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::SupportAttack), 1);
+    EXPECT_EQ(GetUnlockContext().pilot, nullptr);  // nothing left to use: not reported
 }
 
 }  // namespace

@@ -11,7 +11,6 @@ namespace {
 
 using ruletest::ClauseOf;
 using ruletest::Effect;
-using standin::UnlockNotice;
 using vela::mt::Coordinator;
 
 class RobotValuesTest : public ruletest::ValuesWorld {
@@ -234,7 +233,7 @@ TEST_F(RobotValuesTest, HpAndEnOperations) {
     RobotData& data = *unit->robot->data;
     data.hp = 900;
     EXPECT_EQ(AddHp(unit, 500), 100);
-    EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::ActingUnit), 1);
+    EXPECT_EQ(GetUnlockContext().actor, unit);  // the restored unit reported
     EXPECT_EQ(SubtractHp(unit, 1200), 1000);
     EXPECT_EQ(data.hp, 0);
     EXPECT_EQ(AddUnitEn(unit, 150), 100);
@@ -257,24 +256,26 @@ TEST_F(RobotValuesTest, PhaseRecovery) {
     data.abilityBits.Set(28, true);
     RecoverAtPhaseStart(unit, tag);
     EXPECT_EQ(data.hp, 4000);
-    EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::ActingUnit), 1);
+    EXPECT_EQ(GetUnlockContext().actor, unit);
     EXPECT_EQ(data.en, 105);
 
     data.abilityBits.Set(28, false);
     data.hp = 1000;
     Equip(unit, 0, 9);
     GetTacState().obtained[2] = 1;
+    ResetUnlockContext();
     RecoverAtPhaseStart(unit, tag);  // HP 10 percent from the tactical bonus, EN 20 percent + 5
     EXPECT_EQ(data.hp, 1400);
     EXPECT_EQ(data.en, 140);
-    EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::ActingUnit), 2);
+    EXPECT_EQ(GetUnlockContext().actor, unit);
 
     GetTacState().obtained[2] = 0;
     data.en = data.maxEn;
+    ResetUnlockContext();
     RecoverAtPhaseStart(unit, tag);
     EXPECT_EQ(data.hp, 1400);
     EXPECT_EQ(data.en, 150);
-    EXPECT_EQ(standin::CountUnlockNotices(UnlockNotice::ActingUnit), 2);  // HP percent 0: not recorded
+    EXPECT_EQ(GetUnlockContext().actor, nullptr);  // HP percent 0: not recorded
 }
 
 TEST_F(RobotValuesTest, RestoresRecomputeAndRefill) {

@@ -14,8 +14,8 @@
 #include "rules/effects/effect_fixture.h"
 #include "rules/rule_calls_standin.h"
 #include "support/motion_ready.h"
+#include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
-#include "unitdev/unit_dev_rules_standin.h"
 
 namespace ruletest {
 
@@ -31,7 +31,7 @@ protected:
         EffectWorld::SetUp();
         rask::mt::DataOfRuntimeBuild::Destroy();
         vela::mt::PilotRelationInfo::DestroyInstance();
-        standin::ResetUnitDevRules();
+        ResetUnlockContext();
         standin::ResetRuleCalls();
         ClearMotionStates();
         GetGameProgress() = GameProgress{};

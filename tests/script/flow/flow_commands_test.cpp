@@ -244,7 +244,7 @@ TEST_F(FlowCommandsTest, TheScriptFunctionTableHasFourEntries) {
         int number;
         std::vector<std::string> calls;
     } cases[] = {
-        {0, {"RunUnlockChecks"}},
+        {0, {}},
         {1, {}},
         {2, {"EraseBenefitUnits"}},
         {3, {"RemoveBenefitParts"}},

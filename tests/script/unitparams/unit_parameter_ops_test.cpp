@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "data/records/pilot_data.h"
 #include "data/records/robot_data.h"
@@ -17,7 +16,7 @@
 #include "rules/status/ailments.h"
 #include "rules/weapons/weapon_values.h"
 #include "script/tags/tag_command_fixture.h"
-#include "unitdev/unit_dev_rules_standin.h"
+#include "unitdev/progress/unlock_tracking.h"
 
 namespace {
 
@@ -98,6 +97,7 @@ TEST_F(UnitParameterOpsTest, KindsAndOpsChangeTheirValues) {
 }
 
 TEST_F(UnitParameterOpsTest, ALockedWillIsForcedToTheChangedValue) {
+    ResetUnlockContext();
     pilot_->will = 100;
     pilot_->lockFlags = 1u << 5;
     ChangeUnitParameter(unit_, kParamWill, kParamOpAdd, 15);
@@ -105,11 +105,9 @@ TEST_F(UnitParameterOpsTest, ALockedWillIsForcedToTheChangedValue) {
     EXPECT_EQ(pilot_->lockFlags, 1u << 5) << "the lock is back";
     ChangeUnitParameter(unit_, kParamWill, kParamOpAdd, -100);
     EXPECT_EQ(pilot_->will, 15) << "forced past the floor the normal change keeps";
-    const std::vector<standin::UnlockNoticeCall> notices = standin::UnlockNotices();
-    ASSERT_FALSE(notices.empty());
-    EXPECT_EQ(notices.back().kind, standin::UnlockNotice::WillChange);
-    EXPECT_EQ(notices.back().a, 115) << "the forced Will is reported from the Will before the change";
-    EXPECT_EQ(notices.back().b, 15);
+    // The forced Will is reported to the unlock tracking's Will trigger.
+    EXPECT_EQ(GetUnlockContext().pilot, unit_->pilot);
+    EXPECT_EQ(GetUnlockContext().valueA, 15);
 }
 
 // A level change of a pilot on no robot starts its SP again from its (refreshed) maximum: half of it rounded up, or

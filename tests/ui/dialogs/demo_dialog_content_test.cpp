@@ -68,6 +68,16 @@ TEST_F(DemoDialogContentTest, ReportAndQuestionLayoutsHaveAGroupPerLineCount) {
     EXPECT_NE(SubPartWithCallback("KZFK_DL_Hanyo_Question", 5), nullptr);  // the yes / no cursor
 }
 
+TEST_F(DemoDialogContentTest, TheGotEmblemWindowHasAPictureForEachEmblemAndItsThreeTexts) {
+    SkinRecord pane = SubPartWithCallback("KZFK_DL_Hanyo_GetEmblem", 1);
+    ASSERT_NE(pane, nullptr);
+    SkinRecord parts = skin->GetSubPartTarget(pane);
+    ASSERT_NE(parts, nullptr);
+    for (int n = 0; n < 5; ++n) EXPECT_NE(skin->FindSubPart(parts, skinfmt::kTablePartGroup, n), nullptr) << n;
+    EXPECT_EQ(skin->FindSubPart(parts, skinfmt::kTablePartGroup, 5), nullptr);
+    for (int n = 0; n < 3; ++n) EXPECT_NE(skin->FindSubPart(parts, skinfmt::kTableText, n), nullptr) << n;
+}
+
 TEST_F(DemoDialogContentTest, TheOkButtonHasItsSlotsAndLabels) {
     for (const int32_t mode : {1, 2, 3}) {
         SCOPED_TRACE(mode);

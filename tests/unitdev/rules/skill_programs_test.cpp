@@ -9,7 +9,7 @@
 #include "app/progress/game_progress.h"
 #include "data/coordinator.h"
 #include "rules/tables/skill_tables.h"
-#include "unitdev/progress_unlock_triggers_standin.h"
+#include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/skill_programs.h"
 
 namespace {
@@ -34,11 +34,11 @@ protected:
     void SetUp() override {
         GetGameProgress() = GameProgress{};
         ResetSkillProgramsForNewGame();
-        standin::ResetProgressUnlockTriggers();
+        ResetUnlockContext();
     }
     void TearDown() override {
         GetGameProgress() = GameProgress{};
-        standin::ResetProgressUnlockTriggers();
+        ResetUnlockContext();
     }
 };
 
@@ -140,11 +140,13 @@ TEST_F(SkillProgramTest, DevelopingBuysWhatTacPAndTheLimitOf99Allow) {
     EXPECT_EQ(Entry(0).stock, 3);
     EXPECT_EQ(Entry(0).total, 3);
     EXPECT_TRUE(IsSkillProgramDeveloped(0));
-    EXPECT_EQ(standin::ProgressUnlockTriggers().skillProgramDeveloped, 1);
+    EXPECT_EQ(GetUnlockContext().valueA, 1) << "the tracking counted one developed kind";
 
     GetGameProgress().chips = 1000;
     EXPECT_EQ(DevelopSkillProgram(1, 3), 0) << "all bought";
     EXPECT_EQ(GetChips(), 700);
+    EXPECT_EQ(GetUnlockContext().valueA, 2);
+    ResetUnlockContext();
     SkillProgramPair pair{};
     EXPECT_EQ(GetDevelopableCount(1, pair), 7);
     EXPECT_EQ(pair.first, 96);
@@ -159,7 +161,7 @@ TEST_F(SkillProgramTest, DevelopingBuysWhatTacPAndTheLimitOf99Allow) {
     EXPECT_EQ(DevelopSkillProgram(38, 1), -1);
     EXPECT_EQ(GetDevelopableCount(38, pair), 0);
     EXPECT_EQ(pair.first, 0);
-    EXPECT_EQ(standin::ProgressUnlockTriggers().skillProgramDeveloped, 2);
+    EXPECT_EQ(GetUnlockContext().valueA, 0) << "a refused development runs no trigger";
 }
 
 TEST_F(SkillProgramTest, TheLapResetKeepsAvailabilityAndTheDevelopedFlags) {

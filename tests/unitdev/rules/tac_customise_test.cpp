@@ -12,7 +12,7 @@
 #include "data/squads/tag_registry.h"
 #include "rules/squads/squad_tension.h"
 #include "support/world_fixture.h"
-#include "unitdev/progress_unlock_triggers_standin.h"
+#include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 
 namespace {
@@ -24,11 +24,11 @@ class TacCustomiseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GetGameProgress() = GameProgress{};
-        standin::ResetProgressUnlockTriggers();
+        ResetUnlockContext();
     }
     void TearDown() override {
         GetGameProgress() = GameProgress{};
-        standin::ResetProgressUnlockTriggers();
+        ResetUnlockContext();
     }
     static void Obtain(std::initializer_list<int32_t> options) {
         for (int32_t i : options) GetTacState().obtained[i] = 1;
@@ -99,17 +99,20 @@ TEST_F(TacCustomiseTest, TheDamageTotalStopsAt0x4fffffffAndIsClearedAtTheIntermi
 }
 
 TEST_F(TacCustomiseTest, TheStageTakesZeroToFourAndTellsTheTrackingOfEachChange) {
+    // The tracking's trigger records the stage it finds in the unlock context.
     SetTacStage(GetTacState(), 4);
     EXPECT_EQ(GetTacStage(), 4);
-    EXPECT_EQ(standin::ProgressUnlockTriggers().tacStageChanged, 1);
+    EXPECT_EQ(GetUnlockContext().valueB, 4);
+    ResetUnlockContext();
     for (int32_t refused : {5, -1, 100}) {
         SetTacStage(GetTacState(), refused);
         EXPECT_EQ(GetTacStage(), 4) << refused;
     }
-    EXPECT_EQ(standin::ProgressUnlockTriggers().tacStageChanged, 1) << "a refused stage runs no trigger";
+    EXPECT_EQ(GetUnlockContext().valueB, 0) << "a refused stage runs no trigger";
     SetTacStage(GetTacState(), 0);
     EXPECT_EQ(GetTacStage(), 0);
-    EXPECT_EQ(standin::ProgressUnlockTriggers().tacStageChanged, 2);
+    SetTacStage(GetTacState(), 2);
+    EXPECT_EQ(GetUnlockContext().valueB, 2);
 }
 
 TEST_F(TacCustomiseTest, TheOptionTableAnswersOutsideItsRowsAndCountsTheMissingOfATier) {
@@ -135,14 +138,19 @@ TEST_F(TacCustomiseTest, ANewGameClearsTheStateAndAStageEndKeepsIt) {
     Obtain({1, 12});
     GetTacState().stage = 3;
     GetTacState().damageTotal = 500;
+    GetGameProgress().counterAttackTally = 2;  // the achievement tally, a byte of its own
     ResetGameProgress(1);
     EXPECT_EQ(GetTacStage(), 3);
     EXPECT_EQ(GetTacSpRegenBonus(), 3);
+    EXPECT_EQ(GetGameProgress().counterAttackTally, 2);
+    SetTacStage(GetTacState(), 4);
+    EXPECT_EQ(GetGameProgress().counterAttackTally, 2) << "the stage shares no byte with the tally";
     ResetGameProgress(0);
     EXPECT_EQ(GetTacStage(), 0);
     EXPECT_EQ(GetTacSpRegenBonus(), 0);
     EXPECT_EQ(GetTacState().obtained[12], 0);
     EXPECT_EQ(GetTacState().damageTotal, 0u);
+    EXPECT_EQ(GetGameProgress().counterAttackTally, 0);
 }
 
 TEST_F(TacSquadTest, TheChargedLatchKeepsTheCriticalBonusUntilTheSquadIsPlacedAgain) {

@@ -37,6 +37,7 @@ constexpr int kKeywordCount = kDemoKeywordCount;
 
 void FillPilotStats(PilotDefinition& pilot, int n) {
     pilot.definitionNumber = n;
+    pilot.sex = 1;  // male unless the pilot is named a woman below
     pilot.baseMaxSp = static_cast<uint8_t>(40 + n % 20);
     for (int s = 0; s < 6; ++s) pilot.baseStats[s] = static_cast<uint8_t>(100 + (n * 7 + s * 11) % 60);
     for (int t = 0; t < 4; ++t) pilot.baseTerrain[t] = static_cast<uint8_t>((n + t) % 3);
@@ -262,7 +263,9 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
 
     int n = 0;
     FillPilotStats(set.AddPilot(kDemoFirstPilotId, 0, "Ren Aoba", "PL_FIRST"), n++);
-    FillPilotStats(set.AddPilot(kDemoFixedPilotId, 0x80000, "Mira Holt", "PL_FIXED"), n++);
+    PilotDefinition& mira = set.AddPilot(kDemoFixedPilotId, 0x80000, "Mira Holt", "PL_FIXED");
+    FillPilotStats(mira, n++);
+    mira.sex = 0;
     for (int i = 0; i < 8; ++i) {
         for (const uint32_t* list : {kProtagonistListA, kProtagonistListB}) {
             const bool listA = list == kProtagonistListA;
@@ -272,6 +275,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
             FillPilotStats(pilot, n++);
             pilot.definitionNumber = (listA ? 370 : 372) + i % 2;
             pilot.protagonistKind = listA ? 1 : 0;  // list B's names are stored record 0, the first protagonist's
+            pilot.sex = listA ? 1 : 0;
         }
     }
     for (uint32_t id : kExchangePilots) {

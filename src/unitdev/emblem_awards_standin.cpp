@@ -1,4 +1,0 @@
-// Stand-in: no emblems to award.
-#include "unitdev/emblem_awards.h"
-
-bool CheckEmblemAwards() { return true; }
