@@ -13,6 +13,7 @@
 #include "script/commands/position_commands.h"
 #include "script/commands/presentation_commands.h"
 #include "script/commands/script_command_standin.h"
+#include "script/commands/stage_end_commands.h"
 #include "script/commands/unit_commands.h"
 #include "script/commands/value_commands.h"
 #include "script/effects/effect_commands.h"
@@ -34,14 +35,14 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // wait_debug_B
     {"wait_debug_B", ScWaitDebug},
     // SCDEB_TEAM_DISSOLUTION
-    {"SCDEB_TEAM_DISSOLUTION", StandInScriptCommand},
+    {"SCDEB_TEAM_DISSOLUTION", ScDebTeamDissolution},
     // PROCESS
-    {"SC_PROCESS_STAGE_START", StandInScriptCommand},
-    {"SC_PROCESS_SET_REPEAT_POINT_IRREGULAR", StandInScriptCommand},
+    {"SC_PROCESS_STAGE_START", ScProcessStageStart},
+    {"SC_PROCESS_SET_REPEAT_POINT_IRREGULAR", ScProcessSetRepeatPointIrregular},
     {"SC_PROCESS_MAP_START", ScProcessMapStart},
-    {"SC_PROCESS_GAME_CLEAR", StandInScriptCommand},
-    {"SC_PROCESS_GAME_OVER", StandInScriptCommand},
-    {"SC_PROCESS_STAGE_CLEAR", StandInScriptCommand},
+    {"SC_PROCESS_GAME_CLEAR", ScProcessGameClear},
+    {"SC_PROCESS_GAME_OVER", ScProcessGameOver},
+    {"SC_PROCESS_STAGE_CLEAR", ScProcessStageClear},
     {"SC_PROCESS_SET_NEXT_STAGE", ScProcessSetNextStage},
     {"SC_PROCESS_COM_AFTER_CHK", ScProcessComAfterChk},
     // GAME
@@ -255,7 +256,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // PARTS
     {"SC_PARTS_MOVE", ScPartsMove},
     // CONDITIONAL
-    {"SC_CONDITIONAL_PLAYER_ENTRY", StandInScriptCommand},
+    {"SC_CONDITIONAL_PLAYER_ENTRY", ScConditionalPlayerEntry},
     // EPIECE
     {"SC_EPIECE_SCRAMBLE", ScEpieceScramble},
     {"SC_EPIECE_MOVE_N", ScEpieceMove},
