@@ -1,0 +1,101 @@
+// The scripted battle's forced outcomes: the initial list, the damage rules and grades worked by hand, and the words
+// each outcome kind writes into its record.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/records/robot_data.h"
+#include "data/squads/tag_dun.h"
+#include "rules/robots/robot_values.h"
+#include "script/flow/event_battle.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using Words = std::array<int32_t, 14>;
+constexpr Words kUntouched = {3, 1, 3, 3, 3, 3, 1, 1, 0, 1, 2, 0, 0, 0};
+
+TEST(EventBattleOutcomeTest, TheListStartsWithItsInitialWords) {
+    const ForcedOutcomeList list = MakeForcedOutcomeList();
+    EXPECT_EQ(list.mode, 1);
+    EXPECT_EQ(list.word1, 0);
+    EXPECT_EQ(list.firstStrike, 3);
+    for (const BattleScriptOverride& record : list.rows) EXPECT_EQ(record.words, kUntouched);
+}
+
+TEST(EventBattleOutcomeTest, DamageRulesAndGradesOnTheUnitsHp) {
+    const struct {
+        int32_t rule, value, current, max, damage;
+    } damages[] = {
+        {2, 50, 300, 1000, 150},  {2, 100, 300, 1000, 300}, {2, 99, 300, 1000, 297}, {2, 100, 1, 10, 1},
+        {2, 90, 1, 10, 0},        {1, 25, 300, 1000, 250},  {3, 77, 300, 1000, 77},  {4, 20, 300, 1000, 280},
+        {0, 50, 300, 1000, 0},    {5, 50, 300, 1000, 0},    {1, 100, 1, 2'000'000'000, 2'000'000'000},
+    };
+    for (const auto& d : damages) {
+        EXPECT_EQ(EventBattleDamage(EventBattleOutcome{1, d.rule, d.value, 0}, d.current, d.max), d.damage)
+            << "rule " << d.rule << " value " << d.value << " on " << d.current;
+    }
+    const struct {
+        int32_t damage, grade;
+    } grades[] = {{300, 3}, {301, 2}, {500, 2}, {800, 2}, {801, 1}, {900, 1}, {999, 1}, {1000, 0}, {1200, 0}, {0, 3}};
+    for (const auto& g : grades) EXPECT_EQ(EventBattleDamageGrade(g.damage, 1000), g.grade) << g.damage;
+}
+
+class EventBattleDamageTest : public testing::Test {
+protected:
+    void SetUp() override {
+        vela::mt::Coordinator* unit = world_.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        ASSERT_NE(unit, nullptr);
+        squad_ = world_.PutInSquad(unit, 5, 1);
+        ASSERT_NE(squad_, nullptr);
+        RobotData* robot = vela::mt::RobotRecordOf(unit);
+        ASSERT_NE(robot, nullptr);
+        robot->maxHp = 1000;
+        robot->hp = 300;
+    }
+    testsupport::World world_;
+    rask::mt::TagDun* squad_ = nullptr;
+};
+
+TEST_F(EventBattleDamageTest, EachOutcomeKindWritesItsWords) {
+    const struct {
+        EventBattleOutcome outcome;
+        bool classFlag;
+        Words words;
+    } cases[] = {
+        // A hit: result 2, forced, reaction 3 without the hit flag, plain-weapon mark, grade and damage.
+        {{1, 2, 50, 0}, false, {2, 1, 3, 3, 3, 3, 1, 1, 0, 1, 2, 150, 0, 0}},
+        {{1, 3, 60, 1}, true, {2, 1, 3, 3, 3, 1, 1, 1, 0, 0, 3, 60, 0, 0}},
+        {{2, 3, 60, 1}, false, {3, 1, 3, 3, 3, 3, 1, 1, 0, 1, 2, 0, 0, 0}},
+        {{4, 3, 300, 0}, false, {2, 1, 3, 3, 1, 3, 1, 1, 0, 1, 0, 300, 0, 0}},
+        {{5, 3, 250, 0}, false, {1, 1, 1, 3, 3, 3, 1, 1, 0, 1, 1, 250, 0, 0}},
+        {{6, 3, 0, 0}, false, {1, 1, 3, 1, 3, 3, 1, 1, 0, 1, 3, 0, 0, 0}},
+        {{7, 3, 10, 0}, false, {2, 1, 3, 3, 3, 3, 0, 1, 0, 1, 3, 10, 0, 0}},
+        {{8, 3, 10, 0}, false, {2, 1, 3, 3, 3, 3, 1, 0, 0, 1, 3, 10, 0, 0}},
+        {{9, 3, 10, 0}, false, {2, 1, 3, 3, 3, 3, 1, 1, 0, 1, 3, 10, 0, 1}},
+        {{0, 3, 10, 1}, false, kUntouched},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.outcome.kind << " rule " << c.outcome.damageRule);
+        ForcedOutcomeList list = MakeForcedOutcomeList();
+        SetEventBattleDamage(c.outcome, squad_, 0, 3, c.classFlag, list);
+        EXPECT_EQ(list.rows[3].words, c.words);
+        EXPECT_EQ(list.rows[2].words, kUntouched) << "only the record asked for";
+    }
+}
+
+TEST_F(EventBattleDamageTest, AMissingUnitTakesNoDamageAndNoGradeAndNoRecordPastTheFifthIsWritten) {
+    ForcedOutcomeList list = MakeForcedOutcomeList();
+    SetEventBattleDamage({1, 3, 60, 0}, squad_, 1, 0, false, list);
+    EXPECT_EQ(list.rows[0].words, (Words{2, 1, 3, 3, 3, 3, 1, 1, 0, 1, 2, 0, 0, 0}));
+
+    ForcedOutcomeList untouched = MakeForcedOutcomeList();
+    SetEventBattleDamage({1, 3, 60, 0}, squad_, 0, 5, false, untouched);
+    SetEventBattleDamage({1, 3, 60, 0}, squad_, 0, -1, false, untouched);
+    SetEventBattleDamage({1, 3, 60, 0}, nullptr, 0, 0, false, untouched);
+    for (const BattleScriptOverride& record : untouched.rows) EXPECT_EQ(record.words, kUntouched);
+}
+
+}  // namespace
