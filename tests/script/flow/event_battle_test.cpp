@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 
+#include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/records/robot_data.h"
+#include "data/scenario/scenario_table.h"
+#include "support/scenario_table_fixture.h"
 #include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
 #include "rules/robots/robot_values.h"
 #include "script/flow/event_battle.h"
 #include "support/world_fixture.h"
@@ -96,6 +101,130 @@ TEST_F(EventBattleDamageTest, AMissingUnitTakesNoDamageAndNoGradeAndNoRecordPast
     SetEventBattleDamage({1, 3, 60, 0}, squad_, 0, -1, false, untouched);
     SetEventBattleDamage({1, 3, 60, 0}, nullptr, 0, 0, false, untouched);
     for (const BattleScriptOverride& record : untouched.rows) EXPECT_EQ(record.words, kUntouched);
+}
+
+class EventBattleActionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        progress_ = GetGameProgress();
+        std::memset(GetGameProgress().currentScenario, 0, sizeof GameProgress::currentScenario);
+        std::memcpy(GetGameProgress().currentScenario, "002a", 4);
+        testsupport::SetScenarioTable({testsupport::ScenarioEntry("002a", 1, 2)});
+        attacker_ = Squad(contentkit::kDemoFirstPilotId, 1, 1);
+        defender_ = Squad(contentkit::kDemoPairPilotId, 5, 2);
+        ASSERT_NE(attacker_, nullptr);
+        ASSERT_NE(defender_, nullptr);
+    }
+    void TearDown() override {
+        GetGameProgress() = progress_;
+        ResetScenarioTable();
+    }
+
+    rask::mt::TagDun* Squad(int32_t pilotId, int32_t kind, int32_t number) {
+        vela::mt::Coordinator* unit = world_.MakeUnit(contentkit::kDemoFirstRobotId, pilotId);
+        if (unit == nullptr) return nullptr;
+        if (RobotData* robot = vela::mt::RobotRecordOf(unit); robot != nullptr) {
+            robot->maxHp = 1000;
+            robot->hp = 1000;
+        }
+        return world_.PutInSquad(unit, kind, number);
+    }
+    static EventBattleSide Pilot(int32_t id) { return EventBattleSide{1, 0, id, -1}; }
+
+    testsupport::World world_;
+    GameProgress progress_{};
+    rask::mt::TagDun* attacker_ = nullptr;
+    rask::mt::TagDun* defender_ = nullptr;
+};
+
+TEST_F(EventBattleActionTest, AnAttackFillsTheRequestAndWritesTheDefendersRecord) {
+    EventBattleScript script;
+    script.actionCount = 1;
+    script.actions[0].kind = 0;
+    script.actions[0].side1 = Pilot(contentkit::kDemoFirstPilotId);
+    script.actions[0].side2 = Pilot(contentkit::kDemoPairPilotId);
+    script.actions[0].outcome2 = EventBattleOutcome{1, 3, 500, 1};
+    ASSERT_TRUE(script.BuildRequest());
+    const EventBattleRequest& r = script.request;
+    EXPECT_EQ(r.attacker, attacker_);
+    EXPECT_EQ(r.defender, defender_);
+    EXPECT_EQ(r.attackerWeapon, PickSquadWeapon(attacker_, -1).slot);
+    EXPECT_GE(r.attackerWeapon, 0);
+    EXPECT_EQ(r.supportAttacker, nullptr);
+    EXPECT_EQ(r.supportDefender, nullptr);
+    EXPECT_EQ(r.defenderReaction, kNoReaction);
+    EXPECT_EQ(r.defenderPosition, 0);
+    const bool classFlag = PickSquadWeapon(attacker_, -1).classFlag;
+    EXPECT_EQ(script.outcomes.rows[0].words,
+              (Words{2, 1, 3, 3, 3, 1, 1, 1, 0, classFlag ? 0 : 1, 2, 500, 0, 0}));
+    for (int n = 1; n < kForcedOutcomeRecordCount; ++n) EXPECT_EQ(script.outcomes.rows[n].words, kUntouched);
+}
+
+TEST_F(EventBattleActionTest, ACounterAndANoReactionWriteTheAttackersRecord) {
+    const struct {
+        int32_t kind;
+        int32_t reaction;
+        int32_t firstStrike;
+    } cases[] = {{3, kCounterReaction, 3}, {5, kCounterReaction, 1}, {4, kNoReaction, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EventBattleScript script;
+        EventBattleAction action;
+        action.kind = c.kind;
+        action.side1 = Pilot(contentkit::kDemoPairPilotId);
+        action.side2 = Pilot(contentkit::kDemoFirstPilotId);
+        action.outcome2 = EventBattleOutcome{1, 3, 100, 0};
+        ASSERT_TRUE(script.ApplyAction(action));
+        EXPECT_EQ(script.request.defender, defender_);
+        EXPECT_EQ(script.request.attacker, attacker_);
+        EXPECT_EQ(script.request.defenderReaction, c.reaction);
+        EXPECT_EQ(script.request.defenderWeapon, c.kind == 4 ? -1 : PickSquadWeapon(defender_, -1).slot);
+        EXPECT_EQ(script.outcomes.firstStrike, c.firstStrike);
+        EXPECT_EQ(script.outcomes.rows[2].words[11], 100);
+        EXPECT_EQ(script.outcomes.rows[0].words, kUntouched);
+    }
+}
+
+TEST_F(EventBattleActionTest, RefusedBattles) {
+    EventBattleAction onlyAlternate;
+    onlyAlternate.kind = 8;
+    EventBattleAction unknownAttacker;
+    unknownAttacker.side1 = Pilot(-12345);
+    unknownAttacker.side2 = Pilot(contentkit::kDemoPairPilotId);
+    EventBattleAction noSecondUnit;
+    noSecondUnit.kind = 7;
+    noSecondUnit.side1 = Pilot(contentkit::kDemoFirstPilotId);
+    noSecondUnit.side2 = Pilot(contentkit::kDemoPairPilotId);
+    EventBattleAction supportOnSix = noSecondUnit;
+    supportOnSix.kind = 6;
+    supportOnSix.side3 = Pilot(contentkit::kDemoPairPilotId);
+    const struct {
+        const char* what;
+        EventBattleAction action;
+        int32_t count;
+    } cases[] = {
+        {"kind 8 alone: no attacker", onlyAlternate, 1},
+        {"a side that names no unit", unknownAttacker, 1},
+        {"kind 7 without a second unit", noSecondUnit, 1},
+        {"kind 6 with a side 3", supportOnSix, 1},
+        {"no actions", onlyAlternate, 0},
+        {"more than five actions", onlyAlternate, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventBattleScript script;
+        script.actions.fill(c.action);
+        script.actionCount = c.count;
+        EXPECT_FALSE(script.BuildRequest());
+    }
+    // A battle that would be fought fails without a record of the current scenario.
+    EventBattleScript script;
+    script.actionCount = 1;
+    script.actions[0].side1 = Pilot(contentkit::kDemoFirstPilotId);
+    script.actions[0].side2 = Pilot(contentkit::kDemoPairPilotId);
+    ASSERT_TRUE(script.BuildRequest());
+    std::memcpy(GetGameProgress().currentScenario, "zz9", 4);
+    EXPECT_FALSE(script.BuildRequest());
 }
 
 }  // namespace
