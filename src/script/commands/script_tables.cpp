@@ -18,6 +18,7 @@
 #include "script/commands/value_commands.h"
 #include "script/effects/effect_commands.h"
 #include "script/entry/entry_commands.h"
+#include "script/flow/event_battle_command.h"
 #include "script/gifts/gift_commands.h"
 #include "script/motions/motion_commands.h"
 #include "script/work/stage_queries.h"
@@ -301,7 +302,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_EVENT_TURN_SET", ScEventTurnSet},
     {"SC_EVENT_TURN_GET", ScEventTurnGet},
     {"SC_EVENT_TURN_CHK", ScEventTurnChk},
-    {"SC_EVENT_BATTLE_B", StandInScriptCommand},
+    {"SC_EVENT_BATTLE_B", ScEventBattle},
     {"SC_EVENT_IS_OK_START", ScEventIsOkStart},
     {"SC_EVENT_IS_OK_COND", ScEventIsOkCond},
     {"SC_EVENT_SET_START", ScEventSetStart},

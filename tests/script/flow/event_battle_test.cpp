@@ -14,7 +14,15 @@
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "rules/robots/robot_values.h"
+#include "base/main_sequence_state.h"
+#include "battle/battle_prep.h"
+#include "draw2d/screen_fade.h"
 #include "script/flow/event_battle.h"
+#include "script/flow/event_battle_command.h"
+#include "script/frame/event_covers.h"
+#include "script/lua/event_skip.h"
+#include "rules/script_rules/name_lookups.h"
+#include "../mapview/script_runner.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -225,6 +233,78 @@ TEST_F(EventBattleActionTest, RefusedBattles) {
     ASSERT_TRUE(script.BuildRequest());
     std::memcpy(GetGameProgress().currentScenario, "zz9", 4);
     EXPECT_FALSE(script.BuildRequest());
+}
+
+void EventBattleFrame() { DrawScreenFade(); }
+
+class EventBattleCommandTest : public EventBattleActionTest {
+protected:
+    void SetUp() override {
+        EventBattleActionTest::SetUp();
+        sequence_ = GetMainSequence();
+        ClearEventSkip();
+        SetEventCover(false, 0);
+        ASSERT_TRUE(runner_.Open());
+    }
+    void TearDown() override {
+        SetEventCover(false, 0);
+        StopScreenFade();
+        SetMainSequence(sequence_);
+        EventBattleActionTest::TearDown();
+    }
+    // A battle table of one action of the kind: the first pilot's squad against the pair pilot's.
+    static std::string Table(const char* version, int kind) {
+        const std::string a = GetPilotText24ById(contentkit::kDemoFirstPilotId);
+        const std::string b = GetPilotText24ById(contentkit::kDemoPairPilotId);
+        return "{\"" + std::string(version) + "\", 1, 12, " + std::to_string(kind) + ", \"BGM_007\", 1, \"" + a +
+               "\", -1, 1, \"" + b + "\", 1, 3, 400, 1, 0, 0, 0, 0, 0, 0}";
+    }
+
+    MainSeq sequence_{};
+    mapviewtest::ScriptRunner runner_{EventBattleFrame};
+};
+
+TEST_F(EventBattleCommandTest, AnUnreadableTableOrTheSkipOnlyTurnsTheWallOn) {
+    EXPECT_EQ(runner_.Run("SC_EVENT_BATTLE_B(" + Table("99", 0) + ", 2)"), 0);
+    EXPECT_TRUE(IsEventCoverOn());
+    EXPECT_EQ(GetEventCoverColour(), 0xFFFFFFFFu) << "opaque white";
+
+    SetEventCover(false, 0);
+    EXPECT_EQ(runner_.Run("SC_EVENT_BATTLE_B(" + Table("99", 0) + ")"), 0);
+    EXPECT_FALSE(IsEventCoverOn()) << "wall colour 0 leaves the wall";
+}
+
+TEST_F(EventBattleCommandTest, ARefusedBattleReturnsAtOnceAndLeavesTheWall) {
+    EXPECT_EQ(runner_.Run("SC_EVENT_BATTLE_B(" + Table("100", 8) + ", 3)"), 0);
+    EXPECT_FALSE(IsEventCoverOn());
+    // The table was read: its scene, its first action's BGM and sides.
+    const EventBattleScript& script = GetEventBattleScript();
+    EXPECT_EQ(script.sceneNumber, 12);
+    EXPECT_EQ(script.actionCount, 1);
+    int32_t bgm = -1;
+    ASSERT_TRUE(FindScriptConstant("BGM_007", bgm));
+    EXPECT_EQ(script.battleBgm, bgm);
+    EXPECT_EQ(script.actions[0].kind, 8);
+    EXPECT_EQ(script.actions[0].side1.pilotId, contentkit::kDemoFirstPilotId);
+    EXPECT_EQ(script.actions[0].side2.pilotId, contentkit::kDemoPairPilotId);
+    EXPECT_EQ(script.actions[0].outcome2.damageValue, 400);
+    EXPECT_EQ(script.actions[0].outcome2.hitFlag, 1);
+}
+
+TEST_F(EventBattleCommandTest, AFoughtBattleIsPreparedAndWaitsForItsMusicBeforeTheFade) {
+    // The test's sound manager never plays music: the battle stays at its BGM wait.
+    const int frames = runner_.Run("SC_EVENT_BATTLE_B(" + Table("100", 0) + ", 1)");
+    EXPECT_EQ(frames, mapviewtest::kScriptFrameLimit);
+    const BattlePrepData& prep = GetBattlePrepState().Data();
+    EXPECT_EQ(prep.attacker.tag, attacker_);
+    EXPECT_EQ(prep.defender.tag, defender_);
+    EXPECT_EQ(prep.eventBattle, 1);
+    EXPECT_EQ(prep.eventWord2, 12) << "the scene number";
+    EXPECT_EQ(GetEventBattleScript().request.attacker, attacker_);
+    EXPECT_EQ(GetEventBattleScript().outcomes.rows[0].words[11], 400);
+    EXPECT_EQ(GetEventBattleScript().outcomes.word1, 1) << "the defender does not react";
+    EXPECT_NE(GetMainSequence(), kSeqBattleAnimRequest);
+    EXPECT_FALSE(IsEventCoverOn()) << "the wall comes with the hand-over";
 }
 
 }  // namespace
