@@ -315,7 +315,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_MONEY_GET", ScMoneyGet},
     {"SC_MONEY_ADD", ScMoneyAdd},
     // STAGE
-    {"SC_STAGE_GEKITSUI_GET", StandInScriptCommand},
+    {"SC_STAGE_GEKITSUI_GET", ScStageGekitsuiGet},
     {"SC_STAGE_RULE_SET", ScStageRuleSet},
     // ZCHIP
     {"SC_ZCHIP_ADD", ScZchipAdd},

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "app/progress/game_progress.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/records/pilot_data.h"
+#include "data/squads/tag_dun.h"
 #include "base/main_sequence_state.h"
 #include "base/standin_calls.h"
 #include "map/map_loop.h"
@@ -18,6 +22,7 @@
 #include "script/flow/progression_services.h"
 #include "script/lua/event_skip.h"
 #include "script/scenario_flow.h"
+#include "support/world_fixture.h"
 #include "../mapview/script_runner.h"
 
 namespace {
@@ -195,6 +200,28 @@ TEST_F(StageEndCommandsTest, TheMapClearEndsTheRunningMapAndTheDebugDissolutionR
 
     runner_.Run("SCDEB_TEAM_DISSOLUTION()");
     EXPECT_EQ(Calls(), (std::vector<std::string>{"RebuildTagUnitLists", "ResetPlayerTagNames"}));
+}
+
+TEST(StageKillTotalTest, TheKillsOfThePlayersOwnSquadsInPlayAddUp) {
+    testsupport::World world;
+    mapviewtest::ScriptRunner runner{NoStageEndFrameEnd};
+    ASSERT_TRUE(runner.Open());
+    const struct {
+        int32_t kind, number, kills;
+        uint8_t side;
+        bool aiControlled;
+    } squads[] = {{1, 1, 3, 0, false}, {1, 2, 40000, 0, false}, {1, 3, 7, 0, true}, {5, 1, 100, 2, false}};
+    for (const auto& s : squads) {
+        vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        ASSERT_NE(unit, nullptr);
+        rask::mt::TagDun* tag = world.PutInSquad(unit, s.kind, s.number);
+        ASSERT_NE(tag, nullptr);
+        vela::mt::PilotRecordOf(unit)->killCount = static_cast<uint16_t>(s.kills);
+        tag->State().side = s.side;
+        if (s.aiControlled) tag->State().aiBits |= 1;
+    }
+    runner.Run("total = SC_STAGE_GEKITSUI_GET()");
+    EXPECT_EQ(runner.Global("total"), 40003) << "an AI-controlled squad and the enemy's do not count; no 16-bit wrap";
 }
 
 }  // namespace
