@@ -44,3 +44,5 @@ struct StageClearRecord {
 };
 
 StageClearRecord& GetStageClearRecord();
+// Empties the record (the event view state's stage reset).
+void ClearStageClearRecord();

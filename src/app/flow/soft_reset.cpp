@@ -19,6 +19,7 @@
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
 #include "intermission/protagonist_entry.h"
+#include "intermission/scenekit/im_flags.h"
 #include "intermission/topmenu/im_resources.h"
 #include "map/map_loop.h"
 #include "map/overlays/branch_plate.h"
@@ -32,6 +33,8 @@
 #include "save/map_save_dialog.h"
 #include "save/save_operations.h"
 #include "save/stage_backup.h"
+#include "save/stage_state.h"
+#include "save/stage_units.h"
 #include "music/bgm_requests.h"
 #include "script/bonus/bonus_record_play.h"
 #include "script/bonus_scenario.h"
@@ -59,6 +62,12 @@ int32_t g_startWindow = 0;
 // States in which no reason is taken: the reset itself, the boot logos and the read of the slot descriptions.
 bool IsResetClosedState(MainSeq state) {
     return state == kSeqSoftReset || state == kSeqBootLogoStart || state == kSeqBootLogo || state == kSeqSlotListRead;
+}
+
+// The fixed units a stage end keeps over the soft reset.
+StageUnitBlock& FlaggedUnitsCopy() {
+    static StageUnitBlock copy{};
+    return copy;
 }
 
 void EnterSoftReset() {
@@ -101,7 +110,7 @@ void ReEnterAfterSoftReset(uint32_t reason) {
     BuildPlayerTagsForward();
     switch (reason) {
     case kResetGameClear:
-        RestartStageAfterReset();
+        ResumeAfterRetry();
         break;
     case kResetNextPlaythrough:
         if (WasFlag536SetBeforeReset()) GameFlagSet(536);
@@ -110,7 +119,7 @@ void ReEnterAfterSoftReset(uint32_t reason) {
         break;
     case kResetGameOver:
         ApplyProtagonistNames();
-        GameOverFollowUp();
+        ResumeAfterGameOver();
         break;
     case kResetBonusA:
         EnterBonusRecordScenario();
@@ -213,6 +222,11 @@ void ResetSoftResetForStart() {
     progression.takeStageBackupWith = &TakeStageBackup;
     progression.restoreStageBackupInto = &RestoreStageBackup;
     progression.playBgmFromStart = [](int id) { PlayBgmByIdAt(id, 0, 0); };
+    progression.takeProgressSnapshot = [] { TakeProgressSnapshot(GetStageState()); };
+    progression.restoreProgressSnapshot = [] { RestoreProgressSnapshot(GetStageState()); };
+    progression.backUpFlaggedUnits = [] { BackupFlaggedCoordinators(FlaggedUnitsCopy()); };
+    progression.restoreFlaggedUnits = [] { RestoreFlaggedCoordinators(FlaggedUnitsCopy()); };
+    progression.clearIntermissionFlag = &ClearImFlag;
     SetProgressionServices(progression);
 }
 

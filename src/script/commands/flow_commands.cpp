@@ -3,11 +3,16 @@
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
+#include "data/coordinator.h"
+#include "data/records/pilot_data.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
 #include "data/services/story_services.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/screen_fade.h"
 #include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
+#include "rules/squad_queries.h"
 #include "script/command_events.h"
 #include "script/bonus/bonus_slots.h"
 #include "script/bonus_scenario.h"
@@ -426,4 +431,19 @@ int ScCfunctionCall(lua_State* state) {
     if (!function.start()) return 0;
     if (function.continuation == nullptr) return 0;
     return YieldWithContinuation(state, *function.continuation);
+}
+
+int ScStageGekitsuiGet(lua_State* state) {
+    EndScriptArgs(state);
+    // The kill counters of the pilots of every unit in the player's own squads in play (side 0, not AI-controlled).
+    int64_t total = 0;
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (!IsActivePlayerTag(tag)) continue;
+        for (int32_t slot = 0; slot < tag->SlotCount(); ++slot) {
+            if (const PilotData* pilot = vela::mt::PilotRecordOf(tag->SlotAt(slot)); pilot != nullptr) {
+                total += pilot->killCount;
+            }
+        }
+    }
+    return PushScriptInt(state, static_cast<int32_t>(total));
 }

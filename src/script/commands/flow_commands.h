@@ -49,6 +49,7 @@ int ScScenarioPointAdd(lua_State* state);
 int ScScenarioPointGet(lua_State* state);
 int ScStageRuleSet(lua_State* state);
 int ScCfunctionCall(lua_State* state);
+int ScStageGekitsuiGet(lua_State* state);
 
 // The debug caption of wait_debug_B (at most 127 characters; empty until a script sets one).
 const char* GetEventDebugCaption();

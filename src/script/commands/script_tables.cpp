@@ -13,10 +13,12 @@
 #include "script/commands/position_commands.h"
 #include "script/commands/presentation_commands.h"
 #include "script/commands/script_command_standin.h"
+#include "script/commands/stage_end_commands.h"
 #include "script/commands/unit_commands.h"
 #include "script/commands/value_commands.h"
 #include "script/effects/effect_commands.h"
 #include "script/entry/entry_commands.h"
+#include "script/flow/event_battle_command.h"
 #include "script/gifts/gift_commands.h"
 #include "script/motions/motion_commands.h"
 #include "script/work/stage_queries.h"
@@ -34,14 +36,14 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // wait_debug_B
     {"wait_debug_B", ScWaitDebug},
     // SCDEB_TEAM_DISSOLUTION
-    {"SCDEB_TEAM_DISSOLUTION", StandInScriptCommand},
+    {"SCDEB_TEAM_DISSOLUTION", ScDebTeamDissolution},
     // PROCESS
-    {"SC_PROCESS_STAGE_START", StandInScriptCommand},
-    {"SC_PROCESS_SET_REPEAT_POINT_IRREGULAR", StandInScriptCommand},
+    {"SC_PROCESS_STAGE_START", ScProcessStageStart},
+    {"SC_PROCESS_SET_REPEAT_POINT_IRREGULAR", ScProcessSetRepeatPointIrregular},
     {"SC_PROCESS_MAP_START", ScProcessMapStart},
-    {"SC_PROCESS_GAME_CLEAR", StandInScriptCommand},
-    {"SC_PROCESS_GAME_OVER", StandInScriptCommand},
-    {"SC_PROCESS_STAGE_CLEAR", StandInScriptCommand},
+    {"SC_PROCESS_GAME_CLEAR", ScProcessGameClear},
+    {"SC_PROCESS_GAME_OVER", ScProcessGameOver},
+    {"SC_PROCESS_STAGE_CLEAR", ScProcessStageClear},
     {"SC_PROCESS_SET_NEXT_STAGE", ScProcessSetNextStage},
     {"SC_PROCESS_COM_AFTER_CHK", ScProcessComAfterChk},
     // GAME
@@ -255,7 +257,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // PARTS
     {"SC_PARTS_MOVE", ScPartsMove},
     // CONDITIONAL
-    {"SC_CONDITIONAL_PLAYER_ENTRY", StandInScriptCommand},
+    {"SC_CONDITIONAL_PLAYER_ENTRY", ScConditionalPlayerEntry},
     // EPIECE
     {"SC_EPIECE_SCRAMBLE", ScEpieceScramble},
     {"SC_EPIECE_MOVE_N", ScEpieceMove},
@@ -300,7 +302,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_EVENT_TURN_SET", ScEventTurnSet},
     {"SC_EVENT_TURN_GET", ScEventTurnGet},
     {"SC_EVENT_TURN_CHK", ScEventTurnChk},
-    {"SC_EVENT_BATTLE_B", StandInScriptCommand},
+    {"SC_EVENT_BATTLE_B", ScEventBattle},
     {"SC_EVENT_IS_OK_START", ScEventIsOkStart},
     {"SC_EVENT_IS_OK_COND", ScEventIsOkCond},
     {"SC_EVENT_SET_START", ScEventSetStart},
@@ -313,7 +315,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_MONEY_GET", ScMoneyGet},
     {"SC_MONEY_ADD", ScMoneyAdd},
     // STAGE
-    {"SC_STAGE_GEKITSUI_GET", StandInScriptCommand},
+    {"SC_STAGE_GEKITSUI_GET", ScStageGekitsuiGet},
     {"SC_STAGE_RULE_SET", ScStageRuleSet},
     // ZCHIP
     {"SC_ZCHIP_ADD", ScZchipAdd},

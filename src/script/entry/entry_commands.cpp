@@ -142,6 +142,26 @@ int ScPlayerEntry(lua_State* state) {
     return PushScriptTruth(state, notify != 0);
 }
 
+// The entry table runs once per entry set: nothing when it holds no entry or its set has run already, else 1 when
+// the executor started a layer change on the map, 0 when not.
+int ScConditionalPlayerEntry(lua_State* state) {
+    int32_t entrySet = -1;
+    const int32_t count = ReadUnitEntryTable(state, {}, &entrySet);
+    const bool setHasRun = entrySet >= 0 && entrySet < kEntrySetCount && (GetEntrySetMask() & (1u << entrySet)) != 0;
+    if (count <= 0 || setHasRun) {
+        EndScriptArgs(state);
+        return 0;
+    }
+    PrepareRosterForEntries();
+    const std::span<UnitEntryRecord> records =
+        ReadRecords<UnitEntryRecord>(state, kEntryValuesPerRecord, ReadEntries);
+    EndScriptArgs(state);
+    if (records.empty()) return 0;
+    const bool placed = ExecuteUnitEntries(records.data(), static_cast<int>(records.size()), entrySet, 1);
+    ReleaseRecords(records);
+    return PushScriptTruth(state, placed);
+}
+
 int ScPlayerScramble(lua_State* state) {
     PrepareRosterForEntries();
     const std::span<PlayerPlacementRecord> records =

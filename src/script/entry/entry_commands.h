@@ -5,6 +5,7 @@
 struct lua_State;
 
 int ScPlayerEntry(lua_State* state);
+int ScConditionalPlayerEntry(lua_State* state);
 int ScPlayerScramble(lua_State* state);
 int ScEnemyScramble(lua_State* state);
 int ScEnemyEitherScramble(lua_State* state);

@@ -1,6 +1,6 @@
 // What scenario progression asks of the layers above the event layer: the soft-reset request of the main sequence,
-// the stage backup of the save data and the BGM table. The top of the program installs them at start-up; until then
-// (and for a null member) the call does nothing.
+// the stage backup, the repeat point and the fixed units' copy of the save data, the intermission flags and the BGM
+// table. The top of the program installs them at start-up; until then (and for a null member) the call does nothing.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,13 @@ struct ProgressionServices {
     // The same with extra data: taken with `length` bytes of `extra`, restored with them read back into `out`.
     void (*takeStageBackupWith)(const void* extra, std::size_t length) = nullptr;
     void (*restoreStageBackupInto)(void* out, std::size_t length) = nullptr;
+    // The repeat point of the stage (the progress snapshot): taken from the live state and put back.
+    void (*takeProgressSnapshot)() = nullptr;
+    void (*restoreProgressSnapshot)() = nullptr;
+    // The copy of the fixed robots' and pilots' records that a stage end keeps over the soft reset.
+    void (*backUpFlaggedUnits)() = nullptr;
+    void (*restoreFlaggedUnits)() = nullptr;
+    void (*clearIntermissionFlag)(int32_t flag) = nullptr;
     // Plays a BGM of the BGM table from its start.
     void (*playBgmFromStart)(int id) = nullptr;
 };

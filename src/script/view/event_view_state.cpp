@@ -28,6 +28,7 @@
 #include "script/script_map_view.h"
 #include "script/script_music.h"
 #include "script/side_relations.h"
+#include "script/stage_clear.h"
 #include "script/taglist/tag_list_slots.h"
 #include "script/tagops/tag_map_ops.h"
 
@@ -186,6 +187,7 @@ void ResetEventState(int resetMode) {
     for (int32_t& half : saved.unsetValues) half = -1;
     ResetSideRelations();
     ClearLocalBlock();
+    ClearStageClearRecord();
     if ((resetMode & kResetCarryOver) != 0) {
         StageFlags() |= kStageFlagGameOverReplay;
         saved.secondStageFlags = secondFlags;

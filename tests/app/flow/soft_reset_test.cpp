@@ -126,9 +126,9 @@ struct ReasonCase {
 TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
     const std::vector<ReasonCase> cases = {
         {1, kSeqSlotListRead, 0, false, {"ReleaseMouse", "ImSoftResetReload"}},
-        {2, kSeqSameScenarioStart, 500, true, {"RestartStageAfterReset", "ImSoftResetReload"}},
+        {2, kSeqSameScenarioStart, 500, true, {"RestoreProgressSnapshot", "RestoreFlaggedUnits", "ImSoftResetReload"}},
         {4, kSeqNextPlaythroughPrepare, 700, false, {"ImSoftResetReload"}},
-        {5, kSeqNextScenarioStart, 500, true, {"GameOverFollowUp", "ImSoftResetReload"}, true},
+        {5, kSeqNextScenarioStart, 500, true, {"RestoreProgressSnapshot", "RestoreFlaggedUnits", "ImSoftResetReload"}, true},
         {7, kSeqNextScenarioLoad, 0, false, {"FinishPendingContentScan", "ImSoftResetReload"}},
         {8, kSeqBonusCheckReset, 0, false, {"RestoreStageBackup", "ImSoftResetReload"}, true},
         {9, kSeqNextScenarioLoad, 0, false, {"ImSoftResetReload"}},
@@ -146,6 +146,9 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         ProgressionServices progression = GetProgressionServices();
         progression.restoreStageBackup = [] { NoteStandInCall("RestoreStageBackup"); };
         progression.restoreStageBackupInto = [](void*, std::size_t) { NoteStandInCall("RestoreStageBackup"); };
+        // No repeat point was taken: the re-entries after a game over and a stage end are seen by their calls.
+        progression.restoreProgressSnapshot = [] { NoteStandInCall("RestoreProgressSnapshot"); };
+        progression.restoreFlaggedUnits = [] { NoteStandInCall("RestoreFlaggedUnits"); };
         SetProgressionServices(progression);
         // The squad lists without a roster and with a squad left in play: the teardown empties the lists and the
         // re-entry builds the roster.

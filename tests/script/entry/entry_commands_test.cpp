@@ -186,6 +186,26 @@ TEST_F(EntryCommandsTest, PlayerEntryAddsAUnitAndPutsItIntoASquadSlot) {
     GameFlagClear(50);
 }
 
+TEST_F(EntryCommandsTest, ConditionalPlayerEntryRunsEachEntrySetOnce) {
+    const std::string robot = "\"" + std::string(GetRobotRecordPtr24ById(kRobot)) + "\"";
+    const std::string pilot = "\"" + std::string(GetPilotText24ById(kPilotA)) + "\"";
+    const std::string table = "{\"100\", 3, 1, 1, \"NEW_ENTRY\", " + kNoConditions + ", 50, 1, " + robot + ", " +
+                              pilot + ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}";
+    runner_.Run("placed = SC_CONDITIONAL_PLAYER_ENTRY(" + table + ")");
+    EXPECT_EQ(runner_.Global("placed"), 0) << "ran; no layer change on the map";
+    EXPECT_EQ(GameFlagGet(50), 1) << "the entry ran";
+    EXPECT_EQ(GetEventStageRecord().entrySetMask, 1u << 3);
+
+    GameFlagClear(50);
+    runner_.Run("again = SC_CONDITIONAL_PLAYER_ENTRY(" + table + ") again_is_nil = again == nil and 1 or 0");
+    EXPECT_EQ(runner_.Global("again_is_nil"), 1) << "set 3 has run: nothing is returned";
+    EXPECT_EQ(GameFlagGet(50), 0) << "and nothing runs";
+
+    runner_.Run("empty = SC_CONDITIONAL_PLAYER_ENTRY({\"100\", 4, 0, 1}) empty_is_nil = empty == nil and 1 or 0");
+    EXPECT_EQ(runner_.Global("empty_is_nil"), 1) << "no entries";
+    EXPECT_EQ(GetEventStageRecord().entrySetMask, 1u << 3) << "set 4 not marked";
+}
+
 TEST_F(EntryCommandsTest, EmptyTablesEnterAndPlaceNothing) {
     runner_.Run("SC_PLAYER_ENTRY({}) SC_PLAYER_SCRAMBLE({}) SC_ENEMY_SCRAMBLE({}) done = 1");
     EXPECT_EQ(runner_.Global("done"), 1) << "the script goes on";
