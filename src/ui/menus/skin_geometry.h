@@ -13,3 +13,16 @@ bool ImageSubPartRect(const KZT_Skin& skin, SkinRecord part, int m, SkinRect& re
 // Draws text at the first text sub-part inside image sub-part m of a part, moved by the image sub-part's position.
 // Nothing when the sub-part is missing or the text is null.
 void DrawTextInImageSubPart(KZT_Skin& skin, SkinRecord part, int m, const char* text, const DrawParam& param);
+
+// Runs `draw` with the draw position moved to image sub-part m's offset, on the part that sub-part names; the draw
+// block is restored after. Nothing when the sub-part is missing.
+template <typename Draw>
+void AtImageSubPart(KZT_Skin& skin, SkinRecord part, int m, DrawParam* param, Draw draw) {
+    SkinRecord sub = skin.FindSubPart(part, skinfmt::kTablePartGroup, m);
+    if (sub == nullptr || param == nullptr) return;
+    const DrawParam saved = *param;
+    param->x += skinfmt::Read<float>(sub, 4);
+    param->y += skinfmt::Read<float>(sub, 8);
+    draw(skin.GetSubPartTarget(sub));
+    *param = saved;
+}
