@@ -17,6 +17,7 @@
 #include "map/unit_selectable_flags.h"
 #include "map/windows/map_window_input.h"
 #include "map/windows/mini_info_window.h"
+#include "rules/weapons/combo_weapons.h"
 #include "rules/weapons/weapon_usability.h"
 #include "ui/ability_window.h"
 #include "ui/dialogs/dialog_input.h"
@@ -53,19 +54,20 @@ void Send(KZT_UITask* target, int operation, intptr_t value) {
 
 KZT_UIT_BattlePrepare* AsPrepareWindow(KZT_UITask* task) { return dynamic_cast<KZT_UIT_BattlePrepare*>(task); }
 
+constexpr uint32_t kAllPowerSources = 63;  // upgrades, parts and effects all count
+
 Coordinator* MemberUnit(int32_t side, int32_t row) {
     const BattleSide* record = GetCurrentBattlePrepState().SideRecord(side);
     return record != nullptr ? record->Participant(row) : nullptr;
 }
 
 // Draws a layout at the window's slide with the window as the callbacks' data.
-void DrawLayout(KZT_UITask_Wnd& window, const char* key, const SkinCallback* callbacks, float dy = 0.0f) {
+void DrawLayout(KZT_UITask_Wnd& window, const char* key, const SkinCallback* callbacks) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || key == nullptr) return;
     DrawParam param;
     InitDrawParam(param);
     KZT_UITask_Wnd::ApplySlide(window, param.x, param.y, 0, 0);
-    param.y += dy;
     param.userData = &window;
     skin->DrawPartByName(key, &param, callbacks);
 }
@@ -138,6 +140,7 @@ int KZT_UIT_BP_ActionMenu::Update(int) {
             }
             cursor = item;
             PlayCue(kCueCursor);
+            ResetPulseTimer(kMenuPulseTimer);
         } else if (Triggered(kActionCancel)) {
             KZT_UITask::NotifyParent(this, kTaskSuspended);
             PlayCue(kCueCancel);
@@ -154,6 +157,7 @@ int KZT_UIT_BP_ActionMenu::Update(int) {
             if (hit >= 0 && hit != cursor) {
                 cursor = hit;
                 PlayCue(kCueCursor);
+                ResetPulseTimer(kMenuPulseTimer);
             }
         }
     }
@@ -202,7 +206,26 @@ void ActionMenuHighlightPane(SkinRecord record, DrawParam* param) {
     if (skin == nullptr || menu == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return;
     DrawParam at = *param;
     at.y += menu->itemPitch * static_cast<float>(menu->cursor);
+    DrawParam::PushPulse(&at, kMenuPulseTimer, false, false, false, 256, 0);
     skin->DrawImageSubPart(0, skin->GetSubPartTarget(record), 0, &at);
+    DrawParam::PopPulse(&at, false);
+}
+
+void ActionMenuNumbersPane(SkinRecord record, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    const auto* menu = param != nullptr ? static_cast<const KZT_UIT_BP_ActionMenu*>(param->userData) : nullptr;
+    if (skin == nullptr || menu == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return;
+    SkinRecord part = skin->GetSubPartTarget(record);
+    const BattleSide* side = GetCurrentBattlePrepState().SideRecord(menu->record.side);
+    Coordinator* unit = side != nullptr ? side->Participant(menu->record.row) : nullptr;
+    if (unit == nullptr) return;
+    if (menu->cursor == 0) {
+        const WeaponRecord* weapon = side->Weapon(menu->record.row);
+        if (weapon != nullptr) skin->DrawNumberSubPart(GetComboWeaponPower(unit, weapon, kAllPowerSources), part, 0,
+                                                    param);
+    }
+    skin->DrawNumberSubPart(GetUnitCombatStat1(unit), part, 1, param);
+    skin->DrawNumberSubPart(GetUnitCombatStat2(unit), part, 2, param);
 }
 
 // ---- weapon selection ----------------------------------------------------------------------------------------------
@@ -417,6 +440,16 @@ void KZT_UIT_AssistSelect::Draw() {
 
 // ---- formation selection -------------------------------------------------------------------------------------------
 
+void FormationCursorPane(SkinRecord record, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    const auto* window =
+        param != nullptr ? static_cast<const KZT_UIT_BattleFormationSelect*>(param->userData) : nullptr;
+    if (skin == nullptr || window == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return;
+    DrawParam at = *param;
+    at.y += window->rowPitch * static_cast<float>(window->choice);
+    skin->DrawImageSubPart(0, skin->GetSubPartTarget(record), 0, &at);
+}
+
 int KZT_UIT_BattleFormationSelect::Open(void* parameters, const KZT_TagCoordSet* source) {
     TakeOpenLink(source);
     record = parameters != nullptr ? *static_cast<const FormationSelectParams*>(parameters) : FormationSelectParams{};
@@ -463,6 +496,6 @@ int KZT_UIT_BattleFormationSelect::Update(int) {
             return kTaskKeepRunning;
         }
     }
-    if ((stateFlags & kTaskDrawOff) == 0) DrawLayout(*this, kFormationLayout, nullptr, rowPitch * choice);
+    if ((stateFlags & kTaskDrawOff) == 0) DrawLayout(*this, kFormationLayout, kFormationPanes);
     return kTaskKeepRunning;
 }

@@ -106,5 +106,9 @@ public:
     float rowPitch = 0;
 };
 
+// The formation layout's callback 1: the cursor image, moved down by the choice x the row pitch.
+void FormationCursorPane(SkinRecord record, DrawParam* param);
+inline constexpr SkinCallback kFormationPanes[] = {nullptr, FormationCursorPane};
+
 // The support rows of a list: row 0 and one a candidate, at most 6 for the attacker's list and 5 for the defender's.
 int32_t AssistRowCount(bool attackerList, int32_t candidates);

@@ -2,7 +2,7 @@
 // holding one probe program whose parameter names it, so a frame's draws read back as a list of names. Shows the
 // side-colour background row, the state icons, the battle counter and extra-action marks of the shown side, the
 // button under the cursor, the side panes' marks and weapon kind icon and a defender's response icon, and the support
-// panes' origin mark and value pairs.
+// panes' origin mark and value pairs; and the formation selection's cursor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/prep/prepare_window_fixture.h"
+#include "battle/battle_select_windows.h"
 #include "draw2d/skin/skin_programs.h"
 #include "map/map_phase_context.h"
 
@@ -21,6 +22,7 @@ using rask::mt::TagDun;
 struct ProbeDraw {
     int32_t name = 0;
     uint16_t alpha = 256;
+    float y = 0;
     std::vector<int32_t> values;  // the value pair a program was handed (the support panes' value programs)
 };
 std::vector<ProbeDraw> g_draws;
@@ -29,11 +31,11 @@ constexpr int kProbeProgram = 36;
 constexpr int kPairProbeProgram = 35;
 
 void Probe(KZT_Skin&, SkinRecord part, DrawParam* param) {
-    g_draws.push_back({skinfmt::Read<uint16_t>(part, 10), param->alpha, {}});
+    g_draws.push_back({skinfmt::Read<uint16_t>(part, 10), param->alpha, param->y, {}});
 }
 void PairProbe(KZT_Skin&, SkinRecord part, DrawParam* param) {
     const auto* pair = static_cast<const int32_t*>(param->userData);
-    g_draws.push_back({skinfmt::Read<uint16_t>(part, 10), param->alpha, {pair[0], pair[1]}});
+    g_draws.push_back({skinfmt::Read<uint16_t>(part, 10), param->alpha, param->y, {pair[0], pair[1]}});
 }
 
 // Names: background rows 100 + n; left state icons 200 + n, right 210 + n; counter images 300 + n; marks 400 + i;
@@ -91,6 +93,12 @@ std::string ProbeSkin() {
     s += "group SUPPORT_D\n  sub 0 0 program P_UNIT\n  sub 0 0 program P_PAIR_D\nend\n";
     s += "group SUPPORTS\n  sub 0 0 group SUPPORT_A\n  sub 0 0 group SUPPORT_D\nend\n";
     s += "group NOTHING\nend\n";
+    // The formation selection: a frame (900) and the cursor (901) in callback 1.
+    program("P_FRAME", kProbeProgram, 900);
+    program("P_CURSOR", kProbeProgram, 901);
+    s += "group FORM_CURSOR_IMAGE\n  sub 0 0 program P_CURSOR\nend\n";
+    s += "group FORM_CURSOR\n  sub 0 0.1 group FORM_CURSOR_IMAGE\nend\n";
+    s += "named KZFK_DL_Select_Attack\n  sub 0 0 program P_FRAME\n  sub 0 0 group FORM_CURSOR callback=1\nend\n";
     s += "named KZFK_BattlePrep_Main_ExV\n  sub 0 0 group NOTHING\n  sub 0 0 group BAR callback=1\n"
          "  sub 0 0 group SIDE_L callback=2\n  sub 0 0 group SIDE_R callback=3\n"
          "  sub 0 0 group SUPPORTS callback=4\nend\n";
@@ -204,6 +212,32 @@ TEST_F(PrepareDrawTest, SidePanesMarkTheAttackerAndShowAnUnarmedDefendersRespons
     EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [](int32_t n) { return n >= 620 && n < 624; }), 1)
         << "only the armed side shows a weapon kind";
     EXPECT_TRUE(Has(drawn, 630 + action - 1));
+}
+
+TEST_F(PrepareDrawTest, TheFormationCursorMovesDownOneRowPitchPerChoiceAndTheFrameStays) {
+    TagDun* mine = Fighter(0, 5, 5);
+    TagDun* enemy = Computer(Fighter(4, 6, 5));
+    FormationSelectParams record;
+    record.prepare.attacker = mine;
+    record.prepare.target = enemy;
+    record.prepare.weaponSlot = 0;
+    KZT_TagCoordSet link;
+    link.tag = mine;
+    auto* formation = dynamic_cast<KZT_UIT_BattleFormationSelect*>(
+        OpenUITask(GetMapTaskMng(), kFormationSelectTask, &record, &link));
+    ASSERT_NE(formation, nullptr);
+    formation->rowPitch = 0.25f;
+    Frame(GetMapTaskMng());
+    DrawnBy(GetMapTaskMng());
+    ASSERT_NE(Find(900), nullptr);
+    ASSERT_NE(Find(901), nullptr);
+    const float frameY = Find(900)->y;
+    EXPECT_NEAR(Find(901)->y, frameY + 0.1f, 1e-5f);
+    DrawnBy(GetMapTaskMng(), Pressed(kActionDown));
+    ASSERT_EQ(formation->choice, 1);
+    ASSERT_NE(Find(901), nullptr);
+    EXPECT_NEAR(Find(900)->y, frameY, 1e-5f);
+    EXPECT_NEAR(Find(901)->y, frameY + 0.1f + 0.25f, 1e-5f);
 }
 
 }  // namespace
