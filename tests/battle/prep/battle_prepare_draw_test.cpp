@@ -1,8 +1,8 @@
 // The battle preparation window's drawing, seen through a probe skin: every picture the window can choose is a group
 // holding one probe program whose parameter names it, so a frame's draws read back as a list of names. Shows the
 // side-colour background row, the state icons, the battle counter and extra-action marks of the shown side, the
-// button under the cursor, the side panes' marks and weapon kind icon and a defender's response icon, and the support
-// panes' origin mark and value pairs; and the formation selection's cursor.
+// button under the cursor, the side panes' marks and weapon kind icon and a defender's response icon, the support
+// defender's pane with its value pair, and the formation selection's cursor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -238,6 +238,26 @@ TEST_F(PrepareDrawTest, TheFormationCursorMovesDownOneRowPitchPerChoiceAndTheFra
     ASSERT_NE(Find(901), nullptr);
     EXPECT_NEAR(Find(900)->y, frameY, 1e-5f);
     EXPECT_NEAR(Find(901)->y, frameY + 0.1f + 0.25f, 1e-5f);
+}
+
+TEST_F(PrepareDrawTest, TheSupportDefendersPaneShowsWhileOneIsSelected) {
+    standin::SetAutoSupportDefence(true);
+    TagDun* enemy = Computer(Fighter(4, 15, 15));
+    TagDun* mine = Fighter(0, 16, 15);
+    TagDun* shield = Guard(0, 17, 15);
+    shield->Unit()->robot->data->subKindSummary = 7 << 3;
+    shield->Unit()->pilot->data->will = 130;
+    standin::SetPartSkillTerm(shield->Unit(), 100);
+    KZT_UIT_BattlePrepare* window = OpenComputerAttack(enemy, mine);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(GetSelectedSupportDefender(), 0);
+    std::vector<int32_t> drawn = DrawnBy(GetBattleTaskMng());
+    EXPECT_FALSE(Has(drawn, 800)) << "no support attacker";
+    ASSERT_TRUE(Has(drawn, 810));
+    EXPECT_EQ(Find(810)->values.front(), 1) << "the guard's one support defence left";
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 899), 1) << "the pane's unit";
+    drawn = DrawnBy(GetBattleTaskMng(), Pressed(kActionSupport));
+    EXPECT_FALSE(Has(drawn, 810)) << "support switched off";
 }
 
 }  // namespace
