@@ -25,6 +25,8 @@
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/menus/command_handlers.h"
 #include "ui/menus/command_menu.h"
+#include "unitdev/lists/list_window.h"
+#include "unitdev/lists/map_target_list_actions.h"
 
 namespace {
 
@@ -220,6 +222,36 @@ TEST_F(SpiritExecutionTest, CancellingTheSelectionAsksOnlyWithSelectedTargets) {
     EXPECT_EQ(GetCastCount(), 0);
     EXPECT_EQ(GetCrewPlanSp(0, 0), 100);
     EXPECT_EQ(ally->State().modeWord >> 8 & 3u, 0u);
+}
+
+TEST_F(SpiritExecutionTest, Special2OpensTheTargetListWhoseOkCastsOnTheSquadAtItsCursor) {
+    TagDun* caster = Squad(0, 2, 2);
+    TagDun* allies[2] = {Squad(1, 5, 5, true), Squad(2, 6, 6, true)};
+    KZT_UIT_Com_Spirit* window = nullptr;
+    KZT_UIT_SelectMapTag* task = SelectPatchTargets(caster, window);
+    ASSERT_NE(task, nullptr);
+    Cues();
+    EXPECT_EQ(SpiritTarget_OnOpenList(task, nullptr, 0, 0, 0), 0);
+    auto* list = AsListWindow(Listed(kSpiritTargetListTask));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->parent, task);
+    EXPECT_STREQ(list->keyHelpKey, "KHKW_SPIRIT_TARGET_UNIT");
+    EXPECT_EQ(list->tags, task->squadList) << "the selection's candidate squads";
+    ASSERT_NE(list->tags, nullptr);
+    EXPECT_EQ(list->tags->Count(), 2);
+    EXPECT_TRUE(task->IsSuspended());
+    EXPECT_EQ(Cues(), std::vector<int>{kDecide});
+
+    // Ok with nothing selected: the squad at the cursor is taken alone and its animation starts.
+    TagDun* first = list->GetCurrentTag();
+    ASSERT_TRUE(first == allies[0] || first == allies[1]);
+    SpiritTargetList_OnConfirm(list, nullptr);
+    EXPECT_EQ(CountSelectedCastTargets(0), 1);
+    EXPECT_EQ(first->State().modeWord >> 8 & 3u, 2u);
+    auto* wait = static_cast<KZT_UIT_TagAnimationWait*>(Listed(kTagAnimationWaitTask));
+    ASSERT_NE(wait, nullptr);
+    ASSERT_EQ(wait->count, 1);
+    EXPECT_EQ(wait->animations[0].squad, first);
 }
 
 TEST_F(SpiritExecutionTest, NothingToAnimateOpensNothing) {
