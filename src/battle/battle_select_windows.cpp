@@ -3,11 +3,13 @@
 #include "app/input/input_actions.h"
 #include "battle/battle_prep.h"
 #include "battle/weapon_list.h"
+#include "battle/weapon_name.h"
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/map_cursor.h"
 #include "data/tag_crew.h"
 #include "data/window_queries.h"
+#include "data/windows/unit_states.h"
 #include "draw2d/glib.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
@@ -18,9 +20,11 @@
 #include "map/windows/map_window_input.h"
 #include "map/windows/mini_info_window.h"
 #include "rules/weapons/combo_weapons.h"
+#include "rules/weapons/weapon_values.h"
 #include "rules/weapons/weapon_usability.h"
 #include "ui/ability_window.h"
 #include "ui/dialogs/dialog_input.h"
+#include "ui/menus/skin_geometry.h"
 #include "ui/sys_text.h"
 #include "ui/task_manager.h"
 
@@ -55,6 +59,10 @@ void Send(KZT_UITask* target, int operation, intptr_t value) {
 KZT_UIT_BattlePrepare* AsPrepareWindow(KZT_UITask* task) { return dynamic_cast<KZT_UIT_BattlePrepare*>(task); }
 
 constexpr uint32_t kAllPowerSources = 63;  // upgrades, parts and effects all count
+constexpr uint16_t kDimmedRowAlpha = 128;
+constexpr int32_t kRowNameLimit = 17;
+constexpr int32_t kRowSpacingCap = 21;
+constexpr const char* kAmmunitionLabel = "BTKW_BPAA_BULLET";
 
 Coordinator* MemberUnit(int32_t side, int32_t row) {
     const BattleSide* record = GetCurrentBattlePrepState().SideRecord(side);
@@ -435,7 +443,84 @@ int KZT_UIT_AssistSelect::Update(int) {
 
 void KZT_UIT_AssistSelect::Draw() {
     if ((stateFlags & kTaskDrawOff) != 0) return;
-    DrawLayout(*this, attackerList ? kAssistAttackerLayout : kAssistDefenderLayout, nullptr);
+    DrawLayout(*this, attackerList ? kAssistAttackerLayout : kAssistDefenderLayout, kAssistPanes);
+}
+
+namespace {
+
+// An attacker's support candidate: robot, weapon name and kind icon, panel flags, hit rate, the ammunition label
+// with the shots left (dimmed for a weapon without ammunition), EN cost, the unit's EN and the weapon's power.
+void DrawAttackerCandidateRow(KZT_Skin& skin, SkinRecord row, DrawParam* param, int32_t candidate) {
+    const SupportAttackerView view = GetSupportAttacker(candidate);
+    if (view.unit == nullptr) return;
+    skin.DrawTextSubPart(GetUnitRobotName(view.unit), row, 0, param, 0);
+    DrawWeaponName(view.weapon, skin.FindSubPart(row, skinfmt::kTableText, 1), param, kRowNameLimit,
+                   kRowSpacingCap, -1, 1);
+    if (view.forecastHit >= 0) skin.DrawNumberSubPart(std::clamp(view.forecastHit, 0, 100), row, 0, param);
+    skin.DrawNumberSubPart(GetUnitEn(view.unit), row, 3, param);
+    if (view.weapon == nullptr) return;
+    skin.DrawImageSubPart(view.weapon->weaponKind, row, 0, param);
+    int32_t panelFlags = GetUnitPanelFlags(view.unit, view.slot);
+    skin.DrawSubPart21WithData(&panelFlags, 0, row, 0, param);
+    DrawParam ammo = *param;
+    if (view.weapon->baseAmmo == 0) {
+        ammo.flags |= drawflag::kAlpha;
+        ammo.alpha = kDimmedRowAlpha;
+    }
+    skin.DrawTextSubPart(GetSysText(kAmmunitionLabel, 0), row, 2, &ammo, 0);
+    const WeaponTable* table = view.unit->GetWeaponTable();
+    const uint16_t gauge = table != nullptr && view.slot >= 0 && view.slot < kWeaponSlotCount &&
+                                   table->gauges[view.slot] != nullptr
+                               ? *table->gauges[view.slot]
+                               : uint16_t{0};
+    skin.DrawNumberSubPart(std::max(GetRemainingShots(view.unit, view.weapon, gauge), 0), row, 1, &ammo);
+    skin.DrawNumberSubPart(GetWeaponEnCost(view.unit, view.weapon, kAllPowerSources), row, 2, param);
+    skin.DrawNumberSubPart(GetComboWeaponPower(view.unit, view.weapon, kAllPowerSources), row, 4, param);
+}
+
+// A defender's support candidate: robot, three defence marks (the first `outcome` bright) and the first combat stat.
+void DrawDefenderCandidateRow(KZT_Skin& skin, SkinRecord row, DrawParam* param, int32_t candidate) {
+    const SupportDefenderCandidateView view = GetSupportDefenderCandidate(candidate);
+    Coordinator* unit = GetTagSlotUnit(view.squad, 0);
+    if (unit == nullptr) return;
+    skin.DrawTextSubPart(GetUnitRobotName(unit), row, 0, param, 0);
+    for (int32_t mark = 0; mark < 3; ++mark) {
+        DrawParam at = *param;
+        if (mark >= view.outcome) {
+            at.flags |= drawflag::kAlpha;
+            at.alpha = kDimmedRowAlpha;
+        }
+        skin.DrawImageSubPart(0, row, mark, &at);
+    }
+    skin.DrawNumberSubPart(GetUnitCombatStat1(unit), row, 0, param);
+}
+
+}  // namespace
+
+void AssistListRowsPane(SkinRecord record, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    const auto* list = param != nullptr ? static_cast<const KZT_UIT_AssistSelect*>(param->userData) : nullptr;
+    if (skin == nullptr || list == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return;
+    SkinRecord rows = skin->GetSubPartTarget(record);
+    for (int32_t i = 0; i < list->rowCount; ++i) {
+        DrawParam at = *param;
+        at.y += KZT_UIT_AssistSelect::RowTop(list->attackerList, i);
+        if (i != list->row) {
+            at.flags |= drawflag::kAlpha;
+            at.alpha = kDimmedRowAlpha;
+        }
+        if (i == 0) {
+            skin->DrawImageSubPart(0, rows, 0, &at);
+            continue;
+        }
+        AtImageSubPart(*skin, rows, 1, &at, [&](SkinRecord row) {
+            if (list->attackerList) {
+                DrawAttackerCandidateRow(*skin, row, &at, i - 1);
+            } else {
+                DrawDefenderCandidateRow(*skin, row, &at, i - 1);
+            }
+        });
+    }
 }
 
 // ---- formation selection -------------------------------------------------------------------------------------------

@@ -2,7 +2,8 @@
 // holding one probe program whose parameter names it, so a frame's draws read back as a list of names. Shows the
 // side-colour background row, the state icons, the battle counter and extra-action marks of the shown side, the
 // button under the cursor, the side panes' marks and weapon kind icon and a defender's response icon, the support
-// defender's pane with its value pair, and the formation selection's cursor.
+// defender's pane with its value pair, the support list's rows (dimmed unless chosen, at their row tops, defence
+// marks), and the formation selection's cursor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +99,17 @@ std::string ProbeSkin() {
     program("P_CURSOR", kProbeProgram, 901);
     s += "group FORM_CURSOR_IMAGE\n  sub 0 0 program P_CURSOR\nend\n";
     s += "group FORM_CURSOR\n  sub 0 0.1 group FORM_CURSOR_IMAGE\nend\n";
+    // The defender's support list: the no-support row (950) and the candidate row with three defence marks (960 +
+    // mark).
+    program("P_NOSUPPORT", kProbeProgram, 950);
+    s += "group NOSUPPORT\n  sub 0 0 program P_NOSUPPORT\nend\n";
+    for (int i = 0; i < 3; ++i) {
+        program("P_DEFMARK" + std::to_string(i), kProbeProgram, 960 + i);
+        s += "group DEFMARK" + std::to_string(i) + "\n  sub 0 0 program P_DEFMARK" + std::to_string(i) + "\nend\n";
+    }
+    s += "group DEFROW\n  sub 0 0 group DEFMARK0\n  sub 0 0 group DEFMARK1\n  sub 0 0 group DEFMARK2\nend\n";
+    s += "group ASSIST_ROWS\n  sub 0 0 group NOSUPPORT\n  sub 0 0 group DEFROW\nend\n";
+    s += "named KZFK_DL_Select_Senjun_Engo_HAN\n  sub 0 0 group ASSIST_ROWS callback=1\nend\n";
     s += "named KZFK_DL_Select_Attack\n  sub 0 0 program P_FRAME\n  sub 0 0 group FORM_CURSOR callback=1\nend\n";
     s += "named KZFK_BattlePrep_Main_ExV\n  sub 0 0 group NOTHING\n  sub 0 0 group BAR callback=1\n"
          "  sub 0 0 group SIDE_L callback=2\n  sub 0 0 group SIDE_R callback=3\n"
@@ -258,6 +270,39 @@ TEST_F(PrepareDrawTest, TheSupportDefendersPaneShowsWhileOneIsSelected) {
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 899), 1) << "the pane's unit";
     drawn = DrawnBy(GetBattleTaskMng(), Pressed(kActionSupport));
     EXPECT_FALSE(Has(drawn, 810)) << "support switched off";
+}
+
+TEST_F(PrepareDrawTest, TheDefendersSupportListDimsEveryRowButTheChosenOne) {
+    standin::SetAutoSupportDefence(false);
+    TagDun* enemy = Computer(Fighter(4, 15, 15));
+    TagDun* mine = Fighter(0, 16, 15);
+    TagDun* shield = Guard(0, 17, 15);
+    shield->Unit()->robot->data->subKindSummary = 7 << 3;
+    shield->Unit()->pilot->data->will = 130;
+    standin::SetPartSkillTerm(shield->Unit(), 100);
+    KZT_UIT_BattlePrepare* owner = OpenComputerAttack(enemy, mine);
+    ASSERT_NE(owner, nullptr);
+    owner->buttonCursor = 3;
+    Frame(GetBattleTaskMng(), Pressed(kActionOk));
+    ASSERT_NE(GetBattleTaskMng().FindTaskByKind(kAssistSelectTask), nullptr);
+    DrawnBy(GetBattleTaskMng());
+    ASSERT_NE(Find(950), nullptr);
+    EXPECT_NE(Find(950)->alpha, 128) << "no support chosen: row 0 is the selected one";
+    ASSERT_NE(Find(960), nullptr);
+    EXPECT_EQ(Find(960)->alpha, 128) << "the candidate row is not selected";
+    const float rowZero = Find(950)->y;
+
+    Frame(GetBattleTaskMng(), Pressed(kActionDown));  // the list draws before it reads the input
+    DrawnBy(GetBattleTaskMng());
+    ASSERT_NE(Find(950), nullptr);
+    EXPECT_EQ(Find(950)->alpha, 128);
+    const int32_t kind = GetSupportDefenderCandidate(0).outcome;
+    for (int32_t mark = 0; mark < 3; ++mark) {
+        ASSERT_NE(Find(960 + mark), nullptr) << mark;
+        EXPECT_EQ(Find(960 + mark)->alpha == 128, mark >= kind) << mark;
+    }
+    // The defender list's rows stand at -0.49 (row 0) and -0.2 (the first candidate).
+    EXPECT_NEAR(Find(960)->y - rowZero, -0.2f - -0.49f, 1e-5f);
 }
 
 }  // namespace
