@@ -229,14 +229,7 @@ TEST_F(PrepareDrawTest, SidePanesMarkTheAttackerAndShowAnUnarmedDefendersRespons
 TEST_F(PrepareDrawTest, TheFormationCursorMovesDownOneRowPitchPerChoiceAndTheFrameStays) {
     TagDun* mine = Fighter(0, 5, 5);
     TagDun* enemy = Computer(Fighter(4, 6, 5));
-    FormationSelectParams record;
-    record.prepare.attacker = mine;
-    record.prepare.target = enemy;
-    record.prepare.weaponSlot = 0;
-    KZT_TagCoordSet link;
-    link.tag = mine;
-    auto* formation = dynamic_cast<KZT_UIT_BattleFormationSelect*>(
-        OpenUITask(GetMapTaskMng(), kFormationSelectTask, &record, &link));
+    KZT_UIT_BattleFormationSelect* formation = OpenFormationSelect(mine, enemy);
     ASSERT_NE(formation, nullptr);
     formation->rowPitch = 0.25f;
     Frame(GetMapTaskMng());
@@ -254,12 +247,7 @@ TEST_F(PrepareDrawTest, TheFormationCursorMovesDownOneRowPitchPerChoiceAndTheFra
 
 TEST_F(PrepareDrawTest, TheSupportDefendersPaneShowsWhileOneIsSelected) {
     standin::SetAutoSupportDefence(true);
-    TagDun* enemy = Computer(Fighter(4, 15, 15));
-    TagDun* mine = Fighter(0, 16, 15);
-    TagDun* shield = Guard(0, 17, 15);
-    shield->Unit()->robot->data->subKindSummary = 7 << 3;
-    shield->Unit()->pilot->data->will = 130;
-    standin::SetPartSkillTerm(shield->Unit(), 100);
+    const auto [enemy, mine, shield] = MakeDefenceScene();
     KZT_UIT_BattlePrepare* window = OpenComputerAttack(enemy, mine);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(GetSelectedSupportDefender(), 0);
@@ -274,12 +262,7 @@ TEST_F(PrepareDrawTest, TheSupportDefendersPaneShowsWhileOneIsSelected) {
 
 TEST_F(PrepareDrawTest, TheDefendersSupportListDimsEveryRowButTheChosenOne) {
     standin::SetAutoSupportDefence(false);
-    TagDun* enemy = Computer(Fighter(4, 15, 15));
-    TagDun* mine = Fighter(0, 16, 15);
-    TagDun* shield = Guard(0, 17, 15);
-    shield->Unit()->robot->data->subKindSummary = 7 << 3;
-    shield->Unit()->pilot->data->will = 130;
-    standin::SetPartSkillTerm(shield->Unit(), 100);
+    const auto [enemy, mine, shield] = MakeDefenceScene();
     KZT_UIT_BattlePrepare* owner = OpenComputerAttack(enemy, mine);
     ASSERT_NE(owner, nullptr);
     owner->buttonCursor = 3;
