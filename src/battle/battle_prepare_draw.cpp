@@ -52,7 +52,6 @@ constexpr int32_t kPaneSpacingCap = 21;
 constexpr uint32_t kTextRecordSize = 48;
 constexpr int kPrepTextType = skinfmt::kTableText;
 constexpr int kButtonPulseTimer = 6;
-constexpr uint16_t kDimmedAlpha = 128;
 
 // The header bar's image sub-parts.
 constexpr int kLeftStateIcon = 0;
@@ -72,15 +71,6 @@ SkinRecord CallbackPart(KZT_Skin& skin, SkinRecord record) {
 }
 
 int32_t ClampPercent(int32_t value) { return std::clamp(value, 0, 100); }
-
-DrawParam Dimmed(const DrawParam& param, bool dim) {
-    DrawParam at = param;
-    if (dim) {
-        at.flags |= drawflag::kAlpha;
-        at.alpha = kDimmedAlpha;
-    }
-    return at;
-}
 
 // The side shown on the left (0) or right (1): the attacker on the left unless the display is swapped.
 int32_t RecordSideOfScreenSide(const KZT_UIT_BattlePrepare& window, int32_t screenSide) {
@@ -125,7 +115,7 @@ void DrawSidePane(KZT_Skin& skin, SkinRecord part, DrawParam* param, const KZT_U
         skin.DrawImageSubPart(weapon->weaponKind, part, 1, param);
         const int32_t shots =
             GetRemainingShots(unit, weapon, side->partnerEntry != nullptr ? *side->partnerEntry : uint16_t{0});
-        const DrawParam ammo = Dimmed(*param, shots <= 0);
+        const DrawParam ammo = DimmedParam(*param, shots <= 0);
         skin.DrawNumberSubPart(std::max(shots, 0), part, 4, &ammo);
         const int32_t enCost = unit->robot != nullptr && unit->robot->definition != nullptr &&
                                        unit->robot->definition->kindCode == 4
@@ -154,7 +144,7 @@ void DrawButtons(KZT_Skin& skin, SkinRecord buttons, DrawParam* param, const KZT
     for (int32_t i = 0; buttons != nullptr && i < kPrepButtonCount; ++i) {
         SkinRecord sub = skin.FindSubPart(buttons, skinfmt::kTablePartGroup, i);
         if (sub == nullptr) continue;
-        DrawParam at = Dimmed(*param, !window.IsButtonEnabled(i));
+        DrawParam at = DimmedParam(*param, !window.IsButtonEnabled(i));
         at.x += skinfmt::Read<float>(sub, 4);
         at.y += skinfmt::Read<float>(sub, 8);
         const bool pulse = window.buttonCursor == i;

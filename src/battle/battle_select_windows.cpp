@@ -59,7 +59,6 @@ void Send(KZT_UITask* target, int operation, intptr_t value) {
 KZT_UIT_BattlePrepare* AsPrepareWindow(KZT_UITask* task) { return dynamic_cast<KZT_UIT_BattlePrepare*>(task); }
 
 constexpr uint32_t kAllPowerSources = 63;  // upgrades, parts and effects all count
-constexpr uint16_t kDimmedRowAlpha = 128;
 constexpr int32_t kRowNameLimit = 17;
 constexpr int32_t kRowSpacingCap = 21;
 constexpr const char* kAmmunitionLabel = "BTKW_BPAA_BULLET";
@@ -462,11 +461,7 @@ void DrawAttackerCandidateRow(KZT_Skin& skin, SkinRecord row, DrawParam* param, 
     skin.DrawImageSubPart(view.weapon->weaponKind, row, 0, param);
     int32_t panelFlags = GetUnitPanelFlags(view.unit, view.slot);
     skin.DrawSubPart21WithData(&panelFlags, 0, row, 0, param);
-    DrawParam ammo = *param;
-    if (view.weapon->baseAmmo == 0) {
-        ammo.flags |= drawflag::kAlpha;
-        ammo.alpha = kDimmedRowAlpha;
-    }
+    DrawParam ammo = DimmedParam(*param, view.weapon->baseAmmo == 0);
     skin.DrawTextSubPart(GetSysText(kAmmunitionLabel, 0), row, 2, &ammo, 0);
     const WeaponTable* table = view.unit->GetWeaponTable();
     const uint16_t gauge = table != nullptr && view.slot >= 0 && view.slot < kWeaponSlotCount &&
@@ -485,11 +480,7 @@ void DrawDefenderCandidateRow(KZT_Skin& skin, SkinRecord row, DrawParam* param, 
     if (unit == nullptr) return;
     skin.DrawTextSubPart(GetUnitRobotName(unit), row, 0, param, 0);
     for (int32_t mark = 0; mark < 3; ++mark) {
-        DrawParam at = *param;
-        if (mark >= view.outcome) {
-            at.flags |= drawflag::kAlpha;
-            at.alpha = kDimmedRowAlpha;
-        }
+        DrawParam at = DimmedParam(*param, mark >= view.outcome);
         skin.DrawImageSubPart(0, row, mark, &at);
     }
     skin.DrawNumberSubPart(GetUnitCombatStat1(unit), row, 0, param);
@@ -503,12 +494,8 @@ void AssistListRowsPane(SkinRecord record, DrawParam* param) {
     if (skin == nullptr || list == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return;
     SkinRecord rows = skin->GetSubPartTarget(record);
     for (int32_t i = 0; i < list->rowCount; ++i) {
-        DrawParam at = *param;
+        DrawParam at = DimmedParam(*param, i != list->row);
         at.y += KZT_UIT_AssistSelect::RowTop(list->attackerList, i);
-        if (i != list->row) {
-            at.flags |= drawflag::kAlpha;
-            at.alpha = kDimmedRowAlpha;
-        }
         if (i == 0) {
             skin->DrawImageSubPart(0, rows, 0, &at);
             continue;
