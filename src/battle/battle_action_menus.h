@@ -34,9 +34,13 @@ struct ActionMenuDefinition {
 
 inline constexpr int32_t kActionMenuCount = 9;  // ids 1 to 8; row 0 is empty
 
-// The menus' pane callbacks: 1 the highlight bar, drawn at the cursor's item (the action menu window's).
+// The menus' pane callbacks (the action menu window's): 1 the highlight bar, drawn at the cursor's item and pulsing
+// on pulse timer 6; 2 the numbers: in number sub-part 0 the power of the member's current weapon (the combination
+// power for a combination weapon) while the cursor is on item 0, in 1 and 2 the member unit's two combat stats.
+inline constexpr int kMenuPulseTimer = 6;
 void ActionMenuHighlightPane(SkinRecord record, DrawParam* param);
-inline constexpr SkinCallback kActionMenuPanes[] = {nullptr, ActionMenuHighlightPane};
+void ActionMenuNumbersPane(SkinRecord record, DrawParam* param);
+inline constexpr SkinCallback kActionMenuPanes[] = {nullptr, ActionMenuHighlightPane, ActionMenuNumbersPane};
 
 // The menu of an id (1..8); null for any other id.
 const ActionMenuDefinition* GetActionMenuDefinition(int32_t id);

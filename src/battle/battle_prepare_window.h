@@ -148,6 +148,11 @@ void CloseGlobalWindowList();
 void GetBattlePair(rask::mt::TagDun*& attacker, rask::mt::TagDun*& defender);
 // After a spirit command took effect: the supports re-applied, then Refresh of the open window.
 void RefreshBattlePrepareAfterSpirit(KZT_UITask* window);
+// The header's state icon of a side's squad: 1 without squad; 3 on space terrain; 2 in the water and 1 elsewhere
+// while the squad's action byte is set; else 3 when the current side's sky is space; else 0.
+int32_t BattlePrepareStateIcon(const rask::mt::TagDun* squad);
+// The background row after the window's first background row: 4 x the left side's side group + the right side's.
+int32_t BattlePrepareBackgroundRow(const KZT_UIT_BattlePrepare& window);
 // Forgets the battle pair (tests and soft reset).
 void ResetBattlePair();
 

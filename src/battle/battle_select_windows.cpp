@@ -3,11 +3,13 @@
 #include "app/input/input_actions.h"
 #include "battle/battle_prep.h"
 #include "battle/weapon_list.h"
+#include "battle/weapon_name.h"
 #include "data/coordinator.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/map_cursor.h"
 #include "data/tag_crew.h"
 #include "data/window_queries.h"
+#include "data/windows/unit_states.h"
 #include "draw2d/glib.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
@@ -17,9 +19,12 @@
 #include "map/unit_selectable_flags.h"
 #include "map/windows/map_window_input.h"
 #include "map/windows/mini_info_window.h"
+#include "rules/weapons/combo_weapons.h"
+#include "rules/weapons/weapon_values.h"
 #include "rules/weapons/weapon_usability.h"
 #include "ui/ability_window.h"
 #include "ui/dialogs/dialog_input.h"
+#include "ui/menus/skin_geometry.h"
 #include "ui/sys_text.h"
 #include "ui/task_manager.h"
 
@@ -53,19 +58,23 @@ void Send(KZT_UITask* target, int operation, intptr_t value) {
 
 KZT_UIT_BattlePrepare* AsPrepareWindow(KZT_UITask* task) { return dynamic_cast<KZT_UIT_BattlePrepare*>(task); }
 
+constexpr uint32_t kAllPowerSources = 63;  // upgrades, parts and effects all count
+constexpr int32_t kRowNameLimit = 17;
+constexpr int32_t kRowSpacingCap = 21;
+constexpr const char* kAmmunitionLabel = "BTKW_BPAA_BULLET";
+
 Coordinator* MemberUnit(int32_t side, int32_t row) {
     const BattleSide* record = GetCurrentBattlePrepState().SideRecord(side);
     return record != nullptr ? record->Participant(row) : nullptr;
 }
 
 // Draws a layout at the window's slide with the window as the callbacks' data.
-void DrawLayout(KZT_UITask_Wnd& window, const char* key, const SkinCallback* callbacks, float dy = 0.0f) {
+void DrawLayout(KZT_UITask_Wnd& window, const char* key, const SkinCallback* callbacks) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || key == nullptr) return;
     DrawParam param;
     InitDrawParam(param);
     KZT_UITask_Wnd::ApplySlide(window, param.x, param.y, 0, 0);
-    param.y += dy;
     param.userData = &window;
     skin->DrawPartByName(key, &param, callbacks);
 }
@@ -138,6 +147,7 @@ int KZT_UIT_BP_ActionMenu::Update(int) {
             }
             cursor = item;
             PlayCue(kCueCursor);
+            ResetPulseTimer(kMenuPulseTimer);
         } else if (Triggered(kActionCancel)) {
             KZT_UITask::NotifyParent(this, kTaskSuspended);
             PlayCue(kCueCancel);
@@ -154,6 +164,7 @@ int KZT_UIT_BP_ActionMenu::Update(int) {
             if (hit >= 0 && hit != cursor) {
                 cursor = hit;
                 PlayCue(kCueCursor);
+                ResetPulseTimer(kMenuPulseTimer);
             }
         }
     }
@@ -202,7 +213,26 @@ void ActionMenuHighlightPane(SkinRecord record, DrawParam* param) {
     if (skin == nullptr || menu == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return;
     DrawParam at = *param;
     at.y += menu->itemPitch * static_cast<float>(menu->cursor);
+    DrawParam::PushPulse(&at, kMenuPulseTimer, false, false, false, 256, 0);
     skin->DrawImageSubPart(0, skin->GetSubPartTarget(record), 0, &at);
+    DrawParam::PopPulse(&at, false);
+}
+
+void ActionMenuNumbersPane(SkinRecord record, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    const auto* menu = param != nullptr ? static_cast<const KZT_UIT_BP_ActionMenu*>(param->userData) : nullptr;
+    if (skin == nullptr || menu == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return;
+    SkinRecord part = skin->GetSubPartTarget(record);
+    const BattleSide* side = GetCurrentBattlePrepState().SideRecord(menu->record.side);
+    Coordinator* unit = side != nullptr ? side->Participant(menu->record.row) : nullptr;
+    if (unit == nullptr) return;
+    if (menu->cursor == 0) {
+        const WeaponRecord* weapon = side->Weapon(menu->record.row);
+        if (weapon != nullptr) skin->DrawNumberSubPart(GetComboWeaponPower(unit, weapon, kAllPowerSources), part, 0,
+                                                    param);
+    }
+    skin->DrawNumberSubPart(GetUnitCombatStat1(unit), part, 1, param);
+    skin->DrawNumberSubPart(GetUnitCombatStat2(unit), part, 2, param);
 }
 
 // ---- weapon selection ----------------------------------------------------------------------------------------------
@@ -412,10 +442,85 @@ int KZT_UIT_AssistSelect::Update(int) {
 
 void KZT_UIT_AssistSelect::Draw() {
     if ((stateFlags & kTaskDrawOff) != 0) return;
-    DrawLayout(*this, attackerList ? kAssistAttackerLayout : kAssistDefenderLayout, nullptr);
+    DrawLayout(*this, attackerList ? kAssistAttackerLayout : kAssistDefenderLayout, kAssistPanes);
+}
+
+namespace {
+
+// An attacker's support candidate: robot, weapon name and kind icon, panel flags, hit rate, the ammunition label
+// with the shots left (dimmed for a weapon without ammunition), EN cost, the unit's EN and the weapon's power.
+void DrawAttackerCandidateRow(KZT_Skin& skin, SkinRecord row, DrawParam* param, int32_t candidate) {
+    const SupportAttackerView view = GetSupportAttacker(candidate);
+    if (view.unit == nullptr) return;
+    skin.DrawTextSubPart(GetUnitRobotName(view.unit), row, 0, param, 0);
+    DrawWeaponName(view.weapon, skin.FindSubPart(row, skinfmt::kTableText, 1), param, kRowNameLimit,
+                   kRowSpacingCap, -1, 1);
+    if (view.forecastHit >= 0) skin.DrawNumberSubPart(std::clamp(view.forecastHit, 0, 100), row, 0, param);
+    skin.DrawNumberSubPart(GetUnitEn(view.unit), row, 3, param);
+    if (view.weapon == nullptr) return;
+    skin.DrawImageSubPart(view.weapon->weaponKind, row, 0, param);
+    int32_t panelFlags = GetUnitPanelFlags(view.unit, view.slot);
+    skin.DrawSubPart21WithData(&panelFlags, 0, row, 0, param);
+    DrawParam ammo = DimmedParam(*param, view.weapon->baseAmmo == 0);
+    skin.DrawTextSubPart(GetSysText(kAmmunitionLabel, 0), row, 2, &ammo, 0);
+    const WeaponTable* table = view.unit->GetWeaponTable();
+    const uint16_t gauge = table != nullptr && view.slot >= 0 && view.slot < kWeaponSlotCount &&
+                                   table->gauges[view.slot] != nullptr
+                               ? *table->gauges[view.slot]
+                               : uint16_t{0};
+    skin.DrawNumberSubPart(std::max(GetRemainingShots(view.unit, view.weapon, gauge), 0), row, 1, &ammo);
+    skin.DrawNumberSubPart(GetWeaponEnCost(view.unit, view.weapon, kAllPowerSources), row, 2, param);
+    skin.DrawNumberSubPart(GetComboWeaponPower(view.unit, view.weapon, kAllPowerSources), row, 4, param);
+}
+
+// A defender's support candidate: robot, three defence marks (the first `outcome` bright) and the first combat stat.
+void DrawDefenderCandidateRow(KZT_Skin& skin, SkinRecord row, DrawParam* param, int32_t candidate) {
+    const SupportDefenderCandidateView view = GetSupportDefenderCandidate(candidate);
+    Coordinator* unit = GetTagSlotUnit(view.squad, 0);
+    if (unit == nullptr) return;
+    skin.DrawTextSubPart(GetUnitRobotName(unit), row, 0, param, 0);
+    for (int32_t mark = 0; mark < 3; ++mark) {
+        DrawParam at = DimmedParam(*param, mark >= view.outcome);
+        skin.DrawImageSubPart(0, row, mark, &at);
+    }
+    skin.DrawNumberSubPart(GetUnitCombatStat1(unit), row, 0, param);
+}
+
+}  // namespace
+
+void AssistListRowsPane(SkinRecord record, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    const auto* list = param != nullptr ? static_cast<const KZT_UIT_AssistSelect*>(param->userData) : nullptr;
+    if (skin == nullptr || list == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return;
+    SkinRecord rows = skin->GetSubPartTarget(record);
+    for (int32_t i = 0; i < list->rowCount; ++i) {
+        DrawParam at = DimmedParam(*param, i != list->row);
+        at.y += KZT_UIT_AssistSelect::RowTop(list->attackerList, i);
+        if (i == 0) {
+            skin->DrawImageSubPart(0, rows, 0, &at);
+            continue;
+        }
+        AtImageSubPart(*skin, rows, 1, &at, [&](SkinRecord row) {
+            if (list->attackerList) {
+                DrawAttackerCandidateRow(*skin, row, &at, i - 1);
+            } else {
+                DrawDefenderCandidateRow(*skin, row, &at, i - 1);
+            }
+        });
+    }
 }
 
 // ---- formation selection -------------------------------------------------------------------------------------------
+
+void FormationCursorPane(SkinRecord record, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    const auto* window =
+        param != nullptr ? static_cast<const KZT_UIT_BattleFormationSelect*>(param->userData) : nullptr;
+    if (skin == nullptr || window == nullptr || record == nullptr || record[14] != skinfmt::kTablePartGroup) return;
+    DrawParam at = *param;
+    at.y += window->rowPitch * static_cast<float>(window->choice);
+    skin->DrawImageSubPart(0, skin->GetSubPartTarget(record), 0, &at);
+}
 
 int KZT_UIT_BattleFormationSelect::Open(void* parameters, const KZT_TagCoordSet* source) {
     TakeOpenLink(source);
@@ -463,6 +568,6 @@ int KZT_UIT_BattleFormationSelect::Update(int) {
             return kTaskKeepRunning;
         }
     }
-    if ((stateFlags & kTaskDrawOff) == 0) DrawLayout(*this, kFormationLayout, nullptr, rowPitch * choice);
+    if ((stateFlags & kTaskDrawOff) == 0) DrawLayout(*this, kFormationLayout, kFormationPanes);
     return kTaskKeepRunning;
 }

@@ -106,5 +106,17 @@ public:
     float rowPitch = 0;
 };
 
+// The support list layouts' callback 1: one row a list row at its row top, unselected rows at alpha 128. The
+// callback's part holds the no-support row (image sub-part 0) and the candidate row template (image sub-part 1):
+// attacker list texts 0 robot, 1 weapon, 2 ammunition label; numbers 0 hit rate, 1 shots left, 2 EN cost, 3 EN,
+// 4 power; image sub-part 0 weapon kind icon; program 0 panel flags. Defender list: text 0 robot, image sub-parts
+// 0 to 2 the defence marks, number 0 the first combat stat.
+void AssistListRowsPane(SkinRecord record, DrawParam* param);
+inline constexpr SkinCallback kAssistPanes[] = {nullptr, AssistListRowsPane};
+
+// The formation layout's callback 1: the cursor image, moved down by the choice x the row pitch.
+void FormationCursorPane(SkinRecord record, DrawParam* param);
+inline constexpr SkinCallback kFormationPanes[] = {nullptr, FormationCursorPane};
+
 // The support rows of a list: row 0 and one a candidate, at most 6 for the attacker's list and 5 for the defender's.
 int32_t AssistRowCount(bool attackerList, int32_t candidates);

@@ -105,10 +105,10 @@ void CListWeapon::Add(const WeaponRecord* weapon, int32_t value) {
 }
 
 bool CListWeapon::FillUsable(Coordinator* unit, bool afterMoveOnly, bool mapWeapons) {
+    Init();  // a unit without usable weapon leaves an empty list, never the last unit's weapons
     if (unit == nullptr) return false;
     bool usable[kAiWeaponSlotCount] = {};
     if (MarkUsableWeapons(unit, usable, false) == 0) return false;
-    Init();
     const WeaponTable* table = unit->GetWeaponTable();
     for (int32_t slot = 0; table != nullptr && slot < kWeaponSlotCount; ++slot) {
         const WeaponRecord* weapon = table->weapons[slot];

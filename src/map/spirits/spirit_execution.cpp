@@ -245,12 +245,6 @@ int SpiritTarget_OnToggle(KZT_UIT_SelectMapTarget* task, void*, int32_t, int32_t
     return 0;
 }
 
-int SpiritTarget_OnOpenList(KZT_UIT_SelectMapTarget* task, void*, int32_t, int32_t, int32_t) {
-    // The spirit target list (kind 25) is not built; without it nothing opens and the selection stays.
-    (void)task;
-    return 0;
-}
-
 int SpiritTarget_OnCancel(KZT_UIT_SelectMapTarget* task, void*, int32_t, int32_t, int32_t) {
     PlayCue(dialoginput::kCueCancel);
     if (CountSelectedCastTargets(0) > 0) {

@@ -23,6 +23,8 @@ int SpiritTarget_OnConfirm(KZT_UIT_SelectMapTarget* task, void* parameters, int3
 int SpiritArea_OnConfirm(KZT_UIT_SelectMapTarget* task, void* parameters, int32_t x, int32_t y, int32_t check);
 int SpiritTarget_OnCancel(KZT_UIT_SelectMapTarget* task, void* parameters, int32_t x, int32_t y, int32_t check);
 int SpiritTarget_OnToggle(KZT_UIT_SelectMapTarget* task, void* parameters, int32_t x, int32_t y, int32_t check);
+// Special2: the spirit target list (task kind 25) over the selection's candidate squads; built with that list
+// (unitdev/lists/map_target_list_actions.cpp).
 int SpiritTarget_OnOpenList(KZT_UIT_SelectMapTarget* task, void* parameters, int32_t x, int32_t y, int32_t check);
 // Yes of the mark-clear dialog over the selection.
 int OnTargetSelectClearConfirmed(KZT_UITask* dialog);

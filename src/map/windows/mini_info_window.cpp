@@ -13,6 +13,7 @@
 #include "map/mini_info.h"
 #include "map/windows/map_window_input.h"
 #include "ui/sys_text.h"
+#include "ui/menus/skin_geometry.h"
 #include "ui/task_manager.h"
 
 #include <algorithm>
@@ -71,19 +72,17 @@ void DrawUnitWindow(KZT_Skin& skin, rask::mt::TagDun* tag, MiniInfoUnitRecord& r
     param.userData = nullptr;
 }
 
-// Runs `draw` with the draw position moved to image sub-part m's offset, on the part that sub-part names.
-template <typename Draw>
-void AtImageSubPart(KZT_Skin& skin, SkinRecord part, int m, DrawParam* param, Draw draw) {
-    SkinRecord sub = skin.FindSubPart(part, skinfmt::kTablePartGroup, m);
-    if (sub == nullptr) return;
-    const DrawParam saved = *param;
-    param->x += skinfmt::Read<float>(sub, 4);
-    param->y += skinfmt::Read<float>(sub, 8);
-    draw(skin.GetSubPartTarget(sub));
-    *param = saved;
+}  // namespace
+
+void DrawSquadBattleCounter(KZT_Skin& skin, SkinRecord counter, const rask::mt::TagDun* tag, DrawParam* param) {
+    if (tag != nullptr) skin.DrawImageSubPart(GetTagBattleCounterCapped(tag), counter, 0, param);
 }
 
-}  // namespace
+void DrawSquadExActionMarks(KZT_Skin& skin, SkinRecord marks, const rask::mt::TagDun* tag, DrawParam* param) {
+    for (int32_t bit = 0; tag != nullptr && bit < 4; ++bit) {
+        if (TestTagRuntimeFlagForward(tag, bit)) skin.DrawImageSubPart(0, marks, bit, param);
+    }
+}
 
 // ---- side and offset ---------------------------------------------------------------------------------------------
 
@@ -375,14 +374,9 @@ void MiniInfoUnit_DrawStatus(SkinRecord record, DrawParam* param) {
     if (part == nullptr) return;
     rask::mt::TagDun* tag = unitRecord->link.tag;
     if (tag->State().side == 0) {
-        AtImageSubPart(*skin, part, 0, param, [&](SkinRecord marks) {
-            for (int32_t bit = 0; bit < 4; ++bit) {
-                if (TestTagRuntimeFlagForward(tag, bit)) skin->DrawImageSubPart(0, marks, bit, param);
-            }
-        });
-        AtImageSubPart(*skin, part, 1, param, [&](SkinRecord counter) {
-            skin->DrawImageSubPart(GetTagBattleCounterCapped(tag), counter, 0, param);
-        });
+        AtImageSubPart(*skin, part, 0, param, [&](SkinRecord marks) { DrawSquadExActionMarks(*skin, marks, tag, param); });
+        AtImageSubPart(*skin, part, 1, param,
+                       [&](SkinRecord counter) { DrawSquadBattleCounter(*skin, counter, tag, param); });
     }
     vela::mt::Coordinator* unit = GetTagSlotUnit(tag, 0);
     AtImageSubPart(*skin, part, 2, param, [&](SkinRecord ailment) {

@@ -85,6 +85,12 @@ struct TagLabel {
 };
 TagLabel MakeTagLabel(const rask::mt::TagDun* tag);
 
+// A squad's battle counter (capped at 10) as image n of the counter part's image sub-part 0, and its used extra
+// actions: image sub-part i of the marks part for each runtime flag bit i (0 to 3). The battle preparation window
+// shows them by the same rules. Nothing without a squad.
+void DrawSquadBattleCounter(KZT_Skin& skin, SkinRecord counter, const rask::mt::TagDun* tag, DrawParam* param);
+void DrawSquadExActionMarks(KZT_Skin& skin, SkinRecord marks, const rask::mt::TagDun* tag, DrawParam* param);
+
 // The panes of the unit at a slot of the record's squad.
 void DrawPilotPane(SkinRecord part, const MiniInfoUnitRecord* record, DrawParam* param, int32_t slot);
 void DrawRobotPane(SkinRecord part, const MiniInfoUnitRecord* record, DrawParam* param, int32_t slot);

@@ -5,12 +5,16 @@
 #include "data/windows/window_lists.h"
 #include "map/spirit_window.h"
 #include "map/spirits/map_list_cache.h"
+#include "map/select_map_target.h"
 #include "map/spirits/spirit_execution.h"
+#include "map/windows/map_window_input.h"
 #include "ui/dialogs/dialog_input.h"
+#include "ui/task_manager.h"
 
 namespace {
 
 using rask::mt::TagDun;
+constexpr const char* kSpiritTargetListLayout = "KZFK_List_TaishouUNIT";
 using vela::mt::Coordinator;
 
 // The spirit window the list works for: the nearest one among its ancestors.
@@ -28,6 +32,22 @@ Coordinator* CursorSquadUnit(KZT_UIT_SF_ListWindow* window, TagDun*& squad) {
 }
 
 }  // namespace
+
+int SpiritTarget_OnOpenList(KZT_UIT_SelectMapTarget* task, void*, int32_t, int32_t, int32_t) {
+    if (task == nullptr || task->parent == nullptr || task->preselected == nullptr) return 0;
+    ListOpenParams params;
+    params.layoutKey = kSpiritTargetListLayout;
+    params.definitionIndex = -1;
+    params.tags = task->squadList;  // the candidates as they stand now; the selection outlives the list
+    params.listMode = 1;
+    auto* list = AsListWindow(OpenUITask(MapWindowManager(task), kSpiritTargetListTask, &params, &task->link));
+    if (list == nullptr) return 0;
+    list->parent = task;
+    list->keyHelpKey = "KHKW_SPIRIT_TARGET_UNIT";
+    dialoginput::PlayCue(dialoginput::kCueDecide);
+    task->SetStateFlags(kTaskSuspended);
+    return 0;
+}
 
 int SpiritTargetList_OnConfirm(KZT_UIT_SF_ListWindow* window, void*) {
     if (window == nullptr) return 0;

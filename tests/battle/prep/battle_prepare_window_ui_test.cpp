@@ -63,12 +63,7 @@ TEST_F(PrepareWindowTest, AComputerAttackOnAComputerSquadOffersOnlyStartAndTheSc
 
 TEST_F(PrepareWindowTest, SupportOffAndOnRestoresTheSameSupportDefender) {
     standin::SetAutoSupportDefence(true);
-    TagDun* enemy = Computer(Fighter(4, 15, 15));
-    TagDun* mine = Fighter(0, 16, 15);
-    TagDun* shield = Guard(0, 17, 15);
-    shield->Unit()->robot->data->subKindSummary = 7 << 3;
-    shield->Unit()->pilot->data->will = 130;
-    standin::SetPartSkillTerm(shield->Unit(), 100);
+    const auto [enemy, mine, shield] = MakeDefenceScene();
     KZT_UIT_BattlePrepare* window = OpenComputerAttack(enemy, mine);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(GetSelectedSupportDefender(), 0);

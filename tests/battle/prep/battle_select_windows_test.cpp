@@ -192,12 +192,7 @@ TEST_F(SelectWindowsTest, SupportRowsSixForTheAttackerFiveForTheDefender) {
 
 TEST_F(SelectWindowsTest, TheDefendersSupportIsChosenInTheList) {
     standin::SetAutoSupportDefence(false);
-    TagDun* enemy = Computer(Fighter(4, 15, 15));
-    TagDun* mine = Fighter(0, 16, 15);
-    TagDun* shield = Guard(0, 17, 15);
-    shield->Unit()->robot->data->subKindSummary = 7 << 3;
-    shield->Unit()->pilot->data->will = 130;
-    standin::SetPartSkillTerm(shield->Unit(), 100);
+    const auto [enemy, mine, shield] = MakeDefenceScene();
     KZT_UIT_BattlePrepare* owner = OpenComputerAttack(enemy, mine);
     ASSERT_NE(owner, nullptr);
     ASSERT_EQ(GetSelectedSupportDefender(), -1);
@@ -224,14 +219,7 @@ TEST_F(SelectWindowsTest, TheFormationChoiceMakesAFormationBattle) {
     TagDun* enemy = Computer(Fighter(4, 6, 5));
     ASSERT_EQ(SetAttackerGlobal(mine, 0, 0), 0);
     ASSERT_EQ(SelectWeaponGlobal(0), 0);
-    FormationSelectParams record;
-    record.prepare.attacker = mine;
-    record.prepare.target = enemy;
-    record.prepare.weaponSlot = 0;
-    KZT_TagCoordSet link;
-    link.tag = mine;
-    auto* formation = dynamic_cast<KZT_UIT_BattleFormationSelect*>(
-        OpenUITask(GetMapTaskMng(), kFormationSelectTask, &record, &link));
+    KZT_UIT_BattleFormationSelect* formation = OpenFormationSelect(mine, enemy);
     ASSERT_NE(formation, nullptr);
     Frame(GetMapTaskMng());
     EXPECT_EQ(formation->choice, 0);

@@ -13,6 +13,7 @@
 #include "battle/battle_prep_options_standin.h"
 #include "battle/formulas/attack_values_standin.h"
 #include "battle/battle_prepare_window.h"
+#include "battle/battle_select_windows.h"
 #include "battle/prep/battle_prep_fixture.h"
 #include "contentkit/skin_source.h"
 #include "data/progress_display.h"
@@ -152,6 +153,31 @@ protected:
             if (window.IsButtonEnabled(i)) enabled.push_back(i);
         }
         return enabled == expected;
+    }
+    // A computer squad at (15, 15) attacking the player's squad at (16, 15), with a guard at (17, 15) that can defend
+    // for it (a robot of the needed kind, Will 130, the part skill term in reach).
+    struct DefenceScene {
+        TagDun* enemy;
+        TagDun* mine;
+        TagDun* shield;
+    };
+    DefenceScene MakeDefenceScene() {
+        DefenceScene scene{Computer(Fighter(4, 15, 15)), Fighter(0, 16, 15), Guard(0, 17, 15)};
+        scene.shield->Unit()->robot->data->subKindSummary = 7 << 3;
+        scene.shield->Unit()->pilot->data->will = 130;
+        standin::SetPartSkillTerm(scene.shield->Unit(), 100);
+        return scene;
+    }
+    // The formation selection over an attack with weapon slot 0, opened directly on the map manager.
+    static KZT_UIT_BattleFormationSelect* OpenFormationSelect(TagDun* attacker, TagDun* target) {
+        FormationSelectParams record;
+        record.prepare.attacker = attacker;
+        record.prepare.target = target;
+        record.prepare.weaponSlot = 0;
+        KZT_TagCoordSet link;
+        link.tag = attacker;
+        return dynamic_cast<KZT_UIT_BattleFormationSelect*>(
+            OpenUITask(GetMapTaskMng(), kFormationSelectTask, &record, &link));
     }
     static KZT_Skin* BindSkin(const std::string& source) {
         contentkit::SkinBuilder builder;

@@ -1,6 +1,7 @@
 // Spirit commands from the window to their effect: the target selection with its SP budget, a plan animated per
 // caster squad, the map effect of the commands on all allies or all enemies, the cancel of a selection, the commit
-// once the animation has ended, and the others confirmation.
+// once the animation has ended, the spirit target list opened from the selection, the others confirmation, and a
+// command used from the battle preparation window changing the forecast there.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +17,8 @@
 #include "map/spirits/spirit_execution.h"
 #include "map/spirits/spirit_others_confirm.h"
 #include "map/spirits/spirit_window_world.h"
+#include "battle/battle_prep.h"
+#include "battle/battle_prepare_window.h"
 #include "map/map_markers.h"
 #include "map/windows/map_anim_waits.h"
 #include "rules/robots/robot_values.h"
@@ -25,6 +28,8 @@
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/menus/command_handlers.h"
 #include "ui/menus/command_menu.h"
+#include "unitdev/lists/list_window.h"
+#include "unitdev/lists/map_target_list_actions.h"
 
 namespace {
 
@@ -222,6 +227,36 @@ TEST_F(SpiritExecutionTest, CancellingTheSelectionAsksOnlyWithSelectedTargets) {
     EXPECT_EQ(ally->State().modeWord >> 8 & 3u, 0u);
 }
 
+TEST_F(SpiritExecutionTest, Special2OpensTheTargetListWhoseOkCastsOnTheSquadAtItsCursor) {
+    TagDun* caster = Squad(0, 2, 2);
+    TagDun* allies[2] = {Squad(1, 5, 5, true), Squad(2, 6, 6, true)};
+    KZT_UIT_Com_Spirit* window = nullptr;
+    KZT_UIT_SelectMapTag* task = SelectPatchTargets(caster, window);
+    ASSERT_NE(task, nullptr);
+    Cues();
+    EXPECT_EQ(SpiritTarget_OnOpenList(task, nullptr, 0, 0, 0), 0);
+    auto* list = AsListWindow(Listed(kSpiritTargetListTask));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->parent, task);
+    EXPECT_STREQ(list->keyHelpKey, "KHKW_SPIRIT_TARGET_UNIT");
+    EXPECT_EQ(list->tags, task->squadList) << "the selection's candidate squads";
+    ASSERT_NE(list->tags, nullptr);
+    EXPECT_EQ(list->tags->Count(), 2);
+    EXPECT_TRUE(task->IsSuspended());
+    EXPECT_EQ(Cues(), std::vector<int>{kDecide});
+
+    // Ok with nothing selected: the squad at the cursor is taken alone and its animation starts.
+    TagDun* first = list->GetCurrentTag();
+    ASSERT_TRUE(first == allies[0] || first == allies[1]);
+    SpiritTargetList_OnConfirm(list, nullptr);
+    EXPECT_EQ(CountSelectedCastTargets(0), 1);
+    EXPECT_EQ(first->State().modeWord >> 8 & 3u, 2u);
+    auto* wait = static_cast<KZT_UIT_TagAnimationWait*>(Listed(kTagAnimationWaitTask));
+    ASSERT_NE(wait, nullptr);
+    ASSERT_EQ(wait->count, 1);
+    EXPECT_EQ(wait->animations[0].squad, first);
+}
+
 TEST_F(SpiritExecutionTest, NothingToAnimateOpensNothing) {
     TagDun* caster = Squad(0, 2, 2);
     GiveSlots(caster, 100, {{kFervor, 30}});
@@ -388,6 +423,54 @@ TEST_F(SpiritFromTheCommandMenuTest, AMarkedCommandPlaysItsPlateAndPaysItsSp) {
     EXPECT_EQ(pilot->data->sp, 35);
     EXPECT_TRUE(TestSpiritFlag(pilot->data->activeSpiritFlags, kSoul));
     EXPECT_FALSE(TestSpiritFlag(pilot->data->activeSpiritFlags, kFervor));
+}
+
+}  // namespace
+
+namespace {
+
+using rask::mt::TagDun;
+using namespace spirittest;
+
+class SpiritFromThePreparationWindowTest : public SpiritWindowWorld {};
+
+TEST_F(SpiritFromThePreparationWindowTest, ACommandUsedThereChangesTheForecastItShows) {
+    TagDun* mine = Squad(0, 2, 2);
+    TagDun* enemy = Squad(4, 3, 2, false, 4);
+    enemy->State().aiBits |= 1;
+    GiveSlots(mine, 100, {{kTrueAim, 10}});
+    for (auto& stat : enemy->Unit()->pilot->data->stats) stat = 400;  // hard to hit without the command
+    int32_t slot = 0;
+    while (slot < 21 && mine->Unit()->GetWeaponTable()->weapons[slot] == nullptr) ++slot;
+    ASSERT_LT(slot, 21);
+    BattlePrepareParams params;
+    params.attacker = mine;
+    params.target = enemy;
+    params.weaponSlot = slot;
+    params.targetMember = 1;
+    params.easyDisplay = 1;
+    KZT_TagCoordSet link;
+    link.tag = mine;
+    auto* prepare =
+        dynamic_cast<KZT_UIT_BattlePrepare*>(OpenUITask(GetMapTaskMng(), kBattlePrepareTask, &params, &link));
+    ASSERT_NE(prepare, nullptr);
+    Frame();
+    const int32_t before = GetCurrentBattlePrepState().Data().attacker.forecastHit;
+    ASSERT_GE(before, 0);
+    ASSERT_LT(before, 100) << "room for the command to change it";
+
+    Frame({kActionSpecial1});
+    auto* window = static_cast<KZT_UIT_Com_Spirit*>(Listed(kSpiritWindowTask));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parent, prepare);
+    EXPECT_TRUE(prepare->IsSuspended());
+    Frame();
+    Frame({kActionOk});
+    ASSERT_NE(Listed(kTagAnimationWaitTask), nullptr);
+    EXPECT_TRUE(RunUntilGone(kTagAnimationWaitTask, 3000));
+    EXPECT_EQ(mine->Unit()->pilot->data->sp, 90);
+    EXPECT_EQ(GetCurrentBattlePrepState().Data().attacker.forecastHit, 400) << "a sure hit (shown clamped to 100)";
+    EXPECT_TRUE(GetMapTaskMng().IsListed(prepare));
 }
 
 }  // namespace
