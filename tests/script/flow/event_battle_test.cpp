@@ -124,6 +124,8 @@ protected:
         ASSERT_NE(defender_, nullptr);
     }
     void TearDown() override {
+        // The battle prepared here names this world's squads, which go with it.
+        GetBattlePrepState().Reset(kBattlePrepAllParts);
         GetGameProgress() = progress_;
         ResetScenarioTable();
     }
