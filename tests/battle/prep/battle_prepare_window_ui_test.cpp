@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/prep/prepare_window_fixture.h"
+#include "rules/ranges/target_lists.h"
 
 namespace {
 

@@ -108,13 +108,13 @@ protected:
         ClearInput();
         return result;
     }
-    static TagDun* Computer(TagDun* tag) {
+    static rask::mt::TagDun* Computer(rask::mt::TagDun* tag) {
         tag->State().aiBits |= 1;
         return tag;
     }
 
     // The player's attack: the window over the free cursor in the map manager, run past its skipped first frame.
-    KZT_UIT_BattlePrepare* OpenPlayerAttack(TagDun* attacker, TagDun* defender) {
+    KZT_UIT_BattlePrepare* OpenPlayerAttack(rask::mt::TagDun* attacker, rask::mt::TagDun* defender) {
         BattlePrepareParams params;
         params.attacker = attacker;
         params.target = defender;
@@ -134,7 +134,7 @@ protected:
         return window;
     }
     // The computer's attack, as the map sequence opens it.
-    KZT_UIT_BattlePrepare* OpenComputerAttack(TagDun* attacker, TagDun* defender) {
+    KZT_UIT_BattlePrepare* OpenComputerAttack(rask::mt::TagDun* attacker, rask::mt::TagDun* defender) {
         BattlePrepareParams params;
         params.attacker = attacker;
         params.target = defender;
@@ -157,9 +157,9 @@ protected:
     // A computer squad at (15, 15) attacking the player's squad at (16, 15), with a guard at (17, 15) that can defend
     // for it (a robot of the needed kind, Will 130, the part skill term in reach).
     struct DefenceScene {
-        TagDun* enemy;
-        TagDun* mine;
-        TagDun* shield;
+        rask::mt::TagDun* enemy;
+        rask::mt::TagDun* mine;
+        rask::mt::TagDun* shield;
     };
     DefenceScene MakeDefenceScene() {
         DefenceScene scene{Computer(Fighter(4, 15, 15)), Fighter(0, 16, 15), Guard(0, 17, 15)};
@@ -169,7 +169,7 @@ protected:
         return scene;
     }
     // The formation selection over an attack with weapon slot 0, opened directly on the map manager.
-    static KZT_UIT_BattleFormationSelect* OpenFormationSelect(TagDun* attacker, TagDun* target) {
+    static KZT_UIT_BattleFormationSelect* OpenFormationSelect(rask::mt::TagDun* attacker, rask::mt::TagDun* target) {
         FormationSelectParams record;
         record.prepare.attacker = attacker;
         record.prepare.target = target;
