@@ -16,19 +16,23 @@
 #include "data/records/group_record.h"
 #include "data/records/pilot_data.h"
 #include "data/records/robot_data.h"
+#include "data/lists/unit_list_mng.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "map/map_grid.h"
+#include "rules/parts/parts_stock.h"
 #include "rules/robots/upgrade_accessors.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"
 #include "script/entry/appear_queue.h"
 #include "script/entry/entry_tables.h"
+#include "script/entry/squad_placement.h"
 #include "script/unit_command_services.h"
 #include "script/event_stage_record.h"
 #include "script/lua/event_skip.h"
 #include "script/mapview/script_runner.h"
 #include "support/world_fixture.h"
+#include "unitdev/rules/part_equip.h"
 
 namespace {
 
@@ -387,6 +391,74 @@ TEST_F(EntryCommandsTest, AnEnemyUnitTakesItsLevelsKillBonusAndEventValues) {
         EXPECT_NE(group.stateWord & 1u << 9, 0u);
         EXPECT_EQ(enemies.back()->State().side, 2);
     }
+}
+
+TEST_F(EntryCommandsTest, PartsMoveToTheSecondRobotsFreeSlotsOrBackToTheStock) {
+    GetGameProgress() = GameProgress{};
+    for (ProgressRuleEntry& entry : GetGameProgress().ruleEntries) entry = ProgressRuleEntry{255, {}};
+    constexpr int32_t kWill = contentkit::kDemoWillPart;
+    constexpr int32_t kTerrain = contentkit::kDemoTerrainPart;
+    constexpr int32_t kFlight = contentkit::kDemoFlightPart;
+    Coordinator* from = world_.MakeUnit(kRobot, kPilotA);
+    Coordinator* to = world_.MakeUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    from->robot->definition->basePartSlots = 4;
+    to->robot->definition->basePartSlots = 3;
+    from->robot->data->upgrades[3] = 0;
+    to->robot->data->upgrades[3] = 0;
+    const auto equip = [](Coordinator* unit, int32_t slot, int32_t kind) {
+        AddPartStock(kind, 1);
+        EquipPartInSlot(unit, slot, kind);
+    };
+    equip(from, 0, kWill);
+    equip(from, 2, kTerrain);
+    equip(from, 3, kFlight);
+    equip(to, 0, kFlight);
+    const std::string fromName = GetRobotRecordPtr24ById(kRobot);
+    const std::string toName = GetRobotRecordPtr24ById(contentkit::kDemoFixedRobotId);
+    const auto kinds = [](const Coordinator* unit) {
+        std::vector<int> out;
+        for (const PartSlot& slot : unit->robot->data->parts) out.push_back(slot.kind);
+        return out;
+    };
+
+    runner_.Run("SC_PARTS_MOVE(\"no such robot\", \"" + toName + "\")");
+    EXPECT_EQ(kinds(from), (std::vector<int>{kWill, 0, kTerrain, kFlight})) << "no first unit: nothing happens";
+
+    // In slot order into the free slots 1 and 2; the last part finds none and stays in the stock.
+    runner_.Run("SC_PARTS_MOVE(\"" + fromName + "\", \"" + toName + "\")");
+    EXPECT_EQ(kinds(from), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(kinds(to), (std::vector<int>{kFlight, kWill, kTerrain, 0}));
+    EXPECT_EQ(GetFreePartCount(kWill), 0);
+    EXPECT_EQ(GetFreePartCount(kTerrain), 0);
+    EXPECT_EQ(GetFreePartCount(kFlight), 1) << "an unequipped part is free in the stock again";
+
+    // Without a second robot the parts are only taken off.
+    runner_.Run("SC_PARTS_MOVE(\"" + toName + "\")");
+    EXPECT_EQ(kinds(to), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(GetFreePartCount(kWill), 1);
+    EXPECT_EQ(GetFreePartCount(kFlight), 2);
+    GetGameProgress() = GameProgress{};
+}
+
+TEST_F(EntryCommandsTest, CrewOperationsOverAListReachEveryUnitsPilot) {
+    Coordinator* first = world_.MakeUnit(kRobot, kPilotA);
+    Coordinator* second = world_.MakeUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    PilotRecordOf(first)->will = 100;
+    PilotRecordOf(second)->will = 104;
+    CoordinatorListMng list;
+    ASSERT_TRUE(list.Append(first));
+    ASSERT_TRUE(list.Append(second));
+    ForEachListCrewPilot(
+        list, [](PilotObject* pilot, int32_t a, int32_t b) { pilot->data->will = static_cast<int16_t>(pilot->data->will + a * b); },
+        3, 2);
+    EXPECT_EQ(PilotRecordOf(first)->will, 106);
+    EXPECT_EQ(PilotRecordOf(second)->will, 110);
+    CoordinatorListMng empty;
+    ForEachListCrewPilot(empty, [](PilotObject*, int32_t, int32_t) { FAIL() << "an empty list calls nothing"; }, 0, 0);
 }
 
 TEST_F(EntryCommandsTest, AnAppearingSquadWaitsForTheMapAppearance) {
