@@ -365,6 +365,10 @@ bool PlacePlayerSquads(std::span<const PlayerPlacementRecord> records, int32_t a
             // The data model's refresh starts the pilot anew (Will included): a crew that keeps its status skips it.
             if (record.keepStatus == 0) RefreshPlacedUnit(unit, x, y);
             if (record.keepStatus == 0) {
+                // The refresh above skips a robot or pilot already refreshed this pass; a squad that does not keep
+                // its status starts the stage restored all the same.
+                ResetRobotState(unit, kPlacementFlags);
+                ResetPilotWithSide(unit, kPlacementFlags);
                 ResetCrewPilots(unit);
                 ApplyCrewWillOp(unit, record.willOp, record.willValue);
                 ApplyCrewSpOp(unit, record.spOp, record.spValue);

@@ -21,6 +21,7 @@
 #include "data/squads/tag_registry.h"
 #include "map/map_grid.h"
 #include "rules/parts/parts_stock.h"
+#include "rules/pilots/pilot_values.h"
 #include "rules/robots/upgrade_accessors.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"
@@ -249,8 +250,39 @@ TEST_F(EntryCommandsTest, KeepStatusLeavesTheCrewAndWillOperationFourLocksIt) {
     EXPECT_EQ(kept->will, 110) << "keep status 1 skips the Will operation";
     EXPECT_EQ(locked->will, 120);
     EXPECT_NE(locked->lockFlags & (1u << 5), 0u);
-    runner_.Run("SC_PLAYER_SCRAMBLE(" + PlayerTable("100", {Player("N_02", 3, 3, "0, -1, 1, 10, 4, 0, 0, 0")}) + ", 0, 0, 0)");
+    AddPilotWill(b->Unit()->pilot, 10);
     EXPECT_EQ(locked->will, 120) << "a locked Will stays";
+    // Placed again without keeping its status, the pilot starts the stage anew: lock gone, Will 100 plus 10.
+    runner_.Run("SC_PLAYER_SCRAMBLE(" + PlayerTable("100", {Player("N_02", 3, 3, "0, -1, 1, 10, 4, 0, 0, 0")}) + ", 0, 0, 0)");
+    EXPECT_EQ(locked->will, 110);
+    EXPECT_EQ(locked->lockFlags & (1u << 5), 0u);
+}
+
+TEST_F(EntryCommandsTest, ASquadThatDoesNotKeepItsStatusStartsRestoredEvenWhenAlreadyRefreshed) {
+    TagDun* fresh = RosterSquad(0, kPilotA);
+    TagDun* kept = RosterSquad(1, kPilotB);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(kept, nullptr);
+    for (TagDun* tag : {fresh, kept}) {
+        RobotData* robot = RobotRecordOf(tag->Unit());
+        PilotData* pilot = PilotRecordOf(tag->Unit());
+        robot->refreshMark = 1;  // refreshed earlier in this pass
+        pilot->refreshMark = 1;
+        robot->hp = 1;
+        robot->parts[0].used = 2;
+        pilot->will = 130;
+    }
+    runner_.Run("SC_PLAYER_SCRAMBLE(" +
+                PlayerTable("100", {Player("N_01", 2, 2, "0, -1, 0, 0, 0, 0, 0, 0"),
+                                    Player("N_02", 4, 4, "0, -1, 0, 0, 0, 0, 0, 1")}) +
+                ", 0)");
+    const RobotData* restored = RobotRecordOf(fresh->Unit());
+    EXPECT_EQ(restored->hp, restored->maxHp);
+    EXPECT_GT(restored->hp, 1);
+    EXPECT_EQ(restored->parts[0].used, 0) << "part-use counters cleared";
+    EXPECT_EQ(PilotRecordOf(fresh->Unit())->will, 100);
+    EXPECT_EQ(RobotRecordOf(kept->Unit())->hp, 1) << "keep status 1 keeps the damage";
+    EXPECT_EQ(PilotRecordOf(kept->Unit())->will, 130);
 }
 
 TEST_F(EntryCommandsTest, AnAcePilotGetsWillAndRaisesItsSquadsBattleCounterWhenPlaced) {
