@@ -17,7 +17,6 @@ void SetEntryVersionUpMark(bool robot, int32_t id, bool on);
 bool IsEntryVersionUpMarkSet(bool robot, int32_t id);
 void ResolveEntryFormVariant(int32_t& robotId, int32_t& secondRobotId);
 void RefreshVersionUpWeapons();
-void ResetEntryPilotForNewGame(int32_t pilotId);
 bool IsFixedEntryPilotRobotPair(int32_t robotId, int32_t pilotId);
 void RecordEntryRobotChange(int32_t fromId, int32_t toId);
 void RecordEntryPilotChange(int32_t fromId, int32_t toId);

@@ -38,7 +38,6 @@ void SetEntryVersionUpMark(bool robot, int32_t id, bool on) {
 bool IsEntryVersionUpMarkSet(bool robot, int32_t id) { return id != -1 && FindMark(robot, id) != nullptr; }
 void ResolveEntryFormVariant(int32_t&, int32_t&) {}
 void RefreshVersionUpWeapons() {}
-void ResetEntryPilotForNewGame(int32_t) {}
 bool IsFixedEntryPilotRobotPair(int32_t, int32_t) { return false; }
 void RecordEntryRobotChange(int32_t, int32_t) {}
 void RecordEntryPilotChange(int32_t, int32_t) {}

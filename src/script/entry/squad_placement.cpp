@@ -20,6 +20,7 @@
 #include "data/squads/tag_registry.h"
 #include "map/map_layers.h"
 #include "rules/pilots/pilot_values.h"
+#include "rules/roster/pilot_resets.h"
 #include "rules/roster/unit_parts.h"
 #include "rules/roster/unit_transfers.h"
 #include "rules/squad_queries.h"
@@ -150,7 +151,7 @@ int32_t CellLayer(TagDun* tag) {
     return GetTagCellMoveClass(tag);
 }
 
-void ResetPilot(PilotObject* pilot, int32_t, int32_t) { ResetEntryPilotForNewGame(pilot != nullptr && pilot->definition != nullptr ? pilot->definition->pilotId : -1); }
+void ResetPilot(PilotObject* pilot, int32_t, int32_t) { ResetPilotForNewGame(pilot, kPlacementFlags); }
 
 void WillOp(PilotObject* pilot, int32_t op, int32_t value) {
     if (pilot == nullptr || pilot->data == nullptr) return;

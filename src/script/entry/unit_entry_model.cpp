@@ -9,6 +9,7 @@
 #include "data/lists/coordinator_finder.h"
 #include "data/master/master_lookups.h"
 #include "data/records/master_rows.h"
+#include "data/resources/resource_tables.h"
 #include "data/roster/change_record.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_membership.h"
@@ -16,6 +17,7 @@
 #include "map/unit_relation.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/unit_links.h"
+#include "rules/roster/pilot_resets.h"
 #include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
@@ -42,6 +44,8 @@ constexpr uint32_t kTagCarrierCheckedBit = 1u << 12;
 constexpr uint32_t kDissolvedKindFlags = 73;
 constexpr int32_t kDissolvedKind = 2;
 constexpr uint8_t kTagEntryMarkAll = 255;
+// A rejoining pilot's runtime data is reset as for a new game, locks and Will included.
+constexpr uint32_t kPilotNewGameResetFlags = 47;
 
 Coordinator* MainListUnit(int32_t robotId, int32_t pilotId) {
     return CoordinatorFinder(&GetMainUnitList()).FindByRobotAndPilotId(robotId, pilotId);
@@ -111,7 +115,9 @@ public:
     void RebuildTagsAndUnits(uint32_t flags) override { rask::mt::RebuildTagsAndUnits(flags); }
     void RefreshVersionUpWeapons() override { ::RefreshVersionUpWeapons(); }
 
-    void ResetPilotForNewGame(int32_t pilotId) override { ResetEntryPilotForNewGame(pilotId); }
+    void ResetPilotForNewGame(int32_t pilotId) override {
+        ::ResetPilotForNewGame(FindPilotSlot(pilotId), kPilotNewGameResetFlags);
+    }
     bool IsFixedPilotRobotPair(int32_t robotId, int32_t pilotId) override {
         return IsFixedEntryPilotRobotPair(robotId, pilotId);
     }

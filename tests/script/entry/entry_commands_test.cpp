@@ -191,6 +191,20 @@ TEST_F(EntryCommandsTest, PlayerEntryAddsAUnitAndPutsItIntoASquadSlot) {
     GameFlagClear(50);
 }
 
+TEST_F(EntryCommandsTest, ARejoiningPilotStartsAnewWithItsWillUnlocked) {
+    TagDun* tag = RosterSquad(0, kPilotB);
+    ASSERT_NE(tag, nullptr);
+    PilotData* pilot = PilotRecordOf(tag->Unit());
+    pilot->will = 130;
+    pilot->lockFlags |= 1u << 5;
+    const std::string robot = "\"" + std::string(GetRobotRecordPtr24ById(kRobot)) + "\"";
+    const std::string name = "\"" + std::string(GetPilotText24ById(kPilotB)) + "\"";
+    runner_.Run("SC_PLAYER_ENTRY({\"100\", 1, 4, 0, \"REJOIN\", " + kNoConditions + ", -1, 0, " + robot + ", " + name +
+                ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})");
+    EXPECT_EQ(pilot->will, 100);
+    EXPECT_EQ(pilot->lockFlags & (1u << 5), 0u);
+}
+
 TEST_F(EntryCommandsTest, EmptyTablesEnterAndPlaceNothing) {
     runner_.Run("SC_PLAYER_ENTRY({}) SC_PLAYER_SCRAMBLE({}) SC_ENEMY_SCRAMBLE({}) done = 1");
     EXPECT_EQ(runner_.Global("done"), 1) << "the script goes on";
