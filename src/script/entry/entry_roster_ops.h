@@ -31,8 +31,6 @@ void ApplyEntryValues(const UnitEntryRecord& entry);
 void ApplySpecialEntryPairing();
 bool HasMotionExecution();
 bool ResetPilotTraining(int32_t pilotId);
-// Level from experience, spirit flags, SP, the total kill count 0 and Will 100.
-void ResetPilotBattleState(vela::mt::Coordinator* unit);
 // Whether the unit's robot definition has its sub-unit byte set.
 bool HasRobotSubUnitByte(vela::mt::Coordinator* unit);
 void SetTagEntryMark(rask::mt::TagDun* tag, uint8_t mark);

@@ -52,6 +52,5 @@ void ApplyEntryValues(const UnitEntryRecord&) {}
 void ApplySpecialEntryPairing() {}
 bool HasMotionExecution() { return false; }
 bool ResetPilotTraining(int32_t) { return false; }
-void ResetPilotBattleState(vela::mt::Coordinator*) {}
 bool HasRobotSubUnitByte(vela::mt::Coordinator*) { return false; }
 void SetTagEntryMark(rask::mt::TagDun*, uint8_t) {}

@@ -205,6 +205,27 @@ TEST_F(EntryCommandsTest, ARejoiningPilotStartsAnewWithItsWillUnlocked) {
     EXPECT_EQ(pilot->lockFlags & (1u << 5), 0u);
 }
 
+TEST_F(EntryCommandsTest, AddedLevelsAndKillsResetThePilotsBattleState) {
+    TagDun* tag = RosterSquad(0, kPilotB);
+    ASSERT_NE(tag, nullptr);
+    PilotData* pilot = PilotRecordOf(tag->Unit());
+    pilot->experience = 200;
+    pilot->level = 1;
+    pilot->killCount = 4;
+    pilot->killCount2 = 6;
+    pilot->will = 130;
+    pilot->activeSpiritFlags = 0x12;
+    const std::string name = "\"" + std::string(GetPilotText24ById(kPilotB)) + "\"";
+    // Two levels (low 8 bits of 0x102) and three kills.
+    runner_.Run("SC_PLAYER_ENTRY({\"100\", 1, 4, 0, \"ADD_PARAMETA\", " + kNoConditions + ", -1, 0, " + name + ", 258, 3})");
+    EXPECT_EQ(pilot->experience, 1200);
+    EXPECT_EQ(pilot->level, 3) << "1200 / 500 + 1";
+    EXPECT_EQ(pilot->killCount, 7);
+    EXPECT_EQ(pilot->killCount2, 0);
+    EXPECT_EQ(pilot->will, 100);
+    EXPECT_EQ(pilot->activeSpiritFlags, 0u);
+}
+
 TEST_F(EntryCommandsTest, EmptyTablesEnterAndPlaceNothing) {
     runner_.Run("SC_PLAYER_ENTRY({}) SC_PLAYER_SCRAMBLE({}) SC_ENEMY_SCRAMBLE({}) done = 1");
     EXPECT_EQ(runner_.Global("done"), 1) << "the script goes on";
