@@ -131,7 +131,7 @@ void ScrollToAppearing(const EnemyPiece& piece) {
     ScrollMapCameraTo(piece.x, piece.y, kAppearCameraSpeedIndex, kScrollBySetting);
 }
 
-uint8_t PollAppear(TQLuaMng*) {
+uint8_t PollPieceAppearQueue(TQLuaMng*) {
     PieceState& s = Pieces();
     if (IsCameraBusy()) return kContinuationWaiting;
     if (s.appearCurrent >= 0 && s.appearCurrent < s.appearCount) {
@@ -196,7 +196,7 @@ void ReleaseNode(EnemyPiece* piece) {
 
 }  // namespace
 
-const ScriptContinuation kPieceAppearWait{PollAppear};
+const ScriptContinuation kPieceAppearWait{PollPieceAppearQueue};
 const ScriptContinuation kPieceIdleWait{PollIdle};
 const ScriptContinuation kPieceWithdrawWait{PollWithdraw};
 

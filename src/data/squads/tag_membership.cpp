@@ -454,11 +454,15 @@ void RebuildTagsAndUnits(uint32_t flags) {
     CoordinatorListMng mainCopy;
     if (CoordinatorListMng* main = vela::mt::FindMainUnitList()) main->CopyTo(mainCopy);
     vela::mt::CoordinatorFinder inMain(&mainCopy);
+    // The units made for the opposing sides live in the enemy list, never in the main one: they are as much the
+    // game's own as the roster's, so the stray-unit repair keeps them in their squads.
+    vela::mt::CoordinatorFinder inEnemies(&vela::mt::EnemyUnitList::Instance()->GetList());
     for (TagDun* tag : TagsInList(AllTagList())) {
         Coordinator* unit = tag->Unit();
         if (unit == nullptr) continue;
         if ((flags & 1) != 0 && unit->robot == nullptr && unit->pilot == nullptr && tag->RemoveAt(0)) continue;
-        if ((flags & 2) != 0 && !inMain.Contains(unit) && tag->RemoveAt(0)) continue;
+        const bool stray = !inMain.Contains(unit) && !inEnemies.Contains(unit);
+        if ((flags & 2) != 0 && stray && tag->RemoveAt(0)) continue;
         if ((flags & 4) != 0) {
             const int32_t robotId = Coordinator::GetRobotId(unit);
             if (robotId != -1 && !CheckLinkedIdsFlag(robotId)) {

@@ -93,9 +93,9 @@ void ResetRosterTags();
 void ResetTagsOfKind(int32_t kind, uint32_t flags);
 // The first roster squad out of play with a free slot, from number 45 up to 89, then 44 down to 0.
 TagDun* PlaceUnitInFreePlayerTag(vela::mt::Coordinator* unit);
-// Flags: 1 drop units without parts, 2 drop units not in the main list, 4 replace units not in their current form
-// by their linked form, 8 put the main list's unplaced units into roster squads, 16 compact the carrier squads,
-// 32 reset the carrier squads' names.
+// Flags: 1 drop units without parts, 2 drop units in neither the main nor the enemy list, 4 replace units not in
+// their current form by their linked form, 8 put the main list's unplaced units into roster squads, 16 compact the
+// carrier squads, 32 reset the carrier squads' names.
 void RebuildTagsAndUnits(uint32_t flags);
 // The units of squads of that kind that hold no group record and sit in a squad whose switch byte is not 1 (two
 // pilots excepted) are switched to their current forms; then RebuildTagsAndUnits(4).

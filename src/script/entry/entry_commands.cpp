@@ -10,7 +10,9 @@
 #include "base/memory.h"
 #include "data/coordinator.h"
 #include "data/records/robot_data.h"
+#include "rules/robots/robot_values.h"
 #include "rules/roster/unit_finders.h"
+#include "rules/roster/unit_parts.h"
 #include "rules/script_rules/game_mode.h"
 #include "rules/script_rules/name_lookups.h"
 #include "script/commands/script_args.h"
@@ -36,7 +38,6 @@ constexpr int32_t kHardDifficulty = 1;
 constexpr int32_t kDeployedPlayers = 1;
 constexpr int32_t kDeployedSortie = 4;
 constexpr int32_t kDeployedCarrier = 8;
-constexpr int kPartSlotCount = 4;
 // The fewest values a record of each table takes: a table cannot hold more records than its values allow.
 constexpr int64_t kEntryValuesPerRecord = 19;
 constexpr int64_t kPlayerValuesPerRecord = 27;
@@ -233,22 +234,13 @@ int ScPartsMove(lua_State* state) {
     const bool hasSecond = lua_type(state, 2) == LUA_TSTRING && ScriptTextArg(state, 2, second, sizeof(second));
     EndScriptArgs(state);
     vela::mt::Coordinator* from = FindCoordinatorByRobotId(RobotIdFromName(first));
-    RobotData* source = vela::mt::RobotRecordOf(from);
-    if (source == nullptr) return 0;
-    PartSlot parts[kPartSlotCount] = {};
-    int count = 0;
-    for (PartSlot& slot : source->parts) {
-        if (slot.kind != 0) parts[count++] = slot;
-        slot = PartSlot{};
-    }
-    RobotData* target = hasSecond ? vela::mt::RobotRecordOf(FindCoordinatorByRobotId(RobotIdFromName(second))) : nullptr;
-    if (target == nullptr) return 0;
-    for (int i = 0; i < count; ++i) {
-        for (PartSlot& slot : target->parts) {
-            if (slot.kind != 0) continue;
-            slot = parts[i];
-            break;
-        }
+    if (from == nullptr || from->robot == nullptr) return 0;
+    vela::mt::Coordinator* to = hasSecond ? FindCoordinatorByRobotId(RobotIdFromName(second)) : nullptr;
+    if (to != nullptr) {
+        MovePartsToUnit(from, to);
+    } else if (TakeOffParts(from->robot, true)) {
+        // Nowhere to go: the parts are only taken off, back to the stock.
+        RecomputeParameters(from, kRecomputeAll);
     }
     return 0;
 }

@@ -17,7 +17,6 @@ void SetEntryVersionUpMark(bool robot, int32_t id, bool on);
 bool IsEntryVersionUpMarkSet(bool robot, int32_t id);
 void ResolveEntryFormVariant(int32_t& robotId, int32_t& secondRobotId);
 void RefreshVersionUpWeapons();
-void ResetEntryPilotForNewGame(int32_t pilotId);
 bool IsFixedEntryPilotRobotPair(int32_t robotId, int32_t pilotId);
 void RecordEntryRobotChange(int32_t fromId, int32_t toId);
 void RecordEntryPilotChange(int32_t fromId, int32_t toId);
@@ -31,8 +30,6 @@ bool UpdateAddedUnitLayers(const EntryUnitList& added, bool animate);
 void ApplyEntryValues(const UnitEntryRecord& entry);
 void ApplySpecialEntryPairing();
 bool ResetPilotTraining(int32_t pilotId);
-// Level from experience, spirit flags, SP, the total kill count 0 and Will 100.
-void ResetPilotBattleState(vela::mt::Coordinator* unit);
 // Whether the unit's robot definition has its sub-unit byte set.
 bool HasRobotSubUnitByte(vela::mt::Coordinator* unit);
 void SetTagEntryMark(rask::mt::TagDun* tag, uint8_t mark);

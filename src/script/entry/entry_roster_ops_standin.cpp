@@ -38,7 +38,6 @@ void SetEntryVersionUpMark(bool robot, int32_t id, bool on) {
 bool IsEntryVersionUpMarkSet(bool robot, int32_t id) { return id != -1 && FindMark(robot, id) != nullptr; }
 void ResolveEntryFormVariant(int32_t&, int32_t&) {}
 void RefreshVersionUpWeapons() {}
-void ResetEntryPilotForNewGame(int32_t) {}
 bool IsFixedEntryPilotRobotPair(int32_t, int32_t) { return false; }
 void RecordEntryRobotChange(int32_t, int32_t) {}
 void RecordEntryPilotChange(int32_t, int32_t) {}
@@ -52,6 +51,5 @@ bool UpdateAddedUnitLayers(const EntryUnitList&, bool) { return false; }
 void ApplyEntryValues(const UnitEntryRecord&) {}
 void ApplySpecialEntryPairing() {}
 bool ResetPilotTraining(int32_t) { return false; }
-void ResetPilotBattleState(vela::mt::Coordinator*) {}
 bool HasRobotSubUnitByte(vela::mt::Coordinator*) { return false; }
 void SetTagEntryMark(rask::mt::TagDun*, uint8_t) {}

@@ -7,6 +7,7 @@
 #include "data/scenario/scenario_table.h"
 #include "data/crews/pilot_relation.h"
 #include "data/lists/coordinator_finder.h"
+#include "data/lists/list_iterators.h"
 #include "data/director/group_records.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/records/data_model_state.h"
@@ -19,6 +20,8 @@
 #include "data/squads/tag_registry.h"
 #include "map/map_layers.h"
 #include "rules/pilots/pilot_values.h"
+#include "rules/roster/pilot_resets.h"
+#include "rules/roster/unit_parts.h"
 #include "rules/roster/unit_transfers.h"
 #include "rules/squad_queries.h"
 #include "rules/script_rules/game_mode.h"
@@ -136,7 +139,7 @@ void MarkPlaced(TagDun* tag, bool disabled) {
     GetDataModelState().unitListRefresh |= kUnitListRefreshPlaced;
 }
 
-void SetMapMode(TagDun* tag, int32_t mapMode) {
+void SetTagMapMode(TagDun* tag, int32_t mapMode) {
     if (mapMode < 0 || mapMode > 3) return;
     TagMapState& state = tag->State();
     state.modeWord = (state.modeWord & ~kModeBits) | static_cast<uint32_t>(mapMode) << 8;
@@ -148,7 +151,7 @@ int32_t CellLayer(TagDun* tag) {
     return GetTagCellMoveClass(tag);
 }
 
-void ResetPilot(PilotObject* pilot, int32_t, int32_t) { ResetEntryPilotForNewGame(pilot != nullptr && pilot->definition != nullptr ? pilot->definition->pilotId : -1); }
+void ResetPilot(PilotObject* pilot, int32_t, int32_t) { ResetPilotForNewGame(pilot, kPlacementFlags); }
 
 void WillOp(PilotObject* pilot, int32_t op, int32_t value) {
     if (pilot == nullptr || pilot->data == nullptr) return;
@@ -209,6 +212,11 @@ void ForEachCrewPilot(Coordinator* unit, CrewPilotFn fn, int32_t a, int32_t b) {
     }
 }
 
+void ForEachListCrewPilot(const CoordinatorListMng& list, CrewPilotFn fn, int32_t a, int32_t b) {
+    vela::mt::ListCoordIterator walk(list);
+    for (Coordinator* unit = walk.Current(); unit != nullptr; unit = walk.Next()) ForEachCrewPilot(unit, fn, a, b);
+}
+
 void ResetCrewPilots(Coordinator* unit) { ForEachCrewPilot(unit, ResetPilot, 0, 0); }
 
 void ApplyCrewWillOp(Coordinator* unit, int32_t op, int32_t value) {
@@ -267,7 +275,7 @@ bool SetTagAppearance(TagDun* tag, int32_t appear, int32_t layerMode, int32_t ma
     } else {
         layer = GetTagCellTerrainMode(tag, 0) == 0 ? 2 : 1;
     }
-    SetMapMode(tag, mapMode);
+    SetTagMapMode(tag, mapMode);
     if (layer < 0) {
         state.layer = kUnresolvedLayer;
         return false;
@@ -358,6 +366,10 @@ bool PlacePlayerSquads(std::span<const PlayerPlacementRecord> records, int32_t a
             // The data model's refresh starts the pilot anew (Will included): a crew that keeps its status skips it.
             if (record.keepStatus == 0) RefreshPlacedUnit(unit, x, y);
             if (record.keepStatus == 0) {
+                // The refresh above skips a robot or pilot already refreshed this pass; a squad that does not keep
+                // its status starts the stage restored all the same.
+                ResetRobotState(unit, kPlacementFlags);
+                ResetPilotWithSide(unit, kPlacementFlags);
                 ResetCrewPilots(unit);
                 ApplyCrewWillOp(unit, record.willOp, record.willValue);
                 ApplyCrewSpOp(unit, record.spOp, record.spValue);
@@ -386,12 +398,8 @@ Coordinator* CreateEnemyUnit(const EnemyPlacementRecord& placement) {
     InitEnemyUnit(init, unit);
     if (RobotData* robot = vela::mt::RobotRecordOf(unit)) {
         for (int32_t part : placement.partIds) {
-            if (part <= 0) continue;
-            for (PartSlot& slot : robot->parts) {
-                if (slot.kind != 0) continue;
-                slot.kind = static_cast<uint8_t>(part);
-                break;
-            }
+            int32_t slot = 0;
+            if (part > 0) PutPartInFirstFreeSlot(unit->robot, part, slot);
         }
         robot->eventValues[0] = std::max(placement.robotEventValue1, 0);
         robot->eventValues[1] = placement.robotEventValue2;

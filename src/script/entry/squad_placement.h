@@ -15,6 +15,7 @@ namespace rask::mt {
 class TagDun;
 }
 struct PilotObject;
+class CoordinatorListMng;
 
 // The squads of one placement: the list the finishing pass and the appear sequence take.
 inline constexpr int kPlacedTagCapacity = 64;
@@ -47,6 +48,8 @@ bool RefreshTagLayer(rask::mt::TagDun* tag);
 // Crew operations over the unit's pilot and the pilots its robot seats with it.
 using CrewPilotFn = void (*)(PilotObject* pilot, int32_t a, int32_t b);
 void ForEachCrewPilot(vela::mt::Coordinator* unit, CrewPilotFn fn, int32_t a, int32_t b);
+// The same for the crew of every unit of the list.
+void ForEachListCrewPilot(const CoordinatorListMng& list, CrewPilotFn fn, int32_t a, int32_t b);
 void ResetCrewPilots(vela::mt::Coordinator* unit);
 void ApplyCrewWillOp(vela::mt::Coordinator* unit, int32_t op, int32_t value);
 void ApplyCrewSpOp(vela::mt::Coordinator* unit, int32_t op, int32_t value);

@@ -122,17 +122,22 @@ bool ExecuteScriptEntry(UnitEntryModel& model, const UnitEntryRecord& entry) {
     }
 }
 
+// The pilot leaves whatever it flies and boards the entry's robot: two entry operations of the data model.
+void RideChange(UnitEntryModel& model, const UnitEntryRecord& entry) {
+    UnitEntryRecord ride = entry;
+    ride.operationCode = EntryOperationCode(kEntryTakeOffPilot);
+    model.ExecuteEntryOperation(ride);
+    ride.operationCode = EntryOperationCode(kEntryRideOnPilot);
+    model.ExecuteEntryOperation(ride);
+}
+
 void PostEntry(UnitEntryModel& model, const UnitEntryRecord& entry, EntryUnitList& added, EntryUnitList& ridden) {
     switch (entry.kind) {
     case kEntryRejoin:
         model.ResetPilotForNewGame(entry.pilotId);
         if ((entry.options & kRideModeBit) != 0 && entry.robotId != -1 && entry.pilotId != -1 &&
             !model.IsFixedPilotRobotPair(entry.robotId, entry.pilotId)) {
-            UnitEntryRecord ride = entry;
-            ride.operationCode = EntryOperationCode(kEntryTakeOffPilot);
-            model.ExecuteEntryOperation(ride);
-            ride.operationCode = EntryOperationCode(kEntryRideOnPilot);
-            model.ExecuteEntryOperation(ride);
+            RideChange(model, entry);
         }
         break;
     case kEntryEquip:

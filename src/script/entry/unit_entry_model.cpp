@@ -9,13 +9,17 @@
 #include "data/lists/coordinator_finder.h"
 #include "data/master/master_lookups.h"
 #include "data/records/master_rows.h"
+#include "data/records/pilot_data.h"
+#include "data/resources/resource_tables.h"
 #include "data/roster/change_record.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_registry.h"
 #include "map/unit_relation.h"
 #include "rules/pilots/pilot_values.h"
+#include "rules/robots/robot_values.h"
 #include "rules/robots/unit_links.h"
+#include "rules/roster/pilot_resets.h"
 #include "rules/roster/unit_finders.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
@@ -43,6 +47,21 @@ constexpr uint32_t kTagCarrierCheckedBit = 1u << 12;
 constexpr uint32_t kDissolvedKindFlags = 73;
 constexpr int32_t kDissolvedKind = 2;
 constexpr uint8_t kTagEntryMarkAll = 255;
+// A rejoining pilot's runtime data is reset as for a new game, locks and Will included.
+constexpr uint32_t kPilotNewGameResetFlags = 47;
+constexpr int16_t kBattleStartWill = 100;
+
+// After levels and kills are granted: level from experience, no spirits active, the starting SP, the total kill count
+// 0 and Will 100.
+void ResetPilotBattleState(Coordinator* unit) {
+    PilotData* data = vela::mt::PilotRecordOf(unit);
+    if (data == nullptr) return;
+    SetPilotLevelFromExp(unit->pilot);
+    data->activeSpiritFlags = 0;
+    SetPilotSpToStartValue(unit->pilot);
+    data->killCount2 = 0;
+    data->will = kBattleStartWill;
+}
 
 Coordinator* MainListUnit(int32_t robotId, int32_t pilotId) {
     return CoordinatorFinder(&GetMainUnitList()).FindByRobotAndPilotId(robotId, pilotId);
@@ -112,7 +131,9 @@ public:
     void RebuildTagsAndUnits(uint32_t flags) override { rask::mt::RebuildTagsAndUnits(flags); }
     void RefreshVersionUpWeapons() override { ::RefreshVersionUpWeapons(); }
 
-    void ResetPilotForNewGame(int32_t pilotId) override { ResetEntryPilotForNewGame(pilotId); }
+    void ResetPilotForNewGame(int32_t pilotId) override {
+        ::ResetPilotForNewGame(FindPilotSlot(pilotId), kPilotNewGameResetFlags);
+    }
     bool IsFixedPilotRobotPair(int32_t robotId, int32_t pilotId) override {
         return IsFixedEntryPilotRobotPair(robotId, pilotId);
     }

@@ -219,6 +219,30 @@ TEST_F(TagMembershipTest, EnemyWithTheEventMarkIsReleasedAndItsRecordsZeroed) {
     EXPECT_EQ(IndexOfTag(AllTagList(), tag), -1) << "an empty enemy squad is released";
 }
 
+TEST_F(TagMembershipTest, RepairAfterEntriesKeepsEnemySquadsAndDropsStrayUnits) {
+    TagDun* playerTag = SquadInPlay(3, 2, 2);
+    ASSERT_NE(playerTag, nullptr);
+    Coordinator* player = playerTag->Unit();
+    Coordinator* enemy = vela::mt::AddEnemyUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
+    ASSERT_NE(enemy, nullptr);
+    TagDun* enemyTag = FindOrCreateTag(5, 0);
+    enemyTag->State().side = 1;
+    ASSERT_TRUE(enemyTag->AddUnit(enemy));
+    RegisterTagInPlay(enemyTag);
+    // A unit the director made but neither list holds.
+    Coordinator* stray = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    ASSERT_NE(stray, nullptr);
+    TagDun* strayTag = FindTagInAllTags(1, 7);
+    ASSERT_TRUE(strayTag->AddUnit(stray));
+    RebuildPartyLists();
+
+    RebuildTagsAndUnits(47);
+    EXPECT_EQ(enemyTag->Unit(), enemy) << "an enemy unit lives in the enemy list, not the main one";
+    EXPECT_NE(IndexOfTag(InPlayTagList(), enemyTag), -1);
+    EXPECT_EQ(playerTag->Unit(), player);
+    EXPECT_EQ(strayTag->Unit(), nullptr) << "a unit no list holds still leaves its squad";
+}
+
 TEST_F(TagMembershipTest, DissolveLeavesNothingInPlayAndNoStageOrEnemySquads) {
     Coordinator* player = Unit();
     ASSERT_NE(player, nullptr);

@@ -16,19 +16,24 @@
 #include "data/records/group_record.h"
 #include "data/records/pilot_data.h"
 #include "data/records/robot_data.h"
+#include "data/lists/unit_list_mng.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "map/map_grid.h"
+#include "rules/parts/parts_stock.h"
+#include "rules/pilots/pilot_values.h"
 #include "rules/robots/upgrade_accessors.h"
 #include "rules/roster/unit_lists.h"
 #include "rules/script_rules/name_lookups.h"
 #include "script/entry/appear_queue.h"
 #include "script/entry/entry_tables.h"
+#include "script/entry/squad_placement.h"
 #include "script/unit_command_services.h"
 #include "script/event_stage_record.h"
 #include "script/lua/event_skip.h"
 #include "script/mapview/script_runner.h"
 #include "support/world_fixture.h"
+#include "unitdev/rules/part_equip.h"
 
 namespace {
 
@@ -206,6 +211,41 @@ TEST_F(EntryCommandsTest, ConditionalPlayerEntryRunsEachEntrySetOnce) {
     EXPECT_EQ(GetEventStageRecord().entrySetMask, 1u << 3) << "set 4 not marked";
 }
 
+TEST_F(EntryCommandsTest, ARejoiningPilotStartsAnewWithItsWillUnlocked) {
+    TagDun* tag = RosterSquad(0, kPilotB);
+    ASSERT_NE(tag, nullptr);
+    PilotData* pilot = PilotRecordOf(tag->Unit());
+    pilot->will = 130;
+    pilot->lockFlags |= 1u << 5;
+    const std::string robot = "\"" + std::string(GetRobotRecordPtr24ById(kRobot)) + "\"";
+    const std::string name = "\"" + std::string(GetPilotText24ById(kPilotB)) + "\"";
+    runner_.Run("SC_PLAYER_ENTRY({\"100\", 1, 4, 0, \"REJOIN\", " + kNoConditions + ", -1, 0, " + robot + ", " + name +
+                ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})");
+    EXPECT_EQ(pilot->will, 100);
+    EXPECT_EQ(pilot->lockFlags & (1u << 5), 0u);
+}
+
+TEST_F(EntryCommandsTest, AddedLevelsAndKillsResetThePilotsBattleState) {
+    TagDun* tag = RosterSquad(0, kPilotB);
+    ASSERT_NE(tag, nullptr);
+    PilotData* pilot = PilotRecordOf(tag->Unit());
+    pilot->experience = 200;
+    pilot->level = 1;
+    pilot->killCount = 4;
+    pilot->killCount2 = 6;
+    pilot->will = 130;
+    pilot->activeSpiritFlags = 0x12;
+    const std::string name = "\"" + std::string(GetPilotText24ById(kPilotB)) + "\"";
+    // Two levels (low 8 bits of 0x102) and three kills.
+    runner_.Run("SC_PLAYER_ENTRY({\"100\", 1, 4, 0, \"ADD_PARAMETA\", " + kNoConditions + ", -1, 0, " + name + ", 258, 3})");
+    EXPECT_EQ(pilot->experience, 1200);
+    EXPECT_EQ(pilot->level, 3) << "1200 / 500 + 1";
+    EXPECT_EQ(pilot->killCount, 7);
+    EXPECT_EQ(pilot->killCount2, 0);
+    EXPECT_EQ(pilot->will, 100);
+    EXPECT_EQ(pilot->activeSpiritFlags, 0u);
+}
+
 TEST_F(EntryCommandsTest, EmptyTablesEnterAndPlaceNothing) {
     runner_.Run("SC_PLAYER_ENTRY({}) SC_PLAYER_SCRAMBLE({}) SC_ENEMY_SCRAMBLE({}) done = 1");
     EXPECT_EQ(runner_.Global("done"), 1) << "the script goes on";
@@ -265,8 +305,39 @@ TEST_F(EntryCommandsTest, KeepStatusLeavesTheCrewAndWillOperationFourLocksIt) {
     EXPECT_EQ(kept->will, 110) << "keep status 1 skips the Will operation";
     EXPECT_EQ(locked->will, 120);
     EXPECT_NE(locked->lockFlags & (1u << 5), 0u);
-    runner_.Run("SC_PLAYER_SCRAMBLE(" + PlayerTable("100", {Player("N_02", 3, 3, "0, -1, 1, 10, 4, 0, 0, 0")}) + ", 0, 0, 0)");
+    AddPilotWill(b->Unit()->pilot, 10);
     EXPECT_EQ(locked->will, 120) << "a locked Will stays";
+    // Placed again without keeping its status, the pilot starts the stage anew: lock gone, Will 100 plus 10.
+    runner_.Run("SC_PLAYER_SCRAMBLE(" + PlayerTable("100", {Player("N_02", 3, 3, "0, -1, 1, 10, 4, 0, 0, 0")}) + ", 0, 0, 0)");
+    EXPECT_EQ(locked->will, 110);
+    EXPECT_EQ(locked->lockFlags & (1u << 5), 0u);
+}
+
+TEST_F(EntryCommandsTest, ASquadThatDoesNotKeepItsStatusStartsRestoredEvenWhenAlreadyRefreshed) {
+    TagDun* fresh = RosterSquad(0, kPilotA);
+    TagDun* kept = RosterSquad(1, kPilotB);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(kept, nullptr);
+    for (TagDun* tag : {fresh, kept}) {
+        RobotData* robot = RobotRecordOf(tag->Unit());
+        PilotData* pilot = PilotRecordOf(tag->Unit());
+        robot->refreshMark = 1;  // refreshed earlier in this pass
+        pilot->refreshMark = 1;
+        robot->hp = 1;
+        robot->parts[0].used = 2;
+        pilot->will = 130;
+    }
+    runner_.Run("SC_PLAYER_SCRAMBLE(" +
+                PlayerTable("100", {Player("N_01", 2, 2, "0, -1, 0, 0, 0, 0, 0, 0"),
+                                    Player("N_02", 4, 4, "0, -1, 0, 0, 0, 0, 0, 1")}) +
+                ", 0)");
+    const RobotData* restored = RobotRecordOf(fresh->Unit());
+    EXPECT_EQ(restored->hp, restored->maxHp);
+    EXPECT_GT(restored->hp, 1);
+    EXPECT_EQ(restored->parts[0].used, 0) << "part-use counters cleared";
+    EXPECT_EQ(PilotRecordOf(fresh->Unit())->will, 100);
+    EXPECT_EQ(RobotRecordOf(kept->Unit())->hp, 1) << "keep status 1 keeps the damage";
+    EXPECT_EQ(PilotRecordOf(kept->Unit())->will, 130);
 }
 
 TEST_F(EntryCommandsTest, AnAcePilotGetsWillAndRaisesItsSquadsBattleCounterWhenPlaced) {
@@ -407,6 +478,74 @@ TEST_F(EntryCommandsTest, AnEnemyUnitTakesItsLevelsKillBonusAndEventValues) {
         EXPECT_NE(group.stateWord & 1u << 9, 0u);
         EXPECT_EQ(enemies.back()->State().side, 2);
     }
+}
+
+TEST_F(EntryCommandsTest, PartsMoveToTheSecondRobotsFreeSlotsOrBackToTheStock) {
+    GetGameProgress() = GameProgress{};
+    for (ProgressRuleEntry& entry : GetGameProgress().ruleEntries) entry = ProgressRuleEntry{255, {}};
+    constexpr int32_t kWill = contentkit::kDemoWillPart;
+    constexpr int32_t kTerrain = contentkit::kDemoTerrainPart;
+    constexpr int32_t kFlight = contentkit::kDemoFlightPart;
+    Coordinator* from = world_.MakeUnit(kRobot, kPilotA);
+    Coordinator* to = world_.MakeUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    from->robot->definition->basePartSlots = 4;
+    to->robot->definition->basePartSlots = 3;
+    from->robot->data->upgrades[3] = 0;
+    to->robot->data->upgrades[3] = 0;
+    const auto equip = [](Coordinator* unit, int32_t slot, int32_t kind) {
+        AddPartStock(kind, 1);
+        EquipPartInSlot(unit, slot, kind);
+    };
+    equip(from, 0, kWill);
+    equip(from, 2, kTerrain);
+    equip(from, 3, kFlight);
+    equip(to, 0, kFlight);
+    const std::string fromName = GetRobotRecordPtr24ById(kRobot);
+    const std::string toName = GetRobotRecordPtr24ById(contentkit::kDemoFixedRobotId);
+    const auto kinds = [](const Coordinator* unit) {
+        std::vector<int> out;
+        for (const PartSlot& slot : unit->robot->data->parts) out.push_back(slot.kind);
+        return out;
+    };
+
+    runner_.Run("SC_PARTS_MOVE(\"no such robot\", \"" + toName + "\")");
+    EXPECT_EQ(kinds(from), (std::vector<int>{kWill, 0, kTerrain, kFlight})) << "no first unit: nothing happens";
+
+    // In slot order into the free slots 1 and 2; the last part finds none and stays in the stock.
+    runner_.Run("SC_PARTS_MOVE(\"" + fromName + "\", \"" + toName + "\")");
+    EXPECT_EQ(kinds(from), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(kinds(to), (std::vector<int>{kFlight, kWill, kTerrain, 0}));
+    EXPECT_EQ(GetFreePartCount(kWill), 0);
+    EXPECT_EQ(GetFreePartCount(kTerrain), 0);
+    EXPECT_EQ(GetFreePartCount(kFlight), 1) << "an unequipped part is free in the stock again";
+
+    // Without a second robot the parts are only taken off.
+    runner_.Run("SC_PARTS_MOVE(\"" + toName + "\")");
+    EXPECT_EQ(kinds(to), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(GetFreePartCount(kWill), 1);
+    EXPECT_EQ(GetFreePartCount(kFlight), 2);
+    GetGameProgress() = GameProgress{};
+}
+
+TEST_F(EntryCommandsTest, CrewOperationsOverAListReachEveryUnitsPilot) {
+    Coordinator* first = world_.MakeUnit(kRobot, kPilotA);
+    Coordinator* second = world_.MakeUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    PilotRecordOf(first)->will = 100;
+    PilotRecordOf(second)->will = 104;
+    CoordinatorListMng list;
+    ASSERT_TRUE(list.Append(first));
+    ASSERT_TRUE(list.Append(second));
+    ForEachListCrewPilot(
+        list, [](PilotObject* pilot, int32_t a, int32_t b) { pilot->data->will = static_cast<int16_t>(pilot->data->will + a * b); },
+        3, 2);
+    EXPECT_EQ(PilotRecordOf(first)->will, 106);
+    EXPECT_EQ(PilotRecordOf(second)->will, 110);
+    CoordinatorListMng empty;
+    ForEachListCrewPilot(empty, [](PilotObject*, int32_t, int32_t) { FAIL() << "an empty list calls nothing"; }, 0, 0);
 }
 
 TEST_F(EntryCommandsTest, AnAppearingSquadWaitsForTheMapAppearance) {
