@@ -200,7 +200,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // MSG
     {"SC_MSG_DIALOG_B", ScMsgDialog},
     // MESS
-    {"SC_MESS_B", StandInScriptCommand},
+    {"SC_MESS_B", ScMess},
     {"SC_MESS_DIRECT_B", StandInScriptCommand},
     // SDEMO
     {"SC_SDEMO_B", ScSdemo},

@@ -70,9 +70,6 @@ protected:
         testsupport::SetCurrentStage("scn");
         ASSERT_TRUE(CreateScriptEngines());
         ASSERT_TRUE(script_.Open());
-        // The catalogue's map dialogue is still held back (the demo's first stage is walked without "Ok" presses
-        // through its opening dialogue); the command itself is registered here.
-        lua_register(script_.host.MainState(), "SC_MESS_B", ScMess);
     }
     void TearDown() override { ClearMessageWorld(); }
 
