@@ -2,15 +2,19 @@
 #include "script/script_messages.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "app/progress/game_progress.h"
+#include "data/master/runtime_build.h"
+#include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "map/map_camera.h"
 #include "rules/roster/unit_finders.h"
+#include "rules/script_rules/name_lookups.h"
 #include "script/battleev/battle_messages.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
@@ -44,6 +48,27 @@ constexpr std::array<int32_t, 2> kPresenceScenarioPilots{static_cast<int32_t>(0x
 constexpr int32_t kPresenceScenarioSet = 12;
 constexpr int32_t kPresenceScenarioClear = 13;
 
+// Pilots that share another pilot's message record: {from, to}, ended by -1.
+struct PilotMessageRemap {
+    int32_t from;
+    int32_t to;
+};
+constexpr std::array<PilotMessageRemap, 1> kPilotMessageRemaps{{{-1, -1}}};
+
+// A direct speaker's line is left out of the map dialogue's recent lines.
+constexpr int32_t kDirectSpeakerKind = -123;
+constexpr uint32_t kValue4IsText = 1u << 2;
+constexpr int32_t kDirectTextSize = 256;
+
+struct DirectSpeaker {
+    int32_t pilotId = -1;
+    int32_t value = 0;
+    const char* text = nullptr;
+    int32_t scene = 0;
+    uint8_t set = 0;
+    std::array<char, kDirectTextSize> line{};
+};
+
 struct MessageCommandState {
     uint8_t flags = 0;
     uint8_t backgroundDrawn = 0;
@@ -51,6 +76,7 @@ struct MessageCommandState {
     std::array<char, kScenarioIdSize + 1> scenarioId{};
     rask::mt::ScenarioRequest request{};
     std::array<char, kMessageBoxTextSize> boxText{};
+    DirectSpeaker direct{};
 };
 
 MessageCommandState g_messages;
@@ -101,6 +127,7 @@ void SetFlag(int32_t n, bool set) {
 }
 
 uint8_t PollMapDialogue(TQLuaMng*) { return WhileRunning(StepMapDialogue()); }
+uint8_t PollDirectDialogue(TQLuaMng*) { return WhileRunning(StepDirectDialogue()); }
 uint8_t PollStoryDemo(TQLuaMng*) { return WhileRunning(StepStoryDemo()); }
 uint8_t PollStoryDemoBackground(TQLuaMng*) { return WhileRunning(StepStoryDemoBackground()); }
 
@@ -114,6 +141,7 @@ uint8_t PollScriptMessageBox(TQLuaMng*) {
 }  // namespace
 
 const ScriptContinuation kMapDialogueWait{PollMapDialogue};
+const ScriptContinuation kDirectDialogueWait{PollDirectDialogue};
 const ScriptContinuation kStoryDemoWait{PollStoryDemo};
 const ScriptContinuation kStoryDemoBackgroundWait{PollStoryDemoBackground};
 const ScriptContinuation kScriptMessageBoxWait{PollScriptMessageBox};
@@ -137,6 +165,60 @@ bool StartMapDialogue(int32_t scene, int32_t flags) {
     SetRequest(kKindMapDialogue, scene);
     g_messages.flags = static_cast<uint8_t>(flags);
     return RunFirstStep();
+}
+
+bool StartDirectDialogue(int32_t scene, const DeadMessageRow& speaker, int32_t flags) {
+    g_messages.direct.pilotId = speaker.key;
+    g_messages.direct.value = speaker.value16;
+    g_messages.direct.text = MasterText(speaker.text);
+    g_messages.direct.scene = scene;
+    g_messages.direct.set = 0;
+    if (!StartMapDialogue(scene, flags)) return false;
+    ApplyDirectSpeaker();
+    return true;
+}
+
+void ApplyDirectSpeaker() {
+    if (!rask::mt::ScenarioExecutor::Instance()->HasStarted()) return;
+    // The published stream is the Lua set-up's own array, which the scene reads after this step.
+    auto* record = const_cast<vela::mt::ScriptCommandRecord*>(FindFirstDlgEvMessage(g_messages.direct.scene));
+    if (record == nullptr) return;
+    DirectSpeaker& direct = g_messages.direct;
+    const char* name = GetPilotNameById(direct.pilotId);
+    std::snprintf(direct.line.data(), direct.line.size(), "%s\n%s", name != nullptr ? name : "",
+                  direct.text != nullptr ? direct.text : "");
+    record->text = direct.line.data();
+    record->value2.number = direct.value;
+    record->value6 = kDirectSpeakerKind;
+    record->value4.text = GetPilotText24ById(direct.pilotId);
+    record->textValues |= kValue4IsText;
+    direct.set = 1;
+}
+
+bool StepDirectDialogue() {
+    ApplyDirectSpeaker();
+    SetVirtualScreen(kDialogueScreen);
+    if (StepExecutor()) return true;
+    ClearFadeUnlessSkipping();
+    SetMapCursorVisible(false);
+    return false;
+}
+
+const DeadMessageRow* FindPilotMessage(int32_t pilotId) {
+    for (const PilotMessageRemap& remap : kPilotMessageRemaps) {
+        if (remap.from == -1) break;
+        if (remap.from == pilotId) {
+            pilotId = remap.to;
+            break;
+        }
+    }
+    DeadMessageRow* begin = nullptr;
+    DeadMessageRow* end = nullptr;
+    if (!rask::mt::DataOfRuntimeBuild::Instance()->GetDeadMessageTable(begin, end)) return nullptr;
+    for (const DeadMessageRow* row = begin; row != end; ++row) {
+        if (row->key == pilotId) return row;
+    }
+    return nullptr;
 }
 
 bool StartStoryDemo(int32_t scene, int32_t flags) {
