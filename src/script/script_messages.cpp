@@ -10,6 +10,7 @@
 #include "data/master/runtime_build.h"
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
+#include "data/scenario/stage_package_cache.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "map/map_camera.h"
@@ -19,6 +20,8 @@
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/presentation_scenes.h"
+#include "script/script_fades.h"
+#include "script/stage_package.h"
 
 namespace {
 
@@ -29,6 +32,8 @@ constexpr int kDialogueScreen = 2;  // 1280 x 720
 constexpr int32_t kMessageBoxChoiceKind = 1;
 constexpr int32_t kScenarioIdSize = 8;
 constexpr int32_t kMessageBoxTextSize = 256;
+// The fixed package of the intermission's story demos.
+constexpr const char* kDemoPackage = "500";
 
 // A pilot's presence sets one flag and clears the other; its absence the reverse.
 struct PresenceRow {
@@ -88,11 +93,17 @@ std::string_view CurrentScenarioId() {
     return {field, strnlen(field, kScenarioIdSize)};
 }
 
-void SetRequest(int32_t kind, int32_t scene) {
-    const std::string_view id = CurrentScenarioId();
+void SetRequestFor(std::string_view id, int32_t kind, int32_t scene) {
     g_messages.scenarioId.fill('\0');
     std::memcpy(g_messages.scenarioId.data(), id.data(), id.size());
     g_messages.request = {g_messages.scenarioId.data(), kRequestMode, kind, scene};
+}
+
+void SetRequest(int32_t kind, int32_t scene) { SetRequestFor(CurrentScenarioId(), kind, scene); }
+
+void RestartBackgroundWait() {
+    g_messages.backgroundDrawn = 0;
+    g_messages.backgroundCountdown = kBackgroundCountdownStart;
 }
 
 // Once the scene has ended the request is dropped, and a wait without a scene does not step the executor: stepping
@@ -224,9 +235,26 @@ const DeadMessageRow* FindPilotMessage(int32_t pilotId) {
 bool StartStoryDemo(int32_t scene, int32_t flags) {
     SetRequest(kKindStoryDemo, scene);
     g_messages.flags = static_cast<uint8_t>(flags | kMessageStoryDemo);
-    g_messages.backgroundDrawn = 0;
-    g_messages.backgroundCountdown = kBackgroundCountdownStart;
+    RestartBackgroundWait();
     return RunFirstStep();
+}
+
+void OpenDemoPackage500() { GetStagePackage(GetStagePackageCache(), kDemoPackage); }
+
+bool BeginPackage500Demo(int32_t scene) {
+    EndEventSkip();
+    SetRequestFor(kDemoPackage, kKindStoryDemo, scene);
+    g_messages.flags = kMessageStoryDemo;
+    RestartBackgroundWait();
+    ApplyPresenceFlags();
+    return StepExecutor();
+}
+
+bool StepPackage500Demo() {
+    if (StepExecutor()) return true;
+    ClearFadeUnlessSkipping();
+    StopScriptFade();
+    return false;
 }
 
 bool StepMapDialogue() {

@@ -32,6 +32,12 @@ bool StepDirectDialogue();
 extern const ScriptContinuation kDirectDialogueWait;
 // Story demo n of the current scenario (flags bit 0 added, the background countdown restarted); true while it runs.
 bool StartStoryDemo(int32_t scene, int32_t flags);
+// The intermission's story demos of the fixed package "500": the package opened without its automatic loads; a
+// demo begun (the event skip ended, flags 1) with its first step; then a step per frame, true while it runs (at the
+// end the screen fade, unless skipping, and the script fade stop).
+void OpenDemoPackage500();
+bool BeginPackage500Demo(int32_t scene);
+bool StepPackage500Demo();
 // The per-frame steps, true while the scene runs.
 bool StepMapDialogue();
 bool StepStoryDemo();

@@ -70,7 +70,8 @@ protected:
     void SetUp() override {
         ClearMessageWorld();
         ASSERT_TRUE(testsupport::WriteStageArchive(
-            folder_.Path(), {testsupport::StageOf("scn", {{"dlgev", kDialogues}, {"sdemo", kDemos}})}));
+            folder_.Path(), {testsupport::StageOf("scn", {{"dlgev", kDialogues}, {"sdemo", kDemos}}),
+                             testsupport::StageOf("500", {{"sdemo", kDemos}})}));
         ASSERT_TRUE(testsupport::WriteSceneLuaUtility(folder_));
         testsupport::SetCurrentStage("scn");
         ASSERT_TRUE(CreateScriptEngines());
@@ -185,6 +186,28 @@ TEST_F(MessageCommandsTest, TheMessageBoxEndsTheSkipAndHoldsUntilItCloses) {
     EXPECT_EQ(GetSaveMessageBox().open, 0);
 }
 
+
+// The intermission's demo of package "500": begun under the skip, it ends the skip and runs with flags 1 whatever
+// the current scenario; at its end the screen fade stops.
+TEST_F(MessageCommandsTest, APackage500DemoEndsTheSkipAndRunsInItsOwnPackage) {
+    OpenDemoPackage500();
+    StartEventSkip();
+    StartScreenFade({0, 0, 0, 1}, {0, 0, 0, 1}, 10, 0.0f, 1);
+    ASSERT_TRUE(BeginPackage500Demo(1));
+    EXPECT_FALSE(IsEventSkipping());
+    const MessageCommandView view = GetMessageCommandView();
+    EXPECT_STREQ(view.scenarioId, "500");
+    EXPECT_EQ(view.kind, 2);
+    EXPECT_EQ(view.scene, 1);
+    EXPECT_EQ(view.flags, kMessageStoryDemo);
+    EXPECT_EQ(view.backgroundCountdown, kBackgroundCountdownStart);
+    int frames = 0;
+    for (; frames < 200 && StepPackage500Demo(); ++frames) EndMessageFrame();
+    EXPECT_GT(frames, 5) << "the demo's countdown of 6";
+    EXPECT_LT(frames, 200);
+    EXPECT_TRUE(ExecutorIdle());
+    EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
+}
 
 // Dialogue 999 opens with a line that the direct speaker's record rewrites.
 constexpr const char* kDirectDialogues = R"(local data = {}
