@@ -28,7 +28,6 @@ constexpr std::array<int32_t, 5> kPortraitChannels{2, 3, 4, 6, 0};
 
 // Status images 6, 7, 8, 5 of keys 1 to 4.
 constexpr std::array<int32_t, 4> kStatusImageKinds{6, 7, 8, 5};
-constexpr int32_t kFirstMessageSearch = 127;
 
 }  // namespace
 
@@ -67,21 +66,6 @@ bool GetStatusImageRect(int32_t key, float& x, float& y, float& width, float& he
     if (key < 1 || key > static_cast<int32_t>(kStatusImageKinds.size())) return false;
     GetStatusImageLayoutRect(kStatusImageKinds[static_cast<std::size_t>(key - 1)], x, y, width, height);
     return true;
-}
-
-const EvSrcRecord* FindFirstDlgEvMessage(int32_t scriptId) {
-    rask::mt::ScriptTableEntry** published = rask::mt::GetDlgEvScriptData();
-    for (const rask::mt::ScriptTableEntry* entry = published != nullptr ? *published : nullptr;
-         entry != nullptr && entry->stream != nullptr; ++entry) {
-        if (entry->scriptId != scriptId) continue;
-        const EvSrcRecord* record = entry->stream;
-        for (int32_t i = 0; i < kFirstMessageSearch && EvSrcTypeOf(record) != kEvSrcEnd; ++i, ++record) {
-            const int32_t type = EvSrcTypeOf(record);
-            if (type >= 0 && type <= 4) return record;
-        }
-        return nullptr;
-    }
-    return nullptr;
 }
 
 const EvSrcRecord* GetCurrentMessageRecord() {

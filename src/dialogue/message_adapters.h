@@ -25,9 +25,7 @@ bool GetFrameId(int32_t position, int32_t& out, int32_t personKind, int32_t kind
 // Keys 1, 2, 3, 4 select the status images 6, 7, 8, 5 (the monitor rectangles 1 to 4): x and y of the image and a
 // size of 512 x 512, and true; any other key: every output 0 and false.
 bool GetStatusImageRect(int32_t key, float& x, float& y, float& width, float& height);
-// The first message line (types 0 to 4) among the first 127 records of map-dialogue script `scriptId` of the
-// published script table, stopping at the end record; none when the script or such a line is missing.
-const EvSrcRecord* FindFirstDlgEvMessage(int32_t scriptId);
+// FindFirstDlgEvMessage lives with the scenario executor's published table (data/scenario/scenario_executor.h).
 // The active engine's next record (outside a replay) when it is a message line or a choice (types 0 to 14); none
 // at the end record, for any other type or without an active engine.
 const EvSrcRecord* GetCurrentMessageRecord();

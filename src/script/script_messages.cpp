@@ -2,19 +2,26 @@
 #include "script/script_messages.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "app/progress/game_progress.h"
+#include "data/master/runtime_build.h"
+#include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
+#include "data/scenario/stage_package_cache.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "map/map_camera.h"
 #include "rules/roster/unit_finders.h"
+#include "rules/script_rules/name_lookups.h"
 #include "script/battleev/battle_messages.h"
 #include "script/lua/event_skip.h"
 #include "script/lua/lua_host.h"
 #include "script/presentation_scenes.h"
+#include "script/script_fades.h"
+#include "script/stage_package.h"
 
 namespace {
 
@@ -25,6 +32,8 @@ constexpr int kDialogueScreen = 2;  // 1280 x 720
 constexpr int32_t kMessageBoxChoiceKind = 1;
 constexpr int32_t kScenarioIdSize = 8;
 constexpr int32_t kMessageBoxTextSize = 256;
+// The fixed package of the intermission's story demos.
+constexpr const char* kDemoPackage = "500";
 
 // A pilot's presence sets one flag and clears the other; its absence the reverse.
 struct PresenceRow {
@@ -44,6 +53,27 @@ constexpr std::array<int32_t, 2> kPresenceScenarioPilots{static_cast<int32_t>(0x
 constexpr int32_t kPresenceScenarioSet = 12;
 constexpr int32_t kPresenceScenarioClear = 13;
 
+// Pilots that share another pilot's message record: {from, to}, ended by -1.
+struct PilotMessageRemap {
+    int32_t from;
+    int32_t to;
+};
+constexpr std::array<PilotMessageRemap, 1> kPilotMessageRemaps{{{-1, -1}}};
+
+// A direct speaker's line is left out of the map dialogue's recent lines.
+constexpr int32_t kDirectSpeakerKind = -123;
+constexpr uint32_t kValue4IsText = 1u << 2;
+constexpr int32_t kDirectTextSize = 256;
+
+struct DirectSpeaker {
+    int32_t pilotId = -1;
+    int32_t value = 0;
+    const char* text = nullptr;
+    int32_t scene = 0;
+    uint8_t set = 0;
+    std::array<char, kDirectTextSize> line{};
+};
+
 struct MessageCommandState {
     uint8_t flags = 0;
     uint8_t backgroundDrawn = 0;
@@ -51,6 +81,7 @@ struct MessageCommandState {
     std::array<char, kScenarioIdSize + 1> scenarioId{};
     rask::mt::ScenarioRequest request{};
     std::array<char, kMessageBoxTextSize> boxText{};
+    DirectSpeaker direct{};
 };
 
 MessageCommandState g_messages;
@@ -62,11 +93,17 @@ std::string_view CurrentScenarioId() {
     return {field, strnlen(field, kScenarioIdSize)};
 }
 
-void SetRequest(int32_t kind, int32_t scene) {
-    const std::string_view id = CurrentScenarioId();
+void SetRequestFor(std::string_view id, int32_t kind, int32_t scene) {
     g_messages.scenarioId.fill('\0');
     std::memcpy(g_messages.scenarioId.data(), id.data(), id.size());
     g_messages.request = {g_messages.scenarioId.data(), kRequestMode, kind, scene};
+}
+
+void SetRequest(int32_t kind, int32_t scene) { SetRequestFor(CurrentScenarioId(), kind, scene); }
+
+void RestartBackgroundWait() {
+    g_messages.backgroundDrawn = 0;
+    g_messages.backgroundCountdown = kBackgroundCountdownStart;
 }
 
 // Once the scene has ended the request is dropped, and a wait without a scene does not step the executor: stepping
@@ -101,6 +138,7 @@ void SetFlag(int32_t n, bool set) {
 }
 
 uint8_t PollMapDialogue(TQLuaMng*) { return WhileRunning(StepMapDialogue()); }
+uint8_t PollDirectDialogue(TQLuaMng*) { return WhileRunning(StepDirectDialogue()); }
 uint8_t PollStoryDemo(TQLuaMng*) { return WhileRunning(StepStoryDemo()); }
 uint8_t PollStoryDemoBackground(TQLuaMng*) { return WhileRunning(StepStoryDemoBackground()); }
 
@@ -114,6 +152,7 @@ uint8_t PollScriptMessageBox(TQLuaMng*) {
 }  // namespace
 
 const ScriptContinuation kMapDialogueWait{PollMapDialogue};
+const ScriptContinuation kDirectDialogueWait{PollDirectDialogue};
 const ScriptContinuation kStoryDemoWait{PollStoryDemo};
 const ScriptContinuation kStoryDemoBackgroundWait{PollStoryDemoBackground};
 const ScriptContinuation kScriptMessageBoxWait{PollScriptMessageBox};
@@ -139,12 +178,83 @@ bool StartMapDialogue(int32_t scene, int32_t flags) {
     return RunFirstStep();
 }
 
+bool StartDirectDialogue(int32_t scene, const DeadMessageRow& speaker, int32_t flags) {
+    g_messages.direct.pilotId = speaker.key;
+    g_messages.direct.value = speaker.value16;
+    g_messages.direct.text = MasterText(speaker.text);
+    g_messages.direct.scene = scene;
+    g_messages.direct.set = 0;
+    if (!StartMapDialogue(scene, flags)) return false;
+    ApplyDirectSpeaker();
+    return true;
+}
+
+void ApplyDirectSpeaker() {
+    if (!rask::mt::ScenarioExecutor::Instance()->HasStarted()) return;
+    // The published stream is the Lua set-up's own array, which the scene reads after this step.
+    auto* record = const_cast<vela::mt::ScriptCommandRecord*>(FindFirstDlgEvMessage(g_messages.direct.scene));
+    if (record == nullptr) return;
+    DirectSpeaker& direct = g_messages.direct;
+    const char* name = GetPilotNameById(direct.pilotId);
+    std::snprintf(direct.line.data(), direct.line.size(), "%s\n%s", name != nullptr ? name : "",
+                  direct.text != nullptr ? direct.text : "");
+    record->text = direct.line.data();
+    record->value2.number = direct.value;
+    record->value6 = kDirectSpeakerKind;
+    record->value4.text = GetPilotText24ById(direct.pilotId);
+    record->textValues |= kValue4IsText;
+    direct.set = 1;
+}
+
+bool StepDirectDialogue() {
+    ApplyDirectSpeaker();
+    SetVirtualScreen(kDialogueScreen);
+    if (StepExecutor()) return true;
+    ClearFadeUnlessSkipping();
+    SetMapCursorVisible(false);
+    return false;
+}
+
+const DeadMessageRow* FindPilotMessage(int32_t pilotId) {
+    for (const PilotMessageRemap& remap : kPilotMessageRemaps) {
+        if (remap.from == -1) break;
+        if (remap.from == pilotId) {
+            pilotId = remap.to;
+            break;
+        }
+    }
+    DeadMessageRow* begin = nullptr;
+    DeadMessageRow* end = nullptr;
+    if (!rask::mt::DataOfRuntimeBuild::Instance()->GetDeadMessageTable(begin, end)) return nullptr;
+    for (const DeadMessageRow* row = begin; row != end; ++row) {
+        if (row->key == pilotId) return row;
+    }
+    return nullptr;
+}
+
 bool StartStoryDemo(int32_t scene, int32_t flags) {
     SetRequest(kKindStoryDemo, scene);
     g_messages.flags = static_cast<uint8_t>(flags | kMessageStoryDemo);
-    g_messages.backgroundDrawn = 0;
-    g_messages.backgroundCountdown = kBackgroundCountdownStart;
+    RestartBackgroundWait();
     return RunFirstStep();
+}
+
+void OpenDemoPackage500() { GetStagePackage(GetStagePackageCache(), kDemoPackage); }
+
+bool BeginPackage500Demo(int32_t scene) {
+    EndEventSkip();
+    SetRequestFor(kDemoPackage, kKindStoryDemo, scene);
+    g_messages.flags = kMessageStoryDemo;
+    RestartBackgroundWait();
+    ApplyPresenceFlags();
+    return StepExecutor();
+}
+
+bool StepPackage500Demo() {
+    if (StepExecutor()) return true;
+    ClearFadeUnlessSkipping();
+    StopScriptFade();
+    return false;
 }
 
 bool StepMapDialogue() {

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "data/records/master_rows.h"
+
 struct ScriptContinuation;
 
 // Message flags: bit 0 a story demo, bit 1 keeps the map cursor shown after a map dialogue.
@@ -18,8 +20,24 @@ void ApplyPresenceFlags();
 
 // Map dialogue n of the current scenario; true while it runs.
 bool StartMapDialogue(int32_t scene, int32_t flags);
+// The pilot message record of a pilot (after the remap of pilots that share one); null when it has none.
+const DeadMessageRow* FindPilotMessage(int32_t pilotId);
+// Map dialogue n whose first line the speaker's record says: the pilot's name and the record's text, its value for
+// the face, the pilot's key for the person; true while it runs.
+bool StartDirectDialogue(int32_t scene, const DeadMessageRow& speaker, int32_t flags);
+// Rewrites the scene's first line for the direct speaker in the step that started the scene.
+void ApplyDirectSpeaker();
+// The per-frame step of a direct speaker's dialogue: at its end the map cursor is always hidden.
+bool StepDirectDialogue();
+extern const ScriptContinuation kDirectDialogueWait;
 // Story demo n of the current scenario (flags bit 0 added, the background countdown restarted); true while it runs.
 bool StartStoryDemo(int32_t scene, int32_t flags);
+// The intermission's story demos of the fixed package "500": the package opened without its automatic loads; a
+// demo begun (the event skip ended, flags 1) with its first step; then a step per frame, true while it runs (at the
+// end the screen fade, unless skipping, and the script fade stop).
+void OpenDemoPackage500();
+bool BeginPackage500Demo(int32_t scene);
+bool StepPackage500Demo();
 // The per-frame steps, true while the scene runs.
 bool StepMapDialogue();
 bool StepStoryDemo();

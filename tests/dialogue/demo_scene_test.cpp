@@ -257,4 +257,45 @@ TEST_F(DemoScenePlayTest, TheBackLogListsTheNewestRecentLinesAndClosesWithCancel
     EXPECT_STREQ(engine.Source()->Current()->text, "Mira「Briefing line 22.」") << "back at the line";
 }
 
+// The opening dialogue read from its first line under an "Ok" every fourth frame reaches its end record through each
+// line the game state selects. Its second line stood at a position a map dialogue has no window for, and the scene
+// waited on it for good.
+TEST_F(DemoScenePlayTest, TheOpeningDialogueReadWithOkPressesReachesItsEnd) {
+    ASSERT_TRUE(LoadDialogue());
+    MtA::GlobalStuff::Instance()->SetMode(MtA::kPersonModeMapEv);
+    CPseudoTimer::Create(10);
+    CScriptEngine_DlgEv engine(CEvSrcDataManager::Instance());
+    ASSERT_EQ(engine.Step(), kStepGoOn);
+    vela::mt::PersonDrawContext context;
+    std::vector<std::string> read;
+    bool ended = false;
+    for (int n = 0; n < 2000 && !ended; ++n) {
+        const EvSrcRecord* current = engine.Source()->Current();
+        if (current != nullptr && current->text != nullptr && (read.empty() || read.back() != current->text)) {
+            read.emplace_back(current->text);
+        }
+        testsupport::PressActions(n % 4 == 3 ? testsupport::ActionBit(kActionOk) : 0);
+        ended = engine.Update(&context);
+        testsupport::PressActions(0);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(read, (std::vector<std::string>{"Mira「Units, move out.」", "Mira「Keep the formation tight.」",
+                                              "Mira「Take the bridge first.」", "Mira「Follow me closely.」",
+                                              "Advance now?"}));
+}
+
+// A map dialogue has windows for positions 0 to 2 only: a line at 3 cannot show and passes, the scene goes on.
+TEST_F(DemoScenePlayTest, AMapDialogueLineAtAPositionWithoutAWindowPasses) {
+    std::vector<EvSrcRecord> stream{MakeEvSrcRecord(3), MakeEvSrcRecord(kEvSrcEnd)};
+    stream[0].text = "Mira「Nowhere to stand.」";
+    MtA::GlobalStuff::Instance()->SetMode(MtA::kPersonModeMapEv);
+    std::unique_ptr<CScriptEngine> engine = MakeSceneEngine(stream, false);
+    ASSERT_EQ(engine->Step(), kStepGoOn);
+    vela::mt::PersonDrawContext context;
+    bool ended = false;
+    for (int frame = 0; frame < 20 && !ended; ++frame) ended = engine->Update(&context);
+    EXPECT_TRUE(ended);
+    engine.reset();
+}
+
 }  // namespace

@@ -5,3 +5,12 @@ function COMMON_EVENT_GAME_OVER()
   SC_GAME_OVER_ANIME_B()
   SC_PROCESS_GAME_OVER()
 end
+
+-- A shot-down pilot's last words: map dialogue `scene` with the pilot as its speaker.
+function SCCOMMON_DEAD_MESS_B(scene, pilot, flags)
+  SC_MESS_DIRECT_B(scene, pilot, flags)
+end
+
+-- The intermission's scenario reading: the demo has nothing to read.
+function SCCOMMON_DTREAD_SCENARIO()
+end

@@ -174,3 +174,19 @@ void ScenarioExecutor::EndScript() {
 }
 
 }  // namespace rask::mt
+
+const vela::mt::ScriptCommandRecord* FindFirstDlgEvMessage(int32_t scriptId) {
+    constexpr int32_t kFirstMessageSearch = 127;
+    constexpr int64_t kLastMessageType = 4;
+    rask::mt::ScriptTableEntry** published = rask::mt::GetDlgEvScriptData();
+    for (const rask::mt::ScriptTableEntry* entry = published != nullptr ? *published : nullptr;
+         entry != nullptr && entry->stream != nullptr; ++entry) {
+        if (entry->scriptId != scriptId) continue;
+        const vela::mt::ScriptCommandRecord* record = entry->stream;
+        for (int32_t i = 0; i < kFirstMessageSearch && record->kind != vela::mt::kScriptCommandEnd; ++i, ++record) {
+            if (record->kind >= 0 && record->kind <= kLastMessageType) return record;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}

@@ -95,3 +95,11 @@ ScriptTableEntry** GetSDemoScriptData();
 ScriptTableEntry** GetDlgEvScriptData();
 
 }  // namespace rask::mt
+
+// The first message line (types 0 to 4) among the first 127 records of the published dialogue script `scriptId`;
+// null when that script is not published or has none before its end record.
+const vela::mt::ScriptCommandRecord* FindFirstDlgEvMessage(int32_t scriptId);
+
+namespace rask::mt {
+
+}  // namespace rask::mt

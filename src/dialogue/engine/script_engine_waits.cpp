@@ -176,7 +176,12 @@ bool CScriptEngine::WaitTest(const vela::mt::PersonDrawContext* context) {
 bool CScriptEngine::WaitMessage(const EvSrcRecord& record, int32_t type) {
     IEventFuncBase* eventFunc = GetEventFunc();
     if (eventFunc == nullptr) return true;
-    if (eventFunc->State() != IEventFuncBase::kStateComplete) return false;
+    if (eventFunc->State() != IEventFuncBase::kStateComplete) {
+        // A line at a position the scene has no window for (a map dialogue's 3 and 4) is never drawn, so it would
+        // never complete: it passes instead of holding the scene for good.
+        return !eventFunc->IsValidPosition(MakeHandlerBlock(record, 0, eventFunc)) &&
+               !eventFunc->IsValidPosition(eventFunc->StoredBlock());
+    }
 
     if (record.value6 != kUnloggedLine || vela::mt::FirstRecentLine() != nullptr) BroadcastLineDone();
     shown_ = 0;

@@ -202,15 +202,15 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     // MSG
     {"SC_MSG_DIALOG_B", ScMsgDialog},
     // MESS
-    {"SC_MESS_B", StandInScriptCommand},
-    {"SC_MESS_DIRECT_B", StandInScriptCommand},
+    {"SC_MESS_B", ScMess},
+    {"SC_MESS_DIRECT_B", ScMessDirect},
     // SDEMO
     {"SC_SDEMO_B", ScSdemo},
     {"SC_SDEMO_START_N", ScSdemoStart},
     {"SC_SDEMO_BG_DRAW_B", ScSdemoBgDraw},
     {"SC_SDEMO_WAIT_B", ScSdemoWait},
     // DEADMESS
-    {"SC_DEADMESS_B", StandInScriptCommand},
+    {"SC_DEADMESS_B", ScDeadmess},
     // ANIME
     {"SC_ANIME_MAPEFF_N", ScAnimeMapeff},
     {"SC_ANIME_MAPEFF_STICK_TAG_N", ScAnimeMapeffStickTag},

@@ -11,6 +11,7 @@
 #include "base/memory.h"
 #include "data/coordinator.h"
 #include "data/game_manager.h"
+#include "data/scenario/scenario_executor.h"
 #include "data/squads/carriers.h"
 #include "data/squads/tag_registry.h"
 #include "rules/parts/parts_stock.h"
@@ -161,11 +162,17 @@ protected:
         EndFrame2DScaled();
     }
 
-    // Frames from the current map-sequence state, recording each new one, until `last` is reached again.
+    // Frames from the current map-sequence state, recording each new one, until `last` is reached again. While a
+    // map dialogue plays, "Ok" is pressed every fourth frame to read it on.
     static std::vector<int32_t> WalkMap(int32_t last) {
         std::vector<int32_t> states{GetMapSequenceState()};
         const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
-        while ((states.size() == 1 || states.back() != last) && std::chrono::steady_clock::now() < deadline) {
+        for (int frame = 0; (states.size() == 1 || states.back() != last) &&
+                            std::chrono::steady_clock::now() < deadline;
+             ++frame) {
+            if (frame % 4 == 3 && rask::mt::ScenarioExecutor::Instance()->GetScriptName() != nullptr) {
+                testsupport::Trigger(kActionBitOk);
+            }
             Frame();
             if (GetMapSequenceState() != states.back()) states.push_back(GetMapSequenceState());
         }

@@ -3,10 +3,14 @@
 // background, the presence fix-up of the dialogue flags and the system message box.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <array>
 #include <vector>
 
+#include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
@@ -14,6 +18,7 @@
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
 #include "dialogue/broadcaster.h"
+#include "dialogue/scripted_input.h"
 #include "dialogue/script_engines.h"
 #include "draw2d/screen_fade.h"
 #include "map/camera/map_camera_ctrl.h"
@@ -65,14 +70,12 @@ protected:
     void SetUp() override {
         ClearMessageWorld();
         ASSERT_TRUE(testsupport::WriteStageArchive(
-            folder_.Path(), {testsupport::StageOf("scn", {{"dlgev", kDialogues}, {"sdemo", kDemos}})}));
+            folder_.Path(), {testsupport::StageOf("scn", {{"dlgev", kDialogues}, {"sdemo", kDemos}}),
+                             testsupport::StageOf("500", {{"sdemo", kDemos}})}));
         ASSERT_TRUE(testsupport::WriteSceneLuaUtility(folder_));
         testsupport::SetCurrentStage("scn");
         ASSERT_TRUE(CreateScriptEngines());
         ASSERT_TRUE(script_.Open());
-        // The catalogue's map dialogue is still held back (the demo's first stage is walked without "Ok" presses
-        // through its opening dialogue); the command itself is registered here.
-        lua_register(script_.host.MainState(), "SC_MESS_B", ScMess);
     }
     void TearDown() override { ClearMessageWorld(); }
 
@@ -183,6 +186,101 @@ TEST_F(MessageCommandsTest, TheMessageBoxEndsTheSkipAndHoldsUntilItCloses) {
     EXPECT_EQ(GetSaveMessageBox().open, 0);
 }
 
+
+// The intermission's demo of package "500": begun under the skip, it ends the skip and runs with flags 1 whatever
+// the current scenario; at its end the screen fade stops.
+TEST_F(MessageCommandsTest, APackage500DemoEndsTheSkipAndRunsInItsOwnPackage) {
+    OpenDemoPackage500();
+    StartEventSkip();
+    StartScreenFade({0, 0, 0, 1}, {0, 0, 0, 1}, 10, 0.0f, 1);
+    ASSERT_TRUE(BeginPackage500Demo(1));
+    EXPECT_FALSE(IsEventSkipping());
+    const MessageCommandView view = GetMessageCommandView();
+    EXPECT_STREQ(view.scenarioId, "500");
+    EXPECT_EQ(view.kind, 2);
+    EXPECT_EQ(view.scene, 1);
+    EXPECT_EQ(view.flags, kMessageStoryDemo);
+    EXPECT_EQ(view.backgroundCountdown, kBackgroundCountdownStart);
+    int frames = 0;
+    for (; frames < 200 && StepPackage500Demo(); ++frames) EndMessageFrame();
+    EXPECT_GT(frames, 5) << "the demo's countdown of 6";
+    EXPECT_LT(frames, 200);
+    EXPECT_TRUE(ExecutorIdle());
+    EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
+}
+
+// Dialogue 999 opens with a line that the direct speaker's record rewrites.
+constexpr const char* kDirectDialogues = R"(local data = {}
+data[999] = {{0, 1, 0, "PL_FIRST", "a placeholder line", 0}, {63, 2}, {126}}
+function GetScenarioDataFromLuaFile() return data end)";
+
+// The direct speaker's dialogues over a world with the demo's pilots and their message records; "Ok" is pressed
+// every fourth frame to read the line on.
+class DirectDialogueTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ClearMessageWorld();
+        ASSERT_TRUE(testsupport::WriteStageArchive(world_.DataPath(),
+                                                   {testsupport::StageOf("scn", {{"dlgev", kDirectDialogues}})}));
+        const std::filesystem::path utility = world_.DataPath() + "/CommonData/MtData/lua_pool/Rask1_Utility.lua";
+        std::filesystem::create_directories(utility.parent_path());
+        std::filesystem::copy_file(std::string(std::getenv("DUN_TEST_SOURCE_DIR")) +
+                                       "/content/demo/lua_pool/Rask1_Utility.lua",
+                                   utility, std::filesystem::copy_options::overwrite_existing);
+        testsupport::SetCurrentStage("scn");
+        ASSERT_TRUE(CreateScriptEngines());
+        ASSERT_TRUE(script_.Open());
+    }
+    void TearDown() override {
+        testsupport::PressActions(0);
+        ClearMessageWorld();
+    }
+    static void ReadOnFrame() {
+        static int frame = 0;
+        EndMessageFrame();
+        testsupport::PressActions(++frame % 4 == 0 ? testsupport::ActionBit(kActionOk) : 0);
+    }
+    static bool ExecutorIdle() { return rask::mt::ScenarioExecutor::Instance()->GetScriptName() == nullptr; }
+
+    testsupport::World world_;
+    mapviewtest::ScriptRunner script_{ReadOnFrame};
+};
+
+TEST_F(DirectDialogueTest, ThePilotsRecordSpeaksTheFirstLineAndTheEndHidesTheCursor) {
+    MapCameraCtrl& camera = maptest::MakeMapCamera();
+    camera.cursorShown = 1;
+    const int frames = script_.Run("SC_MESS_DIRECT_B(999, \"PL_FIXED\", 2)");
+    EXPECT_GT(frames, 2);
+    EXPECT_LT(frames, mapviewtest::kScriptFrameLimit);
+    EXPECT_TRUE(ExecutorIdle());
+    EXPECT_EQ(camera.cursorShown, 0) << "hidden although flags bit 1 asks to keep it";
+    const vela::mt::ScriptCommandRecord* line = FindFirstDlgEvMessage(999);
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line->text, "Mira Holt\nFarewell line 0");
+    EXPECT_EQ(vela::mt::CommandValueInt(*line, 2), 7) << "the record's value is the face";
+    EXPECT_STREQ(vela::mt::CommandValueText(*line, 4), "PL_FIXED");
+    EXPECT_EQ(line->value6, -123) << "left out of the recent lines";
+    maptest::ReleaseCameraObjects();
+}
+
+TEST_F(DirectDialogueTest, WithoutARecordOrUnderTheSkipNothingStarts) {
+    for (const char* line : {"SC_MESS_DIRECT_B(999, \"PL_FIRST\")", "SC_MESS_DIRECT_B(999, 5)",
+                             "SC_DEADMESS_B(\"PL_FIRST\")", "SC_DEADMESS_B(\"no such pilot\")"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(script_.Run(line), 0);
+        EXPECT_TRUE(ExecutorIdle());
+    }
+    StartEventSkip();
+    EXPECT_EQ(script_.Run("SC_DEADMESS_B(\"PL_FIXED\")"), 0);
+    EXPECT_TRUE(ExecutorIdle());
+    ClearEventSkip();
+    const int frames = script_.Run("SC_DEADMESS_B(\"PL_FIXED\")");
+    EXPECT_GT(frames, 2) << "scene 999 with the pilot's line";
+    EXPECT_LT(frames, mapviewtest::kScriptFrameLimit);
+    const vela::mt::ScriptCommandRecord* first = FindFirstDlgEvMessage(999);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->text, "Mira Holt\nFarewell line 0");
+}
 
 // The presence fix-up over rosters of units: each of the two pilots sets one dialogue flag and clears the other
 // when some unit of the game has it, the reverse when none has; scenario "087a" sets flag 12 and clears 13 when

@@ -22,8 +22,9 @@
 #include "map/plates/map_plates.h"
 #include "map/plates/tag_animations.h"
 #include "rules/robots/robot_values.h"
+#include "app/progress/game_progress.h"
 #include "rules/roster/unit_lists.h"
-#include "script/dead_message_standin.h"
+#include "script/event_manager.h"
 #include "script/enemy_placement.h"
 #include "script/event_manager.h"
 #include "script/flow/local_flags.h"
@@ -31,6 +32,8 @@
 #include "script/stage_package.h"
 #include "script/lua/event_skip.h"
 #include "script/shotdown/shot_down_sequence.h"
+#include "script/preloaded_scripts.h"
+#include "script/stage_package.h"
 #include "script/stage_rules.h"
 #include "script/unit_effects.h"
 #include "support/fake_battle.h"
@@ -63,7 +66,6 @@ protected:
         ClearEventSkip();
         SetPlateEffectLayer(&kShotPlateLayer);
         ResetMapCellGrid(20, 20);
-        standin::ResetDeadMessages();
     }
     void TearDown() override {
         Trace();
@@ -71,8 +73,11 @@ protected:
         SetPlateEffectLayer(nullptr);
         ClearEventSkip();
         ResetMapCellGrid(0, 0);
-        standin::ResetDeadMessages();
         SetStageRule(4, false);
+        DestroyEventManager();
+        DestroyStagePackages();
+        ReleasePreloadedChunks();
+        std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
     }
 
     // A deployed squad of the kind and number at (number, 2) whose unit, listed and restored, has the robot and pilot.
@@ -231,21 +236,23 @@ TEST_F(ShotDownSequenceTest, ADestroyedUnitLeavesItsSquadAfterItsDeathMessageWhe
         // cell asks for (state 16).
         {true, true, {0, 1, 8, 10, 11, 14, 16, 1, 12}},
     };
+    // The demo stage's scripts hold the common events; the fixed pilot has a message record, the first pilot none.
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(world_.DataPath()));
+    testsupport::SetCurrentStage("002a");
     int32_t number = 1;
     for (const Case& c : cases) {
-        TagDun* squad = Roster(kPilotA, number++);
+        TagDun* squad = Roster(c.message ? contentkit::kDemoFixedPilotId : kPilotA, number++);
         ASSERT_NE(squad, nullptr);
         Coordinator* unit = squad->Unit();
         ShootDown(squad);
         RobotGroupRecord* group = unit->GetGroupRecord();
         ASSERT_NE(group, nullptr);
         if (c.stays) group->flagsWord |= kGroupStaysBit;
-        standin::ResetDeadMessages();
-        if (c.message) standin::DeadMessages().pilotsWithMessage.push_back(kPilotA);
 
         ASSERT_EQ(StartShotDownSequence(), 1) << c.message << c.stays;
         EXPECT_EQ(Trace(), c.trace) << c.message << c.stays;
-        EXPECT_EQ(standin::DeadMessages().asked, c.stays ? std::vector<int32_t>{} : std::vector<int32_t>{kPilotA});
+        EXPECT_EQ(IsEventRunning(), c.message && !c.stays) << "the common death-message event";
+        DestroyEventManager();
         EXPECT_NE(group->flagsWord & kGroupDestroyedBit, 0u);
         EXPECT_EQ(squad->Unit() == unit, c.stays) << c.message << c.stays;
         EXPECT_FALSE(GetSkipStateView().suspended);

@@ -64,10 +64,15 @@ TEST(DemoStage, RunsOnTheHost) {
     EXPECT_EQ(result.type, kTaggedNumber);
     EXPECT_EQ(result.value.number, 1.0);
     // No sound device here, so the opening's music would never start: under the event skip the music is only
-    // recorded and the cue not played, and nothing waits (the message command is a stand-in).
+    // recorded and the cue not played. The map dialogue loads its scene and ends under the skip.
     StartEventSkip();
     host.StartThread("event_001", nullptr);
-    EXPECT_EQ(host.Resume(), kResumeFinished);
+    int resumes = 1;
+    for (int status = host.Resume(); status == kResumeRunning && resumes < 100; status = host.Resume()) {
+        ASSERT_TRUE(testsupport::PumpStagePackages());
+        ++resumes;
+    }
+    EXPECT_LT(resumes, 100) << "the opening's dialogue ended";
     EXPECT_EQ(GetScriptMusicState().deferredMusicId, 1) << "BGM_001 is left to play when the skip ends";
     // The game-over animation suspends while its effect plays (here its package never loads: no effect archive);
     // once the effect is gone the event goes on (the skip it ended is set again for the rest).
@@ -110,7 +115,7 @@ TEST(DemoStage, ItsBattleChecksAskTheBattleQueries) {
 }
 
 // The same content through the event manager, as the scenario start sets a stage up: the package loads, "stage"
-// runs, and the stage-start check starts event_001, which runs to its end in the check's frame.
+// runs, and the stage-start check starts event_001, which runs to its end under the skip.
 TEST(DemoStage, TheEventManagerSetsItUp) {
     testsupport::DataFolder folder;
     ASSERT_TRUE(testsupport::WriteDemoStageScripts(folder.Path()));
@@ -128,8 +133,11 @@ TEST(DemoStage, TheEventManagerSetsItUp) {
     EXPECT_EQ(GetMapDisplayOption(MapDisplayOption::A0), 0);
     StartEventSkip();  // no sound device: the skip keeps the opening's music from waiting (see above)
     int frames = 0;
-    while (IsEventLayerBusy() && frames < 200) ++frames;
-    EXPECT_LT(frames, 200);  // the view's wait and the event's end, no error hold
+    while (IsEventLayerBusy() && frames < 200) {
+        PumpFileLoadOnce();  // the opening's map dialogue loads its scene
+        ++frames;
+    }
+    EXPECT_LT(frames, 200);  // the view's wait, the dialogue and the event's end, no error hold
     EXPECT_FALSE(IsEventRunning());
     EXPECT_EQ(GetMapDisplayOption(MapDisplayOption::A0), 3);  // given back at the end
     SetMapDisplayOption(MapDisplayOption::A0, 0);

@@ -21,7 +21,7 @@ table.insert(briefing, {126})
 local data = {
   {
     {0, 1, 0, "PL_FIXED", "Mira「Units, move out.」", 0, {3, 4}},
-    {3, 2, 0, "PL_FIXED", "Mira「Keep the formation tight.」"},
+    {1, 2, 0, "PL_FIXED", "Mira「Keep the formation tight.」"},
     {41},
     {43, 12, 1}, {1, 3, 0, "PL_FIXED", "Mira「The bridge is ours already.」"}, {44, 12, 1},
     {43, 12, 0}, {1, 4, 0, "PL_FIXED", "Mira「Take the bridge first.」"}, {44, 12, 0},
