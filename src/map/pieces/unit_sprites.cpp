@@ -262,6 +262,7 @@ void DrawSquadStatusIcons() {
         sprite.height = record.height;
         sprite.heightValue = record.tag->State().layerHeight;
         sprite.mapEffectStep = GetMapEffectStep(record.tag);
+        sprite.mapState = &record.tag->State();
         sprite.words = record.words;
     }
     DrawStatusIconPass({g_iconSprites.data(), static_cast<size_t>(count)});
