@@ -114,6 +114,9 @@ void DrawStatusIconPass(std::span<const StatusIconSprite> sprites) {
     if (sprites.empty()) return;
     SetVirtualScreen(kVirtualScreen1920);
     SetDrawTextured();
+    // The pulsing alpha and the icons' transparent surroundings blend over the sprites.
+    const int previousOperation = GetColorOperation2D();
+    SetColorOperation2D(kBlendByAlpha);
     SetDepthBiasValues2D(kIconDepthBias, kIconDepthBiasClamp, 0.0f);
     for (const StatusIconSprite& sprite : sprites) {
         GetStatusIconWords() = sprite.words;
@@ -122,4 +125,5 @@ void DrawStatusIconPass(std::span<const StatusIconSprite> sprites) {
     }
     SetDepthBiasValues2D(0.0f, 0.0f, 0.0f);
     ApplyDepthBias2D();
+    SetColorOperation2D(previousOperation);
 }

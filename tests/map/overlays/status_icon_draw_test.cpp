@@ -1,5 +1,5 @@
-// The status-icon pass as the 2D layer receives it: each squad's icons in their order, rows, colours and alphas, and
-// the depth-bias pair around the pass.
+// The status-icon pass as the 2D layer receives it: each squad's icons in their order, rows, colours and alphas,
+// blended by their alpha, and the depth-bias pair around the pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 
 #include "data/records/tag_map_state.h"
 #include "draw2d/draw2d_fixture.h"
+#include "draw2d/renderer2d.h"
 #include "map/effects/mark_fade.h"
 #include "map/map_loop.h"
 #include "map/overlays/status_icon_draw.h"
@@ -45,8 +46,10 @@ TEST_F(StatusIconDrawTest, DrawsEachIconInOrderBetweenTheDepthBiasPair) {
     sprite.words.secondBright = 1;
     sprite.words.battleCount = 7;    // row 7, pulsing
     const StatusIconSprite sprites[] = {sprite};
+    SetColorOperation2D(0);  // as the map frame leaves it: no blending
     DrawStatusIconPass(sprites);
     draw2d::FlushDraws();
+    EXPECT_EQ(GetColorOperation2D(), 0) << "given back";
 
     struct Expected {
         float vTop;
@@ -62,6 +65,7 @@ TEST_F(StatusIconDrawTest, DrawsEachIconInOrderBetweenTheDepthBiasPair) {
         EXPECT_FLOAT_EQ(v[3].v, expected[i].vTop + 160) << "icon " << i;
         EXPECT_EQ(Grey(v[0].color), expected[i].grey) << "icon " << i;
         EXPECT_EQ(Alpha(v[0].color), expected[i].alpha) << "icon " << i;
+        EXPECT_EQ(recorder.draws[i].blendPreset, kBlendByAlpha) << "the pulsing alpha is seen; icon " << i;
     }
     // Pulled towards the camera for the pass, then back.
     const std::vector<std::string>& calls = recorder.calls;
