@@ -53,6 +53,8 @@ void SetTextureMode2D(int mode);
 void SetTextureExtent2D(int width, int height);
 // The blend preset of the primitive path.
 void SetColorOperation2D(int preset);
+// The preset that blends by the alpha (texel times colour): for pictures transparent around their shapes.
+inline constexpr int kBlendByAlpha = 1;
 int GetColorOperation2D();
 // Depth modes: 0 compare always with writes, 1 less-or-equal with writes, 2 less-or-equal without, 3 always
 // without. SetDrawPassWord sets it (the frame start sets 0).

@@ -34,6 +34,9 @@ void DrawPlacementMarkers() {
     if (list == nullptr) return;
     SetDrawTextured();
     SetTexture2D(GetStatusIconSheet(0), kMarkerImage);
+    // The free slots' pulsing alpha blends over the map.
+    const int previousOperation = GetColorOperation2D();
+    SetColorOperation2D(kBlendByAlpha);
     // Only the first thirty positions have a number on the marker image.
     for (int32_t n = 0; n < kSortieMarkerPositions && list[n].x != kSortieMarkerListEnd; ++n) {
         float x = 0, height = 0, z = 0;
@@ -44,4 +47,5 @@ void DrawPlacementMarkers() {
         DrawBillboardIcon(kMarkerQuad, kStatusIconWidth * (n / kMarkersPerColumn),
                           kStatusIconHeight * (n % kMarkersPerColumn), rgba);
     }
+    SetColorOperation2D(previousOperation);
 }

@@ -8,6 +8,7 @@
 #include "map/camera/map_camera_matrices.h"
 #include "map/map_resources.h"
 #include "map/overlays/colour_cycle.h"
+#include "map/unit_map_effects.h"
 
 namespace {
 
@@ -90,7 +91,8 @@ void DrawStatusIcon(int32_t alpha, bool grey, int32_t row) {
     DrawBillboardIcon(kIconQuad, 0, row * kStatusIconHeight, {c, c, c, static_cast<uint8_t>(alpha)});
 }
 
-void DrawSquadStatusIcons(float x, float height, float z, int16_t heightValue, int32_t mapEffectStep) {
+void DrawSquadStatusIcons(float x, float height, float z, int16_t heightValue, int32_t mapEffectStep,
+                          const TagMapState* mapState) {
     const StatusIconWords& w = GetStatusIconWords();
     if (!HasStatusIcons(w, mapEffectStep)) return;
     const float h = static_cast<float>(heightValue);
@@ -105,17 +107,23 @@ void DrawSquadStatusIcons(float x, float height, float z, int16_t heightValue, i
     if (w.secondState != 0) DrawSheetIcon(g_sheetA, kSheetAMode, 255, w.secondBright == 0, w.secondState - 1);
     if (w.state != 0) DrawSheetIcon(g_sheetB, kSheetBState, pulse, false, 0);
     if (w.battleCount != 0) DrawSheetIcon(g_sheetA, kSheetABattleCount, pulse, false, w.battleCount);
+    if (mapEffectStep == kEndOfActionStep && mapState != nullptr) DrawActionEndMark(*mapState);
 }
 
 void DrawStatusIconPass(std::span<const StatusIconSprite> sprites) {
     if (sprites.empty()) return;
     SetVirtualScreen(kVirtualScreen1920);
     SetDrawTextured();
+    // The pulsing alpha and the icons' transparent surroundings blend over the sprites.
+    const int previousOperation = GetColorOperation2D();
+    SetColorOperation2D(kBlendByAlpha);
     SetDepthBiasValues2D(kIconDepthBias, kIconDepthBiasClamp, 0.0f);
     for (const StatusIconSprite& sprite : sprites) {
         GetStatusIconWords() = sprite.words;
-        DrawSquadStatusIcons(sprite.x, sprite.height, sprite.z, sprite.heightValue, sprite.mapEffectStep);
+        DrawSquadStatusIcons(sprite.x, sprite.height, sprite.z, sprite.heightValue, sprite.mapEffectStep,
+                             sprite.mapState);
     }
     SetDepthBiasValues2D(0.0f, 0.0f, 0.0f);
     ApplyDepthBias2D();
+    SetColorOperation2D(previousOperation);
 }

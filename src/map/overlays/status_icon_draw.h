@@ -8,6 +8,7 @@
 
 #include "map/overlays/status_icon_words.h"
 
+struct TagMapState;
 struct TextureGroup;
 
 inline constexpr int32_t kStatusIconWidth = 192;
@@ -25,6 +26,7 @@ struct StatusIconSprite {
     float height = 0;             // world height under it
     int16_t heightValue = 0;      // the map state's 16-bit height value
     int32_t mapEffectStep = 0;
+    const TagMapState* mapState = nullptr;  // the squad's map state, for its end-of-action mark
     StatusIconWords words;
 };
 
@@ -37,7 +39,9 @@ void DrawBillboardIcon(const BillboardIconQuad& quad, int32_t u, int32_t v, cons
 // One icon of the bound sheet image: the quad (-0.5, 0) to (0.5, 0.975) in billboard units showing the icon of
 // `row`, white (grey: 128) with the alpha.
 void DrawStatusIcon(int32_t alpha, bool grey, int32_t row);
-// The icons of the program-wide words at a squad's position.
-void DrawSquadStatusIcons(float x, float height, float z, int16_t heightValue, int32_t mapEffectStep);
+// The icons of the program-wide words at a squad's position; in the map-effect step that shows the end-of-action
+// mark, that mark after them (when the squad's map state is given).
+void DrawSquadStatusIcons(float x, float height, float z, int16_t heightValue, int32_t mapEffectStep,
+                          const TagMapState* mapState);
 // Every record's icons; nothing (not even a state change) without records.
 void DrawStatusIconPass(std::span<const StatusIconSprite> sprites);

@@ -7,7 +7,6 @@ constexpr uint32_t kModeCopyFirst = 0x08;
 constexpr uint32_t kModeBits = 0x300;        // bits 8-9: the mode 0..2
 constexpr uint32_t kModeFirst = 0x100;
 constexpr uint32_t kModeSecond = 0x200;
-constexpr int32_t kEndOfActionStep = 51;
 
 StatusIconWords g_statusIconWords;
 

@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+// The map-effect step in which a squad shows its end-of-action mark.
+inline constexpr int32_t kEndOfActionStep = 51;
+
 struct StatusIconWords {
     int32_t supportCount = 0;      // remaining support attacks of the leading pilot (sheet B image 0, row - 1)
     int32_t targeting = 0;         // 1..3 by the mode's low bits while a map target is chosen (sheet A image 2)

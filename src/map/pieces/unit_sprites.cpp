@@ -56,9 +56,6 @@ constexpr float kShadowScaleSmall = 0.45f;
 constexpr float kShadowUv = 127.0f;
 constexpr uint8_t kShadowAlpha = 192;
 constexpr int kDepthTestWrite = 1;
-// The 2D layer's colour operation that blends by the texel's alpha: the sheets' cells and the shadow picture are
-// transparent around their shapes.
-constexpr int kBlendByAlpha = 1;
 constexpr int kDepthTestOnly = 2;
 
 bool IsHidden(const TagMapState& state) {
@@ -262,6 +259,7 @@ void DrawSquadStatusIcons() {
         sprite.height = record.height;
         sprite.heightValue = record.tag->State().layerHeight;
         sprite.mapEffectStep = GetMapEffectStep(record.tag);
+        sprite.mapState = &record.tag->State();
         sprite.words = record.words;
     }
     DrawStatusIconPass({g_iconSprites.data(), static_cast<size_t>(count)});

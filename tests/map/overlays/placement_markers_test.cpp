@@ -1,11 +1,12 @@
-// The placement markers as the 2D layer receives them: one numbered marker per list entry in its kind's colour, the
-// shared alpha stepped once per drawn frame, nothing while hidden.
+// The placement markers as the 2D layer receives them: one numbered marker per list entry in its kind's colour,
+// blended by its alpha, the shared alpha stepped once per drawn frame, nothing while hidden.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "app/settings/sortie_markers.h"
 #include "draw2d/draw2d_fixture.h"
+#include "draw2d/renderer2d.h"
 #include "map/map_pieces.h"
 #include "support/recording_context_2d.h"
 
@@ -45,8 +46,11 @@ TEST_F(PlacementMarkersTest, EachEntryDrawsItsNumberInItsKindsColour) {
     list.push_back({kSortieMarkerListEnd, 0, 0});
     ShowSortieMarkers(list.data());
     DrawFrame();
+    SetColorOperation2D(0);  // as the map frame leaves it: no blending
     const std::vector<testsupport::RecordedDraw2D> draws = DrawFrame();  // the second frame: alpha 16
     ASSERT_EQ(draws.size(), 12u);
+    for (const testsupport::RecordedDraw2D& draw : draws) EXPECT_EQ(draw.blendPreset, kBlendByAlpha);
+    EXPECT_EQ(GetColorOperation2D(), 0) << "given back";
     const uint32_t colours[] = {Rgba(240, 248, 144, 16), Rgba(240, 96, 120, 255), Rgba(128, 128, 128, 255),
                                 Rgba(255, 255, 255, 255)};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(draws[i].vertices[0].color, colours[i]) << "kind of entry " << i;

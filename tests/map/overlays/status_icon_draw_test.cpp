@@ -1,14 +1,18 @@
-// The status-icon pass as the 2D layer receives it: each squad's icons in their order, rows, colours and alphas, and
-// the depth-bias pair around the pass.
+// The status-icon pass as the 2D layer receives it: each squad's icons in their order, rows, colours and alphas,
+// blended by their alpha, and the depth-bias pair around the pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "data/records/tag_map_state.h"
 #include "draw2d/draw2d_fixture.h"
+#include "draw2d/renderer2d.h"
+#include "map/effects/mark_fade.h"
 #include "map/map_loop.h"
 #include "map/overlays/status_icon_draw.h"
+#include "map/unit_map_effects.h"
 #include "support/recording_context_2d.h"
 
 namespace {
@@ -42,8 +46,10 @@ TEST_F(StatusIconDrawTest, DrawsEachIconInOrderBetweenTheDepthBiasPair) {
     sprite.words.secondBright = 1;
     sprite.words.battleCount = 7;    // row 7, pulsing
     const StatusIconSprite sprites[] = {sprite};
+    SetColorOperation2D(0);  // as the map frame leaves it: no blending
     DrawStatusIconPass(sprites);
     draw2d::FlushDraws();
+    EXPECT_EQ(GetColorOperation2D(), 0) << "given back";
 
     struct Expected {
         float vTop;
@@ -59,6 +65,7 @@ TEST_F(StatusIconDrawTest, DrawsEachIconInOrderBetweenTheDepthBiasPair) {
         EXPECT_FLOAT_EQ(v[3].v, expected[i].vTop + 160) << "icon " << i;
         EXPECT_EQ(Grey(v[0].color), expected[i].grey) << "icon " << i;
         EXPECT_EQ(Alpha(v[0].color), expected[i].alpha) << "icon " << i;
+        EXPECT_EQ(recorder.draws[i].blendPreset, kBlendByAlpha) << "the pulsing alpha is seen; icon " << i;
     }
     // Pulled towards the camera for the pass, then back.
     const std::vector<std::string>& calls = recorder.calls;
@@ -74,15 +81,49 @@ TEST_F(StatusIconDrawTest, DrawsEachIconInOrderBetweenTheDepthBiasPair) {
 TEST_F(StatusIconDrawTest, SquadsWithoutIconsAndAnEmptyFrameDrawNothing) {
     StatusIconSprite quiet;
     quiet.words.modeBright = 1;  // a bright flag without its icon
-    StatusIconSprite finished;
-    finished.mapEffectStep = 51;  // only its end-of-action mark, drawn by the map effects
-    const StatusIconSprite sprites[] = {quiet, finished};
+    TagMapState comboState{};
+    comboState.pendingAction = 53;
+    StatusIconSprite combo;  // the combo mark's step shows nothing of its own here
+    combo.mapEffectStep = 53;
+    combo.mapState = &comboState;
+    const StatusIconSprite sprites[] = {quiet, combo};
     DrawStatusIconPass(sprites);
     draw2d::FlushDraws();
     EXPECT_TRUE(recorder.draws.empty());
     recorder.Clear();
     DrawStatusIconPass({});
     EXPECT_TRUE(recorder.calls.empty());
+}
+
+TEST_F(StatusIconDrawTest, TheEndOfActionStepDrawsTheMarkAfterTheSquadsIcons) {
+    ResetMarkFade(4);
+    GetMarkFade().alpha = 1.0f;
+    GetMarkFade().fadeValue = 180;
+    TagMapState state{};
+    state.pendingAction = 51;
+    StatusIconSprite onlyMark;
+    onlyMark.mapEffectStep = 51;
+    onlyMark.mapState = &state;
+    StatusIconSprite withIcon = onlyMark;
+    withIcon.words.battleCount = 3;
+
+    for (const bool icon : {false, true}) {
+        SCOPED_TRACE(icon ? "with a battle-count icon" : "no status word");
+        recorder.Clear();
+        const StatusIconSprite sprites[] = {icon ? withIcon : onlyMark};
+        DrawStatusIconPass(sprites);
+        draw2d::FlushDraws();
+        ASSERT_EQ(recorder.draws.size(), icon ? 2u : 1u);
+        if (icon) {
+            EXPECT_FLOAT_EQ(recorder.draws[0].vertices[0].v, 3 * 160) << "the icon first";
+        }
+        const std::vector<Vertex2D>& mark = recorder.draws.back().vertices;
+        ASSERT_EQ(mark.size(), 4u);
+        EXPECT_FLOAT_EQ(mark[0].v, 4 * 160) << "the fade's digit";
+        EXPECT_EQ(Alpha(mark[0].color), 180u) << "the fade value";
+        EXPECT_EQ(Grey(mark[0].color), 255u);
+    }
+    ResetMapEffects();
 }
 
 }  // namespace

@@ -42,6 +42,9 @@
 #include "map/pieces/unit_sprites.h"
 #include "map/effects/map_effect_state.h"
 #include "app/settings/map_services_standin.h"
+#include "app/settings/sortie_markers.h"
+#include "map/overlays/status_icon_draw.h"
+#include "rules/squads/squad_tension.h"
 #include "draw2d/texture_group.h"
 #include "map/plates/map_plates.h"
 #include "map/sequence/map_sequence.h"
@@ -593,8 +596,10 @@ TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimati
 // The demo stage's frame at 640 x 360 with the piece data and sheets loaded as start-up does: by side, the hero's
 // piece is drawn in the player group's light blue and the raider's in the first enemy group's yellow (the marked
 // sheet's white disc times the side colour); with the normal display both are the plain sheet's grey disc; hidden
-// squads draw no piece. The pieces are looked for in a window around the point their sprite stands on.
-TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColours) {
+// squads draw no piece. The pieces are looked for in a window around the point their sprite stands on. The same
+// frame shows the hero's shadow, a status icon in front of his piece and a placement marker, each told by the pixels
+// it changes against a frame without it.
+TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithShadowsIconsAndMarkers) {
     ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
     ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
     constexpr int32_t kWidth = 640;
@@ -623,7 +628,7 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColours) {
     struct Counts {
         int blue = 0, yellow = 0, grey = 0, black = 0;
     };
-    auto count = [](const std::vector<Pixel>& pixels, const BillboardPoint& foot) {
+    auto count = [](const std::vector<Pixel>& pixels, int fx, int fy) {
         auto near = [](const Pixel& p, const Pixel& c) {
             for (int k = 0; k < 3; ++k) {
                 if (std::abs(p[static_cast<size_t>(k)] - c[static_cast<size_t>(k)]) > 8) return false;
@@ -631,8 +636,6 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColours) {
             return true;
         };
         Counts counts;
-        const int fx = static_cast<int>(foot.x * kWidth / GetProjectionScreenWidth());
-        const int fy = static_cast<int>(foot.y * kHeight / GetProjectionScreenHeight());
         for (int y = std::max(fy - 24, 0); y <= std::min(fy + 4, kHeight - 1); ++y) {
             for (int x = std::max(fx - 12, 0); x <= std::min(fx + 12, kWidth - 1); ++x) {
                 const Pixel& p = pixels[static_cast<size_t>(y * kWidth + x)];
@@ -644,25 +647,58 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColours) {
         }
         return counts;
     };
-    // One drawn frame with the given piece display: each squad's counts around its sprite's foot.
-    auto frame = [&](uint8_t option) {
+    // The screen point under a world point of the map (map pixels x, z and the height).
+    auto screenPoint = [](float x, float height, float z) {
+        SetBillboardTransform(x, height, z, 1.0f, 0.0f, false);
+        const BillboardPoint p = ProjectBillboardPoint(0.0f, 0.0f, 0.0f);
+        return std::pair<int, int>{static_cast<int>(p.x * kWidth / GetProjectionScreenWidth()),
+                                   static_cast<int>(p.y * kHeight / GetProjectionScreenHeight())};
+    };
+    auto footOf = [&](rask::mt::TagDun* tag) {
+        float position[3];
+        mapfx::GetDrawingPosition(tag->State(), position);
+        const MapVector world = PixelToWorld(position[0], position[2]);
+        return screenPoint(world.x, position[1], world.z);
+    };
+    // One drawn frame with the given piece display.
+    auto drawFrame = [&](uint8_t option) {
         standin::SetPieceDisplayOption(option);
         CreateGLibInstance().BeginFrame();
         testsupport::RunFrame();
-        const std::vector<Pixel> pixels = draw2dtest::ReadTexture(GetOffScreenTexture(0));
+        std::vector<Pixel> pixels = draw2dtest::ReadTexture(GetOffScreenTexture(0));
         EndFrame2DScaled();
         EXPECT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+        if (pixels.size() != static_cast<size_t>(kWidth * kHeight)) pixels.assign(kWidth * kHeight, Pixel{});
+        return pixels;
+    };
+    // Each squad's counts around its sprite's foot.
+    auto frame = [&](uint8_t option) {
+        const std::vector<Pixel> pixels = drawFrame(option);
         std::vector<Counts> counts;
         for (rask::mt::TagDun* tag : squads) {
-            float position[3];
-            mapfx::GetDrawingPosition(tag->State(), position);
-            const MapVector world = PixelToWorld(position[0], position[2]);
-            SetBillboardTransform(world.x, position[1], world.z, 1.0f, 0.0f, false);
-            counts.push_back(pixels.size() == static_cast<size_t>(kWidth * kHeight)
-                                 ? count(pixels, ProjectBillboardPoint(0.0f, 0.0f, 0.0f))
-                                 : Counts{});
+            const auto [fx, fy] = footOf(tag);
+            counts.push_back(count(pixels, fx, fy));
         }
         return counts;
+    };
+    // Pixels of the window around (fx, fy) that are darker, and lighter, in `after` than in `before` (by more than
+    // 24 over the three channels), and those that differ either way.
+    struct Change {
+        int darker = 0, lighter = 0;
+        int Changed() const { return darker + lighter; }
+    };
+    auto change = [](const std::vector<Pixel>& before, const std::vector<Pixel>& after, int fx, int fy) {
+        Change c;
+        for (int y = std::max(fy - 24, 0); y <= std::min(fy + 4, kHeight - 1); ++y) {
+            for (int x = std::max(fx - 12, 0); x <= std::min(fx + 12, kWidth - 1); ++x) {
+                const Pixel& a = before[static_cast<size_t>(y * kWidth + x)];
+                const Pixel& b = after[static_cast<size_t>(y * kWidth + x)];
+                const int d = (b[0] + b[1] + b[2]) - (a[0] + a[1] + a[2]);
+                c.darker += d < -24;
+                c.lighter += d > 24;
+            }
+        }
+        return c;
     };
 
     const std::vector<Counts> bySide = frame(kPieceDisplayBySide);
@@ -685,6 +721,62 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColours) {
         EXPECT_LE(normal[n].black, hidden[n].black) << "squad " << n;
     }
     for (rask::mt::TagDun* tag : squads) tag->State().modeWord &= ~(1u << 28);
+
+    // Two frames with nothing changed are the same around the pieces: what differs below is what was changed.
+    const std::vector<Pixel> still = drawFrame(kPieceDisplayBySide);
+    const std::vector<Pixel> stillAgain = drawFrame(kPieceDisplayBySide);
+    for (rask::mt::TagDun* tag : squads) {
+        const auto [fx, fy] = footOf(tag);
+        EXPECT_EQ(change(still, stillAgain, fx, fy).Changed(), 0);
+    }
+    // The shadows: without the common texture group's shadow image the ground at the hero's foot is lighter. (The
+    // raider stands where the demo map's ground is black, so its shadow cannot be seen; it must not lighten.)
+    ReleaseCommonTextures();
+    const std::vector<Pixel> noShadow = drawFrame(kPieceDisplayBySide);
+    LoadCommonTextures();
+    const std::vector<Pixel> shadowed = drawFrame(kPieceDisplayBySide);
+    for (size_t n = 0; n < squads.size(); ++n) {
+        const auto [fx, fy] = footOf(squads[n]);
+        const Change c = change(noShadow, shadowed, fx, fy);
+        if (n == 0) {
+            EXPECT_GT(c.darker, 10) << "the hero's shadow";
+        }
+        EXPECT_EQ(c.lighter, 0) << "squad " << n;
+    }
+    // The status icons, from the language pack's sheets as start-up loads them: a battle counter of 2 puts the
+    // battle-count icon over the hero's piece, in front of it (the piece's colour mostly covered).
+    LoadLanguageImages();
+    struct LanguageImagesLoaded {
+        ~LanguageImagesLoaded() {
+            ReleaseTextureGroup(GetStatusIconSheet(0));
+            ReleaseTextureGroup(GetStatusIconSheet(1));
+            ReleaseTextureGroup(GetMarkTextureGroup());
+        }
+    } languageImages;
+    const TagMapState heroState = squads[0]->State();
+    AddTagTension(squads[0], 2);
+    const std::vector<Pixel> withIcon = drawFrame(kPieceDisplayBySide);
+    squads[0]->State() = heroState;
+    {
+        const auto [fx, fy] = footOf(squads[0]);
+        EXPECT_GT(change(shadowed, withIcon, fx, fy).Changed(), 50) << "the icon drew";
+        EXPECT_LT(count(withIcon, fx, fy).blue * 4, bySide[0].blue) << "the icon stands in front of the piece";
+        const auto [rx, ry] = footOf(squads[1]);
+        EXPECT_EQ(change(shadowed, withIcon, rx, ry).Changed(), 0) << "the raider has no icon";
+    }
+    // The placement markers: one over the raider's cell while they are shown, none once hidden.
+    const SortieMarkerEntry markers[] = {
+        {static_cast<uint8_t>(squads[1]->State().x), static_cast<uint8_t>(squads[1]->State().y), 1},
+        {kSortieMarkerListEnd, 0, 0}};
+    ShowSortieMarkers(markers);
+    const std::vector<Pixel> withMarker = drawFrame(kPieceDisplayBySide);
+    HideSortieMarkers();
+    const std::vector<Pixel> markerHidden = drawFrame(kPieceDisplayBySide);
+    float x = 0, height = 0, z = 0;
+    GetMapCellWorldPosition(markers[0].x, markers[0].y, x, height, z);
+    const auto [mx, my] = screenPoint(x, height, z);
+    EXPECT_GT(change(shadowed, withMarker, mx, my).Changed(), 100) << "the marker drew";
+    EXPECT_EQ(change(shadowed, markerHidden, mx, my).Changed(), 0);
 }
 
 }  // namespace
