@@ -326,6 +326,10 @@ const char* FindCarrierName(uint16_t key) {
     return nullptr;
 }
 
+void ResetTagMultiActionCount(TagDun* tag) {
+    if (tag != nullptr) tag->State().multiActionCount = 0;
+}
+
 void ResetTagDisplayName(TagDun* tag) {
     if (tag == nullptr) return;
     char buffer[128] = {};

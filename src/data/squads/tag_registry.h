@@ -49,6 +49,9 @@ void ReleaseTag(TagDun* tag);
 
 // The name by kind ("Ｚ", "イベント出撃枠", "ーーー" or the carrier's name, "敵　%d" in full width, "？？？").
 void ResetTagDisplayName(TagDun* tag);
+// Clears the squad's multi-action count (the actions of one phase the multi-action achievement counts); every
+// phase start clears every squad's, whether or not the unlock tracking is on.
+void ResetTagMultiActionCount(TagDun* tag);
 // The carrier name of a 16-bit carrier key; null when not listed.
 const char* FindCarrierName(uint16_t key);
 

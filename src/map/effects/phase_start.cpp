@@ -1,4 +1,5 @@
-// The phase start: every squad gets one action, then the acting side's squads get their action count.
+// The phase start: every squad gets one action and its multi-action count cleared, then the acting side's squads get
+// their action count.
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
 #include "map/unit_map_effects.h"
@@ -25,6 +26,7 @@ void PhaseStart(int32_t side) {
     for (rask::mt::TagDun* tag : tags) {
         TagMapState& state = tag->State();
         state.stateFlags = (state.stateFlags & ~kActionsMask) | kOneAction;
+        rask::mt::ResetTagMultiActionCount(tag);
     }
     const uint32_t mask = SideMaskOf(side);
     for (rask::mt::TagDun* tag : tags) {

@@ -283,10 +283,6 @@ void NotifyTagActionForUnlocks(rask::mt::TagDun* tag, bool acted) {
     CheckMultiActionAchievement(tag, g_context);
 }
 
-void ResetTagMultiActionCount(rask::mt::TagDun* tag) {
-    if (tag != nullptr) tag->State().multiActionCount = 0;
-}
-
 void NotifyExtraActionsForUnlocks(const rask::mt::TagDun* tag, int32_t index, int32_t flags) {
     if (!g_trackingOn) return;
     g_context.tag = tag;

@@ -43,7 +43,8 @@ void DisableUnlockTracking();
 bool IsUnlockTrackingOn();
 
 // Triggers, in the order of the evaluator rows they end with. Each returns at once while tracking is off, except
-// ResetTagMultiActionCount and NotifyGameClear's notice and emblem part.
+// NotifyGameClear's notice and emblem part (and the data layer's ResetTagMultiActionCount, which the phase start
+// runs).
 void NotifyValueForUnlocks(int32_t scenarioIndex);  // a scenario progress bit changed
 void NotifyBattleResults(const BattleAchievementStats& summary);
 void NotifyPilotLevelUp(const PilotObject* pilot);
@@ -70,7 +71,6 @@ void NotifySubOrderForUnlocks();
 void NotifyProductionNoticeShown();
 void NotifyPointsChanged();
 void NotifyTagActionForUnlocks(rask::mt::TagDun* tag, bool acted);
-void ResetTagMultiActionCount(rask::mt::TagDun* tag);
 void NotifyExtraActionsForUnlocks(const rask::mt::TagDun* tag, int32_t index, int32_t flags);
 void NotifySupportCountUsed(const PilotObject* pilot);
 void NotifyAllSpiritCommandsSeen();

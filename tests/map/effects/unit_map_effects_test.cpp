@@ -600,7 +600,7 @@ TEST_F(UnitMapEffectsTest, MovingStepsWithAForeignJobPointerEndWithoutFollowingI
     EXPECT_EQ(CountUnitsInMapEffect(), 0);
 }
 
-TEST_F(UnitMapEffectsTest, PhaseStartGivesTheActingSidesSquadsTheirActions) {
+TEST_F(UnitMapEffectsTest, PhaseStartGivesTheActingSidesSquadsTheirActionsAndClearsEveryMultiActionCount) {
     struct Squads {
         TagDun* player;
         TagDun* playerComputer;
@@ -615,6 +615,7 @@ TEST_F(UnitMapEffectsTest, PhaseStartGivesTheActingSidesSquadsTheirActions) {
         s.enemy->State().aiBits = 1;
         for (TagDun* tag : {s.player, s.playerComputer, s.ally, s.allyComputer, s.enemy}) {
             tag->State().stateFlags = 0x10;  // two actions left over
+            tag->State().multiActionCount = 2;
             GiveSkill(tag->Unit(), 0, 18);   // three actions a phase
         }
         return s;
@@ -630,7 +631,10 @@ TEST_F(UnitMapEffectsTest, PhaseStartGivesTheActingSidesSquadsTheirActions) {
         const Squads s = make();
         PhaseStart(c.side);
         const TagDun* order[5] = {s.player, s.playerComputer, s.ally, s.allyComputer, s.enemy};
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(actions(order[i]), c.expected[i]) << i;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(actions(order[i]), c.expected[i]) << i;
+            EXPECT_EQ(order[i]->State().multiActionCount, 0) << i << ": every squad's count starts the phase at 0";
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/input/input_actions.h"
 #include "data/records/tag_map_state.h"
 #include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
 #include "platform/store/store.h"
 #include "rules/parts/parts_stock.h"
 #include "support/scene_texts.h"
@@ -160,7 +161,7 @@ TEST_F(AchievementTest, TheMultiActionRuleUnlocksOnTheFourthCountedActionOfAPhas
     NotifyTagActionForUnlocks(&tag, false);  // not an action that counts
     NotifyTagActionForUnlocks(&tag, true);
     EXPECT_EQ(tag.State().multiActionCount, 2);
-    ResetTagMultiActionCount(&tag);  // a new phase
+    rask::mt::ResetTagMultiActionCount(&tag);  // a new phase
     EXPECT_EQ(tag.State().multiActionCount, 0);
     for (int i = 0; i < 3; ++i) NotifyTagActionForUnlocks(&tag, true);
     EXPECT_FALSE(Unlocked(kAchievementMultiAction));
