@@ -9,12 +9,7 @@
 #include <vector>
 
 #include "contentkit/demo_master_data.h"
-#include "data/crews/pilot_relation.h"
-#include "data/director/director_of_coordinator.h"
-#include "data/director/group_records.h"
-#include "data/game_manager.h"
 #include "data/squads/tag_dun.h"
-#include "data/units/container_of_coordinator.h"
 #include "app/settings/map_services_standin.h"
 #include "support/world_fixture.h"
 #include "map/command_targets.h"
@@ -268,14 +263,9 @@ protected:
         TransformWindowTest::SetUp();
         world_.emplace();  // the demo master data over the map world's own
         standin::SetMapActionOptions(3, 0);
-        vela::mt::DirectorOfCoordinator* director = GameManager::Instance().GetDirector();
         for (const contentkit::DemoRosterUnit& member : std::span(contentkit::kDemoRoster).first(3)) {
-            Coordinator* unit = nullptr;
-            ASSERT_TRUE(director->AddUnitFromSpec({0, member.robotId, member.pilotId}, &unit, true));
-            ASSERT_TRUE(director->GetContainer()->PlaceInList1(unit));
-            ASSERT_TRUE(vela::mt::PilotRelationInfo::Instance()->ApplyRequest(
-                {member.robotId, member.pilotId, 0, member.crewFlags}, &director->GetCoordinatorList()));
-            ASSERT_NE(vela::mt::AttachGroupRecord(unit), kGroupAttachPoolFull);
+            Coordinator* unit = world_->RegisterRosterUnit(member.robotId, member.pilotId, member.crewFlags);
+            ASSERT_NE(unit, nullptr);
             GetMainUnitList().Append(unit);
             roster_.push_back(unit);
         }
