@@ -3,11 +3,16 @@
 #include "app/progress/game_progress.h"
 #include "contentkit/demo.h"
 #include "contentkit/demo_master_data.h"
+#include "data/crews/pilot_relation.h"
 #include "data/director/director_of_coordinator.h"
+#include "data/director/group_records.h"
 #include "data/game_manager.h"
 #include "data/records/data_model_state.h"
 #include "data/squads/tag_registry.h"
+#include "data/units/container_of_coordinator.h"
 #include "support/master_data_fixture.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -38,6 +43,23 @@ vela::mt::Coordinator* World::MakeUnit(int32_t robotId, int32_t pilotId) {
     request.robotId = robotId;
     request.pilotId = pilotId;
     return GameManager::Instance().GetDirector()->CreateUnitFromSpec(request, true);
+}
+
+vela::mt::Coordinator* World::RegisterRosterUnit(int32_t robotId, int32_t pilotId, uint16_t crewFlags) {
+    vela::mt::DirectorOfCoordinator* director = GameManager::Instance().GetDirector();
+    vela::mt::Coordinator* unit = nullptr;
+    if (!director->AddUnitFromSpec({0, robotId, pilotId}, &unit, true) || unit == nullptr) {
+        ADD_FAILURE() << "the director does not make the unit";
+        return nullptr;
+    }
+    if (!director->GetContainer()->PlaceInList1(unit) ||
+        !vela::mt::PilotRelationInfo::Instance()->ApplyRequest({robotId, pilotId, 0, crewFlags},
+                                                               &director->GetCoordinatorList()) ||
+        vela::mt::AttachGroupRecord(unit) == kGroupAttachPoolFull) {
+        ADD_FAILURE() << "the unit is not registered";
+        return nullptr;
+    }
+    return unit;
 }
 
 rask::mt::TagDun* World::PutInSquad(vela::mt::Coordinator* unit, int32_t kind, int32_t number) {

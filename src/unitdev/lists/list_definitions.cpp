@@ -18,8 +18,10 @@ constexpr SkinCallback kTeamSquadMain[] = {nullptr, DrawTeamListFrame, DrawSquad
 constexpr SkinCallback kCursorOnly[] = {nullptr, nullptr, nullptr, DrawListCursorBar};
 constexpr SkinCallback kSpiritTargetMain[] = {nullptr, nullptr, DrawSpiritTargetRows, DrawListCursorBar,
                                               DrawSpiritTargetListKey};
-constexpr SkinCallback kTargetTagMain[] = {nullptr, DrawTargetTagPane, DrawTargetTagRows, DrawListCursorBar};
-constexpr SkinCallback kTargetUnitMain[] = {nullptr, DrawTargetUnitPane, DrawTargetUnitRows, DrawListCursorBar};
+constexpr SkinCallback kTargetTagMain[] = {nullptr, DrawTargetTagPane, DrawTargetTagRows, DrawListCursorBar,
+                                           DrawListFrame};
+constexpr SkinCallback kTargetUnitMain[] = {nullptr, DrawTargetUnitPane, DrawTargetUnitRows, DrawListCursorBar,
+                                            DrawListFrame};
 constexpr SkinCallback kRobotMain[] = {nullptr, nullptr, DrawRobotRows, DrawListCursorBar, nullptr};
 constexpr SkinCallback kTransferRobotMain[] = {nullptr, nullptr, DrawTransferRobotListRows, DrawListCursorBar};
 constexpr SkinCallback kRobotP1[] = {nullptr, DrawPageSortLabels, DrawRobotPage1};

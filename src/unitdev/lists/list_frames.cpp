@@ -183,6 +183,14 @@ void DrawTargetUnitPane(SkinRecord cell, DrawParam* param) {
 void DrawTargetTagPane(SkinRecord cell, DrawParam* param) {
     DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, SquadEntryPane, TargetListTitle});
 }
+// The map's target lists draw the skin's first textured quad with a colour per corner as their frame.
+void DrawListFrame(SkinRecord, DrawParam* param) {
+    constexpr int kTexturedCornerQuad = 8;
+    constexpr int kCornerTexelPoints = 3;
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr) return;
+    skin->DrawPartImage(kTexturedCornerQuad, 0, true, true, true, kCornerTexelPoints, param);
+}
 void DrawPilotListFrame(SkinRecord cell, DrawParam* param) {
     DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawPilotPanel});
 }

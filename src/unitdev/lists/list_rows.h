@@ -72,6 +72,8 @@ void DrawKillListFrame(SkinRecord cell, DrawParam* param);
 // unit in the squad list) and, in image 3, the title a target list window was opened with.
 void DrawTargetUnitPane(SkinRecord cell, DrawParam* param);
 void DrawTargetTagPane(SkinRecord cell, DrawParam* param);
+// The target lists' frame: the skin's first textured quad with a colour per corner.
+void DrawListFrame(SkinRecord cell, DrawParam* param);
 void DrawPilotListFrame(SkinRecord cell, DrawParam* param);
 void DrawTrainingListFrame(SkinRecord cell, DrawParam* param);
 void DrawUpgradeListFrame(SkinRecord cell, DrawParam* param);

@@ -16,6 +16,7 @@
 #include "data/squads/tag_dun.h"
 #include "map/command_targets.h"
 #include "map/map_grid.h"
+#include "map/plates/map_plates.h"
 #include "map/plates/tag_animation_builders.h"
 #include "map/select_map_target.h"
 #include "map/sequence/map_sequence.h"
@@ -24,6 +25,8 @@
 #include "map/targets/target_commands.h"
 #include "map/windows/map_anim_waits.h"
 #include "map/windows/map_window_world.h"
+#include "rules/commands/map_command_states.h"
+#include "rules/robots/robot_values.h"
 #include "rules/spirits/unit_commands.h"
 #include "rules/ranges/target_lists.h"
 #include "rules/squads/squad_tension.h"
@@ -32,7 +35,9 @@
 #include "script/flow/persuasion.h"
 #include "support/scripted_services.h"
 #include "ui/dialogs/dialog_input.h"
+#include "ui/command_menu_row.h"
 #include "ui/dialogs/list_dialogs.h"
+#include "ui/menus/command_menu.h"
 #include "ui/task_manager.h"
 #include "unitdev/lists/select_target_lists.h"
 
@@ -275,6 +280,77 @@ TEST_F(TargetCommandTest, ASupportOkOnANonCandidateRefusesAndWaits) {
         Frame(Bit(kActionCancel));
         EXPECT_FALSE(Listed(window));
     }
+}
+
+// ---- repair from the unit command menu ----------------------------------------------------------------------
+
+// Plates that end at once, so the commands run on to their results.
+int InstantPlateStart(int, int, float, float) { return -1; }
+bool InstantPlateIdle(int) { return false; }
+bool InstantNotBusy() { return false; }
+void InstantPlateRelease(int) {}
+void InstantPlatePosition(int, float, float) {}
+void InstantPlateStep(int, int) {}
+constexpr PlateEffectLayer kInstantPlates{InstantPlateStart, InstantPlatePosition, InstantPlateRelease,
+                                          InstantPlateStep,  InstantPlateIdle,     InstantNotBusy,
+                                          InstantNotBusy};
+
+class SupportFromMenuTest : public TargetCommandTest {
+protected:
+    void SetUp() override {
+        TargetCommandTest::SetUp();
+        SetPlateEffectLayer(&kInstantPlates);
+    }
+    void TearDown() override {
+        CloseAllUITasks();
+        SetPlateEffectLayer(nullptr);
+        TargetCommandTest::TearDown();
+    }
+    // The after-move menu over the free cursor, as a unit move window opens it for the acting squad, its cursor on
+    // the command, confirmed: the target window it opens, past its first frames with the cursor on the target.
+    KZT_UIT_SelectMapTag* ChooseInMenu(TagDun* acting, TagDun* target, int32_t command) {
+        ServeCamera();
+        CommandMenuOpenParams params{kAfterMoveMenuRow, nullptr};
+        KZT_TagCoordSet link;
+        link.tag = acting;
+        auto* menu = dynamic_cast<KZT_CommandMenuMng*>(OpenUITask(GetMapTaskMng(), kCommandMenuTask, &params, &link));
+        EXPECT_NE(menu, nullptr);
+        if (menu == nullptr) return nullptr;
+        menu->parent = Root();
+        Root()->AddStateFlags(kTaskSuspended);
+        Frame();
+        EXPECT_TRUE(menu->IsShown(command));
+        while (KZT_CommandMenuMng::GetCursorItem(menu) != command && menu->cursor < menu->visibleRows) ++menu->cursor;
+        Frame();
+        Frame(Bit(dialoginput::kOk));
+        auto* window = dynamic_cast<KZT_UIT_SelectMapTag*>(GetMapTaskMng().FindTaskByKind(kSelectMapTagTask));
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return nullptr;
+        EXPECT_EQ(window->parent, menu);
+        ToTarget(window, target);
+        return window;
+    }
+    static void RunToResults(const KZT_UITask* window) {
+        for (int i = 0; i < 600 && Listed(window); ++i) Frame();
+    }
+};
+
+TEST_F(SupportFromMenuTest, ARepairChosenInTheMenuEndsInTheResultWindowsWithTheSupportersExperience) {
+    TagDun* acting = Mover(0, 5, 5);
+    TagDun* target = Mover(0, 6, 5);
+    acting->Unit()->robot->data->abilityBits.Set(25, true);  // a repairing robot
+    acting->Unit()->pilot->data->experience = 0;
+    target->Unit()->robot->data->hp = 500;
+    KZT_UIT_SelectMapTag* window = ChooseInMenu(acting, target, kCommandRepair);
+    ASSERT_NE(window, nullptr);
+    Frame(Bit(kActionOk));
+    EXPECT_EQ(window->state, kMapTargetCommandRunningEnd17);
+    RunToResults(window);
+    EXPECT_FALSE(Listed(window));
+    EXPECT_EQ(target->Unit()->robot->data->hp, 1000);
+    // 500 HP restored between pilots of one level (factor 80): 500 x 80 / 1000.
+    EXPECT_EQ(acting->Unit()->pilot->data->experience, 40);
+    EXPECT_EQ(GetMapSequenceState(), 17) << "the result windows";
 }
 
 // ---- collect ------------------------------------------------------------------------------------------------------

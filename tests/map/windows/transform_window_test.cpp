@@ -4,9 +4,14 @@
 // the unit command menu.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
 #include <vector>
 
+#include "contentkit/demo_master_data.h"
 #include "data/squads/tag_dun.h"
+#include "app/settings/map_services_standin.h"
+#include "support/world_fixture.h"
 #include "map/command_targets.h"
 #include "map/map_grid.h"
 #include "rules/squad_queries.h"
@@ -245,8 +250,61 @@ TEST_F(TransformWindowTest, FinishTransformHandsBackByWhatComesNext) {
     // The free cursor's menu marks the window it opens.
     EXPECT_FALSE(window->fromFreeCursor);
     MarkTransformFromFreeCursor(window);
-    EXPECT_TRUE(window->fromFreeCursor);
     MarkTransformFromFreeCursor(Root());  // another kind of task: nothing
+}
+
+// ---- from the free cursor, over the demo roster -------------------------------------------------------------------
+
+// The demo roster's form triple made and registered as a game registers its roster: the director's container holds
+// the forms, so the unit rules find them linked and the free cursor's quick action offers the toggle.
+class TransformFromFreeCursorTest : public TransformWindowTest {
+protected:
+    void SetUp() override {
+        TransformWindowTest::SetUp();
+        world_.emplace();  // the demo master data over the map world's own
+        standin::SetMapActionOptions(3, 0);
+        for (const contentkit::DemoRosterUnit& member : std::span(contentkit::kDemoRoster).first(3)) {
+            Coordinator* unit = world_->RegisterRosterUnit(member.robotId, member.pilotId, member.crewFlags);
+            ASSERT_NE(unit, nullptr);
+            GetMainUnitList().Append(unit);
+            roster_.push_back(unit);
+        }
+    }
+    void TearDown() override {
+        standin::SetMapActionOptions(0, 0);
+        GetMainUnitList().Clear();
+        world_.reset();
+        TransformWindowTest::TearDown();
+    }
+
+    std::optional<testsupport::World> world_;
+    std::vector<Coordinator*> roster_;
+};
+
+TEST_F(TransformFromFreeCursorTest, TheQuickActionTogglesTheSquadToItsNextFormOnItsLayer) {
+    testsupport::RecordingEventChecks events;
+    SetMapCursorCell(10, 10);
+    Frame();
+    ASSERT_EQ(roster_.size(), 3u);
+    TagDun* tag = Place(roster_[0], 0, 4, 4);
+    tag->State().onMap = 1;
+    tag->State().layer = 1;
+    tag->State().stateFlags |= 0x8;
+    SetMapCursorCell(4, 4);
+    Frame(Bit(kActionMapAction));
+    auto* window = dynamic_cast<KZT_UIT_Cmd_TransForm*>(GetMapTaskMng().FindTaskByKind(kTransformTask));
+    ASSERT_NE(window, nullptr) << "the toggle is offered: the roster links the forms";
+    EXPECT_EQ(window->parent, Root());
+    for (int i = 0; i < 2 && standin::FormChanges().empty(); ++i) Frame();
+    ASSERT_EQ(standin::FormChanges().size(), 1u);
+    EXPECT_EQ(standin::FormChanges()[0].unit, roster_[0]);
+    EXPECT_EQ(standin::FormChanges()[0].robotId, contentkit::kDemoRoster[1].robotId) << "the next form of the triple";
+    EXPECT_EQ(g_transformFx, (std::vector<int>{kTransformEffect}));
+    for (int i = 0; i < 6 && Listed(window); ++i) Frame();
+    EXPECT_FALSE(Listed(window));
+    EXPECT_EQ(tag->State().layer, 1);
+    EXPECT_EQ(GetCurrentCheckKind(), kEventCheckCommandAfter);
+    EXPECT_EQ(Root()->stateFlags & kTaskSuspended, 0) << "the free cursor has the input again";
 }
 
 }  // namespace

@@ -5,12 +5,7 @@
 #include <vector>
 
 #include "contentkit/demo_master_data.h"
-#include "data/crews/pilot_relation.h"
-#include "data/director/director_of_coordinator.h"
-#include "data/director/group_records.h"
-#include "data/game_manager.h"
 #include "data/squads/tag_dun.h"
-#include "data/units/container_of_coordinator.h"
 #include "map/map_grid.h"
 #include "rules/commands/map_command_states.h"
 #include "rules/demo_world_fixture.h"
@@ -24,14 +19,9 @@ protected:
     void SetUp() override {
         DemoWorldTest::SetUp();
         ResetMapCellGrid(20, 20);
-        vela::mt::DirectorOfCoordinator* director = GameManager::Instance().GetDirector();
         for (const contentkit::DemoRosterUnit& member : contentkit::kDemoRoster) {
-            Coordinator* unit = nullptr;
-            ASSERT_TRUE(director->AddUnitFromSpec({0, member.robotId, member.pilotId}, &unit, true));
-            ASSERT_TRUE(director->GetContainer()->PlaceInList1(unit));
-            ASSERT_TRUE(vela::mt::PilotRelationInfo::Instance()->ApplyRequest(
-                {member.robotId, member.pilotId, 0, member.crewFlags}, &director->GetCoordinatorList()));
-            ASSERT_NE(vela::mt::AttachGroupRecord(unit), kGroupAttachPoolFull);
+            Coordinator* unit = world.RegisterRosterUnit(member.robotId, member.pilotId, member.crewFlags);
+            ASSERT_NE(unit, nullptr);
             units.push_back(unit);
         }
     }

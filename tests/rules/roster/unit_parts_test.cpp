@@ -7,14 +7,11 @@
 
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
-#include "data/crews/pilot_relation.h"
 #include "data/director/director_of_coordinator.h"
-#include "data/director/group_records.h"
 #include "data/forms/shape_change_catalogue.h"
 #include "data/game_manager.h"
 #include "data/lists/coordinator_finder.h"
 #include "data/roster/change_record.h"
-#include "data/units/container_of_coordinator.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/roster/unit_change_requests.h"
 #include "rules/roster/unit_lists.h"
@@ -146,16 +143,11 @@ TEST_F(UnitPartsTest, PutPartsInSlotsEmptiesTheUnitsSlotsFirst) {
 
 TEST_F(UnitPartsTest, PutPartsInSlotsOfAShapeChangeRobotGoToItsLinkedUnit) {
     // The demo roster's form triple, placed in the main list with its relations.
-    vela::mt::DirectorOfCoordinator* director = GameManager::Instance().GetDirector();
     std::vector<Coordinator*> forms;
     for (size_t i = 0; i < 3; ++i) {
         const contentkit::DemoRosterUnit& member = contentkit::kDemoRoster[i];
-        Coordinator* unit = nullptr;
-        ASSERT_TRUE(director->AddUnitFromSpec({0, member.robotId, member.pilotId}, &unit, true));
-        ASSERT_TRUE(director->GetContainer()->PlaceInList1(unit));
-        ASSERT_TRUE(vela::mt::PilotRelationInfo::Instance()->ApplyRequest(
-            {member.robotId, member.pilotId, 0, member.crewFlags}, &director->GetCoordinatorList()));
-        ASSERT_NE(vela::mt::AttachGroupRecord(unit), kGroupAttachPoolFull);
+        Coordinator* unit = world.RegisterRosterUnit(member.robotId, member.pilotId, member.crewFlags);
+        ASSERT_NE(unit, nullptr);
         unit->robot->definition->basePartSlots = 4;
         unit->robot->data->upgrades[3] = 0;
         forms.push_back(unit);

@@ -50,6 +50,28 @@ void FillPilotStats(PilotDefinition& pilot, int n) {
                                                     {}};
 }
 
+// The usable parts "*" to "5" (codes 42 to 53): their names and their two descriptions (texts 1, 5 and 8).
+struct DemoConsumableText {
+    const char* name;
+    const char* description;
+    const char* secondDescription;
+};
+constexpr DemoConsumableText kDemoConsumableTexts[] = {
+    {"Energy Pack", "Restores up to 250 EN of one robot.", "A spare energy cell."},
+    {"Ammo Pack", "Refills the ammunition of one robot's weapons.", "Spare magazines for every weapon."},
+    {"Repair Kit", "Restores up to 6000 HP of one robot.", "A set of field repair tools."},
+    {"Full Repair Kit", "Restores HP and EN of one robot fully and refills its ammunition.", "A complete overhaul."},
+    {"Field Kit", "Restores up to 5000 HP and 100 EN of every squad in range.", "Shared with the whole squad."},
+    {"SP Drink S", "Restores up to 10 SP of one pilot.", "A light tonic."},
+    {"SP Drink M", "Restores up to 30 SP of one pilot.", "A strong tonic."},
+    {"SP Drink L", "Restores up to 50 SP of one pilot.", "The strongest tonic."},
+    {"Battle Flag", "Raises a squad's battle counter by 5.", "Lifts a squad's spirits."},
+    {"Command Chip", "Gives one robot a special order.", "A sealed order."},
+    {"Jamming Pod", "Acts on the units in an area.", "Covers the chosen area."},
+    {"Flare Pod", "Acts on the units in an area.", "Lights up the chosen area."},
+};
+static_assert(std::size(kDemoConsumableTexts) == kDemoLastConsumablePart - kDemoFirstConsumablePart + 1);
+
 // A few parts with the columns the derived robot values read: a required-Will part, a terrain override, a
 // flight grant, movement and SP parts.
 void FillPartEffects(BoostPartRow& row, int kind) {
@@ -359,6 +381,12 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         BoostPartRow row{};
         for (int t = 0; t < 8; ++t) {
             row.texts[t] = set.Text("Part " + std::to_string(kind) + " text " + std::to_string(t + 1));
+        }
+        if (kind >= kDemoFirstConsumablePart && kind <= kDemoLastConsumablePart) {
+            const DemoConsumableText& text = kDemoConsumableTexts[kind - kDemoFirstConsumablePart];
+            row.texts[0] = set.Text(text.name);
+            row.texts[4] = set.Text(text.description);
+            row.texts[7] = set.Text(text.secondDescription);
         }
         row.rate = kind == 0 ? 0 : 1000 + 100 * static_cast<uint32_t>(kind % 6);
         row.displayValue = static_cast<uint8_t>(kind % 5);
