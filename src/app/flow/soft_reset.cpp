@@ -47,6 +47,7 @@
 #include "script/scenario_flow.h"
 #include "script/unit_effects.h"
 #include "ui/ui_tasks.h"
+#include "unitdev/progress/unlock_tracking.h"
 
 namespace {
 
@@ -227,6 +228,7 @@ void ResetSoftResetForStart() {
     progression.backUpFlaggedUnits = [] { BackupFlaggedCoordinators(FlaggedUnitsCopy()); };
     progression.restoreFlaggedUnits = [] { RestoreFlaggedCoordinators(FlaggedUnitsCopy()); };
     progression.clearIntermissionFlag = &ClearImFlag;
+    progression.notifyUnlockStageEnd = &NotifyTacStageChanged;
     SetProgressionServices(progression);
 }
 

@@ -3,6 +3,7 @@
 #include "app/progress/game_progress.h"
 #include "base/main_sequence_state.h"
 #include "data/forms/shape_change_ops.h"
+#include "data/scenario/scenario_table.h"
 #include "data/squads/tag_membership.h"
 #include "data/squads/tag_save_blocks.h"
 #include "draw2d/renderer2d.h"
@@ -31,6 +32,8 @@
 namespace {
 
 constexpr uint32_t kStageFlagMapStarted = 1u << 21;
+// The scenario kind whose stage end kind 2 tells the unlock tracking.
+constexpr int kScenarioKindForUnlockNotice = 6;
 constexpr uint32_t kStageFlagRetryKeepsSecond = 1u << 26;
 constexpr uint32_t kStageFlagMapRunning = 1u << 28;
 constexpr int32_t kSecondFlagGameOver = 0x1;
@@ -203,6 +206,9 @@ int ScProcessStageClear(lua_State* state) {
             }
             break;
         case 2:
+            if (GetScenarioKind("_now_") == kScenarioKindForUnlockNotice) {
+                if (const auto notify = GetProgressionServices().notifyUnlockStageEnd) notify();
+            }
             PostReason(kReasonToTitle);
             break;
         case 3:

@@ -23,6 +23,8 @@ struct ProgressionServices {
     void (*clearIntermissionFlag)(int32_t flag) = nullptr;
     // Plays a BGM of the BGM table from its start.
     void (*playBgmFromStart)(int id) = nullptr;
+    // The unlock tracking's notice that a stage of scenario kind 6 has ended (it refreshes its counters).
+    void (*notifyUnlockStageEnd)() = nullptr;
 };
 
 void SetProgressionServices(const ProgressionServices& services);

@@ -2,6 +2,7 @@
 // stage end by kind with the reason it posts, its turn rollback and the re-entry after it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/records/pilot_data.h"
+#include "data/scenario/scenario_table.h"
 #include "data/squads/tag_dun.h"
 #include "base/main_sequence_state.h"
 #include "base/standin_calls.h"
@@ -22,6 +24,7 @@
 #include "script/flow/progression_services.h"
 #include "script/lua/event_skip.h"
 #include "script/scenario_flow.h"
+#include "support/scenario_table_fixture.h"
 #include "support/world_fixture.h"
 #include "../mapview/script_runner.h"
 
@@ -147,6 +150,26 @@ TEST_F(StageEndCommandsTest, EachStageEndKindPostsItsReason) {
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(GetMainSequence(), c.sequence);
     }
+}
+
+// Kind 2 tells the unlock tracking of the stage's end only when the current scenario is of kind 6.
+TEST_F(StageEndCommandsTest, TheEndOfAKindSixScenarioTellsTheUnlockTracking) {
+    ProgressionServices services = GetProgressionServices();
+    services.notifyUnlockStageEnd = [] { NoteStageEnd("unlock stage end"); };
+    SetProgressionServices(services);
+    std::memset(GetGameProgress().currentScenario, 0, sizeof GameProgress::currentScenario);
+    std::memcpy(GetGameProgress().currentScenario, "002a", 4);
+    for (const auto& [kind, expected] : {std::pair{6, std::vector<std::string>{"unlock stage end", "reset 1"}},
+                                         std::pair{1, std::vector<std::string>{"reset 1"}}}) {
+        SCOPED_TRACE(kind);
+        testsupport::SetScenarioTable({testsupport::ScenarioEntry("002a", kind, 2)});
+        SetMainSequence(kSeqSoftReset);
+        runner_.Run("SC_PROCESS_STAGE_CLEAR(2)");
+        std::vector<std::string> calls = Calls();
+        std::erase(calls, "back up units");
+        EXPECT_EQ(calls, expected);
+    }
+    ResetScenarioTable();
 }
 
 TEST_F(StageEndCommandsTest, AStageEndedBeforeAnyActionDoesNotCountItsTurn) {
