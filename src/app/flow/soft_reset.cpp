@@ -43,11 +43,13 @@
 #include "script/flow/progression_services.h"
 #include "script/flow_chart.h"
 #include "script/motions/motion_execution.h"
+#include "script/entry/squad_placement.h"
 #include "script/flow/story_bonus.h"
 #include "script/scenario_flow.h"
 #include "script/unit_effects.h"
 #include "ui/ui_tasks.h"
 #include "unitdev/progress/unlock_tracking.h"
+#include "unitdev/rules/tac_customise.h"
 
 namespace {
 
@@ -230,6 +232,7 @@ void ResetSoftResetForStart() {
     progression.clearIntermissionFlag = &ClearImFlag;
     progression.notifyUnlockStageEnd = &NotifyTacStageChanged;
     SetProgressionServices(progression);
+    SetSortieBonus(&ApplyTacSortieBonus);  // placed player units take the TAC options' sortie bonus
 }
 
 void SoftResetTrigger() {

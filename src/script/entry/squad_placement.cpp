@@ -40,6 +40,8 @@
 
 namespace {
 
+SortieBonusFn g_sortieBonus = nullptr;
+
 using rask::mt::TagDun;
 using vela::mt::Coordinator;
 
@@ -197,6 +199,8 @@ bool FinishAndStart(const PlacedTags& placed, int32_t appear) {
 }
 
 }  // namespace
+
+void SetSortieBonus(SortieBonusFn bonus) { g_sortieBonus = bonus; }
 
 void ForEachCrewPilot(Coordinator* unit, CrewPilotFn fn, int32_t a, int32_t b) {
     if (unit == nullptr || unit->pilot == nullptr) return;
@@ -378,6 +382,7 @@ bool PlacePlayerSquads(std::span<const PlayerPlacementRecord> records, int32_t a
         }
         SetTagAppearance(tag, appear, record.layerMode, record.mapMode);
         if (RobotGroupRecord* group = unit->GetGroupRecord()) SetGroupEventFields(*group, false, -1, 0, -1);
+        if (g_sortieBonus != nullptr) g_sortieBonus(unit, record.noSortieBonus != 0);
         MarkPlaced(tag, false);
         placed.Add(tag);
     }

@@ -28,6 +28,11 @@ struct PlacedTags {
     }
 };
 
+// The sortie bonus of a placed player unit (the TAC options of unit development, which lies above the event layer);
+// the top installs it at start-up. Without one, placement gives no bonus.
+using SortieBonusFn = void (*)(vela::mt::Coordinator* unit, bool skip);
+void SetSortieBonus(SortieBonusFn bonus);
+
 // Places the records' squads; true when an appear sequence was started (appear 1 with a squad placed).
 bool PlacePlayerSquads(std::span<const PlayerPlacementRecord> records, int32_t appear, int32_t dx, int32_t dy,
                        bool noRefresh, bool noSearch);

@@ -34,6 +34,7 @@
 #include "script/mapview/script_runner.h"
 #include "support/world_fixture.h"
 #include "unitdev/rules/part_equip.h"
+#include "unitdev/rules/tac_customise.h"
 
 namespace {
 
@@ -311,6 +312,31 @@ TEST_F(EntryCommandsTest, KeepStatusLeavesTheCrewAndWillOperationFourLocksIt) {
     runner_.Run("SC_PLAYER_SCRAMBLE(" + PlayerTable("100", {Player("N_02", 3, 3, "0, -1, 1, 10, 4, 0, 0, 0")}) + ", 0, 0, 0)");
     EXPECT_EQ(locked->will, 110);
     EXPECT_EQ(locked->lockFlags & (1u << 5), 0u);
+}
+
+// With the game's sortie bonus installed and TAC option 12 obtained, each placed player squad's pilot gets the
+// sortie mark and +10 Will, unless its record says no sortie bonus.
+TEST_F(EntryCommandsTest, PlacedPlayerSquadsTakeTheSortieBonusUnlessTheirRecordRefusesIt) {
+    TagDun* bonus = RosterSquad(0, kPilotA);
+    TagDun* none = RosterSquad(1, kPilotB);
+    ASSERT_NE(bonus, nullptr);
+    ASSERT_NE(none, nullptr);
+    const TacState saved = GetTacState();
+    InitTacState(GetTacState());
+    GetTacState().obtained[12] = 1;
+    SetSortieBonus(&ApplyTacSortieBonus);
+    runner_.Run("SC_PLAYER_SCRAMBLE(" +
+                PlayerTable("100", {Player("N_01", 2, 2, "0, -1, 5, 0, 4, 0, 0, 0"),
+                                    Player("N_02", 3, 3, "0, -1, 5, 0, 4, 0, 1, 0")}) +
+                ", 0)");
+    SetSortieBonus(nullptr);
+    GetTacState() = saved;
+    const PilotData* marked = PilotRecordOf(bonus->Unit());
+    const PilotData* unmarked = PilotRecordOf(none->Unit());
+    EXPECT_EQ(marked->will, 110) << "the stage start's 100, then +10";
+    EXPECT_NE(marked->subOrder & 0x80, 0) << "the sortie mark";
+    EXPECT_EQ(unmarked->will, 100);
+    EXPECT_EQ(unmarked->subOrder & 0x80, 0);
 }
 
 TEST_F(EntryCommandsTest, ASquadThatDoesNotKeepItsStatusStartsRestoredEvenWhenAlreadyRefreshed) {
