@@ -8,7 +8,7 @@ void ResumeAfterRetry();
 // units back, the scenario marked cleared, intermission flags 200 to 204 cleared; the next scenario (state 49) or,
 // after a kind 0 end, the bonus check (state 62).
 void ResumeAfterGameOver();
-// Prepares the interruption presentation for an entry (-1: the current one).
+// Prepares the interruption presentation, the hint scene of an entry (-1: a random one).
 int PrepareInterruptionEvent(int entry);
 // False when the presentation has ended.
 bool StepInterruptionEvent();

@@ -7,9 +7,11 @@
 #include <string_view>
 
 #include "app/progress/game_progress.h"
+#include "app/sound/sound_manager.h"
 #include "data/master/runtime_build.h"
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
+#include "data/hints/hint_table.h"
 #include "data/scenario/stage_package_cache.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
@@ -21,6 +23,7 @@
 #include "script/lua/lua_host.h"
 #include "script/presentation_scenes.h"
 #include "script/script_fades.h"
+#include "script/script_music.h"
 #include "script/stage_package.h"
 
 namespace {
@@ -34,6 +37,20 @@ constexpr int32_t kScenarioIdSize = 8;
 constexpr int32_t kMessageBoxTextSize = 256;
 // The fixed package of the intermission's story demos.
 constexpr const char* kDemoPackage = "500";
+// The fixed package of the hint scenes.
+constexpr const char* kHintPackage = "700";
+constexpr int32_t kBgmStopFade = 0;
+
+// The steps of a hint scene.
+enum Package700Step : int32_t {
+    kHintMarkSeen,
+    kHintPlayBgm,
+    kHintAwaitSound,
+    kHintStartScene,
+    kHintRunScene,
+    kHintStopBgm,
+    kHintAwaitBgmStop,
+};
 
 // A pilot's presence sets one flag and clears the other; its absence the reverse.
 struct PresenceRow {
@@ -82,6 +99,8 @@ struct MessageCommandState {
     rask::mt::ScenarioRequest request{};
     std::array<char, kMessageBoxTextSize> boxText{};
     DirectSpeaker direct{};
+    int32_t package700Step = kHintMarkSeen;
+    int32_t package700Hint = -1;
 };
 
 MessageCommandState g_messages;
@@ -257,6 +276,52 @@ bool StepPackage500Demo() {
     return false;
 }
 
+void OpenScenePackage700(int32_t hint) {
+    g_messages.package700Hint = hint;
+    GetStagePackage(GetStagePackageCache(), kHintPackage);
+    g_messages.package700Step = kHintMarkSeen;
+}
+
+bool StepPackage700Scene() {
+    const HintRecord* hint = GetHintRecord(g_messages.package700Hint);
+    if (hint == nullptr) return false;
+    switch (g_messages.package700Step) {
+    case kHintMarkSeen:
+        SetProgressBit160(g_messages.package700Hint);
+        g_messages.package700Step = kHintPlayBgm;
+        return true;
+    case kHintPlayBgm:
+        PlaySceneBgm(hint->bgmId);
+        g_messages.package700Step = kHintAwaitSound;
+        return true;
+    case kHintAwaitSound:
+        if (GetSoundManager().IsSoundIdle() != 0) g_messages.package700Step = kHintStartScene;
+        return true;
+    case kHintStartScene:
+        SetRequestFor(kHintPackage, kKindMapDialogue, hint->hintId);
+        g_messages.flags = kMessageStoryDemo;
+        ApplyPresenceFlags();
+        StepExecutor();
+        g_messages.package700Step = kHintRunScene;
+        return true;
+    case kHintRunScene:
+        if (StepExecutor()) return true;
+        ClearFadeUnlessSkipping();
+        SetMapCursorVisible(false);
+        ClearBattleMessageOverride();
+        EndEventSkip();
+        StopScriptFade();
+        g_messages.package700Step = kHintStopBgm;
+        return true;
+    case kHintStopBgm:
+        GetSoundManager().StopBgm(kBgmStopFade);
+        g_messages.package700Step = kHintAwaitBgmStop;
+        return true;
+    default:
+        return GetSoundManager().IsBgmStopped() == 0;
+    }
+}
+
 bool StepMapDialogue() {
     SetVirtualScreen(kDialogueScreen);
     if (StepExecutor()) return true;
@@ -299,7 +364,8 @@ bool OpenScriptMessageBox(const char* text) {
 
 MessageCommandView GetMessageCommandView() {
     return {g_messages.flags,         g_messages.backgroundDrawn, g_messages.backgroundCountdown,
-            g_messages.request.scriptName, g_messages.request.kind, g_messages.request.number};
+            g_messages.request.scriptName, g_messages.request.kind, g_messages.request.number,
+            g_messages.package700Step,  g_messages.package700Hint};
 }
 
 void ResetMessageCommands() { g_messages = MessageCommandState{}; }

@@ -65,6 +65,8 @@ int PlayScriptBgmById(int32_t id, int32_t hold) {
 
 int32_t IsBgmRequestDone() { return !IsEventSkipping() && GetSoundManager().IsBgmPlaying() == 0 ? 1 : 0; }
 
+int PlaySceneBgm(int32_t id) { return PlayBgmById(id, 0, 0); }
+
 int StopScriptBgm(int32_t fadeIndex) { return IsEventSkipping() ? 0 : GetSoundManager().StopBgm(fadeIndex); }
 
 int RequestScriptBgm(int32_t track, int32_t group, int32_t mode) {

@@ -36,6 +36,9 @@ int IsMusicBusyOrSkipping();
 // During the skip: the id becomes the deferred music and the result is 0. Otherwise the id is recorded and the
 // result is that of playing the BGM of the id (0 played, -1 refused).
 int PlayScriptBgmById(int32_t id, int32_t hold);
+// The BGM of the id from its beginning, recorded nowhere and played during the skip too (the hint scenes' music);
+// the result is that of the play request (0 queued, -1 refused).
+int PlaySceneBgm(int32_t id);
 // Nothing (0) during the skip; otherwise the sound manager's BGM stop with the fade index.
 int StopScriptBgm(int32_t fadeIndex);
 // The wait of the music commands: polls IsBgmRequestDone.

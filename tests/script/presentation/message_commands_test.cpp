@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "app/input/input_actions.h"
+#include "app/files/file_loader.h"
 #include "app/progress/game_progress.h"
+#include "app/sound/sound_manager.h"
 #include "contentkit/demo_master_data.h"
+#include "data/hints/hint_table.h"
 #include "data/coordinator.h"
 #include "data/records/unit_objects.h"
 #include "data/scenario/data_setup_by_lua.h"
@@ -23,12 +26,17 @@
 #include "draw2d/screen_fade.h"
 #include "map/camera/map_camera_ctrl.h"
 #include "map/camera/queued_camera_requests.h"
+#include "music/bgm_requests.h"
 #include "save/save_message_box.h"
 #include "script/commands/message_commands.h"
 #include "script/lua/event_skip.h"
+#include "script/scenario_flow.h"
+#include "script/script_fades.h"
 #include "script/mapview/script_runner.h"
 #include "script/script_messages.h"
 #include "script/stage_package.h"
+#include "support/audio_signal.h"
+#include "support/bgm_sound_fixture.h"
 #include "support/data_folder.h"
 #include "support/save_box_answer.h"
 #include "support/stage_archive_fixture.h"
@@ -41,6 +49,11 @@ constexpr const char* kDialogues = R"(local data = {}
 data[0] = {{63, 5}, {18}, {126}}
 function GetScenarioDataFromLuaFile() return data end)";
 constexpr const char* kDemos = R"(local data = { {{63, 6}, {18}, {126}} }
+function GetScenarioDataFromLuaFile() return data end)";
+
+// Hint scene 4 counts down 5 frames.
+constexpr const char* kHintScenes = R"(local data = {}
+data[4] = {{63, 5}, {18}, {126}}
 function GetScenarioDataFromLuaFile() return data end)";
 
 constexpr int32_t kOverrideFlag = 57;
@@ -63,6 +76,9 @@ void ClearMessageWorld() {
     StopScreenFade();
     testsupport::ResetSaveBox();
     std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
+    std::memset(&GetSystemProgress(), 0, sizeof(SystemProgress));
+    ResetHintTable();
+    ShutdownSound();
 }
 
 class MessageCommandsTest : public testing::Test {
@@ -71,7 +87,8 @@ protected:
         ClearMessageWorld();
         ASSERT_TRUE(testsupport::WriteStageArchive(
             folder_.Path(), {testsupport::StageOf("scn", {{"dlgev", kDialogues}, {"sdemo", kDemos}}),
-                             testsupport::StageOf("500", {{"sdemo", kDemos}})}));
+                             testsupport::StageOf("500", {{"sdemo", kDemos}}),
+                             testsupport::StageOf("700", {{"dlgev", kHintScenes}})}));
         ASSERT_TRUE(testsupport::WriteSceneLuaUtility(folder_));
         testsupport::SetCurrentStage("scn");
         ASSERT_TRUE(CreateScriptEngines());
@@ -207,6 +224,87 @@ TEST_F(MessageCommandsTest, APackage500DemoEndsTheSkipAndRunsInItsOwnPackage) {
     EXPECT_LT(frames, 200);
     EXPECT_TRUE(ExecutorIdle());
     EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
+}
+
+// A frame of the message world that also runs the sound manager's commands and mixes the frame's sound.
+void SoundFrame() {
+    EndMessageFrame();
+    PumpFileLoadOnce();
+    testsupport::PullAudio(800);
+}
+
+// The interruption presentation plays a hint of package "700": it marks the hint seen, queues the hint's BGM and
+// waits for the sound manager to take it, runs the hint's scene (its id) as a map dialogue with flags 1, then ends
+// the skip, the cursor, the override and both fades, and stops the BGM.
+TEST_F(MessageCommandsTest, TheInterruptionPlaysAHintSceneWithItsBgm) {
+    HintRecord hint{"a hint", 4, 3, {{-1, 0}, {-1, 0}}, {}};
+    ASSERT_TRUE(SetHintRecord(131, hint));
+    testsupport::WriteBgmSoundData(folder_.Path(), 8);
+    testsupport::StartSoundWithoutDevice();
+    ResetBgmSettings();  // every BGM plays as itself
+    MapCameraCtrl& camera = maptest::MakeMapCamera();
+    camera.cursorShown = 1;
+    GameFlagSet(kOverrideFlag);
+    StartEventSkip();
+    StartScriptFade(0, 255, 30, true);
+
+    PrepareInterruptionEvent(131);
+    EXPECT_TRUE(StepInterruptionEvent());
+    EXPECT_EQ(TestProgressBit160(131), 1);
+    EXPECT_EQ(TestProgressBit160(130), 0);
+    EXPECT_TRUE(StepInterruptionEvent());
+    const std::vector<testsupport::QueuedBgmPlay> plays = testsupport::QueuedBgmPlays();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].cue, 3);
+    EXPECT_EQ(plays[0].startMs, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(StepInterruptionEvent()) << "the BGM is still queued";
+    EXPECT_EQ(GetMessageCommandView().scenarioId, nullptr) << "no scene before the sound manager is ready";
+    int waited = 0;
+    for (; waited < 100 && GetMessageCommandView().scenarioId == nullptr; ++waited) {
+        SoundFrame();
+        EXPECT_TRUE(StepInterruptionEvent());
+    }
+    EXPECT_LT(waited, 100);
+    EXPECT_TRUE(GetSoundManager().IsBgmPlaying() != 0 || GetSoundManager().IsBgmStopped() == 0);
+    const MessageCommandView view = GetMessageCommandView();
+    EXPECT_STREQ(view.scenarioId, "700");
+    EXPECT_EQ(view.kind, 1);
+    EXPECT_EQ(view.scene, 4);
+    EXPECT_EQ(view.flags, kMessageStoryDemo);
+    EXPECT_TRUE(IsEventSkipping()) << "the skip lasts until the scene has ended";
+    int frames = 0;
+    for (; frames < 200 && GetMessageCommandView().package700Step <= 4 && StepInterruptionEvent(); ++frames) {
+        SoundFrame();
+    }
+    EXPECT_GT(frames, 4) << "the scene's countdown of 5";
+    EXPECT_LT(frames, 200);
+    EXPECT_TRUE(ExecutorIdle());
+    EXPECT_FALSE(IsEventSkipping());
+    EXPECT_FALSE(IsScriptFadeRunning());
+    EXPECT_EQ(camera.cursorShown, 0);
+    EXPECT_EQ(GameFlagGet(kOverrideFlag), 0);
+    EXPECT_TRUE(StepInterruptionEvent()) << "the BGM stop is posted";
+    EXPECT_EQ(GetSoundManager().CountPendingCommands(kSoundStopBgm), 1);
+    for (frames = 0; frames < 600 && StepInterruptionEvent(); ++frames) SoundFrame();
+    EXPECT_GT(frames, 1) << "waits for the fade-out";
+    EXPECT_LT(frames, 600) << "ends once the BGM has stopped";
+    EXPECT_NE(GetSoundManager().IsBgmStopped(), 0);
+    EXPECT_FALSE(StepInterruptionEvent()) << "it stays ended";
+}
+
+// Without a hint of that number (a random pick, -1, is not made here) the presentation ends at once and marks
+// nothing seen.
+TEST_F(MessageCommandsTest, TheInterruptionWithoutAHintEndsAtOnce) {
+    for (const int32_t entry : {-1, 132, 160}) {
+        SCOPED_TRACE(entry);
+        PrepareInterruptionEvent(entry);
+        EXPECT_FALSE(StepInterruptionEvent());
+        EXPECT_TRUE(ExecutorIdle());
+    }
+    for (int n = 0; n < 160; ++n) ASSERT_EQ(TestProgressBit160(n), 0) << n;
+    EXPECT_EQ(GetHintRecord(-1), nullptr);
+    EXPECT_EQ(GetHintRecord(132), nullptr);
+    EXPECT_STREQ(GetHintRecord(0)->title, kHintTitlePlaceholder);
 }
 
 // Dialogue 999 opens with a line that the direct speaker's record rewrites.
