@@ -97,6 +97,17 @@ constexpr std::chrono::seconds kHangLimit{240};
 constexpr int32_t kClientWidth = 160;
 constexpr int32_t kClientHeight = 90;
 
+// The windows draw with the demo set's skin, as start-up loads it; it goes again with the test.
+struct DemoSkinLoaded {
+    DemoSkinLoaded() { LoadSkin(); }
+    ~DemoSkinLoaded() {
+        InitSkinManager();
+        GetSkinManager()->Unload();
+    }
+    DemoSkinLoaded(const DemoSkinLoaded&) = delete;
+    DemoSkinLoaded& operator=(const DemoSkinLoaded&) = delete;
+};
+
 class FirstStageTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -305,6 +316,46 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     EXPECT_FALSE(mapview::IsMapViewHidden());
 }
 
+// The stage's opening dialogue on the demo skin: while its first line waits for the player, the map talk window's
+// art (the skin's "KZFK_SinarioDemo_Txt_MAP": a dark blue panel from (-0.9, 0.45) to (0.9, 0.95)) lies over the
+// bottom of the frame and nowhere above it; once the dialogue has been read on, the panel is gone.
+TEST_F(FirstStageTest, TheOpeningDialogueDrawsTheMapTalkWindowOfTheDemoSkin) {
+    const DemoSkinLoaded skinLoaded;
+    ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
+    for (int frame = 0; frame < 2000 && rask::mt::ScenarioExecutor::Instance()->GetScriptName() == nullptr; ++frame) {
+        Frame();
+    }
+    ASSERT_NE(rask::mt::ScenarioExecutor::Instance()->GetScriptName(), nullptr) << "the opening dialogue starts";
+    // The window opens and its first line waits: no input.
+    for (int frame = 0; frame < 90; ++frame) Frame();
+    ASSERT_NE(rask::mt::ScenarioExecutor::Instance()->GetScriptName(), nullptr) << "the line waits for the player";
+    // (0.6, 0.88) lies in the panel clear of its name, body and face; (0.6, 0.2) above it.
+    constexpr int kInX = (kClientWidth * 8) / 10;
+    constexpr int kInY = (kClientHeight * 94) / 100;
+    constexpr int kAboveY = (kClientHeight * 6) / 10;
+    const auto probe = [](int x, int y) {
+        CreateGLibInstance().BeginFrame();
+        testsupport::RunFrame();
+        const draw2dtest::Pixel pixel = draw2dtest::TargetPixel(0, x, y);
+        EndFrame2DScaled();
+        return pixel;
+    };
+    // The panel's fill 101830 at alpha C0 over the black the frame is cleared to: each channel times 192 / 255.
+    using Pixel = draw2dtest::Pixel;
+    const auto near = [](const Pixel& p, int r, int g, int b) {
+        return std::abs(p[0] - r) <= 1 && std::abs(p[1] - g) <= 1 && std::abs(p[2] - b) <= 1;
+    };
+    const Pixel inWindow = probe(kInX, kInY);
+    EXPECT_TRUE(near(inWindow, 12, 18, 36)) << int{inWindow[0]} << " " << int{inWindow[1]} << " " << int{inWindow[2]};
+    const Pixel above = probe(kInX, kAboveY);
+    EXPECT_TRUE(near(above, 0, 0, 0)) << int{above[0]} << " " << int{above[1]} << " " << int{above[2]};
+
+    ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
+    EXPECT_EQ(rask::mt::ScenarioExecutor::Instance()->GetScriptName(), nullptr);
+    const Pixel after = probe(kInX, kInY);
+    EXPECT_FALSE(near(after, 12, 18, 36)) << "the window closed with the dialogue";
+}
+
 // The third player phase's start stages the scene at the gate (the stage's event 5), which runs to its end before
 // the player takes control: its music plays, the map is changed (set up again) and shown with both squads where they
 // were, the camera ends over the raider's cell zoomed in to preset 7, the gate's area is revealed beside area 0, the
@@ -445,14 +496,7 @@ TEST_F(FirstStageTest, TheFourthPlayerPhaseMovesTheHeroWithTheCameraAndWithdraws
 // hero's with the spirit effect and the HP gauge, a caption of his and one of the raider's, in order; the wait calls
 // back once and frees what it held.
 TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimationWaitPlaysItsPlates) {
-    // The windows draw with the demo set's skin, as start-up loads it; it goes again with the test.
-    struct SkinLoaded {
-        SkinLoaded() { LoadSkin(); }
-        ~SkinLoaded() {
-            InitSkinManager();
-            GetSkinManager()->Unload();
-        }
-    } skinLoaded;
+    const DemoSkinLoaded skinLoaded;
     ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
     ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
     std::vector<rask::mt::TagDun*> squads;
