@@ -308,7 +308,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_EVENT_SET_START", ScEventSetStart},
     {"SC_EVENT_START", ScEventStart},
     {"SC_EVENT_YET", ScEventYet},
-    {"SC_EVENT_LOCK_MAP_ROTATE", StandInScriptCommand},
+    {"SC_EVENT_LOCK_MAP_ROTATE", ScEventLockMapRotate},
     // DIFFICULTY
     {"SC_DIFFICULTY_GET", ScDifficultyGet},
     // MONEY
