@@ -149,6 +149,7 @@ void BattleCalc::ClearResultRecord() {
     r.skipIdleCounter = 0;
     r.noCounter = 0;
     r.mapWeaponBattle = 0;
+    r.maxBreak = 0;
     r.scripted = overrides_->mode == 1 ? 1 : 0;
 }
 

@@ -182,6 +182,8 @@ struct BattleResultRecord {
     std::array<ExchangeInfo, kBattleExchangeInfoCount> infos{};
     int32_t defenderFirst = 0;
     int32_t mapWeaponBattle = 0;
+    // The max-break mark the event checks ask for (1 when set); no calculation step sets it yet.
+    int32_t maxBreak = 0;
     int32_t scripted = 0;
     int32_t firstStrikeFixed = 0;
     int32_t skipIdleCounter = 0;

@@ -47,6 +47,7 @@ constexpr float kRotationYaws[4] = {315.0f, 225.0f, 135.0f, 45.0f};
 struct CameraObjects {
     std::optional<MapViewState> view;
     std::optional<MapCameraCtrl> camera;
+    bool rotationLocked = false;
 };
 
 CameraObjects& Objects() {
@@ -657,3 +658,7 @@ MapCameraCtrl* GetMapCamera() {
 void GrantMapCameraControl() {
     if (MapCameraCtrl* camera = GetMapCamera()) camera->userControl = 1;
 }
+
+void SetMapRotationLocked(bool locked) { Objects().rotationLocked = locked; }
+
+bool IsMapRotationLocked() { return Objects().rotationLocked; }

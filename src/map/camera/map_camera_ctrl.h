@@ -275,3 +275,8 @@ void ReleaseMapCamera();
 MapCameraCtrl* GetMapCamera();
 // Lets the player steer the camera in this frame's update.
 void GrantMapCameraControl();
+// The stage's rotation lock: while set, the player's rotate keys do nothing (requested rotations still run). It
+// outlives the camera objects, so a map view rebuilt within the stage keeps it; the event layer clears it with the
+// stage.
+void SetMapRotationLocked(bool locked);
+bool IsMapRotationLocked();

@@ -142,7 +142,7 @@ void MapCameraCtrl::StartHeldDirectionStep(bool turbo) {
 }
 
 void MapCameraCtrl::CheckRotateInput() {
-    if (userRotation != 0) return;
+    if (userRotation != 0 || IsMapRotationLocked()) return;
     InputManager& input = GetInputManager();
     if (input.IsTriggered(kActionRotateMapRight)) {
         userRotationTarget = (rotationIndex + 1) & 3;

@@ -102,6 +102,11 @@ int ScBattleIsMapwep(lua_State* state) {
     return PushScriptTruth(state, IsMapWeaponBattle(CurrentBattleEventSource()));
 }
 
+int ScBattleIsMaxbreak(lua_State* state) {
+    EndScriptArgs(state);
+    return PushScriptTruth(state, IsMaxBreakBattle(CurrentBattleEventSource()));
+}
+
 int ScBtlbefGetPlacement(lua_State* state) {
     const ScriptKey key = ReadScriptKey(state, 1);
     EndScriptArgs(state);

@@ -11,6 +11,8 @@ int ScBtlbefUseWeaponChk(lua_State* state);
 int ScBtlbefIsJoinId(lua_State* state);
 int ScBtlbefIsJoinTag(lua_State* state);
 int ScBattleIsMapwep(lua_State* state);
+// SC_BTLAFT_IS_MAXBREAK and SC_BOMBEF_IS_MAXBREAK.
+int ScBattleIsMaxbreak(lua_State* state);
 int ScBtlbefGetPlacement(lua_State* state);
 int ScBtlaftUsedWeaponChk(lua_State* state);
 int ScBtlaftIsJoinId(lua_State* state);

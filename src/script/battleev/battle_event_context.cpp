@@ -108,6 +108,10 @@ bool IsMapWeaponBattle(const BattleEventSource& source) {
     return source.prep != nullptr && BattleKindOf(source.prep->kindWord) == kBattleKindMapWeapon;
 }
 
+bool IsMaxBreakBattle(const BattleEventSource& source) {
+    return source.result != nullptr && source.result->maxBreak != 0;
+}
+
 int32_t CollectBattleTags(const BattleEventSource& source, uint32_t flags, std::span<TagDun*> out) {
     int32_t count = 0;
     if (source.prep == nullptr) return 0;

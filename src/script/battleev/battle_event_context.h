@@ -38,6 +38,8 @@ inline constexpr int32_t kBattleTagCapacity = 248;
 // attacker from another squad, the selected support defender from another squad) to `out`; how many.
 int32_t CollectBattleTags(const BattleEventSource& source, uint32_t flags, std::span<rask::mt::TagDun*> out);
 bool IsMapWeaponBattle(const BattleEventSource& source);
+// The result record's max-break mark; false without a result record.
+bool IsMaxBreakBattle(const BattleEventSource& source);
 // The squad on the other side of the participant: the defender (the first map-weapon target) for the attacker or its
 // support, the attacker for everyone else; null when the squad does not take part.
 rask::mt::TagDun* GetBattleOpponentTag(const BattleEventSource& source, const rask::mt::TagDun* tag);

@@ -10,6 +10,7 @@
 #include "data/services/story_services.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/screen_fade.h"
+#include "map/camera/map_camera_ctrl.h"
 #include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
 #include "rules/squad_queries.h"
@@ -355,6 +356,12 @@ int ScEventStart(lua_State* state) {
 int ScEventYet(lua_State* state) {
     const int32_t number = EventArg(state);
     return PushScriptTruth(state, IsEventNumber(number) && !IsEventStarted(number));
+}
+
+int ScEventLockMapRotate(lua_State* state) {
+    EndScriptArgs(state);
+    SetMapRotationLocked(true);
+    return 0;
 }
 
 int ScProcessComAfterChk(lua_State* state) {

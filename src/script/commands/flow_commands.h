@@ -39,6 +39,8 @@ int ScEventIsOkCond(lua_State* state);
 int ScEventSetStart(lua_State* state);
 int ScEventStart(lua_State* state);
 int ScEventYet(lua_State* state);
+// Locks the player's map rotation until the stage's event state is reset.
+int ScEventLockMapRotate(lua_State* state);
 int ScProcessComAfterChk(lua_State* state);
 int ScGamectrlStart(lua_State* state);
 int ScGamectrlEnd(lua_State* state);

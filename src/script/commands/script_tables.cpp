@@ -12,7 +12,6 @@
 #include "script/commands/operation_commands.h"
 #include "script/commands/position_commands.h"
 #include "script/commands/presentation_commands.h"
-#include "script/commands/script_command_standin.h"
 #include "script/commands/stage_end_commands.h"
 #include "script/commands/unit_commands.h"
 #include "script/commands/value_commands.h"
@@ -308,7 +307,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_EVENT_SET_START", ScEventSetStart},
     {"SC_EVENT_START", ScEventStart},
     {"SC_EVENT_YET", ScEventYet},
-    {"SC_EVENT_LOCK_MAP_ROTATE", StandInScriptCommand},
+    {"SC_EVENT_LOCK_MAP_ROTATE", ScEventLockMapRotate},
     // DIFFICULTY
     {"SC_DIFFICULTY_GET", ScDifficultyGet},
     // MONEY
@@ -402,7 +401,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_BTLBEF_IS_MAPWEP", ScBattleIsMapwep},
     {"SC_BTLBEF_GET_PLACEMENT", ScBtlbefGetPlacement},
     // BTLAFT
-    {"SC_BTLAFT_IS_MAXBREAK", StandInScriptCommand},
+    {"SC_BTLAFT_IS_MAXBREAK", ScBattleIsMaxbreak},
     {"SC_BTLAFT_USED_WEAPON_CHK", ScBtlaftUsedWeaponChk},
     {"SC_BTLAFT_IS_JOIN_ID", ScBtlaftIsJoinId},
     {"SC_BTLAFT_IS_JOIN_TAG", ScBtlbefIsJoinTag},
@@ -410,7 +409,7 @@ const ScriptCommand ScriptCommands[kScriptCommandCount + 1] = {
     {"SC_BTLAFT_HIT_CHK", ScBtlaftHitChk},
     {"SC_BTLAFT_IS_MAPWEP", ScBattleIsMapwep},
     // BOMBEF
-    {"SC_BOMBEF_IS_MAXBREAK", StandInScriptCommand},
+    {"SC_BOMBEF_IS_MAXBREAK", ScBattleIsMaxbreak},
     {"SC_BOMBEF_DEAD_CHK", ScBombefDeadChk},
     {"SC_BOMBEF_DESTROY_CHK", ScBombefDestroyChk},
     {"SC_BOMBEF_SHOTDOWN_CHK", ScBombefShotdownChk},

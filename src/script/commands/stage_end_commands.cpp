@@ -2,9 +2,11 @@
 
 #include "app/progress/game_progress.h"
 #include "base/main_sequence_state.h"
+#include "data/ai/ai_data.h"
 #include "data/forms/shape_change_ops.h"
 #include "data/scenario/scenario_table.h"
 #include "data/squads/tag_membership.h"
+#include "data/squads/tag_registry.h"
 #include "data/squads/tag_save_blocks.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
@@ -20,7 +22,6 @@
 #include "script/event_view_record.h"
 #include "script/flow/progression_services.h"
 #include "script/flow/scenario_cleared.h"
-#include "script/flow/stage_end_services.h"
 #include "script/flow/story_bonus.h"
 #include "script/motions/special_motions.h"
 #include "script/scenario_flow.h"
@@ -92,10 +93,16 @@ void RestoreFlaggedUnits() {
 
 uint32_t& StageFlags() { return GetEventStageRecord().stageFlags; }
 
+// Every player squad's display name back to its kind's default.
+void ResetPlayerTagNames() {
+    const rask::mt::TagSnapshot tags = rask::mt::TagsInList(rask::mt::PlayerTagList());
+    for (rask::mt::TagDun* tag : tags) rask::mt::ResetTagDisplayName(tag);
+}
+
 // The squads and units back to their stage-free shape: relations rebuilt, every special motion reset and the
 // transformed units of the main list back in their base forms.
 void DissolveStageForms() {
-    RebuildTagUnitLists();
+    rask::mt::RebuildPartyLists();
     ResetAllMotions();
     vela::mt::ApplyBaseFormChanges(GetMainUnitList());
 }
@@ -108,7 +115,7 @@ void CurrentScenarioId(char (&id)[9]) {
 // A map clear ends the stage on the map: its state is torn down and the stage-clear check's events run next.
 void ClearMap(int32_t mode) {
     StageFlags() &= ~kStageFlagMapRunning;
-    DestroyStageAiData();
+    rask::mt::AI_Data::DestroyInstance();
     ArmEventCheck(kEventCheckNone, true);
     DissolveStageForms();
     rask::mt::ResetTagsOfKind(kTagKindRoster, kMapClearRosterFlags);

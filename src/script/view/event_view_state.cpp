@@ -181,6 +181,7 @@ void ResetEventState(int resetMode) {
     ResetStageOperation();
     ResetScriptMusicState();
     ResetScriptMapViewState();
+    SetMapRotationLocked(false);
     EventViewSaved& saved = Saved();
     saved = EventViewSaved{};
     saved.zoom = kEventViewZoom;

@@ -34,6 +34,7 @@ protected:
         GetGameOptions().mouseSensitivity = 4;
     }
     void TearDown() override {
+        SetMapRotationLocked(false);
         ResetInput();
         standin::SetMapCursorOptions(0, 0);
         ReleaseMapCamera();
@@ -294,6 +295,32 @@ TEST_F(MapCameraTest, TheRotateActionsTurnTheViewAQuarter) {
     GetInputManager().triggered = Bit(kActionRotateMapLeft);
     camera_->Update();
     EXPECT_EQ(camera_->userRotation, 0);
+}
+
+TEST_F(MapCameraTest, TheRotationLockStopsOnlyThePlayersRotation) {
+    SetMapRotationLocked(true);
+    for (const int action : {kActionRotateMapRight, kActionRotateMapLeft}) {
+        GetInputManager().triggered = Bit(action);
+        SteeredFrame();
+        EXPECT_EQ(camera_->userRotation, 0) << action;
+        EXPECT_TRUE(camera_->CanAcceptInput()) << action;
+    }
+    GetInputManager().triggered = 0;
+    EXPECT_EQ(camera_->rotationIndex, 0);
+    EXPECT_FLOAT_EQ(GetMapProjection()->camera.pose.yawDegrees, 315.0f);
+
+    // A requested rotation still turns the view; the lock outlives a camera created again.
+    camera_->SetRotation(1, 0, 0, 0);
+    Frames(30);
+    EXPECT_EQ(camera_->rotationIndex, 1);
+    ReleaseMapCamera();
+    camera_ = &CreateMapCamera(*GetMapViewState());
+    EXPECT_TRUE(IsMapRotationLocked());
+
+    SetMapRotationLocked(false);
+    GetInputManager().triggered = Bit(kActionRotateMapRight);
+    SteeredFrame();
+    EXPECT_EQ(camera_->userRotation, 1);
 }
 
 TEST_F(MapCameraTest, APointInsideTheWideFrameLeavesTheLookAtAndTheCentrePresetCentresIt) {

@@ -247,6 +247,17 @@ TEST_F(BattleEventQueriesTest, JoinTagAndMapWeaponReadTheParticipants) {
     EXPECT_EQ(Number(ScBtlbefIsJoinTag, "5, 9, 1"), 0) << "no targets with the third argument";
 }
 
+TEST_F(BattleEventQueriesTest, MaxBreakReadsTheResultRecordsMark) {
+    EXPECT_EQ(Number(ScBattleIsMaxbreak), 0);
+    battle_.Result().maxBreak = 1;
+    EXPECT_EQ(Number(ScBattleIsMaxbreak), 1);
+    battle_.Result().maxBreak = 0;
+    battle_.SetMapWeapon(heroSquad_, {foeSquad_});
+    EXPECT_EQ(Number(ScBattleIsMaxbreak), 0) << "a map-weapon battle is not marked by itself";
+    SelectBattleEventSource(&battle_.Prep(), nullptr);
+    EXPECT_EQ(Number(ScBattleIsMaxbreak), 0) << "no result record";
+}
+
 TEST_F(BattleEventQueriesTest, PlacementCountsOpponentSideSquadsNextToTheSquad) {
     const auto place = [](TagDun* tag, int16_t x, int16_t y) {
         tag->State().onMap = 1;

@@ -17,6 +17,7 @@
 #include "data/lists/unit_list_mng.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_registry.h"
+#include "map/camera/map_camera_ctrl.h"
 #include "map/map_loop.h"
 #include "script/commands/flow_commands.h"
 #include "script/event_manager.h"
@@ -294,6 +295,16 @@ TEST_F(FlowCommandsTest, TheCommandAfterCheckIsArmedAndWithoutAnAvailableMotionT
     EXPECT_EQ(GetEventManager()->armedKind(), kEventCheckCommandAfter);
     EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
     ResetMapPhaseContext();
+}
+
+TEST_F(FlowCommandsTest, TheRotationLockHoldsUntilTheStagesEventStateIsReset) {
+    EXPECT_FALSE(IsMapRotationLocked());
+    EXPECT_EQ(Result("r = SC_EVENT_LOCK_MAP_ROTATE()"), "nil");  // no result, no wait
+    EXPECT_TRUE(IsMapRotationLocked());
+    runner_.Run("SC_EVENT_LOCK_MAP_ROTATE()");  // again: still locked
+    EXPECT_TRUE(IsMapRotationLocked());
+    ResetEventState(0);
+    EXPECT_FALSE(IsMapRotationLocked());
 }
 
 // The wait under each skip mode, inside a running event whose skip input is polled once a frame.

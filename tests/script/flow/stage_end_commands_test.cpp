@@ -1,6 +1,7 @@
 // The stage-end commands run from scripts: the repeat points, the map clear, the game over with its retry, and the
 // stage end by kind with the reason it posts, its turn rollback and the re-entry after it.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <cstring>
 #include <string>
@@ -10,8 +11,10 @@
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/records/pilot_data.h"
+#include "data/ai/ai_data.h"
 #include "data/scenario/scenario_table.h"
 #include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
 #include "base/main_sequence_state.h"
 #include "base/standin_calls.h"
 #include "map/map_loop.h"
@@ -105,8 +108,7 @@ TEST_F(StageEndCommandsTest, AGameOverPostsTheRetryAndTheRetryGivesTheViewStateB
     GetEventViewRecord().saved.secondStageFlags = 0x2;
     SetLocalFlag(17, true);
     runner_.Run("SC_PROCESS_GAME_OVER()");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"RebuildTagUnitLists", "ResetPlayerTagNames", "back up units",
-                                                 "reset 2"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"back up units", "reset 2"}));
     EXPECT_EQ(GetEventStageRecord().stageFlags, kRetryKeepsSecond);
     EXPECT_EQ(GetEventViewRecord().saved.secondStageFlags, 0x3) << "bit 0: a game over ran";
 
@@ -216,13 +218,39 @@ TEST_F(StageEndCommandsTest, TheReEntryAfterAStageEndLeadsByTheKind) {
 }
 
 TEST_F(StageEndCommandsTest, TheMapClearEndsTheRunningMapAndTheDebugDissolutionResetsTheNames) {
+    testsupport::World world;
+    vela::mt::Coordinator* hero = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+    vela::mt::Coordinator* foe = world.MakeUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoRaiderPilotId);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(foe, nullptr);
+    rask::mt::TagDun* heroSquad = world.PutInSquad(hero, 1, 1);
+    rask::mt::TagDun* foeSquad = world.PutInSquad(foe, 5, 1);
+    ASSERT_NE(heroSquad, nullptr);
+    ASSERT_NE(foeSquad, nullptr);
+    rask::mt::RegisterPlayerTag(heroSquad);  // a roster squad, as the player tags are built
+    heroSquad->SetDisplayName("Renamed");
+    foeSquad->SetDisplayName("Renamed");
+    hero->owner = foeSquad;  // a stale relation
+    lua_State* ai = rask::mt::AI_Data::GetLuaState();
+    lua_pushinteger(ai, 7);
+    lua_setglobal(ai, "stageMark");
+
     GetEventStageRecord().stageFlags = kMapRunning | kMapStarted;
     runner_.Run("SC_PROCESS_GAME_CLEAR()");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"DestroyStageAiData", "RebuildTagUnitLists"}));
+    EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(GetEventStageRecord().stageFlags, kMapStarted);
+    EXPECT_EQ(hero->owner, heroSquad) << "the squads' relations rebuilt";
+    ai = rask::mt::AI_Data::GetLuaState();
+    lua_getglobal(ai, "stageMark");
+    EXPECT_TRUE(lua_isnil(ai, -1)) << "the stage's AI state is a new one";
+    lua_pop(ai, 1);
+    EXPECT_STREQ(heroSquad->GetDisplayName(), "Renamed") << "the map clear keeps the names";
 
+    hero->owner = nullptr;
     runner_.Run("SCDEB_TEAM_DISSOLUTION()");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"RebuildTagUnitLists", "ResetPlayerTagNames"}));
+    EXPECT_EQ(hero->owner, heroSquad);
+    EXPECT_STREQ(heroSquad->GetDisplayName(), "Ｚ") << "a roster squad's default name";
+    EXPECT_STREQ(foeSquad->GetDisplayName(), "Renamed") << "not a player squad";
 }
 
 TEST(StageKillTotalTest, TheKillsOfThePlayersOwnSquadsInPlayAddUp) {
