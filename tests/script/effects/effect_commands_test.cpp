@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "script/map_action_job.h"
 #include "script/map_event_services_standin.h"
 #include "script/mapview/script_runner.h"
+#include "script/tagops/script_effects.h"
+#include "support/effect_data.h"
 #include "support/running_event.h"
 
 namespace {
@@ -227,12 +230,22 @@ protected:
         Draw2DTest::SetUp();
         contentkit::EffectSourceSet set;
         std::string error;
-        ASSERT_TRUE(contentkit::ParseEffectSource(kScriptEffects, set, error)) << error;
+        if (demoSet_) {
+            const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+            ASSERT_NE(source, nullptr);
+            ASSERT_TRUE(contentkit::ReadEffectSources(std::string(source) + "/content/demo", set, error)) << error;
+        } else {
+            ASSERT_TRUE(contentkit::ParseEffectSource(kScriptEffects, set, error)) << error;
+        }
         contentkit::ArchiveWriter packages;
         contentkit::ArchiveWriter textures;
         contentkit::AddEffectPackages(set, packages, textures);
         ASSERT_TRUE(packages.WriteFile(data_.Dir() / "data/anime/effps4.cpk", error)) << error;
         ASSERT_TRUE(textures.WriteFile(data_.Dir() / "data/anime/effwin.cpk", error)) << error;
+        // The demo set's effect 110 shows image 125 of the language texture pack.
+        if (demoSet_) {
+            ASSERT_TRUE(testsupport::WriteLanguageTestImages(data_.Path(), {125}, error)) << error;
+        }
         testsupport::DataFolder::RestartFileLayer();
         ResetEffectSystem();
         ResetEffectWorld();
@@ -281,6 +294,7 @@ protected:
     double Global(const char* name) { return script_.Global(name); }
 
     mapviewtest::ScriptRunner script_{Frame};
+    bool demoSet_ = false;  // the demo set's effect sources in place of kScriptEffects
 };
 
 TEST_F(ScriptEffectPlayerTest, APausedScreenEffectLoadsThenStartsWhereAndHowItIsTold) {
@@ -570,6 +584,76 @@ TEST_F(ScriptEffectPlayerTest, AWallEffectRaisesTheWallFlagUntilItsWaitEnds) {
     ResetScriptEffects();
     EXPECT_TRUE(IsScriptWallEffectOn());
     ClearScriptWallEffect();
+}
+
+// ---- the demo set's effects ---------------------------------------------------------------------------------------
+
+class DemoScriptEffectsTest : public ScriptEffectPlayerTest {
+protected:
+    DemoScriptEffectsTest() { demoSet_ = true; }
+};
+
+TEST_F(DemoScriptEffectsTest, BothEventEffectsReachTheirAppearFrames) {
+    // Row 0 shows effect 109 from frame 231, row 1 effect 110 from frame 832: each package must last that long.
+    const struct {
+        int row;
+        int effect;
+        int appear;
+    } rows[] = {{0, 109, 231}, {1, 110, 832}};
+    for (const auto& row : rows) {
+        Run("SC_ANIME_EVENT_EFFECT_N(" + std::to_string(row.row) + ")");
+        const int32_t handle = GetScriptEffectState().eventHandle;
+        ASSERT_GE(handle, 0) << row.effect;
+        EXPECT_EQ(GetEffectSlot(handle)->id, row.effect);
+        Run("SC_ANIME_EVENT_APPEAR_B()");
+        EXPECT_EQ(GetEffectFrame(handle), row.appear) << row.effect;
+        EXPECT_EQ(GetEffectState(handle), kEffectStatePlaying) << row.effect;
+        EXPECT_GT(Run("SC_ANIME_EVENT_WAIT_B()"), 0);
+        EXPECT_EQ(CountEffectsPlaying(row.effect), 0);
+    }
+}
+
+TEST_F(DemoScriptEffectsTest, TheLoopingEffectsPlayTheirWholeLoops) {
+    // The singularity loops over frames 120 to 208 and the time hole over 70 to 188: over 400 frames each reaches
+    // its loop's last frame and comes back to its loop start, and both stop once told.
+    const ScriptEffectState& state = GetScriptEffectState();
+    Run("SC_ANIME_SINGULAR_START(" + Pos(4, 6) + ")");
+    UntilPlaying(state.singularity.handle);  // a start while the loader brings in a package starts nothing
+    Run("SC_ANIME_TIMEHOLE_START(" + Pos(2, 2) + ")");
+    UntilPlaying(state.timeHole.handle);
+    int highest[2] = {0, 0};
+    for (int i = 0; i < 400; ++i) {
+        Frame();
+        highest[0] = std::max(highest[0], GetEffectFrame(state.singularity.handle));
+        highest[1] = std::max(highest[1], GetEffectFrame(state.timeHole.handle));
+    }
+    EXPECT_EQ(highest[0], 208);
+    EXPECT_EQ(highest[1], 188);
+    EXPECT_GE(GetEffectFrame(state.singularity.handle), 120);
+    EXPECT_GE(GetEffectFrame(state.timeHole.handle), 70);
+    EXPECT_GT(Run("SC_ANIME_SINGULAR_STOP_B() SC_ANIME_TIMEHOLE_STOP_B()"), 0);
+    EXPECT_EQ(CountEffectsPlaying(16) + CountEffectsPlaying(41), 0);
+}
+
+TEST_F(DemoScriptEffectsTest, TheGameOverAnimationPassesFrame194) {
+    const int frames = Run("SC_GAME_OVER_ANIME_B()");
+    EXPECT_GT(frames, 194);
+    EXPECT_LT(frames, mapviewtest::kScriptFrameLimit);
+}
+
+TEST_F(DemoScriptEffectsTest, EveryCutInAndTheReplacementEffectPlayAsScreenEffects) {
+    for (const int id : {90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 104, 105}) {
+        const int handle = StartScreenEffect(id, 0, 0);
+        ASSERT_GE(handle, 0) << id;
+        UntilPlaying(handle);
+        int frames = 0;
+        while (CountEffectsPlaying(id) != 0 && frames < 500) {
+            Frame();
+            ++frames;
+        }
+        EXPECT_GT(frames, 30) << id;
+        EXPECT_LT(frames, 500) << id;
+    }
 }
 
 }  // namespace
