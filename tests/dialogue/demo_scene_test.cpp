@@ -27,6 +27,7 @@
 #include "dialogue/source/ev_src_data_manager.h"
 #include "dialogue/speaker_scene_reset.h"
 #include "dialogue/state/global_stuff.h"
+#include "dialogue/state/run_state.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
@@ -255,6 +256,59 @@ TEST_F(DemoScenePlayTest, TheBackLogListsTheNewestRecentLinesAndClosesWithCancel
     EXPECT_FALSE(frame(testsupport::ActionBit(kActionCancel)));
     EXPECT_FALSE(IsBackLogOpen());
     EXPECT_STREQ(engine.Source()->Current()->text, "Mira「Briefing line 22.」") << "back at the line";
+}
+
+// Auto-advance switched on with the speed key on the briefing's first line reads the whole map dialogue without any
+// further input: each line once and in order, the two lines with keywords among them, then the dialogue's end; the
+// recent-lines store keeps the newest 20 of what it read.
+TEST_F(DemoScenePlayTest, AutoAdvanceReadsTheBriefingToItsEndWithoutInput) {
+    ASSERT_TRUE(rask::mt::ScenarioExecutor::Instance()->Step({"002a", 0, 1, 2}));
+    ASSERT_TRUE(testsupport::PumpStagePackages());
+    ASSERT_TRUE(CEvSrcDataManager::Instance()->LoadFromTable(nullptr, 0, 2, false));
+    MtA::GlobalStuff::Instance()->SetMode(MtA::kPersonModeMapEv);
+    CPseudoTimer::Create(10);
+    CScriptEngine_DlgEv engine(CEvSrcDataManager::Instance());
+    ASSERT_EQ(engine.Step(), kStepGoOn);
+    vela::mt::PersonDrawContext context;
+    const auto frame = [&](uint64_t actions) {
+        testsupport::PressActions(actions);
+        const bool ended = engine.Update(&context);
+        testsupport::PressActions(0);
+        return ended;
+    };
+    const auto waiting = [&]() {
+        IEventFuncBase* eventFunc = engine.GetEventFunc();
+        return eventFunc->State() == IEventFuncBase::kStateComplete && eventFunc->IsWindowBusy();
+    };
+    for (int n = 0; n < 200 && !waiting(); ++n) ASSERT_FALSE(frame(0));
+    ASSERT_TRUE(waiting());
+    const std::string first = "Mira「Briefing line 1.」";
+    ASSERT_EQ(engine.Source()->Current()->text, first);
+    for (int n = 0; n < 1000; ++n) ASSERT_FALSE(frame(0)) << "without auto-advance the line waits";
+    ASSERT_EQ(engine.Source()->Current()->text, first);
+
+    ASSERT_FALSE(frame(testsupport::ActionBit(kActionSkipFaster)));
+    ASSERT_TRUE(MtA::RunState::Instance()->IsTop(MtA::kRunAuto));
+    std::vector<std::string> read{first};
+    bool ended = false;
+    int frames = 0;
+    for (; frames < 20000 && !ended; ++frames) {
+        ended = frame(0);
+        const EvSrcRecord* current = engine.Source()->Current();
+        if (!ended && current != nullptr && current->text != nullptr && read.back() != current->text) {
+            read.emplace_back(current->text);
+        }
+    }
+    ASSERT_TRUE(ended) << "stopped at " << read.back();
+    std::vector<std::string> expected;
+    for (int line = 1; line <= 22; ++line) expected.push_back("Mira「Briefing line " + std::to_string(line) + ".」");
+    expected[1] = "Mira「The $kwbreactor$kwe runs hot.」";
+    expected[20] = "Mira「Mind the $kwbreactor$kwe and the $kwbgate$kwe.」";
+    EXPECT_EQ(read, expected);
+    EXPECT_GT(frames, 22 * 60) << "each line waited at least the shortest auto wait";
+    const vela::mt::BackLogDataAtDlgEv& lines = vela::mt::GetRecentLines();
+    EXPECT_EQ(lines.LastIndex(), 19);
+    EXPECT_STREQ(lines.Record(0)->text, "Mira「Briefing line 3.」");
 }
 
 // The opening dialogue read from its first line under an "Ok" every fourth frame reaches its end record through each
