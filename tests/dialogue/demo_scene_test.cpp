@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "dialogue/source/ev_src_data_manager.h"
 #include "dialogue/speaker_scene_reset.h"
 #include "dialogue/state/global_stuff.h"
+#include "dialogue/state/run_state.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
@@ -138,7 +140,35 @@ protected:
         DemoSceneTest::SetUp();
         WriteDemoStages(world_.DataPath());
     }
+    void TearDown() override {
+        briefing_.reset();
+        DemoSceneTest::TearDown();
+    }
+    // The demo's briefing (map dialogue 2, 22 lines) loaded and started in the map-dialogue engine.
+    void StartBriefing() {
+        ASSERT_TRUE(rask::mt::ScenarioExecutor::Instance()->Step({"002a", 0, 1, 2}));
+        ASSERT_TRUE(testsupport::PumpStagePackages());
+        ASSERT_TRUE(CEvSrcDataManager::Instance()->LoadFromTable(nullptr, 0, 2, false));
+        MtA::GlobalStuff::Instance()->SetMode(MtA::kPersonModeMapEv);
+        CPseudoTimer::Create(10);
+        briefing_ = std::make_unique<CScriptEngine_DlgEv>(CEvSrcDataManager::Instance());
+        ASSERT_EQ(briefing_->Step(), kStepGoOn);
+    }
+    // One frame of the briefing with these actions pressed; true when the scene ended.
+    bool Frame(uint64_t actions) {
+        testsupport::PressActions(actions);
+        const bool ended = briefing_->Update(&context_);
+        testsupport::PressActions(0);
+        return ended;
+    }
+    // The current line is shown in full and waits for the player.
+    bool Waiting() {
+        IEventFuncBase* eventFunc = briefing_->GetEventFunc();
+        return eventFunc->State() == IEventFuncBase::kStateComplete && eventFunc->IsWindowBusy();
+    }
     testsupport::World world_;  // the demo's pilots behind the person codes, in a data folder of its own
+    std::unique_ptr<CScriptEngine_DlgEv> briefing_;
+    vela::mt::PersonDrawContext context_;
 };
 
 // The opening dialogue's last line and its choice under "Ok" presses: the line shows with its speaker's picture; the
@@ -204,28 +234,15 @@ TEST_F(DemoScenePlayTest, TheDemosChoiceWithoutASpeakerShowsAndTakesTheOptionCon
 // The demo's briefing of 22 lines read to the end with "Ok": the map dialogue keeps the newest 20 lines, "Desc" opens
 // the back log over them with the current line at the bottom of the page, and "Cancel" closes it.
 TEST_F(DemoScenePlayTest, TheBackLogListsTheNewestRecentLinesAndClosesWithCancel) {
-    ASSERT_TRUE(rask::mt::ScenarioExecutor::Instance()->Step({"002a", 0, 1, 2}));
-    ASSERT_TRUE(testsupport::PumpStagePackages());
-    ASSERT_TRUE(CEvSrcDataManager::Instance()->LoadFromTable(nullptr, 0, 2, false));
+    ASSERT_NO_FATAL_FAILURE(StartBriefing());
     const auto keywords =
         vela::mt::DataSetupByLuaCsFile::Instance()->GetKeywordIds(CEvSrcDataManager::Instance()->Start()[20].keywords);
     EXPECT_EQ(std::vector<int32_t>(keywords.begin(), keywords.end()), (std::vector<int32_t>{3, 4}));
-    MtA::GlobalStuff::Instance()->SetMode(MtA::kPersonModeMapEv);
-    CPseudoTimer::Create(10);
-    CScriptEngine_DlgEv engine(CEvSrcDataManager::Instance());
-    ASSERT_EQ(engine.Step(), kStepGoOn);
-    vela::mt::PersonDrawContext context;
-    const auto frame = [&](uint64_t actions) {
-        testsupport::PressActions(actions);
-        const bool ended = engine.Update(&context);
-        testsupport::PressActions(0);
-        return ended;
-    };
+    CScriptEngine_DlgEv& engine = *briefing_;
     const auto untilWaiting = [&]() {
         for (int n = 0; n < 200; ++n) {
-            IEventFuncBase* eventFunc = engine.GetEventFunc();
-            if (eventFunc->State() == IEventFuncBase::kStateComplete && eventFunc->IsWindowBusy()) return true;
-            if (frame(0)) return false;
+            if (Waiting()) return true;
+            if (Frame(0)) return false;
         }
         return false;
     };
@@ -234,7 +251,7 @@ TEST_F(DemoScenePlayTest, TheBackLogListsTheNewestRecentLinesAndClosesWithCancel
     for (int presses = 0; presses < 40; ++presses) {
         ASSERT_TRUE(untilWaiting()) << presses;
         if (engine.Source()->Current()->text == last) break;
-        ASSERT_FALSE(frame(testsupport::ActionBit(kActionOk))) << presses;
+        ASSERT_FALSE(Frame(testsupport::ActionBit(kActionOk))) << presses;
     }
     ASSERT_EQ(engine.Source()->Current()->text, last);
     const vela::mt::BackLogDataAtDlgEv& lines = vela::mt::GetRecentLines();
@@ -242,9 +259,9 @@ TEST_F(DemoScenePlayTest, TheBackLogListsTheNewestRecentLinesAndClosesWithCancel
     EXPECT_STREQ(lines.Record(0)->text, "Mira「Briefing line 3.」") << "the first two were dropped";
     EXPECT_STREQ(lines.Record(19)->text, "Mira「Briefing line 22.」");
 
-    EXPECT_FALSE(frame(testsupport::ActionBit(kActionDesc)));
+    EXPECT_FALSE(Frame(testsupport::ActionBit(kActionDesc)));
     ASSERT_TRUE(IsBackLogOpen());
-    EXPECT_FALSE(frame(0));
+    EXPECT_FALSE(Frame(0));
     const ns_Mt::CBackLogWindow& window = *ns_Mt::CBackLog::Instance()->Window();
     ASSERT_EQ(window.LineCount(), 12);
     EXPECT_EQ(window.Lines()[11].record, lines.Record(19));
@@ -252,9 +269,46 @@ TEST_F(DemoScenePlayTest, TheBackLogListsTheNewestRecentLinesAndClosesWithCancel
     EXPECT_TRUE(window.AtBottom());
     EXPECT_TRUE(window.ScrollUpMark());
 
-    EXPECT_FALSE(frame(testsupport::ActionBit(kActionCancel)));
+    EXPECT_FALSE(Frame(testsupport::ActionBit(kActionCancel)));
     EXPECT_FALSE(IsBackLogOpen());
     EXPECT_STREQ(engine.Source()->Current()->text, "Mira「Briefing line 22.」") << "back at the line";
+}
+
+// Auto-advance switched on with the speed key on the briefing's first line reads the whole map dialogue without any
+// further input: each line once and in order, the two lines with keywords among them, then the dialogue's end; the
+// recent-lines store keeps the newest 20 of what it read.
+TEST_F(DemoScenePlayTest, AutoAdvanceReadsTheBriefingToItsEndWithoutInput) {
+    ASSERT_NO_FATAL_FAILURE(StartBriefing());
+    CScriptEngine_DlgEv& engine = *briefing_;
+    for (int n = 0; n < 200 && !Waiting(); ++n) ASSERT_FALSE(Frame(0));
+    ASSERT_TRUE(Waiting());
+    const std::string first = "Mira「Briefing line 1.」";
+    ASSERT_EQ(engine.Source()->Current()->text, first);
+    for (int n = 0; n < 1000; ++n) ASSERT_FALSE(Frame(0)) << "without auto-advance the line waits";
+    ASSERT_EQ(engine.Source()->Current()->text, first);
+
+    ASSERT_FALSE(Frame(testsupport::ActionBit(kActionSkipFaster)));
+    ASSERT_TRUE(MtA::RunState::Instance()->IsTop(MtA::kRunAuto));
+    std::vector<std::string> read{first};
+    bool ended = false;
+    int frames = 0;
+    for (; frames < 20000 && !ended; ++frames) {
+        ended = Frame(0);
+        const EvSrcRecord* current = engine.Source()->Current();
+        if (!ended && current != nullptr && current->text != nullptr && read.back() != current->text) {
+            read.emplace_back(current->text);
+        }
+    }
+    ASSERT_TRUE(ended) << "stopped at " << read.back();
+    std::vector<std::string> expected;
+    for (int line = 1; line <= 22; ++line) expected.push_back("Mira「Briefing line " + std::to_string(line) + ".」");
+    expected[1] = "Mira「The $kwbreactor$kwe runs hot.」";
+    expected[20] = "Mira「Mind the $kwbreactor$kwe and the $kwbgate$kwe.」";
+    EXPECT_EQ(read, expected);
+    EXPECT_GT(frames, 22 * 60) << "each line waited at least the shortest auto wait";
+    const vela::mt::BackLogDataAtDlgEv& lines = vela::mt::GetRecentLines();
+    EXPECT_EQ(lines.LastIndex(), 19);
+    EXPECT_STREQ(lines.Record(0)->text, "Mira「Briefing line 3.」");
 }
 
 // The opening dialogue read from its first line under an "Ok" every fourth frame reaches its end record through each

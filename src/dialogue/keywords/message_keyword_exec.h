@@ -67,6 +67,8 @@ public:
     // The keywords of the held line.
     virtual int32_t Count();
     void ResetHighlight() { highlight_ = {}; }
+    // The keyword widget over the highlight rectangle, in the widget's preset colour whether dimmed or not: the
+    // flag is the callers' (the list draws it undimmed) and changes neither colour nor place.
     virtual void DrawHighlight(bool dim);
     // (x0, y0, x1, y1) of the highlight; false while none can be drawn.
     virtual bool GetHighlightRect(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);

@@ -28,6 +28,7 @@
 #include "data/scenario/sdemo_window_position.h"
 #include "dialogue/sound/message_sound.h"
 #include "dialogue/text/message_text_style.h"
+#include "dialogue/widgets/widget_factory.h"
 #include "encyclopedia/spoiler_text.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
@@ -440,6 +441,16 @@ TEST_F(KeywordExecTest, TheHighlightStandsAtTheVisibleColumnOrThePlacedX) {
     ASSERT_TRUE(exec.GetHighlightRectAt(0, x0, y0, x1, y1));
     EXPECT_EQ(x0, 555) << "the one keyword of the held line";
     EXPECT_FALSE(exec.GetHighlightRectAt(1, x0, y0, x1, y1)) << "past the count";
+    // Dimmed or not, the highlight is the keyword widget's preset colour over the same rectangle.
+    vela::mt::Widget& widget = *vela::mt::WidgetFactory::Instance()->GetKeywordHighlightWidget();
+    for (const bool dim : {true, false}) {
+        widget.SetCorner(0, {0.0f, 0.0f, 65535.0f});
+        widget.SetCorner(1, {0.0f, 0.0f, 65535.0f});
+        ASSERT_TRUE(exec.DrawHighlightAt(0, dim));
+        EXPECT_EQ(widget.GetCorner(0).colour, 0xC0C81C69u) << dim;
+        EXPECT_EQ(widget.GetCorner(0).position.x, 555.0f) << dim;
+        EXPECT_EQ(widget.GetCorner(1).position.y, static_cast<float>(y1)) << dim;
+    }
     standin::ResetKeywordSlots();
     if (flagWas) rask::mt::SDemoWindowPositionInfo::Toggle();
 }

@@ -763,6 +763,10 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     seeds.Write("zukan_entry", "work_after_clear",
                 BuildStoredZukanEntry("PDNM", {ZukanText("DSC2", "<dun-tag=before-clear-text-here> More."),
                                                ZukanText("DSCR", "Before.")}));
+    // A stored entry whose length field reaches one byte past what was loaded: left as it is.
+    Bytes overrun = BuildStoredZukanEntry("PDNM", {ZukanText("DSCR", "Cut short.")});
+    overrun.pop_back();
+    seeds.Write("zukan_entry", "length_overrun", overrun);
 
     // Reading keys: an id (odd: a protagonist's), then the name.
     auto kanaSeed = [](uint32_t id, std::string_view name) {
