@@ -26,9 +26,16 @@
 #include "map/pieces/map_icon_draw.h"
 #include "map/pieces/map_piece_data.h"
 #include "map/sequence/map_sequence.h"
+#include "map/select_map_target.h"
 #include "map/unit_map_effects.h"
+#include "map/windows/unit_move_task.h"
+#include "rules/pilots/pilot_values.h"
+#include "rules/ranges/map_weapon_targeting.h"
+#include "rules/status/ailments.h"
 #include "script/enemy_pieces.h"
 #include "script/event_manager.h"
+#include "ui/command_menu_row.h"
+#include "ui/task_manager.h"
 
 namespace {
 
@@ -44,6 +51,8 @@ constexpr int32_t kZoomMarkedFrom = 50519;
 constexpr int32_t kZoomColouredFrom = 35501;
 constexpr int32_t kSequenceStateNoCount1 = 16;
 constexpr int32_t kSequenceStateNoCount2 = 53;
+constexpr int32_t kStunAilment = 8;             // a pilot with it gives no support attacks
+constexpr int32_t kPointAreaMapWeapon = 2;      // its landing cell is chosen before its targets
 
 constexpr int32_t kSpritePass = 1;
 constexpr float kSpriteScale = 0.45f;
@@ -67,19 +76,56 @@ bool IsLargeIcon(int32_t row) {
     return record != nullptr && record->large != 0;
 }
 
-SquadIconFacts GatherIconFacts(const rask::mt::TagDun* tag, bool showBattleCount) {
+// What the status icons read of the frame: the same for every squad of the list.
+struct IconFrameContext {
+    bool showBattleCount = false;
+    const rask::mt::TagDun* menuSquad = nullptr;    // the squad of the open command menu
+    bool targeting = false;                         // a map target selection is open
+    const rask::mt::TagDun* movingSquad = nullptr;  // the squad the unit-move task moves
+};
+
+bool HasLinkSquad(KZT_UITask* task) { return task->link.tag != nullptr; }
+
+// A point-area map weapon whose landing cell is not chosen yet shows no targeting icons: its targets are not known.
+bool IsLandingStillOpen(const KZT_UITask* window) {
+    if (GetSelectMapTargetMode(window) != kMapTargetAttack) return false;
+    const MapWeaponTargeting& targeting = GetMapWeaponTargeting();
+    return targeting.mapWeaponKind == kPointAreaMapWeapon && !targeting.pointPlaced;
+}
+
+IconFrameContext GatherIconFrame() {
+    IconFrameContext frame;
+    const int32_t sequenceState = GetMapSequenceState();
+    frame.showBattleCount =
+        !IsEventRunning() && sequenceState != kSequenceStateNoCount1 && sequenceState != kSequenceStateNoCount2;
+    const KZT_UI_TaskMng& manager = GetMapTaskMng();
+    if (const KZT_UITask* menu = manager.FindTaskByKind(kCommandMenuTask, HasLinkSquad)) frame.menuSquad = menu->link.tag;
+    const KZT_UITask* window = manager.FindTaskByKind(kSelectMapTargetTask);
+    if (window == nullptr) window = manager.FindTaskByKind(kSelectMapTagTask);
+    frame.targeting = window != nullptr && !IsLandingStillOpen(window);
+    if (const KZT_UITask* move = manager.FindTaskByKind(kUnitMoveTask)) frame.movingSquad = move->link.tag;
+    return frame;
+}
+
+SquadIconFacts GatherIconFacts(const rask::mt::TagDun* tag, const PilotObject* leaderPilot,
+                               const IconFrameContext& frame) {
     const TagMapState& state = tag->State();
     SquadIconFacts facts;
     facts.modeWord = state.modeWord;
     facts.side = state.side;
     facts.markNibble = static_cast<uint8_t>(state.nibbles148 & 0x0F);
     facts.aboard = rask::mt::IsTagAboard(tag);
-    facts.showBattleCount = showBattleCount;
+    facts.isMenuSquad = tag == frame.menuSquad;
+    facts.targeting = frame.targeting;
+    facts.showBattleCount = frame.showBattleCount;
     facts.battleCounter = GetTagBattleCounterCapped(tag);
+    facts.anotherSquadMoving = frame.movingSquad != nullptr && frame.movingSquad != tag;
+    facts.leaderCanSupport = leaderPilot != nullptr && GetPilotAilmentLevel(leaderPilot, kStunAilment) == 0;
+    facts.leaderSupportAttacks = GetPilotSupportAttackCount(leaderPilot);
     return facts;
 }
 
-void AddSquad(rask::mt::TagDun* tag, int32_t option, int32_t zoom, bool showBattleCount) {
+void AddSquad(rask::mt::TagDun* tag, int32_t option, int32_t zoom, const IconFrameContext& frame) {
     const TagMapState& state = tag->State();
     if (state.onMap == 0) return;
     vela::mt::Coordinator* leader = rask::mt::TagDun::GetSlot(tag, 0);
@@ -92,7 +138,7 @@ void AddSquad(rask::mt::TagDun* tag, int32_t option, int32_t zoom, bool showBatt
     const PieceLook look = ChoosePieceLook(option, zoom, GetTagSelectableMark(tag) != 0, state.side);
     record.marked = look.marked;
     record.colour = look.colour;
-    record.words = SetSquadStatusIcons(GatherIconFacts(tag, showBattleCount));
+    record.words = SetSquadStatusIcons(GatherIconFacts(tag, leader->pilot, frame));
     record.iconRow = definition != nullptr ? definition->mapIconKey : -1;
     record.near = definition != nullptr && (definition->flags & kNearFlag) != 0;
     record.facing = state.facing & 3;
@@ -205,12 +251,10 @@ void BuildUnitSpriteList() {
     const int32_t option = GetPieceDisplayOption();
     const MapViewState* view = GetMapViewState();
     const int32_t zoom = view != nullptr ? view->zoom : kMapZoomClosest;
-    const int32_t sequenceState = GetMapSequenceState();
-    const bool showBattleCount =
-        !IsEventRunning() && sequenceState != kSequenceStateNoCount1 && sequenceState != kSequenceStateNoCount2;
+    const IconFrameContext frame = GatherIconFrame();
     for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
         if (g_spriteCount >= kMaxUnitSprites) break;
-        AddSquad(tag, option, zoom, showBattleCount);
+        AddSquad(tag, option, zoom, frame);
     }
     DrawEnemyPieces();
 }
