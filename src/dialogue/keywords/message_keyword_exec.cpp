@@ -28,6 +28,7 @@ using MtA::KeywordExecAtBackLog;
 
 std::unique_ptr<KeywordExec> g_messageExec;
 std::unique_ptr<KeywordExecAtBackLog> g_backLogExec;
+std::unique_ptr<MtA::KeywordCommentaryWindow> g_commentaryWindow;
 
 // Sound effects of the executors.
 constexpr int32_t kSeMove = 5;
@@ -160,11 +161,26 @@ namespace MtA {
 // ---- the message executor
 
 KeywordExec* KeywordExec::Instance() {
-    if (g_messageExec == nullptr) g_messageExec.reset(new KeywordExec());
+    if (g_messageExec == nullptr) {
+        g_messageExec.reset(new KeywordExec());
+        KeywordCommentaryWindow::Instance();
+    }
     return g_messageExec.get();
 }
 
-void KeywordExec::DestroyInstance() { g_messageExec.reset(); }
+void KeywordExec::DestroyInstance() {
+    g_messageExec.reset();
+    KeywordCommentaryWindow::DestroyInstance();
+}
+
+KeywordCommentaryWindow* KeywordCommentaryWindow::Instance() {
+    if (g_commentaryWindow == nullptr) g_commentaryWindow = std::make_unique<KeywordCommentaryWindow>();
+    return g_commentaryWindow.get();
+}
+
+bool KeywordCommentaryWindow::Exists() { return g_commentaryWindow != nullptr; }
+
+void KeywordCommentaryWindow::DestroyInstance() { g_commentaryWindow.reset(); }
 
 std::span<const KeywordExec::StateRecord, KeywordExec::kStateCount> KeywordExec::States() const {
     return kMessageStates;

@@ -128,6 +128,15 @@ private:
     friend struct MessageKeywordTests;
 };
 
+// The commentary window's marker: it has no behaviour; it exists while the message executor does (made with it when
+// missing, deleted with it).
+class KeywordCommentaryWindow {
+public:
+    static KeywordCommentaryWindow* Instance();
+    static bool Exists();
+    static void DestroyInstance();
+};
+
 class KeywordExecAtBackLog : public KeywordExec {
 public:
     static KeywordExecAtBackLog* Instance();

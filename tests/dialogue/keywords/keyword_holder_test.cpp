@@ -1,5 +1,6 @@
 // Keywords in message lines: locating a marked word, the holder's titles and commentaries under the lock and
 // clear rules, and the store of drawn keyword positions with its source records and list positions.
+#include "dialogue/engine/scene_services.h"
 #include "dialogue/keywords/keyword_holder.h"
 #include "dialogue/keywords/keyword_exec.h"
 #include "dialogue/keywords/keyword_exec_standin.h"
@@ -273,6 +274,18 @@ protected:
 
     MessageTextStyle saved_;
 };
+
+// The commentary window's marker lives exactly as long as the message executor.
+TEST_F(KeywordExecTest, TheCommentaryMarkerComesAndGoesWithTheMessageExecutor) {
+    DestroyMessageKeywordExec();
+    EXPECT_FALSE(MtA::KeywordCommentaryWindow::Exists());
+    MtA::KeywordExec::Instance();
+    EXPECT_TRUE(MtA::KeywordCommentaryWindow::Exists());
+    MtA::KeywordExec::Instance();
+    EXPECT_TRUE(MtA::KeywordCommentaryWindow::Exists());
+    DestroyMessageKeywordExec();
+    EXPECT_FALSE(MtA::KeywordCommentaryWindow::Exists());
+}
 
 TEST_F(KeywordExecTest, OneKeywordOpensItsCommentaryAtOnceAndCancelClosesIt) {
     const EvSrcRecord* lines = LoadLines(R"(
