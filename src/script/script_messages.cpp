@@ -8,10 +8,11 @@
 
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
+#include "data/hints/hint_pick.h"
+#include "data/hints/hint_table.h"
 #include "data/master/runtime_build.h"
 #include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
-#include "data/hints/hint_table.h"
 #include "data/scenario/stage_package_cache.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
@@ -39,6 +40,8 @@ constexpr int32_t kMessageBoxTextSize = 256;
 constexpr const char* kDemoPackage = "500";
 // The fixed package of the hint scenes.
 constexpr const char* kHintPackage = "700";
+// The hint number that asks for a random hint.
+constexpr int32_t kAnyHint = -1;
 constexpr int32_t kBgmStopFade = 0;
 
 // The steps of a hint scene.
@@ -277,7 +280,7 @@ bool StepPackage500Demo() {
 }
 
 void OpenScenePackage700(int32_t hint) {
-    g_messages.package700Hint = hint;
+    g_messages.package700Hint = hint == kAnyHint ? PickRandomHint() : hint;
     GetStagePackage(GetStagePackageCache(), kHintPackage);
     g_messages.package700Step = kHintMarkSeen;
 }

@@ -39,10 +39,10 @@ void OpenDemoPackage500();
 bool BeginPackage500Demo(int32_t scene);
 bool StepPackage500Demo();
 // The hint scenes of the fixed package "700": the package opened without its automatic loads for hint n (-1 for
-// a random one, which is not chosen here: nothing plays); then a step per frame, true while busy: the hint marked
-// seen, its BGM requested, the sound manager awaited, its scene (map dialogue record[2], flags 1) run to its end
-// (then the screen fade unless skipping, the map cursor, the battle-message override, the event skip and the script
-// fade end), the BGM stopped and awaited.
+// the weighted random hint of PickRandomHint; nothing plays when none can be chosen); then a step per frame, true
+// while busy: the hint marked seen, its BGM requested, the sound manager awaited, its scene (map dialogue
+// record[2], flags 1) run to its end (then the screen fade unless skipping, the map cursor, the battle-message
+// override, the event skip and the script fade end), the BGM stopped and awaited.
 void OpenScenePackage700(int32_t hint);
 bool StepPackage700Scene();
 // The per-frame steps, true while the scene runs.

@@ -28,4 +28,10 @@ bool SetHintRecord(int32_t n, const HintRecord& record) {
     return true;
 }
 
+bool SetHintTitle(int32_t n, const char* title) {
+    if (!InTable(n)) return false;
+    g_hints[static_cast<std::size_t>(n)].title = title;
+    return true;
+}
+
 void ResetHintTable() { g_hints = MakePlaceholders(); }

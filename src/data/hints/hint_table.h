@@ -30,5 +30,7 @@ inline constexpr const char* kHintTitlePlaceholder = "\xE3\x83\xBC\xE3\x83\xBC\x
 const HintRecord* GetHintRecord(int32_t n);
 // The content's row of hint n; false outside 0..131 (nothing stored).
 bool SetHintRecord(int32_t n, const HintRecord& record);
+// Hint n's title (the hint texts set it); false outside 0..131.
+bool SetHintTitle(int32_t n, const char* title);
 // Start-up and tests: every row back to its placeholder.
 void ResetHintTable();

@@ -292,7 +292,7 @@ TEST_F(MessageCommandsTest, TheInterruptionPlaysAHintSceneWithItsBgm) {
     EXPECT_FALSE(StepInterruptionEvent()) << "it stays ended";
 }
 
-// Without a hint of that number (a random pick, -1, is not made here) the presentation ends at once and marks
+// Without a hint of that number (for -1: no hint has a weight to draw by) the presentation ends at once and marks
 // nothing seen.
 TEST_F(MessageCommandsTest, TheInterruptionWithoutAHintEndsAtOnce) {
     for (const int32_t entry : {-1, 132, 160}) {
@@ -305,6 +305,17 @@ TEST_F(MessageCommandsTest, TheInterruptionWithoutAHintEndsAtOnce) {
     EXPECT_EQ(GetHintRecord(-1), nullptr);
     EXPECT_EQ(GetHintRecord(132), nullptr);
     EXPECT_STREQ(GetHintRecord(0)->title, kHintTitlePlaceholder);
+}
+
+// Entry -1 plays the hint that the weighted draw picks: here the only hint with a weight.
+TEST_F(MessageCommandsTest, TheInterruptionOfAnyHintPlaysTheDrawnOne) {
+    HintRecord hint{"a hint", 4, 3, {{-1, 0}, {-1, 0}}, {}};
+    hint.weights[0] = 2;
+    ASSERT_TRUE(SetHintRecord(12, hint));
+    PrepareInterruptionEvent(-1);
+    EXPECT_EQ(GetMessageCommandView().package700Hint, 12);
+    EXPECT_TRUE(StepInterruptionEvent());
+    EXPECT_EQ(TestProgressBit160(12), 1);
 }
 
 // Dialogue 999 opens with a line that the direct speaker's record rewrites.

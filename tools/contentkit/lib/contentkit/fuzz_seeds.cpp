@@ -333,6 +333,28 @@ void WriteBonusRecordSeeds(SeedWriter& seeds) {
     seeds.Write("bonus_records", "title_past_pool", title);
 }
 
+// A hint texts entry: a 16-byte header, 132 text offsets, then the texts; one whose last text has no zero, one
+// whose offsets leave the texts and one whose table runs past the end.
+void WriteHintTextSeeds(SeedWriter& seeds) {
+    constexpr uint32_t kHints = 132;
+    constexpr uint32_t kStart = 16 + kHints * 4;
+    Bytes good(kStart, 0);
+    PatchU32(good, 8, 16);
+    PatchU32(good, 12, kStart);
+    const char texts[] = "first\0second\0last";
+    good.insert(good.end(), texts, texts + sizeof texts - 1);  // "last" without its zero
+    for (uint32_t n = 0; n < kHints; ++n) PatchU32(good, 16 + n * 4, n % 3 == 0 ? 0 : n % 3 == 1 ? 6 : 13);
+    seeds.Write("hint_texts", "unterminated_last", good);
+    Bytes outside = good;
+    PatchU32(outside, 16, static_cast<uint32_t>(sizeof texts - 1));
+    PatchU32(outside, 20, 0xFFFFFFFFu);
+    PatchU32(outside, 24, 0x7FFFFFFFu);
+    seeds.Write("hint_texts", "offsets_outside", outside);
+    Bytes table = good;
+    PatchU32(table, 8, static_cast<uint32_t>(table.size()) - 8);
+    seeds.Write("hint_texts", "table_past_end", table);
+}
+
 // The demo BGM table, and one whose links between rows are broken (an alternate whose base is an alternate).
 // The demo node table and synopsis chain, and chains that loop, point backwards, run past the end or lack a
 // terminator.
@@ -704,6 +726,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     WriteStatusPictureSeeds(seeds);
     WriteFlowChartSeeds(seeds);
     WriteBonusRecordSeeds(seeds);
+    WriteHintTextSeeds(seeds);
     Bytes archive;
     for (const char* name : {"DATA/shaders/shaders.cpk", "DATA/MAPETC/MapDataNox001Win.cpk", "DATA/DLCDIRE/BFL_EN.CPK"}) {
         if (!ReadFile(demo / name, archive, error)) return false;
