@@ -19,10 +19,21 @@ void BackLogDataAtDlgEv::CopyInto(int32_t slot, const EvSrcRecord& source, const
     const std::size_t length = utf8::WholeCharacterPrefix(text, std::strlen(text), kTextCapacity - 1);
     std::memmove(entry.text.data(), text, length);
     entry.text[length] = '\0';
-    entry.personCode = sourceEntry != nullptr ? sourceEntry->personCode : CommandValueText(source, 4);
+    const char* person = sourceEntry != nullptr ? sourceEntry->personCode : CommandValueText(source, 4);
+    if (person != nullptr) {
+        const std::size_t personLength =
+            utf8::WholeCharacterPrefix(person, std::strlen(person), kPersonCodeCapacity - 1);
+        std::memmove(entry.personText.data(), person, personLength);
+        entry.personText[personLength] = '\0';
+        entry.personCode = entry.personText.data();
+    } else {
+        entry.personText[0] = '\0';
+        entry.personCode = nullptr;
+    }
     entry.keywords = source.keywords != nullptr ? *source.keywords : KeywordSpan{};
     copy = source;
     copy.text = entry.text.data();
+    if (CommandValueText(copy, 4) != nullptr) copy.value4.text = entry.personCode;
     copy.keywords = source.keywords != nullptr ? &entry.keywords : nullptr;
     // A copied record keeps pointing at the line it was first taken from.
     if (sourceEntry == nullptr) copy.table = &source;

@@ -1,6 +1,6 @@
 // The map dialogue's recent lines: copies of the last 20 message lines shown, laid out as a contiguous run of
-// command records so the back log walks them like a scene's stream. Each copy's text points into its entry's own
-// buffer and its param8 field (`table`) to the record it was copied from. The store outlives the message layer's
+// command records so the back log walks them like a scene's stream. Each copy's text and person code point into its
+// entry's own buffers and its param8 field (`table`) to the record it was copied from (compared, never read). The store outlives the message layer's
 // scenes and is deleted at layer shutdown.
 #pragma once
 #include <array>
@@ -14,9 +14,13 @@ class BackLogDataAtDlgEv {
 public:
     static constexpr int32_t kEntryCount = 20;
     static constexpr int32_t kTextCapacity = 1209;  // 1208 bytes and the terminator
+    static constexpr int32_t kPersonCodeCapacity = 64;  // 63 bytes and the terminator
 
+    // The person code is copied into the entry as the text is: the scene whose record gave it is gone long before
+    // the store forgets the line. `personCode` points into `personText` (null: no person).
     struct Entry {
         std::array<char, kTextCapacity> text{};
+        std::array<char, kPersonCodeCapacity> personText{};
         const char* personCode = nullptr;
         KeywordSpan keywords{};
     };

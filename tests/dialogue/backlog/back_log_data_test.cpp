@@ -1,5 +1,6 @@
 // The back log's view over hand-made streams: where it opens, the blocks it skips, line and entry scrolling, and
 // the map dialogue's recent lines walked the same way.
+#include "data/scenario/data_setup_by_lua.h"
 #include "dialogue/backlog/back_log_data.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,38 @@ TEST_F(BackLogDataTest, RecentLinesKeepTheNewestTwentyAndWalkLikeAStream) {
     vela::mt::ResetRecentLines();
     EXPECT_EQ(store.LastIndex(), -1);
     EXPECT_EQ(store.Record(0), nullptr);
+}
+
+// The scene that gave a line is released long before the store forgets it: the person code is the entry's own copy,
+// kept through the shifts of a full store, and the copy's person value reads it.
+TEST_F(BackLogDataTest, ARecentLineKeepsItsPersonCodeAfterItsSceneIsGone) {
+    vela::mt::ResetRecentLines();
+    vela::mt::BackLogDataAtDlgEv& store = vela::mt::GetRecentLines();
+    {
+        std::string scenePerson = "PERSON_B";
+        EvSrcRecord line = Msg("spoken", 1);
+        line.value4.text = scenePerson.c_str();
+        line.textValues = 4u;
+        ASSERT_TRUE(store.Append(line));
+        scenePerson.assign(scenePerson.size(), '#');  // the scene's data overwritten, as a freed scene's would be
+    }
+    EXPECT_STREQ(store.EntryAt(0).personCode, "PERSON_B");
+    EXPECT_STREQ(vela::mt::CommandValueText(*store.Record(0), 4), "PERSON_B");
+    // A full store drops its oldest line: the named line moves down a place and keeps its code in its new entry.
+    for (int i = 0; i < 19; ++i) ASSERT_TRUE(store.Append(Msg("later", 1)));
+    ASSERT_TRUE(store.Append(Msg("newest", 1)));
+    EXPECT_STRNE(store.Record(0)->text, "spoken");
+    vela::mt::ResetRecentLines();
+    ASSERT_TRUE(store.Append(Msg("first", 1)));
+    EvSrcRecord named = Msg("named", 1);
+    named.value4.text = "PERSON_C";
+    named.textValues = 4u;
+    ASSERT_TRUE(store.Append(named));
+    for (int i = 0; i < 19; ++i) ASSERT_TRUE(store.Append(Msg("after", 1)));
+    ASSERT_STREQ(store.Record(0)->text, "named");
+    EXPECT_STREQ(store.EntryAt(0).personCode, "PERSON_C");
+    EXPECT_EQ(store.EntryAt(0).personCode, store.EntryAt(0).personText.data()) << "its own entry's buffer";
+    EXPECT_EQ(store.EntryAt(1).personCode, nullptr);
 }
 
 TEST_F(BackLogDataTest, ARecentLineIsCutOnACharacterBoundary) {
