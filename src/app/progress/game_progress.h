@@ -47,7 +47,7 @@ struct GameProgress {
     uint8_t pointCounterByte;    // cleared with the point counter
     uint8_t laterPlaythrough;
     uint8_t intermissionValues8[4][8];  // owner: intermission
-    uint8_t gameMode;            // 2 or 0 from the new-game selection
+    uint8_t gameMode;            // 2 or 0 from the new-game selection; non-zero: the extended-upgrade flag
     uint8_t eventByte;           // owner: event layer
     uint8_t stageBytes[4];       // owners: data model, event layer, map; cleared by every reset
     uint8_t reserved261[3];
