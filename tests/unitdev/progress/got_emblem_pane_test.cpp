@@ -10,6 +10,7 @@
 #include "contentkit/skin_source.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/skin/skin.h"
+#include "draw2d/skin/skin_fixture.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "intermission/scenekit/text_table.h"
@@ -72,11 +73,7 @@ protected:
         contentkit::SkinBuilder builder;
         std::string error;
         ASSERT_TRUE(contentkit::ParseSkinSource(kEmblemPaneSkin, "test", builder, error)) << error;
-        InitSkinManager();
-        const std::vector<uint8_t> layout = builder.BuildLayout();
-        const std::vector<uint8_t> style = builder.BuildStyle();
-        ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()),
-                                                     style.data(), static_cast<uint32_t>(style.size())));
+        ASSERT_NE(skintest::Bind(builder), nullptr);
         const std::vector<contentkit::TextBlockEntry> texts = {
             {"TK_COMB_REC_EMBLEM_IRON1", {"irontitle"}, {}},
             {"TK_COMB_REC_EMBLEM_IRON2", {"irontext"}, {}},
@@ -93,8 +90,7 @@ protected:
         ResetEmblemAwardState();
         GetGameProgress() = GameProgress{};
         TextTable::Clear();
-        InitSkinManager();
-        GetSkinManager()->Unload();
+        skintest::Unbind();
         DestroyFontManager();
         ResetTextStyle();
         GetTextStyle().Reset();
