@@ -24,11 +24,16 @@
 #include "dialogue/engine/event_func.h"
 #include "dialogue/ev_src_record.h"
 #include "dialogue/engine/scene_engine_fixture.h"
+#include "dialogue/message_adapters.h"
 #include "dialogue/persons/person.h"
 #include "dialogue/source/ev_src_data_manager.h"
 #include "dialogue/speaker_scene_reset.h"
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/state/run_state.h"
+#include "app/files/file_loader.h"
+#include "script/event_manager.h"
+#include "script/lua/event_skip.h"
+#include "script/preloaded_scripts.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
 #include "support/stage_archive_fixture.h"
@@ -350,6 +355,53 @@ TEST_F(DemoScenePlayTest, AMapDialogueLineAtAPositionWithoutAWindowPasses) {
     for (int frame = 0; frame < 20 && !ended; ++frame) ended = engine->Update(&context);
     EXPECT_TRUE(ended);
     engine.reset();
+}
+
+// The road of one event on the demo stage: the fifth player phase's check names event 12, which runs SC_MESS_B on
+// the stage's third map dialogue. Under an "Ok" every fourth frame its three lines show in order with their speakers'
+// pictures, the event goes on after the dialogue's end record, and the event layer lets the player phase go on.
+TEST_F(DemoScenePlayTest, APlayerPhaseEventPlaysItsMapDialogueToTheEndUnderOkPresses) {
+    ASSERT_TRUE(testsupport::WriteDemoStageScripts(world_.DataPath()));
+    testsupport::SetCurrentStage("002a");
+    InitEventManager("002a", 1);
+    uint8_t ready = 0;
+    for (int i = 0; i < 2000 && PollStageScriptLoad(&ready); ++i) PumpFileLoadOnce();
+    ASSERT_EQ(ready, 1);
+    GetGameProgress().stageTurn = 4;
+    ArmEventCheck(kEventCheckPlayerPhaseStart, false);
+    ASSERT_TRUE(IsEventLayerBusy()) << "the check started an event";
+    EXPECT_EQ(GetRunningCheckKind(), kEventCheckPlayerPhaseStart);
+
+    std::vector<std::string> read;
+    std::vector<int32_t> pictures;
+    bool busy = true;
+    int frames = 0;
+    for (; frames < 3000 && busy; ++frames) {
+        PumpFileLoadOnce();
+        const vela::mt::BackLogDataAtDlgEv& lines = vela::mt::GetRecentLines();
+        const EvSrcRecord* shown = lines.LastIndex() >= 0 ? lines.Record(lines.LastIndex()) : nullptr;
+        if (shown != nullptr && shown->text != nullptr && (read.empty() || read.back() != shown->text)) {
+            read.emplace_back(shown->text);
+        }
+        const int32_t picture = standin::FaceLoader().lastId;
+        if (picture != 0 && (pictures.empty() || pictures.back() != picture)) pictures.push_back(picture);
+        testsupport::PressActions(frames % 4 == 3 ? testsupport::ActionBit(kActionOk) : 0);
+        busy = IsEventLayerBusy();
+        testsupport::PressActions(0);
+    }
+    EXPECT_FALSE(busy) << "stopped at " << (read.empty() ? "nothing" : read.back());
+    EXPECT_FALSE(IsEventRunning()) << "the coroutine resumed after the end record and finished";
+    EXPECT_EQ(read, (std::vector<std::string>{"Mira「The harbour is open.」", "Ren「Then we go in.」",
+                                              "Mira「Stay close to the carrier.」"}));
+    EXPECT_GT(frames, 3 * 4) << "each line waited for its press";
+    EXPECT_EQ(pictures, (std::vector<int32_t>{contentkit::kDemoFixedPilotId, contentkit::kDemoFirstPilotId,
+                                              contentkit::kDemoFixedPilotId}));
+    EXPECT_EQ(GetCurrentMessageRecord(), nullptr);
+    EXPECT_FALSE(IsEventLayerBusy()) << "the next frame of the player phase finds the layer free";
+
+    DestroyEventManager();
+    DestroyStagePackages();
+    ReleasePreloadedChunks();
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 -- person code, text, -, keyword ids }; a choice { kind 10..14, -, -, -, prompt, options 1..3 }. Set 1 opens the
 -- stage: two lines (the first names two keywords), a switch group on game flag 12, a block for each protagonist and
 -- a choice. Set 2 is a briefing of 22 lines, more than the map dialogue's recent lines keep (20); two of its lines
--- mark keywords with "$kwb" and "$kwe" and name them in their keyword lists.
+-- mark keywords with "$kwb" and "$kwe" and name them in their keyword lists. Set 3 is a talk of three lines by two
+-- persons (the fifth player phase).
 local briefing = {}
 for i = 1, 22 do
   local text = "Mira「Briefing line " .. i .. ".」"
@@ -32,6 +33,12 @@ local data = {
     {126},
   },
   briefing,
+  {
+    {0, 1, 0, "PL_FIXED", "Mira「The harbour is open.」"},
+    {1, 0, 0, "PL_FIRST", "Ren「Then we go in.」"},
+    {0, 2, 0, "PL_FIXED", "Mira「Stay close to the carrier.」"},
+    {126},
+  },
 }
 
 function GetScenarioDataFromLuaFile()

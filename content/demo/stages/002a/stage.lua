@@ -10,7 +10,7 @@ function EventCheck_MapStart()
 end
 
 -- The second player phase waits a moment, once; the third stages the scene at the gate, once; the fourth sends the
--- hero forward and the raider away, once.
+-- hero forward and the raider away, once; the fifth has the hero and the carrier's pilot talk (event_012), once.
 function EventCheck_PPStart()
   if SC_TURN_GET() == 1 then
     return SC_EVENT_START(2)
@@ -20,6 +20,9 @@ function EventCheck_PPStart()
   end
   if SC_TURN_GET() == 3 then
     return SC_EVENT_START(6)
+  end
+  if SC_TURN_GET() == 4 then
+    return SC_EVENT_START(12)
   end
   return nil
 end
@@ -70,6 +73,11 @@ function event_001()
   SC_SOUND_BGM_REQ(BGM_001)
   SC_SOUND_SE_REQ(SE_0003)
   SC_MESS_B(1, 1)
+end
+
+-- A short talk on the map (map dialogue 3), the cursor left shown.
+function event_012()
+  SC_MESS_B(3, 2)
 end
 
 function event_002()
