@@ -11,6 +11,7 @@
 #include "base/memory.h"
 #include "data/coordinator.h"
 #include "data/game_manager.h"
+#include "data/resources/resource_tables.h"
 #include "data/scenario/scenario_executor.h"
 #include "data/squads/carriers.h"
 #include "data/squads/tag_registry.h"
@@ -166,6 +167,9 @@ protected:
         // The stage's entries made the data model and the roster squads: both go, as at a soft reset.
         rask::mt::ResetGlobalTagListsKeepingNodes();
         DestroyGameManager();
+        // The unit slots point into the database just destroyed: back to their program-start state, as the next
+        // test's stage start (which takes a repeat point over them) expects.
+        ResetResourceTables();
         data_.reset();
     }
 

@@ -65,8 +65,13 @@ BTLMESS_TBL = {"100",
   0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,
     "PL_FIRST", "RB_FIRST", "PL_RAIDER", "RB_FIRST", -1, -1}
 
--- The opening: the map's music, then a short map dialogue.
+-- The opening: the stage and its map start (the repeat point taken, the first turn counted, the persuasion table
+-- read), the screen fades in from black and holds a moment, then the map's music and a short map dialogue.
 function event_001()
+  SC_PROCESS_STAGE_START()
+  SC_PROCESS_MAP_START()
+  SC_FADE_START(1, 0, 30, 0)
+  SC_WAIT_B(10)
   SC_SOUND_BGM_REQ(BGM_001)
   SC_SOUND_SE_REQ(SE_0003)
   SC_MESS_B(1, 1)
