@@ -35,6 +35,7 @@
 #include "map/map_camera.h"
 #include "map/map_grid.h"
 #include "map/map_loop.h"
+#include "script/flow/persuasion.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
 #include "map/geometry/map_geometry.h"
@@ -162,6 +163,7 @@ protected:
         DestroyStagePackages();
         ReleasePreloadedChunks();
         ResetScriptMapViewState();
+        SetPersuadeEntries({});
         ResetMapPhaseContext();
         testsupport::ResetMainSequenceWorld();
         // The stage's entries made the data model and the roster squads: both go, as at a soft reset.
@@ -266,6 +268,11 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
     EXPECT_EQ(GetGameProgress().stageTurn, 0);
     EXPECT_EQ(GetMapSequenceContext().actingSide, kActingPlayer);
+    // The stage start's event ran to its end: it started the stage and its map, whose start read the stage's
+    // one-entry persuasion table.
+    EXPECT_FALSE(IsEventRunning());
+    ASSERT_EQ(GetPersuadeEntries().size(), 1u);
+    EXPECT_EQ(GetPersuadeEntries()[0].event, 8);
 
     // The demo map (map 1: 24 x 20 cells, three model instances) is up and shown, faded in, at zoom preset 4, the
     // event's last command done (script area 0 shown).
