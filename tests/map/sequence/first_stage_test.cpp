@@ -11,6 +11,7 @@
 #include "base/memory.h"
 #include "data/coordinator.h"
 #include "data/game_manager.h"
+#include "data/resources/resource_tables.h"
 #include "data/scenario/scenario_executor.h"
 #include "data/squads/carriers.h"
 #include "data/squads/tag_registry.h"
@@ -34,6 +35,7 @@
 #include "map/map_camera.h"
 #include "map/map_grid.h"
 #include "map/map_loop.h"
+#include "script/flow/persuasion.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
 #include "map/geometry/map_geometry.h"
@@ -161,11 +163,15 @@ protected:
         DestroyStagePackages();
         ReleasePreloadedChunks();
         ResetScriptMapViewState();
+        SetPersuadeEntries({});
         ResetMapPhaseContext();
         testsupport::ResetMainSequenceWorld();
         // The stage's entries made the data model and the roster squads: both go, as at a soft reset.
         rask::mt::ResetGlobalTagListsKeepingNodes();
         DestroyGameManager();
+        // The unit slots point into the database just destroyed: back to their program-start state, as the next
+        // test's stage start (which takes a repeat point over them) expects.
+        ResetResourceTables();
         data_.reset();
     }
 
@@ -262,6 +268,11 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     EXPECT_EQ(GetMainSequence(), kSeqMapLoop);
     EXPECT_EQ(GetGameProgress().stageTurn, 0);
     EXPECT_EQ(GetMapSequenceContext().actingSide, kActingPlayer);
+    // The stage start's event ran to its end: it started the stage and its map, whose start read the stage's
+    // one-entry persuasion table.
+    EXPECT_FALSE(IsEventRunning());
+    ASSERT_EQ(GetPersuadeEntries().size(), 1u);
+    EXPECT_EQ(GetPersuadeEntries()[0].event, 8);
 
     // The demo map (map 1: 24 x 20 cells, three model instances) is up and shown, faded in, at zoom preset 4, the
     // event's last command done (script area 0 shown).

@@ -15,9 +15,13 @@
 #include "script/stage_package.h"
 #include "script/view/event_view_state.h"
 #include "app/progress/game_progress.h"
+#include "contentkit/demo_master_data.h"
+#include "script/flow/event_battle_command.h"
+#include "script/flow/persuasion.h"
 #include "support/data_folder.h"
 #include "support/fresh_progress.h"
 #include "support/stage_archive_fixture.h"
+#include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -109,6 +113,48 @@ TEST(DemoStage, ItsBattleChecksAskTheBattleQueries) {
     EXPECT_EQ(entries[0].setFlag, -1);
     EXPECT_EQ(entries[0].eventNotStarted, -1);
     EXPECT_EQ(entries[0].eventStarted, -1);
+
+    DestroyStagePackages();
+    ReleasePreloadedChunks();
+}
+
+// The stage's persuasion and scripted-battle tables read as the map start and SC_EVENT_BATTLE_B read them: the hero
+// may persuade the raider (event 8, not after event 7), and the duel is one plain attack of the hero on the raider
+// that takes half the raider's current HP, under BGM_002.
+TEST(DemoStage, ItsPersuasionAndBattleTablesRead) {
+    const testsupport::World world;  // the demo master data names the pilots
+    testsupport::DataFolder folder;
+    TQLuaMng host;
+    lua_State* state = OpenDemoStage(host, folder);
+    ASSERT_NE(state, nullptr);
+
+    ASSERT_EQ(ReadPersuadeTable(state), 1);
+    const PersuadeEntry& entry = GetPersuadeEntries()[0];
+    EXPECT_EQ(entry.event, 8);
+    EXPECT_EQ(entry.gameFlag, -1);
+    EXPECT_EQ(entry.persuaderPilotId, contentkit::kDemoFirstPilotId);
+    EXPECT_EQ(entry.targetPilotId, contentkit::kDemoRaiderPilotId);
+    EXPECT_EQ(entry.secondEvent, 7);
+    EXPECT_EQ(entry.requiredEvent, -1);
+    SetPersuadeEntries({});
+
+    lua_getglobal(state, "BATTLE_TBL");
+    EventBattleScript script;
+    ASSERT_TRUE(ReadEventBattleTable(state, lua_gettop(state), script));
+    lua_settop(state, 0);
+    EXPECT_EQ(script.actionCount, 1);
+    EXPECT_EQ(script.sceneNumber, 12);
+    EXPECT_EQ(script.battleBgm, 2);
+    const EventBattleAction& duel = script.actions[0];
+    EXPECT_EQ(duel.kind, 0);
+    EXPECT_EQ(duel.side1.pilotId, contentkit::kDemoFirstPilotId);
+    EXPECT_EQ(duel.weaponSlot, -1);
+    EXPECT_EQ(duel.side2.pilotId, contentkit::kDemoRaiderPilotId);
+    EXPECT_EQ(duel.outcome2.kind, 1);
+    EXPECT_EQ(duel.outcome2.damageRule, 2);
+    EXPECT_EQ(duel.outcome2.damageValue, 50);
+    EXPECT_EQ(duel.side3.selectorKind, 0);
+    EXPECT_EQ(duel.outcome3.kind, 0);
 
     DestroyStagePackages();
     ReleasePreloadedChunks();

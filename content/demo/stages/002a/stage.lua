@@ -68,8 +68,13 @@ BTLMESS_TBL = {"100",
   0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0,
     "PL_FIRST", "RB_FIRST", "PL_RAIDER", "RB_FIRST", -1, -1}
 
--- The opening: the map's music, then a short map dialogue.
+-- The opening: the stage and its map start (the repeat point taken, the first turn counted, the persuasion table
+-- read), the screen fades in from black and holds a moment, then the map's music and a short map dialogue.
 function event_001()
+  SC_PROCESS_STAGE_START()
+  SC_PROCESS_MAP_START()
+  SC_FADE_START(1, 0, 30, 0)
+  SC_WAIT_B(10)
   SC_SOUND_BGM_REQ(BGM_001)
   SC_SOUND_SE_REQ(SE_0003)
   SC_MESS_B(1, 1)
@@ -201,3 +206,29 @@ CARRIER_ENTRY_TBL = {"100", 1, 2, 0,
 -- Squad N_02 on (7, 10), laid out as PLAYER_TBL.
 CARRIER_TBL = {"100", 1, 0,
   -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_02", 7, 10, 0, -1, 5, 0, 4, 0, 0, 0}
+
+-- Who may talk whom round: the hero may persuade the raider while the raider's event 8 has not run and the gate's
+-- event 7 has not either (the raider's squad not yet shot down). Per entry: event, game flag (-1 none) and its expected state, persuader pilot, target
+-- pilot, an event that must not have started and one that must have (-1 none). Read when the map starts.
+PERSUADE_TBL = {"100", 1,
+  8, -1, 0, "PL_FIRST", "PL_RAIDER", 7, -1}
+
+-- The raider talked round: he leaves the field.
+function event_008()
+  SC_TAG_ESCAPE_B(0, "PL_RAIDER", 3, 10, 0, 0)
+end
+
+-- The scripted duel: the hero attacks the raider, who takes half his current HP (outcome kind 1, rule 2, value 50).
+-- Per action: kind, battle music, side 1 (selector kind 1: a pilot), weapon slot (-1: automatic), side 2 and its
+-- outcome (kind, damage rule, value, hit), side 3 and its outcome (none).
+BATTLE_TBL = {"100", 1, 12,
+  0, "BGM_002", 1, "PL_FIRST", -1, 1, "PL_RAIDER", 1, 2, 50, 1, 0, 0, 0, 0, 0, 0}
+
+function event_009()
+  SC_EVENT_BATTLE_B(BATTLE_TBL, 1)
+end
+
+-- The stage won: the plain stage clear.
+function event_010()
+  SC_PROCESS_STAGE_CLEAR(1)
+end
