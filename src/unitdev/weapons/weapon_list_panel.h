@@ -36,6 +36,12 @@ enum WeaponListMode : int32_t {
 };
 inline constexpr int32_t kWeaponListModeCount = 8;
 
+// Modes 1 and 3..7 choose a weapon (unusable weapons refused, shortfalls in the alert style); 0 and 2 only show.
+inline bool IsWeaponListSelectionMode(int32_t mode) { return mode != kWeaponListView && mode != kWeaponListUpgrade; }
+
+// The pulse timer of the row cursor.
+inline constexpr int kWeaponListCursorPulse = 6;
+
 // Update's results.
 inline constexpr int32_t kWeaponListRunning = 0;
 inline constexpr int32_t kWeaponListChosen = 1;
@@ -139,6 +145,10 @@ struct WeaponReasonLine {
     bool highlighted;
 };
 WeaponReasonLine GetWeaponReasonLine(int32_t line, uint32_t reasons, bool comboWeapon);
+
+// The weapon record in a slot of the unit's weapon table; null without unit, table or weapon, or for a slot outside
+// 0..20.
+const WeaponRecord* WeaponInSlot(const vela::mt::Coordinator* unit, int32_t slot);
 
 // The displayable slots of a unit: 1 for each present weapon, a combination weapon only when its members are
 // available. Without unit or weapon table every entry is 0.
