@@ -50,6 +50,7 @@
 #include "ui/ui_tasks.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
+#include "unitdev/weapons/weapon_list_panel.h"
 
 namespace {
 
@@ -215,6 +216,7 @@ void ResetSoftResetForStart() {
     SetSaveOperationServices({&StoreSoftResetLock});
     RegisterSaveTaskClasses();  // the quick-save window on the map
     RegisterBgmSettingsTaskClasses();  // the BGM target list
+    RegisterWeaponListPanel();  // the battle weapon selection's weapon list
     SetImageApplyServices({[] { RequestSoftReset(kResetLoadedImage); }, [] { RequestSoftReset(kResetToTitle); },
                            &SwitchGameLanguage});
     ProgressionServices progression;

@@ -2,6 +2,7 @@
 // queries the intermission screens make after opening it.
 #include "unitdev/weapons/weapon_list_panel.h"
 
+#include "battle/weapon_list.h"
 #include "data/coordinator.h"
 #include "data/crews/pilot_relation.h"
 #include "data/windows/pilot_display.h"
@@ -236,4 +237,14 @@ int32_t WeaponListPanel::GetMaxRange(Coordinator* unit, bool skipMapWeapons) {
         best = std::max(best, GetWeaponMaxRange(unit, weapon, kWeaponSourceAll));
     }
     return best;
+}
+
+void RegisterWeaponListPanel() {
+    static_assert(kWeaponListResultChosen == kWeaponListChosen && kWeaponListResultCancelled == kWeaponListCancelled);
+    WeaponListService service;
+    service.open = &WeaponListPanel::Open;
+    service.update = &WeaponListPanel::Update;
+    service.cursorSlot = &WeaponListPanel::GetCursorWeaponSlot;
+    service.setEvaluation = &WeaponListPanel::SetBattleWeaponRecord;
+    RegisterWeaponListService(service);
 }

@@ -134,6 +134,9 @@ struct WeaponListPanel {
     static const FollowUpRecord* BattleWeaponRecord();
 };
 
+// Gives the battle weapon selection the panel as its weapon list (start-up).
+void RegisterWeaponListPanel();
+
 // Power order over two listed slots of the panel's unit: ascending power (a combination weapon by its combination
 // power), equal powers by slot.
 bool CompareWeaponsByPower(int8_t a, int8_t b);
