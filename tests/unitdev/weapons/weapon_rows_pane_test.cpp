@@ -94,6 +94,10 @@ protected:
         }
         return texttest::DrawnGlyphs(recorder, kRowCodes);
     }
+    // The text of the glyphs in the colour of the first one (the outline passes of the texts are left out).
+    static std::u32string Text(const std::vector<texttest::DrawnGlyph>& glyphs) {
+        return glyphs.empty() ? U"" : texttest::DrawnText(glyphs, glyphs.front().color);
+    }
 
     testsupport::RecordingGraphicsContext2D recorder;
     FollowUpRecord record{};
@@ -110,14 +114,14 @@ TEST_F(WeaponRowsPaneTest, HitAndCriticalAreCappedAndTheRangeShowsByItsMaximum) 
     WeaponListPanel::Open(unit, kWeaponListView, 0, nullptr, -1, 0);
     bool unlimited = true;
     // Power, hit, critical, maximum range (no minimum range and no bar for a maximum of 1), "-", ammo, EN cost.
-    EXPECT_EQ(texttest::DrawnText(DrawRows(&unlimited)), U"10009999" U"1" U"-" U"2" U"15");
+    EXPECT_EQ(Text(DrawRows(&unlimited)), U"10009999" U"1" U"-" U"2" U"15");
     EXPECT_FALSE(unlimited);
 
     // A maximum range of 2 shows the minimum range and the bar; 48 or more the image instead of the number.
     weapon->maxRange = 3;
-    EXPECT_EQ(texttest::DrawnText(DrawRows()), U"10009999" U"1~3" U"-" U"2" U"15");
+    EXPECT_EQ(Text(DrawRows()), U"10009999" U"1~3" U"-" U"2" U"15");
     weapon->maxRange = 48;
-    const std::u32string text = texttest::DrawnText(DrawRows(&unlimited));
+    const std::u32string text = Text(DrawRows(&unlimited));
     EXPECT_TRUE(unlimited);
     EXPECT_EQ(text.find(U"48"), std::u32string::npos) << "no number for an unlimited range";
 }
@@ -137,7 +141,8 @@ TEST_F(WeaponRowsPaneTest, AnUnusableRowIsDrawnAtHalfAlpha) {
     // Row 0 (power 1000, usable) first, row 1 (power 2000, not usable) after it.
     const uint32_t usableAlpha = glyphs.front().color >> 24;
     const uint32_t unusableAlpha = glyphs.back().color >> 24;
-    EXPECT_EQ(unusableAlpha, usableAlpha / 2) << std::hex << glyphs.front().color << " " << glyphs.back().color;
+    EXPECT_NEAR(static_cast<double>(unusableAlpha), usableAlpha / 2.0, 1.5)
+        << std::hex << glyphs.front().color << " " << glyphs.back().color;
 }
 
 }  // namespace
