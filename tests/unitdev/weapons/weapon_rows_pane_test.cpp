@@ -8,6 +8,7 @@
 #include "contentkit/skin_source.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/skin/skin.h"
+#include "draw2d/skin/skin_fixture.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "support/recording_context_2d.h"
@@ -65,17 +66,12 @@ protected:
         contentkit::SkinBuilder builder;
         std::string error;
         ASSERT_TRUE(contentkit::ParseSkinSource(kRowSkin, "test", builder, error)) << error;
-        InitSkinManager();
-        const std::vector<uint8_t> layout = builder.BuildLayout();
-        const std::vector<uint8_t> style = builder.BuildStyle();
-        ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()),
-                                                     style.data(), static_cast<uint32_t>(style.size())));
+        ASSERT_NE(skintest::Bind(builder), nullptr);
     }
     void TearDown() override {
         WeaponListPanel::SetBattleWeaponRecord(nullptr);
         WeaponListPanel::Open(nullptr, kWeaponListView, 0, nullptr, -1, 0);
-        InitSkinManager();
-        GetSkinManager()->Unload();
+        skintest::Unbind();
         DestroyFontManager();
         ResetTextStyle();
         GetTextStyle().Reset();
