@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/input/input_actions.h"
+#include "base/memory.h"
 #include "contentkit/skin_source.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/skin/skin.h"
@@ -54,7 +56,8 @@ named KZIK_Mugen_Shatei
 end
 )";
 
-class WeaponRowsPaneTest : public draw2dtest::Draw2DTest, public WeaponUnits {
+// The skin and the glyph atlas bound around each case.
+class WeaponRowsSkin : public draw2dtest::Draw2DTest, public WeaponUnits {
 protected:
     static void SetUpTestSuite() { DestroyGLibInstance(); }
 
@@ -77,7 +80,10 @@ protected:
         GetTextStyle().Reset();
         Draw2DTest::TearDown();
     }
+};
 
+class WeaponRowsPaneTest : public WeaponRowsSkin {
+protected:
     // The rows drawn: the glyphs, and whether the unlimited-range image was drawn.
     std::vector<texttest::DrawnGlyph> DrawRows(bool* unlimited = nullptr) {
         recorder.Clear();
@@ -139,6 +145,32 @@ TEST_F(WeaponRowsPaneTest, AnUnusableRowIsDrawnAtHalfAlpha) {
     const uint32_t unusableAlpha = glyphs.back().color >> 24;
     EXPECT_NEAR(static_cast<double>(unusableAlpha), usableAlpha / 2.0, 1.5)
         << std::hex << glyphs.front().color << " " << glyphs.back().color;
+}
+
+// Without a recorder: steady frames of the list, paging, the detail pages and the map-weapon viewer.
+class WeaponListFramesTest : public WeaponRowsSkin {};
+
+TEST_F(WeaponListFramesTest, SteadyFramesAllocateNothing) {
+    vela::mt::Coordinator* unit = MakeUnit();
+    for (int32_t slot = 0; slot < 9; ++slot) Weapon(unit, slot, static_cast<uint16_t>(100 * (slot + 1)), 3);
+    WeaponRecord* map = Weapon(unit, 9, 2000, 3);
+    map->mapWeaponKind = 2;
+    map->pointRadius = 1;
+    WeaponListPanel::Open(unit, kWeaponListView, 0, nullptr, 9, 0);
+    InputManager& input = GetInputManager();
+    auto frame = [&](int bit) {
+        input.enabled = 1;
+        input.triggered = input.repeated = bit >= 0 ? uint64_t{1} << bit : 0;
+        WeaponListPanel::Update();
+        input.triggered = input.repeated = 0;
+    };
+    frame(kActionSpecial2);  // detail page B: the map weapon's viewer
+    frame(-1);
+    const uint64_t before = CountHeapAllocations();
+    for (int i = 0; i < 30; ++i) frame(-1);
+    for (int bit : {kActionUp, kActionDown, kActionLeft, kActionRight}) frame(bit);
+    EXPECT_EQ(CountHeapAllocations(), before);
+    EXPECT_EQ(WeaponListPanel::Get().detailPageB, 1);
 }
 
 }  // namespace
