@@ -208,7 +208,14 @@ Coordinator* GetUpgradeFormShown() {
                                                                             : nullptr;
 }
 
+void ResetUpgradeScene() {
+    CloseOkButton();
+    g_upgrade = UpgradeSceneState{};
+    g_windows.Init(g_rows, kUpgradeWindowCount, -1);
+}
+
 void SetupUpgradeScene(Coordinator* unit, CoordinatorListMng* list, bool startOnWeaponRow) {
+    CloseOkButton();
     g_upgrade = UpgradeSceneState{};
     g_windows.Init(g_rows, kUpgradeWindowCount, -1);
     g_upgrade.currentRow = startOnWeaponRow ? kUpgradeWeaponRow : 0;

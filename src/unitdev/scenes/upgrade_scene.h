@@ -107,6 +107,8 @@ struct UpgradeSceneState {
 };
 
 UpgradeSceneState& GetUpgradeSceneState();
+// Closes the notice's OK button and zeroes the state (the soft reset's and the tests' reset).
+void ResetUpgradeScene();
 // The unit the scene edits (forms entry 0) and the form shown; null before a set-up.
 vela::mt::Coordinator* GetUpgradeSceneUnit();
 vela::mt::Coordinator* GetUpgradeFormShown();
