@@ -408,6 +408,11 @@ bool OpenHolderListFor(int32_t kind, int32_t entryKind, bool marking) {
 PartsSceneState& GetPartsSceneState() { return g_parts; }
 CoordinatorListMng& GetPartsUnitList() { return g_units; }
 
+void ResetPartsScene() {
+    g_parts = PartsSceneState{};
+    g_units.Clear();
+}
+
 PartsSceneValues ReadPartsValues(Coordinator* unit) {
     PartsSceneValues out;
     if (unit == nullptr) return out;

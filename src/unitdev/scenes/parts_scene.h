@@ -72,6 +72,8 @@ struct PartsSceneState {
 };
 
 PartsSceneState& GetPartsSceneState();
+// Zeroes the state and empties the scene's unit list (the soft reset's and the tests' reset).
+void ResetPartsScene();
 // The scene's list of player units.
 CoordinatorListMng& GetPartsUnitList();
 
