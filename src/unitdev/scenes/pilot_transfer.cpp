@@ -61,6 +61,7 @@ void PreviewPilot(PilotTransferState& s, bool otherAfter) {
     Coordinator* pilotUnit = EntryOf(&s.pilotList, s.pilotIndex);
     const bool otherBefore = !otherAfter && IsTransferSnapshotRobot(pilotUnit);
     if (otherBefore && pilotUnit != nullptr) TakeUnitSnapshot(s.snapshots[1], pilotUnit, pilotUnit->robot, nullptr);
+    s.servedRobot = robotUnit != nullptr ? robotUnit->robot : nullptr;
     ExchangePilots(pilotUnit, robotUnit);
     TakeUnitSnapshot(s.snapshots[0], robotUnit, nullptr, nullptr);
     if (!otherBefore) TakeUnitSnapshot(s.snapshots[1], pilotUnit, nullptr, nullptr);

@@ -36,6 +36,8 @@ struct PilotTransferState {
     // The two units of the last exchange, in the order that undoes it.
     vela::mt::Coordinator* undoFirst = nullptr;
     vela::mt::Coordinator* undoSecond = nullptr;
+    // The robot the last preview gave a pilot.
+    RobotObject* servedRobot = nullptr;
     // The list the transfer robot list is built into (the intermission scene's first unit list).
     CoordinatorListMng* robotList = nullptr;
 };
@@ -79,8 +81,9 @@ bool IsNoCycleRobot(const vela::mt::Coordinator* unit);
 void ExchangePilots(vela::mt::Coordinator* pilotUnit, vela::mt::Coordinator* robotUnit);
 // The last exchange undone: the remembered pair exchanged again, the pair kept.
 void RevertPreviewExchange();
-// Keeps the previewed exchange: both units' candidate flags and ability bits recomputed; without keepOrder the
-// remembered pair is swapped.
+// Keeps the previewed exchange: both units' candidate flags and ability bits recomputed. The pair is ordered so that
+// its first unit carries the robot just served (when neither does: swapped unless keepOrder), so that the robot
+// list's cursor comes back to that robot.
 void CommitTransfer(bool keepOrder);
 // Rebuilds the robot list, puts its cursor on the first unit of the pair and returns the second.
 vela::mt::Coordinator* ReselectTransferRobot();

@@ -161,7 +161,10 @@ void CommitTransfer(bool keepOrder) {
     PilotTransferState& s = GetPilotTransferState();
     RefreshTransferFlag(s.undoFirst, nullptr);
     RefreshTransferFlag(s.undoSecond, nullptr);
-    if (!keepOrder) std::swap(s.undoFirst, s.undoSecond);
+    const auto carries = [&](const Coordinator* unit) {
+        return unit != nullptr && s.servedRobot != nullptr && unit->robot == s.servedRobot;
+    };
+    if (carries(s.undoSecond) || (!carries(s.undoFirst) && !keepOrder)) std::swap(s.undoFirst, s.undoSecond);
     for (Coordinator* unit : {s.undoFirst, s.undoSecond}) {
         if (unit != nullptr && unit->robot != nullptr) RecomputeRobotAbilityBits(unit->robot, true);
     }
@@ -170,6 +173,7 @@ void CommitTransfer(bool keepOrder) {
 Coordinator* ReselectTransferRobot() {
     PilotTransferState& s = GetPilotTransferState();
     if (s.robotList != nullptr) BuildTransferRobotList(*s.robotList);
+    GetRobotListWindow()->RefreshCount();
     SelectUnitInTransferRobotList(s.undoFirst);
     return s.undoSecond;
 }

@@ -65,6 +65,7 @@ protected:
         s.pilotList.Clear();
         s.robotList = nullptr;
         s.undoFirst = s.undoSecond = nullptr;
+        s.servedRobot = nullptr;
         s.state = kTransferChoosingRobot;
         robots.Clear();
         GetStageState().Clear();
@@ -177,6 +178,37 @@ TEST_F(PilotTransferTest, NextWrapsPastTheLastCandidateAndCancelRestoresTheUnits
     EXPECT_EQ(Coordinator::GetPilotId(robot), robotPilotId) << "the preview undone";
     EXPECT_EQ(GetPilotListWindow()->GetCurrentUnit(), shown[1]) << "the pilot list on the pilot just previewed";
     EXPECT_EQ(GetPilotTransferState().okButton, nullptr);
+}
+
+TEST_F(PilotTransferTest, AConfirmedTransferKeepsThePilotAndReturnsToTheServedRobot) {
+    ASSERT_EQ(RefreshTransferFlag(robot, nullptr), 2);
+    OpenRobotList();
+    PilotTransferState& s = GetPilotTransferState();
+    ChooseTransferRobot(0, true);
+    Frame(kActionOk);
+    ASSERT_EQ(s.state, kTransferConfirming);
+    const int32_t previewed = Coordinator::GetPilotId(robot);
+    Cues();
+    Frame(kActionOk);
+    EXPECT_EQ(s.state, kTransferChoosingRobot);
+    EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueDecide});
+    EXPECT_EQ(Coordinator::GetPilotId(robot), previewed) << "the exchange kept";
+    EXPECT_EQ(GetRobotListWindow()->GetCurrentUnit(), robot) << "the rebuilt list's cursor on the robot served";
+    EXPECT_EQ(s.okButton, nullptr);
+}
+
+TEST_F(PilotTransferTest, ARefusedRobotShowsTheCautionUntilItIsAnswered) {
+    squads[1]->State().stateFlags |= 0x40;
+    squads[2]->State().stateFlags |= 0x40;
+    ASSERT_EQ(RefreshTransferFlag(robot, nullptr), 0);
+    OpenRobotList();
+    PilotTransferState& s = GetPilotTransferState();
+    Frame(kActionOk);
+    ASSERT_EQ(s.state, kTransferRobotRefused);
+    Frame();
+    EXPECT_EQ(s.state, kTransferRobotRefused) << "the caution stays until answered";
+    Frame(kActionOk);
+    EXPECT_EQ(s.state, kTransferChoosingRobot);
 }
 
 TEST_F(PilotTransferTest, ASingleCandidateCyclesOntoItselfWithoutACue) {
