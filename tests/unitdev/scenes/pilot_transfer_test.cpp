@@ -16,7 +16,10 @@
 #include "support/world_fixture.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/dialog_input.h"
+#include "ui/dialogs/disp_dialog.h"
+#include "intermission/topmenu/top_scene.h"
 #include "unitdev/lists/list_openers.h"
+#include "unitdev/unit_status_display_standin.h"
 
 #include <cstring>
 #include <vector>
@@ -42,6 +45,8 @@ protected:
         DialogFixture::SetUp();
         SetCursorMemoryOption(0);
         GetStageState().Clear();
+        // The static windows may still point at lists of an earlier test.
+        for (KZT_UIT_SF_ListWindow* window : {GetRobotListWindow(), GetPilotListWindow()}) window->units = nullptr;
         robot = Register(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId, 1);
         first = Register(0x03800004, contentkit::kDemoPairPilotId, 2);
         second = Register(0x08A0030F, contentkit::kDemoSecondPairPilotId, 3);
@@ -62,10 +67,13 @@ protected:
             window->units = nullptr;
         }
         PilotTransferState& s = GetPilotTransferState();
+        DestroyOkButtonWindow(s.okButton);  // a confirmation left open
         s.pilotList.Clear();
         s.robotList = nullptr;
         s.undoFirst = s.undoSecond = nullptr;
         s.servedRobot = nullptr;
+        standin::ResetUnitStatusDisplayStandIn();
+        ImTopScene::State().lists[0].Clear();
         s.state = kTransferChoosingRobot;
         robots.Clear();
         GetStageState().Clear();
@@ -224,6 +232,51 @@ TEST_F(PilotTransferTest, ASingleCandidateCyclesOntoItselfWithoutACue) {
     EXPECT_EQ(s.pilotIndex, 0);
     EXPECT_TRUE(Cues().empty());
     EXPECT_EQ(s.state, kTransferConfirming);
+}
+
+TEST_F(PilotTransferTest, TheTransferOpensOnTheArmyAndEndsWithCancel) {
+    OpenPilotTransfer();
+    CoordinatorListMng* list = GetRobotListWindow()->units;
+    ASSERT_EQ(list, &ImTopScene::State().lists[0]);
+    EXPECT_GE(list->IndexOf(robot), 0);
+    EXPECT_LT(list->IndexOf(robot), list->Count());
+    EXPECT_TRUE(HasTransferCandidates(robot->robot)) << "the flags recomputed by the build";
+    Press(kActionCancel);
+    EXPECT_EQ(StepPilotTransfer(), -1) << "the transfer has ended";
+    ClearInput();
+}
+
+TEST_F(PilotTransferTest, Special2ShowsTheRobotsStatusUntilItCloses) {
+    OpenRobotList();
+    PilotTransferState& s = GetPilotTransferState();
+    standin::SetUnitStatusDisplayResult(0, 1);
+    Cues();
+    Frame(kActionSpecial2);
+    EXPECT_EQ(s.state, kTransferStatusOpen);
+    EXPECT_EQ(standin::LastUnitStatusDisplayUnit(), robot);
+    EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueDecide}) << "one cue: the list's own choice is silent";
+    EXPECT_EQ(Frame(), -1) << "the status screen still open";
+    EXPECT_EQ(s.state, kTransferStatusOpen);
+    EXPECT_EQ(Frame(), 0);
+    EXPECT_EQ(s.state, kTransferChoosingRobot);
+}
+
+TEST_F(PilotTransferTest, ANoCycleRobotIgnoresPreviousAndNext) {
+    robot->robot->definition->robotId = 0x08300004;  // a kind that allows no stepping between candidates
+    ASSERT_TRUE(IsNoCycleRobot(robot));
+    ASSERT_EQ(RefreshTransferFlag(robot, nullptr), 2);
+    OpenRobotList();
+    PilotTransferState& s = GetPilotTransferState();
+    ChooseTransferRobot(0, true);
+    Frame(kActionOk);
+    ASSERT_EQ(s.state, kTransferConfirming);
+    const int32_t previewed = Coordinator::GetPilotId(robot);
+    Cues();
+    Frame(kActionNext);
+    Frame(kActionPrevious);
+    EXPECT_EQ(s.pilotIndex, 0);
+    EXPECT_EQ(Coordinator::GetPilotId(robot), previewed);
+    EXPECT_TRUE(Cues().empty());
 }
 
 }  // namespace
