@@ -95,6 +95,16 @@ protected:
         GetPilotTransferState().robotList = &robots;
         OpenTransferRobotList(&robots, nullptr);
     }
+    // The robot list opened, the robot chosen and its first candidate previewed: true when the confirmation shows
+    // with `candidates` candidates.
+    bool PreviewFirstCandidate(int32_t candidates) {
+        if (RefreshTransferFlag(robot, nullptr) != candidates) return false;
+        OpenRobotList();
+        ChooseTransferRobot(0, true);
+        Frame(kActionOk);
+        const PilotTransferState& s = GetPilotTransferState();
+        return s.state == kTransferConfirming && s.pilotList.Count() == candidates;
+    }
     int Frame(int action = -1) {
         if (action >= 0) Press(action);
         const int result = RunPilotTransfer();
@@ -189,12 +199,8 @@ TEST_F(PilotTransferTest, NextWrapsPastTheLastCandidateAndCancelRestoresTheUnits
 }
 
 TEST_F(PilotTransferTest, AConfirmedTransferKeepsThePilotAndReturnsToTheServedRobot) {
-    ASSERT_EQ(RefreshTransferFlag(robot, nullptr), 2);
-    OpenRobotList();
+    ASSERT_TRUE(PreviewFirstCandidate(2));
     PilotTransferState& s = GetPilotTransferState();
-    ChooseTransferRobot(0, true);
-    Frame(kActionOk);
-    ASSERT_EQ(s.state, kTransferConfirming);
     const int32_t previewed = Coordinator::GetPilotId(robot);
     Cues();
     Frame(kActionOk);
@@ -221,12 +227,8 @@ TEST_F(PilotTransferTest, ARefusedRobotShowsTheCautionUntilItIsAnswered) {
 
 TEST_F(PilotTransferTest, ASingleCandidateCyclesOntoItselfWithoutACue) {
     squads[2]->State().stateFlags |= 0x40;
-    ASSERT_EQ(RefreshTransferFlag(robot, nullptr), 1);
-    OpenRobotList();
+    ASSERT_TRUE(PreviewFirstCandidate(1));
     PilotTransferState& s = GetPilotTransferState();
-    ChooseTransferRobot(0, true);
-    Frame(kActionOk);
-    ASSERT_EQ(s.state, kTransferConfirming);
     Cues();
     Frame(kActionNext);
     EXPECT_EQ(s.pilotIndex, 0);
@@ -264,12 +266,8 @@ TEST_F(PilotTransferTest, Special2ShowsTheRobotsStatusUntilItCloses) {
 TEST_F(PilotTransferTest, ANoCycleRobotIgnoresPreviousAndNext) {
     robot->robot->definition->robotId = 0x08300004;  // a kind that allows no stepping between candidates
     ASSERT_TRUE(IsNoCycleRobot(robot));
-    ASSERT_EQ(RefreshTransferFlag(robot, nullptr), 2);
-    OpenRobotList();
+    ASSERT_TRUE(PreviewFirstCandidate(2));
     PilotTransferState& s = GetPilotTransferState();
-    ChooseTransferRobot(0, true);
-    Frame(kActionOk);
-    ASSERT_EQ(s.state, kTransferConfirming);
     const int32_t previewed = Coordinator::GetPilotId(robot);
     Cues();
     Frame(kActionNext);
