@@ -20,9 +20,12 @@
 #include "unitdev/lists/list_openers.h"
 #include "unitdev/lists/transfer_confirm_panes.h"
 #include "unitdev/scenes/pilot_transfer_status.h"
+#include "unitdev/scenes/scene_input.h"
 #include "unitdev/unit_status_display.h"
 
 namespace {
+
+using unitdev_scene::Pressed;
 
 using vela::mt::Coordinator;
 
@@ -46,7 +49,6 @@ PilotWindowSlot& PilotSlot() {
     return slot;
 }
 
-bool Pressed(int action) { return GetInputManager().IsTriggered(action); }
 
 Coordinator* EntryOf(CoordinatorListMng* list, int32_t index) {
     return list != nullptr && index >= 0 ? static_cast<Coordinator*>(list->GetAt(index)) : nullptr;
