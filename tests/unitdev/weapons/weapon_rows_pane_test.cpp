@@ -13,14 +13,16 @@
 #include "draw2d/skin/skin_fixture.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
+#include "intermission/scenekit/text_table.h"
 #include "support/recording_context_2d.h"
+#include "support/scene_texts.h"
 #include "unitdev/weapons/weapon_list_panes.h"
 #include "unitdev/weapons/weapon_list_units.h"
 
 namespace weaponlisttest {
 namespace {
 
-const std::u32string kRowCodes = U"0123456789-~";
+const std::u32string kRowCodes = U"0123456789-~abcdefghijklmnopqrstuvwxyz";
 constexpr uint32_t kUnlimitedFill = 0xFF00FF00u;
 
 // The row layout: text 0 the name, numbers 0..6 (power, minimum range, maximum range, hit, critical, ammo, EN
@@ -54,11 +56,27 @@ end
 named KZIK_Mugen_Shatei
   sub 0 0 group UNLIMITED
 end
+group REASONS
+  sub 0 -0.4 text LINE
+  sub 0 -0.3 text LINE
+  sub 0 -0.2 text LINE
+  sub 0 -0.1 text LINE
+  sub 0 0 text LINE
+  sub 0 0.1 text LINE
+  sub 0 0.2 text LINE
+  sub 0 0.3 text LINE
+  sub 0 0.4 text LINE
+end
+named KZFK_DL_Hanyo_Caution_WeaponNot
+  sub 0 0 group REASONS callback=1
+end
 )";
 
 // The skin and the glyph atlas bound around each case.
 class WeaponRowsSkin : public draw2dtest::Draw2DTest, public WeaponUnits {
 protected:
+    FollowUpRecord record{};
+
     static void SetUpTestSuite() { DestroyGLibInstance(); }
 
     void SetUp() override {
@@ -102,7 +120,6 @@ protected:
     }
 
     testsupport::RecordingGraphicsContext2D recorder;
-    FollowUpRecord record{};
 };
 
 TEST_F(WeaponRowsPaneTest, HitAndCriticalAreCappedAndTheRangeShowsByItsMaximum) {
@@ -145,6 +162,51 @@ TEST_F(WeaponRowsPaneTest, AnUnusableRowIsDrawnAtHalfAlpha) {
     const uint32_t unusableAlpha = glyphs.back().color >> 24;
     EXPECT_NEAR(static_cast<double>(unusableAlpha), usableAlpha / 2.0, 1.5)
         << std::hex << glyphs.front().color << " " << glyphs.back().color;
+}
+
+// The caution window: the title, then the eight reason lines, the highlighted ones in the alert colour at full
+// alpha, the others at a quarter.
+TEST_F(WeaponRowsPaneTest, TheCautionHighlightsTheReasonsOfTheWeaponUnderTheCursor) {
+    const std::vector<contentkit::TextBlockEntry> texts = {
+        {"WeaponReasonTitle", {"t"}, {}},     {"WeaponReason_Ammo", {"a"}, {}},
+        {"WeaponReason_En", {"b"}, {}},       {"WeaponReason_Will", {"c"}, {}},
+        {"WeaponReason_Skill", {"d"}, {}},    {"WeaponReason_LandType", {"e"}, {}},
+        {"WeaponReason_Range", {"f"}, {}},    {"WeaponReason_Move", {"g"}, {}},
+        {"WeaponReason_SuportAtk", {"h"}, {}}, {"WeaponReason_None", {"k"}, {}},
+    };
+    testsupport::SetSceneTexts(texts);
+    vela::mt::Coordinator* unit = MakeUnit();
+    Weapon(unit, 0, 1000);
+    std::fill(std::begin(record.states), std::end(record.states), -1);
+    record.states[0] = 0;
+    record.reasons[0] = 0x0001 | 0x0100;
+    WeaponListPanel::SetBattleWeaponRecord(&record);
+    WeaponListPanel::Open(unit, kWeaponListSupportOther, 0, nullptr, -1, 0);
+    WeaponListPanel::Get().cautionShown = 1;
+    const std::vector<texttest::DrawnGlyph> glyphs = DrawRows();
+    TextTable::Clear();
+
+    // The highest alpha of a letter's glyphs, and the colour of the glyph that has it.
+    auto strongest = [&](char32_t code) {
+        texttest::DrawnGlyph best;
+        for (const texttest::DrawnGlyph& g : glyphs) {
+            if (g.code == code && (g.color >> 24) >= (best.color >> 24)) best = g;
+        }
+        return best;
+    };
+    EXPECT_EQ(Text(glyphs).find(U"tabcdefhk"), std::u32string::npos) << "not all in the title's colour";
+    const texttest::DrawnGlyph title = strongest(U't');
+    ASSERT_EQ(title.code, U't');
+    for (char32_t highlighted : {U'a', U'h'}) {
+        const texttest::DrawnGlyph g = strongest(highlighted);
+        EXPECT_EQ(g.color >> 24, title.color >> 24) << static_cast<char>(highlighted);
+        EXPECT_NE(g.color & 0xFFFFFFu, title.color & 0xFFFFFFu) << static_cast<char>(highlighted);
+    }
+    for (char32_t dim : {U'b', U'c', U'd', U'e', U'f', U'k'}) {
+        EXPECT_NEAR(static_cast<double>(strongest(dim).color >> 24), (title.color >> 24) / 4.0, 2.0)
+            << static_cast<char>(dim);
+    }
+    EXPECT_EQ(strongest(U'g').code, 0u) << "line 7 shows the support-attack reason instead";
 }
 
 // Without a recorder: steady frames of the list, paging, the detail pages and the map-weapon viewer.
