@@ -30,6 +30,8 @@ constexpr uint32_t kUnlimitedFill = 0xFF00FF00u;
 constexpr const char* kRowSkin = R"(
 design 1920 1080
 color 0 FFFFFFFF
+color 1 E04040FF
+color 2 40C0FFFF
 font 24 24 32 32 28 32 24 32
 text LINE 0 0 font=0 outline=0 spacing=0,40 "" "" "" ""
 text BAR 0 0 font=0 outline=0 spacing=0,40 "~" "~" "~" "~"
@@ -199,10 +201,12 @@ TEST_F(WeaponRowsPaneTest, TheCautionHighlightsTheReasonsOfTheWeaponUnderTheCurs
     ASSERT_EQ(title.code, U't');
     for (char32_t highlighted : {U'a', U'h'}) {
         const texttest::DrawnGlyph g = strongest(highlighted);
+        EXPECT_EQ(g.code, highlighted);
         EXPECT_EQ(g.color >> 24, title.color >> 24) << static_cast<char>(highlighted);
         EXPECT_NE(g.color & 0xFFFFFFu, title.color & 0xFFFFFFu) << static_cast<char>(highlighted);
     }
     for (char32_t dim : {U'b', U'c', U'd', U'e', U'f', U'k'}) {
+        EXPECT_EQ(strongest(dim).code, dim);
         EXPECT_NEAR(static_cast<double>(strongest(dim).color >> 24), (title.color >> 24) / 4.0, 2.0)
             << static_cast<char>(dim);
     }
