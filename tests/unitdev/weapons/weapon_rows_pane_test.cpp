@@ -75,6 +75,32 @@ end
 )";
 
 // The skin and the glyph atlas bound around each case.
+// Detail page A's layout, added to the rows' skin by the case that draws it.
+constexpr const char* kDetailASkin = R"(
+group MARK
+  quad 0.5 0.5 0.51 0.51 fill=0000FFFF
+end
+group DETAIL_A
+  sub 0 0 group MARK
+  sub 0 0 group MARK
+  sub 0 -0.4 text LINE
+  sub 0 -0.3 text LINE
+  sub 0 -0.2 text LINE
+  sub 0 -0.1 text LINE
+  sub 0 0 text LINE
+  sub 0 0.1 text LINE
+  sub 0.1 0 number NUM
+  sub 0.2 0 number NUM
+  sub 0.3 0 number NUM
+  sub 0.4 0 number NUM
+  sub 0.5 0 number NUM
+  sub 0.6 0 number NUM
+end
+named KZFK_Nouryoku_Weapon_A
+  sub 0 0 group DETAIL_A callback=1
+end
+)";
+
 class WeaponRowsSkin : public draw2dtest::Draw2DTest, public WeaponUnits {
 protected:
     FollowUpRecord record{};
@@ -86,9 +112,12 @@ protected:
         texttest::LoadFakeAtlas(kRowCodes);
         ResetTextStyle();
         GetTextStyle().Reset();
+        BindSkin(kRowSkin);
+    }
+    static void BindSkin(const std::string& source) {
         contentkit::SkinBuilder builder;
         std::string error;
-        ASSERT_TRUE(contentkit::ParseSkinSource(kRowSkin, "test", builder, error)) << error;
+        ASSERT_TRUE(contentkit::ParseSkinSource(source, "test", builder, error)) << error;
         ASSERT_NE(skintest::Bind(builder), nullptr);
     }
     void TearDown() override {
@@ -211,6 +240,58 @@ TEST_F(WeaponRowsPaneTest, TheCautionHighlightsTheReasonsOfTheWeaponUnderTheCurs
             << static_cast<char>(dim);
     }
     EXPECT_EQ(strongest(U'g').code, 0u) << "line 7 shows the support-attack reason instead";
+}
+
+// Detail page A in a selection mode: what falls short is drawn in the alert colour (palette 1, red over green).
+TEST_F(WeaponRowsPaneTest, DetailPageAShowsShortfallsInTheAlertStyle) {
+    const std::vector<contentkit::TextBlockEntry> texts = {
+        {"Com_Bar9", {"n"}, {}}, {"Com_Blank", {"z"}, {}}, {"Com_Slash", {"s"}, {}}, {"Com_Parentheses", {"p"}, {}},
+    };
+    testsupport::SetSceneTexts(texts);
+    BindSkin(std::string(kRowSkin) + kDetailASkin);
+    vela::mt::Coordinator* unit = MakeUnit();  // EN 200, Will 110
+    WeaponRecord* weapon = Weapon(unit, 0, 1000);
+    weapon->baseAmmo = 5;
+    weapon->baseEnCost = 50;
+    weapon->requiredWill = 120;
+    unit->robot->data->en = 30;
+    std::fill(std::begin(record.states), std::end(record.states), -1);
+    record.states[0] = 0;
+    WeaponListPanel::SetBattleWeaponRecord(&record);
+    auto split = [](const std::vector<texttest::DrawnGlyph>& glyphs, std::u32string& plain, std::u32string& alert) {
+        plain.clear();
+        alert.clear();
+        for (const texttest::DrawnGlyph& g : glyphs) {
+            const uint32_t r = g.color & 0xFF, green = (g.color >> 8) & 0xFF;
+            if ((g.color >> 24) < 0x80) continue;  // outline passes
+            if (r > 0xC0 && green < 0x60) {
+                alert += g.code;
+            } else if (r > 0xC0 && green > 0xC0) {
+                plain += g.code;
+            }
+        }
+    };
+    std::u32string plain, alert;
+    WeaponListPanel::Open(unit, kWeaponListSupportOther, 0, nullptr, -1, 0);
+    split(DrawRows(), plain, alert);
+    // Ammo 0 of 5, EN cost 50 over EN 30 and Will 120 over 110 fall short; the rows' own numbers come first.
+    EXPECT_EQ(alert, U"050120");
+    EXPECT_TRUE(plain.ends_with(U"nnnzs" U"30" U"110" U"pp")) << std::string(plain.begin(), plain.end());
+
+    // Enough of everything, or a view mode: nothing in the alert style, ammo shown over its maximum.
+    *unit->robot->weapons->gauges[0] = 2 * 36;
+    unit->robot->data->en = 200;
+    unit->pilot->data->will = 130;
+    WeaponListPanel::Open(unit, kWeaponListSupportOther, 0, nullptr, -1, 0);
+    split(DrawRows(), plain, alert);
+    EXPECT_EQ(alert, U"");
+    EXPECT_TRUE(plain.ends_with(U"nnnzs" U"25" U"50200" U"120130" U"pp")) << std::string(plain.begin(), plain.end());
+    *unit->robot->weapons->gauges[0] = 0;
+    unit->robot->data->en = 30;
+    WeaponListPanel::Open(unit, kWeaponListView, 0, nullptr, -1, 0);
+    split(DrawRows(), plain, alert);
+    EXPECT_EQ(alert, U"");
+    TextTable::Clear();
 }
 
 // Without a recorder: steady frames of the list, paging, the detail pages and the map-weapon viewer.
