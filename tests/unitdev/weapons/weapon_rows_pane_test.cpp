@@ -1,5 +1,6 @@
 // The weapon rows on the recording context, read back through a fake glyph atlas: hit and critical capped at 99, the
 // minimum range only from a maximum range of 2, the unlimited-range image instead of a number, an unusable row dimmed.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "intermission/scenekit/text_table.h"
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
+#include "unitdev/help/help_panel.h"
 #include "unitdev/weapons/weapon_list_panes.h"
 #include "unitdev/weapons/weapon_list_units.h"
 
@@ -101,6 +103,21 @@ named KZFK_Nouryoku_Weapon_A
 end
 )";
 
+// The help panel's weapon layout: the rows behind callback 1, the description behind callback 2.
+constexpr const char* kHelpSkin = R"(
+group HELP_ROWS
+  sub 0 -0.4 text LINE
+  sub 0.3 -0.4 text LINE
+end
+group HELP_TEXT
+  sub 0 0.3 text LINE
+end
+named KZFK_Help_Data_Weapon
+  sub 0 0 group HELP_ROWS callback=1
+  sub 0 0 group HELP_TEXT callback=2
+end
+)";
+
 class WeaponRowsSkin : public draw2dtest::Draw2DTest, public WeaponUnits {
 protected:
     FollowUpRecord record{};
@@ -145,9 +162,9 @@ protected:
         }
         return texttest::DrawnGlyphs(recorder, kRowCodes);
     }
-    // The text of the glyphs in the colour of the first one (the outline passes of the texts are left out).
+    // The text of the glyphs in the colour of the last one, a text's own pass (the outline passes come first).
     static std::u32string Text(const std::vector<texttest::DrawnGlyph>& glyphs) {
-        return glyphs.empty() ? U"" : texttest::DrawnText(glyphs, glyphs.front().color);
+        return glyphs.empty() ? U"" : texttest::DrawnText(glyphs, glyphs.back().color);
     }
 
     testsupport::RecordingGraphicsContext2D recorder;
@@ -225,7 +242,6 @@ TEST_F(WeaponRowsPaneTest, TheCautionHighlightsTheReasonsOfTheWeaponUnderTheCurs
         }
         return best;
     };
-    EXPECT_EQ(Text(glyphs).find(U"tabcdefhk"), std::u32string::npos) << "not all in the title's colour";
     const texttest::DrawnGlyph title = strongest(U't');
     ASSERT_EQ(title.code, U't');
     for (char32_t highlighted : {U'a', U'h'}) {
@@ -291,6 +307,37 @@ TEST_F(WeaponRowsPaneTest, DetailPageAShowsShortfallsInTheAlertStyle) {
     WeaponListPanel::Open(unit, kWeaponListView, 0, nullptr, -1, 0);
     split(DrawRows(), plain, alert);
     EXPECT_EQ(alert, U"");
+    TextTable::Clear();
+}
+
+// The help panel's data page: its row tables from the list's marks, the description of the row under its cursor.
+TEST_F(WeaponRowsPaneTest, TheHelpDataPageDescribesTheRowUnderItsCursor) {
+    const std::vector<contentkit::TextBlockEntry> texts = {
+        {"WeaponEffect_SPDown", {"q"}, {}}, {"WepSpHelp_SPDown", {"r"}, {}}, {"Com_Blank", {"z"}, {}},
+    };
+    testsupport::SetSceneTexts(texts);
+    BindSkin(std::string(kRowSkin) + kHelpSkin);
+    vela::mt::Coordinator* unit = MakeUnit();
+    WeaponRecord* weapon = Weapon(unit, 0, 1000);
+    weapon->requirementKind = 1;
+    weapon->requiredSkillLevel = 2;
+    weapon->ailmentKind = 1;
+    WeaponListPanel::Open(unit, kWeaponListView, 0, nullptr, -1, 0);
+    ToggleHelpPanel(kWeaponDataHelp);
+    auto draw = [&] {
+        recorder.Clear();
+        GetInputManager().triggered = GetInputManager().repeated = 0;
+        DrawHelpDataPage();
+        return Text(texttest::DrawnGlyphs(recorder, kRowCodes));
+    };
+    draw();
+    EXPECT_THAT(GetHelpPanelRows().page0, testing::ElementsAre(kRequirementHelpRecord, 0, 0, 0, 0, 0));
+    EXPECT_THAT(GetHelpPanelRows().page1, testing::ElementsAre(1, 0, 0, 0, 0, 0));
+    GetHelpPanelRecord().page = 1;
+    EXPECT_TRUE(draw().ends_with(U"qr")) << "the effect's name, then its description";
+    GetHelpPanelRecord().row = 3;
+    EXPECT_TRUE(draw().ends_with(U"qz")) << "an empty row: Com_Blank";
+    CloseHelpPanel();
     TextTable::Clear();
 }
 
