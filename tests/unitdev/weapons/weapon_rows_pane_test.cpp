@@ -18,6 +18,7 @@
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
 #include "unitdev/help/help_panel.h"
+#include "unitdev/help/help_shared.h"
 #include "unitdev/weapons/weapon_list_panes.h"
 #include "unitdev/weapons/weapon_list_units.h"
 
@@ -339,6 +340,36 @@ TEST_F(WeaponRowsPaneTest, TheHelpDataPageDescribesTheRowUnderItsCursor) {
     EXPECT_TRUE(draw().ends_with(U"qz")) << "an empty row: Com_Blank";
     CloseHelpPanel();
     TextTable::Clear();
+}
+
+// The back-wall icon: the character's for a non-zero flag, else the robot's.
+TEST_F(WeaponRowsPaneTest, TheBackWallIconByItsFlag) {
+    BindSkin(std::string(kRowSkin) + R"(
+group WALL_CHARA
+  quad 0 0 0.1 0.1 fill=FF0000FF
+end
+group WALL_ROBOT
+  quad 0 0 0.1 0.1 fill=00FF00FF
+end
+named KZIK_BackWall_Icon_Chara
+  sub 0 0 group WALL_CHARA
+end
+named KZIK_BackWall_Icon_Robot
+  sub 0 0 group WALL_ROBOT
+end
+)");
+    auto drawn = [&](int32_t flag) {
+        recorder.Clear();
+        DrawBackWallIcon(flag);
+        std::vector<uint32_t> colours;
+        for (const testsupport::RecordedDraw2D& draw : recorder.draws) {
+            if (!draw.vertices.empty()) colours.push_back(draw.vertices[0].color & 0xFFFFFFu);
+        }
+        return colours;
+    };
+    EXPECT_THAT(drawn(1), testing::ElementsAre(0x0000FFu));
+    EXPECT_THAT(drawn(7), testing::ElementsAre(0x0000FFu));
+    EXPECT_THAT(drawn(0), testing::ElementsAre(0x00FF00u));
 }
 
 // Without a recorder: steady frames of the list, paging, the detail pages and the map-weapon viewer.
