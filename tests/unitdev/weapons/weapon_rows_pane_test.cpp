@@ -342,6 +342,51 @@ TEST_F(WeaponRowsPaneTest, TheHelpDataPageDescribesTheRowUnderItsCursor) {
     TextTable::Clear();
 }
 
+// Detail page B: a map weapon's target choice and area kind, the weapon kind and its attribute lines; a plain
+// weapon's bars.
+TEST_F(WeaponRowsPaneTest, DetailPageBNamesTheMapWeaponOrShowsBars) {
+    const std::vector<contentkit::TextBlockEntry> texts = {
+        {"WeaponType_Map", {"m"}, {}},       {"MapWepType_SelectOn", {"o"}, {}}, {"MapWepType_Impact", {"i"}, {}},
+        {"WeaponType_RW", {"r"}, {}},        {"WeaponType_Beam", {"b"}, {}},     {"Com_Bar3", {"x"}, {}},
+        {"Com_Bar5", {"y"}, {}},             {"Com_Bar7", {"w"}, {}},
+    };
+    testsupport::SetSceneTexts(texts);
+    BindSkin(std::string(kRowSkin) + R"(
+group DETAIL_B
+  sub 0 -0.4 text LINE
+  sub 0 -0.3 text LINE
+  sub 0 -0.2 text LINE
+  sub 0 -0.1 text LINE
+  sub 0 0 text LINE
+  sub 0 0.1 text LINE
+end
+named KZFK_Nouryoku_Weapon_B
+  sub 0 0 group DETAIL_B callback=1
+end
+)");
+    vela::mt::Coordinator* unit = MakeUnit();
+    WeaponRecord* weapon = Weapon(unit, 0, 1000);
+    weapon->weaponKind = 1;
+    weapon->mapWeaponKind = 2;
+    weapon->enemiesOnly = 1;
+    weapon->attributes = 0x40;  // beam
+    WeaponListPanel::Open(unit, kWeaponListView, 0, nullptr, -1, 0);
+    WeaponListPanel::Get().detailPageB = 1;
+    auto letters = [&] {
+        std::u32string out;
+        for (char32_t c : Text(DrawRows())) {
+            if (c >= U'a' && c <= U'z') out += c;
+        }
+        return out;
+    };
+    // Slot 1 the map weapon, slots 4 and 5 its target choice and area, slot 3 the kind, slot 2 the attribute.
+    EXPECT_EQ(letters(), U"moirb");
+    weapon->mapWeaponKind = 0;
+    weapon->attributes = 0;
+    EXPECT_EQ(letters(), U"xyyrw");
+    TextTable::Clear();
+}
+
 // The back-wall icon: the character's for a non-zero flag, else the robot's.
 TEST_F(WeaponRowsPaneTest, TheBackWallIconByItsFlag) {
     BindSkin(std::string(kRowSkin) + R"(
