@@ -387,6 +387,45 @@ end
     TextTable::Clear();
 }
 
+// The heading of the mode: nothing for a singing pilot outside the upgrade scene's mode.
+TEST_F(WeaponRowsPaneTest, TheHeadingIsLeftOutForASingingPilot) {
+    BindSkin(std::string(kRowSkin) + R"(
+group HEAD_A
+  quad -0.9 -0.9 -0.8 -0.8 fill=0000FFFF
+end
+group HEAD_B
+  quad -0.7 -0.9 -0.6 -0.8 fill=00FFFFFF
+end
+group HEADING
+  sub 0 0 group HEAD_A
+  sub 0 0 group HEAD_B
+end
+named KZFK_Midashi_Weapon_Nouryoku
+  sub 0 0 group HEADING callback=2
+end
+named KZFK_Midashi_Weapon_Bonus
+  sub 0 0 group HEADING callback=2
+end
+)");
+    vela::mt::Coordinator* unit = MakeUnit();
+    Weapon(unit, 0, 1000);
+    auto heads = [&](int32_t mode) {
+        WeaponListPanel::Open(unit, mode, 0, nullptr, -1, 0);
+        recorder.Clear();
+        DrawWeaponListLayouts(WeaponListPanel::Get(), false);
+        int count = 0;
+        for (const testsupport::RecordedDraw2D& draw : recorder.draws) {
+            for (const Vertex2D& v : draw.vertices) count += (v.color & 0xFFFFu) == 0xFF00u ? 1 : 0;
+        }
+        return count;
+    };
+    const int shown = heads(kWeaponListView);
+    EXPECT_GT(shown, 0);
+    unit->pilot->definition->kind = kSongPilotKind;
+    EXPECT_EQ(heads(kWeaponListView), 0);
+    EXPECT_GT(heads(kWeaponListUpgrade), 0) << "the upgrade scene shows it";
+}
+
 // The back-wall icon: the character's for a non-zero flag, else the robot's.
 TEST_F(WeaponRowsPaneTest, TheBackWallIconByItsFlag) {
     BindSkin(std::string(kRowSkin) + R"(
