@@ -16,12 +16,15 @@
 #include "support/scene_texts.h"
 #include "support/se_requests.h"
 #include "support/world_fixture.h"
+#include "unitdev/scenes/scene_test_input.h"
 #include "unitdev/scenes/equipment_change_scene.h"
 #include "unitdev/scenes/equipment_variants_standin.h"
 
 namespace {
 
 using vela::mt::Coordinator;
+using scenetest::Press;
+using scenetest::Sounds;
 
 class EquipChangeSceneTest : public testing::Test {
 protected:
@@ -52,23 +55,11 @@ protected:
         GetSoundManager().Shutdown();
         Press(-1);
     }
-    static void Press(int action) {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.held = 0;
-        input.triggered = action >= 0 ? uint64_t{1} << action : 0;
-        input.repeated = input.triggered;
-    }
     static int32_t Frame(int action, CoordinatorListMng* list = nullptr) {
         Press(action);
         const int32_t result = StepEquipChangeInput(list);
         Press(-1);
         return result;
-    }
-    static std::vector<int> Sounds() {
-        std::vector<int> cues = testsupport::RequestedSeCues();
-        GetSoundManager().Shutdown();
-        return cues;
     }
 
     testsupport::World world;

@@ -23,11 +23,14 @@
 #include "support/se_requests.h"
 #include "support/world_fixture.h"
 #include "unitdev/rules/part_equip.h"
+#include "unitdev/scenes/scene_test_input.h"
 #include "unitdev/scenes/parts_scene.h"
 
 namespace {
 
 using vela::mt::Coordinator;
+using scenetest::Press;
+using scenetest::Sounds;
 
 // Demo part classes are kind % 5; kinds with kind % 4 == 1 add 500 maximum HP.
 constexpr int32_t kClass0 = 20;
@@ -70,23 +73,11 @@ protected:
         Press(-1);
         GetGameProgress() = GameProgress{};
     }
-    static void Press(int action) {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.held = 0;
-        input.triggered = action >= 0 ? uint64_t{1} << action : 0;
-        input.repeated = input.triggered;
-    }
     static int32_t Frame(int action) {
         Press(action);
         const int32_t result = StepPartsScene();
         Press(-1);
         return result;
-    }
-    static std::vector<int> Sounds() {
-        std::vector<int> cues = testsupport::RequestedSeCues();
-        GetSoundManager().Shutdown();
-        return cues;
     }
     static std::vector<int32_t> Shown() {
         const PartsSceneState& s = GetPartsSceneState();

@@ -20,11 +20,14 @@
 #include "support/se_requests.h"
 #include "support/world_fixture.h"
 #include "unitdev/rules/upgrade_levels.h"
+#include "unitdev/scenes/scene_test_input.h"
 #include "unitdev/scenes/upgrade_scene.h"
 
 namespace {
 
 using vela::mt::Coordinator;
+using scenetest::Press;
+using scenetest::Sounds;
 
 class UpgradeSceneTest : public testing::Test {
 protected:
@@ -51,19 +54,6 @@ protected:
         Press(-1);
     }
 
-    // The frame's input: the action pressed and repeating (-1 none).
-    static void Press(int action) {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.held = 0;
-        input.triggered = action >= 0 ? uint64_t{1} << action : 0;
-        input.repeated = input.triggered;
-    }
-    static std::vector<int> Sounds() {
-        std::vector<int> cues = testsupport::RequestedSeCues();
-        GetSoundManager().Shutdown();
-        return cues;
-    }
     static int32_t Current() { return GetUpgradeWindows().Current(); }
     // One frame of the current window's callback with the action.
     static int32_t Frame(int action) {
