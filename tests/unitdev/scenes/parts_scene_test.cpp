@@ -17,6 +17,7 @@
 #include "data/coordinator.h"
 #include "data/progress_display.h"
 #include "data/records/group_record.h"
+#include "intermission/topmenu/top_scene.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/robots/robot_values.h"
 #include "support/fresh_progress.h"
@@ -296,6 +297,31 @@ TEST_F(PartsSceneTest, SortKindsKeepTheCursorOnItsUnitAndStartAtZeroWithoutCurso
     SetupPartsScene(-1, 0, units[3]);
     EXPECT_EQ(s.sortKind, 2);
     SetCursorMemoryOption(0);
+}
+
+TEST_F(PartsSceneTest, TheSortieStepsThroughItsListAndClearsItWhenTheSceneEnds) {
+    CoordinatorListMng list;
+    list.Append(units[3]);
+    list.Append(units[4]);
+    OpenPartsSceneWithList(units[3], &list);
+    CoordinatorListMng& top = ImTopScene::State().lists[1];
+    EXPECT_EQ(top.Count(), 2);
+    const PartsSceneState& s = GetPartsSceneState();
+    EXPECT_EQ(s.entryKind, 3);
+    Press(kActionNext);
+    EXPECT_EQ(StepPartsSceneForSortie(true), 0);  // the first frame only steps the scene
+    EXPECT_EQ(s.currentUnit, units[3]);
+    Press(kActionNext);
+    EXPECT_EQ(StepPartsSceneForSortie(false), 0);
+    EXPECT_EQ(s.currentUnit, units[4]);
+    EXPECT_EQ(s.startingUnit, units[4]);
+    Press(kActionNext);
+    StepPartsSceneForSortie(false);
+    EXPECT_EQ(s.currentUnit, units[3]);  // cyclic
+    Press(kActionCancel);
+    EXPECT_EQ(StepPartsSceneForSortie(false), 1);
+    EXPECT_EQ(top.Count(), 0);
+    Press(-1);
 }
 
 }  // namespace

@@ -249,6 +249,29 @@ TEST_F(UpgradeSceneTest, CancelDropsThePendingTargetsThenLeaves) {
     EXPECT_EQ(Frame(kActionCancel), -2);
 }
 
+TEST_F(UpgradeSceneTest, TheListChangesUnitsOnlyWithNothingPending) {
+    Coordinator* other = world.MakeUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
+    ASSERT_NE(other, nullptr);
+    CoordinatorListMng list;
+    list.Append(unit);
+    list.Append(other);
+    SetupUpgradeScene(unit, &list, false);
+    Frame(kActionNext);
+    EXPECT_EQ(GetUpgradeSceneUnit(), other);
+    EXPECT_EQ(Sounds(), std::vector<int>{5});
+    Frame(kActionNext);  // wraps to the first
+    EXPECT_EQ(GetUpgradeSceneUnit(), unit);
+    Frame(kActionPrevious);  // wraps to the last
+    EXPECT_EQ(GetUpgradeSceneUnit(), other);
+    // With a target pending the list stays.
+    Frame(kActionRight);
+    Sounds();
+    Frame(kActionNext);
+    EXPECT_EQ(GetUpgradeSceneUnit(), other);
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_GT(GetUpgradeSceneState().pendingCost, 0);
+}
+
 TEST_F(UpgradeSceneTest, AJumpToTenShowsTheCustomBonusNoticeBeforeTheChoice) {
     SetLevels({4, 4, 4, 4, 4, 0});
     SetupUpgradeScene(unit, nullptr, false);
