@@ -132,6 +132,33 @@ TEST_F(PartsSceneTest, EveryTabStartsWithTheRemoveEntryAndHidesKindsNeverObtaine
     EXPECT_EQ(Shown(), std::vector<int32_t>{0});
 }
 
+TEST_F(PartsSceneTest, ThePartListPagesByTenAndWrapsByRow) {
+    for (int32_t kind = 1; kind <= 15; ++kind) AddPartStock(kind, 1);  // 16 rows with the remove entry
+    InitPartsUnitList();
+    SetupPartsScene(-1, 0, units[3]);
+    Frame(kActionOk);
+    PartsSceneState& s = GetPartsSceneState();
+    ASSERT_EQ(s.partListShown, 16);
+    EXPECT_EQ(s.lastListPage, 1);
+    s.listRow = 7;
+    Sounds();
+    Frame(kActionRight);  // row 7 of page 1 is past the end: the last row
+    EXPECT_EQ(s.listPage, 1);
+    EXPECT_EQ(s.listRow, 5);
+    EXPECT_EQ(Sounds(), std::vector<int>{5});
+    Frame(kActionRight);  // no further page
+    EXPECT_TRUE(Sounds().empty());
+    Frame(kActionDown);  // from the last row to the first
+    EXPECT_EQ(s.listPage, 0);
+    EXPECT_EQ(s.listRow, 0);
+    EXPECT_EQ(Sounds(), std::vector<int>{5});
+    Frame(kActionLeft);  // no page before the first
+    EXPECT_TRUE(Sounds().empty());
+    Frame(kActionUp);
+    EXPECT_EQ(s.listPage, 1);
+    EXPECT_EQ(s.listRow, 5);
+}
+
 TEST_F(PartsSceneTest, EquipAndRemoveKeepTheStockExact) {
     AddPartStock(kClass1B, 2);
     InitPartsUnitList();
