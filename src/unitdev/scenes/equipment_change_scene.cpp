@@ -15,7 +15,7 @@
 #include "ui/key_help.h"
 #include "unitdev/lists/list_openers.h"
 #include "unitdev/scenes/scene_input.h"
-#include "unitdev/scenes/weapon_list_panel.h"
+#include "unitdev/weapons/weapon_list_panel.h"
 #include "unitdev/unit_status_display.h"
 
 using vela::mt::Coordinator;

@@ -22,7 +22,7 @@
 #include "unitdev/rules/unit_checks.h"
 #include "unitdev/scenes/shop_take_off_mode.h"
 #include "unitdev/scenes/scene_input.h"
-#include "unitdev/scenes/weapon_list_panel.h"
+#include "unitdev/weapons/weapon_list_panel.h"
 #include "unitdev/unit_status_display.h"
 
 using vela::mt::Coordinator;

@@ -20,7 +20,7 @@
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/upgrade_levels.h"
 #include "unitdev/scenes/scene_input.h"
-#include "unitdev/scenes/weapon_list_panel.h"
+#include "unitdev/weapons/weapon_list_panel.h"
 #include "unitdev/unit_status_display.h"
 
 using vela::mt::Coordinator;
