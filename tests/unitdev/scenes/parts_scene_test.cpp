@@ -351,4 +351,23 @@ TEST_F(PartsSceneTest, TheSortieStepsThroughItsListAndClearsItWhenTheSceneEnds) 
     Press(-1);
 }
 
+TEST_F(PartsSceneTest, TheHolderListStopsAtItsRoom) {
+    // More holders than the list's 128 entries: the units past them are not listed.
+    CoordinatorListMng& list = GetPartsUnitList();
+    list.Clear();
+    int32_t made = 0;
+    for (int32_t i = 0; i < kPartsHolderCapacity + 3; ++i) {
+        Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        if (unit == nullptr) break;
+        unit->robot->definition->basePartSlots = 2;
+        unit->robot->data->parts[0] = PartSlot{static_cast<uint8_t>(kClass0), 1, 0, 0};
+        list.Append(unit);
+        ++made;
+    }
+    ASSERT_GT(made, kPartsHolderCapacity);
+    BuildPartHolderList(kClass0, true, false);
+    EXPECT_EQ(GetPartsSceneState().holderCount, kPartsHolderCapacity);
+    EXPECT_EQ(GetPartsSceneState().lastHolderPage, (kPartsHolderCapacity - 1) / kPartsHolderRowsPerPage);
+}
+
 }  // namespace
