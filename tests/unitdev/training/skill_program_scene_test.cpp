@@ -6,10 +6,12 @@
 #include "app/sound/sound_manager.h"
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
+#include "app/input/mouse_state.h"
 #include "support/fresh_progress.h"
 #include "support/scene_texts.h"
 #include "support/se_requests.h"
 #include "ui/dialogs/dialog_fixture.h"
+#include "unitdev/progress/production_unlocks.h"
 #include "unitdev/progress/unlock_tracking.h"
 
 #include <gmock/gmock.h>
@@ -65,6 +67,20 @@ protected:
         std::vector<int> cues = testsupport::RequestedSeCues();
         GetSoundManager().Shutdown();
         return cues;
+    }
+    // The pointer at reference pixels, moved there this frame, with or without a left click; one frame.
+    static void PointerFrame(int32_t x, int32_t y, bool click) {
+        MouseState& mouse = GetMouseState();
+        GetInputManager().enabled = 1;
+        mouse.enabled = 1;
+        mouse.posX = x;
+        mouse.posY = y;
+        mouse.moved = 1;
+        mouse.buttonsClicked = click ? 1u : 0u;
+        StepSkillProgramScene();
+        mouse.buttonsClicked = 0;
+        mouse.moved = 0;
+        mouse.posX = mouse.posY = 0;
     }
     static sp::LocalInfo& Info() { return sp::GetLocalInfo(); }
     static SceneWindowSet& Windows() { return sp::GetWindows(); }
@@ -203,6 +219,60 @@ TEST_F(SkillProgramSceneTest, TeachingATerrainKindCountsWithinItsRoomAndStockAnd
     EXPECT_TRUE(Windows().IsCurrent(kSkillProgramParameterWindow + 1)) << "no notice pending: the list";
     EXPECT_EQ(Info().pilotRecord.pilotTerrainRanks[1], 1) << "the record rebuilt";
     EXPECT_EQ(Info().selectedEntry->room, 1) << "the rooms refreshed";
+}
+
+TEST_F(SkillProgramSceneTest, AwardNoticesFollowATeachWhileOneIsPending) {
+    GameFlagSet(207);  // production notices shown
+    GameFlagSet(956);  // production row 0 met, not yet noticed
+    ASSERT_TRUE(IsAwardNoticePending());
+    Entry(6).stock = 1;
+    ASSERT_EQ(OpenSkillProgramForUnit(&unit_, nullptr, 6), 0);
+    Frame(kActionOk);
+    Frame(kActionOk);
+    ASSERT_TRUE(Windows().IsCurrent(kSkillProgramQuestionWindow));
+    Frame();
+    Frame(kActionOk);
+    EXPECT_EQ(Entry(6).stock, 0);
+    ASSERT_TRUE(Windows().IsCurrent(kSkillProgramNoticeWindow));
+    for (int frame = 0; frame < 4 && Windows().IsCurrent(kSkillProgramNoticeWindow); ++frame) Frame(kActionOk);
+    EXPECT_TRUE(Windows().IsCurrent(kSkillProgramParameterWindow + 1)) << "the notices done: the list";
+    EXPECT_NE(GameFlagGet(980), 0) << "row 0 noticed";
+}
+
+TEST_F(SkillProgramSceneTest, ThePointerPicksTabsRowsAndTheDialogButtons) {
+    GetGameProgress().chips = 1000;
+    ASSERT_EQ(OpenSkillProgramForUnit(&unit_, nullptr, 38), 0);
+    Sounds();
+    PointerFrame(1500, 80, false);  // over the parameter tab
+    EXPECT_EQ(Info().mode, 0);
+    EXPECT_TRUE(Windows().IsCurrent(kSkillProgramParameterWindow));
+    EXPECT_THAT(Sounds(), ElementsAre(5));
+    PointerFrame(1200, 80, true);  // a click on the skill tab
+    EXPECT_EQ(Info().mode, 1);
+    EXPECT_TRUE(Windows().IsCurrent(kSkillProgramSkillWindow + 1));
+    EXPECT_THAT(Sounds(), ElementsAre(18));
+    Frame(kActionCancel);
+    Frame(kActionRight);
+    ASSERT_EQ(Info().mode, 0);
+    Frame(kActionOk);
+
+    PointerFrame(1500, 658, false);  // row 3: y / 540 between 1.177 and 1.266
+    EXPECT_EQ(Info().row, 3);
+    EXPECT_EQ(Info().selectedEntry->kind, 2);
+    PointerFrame(1500, 515, true);  // row 0 clicked: kind 0 has no stock, the develop dialog
+    ASSERT_TRUE(Windows().IsCurrent(kSkillProgramDevelopWindow));
+    EXPECT_EQ(Info().row, 0);
+    PointerFrame(960, 560, true);  // the up arrow
+    EXPECT_EQ(Info().chosenCount, 2);
+    Sounds();
+    PointerFrame(1075, 860, false);  // over "no"
+    EXPECT_EQ(Info().Choice(), 1);
+    EXPECT_THAT(Sounds(), ElementsAre(5));
+    PointerFrame(1075, 860, true);
+    EXPECT_THAT(Sounds(), ElementsAre(18));
+    EXPECT_EQ(Entry(0).stock, 0) << "no: nothing bought";
+    EXPECT_EQ(GetGameProgress().chips, 1000);
+    EXPECT_TRUE(Windows().IsCurrent(kSkillProgramParameterWindow + 1));
 }
 
 TEST_F(SkillProgramSceneTest, TheDevelopDialogBuysTheChosenCountWithTacP) {
