@@ -7,6 +7,7 @@
 #include "contentkit/text_block_writer.h"
 #include "data/coordinator.h"
 #include "draw2d/skin/skin_format.h"
+#include "intermission/seams/tac_state.h"
 #include "support/fresh_progress.h"
 #include "support/scene_texts.h"
 #include "ui/dialogs/dialog_fixture.h"
