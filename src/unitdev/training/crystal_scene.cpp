@@ -64,8 +64,8 @@ int32_t CrystalPositionAt(float left, float right, float y, float rowStep, float
     const float x = CrystalPointerX();
     if (!(left < x && x < right)) return -1;
     for (int32_t p = 0; p < kCrystalPositions; ++p) {
-        const float d = rowStep * static_cast<float>(p % kCrystalTierSize) + tierStep * static_cast<float>(p / kCrystalTierSize) +
-                        origin;
+        const float d = rowStep * static_cast<float>(p % kCrystalTierSize) +
+                        tierStep * static_cast<float>(p / kCrystalTierSize) + origin;
         if (d < y && y < d + height) return p;
     }
     return -1;

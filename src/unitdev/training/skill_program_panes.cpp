@@ -349,17 +349,38 @@ void DialogArrows(SkinRecord sub, DrawParam* param) {
 namespace pelk::scene::skillprogram {
 
 const SkinCallback kSkillProgramParameterPanes[kSkillProgramPaneCount] = {
-    nullptr,        panes::PaneNoSelectionImages, panes::PaneTitle,         panes::PaneDescription,   panes::PaneHeader,
-    panes::PaneListCursor, panes::PaneParameterBody,     panes::PaneParameterCount, panes::PaneDialogPart,   panes::PaneDialogFigures,
-    panes::PaneTerrainMarker, panes::PaneStatMarker,     panes::PaneNamedPart,
+    nullptr,
+    panes::PaneNoSelectionImages,
+    panes::PaneTitle,
+    panes::PaneDescription,
+    panes::PaneHeader,
+    panes::PaneListCursor,
+    panes::PaneParameterBody,
+    panes::PaneParameterCount,
+    panes::PaneDialogPart,
+    panes::PaneDialogFigures,
+    panes::PaneTerrainMarker,
+    panes::PaneStatMarker,
+    panes::PaneNamedPart,
 };
 
 const SkinCallback kSkillProgramSkillPanes[kSkillProgramPaneCount] = {
-    nullptr,        panes::PaneNoSelectionImages, panes::PaneTitle,       panes::PaneDescription, panes::PaneHeader,
-    panes::PaneListCursor, panes::PaneSkillBody,         panes::PaneSkillCount,  panes::PaneDialogPart,  panes::PaneDialogFigures,
-    panes::PanePageNumbers, NoOpPane,             panes::PaneNamedPart,
+    nullptr,
+    panes::PaneNoSelectionImages,
+    panes::PaneTitle,
+    panes::PaneDescription,
+    panes::PaneHeader,
+    panes::PaneListCursor,
+    panes::PaneSkillBody,
+    panes::PaneSkillCount,
+    panes::PaneDialogPart,
+    panes::PaneDialogFigures,
+    panes::PanePageNumbers,
+    NoOpPane,
+    panes::PaneNamedPart,
 };
 
-const SkinCallback kSkillProgramDevelopPanes[4] = {nullptr, panes::DialogCountAndName, panes::DialogChoice, panes::DialogArrows};
+const SkinCallback kSkillProgramDevelopPanes[4] = {nullptr, panes::DialogCountAndName, panes::DialogChoice,
+                                                   panes::DialogArrows};
 
 }  // namespace pelk::scene::skillprogram

@@ -416,7 +416,9 @@ void LocalInfo::Reset() {
 void LocalInfo::Setup(vela::mt::Coordinator* unitToShow, CoordinatorListMng* list, int32_t kind) {
     Reset();
     unitList = list;
-    for (int32_t k = 0; k < kSkillProgramKinds; ++k) LoadSkillProgramInfo(infos[static_cast<std::size_t>(k)], k, nullptr);
+    for (int32_t k = 0; k < kSkillProgramKinds; ++k) {
+        LoadSkillProgramInfo(infos[static_cast<std::size_t>(k)], k, nullptr);
+    }
     titles[0] = TextTable::GetLine("SklPrgTitle_Param", 0, {});
     titles[1] = TextTable::GetLine("SklPrgTitle_Skill", 0, {});
     if (kind == kNoKindSelected) {
@@ -447,7 +449,8 @@ void LocalInfo::SelectMode(int32_t newMode) {
     entries.fill(nullptr);
     entryCount = 0;
     for (const int32_t kind : GetSkillProgramModeOrder(newMode)) {
-        if (IsSkillProgramKindOpen(kind)) entries[static_cast<std::size_t>(entryCount++)] = &infos[static_cast<std::size_t>(kind)];
+        if (!IsSkillProgramKindOpen(kind)) continue;
+        entries[static_cast<std::size_t>(entryCount++)] = &infos[static_cast<std::size_t>(kind)];
     }
     selectedIndex = listPage = row = 0;
     pageCount = (entryCount - 1) / kSkillProgramRowsPerPage + 1;
@@ -462,7 +465,8 @@ void LocalInfo::SetUnit(vela::mt::Coordinator* unitToShow) {
 }
 
 void LocalInfo::SyncSelection() {
-    rowsOnPage = listPage == pageCount - 1 ? entryCount - listPage * kSkillProgramRowsPerPage : kSkillProgramRowsPerPage;
+    rowsOnPage = listPage == pageCount - 1 ? entryCount - listPage * kSkillProgramRowsPerPage
+                                           : kSkillProgramRowsPerPage;
     row = std::clamp(row, 0, std::max(rowsOnPage - 1, 0));
     selectedIndex = listPage * kSkillProgramRowsPerPage + row;
     selectedEntry = selectedIndex >= 0 && selectedIndex < entryCount ? entries[static_cast<std::size_t>(selectedIndex)]

@@ -2,6 +2,7 @@
 // the skill-program scene and the crystal windows draw every state over the demo skin and scene texts.
 #include "unitdev/training/crystal_scene.h"
 #include "unitdev/training/skill_program_scene.h"
+#include "unitdev/training/skill_route_window.h"
 
 #include "app/progress/game_progress.h"
 #include "contentkit/text_block_writer.h"
@@ -39,6 +40,7 @@ protected:
         ResetUnlockContext();
     }
     void TearDown() override {
+        CloseSkillRouteWindow();
         CloseSkillProgramScene();
         GetCrystalWindows().HideAll();
         testsupport::SetSceneTexts({});
@@ -72,8 +74,10 @@ TEST_F(TrainingContentTest, EveryLayoutOfTheScenesExistsWithItsPanes) {
     EXPECT_EQ(Callbacks("KZFK_Z_Crystal"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(Callbacks("KZFK_DL_Hanyo_Q_ZCx3"), (std::vector<int>{1, 2}));
     EXPECT_EQ(Callbacks("KZFK_DL_Hanyo_Q_ZCx4"), (std::vector<int>{1, 2}));
-    for (const char* key : {"KZFK_DL_Hanyo_Caution", "KZFK_DL_Hanyo_Question", "KZFK_DL_Hanyo_Report",
-                            "KZFK_Jikko_YouseiB_Skill", "KZFK_Jikko_YouseiB_Parameter", "KZFK_Jikko_YouseiB_Special"}) {
+    for (const char* key : {"KZFK_Jikko_YouseiB_Skill", "KZFK_Jikko_YouseiB_Parameter", "KZFK_Jikko_YouseiB_Special"}) {
+        EXPECT_EQ(Callbacks(key), (std::vector<int>{1, 2, 3, 4, 5})) << key;
+    }
+    for (const char* key : {"KZFK_DL_Hanyo_Caution", "KZFK_DL_Hanyo_Question", "KZFK_DL_Hanyo_Report"}) {
         EXPECT_NE(skin->FindByName(2, key), nullptr) << key;
     }
 }
@@ -136,6 +140,22 @@ TEST_F(TrainingContentTest, TheCrystalWindowsDrawEveryTierState) {
             EXPECT_EQ(windows.Draw(), 0) << "the backdrop is not steady: no input";
         }
     }
+}
+
+TEST_F(TrainingContentTest, TheSkillRouteWindowDrawsEveryPage) {
+    GetGameProgress().chips = 200;
+    GetGameProgress().skillPrograms[24].stock = 1;
+    ASSERT_NE(GetSkillRouteWindow(), nullptr);
+    int32_t program = -1;
+    const std::initializer_list<int> actions = {-1,          kActionRight,       kActionRight, kActionOk,
+                                                kActionDown, kActionNextSpecial, kActionRight, kActionDown,
+                                                kActionPrevSpecial, kActionCancel};
+    for (const int action : actions) {
+        if (action >= 0) Press(action);
+        EXPECT_NE(StepSkillRouteWindow(program), -2);
+        ClearInput();
+    }
+    EXPECT_EQ(GetSkillRouteWindow()->top, 1);
 }
 
 }  // namespace
