@@ -108,7 +108,7 @@ void PaneHeader(SkinRecord sub, DrawParam* param) {
     const PilotDisplayRecord& record = Info().pilotRecord;
     ctx.DrawImage(HeaderTabState(), 0, false);
     ctx.DrawIdElement(record.pilot, 0, 0);
-    ctx.DrawText(record.displayName, 0, 0, false);
+    ctx.DrawText(record.displayName.c_str(), 0, 0, false);
     DrawPaneNumber(ctx, record.level, 0);
     DrawPaneNumber(ctx, record.maxSp, 1);
     DrawPaneNumber(ctx, GetChips(), 2);
@@ -177,7 +177,7 @@ void DrawStatLines(PaneDrawContext& ctx, DrawParam* param) {
         const int32_t level = GetPilotSkillProgramLevel(c.pilotRecord.pilot, kind, pair);
         const int32_t bonus = GetSkillProgramStepTotal(kind, level);
         const auto stat = static_cast<std::size_t>(kSkillProgramKindTable[static_cast<std::size_t>(kind)].raises - 1);
-        const int32_t current = c.pilotRecord.pilotStats[stat];
+        const int32_t current = c.pilotRecord.stats.stats[stat];
         param->y = baseY - Down(kStatPitch) * static_cast<float>(line);
         DrawPaneNumber(ctx, current, 4);
         if (line == selectedLine) {
@@ -206,7 +206,7 @@ void DrawTerrainLines(PaneDrawContext& ctx, DrawParam* param) {
     const int32_t selected = CountCurrent() && IsTerrainKind(kind) ? kind - 6 : -1;
     const float baseY = param->y;
     for (int32_t line = 0; line < kTerrainLines; ++line) {
-        const int32_t rank = c.pilotRecord.pilotTerrainRanks[static_cast<std::size_t>(line)];
+        const int32_t rank = c.pilotRecord.terrainRanks[static_cast<std::size_t>(line)];
         param->y = baseY - Down(kTerrainPitch) * static_cast<float>(line);
         ctx.DrawText(GetTerrainAdaptMarkText(rank), 4, 0, false);
         if (line == selected) {
@@ -256,16 +256,17 @@ void PaneSkillBody(SkinRecord sub, DrawParam* param) {
     const float baseX = param->x;
     const float baseY = param->y;
     for (int32_t slot = 0; slot < kSkillColumns * kSkillRows; ++slot) {
-        const DisplayItem& item = c.pilotRecord.skills[static_cast<std::size_t>(slot)];
+        const SlotTextRecord& item = c.pilotRecord.skills[static_cast<std::size_t>(slot)];
         param->x = baseX + Down(kColumnPitch) * static_cast<float>(slot / kSkillRows);
         param->y = baseY - Down(kRowPitch) * static_cast<float>(slot % kSkillRows);
         ctx.BeginDim();
-        const bool unknown = item.flags[2] == 0 && IsUnknownSkillProgramId(item.value16);
+        const bool unknown =
+            item.empty == 0 && IsUnknownSkillProgramId(c.skillGroups[static_cast<std::size_t>(slot)]);
         if (unknown) ctx.BeginTextOverride(kUnknownSkillColour);
-        ctx.DrawText(item.name, 0, 0, false);
+        ctx.DrawText(item.title.c_str(), 0, 0, false);
         if (unknown) ctx.EndTextOverride();
         ctx.EndDim();
-        if (slot == roomCode) ctx.DrawText(item.name, 0, 0, false);
+        if (slot == roomCode) ctx.DrawText(item.title.c_str(), 0, 0, false);
     }
     param->x = baseX;
     param->y = baseY;

@@ -16,6 +16,7 @@
 #include "intermission/scenekit/text_table.h"
 #include "intermission/topmenu/im_resources.h"
 #include "rules/pilots/pilot_values.h"
+#include "rules/tables/skill_tables.h"
 #include "ui/dialogs/disp_dialog.h"
 #include "ui/key_help.h"
 #include "unitdev/progress/production_unlocks.h"
@@ -342,8 +343,7 @@ int32_t TeachQuestionState() {
         const int32_t r0 = GetPilotKillRank(pilot);
         int32_t status = 0;
         TeachSkillProgram(c.unit, c.selectedEntry->kind, c.chosenCount, status);
-        BuildPilotDisplayRecord(c.pilotRecord, c.unit, nullptr);
-        for (SkillProgramInfo& info : c.infos) info.RefreshRoom(c.unit);
+        c.RebuildRecords();
         const int32_t r1 = GetPilotKillRank(c.pilotRecord.pilot);
         NotifySkillTaught(c.pilotRecord.pilot, r0 == 0 && r1 != 0, r0 < 2 && r1 > 1);
         c.SyncSelection();
@@ -408,6 +408,7 @@ void LocalInfo::Reset() {
     unitList = nullptr;
     unit = nullptr;
     pilotRecord.Clear();
+    skillGroups.fill(0);
     selectedEntry = nullptr;
     for (SkillProgramInfo& info : infos) InitSkillProgramInfo(info);
     entries.fill(nullptr);
@@ -460,7 +461,16 @@ void LocalInfo::SelectMode(int32_t newMode) {
 void LocalInfo::SetUnit(vela::mt::Coordinator* unitToShow) {
     if (unitToShow == nullptr) return;
     unit = unitToShow;
+    RebuildRecords();
+}
+
+void LocalInfo::RebuildRecords() {
     BuildPilotDisplayRecord(pilotRecord, unit, nullptr);
+    const PilotData* data = unit != nullptr && unit->pilot != nullptr ? unit->pilot->data : nullptr;
+    for (std::size_t slot = 0; slot < skillGroups.size(); ++slot) {
+        const int32_t id = data != nullptr ? data->effectiveSkills[slot].id : 0;
+        skillGroups[slot] = id != 0 ? GroupOfSkillId(id) : 0;
+    }
     for (SkillProgramInfo& info : infos) info.RefreshRoom(unit);
 }
 

@@ -12,7 +12,7 @@
 #include "intermission/scenekit/cursor_base.h"
 #include "intermission/scenekit/scene_window_set.h"
 #include "unitdev/skill_programs.h"
-#include "unitdev/training/display_records_standin.h"
+#include "unitdev/display/pilot_display_record.h"
 
 class CoordinatorListMng;
 class KZT_UIT_OkButton;
@@ -44,6 +44,8 @@ public:
     void SetUnit(vela::mt::Coordinator* unit);
     // Rows of the page, row kept on it, the selected entry and its room as the maximum count.
     void SyncSelection();
+    // The pilot display record, the skill groups and every kind's room again for the unit.
+    void RebuildRecords();
 
     int32_t& Choice() { return CursorBase::page; }
     // The first window of the mode's layout (0 or 3); + 1 its list state, + 2 its teach count state.
@@ -61,6 +63,8 @@ public:
     CoordinatorListMng* unitList = nullptr;
     vela::mt::Coordinator* unit = nullptr;
     PilotDisplayRecord pilotRecord{};
+    // The skill group of each of the pilot's 30 skill slots (0 for an empty one), taken with the record.
+    std::array<int32_t, kPilotSkillSlotCount> skillGroups{};
     std::array<SkillProgramInfo, kSkillProgramKinds> infos{};
     std::array<SkillProgramInfo*, kSkillProgramKinds> entries{};
     SkillProgramInfo* selectedEntry = nullptr;

@@ -7,6 +7,7 @@
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
 #include "app/input/mouse_state.h"
+#include "support/fake_picture_files.h"
 #include "support/fresh_progress.h"
 #include "support/scene_texts.h"
 #include "support/se_requests.h"
@@ -87,6 +88,7 @@ protected:
     static SkillProgramState& Entry(int32_t kind) { return GetGameProgress().skillPrograms[kind]; }
 
     testsupport::FreshProgressRecords progress_;
+    testsupport::FakePictureFiles pictures_;  // the display record asks for the pilot's picture
     PilotDefinition definition_{};
     PilotData data_{};
     PilotObject pilot_{};
@@ -217,7 +219,7 @@ TEST_F(SkillProgramSceneTest, TeachingATerrainKindCountsWithinItsRoomAndStockAnd
     EXPECT_EQ(data_.terrainRanks[1], 1);
     EXPECT_EQ(Entry(7).stock, 3);
     EXPECT_TRUE(Windows().IsCurrent(kSkillProgramParameterWindow + 1)) << "no notice pending: the list";
-    EXPECT_EQ(Info().pilotRecord.pilotTerrainRanks[1], 1) << "the record rebuilt";
+    EXPECT_EQ(Info().pilotRecord.terrainRanks[1], 1) << "the record rebuilt";
     EXPECT_EQ(Info().selectedEntry->room, 1) << "the rooms refreshed";
 }
 

@@ -9,6 +9,7 @@
 #include "data/coordinator.h"
 #include "draw2d/skin/skin_format.h"
 #include "intermission/seams/tac_state.h"
+#include "support/fake_picture_files.h"
 #include "support/fresh_progress.h"
 #include "support/scene_texts.h"
 #include "ui/dialogs/dialog_fixture.h"
@@ -63,6 +64,7 @@ protected:
     }
 
     testsupport::FreshProgressRecords progress_;
+    testsupport::FakePictureFiles pictures_;  // the display record asks for the pilot's picture
     KZT_Skin* skin = nullptr;
 };
 
