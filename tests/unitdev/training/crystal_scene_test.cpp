@@ -243,6 +243,42 @@ TEST_F(CrystalSceneTest, InputWaitsForTheLockAfterTheBackdropBecameReady) {
     EXPECT_EQ(Frame(kActionCancel), -1);
 }
 
+TEST_F(CrystalSceneTest, ThePointerMovesChoosesAndAnswers) {
+    ASSERT_EQ(SetupCrystalScene(), 0);
+    ASSERT_TRUE(RunUntilSteady());
+    MouseState& mouse = GetMouseState();
+    mouse.enabled = 1;
+    auto pointer = [&](int32_t x, int32_t y, bool click) {
+        mouse.posX = x;
+        mouse.posY = y;
+        mouse.moved = 1;
+        mouse.buttonsClicked = click ? 1u : 0u;
+        EffectBackdrop::Pump();
+        StepCrystalScene();
+        ClearInput();
+    };
+    Sounds();
+    pointer(1600, 448, false);  // position 4: y / 540 - 1 between -0.22 and -0.12
+    EXPECT_EQ(Cursor(), 4);
+    EXPECT_THAT(Sounds(), ElementsAre(5));
+    pointer(1600, 448, true);
+    EXPECT_THAT(Sounds(), ElementsAre(6)) << "tier 2 before tier 1";
+    pointer(1600, 241, true);  // position 1: between -0.6 and -0.5
+    EXPECT_EQ(Cursor(), 1);
+    ASSERT_TRUE(Windows().IsCurrent(kCrystalQuestion4Window));
+    Sounds();
+    pointer(1060, 700, false);  // over "no": y / 540 between 1.25 and 1.34
+    EXPECT_EQ(GetCrystalSceneState().yesNo, 1);
+    EXPECT_THAT(Sounds(), ElementsAre(5));
+    pointer(1060, 700, true);
+    EXPECT_TRUE(Windows().IsCurrent(kCrystalWindow));
+    EXPECT_EQ(GetGameProgress().chips, 1000);
+    pointer(1600, 241, true);
+    pointer(860, 700, true);  // "yes"
+    EXPECT_EQ(GetTacState().obtained[2], 1);
+    EXPECT_EQ(GetGameProgress().chips, 600);
+}
+
 TEST_F(CrystalSceneTest, TheOptionsListMovesTheSharedCursorAndHandsBackOrCloses) {
     ASSERT_EQ(SetupCrystalScene(), 0);
     ASSERT_TRUE(RunUntilSteady());

@@ -4,6 +4,7 @@
 
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
+#include "app/input/mouse_state.h"
 #include "base/memory.h"
 #include "support/fresh_progress.h"
 #include "support/se_requests.h"
@@ -128,6 +129,33 @@ TEST_F(SkillRouteWindowTest, TheTopPageReportsItsPageAndOpensIt) {
     CloseSkillRouteWindow();
     EXPECT_EQ(CountRegisteredAllocations(), registered);
     EXPECT_EQ(StepSkillRouteWindow(program), -2);
+}
+
+TEST_F(SkillRouteWindowTest, ThePointerChoosesTheTabsOfTheTopPage) {
+    KZT_SkillRouteWindowMng* window = GetSkillRouteWindow();
+    ASSERT_NE(window, nullptr);
+    MouseState& mouse = GetMouseState();
+    mouse.enabled = 1;
+    auto pointer = [&](int32_t x, int32_t y, bool click) {
+        mouse.posX = x;
+        mouse.posY = y;
+        mouse.moved = 1;
+        mouse.buttonsClicked = click ? 1u : 0u;
+        int32_t program = -1;
+        StepSkillRouteWindow(program);
+        mouse.moved = 0;
+        mouse.buttonsClicked = 0;
+    };
+    pointer(960, 65, false);  // tab 1: x / 960 - 1 between -0.2 and 0.2, y / 540 between 0.06 and 0.18
+    EXPECT_EQ(window->page, 1);
+    EXPECT_EQ(window->top, 1);
+    EXPECT_THAT(Sounds(), ElementsAre(5));
+    pointer(960, 200, true);  // below the tabs
+    EXPECT_EQ(window->top, 1);
+    pointer(1380, 65, true);  // tab 2: between 0.24 and 0.64
+    EXPECT_EQ(window->page, 2);
+    EXPECT_EQ(window->top, 0) << "a click opens the page";
+    EXPECT_THAT(Sounds(), ElementsAre(18));
 }
 
 TEST_F(SkillRouteWindowTest, OkOnAProgramNotShownOnlyBuzzes) {
