@@ -16,6 +16,7 @@
 #include "support/se_requests.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
+#include "unitdev/training/pointer_input.h"
 
 #include <gmock/gmock.h>
 
@@ -246,13 +247,8 @@ TEST_F(CrystalSceneTest, InputWaitsForTheLockAfterTheBackdropBecameReady) {
 TEST_F(CrystalSceneTest, ThePointerMovesChoosesAndAnswers) {
     ASSERT_EQ(SetupCrystalScene(), 0);
     ASSERT_TRUE(RunUntilSteady());
-    MouseState& mouse = GetMouseState();
-    mouse.enabled = 1;
-    auto pointer = [&](int32_t x, int32_t y, bool click) {
-        mouse.posX = x;
-        mouse.posY = y;
-        mouse.moved = 1;
-        mouse.buttonsClicked = click ? 1u : 0u;
+    auto pointer = [](int32_t x, int32_t y, bool click) {
+        trainingtest::PointAt(x, y, click);
         EffectBackdrop::Pump();
         StepCrystalScene();
         ClearInput();

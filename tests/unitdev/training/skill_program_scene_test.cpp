@@ -6,7 +6,6 @@
 #include "app/sound/sound_manager.h"
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
-#include "app/input/mouse_state.h"
 #include "support/fake_picture_files.h"
 #include "support/fresh_progress.h"
 #include "support/scene_texts.h"
@@ -14,6 +13,7 @@
 #include "ui/dialogs/dialog_fixture.h"
 #include "unitdev/progress/production_unlocks.h"
 #include "unitdev/progress/unlock_tracking.h"
+#include "unitdev/training/pointer_input.h"
 
 #include <gmock/gmock.h>
 
@@ -71,17 +71,10 @@ protected:
     }
     // The pointer at reference pixels, moved there this frame, with or without a left click; one frame.
     static void PointerFrame(int32_t x, int32_t y, bool click) {
-        MouseState& mouse = GetMouseState();
-        GetInputManager().enabled = 1;
-        mouse.enabled = 1;
-        mouse.posX = x;
-        mouse.posY = y;
-        mouse.moved = 1;
-        mouse.buttonsClicked = click ? 1u : 0u;
+        trainingtest::PointAt(x, y, click);
         StepSkillProgramScene();
-        mouse.buttonsClicked = 0;
-        mouse.moved = 0;
-        mouse.posX = mouse.posY = 0;
+        trainingtest::ReleasePointer();
+        GetMouseState().posX = GetMouseState().posY = 0;
     }
     static sp::LocalInfo& Info() { return sp::GetLocalInfo(); }
     static SceneWindowSet& Windows() { return sp::GetWindows(); }

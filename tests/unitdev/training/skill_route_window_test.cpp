@@ -4,12 +4,12 @@
 
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
-#include "app/input/mouse_state.h"
 #include "base/memory.h"
 #include "support/fresh_progress.h"
 #include "support/se_requests.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "unitdev/progress/unlock_tracking.h"
+#include "unitdev/training/pointer_input.h"
 #include "unitdev/training/skill_program_scene.h"
 
 #include <gmock/gmock.h>
@@ -134,17 +134,11 @@ TEST_F(SkillRouteWindowTest, TheTopPageReportsItsPageAndOpensIt) {
 TEST_F(SkillRouteWindowTest, ThePointerChoosesTheTabsOfTheTopPage) {
     KZT_SkillRouteWindowMng* window = GetSkillRouteWindow();
     ASSERT_NE(window, nullptr);
-    MouseState& mouse = GetMouseState();
-    mouse.enabled = 1;
-    auto pointer = [&](int32_t x, int32_t y, bool click) {
-        mouse.posX = x;
-        mouse.posY = y;
-        mouse.moved = 1;
-        mouse.buttonsClicked = click ? 1u : 0u;
+    auto pointer = [](int32_t x, int32_t y, bool click) {
+        trainingtest::PointAt(x, y, click);
         int32_t program = -1;
         StepSkillRouteWindow(program);
-        mouse.moved = 0;
-        mouse.buttonsClicked = 0;
+        trainingtest::ReleasePointer();
     };
     pointer(960, 65, false);  // tab 1: x / 960 - 1 between -0.2 and 0.2, y / 540 between 0.06 and 0.18
     EXPECT_EQ(window->page, 1);
