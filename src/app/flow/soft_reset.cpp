@@ -18,6 +18,7 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
+#include "intermission/seams/world_map.h"
 #include "intermission/protagonist_entry.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/topmenu/im_resources.h"
@@ -86,6 +87,7 @@ void TearDownForSoftReset() {
     // Screens that hold a window or texture groups of their own let go of them before the release of every block.
     ResetRoundBonusNotice();
     ResetFlowChartScreen();
+    DestroyWorldMap();
     ResetGameFlowForSoftReset();
     ShutDownGameLayers();
     GetMainSequenceServices().resetSound();
