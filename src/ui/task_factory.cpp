@@ -27,6 +27,7 @@
 #include "ui/ui_task.h"
 #include "unitdev/lists/list_window.h"
 #include "unitdev/lists/select_target_lists.h"
+#include "unitdev/records/lecture_plate.h"
 #include "unitdev/records/tactics_dialog.h"
 
 #include <array>
@@ -172,6 +173,7 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kBgmSelectWindowKind] = EntryOf<KZT_UIT_BGMSelectWindow>();
     RegisterBgmSelectList();
     RegisterTacticsDialog();
+    RegisterLectureDialogs();
     return table;
 }
 

@@ -4,6 +4,8 @@
 
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin_format.h"
+#include "unitdev/lists/list_row_draw.h"
+#include "unitdev/records/record_layouts.h"
 #include "ui/dialogs/dialog_panes.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/sys_text.h"
@@ -22,29 +24,11 @@ constexpr std::array<const char*, kTacticsDialogRows> kGuideKeys = {
 
 const SkinCallback kGuideElements[2] = {nullptr, DrawTacticsGuide};
 
-// The part an element refers to; null without a bound skin or when the element is no part reference.
-SkinRecord ElementPart(const KZT_Skin* skin, SkinRecord element) {
-    if (skin == nullptr || !skin->IsBound() || element == nullptr || element[14] != skinfmt::kTablePartGroup) {
-        return nullptr;
-    }
-    return skin->GetSubPartTarget(element);
-}
-
 KZT_UIT_MultiLineSelectDlg* DialogOf(const DrawParam* param) {
     return param != nullptr ? static_cast<KZT_UIT_MultiLineSelectDlg*>(param->userData) : nullptr;
 }
 
 int32_t ThreeRows(KZT_UIT_MultiLineSelectDlg*, void**, void*) { return kTacticsDialogRows; }
-
-void DrawLayout(KZT_UIT_MultiLineSelectDlg* dialog, const char* key, const SkinCallback* elements) {
-    KZT_Skin* skin = GetSystemSkin();
-    if (skin == nullptr || !skin->IsBound()) return;
-    DrawParam param;
-    InitDrawParam(param);
-    KZT_UITask_Wnd::ApplySlide(*dialog, param.x, param.y, 0, 0);
-    param.userData = dialog;
-    skin->DrawPartByName(key, &param, elements);
-}
 
 // Element 1 is the selection dialogs' common cursor row (the robot choice's table shares it).
 const std::array<SkinCallback, 3>& RowElements() {
@@ -80,7 +64,7 @@ void RegisterTacticsDialog() { AddListDialogDefinition(&Definition32()); }
 
 void MeasureTacticsRow(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = ElementPart(skin, element);
+    SkinRecord part = listdraw::ListCellPart(element);
     if (part == nullptr || param == nullptr) return;
     if (SkinRecord text = skin->FindSubPart(part, skinfmt::kTableText, 0)) {
         if (KZT_UIT_MultiLineSelectDlg* dialog = DialogOf(param)) dialog->rowPitch = GetLayoutLinePitch(text);
@@ -92,7 +76,7 @@ void MeasureTacticsRow(SkinRecord element, DrawParam* param) {
 
 void DrawTacticsGuide(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = ElementPart(skin, element);
+    SkinRecord part = listdraw::ListCellPart(element);
     KZT_UIT_MultiLineSelectDlg* dialog = DialogOf(param);
     if (part == nullptr || dialog == nullptr) return;
     const int32_t row = dialog->Cursor();
@@ -104,6 +88,6 @@ void DrawTacticsGuide(SkinRecord element, DrawParam* param) {
 
 void DrawTacticsSelectWindow(KZT_UIT_MultiLineSelectDlg* dialog) {
     if (dialog == nullptr) return;
-    DrawLayout(dialog, dialog->definitionCopy.layoutKey, dialog->definitionCopy.panes);
-    DrawLayout(dialog, kTacticsGuideLayout, kGuideElements);
+    DrawWindowLayout(*dialog, dialog->definitionCopy.layoutKey, dialog->definitionCopy.panes, 0);
+    DrawWindowLayout(*dialog, kTacticsGuideLayout, kGuideElements, 0);
 }

@@ -2,13 +2,13 @@
 // second column back at the top, the no-pilot name and the list's title.
 #include "script/branch_panel.h"
 
-#include "base/memory.h"
 #include "contentkit/skin_source.h"
 #include "contentkit/text_block_writer.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "support/recording_context_2d.h"
+#include "support/scene_texts.h"
 #include "ui/sys_text.h"
 
 #include <gtest/gtest.h>
@@ -61,14 +61,7 @@ protected:
             {"BTKW_BRANCHPANEL_TITLE_LEAVE", {"leave"}, {}},
             {"BTKW_DISPNAME_NOPILOT", {"---"}, {}},
         };
-        const std::vector<uint8_t> block = contentkit::BuildTextBlock(entries);
-        auto* bytes = static_cast<uint8_t*>(AlignedAlloc16(block.size()));
-        std::memcpy(bytes, block.data(), block.size());
-        SysTextDictionary& dictionary = GetMainSysTextDictionary();
-        dictionary.Clear(true);
-        const int32_t count = dictionary.Attach(bytes, static_cast<uint32_t>(block.size()));
-        ASSERT_EQ(count, static_cast<int32_t>(entries.size()));
-        dictionary.BuildIndex(static_cast<uint32_t>(count));
+        testsupport::SetSystemTexts(entries);
         for (int i = 0; i < 25; ++i) {
             names_[i] = std::string(1, static_cast<char>('a' + i));
             rows_[i].pilotId = i;

@@ -6,13 +6,13 @@
 #include "app/flow/main_sequence_services.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
-#include "base/memory.h"
 #include "contentkit/skin_source.h"
 #include "contentkit/text_block_writer.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "support/recording_context_2d.h"
+#include "support/scene_texts.h"
 #include "support/scripted_services.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/list_dialogs.h"
@@ -58,14 +58,7 @@ protected:
             {"BTKW_TC_COMMANDGUIDE_DEFENCE", {"defence"}, {}},
             {"BTKW_TC_COMMANDGUIDE_KAMIKAZE", {"allout"}, {}},
         };
-        const std::vector<uint8_t> block = contentkit::BuildTextBlock(entries);
-        auto* bytes = static_cast<uint8_t*>(AlignedAlloc16(block.size()));
-        std::memcpy(bytes, block.data(), block.size());
-        SysTextDictionary& dictionary = GetMainSysTextDictionary();
-        dictionary.Clear(true);
-        const int32_t count = dictionary.Attach(bytes, static_cast<uint32_t>(block.size()));
-        ASSERT_EQ(count, static_cast<int32_t>(entries.size()));
-        dictionary.BuildIndex(static_cast<uint32_t>(count));
+        testsupport::SetSystemTexts(entries);
         RegisterTacticsDialog();
         ClearInput();
     }
