@@ -361,6 +361,8 @@ bool KZT_UIT_LecturePlate::PageInput() {
 }
 
 void OpenLecturePlate(int32_t kind) {
+    // The plate is no task of the factory: its definitions may not have been entered yet.
+    RegisterLectureDialogs();
     KZT_UIT_LecturePlate::OpenParams params{kind, kind == 1 ? kLectureShortListId : kLecturePagedListId};
     g_plate.KZT_UITask::Open(nullptr, nullptr);
     g_plate.Open(&params, nullptr);
