@@ -82,7 +82,8 @@ void DrawSummary(SkinRecord element, DrawParam* param) {
     if (GameFlagGet(kProductionFlag) != 0) listdraw::Image(*skin, part, 2, 0, param);
     listdraw::Image(*skin, part, 3, 0, param);
     for (int32_t i = 0; i < kEmblemCount; ++i) {
-        if (IsEmblemObtained(i)) listdraw::Image(*skin, part, 4 + i, 0, param);
+        const int32_t condition = GetEmblemRow(i).conditionFlag;
+        if (condition >= 0 && GameFlagGet(condition) != 0) listdraw::Image(*skin, part, 4 + i, 0, param);
     }
     if (window->row == 0) {
         listdraw::Text(*skin, part, 3, BuildEmblemText(window->column), param);
