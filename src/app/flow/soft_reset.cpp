@@ -18,6 +18,7 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
+#include "intermission/records/collect_window.h"
 #include "intermission/seams/world_map.h"
 #include "intermission/protagonist_entry.h"
 #include "intermission/scenekit/im_flags.h"
@@ -213,6 +214,7 @@ void ResetSoftResetForStart() {
     g_drainCountdown = 0;
     g_startWindow = 0;
     RegisterBranchPanelTaskClass();  // the route-branch panel
+    RegisterCollectTaskClass();  // the carrier's collection
     // A save operation holds the lock from its start to its end; a loaded image is applied through reason 11.
     SetSaveOperationServices({&StoreSoftResetLock});
     RegisterSaveTaskClasses();  // the quick-save window on the map
