@@ -9,6 +9,7 @@
 #include "script/presentation_scenes.h"
 #include "support/scene_texts.h"
 #include "support/scripted_services.h"
+#include "unitdev/records/records_input.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/sys_text.h"
 #include "unitdev/records/best_aces.h"
@@ -19,6 +20,10 @@
 #include <vector>
 
 namespace {
+
+using recordstest::ClearInput;
+using recordstest::Cues;
+using recordstest::Press;
 
 using namespace dialoginput;
 
@@ -38,27 +43,6 @@ protected:
         GetAcePilotBest5().Close(0);
         GetMainSysTextDictionary().Clear(true);
         SetMainSequenceServices(DefaultMainSequenceServices());
-    }
-    static void Press(int bit) {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.triggered |= uint64_t{1} << bit;
-        input.repeated |= uint64_t{1} << bit;
-    }
-    static void ClearInput() {
-        InputManager& input = GetInputManager();
-        input.triggered = 0;
-        input.repeated = 0;
-        MouseState& mouse = GetMouseState();
-        mouse.buttonsPressed = 0;
-        mouse.moved = 0;
-        mouse.wheel = 0;
-    }
-    static std::vector<int> Cues() {
-        std::vector<int> cues;
-        for (const auto& [bank, cue] : testsupport::Scripted().soundEffects) cues.push_back(cue);
-        testsupport::Scripted().soundEffects.clear();
-        return cues;
     }
     // One frame with `key` pressed; whether the window ended.
     static bool Frame(int key = -1) {

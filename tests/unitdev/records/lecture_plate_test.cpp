@@ -10,6 +10,7 @@
 #include "script/presentation_scenes.h"
 #include "support/scene_texts.h"
 #include "support/scripted_services.h"
+#include "unitdev/records/records_input.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/sys_text.h"
 
@@ -19,6 +20,10 @@
 #include <vector>
 
 namespace {
+
+using recordstest::ClearInput;
+using recordstest::Cues;
+using recordstest::Press;
 
 std::vector<std::string> Lines(const char* prefix, int count) {
     std::vector<std::string> lines;
@@ -50,27 +55,6 @@ protected:
         entries.push_back({"BTKW_NOLEVEL_SKILL", {"locked"}, {}});
         for (int i = 0; i < pages; ++i) entries.push_back({"p" + std::to_string(i), Lines("l", i + 1), {}});
         testsupport::SetSystemTexts(entries);
-    }
-    static void Press(int bit) {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.triggered |= uint64_t{1} << bit;
-        input.repeated |= uint64_t{1} << bit;
-    }
-    static void ClearInput() {
-        InputManager& input = GetInputManager();
-        input.triggered = 0;
-        input.repeated = 0;
-        MouseState& mouse = GetMouseState();
-        mouse.buttonsPressed = 0;
-        mouse.moved = 0;
-        mouse.wheel = 0;
-    }
-    static std::vector<int> Cues() {
-        std::vector<int> cues;
-        for (const auto& [bank, cue] : testsupport::Scripted().soundEffects) cues.push_back(cue);
-        testsupport::Scripted().soundEffects.clear();
-        return cues;
     }
     static int Step() {
         const int result = GetLecturePlate().Update(0);

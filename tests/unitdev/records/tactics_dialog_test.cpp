@@ -14,6 +14,7 @@
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
 #include "support/scripted_services.h"
+#include "unitdev/records/records_input.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/sys_text.h"
@@ -25,6 +26,10 @@
 #include <vector>
 
 namespace {
+
+using recordstest::ClearInput;
+using recordstest::Cues;
+using recordstest::Press;
 
 const std::u32string kCodes = U"0123456789abcdefghijklmnopqrstuvwxyz#-";
 
@@ -82,25 +87,6 @@ protected:
         const std::vector<uint8_t> style = builder.BuildStyle();
         ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()),
                                                      style.data(), static_cast<uint32_t>(style.size())));
-    }
-    static void Press(int bit) {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.triggered |= uint64_t{1} << bit;
-        input.repeated |= uint64_t{1} << bit;
-    }
-    static void ClearInput() {
-        InputManager& input = GetInputManager();
-        input.triggered = 0;
-        input.repeated = 0;
-        GetMouseState().buttonsPressed = 0;
-        GetMouseState().moved = 0;
-    }
-    static std::vector<int> Cues() {
-        std::vector<int> cues;
-        for (const auto& [bank, cue] : testsupport::Scripted().soundEffects) cues.push_back(cue);
-        testsupport::Scripted().soundEffects.clear();
-        return cues;
     }
     // One frame of the dialog; the text it drew.
     std::u32string Step(int* result = nullptr) {
