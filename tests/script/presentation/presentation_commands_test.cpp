@@ -34,6 +34,8 @@
 #include "ui/prologue.h"
 #include "ui/prologue/prologue_manager.h"
 #include "ui/sys_text.h"
+#include "intermission/nameentry/text_input.h"
+#include "intermission/protagonist_entry.h"
 #include "unitdev/records/lecture_plate.h"
 
 namespace {
@@ -302,7 +304,6 @@ protected:
         testsupport::SetCurrentStage("");
         PresentationCommandsTest::TearDown();
     }
-    static const std::vector<std::string>& Calls() { return standin::GetPresentationSceneLog().calls; }
 };
 
 TEST_F(PresentationScenesTest, TheSubtitleEndsTheSkipAndShowsThePlateOfTheScenario) {
@@ -410,15 +411,22 @@ TEST_F(PresentationScenesTest, TheMatomePlateOpensPagesZeroToNine) {
     GetMainSysTextDictionary().Clear(true);
 }
 
-TEST_F(PresentationScenesTest, ARefusedPlatoonNameOpensTheMessageBoxAndThenTheEntryAgain) {
-    standin::SetPlatoonNameResults({-1, 0});
+// The player leaves the name entry with Back: the stored name stays and the command ends (the refusal's round
+// through the message box is the entry's own test, tests/intermission/nameentry).
+int AnswerBack(int, const char*, const char*) { return 1; }
+
+TEST_F(PresentationScenesTest, ThePlatoonSetUpRunsTheNameEntryUntilItEnds) {
+    std::memcpy(GetGameProgress().affiliationName, "Hounds", 7);
+    NameEntry::SetNameDialogStep(&AnswerBack);
     StartEventSkip();
-    Run("SC_PLATOON_SETUP_B()");
+    const int frames = Run("SC_PLATOON_SETUP_B()");
+    NameEntry::SetNameDialogStep(nullptr);
     EXPECT_FALSE(IsEventSkipping());
-    const std::vector<std::string> expected{"NameEntry", "TakeName", "NameEntry", "TakeName"};
-    EXPECT_EQ(Calls(), expected);
-    // Between the two entries the refusal box was shown and answered.
-    EXPECT_EQ(GetSaveMessageBox().open, 0);
+    EXPECT_GT(frames, 0) << "the entry takes its frames";
+    EXPECT_LT(frames, 20);
+    EXPECT_STREQ(GetGameProgress().affiliationName, "Hounds");
+    EXPECT_EQ(GetSaveMessageBox().open, 0) << "no refusal";
+    ReleaseNameEntryScenes();
 }
 
 TEST_F(PresentationScenesTest, HeroAndTerritoryAreEmptyStepsThatEndTheSkip) {
