@@ -24,18 +24,6 @@ void AtFrameImage(KZT_Skin& skin, SkinRecord part, int n, DrawParam* param, Fram
     draw(sub, &local);
 }
 
-// A frame: program row 0 with {page + 1, page count}, then each image sub-part by its routine.
-void DrawFrame(SkinRecord cell, DrawParam* param, std::initializer_list<FrameImage> images) {
-    KZT_UIT_SF_ListWindow* window = ListOf(param);
-    SkinRecord part = ListCellPart(cell);
-    if (window == nullptr || part == nullptr) return;
-    KZT_Skin& skin = *GetSystemSkin();
-    std::array<int32_t, 2> pages = {window->cursor.page + 1, window->cursor.pageCount};
-    ValueElement(skin, part, 0, pages.data(), param);
-    int n = 0;
-    for (FrameImage image : images) AtFrameImage(skin, part, n++, param, image);
-}
-
 void UnitEntryPane(SkinRecord cell, DrawParam* param) { DrawSelectedEntryPane(cell, param, false); }
 void SquadEntryPane(SkinRecord cell, DrawParam* param) { DrawSelectedEntryPane(cell, param, true); }
 
@@ -69,6 +57,17 @@ bool ShowsKind4Labels(const vela::mt::Coordinator* unit) {
 }
 
 }  // namespace
+
+void DrawListFrameWith(SkinRecord cell, DrawParam* param, std::initializer_list<SkinCallback> images) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    std::array<int32_t, 2> pages = {window->cursor.page + 1, window->cursor.pageCount};
+    ValueElement(skin, part, 0, pages.data(), param);
+    int n = 0;
+    for (SkinCallback image : images) AtFrameImage(skin, part, n++, param, image);
+}
 
 void DrawSelectedEntryPane(SkinRecord cell, DrawParam* param, bool squad) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
@@ -169,19 +168,19 @@ void DrawTransferPilotPanel(SkinRecord cell, DrawParam* param) {
 }
 
 void DrawTeamListFrame(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane, SideGroupImage});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane, SideGroupImage});
 }
 void DrawLaunchListFrame(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane});
 }
 void DrawKillListFrame(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRows, UnitEntryPane});
+    DrawListFrameWith(cell, param, {DrawListImageRows, UnitEntryPane});
 }
 void DrawTargetUnitPane(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane, TargetListTitle});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane, TargetListTitle});
 }
 void DrawTargetTagPane(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, SquadEntryPane, TargetListTitle});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, SquadEntryPane, TargetListTitle});
 }
 // The map's target lists draw the skin's first textured quad with a colour per corner as their frame.
 void DrawListFrame(SkinRecord, DrawParam* param) {
@@ -192,13 +191,13 @@ void DrawListFrame(SkinRecord, DrawParam* param) {
     skin->DrawPartImage(kTexturedCornerQuad, 0, true, true, true, kCornerTexelPoints, param);
 }
 void DrawPilotListFrame(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawPilotPanel});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawPilotPanel});
 }
 void DrawTrainingListFrame(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawTrainingPilotPanel});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawTrainingPilotPanel});
 }
 void DrawUpgradeListFrame(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawUpgradePanel});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawUpgradePanel});
 }
 
 namespace {
@@ -244,7 +243,7 @@ void EnhancePartsNotice(SkinRecord cell, DrawParam* param) {
 }  // namespace
 
 void DrawEnhanceListFrame(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, EnhancePartNames, EnhancePartsNotice});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, EnhancePartNames, EnhancePartsNotice});
 }
 
 void RunPartsFooter(SkinRecord cell, DrawParam* param) {

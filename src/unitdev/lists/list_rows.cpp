@@ -160,6 +160,11 @@ void DrawListNumberPartStyled(SkinRecord part, int n, int32_t value, DrawParam* 
     *param = saved;
 }
 
+void DrawListNumberStyled(SkinRecord cell, int n, int32_t value, DrawParam* param) {
+    const KZT_Skin* skin = GetSystemSkin();
+    if (skin != nullptr && cell != nullptr) DrawListNumberPartStyled(skin->GetSubPartTarget(cell), n, value, param);
+}
+
 namespace {
 void RunFooterWith(SkinRecord cell, DrawParam* param, int32_t third) {
     KZT_Skin* skin = GetSystemSkin();

@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "draw2d/skin/skin.h"
 
@@ -56,6 +57,8 @@ void RunListElementLevel(SkinRecord cell, DrawParam* param, int32_t level, int s
 void RunListElementFlag(SkinRecord cell, DrawParam* param, bool flag, bool off);
 // A number sub-part, in colour 2 while game flag 33 is set.
 void DrawListNumberPartStyled(SkinRecord part, int n, int32_t value, DrawParam* param);
+// The same in the part the cell refers to.
+void DrawListNumberStyled(SkinRecord cell, int n, int32_t value, DrawParam* param);
 // The cell's part with the unit's robot id as data, pulsing with timer 7.
 void DrawUnitSubPart(const vela::mt::Coordinator* unit, SkinRecord cell, DrawParam* param);
 // Element 0 of the cell's part with the parameter record {1, 1, 25, 1} ({1, 1, 0, 1} for the launch list).
@@ -63,6 +66,8 @@ void RunFooterElement(SkinRecord cell, DrawParam* param);
 void RunLaunchFooter(SkinRecord cell, DrawParam* param);
 
 // ---- frames, panels, rows and pages ----
+// A frame: element 0 with {page + 1, page count}, then each image sub-part n drawn by images[n] at its offset.
+void DrawListFrameWith(SkinRecord cell, DrawParam* param, std::initializer_list<SkinCallback> images);
 // Program row 0 with {page + 1, page count}, then at the offsets of the image sub-parts: the page tabs, the
 // sort-row labels and the panel of the entry at the cursor (the kill list: the labels and the panel).
 void DrawTeamListFrame(SkinRecord cell, DrawParam* param);

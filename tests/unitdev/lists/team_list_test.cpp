@@ -1,0 +1,144 @@
+// The map's team lists opened by the map menu's team-list item: the chains of each view over the side groups,
+// "Start" stepping through them, the close cascade, the view memory, choosing an entry and the marker question.
+#include "unitdev/lists/team_list.h"
+
+#include "app/input/input_actions.h"
+#include "app/progress/game_progress.h"
+#include "data/progress_display.h"
+#include "ui/dialogs/confirm_dialogs.h"
+#include "ui/menus/command_handlers.h"
+#include "ui/menus/menu_fixture.h"
+#include "unitdev/unit_lists.h"
+
+#include <gmock/gmock.h>
+
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+
+class TeamListTest : public menutest::MenuFixture {
+protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        SetCursorMemoryOption(0);
+        GetGameProgress().mapBytes[3] = 0;
+    }
+    void TearDown() override {
+        for (KZT_UITask* list : TasksOfKind(kTeamListTask)) list->parent = nullptr;
+        manager.CloseAll();
+        squads.Clear();
+        SetCursorMemoryOption(0);
+        MenuFixture::TearDown();
+    }
+
+    // Opens the lists for squads in the side groups as the map menu does; the lists in opening order (per group the
+    // unit view, then the squad view).
+    std::vector<KZT_UIT_TeamList*> OpenLists(const int32_t (&counts)[4]) {
+        squads.Set(counts);
+        menu = OpenMenu(kMapMenuRow);
+        OpenTeamLists(menu, kTeamListTask, nullptr);
+        std::vector<KZT_UIT_TeamList*> lists;
+        for (KZT_UITask* task : TasksOfKind(kTeamListTask)) lists.push_back(dynamic_cast<KZT_UIT_TeamList*>(task));
+        Cues();
+        return lists;
+    }
+    static bool Shown(const KZT_UITask* list) { return (list->stateFlags & kTaskSuspended) == 0; }
+    int Frame(KZT_UITask* list, int action = -1) {
+        if (action >= 0) Press(action);
+        const int result = list->Update(0);
+        ClearInput();
+        return result;
+    }
+
+    menutest::InPlaySquads squads;
+    KZT_CommandMenuMng* menu = nullptr;
+};
+
+TEST_F(TeamListTest, StartStepsThroughTheGroupsOfOneViewAndBackToTheFirst) {
+    const std::vector<KZT_UIT_TeamList*> lists = OpenLists({1, 2, 1, 0});
+    ASSERT_EQ(lists.size(), 6u);
+    KZT_UIT_TeamList* units[3] = {lists[0], lists[2], lists[4]};
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_EQ(units[g]->firstOfChain, units[0]) << g;
+        EXPECT_EQ(units[g]->companion, lists[2 * g + 1]) << g;
+        EXPECT_EQ(lists[2 * g + 1]->firstOfChain, lists[1]) << g;
+    }
+    EXPECT_EQ(units[2]->nextOfChain, nullptr);
+    EXPECT_EQ(lists[1]->nextOfChain, lists[3]);
+
+    ASSERT_TRUE(Shown(units[0]));
+    // Each list sorted by a row of column page 1 (rows 5-8), so the carried row is taken.
+    for (KZT_UIT_TeamList* list : units) list->sortRow = 5;
+    for (int g = 0; g < 3; ++g) {
+        SCOPED_TRACE(g);
+        KZT_UIT_TeamList* next = units[(g + 1) % 3];
+        units[g]->columnPage = 1;
+        units[g]->sortRow = 6;
+        EXPECT_EQ(Frame(units[g], kActionStart), 0);
+        EXPECT_FALSE(Shown(units[g]));
+        EXPECT_TRUE(Shown(next));
+        EXPECT_EQ(next->columnPage, 1);
+        EXPECT_EQ(next->sortRow, 6);
+        EXPECT_EQ(next->inputDelay, 2);
+        EXPECT_EQ(next->drawSkip, g < 2 ? 1 : 0);  // only the next list of the chain skips a frame
+        EXPECT_THAT(Cues(), ElementsAre(5));
+        next->drawSkip = 0;
+        next->inputDelay = 0;
+    }
+    // The squad views were never touched.
+    EXPECT_FALSE(Shown(lists[1]));
+    EXPECT_FALSE(Shown(lists[3]));
+}
+
+TEST_F(TeamListTest, WithOneGroupStartDoesNothing) {
+    const std::vector<KZT_UIT_TeamList*> lists = OpenLists({3, 0, 0, 0});
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(Frame(lists[0], kActionStart), 0);
+    EXPECT_TRUE(Shown(lists[0]));
+    EXPECT_TRUE(Cues().empty());
+}
+
+TEST_F(TeamListTest, ClosingOneListClosesTheOthersAndRemembersTheShownView) {
+    const std::vector<KZT_UIT_TeamList*> lists = OpenLists({1, 1, 0, 1});
+    ASSERT_EQ(lists.size(), 6u);
+    // The squad view of the first group is shown.
+    lists[0]->AddStateFlags(kTaskSuspended);
+    lists[1]->RemoveStateFlags(kTaskSuspended);
+    lists[1]->sortRow = 3;  // squad key 4
+    lists[1]->parent = nullptr;
+    lists[1]->Close(0);
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        if (i == 1) continue;
+        EXPECT_NE(lists[i]->stateFlags & kTeamListCloseRequest, 0) << i;
+        EXPECT_EQ(lists[i]->nextOfChain, nullptr) << i;
+        EXPECT_EQ(lists[i]->companion, nullptr) << i;
+    }
+    EXPECT_EQ(GetTeamListViewMemory(), 1);
+    EXPECT_EQ(GetTeamListSortKeyWord(), 4);
+    // A hidden list closing leaves the memory as it was.
+    lists[4]->Close(0);
+    EXPECT_EQ(GetTeamListViewMemory(), 1);
+
+    // Reopened with the option on, the remembered view is the one shown.
+    for (KZT_UITask* list : TasksOfKind(kTeamListTask)) list->parent = nullptr;
+    manager.CloseAll();
+    SetCursorMemoryOption(1);
+    const std::vector<KZT_UIT_TeamList*> again = OpenLists({1, 1, 0, 1});
+    ASSERT_EQ(again.size(), 6u);
+    EXPECT_FALSE(Shown(again[0]));
+    EXPECT_TRUE(Shown(again[1]));
+}
+
+TEST_F(TeamListTest, OkHandsTheEntryToTheOpenerOnlyWithAnEntryAndAParent) {
+    const std::vector<KZT_UIT_TeamList*> lists = OpenLists({1, 0, 0, 0});
+    KZT_UIT_TeamList* squadsView = lists[1];
+    // The in-play squads carry no units: no entry.
+    EXPECT_EQ(TeamListChooseSquad(squadsView, nullptr), kTaskCloseToFocus);
+    EXPECT_TRUE(Cues().empty());
+    squadsView->parent = nullptr;
+    EXPECT_EQ(TeamListChooseSquad(squadsView, nullptr), 0);
+}
+
+}  // namespace
