@@ -50,12 +50,6 @@ void Unlink(KZT_UIT_TeamList& list) {
     list.companion = nullptr;
 }
 
-// The carrier's squad kept for the command menu's cancel.
-TagListMng& LaunchCarrierList() {
-    static TagListMng list;
-    return list;
-}
-
 }  // namespace
 
 int32_t GetTeamListViewMemory() { return GetGameProgress().mapBytes[kTeamListViewByte]; }
@@ -246,7 +240,8 @@ int LaunchFromCarrier(KZT_UIT_SF_ListWindow* window, void*) {
     KZT_UITask* menu =
         window->owner != nullptr ? OpenUITask(*window->owner, kCommandMenuTask, &open, &menuLink) : nullptr;
     if (auto* commands = dynamic_cast<KZT_CommandMenuMng*>(menu)) {
-        TagListMng& carried = LaunchCarrierList();
+        // The launch list shows no squads: its own squad list carries the carrier's squad for the menu's cancel.
+        TagListMng& carried = window->ownTags;
         carried.Clear();
         if (carrier->owner != nullptr) carried.Append(carrier->owner);
         commands->carriedList = &carried;

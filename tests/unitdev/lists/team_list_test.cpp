@@ -4,8 +4,16 @@
 
 #include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/director/group_records.h"
 #include "data/progress_display.h"
+#include "data/squads/carriers.h"
+#include "data/window_queries.h"
+#include "support/world_fixture.h"
+#include "ui/command_menu_row.h"
 #include "ui/dialogs/confirm_dialogs.h"
+#include "ui/menus/command_menu.h"
 #include "ui/menus/command_handlers.h"
 #include "ui/menus/menu_fixture.h"
 #include "unitdev/unit_lists.h"
@@ -139,6 +147,111 @@ TEST_F(TeamListTest, OkHandsTheEntryToTheOpenerOnlyWithAnEntryAndAParent) {
     EXPECT_TRUE(Cues().empty());
     squadsView->parent = nullptr;
     EXPECT_EQ(TeamListChooseSquad(squadsView, nullptr), 0);
+}
+
+// A carrier on the map with two squads aboard and one squad of another side aboard, the launch list (definition 8)
+// opened under a window linked to the carrier's squad.
+class LaunchListTest : public dialogtest::DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        SetCursorMemoryOption(0);
+        carrier = world.MakeUnit(contentkit::kDemoCarrierRobotId, contentkit::kDemoFirstPilotId);
+        ASSERT_NE(carrier, nullptr);
+        carrierSquad = world.PutInSquad(carrier, 3, 0);
+        ASSERT_NE(carrierSquad, nullptr);
+        ASSERT_TRUE(ActivateUnitGroup(carrier, ActivationRequest{10, 4, 0}));
+        ASSERT_TRUE(carrier->SetOwnerTag(carrierSquad));  // as the party layer links them
+        for (int i = 0; i < 3; ++i) {
+            vela::mt::Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+            ASSERT_NE(unit, nullptr);
+            rask::mt::TagDun* squad = world.PutInSquad(unit, 1, i + 1);
+            ASSERT_NE(squad, nullptr);
+            ASSERT_TRUE(ActivateUnitGroup(unit, ActivationRequest{1, 1, 0}));
+            ASSERT_TRUE(unit->SetOwnerTag(squad));
+            ASSERT_TRUE(rask::mt::LinkTagToCarrier(squad, carrier));
+            squad->State().stateFlags |= 0x08;  // an action left
+            aboard.push_back(unit);
+            aboardSquads.push_back(squad);
+        }
+        aboardSquads[2]->State().side = 4;  // another side: not listed
+        opener = uitasktest::TaskFixture::Open("opener");
+        opener->link.tag = carrierSquad;
+        params = {nullptr, 8, -1, nullptr, nullptr, 0, 0};
+        list = AsListWindow(OpenUITask(manager, kListWindowTask, &params, nullptr));
+        ASSERT_NE(list, nullptr);
+        list->parent = opener;
+        ReloadTeamUnitList(list, aboard[1]);
+        Cues();
+    }
+    void TearDown() override {
+        if (list != nullptr) list->parent = nullptr;
+        manager.CloseAll();
+        DialogFixture::TearDown();
+    }
+    KZT_UITask* CommandMenu() const { return manager.FindTaskByKind(kCommandMenuTask); }
+
+    testsupport::World world;
+    vela::mt::Coordinator* carrier = nullptr;
+    rask::mt::TagDun* carrierSquad = nullptr;
+    std::vector<vela::mt::Coordinator*> aboard;
+    std::vector<rask::mt::TagDun*> aboardSquads;
+    KZT_UITask* opener = nullptr;
+    ListOpenParams params;
+    KZT_UIT_SF_ListWindow* list = nullptr;
+};
+
+TEST_F(LaunchListTest, TheListHoldsTheCarriersSquadsOfItsSideWithTheCursorOnTheGivenOne) {
+    ASSERT_EQ(list->units->Count(), 2);
+    EXPECT_NE(list->units->IndexOf(aboard[0]), 2);
+    EXPECT_EQ(list->units->IndexOf(aboard[2]), 2);  // absent
+    EXPECT_EQ(list->GetCurrentUnit(), aboard[1]);
+    EXPECT_EQ(list->tags, nullptr);
+}
+
+TEST_F(LaunchListTest, LaunchingTakesTheSquadOffTheCarrierAndOpensItsCommandMenu) {
+    EXPECT_EQ(LaunchFromCarrier(list, nullptr), 0);
+    EXPECT_THAT(Cues(), ElementsAre(18));
+    EXPECT_FALSE(rask::mt::IsUnitAboard(aboard[1]));
+    EXPECT_EQ(aboardSquads[1]->State().x, carrierSquad->State().x);
+    KZT_UITask* menu = CommandMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GetCommandMenuRow(menu), kFreeCursorMenuRow);
+    EXPECT_EQ(menu->link.tag, aboardSquads[1]);
+    EXPECT_EQ(menu->parent, list);
+    EXPECT_EQ(list->stateFlags & kTaskSuspended, kTaskSuspended);
+    auto* carried = static_cast<TagListMng*>(dynamic_cast<KZT_CommandMenuMng*>(menu)->carriedList);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->First(), carrierSquad);
+}
+
+TEST_F(LaunchListTest, ASquadWithoutActionsIsRefusedAndAUnitNotAboardDoesNothing) {
+    aboardSquads[1]->State().stateFlags &= ~0x18u;
+    EXPECT_EQ(LaunchFromCarrier(list, nullptr), 0);
+    EXPECT_THAT(Cues(), ElementsAre(6));
+    EXPECT_TRUE(rask::mt::IsUnitAboard(aboard[1]));
+    aboardSquads[1]->State().stateFlags |= 0x08;
+    ASSERT_TRUE(rask::mt::LeaveCarrier(aboardSquads[1]));
+    EXPECT_EQ(LaunchFromCarrier(list, nullptr), 0);
+    EXPECT_TRUE(Cues().empty());
+    EXPECT_EQ(CommandMenu(), nullptr);
+}
+
+TEST_F(LaunchListTest, TheMarkerQuestionOpensOnlyWithMarkersAndYesClearsThem) {
+    EXPECT_EQ(ConfirmClearTeamMarkers(list, nullptr), 0);
+    EXPECT_EQ(manager.FindTaskByKind(kConfirmDialogTask), nullptr);
+    EXPECT_EQ(list->stateFlags & kTaskInputOff, 0);
+    SetUnitPilotVariant(aboard[0], 2);
+    EXPECT_EQ(ConfirmClearTeamMarkers(list, nullptr), 0);
+    auto* dialog = dynamic_cast<KZT_UIT_ConfirmDialog*>(manager.FindTaskByKind(kConfirmDialogTask));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parent, list);
+    EXPECT_EQ(dialog->text.choice, 1);
+    EXPECT_NE(list->stateFlags & kTaskInputOff, 0);
+    ASSERT_NE(dialog->yes, nullptr);
+    EXPECT_EQ(dialog->yes(dialog), 1);
+    EXPECT_EQ(GetUnitPilotVariant(aboard[0]), 0);
+    EXPECT_THAT(Cues(), ElementsAre(18, 18));
 }
 
 }  // namespace
