@@ -36,6 +36,13 @@ protected:
         list.units = nullptr;
         list.parent = nullptr;
         list.stateFlags = 0;
+        // The static list outlives the test's list node pool: its own lists go empty.
+        list.abilityWindow.Close(0);
+        list.openChild = nullptr;
+        list.abilityUnits.Clear();
+        list.ownUnits.Clear();
+        list.ownTags.Clear();
+        list.scratchUnits.Clear();
         ClearSortieSelection();
         GetSortieListSortMemory() = {};
         PresetSortieQuestionAnswer(0);
@@ -283,6 +290,33 @@ TEST_F(SortieSelectListTest, TheSlotCountIsClampedToTheSelection) {
     EXPECT_EQ(Choose(0), 9);
     EXPECT_EQ(CountSelectedSquads(), 0);
     SetSortieListInputBlocked(false);
+}
+
+TEST_F(SortieSelectListTest, Special2OpensTheAbilityWindowOverTheListedSquadsUnits) {
+    MakeSquads(3);
+    KZT_UIT_SortieSelectList& list = Open(3);
+    list.cursor.SetIndex(1);
+    EXPECT_EQ(Frame(kActionSpecial2), -1);
+    EXPECT_EQ(list.openChild, &list.abilityWindow);
+    EXPECT_EQ(list.abilityWindow.parent, &list);
+    EXPECT_EQ(list.abilityUnits.Count(), 3);
+    EXPECT_EQ(list.stateFlags & kTaskSuspended, kTaskSuspended);
+    EXPECT_THAT(Cues(), ElementsAre(18));
+}
+
+// Every callback of both layouts runs over the demo skin (greyed and selected rows, the panes, the help).
+TEST_F(SortieSelectListTest, BothListsDrawOnTheDemoSkin) {
+    MakeSquads(3);
+    ASSERT_NE(BindDemoSkin(), nullptr);
+    KZT_UIT_SortieSelectList& list = Open(3);
+    list.selection[0] = Shown(2);
+    Shown(1)->State().stateFlags |= kRefusedFlag;
+    DrawSortieSelectList();
+    UnitSlotArray slots;
+    OpenMothershipSelectList(&squads, 2, &slots);
+    list.selection[1] = Shown(0);
+    DrawMothershipSelectList();
+    EXPECT_GT(list.rowPitch, 0.0f);
 }
 
 }  // namespace
