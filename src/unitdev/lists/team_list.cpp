@@ -225,7 +225,7 @@ int LaunchFromCarrier(KZT_UIT_SF_ListWindow* window, void*) {
     vela::mt::Coordinator* unit = window != nullptr ? window->GetCurrentUnit() : nullptr;
     if (unit == nullptr) return 0;
     if (const MapCameraCtrl* camera = GetMapCamera(); camera != nullptr && !camera->IsSettled()) return 0;
-    if (IsUnitTagActionCounterZero(unit)) {
+    if (IsUnitTagActionCounterZero(unit) || IsUnitOutsideSideGroup0(unit)) {
         dialoginput::PlayCue(kTeamCueRefuse);
         return 0;
     }

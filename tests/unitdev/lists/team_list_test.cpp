@@ -231,6 +231,12 @@ TEST_F(LaunchListTest, ASquadWithoutActionsIsRefusedAndAUnitNotAboardDoesNothing
     EXPECT_THAT(Cues(), ElementsAre(6));
     EXPECT_TRUE(rask::mt::IsUnitAboard(aboard[1]));
     aboardSquads[1]->State().stateFlags |= 0x08;
+    // A unit of none of the sides 0 to 3 is refused too.
+    aboard[1]->GetGroupRecord()->side = 8;
+    EXPECT_EQ(LaunchFromCarrier(list, nullptr), 0);
+    EXPECT_THAT(Cues(), ElementsAre(6));
+    EXPECT_TRUE(rask::mt::IsUnitAboard(aboard[1]));
+    aboard[1]->GetGroupRecord()->side = 0;
     ASSERT_TRUE(rask::mt::LeaveCarrier(aboardSquads[1]));
     EXPECT_EQ(LaunchFromCarrier(list, nullptr), 0);
     EXPECT_TRUE(Cues().empty());
