@@ -20,6 +20,7 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -241,6 +242,16 @@ TEST_F(LaunchListTest, ASquadWithoutActionsIsRefusedAndAUnitNotAboardDoesNothing
     EXPECT_EQ(LaunchFromCarrier(list, nullptr), 0);
     EXPECT_TRUE(Cues().empty());
     EXPECT_EQ(CommandMenu(), nullptr);
+}
+
+// The team lists' Ok over a list with units: the unit at the cursor goes to the opener and the list closes.
+TEST_F(LaunchListTest, OkHandsTheUnitAtTheCursorToTheOpener) {
+    uitasktest::Events().clear();
+    EXPECT_EQ(TeamListChooseUnit(list, nullptr), kTaskCloseToFocus);
+    const std::string expected =
+        "opener message 1 2 " + std::to_string(reinterpret_cast<uintptr_t>(aboard[1]) & 0xFFFFu);
+    EXPECT_THAT(uitasktest::Events(), ElementsAre(expected));
+    EXPECT_THAT(Cues(), ElementsAre(18));
 }
 
 TEST_F(LaunchListTest, TheMarkerQuestionOpensOnlyWithMarkersAndYesClearsThem) {
