@@ -11,6 +11,7 @@
 #include "data/squads/carriers.h"
 #include "data/window_queries.h"
 #include "support/world_fixture.h"
+#include "ui/ability_window.h"
 #include "ui/command_menu_row.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/menus/command_menu.h"
@@ -252,6 +253,19 @@ TEST_F(LaunchListTest, OkHandsTheUnitAtTheCursorToTheOpener) {
         "opener message 1 2 " + std::to_string(reinterpret_cast<uintptr_t>(aboard[1]) & 0xFFFFu);
     EXPECT_THAT(uitasktest::Events(), ElementsAre(expected));
     EXPECT_THAT(Cues(), ElementsAre(18));
+}
+
+TEST_F(LaunchListTest, TheDetailWindowOpensOnTheCursorUnitAndItsChoiceMovesTheCursor) {
+    EXPECT_EQ(OpenLaunchDetail(list, nullptr), 0);
+    auto* detail = dynamic_cast<KZT_UIT_AbilityWindow*>(manager.FindTaskByKind(kAbilityWindowTask));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->parent, list);
+    EXPECT_EQ(detail->onSelect, SelectReturnedUnit);
+    EXPECT_EQ(list->scratchUnits.Count(), 2);
+    EXPECT_EQ(list->stateFlags & kTaskSuspended, kTaskSuspended);
+    EXPECT_THAT(Cues(), ElementsAre(18));
+    SelectReturnedUnit(detail, aboard[0]);
+    EXPECT_EQ(list->GetCurrentUnit(), aboard[0]);
 }
 
 TEST_F(LaunchListTest, TheMarkerQuestionOpensOnlyWithMarkersAndYesClearsThem) {
