@@ -10,6 +10,7 @@
 #include "data/progress_display.h"
 #include "data/squads/carriers.h"
 #include "data/window_queries.h"
+#include "map/camera/map_camera_ctrl.h"
 #include "support/world_fixture.h"
 #include "ui/ability_window.h"
 #include "ui/command_menu_row.h"
@@ -243,6 +244,18 @@ TEST_F(LaunchListTest, ASquadWithoutActionsIsRefusedAndAUnitNotAboardDoesNothing
     EXPECT_EQ(LaunchFromCarrier(list, nullptr), 0);
     EXPECT_TRUE(Cues().empty());
     EXPECT_EQ(CommandMenu(), nullptr);
+}
+
+TEST_F(LaunchListTest, NothingLaunchesWhileTheMapCameraIsBusy) {
+    MapCameraCtrl& camera = CreateMapCamera(CreateMapViewState());
+    camera.paused = 1;
+    EXPECT_FALSE(camera.IsSettled());
+    EXPECT_EQ(LaunchFromCarrier(list, nullptr), 0);
+    EXPECT_TRUE(rask::mt::IsUnitAboard(aboard[1]));
+    EXPECT_EQ(CommandMenu(), nullptr);
+    EXPECT_TRUE(Cues().empty());
+    ReleaseMapCamera();
+    ReleaseMapViewState();
 }
 
 // The team lists' Ok over a list with units: the unit at the cursor goes to the opener and the list closes.
