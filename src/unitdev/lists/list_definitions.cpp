@@ -26,6 +26,7 @@ constexpr SkinCallback kTargetTagMain[] = {nullptr, DrawTargetTagPane, DrawTarge
 constexpr SkinCallback kTargetUnitMain[] = {nullptr, DrawTargetUnitPane, DrawTargetUnitRows, DrawListCursorBar,
                                             DrawListFrame};
 constexpr SkinCallback kRobotMain[] = {nullptr, nullptr, DrawRobotRows, DrawListCursorBar, nullptr};
+constexpr SkinCallback kEquipMain[] = {nullptr, DrawEquipListFrame, DrawRobotRows, DrawListCursorBar, nullptr};
 constexpr SkinCallback kTransferRobotMain[] = {nullptr, nullptr, DrawTransferRobotListRows, DrawListCursorBar};
 constexpr SkinCallback kRobotP1[] = {nullptr, DrawPageSortLabels, DrawRobotPage1};
 constexpr SkinCallback kRobotP2[] = {nullptr, DrawPageSortLabels, DrawRobotPage2};
@@ -163,7 +164,7 @@ constexpr ListDefinition kPilot = Row("KZFK_List_Pilot", kPilotMain, kTaskInput,
 constexpr ListDefinition kEnhance =
     Row("KZFK_List_RobotParts_Kyouka", kEnhanceMain, kTaskInput, 3, kEnhancePages, kEnhanceKeys, 2, 59, kGroup);
 constexpr ListDefinition kEquip =
-    Row("KZFK_List_RobotParts_Kansou", kRobotMain, kTaskInput, 2, kRobotPages, kRobotKeys, 12, 59, kGroup);
+    Row("KZFK_List_RobotParts_Kansou", kEquipMain, kTaskInput, 2, kRobotPages, kRobotKeys, 12, 59, kGroup);
 constexpr ListDefinition kUpgrade =
     Row("KZFK_List_RobotKaizou", kUpgradeMain, kTaskInput, 2, kUpgradePages, kUpgradeKeys, 11, 59, kGroup);
 constexpr ListDefinition kTraining =

@@ -7,6 +7,7 @@
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/lists/list_rows.h"
 #include "unitdev/lists/select_target_lists.h"
+#include "unitdev/scenes/equipment_change_scene.h"
 
 namespace {
 
@@ -26,6 +27,18 @@ void AtFrameImage(KZT_Skin& skin, SkinRecord part, int n, DrawParam* param, Fram
 
 void UnitEntryPane(SkinRecord cell, DrawParam* param) { DrawSelectedEntryPane(cell, param, false); }
 void SquadEntryPane(SkinRecord cell, DrawParam* param) { DrawSelectedEntryPane(cell, param, true); }
+
+// Image 2 of the equipment-change list: the variant-parts text of the unit at the cursor and its two elements.
+void EquipEntryPane(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    vela::mt::Coordinator* unit = window->GetCurrentUnit();
+    Text(skin, part, 0, unit != nullptr ? GetVariantPartsText(GetUnitRobotId(unit)) : "", param);
+    UnitElement(skin, part, 0, unit, param);
+    UnitElement(skin, part, 1, unit, param);
+}
 
 // Image 3 of the map's target list panes: the title the opener gave, in its text 0.
 void TargetListTitle(SkinRecord cell, DrawParam* param) {
@@ -242,6 +255,9 @@ void EnhancePartsNotice(SkinRecord cell, DrawParam* param) {
 
 }  // namespace
 
+void DrawEquipListFrame(SkinRecord cell, DrawParam* param) {
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, EquipEntryPane});
+}
 void DrawEnhanceListFrame(SkinRecord cell, DrawParam* param) {
     DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, EnhancePartNames, EnhancePartsNotice});
 }

@@ -82,6 +82,8 @@ void DrawListFrame(SkinRecord cell, DrawParam* param);
 void DrawPilotListFrame(SkinRecord cell, DrawParam* param);
 void DrawTrainingListFrame(SkinRecord cell, DrawParam* param);
 void DrawUpgradeListFrame(SkinRecord cell, DrawParam* param);
+// The equipment-change list: the variant-parts text of the unit at the cursor and its elements.
+void DrawEquipListFrame(SkinRecord cell, DrawParam* param);
 // The enhancement list: the part names of the unit at the cursor, and a notice dimmed while no unit carries a part.
 void DrawEnhanceListFrame(SkinRecord cell, DrawParam* param);
 // The whole footer part with {1, 1, 25, 1}, dimmed (brightness 128) while no unit of the list carries a part.

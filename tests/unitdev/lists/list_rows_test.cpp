@@ -290,6 +290,20 @@ TEST_F(ListRowsTest, AFrameShowsThePageAndThePanelOfTheEntryAtTheCursor) {
     EXPECT_EQ(ProbesOf(1)[0].data, made[10]);
 }
 
+// The equipment-change list's frame shows the unit at the cursor in its panel.
+TEST_F(ListRowsTest, TheEquipmentListFrameShowsTheUnitAtTheCursor) {
+    OpenOver(3);
+    window.cursor.SetIndex(2);
+    static const SkinCallback frame[] = {nullptr, DrawEquipListFrame};
+    Draw("KZFK_TEST_TARGET_PANE", frame, &window);
+    for (uint16_t element : {0, 1}) {
+        const std::vector<Probe> panel = ProbesOf(element);
+        ASSERT_EQ(panel.size(), 1u) << element;
+        EXPECT_EQ(panel[0].data, made[2]);
+        EXPECT_NEAR(panel[0].y, 0.25f, 1e-5f);
+    }
+}
+
 // The squad target list's pane shows the first unit of the squad at the cursor.
 TEST_F(ListRowsTest, TheSquadTargetPaneShowsTheFirstUnitOfTheSquadAtTheCursor) {
     TagListMng tags;
