@@ -3,6 +3,7 @@
 #include "unitdev/lists/team_list.h"
 
 #include "app/input/input_actions.h"
+#include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
@@ -279,6 +280,29 @@ TEST_F(LaunchListTest, TheDetailWindowOpensOnTheCursorUnitAndItsChoiceMovesTheCu
     EXPECT_THAT(Cues(), ElementsAre(18));
     SelectReturnedUnit(detail, aboard[0]);
     EXPECT_EQ(list->GetCurrentUnit(), aboard[0]);
+}
+
+// A unit-view team list over the player's side group: holding Special1 asks the marker question once some unit has
+// a marker, and the list then ignores input.
+TEST_F(LaunchListTest, HoldingSpecial1InATeamListAsksOnlyWithMarkers) {
+    auto* team = dynamic_cast<KZT_UIT_TeamList*>(OpenUITask(manager, kTeamListTask, TeamListParams(0, 0), nullptr));
+    ASSERT_NE(team, nullptr);
+    ASSERT_GT(team->units->Count(), 0);
+    // Held without the press frame (a press alone toggles the marker of the unit at the cursor).
+    const auto hold = [&](int frames) {
+        GetInputManager().enabled = 1;
+        GetInputManager().held |= uint64_t{1} << kActionSpecial1;
+        for (int i = 0; i < frames; ++i) team->Update(0);
+        GetInputManager().held = 0;
+    };
+    hold(61);
+    EXPECT_EQ(manager.FindTaskByKind(kConfirmDialogTask), nullptr);
+    EXPECT_EQ(team->stateFlags & kTaskInputOff, 0);
+    SetUnitPilotVariant(aboard[0], 1);
+    hold(61);
+    ASSERT_NE(manager.FindTaskByKind(kConfirmDialogTask), nullptr);
+    EXPECT_NE(team->stateFlags & kTaskInputOff, 0);
+    SetUnitPilotVariant(aboard[0], 0);
 }
 
 TEST_F(LaunchListTest, TheMarkerQuestionOpensOnlyWithMarkersAndYesClearsThem) {
