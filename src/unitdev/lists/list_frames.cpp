@@ -1,4 +1,5 @@
 // The page frames of the list windows (main callback 1) and the panels of the entry at the cursor they draw.
+#include "data/crews/pilot_relation.h"
 #include "data/runtime_tables.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
@@ -7,6 +8,7 @@
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/lists/list_rows.h"
 #include "unitdev/lists/select_target_lists.h"
+#include "unitdev/rules/unit_checks.h"
 #include "unitdev/scenes/equipment_change_scene.h"
 
 namespace {
@@ -254,6 +256,34 @@ void EnhancePartsNotice(SkinRecord cell, DrawParam* param) {
 }
 
 }  // namespace
+
+void DrawTransferRobotPanel(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    Image(skin, part, 0, 0, param);
+    SkinRecord sub = skin.FindSubPart(part, skinfmt::kTablePartGroup, 1);
+    SkinRecord pane = sub != nullptr ? skin.GetSubPartTarget(sub) : nullptr;
+    vela::mt::Coordinator* unit = window->GetCurrentUnit();
+    if (pane == nullptr || unit == nullptr) return;
+    DrawParam local = *param;
+    AddPartOffset(&skin, sub, &local);
+    vela::mt::PilotRelationInfo* relations = vela::mt::PilotRelationInfo::Instance();
+    DrawParam first = local;
+    if (relations != nullptr && relations->IsLinkedToReserved(unit)) {
+        Dim(&first, listrow::kNoticeBrightness);
+        first.flags |= drawflag::kAlpha;
+        first.alpha = listrow::kDimBrightness;
+    }
+    UnitElement(skin, pane, 0, unit, &first);
+    UnitElement(skin, pane, 1, unit, &local);
+    Text(skin, pane, 0, GetUnitPilotName(unit), &local);
+    Number(skin, pane, 0, GetUnitPilotLevel(unit), &local, true);
+    if (!IsUnitPilotRelationLinked(unit)) Image(skin, pane, 0, 0, &local);
+}
+
+const SkinCallback kTransferRobotSideCallbacks[3] = {nullptr, DrawTransferRobotPanel, DrawTransferRobotRows};
 
 void DrawEquipListFrame(SkinRecord cell, DrawParam* param) {
     DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, EquipEntryPane});

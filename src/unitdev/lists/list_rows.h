@@ -94,6 +94,13 @@ void DrawPilotPanel(SkinRecord cell, DrawParam* param);
 void DrawTrainingPilotPanel(SkinRecord cell, DrawParam* param);
 void DrawUpgradePanel(SkinRecord cell, DrawParam* param);
 void DrawTransferPilotPanel(SkinRecord cell, DrawParam* param);
+// The transfer's side layout ("KZFK_List_Nosekae2", robot-list window as data): image 0, then in image 1's part the
+// robot list's current unit (element 0 dimmed while its pilot relation is linked to a reserved entry, element 1,
+// pilot name, level, image 0 unless its pilot relation is linked); and the robot rows, dimmed without candidates.
+void DrawTransferRobotPanel(SkinRecord cell, DrawParam* param);
+void DrawTransferRobotRows(SkinRecord cell, DrawParam* param);
+// The side layout's callback table: {none, DrawTransferRobotPanel, DrawTransferRobotRows}.
+extern const SkinCallback kTransferRobotSideCallbacks[3];
 void DrawUnitRows(SkinRecord cell, DrawParam* param);
 void DrawPilotRows(SkinRecord cell, DrawParam* param);
 void DrawTransferPilotRows(SkinRecord cell, DrawParam* param);

@@ -290,6 +290,23 @@ TEST_F(ListRowsTest, AFrameShowsThePageAndThePanelOfTheEntryAtTheCursor) {
     EXPECT_EQ(ProbesOf(1)[0].data, made[10]);
 }
 
+// The transfer's robot rows dim the robots without transfer candidates.
+TEST_F(ListRowsTest, TransferRobotRowsDimRobotsWithoutCandidates) {
+    OpenOver(2);
+    made[0]->robot->data->status |= 0x02;  // has transfer candidates
+    made[1]->robot->data->status &= static_cast<uint8_t>(~0x02);
+    static const SkinCallback rows[] = {nullptr, DrawTransferRobotRows};
+    Draw("KZFK_TEST_ROWS", rows, &window);
+    const std::vector<Probe> first = ProbesOf(0);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].data, made[0]);
+    EXPECT_EQ(first[0].flags & drawflag::kBrightness, 0u);
+    EXPECT_EQ(first[1].data, made[1]);
+    EXPECT_EQ(first[1].flags & drawflag::kBrightness, drawflag::kBrightness);
+    EXPECT_GT(first[1].y, first[0].y);
+    ASSERT_EQ(ProbesOf(1).size(), 2u);
+}
+
 // The equipment-change list's frame shows the unit at the cursor in its panel.
 TEST_F(ListRowsTest, TheEquipmentListFrameShowsTheUnitAtTheCursor) {
     OpenOver(3);
