@@ -5,8 +5,6 @@
 #include "data/coordinator.h"
 #include "data/scenario/scenario_table.h"
 #include "draw2d/renderer2d.h"
-#include "encyclopedia/back_wall_icon.h"
-#include "encyclopedia/encyclopedia_screen.h"
 #include "intermission/pictures/status_pictures.h"
 #include "intermission/scenekit/render_state_scope.h"
 #include "intermission/scenekit/text_table.h"
@@ -14,6 +12,7 @@
 #include "rules/pilots/pilot_skills.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/key_help.h"
+#include "unitdev/status/status_encyclopedia.h"
 #include "unitdev/status/status_pages.h"
 
 #include <array>
@@ -24,6 +23,10 @@ using dialoginput::Repeated;
 using dialoginput::Triggered;
 
 StatusScreenState& State() { return GetStatusScreenState(); }
+
+StatusEncyclopediaCalls g_encyclopedia;
+constexpr int32_t kCharacterBackWall = 0;
+constexpr int32_t kRobotBackWall = 1;
 SceneWindowSet& Windows() { return GetStatusWindows(); }
 
 // The tabs' left edges in x / 960 - 1: tabs left of the current one, and right of it.
@@ -66,6 +69,8 @@ void SwapPanels(int32_t first, int32_t second) {
 }
 
 }  // namespace
+
+void SetStatusEncyclopediaCalls(const StatusEncyclopediaCalls& calls) { g_encyclopedia = calls; }
 
 StatusPointer ReadStatusPointer() {
     const dialoginput::Pointer pointer = dialoginput::ReadPointer();
@@ -178,8 +183,9 @@ void StartStatusEncyclopedia(int32_t mode) {
     }
     const int32_t argument = pilotPage ? vela::mt::Coordinator::GetPilotId(s.chosen)
                                        : vela::mt::Coordinator::GetRobotId(s.chosen);
-    if (!StartEncyclopedia(2, pilotPage ? 1 : 2, argument)) {
-        CloseEncyclopedia();
+    const bool started = g_encyclopedia.start != nullptr && g_encyclopedia.start(2, pilotPage ? 1 : 2, argument);
+    if (!started) {
+        if (g_encyclopedia.close != nullptr) g_encyclopedia.close();
         PlaySe(kImSeRefuse);
         return;
     }
@@ -198,17 +204,19 @@ int32_t RunStatusEncyclopedia(int32_t kind) {
     RenderStateScope saved;
     saved.Save();
     ResetShadersIfChanged(0, 1);
-    MtA::Ency::DrawBackWallIcon(kind == 1 ? MtA::Ency::kCharacterBackWall : MtA::Ency::kRobotBackWall);
+    if (g_encyclopedia.drawBackWallIcon != nullptr) {
+        g_encyclopedia.drawBackWallIcon(kind == 1 ? kCharacterBackWall : kRobotBackWall);
+    }
     if (kind == 2) {
         const vela::mt::Coordinator* unit = State().chosen;
         if (unit != nullptr && unit->robot != nullptr) {
             DrawStatusImage(unit->robot, 9, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
         }
     }
-    const bool ended = StepEncyclopedia();
+    const bool ended = g_encyclopedia.step == nullptr || g_encyclopedia.step();
     saved.Restore();
     if (!ended) return -1;
-    CloseEncyclopedia();
+    if (g_encyclopedia.close != nullptr) g_encyclopedia.close();
     return -2;
 }
 

@@ -11,14 +11,15 @@
 #include "data/coordinator.h"
 #include "data/records/unit_objects.h"
 #include "data/scenario/scenario_table.h"
-#include "encyclopedia/encyclopedia_screen.h"
 #include "support/se_requests.h"
 #include "support/world_fixture.h"
+#include "unitdev/status/status_encyclopedia.h"
 #include "unitdev/status/status_pages.h"
 
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -300,34 +301,84 @@ TEST_F(StatusScreenTest, Special2SwitchesEachPagesSecondPanel) {
     EXPECT_THAT(Cues(), ElementsAre(18));
 }
 
-TEST_F(StatusScreenTest, TheEncyclopediaIsRefusedInABonusScenarioAndStartsFromTheShownPanelOtherwise) {
+// An encyclopedia that starts when told to and ends on its second step.
+struct FakeEncyclopedia {
+    static inline bool startAnswer = true;
+    static inline std::vector<std::string> calls;
+    static inline int steps = 0;
+    static void Install() {
+        calls.clear();
+        steps = 0;
+        startAnswer = true;
+        SetStatusEncyclopediaCalls({
+            [](int kind, int type, int argument) {
+                calls.push_back("start " + std::to_string(kind) + " " + std::to_string(type) + " " +
+                                std::to_string(argument));
+                return startAnswer;
+            },
+            [] {
+                calls.push_back("step");
+                return ++steps >= 2;
+            },
+            [] { calls.push_back("close"); },
+            [](int32_t kind) { calls.push_back("wall " + std::to_string(kind)); },
+        });
+    }
+};
+
+TEST_F(StatusScreenTest, TheEncyclopediaIsRefusedInABonusScenarioOrWhenItDoesNotStart) {
+    FakeEncyclopedia::Install();
     struct Case {
         const char* scenario;
         int32_t mode;
-        bool secondPanel;
-        int cue;
-        int32_t current;
+        bool starts;
+        std::vector<std::string> calls;
     };
+    const std::string robot = std::to_string(contentkit::kDemoFirstRobotId);
     const Case cases[] = {
-        {"301", 1, false, 6, 2},
-        {"301", 2, true, 6, 5},
-        {"101", 1, true, 18, 4},
+        {"301", 1, true, {}},
+        {"301", 2, true, {}},
+        {"101", 2, false, {"start 2 2 " + robot, "close"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.scenario << " " << c.mode << " " << c.secondPanel);
+        SCOPED_TRACE(testing::Message() << c.scenario << " " << c.mode);
         std::memset(GetGameProgress().currentScenario, 0, sizeof GetGameProgress().currentScenario);
         std::memcpy(GetGameProgress().currentScenario, c.scenario, 3);
         ASSERT_EQ(OpenStatusForUnit(c.mode, &list, units[0], 0), 0);
-        if (c.secondPanel) Frame(kActionSpecial2);
+        const int32_t page = W().Current();
+        const std::vector<int32_t> shown = ShownPages();
+        FakeEncyclopedia::calls.clear();
+        FakeEncyclopedia::startAnswer = c.starts;
         Cues();
         EXPECT_EQ(Frame(kActionOk), kStatusStayOpen);
-        EXPECT_THAT(Cues(), ElementsAre(c.cue));
-        EXPECT_EQ(W().Current(), c.current);
-        if (c.cue == 18) {
-            EXPECT_TRUE(ShownPages().empty()) << "every window hidden while it runs";
-        }
-        CloseEncyclopedia();
+        EXPECT_THAT(Cues(), ElementsAre(6));
+        EXPECT_EQ(FakeEncyclopedia::calls, c.calls);
+        EXPECT_EQ(W().Current(), page);
+        EXPECT_EQ(ShownPages(), shown);
     }
+    SetStatusEncyclopediaCalls({});
+}
+
+TEST_F(StatusScreenTest, TheEncyclopediaRunsFromTheShownPanelAndReopensThePageWhenItEnds) {
+    FakeEncyclopedia::Install();
+    ASSERT_EQ(OpenStatusForUnit(1, &list, units[0], 0), 0);
+    Frame(kActionSpecial2);  // the second panel, window 4
+    Cues();
+    EXPECT_EQ(Frame(kActionOk), kStatusStayOpen);
+    EXPECT_THAT(Cues(), ElementsAre(18));
+    EXPECT_EQ(W().Current(), 4);
+    EXPECT_TRUE(ShownPages().empty());
+    EXPECT_FALSE(W().IsShown(statuswin::kTabBar));
+    EXPECT_EQ(Frame(kActionCancel), kStatusStayOpen) << "the page takes no input while the encyclopedia runs";
+    EXPECT_EQ(W().Current(), 4);
+    EXPECT_EQ(Frame(), kStatusStayOpen);
+    EXPECT_EQ(W().Current(), 2);
+    EXPECT_EQ(ShownPages(), (std::vector<int32_t>{2, 4}));
+    EXPECT_TRUE(W().IsShown(statuswin::kTabBar));
+    const std::string pilot = std::to_string(contentkit::kDemoFirstPilotId);
+    EXPECT_EQ(FakeEncyclopedia::calls,
+              (std::vector<std::string>{"start 2 1 " + pilot, "wall 0", "step", "wall 0", "step", "close"}));
+    SetStatusEncyclopediaCalls({});
 }
 
 TEST_F(StatusScreenTest, HelpOpensThePagesHelpWindowAndCancelRestoresThePage) {
