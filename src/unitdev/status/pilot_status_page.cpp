@@ -102,5 +102,3 @@ int32_t PilotStatusHelpInput() {
 int32_t PilotStatusSkillListInput() {
     return RunStatusSkillListInput(statuswin::kHelpPilotBack, statuswin::kHelpPilot, kPilotKeyHelp, PilotHelpBackText);
 }
-
-void RegisterPilotStatusPanes() {}

@@ -119,5 +119,3 @@ int32_t RobotStatusHelpInput() {
     RobotStatusHelpCellText();
     return kStatusStayOpen;
 }
-
-void RegisterRobotStatusPanes() {}

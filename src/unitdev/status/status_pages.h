@@ -8,6 +8,7 @@
 
 struct PilotObject;
 struct RobotObject;
+class PaneDrawContext;
 
 // The display records of the state.
 void ClearStatusDisplayRecords(StatusScreenState& state);
@@ -16,7 +17,7 @@ bool StatusRobotHasFeatures(const StatusScreenState& state);
 const RobotObject* StatusRobot(const StatusScreenState& state);
 const PilotObject* StatusPilot(const StatusScreenState& state);
 // Spirit command `row` of the pilot record (the help item of the pilot help); null outside 0..5.
-const DisplayItem* StatusSpiritItem(const StatusScreenState& state, int32_t row);
+const SlotTextRecord* StatusSpiritItem(const StatusScreenState& state, int32_t row);
 // The description of part slot `row`.
 const char* StatusPartSlotHelpText(const StatusScreenState& state, int32_t row);
 // The help text of robot feature entry `row`; "Com_Bar11" for a row without a feature.
@@ -87,3 +88,22 @@ void RegisterPilotStatusPanes();
 void RegisterRobotStatusPanes();
 PaneTable StatusPaneTable(int32_t window);
 void DrawStatusTab(SkinRecord subPart, DrawParam* param);
+// A help window's cursor bar: the pane's part run (pulsing) moved right and down by design pixels.
+void DrawStatusCursorBar(SkinRecord subPart, DrawParam* param, float dxDesign, float dyDesign);
+// The help windows' part elements 0 and 1 (element 1 with the value 26).
+void DrawStatusHelpElements(SkinRecord subPart, DrawParam* param);
+// The help text, or in the spirit column the explained spirit command's texts (the pilot and unit helps' pane 2).
+void DrawStatusHelpTextOrItem(SkinRecord subPart, DrawParam* param);
+// The skill-list grid's seven panes from pane `first`: names, help text, the four column bars, the elements.
+void RegisterStatusSkillListPanes(int32_t window, int32_t first);
+// The lists the robot page and the unit page share: part slots (text n, image m), robot features (text n, bordered
+// while the feature mark is set) and the eight feature icons from image n.
+void DrawPartSlotList(const RobotDisplayRecord& record, PaneDrawContext& ctx, int text, int image);
+void DrawRobotFeatureList(const RobotDisplayRecord& record, PaneDrawContext& ctx, int text, bool bordered);
+void DrawRobotFeatureIcons(const RobotDisplayRecord& record, PaneDrawContext& ctx, int firstImage);
+// The robot's first ready special-motion level on element 0, while its motion feature is set.
+void DrawStatusMotionLevel(SkinRecord subPart, DrawParam* param);
+// The pilot's relation mark on image n (the pilot page's frame and the unit page).
+void DrawStatusRelationMark(PaneDrawContext& ctx, int image);
+// The skill names of slots first .. first + count - 1 in text n, coloured by item.
+void DrawStatusSkillLines(PaneDrawContext& ctx, int first, int count, int n);

@@ -1,7 +1,8 @@
-// What the status pages read of the shown unit: the pilot and robot, the spirit-command and part-slot items, the
-// robot features and the eight feature icons.
-#include "data/coordinator.h"
-#include "intermission/scenekit/text_table.h"
+// What the status pages read of the shown unit: the two display records, the spirit-command and part-slot items,
+// the robot features and the eight feature icons.
+#include "rules/robots/robot_ability_texts.h"
+#include "unitdev/display/pilot_display_record.h"
+#include "unitdev/display/robot_display_record.h"
 #include "unitdev/status/status_pages.h"
 
 #include <array>
@@ -36,22 +37,39 @@ int32_t RobotFeatureIconSlot(int32_t icon) {
     return kRobotFeatureIcons[static_cast<std::size_t>(icon)].slot;
 }
 
-void ClearStatusDisplayRecords(StatusScreenState&) {}
-
-void BuildStatusDisplayRecords(StatusScreenState&) {}
-
-bool StatusRobotHasFeatures(const StatusScreenState&) { return false; }
-
-const RobotObject* StatusRobot(const StatusScreenState& state) {
-    return state.shown != nullptr ? state.shown->robot : nullptr;
+void ClearStatusDisplayRecords(StatusScreenState& state) {
+    state.pilotRecord.Clear();
+    state.robotRecord.Clear();
 }
 
-const PilotObject* StatusPilot(const StatusScreenState& state) {
-    return state.chosen != nullptr ? state.chosen->pilot : nullptr;
+void BuildStatusDisplayRecords(StatusScreenState& state) {
+    BuildPilotDisplayRecord(state.pilotRecord, state.chosen, state.squad);
+    state.robotRecord.Build(state.shown);
 }
 
-const DisplayItem* StatusSpiritItem(const StatusScreenState&, int32_t) { return nullptr; }
+bool StatusRobotHasFeatures(const StatusScreenState& state) { return state.robotRecord.features.listedCount > 0; }
 
-const char* StatusPartSlotHelpText(const StatusScreenState& state, int32_t) { return state.barTexts[0]; }
+const RobotObject* StatusRobot(const StatusScreenState& state) { return state.robotRecord.robot; }
 
-void SetStatusFeatureHelpText(int32_t) { SetStatusHelpText(GetStatusScreenState().barTexts[0]); }
+const PilotObject* StatusPilot(const StatusScreenState& state) { return state.pilotRecord.pilot; }
+
+const SlotTextRecord* StatusSpiritItem(const StatusScreenState& state, int32_t row) {
+    if (row < 0 || row >= kSpiritSlotViewCount) return nullptr;
+    return &state.pilotRecord.spirits[static_cast<std::size_t>(row)];
+}
+
+// The item's third text is its description.
+const char* StatusPartSlotHelpText(const StatusScreenState& state, int32_t row) {
+    if (row < 0 || row >= kPartSlotViewCount) return state.barTexts[0];
+    return state.robotRecord.parts[static_cast<std::size_t>(row)].fourth.c_str();
+}
+
+void SetStatusFeatureHelpText(int32_t row) {
+    const StatusScreenState& state = GetStatusScreenState();
+    const RobotAbilityList& features = state.robotRecord.features;
+    if (row < 0 || row >= features.listedCount || row >= kRobotAbilityListedMax) {
+        SetStatusHelpText(state.barTexts[0]);
+        return;
+    }
+    SetStatusHelpText(GetRobotAbilityDescriptionRecord(features.entries[row].nameRecord));
+}

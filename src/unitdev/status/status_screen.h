@@ -6,11 +6,12 @@
 #include "intermission/scenekit/cursor_base.h"
 #include "intermission/scenekit/scene_window_set.h"
 #include "rules/weapons/weapon_usability.h"
+#include "unitdev/display/pilot_display_record.h"
+#include "unitdev/display/robot_display_record.h"
 
 #include <array>
 #include <cstdint>
 
-struct DisplayItem;
 namespace rask::mt {
 class TagDun;
 }
@@ -72,7 +73,7 @@ public:
     int32_t returnSubWindow = -1;
     int32_t cleared = 0;
     int32_t iconIndex = 0;
-    const DisplayItem* helpItem = nullptr;
+    const SlotTextRecord* helpItem = nullptr;  // the spirit command explained
 };
 
 }  // namespace pelk::scene::statusinfo
@@ -132,6 +133,8 @@ struct StatusScreenState {
     vela::mt::Coordinator* chosen = nullptr;
     vela::mt::Coordinator* shown = nullptr;
     rask::mt::TagDun* squad = nullptr;
+    PilotDisplayRecord pilotRecord;
+    RobotDisplayRecord robotRecord;
     pelk::scene::statusinfo::SIHelpCursor helpCursor;
     // "Com_Bar11" (the filler of empty text cells), "Com_RangeBar", "Com_Parentheses".
     std::array<const char*, 3> barTexts{};

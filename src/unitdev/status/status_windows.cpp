@@ -113,3 +113,17 @@ void BuildStatusPaneTables() {
 }
 
 PaneTable StatusPaneTable(int32_t window) { return g_paneTables[static_cast<std::size_t>(window)].data(); }
+
+void DrawStatusCursorBar(SkinRecord subPart, DrawParam* param, float dxDesign, float dyDesign) {
+    if (param == nullptr) return;
+    PaneDrawContext ctx(subPart, param);
+    KZT_Skin* skin = ctx.Skin();
+    if (skin == nullptr || ctx.Part() == nullptr) return;
+    int32_t width = 0, height = 0;
+    skin->GetScreenSize(width, height);
+    if (width > 0) param->x += 2.0f * dxDesign / static_cast<float>(width);
+    if (height > 0) param->y += 2.0f * dyDesign / static_cast<float>(height);
+    DrawParam::PushPulse(param, 6, false, false, false, 256, 0);
+    skin->RunPart(ctx.Part(), param);
+    DrawParam::PopPulse(param, false);
+}

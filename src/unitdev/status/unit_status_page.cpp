@@ -149,5 +149,3 @@ int32_t UnitStatusSkillListInput() {
     return RunStatusSkillListInput(statuswin::kHelpUnitBack, statuswin::kHelpUnit, kUnitKeyHelp,
                                    UnitStatusHelpCellText);
 }
-
-void RegisterUnitStatusPanes() {}

@@ -5,6 +5,7 @@
 #include "data/director/group_records.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/squads/tag_dun.h"
+#include "data/spirit_info_helper.h"
 #include "ui/ability_window.h"
 #include "ui/command_menu_row.h"
 #include "ui/exec_tasks.h"
@@ -109,6 +110,7 @@ protected:
         units.Clear();
         GetSoundManager().Shutdown();
         ResetStatusScreen();
+        KZT_SpiritInfoHelper::DestroyInstance();
         ReleaseInput();
         TaskFixture::TearDown();
     }
@@ -183,6 +185,7 @@ TEST_F(AbilityWindowTest, WithoutParametersItShowsEveryUnitOnTheMapFromTheFirst)
     EXPECT_EQ(GetStatusScreenState().chosen, placed[1]);
     EXPECT_EQ(StepPressing(kActionCancel), kTaskFinished);
     EXPECT_THAT(parent.picked, testing::ElementsAre(placed[1]));
+    KZT_SpiritInfoHelper::DestroyInstance();  // before the world's registered allocations go
 }
 
 TEST_F(AbilityWindowTest, AChoiceOtherThanTheTargetIsSentToTheParent) {

@@ -10,6 +10,7 @@
 #include "data/coordinator.h"
 #include "data/records/unit_objects.h"
 #include "data/scenario/scenario_table.h"
+#include "data/spirit_info_helper.h"
 #include "support/se_requests.h"
 #include "support/world_fixture.h"
 #include "unitdev/status/status_pages.h"
@@ -39,6 +40,7 @@ protected:
     }
     void TearDown() override {
         ResetStatusScreen();
+        KZT_SpiritInfoHelper::DestroyInstance();  // it lives in the world's registered allocations
         GetStatusWindows().HideAll();
         list.Clear();
         single.Clear();
