@@ -51,11 +51,13 @@ TEST_F(StatusHelpTest, PilotHelpWalksSkillsAndSpiritCommandsAndClampsTheRowOnACo
     Frame(kActionRight);
     EXPECT_EQ(Column(), 1);
     EXPECT_EQ(Row(), 5) << "the spirit column has six rows";
+    EXPECT_EQ(S().helpCursor.helpItem, &S().pilotRecord.spirits[5]) << "the pane draws the spirit command itself";
     Frame(kActionDown);
     EXPECT_EQ(Row(), 0);
     Frame(kActionLeft);
     EXPECT_EQ(Column(), 0);
     EXPECT_EQ(Row(), 0);
+    EXPECT_EQ(S().helpCursor.helpItem, nullptr);
     EXPECT_THAT(Cues(), ElementsAre(5));
 
     // The mouse: column 1 spans 0.1 .. 0.7, its rows 0.115 high from -0.47.
@@ -109,6 +111,7 @@ TEST_F(StatusHelpTest, TheSkillListWrapsOverFourColumnsAndItsLastCellsExplainNoS
 TEST_F(StatusHelpTest, RobotHelpIconRowEndsOnThePartsIconAtBothEnds) {
     OpenHelp(2);
     ASSERT_EQ(W().Current(), statuswin::kHelpRobot);
+    EXPECT_EQ(Text(), S().robotRecord.parts[0].fourth) << "part slot 0's description";
     for (int i = 0; i < 4; ++i) Frame(kActionDown);
     EXPECT_EQ(Row(), 4);
     EXPECT_EQ(Text(), IconText("Parts"));
