@@ -38,7 +38,6 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
-#include "encyclopedia/back_wall_icon.h"
 #include "encyclopedia/encyclopedia_screen.h"
 #include "graphics/core/graphics_context.h"
 #include "intermission/topmenu/im_resources.h"
@@ -156,8 +155,7 @@ constexpr StartUpStep kStartUpSteps[] = {
     {"InitImResources",
      [] {
          InitImResources();
-         SetStatusEncyclopediaCalls(
-             {StartEncyclopedia, StepEncyclopedia, CloseEncyclopedia, MtA::Ency::DrawBackWallIcon});
+         SetStatusEncyclopediaCalls({StartEncyclopedia, StepEncyclopedia, CloseEncyclopedia});
      }},
     {"BuildPlayerTagsForward", BuildPlayerTagsForward},
     {"ResetSoftResetForStart", ResetSoftResetForStart},

@@ -3,19 +3,12 @@
 // weapon rows.
 #include "data/coordinator.h"
 #include "unitdev/status/status_pages.h"
-
-namespace {
-
-const FollowUpRecord* g_battleWeaponRecord = nullptr;
-
-}  // namespace
-
-const FollowUpRecord* GetBattleWeaponRecord() { return g_battleWeaponRecord; }
+#include "unitdev/weapons/weapon_list_panel.h"
 
 // The view the first call replaced is saved once and kept until the screen is reset; every call shows its own
 // record's unit.
 void OpenBattleWeaponStatus(const FollowUpRecord* record) {
-    g_battleWeaponRecord = record;
+    WeaponListPanel::SetBattleWeaponRecord(record);
     if (record == nullptr) return;
     StatusScreenState& s = GetStatusScreenState();
     if (s.savedView.held == 0) {

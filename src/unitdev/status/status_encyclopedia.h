@@ -1,5 +1,5 @@
 // What the status pages call of the encyclopedia, which lies above unit development: the program registers its
-// start, step, close and back-wall icon at start-up. Without a registration no encyclopedia starts.
+// start, step and close at start-up. Without a registration no encyclopedia starts.
 #pragma once
 #include <cstdint>
 
@@ -7,7 +7,6 @@ struct StatusEncyclopediaCalls {
     bool (*start)(int kind, int type, int argument) = nullptr;
     bool (*step)() = nullptr;  // true once the screen has ended
     void (*close)() = nullptr;
-    void (*drawBackWallIcon)(int32_t kind) = nullptr;  // 0 character, 1 robot
 };
 
 void SetStatusEncyclopediaCalls(const StatusEncyclopediaCalls& calls);

@@ -12,6 +12,7 @@
 #include "rules/pilots/pilot_skills.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/key_help.h"
+#include "unitdev/help/help_shared.h"
 #include "unitdev/status/status_encyclopedia.h"
 #include "unitdev/status/status_pages.h"
 
@@ -25,8 +26,6 @@ using dialoginput::Triggered;
 StatusScreenState& State() { return GetStatusScreenState(); }
 
 StatusEncyclopediaCalls g_encyclopedia;
-constexpr int32_t kCharacterBackWall = 0;
-constexpr int32_t kRobotBackWall = 1;
 SceneWindowSet& Windows() { return GetStatusWindows(); }
 
 // The tabs' left edges in x / 960 - 1: tabs left of the current one, and right of it.
@@ -204,9 +203,7 @@ int32_t RunStatusEncyclopedia(int32_t kind) {
     RenderStateScope saved;
     saved.Save();
     ResetShadersIfChanged(0, 1);
-    if (g_encyclopedia.drawBackWallIcon != nullptr) {
-        g_encyclopedia.drawBackWallIcon(kind == 1 ? kCharacterBackWall : kRobotBackWall);
-    }
+    DrawBackWallIcon(kind == 1 ? 1 : 0);
     if (kind == 2) {
         const vela::mt::Coordinator* unit = State().chosen;
         if (unit != nullptr && unit->robot != nullptr) {

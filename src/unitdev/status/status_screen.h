@@ -186,11 +186,9 @@ int32_t OpenStatusForUnit(int32_t mode, CoordinatorListMng* list, vela::mt::Coor
 int32_t OpenStatusForListEntry(int32_t mode, CoordinatorListMng* list, int32_t index, uint32_t flags);
 int32_t OpenStatusWithOptions(int32_t mode, CoordinatorListMng* list, vela::mt::Coordinator* unit, uint32_t flags,
                               bool keepChosen, bool passive);
-// The battle preparation's weapon page with battle values: the record becomes the current battle weapon record and
-// the screen shows the record's unit (see status_battle_view.cpp).
+// The battle preparation's weapon page with battle values: the record becomes the weapon list's battle weapon
+// record and the screen shows the record's unit (see status_battle_view.cpp).
 void OpenBattleWeaponStatus(const FollowUpRecord* record);
-// The record the last battle weapon view registered; null when none.
-const FollowUpRecord* GetBattleWeaponRecord();
 
 // A negative mode becomes 3, 4 or more becomes 0; the mode's windows opened (others hidden), the weapon page set for
 // the way in, the header restored. 0.

@@ -4,6 +4,7 @@
 
 #include "unitdev/status/status_encyclopedia.h"
 #include "unitdev/status/status_fixture.h"
+#include "unitdev/weapons/weapon_list_panel.h"
 
 #include <gmock/gmock.h>
 
@@ -221,7 +222,6 @@ struct FakeEncyclopedia {
                 return ++steps >= 2;
             },
             [] { calls.push_back("close"); },
-            [](int32_t kind) { calls.push_back("wall " + std::to_string(kind)); },
         });
     }
 };
@@ -277,7 +277,7 @@ TEST_F(StatusScreenTest, TheEncyclopediaRunsFromTheShownPanelAndReopensThePageWh
     EXPECT_TRUE(W().IsShown(statuswin::kTabBar));
     const std::string pilot = std::to_string(contentkit::kDemoFirstPilotId);
     EXPECT_EQ(FakeEncyclopedia::calls,
-              (std::vector<std::string>{"start 2 1 " + pilot, "wall 0", "step", "wall 0", "step", "close"}));
+              (std::vector<std::string>{"start 2 1 " + pilot, "step", "step", "close"}));
     SetStatusEncyclopediaCalls({});
 }
 
@@ -322,7 +322,7 @@ TEST_F(StatusScreenTest, EachBattleWeaponViewShowsItsOwnUnitWithItsValues) {
         first.reasons[slot] = static_cast<uint32_t>(slot) << 4;
     }
     OpenBattleWeaponStatus(&first);
-    EXPECT_EQ(GetBattleWeaponRecord(), &first);
+    EXPECT_EQ(WeaponListPanel::BattleWeaponRecord(), &first);
     EXPECT_EQ(S().chosen, units[0]);
     EXPECT_EQ(S().flags, 0x440Au);
     EXPECT_EQ(S().weaponRows[12].battleValueA, 112);
@@ -337,7 +337,7 @@ TEST_F(StatusScreenTest, EachBattleWeaponViewShowsItsOwnUnitWithItsValues) {
     second.unit = units[1];
     second.chosenSlot = 3;
     OpenBattleWeaponStatus(&second);
-    EXPECT_EQ(GetBattleWeaponRecord(), &second);
+    EXPECT_EQ(WeaponListPanel::BattleWeaponRecord(), &second);
     EXPECT_EQ(S().chosen, units[1]) << "the second view shows its own unit";
     EXPECT_EQ(S().pageCount, 1);
     EXPECT_EQ(S().row, 3);
@@ -346,7 +346,7 @@ TEST_F(StatusScreenTest, EachBattleWeaponViewShowsItsOwnUnitWithItsValues) {
     ResetStatusScreen();
     EXPECT_EQ(S().savedView.held, 0);
     OpenBattleWeaponStatus(nullptr);
-    EXPECT_EQ(GetBattleWeaponRecord(), nullptr);
+    EXPECT_EQ(WeaponListPanel::BattleWeaponRecord(), nullptr);
     EXPECT_EQ(S().chosen, nullptr);
 }
 
