@@ -25,6 +25,17 @@ constexpr int kMotionFeatureBit = 41;  // byte 105 bit 1 of the robot record
 
 const RobotDisplayRecord& Robot() { return GetStatusScreenState().robotRecord; }
 
+// The robot page's lists: part slots (text 0, image 0), features (text 1), the part-slot marks on element
+// `marksElement` and the feature icons from image 1.
+void DrawRobotSlotsAndFeatures(PaneDrawContext& ctx, int marksElement) {
+    const StatusScreenState& s = GetStatusScreenState();
+    const RobotDisplayRecord& record = Robot();
+    DrawPartSlotList(record, ctx, 0, 0);
+    DrawRobotFeatureList(record, ctx, 1, s.featureMark != 0);
+    ctx.DrawPartSlotMarks(s.shown, 0, marksElement);
+    DrawRobotFeatureIcons(record, ctx, 1);
+}
+
 void RobotFramePane(SkinRecord subPart, DrawParam* param) {
     const StatusScreenState& s = GetStatusScreenState();
     const RobotDisplayRecord& record = Robot();
@@ -44,8 +55,7 @@ void RobotPanelPane(SkinRecord subPart, DrawParam* param) {
     const RobotDisplayRecord& record = Robot();
     if (record.robot == nullptr) return;
     PaneDrawContext ctx(subPart, param);
-    DrawPartSlotList(record, ctx, 0, 0);
-    DrawRobotFeatureList(record, ctx, 1, s.featureMark != 0);
+    DrawRobotSlotsAndFeatures(ctx, 3);
     ctx.DrawNumberColoured(record.movement, IsTacOptionActiveOnTag(s.squad, kTacOptionMovement) ? 2 : 0, 0);
     if (param != nullptr) {
         const uint32_t flags = param->flags;
@@ -53,8 +63,6 @@ void RobotPanelPane(SkinRecord subPart, DrawParam* param) {
         for (int n = 0; n < 3; ++n) ctx.DrawElementWithData(s.shown, 0, n);
         param->flags = flags;
     }
-    ctx.DrawPartSlotMarks(s.shown, 0, 3);
-    DrawRobotFeatureIcons(record, ctx, 1);
 }
 
 void RobotValuesPane(SkinRecord subPart, DrawParam* param) {
@@ -95,14 +103,9 @@ void RobotUpgradePane(SkinRecord subPart, DrawParam* param) {
 }
 
 void RobotHelpListPane(SkinRecord subPart, DrawParam* param) {
-    const StatusScreenState& s = GetStatusScreenState();
-    const RobotDisplayRecord& record = Robot();
-    if (record.robot == nullptr) return;
+    if (Robot().robot == nullptr) return;
     PaneDrawContext ctx(subPart, param);
-    DrawPartSlotList(record, ctx, 0, 0);
-    DrawRobotFeatureList(record, ctx, 1, s.featureMark != 0);
-    ctx.DrawPartSlotMarks(s.shown, 0, 0);
-    DrawRobotFeatureIcons(record, ctx, 1);
+    DrawRobotSlotsAndFeatures(ctx, 0);
 }
 
 template <int Column>
