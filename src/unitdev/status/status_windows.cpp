@@ -15,10 +15,12 @@ SceneWindowSet g_statusWindows;
 std::array<SceneWindowDef, kStatusWindowCount> g_statusRows;
 bool g_statusRowsBuilt = false;
 
+// Every pane table of the screen has this many entries (the skins call panes 1 to 15 at most).
+constexpr int32_t kPaneTableSize = 16;
 // The tab bar's panes 1 to 8, and each mode's tab pane.
 constexpr int32_t kTabPaneCount = 9;
 constexpr int32_t kModeTabPane[4] = {3, 5, 7, 1};
-std::array<SkinCallback, kTabPaneCount> g_tabPanes{};
+std::array<SkinCallback, kPaneTableSize> g_tabPanes{};
 
 // Pane 1 of the two headers: image sub-parts 0 and 1.
 void DrawStatusHeaderPane(SkinRecord subPart, DrawParam* param) {
@@ -26,7 +28,7 @@ void DrawStatusHeaderPane(SkinRecord subPart, DrawParam* param) {
     ctx.DrawImage(0, 0, false);
     ctx.DrawImage(0, 1, false);
 }
-std::array<SkinCallback, 2> g_headerPanes{};
+std::array<SkinCallback, kPaneTableSize> g_headerPanes{};
 
 const char* const kLayoutKeys[kStatusWindowCount] = {
     "KZFK_Nouryoku_Unit_A",    "KZFK_Nouryoku_Unit_B",     "KZFK_Nouryoku_Pilot",
@@ -57,8 +59,8 @@ void InitStatusWindows() {
     if (g_statusRowsBuilt) return;
     g_statusRowsBuilt = true;
     BuildStatusPaneTables();
-    FillPaneTable(g_tabPanes, kTabPaneCount, 1);
-    FillPaneTable(g_headerPanes, 2, 1);
+    FillPaneTable(g_tabPanes, kPaneTableSize, 1);
+    FillPaneTable(g_headerPanes, kPaneTableSize, 1);
     g_headerPanes[1] = DrawStatusHeaderPane;
     for (int32_t n = 0; n < kStatusWindowCount; ++n) {
         SceneWindowDef& row = g_statusRows[static_cast<std::size_t>(n)];
@@ -96,7 +98,6 @@ void RestoreStatusHeader() {
 
 namespace {
 
-constexpr int32_t kPaneTableSize = 16;
 std::array<std::array<SkinCallback, kPaneTableSize>, kStatusWindowCount> g_paneTables{};
 
 }  // namespace

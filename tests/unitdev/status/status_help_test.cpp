@@ -2,6 +2,8 @@
 // switch to the skill list and back, and the texts the cells explain.
 #include "unitdev/status/status_fixture.h"
 
+#include "contentkit/skin_source.h"
+#include "draw2d/skin/skin.h"
 #include "support/scene_texts.h"
 
 #include <gmock/gmock.h>
@@ -191,6 +193,47 @@ TEST_F(StatusHelpTest, UnitHelpWalksFourColumnsAndTheTwoIconRows) {
     Frame(kActionCancel);
     EXPECT_EQ(W().Current(), statuswin::kUnitA);
     EXPECT_FALSE(W().IsShown(statuswin::kUnitB)) << "the second panel was hidden before the help";
+}
+
+}  // namespace
+
+namespace {
+
+// A skin in which every window of the screen is a part whose sub-parts call panes 1 to 15: every pane drawer runs
+// over the records each frame (a table shorter than the panes a skin calls was read past its end).
+std::string EveryPaneSkin() {
+    std::string source = "design 1920 1080\nfont 24 24 32 32 28 32 24 32\ngroup SPOT\n  quad -0.01 -0.01 0.01 0.01 "
+                         "fill=FFFFFFFF\nend\n";
+    for (int32_t n = 0; n < kStatusWindowCount; ++n) {
+        const char* key = GetStatusWindow(n).layoutKey;
+        if (source.find(std::string("named ") + key + "\n") != std::string::npos) continue;
+        source += std::string("named ") + key + "\n";
+        for (int pane = 1; pane <= 15; ++pane) source += "  sub 0 0 group SPOT callback=" + std::to_string(pane) + "\n";
+        source += "end\n";
+    }
+    return source;
+}
+
+TEST_F(StatusHelpTest, EveryPaneOfEveryPageAndHelpDrawsOverTheRecords) {
+    ASSERT_EQ(OpenStatusForUnit(0, &list, units[0], 0), 0);  // the window rows exist from the first opening
+    contentkit::SkinBuilder builder;
+    std::string error;
+    ASSERT_TRUE(contentkit::ParseSkinSource(EveryPaneSkin(), "status", builder, error)) << error;
+    InitSkinManager();
+    const std::vector<uint8_t> layout = builder.BuildLayout();
+    const std::vector<uint8_t> style = builder.BuildStyle();
+    ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()), style.data(),
+                                                 static_cast<uint32_t>(style.size())));
+    for (int32_t mode = 0; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(OpenStatusForUnit(mode, &list, units[mode % 3], 0), 0);
+        const std::initializer_list<int> actions = {-1,          kActionSpecial2, kActionSpecial2, kActionHelp,
+                                                    kActionRight, kActionDown,    kActionUp,       kActionSpecial2,
+                                                    kActionLeft,  kActionCancel,  kActionCancel};
+        for (const int action : actions) Frame(action);
+        EXPECT_EQ(GetStatusScreenMode(), mode);
+    }
+    GetSkinManager()->Unload();
 }
 
 }  // namespace
