@@ -58,6 +58,7 @@
 #include "script/lua/event_skip.h"
 #include "ui/ui_tasks.h"
 #include "unitdev/status/status_encyclopedia.h"
+#include "unitdev/status/status_screen.h"
 
 #include <cstdint>
 #include <iterator>
@@ -156,6 +157,7 @@ constexpr StartUpStep kStartUpSteps[] = {
      [] {
          InitImResources();
          SetStatusEncyclopediaCalls({StartEncyclopedia, StepEncyclopedia, CloseEncyclopedia});
+         InitStatusRelatedList();
      }},
     {"BuildPlayerTagsForward", BuildPlayerTagsForward},
     {"ResetSoftResetForStart", ResetSoftResetForStart},
