@@ -226,7 +226,7 @@ struct FakeEncyclopedia {
     }
 };
 
-TEST_F(StatusScreenTest, TheEncyclopediaIsRefusedInABonusScenarioOrWhenItDoesNotStart) {
+TEST_F(StatusScreenTest, TheEncyclopediaIsRefusedWithoutItsSubjectInABonusScenarioOrWhenItDoesNotStart) {
     FakeEncyclopedia::Install();
     struct Case {
         const char* scenario;
@@ -239,12 +239,18 @@ TEST_F(StatusScreenTest, TheEncyclopediaIsRefusedInABonusScenarioOrWhenItDoesNot
         {"301", 1, true, {}},
         {"301", 2, true, {}},
         {"101", 2, false, {"start 2 2 " + robot, "close"}},
+        {"101", 1, true, {}},  // a unit without a pilot (below)
+        {"101", 2, true, {}},  // nor a robot
     };
+    Coordinator bare;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scenario << " " << c.mode);
         std::memset(GetGameProgress().currentScenario, 0, sizeof GetGameProgress().currentScenario);
         std::memcpy(GetGameProgress().currentScenario, c.scenario, 3);
-        ASSERT_EQ(OpenStatusForUnit(c.mode, &list, units[0], 0), 0);
+        const bool missing = &c >= &cases[3];
+        ASSERT_EQ(OpenStatusForUnit(c.mode, nullptr, missing ? &bare : units[0], 0), 0);
+        EXPECT_EQ(IsStatusPilotMissing(), missing);
+        EXPECT_EQ(IsStatusRobotMissing(), missing);
         const int32_t page = W().Current();
         const std::vector<int32_t> shown = ShownPages();
         FakeEncyclopedia::calls.clear();
