@@ -185,7 +185,6 @@ TEST_F(AbilityWindowTest, WithoutParametersItShowsEveryUnitOnTheMapFromTheFirst)
     EXPECT_EQ(GetStatusScreenState().chosen, placed[1]);
     EXPECT_EQ(StepPressing(kActionCancel), kTaskFinished);
     EXPECT_THAT(parent.picked, testing::ElementsAre(placed[1]));
-    KZT_SpiritInfoHelper::DestroyInstance();  // before the world's registered allocations go
 }
 
 TEST_F(AbilityWindowTest, AChoiceOtherThanTheTargetIsSentToTheParent) {
