@@ -3,6 +3,7 @@
 #include "unitdev/status/status_fixture.h"
 
 #include "contentkit/skin_source.h"
+#include "base/memory.h"
 #include "draw2d/skin/skin.h"
 #include "support/scene_texts.h"
 
@@ -214,16 +215,21 @@ std::string EveryPaneSkin() {
     return source;
 }
 
-TEST_F(StatusHelpTest, EveryPaneOfEveryPageAndHelpDrawsOverTheRecords) {
-    ASSERT_EQ(OpenStatusForUnit(0, &list, units[0], 0), 0);  // the window rows exist from the first opening
+// Binds the every-pane skin; false when it does not load.
+bool BindEveryPaneSkin() {
     contentkit::SkinBuilder builder;
     std::string error;
-    ASSERT_TRUE(contentkit::ParseSkinSource(EveryPaneSkin(), "status", builder, error)) << error;
+    if (!contentkit::ParseSkinSource(EveryPaneSkin(), "status", builder, error)) return false;
     InitSkinManager();
     const std::vector<uint8_t> layout = builder.BuildLayout();
     const std::vector<uint8_t> style = builder.BuildStyle();
-    ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()), style.data(),
-                                                 static_cast<uint32_t>(style.size())));
+    return GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()), style.data(),
+                                            static_cast<uint32_t>(style.size()));
+}
+
+TEST_F(StatusHelpTest, EveryPaneOfEveryPageAndHelpDrawsOverTheRecords) {
+    ASSERT_EQ(OpenStatusForUnit(0, &list, units[0], 0), 0);  // the window rows exist from the first opening
+    ASSERT_TRUE(BindEveryPaneSkin());
     for (int32_t mode = 0; mode <= 3; ++mode) {
         SCOPED_TRACE(mode);
         ASSERT_EQ(OpenStatusForUnit(mode, &list, units[mode % 3], 0), 0);
@@ -232,6 +238,27 @@ TEST_F(StatusHelpTest, EveryPaneOfEveryPageAndHelpDrawsOverTheRecords) {
                                                     kActionLeft,  kActionCancel,  kActionCancel};
         for (const int action : actions) Frame(action);
         EXPECT_EQ(GetStatusScreenMode(), mode);
+    }
+    GetSkinManager()->Unload();
+}
+
+TEST_F(StatusHelpTest, SteadyFramesOfThePagesAndTheirHelpAllocateNothing) {
+    ASSERT_EQ(OpenStatusForUnit(0, &list, units[0], 0), 0);
+    ASSERT_TRUE(BindEveryPaneSkin());
+    for (int32_t mode = 0; mode <= 2; ++mode) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(OpenStatusForUnit(mode, &list, units[0], 0), 0);
+        Frame();
+        uint64_t before = CountHeapAllocations();
+        for (int i = 0; i < 5; ++i) Frame();
+        EXPECT_EQ(CountHeapAllocations(), before) << "page frames";
+        Frame(kActionHelp);
+        Frame(kActionDown);
+        before = CountHeapAllocations();
+        for (const int action : std::initializer_list<int>{kActionDown, kActionDown, kActionRight, -1, kActionUp}) {
+            Frame(action);
+        }
+        EXPECT_EQ(CountHeapAllocations(), before) << "help frames, the cursor moving";
     }
     GetSkinManager()->Unload();
 }
