@@ -21,7 +21,7 @@
 #include "unitdev/lists/transfer_confirm_panes.h"
 #include "unitdev/scenes/pilot_transfer_status.h"
 #include "unitdev/scenes/scene_input.h"
-#include "unitdev/unit_status_display.h"
+#include "unitdev/status/status_screen.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ int StepChoosingRobot(PilotTransferState& s) {
         ChooseTransferRobot(result, false);
     } else if (kind == kListChoiceSpecial2) {
         dialoginput::PlayCue(dialoginput::kCueDecide);
-        OpenUnitStatusDisplay(kStatusRobotPage, GetRobotListWindow()->units, RobotEntry(result), 0, false, false);
+        OpenStatusWithOptions(kStatusRobotPage, GetRobotListWindow()->units, RobotEntry(result), 0, false, false);
         s.state = kTransferStatusOpen;
     }
     return -1;
