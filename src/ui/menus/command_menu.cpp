@@ -143,7 +143,7 @@ void DrawPanel(SkinRecord record, DrawParam* param, bool sortie) {
     }
     skin->DrawImageSubPart(chip, part, 0, param);
     int32_t second = GetTurnNumberCapped();
-    if (sortie) second = static_cast<KZT_SortieCommandMenu*>(menu)->panelValue;
+    if (sortie) second = static_cast<KZT_SortieCommandMenu*>(menu)->slotCount;
     skin->DrawNumberSubPart(std::min(GetDnPointCountCapped(), 99), part, 0, param);
     skin->DrawNumberSubPart(second, part, 1, param);
     skin->DrawNumberSubPart(GetTacP(), part, 2, param);

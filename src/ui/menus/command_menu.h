@@ -108,8 +108,8 @@ public:
     // Open delay 2; toggle, masks, cursor, rebuild flag, camera countdown and the other words cleared.
     static void Reset(KZT_SortieCommandMenu* menu);
 
-    int32_t panelValue = 0;  // shown by the sortie panel in place of the turn number
-    int32_t secondWord = 0;
+    int32_t slotCount = 0;    // the sortie's slots; shown by the sortie panel in place of the turn number
+    int32_t filledCount = 0;  // the slots holding a squad
 };
 
 // Rebuild the masks (the opening parameter given or null) and the layout.
