@@ -613,8 +613,10 @@ TEST_F(EntryCommandsTest, SortieTablesKeepAtMost91PositionsAndTheFunctionNameIsK
     EXPECT_EQ(setup.placementValue, -1) << "the defaults";
     lua_settop(state, 0);
 
-    // The sortie's command menu would open the intermission scene over a stage package this world lacks.
+    // The sortie's command menu and operation notice would open the intermission scene and the stage script over a
+    // stage package this world lacks.
     GetSortieWindowOps().openCommandMenu = [](int32_t) {};
+    GetSortieWindowOps().runOperationBuild = [] {};
     runner_.Run("name = SC_GO_READY_FUNC_START(\"sortie_again_with_a_very_long_name_that_is_cut\")\n"
                 "SC_GO_READY_B({\"100\", params = {0}})");
     ResetSortieWindowOps();
