@@ -112,6 +112,8 @@ public:
     int32_t filledCount = 0;  // the slots holding a squad
 };
 
+// The visible row whose hit area holds the point (normalised units, exclusive bounds), or -1.
+int32_t CommandMenuRowAt(const KZT_CommandMenuMng& menu, float x, float y);
 // Rebuild the masks (the opening parameter given or null) and the layout.
 void BuildCommandMenuItems(KZT_CommandMenuMng* menu, void* openingParameter);
 void LayoutCommandMenu(KZT_CommandMenuMng* menu);

@@ -71,16 +71,6 @@ void DrawMenuWindow(KZT_CommandMenuMng& menu) {
     menu.ClearStateFlags(kTaskInputOff);
 }
 
-// The visible row under the pointer within the hit box, or -1 (strict bounds).
-int32_t SubMenuRowAt(const KZT_CommandMenuMng& menu, float x, float y) {
-    if (!(x > menu.hitLeft && x < menu.hitLeft + menu.hitWidth)) return -1;
-    for (int32_t row = 0; row < menu.visibleRows; ++row) {
-        const float top = menu.hitTop + static_cast<float>(row) * menu.rowPitch;
-        if (y > top && y < top + menu.hitRowHeight) return row;
-    }
-    return -1;
-}
-
 void MoveSubMenuCursor(KZT_CommandMenuMng& menu, int32_t row) {
     menu.cursor = row;
     PlayCue(kCueCursor);
@@ -194,7 +184,7 @@ int32_t HandleSortieSubMenuInput() {
         }
         const Pointer pointer = ReadPointer();
         const SkinSpacePoint at = DesignToSkinCentred(pointer.x, pointer.y);
-        const int32_t row = SubMenuRowAt(menu, at.x, at.y);
+        const int32_t row = CommandMenuRowAt(menu, at.x, at.y);
         if (pointer.click) {
             if (row < 0 || row != menu.cursor) return -1;
         } else {
