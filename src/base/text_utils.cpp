@@ -102,6 +102,21 @@ const char* NumberToFullWidth(uint32_t value, char* buffer, std::size_t size) {
     return ToFullWidth(digits, buffer, size);
 }
 
+const char* FormatRightAligned(char* out, std::size_t capacity, int32_t value, int32_t width) {
+    if (out == nullptr || capacity == 0) return out;
+    static constexpr char kIdeographicSpace[] = "\xE3\x80\x80";
+    constexpr std::size_t kSpaceBytes = sizeof kIdeographicSpace - 1;
+    char digits[16];
+    const int32_t count = std::snprintf(digits, sizeof digits, "%d", value);
+    std::size_t written = 0;
+    for (int32_t i = count; i < width && written + kSpaceBytes < capacity; ++i) {
+        std::memcpy(out + written, kIdeographicSpace, kSpaceBytes);
+        written += kSpaceBytes;
+    }
+    ToFullWidth(digits, out + written, capacity - written);
+    return out;
+}
+
 bool ReplaceSubstrings(const char* text, char* dst, std::size_t size, std::span<const TextReplacement> table) {
     if (dst == nullptr || size == 0) return false;
     std::memset(dst, 0, size);

@@ -23,6 +23,9 @@ const char* ToFullWidth(const char* text, char* buffer, std::size_t size);
 const char* ToFullWidthAlt(const char* text, char* buffer, std::size_t size);
 // The value written with "%d" (as a signed number), then ToFullWidth; null dst: a shared 64-byte buffer.
 const char* NumberToFullWidth(uint32_t value, char* buffer, std::size_t size);
+// The value in full-width digits, preceded by (width - its character count) ideographic spaces (U+3000), into out;
+// a text that does not fit is cut after the last whole character that does. Returns out.
+const char* FormatRightAligned(char* out, std::size_t capacity, int32_t value, int32_t width);
 // The full-width UTF-8 text of a one-byte character, or null when it has none.
 const char* HalfToFullWidth(uint8_t byte);
 

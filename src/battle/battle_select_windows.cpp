@@ -243,7 +243,9 @@ int32_t KZT_UIT_BattleWeaponSelect::ListStyle(int32_t mode) {
 }
 
 void KZT_UIT_BattleWeaponSelect::SetUpList(int32_t startSlot) {
-    SetUpWeaponList(GetTargetUnit(this), ListStyle(record.mode), showAll, record.opponent, startSlot, record.extra);
+    rask::mt::TagDun* target = record.opponent != nullptr ? record.opponent->owner : nullptr;
+    SetUpWeaponList(GetTargetUnit(this), ListStyle(record.mode), showAll ? 1 : 0, target, startSlot,
+                    static_cast<int16_t>(record.extra));
 }
 
 int KZT_UIT_BattleWeaponSelect::Open(void* parameters, const KZT_TagCoordSet* source) {
@@ -281,10 +283,10 @@ int KZT_UIT_BattleWeaponSelect::OnMessage(int message, int operation, void* valu
 int KZT_UIT_BattleWeaponSelect::Update(int) {
     if (IsSuspended()) return kTaskKeepRunning;
     RequestMapViewHidden(false);
-    const bool takesInput = RunWeaponList();
-    if (!takesInput || (stateFlags & kTaskInputOff) != 0) return kTaskKeepRunning;
+    if ((stateFlags & kTaskInputOff) != 0) return kTaskKeepRunning;
+    const int32_t result = RunWeaponList();
     KZT_UITask* owner = GetParent(this, true);
-    if (Triggered(kActionCancel)) {
+    if (result == kWeaponListResultCancelled) {
         const bool fromSupport = owner != nullptr && owner->kind == kAssistSelectTask;
         if (!fromSupport && link.tag != nullptr) RequestMapCameraMove(link.tag->State().x, link.tag->State().y, 0, 2);
         Send(owner, kWeaponCancelledMessage, 0);
@@ -294,7 +296,7 @@ int KZT_UIT_BattleWeaponSelect::Update(int) {
         RangeHighlight().Clear();
         return kTaskFinished;
     }
-    if (!Triggered(kActionOk) && !IsMapPointerClicked()) return kTaskKeepRunning;
+    if (result != kWeaponListResultChosen) return kTaskKeepRunning;
     const int32_t slot = GetWeaponListSlot();
     if (record.mode == kWeaponSelectAttack || record.mode == kWeaponSelectCombination) {
         KZT_UI_TaskMng& manager = MapWindowManager(this);

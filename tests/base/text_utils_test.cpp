@@ -85,4 +85,26 @@ TEST(TextUtils, ReplacementsDigitsChecksumsAndSegments) {
     EXPECT_FALSE(SegmentIntersection({0, 0}, {1, 1}, {3, 0}, {0, 3}, point));   // would meet beyond p1
 }
 
+TEST(TextUtils, RightAlignedNumbersArePaddedWithIdeographicSpaces) {
+    struct Case {
+        int32_t value;
+        int32_t width;
+        std::size_t capacity;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1234, 6, 64, "\u3000\u3000\uFF11\uFF12\uFF13\uFF14"},
+        {999999, 6, 64, "\uFF19\uFF19\uFF19\uFF19\uFF19\uFF19"},
+        {1234567, 6, 64, "\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17"},  // wider than the width: no padding
+        {0, 3, 64, "\u3000\u3000\uFF10"},
+        {-5, 3, 64, "\u3000\uFF0D\uFF15"},  // the sign counts as a character
+        {42, 6, 8, "\u3000\u3000"},          // cut after the last whole character that fits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        char out[64] = {};
+        EXPECT_STREQ(FormatRightAligned(out, c.capacity, c.value, c.width), c.expected);
+    }
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "intermission/protagonist_entry.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/topmenu/im_resources.h"
+#include "intermission/topmenu/opening_events.h"
 #include "map/map_loop.h"
 #include "map/overlays/branch_plate.h"
 #include "map/overlays/operation_counter.h"
@@ -48,8 +49,10 @@
 #include "script/scenario_flow.h"
 #include "script/unit_effects.h"
 #include "ui/ui_tasks.h"
+#include "unitdev/progress/production_unlocks.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
+#include "unitdev/weapons/weapon_list_panel.h"
 
 namespace {
 
@@ -96,6 +99,7 @@ void TearDownForSoftReset() {
     FreeBranchPlate();
     ReleaseAllTextureGroups();
     ImSoftResetHook();
+    ResumeUnlockTracking();
     RestoreTextStyleBackup();
     // The blocks themselves go at the end of this frame, after every layer has released what it tracks.
     RequestReleaseAll();
@@ -215,6 +219,7 @@ void ResetSoftResetForStart() {
     SetSaveOperationServices({&StoreSoftResetLock});
     RegisterSaveTaskClasses();  // the quick-save window on the map
     RegisterBgmSettingsTaskClasses();  // the BGM target list
+    RegisterWeaponListPanel();  // the battle weapon selection's weapon list
     SetImageApplyServices({[] { RequestSoftReset(kResetLoadedImage); }, [] { RequestSoftReset(kResetToTitle); },
                            &SwitchGameLanguage});
     ProgressionServices progression;
@@ -233,6 +238,8 @@ void ResetSoftResetForStart() {
     progression.notifyUnlockStageEnd = &NotifyTacStageChanged;
     SetProgressionServices(progression);
     SetSortieBonus(&ApplyTacSortieBonus);  // placed player units take the TAC options' sortie bonus
+    // The opening events before the factory report to the unlock tracking and wait for its notices.
+    SetOpeningEventServices({&NotifyFactoryEvent, &IsProductionNoticePending, &StepAwardNotices});
 }
 
 void SoftResetTrigger() {

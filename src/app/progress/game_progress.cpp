@@ -67,7 +67,8 @@ PIN(GameProgress, windowValue, 5288);
 PIN(GameProgress, eventCounter, 5292);
 PIN(GameProgress, dataModelByte, 5296);
 PIN(GameProgress, windowBytes, 5297);
-PIN(GameProgress, newGameBlock, 5361);
+PIN(GameProgress, pilotIntroMet, 5361);
+PIN(GameProgress, newGameBlock, 5425);
 PIN(GameProgress, mapBytes, 6381);
 PIN(GameProgress, unitDevValue, 6386);
 PIN(GameProgress, defaultBattleBgm, 6388);
@@ -327,6 +328,7 @@ void ResetGameProgress(int mode) {
             }
             g.dataModelByte = 1;
             Zero(g.windowBytes);
+            Zero(g.pilotIntroMet);
             Zero(g.newGameBlock);
             g.defaultBattleBgm = 123;
             g.secondDefaultBgm = 103;

@@ -73,7 +73,8 @@ struct GameProgress {
     int32_t eventCounter;        // 5292, 0..9999
     uint8_t dataModelByte;       // 5296; 1 after a new game
     uint8_t windowBytes[64];     // owners: UI windows, intermission, unit development, music; 0 after a new game
-    uint8_t newGameBlock[1020];  // cleared by a new game
+    uint8_t pilotIntroMet[64];   // 5361: introduction n seen is bit n % 8 of byte n / 8; cleared by a new game
+    uint8_t newGameBlock[956];   // cleared by a new game
     uint8_t mapBytes[4];         // 6381; {2, 2, 0, 0} after a new game, the first two read by the intermission and map
     uint8_t reserved6385;
     uint16_t unitDevValue;       // 6386; owner: unit development

@@ -79,3 +79,20 @@ void DrawParam::PopPulse(DrawParam* param, bool toBrightness) {
 }
 
 void ResetPulseTimer(int n) { RestartPulseTimer(n == -1 ? 1 : n, true); }
+
+namespace {
+uint16_t g_dimSave = 256;
+}  // namespace
+
+void DrawParam::DimOn(DrawParam* param) {
+    if (param == nullptr) return;
+    g_dimSave = param->brightness;
+    param->brightness = static_cast<uint16_t>(param->brightness / 2);
+    param->flags |= drawflag::kBrightness;
+}
+
+void DrawParam::DimOff(DrawParam* param) {
+    if (param == nullptr) return;
+    param->flags &= ~drawflag::kBrightness;
+    param->brightness = g_dimSave;
+}

@@ -55,6 +55,10 @@ struct DrawParam {
     static void PushPulse(DrawParam* param, int timer, bool invert, bool plain, bool toBrightness, int maximum,
                           int minimum);
     static void PopPulse(DrawParam* param, bool toBrightness);
+    // Half brightness: DimOn keeps the brightness (one save level for the process), halves it and turns brightness
+    // scaling on; DimOff turns it off and puts the kept value back. Nothing for a null block.
+    static void DimOn(DrawParam* param);
+    static void DimOff(DrawParam* param);
 };
 
 // Every field to its initial value except the override texture index.

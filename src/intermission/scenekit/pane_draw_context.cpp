@@ -172,6 +172,24 @@ void PaneDrawContext::DrawTextBordered(const char* text, int n) {
     param_->colorOperation = border;
 }
 
+void DrawTextInColour(PaneDrawContext& ctx, const char* text, int n, uint8_t colour) {
+    KZT_Skin* skin = ctx.Skin();
+    DrawParam* param = ctx.Param();
+    if (skin == nullptr || param == nullptr || text == nullptr) return;
+    const SkinRecord sub = skin->FindSubPart(ctx.Part(), kTypeText, n);
+    const SkinRecord record = sub != nullptr ? skin->GetSubPartTarget(sub) : nullptr;
+    if (record == nullptr) return;
+    auto copy = MovedRecord<skinfmt::kRecordSize[kTypeText]>(record, sub, kTextRecordX, kTextRecordY);
+    copy[kTextPalette] = colour;
+    const int32_t operation = param->colorOperation;
+    param->flags |= drawflag::kColorOperation;
+    param->colorOperation = 1;
+    skin->DrawTextRecord(text, copy.data(), param);
+    skin->DrawTextRecord(text, copy.data(), param);
+    param->flags &= ~drawflag::kColorOperation;
+    param->colorOperation = operation;
+}
+
 void PaneDrawContext::DrawNumberRecordValue(int32_t value, int n) {
     if (skin_ == nullptr || param_ == nullptr) return;
     skin_->DrawNumberRecord(value, skin_->FindElementRecord(part_, kTypeNumber, n), param_);

@@ -113,3 +113,10 @@ private:
 void DrawPaneText(PaneDrawContext& ctx, const char* text, int n, int variant, bool fromTable);
 // Number sub-part n; a 0 in its zero style.
 void DrawPaneNumber(PaneDrawContext& ctx, int32_t value, int n);
+// Text sub-part n with its text record's palette colour replaced (the alert style is colour 1), moved by the
+// sub-part's offset, drawn twice with the colour operation on. The number form is DrawNumberColoured, drawn once.
+void DrawTextInColour(PaneDrawContext& ctx, const char* text, int n, uint8_t colour);
+inline void DrawNumberInColour(PaneDrawContext& ctx, int32_t value, int n, uint8_t colour) {
+    ctx.DrawNumberColoured(value, colour, n);
+}
+inline constexpr uint8_t kAlertColour = 1;

@@ -6,6 +6,7 @@
 #include "intermission/pictures/status_pictures.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/topmenu/effect_backdrop.h"
+#include "intermission/topmenu/opening_events.h"
 #include "intermission/topmenu/top_scene.h"
 #include "rules/effects/effect_params.h"
 #include "rules/tables/ability_table.h"
@@ -31,6 +32,7 @@ void ImFrameServices() {
 // The order of the teardown is checked by the soft reset's tests, which read the noted call.
 void ImSoftResetHook() {
     NoteStandInCall("ImSoftResetHook");
+    ResetOpeningEvents();
     ImTopScene::Init();
     TearDownStatusPictures();
     EffectBackdrop::Reset();

@@ -1,5 +1,6 @@
 // The top scene's menu (phase 18), its window callbacks and the two ways out of the intermission.
 #include "intermission/topmenu/top_scene.h"
+#include "intermission/topmenu/opening_events.h"
 
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
@@ -278,6 +279,7 @@ void ImTopScene::ConfirmFactory(int32_t entry) {
         PlaySe(kImSeRefuse);
         return;
     }
+    if (phase == kImPhaseOpeningEvents) StartOpeningEvents(entry + 1);  // 1 buys, 2 sells
     PlaySe(kImSeConfirm);
     PushHistory(kImPhaseMenu);
     ChangePhase(phase, 0, false, false);

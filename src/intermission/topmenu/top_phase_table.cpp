@@ -1,6 +1,7 @@
 // The top scene's tables: the 39 phase rows and the seven window rows. The item rows carry their help keys and
-// delays; a row whose callbacks are not in this table (no frame callback) is refused as a phase.
+// delays; a row without a frame callback (here or registered from above) is refused as a phase.
 #include "intermission/topmenu/im_top_save_rows.h"
+#include "intermission/topmenu/opening_events.h"
 #include "intermission/topmenu/top_scene.h"
 
 #include "app/input/input_manager.h"
@@ -41,7 +42,7 @@ constexpr std::array<ImTopPhaseRow, kImTopPhaseCount> kImTopPhases = {{
     Delay(6),                                                        // 19 system window, settings mode
     Delay(6),                                                        // 20 system window
     {.frame = LeaveForBreakFrame, .delay = 6},                       // 21 leave for the break
-    Delay(6),                                                        // 22 opening events
+    {.frame = StepOpeningEventsPhase, .delay = 6},                   // 22 opening events
     Delay(0),                                                        // 23 factory shop, buying
     Delay(0),                                                        // 24 factory shop, selling
     Delay(6),                                                        // 25 crystal customisation
@@ -60,10 +61,23 @@ constexpr std::array<ImTopPhaseRow, kImTopPhaseCount> kImTopPhases = {{
     Delay(0),                                                        // 38 status screen from a scene
 }};
 
+// The rows in use: the table with the callbacks registered from above.
+std::array<ImTopPhaseRow, kImTopPhaseCount> g_phases = kImTopPhases;
+
 }  // namespace
 
 const ImTopPhaseRow* GetImTopPhaseRowFromTable(int row) {
-    return row >= 0 && row < kImTopPhaseCount ? &kImTopPhases[static_cast<std::size_t>(row)] : nullptr;
+    return row >= 0 && row < kImTopPhaseCount ? &g_phases[static_cast<std::size_t>(row)] : nullptr;
+}
+
+void RegisterImTopPhase(int row, const ImTopPhaseCallbacks& callbacks) {
+    if (row < 0 || row >= kImTopPhaseCount) return;
+    ImTopPhaseRow& phase = g_phases[static_cast<std::size_t>(row)];
+    phase.open = callbacks.open;
+    phase.enter = callbacks.enter;
+    phase.frame = callbacks.frame;
+    phase.leave = callbacks.leave;
+    phase.close = callbacks.close;
 }
 
 int32_t ImTopScene::FrameFromSortie() {

@@ -8,6 +8,7 @@
 #include "intermission/scenekit/text_table.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/im_resources.h"
+#include "intermission/topmenu/opening_events.h"
 #include "rules/roster/unit_masks.h"
 #include "script/stage_package.h"
 #include "ui/sys_text.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr const char* kImStagePart = "im";
 constexpr int32_t kPackageEntryLoaded = 2;
 constexpr int32_t kEnterFadeCountdown = 8;
+// Byte 13 of the current scenario's record that marks the menu for a pending pilot introduction.
+constexpr int kIntroMarkerScenarioMode = 2;
 constexpr uint64_t kTrainableMask = 0x8001000000000D07ull;
 constexpr uint64_t kEquipChangeMask = 0x1451400001129ull;
 constexpr int32_t kCaptionBytes = 256;
@@ -190,7 +193,10 @@ void ImTopScene::Prepare() {
     PickTopUnits({&g_scene.ace, 1});
     EmptyLists();
     if (g_scene.finalStage != 0 || !AnyPartKindInStock()) g_scene.itemDisabled[7] = 1;
-    if (g_scene.itemDisabled[3] == 0 && !IsImOpeningDone()) g_scene.menuMarker = 1;
+    if (g_scene.itemDisabled[3] == 0 &&
+        (!IsImOpeningDone() || (HasPendingPilotIntro() && GetScenarioByte13("_now_") == kIntroMarkerScenarioMode))) {
+        g_scene.menuMarker = 1;
+    }
 }
 
 int32_t ImTopScene::UpdateItemAvailability() {

@@ -48,6 +48,16 @@ void InitImTopWindows();
 const SceneWindowDef& GetImTopWindow(int32_t n);
 // Tests put rows of their own in place of the scene's table (an empty span puts the scene's own back).
 void SetImTopPhaseTableForTest(std::span<const ImTopPhaseRow> rows);
+// The callbacks of a phase whose scene lives above the intermission (unit development, the shop): registered at
+// start-up by their owners; the row keeps its help key and delay.
+struct ImTopPhaseCallbacks {
+    void (*open)() = nullptr;
+    void (*enter)() = nullptr;
+    int32_t (*frame)() = nullptr;
+    void (*leave)() = nullptr;
+    void (*close)() = nullptr;
+};
+void RegisterImTopPhase(int row, const ImTopPhaseCallbacks& callbacks);
 
 // The menu cursor's limits: the highest column of rows 0..5 and the highest row of columns 0..2.
 inline constexpr int32_t kImTopMenuXMax[6] = {2, 2, 2, 2, 2, 0};

@@ -15,8 +15,9 @@
 #include "ui/sys_text.h"
 #include "unitdev/sortie/sortie_context.h"
 #include "unitdev/sortie/sortie_flow.h"
+#include "unitdev/scenes/parts_scene.h"
+#include "unitdev/scenes/upgrade_scene.h"
 #include "unitdev/sortie/sortie_list_standin.h"
-#include "unitdev/sortie/sortie_scenes_standin.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ int32_t StepMothershipCommandMenu() {
     if (chosen != 0 && chosen != 1) return -2;
     CoordinatorListMng units;
     if (const SortieContext* context = GetSortieFlowContext()) rask::mt::AppendTagUnits(context->candidates, units);
-    const CoordinatorListMng* shown = units.Count() > 0 ? &units : nullptr;
+    CoordinatorListMng* shown = units.Count() > 0 ? &units : nullptr;
     vela::mt::Coordinator* unit = GetSortieListUnitAtCursor();
     if (chosen == 0) {
         state.stepState = kMothershipUpgradeRunning;

@@ -102,6 +102,14 @@ TEST_F(SelectWindowsTest, TheAttackModesRememberTheWeaponAndOpenTheTargeting) {
         Frame(manager);
         Frame(manager, Pressed(kActionDown));
         Frame(manager, Pressed(kActionOk));
+        if (combination) {
+            // The weapon list of the combination attack lists no weapon: Ok chooses nothing.
+            EXPECT_EQ(Top<KZT_UIT_SelectMapTarget>(manager, kSelectMapTargetTask), nullptr);
+            EXPECT_FALSE(select->IsSuspended());
+            CloseAllUITasks();
+            ResetUITasks();
+            continue;
+        }
         EXPECT_EQ(manager.spareWord, 2);
         auto* target = Top<KZT_UIT_SelectMapTarget>(manager, kSelectMapTargetTask);
         ASSERT_NE(target, nullptr);

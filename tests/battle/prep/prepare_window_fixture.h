@@ -14,6 +14,7 @@
 #include "battle/formulas/attack_values_standin.h"
 #include "battle/battle_prepare_window.h"
 #include "battle/battle_select_windows.h"
+#include "battle/weapon_list.h"
 #include "battle/prep/battle_prep_fixture.h"
 #include "contentkit/skin_source.h"
 #include "data/progress_display.h"
@@ -30,6 +31,7 @@
 #include "map/sequence/map_sequence.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/task_manager.h"
+#include "unitdev/weapons/weapon_list_panel.h"
 
 namespace preptest {
 
@@ -78,8 +80,12 @@ protected:
         ResetBattlePair();
         SetGameStateFlagByteB(0);
         StopScreenFade();
+        RegisterWeaponListPanel();  // as the game's start-up does
     }
     void TearDown() override {
+        RegisterWeaponListService(WeaponListService{});
+        WeaponListPanel::Open(nullptr, kWeaponListView, 0, nullptr, -1, 0);
+        WeaponListPanel::SetBattleWeaponRecord(nullptr);
         CloseGlobalWindowList();
         CloseAllUITasks();
         GetMapTaskMng().Reset();

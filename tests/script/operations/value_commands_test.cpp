@@ -13,7 +13,9 @@
 #include "script/flow/local_flags.h"
 #include "script/mapview/script_runner.h"
 #include "script/operation_display.h"
-#include "script/payment_gifts_standin.h"
+#include "app/input/input_manager.h"
+#include "intermission/seams/tac_state.h"
+#include "unitdev/rules/tac_customise.h"
 #include "save/save_message_box.h"
 #include "script/presentation_scenes_standin.h"
 #include "support/save_box_answer.h"
@@ -32,12 +34,18 @@ protected:
         ResetEventStageRecord();
         ClearLocalBlock();
         standin::ResetPresentationScenes();
-        standin::ResetPaymentGifts();
+        InitTacState(GetTacState());
+        okEveryFrame_ = false;
         testsupport::ResetSaveBox();
     }
     static const std::vector<std::string>& SceneCalls() { return standin::GetPresentationSceneLog().calls; }
 
-    static void NoFrameEnd() { testsupport::SaveBoxFrameEnd(); }
+    // With okEveryFrame_ "Ok" stays pressed (the payment's dialogs are answered as soon as they take input).
+    static void NoFrameEnd() {
+        testsupport::SaveBoxFrameEnd();
+        if (okEveryFrame_) GetInputManager().triggered |= 1;
+    }
+    static inline bool okEveryFrame_ = false;
     mapviewtest::ScriptRunner script_{NoFrameEnd};
 };
 
@@ -226,15 +234,22 @@ TEST_F(ValueCommandsTest, PlaythroughFlagSetsFlag33AndItsProgressBit) {
 }
 
 TEST_F(ValueCommandsTest, PaymentWaitsForItsDialogsUnlessWithheldOrNotShown) {
-    standin::SetPaymentGiftFrames(3);
-    EXPECT_EQ(script_.Run("SC_PAYMENT_B()"), 3);
-    EXPECT_EQ(standin::GetPaymentGiftLog().waitingStarts, 1);
-    EXPECT_EQ(script_.Run("SC_PAYMENT_B(0)"), 0);  // computed and added at once
-    EXPECT_EQ(standin::GetPaymentGiftLog().starts, 2);
-    EXPECT_EQ(standin::GetPaymentGiftLog().waitingStarts, 1);
+    // A crystal payout of 10 credits: one dialog, answered Ok once it has opened.
+    const auto crystalPayout = [] {
+        GetTacState().obtained[4] = 1;
+        GetTacState().damageTotal = 200;
+    };
+    crystalPayout();
+    okEveryFrame_ = true;
+    EXPECT_GT(script_.Run("SC_PAYMENT_B()"), 0) << "the script waits for the dialog";
+    EXPECT_EQ(GetMoney(), 10);
+    crystalPayout();
+    EXPECT_EQ(script_.Run("SC_PAYMENT_B(0)"), 0) << "computed and added at once";
+    EXPECT_EQ(GetMoney(), 20);
+    crystalPayout();
     GetEventStageRecord().stageFlags |= kStageFlagNoDnPoint;  // bit 17 withholds the payment
     EXPECT_EQ(script_.Run("SC_PAYMENT_B()"), 0);
-    EXPECT_EQ(standin::GetPaymentGiftLog().starts, 2);
+    EXPECT_EQ(GetMoney(), 20);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "app/input/input_manager.h"
 #include "intermission/topmenu/top_scene.h"
 #include "rules/parts/parts_stock.h"
 #include "ui/dialogs/dialog_input.h"
@@ -41,6 +42,7 @@ protected:
         ImTopScene::ResetAll();
         GetSortieCommandMenu().ClearStateFlags(0xFFFF);
         GetSortiePrepareMenu().ClearStateFlags(0xFFFF);
+        SetMouseInputEnabled(true);  // a prepare screen turns the pointer off for the frame it opens in
         MenuFixture::TearDown();
     }
     // One frame of a step, then the input is gone.
@@ -161,8 +163,16 @@ TEST_F(SortieMenusTest, TheMothershipMenuRunsAScenePerItemAndShowsTheListAgain) 
         EXPECT_EQ(Frame(StepMothershipCommandMenu), -1);
         EXPECT_EQ(GetSortieSubMenuState().stepState, item == 0 ? kMothershipUpgradeRunning : kMothershipPartsRunning);
         EXPECT_NE(menu.stateFlags & kSortieWindowHidden, 0);
-        EXPECT_EQ(Frame(StepMothershipCommandMenu), -1);  // the scene reports its end
+        EXPECT_EQ(Frame(StepMothershipCommandMenu), -1);
+        EXPECT_EQ(GetSortieSubMenuState().stepState, item == 0 ? kMothershipUpgradeRunning : kMothershipPartsRunning)
+            << "the scene runs";
+        // Cancel leaves the scene (within a few frames: a scene may first close what it shows).
+        for (int frame = 0; frame < 5 && GetSortieSubMenuState().stepState >= 0; ++frame) {
+            Press(kCancel);
+            EXPECT_EQ(Frame(StepMothershipCommandMenu), -1);
+        }
         EXPECT_EQ(GetSortieSubMenuState().stepState, kSubMenuScreenEnded);
+        EXPECT_NE(menu.stateFlags & kSortieWindowHidden, 0) << "hidden until the next step";
         EXPECT_EQ(Frame(StepMothershipCommandMenu), -1);
         EXPECT_EQ(GetSortieSubMenuState().stepState, kSubMenuChoosing);
         EXPECT_EQ(menu.stateFlags & kSortieWindowHidden, 0);

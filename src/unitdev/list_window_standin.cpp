@@ -1,4 +1,0 @@
-// Stand-in: the equipment line draws nothing.
-#include "unitdev/list_window.h"
-
-void DrawEquipmentLine(SkinRecord, DrawParam*) {}

@@ -1,0 +1,212 @@
+#include "unitdev/scenes/equipment_change_scene.h"
+
+#include <algorithm>
+
+#include "app/progress/battle_bgm.h"
+#include "data/squads/tag_dun.h"
+#include "intermission/pictures/status_pictures.h"
+#include "intermission/scenekit/text_table.h"
+#include "intermission/topmenu/im_resources.h"
+#include "rules/robots/robot_values.h"
+#include "rules/robots/unit_links.h"
+#include "rules/roster/unit_lists.h"
+#include "rules/roster/unit_masks.h"
+#include "rules/squad_queries.h"
+#include "ui/key_help.h"
+#include "unitdev/lists/list_openers.h"
+#include "unitdev/scenes/scene_input.h"
+#include "unitdev/weapons/weapon_list_panel.h"
+#include "unitdev/unit_status_display.h"
+
+using vela::mt::Coordinator;
+using namespace unitdev_scene;
+
+namespace {
+
+constexpr uint64_t kEquipChangeListMask = 0x1451400001129ull;
+
+std::array<EquipVariantRow, kEquipVariantRows> g_variantRows = [] {
+    std::array<EquipVariantRow, kEquipVariantRows> rows{};
+    for (EquipVariantRow& row : rows) row = {nullptr, -1};
+    return rows;
+}();
+
+EquipChangeSceneState g_equip;
+
+Coordinator* VariantAt(int32_t i) {
+    return i >= 0 && i < g_equip.variants.count ? g_equip.variants.units[static_cast<size_t>(i)] : nullptr;
+}
+
+// Recomputed, HP and EN full, ammunition refilled, then carried over to the linked units with theirs refilled.
+void FullRestoreWithLinkedAmmo(Coordinator* unit) {
+    FullRestore(unit);
+    ApplyToLinkedUnits(unit, 1, 1);
+}
+
+// The squad's cell movement value: four 2-bit terrain fields (2 the high bit of the terrain, another non-zero value
+// the low bit), or a special form for the codes "Q", "R" and "S" in its second byte.
+void FillSquadMovement(const rask::mt::TagDun* squad, std::array<uint8_t, 3>& out) {
+    out = {static_cast<uint8_t>(rask::mt::GetMoveRange(squad)), 0, 0};
+    const uint16_t value = rask::mt::GetCellMoveValue(squad);
+    const int32_t code = value >> 8;
+    if (code > 'P') {
+        out[2] = code == 'Q' ? 4 : code == 'R' ? 6 : code == 'S' ? 7 : 0;
+        return;
+    }
+    for (int32_t t = 0; t < 4; ++t) {
+        const int32_t field = value >> (2 * t) & 3;
+        if (field == 2) {
+            out[1] = static_cast<uint8_t>(out[1] | 16 << t);
+        } else if (field != 0) {
+            out[1] = static_cast<uint8_t>(out[1] | 1 << t);
+        }
+    }
+}
+
+}  // namespace
+
+void SetEquipVariantRows(std::span<const EquipVariantRow> rows) {
+    for (size_t i = 0; i < g_variantRows.size(); ++i) {
+        g_variantRows[i] = i < rows.size() ? rows[i] : EquipVariantRow{nullptr, -1};
+    }
+}
+
+const char* GetVariantPartsText(int32_t robotId) {
+    for (const EquipVariantRow& row : g_variantRows) {
+        if (row.robotId == robotId && row.nameKey != nullptr) return TextTable::GetLine(row.nameKey, 0, {});
+    }
+    return TextTable::GetLine("Com_Blank", 0, {});
+}
+
+MovementSummary vela::mt::GetMovementSummary(Coordinator* unit) {
+    MovementSummary out;
+    const RobotData* data = RobotRecordOf(unit);
+    if (data == nullptr) return out;
+    out.unit = {static_cast<uint8_t>(GetMovement(unit)), static_cast<uint8_t>(data->movementCaps & 0x0F), 0};
+    FillSquadMovement(unit->owner, out.squad);
+    return out;
+}
+
+bool ReplaceTagLeader(rask::mt::TagDun* squad, Coordinator* newUnit, Coordinator* oldUnit) {
+    if (squad == nullptr || oldUnit == nullptr || squad->Unit() != oldUnit) return false;
+    return squad->ReplaceSlotUnit(oldUnit, newUnit);
+}
+
+EquipChangeSceneState& GetEquipChangeSceneState() { return g_equip; }
+
+void ResetEquipChangeScene() { g_equip = EquipChangeSceneState{}; }
+
+void FillEquipCompareRecord(int32_t index, Coordinator* unit) {
+    if (index < 0 || index > 1) return;
+    EquipCompareRecord& record = g_equip.compare[static_cast<size_t>(index)];
+    record = EquipCompareRecord{};
+    record.robot = unit;
+    if (unit == nullptr) return;
+    record.movement = vela::mt::GetMovementSummary(unit);
+    record.maxHp = GetMaxHp(unit);
+    record.maxEn = GetMaxEn(unit);
+    record.combatStats = {GetCombatStat1(unit), GetCombatStat2(unit), GetCombatStat3(unit)};
+    record.size = GetRobotDefinitionByte85(unit->robot);
+    for (int32_t t = 0; t < 4; ++t) record.terrain[static_cast<size_t>(t)] = GetTerrainRank(unit, t);
+}
+
+void SetupEquipChangeScene(Coordinator* unit) {
+    g_equip.dialogState.fill(0);
+    g_equip.unit = unit;
+    vela::mt::ListEquipmentVariants(unit, &GetMainUnitList(), g_equip.variants);
+    g_equip.selection = 0;
+    for (int32_t i = 0; i < g_equip.variants.count; ++i) {
+        Coordinator* variant = VariantAt(i);
+        g_equip.variantTexts[static_cast<size_t>(i)] = GetVariantPartsText(Coordinator::GetRobotId(variant));
+        if (variant == unit) g_equip.selection = i;
+    }
+    g_equip.initialSelection = g_equip.selection;
+    FillEquipCompareRecord(0, unit);
+    FillEquipCompareRecord(1, unit);
+    WeaponListPanel::Open(unit, 0, 0, nullptr, -1, 0);
+    g_equip.highlighted = VariantAt(g_equip.selection);
+}
+
+void ChooseEquipVariant(CoordinatorListMng* callerList) {
+    Coordinator* inUse = g_equip.unit;
+    Coordinator* variant = g_equip.highlighted;
+    PlaySe(kImSeConfirm);
+    FullRestoreWithLinkedAmmo(inUse);
+    ExchangeUnitVariant(inUse, variant, &GetMainUnitList());
+    if (inUse != nullptr) ReplaceTagLeader(inUse->owner, variant, inUse);
+    g_equip.unit = variant;
+    UnlockUnitBgms(variant);
+    if (callerList != nullptr) {
+        callerList->Clear();
+        CollectUnitsByMask(GetMainUnitList(), *callerList, kEquipChangeListMask, nullptr);
+        PresortEquipChangeCandidates(*callerList);
+        callerList->Begin(variant);
+    }
+    SetupEquipChangeScene(variant);
+}
+
+int32_t StepEquipChangeInput(CoordinatorListMng* callerList) {
+    const int32_t count = std::max(g_equip.variants.count, 1);
+    if (Pressed(kActionHelp)) {
+        OpenHelpMessage("KHKW_IM_VP_SOUBI");
+        return kEquipStay;
+    }
+    if (Repeat(kActionUp) || Repeat(kActionDown)) {
+        g_equip.selection = (g_equip.selection + (Repeat(kActionUp) ? count - 1 : 1)) % count;
+        PlaySe(kImSeMove);
+        return kEquipStay;
+    }
+    if (Pressed(kActionOk)) {
+        ChooseEquipVariant(callerList);
+        return kEquipStay;
+    }
+    if (Pressed(kActionCancel)) {
+        PlaySe(kImSeCancel);
+        return kEquipBack;
+    }
+    if (Repeat(kActionPrevious)) {
+        PlaySe(kImSeMove);
+        return kEquipPreviousUnit;
+    }
+    if (Repeat(kActionNext)) {
+        PlaySe(kImSeMove);
+        return kEquipNextUnit;
+    }
+    if (Pressed(kActionSpecial2)) {
+        PlaySe(kImSeConfirm);
+        return kEquipStatusScreen;
+    }
+    const float x = static_cast<float>(GetMouseState().posX) / 960.0f;
+    const float y = PointerY();
+    for (int32_t i = 0; i < g_equip.variants.count && x >= 1.32f && x < 1.92f; ++i) {
+        if (!(y >= 0.09f * static_cast<float>(i) + 0.46f && y < 0.09f * static_cast<float>(i + 1) + 0.46f)) continue;
+        if (Clicked()) {
+            g_equip.selection = i;
+            g_equip.highlighted = VariantAt(i);
+            ChooseEquipVariant(callerList);
+        } else if (Moved() && i != g_equip.selection) {
+            g_equip.selection = i;
+            PlaySe(kImSeMove);
+        }
+    }
+    return kEquipStay;
+}
+
+int32_t StepEquipChangeScene(CoordinatorListMng* callerList) {
+    const int32_t result = StepEquipChangeInput(callerList);
+    g_equip.highlighted = VariantAt(g_equip.selection);
+    Coordinator* unit = g_equip.unit;
+    Coordinator* highlighted = g_equip.highlighted;
+    rask::mt::TagDun* squad = unit != nullptr ? unit->owner : nullptr;
+    const bool replaced = highlighted != unit && ReplaceTagLeader(squad, highlighted, unit);
+    FillEquipCompareRecord(1, highlighted);
+    if (replaced) ReplaceTagLeader(squad, unit, highlighted);
+    if (highlighted != nullptr) {
+        DrawStatusImage(highlighted->robot, highlighted == unit ? 48 : 8240, 350.0f, -150.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (result == kEquipStatusScreen) {
+        if (highlighted != unit) ReplaceTagLeader(squad, highlighted, unit);
+        OpenUnitStatusDisplay(2, callerList, highlighted, 0, false, false);
+    }
+    return result;
+}

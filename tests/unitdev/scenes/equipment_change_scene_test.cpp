@@ -1,0 +1,151 @@
+// The equipment change scene: the variant table's texts (an unknown robot id reads "Com_Blank"), a single variant
+// that keeps its row, moving between two variants and comparing the highlighted one, and choosing the variant in
+// use, which still exchanges and rebuilds the caller's list on the same unit.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "app/input/input_actions.h"
+#include "app/input/input_manager.h"
+#include "app/input/mouse_state.h"
+#include "app/sound/sound_manager.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "rules/robots/robot_values.h"
+#include "support/scene_texts.h"
+#include "support/se_requests.h"
+#include "support/world_fixture.h"
+#include "unitdev/scenes/equipment_change_scene.h"
+#include "unitdev/scenes/equipment_variants_standin.h"
+
+namespace {
+
+using vela::mt::Coordinator;
+
+class EquipChangeSceneTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::vector<contentkit::TextBlockEntry> texts = {
+            {"Com_Blank", {"-"}, {}},
+            {"EqVar_Light", {"Light"}, {}},
+            {"EqVar_Heavy", {"Heavy"}, {}},
+        };
+        testsupport::SetSceneTexts(texts);
+        light = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        heavy = world.MakeUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
+        ASSERT_NE(light, nullptr);
+        ASSERT_NE(heavy, nullptr);
+        const EquipVariantRow rows[] = {{"EqVar_Light", contentkit::kDemoFirstRobotId},
+                                        {"EqVar_Heavy", contentkit::kDemoFixedRobotId}};
+        SetEquipVariantRows(rows);
+        ResetEquipmentVariantsStandin();
+        ResetEquipChangeScene();
+        GetSoundManager().Shutdown();
+        GetMouseState().Reset();
+        Press(-1);
+    }
+    void TearDown() override {
+        SetEquipVariantRows({});
+        ResetEquipmentVariantsStandin();
+        ResetEquipChangeScene();
+        GetSoundManager().Shutdown();
+        Press(-1);
+    }
+    static void Press(int action) {
+        InputManager& input = GetInputManager();
+        input.enabled = 1;
+        input.held = 0;
+        input.triggered = action >= 0 ? uint64_t{1} << action : 0;
+        input.repeated = input.triggered;
+    }
+    static int32_t Frame(int action, CoordinatorListMng* list = nullptr) {
+        Press(action);
+        const int32_t result = StepEquipChangeInput(list);
+        Press(-1);
+        return result;
+    }
+    static std::vector<int> Sounds() {
+        std::vector<int> cues = testsupport::RequestedSeCues();
+        GetSoundManager().Shutdown();
+        return cues;
+    }
+
+    testsupport::World world;
+    Coordinator* light = nullptr;
+    Coordinator* heavy = nullptr;
+};
+
+TEST_F(EquipChangeSceneTest, VariantTextsComeFromTheTableOrReadBlank) {
+    EXPECT_STREQ(GetVariantPartsText(contentkit::kDemoFirstRobotId), "Light");
+    EXPECT_STREQ(GetVariantPartsText(contentkit::kDemoFixedRobotId), "Heavy");
+    EXPECT_STREQ(GetVariantPartsText(contentkit::kDemoCarrierRobotId), "-");
+    EXPECT_STREQ(GetVariantPartsText(-1), "-");
+    // The first matching row wins.
+    const EquipVariantRow rows[] = {{"EqVar_Heavy", contentkit::kDemoFirstRobotId},
+                                    {"EqVar_Light", contentkit::kDemoFirstRobotId}};
+    SetEquipVariantRows(rows);
+    EXPECT_STREQ(GetVariantPartsText(contentkit::kDemoFirstRobotId), "Heavy");
+}
+
+TEST_F(EquipChangeSceneTest, ASingleVariantKeepsItsRow) {
+    SetupEquipChangeScene(light);
+    const EquipChangeSceneState& s = GetEquipChangeSceneState();
+    ASSERT_EQ(s.variants.count, 1);
+    EXPECT_STREQ(s.variantTexts[0], "Light");
+    for (int action : {kActionUp, kActionDown}) {
+        EXPECT_EQ(Frame(action), kEquipStay);
+        EXPECT_EQ(s.selection, 0);
+        EXPECT_EQ(Sounds(), std::vector<int>{5});
+    }
+    const struct {
+        int action;
+        int32_t result;
+        int sound;
+    } keys[] = {{kActionCancel, kEquipBack, 7},
+                {kActionPrevious, kEquipPreviousUnit, 5},
+                {kActionNext, kEquipNextUnit, 5},
+                {kActionSpecial2, kEquipStatusScreen, 18}};
+    for (const auto& k : keys) {
+        EXPECT_EQ(Frame(k.action), k.result) << k.action;
+        EXPECT_EQ(Sounds(), std::vector<int>{k.sound}) << k.action;
+    }
+}
+
+TEST_F(EquipChangeSceneTest, TheHighlightedVariantIsComparedWithTheOneInUse) {
+    const std::array<Coordinator*, 2> variants = {light, heavy};
+    SetEquipmentVariantsForTest(variants);
+    SetupEquipChangeScene(heavy);
+    const EquipChangeSceneState& s = GetEquipChangeSceneState();
+    ASSERT_EQ(s.variants.count, 2);
+    EXPECT_EQ(s.selection, 1);  // the variant in use
+    EXPECT_EQ(s.initialSelection, 1);
+    EXPECT_EQ(s.compare[0].robot, heavy);
+    EXPECT_EQ(s.compare[1].robot, heavy);
+    Press(kActionDown);
+    EXPECT_EQ(StepEquipChangeScene(nullptr), kEquipStay);
+    Press(-1);
+    EXPECT_EQ(s.selection, 0);  // wrapped
+    EXPECT_EQ(s.highlighted, light);
+    EXPECT_EQ(s.compare[0].robot, heavy);
+    EXPECT_EQ(s.compare[1].robot, light);
+    EXPECT_EQ(s.compare[1].maxHp, GetMaxHp(light));
+    EXPECT_EQ(s.compare[0].maxHp, GetMaxHp(heavy));
+}
+
+TEST_F(EquipChangeSceneTest, ChoosingTheVariantInUseStillExchangesAndRebuilds) {
+    SetupEquipChangeScene(light);
+    CoordinatorListMng callers;
+    callers.Append(heavy);
+    EXPECT_EQ(Frame(kActionOk, &callers), kEquipStay);
+    EXPECT_EQ(Sounds(), std::vector<int>{18});
+    EXPECT_EQ(GetVariantExchangeCount(), 1);
+    const EquipChangeSceneState& s = GetEquipChangeSceneState();
+    EXPECT_EQ(s.unit, light);
+    EXPECT_EQ(s.selection, 0);
+    // The caller's list was rebuilt from the main list (these units are in none), its cursor on the unit.
+    EXPECT_EQ(callers.Current(), nullptr);
+    EXPECT_EQ(callers.Count(), 0);
+}
+
+}  // namespace
