@@ -121,9 +121,12 @@ TEST_F(SortieContextTest, CandidatesLeaveOutMarkedAndDeployedSquadsAndGoOnStandb
     EXPECT_EQ(candidates, (std::vector<TagDun*>{plain, standby}));
     EXPECT_EQ(context.leaders.Count(), 2);
     EXPECT_NE(plain->State().stateFlags & kStandbyBit, 0u) << "a new candidate goes on standby";
+    TagDun* carrier = RosterSquad(105, kPilotB);  // M_01, the first carrier squad
+    ASSERT_NE(carrier, nullptr);
     SortieContext carriers(setup, kMotherSortieFlow);
     EXPECT_EQ(carriers.candidateKind, kCarrierSquadKind);
-    EXPECT_EQ(carriers.candidates.Count(), 0) << "no carrier squad holds a unit";
+    ASSERT_EQ(carriers.candidates.Count(), 1) << "the mother flow lists carriers only";
+    EXPECT_EQ(carriers.candidates.First(), carrier);
 }
 
 TEST_F(SortieContextTest, TakeOffAndPutBackRestoreTheAssignmentLessSquadsNoLongerCandidates) {
