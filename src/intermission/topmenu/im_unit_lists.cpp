@@ -4,6 +4,7 @@
 #include "intermission/seams/unit_filter.h"
 #include "rules/roster/unit_lists.h"
 #include "data/squads/tag_list_ops.h"
+#include "data/squads/tag_registry.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/unit_container.h"
 #include "rules/roster/unit_masks.h"
@@ -68,11 +69,24 @@ bool AnyPartKindInStock() {
 
 int32_t FillCoordinatorListByMask(CoordinatorListMng& destination, const CoordinatorListMng& source, uint64_t mask) {
     destination.Clear();
+    rask::mt::RebuildPartyLists();
     if (mask == 0) {
         source.CopyTo(destination);
         return destination.Count();
     }
+    if (mask == kSortieCandidateMask) {
+        CoordinatorListMng grouped;
+        FilterGroupUnits(source, grouped);
+        return CollectUnitsByMask(grouped, destination, mask,
+                                  [](vela::mt::Coordinator* unit) { return IsSortieCandidate(unit); });
+    }
     return CollectUnitsByMask(source, destination, mask, nullptr);
+}
+
+int32_t FillCoordinatorListByMask(CoordinatorListMng& destination, uint64_t mask) {
+    CoordinatorListMng army;
+    CollectArmyUnits(army);
+    return FillCoordinatorListByMask(destination, army, mask);
 }
 
 bool CollectArmyUnits(CoordinatorListMng& list) {

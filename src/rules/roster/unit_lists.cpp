@@ -74,11 +74,19 @@ Coordinator* FindUnitByRobotId(int32_t robotId) {
     return vela::mt::CoordinatorFinder(&GetMainUnitList()).FindByRobotId(robotId);
 }
 
-int32_t CollectPresentUnits(CoordinatorListMng& list) {
-    return AppendMainUnits(list, [](const Coordinator* unit) {
-        const RobotGroupRecord* record = unit->GetGroupRecord();
-        return record == nullptr || (record->stateWord & ((1u << 0) | (1u << 25))) == 0;
+bool PassesGroupFilter(const Coordinator* unit) {
+    const RobotGroupRecord* record = unit->GetGroupRecord();
+    return record == nullptr || (record->stateWord & ((1u << 0) | (1u << 25))) == 0;
+}
+
+int32_t CollectPresentUnits(CoordinatorListMng& list) { return AppendMainUnits(list, PassesGroupFilter); }
+
+int32_t FilterGroupUnits(const CoordinatorListMng& source, CoordinatorListMng& out) {
+    source.ForEachInPlace([&out](Coordinator* unit) {
+        if (unit != nullptr && PassesGroupFilter(unit)) out.Append(unit);
+        return false;
     });
+    return out.Count();
 }
 
 int32_t CollectByDefaultMask(CoordinatorListMng& list) {
@@ -227,10 +235,13 @@ bool IsPlayerFlyingUnit(Coordinator* unit) {
 int32_t CollectSortieCandidates(CoordinatorListMng& list, bool rebuild) {
     if (rebuild) rask::mt::RebuildPartyLists();
     list.Clear();
-    return AppendMainUnits(list, [](const Coordinator* unit) {
-        if (unit->owner != nullptr) return unit->owner->State().side == 0;
-        return IsFixedRobotOrNone(unit) && IsFixedPilotOrNone(unit);
-    });
+    return AppendMainUnits(list, IsSortieCandidate);
+}
+
+bool IsSortieCandidate(const Coordinator* unit) {
+    if (unit == nullptr) return false;
+    if (unit->owner != nullptr) return unit->owner->State().side == 0;
+    return IsFixedRobotOrNone(unit) && IsFixedPilotOrNone(unit);
 }
 
 int32_t CollectFlaggedUnits(CoordinatorListMng& list) {

@@ -15,8 +15,12 @@ CoordinatorListMng& GetMainUnitList();
 CoordinatorListMng& GetSecondUnitList();
 CoordinatorListMng& GetThirdUnitList();
 
-// Main-list units whose group record is absent or has neither flag bit 0 nor bit 25.
+// The data model's group filter: the unit's group record is absent or has neither flag bit 0 nor bit 25.
+bool PassesGroupFilter(const vela::mt::Coordinator* unit);
+// Main-list units that pass the group filter.
 int32_t CollectPresentUnits(CoordinatorListMng& list);
+// Appends the units of `source` that pass the group filter; the count of `out`.
+int32_t FilterGroupUnits(const CoordinatorListMng& source, CoordinatorListMng& out);
 // Main-list units whose group record has flag bit 0 and that pass the default mask.
 int32_t CollectByDefaultMask(CoordinatorListMng& list);
 // Emptied first: units on the map whose status bit 20 is not 1.
@@ -38,6 +42,9 @@ int32_t CollectUnitWithShapeChangeGroup(vela::mt::Coordinator* unit, Coordinator
 // Emptied first: main-list units of a side-0 squad, or of no squad with a fixed robot (definition flag bit 36) or
 // none and a fixed pilot (flag 0x80000) or none; with rebuild the party lists are rebuilt first.
 int32_t CollectSortieCandidates(CoordinatorListMng& list, bool rebuild);
+// The sortie candidates' rule: in a squad of side 0, or in none with a fixed robot (or none) and a fixed pilot (or
+// none).
+bool IsSortieCandidate(const vela::mt::Coordinator* unit);
 // The sortie candidates (rebuilt), one per pilot, whose pilot is not hidden (lock bit 23) and whose squad, when not
 // in the all-squads list, is not of kind 4; the list is emptied and receives them.
 int32_t CollectFlaggedUnits(CoordinatorListMng& list);

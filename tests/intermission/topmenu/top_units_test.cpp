@@ -93,4 +93,34 @@ TEST(TopUnitsTest, TheArmyIsTheContainersUnitsInSquadsOfKind4) {
     EXPECT_EQ(army.First(), ally);
 }
 
+TEST(TopUnitsTest, TheSortieCandidateMaskPassesTheGroupFilterAndTheCandidatesRuleFirst) {
+    testsupport::World world;
+    // Two roster units of fixed robots and pilots, the second's group record marking it absent (bit 25), and a unit
+    // without squad whose pilot is not fixed.
+    vela::mt::Coordinator* present = world.RegisterRosterUnit(kDemoFixedRobotId, kDemoFixedPilotId, 0);
+    vela::mt::Coordinator* absent = world.RegisterRosterUnit(kDemoFixedRobotId, kDemoFirstPilotId, 0);
+    vela::mt::Coordinator* loose = world.MakeUnit(kDemoFirstRobotId, kDemoRaiderPilotId);
+    ASSERT_TRUE(present != nullptr && absent != nullptr && loose != nullptr);
+    for (vela::mt::Coordinator* unit : {present, absent, loose}) {
+        unit->robot->definition->flags |= uint64_t{1} << 36;
+        unit->pilot->definition->flags |= 0x80000;
+    }
+    loose->pilot->definition->flags &= ~uint64_t{0x80000};
+    ASSERT_NE(absent->GetGroupRecord(), nullptr);
+    absent->GetGroupRecord()->stateWord |= 1u << 25;
+    present->GetGroupRecord()->flagsWord |= 1u << 20;  // placed: the mask's bit 8 takes placed group units only
+    CoordinatorListMng source;
+    for (vela::mt::Coordinator* unit : {present, absent, loose}) source.Append(unit);
+
+    EXPECT_TRUE(PassesGroupFilter(present));
+    EXPECT_FALSE(PassesGroupFilter(absent));
+    EXPECT_TRUE(IsSortieCandidate(present));
+    EXPECT_FALSE(IsSortieCandidate(loose)) << "no squad and a pilot that is not fixed";
+    CoordinatorListMng out;
+    EXPECT_EQ(FillCoordinatorListByMask(out, source, kSortieCandidateMask), 1);
+    EXPECT_EQ(out.First(), present);
+    // Mask 0 copies every unit of the source, whatever the filter.
+    EXPECT_EQ(FillCoordinatorListByMask(out, source, 0), 3);
+}
+
 }  // namespace
