@@ -1,5 +1,6 @@
-// Stand-in: the lecture plate window, platoon name entry and the user's custom-music slots are not built. Each scene stays up for the frames a test sets (1 by default) and is logged; the name entry gives
-// the results a test sets; no custom-music slot names a file unless a test says otherwise.
+// Stand-in: the platoon name entry and the user's custom-music slots are not built. The entry stays up for the frames
+// a test sets (1 by default) and is logged; it gives the results a test sets; no custom-music slot names a file
+// unless a test says otherwise.
 #include "script/presentation_scenes.h"
 #include "script/presentation_scenes_standin.h"
 #include "script/user_music_slots.h"
@@ -11,7 +12,6 @@ namespace {
 
 standin::PresentationSceneLog g_sceneLog;
 int32_t g_sceneFrames = 1;
-int32_t g_lecturePlateLeft = 0;
 int32_t g_nameEntryLeft = 0;
 std::deque<int32_t> g_platoonNameResults;
 std::map<int32_t, std::string> g_userMusicSlots;
@@ -22,13 +22,6 @@ void Log(std::string call) { g_sceneLog.calls.push_back(std::move(call)); }
 int32_t CountDown(int32_t& left) { return left > 0 ? left-- : 0; }
 
 }  // namespace
-
-void OpenLecturePlate(int32_t page, int32_t mode) {
-    Log("LecturePlate(" + std::to_string(page) + "," + std::to_string(mode) + ")");
-    g_lecturePlateLeft = g_sceneFrames;
-}
-int32_t UpdateLecturePlate() { return CountDown(g_lecturePlateLeft) > 0 ? 0 : 1; }
-void CloseLecturePlate() { Log("CloseLecturePlate"); }
 
 void OpenPlatoonNameEntry() {
     Log("NameEntry");
@@ -66,7 +59,7 @@ const std::vector<UserMusicPlay>& UserMusicPlays() { return g_userMusicPlays; }
 void ResetPresentationScenes() {
     g_sceneLog = {};
     g_sceneFrames = 1;
-    g_lecturePlateLeft = g_nameEntryLeft = 0;
+    g_nameEntryLeft = 0;
     g_platoonNameResults.clear();
     g_userMusicSlots.clear();
     g_userMusicPlays.clear();

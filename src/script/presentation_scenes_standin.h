@@ -7,10 +7,10 @@
 namespace standin {
 
 struct PresentationSceneLog {
-    std::vector<std::string> calls;  // "LecturePlate(page)", ...
+    std::vector<std::string> calls;  // "NameEntry", "TakeName", ...
 };
 const PresentationSceneLog& GetPresentationSceneLog();
-// Frames each scene stays up: the lecture plate update and the name entry's polls before 2.
+// Frames the name entry stays up: its polls before 2.
 void SetPresentationSceneFrames(int32_t frames);
 // The results TakePlatoonName gives, in order (then 0).
 void SetPlatoonNameResults(std::vector<int32_t> results);

@@ -64,7 +64,7 @@ struct RobotData {
     uint8_t startupCommand;        // bit 7: run unit commands 3, 10, 22 on map entry
     uint8_t reserved109[15];
     uint32_t stateWord;            // bits 11, 12, 16 kept across resets; 0xC0000 support-defence candidate
-    uint8_t status;                // bit 0 initialised, bits 2-5 map side, bit 7 excluded
+    uint8_t status;                // bit 0 initialised, 1 has transfer candidates, 2-5 map side, 7 excluded
     uint8_t upgrades[4];           // HP high nibble of [0]; EN low/sight high of [1]; mobility low/armour high of
                                    // [2]; custom-bonus kind low nibble of [3]
     uint8_t kindSummary;           // low 6 bits

@@ -8,7 +8,7 @@
 #include "rules/roster/unit_lists.h"
 #include "rules/roster/unit_masks.h"
 #include "rules/roster/unit_transfers.h"
-#include "unitdev/unit_pair_exchange.h"
+#include "unitdev/scenes/pilot_transfer.h"
 
 #include <cstdint>
 #include <utility>
@@ -81,7 +81,7 @@ bool ExchangeSpecialPair() {
     if (a == nullptr || partner == nullptr) return false;
     vela::mt::CoordinatorFinder onMap(&vela::mt::GetUnitListOnMap());
     if (onMap.FindByRobotId(kSpecialRobotA) != nullptr || onMap.FindByRobotId(kSpecialRobotB) != nullptr) return false;
-    ExchangeUnitPair(a, partner);
-    RepeatUnitPairExchange();
+    ExchangePilots(a, partner);
+    RevertPreviewExchange();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "data/progress_display.h"
 #include "data/windows/window_lists.h"
 #include "ui/dialogs/general_dialog.h"
+#include "unitdev/scenes/pilot_transfer.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ void OpenEquipRobotList(CoordinatorListMng* units, vela::mt::Coordinator* select
 
 void OpenTransferRobotList(CoordinatorListMng* units, vela::mt::Coordinator* select) {
     OpenOn(RobotSlot(), "KZFK_List_Nosekae1", 13, units, select, false);
+    RobotSlot().copy.input = TransferRobotListHandler;
+    RobotSlot().window.silenceFlags |= kSilentSpecial1;
     RobotSlot().window.keyHelpKey = "KHKW_IM_NOSEKAE_ROBOT";
 }
 

@@ -281,10 +281,7 @@ TEST_F(ScriptRulesTest, OwnBattleBgmIsRefusedWhileFlag14IsSet) {
 
 TEST_F(RosterSummaryTest, TheSpecialPairIsNotExchangedWithoutBothUnits) {
     MakeUnits();
-    standin::ResetRuleCalls();
     EXPECT_FALSE(ExchangeSpecialPair());
-    EXPECT_EQ(standin::CountRuleCalls("ExchangeUnitPair"), 0);
-    EXPECT_EQ(standin::CountRuleCalls("RepeatUnitPairExchange"), 0);
 }
 
 }  // namespace
