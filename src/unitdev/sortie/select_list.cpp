@@ -39,7 +39,7 @@ ListOpenParams& ShipParams() {
     return params;
 }
 
-bool Triggered(int action) { return GetInputManager().IsTriggered(action); }
+using dialoginput::Triggered;
 
 bool IsRefused(const TagDun* squad) { return IsTagMapStateFlag40000000(squad); }
 

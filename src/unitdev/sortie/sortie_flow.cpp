@@ -17,9 +17,9 @@
 #include "script/script_camera.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "unitdev/sortie/sortie_context.h"
-#include "unitdev/sortie/sortie_list_standin.h"
 #include "unitdev/sortie/sortie_menus.h"
 #include "unitdev/sortie/sortie_tasks.h"
+#include "unitdev/sortie/select_list.h"
 
 namespace {
 
@@ -51,7 +51,11 @@ constexpr SortieWindowOps kRealWindows = {
     ReleaseSortieCommandMenu,
     StartTriggered,
     OpenSortieSelectList,
-    OpenMothershipSelectList,
+    // The mothership list stores its selection into the running sortie's slots on every change.
+    [](TagListMng* ships, int32_t slotCount) {
+        SortieContext* context = GetSortieFlowContext();
+        OpenMothershipSelectList(ships, slotCount, context != nullptr ? &context->slots : nullptr);
+    },
     StepSortieSelectList,
     StepMothershipSelectList,
     DrawSortieSelectList,
@@ -59,8 +63,8 @@ constexpr SortieWindowOps kRealWindows = {
     ReapplySortieListSort,
     ResetSortieListCursor,
     RestoreSortieListOrder,
-    StoreSortieSelection,
-    LoadSortieSelection,
+    [](SortieContext& context) { StoreSortieSelection(context.slots); },
+    [](SortieContext& context) { LoadSortieSelection(context.slots); },
     GetSortieListUnitAtCursor,
     OpenQuestion,
     PollSortieQuestion,

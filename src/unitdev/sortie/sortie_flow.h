@@ -10,6 +10,7 @@
 
 #include "script/entry/placement_records.h"
 #include "script/entry/sortie_screens.h"
+#include "unitdev/sortie/select_list.h"
 
 class SortieContext;
 class TagListMng;
@@ -38,9 +39,8 @@ inline constexpr int32_t kMotherCommandTask = 1;
 inline constexpr int32_t kMotherLaunchTask = 2;
 inline constexpr int32_t kMotherMapTask = 3;
 
-// Results of the windows the tasks read.
-inline constexpr int32_t kSortieListConfirmed = 9;
-inline constexpr int32_t kSortieListShipChosen = 10;
+// Results of the windows the tasks read: the selection list's (select_list.h), and the menus' way out.
+inline constexpr int32_t kSortieListShipChosen = kSortieListShipCommand;
 inline constexpr int32_t kSortieWindowLeft = -2;
 
 class QSortieTask {

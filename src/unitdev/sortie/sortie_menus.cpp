@@ -9,7 +9,6 @@
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin_programs.h"
 #include "draw2d/text/text_style.h"
-#include "intermission/seams/sortie_windows.h"
 #include "intermission/topmenu/top_scene.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/sys_text.h"
@@ -17,7 +16,7 @@
 #include "unitdev/sortie/sortie_flow.h"
 #include "unitdev/scenes/parts_scene.h"
 #include "unitdev/scenes/upgrade_scene.h"
-#include "unitdev/sortie/sortie_list_standin.h"
+#include "unitdev/sortie/select_list.h"
 
 namespace {
 
@@ -78,7 +77,7 @@ void MoveSubMenuCursor(KZT_CommandMenuMng& menu, int32_t row) {
     ResetPulseTimer(1);
 }
 
-KZT_UITask* SelectionList() { return GetSortieWindowSet().selectionList; }
+KZT_UITask* SelectionList() { return &GetSortieWindowSet(); }
 
 }  // namespace
 
