@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -332,6 +333,24 @@ TEST_F(UpgradePanesTest, TheFamiliesWithoutAirAndSpaceShowBarsOnThoseLines) {
     }
 }
 
+
+
+TEST_F(UpgradePanesTest, TheDemoSkinsLayoutsCarryThePanes) {
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    skintest::Unbind();
+    contentkit::SkinBuilder builder;
+    std::string error;
+    ASSERT_TRUE(contentkit::ReadSkinSourceFile(std::string(source) + "/content/demo/skin/skin.txt", builder, error))
+        << error;
+    ASSERT_NE(skintest::Bind(builder), nullptr);
+    SetupUpgradeScene(unit, nullptr, false);
+    const int32_t hp = GetMaxHp(unit);
+    RaiseTarget(0, 1);
+    // The stat rows' values pane: HP now and after one level.
+    const std::u32string text = texttest::DrawnText(DrawWindow(kUpgradeWinStatRows));
+    EXPECT_NE(text.find(Wide(Digits({hp, hp + 150}))), std::u32string::npos);
+}
 
 }  // namespace
 }  // namespace upgradepanestest
