@@ -6,19 +6,22 @@
 #include "app/input/input_actions.h"
 #include "data/coordinator.h"
 #include "data/master/runtime_build.h"
-#include "data/window_queries.h"
-#include "draw2d/skin/skin_programs.h"
 #include "intermission/scenekit/pane_draw_context.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/robots/part_bonus.h"
 #include "rules/robots/robot_values.h"
-#include "ui/sys_text.h"
 #include "unitdev/rules/part_slots.h"
 #include "unitdev/scenes/parts_scene.h"
+#include "unitdev/scenes/scene_panes.h"
 
 using vela::mt::Coordinator;
 
 namespace partspanes {
+
+using scenepanes::AlphaScope;
+using scenepanes::DrawKeyHint;
+using scenepanes::PilotNameOrNone;
+using scenepanes::RobotNameOrNone;
 
 constexpr float kSlotPitch = 0.1333f;
 constexpr float kListPitch = 0.0889f;
@@ -35,30 +38,6 @@ enum FixedText : size_t { kFixedBar, kFixedEffectNo, kFixedEffectOn, kFixedRemov
 
 PartsSceneState& State() { return GetPartsSceneState(); }
 
-// Everything drawn between construction and destruction at the given alpha.
-class AlphaScope {
-public:
-    AlphaScope(DrawParam* param, uint16_t alpha) : param_(param) {
-        if (param_ == nullptr) return;
-        flags_ = param_->flags;
-        alpha_ = param_->alpha;
-        param_->flags |= drawflag::kAlpha;
-        param_->alpha = static_cast<uint16_t>(param_->alpha * alpha / 255);
-    }
-    ~AlphaScope() {
-        if (param_ == nullptr) return;
-        param_->flags = flags_;
-        param_->alpha = alpha_;
-    }
-    AlphaScope(const AlphaScope&) = delete;
-    AlphaScope& operator=(const AlphaScope&) = delete;
-
-private:
-    DrawParam* param_;
-    uint32_t flags_ = 0;
-    uint16_t alpha_ = 0;
-};
-
 const char* Fixed(FixedText t) {
     const char* text = State().fixedTexts[t];
     return text != nullptr ? text : "";
@@ -73,30 +52,6 @@ const char* PartText(int32_t kind, int32_t text) {
 // The icon state of a part kind: its class + 1.
 int PartIcon(int32_t kind) { return GetPartClassByte(kind) + 1; }
 
-const char* RobotNameOrNone(const Coordinator* unit) {
-    const char* name = unit != nullptr && unit->robot != nullptr && unit->robot->definition != nullptr
-                           ? GetRobotName(unit->robot)
-                           : nullptr;
-    if (name == nullptr) name = GetSysText("BTKW_DISPNAME_NOROBOT", 0);
-    return name != nullptr ? name : "";
-}
-
-const char* PilotNameOrNone(const Coordinator* unit) {
-    const char* name = unit != nullptr && unit->pilot != nullptr ? GetPilotName(unit->pilot) : nullptr;
-    if (name == nullptr) name = GetSysText("BTKW_DISPNAME_NOPILOT", 0);
-    return name != nullptr ? name : "";
-}
-
-
-void DrawKeyHint(PaneDrawContext& ctx, int32_t action, int n) {
-    DrawParam* param = ctx.Param();
-    if (ctx.Skin() == nullptr || param == nullptr) return;
-    SkinKeyItem glyph{1, 1, action, 1, 0};
-    const void* saved = param->userData2;
-    param->userData2 = &glyph;
-    ctx.Skin()->DrawSubPart21(0, ctx.Part(), n, param);
-    param->userData2 = saved;
-}
 
 
 // Numbers 0..7 the values before, 8..15 after (coloured by the comparison); image sub-parts first..first + 3 the

@@ -6,19 +6,21 @@
 #include "app/input/input_actions.h"
 #include "data/coordinator.h"
 #include "data/progress_display.h"
-#include "data/window_queries.h"
-#include "draw2d/skin/skin_programs.h"
 #include "intermission/scenekit/pane_draw_context.h"
 #include "rules/robots/robot_values.h"
 #include "rules/tables/ability_texts.h"
 #include "rules/weapons/weapon_values.h"
-#include "ui/sys_text.h"
 #include "unitdev/rules/upgrade_levels.h"
+#include "unitdev/scenes/scene_panes.h"
 #include "unitdev/scenes/upgrade_scene.h"
 
 using vela::mt::Coordinator;
 
 namespace upgradepanes {
+
+using scenepanes::AlphaScope;
+using scenepanes::DrawKeyHint;
+using scenepanes::RobotNameOrNone;
 
 constexpr int32_t kStatRows = kUpgradeRowCount - 1;
 constexpr uint16_t kDimAlpha = 128;
@@ -32,47 +34,6 @@ int32_t CurrentLevel(int32_t row) { return GetUnitUpgradeLevel(GetUpgradeSceneUn
 int32_t Target(int32_t row) { return State().targets[static_cast<size_t>(row)]; }
 
 bool HasRobot(const Coordinator* unit) { return unit != nullptr && unit->robot != nullptr; }
-
-const char* RobotNameOrNone(const Coordinator* unit) {
-    const char* name = HasRobot(unit) && unit->robot->definition != nullptr ? GetRobotName(unit->robot) : nullptr;
-    if (name == nullptr) name = GetSysText("BTKW_DISPNAME_NOROBOT", 0);
-    return name != nullptr ? name : "";
-}
-
-// Everything drawn between construction and destruction at the given alpha (when `on`).
-class AlphaScope {
-public:
-    AlphaScope(DrawParam* param, bool on, uint16_t alpha) : param_(on ? param : nullptr) {
-        if (param_ == nullptr) return;
-        flags_ = param_->flags;
-        alpha_ = param_->alpha;
-        param_->flags |= drawflag::kAlpha;
-        param_->alpha = std::min(param_->alpha, alpha);
-    }
-    ~AlphaScope() {
-        if (param_ == nullptr) return;
-        param_->flags = flags_;
-        param_->alpha = alpha_;
-    }
-    AlphaScope(const AlphaScope&) = delete;
-    AlphaScope& operator=(const AlphaScope&) = delete;
-
-private:
-    DrawParam* param_;
-    uint32_t flags_ = 0;
-    uint16_t alpha_ = 0;
-};
-
-// The kind-21 sub-part n drawn with the key glyph of the action.
-void DrawKeyHint(PaneDrawContext& ctx, int32_t action, int n) {
-    DrawParam* param = ctx.Param();
-    if (ctx.Skin() == nullptr || param == nullptr) return;
-    SkinKeyItem glyph{1, 1, action, 1, 0};
-    const void* saved = param->userData2;
-    param->userData2 = &glyph;
-    ctx.Skin()->DrawSubPart21(0, ctx.Part(), n, param);
-    param->userData2 = saved;
-}
 
 // The value of stat row r (0 HP, 1 EN, 2..4 combat stats 1..3) of the form shown.
 int32_t StatValue(const Coordinator* form, int32_t row) {
@@ -232,7 +193,7 @@ void DrawExecuteHint(SkinRecord subPart, DrawParam* param) {
     if (GetUpgradeSceneUnit() == nullptr) return;
     PaneDrawContext ctx(subPart, param);
     const bool bonusChoice = BonusChoiceOpen();
-    const AlphaScope dim(param, !PendingAffordable() && !bonusChoice, kDimAlpha);
+    const AlphaScope dim(!PendingAffordable() && !bonusChoice ? param : nullptr, kDimAlpha);
     DrawKeyHint(ctx, kActionOk, 0);
     ctx.DrawImage(State().pendingCost == 0 && bonusChoice ? 1 : 0, 0, false);
 }
@@ -286,7 +247,7 @@ void DrawBonusPreview(SkinRecord subPart, DrawParam* param) {
     }
     for (int32_t t = 0; t < 4; ++t) {
         if (CellDisabled(kTerrainBonusCells[t])) {
-            const AlphaScope dim(param, true, kDimAlpha);
+            const AlphaScope dim(param, kDimAlpha);
             ctx.DrawText("Com_Bar1", 2 + 2 * t, 0, true);
             ctx.DrawText("Com_Bar1", 3 + 2 * t, 0, true);
             continue;
@@ -301,7 +262,7 @@ void DrawBonusPreview(SkinRecord subPart, DrawParam* param) {
     const int32_t slots = GetPartSlotCount(form);
     DrawPaneNumber(ctx, slots, 2);
     if (CellDisabled(kPartSlotBonusCell)) {
-        const AlphaScope dim(param, true, kDimAlpha);
+        const AlphaScope dim(param, kDimAlpha);
         DrawPaneNumber(ctx, slots, 3);
     } else {
         DrawPaneNumber(ctx, slots + 1, 3);
