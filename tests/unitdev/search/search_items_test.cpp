@@ -19,6 +19,7 @@
 #include "app/input/input_actions.h"
 #include "app/input/mouse_state.h"
 #include "unitdev/search/search_items.h"
+#include "unitdev/search/search_results.h"
 #include "unitdev/unit_search.h"
 
 namespace {
@@ -263,6 +264,62 @@ TEST_F(SearchUnitsTest, TheGridIgnoresCancelFor14FramesSearchesOnOkAndSwitchesCa
 
     // Cancel closes after the delay.
     EXPECT_EQ(frame(kActionCancel), kSearchGridClosedInIntermission);
+    results.Clear();
+}
+
+TEST(SearchResultsTest, SortRowsHandTheSearchedIdToTheMarkedKeys) {
+    const SearchListDefinition* spirits = FindSearchListDefinition("KZFK_Kensaku_Sho_Seisin");
+    const SearchListDefinition* skills = FindSearchListDefinition("KZFK_Kensaku_Sho_Skill");
+    const SearchListDefinition* abilities = FindSearchListDefinition("KZFK_Kensaku_Sho_Nouryku");
+    ASSERT_NE(spirits, nullptr);
+    ASSERT_NE(skills, nullptr);
+    ASSERT_NE(abilities, nullptr);
+    EXPECT_EQ(FindSearchListDefinition("KZFK_Kensaku_Kou_Seisin"), nullptr);
+    struct Case {
+        const SearchListDefinition* definition;
+        int32_t kind;
+        int32_t row;
+        int32_t id;
+        int32_t key;
+        int32_t argument;
+    };
+    const Case cases[] = {
+        {spirits, 0, 0, 8, 62, -1},   {spirits, 0, 2, 8, 52, 8},    {spirits, 0, 5, 8, 59, 8},
+        {spirits, 0, 9, 8, 59, 8},    {spirits, 0, 3, 8, 29, -1},   {skills, 1, 3, 2, 54, 2},
+        {skills, 1, 3, 1, 38, 1},     {skills, 1, 3, 4, 39, 4},     {skills, 1, 2, 4, 26, -1},
+        {skills, 1, 5, 2, 59, -1},    {abilities, 2, 0, 18, 63, -1}, {abilities, 2, 3, 18, 26, -1},
+    };
+    for (const Case& c : cases) {
+        const SearchSortKey key = GetSearchSortKey(*c.definition, c.kind, c.row, c.id);
+        EXPECT_EQ(key.key, c.key) << c.definition->layoutKey << " row " << c.row << " id " << c.id;
+        EXPECT_EQ(key.argument, c.argument) << c.definition->layoutKey << " row " << c.row << " id " << c.id;
+    }
+    EXPECT_EQ(spirits->listId, 16);
+    EXPECT_EQ(abilities->secondaryKey, 59);
+    EXPECT_STREQ(GetSearchResultHelpKey(0, 0), "KHKW_SEARCH_RSLT_SP");
+    EXPECT_STREQ(GetSearchResultHelpKey(0, 2), "KHKW_SEARCH_RSLT_ETC");
+    EXPECT_STREQ(GetSearchResultHelpKey(1, 1), "KHKW_SEARCH_RSLT_SKILL_IM");
+    EXPECT_STREQ(GetSearchResultHelpKey(1, 2), "KHKW_SEARCH_RSLT_ETC_IM");
+}
+
+TEST_F(SearchUnitsTest, StepsTheSearchedItemToTheNextWithResultsSkippingUnavailableItems) {
+    // Spirit 8 is item 0, spirit 4 item 5 of the grid.
+    units[0]->pilot->data->spirits[0].kind = 8;
+    units[0]->pilot->data->learnedSpiritMask = 0x1;
+    units[2]->pilot->data->spirits[3].kind = 4;
+    units[2]->pilot->data->learnedSpiritMask = 0x8;
+    CopySearchKeyLists();
+    CoordinatorListMng results;
+    SearchItemFlags flags{};  // every item available: those without results are skipped by the search
+    EXPECT_EQ(StepSearchedItem(kSearchSpirits, flags, 35, 0, 1, list, results), 5);
+    EXPECT_EQ(results.First(), units[2]);
+    EXPECT_EQ(StepSearchedItem(kSearchSpirits, flags, 35, 0, -1, list, results), 5);
+    EXPECT_EQ(StepSearchedItem(kSearchSpirits, flags, 35, 5, 1, list, results), 0);  // wraps
+    EXPECT_EQ(results.First(), units[0]);
+    flags[5] = kSearchItemUnavailable;
+    EXPECT_EQ(StepSearchedItem(kSearchSpirits, flags, 35, 0, 1, list, results), -1);
+    EXPECT_EQ(results.Count(), 1);  // the item's own results again
+    EXPECT_EQ(results.First(), units[0]);
     results.Clear();
 }
 
