@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "intermission/topmenu/im_resources.h"
+#include "map/spirits/map_list_cache.h"
 #include "ui/key_help.h"
+#include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/scenes/scene_input.h"
 #include "unitdev/search/search_grid.h"
 
@@ -45,8 +47,14 @@ void ApplySearchMove(SearchGridSession& s, SearchGridMove move, bool soundAlways
     if (move.moved || soundAlways) PlaySe(kImSeMove);
 }
 
+bool AnySpiritMarked() {
+    const MapListCache* cache = MapListCache::Existing();
+    return cache != nullptr && cache->marked != nullptr;
+}
+
 int32_t CloseSearchGrid(const SearchGridSession& s) {
     PlaySe(kImSeCancel);
+    if (s.mode == 1 && AnySpiritMarked()) return kSearchGridAskClearMarks;
     return s.mode == 1 ? kSearchGridClosedOnMap : kSearchGridClosedInIntermission;
 }
 
@@ -124,10 +132,29 @@ void SwitchSearchCategory(SearchGridSession& session, int32_t category) {
     int32_t& item = session.currentItem[static_cast<size_t>(category)];
     if (item >= 0) return;
     CoordinatorListMng none;
+    SearchItemFlags& flags = session.flags[static_cast<size_t>(category)];
     BuildSearchItemFlags(category, session.units != nullptr ? *session.units : none,
-                         session.abilityUnits != nullptr ? *session.abilityUnits : none,
-                         session.flags[static_cast<size_t>(category)]);
+                         session.abilityUnits != nullptr ? *session.abilityUnits : none, flags);
     item = 0;
+    if (category != kSearchSpirits || session.mode != 1) return;
+    RefreshSearchSpiritStates(session);
+    const auto unavailable = [](uint16_t bits) { return (bits & kSearchItemStateMask) == kSearchItemUnavailable; };
+    if (std::none_of(flags.begin(), flags.begin() + session.itemCount, unavailable)) NotifyAllSpiritCommandsSeen();
+}
+
+void RefreshSearchSpiritStates(SearchGridSession& session) {
+    constexpr uint16_t kCodeBits = 0x7C00;
+    constexpr int32_t kCodeDimmed = 5;
+    const MapListCache* cache = MapListCache::Existing();
+    SearchItemFlags& flags = session.flags[kSearchSpirits];
+    const std::span<const int32_t> ids = GetSearchItemIds(kSearchSpirits);
+    for (size_t i = 0; i < ids.size() && i < flags.size(); ++i) {
+        const int32_t code = cache != nullptr ? cache->GetBestStateOfCode(ids[i]) : kSearchCodeUnavailable;
+        uint16_t bits = static_cast<uint16_t>((flags[i] & ~(kCodeBits | kSearchItemStateMask)) | (code & 0xF) << 10);
+        if (code == kCodeDimmed) bits = static_cast<uint16_t>(bits | 0x4000);
+        if (code == kSearchCodeUnavailable) bits = static_cast<uint16_t>(bits | kSearchItemUnavailable);
+        flags[i] = bits;
+    }
 }
 
 int32_t StepSearchGrid(SearchGridSession& s) {

@@ -17,6 +17,7 @@ enum : int32_t {
     kSearchGridClosedOnMap = 1,
     kSearchGridClosedInIntermission = 2,
     kSearchGridShowResults = 3,  // the result list holds the units of the current item
+    kSearchGridAskClearMarks = 4,  // map mode, Cancel with spirit marks set: the clear-marks question first
 };
 
 struct SearchGridSession {
@@ -36,6 +37,9 @@ void StartSearchGrid(SearchGridSession& session, int32_t category);
 // The category's row becomes current and its grid is built: flags on the first build (current item 0), later builds
 // keep the flags and the current item.
 void SwitchSearchCategory(SearchGridSession& session, int32_t category);
+// Map mode: each spirit item's availability code from the map window list cache (bits 10..13, bit 14 for code 5,
+// unavailable for code 6; every code 6 without a cache).
+void RefreshSearchSpiritStates(SearchGridSession& session);
 // One frame of input; one of the answers above.
 int32_t StepSearchGrid(SearchGridSession& session);
 // The current item's id; -1 when none.

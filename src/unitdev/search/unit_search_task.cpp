@@ -2,8 +2,14 @@
 
 #include "data/coordinator.h"
 #include "data/records/pilot_data.h"
+#include "map/spirits/map_list_cache.h"
 #include "map/spirits/search_result_list_standin.h"
 #include "rules/roster/unit_lists.h"
+
+#include <cstdio>
+#include "ui/dialogs/confirm_dialogs.h"
+#include "ui/dialogs/dialog_text_block.h"
+#include "ui/sys_text.h"
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
 
@@ -24,6 +30,35 @@ void ResetSpiritDisplayStates(const CoordinatorListMng* units) {
     });
 }
 
+// The clear-marks question's yes: every mark gone, the spirit states read again, and the grid closes at its next
+// update.
+int OnSearchMarksCleared(KZT_UITask* dialog) {
+    RebuildMapListCacheEntries();
+    auto* grid = dialog != nullptr ? static_cast<KZT_UIT_SearchMain*>(dialog->parent) : nullptr;
+    if (grid != nullptr) {
+        RefreshSearchSpiritStates(grid->session);
+        grid->SetStateFlags(kSearchClosedByConfirm);
+    }
+    return 1;
+}
+
+void AskToClearMarks(KZT_UIT_SearchMain& grid) {
+    static DialogTextBlock block;
+    block = DialogTextBlock{};
+    const char* keys[] = {"BTKW_SCM_ALLMARKCLEAR_1", "BTKW_SCM_ALLMARKCLEAR_2"};
+    for (int line = 0; line < 2; ++line) {
+        const char* text = GetSysText(keys[line], 0);
+        std::snprintf(block.lines[line], sizeof block.lines[line], "%s", text != nullptr ? text : "");
+    }
+    block.lineCount = 2;
+    if (grid.owner == nullptr) return;
+    auto* dialog = static_cast<KZT_UIT_ConfirmDialog*>(OpenUITask(*grid.owner, kConfirmDialogTask, &block, &grid.link));
+    if (dialog == nullptr) return;
+    dialog->parent = &grid;
+    dialog->yes = OnSearchMarksCleared;
+    grid.SetStateFlags(1);
+}
+
 KZT_UIT_SearchMain* FindSearchMain() {
     return static_cast<KZT_UIT_SearchMain*>(GetAuxTaskMng().FindTaskByKind(kSearchMainTaskKind));
 }
@@ -41,6 +76,7 @@ int KZT_UIT_SearchMain::Open(void* parameters, const KZT_TagCoordSet* link) {
     mapResults.Clear();
     CollectUnitsBySideMask(mapUnits, kSearchPlayerSide, false);
     CollectUnitsBySideMask(mapAbilityUnits, kSearchPlayerSide, true);
+    if (MapListCache::Existing() == nullptr) ResetMapListCache(nullptr, kSpiritContextOnMap);
     session.units = &mapUnits;
     session.abilityUnits = &mapAbilityUnits;
     session.results = &mapResults;
@@ -67,6 +103,10 @@ int KZT_UIT_SearchMain::Update(int) {
     if (result == kSearchGridClosedOnMap || result == kSearchGridClosedInIntermission) {
         NotifyParent(this, kSearchBlocked);
         return result == kSearchGridClosedInIntermission ? kTaskCloseAll : kTaskFinished;
+    }
+    if (result == kSearchGridAskClearMarks) {
+        AskToClearMarks(*this);
+        return 0;
     }
     if (result != kSearchGridShowResults || owner == nullptr) return 0;
     const SearchCategoryRow* row = FindSearchCategoryRow(session.category);

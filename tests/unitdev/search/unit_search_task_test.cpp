@@ -9,6 +9,9 @@
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/records/pilot_data.h"
+#include "map/map_resources.h"
+#include "map/spirits/map_list_cache.h"
+#include "ui/dialogs/confirm_dialogs.h"
 #include "support/world_fixture.h"
 #include "ui/task_manager.h"
 #include "unitdev/scenes/scene_test_input.h"
@@ -91,6 +94,35 @@ TEST_F(UnitSearchTaskTest, OpensOnTheAuxiliaryManagerShowsResultsAndClosesOnCanc
     ASSERT_EQ(OpenUnitSearch(&units, &units, &results), 1);
     CloseUnitSearch();
     EXPECT_EQ(GetUnitSearchCategory(), -1);
+}
+
+TEST_F(UnitSearchTaskTest, OnTheMapSpiritsShowTheCacheStatesAndMarksAskBeforeClosing) {
+    MapListCache* cache = MapListCache::Instance();
+    ASSERT_NE(cache, nullptr);
+    SpiritEntry usable;
+    usable.displayState = kSpiritShowUsable;
+    SpiritEntry notHere;
+    notHere.displayState = kSpiritShowNotHere;
+    cache->chains[8] = &usable;   // item 0
+    cache->chains[7] = &notHere;  // item 2
+    SearchMainOpenRecord record{kSearchSpirits};
+    auto* grid = static_cast<KZT_UIT_SearchMain*>(OpenUITask(GetAuxTaskMng(), kSearchMainTaskKind, &record, nullptr));
+    ASSERT_NE(grid, nullptr);
+    const SearchItemFlags& flags = grid->session.flags[kSearchSpirits];
+    EXPECT_EQ(flags[0] & 0x7C30, 0);                                      // code 0
+    EXPECT_EQ(flags[2] & 0x7C30, 0x4000 | 5 << 10);                       // code 5, drawn dimmed, choosable
+    EXPECT_EQ(flags[1] & 0x7C30, kSearchItemUnavailable | 6 << 10);      // nobody has spirit 6
+
+    // With a mark set, Cancel asks first; yes clears the marks and closes the grid.
+    cache->marked = &usable;
+    for (int i = 0; i < 16; ++i) Poll(-1);
+    EXPECT_EQ(Poll(kActionCancel), -1);
+    ASSERT_NE(GetAuxTaskMng().FindTaskByKind(kConfirmDialogTask), nullptr);
+    EXPECT_NE(grid->stateFlags & 1, 0);
+    EXPECT_EQ(GetUnitSearchCategory(), kSearchSpirits);
+    for (int i = 0; i < 10 && GetUnitSearchCategory() != -1; ++i) Poll(kActionOk);
+    EXPECT_EQ(GetUnitSearchCategory(), -1);
+    ClearMapUnitListCache();
 }
 
 }  // namespace
