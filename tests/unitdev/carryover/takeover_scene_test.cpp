@@ -4,12 +4,16 @@
 // TAC stage lowered to its completed tiers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/input/input_actions.h"
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
+#include "contentkit/sys_text_content.h"
+#include "contentkit/text_block_writer.h"
 #include "rules/parts/parts_stock.h"
 #include "support/scene_texts.h"
 #include "support/world_fixture.h"
@@ -321,6 +325,26 @@ TEST_F(TakeoverSceneTest, WithNothingToCarryTheNoticeLeadsToTheExitAndApplyGives
     ApplyTakeover();
     for (int32_t kind = 1; kind < kPartStockKinds; ++kind) EXPECT_FALSE(IsPartObtained(kind)) << kind;
     EXPECT_EQ(GetTacStage(), 2);  // both tiers complete
+}
+
+TEST(TakeoverDemoTexts, EverySceneTextOfTheCarryOverExistsInEveryLanguage) {
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    for (const char* language : contentkit::kSysTextLanguageFolders) {
+        SCOPED_TRACE(language);
+        std::vector<contentkit::TextBlockEntry> entries;
+        std::string error;
+        ASSERT_TRUE(contentkit::ReadTextSourceFile(
+            std::string(source) + "/content/demo/systext/" + language + "/scene.txt", entries, error))
+            << error;
+        std::map<std::string, std::size_t> lines;
+        for (const auto& entry : entries) lines[entry.key] = entry.lines.size();
+        for (const char* key : {"Takeover_Notice_01", "Takeover_Notice_02", "Takeover_Notice_03", "Takeover_Notice_04",
+                                "Takeover_Notice_05", "Takeover_Notice_07", "Takeover_Notice_09", "Takeover_Notice_10",
+                                "Com_IsItOk", "Com_LItemTag", "Com_RItemTag", "Com_Blank", "Com_Bar11"}) {
+            EXPECT_EQ(lines[key], 1u) << key;
+        }
+    }
 }
 
 }  // namespace
