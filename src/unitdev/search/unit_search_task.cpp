@@ -120,6 +120,15 @@ int KZT_UIT_SearchMain::Update(int) {
     return 0;
 }
 
+int KZT_UIT_SearchMain::OnMessage(int message, int operation, void* value) {
+    const int handled = KZT_UITask_Wnd::OnMessage(message, operation, value);
+    if (message == 0 && operation == kSearchRefreshSpiritsOp && session.mode == 1) {
+        RefreshSearchSpiritStates(session);
+        return 1;
+    }
+    return handled;
+}
+
 void KZT_UIT_SearchMain::Close(int) {
     mapUnits.Clear();
     mapAbilityUnits.Clear();

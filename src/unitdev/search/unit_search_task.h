@@ -11,6 +11,7 @@
 
 inline constexpr int kSearchMainTaskKind = 27;
 inline constexpr int kSearchResultTaskKind = 28;
+inline constexpr int kSearchRefreshSpiritsOp = 26;
 
 // The open record of the map's command menu.
 struct SearchMainOpenRecord {
@@ -22,6 +23,8 @@ public:
     int Open(void* parameters, const KZT_TagCoordSet* link) override;
     int Update(int unused) override;
     void Close(int unused) override;
+    // After the base handling, message 0 op 26 reads the spirit states again (map mode).
+    int OnMessage(int message, int operation, void* value) override;
 
     // Intermission mode over the menu's lists.
     void StartInIntermission(const CoordinatorListMng* units, const CoordinatorListMng* abilityUnits,

@@ -112,6 +112,13 @@ TEST_F(UnitSearchTaskTest, OnTheMapSpiritsShowTheCacheStatesAndMarksAskBeforeClo
     EXPECT_EQ(flags[0] & 0x7C30, 0);                                      // code 0
     EXPECT_EQ(flags[2] & 0x7C30, 0x4000 | 5 << 10);                       // code 5, drawn dimmed, choosable
     EXPECT_EQ(flags[1] & 0x7C30, kSearchItemUnavailable | 6 << 10);      // nobody has spirit 6
+    // A spirit used meanwhile: message (0, 26) reads the states again.
+    SpiritEntry planned;
+    planned.displayState = kSpiritShowPlanned;
+    cache->chains[6] = &planned;
+    EXPECT_EQ(grid->OnMessage(0, kSearchRefreshSpiritsOp, nullptr), 1);
+    EXPECT_EQ(flags[1] & 0x7C30, 1 << 10);
+    cache->chains[6] = nullptr;
 
     // With a mark set, Cancel asks first; yes clears the marks and closes the grid.
     cache->marked = &usable;
