@@ -112,6 +112,14 @@ int32_t SearchGridPointer(SearchGridSession& s) {
 
 }  // namespace
 
+bool IsSearchItemHighlighted(const SearchGridSession& session, int32_t item) {
+    const std::span<const int32_t> ids = GetSearchItemIds(session.category);
+    if (session.highlight == nullptr || item < 0 || item >= static_cast<int32_t>(ids.size())) return false;
+    const int32_t id = ids[static_cast<size_t>(item)];
+    const auto& row = (*session.highlight)[static_cast<size_t>(session.category)];
+    return id >= 0 && id < static_cast<int32_t>(row.size()) && row[static_cast<size_t>(id)] != 0;
+}
+
 int32_t CurrentSearchItemId(const SearchGridSession& session) {
     const int32_t item = session.currentItem[static_cast<size_t>(session.category)];
     const std::span<const int32_t> ids = GetSearchItemIds(session.category);

@@ -20,6 +20,9 @@ enum : int32_t {
     kSearchGridAskClearMarks = 4,  // map mode, Cancel with spirit marks set: the clear-marks question first
 };
 
+// Intermission mode: per category a byte per item id; a set byte draws the item in the highlight colour.
+using SearchHighlightTable = std::array<std::array<uint8_t, kSearchItemCapacity>, kSearchCategoryCount>;
+
 struct SearchGridSession {
     int32_t mode = 0;  // 1 map, 0 intermission
     int32_t category = 0;
@@ -30,6 +33,7 @@ struct SearchGridSession {
     const CoordinatorListMng* units = nullptr;         // spirits and skills are searched in these
     const CoordinatorListMng* abilityUnits = nullptr;  // abilities in these
     CoordinatorListMng* results = nullptr;
+    const SearchHighlightTable* highlight = nullptr;
 };
 
 // Resets the session over the lists, refills the item lists with their replacement pairs and builds the category.
@@ -42,5 +46,8 @@ void SwitchSearchCategory(SearchGridSession& session, int32_t category);
 void RefreshSearchSpiritStates(SearchGridSession& session);
 // One frame of input; one of the answers above.
 int32_t StepSearchGrid(SearchGridSession& session);
+// Whether the highlight table marks the item of the current category (false without a table or for an id outside
+// it).
+bool IsSearchItemHighlighted(const SearchGridSession& session, int32_t item);
 // The current item's id; -1 when none.
 int32_t CurrentSearchItemId(const SearchGridSession& session);

@@ -85,8 +85,9 @@ int KZT_UIT_SearchMain::Open(void* parameters, const KZT_TagCoordSet* link) {
 }
 
 void KZT_UIT_SearchMain::StartInIntermission(const CoordinatorListMng* units, const CoordinatorListMng* abilityUnits,
-                                             CoordinatorListMng* results) {
+                                             CoordinatorListMng* results, const SearchHighlightTable* highlight) {
     session.mode = 0;
+    session.highlight = highlight;
     session.units = units;
     session.abilityUnits = abilityUnits;
     session.results = results;
@@ -138,11 +139,11 @@ void KZT_UIT_SearchMain::Close(int) {
 void RegisterUnitSearchTaskClass() { RegisterUITaskClass<KZT_UIT_SearchMain>(kSearchMainTaskKind); }
 
 int32_t OpenUnitSearch(const CoordinatorListMng* units, const CoordinatorListMng* abilityUnits,
-                       CoordinatorListMng* results) {
+                       CoordinatorListMng* results, const SearchHighlightTable* highlight) {
     auto* task = static_cast<KZT_UIT_SearchMain*>(OpenUITask(GetAuxTaskMng(), kSearchMainTaskKind, nullptr, nullptr));
     if (task == nullptr) return 0;
     ResetSpiritDisplayStates(units);
-    task->StartInIntermission(units, abilityUnits, results);
+    task->StartInIntermission(units, abilityUnits, results, highlight);
     return 1;
 }
 

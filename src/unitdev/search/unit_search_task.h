@@ -28,7 +28,7 @@ public:
 
     // Intermission mode over the menu's lists.
     void StartInIntermission(const CoordinatorListMng* units, const CoordinatorListMng* abilityUnits,
-                             CoordinatorListMng* results);
+                             CoordinatorListMng* results, const SearchHighlightTable* highlight);
 
     SearchGridSession session;
     // Map mode's own lists: the spirit and skill candidates, the ability candidates, the results.
@@ -40,10 +40,11 @@ public:
 // Registers task kind 27 with the UI task factory.
 void RegisterUnitSearchTaskClass();
 
-// Opens the grid on the auxiliary task manager in intermission mode, the spirit category shown; every candidate
-// pilot's six spirit display states reset (state 6, no windows). 1, or 0 when no task was created.
+// Opens the grid on the auxiliary task manager in intermission mode, the spirit category shown, items marked by the
+// highlight table (may be null) highlighted; every candidate pilot's six spirit display states reset (state 6, no
+// windows). 1, or 0 when no task was created.
 int32_t OpenUnitSearch(const CoordinatorListMng* units, const CoordinatorListMng* abilityUnits,
-                       CoordinatorListMng* results);
+                       CoordinatorListMng* results, const SearchHighlightTable* highlight);
 // One update of the auxiliary task manager: -2 when it closed everything, otherwise -1 (the result list that
 // reports a chosen row is not built yet).
 int32_t PollUnitSearchResult();

@@ -64,8 +64,15 @@ TEST_F(UnitSearchTaskTest, OpensOnTheAuxiliaryManagerShowsResultsAndClosesOnCanc
     Coordinator* holder = units.First();
     holder->pilot->data->spirits[0].kind = 8;  // the grid's first item
     holder->pilot->data->learnedSpiritMask = 0x1;
-    ASSERT_EQ(OpenUnitSearch(&units, &units, &results), 1);
+    SearchHighlightTable highlight{};
+    highlight[kSearchSpirits][6] = 1;  // spirit 6 is item 1 of the grid
+    ASSERT_EQ(OpenUnitSearch(&units, &units, &results, &highlight), 1);
     EXPECT_EQ(GetUnitSearchCategory(), kSearchSpirits);
+    const auto* grid = static_cast<const KZT_UIT_SearchMain*>(GetAuxTaskMng().FindTaskByKind(kSearchMainTaskKind));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(IsSearchItemHighlighted(grid->session, 1));
+    EXPECT_FALSE(IsSearchItemHighlighted(grid->session, 0));
+    EXPECT_FALSE(IsSearchItemHighlighted(grid->session, 99));
     units.ForEachInPlace([](Coordinator* unit) {
         for (uint8_t state : unit->pilot->data->spiritDisplayStates) EXPECT_EQ(state, 6);
         return false;
@@ -91,7 +98,7 @@ TEST_F(UnitSearchTaskTest, OpensOnTheAuxiliaryManagerShowsResultsAndClosesOnCanc
     EXPECT_EQ(GetUnitSearchCategory(), -1);
 
     // CloseUnitSearch ends an open search at once.
-    ASSERT_EQ(OpenUnitSearch(&units, &units, &results), 1);
+    ASSERT_EQ(OpenUnitSearch(&units, &units, &results, nullptr), 1);
     CloseUnitSearch();
     EXPECT_EQ(GetUnitSearchCategory(), -1);
 }
