@@ -54,6 +54,7 @@
 #include "unitdev/progress/production_unlocks.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
+#include "unitdev/search/unit_search_task.h"
 #include "unitdev/status/status_screen.h"
 #include "unitdev/weapons/weapon_list_panel.h"
 
@@ -226,6 +227,7 @@ void ResetSoftResetForStart() {
     RegisterSaveTaskClasses();  // the quick-save window on the map
     RegisterBgmSettingsTaskClasses();  // the BGM target list
     RegisterWeaponListPanel();  // the battle weapon selection's weapon list
+    RegisterUnitSearchTaskClass();  // the unit search's grid window
     SetImageApplyServices({[] { RequestSoftReset(kResetLoadedImage); }, [] { RequestSoftReset(kResetToTitle); },
                            &SwitchGameLanguage});
     ProgressionServices progression;

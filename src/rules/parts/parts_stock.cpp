@@ -52,6 +52,10 @@ void TakeTemporaryCopyFromUnit(int32_t kind) {
 
 }  // namespace
 
+void ResetPartStock() {
+    for (int32_t kind = 0; kind < kPartStockKinds; ++kind) GetGameProgress().ruleEntries[kind] = ProgressRuleEntry{255, {}};
+}
+
 void AddPartStock(int32_t kind, int32_t n) {
     StockBytes stock;
     if (!StockOf(kind, stock)) return;

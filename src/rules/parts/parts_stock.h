@@ -15,6 +15,8 @@ enum : int32_t {
     kPartClaimedTemporary = 4,
 };
 
+// Every kind never obtained again: owned -1, every other count and the new mark 0.
+void ResetPartStock();
 // Owned := n for a kind never obtained, else owned + n; at most 99; the new mark set and the unlock tracking told.
 // Kinds outside 0..86 ignored.
 void AddPartStock(int32_t kind, int32_t n);
