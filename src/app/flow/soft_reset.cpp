@@ -52,6 +52,7 @@
 #include "unitdev/progress/production_unlocks.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
+#include "unitdev/shop/factory_shop.h"
 #include "unitdev/weapons/weapon_list_panel.h"
 
 namespace {
@@ -240,6 +241,7 @@ void ResetSoftResetForStart() {
     SetSortieBonus(&ApplyTacSortieBonus);  // placed player units take the TAC options' sortie bonus
     // The opening events before the factory report to the unlock tracking and wait for its notices.
     SetOpeningEventServices({&NotifyFactoryEvent, &IsProductionNoticePending, &StepAwardNotices});
+    RegisterFactoryShopPhases();  // the top menu's phases 23 and 24 and its line-up refresh
 }
 
 void SoftResetTrigger() {
