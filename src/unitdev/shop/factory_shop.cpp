@@ -26,7 +26,7 @@
 #include "unitdev/scenes/scene_input.h"
 #include "unitdev/scenes/shop_take_off_mode.h"
 #include "unitdev/shop/shop_robot_unit.h"
-#include "unitdev/shop/tac_options_list_standin.h"
+#include "unitdev/training/crystal_scene.h"
 
 using vela::mt::Coordinator;
 using namespace unitdev_scene;

@@ -14,6 +14,7 @@
 #include "app/sound/sound_manager.h"
 #include "data/master/runtime_build.h"
 #include "data/progress_display.h"
+#include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/im_resources.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/scenekit/scene_window_set.h"
@@ -52,6 +53,7 @@ protected:
         std::copy(saved.begin(), saved.end(), parts);
         CloseFactoryShop();
         ResetFactoryShop();
+        EffectBackdrop::Reset();
         ResetShopEntries();
         ResetGeneralDialogs();
         ClearAllImFlags();
