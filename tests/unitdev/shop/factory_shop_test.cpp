@@ -12,10 +12,13 @@
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
 #include "data/master/runtime_build.h"
 #include "data/progress_display.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/im_resources.h"
+#include "intermission/topmenu/top_scene.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/scenekit/scene_window_set.h"
 #include "rules/parts/parts_stock.h"
@@ -23,6 +26,8 @@
 #include "support/world_fixture.h"
 #include "ui/dialogs/general_dialog.h"
 #include "unitdev/progress/production_unlocks.h"
+#include "unitdev/rules/part_equip.h"
+#include "unitdev/scenes/parts_scene.h"
 #include "unitdev/scenes/scene_test_input.h"
 #include "unitdev/scenes/shop_take_off_mode.h"
 #include "unitdev/shop/factory_shop.h"
@@ -75,6 +80,7 @@ protected:
         case kShopWinSellCount: result = ShopSellCountInput(); break;
         case kShopWinSellQuestion: result = ShopSellQuestionInput(); break;
         case kShopWinSellNotices: result = ShopSellNoticesInput(); break;
+        case kShopWinEquipmentVisit: result = ShopEquipmentVisitInput(); break;
         default: break;
         }
         Press(-1);
@@ -416,6 +422,90 @@ TEST_F(FactorySellTest, TheEquipmentVisitNeedsEquippedCopies) {
     EXPECT_EQ(Current(), kShopWinSellList);
     EXPECT_TRUE(Has(Sounds(), kImSeRefuse));
     EXPECT_FALSE(IsShopTakeOffMode());
+}
+
+TEST_F(FactorySellTest, TheEquipmentVisitTakesAnEquippedCopyOffAndRereadsTheCounts) {
+    const contentkit::DemoRosterUnit& member = contentkit::kDemoRoster[5];
+    vela::mt::Coordinator* unit = world.RegisterRosterUnit(member.robotId, member.pilotId, member.crewFlags);
+    ASSERT_NE(unit, nullptr);
+    for (PartSlot& slot : unit->robot->data->parts) slot = PartSlot{};
+    unit->robot->definition->basePartSlots = 2;
+    // A player unit as the parts scene's unit list admits it: fixed robot and pilot, placed in the group.
+    unit->robot->definition->flags |= uint64_t{1} << 36;
+    unit->pilot->definition->flags |= 0x80000;
+    unit->GetGroupRecord()->flagsWord |= 1u << 20;
+    EquipPartInSlot(unit, 0, 8);
+    OpenFactorySell();
+    for (int i = 0; i < 3; ++i) Frame(kActionDown);
+    ASSERT_EQ(GetFactoryShopState().selected->partKind, 8);
+    EXPECT_EQ(GetFactoryShopState().selected->held, 4);
+    EXPECT_EQ(GetFactoryShopState().selected->unequipped, 3);
+    Sounds();
+    Frame(kActionSpecial1);
+    ASSERT_EQ(Current(), kShopWinEquipmentVisit);
+    EXPECT_TRUE(IsShopTakeOffMode());
+    EXPECT_TRUE(Has(Sounds(), kImSeConfirm));
+    EXPECT_EQ(GetPartsSceneState().mode, kPartsModeHolders);
+    for (int i = 0; i < 10 && Current() == kShopWinEquipmentVisit; ++i) Frame(i == 0 ? kActionOk : -1);
+    EXPECT_EQ(Current(), kShopWinSellList);
+    EXPECT_FALSE(IsShopTakeOffMode());
+    EXPECT_EQ(unit->robot->data->parts[0].kind, 0) << "the copy was taken off";
+    EXPECT_EQ(GetFactoryShopState().selected->unequipped, 4) << "the counts are read again";
+    unit->robot->definition->flags &= ~(uint64_t{1} << 36);
+    unit->pilot->definition->flags &= ~uint64_t{0x80000};
+    ResetPartsScene();
+}
+
+// ---- The product list and the top menu's phases ----
+
+TEST_F(FactoryShopTest, TheProductListCursorWrapsAndHandsOverToTheTacOptions) {
+    OpenFactoryBuy();
+    Frame(kActionSpecial2);
+    ASSERT_EQ(Current(), kShopWinProductHost);
+    SceneWindowSet& list = GetProductListWindows();
+    ASSERT_TRUE(list.IsCurrent(kProductListRowProducts));
+    auto step = [](int action) {
+        Press(action);
+        const int32_t result = ProductListInput();
+        Press(-1);
+        return result;
+    };
+    step(kActionUp);
+    EXPECT_EQ(GetFactoryShopState().selectedProduct, &GetShopProductEntry(11));
+    step(kActionLeft);
+    EXPECT_EQ(GetFactoryShopState().selectedProduct, &GetShopProductEntry(23));
+    step(kActionDown);
+    EXPECT_EQ(GetFactoryShopState().selectedProduct, &GetShopProductEntry(12));
+    Sounds();
+    EXPECT_EQ(step(kActionCancel), 0) << "the effect backdrop is not ready yet";
+    EXPECT_TRUE(Has(Sounds(), kImSeRefuse));
+    step(kActionNext);
+    EXPECT_TRUE(list.IsCurrent(kProductListRowTacOptions));
+    EXPECT_FALSE(list.IsShown(kProductListRowProducts));
+}
+
+TEST_F(FactoryShopTest, TheTopMenuPhasesOpenTheShopAndRefreshTheLineUp) {
+    RegisterFactoryShopPhases();
+    const ImTopPhaseRow* buy = GetImTopPhaseRow(23);
+    const ImTopPhaseRow* sell = GetImTopPhaseRow(24);
+    ASSERT_NE(buy, nullptr);
+    ASSERT_NE(sell, nullptr);
+    ASSERT_NE(buy->open, nullptr);
+    ASSERT_NE(buy->frame, nullptr);
+    ASSERT_NE(sell->frame, nullptr);
+    const std::vector<ShopLineupSourceEntry> source = {{kShopLineupPart, 9, 1, 55, -1, -1}};
+    SetShopLineupSource(source);
+    buy->open();
+    EXPECT_EQ(GetShopLineupRecord(0).id, 9);
+    buy->enter();
+    EXPECT_EQ(Current(), kShopWinBuyList);
+    AddPartStock(7, 1);
+    GetFactoryShopState().sellOrder = 3;
+    sell->enter();
+    EXPECT_EQ(Current(), kShopWinSellList);
+    GetFactoryShopState().sellOrder = 1;
+    sell->leave();
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(&GetGameProgress())[kShopSellOrderByte], 1);
 }
 
 // ---- Texts and regions ----
