@@ -93,6 +93,21 @@ bool LeaveAllowed() { return GetSoundManager().IsBgmPlayIdle() != 0; }
 
 void OpenHelp(const char* key) { OpenHelpMessageWithResult(key); }
 
+// The lists' Cancel (-2 to leave, refused without a sound while a BGM play request is pending) and Help; whether
+// either acted.
+bool LeaveOrHelp(const char* helpKey, int32_t& result) {
+    result = 0;
+    if (Pressed(kActionCancel)) {
+        if (!LeaveAllowed()) return true;
+        PlaySe(kImSeCancel);
+        result = -2;
+        return true;
+    }
+    if (!Pressed(kActionHelp)) return false;
+    OpenHelp(helpKey);
+    return true;
+}
+
 void ShowBuyWindows() {
     g_shopWindows.Show(kShopWinBuyList);
     g_shopWindows.Show(IsRobotEntry(g_factory.selected) ? kShopWinRobotDetails : kShopWinPartDetails);
@@ -356,15 +371,7 @@ int32_t ShopBuyListInput() {
         g_shopWindows.Open(kShopWinProductHost);
         return 0;
     }
-    if (Pressed(kActionCancel)) {
-        if (!LeaveAllowed()) return 0;
-        PlaySe(kImSeCancel);
-        return -2;
-    }
-    if (Pressed(kActionHelp)) {
-        OpenHelp("KHKW_FACTORY_BUY");
-        return 0;
-    }
+    if (int32_t result = 0; LeaveOrHelp("KHKW_FACTORY_BUY", result)) return result;
     const float x = RefX();
     const float y = RefY();
     if (Clicked()) {
@@ -571,15 +578,7 @@ int32_t ShopSellListInput() {
                            kShopSellCategories);
         return 0;
     }
-    if (Pressed(kActionCancel)) {
-        if (!LeaveAllowed()) return 0;
-        PlaySe(kImSeCancel);
-        return -2;
-    }
-    if (Pressed(kActionHelp)) {
-        OpenHelp("KHKW_FACTORY_SALE");
-        return 0;
-    }
+    if (int32_t result = 0; LeaveOrHelp("KHKW_FACTORY_SALE", result)) return result;
     const float x = RefX();
     const float y = RefY();
     if (Clicked()) {
