@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "app/progress/game_progress.h"
@@ -87,6 +88,13 @@ int32_t LineupSlotOf(const ShopEntry* entry) {
         if (&GetShopLineupEntry(s) == entry) return s;
     }
     return -1;
+}
+
+// The sell order's byte among the game progress record's window bytes.
+uint8_t& SellOrderByte() {
+    constexpr std::size_t kIndex = kShopSellOrderByte - offsetof(GameProgress, windowBytes);
+    static_assert(kIndex < sizeof(GameProgress::windowBytes));
+    return GetGameProgress().windowBytes[kIndex];
 }
 
 bool LeaveAllowed() { return GetSoundManager().IsBgmPlayIdle() != 0; }
@@ -258,14 +266,10 @@ void RegisterFactoryShopPhases() {
     RegisterImTopPhase(kPhaseSell, {nullptr, EnterSellPhase, ShopPhaseFrame, LeaveSellPhase, nullptr});
 }
 
-void StoreShopSellOrder() {
-    auto* bytes = reinterpret_cast<uint8_t*>(&GetGameProgress());
-    bytes[kShopSellOrderByte] = static_cast<uint8_t>(g_factory.sellOrder);
-}
+void StoreShopSellOrder() { SellOrderByte() = static_cast<uint8_t>(g_factory.sellOrder); }
 
 int32_t LoadShopSellOrder() {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&GetGameProgress());
-    const int32_t order = bytes[kShopSellOrderByte];
+    const int32_t order = SellOrderByte();
     return order < kShopSellOrders ? order : 0;
 }
 

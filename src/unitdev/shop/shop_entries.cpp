@@ -15,9 +15,6 @@
 #include "ui/sys_text.h"
 #include "unitdev/progress/production_unlocks.h"
 
-static_assert(offsetof(GameProgress, windowBytes) < kShopSellOrderByte &&
-              kShopSellOrderByte < offsetof(GameProgress, windowBytes) + sizeof(GameProgress::windowBytes));
-
 namespace {
 
 constexpr int32_t kFillerPartKind = 44;
