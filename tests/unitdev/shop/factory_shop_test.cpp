@@ -379,6 +379,36 @@ TEST_F(FactorySellTest, SellingChosenCopiesEarnsTacPAndKeepsTheRow) {
     EXPECT_TRUE(Has(Sounds(), kImSeRefuse));
 }
 
+TEST_F(FactorySellTest, TheCountButtonsStepAndARefusedStepConfirms) {
+    OpenFactorySell();
+    Frame(kActionDown);  // row 1: kind 11, three copies
+    Frame(kActionOk);
+    ASSERT_EQ(Current(), kShopWinSellCount);
+    // Row 1's line of the count window on the 1920 x 1080 reference: y / 540 - 1 = -0.32.
+    auto click = [](float x) {
+        MouseState& mouse = GetMouseState();
+        mouse.posX = static_cast<int32_t>(x * 960.0f);
+        mouse.posY = 367;
+        mouse.buttonsClicked = 1;
+        ShopSellCountInput();
+        mouse.buttonsClicked = 0;
+    };
+    constexpr float kMinus = 1.73f;
+    constexpr float kPlus = 1.9f;
+    click(kPlus);
+    EXPECT_EQ(GetFactoryShopState().chosenCount, 2);
+    click(kMinus);
+    EXPECT_EQ(GetFactoryShopState().chosenCount, 1);
+    click(kPlus);
+    click(kPlus);
+    EXPECT_EQ(GetFactoryShopState().chosenCount, 3);
+    EXPECT_EQ(Current(), kShopWinSellCount);
+    click(kPlus);  // no fourth copy: the click confirms
+    EXPECT_EQ(Current(), kShopWinSellQuestion);
+    EXPECT_EQ(GetFactoryShopState().chosenCount, 3);
+    EXPECT_EQ(GetFactoryShopState().questionOpen, 1);
+}
+
 TEST_F(FactorySellTest, SellingIsRefusedOutsideTheUnequippedCount) {
     FillShopSellEntries();
     ShopEntry& entry = GetShopSellEntry(3);
