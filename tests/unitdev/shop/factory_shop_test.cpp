@@ -265,6 +265,31 @@ TEST_F(FactoryShopTest, ALineUpPartIsBoughtOnceThroughItsIntermissionFlag) {
     EXPECT_EQ(GetShopLineupEntry(1).bought, 0);
 }
 
+TEST_F(FactoryShopTest, ThePointerSelectsRowsTurnsPagesAndDecides) {
+    BuildShopLineup();
+    AddChips(300, 0);
+    OpenFactoryBuy();
+    MouseState& mouse = GetMouseState();
+    auto pointer = [&mouse](float x, float y, bool click) {
+        mouse.posX = static_cast<int32_t>(x * 960.0f);
+        mouse.posY = static_cast<int32_t>((y + 1.0f) * 540.0f);
+        mouse.moved = 1;
+        mouse.buttonsClicked = click ? 1 : 0;
+        ShopBuyListInput();
+        mouse.moved = 0;
+        mouse.buttonsClicked = 0;
+    };
+    pointer(1.5f, -0.57f, false);  // row 2
+    EXPECT_EQ(GetFactoryShopState().buyRow, 2);
+    EXPECT_TRUE(Has(Sounds(), kImSeMove));
+    pointer(1.6f, -0.84f, true);  // the next-page arrow
+    EXPECT_EQ(GetFactoryShopState().page, 1);
+    EXPECT_EQ(GetFactoryShopState().selected, &GetShopProductEntry(14));
+    pointer(1.5f, 0.6f, true);  // a click on row 12 decides
+    EXPECT_EQ(GetFactoryShopState().selected, &GetShopLineupEntry(0));
+    EXPECT_EQ(Current(), kShopWinBuyQuestion);
+}
+
 TEST_F(FactoryShopTest, AnsweringNoTakesNothing) {
     BuildShopLineup();
     AddChips(300, 0);
