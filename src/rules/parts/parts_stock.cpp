@@ -64,6 +64,12 @@ void AddPartStock(int32_t kind, int32_t n) {
     RunUnlockRow8();
 }
 
+void RemovePartStock(int32_t kind, int32_t n) {
+    StockBytes stock;
+    if (n <= 0 || !ObtainedStockOf(kind, stock)) return;
+    *stock.owned = Capped(*stock.owned - n);
+}
+
 void AddPartStockBoth(int32_t kind, int32_t n) {
     StockBytes stock;
     if (!StockOf(kind, stock)) return;
