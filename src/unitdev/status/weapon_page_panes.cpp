@@ -60,7 +60,7 @@ float WeaponDesignToY(KZT_Skin* skin, float design) {
 
 void DrawWeaponRangeNumbers(PaneDrawContext& ctx, const WeaponStatusRow& row, const char* rangeBar) {
     ctx.DrawText(rangeBar, 1, 0, false);
-    ctx.DrawNumberRecordValue(row.maximumRange, 2);
+    DrawPaneNumber(ctx, row.maximumRange, 2);
 }
 
 void DrawWeaponStatusRow(PaneDrawContext& ctx, const WeaponStatusRow& row, const WeaponRecord* weapon) {
@@ -88,12 +88,12 @@ void DrawWeaponStatusRow(PaneDrawContext& ctx, const WeaponStatusRow& row, const
         }
     }
     ctx.DrawText(s.barTexts[2] != nullptr ? s.barTexts[2] : "", 2, 0, false);
-    ctx.DrawNumberRecordValue(row.power, 0);
-    ctx.DrawNumberRecordValue(row.minimumRange, 1);
-    ctx.DrawNumberRecordValue(row.hit, 3);
-    ctx.DrawNumberRecordValue(row.critical, 4);
-    ctx.DrawNumberRecordValue(row.maximumAmmunition < 1 ? 0 : row.ammunition, 5);
-    ctx.DrawNumberRecordValue(row.enCost, 6);
+    DrawPaneNumber(ctx, row.power, 0);
+    DrawPaneNumber(ctx, row.minimumRange, 1);
+    DrawPaneNumber(ctx, row.hit, 3);
+    DrawPaneNumber(ctx, row.critical, 4);
+    DrawPaneNumber(ctx, row.maximumAmmunition < 1 ? 0 : row.ammunition, 5);
+    DrawPaneNumber(ctx, row.enCost, 6);
     if ((s.flags & statusflag::kRangeBonus) != 0 && row.mapWeapon == 0 && row.maximumRange > 1) {
         DrawParam::PushPulse(param, kWeaponComboPulse, false, false, false, 256, 0);
         ctx.BeginTextOverride(kWeaponRangeBonusColour);
@@ -163,8 +163,8 @@ void CombinationMembersPane(SkinRecord subPart, DrawParam* param) {
 
 // Two numbers, both 0 when `shown` is false.
 void DrawWeaponValuePair(PaneDrawContext& ctx, bool shown, int32_t a, int32_t b, int n) {
-    ctx.DrawNumberRecordValue(shown ? a : 0, n);
-    ctx.DrawNumberRecordValue(shown ? b : 0, n + 1);
+    DrawPaneNumber(ctx, shown ? a : 0, n);
+    DrawPaneNumber(ctx, shown ? b : 0, n + 1);
 }
 
 void WeaponDetailAPane(SkinRecord subPart, DrawParam* param) {

@@ -2,6 +2,7 @@
 // detail of the row under the cursor, the page's input (pages, rows, arrows, panels) and the help overlay.
 #include "unitdev/status/weapon_page.h"
 
+#include "base/memory.h"
 #include "data/records/robot_data.h"
 #include "rules/pilots/pilot_skills.h"
 #include "support/scene_texts.h"
@@ -317,6 +318,22 @@ TEST_F(WeaponPageTest, WithoutEffectsTheHelpListsSixBlanks) {
         EXPECT_STREQ(help.helpKeys[i], "Com_Blank");
         EXPECT_EQ(Text(&help.effectNames[i]), "blank");
     }
+}
+
+TEST_F(WeaponPageTest, SteadyFramesOfThePageAndItsHelpAllocateNothing) {
+    std::vector<WeaponRecord*> w = SetWeapons(units[0], std::vector<uint16_t>(13, 100));
+    w[2]->ailmentKind = 1;
+    OpenWeaponPage();
+    Frame();
+    uint64_t before = CountHeapAllocations();
+    for (const int action : std::initializer_list<int>{kActionDown, kActionRight, kActionUp, kActionRight, -1, kActionSpecial2}) Frame(action);
+    EXPECT_EQ(GetStatusScreenMode(), 3);
+    EXPECT_EQ(CountHeapAllocations(), before) << "rows, pages and panels";
+    Frame(kActionHelp);
+    Frame(kActionRight);
+    before = CountHeapAllocations();
+    for (const int action : std::initializer_list<int>{kActionDown, kActionLeft, kActionRight, kActionUp, -1}) Frame(action);
+    EXPECT_EQ(CountHeapAllocations(), before) << "help frames, the cursor moving";
 }
 
 }  // namespace
