@@ -24,7 +24,8 @@ constexpr int32_t kWeaponRowsPerPage = 6;
 constexpr int32_t kWeaponBarrierIndex = 10;
 constexpr int32_t kWeaponSizeGapIndex = 11;
 constexpr int32_t kWeaponSkillKeySet = 33;      // the key set of a weapon's skill requirement
-constexpr int32_t kWeaponSkillRowBase = 90;     // + the weapon record's required skill level: the skill named in the note
+// + the weapon record's required skill level: the skill the note names.
+constexpr int32_t kWeaponSkillRowBase = 90;
 constexpr int32_t kWeaponSkillKeySets = 60;
 constexpr const char* kWeaponBlank = "Com_Blank";
 
@@ -80,7 +81,8 @@ int32_t CollectWeaponStatusRows(StatusScreenState& s, std::array<WeaponStatusRow
     std::array<uint8_t, kWeaponSlotCount> shown{};
     ListDisplayableWeapons(s.shown, s.shown->owner, shown);
     for (int32_t slot = 0; slot < kWeaponSlotCount; ++slot) {
-        if (shown[static_cast<std::size_t>(slot)] != 0) rows[static_cast<std::size_t>(count++)] = MakeWeaponStatusRow(s.shown, slot, 1, 0);
+        if (shown[static_cast<std::size_t>(slot)] == 0) continue;
+        rows[static_cast<std::size_t>(count++)] = MakeWeaponStatusRow(s.shown, slot, 1, 0);
     }
     return count;
 }
@@ -151,7 +153,9 @@ void StatusScreenState::SelectWeaponRow() {
     }
 
     std::size_t n = 0;
-    if (current->effectKind >= 1 && current->effectKind <= 9) effectTexts[n++] = WeaponSceneLine(GetWeaponEffectKey(current->effectKind));
+    if (current->effectKind >= 1 && current->effectKind <= 9) {
+        effectTexts[n++] = WeaponSceneLine(GetWeaponEffectKey(current->effectKind));
+    }
     if (current->barrierPenetration != 0) effectTexts[n++] = WeaponSceneLine(GetWeaponEffectKey(kWeaponBarrierIndex));
     if (current->sizeGapIgnoring != 0) effectTexts[n++] = WeaponSceneLine(GetWeaponEffectKey(kWeaponSizeGapIndex));
     for (; n < effectTexts.size(); ++n) effectTexts[n] = barTexts[0];
@@ -201,7 +205,8 @@ void UpdateWeaponHelpText() {
     const StatusScreenState& s = GetStatusScreenState();
     const int32_t row = s.helpCursor.Row();
     if (s.helpCursor.Column() == 1) {
-        SetStatusHelpSceneText(row >= 0 && row < 6 ? s.weaponHelp.helpKeys[static_cast<std::size_t>(row)] : kWeaponBlank);
+        const bool listed = row >= 0 && row < static_cast<int32_t>(s.weaponHelp.helpKeys.size());
+        SetStatusHelpSceneText(listed ? s.weaponHelp.helpKeys[static_cast<std::size_t>(row)] : kWeaponBlank);
         return;
     }
     const int32_t set = s.weaponHelp.skillKeySet < kWeaponSkillKeySets ? s.weaponHelp.skillKeySet : 0;

@@ -249,9 +249,8 @@ void WeaponDetailBPane(SkinRecord subPart, DrawParam* param) {
 void MapWeaponViewerPane(SkinRecord subPart, DrawParam* param) {
     StatusScreenState& s = WeaponPaneState();
     const WeaponStatusRow* row = s.CurrentWeaponRow();
-    if (!WeaponPaneHasRobot() || row == nullptr || row->mapWeapon == 0 || !GetStatusWindows().IsShown(statuswin::kWeaponB)) {
-        return;
-    }
+    if (!WeaponPaneHasRobot() || row == nullptr || row->mapWeapon == 0) return;
+    if (!GetStatusWindows().IsShown(statuswin::kWeaponB)) return;
     PaneDrawContext ctx(subPart, param);
     if (ctx.Skin() != nullptr && ctx.Part() != nullptr) ctx.Skin()->RunPart(ctx.Part(), param);
     WeaponListPanel::DrawMapWeaponArea(s.chosen, row->slot);

@@ -326,13 +326,18 @@ TEST_F(WeaponPageTest, SteadyFramesOfThePageAndItsHelpAllocateNothing) {
     OpenWeaponPage();
     Frame();
     uint64_t before = CountHeapAllocations();
-    for (const int action : std::initializer_list<int>{kActionDown, kActionRight, kActionUp, kActionRight, -1, kActionSpecial2}) Frame(action);
+    for (const int action :
+         std::initializer_list<int>{kActionDown, kActionRight, kActionUp, kActionRight, -1, kActionSpecial2}) {
+        Frame(action);
+    }
     EXPECT_EQ(GetStatusScreenMode(), 3);
     EXPECT_EQ(CountHeapAllocations(), before) << "rows, pages and panels";
     Frame(kActionHelp);
     Frame(kActionRight);
     before = CountHeapAllocations();
-    for (const int action : std::initializer_list<int>{kActionDown, kActionLeft, kActionRight, kActionUp, -1}) Frame(action);
+    for (const int action : std::initializer_list<int>{kActionDown, kActionLeft, kActionRight, kActionUp, -1}) {
+        Frame(action);
+    }
     EXPECT_EQ(CountHeapAllocations(), before) << "help frames, the cursor moving";
 }
 
