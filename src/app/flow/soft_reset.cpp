@@ -40,7 +40,7 @@
 #include "save/stage_units.h"
 #include "music/bgm_requests.h"
 #include "script/bonus/bonus_record_play.h"
-#include "script/bonus_scenario.h"
+#include "script/addons/content_checks.h"
 #include "script/branch_panel.h"
 #include "script/flow/lap_change.h"
 #include "script/flow/progression_services.h"
