@@ -2,6 +2,7 @@
 
 #include "draw2d/glib.h"
 #include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/skin.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/disp_dialog.h"
 
