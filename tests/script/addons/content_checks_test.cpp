@@ -6,7 +6,12 @@
 #include "app/addons/addon_manager.h"
 #include "app/boot/system_message.h"
 #include "app/progress/game_progress.h"
+#include "app/input/input_manager.h"
+#include "app/sound/sound_manager.h"
 #include "contentkit/archive_writer.h"
+#include "contentkit/bonus_record_writer.h"
+#include "script/bonus/bonus_records.h"
+#include "script/bonus/bonus_slots.h"
 #include "rules/parts/parts_stock.h"
 #include "script/entry/unit_entry_executor.h"
 #include "support/addon_fixture.h"
@@ -18,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -311,6 +317,50 @@ TEST_F(ContentChecksTest, WithoutTheFirstBenefitsPackageNothingIsGranted) {
     EXPECT_EQ(Run().back(), kChecksDone);
     EXPECT_EQ(GetBenefitFlag(), 0);
     EXPECT_TRUE(model_.performed.empty());
+}
+
+TEST_F(ContentChecksTest, FiveNewBonusScenariosAreAnnouncedThreeAtATime) {
+    // "057" is story number 57: five records of that number, one cleared already, one of another number.
+    std::vector<contentkit::BonusRecordEntry> records;
+    for (const char* id : {"300", "301", "302", "303", "304", "305", "306"}) {
+        contentkit::BonusRecordEntry r;
+        r.id = id;
+        r.storyNumber = std::strcmp(id, "306") == 0 ? 58 : 57;
+        r.title = std::string("T") + id;
+        records.push_back(r);
+    }
+    const std::vector<uint8_t> file = contentkit::BuildBonusRecordFile(records);
+    auto bytes = std::make_unique<uint8_t[]>(file.size());
+    std::memcpy(bytes.get(), file.data(), file.size());
+    ASSERT_TRUE(SetBonusScenarioRecordsFromFile({bytes.get(), file.size()}));
+    InitBonusSlots();
+    FindBonusSlot("303")->flags = kBonusSlotCleared;
+    GetSoundManager().Shutdown();
+    GetInputManager().enabled = 1;
+    GetInputManager().triggered = 0;
+
+    PrepareContentChecks("057", kCheckAnnounce);
+    ASSERT_EQ(GetContentCheckRequest().requested, kCheckAnnounce);
+    std::vector<std::vector<std::string>> notices;
+    int result = kChecksRunning;
+    for (int i = 0; i < 30 && result == kChecksRunning; ++i) {
+        const bool wasOpen = GetPlayableNotice().open;
+        GetInputManager().triggered = wasOpen ? 1u : 0u;  // Ok closes an open notice
+        result = RunContentChecks();
+        if (!wasOpen && GetPlayableNotice().open) {
+            std::vector<std::string> titles;
+            for (int t = 0; t < GetPlayableNotice().count; ++t) titles.emplace_back(GetPlayableNotice().titles[t]);
+            notices.push_back(titles);
+        }
+    }
+    GetInputManager().triggered = 0;
+    EXPECT_EQ(result, kChecksDone);
+    EXPECT_EQ(notices, (std::vector<std::vector<std::string>>{{"T300", "T301", "T302"}, {"T304", "T305"}}));
+    for (const char* id : {"300", "301", "302", "304", "305"}) {
+        EXPECT_EQ(FindBonusSlot(id)->flags, kBonusSlotAnnounced) << id;
+    }
+    EXPECT_EQ(FindBonusSlot("306")->flags, 0);
+    ResetBonusScenarioRecords();
 }
 
 }  // namespace
