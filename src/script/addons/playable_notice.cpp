@@ -3,6 +3,7 @@
 #include "draw2d/glib.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
+#include "draw2d/skin/skin_format.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/disp_dialog.h"
 
@@ -14,6 +15,19 @@ constexpr int32_t kOkButtonMode = 1;
 
 PlayableNoticeState g_notice;
 KZT_UIT_OkButton* g_okButton = nullptr;
+
+// Element 1: the titles, text sub-parts 0 to 2 of the content group.
+void DrawNoticeTitles(SkinRecord element, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || element == nullptr || element[14] != skinfmt::kTablePartGroup) return;
+    SkinRecord part = skin->GetSubPartTarget(element);
+    if (part == nullptr) return;
+    for (int32_t i = 0; i < g_notice.count; ++i) {
+        if (g_notice.titles[i] != nullptr) skin->DrawTextSubPart(g_notice.titles[i], part, i, param, 0);
+    }
+}
+
+const SkinCallback kNoticeCallbacks[2] = {nullptr, DrawNoticeTitles};
 
 }  // namespace
 
@@ -30,7 +44,7 @@ int StepPlayableNotice() {
     if (KZT_Skin* skin = GetSystemSkin(); skin != nullptr && skin->IsBound()) {
         DrawParam param;
         InitDrawParam(param);
-        skin->DrawPartByName(kPlayableNoticeLayout, &param, nullptr);
+        skin->DrawPartByName(kPlayableNoticeLayout, &param, kNoticeCallbacks);
     }
     if (g_okButton != nullptr) {
         g_okButton->Update(0);
