@@ -2,13 +2,13 @@
 #include "script/addons/playable_notice.h"
 
 #include "app/input/input_manager.h"
-#include "contentkit/skin_source.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/glyph_atlas.h"
 #include "draw2d/text/text_style.h"
 #include "support/recording_context_2d.h"
+#include "support/skin_source_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +43,8 @@ protected:
         texttest::LoadFakeAtlas(kNoticeCodes);
         ResetTextStyle();
         GetTextStyle().Reset();
-        contentkit::SkinBuilder builder;
         std::string error;
-        ASSERT_TRUE(contentkit::ParseSkinSource(kNoticeSkin, "test", builder, error)) << error;
-        InitSkinManager();
-        const std::vector<uint8_t> layout = builder.BuildLayout();
-        const std::vector<uint8_t> style = builder.BuildStyle();
-        ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()),
-                                                     style.data(), static_cast<uint32_t>(style.size())));
+        ASSERT_TRUE(testsupport::UseSkinSource(kNoticeSkin, error)) << error;
         GetInputManager().enabled = 1;
         GetInputManager().triggered = 0;
     }
