@@ -14,8 +14,8 @@
 #include "save/cross_save.h"
 #include "save/save_operations.h"
 #include "save/save_screens.h"
-#include "script/add_on_lists.h"
-#include "script/bonus_scenario.h"
+#include "script/addons/content_scan.h"
+#include "script/addons/content_checks.h"
 #include "script/event_manager.h"
 #include "script/flow/transition_rules.h"
 #include "script/playthrough_records.h"
@@ -139,11 +139,11 @@ int StepBonusCheck() {
     switch (m.step) {
     case 0:
         RepairPilotDataOnce();
-        RegisterBonusScenario(current);
+        PrepareContentChecks(current, kIntermissionEntryChecks);
         m.step = 1;
         return 0;
     case 1:
-        if (StepBonusContent() != 0) return 0;
+        if (RunContentChecks() != kChecksDone) return 0;
         m.step = FindTransitionRule(current, next) ? 2 : 3;
         return m.step == 3 ? 1 : 0;
     case 2:
@@ -168,7 +168,7 @@ void EventLayerTick() {
 
 void ResetGameFlowServices() {
     g_eventLayerError = 0;
-    InitAddOnLists();
+    InitContentScan();
     RegisterBonusRecordContentType();
     ReloadLanguageTables();
     ResetPlayTimeClock();

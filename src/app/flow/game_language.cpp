@@ -13,7 +13,7 @@
 #include "music/sound_select.h"
 #include "rules/robots/robot_ability_texts.h"
 #include "save/save_operations.h"
-#include "script/add_on_lists.h"
+#include "script/addons/content_scan.h"
 #include "script/bonus/bonus_records.h"
 #include "ui/language_variant_choice.h"
 #include "ui/message_text.h"
@@ -155,7 +155,7 @@ void ReloadLanguageTables() {
     LoadBonusScenarioRecords(code);
     LoadRobotAbilityTexts(code);
     InitSaveSlotTable();
-    ResetAddOnState();
+    RequestContentRescan();
 }
 
 PlatformInfo& GetPlatformInfo() { return g_platformInfo; }

@@ -40,7 +40,8 @@
 #include "save/stage_units.h"
 #include "music/bgm_requests.h"
 #include "script/bonus/bonus_record_play.h"
-#include "script/bonus_scenario.h"
+#include "script/bonus/bonus_select_items.h"
+#include "script/addons/content_checks.h"
 #include "script/branch_panel.h"
 #include "script/flow/lap_change.h"
 #include "script/flow/progression_services.h"
@@ -94,6 +95,7 @@ void TearDownForSoftReset() {
     // Screens that hold a window or texture groups of their own let go of them before the release of every block.
     ResetRoundBonusNotice();
     ResetFlowChartScreen();
+    ReleaseBonusItemList();
     DestroyWorldMap();
     ResetGameFlowForSoftReset();
     ShutDownGameLayers();
@@ -245,6 +247,7 @@ void ResetSoftResetForStart() {
     progression.restoreFlaggedUnits = [] { RestoreFlaggedCoordinators(FlaggedUnitsCopy()); };
     progression.clearIntermissionFlag = &ClearImFlag;
     progression.notifyUnlockStageEnd = &NotifyTacStageChanged;
+    progression.setSoftResetLock = &SetSoftResetLock;
     SetProgressionServices(progression);
     SetSortieBonus(&ApplyTacSortieBonus);  // placed player units take the TAC options' sortie bonus
     // The opening events before the factory report to the unlock tracking and wait for its notices.

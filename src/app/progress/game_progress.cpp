@@ -4,6 +4,7 @@
 #include "platform/os/clock.h"
 
 #include "intermission/seams/im_game_state.h"
+#include "script/addons/first_benefits.h"
 #include "script/bonus/bonus_slots.h"
 #include "script/event_progress.h"
 #include "script/flow/scenario_cleared.h"
@@ -340,7 +341,7 @@ void ResetGameProgress(int mode) {
             ResetUnlockTrackingForNewGame();
         }
         Zero(g.gameFlags);
-        SyncPlaythroughFlag();
+        SyncBenefitFlagToGameFlag();
         g.eventSaveValue = 0;
         if (mode == 2) {
             ResetBonusSlotsForNewLap();

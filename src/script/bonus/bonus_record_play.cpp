@@ -4,7 +4,7 @@
 #include "base/main_sequence_state.h"
 #include "script/bonus/bonus_records.h"
 #include "script/bonus/bonus_slots.h"
-#include "script/content_checks.h"
+#include "script/addons/content_checks.h"
 #include "script/event_manager.h"
 #include "script/flow/progression_services.h"
 #include "script/flow/scenario_ids.h"

@@ -16,7 +16,7 @@
 #include "rules/squad_queries.h"
 #include "script/command_events.h"
 #include "script/bonus/bonus_slots.h"
-#include "script/bonus_scenario.h"
+#include "script/addons/content_checks.h"
 #include "script/event_manager.h"
 #include "script/event_progress.h"
 #include "script/flow/lap_change.h"

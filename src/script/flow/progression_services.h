@@ -25,6 +25,8 @@ struct ProgressionServices {
     void (*playBgmFromStart)(int id) = nullptr;
     // The unlock tracking's notice that a stage of scenario kind 6 has ended (it refreshes its counters).
     void (*notifyUnlockStageEnd)() = nullptr;
+    // Locks (1) or unlocks (0) the soft reset while a screen reads the add-on content.
+    void (*setSoftResetLock)(int32_t value) = nullptr;
 };
 
 void SetProgressionServices(const ProgressionServices& services);

@@ -6,7 +6,7 @@
 
 #include "app/boot/system_message.h"
 #include "app/progress/game_progress.h"
-#include "script/content_checks.h"
+#include "script/addons/content_checks.h"
 #include "script/event_manager.h"
 #include "script/flow/progression_services.h"
 #include "script/flow/scenario_ids.h"

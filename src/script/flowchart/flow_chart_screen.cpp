@@ -21,7 +21,7 @@
 #include "draw2d/text/text_style.h"
 #include "draw2d/text/text_style_presets.h"
 #include "draw2d/texture_group.h"
-#include "script/content_checks.h"
+#include "script/addons/content_checks.h"
 #include "script/events/event_picture_loader.h"
 #include "script/flow/story_bonus.h"
 #include "script/flowchart/flow_chart_synopsis.h"

@@ -7,7 +7,7 @@
 #include "app/progress/game_progress.h"
 #include "data/scenario/scenario_table.h"
 #include "data/services/story_services.h"
-#include "script/content_checks.h"
+#include "script/addons/content_checks.h"
 #include "script/flow/story_bonus.h"
 #include "ui/dialogs/dialog_input.h"
 

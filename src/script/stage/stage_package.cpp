@@ -4,7 +4,7 @@
 #include "app/flow/game_language.h"
 #include "data/lua/lua_misc.h"
 #include "data/scenario/stage_package_cache.h"
-#include "script/add_on_lists.h"
+#include "script/addons/content_scan.h"
 #include "script/flow/story_bonus.h"
 
 #include <lua.hpp>

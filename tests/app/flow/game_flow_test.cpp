@@ -1,6 +1,7 @@
 #include "app/flow/game_flow.h"
 #include "app/flow/game_language.h"
 #include "app/progress/game_progress.h"
+#include "script/addons/content_scan.h"
 #include "app/flow/main_sequence.h"
 #include "app/progress/play_time.h"
 #include "app/flow/scenario_start.h"
@@ -199,10 +200,11 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     testsupport::DataFolder::RestartFileLayer();
     LoadMessageTexts(nullptr);
     ReloadSystemTexts(-1);
-    for (const char* call : {"LoadHintTexts", "LoadAbilityTables", "ResetAddOnState",
-                             "ReloadSoundSelectDefaults", "ReloadLanguageImages"}) {
+    for (const char* call : {"LoadHintTexts", "LoadAbilityTables", "ReloadSoundSelectDefaults",
+                             "ReloadLanguageImages"}) {
         EXPECT_EQ(std::count(g_flowCalls.begin(), g_flowCalls.end(), call), 1) << call;
     }
+    EXPECT_TRUE(IsContentRescanPending());  // the new language's add-on content is looked for again
     EXPECT_EQ(GetSharedEffectTextures()->count, effectImages);
     EXPECT_NE(GetSharedEffectTextures()->textures, nullptr);
 }

@@ -143,7 +143,7 @@ TEST_F(SoftResetTest, EachReasonTearsDownInOrderAndReEntersWhereItLeads) {
         {2, kSeqSameScenarioStart, 500, true, {"RestoreProgressSnapshot", "RestoreFlaggedUnits", "ImSoftResetReload"}},
         {4, kSeqNextPlaythroughPrepare, 700, false, {"ImSoftResetReload"}},
         {5, kSeqNextScenarioStart, 500, true, {"RestoreProgressSnapshot", "RestoreFlaggedUnits", "ImSoftResetReload"}, true},
-        {7, kSeqNextScenarioLoad, 0, false, {"FinishPendingContentScan", "ImSoftResetReload"}},
+        {7, kSeqNextScenarioLoad, 0, false, {"ImSoftResetReload"}},
         {8, kSeqBonusCheckReset, 0, false, {"RestoreStageBackup", "ImSoftResetReload"}, true},
         {9, kSeqNextScenarioLoad, 0, false, {"ImSoftResetReload"}},
         {10, kSeqBonusCheckReset, 0, false, {"RestoreStageBackup", "ImSoftResetReload"}, true},

@@ -1,6 +1,7 @@
 // A bonus record scenario played over the stage backup: the reward block it carries (first clear or repeat), the
 // entry through soft reset 7 and the leaving through soft reset 8, which pays the rewards into the restored progress.
 #include "script/bonus/bonus_record_play.h"
+#include "script/addons/content_scan.h"
 
 #include "app/progress/game_progress.h"
 #include "base/main_sequence_state.h"
@@ -95,12 +96,14 @@ TEST_F(BonusRecordPlayTest, AFirstClearCarriesTheClearRewardsThroughTheBackupAnd
 
     log_.clear();
     GameFlagSet(33);
+    RequestContentRescan();
     EnterBonusRecordScenario();
     EXPECT_STREQ(GetGameProgress().currentScenario, "300");
     EXPECT_STREQ(GetGameProgress().nextScenario, "300");
     EXPECT_EQ(GameFlagGet(33), 0);
     EXPECT_EQ(GetMainSequence(), kSeqNextScenarioLoad);
-    EXPECT_EQ(log_, (std::vector<std::string>{"copy 13", "FinishPendingContentScan"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"copy 13"}));
+    EXPECT_FALSE(IsContentRescanPending());  // the pending scan ran to its end
     DestroyEventManager();
     DestroyStagePackages();
 

@@ -237,27 +237,17 @@ TEST_F(FlowCommandsTest, ScenarioPointsClearCountAndStageRules) {
 }
 
 TEST_F(FlowCommandsTest, TheScriptFunctionTableHasFourEntries) {
-    std::vector<std::string> calls;
-    static std::vector<std::string>* g_calls = nullptr;
-    g_calls = &calls;
-    SetStandInCallObserver([](const char* name) { g_calls->emplace_back(name); });
+    // Entry 3 takes the benefit parts back and forbids their grant; entry 2 erases benefit units, none held here.
     const struct {
         int number;
-        std::vector<std::string> calls;
-    } cases[] = {
-        {0, {}},
-        {1, {}},
-        {2, {"EraseBenefitUnits"}},
-        {3, {"RemoveBenefitParts"}},
-        {4, {}},
-        {-1, {}},
-    };
+        bool partsTaken;
+    } cases[] = {{0, false}, {1, false}, {2, false}, {3, true}, {4, false}, {-1, false}};
     for (const auto& c : cases) {
-        calls.clear();
+        GameFlagClear(649);
+        GameFlagClear(662);
         EXPECT_EQ(runner_.Run("SC_CFUNCTION_CALL(" + std::to_string(c.number) + ")"), 0) << c.number;  // no wait
-        EXPECT_EQ(calls, c.calls) << c.number;
+        EXPECT_EQ(GameFlagGet(649) == 1 && GameFlagGet(662) == 1, c.partsTaken) << c.number;
     }
-    SetStandInCallObserver(nullptr);
     // The lap change points the scenario ids at the start of the story.
     EXPECT_EQ(std::string(GetGameProgress().currentScenario, 4), std::string("401") + '\0');
     EXPECT_EQ(std::string(GetGameProgress().nextScenario, 4), std::string("001") + '\0');

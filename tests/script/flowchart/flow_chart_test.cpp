@@ -16,7 +16,7 @@
 #include "support/stage_data_fixture.h"
 #include "contentkit/scenario_table_writer.h"
 #include "data/scenario/scenario_table.h"
-#include "script/content_checks_standin.h"
+#include "script/addons/first_benefits.h"
 #include "script/flow/scenario_cleared.h"
 #include "script/flow/scenario_ids.h"
 #include "draw2d/screen_fade.h"
@@ -82,7 +82,7 @@ class FlowChartTest : public testing::Test {
 protected:
     void SetUp() override {
         GameFlagSet(kFlowRouteFlag);
-        standin::SetBenefitFlag(0);
+        SetBenefitFlag(0);
         g_cues.clear();
         MainSequenceServices services = DefaultMainSequenceServices();
         services.playSeInBank = [](int, int cue, int) {
@@ -100,7 +100,7 @@ protected:
     void TearDown() override {
         SetMainSequenceServices(DefaultMainSequenceServices());
         SetFlowChartNodes({});
-        standin::SetBenefitFlag(0);
+        SetBenefitFlag(0);
     }
 
     testsupport::FreshProgressRecords records_;
@@ -370,7 +370,7 @@ TEST_F(FlowChartTest, ThePromptOffersAPlayableSpecialScenarioOnlyFromTheIntermis
         bool startable;
     } cases[] = {{0, 1, false}, {1, 1, true}};
     for (const auto& c : cases) {
-        standin::SetBenefitFlag(c.benefit);
+        SetBenefitFlag(c.benefit);
         FlowChart chart;
         chart.Create(c.mode);
         chart.SetCursor(1);
@@ -499,7 +499,7 @@ TEST_F(FlowChartTest, StartingASpecialScenarioTakesTheBackupAndResets) {
     SetNodes({{"001", 0}, {"003", 1}});
     SetRecords({{"001", 10}, {"003", 20, 1}});
     Clear({"001", "003"});
-    standin::SetBenefitFlag(1);
+    SetBenefitFlag(1);
     static std::vector<std::string> calls;
     calls.clear();
     ProgressionServices services;

@@ -12,7 +12,8 @@
 #include "support/fresh_progress.h"
 #include "base/main_sequence_state.h"
 #include "base/standin_calls.h"
-#include "script/content_checks_standin.h"
+#include "script/addons/content_scan.h"
+#include "script/addons/first_benefits.h"
 #include "script/event_manager.h"
 #include "script/flow/progression_services.h"
 #include "script/flow/scenario_cleared.h"
@@ -65,7 +66,7 @@ protected:
         g_log = &log_;
         SetProgressionServices(RecordingServices());
         SetStandInCallObserver([](const char* name) { Log(name); });
-        standin::SetBenefitFlag(0);
+        SetBenefitFlag(0);
         ResetStoryBonusState();
         ResetTransitionRules();
         ClearEventSkip();
@@ -74,7 +75,7 @@ protected:
         SetStandInCallObserver(nullptr);
         SetProgressionServices(ProgressionServices{});
         g_log = nullptr;
-        standin::SetBenefitFlag(0);
+        SetBenefitFlag(0);
         DestroyEventManager();
         DestroyStagePackages();
         ClearEventSkip();
@@ -110,7 +111,7 @@ TEST_F(StoryBonusTest, AScenarioIsPlayableOnceItsOwnOrWithTheBenefitsItsLaterSce
         SCOPED_TRACE(std::string(c.cleared) + " benefit " + std::to_string(c.benefit));
         GetSystemProgress() = SystemProgress{};
         SetScenarioClearedById(c.cleared);
-        standin::SetBenefitFlag(c.benefit);
+        SetBenefitFlag(c.benefit);
         for (const char* id : {"003", "058", "067a"}) {
             EXPECT_EQ(IsBonusScenarioPlayable(id), c.playable != nullptr && std::string(id) == c.playable) << id;
         }
@@ -146,15 +147,15 @@ TEST_F(StoryBonusTest, EnteringAndLeavingRunOverTheBackup) {
 
         log_.clear();
         GameFlagSet(33);
+        RequestContentRescan();
         EnterBonusScenario();
         EXPECT_EQ(Id(GetGameProgress().currentScenario), id);
         EXPECT_EQ(Id(GetGameProgress().nextScenario), id);
         EXPECT_EQ(GameFlagGet(33), 0);
         EXPECT_EQ(GetMainSequence(), kSeqNextScenarioLoad);
         // "067a" is no bonus stage id: a pending content scan is left alone.
-        std::vector<std::string> expected = {"copy 13"};
-        if (IsBonusStageId(id)) expected.push_back("FinishPendingContentScan");
-        EXPECT_EQ(log_, expected);
+        EXPECT_EQ(log_, (std::vector<std::string>{"copy 13"}));
+        EXPECT_EQ(IsContentRescanPending(), !IsBonusStageId(id));
         DestroyEventManager();
         DestroyStagePackages();
 
@@ -215,7 +216,7 @@ TEST_F(StoryBonusTest, TheFirstRuleThatMatchesThePairAndWhoseConditionsHoldIsArm
         SCOPED_TRACE(std::string(c.current) + " -> " + c.next + " benefit " + std::to_string(c.benefit));
         GetGameProgress() = GameProgress{};
         SetScenarioIds(c.current, c.next);
-        standin::SetBenefitFlag(c.benefit);
+        SetBenefitFlag(c.benefit);
         if (c.flag67) GameFlagSet(67);
         if (c.flag615) GameFlagSet(615);
         EXPECT_EQ(FindTransitionRule(c.current, c.next), c.rule != 0);
@@ -250,7 +251,7 @@ TEST_F(StoryBonusTest, APresetChunkThatDoesNotRunPostsTheMessageAndResetsToTheTi
     const EventManagerGone gone;
     ASSERT_TRUE(testsupport::WriteStageArchive(
         folder.Path(), {testsupport::StageOf("100", {{"preset", "error('broken preset')"}})}));
-    standin::SetBenefitFlag(1);
+    SetBenefitFlag(1);
     ASSERT_TRUE(FindTransitionRule("001b", "004a"));
     EXPECT_TRUE(StepTransitionRule());
     EXPECT_EQ(GetTransitionRuleState(), 1);
