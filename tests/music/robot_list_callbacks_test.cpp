@@ -1,0 +1,164 @@
+// The robot lists' row and column-page callbacks, walked by the list window over demo units, against a skin whose
+// probe program notes the data, flags, brightness and position each value element is drawn with.
+#include "music/robot_list_callbacks.h"
+
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
+#include "data/records/robot_data.h"
+#include "data/records/unit_objects.h"
+#include "draw2d/skin/skin_format.h"
+#include "draw2d/skin/skin_programs.h"
+#include "support/skin_source_fixture.h"
+#include "support/world_fixture.h"
+#include "unitdev/lists/list_rows.h"
+#include "unitdev/lists/list_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kProbeId = 36;
+
+struct Probe {
+    uint16_t element = 0;
+    float y = 0;
+    const void* data = nullptr;
+    uint32_t flags = 0;
+    uint16_t brightness = 0;
+};
+
+std::vector<Probe>& Probes() {
+    static std::vector<Probe> probes;
+    return probes;
+}
+
+void ProbeProgram(KZT_Skin&, SkinRecord part, DrawParam* param) {
+    Probes().push_back({skinfmt::Read<uint16_t>(part, 10), param->y, param->userData, param->flags, param->brightness});
+}
+
+std::vector<Probe> ProbesOf(uint16_t element) {
+    std::vector<Probe> out;
+    for (const Probe& probe : Probes()) {
+        if (probe.element == element) out.push_back(probe);
+    }
+    return out;
+}
+
+// A row: text 0 with 40-pixel lines and value elements 0 and 1 (probes 0 and 1).
+constexpr char kRowSkin[] = R"(
+design 1920 1080
+font 24 24 32 32 28 32 24 32
+text NAME 0 0 font=0 spacing=0,40 "" "" "" ""
+program P0 id=36 param=0
+end
+program P1 id=36 param=1
+end
+group ROWS
+  sub 0 0 text NAME
+  sub 0 0 program P0
+  sub 0 0 program P1
+end
+named KZFK_TEST_ROWS
+  sub 0 0 group ROWS callback=1
+end
+)";
+
+class RobotListCallbacksTest : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = GetSkinProgram(kProbeId);
+        RegisterSkinProgram(kProbeId, &ProbeProgram);
+        Probes().clear();
+        std::string error;
+        ASSERT_TRUE(testsupport::UseSkinSource(kRowSkin, error)) << error;
+    }
+    void TearDown() override {
+        window_.Close(0);
+        for (auto& [unit, robot] : robotless_) unit->robot = robot;
+        RegisterSkinProgram(kProbeId, saved_);
+        Probes().clear();
+        InitSkinManager();
+        GetSkinManager()->Unload();
+    }
+    vela::mt::Coordinator* Unit(bool withRobot) {
+        vela::mt::Coordinator* unit = world_.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        EXPECT_NE(unit, nullptr);
+        if (unit == nullptr) return nullptr;
+        if (!withRobot) {
+            robotless_.emplace_back(unit, unit->robot);
+            unit->robot = nullptr;
+        }
+        EXPECT_TRUE(units_.Append(unit));
+        return unit;
+    }
+    void Open() {
+        ListOpenParams params{nullptr, 12, -1, &units_, nullptr, 0, kListOpenKeepOrder};
+        window_.Open(&params, nullptr);
+        window_.borrowFlags |= kListBorrowedLists;
+    }
+    void Draw(SkinCallback callback) {
+        const SkinCallback callbacks[] = {nullptr, callback};
+        DrawParam param;
+        InitDrawParam(param);
+        param.userData = &window_;
+        GetSystemSkin()->DrawPartByName("KZFK_TEST_ROWS", &param, callbacks);
+    }
+
+    testsupport::World world_;
+    CoordinatorListMng units_;
+    KZT_UIT_SF_ListWindow window_;
+    std::vector<std::pair<vela::mt::Coordinator*, RobotObject*>> robotless_;
+
+private:
+    SkinProgram saved_ = nullptr;
+};
+
+// A unit without robot takes no row of the robot list, but keeps its row on the column pages, where only the pilot
+// page shows anything for it.
+TEST_F(RobotListCallbacksTest, AUnitWithoutRobotKeepsARowOnlyOnThePages) {
+    Unit(false);
+    vela::mt::Coordinator* robot = Unit(true);
+    Open();
+    Draw(DrawRobotRows);
+    std::vector<Probe> unitElements = ProbesOf(1);
+    ASSERT_EQ(unitElements.size(), 1u);
+    EXPECT_EQ(unitElements[0].data, robot);
+    EXPECT_NE(unitElements[0].flags & listrow::kUnitData, 0u);
+    EXPECT_NEAR(unitElements[0].y, 0.0f, 1e-5f) << "the first row";
+    EXPECT_EQ(ProbesOf(0).size(), 1u);
+
+    const float pitch = window_.rowPitch;
+    ASSERT_GT(pitch, 0.0f);
+    Probes().clear();
+    Draw(DrawRobotPage2);  // HP and EN: element 0 with the unit
+    unitElements = ProbesOf(0);
+    ASSERT_EQ(unitElements.size(), 1u);
+    EXPECT_EQ(unitElements[0].data, robot);
+    EXPECT_NEAR(unitElements[0].y, pitch, 1e-5f) << "the second row: the unit without robot kept the first";
+
+    Probes().clear();
+    Draw(DrawRobotPage1);  // the pilot page draws no element at all
+    EXPECT_TRUE(Probes().empty());
+}
+
+// The transfer list dims the robot of a unit that has no transfer candidate (brightness 96).
+TEST_F(RobotListCallbacksTest, TheTransferListDimsARobotWithoutCandidates) {
+    vela::mt::Coordinator* unit = Unit(true);
+    ASSERT_NE(vela::mt::RobotRecordOf(unit), nullptr);
+    Open();
+    for (bool candidates : {false, true}) {
+        RobotData& robot = *vela::mt::RobotRecordOf(unit);
+        robot.status = static_cast<uint8_t>(candidates ? robot.status | 0x02 : robot.status & ~0x02);
+        Probes().clear();
+        Draw(DrawTransferRobotListRows);
+        const std::vector<Probe> elements = ProbesOf(1);
+        ASSERT_EQ(elements.size(), 1u);
+        EXPECT_EQ(elements[0].flags & drawflag::kBrightness, candidates ? 0u : drawflag::kBrightness);
+        EXPECT_EQ(elements[0].brightness, candidates ? 256 : 96);
+    }
+}
+
+}  // namespace
