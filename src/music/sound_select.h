@@ -15,7 +15,7 @@ int UpdateSoundSelect();
 void DestroySoundSelectManager();
 
 // The soft reset's release of the stand-alone screens, in order: the name-entry scenes, the easy battle, the map
-// plates, the sound select, the game-mode prompt, and the name filter's word lists.
+// plates, the world map, the sound select, the game-mode prompt, and the name filter's word lists.
 void ReleaseSoundSelectObjects();
 
 // The full-screen colour fade is in its running state (not idle, not finished and held).

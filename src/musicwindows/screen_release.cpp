@@ -6,6 +6,7 @@
 #include "battle/easy_battle.h"
 #include "intermission/nameentry/name_filter.h"
 #include "intermission/protagonist_entry.h"
+#include "intermission/seams/world_map.h"
 #include "map/plates/map_plates.h"
 
 void ReleaseSoundSelectObjects() {
@@ -13,6 +14,7 @@ void ReleaseSoundSelectObjects() {
     ReleaseNameEntryScenes();
     ReleaseEasyBattle();
     ReleaseMapPlatesOnReset();
+    DestroyWorldMap();
     DestroySoundSelectManager();
     CloseModeSelection();
     NameEntry::ClearWordLists();

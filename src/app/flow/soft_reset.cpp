@@ -18,6 +18,8 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
+#include "intermission/records/collect_window.h"
+#include "intermission/seams/world_map.h"
 #include "intermission/protagonist_entry.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/topmenu/im_resources.h"
@@ -52,6 +54,7 @@
 #include "unitdev/progress/production_unlocks.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
+#include "unitdev/status/status_screen.h"
 #include "unitdev/weapons/weapon_list_panel.h"
 
 namespace {
@@ -89,6 +92,7 @@ void TearDownForSoftReset() {
     // Screens that hold a window or texture groups of their own let go of them before the release of every block.
     ResetRoundBonusNotice();
     ResetFlowChartScreen();
+    DestroyWorldMap();
     ResetGameFlowForSoftReset();
     ShutDownGameLayers();
     GetMainSequenceServices().resetSound();
@@ -98,6 +102,7 @@ void TearDownForSoftReset() {
     FreeBranchPlate();
     ReleaseAllTextureGroups();
     ImSoftResetHook();
+    InitStatusRelatedList();  // the status screen's related-unit list made anew
     ResumeUnlockTracking();
     RestoreTextStyleBackup();
     // The blocks themselves go at the end of this frame, after every layer has released what it tracks.
@@ -214,6 +219,7 @@ void ResetSoftResetForStart() {
     g_drainCountdown = 0;
     g_startWindow = 0;
     RegisterBranchPanelTaskClass();  // the route-branch panel
+    RegisterCollectTaskClass();  // the carrier's collection
     // A save operation holds the lock from its start to its end; a loaded image is applied through reason 11.
     SetSaveOperationServices({&StoreSoftResetLock});
     RegisterSaveTaskClasses();  // the quick-save window on the map
