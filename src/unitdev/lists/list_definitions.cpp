@@ -25,7 +25,7 @@ constexpr SkinCallback kTargetTagMain[] = {nullptr, DrawTargetTagPane, DrawTarge
                                            DrawListFrame};
 constexpr SkinCallback kTargetUnitMain[] = {nullptr, DrawTargetUnitPane, DrawTargetUnitRows, DrawListCursorBar,
                                             DrawListFrame};
-constexpr SkinCallback kRobotMain[] = {nullptr, nullptr, DrawRobotRows, DrawListCursorBar, nullptr};
+constexpr SkinCallback kRobotMain[] = {nullptr, DrawLaunchListFrame, DrawRobotRows, DrawListCursorBar, nullptr};
 constexpr SkinCallback kEquipMain[] = {nullptr, DrawEquipListFrame, DrawRobotRows, DrawListCursorBar, nullptr};
 constexpr SkinCallback kTransferRobotMain[] = {nullptr, nullptr, DrawTransferRobotListRows, DrawListCursorBar};
 constexpr SkinCallback kRobotP1[] = {nullptr, DrawPageSortLabels, DrawRobotPage1};
