@@ -18,6 +18,9 @@ void DrawTransferRobotListRow(SkinRecord cell, DrawParam* param);
 // Column page 0..4 ("_1p" .. "_5p") of the robot lists, one row: 0 the pilot, 1 HP and EN, 2 the combat values,
 // 3 the strongest weapon, 4 the robot's flags. A unit without robot shows only the pilot page.
 void DrawRobotPageRow(int page, SkinRecord cell, DrawParam* param);
+// The transfer robot list's column page: per unit of the page its pilot's name and level, dimmed while the robot has
+// no transfer candidate (the list window as data).
+void DrawTransferListPilotPage(SkinRecord cell, DrawParam* param);
 // The unit's strongest weapon that is not a combination weapon (the first of equal maxima) and its power; -1 and 0
 // when it has none.
 int32_t StrongestNonComboWeapon(const vela::mt::Coordinator* unit, int32_t& power);

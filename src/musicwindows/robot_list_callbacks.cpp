@@ -35,16 +35,18 @@ bool RowOf(SkinRecord cell, const DrawParam* param, SkinRecord& part, const vela
     return true;
 }
 
+bool HasTransferCandidates(const vela::mt::Coordinator* unit) {
+    const RobotData* robot = vela::mt::RobotRecordOf(unit);
+    return robot != nullptr && (robot->status & kHasTransferCandidates) != 0;
+}
+
 void DrawRobotRow(SkinRecord cell, DrawParam* param, int32_t variantShift, bool dimWithoutCandidates) {
     SkinRecord part = nullptr;
     const vela::mt::Coordinator* unit = nullptr;
     DrawParam local;
     if (!RowOf(cell, param, part, unit, local)) return;
     KZT_Skin& skin = *GetSystemSkin();
-    if (dimWithoutCandidates) {
-        const RobotData* robot = vela::mt::RobotRecordOf(unit);
-        if (robot == nullptr || (robot->status & kHasTransferCandidates) == 0) Dim(&local, listrow::kDimBrightness);
-    }
+    if (dimWithoutCandidates && !HasTransferCandidates(unit)) Dim(&local, listrow::kDimBrightness);
     UnitElement(skin, part, 1, unit, &local);
     Text(skin, part, 0, GetUnitRobotName(unit), &local);
     Image(skin, part, 0, GetUnitIconState(unit), &local);
@@ -120,4 +122,18 @@ void DrawRobotPageRow(int page, SkinRecord cell, DrawParam* param) {
     default:
         break;
     }
+}
+
+void DrawTransferListPilotPage(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
+        DrawParam local = *param;
+        if (!HasTransferCandidates(unit)) Dim(&local, listrow::kDimBrightness);
+        Text(skin, part, 0, GetUnitPilotName(unit), &local);
+        Number(skin, part, 0, GetUnitPilotLevel(unit), &local, false);
+        return true;
+    });
 }
