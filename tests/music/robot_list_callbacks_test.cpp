@@ -4,6 +4,7 @@
 
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
+#include "data/records/group_record.h"
 #include "data/records/robot_data.h"
 #include "data/records/unit_objects.h"
 #include "draw2d/skin/skin_format.h"
@@ -159,6 +160,30 @@ TEST_F(RobotListCallbacksTest, TheTransferListDimsARobotWithoutCandidates) {
         EXPECT_EQ(elements[0].flags & drawflag::kBrightness, candidates ? 0u : drawflag::kBrightness);
         EXPECT_EQ(elements[0].brightness, candidates ? 256 : 96);
     }
+}
+
+// With the window's group-dim option, the page rows of a unit whose group record has flag 0x200 are dimmed.
+TEST_F(RobotListCallbacksTest, PageRowsDimByTheGroupFlagUnderTheWindowsOption) {
+    vela::mt::Coordinator* unit = Unit(true);
+    RobotGroupRecord group{};
+    unit->SetGroupRecord(&group);
+    Open();
+    struct Case {
+        bool option;
+        uint8_t flagByte;
+        uint16_t brightness;
+    };
+    for (const Case& c : {Case{true, 0x02, 96}, Case{true, 0x00, 256}, Case{false, 0x02, 256}}) {
+        window_.borrowFlags = static_cast<uint8_t>(c.option ? window_.borrowFlags | kListPilotPageGroupDim
+                                                            : window_.borrowFlags & ~kListPilotPageGroupDim);
+        group.flagByte = c.flagByte;
+        Probes().clear();
+        Draw(DrawRobotPage3);  // the combat page: element 0 with the unit
+        const std::vector<Probe> elements = ProbesOf(0);
+        ASSERT_EQ(elements.size(), 1u);
+        EXPECT_EQ(elements[0].brightness, c.brightness) << c.option << " " << int{c.flagByte};
+    }
+    unit->ClearGroupRecord();
 }
 
 }  // namespace

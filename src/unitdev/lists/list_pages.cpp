@@ -104,7 +104,6 @@ namespace {
 constexpr int32_t kSkillKey32 = 32;
 constexpr int32_t kSkillKey36 = 36;
 constexpr int32_t kSkillKey87 = 87;
-constexpr uint8_t kGroupDimBit = 0x02;  // flag 0x200 of the group record's first word
 
 // The cell of image sub-part n of the part, for the element routines.
 SkinRecord ImageCell(KZT_Skin& skin, SkinRecord part, int n) {
@@ -155,10 +154,8 @@ void DrawUnitPageP5(SkinRecord cell, DrawParam* param) {
 
 void DrawPilotPage1(SkinRecord cell, DrawParam* param) {
     const KZT_UIT_SF_ListWindow* window = ListOf(param);
-    const bool groupDim = window != nullptr && (window->borrowFlags & kListPilotPageGroupDim) != 0;
     DrawColumn(cell, param, [&](KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit) {
-        const RobotGroupRecord* group = unit->GetGroupRecord();
-        if (groupDim && group != nullptr && (group->flagByte & kGroupDimBit) != 0) Dim(param, listrow::kDimBrightness);
+        if (IsGroupDimmedListRow(unit, window)) Dim(param, listrow::kDimBrightness);
         UnitElement(skin, part, 0, unit, param);
         Text(skin, part, 0, GetUnitRobotName(unit), param);
     });
