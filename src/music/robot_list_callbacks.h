@@ -21,6 +21,9 @@ void DrawRobotPageRow(int page, SkinRecord cell, DrawParam* param);
 // The transfer robot list's column page: per unit of the page its pilot's name and level, dimmed while the robot has
 // no transfer candidate (the list window as data).
 void DrawTransferListPilotPage(SkinRecord cell, DrawParam* param);
+// Callback 1 of the transfer robot list: the page numbers, the sort-row images, and in image 1 the unit at the
+// cursor (its picture at brightness 128 while it is linked to a reserved crew), its pilot's name and level.
+void DrawTransferListDetail(SkinRecord cell, DrawParam* param);
 // The unit's strongest weapon that is not a combination weapon (the first of equal maxima) and its power; -1 and 0
 // when it has none.
 int32_t StrongestNonComboWeapon(const vela::mt::Coordinator* unit, int32_t& power);

@@ -2,6 +2,7 @@
 #include "music/robot_list_callbacks.h"
 
 #include "data/coordinator.h"
+#include "data/crews/pilot_relation.h"
 #include "data/records/robot_data.h"
 #include "data/records/unit_objects.h"
 #include "data/window_queries.h"
@@ -136,4 +137,30 @@ void DrawTransferListPilotPage(SkinRecord cell, DrawParam* param) {
         Number(skin, part, 0, GetUnitPilotLevel(unit), &local, false);
         return true;
     });
+}
+
+namespace {
+
+void DrawTransferUnitPane(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    vela::mt::Coordinator* unit = window->GetCurrentUnit();
+    DrawParam picture = *param;
+    vela::mt::PilotRelationInfo* relations = vela::mt::PilotRelationInfo::Instance();
+    if (unit != nullptr && relations != nullptr && relations->IsLinkedToReserved(unit)) {
+        Dim(&picture, listrow::kNoticeBrightness);
+    }
+    UnitElement(skin, part, 0, unit, &picture);
+    UnitElement(skin, part, 1, unit, param);
+    UnitElement(skin, part, 2, unit, param);
+    Text(skin, part, 0, GetUnitPilotName(unit), param);
+    Number(skin, part, 0, GetUnitPilotLevel(unit), param, true);
+}
+
+}  // namespace
+
+void DrawTransferListDetail(SkinRecord cell, DrawParam* param) {
+    DrawListFrameWith(cell, param, {DrawListImageRows, DrawTransferUnitPane});
 }

@@ -29,6 +29,7 @@ struct Probe {
     const void* data = nullptr;
     uint32_t flags = 0;
     uint16_t brightness = 0;
+    int32_t record[2] = {};  // element 12: two int32 values behind the data
 };
 
 std::vector<Probe>& Probes() {
@@ -37,7 +38,12 @@ std::vector<Probe>& Probes() {
 }
 
 void ProbeProgram(KZT_Skin&, SkinRecord part, DrawParam* param) {
-    Probes().push_back({skinfmt::Read<uint16_t>(part, 10), param->y, param->userData, param->flags, param->brightness});
+    Probe probe{skinfmt::Read<uint16_t>(part, 10), param->y, param->userData, param->flags, param->brightness};
+    if (probe.element == 12 && param->userData != nullptr) {
+        probe.record[0] = static_cast<const int32_t*>(param->userData)[0];
+        probe.record[1] = static_cast<const int32_t*>(param->userData)[1];
+    }
+    Probes().push_back(probe);
 }
 
 std::vector<Probe> ProbesOf(uint16_t element) {
@@ -64,6 +70,24 @@ group ROWS
 end
 named KZFK_TEST_ROWS
   sub 0 0 group ROWS callback=1
+end
+program Q2 id=36 param=12
+end
+group LABELS
+  sub 0 0 text NAME
+end
+group PANEL
+  sub 0 0 text NAME
+  sub 0 0 program P0
+  sub 0 0 program P1
+end
+group FRAME
+  sub 0 0 program Q2
+  sub 0 0 group LABELS
+  sub 0.5 0.25 group PANEL
+end
+named KZFK_TEST_FRAME
+  sub 0 0 group FRAME callback=1
 end
 )";
 
@@ -100,12 +124,12 @@ protected:
         window_.Open(&params, nullptr);
         window_.borrowFlags |= kListBorrowedLists;
     }
-    void Draw(SkinCallback callback) {
+    void Draw(SkinCallback callback, const char* layout = "KZFK_TEST_ROWS") {
         const SkinCallback callbacks[] = {nullptr, callback};
         DrawParam param;
         InitDrawParam(param);
         param.userData = &window_;
-        GetSystemSkin()->DrawPartByName("KZFK_TEST_ROWS", &param, callbacks);
+        GetSystemSkin()->DrawPartByName(layout, &param, callbacks);
     }
 
     testsupport::World world_;
@@ -184,6 +208,25 @@ TEST_F(RobotListCallbacksTest, PageRowsDimByTheGroupFlagUnderTheWindowsOption) {
         EXPECT_EQ(elements[0].brightness, c.brightness) << c.option << " " << int{c.flagByte};
     }
     unit->ClearGroupRecord();
+}
+
+// The transfer list's detail: the page numbers and, in its second image, the unit at the cursor.
+TEST_F(RobotListCallbacksTest, TheTransferDetailShowsThePageAndTheUnitAtTheCursor) {
+    Unit(true);
+    vela::mt::Coordinator* second = Unit(true);
+    Open();
+    window_.cursor.SetIndex(1);
+    Draw(DrawTransferListDetail, "KZFK_TEST_FRAME");
+    const std::vector<Probe> pages = ProbesOf(12);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].record[0], 1);
+    EXPECT_EQ(pages[0].record[1], 1);
+    for (uint16_t element : {0, 1}) {
+        const std::vector<Probe> unitElements = ProbesOf(element);
+        ASSERT_EQ(unitElements.size(), 1u) << element;
+        EXPECT_EQ(unitElements[0].data, second) << element;
+        EXPECT_EQ(unitElements[0].brightness, 256) << "not linked to a reserved crew";
+    }
 }
 
 }  // namespace

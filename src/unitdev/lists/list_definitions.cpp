@@ -28,7 +28,8 @@ constexpr SkinCallback kTargetUnitMain[] = {nullptr, DrawTargetUnitPane, DrawTar
                                             DrawListFrame};
 constexpr SkinCallback kRobotMain[] = {nullptr, DrawLaunchListFrame, DrawRobotRows, DrawListCursorBar, nullptr};
 constexpr SkinCallback kEquipMain[] = {nullptr, DrawEquipListFrame, DrawRobotRows, DrawListCursorBar, nullptr};
-constexpr SkinCallback kTransferRobotMain[] = {nullptr, nullptr, DrawTransferRobotListRows, DrawListCursorBar};
+constexpr SkinCallback kTransferRobotMain[] = {nullptr, DrawTransferListDetail, DrawTransferRobotListRows,
+                                                DrawListCursorBar};
 constexpr SkinCallback kRobotP1[] = {nullptr, DrawPageSortLabels, DrawRobotPage1};
 constexpr SkinCallback kRobotP2[] = {nullptr, DrawPageSortLabels, DrawRobotPage2};
 constexpr SkinCallback kRobotP3[] = {nullptr, DrawPageSortLabels, DrawRobotPage3};
