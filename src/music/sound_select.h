@@ -1,12 +1,22 @@
-// The sound select and its default archive lists.
+// The sound select screen (a music player over the built-in BGM table, opened from the title's library and from the
+// intermission's system window), the second text dictionary's two start-up entry points and the soft reset's release
+// of the stand-alone screens.
 #pragma once
 
-// Builds the sound select's default archive list of each language (start-up).
+// Both load the second system-text dictionary (LoadExtraTextDictionary): at start-up and on a language change.
 void PrepareSoundSelectDefaults();
-// Rebuilds the sound select's default archive list of each language (language change).
 void ReloadSoundSelectDefaults();
-void CreateSoundSelectManager(int mode);
-// 1 when closed.
+
+// Opens the screen; `resumeBgm` is the BGM played when it ends (-1: none). Returns the background's effect slot.
+int CreateSoundSelectManager(int resumeBgm);
+// One frame: 1 once the screen has ended (or when there is none), 0 otherwise.
 int UpdateSoundSelect();
-// Releases the sound-select and music screens' objects.
+// Deletes an open screen at once.
+void DestroySoundSelectManager();
+
+// The soft reset's release of the stand-alone screens, in order: the name-entry scenes, the easy battle, the map
+// plates, the world map, the sound select, the game-mode prompt, and the name filter's word lists.
 void ReleaseSoundSelectObjects();
+
+// The full-screen colour fade is in its running state (not idle, not finished and held).
+bool IsScreenFadeRunning();

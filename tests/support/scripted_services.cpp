@@ -25,7 +25,6 @@
 #include "draw2d/screen_fade.h"
 #include "intermission/nameentry/protagonist_entry.h"
 #include "map/map_phase_context.h"
-#include "music/mode_selection_standin.h"
 #include "script/event_manager.h"
 #include "script/event_view_services_standin.h"
 #include "script/event_view_standin.h"
@@ -193,7 +192,7 @@ void ResetMainSequenceWorld() {
     if (IsReleaseAllRequested() != 0) FreeAllRegisteredAllocations();
     ResetScenarioTable();
     ResetMapPhaseContext();
-    standin::SetModeSelectionResult(99);
+    g_scripted.gameModeAnswer = 99;
     DestroyEventManager();
     DestroyStagePackages();
     standin::ResetEventViewStandIn();
@@ -204,6 +203,15 @@ void ResetMainSequenceWorld() {
 }
 
 void RunFrame(double elapsedSeconds) {
+    if (GetMainSequence() != kSeqModeSelection) {
+        g_scripted.gameModeDowns = 0;
+    } else if (g_scripted.gameModeAnswer == 99) {
+        Trigger(kActionBitCancel);
+    } else if (g_scripted.gameModeAnswer >= 0) {
+        const bool down = g_scripted.gameModeDowns < g_scripted.gameModeAnswer;
+        g_scripted.gameModeDowns += down ? 1 : 0;
+        Trigger(down ? kActionBitDown : kActionBitOk);
+    }
     MainSequence(elapsedSeconds);
     g_scripted.triggered.reset();
     g_scripted.repeated.reset();

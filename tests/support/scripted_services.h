@@ -19,6 +19,10 @@ struct ScriptedServices {
     std::bitset<64> repeated;
     MouseSnapshot mouse;
     bool confirmCancelSwapped = false;
+    // The answer RunFrame gives the game-mode prompt while it is up: the choice index (Down that many times, then
+    // Ok), 99 for Cancel, -1 none.
+    int gameModeAnswer = -1;
+    int gameModeDowns = 0;
 
     // Sound: commands that load or stop make it busy when busyOnCommand is set; the test makes it idle again.
     bool soundBusy = false;

@@ -102,7 +102,6 @@ void TearDownForSoftReset() {
     GetMainSequenceServices().resetSound();
     ReleaseBattleAnimation();
     ReleaseSoundSelectObjects();
-    ReleaseNameEntryScenes();
     // A branch plate still running (its effect and texture groups) goes before the groups are released.
     FreeBranchPlate();
     ReleaseAllTextureGroups();

@@ -304,7 +304,7 @@ void OpenLibraryScreen() {
             return;
         }
     } else if (row == 4) {
-        CreateSoundSelectManager(0);
+        CreateSoundSelectManager(-1);
     } else if (row == 5) {
         InitFlowChartScreen(0);
     } else {

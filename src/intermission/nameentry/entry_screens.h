@@ -25,7 +25,7 @@ bool Repeated(int action);
 bool LeftClicked(const MouseState& mouse);
 // value modulo count, in 0..count - 1.
 int32_t Wrap(int32_t value, int32_t count);
-// Line 0 of a key of the name-entry texts; empty when absent.
+// Line 0 of a key of the name-entry texts (the second system-text dictionary); empty when absent.
 const char* DictionaryLine(const char* key);
 // A part of the system skin, offset by (x, y) of the -1..1 screen space, pulsing when asked.
 void DrawSkinPart(const char* name, float x = 0.0f, float y = 0.0f, bool pulse = false);

@@ -8,6 +8,7 @@
 #include "app/progress/game_progress.h"
 #include "app/sound/sound_manager.h"
 #include "base/main_sequence_state.h"
+#include "music/extra_text_dictionary.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/text/text_style.h"
@@ -77,7 +78,7 @@ bool Repeated(int action) { return GetInputManager().IsRepeated(action); }
 bool LeftClicked(const MouseState& mouse) { return mouse.enabled != 0 && (mouse.buttonsClicked & kLeftButton) != 0; }
 
 const char* DictionaryLine(const char* key) {
-    const char* line = GetSysText(key, 0);
+    const char* line = GetExtraText(key, 0);
     return line != nullptr ? line : "";
 }
 

@@ -1,5 +1,6 @@
 // The 19 list definitions of the list window: layouts, callback tables, column pages, the sort key of every sort
 // row, cursor memory ids, secondary keys and handlers.
+#include "music/robot_list_callbacks.h"
 #include "unitdev/lists/list_rows.h"
 #include "unitdev/lists/list_window.h"
 #include "unitdev/lists/map_target_list_actions.h"
@@ -25,9 +26,10 @@ constexpr SkinCallback kTargetTagMain[] = {nullptr, DrawTargetTagPane, DrawTarge
                                            DrawListFrame};
 constexpr SkinCallback kTargetUnitMain[] = {nullptr, DrawTargetUnitPane, DrawTargetUnitRows, DrawListCursorBar,
                                             DrawListFrame};
-constexpr SkinCallback kRobotMain[] = {nullptr, nullptr, DrawRobotRows, DrawListCursorBar, nullptr};
+constexpr SkinCallback kRobotMain[] = {nullptr, DrawLaunchListFrame, DrawRobotRows, DrawListCursorBar, nullptr};
 constexpr SkinCallback kEquipMain[] = {nullptr, DrawEquipListFrame, DrawRobotRows, DrawListCursorBar, nullptr};
-constexpr SkinCallback kTransferRobotMain[] = {nullptr, nullptr, DrawTransferRobotListRows, DrawListCursorBar};
+constexpr SkinCallback kTransferRobotMain[] = {nullptr, DrawTransferListDetail, DrawTransferRobotListRows,
+                                                DrawListCursorBar};
 constexpr SkinCallback kRobotP1[] = {nullptr, DrawPageSortLabels, DrawRobotPage1};
 constexpr SkinCallback kRobotP2[] = {nullptr, DrawPageSortLabels, DrawRobotPage2};
 constexpr SkinCallback kRobotP3[] = {nullptr, DrawPageSortLabels, DrawRobotPage3};
@@ -108,7 +110,9 @@ constexpr ListColumnPage kSortiePages[] = {
 };
 constexpr ListColumnPage kShotDownPages[] = {{"KZFK_List_GekituiHi_p", kShotDownPage, 2, 2}, {nullptr, nullptr, 0, 0}};
 constexpr ListColumnPage kKillPages[] = {{"KZFK_List_Gekitui_p", kKillPage, 2, 3}, {nullptr, nullptr, 0, 0}};
-constexpr ListColumnPage kTransferRobotPages[] = {{"KZFK_List_Nosekae1p", kLabelsOnly, 2, 2}, {nullptr, nullptr, 0, 0}};
+constexpr SkinCallback kTransferRobotP1[] = {nullptr, DrawPageSortLabels, DrawTransferListPilotPage};
+constexpr ListColumnPage kTransferRobotPages[] = {{"KZFK_List_Nosekae1p", kTransferRobotP1, 2, 2},
+                                                  {nullptr, nullptr, 0, 0}};
 
 // ---- sort keys by sort row ----
 constexpr int32_t kTeamUnitKeys[] = {63, 59, 4, 5, 3, 60, 26, 29, 47, 27, 61, 2, 21, 6, 7, 38, 39};

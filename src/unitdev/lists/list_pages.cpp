@@ -2,6 +2,7 @@
 #include "data/unit_marks.h"
 #include "data/windows/unit_states.h"
 #include "data/windows/weapon_reads.h"
+#include "music/robot_list_callbacks.h"
 #include "rules/robots/robot_values.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/lists/list_rows.h"
@@ -100,27 +101,9 @@ void DrawShotDownPage(SkinRecord cell, DrawParam* param) {
 
 namespace {
 
-constexpr int32_t kWeaponMask = 63;
 constexpr int32_t kSkillKey32 = 32;
 constexpr int32_t kSkillKey36 = 36;
 constexpr int32_t kSkillKey87 = 87;
-constexpr uint8_t kGroupDimBit = 0x02;  // flag 0x200 of the group record's first word
-
-// The unit's strongest weapon that is not a combination weapon (the first of equal maxima); -1 when none.
-int32_t StrongestWeaponSlot(const vela::mt::Coordinator* unit, int32_t& power) {
-    power = 0;
-    int32_t best = -1;
-    if (unit == nullptr || unit->GetWeaponTable() == nullptr) return best;
-    for (int32_t slot = 0; slot < kWeaponSlotCount; ++slot) {
-        if (unit->GetWeaponTable()->weapons[slot] == nullptr || IsComboWeapon(unit, slot)) continue;
-        const int32_t value = GetWeaponPower(unit, slot, kWeaponMask);
-        if (best < 0 || value > power) {
-            best = slot;
-            power = value;
-        }
-    }
-    return best;
-}
 
 // The cell of image sub-part n of the part, for the element routines.
 SkinRecord ImageCell(KZT_Skin& skin, SkinRecord part, int n) {
@@ -148,7 +131,7 @@ void DrawUnitPageP4(SkinRecord cell, DrawParam* param) {
     DrawColumn(cell, param, [&](KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit) {
         if (unit->robot == nullptr) return;
         int32_t power = 0;
-        const int32_t slot = StrongestWeaponSlot(unit, power);
+        const int32_t slot = StrongestNonComboWeapon(unit, power);
         Number(skin, part, 0, slot >= 0 ? power : 0, param, false);
         WordElement(skin, part, 0, slot >= 0 ? GetUnitPanelFlags(unit, slot) : 0, param);
     });
@@ -171,10 +154,8 @@ void DrawUnitPageP5(SkinRecord cell, DrawParam* param) {
 
 void DrawPilotPage1(SkinRecord cell, DrawParam* param) {
     const KZT_UIT_SF_ListWindow* window = ListOf(param);
-    const bool groupDim = window != nullptr && (window->borrowFlags & kListPilotPageGroupDim) != 0;
     DrawColumn(cell, param, [&](KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit) {
-        const RobotGroupRecord* group = unit->GetGroupRecord();
-        if (groupDim && group != nullptr && (group->flagByte & kGroupDimBit) != 0) Dim(param, listrow::kDimBrightness);
+        if (IsGroupDimmedListRow(unit, window)) Dim(param, listrow::kDimBrightness);
         UnitElement(skin, part, 0, unit, param);
         Text(skin, part, 0, GetUnitRobotName(unit), param);
     });

@@ -97,6 +97,13 @@ void DrawPageIndicatorRow(SkinRecord cell, DrawParam* param) {
     *param = saved;
 }
 
+bool IsGroupDimmedListRow(const vela::mt::Coordinator* unit, const KZT_UIT_SF_ListWindow* window) {
+    constexpr uint8_t kGroupDimBit = 0x02;  // flag 0x200 of the group record's first word
+    if (unit == nullptr || window == nullptr || (window->borrowFlags & kListPilotPageGroupDim) == 0) return false;
+    const RobotGroupRecord* group = unit->GetGroupRecord();
+    return group != nullptr && (group->flagByte & kGroupDimBit) != 0;
+}
+
 bool DimListRowForUnit(const vela::mt::Coordinator* unit, DrawParam* param, const KZT_UIT_SF_ListWindow* window) {
     if (param == nullptr) return false;
     const rask::mt::TagDun* tag = unit != nullptr ? GetUnitTag(unit) : nullptr;
@@ -469,6 +476,7 @@ void DrawRobotColumn(SkinRecord cell, DrawParam* param) {
     if (window == nullptr || ListCellPart(cell) == nullptr) return;
     ForPageUnits(window, param, [&](vela::mt::Coordinator* unit) {
         DrawParam local = *param;
+        if (IsGroupDimmedListRow(unit, window)) Dim(&local, listrow::kDimBrightness);
         local.userData = unit;
         local.flags |= listrow::kUnitData;
         RobotPageRow<Page>(cell, &local);

@@ -46,6 +46,9 @@ void DrawPageIndicatorRow(SkinRecord cell, DrawParam* param);
 // slot-0 unit belongs to the player's or a friendly side (0..3), unless the window's borrow flags say not to;
 // otherwise clears the dim flags. Whether dimmed.
 bool DimListRowForUnit(const vela::mt::Coordinator* unit, DrawParam* param, const KZT_UIT_SF_ListWindow* window);
+// Whether a column-page row is dimmed: the window's group-dim option (option bit 8) is set and the unit's group
+// record has flag 0x200.
+bool IsGroupDimmedListRow(const vela::mt::Coordinator* unit, const KZT_UIT_SF_ListWindow* window);
 bool DimListRowForTag(const rask::mt::TagDun* tag, DrawParam* param, const KZT_UIT_SF_ListWindow* window);
 // Element `element` of the cell's part with `value` as data.
 void RunListElementWithValue(SkinRecord cell, DrawParam* param, int element, int32_t value);

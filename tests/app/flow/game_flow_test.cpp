@@ -36,6 +36,8 @@
 #include "ui/message_text.h"
 #include "ui/sys_text.h"
 
+#include "music/extra_text_dictionary.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,6 +153,11 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
                                               {"ImFinalStage", {"HK final"}, {}}}));
     ASSERT_TRUE(sceneText.WriteFile(data.Dir().Path() + "/CommonData/PelkData/LanguageData/HK/LT00_HK.CPK", error))
         << error;
+    // So is the second dictionary.
+    contentkit::ArchiveWriter extraText;
+    extraText.AddWithIndex(0, "defaultSS.bin", contentkit::BuildTextBlock(std::vector<contentkit::TextBlockEntry>{
+                                                   {"CX_IME_FILTERING", {"HK refused"}, {}}}));
+    ASSERT_TRUE(extraText.WriteFile(data.Dir().Path() + "/CommonData/corvan/defaultSS_H.cpk", error)) << error;
     // The message texts are loaded again: stage-data entry 4 appears only now.
     LoadMessageTexts(nullptr);
     // So is the scenario table (stage-data entry 6); both in the packs the variant's language finds.
@@ -194,6 +201,7 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     EXPECT_STREQ(GetMessageText("TBT_APPUI_TITLE_TEST", nullptr, 0), "HK message");
     EXPECT_STREQ(GetScenarioText1("001a"), "HK scenario");
     EXPECT_STREQ(TextTable::GetLine("ImFinalStage", 0, {}), "HK final");
+    EXPECT_STREQ(GetExtraText("CX_IME_FILTERING", 0), "HK refused");
     TextTable::Clear();
     // Empty again, the packs gone.
     std::filesystem::remove_all(data.Path() + "/DATA/teskdata");

@@ -10,7 +10,6 @@
 #include "battleanim/battle_playback.h"
 #include "battleanim/battle_system.h"
 #include "battleanim/battle_world.h"
-#include "music/mode_selection_standin.h"
 #include "app/input/input_manager.h"
 #include "contentkit/demo.h"
 #include "contentkit/startup_content.h"
@@ -125,7 +124,7 @@ TEST_F(MainSequenceTest, BootWalksFromTheWindowToTheTitle) {
 TEST_F(MainSequenceTest, NewGameWalksThroughModeSelectionAndNamingIntoTheMap) {
     testsupport::FakePictureFiles pictures;  // the protagonist pictures
     ReachMenu();
-    standin::SetModeSelectionResult(0);
+    testsupport::Scripted().gameModeAnswer = 0;
     const testsupport::StageScriptsFolder stages({"002a"});
     testsupport::Scripted().pumpFileLayer = true;
     testsupport::ArmResetModeProbe();
@@ -148,7 +147,7 @@ TEST_F(MainSequenceTest, NewGameWalksThroughModeSelectionAndNamingIntoTheMap) {
 
 TEST_F(MainSequenceTest, TheExtraScenarioStartsScenario600) {
     ReachMenu();
-    standin::SetModeSelectionResult(2);
+    testsupport::Scripted().gameModeAnswer = 2;
     const testsupport::StageScriptsFolder stages({"600"});
     testsupport::Scripted().pumpFileLayer = true;
     Trigger(kActionBitOk);

@@ -10,6 +10,8 @@
 #include "support/save_slots.h"
 #include "support/scripted_services.h"
 
+#include "musicwindows/sound_select_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -231,7 +233,19 @@ TEST_F(TitleScreenTest, ReturningFromTheSystemWindowKeepsTheCursorInTheSevenItem
     }
 }
 
+// The sound select without its effect package: no slot starts and nothing waits for a load.
+class NoEffectSoundSelect final : public SoundSelectServices {
+public:
+    bool IsLoading() override { return false; }
+    int StartEffect() override { return -1; }
+};
+
 TEST_F(TitleScreenTest, TheLibraryOpensItsRowsAndCloses) {
+    NoEffectSoundSelect soundSelect;
+    SetSoundSelectServices(&soundSelect);
+    struct Restore {
+        ~Restore() { SetSoundSelectServices(nullptr); }
+    } restore;
     ReachMenu();
     DecideItem(kTitleLibrary);
     ASSERT_TRUE(RunUntilMenu(10, 100));
@@ -255,6 +269,13 @@ TEST_F(TitleScreenTest, TheLibraryOpensItsRowsAndCloses) {
     RunFrame(kTitleFrame);
     ASSERT_TRUE(RunUntilMenu(13, 100));
     EXPECT_EQ(GetFrameTime(), kFrameTime60);
+    // It stays open until Cancel, then fades out and comes back to the library.
+    for (int i = 0; i < 10; ++i) RunFrame(kTitleFrame);
+    EXPECT_EQ(GetTitleState().menuState, 13);
+    for (int i = 0; i < 200 && GetTitleState().menuState == 13; ++i) {
+        Trigger(kActionBitCancel);
+        RunFrame(kTitleFrame);
+    }
     ASSERT_TRUE(RunUntilMenu(10, 5));
 
     Trigger(kActionBitCancel);

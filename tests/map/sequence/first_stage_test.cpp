@@ -57,7 +57,6 @@
 #include "map/windows/unit_move_task.h"
 #include "music/bgm_requests.h"
 #include "music/bgm_table.h"
-#include "music/mode_selection_standin.h"
 #include "rules/robots/robot_values.h"
 #include "script/effects/script_effects.h"
 #include "script/event_manager.h"
@@ -229,7 +228,7 @@ protected:
     static std::vector<MainSeq> StartNewGame() {
         testsupport::ReachTitleMenu();
         EXPECT_EQ(GetTitleState().item, kTitleNewGame);
-        standin::SetModeSelectionResult(0);
+        testsupport::Scripted().gameModeAnswer = 0;
         testsupport::Scripted().pumpFileLayer = true;  // the stage package loads through the file layer
         testsupport::Trigger(kActionBitOk);
         std::vector<MainSeq> states{GetMainSequence()};

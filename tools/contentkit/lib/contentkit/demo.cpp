@@ -47,6 +47,7 @@ bool BuildDemoContent(const DemoOptions& options, std::string& error) {
     if (!WriteDemoStartUpContent(options, error)) return false;
     if (!WriteDemoSysText(options, error)) return false;
     if (!WriteDemoSceneTexts(options, error)) return false;
+    if (!WriteDemoExtraTexts(options, error)) return false;
     if (!WriteDemoFontInfo(options, error)) return false;
     if (!WriteDemoMasterData(options, error)) return false;
     if (!WriteDemoStatusPictures(options, error)) return false;

@@ -5,6 +5,7 @@
 #include "contentkit/text_block_writer.h"
 #include "draw2d/language_files.h"
 #include "intermission/scenekit/text_table.h"
+#include "music/extra_text_dictionary.h"
 
 namespace contentkit {
 
@@ -39,6 +40,21 @@ bool WriteDemoSceneTexts(const DemoOptions& options, std::string& error) {
         archive.AddWithIndex(0, "LT00.bin", BuildTextBlock(texts));
         const std::string path = std::string(kSceneTextFolder) + code + "\\LT00_" + code + ".CPK";
         if (!WriteDemoArchive(options, GamePathToRelative(path.c_str()), archive, error)) return false;
+    }
+    return true;
+}
+
+bool WriteDemoExtraTexts(const DemoOptions& options, std::string& error) {
+    for (int language = 0; language < kUiLanguageCount; ++language) {
+        std::vector<TextBlockEntry> texts;
+        const std::string source = options.sourceDir + "/systext/" +
+                                   kSysTextLanguageFolders[static_cast<std::size_t>(language)] + "/extra.txt";
+        if (!ReadTextSourceFile(source, texts, error)) return false;
+        ArchiveWriter archive;
+        archive.AddWithIndex(kExtraTextEntry, "defaultSS.bin", BuildTextBlock(texts));
+        if (!WriteDemoArchive(options, GamePathToRelative(ExtraTextArchivePath(language, 0)), archive, error)) {
+            return false;
+        }
     }
     return true;
 }

@@ -1,0 +1,21 @@
+// The soft reset's release of the stand-alone screens that hold objects of their own outside the UI tasks.
+#include "music/mode_selection.h"
+#include "music/sound_select.h"
+
+#include "base/standin_calls.h"
+#include "battle/easy_battle.h"
+#include "intermission/nameentry/name_filter.h"
+#include "intermission/protagonist_entry.h"
+#include "intermission/seams/world_map.h"
+#include "map/plates/map_plates.h"
+
+void ReleaseSoundSelectObjects() {
+    NoteStandInCall("ReleaseSoundSelectObjects");
+    ReleaseNameEntryScenes();
+    ReleaseEasyBattle();
+    ReleaseMapPlatesOnReset();
+    DestroyWorldMap();
+    DestroySoundSelectManager();
+    CloseModeSelection();
+    NameEntry::ClearWordLists();
+}
