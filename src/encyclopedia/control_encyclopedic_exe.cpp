@@ -59,11 +59,11 @@ struct ControlSteps {
 
     static void IdleAction(Control& control) {
         CharacterNameRuntimeInfo::Instance()->StartCollecting();
-        control.HoverHighlight(control.message_);
+        control.HoverHighlight(control.record_.message);
     }
     static bool NoOpenInput(Control&) { return !IsInputAction21TriggeredAlt() && !IsLeftClickTriggered(); }
     static bool NoLinks(Control& control) {
-        return LinkCount(control.CharacterExecutor()) == 0 && LinkCount(control.keywordExecutor_) == 0;
+        return LinkCount(control.CharacterExecutor()) == 0 && LinkCount(control.record_.keywordExecutor) == 0;
     }
     static bool InputClosed(Control& control) { return control.inputOpen == 0 && LoaderIdle(); }
     static bool StopCollecting(Control&) {
@@ -74,7 +74,7 @@ struct ControlSteps {
     static bool OpenKeywordDirectly(Control& control) { return control.OpenDirectly(false); }
     static bool EnterSelection(Control& control) {
         if (!IsInputAction21TriggeredAlt()) return false;
-        control.BuildLinkList(control.message_, false, false);
+        control.BuildLinkList(control.record_.message, false, false);
         PlaySeIfEnabled(kSelectSound);
         return true;
     }
@@ -97,19 +97,19 @@ struct ControlSteps {
 
     static void SelectionAction(Control& control) {
         Broadcast(kRunEvent);
-        control.openMode_ = Control::kOpenNone;
+        control.record_.openMode = Control::kOpenNone;
         if (!IsInputAction21Triggered()) return;
-        const std::size_t node = control.GetNodeAt(static_cast<int32_t>(control.linkIndex_));
+        const std::size_t node = control.GetNodeAt(static_cast<int32_t>(control.record_.linkIndex));
         if (node == Control::kNoNode) return;
-        Control::Exe* executor = control.linkList_[node];
+        Control::Exe* executor = control.record_.linkList[node];
         const Control::Family family = control.FamilyOf(executor);
         if (family == Control::Family::kNone) return;
         const int32_t count = executor->GetLinkCount();
         if (count <= 0) return;
         if (family == Control::Family::kCharacter) {
-            control.openMode_ = count == 1 ? Control::kOpenCharacterOne : Control::kOpenCharacterSeveral;
+            control.record_.openMode = count == 1 ? Control::kOpenCharacterOne : Control::kOpenCharacterSeveral;
         } else {
-            control.openMode_ = count == 1 ? Control::kOpenKeywordOne : Control::kOpenKeywordSeveral;
+            control.record_.openMode = count == 1 ? Control::kOpenKeywordOne : Control::kOpenKeywordSeveral;
         }
     }
     static bool Navigate(Control& control) { return control.Navigate(); }
@@ -122,7 +122,7 @@ struct ControlSteps {
     static bool NoOpenAction(Control&) { return !IsInputAction21Triggered(); }
     template <int32_t Mode>
     static bool EnterIfMode(Control& control) {
-        return control.openMode_ == Mode && control.EnterLinkRun();
+        return control.record_.openMode == Mode && control.EnterLinkRun();
     }
 };
 
@@ -131,7 +131,8 @@ namespace {
 using Row = ControlEncyclopedicExe::ControlStepRow;
 using Steps = ControlSteps;
 
-constexpr std::array<Row, ControlEncyclopedicExe::kRowCount> kControlSteps = [] {
+// Rows 0, 2, 4, 8, 12, 15, 20 and 25 are used; the others stay empty.
+constexpr std::array<Row, ControlEncyclopedicExe::kRowCount> BuildStepTable() {
     std::array<Row, ControlEncyclopedicExe::kRowCount> rows{};
     rows[kIdleRow] = {Steps::IdleAction,
                       {{{Steps::NoOpenInput, kIdleRow},
@@ -163,12 +164,13 @@ constexpr std::array<Row, ControlEncyclopedicExe::kRowCount> kControlSteps = [] 
                                    {Steps::SyncIndex, kSelectionRow},
                                    {Steps::KeywordRunOverThenReset, kIdleRow}}}};
     return rows;
-}();
+}
+constexpr std::array<Row, ControlEncyclopedicExe::kRowCount> kControlSteps = BuildStepTable();
 
 }  // namespace
 
 ControlEncyclopedicExe::ControlEncyclopedicExe() {
-    linkList_.reserve(kListReserve);
+    record_.linkList.reserve(kListReserve);
     sortScratch_.reserve(kListReserve);
     collectScratch_.reserve(kListReserve);
 }
@@ -186,12 +188,12 @@ void ControlEncyclopedicExe::DestroyInstance() {
 void ControlEncyclopedicExe::SetKeywordExecutors(Exe* message, Exe* backLog) {
     messageKeyword_ = message;
     backLogKeyword_ = backLog;
-    keywordExecutor_ = message;
+    record_.keywordExecutor = message;
 }
 
 // Read at each use: the message layer's tear-down deletes the character-name executor apart from the control.
 ControlEncyclopedicExe::Exe* ControlEncyclopedicExe::CharacterExecutor() const {
-    return characterOverride_ != nullptr ? characterOverride_ : PilotEncyclopedicExe::Instance();
+    return record_.characterExecutor != nullptr ? record_.characterExecutor : PilotEncyclopedicExe::Instance();
 }
 
 ControlEncyclopedicExe::Family ControlEncyclopedicExe::FamilyOf(const Exe* executor) const {
@@ -209,16 +211,16 @@ bool ControlEncyclopedicExe::IsBackLogExecutor(const Exe* executor) const {
 }
 
 int32_t ControlEncyclopedicExe::TotalLinks() const {
-    return LinkCount(CharacterExecutor()) + LinkCount(keywordExecutor_);
+    return LinkCount(CharacterExecutor()) + LinkCount(record_.keywordExecutor);
 }
 
 bool ControlEncyclopedicExe::Step(void* message) {
-    if (row_ == kIdleRow) {
+    if (record_.currentRow == kIdleRow) {
         CharacterNameRuntimeInfo::Instance()->StartCollecting();
-        HoverHighlight(message_);
+        HoverHighlight(record_.message);
     }
     const bool pressed = AnyControlInput();
-    if (row_ == kIdleRow && !pressed) {
+    if (record_.currentRow == kIdleRow && !pressed) {
         IdleBroadcast(message);
         return false;
     }
@@ -226,17 +228,17 @@ bool ControlEncyclopedicExe::Step(void* message) {
         Broadcast(kDisabledEvent);
         return false;
     }
-    openMode_ = kOpenNone;
-    message_ = message;
+    record_.openMode = kOpenNone;
+    record_.message = message;
     pageEnded = 0;
-    const ControlStepRow& row = kControlSteps[static_cast<std::size_t>(row_)];
+    const ControlStepRow& row = kControlSteps[static_cast<std::size_t>(record_.currentRow)];
     if (row.action != nullptr) row.action(*this);
     for (const ControlStepRow::Branch& branch : row.branches) {
         if (branch.condition == nullptr || !branch.condition(*this)) continue;
-        if (branch.next >= 0) row_ = branch.next;
+        if (branch.next >= 0) record_.currentRow = branch.next;
         break;
     }
-    if (row_ != kIdleRow) return true;
+    if (record_.currentRow != kIdleRow) return true;
     IdleBroadcast(message);
     return false;
 }
@@ -249,15 +251,15 @@ void ControlEncyclopedicExe::IdleBroadcast(void* message) const {
 }
 
 void ControlEncyclopedicExe::UseBackLogExecutor() {
-    keywordExecutor_ = backLogKeyword_;
-    linkIndex_ = 0;
-    message_ = nullptr;
+    record_.keywordExecutor = backLogKeyword_;
+    record_.linkIndex = 0;
+    record_.message = nullptr;
 }
 
 void ControlEncyclopedicExe::UseMessageExecutor() {
-    keywordExecutor_ = messageKeyword_;
-    linkIndex_ = 0;
-    message_ = nullptr;
+    record_.keywordExecutor = messageKeyword_;
+    record_.linkIndex = 0;
+    record_.message = nullptr;
 }
 
 void ControlEncyclopedicExe::ResetKeywordExecutors() {
@@ -266,11 +268,11 @@ void ControlEncyclopedicExe::ResetKeywordExecutors() {
 }
 
 ControlEncyclopedicExe::Exe* ControlEncyclopedicExe::GetCursorExecutor() const {
-    return cursor_ < linkList_.size() ? linkList_[cursor_] : nullptr;
+    return record_.cursor < record_.linkList.size() ? record_.linkList[record_.cursor] : nullptr;
 }
 
 ControlEncyclopedicExe::Exe* ControlEncyclopedicExe::FindBackLogExecutor() const {
-    for (Exe* executor : linkList_) {
+    for (Exe* executor : record_.linkList) {
         if (IsBackLogExecutor(executor)) return executor;
     }
     return nullptr;
@@ -284,30 +286,30 @@ int32_t ControlEncyclopedicExe::WrapLinkIndex(int32_t i) const {
 }
 
 std::size_t ControlEncyclopedicExe::GetNodeAt(int32_t i) const {
-    if (TotalLinks() == 1 && i == 0) return linkList_.empty() ? kNoNode : 0;
-    if (i >= 0 && static_cast<std::size_t>(i) < linkList_.size()) return static_cast<std::size_t>(i);
+    if (TotalLinks() == 1 && i == 0) return record_.linkList.empty() ? kNoNode : 0;
+    if (i >= 0 && static_cast<std::size_t>(i) < record_.linkList.size()) return static_cast<std::size_t>(i);
     return kNoNode;
 }
 
 int32_t ControlEncyclopedicExe::GetOrdinalInExecutor(std::size_t node) const {
-    if (node >= linkList_.size()) return -1;
-    const Family family = FamilyOf(linkList_[node]);
+    if (node >= record_.linkList.size()) return -1;
+    const Family family = FamilyOf(record_.linkList[node]);
     if (family == Family::kNone) return -1;
     int32_t count = 0;
     for (std::size_t n = 0; n <= node; ++n) {
-        if (FamilyOf(linkList_[n]) == family) ++count;
+        if (FamilyOf(record_.linkList[n]) == family) ++count;
     }
     return count - 1;
 }
 
 std::size_t ControlEncyclopedicExe::FindListPositionOfSelection(Exe* executor) const {
-    if (executor == nullptr || std::find(linkList_.begin(), linkList_.end(), executor) == linkList_.end()) {
+    if (executor == nullptr || std::find(record_.linkList.begin(), record_.linkList.end(), executor) == record_.linkList.end()) {
         return kNoNode;
     }
     const int32_t selected = executor->GetStateByte3();
     int32_t own = 0;
-    for (std::size_t position = 0; position < linkList_.size(); ++position) {
-        if (linkList_[position] != executor) continue;
+    for (std::size_t position = 0; position < record_.linkList.size(); ++position) {
+        if (record_.linkList[position] != executor) continue;
         if (own == selected) return position;
         ++own;
     }
@@ -315,11 +317,11 @@ std::size_t ControlEncyclopedicExe::FindListPositionOfSelection(Exe* executor) c
 }
 
 void ControlEncyclopedicExe::HighlightCurrentLink(void* message) {
-    const std::size_t node = GetNodeAt(static_cast<int32_t>(linkIndex_));
+    const std::size_t node = GetNodeAt(static_cast<int32_t>(record_.linkIndex));
     if (node == kNoNode) return;
     const int32_t ordinal = GetOrdinalInExecutor(node);
     if (ordinal < 0) return;
-    Exe* executor = linkList_[node];
+    Exe* executor = record_.linkList[node];
     executor->RestartHighlight();
     executor->DrawLinkHighlightUnlessHidden(ordinal, message);
 }
@@ -347,26 +349,26 @@ int32_t ControlEncyclopedicExe::HitTest(Exe& executor, void* message, bool drawA
 }
 
 void ControlEncyclopedicExe::HoverHighlight(void* message) {
-    for (Exe* executor : {CharacterExecutor(), keywordExecutor_}) {
+    for (Exe* executor : {CharacterExecutor(), record_.keywordExecutor}) {
         if (LinkCount(executor) > 0) HitTest(*executor, message, true);
     }
 }
 
 bool ControlEncyclopedicExe::BuildLinkList(void* message, bool characterOnly, bool keywordOnly) {
     (void)message;
-    if (!IsBackLogExecutor(keywordExecutor_)) {
-        linkList_.clear();
+    if (!IsBackLogExecutor(record_.keywordExecutor)) {
+        record_.linkList.clear();
         Exe* character = CharacterExecutor();
-        if (LinkCount(character) > 0 && !keywordOnly) linkList_.push_back(character);
+        if (LinkCount(character) > 0 && !keywordOnly) record_.linkList.push_back(character);
         if (!characterOnly) {
-            const int32_t keywords = LinkCount(keywordExecutor_);
-            for (int32_t i = 0; i < keywords; ++i) linkList_.push_back(keywordExecutor_);
+            const int32_t keywords = LinkCount(record_.keywordExecutor);
+            for (int32_t i = 0; i < keywords; ++i) record_.linkList.push_back(record_.keywordExecutor);
         }
     } else {
         GatherSortedLinks(characterOnly, keywordOnly);
     }
-    cursor_ = linkList_.empty() ? kNoNode : 0;
-    return !linkList_.empty();
+    record_.cursor = record_.linkList.empty() ? kNoNode : 0;
+    return !record_.linkList.empty();
 }
 
 bool ControlEncyclopedicExe::GatherSortedLinks(bool characterOnly, bool keywordOnly) {
@@ -378,36 +380,36 @@ bool ControlEncyclopedicExe::GatherSortedLinks(bool characterOnly, bool keywordO
             if (executor->GetLinkSortKey(i, key)) sortScratch_.emplace_back(key, executor);
         }
     };
-    if (!characterOnly) gather(keywordExecutor_);
+    if (!characterOnly) gather(record_.keywordExecutor);
     if (!keywordOnly) gather(CharacterExecutor());
     if (sortScratch_.empty()) return false;
     std::sort(sortScratch_.begin(), sortScratch_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [key, executor] : sortScratch_) linkList_.push_back(executor);
+    for (const auto& [key, executor] : sortScratch_) record_.linkList.push_back(executor);
     return true;
 }
 
 void ControlEncyclopedicExe::ResetControl() {
-    linkIndex_ = 0;
-    message_ = nullptr;
-    linkList_.clear();
-    cursor_ = kNoNode;
-    openMode_ = kOpenNone;
-    row_ = kIdleRow;
+    record_.linkIndex = 0;
+    record_.message = nullptr;
+    record_.linkList.clear();
+    record_.cursor = kNoNode;
+    record_.openMode = kOpenNone;
+    record_.currentRow = kIdleRow;
 }
 
 bool ControlEncyclopedicExe::CollectExecutors(std::vector<Exe*>& out) const {
     out.clear();
-    for (Exe* executor : linkList_) {
+    for (Exe* executor : record_.linkList) {
         if (executor != nullptr && std::find(out.begin(), out.end(), executor) == out.end()) out.push_back(executor);
     }
     return !out.empty();
 }
 
 bool ControlEncyclopedicExe::DryRunExecutors(bool noDraw, bool noHighlight) {
-    if (message_ == nullptr) return false;
+    if (record_.message == nullptr) return false;
     if (!CollectExecutors(collectScratch_)) return false;
-    for (Exe* executor : collectScratch_) RunExecutorQuietly(executor, message_, noDraw, noHighlight);
+    for (Exe* executor : collectScratch_) RunExecutorQuietly(executor, record_.message, noDraw, noHighlight);
     return true;
 }
 
@@ -422,15 +424,15 @@ bool ControlEncyclopedicExe::RunExecutorQuietly(Exe* executor, void* message, bo
 }
 
 bool ControlEncyclopedicExe::EnterLinkRun() {
-    cursor_ = GetNodeAt(static_cast<int32_t>(linkIndex_));
+    record_.cursor = GetNodeAt(static_cast<int32_t>(record_.linkIndex));
     Exe* executor = GetCursorExecutor();
     if (executor == nullptr) return true;
-    executor->Run(message_);
+    executor->Run(record_.message);
     if (executor->GetLinkCount() >= 2) {
-        const int32_t ordinal = GetOrdinalInExecutor(cursor_);
+        const int32_t ordinal = GetOrdinalInExecutor(record_.cursor);
         if (ordinal >= 0) executor->SetStateByte3(ordinal);
         executor->SetStateByte0();
-        executor->Run(message_);
+        executor->Run(record_.message);
         executor->ClearStateByte0();
     }
     return true;
@@ -441,7 +443,7 @@ bool ControlEncyclopedicExe::SyncIndexFromExecutor() {
     if (executor == nullptr || !executor->IsBusy() || executor->IsPageShown()) return false;
     const std::size_t position = FindListPositionOfSelection(executor);
     if (position == kNoNode) return false;
-    linkIndex_ = position;
+    record_.linkIndex = position;
     return true;
 }
 
@@ -454,9 +456,9 @@ bool ControlEncyclopedicExe::ReturnFromPage() {
     const std::size_t position = FindListPositionOfSelection(executor);
     if (position == kNoNode) return false;
     executor->SetStateByte0();
-    executor->Run(message_);
+    executor->Run(record_.message);
     executor->ClearStateByte0();
-    linkIndex_ = position;
+    record_.linkIndex = position;
     return true;
 }
 
@@ -474,24 +476,24 @@ bool ControlEncyclopedicExe::IsKeywordRunOver() const {
 
 // A click opens the family's link under the pointer; the key opens the family only while the other has no link.
 bool ControlEncyclopedicExe::OpenDirectly(bool character) {
-    Exe* own = character ? CharacterExecutor() : keywordExecutor_;
-    Exe* other = character ? keywordExecutor_ : CharacterExecutor();
+    Exe* own = character ? CharacterExecutor() : record_.keywordExecutor;
+    Exe* other = character ? record_.keywordExecutor : CharacterExecutor();
     const int32_t ownLinks = LinkCount(own);
     if (ownLinks == 0) return false;
     const bool clicked = IsLeftClickTriggered();
     int32_t chosen = -1;
     if (clicked) {
-        chosen = HitTest(*own, message_, false);
+        chosen = HitTest(*own, record_.message, false);
         if (chosen < 0) return false;
     } else if (LinkCount(other) > 0) {
         return false;
     }
     const bool picked = chosen >= 0;
-    BuildLinkList(message_, character && picked, !character && picked);
+    BuildLinkList(record_.message, character && picked, !character && picked);
     Exe* cursor = GetCursorExecutor();
     if (cursor == nullptr) return false;
     if (picked) cursor->SetStateByte3(chosen);
-    const int result = cursor->Run(message_);
+    const int result = cursor->Run(record_.message);
     if (character) {
         if (result == 1) return false;
         if (ownLinks > 1 && !clicked) PlaySeIfEnabled(kSelectSound);
@@ -506,20 +508,20 @@ bool ControlEncyclopedicExe::Navigate() {
     const bool next = IsNextTriggered();
     const bool previous = IsPreviousTriggered();
     if (!next && !previous) {
-        HighlightCurrentLink(message_);
+        HighlightCurrentLink(record_.message);
         return false;
     }
-    const int32_t current = static_cast<int32_t>(linkIndex_);
+    const int32_t current = static_cast<int32_t>(record_.linkIndex);
     const int32_t index = WrapLinkIndex(next ? current + 1 : current - 1);
     const std::size_t node = GetNodeAt(index);
     const int32_t ordinal = GetOrdinalInExecutor(node);
     if (ordinal >= 0) {
-        Exe* executor = linkList_[node];
+        Exe* executor = record_.linkList[node];
         executor->SetStateByte3(ordinal);
         executor->RestartHighlight();
-        executor->DrawLinkHighlightUnlessHidden(ordinal, message_);
+        executor->DrawLinkHighlightUnlessHidden(ordinal, record_.message);
     }
-    linkIndex_ = static_cast<uint64_t>(static_cast<int64_t>(index));
+    record_.linkIndex = static_cast<uint64_t>(static_cast<int64_t>(index));
     PlaySeIfEnabled(kSelectSound);
     return true;
 }
@@ -529,5 +531,5 @@ void ControlEncyclopedicExe::RunCursorExecutor() {
     Exe* executor = GetCursorExecutor();
     if (executor == nullptr) return;
     if (executor->IsPageShown()) DrawEncyclopediaBackground();
-    executor->Run(message_);
+    executor->Run(record_.message);
 }

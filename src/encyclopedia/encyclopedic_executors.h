@@ -39,11 +39,11 @@ public:
     // message window's becomes the current one.
     void SetKeywordExecutors(Exe* message, Exe* backLog);
     // Another executor in place of the character-name executor (none: the character-name executor again).
-    void SetCharacterExecutor(Exe* character) { characterOverride_ = character; }
+    void SetCharacterExecutor(Exe* character) { record_.characterExecutor = character; }
 
     // One step; true while the control is away from its idle row afterwards.
     bool Step(void* message);
-    bool IsBusy() const { return row_ != 0; }
+    bool IsBusy() const { return record_.currentRow != 0; }
     bool IsDisabled() const { return enabled == 0; }
     // The back log's or the message window's keyword executor becomes current; the selection position and the
     // stored message are dropped.
@@ -56,7 +56,7 @@ public:
     // The first back-log keyword executor of the link list.
     Exe* FindBackLogExecutor() const;
     Exe* CharacterExecutor() const;
-    Exe* KeywordExecutor() const { return keywordExecutor_; }
+    Exe* KeywordExecutor() const { return record_.keywordExecutor; }
 
     // The operations of the rows. Nodes are positions in the link list; kNoNode is the list end.
     // i wrapped over the total link count of both executors: past the end to 0, below 0 to the last.
@@ -91,11 +91,11 @@ public:
     static void OnInputClosed() { Instance()->inputOpen = 0; }
     static void OnPageEnded() { Instance()->pageEnded = 1; }
 
-    int32_t Row() const { return row_; }
-    uint64_t LinkIndex() const { return linkIndex_; }
-    int32_t OpenMode() const { return openMode_; }
-    std::span<Exe* const> LinkList() const { return linkList_; }
-    std::size_t Cursor() const { return cursor_; }
+    int32_t Row() const { return record_.currentRow; }
+    uint64_t LinkIndex() const { return record_.linkIndex; }
+    int32_t OpenMode() const { return record_.openMode; }
+    std::span<Exe* const> LinkList() const { return record_.linkList; }
+    std::size_t Cursor() const { return record_.cursor; }
 
     uint8_t enabled = 0;
     uint8_t inputOpen = 0;
@@ -126,16 +126,21 @@ private:
     void RunCursorExecutor();
     void IdleBroadcast(void* message) const;
 
-    Exe* characterOverride_ = nullptr;
+    // The control's record. characterExecutor is another executor in place of the character-name executor (none:
+    // that one, read at each use); currentRow is the index of the row the next step runs.
+    struct ControlRecord {
+        Exe* characterExecutor = nullptr;
+        Exe* keywordExecutor = nullptr;
+        uint64_t linkIndex = 0;
+        void* message = nullptr;
+        int32_t currentRow = 0;
+        std::vector<Exe*> linkList;
+        std::size_t cursor = kNoNode;
+        int32_t openMode = kOpenNone;
+    };
+    ControlRecord record_;
     Exe* messageKeyword_ = nullptr;
     Exe* backLogKeyword_ = nullptr;
-    Exe* keywordExecutor_ = nullptr;
-    uint64_t linkIndex_ = 0;
-    void* message_ = nullptr;
-    int32_t row_ = 0;
-    std::vector<Exe*> linkList_;
-    std::size_t cursor_ = kNoNode;
-    int32_t openMode_ = kOpenNone;
     std::vector<std::pair<float, Exe*>> sortScratch_;
     std::vector<Exe*> collectScratch_;
 };
@@ -172,7 +177,7 @@ public:
     uint8_t closeRequested = 0;
 
     // A row of the step table: an action, two conditions and their next rows.
-    struct StepRow {
+    struct PilotExecRow {
         void (*action)(PilotEncyclopedicExe&) = nullptr;
         bool (*first)(PilotEncyclopedicExe&) = nullptr;
         bool (*second)(PilotEncyclopedicExe&) = nullptr;
