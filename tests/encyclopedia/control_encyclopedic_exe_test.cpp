@@ -36,7 +36,8 @@ public:
         key = keys[static_cast<std::size_t>(index)];
         return true;
     }
-    bool GetLinkRect(int32_t index, void*, float& l, float& t, float& r, float& b) override {
+    bool GetLinkRect(int32_t index, void* message, float& l, float& t, float& r, float& b) override {
+        rectMessages.push_back(message);
         if (index < 0 || index >= static_cast<int32_t>(rects.size())) return false;
         const Rect& rect = rects[static_cast<std::size_t>(index)];
         l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
@@ -58,6 +59,7 @@ public:
     std::vector<float> keys;
     std::vector<Rect> rects;
     std::vector<int32_t> drawn;
+    std::vector<void*> rectMessages;
     std::vector<RunNote> runs;
 };
 class FakeCharacter final : public FakeExe {};
@@ -145,6 +147,19 @@ TEST_F(ControlExeTest, IdleAndDisabledStepsOnlyBroadcast) {
     ControlEncyclopedicExe::OnInputClosed();
     EXPECT_FALSE(Step(Key(kActionBacklog)));
     EXPECT_TRUE(character_.runs.empty()) << "input closed and no load running";
+}
+
+TEST_F(ControlExeTest, AnIdleStepHoversOnceOverTheStoredMessageAndARowStepAgainOverTheNewOne) {
+    character_.links = 1;
+    EXPECT_FALSE(Step());
+    EXPECT_EQ(character_.rectMessages, (std::vector<void*>{nullptr})) << "no message stored yet";
+    character_.rectMessages.clear();
+    ControlEncyclopedicExe::OnInputClosed();  // row 0 runs and stays idle
+    EXPECT_FALSE(Step(Key(kActionBacklog)));
+    EXPECT_EQ(character_.rectMessages, (std::vector<void*>{nullptr, &message_}));
+    character_.rectMessages.clear();
+    EXPECT_FALSE(Step());
+    EXPECT_EQ(character_.rectMessages, (std::vector<void*>{&message_})) << "the message the last row step stored";
 }
 
 TEST_F(ControlExeTest, TheKeyOpensTheOnlyLinkedFamilyAndEntersSelectionWithBoth) {
