@@ -317,6 +317,17 @@ TEST_F(ControlExeTest, ASingleLinkIsTheFirstNodeAndFamiliesAreExactTypes) {
     control_->SetCharacterExecutor(&character_);
     EXPECT_EQ(control_->GetOrdinalInExecutor(0), -1) << "a type of neither family has no ordinal";
     EXPECT_TRUE(control_->IsCharacterRunOver());
+
+    control_->ResetControl();
+    control_->SetKeywordExecutors(nullptr, nullptr);  // missing executors count as having no links
+    character_.links = 2;
+    EXPECT_EQ(control_->WrapLinkIndex(-1), 1);
+    EXPECT_TRUE(Step(Key(kActionBacklog)));
+    EXPECT_EQ(control_->Row(), 2) << "only names are linked: the key opens them directly";
+    EXPECT_EQ(control_->LinkList().size(), 1u);
+    EXPECT_FALSE(Step()) << "the character executor is idle again";
+    EXPECT_EQ(control_->GetCursorExecutor(), nullptr);
+    EXPECT_TRUE(control_->IsKeywordRunOver());
 }
 
 }  // namespace control_exe_test
