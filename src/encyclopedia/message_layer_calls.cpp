@@ -63,7 +63,7 @@ bool IsSkipLongTriggered() { return ::IsSkipLongTriggered(); }
 bool IsSkipStreamHeld() { return ::IsSkipStreamHeld(); }
 
 bool IsEncyclopediaControlEnabled() {
-    return ControlEncyclopedicExe::Instance()->firstByte != 0;
+    return !ControlEncyclopedicExe::Instance()->IsDisabled();
 }
 
 void DrawKeywordWindow(const char* text, uint8_t scrollUp, uint8_t scrollDown) {
@@ -72,11 +72,11 @@ void DrawKeywordWindow(const char* text, uint8_t scrollUp, uint8_t scrollDown) {
 
 const uint8_t* GetKeywordWindowAnchor(int32_t& x, int32_t& y) { return ::GetKeywordWindowAnchor(x, y); }
 
-void ControlSetFirstByte() { ControlEncyclopedicExe::Instance()->firstByte = 1; }
-void ControlClearFirstByte() { ControlEncyclopedicExe::Instance()->firstByte = 0; }
-void ControlSetSecondByte() { ControlEncyclopedicExe::Instance()->secondByte = 1; }
-void ControlClearSecondByte() { ControlEncyclopedicExe::Instance()->secondByte = 0; }
-void ControlSetRequested() { ControlEncyclopedicExe::Instance()->requested = 1; }
+void ControlSetFirstByte() { ControlEncyclopedicExe::OnEnable(); }
+void ControlClearFirstByte() { ControlEncyclopedicExe::OnDisable(); }
+void ControlSetSecondByte() { ControlEncyclopedicExe::OnInputOpen(); }
+void ControlClearSecondByte() { ControlEncyclopedicExe::OnInputClosed(); }
+void ControlSetRequested() { ControlEncyclopedicExe::OnPageEnded(); }
 void PilotSetRequested() { PilotEncyclopedicExe::OnEvent11(); }
 void PilotFirstRequest() { PilotEncyclopedicExe::OnEvent12(); }
 void PilotSecondRequest() { PilotEncyclopedicExe::OnEvent13(); }

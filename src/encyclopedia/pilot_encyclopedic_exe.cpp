@@ -49,16 +49,16 @@ struct PilotSteps {
     }
     static bool RebuildRuntimeIndex() { return MtA::Ency::IndicesListOfRuntimeMake::Instance()->Rebuild(); }
 
-    static bool CanOpenDirectly(Exe& exe) {
+    static bool PilotCanOpenDirectly(Exe& exe) {
         if (!Trigger(exe) || !LoaderIdle()) return false;
         if (exe.GetLinkCount() != 1 && !IsLeftClickTriggered()) return false;
         return RebuildRuntimeIndex();
     }
-    static bool CanEnterSelection(Exe& exe) {
+    static bool PilotCanEnterSelection(Exe& exe) {
         if (!Trigger(exe) || !LoaderIdle() || exe.GetLinkCount() <= 1) return false;
         return RebuildRuntimeIndex();
     }
-    static void HighlightSelected(Exe& exe) {
+    static void PilotHighlightSelected(Exe& exe) {
         const int32_t selected = exe.GetStateByte3();
         if (selected < 0) return;
         exe.SetFlagBit2();
@@ -67,7 +67,7 @@ struct PilotSteps {
         if (index >= 0) Names().DrawNameHighlight(index);
     }
     // Opens the character dictionary on the selected name; a failed start is closed again and retried next step.
-    static bool StartCharacterPage(Exe& exe) {
+    static bool PilotStartCharacterPage(Exe& exe) {
         MtA::Ency::IndicesListOfRuntimeMake::Instance()->SetStartPosition(
             static_cast<uint64_t>(static_cast<int64_t>(exe.GetStateByte3())));
         if (!StartEncyclopedia(4, 1, -1)) {
@@ -77,10 +77,10 @@ struct PilotSteps {
         exe.SetStateByte4(1);
         return true;
     }
-    static bool OpenSelectedPage(Exe& exe) { return StartCharacterPage(exe); }
-    static void SelectionAction(Exe& exe) {
+    static bool PilotOpenSelectedPage(Exe& exe) { return PilotStartCharacterPage(exe); }
+    static void PilotSelectionAction(Exe& exe) {
         exe.SetFlagBit1(false);
-        HighlightSelected(exe);
+        PilotHighlightSelected(exe);
         if (exe.GetLinkCount() == 1) return;
         const bool next = IsNextTriggered();
         const bool previous = IsPreviousTriggered();
@@ -90,21 +90,21 @@ struct PilotSteps {
         exe.MoveSelection(next ? 1 : -1);
         PlaySeIfEnabled(kSelectSound);
     }
-    static bool OpenFromSelection(Exe& exe) {
+    static bool PilotOpenFromSelection(Exe& exe) {
         if (!LoaderIdle() || !IsInputAction21Triggered() || !KeyAllowed(kKeyOpenFromSelection)) return false;
-        return StartCharacterPage(exe);
+        return PilotStartCharacterPage(exe);
     }
-    static bool LeaveSelection(Exe& exe) {
+    static bool PilotLeaveSelection(Exe& exe) {
         if (!IsCancelTriggeredAlt1() || !KeyAllowed(kKeyLeaveSelection)) return false;
         exe.closeRequested = 0;
         PlaySeIfEnabled(kSelectSound);
         return true;
     }
-    static void PageAction(Exe& exe) {
+    static void PilotPageAction(Exe& exe) {
         exe.SetFlagBit1(true);
         if (!exe.GetStateByte1()) exe.stepResult = StepEncyclopedia() ? 1 : 0;
     }
-    static bool CloseOnRequest(Exe& exe) {
+    static bool PilotCloseOnRequest(Exe& exe) {
         if (exe.closeRequested == 0) return false;
         exe.closeRequested = 0;
         exe.SetFlagBit1(false);
@@ -112,7 +112,7 @@ struct PilotSteps {
         exe.SetStateByte5(1);
         return true;
     }
-    static bool CloseOnEnd(Exe& exe) {
+    static bool PilotCloseOnEnd(Exe& exe) {
         if (exe.stepResult != 1 && !(LoaderIdle() && IsCancelTriggeredAlt2() && KeyAllowed(kKeyClosePage))) {
             return false;
         }
@@ -125,18 +125,18 @@ struct PilotSteps {
 
 namespace {
 
-using StepRow = PilotEncyclopedicExe::StepRow;
+using PilotExecRow = PilotEncyclopedicExe::PilotExecRow;
 
-constexpr std::array<StepRow, 16> kPilotSteps = [] {
-    std::array<StepRow, 16> rows{};
-    rows[kIdleRow] = {nullptr, PilotSteps::CanOpenDirectly, PilotSteps::CanEnterSelection, kOpenAtOnceRow,
+constexpr std::array<PilotExecRow, 16> kPilotSteps = [] {
+    std::array<PilotExecRow, 16> rows{};
+    rows[kIdleRow] = {nullptr, PilotSteps::PilotCanOpenDirectly, PilotSteps::PilotCanEnterSelection, kOpenAtOnceRow,
                       kSelectionRow};
-    rows[kOpenAtOnceRow] = {PilotSteps::HighlightSelected, PilotSteps::OpenSelectedPage, nullptr, kPageAtOnceRow, -1};
-    rows[kSelectionRow] = {PilotSteps::SelectionAction, PilotSteps::OpenFromSelection, PilotSteps::LeaveSelection,
+    rows[kOpenAtOnceRow] = {PilotSteps::PilotHighlightSelected, PilotSteps::PilotOpenSelectedPage, nullptr, kPageAtOnceRow, -1};
+    rows[kSelectionRow] = {PilotSteps::PilotSelectionAction, PilotSteps::PilotOpenFromSelection, PilotSteps::PilotLeaveSelection,
                            kPageFromSelectionRow, kIdleRow};
-    rows[kPageAtOnceRow] = {PilotSteps::PageAction, PilotSteps::CloseOnRequest, PilotSteps::CloseOnEnd, kIdleRow,
+    rows[kPageAtOnceRow] = {PilotSteps::PilotPageAction, PilotSteps::PilotCloseOnRequest, PilotSteps::PilotCloseOnEnd, kIdleRow,
                             kIdleRow};
-    rows[kPageFromSelectionRow] = {PilotSteps::PageAction, PilotSteps::CloseOnRequest, PilotSteps::CloseOnEnd,
+    rows[kPageFromSelectionRow] = {PilotSteps::PilotPageAction, PilotSteps::PilotCloseOnRequest, PilotSteps::PilotCloseOnEnd,
                                    kSelectionRow, kSelectionRow};
     return rows;
 }();
@@ -183,7 +183,7 @@ int PilotEncyclopedicExe::Run(void*) {
     SetStateByte5(0);
     stepResult = 0;
     closeRequested = 0;
-    const StepRow& row = kPilotSteps[static_cast<std::size_t>(row_)];
+    const PilotExecRow& row = kPilotSteps[static_cast<std::size_t>(row_)];
     if (row.action != nullptr) row.action(*this);
     int32_t next = row_;
     if (row.first != nullptr && row.first(*this)) {

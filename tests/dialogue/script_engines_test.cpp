@@ -233,12 +233,12 @@ TEST_F(MessageFacadeTest, EachSubscribedEventReachesItsHandler) {
 
     broadcaster->Broadcast(1);
     broadcaster->Broadcast(3);
-    EXPECT_EQ(control.firstByte, 1);
-    EXPECT_EQ(control.secondByte, 1);
+    EXPECT_EQ(control.enabled, 1);
+    EXPECT_EQ(control.inputOpen, 1);
     broadcaster->Broadcast(2);
     broadcaster->Broadcast(4);
-    EXPECT_EQ(control.firstByte, 0);
-    EXPECT_EQ(control.secondByte, 0);
+    EXPECT_EQ(control.enabled, 0);
+    EXPECT_EQ(control.inputOpen, 0);
     broadcaster->Broadcast(5);
     EXPECT_FALSE(MtA::GetTalkFrameMarkA()) << "link handling off";
     broadcaster->Broadcast(1);
@@ -255,7 +255,7 @@ TEST_F(MessageFacadeTest, EachSubscribedEventReachesItsHandler) {
     broadcaster->Broadcast(10);
     EXPECT_FALSE(IsSoundGateOpen());
     broadcaster->Broadcast(11);
-    EXPECT_EQ(control.requested, 1);
+    EXPECT_EQ(control.pageEnded, 1);
     EXPECT_EQ(pilot.closeRequested, 1);
     broadcaster->Broadcast(12);
     EXPECT_EQ(pilot.GetStateByte3(), 0) << "no linked names: wraps to 0";
