@@ -52,6 +52,7 @@
 #include "unitdev/progress/production_unlocks.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
+#include "unitdev/topmenu/top_phases.h"
 #include "unitdev/weapons/weapon_list_panel.h"
 
 namespace {
@@ -240,6 +241,8 @@ void ResetSoftResetForStart() {
     SetSortieBonus(&ApplyTacSortieBonus);  // placed player units take the TAC options' sortie bonus
     // The opening events before the factory report to the unlock tracking and wait for its notices.
     SetOpeningEventServices({&NotifyFactoryEvent, &IsProductionNoticePending, &StepAwardNotices});
+    // The top menu's phases of the lists and scenes of unit development.
+    RegisterUnitDevImTopPhases();
 }
 
 void SoftResetTrigger() {

@@ -1,0 +1,254 @@
+#include "unitdev/topmenu/top_phases.h"
+
+#include "app/input/input_actions.h"
+#include "intermission/seams/unit_filter.h"
+#include "intermission/topmenu/im_resources.h"
+#include "intermission/topmenu/top_scene.h"
+#include "unitdev/lists/list_openers.h"
+#include "unitdev/scenes/equipment_change_scene.h"
+#include "unitdev/scenes/parts_scene.h"
+#include "unitdev/scenes/pilot_transfer.h"
+#include "unitdev/scenes/scene_input.h"
+#include "unitdev/scenes/upgrade_scene.h"
+#include "unitdev/topmenu/sub_order.h"
+
+using vela::mt::Coordinator;
+using namespace unitdev_scene;
+
+namespace {
+
+enum : int32_t {
+    kPhasePilotList = 0,
+    kPhaseSubOrder = 4,
+    kPhaseRobotList = 5,
+    kPhaseUpgradeList = 6,
+    kPhasePartsList = 7,
+    kPhaseEquipList = 8,
+    kPhaseTransfer = 9,
+    kPhasePartsScene = 32,
+    kPhasePartHolders = 33,
+    kPhaseUpgradeScene = 34,
+    kPhaseEquipScene = 36,
+    kPhaseStatusFromList = 37,
+    kPhaseStatusFromScene = 38,
+};
+
+CoordinatorListMng& List1() { return ImTopScene::State().lists[0]; }
+Coordinator* List1At(int32_t index) { return static_cast<Coordinator*>(List1().GetAt(index)); }
+
+void Back() { ImTopScene::ChangePhase(-1, 0, false, false); }
+void BackSkippingEnter() { ImTopScene::ChangePhase(-1, 0, false, true); }
+
+// Pushes `from` and changes to `to`; a refused change takes the entry off again and plays the refusal.
+bool PushAndChange(int32_t from, int32_t to, bool skipLeave) {
+    ImTopScene::PushHistory(from);
+    if (ImTopScene::ChangePhase(to, 0, skipLeave, false) == 0) return true;
+    ImTopSceneState& scene = ImTopScene::State();
+    if (scene.historyCount > 0 && ImTopScene::PeekHistory() == from) --scene.historyCount;
+    PlaySe(kImSeRefuse);
+    return false;
+}
+
+// The status screens are not built yet: a request for one is refused.
+void RequestStatusScreen() { PlaySe(kImSeRefuse); }
+
+// A list window's frame: -2 back, an action 1..3 on an entry, else -1 (still open).
+int32_t ListAction(int (*step)(int32_t*, bool, int32_t*), int32_t& index) {
+    int32_t kind = 0;
+    const int result = step(&index, false, &kind);
+    if (result == -2) return -2;
+    return result >= 0 ? kind : -1;
+}
+
+// ---- 0 and 5: the pilot and robot lists ----
+
+void PilotListEnter() {
+    FillCoordinatorListByMask(List1(), kPilotListMask);
+    OpenPilotList(&List1(), nullptr);
+}
+int32_t PilotListFrame() {
+    int32_t index = 0;
+    const int32_t action = ListAction(StepPilotList, index);
+    if (action == -2) Back();
+    if (action == kListChoiceOk || action == kListChoiceSpecial2) RequestStatusScreen();
+    return 0;
+}
+void PilotListLeave() { ClosePilotListWindow(); }
+
+void RobotListEnter() {
+    FillCoordinatorListByMask(List1(), kRobotListMask);
+    OpenRobotList(&List1(), nullptr);
+}
+int32_t RobotListFrame() {
+    int32_t index = 0;
+    const int32_t action = ListAction(StepRobotList, index);
+    if (action == -2) Back();
+    if (action == kListChoiceOk || action == kListChoiceSpecial2) RequestStatusScreen();
+    return 0;
+}
+void RobotListLeave() { CloseRobotListWindow(); }
+
+// ---- 4: the sub-order scene ----
+
+void SubOrderEnter() {
+    FillCoordinatorListByMask(List1(), kTrainingPilotMask);
+    StartSubOrder(&List1());
+}
+int32_t SubOrderFrame() {
+    const int32_t result = DrawSubOrder();
+    if (result == -2) Back();
+    if (result == -3) RequestStatusScreen();
+    return 0;
+}
+
+// ---- 6 and 34: the upgrade list and scene ----
+
+void UpgradeListEnter() {
+    FillCoordinatorListByMask(List1(), kUpgradeListMask);
+    OpenUpgradeRobotList(&List1(), nullptr);
+}
+int32_t UpgradeListFrame() {
+    int32_t index = 0;
+    const int32_t action = ListAction(StepUpgradeRobotList, index);
+    if (action == -2) {
+        Back();
+    } else if (action == kListChoiceOk) {
+        Coordinator* unit = List1At(index);
+        SelectUnitInUpgradeList(unit);
+        if (PushAndChange(kPhaseUpgradeList, kPhaseUpgradeScene, true)) SetupUpgradeScene(unit, &List1(), false);
+    } else if (action == kListChoiceSpecial2) {
+        RequestStatusScreen();
+    }
+    return 0;
+}
+
+int32_t UpgradeSceneFrame() {
+    const int32_t result = DrawUpgradeScene();
+    if (result == -2) {
+        if (ImTopScene::PeekHistory() == kPhaseUpgradeList) SelectUnitInUpgradeList(GetUpgradeSceneUnit());
+        BackSkippingEnter();
+    } else if (result == 2 || result == 3) {
+        RequestStatusScreen();
+    }
+    return 0;
+}
+void UpgradeSceneLeave() { SyncUpgradeListCursor(); }
+
+// ---- 7, 32 and 33: the parts robot list, the parts scene and the holders of every part ----
+
+void PartsListEnter() {
+    FillCoordinatorListByMask(List1(), kPartsListMask);
+    OpenEnhanceRobotList(&List1(), nullptr);
+}
+int32_t PartsListFrame() {
+    int32_t index = 0;
+    const int32_t action = ListAction(StepEnhanceRobotList, index);
+    if (action == -2) {
+        Back();
+    } else if (action == kListChoiceOk) {
+        Coordinator* unit = List1At(index);
+        SelectUnitInEnhanceList(unit);
+        InitPartsUnitList();
+        SetupPartsScene(-1, 0, unit);
+        PushAndChange(kPhasePartsList, kPhasePartsScene, true);
+    } else if (action == kListChoiceSpecial1) {
+        SelectUnitInEnhanceList(List1At(index));
+        if (OpenPartHolderListMarking(0, 0) == 0) {
+            PlaySe(kImSeRefuse);
+        } else if (PushAndChange(kPhasePartsList, kPhasePartHolders, true)) {
+            PlaySe(kImSeConfirm);
+        }
+    } else if (action == kListChoiceSpecial2) {
+        RequestStatusScreen();
+    }
+    return 0;
+}
+
+int32_t PartsSceneFrame() {
+    const int32_t result = StepPartsScene();
+    const int32_t newest = ImTopScene::PeekHistory();
+    if (newest == kPhaseStatusFromList || result != 0) {
+        if (result != -1) return 0;
+        if (newest == kPhasePartsList) SelectUnitInEnhanceList(GetPartsSceneState().currentUnit);
+        BackSkippingEnter();
+        return 0;
+    }
+    const bool previous = Pressed(kActionPrevious);
+    if (!previous && !Pressed(kActionNext)) return 0;
+    PlaySe(kImSeMove);
+    ReturnToStartingPartsUnit();
+    List1().Begin(GetPartsSceneState().startingUnit);
+    Coordinator* next = previous ? List1().PrevCyclic() : List1().NextCyclic();
+    if (next != nullptr) ChangePartsSceneUnit(next);
+    return 0;
+}
+
+int32_t PartHoldersFrame() {
+    if (StepPartsScene() == -1) BackSkippingEnter();
+    return 0;
+}
+
+// ---- 8 and 36: the equipment-change robot list and scene ----
+
+void EquipListEnter() {
+    FillCoordinatorListByMask(List1(), kEquipListMask);
+    OpenEquipRobotList(&List1(), nullptr);
+}
+int32_t EquipListFrame() {
+    int32_t index = 0;
+    const int32_t action = ListAction(StepEquipRobotList, index);
+    if (action == -2) {
+        Back();
+    } else if (action == kListChoiceOk) {
+        Coordinator* unit = List1At(index);
+        SelectUnitInEquipList(unit);
+        SetupEquipChangeScene(unit);
+        PushAndChange(kPhaseEquipList, kPhaseEquipScene, true);
+    } else if (action == kListChoiceSpecial2) {
+        RequestStatusScreen();
+    }
+    return 0;
+}
+
+int32_t EquipSceneFrame() {
+    const int32_t result = StepEquipChangeScene(&List1());
+    if (result == kEquipPreviousUnit || result == kEquipNextUnit) {
+        List1().Begin(GetEquipChangeSceneState().unit);
+        Coordinator* next = result == kEquipPreviousUnit ? List1().PrevCyclic() : List1().NextCyclic();
+        if (next != nullptr) SetupEquipChangeScene(next);
+    } else if (result == kEquipStatusScreen) {
+        RequestStatusScreen();
+    } else if (result == kEquipBack) {
+        BackSkippingEnter();
+    }
+    return 0;
+}
+
+// ---- 9: the pilot transfer ----
+
+void TransferEnter() { OpenPilotTransfer(); }
+int32_t TransferFrame() {
+    if (StepPilotTransfer() == -1) {
+        Back();
+    } else {
+        ImTopScene::State().sortieGuard = -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void RegisterUnitDevImTopPhases() {
+    RegisterImTopPhase(kPhasePilotList, {.enter = PilotListEnter, .frame = PilotListFrame, .leave = PilotListLeave});
+    RegisterImTopPhase(kPhaseSubOrder, {.enter = SubOrderEnter, .frame = SubOrderFrame});
+    RegisterImTopPhase(kPhaseRobotList, {.enter = RobotListEnter, .frame = RobotListFrame, .leave = RobotListLeave});
+    RegisterImTopPhase(kPhaseUpgradeList,
+                       {.enter = UpgradeListEnter, .frame = UpgradeListFrame, .leave = RobotListLeave});
+    RegisterImTopPhase(kPhasePartsList, {.enter = PartsListEnter, .frame = PartsListFrame, .leave = RobotListLeave});
+    RegisterImTopPhase(kPhaseEquipList, {.enter = EquipListEnter, .frame = EquipListFrame, .leave = RobotListLeave});
+    RegisterImTopPhase(kPhaseTransfer, {.enter = TransferEnter, .frame = TransferFrame});
+    RegisterImTopPhase(kPhasePartsScene, {.frame = PartsSceneFrame});
+    RegisterImTopPhase(kPhasePartHolders, {.frame = PartHoldersFrame});
+    RegisterImTopPhase(kPhaseUpgradeScene, {.frame = UpgradeSceneFrame, .leave = UpgradeSceneLeave});
+    RegisterImTopPhase(kPhaseEquipScene, {.frame = EquipSceneFrame});
+}

@@ -1,0 +1,15 @@
+// The top menu's item phases whose lists and scenes belong to unit development: the robot and pilot lists, the
+// sub-order scene, the upgrade, parts equipment and equipment change scenes and the pilot transfer. Registered into
+// the top scene's phase table at start-up; the phases of scenes not built yet stay refused.
+#pragma once
+#include <cstdint>
+
+void RegisterUnitDevImTopPhases();
+
+// The mask of the army units each list phase shows in the scene's first unit list.
+inline constexpr uint64_t kPilotListMask = 0x8000000000000807;
+inline constexpr uint64_t kTrainingPilotMask = 0x8001000000000D07;
+inline constexpr uint64_t kRobotListMask = 0x201000000002B;
+inline constexpr uint64_t kUpgradeListMask = 0x1140000012B;
+inline constexpr uint64_t kPartsListMask = 0x109140000012B;
+inline constexpr uint64_t kEquipListMask = 0x1451400001129;

@@ -1,0 +1,97 @@
+// The top menu's unit-development phases: which rows the registration gives callbacks (the scenes not built yet
+// stay refused), and the sub-order phase entered from the menu, its refused status request leaving phase and
+// history as they were, and its way back to the menu.
+#include "unitdev/topmenu/top_phases.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/input/input_manager.h"
+#include "app/sound/sound_manager.h"
+#include "draw2d/screen_fade.h"
+#include "intermission/topmenu/top_scene.h"
+#include "rules/values/values_fixture.h"
+#include "support/se_requests.h"
+#include "unitdev/topmenu/sub_order.h"
+
+namespace {
+
+constexpr int kRegistered[] = {0, 4, 5, 6, 7, 8, 9, 32, 33, 34, 36};
+constexpr int kRefused[] = {1, 2, 10, 35, 37, 38};
+
+class TopPhasesTest : public ruletest::ValuesWorld {
+protected:
+    void SetUp() override {
+        ValuesWorld::SetUp();
+        ImTopScene::ResetAll();
+        StopScreenFade();
+        GetSoundManager().Shutdown();
+        RegisterUnitDevImTopPhases();
+    }
+    void TearDown() override {
+        for (int row : kRegistered) RegisterImTopPhase(row, {});
+        ResetSubOrder();
+        ImTopScene::ResetAll();
+        StopScreenFade();
+        GetSoundManager().Shutdown();
+        Press(-1);
+        ValuesWorld::TearDown();
+    }
+    static void Press(int action) {
+        InputManager& input = GetInputManager();
+        input.enabled = 1;
+        input.held = 0;
+        input.triggered = action >= 0 ? uint64_t{1} << action : 0;
+        input.repeated = input.triggered;
+    }
+    static int32_t Frame(int action) {
+        Press(action);
+        const int32_t result = GetImTopPhaseRow(ImTopScene::State().currentPhase)->frame();
+        Press(-1);
+        return result;
+    }
+    static std::vector<int> Sounds() {
+        std::vector<int> cues = testsupport::RequestedSeCues();
+        GetSoundManager().Shutdown();
+        return cues;
+    }
+};
+
+TEST_F(TopPhasesTest, RowsOfBuiltScenesGetCallbacksAndKeepTheirHelpAndDelay) {
+    for (int row : kRegistered) EXPECT_NE(GetImTopPhaseRow(row)->frame, nullptr) << row;
+    for (int row : kRefused) {
+        EXPECT_EQ(GetImTopPhaseRow(row)->frame, nullptr) << row;
+        EXPECT_EQ(ImTopScene::ChangePhase(row, 0, false, false), -1) << row;
+    }
+    EXPECT_STREQ(GetImTopPhaseRow(4)->helpKey, "ImTop_Help_04");
+    EXPECT_EQ(GetImTopPhaseRow(9)->delay, 0);
+}
+
+TEST_F(TopPhasesTest, TheSubOrderPhaseRefusesTheStatusScreenAndGoesBackToTheMenu) {
+    ImTopSceneState& scene = ImTopScene::State();
+    ImTopScene::PushHistory(kImPhaseMenu);
+    ASSERT_EQ(ImTopScene::ChangePhase(4, 0, false, false), 0);
+    EXPECT_EQ(scene.currentPhase, 4);
+    EXPECT_EQ(GetSubOrderState().pilots, &scene.lists[0]);
+    EXPECT_TRUE(GetSubOrderWindows().IsCurrent(kSubOrderWinTop));
+
+    // A pilot in the list, its list window open: Special2 asks for the status screen, which is refused.
+    vela::mt::Coordinator* unit = Make();
+    scene.lists[0].Append(unit);
+    RebuildSubOrderSlots(true);
+    GetSubOrderWindows().ShowOnly(kSubOrderWinList);
+    Sounds();
+    Frame(kActionSpecial2);
+    EXPECT_EQ(Sounds(), (std::vector<int>{18, 6}));
+    EXPECT_EQ(scene.currentPhase, 4);
+    EXPECT_EQ(scene.historyCount, 1);
+    EXPECT_EQ(ImTopScene::PeekHistory(), kImPhaseMenu);
+
+    Frame(kActionCancel);  // back to the top window
+    Frame(kActionCancel);  // leaves the scene
+    EXPECT_EQ(scene.historyCount, 0);
+    EXPECT_EQ(scene.currentPhase, kImPhaseMenu);
+}
+
+}  // namespace
