@@ -1,5 +1,5 @@
-// Stand-in: the branch panel's contents. The build gives the record a test sets (no lists by default), the rows are
-// not drawn; builds and releases are logged.
+// Stand-in: the branch panel's contents. The build gives the record a test sets (no lists by default); builds and
+// releases are logged.
 #include "script/branch_panel.h"
 #include "script/branch_panel_standin.h"
 
@@ -26,4 +26,3 @@ const BranchPanelOpening& BuildBranchPanel(int32_t kind, std::span<const BranchU
 
 void ReleaseBranchPanel() { g_log.calls.emplace_back("Release"); }
 
-void DrawBranchPanelColumns(SkinRecord, DrawParam*) {}

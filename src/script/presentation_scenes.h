@@ -7,9 +7,10 @@
 // The title plate: StartScenarioTitlePlate, UpdateScenarioTitlePlate.
 #include "map/overlays/branch_plate.h"
 
-// The lecture plate window of a page; the update gives non-zero once the player closed it.
-void OpenLecturePlate(int32_t page, int32_t mode);
-int32_t UpdateLecturePlate();
+// The lecture plate showing one page (unitdev/records/lecture_plate.h): an entry past the entry count is taken
+// modulo the count; without entries no page opens. The step gives true once no page is open.
+void OpenLecturePage(int32_t entry, int32_t kind);
+bool StepLecturePage();
 void CloseLecturePlate();
 // The platoon name entry: the poll gives 2 once the player has finished; taking the name keeps it (at most 32
 // bytes), deletes the scene and gives -1 when the name was refused.

@@ -1,4 +1,4 @@
-// Control and observation of the presentation-scene and user-music stand-ins.
+// Control and observation of the user-music stand-in.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -6,14 +6,6 @@
 
 namespace standin {
 
-struct PresentationSceneLog {
-    std::vector<std::string> calls;  // "LecturePlate(page)", ...
-};
-const PresentationSceneLog& GetPresentationSceneLog();
-// Frames each scene stays up: the lecture plate update and the name entry's polls before 2.
-void SetPresentationSceneFrames(int32_t frames);
-// The results TakePlatoonName gives, in order (then 0).
-void SetPlatoonNameResults(std::vector<int32_t> results);
 // The file the user's custom-music slot of a group names (empty: none).
 void SetUserMusicSlotFile(int32_t group, std::string file);
 struct UserMusicPlay {

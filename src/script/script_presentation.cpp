@@ -78,7 +78,7 @@ uint8_t PollSubtitlePlate(TQLuaMng*) { return Busy(UpdateScenarioTitlePlate() !=
 uint8_t PollDateDisplay(TQLuaMng*) { return Busy(StepDateDisplay()); }
 
 uint8_t PollMatomePlate(TQLuaMng*) {
-    if (UpdateLecturePlate() == 0) return kContinuationWaiting;
+    if (!StepLecturePage()) return kContinuationWaiting;
     CloseLecturePlate();
     return 0;
 }
@@ -212,7 +212,7 @@ DateDisplayView GetDateDisplayView() {
 
 bool OpenMatomePlate(int32_t page) {
     if (page < 0 || page >= kMatomePageCount) return false;
-    OpenLecturePlate(page, 0);
+    OpenLecturePage(page, 0);
     return true;
 }
 

@@ -27,6 +27,8 @@
 #include "ui/ui_task.h"
 #include "unitdev/lists/list_window.h"
 #include "unitdev/lists/select_target_lists.h"
+#include "unitdev/records/lecture_plate.h"
+#include "unitdev/records/tactics_dialog.h"
 
 #include <array>
 #include <cstdint>
@@ -170,6 +172,8 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     // The BGM settings windows.
     table[kBgmSelectWindowKind] = EntryOf<KZT_UIT_BGMSelectWindow>();
     RegisterBgmSelectList();
+    RegisterTacticsDialog();
+    RegisterLectureDialogs();
     return table;
 }
 

@@ -17,6 +17,7 @@
 #include "ui/sys_text.h"
 #include "ui/task_manager.h"
 #include "unitdev/lists/list_openers.h"
+#include "unitdev/training/skill_route_window.h"
 #include "unitdev/unit_search.h"
 
 namespace {

@@ -28,7 +28,6 @@
 #include "dialogue/scripted_input.h"
 #include "draw2d/screen_fade.h"
 #include "encyclopedia/seen_bits.h"
-#include "intermission/seams/world_map_standin.h"
 #include "script/lua/event_skip.h"
 #include "script/stage_package.h"
 #include "support/stage_archive_fixture.h"

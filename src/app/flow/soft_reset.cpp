@@ -18,6 +18,8 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
+#include "intermission/records/collect_window.h"
+#include "intermission/seams/world_map.h"
 #include "intermission/protagonist_entry.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/topmenu/im_resources.h"
@@ -90,6 +92,7 @@ void TearDownForSoftReset() {
     // Screens that hold a window or texture groups of their own let go of them before the release of every block.
     ResetRoundBonusNotice();
     ResetFlowChartScreen();
+    DestroyWorldMap();
     ResetGameFlowForSoftReset();
     ShutDownGameLayers();
     GetMainSequenceServices().resetSound();
@@ -216,6 +219,7 @@ void ResetSoftResetForStart() {
     g_drainCountdown = 0;
     g_startWindow = 0;
     RegisterBranchPanelTaskClass();  // the route-branch panel
+    RegisterCollectTaskClass();  // the carrier's collection
     // A save operation holds the lock from its start to its end; a loaded image is applied through reason 11.
     SetSaveOperationServices({&StoreSoftResetLock});
     RegisterSaveTaskClasses();  // the quick-save window on the map

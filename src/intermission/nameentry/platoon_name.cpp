@@ -3,6 +3,8 @@
 
 #include "app/progress/game_progress.h"
 #include "intermission/nameentry/entry_screens.h"
+#include "intermission/nameentry/text_input.h"
+#include "script/presentation_scenes.h"
 
 #include <cstring>
 #include <memory>
@@ -56,3 +58,15 @@ int32_t FinishPlatoonName() {
     return result;
 }
 }  // namespace NameEntry
+
+// The event scripts' platoon set-up: the same entry, its end reported as 2 whichever way it ended (the name kept,
+// cancelled or refused); taking the name gives -1 after a refusal.
+void OpenPlatoonNameEntry() { NameEntry::OpenPlatoonName(); }
+
+int32_t PollPlatoonNameEntry() {
+    const int32_t state = NameEntry::PollPlatoonName();
+    using namespace NameEntry;
+    return state == kInputOpening || state == kInputOpen ? kInputOpen : kInputConfirmed;
+}
+
+int32_t TakePlatoonName() { return NameEntry::FinishPlatoonName(); }

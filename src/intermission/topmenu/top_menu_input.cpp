@@ -9,6 +9,7 @@
 #include "intermission/pictures/status_pictures.h"
 #include "intermission/scenekit/im_flags.h"
 #include "intermission/scenekit/text_table.h"
+#include "intermission/seams/combat_records.h"
 #include "intermission/seams/im_game_state.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/im_resources.h"
@@ -209,6 +210,7 @@ int32_t ImTopScene::MenuInput() {
     }
     if (Input().IsTriggered(kInputCombatRecordBit)) {
         PlaySe(kImSeConfirm);
+        OpenCombatRecords();
         S().windows.HideAll();
         S().windows.SetCurrent(kWindowCombatRecord);
         return 0;

@@ -1,4 +1,5 @@
 // The seven window rows of the top scene and their binding to its window set.
+#include "intermission/seams/combat_records.h"
 #include "intermission/topmenu/top_panes.h"
 #include "intermission/topmenu/top_scene.h"
 
@@ -36,8 +37,10 @@ const SceneWindowDef& GetImTopWindow(int32_t n) { return g_windows[static_cast<s
 // No path opens the store window; its menu answers nothing.
 int32_t ImTopScene::StoreMenuInput() { return 0; }
 
-// The combat-record screen does not exist yet: it reports done at once and the menu window opens again.
+// Once the combat-record screen reports its end, it is closed and the menu window opens again.
 int32_t ImTopScene::CombatRecordWait() {
+    if (!StepCombatRecords()) return 0;
+    EndCombatRecords();
     State().windows.Open(1);
     State().windows.SetCurrent(1);
     return 0;

@@ -215,19 +215,40 @@ int32_t SlotSelectionFrame() {
     return 0;
 }
 
-bool MoveListCursor(bool next, bool rowStep) {
-    const int32_t count = g_parts.partListShown;
-    int32_t index = g_parts.listPage * kPartsListRowsPerPage + g_parts.listRow;
-    const int32_t before = index;
-    if (rowStep) {
-        index = (index + (next ? 1 : count - 1)) % count;
-    } else {
-        const int32_t page = std::min(std::max(g_parts.listPage + (next ? 1 : -1), 0), LastPage(count, kPartsListRowsPerPage));
-        index = std::min(page * kPartsListRowsPerPage + g_parts.listRow, count - 1);
+enum class PageStep { kNextPage, kPrevPage, kRowDown, kRowUp, kFirstLast };
+
+// The cursor {page, row} over `count` entries of `perPage` a page after the step (rows wrap over the list, pages
+// stay within it); whether it moved.
+bool StepPagedCursor(int32_t& page, int32_t& row, int32_t count, int32_t perPage, PageStep step) {
+    if (count <= 0) return false;
+    const int32_t before = page * perPage + row;
+    int32_t index = before;
+    switch (step) {
+        case PageStep::kNextPage:
+            if (page < LastPage(count, perPage)) index = std::min((page + 1) * perPage + row, count - 1);
+            break;
+        case PageStep::kPrevPage:
+            if (page > 0) index = (page - 1) * perPage + row;
+            break;
+        case PageStep::kRowDown: index = (before + 1) % count; break;
+        case PageStep::kRowUp: index = (before + count - 1) % count; break;
+        case PageStep::kFirstLast: index = before == count - 1 ? 0 : count - 1; break;
     }
-    g_parts.listPage = index / kPartsListRowsPerPage;
-    g_parts.listRow = index % kPartsListRowsPerPage;
+    page = index / perPage;
+    row = index % perPage;
     return index != before;
+}
+
+// A click on the page arrows of a list: -1 back, +1 forward, 0 neither. The arrows share the band top..bottom.
+int32_t ClickedPageArrow(float top, float bottom, float backLeft, float backRight, float forwardLeft,
+                         float forwardRight) {
+    if (!Clicked()) return 0;
+    const float x = PointerX();
+    const float y = PointerY();
+    if (!(y >= top && y < bottom)) return 0;
+    if (x >= backLeft && x < backRight) return -1;
+    if (x >= forwardLeft && x < forwardRight) return 1;
+    return 0;
 }
 
 int32_t PartListFrame() {
@@ -241,21 +262,24 @@ int32_t PartListFrame() {
         return 0;
     }
     if (TabKeys()) return 0;
-    bool moved = false;
+    const int32_t arrow = ClickedPageArrow(-0.72f, -0.64f, 0.2f, 0.27f, 0.42f, 0.49f);
     bool acted = true;
-    if (Repeat(kActionRight) || Wheel() < 0) {
-        moved = MoveListCursor(true, false);
-    } else if (Repeat(kActionLeft) || Wheel() > 0) {
-        moved = MoveListCursor(false, false);
+    PageStep step = PageStep::kRowDown;
+    if (Repeat(kActionRight) || Wheel() < 0 || arrow > 0) {
+        step = PageStep::kNextPage;
+    } else if (Repeat(kActionLeft) || Wheel() > 0 || arrow < 0) {
+        step = PageStep::kPrevPage;
     } else if (Repeat(kActionDown)) {
-        moved = MoveListCursor(true, true);
+        step = PageStep::kRowDown;
     } else if (Repeat(kActionUp)) {
-        moved = MoveListCursor(false, true);
+        step = PageStep::kRowUp;
     } else {
         acted = false;
     }
     if (acted) {
-        if (moved) PlaySe(kImSeMove);
+        if (StepPagedCursor(g_parts.listPage, g_parts.listRow, g_parts.partListShown, kPartsListRowsPerPage, step)) {
+            PlaySe(kImSeMove);
+        }
         return 0;
     }
     if (Pressed(kActionSpecial2)) {
@@ -357,32 +381,33 @@ int32_t HolderListFrame() {
         SetMode(kPartsModeList);
         return 0;
     }
-    const int32_t count = g_parts.holderCount;
-    const int32_t before = first + g_parts.holderRow;
-    int32_t index = before;
-    if (Repeat(kActionRight) || Wheel() < 0) {
-        index = std::min(index + kPartsHolderRowsPerPage, count - 1);
-        if (g_parts.holderPage == LastPage(count, kPartsHolderRowsPerPage)) index = before;
-    } else if (Repeat(kActionLeft) || Wheel() > 0) {
-        index = g_parts.holderPage > 0 ? index - kPartsHolderRowsPerPage : before;
+    const int32_t arrow = ClickedPageArrow(-0.75f, -0.67f, -0.24f, -0.16f, -0.02f, 0.06f);
+    bool moved = false;
+    auto step = [&](PageStep how) {
+        moved = StepPagedCursor(g_parts.holderPage, g_parts.holderRow, g_parts.holderCount, kPartsHolderRowsPerPage,
+                                how);
+    };
+    if (Repeat(kActionRight) || Wheel() < 0 || arrow > 0) {
+        step(PageStep::kNextPage);
+    } else if (Repeat(kActionLeft) || Wheel() > 0 || arrow < 0) {
+        step(PageStep::kPrevPage);
     } else if (Repeat(kActionDown)) {
-        index = (index + 1) % count;
+        step(PageStep::kRowDown);
     } else if (Repeat(kActionUp)) {
-        index = (index + count - 1) % count;
+        step(PageStep::kRowUp);
     } else if (Repeat(kActionStart)) {
-        index = index == count - 1 ? 0 : count - 1;
+        step(PageStep::kFirstLast);
     } else if (Pressed(kActionNext) || Pressed(kActionPrevious)) {
         g_parts.sortKind = (g_parts.sortKind + (Pressed(kActionNext) ? 1 : 2)) % 3;
         PlaySe(kImSeMove);
         SortPartHolderList();
         MakeHolderCurrent();
         return 0;
-    } else if (clickedRow >= 0 && Moved()) {
-        index = first + clickedRow;
+    } else if (clickedRow >= 0 && Moved() && clickedRow != g_parts.holderRow) {
+        g_parts.holderRow = clickedRow;
+        moved = true;
     }
-    if (count > 0 && index != before) {
-        g_parts.holderPage = index / kPartsHolderRowsPerPage;
-        g_parts.holderRow = index % kPartsHolderRowsPerPage;
+    if (moved) {
         PlaySe(kImSeMove);
         MakeHolderCurrent();
     }

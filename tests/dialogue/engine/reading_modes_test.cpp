@@ -31,7 +31,6 @@
 #include "dialogue/widgets/widget_factory.h"
 #include "dialogue/scripted_input.h"
 #include "draw2d/screen_fade.h"
-#include "intermission/seams/world_map_standin.h"
 #include "script/lua/event_skip.h"
 
 // Named: the unity build joins this file with the engine's other tests.
@@ -203,13 +202,12 @@ TEST_F(ReadingModesTest, TheSectionEndActsOnTheWorldMapResult) {
         ASSERT_EQ(engine.Advance(), kStepGoOn);
         EXPECT_EQ((engine.Flags() & kAutoAtSectionEnd) != 0, row.autoOn);
 
-        standin::WorldMapStandIn().updateResult = 0;
         EXPECT_FALSE(engine.WaitTest(nullptr)) << "the screen runs";
         EXPECT_NE(engine.Flags() & kSectionEnded, 0u);
-        standin::WorldMapStandIn().updateResult = row.screen;
+        testsupport::CloseWorldMapWith(row.screen);
         EXPECT_TRUE(engine.WaitTest(nullptr));
         EXPECT_EQ(engine.Flags() & (kSectionEnded | kAutoAtSectionEnd), 0u);
-        EXPECT_EQ(standin::WorldMapStandIn().destroys, 1);
+        EXPECT_EQ(GetWorldMapScreen(), nullptr) << "the screen is deleted";
         EXPECT_EQ(MtA::RunState::Instance()->IsTop(MtA::kRunAuto), row.autoAfter);
         EXPECT_EQ(IsEventSkipping(), row.eventSkip);
         EXPECT_EQ(engine.Source()->IsReplaying(), row.skipped);

@@ -21,8 +21,8 @@
 #include "dialogue/state/run_state.h"
 #include "draw2d/screen_fade.h"
 #include "encyclopedia/seen_bits.h"
-#include "intermission/seams/world_map_standin.h"
 #include "script/lua/event_skip.h"
+#include "support/world_map_control.h"
 
 // The stream must outlive the engine (the manager reads it in place).
 inline std::unique_ptr<CScriptEngine> MakeSceneEngine(std::vector<EvSrcRecord>& stream, bool demo) {
@@ -42,7 +42,7 @@ inline void ResetSceneEngineState() {
     const std::span<uint8_t> seen = seen_bits::CharacterBits();
     std::fill(seen.begin(), seen.end(), uint8_t{0});
     standin::ResetSceneCalls();
-    standin::ResetWorldMapStandIn();
+    testsupport::ResetWorldMapScreen();
     StopScreenFade();
     ResetEventSkipState();
     GetSoundManager().Reset();

@@ -33,7 +33,6 @@
 #include "dialogue/widgets/widget_factory.h"
 #include "draw2d/screen_fade.h"
 #include "encyclopedia/seen_bits.h"
-#include "intermission/seams/world_map_standin.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -277,7 +276,7 @@ TEST_F(ScriptEngineTest, SectionEndResetsTheSceneAndOpensTheWorldMapWithTheAutoW
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wait);
         Clear();
-        standin::ResetWorldMapStandIn();
+        testsupport::ResetWorldMapScreen();
         CScriptEngine& engine = Load({Rec(63, 40), Rec(15, 0, 9), Rec(kEvSrcEnd)});
         EXPECT_EQ(engine.Step(), kStepGoOn);
         engine.SetChoiceResult(1);
@@ -287,11 +286,10 @@ TEST_F(ScriptEngineTest, SectionEndResetsTheSceneAndOpensTheWorldMapWithTheAutoW
         engine.GetEventFunc()->SetActive();
         MtA::GetSDemoBGDrawer()->SetActive();
         EXPECT_EQ(engine.Advance(), kStepGoOn);
-        const WorldMapRequest& request = standin::WorldMapStandIn().lastRequest;
-        EXPECT_EQ(standin::WorldMapStandIn().creates, 1);
-        EXPECT_EQ(request.parameter, 9);
-        EXPECT_EQ(request.wait, c.wait);
-        EXPECT_EQ(request.autoClose, c.wait > 0 ? 1 : 0);
+        const WorldMapManager* screen = GetWorldMapScreen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->captionIndex, 9);
+        EXPECT_EQ(screen->timer, c.wait > 0 ? c.wait : -1) << "with a wait it closes by itself";
         EXPECT_EQ(MtA::GetSDemoBGDrawer()->Flags() & IEventFuncBase::kActive, 0u) << "the background's scene reset";
         EXPECT_EQ(engine.GetEventFunc()->Flags() & IEventFuncBase::kActive, 0u) << "the event function's scene reset";
         EXPECT_EQ(engine.ChoiceResult(), -1);

@@ -6,7 +6,7 @@
 
 #include "dialogue/engine/scene_services.h"
 #include "draw2d/draw2d_fixture.h"
-#include "intermission/seams/world_map_standin.h"
+#include "support/world_map_control.h"
 #include "support/recording_context_2d.h"
 
 namespace {
@@ -108,22 +108,27 @@ TEST_F(WidgetDrawTest, TheChoiceHighlightIsFaintAtTheTopAndStrongerAtTheBottom) 
 }
 
 TEST(ScriptWorldMapTest, ResultsCloseTheScreenUnlessItRuns) {
-    standin::ResetWorldMapStandIn();
-    EXPECT_TRUE(StartScriptWorldMap(12, 0));
-    EXPECT_EQ(standin::WorldMapStandIn().lastRequest.autoClose, 0);
     struct Case {
-        int32_t screen;
+        int32_t screen;  // the screen's result (0: still running)
         int32_t result;
-    } cases[] = {{0, 5}, {1, 1}, {-2, 2}, {-1, 3}, {-3, 4}, {2, 1}, {3, 1}, {-4, 1}};
+    } cases[] = {{0, 5}, {1, 1}, {-2, 2}, {-1, 3}, {-3, 4}, {-4, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
-        standin::WorldMapCalls& calls = standin::WorldMapStandIn();
-        calls.updateResult = c.screen;
-        const int destroys = calls.destroys;
+        testsupport::ResetWorldMapScreen();
+        ASSERT_TRUE(StartScriptWorldMap(12, 0));
+        ASSERT_NE(GetWorldMapScreen(), nullptr);
+        EXPECT_EQ(GetWorldMapScreen()->timer, -1) << "no wait: no display time";
+        if (c.screen != 0) testsupport::CloseWorldMapWith(c.screen);
         EXPECT_EQ(StepScriptWorldMap(), c.result);
-        EXPECT_EQ(calls.destroys - destroys, c.result == kWorldMapRunning ? 0 : 1);
+        EXPECT_EQ(GetWorldMapScreen() != nullptr, c.result == kWorldMapRunning) << "deleted unless it runs";
     }
-    standin::ResetWorldMapStandIn();
+    // No screen (2) and an unknown location (3) end the wait as well.
+    testsupport::ResetWorldMapScreen();
+    EXPECT_EQ(StepScriptWorldMap(), 1);
+    EXPECT_TRUE(StartScriptWorldMap(56, 0));
+    EXPECT_EQ(StepScriptWorldMap(), 1);
+    EXPECT_EQ(GetWorldMapScreen(), nullptr);
+    testsupport::ResetWorldMapScreen();
 }
 
 }  // namespace

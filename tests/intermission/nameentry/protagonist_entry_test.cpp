@@ -10,6 +10,7 @@
 #include "intermission/nameentry/protagonist_entry.h"
 #include "intermission/nameentry/word_list_fixture.h"
 #include "intermission/protagonist_entry.h"
+#include "script/presentation_scenes.h"
 #include "support/fake_picture_files.h"
 #include "support/input_fixture.h"
 #include "support/master_data_fixture.h"
@@ -403,6 +404,26 @@ TEST_F(PlatoonNameTest, RefusedNameLeavesTheStoredNameAndReportsTheRefusal) {
     EXPECT_EQ(TypeAndAnswer("!bad", 0), kInputRefused);  // "Hounds!bad": a whole filter word
     EXPECT_EQ(PollPlatoonName(), kInputClosed);
     EXPECT_EQ(FinishPlatoonName(), kInputRefused);
+    EXPECT_STREQ(GetGameProgress().affiliationName, "Hounds");
+}
+
+TEST_F(PlatoonNameTest, TheScriptsEntryEndsWithTwoWhicheverWayAndReportsTheRefusalWhenTaken) {
+    OpenPlatoonNameEntry();
+    EXPECT_EQ(PollPlatoonNameEntry(), 1);
+    Text("!bad");
+    g_entryDialogAnswer = 0;
+    Frame();
+    EXPECT_EQ(PollPlatoonNameEntry(), 2) << "refused: ended";
+    g_entryDialogAnswer = -1;
+    EXPECT_EQ(TakePlatoonName(), kInputRefused);
+    EXPECT_STREQ(GetGameProgress().affiliationName, "Hounds");
+
+    OpenPlatoonNameEntry();
+    g_entryDialogAnswer = 1;
+    Frame();
+    EXPECT_EQ(PollPlatoonNameEntry(), 2) << "left with Back: ended";
+    g_entryDialogAnswer = -1;
+    EXPECT_EQ(TakePlatoonName(), kInputClosed);
     EXPECT_STREQ(GetGameProgress().affiliationName, "Hounds");
 }
 

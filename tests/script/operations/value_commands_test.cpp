@@ -38,7 +38,6 @@ protected:
         okEveryFrame_ = false;
         testsupport::ResetSaveBox();
     }
-    static const std::vector<std::string>& SceneCalls() { return standin::GetPresentationSceneLog().calls; }
 
     // With okEveryFrame_ "Ok" stays pressed (the payment's dialogs are answered as soon as they take input).
     static void NoFrameEnd() {
@@ -207,7 +206,6 @@ TEST_F(ValueCommandsTest, DnPointAwardedOnceAStageAndNeverOnBeginnerOrReplay) {
         const bool awarded = c.expectedPoints > 0;
         EXPECT_EQ((GetEventStageRecord().stageFlags & kStageFlagDnPointAwarded) != 0, awarded);
         EXPECT_EQ((GetEventStageRecord().dnPointState & kDnPointObtained) != 0, awarded || c.dnPointState != 0);
-        EXPECT_TRUE(SceneCalls().empty());
     }
 }
 

@@ -29,9 +29,14 @@
 #include "support/bgm_sound_fixture.h"
 #include "support/save_box_answer.h"
 #include "support/scenario_table_fixture.h"
+#include "support/scene_texts.h"
 #include "support/stage_archive_fixture.h"
 #include "ui/prologue.h"
 #include "ui/prologue/prologue_manager.h"
+#include "ui/sys_text.h"
+#include "intermission/nameentry/text_input.h"
+#include "intermission/protagonist_entry.h"
+#include "unitdev/records/lecture_plate.h"
 
 namespace {
 
@@ -299,7 +304,6 @@ protected:
         testsupport::SetCurrentStage("");
         PresentationCommandsTest::TearDown();
     }
-    static const std::vector<std::string>& Calls() { return standin::GetPresentationSceneLog().calls; }
 };
 
 TEST_F(PresentationScenesTest, TheSubtitleEndsTheSkipAndShowsThePlateOfTheScenario) {
@@ -370,26 +374,59 @@ TEST_F(PresentationScenesTest, AnEmptyDateTextOrTheSkipShowsNoCaption) {
 }
 
 TEST_F(PresentationScenesTest, TheMatomePlateOpensPagesZeroToNine) {
-    standin::SetPresentationSceneFrames(2);
+    KZT_UIT_LecturePlate& plate = GetLecturePlate();
+    plate.shownEntry = -7;
     StartEventSkip();
     EXPECT_EQ(Run("SC_MATOME_PLATE_B(10)\nSC_MATOME_PLATE_B(-1)"), 0);
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(plate.shownEntry, -7) << "no plate opened";
     EXPECT_FALSE(IsEventSkipping()) << "the plate ends the skip first";
-    EXPECT_EQ(Run("SC_MATOME_PLATE_B(9)"), 1 + 2) << "the yield, then the plate's two frames";
-    ASSERT_EQ(Calls().size(), 2u);
-    EXPECT_EQ(Calls()[0], "LecturePlate(9,0)");
-    EXPECT_EQ(Calls()[1], "CloseLecturePlate");
+    EXPECT_EQ(Run("SC_MATOME_PLATE_B(9)"), 1) << "no lecture titles: no page opens, only the yield";
+    CloseLecturePlate();
+    EXPECT_EQ(plate.pageOpen, 0);
+
+    const std::vector<contentkit::TextBlockEntry> texts = {
+        {"COMB_REC_LEC_TITLE", {"t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8", "t9"}, {}},
+        {"COMB_REC_LEC_DESC_KW_LIST", {"p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9"}, {}},
+        {"p9", {"the ninth page"}, {}},
+    };
+    testsupport::SetSystemTexts(texts);
+    script_.Define("SC_MATOME_PLATE_B(9)");
+    script_.host.StartThread("ev", nullptr);
+    ASSERT_EQ(script_.host.Resume(), kResumeRunning);
+    ASSERT_EQ(script_.host.Resume(), kResumeRunning) << "the page waits for the player";
+    EXPECT_EQ(plate.pageOpen, 1);
+    EXPECT_EQ(plate.shownEntry, 9);
+    EXPECT_EQ(plate.lineCount, 1);
+    InputManager& input = GetInputManager();
+    input.enabled = 1;
+    input.triggered = uint64_t{1} << kActionOk;
+    int frames = 0;
+    while (script_.host.Resume() == kResumeRunning && frames < 5) {
+        EndPresentationFrame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 1) << "Ok closes the page; the next frame the command ends";
+    EXPECT_EQ(plate.pageOpen, 0);
+    CloseLecturePlate();
+    GetMainSysTextDictionary().Clear(true);
 }
 
-TEST_F(PresentationScenesTest, ARefusedPlatoonNameOpensTheMessageBoxAndThenTheEntryAgain) {
-    standin::SetPlatoonNameResults({-1, 0});
+// The player leaves the name entry with Back: the stored name stays and the command ends (the refusal's round
+// through the message box is the entry's own test, tests/intermission/nameentry).
+int AnswerBack(int, const char*, const char*) { return 1; }
+
+TEST_F(PresentationScenesTest, ThePlatoonSetUpRunsTheNameEntryUntilItEnds) {
+    std::memcpy(GetGameProgress().affiliationName, "Hounds", 7);
+    NameEntry::SetNameDialogStep(&AnswerBack);
     StartEventSkip();
-    Run("SC_PLATOON_SETUP_B()");
+    const int frames = Run("SC_PLATOON_SETUP_B()");
+    NameEntry::SetNameDialogStep(nullptr);
     EXPECT_FALSE(IsEventSkipping());
-    const std::vector<std::string> expected{"NameEntry", "TakeName", "NameEntry", "TakeName"};
-    EXPECT_EQ(Calls(), expected);
-    // Between the two entries the refusal box was shown and answered.
-    EXPECT_EQ(GetSaveMessageBox().open, 0);
+    EXPECT_GT(frames, 0) << "the entry takes its frames";
+    EXPECT_LT(frames, 20);
+    EXPECT_STREQ(GetGameProgress().affiliationName, "Hounds");
+    EXPECT_EQ(GetSaveMessageBox().open, 0) << "no refusal";
+    ReleaseNameEntryScenes();
 }
 
 TEST_F(PresentationScenesTest, HeroAndTerritoryAreEmptyStepsThatEndTheSkip) {

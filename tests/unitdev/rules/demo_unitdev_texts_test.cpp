@@ -66,4 +66,23 @@ TEST(DemoUnitDevTexts, TheLookupsReadTheSceneTextTable) {
     EXPECT_STREQ(GetSkillProgramName(18), "") << "no table: empty";
 }
 
+TEST(DemoUnitDevTexts, TheTrainingScenesTextsExistInEveryLanguage) {
+    const std::map<std::string, std::size_t> expected = {
+        {"SklPrgTitle_Param", 1}, {"SklPrgTitle_Skill", 1}, {"SklPrg_Check", 1},
+        {"SklPrg_CannotMake_Close", 1}, {"SklPrg_CannotMake_CloseRoute", 1}, {"SklPrg_CannotMake_LackOfFunds", 1},
+        {"SklPrg_CannotMake_Limit", 1}, {"SklPrg_Unusable", 1}, {"SklPrg_Unusable_Unfit", 1},
+        {"SklPrg_Unusable_Limit", 1}, {"Com_LearningSkill", 1}, {"Com_IsItOk", 1}, {"Com_Colon", 1},
+        {"Com_Q5", 1}, {"Com_Q7", 1}, {"Factory_GetFuncType1", 3}, {"Factory_GetFuncType2", 4},
+    };
+    for (const char* language : contentkit::kSysTextLanguageFolders) {
+        SCOPED_TRACE(language);
+        std::map<std::string, std::vector<std::string>> lines;
+        for (const auto& entry : ReadSceneTexts(language)) lines[entry.key] = entry.lines;
+        for (const auto& [key, count] : expected) EXPECT_EQ(lines[key].size(), count) << key;
+        EXPECT_NE(lines["Com_LearningSkill"][0].find("%s"), std::string::npos);
+        EXPECT_NE(lines["Factory_GetFuncType1"][0].find("%u"), std::string::npos) << "the cost";
+        EXPECT_NE(lines["Factory_GetFuncType2"][1].find("%s"), std::string::npos) << "the name";
+    }
+}
+
 }  // namespace

@@ -12,16 +12,21 @@
 #include "app/sound/sound_manager.h"
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
+#include "data/squads/tag_dun.h"
 #include "rules/robots/robot_values.h"
+#include "rules/squad_queries.h"
 #include "support/scene_texts.h"
 #include "support/se_requests.h"
 #include "support/world_fixture.h"
+#include "unitdev/scenes/scene_test_input.h"
 #include "unitdev/scenes/equipment_change_scene.h"
 #include "unitdev/scenes/equipment_variants_standin.h"
 
 namespace {
 
 using vela::mt::Coordinator;
+using scenetest::Press;
+using scenetest::Sounds;
 
 class EquipChangeSceneTest : public testing::Test {
 protected:
@@ -52,23 +57,11 @@ protected:
         GetSoundManager().Shutdown();
         Press(-1);
     }
-    static void Press(int action) {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.held = 0;
-        input.triggered = action >= 0 ? uint64_t{1} << action : 0;
-        input.repeated = input.triggered;
-    }
     static int32_t Frame(int action, CoordinatorListMng* list = nullptr) {
         Press(action);
         const int32_t result = StepEquipChangeInput(list);
         Press(-1);
         return result;
-    }
-    static std::vector<int> Sounds() {
-        std::vector<int> cues = testsupport::RequestedSeCues();
-        GetSoundManager().Shutdown();
-        return cues;
     }
 
     testsupport::World world;
@@ -146,6 +139,26 @@ TEST_F(EquipChangeSceneTest, ChoosingTheVariantInUseStillExchangesAndRebuilds) {
     // The caller's list was rebuilt from the main list (these units are in none), its cursor on the unit.
     EXPECT_EQ(callers.Current(), nullptr);
     EXPECT_EQ(callers.Count(), 0);
+}
+
+TEST_F(EquipChangeSceneTest, TheSquadLeaderIsReplacedOnlyWhenTheOldUnitLeads) {
+    rask::mt::TagDun* squad = world.PutInSquad(light, 1, 1);
+    ASSERT_NE(squad, nullptr);
+    EXPECT_FALSE(ReplaceTagLeader(squad, light, heavy));  // heavy is not in the squad
+    EXPECT_EQ(squad->Unit(), light);
+    EXPECT_TRUE(ReplaceTagLeader(squad, heavy, light));
+    EXPECT_EQ(squad->Unit(), heavy);
+    EXPECT_TRUE(ReplaceTagLeader(squad, light, heavy));
+    EXPECT_EQ(squad->Unit(), light);
+    EXPECT_FALSE(ReplaceTagLeader(nullptr, heavy, light));
+
+    // The summary's unit half: movement and the low four movement-type bits.
+    light->robot->data->movementCaps = 0xA5;
+    const MovementSummary summary = vela::mt::GetMovementSummary(light);
+    EXPECT_EQ(summary.unit[0], GetMovement(light));
+    EXPECT_EQ(summary.unit[1], 0x05);
+    EXPECT_EQ(summary.unit[2], 0);
+    EXPECT_EQ(summary.squad[0], rask::mt::GetMoveRange(squad));
 }
 
 }  // namespace

@@ -17,17 +17,21 @@
 #include "data/coordinator.h"
 #include "data/progress_display.h"
 #include "data/records/group_record.h"
+#include "intermission/topmenu/top_scene.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/robots/robot_values.h"
 #include "support/fresh_progress.h"
 #include "support/se_requests.h"
 #include "support/world_fixture.h"
 #include "unitdev/rules/part_equip.h"
+#include "unitdev/scenes/scene_test_input.h"
 #include "unitdev/scenes/parts_scene.h"
 
 namespace {
 
 using vela::mt::Coordinator;
+using scenetest::Press;
+using scenetest::Sounds;
 
 // Demo part classes are kind % 5; kinds with kind % 4 == 1 add 500 maximum HP.
 constexpr int32_t kClass0 = 20;
@@ -70,23 +74,11 @@ protected:
         Press(-1);
         GetGameProgress() = GameProgress{};
     }
-    static void Press(int action) {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.held = 0;
-        input.triggered = action >= 0 ? uint64_t{1} << action : 0;
-        input.repeated = input.triggered;
-    }
     static int32_t Frame(int action) {
         Press(action);
         const int32_t result = StepPartsScene();
         Press(-1);
         return result;
-    }
-    static std::vector<int> Sounds() {
-        std::vector<int> cues = testsupport::RequestedSeCues();
-        GetSoundManager().Shutdown();
-        return cues;
     }
     static std::vector<int32_t> Shown() {
         const PartsSceneState& s = GetPartsSceneState();
@@ -138,6 +130,33 @@ TEST_F(PartsSceneTest, EveryTabStartsWithTheRemoveEntryAndHidesKindsNeverObtaine
     Frame(kActionPrevCatPage);
     EXPECT_EQ(GetPartsSceneState().tab, 4);
     EXPECT_EQ(Shown(), std::vector<int32_t>{0});
+}
+
+TEST_F(PartsSceneTest, ThePartListPagesByTenAndWrapsByRow) {
+    for (int32_t kind = 1; kind <= 15; ++kind) AddPartStock(kind, 1);  // 16 rows with the remove entry
+    InitPartsUnitList();
+    SetupPartsScene(-1, 0, units[3]);
+    Frame(kActionOk);
+    PartsSceneState& s = GetPartsSceneState();
+    ASSERT_EQ(s.partListShown, 16);
+    EXPECT_EQ(s.lastListPage, 1);
+    s.listRow = 7;
+    Sounds();
+    Frame(kActionRight);  // row 7 of page 1 is past the end: the last row
+    EXPECT_EQ(s.listPage, 1);
+    EXPECT_EQ(s.listRow, 5);
+    EXPECT_EQ(Sounds(), std::vector<int>{5});
+    Frame(kActionRight);  // no further page
+    EXPECT_TRUE(Sounds().empty());
+    Frame(kActionDown);  // from the last row to the first
+    EXPECT_EQ(s.listPage, 0);
+    EXPECT_EQ(s.listRow, 0);
+    EXPECT_EQ(Sounds(), std::vector<int>{5});
+    Frame(kActionLeft);  // no page before the first
+    EXPECT_TRUE(Sounds().empty());
+    Frame(kActionUp);
+    EXPECT_EQ(s.listPage, 1);
+    EXPECT_EQ(s.listRow, 5);
 }
 
 TEST_F(PartsSceneTest, EquipAndRemoveKeepTheStockExact) {
@@ -305,6 +324,50 @@ TEST_F(PartsSceneTest, SortKindsKeepTheCursorOnItsUnitAndStartAtZeroWithoutCurso
     SetupPartsScene(-1, 0, units[3]);
     EXPECT_EQ(s.sortKind, 2);
     SetCursorMemoryOption(0);
+}
+
+TEST_F(PartsSceneTest, TheSortieStepsThroughItsListAndClearsItWhenTheSceneEnds) {
+    CoordinatorListMng list;
+    list.Append(units[3]);
+    list.Append(units[4]);
+    OpenPartsSceneWithList(units[3], &list);
+    CoordinatorListMng& top = ImTopScene::State().lists[1];
+    EXPECT_EQ(top.Count(), 2);
+    const PartsSceneState& s = GetPartsSceneState();
+    EXPECT_EQ(s.entryKind, 3);
+    Press(kActionNext);
+    EXPECT_EQ(StepPartsSceneForSortie(true), 0);  // the first frame only steps the scene
+    EXPECT_EQ(s.currentUnit, units[3]);
+    Press(kActionNext);
+    EXPECT_EQ(StepPartsSceneForSortie(false), 0);
+    EXPECT_EQ(s.currentUnit, units[4]);
+    EXPECT_EQ(s.startingUnit, units[4]);
+    Press(kActionNext);
+    StepPartsSceneForSortie(false);
+    EXPECT_EQ(s.currentUnit, units[3]);  // cyclic
+    Press(kActionCancel);
+    EXPECT_EQ(StepPartsSceneForSortie(false), 1);
+    EXPECT_EQ(top.Count(), 0);
+    Press(-1);
+}
+
+TEST_F(PartsSceneTest, TheHolderListStopsAtItsRoom) {
+    // More holders than the list's 128 entries: the units past them are not listed.
+    CoordinatorListMng& list = GetPartsUnitList();
+    list.Clear();
+    int32_t made = 0;
+    for (int32_t i = 0; i < kPartsHolderCapacity + 3; ++i) {
+        Coordinator* unit = world.MakeUnit(contentkit::kDemoFirstRobotId, contentkit::kDemoFirstPilotId);
+        if (unit == nullptr) break;
+        unit->robot->definition->basePartSlots = 2;
+        unit->robot->data->parts[0] = PartSlot{static_cast<uint8_t>(kClass0), 1, 0, 0};
+        list.Append(unit);
+        ++made;
+    }
+    ASSERT_GT(made, kPartsHolderCapacity);
+    BuildPartHolderList(kClass0, true, false);
+    EXPECT_EQ(GetPartsSceneState().holderCount, kPartsHolderCapacity);
+    EXPECT_EQ(GetPartsSceneState().lastHolderPage, (kPartsHolderCapacity - 1) / kPartsHolderRowsPerPage);
 }
 
 }  // namespace

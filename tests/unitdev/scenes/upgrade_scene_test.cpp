@@ -20,11 +20,14 @@
 #include "support/se_requests.h"
 #include "support/world_fixture.h"
 #include "unitdev/rules/upgrade_levels.h"
+#include "unitdev/scenes/scene_test_input.h"
 #include "unitdev/scenes/upgrade_scene.h"
 
 namespace {
 
 using vela::mt::Coordinator;
+using scenetest::Press;
+using scenetest::Sounds;
 
 class UpgradeSceneTest : public testing::Test {
 protected:
@@ -51,19 +54,6 @@ protected:
         Press(-1);
     }
 
-    // The frame's input: the action pressed and repeating (-1 none).
-    static void Press(int action) {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.held = 0;
-        input.triggered = action >= 0 ? uint64_t{1} << action : 0;
-        input.repeated = input.triggered;
-    }
-    static std::vector<int> Sounds() {
-        std::vector<int> cues = testsupport::RequestedSeCues();
-        GetSoundManager().Shutdown();
-        return cues;
-    }
     static int32_t Current() { return GetUpgradeWindows().Current(); }
     // One frame of the current window's callback with the action.
     static int32_t Frame(int action) {
@@ -169,6 +159,29 @@ TEST_F(UpgradeSceneTest, GaugeCellsAreNarrowerWithFifteenLevels) {
     EXPECT_EQ(s.targets[0], 5);
 }
 
+TEST_F(UpgradeSceneTest, AClickOnTheTargetCellPaysForThatRowAlone) {
+    SetupUpgradeScene(unit, nullptr, false);
+    UpgradeSceneState& s = GetUpgradeSceneState();
+    s.targets[0] = 2;
+    s.targets[1] = 3;
+    ComputePendingUpgradeCost();
+    ASSERT_EQ(s.pendingCost, 600 + 1000);
+    GetGameProgress().money = 5000;
+    // Row 0's cell 2 (its target): x' in -0.22 + 0.039 .. -0.22 + 0.078, y' in 0.175 .. 0.241.
+    MouseState& mouse = GetMouseState();
+    mouse.posX = static_cast<int32_t>((-0.22f + 0.039f * 1.5f + 1.0f) * 960.0f);
+    mouse.posY = static_cast<int32_t>(1.2f * 540.0f);
+    mouse.buttonsClicked = 1;
+    Frame(-1);
+    mouse.buttonsClicked = 0;
+    EXPECT_EQ(GetUnitUpgradeLevel(unit, 0), 2);
+    EXPECT_EQ(GetUnitUpgradeLevel(unit, 1), 0);
+    EXPECT_EQ(GetGameProgress().money, 5000 - 600);
+    // The other row's target is back and still pending.
+    EXPECT_EQ(s.targets[1], 3);
+    EXPECT_EQ(s.pendingCost, 1000);
+}
+
 TEST_F(UpgradeSceneTest, WeaponPagesAndTheBlockedWeaponRow) {
     struct Case {
         int32_t weapons;
@@ -259,6 +272,29 @@ TEST_F(UpgradeSceneTest, CancelDropsThePendingTargetsThenLeaves) {
     EXPECT_EQ(Frame(kActionCancel), -2);
 }
 
+TEST_F(UpgradeSceneTest, TheListChangesUnitsOnlyWithNothingPending) {
+    Coordinator* other = world.MakeUnit(contentkit::kDemoFixedRobotId, contentkit::kDemoFixedPilotId);
+    ASSERT_NE(other, nullptr);
+    CoordinatorListMng list;
+    list.Append(unit);
+    list.Append(other);
+    SetupUpgradeScene(unit, &list, false);
+    Frame(kActionNext);
+    EXPECT_EQ(GetUpgradeSceneUnit(), other);
+    EXPECT_EQ(Sounds(), std::vector<int>{5});
+    Frame(kActionNext);  // wraps to the first
+    EXPECT_EQ(GetUpgradeSceneUnit(), unit);
+    Frame(kActionPrevious);  // wraps to the last
+    EXPECT_EQ(GetUpgradeSceneUnit(), other);
+    // With a target pending the list stays.
+    Frame(kActionRight);
+    Sounds();
+    Frame(kActionNext);
+    EXPECT_EQ(GetUpgradeSceneUnit(), other);
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_GT(GetUpgradeSceneState().pendingCost, 0);
+}
+
 TEST_F(UpgradeSceneTest, AJumpToTenShowsTheCustomBonusNoticeBeforeTheChoice) {
     SetLevels({4, 4, 4, 4, 4, 0});
     SetupUpgradeScene(unit, nullptr, false);
@@ -309,6 +345,40 @@ TEST_F(UpgradeSceneTest, TwoFamiliesCannotChooseTheAirOrSpaceBonus) {
             EXPECT_EQ(Current(), kUpgradeWinQuestion);
         }
     }
+}
+
+TEST_F(UpgradeSceneTest, YesToTheQuestionSetsTheBonusOfTheCell) {
+    SetLevels({10, 10, 10, 10, 10, 0});
+    SetupUpgradeScene(unit, nullptr, false);
+    UpgradeSceneState& s = GetUpgradeSceneState();
+    Frame(kActionOk);
+    ASSERT_EQ(Current(), kUpgradeWinBonusFull);
+    // Right moves to column 1 (cell 4 = row 0 + 4 x 1): the water bonus, id 3.
+    Frame(kActionRight);
+    EXPECT_EQ(s.bonusColumn, 1);
+    Frame(kActionUp);  // rows wrap: 0 -> 3
+    EXPECT_EQ(s.bonusRow, 3);
+    Frame(kActionDown);
+    EXPECT_EQ(s.bonusRow, 0);
+    Frame(kActionOk);
+    ASSERT_EQ(Current(), kUpgradeWinQuestion);
+    Sounds();
+    // Cancel on the question goes back to the grid without a choice.
+    Press(kActionCancel);
+    SetFunctionQuestionInput();
+    Press(-1);
+    EXPECT_EQ(Current(), kUpgradeWinBonusFull);
+    EXPECT_EQ(GetCustomBonus(unit->robot), 0);
+    Frame(kActionOk);
+    ASSERT_EQ(Current(), kUpgradeWinQuestion);
+    Sounds();
+    Press(kActionOk);
+    SetFunctionQuestionInput();
+    Press(-1);
+    EXPECT_EQ(GetCustomBonus(unit->robot), 3);
+    EXPECT_EQ(Current(), kUpgradeWinStatRows);
+    const std::vector<int> sounds = Sounds();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), 25), sounds.end());
 }
 
 TEST_F(UpgradeSceneTest, TheBonusTextEntryOfARobot) {

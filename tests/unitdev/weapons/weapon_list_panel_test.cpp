@@ -4,6 +4,14 @@
 #include "unitdev/weapons/weapon_list_units.h"
 
 #include "app/input/input_actions.h"
+#include "contentkit/demo_master_data.h"
+#include "data/director/director_of_coordinator.h"
+#include "data/game_manager.h"
+#include "data/units/container_of_coordinator.h"
+#include "map/map_grid.h"
+#include "rules/weapons/combo_weapons.h"
+#include "rules/weapons/weapon_values.h"
+#include "support/world_fixture.h"
 #include "unitdev/weapons/weapon_list_panes.h"
 
 #include <gmock/gmock.h>
@@ -365,6 +373,53 @@ TEST(WeaponReasonLines, LinesSevenAndEightTakeTheirReplacements) {
         EXPECT_STREQ(line.key, c.key) << c.line << " " << c.reasons;
         EXPECT_EQ(line.highlighted, c.highlighted) << c.line << " " << c.reasons;
     }
+}
+
+}  // namespace
+}  // namespace weaponlisttest
+
+namespace weaponlisttest {
+namespace {
+
+// Over the demo master data: the combination weapon of the first combination robot (slot 8) with its partner.
+TEST(WeaponListDemo, ACombinationWeaponNeedsItsPartnerAndSortsByItsCombinationPower) {
+    testsupport::World world;
+    ResetMapCellGrid(10, 10);
+    vela::mt::Coordinator* a = world.MakeUnit(contentkit::kDemoComboRobotA, contentkit::kDemoFixedPilotId);
+    vela::mt::Coordinator* b = world.MakeUnit(contentkit::kDemoComboRobotB, contentkit::kDemoFirstPilotId);
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    WeaponTable* table = a->GetWeaponTable();
+    ASSERT_NE(table->weapons[8], nullptr);
+    auto listed = [](int8_t slot) {
+        const WeaponListPanel& p = WeaponListPanel::Get();
+        return std::find(p.order.begin(), p.order.begin() + p.count, slot) != p.order.begin() + p.count;
+    };
+    vela::mt::ContainerOfCoordinator* container = GameManager::Instance().GetDirector()->GetContainer();
+    ASSERT_TRUE(container->PlaceInList1(a));
+    WeaponListPanel::Open(a, kWeaponListView, 0, nullptr, -1, 0);
+    EXPECT_FALSE(listed(8)) << "the partner is not among the player's units";
+    ASSERT_TRUE(container->PlaceInList1(b));
+    WeaponListPanel::Open(a, kWeaponListView, 0, nullptr, -1, 0);
+    EXPECT_TRUE(listed(8));
+
+    // On the map with its partner the combination power is 3100 (the members' 3200 and 3000 averaged, raised to 50);
+    // a weapon of 3150 comes after it, though the weapon's own power is 3200.
+    world.PutInSquad(a, 5, 0);
+    world.PutInSquad(b, 5, 1);
+    b->GetWeaponTable()->weapons[5]->basePower = 3000;
+    int8_t other = -1;
+    for (int8_t slot = 0; slot < kWeaponSlotCount && other < 0; ++slot) {
+        if (slot != 8 && table->weapons[slot] != nullptr) other = slot;
+    }
+    ASSERT_GE(other, 0);
+    table->weapons[other]->basePower = 3150;
+    ASSERT_EQ(GetWeaponPower(a, table->weapons[other], kWeaponSourceAll), 3150);
+    ASSERT_EQ(GetComboWeaponPower(a, table->weapons[8], kWeaponSourceAll), 3100);
+    WeaponListPanel::Open(a, kWeaponListView, 0, nullptr, -1, 0);
+    const WeaponListPanel& p = WeaponListPanel::Get();
+    const auto at = [&](int8_t slot) { return std::find(p.order.begin(), p.order.end(), slot) - p.order.begin(); };
+    EXPECT_LT(at(8), at(other));
+    WeaponListPanel::Open(nullptr, kWeaponListView, 0, nullptr, -1, 0);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// What the combat record window takes from outside: the summary it shows (filled before it opens) and the factory's
+// product list, one of its sub-screens.
+#pragma once
+#include <cstdint>
+
+struct CombatRecordSummary {
+    int32_t valid = 0;
+    int32_t counters[6] = {-1, -1, -1, -1, -1, -1};  // negative: not available
+    int32_t gauge = -1;                              // negative: not available
+    const char* secondName = "";
+    const char* platoonName = "";
+};
+
+// Fills the summary the window draws.
+void BuildCombatRecordSummary(CombatRecordSummary& summary);
+
+// The factory's product list outside the shop: the step gives 0 while it is open.
+void OpenProductList();
+int32_t StepProductList();
+void CloseProductList();

@@ -1,0 +1,13 @@
+#include "unitdev/records/record_layouts.h"
+
+#include "draw2d/skin/draw_param.h"
+
+void DrawWindowLayout(KZT_UITask_Wnd& window, const char* key, const SkinCallback* elements, int slot) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || !skin->IsBound()) return;
+    DrawParam param;
+    InitDrawParam(param);
+    KZT_UITask_Wnd::ApplySlide(window, param.x, param.y, 0, slot);
+    param.userData = &window;
+    skin->DrawPartByName(key, &param, elements);
+}

@@ -1,0 +1,9 @@
+// What the record windows' element callbacks share: a whole layout drawn with the window as context, moved by one of
+// its slides.
+#pragma once
+#include "draw2d/skin/skin.h"
+#include "ui/ui_task.h"
+
+// Draws the layout of `key` with the window as the draw parameter's context, moved by slide `slot`; nothing without a
+// bound skin.
+void DrawWindowLayout(KZT_UITask_Wnd& window, const char* key, const SkinCallback* elements, int slot);

@@ -1,0 +1,15 @@
+// See action_glyph.h.
+#include "unitdev/training/action_glyph.h"
+
+#include "draw2d/skin/skin_programs.h"
+#include "intermission/scenekit/pane_draw_context.h"
+
+void DrawActionGlyph(SkinRecord subPart, DrawParam* param, int m, int32_t action) {
+    PaneDrawContext ctx(subPart, param);
+    if (ctx.Skin() == nullptr || ctx.Part() == nullptr || param == nullptr) return;
+    SkinKeyItem glyph{1, 1, action, 1, 0};
+    const void* saved = param->userData2;
+    param->userData2 = &glyph;
+    ctx.Skin()->DrawSubPart21(0, ctx.Part(), m, param);
+    param->userData2 = saved;
+}

@@ -1,0 +1,104 @@
+// The combat record window's summary read back through a fake glyph atlas: counters not available (negative, the
+// pair 2 and 3 while counter 3 is 0 or less, every one of an invalid summary) are drawn as 0 in the dashes style.
+#include "unitdev/records/combat_records.h"
+
+#include "contentkit/skin_source.h"
+#include "draw2d/skin/skin.h"
+#include "draw2d/draw2d_fixture.h"
+#include "draw2d/text/text_fixture.h"
+#include "draw2d/text/text_style.h"
+#include "support/recording_context_2d.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::u32string kRecordCodes = U"0123456789abcdefghijklmnopqrstuvwxyz#-";
+
+constexpr const char* kRecordSkin = R"(
+design 1920 1080
+color 0 FFFFFFFF
+font 24 24 32 32 28 32 24 32
+text LINE 0 0 font=0 "#" "#" "#" "#"
+number NUM 0 0 font=0 digits=3
+group SUMMARY
+  sub 0 0 text LINE
+  sub 0 0.05 text LINE
+  sub 0 0.1 text LINE
+  sub 0 0.15 text LINE
+  sub -0.5 0.3 number NUM
+  sub -0.3 0.3 number NUM
+  sub -0.1 0.3 number NUM
+  sub 0.1 0.3 number NUM
+  sub 0.3 0.3 number NUM
+  sub 0.5 0.3 number NUM
+end
+named KZFK_DL_Hanyo_CombatRecord
+  sub 0 0 group SUMMARY callback=1
+end
+)";
+
+class CombatRecordDrawTest : public draw2dtest::Draw2DTest {
+protected:
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
+    void SetUp() override {
+        Draw2DTest::SetUp();
+        texttest::LoadFakeAtlas(kRecordCodes);
+        ResetTextStyle();
+        GetTextStyle().Reset();
+        contentkit::SkinBuilder builder;
+        std::string error;
+        ASSERT_TRUE(contentkit::ParseSkinSource(kRecordSkin, "test", builder, error)) << error;
+        InitSkinManager();
+        const std::vector<uint8_t> layout = builder.BuildLayout();
+        const std::vector<uint8_t> style = builder.BuildStyle();
+        ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()),
+                                                     style.data(), static_cast<uint32_t>(style.size())));
+        KZT_UIT_CombatRecordTop& window = GetCombatRecordTop();
+        window.KZT_UITask::Open(nullptr, nullptr);
+        window.Open(nullptr, nullptr);
+    }
+    void TearDown() override {
+        InitSkinManager();
+        GetSkinManager()->Unload();
+        DestroyFontManager();
+        ResetTextStyle();
+        GetTextStyle().Reset();
+        Draw2DTest::TearDown();
+    }
+    // The digits and the dashes the window's layout draws (names and labels left out).
+    std::u32string DrawnNumbers(const CombatRecordSummary& summary) {
+        KZT_UIT_CombatRecordTop& window = GetCombatRecordTop();
+        window.summary = summary;
+        recorder_.Clear();
+        window.AddStateFlags(kTaskInputOff);
+        window.Update(0);
+        std::u32string out;
+        for (const char32_t c : texttest::DrawnText(texttest::DrawnGlyphs(recorder_, kRecordCodes))) {
+            if ((c >= U'0' && c <= U'9') || c == U'-') out += c;
+        }
+        return out;
+    }
+
+    testsupport::RecordingGraphicsContext2D recorder_;
+};
+
+TEST_F(CombatRecordDrawTest, CountersNotAvailableAreDrawnInTheDashesStyle) {
+    CombatRecordSummary summary;
+    summary.valid = 1;
+    summary.secondName = "abc";
+    const int32_t counters[6] = {12, -1, 7, 5, 3, 4};
+    for (int n = 0; n < 6; ++n) summary.counters[n] = counters[n];
+    EXPECT_EQ(DrawnNumbers(summary), U"12---7534");
+
+    summary.counters[3] = 0;  // counters 2 and 3 both not available
+    EXPECT_EQ(DrawnNumbers(summary), U"12---------34");
+
+    summary.valid = 0;
+    EXPECT_EQ(DrawnNumbers(summary), U"------------------") << "an invalid summary: every counter";
+}
+
+}  // namespace
