@@ -10,7 +10,11 @@
 #include "unitdev/scenes/pilot_transfer.h"
 #include "unitdev/scenes/scene_input.h"
 #include "unitdev/scenes/upgrade_scene.h"
+#include "unitdev/skill_programs.h"
 #include "unitdev/topmenu/sub_order.h"
+#include "unitdev/training/crystal_scene.h"
+#include "unitdev/training/skill_program_scene.h"
+#include "unitdev/training/skill_route_window.h"
 
 using vela::mt::Coordinator;
 using namespace unitdev_scene;
@@ -19,6 +23,8 @@ namespace {
 
 enum : int32_t {
     kPhasePilotList = 0,
+    kPhaseTrainingList = 1,
+    kPhaseSkillRoute = 2,
     kPhaseSubOrder = 4,
     kPhaseRobotList = 5,
     kPhaseUpgradeList = 6,
@@ -28,6 +34,7 @@ enum : int32_t {
     kPhasePartsScene = 32,
     kPhasePartHolders = 33,
     kPhaseUpgradeScene = 34,
+    kPhaseSkillProgram = 35,
     kPhaseEquipScene = 36,
     kPhaseStatusFromList = 37,
     kPhaseStatusFromScene = 38,
@@ -35,6 +42,10 @@ enum : int32_t {
 
 CoordinatorListMng& List1() { return ImTopScene::State().lists[0]; }
 Coordinator* List1At(int32_t index) { return static_cast<Coordinator*>(List1().GetAt(index)); }
+
+constexpr int32_t kNoProgramRow = kSkillProgramNoKind;
+constexpr int kBgmShop = 124;
+constexpr int32_t kCrystalBackDelay = 6;
 
 void Back() { ImTopScene::ChangePhase(-1, 0, false, false); }
 void BackSkippingEnter() { ImTopScene::ChangePhase(-1, 0, false, true); }
@@ -87,6 +98,106 @@ int32_t RobotListFrame() {
     return 0;
 }
 void RobotListLeave() { CloseRobotListWindow(); }
+
+// ---- 1, 2 and 35: the training pilot list, the skill-route window and the skill-program scene ----
+
+void TrainingListEnter() {
+    FillCoordinatorListByMask(List1(), kTrainingPilotMask);
+    OpenTrainingPilotList(&List1(), nullptr, false);
+    GetSkillRouteWindow();
+}
+int32_t TrainingListFrame() {
+    int32_t index = 0;
+    const int32_t action = ListAction(StepTrainingPilotList, index);
+    if (action == -2) {
+        Back();
+    } else if (action == kListChoiceOk) {
+        Coordinator* unit = List1At(index);
+        SelectUnitInTrainingList(unit);
+        if (PushAndChange(kPhaseTrainingList, kPhaseSkillProgram, true)) {
+            OpenSkillProgramForUnit(unit, &List1(), kNoProgramRow);
+        }
+    } else if (action == kListChoiceSpecial2) {
+        RequestStatusScreen();
+    }
+    return 0;
+}
+void TrainingListLeave() {
+    ClosePilotListWindow();
+    CloseSkillRouteWindow();
+}
+
+Coordinator* List1Current() {
+    Coordinator* unit = List1().Current();
+    return unit != nullptr ? unit : List1At(0);
+}
+
+void SkillRouteEnter() {
+    FillCoordinatorListByMask(List1(), kTrainingPilotMask);
+    List1().SetCursor(0);
+    OpenSkillProgramForUnit(List1At(0), &List1(), kNoProgramRow);
+    GetSkillRouteWindow();
+}
+int32_t SkillRouteFrame() {
+    ImTopSceneState& scene = ImTopScene::State();
+    int32_t row = kNoProgramRow;
+    const int32_t result = StepSkillRouteWindow(row);
+    scene.sortieGuard = -1;
+    const bool underProgram = ImTopScene::PeekHistory() == kPhaseSkillProgram;
+    if (result == -2) {
+        PlaySe(kImSeCancel);
+        if (!underProgram) {
+            Back();
+            scene.sortieGuard = 0;
+            return 0;
+        }
+    } else if (result == 0) {
+        if (List1().Count() == 0 || scene.finalStage != 0) {
+            PlaySe(kImSeRefuse);
+            return 0;
+        }
+        PlaySe(kImSeConfirm);
+    } else {
+        return 0;
+    }
+    if (row > kNoProgramRow || !IsSkillProgramKindOpen(row)) row = kNoProgramRow;
+    OpenSkillProgramForUnit(List1Current(), &List1(), row);
+    if (underProgram) {
+        ImTopScene::ChangePhase(-1, 0, true, true);
+    } else {
+        ImTopScene::PushHistory(kPhaseSkillRoute);
+        ImTopScene::ChangePhase(kPhaseSkillProgram, 0, true, true);
+    }
+    return 0;
+}
+void SkillRouteLeave() { CloseSkillRouteWindow(); }
+
+int32_t SkillProgramFrame() {
+    const int32_t result = StepSkillProgramScene();
+    const int32_t newest = ImTopScene::PeekHistory();
+    if (result == -1) return 0;
+    if (result == -4 || result == -3) {
+        if (newest == kPhaseStatusFromList) {
+            PlaySe(kImSeRefuse);
+        } else if (result == -3) {
+            RequestStatusScreen();
+        } else {
+            PlaySe(kImSeConfirm);
+            if (newest == kPhaseSkillRoute) {
+                ImTopScene::ChangePhase(-1, 0, true, true);
+            } else {
+                ImTopScene::PushHistory(kPhaseSkillProgram);
+                ImTopScene::ChangePhase(kPhaseSkillRoute, 0, true, true);
+            }
+        }
+        return 0;
+    }
+    Coordinator* unit = pelk::scene::skillprogram::GetLocalInfo().unit;
+    CloseSkillProgramScene();
+    if (newest == kPhaseTrainingList) SelectUnitInTrainingList(unit);
+    BackSkippingEnter();
+    return 0;
+}
 
 // ---- 4: the sub-order scene ----
 
@@ -236,10 +347,31 @@ int32_t TransferFrame() {
     return 0;
 }
 
+// ---- 25: crystal customisation ----
+
+// Whether the crystal scene could begin when the phase was entered.
+bool g_crystalStarted = false;
+
+void CrystalEnter() {
+    BgmPlay(kBgmShop, 0);
+    g_crystalStarted = SetupCrystalScene() == 0;
+    if (!g_crystalStarted) PlaySe(kImSeRefuse);
+}
+int32_t CrystalFrame() {
+    if (!g_crystalStarted || StepCrystalScene() < 0) {
+        ImTopScene::ChangePhase(-1, kCrystalBackDelay, false, false);
+        BgmPlay(kImBgmIntermission, 0);
+    }
+    return 0;
+}
+
 }  // namespace
 
 void RegisterUnitDevImTopPhases() {
     RegisterImTopPhase(kPhasePilotList, {.enter = PilotListEnter, .frame = PilotListFrame, .leave = PilotListLeave});
+    RegisterImTopPhase(kPhaseTrainingList,
+                       {.enter = TrainingListEnter, .frame = TrainingListFrame, .leave = TrainingListLeave});
+    RegisterImTopPhase(kPhaseSkillRoute, {.enter = SkillRouteEnter, .frame = SkillRouteFrame, .leave = SkillRouteLeave});
     RegisterImTopPhase(kPhaseSubOrder, {.enter = SubOrderEnter, .frame = SubOrderFrame});
     RegisterImTopPhase(kPhaseRobotList, {.enter = RobotListEnter, .frame = RobotListFrame, .leave = RobotListLeave});
     RegisterImTopPhase(kPhaseUpgradeList,
@@ -251,4 +383,6 @@ void RegisterUnitDevImTopPhases() {
     RegisterImTopPhase(kPhasePartHolders, {.frame = PartHoldersFrame});
     RegisterImTopPhase(kPhaseUpgradeScene, {.frame = UpgradeSceneFrame, .leave = UpgradeSceneLeave});
     RegisterImTopPhase(kPhaseEquipScene, {.frame = EquipSceneFrame});
+    RegisterImTopPhase(kPhaseSkillProgram, {.frame = SkillProgramFrame});
+    RegisterImTopPhase(kImPhaseCrystal, {.enter = CrystalEnter, .frame = CrystalFrame});
 }

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kRegistered[] = {0, 4, 5, 6, 7, 8, 9, 32, 33, 34, 36};
-constexpr int kRefused[] = {1, 2, 10, 35, 37, 38};
+constexpr int kRegistered[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 25, 32, 33, 34, 35, 36};
+constexpr int kRefused[] = {10, 19, 20, 23, 24, 37, 38};
 
 class TopPhasesTest : public ruletest::ValuesWorld {
 protected:
