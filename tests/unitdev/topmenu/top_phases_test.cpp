@@ -12,8 +12,14 @@
 #include "draw2d/screen_fade.h"
 #include "intermission/topmenu/top_scene.h"
 #include "rules/values/values_fixture.h"
+#include "support/fake_picture_files.h"
 #include "support/se_requests.h"
+#include "ui/dialogs/dialog_fixture.h"
+#include "unitdev/progress/unlock_tracking.h"
+#include "unitdev/skill_programs.h"
 #include "unitdev/topmenu/sub_order.h"
+#include "unitdev/training/skill_program_scene.h"
+#include "unitdev/training/skill_route_window.h"
 
 namespace {
 
@@ -92,6 +98,85 @@ TEST_F(TopPhasesTest, TheSubOrderPhaseRefusesTheStatusScreenAndGoesBackToTheMenu
     Frame(kActionCancel);  // leaves the scene
     EXPECT_EQ(scene.historyCount, 0);
     EXPECT_EQ(scene.currentPhase, kImPhaseMenu);
+}
+
+// The route window and the program scene need the dialogs' services and the pictures of the display record.
+class SkillRoutePhaseTest : public dialogtest::DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        ResetSkillProgramsForNewGame();
+        ResetUnlockContext();
+        GetSoundManager().Shutdown();
+        InitUnitListNodePool();
+        ImTopScene::ResetAll();
+        StopScreenFade();
+        RegisterUnitDevImTopPhases();
+        definition_.pilotId = static_cast<int32_t>(0x80300001u);
+        data_.level = 1;
+        pilot_ = PilotObject{&definition_, &data_};
+        unit_.pilot = &pilot_;
+    }
+    void TearDown() override {
+        CloseSkillRouteWindow();
+        CloseSkillProgramScene();
+        for (int row : kRegistered) RegisterImTopPhase(row, {});
+        ImTopScene::ResetAll();
+        StopScreenFade();
+        GetSoundManager().Shutdown();
+        ResetUnlockContext();
+        DialogFixture::TearDown();
+    }
+    static void Frame(int action) {
+        ClearInput();
+        Press(action);
+        GetImTopPhaseRow(ImTopScene::State().currentPhase)->frame();
+        ClearInput();
+    }
+    static std::vector<int> Sounds() {
+        std::vector<int> cues = testsupport::RequestedSeCues();
+        GetSoundManager().Shutdown();
+        return cues;
+    }
+
+    testsupport::FakePictureFiles pictures_;
+    PilotDefinition definition_{};
+    PilotData data_{};
+    PilotObject pilot_{};
+    vela::mt::Coordinator unit_{};
+};
+
+TEST_F(SkillRoutePhaseTest, TheSkillRouteWindowsCancelUnderTheProgramReopensItInsteadOfLeaving) {
+    ImTopSceneState& scene = ImTopScene::State();
+    // The menu, the training list, the program scene, then its switch to the route window (both skips).
+    for (int32_t phase : {kImPhaseMenu, 1, 35}) ImTopScene::PushHistory(phase);
+    ASSERT_EQ(ImTopScene::ChangePhase(2, 0, true, true), 0);
+    ASSERT_NE(GetSkillRouteWindow(), nullptr);
+
+    // Confirm with an empty list is refused and stays.
+    Sounds();
+    Frame(kActionSpecial1);
+    EXPECT_EQ(Sounds(), std::vector<int>{6});
+    EXPECT_EQ(scene.currentPhase, 2);
+
+    vela::mt::Coordinator* unit = &unit_;
+    scene.lists[0].Append(unit);
+    Frame(kActionCancel);
+    EXPECT_EQ(Sounds(), std::vector<int>{7});
+    EXPECT_EQ(scene.currentPhase, 35) << "back to the program, not to the training list";
+    EXPECT_EQ(ImTopScene::PeekHistory(), 1);
+    EXPECT_EQ(pelk::scene::skillprogram::GetLocalInfo().unit, unit) << "the program reopened on list 1's unit";
+
+    // Without the program below it, Cancel leaves the route window.
+    CloseSkillProgramScene();
+    ImTopScene::PushHistory(kImPhaseMenu);
+    ASSERT_EQ(ImTopScene::ChangePhase(2, 0, true, true), 0);
+    ASSERT_NE(GetSkillRouteWindow(), nullptr);
+    Frame(kActionCancel);
+    EXPECT_EQ(scene.sortieGuard, 0);
+    EXPECT_NE(scene.currentPhase, 2);
+    EXPECT_EQ(pelk::scene::skillprogram::GetLocalInfo().unit, nullptr);
+    scene.lists[0].Clear();
 }
 
 }  // namespace
