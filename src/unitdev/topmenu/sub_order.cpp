@@ -15,6 +15,7 @@
 #include "unitdev/progress/production_unlocks.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/scenes/scene_input.h"
+#include "unitdev/topmenu/sub_order_panes.h"
 
 using vela::mt::Coordinator;
 using namespace unitdev_scene;
@@ -57,12 +58,12 @@ constexpr float kRowRight = 0.92f;
 SubOrderState g_subOrder;
 SceneWindowSet g_subOrderWindows;
 SceneWindowDef g_subOrderRows[kSubOrderWindowCount] = {
-    {"KZFK_SubOrder_TOP", nullptr, SubOrderTopInput},
-    {"KZFK_SubOrder_TOP", nullptr, SubOrderSingleInput},
-    {"KZFK_DL_Hanyo_SubOrder", nullptr, SubOrderRunAllInput},
-    {"KZFK_DL_Hanyo_SubOrder", nullptr, SubOrderRunOneInput},
-    {"KZFK_SubOrder_LIST", nullptr, SubOrderListInput},
-    {"KZFK_SubOrder_LIST", nullptr, SubOrderSlotInput},
+    {"KZFK_SubOrder_TOP", kSubOrderTopPanes, SubOrderTopInput},
+    {"KZFK_SubOrder_TOP", kSubOrderSinglePanes, SubOrderSingleInput},
+    {"KZFK_DL_Hanyo_SubOrder", kSubOrderRunPanes, SubOrderRunAllInput},
+    {"KZFK_DL_Hanyo_SubOrder", kSubOrderRunPanes, SubOrderRunOneInput},
+    {"KZFK_SubOrder_LIST", kSubOrderListPanes, SubOrderListInput},
+    {"KZFK_SubOrder_LIST", kSubOrderSlotPanes, SubOrderSlotInput},
     {"KZFK_SubOrder_TOP", nullptr, SubOrderNoticeStep},
 };
 
@@ -77,7 +78,6 @@ bool IsPending(const SubOrderSlot& slot) { return IsAssigned(slot) && (*slot.byt
 SubOrderSlot& SlotAt(int32_t kind, int32_t slot) {
     return g_subOrder.slots[static_cast<std::size_t>(kind)][static_cast<std::size_t>(slot)];
 }
-bool IsKind(int32_t kind) { return kind >= 0 && kind < kSubOrderKinds; }
 
 int32_t SortKeyCount(int32_t kind) {
     int32_t count = 0;
@@ -85,7 +85,7 @@ int32_t SortKeyCount(int32_t kind) {
     return count;
 }
 void ClampSortIndex() {
-    const int32_t last = SortKeyCount(IsKind(g_subOrder.kind) ? g_subOrder.kind : 0) - 1;
+    const int32_t last = SortKeyCount(IsSubOrderKind(g_subOrder.kind) ? g_subOrder.kind : 0) - 1;
     g_subOrder.sortIndex = std::clamp(g_subOrder.sortIndex, 0, last);
 }
 void SortPilotsBy(int32_t key) {
@@ -141,7 +141,7 @@ void ChooseCursorPilot() {
     const int32_t kind = g_subOrder.kind;
     Coordinator* unit = GetSubOrderCursorUnit();
     uint8_t* byte = SubOrderByteOf(unit);
-    if (!IsKind(kind) || byte == nullptr || AllRewarded(kind)) {
+    if (!IsSubOrderKind(kind) || byte == nullptr || AllRewarded(kind)) {
         PlaySe(kImSeRefuse);
         return;
     }
@@ -278,7 +278,7 @@ void RebuildSubOrderSlots(bool recount) {
 }
 
 void AssignSubOrderSlot(Coordinator* unit, int32_t kind, int32_t slot) {
-    if (!IsKind(kind) || slot < 0 || slot >= kSubOrderSlots) return;
+    if (!IsSubOrderKind(kind) || slot < 0 || slot >= kSubOrderSlots) return;
     SubOrderSlot& target = SlotAt(kind, slot);
     if (IsAssigned(target)) {
         *target.byte = static_cast<uint8_t>(*target.byte & ~kSubOrderKindBits);
@@ -304,7 +304,7 @@ void AssignSubOrderSlot(Coordinator* unit, int32_t kind, int32_t slot) {
 }
 
 void CompactSubOrderSlots(int32_t kind) {
-    if (!IsKind(kind)) return;
+    if (!IsSubOrderKind(kind)) return;
     for (int32_t i = 0; i < kSubOrderSlots - 1; ++i) {
         SubOrderSlot& here = SlotAt(kind, i);
         if (IsAssigned(here)) continue;
@@ -317,7 +317,7 @@ void CompactSubOrderSlots(int32_t kind) {
 }
 
 int32_t FirstFreeSubOrderSlot(int32_t kind) {
-    if (!IsKind(kind)) return -1;
+    if (!IsSubOrderKind(kind)) return -1;
     for (int32_t s = 0; s < kSubOrderSlots; ++s) {
         if (SlotAt(kind, s).byte == nullptr) return s;
     }
@@ -325,7 +325,7 @@ int32_t FirstFreeSubOrderSlot(int32_t kind) {
 }
 
 int32_t FirstUnrewardedSubOrderSlot(int32_t kind) {
-    if (!IsKind(kind)) return -1;
+    if (!IsSubOrderKind(kind)) return -1;
     for (int32_t s = 0; s < kSubOrderSlots; ++s) {
         const SubOrderSlot& slot = SlotAt(kind, s);
         if (slot.byte == nullptr || (*slot.byte & kSubOrderRewarded) == 0) return s;
@@ -348,7 +348,7 @@ int32_t GetSubOrderReward(int32_t code) {
 
 void ExecuteSubOrder() {
     const int32_t kind = g_subOrder.kind;
-    if (!IsKind(kind)) return;
+    if (!IsSubOrderKind(kind)) return;
     for (int32_t s = 0; s < kSubOrderSlots; ++s) {
         const SubOrderSlot& slot = SlotAt(kind, s);
         if (slot.byte == nullptr) break;
@@ -380,7 +380,7 @@ void ExecuteSubOrder() {
 void AutoAssignSubOrders(bool stopAtRank2, bool stopBelowRank2) {
     const int32_t kind = g_subOrder.kind;
     CoordinatorListMng* list = g_subOrder.pilots;
-    if (!IsKind(kind) || list == nullptr) return;
+    if (!IsSubOrderKind(kind) || list == nullptr) return;
     for (int32_t i = 0; i < list->Count(); ++i) {
         const int32_t free = FirstFreeSubOrderSlot(kind);
         if (free < 0) return;
@@ -417,7 +417,7 @@ void FillSubOrdersAutomatically() {
 }
 
 void ResortSubOrderList() {
-    if (g_subOrder.pilots == nullptr || !IsKind(g_subOrder.kind)) return;
+    if (g_subOrder.pilots == nullptr || !IsSubOrderKind(g_subOrder.kind)) return;
     const void* keep = GetSubOrderCursorUnit();
     ClampSortIndex();
     SetCurrentSortIndex(g_subOrder.kind);
@@ -503,7 +503,7 @@ int32_t SubOrderTopInput() {
 }
 
 int32_t SubOrderSingleInput() {
-    if (!IsKind(g_subOrder.kind)) g_subOrder.kind = 0;
+    if (!IsSubOrderKind(g_subOrder.kind)) g_subOrder.kind = 0;
     if (Repeat(kActionUp) || Repeat(kActionDown)) {
         const int32_t step = Repeat(kActionUp) ? -1 : 1;
         g_subOrder.kind = (g_subOrder.kind + step + kSubOrderKinds) % kSubOrderKinds;

@@ -54,6 +54,8 @@ struct SubOrderState {
     KZT_UIT_OkButton* okButton = nullptr;
 };
 
+inline bool IsSubOrderKind(int32_t kind) { return kind >= 0 && kind < kSubOrderKinds; }
+
 SubOrderState& GetSubOrderState();
 SceneWindowSet& GetSubOrderWindows();
 
