@@ -3,7 +3,6 @@
 // the panes' reads), the notices formatted through the scene formatter.
 #include "unitdev/topmenu/sub_order.h"
 
-#include "contentkit/text_block_writer.h"
 #include "draw2d/skin/skin_format.h"
 #include "intermission/scenekit/text_table.h"
 #include "support/scene_texts.h"
@@ -11,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
@@ -24,14 +22,7 @@ protected:
         DialogFixture::SetUp();
         skin = BindDemoSkin();
         ASSERT_NE(skin, nullptr);
-        const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
-        ASSERT_NE(source, nullptr);
-        std::vector<contentkit::TextBlockEntry> texts;
-        std::string error;
-        ASSERT_TRUE(contentkit::ReadTextSourceFile(std::string(source) + "/content/demo/systext/EN/scene.txt", texts,
-                                                   error))
-            << error;
-        testsupport::SetSceneTexts(texts);
+        testsupport::SetDemoSceneTexts();
         InitUnitListNodePool();
     }
     void TearDown() override {

@@ -19,6 +19,7 @@
 #include "rules/values/values_fixture.h"
 #include "support/scenario_table_fixture.h"
 #include "support/se_requests.h"
+#include "unitdev/topmenu/scene_keys.h"
 
 namespace {
 
@@ -45,18 +46,8 @@ protected:
         ValuesWorld::TearDown();
     }
 
-    static void Press(int action) {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.held = 0;
-        input.triggered = action >= 0 ? uint64_t{1} << action : 0;
-        input.repeated = input.triggered;
-    }
-    static std::vector<int> Sounds() {
-        std::vector<int> cues = testsupport::RequestedSeCues();
-        GetSoundManager().Shutdown();
-        return cues;
-    }
+    static void Press(int action) { topmenutest::PressOnly(action); }
+    static std::vector<int> Sounds() { return topmenutest::TakeSounds(); }
     // One frame of the current window's callback with the action.
     static int32_t Frame(int action) {
         Press(action);

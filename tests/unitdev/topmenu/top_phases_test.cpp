@@ -14,6 +14,7 @@
 #include "rules/values/values_fixture.h"
 #include "support/fake_picture_files.h"
 #include "support/se_requests.h"
+#include "unitdev/topmenu/scene_keys.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/skill_programs.h"
@@ -44,24 +45,14 @@ protected:
         Press(-1);
         ValuesWorld::TearDown();
     }
-    static void Press(int action) {
-        InputManager& input = GetInputManager();
-        input.enabled = 1;
-        input.held = 0;
-        input.triggered = action >= 0 ? uint64_t{1} << action : 0;
-        input.repeated = input.triggered;
-    }
+    static void Press(int action) { topmenutest::PressOnly(action); }
     static int32_t Frame(int action) {
         Press(action);
         const int32_t result = GetImTopPhaseRow(ImTopScene::State().currentPhase)->frame();
         Press(-1);
         return result;
     }
-    static std::vector<int> Sounds() {
-        std::vector<int> cues = testsupport::RequestedSeCues();
-        GetSoundManager().Shutdown();
-        return cues;
-    }
+    static std::vector<int> Sounds() { return topmenutest::TakeSounds(); }
 };
 
 TEST_F(TopPhasesTest, RowsOfBuiltScenesGetCallbacksAndKeepTheirHelpAndDelay) {
@@ -133,11 +124,7 @@ protected:
         GetImTopPhaseRow(ImTopScene::State().currentPhase)->frame();
         ClearInput();
     }
-    static std::vector<int> Sounds() {
-        std::vector<int> cues = testsupport::RequestedSeCues();
-        GetSoundManager().Shutdown();
-        return cues;
-    }
+    static std::vector<int> Sounds() { return topmenutest::TakeSounds(); }
 
     testsupport::FakePictureFiles pictures_;
     PilotDefinition definition_{};
