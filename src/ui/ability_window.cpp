@@ -5,7 +5,7 @@
 #include "data/onmap/unit_list_on_map.h"
 #include "map/map_loop.h"
 #include "ui/command_menu_row.h"
-#include "unitdev/unit_status_display.h"
+#include "unitdev/status/status_screen.h"
 
 namespace {
 
@@ -41,13 +41,15 @@ int KZT_UIT_AbilityWindow::Open(void* parameters, const KZT_TagCoordSet* source)
     }
     spareInt = 0;
     if (selectedUnit == nullptr) return onSelect != nullptr ? 1 : 0;
-    return OpenUnitStatusDisplay(0, unitList, selectedUnit, 0, flag != 0, false);
+    return OpenStatusWithOptions(0, unitList, selectedUnit, 0, flag != 0, false);
 }
 
 int KZT_UIT_AbilityWindow::Update(int) {
     if ((stateFlags & kTaskInputOff) != 0) return kTaskKeepRunning;
-    const int result = StepUnitStatusDisplay();
-    if (result == -1) return kTaskKeepRunning;
+    // Nothing was opened without a unit: the window ends at once with no choice.
+    const int result = selectedUnit != nullptr ? StepStatusScreenOverBackground() : kStatusNoList;
+    if (result == kStatusStayOpen) return kTaskKeepRunning;
+    ResetStatusScreen();
     if (result >= 0 && unitList != nullptr) {
         vela::mt::ListCoordIterator position(unitList);
         if (position.Seek(result)) {

@@ -29,6 +29,7 @@
 #include "unitdev/lists/select_target_lists.h"
 #include "unitdev/records/lecture_plate.h"
 #include "unitdev/records/tactics_dialog.h"
+#include "unitdev/lists/team_list.h"
 
 #include <array>
 #include <cstdint>
@@ -162,6 +163,7 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kAssistSelectTask] = EntryOf<KZT_UIT_AssistSelect>();
     table[kActionMenuTask] = EntryOf<KZT_UIT_BP_ActionMenu>();
     table[kListWindowTask] = EntryOf<KZT_UIT_SF_ListWindow>();
+    table[kTeamListTask] = EntryOf<KZT_UIT_TeamList>();
     table[kSpiritTargetListTask] = EntryOf<KZT_UIT_SPTargetList>();
     table[kSelectTargetListTagTask] = EntryOf<KZT_UIT_SelectTargetList_Tag>();
     table[kSelectTargetListUnitTask] = EntryOf<KZT_UIT_SelectTargetList_Unit>();

@@ -8,6 +8,7 @@
 #include "data/director/group_records.h"
 #include "data/game_manager.h"
 #include "data/records/data_model_state.h"
+#include "data/spirit_info_helper.h"
 #include "data/squads/tag_registry.h"
 #include "data/units/container_of_coordinator.h"
 #include "support/master_data_fixture.h"
@@ -32,6 +33,8 @@ World::World() {
 }
 
 World::~World() {
+    // The spirit table's helper points into this world's master data and lives in its registered allocations.
+    KZT_SpiritInfoHelper::DestroyInstance();
     rask::mt::ResetGlobalTagListsKeepingNodes();
     DestroyGameManager();
     ResetMasterData();

@@ -38,6 +38,7 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
+#include "encyclopedia/encyclopedia_screen.h"
 #include "graphics/core/graphics_context.h"
 #include "intermission/topmenu/im_resources.h"
 #include "intermission/seams/unit_skin_programs.h"
@@ -56,6 +57,8 @@
 #include "script/event_manager.h"
 #include "script/lua/event_skip.h"
 #include "ui/ui_tasks.h"
+#include "unitdev/status/status_encyclopedia.h"
+#include "unitdev/status/status_screen.h"
 
 #include <cstdint>
 #include <iterator>
@@ -150,7 +153,12 @@ constexpr StartUpStep kStartUpSteps[] = {
              return GetSoundManager().Ring(kSoundRingBgm).Count() < kSoundRingCapacity ? 0 : 1;
          });
      }},
-    {"InitImResources", [] { InitImResources(); }},
+    {"InitImResources",
+     [] {
+         InitImResources();
+         SetStatusEncyclopediaCalls({StartEncyclopedia, StepEncyclopedia, CloseEncyclopedia});
+         InitStatusRelatedList();
+     }},
     {"BuildPlayerTagsForward", BuildPlayerTagsForward},
     {"ResetSoftResetForStart", ResetSoftResetForStart},
     {"LoadDefaultSeBankAndWait", LoadDefaultSeBank},

@@ -54,6 +54,7 @@
 #include "unitdev/progress/production_unlocks.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
+#include "unitdev/status/status_screen.h"
 #include "unitdev/topmenu/top_phases.h"
 #include "unitdev/weapons/weapon_list_panel.h"
 
@@ -103,6 +104,7 @@ void TearDownForSoftReset() {
     FreeBranchPlate();
     ReleaseAllTextureGroups();
     ImSoftResetHook();
+    InitStatusRelatedList();  // the status screen's related-unit list made anew
     ResumeUnlockTracking();
     RestoreTextStyleBackup();
     // The blocks themselves go at the end of this frame, after every layer has released what it tracks.

@@ -13,6 +13,8 @@ struct UnitSlot {
     int16_t x = 0;
     int16_t y = 0;
     rask::mt::TagDun* squad = nullptr;
+    int16_t extra = 0;        // the position's map mode value (low byte used)
+    int32_t storedSlot = -1;  // the squad's slot index while the sortie's squads are taken off the map; -1 none
 };
 
 class UnitSlotArray {

@@ -119,7 +119,7 @@ void WorldMapManager::StepCaption() {
     if (moving) ++captionFrames;
 }
 
-void WorldMapManager::StepInput() {
+void WorldMapManager::StepWorldMapInput() {
     started = 1;
     if (closing == 0) StepCaption();
     if (result == kWorldMapTimeUp && GetScreenFadeState() == kScreenFadeHeld) StartClosing();
@@ -166,7 +166,7 @@ int32_t WorldMapManager::Update() {
                                ReadEffectHeader(std::span<const uint8_t>(slot->header, kEffectHeaderSize)).childId != -1;
         linkedSlot = hasSecond ? slot->child : -1;
     }
-    StepInput();
+    StepWorldMapInput();
     if (closing == 0) return 0;
     return Finished(mainSlot) && Finished(linkedSlot) ? result : 0;
 }

@@ -62,7 +62,7 @@ public:
     uint8_t effectId = 0;
 
 private:
-    void StepInput();
+    void StepWorldMapInput();
     void StartClosing();
     bool LinkedPlays() const;
 };

@@ -343,6 +343,11 @@ bool HasActiveSkill(EffectSubject& subject) {
     return false;
 }
 
+bool IsSkillActiveInSquadOf(rask::mt::TagDun* tag, Coordinator* unit) {
+    EffectSubject subject{tag, unit};
+    return HasActiveSkill(subject);
+}
+
 int32_t CollectUnitsWithSkillGroup(CoordinatorListMng& out, int32_t group, const CoordinatorListMng& source) {
     if (group >= kSkillGroupLimit) return -1;
     CoordinatorListMng units;

@@ -82,6 +82,8 @@ int32_t GetSkillProgramRoom(const PilotObject* pilot, int32_t group);
 
 // Whether some used slot's skill has a clause whose conditions all hold now.
 bool HasActiveSkill(EffectSubject& subject);
+// The same in the effect context of the squad and the unit.
+bool IsSkillActiveInSquadOf(rask::mt::TagDun* tag, vela::mt::Coordinator* unit);
 // Appends the units of the source whose pilot holds the group; the number added, -1 for a group of 50 or more.
 int32_t CollectUnitsWithSkillGroup(CoordinatorListMng& out, int32_t group, const CoordinatorListMng& source);
 

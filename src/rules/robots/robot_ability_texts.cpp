@@ -74,6 +74,8 @@ void LoadRobotAbilityTexts(const char*) {
 
 const char* GetRobotAbilityNameRecord(int32_t record) { return Record(g_tables.names, record); }
 
+const char* GetRobotAbilityDescriptionRecord(int32_t record) { return Record(g_tables.descriptions, record); }
+
 const char* GetRobotAbilityDescriptionText(int32_t n) {
     if (n < 0 || n >= static_cast<int32_t>(std::size(kAbilityTextRecord))) return kEmptyText;
     return Record(g_tables.descriptions, kAbilityTextRecord[n]);

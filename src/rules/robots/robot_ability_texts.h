@@ -22,6 +22,8 @@ int32_t ParseRobotAbilityTexts(std::span<const uint8_t> data, RobotAbilityTextTa
 void LoadRobotAbilityTexts(const char* languageCode);
 // Name record `record` (0..72); the empty text outside.
 const char* GetRobotAbilityNameRecord(int32_t record);
+// Description record `record` (0..72, the description of name record `record`); the empty text outside.
+const char* GetRobotAbilityDescriptionRecord(int32_t record);
 // The description of ability number n (0..43); the empty text outside.
 const char* GetRobotAbilityDescriptionText(int32_t n);
 // The name of ability number n (0..43); the empty text outside.

@@ -91,9 +91,9 @@ ScrambleOptions ReadScrambleOptions(lua_State* state) {
 uint8_t PollSquadAppear(TQLuaMng*) { return PollAppearQueue() ? kContinuationWaiting : 0; }
 const ScriptContinuation kSquadAppearWait{PollSquadAppear};
 
-uint8_t PollSortiePreparation(TQLuaMng*) { return UpdateSortiePreparation() == 1 ? 0 : kContinuationWaiting; }
+uint8_t PollSortiePreparation(TQLuaMng*) { return StepRobotSortie() == 1 ? 0 : kContinuationWaiting; }
 const ScriptContinuation kSortiePreparationWait{PollSortiePreparation};
-uint8_t PollCarrierSortie(TQLuaMng*) { return UpdateCarrierSortie() == 1 ? 0 : kContinuationWaiting; }
+uint8_t PollCarrierSortie(TQLuaMng*) { return StepMotherSortie() == 1 ? 0 : kContinuationWaiting; }
 const ScriptContinuation kCarrierSortieWait{PollCarrierSortie};
 
 int32_t ReadEntries(lua_State* state, std::span<UnitEntryRecord> records) {
@@ -202,7 +202,7 @@ int ScGoReadyB(lua_State* state) {
         BuildStageOperation(state, 0);
         EndScriptArgs(state);
     }
-    OpenSortiePreparation(setup, GetEventStageRecord().sortieFunction.resumed);
+    StartRobotSortie(setup, GetEventStageRecord().sortieFunction.resumed);
     SetDeploymentBits(kDeployedSortie);
     return YieldWithContinuation(state, kSortiePreparationWait);
 }
@@ -210,7 +210,7 @@ int ScGoReadyB(lua_State* state) {
 int ScGoMotherB(lua_State* state) {
     SortieSetup setup;
     OpenSortieScreen(state, setup);
-    OpenCarrierSortie(setup);
+    StartMotherSortie(setup);
     SetDeploymentBits(kDeployedCarrier);
     return YieldWithContinuation(state, kCarrierSortieWait);
 }

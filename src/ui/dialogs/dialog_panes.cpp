@@ -1,7 +1,6 @@
 #include "ui/dialogs/dialog_panes.h"
 
 #include "battle/battle_reward.h"
-#include "intermission/seams/sortie_windows.h"
 #include "data/window_queries.h"
 #include "rules/unit_container.h"
 #include "save/operation_end.h"
@@ -28,6 +27,7 @@
 #include "rules/pilots/pilot_stats.h"
 #include "rules/pilots/pilot_values.h"
 #include "script/view/view_restore.h"
+#include "unitdev/sortie/select_list.h"
 
 #include <algorithm>
 #include <span>
@@ -564,7 +564,7 @@ void SortieOptionsPane(SkinRecord subPart, DrawParam* param, std::span<const cha
         const int m = static_cast<int>(i);
         if (skin->FindSubPart(part, skinfmt::kTableText, m) == nullptr) break;
         DrawParam option = *param;
-        if (i == 0 && GetSortieWindowSet().chosenCount == 0) {
+        if (i == 0 && CountSelectedSquads() == 0) {
             option.flags |= drawflag::kBrightness;
             option.brightness = static_cast<uint16_t>(option.brightness / 2);
         }

@@ -8,7 +8,6 @@
 #include "data/window_queries.h"
 #include "draw2d/glib.h"
 #include "draw2d/renderer2d.h"
-#include "intermission/seams/sortie_windows.h"
 #include "map/command_targets.h"
 #include "map/map_loop.h"
 #include "map/select_map_target.h"
@@ -26,6 +25,7 @@
 #include "ui/dialogs/window_tables.h"
 #include "ui/task_manager.h"
 #include "unitdev/lists/list_rows.h"
+#include "unitdev/sortie/select_list.h"
 
 #include <algorithm>
 #include <array>
@@ -751,7 +751,7 @@ int SortieQuestionInput(KZT_UIT_MultiLineSelectDlg* window) {
         return -2;
     }
     const auto decide = [](int32_t option) {
-        if (option == 0 && GetSortieWindowSet().chosenCount == 0) {
+        if (option == 0 && CountSelectedSquads() == 0) {
             PlayCue(kCueRefuse);
             return -1;
         }
@@ -869,15 +869,28 @@ KZT_UIT_MultiLineSelectDlg& GetSortieQuestionWindow() {
     return window;
 }
 
-void OpenSortieQuestionA() {
-    int32_t id = 0;
-    GetSortieQuestionWindow().Open(&id, nullptr);
+namespace {
+
+int32_t& SortieQuestionPreset() {
+    static int32_t answer = 0;
+    return answer;
 }
 
-void OpenSortieQuestionB() {
-    int32_t id = 1;
-    GetSortieQuestionWindow().Open(&id, nullptr);
+void OpenSortieQuestion(int32_t id) {
+    KZT_UIT_MultiLineSelectDlg& window = GetSortieQuestionWindow();
+    window.Open(&id, nullptr);
+    window.Cursor() = SortieQuestionPreset();
 }
+
+}  // namespace
+
+void PresetSortieQuestionAnswer(int32_t answer) {
+    SortieQuestionPreset() = answer;
+    GetSortieQuestionWindow().Cursor() = answer;
+}
+
+void OpenSortieQuestionA() { OpenSortieQuestion(0); }
+void OpenSortieQuestionB() { OpenSortieQuestion(1); }
 
 int PollSortieQuestion() {
     KZT_UIT_MultiLineSelectDlg& window = GetSortieQuestionWindow();
@@ -885,7 +898,7 @@ int PollSortieQuestion() {
     const int result = window.Update(0);
     window.ClearStateFlags(kTaskDrawOff);
     if (result != -1) {
-        if (KZT_UITask* list = GetSortieWindowSet().selectionList) list->RemoveStateFlags(kTaskInputOff);
+        SetSortieListInputBlocked(false);
         RequestMapViewHidden(true);
     }
     return result;

@@ -147,7 +147,9 @@ int ParentListInput(KZT_UIT_MultiLineSelectDlg* window);
 int SortieQuestionInput(KZT_UIT_MultiLineSelectDlg* window);
 int PilotRingInput(KZT_UIT_MultiLineSelectDlg* window);
 
-// The shared sortie-question window (definitions 0 and 1), driven by the sortie preparation.
+// The shared sortie-question window (definitions 0 and 1), driven by the sortie preparation. It opens on the answer
+// last preset (0 until one is).
+void PresetSortieQuestionAnswer(int32_t answer);
 void OpenSortieQuestionA();
 void OpenSortieQuestionB();
 // One input step without drawing: -2 cancel, -1 undecided, else the option; an answer wakes the sortie

@@ -120,16 +120,6 @@ void MoveCursor(KZT_CommandMenuMng& menu, int32_t row) {
     ResetPulseTimer(1);
 }
 
-// The visible row under the pointer (exclusive bounds), or -1.
-int32_t RowUnderPointer(const KZT_CommandMenuMng& menu, float x, float y) {
-    if (!(x > menu.hitLeft && x < menu.hitLeft + menu.hitWidth)) return -1;
-    for (int32_t row = 0; row < menu.visibleRows; ++row) {
-        const float top = menu.hitTop + static_cast<float>(row) * menu.rowPitch;
-        if (y > top && y < top + menu.hitRowHeight) return row;
-    }
-    return -1;
-}
-
 void DrawPanel(SkinRecord record, DrawParam* param, bool sortie) {
     KZT_CommandMenuMng* menu = MenuOf(param);
     SkinRecord part = CallbackPart(record);
@@ -143,7 +133,7 @@ void DrawPanel(SkinRecord record, DrawParam* param, bool sortie) {
     }
     skin->DrawImageSubPart(chip, part, 0, param);
     int32_t second = GetTurnNumberCapped();
-    if (sortie) second = static_cast<KZT_SortieCommandMenu*>(menu)->panelValue;
+    if (sortie) second = static_cast<KZT_SortieCommandMenu*>(menu)->slotCount;
     skin->DrawNumberSubPart(std::min(GetDnPointCountCapped(), 99), part, 0, param);
     skin->DrawNumberSubPart(second, part, 1, param);
     skin->DrawNumberSubPart(GetTacP(), part, 2, param);
@@ -153,6 +143,15 @@ void DrawPanel(SkinRecord record, DrawParam* param, bool sortie) {
 }  // namespace
 
 std::span<const CommandMenuKind> CommandMenuKindTable() { return KindRows(); }
+
+int32_t CommandMenuRowAt(const KZT_CommandMenuMng& menu, float x, float y) {
+    if (!(x > menu.hitLeft && x < menu.hitLeft + menu.hitWidth)) return -1;
+    for (int32_t row = 0; row < menu.visibleRows; ++row) {
+        const float top = menu.hitTop + static_cast<float>(row) * menu.rowPitch;
+        if (y > top && y < top + menu.hitRowHeight) return row;
+    }
+    return -1;
+}
 
 const CommandMenuKind& KZT_CommandMenuMng::Kind() const {
     const CommandMenuKind* table = kinds != nullptr ? kinds : KindRows().data();
@@ -395,7 +394,7 @@ int KZT_CommandMenuMng::Update(int) {
             if (Triggered(kHelpButton)) return;
             const Pointer pointer = ReadPointer();
             const SkinSpacePoint at = DesignToSkinCentred(pointer.x, pointer.y);
-            const int32_t row = RowUnderPointer(*this, at.x, at.y);
+            const int32_t row = CommandMenuRowAt(*this, at.x, at.y);
             if (pointer.click && row >= 0) {
                 cursor = row;
                 const int32_t clicked = GetCursorItem(this);

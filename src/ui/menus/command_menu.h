@@ -108,10 +108,12 @@ public:
     // Open delay 2; toggle, masks, cursor, rebuild flag, camera countdown and the other words cleared.
     static void Reset(KZT_SortieCommandMenu* menu);
 
-    int32_t panelValue = 0;  // shown by the sortie panel in place of the turn number
-    int32_t secondWord = 0;
+    int32_t slotCount = 0;    // the sortie's slots; shown by the sortie panel in place of the turn number
+    int32_t filledCount = 0;  // the slots holding a squad
 };
 
+// The visible row whose hit area holds the point (normalised units, exclusive bounds), or -1.
+int32_t CommandMenuRowAt(const KZT_CommandMenuMng& menu, float x, float y);
 // Rebuild the masks (the opening parameter given or null) and the layout.
 void BuildCommandMenuItems(KZT_CommandMenuMng* menu, void* openingParameter);
 void LayoutCommandMenu(KZT_CommandMenuMng* menu);

@@ -1,9 +1,10 @@
 // The 19 list definitions of the list window: layouts, callback tables, column pages, the sort key of every sort
 // row, cursor memory ids, secondary keys and handlers.
-#include "unitdev/lists/list_row_handlers.h"
 #include "unitdev/lists/list_rows.h"
 #include "unitdev/lists/list_window.h"
 #include "unitdev/lists/map_target_list_actions.h"
+#include "unitdev/lists/team_list.h"
+#include "unitdev/sortie/select_list.h"
 
 namespace {
 
@@ -15,7 +16,9 @@ constexpr float kPointerDefault[4] = {-0.96f, -0.58f, 1.91f, 0.1115f};
 constexpr SkinCallback kTeamUnitMain[] = {nullptr, DrawTeamListFrame, DrawUnitRows, DrawListCursorBarShifted,
                                           RunFooterElement};
 constexpr SkinCallback kTeamSquadMain[] = {nullptr, DrawTeamListFrame, DrawSquadRows, DrawListCursorBarShifted};
-constexpr SkinCallback kCursorOnly[] = {nullptr, nullptr, nullptr, DrawListCursorBar};
+constexpr SkinCallback kSortieMain[] = {nullptr, DrawSortieListHeader, DrawSortieListRows, DrawListCursorBar};
+constexpr SkinCallback kMotherShipMain[] = {nullptr, DrawMothershipListRows, DrawMothershipListPane,
+                                            DrawListCursorBar};
 constexpr SkinCallback kSpiritTargetMain[] = {nullptr, nullptr, DrawSpiritTargetRows, DrawListCursorBar,
                                               DrawSpiritTargetListKey};
 constexpr SkinCallback kTargetTagMain[] = {nullptr, DrawTargetTagPane, DrawTargetTagRows, DrawListCursorBar,
@@ -23,6 +26,7 @@ constexpr SkinCallback kTargetTagMain[] = {nullptr, DrawTargetTagPane, DrawTarge
 constexpr SkinCallback kTargetUnitMain[] = {nullptr, DrawTargetUnitPane, DrawTargetUnitRows, DrawListCursorBar,
                                             DrawListFrame};
 constexpr SkinCallback kRobotMain[] = {nullptr, nullptr, DrawRobotRows, DrawListCursorBar, nullptr};
+constexpr SkinCallback kEquipMain[] = {nullptr, DrawEquipListFrame, DrawRobotRows, DrawListCursorBar, nullptr};
 constexpr SkinCallback kTransferRobotMain[] = {nullptr, nullptr, DrawTransferRobotListRows, DrawListCursorBar};
 constexpr SkinCallback kRobotP1[] = {nullptr, DrawPageSortLabels, DrawRobotPage1};
 constexpr SkinCallback kRobotP2[] = {nullptr, DrawPageSortLabels, DrawRobotPage2};
@@ -160,7 +164,7 @@ constexpr ListDefinition kPilot = Row("KZFK_List_Pilot", kPilotMain, kTaskInput,
 constexpr ListDefinition kEnhance =
     Row("KZFK_List_RobotParts_Kyouka", kEnhanceMain, kTaskInput, 3, kEnhancePages, kEnhanceKeys, 2, 59, kGroup);
 constexpr ListDefinition kEquip =
-    Row("KZFK_List_RobotParts_Kansou", kRobotMain, kTaskInput, 2, kRobotPages, kRobotKeys, 12, 59, kGroup);
+    Row("KZFK_List_RobotParts_Kansou", kEquipMain, kTaskInput, 2, kRobotPages, kRobotKeys, 12, 59, kGroup);
 constexpr ListDefinition kUpgrade =
     Row("KZFK_List_RobotKaizou", kUpgradeMain, kTaskInput, 2, kUpgradePages, kUpgradeKeys, 11, 59, kGroup);
 constexpr ListDefinition kTraining =
@@ -169,12 +173,12 @@ constexpr ListDefinition kLaunch = Row("KZFK_List_Hassin", kLaunchMain, kTaskInp
                                        59, kGroup, LaunchFromCarrier, nullptr, OpenLaunchDetail);
 constexpr ListDefinition kSortie = [] {
     ListDefinition row =
-        Row("KZFK_List_Shutugeki", kCursorOnly, HandleSortieListInput, 3, kSortiePages, kSortieKeys, -1, 1, kGroup);
+        Row("KZFK_List_Shutugeki", kSortieMain, HandleSortieListInput, 3, kSortiePages, kSortieKeys, -1, 1, kGroup);
     row.pointerArea[0] = -1.0f, row.pointerArea[1] = -0.57f, row.pointerArea[2] = 2.0f, row.pointerArea[3] = 0.11f;
     return row;
 }();
 constexpr ListDefinition kMotherShip = [] {
-    ListDefinition row = Row("KZFK_DL_Select_Bokan", kCursorOnly, HandleSortieListInput, 0, nullptr, nullptr, -1, 0, 0);
+    ListDefinition row = Row("KZFK_DL_Select_Bokan", kMotherShipMain, HandleSortieListInput, 0, nullptr, nullptr, -1, 0, 0);
     row.rowsPerPage = 8;
     row.pointerArea[0] = -0.58f, row.pointerArea[1] = -0.46f, row.pointerArea[2] = 1.1f, row.pointerArea[3] = 0.111f;
     return row;

@@ -1,4 +1,5 @@
 // The page frames of the list windows (main callback 1) and the panels of the entry at the cursor they draw.
+#include "data/crews/pilot_relation.h"
 #include "data/runtime_tables.h"
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
@@ -7,6 +8,8 @@
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/lists/list_rows.h"
 #include "unitdev/lists/select_target_lists.h"
+#include "unitdev/rules/unit_checks.h"
+#include "unitdev/scenes/equipment_change_scene.h"
 
 namespace {
 
@@ -24,20 +27,20 @@ void AtFrameImage(KZT_Skin& skin, SkinRecord part, int n, DrawParam* param, Fram
     draw(sub, &local);
 }
 
-// A frame: program row 0 with {page + 1, page count}, then each image sub-part by its routine.
-void DrawFrame(SkinRecord cell, DrawParam* param, std::initializer_list<FrameImage> images) {
+void UnitEntryPane(SkinRecord cell, DrawParam* param) { DrawSelectedEntryPane(cell, param, false); }
+void SquadEntryPane(SkinRecord cell, DrawParam* param) { DrawSelectedEntryPane(cell, param, true); }
+
+// Image 2 of the equipment-change list: the variant-parts text of the unit at the cursor and its two elements.
+void EquipEntryPane(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
     SkinRecord part = ListCellPart(cell);
     if (window == nullptr || part == nullptr) return;
     KZT_Skin& skin = *GetSystemSkin();
-    std::array<int32_t, 2> pages = {window->cursor.page + 1, window->cursor.pageCount};
-    ValueElement(skin, part, 0, pages.data(), param);
-    int n = 0;
-    for (FrameImage image : images) AtFrameImage(skin, part, n++, param, image);
+    vela::mt::Coordinator* unit = window->GetCurrentUnit();
+    Text(skin, part, 0, unit != nullptr ? GetVariantPartsText(GetUnitRobotId(unit)) : "", param);
+    UnitElement(skin, part, 0, unit, param);
+    UnitElement(skin, part, 1, unit, param);
 }
-
-void UnitEntryPane(SkinRecord cell, DrawParam* param) { DrawSelectedEntryPane(cell, param, false); }
-void SquadEntryPane(SkinRecord cell, DrawParam* param) { DrawSelectedEntryPane(cell, param, true); }
 
 // Image 3 of the map's target list panes: the title the opener gave, in its text 0.
 void TargetListTitle(SkinRecord cell, DrawParam* param) {
@@ -69,6 +72,17 @@ bool ShowsKind4Labels(const vela::mt::Coordinator* unit) {
 }
 
 }  // namespace
+
+void DrawListFrameWith(SkinRecord cell, DrawParam* param, std::initializer_list<SkinCallback> images) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    std::array<int32_t, 2> pages = {window->cursor.page + 1, window->cursor.pageCount};
+    ValueElement(skin, part, 0, pages.data(), param);
+    int n = 0;
+    for (SkinCallback image : images) AtFrameImage(skin, part, n++, param, image);
+}
 
 void DrawSelectedEntryPane(SkinRecord cell, DrawParam* param, bool squad) {
     KZT_UIT_SF_ListWindow* window = ListOf(param);
@@ -169,19 +183,19 @@ void DrawTransferPilotPanel(SkinRecord cell, DrawParam* param) {
 }
 
 void DrawTeamListFrame(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane, SideGroupImage});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane, SideGroupImage});
 }
 void DrawLaunchListFrame(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane});
 }
 void DrawKillListFrame(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRows, UnitEntryPane});
+    DrawListFrameWith(cell, param, {DrawListImageRows, UnitEntryPane});
 }
 void DrawTargetUnitPane(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane, TargetListTitle});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, UnitEntryPane, TargetListTitle});
 }
 void DrawTargetTagPane(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, SquadEntryPane, TargetListTitle});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, SquadEntryPane, TargetListTitle});
 }
 // The map's target lists draw the skin's first textured quad with a colour per corner as their frame.
 void DrawListFrame(SkinRecord, DrawParam* param) {
@@ -192,13 +206,13 @@ void DrawListFrame(SkinRecord, DrawParam* param) {
     skin->DrawPartImage(kTexturedCornerQuad, 0, true, true, true, kCornerTexelPoints, param);
 }
 void DrawPilotListFrame(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawPilotPanel});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawPilotPanel});
 }
 void DrawTrainingListFrame(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawTrainingPilotPanel});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawTrainingPilotPanel});
 }
 void DrawUpgradeListFrame(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawUpgradePanel});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, DrawUpgradePanel});
 }
 
 namespace {
@@ -243,8 +257,39 @@ void EnhancePartsNotice(SkinRecord cell, DrawParam* param) {
 
 }  // namespace
 
+void DrawTransferRobotPanel(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SF_ListWindow* window = ListOf(param);
+    SkinRecord part = ListCellPart(cell);
+    if (window == nullptr || part == nullptr) return;
+    KZT_Skin& skin = *GetSystemSkin();
+    Image(skin, part, 0, 0, param);
+    SkinRecord sub = skin.FindSubPart(part, skinfmt::kTablePartGroup, 1);
+    SkinRecord pane = sub != nullptr ? skin.GetSubPartTarget(sub) : nullptr;
+    vela::mt::Coordinator* unit = window->GetCurrentUnit();
+    if (pane == nullptr || unit == nullptr) return;
+    DrawParam local = *param;
+    AddPartOffset(&skin, sub, &local);
+    vela::mt::PilotRelationInfo* relations = vela::mt::PilotRelationInfo::Instance();
+    DrawParam first = local;
+    if (relations != nullptr && relations->IsLinkedToReserved(unit)) {
+        Dim(&first, listrow::kNoticeBrightness);
+        first.flags |= drawflag::kAlpha;
+        first.alpha = listrow::kDimBrightness;
+    }
+    UnitElement(skin, pane, 0, unit, &first);
+    UnitElement(skin, pane, 1, unit, &local);
+    Text(skin, pane, 0, GetUnitPilotName(unit), &local);
+    Number(skin, pane, 0, GetUnitPilotLevel(unit), &local, true);
+    if (!IsUnitPilotRelationLinked(unit)) Image(skin, pane, 0, 0, &local);
+}
+
+const SkinCallback kTransferRobotSideCallbacks[3] = {nullptr, DrawTransferRobotPanel, DrawTransferRobotRows};
+
+void DrawEquipListFrame(SkinRecord cell, DrawParam* param) {
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, EquipEntryPane});
+}
 void DrawEnhanceListFrame(SkinRecord cell, DrawParam* param) {
-    DrawFrame(cell, param, {DrawListImageRowsAlt, DrawListImageRows, EnhancePartNames, EnhancePartsNotice});
+    DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, EnhancePartNames, EnhancePartsNotice});
 }
 
 void RunPartsFooter(SkinRecord cell, DrawParam* param) {

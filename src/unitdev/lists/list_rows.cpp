@@ -15,6 +15,7 @@
 #include "ui/dialogs/list_dialogs.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/rules/part_slots.h"
+#include "unitdev/scenes/pilot_transfer.h"
 #include "unitdev/lists/list_window.h"
 
 #include <algorithm>
@@ -160,6 +161,11 @@ void DrawListNumberPartStyled(SkinRecord part, int n, int32_t value, DrawParam* 
     *param = saved;
 }
 
+void DrawListNumberStyled(SkinRecord cell, int n, int32_t value, DrawParam* param) {
+    const KZT_Skin* skin = GetSystemSkin();
+    if (skin != nullptr && cell != nullptr) DrawListNumberPartStyled(skin->GetSubPartTarget(cell), n, value, param);
+}
+
 namespace {
 void RunFooterWith(SkinRecord cell, DrawParam* param, int32_t third) {
     KZT_Skin* skin = GetSystemSkin();
@@ -261,6 +267,20 @@ void DrawUnitRows(SkinRecord cell, DrawParam* param) {
         Text(skin, part, 0, GetUnitRobotName(unit), param);
         return true;
     });
+}
+
+void DrawTransferRobotRows(SkinRecord cell, DrawParam* param) {
+    ForUnitRows(cell, param,
+                [&](KZT_Skin& skin, SkinRecord part, KZT_UIT_SF_ListWindow*, vela::mt::Coordinator* unit) {
+                    if (unit->robot == nullptr) return false;
+                    if (!HasTransferCandidates(unit->robot)) Dim(param, listrow::kDimBrightness);
+                    UnitElement(skin, part, 1, unit, param);
+                    Text(skin, part, 0, GetUnitRobotName(unit), param);
+                    Image(skin, part, 0, GetUnitIconState(unit), param);
+                    Image(skin, part, 1, GetUnitRelationState(unit, unit->pilot), param);
+                    UnitElement(skin, part, 0, unit, param);
+                    return true;
+                });
 }
 
 namespace {

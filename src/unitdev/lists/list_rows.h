@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "draw2d/skin/skin.h"
 
@@ -56,6 +57,8 @@ void RunListElementLevel(SkinRecord cell, DrawParam* param, int32_t level, int s
 void RunListElementFlag(SkinRecord cell, DrawParam* param, bool flag, bool off);
 // A number sub-part, in colour 2 while game flag 33 is set.
 void DrawListNumberPartStyled(SkinRecord part, int n, int32_t value, DrawParam* param);
+// The same in the part the cell refers to.
+void DrawListNumberStyled(SkinRecord cell, int n, int32_t value, DrawParam* param);
 // The cell's part with the unit's robot id as data, pulsing with timer 7.
 void DrawUnitSubPart(const vela::mt::Coordinator* unit, SkinRecord cell, DrawParam* param);
 // Element 0 of the cell's part with the parameter record {1, 1, 25, 1} ({1, 1, 0, 1} for the launch list).
@@ -63,6 +66,8 @@ void RunFooterElement(SkinRecord cell, DrawParam* param);
 void RunLaunchFooter(SkinRecord cell, DrawParam* param);
 
 // ---- frames, panels, rows and pages ----
+// A frame: element 0 with {page + 1, page count}, then each image sub-part n drawn by images[n] at its offset.
+void DrawListFrameWith(SkinRecord cell, DrawParam* param, std::initializer_list<SkinCallback> images);
 // Program row 0 with {page + 1, page count}, then at the offsets of the image sub-parts: the page tabs, the
 // sort-row labels and the panel of the entry at the cursor (the kill list: the labels and the panel).
 void DrawTeamListFrame(SkinRecord cell, DrawParam* param);
@@ -77,6 +82,8 @@ void DrawListFrame(SkinRecord cell, DrawParam* param);
 void DrawPilotListFrame(SkinRecord cell, DrawParam* param);
 void DrawTrainingListFrame(SkinRecord cell, DrawParam* param);
 void DrawUpgradeListFrame(SkinRecord cell, DrawParam* param);
+// The equipment-change list: the variant-parts text of the unit at the cursor and its elements.
+void DrawEquipListFrame(SkinRecord cell, DrawParam* param);
 // The enhancement list: the part names of the unit at the cursor, and a notice dimmed while no unit carries a part.
 void DrawEnhanceListFrame(SkinRecord cell, DrawParam* param);
 // The whole footer part with {1, 1, 25, 1}, dimmed (brightness 128) while no unit of the list carries a part.
@@ -87,6 +94,13 @@ void DrawPilotPanel(SkinRecord cell, DrawParam* param);
 void DrawTrainingPilotPanel(SkinRecord cell, DrawParam* param);
 void DrawUpgradePanel(SkinRecord cell, DrawParam* param);
 void DrawTransferPilotPanel(SkinRecord cell, DrawParam* param);
+// The transfer's side layout ("KZFK_List_Nosekae2", robot-list window as data): image 0, then in image 1's part the
+// robot list's current unit (element 0 dimmed while its pilot relation is linked to a reserved entry, element 1,
+// pilot name, level, image 0 unless its pilot relation is linked); and the robot rows, dimmed without candidates.
+void DrawTransferRobotPanel(SkinRecord cell, DrawParam* param);
+void DrawTransferRobotRows(SkinRecord cell, DrawParam* param);
+// The side layout's callback table: {none, DrawTransferRobotPanel, DrawTransferRobotRows}.
+extern const SkinCallback kTransferRobotSideCallbacks[3];
 void DrawUnitRows(SkinRecord cell, DrawParam* param);
 void DrawPilotRows(SkinRecord cell, DrawParam* param);
 void DrawTransferPilotRows(SkinRecord cell, DrawParam* param);

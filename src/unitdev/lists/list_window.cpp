@@ -237,7 +237,7 @@ int KZT_UIT_SF_ListWindow::Step(void* parameter) {
         result = definition->input(this, parameter);
         if (id >= 0) WriteListCursorMemory(id, columnPage, sortRow);
     }
-    Draw();
+    if (!TakeDrawSkip()) Draw();
     return result;
 }
 

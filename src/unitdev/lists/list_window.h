@@ -194,6 +194,10 @@ public:
     float pointerArea[4] = {};
     ListActionHandler holdHandlers[kListSlotCount] = {};
 
+protected:
+    // Whether this frame's drawing is skipped (asked once per step, after the input).
+    virtual bool TakeDrawSkip() { return false; }
+
 private:
     void Draw();
     void RestoreCursorMemory();

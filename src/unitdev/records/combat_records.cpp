@@ -135,7 +135,7 @@ void KZT_UIT_CombatRecordTop::Choose() {
     PlayCue(kCueDecide);
 }
 
-bool KZT_UIT_CombatRecordTop::Input() {
+bool KZT_UIT_CombatRecordTop::CombatRecordInput() {
     if (Triggered(kCancel) || Triggered(kActionHelp)) {
         PlayCue(kCueCancel);
         return true;
@@ -195,7 +195,7 @@ int KZT_UIT_CombatRecordTop::Update(int) {
     switch (screen) {
     case CombatRecordScreen::kNone:
         if ((stateFlags & kTaskDrawOff) == 0) DrawWindowLayout(*this, kCombatRecordLayout, kCombatRecordElements, 0);
-        return Input() ? 1 : 0;
+        return CombatRecordInput() ? 1 : 0;
     case CombatRecordScreen::kLectures:
         if (GetLecturePlate().Update(0) != 0) {
             CloseLecturePlate();

@@ -25,7 +25,7 @@ public:
     void Close(int) override {}
 
     // One frame of the window's own input; true when it ends.
-    bool Input();
+    bool CombatRecordInput();
 
     int32_t column = 0;
     int32_t row = 0;

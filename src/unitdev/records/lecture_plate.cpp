@@ -74,7 +74,7 @@ int32_t LoadLectureTitlesPaged(KZT_UIT_MultiLineSelectDlg* dialog, void**, void*
 }
 
 void OpenPageOf(KZT_UIT_LecturePlate& plate, int32_t entry) {
-    plate.LoadPage(entry);
+    plate.LoadLecturePage(entry);
     plate.pageOpen = 1;
     KZT_UITask_Wnd::StartSlide(plate, 1, 0.0f, kSlideFromY, 0.0f, 0.0f, 1);
 }
@@ -303,7 +303,7 @@ int KZT_UIT_LecturePlate::Open(void* parameters, const KZT_TagCoordSet* link) {
 
 int KZT_UIT_LecturePlate::Update(int argument) {
     if (pageOpen == 0) return KZT_UIT_MultiLineSelectDlg::Update(argument);
-    if (PageInput()) {
+    if (LecturePageInput()) {
         pageOpen = 0;
         if (okButton != nullptr) okButton->firstClicked = 0;
     }
@@ -312,7 +312,7 @@ int KZT_UIT_LecturePlate::Update(int argument) {
 
 void KZT_UIT_LecturePlate::Close(int) { DestroyOkButtonWindow(okButton); }
 
-void KZT_UIT_LecturePlate::LoadPage(int32_t entry) {
+void KZT_UIT_LecturePlate::LoadLecturePage(int32_t entry) {
     const char* listKey = kPageKeyLists[kind == 1 ? 1 : 0];
     pageText = SysTextRef{};
     lineCount = 0;
@@ -323,7 +323,7 @@ void KZT_UIT_LecturePlate::LoadPage(int32_t entry) {
     lineCount = pageText.GetLineCount();
 }
 
-bool KZT_UIT_LecturePlate::PageInput() {
+bool KZT_UIT_LecturePlate::LecturePageInput() {
     const bool scrolls = lineCount > kLecturePageLines;
     if ((stateFlags & kTaskDrawOff) == 0) {
         DrawWindowLayout(*this, kPageLayout, kPageElements, 1);

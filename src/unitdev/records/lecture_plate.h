@@ -33,9 +33,9 @@ public:
     void Close(int) override;
 
     // The page of an entry: its text is line `entry` of the kind's key list, when there is one.
-    void LoadPage(int32_t entry);
+    void LoadLecturePage(int32_t entry);
     // One frame of the open page; true when it closes.
-    bool PageInput();
+    bool LecturePageInput();
 
     int32_t pageOpen = 0;
     int32_t kind = 0;

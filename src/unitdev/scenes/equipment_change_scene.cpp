@@ -15,8 +15,8 @@
 #include "ui/key_help.h"
 #include "unitdev/lists/list_openers.h"
 #include "unitdev/scenes/scene_input.h"
+#include "unitdev/status/status_screen.h"
 #include "unitdev/weapons/weapon_list_panel.h"
-#include "unitdev/unit_status_display.h"
 
 using vela::mt::Coordinator;
 using namespace unitdev_scene;
@@ -206,7 +206,7 @@ int32_t StepEquipChangeScene(CoordinatorListMng* callerList) {
     }
     if (result == kEquipStatusScreen) {
         if (highlighted != unit) ReplaceTagLeader(squad, highlighted, unit);
-        OpenUnitStatusDisplay(2, callerList, highlighted, 0, false, false);
+        OpenStatusWithOptions(2, callerList, highlighted, 0, false, false);
     }
     return result;
 }

@@ -22,8 +22,8 @@
 #include "unitdev/rules/unit_checks.h"
 #include "unitdev/scenes/shop_take_off_mode.h"
 #include "unitdev/scenes/scene_input.h"
+#include "unitdev/status/status_screen.h"
 #include "unitdev/weapons/weapon_list_panel.h"
-#include "unitdev/unit_status_display.h"
 
 using vela::mt::Coordinator;
 using namespace unitdev_scene;
@@ -170,7 +170,7 @@ bool OpenStatusScreen(int32_t mode) {
         return false;
     }
     PlaySe(kImSeConfirm);
-    OpenUnitStatusDisplay(2, nullptr, g_parts.currentUnit, 0, false, false);
+    OpenStatusWithOptions(2, nullptr, g_parts.currentUnit, 0, false, false);
     SetMode(mode);
     return true;
 }
@@ -510,7 +510,7 @@ int32_t StepPartsScene() {
         case kPartsModeHolders: result = HolderListFrame(); break;
         case kPartsModeStatusFromSlots:
         case kPartsModeStatusFromList:
-            if (StepUnitStatusDisplay() != -1) {
+            if (StepStatusScreenOverBackground() != -1) {
                 SetMode(g_parts.mode == kPartsModeStatusFromSlots ? kPartsModeSlots : kPartsModeList);
             }
             break;

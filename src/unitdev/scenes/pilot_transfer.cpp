@@ -18,10 +18,11 @@
 #include "ui/key_help.h"
 #include "ui/sys_text.h"
 #include "unitdev/lists/list_openers.h"
+#include "unitdev/lists/list_rows.h"
 #include "unitdev/lists/transfer_confirm_panes.h"
 #include "unitdev/scenes/pilot_transfer_status.h"
 #include "unitdev/scenes/scene_input.h"
-#include "unitdev/unit_status_display.h"
+#include "unitdev/status/status_screen.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ int StepChoosingRobot(PilotTransferState& s) {
         ChooseTransferRobot(result, false);
     } else if (kind == kListChoiceSpecial2) {
         dialoginput::PlayCue(dialoginput::kCueDecide);
-        OpenUnitStatusDisplay(kStatusRobotPage, GetRobotListWindow()->units, RobotEntry(result), 0, false, false);
+        OpenStatusWithOptions(kStatusRobotPage, GetRobotListWindow()->units, RobotEntry(result), 0, false, false);
         s.state = kTransferStatusOpen;
     }
     return -1;
@@ -113,7 +114,7 @@ int StepRobotRefused(PilotTransferState& s) {
 }
 
 int StepChoosingPilot(PilotTransferState& s) {
-    DrawLayout("KZFK_List_Nosekae2", GetRobotListWindow(), nullptr);
+    DrawLayout("KZFK_List_Nosekae2", GetRobotListWindow(), kTransferRobotSideCallbacks);
     KZT_UIT_SF_ListWindow* pilots = GetPilotListWindow();
     pilots->silenceFlags |= kSilentSpecial2;
     int32_t kind = 0;

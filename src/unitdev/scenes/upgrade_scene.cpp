@@ -20,8 +20,8 @@
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/upgrade_levels.h"
 #include "unitdev/scenes/scene_input.h"
+#include "unitdev/status/status_screen.h"
 #include "unitdev/weapons/weapon_list_panel.h"
-#include "unitdev/unit_status_display.h"
 
 using vela::mt::Coordinator;
 using namespace unitdev_scene;
@@ -242,13 +242,13 @@ int32_t DrawUpgradeScene() { return g_windows.Draw(); }
 
 int32_t StepUpgradeScene() {
     if (g_upgrade.stepState == 1) {
-        if (StepUnitStatusDisplay() != -1) g_upgrade.stepState = 0;
+        if (StepStatusScreen() != -1) g_upgrade.stepState = 0;
         return 0;
     }
     DrawImTopBackground();
     const int32_t result = DrawUpgradeScene();
     if (result == 2 || result == 3) {
-        OpenUnitStatusDisplay(result, g_upgrade.unitList, GetUpgradeFormShown(), 0, false, false);
+        OpenStatusWithOptions(result, g_upgrade.unitList, GetUpgradeFormShown(), 0, false, false);
         g_upgrade.stepState = 1;
     } else if (result == -2) {
         ImTopScene::State().lists[1].Clear();
@@ -565,7 +565,7 @@ int32_t FullCustomBonusChoiceInput() {
     if (Pressed(kActionSpecial2)) {
         PlaySe(kImSeConfirm);
         if (g_upgrade.bonusRow + 4 * g_upgrade.bonusColumn == kFullCustomBonusRangeCell) {
-            OpenUnitStatusDisplay(3, nullptr, GetUpgradeFormShown(), 0x200A, false, false);
+            OpenStatusWithOptions(3, nullptr, GetUpgradeFormShown(), 0x200A, false, false);
             g_windows.HideAll();
             g_windows.SetCurrent(kUpgradeWinHeader);
         }
@@ -617,7 +617,7 @@ int32_t ReportInput() {
 }
 
 int32_t StatusFromChoiceInput() {
-    if (StepUnitStatusDisplay() != -1) OpenFullCustomBonusChoice();
+    if (StepStatusScreen() != -1) OpenFullCustomBonusChoice();
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "map/windows/free_cursor.h"
 #include "map/windows/unit_move_task.h"
 #include "rules/robots/robot_values.h"
+#include "support/fake_picture_files.h"
 #include "map/windows/map_window_world.h"
 #include "ui/ability_window.h"
 #include "ui/command_menu_row.h"
@@ -35,6 +36,9 @@ protected:
         standin::SetMapActionOptions(0, 0);
         MapWindowWorld::TearDown();
     }
+
+    // The ability window's status screen asks for the robot's picture: its files come from memory.
+    testsupport::FakePictureFiles pictures;
 
     TagDun* Ally(int16_t x, int16_t y) { return Mover(0, x, y); }
     TagDun* Enemy(int16_t x, int16_t y) {

@@ -33,6 +33,7 @@
 #include "script/lua/event_skip.h"
 #include "script/mapview/script_runner.h"
 #include "support/world_fixture.h"
+#include "unitdev/sortie/sortie_flow.h"
 #include "unitdev/rules/part_equip.h"
 #include "unitdev/rules/tac_customise.h"
 
@@ -612,8 +613,13 @@ TEST_F(EntryCommandsTest, SortieTablesKeepAtMost91PositionsAndTheFunctionNameIsK
     EXPECT_EQ(setup.placementValue, -1) << "the defaults";
     lua_settop(state, 0);
 
+    // The sortie's command menu and operation notice would open the intermission scene and the stage script over a
+    // stage package this world lacks.
+    GetSortieWindowOps().openCommandMenu = [](int32_t) {};
+    GetSortieWindowOps().runOperationBuild = [] {};
     runner_.Run("name = SC_GO_READY_FUNC_START(\"sortie_again_with_a_very_long_name_that_is_cut\")\n"
                 "SC_GO_READY_B({\"100\", params = {0}})");
+    ResetSortieWindowOps();
     EXPECT_EQ(GetEventStageRecord().sortieFunction.registered, 1);
     EXPECT_STREQ(GetEventStageRecord().sortieFunction.name, "sortie_again_with_a_very_long_");
     EXPECT_EQ(GetEventStageRecord().deploymentBits, 4);

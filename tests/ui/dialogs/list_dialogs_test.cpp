@@ -2,7 +2,7 @@
 #include "ui/dialogs/list_dialogs.h"
 
 #include "data/coordinator.h"
-#include "intermission/seams/sortie_windows.h"
+#include "unitdev/sortie/select_list.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/window_tables.h"
@@ -56,10 +56,11 @@ protected:
         InitUnitListNodePool();
         parent = TaskFixture::Open("P");
         parent->AddStateFlags(kTaskSuspended);
-        GetSortieWindowSet() = SortieWindowSet{};
+        ClearSortieSelection();
     }
     void TearDown() override {
-        GetSortieWindowSet() = SortieWindowSet{};
+        ClearSortieSelection();
+        PresetSortieQuestionAnswer(0);
         DialogFixture::TearDown();
     }
     KZT_UIT_ListDialog* OpenList(int32_t id, void* data = nullptr) {
@@ -196,7 +197,10 @@ TEST_F(ListDialogTest, TheSortieQuestionRefusesOptionZeroWhileNobodyIsChosen) {
     ClearInput();
     EXPECT_THAT(Cues(), ElementsAre(5, 18));
 
-    GetSortieWindowSet().chosenCount = 2;
+    // Two squads selected (only counted, never read).
+    std::array<int32_t, 2> chosen{};
+    GetSortieSelectList().selection[0] = reinterpret_cast<rask::mt::TagDun*>(&chosen[0]);
+    GetSortieSelectList().selection[3] = reinterpret_cast<rask::mt::TagDun*>(&chosen[1]);
     OpenSortieQuestionB();
     Press(dialoginput::kOk);
     EXPECT_EQ(PollSortieQuestion(), 0);
@@ -204,6 +208,16 @@ TEST_F(ListDialogTest, TheSortieQuestionRefusesOptionZeroWhileNobodyIsChosen) {
     Press(dialoginput::kCancel);
     EXPECT_EQ(PollSortieQuestion(), -2);
     ClearInput();
+}
+
+TEST_F(ListDialogTest, TheSortieQuestionOpensOnThePresetAnswerAndAnAnswerUnblocksTheList) {
+    PresetSortieQuestionAnswer(1);
+    SetSortieListInputBlocked(true);
+    OpenSortieQuestionA();
+    Press(dialoginput::kOk);
+    EXPECT_EQ(PollSortieQuestion(), 1);
+    ClearInput();
+    EXPECT_EQ(GetSortieSelectList().stateFlags & kTaskInputOff, 0);
 }
 
 TEST_F(ListDialogTest, ThePilotChoiceFillsAtMostSixteenEntries) {

@@ -52,15 +52,6 @@ protected:
     static void UseTexts(const std::vector<contentkit::TextBlockEntry>& entries) {
         testsupport::SetSystemTexts(entries);
     }
-    // The tasks of a kind in the fixture's manager, in order.
-    std::vector<KZT_UITask*> TasksOfKind(int kind) const {
-        std::vector<KZT_UITask*> tasks;
-        for (ListNode* node = manager.list.head.next; node != nullptr && node != &manager.list.tail; node = node->next) {
-            KZT_UITask* task = GetListedTask(node);
-            if (task != nullptr && task->kind == kind) tasks.push_back(task);
-        }
-        return tasks;
-    }
     KZT_UIT_ConfirmDialog* Confirm() const {
         const auto dialogs = TasksOfKind(kConfirmDialogTask);
         return dialogs.empty() ? nullptr : static_cast<KZT_UIT_ConfirmDialog*>(dialogs.back());

@@ -15,7 +15,7 @@ namespace {
 
 // The texts the handlers and questions read by key, with the number of lines each needs.
 const std::map<std::string, std::size_t> kHandlerTexts = {
-    {"BTKW_COMMANDITEMSTRINGEXCHANGE_SPACE", 1}, {"BTKW_CMM_PHASEENDCNF", 2}, {"BTKW_CMM_NOACTIONCNF", 3},
+    {"BTKW_COMMANDITEMSTRINGEXCHANGE_SPACE", 1}, {"BTKW_COMMANDHELP_BTLRDY", 1}, {"BTKW_CMM_PHASEENDCNF", 2}, {"BTKW_CMM_NOACTIONCNF", 3},
     {"BTKW_SYSTEMSYO_CONFIRM_1", 1}, {"BTKW_SYSTEMSYO_CONFIRM_2", 1}, {"BTKW_SYSTEMSYO_CONFIRM_3", 1},
     {"BTKW_SYSTEMCONTROL_USELESS", 1}, {"KHKW_R_BUTAI", 1}, {"KHKW_TEAM_BUTAI", 1}, {"KHKW_SCRAMBLE_ROBOT", 1},
     {"BTKW_RALLY_CONFIRM_1", 1}, {"BTKW_RALLY_CONFIRM_4", 1}, {"BTKW_CREWART_CONFIRM_1", 1},

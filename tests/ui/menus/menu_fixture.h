@@ -8,7 +8,6 @@
 #include "rules/command_availability_standin.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/menus/command_menu.h"
-#include "unitdev/unit_lists_standin.h"
 
 #include <deque>
 #include <string>
@@ -79,7 +78,6 @@ protected:
         rask::mt::ResetGlobalTagListsKeepingNodes();
         InitUnitListNodePool();
         standin::ResetCommandAvailability();
-        standin::ResetUnitLists();
         ResetMapPhaseContext();
         standin::PreparationAvailability() = 0xFFFF;
         HandlerCalls().clear();
@@ -110,6 +108,15 @@ protected:
         LayoutCommandMenu(menu);
         menu->openDelay = 0;
         return menu;
+    }
+    // The tasks of a kind in the fixture's manager, in order.
+    std::vector<KZT_UITask*> TasksOfKind(int kind) const {
+        std::vector<KZT_UITask*> tasks;
+        for (ListNode* node = manager.list.head.next; node != nullptr && node != &manager.list.tail; node = node->next) {
+            KZT_UITask* task = GetListedTask(node);
+            if (task != nullptr && task->kind == kind) tasks.push_back(task);
+        }
+        return tasks;
     }
     // One update of the menu, then the frame's input is gone.
     int Frame(KZT_CommandMenuMng* menu) {

@@ -5,13 +5,16 @@
 #include "data/director/group_records.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/squads/tag_dun.h"
+#include "data/spirit_info_helper.h"
 #include "ui/ability_window.h"
 #include "ui/command_menu_row.h"
 #include "ui/exec_tasks.h"
 #include "support/se_requests.h"
 #include "ui/tasks/task_fixture.h"
 #include "support/world_fixture.h"
-#include "unitdev/unit_status_display_standin.h"
+#include "app/input/input_actions.h"
+#include "app/input/input_manager.h"
+#include "unitdev/status/status_screen.h"
 
 #include <gmock/gmock.h>
 
@@ -93,7 +96,8 @@ protected:
     void SetUp() override {
         TaskFixture::SetUp();
         InitUnitListNodePool();
-        standin::ResetUnitStatusDisplayStandIn();
+        ResetStatusScreen();
+        ReleaseInput();
         GetSoundManager().Shutdown();
         target.AddUnit(&unitA);
         unitA.SetOwnerTag(&target);
@@ -105,7 +109,9 @@ protected:
         manager.CloseAll();
         units.Clear();
         GetSoundManager().Shutdown();
-        standin::ResetUnitStatusDisplayStandIn();
+        ResetStatusScreen();
+        KZT_SpiritInfoHelper::DestroyInstance();
+        ReleaseInput();
         TaskFixture::TearDown();
     }
 
@@ -124,6 +130,17 @@ protected:
         return window;
     }
 
+    // One frame of the tasks with the action pressed on the status screen.
+    int StepPressing(int action) {
+        InputManager& input = GetInputManager();
+        input.enabled = 1;
+        input.triggered = input.repeated = uint64_t{1} << action;
+        const int result = Step();
+        ReleaseInput();
+        return result;
+    }
+    static void ReleaseInput() { GetInputManager().triggered = GetInputManager().repeated = 0; }
+
     rask::mt::TagDun target;
     vela::mt::Coordinator unitA, unitB;
     CoordinatorListMng units;
@@ -137,7 +154,7 @@ TEST_F(AbilityWindowTest, WithNothingOnTheMapNoDisplayOpensAndItClosesWithTheCan
     auto* ability = static_cast<KZT_UIT_AbilityWindow*>(window);
     EXPECT_EQ(ability->ownList.Count(), 0);
     EXPECT_EQ(ability->selectedUnit, nullptr);
-    EXPECT_EQ(standin::UnitStatusDisplayOpenCount(), 0);
+    EXPECT_EQ(GetStatusScreenState().chosen, nullptr);
     // Without a parent the window closes when the display ends, with the cancel sound.
     Step();
     EXPECT_EQ(Step(), kTaskFinished);
@@ -156,51 +173,54 @@ TEST_F(AbilityWindowTest, WithoutParametersItShowsEveryUnitOnTheMapFromTheFirst)
         placed.push_back(unit);
     }
     vela::mt::MarkUnitListsDirty();
-    standin::SetUnitStatusDisplayResult(1, 0);
     auto* window = static_cast<KZT_UIT_AbilityWindow*>(OpenUITask(manager, kAbilityWindowTask, nullptr, nullptr));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->ownList.Count(), 2);
     EXPECT_EQ(window->selectedUnit, placed[0]);
-    EXPECT_EQ(standin::LastUnitStatusDisplayUnit(), placed[0]);
+    EXPECT_EQ(GetStatusScreenState().chosen, placed[0]);
+    EXPECT_EQ(GetStatusScreenMode(), kStatusModeUnit);
     window->parent = &parent;
-    Step();
-    EXPECT_EQ(Step(), kTaskFinished);
+    Step();  // the first frame after the opening takes no input
+    EXPECT_EQ(StepPressing(kActionNext), kTaskKeepRunning);
+    EXPECT_EQ(GetStatusScreenState().chosen, placed[1]);
+    EXPECT_EQ(StepPressing(kActionCancel), kTaskFinished);
     EXPECT_THAT(parent.picked, testing::ElementsAre(placed[1]));
 }
 
 TEST_F(AbilityWindowTest, AChoiceOtherThanTheTargetIsSentToTheParent) {
     static std::vector<vela::mt::Coordinator*> called;
     called.clear();
-    standin::SetUnitStatusDisplayResult(1, 2);  // two frames of display, then unit B
     KZT_UIT_AbilityWindow* window =
         OpenOverUnits(&parent, [](KZT_UIT_AbilityWindow*, vela::mt::Coordinator* unit) { called.push_back(unit); });
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(standin::LastUnitStatusDisplayUnit(), &unitA);
+    EXPECT_EQ(GetStatusScreenState().chosen, &unitA);
     EXPECT_EQ(window->ownList.Count(), 2);
     EXPECT_EQ(KZT_UITask::GetTargetUnit(window), &unitA);
-    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(Step(), kTaskKeepRunning) << frame;
+    // Two frames of the screen, then Next reaches unit B, and Cancel closes on it.
+    for (int frame = 0; frame < 2; ++frame) EXPECT_EQ(Step(), kTaskKeepRunning) << frame;
+    EXPECT_EQ(StepPressing(kActionNext), kTaskKeepRunning);
     parent.skipThisFrame = 0;
-    EXPECT_EQ(Step(), kTaskFinished);
+    EXPECT_EQ(StepPressing(kActionCancel), kTaskFinished);
+    EXPECT_EQ(GetStatusScreenState().chosen, nullptr);  // reset when the window closed
     EXPECT_THAT(called, testing::ElementsAre(&unitB));
     EXPECT_THAT(parent.picked, testing::ElementsAre(&unitB));
     EXPECT_EQ(parent.skipThisFrame, 1);  // woken with flags 3: it skips the rest of the frame
 }
 
 TEST_F(AbilityWindowTest, ChoosingTheTargetItselfSendsNothing) {
-    standin::SetUnitStatusDisplayResult(0, 0);
     ASSERT_NE(OpenOverUnits(&parent), nullptr);
     Step();
-    EXPECT_EQ(Step(), kTaskFinished);
+    EXPECT_EQ(StepPressing(kActionCancel), kTaskFinished);
     EXPECT_TRUE(parent.picked.empty());
 }
 
 TEST_F(AbilityWindowTest, UnderATargetCommandMenuItClosesBackToTheFocus) {
     // The command menu of a target (not the free cursor's, row 7) takes the window back with result 3.
     parent.kind = kCommandMenuTask;
-    standin::SetUnitStatusDisplayResult(1, 0);
     ASSERT_NE(OpenOverUnits(&parent), nullptr);
     Step();
-    EXPECT_EQ(Step(), kTaskCloseToFocus);
+    StepPressing(kActionNext);
+    EXPECT_EQ(StepPressing(kActionCancel), kTaskCloseToFocus);
     EXPECT_THAT(parent.picked, testing::ElementsAre(&unitB));
 }
 

@@ -290,6 +290,37 @@ TEST_F(ListRowsTest, AFrameShowsThePageAndThePanelOfTheEntryAtTheCursor) {
     EXPECT_EQ(ProbesOf(1)[0].data, made[10]);
 }
 
+// The transfer's robot rows dim the robots without transfer candidates.
+TEST_F(ListRowsTest, TransferRobotRowsDimRobotsWithoutCandidates) {
+    OpenOver(2);
+    made[0]->robot->data->status |= 0x02;  // has transfer candidates
+    made[1]->robot->data->status &= static_cast<uint8_t>(~0x02);
+    static const SkinCallback rows[] = {nullptr, DrawTransferRobotRows};
+    Draw("KZFK_TEST_ROWS", rows, &window);
+    const std::vector<Probe> first = ProbesOf(0);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].data, made[0]);
+    EXPECT_EQ(first[0].flags & drawflag::kBrightness, 0u);
+    EXPECT_EQ(first[1].data, made[1]);
+    EXPECT_EQ(first[1].flags & drawflag::kBrightness, drawflag::kBrightness);
+    EXPECT_GT(first[1].y, first[0].y);
+    ASSERT_EQ(ProbesOf(1).size(), 2u);
+}
+
+// The equipment-change list's frame shows the unit at the cursor in its panel.
+TEST_F(ListRowsTest, TheEquipmentListFrameShowsTheUnitAtTheCursor) {
+    OpenOver(3);
+    window.cursor.SetIndex(2);
+    static const SkinCallback frame[] = {nullptr, DrawEquipListFrame};
+    Draw("KZFK_TEST_TARGET_PANE", frame, &window);
+    for (uint16_t element : {0, 1}) {
+        const std::vector<Probe> panel = ProbesOf(element);
+        ASSERT_EQ(panel.size(), 1u) << element;
+        EXPECT_EQ(panel[0].data, made[2]);
+        EXPECT_NEAR(panel[0].y, 0.25f, 1e-5f);
+    }
+}
+
 // The squad target list's pane shows the first unit of the squad at the cursor.
 TEST_F(ListRowsTest, TheSquadTargetPaneShowsTheFirstUnitOfTheSquadAtTheCursor) {
     TagListMng tags;

@@ -10,6 +10,7 @@
 #include "data/records/master_rows.h"
 #include "data/records/pilot_data.h"
 #include "data/records/robot_data.h"
+#include "data/spirit_info_helper.h"
 #include "data/squads/tag_dun.h"
 #include "rules/robots/robot_values.h"
 #include "save/stage_state.h"
@@ -19,7 +20,7 @@
 #include "ui/dialogs/disp_dialog.h"
 #include "intermission/topmenu/top_scene.h"
 #include "unitdev/lists/list_openers.h"
-#include "unitdev/unit_status_display_standin.h"
+#include "unitdev/status/status_screen.h"
 
 #include <cstring>
 #include <vector>
@@ -72,7 +73,8 @@ protected:
         s.robotList = nullptr;
         s.undoFirst = s.undoSecond = nullptr;
         s.servedRobot = nullptr;
-        standin::ResetUnitStatusDisplayStandIn();
+        ResetStatusScreen();
+        KZT_SpiritInfoHelper::DestroyInstance();  // it lives in the world's registered allocations
         ImTopScene::State().lists[0].Clear();
         s.state = kTransferChoosingRobot;
         robots.Clear();
@@ -251,15 +253,15 @@ TEST_F(PilotTransferTest, TheTransferOpensOnTheArmyAndEndsWithCancel) {
 TEST_F(PilotTransferTest, Special2ShowsTheRobotsStatusUntilItCloses) {
     OpenRobotList();
     PilotTransferState& s = GetPilotTransferState();
-    standin::SetUnitStatusDisplayResult(0, 1);
     Cues();
     Frame(kActionSpecial2);
     EXPECT_EQ(s.state, kTransferStatusOpen);
-    EXPECT_EQ(standin::LastUnitStatusDisplayUnit(), robot);
+    EXPECT_EQ(GetStatusScreenState().chosen, robot);
+    EXPECT_EQ(GetStatusScreenMode(), kStatusModeRobot);
     EXPECT_EQ(Cues(), std::vector<int>{dialoginput::kCueDecide}) << "one cue: the list's own choice is silent";
     EXPECT_EQ(Frame(), -1) << "the status screen still open";
     EXPECT_EQ(s.state, kTransferStatusOpen);
-    EXPECT_EQ(Frame(), 0);
+    EXPECT_EQ(Frame(kActionCancel), GetRobotListWindow()->units->IndexOf(robot)) << "Cancel closes it on the robot";
     EXPECT_EQ(s.state, kTransferChoosingRobot);
 }
 
