@@ -11,6 +11,8 @@
 #include "unitdev/scenes/scene_input.h"
 #include "unitdev/scenes/upgrade_scene.h"
 #include "unitdev/skill_programs.h"
+#include "unitdev/status/status_screen.h"
+#include "unitdev/topmenu/status_requests.h"
 #include "unitdev/topmenu/sub_order.h"
 #include "unitdev/training/crystal_scene.h"
 #include "unitdev/training/skill_program_scene.h"
@@ -21,27 +23,7 @@ using namespace unitdev_scene;
 
 namespace {
 
-enum : int32_t {
-    kPhasePilotList = 0,
-    kPhaseTrainingList = 1,
-    kPhaseSkillRoute = 2,
-    kPhaseSubOrder = 4,
-    kPhaseRobotList = 5,
-    kPhaseUpgradeList = 6,
-    kPhasePartsList = 7,
-    kPhaseEquipList = 8,
-    kPhaseTransfer = 9,
-    kPhasePartsScene = 32,
-    kPhasePartHolders = 33,
-    kPhaseUpgradeScene = 34,
-    kPhaseSkillProgram = 35,
-    kPhaseEquipScene = 36,
-    kPhaseStatusFromList = 37,
-    kPhaseStatusFromScene = 38,
-};
-
-CoordinatorListMng& List1() { return ImTopScene::State().lists[0]; }
-Coordinator* List1At(int32_t index) { return static_cast<Coordinator*>(List1().GetAt(index)); }
+Coordinator* List1At(int32_t index) { return static_cast<Coordinator*>(ImTopList1().GetAt(index)); }
 
 constexpr int32_t kNoProgramRow = kSkillProgramNoKind;
 constexpr int kBgmShop = 124;
@@ -60,8 +42,7 @@ bool PushAndChange(int32_t from, int32_t to, bool skipLeave) {
     return false;
 }
 
-// The status screens are not built yet: a request for one is refused.
-void RequestStatusScreen() { PlaySe(kImSeRefuse); }
+constexpr uint32_t kKeepChosen = statusflag::kKeepChosen;
 
 // A list window's frame: -2 back, an action 1..3 on an entry, else -1 (still open).
 int32_t ListAction(int (*step)(int32_t*, bool, int32_t*), int32_t& index) {
@@ -74,27 +55,31 @@ int32_t ListAction(int (*step)(int32_t*, bool, int32_t*), int32_t& index) {
 // ---- 0 and 5: the pilot and robot lists ----
 
 void PilotListEnter() {
-    FillCoordinatorListByMask(List1(), kPilotListMask);
-    OpenPilotList(&List1(), nullptr);
+    FillCoordinatorListByMask(ImTopList1(), kPilotListMask);
+    OpenPilotList(&ImTopList1(), nullptr);
 }
 int32_t PilotListFrame() {
     int32_t index = 0;
     const int32_t action = ListAction(StepPilotList, index);
     if (action == -2) Back();
-    if (action == kListChoiceOk || action == kListChoiceSpecial2) RequestStatusScreen();
+    if (action == kListChoiceOk || action == kListChoiceSpecial2) {
+        OpenStatusPhase(kPhasePilotList, kPhaseStatusFromList, true, List1At(index), kStatusModePilot, kKeepChosen);
+    }
     return 0;
 }
 void PilotListLeave() { ClosePilotListWindow(); }
 
 void RobotListEnter() {
-    FillCoordinatorListByMask(List1(), kRobotListMask);
-    OpenRobotList(&List1(), nullptr);
+    FillCoordinatorListByMask(ImTopList1(), kRobotListMask);
+    OpenRobotList(&ImTopList1(), nullptr);
 }
 int32_t RobotListFrame() {
     int32_t index = 0;
     const int32_t action = ListAction(StepRobotList, index);
     if (action == -2) Back();
-    if (action == kListChoiceOk || action == kListChoiceSpecial2) RequestStatusScreen();
+    if (action == kListChoiceOk || action == kListChoiceSpecial2) {
+        OpenStatusPhase(kPhaseRobotList, kPhaseStatusFromList, false, List1At(index), kStatusModeRobot, 0);
+    }
     return 0;
 }
 void RobotListLeave() { CloseRobotListWindow(); }
@@ -102,8 +87,8 @@ void RobotListLeave() { CloseRobotListWindow(); }
 // ---- 1, 2 and 35: the training pilot list, the skill-route window and the skill-program scene ----
 
 void TrainingListEnter() {
-    FillCoordinatorListByMask(List1(), kTrainingPilotMask);
-    OpenTrainingPilotList(&List1(), nullptr, false);
+    FillCoordinatorListByMask(ImTopList1(), kTrainingPilotMask);
+    OpenTrainingPilotList(&ImTopList1(), nullptr, false);
     GetSkillRouteWindow();
 }
 int32_t TrainingListFrame() {
@@ -115,10 +100,11 @@ int32_t TrainingListFrame() {
         Coordinator* unit = List1At(index);
         SelectUnitInTrainingList(unit);
         if (PushAndChange(kPhaseTrainingList, kPhaseSkillProgram, true)) {
-            OpenSkillProgramForUnit(unit, &List1(), kNoProgramRow);
+            OpenSkillProgramForUnit(unit, &ImTopList1(), kNoProgramRow);
         }
     } else if (action == kListChoiceSpecial2) {
-        RequestStatusScreen();
+        OpenStatusPhase(kPhaseTrainingList, kPhaseStatusFromList, false, List1At(index), kStatusModePilot,
+                        kKeepChosen);
     }
     return 0;
 }
@@ -128,14 +114,14 @@ void TrainingListLeave() {
 }
 
 Coordinator* List1Current() {
-    Coordinator* unit = List1().Current();
+    Coordinator* unit = ImTopList1().Current();
     return unit != nullptr ? unit : List1At(0);
 }
 
 void SkillRouteEnter() {
-    FillCoordinatorListByMask(List1(), kTrainingPilotMask);
-    List1().SetCursor(0);
-    OpenSkillProgramForUnit(List1At(0), &List1(), kNoProgramRow);
+    FillCoordinatorListByMask(ImTopList1(), kTrainingPilotMask);
+    ImTopList1().SetCursor(0);
+    OpenSkillProgramForUnit(List1At(0), &ImTopList1(), kNoProgramRow);
     GetSkillRouteWindow();
 }
 int32_t SkillRouteFrame() {
@@ -152,7 +138,7 @@ int32_t SkillRouteFrame() {
             return 0;
         }
     } else if (result == 0) {
-        if (List1().Count() == 0 || scene.finalStage != 0) {
+        if (ImTopList1().Count() == 0 || scene.finalStage != 0) {
             PlaySe(kImSeRefuse);
             return 0;
         }
@@ -161,7 +147,7 @@ int32_t SkillRouteFrame() {
         return 0;
     }
     if (row > kNoProgramRow || !IsSkillProgramKindOpen(row)) row = kNoProgramRow;
-    OpenSkillProgramForUnit(List1Current(), &List1(), row);
+    OpenSkillProgramForUnit(List1Current(), &ImTopList1(), row);
     if (underProgram) {
         ImTopScene::ChangePhase(-1, 0, true, true);
     } else {
@@ -180,7 +166,10 @@ int32_t SkillProgramFrame() {
         if (newest == kPhaseStatusFromList) {
             PlaySe(kImSeRefuse);
         } else if (result == -3) {
-            RequestStatusScreen();
+            if (OpenStatusPhase(kPhaseSkillProgram, kPhaseStatusFromScene, false,
+                                pelk::scene::skillprogram::GetLocalInfo().unit, kStatusModePilot, 0)) {
+                PlaySe(kImSeConfirm);
+            }
         } else {
             PlaySe(kImSeConfirm);
             if (newest == kPhaseSkillRoute) {
@@ -195,6 +184,7 @@ int32_t SkillProgramFrame() {
     Coordinator* unit = pelk::scene::skillprogram::GetLocalInfo().unit;
     CloseSkillProgramScene();
     if (newest == kPhaseTrainingList) SelectUnitInTrainingList(unit);
+    if (newest == kPhaseStatusFromList) ReturnUnitToStatusScreen(unit);
     BackSkippingEnter();
     return 0;
 }
@@ -202,21 +192,23 @@ int32_t SkillProgramFrame() {
 // ---- 4: the sub-order scene ----
 
 void SubOrderEnter() {
-    FillCoordinatorListByMask(List1(), kTrainingPilotMask);
-    StartSubOrder(&List1());
+    FillCoordinatorListByMask(ImTopList1(), kTrainingPilotMask);
+    StartSubOrder(&ImTopList1());
 }
 int32_t SubOrderFrame() {
     const int32_t result = DrawSubOrder();
     if (result == -2) Back();
-    if (result == -3) RequestStatusScreen();
+    if (result == -3) {
+        OpenStatusPhase(kPhaseSubOrder, kPhaseStatusFromScene, false, GetSubOrderCursorUnit(), kStatusModePilot, 0);
+    }
     return 0;
 }
 
 // ---- 6 and 34: the upgrade list and scene ----
 
 void UpgradeListEnter() {
-    FillCoordinatorListByMask(List1(), kUpgradeListMask);
-    OpenUpgradeRobotList(&List1(), nullptr);
+    FillCoordinatorListByMask(ImTopList1(), kUpgradeListMask);
+    OpenUpgradeRobotList(&ImTopList1(), nullptr);
 }
 int32_t UpgradeListFrame() {
     int32_t index = 0;
@@ -226,20 +218,26 @@ int32_t UpgradeListFrame() {
     } else if (action == kListChoiceOk) {
         Coordinator* unit = List1At(index);
         SelectUnitInUpgradeList(unit);
-        if (PushAndChange(kPhaseUpgradeList, kPhaseUpgradeScene, true)) SetupUpgradeScene(unit, &List1(), false);
+        if (PushAndChange(kPhaseUpgradeList, kPhaseUpgradeScene, true)) SetupUpgradeScene(unit, &ImTopList1(), false);
     } else if (action == kListChoiceSpecial2) {
-        RequestStatusScreen();
+        OpenStatusPhase(kPhaseUpgradeList, kPhaseStatusFromList, false, List1At(index), kStatusModeRobot, 0);
     }
     return 0;
 }
 
 int32_t UpgradeSceneFrame() {
     const int32_t result = DrawUpgradeScene();
+    const int32_t newest = ImTopScene::PeekHistory();
     if (result == -2) {
-        if (ImTopScene::PeekHistory() == kPhaseUpgradeList) SelectUnitInUpgradeList(GetUpgradeSceneUnit());
+        if (newest == kPhaseUpgradeList) SelectUnitInUpgradeList(GetUpgradeSceneUnit());
+        if (newest == kPhaseStatusFromList) ReturnUnitToStatusScreen(GetUpgradeSceneUnit());
         BackSkippingEnter();
     } else if (result == 2 || result == 3) {
-        RequestStatusScreen();
+        if (newest == kPhaseStatusFromList) {
+            PlaySe(kImSeRefuse);
+        } else if (OpenStatusPhase(kPhaseUpgradeScene, kPhaseStatusFromScene, false, GetUpgradeSceneUnit(), result, 0)) {
+            PlaySe(kImSeConfirm);
+        }
     }
     return 0;
 }
@@ -248,8 +246,8 @@ void UpgradeSceneLeave() { SyncUpgradeListCursor(); }
 // ---- 7, 32 and 33: the parts robot list, the parts scene and the holders of every part ----
 
 void PartsListEnter() {
-    FillCoordinatorListByMask(List1(), kPartsListMask);
-    OpenEnhanceRobotList(&List1(), nullptr);
+    FillCoordinatorListByMask(ImTopList1(), kPartsListMask);
+    OpenEnhanceRobotList(&ImTopList1(), nullptr);
 }
 int32_t PartsListFrame() {
     int32_t index = 0;
@@ -270,7 +268,7 @@ int32_t PartsListFrame() {
             PlaySe(kImSeConfirm);
         }
     } else if (action == kListChoiceSpecial2) {
-        RequestStatusScreen();
+        OpenStatusPhase(kPhasePartsList, kPhaseStatusFromList, false, List1At(index), kStatusModeRobot, 0);
     }
     return 0;
 }
@@ -281,6 +279,7 @@ int32_t PartsSceneFrame() {
     if (newest == kPhaseStatusFromList || result != 0) {
         if (result != -1) return 0;
         if (newest == kPhasePartsList) SelectUnitInEnhanceList(GetPartsSceneState().currentUnit);
+        if (newest == kPhaseStatusFromList) ReturnUnitToStatusScreen(GetPartsSceneState().currentUnit);
         BackSkippingEnter();
         return 0;
     }
@@ -288,8 +287,8 @@ int32_t PartsSceneFrame() {
     if (!previous && !Pressed(kActionNext)) return 0;
     PlaySe(kImSeMove);
     ReturnToStartingPartsUnit();
-    List1().Begin(GetPartsSceneState().startingUnit);
-    Coordinator* next = previous ? List1().PrevCyclic() : List1().NextCyclic();
+    ImTopList1().Begin(GetPartsSceneState().startingUnit);
+    Coordinator* next = previous ? ImTopList1().PrevCyclic() : ImTopList1().NextCyclic();
     if (next != nullptr) ChangePartsSceneUnit(next);
     return 0;
 }
@@ -302,8 +301,8 @@ int32_t PartHoldersFrame() {
 // ---- 8 and 36: the equipment-change robot list and scene ----
 
 void EquipListEnter() {
-    FillCoordinatorListByMask(List1(), kEquipListMask);
-    OpenEquipRobotList(&List1(), nullptr);
+    FillCoordinatorListByMask(ImTopList1(), kEquipListMask);
+    OpenEquipRobotList(&ImTopList1(), nullptr);
 }
 int32_t EquipListFrame() {
     int32_t index = 0;
@@ -316,19 +315,20 @@ int32_t EquipListFrame() {
         SetupEquipChangeScene(unit);
         PushAndChange(kPhaseEquipList, kPhaseEquipScene, true);
     } else if (action == kListChoiceSpecial2) {
-        RequestStatusScreen();
+        OpenStatusPhase(kPhaseEquipList, kPhaseStatusFromList, false, List1At(index), kStatusModeRobot, 0);
     }
     return 0;
 }
 
 int32_t EquipSceneFrame() {
-    const int32_t result = StepEquipChangeScene(&List1());
+    const int32_t result = StepEquipChangeScene(&ImTopList1());
     if (result == kEquipPreviousUnit || result == kEquipNextUnit) {
-        List1().Begin(GetEquipChangeSceneState().unit);
-        Coordinator* next = result == kEquipPreviousUnit ? List1().PrevCyclic() : List1().NextCyclic();
+        ImTopList1().Begin(GetEquipChangeSceneState().unit);
+        Coordinator* next = result == kEquipPreviousUnit ? ImTopList1().PrevCyclic() : ImTopList1().NextCyclic();
         if (next != nullptr) SetupEquipChangeScene(next);
     } else if (result == kEquipStatusScreen) {
-        RequestStatusScreen();
+        OpenStatusPhase(kPhaseEquipScene, kPhaseStatusFromScene, true, GetEquipChangeSceneState().unit,
+                        kStatusModeRobot, 0);
     } else if (result == kEquipBack) {
         BackSkippingEnter();
     }
@@ -385,4 +385,6 @@ void RegisterUnitDevImTopPhases() {
     RegisterImTopPhase(kPhaseEquipScene, {.frame = EquipSceneFrame});
     RegisterImTopPhase(kPhaseSkillProgram, {.frame = SkillProgramFrame});
     RegisterImTopPhase(kImPhaseCrystal, {.enter = CrystalEnter, .frame = CrystalFrame});
+    RegisterImTopPhase(kPhaseStatusFromList, {.frame = StatusFromListFrame});
+    RegisterImTopPhase(kPhaseStatusFromScene, {.frame = StatusFromSceneFrame});
 }

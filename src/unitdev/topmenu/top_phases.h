@@ -4,7 +4,32 @@
 #pragma once
 #include <cstdint>
 
+#include "intermission/topmenu/top_scene.h"
+
 void RegisterUnitDevImTopPhases();
+
+// The phases of these lists and scenes.
+enum : int32_t {
+    kPhasePilotList = 0,
+    kPhaseTrainingList = 1,
+    kPhaseSkillRoute = 2,
+    kPhaseSubOrder = 4,
+    kPhaseRobotList = 5,
+    kPhaseUpgradeList = 6,
+    kPhasePartsList = 7,
+    kPhaseEquipList = 8,
+    kPhaseTransfer = 9,
+    kPhasePartsScene = 32,
+    kPhasePartHolders = 33,
+    kPhaseUpgradeScene = 34,
+    kPhaseSkillProgram = 35,
+    kPhaseEquipScene = 36,
+    kPhaseStatusFromList = 37,
+    kPhaseStatusFromScene = 38,
+};
+
+// The top scene's first unit list, which the list phases fill and the scenes step through.
+inline CoordinatorListMng& ImTopList1() { return ImTopScene::State().lists[0]; }
 
 // The mask of the army units each list phase shows in the scene's first unit list.
 inline constexpr uint64_t kPilotListMask = 0x8000000000000807;

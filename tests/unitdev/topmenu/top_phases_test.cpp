@@ -18,14 +18,15 @@
 #include "ui/dialogs/dialog_fixture.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/skill_programs.h"
+#include "unitdev/status/status_screen.h"
 #include "unitdev/topmenu/sub_order.h"
 #include "unitdev/training/skill_program_scene.h"
 #include "unitdev/training/skill_route_window.h"
 
 namespace {
 
-constexpr int kRegistered[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 25, 32, 33, 34, 35, 36};
-constexpr int kRefused[] = {10, 19, 20, 23, 24, 37, 38};
+constexpr int kRegistered[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 25, 32, 33, 34, 35, 36, 37, 38};
+constexpr int kRefused[] = {10, 19, 20, 23, 24};
 
 class TopPhasesTest : public ruletest::ValuesWorld {
 protected:
@@ -39,6 +40,7 @@ protected:
     void TearDown() override {
         for (int row : kRegistered) RegisterImTopPhase(row, {});
         ResetSubOrder();
+        ResetStatusScreen();
         ImTopScene::ResetAll();
         StopScreenFade();
         GetSoundManager().Shutdown();
@@ -53,6 +55,8 @@ protected:
         return result;
     }
     static std::vector<int> Sounds() { return topmenutest::TakeSounds(); }
+
+    testsupport::FakePictureFiles pictures_;  // the status screen's display records ask for pictures
 };
 
 TEST_F(TopPhasesTest, RowsOfBuiltScenesGetCallbacksAndKeepTheirHelpAndDelay) {
@@ -65,7 +69,7 @@ TEST_F(TopPhasesTest, RowsOfBuiltScenesGetCallbacksAndKeepTheirHelpAndDelay) {
     EXPECT_EQ(GetImTopPhaseRow(9)->delay, 0);
 }
 
-TEST_F(TopPhasesTest, TheSubOrderPhaseRefusesTheStatusScreenAndGoesBackToTheMenu) {
+TEST_F(TopPhasesTest, TheSubOrderPhaseOpensTheStatusScreenOverItAndGoesBackToTheMenu) {
     ImTopSceneState& scene = ImTopScene::State();
     ImTopScene::PushHistory(kImPhaseMenu);
     ASSERT_EQ(ImTopScene::ChangePhase(4, 0, false, false), 0);
@@ -73,17 +77,27 @@ TEST_F(TopPhasesTest, TheSubOrderPhaseRefusesTheStatusScreenAndGoesBackToTheMenu
     EXPECT_EQ(GetSubOrderState().pilots, &scene.lists[0]);
     EXPECT_TRUE(GetSubOrderWindows().IsCurrent(kSubOrderWinTop));
 
-    // A pilot in the list, its list window open: Special2 asks for the status screen, which is refused.
+    // A pilot in the list, its list window open: Special2 opens the pilot's status page as phase 38.
     vela::mt::Coordinator* unit = Make();
     scene.lists[0].Append(unit);
     RebuildSubOrderSlots(true);
     GetSubOrderWindows().ShowOnly(kSubOrderWinList);
-    Sounds();
     Frame(kActionSpecial2);
-    EXPECT_EQ(Sounds(), (std::vector<int>{18, 6}));
+    EXPECT_EQ(scene.currentPhase, 38);
+    EXPECT_EQ(ImTopScene::PeekHistory(), 4);
+    EXPECT_EQ(GetStatusScreenMode(), kStatusModePilot);
+    EXPECT_EQ(GetStatusScreenState().chosen, unit);
+    EXPECT_EQ(scene.backgroundColour, 1) << "dimmed";
+
+    // A sub-scene request from there is refused; Cancel goes back to the scene without entering it again.
+    Sounds();
+    Frame(kActionSpecial1);
+    EXPECT_EQ(Sounds(), std::vector<int>{6});
+    EXPECT_EQ(scene.currentPhase, 38);
+    Frame(kActionCancel);
     EXPECT_EQ(scene.currentPhase, 4);
-    EXPECT_EQ(scene.historyCount, 1);
-    EXPECT_EQ(ImTopScene::PeekHistory(), kImPhaseMenu);
+    EXPECT_EQ(GetStatusScreenState().chosen, nullptr) << "the screen was reset";
+    EXPECT_TRUE(GetSubOrderWindows().IsCurrent(kSubOrderWinList)) << "the scene kept its window";
 
     Frame(kActionCancel);  // back to the top window
     Frame(kActionCancel);  // leaves the scene
