@@ -19,6 +19,8 @@
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/skill_programs.h"
 #include "unitdev/status/status_screen.h"
+#include "unitdev/scenes/upgrade_scene.h"
+#include "unitdev/topmenu/status_requests.h"
 #include "unitdev/topmenu/sub_order.h"
 #include "unitdev/training/skill_program_scene.h"
 #include "unitdev/training/skill_route_window.h"
@@ -41,6 +43,7 @@ protected:
         for (int row : kRegistered) RegisterImTopPhase(row, {});
         ResetSubOrder();
         ResetStatusScreen();
+        ResetUpgradeScene();
         ImTopScene::ResetAll();
         StopScreenFade();
         GetSoundManager().Shutdown();
@@ -103,6 +106,43 @@ TEST_F(TopPhasesTest, TheSubOrderPhaseOpensTheStatusScreenOverItAndGoesBackToThe
     Frame(kActionCancel);  // leaves the scene
     EXPECT_EQ(scene.historyCount, 0);
     EXPECT_EQ(scene.currentPhase, kImPhaseMenu);
+}
+
+TEST_F(TopPhasesTest, TheStatusScreenFromAListOpensThePagesSceneAndGetsTheUnitBack) {
+    ImTopSceneState& scene = ImTopScene::State();
+    ImTopScene::PushHistory(kImPhaseMenu);
+    ASSERT_EQ(ImTopScene::ChangePhase(5, 0, false, false), 0);
+    vela::mt::Coordinator* unit = Make();
+    scene.lists[0].Append(unit);
+    ASSERT_TRUE(OpenStatusPhase(5, 37, false, unit, kStatusModeRobot, 0));
+    EXPECT_EQ(scene.currentPhase, 37);
+    EXPECT_EQ(ImTopScene::PeekHistory(), 5);
+
+    // Refused: in the final stage, and while the screen is locked.
+    scene.finalStage = 1;
+    Sounds();
+    Frame(kActionSpecial1);
+    EXPECT_EQ(Sounds(), std::vector<int>{6});
+    scene.finalStage = 0;
+    GetStatusScreenState().flags |= statusflag::kLocked;
+    Frame(kActionSpecial1);
+    EXPECT_EQ(Sounds(), std::vector<int>{6});
+    EXPECT_EQ(scene.currentPhase, 37);
+    EXPECT_EQ(ImTopScene::PeekHistory(), 5);
+
+    // The robot page asks for the upgrade scene: it opens over the screen for the unit.
+    GetStatusScreenState().flags &= ~statusflag::kLocked;
+    Frame(kActionSpecial1);
+    EXPECT_EQ(scene.currentPhase, 34);
+    EXPECT_EQ(ImTopScene::PeekHistory(), 37);
+    EXPECT_EQ(GetUpgradeSceneUnit(), unit);
+    EXPECT_EQ(Sounds(), std::vector<int>{18});
+
+    // Leaving the scene hands the unit back to the status screen, not to the robot list.
+    Frame(kActionCancel);
+    EXPECT_EQ(scene.currentPhase, 37);
+    EXPECT_EQ(GetStatusScreenState().chosen, unit);
+    EXPECT_EQ(ImTopScene::PeekHistory(), 5);
 }
 
 // The route window and the program scene need the dialogs' services and the pictures of the display record.
