@@ -31,14 +31,7 @@ protected:
         testsupport::SetSceneTexts({});
         DialogFixture::TearDown();
     }
-    std::vector<int> Callbacks(const char* key) const {
-        std::vector<int> callbacks;
-        SkinRecord part = skin->FindByName(2, key);
-        for (int m = 0; SkinRecord sub = skin->FindSubPart(part, skinfmt::kTablePartGroup, m); ++m) {
-            if (sub[15] != 0) callbacks.push_back(sub[15]);
-        }
-        return callbacks;
-    }
+    std::vector<int> Callbacks(const char* key) const { return LayoutCallbacks(skin, key); }
     vela::mt::Coordinator* MakePilot(uint8_t subOrder) {
         Member& m = members.emplace_back();
         m.definition.pilotId = static_cast<int32_t>(0x80300001u);

@@ -38,15 +38,7 @@ protected:
         ResetUnlockContext();
         DialogFixture::TearDown();
     }
-    // The callback numbers of the layout's group sub-parts.
-    std::vector<int> Callbacks(const char* key) const {
-        std::vector<int> callbacks;
-        SkinRecord part = skin->FindByName(2, key);
-        for (int m = 0; SkinRecord sub = skin->FindSubPart(part, skinfmt::kTablePartGroup, m); ++m) {
-            if (sub[15] != 0) callbacks.push_back(sub[15]);
-        }
-        return callbacks;
-    }
+    std::vector<int> Callbacks(const char* key) const { return LayoutCallbacks(skin, key); }
     static void Frame(int action = -1) {
         if (action >= 0) Press(action);
         StepSkillProgramScene();
