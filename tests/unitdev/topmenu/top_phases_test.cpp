@@ -19,6 +19,7 @@
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/skill_programs.h"
 #include "unitdev/status/status_screen.h"
+#include "unitdev/scenes/pilot_transfer_status.h"
 #include "unitdev/scenes/upgrade_scene.h"
 #include "unitdev/topmenu/status_requests.h"
 #include "unitdev/topmenu/sub_order.h"
@@ -143,6 +144,35 @@ TEST_F(TopPhasesTest, TheStatusScreenFromAListOpensThePagesSceneAndGetsTheUnitBa
     EXPECT_EQ(scene.currentPhase, 37);
     EXPECT_EQ(GetStatusScreenState().chosen, unit);
     EXPECT_EQ(ImTopScene::PeekHistory(), 5);
+}
+
+TEST_F(TopPhasesTest, TheTransfersStatusScreenRunsThePagesSceneUntilItEnds) {
+    ImTopSceneState& scene = ImTopScene::State();
+    vela::mt::Coordinator* unit = Make();
+    auto step = [](int action) {
+        Press(action);
+        const int result = StatusFromTransfer();
+        Press(-1);
+        return result;
+    };
+    ASSERT_EQ(OpenStatusForUnit(kStatusModeRobot, nullptr, unit, 0), 0);
+    scene.finalStage = 1;
+    Sounds();
+    EXPECT_EQ(step(kActionSpecial1), -1);
+    EXPECT_EQ(Sounds(), std::vector<int>{6}) << "refused in the final stage";
+    scene.finalStage = 0;
+
+    EXPECT_EQ(step(kActionSpecial1), -1);
+    EXPECT_EQ(Sounds(), std::vector<int>{18});
+    EXPECT_EQ(GetUpgradeSceneUnit(), unit);
+    EXPECT_EQ(step(-1), -1);
+    EXPECT_EQ(scene.backgroundColour, 1) << "the scene runs over the dimmed background";
+    EXPECT_EQ(step(kActionCancel), -1) << "the scene ends; the screen goes on";
+    EXPECT_EQ(step(-1), -1);
+    EXPECT_EQ(scene.backgroundColour, 0);
+    EXPECT_EQ(GetStatusScreenState().chosen, unit);
+    EXPECT_EQ(step(kActionCancel), kStatusNoList);
+    EXPECT_EQ(GetStatusScreenState().chosen, nullptr) << "reset once it answered";
 }
 
 // The route window and the program scene need the dialogs' services and the pictures of the display record.
