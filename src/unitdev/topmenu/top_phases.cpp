@@ -358,6 +358,8 @@ void CrystalEnter() {
     if (!g_crystalStarted) PlaySe(kImSeRefuse);
 }
 int32_t CrystalFrame() {
+    // The way back is delayed: the frame runs on until the fade has ended, and must not go back twice.
+    if (ImTopScene::State().pendingPhase != -1) return 0;
     if (!g_crystalStarted || StepCrystalScene() < 0) {
         ImTopScene::ChangePhase(-1, kCrystalBackDelay, false, false);
         BgmPlay(kImBgmIntermission, 0);
