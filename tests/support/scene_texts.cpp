@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -20,6 +22,16 @@ void SetSceneTexts(std::span<const contentkit::TextBlockEntry> entries) {
         AlignedFree(block);
         ADD_FAILURE() << "the scene text block was refused";
     }
+}
+
+void SetDemoSceneTexts() {
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::vector<contentkit::TextBlockEntry> texts;
+    std::string error;
+    ASSERT_TRUE(contentkit::ReadTextSourceFile(std::string(source) + "/content/demo/systext/EN/scene.txt", texts, error))
+        << error;
+    SetSceneTexts(texts);
 }
 
 void SetSystemTexts(std::span<const contentkit::TextBlockEntry> entries) {

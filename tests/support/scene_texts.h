@@ -9,6 +9,9 @@ namespace testsupport {
 
 // Replaces the scene text table with the entries (the last of a repeated key wins).
 void SetSceneTexts(std::span<const contentkit::TextBlockEntry> entries);
+// Replaces the scene text table with the demo content's English scene texts (a test failure when they cannot be
+// read).
+void SetDemoSceneTexts();
 // Replaces the main system-text dictionary's texts with the entries.
 void SetSystemTexts(std::span<const contentkit::TextBlockEntry> entries);
 

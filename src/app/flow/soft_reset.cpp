@@ -58,6 +58,7 @@
 #include "unitdev/search/unit_search_task.h"
 #include "unitdev/shop/factory_shop.h"
 #include "unitdev/status/status_screen.h"
+#include "unitdev/topmenu/top_phases.h"
 #include "unitdev/weapons/weapon_list_panel.h"
 
 namespace {
@@ -252,6 +253,8 @@ void ResetSoftResetForStart() {
     // The opening events before the factory report to the unlock tracking and wait for its notices.
     SetOpeningEventServices({&NotifyFactoryEvent, &IsProductionNoticePending, &StepAwardNotices});
     RegisterFactoryShopPhases();  // the top menu's phases 23 and 24 and its line-up refresh
+    // The top menu's phases of the lists and scenes of unit development.
+    RegisterUnitDevImTopPhases();
 }
 
 void SoftResetTrigger() {

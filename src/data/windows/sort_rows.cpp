@@ -216,10 +216,10 @@ bool CompareByFilledSlots(Coordinator* a, Coordinator* b, void*, UnitKeyGetter) 
     return filledA < filledB || (filledA == filledB && GetPartSlotCount(a) < GetPartSlotCount(b));
 }
 
-// A unit without pilot record counts category 0.
+// The pilot's sub-order kind (bits 0-2 of its sub-order byte, 0 none); a unit without pilot record counts 0.
 int32_t PilotCategory(const Coordinator* unit) {
     const PilotData* pilot = PilotRecordOf(unit);
-    return pilot != nullptr ? pilot->category & 7 : 0;
+    return pilot != nullptr ? pilot->subOrder & 7 : 0;
 }
 bool CompareByPilotCategoryMatch(Coordinator* a, Coordinator* b, void*, UnitKeyGetter) {
     const int32_t wanted = g_currentSortIndex + 1;

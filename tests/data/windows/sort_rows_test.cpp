@@ -312,7 +312,7 @@ TEST(UnitSortRowsTest, CategoryRows) {
     std::vector<SortUnit*> units;
     for (uint8_t category : {0, 3, 1, 4, 3, 2}) {
         units.push_back(&world.Make());
-        units.back()->pilotData.category = static_cast<uint8_t>(category | 0x08);
+        units.back()->pilotData.subOrder = static_cast<uint8_t>(category | 0x08);  // slot bits do not count
     }
     CoordinatorListMng list;
     sorttest::FillUnits(list, units);

@@ -6,6 +6,7 @@
 #include "app/input/mouse_state.h"
 #include "contentkit/skin_source.h"
 #include "draw2d/skin/skin.h"
+#include "draw2d/skin/skin_format.h"
 #include "support/scripted_services.h"
 #include "ui/dialogs/general_dialog.h"
 #include "ui/tasks/task_fixture.h"
@@ -67,6 +68,15 @@ protected:
         for (const auto& [bank, cue] : testsupport::Scripted().soundEffects) cues.push_back(cue);
         testsupport::Scripted().soundEffects.clear();
         return cues;
+    }
+    // The callback numbers of a layout's group sub-parts, in order (those without a callback left out).
+    static std::vector<int> LayoutCallbacks(KZT_Skin* skin, const char* key) {
+        std::vector<int> callbacks;
+        SkinRecord part = skin->FindByName(2, key);
+        for (int m = 0; SkinRecord sub = skin->FindSubPart(part, skinfmt::kTablePartGroup, m); ++m) {
+            if (sub[15] != 0) callbacks.push_back(sub[15]);
+        }
+        return callbacks;
     }
     // Binds the demo content's skin source; null with a test failure when it cannot be read or bound.
     static KZT_Skin* BindDemoSkin() {

@@ -5,7 +5,6 @@
 #include "unitdev/training/skill_route_window.h"
 
 #include "app/progress/game_progress.h"
-#include "contentkit/text_block_writer.h"
 #include "data/coordinator.h"
 #include "draw2d/skin/skin_format.h"
 #include "intermission/seams/tac_state.h"
@@ -17,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
@@ -29,14 +26,7 @@ protected:
         DialogFixture::SetUp();
         skin = BindDemoSkin();
         ASSERT_NE(skin, nullptr);
-        const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
-        ASSERT_NE(source, nullptr);
-        std::vector<contentkit::TextBlockEntry> texts;
-        std::string error;
-        ASSERT_TRUE(contentkit::ReadTextSourceFile(std::string(source) + "/content/demo/systext/EN/scene.txt", texts,
-                                                   error))
-            << error;
-        testsupport::SetSceneTexts(texts);
+        testsupport::SetDemoSceneTexts();
         ResetSkillProgramsForNewGame();
         ResetUnlockContext();
     }
@@ -48,15 +38,7 @@ protected:
         ResetUnlockContext();
         DialogFixture::TearDown();
     }
-    // The callback numbers of the layout's group sub-parts.
-    std::vector<int> Callbacks(const char* key) const {
-        std::vector<int> callbacks;
-        SkinRecord part = skin->FindByName(2, key);
-        for (int m = 0; SkinRecord sub = skin->FindSubPart(part, skinfmt::kTablePartGroup, m); ++m) {
-            if (sub[15] != 0) callbacks.push_back(sub[15]);
-        }
-        return callbacks;
-    }
+    std::vector<int> Callbacks(const char* key) const { return LayoutCallbacks(skin, key); }
     static void Frame(int action = -1) {
         if (action >= 0) Press(action);
         StepSkillProgramScene();

@@ -1,0 +1,253 @@
+// The top menu's unit-development phases: which rows the registration gives callbacks (the scenes not built yet
+// stay refused), and the sub-order phase entered from the menu, its refused status request leaving phase and
+// history as they were, and its way back to the menu.
+#include "unitdev/topmenu/top_phases.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/input/input_manager.h"
+#include "app/sound/sound_manager.h"
+#include "draw2d/screen_fade.h"
+#include "intermission/topmenu/top_scene.h"
+#include "rules/values/values_fixture.h"
+#include "support/fake_picture_files.h"
+#include "support/se_requests.h"
+#include "unitdev/topmenu/scene_keys.h"
+#include "ui/dialogs/dialog_fixture.h"
+#include "unitdev/progress/unlock_tracking.h"
+#include "unitdev/skill_programs.h"
+#include "unitdev/status/status_screen.h"
+#include "unitdev/scenes/pilot_transfer_status.h"
+#include "unitdev/scenes/upgrade_scene.h"
+#include "unitdev/topmenu/status_requests.h"
+#include "unitdev/topmenu/sub_order.h"
+#include "unitdev/training/skill_program_scene.h"
+#include "unitdev/training/skill_route_window.h"
+
+namespace {
+
+constexpr int kRegistered[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 25, 32, 33, 34, 35, 36, 37, 38};
+constexpr int kRefused[] = {10, 19, 20, 23, 24};
+
+class TopPhasesTest : public ruletest::ValuesWorld {
+protected:
+    void SetUp() override {
+        ValuesWorld::SetUp();
+        ImTopScene::ResetAll();
+        StopScreenFade();
+        GetSoundManager().Shutdown();
+        RegisterUnitDevImTopPhases();
+    }
+    void TearDown() override {
+        for (int row : kRegistered) RegisterImTopPhase(row, {});
+        ResetSubOrder();
+        ResetStatusScreen();
+        ResetUpgradeScene();
+        ImTopScene::ResetAll();
+        StopScreenFade();
+        GetSoundManager().Shutdown();
+        Press(-1);
+        ValuesWorld::TearDown();
+    }
+    static void Press(int action) { topmenutest::PressOnly(action); }
+    static int32_t Frame(int action) {
+        Press(action);
+        const int32_t result = GetImTopPhaseRow(ImTopScene::State().currentPhase)->frame();
+        Press(-1);
+        return result;
+    }
+    static std::vector<int> Sounds() { return topmenutest::TakeSounds(); }
+
+    testsupport::FakePictureFiles pictures_;  // the status screen's display records ask for pictures
+};
+
+TEST_F(TopPhasesTest, RowsOfBuiltScenesGetCallbacksAndKeepTheirHelpAndDelay) {
+    for (int row : kRegistered) EXPECT_NE(GetImTopPhaseRow(row)->frame, nullptr) << row;
+    for (int row : kRefused) {
+        EXPECT_EQ(GetImTopPhaseRow(row)->frame, nullptr) << row;
+        EXPECT_EQ(ImTopScene::ChangePhase(row, 0, false, false), -1) << row;
+    }
+    EXPECT_STREQ(GetImTopPhaseRow(4)->helpKey, "ImTop_Help_04");
+    EXPECT_EQ(GetImTopPhaseRow(9)->delay, 0);
+}
+
+TEST_F(TopPhasesTest, TheSubOrderPhaseOpensTheStatusScreenOverItAndGoesBackToTheMenu) {
+    ImTopSceneState& scene = ImTopScene::State();
+    ImTopScene::PushHistory(kImPhaseMenu);
+    ASSERT_EQ(ImTopScene::ChangePhase(4, 0, false, false), 0);
+    EXPECT_EQ(scene.currentPhase, 4);
+    EXPECT_EQ(GetSubOrderState().pilots, &scene.lists[0]);
+    EXPECT_TRUE(GetSubOrderWindows().IsCurrent(kSubOrderWinTop));
+
+    // A pilot in the list, its list window open: Special2 opens the pilot's status page as phase 38.
+    vela::mt::Coordinator* unit = Make();
+    scene.lists[0].Append(unit);
+    RebuildSubOrderSlots(true);
+    GetSubOrderWindows().ShowOnly(kSubOrderWinList);
+    Frame(kActionSpecial2);
+    EXPECT_EQ(scene.currentPhase, 38);
+    EXPECT_EQ(ImTopScene::PeekHistory(), 4);
+    EXPECT_EQ(GetStatusScreenMode(), kStatusModePilot);
+    EXPECT_EQ(GetStatusScreenState().chosen, unit);
+    EXPECT_EQ(scene.backgroundColour, 1) << "dimmed";
+
+    // A sub-scene request from there is refused; Cancel goes back to the scene without entering it again.
+    Sounds();
+    Frame(kActionSpecial1);
+    EXPECT_EQ(Sounds(), std::vector<int>{6});
+    EXPECT_EQ(scene.currentPhase, 38);
+    Frame(kActionCancel);
+    EXPECT_EQ(scene.currentPhase, 4);
+    EXPECT_EQ(GetStatusScreenState().chosen, nullptr) << "the screen was reset";
+    EXPECT_TRUE(GetSubOrderWindows().IsCurrent(kSubOrderWinList)) << "the scene kept its window";
+
+    Frame(kActionCancel);  // back to the top window
+    Frame(kActionCancel);  // leaves the scene
+    EXPECT_EQ(scene.historyCount, 0);
+    EXPECT_EQ(scene.currentPhase, kImPhaseMenu);
+}
+
+TEST_F(TopPhasesTest, TheStatusScreenFromAListOpensThePagesSceneAndGetsTheUnitBack) {
+    ImTopSceneState& scene = ImTopScene::State();
+    ImTopScene::PushHistory(kImPhaseMenu);
+    ASSERT_EQ(ImTopScene::ChangePhase(5, 0, false, false), 0);
+    vela::mt::Coordinator* unit = Make();
+    scene.lists[0].Append(unit);
+    ASSERT_TRUE(OpenStatusPhase(5, 37, false, unit, kStatusModeRobot, 0));
+    EXPECT_EQ(scene.currentPhase, 37);
+    EXPECT_EQ(ImTopScene::PeekHistory(), 5);
+
+    // Refused: in the final stage, and while the screen is locked.
+    scene.finalStage = 1;
+    Sounds();
+    Frame(kActionSpecial1);
+    EXPECT_EQ(Sounds(), std::vector<int>{6});
+    scene.finalStage = 0;
+    GetStatusScreenState().flags |= statusflag::kLocked;
+    Frame(kActionSpecial1);
+    EXPECT_EQ(Sounds(), std::vector<int>{6});
+    EXPECT_EQ(scene.currentPhase, 37);
+    EXPECT_EQ(ImTopScene::PeekHistory(), 5);
+
+    // The robot page asks for the upgrade scene: it opens over the screen for the unit.
+    GetStatusScreenState().flags &= ~statusflag::kLocked;
+    Frame(kActionSpecial1);
+    EXPECT_EQ(scene.currentPhase, 34);
+    EXPECT_EQ(ImTopScene::PeekHistory(), 37);
+    EXPECT_EQ(GetUpgradeSceneUnit(), unit);
+    EXPECT_EQ(Sounds(), std::vector<int>{18});
+
+    // Leaving the scene hands the unit back to the status screen, not to the robot list.
+    Frame(kActionCancel);
+    EXPECT_EQ(scene.currentPhase, 37);
+    EXPECT_EQ(GetStatusScreenState().chosen, unit);
+    EXPECT_EQ(ImTopScene::PeekHistory(), 5);
+}
+
+TEST_F(TopPhasesTest, TheTransfersStatusScreenRunsThePagesSceneUntilItEnds) {
+    ImTopSceneState& scene = ImTopScene::State();
+    vela::mt::Coordinator* unit = Make();
+    auto step = [](int action) {
+        Press(action);
+        const int result = StatusFromTransfer();
+        Press(-1);
+        return result;
+    };
+    ASSERT_EQ(OpenStatusForUnit(kStatusModeRobot, nullptr, unit, 0), 0);
+    scene.finalStage = 1;
+    Sounds();
+    EXPECT_EQ(step(kActionSpecial1), -1);
+    EXPECT_EQ(Sounds(), std::vector<int>{6}) << "refused in the final stage";
+    scene.finalStage = 0;
+
+    EXPECT_EQ(step(kActionSpecial1), -1);
+    EXPECT_EQ(Sounds(), std::vector<int>{18});
+    EXPECT_EQ(GetUpgradeSceneUnit(), unit);
+    EXPECT_EQ(step(-1), -1);
+    EXPECT_EQ(scene.backgroundColour, 1) << "the scene runs over the dimmed background";
+    EXPECT_EQ(step(kActionCancel), -1) << "the scene ends; the screen goes on";
+    EXPECT_EQ(step(-1), -1);
+    EXPECT_EQ(scene.backgroundColour, 0);
+    EXPECT_EQ(GetStatusScreenState().chosen, unit);
+    EXPECT_EQ(step(kActionCancel), kStatusNoList);
+    EXPECT_EQ(GetStatusScreenState().chosen, nullptr) << "reset once it answered";
+}
+
+// The route window and the program scene need the dialogs' services and the pictures of the display record.
+class SkillRoutePhaseTest : public dialogtest::DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        ResetSkillProgramsForNewGame();
+        ResetUnlockContext();
+        GetSoundManager().Shutdown();
+        InitUnitListNodePool();
+        ImTopScene::ResetAll();
+        StopScreenFade();
+        RegisterUnitDevImTopPhases();
+        definition_.pilotId = static_cast<int32_t>(0x80300001u);
+        data_.level = 1;
+        pilot_ = PilotObject{&definition_, &data_};
+        unit_.pilot = &pilot_;
+    }
+    void TearDown() override {
+        CloseSkillRouteWindow();
+        CloseSkillProgramScene();
+        for (int row : kRegistered) RegisterImTopPhase(row, {});
+        ImTopScene::ResetAll();
+        StopScreenFade();
+        GetSoundManager().Shutdown();
+        ResetUnlockContext();
+        DialogFixture::TearDown();
+    }
+    static void Frame(int action) {
+        ClearInput();
+        Press(action);
+        GetImTopPhaseRow(ImTopScene::State().currentPhase)->frame();
+        ClearInput();
+    }
+    static std::vector<int> Sounds() { return topmenutest::TakeSounds(); }
+
+    testsupport::FakePictureFiles pictures_;
+    PilotDefinition definition_{};
+    PilotData data_{};
+    PilotObject pilot_{};
+    vela::mt::Coordinator unit_{};
+};
+
+TEST_F(SkillRoutePhaseTest, TheSkillRouteWindowsCancelUnderTheProgramReopensItInsteadOfLeaving) {
+    ImTopSceneState& scene = ImTopScene::State();
+    // The menu, the training list, the program scene, then its switch to the route window (both skips).
+    for (int32_t phase : {kImPhaseMenu, 1, 35}) ImTopScene::PushHistory(phase);
+    ASSERT_EQ(ImTopScene::ChangePhase(2, 0, true, true), 0);
+    ASSERT_NE(GetSkillRouteWindow(), nullptr);
+
+    // Confirm with an empty list is refused and stays.
+    Sounds();
+    Frame(kActionSpecial1);
+    EXPECT_EQ(Sounds(), std::vector<int>{6});
+    EXPECT_EQ(scene.currentPhase, 2);
+
+    vela::mt::Coordinator* unit = &unit_;
+    scene.lists[0].Append(unit);
+    Frame(kActionCancel);
+    EXPECT_EQ(Sounds(), std::vector<int>{7});
+    EXPECT_EQ(scene.currentPhase, 35) << "back to the program, not to the training list";
+    EXPECT_EQ(ImTopScene::PeekHistory(), 1);
+    EXPECT_EQ(pelk::scene::skillprogram::GetLocalInfo().unit, unit) << "the program reopened on list 1's unit";
+
+    // Without the program below it, Cancel leaves the route window.
+    CloseSkillProgramScene();
+    ImTopScene::PushHistory(kImPhaseMenu);
+    ASSERT_EQ(ImTopScene::ChangePhase(2, 0, true, true), 0);
+    ASSERT_NE(GetSkillRouteWindow(), nullptr);
+    Frame(kActionCancel);
+    EXPECT_EQ(scene.sortieGuard, 0);
+    EXPECT_NE(scene.currentPhase, 2);
+    EXPECT_EQ(pelk::scene::skillprogram::GetLocalInfo().unit, nullptr);
+    scene.lists[0].Clear();
+}
+
+}  // namespace
