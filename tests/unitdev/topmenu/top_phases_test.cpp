@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int kRegistered[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 25, 32, 33, 34, 35, 36, 37, 38};
-constexpr int kRefused[] = {10, 19, 20, 23, 24};
+constexpr int kRefused[] = {10, 19, 20};  // 23 and 24 are the factory shop's (its own registration)
 
 class TopPhasesTest : public ruletest::ValuesWorld {
 protected:
