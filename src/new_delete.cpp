@@ -1,16 +1,16 @@
 // The program's global allocation and release operators: 16-byte aligned heap blocks, null on failure.
 #include "base/memory.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-std::atomic<uint64_t> g_allocationCount{0};
+// Counted per thread: a path measured on one thread is not charged with what the workers allocate meanwhile.
+thread_local uint64_t t_allocationCount = 0;
 
 void* AllocateAligned(std::size_t size, std::size_t alignment) {
-    g_allocationCount.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocationCount;
     if (alignment < 16) alignment = 16;
     void* block = nullptr;
     if (posix_memalign(&block, alignment, size == 0 ? 1 : size) != 0) return nullptr;
@@ -19,7 +19,7 @@ void* AllocateAligned(std::size_t size, std::size_t alignment) {
 
 }  // namespace
 
-uint64_t CountHeapAllocations() { return g_allocationCount.load(std::memory_order_relaxed); }
+uint64_t CountHeapAllocations() { return t_allocationCount; }
 
 void* operator new(std::size_t size) { return AllocateAligned(size, 16); }
 void* operator new[](std::size_t size) { return AllocateAligned(size, 16); }

@@ -16,7 +16,8 @@ void AlignedFreeSized(void* block, std::size_t size);
 // registry leaves it unentered; the block is still returned); null when the heap gives nothing. Released with
 // AlignedFree, after UnregisterAllocation for a registered block.
 void* AllocateZeroedBuffer(std::size_t size, bool keepUnregistered = false);
-// How many blocks operator new has handed out since the program started (tests check that a path allocates none).
+// How many blocks operator new has handed out to the calling thread since it started (tests check that a path
+// allocates none; the workers' allocations meanwhile are theirs).
 uint64_t CountHeapAllocations();
 
 inline constexpr int kAllocationRegistrySize = 32768;
