@@ -54,6 +54,8 @@
 #include "unitdev/progress/production_unlocks.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
+#include "unitdev/search/unit_search_task.h"
+#include "unitdev/shop/factory_shop.h"
 #include "unitdev/status/status_screen.h"
 #include "unitdev/weapons/weapon_list_panel.h"
 
@@ -226,6 +228,7 @@ void ResetSoftResetForStart() {
     RegisterSaveTaskClasses();  // the quick-save window on the map
     RegisterBgmSettingsTaskClasses();  // the BGM target list
     RegisterWeaponListPanel();  // the battle weapon selection's weapon list
+    RegisterUnitSearchTaskClass();  // the unit search's grid window
     SetImageApplyServices({[] { RequestSoftReset(kResetLoadedImage); }, [] { RequestSoftReset(kResetToTitle); },
                            &SwitchGameLanguage});
     ProgressionServices progression;
@@ -246,6 +249,7 @@ void ResetSoftResetForStart() {
     SetSortieBonus(&ApplyTacSortieBonus);  // placed player units take the TAC options' sortie bonus
     // The opening events before the factory report to the unlock tracking and wait for its notices.
     SetOpeningEventServices({&NotifyFactoryEvent, &IsProductionNoticePending, &StepAwardNotices});
+    RegisterFactoryShopPhases();  // the top menu's phases 23 and 24 and its line-up refresh
 }
 
 void SoftResetTrigger() {

@@ -318,8 +318,9 @@ struct BoostPartRow {
     int16_t maxHp;
     uint16_t maxEn;
     uint16_t armour;
-    uint8_t reserved90[6];
-    uint8_t displayValue;        // byte 96
+    uint16_t sellValue;          // byte 90: TacP the factory pays for a copy
+    uint8_t reserved92[4];
+    uint8_t displayValue;        // byte 96: the category (0..4)
     uint8_t movement;
     uint8_t mobility;
     uint8_t sight;
@@ -353,6 +354,7 @@ static_assert(offsetof(BoostPartRow, requiredWill) == 82);
 static_assert(offsetof(BoostPartRow, maxHp) == 84);
 static_assert(offsetof(BoostPartRow, maxEn) == 86);
 static_assert(offsetof(BoostPartRow, armour) == 88);
+static_assert(offsetof(BoostPartRow, sellValue) == 90);
 static_assert(offsetof(BoostPartRow, displayValue) == 96);
 static_assert(offsetof(BoostPartRow, movement) == 97);
 static_assert(offsetof(BoostPartRow, hpRecovery) == 101);

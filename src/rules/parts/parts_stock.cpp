@@ -52,12 +52,22 @@ void TakeTemporaryCopyFromUnit(int32_t kind) {
 
 }  // namespace
 
+void ResetPartStock() {
+    for (int32_t kind = 0; kind < kPartStockKinds; ++kind) GetGameProgress().ruleEntries[kind] = ProgressRuleEntry{255, {}};
+}
+
 void AddPartStock(int32_t kind, int32_t n) {
     StockBytes stock;
     if (!StockOf(kind, stock)) return;
     *stock.owned = Capped(*stock.owned < 0 ? n : *stock.owned + n);
     *stock.newMark = 1;
     RunUnlockRow8();
+}
+
+void RemovePartStock(int32_t kind, int32_t n) {
+    StockBytes stock;
+    if (n <= 0 || !ObtainedStockOf(kind, stock)) return;
+    *stock.owned = Capped(*stock.owned - n);
 }
 
 void AddPartStockBoth(int32_t kind, int32_t n) {

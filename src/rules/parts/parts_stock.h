@@ -15,9 +15,14 @@ enum : int32_t {
     kPartClaimedTemporary = 4,
 };
 
+// Every kind never obtained again: owned -1, every other count and the new mark 0.
+void ResetPartStock();
 // Owned := n for a kind never obtained, else owned + n; at most 99; the new mark set and the unlock tracking told.
 // Kinds outside 0..86 ignored.
 void AddPartStock(int32_t kind, int32_t n);
+// Lowers an obtained kind's owned count by n (a sale), never below 0; a kind never obtained, one outside the stock
+// and n <= 0 are ignored.
+void RemovePartStock(int32_t kind, int32_t n);
 // The same as obtained on the stage: a kind never obtained starts at 0; when owned + n reaches 100 the owned count
 // becomes 99 and the temporary count is left, otherwise both grow by n.
 void AddPartStockBoth(int32_t kind, int32_t n);

@@ -147,12 +147,12 @@ bool StepRoundBonusNotice() {
         return true;
     }
     case 2:
-        StartTakeoverScene();
+        StartTakeover();
         n.state = 3;
         return true;
     case 3:
-        if (StepTakeoverScene() != kTakeoverSceneEnded) return true;
-        EndTakeoverScene();
+        if (DrawTakeover() != kTakeoverSceneEnded) return true;
+        ApplyTakeover();
         StartScriptFade(kScriptFadeBlack, kScriptFadeBlack, 1, true);
         n.state = 4;
         return true;

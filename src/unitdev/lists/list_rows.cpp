@@ -357,7 +357,7 @@ void DrawSquadRows(SkinRecord cell, DrawParam* param) {
     KZT_Skin& skin = *frame.skin;
     ForPageEntries(window, param, [&](vela::mt::Coordinator*, rask::mt::TagDun* tag) {
         DimListRowForTag(tag, param, window);
-        Text(skin, part, 0, GetUnitRobotName(GetTagSlotUnit(tag, 0)), param);
+        Text(skin, part, 0, GetTagDisplayName(tag), param);
         return true;
     });
     ForPageEntries(window, param, [&](vela::mt::Coordinator* first, rask::mt::TagDun* tag) {

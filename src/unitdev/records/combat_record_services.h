@@ -1,5 +1,4 @@
-// What the combat record window takes from outside: the summary it shows (filled before it opens) and the factory's
-// product list, one of its sub-screens.
+// What the combat record window takes from outside: the summary it shows (filled before it opens).
 #pragma once
 #include <cstdint>
 
@@ -13,8 +12,3 @@ struct CombatRecordSummary {
 
 // Fills the summary the window draws.
 void BuildCombatRecordSummary(CombatRecordSummary& summary);
-
-// The factory's product list outside the shop: the step gives 0 while it is open.
-void OpenProductList();
-int32_t StepProductList();
-void CloseProductList();

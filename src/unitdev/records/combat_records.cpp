@@ -18,6 +18,7 @@
 #include "script/presentation_scenes.h"
 #include "unitdev/records/lecture_plate.h"
 #include "unitdev/records/record_layouts.h"
+#include "unitdev/shop/factory_shop.h"
 
 using namespace dialoginput;
 

@@ -20,6 +20,7 @@
 #include "unitdev/rules/part_equip.h"
 #include "unitdev/rules/part_slots.h"
 #include "unitdev/rules/unit_checks.h"
+#include "unitdev/scenes/parts_panes.h"
 #include "unitdev/scenes/shop_take_off_mode.h"
 #include "unitdev/scenes/scene_input.h"
 #include "unitdev/status/status_screen.h"
@@ -500,6 +501,7 @@ void OpenPartsSceneWithList(Coordinator* unit, CoordinatorListMng* list) {
 }
 
 int32_t StepPartsScene() {
+    DrawPartsScene();
     int32_t result = 0;
     switch (g_parts.mode) {
         case kPartsModeSlots: result = SlotSelectionFrame(); break;
@@ -748,4 +750,14 @@ void TakePartFromUnit(Coordinator* holder) {
         RestoreUnitHpEn(target);
         ApplyToLinkedUnits(target, 1, mode);
     }
+}
+
+int32_t GetPartClassByte(int32_t kind) { return PartClass(kind); }
+int32_t CountPartHolderSlots(Coordinator* unit, int32_t kind) { return CountHeldSlots(unit, kind); }
+Coordinator* GetPartHolderUnderCursor() { return HolderUnderCursor(); }
+
+bool HasPartsSceneForms() {
+    std::array<LinkedUnitEntry, kLinkedUnitCapacity> linked{};
+    return g_parts.currentUnit != nullptr &&
+           vela::mt::CollectLinkedUnits(g_parts.currentUnit, linked, kLinkMaskTransformWithSelf, 0) >= 2;
 }

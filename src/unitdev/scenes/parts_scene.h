@@ -109,3 +109,11 @@ PartsSceneValues ComputeHolderPreview(vela::mt::Coordinator* holder);
 void ChoosePartForSlot();
 // Taking the part of the holder list's kind from the unit (mode 2, outside marking mode).
 void TakePartFromUnit(vela::mt::Coordinator* holder);
+// The class byte of a part kind's row (the icon shown is class + 1); -1 without a row.
+int32_t GetPartClassByte(int32_t kind);
+// The unit's slots that count for the holder list's kind (-1 any part; bonus copies left out in take-off mode).
+int32_t CountPartHolderSlots(vela::mt::Coordinator* unit, int32_t kind);
+// The holder list's unit under the cursor; null when the list is empty.
+vela::mt::Coordinator* GetPartHolderUnderCursor();
+// The current unit has another form to show.
+bool HasPartsSceneForms();

@@ -20,6 +20,7 @@
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/upgrade_levels.h"
 #include "unitdev/scenes/scene_input.h"
+#include "unitdev/scenes/upgrade_panes.h"
 #include "unitdev/status/status_screen.h"
 #include "unitdev/weapons/weapon_list_panel.h"
 
@@ -44,19 +45,18 @@ SceneWindowSet g_windows;
 // Row r's top in the reference space (y / 540 - 1); a row is 0.066 high.
 constexpr float kRowTops[kUpgradeRowCount] = {0.175f, 0.281f, 0.385f, 0.488f, 0.592f, 0.738f};
 constexpr float kRowHeight = 0.066f;
-constexpr float kGaugeLeft = -0.22f;
 
 
 SceneWindowDef g_rows[kUpgradeWindowCount] = {
-    {"KZFK_DL_Hanyo_BonusFull", nullptr, FullCustomBonusChoiceInput},
+    {"KZFK_DL_Hanyo_BonusFull", UpgradeBonusGridPanes(), FullCustomBonusChoiceInput},
     {"KZFK_DL_Hanyo_Question", nullptr, SetFunctionQuestionInput},
     {"KZFK_DL_Hanyo_Report", nullptr, ReportInput},
-    {"KZFK_Jikko_Kaizo_Weapon", nullptr, UpgradeRowsInput},
-    {"KZFK_Jikko_Kaizo_A", nullptr, StatusFromChoiceInput},
-    {"KZFK_Jikko_Kaizo_B", nullptr, StatRowsInput},
-    {"KZFK_Jikko_Kaizo_B", nullptr, WeaponPageInput},
-    {"KZFK_DL_Hanyo_BonusCustom", nullptr, CustomBonusNoticeInput},
-    {"KZFK_DL_Hanyo_BonusCustom", nullptr, WaitAwardNoticesInput},
+    {"KZFK_Jikko_Kaizo_Weapon", UpgradeWeaponListPanes(), UpgradeRowsInput},
+    {"KZFK_Jikko_Kaizo_A", UpgradeHeaderPanes(), StatusFromChoiceInput},
+    {"KZFK_Jikko_Kaizo_B", UpgradeStatRowsPanes(), StatRowsInput},
+    {"KZFK_Jikko_Kaizo_B", UpgradeWeaponRowPanes(), WeaponPageInput},
+    {"KZFK_DL_Hanyo_BonusCustom", UpgradeCustomNoticePanes(), CustomBonusNoticeInput},
+    {"KZFK_DL_Hanyo_BonusCustom", UpgradeCustomNoticePanes(), WaitAwardNoticesInput},
 };
 
 int32_t CurrentLevel(int32_t row) { return GetUnitUpgradeLevel(GetUpgradeSceneUnit(), row); }
@@ -110,11 +110,11 @@ void CloseOkButton() {
 // The gauge cell (1-based) of row `row` under the pointer, or 0.
 int32_t GaugeCellAt(float x, float y, int32_t& row) {
     const int32_t cap = GetMaxUpgradeLevel();
-    const float w = cap >= 15 ? 0.026f : 0.039f;
+    const float w = UpgradeGaugeCellWidth();
     for (int32_t r = 0; r < kUpgradeRowCount; ++r) {
         if (!(y >= kRowTops[r] && y < kRowTops[r] + kRowHeight)) continue;
         for (int32_t j = 1; j <= cap; ++j) {
-            if (x >= static_cast<float>(j - 1) * w + kGaugeLeft && x < static_cast<float>(j) * w + kGaugeLeft) {
+            if (x >= static_cast<float>(j - 1) * w + kUpgradeGaugeLeft && x < static_cast<float>(j) * w + kUpgradeGaugeLeft) {
                 row = r;
                 return j;
             }
@@ -199,6 +199,9 @@ int32_t GetFullCustomBonusTextIndex(const RobotObject* robot) {
 }
 
 UpgradeSceneState& GetUpgradeSceneState() { return g_upgrade; }
+
+float UpgradeGaugeCellWidth() { return GetMaxUpgradeLevel() >= 15 ? 0.026f : 0.039f; }
+float UpgradeRowTop(int32_t row) { return row >= 0 && row < kUpgradeRowCount ? kRowTops[row] : 0.0f; }
 SceneWindowSet& GetUpgradeWindows() { return g_windows; }
 
 Coordinator* GetUpgradeSceneUnit() { return g_upgrade.formCount > 0 ? g_upgrade.forms[0].unit : nullptr; }

@@ -112,6 +112,11 @@ void ResetUpgradeScene();
 // The unit the scene edits (forms entry 0) and the form shown; null before a set-up.
 vela::mt::Coordinator* GetUpgradeSceneUnit();
 vela::mt::Coordinator* GetUpgradeFormShown();
+// The reference-space geometry (x / 960 - 1, y / 540 - 1) the rows are hit-tested and drawn with: a row's top, the
+// gauges' left edge and the width of one gauge cell (0.026 with 15 levels, 0.039 with 10).
+float UpgradeRowTop(int32_t row);
+inline constexpr float kUpgradeGaugeLeft = -0.22f;
+float UpgradeGaugeCellWidth();
 // The scene's window set.
 class SceneWindowSet;
 SceneWindowSet& GetUpgradeWindows();

@@ -86,6 +86,7 @@ void SetStatusPane(int32_t window, int32_t pane, SkinCallback drawer);
 void RegisterUnitStatusPanes();
 void RegisterPilotStatusPanes();
 void RegisterRobotStatusPanes();
+void RegisterWeaponStatusPanes();
 PaneTable StatusPaneTable(int32_t window);
 void DrawStatusTab(SkinRecord subPart, DrawParam* param);
 // A help window's cursor bar: the pane's part run (pulsing) moved right and down by design pixels.

@@ -111,6 +111,7 @@ void BuildStatusPaneTables() {
     RegisterUnitStatusPanes();
     RegisterPilotStatusPanes();
     RegisterRobotStatusPanes();
+    RegisterWeaponStatusPanes();
 }
 
 PaneTable StatusPaneTable(int32_t window) { return g_paneTables[static_cast<std::size_t>(window)].data(); }

@@ -35,8 +35,10 @@
 #include "support/stage_archive_fixture.h"
 #include "support/save_slots.h"
 #include "support/scripted_services.h"
+#include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "ui/dialogs/dialog_input.h"
+#include "ui/dialogs/general_dialog.h"
 #include "ui/prologue/prologue_manager.h"
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
@@ -111,6 +113,18 @@ protected:
         testsupport::LoadNamedPilotWithValueRows();
         ClearOperationCounter();
         AddOperationCounter(40);
+    }
+
+    // Past the round-bonus notice and through the carry-over selection as a player would: Ok on the notices and
+    // the confirm question, Start in the part list (which asks the question); the selection's exit fades for 40
+    // frames before the state ends.
+    static void RunTheCarryOverToItsEnd() {
+        for (int frame = 0; frame < 200 && GetMainSequence() == kSeqNextPlaythrough; ++frame) {
+            GetInputManager().enabled = 1;
+            GetInputManager().triggered = frame % 2 == 0 ? uint64_t{1} << kActionOk : uint64_t{1} << kActionStart;
+            testsupport::RunFrame();
+        }
+        GetInputManager().triggered = 0;
     }
 };
 
@@ -429,11 +443,7 @@ TEST_F(SoftResetTest, AScenarioOfKind5LeadsToTheNextPlaythroughKeepingFlag536) {
     // The round-bonus notice stays until Ok once its fade has run; then the carry-over scene ends the state.
     EXPECT_FALSE(testsupport::RunUntilState(kSeqModeSelectionOpen, 40));
     EXPECT_EQ(GetMainSequence(), kSeqNextPlaythrough);
-    for (int frame = 0; frame < 5 && GetMainSequence() == kSeqNextPlaythrough; ++frame) {
-        GetInputManager().enabled = 1;
-        GetInputManager().triggered = 1u << dialoginput::kOk;
-        testsupport::RunFrame();
-    }
+    RunTheCarryOverToItsEnd();
     EXPECT_TRUE(testsupport::RunUntilState(kSeqModeSelectionOpen, 5));
 }
 
@@ -479,12 +489,10 @@ TEST_F(SoftResetTest, TheDemosFinalStageClearLeadsThroughTheNewLapsCarryOver) {
     EXPECT_EQ(GetGameProgress().chips, 1234);
     EXPECT_EQ(GetGameProgress().laterPlaythrough, 0);
     EXPECT_EQ(GameFlagGet(1), 1);
-    for (int frame = 0; frame < 40 && GetMainSequence() == kSeqNextPlaythrough; ++frame) {
-        GetInputManager().enabled = 1;
-        GetInputManager().triggered = 1u << dialoginput::kOk;
-        testsupport::RunFrame();
-    }
+    RunTheCarryOverToItsEnd();
     EXPECT_TRUE(testsupport::RunUntilState(kSeqModeSelectionOpen, 5));
+    // The carry-over's notices used the shared dialog: close it while the folder's registered blocks still live.
+    ResetGeneralDialogs();
 }
 
 TEST_F(SoftResetTest, AResetDuringTheRoundBonusNoticeTakesItsButtonBeforeTheRelease) {

@@ -219,10 +219,17 @@ TEST_F(LapChangeTest, TheNoticeWaitsForOkThenRunsTheCarryOverScene) {
     EXPECT_EQ(GetRoundBonusNoticeState(), 2);
     EXPECT_EQ(cues, (std::vector<int>{dialoginput::kCueRefuse, dialoginput::kCueDecide}));
     EXPECT_TRUE(frame(0));
-    EXPECT_TRUE(frame(0));
+    EXPECT_EQ(GetRoundBonusNoticeState(), 3);
+    // Nothing to carry over: the scene's notice waits for Ok, then its exit runs before the notice ends.
+    int frames = 0;
+    while (GetRoundBonusNoticeState() == 3 && frames < 100) {
+        EXPECT_TRUE(frame(frames == 1 ? 1u << dialoginput::kOk : 0));
+        ++frames;
+    }
     EXPECT_EQ(GetRoundBonusNoticeState(), 4);
+    EXPECT_GT(frames, 40);
     EXPECT_FALSE(frame(0));
-    EXPECT_EQ(calls, (std::vector<std::string>{"StartTakeoverScene", "EndTakeoverScene"}));
+    EXPECT_TRUE(calls.empty());
     SetStandInCallObserver(nullptr);
     SetMainSequenceServices(DefaultMainSequenceServices());
     input.triggered = 0;

@@ -16,6 +16,7 @@
 #include "ui/sys_text.h"
 #include "ui/tasks/task_fixture.h"
 #include "ui/ui_tasks.h"
+#include "unitdev/search/search_items.h"
 
 #include <gmock/gmock.h>
 
@@ -26,6 +27,7 @@ namespace uitasktest {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 // What the layer had done when a stand-in of its providers was called.
 struct Snapshot {
@@ -125,9 +127,9 @@ protected:
 
 TEST_F(UiLayerTest, StartUpLoadsSkinAndTextsBeforeTheTaskSystemAndTheSpiritTables) {
     InitUILayer();
-    ASSERT_THAT(Calls(), ElementsAre("CopySearchKeyLists"));
-    // The key lists come first, before the skin and the texts.
-    EXPECT_FALSE(g_snapshots[0].textsLoaded);
+    EXPECT_THAT(Calls(), IsEmpty());
+    // The unit search's key lists are refilled: ability 18 stands in its place of the grid.
+    EXPECT_EQ(FindSearchItemIndex(kSearchAbilities, 18), 22);
     // The spirit tables are built, which created the spirit information.
     EXPECT_EQ(GetSpiritCommandMask(1).bit, 0x1u);
     EXPECT_EQ(GetSpiritCommandMask(35).bit, uint64_t{1} << 34);

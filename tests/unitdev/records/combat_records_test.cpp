@@ -6,6 +6,8 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
+#include "intermission/topmenu/effect_backdrop.h"
+#include "unitdev/shop/factory_shop.h"
 #include "script/presentation_scenes.h"
 #include "support/scene_texts.h"
 #include "support/scripted_services.h"
@@ -112,7 +114,12 @@ TEST_F(CombatRecordsTest, EachSubScreenOpensAndReturns) {
     EXPECT_FALSE(Frame(kOk));
     EXPECT_EQ(window.screen, CombatRecordScreen::kProducts);
     EXPECT_FALSE(Frame());
-    EXPECT_EQ(window.screen, CombatRecordScreen::kNone);
+    EXPECT_EQ(window.screen, CombatRecordScreen::kProducts) << "the product list stays open";
+    EXPECT_FALSE(Frame(kCancel));
+    EXPECT_EQ(window.screen, CombatRecordScreen::kProducts) << "Cancel waits until the effect backdrop is ready";
+    CloseProductList();
+    window.screen = CombatRecordScreen::kNone;
+    EffectBackdrop::Reset();
 
     window.row = 2;
     window.column = 0;

@@ -1,0 +1,54 @@
+// The demo's scene texts hold every key the upgrade and parts scenes draw, in every language, and the question's
+// format takes exactly one text.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "contentkit/sys_text_content.h"
+#include "contentkit/text_block_writer.h"
+#include "unitdev/scenes/upgrade_scene.h"
+
+namespace demoupgradetexts {
+namespace {
+
+std::map<std::string, std::vector<std::string>> SceneTexts(const char* language) {
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    EXPECT_NE(source, nullptr);
+    std::vector<contentkit::TextBlockEntry> entries;
+    std::string error;
+    EXPECT_TRUE(contentkit::ReadTextSourceFile(
+        std::string(source != nullptr ? source : ".") + "/content/demo/systext/" + language + "/scene.txt", entries,
+        error))
+        << error;
+    std::map<std::string, std::vector<std::string>> out;
+    for (auto& entry : entries) out[entry.key] = entry.lines;
+    return out;
+}
+
+TEST(DemoUpgradeTexts, EveryKeyTheScenesDrawIsThereInEveryLanguage) {
+    for (const char* language : contentkit::kSysTextLanguageFolders) {
+        SCOPED_TRACE(language);
+        std::map<std::string, std::vector<std::string>> texts = SceneTexts(language);
+        std::vector<std::string> keys = {"FCB_S_Note", "FCB_Report", "Com_SetFanction", "Com_EffectOn",
+                                         "Com_EffectNo", "Com_Remove", "Com_Bar1",       "Com_Bar11",
+                                         "Com_Slash"};
+        for (const FullCustomBonusText& entry : FullCustomBonusTextTable) {
+            keys.push_back(entry.nameKey);
+            keys.push_back(entry.summaryKey);
+        }
+        for (int32_t cell = 0; cell < kFullCustomBonusCells; ++cell) keys.push_back(GetFullCustomBonusRow(cell)->summaryKey);
+        for (const std::string& key : keys) EXPECT_FALSE(texts[key].empty()) << key;
+
+        const std::string& question = texts["Com_SetFanction"].front();
+        const std::size_t at = question.find('%');
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(question.compare(at, 2, "%s"), 0);
+        EXPECT_EQ(question.find('%', at + 1), std::string::npos) << "one conversion only";
+    }
+}
+
+}  // namespace
+}  // namespace demoupgradetexts
