@@ -4,12 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/input/input_manager.h"
-#include "contentkit/skin_source.h"
+#include "dialogue/text/demo_skin.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/skin/skin.h"
 #include "draw2d/skin/skin_fixture.h"
@@ -45,14 +44,9 @@ protected:
         texttest::LoadFakeAtlas(kCodes);
         ResetTextStyle();
         GetTextStyle().Reset();
-        const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
-        ASSERT_NE(source, nullptr);
-        contentkit::SkinBuilder builder;
         std::string error;
-        ASSERT_TRUE(contentkit::ReadSkinSourceFile(std::string(source) + "/content/demo/skin/skin.txt", builder,
-                                                   error))
-            << error;
-        skin = skintest::Bind(builder);
+        ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
+        skin = GetSystemSkin();
         ASSERT_NE(skin, nullptr);
         const std::vector<contentkit::TextBlockEntry> texts = {
             {"WeaponEffect_SPDown", {"q"}, {}},
