@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "encyclopedia/back_wall_icon.h"
 #include "encyclopedia/comment_drawer.h"
 #include "encyclopedia/desc_data.h"
-#include "encyclopedia/back_wall_icon_standin.h"
 #include "encyclopedia/encyclopedia_director.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
 #include "encyclopedia/encyclopedia_pictures_standin.h"
@@ -58,10 +58,15 @@ named KZFK_Zukann_List_Robo
 end
 )";
 
+// The flags the registered back-wall drawing was called with.
+std::vector<int32_t> g_wallFlags;
+void RecordWall(int32_t characterFlag) { g_wallFlags.push_back(characterFlag); }
+
 class PageDrawersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Reset();
+        SetBackWallIconDrawer(RecordWall);
         std::string error;
         ASSERT_TRUE(encytest::UseSkinSource(kDrawerSkin, error)) << error;
         for (int i = 0; i < 8; ++i) {
@@ -74,11 +79,12 @@ protected:
     void TearDown() override {
         encytest::DropSkin();
         Reset();
+        SetBackWallIconDrawer(nullptr);
     }
     static void Reset() {
         CommentDrawer::DestroyInstance();
         Director::DestroyInstance();
-        standin::ResetBackWallDraws();
+        g_wallFlags.clear();
         PilotPicture::DestroyInstance();
         RobotPicture::DestroyInstance();
     }
@@ -121,7 +127,7 @@ TEST_F(PageDrawersTest, TheCharacterPageTakesItsTextsTheBackWallOnceAndThePortra
     EXPECT_EQ(character.value, 0) << "an index page";
     EXPECT_EQ(character.scrollUp, 1);
     EXPECT_EQ(character.scrollDown, 1);
-    EXPECT_EQ(standin::BackWallsDrawn().character, 1) << "once a frame";
+    EXPECT_EQ(g_wallFlags, std::vector<int32_t>{1}) << "the character's icon, once a frame";
     EXPECT_EQ(standin::EncyclopediaPictureDraws().portraits, 0) << "the block is not ready";
 
     Director::Instance()->ClearBackWallFlags();
@@ -130,9 +136,24 @@ TEST_F(PageDrawersTest, TheCharacterPageTakesItsTextsTheBackWallOnceAndThePortra
     PilotPicture::Instance()->Update();
     block.ready = 1;
     drawer.DrawDescription(block);
-    EXPECT_EQ(standin::BackWallsDrawn().character, 1) << "an entry opened for itself has none";
+    EXPECT_EQ(g_wallFlags, std::vector<int32_t>{1}) << "an entry opened for itself has none";
     EXPECT_EQ(standin::EncyclopediaPictureDraws().portraits, 1);
     EXPECT_NE(PilotPicture::Instance()->flags & 0x10u, 0u);
+}
+
+// The registered icon drawing takes the character flag: 1 for the character's wall, 0 for the robot's; each wall
+// once until the flags are cleared, and nothing is drawn while no drawing is registered.
+TEST_F(PageDrawersTest, TheBackWallsGoThroughTheRegisteredDrawing) {
+    Director* director = Director::Instance();
+    director->DrawRobotBackWallOnce();
+    director->DrawRobotBackWallOnce();
+    director->DrawCharacterBackWallOnce();
+    EXPECT_EQ(g_wallFlags, (std::vector<int32_t>{0, 1}));
+    director->ClearBackWallFlags();
+    SetBackWallIconDrawer(nullptr);
+    director->DrawRobotBackWallOnce();
+    DrawBackWallIcon(kCharacterBackWall);
+    EXPECT_EQ(g_wallFlags, (std::vector<int32_t>{0, 1}));
 }
 
 TEST_F(PageDrawersTest, TheKeywordAndWorksWindowsTakeTheirText) {

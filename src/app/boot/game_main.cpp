@@ -38,6 +38,7 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/texture_group.h"
+#include "encyclopedia/back_wall_icon.h"
 #include "encyclopedia/encyclopedia_screen.h"
 #include "graphics/core/graphics_context.h"
 #include "intermission/topmenu/im_resources.h"
@@ -57,6 +58,7 @@
 #include "script/event_manager.h"
 #include "script/lua/event_skip.h"
 #include "ui/ui_tasks.h"
+#include "unitdev/help/help_shared.h"
 #include "unitdev/status/status_encyclopedia.h"
 #include "unitdev/status/status_screen.h"
 
@@ -157,6 +159,8 @@ constexpr StartUpStep kStartUpSteps[] = {
      [] {
          InitImResources();
          SetStatusEncyclopediaCalls({StartEncyclopedia, StepEncyclopedia, CloseEncyclopedia});
+         // The encyclopedia's character and robot pages draw the status screens' back-wall icon.
+         MtA::Ency::SetBackWallIconDrawer(::DrawBackWallIcon);
          InitStatusRelatedList();
      }},
     {"BuildPlayerTagsForward", BuildPlayerTagsForward},

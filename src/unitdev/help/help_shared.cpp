@@ -2,7 +2,6 @@
 
 #include "data/coordinator.h"
 #include "draw2d/skin/skin.h"
-#include "rules/robots/unit_links.h"
 
 #include <algorithm>
 
@@ -14,18 +13,23 @@ int32_t IsSongPilot(const vela::mt::Coordinator* unit) {
 
 int32_t CollectLinkedUnits(vela::mt::Coordinator* unit,
                            std::span<vela::mt::Coordinator*, kLinkedUnitListSize> out) {
+    std::array<LinkedUnitEntry, kLinkedUnitCapacity> entries{};
+    const int32_t n = unit != nullptr ? vela::mt::CollectLinkedUnits(unit, entries, kLinkMaskAllKinds, 0) : 0;
+    return ListLinkedUnits(unit, std::span<const LinkedUnitEntry>(entries).first(static_cast<size_t>(n)), out);
+}
+
+int32_t ListLinkedUnits(vela::mt::Coordinator* unit, std::span<const LinkedUnitEntry> entries,
+                        std::span<vela::mt::Coordinator*, kLinkedUnitListSize> out) {
     std::fill(out.begin(), out.end(), nullptr);
     out[0] = unit;
     if (unit == nullptr) return 0;
-    std::array<LinkedUnitEntry, kLinkedUnitCapacity> entries{};
-    const int32_t n = vela::mt::CollectLinkedUnits(unit, entries, kLinkMaskAllKinds, 0);
     int32_t found = 0;
-    for (int32_t i = 0; i < n && found < kLinkedUnitListSize - 1; ++i) {
-        vela::mt::Coordinator* linked = entries[static_cast<size_t>(i)].unit;
+    for (const LinkedUnitEntry& entry : entries) {
+        if (found >= kLinkedUnitListSize - 1) break;
+        vela::mt::Coordinator* linked = entry.unit;
         // A unit linked by several kinds is listed once.
-        if (linked == nullptr || std::find(out.begin(), out.begin() + found + 1, linked) != out.begin() + found + 1) {
-            continue;
-        }
+        const auto listed = out.begin() + found + 1;
+        if (linked == nullptr || std::find(out.begin(), listed, linked) != listed) continue;
         out[static_cast<size_t>(++found)] = linked;
     }
     return found;

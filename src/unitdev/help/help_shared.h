@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace vela::mt {
-class Coordinator;
-}
+#include "rules/robots/unit_links.h"
 
 // The pilot kind whose weapons are songs.
 inline constexpr int32_t kSongPilotKind = 4;
@@ -20,5 +18,9 @@ int32_t IsSongPilot(const vela::mt::Coordinator* unit);
 // Fills `out` with the unit, then the units linked to it, at most six; the number of linked units found. The
 // entries past them are null.
 int32_t CollectLinkedUnits(vela::mt::Coordinator* unit, std::span<vela::mt::Coordinator*, kLinkedUnitListSize> out);
+// The same list from entries the rules collected: the unit, then each entry's unit once, in order, until six are
+// listed; the number listed after the unit (0 without a unit).
+int32_t ListLinkedUnits(vela::mt::Coordinator* unit, std::span<const LinkedUnitEntry> entries,
+                        std::span<vela::mt::Coordinator*, kLinkedUnitListSize> out);
 // "KZIK_BackWall_Icon_Chara" when flag is not 0, else "KZIK_BackWall_Icon_Robot", fresh draw parameters.
 void DrawBackWallIcon(int32_t flag);

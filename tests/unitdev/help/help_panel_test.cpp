@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <deque>
+
 namespace weaponlisttest {
 namespace {
 
@@ -145,6 +147,35 @@ TEST(LinkedUnitList, TheUnitFirstThenEachLinkedUnitOnce) {
     EXPECT_EQ(CollectLinkedUnits(first, out), 1);
     EXPECT_THAT(out, ElementsAre(first, second, nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(CollectLinkedUnits(nullptr, out), 0);
+}
+
+// The list from the rules' entries, built by hand: the unit first, each linked unit once in the entries' order, and
+// no more than six after the unit however many are linked.
+TEST(LinkedUnitList, StopsAtSixLinkedUnits) {
+    std::deque<vela::mt::Coordinator> units(10);
+    vela::mt::Coordinator* unit = &units[0];
+    struct Case {
+        int32_t distinct;  // linked units 1..distinct, unit 1 reported twice and the unit itself once before them
+        int32_t listed;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {5, 5}, {6, 6}, {7, 6}, {9, 6}};
+    for (const Case& c : cases) {
+        std::vector<LinkedUnitEntry> entries;
+        if (c.distinct > 0) entries.push_back({&units[1], nullptr, kLinkCombined});
+        entries.push_back({unit, nullptr, 1});
+        entries.push_back({nullptr, nullptr, 1});
+        for (int32_t i = 1; i <= c.distinct; ++i) entries.push_back({&units[static_cast<size_t>(i)], nullptr, 2});
+        std::array<vela::mt::Coordinator*, kLinkedUnitListSize> out{};
+        out.fill(unit);
+        EXPECT_EQ(ListLinkedUnits(unit, entries, out), c.listed) << c.distinct;
+        std::array<vela::mt::Coordinator*, kLinkedUnitListSize> expected{};
+        for (int32_t i = 0; i <= c.listed; ++i) expected[static_cast<size_t>(i)] = &units[static_cast<size_t>(i)];
+        EXPECT_EQ(out, expected) << c.distinct;
+    }
+    std::array<vela::mt::Coordinator*, kLinkedUnitListSize> out{};
+    const LinkedUnitEntry one[] = {{&units[1], nullptr, 1}};
+    EXPECT_EQ(ListLinkedUnits(nullptr, one, out), 0) << "no unit, no list";
+    EXPECT_THAT(out, testing::Each(nullptr));
 }
 
 }  // namespace
