@@ -7,10 +7,10 @@
 namespace {
 
 // Counted per thread: a path measured on one thread is not charged with what the workers allocate meanwhile.
-thread_local uint64_t t_allocationCount = 0;
+thread_local uint64_t g_allocationCount = 0;
 
 void* AllocateAligned(std::size_t size, std::size_t alignment) {
-    ++t_allocationCount;
+    ++g_allocationCount;
     if (alignment < 16) alignment = 16;
     void* block = nullptr;
     if (posix_memalign(&block, alignment, size == 0 ? 1 : size) != 0) return nullptr;
@@ -19,7 +19,7 @@ void* AllocateAligned(std::size_t size, std::size_t alignment) {
 
 }  // namespace
 
-uint64_t CountHeapAllocations() { return t_allocationCount; }
+uint64_t CountHeapAllocations() { return g_allocationCount; }
 
 void* operator new(std::size_t size) { return AllocateAligned(size, 16); }
 void* operator new[](std::size_t size) { return AllocateAligned(size, 16); }
