@@ -1,5 +1,6 @@
 // The emblem awards (one window per emblem in table order, none during a kind-5 scenario, the condition checks, the
 // combat-record text) and the achievement rules through the local achievement store, with its two tallies.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/store/store.h"
 #include "rules/parts/parts_stock.h"
 #include "support/scene_texts.h"
+#include "support/se_requests.h"
 #include "unitdev/progress/achievement_checks.h"
 #include "unitdev/progress/production_unlocks.h"
 #include "unitdev/progress/unlock_fixture.h"
@@ -40,12 +42,19 @@ TEST_F(EmblemTest, TwoEmblemsAreAwardedInTableOrderEachWithItsWindowAndPart) {
     GameFlagSet(34);  // silver
     GameFlagSet(36);  // iron, earlier in the table
     EXPECT_TRUE(IsEmblemAwardPending());
+    GetSoundManager().Shutdown();  // no cue requested yet
 
     ClearInput();
     EXPECT_FALSE(CheckEmblemAwards());
     EXPECT_EQ(GameFlagGet(44), 1);  // iron first
     EXPECT_EQ(GameFlagGet(42), 0);
     EXPECT_EQ(GetPartStockCount(76), 1);
+    const auto awardSounds = [] {
+        const std::vector<int> cues = testsupport::RequestedSeCues();
+        GetSoundManager().Shutdown();
+        return std::count(cues.begin(), cues.end(), 58);
+    };
+    EXPECT_EQ(awardSounds(), 1) << "the award sound with the walk's first emblem";
     EXPECT_TRUE(Unlocked(kAchievementFirstEmblem));
     EXPECT_TRUE(Met(16));  // an emblem obtained: production row 16
     EXPECT_FALSE(CheckEmblemAwards());  // the window waits
@@ -56,6 +65,7 @@ TEST_F(EmblemTest, TwoEmblemsAreAwardedInTableOrderEachWithItsWindowAndPart) {
     EXPECT_FALSE(CheckEmblemAwards());
     EXPECT_EQ(GameFlagGet(42), 1);  // then silver, in a window of its own
     EXPECT_EQ(GetPartStockCount(78), 1);
+    EXPECT_EQ(awardSounds(), 0) << "not again for the second emblem of the walk";
     PressOk();
     EXPECT_FALSE(CheckEmblemAwards());
     ClearInput();
