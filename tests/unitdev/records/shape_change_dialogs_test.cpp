@@ -2,7 +2,8 @@
 // model's shape changes: the robot-selection dialog's gauge entry and the preview it opens with the partner ids of
 // the change query, the preview's three-line question (cursor on no), a combination confirmed from the free
 // cursor's menu that only puts the squad back aboard, a separation from the after-move menu that runs the change
-// after the effect and sends the map sequence to the action end, and a query that finds nothing ending with code 3.
+// after the effect and sends the map sequence to the action end, a resulting unit off its layer whose layer change
+// ends the action only for a combination, and a query that finds nothing ending with code 3.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -277,6 +278,45 @@ TEST_F(ShapeChangeDialogsTest, AQueryThatFindsNothingStillRunsTheStepWhichEndsWi
     wait->classWords[0] = static_cast<uint32_t>(kSeparatedRobot);
     EXPECT_EQ(RunShapeChange(wait), kTaskCloseToFocus);
     EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
+}
+
+TEST_F(ShapeChangeDialogsTest, AResultingUnitOffItsLayerChangesLayerAndOnlyACombinationEndsTheAction) {
+    struct Case {
+        int32_t kind;
+        int32_t robot;
+        int32_t state;
+    };
+    for (const Case c : {Case{kShapeChangeCombine, kCombinedRobot, kMapSeqPlayerActionEnd},
+                         Case{kShapeChangeSeparate, kSeparatedRobot, kMapSeqPlayerControl}}) {
+        SetMapSequenceState(kMapSeqPlayerControl, kMapSeqKeepContinue);
+        // The resulting unit stands on the ground layer of a sea cell: it goes down to the water.
+        Coordinator* resulting = Make(static_cast<int32_t>(0x80030000u), c.robot);
+        SetMoveCaps(resulting, movetest::kCapsGround | movetest::kCapsWater);
+        SetTerrain(8, 8, ruletest::kTerrainSea);
+        TagDun* resultingSquad = Place(resulting, 0, 8, 8);
+        resultingSquad->State().onMap = 1;
+        resultingSquad->State().layer = 1;
+        g_model.outcomes = {{c.robot, resulting}};
+        KZT_UITask* menu = CommandMenu(squad_, kAfterMoveMenuRow);
+        ASSERT_NE(OpenChangePreview(menu, c.kind), nullptr);
+        Frame();
+        AnswerYes();
+        Frame();
+        Frame();
+        KZT_UITask* change = GetMapTaskMng().FindTaskByKind(kExFuncExecTask);
+        ASSERT_NE(change, nullptr) << "kind " << c.kind;
+        EXPECT_EQ(change->parent, menu);
+        EXPECT_EQ(GetMapTaskMng().FindTaskByKind(kAnimEndWaitTask), nullptr);
+        EXPECT_TRUE(menu->IsSuspended()) << "the menu waits for the layer change";
+        EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
+        // The squad's layer-change sequence has played to its end.
+        SetMapEffectStep(resultingSquad, 0);
+        for (int frame = 0; frame < 4 && Listed(change); ++frame) Frame();
+        EXPECT_FALSE(Listed(change));
+        EXPECT_EQ(GetMapSequenceState(), c.state) << "kind " << c.kind;
+        CloseAllUITasks();
+        ResetUITasks();
+    }
 }
 
 }  // namespace
