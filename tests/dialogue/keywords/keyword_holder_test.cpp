@@ -425,7 +425,18 @@ TEST_F(KeywordExecTest, TheBackLogExecutorOpensOverTheStoredPositions) {
     MtA::CGetKeywordSrcData::Instance()->Clear();
 
     MtA::KeywordExecAtBackLog& exec = *MtA::KeywordExecAtBackLog::Instance();
+    // As a link executor, before it opens: a link per stored position, ordered by its y.
+    rask::mt::BaseEncyclopedicExe& links = exec;
+    EXPECT_EQ(links.GetLinkCount(), 2);
+    float key = 0;
+    ASSERT_TRUE(links.GetLinkSortKey(1, key));
+    EXPECT_FLOAT_EQ(key, 70.0f);
+    EXPECT_FALSE(links.GetLinkSortKey(2, key));
+    EXPECT_FALSE(links.IsBusy());
+
     ASSERT_EQ(Frame(exec, nullptr, Bit(kActionBacklog)), MtA::KeywordExec::kRunGoing);
+    EXPECT_TRUE(links.IsBusy());
+    EXPECT_TRUE(links.IsSelecting()) << "opened in this frame";
     EXPECT_EQ(exec.CurrentState(), MtA::KeywordExec::kList) << "two positions: the list";
     EXPECT_EQ(exec.OpenedCount(), 2);
     int32_t y = 0;
@@ -496,6 +507,13 @@ TEST_F(KeywordExecTest, TheHighlightStandsAtTheVisibleColumnOrThePlacedX) {
     ASSERT_TRUE(exec.GetHighlightRectAt(0, x0, y0, x1, y1));
     EXPECT_EQ(x0, 555) << "the one keyword of the held line";
     EXPECT_FALSE(exec.GetHighlightRectAt(1, x0, y0, x1, y1)) << "past the count";
+    // The same rectangle as the link control reads it, in floats.
+    float left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(exec.GetLinkRect(0, nullptr, left, top, right, bottom));
+    EXPECT_FLOAT_EQ(left, 555.0f);
+    EXPECT_FLOAT_EQ(bottom, static_cast<float>(y1));
+    EXPECT_FALSE(exec.GetLinkRect(1, nullptr, left, top, right, bottom));
+    EXPECT_EQ(exec.GetLinkCount(), 1);
     // Dimmed or not, the highlight is the keyword widget's preset colour over the same rectangle.
     vela::mt::Widget& widget = *vela::mt::WidgetFactory::Instance()->GetKeywordHighlightWidget();
     for (const bool dim : {true, false}) {
