@@ -13,6 +13,8 @@
 #include "data/master/data_from_file.h"
 #include "encyclopedia/character_name_runtime_info.h"
 #include "dialogue/broadcaster.h"
+#include "dialogue/keywords/keyword_exec.h"
+#include "dialogue/keywords/message_keyword_exec.h"
 #include "encyclopedia/encyclopedia_director.h"
 #include "encyclopedia/encyclopedia_services.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
@@ -178,6 +180,49 @@ TEST_F(PilotExeTest, AFailedOpenIsClosedAgainAndRetried) {
     rask::mt::BroadCaster* broadcaster = rask::mt::BroadCaster::Instance();
     EXPECT_TRUE(broadcaster->Subscribe(18, EncyclopediaEmptyHandler)) << "the failed start's subscription was dropped";
     broadcaster->Unsubscribe(18, EncyclopediaEmptyHandler);
+}
+
+// The game's path: the message layer's run steps the link control, which finds only names linked and hands the key
+// to the character executor; its page opens on the selected name and the message layer reads the signals through
+// the facade until the names' selection is left.
+TEST_F(PilotExeTest, TheMessageLayersRunOpensTheNamedCharacterThroughTheLinkControl) {
+    using Facade = rask::mt::KeywordExec;
+    ControlEncyclopedicExe::DestroyInstance();
+    ControlEncyclopedicExe::OnEnable();
+    ControlEncyclopedicExe::OnInputOpen();
+    EvSrcRecord line{};
+    auto run = [&line](uint64_t triggered = 0) {
+        GetInputManager().triggered = triggered;
+        PumpFileLoadOnce();
+        const int32_t result = Facade::Run(&line);
+        GetInputManager().triggered = 0;
+        return result;
+    };
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(run(Key(kActionBacklog)), 2);
+    EXPECT_EQ(ControlEncyclopedicExe::Instance()->Row(), 2) << "only names: opened directly";
+    EXPECT_EQ(ControlEncyclopedicExe::Instance()->GetCursorExecutor(), PilotEncyclopedicExe::Instance());
+    EXPECT_EQ(PilotEncyclopedicExe::Instance()->Row(), 8) << "two names: the character executor's selection";
+
+    run(Key(kActionRight));
+    ASSERT_EQ(run(Key(kActionBacklog)), 2);
+    EXPECT_TRUE(Facade::HasOpened());
+    EXPECT_EQ(MtA::Ency::IndicesListOfRuntimeMake::Instance()->GetStartPosition(), 1u) << "on the selected name";
+    EXPECT_EQ(GetEncyclopediaOpenKind(), 4);
+    EXPECT_EQ(run(), 2);
+    EXPECT_TRUE(Facade::IsActive());
+    EXPECT_FALSE(Facade::HasOpened());
+    for (int i = 0; i < 500 && !rask::mt::DataFromFile::Instance()->IsIdle(); ++i) ASSERT_EQ(run(), 2);
+    EXPECT_EQ(run(Key(kActionCancel)), 2);
+    EXPECT_TRUE(Facade::IsClosing()) << "the page closed in this step";
+    EXPECT_FALSE(Facade::IsActive());
+    EXPECT_EQ(run(Key(kActionCancel)), 1) << "the selection left: the control is idle again";
+    EXPECT_EQ(ControlEncyclopedicExe::Instance()->Row(), 0);
+
+    Facade::DestroyInstance();
+    MtA::KeywordExec::DestroyInstance();
+    MtA::KeywordExecAtBackLog::DestroyInstance();
+    ControlEncyclopedicExe::DestroyInstance();
 }
 
 }  // namespace pilot_exe_test
