@@ -193,7 +193,7 @@ void ControlEncyclopedicExe::DropLinksIfAny() {
 void ControlEncyclopedicExe::SetKeywordExecutors(Exe* message, Exe* backLog) {
     messageKeyword_ = message;
     backLogKeyword_ = backLog;
-    record_.backLogCurrent = false;
+    record_.keywordExecutor = KeywordSide::kMessage;
 }
 
 // Read at each use, as the character-name executor: the message layer deletes its keyword executors apart from the
@@ -205,7 +205,7 @@ ControlEncyclopedicExe::Exe* ControlEncyclopedicExe::BackLogKeywordExecutor() co
     return backLogKeyword_ != nullptr ? backLogKeyword_ : MtA::KeywordExecAtBackLog::Instance();
 }
 ControlEncyclopedicExe::Exe* ControlEncyclopedicExe::KeywordExecutor() const {
-    return record_.backLogCurrent ? BackLogKeywordExecutor() : MessageKeywordExecutor();
+    return record_.keywordExecutor == KeywordSide::kBackLog ? BackLogKeywordExecutor() : MessageKeywordExecutor();
 }
 
 // Read at each use: the message layer's tear-down deletes the character-name executor apart from the control.
@@ -270,13 +270,13 @@ void ControlEncyclopedicExe::IdleBroadcast(void* message) const {
 }
 
 void ControlEncyclopedicExe::UseBackLogExecutor() {
-    record_.backLogCurrent = true;
+    record_.keywordExecutor = KeywordSide::kBackLog;
     record_.linkIndex = 0;
     record_.message = nullptr;
 }
 
 void ControlEncyclopedicExe::UseMessageExecutor() {
-    record_.backLogCurrent = false;
+    record_.keywordExecutor = KeywordSide::kMessage;
     record_.linkIndex = 0;
     record_.message = nullptr;
 }

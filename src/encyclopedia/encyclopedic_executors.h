@@ -132,12 +132,14 @@ private:
     void RunCursorExecutor();
     void IdleBroadcast(void* message) const;
 
+    // Which of the message layer's keyword executors is current.
+    enum class KeywordSide : uint8_t { kMessage, kBackLog };
     // The control's record. characterExecutor is another executor in place of the character-name executor (none:
-    // that one, read at each use); backLogCurrent names the current keyword executor, read at each use; currentRow
-    // is the index of the row the next step runs.
+    // that one, read at each use); keywordExecutor names the current keyword executor, read at each use;
+    // currentRow is the index of the row the next step runs.
     struct ControlRecord {
         Exe* characterExecutor = nullptr;
-        bool backLogCurrent = false;
+        KeywordSide keywordExecutor = KeywordSide::kMessage;
         uint64_t linkIndex = 0;
         void* message = nullptr;
         int32_t currentRow = 0;
