@@ -21,6 +21,8 @@
 #include "encyclopedia/encyclopedia_screen.h"
 #include "encyclopedia/encyclopedic_executors.h"
 #include "encyclopedia/indices_list.h"
+#include "encyclopedia/page_data.h"
+#include "encyclopedia/page_object.h"
 #include "support/master_data_fixture.h"
 #include "support/world_fixture.h"
 
@@ -183,8 +185,9 @@ TEST_F(PilotExeTest, AFailedOpenIsClosedAgainAndRetried) {
 }
 
 // The game's path: the message layer's run steps the link control, which finds only names linked and hands the key
-// to the character executor; its page opens on the selected name and the message layer reads the signals through
-// the facade until the names' selection is left.
+// to the character executor; its page opens on the selected name, the page's step to the next entry moves the
+// highlighted name with it (event 12), and the message layer reads the signals through the facade until the
+// names' selection is left.
 TEST_F(PilotExeTest, TheMessageLayersRunOpensTheNamedCharacterThroughTheLinkControl) {
     using Facade = rask::mt::KeywordExec;
     ControlEncyclopedicExe::DestroyInstance();
@@ -204,18 +207,28 @@ TEST_F(PilotExeTest, TheMessageLayersRunOpensTheNamedCharacterThroughTheLinkCont
     EXPECT_EQ(ControlEncyclopedicExe::Instance()->GetCursorExecutor(), PilotEncyclopedicExe::Instance());
     EXPECT_EQ(PilotEncyclopedicExe::Instance()->Row(), 8) << "two names: the character executor's selection";
 
-    run(Key(kActionRight));
     ASSERT_EQ(run(Key(kActionBacklog)), 2);
     EXPECT_TRUE(Facade::HasOpened());
-    EXPECT_EQ(MtA::Ency::IndicesListOfRuntimeMake::Instance()->GetStartPosition(), 1u) << "on the selected name";
+    EXPECT_EQ(MtA::Ency::IndicesListOfRuntimeMake::Instance()->GetStartPosition(), 0u) << "on the selected name";
     EXPECT_EQ(GetEncyclopediaOpenKind(), 4);
     EXPECT_EQ(run(), 2);
     EXPECT_TRUE(Facade::IsActive());
     EXPECT_FALSE(Facade::HasOpened());
-    for (int i = 0; i < 500 && !rask::mt::DataFromFile::Instance()->IsIdle(); ++i) ASSERT_EQ(run(), 2);
+    MtA::Ency::Object* page = MtA::Ency::Director::Instance()->page;
+    ASSERT_NE(page, nullptr);
+    // The entry's description arrives before the page takes input.
+    for (int i = 0; i < 500 && page->PageData()->descriptionPending != 0; ++i) ASSERT_EQ(run(), 2);
+    rask::mt::BroadCaster::Instance()->Subscribe(12, PilotEncyclopedicExe::OnEvent12);
+    EXPECT_EQ(run(Key(kActionRight)), 2);
+    rask::mt::BroadCaster::Instance()->Unsubscribe(12, PilotEncyclopedicExe::OnEvent12);
+    EXPECT_EQ(page->PageData()->Cursor().cursor, 1) << "the page stepped to the next name's entry";
+    EXPECT_EQ(PilotEncyclopedicExe::Instance()->GetStateByte3(), 1) << "the highlighted name follows the page";
+    EXPECT_TRUE(Facade::IsActive()) << "still on the page";
+    for (int i = 0; i < 500 && page->PageData()->descriptionPending != 0; ++i) ASSERT_EQ(run(), 2);
     EXPECT_EQ(run(Key(kActionCancel)), 2);
     EXPECT_TRUE(Facade::IsClosing()) << "the page closed in this step";
     EXPECT_FALSE(Facade::IsActive());
+    EXPECT_EQ(PilotEncyclopedicExe::Instance()->GetStateByte3(), 1) << "back in the selection on the page's name";
     EXPECT_EQ(run(Key(kActionCancel)), 1) << "the selection left: the control is idle again";
     EXPECT_EQ(ControlEncyclopedicExe::Instance()->Row(), 0);
 
