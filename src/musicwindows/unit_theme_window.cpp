@@ -125,7 +125,8 @@ void DrawThemeHeader(SkinRecord cell, DrawParam* param) {
 }
 
 constexpr SkinCallback kThemeCallbacks[] = {nullptr, DrawThemeRows, DrawThemeHeader,
-                                             DrawPulsedCursorRow<KZT_UIT_RobotBGMSelect>, nullptr, nullptr};
+                                             DrawPulsedCursorRow<KZT_UIT_RobotBGMSelect>, DrawFramedPartElements,
+                                             DrawFramedPartElementsAlt};
 
 }  // namespace
 
