@@ -9,7 +9,11 @@
 
 namespace {
 
-class SoundSelectBlackOutTest : public draw2dtest::Draw2DTest {};
+class SoundSelectBlackOutTest : public draw2dtest::Draw2DTest {
+protected:
+    // The 2D library made afresh on this suite's drawing context: one left by another test cannot be read back.
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
+};
 
 TEST_F(SoundSelectBlackOutTest, TheWholeTargetTurnsOpaqueBlack) {
     SetRenderTarget2D(0);
