@@ -8,7 +8,11 @@
 #include "data/records/unit_objects.h"
 #include "music/bgm_display.h"
 #include "music/bgm_slots.h"
+#include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/skin_format.h"
+#include "draw2d/skin/skin_programs.h"
 #include "support/scripted_services.h"
+#include "support/skin_source_fixture.h"
 #include "bgm_select_world.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +357,50 @@ TEST_F(BgmSelectWindowTest, AnEmptyListTakesEveryInputSafely) {
     EXPECT_EQ(Press(w, 0), 1);
     EXPECT_TRUE(parent.ops.empty());
     EXPECT_EQ(GetGlobalSlot1BgmId(), 7);
+}
+
+// The cursor row is the list dialogs' common one: a part 40 design pixels high sets the window's row pitch at Open,
+// and the cursor's part is drawn that pitch lower for each row.
+std::vector<float>& CursorRowYs() {
+    static std::vector<float> ys;
+    return ys;
+}
+void CursorRowProbe(KZT_Skin&, SkinRecord, DrawParam* param) { CursorRowYs().push_back(param->y); }
+
+constexpr char kCursorSkin[] = R"(
+design 1920 1080
+program CURSOR_PROBE id=36
+end
+group CURSOR_ROW
+  quad -0.4 0 0.4 0.0740741 fill=F0C02060
+  sub 0 0 program CURSOR_PROBE
+end
+named KZFK_DL_Select_Sys_BGM
+  sub 0 0 group CURSOR_ROW callback=1
+end
+)";
+
+TEST_F(BgmSelectWindowTest, TheCursorRowStepsByTheHeightOfItsPart) {
+    const SkinProgram saved = GetSkinProgram(36);
+    RegisterSkinProgram(36, &CursorRowProbe);
+    std::string error;
+    ASSERT_TRUE(testsupport::UseSkinSource(kCursorSkin, error)) << error;
+    KZT_UIT_BGMSelectWindow w;
+    OpenGlobal(w, 0);
+    EXPECT_NEAR(w.rowPitch, 80.0f / 1080.0f, 1e-4f);
+    for (int32_t row : {0, 5, 13}) {
+        CursorRowYs().clear();
+        Place(w, 1, row);
+        DrawParam param;
+        InitDrawParam(param);
+        param.userData = static_cast<KZT_UIT_MultiLineSelectDlg*>(&w);
+        GetSystemSkin()->DrawPartByName("KZFK_DL_Select_Sys_BGM", &param, w.definitionCopy.panes);
+        ASSERT_EQ(CursorRowYs().size(), 1u) << row;
+        EXPECT_NEAR(CursorRowYs()[0], static_cast<float>(row) * 80.0f / 1080.0f, 1e-4f) << row;
+    }
+    RegisterSkinProgram(36, saved);
+    InitSkinManager();
+    GetSkinManager()->Unload();
 }
 
 }  // namespace
