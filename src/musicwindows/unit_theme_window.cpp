@@ -5,6 +5,7 @@
 #include "battle/weapon_name.h"
 #include "base/pulse_timers.h"
 #include "data/coordinator.h"
+#include "data/master/runtime_build.h"
 #include "data/resources/resource_tables.h"
 #include "data/window_queries.h"
 #include "data/windows/bgm_numbers.h"
@@ -288,7 +289,7 @@ void KZT_UIT_RobotBGMSelect::OpenChoice() {
     request.fallbackTitle = GetSysText("BTKW_BSTL_UNKNOWN_TITLE", 0);
     request.weapon = weapon;
     request.weaponNumber = row != nullptr ? row->weaponNumber : -1;
-    request.title = row != nullptr ? nullptr : GetSysText("BTKW_RBS_ITEM_MAINTHEME", 0);
+    request.title = weapon != nullptr ? MasterText(weapon->displayName) : GetSysText("BTKW_RBS_ITEM_MAINTHEME", 0);
     request.currentTitle =
         GetBgmDisplayText(unit, &request.currentCustom, 0, nullptr, weapon, -1, &request.currentAlternate);
     request.currentCaption = GetBgmGroupCaption(source, unit, weapon, -1);
