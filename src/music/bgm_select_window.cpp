@@ -153,9 +153,9 @@ void DrawPanes(SkinRecord subPart, DrawParam* param) {
 
 // The skin callbacks by index: 1 the list dialogs' common cursor row (the robot choice's table holds it), 2 and 3
 // the window's.
-const SkinCallback* BgmSelectPanes() {
+SkinCallbacks BgmSelectPanes() {
     static const std::array<SkinCallback, 4> panes = {nullptr, kRobotChoicePaneTable[1], DrawPageNumbers, DrawPanes};
-    return panes.data();
+    return panes;
 }
 
 }  // namespace
