@@ -47,11 +47,8 @@ void DrawBgmWindow(KZT_UITask_Wnd& window, const char* layoutKey, SkinCallbacks 
 void RunElementWithKey(SkinRecord part, int n, int32_t code, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || part == nullptr || param == nullptr) return;
-    const SkinKeyItem key{1, 1, code, 1, 0};
-    const void* saved = param->userData2;
-    param->userData2 = &key;
+    const ScopedKeyItem key(*param, ActionKeyItem(code));
     skinprog::Element(*skin, part, n, param);
-    param->userData2 = saved;
 }
 
 namespace {

@@ -15,11 +15,12 @@ constexpr uint16_t kPositionTextLevel = 255;
 
 // Image sub-part n in state 0, with the glyph of an input action (none for a negative action).
 void HelpImage(KZT_Skin& skin, SkinRecord part, int n, int32_t action, DrawParam& param) {
-    const SkinKeyItem key{1, 1, action, 1, 0};
-    const void* saved = param.userData2;
-    if (action >= 0) param.userData2 = &key;
+    if (action < 0) {
+        skin.DrawImageSubPart(0, part, n, &param);
+        return;
+    }
+    const ScopedKeyItem key(param, ActionKeyItem(action));
     skin.DrawImageSubPart(0, part, n, &param);
-    param.userData2 = saved;
 }
 
 void Dim(DrawParam& param) {

@@ -31,7 +31,7 @@ font 24 24 32 32 28 32 24 32
 text ITEM 0 0 font=0 spacing=0,40 "" "" "" ""
 program PAGE_NUMBER id=35 param=1
 end
-program MARK id=35 param=2
+program MARK id=35 param=15
 end
 program LIST_DATA id=35 param=10
 end
@@ -125,7 +125,7 @@ TEST_F(StoryListLayoutTest, PagesCursorAndDrawDataOfAListFromItsKindCountAndInde
     ASSERT_EQ(cursor.size(), 1u);
     EXPECT_FLOAT_EQ(cursor[0].x, 0.125f);
     EXPECT_FLOAT_EQ(cursor[0].y, 4 * (2.0f / 1080 * 40));
-    const std::vector<ProbeDraw> mark = ProbesOf(encytest::kProbeQuad);
+    const std::vector<ProbeDraw> mark = ProbesOf(encytest::kProbeKey);
     ASSERT_EQ(mark.size(), 1u);
     EXPECT_EQ(mark[0].values, (std::array<int32_t, 4>{1, 1, 12, 1}));
 
@@ -198,7 +198,7 @@ font 24 24 32 32 28 32 24 32
 text LINE 0 0 font=0 "" "" "" ""
 program ARROWS id=35 param=1
 end
-program MARKS id=35 param=2
+program MARKS id=35 param=15
 end
 program ROBOT_DATA id=35 param=11
 end
@@ -285,7 +285,7 @@ TEST_F(StoryPageLayoutTest, PagesHandTheirTextsFlagsAndValuesToTheSkin) {
     EXPECT_EQ(character.value, -5);
     EXPECT_EQ(character.byteA, 3);
     // The character page's marks.
-    const std::vector<ProbeDraw> marks = ProbesOf(encytest::kProbeQuad);
+    const std::vector<ProbeDraw> marks = ProbesOf(encytest::kProbeKey);
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(marks[0].values, (std::array<int32_t, 4>{1, 1, 0, 1}));
     EXPECT_EQ(marks[1].values, (std::array<int32_t, 4>{1, 1, 25, 1}));

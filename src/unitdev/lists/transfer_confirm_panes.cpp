@@ -179,11 +179,8 @@ void PilotTransferConfirm_DrawChip(SkinRecord subPart, DrawParam* param) {
     SaveTextStyleExtras();
     KZT_Skin* skin = GetSystemSkin();
     if (SkinRecord part = TargetPart(skin, subPart); part != nullptr && param != nullptr) {
-        SkinKeyItem glyph{1, 1, kOkAction, 1, 0};
-        const void* saved = param->userData2;
-        param->userData2 = &glyph;
+        const ScopedKeyItem key(*param, ActionKeyItem(kOkAction));
         skin->DrawSubPart21(0, part, 0, param);
-        param->userData2 = saved;
     }
     RestoreTextStyleBackup();
 }
