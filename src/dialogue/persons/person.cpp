@@ -11,6 +11,7 @@
 #include "dialogue/persons/person_set.h"
 #include "dialogue/windows/draw_misc.h"
 #include "draw2d/renderer2d.h"
+#include "script/speaker_focus.h"
 
 namespace vela::mt {
 
