@@ -12,6 +12,7 @@
 #include "dialogue/windows/talk_window_layouts.h"
 #include "draw2d/text/text_style.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
+#include "encyclopedia/encyclopedia_pictures.h"
 #include "support/scene_texts.h"
 #include "ui/sys_text.h"
 
@@ -535,6 +536,13 @@ TEST_F(StoryAnchorTest, RectanglesAreTheAreaOfTheirImagePartInPixels) {
     EXPECT_EQ(y, 270);
     EXPECT_EQ(width, 480);
     EXPECT_EQ(height, 540);
+    // The character page's portrait stands in that area.
+    MtA::IntRect portrait;
+    MtA::Ency::GetCharacterPortraitPlacement(portrait);
+    EXPECT_EQ(portrait.x, 1080);
+    EXPECT_EQ(portrait.y, 270);
+    EXPECT_EQ(portrait.width, 480);
+    EXPECT_EQ(portrait.height, 540);
 
     // Map talk window: group 1 at (-1/4, 1/2), its program sub-part 0 at (1/2, 1/2), the program's image sub-part 1
     // at (1/4, -1/4), added before the area's minimum corner: (1/4, 1/4).
