@@ -1,9 +1,6 @@
-// Intermission windows that the title opens: the system window (options) and the hints list.
+// The hints list that the title's library opens.
 #pragma once
 
-// True when the system window could be opened; RunTitleSystemWindow is true when it has closed.
-bool OpenTitleSystemWindow();
-bool RunTitleSystemWindow();
 void CreateHintsScreen();
 // True while open.
 bool UpdateHintsScreen();
