@@ -33,7 +33,7 @@ bool OpenSettingsInAux(int kind, int32_t parameter) {
 int SettingsSaveStep(uint64_t*, KZT_UITask*) {
     DrawIntermissionBgAt(0);
     RequestMapViewHidden(false);
-    if (PollSaveOperation() == 0) return 0;
+    if (IsSaveOperationRunning()) return 0;
     RequestMapViewHidden(true);
     return 1;
 }

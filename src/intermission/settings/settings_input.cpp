@@ -342,7 +342,7 @@ int SettingsPageInput(KZT_UIT_SystemWindow_Map& window, const SettingsPointer& p
         StartSaveOperation(kSaveOpSaveBgmData);
         window.saveMusicRequest = 0;
     }
-    if (PollSaveOperation() == 0 || window.ready == 0) return 0;
+    if (IsSaveOperationRunning() || window.ready == 0) return 0;
     int32_t& row = window.rows[window.page];
     if (pointer.moved) {
         const int32_t under = SettingsRowUnderPointer(window, pointer);
