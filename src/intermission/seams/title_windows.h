@@ -1,7 +1,8 @@
 // The hints list that the title's library opens.
 #pragma once
 
-void CreateHintsScreen();
+// 1 when at least one hint has been seen and the screen is open, else 0.
+int CreateHintsScreen();
 // True while open.
 bool UpdateHintsScreen();
 void DestroyHintsScreen();

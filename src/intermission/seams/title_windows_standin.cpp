@@ -2,7 +2,7 @@
 #include "intermission/seams/title_windows.h"
 #include "base/standin_calls.h"
 
-void CreateHintsScreen() {}
+int CreateHintsScreen() { return 0; }
 bool UpdateHintsScreen() { return false; }
 void DestroyHintsScreen() {}
 

@@ -180,7 +180,8 @@ void DrawSettingsRows(SkinRecord element, DrawParam* param) {
     DrawParam image = *param;
     skin->DrawImageSubPart(window->pageSelect != 0 ? 0 : 1, part, 0, &image);
     if (window->page == 1) {
-        for (const int n : {10, 11, 12, 1}) skin->DrawTextSubPart(nullptr, part, n, param, 0);
+        // The layout's own texts.
+        for (const int n : {10, 11, 12, 1}) skin->DrawSubPart(skin->FindSubPart(part, skinfmt::kTableText, n), 0, param, nullptr);
     }
 }
 
