@@ -1,9 +1,5 @@
-// Stand-in: the hints list is closed at once.
+// Stand-in: the hint texts are not read from the stage data; the titles keep their placeholder.
 #include "intermission/seams/title_windows.h"
 #include "base/standin_calls.h"
-
-int CreateHintsScreen() { return 0; }
-bool UpdateHintsScreen() { return false; }
-void DestroyHintsScreen() {}
 
 void LoadHintTexts(const char*) { NoteStandInCall("LoadHintTexts"); }

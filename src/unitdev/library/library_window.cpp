@@ -8,7 +8,7 @@
 #include "data/progress_display.h"
 #include "data/windows/progress_values.h"
 #include "draw2d/screen_fade.h"
-#include "intermission/seams/title_windows.h"
+#include "intermission/screens/hints_screen.h"
 #include "intermission/seams/user_music_library.h"
 #include "intermission/settings/settings_window.h"
 #include "intermission/topmenu/im_resources.h"
