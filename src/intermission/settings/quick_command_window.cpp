@@ -150,7 +150,7 @@ void DrawScreenSizeGauge(SkinRecord element, DrawParam* param) {
 
 constexpr SkinCallback kScreenSizeElements[] = {nullptr, DrawScreenSizeGauge};
 
-void DrawSmallSettingsLayout(KZT_UITask_Wnd& window, const char* layout, const SkinCallback* elements) {
+void DrawSmallSettingsLayout(KZT_UITask_Wnd& window, const char* layout, SkinCallbacks elements) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr) return;
     DrawParam param;

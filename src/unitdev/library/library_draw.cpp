@@ -164,6 +164,9 @@ void DrawLibraryWindow(KZT_UIT_SystemWindow_IM& window) {
     InitDrawParam(param);
     KZT_UITask_Wnd::ApplySlide(window, param.x, param.y, 0, 0);
     param.userData = static_cast<KZT_UITask*>(&window);
-    skin->DrawPartByName(kLibraryLayouts[window.page == 1 ? 1 : 0], &param,
-                         window.page == 1 ? kLibraryElements : kSystemElements);
+    if (window.page == 1) {
+        skin->DrawPartByName(kLibraryLayouts[1], &param, kLibraryElements);
+    } else {
+        skin->DrawPartByName(kLibraryLayouts[0], &param, kSystemElements);
+    }
 }
