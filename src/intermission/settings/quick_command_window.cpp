@@ -11,6 +11,7 @@
 #include "ui/dialogs/dialog_input.h"
 #include "ui/key_help.h"
 #include "ui/sys_text.h"
+#include "ui/window_layout.h"
 
 #include <algorithm>
 
@@ -150,16 +151,6 @@ void DrawScreenSizeGauge(SkinRecord element, DrawParam* param) {
 
 constexpr SkinCallback kScreenSizeElements[] = {nullptr, DrawScreenSizeGauge};
 
-void DrawSmallSettingsLayout(KZT_UITask_Wnd& window, const char* layout, SkinCallbacks elements) {
-    KZT_Skin* skin = GetSystemSkin();
-    if (skin == nullptr) return;
-    DrawParam param;
-    InitDrawParam(param);
-    KZT_UITask_Wnd::ApplySlide(window, param.x, param.y, 0, 0);
-    param.userData = static_cast<KZT_UITask*>(&window);
-    skin->DrawPartByName(layout, &param, elements);
-}
-
 KZT_UIT_SystemWindow_ScreenSize g_bootScreenSize;
 
 }  // namespace
@@ -188,7 +179,7 @@ int KZT_UIT_SystemWindow_Quick::Update(int) {
     }
     if ((stateFlags & (kTaskDrawOff | kTaskCloseRequest)) == 0) {
         DrawIntermissionBgAt(0);
-        DrawSmallSettingsLayout(*this, kQuickLayout, kQuickElements);
+        DrawWindowLayout(*this, kQuickLayout, kQuickElements);
     }
     return 0;
 }
@@ -249,7 +240,7 @@ int KZT_UIT_SystemWindow_ScreenSize::Update(int) {
     if ((stateFlags & kTaskInputOff) == 0) {
         if (const int result = HandleScreenSizeInput(*this); result != 0) return result;
     }
-    if ((stateFlags & kTaskDrawOff) == 0) DrawSmallSettingsLayout(*this, kScreenSizeLayouts[mode], kScreenSizeElements);
+    if ((stateFlags & kTaskDrawOff) == 0) DrawWindowLayout(*this, kScreenSizeLayouts[mode], kScreenSizeElements);
     return 0;
 }
 

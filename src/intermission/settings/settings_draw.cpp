@@ -8,6 +8,7 @@
 #include "draw2d/skin/skin_format.h"
 #include "intermission/settings/settings_window.h"
 #include "ui/sys_text.h"
+#include "ui/window_layout.h"
 
 #include <cstdio>
 
@@ -236,13 +237,5 @@ constexpr SkinCallback kSettingsPageElements[] = {nullptr,        DrawSettingsCu
 }  // namespace
 
 void DrawSettingsPage(KZT_UIT_SystemWindow_Map& window) {
-    KZT_Skin* skin = GetSystemSkin();
-    const SettingsPage* page = GetSettingsPage(window.page);
-    if (skin == nullptr || page == nullptr) return;
-    DrawParam param;
-    InitDrawParam(param);
-    KZT_UITask_Wnd::ApplySlide(window, param.x, param.y, 0, 0);
-    param.brightness = 256;
-    param.userData = static_cast<KZT_UITask*>(&window);
-    skin->DrawPartByName(page->layoutKey, &param, kSettingsPageElements);
+    if (const SettingsPage* page = GetSettingsPage(window.page)) DrawWindowLayout(window, page->layoutKey, kSettingsPageElements);
 }

@@ -7,6 +7,7 @@
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin_format.h"
 #include "ui/sys_text.h"
+#include "ui/window_layout.h"
 #include "unitdev/library/library_window.h"
 
 namespace {
@@ -158,15 +159,9 @@ constexpr SkinCallback kLibraryElements[] = {
 }  // namespace
 
 void DrawLibraryWindow(KZT_UIT_SystemWindow_IM& window) {
-    KZT_Skin* skin = GetSystemSkin();
-    if (skin == nullptr) return;
-    DrawParam param;
-    InitDrawParam(param);
-    KZT_UITask_Wnd::ApplySlide(window, param.x, param.y, 0, 0);
-    param.userData = static_cast<KZT_UITask*>(&window);
     if (window.page == 1) {
-        skin->DrawPartByName(kLibraryLayouts[1], &param, kLibraryElements);
+        DrawWindowLayout(window, kLibraryLayouts[1], kLibraryElements);
     } else {
-        skin->DrawPartByName(kLibraryLayouts[0], &param, kSystemElements);
+        DrawWindowLayout(window, kLibraryLayouts[0], kSystemElements);
     }
 }
