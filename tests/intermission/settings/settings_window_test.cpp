@@ -218,6 +218,37 @@ TEST_F(SettingsWindowTest, LeavingUnchangedEndsAtOnceAndAChangeGoesThroughTheSav
     EXPECT_EQ(GetAuxTaskMng().GetTaskCount(), 0);
 }
 
+TEST_F(SettingsWindowTest, TheSaveAfterAChangeFollowsTheOrigin) {
+    struct Case {
+        int32_t word;
+        const char* written;   // a file only that origin's save writes
+        const char* untouched;  // null: none to check
+    } cases[] = {
+        {0, "DESC.BIN", "STAGE.BIN"},                       // the map's save
+        {kSettingsIntermissionOrigin, "STAGE.BIN", nullptr},  // the intermission's stage save
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        testsupport::UseEmptySaveStorage();
+        KZT_UIT_SystemWindow_Map& window = Open(c.word);
+        Enter(window, 1, 2);
+        Frame(kRight);
+        Frame(kCancel);
+        Frame(kCancel);
+        Frame();
+        Frame(kAnyInput);
+        EXPECT_NE(window.stateFlags & kTaskCloseRequest, 0);
+        testsupport::FinishSaveOperationForTest();
+        EXPECT_FALSE(testsupport::ReadSaveSlotFile("AUTOSAVE", c.written).empty());
+        if (c.untouched != nullptr) {
+            EXPECT_TRUE(testsupport::ReadSaveSlotFile("AUTOSAVE", c.untouched).empty());
+        }
+        int result = 0;
+        for (int i = 0; i < 5 && result == 0; ++i) result = Frame();
+        EXPECT_EQ(result, kTaskFinished) << "the window ends once the save is done";
+    }
+}
+
 TEST_F(SettingsWindowTest, TheMusicDataMessageStartsItsSaveOnTheNextPageStep) {
     KZT_UIT_SystemWindow_Map& window = Open(kSettingsIntermissionOrigin);
     Enter(window, 1, 6);
