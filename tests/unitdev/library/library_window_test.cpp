@@ -4,12 +4,16 @@
 // its frame budget).
 #include "unitdev/library/library_window.h"
 
+#include "app/files/file_loader.h"
 #include "app/progress/game_progress.h"
 #include "app/progress/option_settings.h"
 #include "app/progress/play_time.h"
+#include "draw2d/effect/effect_slots.h"
 #include "draw2d/screen_fade.h"
+#include "intermission/screens/hints_screen.h"
 #include "intermission/settings/settings_window.h"
 #include "support/bgm_sound_fixture.h"
+#include "support/effect_data.h"
 #include "support/scripted_services.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
@@ -180,6 +184,38 @@ TEST_F(LibraryWindowTest, AnEncyclopediaEntryRunsUntilItsScreenEnds) {
     Frame();
     EXPECT_EQ(GetAuxTaskMng().FindTaskByKind(37), nullptr);
     EXPECT_EQ(window.stateFlags & 3, 0);
+}
+
+TEST_F(LibraryWindowTest, TheHintsEntryRunsTheListUntilItCloses) {
+    testsupport::UseDemoEffectData();
+    KZT_UIT_SystemWindow_IM& window = Open(true);
+    window.rows[1] = 6;
+    Frame(kOk);
+    EXPECT_EQ(Cues(), std::vector<int>{}) << "no hint seen: nothing opens";
+    EXPECT_EQ(GetAuxTaskMng().FindTaskByKind(37), nullptr);
+
+    SetProgressBit160(3);
+    Frame(kOk);
+    EXPECT_EQ(Cues(), std::vector<int>{18});
+    const auto pump = [] {
+        Frame();
+        UpdateEffectPackageLoader();
+        PumpFileLoadOnce();
+    };
+    for (int i = 0; i < 200 && GetHintsScreenView().state != static_cast<int32_t>(HintsScreenState::Input); ++i) {
+        pump();
+    }
+    ASSERT_EQ(GetHintsScreenView().state, static_cast<int32_t>(HintsScreenState::Input));
+    EXPECT_EQ(window.stateFlags & 3, 3) << "the window waits under the list";
+    EXPECT_FALSE(IsPlayTimeClockRunning());
+    Press(kCancel);
+    pump();
+    for (int i = 0; i < 200 && GetAuxTaskMng().FindTaskByKind(37) != nullptr; ++i) pump();
+    EXPECT_EQ(GetAuxTaskMng().FindTaskByKind(37), nullptr);
+    EXPECT_EQ(GetHintsScreenView().state, -1) << "the entry released the screen";
+    EXPECT_EQ(window.stateFlags & 3, 0);
+    EXPECT_TRUE(IsPlayTimeClockRunning());
+    FinishAllEffects();
 }
 
 }  // namespace
