@@ -81,3 +81,7 @@ struct SkinKeyItem {
     uint8_t a = 0;
     uint8_t b = 0;
 };
+
+// Kind-21 sub-part m of the part drawn with the button glyph of an input action (codes 48 and 49: the combined
+// direction glyphs); the draw parameters' second user data is put back.
+void DrawKeyGlyph(KZT_Skin& skin, SkinRecord part, int m, int32_t code, DrawParam* param);

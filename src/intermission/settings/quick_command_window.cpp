@@ -4,6 +4,7 @@
 #include "base/pulse_timers.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin_format.h"
+#include "draw2d/skin/skin_programs.h"
 #include "intermission/settings/settings_window.h"
 #include "intermission/topmenu/im_resources.h"
 #include "map/map_loop.h"
@@ -21,6 +22,7 @@ using namespace dialoginput;
 
 constexpr int kQuickHelpAction = 24;
 constexpr int kQuickChoicePulse = 6;
+constexpr int32_t kQuickDirectionGlyph = 48;
 constexpr float kQuickSlideFromY = -0.1f;
 constexpr const char* kQuickLayout = "KZFK_List_Sys_QuickCommand";
 constexpr const char* kScreenSizeLayouts[2] = {"KZFK_DL_Select_Sys__ScreenSize_B", "KZFK_DL_Select_Sys__ScreenSize_A"};
@@ -132,7 +134,17 @@ void DrawQuickFrame(SkinRecord element, DrawParam* param) {
     skin->RunPart(skin->GetSubPartTarget(element), param);
 }
 
-constexpr SkinCallback kQuickElements[] = {nullptr, DrawQuickChoices, DrawQuickFrame<0>, DrawQuickFrame<1>};
+// Element 6: the direction glyph 48 and Cancel.
+void DrawQuickGlyphs(SkinRecord element, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    SkinRecord part = skin != nullptr && element != nullptr ? skin->GetSubPartTarget(element) : nullptr;
+    if (part == nullptr || param == nullptr) return;
+    DrawKeyGlyph(*skin, part, 0, kQuickDirectionGlyph, param);
+    DrawKeyGlyph(*skin, part, 1, kCancel, param);
+}
+
+constexpr SkinCallback kQuickElements[] = {nullptr, DrawQuickChoices, DrawQuickFrame<0>, DrawQuickFrame<1>,
+                                           nullptr, nullptr,          DrawQuickGlyphs};
 
 // Element 1 of the screen-size window: index - 9, the gauge filled to index + 1 and the custom-size text.
 void DrawScreenSizeGauge(SkinRecord element, DrawParam* param) {

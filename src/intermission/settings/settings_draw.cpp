@@ -6,6 +6,7 @@
 #include "data/windows/progress_values.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin_format.h"
+#include "draw2d/skin/skin_programs.h"
 #include "intermission/settings/settings_window.h"
 #include "ui/sys_text.h"
 #include "ui/window_layout.h"
@@ -20,6 +21,10 @@ constexpr uint16_t kSettingsInactive = 96;
 constexpr uint16_t kSettingsSelectActive = 96;
 constexpr uint16_t kSettingsSelectInactive = 48;
 constexpr int kSettingsCursorPulse = 6;
+constexpr int32_t kSettingsDirectionGlyph = 49;
+constexpr int32_t kSettingsCancelAction = 1;
+constexpr int32_t kSettingsSpecial2Action = 26;
+constexpr int32_t kSettingsMapAction = 39;
 // The value texts are cut to 15 characters when drawn.
 constexpr std::size_t kSettingsVideoTextSize = 48;
 constexpr std::size_t kSettingsVideoTextShown = 15;
@@ -212,6 +217,20 @@ void DrawSettingsPageImages(SkinRecord element, DrawParam* param) {
     skin->DrawImageSubPart(0, part, 1, &images);
 }
 
+// Element 5: the direction glyph and Cancel; the voice sample's Special2 on the sound page, Map_Action on the
+// controls page.
+void DrawSettingsGlyphs(SkinRecord element, DrawParam* param) {
+    const KZT_UIT_SystemWindow_Map* window = SettingsWindowOf(param);
+    SkinRecord part = SettingsPartOf(element);
+    KZT_Skin* skin = GetSystemSkin();
+    if (window == nullptr || part == nullptr) return;
+    DrawParam glyphs = SettingsPageTone(*window, param);
+    DrawKeyGlyph(*skin, part, 0, kSettingsDirectionGlyph, &glyphs);
+    DrawKeyGlyph(*skin, part, 1, kSettingsCancelAction, &glyphs);
+    if (window->page == 1) DrawKeyGlyph(*skin, part, 2, kSettingsSpecial2Action, &glyphs);
+    if (window->page == 3) DrawKeyGlyph(*skin, part, 2, kSettingsMapAction, &glyphs);
+}
+
 void DrawSettingsLockMarks(SkinRecord element, DrawParam* param) {
     const KZT_UIT_SystemWindow_Map* window = SettingsWindowOf(param);
     SkinRecord part = SettingsPartOf(element);
@@ -231,8 +250,9 @@ void DrawSettingsLockMarks(SkinRecord element, DrawParam* param) {
     }
 }
 
-constexpr SkinCallback kSettingsPageElements[] = {nullptr,        DrawSettingsCursorBar, DrawSettingsRows, DrawSettingsPageArrows,
-                                          DrawSettingsPageImages, nullptr,       DrawSettingsLockMarks};
+constexpr SkinCallback kSettingsPageElements[] = {
+    nullptr, DrawSettingsCursorBar, DrawSettingsRows, DrawSettingsPageArrows, DrawSettingsPageImages, DrawSettingsGlyphs,
+    DrawSettingsLockMarks};
 
 }  // namespace
 

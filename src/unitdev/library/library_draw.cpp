@@ -6,6 +6,7 @@
 #include "data/windows/progress_values.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin_format.h"
+#include "draw2d/skin/skin_programs.h"
 #include "ui/sys_text.h"
 #include "ui/window_layout.h"
 #include "unitdev/library/library_window.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr uint16_t kLibraryGreyed = 96;
 constexpr uint16_t kLibraryDimmed = 64;
 constexpr int kLibraryCursorPulse = 6;
+constexpr int32_t kLibraryOkAction = 0;
+constexpr int32_t kLibraryCancelAction = 1;
 constexpr const char* kLibraryLayouts[kLibraryWindowPages] = {"KZFK_DL_Select_Sys_Top_Im",
                                                               "KZFK_DL_Select_Sys_Top_Im_Library"};
 // Description keys: per system item and option, then per library item.
@@ -142,6 +145,14 @@ void DrawLibraryFocus(SkinRecord element, DrawParam* param) {
     GetSystemSkin()->RunPart(part, param);
 }
 
+// Library page element 10: the glyphs of Ok and Cancel.
+void DrawLibraryGlyphs(SkinRecord element, DrawParam* param) {
+    SkinRecord part = LibraryPartOf(element);
+    if (LibraryWindowOf(param) == nullptr || part == nullptr) return;
+    DrawKeyGlyph(*GetSystemSkin(), part, 0, kLibraryOkAction, param);
+    DrawKeyGlyph(*GetSystemSkin(), part, 1, kLibraryCancelAction, param);
+}
+
 constexpr SkinCallback kSystemElements[] = {nullptr, DrawLibraryCursorBar, nullptr, DrawSystemRows};
 constexpr SkinCallback kLibraryElements[] = {
     nullptr,
@@ -154,6 +165,7 @@ constexpr SkinCallback kLibraryElements[] = {
     DrawLibraryFocus<7>,
     DrawLibraryFocus<8>,
     DrawLibraryFocus<9>,
+    DrawLibraryGlyphs,
 };
 
 }  // namespace
