@@ -4,7 +4,6 @@
 // grey by view and library.
 #include "intermission/settings/music_select_elements.h"
 
-#include "contentkit/skin_source.h"
 #include "contentkit/text_block_writer.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/text/text_fixture.h"
@@ -12,6 +11,7 @@
 #include "music/user_music_library.h"
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
+#include "support/skin_source_fixture.h"
 #include "ui/sys_text.h"
 
 #include <gtest/gtest.h>
@@ -62,14 +62,8 @@ protected:
         texttest::LoadFakeAtlas(kCodes);
         ResetTextStyle();
         GetTextStyle().Reset();
-        contentkit::SkinBuilder builder;
         std::string error;
-        ASSERT_TRUE(contentkit::ParseSkinSource(kSelectorSkin, "test", builder, error)) << error;
-        InitSkinManager();
-        const std::vector<uint8_t> layout = builder.BuildLayout();
-        const std::vector<uint8_t> style = builder.BuildStyle();
-        ASSERT_TRUE(GetSkinManager()->LoadFromBlocks(layout.data(), static_cast<uint32_t>(layout.size()),
-                                                     style.data(), static_cast<uint32_t>(style.size())));
+        ASSERT_TRUE(testsupport::UseSkinSource(kSelectorSkin, error)) << error;
         const std::vector<contentkit::TextBlockEntry> texts = {{"BTKW_BSTL_MUSIC", {"m"}, {}},
                                                                {"BTKW_BSTL_MUSIC_PLUS", {"p"}, {}}};
         testsupport::SetSystemTexts(texts);
