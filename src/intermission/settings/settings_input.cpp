@@ -4,7 +4,6 @@
 #include "app/input/mouse_state.h"
 #include "app/settings/game_options.h"
 #include "app/sound/sound_manager.h"
-#include "app/settings/game_options.h"
 #include "base/pulse_timers.h"
 #include "data/windows/progress_values.h"
 #include "intermission/seams/user_music_library.h"
