@@ -22,6 +22,8 @@
 #include "intermission/seams/world_map.h"
 #include "intermission/protagonist_entry.h"
 #include "intermission/scenekit/im_flags.h"
+#include "intermission/settings/settings_window.h"
+#include "unitdev/library/library_window.h"
 #include "intermission/topmenu/im_resources.h"
 #include "intermission/topmenu/opening_events.h"
 #include "map/map_loop.h"
@@ -231,6 +233,8 @@ void ResetSoftResetForStart() {
     RegisterBgmSettingsTaskClasses();  // the BGM target list
     RegisterWeaponListPanel();  // the battle weapon selection's weapon list
     RegisterUnitSearchTaskClass();  // the unit search's grid window
+    RegisterSettingsTaskClasses();  // the settings, quick-command and screen-size windows
+    RegisterLibraryWindowClass();  // the intermission's system and library window
     SetImageApplyServices({[] { RequestSoftReset(kResetLoadedImage); }, [] { RequestSoftReset(kResetToTitle); },
                            &SwitchGameLanguage});
     ProgressionServices progression;

@@ -99,3 +99,7 @@ private:
     SkinKeyItem item_;
     const void* saved_;
 };
+
+// Kind-21 sub-part m of the part drawn with the button glyph of an input action (codes 48 and 49: the combined
+// direction glyphs); the draw parameters' second user data is put back.
+void DrawKeyGlyph(KZT_Skin& skin, SkinRecord part, int m, int32_t code, DrawParam* param);

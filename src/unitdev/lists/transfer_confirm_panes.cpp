@@ -179,8 +179,7 @@ void PilotTransferConfirm_DrawChip(SkinRecord subPart, DrawParam* param) {
     SaveTextStyleExtras();
     KZT_Skin* skin = GetSystemSkin();
     if (SkinRecord part = TargetPart(skin, subPart); part != nullptr && param != nullptr) {
-        const ScopedKeyItem key(*param, ActionKeyItem(kOkAction));
-        skin->DrawSubPart21(0, part, 0, param);
+        DrawKeyGlyph(*skin, part, 0, kOkAction, param);
     }
     RestoreTextStyleBackup();
 }

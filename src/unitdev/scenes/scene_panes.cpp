@@ -24,8 +24,7 @@ AlphaScope::~AlphaScope() {
 void DrawKeyHint(PaneDrawContext& ctx, int32_t action, int n) {
     DrawParam* param = ctx.Param();
     if (ctx.Skin() == nullptr || param == nullptr) return;
-    const ScopedKeyItem key(*param, ActionKeyItem(action));
-    ctx.Skin()->DrawSubPart21(0, ctx.Part(), n, param);
+    DrawKeyGlyph(*ctx.Skin(), ctx.Part(), n, action, param);
 }
 
 const char* RobotNameOrNone(const vela::mt::Coordinator* unit) {

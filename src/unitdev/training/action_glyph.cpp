@@ -7,6 +7,5 @@
 void DrawActionGlyph(SkinRecord subPart, DrawParam* param, int m, int32_t action) {
     PaneDrawContext ctx(subPart, param);
     if (ctx.Skin() == nullptr || ctx.Part() == nullptr || param == nullptr) return;
-    const ScopedKeyItem key(*param, ActionKeyItem(action));
-    ctx.Skin()->DrawSubPart21(0, ctx.Part(), m, param);
+    DrawKeyGlyph(*ctx.Skin(), ctx.Part(), m, action, param);
 }
