@@ -19,6 +19,8 @@
 #include "script/speaker_focus.h"
 #include "support/skin_source_fixture.h"
 
+#include "app/progress/option_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -468,6 +470,7 @@ TEST_F(PersonTest, MapEventPersonFocusesTheSpeakerAndAPlacelessPersonIsAbandoned
     // A map view without models: the camera with its cursor shown at (0, 0). Pilot 80 has no squad and no cursor
     // row: its cell is (15, 15), with the cursor hidden while the camera scrolls over the cursor-move setting.
     ResetMapCellGrid(20, 20);
+    SetOptionByte(OptionByte::CursorMove, 0);  // the camera scrolls
     CreateMapProjection(1);
     MapCameraCtrl& camera = CreateMapCamera(CreateMapViewState());
     mapview::GetMapViewObjects().exists = true;

@@ -20,6 +20,7 @@
 #include "map/map_weapon_attack.h"
 #include "map/sequence/computer_turns.h"
 #include "map/sequence/map_effect_layer.h"
+#include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
 #include "map/map_world.h"
 #include "platform/os/random.h"
