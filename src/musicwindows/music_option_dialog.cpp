@@ -38,8 +38,8 @@ int KZT_UIT_MusicOptionDialog::Open(void* parameters, const KZT_TagCoordSet* ope
     TakeOpenLink(openLink);
     page = kMusicOptionMainPage;
     SetRecord(static_cast<UserMusicRecord*>(parameters));
-    tracks.Reset();
-    trackNodes.clear();
+    tracks_.Reset();
+    trackNodes_.clear();
     gridPart = nullptr;
     gridTarget = nullptr;
     rowPitch = 0;
@@ -66,14 +66,14 @@ void KZT_UIT_MusicOptionDialog::SetRecord(UserMusicRecord* edited) {
 }
 
 void KZT_UIT_MusicOptionDialog::SetTracks(const MusicTreeNode& group, const UserMusicRecord* current) {
-    tracks.Reset();
+    tracks_.Reset();
     const int32_t count = MusicTreeChildCount(&group);
-    trackNodes.assign(static_cast<std::size_t>(count), ListNode{});
-    trackPool.Init(trackNodes.data(), nullptr, 0, count, nullptr);
+    trackNodes_.assign(static_cast<std::size_t>(count), ListNode{});
+    trackPool_.Init(trackNodes_.data(), nullptr, 0, count, nullptr);
     for (int32_t i = 0; i < count; ++i) {
-        if (ListNode* node = trackPool.AcquireInto(tracks)) node->payload = MusicTreeChild(&group, i)->record;
+        if (ListNode* node = trackPool_.AcquireInto(tracks_)) node->payload = MusicTreeChild(&group, i)->record;
     }
-    tracks.SetCursorTo(current);
+    tracks_.SetCursorTo(current);
 }
 
 void KZT_UIT_MusicOptionDialog::NotifyOpener() {
@@ -115,12 +115,12 @@ int KZT_UIT_MusicOptionDialog::Step() {
         CommitTag();
         return 1;
     }
-    if (tracks.GetCount() == 0) return 0;
+    if (tracks_.GetCount() == 0) return 0;
     UserMusicRecord* next = nullptr;
     if (Triggered(kActionNext)) {
-        next = static_cast<UserMusicRecord*>(tracks.NextCyclic());
+        next = static_cast<UserMusicRecord*>(tracks_.NextCyclic());
     } else if (Triggered(kActionPrevious)) {
-        next = static_cast<UserMusicRecord*>(tracks.PrevCyclic());
+        next = static_cast<UserMusicRecord*>(tracks_.PrevCyclic());
     } else {
         return 0;
     }

@@ -37,7 +37,7 @@ public:
     void CommitTag();
     // The tracks Next and Previous step through: the group's records in order, the list's cursor on `current`.
     void SetTracks(const MusicTreeNode& group, const UserMusicRecord* current);
-    int32_t TrackCount() const { return tracks.GetCount(); }
+    int32_t TrackCount() const { return tracks_.GetCount(); }
 
     MusicOptionPage page = kMusicOptionMainPage;
     int32_t startTag = 0;
@@ -54,7 +54,7 @@ private:
     int TagPageStep();
     void NotifyOpener();
 
-    std::vector<ListNode> trackNodes;
-    KZT_ResourceMng trackPool;
-    KZT_ListMng_A tracks;
+    std::vector<ListNode> trackNodes_;
+    KZT_ResourceMng trackPool_;
+    KZT_ListMng_A tracks_;
 };
