@@ -205,20 +205,31 @@ void DrawHeader(const Chooser& w, KZT_Skin& skin, SkinRecord part, DrawParam* pa
     DrawMusicMark(w.currentAlternate != 0, TextOf(skin, part, 3), param);
 }
 
+// Group sub-part m of a part, its target and the draw parameters moved by its offset.
+SkinRecord ChooserPane(KZT_Skin& skin, SkinRecord part, int m, const DrawParam* param, DrawParam* moved) {
+    SkinRecord pane = ChooserGroupSub(skin, part, m);
+    *moved = *param;
+    AddPartOffset(&skin, pane, moved);
+    return ChooserTarget(skin, pane);
+}
+
+// The body: images 0, 2 and 1 of 20/0 (2 dimmed without a user list, 1 while the built-in list is shown) and the
+// header in its part, then the list shown, the built-in list in the part of 20/2, the user list in that of 20/3 (the
+// parts the row pitches are read from).
 void DrawCustomBgmBody(SkinRecord subPart, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     const Chooser* w = DrawnTask<Chooser>(param);
     SkinRecord part = skin != nullptr ? ChooserTarget(*skin, subPart) : nullptr;
     if (w == nullptr || part == nullptr) return;
-    SkinRecord frame = ChooserGroupSub(*skin, part, 0);
     DrawChooserImage(*skin, part, 0, 0, param, false);
     DrawChooserImage(*skin, part, 0, 2, param, !HasCustomBgmList());
     DrawChooserImage(*skin, part, 0, 1, param, w->listShown == 0);
-    if (SkinRecord header = ChooserTarget(*skin, frame)) DrawHeader(*w, *skin, header, param);
+    DrawParam moved;
+    if (SkinRecord header = ChooserPane(*skin, part, 0, param, &moved)) DrawHeader(*w, *skin, header, &moved);
     if (w->listShown == 1) {
-        DrawUserListBody(*w, *skin, part, param);
-    } else {
-        DrawBuiltInListBody(*w, *skin, part, param);
+        if (SkinRecord list = ChooserPane(*skin, part, 3, param, &moved)) DrawUserListBody(*w, *skin, list, &moved);
+    } else if (SkinRecord list = ChooserPane(*skin, part, 2, param, &moved)) {
+        DrawBuiltInListBody(*w, *skin, list, &moved);
     }
 }
 
@@ -319,30 +330,30 @@ void DrawMusicOptionBody(SkinRecord subPart, DrawParam* param) {
     const bool tagPage = d->page == kMusicOptionTagPage;
     DrawChooserImage(*skin, part, 0, 0, param, tagPage);
     DrawChooserImage(*skin, part, 1, 0, param, !tagPage);
-    if (SkinRecord description = ChooserTarget(*skin, ChooserGroupSub(*skin, part, 2))) {
+    DrawParam moved;
+    if (SkinRecord description = ChooserPane(*skin, part, 2, param, &moved)) {
         if (tagPage) {
-            if (const char* name = GetMusicTagName(d->currentTag)) skin->DrawTextSubPart(name, description, 1, param, 0);
+            if (const char* name = GetMusicTagName(d->currentTag)) skin->DrawTextSubPart(name, description, 1, &moved, 0);
         } else {
             const char* key = MusicOptionMainRow() == 1 ? "BTKW_MUSICOPTION_TAG_DESC" : "BTKW_MUSICOPTION_VOLUME_DESC";
-            if (const char* text = GetSysTextLine(key, 0)) skin->DrawTextSubPart(text, description, 0, param, 0);
+            if (const char* text = GetSysTextLine(key, 0)) skin->DrawTextSubPart(text, description, 0, &moved, 0);
         }
     }
-    if (SkinRecord record = ChooserTarget(*skin, ChooserGroupSub(*skin, part, 3))) DrawMusicOptionRecord(*d, *skin, record, param);
-    if (d->gridTarget != nullptr) {
-        DrawParam grid = *param;
+    if (SkinRecord record = ChooserPane(*skin, part, 3, param, &moved)) DrawMusicOptionRecord(*d, *skin, record, &moved);
+    if (SkinRecord grid = ChooserPane(*skin, part, 4, param, &moved)) {
         if (!tagPage) {
-            grid.flags |= drawflag::kAlpha;
-            grid.alpha = kDimAlpha;
+            moved.flags |= drawflag::kAlpha;
+            moved.alpha = kDimAlpha;
         }
         for (int32_t n = 0; n < kMusicOptionTagCells; ++n) {
-            DrawParam cell = grid;
+            DrawParam cell = moved;
             if (n != d->currentTag) cell.flags |= drawflag::kBrightness;
             int32_t robot = -1;
             if (n >= kBuiltInMusicTagCount) {
                 const char* code = GetMusicTagRobotCode(n);
                 robot = code != nullptr ? GetRobotIdByCode(code) : -1;
             }
-            skinprog::ValueElement(*skin, d->gridTarget, n, robot, &cell);
+            skinprog::ValueElement(*skin, grid, n, robot, &cell);
         }
     }
 }

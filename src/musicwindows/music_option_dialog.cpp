@@ -45,8 +45,10 @@ int KZT_UIT_MusicOptionDialog::Open(void* parameters, const KZT_TagCoordSet* ope
     rowPitch = 0;
     if (const KZT_Skin* skin = GetSystemSkin()) {
         SkinRecord layout = skin->FindByName(2, kOptionLayout);
+        // The layout's image sub-part 4 holds the grid as its own image sub-part 4.
         gridPart = skin->FindSubPartAny(layout, skinfmt::kTablePartGroup, 4);
-        gridTarget = skin->GetSubPartTarget(skin->FindSubPart(layout, skinfmt::kTablePartGroup, 4));
+        gridTarget = skin->GetSubPartTarget(
+            skin->FindSubPart(skin->GetSubPartTarget(gridPart), skinfmt::kTablePartGroup, 4));
         rowPitch = skin->GetTextHeightByName(kOptionLayout, 4, 0, 0);
     }
     StartSlide(*this, 1, 0.0f, -0.1f, 0.0f, 0.0f, 0);

@@ -45,6 +45,7 @@ public:
     int32_t currentTag = 0;
     float rowPitch = 0;
     UserMusicRecord* record = nullptr;
+    // The layout's image sub-part 4 and the part of its own image sub-part 4: the grid of 23 cells.
     SkinRecord gridPart = nullptr;
     SkinRecord gridTarget = nullptr;
 

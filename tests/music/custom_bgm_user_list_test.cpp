@@ -3,6 +3,7 @@
 // option dialog (the gauge, the volume limits, the tag grid's moves, the commit before Next, the kept main row).
 #include "app/input/input_actions.h"
 #include "base/memory.h"
+#include "draw2d/skin/skin_programs.h"
 #include "custom_bgm_world.h"
 
 #include <gmock/gmock.h>
@@ -331,6 +332,51 @@ TEST_F(MusicOptionTest, CancelCommitsWakesTheChooserAndTheMainRowIsKept) {
     ASSERT_NE(d, nullptr);
     Frame(d, kOk);
     EXPECT_EQ(d->page, kMusicOptionTagPage) << "the tag row was still selected";
+}
+
+// ---- the demo layouts ---------------------------------------------------------------------------------------------
+
+TEST_F(MusicOptionTest, TheDemoLayoutsGiveThePitchesTheGridAndDrawEveryState) {
+    KZT_Skin* skin = BindDemoSkin();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_THAT(LayoutCallbacks(skin, "KZFK_DL_Select_Sys_BGM_Naizo"), ElementsAre(1, 2, 4, 5, 6, 3));
+    EXPECT_THAT(LayoutCallbacks(skin, "KZFK_DL_Select_Sys_BGM_Robo"), ElementsAre(1, 2, 4, 5, 6, 3));
+    EXPECT_THAT(LayoutCallbacks(skin, "KZFK_DL_Ex_BGM_list_Update"), ElementsAre(1, 2));
+    EXPECT_THAT(LayoutCallbacks(skin, "KZFK_DL_Hanyo_Q_BGM_CustomList"), ElementsAre(1, 2));
+    EXPECT_THAT(LayoutCallbacks(skin, "KZFK_DL_Select_BGM_Option"), ElementsAre(1, 2, 4, 3));
+
+    // The rows' pitches: 48 and 56 pixels of 1080 (2 / 1080 each).
+    KZT_UIT_MusicOptionDialog* d = OpenOptions("a.ogg", 3);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FLOAT_EQ(w->builtInRowPitch, 48.0f * 2.0f / 1080.0f);
+    EXPECT_FLOAT_EQ(w->userRowPitch, 56.0f * 2.0f / 1080.0f);
+    EXPECT_FLOAT_EQ(d->rowPitch, 54.0f * 2.0f / 1080.0f);
+    ASSERT_NE(d->gridTarget, nullptr);
+    EXPECT_EQ(skinprog::ElementCount(d->gridTarget), kMusicOptionTagCells);
+    // Cell 9 (row 1, column 1) lies one column and one row from cell 0, where the mouse finds it.
+    const skinprog::ImageBounds origin = skinprog::ElementBounds(*skin, d->gridTarget, 0);
+    const skinprog::ImageBounds cell = skinprog::ElementBounds(*skin, d->gridTarget, 9);
+    EXPECT_NEAR(cell.minX - origin.minX, 0.167f, 1e-4f);
+    EXPECT_NEAR(cell.minY - origin.minY, 0.267f, 1e-4f);
+
+    // Every state draws through its callbacks: the dialog's two pages, the popup, both lists, the rescan popup.
+    Frame(d);
+    d->page = kMusicOptionTagPage;
+    Frame(d);
+    EXPECT_EQ(Frame(d, kCancel), 0) << "back to the main page";
+    EXPECT_EQ(Frame(d, kCancel), 1);
+    ASSERT_EQ(w->stateFlags & kTaskSuspended, 0);
+    Frame(w);
+    Frame(w, kOk);
+    Frame(w);
+    Frame(w, kCancel);
+    Frame(w, kSpecial1);
+    ASSERT_EQ(w->listShown, 0);
+    Frame(w);
+    w->reloading = 1;
+    w->AddStateFlags(kTaskSuspended);
+    Frame(w);
+    EXPECT_EQ(w->reloadFrames, 1);
 }
 
 }  // namespace
