@@ -185,6 +185,17 @@ TEST_F(ChooserBuiltInTest, OneWorkRowAndTheDemoTableBuildWithinTheirArray) {
     EXPECT_GT(w->rowCount, 0);
 }
 
+TEST_F(ChooserBuiltInTest, WorkTagsAreNamedAndPicturedByTheDemoGroupTable) {
+    // 27 groups of 27 works: keys 4 to 30 name them, a key past them falls back to the first work.
+    EXPECT_EQ(GetWorkTagList().Count(), 27);
+    EXPECT_STREQ(GetMusicTagName(4), "Work 0");
+    EXPECT_STREQ(GetMusicTagName(30), "Work 26");
+    EXPECT_STREQ(GetMusicTagName(31), "Work 0");
+    EXPECT_EQ(GetRobotIdByCode(GetMusicTagRobotCode(5)), contentkit::kDemoFixedRobotId);
+    EXPECT_EQ(GetMusicTagRobotCode(31), nullptr) << "no picture past the works";
+    EXPECT_EQ(GetMusicTagRobotCode(3), nullptr) << "the built-in tags have their own images";
+}
+
 TEST(ChooserProgressText, DotsGrowEveryThirtyFramesAndStartOverEvery180) {
     const std::vector<contentkit::TextBlockEntry> texts = {{"BTKW_BSTL_REFLESH_NOW", {"Reading"}, {}},
                                                            {"BTKW_BSTL_DOT", {"."}, {}}};
