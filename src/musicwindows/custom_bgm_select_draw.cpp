@@ -374,7 +374,7 @@ const SkinCallback kReloadPopupCallbacks[3] = {nullptr, DrawReloadProgressText, 
 const SkinCallback kMusicOptionCallbacks[5] = {nullptr, DrawMusicOptionRowCursor, DrawMusicOptionTagCursor,
                                                DrawMusicOptionBody, DrawMusicOptionFrame};
 
-void DrawChooserPart(KZT_UITask_Wnd& window, const char* layoutKey, const SkinCallback* callbacks) {
+void DrawChooserPart(KZT_UITask_Wnd& window, const char* layoutKey, SkinCallbacks callbacks) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr) return;
     DrawParam param;

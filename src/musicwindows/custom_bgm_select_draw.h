@@ -8,7 +8,7 @@
 
 // A layout drawn for a window: fresh draw parameters (pulse lock while its input is off), its slide, the window as
 // the callbacks' user data.
-void DrawChooserPart(KZT_UITask_Wnd& window, const char* layoutKey, const SkinCallback* callbacks);
+void DrawChooserPart(KZT_UITask_Wnd& window, const char* layoutKey, SkinCallbacks callbacks);
 
 // The chooser's layouts ("KZFK_DL_Select_Sys_BGM_Naizo" and "_Robo"): 1 built-in cursor bar, 2 page numbers, 3 body,
 // 4 group cursor bar, 5 track cursor bar, 6 key hints.
