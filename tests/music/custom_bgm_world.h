@@ -8,6 +8,7 @@
 #include "musicwindows/custom_bgm_select.h"
 #include "musicwindows/music_option_dialog.h"
 #include "ui/dialogs/dialog_fixture.h"
+#include "ui/dialogs/dialog_input.h"
 
 #include <gtest/gtest.h>
 
