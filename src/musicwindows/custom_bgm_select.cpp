@@ -280,7 +280,10 @@ void KZT_UIT_CustomBGMSelect::ShowCancelMessage() {
     std::array<const char*, kCancelMessageLines> lines{};
     const int count = std::clamp(GetSysTextLineCount(key), 0, kCancelMessageLines);
     for (int i = 0; i < count; ++i) lines[static_cast<std::size_t>(i)] = GetSysTextLine(key, i);
-    OpenReportDialog(this, lines.data(), count, nullptr, false, 0, kCancelMessageFrames);
+    // The report wakes the window when it closes; without one the window wakes at once.
+    if (OpenReportDialog(this, lines.data(), count, nullptr, false, 0, kCancelMessageFrames) == nullptr) {
+        RemoveStateFlags(kTaskSuspended);
+    }
     reloadCancelled = 0;
     cancelMessagePending = 0;
 }
@@ -293,11 +296,18 @@ int KZT_UIT_CustomBGMSelect::RunTrackPopup() {
         return 0;
     case 0: {
         popupCountdown = 0;
+        const UserMusicRecord* record = GetCurrentUserRecord(*this);
+        if (record == nullptr) {
+            // No track under the cursor: nothing to choose, back to the list.
+            PlayCue(kCueRefuse);
+            RemoveStateFlags(kTaskInputOff);
+            return 0;
+        }
         if (result != nullptr) {
             result->done = 1;
             result->userFile = 1;
             result->value = -1;
-            result->record = GetCurrentUserRecord(*this);
+            result->record = record;
         }
         PlayCue(kCueDecide);
         if (parent != nullptr) {
@@ -460,10 +470,6 @@ int StartCustomListReload(KZT_UITask* task) {
     if (task == nullptr || task->owner == nullptr || task->kind != kCustomBgmSelectKind) return 0;
     auto* window = dynamic_cast<KZT_UIT_CustomBGMSelect*>(task);
     if (window == nullptr) return 0;
-    StartUserMusicReload();
-    window->reloadCancelled = 0;
-    window->cancelMessagePending = 0;
-    window->reloadStep = 1;
     ExFuncExecParams params;
     params.step = ReloadStep;
     params.expected = 1;
@@ -471,12 +477,16 @@ int StartCustomListReload(KZT_UITask* task) {
     params.userWord1 = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(window));
     params.userWord2 = params.userWord1;
     ExFuncExecParams* pointer = &params;
+    // The child first: without it nothing would poll the reload (nor unlock the soft reset), so none starts.
     auto* child =
         static_cast<KZT_UIT_ExFuncExec*>(OpenUITask(*window->owner, kExFuncExecTask, &pointer, &window->link));
-    if (child != nullptr) {
-        child->opened = 0;  // the window learns of the end from ReloadFinish alone
-        child->parent = window;
-    }
+    if (child == nullptr) return 0;
+    child->opened = 0;  // the window learns of the end from ReloadFinish alone
+    child->parent = window;
+    StartUserMusicReload();
+    window->reloadCancelled = 0;
+    window->cancelMessagePending = 0;
+    window->reloadStep = 1;
     window->AddStateFlags(kTaskSuspended);
     window->reloading = 1;
     window->reloadFrames = 0;

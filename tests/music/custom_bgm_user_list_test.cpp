@@ -179,6 +179,22 @@ TEST_F(UserListTest, AChosenTrackReachesTheOpenersResult) {
     EXPECT_THAT(ParentOps(), ElementsAre(kBgmChoiceWrittenOp));
 }
 
+TEST_F(UserListTest, ChoosingWhereNoTrackIsRefusesAndWritesNothing) {
+    KZT_UIT_CustomBGMSelect* w = OpenOn("a.ogg", 1);
+    ASSERT_NE(w, nullptr);
+    w->groupCursors[1].SetCount(5);
+    w->groupCursors[1].SetIndex(4);  // past the two artists: no group, no track
+    ASSERT_EQ(GetCurrentUserRecord(*w), nullptr);
+    TrackPopupCursor() = 0;
+    Frame(w, kOk);
+    Cues();
+    EXPECT_EQ(Frame(w, kOk), 0);
+    EXPECT_EQ(result.done, 0);
+    EXPECT_TRUE(ParentOps().empty());
+    EXPECT_THAT(Cues(), ElementsAre(kCueDecide, kCueRefuse));
+    EXPECT_EQ(w->stateFlags & kTaskInputOff, 0) << "back to the list";
+}
+
 TEST_F(UserListTest, ThePopupKeepsItsCursorAndCancelReturnsToTheList) {
     KZT_UIT_CustomBGMSelect* w = OpenOn("a.ogg", 0);
     ASSERT_NE(w, nullptr);
