@@ -70,6 +70,9 @@ public:
     // cursor.
     const PagedListCursor& ActiveCursor() const;
 
+    // The fields the intermission's music selector header reads: the view (listShown), the layout page (mode), the
+    // user-music category (tab), the level (trackLevel), the cursors and row pitches, and the header copied from the
+    // request below.
     int32_t listShown = 0;  // 0 built-in, 1 user list
     int32_t mode = 0;
     BgmChoiceResult* result = nullptr;
