@@ -104,9 +104,9 @@ void DrawCustomBgmKeyHints(SkinRecord subPart, DrawParam* param) {
     for (int m = 5; m < 10; ++m) DrawActionGlyph(subPart, param, m, 12);
 }
 
-void DrawBuiltInListBody(const Chooser& w, KZT_Skin& skin, SkinRecord part, DrawParam* param) {
+void DrawBuiltInListBody(Chooser& w, KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     SkinRecord trackText = TextOf(skin, part, 2);
-    if (const float pitch = GetLayoutLinePitch(trackText); pitch > 0.0f) const_cast<Chooser&>(w).builtInRowPitch = pitch;
+    if (const float pitch = GetLayoutLinePitch(trackText); pitch > 0.0f) w.builtInRowPitch = pitch;
     const int32_t first = w.builtInCursor.page * kCustomBgmBuiltInRowsPerPage;
     DrawParam row = *param;
     for (int32_t n = 0; n < kCustomBgmBuiltInRowsPerPage && first + n < w.rowCount; ++n, row.y += w.builtInRowPitch) {
@@ -129,9 +129,9 @@ void DrawBuiltInListBody(const Chooser& w, KZT_Skin& skin, SkinRecord part, Draw
     }
 }
 
-void DrawUserListBody(const Chooser& w, KZT_Skin& skin, SkinRecord part, DrawParam* param) {
+void DrawUserListBody(Chooser& w, KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     if (const float pitch = GetLayoutLinePitch(TextOf(skin, part, 1)); pitch > 0.0f) {
-        const_cast<Chooser&>(w).userRowPitch = pitch;
+        w.userRowPitch = pitch;
     }
     skin.DrawImageSubPart(w.tab, part, 0, param);
     skin.DrawImageSubPart(0, part, 1, param);
@@ -218,7 +218,7 @@ SkinRecord ChooserPane(KZT_Skin& skin, SkinRecord part, int m, const DrawParam* 
 // parts the row pitches are read from).
 void DrawCustomBgmBody(SkinRecord subPart, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    const Chooser* w = DrawnTask<Chooser>(param);
+    Chooser* w = DrawnTask<Chooser>(param);
     SkinRecord part = skin != nullptr ? ChooserTarget(*skin, subPart) : nullptr;
     if (w == nullptr || part == nullptr) return;
     DrawChooserImage(*skin, part, 0, 0, param, false);
