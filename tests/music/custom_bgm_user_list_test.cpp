@@ -355,8 +355,8 @@ TEST_F(MusicOptionTest, CancelCommitsWakesTheChooserAndTheMainRowIsKept) {
 TEST_F(MusicOptionTest, TheDemoLayoutsGiveThePitchesTheGridAndDrawEveryState) {
     KZT_Skin* skin = BindDemoSkin();
     ASSERT_NE(skin, nullptr);
-    EXPECT_THAT(LayoutCallbacks(skin, "KZFK_DL_Select_Sys_BGM_Naizo"), ElementsAre(1, 2, 4, 5, 6, 3));
-    EXPECT_THAT(LayoutCallbacks(skin, "KZFK_DL_Select_Sys_BGM_Robo"), ElementsAre(1, 2, 4, 5, 6, 3));
+    EXPECT_THAT(LayoutCallbacks(skin, "KZFK_DL_Select_Sys_BGM_Naizo"), ElementsAre(1, 4, 5, 6, 3));
+    EXPECT_THAT(LayoutCallbacks(skin, "KZFK_DL_Select_Sys_BGM_Robo"), ElementsAre(1, 4, 5, 6, 3));
     EXPECT_THAT(LayoutCallbacks(skin, "KZFK_DL_Ex_BGM_list_Update"), ElementsAre(1, 2));
     EXPECT_THAT(LayoutCallbacks(skin, "KZFK_DL_Hanyo_Q_BGM_CustomList"), ElementsAre(1, 2));
     EXPECT_THAT(LayoutCallbacks(skin, "KZFK_DL_Select_BGM_Option"), ElementsAre(1, 2, 4, 3));
