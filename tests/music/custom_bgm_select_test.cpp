@@ -4,6 +4,7 @@
 #include "app/flow/soft_reset.h"
 #include "app/input/input_actions.h"
 #include "base/exe_paths.h"
+#include "contentkit/demo_user_music.h"
 #include "data/master/runtime_build.h"
 #include "data/records/master_rows.h"
 #include "music/user_music_reload.h"
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -362,6 +364,44 @@ TEST_F(ChooserReloadTest, ACancelledRescanRestoresTheLibraryAndShowsTheMessage) 
     for (int frame = 0; frame < 3 && (w->stateFlags & kTaskSuspended) != 0; ++frame) Step();
     ClearInput();
     EXPECT_EQ(w->stateFlags & kTaskSuspended, 0);
+}
+
+TEST_F(ChooserReloadTest, OnTheDemoFolderAUserTrackChosenReachesTheOpener) {
+    // The demo's files, their tags read as the game reads them.
+    std::filesystem::remove_all(dir_ / "DUNMUSIC");
+    std::string error;
+    const std::vector<contentkit::UserMusicFileSource> files = contentkit::DemoUserMusicFiles();
+    ASSERT_TRUE(contentkit::WriteUserMusicFolder(dir_ / "DUNMUSIC", files, error)) << error;
+    SetUserMusicTagReader(nullptr);
+    request.result = &result;
+    request.mode = 1;
+    request.tab = 1;
+    KZT_UIT_CustomBGMSelect* w = OpenChooser();
+    ASSERT_NE(w, nullptr);
+    Frame(w, kSpecial1);
+    RunReload(w);
+    ASSERT_EQ(w->listShown, 1);
+    EXPECT_EQ(GetCustomBgmLists().recordCount, 4);
+    EXPECT_EQ(GetCustomBgmLists().artistGroupCount, 2);
+    EXPECT_EQ(GetCustomBgmLists().albumGroupCount, 1) << "one album shared";
+    // Artists in their list's order; the second one's second track by title.
+    ASSERT_EQ(w->trackLevel, 0);
+    Press(kDown);
+    Frame(w);
+    Frame(w, kOk);
+    Press(kDown);
+    Frame(w);
+    const UserMusicRecord* chosen = GetCurrentUserRecord(*w);
+    ASSERT_NE(chosen, nullptr);
+    const std::string artist = GetArtistName(UserMusicArtistIndex(*chosen));
+    EXPECT_TRUE(artist == "The Demo Band" || artist == "Lone Synth") << artist;
+    TrackPopupCursor() = 0;
+    Frame(w, kOk);
+    EXPECT_EQ(Frame(w, kOk), 1);
+    ASSERT_EQ(result.done, 1);
+    EXPECT_EQ(result.userFile, 1);
+    EXPECT_EQ(result.record, chosen);
+    EXPECT_THAT(ParentOps(), ElementsAre(kUserMusicReloadedOp, kBgmChoiceWrittenOp));
 }
 
 }  // namespace
