@@ -198,6 +198,21 @@ TEST_F(ChooserBuiltInTest, WorkTagsAreNamedAndPicturedByTheDemoGroupTable) {
     EXPECT_EQ(GetMusicTagRobotCode(3), nullptr) << "the built-in tags have their own images";
 }
 
+TEST_F(ChooserBuiltInTest, ARescanStartsOnlyForAListedChooser) {
+    KZT_UIT_CustomBGMSelect* w = OpenChooser();
+    ASSERT_NE(w, nullptr);
+    const int32_t tasks = manager.GetTaskCount();
+    EXPECT_EQ(StartCustomListReload(parent), 0) << "another kind";
+    EXPECT_EQ(StartCustomListReload(nullptr), 0);
+    KZT_UIT_CustomBGMSelect unlisted;
+    unlisted.kind = kCustomBgmSelectKind;
+    EXPECT_EQ(StartCustomListReload(&unlisted), 0) << "no manager";
+    EXPECT_EQ(manager.GetTaskCount(), tasks);
+    EXPECT_EQ(unlisted.reloading, 0);
+    EXPECT_EQ(w->reloading, 0);
+    EXPECT_EQ(parent->stateFlags, kTaskSuspended) << "as the fixture left it";
+}
+
 TEST(ChooserProgressText, DotsGrowEveryThirtyFramesAndStartOverEvery180) {
     const std::vector<contentkit::TextBlockEntry> texts = {{"BTKW_BSTL_REFLESH_NOW", {"Reading"}, {}},
                                                            {"BTKW_BSTL_DOT", {"."}, {}}};
