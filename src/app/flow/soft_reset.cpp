@@ -33,6 +33,7 @@
 #include "map/map_phase_context.h"
 #include "music/sound_select.h"
 #include "musicwindows/bgm_target_list.h"
+#include "musicwindows/custom_bgm_select.h"
 #include "rules/protagonist_names.h"
 #include "save/image_apply.h"
 #include "save/map_save_dialog.h"
@@ -231,6 +232,7 @@ void ResetSoftResetForStart() {
     SetSaveOperationServices({&StoreSoftResetLock});
     RegisterSaveTaskClasses();  // the quick-save window on the map
     RegisterBgmSettingsTaskClasses();  // the BGM target list
+    RegisterCustomBgmTaskClasses();  // the custom BGM chooser and its music option dialog
     RegisterWeaponListPanel();  // the battle weapon selection's weapon list
     RegisterUnitSearchTaskClass();  // the unit search's grid window
     RegisterSettingsTaskClasses();  // the settings, quick-command and screen-size windows

@@ -4,7 +4,8 @@
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin_format.h"
 #include "draw2d/skin/skin_programs.h"
-#include "intermission/seams/user_music_library.h"
+#include "music/custom_bgm_lists.h"
+#include "music/music_lists.h"
 #include "music/bgm_title_draw.h"
 #include "music/user_music_library.h"
 
@@ -118,7 +119,7 @@ int32_t ShownUserCursorBar(const CustomBgmSelectFields& fields) {
 }
 
 MusicSelectTabs GetMusicSelectTabs(const CustomBgmSelectFields& fields) {
-    const bool usable = GetUserMusicCount() > 0 && !IsUserMusicLibraryBusy();
+    const bool usable = GetUserMusicCount() > 0 && !IsCustomBgmListBusy();
     const bool builtIn = fields.listShown == 0;
     return {!usable, builtIn, builtIn ? 1 : 0};
 }

@@ -6,7 +6,8 @@
 #include "app/sound/sound_manager.h"
 #include "base/pulse_timers.h"
 #include "data/windows/progress_values.h"
-#include "intermission/seams/user_music_library.h"
+#include "music/custom_bgm_lists.h"
+#include "music/music_lists.h"
 #include "map/map_loop.h"
 #include "save/save_operations.h"
 #include "ui/dialogs/confirm_dialogs.h"
@@ -273,7 +274,7 @@ void ChooseSettingItem(KZT_UIT_SystemWindow_Map& window, int32_t row, const Sett
         return;
     }
     case kSettingWindow:
-        if (IsUserMusicLibraryBusy()) {
+        if (IsCustomBgmListBusy()) {
             PlayCue(kCueRefuse);
             return;
         }

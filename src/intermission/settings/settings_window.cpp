@@ -9,7 +9,8 @@
 #include "data/windows/progress_values.h"
 #include "draw2d/glib.h"
 #include "draw2d/skin/skin_format.h"
-#include "intermission/seams/user_music_library.h"
+#include "music/custom_bgm_lists.h"
+#include "music/music_lists.h"
 #include "intermission/settings/quick_command_window.h"
 #include "intermission/settings/settings_draw.h"
 #include "map/map_loop.h"
@@ -166,7 +167,7 @@ int KZT_UIT_SystemWindow_Map::Open(void* parameters, const KZT_TagCoordSet* link
     std::copy(&values[0][0], &values[0][0] + kSettingsPageCount * kSettingsItemsPerPage, &saved[0][0]);
     std::fill(std::begin(rows), std::end(rows), 0);
     StartSlide(*this, 1, 0.0f, kSettingsSlideFromY, 0.0f, 0.0f, 0);
-    StartUserMusicLibraryRefresh();
+    RefreshCustomBgmLists();
     return 0;
 }
 
@@ -260,7 +261,7 @@ int KZT_UIT_SystemWindow_Map::Update(int) {
 }
 
 void KZT_UIT_SystemWindow_Map::Close(int) {
-    ReleaseUserMusicLibraryView();
+    DestroyCustomMusicList();
     RequestMapViewHidden(true);
 }
 

@@ -9,7 +9,8 @@
 #include "data/windows/progress_values.h"
 #include "draw2d/screen_fade.h"
 #include "intermission/screens/hints_screen.h"
-#include "intermission/seams/user_music_library.h"
+#include "music/custom_bgm_lists.h"
+#include "music/music_lists.h"
 #include "intermission/settings/settings_window.h"
 #include "intermission/topmenu/im_resources.h"
 #include "music/bgm_requests.h"
@@ -159,7 +160,7 @@ void ChooseLibraryItem(KZT_UIT_SystemWindow_IM& window, int32_t row, bool click,
         item.type == kLibrarySeparator) {
         return;
     }
-    if (item.type == kLibraryWindow && IsUserMusicLibraryBusy()) {
+    if (item.type == kLibraryWindow && IsCustomBgmListBusy()) {
         PlayCue(kCueRefuse);
         return;
     }
@@ -332,7 +333,7 @@ int KZT_UIT_SystemWindow_IM::Open(void* parameters, const KZT_TagCoordSet* link)
         PlayBgmById(kLibraryBgm, 0, 0);
     } else {
         page = 0;
-        StartUserMusicLibraryRefresh();
+        RefreshCustomBgmLists();
     }
     return 0;
 }
@@ -348,7 +349,7 @@ int KZT_UIT_SystemWindow_IM::Update(int) {
 }
 
 void KZT_UIT_SystemWindow_IM::Close(int) {
-    ReleaseUserMusicLibraryView();
+    DestroyCustomMusicList();
     if (page == 1) RequestScriptBgm(kImTrackBack, -1, 0);
 }
 
@@ -384,7 +385,7 @@ int HandleLibraryWindowInput(KZT_UIT_SystemWindow_IM& window) {
         return 0;
     }
     if (Triggered(kCancel)) {
-        if (IsUserMusicLibraryBusy()) return 0;
+        if (IsCustomBgmListBusy()) return 0;
         StopLibraryVoice();
         RestartPulseTimer(kLibraryPulse, true);
         PlayCue(kCueCancel);
