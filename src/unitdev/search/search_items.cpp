@@ -6,6 +6,8 @@
 #include "data/records/pilot_data.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/robots/robot_ability_bits.h"
+#include "rules/robots/robot_ability_texts.h"
+#include "rules/script_rules/name_lookups.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "data/records/master_rows.h"
 #include "unitdev/unit_search.h"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int32_t kSearchSkillGroupLimit = 50;
 constexpr int32_t kSearchSpiritSlots = 6;
+constexpr int32_t kRobotAbilityNameCount = 44;
 
 // The skill pair table holds no rows.
 constexpr std::span<const SearchReplacementPair> kSearchSkillPairs{};
@@ -72,6 +75,19 @@ void RefillSearchItemIds(const CoordinatorListMng* skillUnits, const Coordinator
     CopySearchKeyLists();
     ApplySearchPairs(g_searchSkillIds, kSearchSkillPairs, skillUnits, kSearchSkills);
     ApplySearchPairs(g_searchAbilityIds, kSearchAbilityPairs, abilityUnits, kSearchAbilities);
+}
+
+const char* GetSearchItemName(int32_t category, int32_t id) {
+    switch (category) {
+    case kSearchSpirits:
+        return id >= 1 && id <= kSpiritKindCount ? GetSpiritName(id) : nullptr;
+    case kSearchSkills:
+        return id >= 0 && id < kSearchSkillGroupLimit ? GetSkillNameText(id) : nullptr;
+    case kSearchAbilities:
+        return id >= 0 && id < kRobotAbilityNameCount ? GetRobotAbilityNameText(id) : nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 int32_t FindSearchItemIndex(int32_t category, int32_t id) {

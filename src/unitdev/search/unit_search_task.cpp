@@ -3,7 +3,6 @@
 #include "data/coordinator.h"
 #include "data/records/pilot_data.h"
 #include "map/spirits/map_list_cache.h"
-#include "map/spirits/search_result_list_standin.h"
 #include "rules/roster/unit_lists.h"
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "ui/sys_text.h"
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
+#include "unitdev/search/search_result_list.h"
 
 namespace {
 
@@ -115,8 +115,11 @@ int KZT_UIT_SearchMain::Update(int) {
     auto* list = static_cast<KZT_UIT_SearchResultList*>(OpenUITask(*owner, kSearchResultTaskKind, &params, &link));
     if (list == nullptr) return 0;
     list->parent = this;
-    list->SetSearchKind(session.category);
-    list->cursor = 0;
+    list->resultMode = session.mode == 1 ? 0 : 1;
+    if (session.mode == 0 && session.category == kSearchSpirits) list->borrowFlags |= kListNoUnitDimming;
+    list->searchedItem = session.currentItem[static_cast<size_t>(session.category)];
+    list->SetKind(session.category);
+    list->cursor.SetIndex(0);
     SetStateFlags(kSearchBlocked);
     return 0;
 }
@@ -147,7 +150,13 @@ int32_t OpenUnitSearch(const CoordinatorListMng* units, const CoordinatorListMng
     return 1;
 }
 
-int32_t PollUnitSearchResult() { return GetAuxTaskMng().Update() == kTaskCloseAll ? -2 : -1; }
+int32_t PollUnitSearchResult() {
+    if (GetAuxTaskMng().Update() == kTaskCloseAll) return -2;
+    auto* list = static_cast<KZT_UIT_SearchResultList*>(GetAuxTaskMng().FindTaskByKind(kSearchResultTaskKind));
+    if (list == nullptr || list->chosen == 0) return -1;
+    list->chosen = 0;
+    return list->cursor.Index();
+}
 
 void CloseUnitSearch() { CloseAllAuxTasks(); }
 

@@ -45,8 +45,8 @@ void RegisterUnitSearchTaskClass();
 // windows). 1, or 0 when no task was created.
 int32_t OpenUnitSearch(const CoordinatorListMng* units, const CoordinatorListMng* abilityUnits,
                        CoordinatorListMng* results, const SearchHighlightTable* highlight);
-// One update of the auxiliary task manager: -2 when it closed everything, otherwise -1 (the result list that
-// reports a chosen row is not built yet).
+// One update of the auxiliary task manager: -2 when it closed everything; the index in the result list of a row
+// chosen since the last poll (reported once); otherwise -1.
 int32_t PollUnitSearchResult();
 // Closes every task of the auxiliary manager.
 void CloseUnitSearch();
