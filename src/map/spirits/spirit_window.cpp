@@ -229,8 +229,8 @@ void KZT_UIT_Com_Spirit::OpenOthersList(KZT_UIT_Com_Spirit* window) {
         return;
     }
     PlayCue(dialoginput::kCueDecide);
+    // The list takes input from its first update on: nothing would ever switch its input on again.
     list->parent = window;
-    list->SetStateFlags(kTaskInputOff);
     window->SetStateFlags(kTaskSuspended | kSpiritDrawOnce);
 }
 

@@ -246,9 +246,9 @@ int KZT_UIT_SearchResultList::Open(void* parameters, const KZT_TagCoordSet* open
     targetUnit = nullptr;
     const ListDefinition* found = record != nullptr ? FindSearchResultDefinition(record->layoutKey) : nullptr;
     if (found == nullptr) return 0;
-    ownDefinition = *found;
-    BindDefinition(&ownDefinition);
-    cursor.Init(0, units != nullptr ? units->Count() : 0, ownDefinition.rowsPerPage, 0, 0);
+    ownDefinition_ = *found;
+    BindDefinition(&ownDefinition_);
+    cursor.Init(0, units != nullptr ? units->Count() : 0, ownDefinition_.rowsPerPage, 0, 0);
     if (record->kind < 0) return 0;
     searchedItem = std::max(FindSearchItemIndex(record->kind, record->searchedCode), 0);
     targetUnit = record->targetUnit;
@@ -295,11 +295,11 @@ void KZT_UIT_SearchResultList::SetKind(int32_t kind) {
 void KZT_UIT_SearchResultList::Resort() {
     const SearchListDefinition* row = SearchRowOf(definition);
     if (row == nullptr) return;
-    sortArgument = SearchedId();
-    ownDefinition.sortKeys = GetSearchSortKeys(*row, resultKind, sortArgument).data();
+    sortArgument_ = SearchedId();
+    ownDefinition_.sortKeys = GetSearchSortKeys(*row, resultKind, sortArgument_).data();
     const bool takesId = sortRow >= 0 && sortRow < row->sortRowCount &&
                          row->argumentRows[static_cast<size_t>(sortRow)] != 0;
-    ApplySort(-1, takesId ? static_cast<void*>(&sortArgument) : static_cast<void*>(this));
+    ApplySort(-1, takesId ? static_cast<void*>(&sortArgument_) : static_cast<void*>(this));
 }
 
 int KZT_UIT_SearchResultList::HandleInput(KZT_UIT_SF_ListWindow* window, void*) {

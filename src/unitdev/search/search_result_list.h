@@ -41,9 +41,8 @@ public:
 
 private:
     // The definition bound with the sort keys of the searched skill group.
-    ListDefinition ownDefinition{};
-    int32_t sortArgument = 0;
-    KZT_TagCoordSet targetLink;
+    ListDefinition ownDefinition_{};
+    int32_t sortArgument_ = 0;
 };
 
 // Finds the result list definition of a result layout; null for any other key.

@@ -11,6 +11,7 @@
 #include "map/spirits/map_list_cache.h"
 #include "ui/sys_text.h"
 #include "unitdev/lists/list_row_draw.h"
+#include "unitdev/search/search_items.h"
 #include "unitdev/search/search_result_list.h"
 
 using vela::mt::Coordinator;
