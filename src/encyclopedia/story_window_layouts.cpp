@@ -179,7 +179,7 @@ void ApplyAnchorStyle(SkinRecord (*anchor)(int32_t&, int32_t&)) {
 StoryLayoutDraw::StoryLayoutDraw() { ResetShadersIfChanged(0, 1); }
 StoryLayoutDraw::~StoryLayoutDraw() { ResetShadersIfChanged(1, 1); }
 
-void StoryLayoutDraw::Part(const char* part, float x, float y, void* userData, const SkinCallback* callbacks) const {
+void StoryLayoutDraw::Part(const char* part, float x, float y, void* userData, SkinCallbacks callbacks) const {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr) return;
     DrawParam param;

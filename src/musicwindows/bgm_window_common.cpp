@@ -29,7 +29,7 @@ KZT_UIT_ConfirmDialog* OpenBgmQuestion(KZT_UITask& window, std::initializer_list
     return dialog;
 }
 
-void DrawBgmWindow(KZT_UITask_Wnd& window, const char* layoutKey, const SkinCallback* callbacks) {
+void DrawBgmWindow(KZT_UITask_Wnd& window, const char* layoutKey, SkinCallbacks callbacks) {
     DrawIntermissionBgAt(0);
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr) return;

@@ -35,7 +35,7 @@ KZT_UIT_ConfirmDialog* OpenBgmQuestion(KZT_UITask& window, std::initializer_list
 
 // The window's frame: the intermission background, then its layout with its skin callbacks at the slide offset,
 // the window as the callbacks' user data.
-void DrawBgmWindow(KZT_UITask_Wnd& window, const char* layoutKey, const SkinCallback* callbacks);
+void DrawBgmWindow(KZT_UITask_Wnd& window, const char* layoutKey, SkinCallbacks callbacks);
 
 inline constexpr int kCursorPulseTimer = 6;
 

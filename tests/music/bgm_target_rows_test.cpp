@@ -133,7 +133,7 @@ protected:
         list.cursor.Init(0, count + kBgmTargetFixedRows, kListRowsPerPage, 0, 0);
         list.cursor.SetIndex(index);
     }
-    std::u32string Draw(const SkinCallback* callbacks) {
+    std::u32string Draw(SkinCallbacks callbacks) {
         recorder.Clear();
         DrawParam param;
         InitDrawParam(param);
@@ -148,10 +148,10 @@ protected:
         window.Update(0);
         return texttest::DrawnText(texttest::DrawnGlyphs(recorder, kRowCodes));
     }
-    const SkinCallback* Callbacks() {
+    SkinCallbacks Callbacks() {
         KZT_UIT_BGMTargetList opened;
         opened.Open(nullptr, nullptr);
-        const SkinCallback* callbacks = opened.definition->callbacks;
+        SkinCallbacks callbacks = opened.definition->callbacks;
         opened.Close(0);
         return callbacks;
     }
@@ -167,7 +167,7 @@ protected:
 ck::MasterDataSet* BgmTargetRowsTest::set_ = nullptr;
 
 TEST_F(BgmTargetRowsTest, TheFirstPageStartsWithTheFixedRowsAndUnitsShowTheirThemeTitle) {
-    const SkinCallback* callbacks = Callbacks();
+    SkinCallbacks callbacks = Callbacks();
     SetGlobalSlot1BgmId(39);
     SetRobotThemeBgmId(&definition, 25);
     Fill(1, 0);
@@ -178,7 +178,7 @@ TEST_F(BgmTargetRowsTest, TheFirstPageStartsWithTheFixedRowsAndUnitsShowTheirThe
 }
 
 TEST_F(BgmTargetRowsTest, ALaterPageHoldsOnlyUnitRows) {
-    const SkinCallback* callbacks = Callbacks();
+    SkinCallbacks callbacks = Callbacks();
     SetRobotThemeBgmId(&definition, 25);
     Fill(9, 10);  // 11 rows: page 1 holds the ninth unit alone
     const std::u32string drawn = Draw(callbacks);

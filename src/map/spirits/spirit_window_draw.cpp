@@ -312,7 +312,7 @@ constexpr SkinCallback kUnit4Table[] = {nullptr, Unit1, Unit2, Unit3, Unit4, Sin
 
 struct SpiritLayout {
     const char* key;
-    const SkinCallback* table;
+    SkinCallbacks table;
 };
 constexpr SpiritLayout kLayouts[3] = {
     {"KZFK_SpiritCommand_Single", kSingleTable},

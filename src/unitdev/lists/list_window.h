@@ -46,14 +46,14 @@ inline constexpr int32_t kListChoiceSpecial2 = 3;
 
 struct ListColumnPage {
     const char* layoutKey;  // null ends the array
-    const SkinCallback* callbacks;
+    SkinCallbacks callbacks;
     int32_t firstSortRow;
     int32_t sortRowCount;
 };
 
 struct ListDefinition {
     const char* layoutKey;
-    const SkinCallback* callbacks;
+    SkinCallbacks callbacks;
     ListInputHandler input;
     int32_t commonSortRows;
     int32_t rowsPerPage;

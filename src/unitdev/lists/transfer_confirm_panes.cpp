@@ -188,7 +188,7 @@ void PilotTransferConfirm_DrawChip(SkinRecord subPart, DrawParam* param) {
     RestoreTextStyleBackup();
 }
 
-const SkinCallback* PilotTransferConfirmParts() {
+SkinCallbacks PilotTransferConfirmParts() {
     static constexpr SkinCallback kParts[5] = {nullptr, PilotTransferConfirm_DrawPictures,
                                                PilotTransferConfirm_DrawUnitPane0, PilotTransferConfirm_DrawUnitPane1,
                                                PilotTransferConfirm_DrawChip};

@@ -251,7 +251,7 @@ const SkinCallback kPagedListElements[2] = {nullptr, DrawPagedList};
 const SkinCallback kPageElements[2] = {nullptr, DrawPage};
 const SkinCallback kScrollElements[2] = {nullptr, DrawScrollArrows};
 
-ListDialogDefinition LectureDefinition(int32_t id, const char* layout, const SkinCallback* elements,
+ListDialogDefinition LectureDefinition(int32_t id, const char* layout, SkinCallbacks elements,
                                        ListInputCallback input, ListFillCallback fill) {
     ListDialogDefinition d;
     d.id = id;

@@ -151,7 +151,7 @@ protected:
         InitSkinManager();
         GetSkinManager()->Unload();
     }
-    void Draw(const char* layout, const SkinCallback* callbacks, void* data) {
+    void Draw(const char* layout, SkinCallbacks callbacks, void* data) {
         DrawParam param;
         InitDrawParam(param);
         param.userData = data;
