@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/design_screen.h"
 #include "data/window_queries.h"
 #include "intermission/scenekit/pane_draw_context.h"
 #include "intermission/scenekit/text_table.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr float kDesignHeight = 1080.0f;
 constexpr float kItemPitch = 232.0f;
 constexpr float kRowCursorPitch = 58.86f;   // 0.109 of the half height
 constexpr float kSlotPitch = 97.2f;   // 0.18 of the half height
@@ -32,7 +32,7 @@ int32_t g_remainingDataA[4] = {1, 1, 27, 1};
 int32_t g_remainingDataB[4] = {1, 1, 12, 1};
 int32_t g_fixedData[4] = {1, 1, 1, 1};
 
-float Pixels(float pixels) { return 2.0f * pixels / kDesignHeight; }
+float Pixels(float pixels) { return pixels / kDesignHalfHeight; }
 const SubOrderSlot& Slot(int32_t kind, int32_t slot) {
     return GetSubOrderState().slots[static_cast<std::size_t>(kind)][static_cast<std::size_t>(slot)];
 }
