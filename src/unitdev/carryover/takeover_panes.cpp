@@ -20,10 +20,11 @@ constexpr float kTakeoverDefaultRowPitch = 0.089f;
 
 // The row pitch the list pane used, for the cursor pane.
 float g_takeoverRowPitch = kTakeoverDefaultRowPitch;
+
+// A candidate text, or the empty text for none.
+const char* CarryPaneText(const char* text) { return text != nullptr ? text : ""; }
 int32_t g_takeoverFixedA[4] = {1, 1, 1, 1};
 int32_t g_takeoverFixedB[4] = {1, 1, 25, 1};
-
-const char* OrBlank(const char* text) { return text != nullptr ? text : ""; }
 
 // Runs `draw` with the alpha (and, with `tint`, the colour override) set; the draw parameters put back.
 template <typename Draw>
@@ -57,7 +58,7 @@ void DrawTakeoverPage(SkinRecord cell, DrawParam* param, bool editing) {
         const uint16_t alpha = tab == c.tab ? kTakeoverOpaque : kTakeoverFaded;
         WithLook(ctx, alpha, false, [&] { ctx.DrawElementWithValue(tab, 0, tab + 1); });
     }
-    if (c.current != nullptr) ctx.DrawText(OrBlank(c.current->description), 0, 0, false);
+    if (c.current != nullptr) ctx.DrawText(CarryPaneText(c.current->description), 0, 0, false);
     ctx.DrawImage(0, 1, false);
     WithLook(ctx, c.total == 0 ? kTakeoverFaded : kTakeoverFull, false, [&] { ctx.DrawImage(0, 2, false); });
     const bool full = c.total == c.limit;
@@ -75,7 +76,7 @@ void DrawTakeoverPage(SkinRecord cell, DrawParam* param, bool editing) {
         if (candidate == nullptr) break;
         const uint16_t alpha = editing && row != c.y ? kTakeoverFaded : kTakeoverOpaque;
         WithLook(ctx, alpha, false, [&] {
-            ctx.DrawText(OrBlank(candidate->name), 1, 0, false);
+            ctx.DrawText(CarryPaneText(candidate->name), 1, 0, false);
             ctx.DrawImage(CategoryIconState(*candidate), 3, false);
             DrawPaneNumber(ctx, candidate->free, 2);
             DrawPaneNumber(ctx, candidate->chosen, 3);
@@ -95,7 +96,7 @@ void DrawTakeoverPage(SkinRecord cell, DrawParam* param, bool editing) {
         }
         const bool counted = chosen == c.current;
         WithLook(ctx, editing && !counted ? kTakeoverFaded : kTakeoverOpaque, false, [&] {
-            ctx.DrawText(OrBlank(chosen->name), column + 3, 0, false);
+            ctx.DrawText(CarryPaneText(chosen->name), column + 3, 0, false);
             if (editing && !counted) {
                 ctx.DrawNumberBlankZero(chosen->chosen, column + 4);
             } else {

@@ -19,7 +19,9 @@ using vela::mt::Coordinator;
 namespace {
 
 constexpr int kSpiritSlots = 6;
-constexpr uint8_t kHighlightColour = 4;
+constexpr int kResultRowPulseTimer = 6;
+constexpr int kResultCursorImage = 4;
+constexpr uint8_t kResultHighlightColour = 4;
 constexpr int32_t kSkillOwnPairGroup1 = 1;
 constexpr int32_t kSkillOwnPairGroup4 = 4;
 constexpr int32_t kSkillPairCap = 9;
@@ -30,13 +32,11 @@ KZT_UIT_SearchResultList* ResultListOf(const DrawParam* param) {
     return dynamic_cast<KZT_UIT_SearchResultList*>(listdraw::ListOf(param));
 }
 
-const char* OrBlank(const char* text) { return text != nullptr ? text : ""; }
-
-const char* PilotNameOf(const Coordinator* unit) {
-    return unit != nullptr && unit->pilot != nullptr ? OrBlank(GetPilotName(unit->pilot)) : "";
+const char* ResultPilotName(const Coordinator* unit) {
+    return unit != nullptr && unit->pilot != nullptr ? SearchTextOrBlank(GetPilotName(unit->pilot)) : "";
 }
-const char* RobotNameOf(const Coordinator* unit) {
-    return unit != nullptr && unit->robot != nullptr ? OrBlank(GetRobotName(unit->robot)) : "";
+const char* ResultRobotName(const Coordinator* unit) {
+    return unit != nullptr && unit->robot != nullptr ? SearchTextOrBlank(GetRobotName(unit->robot)) : "";
 }
 const PilotData* PilotDataOf(const Coordinator* unit) {
     return unit != nullptr && unit->pilot != nullptr ? unit->pilot->data : nullptr;
@@ -51,14 +51,14 @@ int32_t SpiritCostOf(const Coordinator* unit, int32_t code) {
 // Spirit results: the unit under the cursor with its six slots, the searched spirit highlighted.
 void DrawSpiritUnit(PaneDrawContext& ctx, const Coordinator* unit, int32_t code) {
     const PilotData* data = PilotDataOf(unit);
-    DrawPaneText(ctx, PilotNameOf(unit), 0, 0, false);
+    DrawPaneText(ctx, ResultPilotName(unit), 0, 0, false);
     DrawPaneNumber(ctx, data != nullptr ? data->sp : 0, 0);
     for (int slot = 0; slot < kSpiritSlots; ++slot) {
         const int32_t kind = data != nullptr ? data->spirits[slot].kind : 0;
         if (kind == 0) continue;
-        const char* name = OrBlank(GetSearchItemName(0, kind));
+        const char* name = SearchTextOrBlank(GetSearchItemName(0, kind));
         if (kind == code) {
-            DrawTextInColour(ctx, name, 1 + slot, kHighlightColour);
+            DrawTextInColour(ctx, name, 1 + slot, kResultHighlightColour);
         } else {
             DrawPaneText(ctx, name, 1 + slot, 0, false);
         }
@@ -79,14 +79,16 @@ bool DrawSearchRow(KZT_UIT_SF_ListWindow*, Coordinator* unit, SkinRecord cell, D
     if (DimListRowForUnit(unit, param, &list)) row.BeginDim();
     switch (list.resultKind) {
     case 0: {
-        if (list.resultMode == 0 && unit != nullptr) {
+        if (list.resultMode == 0 && unit != nullptr && PilotHasSpiritEntry(unit->pilot, id)) {
+            // The availability images of the pilot's entry in the map window list cache.
             const int32_t state = GetPilotSpiritState(unit->pilot, id);
-            if (PilotHasSpiritEntry(unit->pilot, id)) row.DrawImage(state == kSpiritShowNoEffect ? 1 : 0, 3, false);
+            row.DrawImage(0, 2, false);
+            row.DrawImage(state == kSpiritShowNoEffect ? 1 : 0, 3, false);
         }
-        DrawPaneText(row, PilotNameOf(unit), 0, 0, false);
-        DrawPaneText(row, RobotNameOf(unit), 1, 0, false);
+        DrawPaneText(row, ResultPilotName(unit), 0, 0, false);
+        DrawPaneText(row, ResultRobotName(unit), 1, 0, false);
         DrawPaneNumber(row, SpiritCostOf(unit, id), 0);
-        DrawPaneText(row, OrBlank(GetSysText("BTKW_SEARCHSPIRITSIGN_BLANK", 0)), 2, 0, false);
+        DrawPaneText(row, SearchTextOrBlank(GetSysText("BTKW_SEARCHSPIRITSIGN_BLANK", 0)), 2, 0, false);
         int32_t sp = data != nullptr ? data->sp : 0;
         if (list.resultMode == 0 && unit != nullptr && PilotHasSpiritEntry(unit->pilot, id)) {
             sp = GetPilotPlanSp(unit->pilot);
@@ -96,8 +98,8 @@ bool DrawSearchRow(KZT_UIT_SF_ListWindow*, Coordinator* unit, SkinRecord cell, D
         break;
     }
     case 1: {
-        DrawPaneText(row, PilotNameOf(unit), 0, 0, false);
-        DrawPaneText(row, RobotNameOf(unit), 1, 0, false);
+        DrawPaneText(row, ResultPilotName(unit), 0, 0, false);
+        DrawPaneText(row, ResultRobotName(unit), 1, 0, false);
         DrawPaneNumber(row, data != nullptr ? data->level : 0, 0);
         const int32_t level = GetUnitPilotSkill(unit, GetPilotSlotSkillId(unit, id));
         const bool capped = id == kSkillOwnPairGroup1 || id == kSkillOwnPairGroup4;
@@ -105,8 +107,8 @@ bool DrawSearchRow(KZT_UIT_SF_ListWindow*, Coordinator* unit, SkinRecord cell, D
         break;
     }
     default:
-        DrawPaneText(row, RobotNameOf(unit), 0, 0, false);
-        DrawPaneText(row, PilotNameOf(unit), 1, 0, false);
+        DrawPaneText(row, ResultRobotName(unit), 0, 0, false);
+        DrawPaneText(row, ResultPilotName(unit), 1, 0, false);
         DrawPaneNumber(row, data != nullptr ? data->level : 0, 0);
         break;
     }
@@ -118,11 +120,22 @@ bool DrawSearchRow(KZT_UIT_SF_ListWindow*, Coordinator* unit, SkinRecord cell, D
 void DrawSearchResultDetails(SkinRecord cell, DrawParam* param) {
     KZT_UIT_SearchResultList* list = ResultListOf(param);
     if (list == nullptr) return;
+    PaneDrawContext ctx(cell, param);
+    ctx.DrawElementWithPair(list->cursor.page, std::max(list->cursor.pageCount, 1), 0, 0);
+    for (int32_t row = 0; row < list->TotalSortRows(); ++row) ctx.DrawImage(row == list->sortRow ? 1 : 0, row, false);
+    if (list->resultKind == 0) DrawSpiritUnit(ctx, list->GetCurrentUnit(), list->SearchedId());
+}
+
+void DrawSearchResultRows(SkinRecord cell, DrawParam* param) {
+    KZT_UIT_SearchResultList* list = ResultListOf(param);
+    if (list == nullptr) return;
     {
+        // The cursor bar: image sub-part 4, one row pitch down per row, pulsing.
         PaneDrawContext ctx(cell, param);
-        ctx.DrawElementWithPair(list->cursor.page, std::max(list->cursor.pageCount, 1), 0, 0);
-        for (int32_t row = 0; row < list->TotalSortRows(); ++row) ctx.DrawImage(row == list->sortRow ? 1 : 0, row, false);
-        if (list->resultKind == 0) DrawSpiritUnit(ctx, list->GetCurrentUnit(), list->SearchedId());
+        param->y += static_cast<float>(list->cursor.row) * list->rowPitch;
+        DrawParam::PushPulse(param, kResultRowPulseTimer, false, false, true, 256, 0);
+        ctx.DrawImage(0, kResultCursorImage, false);
+        DrawParam::PopPulse(param, true);
     }
     SearchRowUser user{list};
     list->ForEachVisibleRow(cell, param, DrawSearchRow, &user);
@@ -133,19 +146,19 @@ void DrawSearchResultItemName(SkinRecord cell, DrawParam* param) {
     if (list == nullptr) return;
     PaneDrawContext ctx(cell, param);
     ctx.DrawImage(0, 0, false);
-    DrawPaneText(ctx, OrBlank(GetSearchItemName(list->resultKind, list->SearchedId())), 0, 0, false);
+    DrawPaneText(ctx, SearchTextOrBlank(GetSearchItemName(list->resultKind, list->SearchedId())), 0, 0, false);
 }
 
 void DrawSearchTargetItemName(SkinRecord cell, DrawParam* param) {
     const KZT_UIT_SearchResultList* list = GetSearchTargetList();
     if (list == nullptr) return;
     PaneDrawContext ctx(cell, param);
-    DrawPaneText(ctx, OrBlank(GetSearchItemName(list->resultKind, list->SearchedId())), 0, 0, false);
+    DrawPaneText(ctx, SearchTextOrBlank(GetSearchItemName(list->resultKind, list->SearchedId())), 0, 0, false);
 }
 
 void DrawSearchTargetConfirm(SkinRecord cell, DrawParam* param) {
     PaneDrawContext ctx(cell, param);
-    DrawPaneText(ctx, OrBlank(GetSysText("BTKW_SEARCHUNIT_CONFIRM", 0)), 0, 0, false);
+    DrawPaneText(ctx, SearchTextOrBlank(GetSysText("BTKW_SEARCHUNIT_CONFIRM", 0)), 0, 0, false);
 }
 
 void DrawSearchTargetKeys(SkinRecord cell, DrawParam* param) {
@@ -154,7 +167,7 @@ void DrawSearchTargetKeys(SkinRecord cell, DrawParam* param) {
     ctx.DrawElementWithData(g_searchKeyFlags, 0, 1);
 }
 
-const SkinCallback kSearchResultPanes[4] = {nullptr, DrawSearchResultDetails, DrawListCursorBar,
+const SkinCallback kSearchResultPanes[4] = {nullptr, DrawSearchResultDetails, DrawSearchResultRows,
                                             DrawSearchResultItemName};
 const SkinCallback kSearchTargetPanes[4] = {nullptr, DrawSearchTargetItemName, DrawSearchTargetConfirm,
                                             DrawSearchTargetKeys};

@@ -31,6 +31,11 @@ public:
                              CoordinatorListMng* results, const SearchHighlightTable* highlight);
 
     SearchGridSession session;
+    // The grid's item pitch (normalised): the text pitch of its layout once drawn.
+    float itemPitch = 17.0f;
+    // Map mode: the map cursor cell when the grid opened, where the camera goes back on closing.
+    int32_t savedCellX = 0;
+    int32_t savedCellY = 0;
     // Map mode's own lists: the spirit and skill candidates, the ability candidates, the results.
     CoordinatorListMng mapUnits;
     CoordinatorListMng mapAbilityUnits;
