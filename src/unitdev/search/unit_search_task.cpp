@@ -154,6 +154,10 @@ int KZT_UIT_SearchMain::OnMessage(int message, int operation, void* value) {
         RefreshSearchSpiritStates(session);
         return 1;
     }
+    if (message == 0 && operation == kSearchRebuildCacheOp) {
+        ResetMapListCache(nullptr, session.mode == 1 ? kSpiritContextOnMap : 0);
+        return 1;
+    }
     return handled;
 }
 

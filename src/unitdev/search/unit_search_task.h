@@ -12,6 +12,7 @@
 inline constexpr int kSearchMainTaskKind = 27;
 inline constexpr int kSearchResultTaskKind = 28;
 inline constexpr int kSearchRefreshSpiritsOp = 26;
+inline constexpr int kSearchRebuildCacheOp = 27;
 
 // The open record of the map's command menu.
 struct SearchMainOpenRecord {
@@ -23,7 +24,8 @@ public:
     int Open(void* parameters, const KZT_TagCoordSet* link) override;
     int Update(int unused) override;
     void Close(int unused) override;
-    // After the base handling, message 0 op 26 reads the spirit states again (map mode).
+    // After the base handling, message 0 op 26 reads the spirit states again (map mode); op 27 rebuilds the map
+    // window list cache, on the map context in map mode.
     int OnMessage(int message, int operation, void* value) override;
 
     // Intermission mode over the menu's lists.

@@ -127,6 +127,10 @@ TEST_F(UnitSearchTaskTest, OnTheMapSpiritsShowTheCacheStatesAndMarksAskBeforeClo
     EXPECT_EQ(grid->OnMessage(0, kSearchRefreshSpiritsOp, nullptr), 1);
     EXPECT_EQ(flags[1] & 0x7C30, 1 << 10);
     cache->chains[6] = nullptr;
+    // Message (0, 27) builds the map window list cache anew.
+    EXPECT_EQ(grid->OnMessage(0, kSearchRebuildCacheOp, nullptr), 1);
+    ASSERT_NE(MapListCache::Existing(), nullptr);
+    cache = MapListCache::Existing();
 
     // With a mark set, Cancel asks first; yes clears the marks and closes the grid.
     cache->marked = &usable;
