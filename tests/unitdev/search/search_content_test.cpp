@@ -3,10 +3,15 @@
 // skin (the sanitizer build sees the panes' reads).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "app/input/input_actions.h"
 #include "contentkit/demo_master_data.h"
+#include "contentkit/sys_text_content.h"
+#include "contentkit/text_block_writer.h"
 #include "data/coordinator.h"
 #include "data/records/pilot_data.h"
 #include "support/world_fixture.h"
@@ -108,6 +113,31 @@ TEST_F(SearchContentTest, EveryCategorysGridAndResultListDraws) {
     InitDrawParam(param);
     for (const char* key : {"KZFK_MapG_Kensaku_Seisin", "KZFK_MapG_Kensaku_Skill", "KZFK_MapG_Kensaku_Nouryku"}) {
         skin->DrawPartByName(key, &param, kSearchTargetPanes);
+    }
+}
+
+// Every system text the search asks for, in every language; a key help has as many hints as keys.
+TEST(SearchDemoTexts, EverySystemTextOfTheSearchExistsInEveryLanguage) {
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    for (const char* language : contentkit::kSysTextLanguageFolders) {
+        SCOPED_TRACE(language);
+        std::vector<contentkit::TextBlockEntry> entries;
+        std::string error;
+        ASSERT_TRUE(contentkit::ReadTextSourceFile(
+            std::string(source) + "/content/demo/systext/" + language + "/main.txt", entries, error))
+            << error;
+        std::map<std::string, std::size_t> lines;
+        for (const auto& entry : entries) lines[entry.key] = entry.lines.size();
+        for (const char* key : {"BTKW_4Q", "BTKW_4BAR", "BTKW_SEARCHUNIT_CONFIRM", "BTKW_SEARCHSPIRITSIGN_BLANK",
+                                "BTKW_SCM_ALLMARKCLEAR_1", "BTKW_SCM_ALLMARKCLEAR_2"}) {
+            EXPECT_EQ(lines[key], 1u) << key;
+        }
+        for (const char* key : {"KHKW_SEARCH_SP", "KHKW_SEARCH_SKILL", "KHKW_SEARCH_RSLT_SP", "KHKW_SEARCH_RSLT_ETC",
+                                "KHKW_SEARCH_RSLT_SP_IM", "KHKW_SEARCH_RSLT_SKILL_IM", "KHKW_SEARCH_RSLT_ETC_IM"}) {
+            EXPECT_GT(lines[key], 0u) << key;
+            EXPECT_EQ(lines[std::string(key) + "_HINTS"], lines[key]) << key;
+        }
     }
 }
 
