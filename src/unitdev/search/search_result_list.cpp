@@ -5,7 +5,6 @@
 
 #include "app/input/input_actions.h"
 #include "base/pulse_timers.h"
-#include "data/progress_display.h"
 #include "data/tag_crew.h"
 #include "data/window_queries.h"
 #include "draw2d/skin/draw_param.h"
@@ -277,17 +276,7 @@ void KZT_UIT_SearchResultList::SetKind(int32_t kind) {
     resultKind = std::clamp(kind, 0, kSearchCategoryCount - 1);
     keyHelpKey = GetSearchResultHelpKey(resultMode, resultKind);
     if (definition == nullptr) return;
-    if (IsCursorMemoryEnabled()) {
-        const ListCursorEntry entry = ReadListCursorMemory(definition->listId);
-        sortRow = entry.sortRow;
-        columnPage = entry.columnPage;
-    } else {
-        sortRow = 0;
-        columnPage = 0;
-    }
-    // Remembered values come from save data.
-    if (sortRow < 0 || sortRow >= TotalSortRows()) sortRow = 0;
-    if (columnPage < 0 || columnPage >= columnPageCount) columnPage = 0;
+    RestoreCursorMemory();
     Resort();
     cursor.SetIndex(0);
 }
