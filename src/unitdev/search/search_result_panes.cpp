@@ -21,6 +21,7 @@ namespace {
 constexpr int kSpiritSlots = 6;
 constexpr int kResultRowPulseTimer = 6;
 constexpr int kResultCursorImage = 4;
+constexpr int kMarkerFrames = 3;
 constexpr uint8_t kResultHighlightColour = 4;
 constexpr int32_t kSkillOwnPairGroup1 = 1;
 constexpr int32_t kSkillOwnPairGroup4 = 4;
@@ -85,6 +86,8 @@ bool DrawSearchRow(KZT_UIT_SF_ListWindow*, Coordinator* unit, SkinRecord cell, D
             row.DrawImage(0, 2, false);
             row.DrawImage(state == kSpiritShowNoEffect ? 1 : 0, 3, false);
         }
+        // The pilot's status image by its marker.
+        if (data != nullptr) row.DrawImage(data->variant % kMarkerFrames, 1, false);
         DrawPaneText(row, ResultPilotName(unit), 0, 0, false);
         DrawPaneText(row, ResultRobotName(unit), 1, 0, false);
         DrawPaneNumber(row, SpiritCostOf(unit, id), 0);
