@@ -217,6 +217,27 @@ TEST_F(TopPhasesTest, TheSearchPhaseOpensTheStatusScreenForAChosenResultAndFinds
     EXPECT_EQ(GetUnitSearchCategory(), -1);
 }
 
+// From the menu, each unit-development item opens its phase and Cancel brings the menu back, the leave of each
+// phase run on the way (an empty army: every list opens empty).
+TEST_F(TopPhasesTest, EachUnitDevelopmentItemOpensFromTheMenuAndCancelReturnsToIt) {
+    ImTopSceneState& scene = ImTopScene::State();
+    RegisterUnitSearchTaskClass();
+    InitUITaskSystem();
+    for (int32_t item : {0, 1, 4, 5, 6, 7, 8, 10}) {
+        SCOPED_TRACE(item);
+        ImTopScene::ResetAll();
+        ASSERT_EQ(ImTopScene::ChangePhase(kImPhaseMenu, 0, true, true), 0);
+        scene.cursor.state[0] = item;
+        ImTopScene::ConfirmItem();
+        ASSERT_EQ(scene.currentPhase, item);
+        EXPECT_EQ(ImTopScene::PeekHistory(), kImPhaseMenu);
+        for (int frame = 0; frame < 40 && scene.currentPhase != kImPhaseMenu; ++frame) Frame(kActionCancel);
+        EXPECT_EQ(scene.currentPhase, kImPhaseMenu);
+        EXPECT_EQ(scene.historyCount, 0);
+    }
+    EXPECT_EQ(GetUnitSearchCategory(), -1) << "the search's leave closed it";
+}
+
 // The system windows run on the auxiliary manager until they end; then the phase goes back after 10 frames.
 class FakeSystemWindow : public KZT_UITask_Wnd {
 public:
