@@ -28,6 +28,7 @@
 #include "unitdev/lists/select_target_lists.h"
 #include "unitdev/search/search_result_list.h"
 #include "unitdev/records/lecture_plate.h"
+#include "unitdev/records/shape_change_dialogs.h"
 #include "unitdev/records/tactics_dialog.h"
 #include "unitdev/lists/team_list.h"
 
@@ -175,6 +176,7 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kBgmSelectWindowKind] = EntryOf<KZT_UIT_BGMSelectWindow>();
     RegisterBgmSelectList();
     RegisterTacticsDialog();
+    RegisterRobotSelectLists();
     RegisterLectureDialogs();
     return table;
 }

@@ -8,12 +8,15 @@
 namespace {
 
 constexpr std::size_t kPairBytes = 8;
+constexpr std::size_t kRelationBytes = 12;
 
 struct EventIdTables {
     std::array<int32_t, kPilotIndexCount> pilots;
     std::array<int32_t, kRobotIndexCount> robots;
     std::array<PilotGroupPair, kPilotGroupPairCount> pairs{};
     std::size_t pairCount = 0;
+    std::array<PilotRelationRow, kPilotRelationRowCount> relations{};
+    std::size_t relationCount = 0;
 
     EventIdTables() {
         pilots.fill(-1);
@@ -33,6 +36,7 @@ public:
         at_ += size;
         return true;
     }
+    bool AtEnd() const { return at_ == data_.size(); }
     bool ReadCount(uint32_t limit, const char* what, uint32_t& count) {
         if (!Read(&count, sizeof count)) return Fail(what, "its count is missing");
         if (count > limit) return Fail(what, "its count is above the table size");
@@ -73,6 +77,18 @@ bool LoadEventIdTables(std::span<const uint8_t> data) {
         std::memcpy(&read.pairs[i].group, bytes + 4, sizeof(uint16_t));
     }
     read.pairCount = pairCount;
+    uint32_t relationCount = 0;
+    if (!cursor.AtEnd() && !cursor.ReadCount(kPilotRelationRowCount, "pilot relation", relationCount)) return false;
+    for (uint32_t i = 0; i < relationCount; ++i) {
+        uint8_t bytes[kRelationBytes];
+        if (!cursor.Read(bytes, kRelationBytes)) return ChunkCursor::Fail("pilot relation", "the data ends early");
+        PilotRelationRow& row = read.relations[i];
+        std::memcpy(&row.pilotId, bytes, sizeof(int32_t));
+        std::memcpy(&row.kind, bytes + 4, sizeof(int16_t));
+        std::memcpy(&row.reserved, bytes + 6, sizeof(int16_t));
+        std::memcpy(&row.value, bytes + 8, sizeof(int32_t));
+    }
+    read.relationCount = relationCount;
     g_idTables = read;
     return true;
 }
@@ -84,6 +100,15 @@ std::span<const PilotGroupPair> GetPilotGroupPairs() { return {g_idTables.pairs.
 void SetPilotGroupPairs(std::span<const PilotGroupPair> pairs) {
     g_idTables.pairCount = std::min(pairs.size(), g_idTables.pairs.size());
     std::copy_n(pairs.begin(), g_idTables.pairCount, g_idTables.pairs.begin());
+}
+
+std::span<const PilotRelationRow> GetPilotRelationRows() {
+    return {g_idTables.relations.data(), g_idTables.relationCount};
+}
+
+void SetPilotRelationRows(std::span<const PilotRelationRow> rows) {
+    g_idTables.relationCount = std::min(rows.size(), g_idTables.relations.size());
+    std::copy_n(rows.begin(), g_idTables.relationCount, g_idTables.relations.begin());
 }
 
 void ClearEventIdTables() { g_idTables = EventIdTables{}; }

@@ -32,7 +32,7 @@ int32_t g_remainingDataA[4] = {1, 1, 27, 1};
 int32_t g_remainingDataB[4] = {1, 1, 12, 1};
 int32_t g_fixedData[4] = {1, 1, 1, 1};
 
-float Pixels(float pixels) { return pixels / kDesignHalfHeight; }
+float Pixels(float pixels) { return 2.0f * pixels / static_cast<float>(kDesignHeight); }
 const SubOrderSlot& Slot(int32_t kind, int32_t slot) {
     return GetSubOrderState().slots[static_cast<std::size_t>(kind)][static_cast<std::size_t>(slot)];
 }

@@ -36,6 +36,7 @@ TEST_F(EventIdTablesTest, TheChunkFillsTheThreeTablesAndLeavesTheRestUnset) {
     set.eventPilotIndex = {11, 12, 13};
     set.eventRobotIndex = {21};
     set.pilotGroups = {{11, 5}, {13, 0xFFFF}};
+    set.pilotRelations = {{11, 0, 0, 12}, {13, 1, 0, 4242}, {-1, 0, 0, 0}};
     Walk(set.EventIdTablesBytes());
     ASSERT_EQ(GetPilotIndexTable().size(), 925u);
     EXPECT_EQ(GetPilotIndexTable()[2], 13);
@@ -46,6 +47,17 @@ TEST_F(EventIdTablesTest, TheChunkFillsTheThreeTablesAndLeavesTheRestUnset) {
     ASSERT_EQ(GetPilotGroupPairs().size(), 2u);
     EXPECT_EQ(GetPilotGroupPairs()[1].pilotId, 13);
     EXPECT_EQ(GetPilotGroupPairs()[1].group, 0xFFFF);
+    ASSERT_EQ(GetPilotRelationRows().size(), 3u);
+    EXPECT_EQ(GetPilotRelationRows()[1].pilotId, 13);
+    EXPECT_EQ(GetPilotRelationRows()[1].kind, 1);
+    EXPECT_EQ(GetPilotRelationRows()[1].value, 4242);
+    EXPECT_EQ(GetPilotRelationRows()[2].pilotId, -1);
+
+    // A chunk that ends after the pairs lists no relation rows.
+    set.pilotRelations.clear();
+    Walk(set.EventIdTablesBytes());
+    EXPECT_TRUE(GetPilotRelationRows().empty());
+    EXPECT_EQ(GetPilotGroupPairs().size(), 2u);
 }
 
 TEST_F(EventIdTablesTest, AMalformedChunkIsRefusedWholeAndTheTablesStay) {
@@ -64,7 +76,15 @@ TEST_F(EventIdTablesTest, AMalformedChunkIsRefusedWholeAndTheTablesStay) {
     std::vector<uint8_t> shortPair = noPairCount;
     Put(shortPair, 1);
     Put(shortPair, 5);  // a pair of 4 bytes of 8
-    for (const std::vector<uint8_t>& data : {tooMany, shortPilots, noPairCount, shortPair}) {
+    std::vector<uint8_t> tooManyRelations = noPairCount;
+    Put(tooManyRelations, 0);
+    Put(tooManyRelations, 78);  // more relation rows than the table holds
+    std::vector<uint8_t> shortRelation = noPairCount;
+    Put(shortRelation, 0);
+    Put(shortRelation, 1);
+    Put(shortRelation, 7);  // a row of 4 bytes of 12
+    for (const std::vector<uint8_t>& data : {tooMany, shortPilots, noPairCount, shortPair, tooManyRelations,
+                                             shortRelation}) {
         testing::internal::CaptureStderr();
         Walk(data);
         const std::string said = testing::internal::GetCapturedStderr();
@@ -81,6 +101,9 @@ TEST_F(EventIdTablesTest, TheDemoDataListsItsPilotsRobotsAndGroups) {
     ASSERT_EQ(GetPilotGroupPairs().size(), 3u);
     EXPECT_EQ(GetPilotGroupPairs()[2].pilotId, contentkit::kDemoCrewSubPilotId);
     EXPECT_EQ(GetPilotGroupPairs()[2].group, 4);
+    ASSERT_EQ(GetPilotRelationRows().size(), 2u);
+    EXPECT_EQ(GetPilotRelationRows()[0].pilotId, contentkit::kDemoCrewSubPilotId);
+    EXPECT_EQ(GetPilotRelationRows()[0].value, contentkit::kDemoCrewMainPilotId);
 }
 
 }  // namespace

@@ -431,6 +431,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     for (const PilotDefinition& pilot : set.pilots) set.eventPilotIndex.push_back(pilot.pilotId);
     for (const RobotDefinition& robot : set.robots) set.eventRobotIndex.push_back(robot.robotId);
     set.pilotGroups = kDemoPilotGroups;
+    set.pilotRelations = kDemoPilotRelations;
     AddEncyclopedia(set);
     return set;
 }

@@ -93,7 +93,7 @@ void MasterDataSet::AddDataChunks(ChunkFileWriter& file) const {
     AddTable(file, "pidnmidx", pilotNameIndex);
     AddTable(file, "ridividx", robotIdIndex);
     AddTable(file, "ridwpidx", robotWeaponIndex);
-    if (!eventPilotIndex.empty() || !eventRobotIndex.empty() || !pilotGroups.empty()) {
+    if (!eventPilotIndex.empty() || !eventRobotIndex.empty() || !pilotGroups.empty() || !pilotRelations.empty()) {
         file.Add(kEventIdTablesTag, EventIdTablesBytes());
     }
 }
@@ -116,6 +116,16 @@ std::vector<uint8_t> MasterDataSet::EventIdTablesBytes() const {
         put(&pair.pilotId, sizeof pair.pilotId);
         put(&pair.group, sizeof pair.group);
         put(&zero, sizeof zero);
+    }
+    if (!pilotRelations.empty()) {
+        const auto rows = static_cast<uint32_t>(pilotRelations.size());
+        put(&rows, sizeof rows);
+        for (const PilotRelationRow& row : pilotRelations) {
+            put(&row.pilotId, sizeof row.pilotId);
+            put(&row.kind, sizeof row.kind);
+            put(&row.reserved, sizeof row.reserved);
+            put(&row.value, sizeof row.value);
+        }
     }
     return bytes;
 }

@@ -65,6 +65,7 @@ struct MasterDataSet {
     std::vector<int32_t> eventPilotIndex;
     std::vector<int32_t> eventRobotIndex;
     std::vector<PilotGroupPair> pilotGroups;
+    std::vector<PilotRelationRow> pilotRelations;  // at most 77; written only when filled
     std::vector<uint8_t> EventIdTablesBytes() const;
 
     // A text of the master texts as a text field.

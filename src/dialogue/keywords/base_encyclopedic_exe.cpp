@@ -1,5 +1,5 @@
 // The base executor's reset and its highlight guard.
-#include "encyclopedia/base_encyclopedic_exe.h"
+#include "dialogue/keywords/base_encyclopedic_exe.h"
 
 namespace rask::mt {
 

@@ -71,6 +71,7 @@ public:
     bool DrawLinkHighlightUnlessHidden(int32_t index, void* message);
     int RunStep(void* message) { return Run(message); }
 
+    EncyclopedicExeState& State() { return state_; }
     const EncyclopedicExeState& State() const { return state_; }
 
 private:
