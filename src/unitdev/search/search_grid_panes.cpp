@@ -27,6 +27,7 @@ constexpr uint8_t kGridHighlightColour = 4;
 constexpr int32_t kDrawnAbilityLimit = 44;
 constexpr int32_t kDescriptionLines = 3;
 constexpr uint16_t kSearchCodeFlag5 = 0x4000;
+constexpr const char* kSpiritStatusImage = "KZIK_SpiritCommandStatus";
 constexpr std::array<const char*, 8> kSpiritCategoryKeys = {
     "BTKW_SPIRITCOMMAND_CTYPE_TURN_START", "BTKW_SPIRITCOMMAND_CTYPE_SOKUJI", "BTKW_SPIRITCOMMAND_CTYPE_BOUGYO",
     "BTKW_SPIRITCOMMAND_CTYPE_DAMAGE",     "BTKW_SPIRITCOMMAND_CTYPE_BATTLE", "BTKW_SPIRITCOMMAND_CTYPE_ATTACK",
@@ -79,7 +80,19 @@ void DrawItem(PaneDrawContext& ctx, const KZT_UIT_SearchMain& grid, const Search
     const uint16_t alpha = (bits & kSearchCodeFlag5) != 0 ? kDimmedAlpha : 256;
     WithAlpha(ctx.Param(), alpha, [&] {
         if (s.mode == 1 && s.category == kSearchSpirits && code != 0) {
-            DrawTextInColour(ctx, name, column, static_cast<uint8_t>(code));
+            // The colour of element `code` of the spirit status image.
+            DrawParam* param = ctx.Param();
+            const DrawParam saved = *param;
+            uint32_t colour = 0;
+            uint8_t palette = 0;
+            if (ctx.Skin() != nullptr &&
+                ctx.Skin()->GetTextRecordByName(kSpiritStatusImage, code, &colour, &palette) != nullptr) {
+                param->colorOverride = colour;
+                param->paletteIndex = palette;
+                param->flags |= drawflag::kColorOverride | drawflag::kPaletteOverride;
+            }
+            DrawPaneText(ctx, name, column, 0, false);
+            *param = saved;
         } else if (s.mode == 0 && IsSearchItemHighlighted(s, item)) {
             DrawTextInColour(ctx, name, column, kGridHighlightColour);
         } else {
