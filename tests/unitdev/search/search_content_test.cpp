@@ -3,7 +3,6 @@
 // skin (the sanitizer build sees the panes' reads).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,9 +10,9 @@
 #include "app/input/input_actions.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/sys_text_content.h"
-#include "contentkit/text_block_writer.h"
 #include "data/coordinator.h"
 #include "data/records/pilot_data.h"
+#include "support/scene_texts.h"
 #include "support/world_fixture.h"
 #include "ui/dialogs/dialog_fixture.h"
 #include "ui/task_manager.h"
@@ -118,17 +117,9 @@ TEST_F(SearchContentTest, EveryCategorysGridAndResultListDraws) {
 
 // Every system text the search asks for, in every language; a key help has as many hints as keys.
 TEST(SearchDemoTexts, EverySystemTextOfTheSearchExistsInEveryLanguage) {
-    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
     for (const char* language : contentkit::kSysTextLanguageFolders) {
         SCOPED_TRACE(language);
-        std::vector<contentkit::TextBlockEntry> entries;
-        std::string error;
-        ASSERT_TRUE(contentkit::ReadTextSourceFile(
-            std::string(source) + "/content/demo/systext/" + language + "/main.txt", entries, error))
-            << error;
-        std::map<std::string, std::size_t> lines;
-        for (const auto& entry : entries) lines[entry.key] = entry.lines.size();
+        std::map<std::string, std::size_t> lines = testsupport::DemoTextLineCounts(language, "main.txt");
         for (const char* key : {"BTKW_4Q", "BTKW_4BAR", "BTKW_SEARCHUNIT_CONFIRM", "BTKW_SEARCHSPIRITSIGN_BLANK",
                                 "BTKW_SCM_ALLMARKCLEAR_1", "BTKW_SCM_ALLMARKCLEAR_2"}) {
             EXPECT_EQ(lines[key], 1u) << key;
