@@ -4,6 +4,7 @@
 
 #include "data/coordinator.h"
 #include "data/records/pilot_data.h"
+#include "data/windows/unit_states.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/robots/robot_ability_bits.h"
 #include "rules/robots/robot_ability_texts.h"
@@ -102,8 +103,11 @@ bool SearchUnitHasItem(vela::mt::Coordinator* unit, int32_t category, int32_t id
     case kSearchSpirits: {
         if (unit->pilot == nullptr || unit->pilot->data == nullptr) return false;
         const PilotData& pilot = *unit->pilot->data;
+        // The spirit itself, or the one it stands for in the spirit pair table.
+        const int32_t paired = MapIdThroughPairTableB(id);
         for (int32_t slot = 0; slot < kSearchSpiritSlots; ++slot) {
-            if ((pilot.learnedSpiritMask >> slot & 1u) != 0 && pilot.spirits[slot].kind == id) return true;
+            const int32_t kind = pilot.spirits[slot].kind;
+            if ((pilot.learnedSpiritMask >> slot & 1u) != 0 && (kind == id || kind == paired)) return true;
         }
         return false;
     }
