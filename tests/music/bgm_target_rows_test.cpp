@@ -6,6 +6,7 @@
 
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
+#include "data/master/runtime_build.h"
 #include "data/records/unit_objects.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/renderer2d.h"
@@ -28,7 +29,7 @@ namespace {
 
 namespace ck = contentkit;
 
-const std::u32string kRowCodes = U"0123456789GTSABYRMabcdefghijklmnopqrstuvwxyz* ";
+const std::u32string kRowCodes = U"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz*() ";
 
 // One row part: name, title (with its three styles) and mark, 40 pixels a row.
 constexpr char kRowsSkin[] = R"(
@@ -188,7 +189,15 @@ TEST_F(BgmTargetRowsTest, ALaterPageHoldsOnlyUnitRows) {
 }
 
 TEST_F(BgmTargetRowsTest, TheThemeWindowShowsAMainThemeWeaponWithTheMainThemeLabel) {
+    // The weapon is named as the demo master data's first weapon.
+    WeaponSet* sets = nullptr;
+    WeaponSet* setsEnd = nullptr;
+    ASSERT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->GetWeaponOneTable(sets, setsEnd));
+    ASSERT_TRUE(sets != setsEnd && sets->count > 0);
     WeaponRecord weapon{};
+    weapon.displayName = sets->entries[0].record.displayName;
+    const char* name = MasterText(weapon.displayName);
+    ASSERT_NE(name, nullptr);
     weapon.bgmNumber = 9;
     uint16_t gauge = 0;
     WeaponTable table{};
@@ -203,8 +212,10 @@ TEST_F(BgmTargetRowsTest, TheThemeWindowShowsAMainThemeWeaponWithTheMainThemeLab
     KZT_UIT_RobotBGMSelect window;
     window.Open(&params, &link);
     ASSERT_EQ(window.rowCount, 2);
-    // The main row: its label, the theme's title and mark; the weapon row: the main-theme label as its title.
-    EXPECT_EQ(DrawTheme(window), U"MainT25*Main*");
+    // The main row: its label, the theme's title and mark; the weapon row: its name, the main-theme label as its
+    // title and the mark.
+    const std::string nameText = name;
+    EXPECT_EQ(DrawTheme(window), U"MainT25*" + std::u32string(nameText.begin(), nameText.end()) + U"Main*");
     robot.weapons = nullptr;
 }
 

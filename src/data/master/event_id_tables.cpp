@@ -17,6 +17,8 @@ struct EventIdTables {
     std::size_t pairCount = 0;
     std::array<PilotRelationRow, kPilotRelationRowCount> relations{};
     std::size_t relationCount = 0;
+    std::array<PilotGroupLinkRecord, kPilotGroupLinkCapacity> links{};
+    std::size_t linkCount = 0;
 
     EventIdTables() {
         pilots.fill(-1);
@@ -25,6 +27,9 @@ struct EventIdTables {
 };
 
 EventIdTables g_idTables;
+
+constexpr uint8_t kNoLinkedGroup = 0xFF;
+int32_t LinkedGroup(uint8_t byte) { return byte == kNoLinkedGroup ? -1 : byte; }
 
 // Reads little-endian values from the chunk; any read past its end fails it.
 class ChunkCursor {
@@ -89,6 +94,14 @@ bool LoadEventIdTables(std::span<const uint8_t> data) {
         std::memcpy(&row.value, bytes + 8, sizeof(int32_t));
     }
     read.relationCount = relationCount;
+    uint32_t linkCount = 0;
+    if (!cursor.AtEnd() && !cursor.ReadCount(kPilotGroupLinkCapacity, "pilot-group link", linkCount)) return false;
+    for (uint32_t i = 0; i < linkCount; ++i) {
+        uint8_t bytes[2];
+        if (!cursor.Read(bytes, 2)) return ChunkCursor::Fail("pilot-group link", "the data ends early");
+        read.links[i] = {LinkedGroup(bytes[0]), LinkedGroup(bytes[1])};
+    }
+    read.linkCount = linkCount;
     g_idTables = read;
     return true;
 }
@@ -109,6 +122,17 @@ std::span<const PilotRelationRow> GetPilotRelationRows() {
 void SetPilotRelationRows(std::span<const PilotRelationRow> rows) {
     g_idTables.relationCount = std::min(rows.size(), g_idTables.relations.size());
     std::copy_n(rows.begin(), g_idTables.relationCount, g_idTables.relations.begin());
+}
+
+bool GetPilotGroupLinkTable(std::span<const PilotGroupLinkRecord>& records) {
+    if (g_idTables.linkCount == 0) return false;
+    records = {g_idTables.links.data(), g_idTables.linkCount};
+    return true;
+}
+
+void SetPilotGroupLinkRecords(std::span<const PilotGroupLinkRecord> records) {
+    g_idTables.linkCount = std::min(records.size(), g_idTables.links.size());
+    std::copy_n(records.begin(), g_idTables.linkCount, g_idTables.links.begin());
 }
 
 void ClearEventIdTables() { g_idTables = EventIdTables{}; }

@@ -27,7 +27,6 @@
 #include "script/map_position.h"
 #include "script/placement/placement_search.h"
 #include "script/positions/map_positions.h"
-#include "script/positions/pilot_group_links.h"
 #include "script/script_map_view.h"
 #include "script/selectors/battle_context.h"
 #include "script/selectors/unit_selectors.h"

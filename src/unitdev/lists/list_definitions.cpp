@@ -26,7 +26,8 @@ constexpr SkinCallback kTargetTagMain[] = {nullptr, DrawTargetTagPane, DrawTarge
                                            DrawListFrame};
 constexpr SkinCallback kTargetUnitMain[] = {nullptr, DrawTargetUnitPane, DrawTargetUnitRows, DrawListCursorBar,
                                             DrawListFrame};
-constexpr SkinCallback kRobotMain[] = {nullptr, DrawLaunchListFrame, DrawRobotRows, DrawListCursorBar, nullptr};
+constexpr SkinCallback kRobotMain[] = {nullptr, DrawLaunchListFrame, DrawRobotRows, DrawListCursorBar,
+                                        DrawRobotListFrame};
 constexpr SkinCallback kEquipMain[] = {nullptr, DrawEquipListFrame, DrawRobotRows, DrawListCursorBar, nullptr};
 constexpr SkinCallback kTransferRobotMain[] = {nullptr, DrawTransferListDetail, DrawTransferRobotListRows,
                                                 DrawListCursorBar};

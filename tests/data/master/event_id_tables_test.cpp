@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,26 @@ TEST_F(EventIdTablesTest, TheChunkFillsTheThreeTablesAndLeavesTheRestUnset) {
     EXPECT_EQ(GetPilotRelationRows()[1].value, 4242);
     EXPECT_EQ(GetPilotRelationRows()[2].pilotId, -1);
 
-    // A chunk that ends after the pairs lists no relation rows.
+    std::span<const PilotGroupLinkRecord> links;
+    EXPECT_FALSE(GetPilotGroupLinkTable(links)) << "no link records in this chunk";
+
+    // Link records after the relation rows: 0xFF is no group. Without relation rows the section count is 0.
     set.pilotRelations.clear();
+    set.pilotGroupLinks = {{-1, -1}, {30, -1}, {9, 254}};
     Walk(set.EventIdTablesBytes());
     EXPECT_TRUE(GetPilotRelationRows().empty());
+    ASSERT_TRUE(GetPilotGroupLinkTable(links));
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_EQ(links[0].firstGroup, -1);
+    EXPECT_EQ(links[1].firstGroup, 30);
+    EXPECT_EQ(links[1].secondGroup, -1);
+    EXPECT_EQ(links[2].secondGroup, 254);
+
+    // A chunk that ends after the pairs lists neither.
+    set.pilotGroupLinks.clear();
+    Walk(set.EventIdTablesBytes());
+    EXPECT_TRUE(GetPilotRelationRows().empty());
+    EXPECT_FALSE(GetPilotGroupLinkTable(links));
     EXPECT_EQ(GetPilotGroupPairs().size(), 2u);
 }
 
@@ -83,8 +100,17 @@ TEST_F(EventIdTablesTest, AMalformedChunkIsRefusedWholeAndTheTablesStay) {
     Put(shortRelation, 0);
     Put(shortRelation, 1);
     Put(shortRelation, 7);  // a row of 4 bytes of 12
+    std::vector<uint8_t> tooManyLinks = noPairCount;
+    Put(tooManyLinks, 0);
+    Put(tooManyLinks, 0);
+    Put(tooManyLinks, 1025);  // more link records than the table holds
+    std::vector<uint8_t> shortLinks = noPairCount;
+    Put(shortLinks, 0);
+    Put(shortLinks, 0);
+    Put(shortLinks, 2);
+    shortLinks.push_back(4);  // one byte of four
     for (const std::vector<uint8_t>& data : {tooMany, shortPilots, noPairCount, shortPair, tooManyRelations,
-                                             shortRelation}) {
+                                             shortRelation, tooManyLinks, shortLinks}) {
         testing::internal::CaptureStderr();
         Walk(data);
         const std::string said = testing::internal::GetCapturedStderr();

@@ -28,7 +28,6 @@
 #include "script/event_manager.h"
 #include "script/flow/local_flags.h"
 #include "script/map_position.h"
-#include "script/positions/pilot_group_links_standin.h"
 #include "script/script_map_view.h"
 #include "support/fake_battle.h"
 #include "support/running_event.h"
@@ -67,7 +66,7 @@ protected:
         SetPilotRelationRows({});
         ClearCursorRedirect();
         GameFlagClear(kCursorRedirectFlag);
-        standin::SetPilotGroupLinkRecords({});
+        SetPilotGroupLinkRecords({});
         GetScriptMapViewState().flags = 0;
         for (int32_t flag = 64; flag < 128; ++flag) SetLocalFlag(flag, false);
         ResetMapPhaseContext();
@@ -306,7 +305,7 @@ TEST_F(CursorPositionsTest, PickSquadByPilotGroupPrefersTheGroupThenItsLinksThen
     TagListMng list;
     for (rask::mt::TagDun* tag : tags) list.Append(tag);
     const PilotGroupLinkRecord links[8] = {{}, {}, {}, {}, {}, {}, {}, {30, 9}};
-    standin::SetPilotGroupLinkRecords(links);
+    SetPilotGroupLinkRecords(links);
     struct Case {
         int16_t group;
         int index;
