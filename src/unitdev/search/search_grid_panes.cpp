@@ -80,17 +80,9 @@ void DrawItem(PaneDrawContext& ctx, const KZT_UIT_SearchMain& grid, const Search
     const uint16_t alpha = (bits & kSearchCodeFlag5) != 0 ? kDimmedAlpha : 256;
     WithAlpha(ctx.Param(), alpha, [&] {
         if (s.mode == 1 && s.category == kSearchSpirits && code != 0) {
-            // The colour of element `code` of the spirit status image.
             DrawParam* param = ctx.Param();
             const DrawParam saved = *param;
-            uint32_t colour = 0;
-            uint8_t palette = 0;
-            if (ctx.Skin() != nullptr &&
-                ctx.Skin()->GetTextRecordByName(kSpiritStatusImage, code, &colour, &palette) != nullptr) {
-                param->colorOverride = colour;
-                param->paletteIndex = palette;
-                param->flags |= drawflag::kColorOverride | drawflag::kPaletteOverride;
-            }
+            SetSpiritStatusColour(code, param);
             DrawPaneText(ctx, name, column, 0, false);
             *param = saved;
         } else if (s.mode == 0 && IsSearchItemHighlighted(s, item)) {
@@ -134,6 +126,19 @@ void DrawDescription(PaneDrawContext& ctx, const KZT_UIT_SearchMain& grid, const
 }
 
 }  // namespace
+
+void SetSpiritStatusColour(int32_t element, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    uint32_t colour = 0;
+    uint8_t palette = 0;
+    if (skin == nullptr || param == nullptr ||
+        skin->GetTextRecordByName(kSpiritStatusImage, element, &colour, &palette) == nullptr) {
+        return;
+    }
+    param->colorOverride = colour;
+    param->paletteIndex = palette;
+    param->flags |= drawflag::kColorOverride | drawflag::kPaletteOverride;
+}
 
 float GetLayoutTextPitch(const char* layoutKey) {
     const float absent = kAbsentTextSize * 2.0f / static_cast<float>(kDesignHeight);

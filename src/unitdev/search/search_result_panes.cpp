@@ -11,6 +11,7 @@
 #include "map/spirits/map_list_cache.h"
 #include "ui/sys_text.h"
 #include "unitdev/lists/list_row_draw.h"
+#include "unitdev/search/search_grid_panes.h"
 #include "unitdev/search/search_items.h"
 #include "unitdev/search/search_result_list.h"
 
@@ -81,10 +82,11 @@ bool DrawSearchRow(KZT_UIT_SF_ListWindow*, Coordinator* unit, SkinRecord cell, D
     switch (list.resultKind) {
     case 0: {
         if (list.resultMode == 0 && unit != nullptr && PilotHasSpiritEntry(unit->pilot, id)) {
-            // The availability images of the pilot's entry in the map window list cache.
+            // The availability images of the pilot's entry in the map window list cache, and the row in its colour.
             const int32_t state = GetPilotSpiritState(unit->pilot, id);
             row.DrawImage(0, 2, false);
             row.DrawImage(state == kSpiritShowNoEffect ? 1 : 0, 3, false);
+            SetSpiritStatusColour(state, param);
         }
         // The pilot's status image by its marker.
         if (data != nullptr) row.DrawImage(data->variant % kMarkerFrames, 1, false);
