@@ -245,7 +245,7 @@ TEST_F(RangeMarksTest, EveryMarkIsClearedAfterTheGridIsMadeAgain) {
     // the whole map, the cell marked last included.
     std::vector<MapCellXY> row;
     for (int16_t x = 0; x < 64; ++x) row.push_back({x, 0});
-    for (int i = 0; i < 65; ++i) {
+    for (int i = 0; i < 129; ++i) {  // 129 x 64 cells: more than twice the largest map
         ResetMapCellGrid(64, 1);
         MarkCellsAttackRange(row, false);
     }
