@@ -7,6 +7,7 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/text/text_style.h"
 #include "intermission/nameentry/entry_screens.h"
+#include "map/windows/intermission_panes.h"
 
 #include <array>
 
@@ -56,7 +57,7 @@ std::array<int32_t, 3> BirthdayHeaderMonths(int32_t month) {
 
 int32_t ProtagonistName::BirthdayDraw() {
     DrawColorRect(-1.0f, -1.0f, 1.0f, 1.0f, 0x01, 0x01, 0x01, 0xA0, 1, 0.0f);  // the menu dimmed behind the panel
-    DrawSkinPart("KZFK_HERO_SetUp_WAKU_BirthDay");
+    DrawSkinPart("KZFK_HERO_SetUp_WAKU_BirthDay", 0.0f, 0.0f, false, HeroSetUpBirthdayParts());  // Previous, Next
     const ProtagonistSlot& slot = Selected();
     // The month header: previous, current and next month numbers.
     PlainText(50.0f);

@@ -2,6 +2,7 @@
 // text settings, the protagonist pictures and the stage switch back to the selection.
 #pragma once
 #include "base/utf8.h"
+#include "draw2d/skin/skin.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,8 +28,9 @@ bool LeftClicked(const MouseState& mouse);
 int32_t Wrap(int32_t value, int32_t count);
 // Line 0 of a key of the name-entry texts (the second system-text dictionary); empty when absent.
 const char* DictionaryLine(const char* key);
-// A part of the system skin, offset by (x, y) of the -1..1 screen space, pulsing when asked.
-void DrawSkinPart(const char* name, float x = 0.0f, float y = 0.0f, bool pulse = false);
+// A part of the system skin, offset by (x, y) of the -1..1 screen space, pulsing when asked; its sub-parts that name
+// a callback are drawn by the hooks.
+void DrawSkinPart(const char* name, float x = 0.0f, float y = 0.0f, bool pulse = false, SkinCallbacks hooks = nullptr);
 // Text settings of the entry's screens: a size, no shadow, no outline, no slant.
 void PlainText(float size);
 

@@ -11,6 +11,7 @@
 #include "intermission/nameentry/entry_screens.h"
 #include "intermission/pictures/image_record_pool.h"
 #include "intermission/topmenu/im_resources.h"
+#include "map/windows/intermission_panes.h"
 #include "ui/dialogs/general_dialog.h"
 
 #include <array>
@@ -151,7 +152,7 @@ void ProtagonistName::DrawMenu() {
     DrawSkinPart("KZFK_HERO_SetUp_WAKU_TOP");
     const MenuItemRow& row = kMenuItemRows[static_cast<std::size_t>(Wrap(cursor.y, 6))];
     DrawSkinPart("KZIK_HERO_Set_TAG_A", row.x / 960.0f - 1.0f, row.y / 540.0f - 1.0f);
-    DrawSkinPart("KZFK_HERO_SetUp_WAKU_TOP_cov");
+    DrawSkinPart("KZFK_HERO_SetUp_WAKU_TOP_cov", 0.0f, 0.0f, false, HeroSetUpTopParts());  // the Start key glyph
     if (cursor.y == kItemBloodType) {
         DrawSkinPart("KZIK_HERO_Set_Cursor_page", 0.0f, 0.0f, true);
     }

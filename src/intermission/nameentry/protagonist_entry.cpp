@@ -99,8 +99,7 @@ int32_t PictureHandle(int p, bool nameScreen) {
     return nameScreen ? row.nameHandle : row.selectHandle;
 }
 
-// A part of the system skin, offset by (x, y) of the -1..1 screen space, pulsing when asked.
-void DrawSkinPart(const char* name, float x, float y, bool pulse) {
+void DrawSkinPart(const char* name, float x, float y, bool pulse, SkinCallbacks hooks) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr) {
         return;
@@ -112,7 +111,7 @@ void DrawSkinPart(const char* name, float x, float y, bool pulse) {
     if (pulse) {
         DrawParam::PushPulse(&param, -1, false, false, false, 256, 0);
     }
-    skin->DrawPartByName(name, &param, nullptr);
+    skin->DrawPartByName(name, &param, hooks);
     if (pulse) {
         DrawParam::PopPulse(&param, false);
     }

@@ -262,7 +262,7 @@ bool WriteDemoFontInfo(const DemoOptions& options, std::string& error) {
     for (int language = 0; language < kUiLanguageCount; ++language) {
         const std::string folder =
             options.sourceDir + "/systext/" + kSysTextLanguageFolders[static_cast<std::size_t>(language)];
-        for (const char* file : {"/main.txt", "/words.txt", "/scene.txt"}) {
+        for (const char* file : {"/main.txt", "/words.txt", "/scene.txt", "/extra.txt"}) {
             if (!CollectSourceCodes(folder + file, texts[static_cast<std::size_t>(language)], error)) return false;
         }
     }
