@@ -38,14 +38,6 @@ bool AppendBounded(std::span<char> out, std::size_t& length, const char* text, s
     return taken == size;
 }
 
-// The kind-21 sub-part m drawn with the key glyph of the action.
-void DrawGlyph(KZT_Skin& skin, SkinRecord part, int m, int32_t action, DrawParam* param) {
-    SkinKeyItem glyph{1, 1, action, 1, 0};
-    const void* saved = param->userData2;
-    param->userData2 = &glyph;
-    skin.DrawSubPart21(0, part, m, param);
-    param->userData2 = saved;
-}
 
 }  // namespace
 
@@ -113,19 +105,16 @@ void HeroSetUp_DrawStartKeyGlyph(SkinRecord record, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     SkinRecord part = CommandPaneTarget(skin, record);
     if (part == nullptr || param == nullptr) return;
-    SkinKeyItem glyph{1, 1, kStartAction, 1, 0};
-    const void* saved = param->userData2;
-    param->userData2 = &glyph;
+    const ScopedKeyItem key(*param, ActionKeyItem(kStartAction));
     skin->RunPart(part, param);
-    param->userData2 = saved;
 }
 
 void HeroSetUp_DrawPageKeyGlyphs(SkinRecord record, DrawParam* param) {
     SaveTextStyleExtras();
     KZT_Skin* skin = GetSystemSkin();
     if (SkinRecord part = CommandPaneTarget(skin, record); part != nullptr && param != nullptr) {
-        DrawGlyph(*skin, part, 0, kPreviousAction, param);
-        DrawGlyph(*skin, part, 1, kNextAction, param);
+        DrawKeyGlyph(*skin, part, 0, kPreviousAction, param);
+        DrawKeyGlyph(*skin, part, 1, kNextAction, param);
     }
     ResetTextStyle();
     RestoreTextStyleBackup();
