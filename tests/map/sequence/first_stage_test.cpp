@@ -69,7 +69,7 @@
 #include "script/script_map_view.h"
 #include "script/script_presentation.h"
 #include "script/stage_package.h"
-#include "support/data_folder.h"
+#include "support/demo_game_world.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
 #include "ui/command_menu_row.h"
@@ -112,74 +112,12 @@ struct DemoSkinLoaded {
 class FirstStageTest : public testing::Test {
 protected:
     void SetUp() override {
-        // The view's hidden flag and the 2D layer's bar flags outlive a view: they are given back as found.
-        savedHidden_ = mapview::IsMapViewHidden();
-        savedBarFlags_ = GetAspectBarFlags();
-        testsupport::ResetMainSequenceWorld();
-        data_.emplace(DUN_DEMO_DATA_DIR);
-        // What start-up makes for the map: the graphics context, the 2D library's targets, the model loader, the
-        // grid vertex buffer; and the sound manager with the BGM bank and table.
-        context_ = draw2dtest::DrawingContext();
-        ASSERT_NE(context_, nullptr);
-        SetGraphicsContextOverride(context_);
-        GameOptions& options = GetGameOptions();
-        options.clientWidth = kClientWidth;
-        options.clientHeight = kClientHeight;
-        // An earlier test may have made the 2D library without a context or with other shader data: it is made
-        // anew on this context, with the demo's shaders, as start-up makes it.
-        DestroyGLibInstance();
-        KZT_GLib& glib = CreateGLibInstance();
-        glib.ReleaseOffScreenTargets();
-        glib.CreateOffScreenTargets();
-        ASSERT_EQ(CreateDisplayModelLoader(*context_), 0);
-        gridBlock_ = AllocMapViewBuffer();
-        ResetMapPhaseContext();
-        ResetScriptMapViewState();
-        InitSound();
-        LoadBgmBank();
-        LoadBgmTable();
-        ResetBgmSettings();
-        PreloadLuaChunks();
-    }
-
-    void TearDown() override {
-        CloseAllUITasks();
-        // A map window's last frame leaves its request to show the map view for the next map loop frame, which is
-        // not the next test's to see.
-        ResetEffectScreenFlag();
-        ShutdownSound();
-        ClearBgmTable();
-        mapview::ReleaseMapView();
-        mapview::GetMapViewObjects().hidden = savedHidden_;
-        SetAspectBarFlags(savedBarFlags_);
-        FreeMapViewBuffer(gridBlock_);
-        ReleaseDisplayLoaders();
-        ResetState2D();
-        GetGameOptions().clientWidth = savedWidth_;
-        GetGameOptions().clientHeight = savedHeight_;
-        SetGraphicsContextOverride(nullptr);
-        DestroyEventManager();
-        DestroyStagePackages();
-        ReleasePreloadedChunks();
-        ResetScriptMapViewState();
-        SetPersuadeEntries({});
-        ResetMapPhaseContext();
-        testsupport::ResetMainSequenceWorld();
-        // The stage's entries made the data model and the roster squads: both go, as at a soft reset.
-        rask::mt::ResetGlobalTagListsKeepingNodes();
-        DestroyGameManager();
-        // The unit slots point into the database just destroyed: back to their program-start state, as the next
-        // test's stage start (which takes a repeat point over them) expects.
-        ResetResourceTables();
-        data_.reset();
+        std::string error;
+        ASSERT_TRUE(world_.Start(DUN_DEMO_DATA_DIR, kClientWidth, kClientHeight, error)) << error;
     }
 
     // One frame of the main sequence inside the 2D layer's frame brackets, as the game's frame pass runs it.
-    static void Frame() {
-        CreateGLibInstance().BeginFrame();
-        testsupport::RunFrame();
-        EndFrame2DScaled();
-    }
+    static void Frame() { testsupport::DemoGameWorld::Frame(); }
 
     // Frames from the current map-sequence state, recording each new one, until `last` is reached again. While a
     // map dialogue plays, "Ok" is pressed every fourth frame to read it on.
@@ -241,13 +179,7 @@ protected:
         return states;
     }
 
-    std::optional<testsupport::DataFolder> data_;
-    draw2dtest::gfx::Impl::GraphicsContextImpl* context_ = nullptr;
-    void* gridBlock_ = nullptr;
-    bool savedHidden_ = true;
-    uint32_t savedBarFlags_ = 0;
-    int32_t savedWidth_ = GetGameOptions().clientWidth;
-    int32_t savedHeight_ = GetGameOptions().clientHeight;
+    testsupport::DemoGameWorld world_;
 };
 
 TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLeadsToTheNextTurn) {

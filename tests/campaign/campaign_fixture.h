@@ -1,0 +1,88 @@
+// The campaign road's fixture: the game on the demo content set in this process (testsupport::DemoGameWorld with
+// the demo skin loaded as start-up loads it), stepped frame by frame unpaced, with scripted key presses, a pixel
+// probe of the composed frame and a recorder of the main-sequence and map-sequence states with the frame each was
+// entered on. Both halves of the road (the first map, the intermission and the second map) build on it.
+#pragma once
+#include "support/demo_game_world.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace campaign {
+
+// A state entered: 'M' for the main sequence, 'm' for the map sequence; the frame counted from the road's start.
+struct StateMark {
+    char machine = 'M';
+    int32_t state = 0;
+    int64_t frame = 0;
+    bool operator==(const StateMark&) const = default;
+};
+void PrintTo(const StateMark& mark, std::ostream* out);
+
+// Notes each change of either state after a frame.
+class StateRecorder {
+public:
+    void Note(int64_t frame);
+    const std::vector<StateMark>& Marks() const { return marks_; }
+    // The states of one machine in order, without frames.
+    std::vector<int32_t> States(char machine) const;
+    // The frame `machine` first entered `state` on, -1 when it never did.
+    int64_t FirstFrame(char machine, int32_t state) const;
+
+private:
+    std::vector<StateMark> marks_;
+    bool started_ = false;
+    int32_t main_ = -1;
+    int32_t map_ = -1;
+};
+
+// What a probe of the composed frame saw: pixels not black (any channel above 8) and the whole count.
+struct FrameProbe {
+    int64_t lit = 0;
+    int64_t total = 0;
+};
+
+class CampaignFixture : public testing::Test {
+public:
+    static constexpr int32_t kClientWidth = 160;
+    static constexpr int32_t kClientHeight = 90;
+    // A limit for a road that hangs, not for a slow one (frames are not paced, the music's start is real time).
+    static constexpr std::chrono::seconds kHangLimit{240};
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // One frame, noted by the recorder.
+    void Frame();
+    // `action` triggered for the next frame, and that frame.
+    void Press(int action);
+    // Frames until `done` (true), or the hang limit or `limit` frames have passed (false).
+    template <typename Done>
+    bool FramesUntil(Done done, int64_t limit = 1'000'000) {
+        const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+        for (int64_t n = 0; !done(); ++n) {
+            if (n >= limit || std::chrono::steady_clock::now() >= deadline) return false;
+            Frame();
+        }
+        return true;
+    }
+    // One frame whose composed target is read back.
+    FrameProbe ProbeFrame();
+
+    int64_t FrameCount() const { return frame_; }
+    const StateRecorder& Recorder() const { return recorder_; }
+
+private:
+    testsupport::DemoGameWorld world_;
+    StateRecorder recorder_;
+    int64_t frame_ = 0;
+    bool skinLoaded_ = false;
+};
+
+}  // namespace campaign
