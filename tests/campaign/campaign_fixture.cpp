@@ -2,6 +2,15 @@
 #include "campaign/campaign_fixture.h"
 
 #include "app/flow/main_sequence.h"
+#include "app/flow/main_sequence_services.h"
+#include "app/flow/title_screen.h"
+#include "app/input/input_actions.h"
+#include "app/input/input_manager.h"
+#include "map/map_camera.h"
+#include "map/windows/map_window_input.h"
+#include "ui/command_menu_row.h"
+#include "ui/menus/command_menu.h"
+#include "ui/task_manager.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/frame2d.h"
 #include "draw2d/glib.h"
@@ -78,6 +87,91 @@ FrameProbe CampaignFixture::ProbeFrame() {
     probe.total = static_cast<int64_t>(pixels.size());
     for (const draw2dtest::Pixel& p : pixels) probe.lit += p[0] > 8 || p[1] > 8 || p[2] > 8;
     return probe;
+}
+
+void CampaignFixture::Settle() {
+    for (int frame = 0; frame < 4 || (!IsMapCameraSettled() && frame < 600); ++frame) Frame();
+}
+
+void CampaignFixture::PressSettled(int action) {
+    Settle();
+    Press(action);
+}
+
+bool CampaignFixture::WalkCursorTo(int32_t x, int32_t y) {
+    const MapCameraCtrl* camera = GetMapCamera();
+    if (camera == nullptr) return false;
+    const auto bit = [](int action) { return uint64_t{1} << action; };
+    for (int step = 0; step < 64 && (camera->cursorCellX != x || camera->cursorCellY != y); ++step) {
+        const int dx = x - camera->cursorCellX;
+        const int dy = y - camera->cursorCellY;
+        // Right steps (+1, -1), Down (+1, +1), Left (-1, +1), Up (-1, -1); two held together step straight.
+        uint64_t held = 0;
+        if (dx > 0 && dy > 0) {
+            held = bit(kActionDown);
+        } else if (dx > 0 && dy < 0) {
+            held = bit(kActionRight);
+        } else if (dx < 0 && dy > 0) {
+            held = bit(kActionLeft);
+        } else if (dx < 0 && dy < 0) {
+            held = bit(kActionUp);
+        } else if (dx > 0) {
+            held = bit(kActionRight) | bit(kActionDown);
+        } else if (dx < 0) {
+            held = bit(kActionLeft) | bit(kActionUp);
+        } else if (dy > 0) {
+            held = bit(kActionLeft) | bit(kActionDown);
+        } else {
+            held = bit(kActionRight) | bit(kActionUp);
+        }
+        const int16_t fromX = camera->cursorCellX;
+        const int16_t fromY = camera->cursorCellY;
+        GetInputManager().held = held;
+        for (int frame = 0; frame < 60 && camera->cursorCellX == fromX && camera->cursorCellY == fromY; ++frame) {
+            Frame();
+        }
+        GetInputManager().held = 0;
+        Settle();
+    }
+    return camera->cursorCellX == x && camera->cursorCellY == y;
+}
+
+KZT_CommandMenuMng* CampaignFixture::MenuOfRow(int32_t row) {
+    static int32_t wanted = 0;
+    wanted = row;
+    return dynamic_cast<KZT_CommandMenuMng*>(GetMapTaskMng().FindTaskByKind(
+        kCommandMenuTask, +[](KZT_UITask* task) { return GetCommandMenuRow(task) == wanted; }));
+}
+
+bool CampaignFixture::ChooseMenuItem(int32_t row, int32_t item) {
+    Settle();
+    KZT_CommandMenuMng* menu = MenuOfRow(row);
+    if (menu == nullptr) return false;
+    for (int n = 0; n < 30 && KZT_CommandMenuMng::GetCursorItem(menu) != item; ++n) PressSettled(kActionDown);
+    if (KZT_CommandMenuMng::GetCursorItem(menu) != item) return false;
+    PressSettled(kActionOk);
+    return true;
+}
+
+bool CampaignFixture::ReachTitleMenu() {
+    SetConsentGiven(1);
+    TitleEnter();
+    return FramesUntil(
+        [] {
+            if (GetTitleState().menuState == 1) testsupport::Trigger(kActionBitAnyInput);
+            return GetTitleState().menuState == 4;
+        },
+        600);
+}
+
+bool CampaignFixture::StartNewGame() {
+    testsupport::Scripted().gameModeAnswer = 0;
+    testsupport::Scripted().pumpFileLayer = true;  // the stage package loads through the file layer
+    Press(kActionBitOk);
+    return FramesUntil([] {
+        testsupport::TriggerProtagonistEntryStart();
+        return GetMainSequence() == kSeqMapLoop;
+    });
 }
 
 }  // namespace campaign

@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <span>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
+
+class KZT_CommandMenuMng;
 
 namespace campaign {
 
@@ -74,6 +77,23 @@ protected:
     }
     // One frame whose composed target is read back.
     FrameProbe ProbeFrame();
+
+    // The map's input as a player gives it. A press waits until the windows can take it: four frames since the last
+    // and the camera settled.
+    void Settle();
+    void PressSettled(int action);
+    // The map cursor walked cell by cell with the direction keys held (the screen axes: Right+Down is east); false
+    // when it did not arrive.
+    bool WalkCursorTo(int32_t x, int32_t y);
+    // The open command menu of that row (the free cursor's unit menu, the after-move menu, the map menu), or null.
+    static KZT_CommandMenuMng* MenuOfRow(int32_t row);
+    // "Down" until the row's menu has its cursor on `item`, then "Ok"; false when the menu is not open or never
+    // reaches the item.
+    bool ChooseMenuItem(int32_t row, int32_t item);
+    // From the title's menu: new game with the first mode and the protagonist's defaults, up to the map loop.
+    bool StartNewGame();
+    // The title's opening passed with any input, up to its menu.
+    bool ReachTitleMenu();
 
     int64_t FrameCount() const { return frame_; }
     const StateRecorder& Recorder() const { return recorder_; }
