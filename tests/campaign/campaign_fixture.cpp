@@ -51,8 +51,9 @@ int64_t StateRecorder::FirstFrame(char machine, int32_t state) const {
 }
 
 void CampaignFixture::SetUp() {
+    world_.emplace();
     std::string error;
-    ASSERT_TRUE(world_.Start(DUN_DEMO_DATA_DIR, kClientWidth, kClientHeight, error)) << error;
+    ASSERT_TRUE(world_->Start(DUN_DEMO_DATA_DIR, kClientWidth, kClientHeight, error)) << error;
     // The windows draw with the demo set's skin, as start-up loads it.
     LoadSkin();
     skinLoaded_ = true;
@@ -60,9 +61,19 @@ void CampaignFixture::SetUp() {
 }
 
 void CampaignFixture::TearDown() {
-    if (!skinLoaded_) return;
-    InitSkinManager();
-    GetSkinManager()->Unload();
+    if (skinLoaded_) {
+        InitSkinManager();
+        GetSkinManager()->Unload();
+        skinLoaded_ = false;
+    }
+    world_.reset();
+}
+
+void CampaignFixture::RestartWorld() {
+    TearDown();
+    recorder_ = StateRecorder{};
+    frame_ = 0;
+    SetUp();
 }
 
 void CampaignFixture::Frame() {
@@ -102,6 +113,7 @@ bool CampaignFixture::WalkCursorTo(int32_t x, int32_t y) {
     const MapCameraCtrl* camera = GetMapCamera();
     if (camera == nullptr) return false;
     const auto bit = [](int action) { return uint64_t{1} << action; };
+    Settle();  // a camera move still under way takes the cursor with it
     for (int step = 0; step < 64 && (camera->cursorCellX != x || camera->cursorCellY != y); ++step) {
         const int dx = x - camera->cursorCellX;
         const int dy = y - camera->cursorCellY;

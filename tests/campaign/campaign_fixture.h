@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <span>
 #include <cstdint>
 #include <ostream>
@@ -96,10 +97,13 @@ protected:
     bool ReachTitleMenu();
 
     int64_t FrameCount() const { return frame_; }
+    // The world taken down and started again as at SetUp, the frame count and the recorder from zero: a second play
+    // of the road in the same test.
+    void RestartWorld();
     const StateRecorder& Recorder() const { return recorder_; }
 
 private:
-    testsupport::DemoGameWorld world_;
+    std::optional<testsupport::DemoGameWorld> world_;
     StateRecorder recorder_;
     int64_t frame_ = 0;
     bool skinLoaded_ = false;

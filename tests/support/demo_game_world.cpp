@@ -8,6 +8,7 @@
 #include "data/game_manager.h"
 #include "data/resources/resource_tables.h"
 #include "data/squads/tag_registry.h"
+#include "data/spirit_info_helper.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/frame2d.h"
@@ -15,6 +16,7 @@
 #include "draw2d/state2d.h"
 #include "map/map_phase_context.h"
 #include "map/map_resources.h"
+#include "map/spirits/map_list_cache.h"
 #include "map/view/map_view.h"
 #include "music/bgm_requests.h"
 #include "music/bgm_table.h"
@@ -97,6 +99,10 @@ DemoGameWorld::~DemoGameWorld() {
     // The unit slots point into the database just destroyed: back to their program-start state, as the next test's
     // stage start (which takes a repeat point over them) expects.
     ResetResourceTables();
+    // The spirit windows' list cache and spirit table helper live in registered blocks, which the data folder's
+    // registry frees.
+    ReleaseMapListCache();
+    KZT_SpiritInfoHelper::DestroyInstance();
     data_.reset();
 }
 

@@ -32,9 +32,14 @@ function EventCheck_EPStart() return nil end
 function EventCheck_CmdJustAfter() return nil end
 function EventCheck_StageClear() return nil end
 
--- The win: once the reinforcements have come, no enemy squad (side 4) left in play ends the stage (event 10).
+-- The win: once the reinforcements have come, no enemy squad (side 4) left in play ends the stage (event 10), after
+-- any action or when the raider's withdrawal (event 6) leaves none.
+function AllEnemiesDefeated()
+  return SC_LFLAG_GET(23) == 1 and SC_STABLE_GET_TAG_NUM(5, 4) == 0
+end
+
 function EventCheck_ActionEnd()
-  if SC_LFLAG_GET(23) == 1 and SC_STABLE_GET_TAG_NUM(5, 4) == 0 then
+  if AllEnemiesDefeated() then
     return SC_EVENT_START(10)
   end
   return nil
@@ -227,7 +232,7 @@ end
 -- raider; the camera goes to the raider, which withdraws from the map with its animation (kind 0) and leaves play
 -- (removal mode 0). Then the carrier Harbour (entry set 1) joins as squad N_02 and is placed on (7, 10), and the
 -- hero's squad, as a tag list, walks onto the carrier and boards it (mode 1: no camera), and launches again to the
--- nearest free cell clear of the carrier.
+-- nearest free cell clear of the carrier. When the raider was the last enemy, the stage is won.
 function event_006()
   SC_TAG_MOVE_B(0, "PL_FIRST", 5 * 65536 + 12, 16, 0, 10, -1, 3)
   SC_TAG_DIRECTION_TO_B(0, "PL_FIRST", 18 * 65536 + 6, 3, 10)
@@ -238,6 +243,9 @@ function event_006()
   SC_TAGLIST_BOARDING_B(list, 0, "PL_FIXED", 1, 0, 16, 0)
   SC_TAGLIST_DEPARTURE_B(list, 1, 0, 16, 0)
   SC_TAGLIST_CLEAR(list)
+  if AllEnemiesDefeated() then
+    event_010()
+  end
 end
 
 -- The carrier joins with the pilot who keeps it and forms squad N_02 (entry set 1).
