@@ -6,7 +6,12 @@
 #include "app/flow/title_screen.h"
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
+#include "data/scenario/scenario_executor.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+#include "dialogue/engine/choice.h"
 #include "map/map_camera.h"
+#include "ui/dialogs/confirm_dialogs.h"
 #include "map/windows/map_window_input.h"
 #include "ui/command_menu_row.h"
 #include "ui/menus/command_menu.h"
@@ -19,6 +24,20 @@
 #include "support/scripted_services.h"
 
 namespace campaign {
+
+namespace {
+
+// The map menu's phase end.
+constexpr int32_t kPhaseEndItem = 0;
+// Map-sequence states that wait for the player to read on, and the computer's simplified battle display.
+constexpr int32_t kShotDownState = 16;
+constexpr int32_t kResultPagesState = 19;
+constexpr int32_t kDefenceWindowState = 44;
+constexpr int32_t kComputerEasyBattleState = 50;
+constexpr int32_t kComputerShotDownState = 53;
+constexpr int32_t kComputerResultPagesState = 56;
+
+}  // namespace
 
 void PrintTo(const StateMark& mark, std::ostream* out) {
     *out << mark.machine << mark.state << "@" << mark.frame;
@@ -184,6 +203,70 @@ bool CampaignFixture::StartNewGame() {
         testsupport::TriggerProtagonistEntryStart();
         return GetMainSequence() == kSeqMapLoop;
     });
+}
+
+bool CampaignFixture::PlayerControl() {
+    return GetMainSequence() == kSeqMapLoop && GetMapSequenceState() == kMapSeqPlayerControl;
+}
+
+bool CampaignFixture::IsMapScriptRunning() {
+    return rask::mt::ScenarioExecutor::Instance()->GetScriptName() != nullptr;
+}
+
+bool CampaignFixture::IsCellOccupied(int32_t x, int32_t y) {
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (tag->State().x == x && tag->State().y == y) return true;
+    }
+    return false;
+}
+
+bool CampaignFixture::ReadOnUntil(const std::function<bool()>& done, int64_t limit) {
+    int n = 0;
+    const bool finished = FramesUntil(
+        [&] {
+            const int32_t state = GetMapSequenceState();
+            const bool waits = IsMapScriptRunning() || state == kShotDownState || state == kResultPagesState ||
+                               state == kDefenceWindowState || state == kComputerShotDownState ||
+                               state == kComputerResultPagesState;
+            const bool easyBattle = state == kMapSeqEasyBattle || state == kComputerEasyBattleState;
+            GetInputManager().held = easyBattle ? uint64_t{1} << kActionTurbo : 0;
+            if (++n % 6 == 0 && waits) testsupport::Trigger(kActionBitOk);
+            return done();
+        },
+        limit);
+    GetInputManager().held = 0;
+    return finished;
+}
+
+bool CampaignFixture::ReadDialoguesUntilPlayerControl() {
+    int n = 0;
+    return FramesUntil([&] {
+        if (++n % 4 == 0 && IsMapScriptRunning()) {
+            const bool onFirst = GetChoiceState().optionCount > 0 && GetChoiceState().cursor == 0;
+            testsupport::Trigger(onFirst ? kActionBitDown : kActionBitOk);
+        }
+        return PlayerControl();
+    });
+}
+
+bool CampaignFixture::EndPlayerPhase() {
+    const MapCameraCtrl* camera = GetMapCamera();
+    if (camera == nullptr) return false;
+    Settle();
+    const int32_t x = camera->cursorCellX;
+    int32_t y = camera->cursorCellY;
+    for (int32_t dy : {0, -1, 1, -2, 2}) {
+        if (!IsCellOccupied(x, y + dy)) {
+            y += dy;
+            break;
+        }
+    }
+    if (!WalkCursorTo(x, y)) return false;
+    PressSettled(kActionOpenMapMenu);
+    if (!ChooseMenuItem(kMapMenuRow, kPhaseEndItem)) return false;
+    if (!FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kConfirmDialogTask) != nullptr; }, 60)) return false;
+    PressSettled(kActionOk);
+    return FramesUntil([] { return GetMapSequenceState() != kMapSeqPlayerControl; }, 60);
 }
 
 }  // namespace campaign

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <span>
 #include <cstdint>
@@ -91,6 +92,19 @@ protected:
     // "Down" until the row's menu has its cursor on `item`, then "Ok"; false when the menu is not open or never
     // reaches the item.
     bool ChooseMenuItem(int32_t row, int32_t item);
+    // Frames until `done`, reading on with "Ok" every sixth frame what waits for it (a map dialogue, the shot-down
+    // sequences, the battle result pages, the defence window of an enemy attack) and holding "Turbo" through the
+    // simplified battle display; false after `limit` frames.
+    bool ReadOnUntil(const std::function<bool()>& done, int64_t limit = 20000);
+    // The map dialogues read on with "Ok" every fourth frame (at a choice the cursor goes to its second option
+    // first) until the player has control.
+    bool ReadDialoguesUntilPlayerControl();
+    // The phase end from the map menu (the map-menu button on a cell without a squad), confirmed on "yes"; false
+    // when a window did not come.
+    bool EndPlayerPhase();
+    static bool PlayerControl();
+    static bool IsMapScriptRunning();
+    static bool IsCellOccupied(int32_t x, int32_t y);
     // From the title's menu: new game with the first mode and the protagonist's defaults, up to the map loop.
     bool StartNewGame();
     // The title's opening passed with any input, up to its menu.

@@ -45,18 +45,16 @@ namespace {
 using rask::mt::TagDun;
 
 // Items of the unit menus and the map menu.
-constexpr int32_t kPhaseEndItem = 0;
 constexpr int32_t kAttackItem = 4;
 constexpr int32_t kTransformItem = 14;
 constexpr int32_t kSpiritItem = 21;
 constexpr int32_t kWaitItem = 23;
-// Map-sequence states that wait for the player to read on: the shot-down sequences, the battle result pages, the
-// defence window of an enemy attack; and the simplified battle display's.
+// Map-sequence states the road looks for: the shot-down sequences, the defence window of an enemy attack, the
+// computer's simplified battle display, the player phase's banner.
 constexpr int32_t kShotDown = 16;
 constexpr int32_t kResultPages = 19;
 constexpr int32_t kDefenceWindow = 44;
 constexpr int32_t kComputerShotDown = 53;
-constexpr int32_t kComputerResultPages = 56;
 constexpr int32_t kComputerEasyBattle = 50;
 constexpr int32_t kPlayerPhaseBanner = 4;
 // Bits 3 and 4 of a squad's state flags: its actions left.
@@ -73,14 +71,6 @@ std::vector<TagDun*> SquadsOfSide(bool player) {
 
 int Distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) { return std::abs(ax - bx) + std::abs(ay - by); }
 
-bool Occupied(const TagDun* except, int32_t x, int32_t y) {
-    for (TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
-        if (tag != except && tag->State().x == x && tag->State().y == y) return true;
-    }
-    return false;
-}
-
-bool ScriptRunning() { return rask::mt::ScenarioExecutor::Instance()->GetScriptName() != nullptr; }
 
 // A player unit as the road last saw it on the map.
 struct UnitSnapshot {
@@ -124,45 +114,6 @@ struct RoadRecord {
 
 class FirstMapRoadTest : public CampaignFixture {
 protected:
-    // Frames until `done`, reading on with "Ok" every sixth frame what waits for it (a map dialogue, the shot-down
-    // sequences, the battle result pages, the defence window of an enemy attack) and holding "Turbo" through the
-    // simplified battle display.
-    template <typename Done>
-    bool ReadOnUntil(Done done, int64_t limit = 20000) {
-        int n = 0;
-        const bool finished = FramesUntil(
-            [&] {
-                const int32_t state = GetMapSequenceState();
-                const bool waits = ScriptRunning() || state == kShotDown || state == kResultPages ||
-                                   state == kDefenceWindow || state == kComputerShotDown ||
-                                   state == kComputerResultPages;
-                const bool easyBattle = state == kMapSeqEasyBattle || state == kComputerEasyBattle;
-                GetInputManager().held = easyBattle ? uint64_t{1} << kActionTurbo : 0;
-                if (++n % 6 == 0 && waits) testsupport::Trigger(kActionBitOk);
-                return done();
-            },
-            limit);
-        GetInputManager().held = 0;
-        return finished;
-    }
-
-    static bool PlayerControl() {
-        return GetMainSequence() == kSeqMapLoop && GetMapSequenceState() == kMapSeqPlayerControl;
-    }
-
-    // The map dialogues read on with "Ok" every fourth frame; at a choice the cursor goes to its second option
-    // first.
-    bool ReadDialoguesUntilPlayerControl() {
-        int n = 0;
-        return FramesUntil([&] {
-            if (++n % 4 == 0 && ScriptRunning()) {
-                const bool onFirst = GetChoiceState().optionCount > 0 && GetChoiceState().cursor == 0;
-                testsupport::Trigger(onFirst ? kActionBitDown : kActionBitOk);
-            }
-            return PlayerControl();
-        });
-    }
-
     // One player squad's turn: the cursor to it and its unit menu; a spirit command on `spiritTarget` when given;
     // then a move to the reachable cell nearest the nearest enemy (never its own), and from there an attack on that
     // enemy with the first weapon that strikes one squad, else wait.
@@ -197,7 +148,7 @@ protected:
         int32_t bestY = -1;
         for (const MapHighlightCell& cell : GetMapAreaHighlight(kRangeHighlight).Cells()) {
             const int d = Distance(cell.x, cell.y, tx, ty);
-            if (d < 1 || Occupied(nullptr, cell.x, cell.y)) continue;
+            if (d < 1 || IsCellOccupied(cell.x, cell.y)) continue;
             if (bestX < 0 || d < Distance(bestX, bestY, tx, ty)) {
                 bestX = cell.x;
                 bestY = cell.y;
@@ -253,27 +204,6 @@ protected:
         Settle();
     }
 
-    // The phase end from the map menu (the map-menu button on a cell without a squad), confirmed on "yes".
-    void EndPlayerPhase() {
-        const MapCameraCtrl* camera = GetMapCamera();
-        ASSERT_NE(camera, nullptr);
-        Settle();
-        int32_t x = camera->cursorCellX;
-        int32_t y = camera->cursorCellY;
-        for (int32_t dy : {0, -1, 1, -2, 2}) {
-            if (!Occupied(nullptr, x, y + dy)) {
-                y += dy;
-                break;
-            }
-        }
-        ASSERT_TRUE(WalkCursorTo(x, y));
-        PressSettled(kActionOpenMapMenu);
-        ASSERT_TRUE(ChooseMenuItem(kMapMenuRow, kPhaseEndItem));
-        ASSERT_TRUE(FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kConfirmDialogTask) != nullptr; }, 60));
-        PressSettled(kActionOk);
-        ASSERT_TRUE(FramesUntil([] { return GetMapSequenceState() != kMapSeqPlayerControl; }, 60));
-    }
-
     // The whole road from the title's opening to the stage clear.
     void PlayRoad(RoadRecord& record) {
         ASSERT_TRUE(ReachTitleMenu());
@@ -281,7 +211,7 @@ protected:
         record.title = ProbeFrame();
         ASSERT_TRUE(StartNewGame());
         // The opening dialogue's first line waits for the player.
-        ASSERT_TRUE(FramesUntil(ScriptRunning, 3000));
+        ASSERT_TRUE(FramesUntil(IsMapScriptRunning, 3000));
         for (int n = 0; n < 90; ++n) Frame();
         record.dialogue = ProbeFrame();
         ASSERT_TRUE(ReadDialoguesUntilPlayerControl());
@@ -319,8 +249,7 @@ protected:
                 if (HasFatalFailure()) return;
             }
             if (!PlayerControl()) break;
-            EndPlayerPhase();
-            if (HasFatalFailure()) return;
+            ASSERT_TRUE(EndPlayerPhase());
             ASSERT_TRUE(ReadOnUntil([&] {
                 // The stage clear releases the stage's units: they are read on the map loop's last frame.
                 if (GetMainSequence() == kSeqMapLoop) {
@@ -433,9 +362,9 @@ TEST_F(FirstMapRoadTest, TheFirstMapIsPlayedFromTheTitleToItsStageClearTheSameWa
     RoadRecord second;
     PlayRoad(second);
     ASSERT_FALSE(HasFatalFailure());
-    // The same states in the same order, the title and the new game on the same frames. (The stage's events wait
-    // for their music, which starts on the audio thread in real time: the frames from the stage's start on follow
-    // the machine's speed.)
+    // The same states in the same order, the title and the new game up to the scenario's load on the same frames.
+    // (The stage package loads on the file layer's thread and the stage's events wait for their music, which starts
+    // on the audio thread: from the load on, frames follow the machine's speed.)
     const auto statesOf = [](const std::vector<StateMark>& marks) {
         std::vector<std::pair<char, int32_t>> states;
         for (const StateMark& mark : marks) states.emplace_back(mark.machine, mark.state);
@@ -445,7 +374,8 @@ TEST_F(FirstMapRoadTest, TheFirstMapIsPlayedFromTheTitleToItsStageClearTheSameWa
     const auto beforeStage = [](const std::vector<StateMark>& marks) {
         std::vector<StateMark> early;
         for (const StateMark& mark : marks) {
-            if (mark.machine == 'M' && mark.state != kSeqSoftReset) early.push_back(mark);
+            early.push_back(mark);
+            if (mark.machine == 'M' && mark.state == kSeqFirstScenarioLoad) break;
         }
         return early;
     };

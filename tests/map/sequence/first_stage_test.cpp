@@ -120,14 +120,18 @@ protected:
     static void Frame() { testsupport::DemoGameWorld::Frame(); }
 
     // Frames from the current map-sequence state, recording each new one, until `last` is reached again. While a
-    // map dialogue plays, "Ok" is pressed every fourth frame to read it on.
+    // map dialogue plays or an enemy attack waits, "Ok" is pressed every fourth frame to read it on.
     static std::vector<int32_t> WalkMap(int32_t last) {
         std::vector<int32_t> states{GetMapSequenceState()};
         const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
         for (int frame = 0; (states.size() == 1 || states.back() != last) &&
                             std::chrono::steady_clock::now() < deadline;
              ++frame) {
-            if (frame % 4 == 3 && rask::mt::ScenarioExecutor::Instance()->GetScriptName() != nullptr) {
+            // The enemy's attacks wait too: the defence window (44), the shot-down sequences (16, 53) and the result
+            // pages (19, 56).
+            const int32_t state = GetMapSequenceState();
+            const bool waits = state == 16 || state == 19 || state == 44 || state == 53 || state == 56;
+            if (frame % 4 == 3 && (waits || rask::mt::ScenarioExecutor::Instance()->GetScriptName() != nullptr)) {
                 testsupport::Trigger(kActionBitOk);
             }
             Frame();
@@ -229,7 +233,11 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
                          " side " + std::to_string(state.side) + " at " + std::to_string(state.x) + "," +
                          std::to_string(state.y) + " shown " + std::to_string(state.onMap));
     }
-    EXPECT_EQ(placed, (std::vector<std::string>{"1 PL_FIRST side 0 at 3,12 shown 1", "5 PL_RAIDER side 4 at 18,6 shown 1"}));
+    EXPECT_EQ(placed, (std::vector<std::string>{
+                          "1 PL_FIRST side 0 at 3,12 shown 1", "1 PL_GUNNER side 0 at 4,10 shown 1",
+                          "1 PL_SHIFT side 0 at 2,10 shown 1", "5 PL_RAIDER side 4 at 18,6 shown 1",
+                          "5 PL_RAIDER side 4 at 8,12 shown 1", "5 PL_RAIDER side 4 at 9,9 shown 1",
+                          "5 PL_RAIDER side 4 at 10,11 shown 1"}));
     // Its gifts were added at once (nothing to show) and it marked local flag 20.
     EXPECT_EQ(GetPartStockCount(20), 1);
     EXPECT_EQ(GameFlagGet(40), 1);
@@ -242,14 +250,18 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     EXPECT_GT(centre[0] + centre[1] + centre[2], 0) << int{centre[0]} << " " << int{centre[1]} << " " << int{centre[2]};
 
     // The phase end from the map's command menu (its first item), confirmed on "yes": no computer-controlled
-    // friendly squad, so the enemy phase with its banner; with no enemy to act its units' loop ends at once, the
-    // turn counter advances and the next player phase starts with its banner.
+    // friendly squad, so the enemy phase with its banner; its four raiders think in turn and, on their first turn,
+    // wait where they stand (nothing in reach); the turn counter advances and the next player phase starts with its
+    // banner.
     EndPlayerPhase();
     EXPECT_EQ(GetMapSequenceContext().actingSide, kActingEnemy);
-    EXPECT_EQ(WalkMap(kMapSeqPlayerControl),
-              (std::vector<int32_t>{kMapSeqEnemyPhaseStart, 27, 28, 61, 63, kMapSeqComputerPhaseStart,
-                                    kMapSeqNextUnit, kMapSeqPlayerPhaseStart, 4, 1, 24, 2, 6,
-                                    kMapSeqPlayerControl}));
+    std::vector<int32_t> enemyPhase{kMapSeqEnemyPhaseStart, 27, 28, 61, 63, kMapSeqComputerPhaseStart};
+    for (int raider = 0; raider < 4; ++raider) {
+        enemyPhase.insert(enemyPhase.end(), {kMapSeqNextUnit, 31, 33, kMapSeqComputerActionEnd, 59, 60, 62, 63, 34});
+    }
+    enemyPhase.insert(enemyPhase.end(), {kMapSeqNextUnit, kMapSeqPlayerPhaseStart, 4, 1, 24, 2, 6,
+                                         kMapSeqPlayerControl});
+    EXPECT_EQ(WalkMap(kMapSeqPlayerControl), enemyPhase);
     EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
     EXPECT_EQ(GetGameProgress().stageTurn, 1);
     EXPECT_EQ(GetMapSequenceContext().actingSide, kActingPlayer);
