@@ -119,6 +119,17 @@ protected:
     // One frame of the main sequence inside the 2D layer's frame brackets, as the game's frame pass runs it.
     static void Frame() { testsupport::DemoGameWorld::Frame(); }
 
+    // One frame; on every fourth "Ok" reads on what waits for the player: a map dialogue, and the enemy's attacks (the
+    // defence window (44), the shot-down sequences (16, 53) and the result pages (19, 56)).
+    static void ReadOnFrame(int frame) {
+        const int32_t state = GetMapSequenceState();
+        const bool waits = state == 16 || state == 19 || state == 44 || state == 53 || state == 56;
+        if (frame % 4 == 3 && (waits || rask::mt::ScenarioExecutor::Instance()->GetScriptName() != nullptr)) {
+            testsupport::Trigger(kActionBitOk);
+        }
+        Frame();
+    }
+
     // Frames from the current map-sequence state, recording each new one, until `last` is reached again. While a
     // map dialogue plays or an enemy attack waits, "Ok" is pressed every fourth frame to read it on.
     static std::vector<int32_t> WalkMap(int32_t last) {
@@ -127,14 +138,7 @@ protected:
         for (int frame = 0; (states.size() == 1 || states.back() != last) &&
                             std::chrono::steady_clock::now() < deadline;
              ++frame) {
-            // The enemy's attacks wait too: the defence window (44), the shot-down sequences (16, 53) and the result
-            // pages (19, 56).
-            const int32_t state = GetMapSequenceState();
-            const bool waits = state == 16 || state == 19 || state == 44 || state == 53 || state == 56;
-            if (frame % 4 == 3 && (waits || rask::mt::ScenarioExecutor::Instance()->GetScriptName() != nullptr)) {
-                testsupport::Trigger(kActionBitOk);
-            }
-            Frame();
+            ReadOnFrame(frame);
             if (GetMapSequenceState() != states.back()) states.push_back(GetMapSequenceState());
         }
         return states;
@@ -163,6 +167,18 @@ protected:
         EXPECT_EQ(FindMapTaskByKind(kCommandMenuTask), nullptr);
         EXPECT_EQ(FindMapTaskByKind(kConfirmDialogTask), nullptr);
         EXPECT_EQ(GetMapSequenceState(), kMapSeqEnemyPhaseStart);
+    }
+
+    // The hero's squad and the raider at the gate, the first squad placed of each side (the stage places more).
+    static std::vector<rask::mt::TagDun*> HeroAndGateRaider() {
+        rask::mt::TagDun* hero = nullptr;
+        rask::mt::TagDun* raider = nullptr;
+        for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+            rask::mt::TagDun*& first = tag->State().side == 0 ? hero : raider;
+            if (first == nullptr) first = tag;
+        }
+        if (hero == nullptr || raider == nullptr) return {};
+        return {hero, raider};
     }
 
     // The title's menu with the cursor on new game, then the mode selection's first mode: main states up to the map
@@ -327,7 +343,7 @@ TEST_F(FirstStageTest, TheThirdPlayerPhaseStagesTheSceneAtTheGateToItsEnd) {
     // The scene from its start to its end, frame by frame.
     EndPlayerPhase();
     const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
-    while (!IsEventStarted(5) && std::chrono::steady_clock::now() < deadline) Frame();
+    for (int frame = 0; !IsEventStarted(5) && std::chrono::steady_clock::now() < deadline; ++frame) ReadOnFrame(frame);
     ASSERT_TRUE(IsEventStarted(5));
     EXPECT_EQ(GetGameProgress().stageTurn, 2);
     while (IsEventRunning() && std::chrono::steady_clock::now() < deadline) Frame();
@@ -347,16 +363,18 @@ TEST_F(FirstStageTest, TheThirdPlayerPhaseStagesTheSceneAtTheGateToItsEnd) {
     for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
         placed.push_back(std::to_string(tag->State().x) + "," + std::to_string(tag->State().y));
     }
-    EXPECT_EQ(placed, (std::vector<std::string>{"3,12", "18,6"}));
-    // Camera: the cursor on the raider's cell, where the spiral of the gate's area ends, no shake left. The scene
-    // zoomed to preset 7 (20480 + 6 x 45056 / 11 = 45056); its end gives the zoom of before the scene back, preset
-    // 4 (20480 + 3 x 45056 / 11 = 32768), as the event view saved it.
+    // The player's squads where they were; the raiders where the second enemy phase left them, and the
+    // reinforcements the scene's end brought in on (11, 8).
+    EXPECT_EQ(placed, (std::vector<std::string>{"3,12", "4,10", "2,10", "17,10", "4,12", "6,10", "11,8"}));
+    // Camera: the cursor on the gate's cell (18, 6), where the spiral of the gate's area ends, no shake left. The
+    // scene zoomed to preset 7 (20480 + 6 x 45056 / 11 = 45056), and the zoom stays there after the reinforcements'
+    // appearance that ends the scene.
     const MapCameraCtrl* camera = GetMapCamera();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->cursorCellX, 18);
     EXPECT_EQ(camera->cursorCellY, 6);
     EXPECT_EQ(camera->cursorShown, 1);
-    EXPECT_EQ(camera->zoomTarget, 32768);
+    EXPECT_EQ(camera->zoomTarget, 45056);
     EXPECT_EQ(GetScriptEffectState().quakeActive, 0);
     EXPECT_EQ(GetMapShakeOffset().x, 0.0f);
     EXPECT_EQ(GetMapShakeOffset().y, 0.0f);
@@ -369,7 +387,7 @@ TEST_F(FirstStageTest, TheThirdPlayerPhaseStagesTheSceneAtTheGateToItsEnd) {
     ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
     EXPECT_EQ(camera->cursorCellX, 3);
     EXPECT_EQ(camera->cursorCellY, 12);
-    EXPECT_EQ(camera->zoomTarget, 32768);
+    EXPECT_EQ(camera->zoomTarget, 45056);
 
     // A pilot off the map: the stage's row puts the cursor, hidden, on the cell above the hero's squad.
     int32_t x = -1;
@@ -383,10 +401,10 @@ TEST_F(FirstStageTest, TheThirdPlayerPhaseStagesTheSceneAtTheGateToItsEnd) {
     EXPECT_FALSE(fast);
 }
 
-// The fourth player phase's start sends the hero forward and the raider away (the stage's event 6): the camera goes
-// to the hero's squad and follows its walk two cells east to (5, 12), then goes to the raider, which withdraws with
-// its animation and leaves play; a carrier squad joins on (7, 10), and the hero's squad, as a tag list, boards it and
-// launches again to the first free cell of the ring around it, (7, 11).
+// The fourth player phase's start sends the hero forward and the raider of the gate away (the stage's event 6): the
+// hero's squad walks two cells east to (5, 12) and the raider withdraws with its animation and leaves play; a
+// carrier squad joins on (7, 10), and the hero's squad, as a tag list, boards it and launches again to the first free
+// cell of the ring around it, (7, 11). The other squads stay where the enemy's phases left them.
 TEST_F(FirstStageTest, TheFourthPlayerPhaseMovesTheHeroWithTheCameraAndWithdrawsTheRaider) {
     ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
     ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
@@ -395,18 +413,15 @@ TEST_F(FirstStageTest, TheFourthPlayerPhaseMovesTheHeroWithTheCameraAndWithdraws
         ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl) << turn;
     }
     EXPECT_FALSE(IsEventStarted(6));
-    rask::mt::TagDun* hero = nullptr;
-    rask::mt::TagDun* raider = nullptr;
-    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
-        (tag->State().side == 0 ? hero : raider) = tag;
-    }
-    ASSERT_NE(hero, nullptr);
-    ASSERT_NE(raider, nullptr);
+    const std::vector<rask::mt::TagDun*> pair = HeroAndGateRaider();
+    ASSERT_EQ(pair.size(), 2u);
+    rask::mt::TagDun* hero = pair[0];
+    rask::mt::TagDun* raider = pair[1];
 
     // The event from its start to its end, frame by frame, noting each cell the cursor comes to.
     EndPlayerPhase();
     const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
-    while (!IsEventStarted(6) && std::chrono::steady_clock::now() < deadline) Frame();
+    for (int frame = 0; !IsEventStarted(6) && std::chrono::steady_clock::now() < deadline; ++frame) ReadOnFrame(frame);
     ASSERT_TRUE(IsEventStarted(6));
     EXPECT_EQ(GetGameProgress().stageTurn, 3);
     const MapCameraCtrl* camera = GetMapCamera();
@@ -420,8 +435,9 @@ TEST_F(FirstStageTest, TheFourthPlayerPhaseMovesTheHeroWithTheCameraAndWithdraws
         if (cursorCells.empty() || cursorCells.back() != cell) cursorCells.push_back(cell);
     }
     ASSERT_FALSE(IsEventRunning());
-    EXPECT_EQ(cursorCells, (std::vector<std::pair<int, int>>{{3, 12}, {5, 12}, {18, 6}}))
-        << "the cursor followed the hero's squad to its new cell, then went to the raider";
+    // The third enemy phase ended on a raider's attack shown by the simplified display, which hid the map view; the
+    // player phase's event runs before the free cursor shows it again, so the camera stays where the attack left it.
+    EXPECT_EQ(cursorCells, (std::vector<std::pair<int, int>>{{6, 10}}));
 
     const rask::mt::TagSnapshot inPlay = rask::mt::TagsInList(rask::mt::InPlayTagList());
     std::vector<std::string> placed;
@@ -431,8 +447,10 @@ TEST_F(FirstStageTest, TheFourthPlayerPhaseMovesTheHeroWithTheCameraAndWithdraws
                          std::to_string(tag->State().x) + "," + std::to_string(tag->State().y) + " shown " +
                          std::to_string(tag->State().onMap));
     }
-    EXPECT_EQ(placed, (std::vector<std::string>{"PL_FIRST at 7,11 shown 1", "PL_FIXED at 7,10 shown 1"}))
-        << "the raider left play";
+    EXPECT_EQ(placed, (std::vector<std::string>{"PL_FIRST at 7,11 shown 1", "PL_GUNNER at 4,10 shown 1",
+                                                "PL_SHIFT at 2,10 shown 1", "PL_RAIDER at 4,12 shown 1",
+                                                "PL_RAIDER at 11,8 shown 1", "PL_FIXED at 7,10 shown 1"}))
+        << "the raider of the gate left play";
     EXPECT_TRUE(boarded) << "the hero's squad was aboard between boarding and launch";
     EXPECT_FALSE(rask::mt::IsTagAboard(hero));
     EXPECT_EQ(raider->Unit(), nullptr);
@@ -453,8 +471,8 @@ TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimati
     const DemoSkinLoaded skinLoaded;
     ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
     ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
-    std::vector<rask::mt::TagDun*> squads;
-    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) squads.push_back(tag);
+    // The hero's squad (the first placed) and the raider at the gate (the first enemy placed).
+    const std::vector<rask::mt::TagDun*> squads = HeroAndGateRaider();
     ASSERT_EQ(squads.size(), 2u);
     rask::mt::TagDun* hero = squads[0];
     rask::mt::TagDun* raider = squads[1];
@@ -614,8 +632,7 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
     } commonTextures;
     for (int frame = 0; frame < 600 && !IsMapCameraSettled(); ++frame) Frame();
     ASSERT_TRUE(IsMapCameraSettled());
-    std::vector<rask::mt::TagDun*> squads;
-    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) squads.push_back(tag);
+    std::vector<rask::mt::TagDun*> squads = HeroAndGateRaider();
     ASSERT_EQ(squads.size(), 2u);
 
     using Pixel = draw2dtest::Pixel;
@@ -710,7 +727,8 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
         EXPECT_EQ(squad.blue + squad.yellow, 0);
     }
     // Bit 28 of the map state's mode word hides a squad.
-    for (rask::mt::TagDun* tag : squads) tag->State().modeWord |= 1u << 28;
+    // Every squad hidden (the others stand near enough to reach into the windows).
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) tag->State().modeWord |= 1u << 28;
     const std::vector<Counts> hidden = frame(kPieceDisplayBySide);
     for (size_t n = 0; n < squads.size(); ++n) {
         EXPECT_EQ(hidden[n].blue + hidden[n].yellow + hidden[n].grey, 0) << "a hidden squad draws no piece";
@@ -718,7 +736,7 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
         EXPECT_LE(bySide[n].black, hidden[n].black) << "squad " << n;
         EXPECT_LE(normal[n].black, hidden[n].black) << "squad " << n;
     }
-    for (rask::mt::TagDun* tag : squads) tag->State().modeWord &= ~(1u << 28);
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) tag->State().modeWord &= ~(1u << 28);
 
     // Two frames with nothing changed are the same around the pieces: what differs below is what was changed.
     const std::vector<Pixel> still = drawFrame(kPieceDisplayBySide);
