@@ -26,7 +26,7 @@ struct ActionMenuItem {
 
 struct ActionMenuDefinition {
     const char* skinKey = nullptr;
-    const SkinCallback* panes = nullptr;
+    SkinCallbacks panes = nullptr;
     int32_t itemCount = 0;
     int32_t itemPitch = 17;  // pixels of the skin's design width
     const ActionMenuItem* items = nullptr;

@@ -69,7 +69,7 @@ Coordinator* MemberUnit(int32_t side, int32_t row) {
 }
 
 // Draws a layout at the window's slide with the window as the callbacks' data.
-void DrawLayout(KZT_UITask_Wnd& window, const char* key, const SkinCallback* callbacks) {
+void DrawLayout(KZT_UITask_Wnd& window, const char* key, SkinCallbacks callbacks) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || key == nullptr) return;
     DrawParam param;

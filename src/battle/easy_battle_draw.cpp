@@ -54,9 +54,9 @@ constexpr std::array<const char*, 16> kBackgrounds = {
     "KZFK_EasyBattle_Back_Col_RB", "KZFK_EasyBattle_Back_Col_RY", "KZFK_EasyBattle_Back_Col_RG",
     "KZFK_EasyBattle_Back_Col_RR"};
 
-// Key glyph blocks of the plate's two elements: "Fast_fwd" and "Cancel".
-constexpr std::array<int32_t, 4> kFastForwardGlyph = {1, 1, 14, 1};
-constexpr std::array<int32_t, 4> kCancelGlyph = {1, 1, 1, 1};
+// The input actions whose glyphs the plate's two elements show: "Fast_fwd" and "Cancel".
+constexpr int32_t kFastForwardAction = 14;
+constexpr int32_t kCancelAction = 1;
 
 // Callback 1 of the front plate's sub-parts.
 constexpr SkinCallback kPlateCallbacks[] = {nullptr, EasyBattlePlateElementHook};
@@ -218,12 +218,12 @@ void EasyBattlePlateElementHook(SkinRecord record, DrawParam* param) {
     if (skin == nullptr || record == nullptr || param == nullptr) return;
     SkinRecord part = skin->GetSubPartTarget(record);
     if (part == nullptr) return;
-    std::array<int32_t, 4> fastForward = kFastForwardGlyph;
-    std::array<int32_t, 4> cancel = kCancelGlyph;
     DrawParam glyph = *param;
-    glyph.userData = fastForward.data();
-    skin->RunPartElement(part, 0, &glyph);
-    glyph.userData = cancel.data();
+    {
+        const ScopedKeyItem key(glyph, ActionKeyItem(kFastForwardAction));
+        skin->RunPartElement(part, 0, &glyph);
+    }
+    const ScopedKeyItem key(glyph, ActionKeyItem(kCancelAction));
     skin->RunPartElement(part, 1, &glyph);
 }
 

@@ -5,7 +5,7 @@
 #include "data/scenario/scenario_executor.h"
 #include "dialogue/engine/script_engine.h"
 #include "dialogue/script_engines.h"
-#include "dialogue/persons/person_services.h"
+#include "intermission/pictures/status_pictures.h"
 
 namespace {
 
@@ -64,7 +64,9 @@ bool GetFrameId(int32_t position, int32_t& out, int32_t personKind, int32_t kind
 bool GetStatusImageRect(int32_t key, float& x, float& y, float& width, float& height) {
     x = y = width = height = 0.0f;
     if (key < 1 || key > static_cast<int32_t>(kStatusImageKinds.size())) return false;
-    GetStatusImageLayoutRect(kStatusImageKinds[static_cast<std::size_t>(key - 1)], x, y, width, height);
+    // A status image kind is the layout number of a status picture's flags.
+    GetPictureLayoutOrigin(static_cast<uint32_t>(kStatusImageKinds[static_cast<std::size_t>(key - 1)]), x, y, width,
+                           height);
     return true;
 }
 

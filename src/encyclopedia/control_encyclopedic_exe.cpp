@@ -8,6 +8,7 @@
 #include "dialogue/backlog/recent_lines.h"
 #include "dialogue/broadcaster.h"
 #include "dialogue/engine/script_engine.h"
+#include "dialogue/keywords/message_keyword_exec.h"
 #include "dialogue/sound/message_sound.h"
 #include "encyclopedia/character_name_runtime_info.h"
 #include "encyclopedia/encyclopedia_services.h"
@@ -63,7 +64,7 @@ struct ControlSteps {
     }
     static bool NoOpenInput(Control&) { return !IsInputAction21TriggeredAlt() && !IsLeftClickTriggered(); }
     static bool NoLinks(Control& control) {
-        return LinkCount(control.CharacterExecutor()) == 0 && LinkCount(control.record_.keywordExecutor) == 0;
+        return LinkCount(control.CharacterExecutor()) == 0 && LinkCount(control.KeywordExecutor()) == 0;
     }
     static bool InputClosed(Control& control) { return control.inputOpen == 0 && LoaderIdle(); }
     static bool StopCollecting(Control&) {
@@ -185,10 +186,26 @@ void ControlEncyclopedicExe::DestroyInstance() {
     g_control = nullptr;
 }
 
+void ControlEncyclopedicExe::DropLinksIfAny() {
+    if (g_control != nullptr) g_control->ResetControl();
+}
+
 void ControlEncyclopedicExe::SetKeywordExecutors(Exe* message, Exe* backLog) {
     messageKeyword_ = message;
     backLogKeyword_ = backLog;
-    record_.keywordExecutor = message;
+    record_.keywordExecutor = KeywordSide::kMessage;
+}
+
+// Read at each use, as the character-name executor: the message layer deletes its keyword executors apart from the
+// control.
+ControlEncyclopedicExe::Exe* ControlEncyclopedicExe::MessageKeywordExecutor() const {
+    return messageKeyword_ != nullptr ? messageKeyword_ : MtA::KeywordExec::Instance();
+}
+ControlEncyclopedicExe::Exe* ControlEncyclopedicExe::BackLogKeywordExecutor() const {
+    return backLogKeyword_ != nullptr ? backLogKeyword_ : MtA::KeywordExecAtBackLog::Instance();
+}
+ControlEncyclopedicExe::Exe* ControlEncyclopedicExe::KeywordExecutor() const {
+    return record_.keywordExecutor == KeywordSide::kBackLog ? BackLogKeywordExecutor() : MessageKeywordExecutor();
 }
 
 // Read at each use: the message layer's tear-down deletes the character-name executor apart from the control.
@@ -200,18 +217,20 @@ ControlEncyclopedicExe::Family ControlEncyclopedicExe::FamilyOf(const Exe* execu
     if (executor == nullptr) return Family::kNone;
     const std::type_info& type = typeid(*executor);
     if (type == typeid(*CharacterExecutor())) return Family::kCharacter;
-    if ((messageKeyword_ != nullptr && type == typeid(*messageKeyword_)) || IsBackLogExecutor(executor)) {
-        return Family::kKeyword;
-    }
+    const std::type_info& message = messageKeyword_ != nullptr ? typeid(*messageKeyword_) : typeid(MtA::KeywordExec);
+    if (type == message || IsBackLogExecutor(executor)) return Family::kKeyword;
     return Family::kNone;
 }
 
 bool ControlEncyclopedicExe::IsBackLogExecutor(const Exe* executor) const {
-    return executor != nullptr && backLogKeyword_ != nullptr && typeid(*executor) == typeid(*backLogKeyword_);
+    if (executor == nullptr) return false;
+    const std::type_info& backLog =
+        backLogKeyword_ != nullptr ? typeid(*backLogKeyword_) : typeid(MtA::KeywordExecAtBackLog);
+    return typeid(*executor) == backLog;
 }
 
 int32_t ControlEncyclopedicExe::TotalLinks() const {
-    return LinkCount(CharacterExecutor()) + LinkCount(record_.keywordExecutor);
+    return LinkCount(CharacterExecutor()) + LinkCount(KeywordExecutor());
 }
 
 bool ControlEncyclopedicExe::Step(void* message) {
@@ -251,20 +270,20 @@ void ControlEncyclopedicExe::IdleBroadcast(void* message) const {
 }
 
 void ControlEncyclopedicExe::UseBackLogExecutor() {
-    record_.keywordExecutor = backLogKeyword_;
+    record_.keywordExecutor = KeywordSide::kBackLog;
     record_.linkIndex = 0;
     record_.message = nullptr;
 }
 
 void ControlEncyclopedicExe::UseMessageExecutor() {
-    record_.keywordExecutor = messageKeyword_;
+    record_.keywordExecutor = KeywordSide::kMessage;
     record_.linkIndex = 0;
     record_.message = nullptr;
 }
 
 void ControlEncyclopedicExe::ResetKeywordExecutors() {
-    if (messageKeyword_ != nullptr) messageKeyword_->Reset();
-    if (backLogKeyword_ != nullptr) backLogKeyword_->Reset();
+    MessageKeywordExecutor()->Reset();
+    BackLogKeywordExecutor()->Reset();
 }
 
 ControlEncyclopedicExe::Exe* ControlEncyclopedicExe::GetCursorExecutor() const {
@@ -349,20 +368,20 @@ int32_t ControlEncyclopedicExe::HitTest(Exe& executor, void* message, bool drawA
 }
 
 void ControlEncyclopedicExe::HoverHighlight(void* message) {
-    for (Exe* executor : {CharacterExecutor(), record_.keywordExecutor}) {
+    for (Exe* executor : {CharacterExecutor(), KeywordExecutor()}) {
         if (LinkCount(executor) > 0) HitTest(*executor, message, true);
     }
 }
 
 bool ControlEncyclopedicExe::BuildLinkList(void* message, bool characterOnly, bool keywordOnly) {
     (void)message;
-    if (!IsBackLogExecutor(record_.keywordExecutor)) {
+    if (!IsBackLogExecutor(KeywordExecutor())) {
         record_.linkList.clear();
         Exe* character = CharacterExecutor();
         if (LinkCount(character) > 0 && !keywordOnly) record_.linkList.push_back(character);
         if (!characterOnly) {
-            const int32_t keywords = LinkCount(record_.keywordExecutor);
-            for (int32_t i = 0; i < keywords; ++i) record_.linkList.push_back(record_.keywordExecutor);
+            const int32_t keywords = LinkCount(KeywordExecutor());
+            for (int32_t i = 0; i < keywords; ++i) record_.linkList.push_back(KeywordExecutor());
         }
     } else {
         GatherSortedLinks(characterOnly, keywordOnly);
@@ -380,7 +399,7 @@ bool ControlEncyclopedicExe::GatherSortedLinks(bool characterOnly, bool keywordO
             if (executor->GetLinkSortKey(i, key)) sortScratch_.emplace_back(key, executor);
         }
     };
-    if (!characterOnly) gather(record_.keywordExecutor);
+    if (!characterOnly) gather(KeywordExecutor());
     if (!keywordOnly) gather(CharacterExecutor());
     if (sortScratch_.empty()) return false;
     std::sort(sortScratch_.begin(), sortScratch_.end(),
@@ -476,8 +495,8 @@ bool ControlEncyclopedicExe::IsKeywordRunOver() const {
 
 // A click opens the family's link under the pointer; the key opens the family only while the other has no link.
 bool ControlEncyclopedicExe::OpenDirectly(bool character) {
-    Exe* own = character ? CharacterExecutor() : record_.keywordExecutor;
-    Exe* other = character ? record_.keywordExecutor : CharacterExecutor();
+    Exe* own = character ? CharacterExecutor() : KeywordExecutor();
+    Exe* other = character ? KeywordExecutor() : CharacterExecutor();
     const int32_t ownLinks = LinkCount(own);
     if (ownLinks == 0) return false;
     const bool clicked = IsLeftClickTriggered();

@@ -3,6 +3,7 @@
 #include "encyclopedia/encyclopedia_director.h"
 
 #include "dialogue/files/message_files.h"
+#include "dialogue/windows/draw_misc.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/text/text_style.h"
 #include "encyclopedia/back_wall_icon.h"
@@ -93,6 +94,7 @@ void ReleaseEncyclopediaSingletons() {
     CommentDrawer::DestroyInstance();
     RobotPicture::DestroyInstance();
     MtA::PackedFile::DestroyInstance();
+    MtA::DrawMisc::DestroyInstance();
     Director::DestroyInstance();
 }
 

@@ -3,31 +3,39 @@
 #pragma once
 #include <cstdint>
 
+#include "dialogue/persons/person.h"
+
 namespace MtA::Ency {
 
-class PilotPicture {
+// A story-demo person outside the person set: it loads one pilot's bust in a look with the shorter portrait action
+// and draws it in the character page's framed area.
+class PilotPicture final : public MtA::PersonSDemo {
 public:
     static PilotPicture* Instance();
     static void DestroyInstance();
-    virtual ~PilotPicture() = default;
 
-    // Starts loading the pilot's portrait in the look; fails while a load is still running.
+    int32_t GetPersonKind() const override { return 5; }
+    // The bust is loaded: drawn as a plain bust with the normal preset, as the active speaker; ready.
+    int32_t OnPictureReady() override;
+    // Always the character page's portrait placement.
+    MtA::FaceRectQuery GetLayoutFunction() const override;
+
+    // Starts loading the pilot's portrait in the look, hidden until a page shows it; fails while a load is still
+    // running (that load goes on).
     bool StartPortrait(int32_t pilotId, int32_t look);
-    // One step of the load.
-    void Update();
-    // Draws the portrait with the encyclopedia's parameters.
-    void Draw();
+    // A step of the load is the person's Update.
+    using vela::mt::Person::Draw;
+    // Draws the portrait with a context that draws persons -> the person's draw result.
+    int32_t Draw();
     // 1 once the portrait is loaded.
     uint8_t ready = 0;
-    // The person's flags (bit 4: drawn by a page).
-    uint32_t flags = 0;
 
-protected:
-    PilotPicture() = default;
-    int32_t pilotId_ = -1;
-    int32_t look_ = 0;
-    bool loading_ = false;
+private:
+    PilotPicture();
 };
+
+// The placement of the character page's portrait: the page layout's framed area; zero without the layout.
+void GetCharacterPortraitPlacement(MtA::IntRect& out);
 
 // The robot's status image, drawn over the robot page at a fixed place once loaded.
 class RobotPicture {

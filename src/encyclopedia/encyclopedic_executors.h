@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "encyclopedia/base_encyclopedic_exe.h"
+#include "dialogue/keywords/base_encyclopedic_exe.h"
 
 // The link navigator of the message window and of the back log. It drives the character-name executor and the
 // message layer's current keyword executor: a click or the "Backlog" action opens a link at once, or (with both kinds
@@ -35,8 +35,11 @@ public:
     static void DestroyInstance();
     virtual ~ControlEncyclopedicExe() = default;
 
-    // The message layer's keyword executors of the message window and of the back log (either may be none); the
-    // message window's becomes the current one.
+    // Drops the link list and returns to the idle row when the control exists; creates nothing.
+    static void DropLinksIfAny();
+
+    // Other executors in place of the message layer's keyword executors of the message window and of the back log
+    // (none: the message layer's singleton, read at each use); the message window's becomes the current one.
     void SetKeywordExecutors(Exe* message, Exe* backLog);
     // Another executor in place of the character-name executor (none: the character-name executor again).
     void SetCharacterExecutor(Exe* character) { record_.characterExecutor = character; }
@@ -56,7 +59,8 @@ public:
     // The first back-log keyword executor of the link list.
     Exe* FindBackLogExecutor() const;
     Exe* CharacterExecutor() const;
-    Exe* KeywordExecutor() const { return record_.keywordExecutor; }
+    // The current keyword executor: the back log's or the message window's.
+    Exe* KeywordExecutor() const;
 
     // The operations of the rows. Nodes are positions in the link list; kNoNode is the list end.
     // i wrapped over the total link count of both executors: past the end to 0, below 0 to the last.
@@ -117,6 +121,8 @@ private:
     enum class Family : uint8_t { kNone, kCharacter, kKeyword };
     Family FamilyOf(const Exe* executor) const;
     bool IsBackLogExecutor(const Exe* executor) const;
+    Exe* MessageKeywordExecutor() const;
+    Exe* BackLogKeywordExecutor() const;
     int32_t TotalLinks() const;
     // The first link of the executor under the pointer (-1 for none); with drawAll every link under it is
     // highlighted instead.
@@ -126,11 +132,14 @@ private:
     void RunCursorExecutor();
     void IdleBroadcast(void* message) const;
 
+    // Which of the message layer's keyword executors is current.
+    enum class KeywordSide : uint8_t { kMessage, kBackLog };
     // The control's record. characterExecutor is another executor in place of the character-name executor (none:
-    // that one, read at each use); currentRow is the index of the row the next step runs.
+    // that one, read at each use); keywordExecutor names the current keyword executor, read at each use;
+    // currentRow is the index of the row the next step runs.
     struct ControlRecord {
         Exe* characterExecutor = nullptr;
-        Exe* keywordExecutor = nullptr;
+        KeywordSide keywordExecutor = KeywordSide::kMessage;
         uint64_t linkIndex = 0;
         void* message = nullptr;
         int32_t currentRow = 0;

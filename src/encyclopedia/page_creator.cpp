@@ -111,6 +111,19 @@ Object* CreateKeywordPage(CreatorObject& factory, int32_t pageKind, int32_t argu
                                          std::make_unique<DrawerDescKeyword>()));
 }
 
+Object* CreateRobotIndexPage(CreatorObject& factory, int32_t, int32_t argument) {
+    return CreateRobotPage(factory, 1, argument);
+}
+Object* CreateRobotEntryPage(CreatorObject& factory, int32_t, int32_t argument) {
+    return CreateRobotPage(factory, 4, argument);
+}
+Object* CreateKeywordIndexPage(CreatorObject& factory, int32_t, int32_t argument) {
+    return CreateKeywordPage(factory, 2, argument);
+}
+Object* CreateKeywordEntryPage(CreatorObject& factory, int32_t, int32_t argument) {
+    return CreateKeywordPage(factory, 5, argument);
+}
+
 Object* CreateWorksIndexPage(CreatorObject& factory, int32_t pageKind, int32_t) {
     Drop(factory, CreatorObject::kWorks);
     DescDataProductName* desc = DescDataProductName::Instance();
@@ -123,9 +136,9 @@ Object* CreateWorksIndexPage(CreatorObject& factory, int32_t pageKind, int32_t) 
 using PageBuilder = Object* (*)(CreatorObject&, int32_t pageKind, int32_t argument);
 // By page kind; 8 and 9 build nothing.
 constexpr std::array<PageBuilder, 10> kPageBuilders = {
-    CreateCharacterIndexPage, CreateRobotPage,   CreateKeywordPage,    CreateCharacterEntryPage,
-    CreateRobotPage,          CreateKeywordPage, CreateRuntimeCharacterIndexPage,
-    CreateWorksIndexPage,     nullptr,           nullptr};
+    CreateCharacterIndexPage, CreateRobotIndexPage,   CreateKeywordIndexPage,          CreateCharacterEntryPage,
+    CreateRobotEntryPage,     CreateKeywordEntryPage, CreateRuntimeCharacterIndexPage, CreateWorksIndexPage,
+    nullptr,                  nullptr};
 
 }  // namespace
 

@@ -11,8 +11,6 @@ namespace MtA::Ency {
 
 namespace {
 
-constexpr uint32_t kPortraitDrawFlag = 1u << 4;
-
 // The page layout's request for the block: each layout takes the block's texts in its own slots.
 vela::mt::KeywordPageRequest PageRequest(const DescriptionBlock& block, int32_t kind, bool above, bool below,
                                          uint8_t opened) {
@@ -78,7 +76,7 @@ void DrawerDescPilot::AfterDraw(const DescriptionBlock& block) {
     if (Director::Instance()->openedWithArgument == 0) Director::Instance()->DrawCharacterBackWallOnce();
     if (block.ready != 0) {
         PilotPicture* picture = PilotPicture::Instance();
-        picture->flags |= kPortraitDrawFlag;
+        picture->SetFlag(vela::mt::Person::kVisible, true);
         picture->Draw();
     }
 }

@@ -4,6 +4,7 @@
 
 #include "draw2d/renderer2d.h"
 #include "draw2d/glib.h"
+#include "draw2d/skin/skin_programs.h"
 #include "map/map_window_services.h"
 #include "ui/sys_text.h"
 
@@ -54,11 +55,10 @@ constexpr std::array<EncyclopediaListLayoutRow, kEncyclopediaListKindCount> kLis
     {1, 13, "KZFK_Zukann_List_Work_Introduction", 3, 0, kListTableB},
 }};
 
-// The four values a mark's kind-21 sub-part reads.
-using MarkValues = std::array<int32_t, 4>;
-constexpr MarkValues kListMark = {1, 1, 12, 1};
-constexpr MarkValues kCharacterMarkA = {1, 1, 0, 1};
-constexpr MarkValues kCharacterMarkB = {1, 1, 25, 1};
+// The input actions whose glyphs the marks' kind-21 sub-parts show (the key items {1, 1, action, 1}).
+constexpr int32_t kListMarkAction = 12;
+constexpr int32_t kCharacterMarkActionA = 0;
+constexpr int32_t kCharacterMarkActionB = 25;
 
 // Whether the character page framed its third text last time.
 bool g_characterFrameShown = false;
@@ -141,9 +141,9 @@ void DrawListPageWith(SkinRecord element, DrawParam* param, bool titled) {
     DrawListItems(*skin, group, data, titled ? 2 : 0, param);
 }
 
-void DrawMarks(KZT_Skin& skin, SkinRecord group, int n, const MarkValues& values, DrawParam* param) {
-    MarkValues copy = values;
-    skin.DrawSubPart21WithData(copy.data(), 0, group, n, param);
+void DrawMarks(KZT_Skin& skin, SkinRecord group, int n, int32_t action, DrawParam* param) {
+    const ScopedKeyItem key(*param, ActionKeyItem(action));
+    skin.DrawSubPart21(0, group, n, param);
 }
 
 // A text in a text sub-part of the group when it is present.
@@ -179,7 +179,7 @@ void ApplyAnchorStyle(SkinRecord (*anchor)(int32_t&, int32_t&)) {
 StoryLayoutDraw::StoryLayoutDraw() { ResetShadersIfChanged(0, 1); }
 StoryLayoutDraw::~StoryLayoutDraw() { ResetShadersIfChanged(1, 1); }
 
-void StoryLayoutDraw::Part(const char* part, float x, float y, void* userData, const SkinCallback* callbacks) const {
+void StoryLayoutDraw::Part(const char* part, float x, float y, void* userData, SkinCallbacks callbacks) const {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr) return;
     DrawParam param;
@@ -280,7 +280,7 @@ void DrawListCursor(SkinRecord element, DrawParam* param) {
 
 void DrawListMarker(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
-    if (SkinRecord group = TargetGroup(skin, element); group != nullptr) DrawMarks(*skin, group, 0, kListMark, param);
+    if (SkinRecord group = TargetGroup(skin, element); group != nullptr) DrawMarks(*skin, group, 0, kListMarkAction, param);
 }
 
 // ---- pages and commentary windows --------------------------------------------------------------------------------
@@ -346,8 +346,8 @@ void DrawCharacterPageMarks(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     SkinRecord group = TargetGroup(skin, element);
     if (group == nullptr) return;
-    DrawMarks(*skin, group, 0, kCharacterMarkA, param);
-    DrawMarks(*skin, group, 1, kCharacterMarkB, param);
+    DrawMarks(*skin, group, 0, kCharacterMarkActionA, param);
+    DrawMarks(*skin, group, 1, kCharacterMarkActionB, param);
 }
 
 void ResetCharacterFrameFlag() { g_characterFrameShown = false; }

@@ -24,7 +24,7 @@ struct EncyclopediaListLayoutRow {
     const char* part = nullptr;
     int32_t element = 0;
     int32_t textSubPart = 0;
-    const SkinCallback* callbacks = nullptr;
+    SkinCallbacks callbacks = nullptr;
 };
 inline constexpr int32_t kEncyclopediaListKindCount = 4;
 // Rows 0 robots, 1 characters, 2 keywords, 3 works.
@@ -158,5 +158,5 @@ public:
     ~StoryLayoutDraw();
     StoryLayoutDraw(const StoryLayoutDraw&) = delete;
     StoryLayoutDraw& operator=(const StoryLayoutDraw&) = delete;
-    void Part(const char* part, float x, float y, void* userData, const SkinCallback* callbacks) const;
+    void Part(const char* part, float x, float y, void* userData, SkinCallbacks callbacks) const;
 };

@@ -49,11 +49,11 @@ using MapTargetCallback = int (*)(KZT_UIT_SelectMapTarget* window, void* paramet
 struct MapTargetDefinition {
     uint32_t type = 0;
     const char* windowSkin = nullptr;  // drawn with the window slide while the window runs
-    const SkinCallback* windowParts = nullptr;
+    SkinCallbacks windowParts = nullptr;
     const char* keyHelpKey = nullptr;  // a skin, or the option key "__KZKW_OPT1" (target info windows)
-    const SkinCallback* keyHelpParts = nullptr;
+    SkinCallbacks keyHelpParts = nullptr;
     const char* frameSkin = nullptr;  // drawn with the info windows
-    const SkinCallback* frameParts = nullptr;
+    SkinCallbacks frameParts = nullptr;
     MapTargetCallback onOk = nullptr;
     MapTargetCallback onCancel = nullptr;
     MapTargetCallback onSpecial2 = nullptr;
@@ -206,7 +206,7 @@ private:
     void AfterSelectionChange(const KZT_TagCoordSet& previous);
     void KeepActingUnitShown();
     void UpdateForecast();
-    void DrawSkin(const char* key, const SkinCallback* parts, SlideState& slide);
+    void DrawSkin(const char* key, SkinCallbacks parts, SlideState& slide);
 };
 
 // Kind 13: picks a squad; its candidates are squads.

@@ -14,6 +14,7 @@
 #include "music/bgm_title_draw.h"
 #include "music/user_music_library.h"
 #include "ui/dialogs/dialog_input.h"
+#include "ui/dialogs/dialog_panes.h"
 #include "ui/key_help.h"
 #include "ui/sys_text.h"
 
@@ -150,8 +151,12 @@ void DrawPanes(SkinRecord subPart, DrawParam* param) {
     }
 }
 
-// The skin callbacks by index: 1 the base dialog's cursor row (none of its own here), 2 and 3 the window's.
-const SkinCallback kBgmSelectPanes[4] = {nullptr, nullptr, DrawPageNumbers, DrawPanes};
+// The skin callbacks by index: 1 the list dialogs' common cursor row (the robot choice's table holds it), 2 and 3
+// the window's.
+SkinCallbacks BgmSelectPanes() {
+    static const std::array<SkinCallback, 4> panes = {nullptr, kRobotChoicePaneTable[1], DrawPageNumbers, DrawPanes};
+    return panes;
+}
 
 }  // namespace
 
@@ -213,7 +218,8 @@ void RegisterBgmSelectList() {
         ListDialogDefinition d;
         d.id = kBgmSelectListId;
         d.layoutKey = "KZFK_DL_Select_Sys_BGM";
-        d.panes = kBgmSelectPanes;
+        d.panes = BgmSelectPanes();
+        d.itemCount = kBgmSelectRowsPerPage;  // the cursor's pitch is then its own part's height
         d.input = KZT_UIT_BGMSelectWindow::HandleInput;
         return d;
     }();

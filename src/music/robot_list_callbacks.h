@@ -24,6 +24,8 @@ void DrawTransferListPilotPage(SkinRecord cell, DrawParam* param);
 // Callback 1 of the transfer robot list: the page numbers, the sort-row images, and in image 1 the unit at the
 // cursor (its picture at brightness 128 while it is linked to a reserved crew), its pilot's name and level.
 void DrawTransferListDetail(SkinRecord cell, DrawParam* param);
+// Callback 4 of the robot list: element 0 of the cell's part with the Special1 key glyph.
+void DrawRobotListFrame(SkinRecord cell, DrawParam* param);
 // The unit's strongest weapon that is not a combination weapon (the first of equal maxima) and its power; -1 and 0
 // when it has none.
 int32_t StrongestNonComboWeapon(const vela::mt::Coordinator* unit, int32_t& power);

@@ -151,7 +151,8 @@ void DrawTargetDetail(SkinRecord cell, DrawParam* param) {
     }
 }
 
-constexpr SkinCallback kColumns[] = {nullptr, DrawTargetRows, DrawTargetDetail, DrawListCursorBar, nullptr};
+constexpr SkinCallback kColumns[] = {nullptr, DrawTargetRows, DrawTargetDetail, DrawListCursorBar,
+                                      DrawFramedPartElements};
 constexpr int32_t kSortKeys[] = {63, 59, 55};
 
 constexpr ListDefinition kDefinition = {"KZFK_List_Sys_BGM_Target",

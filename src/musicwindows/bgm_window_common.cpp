@@ -1,11 +1,15 @@
 #include "musicwindows/bgm_window_common.h"
 
+#include "app/input/input_actions.h"
 #include "draw2d/renderer2d.h"
+#include "draw2d/skin/skin_programs.h"
 #include "intermission/topmenu/im_resources.h"
 #include "ui/sys_text.h"
 #include "ui/task_manager.h"
 
+#include <array>
 #include <cstdio>
+#include <span>
 
 namespace bgmwindows {
 
@@ -29,7 +33,7 @@ KZT_UIT_ConfirmDialog* OpenBgmQuestion(KZT_UITask& window, std::initializer_list
     return dialog;
 }
 
-void DrawBgmWindow(KZT_UITask_Wnd& window, const char* layoutKey, const SkinCallback* callbacks) {
+void DrawBgmWindow(KZT_UITask_Wnd& window, const char* layoutKey, SkinCallbacks callbacks) {
     DrawIntermissionBgAt(0);
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr) return;
@@ -38,6 +42,34 @@ void DrawBgmWindow(KZT_UITask_Wnd& window, const char* layoutKey, const SkinCall
     KZT_UITask_Wnd::ApplySlide(window, param.x, param.y, 0, 0);
     param.userData = static_cast<KZT_UITask*>(&window);
     skin->DrawPartByName(layoutKey, &param, callbacks);
+}
+
+void RunElementWithKey(SkinRecord part, int n, int32_t code, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || part == nullptr || param == nullptr) return;
+    const ScopedKeyItem key(*param, ActionKeyItem(code));
+    skinprog::Element(*skin, part, n, param);
+}
+
+namespace {
+
+constexpr std::array<int32_t, 6> kFramedKeys = {kActionOk,       kActionSpecial2, kActionSpecial1,
+                                                kActionSpecial1, kActionSpecial1, kActionSpecial1};
+constexpr std::array<int32_t, 5> kFramedKeysAlt = {kActionPrevious, kActionNext, kActionStart, kActionStart,
+                                                   kActionStart};
+
+void RunFramedElements(SkinRecord subPart, DrawParam* param, std::span<const int32_t> keys) {
+    KZT_Skin* skin = GetSystemSkin();
+    SkinRecord part = skin != nullptr && subPart != nullptr ? skin->GetSubPartTarget(subPart) : nullptr;
+    for (std::size_t n = 0; n < keys.size(); ++n) RunElementWithKey(part, static_cast<int>(n), keys[n], param);
+}
+
+}  // namespace
+
+void DrawFramedPartElements(SkinRecord subPart, DrawParam* param) { RunFramedElements(subPart, param, kFramedKeys); }
+
+void DrawFramedPartElementsAlt(SkinRecord subPart, DrawParam* param) {
+    RunFramedElements(subPart, param, kFramedKeysAlt);
 }
 
 }  // namespace bgmwindows

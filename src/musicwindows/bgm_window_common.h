@@ -35,7 +35,7 @@ KZT_UIT_ConfirmDialog* OpenBgmQuestion(KZT_UITask& window, std::initializer_list
 
 // The window's frame: the intermission background, then its layout with its skin callbacks at the slide offset,
 // the window as the callbacks' user data.
-void DrawBgmWindow(KZT_UITask_Wnd& window, const char* layoutKey, const SkinCallback* callbacks);
+void DrawBgmWindow(KZT_UITask_Wnd& window, const char* layoutKey, SkinCallbacks callbacks);
 
 inline constexpr int kCursorPulseTimer = 6;
 
@@ -54,6 +54,16 @@ void DrawPulsedCursorRow(SkinRecord subPart, DrawParam* param) {
     DrawParam::PopPulse(param, false);
     param->y = y;
 }
+
+// Element n of a part run with the key item {1, 1, code, 1} as the draw parameters' second user data (the button
+// glyph of input action `code`); the parameters are as before afterwards. Nothing for a missing skin or part.
+void RunElementWithKey(SkinRecord part, int n, int32_t code, DrawParam* param);
+
+// Skin callback 4 of the target list, the preset window and the theme window: elements 0 to 5 of the sub-part's part
+// with the glyphs of Ok, Special2 and four times Special1.
+void DrawFramedPartElements(SkinRecord subPart, DrawParam* param);
+// Skin callback 5 of the theme window: elements 0 to 4 with the glyphs of Previous, Next and three times Start.
+void DrawFramedPartElementsAlt(SkinRecord subPart, DrawParam* param);
 
 // Text sub-part n (kind 14) of a part.
 inline SkinRecord TextOf(const KZT_Skin& skin, SkinRecord part, int n) {

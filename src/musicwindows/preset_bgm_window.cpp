@@ -139,7 +139,7 @@ void DrawPresetPanes(SkinRecord cell, DrawParam* param) {
 }
 
 constexpr SkinCallback kPresetCallbacks[] = {nullptr, DrawPresetRows, DrawPresetPanes,
-                                              DrawPulsedCursorRow<KZT_UIT_ReplacePresetBGM>, nullptr};
+                                              DrawPulsedCursorRow<KZT_UIT_ReplacePresetBGM>, DrawFramedPartElements};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The robot lists' row and column-page drawing (the list window walks the page and hands each unit over).
 #include "music/robot_list_callbacks.h"
 
+#include "app/input/input_actions.h"
 #include "data/coordinator.h"
 #include "data/crews/pilot_relation.h"
 #include "data/records/robot_data.h"
@@ -8,6 +9,7 @@
 #include "data/window_queries.h"
 #include "data/windows/unit_states.h"
 #include "data/windows/weapon_reads.h"
+#include "musicwindows/bgm_window_common.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/lists/list_rows.h"
 
@@ -80,6 +82,10 @@ int32_t StrongestNonComboWeapon(const vela::mt::Coordinator* unit, int32_t& powe
 void DrawRobotListRow(SkinRecord cell, DrawParam* param) { DrawRobotRow(cell, param, kRobotListVariantShift, false); }
 
 void DrawTransferRobotListRow(SkinRecord cell, DrawParam* param) { DrawRobotRow(cell, param, 0, true); }
+
+void DrawRobotListFrame(SkinRecord cell, DrawParam* param) {
+    bgmwindows::RunElementWithKey(ListCellPart(cell), 0, kActionSpecial1, param);
+}
 
 void DrawRobotPageRow(int page, SkinRecord cell, DrawParam* param) {
     SkinRecord part = nullptr;

@@ -4,6 +4,7 @@
 
 #include "musicwindows/sound_select_internal.h"
 
+#include "app/boot/debug_trace.h"
 #include "app/files/file_loader.h"
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
@@ -47,6 +48,10 @@ DefaultServices g_defaultServices;
 SoundSelectServices* g_services = &g_defaultServices;
 std::unique_ptr<Manager> g_manager;
 std::unique_ptr<Work> g_work;
+// The trace names the screen's opening, each state as it is entered, each frame that takes input after one that did
+// not, each track started and the end (the end-to-end test steers the screen by them).
+int32_t g_tracedState = -1;
+bool g_inputTraced = false;
 
 int StartPackageEffect() {
     return ::StartEffect(kSoundSelectEffect, 1, 0.0f, 0.0f, 0.0f, 1, 0, 0, -1, 0, nullptr, 1.0f, 255, 255, 255, 255);
@@ -89,6 +94,7 @@ void StartPosition(Manager& manager, Work& work, int32_t position) {
     // The row's own id: the copied table is indexed by id, so the row of the list's id is its row.
     const int32_t id = IdAt(manager, position);
     Services().PlayBgm(work.rows[static_cast<std::size_t>(id)].id);
+    DebugTraceF("SOUND SELECT PLAY %d", work.rows[static_cast<std::size_t>(id)].id);
     Services().PlayCue(kDecideCue);
     manager.startAnimation = 1;
     manager.nowPlaying = 1;
@@ -199,6 +205,7 @@ bool TearDown(Manager& manager, Work& work) {
     if (manager.resumeBgm >= 0) Services().PlayBgm(manager.resumeBgm);
     Free();
     StopScreenFade();
+    DebugTrace("SOUND SELECT END");
     return true;
 }
 
@@ -258,6 +265,9 @@ int CreateSoundSelectManager(int resumeBgm) {
     g_work->pages.count = g_manager->count;
     InitSoundSelectPages(g_work->pages);
     g_work->pages.row = 0;
+    g_tracedState = -1;
+    g_inputTraced = false;
+    DebugTraceF("SOUND SELECT OPEN %d", g_manager->count);
     g_manager->backgroundSlot = Services().StartEffect();
     return g_manager->backgroundSlot;
 }
@@ -269,6 +279,10 @@ int UpdateSoundSelect() {
     }
     Manager& manager = *g_manager;
     Work& work = *g_work;
+    if (work.state != g_tracedState) {
+        g_tracedState = work.state;
+        DebugTraceF("SOUND SELECT STATE %d", work.state);
+    }
     switch (work.state) {
     case 0:
         BlackOut();
@@ -289,7 +303,13 @@ int UpdateSoundSelect() {
         Draw(manager, work);
         return 0;
     case 2:
-        if (Services().IsBgmPlayIdle() && !IsScreenFadeRunning()) Input(manager, work);
+        if (Services().IsBgmPlayIdle() && !IsScreenFadeRunning()) {
+            if (!g_inputTraced) DebugTrace("SOUND SELECT INPUT");
+            g_inputTraced = true;
+            Input(manager, work);
+        } else {
+            g_inputTraced = false;
+        }
         // Input may have left the screen; Draw runs on what is still there.
         Draw(manager, work);
         return 0;

@@ -60,7 +60,7 @@ void DrawBackground(const Manager& manager) {
     SetVirtualScreen(2);
 }
 
-void DrawTrackMark(const Work& work, int32_t id, int32_t offset) {
+void DrawSoundSelectTrackMark(const Work& work, int32_t id, int32_t offset) {
     const int32_t slot = work.slots[IsAlternateBgm(id) ? kAlternateMark : kPlainMark];
     if (EffectSlot* s = GetEffectSlot(slot)) {
         s->hold = 0;
@@ -76,7 +76,7 @@ void DrawTrack(const Manager& manager, const Work& work, int32_t row, bool curso
     if (cursor) SetTextColorIndex(0);
     SetTextStyleExtraFlag(1);
     SetTextStyleExtraValue(0);
-    DrawTrackMark(work, id, SoundSelectRowOffset(row));
+    DrawSoundSelectTrackMark(work, id, SoundSelectRowOffset(row));
     TextStyle& style = GetTextStyle();
     style.atlasIndex = IsKoreanFontActive() ? kNoOutlineTextMode : 0;
     DrawTextAligned(GetBgmName(id), kTextX, static_cast<float>(SoundSelectTextRow(row)), 1.0f, 0);

@@ -2,8 +2,10 @@
 
 #include "app/input/input_actions.h"
 #include "app/sound/sound_manager.h"
+#include "battle/weapon_name.h"
 #include "base/pulse_timers.h"
 #include "data/coordinator.h"
+#include "data/master/runtime_build.h"
 #include "data/resources/resource_tables.h"
 #include "data/window_queries.h"
 #include "data/windows/bgm_numbers.h"
@@ -36,6 +38,10 @@ using namespace bgmwindows;
 constexpr const char* kLayoutKey = "KZFK_DL_Select_Sys_BGM_Theme";
 constexpr float kPointerArea[4] = {-0.95f, -0.58f, 1.0f, 0.113f};
 constexpr int kDefaultRowPitchPixels = 40;
+constexpr int kPartnerPulseTimer = 2;  // the combination partners' icons
+// A weapon name of more than 34 bytes, in text sub-part 0, takes the text record with its spacing capped at 21.
+constexpr int kWeaponNameLimit = 17;
+constexpr int kWeaponNameSpacingCap = 21;
 
 // A row's user file: the weapon's, or the theme slot's for the main row.
 const char* RowFile(const UnitThemeRow* row, const vela::mt::Coordinator* unit) {
@@ -75,6 +81,7 @@ void DrawWeaponRow(KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit,
         ComboWeaponMembers members{};
         GetComboWeaponMembers(unit, row.weaponNumber, members);
         if (members.count > 1) {
+            DrawParam::PushPulse(param, kPartnerPulseTimer, false, false, false, 256, 0);
             listdraw::Image(skin, part, 1, 3, param);
             const int shown = members.count == 2 ? 1 : 2;
             int drawn = 0;
@@ -85,8 +92,10 @@ void DrawWeaponRow(KZT_Skin& skin, SkinRecord part, vela::mt::Coordinator* unit,
                 skin.DrawSubPart21WithData(&robotId, 0, part, 1 + drawn, &icon);
                 ++drawn;
             }
+            DrawParam::PopPulse(param, false);
         }
     }
+    DrawWeaponName(row.weapon, TextOf(skin, part, 0), param, kWeaponNameLimit, kWeaponNameSpacingCap, -1, 0);
     DrawRowTitle(skin, part, unit, row.weapon, param);
 }
 
@@ -125,7 +134,8 @@ void DrawThemeHeader(SkinRecord cell, DrawParam* param) {
 }
 
 constexpr SkinCallback kThemeCallbacks[] = {nullptr, DrawThemeRows, DrawThemeHeader,
-                                             DrawPulsedCursorRow<KZT_UIT_RobotBGMSelect>, nullptr, nullptr};
+                                             DrawPulsedCursorRow<KZT_UIT_RobotBGMSelect>, DrawFramedPartElements,
+                                             DrawFramedPartElementsAlt};
 
 }  // namespace
 
@@ -279,7 +289,7 @@ void KZT_UIT_RobotBGMSelect::OpenChoice() {
     request.fallbackTitle = GetSysText("BTKW_BSTL_UNKNOWN_TITLE", 0);
     request.weapon = weapon;
     request.weaponNumber = row != nullptr ? row->weaponNumber : -1;
-    request.title = row != nullptr ? nullptr : GetSysText("BTKW_RBS_ITEM_MAINTHEME", 0);
+    request.title = weapon != nullptr ? MasterText(weapon->displayName) : GetSysText("BTKW_RBS_ITEM_MAINTHEME", 0);
     request.currentTitle =
         GetBgmDisplayText(unit, &request.currentCustom, 0, nullptr, weapon, -1, &request.currentAlternate);
     request.currentCaption = GetBgmGroupCaption(source, unit, weapon, -1);

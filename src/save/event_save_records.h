@@ -1,7 +1,8 @@
 // The event layer's records that the system and stage images carry byte for byte: the map state record (the
 // main-sequence and map-sequence states, camera and cursor values, the interrupted event and the event layer's work
-// records of the stage) and the playthrough table (224 values of 64 bits). Beside them what the image apply asks of
-// the event layer: the cache of game flag 0, the restore of the map state and the unit the map centres on.
+// records of the stage) and the playthrough table (224 values of 64 bits: the kill carry-over records). Beside them
+// what the image apply asks of the event layer: the benefit flag taken from game flag 0, the restore of the map state
+// and the unit the map centres on.
 #pragma once
 #include "save/save_sections.h"
 
@@ -30,7 +31,7 @@ void StoreMapStateForSave();
 // The map state as the record holds it, brought back after a system image was applied (map-sequence state and its
 // continue-to state, camera, cursor and the event layer's view).
 void RestoreMapState();
-// The event layer's flag byte takes game flag 0.
+// The event layer's flag byte (the add-on benefit flag) takes game flag 0.
 void CacheGameFlag0();
 // The unit the record names for the map to centre on after a load; null when it names none.
 vela::mt::Coordinator* FindMapStateCentreUnit();

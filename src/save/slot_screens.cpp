@@ -337,7 +337,7 @@ void DrawSkinPart(const char* name, SlotScreenData& data) {
     DrawParam param;
     InitDrawParam(param);
     param.userData = &data;
-    skin->DrawPartByName(name, &param, kCallbacks.data());
+    skin->DrawPartByName(name, &param, kCallbacks);
 }
 
 }  // namespace

@@ -81,6 +81,9 @@ const BranchPanelOpening& BuildBranchPanel(int32_t kind, std::span<const BranchU
 void OpenBranchPanel(const BranchPanelOpening& opening);
 // One frame of the panel; true once the player has read its last page.
 bool UpdateBranchPanel();
+// The panel's end routine, run when the script's wait after the last page is over: the static panel keeps nothing
+// to undo; 1 (done).
+int32_t BranchPanelEnd();
 KZT_UIT_BranchPanel& GetBranchPanel();
 // Releases the three row lists.
 void ReleaseBranchPanel();

@@ -10,7 +10,6 @@
 #include "battle/battle_select_windows.h"
 #include "map/select_map_target.h"
 #include "map/spirit_window.h"
-#include "map/spirits/search_result_list_standin.h"
 #include "map/spirits/spirit_others_confirm.h"
 #include "map/windows/free_cursor.h"
 #include "map/windows/map_anim_waits.h"
@@ -27,7 +26,9 @@
 #include "ui/ui_task.h"
 #include "unitdev/lists/list_window.h"
 #include "unitdev/lists/select_target_lists.h"
+#include "unitdev/search/search_result_list.h"
 #include "unitdev/records/lecture_plate.h"
+#include "unitdev/records/shape_change_dialogs.h"
 #include "unitdev/records/tactics_dialog.h"
 #include "unitdev/lists/team_list.h"
 
@@ -136,10 +137,10 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kListDialogTask] = EntryOf<KZT_UIT_ListDialog>();
     table[kUnitSelectTask] = EntryOf<KZT_UIT_UnitSelect>();
     table[kTacSituationTask] = EntryOf<KZT_UIT_TacSituation>();
-    // The map's spirit command window, its others confirmation and the unit search's result list.
+    // The map's spirit command window, its others confirmation and the unit search's result list (its casters list).
     table[kSpiritWindowTask] = EntryOf<KZT_UIT_Com_Spirit>();
     table[kSpiritOthersConfirmTask] = EntryOf<KZT_UIT_Com_Spirit_OthersConfirm>();
-    table[28] = EntryOf<KZT_UIT_SearchResultList>();
+    table[kSearchResultListTask] = EntryOf<KZT_UIT_SearchResultList>();
     // The map phase's windows.
     table[kFreeCursorTask] = EntryOf<KZT_UIT_FreeCursor>();
     table[kUnitMoveTask] = EntryOf<KZT_UIT_UnitMove>();
@@ -175,6 +176,7 @@ std::array<TaskClassEntry, kKindSlots> BuildClassTable() {
     table[kBgmSelectWindowKind] = EntryOf<KZT_UIT_BGMSelectWindow>();
     RegisterBgmSelectList();
     RegisterTacticsDialog();
+    RegisterRobotSelectLists();
     RegisterLectureDialogs();
     return table;
 }

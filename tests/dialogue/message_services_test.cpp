@@ -1,10 +1,10 @@
 // The saved auto-advance setting, the person mode and fast-forward byte, the placed keyword positions, the message
 // layer's music services and its text draw.
-#include "dialogue/keywords/keyword_exec_standin.h"
 #include "dialogue/persons/person.h"
 #include "dialogue/persons/person_set.h"
 #include "dialogue/sound/message_sound.h"
 #include "dialogue/state/auto_run.h"
+#include "dialogue/keywords/keyword_exec.h"
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/state/save_auto_run.h"
 #include "dialogue/text/message_text_draw.h"
@@ -100,7 +100,7 @@ protected:
     void SetUp() override {
         MtA::GlobalStuff::DestroyInstance();
         MtA::PersonFactoryLike::DestroyInstance();
-        standin::ResetKeywordSlots();
+        rask::mt::KeywordExec::DestroyInstance();
     }
     void TearDown() override { SetUp(); }
     static MtA::GlobalStuff& G() { return *MtA::GlobalStuff::Instance(); }
@@ -152,15 +152,15 @@ TEST_F(GlobalStuffTest, TheModeChoosesThePersonsAndTheIndicatorPlacement) {
 }
 
 TEST_F(GlobalStuffTest, KeywordPositionsOnlyOfPlacedSlots) {
-    standin::SetKeywordSlot(5, 1, 300.0f);  // still waiting: its x is not a position yet
-    standin::SetKeywordSlot(6, 2, 123.5f);
-    standin::SetKeywordSlot(29, 0, 40.0f);
+    rask::mt::KeywordExec& exec = *rask::mt::KeywordExec::Instance();
+    ASSERT_TRUE(exec.PushKeywordPosition({7, 300}));
+    ASSERT_TRUE(exec.PushKeywordPosition({7, -12}));
     struct Case {
         int32_t slot;
         bool placed;
         float x;
     };
-    const Case cases[] = {{5, false, 0}, {6, true, 123.5f}, {29, true, 40}, {0, false, 0}, {30, false, 0},
+    const Case cases[] = {{0, true, 300}, {1, true, -12}, {2, false, 0}, {29, false, 0}, {30, false, 0},
                           {-1, false, 0}};
     for (const Case& c : cases) {
         float out = 99;

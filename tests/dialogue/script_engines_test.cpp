@@ -19,7 +19,6 @@
 #include "dialogue/engine/script_engine.h"
 #include "dialogue/keywords/message_keyword_exec.h"
 #include "dialogue/message_adapters.h"
-#include "dialogue/persons/person_services_standin.h"
 #include "dialogue/name_replace.h"
 #include "dialogue/sound/message_sound.h"
 #include "dialogue/state/auto_run.h"
@@ -310,19 +309,23 @@ TEST_F(MessageFacadeTest, RecordLookUpsFindTheFirstNamedLineAndTheComingMessage)
 }
 
 TEST(MessageAdaptersTest, StatusImageRectanglesOfTheFourChannelKeys) {
-    standin::ResetPersonServices();
-    standin::PersonServiceCalls().statusImagePosition = {100, 40};
-    for (int32_t key : {0, 1, 2, 3, 4, 5}) {
-        SCOPED_TRACE(key);
+    // Keys 1 to 4 are status images 6, 7, 8 and 5: the close-up layouts' positions, 512 x 512.
+    struct Case {
+        int32_t key;
+        bool known;
+        float x, y, size;
+    };
+    const Case cases[] = {{0, false, 0, 0, 0},        {1, true, 224, 120, 512}, {2, true, 704, 120, 512},
+                          {3, true, 1184, 120, 512}, {4, true, 16, 392, 512},  {5, false, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
         float x = -1, y = -1, width = -1, height = -1;
-        const bool known = key >= 1 && key <= 4;
-        EXPECT_EQ(GetStatusImageRect(key, x, y, width, height), known);
-        EXPECT_EQ(x, known ? 100.0f : 0.0f);
-        EXPECT_EQ(y, known ? 40.0f : 0.0f);
-        EXPECT_EQ(width, known ? 512.0f : 0.0f);
-        EXPECT_EQ(height, known ? 512.0f : 0.0f);
+        EXPECT_EQ(GetStatusImageRect(c.key, x, y, width, height), c.known);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+        EXPECT_EQ(width, c.size);
+        EXPECT_EQ(height, c.size);
     }
-    standin::ResetPersonServices();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The link control over fake executors of the three exact types (character names, message keywords, back-log
 // keywords): idle and disabled steps, the key's direct opens and the selection, navigation wrapping past the message
 // window's single character node, a several-link run returning on the page's end, cancel's quiet dry run, the back
-// log's ordering and the click and hover hit tests.
+// log's ordering and the click and hover hit tests; the message layer's facade over the control (its keyword
+// positions, its run and the queries it forwards to the cursor executor).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "dialogue/broadcaster.h"
+#include "dialogue/keywords/keyword_exec.h"
 #include "dialogue/source/ev_src_data_manager.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
 #include "encyclopedia/encyclopedic_executors.h"
@@ -328,6 +330,110 @@ TEST_F(ControlExeTest, ASingleLinkIsTheFirstNodeAndFamiliesAreExactTypes) {
     EXPECT_FALSE(Step()) << "the character executor is idle again";
     EXPECT_EQ(control_->GetCursorExecutor(), nullptr);
     EXPECT_TRUE(control_->IsKeywordRunOver());
+}
+
+// The keyword positions of a frame: 30 entries taken lowest first, the 31st refused with nothing changed.
+TEST_F(ControlExeTest, KeywordPositionsFillFromTheLowestFreeEntry) {
+    rask::mt::KeywordExec::DestroyInstance();
+    rask::mt::KeywordExec& exec = *rask::mt::KeywordExec::Instance();
+    rask::mt::KeywordPositionEntry entry;
+    ASSERT_TRUE(exec.GetKeywordPosition(29, entry));
+    EXPECT_EQ(entry.free, 1) << "a new executor: every entry free";
+    EXPECT_FALSE(exec.GetKeywordPosition(30, entry));
+    EXPECT_FALSE(exec.GetKeywordPosition(-1, entry));
+    for (int32_t i = 0; i < 30; ++i) ASSERT_TRUE(exec.PushKeywordPosition({99, 10 * i - 40})) << i;
+    EXPECT_FALSE(exec.PushKeywordPosition({0, 777})) << "the 31st keyword of the frame";
+    ASSERT_TRUE(exec.GetKeywordPosition(29, entry));
+    EXPECT_EQ(entry.free, 0);
+    EXPECT_EQ(entry.x, 250);
+    ASSERT_TRUE(exec.GetKeywordPosition(0, entry));
+    EXPECT_EQ(entry.x, -40) << "the pair's second member, signed";
+
+    exec.ClearKeywordPositions();
+    ASSERT_TRUE(exec.PushKeywordPosition({0, 5}));
+    ASSERT_TRUE(exec.GetKeywordPosition(0, entry));
+    EXPECT_EQ(entry.free, 0);
+    EXPECT_EQ(entry.x, 5) << "after the clear the next push lands in entry 0";
+    ASSERT_TRUE(exec.GetKeywordPosition(1, entry));
+    EXPECT_EQ(entry.free, 1);
+    EXPECT_EQ(entry.x, 0);
+    rask::mt::KeywordExec::DestroyInstance();
+}
+
+// The facade's run is a step of the control; its page queries read the cursor executor, and read false once the
+// cursor node has left the link list.
+TEST_F(ControlExeTest, TheFacadeStepsTheControlAndForwardsToTheCursorExecutor) {
+    rask::mt::KeywordExec::DestroyInstance();
+    using Facade = rask::mt::KeywordExec;
+    Facade& exec = *Facade::Instance();
+    keyword_.links = 1;
+    EXPECT_EQ(Facade::Run(&message_), 1) << "no input: the control stays idle";
+    EXPECT_FALSE(Facade::IsPending());
+
+    GetInputManager().triggered = Key(kActionBacklog);
+    EXPECT_EQ(Facade::Run(&message_), 2) << "the key opens the only keyword at once";
+    GetInputManager().triggered = 0;
+    EXPECT_EQ(control_->Row(), 4);
+    ASSERT_EQ(keyword_.runs.size(), 1u);
+    EXPECT_TRUE(Facade::IsPending());
+    EXPECT_EQ(control_->GetCursorExecutor(), &keyword_);
+
+    // The cursor executor's signals, as the message layer reads them.
+    keyword_.SetFlagBit1(true);
+    keyword_.SetStateByte4(1);
+    keyword_.SetStateByte5(1);
+    keyword_.SetFlagBit2();
+    EXPECT_TRUE(Facade::IsActive());
+    EXPECT_TRUE(Facade::HasOpened());
+    EXPECT_TRUE(Facade::IsClosing());
+    EXPECT_TRUE(Facade::IsBackLogRequested());
+    Facade::BeginKeywordFrame();
+    EXPECT_FALSE(keyword_.GetFlagBit2()) << "the frame start clears the cursor executor's bit 2";
+    EXPECT_FALSE(exec.GetFlagBit2());
+
+    keyword_.busy = true;
+    EXPECT_EQ(Facade::Run(&message_), 2);
+    keyword_.busy = false;
+    EXPECT_EQ(Facade::Run(&message_), 1) << "the keyword executor is idle: the control resets";
+    EXPECT_EQ(control_->Row(), 0);
+    EXPECT_EQ(control_->GetCursorExecutor(), nullptr);
+    EXPECT_FALSE(Facade::IsActive());
+    EXPECT_FALSE(exec.PollPageShown());
+    EXPECT_FALSE(Facade::HasOpened());
+    EXPECT_FALSE(Facade::IsClosing());
+    EXPECT_FALSE(Facade::IsBackLogRequested());
+    rask::mt::KeywordExec::DestroyInstance();
+}
+
+// The back log: the facade switches the control to the back log's executor, whose selecting byte it reports; its
+// reset reaches both keyword executors; its deletion drops the control's link list.
+TEST_F(ControlExeTest, TheFacadeSwitchesToTheBackLogAndItsDeletionDropsTheLinks) {
+    rask::mt::KeywordExec::DestroyInstance();
+    using Facade = rask::mt::KeywordExec;
+    backLog_.links = 2;
+    backLog_.keys = {300.0f, 100.0f};
+    Facade::SelectBackLogExecutor();
+    EXPECT_EQ(control_->KeywordExecutor(), &backLog_);
+    EXPECT_FALSE(Facade::IsBackLogOpen()) << "no back-log node listed yet";
+    character_.links = 1;
+    character_.keys = {200.0f};
+    ASSERT_TRUE(Step(Key(kActionBacklog)));
+    ASSERT_EQ(control_->Row(), 8);
+    backLog_.SetStateByte2(1);
+    EXPECT_TRUE(Facade::IsBackLogOpen());
+
+    keyword_.SetStateByte0();
+    backLog_.SetStateByte1();
+    Facade::Instance()->Reset();
+    EXPECT_FALSE(keyword_.GetStateByte0());
+    EXPECT_FALSE(backLog_.GetStateByte1()) << "both keyword executors reset";
+
+    Facade::DestroyInstance();
+    EXPECT_EQ(control_->Row(), 0);
+    EXPECT_TRUE(control_->LinkList().empty());
+    Facade::SelectMessageExecutor();
+    EXPECT_EQ(control_->KeywordExecutor(), &keyword_);
+    rask::mt::KeywordExec::DestroyInstance();
 }
 
 }  // namespace control_exe_test

@@ -71,6 +71,7 @@ enum ProbeData : uint16_t {
     kProbeCharacter = 12, // CharacterPageDrawData
     kProbeWindow = 13,    // CommentaryWindowDrawData
     kProbeTalk = 14,      // TalkWindowRecord: first, second, prompt A | prompt B << 8, line index
+    kProbeKey = 15,       // the key item of the second user data: type, element offset, code, a
 };
 
 struct ProbeDraw {
@@ -115,6 +116,10 @@ inline void ProbeProgram(KZT_Skin&, SkinRecord part, DrawParam* param) {
         }
         default: break;
         }
+    }
+    if (draw.parameter == kProbeKey && param->userData2 != nullptr) {
+        const auto& key = *static_cast<const SkinKeyItem*>(param->userData2);
+        draw.values = {key.type, key.elementOffset, key.code, key.a};
     }
     ProbeDraws().push_back(draw);
 }

@@ -14,7 +14,8 @@
 #include "encyclopedia/desc_data.h"
 #include "encyclopedia/encyclopedia_director.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
-#include "encyclopedia/encyclopedia_pictures_standin.h"
+#include "dialogue/persons/person_services_standin.h"
+#include "encyclopedia/encyclopedia_pictures.h"
 #include "encyclopedia/page_data.h"
 #include "encyclopedia/page_object.h"
 #include "encyclopedia/page_test_dictionary.h"
@@ -87,6 +88,16 @@ protected:
         g_wallFlags.clear();
         PilotPicture::DestroyInstance();
         RobotPicture::DestroyInstance();
+        standin::ResetPersonServices();
+    }
+    // The portraits drawn: the plain face draws of the person services.
+    static int PortraitDraws() {
+        const standin::PersonServices& calls = standin::PersonServiceCalls();
+        int draws = 0;
+        for (int i = 0; i < calls.count && i < standin::PersonServices::kNoteCount; ++i) {
+            if (calls.notes[static_cast<size_t>(i)].call == standin::PersonDrawCall::kFacePicture) ++draws;
+        }
+        return draws;
     }
     encytest::ProbeScope probe_;
     std::array<std::string, 8> texts_;
@@ -128,17 +139,20 @@ TEST_F(PageDrawersTest, TheCharacterPageTakesItsTextsTheBackWallOnceAndThePortra
     EXPECT_EQ(character.scrollUp, 1);
     EXPECT_EQ(character.scrollDown, 1);
     EXPECT_EQ(g_wallFlags, std::vector<int32_t>{1}) << "the character's icon, once a frame";
-    EXPECT_EQ(standin::EncyclopediaPictureDraws().portraits, 0) << "the block is not ready";
+    EXPECT_EQ(PortraitDraws(), 0) << "the block is not ready";
 
     Director::Instance()->ClearBackWallFlags();
     Director::Instance()->openedWithArgument = 1;
-    ASSERT_TRUE(PilotPicture::Instance()->StartPortrait(5, 1));
-    PilotPicture::Instance()->Update();
+    PilotPicture& picture = *PilotPicture::Instance();
+    ASSERT_TRUE(picture.StartPortrait(5, 1));
+    for (int step = 0; step < 5 && picture.ready == 0; ++step) picture.Update();
+    ASSERT_EQ(picture.ready, 1);
+    EXPECT_EQ(picture.Draw(), 1) << "a loaded portrait stays hidden until a page shows it";
     block.ready = 1;
     drawer.DrawDescription(block);
     EXPECT_EQ(g_wallFlags, std::vector<int32_t>{1}) << "an entry opened for itself has none";
-    EXPECT_EQ(standin::EncyclopediaPictureDraws().portraits, 1);
-    EXPECT_NE(PilotPicture::Instance()->flags & 0x10u, 0u);
+    EXPECT_EQ(PortraitDraws(), 1);
+    EXPECT_TRUE(picture.Has(vela::mt::Person::kVisible));
 }
 
 // The registered icon drawing takes the character flag: 1 for the character's wall, 0 for the robot's; each wall

@@ -13,12 +13,16 @@
 #include "data/master/data_from_file.h"
 #include "encyclopedia/character_name_runtime_info.h"
 #include "dialogue/broadcaster.h"
+#include "dialogue/keywords/keyword_exec.h"
+#include "dialogue/keywords/message_keyword_exec.h"
 #include "encyclopedia/encyclopedia_director.h"
 #include "encyclopedia/encyclopedia_services.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
 #include "encyclopedia/encyclopedia_screen.h"
 #include "encyclopedia/encyclopedic_executors.h"
 #include "encyclopedia/indices_list.h"
+#include "encyclopedia/page_data.h"
+#include "encyclopedia/page_object.h"
 #include "support/master_data_fixture.h"
 #include "support/world_fixture.h"
 
@@ -178,6 +182,60 @@ TEST_F(PilotExeTest, AFailedOpenIsClosedAgainAndRetried) {
     rask::mt::BroadCaster* broadcaster = rask::mt::BroadCaster::Instance();
     EXPECT_TRUE(broadcaster->Subscribe(18, EncyclopediaEmptyHandler)) << "the failed start's subscription was dropped";
     broadcaster->Unsubscribe(18, EncyclopediaEmptyHandler);
+}
+
+// The game's path: the message layer's run steps the link control, which finds only names linked and hands the key
+// to the character executor; its page opens on the selected name, the page's step to the next entry moves the
+// highlighted name with it (event 12), and the message layer reads the signals through the facade until the
+// names' selection is left.
+TEST_F(PilotExeTest, TheMessageLayersRunOpensTheNamedCharacterThroughTheLinkControl) {
+    using Facade = rask::mt::KeywordExec;
+    ControlEncyclopedicExe::DestroyInstance();
+    ControlEncyclopedicExe::OnEnable();
+    ControlEncyclopedicExe::OnInputOpen();
+    EvSrcRecord line{};
+    auto run = [&line](uint64_t triggered = 0) {
+        GetInputManager().triggered = triggered;
+        PumpFileLoadOnce();
+        const int32_t result = Facade::Run(&line);
+        GetInputManager().triggered = 0;
+        return result;
+    };
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(run(Key(kActionBacklog)), 2);
+    EXPECT_EQ(ControlEncyclopedicExe::Instance()->Row(), 2) << "only names: opened directly";
+    EXPECT_EQ(ControlEncyclopedicExe::Instance()->GetCursorExecutor(), PilotEncyclopedicExe::Instance());
+    EXPECT_EQ(PilotEncyclopedicExe::Instance()->Row(), 8) << "two names: the character executor's selection";
+
+    ASSERT_EQ(run(Key(kActionBacklog)), 2);
+    EXPECT_TRUE(Facade::HasOpened());
+    EXPECT_EQ(MtA::Ency::IndicesListOfRuntimeMake::Instance()->GetStartPosition(), 0u) << "on the selected name";
+    EXPECT_EQ(GetEncyclopediaOpenKind(), 4);
+    EXPECT_EQ(run(), 2);
+    EXPECT_TRUE(Facade::IsActive());
+    EXPECT_FALSE(Facade::HasOpened());
+    MtA::Ency::Object* page = MtA::Ency::Director::Instance()->page;
+    ASSERT_NE(page, nullptr);
+    // The entry's description arrives before the page takes input.
+    for (int i = 0; i < 500 && page->PageData()->descriptionPending != 0; ++i) ASSERT_EQ(run(), 2);
+    rask::mt::BroadCaster::Instance()->Subscribe(12, PilotEncyclopedicExe::OnEvent12);
+    EXPECT_EQ(run(Key(kActionRight)), 2);
+    rask::mt::BroadCaster::Instance()->Unsubscribe(12, PilotEncyclopedicExe::OnEvent12);
+    EXPECT_EQ(page->PageData()->Cursor().cursor, 1) << "the page stepped to the next name's entry";
+    EXPECT_EQ(PilotEncyclopedicExe::Instance()->GetStateByte3(), 1) << "the highlighted name follows the page";
+    EXPECT_TRUE(Facade::IsActive()) << "still on the page";
+    for (int i = 0; i < 500 && page->PageData()->descriptionPending != 0; ++i) ASSERT_EQ(run(), 2);
+    EXPECT_EQ(run(Key(kActionCancel)), 2);
+    EXPECT_TRUE(Facade::IsClosing()) << "the page closed in this step";
+    EXPECT_FALSE(Facade::IsActive());
+    EXPECT_EQ(PilotEncyclopedicExe::Instance()->GetStateByte3(), 1) << "back in the selection on the page's name";
+    EXPECT_EQ(run(Key(kActionCancel)), 1) << "the selection left: the control is idle again";
+    EXPECT_EQ(ControlEncyclopedicExe::Instance()->Row(), 0);
+
+    Facade::DestroyInstance();
+    MtA::KeywordExec::DestroyInstance();
+    MtA::KeywordExecAtBackLog::DestroyInstance();
+    ControlEncyclopedicExe::DestroyInstance();
 }
 
 }  // namespace pilot_exe_test

@@ -12,6 +12,7 @@
 #include "dialogue/windows/talk_window_layouts.h"
 #include "draw2d/text/text_style.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
+#include "encyclopedia/encyclopedia_pictures.h"
 #include "support/scene_texts.h"
 #include "ui/sys_text.h"
 
@@ -31,7 +32,7 @@ font 24 24 32 32 28 32 24 32
 text ITEM 0 0 font=0 spacing=0,40 "" "" "" ""
 program PAGE_NUMBER id=35 param=1
 end
-program MARK id=35 param=2
+program MARK id=35 param=15
 end
 program LIST_DATA id=35 param=10
 end
@@ -125,7 +126,7 @@ TEST_F(StoryListLayoutTest, PagesCursorAndDrawDataOfAListFromItsKindCountAndInde
     ASSERT_EQ(cursor.size(), 1u);
     EXPECT_FLOAT_EQ(cursor[0].x, 0.125f);
     EXPECT_FLOAT_EQ(cursor[0].y, 4 * (2.0f / 1080 * 40));
-    const std::vector<ProbeDraw> mark = ProbesOf(encytest::kProbeQuad);
+    const std::vector<ProbeDraw> mark = ProbesOf(encytest::kProbeKey);
     ASSERT_EQ(mark.size(), 1u);
     EXPECT_EQ(mark[0].values, (std::array<int32_t, 4>{1, 1, 12, 1}));
 
@@ -198,7 +199,7 @@ font 24 24 32 32 28 32 24 32
 text LINE 0 0 font=0 "" "" "" ""
 program ARROWS id=35 param=1
 end
-program MARKS id=35 param=2
+program MARKS id=35 param=15
 end
 program ROBOT_DATA id=35 param=11
 end
@@ -285,7 +286,7 @@ TEST_F(StoryPageLayoutTest, PagesHandTheirTextsFlagsAndValuesToTheSkin) {
     EXPECT_EQ(character.value, -5);
     EXPECT_EQ(character.byteA, 3);
     // The character page's marks.
-    const std::vector<ProbeDraw> marks = ProbesOf(encytest::kProbeQuad);
+    const std::vector<ProbeDraw> marks = ProbesOf(encytest::kProbeKey);
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(marks[0].values, (std::array<int32_t, 4>{1, 1, 0, 1}));
     EXPECT_EQ(marks[1].values, (std::array<int32_t, 4>{1, 1, 25, 1}));
@@ -535,6 +536,13 @@ TEST_F(StoryAnchorTest, RectanglesAreTheAreaOfTheirImagePartInPixels) {
     EXPECT_EQ(y, 270);
     EXPECT_EQ(width, 480);
     EXPECT_EQ(height, 540);
+    // The character page's portrait stands in that area.
+    MtA::IntRect portrait;
+    MtA::Ency::GetCharacterPortraitPlacement(portrait);
+    EXPECT_EQ(portrait.x, 1080);
+    EXPECT_EQ(portrait.y, 270);
+    EXPECT_EQ(portrait.width, 480);
+    EXPECT_EQ(portrait.height, 540);
 
     // Map talk window: group 1 at (-1/4, 1/2), its program sub-part 0 at (1/2, 1/2), the program's image sub-part 1
     // at (1/4, -1/4), added before the area's minimum corner: (1/4, 1/4).

@@ -8,7 +8,11 @@
 #include "data/records/unit_objects.h"
 #include "music/bgm_display.h"
 #include "music/bgm_slots.h"
+#include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/skin_format.h"
+#include "draw2d/skin/skin_programs.h"
 #include "support/scripted_services.h"
+#include "support/skin_source_fixture.h"
 #include "bgm_select_world.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +357,72 @@ TEST_F(BgmSelectWindowTest, AnEmptyListTakesEveryInputSafely) {
     EXPECT_EQ(Press(w, 0), 1);
     EXPECT_TRUE(parent.ops.empty());
     EXPECT_EQ(GetGlobalSlot1BgmId(), 7);
+}
+
+// The cursor row is the list dialogs' common one: a part 40 design pixels high sets the window's row pitch at Open,
+// and the cursor's part is drawn that pitch lower for each row. Callback 2 hands {page + 1, page count} to its
+// program row.
+struct SkinProbeRun {
+    uint16_t element;
+    float y;
+    int32_t values[2];
+};
+std::vector<SkinProbeRun>& SkinProbeRuns() {
+    static std::vector<SkinProbeRun> runs;
+    return runs;
+}
+void SkinRunProbe(KZT_Skin&, SkinRecord part, DrawParam* param) {
+    SkinProbeRun run{skinfmt::Read<uint16_t>(part, 10), param->y, {}};
+    if (run.element == 2 && param->userData != nullptr) {
+        run.values[0] = static_cast<const int32_t*>(param->userData)[0];
+        run.values[1] = static_cast<const int32_t*>(param->userData)[1];
+    }
+    SkinProbeRuns().push_back(run);
+}
+
+constexpr char kCursorSkin[] = R"(
+design 1920 1080
+program CURSOR_PROBE id=36 param=1
+end
+program PAGE_PROBE id=36 param=2
+end
+group CURSOR_ROW
+  quad -0.4 0 0.4 0.0740741 fill=F0C02060
+  sub 0 0 program CURSOR_PROBE
+end
+named KZFK_DL_Select_Sys_BGM
+  sub 0 0 group CURSOR_ROW callback=1
+  sub 0 0 program PAGE_PROBE callback=2
+end
+)";
+
+TEST_F(BgmSelectWindowTest, TheCursorRowStepsByTheHeightOfItsPartAndThePageNumbersFollowThePage) {
+    const SkinProgram saved = GetSkinProgram(36);
+    RegisterSkinProgram(36, &SkinRunProbe);
+    std::string error;
+    ASSERT_TRUE(testsupport::UseSkinSource(kCursorSkin, error)) << error;
+    KZT_UIT_BGMSelectWindow w;
+    OpenGlobal(w, 0);
+    EXPECT_NEAR(w.rowPitch, 80.0f / 1080.0f, 1e-4f);
+    ASSERT_EQ(w.pageCount, 5);
+    for (int32_t row : {0, 5, 13}) {
+        SkinProbeRuns().clear();
+        Place(w, 1, row);
+        DrawParam param;
+        InitDrawParam(param);
+        param.userData = static_cast<KZT_UIT_MultiLineSelectDlg*>(&w);
+        GetSystemSkin()->DrawPartByName("KZFK_DL_Select_Sys_BGM", &param, w.definitionCopy.panes);
+        ASSERT_EQ(SkinProbeRuns().size(), 2u) << row;
+        EXPECT_EQ(SkinProbeRuns()[0].element, 1);
+        EXPECT_NEAR(SkinProbeRuns()[0].y, static_cast<float>(row) * 80.0f / 1080.0f, 1e-4f) << row;
+        EXPECT_EQ(SkinProbeRuns()[1].element, 2);
+        EXPECT_EQ(SkinProbeRuns()[1].values[0], 2) << "page 1 shows as 2";
+        EXPECT_EQ(SkinProbeRuns()[1].values[1], 5);
+        EXPECT_EQ(param.userData, static_cast<KZT_UIT_MultiLineSelectDlg*>(&w)) << "the data is put back";
+    }
+    RegisterSkinProgram(36, saved);
+    InitSkinManager();
+    GetSkinManager()->Unload();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
+#include "data/master/runtime_build.h"
 #include "data/records/unit_objects.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/renderer2d.h"
@@ -28,7 +29,7 @@ namespace {
 
 namespace ck = contentkit;
 
-const std::u32string kRowCodes = U"0123456789GTSABYRMabcdefghijklmnopqrstuvwxyz* ";
+const std::u32string kRowCodes = U"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz*() ";
 
 // One row part: name, title (with its three styles) and mark, 40 pixels a row.
 constexpr char kRowsSkin[] = R"(
@@ -133,7 +134,7 @@ protected:
         list.cursor.Init(0, count + kBgmTargetFixedRows, kListRowsPerPage, 0, 0);
         list.cursor.SetIndex(index);
     }
-    std::u32string Draw(const SkinCallback* callbacks) {
+    std::u32string Draw(SkinCallbacks callbacks) {
         recorder.Clear();
         DrawParam param;
         InitDrawParam(param);
@@ -148,10 +149,10 @@ protected:
         window.Update(0);
         return texttest::DrawnText(texttest::DrawnGlyphs(recorder, kRowCodes));
     }
-    const SkinCallback* Callbacks() {
+    SkinCallbacks Callbacks() {
         KZT_UIT_BGMTargetList opened;
         opened.Open(nullptr, nullptr);
-        const SkinCallback* callbacks = opened.definition->callbacks;
+        SkinCallbacks callbacks = opened.definition->callbacks;
         opened.Close(0);
         return callbacks;
     }
@@ -167,7 +168,7 @@ protected:
 ck::MasterDataSet* BgmTargetRowsTest::set_ = nullptr;
 
 TEST_F(BgmTargetRowsTest, TheFirstPageStartsWithTheFixedRowsAndUnitsShowTheirThemeTitle) {
-    const SkinCallback* callbacks = Callbacks();
+    SkinCallbacks callbacks = Callbacks();
     SetGlobalSlot1BgmId(39);
     SetRobotThemeBgmId(&definition, 25);
     Fill(1, 0);
@@ -178,7 +179,7 @@ TEST_F(BgmTargetRowsTest, TheFirstPageStartsWithTheFixedRowsAndUnitsShowTheirThe
 }
 
 TEST_F(BgmTargetRowsTest, ALaterPageHoldsOnlyUnitRows) {
-    const SkinCallback* callbacks = Callbacks();
+    SkinCallbacks callbacks = Callbacks();
     SetRobotThemeBgmId(&definition, 25);
     Fill(9, 10);  // 11 rows: page 1 holds the ninth unit alone
     const std::u32string drawn = Draw(callbacks);
@@ -188,7 +189,15 @@ TEST_F(BgmTargetRowsTest, ALaterPageHoldsOnlyUnitRows) {
 }
 
 TEST_F(BgmTargetRowsTest, TheThemeWindowShowsAMainThemeWeaponWithTheMainThemeLabel) {
+    // The weapon is named as the demo master data's first weapon.
+    WeaponSet* sets = nullptr;
+    WeaponSet* setsEnd = nullptr;
+    ASSERT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->GetWeaponOneTable(sets, setsEnd));
+    ASSERT_TRUE(sets != setsEnd && sets->count > 0);
     WeaponRecord weapon{};
+    weapon.displayName = sets->entries[0].record.displayName;
+    const char* name = MasterText(weapon.displayName);
+    ASSERT_NE(name, nullptr);
     weapon.bgmNumber = 9;
     uint16_t gauge = 0;
     WeaponTable table{};
@@ -203,8 +212,10 @@ TEST_F(BgmTargetRowsTest, TheThemeWindowShowsAMainThemeWeaponWithTheMainThemeLab
     KZT_UIT_RobotBGMSelect window;
     window.Open(&params, &link);
     ASSERT_EQ(window.rowCount, 2);
-    // The main row: its label, the theme's title and mark; the weapon row: the main-theme label as its title.
-    EXPECT_EQ(DrawTheme(window), U"MainT25*Main*");
+    // The main row: its label, the theme's title and mark; the weapon row: its name, the main-theme label as its
+    // title and the mark.
+    const std::string nameText = name;
+    EXPECT_EQ(DrawTheme(window), U"MainT25*" + std::u32string(nameText.begin(), nameText.end()) + U"Main*");
     robot.weapons = nullptr;
 }
 

@@ -229,4 +229,40 @@ TEST_F(RobotListCallbacksTest, TheTransferDetailShowsThePageAndTheUnitAtTheCurso
     }
 }
 
+// The weapon page shows the strongest weapon that is no combination weapon, the first of two equal ones; a unit whose
+// weapons are all combination weapons shows none.
+TEST_F(RobotListCallbacksTest, TheWeaponPageTakesTheStrongestWeaponThatIsNoCombination) {
+    vela::mt::Coordinator* unit = Unit(true);
+    ASSERT_NE(unit->robot, nullptr);
+    constexpr uint8_t kNoUpgradeClass = 0xFF;
+    WeaponRecord weapons[3]{};
+    const uint16_t powers[3] = {1500, 2000, 1500};
+    WeaponTable table{};
+    for (uint8_t i = 0; i < 3; ++i) {
+        weapons[i].slotNumber = i;
+        weapons[i].basePower = powers[i];
+        weapons[i].upgradeClass = kNoUpgradeClass;
+        weapons[i].weaponKind = 3;
+        table.weapons[i] = &weapons[i];
+    }
+    weapons[1].attributes = 0x10;  // the strongest is a combination weapon
+    WeaponTable* const saved = unit->robot->weapons;
+    unit->robot->weapons = &table;
+    Open();
+
+    int32_t power = 0;
+    EXPECT_EQ(StrongestNonComboWeapon(unit, power), 0);
+    EXPECT_EQ(power, 1500);
+    Draw(DrawRobotPage4);
+    EXPECT_EQ(ProbesOf(0).size(), 1u) << "the weapon's panel";
+
+    weapons[0].attributes = weapons[2].attributes = 0x10;
+    EXPECT_EQ(StrongestNonComboWeapon(unit, power), -1);
+    EXPECT_EQ(power, 0);
+    Probes().clear();
+    Draw(DrawRobotPage4);
+    EXPECT_TRUE(ProbesOf(0).empty()) << "no weapon, no panel";
+    unit->robot->weapons = saved;
+}
+
 }  // namespace

@@ -5,7 +5,6 @@
 #include "app/progress/game_progress.h"
 #include "app/progress/play_time.h"
 #include "base/main_sequence_state.h"
-#include "base/standin_calls.h"
 #include "contentkit/save_file_writer.h"
 #include "data/records/data_model_state.h"
 #include "map/map_loop.h"
@@ -19,7 +18,9 @@
 #include "save/stage_backup.h"
 #include "save/stage_state.h"
 #include "script/event_manager.h"
+#include "script/addons/first_benefits.h"
 #include "script/events/event_mng.h"
+#include "script/playthrough_records.h"
 #include "script/script_music.h"
 #include "script/stage_package.h"
 #include "support/bgm_sound_fixture.h"
@@ -44,9 +45,6 @@ void RecordApplyReset() { g_flowCalls.emplace_back("reset 11"); }
 void RecordTitleReset() { g_flowCalls.emplace_back("reset 1"); }
 void RecordLanguageSwitch() {
     g_flowCalls.push_back("switch to " + std::to_string(GetSystemProgress().language));
-}
-void RecordStandInCall(const char* name) {
-    if (std::string(name) == "CacheGameFlag0") g_flowCalls.emplace_back(name);
 }
 
 constexpr const char* kStage = "003a";
@@ -78,12 +76,10 @@ protected:
         std::memset(GetMapStateRecord().data(), 0, kMapStateRecordSize);
         testsupport::UseEmptySaveStorage();
         SetImageApplyServices({&RecordApplyReset, &RecordTitleReset, &RecordLanguageSwitch});
-        SetStandInCallObserver(&RecordStandInCall);
         g_flowCalls.clear();
         SetMainSequence(kSeqMapLoop);
     }
     void TearDown() override {
-        SetStandInCallObserver(nullptr);
         SetImageApplyServices({});
         testsupport::UseEmptySaveStorage();
         DestroyEventManager();
@@ -116,11 +112,17 @@ protected:
 TEST_F(ImageApplyTest, AMapSaveLoadsIntoTheMapLoopWithItsMapSequenceState) {
     GetGameProgress().money = 1234;
     SetMapSequenceState(12, 5);
+    // The add-on benefit flag travels in game flag 0; the kill carry-over records are the playthrough table.
+    ClearKillCarryRecords();
+    GameFlagSet(0);
+    FindKillCarryRecord(540)->highestKills = 77;
     ASSERT_TRUE(testsupport::PrepareSaveSlot(3, kSaveKindMap));
 
     // The game moves on before it loads.
     GetGameProgress().money = 1;
     SetMapSequenceState(0, 0);
+    SetBenefitFlag(0);
+    ClearKillCarryRecords();
     GetDataModelState().unitListRefresh = 0;
     ASSERT_EQ(LoadCurrentSlot(), 1);
     EXPECT_EQ(g_flowCalls, (std::vector<std::string>{"reset 11"})) << "the image waits for the soft reset";
@@ -137,8 +139,14 @@ TEST_F(ImageApplyTest, AMapSaveLoadsIntoTheMapLoopWithItsMapSequenceState) {
     EXPECT_EQ(GetDataModelState().unitListRefresh, 0xFF);
     EXPECT_TRUE(IsPlayTimeClockRunning());
     EXPECT_EQ(GetPendingImageApplyState(), 0);
-    EXPECT_EQ(g_flowCalls, (std::vector<std::string>{"CacheGameFlag0"}));
+    EXPECT_TRUE(g_flowCalls.empty());
+    EXPECT_EQ(GetBenefitFlag(), 1) << "taken from game flag 0";
+    EXPECT_EQ(GetKillCarryRecords()[0].pilotKey, 540);
+    EXPECT_EQ(GetKillCarryRecords()[0].highestKills, 77);
+    EXPECT_EQ(GetKillCarryRecords()[1].pilotKey, -1);
     EXPECT_FALSE(RunPendingImageApply()) << "nothing left to apply";
+    ClearKillCarryRecords();
+    SetBenefitFlag(0);
 }
 
 TEST_F(ImageApplyTest, AMapSaveWhoseContinueToCannotBeCarriedOverGoesOnAtTwo) {
@@ -190,7 +198,7 @@ TEST_F(ImageApplyTest, AStageScriptThatDoesNotLoadPostsTheMessageAndReturnsToThe
     g_flowCalls.clear();
     EXPECT_GT(RunApplyFrames(), 0);
     EXPECT_STREQ(SystemMessageRequest::Current().text, "stage 009z\nステージファイルの読み込みに失敗しました");
-    EXPECT_EQ(g_flowCalls, (std::vector<std::string>{"CacheGameFlag0", "reset 1"}));
+    EXPECT_EQ(g_flowCalls, (std::vector<std::string>{"reset 1"}));
     EXPECT_EQ(GetMainSequence(), kSeqImageApply) << "the title comes with the soft reset";
     EXPECT_EQ(GetPendingImageApplyState(), 0) << "the image is freed";
     EXPECT_EQ(GetMapSequenceContext().state, 3) << "the map state is not restored";

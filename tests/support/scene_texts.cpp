@@ -24,6 +24,24 @@ void SetSceneTexts(std::span<const contentkit::TextBlockEntry> entries) {
     }
 }
 
+std::map<std::string, std::size_t> DemoTextLineCounts(const char* language, const char* file) {
+    std::map<std::string, std::size_t> lines;
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    if (source == nullptr) {
+        ADD_FAILURE() << "DUN_TEST_SOURCE_DIR is not set";
+        return lines;
+    }
+    std::vector<contentkit::TextBlockEntry> entries;
+    std::string error;
+    if (!contentkit::ReadTextSourceFile(std::string(source) + "/content/demo/systext/" + language + "/" + file, entries,
+                                        error)) {
+        ADD_FAILURE() << error;
+        return lines;
+    }
+    for (const auto& entry : entries) lines[entry.key] = entry.lines.size();
+    return lines;
+}
+
 void SetDemoSceneTexts() {
     const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
     ASSERT_NE(source, nullptr);

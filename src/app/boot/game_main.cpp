@@ -50,6 +50,7 @@
 #include "music/music_lib.h"
 #include "music/user_music_reload.h"
 #include "music/sound_select.h"
+#include "musicwindows/sortie_command_help.h"
 #include "platform/os/clock.h"
 #include "platform/os/instance_lock.h"
 #include "platform/window/events.h"
@@ -120,10 +121,12 @@ constexpr StartUpStep kStartUpSteps[] = {
     {"LoadEffectArchive", LoadEffectArchive},
     {"StartIntermissionBackgroundEffect", StartIntermissionBackgroundEffect},
     {"AllocMapViewBuffer", [] { g_mapViewBuffer = AllocMapViewBuffer(); }},
-    // The game screens' skin programs are in their slots before the UI layer loads its skins.
+    // The game screens' skin programs (and the sortie placement's command help) are in their slots before the UI
+    // layer loads its skins.
     {"InitUILayer",
      [] {
          RegisterUnitSkinPrograms();
+         RegisterSortieCommandHelp();
          InitUILayer();
      }},
     {"InitUITaskSystem", InitUITaskSystem},

@@ -24,7 +24,7 @@
 #include "encyclopedia/executor_each_vsync.h"
 #include "intermission/topmenu/im_resources.h"
 #include "intermission/protagonist_entry.h"
-#include "intermission/seams/title_windows.h"
+#include "intermission/settings/settings_window.h"
 #include "intermission/topmenu/top_scene.h"
 #include "map/map_loop.h"
 #include "music/bgm_requests.h"
@@ -223,14 +223,14 @@ bool StepTitlePhase(double elapsed) {
         StepQuitConfirmation();
         return true;
     case kSeqTitleSystemOpen:
-        if (OpenTitleSystemWindow()) {
+        if (OpenTitleSystemSettings()) {
             SetMainSequence(kSeqTitleSystem);
         } else {
             TitleReturn();
         }
         return true;
     case kSeqTitleSystem:
-        if (RunTitleSystemWindow()) TitleReturn();
+        if (StepTitleSystemSettings()) TitleReturn();
         return true;
     default:
         return false;

@@ -22,6 +22,8 @@
 #include "intermission/seams/world_map.h"
 #include "intermission/protagonist_entry.h"
 #include "intermission/scenekit/im_flags.h"
+#include "intermission/settings/settings_window.h"
+#include "unitdev/library/library_window.h"
 #include "intermission/topmenu/im_resources.h"
 #include "intermission/topmenu/opening_events.h"
 #include "map/map_loop.h"
@@ -31,6 +33,7 @@
 #include "map/map_phase_context.h"
 #include "music/sound_select.h"
 #include "musicwindows/bgm_target_list.h"
+#include "musicwindows/custom_bgm_select.h"
 #include "rules/protagonist_names.h"
 #include "save/image_apply.h"
 #include "save/map_save_dialog.h"
@@ -229,8 +232,11 @@ void ResetSoftResetForStart() {
     SetSaveOperationServices({&StoreSoftResetLock});
     RegisterSaveTaskClasses();  // the quick-save window on the map
     RegisterBgmSettingsTaskClasses();  // the BGM target list
+    RegisterCustomBgmTaskClasses();  // the custom BGM chooser and its music option dialog
     RegisterWeaponListPanel();  // the battle weapon selection's weapon list
     RegisterUnitSearchTaskClass();  // the unit search's grid window
+    RegisterSettingsTaskClasses();  // the settings, quick-command and screen-size windows
+    RegisterLibraryWindowClass();  // the intermission's system and library window
     SetImageApplyServices({[] { RequestSoftReset(kResetLoadedImage); }, [] { RequestSoftReset(kResetToTitle); },
                            &SwitchGameLanguage});
     ProgressionServices progression;

@@ -16,7 +16,7 @@
 #include "draw2d/texture_group.h"
 #include "encyclopedia/encyclopedia_screen.h"
 #include "intermission/topmenu/im_resources.h"
-#include "intermission/seams/title_windows.h"
+#include "intermission/screens/hints_screen.h"
 #include "music/bgm_requests.h"
 #include "music/sound_select.h"
 #include "save/save_operations.h"

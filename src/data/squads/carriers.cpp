@@ -287,6 +287,18 @@ void GetTagWorldPosition(const TagDun* tag, float& x, float& height, float& z) {
     if (tag != nullptr) GetMapStateWorldPosition(tag->State(), x, height, z);
 }
 
+TagDun* GetUnitStandingTag(vela::mt::Coordinator* unit) {
+    TagDun* tag = GetUnitOwningTag(unit);
+    if (tag != nullptr && IsTagAboard(tag)) {
+        if (TagDun* carrier = FindCarrierTagOfTag(tag)) return carrier;
+    }
+    return tag;
+}
+
+void GetUnitWorldPosition(vela::mt::Coordinator* unit, float& x, float& height, float& z) {
+    GetTagWorldPosition(GetUnitStandingTag(unit), x, height, z);
+}
+
 void GetMapStateWorldPosition(const TagMapState& state, float& x, float& height, float& z) {
     x = static_cast<float>(state.x) * 0.5f;
     z = static_cast<float>(state.y) * 0.5f;

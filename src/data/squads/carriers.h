@@ -40,6 +40,10 @@ int32_t CountUnitsGroupMode2(const CoordinatorListMng* list);
 // x -0.01); nothing for null. The map state's form serves what is attached to a squad's map state (effects).
 void GetTagWorldPosition(const TagDun* tag, float& x, float& height, float& z);
 void GetMapStateWorldPosition(const TagMapState& state, float& x, float& height, float& z);
+// The squad a unit stands in on the map: its owning squad, or that squad's carrier while it is aboard; null without.
+TagDun* GetUnitStandingTag(vela::mt::Coordinator* unit);
+// The world position of the unit's standing squad; nothing for a unit without a squad.
+void GetUnitWorldPosition(vela::mt::Coordinator* unit, float& x, float& height, float& z);
 // The map cursor's cell: x = cell x * 0.5, z = cell y * 0.5, height = the cell's terrain height.
 void GetCursorCellWorldPosition(float& x, float& height, float& z);
 // The first in-play squad on the map at the cell.

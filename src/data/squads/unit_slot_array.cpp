@@ -14,6 +14,13 @@ rask::mt::TagDun* UnitSlotArray::GetAt(int32_t i) const {
     return i >= 0 && i < SlotsInUse(*this) ? slots[i].squad : nullptr;
 }
 
+int32_t UnitSlotArray::LastFilledIndex() const {
+    for (int32_t i = SlotsInUse(*this) - 1; i >= 0; --i) {
+        if (slots[i].squad != nullptr) return i;
+    }
+    return -1;
+}
+
 int32_t UnitSlotArray::IndexOf(const rask::mt::TagDun* squad) const {
     if (squad == nullptr) return -1;
     for (int32_t i = 0; i < SlotsInUse(*this); ++i) {

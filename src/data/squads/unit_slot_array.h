@@ -21,6 +21,8 @@ class UnitSlotArray {
 public:
     // The squad of slot i; null out of range or empty.
     rask::mt::TagDun* GetAt(int32_t i) const;
+    // The highest slot holding a squad; -1 when none does.
+    int32_t LastFilledIndex() const;
     // The slot holding the squad; -1 when absent (or for null).
     int32_t IndexOf(const rask::mt::TagDun* squad) const;
     // The slot whose placement cell is (x, y); -1 when none.

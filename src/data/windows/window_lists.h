@@ -30,7 +30,8 @@ int32_t CollectTagUnitsIf(CoordinatorListMng& out, bool (*tagPredicate)(rask::mt
                           void* tagData,
                           bool (*unitPredicate)(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, void* data),
                           void* unitData);
-// The slot-0 units of the in-play squads of the sides in the mask, appended; the flag changes nothing.
+// The slot-0 units of the in-play squads of the sides in the mask, appended; the number appended. The flag picks the
+// unit test: set, the unit is its squad's first unit; clear, the squad's unit pair is present.
 int32_t CollectUnitsBySideMask(CoordinatorListMng& out, uint32_t mask, bool flag);
 // Keeps the first occurrence of each unit, in order.
 void RemoveDuplicates(CoordinatorListMng& list);

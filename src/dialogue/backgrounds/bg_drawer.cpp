@@ -25,10 +25,11 @@ public:
     const uint8_t* LoadedData() override { return Fetcher()->GetLoadedData(); }
     uint64_t LoadedSize() override { return Fetcher()->GetLoadedLength(); }
     bool MakeTexture(const uint8_t* data, uint64_t size) override {
-        return texture_.SetData(data, size, kPictureWidth, kPictureHeight) && texture_.Create();
+        return texture_.SetImage(data, size, kPictureWidth, kPictureHeight) && texture_.Upload();
     }
     void DrawTexture(float x, float y, float width, float height, float depth) override {
-        texture_.Draw(x, y, width, height, depth);
+        const float rectangle[] = {x, y, width, height, depth};
+        texture_.Draw(rectangle);
     }
     void ReleaseTexture() override { texture_.Release(); }
 

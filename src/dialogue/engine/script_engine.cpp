@@ -146,7 +146,7 @@ int32_t CScriptEngine::Step() {
     block_ = MakeHandlerBlock(*record, blockFlags, GetEventFunc());
     fastForward_ = MtA::GlobalStuff::Instance()->GetFastForward() != 0 && MtA::IsKeyAllowed(28);
 
-    rask::mt::KeywordExec::Reset();
+    rask::mt::KeywordExec::Instance()->Reset();
     ency_calls::SetCharacterNameFirstFlag();
 
     const int32_t result = Execute(*record);
@@ -587,7 +587,7 @@ bool CScriptEngine::Update(const vela::mt::PersonDrawContext* context) {
         }
         return false;
     }
-    rask::mt::KeywordExec::ResetKeywordSlots();
+    rask::mt::KeywordExec::Instance()->ClearKeywordPositions();
     const EvSrcRecord* current = source_->Current();
     if (current != nullptr) {
         Broadcast(1);

@@ -9,10 +9,10 @@
 #include "data/roster/wrap_keyword_windows.h"
 #include "data/scenario/sdemo_window_position.h"
 #include "dialogue/engine/scene_services.h"
-#include "dialogue/keywords/keyword_exec.h"
 #include "dialogue/keywords/keyword_holder.h"
 #include "dialogue/keywords/save_keyword_pos.h"
 #include "dialogue/sound/message_sound.h"
+#include "dialogue/state/global_stuff.h"
 #include "dialogue/state/mouse_queries.h"
 #include "dialogue/state/run_state.h"
 #include "dialogue/text/message_layout.h"
@@ -73,13 +73,13 @@ bool Confirm(KeywordExec& e) {
         PlaySeIfEnabled(kSeMove);
     }
     e.PrepareCommentary(e.GetCommentary(e.Selected()));
-    e.State().opened = 1;
+    e.State().openedFlag = 1;
     return true;
 }
 
 bool Refresh(KeywordExec& e) {
     e.PrepareCommentary(e.GetCommentary(e.Selected()));
-    e.State().opened = 1;
+    e.State().openedFlag = 1;
     return true;
 }
 
@@ -91,7 +91,7 @@ bool CancelList(KeywordExec&) {
 
 bool CloseWith(KeywordExec& e, int32_t key) {
     if (!Triggered(kActionCancel) || !MtA::IsKeyAllowed(key)) return false;
-    e.State().closing = 1;
+    e.State().closedFlag = 1;
     PlaySeIfEnabled(kSeCancel);
     return true;
 }
@@ -117,21 +117,21 @@ KeywordExecAtBackLog& AtBackLog(KeywordExec& e) { return static_cast<KeywordExec
 bool BackLogOpen(KeywordExec& e) { return AtBackLog(e).TryOpen(); }
 
 bool BackLogOpenList(KeywordExec& e) {
-    return e.State().openedThisFrame != 0 && AtBackLog(e).OpenedCount() > 1 && !e.OpenedByClick();
+    return e.State().selecting != 0 && AtBackLog(e).OpenedCount() > 1 && !e.OpenedByClick();
 }
 
 // The confirm test; then the stored entry's source record goes to the holder, which raises the opened signal when
 // it takes it.
 bool BackLogSelect(KeywordExec& e) {
     if (!Confirm(e)) return false;
-    e.State().opened = 0;
+    e.State().openedFlag = 0;
     const MtA::SavedKeywordPos* entry = MtA::CSaveKeywordPos::Instance()->Get(e.Selected());
-    if (entry != nullptr && MtA::KeywordHolderAtEvent::Instance()->SetRecord(entry->source)) e.State().opened = 1;
+    if (entry != nullptr && MtA::KeywordHolderAtEvent::Instance()->SetRecord(entry->source)) e.State().openedFlag = 1;
     return true;
 }
 
 bool BackLogLeave(KeywordExec& e) {
-    e.State().closing = 1;
+    e.State().closedFlag = 1;
     return true;
 }
 
@@ -187,9 +187,9 @@ std::span<const KeywordExec::StateRecord, KeywordExec::kStateCount> KeywordExec:
 }
 
 int32_t KeywordExec::Run(const EvSrcRecord* record) {
-    state_.opened = 0;
-    state_.closing = 0;
-    state_.flags &= ~kCommentaryShown;
+    State().openedFlag = 0;
+    State().closedFlag = 0;
+    State().flags &= ~kCommentaryShown;
     openResult_ = -1;
     record_ = record;
     if (current_ < 0) current_ = kIdle;
@@ -201,13 +201,13 @@ int32_t KeywordExec::Run(const EvSrcRecord* record) {
         current_ = state.next2;
     }
     if (current_ != kIdle) return kRunGoing;
-    Reset();
+    OnReset();
     return kRunIdle;
 }
 
-void KeywordExec::Reset() {
+void KeywordExec::OnReset() {
     current_ = -1;
-    state_.selected = 0;
+    State().selected = 0;
     ResetHighlight();
 }
 
@@ -237,7 +237,7 @@ const char* KeywordExec::GetCommentary(int32_t n) { return KeywordHolderAtEvent:
 const char* KeywordExec::GetTitle(int32_t n) { return KeywordHolderAtEvent::Instance()->GetTitle(0, n); }
 
 void KeywordExec::EnterList() {
-    state_.flags |= kEntered;
+    State().flags |= kEntered;
     DrawHighlight(false);
     const bool next = (Triggered(kActionRight) || Triggered(kActionDown) || Triggered(kActionNext)) && IsKeyAllowed(7);
     const bool previous =
@@ -248,13 +248,13 @@ void KeywordExec::EnterList() {
 bool KeywordExec::StepSelection(bool next, bool previous) {
     const int32_t count = Count();
     if (count < 2 || (!next && !previous)) return false;
-    int32_t selected = state_.selected;
+    int32_t selected = State().selected;
     if (next) {
         selected = selected + 1 >= count ? 0 : selected + 1;
     } else {
         selected = selected <= 0 ? count - 1 : selected - 1;
     }
-    state_.selected = static_cast<uint8_t>(selected);
+    State().selected = static_cast<uint8_t>(selected);
     ResetHighlight();
     PlaySeIfEnabled(kSeMove);
     return true;
@@ -273,14 +273,14 @@ void KeywordExec::PrepareCommentary(const char* text) {
 }
 
 void KeywordExec::ShowCommentary() {
-    state_.flags |= kCommentaryShown;
+    State().flags |= kCommentaryShown;
     const bool next = Triggered(kActionNext) && IsKeyAllowed(8);
     const bool previous = !next && Triggered(kActionPrevious) && IsKeyAllowed(10);
     if (StepSelection(next, previous)) PrepareSelected();
 
-    const char* commentary = GetCommentary(state_.selected);
-    if (state_.holdB == 0) {
-        DrawKeywordWindowFrame(GetTitle(state_.selected), firstLine_ > 0 ? 1 : 0,
+    const char* commentary = GetCommentary(State().selected);
+    if (State().noDraw == 0) {
+        DrawKeywordWindowFrame(GetTitle(State().selected), firstLine_ > 0 ? 1 : 0,
                                firstLine_ + rows_ < totalLines_ ? 1 : 0);
         if (commentary != nullptr) {
             int32_t x = 0, y = 0, step = 0;
@@ -310,7 +310,7 @@ void KeywordExec::ScrollCommentary() {
 
 const MessageTextStyle& KeywordExec::ChooseStyle() const {
     const bool low = record_ == nullptr || IsWindowPositionLow(EvSrcTypeOf(record_));
-    if ((state_.flags & kStoryDemo) != 0) return low ? *GetDemoBodyStyleA() : *GetDemoBodyStyleB();
+    if ((State().flags & kStoryDemo) != 0) return low ? *GetDemoBodyStyleA() : *GetDemoBodyStyleB();
     return low ? *GetMapBodyStyleAlt() : *GetMapBodyStyle();
 }
 
@@ -318,15 +318,12 @@ bool KeywordExec::GetHighlightRect(int32_t& x0, int32_t& y0, int32_t& x1, int32_
     if (highlight_.IsEmpty()) {
         KeywordHolderAtEvent& holder = *KeywordHolderAtEvent::Instance();
         KeywordPosition at;
-        if (holder.Locate(0, state_.selected, at)) {
+        if (holder.Locate(0, State().selected, at)) {
             const MessageTextStyle& style = ChooseStyle();
-            const char* word = holder.GetWord(0, state_.selected);
+            const char* word = holder.GetWord(0, State().selected);
             highlight_.x = style.x + at.column * style.Spacing1();
-            rask::mt::KeywordSlot slot;
-            if (rask::mt::KeywordExec::GetKeywordSlot(state_.selected, slot) &&
-                slot.state != rask::mt::KeywordSlot::kWaiting) {
-                highlight_.x = static_cast<int32_t>(slot.x);
-            }
+            float placed = 0;
+            if (GetKeywordSlotPosition(State().selected, placed)) highlight_.x = static_cast<int32_t>(placed);
             highlight_.y = style.y + at.line * style.Pitch1() + 1;
             const int32_t measured = MeasureTextWidthWithSize(
                 word, static_cast<float>(style.Width1()), static_cast<float>(style.sizes[MessageTextStyle::kHeight1]),
@@ -348,7 +345,7 @@ bool KeywordExec::GetHighlightRect(int32_t& x0, int32_t& y0, int32_t& x1, int32_
 }
 
 void KeywordExec::DrawHighlight(bool) {
-    if (state_.holdA != 0 || state_.holdB != 0) return;
+    if (State().noHighlight != 0 || State().noDraw != 0) return;
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     GetHighlightRect(x0, y0, x1, y1);
     if (vela::mt::Widget* widget = vela::mt::WidgetFactory::Instance()->GetKeywordHighlightWidget()) {
@@ -359,22 +356,32 @@ void KeywordExec::DrawHighlight(bool) {
 
 bool KeywordExec::DrawHighlightAt(int32_t n, bool dim) {
     if (n < 0 || n >= Count()) return false;
-    const uint8_t selected = state_.selected;
-    state_.selected = static_cast<uint8_t>(n);
+    const uint8_t selected = State().selected;
+    State().selected = static_cast<uint8_t>(n);
     ResetHighlight();
     DrawHighlight(dim);
-    state_.selected = selected;
+    State().selected = selected;
     ResetHighlight();
+    return true;
+}
+
+bool KeywordExec::GetLinkRect(int32_t index, void*, float& left, float& top, float& right, float& bottom) {
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!GetHighlightRectAt(index, x0, y0, x1, y1)) return false;
+    left = static_cast<float>(x0);
+    top = static_cast<float>(y0);
+    right = static_cast<float>(x1);
+    bottom = static_cast<float>(y1);
     return true;
 }
 
 bool KeywordExec::GetHighlightRectAt(int32_t n, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) {
     if (n < 0 || n >= Count()) return false;
-    const uint8_t selected = state_.selected;
-    state_.selected = static_cast<uint8_t>(n);
+    const uint8_t selected = State().selected;
+    State().selected = static_cast<uint8_t>(n);
     ResetHighlight();
     const bool result = GetHighlightRect(x0, y0, x1, y1);
-    state_.selected = selected;
+    State().selected = selected;
     ResetHighlight();
     return result;
 }
@@ -392,16 +399,24 @@ std::span<const KeywordExec::StateRecord, KeywordExec::kStateCount> KeywordExecA
     return kBackLogStates;
 }
 
-void KeywordExecAtBackLog::Reset() {
-    KeywordExec::Reset();
+void KeywordExecAtBackLog::OnReset() {
+    KeywordExec::OnReset();
     openedCount_ = 0;
     State().flags &= ~kEntered;
+}
+
+bool KeywordExecAtBackLog::GetLinkSortKey(int32_t index, float& key) {
+    if (index < 0 || index >= Count()) return false;
+    const SavedKeywordPos* entry = CSaveKeywordPos::Instance()->Get(index);
+    if (entry == nullptr) return false;
+    key = static_cast<float>(entry->y);
+    return true;
 }
 
 int32_t KeywordExecAtBackLog::Count() { return CSaveKeywordPos::Instance()->Count(); }
 
 bool KeywordExecAtBackLog::TryOpen() {
-    State().openedThisFrame = 0;
+    State().selecting = 0;
     bool clicked = false;
     if (!IsOpenInput(clicked) || !IsKeyAllowed(23)) return false;
     const CSaveKeywordPos& store = *CSaveKeywordPos::Instance();
@@ -414,7 +429,7 @@ bool KeywordExecAtBackLog::TryOpen() {
     mouseOpened_ = clicked;
     ResetHighlight();
     PlaySeIfEnabled(kSeOpen);
-    State().openedThisFrame = 1;
+    State().selecting = 1;
     return count == 1 || clicked;
 }
 
@@ -448,7 +463,7 @@ bool KeywordExecAtBackLog::GetHighlightRect(int32_t& x0, int32_t& y0, int32_t& x
 }
 
 void KeywordExecAtBackLog::DrawHighlight(bool) {
-    if ((State().flags & kCommentaryShown) != 0 || State().holdA != 0) return;
+    if ((State().flags & kCommentaryShown) != 0 || State().noHighlight != 0) return;
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     GetHighlightRect(x0, y0, x1, y1);
     if (vela::mt::Widget* widget = vela::mt::WidgetFactory::Instance()->GetKeywordHighlightWidget()) {

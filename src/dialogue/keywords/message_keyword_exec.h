@@ -8,23 +8,17 @@
 #include <cstdint>
 #include <span>
 
+#include "dialogue/keywords/base_encyclopedic_exe.h"
 #include "dialogue/source/ev_src_data_manager.h"
 
 struct MessageTextStyle;
 
 namespace MtA {
 
-// The executor's state record: hold flags A and B (set by the encyclopedia's executor control for a step it runs),
-// the back-log executor's opened-this-frame byte, the selected keyword, the signals of a step and the flags.
-struct KeywordExecState {
-    uint8_t holdA = 0;
-    uint8_t holdB = 0;
-    uint8_t openedThisFrame = 0;
-    uint8_t selected = 0;
-    uint8_t opened = 0;
-    uint8_t closing = 0;
-    uint32_t flags = 0;
-};
+// The executor's state record is the encyclopedic executors' own: the highlight and draw switches (set by the
+// encyclopedia's link control for a step it runs), the back-log executor's opened-this-frame byte (the selecting
+// byte), the selected keyword, the opened and closing signals of a step and the flags.
+using KeywordExecState = rask::mt::EncyclopedicExeState;
 
 // The keyword highlight's rectangle.
 struct KeywordRect {
@@ -32,11 +26,11 @@ struct KeywordRect {
     bool IsEmpty() const { return x == 0 && y == 0 && width == 0 && height == 0; }
 };
 
-class KeywordExec {
+// A link executor of the encyclopedia's link control: its links are the keywords, its page the commentary.
+class KeywordExec : public rask::mt::BaseEncyclopedicExe {
 public:
-    static constexpr uint32_t kStoryDemo = 1u << 0;
-    static constexpr uint32_t kCommentaryShown = 1u << 1;
-    static constexpr uint32_t kEntered = 1u << 2;
+    static constexpr uint32_t kCommentaryShown = kPageShown;
+    static constexpr uint32_t kEntered = kHighlightActive;
     static constexpr int32_t kMaxRows = 11;
     static constexpr int32_t kRunIdle = 1;
     static constexpr int32_t kRunGoing = 2;
@@ -54,16 +48,23 @@ public:
 
     static KeywordExec* Instance();
     static void DestroyInstance();
-    virtual ~KeywordExec() = default;
-    KeywordExec(const KeywordExec&) = delete;
-    KeywordExec& operator=(const KeywordExec&) = delete;
 
     // One step over the current command record: 1 when the executor is idle after it, 2 while it runs.
     int32_t Run(const EvSrcRecord* record);
     // Not idle.
     bool IsRunning() const { return current_ >= 0 && current_ != kIdle; }
     // Forgets the current state; the selection goes back to the first keyword.
-    virtual void Reset();
+    void OnReset() override;
+
+    // The link executor's operations over the keywords: the message is the line's command record.
+    bool IsBusy() override { return IsRunning(); }
+    int32_t GetLinkCount() override { return Count(); }
+    int32_t GetRawLinkCount() override { return Count(); }
+    void RestartHighlight() override { ResetHighlight(); }
+    bool DrawLinkHighlight(int32_t index, void*) override { return DrawHighlightAt(index, false); }
+    bool GetLinkRect(int32_t index, void*, float& left, float& top, float& right, float& bottom) override;
+    int Run(void* message) override { return Run(static_cast<const EvSrcRecord*>(message)); }
+
     // The keywords of the held line.
     virtual int32_t Count();
     void ResetHighlight() { highlight_ = {}; }
@@ -90,11 +91,9 @@ public:
     // record taken by the keyword holder; then the highlight is reset and the open sound plays.
     bool IsOpenKey();
 
-    KeywordExecState& State() { return state_; }
-    const KeywordExecState& State() const { return state_; }
-    int32_t Selected() const { return state_.selected; }
-    bool HasOpened() const { return state_.opened != 0; }
-    bool IsClosing() const { return state_.closing != 0; }
+    int32_t Selected() const { return State().selected; }
+    bool HasOpened() const { return State().openedFlag != 0; }
+    bool IsClosing() const { return State().closedFlag != 0; }
     // The current state, kStateCount when none.
     StateId CurrentState() const { return current_ >= 0 ? static_cast<StateId>(current_) : kStateCount; }
     int32_t FirstLine() const { return firstLine_; }
@@ -108,7 +107,7 @@ protected:
     virtual std::span<const StateRecord, kStateCount> States() const;
     // The open action or a short click, as both executors read it.
     static bool IsOpenInput(bool& clicked);
-    void PrepareSelected() { PrepareCommentary(GetCommentary(state_.selected)); }
+    void PrepareSelected() { PrepareCommentary(GetCommentary(State().selected)); }
 
     KeywordRect highlight_;
     bool mouseOpened_ = false;
@@ -120,7 +119,6 @@ private:
     int8_t current_ = -1;  // none
     int8_t openResult_ = -1;  // not yet evaluated in this step
     const EvSrcRecord* record_ = nullptr;
-    KeywordExecState state_;
     uint16_t firstLine_ = 0;
     uint16_t rows_ = 0;
     uint16_t totalLines_ = 0;
@@ -143,7 +141,9 @@ public:
     static void DestroyInstance();
 
     // Also forgets the opened count and the entered state.
-    void Reset() override;
+    void OnReset() override;
+    // The y of stored position n, for n below the stored count: the back log orders its links by it.
+    bool GetLinkSortKey(int32_t index, float& key) override;
     // The stored positions in use.
     int32_t Count() override;
     // Stored position n's highlight; the selected one's by DrawHighlight.

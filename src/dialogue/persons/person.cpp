@@ -11,6 +11,7 @@
 #include "dialogue/persons/person_set.h"
 #include "dialogue/windows/draw_misc.h"
 #include "draw2d/renderer2d.h"
+#include "script/speaker_focus.h"
 
 namespace vela::mt {
 
@@ -49,6 +50,28 @@ Person::Person() : bust_(std::make_unique<RawBustData>()) {
 }
 
 Person::~Person() = default;
+
+void Person::UsePortraitAction() {
+    chain_ = {{
+        {&Person::WaitLoaderIdle, 1},
+        {&Person::RequestPicture, 2},
+        {&Person::WaitPicture, 3},
+        {&Person::RunPictureReady, -1},
+        {nullptr, -1},
+    }};
+}
+
+bool Person::BeginPortrait(int32_t personId, int32_t faceId) {
+    if (IsActionRunning()) return false;
+    SetFlag(kVisible, false);
+    place_ = 0;
+    positionCode_ = 0;
+    kindFlags_ = 0;
+    personId_ = personId;
+    faceId_ = static_cast<int16_t>(faceId);
+    action_ = 0;
+    return true;
+}
 
 bool Person::SetPerson(int32_t place, int32_t personId, int32_t faceId, int32_t position, int32_t kindFlags,
                        int32_t colourKey) {

@@ -117,6 +117,13 @@ public:
 protected:
     // Sets the preset of the person's place from a row of preset numbers for places 0 to 3 (-1: keep).
     void SelectPresetByPlace(const std::array<int8_t, 4>& row);
+    // The shorter action of a portrait shown outside the person set: the loader wait, the picture request and its
+    // wait, then OnPictureReady, whose step result ends the action (0) or holds it.
+    void UsePortraitAction();
+    // Starts the action for the person and face at place 0, position code 0 and kind flags 0, hidden; the person
+    // set is not touched. Refused while an action runs.
+    bool BeginPortrait(int32_t personId, int32_t faceId);
+    void SetFaceDraw(FaceDraw draw) { faceDraw_ = draw; }
 
 private:
     using StepFunction = int32_t (Person::*)();
@@ -133,6 +140,7 @@ private:
     int32_t ConfigureDisplay();
     int32_t RunStartFocus();
     int32_t WaitFocus();
+    int32_t RunPictureReady() { return OnPictureReady(); }
     void DrawFace(const PersonDrawRecord& record);
 
     std::unique_ptr<RawBustData> bust_;
@@ -173,7 +181,8 @@ public:
     void DrawMonitorFrame() override;
 };
 
-class PersonSDemo final : public vela::mt::Person {
+// Not final: the encyclopedia's portrait is a story-demo person with its own shorter action.
+class PersonSDemo : public vela::mt::Person {
 public:
     static vela::mt::Person* GetOrCreate(int32_t place);
     static vela::mt::Person* Get(int32_t place);

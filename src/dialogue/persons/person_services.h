@@ -1,6 +1,6 @@
 // Services of neighbouring layers that drawing and focusing a person uses: the face draws over a person draw
-// record, the colour filter of status images and faces, the colour of a colour-filter key, and the map camera's
-// scroll to the unit of a speaking pilot.
+// record, the colour filter of status images and faces and the colour of a colour-filter key. The map camera's
+// turn to a speaking pilot is the event layer's (script/speaker_focus.h).
 #pragma once
 #include <cstdint>
 
@@ -18,13 +18,5 @@ void DrawFaceMonitor3(const vela::mt::PersonDrawRecord& record);
 void SetStatusImageColour(int32_t colour);
 void ClearStatusImageColour();
 
-// The layout position of status image `kind` (5 to 8) in x and y; width and height 512.
-void GetStatusImageLayoutRect(int32_t kind, float& x, float& y, float& width, float& height);
-
 // The colour of a colour-filter key, -1 for none (key 0 is none).
 int32_t ColourOfKey(int32_t key);
-
-// Starts scrolling the map camera to the unit of the pilot (map dialogues only); done reports 1 once the camera
-// has stopped.
-int32_t StartSpeakerFocus(int32_t pilotId);
-int32_t IsSpeakerFocusDone();

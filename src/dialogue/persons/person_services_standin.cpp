@@ -1,6 +1,5 @@
-// Stand-in of the face draws over person records, the status-image colour and layout position and the speaker focus:
-// every call is noted; nothing is drawn, the status images stand where a test puts them (at (0, 0) by default), and
-// the focus is done at once.
+// Stand-in of the face draws over person records and the status-image colour: every call is noted; nothing is
+// drawn.
 #include "dialogue/persons/person_services.h"
 #include "dialogue/persons/person_services_standin.h"
 
@@ -47,17 +46,3 @@ void DrawFaceMonitor3(const vela::mt::PersonDrawRecord& record) {
 
 void SetStatusImageColour(int32_t colour) { NotePersonDrawCall(PersonDrawCall::kSetStatusColour, nullptr, colour); }
 void ClearStatusImageColour() { NotePersonDrawCall(PersonDrawCall::kClearStatusColour); }
-
-void GetStatusImageLayoutRect(int32_t, float& x, float& y, float& width, float& height) {
-    const auto& position = standin::PersonServiceCalls().statusImagePosition;
-    x = position[0];
-    y = position[1];
-    width = height = 512.0f;
-}
-
-int32_t StartSpeakerFocus(int32_t pilotId) {
-    ++standin::PersonServiceCalls().focusStarts;
-    standin::PersonServiceCalls().lastFocusPilot = pilotId;
-    return 1;
-}
-int32_t IsSpeakerFocusDone() { return standin::PersonServiceCalls().focusDoneAnswer; }

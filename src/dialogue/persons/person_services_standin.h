@@ -1,5 +1,5 @@
-// Observation and control of the stand-ins the persons draw and focus through (face draws, status-image colour,
-// speaker focus, render-state bracket, status-image layout position).
+// Observation and control of the stand-ins the persons draw through (face draws, status-image colour,
+// render-state bracket).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -31,10 +31,6 @@ struct PersonServices {
     static constexpr int kNoteCount = 64;
     std::array<PersonDrawNote, kNoteCount> notes{};
     int count = 0;  // calls made; notes past kNoteCount are counted, not kept
-    int32_t focusStarts = 0;
-    int32_t lastFocusPilot = -1;
-    int32_t focusDoneAnswer = 1;
-    std::array<float, 2> statusImagePosition{};  // where every status image's layout puts it (x, y)
 };
 
 PersonServices& PersonServiceCalls();

@@ -46,10 +46,9 @@ std::optional<AutoRunIndicatorPlacement> GlobalStuff::GetIndicatorPlacement() co
 
 bool GetKeywordSlotPosition(int32_t slot, float& out) {
     out = 0;
-    if (slot < 0 || slot >= rask::mt::KeywordExec::kKeywordSlotCount) return false;
-    rask::mt::KeywordSlot placed;
-    if (!rask::mt::KeywordExec::GetKeywordSlot(slot, placed)) return false;
-    if (placed.state == rask::mt::KeywordSlot::kWaiting) return false;
-    out = placed.x;
+    rask::mt::KeywordPositionEntry placed;
+    if (!rask::mt::KeywordExec::Instance()->GetKeywordPosition(slot, placed)) return false;
+    if (placed.free == 1) return false;
+    out = static_cast<float>(placed.x);
     return true;
 }

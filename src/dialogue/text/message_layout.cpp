@@ -181,7 +181,7 @@ int32_t String::DrawSegment(const char* p, const Segment& segment, int32_t row) 
         const int32_t x = SegmentX(keyword_);
         const int32_t y = keyword_.y + row * keyword_.Pitch1();
         DrawSegmentText(word, wordLength, keyword_, x, y);
-        rask::mt::KeywordExec::PlaceKeyword(static_cast<float>(x));
+        rask::mt::KeywordExec::Instance()->PushKeywordPosition({0, x});
         CSaveKeywordPos::Instance()->Add(segment_.data(), keyword_, x, y);
         return SegmentCharacters(word, wordLength);
     }

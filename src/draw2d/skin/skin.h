@@ -14,8 +14,10 @@
 #include "base/sys_text_dictionary.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 struct Vertex2D;
@@ -27,6 +29,34 @@ inline bool SkinHidden(SkinRecord record) { return (record[0] & skinfmt::kHidden
 
 // A window's callback for a sub-part or frame instance; it replaces the record's own drawing.
 using SkinCallback = void (*)(SkinRecord record, DrawParam* param);
+
+// A window's callback table with its length. The skin file names a record's callback by number (a byte or a 16-bit
+// field), so a number past the table's end must find no callback rather than read past it: the table carries its
+// size and every lookup goes through `At`. Built from a callback array (its length taken from the type), a span, or
+// nullptr for none.
+class SkinCallbacks {
+public:
+    constexpr SkinCallbacks() = default;
+    constexpr SkinCallbacks(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): "no table"
+    template <std::size_t N>
+    constexpr SkinCallbacks(const SkinCallback (&table)[N]) : data_(table), size_(N) {}  // NOLINT
+    template <std::size_t N>
+    constexpr SkinCallbacks(const std::array<SkinCallback, N>& table) : data_(table.data()), size_(N) {}  // NOLINT
+    constexpr SkinCallbacks(std::span<const SkinCallback> table)  // NOLINT
+        : data_(table.data()), size_(table.size()) {}
+
+    // The callback numbered `n`, or null past the table's end.
+    constexpr SkinCallback At(std::size_t n) const { return n < size_ ? data_[n] : nullptr; }
+    constexpr SkinCallback operator[](std::size_t n) const { return At(n); }
+    constexpr std::size_t size() const { return size_; }
+    constexpr bool empty() const { return size_ == 0; }
+    constexpr explicit operator bool() const { return size_ != 0; }
+    friend constexpr bool operator==(SkinCallbacks table, std::nullptr_t) { return table.empty(); }
+
+private:
+    const SkinCallback* data_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 // Point runs of the four coordinate types: A {x, y}, B {x, y, colour}, C {x, y, u, v}, D {x, y, colour, u, v}.
 struct SkinPoint {
@@ -133,24 +163,24 @@ public:
     const uint8_t* LayoutBlock() const { return layout_; }
 
     // ---- element interpreter and drawing ----
-    void RunElementByKind(int kind, uint32_t index, DrawParam* param, const SkinCallback* callbacks);
-    void RunElement(uint32_t n, DrawParam* param, const SkinCallback* callbacks);
+    void RunElementByKind(int kind, uint32_t index, DrawParam* param, SkinCallbacks callbacks);
+    void RunElement(uint32_t n, DrawParam* param, SkinCallbacks callbacks);
     void RunPartElement(SkinRecord part, int n, DrawParam* param);
     void RunPart(SkinRecord part, DrawParam* param);
     void DrawPartGroup(int n, DrawParam* param);
     void RunPartByName(const char* name, DrawParam* param);
-    void DrawNamedPart(SkinRecord namedPart, DrawParam* param, const SkinCallback* callbacks);
-    void DrawRow(int n, DrawParam* param, const SkinCallback* callbacks);
-    void DrawPartByName(const char* name, DrawParam* param, const SkinCallback* callbacks);
+    void DrawNamedPart(SkinRecord namedPart, DrawParam* param, SkinCallbacks callbacks);
+    void DrawRow(int n, DrawParam* param, SkinCallbacks callbacks);
+    void DrawPartByName(const char* name, DrawParam* param, SkinCallbacks callbacks);
     void DrawProgramRow(int n, DrawParam* param);
     void DrawPartByProgram(SkinRecord programPart, DrawParam* param);
     void DrawProgramByName(const char* name, DrawParam* param);
-    void DrawSubPart(SkinRecord subPart, int n, DrawParam* param, const SkinCallback* callbacks);
+    void DrawSubPart(SkinRecord subPart, int n, DrawParam* param, SkinCallbacks callbacks);
     void DrawSubPartIndexed(SkinRecord subPart, int n, DrawParam* param);
     void DrawImageSubPart(int n, SkinRecord part, int m, DrawParam* param);
     void DrawSubPart21(int n, SkinRecord part, int m, DrawParam* param);
     void DrawSubPart21WithData(void* data, int n, SkinRecord part, int m, DrawParam* param);
-    void DrawImageElement(SkinRecord frameInstance, DrawParam* param, const SkinCallback* callbacks);
+    void DrawImageElement(SkinRecord frameInstance, DrawParam* param, SkinCallbacks callbacks);
     void DrawPartImage(int kind, uint32_t index, bool quad, bool textured, bool perPointColor, int coordType,
                        DrawParam* param);
     // A one-colour textured record (kind 7 a quad, else a polygon) with type-C points; with `bind` the given texture

@@ -72,7 +72,7 @@ void KZT_Skin::Submit(const Vertex2D* vertices, int count, int topology) {
     if (!SubmitSkinVertices(vertices, count, topology)) drawStopped_ = true;
 }
 
-void KZT_Skin::RunElementByKind(int kind, uint32_t index, DrawParam* param, const SkinCallback* callbacks) {
+void KZT_Skin::RunElementByKind(int kind, uint32_t index, DrawParam* param, SkinCallbacks callbacks) {
     NestingGuard guard(*this);
     if (!DrawGoesOn()) return;
     --elementsLeft_;
@@ -115,7 +115,7 @@ void KZT_Skin::RunElementByKind(int kind, uint32_t index, DrawParam* param, cons
     }
 }
 
-void KZT_Skin::RunElement(uint32_t n, DrawParam* param, const SkinCallback* callbacks) {
+void KZT_Skin::RunElement(uint32_t n, DrawParam* param, SkinCallbacks callbacks) {
     if (n >= static_cast<uint32_t>(counts_[skinfmt::kTableElements])) return;
     const uint8_t* element = tables_[skinfmt::kTableElements] + 4 * n;
     RunElementByKind(static_cast<int8_t>(element[2]), Read<uint16_t>(element, 0), param, callbacks);
@@ -143,7 +143,7 @@ void KZT_Skin::DrawPartGroup(int n, DrawParam* param) {
 
 void KZT_Skin::RunPartByName(const char* name, DrawParam* param) { RunPart(FindByName(0, name), param); }
 
-void KZT_Skin::DrawNamedPart(SkinRecord namedPart, DrawParam* param, const SkinCallback* callbacks) {
+void KZT_Skin::DrawNamedPart(SkinRecord namedPart, DrawParam* param, SkinCallbacks callbacks) {
     if (namedPart == nullptr || SkinHidden(namedPart)) return;
     NestingGuard guard(*this);
     if (!DrawGoesOn()) return;
@@ -154,11 +154,11 @@ void KZT_Skin::DrawNamedPart(SkinRecord namedPart, DrawParam* param, const SkinC
     for (uint32_t e = first; e < first + count && DrawGoesOn(); ++e) RunElement(e, param, callbacks);
 }
 
-void KZT_Skin::DrawRow(int n, DrawParam* param, const SkinCallback* callbacks) {
+void KZT_Skin::DrawRow(int n, DrawParam* param, SkinCallbacks callbacks) {
     DrawNamedPart(GetNamedRow(n), param, callbacks);
 }
 
-void KZT_Skin::DrawPartByName(const char* name, DrawParam* param, const SkinCallback* callbacks) {
+void KZT_Skin::DrawPartByName(const char* name, DrawParam* param, SkinCallbacks callbacks) {
     DrawNamedPart(FindByName(2, name), param, callbacks);
 }
 
@@ -214,12 +214,12 @@ DrawParam DeriveParam(SkinRecord record, DrawParam* param) {
 
 }  // namespace
 
-void KZT_Skin::DrawSubPart(SkinRecord subPart, int n, DrawParam* param, const SkinCallback* callbacks) {
+void KZT_Skin::DrawSubPart(SkinRecord subPart, int n, DrawParam* param, SkinCallbacks callbacks) {
     if (subPart == nullptr || SkinHidden(subPart)) return;
     DrawParam derived = DeriveParam(subPart, param);
     const uint8_t callback = subPart[15];
-    if (callback != 0 && callbacks != nullptr && callbacks[callback] != nullptr) {
-        callbacks[callback](subPart, &derived);
+    if (const SkinCallback draw = callback != 0 ? callbacks.At(callback) : nullptr; draw != nullptr) {
+        draw(subPart, &derived);
         return;
     }
     RunElementByKind(subPart[14], static_cast<uint32_t>(Read<uint16_t>(subPart, 12) + n), &derived, nullptr);
@@ -250,7 +250,7 @@ void KZT_Skin::DrawSubPart21WithData(void* data, int n, SkinRecord part, int m, 
     param->userData = saved;
 }
 
-void KZT_Skin::DrawImageElement(SkinRecord frameInstance, DrawParam* param, const SkinCallback* callbacks) {
+void KZT_Skin::DrawImageElement(SkinRecord frameInstance, DrawParam* param, SkinCallbacks callbacks) {
     if (frameInstance == nullptr || SkinHidden(frameInstance)) return;
     DrawParam derived;
     InitDrawParamAlt(&derived);
@@ -264,8 +264,8 @@ void KZT_Skin::DrawImageElement(SkinRecord frameInstance, DrawParam* param, cons
     derived.x1 = Read<float>(frameInstance, 12);
     derived.y1 = Read<float>(frameInstance, 16);
     const uint16_t callback = Read<uint16_t>(frameInstance, 22);
-    if (callback != 0 && callbacks != nullptr && callbacks[callback] != nullptr) {
-        callbacks[callback](frameInstance, &derived);
+    if (const SkinCallback draw = callback != 0 ? callbacks.At(callback) : nullptr; draw != nullptr) {
+        draw(frameInstance, &derived);
         return;
     }
     RunElementByKind(skinfmt::kTableNamedPart, Read<uint16_t>(frameInstance, 20), &derived, callbacks);

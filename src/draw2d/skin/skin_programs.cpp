@@ -461,3 +461,9 @@ void DrawKeyCapText(KZT_Skin& skin, DrawParam* param, SkinRecord part, int keyCo
     std::snprintf(text.data(), text.size(), "[%.9s]", name.data());
     skin.DrawTextRecord(text.data(), skin.FindElementRecord(part, skinfmt::kTableText, base + slot), param);
 }
+
+void DrawKeyGlyph(KZT_Skin& skin, SkinRecord part, int m, int32_t code, DrawParam* param) {
+    if (param == nullptr) return;
+    const ScopedKeyItem key(*param, ActionKeyItem(code));
+    skin.DrawSubPart21(0, part, m, param);
+}

@@ -81,3 +81,25 @@ struct SkinKeyItem {
     uint8_t a = 0;
     uint8_t b = 0;
 };
+// The key item of an input action's glyph, the record {1, 1, action, 1} windows pass with a part to draw.
+constexpr SkinKeyItem ActionKeyItem(int32_t action) { return {1, 1, action, 1, 0}; }
+
+// Lends a key item to the DrawParam's second user data for the draws in its scope and puts the previous one back.
+class ScopedKeyItem {
+public:
+    ScopedKeyItem(DrawParam& param, const SkinKeyItem& item) : param_(param), item_(item), saved_(param.userData2) {
+        param_.userData2 = &item_;
+    }
+    ~ScopedKeyItem() { param_.userData2 = saved_; }
+    ScopedKeyItem(const ScopedKeyItem&) = delete;
+    ScopedKeyItem& operator=(const ScopedKeyItem&) = delete;
+
+private:
+    DrawParam& param_;
+    SkinKeyItem item_;
+    const void* saved_;
+};
+
+// Kind-21 sub-part m of the part drawn with the button glyph of an input action (codes 48 and 49: the combined
+// direction glyphs); the draw parameters' second user data is put back.
+void DrawKeyGlyph(KZT_Skin& skin, SkinRecord part, int m, int32_t code, DrawParam* param);

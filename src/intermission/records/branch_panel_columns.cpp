@@ -1,5 +1,5 @@
 // The branch panel's element 1: the current list's title and the entries of its current page in two columns of ten,
-// each row with its face, packed element (not in the leave list), name and four images.
+// each row with its face, packed element (not in the leave list), name and four images; and the panel's end routine.
 #include <cstdint>
 
 #include "draw2d/skin/draw_param.h"
@@ -73,3 +73,5 @@ void DrawBranchPanelColumns(SkinRecord record, DrawParam* param) {
     }
     *param = saved;
 }
+
+int32_t BranchPanelEnd() { return 1; }

@@ -10,7 +10,7 @@
 
 // A pane table: entry n is called for a program sub-part whose callback number is n; entry 0 is null and entries a
 // window does not use point at the no-op pane.
-using PaneTable = const SkinCallback*;
+using PaneTable = SkinCallbacks ;
 void NoOpPane(SkinRecord subPart, DrawParam* param);
 // Entry 0 null, entries first .. count - 1 the no-op pane (count at most the table's size).
 void FillPaneTable(std::span<SkinCallback> table, int32_t count, int32_t first);

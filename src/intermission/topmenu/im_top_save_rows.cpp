@@ -2,6 +2,8 @@
 
 #include "save/map_save_dialog.h"
 #include "save/save_load_session.h"
+#include "script/bonus/bonus_record_play.h"
+#include "script/bonus/bonus_select_screen.h"
 
 namespace {
 
@@ -23,6 +25,18 @@ void EnterImTopSave() { StartSaveLoadSession(kSaveModeStageSaveMenu); }
 void EnterImTopLoad() { StartSaveLoadSession(kSaveModeMenuLoad); }
 int32_t StepImTopSave() { return FinishItem(kSaveFlowSaveFailed); }
 int32_t StepImTopLoad() { return FinishItem(kSaveFlowLoadFailed); }
+
+void EnterImTopBonus() { CreateBonusSelectScreen(); }
+
+int32_t StepImTopBonus() {
+    const int result = StepBonusSelectScreen();
+    if (result == -1 || (result == 1 && !StartBonusRecordScenario(GetChosenBonusItem().record))) {
+        ChangeImTopPhase(kImTopBackDelay);
+    }
+    return 0;
+}
+
+void LeaveImTopBonus() { DestroyBonusSelectScreen(); }
 
 void EnterImTopWait() {
     SetImTopRowWaitFlag(0);

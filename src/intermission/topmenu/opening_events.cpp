@@ -57,7 +57,8 @@ struct OpeningEvents {
     IntroQueue queue;
     OpeningEventServices services;
 };
-OpeningEvents g_opening;
+// Never destroyed: its unit list must not be released at exit after the list node pool has gone.
+OpeningEvents& g_opening = *new OpeningEvents;
 
 const PilotIntroRow* FindIntroRow(int32_t pilotId) {
     for (int32_t i = 0; i < kPilotIntroRowLimit && i < static_cast<int32_t>(kPilotIntroTable.size()); ++i) {

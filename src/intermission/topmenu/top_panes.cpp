@@ -161,7 +161,7 @@ void BuildImTopPaneTables() {
     g_factoryPanes[3] = FactoryPane;
 }
 
-PaneTable ImTopMenuPanes() { return g_menuPanes.data(); }
-PaneTable ImTopSystemPanes() { return g_systemPanes.data(); }
-PaneTable ImTopFactoryPanes() { return g_factoryPanes.data(); }
-PaneTable ImTopEmptyPanes() { return g_emptyPanes.data(); }
+PaneTable ImTopMenuPanes() { return g_menuPanes; }
+PaneTable ImTopSystemPanes() { return g_systemPanes; }
+PaneTable ImTopFactoryPanes() { return g_factoryPanes; }
+PaneTable ImTopEmptyPanes() { return g_emptyPanes; }

@@ -32,7 +32,12 @@ constexpr std::array<ImTopPhaseRow, kImTopPhaseCount> kImTopPhases = {{
     Help("ImTop_Help_09", 0),  // 9 pilot transfer
     Help("ImTop_Help_10", 0),  // 10 unit search
     Help("ImTop_Help_11", 0),  // 11 the system sub-menu's item
-    {.helpKey = "PLAX_INTERMISSION_HELP_BONUS", .delay = 6, .helpFromSystemText = 1},  // 12
+    {.helpKey = "PLAX_INTERMISSION_HELP_BONUS",
+     .enter = EnterImTopBonus,
+     .frame = StepImTopBonus,
+     .leave = LeaveImTopBonus,
+     .delay = 6,
+     .helpFromSystemText = 1},  // 12 bonus scenarios
     {.helpKey = "ImTop_Help_13", .enter = EnterImTopSave, .frame = StepImTopSave, .delay = 6},  // 13 save
     {.helpKey = "ImTop_Help_14", .enter = EnterImTopLoad, .frame = StepImTopLoad, .delay = 6},  // 14 load
     {.helpKey = "ImTop_Help_15", .enter = LeaveForNextEnter, .frame = LeaveForNextFrame, .delay = 12},  // 15
@@ -49,7 +54,7 @@ constexpr std::array<ImTopPhaseRow, kImTopPhaseCount> kImTopPhases = {{
     {.enter = EnterImTopSave, .frame = StepImTopSave, .delay = 6},   // 26 save
     {.enter = EnterImTopLoad, .frame = StepImTopLoad, .delay = 6},   // 27 load
     Delay(0),                                                        // 28
-    Delay(6),                                                        // 29
+    {.enter = EnterImTopBonus, .frame = StepImTopBonus, .leave = LeaveImTopBonus, .delay = 6},  // 29 bonus
     {.enter = EnterImTopWait, .frame = StepImTopWait, .delay = 6},   // 30 wait
     {.frame = StepImTopBackAtOnce, .delay = 6},                      // 31 back at once
     Delay(0),                                                        // 32 parts equipment, one unit

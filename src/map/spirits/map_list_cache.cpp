@@ -122,7 +122,7 @@ public:
         return true;
     }
 
-    void Restore() {
+    void RestoreSnapshot() {
         for (int32_t i = 0; i < cache_.squadRows.size(); ++i) cache_.squadRows[i].squad->State() = states_[i];
         std::memcpy(GetDataModelState().groupRecords, groups_.data(), sizeof(RobotGroupRecord) * kRobotGroupRecordCount);
         for (int32_t i = 0; i < robotCount_; ++i) {
@@ -133,14 +133,14 @@ public:
 
     // The plan's planned SP and cached crew spirit flags are taken from the simulated state; everything else goes
     // back to what it was.
-    void RestoreKeepPlan() {
+    void RestoreSnapshotKeepPlan() {
         for (SpiritCachePilot& pilot : cache_.pilots.Items()) {
             if (pilot.pilot->data != nullptr) pilot.plannedSp = pilot.pilot->data->sp;
         }
         uint32_t flags[kRobotGroupRecordCount];
         RobotGroupRecord* groups = GetDataModelState().groupRecords;
         for (int32_t i = 0; i < kRobotGroupRecordCount; ++i) flags[i] = groups[i].cachedCrewSpiritFlags;
-        Restore();
+        RestoreSnapshot();
         if (cache_.listMode != kCacheOnMap) return;
         for (int32_t i = 0; i < kRobotGroupRecordCount; ++i) groups[i].cachedCrewSpiritFlags = flags[i];
     }
@@ -468,11 +468,11 @@ bool MapListCache::ToggleMark(int32_t unitIndex, int32_t crewIndex, int32_t ordi
         // A command without target never stays in the plan.
         Unmark(entry);
         entry->markState = kSpiritMarkFree;
-        snapshot.Restore();
+        snapshot.RestoreSnapshot();
         ReevaluateEntries();
     }
     CacheCrewSpiritFlags();
-    snapshot.RestoreKeepPlan();
+    snapshot.RestoreSnapshotKeepPlan();
     LinkEntriesByCode();
     return result;
 }

@@ -39,7 +39,7 @@ using vela::mt::Coordinator;
 namespace {
 
 // The fields both spirit target definitions share.
-MapTargetDefinition SpiritDefinitionOf(uint32_t type, const char* windowSkin, const SkinCallback* windowParts,
+MapTargetDefinition SpiritDefinitionOf(uint32_t type, const char* windowSkin, SkinCallbacks windowParts,
                                        MapTargetCallback onOk) {
     MapTargetDefinition definition;
     definition.type = type;

@@ -125,9 +125,9 @@ constexpr SkinCallback kFrameParts[] = {nullptr, CasterBox};
 
 }  // namespace
 
-const SkinCallback* SpiritTargetWindowParts() { return kTargetWindowParts; }
-const SkinCallback* SpiritAreaWindowParts() { return kAreaWindowParts; }
-const SkinCallback* SpiritTargetFrameParts() { return kFrameParts; }
+SkinCallbacks SpiritTargetWindowParts() { return kTargetWindowParts; }
+SkinCallbacks SpiritAreaWindowParts() { return kAreaWindowParts; }
+SkinCallbacks SpiritTargetFrameParts() { return kFrameParts; }
 
 std::string SpiritCommandHelpText(const char* name) { return GuideTextWithName("BTKW_COMMANDHELP_SPACTION", name); }
 

@@ -12,11 +12,11 @@ class KZT_UIT_Com_Spirit;
 inline constexpr int kSpiritCodeWord = 0;
 
 // "KZFK_MapG_Seisin": 1 guide, 2 key glyphs, 4 caster box.
-const SkinCallback* SpiritTargetWindowParts();
+SkinCallbacks SpiritTargetWindowParts();
 // "KZFK_MapG_Seisin_others" (callback data: a task whose parent is the spirit window): 1 command help, 2 key glyph.
-const SkinCallback* SpiritAreaWindowParts();
+SkinCallbacks SpiritAreaWindowParts();
 // "KZFK_DL_Komado_SeisinSitei": 1 caster box.
-const SkinCallback* SpiritTargetFrameParts();
+SkinCallbacks SpiritTargetFrameParts();
 
 // "BTKW_COMMANDHELP_SPACTION" with the name in place of its "%s"; without that text, "BTKW_KK_TOP" + name +
 // "BTKW_KK_BOTTOM".

@@ -15,7 +15,8 @@
 #include "map/map_camera.h"
 #include "map/map_loop.h"
 #include "map/spirits/map_list_cache.h"
-#include "map/spirits/search_result_list_standin.h"
+#include "map/spirits/search_result_open.h"
+#include "map/spirits/spirit_codes.h"
 #include "map/spirits/spirit_execution.h"
 #include "map/spirits/spirit_window_draw.h"
 #include "map/windows/map_window_input.h"
@@ -33,8 +34,6 @@ using vela::mt::Coordinator;
 namespace {
 
 constexpr float kStartRowPitch = 17.0f;
-constexpr int32_t kResultListTask = 28;
-constexpr int32_t kOthersListMode = 2;
 
 // The slide-in every time the window shows.
 void StartSpiritSlide(KZT_UIT_Com_Spirit& window) { KZT_UITask_Wnd::StartSlide(window, 1, 0.2f, 0.0f, -0.1f, 0.0f, 0); }
@@ -211,29 +210,27 @@ void KZT_UIT_Com_Spirit::OpenOthersList(KZT_UIT_Com_Spirit* window) {
     const int32_t code = GetOthersCode(window->row);
     window->casters.Clear();
     const int32_t collected = CollectPilotUnitsOfCode(code, window->casters);
-    const int32_t index = GetSearchSpiritIndex(0, code);
-    if (collected == 0 || index == -1) {
+    // Every spirit code has its place in the unit search's spirit list.
+    if (collected == 0 || !IsSpiritCode(code)) {
         PlayCue(dialoginput::kCueRefuse);
         window->casters.Clear();
         return;
     }
     SearchResultListParams params{"KZFK_Kensaku_Sho_Seisin", 3, &window->casters};
-    auto* list = static_cast<KZT_UIT_SearchResultList*>(
-        OpenUITask(MapWindowManager(window), kResultListTask, &params, &window->link));
+    params.kind = 0;
+    params.searchedCode = code;
+    params.keyHelpKey = "KHKW_OTHERS_LIST";
+    params.targetUnit = GetTagSetUnit(&window->link);
+    params.listMode = kSearchOthersListMode;
+    KZT_UITask* list = OpenUITask(MapWindowManager(window), kSearchResultListTask, &params, &window->link);
     if (list == nullptr) {
         PlayCue(dialoginput::kCueRefuse);
         window->casters.Clear();
         return;
     }
     PlayCue(dialoginput::kCueDecide);
+    // The list takes input from its first update on: nothing would ever switch its input on again.
     list->parent = window;
-    list->SetStateFlags(kTaskInputOff);
-    list->SetSearchKind(0);
-    list->keyHelpKey = "KHKW_OTHERS_LIST";
-    list->spiritIndex = index;
-    list->targetUnit = GetTagSetUnit(&window->link);
-    list->cursor = 0;
-    list->listMode = kOthersListMode;
     window->SetStateFlags(kTaskSuspended | kSpiritDrawOnce);
 }
 

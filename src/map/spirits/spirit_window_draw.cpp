@@ -67,6 +67,12 @@ int32_t CursorCode(const KZT_UIT_Com_Spirit& window) {
                                  : GetSpiritEntryCode(window.unitIndex, window.crewPage, window.row);
 }
 
+// A command's name in the status colour of its display state.
+void DrawSpiritName(KZT_Skin& skin, SkinRecord part, int text, int32_t code, int32_t state, DrawParam& param) {
+    StatusColor(skin, state, param);
+    skin.DrawTextSubPart(SpiritName(code), part, text, &param, 0);
+}
+
 // One row per entry of a crew pilot: mark image, name, label and cost in the entry's status colour.
 void DrawEntryRows(KZT_Skin& skin, SkinRecord part, KZT_UIT_Com_Spirit& window, int32_t crew, DrawParam* param,
                    int markSubPart, int nameText, int labelText, int costNumber) {
@@ -79,8 +85,7 @@ void DrawEntryRows(KZT_Skin& skin, SkinRecord part, KZT_UIT_Com_Spirit& window, 
         const bool dim = window.layoutMode == kSpiritLayoutOthersCaster ? c != window.row : state == kSpiritShowNotHere;
         if (dim) DimDrawParam(rowParam);
         if (mark > 0) skin.DrawImageSubPart(mark - 2, part, markSubPart, &rowParam);
-        StatusColor(skin, state, rowParam);
-        skin.DrawTextSubPart(SpiritName(GetSpiritEntryCode(window.unitIndex, crew, c)), part, nameText, &rowParam, 0);
+        DrawSpiritName(skin, part, nameText, GetSpiritEntryCode(window.unitIndex, crew, c), state, rowParam);
         skin.DrawTextSubPart("", part, labelText, &rowParam, 0);
         skin.DrawNumberSubPart(GetSpiritEntryCost(window.unitIndex, crew, c), part, costNumber, &rowParam);
     }
@@ -99,8 +104,7 @@ void DrawOthersList(KZT_Skin& skin, SkinRecord part, KZT_UIT_Com_Spirit& window,
             rowParam.alpha = static_cast<uint16_t>(rowParam.alpha / 2);
             rowParam.flags |= drawflag::kAlpha;
         }
-        StatusColor(skin, state, rowParam);
-        skin.DrawTextSubPart(SpiritName(GetOthersCode(i)), part, 0, &rowParam, 0);
+        DrawSpiritName(skin, part, 0, GetOthersCode(i), state, rowParam);
     }
 }
 
@@ -312,7 +316,7 @@ constexpr SkinCallback kUnit4Table[] = {nullptr, Unit1, Unit2, Unit3, Unit4, Sin
 
 struct SpiritLayout {
     const char* key;
-    const SkinCallback* table;
+    SkinCallbacks table;
 };
 constexpr SpiritLayout kLayouts[3] = {
     {"KZFK_SpiritCommand_Single", kSingleTable},

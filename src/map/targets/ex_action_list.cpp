@@ -167,7 +167,7 @@ const SkinCallback kExActionCardPanes[2] = {nullptr, DrawExActionSquadCard};
 const SkinCallback kTacticListPanes[3] = {nullptr, DrawTacticRows, nullptr};
 const SkinCallback kTacticGuidePanes[3] = {nullptr, DrawTacticGuideOneLine, DrawTacticGuideTwoLines};
 
-void DrawLayout(KZT_UIT_MultiLineSelectDlg* window, const char* key, const SkinCallback* panes) {
+void DrawLayout(KZT_UIT_MultiLineSelectDlg* window, const char* key, SkinCallbacks panes) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr) return;
     DrawParam param;

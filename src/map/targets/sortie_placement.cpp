@@ -23,8 +23,12 @@ constexpr uint8_t kMarkerNormal = 0;
 constexpr uint8_t kMarkerUnderCursor = 1;
 constexpr uint8_t kMarkerHeld = 2;
 
+// The skin callbacks of the window's layout; entry 1, the command help, is registered from above the map.
+SkinCallback g_windowParts[2] = {nullptr, nullptr};
+
 MapTargetDefinition MakeDefinition() {
     MapTargetDefinition d;
+    d.windowParts = g_windowParts;
     d.type = kMapTargetSortie;
     d.windowSkin = "KZFK_MapG_Shutugeki2";
     d.onOk = ConfirmSortiePlacement;
@@ -122,6 +126,8 @@ KZT_UIT_SelectMapTag& GetSortiePlacementTask() {
 }
 
 const SortiePlacementState& GetSortiePlacementState() { return g_state; }
+
+void SetSortieCommandHelp(SkinCallback draw) { g_windowParts[1] = draw; }
 
 void OpenSortiePlacement(UnitSlotArray* slots) {
     KZT_UIT_SelectMapTag& task = GetSortiePlacementTask();

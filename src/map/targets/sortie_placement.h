@@ -35,6 +35,8 @@ struct SortiePlacementState {
     SortieMarkerEntry markers[kUnitSlotCapacity + 1] = {};
 };
 const SortiePlacementState& GetSortiePlacementState();
+// Skin callback 1 of the window's layout "KZFK_MapG_Shutugeki2" (the command help); null draws the layout alone.
+void SetSortieCommandHelp(SkinCallback draw);
 
 int ConfirmSortiePlacement(KZT_UIT_SelectMapTarget* window, void* parameters, int32_t x, int32_t y,
                            int32_t attackCheck);

@@ -111,7 +111,7 @@ int ConfirmSupplyOk(KZT_UIT_SelectMapTarget* window, void*, int32_t x, int32_t y
     return ConfirmSupply(window, x, y);
 }
 
-constexpr MapTargetDefinition TargetDefinition(uint32_t type, const char* skin, const SkinCallback* parts,
+constexpr MapTargetDefinition TargetDefinition(uint32_t type, const char* skin, SkinCallbacks parts,
                                                MapTargetCallback ok, MapTargetCallback cancel = nullptr,
                                                MapTargetCallback special1 = nullptr) {
     MapTargetDefinition d;

@@ -3,7 +3,7 @@
 #include "data/roster/servicers.h"
 #include "data/window_queries.h"
 
-ListDialogDefinition CommandListDefinition(int32_t id, const SkinCallback* panes, int32_t rows, ListFillCallback fill,
+ListDialogDefinition CommandListDefinition(int32_t id, SkinCallbacks panes, int32_t rows, ListFillCallback fill,
                                            ListItemCallback decide) {
     ListDialogDefinition d;
     if (const ListDialogDefinition* family = FindListDialogDefinition(id)) d = *family;

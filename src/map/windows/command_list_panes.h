@@ -8,7 +8,7 @@
 
 // The list family's definition of that ID (its layout, input and the family's callbacks) with the owner's row
 // limit, fill, panes and decide; a definition of the ID alone when the family has none.
-ListDialogDefinition CommandListDefinition(int32_t id, const SkinCallback* panes, int32_t rows, ListFillCallback fill,
+ListDialogDefinition CommandListDefinition(int32_t id, SkinCallbacks panes, int32_t rows, ListFillCallback fill,
                                            ListItemCallback decide);
 // The part an image sub-part of a pane table refers to; null without skin or for another sub-part kind.
 SkinRecord CommandPaneTarget(KZT_Skin* skin, SkinRecord subPart);

@@ -103,7 +103,7 @@ void SkillRoute_DrawSkillDescription(SkinRecord record, DrawParam* param) {
     for (int element = 2; element <= 4; ++element) skin->RunPartElement(part, element, param);
 }
 
-const SkinCallback* SkillRouteParts() {
+SkinCallbacks SkillRouteParts() {
     static constexpr SkinCallback kParts[4] = {nullptr, SkillRoute_DrawTopPulse, SkillRoute_DrawRouteDescription,
                                                SkillRoute_DrawSkillDescription};
     return kParts;
@@ -131,12 +131,12 @@ void HeroSetUp_DrawPageKeyGlyphs(SkinRecord record, DrawParam* param) {
     RestoreTextStyleBackup();
 }
 
-const SkinCallback* HeroSetUpTopParts() {
+SkinCallbacks HeroSetUpTopParts() {
     static constexpr SkinCallback kParts[2] = {nullptr, HeroSetUp_DrawStartKeyGlyph};
     return kParts;
 }
 
-const SkinCallback* HeroSetUpBirthdayParts() {
+SkinCallbacks HeroSetUpBirthdayParts() {
     static constexpr SkinCallback kParts[2] = {nullptr, HeroSetUp_DrawPageKeyGlyphs};
     return kParts;
 }

@@ -31,12 +31,12 @@ void SkillRoute_DrawTopPulse(SkinRecord record, DrawParam* param);
 void SkillRoute_DrawRouteDescription(SkinRecord record, DrawParam* param);
 void SkillRoute_DrawSkillDescription(SkinRecord record, DrawParam* param);
 // The route layouts' table (callbacks 1 to 3).
-const SkinCallback* SkillRouteParts();
+SkinCallbacks SkillRouteParts();
 
 // The "Start" key glyph of the top page: every element of the target part with the glyph block; the text style is
 // left alone.
 void HeroSetUp_DrawStartKeyGlyph(SkinRecord record, DrawParam* param);
 // The "Previous" and "Next" glyphs of the birthday window; the text style ends reset with its extras written back.
 void HeroSetUp_DrawPageKeyGlyphs(SkinRecord record, DrawParam* param);
-const SkinCallback* HeroSetUpTopParts();
-const SkinCallback* HeroSetUpBirthdayParts();
+SkinCallbacks HeroSetUpTopParts();
+SkinCallbacks HeroSetUpBirthdayParts();

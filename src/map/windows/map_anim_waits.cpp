@@ -2,6 +2,7 @@
 
 #include "data/squads/carriers.h"
 #include "data/squads/tag_registry.h"
+#include "data/tag_crew.h"
 #include "map/map_camera.h"
 #include "map/map_loop.h"
 #include "map/plates/map_plates.h"
@@ -23,19 +24,10 @@ bool WaitedEffectLoaderBusy() { return GetPlateEffectLayer().loaderBusy(); }
 constexpr AnimWaitEffectLayer kAnimWaitPlayerLayer{StartWaitedMapEffect, WaitedEffectState, WaitedEffectLoaderBusy};
 const AnimWaitEffectLayer* g_animWaitLayer = &kAnimWaitPlayerLayer;
 
-// The squad of a unit (its carrier's while aboard) and that squad's cell.
-rask::mt::TagDun* StandingTagOf(vela::mt::Coordinator* unit) {
-    rask::mt::TagDun* tag = rask::mt::GetUnitOwningTag(unit);
-    if (tag != nullptr && rask::mt::IsTagAboard(tag)) {
-        if (rask::mt::TagDun* carrier = rask::mt::FindCarrierTagOfTag(tag)) return carrier;
-    }
-    return tag;
-}
-
 void CentreCameraOnUnit(vela::mt::Coordinator* unit, int32_t exact) {
     int32_t x = 0;
     int32_t y = 0;
-    if (GetTagMapCell(StandingTagOf(unit), x, y)) RequestMapCameraMove(x, y, exact, 2);
+    if (GetTagMapCell(rask::mt::GetUnitStandingTag(unit), x, y)) RequestMapCameraMove(x, y, exact, 2);
 }
 
 int WakeAfterLayerChange(KZT_UITask* waitTask, uint64_t* userWords) {
@@ -63,7 +55,7 @@ void KZT_UIT_AnimExec_EndWait::StartOnEveryUnitLeft() {
     const AnimWaitEffectLayer& effects = GetAnimWaitEffectLayer();
     for (vela::mt::Coordinator* unit : units) {
         float x = 0, height = 0, z = 0;
-        rask::mt::GetTagWorldPosition(StandingTagOf(unit), x, height, z);
+        rask::mt::GetUnitWorldPosition(unit, x, height, z);
         const int started = effects.start(params.animation, params.effectMode, x, height, z);
         if (slot < 0 && started >= 0) slot = started;
     }
@@ -75,7 +67,7 @@ void KZT_UIT_AnimExec_EndWait::StartOnNextUnit() {
     vela::mt::Coordinator* unit = units.front();
     units.erase(units.begin());
     float x = 0, height = 0, z = 0;
-    rask::mt::GetTagWorldPosition(StandingTagOf(unit), x, height, z);
+    rask::mt::GetUnitWorldPosition(unit, x, height, z);
     CentreCameraOnUnit(unit, 1);
     StartAt(x, height, z);
 }
@@ -99,7 +91,7 @@ int KZT_UIT_AnimExec_EndWait::Open(void* parameters, const KZT_TagCoordSet* sour
                 // Only the first unit now; the rest once the loader is idle again.
                 vela::mt::Coordinator* first = units.front();
                 units.erase(units.begin());
-                rask::mt::GetTagWorldPosition(StandingTagOf(first), x, height, z);
+                rask::mt::GetUnitWorldPosition(first, x, height, z);
                 StartAt(x, height, z);
             } else {
                 StartOnEveryUnitLeft();
@@ -108,7 +100,7 @@ int KZT_UIT_AnimExec_EndWait::Open(void* parameters, const KZT_TagCoordSet* sour
         }
         vela::mt::Coordinator* first = units.front();
         units.erase(units.begin());
-        rask::mt::GetTagWorldPosition(StandingTagOf(first), x, height, z);
+        rask::mt::GetUnitWorldPosition(first, x, height, z);
         CentreCameraOnUnit(first, 1);
     } else if ((params.modeWord & kAnimWaitAtPosition) != 0) {
         x = params.x;

@@ -419,7 +419,7 @@ bool KZT_UIT_SelectMapTarget::ContinueWithTags(TagListMng* tags) {
 
 // ---- update --------------------------------------------------------------------------------------------------------
 
-void KZT_UIT_SelectMapTarget::DrawSkin(const char* key, const SkinCallback* parts, SlideState& slide) {
+void KZT_UIT_SelectMapTarget::DrawSkin(const char* key, SkinCallbacks parts, SlideState& slide) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || key == nullptr) return;
     DrawParam param;

@@ -79,7 +79,7 @@ void DrawGuide(SkinRecord record, DrawParam* param, const char* key) {
 constexpr SkinCallback kTargetWindowParts[] = {nullptr, DrawGuideFriend, DrawPartFixedStyle};
 constexpr SkinCallback kConfirmWindowParts[] = {nullptr, DrawGuideAction, DrawPartFixedStyle};
 
-constexpr MapTargetDefinition PartsWindow(uint32_t type, const SkinCallback* parts, MapTargetCallback ok) {
+constexpr MapTargetDefinition PartsWindow(uint32_t type, SkinCallbacks parts, MapTargetCallback ok) {
     MapTargetDefinition d;
     d.type = type;
     d.windowSkin = "KZFK_MapG_Parts2";

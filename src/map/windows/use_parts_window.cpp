@@ -68,8 +68,7 @@ KZT_UIT_Cmd_UseParts* UsePartsAbove(KZT_UITask* task) {
 
 // The rules' effect of the job's part, computed for its user and target.
 bool ComputeJobEffect() {
-    const int32_t useClass = GetPartUseClass(g_job.row.code);
-    if (useClass == kPartUseFriendList || useClass == kPartUseHostileList) {
+    if (IsMultiTargetPart(g_job.row.code)) {
         ListPartTargets(g_job.userTag, g_job.user, g_job.row.code, nullptr, nullptr);
         return PrepareMultiTargetPartUse(g_job.userTag, g_job.user, g_job.row.code, g_record) == 0;
     }
@@ -390,7 +389,7 @@ int ConfirmPartChoice(KZT_UIT_MultiLineSelectDlg* window, int32_t row, int32_t) 
     Coordinator* user = dialog->UserUnit();
     const int32_t useClass = GetPartUseClass(part->code);
     const bool ranged = user != nullptr && PilotHasSkill(user->pilot, kPartRangeSkill) != 0;
-    if (ranged && (useClass == kPartUseSelf || useClass == kPartUseCrew)) {
+    if (ranged && IsTargetablePartClass(part->code)) {
         OpenPartMapWindow(dialog, PartTargetDefinition());
         return kTaskKeepRunning;
     }
@@ -496,13 +495,13 @@ bool UsePart(KZT_UITask* caller, Coordinator* user, Coordinator* target, const P
     g_job = PartUseJob{window, window->link.tag, user, targetTag, target, *row, pilot};
     const int32_t useClass = GetPartUseClass(row->code);
     KZT_UITask* wait = nullptr;
-    if (useClass == kPartUseFriendList || useClass == kPartUseHostileList) {
+    if (IsMultiTargetPart(row->code)) {
         static AnimEndWaitParams request;
         request = AnimEndWaitParams{};
         request.animation = table.effect;
         request.effectMode = 0;
         request.modeWord = static_cast<uint32_t>(table.flags) | kAnimWaitAtPosition;
-        GetTagWorldPosition(targetTag, request.x, request.y, request.z);
+        rask::mt::GetUnitWorldPosition(target, request.x, request.y, request.z);
         g_areaUnits.Clear();
         if ((table.flags & kPartUseListsAreaUnits) != 0) {
             ListPartTargets(g_job.userTag, user, row->code, &g_plateSquads, nullptr);

@@ -83,6 +83,11 @@ bool IsMultiTargetPart(int32_t kind) {
     return useClass == kPartUseFriendList || useClass == kPartUseHostileList;
 }
 
+bool IsTargetablePartClass(int32_t kind) {
+    const int32_t useClass = GetPartUseClass(kind);
+    return useClass == kPartUseSelf || useClass == kPartUseCrew;
+}
+
 int32_t GetPartSpAmount(int32_t kind) {
     const BoostPartRow* row = GetPartMasterRow(kind);
     return row != nullptr ? row->displayValue : 0;

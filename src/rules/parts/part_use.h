@@ -23,8 +23,10 @@ inline constexpr int32_t kLastConsumablePart = 53;
 inline constexpr int32_t kPartAreaEntries = 5;
 
 int32_t GetPartUseClass(int32_t kind);
-// Classes 2 and 3.
+// Classes 2 and 3 (every marked squad of one side: one area effect).
 bool IsMultiTargetPart(int32_t kind);
+// Classes 0 and 1 (a chosen squad, or a chosen crew pilot of it).
+bool IsTargetablePartClass(int32_t kind);
 // The SP a crew part (47..49) restores at most: byte 96 of its part row; 0 without a row.
 int32_t GetPartSpAmount(int32_t kind);
 

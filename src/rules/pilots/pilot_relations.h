@@ -1,5 +1,7 @@
-// Predicates on a unit's pilot that the status panes ask: whether the pilot is linked to the unit (its relation
-// entry lets the unit use the pilot's skills), and whether the pilot is assigned to no unit.
+// Predicates on a unit's pilot that the status panes ask: whether the unit uses its pilot's skills (the pilot's
+// records exist, and its definition's byte 45 is clear or the relation table links the pilot to the unit: directly
+// or through a reserved seat), whether the pilot is a linked pilot (byte 45 clear and linked), and whether the pilot
+// is assigned to no unit.
 #pragma once
 
 struct PilotObject;
@@ -7,5 +9,6 @@ namespace vela::mt {
 class Coordinator;
 }
 
+bool CanUnitUsePilotSkills(const vela::mt::Coordinator* unit);
 bool CanUnitUsePilotSkillsB(const vela::mt::Coordinator* unit);
 bool IsPilotUnassigned(const PilotObject* pilot);

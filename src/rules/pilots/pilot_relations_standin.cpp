@@ -1,5 +1,4 @@
-// Stand-in: no pilot is linked to its unit and every pilot counts as assigned, so panes show the ordinary values.
+// Stand-in: every pilot counts as assigned, so the kill-count pane shows the count.
 #include "rules/pilots/pilot_relations.h"
 
-bool CanUnitUsePilotSkillsB(const vela::mt::Coordinator*) { return false; }
 bool IsPilotUnassigned(const PilotObject*) { return false; }

@@ -14,38 +14,65 @@
 
 namespace {
 
-// The one cell list of the marking calls (main thread only; no call nests another).
-std::array<MapCellXY, kAreaCellCapacity> g_markCells;
-
-// The cells whose mark of one kind went from 0 to 1 since that kind was last cleared, so that a clear touches those
-// and not the whole map. Marks are set only by MarkCellsAttackRange and MarkCellsPlacement, and a new grid starts
-// with none, so every marked cell is listed (a listed cell of an earlier grid is cleared needlessly, which is
-// harmless). A list that fills up makes its next clear go over the whole map.
+// The cells whose mark of one kind was set since that kind was last cleared, so that a clear touches those and not
+// the whole map, and the same marks as bits by cell index, which a walk over the squads reads in place of the grid
+// (512 bytes against 80 KiB). Marks are set only by the marking calls of this file, and a new grid starts with
+// none, so every marked cell is listed (a listed cell of an earlier grid is cleared needlessly, which is
+// harmless). Cells are listed without reading their marks, so a cell marked twice is listed twice; a list that
+// fills up makes its next clear go over the whole map.
 class MarkedCells {
 public:
-    // Sets the mark and lists the cell when it was not set.
-    void Mark(MapGrid& grid, MapCell& cell, uint8_t MapCell::*mark) {
-        if (cell.*mark != 0) return;
-        cell.*mark = 1;
-        if (count_ < cells_.size()) {
-            cells_[count_++] = static_cast<uint16_t>(&cell - grid.cells);
-        } else {
+    void Mark(MapGrid& grid, int32_t index, uint8_t MapCell::*mark) {
+        grid.cells[index].*mark = 1;
+        bits_[static_cast<size_t>(index) >> 6] |= uint64_t{1} << (index & 63);
+        if (count_ == cells_.size()) {
             full_ = true;
+            return;
         }
+        cells_[count_++] = static_cast<uint16_t>(index);
+    }
+    // Marks the cells first..last of one row, listing as many as there is room for.
+    void MarkRun(MapGrid& grid, int32_t first, int32_t last, uint8_t MapCell::*mark) {
+        MapCell* const cells = grid.cells;
+        uint16_t* const listed = cells_.data() + count_;
+        const auto room = static_cast<int32_t>(cells_.size() - count_);
+        const int32_t n = std::min(last - first + 1, room);
+        for (int32_t i = first; i <= last; ++i) cells[i].*mark = 1;
+        for (int32_t i = 0; i < n; ++i) listed[i] = static_cast<uint16_t>(first + i);
+        count_ += static_cast<size_t>(n);
+        full_ = full_ || n < last - first + 1;
+        SetBits(first, last);
     }
     void Clear(MapGrid& grid, uint8_t MapCell::*mark) {
+        MapCell* const cells = grid.cells;
         if (full_) {
-            const int32_t cells = grid.width * grid.height;
-            for (int32_t i = 0; i < cells; ++i) grid.cells[i].*mark = 0;
+            const int32_t n = grid.width * grid.height;
+            for (int32_t i = 0; i < n; ++i) cells[i].*mark = 0;
         } else {
-            for (size_t i = 0; i < count_; ++i) grid.cells[cells_[i]].*mark = 0;
+            const uint16_t* const listed = cells_.data();
+            const size_t n = count_;
+            for (size_t i = 0; i < n; ++i) cells[listed[i]].*mark = 0;
         }
+        bits_.fill(0);
         count_ = 0;
         full_ = false;
     }
+    std::span<const uint64_t, kMapMaxCells / 64> Bits() const { return bits_; }
 
 private:
-    std::array<uint16_t, kMapMaxCells> cells_{};
+    // The bits of cells first..last.
+    void SetBits(int32_t first, int32_t last) {
+        for (int32_t word = first >> 6; word <= last >> 6; ++word) {
+            const int32_t from = std::max(first, word << 6) & 63;
+            const int32_t to = std::min(last, (word << 6) + 63) & 63;
+            const uint64_t upTo = to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1;
+            bits_[static_cast<size_t>(word)] |= upTo & ~((uint64_t{1} << from) - 1);
+        }
+    }
+
+    // Twice the map: an area lists each cell once, and the four directions of a directional area overlap little.
+    std::array<uint16_t, 2 * kMapMaxCells> cells_{};
+    std::array<uint64_t, kMapMaxCells / 64> bits_{};
     size_t count_ = 0;
     bool full_ = false;
 };
@@ -61,6 +88,7 @@ public:
         out_[count_++] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
     }
     int32_t Count() const { return static_cast<int32_t>(count_); }
+    static constexpr bool kMarksBands = false;
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
 
@@ -69,6 +97,85 @@ private:
     int32_t width_;
     int32_t height_;
     size_t count_ = 0;
+};
+
+// A sink of the area walk that marks the cells it is given (and adds each to the highlight until that is full), in
+// place of listing the cells and marking the list: the same cells, marks and highlight, in the same order, and as
+// many as a list of kAreaCellCapacity would hold.
+class CellMarker {
+public:
+    CellMarker(MarkedCells& marked, uint8_t MapCell::*mark, bool highlight)
+        : grid_(GetMapGrid()), marked_(marked), mark_(mark), shown_(RangeHighlight()), highlight_(highlight),
+          width_(std::clamp<int32_t>(grid_.width, 0, kMapMaxWidth)),
+          height_(std::clamp<int32_t>(grid_.height, 0, kMapMaxHeight)), stride_(grid_.width) {}
+    static constexpr bool kMarksBands = true;
+    void Put(int32_t x, int32_t y) {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_ || count_ >= kAreaCellCapacity) return;
+        ++count_;
+        marked_.Mark(grid_, x + y * stride_, mark_);
+        // A full highlight takes no more cells, so once one is refused the rest are not offered.
+        if (highlight_ && shown_.AddCell(x, y) < 0) highlight_ = false;
+    }
+    // The highlight while it takes cells; else null.
+    MapAreaHighlight* Highlight() const { return highlight_ ? &shown_ : nullptr; }
+    // Marks every cell at a city-block distance of inner + 1..outer from (x, y), row by row: the cells of the
+    // rings outer..inner + 1 (only the highlight shows their order). These are distinct cells of the map, so
+    // never more than a list holds.
+    void PutBand(int32_t x, int32_t y, int32_t inner, int32_t outer) {
+        for (int32_t row = std::max(y - outer, 0), last = std::min(y + outer, height_ - 1); row <= last; ++row) {
+            const int32_t dy = row < y ? y - row : row - y;
+            const int32_t reach = outer - dy;
+            const int32_t hole = inner - dy;  // cells within it are too near
+            if (hole < 0) {
+                PutRun(row, x - reach, x + reach);
+            } else {
+                PutRun(row, x - reach, x - hole - 1);
+                PutRun(row, x + hole + 1, x + reach);
+            }
+        }
+    }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+
+private:
+    // The cells first..last of a row, clipped to the map.
+    void PutRun(int32_t row, int32_t first, int32_t last) {
+        first = std::max(first, 0);
+        last = std::min(last, width_ - 1);
+        if (first > last) return;
+        count_ += last - first + 1;
+        marked_.MarkRun(grid_, row * stride_ + first, row * stride_ + last, mark_);
+    }
+
+    MapGrid& grid_;
+    MarkedCells& marked_;
+    uint8_t MapCell::*mark_;
+    MapAreaHighlight& shown_;
+    bool highlight_;
+    int32_t width_;
+    int32_t height_;
+    int32_t stride_;
+    int32_t count_ = 0;
+};
+
+// A sink of the ring walk that only highlights, until the highlight is full (the ring walk gives only cells on the
+// map).
+class RingHighlighter {
+public:
+    RingHighlighter(MapAreaHighlight& shown, int32_t width, int32_t height)
+        : shown_(shown), width_(width), height_(height) {}
+    void Put(int32_t x, int32_t y) {
+        if (taking_ && shown_.AddCell(x, y) < 0) taking_ = false;
+    }
+    bool Taking() const { return taking_; }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+
+private:
+    MapAreaHighlight& shown_;
+    bool taking_ = true;
+    int32_t width_;
+    int32_t height_;
 };
 
 // The steps t of 1..r for which start + t x d (d is 1 or -1) lies within 0..length - 1, as {first, last}.
@@ -81,7 +188,8 @@ std::pair<int32_t, int32_t> StepsWithin(int32_t start, int32_t d, int32_t length
 // One city-block ring of radius r: from (x, y - r) r steps each toward the west, south, east and north corners.
 // Only the steps that land on the map are walked, the others listing nothing (a long reach's rings lie mostly off
 // the map).
-void WalkRing(CellWriter& writer, int32_t x, int32_t y, int32_t r) {
+template <class Sink>
+void WalkRing(Sink& writer, int32_t x, int32_t y, int32_t r) {
     constexpr int32_t kSteps[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
     int32_t sx = x;
     int32_t sy = y - r;
@@ -96,39 +204,10 @@ void WalkRing(CellWriter& writer, int32_t x, int32_t y, int32_t r) {
     }
 }
 
-MapCellXY CellOf(const rask::mt::TagDun* tag) { return {tag->State().x, tag->State().y}; }
-
-int32_t BuildArea(int32_t x, int32_t y, int32_t minRange, int32_t maxRange, int32_t areaKind, int32_t direction,
-                  int32_t shape) {
-    const MapGrid& grid = GetMapGrid();
-    return GetMapWeaponAreaCells(x, y, minRange, maxRange, areaKind, direction, shape, grid.width, grid.height,
-                                 g_markCells);
-}
-
-void MarkBuilt(int32_t count, bool placement, bool highlight) {
-    const std::span<const MapCellXY> cells(g_markCells.data(), static_cast<size_t>(count));
-    if (placement) {
-        MarkCellsPlacement(cells, highlight);
-    } else {
-        MarkCellsAttackRange(cells, highlight);
-    }
-}
-
-// A disc of command range around the squad (area kind 2), colour set 2.
-void MarkCommandDisc(const rask::mt::TagDun* tag, int32_t radius, bool highlight) {
-    if (tag == nullptr) return;
-    RangeHighlight().SetColour(kHighlightCommand);
-    MarkAreaCells(tag->State().x, tag->State().y, 0, radius, kAreaDisc, 0, 0, highlight, false);
-}
-
-int32_t RangeRadius(int32_t bonus) { return bonus > 0 ? bonus + 1 : 1; }
-
-}  // namespace
-
-int32_t GetMapWeaponAreaCells(int32_t x, int32_t y, int32_t minRange, int32_t maxRange, int32_t areaKind,
-                              int32_t direction, int32_t shape, int32_t width, int32_t height,
-                              std::span<MapCellXY> out) {
-    CellWriter writer(out, std::clamp(width, 0, kMapMaxWidth), std::clamp(height, 0, kMapMaxHeight));
+// The cells of an area, in order, to the sink (which drops those off the map and those past its room).
+template <class Sink>
+void WalkArea(Sink& writer, int32_t x, int32_t y, int32_t minRange, int32_t maxRange, int32_t areaKind,
+              int32_t direction, int32_t shape) {
     if (shape != 0) {
         const int32_t index = shape - 1 >= 0 && shape - 1 < kAreaShapeCount ? shape - 1 : 0;
         const std::span<const AreaOffset> cells =
@@ -146,15 +225,54 @@ int32_t GetMapWeaponAreaCells(int32_t x, int32_t y, int32_t minRange, int32_t ma
                 default: break;
             }
         }
-        return writer.Count();
+        return;
     }
     const int32_t inner = minRange > 0 ? minRange - 1 : 0;
     if (areaKind == kAreaDisc && inner == 0) writer.Put(x, y);
     // No ring beyond the farthest cell of the map lists anything.
     const int32_t outer = std::min(maxRange, kMapMaxWidth + kMapMaxHeight);
-    for (int32_t r = outer; r > inner; --r) WalkRing(writer, x, y, r);
+    if constexpr (Sink::kMarksBands) {
+        // The marks row by row; the rings walked for the highlight alone, while it takes cells.
+        writer.PutBand(x, y, inner, outer);
+        if (MapAreaHighlight* shown = writer.Highlight()) {
+            RingHighlighter highlighter(*shown, writer.Width(), writer.Height());
+            for (int32_t r = outer; r > inner && highlighter.Taking(); --r) WalkRing(highlighter, x, y, r);
+        }
+    } else {
+        for (int32_t r = outer; r > inner; --r) WalkRing(writer, x, y, r);
+    }
+}
+
+MapCellXY CellOf(const rask::mt::TagDun* tag) { return {tag->State().x, tag->State().y}; }
+
+// Marks the area's cells (attack-range or placement marks) as the area walk lists them.
+void MarkArea(int32_t x, int32_t y, int32_t minRange, int32_t maxRange, int32_t areaKind, int32_t direction,
+              int32_t shape, bool placement, bool highlight) {
+    CellMarker marker(placement ? g_placementMarked : g_attackMarked,
+                      placement ? &MapCell::placementMark : &MapCell::attackMark, highlight);
+    WalkArea(marker, x, y, minRange, maxRange, areaKind, direction, shape);
+}
+
+// A disc of command range around the squad (area kind 2), colour set 2.
+void MarkCommandDisc(const rask::mt::TagDun* tag, int32_t radius, bool highlight) {
+    if (tag == nullptr) return;
+    RangeHighlight().SetColour(kHighlightCommand);
+    MarkAreaCells(tag->State().x, tag->State().y, 0, radius, kAreaDisc, 0, 0, highlight, false);
+}
+
+int32_t RangeRadius(int32_t bonus) { return bonus > 0 ? bonus + 1 : 1; }
+
+}  // namespace
+
+int32_t GetMapWeaponAreaCells(int32_t x, int32_t y, int32_t minRange, int32_t maxRange, int32_t areaKind,
+                              int32_t direction, int32_t shape, int32_t width, int32_t height,
+                              std::span<MapCellXY> out) {
+    CellWriter writer(out, std::clamp(width, 0, kMapMaxWidth), std::clamp(height, 0, kMapMaxHeight));
+    WalkArea(writer, x, y, minRange, maxRange, areaKind, direction, shape);
     return writer.Count();
 }
+
+std::span<const uint64_t, kMapMaxCells / 64> AttackMarkBits() { return g_attackMarked.Bits(); }
 
 void ClearAreaMarks(bool placement) {
     MapGrid& grid = GetMapGrid();
@@ -163,36 +281,36 @@ void ClearAreaMarks(bool placement) {
     RangeHighlight().Clear();
 }
 
-void MarkCellsAttackRange(std::span<const MapCellXY> cells, bool highlight) {
+namespace {
+
+// Marks the listed cells that lie on the map; each listed cell is highlighted until the highlight is full.
+void MarkCells(std::span<const MapCellXY> cells, bool highlight, MarkedCells& marked, uint8_t MapCell::*mark) {
     MapGrid& grid = GetMapGrid();
     MapAreaHighlight& shown = RangeHighlight();
     for (const MapCellXY& cell : cells) {
-        if (MapCell* mapCell = grid.At(cell.x, cell.y); mapCell != nullptr) {
-            g_attackMarked.Mark(grid, *mapCell, &MapCell::attackMark);
-        }
-        if (highlight) shown.AddCell(cell.x, cell.y);
+        if (grid.Contains(cell.x, cell.y)) marked.Mark(grid, cell.x + cell.y * grid.width, mark);
+        if (highlight && shown.AddCell(cell.x, cell.y) < 0) highlight = false;
     }
 }
 
+}  // namespace
+
+void MarkCellsAttackRange(std::span<const MapCellXY> cells, bool highlight) {
+    MarkCells(cells, highlight, g_attackMarked, &MapCell::attackMark);
+}
+
 void MarkCellsPlacement(std::span<const MapCellXY> cells, bool highlight) {
-    MapGrid& grid = GetMapGrid();
-    MapAreaHighlight& shown = RangeHighlight();
-    for (const MapCellXY& cell : cells) {
-        if (MapCell* mapCell = grid.At(cell.x, cell.y); mapCell != nullptr) {
-            g_placementMarked.Mark(grid, *mapCell, &MapCell::placementMark);
-        }
-        if (highlight) shown.AddCell(cell.x, cell.y);
-    }
+    MarkCells(cells, highlight, g_placementMarked, &MapCell::placementMark);
 }
 
 void MarkAreaCells(int32_t x, int32_t y, int32_t minRange, int32_t maxRange, int32_t areaKind, int32_t direction,
                    int32_t shape, bool highlight, bool placement) {
     ClearAreaMarks(placement);
     if (areaKind == kAreaDirectional && direction == -1) {
-        for (int32_t d = 0; d < 4; ++d) MarkBuilt(BuildArea(x, y, minRange, maxRange, areaKind, d, shape), placement, highlight);
+        for (int32_t d = 0; d < 4; ++d) MarkArea(x, y, minRange, maxRange, areaKind, d, shape, placement, highlight);
         return;
     }
-    MarkBuilt(BuildArea(x, y, minRange, maxRange, areaKind, direction, shape), placement, highlight);
+    MarkArea(x, y, minRange, maxRange, areaKind, direction, shape, placement, highlight);
 }
 
 void BuildWeaponRangeCells(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, int32_t slot,
@@ -211,8 +329,7 @@ void BuildWeaponRangeCells(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, i
     switch (weapon->mapWeaponKind) {
         case 1:
             ClearAreaMarks(false);
-            MarkBuilt(BuildArea(at.x, at.y, minRange, maxRange, kAreaAroundUser, 0, weapon->areaShape), false,
-                      highlight);
+            MarkArea(at.x, at.y, minRange, maxRange, kAreaAroundUser, 0, weapon->areaShape, false, highlight);
             break;
         case 2: {
             const int32_t radius = weapon->pointRadius;
@@ -221,11 +338,11 @@ void BuildWeaponRangeCells(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, i
             } else if (point != nullptr) {
                 RangeHighlight().SetColour(kHighlightPoint);
                 ClearAreaMarks(false);
-                MarkBuilt(BuildArea(point->x, point->y, 0, radius, kAreaDisc, 0, 0), false, highlight);
+                MarkArea(point->x, point->y, 0, radius, kAreaDisc, 0, 0, false, highlight);
             } else {
                 ClearAreaMarks(false);
                 const int32_t inner = minRange > radius ? minRange - radius : 0;
-                MarkBuilt(BuildArea(at.x, at.y, inner, maxRange + radius, kAreaDisc, 0, 0), false, highlight);
+                MarkArea(at.x, at.y, inner, maxRange + radius, kAreaDisc, 0, 0, false, highlight);
             }
             break;
         }
@@ -235,7 +352,7 @@ void BuildWeaponRangeCells(rask::mt::TagDun* tag, vela::mt::Coordinator* unit, i
             break;
         default:
             ClearAreaMarks(false);
-            MarkBuilt(BuildArea(at.x, at.y, minRange, maxRange, kAreaRings, 0, 0), false, highlight);
+            MarkArea(at.x, at.y, minRange, maxRange, kAreaRings, 0, 0, false, highlight);
             break;
     }
 }

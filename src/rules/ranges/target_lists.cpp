@@ -20,12 +20,10 @@ namespace {
 using rask::mt::TagDun;
 using Squads = std::array<TagDun*, kMaxCollectedSquads>;
 
-bool OnMarkedCell(const MapGrid& grid, const TagDun* tag) {
-    const MapCell* cell = grid.At(tag->State().x, tag->State().y);
+bool OnMarkedCell(const TagDun* tag) {
+    const MapCell* cell = GetMapGrid().At(tag->State().x, tag->State().y);
     return cell != nullptr && cell->attackMark != 0;
 }
-
-bool OnMarkedCell(const TagDun* tag) { return OnMarkedCell(GetMapGrid(), tag); }
 
 void Unmark(TagDun* tag) { tag->State().stateFlags &= ~kTargetCandidateMark; }
 
@@ -58,17 +56,23 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
         ClearTargetMarks();
         n = static_cast<size_t>(collect(std::span<TagDun*>(squads)));
     } else {
-        // Whether a squad stands on a marked cell is as likely either way, so it is counted, not branched on.
+        // Whether a squad stands on a marked cell is as likely either way, so it is counted, not branched on. The
+        // marks are read from their bits (the grid's bytes of the cells just marked), which stay in the cache.
         const MapGrid& grid = GetMapGrid();
+        const auto marks = AttackMarkBits();
+        const auto width = static_cast<uint32_t>(grid.width);
+        const auto height = static_cast<uint32_t>(grid.height);
         for (const rask::mt::SquadLead& lead : rask::mt::InPlaySquadLeads()) {
-            Unmark(lead.tag);
-            squads[n] = lead.tag;
-            n += OnMarkedCell(grid, lead.tag) ? 1u : 0u;
+            TagDun* squad = lead.tag;
+            Unmark(squad);
+            squads[n] = squad;
+            n += IsAttackMarkBitSet(marks, width, height, squad->State().x, squad->State().y) ? 1u : 0u;
         }
     }
     int32_t count = 0;
     for (TagDun* squad : std::span(squads).first(n)) {
-        if (!OnMarkedCell(squad) || !(collectorBounded || wanted(squad))) continue;
+        // The walk took only squads on marked cells; a collector's squads are tested here.
+        if (!(collectorBounded ? OnMarkedCell(squad) : wanted(squad))) continue;
         if (IsTargetInMarkedRange(tag, unit, slot, squad, nullptr) == 1) count = Take(squad, out, count);
     }
     return count;

@@ -8,12 +8,15 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
+#include "draw2d/text/glyph_atlas.h"
 #include "script/addons/content_scan.h"
 #include "script/bonus/bonus_reward_text.h"
 #include "script/bonus/bonus_slots.h"
 #include "script/flow/progression_services.h"
 #include "script/presentation_scenes.h"
 #include "ui/message_text.h"
+
+#include <array>
 
 namespace {
 
@@ -35,6 +38,86 @@ void LockSoftReset(int32_t value) {
     if (auto lock = GetProgressionServices().setSoftResetLock) lock(value);
 }
 
+// English texts write the apostrophe as U+2019; while the list draws, the glyph atlases show it as the ASCII one.
+constexpr int32_t kEnglishLanguage = 1;
+constexpr uint32_t kRightSingleQuote = 8217;
+constexpr uint32_t kApostrophe = 39;
+
+class ApostropheRemap {
+public:
+    explicit ApostropheRemap(bool on) : on_(on) {
+        if (!on_) return;
+        for (GlyphAtlas& atlas : GetFontManager().atlases) atlas.SetRemap(kRightSingleQuote, kApostrophe);
+    }
+    ~ApostropheRemap() {
+        if (!on_) return;
+        for (GlyphAtlas& atlas : GetFontManager().atlases) atlas.EraseRemap(kRightSingleQuote);
+    }
+    ApostropheRemap(const ApostropheRemap&) = delete;
+    ApostropheRemap& operator=(const ApostropheRemap&) = delete;
+
+private:
+    bool on_;
+};
+
+constexpr uint16_t kPageNumberAlpha = 128;
+constexpr uint32_t kRowFlags = drawflag::kBrightness;
+
+// One row slot: the row background (dimmed unless the cursor's), then the label (drawn empty without one), the mark
+// (image frame = the row's mark) and the title, at the row's alpha.
+void DrawBonusRow(KZT_Skin& skin, SkinRecord rowPart, const BonusListRow& row, bool cursor, const DrawParam& at) {
+    DrawParam background = at;
+    if (!cursor) background.flags |= kRowFlags;
+    skin.DrawImageSubPart(0, rowPart, 0, &background);
+    DrawParam texts = at;
+    texts.flags |= kRowFlags | drawflag::kAlpha;
+    texts.alpha = row.alpha;
+    skin.DrawTextSubPart(row.label != nullptr ? row.label : "", rowPart, 1, &texts, 0);
+    skin.DrawImageSubPart(row.mark, rowPart, 1, &texts);
+    skin.DrawTextSubPart(row.title != nullptr ? row.title : "", rowPart, 0, &texts, 0);
+}
+
+}  // namespace
+
+// Skin callback 1 of "KZFK_Bonus_Scenario" (its data: the list state): the page indicator, the description of the
+// row under the cursor and the five row slots of the page, each at the offset of its image sub-part.
+void DrawBonusListRows(SkinRecord subPart, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr || param == nullptr || param->userData == nullptr || subPart == nullptr ||
+        subPart[14] != skinfmt::kTablePartGroup) {
+        return;
+    }
+    SkinRecord group = skin->GetSubPartTarget(subPart);
+    if (group == nullptr) return;
+    const auto& list = *static_cast<const BonusListState*>(param->userData);
+    const DrawParam saved = *param;
+    ApostropheRemap remap(LanguageIndex() == kEnglishLanguage);
+
+    std::array<int32_t, 2> pages = {list.page + 1, (list.count + kBonusRowsPerPage - 1) / kBonusRowsPerPage};
+    DrawParam pageParam = *param;
+    pageParam.flags |= drawflag::kAlpha;
+    pageParam.alpha = kPageNumberAlpha;
+    skin->DrawSubPart21WithData(pages.data(), 0, group, 0, &pageParam);
+
+    const int32_t first = list.page * kBonusRowsPerPage;
+    if (list.rows != nullptr && first + list.cursor < list.count) {
+        skin->DrawTextSubPart(list.rows[first + list.cursor].description, group, 0, param, 0);
+    }
+    for (int32_t i = 0; i < kBonusRowsPerPage && list.rows != nullptr; ++i) {
+        if (first + i >= list.count) break;
+        SkinRecord slot = skin->FindSubPart(group, skinfmt::kTablePartGroup, i);
+        if (slot == nullptr) continue;
+        DrawParam at = *param;
+        AddPartOffset(skin, slot, &at);
+        DrawBonusRow(*skin, skin->GetSubPartTarget(slot), list.rows[first + i], i == list.cursor, at);
+    }
+    *param = saved;
+}
+
+namespace {
+
+constexpr SkinCallback kBonusListCallbacks[] = {nullptr, DrawBonusListRows};
+
 void DrawBonusList(BonusListState& list) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || !skin->IsBound()) return;
@@ -42,7 +125,7 @@ void DrawBonusList(BonusListState& list) {
     InitDrawParam(param);
     ResetShadersIfChanged(0, 1);
     param.userData = &list;
-    skin->DrawPartByName(kBonusSelectLayout, &param, nullptr);
+    skin->DrawPartByName(kBonusSelectLayout, &param, kBonusListCallbacks);
     ResetShadersIfChanged(1, 1);
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+struct DrawParam;
+
 inline constexpr const char* kBonusSelectLayout = "KZFK_Bonus_Scenario";
 
 // Sub-states.
@@ -52,5 +54,7 @@ void ReinitBonusSelectScreen(BonusSelectScreen& screen);
 // The item states refreshed and one row per listed item; a changed row count makes the rows anew and resets the
 // cursor, as does building without keepCursor.
 int32_t BuildBonusListRows(BonusSelectScreen& screen, bool keepCursor);
+// The skin callback (number 1) of the list's layout; its data is the list state.
+void DrawBonusListRows(const uint8_t* subPart, DrawParam* param);
 // Flag 1: the list's input (HandleBonusListInput); flag 2: drawn. The chosen index, -1 nothing, -2 cancel.
 int32_t UpdateBonusList(BonusListState& list, uint32_t flags);

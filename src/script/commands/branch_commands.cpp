@@ -61,7 +61,7 @@ uint8_t PollBranchPanel(TQLuaMng*) {
     }
     ReleaseBranchPanel();
     ReleaseBranchSnapshot();
-    return 0;
+    return BranchPanelEnd() == 1 ? 0 : kContinuationWaiting;
 }
 
 constexpr ScriptContinuation kBranchPanelWait = {PollBranchPanel};

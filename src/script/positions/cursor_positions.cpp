@@ -11,6 +11,7 @@
 #include "app/progress/game_progress.h"
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
+#include "data/master/event_id_tables.h"
 #include "data/records/robot_data.h"
 #include "data/records/unit_objects.h"
 #include "data/squads/tag_dun.h"
@@ -26,7 +27,6 @@
 #include "script/map_position.h"
 #include "script/placement/placement_search.h"
 #include "script/positions/map_positions.h"
-#include "script/positions/pilot_group_links.h"
 #include "script/script_map_view.h"
 #include "script/selectors/battle_context.h"
 #include "script/selectors/unit_selectors.h"
@@ -71,8 +71,6 @@ struct CursorRedirect {
     int32_t replacementRobot = -1;
 };
 
-std::array<PilotRelationRow, kPilotRelationRowCount> g_relations{};
-int32_t g_relationCount = 0;
 CursorRedirect g_redirect;
 int32_t g_lookupDepth = 0;
 
@@ -216,8 +214,8 @@ bool LookupOffMap(CursorSearch& search, int32_t pilot, CursorLookup& out) {
         return true;
     }
     // 2. The related pilots, each followed once and at most eight in one lookup.
-    for (int32_t i = 0; i < g_relationCount && g_relations[static_cast<size_t>(i)].pilotId != -1; ++i) {
-        const PilotRelationRow& relation = g_relations[static_cast<size_t>(i)];
+    for (const PilotRelationRow& relation : GetPilotRelationRows()) {
+        if (relation.pilotId == -1) break;
         if (relation.pilotId != pilot) continue;
         const int32_t related = RelatedPilot(relation, pilot);
         if (related == -1) break;
@@ -314,12 +312,6 @@ bool FindPilotCursorCellIn(lua_State* state, int32_t pilotId, CursorLookup& out)
     const bool found = LookupPilot(search, pilotId, out);
     --g_lookupDepth;
     return found;
-}
-
-void SetPilotRelationTable(std::span<const PilotRelationRow> rows) {
-    g_relations.fill(PilotRelationRow{-1, 0, 0, 0});
-    g_relationCount = static_cast<int32_t>(std::min<size_t>(rows.size(), g_relations.size()));
-    std::copy_n(rows.begin(), g_relationCount, g_relations.begin());
 }
 
 void SetCursorRedirect(int32_t pilotA, int32_t pilotB, int32_t replacementPilot, int32_t replacementRobot) {

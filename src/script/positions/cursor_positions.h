@@ -25,19 +25,9 @@ struct CursorLookup {
 inline constexpr int32_t kCursorLookupDepthLimit = 8;
 bool FindPilotCursorCellIn(lua_State* state, int32_t pilotId, CursorLookup& out);
 
-// One row of the pilot relation table: kind 0 relates the pilot to pilot `value`; kind 1 to the pilot of the unit on
-// the map whose robot has link key `value` (the pilot itself when there is none). A pilot id of -1 ends the table.
-struct PilotRelationRow {
-    int32_t pilotId;
-    int16_t kind;
-    int16_t reserved;
-    int32_t value;
-};
-inline constexpr int32_t kPilotRelationRowCount = 77;
+// The related pilots come from the master data's pilot relation table (data/master/event_id_tables.h); until it is
+// loaded no pilot has a relation.
 inline constexpr int32_t kRelationChainLimit = 8;
-// Takes the first 77 rows (the rest unlisted); an empty span empties the table. The rows are content of the master
-// data's id tables; until they are loaded no pilot has a relation.
-void SetPilotRelationTable(std::span<const PilotRelationRow> rows);
 
 // While game flag 57 is set, a lookup for either of two pilots shows the battle participant holding the replacement
 // pilot (or else the replacement robot) instead. The event layer sets it with the flag.

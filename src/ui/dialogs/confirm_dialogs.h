@@ -49,7 +49,7 @@ struct OneLineSelectDefinition {
     int32_t itemCount = 0;
     DialogCallback itemCallbacks[8] = {};
     const char* layoutKey = nullptr;
-    const SkinCallback* panes = nullptr;  // null: the default pane table
+    SkinCallbacks panes = nullptr;  // null: the default pane table
     int32_t cursorTextStyle = 0;
 };
 
@@ -65,7 +65,7 @@ public:
     const OneLineSelectDefinition* definition = nullptr;
     DialogCallback itemCallbacks[8] = {};
     char layoutKey[256] = {};
-    const SkinCallback* panes = nullptr;
+    SkinCallbacks panes = nullptr;
     int32_t descriptionCount = 0;
     int32_t itemCount = 0;
     int32_t cursor = 0;

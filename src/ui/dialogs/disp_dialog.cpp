@@ -1,7 +1,6 @@
 #include "ui/dialogs/disp_dialog.h"
 
 #include "base/design_screen.h"
-#include "intermission/seams/combine_confirm.h"
 #include "save/operation_end.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/dialog_panes.h"
@@ -10,6 +9,7 @@
 #include "ui/menus/skin_geometry.h"
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
+#include "unitdev/records/shape_change_dialogs.h"
 
 #include <array>
 
@@ -31,8 +31,8 @@ constexpr std::array<GeneralDialogKind, 26> kGeneralDialogRows = {{
     {7, "KZFK_DL_Hanyo_Report", kReportPaneTable, UpdateReportDialogRow, nullptr, "BTKW_DIALOGTITLE_REPORT", 1, 0.0f},
     {8, "KZFK_DL_Hanyo_Question", kQuestionPaneTable, UpdateQuestionRow, nullptr, "BTKW_DIALOGTITLE_QUESTION", 0, 0.0f},
     {9, "KZFK_DL_Hanyo_Question", kQuestionPaneTable, UpdateQuestionRow, nullptr, "BTKW_DIALOGTITLE_CONFIRM", 0, 0.0f},
-    {13, "KZFK_DL_Select_Robot_Bb", RobotSelectPaneTable, UpdateCombineConfirm, nullptr, "BTKW_DIALOGTITLE_COMBINE", 3, 0.0f},
-    {14, "KZFK_DL_Select_Robot_Bb", RobotSelectPaneTable, UpdateSeparateConfirm, nullptr, "BTKW_DIALOGTITLE_SINGLESEPARATE", 3, 0.0f},
+    {13, "KZFK_DL_Select_Robot_Bb", ChangePreviewPaneTable, CombineDialogInput, nullptr, "BTKW_DIALOGTITLE_COMBINE", 3, 0.0f},
+    {14, "KZFK_DL_Select_Robot_Bb", ChangePreviewPaneTable, SeparateDialogInput, nullptr, "BTKW_DIALOGTITLE_SINGLESEPARATE", 3, 0.0f},
     {19, "KZFK_DL_Hanyo_Report_Yellow", kReportPaneTable, UpdateReportDialogRow, nullptr, "BTKW_DIALOGTITLE_REPORT", 1, 0.0f},
     {21, "KZFK_DL_Hanyo_ClearRepox1", kClearReportPaneTable, UpdateReportDialogRow, nullptr, "BTKW_DIALOGTITLE_REPORT", 1, 0.0f},
     {22, "KZFK_DL_Hanyo_ClearRepox2", kClearReportPaneTable, UpdateReportDialogRow, nullptr, "BTKW_DIALOGTITLE_REPORT", 1, 0.0f},

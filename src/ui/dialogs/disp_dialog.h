@@ -16,7 +16,7 @@ using DialogRowOpen = void (*)(KZT_UIT_DispDialog* dialog, int32_t id);
 struct GeneralDialogKind {
     int32_t id = -1;
     const char* layoutKey = nullptr;  // the table ends at a row without key
-    const SkinCallback* panes = nullptr;
+    SkinCallbacks panes = nullptr;
     DialogRowUpdate update = nullptr;
     DialogRowOpen open = nullptr;
     const char* titleKey = nullptr;  // for the layout; the dialog does not read it

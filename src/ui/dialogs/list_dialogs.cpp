@@ -186,7 +186,7 @@ int CancelCommandChoice(KZT_UIT_MultiLineSelectDlg* window, int32_t, int32_t) {
     return 0;
 }
 
-constexpr ListDialogDefinition Definition(int32_t id, const char* layout, const SkinCallback* panes,
+constexpr ListDialogDefinition Definition(int32_t id, const char* layout, SkinCallbacks panes,
                                           ListInputCallback input) {
     ListDialogDefinition d;
     d.id = id;

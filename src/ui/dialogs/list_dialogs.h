@@ -28,7 +28,7 @@ using ListDrawCallback = void (*)(KZT_UIT_MultiLineSelectDlg* window);
 struct ListDialogDefinition {
     int32_t id = -1;
     const char* layoutKey = nullptr;  // null or an option key: the window does not draw itself
-    const SkinCallback* panes = nullptr;
+    SkinCallbacks panes = nullptr;
     ListInputCallback input = nullptr;
     ListItemCallback decide = nullptr;
     ListItemCallback cancel = nullptr;

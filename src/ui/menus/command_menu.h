@@ -36,7 +36,7 @@ struct CommandMenuKind {
     const CommandMenuItem* items = nullptr;
     int32_t itemCount = 0;
     const char* panelKey = nullptr;  // side panel, or null
-    const SkinCallback* panel = nullptr;
+    SkinCallbacks panel = nullptr;
 };
 
 // The nine menu rows: 0 map, 1 unit, 2 unit (one-line layout), 3 a target's unit menu, 4 sortie, 5 preparation,

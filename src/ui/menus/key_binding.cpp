@@ -159,7 +159,7 @@ void ListGuidePane(SkinRecord record, DrawParam* param) {
     }
 }
 
-void DrawKeyWindow(KZT_UITask_Wnd& window, const char* layout, const SkinCallback* panes, KZT_UIT_OkButton* button) {
+void DrawKeyWindow(KZT_UITask_Wnd& window, const char* layout, SkinCallbacks panes, KZT_UIT_OkButton* button) {
     if ((window.stateFlags & kTaskDrawOff) != 0) return;
     if (KZT_Skin* skin = GetSystemSkin()) {
         DrawParam param;

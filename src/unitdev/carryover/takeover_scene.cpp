@@ -16,6 +16,7 @@
 #include "rules/parts/parts_stock.h"
 #include "rules/robots/part_bonus.h"
 #include "ui/dialogs/general_dialog.h"
+#include "unitdev/carryover/takeover_panes.h"
 #include "unitdev/progress/unlock_tracking.h"
 #include "unitdev/rules/tac_customise.h"
 #include "unitdev/scenes/scene_input.h"
@@ -61,8 +62,8 @@ int32_t TakeoverBonusNoticeInput();
 int32_t TakeoverExitStep();
 
 SceneWindowDef g_takeoverRows[kTakeoverWindows] = {
-    {"KZFK_D_Trader_C_Carry", nullptr, TakeoverListInput},
-    {"KZFK_D_Trader_C_Carry", nullptr, TakeoverCountInput},
+    {"KZFK_D_Trader_C_Carry", kTakeoverListPanes, TakeoverListInput},
+    {"KZFK_D_Trader_C_Carry", kTakeoverEditPanes, TakeoverCountInput},
     {"KZFK_DL_Hanyo_Question", nullptr, TakeoverConfirmInput},
     {"KZFK_DL_Hanyo_Report", nullptr, TakeoverEmptyNoticeInput},
     {"KZFK_DL_Hanyo_Report", nullptr, TakeoverBonusNoticeInput},
@@ -365,6 +366,8 @@ void CursorInfo::Reset() {
 
 TakeoverScene& GetTakeoverScene() { return g_takeover; }
 
+bool IsTakeoverExitCurrent() { return g_takeoverWindows.IsCurrent(kTakeoverWindowExit); }
+
 int32_t TakeoverPageCount() {
     const int32_t count = g_takeover.cursor.candidateCount;
     return count > 0 ? (count + kTakeoverRowsPerPage - 1) / kTakeoverRowsPerPage : 1;
@@ -493,9 +496,6 @@ bool StartTakeover() {
         row.shown = 0;
         ClearWindowAnim(row);
     }
-    static SkinCallback panes[4];
-    FillPaneTable(panes, 4, 1);
-    for (SceneWindowDef& row : g_takeoverRows) row.panes = panes;
     g_takeoverWindows.Init(g_takeoverRows, kTakeoverWindows, -1);
     c.tab = 0;
     if (BuildTakeoverCandidates()) {

@@ -65,6 +65,8 @@ struct TakeoverScene {
     std::array<TakeoverCandidate*, kTakeoverPartKinds - 1> list{};
 };
 TakeoverScene& GetTakeoverScene();
+// Whether the exit window (6) is the current one.
+bool IsTakeoverExitCurrent();
 
 // The candidate list of the current tab: kinds 1..86 with free stock, of the tab's category (tab 0 all), never the
 // excluded kinds, by category then stock kind; row and page 0, the first entry (or the placeholder) current. False

@@ -26,7 +26,8 @@ constexpr SkinCallback kTargetTagMain[] = {nullptr, DrawTargetTagPane, DrawTarge
                                            DrawListFrame};
 constexpr SkinCallback kTargetUnitMain[] = {nullptr, DrawTargetUnitPane, DrawTargetUnitRows, DrawListCursorBar,
                                             DrawListFrame};
-constexpr SkinCallback kRobotMain[] = {nullptr, DrawLaunchListFrame, DrawRobotRows, DrawListCursorBar, nullptr};
+constexpr SkinCallback kRobotMain[] = {nullptr, DrawLaunchListFrame, DrawRobotRows, DrawListCursorBar,
+                                        DrawRobotListFrame};
 constexpr SkinCallback kEquipMain[] = {nullptr, DrawEquipListFrame, DrawRobotRows, DrawListCursorBar, nullptr};
 constexpr SkinCallback kTransferRobotMain[] = {nullptr, DrawTransferListDetail, DrawTransferRobotListRows,
                                                 DrawListCursorBar};
@@ -133,7 +134,7 @@ constexpr int32_t kTransferRobotKeys[] = {59, 63, 60, 26};
 constexpr int32_t kTransferPilotKeys[] = {62, 60, 26};
 
 // Action handlers in the order Ok, Special1, Special2, Start, Help.
-constexpr ListDefinition Row(const char* key, const SkinCallback* callbacks, ListInputHandler input, int32_t common,
+constexpr ListDefinition Row(const char* key, SkinCallbacks callbacks, ListInputHandler input, int32_t common,
                              const ListColumnPage* pages, const int32_t* keys, int32_t listId, int32_t secondary,
                              int32_t flags, ListActionHandler ok = nullptr, ListActionHandler special1 = nullptr,
                              ListActionHandler special2 = nullptr, ListActionHandler start = nullptr) {

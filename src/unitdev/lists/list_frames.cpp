@@ -4,6 +4,7 @@
 #include "rules/pilots/pilot_values.h"
 #include "rules/robots/robot_values.h"
 #include "ui/sys_text.h"
+#include "draw2d/skin/skin_programs.h"
 #include "unitdev/lists/compare_panels.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/lists/list_rows.h"
@@ -292,13 +293,15 @@ void DrawEnhanceListFrame(SkinRecord cell, DrawParam* param) {
     DrawListFrameWith(cell, param, {DrawListImageRowsAlt, DrawListImageRows, EnhancePartNames, EnhancePartsNotice});
 }
 
+// The parts footer's glyph: the input action of the key item {1, 1, 25, 1}.
+constexpr int32_t kFooterAction = 25;
+
 void RunPartsFooter(SkinRecord cell, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || cell == nullptr || param == nullptr) return;
     DrawParam local = *param;
-    std::array<int32_t, 4> record = {1, 1, 25, 1};
-    local.userData = record.data();
     local.flags &= ~(listrow::kUnitData | listrow::kSquadData);
     if (!AnyUnitHasParts(ListOf(param))) Dim(&local, listrow::kNoticeBrightness);
+    const ScopedKeyItem key(local, ActionKeyItem(kFooterAction));
     skin->RunPart(skin->GetSubPartTarget(cell), &local);
 }

@@ -174,16 +174,18 @@ void DrawListNumberStyled(SkinRecord cell, int n, int32_t value, DrawParam* para
 }
 
 namespace {
-void RunFooterWith(SkinRecord cell, DrawParam* param, int32_t third) {
+// Element 0 of the footer with the glyph of an input action (the key item program 33 reads).
+void RunFooterWith(SkinRecord cell, DrawParam* param, int32_t action) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || cell == nullptr || param == nullptr) return;
     SkinRecord part = skin->GetSubPartTarget(cell);
     if (part == nullptr) return;
     const DrawParam saved = *param;
-    std::array<int32_t, 4> record = {1, 1, third, 1};
-    param->userData = record.data();
     param->flags &= ~(listrow::kUnitData | listrow::kSquadData);
-    skinprog::Element(*skin, part, 0, param);
+    {
+        const ScopedKeyItem key(*param, ActionKeyItem(action));
+        skinprog::Element(*skin, part, 0, param);
+    }
     *param = saved;
 }
 }  // namespace

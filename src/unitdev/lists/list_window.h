@@ -46,14 +46,14 @@ inline constexpr int32_t kListChoiceSpecial2 = 3;
 
 struct ListColumnPage {
     const char* layoutKey;  // null ends the array
-    const SkinCallback* callbacks;
+    SkinCallbacks callbacks;
     int32_t firstSortRow;
     int32_t sortRowCount;
 };
 
 struct ListDefinition {
     const char* layoutKey;
-    const SkinCallback* callbacks;
+    SkinCallbacks callbacks;
     ListInputHandler input;
     int32_t commonSortRows;
     int32_t rowsPerPage;
@@ -197,10 +197,12 @@ public:
 protected:
     // Whether this frame's drawing is skipped (asked once per step, after the input).
     virtual bool TakeDrawSkip() { return false; }
+    // Sort row and column page from the list id's cursor memory when the option is on (unit and squad lists), else
+    // 0; values out of range start over.
+    void RestoreCursorMemory();
 
 private:
     void Draw();
-    void RestoreCursorMemory();
 };
 
 // A task of the list-window family (kinds 6, 7 and 25 and the subclasses of other screens); null for any other.

@@ -179,16 +179,12 @@ void PilotTransferConfirm_DrawChip(SkinRecord subPart, DrawParam* param) {
     SaveTextStyleExtras();
     KZT_Skin* skin = GetSystemSkin();
     if (SkinRecord part = TargetPart(skin, subPart); part != nullptr && param != nullptr) {
-        SkinKeyItem glyph{1, 1, kOkAction, 1, 0};
-        const void* saved = param->userData2;
-        param->userData2 = &glyph;
-        skin->DrawSubPart21(0, part, 0, param);
-        param->userData2 = saved;
+        DrawKeyGlyph(*skin, part, 0, kOkAction, param);
     }
     RestoreTextStyleBackup();
 }
 
-const SkinCallback* PilotTransferConfirmParts() {
+SkinCallbacks PilotTransferConfirmParts() {
     static constexpr SkinCallback kParts[5] = {nullptr, PilotTransferConfirm_DrawPictures,
                                                PilotTransferConfirm_DrawUnitPane0, PilotTransferConfirm_DrawUnitPane1,
                                                PilotTransferConfirm_DrawChip};

@@ -23,4 +23,4 @@ void PilotTransferConfirm_DrawUnitPane0(SkinRecord record, DrawParam* param);
 void PilotTransferConfirm_DrawUnitPane1(SkinRecord record, DrawParam* param);
 void PilotTransferConfirm_DrawChip(SkinRecord record, DrawParam* param);
 // The layout's part-callback table.
-const SkinCallback* PilotTransferConfirmParts();
+SkinCallbacks PilotTransferConfirmParts();

@@ -55,7 +55,7 @@ uint8_t g_awardSoundPlayed = 0;
 char g_emblemText[kEmblemTextSize] = {};
 
 std::array<SkinCallback, 2> g_gotEmblemPanes = {nullptr, DrawGotEmblemPane};
-SceneWindowDef g_gotEmblemWindow{"KZFK_DL_Hanyo_GetEmblem", g_gotEmblemPanes.data(), GotEmblemDialogInput, 1};
+SceneWindowDef g_gotEmblemWindow{"KZFK_DL_Hanyo_GetEmblem", g_gotEmblemPanes, GotEmblemDialogInput, 1};
 SceneWindowSet g_gotEmblemWindows;
 
 bool IsEmblemDue(const EmblemRow& row) {

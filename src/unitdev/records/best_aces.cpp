@@ -11,6 +11,7 @@
 #include "ui/dialogs/dialog_input.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/records/record_layouts.h"
+#include "unitdev/training/action_glyph.h"
 
 using namespace dialoginput;
 
@@ -74,11 +75,8 @@ void DrawAceRows(SkinRecord element, DrawParam* param) {
     }
 }
 
-void DrawDirectionGlyph(SkinRecord element, DrawParam* param) {
-    KZT_Skin* skin = GetSystemSkin();
-    SkinRecord part = listdraw::ListCellPart(element);
-    if (part != nullptr) listdraw::Image(*skin, part, 0, kDirectionGlyph, param);
-}
+// Element 2: the direction glyph in its kind-21 sub-part 0.
+void DrawDirectionGlyph(SkinRecord element, DrawParam* param) { DrawActionGlyph(element, param, 0, kDirectionGlyph); }
 
 const SkinCallback kBest5Elements[3] = {nullptr, DrawAceRows, DrawDirectionGlyph};
 

@@ -93,7 +93,21 @@ void DrawSummary(SkinRecord element, DrawParam* param) {
     }
 }
 
-const SkinCallback kCombatRecordElements[2] = {nullptr, DrawSummary};
+// The element whose group frames the item under the cursor: 2 + column on row 0, 7 and 8 for rows 1 and 2 of
+// column 0, 9 and 10 for those of column 1.
+int32_t FocusElement(int32_t row, int32_t column) { return row == 0 ? 2 + column : 6 + 2 * column + row; }
+
+// Elements 2 to 10: the element's group, drawn only while it frames the item under the cursor.
+void DrawFocusGroup(SkinRecord element, DrawParam* param) {
+    const KZT_UIT_CombatRecordTop* window = WindowOf(param);
+    SkinRecord part = listdraw::ListCellPart(element);
+    if (window == nullptr || part == nullptr || element[15] != FocusElement(window->row, window->column)) return;
+    GetSystemSkin()->RunPart(part, param);
+}
+
+const SkinCallback kCombatRecordElements[11] = {nullptr,        DrawSummary,    DrawFocusGroup, DrawFocusGroup,
+                                                DrawFocusGroup, DrawFocusGroup, DrawFocusGroup, DrawFocusGroup,
+                                                DrawFocusGroup, DrawFocusGroup, DrawFocusGroup};
 
 // The column band [i x width + left, (i + 1) x width + left) that holds x, below `count`; -1 for none.
 int32_t BandAt(float x, float width, float left, int32_t count) {

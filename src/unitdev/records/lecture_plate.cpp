@@ -11,6 +11,7 @@
 #include "draw2d/skin/skin_format.h"
 #include "unitdev/lists/list_row_draw.h"
 #include "unitdev/records/record_layouts.h"
+#include "unitdev/training/action_glyph.h"
 #include "script/presentation_scenes.h"
 #include "ui/dialogs/dialog_input.h"
 #include "ui/dialogs/disp_dialog.h"
@@ -165,6 +166,12 @@ void DrawFramedTitle(KZT_Skin& skin, SkinRecord part, const char* title, DrawPar
     if (const char* bottom = GetSysTextLine(kFrameBottomKey, 0)) skin.DrawTextSubPart(bottom, part, 2, param, 0);
 }
 
+// The glyphs of Ok and Cancel in kind-21 sub-parts 0 and 1 of both lists.
+void DrawListGlyphs(SkinRecord element, DrawParam* param) {
+    DrawActionGlyph(element, param, 0, kOk);
+    DrawActionGlyph(element, param, 1, kCancel);
+}
+
 void DrawShortList(SkinRecord element, DrawParam* param) {
     KZT_Skin* skin = GetSystemSkin();
     SkinRecord part = listdraw::ListCellPart(element);
@@ -178,6 +185,7 @@ void DrawShortList(SkinRecord element, DrawParam* param) {
     DrawParam cursor = *param;
     cursor.y += static_cast<float>(plate->cursors[0]) * plate->rowPitch;
     skin->DrawImageSubPart(0, part, 0, &cursor);
+    DrawListGlyphs(element, param);
 }
 
 void DrawPagedList(SkinRecord element, DrawParam* param) {
@@ -205,6 +213,7 @@ void DrawPagedList(SkinRecord element, DrawParam* param) {
     DrawParam cursor = *param;
     cursor.y += static_cast<float>(plate->cursors[0] % kLectureRowsPerPage) * plate->rowPitch;
     skin->DrawImageSubPart(0, part, 0, &cursor);
+    DrawListGlyphs(element, param);
 }
 
 // The page: the entry's title in text 0, then up to eleven lines from the first visible one in text 1, one line
@@ -251,7 +260,7 @@ const SkinCallback kPagedListElements[2] = {nullptr, DrawPagedList};
 const SkinCallback kPageElements[2] = {nullptr, DrawPage};
 const SkinCallback kScrollElements[2] = {nullptr, DrawScrollArrows};
 
-ListDialogDefinition LectureDefinition(int32_t id, const char* layout, const SkinCallback* elements,
+ListDialogDefinition LectureDefinition(int32_t id, const char* layout, SkinCallbacks elements,
                                        ListInputCallback input, ListFillCallback fill) {
     ListDialogDefinition d;
     d.id = id;

@@ -2,7 +2,7 @@
 
 #include "draw2d/skin/draw_param.h"
 
-void DrawWindowLayout(KZT_UITask_Wnd& window, const char* key, const SkinCallback* elements, int slot) {
+void DrawWindowLayout(KZT_UITask_Wnd& window, const char* key, SkinCallbacks elements, int slot) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || !skin->IsBound()) return;
     DrawParam param;

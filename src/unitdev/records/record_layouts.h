@@ -6,4 +6,4 @@
 
 // Draws the layout of `key` with the window as the draw parameter's context, moved by slide `slot`; nothing without a
 // bound skin.
-void DrawWindowLayout(KZT_UITask_Wnd& window, const char* key, const SkinCallback* elements, int slot);
+void DrawWindowLayout(KZT_UITask_Wnd& window, const char* key, SkinCallbacks elements, int slot);

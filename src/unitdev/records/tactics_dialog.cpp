@@ -41,7 +41,7 @@ const ListDialogDefinition& Definition32() {
         ListDialogDefinition d;
         d.id = kTacticsDialogId;
         d.layoutKey = kTacticsLayout;
-        d.panes = RowElements().data();
+        d.panes = RowElements();
         d.input = VariantListInput;  // cue 18 before the decide callback
         d.decide = StartMusicFileChoice;
         d.cancel = nullptr;

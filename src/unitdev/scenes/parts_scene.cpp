@@ -45,6 +45,13 @@ int32_t PartClass(int32_t kind) {
     return row != nullptr ? row->displayValue : -1;
 }
 
+// Tab 0's order: the master row's class byte, then the part id.
+bool ComparePartRowsByClass(int32_t a, int32_t b) {
+    const int32_t ca = PartClass(a);
+    const int32_t cb = PartClass(b);
+    return ca != cb ? ca < cb : a < b;
+}
+
 int32_t LastPage(int32_t count, int32_t perPage) { return count > 0 ? (count - 1) / perPage : 0; }
 
 uint32_t* MarkWord(Coordinator* unit) {
@@ -569,11 +576,7 @@ bool BuildPartCategoryList(int32_t tab, bool keepSelection) {
         }
     }
     if (tab == 0) {
-        std::stable_sort(order.begin(), order.begin() + n, [](int32_t a, int32_t b) {
-            const int32_t ca = PartClass(a);
-            const int32_t cb = PartClass(b);
-            return ca != cb ? ca < cb : a < b;
-        });
+        std::stable_sort(order.begin(), order.begin() + n, ComparePartRowsByClass);
     }
     int32_t length = 0;
     g_parts.partList[static_cast<size_t>(length++)] = 0;

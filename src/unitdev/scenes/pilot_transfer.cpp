@@ -76,7 +76,7 @@ void DrawBackground() {
     ResetShadersIfChanged(0, 0);
 }
 
-void DrawLayout(const char* key, void* data, const SkinCallback* callbacks) {
+void DrawLayout(const char* key, void* data, SkinCallbacks callbacks) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr) return;
     DrawParam param;

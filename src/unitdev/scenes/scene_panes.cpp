@@ -24,11 +24,7 @@ AlphaScope::~AlphaScope() {
 void DrawKeyHint(PaneDrawContext& ctx, int32_t action, int n) {
     DrawParam* param = ctx.Param();
     if (ctx.Skin() == nullptr || param == nullptr) return;
-    SkinKeyItem glyph{1, 1, action, 1, 0};
-    const void* saved = param->userData2;
-    param->userData2 = &glyph;
-    ctx.Skin()->DrawSubPart21(0, ctx.Part(), n, param);
-    param->userData2 = saved;
+    DrawKeyGlyph(*ctx.Skin(), ctx.Part(), n, action, param);
 }
 
 const char* RobotNameOrNone(const vela::mt::Coordinator* unit) {

@@ -198,6 +198,12 @@ int32_t GetFullCustomBonusTextIndex(const RobotObject* robot) {
     return CanChooseCustomBonus(robot) ? 9 : 0;
 }
 
+const char* GetRobotBonusText(const RobotObject* robot) {
+    const size_t index = static_cast<size_t>(GetFullCustomBonusTextIndex(robot));
+    const char* text = TextTable::GetLine(FullCustomBonusTextTable[index].nameKey, 0, {});
+    return text != nullptr ? text : "";
+}
+
 UpgradeSceneState& GetUpgradeSceneState() { return g_upgrade; }
 
 float UpgradeGaugeCellWidth() { return GetMaxUpgradeLevel() >= 15 ? 0.026f : 0.039f; }
@@ -319,6 +325,13 @@ void ShowUpgradeWindows() {
     }
 }
 
+namespace {
+
+// The upgrade's weapon rows: by current power, weakest first (equal powers in no fixed order).
+bool CompareUpgradeWeaponPower(const UpgradeWeaponEntry& a, const UpgradeWeaponEntry& b) { return a.power < b.power; }
+
+}  // namespace
+
 void BuildUpgradeWeaponList() {
     g_upgrade.weaponCount = 0;
     Coordinator* form = GetUpgradeFormShown();
@@ -330,7 +343,7 @@ void BuildUpgradeWeaponList() {
                                                                         GetWeaponPower(form, weapon, kWeaponSourceAll)};
     }
     std::sort(g_upgrade.weapons.begin(), g_upgrade.weapons.begin() + g_upgrade.weaponCount,
-              [](const UpgradeWeaponEntry& a, const UpgradeWeaponEntry& b) { return a.power < b.power; });
+              CompareUpgradeWeaponPower);
 }
 
 void ComputePendingUpgradeCost() {

@@ -74,6 +74,8 @@ extern const std::array<FullCustomBonusText, kFullCustomBonusTextCount> FullCust
 // The entry shown for a robot: its bonus id when set, 9 when it has none but may choose, 0 when it may not yet, 10
 // without robot; an index above 10 reads 10.
 int32_t GetFullCustomBonusTextIndex(const RobotObject* robot);
+// The name text of that entry (the status pages show it); "" while the scene texts lack it.
+const char* GetRobotBonusText(const RobotObject* robot);
 
 struct UpgradeForm {
     vela::mt::Coordinator* unit;

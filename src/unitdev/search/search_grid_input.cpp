@@ -150,6 +150,14 @@ void SwitchSearchCategory(SearchGridSession& session, int32_t category) {
     if (std::none_of(flags.begin(), flags.begin() + session.itemCount, unavailable)) NotifyAllSpiritCommandsSeen();
 }
 
+void RebuildSearchSpiritItems(SearchGridSession& session) {
+    int32_t& item = session.currentItem[kSearchSpirits];
+    const int32_t kept = item;
+    item = -1;
+    SwitchSearchCategory(session, kSearchSpirits);
+    item = kept;
+}
+
 void RefreshSearchSpiritStates(SearchGridSession& session) {
     constexpr uint16_t kCodeBits = 0x7C00;
     constexpr int32_t kCodeDimmed = 5;

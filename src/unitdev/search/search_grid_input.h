@@ -44,6 +44,9 @@ void SwitchSearchCategory(SearchGridSession& session, int32_t category);
 // Map mode: each spirit item's availability code from the map window list cache (bits 10..13, bit 14 for code 5,
 // unavailable for code 6; every code 6 without a cache).
 void RefreshSearchSpiritStates(SearchGridSession& session);
+// A spirit may have been used: the spirit category becomes current and its items are built again by the first-build
+// rules, its current item kept.
+void RebuildSearchSpiritItems(SearchGridSession& session);
 // One frame of input; one of the answers above.
 int32_t StepSearchGrid(SearchGridSession& session);
 // Whether the highlight table marks the item of the current category (false without a table or for an id outside

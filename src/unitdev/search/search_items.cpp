@@ -4,8 +4,11 @@
 
 #include "data/coordinator.h"
 #include "data/records/pilot_data.h"
+#include "data/windows/unit_states.h"
 #include "rules/pilots/pilot_skills.h"
 #include "rules/robots/robot_ability_bits.h"
+#include "rules/robots/robot_ability_texts.h"
+#include "rules/script_rules/name_lookups.h"
 #include "rules/spirits/spirit_kinds.h"
 #include "data/records/master_rows.h"
 #include "unitdev/unit_search.h"
@@ -14,6 +17,7 @@ namespace {
 
 constexpr int32_t kSearchSkillGroupLimit = 50;
 constexpr int32_t kSearchSpiritSlots = 6;
+constexpr int32_t kRobotAbilityNameCount = 44;
 
 // The skill pair table holds no rows.
 constexpr std::span<const SearchReplacementPair> kSearchSkillPairs{};
@@ -74,6 +78,19 @@ void RefillSearchItemIds(const CoordinatorListMng* skillUnits, const Coordinator
     ApplySearchPairs(g_searchAbilityIds, kSearchAbilityPairs, abilityUnits, kSearchAbilities);
 }
 
+const char* GetSearchItemName(int32_t category, int32_t id) {
+    switch (category) {
+    case kSearchSpirits:
+        return id >= 1 && id <= kSpiritKindCount ? GetSpiritName(id) : nullptr;
+    case kSearchSkills:
+        return id >= 0 && id < kSearchSkillGroupLimit ? GetSkillNameText(id) : nullptr;
+    case kSearchAbilities:
+        return id >= 0 && id < kRobotAbilityNameCount ? GetRobotAbilityNameText(id) : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 int32_t FindSearchItemIndex(int32_t category, int32_t id) {
     const std::span<const int32_t> ids = GetSearchItemIds(category);
     const auto at = std::find(ids.begin(), ids.end(), id);
@@ -86,8 +103,11 @@ bool SearchUnitHasItem(vela::mt::Coordinator* unit, int32_t category, int32_t id
     case kSearchSpirits: {
         if (unit->pilot == nullptr || unit->pilot->data == nullptr) return false;
         const PilotData& pilot = *unit->pilot->data;
+        // The spirit itself, or the one it stands for in the spirit pair table.
+        const int32_t paired = MapIdThroughPairTableB(id);
         for (int32_t slot = 0; slot < kSearchSpiritSlots; ++slot) {
-            if ((pilot.learnedSpiritMask >> slot & 1u) != 0 && pilot.spirits[slot].kind == id) return true;
+            const int32_t kind = pilot.spirits[slot].kind;
+            if ((pilot.learnedSpiritMask >> slot & 1u) != 0 && (kind == id || kind == paired)) return true;
         }
         return false;
     }

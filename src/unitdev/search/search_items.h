@@ -60,6 +60,10 @@ std::span<const int32_t> GetSearchItemIds(int32_t category);
 // Refills the skill and ability working copies and applies the replacement pairs: the skill pairs over the pilots
 // of `skillUnits`, the ability pairs over the robots of `abilityUnits` (null lists apply none).
 void RefillSearchItemIds(const CoordinatorListMng* skillUnits, const CoordinatorListMng* abilityUnits);
+// A text, or the empty text for null (the panes draw no null text).
+inline const char* SearchTextOrBlank(const char* text) { return text != nullptr ? text : ""; }
+// The name of an item: the spirit's, the skill group's or the ability's; null for an id the tables do not know.
+const char* GetSearchItemName(int32_t category, int32_t id);
 // The position of an id in the category's list; -1 when absent or for a category of 3 or more.
 int32_t FindSearchItemIndex(int32_t category, int32_t id);
 

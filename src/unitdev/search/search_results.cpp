@@ -23,14 +23,18 @@ const SearchListDefinition* FindSearchListDefinition(const char* layoutKey) {
     return nullptr;
 }
 
+const std::array<int32_t, kSearchSortRowsMax>& GetSearchSortKeys(const SearchListDefinition& definition, int32_t kind,
+                                                                 int32_t searchedId) {
+    if (kind == kSearchSkills && searchedId == kSearchSkillGroupOwnKeys1) return kSearchSkillGroup1SortKeys;
+    if (kind == kSearchSkills && searchedId == kSearchSkillGroupOwnKeys4) return kSearchSkillGroup4SortKeys;
+    return definition.sortKeys;
+}
+
 SearchSortKey GetSearchSortKey(const SearchListDefinition& definition, int32_t kind, int32_t sortRow,
                                int32_t searchedId) {
-    const int32_t row = std::clamp(sortRow, 0, definition.sortRowCount - 1);
-    const std::array<int32_t, kSearchSortRowsMax>* keys = &definition.sortKeys;
-    if (kind == kSearchSkills && searchedId == kSearchSkillGroupOwnKeys1) keys = &kSearchSkillGroup1SortKeys;
-    if (kind == kSearchSkills && searchedId == kSearchSkillGroupOwnKeys4) keys = &kSearchSkillGroup4SortKeys;
-    const bool takesId = (definition.argumentRows >> row & 1u) != 0;
-    return {(*keys)[static_cast<size_t>(row)], takesId ? searchedId : -1};
+    const size_t row = static_cast<size_t>(std::clamp(sortRow, 0, definition.sortRowCount - 1));
+    const bool takesId = definition.argumentRows[row] != 0;
+    return {GetSearchSortKeys(definition, kind, searchedId)[row], takesId ? searchedId : -1};
 }
 
 const char* GetSearchResultHelpKey(int32_t resultMode, int32_t kind) {

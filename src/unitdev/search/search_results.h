@@ -15,15 +15,15 @@ struct SearchListDefinition {
     const char* layoutKey;
     std::array<int32_t, kSearchSortRowsMax> sortKeys;
     int32_t sortRowCount;
-    uint8_t argumentRows;  // bit r: sort row r hands the searched id to its key
+    std::array<int32_t, kSearchSortRowsMax> argumentRows;  // 1: the row hands the searched id to its key
     int32_t listId;
     int32_t secondaryKey;
 };
 
 inline constexpr SearchListDefinition kSearchListDefinitions[] = {
-    {"KZFK_Kensaku_Sho_Seisin", {62, 60, 52, 29, 53, 59}, 6, 0x24, 16, 60},
-    {"KZFK_Kensaku_Sho_Skill", {62, 60, 26, 54, 59, 0}, 5, 0x08, 17, 60},
-    {"KZFK_Kensaku_Sho_Nouryku", {63, 59, 60, 26, 0, 0}, 4, 0x00, 18, 59},
+    {"KZFK_Kensaku_Sho_Seisin", {62, 60, 52, 29, 53, 59}, 6, {0, 0, 1, 0, 0, 1}, 16, 60},
+    {"KZFK_Kensaku_Sho_Skill", {62, 60, 26, 54, 59, 0}, 5, {0, 0, 0, 1, 0, 0}, 17, 60},
+    {"KZFK_Kensaku_Sho_Nouryku", {63, 59, 60, 26, 0, 0}, 4, {0, 0, 0, 0, 0, 0}, 18, 59},
 };
 // Skill groups 1 and 4 sort by their own keys.
 inline constexpr std::array<int32_t, kSearchSortRowsMax> kSearchSkillGroup1SortKeys = {62, 60, 26, 38, 59, 0};
@@ -36,6 +36,9 @@ struct SearchSortKey {
     int32_t key;       // 80 or more leaves the order as it is
     int32_t argument;  // the searched id, or -1 when the row takes none
 };
+// The sort keys by sort row for the searched id of the kind: skill groups 1 and 4 have their own.
+const std::array<int32_t, kSearchSortRowsMax>& GetSearchSortKeys(const SearchListDefinition& definition, int32_t kind,
+                                                                 int32_t searchedId);
 // The sort key of a sort row (clamped to the definition's rows) for the searched id of the kind (0 spirit, 1 skill
 // group, 2 ability).
 SearchSortKey GetSearchSortKey(const SearchListDefinition& definition, int32_t kind, int32_t sortRow,

@@ -2,8 +2,11 @@
 
 #include "data/coordinator.h"
 #include "data/records/pilot_data.h"
+#include "data/squads/map_cursor.h"
+#include "intermission/topmenu/im_resources.h"
+#include "map/map_camera.h"
+#include "map/map_loop.h"
 #include "map/spirits/map_list_cache.h"
-#include "map/spirits/search_result_list_standin.h"
 #include "rules/roster/unit_lists.h"
 
 #include <cstdio>
@@ -12,6 +15,8 @@
 #include "ui/sys_text.h"
 #include "ui/task_factory.h"
 #include "ui/task_manager.h"
+#include "unitdev/search/search_grid_panes.h"
+#include "unitdev/search/search_result_list.h"
 
 namespace {
 
@@ -59,6 +64,11 @@ void AskToClearMarks(KZT_UIT_SearchMain& grid) {
     grid.SetStateFlags(1);
 }
 
+// Map mode: the camera back to the cell the map cursor stood on when the grid opened.
+void ReturnSearchCamera(const KZT_UIT_SearchMain& grid) {
+    if (grid.session.mode == 1) RequestMapCameraMove(grid.savedCellX, grid.savedCellY, 1, 0);
+}
+
 KZT_UIT_SearchMain* FindSearchMain() {
     return static_cast<KZT_UIT_SearchMain*>(GetAuxTaskMng().FindTaskByKind(kSearchMainTaskKind));
 }
@@ -67,8 +77,13 @@ KZT_UIT_SearchMain* FindSearchMain() {
 
 int KZT_UIT_SearchMain::Open(void* parameters, const KZT_TagCoordSet* link) {
     TakeOpenLink(link);
+    RequestMapViewHidden(false);
     session = SearchGridSession{};
     session.mode = 1;
+    itemPitch = 17.0f;
+    savedCellX = savedCellY = 0;
+    if (IsMapActive()) GetMapCursorCell(savedCellX, savedCellY);
+    KZT_UITask_Wnd::StartSlide(*this, 1, 0.2f, 0.0f, -0.1f, 0.0f, 0);
     if (parameters == nullptr) return 0;
     const auto* record = static_cast<const SearchMainOpenRecord*>(parameters);
     mapUnits.Clear();
@@ -81,6 +96,7 @@ int KZT_UIT_SearchMain::Open(void* parameters, const KZT_TagCoordSet* link) {
     session.abilityUnits = &mapAbilityUnits;
     session.results = &mapResults;
     StartSearchGrid(session, record->category);
+    DrawSearchGrid(*this);
     return 0;
 }
 
@@ -97,12 +113,20 @@ void KZT_UIT_SearchMain::StartInIntermission(const CoordinatorListMng* units, co
 int KZT_UIT_SearchMain::Update(int) {
     if ((stateFlags & kSearchClosedByConfirm) != 0) {
         NotifyParent(this, kSearchBlocked);
+        ReturnSearchCamera(*this);
         return session.mode == 0 ? kTaskCloseAll : kTaskFinished;
     }
-    if ((stateFlags & kSearchBlocked) == kSearchBlocked || (stateFlags & 1u) != 0) return 0;
-    const int32_t result = StepSearchGrid(session);
+    if ((stateFlags & kSearchBlocked) == kSearchBlocked) return 0;
+    int32_t result = kSearchGridContinue;
+    if ((stateFlags & 1u) == 0) result = StepSearchGrid(session);
+    if (session.mode == 1) {
+        RequestMapViewHidden(false);
+        DrawIntermissionBgAt(0);
+    }
+    DrawSearchGrid(*this);
     if (result == kSearchGridClosedOnMap || result == kSearchGridClosedInIntermission) {
         NotifyParent(this, kSearchBlocked);
+        ReturnSearchCamera(*this);
         return result == kSearchGridClosedInIntermission ? kTaskCloseAll : kTaskFinished;
     }
     if (result == kSearchGridAskClearMarks) {
@@ -115,8 +139,11 @@ int KZT_UIT_SearchMain::Update(int) {
     auto* list = static_cast<KZT_UIT_SearchResultList*>(OpenUITask(*owner, kSearchResultTaskKind, &params, &link));
     if (list == nullptr) return 0;
     list->parent = this;
-    list->SetSearchKind(session.category);
-    list->cursor = 0;
+    list->resultMode = session.mode == 1 ? 0 : 1;
+    if (session.mode == 0 && session.category == kSearchSpirits) list->borrowFlags |= kListNoUnitDimming;
+    list->searchedItem = session.currentItem[static_cast<size_t>(session.category)];
+    list->SetKind(session.category);
+    list->cursor.SetIndex(0);
     SetStateFlags(kSearchBlocked);
     return 0;
 }
@@ -125,6 +152,10 @@ int KZT_UIT_SearchMain::OnMessage(int message, int operation, void* value) {
     const int handled = KZT_UITask_Wnd::OnMessage(message, operation, value);
     if (message == 0 && operation == kSearchRefreshSpiritsOp && session.mode == 1) {
         RefreshSearchSpiritStates(session);
+        return 1;
+    }
+    if (message == 0 && operation == kSearchRebuildCacheOp) {
+        ResetMapListCache(nullptr, session.mode == 1 ? kSpiritContextOnMap : 0);
         return 1;
     }
     return handled;
@@ -147,7 +178,13 @@ int32_t OpenUnitSearch(const CoordinatorListMng* units, const CoordinatorListMng
     return 1;
 }
 
-int32_t PollUnitSearchResult() { return GetAuxTaskMng().Update() == kTaskCloseAll ? -2 : -1; }
+int32_t PollUnitSearchResult() {
+    if (GetAuxTaskMng().Update() == kTaskCloseAll) return -2;
+    auto* list = static_cast<KZT_UIT_SearchResultList*>(GetAuxTaskMng().FindTaskByKind(kSearchResultTaskKind));
+    if (list == nullptr || list->chosen == 0) return -1;
+    list->chosen = 0;
+    return list->cursor.Index();
+}
 
 void CloseUnitSearch() { CloseAllAuxTasks(); }
 

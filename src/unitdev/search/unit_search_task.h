@@ -12,6 +12,7 @@
 inline constexpr int kSearchMainTaskKind = 27;
 inline constexpr int kSearchResultTaskKind = 28;
 inline constexpr int kSearchRefreshSpiritsOp = 26;
+inline constexpr int kSearchRebuildCacheOp = 27;
 
 // The open record of the map's command menu.
 struct SearchMainOpenRecord {
@@ -23,7 +24,8 @@ public:
     int Open(void* parameters, const KZT_TagCoordSet* link) override;
     int Update(int unused) override;
     void Close(int unused) override;
-    // After the base handling, message 0 op 26 reads the spirit states again (map mode).
+    // After the base handling, message 0 op 26 reads the spirit states again (map mode); op 27 rebuilds the map
+    // window list cache, on the map context in map mode.
     int OnMessage(int message, int operation, void* value) override;
 
     // Intermission mode over the menu's lists.
@@ -31,6 +33,11 @@ public:
                              CoordinatorListMng* results, const SearchHighlightTable* highlight);
 
     SearchGridSession session;
+    // The grid's item pitch (normalised): the text pitch of its layout once drawn.
+    float itemPitch = 17.0f;
+    // Map mode: the map cursor cell when the grid opened, where the camera goes back on closing.
+    int32_t savedCellX = 0;
+    int32_t savedCellY = 0;
     // Map mode's own lists: the spirit and skill candidates, the ability candidates, the results.
     CoordinatorListMng mapUnits;
     CoordinatorListMng mapAbilityUnits;
@@ -45,8 +52,8 @@ void RegisterUnitSearchTaskClass();
 // windows). 1, or 0 when no task was created.
 int32_t OpenUnitSearch(const CoordinatorListMng* units, const CoordinatorListMng* abilityUnits,
                        CoordinatorListMng* results, const SearchHighlightTable* highlight);
-// One update of the auxiliary task manager: -2 when it closed everything, otherwise -1 (the result list that
-// reports a chosen row is not built yet).
+// One update of the auxiliary task manager: -2 when it closed everything; the index in the result list of a row
+// chosen since the last poll (reported once); otherwise -1.
 int32_t PollUnitSearchResult();
 // Closes every task of the auxiliary manager.
 void CloseUnitSearch();

@@ -301,22 +301,16 @@ void DrawSortieMenuHelpPane(SkinRecord cell, DrawParam* param) {
     if (menu == nullptr || menu->filledCount == 0 || menu->keepPulse == 0) return;
     SkinRecord glyph = skin->FindSubPart(part, skinfmt::kTablePartGroup, 0);
     if (glyph == nullptr) return;
-    SkinKeyItem start{1, 1, kSortieStartAction, 1, 0};
-    const void* saved = param->userData2;
-    param->userData2 = &start;
+    const ScopedKeyItem key(*param, ActionKeyItem(kSortieStartAction));
     skin->DrawSubPart(glyph, 0, param, nullptr);
-    param->userData2 = saved;
 }
 
 void RunSortieMenuOkHint(SkinRecord cell, DrawParam* param) {
     SaveTextStyleExtras();
     KZT_Skin* skin = GetSystemSkin();
     if (SkinRecord part = PaneTarget(skin, cell); part != nullptr && param != nullptr) {
-        SkinKeyItem ok{1, 1, kSortieOkAction, 1, 0};
-        const void* saved = param->userData2;
-        param->userData2 = &ok;
+        const ScopedKeyItem key(*param, ActionKeyItem(kSortieOkAction));
         skin->RunPartElement(part, 0, param);
-        param->userData2 = saved;
     }
     RestoreTextStyleBackup();
 }

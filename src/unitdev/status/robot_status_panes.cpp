@@ -2,12 +2,12 @@
 // shares: every pane reads the status screen's robot display record and state.
 #include "data/coordinator.h"
 #include "intermission/scenekit/pane_draw_context.h"
-#include "rules/robots/custom_bonus.h"
 #include "rules/robots/robot_values.h"
 #include "rules/tables/ability_texts.h"
 #include "data/windows/unit_states.h"
 #include "script/event_services.h"
 #include "unitdev/rules/tac_customise.h"
+#include "unitdev/scenes/upgrade_scene.h"
 #include "unitdev/status/status_pane_lines.h"
 #include "unitdev/status/status_pages.h"
 
@@ -84,7 +84,7 @@ void RobotValuesPane(SkinRecord subPart, DrawParam* param) {
         const uint8_t level = record.upgradeLevels[static_cast<std::size_t>(kind)];
         ctx.DrawElementWithBytes(level, level, state, kind);
     }
-    ctx.DrawText(GetUnitCustomBonusNameText(record.robot), 0, 0, false);
+    ctx.DrawText(GetRobotBonusText(record.robot), 0, 0, false);
     std::array<char, kAbilityTextSize> ability{};
     int32_t value = 0;
     GetRobotAbilityText(record.robot, ability, value);

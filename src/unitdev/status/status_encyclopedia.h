@@ -10,3 +10,5 @@ struct StatusEncyclopediaCalls {
 };
 
 void SetStatusEncyclopediaCalls(const StatusEncyclopediaCalls& calls);
+// The registered calls (all null without a registration); the intermission's library starts its entries with them.
+const StatusEncyclopediaCalls& GetStatusEncyclopediaCalls();

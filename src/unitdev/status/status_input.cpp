@@ -70,6 +70,7 @@ void SwapPanels(int32_t first, int32_t second) {
 }  // namespace
 
 void SetStatusEncyclopediaCalls(const StatusEncyclopediaCalls& calls) { g_encyclopedia = calls; }
+const StatusEncyclopediaCalls& GetStatusEncyclopediaCalls() { return g_encyclopedia; }
 
 StatusPointer ReadStatusPointer() {
     const dialoginput::Pointer pointer = dialoginput::ReadPointer();

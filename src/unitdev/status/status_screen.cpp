@@ -73,7 +73,7 @@ void StatusScreenState::Reset() {
 
 void StatusScreenState::Refresh() {
     shown = chosen;
-    if (chosen != nullptr && CanUnitUsePilotSkillsB(chosen)) {
+    if (chosen != nullptr && CanUnitUsePilotSkills(chosen)) {
         vela::mt::Coordinator* main = rask::mt::GetMainUnit(chosen);
         shown = main != nullptr ? main : chosen;
     }

@@ -69,9 +69,9 @@ void InitStatusWindows() {
         row.callback = kHandlers[n];
         row.panes = StatusPaneTable(n);
     }
-    g_statusRows[statuswin::kTabBar].panes = g_tabPanes.data();
-    g_statusRows[statuswin::kSelectHeader].panes = g_headerPanes.data();
-    g_statusRows[statuswin::kBonusHeader].panes = g_headerPanes.data();
+    g_statusRows[statuswin::kTabBar].panes = g_tabPanes;
+    g_statusRows[statuswin::kSelectHeader].panes = g_headerPanes;
+    g_statusRows[statuswin::kBonusHeader].panes = g_headerPanes;
     g_statusWindows.Init(g_statusRows.data(), kStatusWindowCount, -1);
 }
 
@@ -114,7 +114,7 @@ void BuildStatusPaneTables() {
     RegisterWeaponStatusPanes();
 }
 
-PaneTable StatusPaneTable(int32_t window) { return g_paneTables[static_cast<std::size_t>(window)].data(); }
+PaneTable StatusPaneTable(int32_t window) { return g_paneTables[static_cast<std::size_t>(window)]; }
 
 void DrawStatusCursorBar(SkinRecord subPart, DrawParam* param, float dxDesign, float dyDesign) {
     if (param == nullptr) return;

@@ -94,8 +94,8 @@ void UnitBasePane(SkinRecord subPart, DrawParam* param) {
     DrawPaneNumber(ctx, robot.baseValue, 1);
 }
 
-bool FeatureMarked() {
-    const RobotAbilityList& features = UnitRobot().features;
+// A listed robot feature carries the mark bit.
+bool RobotFeaturesHaveMark(const RobotAbilityList& features) {
     for (int i = 0; i < features.listedCount && i < kRobotAbilityListedMax; ++i) {
         if ((features.entries[i].flags & kFeatureMarkBit) != 0) return true;
     }
@@ -108,7 +108,7 @@ bool StatusMark(int pane) {
     const PilotDisplayRecord& pilot = UnitPilot();
     const RobotObject* robot = UnitRobot().robot;
     switch (pane) {
-    case 3: return FeatureMarked();
+    case 3: return RobotFeaturesHaveMark(UnitRobot().features);
     case 4: return pilot.skillActive != 0;
     case 5: return s.squadUnitMark != 0;
     case 6: return GetPilotAilmentLevel(pilot.pilot, 8) > 0;

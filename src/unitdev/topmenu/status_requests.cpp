@@ -37,7 +37,7 @@ SubScene AllowedSubScene(Coordinator* unit) {
     if (IsTagOnMap(squad) || IsStatusModeLocked()) return SubScene::None;
     switch (GetStatusScreenMode()) {
         case kStatusModeUnit: return SubScene::Parts;
-        case kStatusModePilot: return CanUnitUsePilotSkillsB(unit) ? SubScene::None : SubScene::SkillProgram;
+        case kStatusModePilot: return CanUnitUsePilotSkills(unit) ? SubScene::None : SubScene::SkillProgram;
         case kStatusModeRobot:
         case kStatusModeWeapon: return SubScene::Upgrade;
         default: return SubScene::None;

@@ -51,8 +51,8 @@ constexpr int kSortMemoryColumn = 0;
 constexpr float kTopItemTops[5] = {-0.75f, -0.57f, -0.4f, -0.21f, 0.03f};
 constexpr float kTopItemHeight = 0.16f;
 constexpr float kTopItemRight = 0.73f;
-constexpr float kRowPitch = 0.109f;
-constexpr float kRowTop = -0.47f;
+constexpr float kSubOrderRowPitch = 0.109f;
+constexpr float kSubOrderRowTop = -0.47f;
 constexpr float kRowRight = 0.92f;
 
 SubOrderState g_subOrder;
@@ -629,7 +629,7 @@ int32_t SubOrderListInput() {
     }
     const int32_t rows = RowsOnPage();
     for (int32_t i = 0; i < rows && CursorIndex() < count; ++i) {
-        if (!InRect(x, y, 0.0f, kRowRight, kRowPitch * i + kRowTop, kRowPitch * (i + 1) + kRowTop)) continue;
+        if (!InRect(x, y, 0.0f, kRowRight, kSubOrderRowPitch * i + kSubOrderRowTop, kSubOrderRowPitch * (i + 1) + kSubOrderRowTop)) continue;
         if (g_subOrder.page * kSubOrderRowsPerPage + i >= count) break;
         if (i != g_subOrder.row) {
             g_subOrder.row = i;

@@ -10,6 +10,7 @@
 #include "unitdev/scenes/pilot_transfer.h"
 #include "unitdev/scenes/scene_input.h"
 #include "unitdev/scenes/upgrade_scene.h"
+#include "unitdev/search/unit_search_task.h"
 #include "unitdev/skill_programs.h"
 #include "unitdev/status/status_screen.h"
 #include "unitdev/topmenu/status_requests.h"
@@ -17,6 +18,7 @@
 #include "unitdev/training/crystal_scene.h"
 #include "unitdev/training/skill_program_scene.h"
 #include "unitdev/training/skill_route_window.h"
+#include "ui/task_manager.h"
 
 using vela::mt::Coordinator;
 using namespace unitdev_scene;
@@ -347,6 +349,64 @@ int32_t TransferFrame() {
     return 0;
 }
 
+// ---- 10: the unit search ----
+
+// The search's candidates: the pilots (list 3) and the robots (list 2) of the army; its results go into list 1.
+CoordinatorListMng& ImTopList2() { return ImTopScene::State().lists[1]; }
+CoordinatorListMng& ImTopList3() { return ImTopScene::State().lists[2]; }
+
+void SearchEnter() {
+    FillCoordinatorListByMask(ImTopList1(), 0);
+    FillCoordinatorListByMask(ImTopList3(), ImTopList1(), kPilotListMask);
+    FillCoordinatorListByMask(ImTopList2(), ImTopList1(), kRobotListMask);
+    ImTopList1().Clear();
+    OpenUnitSearch(&ImTopList3(), &ImTopList2(), &ImTopList1(), nullptr);
+}
+int32_t SearchFrame() {
+    const int32_t category = GetUnitSearchCategory();
+    const int32_t result = PollUnitSearchResult();
+    const bool cancel = Pressed(kActionCancel);
+    if (result == -2 && cancel) {
+        Back();
+    } else if (result == -1 && cancel) {
+        ImTopScene::State().sortieGuard = -1;
+    } else if (result >= 0) {
+        // Special2 chose the row: the unit page; Ok: the pilot for spirits and skills, the robot for abilities.
+        int32_t mode = kStatusModeRobot;
+        if (Pressed(kActionSpecial2)) {
+            mode = kStatusModeUnit;
+        } else if (category < kSearchAbilities) {
+            mode = kStatusModePilot;
+        }
+        ImTopList1().SetCursor(result);
+        // The search stays open under the status screen, so that the way back finds it as it was.
+        OpenStatusPhase(kPhaseSearch, kPhaseStatusFromList, true, List1At(result), mode, kKeepChosen);
+    }
+    return 0;
+}
+void SearchLeave() { CloseUnitSearch(); }
+
+// ---- 19 and 20: the system windows ----
+
+constexpr int32_t kSystemWindowBackDelay = 10;
+constexpr int kSettingsWindowKind = 30;
+constexpr int kIntermissionSystemWindowKind = 31;
+int32_t g_settingsValue = 32;
+int32_t g_libraryValue = 1;
+
+void SystemSettingsEnter() { OpenUITask(GetAuxTaskMng(), kSettingsWindowKind, &g_settingsValue, nullptr); }
+void SystemLibraryEnter() { OpenUITask(GetAuxTaskMng(), kIntermissionSystemWindowKind, &g_libraryValue, nullptr); }
+// The window runs on the auxiliary manager; once it has ended (or could not open), back after 10 frames.
+int32_t SystemWindowFrame(int kind) {
+    if (ImTopScene::State().pendingPhase != -1) return 0;
+    GetAuxTaskMng().Update();
+    if (GetAuxTaskMng().FindTaskByKind(kind) == nullptr) ImTopScene::ChangePhase(-1, kSystemWindowBackDelay, false, false);
+    return 0;
+}
+int32_t SystemSettingsFrame() { return SystemWindowFrame(kSettingsWindowKind); }
+int32_t SystemLibraryFrame() { return SystemWindowFrame(kIntermissionSystemWindowKind); }
+void SystemWindowLeave() { CloseAllAuxTasks(); }
+
 // ---- 25: crystal customisation ----
 
 // Whether the crystal scene could begin when the phase was entered.
@@ -381,6 +441,11 @@ void RegisterUnitDevImTopPhases() {
     RegisterImTopPhase(kPhasePartsList, {.enter = PartsListEnter, .frame = PartsListFrame, .leave = RobotListLeave});
     RegisterImTopPhase(kPhaseEquipList, {.enter = EquipListEnter, .frame = EquipListFrame, .leave = RobotListLeave});
     RegisterImTopPhase(kPhaseTransfer, {.enter = TransferEnter, .frame = TransferFrame});
+    RegisterImTopPhase(kPhaseSearch, {.enter = SearchEnter, .frame = SearchFrame, .leave = SearchLeave});
+    RegisterImTopPhase(kPhaseSystemSettings,
+                       {.enter = SystemSettingsEnter, .frame = SystemSettingsFrame, .leave = SystemWindowLeave});
+    RegisterImTopPhase(kPhaseSystemLibrary,
+                       {.enter = SystemLibraryEnter, .frame = SystemLibraryFrame, .leave = SystemWindowLeave});
     RegisterImTopPhase(kPhasePartsScene, {.frame = PartsSceneFrame});
     RegisterImTopPhase(kPhasePartHolders, {.frame = PartHoldersFrame});
     RegisterImTopPhase(kPhaseUpgradeScene, {.frame = UpgradeSceneFrame, .leave = UpgradeSceneLeave});

@@ -1,5 +1,6 @@
 // The top menu's item phases whose lists and scenes belong to unit development: the robot and pilot lists, the
-// sub-order scene, the upgrade, parts equipment and equipment change scenes and the pilot transfer. Registered into
+// sub-order scene, the upgrade, parts equipment and equipment change scenes, the pilot transfer, the unit search and
+// the two system windows (run on the auxiliary task manager). Registered into
 // the top scene's phase table at start-up; the phases of scenes not built yet stay refused.
 #pragma once
 #include <cstdint>
@@ -19,6 +20,9 @@ enum : int32_t {
     kPhasePartsList = 7,
     kPhaseEquipList = 8,
     kPhaseTransfer = 9,
+    kPhaseSearch = 10,
+    kPhaseSystemSettings = 19,
+    kPhaseSystemLibrary = 20,
     kPhasePartsScene = 32,
     kPhasePartHolders = 33,
     kPhaseUpgradeScene = 34,

@@ -7,9 +7,5 @@
 void DrawActionGlyph(SkinRecord subPart, DrawParam* param, int m, int32_t action) {
     PaneDrawContext ctx(subPart, param);
     if (ctx.Skin() == nullptr || ctx.Part() == nullptr || param == nullptr) return;
-    SkinKeyItem glyph{1, 1, action, 1, 0};
-    const void* saved = param->userData2;
-    param->userData2 = &glyph;
-    ctx.Skin()->DrawSubPart21(0, ctx.Part(), m, param);
-    param->userData2 = saved;
+    DrawKeyGlyph(*ctx.Skin(), ctx.Part(), m, action, param);
 }

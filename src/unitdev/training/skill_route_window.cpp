@@ -157,7 +157,7 @@ void ProgramList(SkinRecord sub, DrawParam* param) {
 }
 
 std::array<SkinCallback, 6> MakeRouteCallbacks() {
-    const SkinCallback* shared = SkillRouteParts();
+    SkinCallbacks shared = SkillRouteParts();
     return {nullptr, shared[1], shared[2], shared[3], TacPanel, ProgramList};
 }
 
@@ -353,7 +353,7 @@ void KZT_SkillRouteWindowMng::Draw() {
     DrawParam param{};
     InitDrawParam(param);
     param.userData = &view;
-    skin->DrawPartByName(sr::kPages[static_cast<std::size_t>(page)].layoutKey, &param, callbacks.data());
+    skin->DrawPartByName(sr::kPages[static_cast<std::size_t>(page)].layoutKey, &param, callbacks);
     saved.Restore();
 }
 

@@ -504,7 +504,7 @@ void DrawMapWeaponViewerFrame(SkinRecord subPart, DrawParam* param) {
 
 constexpr SkinCallback kViewerPanes[] = {nullptr, DrawMapWeaponViewerFrame};
 
-void DrawLayout(KZT_Skin* skin, const char* name, const SkinCallback* panes) {
+void DrawLayout(KZT_Skin* skin, const char* name, SkinCallbacks panes) {
     DrawParam param;
     InitDrawParam(param);
     skin->DrawPartByName(name, &param, panes);

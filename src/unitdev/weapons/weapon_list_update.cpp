@@ -22,8 +22,8 @@ constexpr float kPrevArrowX0 = 0.92f, kPrevArrowX1 = 1.0f, kPrevArrowY0 = 1.12f,
 constexpr float kNextArrowX0 = 1.0f, kNextArrowX1 = 1.08f, kNextArrowY0 = 1.112f, kNextArrowY1 = 1.217f;
 
 // The hit rows: v = y x 2 / 1080 - 1 from -0.55, 0.11 a row.
-constexpr float kRowTop = -0.55f;
-constexpr float kRowPitch = 0.11f;
+constexpr float kWeaponRowTop = -0.55f;
+constexpr float kWeaponRowPitch = 0.11f;
 
 InputManager& Input() { return GetInputManager(); }
 
@@ -104,9 +104,9 @@ int32_t Navigate(WeaponListPanel& p, bool paging, bool inputSwitchedOn) {
 
 bool WeaponListPanel::HitTestRow(int32_t& row) {
     const float v = static_cast<float>(GetMouseState().posY) * 2.0f / 1080.0f - 1.0f;
-    const float bottom = static_cast<float>(Get().rowsOnPage) * kRowPitch + kRowTop;
-    if (v < kRowTop || v >= bottom) return false;
-    row = static_cast<int32_t>((v - kRowTop) / kRowPitch);
+    const float bottom = static_cast<float>(Get().rowsOnPage) * kWeaponRowPitch + kWeaponRowTop;
+    if (v < kWeaponRowTop || v >= bottom) return false;
+    row = static_cast<int32_t>((v - kWeaponRowTop) / kWeaponRowPitch);
     return true;
 }
 

@@ -268,12 +268,8 @@ private:
     std::filesystem::path path_;
 };
 
-// From the title's first screen to its menu (state 4), then to the quit item (one to the left of the first item in
-// the six-item layout, two in the seven-item layout of the Chinese variants, whose last item is the language) and
-// into the quit confirmation (main state 78). The menu stays while the title's BGM plays: a menu that goes over
-// to the attract demo (state 7) fails.
-bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys, std::vector<std::string>& lines,
-                         int stepsLeft) {
+// From the title's first screen to its menu (state 4).
+bool OpenTitleMenu(testsupport::ChildProcess& game, const KeyScript& keys, std::vector<std::string>& lines) {
     // Any key opens the menu once its opening has played far enough, and "Ok" accepts the consent screen once it
     // takes input; earlier presses are ignored. Keys go only while the title waits in those states. The title's
     // pixel probes ("TITLE EFFECT ...") come between its state lines and say nothing of the state.
@@ -296,6 +292,27 @@ bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys,
         ADD_FAILURE() << "the title menu did not open; last: " << menu;
         return false;
     }
+    return true;
+}
+
+// The game's last lines but the title's pixel probes, for a failure message.
+std::string LastLines(const std::vector<std::string>& lines, std::size_t count) {
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+        if (line.rfind("TITLE EFFECT ", 0) != 0) kept.push_back(line);
+    }
+    std::string last;
+    for (std::size_t i = kept.size() > count ? kept.size() - count : 0; i < kept.size(); ++i) last += kept[i] + "\n";
+    return last;
+}
+
+// From the title's first screen to its menu, then to the quit item (one to the left of the first item in the
+// six-item layout, two in the seven-item layout of the Chinese variants, whose last item is the language) and into
+// the quit confirmation (main state 78). The menu stays while the title's BGM plays: a menu that goes over to the
+// attract demo (state 7) fails.
+bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys, std::vector<std::string>& lines,
+                         int stepsLeft) {
+    if (!OpenTitleMenu(game, keys, lines)) return false;
     for (int step = 0; step < stepsLeft; ++step) {
         keys.Press("Left");
         EXPECT_TRUE(game.ReadUntil("TITLE MENU ", lines, kTitleTimeoutMs));
@@ -313,6 +330,51 @@ bool ChooseQuitFromTitle(testsupport::ChildProcess& game, const KeyScript& keys,
         return false;
     }
     return true;
+}
+
+// The library's sound select, by keys from the title: the third item to the right of the first is the library, its
+// fifth row the sound select. Ok plays the first track of the list; Cancel leaves the screen, which ends once its
+// effects are idle, and the title's library takes input again; Cancel there goes back to the title's menu.
+TEST_F(EndToEndTest, TheSoundSelectOfTheLibraryPlaysATrackAndLeaves) {
+    ASSERT_TRUE(copied_) << copyError_;
+    const std::string game = *folder_ / "dun";
+    std::filesystem::create_directories(*folder_ / "run");
+    const KeyScript keys(*folder_ / "keys.txt");
+    std::vector<std::string> environment = GameEnvironment();
+    environment.push_back("DUN_INPUT_FILE=" + keys.Path().string());
+    ChildProcess process;
+    ASSERT_TRUE(process.Start(game, environment));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(process.ReadUntil("MAIN SEQUENCE STATE 37 ", lines, kStartUpTimeoutMs)) << LastLines(lines, 20);
+    ASSERT_TRUE(OpenTitleMenu(process, keys, lines));
+    for (int step = 0; step < kTitleLibrary; ++step) {
+        keys.Press("Right");
+        ASSERT_TRUE(process.ReadUntil("TITLE MENU 5", lines, kTitleTimeoutMs)) << LastLines(lines, 20);
+        ASSERT_TRUE(process.ReadUntil("TITLE MENU 4", lines, kTitleTimeoutMs)) << LastLines(lines, 20);
+    }
+    keys.Press("Return");
+    ASSERT_TRUE(process.ReadUntil("TITLE MENU 10", lines, kTitleTimeoutMs)) << LastLines(lines, 20);
+    for (int row = 0; row < 4; ++row) keys.Press("Down");
+    keys.Press("Return");
+    ASSERT_TRUE(process.ReadUntil("SOUND SELECT OPEN ", lines, kTitleTimeoutMs)) << LastLines(lines, 20);
+    EXPECT_NE(lines.back(), "SOUND SELECT OPEN 0") << "the demo's list offers tracks";
+    ASSERT_TRUE(process.ReadUntil("SOUND SELECT INPUT", lines, kTitleTimeoutMs)) << LastLines(lines, 20);
+    keys.Press("Return");
+    ASSERT_TRUE(process.ReadUntil("SOUND SELECT PLAY ", lines, kTitleTimeoutMs)) << LastLines(lines, 20);
+    // Input waits while the play request is pending.
+    ASSERT_TRUE(process.ReadUntil("SOUND SELECT INPUT", lines, kTitleTimeoutMs)) << LastLines(lines, 20);
+    keys.Press("Escape");
+    for (const char* line : {"SOUND SELECT STATE 4", "SOUND SELECT STATE 5", "SOUND SELECT END", "TITLE MENU 10"}) {
+        ASSERT_TRUE(process.ReadUntil(line, lines, kTitleTimeoutMs)) << line << "\n" << LastLines(lines, 20);
+    }
+    keys.Press("Escape");
+    ASSERT_TRUE(process.ReadUntil("TITLE MENU 4", lines, kTitleTimeoutMs)) << LastLines(lines, 20);
+    process.Signal(SIGTERM);
+    EXPECT_TRUE(process.ReadToEnd(lines, kStartUpTimeoutMs));
+    const int status = process.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << LastLines(lines, 30);
+    EXPECT_FALSE(Contains(lines, "ERROR")) << LastLines(lines, 30);
 }
 
 // This run plays a traditional-Chinese variant: the first boot asks which one, and the answer is given by keys.

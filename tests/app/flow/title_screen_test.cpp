@@ -7,6 +7,8 @@
 #include "app/flow/title_screen.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/screen_fade.h"
+#include "intermission/settings/settings_window.h"
+#include "ui/task_manager.h"
 #include "support/save_slots.h"
 #include "support/scripted_services.h"
 
@@ -221,16 +223,45 @@ void DecideItem(int item) {
 TEST_F(TitleScreenTest, ReturningFromTheSystemWindowKeepsTheCursorInTheSevenItemLayoutOnly) {
     for (const auto& [language, expected] : std::vector<std::pair<int, int>>{{3, kTitleSystem}, {1, kTitleNewGame}}) {
         SetUp();
+        InitUITaskSystem();
+        RegisterSettingsTaskClasses();
         UseLanguage(language);
         ReachMenu();
         EXPECT_EQ(GetTitleState().itemCount, language == 3 ? 7 : 6);
         DecideItem(kTitleSystem);
-        // The system window cannot open without the intermission, so the title comes back at once.
-        ASSERT_TRUE(testsupport::RunUntilState(kSeqTitleSystemOpen, 100, kTitleFrame));
-        ASSERT_TRUE(testsupport::RunUntilState(kSeqTitle, 5, kTitleFrame));
+        ASSERT_TRUE(testsupport::RunUntilState(kSeqTitleSystem, 100, kTitleFrame));
+        RunFrame(kTitleFrame);  // the window sits out its first frame
+        Trigger(kActionBitCancel);  // unchanged: the window ends at once and the screen fades
+        ASSERT_TRUE(testsupport::RunUntilState(kSeqTitle, 30, kTitleFrame));
         ASSERT_TRUE(RunUntilMenu(4, 5));
         EXPECT_EQ(GetTitleState().item, expected) << language;
     }
+}
+
+TEST_F(TitleScreenTest, TheSettingsChangeTheMusicVolumeAndLeaveThroughTheSettingsSave) {
+    InitUITaskSystem();
+    RegisterSettingsTaskClasses();
+    testsupport::UseEmptySaveStorage();
+    GetSystemProgress().bgmLevel = 4;
+    ReachMenu();
+    DecideItem(kTitleSystem);
+    ASSERT_TRUE(testsupport::RunUntilState(kSeqTitleSystem, 100, kTitleFrame));
+    RunFrame(kTitleFrame);
+    // Into the sound page, down to the music slider, one step up; out of the page and out of the window.
+    for (const int action : {kActionBitOk, kActionBitDown, kActionBitDown, kActionBitRight, kActionBitCancel,
+                             kActionBitCancel}) {
+        if (action == kActionBitDown || action == kActionBitRight) Scripted().repeated.set(action);
+        Trigger(action);
+        RunFrame(kTitleFrame);
+    }
+    EXPECT_EQ(GetSystemProgress().bgmLevel, 5);
+    EXPECT_EQ(GetMainSequence(), kSeqTitleSystem) << "the report of the change waits";
+    RunFrame(kTitleFrame);
+    Trigger(kActionBitAnyInput);
+    RunFrame(kTitleFrame);
+    EXPECT_NE(testsupport::FinishSaveOperationForTest(), 0) << "the settings save ran";
+    EXPECT_FALSE(testsupport::ReadSaveSlotFile("AUTOSAVE", "SYSTEM.BIN").empty());
+    ASSERT_TRUE(testsupport::RunUntilState(kSeqTitle, 40, kTitleFrame));
 }
 
 // The sound select without its effect package: no slot starts and nothing waits for a load.

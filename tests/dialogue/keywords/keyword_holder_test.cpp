@@ -3,7 +3,6 @@
 #include "dialogue/engine/scene_services.h"
 #include "dialogue/keywords/keyword_holder.h"
 #include "dialogue/keywords/keyword_exec.h"
-#include "dialogue/keywords/keyword_exec_standin.h"
 #include "dialogue/keywords/keyword_locator.h"
 #include "dialogue/keywords/message_keyword_exec.h"
 #include "dialogue/keywords/save_keyword_pos.h"
@@ -30,6 +29,7 @@
 #include "dialogue/sound/message_sound.h"
 #include "dialogue/text/message_text_style.h"
 #include "dialogue/widgets/widget_factory.h"
+#include "encyclopedia/encyclopedic_executors.h"
 #include "encyclopedia/spoiler_text.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
@@ -314,6 +314,48 @@ TEST_F(KeywordExecTest, OneKeywordOpensItsCommentaryAtOnceAndCancelClosesIt) {
     EXPECT_EQ(Cues(), std::vector<int>{7});
 }
 
+// The message layer's run goes through the encyclopedia's link control, which runs the message executor: the key
+// opens the line's one keyword at once, the commentary opens two frames later and cancel closes it.
+TEST_F(KeywordExecTest, TheMessageLayersRunOpensTheKeywordThroughTheLinkControl) {
+    const EvSrcRecord* lines = LoadLines(R"(
+        {0, 0, 0, 0, "The $kwbIon$kwe.", 0, {0}},
+    )");
+    using Facade = rask::mt::KeywordExec;
+    ControlEncyclopedicExe::DestroyInstance();
+    ControlEncyclopedicExe::OnEnable();
+    ControlEncyclopedicExe::OnInputOpen();
+    ASSERT_TRUE(MtA::KeywordHolderAtEvent::Instance()->SetRecord(&lines[0]));  // as the engine holds each line
+    auto run = [&](uint64_t triggered) {
+        Input(triggered);
+        const int32_t result = Facade::Run(&lines[0]);
+        Input(0);
+        return result;
+    };
+    EXPECT_EQ(run(0), 1) << "no key: the control stays idle";
+    EXPECT_EQ(MtA::KeywordExec::Instance()->CurrentState(), MtA::KeywordExec::kStateCount) << "never run";
+
+    EXPECT_EQ(run(Bit(kActionBacklog)), 2);
+    EXPECT_EQ(Cues(), std::vector<int>{18});
+    EXPECT_EQ(ControlEncyclopedicExe::Instance()->GetCursorExecutor(), MtA::KeywordExec::Instance());
+    EXPECT_EQ(MtA::KeywordExec::Instance()->CurrentState(), MtA::KeywordExec::kEnter);
+    EXPECT_EQ(run(0), 2);
+    EXPECT_FALSE(Facade::HasOpened());
+    EXPECT_EQ(run(0), 2);
+    EXPECT_TRUE(Facade::HasOpened()) << "the commentary opened in this frame";
+    EXPECT_TRUE(Facade::IsActive());
+    EXPECT_TRUE(Facade::IsPending());
+    EXPECT_EQ(run(0), 2);
+    EXPECT_FALSE(Facade::HasOpened());
+
+    EXPECT_EQ(run(Bit(kActionCancel)), 1) << "closed: the executor and the control are idle";
+    EXPECT_EQ(Cues(), std::vector<int>{7});
+    EXPECT_FALSE(Facade::IsPending());
+    EXPECT_FALSE(Facade::IsActive());
+    EXPECT_EQ(ControlEncyclopedicExe::Instance()->Row(), 0);
+    Facade::DestroyInstance();
+    ControlEncyclopedicExe::DestroyInstance();
+}
+
 TEST_F(KeywordExecTest, WithThreeKeywordsNextWrapsAndCancelClosesTheList) {
     const EvSrcRecord* lines = LoadLines(R"(
         {0, 0, 0, 0, "$kwbIon$kwe, $kwbCore$kwe and $kwbVault$kwe", 0, {0, 1, 3}},
@@ -383,7 +425,18 @@ TEST_F(KeywordExecTest, TheBackLogExecutorOpensOverTheStoredPositions) {
     MtA::CGetKeywordSrcData::Instance()->Clear();
 
     MtA::KeywordExecAtBackLog& exec = *MtA::KeywordExecAtBackLog::Instance();
+    // As a link executor, before it opens: a link per stored position, ordered by its y.
+    rask::mt::BaseEncyclopedicExe& links = exec;
+    EXPECT_EQ(links.GetLinkCount(), 2);
+    float key = 0;
+    ASSERT_TRUE(links.GetLinkSortKey(1, key));
+    EXPECT_FLOAT_EQ(key, 70.0f);
+    EXPECT_FALSE(links.GetLinkSortKey(2, key));
+    EXPECT_FALSE(links.IsBusy());
+
     ASSERT_EQ(Frame(exec, nullptr, Bit(kActionBacklog)), MtA::KeywordExec::kRunGoing);
+    EXPECT_TRUE(links.IsBusy());
+    EXPECT_TRUE(links.IsSelecting()) << "opened in this frame";
     EXPECT_EQ(exec.CurrentState(), MtA::KeywordExec::kList) << "two positions: the list";
     EXPECT_EQ(exec.OpenedCount(), 2);
     int32_t y = 0;
@@ -420,7 +473,7 @@ TEST_F(KeywordExecTest, TheHighlightStandsAtTheVisibleColumnOrThePlacedX) {
         {0, 0, 0, 0, "a $kwbIon$kwe b $kwbCore$kwe", 0, {0, 1}},
         {1, 0, 0, 0, "line one\nab $kwbGate$kwe", 0, {2}},
     )");
-    standin::ResetKeywordSlots();  // no keyword placed by a drawn text
+    rask::mt::KeywordExec::DestroyInstance();  // no keyword placed by a drawn text
     // The story-demo window position flag clear: the lower window's keywords are drawn 360 pixels lower.
     const bool flagWas = rask::mt::SDemoWindowPositionInfo::Instance()->GetPositionFlag();
     if (flagWas) rask::mt::SDemoWindowPositionInfo::Toggle();
@@ -446,7 +499,7 @@ TEST_F(KeywordExecTest, TheHighlightStandsAtTheVisibleColumnOrThePlacedX) {
         EXPECT_EQ(x0, c.style->x + c.column * c.style->Spacing1()) << c.line->text;
         EXPECT_EQ(y0, c.style->y + c.row * c.style->Pitch1() + 1 + c.lowered) << c.line->text;
     }
-    standin::SetKeywordSlot(0, rask::mt::KeywordSlot::kPlaced, 555.0f);
+    rask::mt::KeywordExec::Instance()->PushKeywordPosition({0, 555});
     exec.ResetHighlight();
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     exec.GetHighlightRect(x0, y0, x1, y1);
@@ -454,6 +507,13 @@ TEST_F(KeywordExecTest, TheHighlightStandsAtTheVisibleColumnOrThePlacedX) {
     ASSERT_TRUE(exec.GetHighlightRectAt(0, x0, y0, x1, y1));
     EXPECT_EQ(x0, 555) << "the one keyword of the held line";
     EXPECT_FALSE(exec.GetHighlightRectAt(1, x0, y0, x1, y1)) << "past the count";
+    // The same rectangle as the link control reads it, in floats.
+    float left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(exec.GetLinkRect(0, nullptr, left, top, right, bottom));
+    EXPECT_FLOAT_EQ(left, 555.0f);
+    EXPECT_FLOAT_EQ(bottom, static_cast<float>(y1));
+    EXPECT_FALSE(exec.GetLinkRect(1, nullptr, left, top, right, bottom));
+    EXPECT_EQ(exec.GetLinkCount(), 1);
     // Dimmed or not, the highlight is the keyword widget's preset colour over the same rectangle.
     vela::mt::Widget& widget = *vela::mt::WidgetFactory::Instance()->GetKeywordHighlightWidget();
     for (const bool dim : {true, false}) {
@@ -464,7 +524,7 @@ TEST_F(KeywordExecTest, TheHighlightStandsAtTheVisibleColumnOrThePlacedX) {
         EXPECT_EQ(widget.GetCorner(0).position.x, 555.0f) << dim;
         EXPECT_EQ(widget.GetCorner(1).position.y, static_cast<float>(y1)) << dim;
     }
-    standin::ResetKeywordSlots();
+    rask::mt::KeywordExec::DestroyInstance();
     if (flagWas) rask::mt::SDemoWindowPositionInfo::Toggle();
 }
 

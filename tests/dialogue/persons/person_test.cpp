@@ -11,7 +11,15 @@
 #include "dialogue/windows/draw_misc.h"
 #include "draw2d/skin/skin.h"
 #include "encyclopedia/wrap_face_standin.h"
+#include "map/camera/map_camera_matrices.h"
+#include "map/map_camera.h"
+#include "map/map_grid.h"
+#include "map/map_loop.h"
+#include "map/view/map_view.h"
+#include "script/speaker_focus.h"
 #include "support/skin_source_fixture.h"
+
+#include "app/progress/option_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -459,14 +467,29 @@ TEST_F(PersonTest, SetWideOperationsAndTheDrawLatch) {
 }
 
 TEST_F(PersonTest, MapEventPersonFocusesTheSpeakerAndAPlacelessPersonIsAbandoned) {
-    standin::PersonServiceCalls().focusDoneAnswer = 0;
+    // A map view without models: the camera with its cursor shown at (0, 0). Pilot 80 has no squad and no cursor
+    // row: its cell is (15, 15), with the cursor hidden while the camera scrolls over the cursor-move setting.
+    ResetMapCellGrid(20, 20);
+    SetOptionByte(OptionByte::CursorMove, 0);  // the camera scrolls
+    CreateMapProjection(1);
+    MapCameraCtrl& camera = CreateMapCamera(CreateMapViewState());
+    mapview::GetMapViewObjects().exists = true;
+    ShowMapView();
     ASSERT_TRUE(Set().SetSpeakerSlot(1, 80, 0, 1));
-    EXPECT_EQ(Set().ReadyStep(), Person::kUpdateRunning);
-    EXPECT_EQ(Set().ReadyStep(), Person::kUpdateRunning) << "the camera still scrolls";
-    EXPECT_EQ(standin::PersonServiceCalls().focusStarts, 1);
-    EXPECT_EQ(standin::PersonServiceCalls().lastFocusPilot, 80);
-    standin::PersonServiceCalls().focusDoneAnswer = 1;
-    EXPECT_EQ(Set().ReadyStep(), Person::kUpdateFinished);
+    int frames = 0;
+    int hiddenFrames = 0;
+    while (Set().ReadyStep() == Person::kUpdateRunning && frames < 100) {
+        if (camera.cursorShown == 0) ++hiddenFrames;
+        UpdateMapCamera();
+        ++frames;
+    }
+    EXPECT_LT(frames, 100);
+    EXPECT_GT(hiddenFrames, 1) << "the action waits, the cursor hidden, while the camera scrolls";
+    EXPECT_EQ(camera.speedPreset, 3);
+    EXPECT_EQ(camera.cursorShown, 1) << "the cursor the focus hid is shown again";
+    mapview::ReleaseMapView();
+    mapview::GetMapViewObjects().hidden = true;
+    ResetSpeakerFocus();
 
     // A person heading for no place has no portrait channel: its action ends before it is configured.
     Person& lost = *Set().GetOrCreate(PersonFactoryLike::kIncoming);

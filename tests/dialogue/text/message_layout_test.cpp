@@ -2,7 +2,6 @@
 // the speaker-name line, keywords, value macros, the place caption's indent, the dimmed colours, the line counter
 // of the text objects, and plain line draws.
 #include "dialogue/keywords/keyword_exec.h"
-#include "dialogue/keywords/keyword_exec_standin.h"
 #include "dialogue/keywords/save_keyword_pos.h"
 #include "dialogue/text/abs_text.h"
 #include "dialogue/text/bg_name_drawer.h"
@@ -109,7 +108,7 @@ protected:
         Draw2DTest::TearDown();
     }
     static void ResetAll() {
-        standin::ResetKeywordSlots();
+        rask::mt::KeywordExec::DestroyInstance();
         MtA::CSaveKeywordPos::DestroyInstance();
         MtA::String::DestroyInstance();
         MtA::BGNameDrawer::DestroyInstance();
@@ -253,14 +252,15 @@ TEST_F(MessageLayoutTest, KeywordsArePlacedAndStoredWithTheirPositions) {
     EXPECT_EQ(second->length, 2);
     EXPECT_EQ(second->x, 100);
     EXPECT_EQ(second->y, 240);
-    rask::mt::KeywordSlot slot;
-    ASSERT_TRUE(rask::mt::KeywordExec::GetKeywordSlot(0, slot));
-    EXPECT_EQ(slot.state, rask::mt::KeywordSlot::kPlaced);
-    EXPECT_EQ(slot.x, 120.0f);
-    ASSERT_TRUE(rask::mt::KeywordExec::GetKeywordSlot(1, slot));
-    EXPECT_EQ(slot.x, 100.0f);
-    ASSERT_TRUE(rask::mt::KeywordExec::GetKeywordSlot(2, slot));
-    EXPECT_EQ(slot.state, rask::mt::KeywordSlot::kWaiting);
+    const rask::mt::KeywordExec& exec = *rask::mt::KeywordExec::Instance();
+    rask::mt::KeywordPositionEntry slot;
+    ASSERT_TRUE(exec.GetKeywordPosition(0, slot));
+    EXPECT_EQ(slot.free, 0);
+    EXPECT_EQ(slot.x, 120);
+    ASSERT_TRUE(exec.GetKeywordPosition(1, slot));
+    EXPECT_EQ(slot.x, 100);
+    ASSERT_TRUE(exec.GetKeywordPosition(2, slot));
+    EXPECT_EQ(slot.free, 1);
 }
 
 TEST_F(MessageLayoutTest, ThePlaceCaptionIndentsOnlyTheStoryDemoBody) {
@@ -381,7 +381,7 @@ protected:
         MtA::CSaveKeywordPos::DestroyInstance();
         MtA::String::DestroyInstance();
         CharacterNameRuntimeInfo::DestroyInstance();
-        standin::ResetKeywordSlots();
+        rask::mt::KeywordExec::DestroyInstance();
         DestroyFontManager();
         ResetTextStyle();
         GetTextStyle().Reset();

@@ -230,13 +230,19 @@ TEST_F(TalkWindowSkinTest, RectanglesInPixelsAndMissingPartsLeaveThemAtZero) {
         EXPECT_EQ(rect.width, 0);
         EXPECT_EQ(rect.height, 0);
     }
-    // The monitors stand where the status images do, truncated to whole pixels, 512 x 512.
-    standin::PersonServiceCalls().statusImagePosition = {100.75f, -40.5f};
-    for (MtA::FaceRectQuery query : {MtA::MonitorRect1, MtA::MonitorRect2, MtA::MonitorRect3, MtA::MonitorRect4}) {
+    // The monitors stand where status images 6, 7, 8 and 5 do, 512 x 512.
+    struct Monitor {
+        MtA::FaceRectQuery query;
+        int32_t x, y;
+    };
+    const Monitor monitors[] = {
+        {MtA::MonitorRect1, 224, 120}, {MtA::MonitorRect2, 704, 120}, {MtA::MonitorRect3, 1184, 120},
+        {MtA::MonitorRect4, 16, 392}};
+    for (const Monitor& monitor : monitors) {
         MtA::IntRect rect;
-        query(rect);
-        EXPECT_EQ(rect.x, 100);
-        EXPECT_EQ(rect.y, -40);
+        monitor.query(rect);
+        EXPECT_EQ(rect.x, monitor.x);
+        EXPECT_EQ(rect.y, monitor.y);
         EXPECT_EQ(rect.width, 512);
         EXPECT_EQ(rect.height, 512);
     }

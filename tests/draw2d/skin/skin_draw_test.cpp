@@ -357,5 +357,28 @@ TEST_F(SkinDrawTest, CallbacksReplaceTheirRecordsDrawing) {
     EXPECT_EQ(ShapeDraws().size(), 2u);
 }
 
+// The skin names a callback by number; a number past the window's table (a byte of the file, up to 255, or a frame
+// instance's 16-bit field) finds no callback, and the record draws itself as it would without a table.
+TEST_F(SkinDrawTest, CallbackNumbersPastTheTableDrawTheRecordItself) {
+    SkinBuilder b = BasicBuilder();
+    const uint16_t group = b.PartGroup(b.Elements({Quad(b, 0, 0, 0.1f, 0.1f, 0xffffffffu)}));
+    const uint16_t sub = b.SubPart(0.2f, 0.3f, 20, group, 255);
+    const uint16_t inner = b.NamedPart(b.Elements({Quad(b, 0, 0, 0.1f, 0.1f, 0xffffffffu)}), -1);
+    const uint16_t instance = b.FrameInstance(-0.4f, -0.2f, 0.4f, 0.2f, inner, 2);
+    b.NamedPart(b.Elements({{16, sub}, {17, instance}}), -1);
+    b.Name(2, "WINDOW", 1);
+    KZT_Skin* skin = skintest::Bind(b);
+    ASSERT_NE(skin, nullptr);
+    static int calls = 0;
+    calls = 0;
+    // Two entries: numbers 255 and 2 both lie past it.
+    const SkinCallback callbacks[] = {nullptr, [](SkinRecord, DrawParam*) { ++calls; }};
+    DrawParam param;
+    recorder.Clear();
+    skin->DrawPartByName("WINDOW", &param, callbacks);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(ShapeDraws().size(), 2u);
+}
+
 }  // namespace
 }  // namespace draw2dtest

@@ -4,6 +4,7 @@
 #include "app/input/input_manager.h"
 #include "save/save_load_session.h"
 #include "save/save_screens.h"
+#include "script/bonus/bonus_select_screen.h"
 #include "support/save_slots.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,33 @@ TEST_F(ImTopSaveRowsTest, TheWaitingRowGoesBackOnceItsFlagIsSetAndRow31AtOnce) {
     EXPECT_EQ(Backs(), 2);
     EXPECT_EQ(GetImTopPhaseRow(38)->frame, nullptr);
     EXPECT_EQ(GetImTopPhaseRow(39), nullptr);
+}
+
+// The bonus item makes the selection on entering (row 29 as row 12, without the help), keeps the phase while it
+// initialises, goes back on a cancel and frees it on leaving.
+TEST_F(ImTopSaveRowsTest, TheBonusItemRunsTheSelectionAndGoesBackOnACancel) {
+    for (int n : {12, 29}) {
+        SCOPED_TRACE(n);
+        PrepareHistory();
+        const ImTopPhaseRow& row = *GetImTopPhaseRow(n);
+        EXPECT_STREQ(row.helpKey, n == 12 ? "PLAX_INTERMISSION_HELP_BONUS" : nullptr);
+        row.enter();
+        BonusSelectScreen* screen = GetBonusSelectScreen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(row.frame(), 0);
+        EXPECT_EQ(Backs(), 0) << "the selection waits for the content scan";
+        // Ready, on its list: a cancel goes back.
+        screen->initialising = 0;
+        screen->subState = kBonusScreenList;
+        GetInputManager().enabled = 1;
+        GetInputManager().triggered = 2;
+        EXPECT_EQ(row.frame(), 0);
+        GetInputManager().triggered = 0;
+        EXPECT_EQ(Backs(), 1);
+        EXPECT_EQ(ImTopScene::State().countdown, 6);
+        row.leave();
+        EXPECT_EQ(GetBonusSelectScreen(), nullptr);
+    }
 }
 
 }  // namespace

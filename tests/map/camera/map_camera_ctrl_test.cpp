@@ -8,6 +8,7 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/settings/game_options.h"
+#include "app/progress/option_settings.h"
 #include "app/settings/map_services_standin.h"
 #include "map/camera/map_camera_ctrl.h"
 #include "map/camera/map_camera_matrices.h"
@@ -30,13 +31,15 @@ protected:
         camera_ = &CreateMapCamera(CreateMapViewState());
         InitCursorMarker();
         ResetInput();
-        standin::SetMapCursorOptions(0, 0);
+        SetOptionByte(OptionByte::CursorMoveStyle, 0);
+        SetOptionByte(OptionByte::CursorMove, 0);
         GetGameOptions().mouseSensitivity = 4;
     }
     void TearDown() override {
         SetMapRotationLocked(false);
         ResetInput();
-        standin::SetMapCursorOptions(0, 0);
+        SetOptionByte(OptionByte::CursorMoveStyle, 0);
+        SetOptionByte(OptionByte::CursorMove, 0);
         ReleaseMapCamera();
         ReleaseMapViewState();
         ReleaseMapProjection();
@@ -142,7 +145,8 @@ TEST_F(MapCameraTest, AQueuedCursorGlideBlocksLaterRequestsUntilItArrives) {
 }
 
 TEST_F(MapCameraTest, HeldDirectionsStepOnTheThirdFrameThenEveryEightOrThreeWithTurbo) {
-    standin::SetMapCursorOptions(1, 0);  // along the map's axes
+    SetOptionByte(OptionByte::CursorMoveStyle, 1);
+        SetOptionByte(OptionByte::CursorMove, 0);  // along the map's axes
     for (const bool turbo : {false, true}) {
         SCOPED_TRACE(turbo);
         SetMapCursorCell(5, 5);
@@ -173,7 +177,8 @@ TEST_F(MapCameraTest, HeldDirectionsStepOnTheThirdFrameThenEveryEightOrThreeWith
 }
 
 TEST_F(MapCameraTest, MapAdjustDropsAStepUnderWay) {
-    standin::SetMapCursorOptions(1, 0);
+    SetOptionByte(OptionByte::CursorMoveStyle, 1);
+        SetOptionByte(OptionByte::CursorMove, 0);
     SetMapCursorCell(5, 5);
     SteeredFrame();
     GetInputManager().held = Bit(kActionRight);
@@ -211,7 +216,8 @@ TEST_F(MapCameraTest, HeldDirectionsFollowTheMoveStyleAndTheRotation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << int{c.style} << " rotation " << c.rotation << " to "
                                         << c.toX << "," << c.toY);
-        standin::SetMapCursorOptions(c.style, 0);
+        SetOptionByte(OptionByte::CursorMoveStyle, c.style);
+        SetOptionByte(OptionByte::CursorMove, 0);
         camera_->SetRotation(c.rotation, 3, 2, 0);  // one step
         SetMapCursorCell(c.fromX, c.fromY);
         Frames(1);
@@ -384,7 +390,8 @@ TEST_F(MapCameraTest, CentringOnACellEasesTheLookAtOverEightFramesOrJumps) {
     EXPECT_NEAR(s.y, 540.0f, 0.05);
 
     // Step mode 2 with the jump option: one frame.
-    standin::SetMapCursorOptions(0, 1);
+    SetOptionByte(OptionByte::CursorMoveStyle, 0);
+        SetOptionByte(OptionByte::CursorMove, 1);
     ASSERT_EQ(camera_->RequestMove(6, 8, 1, 2), 0);
     Frames(1);
     EXPECT_EQ(camera_->serving, 0);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/progress/option_settings.h"
 #include "app/settings/map_services_standin.h"
 #include "contentkit/folder_case.h"
 #include "contentkit/map_piece_writer.h"
@@ -72,13 +73,13 @@ protected:
         LoadMapPieces();
         LoadCommonTextures();
         standin::ResetSideIdTable();
-        standin::SetPieceDisplayOption(kPieceDisplayNormal);
+        SetOptionByte(OptionByte::PieceDisplay, kPieceDisplayNormal);
         recorder_ = std::make_unique<testsupport::RecordingGraphicsContext2D>();
     }
     void TearDown() override {
         recorder_.reset();
         ReleaseCommonTextures();
-        standin::SetPieceDisplayOption(kPieceDisplayNormal);
+        SetOptionByte(OptionByte::PieceDisplay, kPieceDisplayNormal);
         standin::ResetSideIdTable();
         SetMapPieceData(MapPieceData{});
         layer_->Stop();
@@ -183,7 +184,7 @@ TEST_F(UnitSpritesTest, TheListTakesTheSquadsShownOnTheMap) {
 }
 
 TEST_F(UnitSpritesTest, AnUnmarkedEnemyAtMiddleZoomIsDrawnInItsColourFromThePlainSheet) {
-    standin::SetPieceDisplayOption(kPieceDisplayByZoom);
+    SetOptionByte(OptionByte::PieceDisplay, kPieceDisplayByZoom);
     CreateMapViewState().SetZoom(40000);
     Piece(12, 3, 2, kSpriteSmallRow, 3);
     BuildUnitSpriteList();

@@ -43,6 +43,7 @@
 #include "map/pieces/map_piece_data.h"
 #include "map/pieces/unit_sprites.h"
 #include "map/effects/map_effect_state.h"
+#include "app/progress/option_settings.h"
 #include "app/settings/map_services_standin.h"
 #include "app/settings/sortie_markers.h"
 #include "map/overlays/status_icon_draw.h"
@@ -677,7 +678,7 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
     };
     // One drawn frame with the given piece display.
     auto drawFrame = [&](uint8_t option) {
-        standin::SetPieceDisplayOption(option);
+        SetOptionByte(OptionByte::PieceDisplay, option);
         CreateGLibInstance().BeginFrame();
         testsupport::RunFrame();
         std::vector<Pixel> pixels = draw2dtest::ReadTexture(GetOffScreenTexture(0));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/settings/map_services.h"
+#include "app/progress/option_settings.h"
 #include "app/settings/map_services_standin.h"
 #include "battle/battle_prep.h"
 #include "app/sound/sound_manager.h"
@@ -19,6 +20,7 @@
 #include "map/map_weapon_attack.h"
 #include "map/sequence/computer_turns.h"
 #include "map/sequence/map_effect_layer.h"
+#include "map/map_loop.h"
 #include "map/sequence/map_sequence.h"
 #include "map/map_world.h"
 #include "platform/os/random.h"
@@ -68,7 +70,8 @@ protected:
         SetMapOverlayOption(1);
     }
     void TearDown() override {
-        standin::SetMapCursorOptions(0, 0);
+        SetOptionByte(OptionByte::CursorMoveStyle, 0);
+        SetOptionByte(OptionByte::CursorMove, 0);
         SetMapEffectLayer(nullptr);
         GetSoundManager().Reset();
         ResetEventStageRecord();
@@ -120,7 +123,8 @@ protected:
 TEST_F(MapWeaponSequenceTest, AnAttackAroundTheUserWaitsForCameraZoomVoiceAndEffectThenRestoresEverything) {
     MapCameraCtrl& camera = maptest::MakeMapCamera();
     camera.zoom = 40000;
-    standin::SetMapCursorOptions(0, 1);
+    SetOptionByte(OptionByte::CursorMoveStyle, 0);
+        SetOptionByte(OptionByte::CursorMove, 1);
     rask::mt::TagDun* tag = Attacker(1, 0);
     mapfx::SetVisible(tag->State(), false);
     SetMapOverlayOption(3);

@@ -4,7 +4,10 @@
 #include <array>
 #include <cstdlib>
 #include <deque>
+#include <random>
 #include <set>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -242,7 +245,7 @@ TEST_F(RangeMarksTest, EveryMarkIsClearedAfterTheGridIsMadeAgain) {
     // the whole map, the cell marked last included.
     std::vector<MapCellXY> row;
     for (int16_t x = 0; x < 64; ++x) row.push_back({x, 0});
-    for (int i = 0; i < 65; ++i) {
+    for (int i = 0; i < 129; ++i) {  // 129 x 64 cells: more than twice the largest map
         ResetMapCellGrid(64, 1);
         MarkCellsAttackRange(row, false);
     }
@@ -316,6 +319,83 @@ TEST_F(RangeMarksTest, CommandRanges) {
     MarkExOrderRange(tag, 3, false);  // radius 5, no highlight
     EXPECT_EQ(CountMarks(), 1 + 2 * 5 * 6);
     EXPECT_TRUE(RangeHighlight().Cells().empty());
+}
+
+// Marking an area as its walk goes (rings marked row by row, walked in order only for the highlight) leaves the
+// marks, their bits and the highlight that listing the area's cells and marking the list did: random areas of
+// every kind on random map sizes, with highlights that hold no, some or all of the cells, one after the other
+// without clearing between (a directional area in all four directions overlaps itself).
+TEST_F(RangeMarksTest, MarkingAnAreaAsItIsWalkedMatchesMarkingItsList) {
+    struct Marks {
+        std::vector<uint8_t> attack;
+        std::vector<uint8_t> placement;
+        std::vector<std::pair<int, int>> shown;
+    };
+    auto snapshot = [] {
+        Marks marks;
+        const MapGrid& grid = GetMapGrid();
+        for (int i = 0; i < grid.width * grid.height; ++i) {
+            marks.attack.push_back(grid.cells[i].attackMark);
+            marks.placement.push_back(grid.cells[i].placementMark);
+        }
+        for (const MapHighlightCell& cell : RangeHighlight().Cells()) marks.shown.emplace_back(cell.x, cell.y);
+        return marks;
+    };
+    // The same area listed in full, then the list marked.
+    auto markListed = [](int x, int y, int minRange, int maxRange, int kind, int direction, int shape, bool highlight,
+                         bool placement) {
+        ClearAreaMarks(placement);
+        const MapGrid& grid = GetMapGrid();
+        std::vector<MapCellXY> cells(kAreaCellCapacity);
+        for (int d = direction == -1 ? 0 : direction; d <= (direction == -1 ? 3 : direction); ++d) {
+            const int32_t n = GetMapWeaponAreaCells(x, y, minRange, maxRange, kind, d, shape, grid.width, grid.height,
+                                                    cells);
+            const std::span<const MapCellXY> listed(cells.data(), static_cast<size_t>(n));
+            if (placement) {
+                MarkCellsPlacement(listed, highlight);
+            } else {
+                MarkCellsAttackRange(listed, highlight);
+            }
+        }
+    };
+    std::mt19937 rng(55);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+    constexpr int kKinds[] = {kAreaRings, kAreaAroundUser, kAreaDisc, kAreaDirectional};
+    constexpr uint16_t kRooms[] = {0, 5, 300, 1024};
+    for (int round = 0; round < 400; ++round) {
+        if (round % 25 == 0) ResetMapCellGrid(static_cast<uint16_t>(1 + pick(64)), static_cast<uint16_t>(1 + pick(64)));
+        RangeHighlight().Reset(kRooms[pick(4)]);
+        const int kind = kKinds[pick(4)];
+        const int shape = kind == kAreaRings || pick(3) == 0 ? 0 : 1 + pick(kAreaShapeCount + 1);
+        const int x = pick(80) - 8;
+        const int y = pick(80) - 8;
+        const int minRange = pick(5);
+        const int maxRange = pick(6) == 0 ? (pick(2) == 0 ? 255 : kLongLineRange) : minRange + pick(20);
+        const int direction = kind == kAreaDirectional ? pick(5) - 1 : 0;
+        const bool highlight = pick(4) != 0;
+        const bool placement = pick(5) == 0;
+        markListed(x, y, minRange, maxRange, kind, direction, shape, highlight, placement);
+        const Marks listed = snapshot();
+        MarkAreaCells(x, y, minRange, maxRange, kind, direction, shape, highlight, placement);
+        const Marks walked = snapshot();
+        const std::string what = "round " + std::to_string(round) + ": kind " + std::to_string(kind) + " shape " +
+                                 std::to_string(shape) + " at " + std::to_string(x) + ", " + std::to_string(y) +
+                                 " range " + std::to_string(minRange) + ".." + std::to_string(maxRange);
+        ASSERT_EQ(walked.attack, listed.attack) << what;
+        ASSERT_EQ(walked.placement, listed.placement) << what;
+        ASSERT_EQ(walked.shown, listed.shown) << what;
+        // The bits say what the grid says.
+        const MapGrid& grid = GetMapGrid();
+        const auto bits = AttackMarkBits();
+        for (int cy = 0; cy < grid.height; ++cy) {
+            for (int cx = 0; cx < grid.width; ++cx) {
+                ASSERT_EQ(IsAttackMarkBitSet(bits, grid.width, grid.height, cx, cy), grid.At(cx, cy)->attackMark != 0)
+                    << what << ": cell " << cx << ", " << cy;
+            }
+        }
+        EXPECT_FALSE(IsAttackMarkBitSet(bits, grid.width, grid.height, -1, 0));
+        EXPECT_FALSE(IsAttackMarkBitSet(bits, grid.width, grid.height, grid.width, 0));
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "contentkit/demo_master_data.h"
 #include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
+#include "data/master/event_id_tables.h"
 #include "data/master/runtime_build.h"
 #include "data/onmap/unit_list_on_map.h"
 #include "data/pilot_names.h"
@@ -27,7 +28,6 @@
 #include "script/event_manager.h"
 #include "script/flow/local_flags.h"
 #include "script/map_position.h"
-#include "script/positions/pilot_group_links_standin.h"
 #include "script/script_map_view.h"
 #include "support/fake_battle.h"
 #include "support/running_event.h"
@@ -63,10 +63,10 @@ protected:
     }
     void TearDown() override {
         running_.Stop();
-        SetPilotRelationTable({});
+        SetPilotRelationRows({});
         ClearCursorRedirect();
         GameFlagClear(kCursorRedirectFlag);
-        standin::SetPilotGroupLinkRecords({});
+        SetPilotGroupLinkRecords({});
         GetScriptMapViewState().flags = 0;
         for (int32_t flag = 64; flag < 128; ++flag) SetLocalFlag(flag, false);
         ResetMapPhaseContext();
@@ -238,7 +238,7 @@ TEST_F(CursorPositionsTest, RelatedPilotsAreFollowedAtMostEightDeep) {
     std::vector<PilotRelationRow> relations;
     for (int i = 0; i < 9; ++i) relations.push_back({heroes_[i], 0, 0, heroes_[i + 1]});
     relations.push_back({-1, 0, 0, 0});
-    SetPilotRelationTable(relations);
+    SetPilotRelationRows(relations);
     Table("'100', " + Row(0, Code(9), 135, "99", 0, 9, 9, -1, 0, 0));
     EXPECT_EQ(CellOf(Find(heroes_[0])), Cell(15, 15)) << "the ninth pilot of the chain is not followed";
     EXPECT_EQ(CellOf(Find(heroes_[1])), Cell(9, 9)) << "from one pilot later it is the eighth";
@@ -250,18 +250,18 @@ TEST_F(CursorPositionsTest, RelatedPilotsAreFollowedAtMostEightDeep) {
     Table("'100'");
     EXPECT_EQ(CellOf(Find(heroes_[0])), Cell(11, 2));
     const PilotRelationRow cycle[] = {{heroes_[0], 0, 0, heroes_[1]}, {heroes_[1], 0, 0, heroes_[0]}, {-1, 0, 0, 0}};
-    SetPilotRelationTable(cycle);
+    SetPilotRelationRows(cycle);
     EXPECT_EQ(CellOf(Find(heroes_[0])), Cell(15, 15));
     // Rows after the -1 row are not read; a relation to the pilot itself is passed over.
     const PilotRelationRow ended[] = {{heroes_[0], 0, 0, heroes_[0]}, {-1, 0, 0, 0}, {heroes_[0], 0, 0, heroes_[3]}};
-    SetPilotRelationTable(ended);
+    SetPilotRelationRows(ended);
     EXPECT_EQ(CellOf(Find(heroes_[0])), Cell(15, 15));
 }
 
 TEST_F(CursorPositionsTest, ARobotKeyRelationLeadsToThePilotOfTheUnitOnTheMap) {
     constexpr uint16_t kLinkKey = 0x4321;
     const PilotRelationRow relations[] = {{heroes_[0], 1, 0, kLinkKey}, {-1, 0, 0, 0}};
-    SetPilotRelationTable(relations);
+    SetPilotRelationRows(relations);
     Table("'100', " + Row(0, Code(6), 135, "99", 0, 6, 6, -1, 0, 0));
     EXPECT_EQ(CellOf(Find(heroes_[0])), Cell(15, 15)) << "no unit of the key: the pilot itself, passed over";
     vela::mt::Coordinator* unit = world_.MakeUnit(contentkit::kDemoFixedRobotId, heroes_[6]);
@@ -305,7 +305,7 @@ TEST_F(CursorPositionsTest, PickSquadByPilotGroupPrefersTheGroupThenItsLinksThen
     TagListMng list;
     for (rask::mt::TagDun* tag : tags) list.Append(tag);
     const PilotGroupLinkRecord links[8] = {{}, {}, {}, {}, {}, {}, {}, {30, 9}};
-    standin::SetPilotGroupLinkRecords(links);
+    SetPilotGroupLinkRecords(links);
     struct Case {
         int16_t group;
         int index;

@@ -195,7 +195,7 @@ protected:
         GetTextStyle().Reset();
         Draw2DTest::TearDown();
     }
-    std::u32string Draw(const char* part, const SkinCallback* panes, void* content) {
+    std::u32string Draw(const char* part, SkinCallbacks panes, void* content) {
         recorder.Clear();
         DrawParam param;
         InitDrawParam(param);

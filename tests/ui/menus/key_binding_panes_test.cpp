@@ -123,7 +123,7 @@ protected:
         return param;
     }
     // The text each element of the binding part shows after drawing a layout.
-    std::array<std::u32string, 4> Draw(const char* layout, const SkinCallback* panes, void* window) {
+    std::array<std::u32string, 4> Draw(const char* layout, SkinCallbacks panes, void* window) {
         recorder.Clear();
         DrawParam param = Param(window);
         skin->DrawPartByName(layout, &param, panes);

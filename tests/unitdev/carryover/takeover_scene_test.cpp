@@ -328,17 +328,9 @@ TEST_F(TakeoverSceneTest, WithNothingToCarryTheNoticeLeadsToTheExitAndApplyGives
 }
 
 TEST(TakeoverDemoTexts, EverySceneTextOfTheCarryOverExistsInEveryLanguage) {
-    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
     for (const char* language : contentkit::kSysTextLanguageFolders) {
         SCOPED_TRACE(language);
-        std::vector<contentkit::TextBlockEntry> entries;
-        std::string error;
-        ASSERT_TRUE(contentkit::ReadTextSourceFile(
-            std::string(source) + "/content/demo/systext/" + language + "/scene.txt", entries, error))
-            << error;
-        std::map<std::string, std::size_t> lines;
-        for (const auto& entry : entries) lines[entry.key] = entry.lines.size();
+        std::map<std::string, std::size_t> lines = testsupport::DemoTextLineCounts(language, "scene.txt");
         for (const char* key : {"Takeover_Notice_01", "Takeover_Notice_02", "Takeover_Notice_03", "Takeover_Notice_04",
                                 "Takeover_Notice_05", "Takeover_Notice_07", "Takeover_Notice_09", "Takeover_Notice_10",
                                 "Com_IsItOk", "Com_LItemTag", "Com_RItemTag", "Com_Blank", "Com_Bar11"}) {

@@ -42,14 +42,22 @@ std::vector<Probe>& Probes() {
     return probes;
 }
 
-// Parameters 10 and above: the data is a record of that many minus 10 int32 values.
+// Parameter 20: the key item a glyph program reads; parameters 10 and above: the data is a record of that many minus
+// 10 int32 values.
+constexpr uint16_t kKeyProbe = 20;
 void ProbeProgram(KZT_Skin&, SkinRecord part, DrawParam* param) {
     Probe probe;
     probe.parameter = skinfmt::Read<uint16_t>(part, 10);
     probe.y = param->y;
     probe.data = param->userData;
     probe.flags = param->flags;
-    if (probe.parameter >= 10 && param->userData != nullptr) {
+    if (probe.parameter == kKeyProbe) {
+        // The key item of the second user data: type, element offset, code, a.
+        if (param->userData2 != nullptr) {
+            const auto& key = *static_cast<const SkinKeyItem*>(param->userData2);
+            probe.record = {key.type, key.elementOffset, key.code, key.a};
+        }
+    } else if (probe.parameter >= 10 && param->userData != nullptr) {
         const auto* values = static_cast<const int32_t*>(param->userData);
         for (int i = 0; i < probe.parameter - 10 && i < 4; ++i) probe.record[static_cast<std::size_t>(i)] = values[i];
     }
@@ -133,6 +141,14 @@ named KZFK_TEST_TALK
   sub 0 0 group GAUGE callback=2
   sub 0 0 group MARKS callback=3
 end
+program KEY id=36 param=20
+end
+group FOOTER
+  sub 0 0 program KEY
+end
+named KZFK_TEST_FOOTER
+  sub 0 0 group FOOTER callback=1
+end
 )";
 
 class ListRowsTest : public ::testing::Test {
@@ -151,7 +167,7 @@ protected:
         InitSkinManager();
         GetSkinManager()->Unload();
     }
-    void Draw(const char* layout, const SkinCallback* callbacks, void* data) {
+    void Draw(const char* layout, SkinCallbacks callbacks, void* data) {
         DrawParam param;
         InitDrawParam(param);
         param.userData = data;
@@ -448,6 +464,23 @@ TEST(BacklogStateTest, TheTwoFlagsChooseTheArrowStates) {
         BacklogStatePair(c.a, c.b, state);
         EXPECT_EQ(state[0], c.first) << c.a << c.b;
         EXPECT_EQ(state[1], c.second) << c.a << c.b;
+    }
+}
+
+// The footers hand their glyph's key item {1, 1, action, 1} to the glyph program through the second user data.
+TEST_F(ListRowsTest, FootersHandTheirKeyItemToTheGlyphProgram) {
+    OpenOver(1);
+    struct Case {
+        SkinCallback footer;
+        int32_t action;
+    };
+    for (const Case& c : {Case{RunFooterElement, 25}, Case{RunLaunchFooter, 0}, Case{RunPartsFooter, 25}}) {
+        const SkinCallback footer[] = {nullptr, c.footer};
+        Probes().clear();
+        Draw("KZFK_TEST_FOOTER", footer, &window);
+        const std::vector<Probe> keys = ProbesOf(kKeyProbe);
+        ASSERT_EQ(keys.size(), 1u) << c.action;
+        EXPECT_EQ(keys[0].record, (std::array<int32_t, 4>{1, 1, c.action, 1}));
     }
 }
 

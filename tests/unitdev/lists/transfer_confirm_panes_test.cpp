@@ -30,7 +30,7 @@ TEST(TransferConfirmPanesTest, CombinedRanksGiveTheEqualLowerAndHigherMasks) {
 }
 
 TEST(TransferConfirmPanesTest, TheTableNamesTheFourCallbacks) {
-    const SkinCallback* parts = PilotTransferConfirmParts();
+    SkinCallbacks parts = PilotTransferConfirmParts();
     EXPECT_EQ(parts[0], nullptr);
     EXPECT_EQ(parts[1], PilotTransferConfirm_DrawPictures);
     EXPECT_EQ(parts[2], PilotTransferConfirm_DrawUnitPane0);

@@ -16,6 +16,7 @@
 #include "intermission/scenekit/scene_window_set.h"
 #include "rules/robots/robot_values.h"
 #include "support/fresh_progress.h"
+#include "support/scene_texts.h"
 #include "ui/dialogs/general_dialog.h"
 #include "support/se_requests.h"
 #include "support/world_fixture.h"
@@ -389,8 +390,15 @@ TEST_F(UpgradeSceneTest, TheBonusTextEntryOfARobot) {
     data->upgrades[3] = static_cast<uint8_t>((data->upgrades[3] & 0xF0) | 6);
     EXPECT_EQ(GetFullCustomBonusTextIndex(unit->robot), 6);
     EXPECT_STREQ(FullCustomBonusTextTable[6].nameKey, "FCB_N_Range");
+    // The status pages show that entry's name text; nothing while the scene texts lack it.
+    EXPECT_STREQ(GetRobotBonusText(unit->robot), "");
+    testsupport::SetSceneTexts(std::vector<contentkit::TextBlockEntry>{{"FCB_N_Range", {"Longer reach"}, {}},
+                                                                       {"FCB_N_Disable", {"No robot"}, {}}});
+    EXPECT_STREQ(GetRobotBonusText(unit->robot), "Longer reach");
+    EXPECT_STREQ(GetRobotBonusText(nullptr), "No robot");
     data->upgrades[3] = static_cast<uint8_t>((data->upgrades[3] & 0xF0) | 14);
     EXPECT_EQ(GetFullCustomBonusTextIndex(unit->robot), 10);
+    testsupport::SetSceneTexts({});
 }
 
 }  // namespace

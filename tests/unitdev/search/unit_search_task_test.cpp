@@ -15,6 +15,7 @@
 #include "support/world_fixture.h"
 #include "ui/task_manager.h"
 #include "unitdev/scenes/scene_test_input.h"
+#include "unitdev/search/search_result_list.h"
 #include "unitdev/search/unit_search_task.h"
 
 namespace {
@@ -126,6 +127,10 @@ TEST_F(UnitSearchTaskTest, OnTheMapSpiritsShowTheCacheStatesAndMarksAskBeforeClo
     EXPECT_EQ(grid->OnMessage(0, kSearchRefreshSpiritsOp, nullptr), 1);
     EXPECT_EQ(flags[1] & 0x7C30, 1 << 10);
     cache->chains[6] = nullptr;
+    // Message (0, 27) builds the map window list cache anew.
+    EXPECT_EQ(grid->OnMessage(0, kSearchRebuildCacheOp, nullptr), 1);
+    ASSERT_NE(MapListCache::Existing(), nullptr);
+    cache = MapListCache::Existing();
 
     // With a mark set, Cancel asks first; yes clears the marks and closes the grid.
     cache->marked = &usable;
@@ -137,6 +142,107 @@ TEST_F(UnitSearchTaskTest, OnTheMapSpiritsShowTheCacheStatesAndMarksAskBeforeClo
     for (int i = 0; i < 10 && GetUnitSearchCategory() != -1; ++i) Poll(kActionOk);
     EXPECT_EQ(GetUnitSearchCategory(), -1);
     ClearMapUnitListCache();
+}
+
+// The result list in the intermission: a chosen row is read once, the spirit cost sort takes the searched spirit,
+// Next_Special and Prev_Special step to the next item with results and refuse when there is none.
+TEST_F(UnitSearchTaskTest, ResultListReportsAChosenRowOnceSortsByTheSearchedSpiritAndStepsItems) {
+    using scenetest::Sounds;
+    Coordinator* first = units.First();
+    Coordinator* second = units.Last();
+    auto give = [](Coordinator* unit, int slot, uint8_t kind, uint8_t cost) {
+        unit->pilot->data->spirits[slot] = SpiritSlot{kind, 1, cost, {}};
+        unit->pilot->data->learnedSpiritMask |= static_cast<uint8_t>(1u << slot);
+    };
+    give(first, 0, 8, 30);   // spirit 8: grid item 0
+    give(first, 1, 7, 10);   // spirit 7: grid item 2
+    give(second, 0, 8, 50);  // nobody has spirit 6 (item 1)
+    ASSERT_EQ(OpenUnitSearch(&units, &units, &results, nullptr), 1);
+    Poll(-1);
+    Poll(kActionOk);
+    auto* list = static_cast<KZT_UIT_SearchResultList*>(GetAuxTaskMng().FindTaskByKind(kSearchResultTaskKind));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->resultMode, 1);
+    EXPECT_EQ(list->SearchedId(), 8);
+    EXPECT_STREQ(list->keyHelpKey, "KHKW_SEARCH_RSLT_SP_IM");
+    EXPECT_NE(list->borrowFlags & kListNoUnitDimming, 0);  // intermission spirits: rows never dimmed
+    EXPECT_EQ(results.Count(), 2);
+    EXPECT_EQ(Poll(-1), -1);  // opened last frame: no input yet
+
+    // Sort row 2 orders by the cost of the searched spirit (the lower first): the order follows the costs.
+    Poll(kActionNext);
+    Poll(kActionNext);
+    EXPECT_EQ(list->sortRow, 2);
+    EXPECT_EQ(results.First(), first);
+    first->pilot->data->spirits[0].cost = 70;
+    for (int i = 0; i < 6; ++i) Poll(kActionNext);  // once round the six rows, each re-sorting
+    EXPECT_EQ(list->sortRow, 2);
+    EXPECT_EQ(results.First(), second);
+
+    // A chosen row is reported once; the cursor row is its index.
+    EXPECT_EQ(list->cursor.Index(), 1);  // the cursor stayed on its unit through the sorts
+    Poll(kActionStart);                   // to the first row
+    Poll(kActionDown);
+    EXPECT_EQ(list->cursor.Index(), 1);
+    Sounds();
+    EXPECT_EQ(Poll(kActionOk), 1);
+    EXPECT_EQ(Sounds(), std::vector<int>{18});
+    EXPECT_EQ(Poll(-1), -1);
+    EXPECT_EQ(Poll(kActionSpecial2), 1);  // Special2 chooses too
+    EXPECT_EQ(Poll(-1), -1);
+
+    // Next_Special skips spirit 6 (nobody has it) and lands on spirit 7; once more wraps back to 8.
+    Sounds();
+    Poll(kActionNextSpecial);
+    EXPECT_EQ(list->SearchedId(), 7);
+    EXPECT_EQ(results.Count(), 1);
+    EXPECT_EQ(results.First(), first);
+    EXPECT_EQ(list->cursor.Index(), 0);
+    EXPECT_EQ(Sounds(), std::vector<int>{5});
+    Poll(kActionPrevSpecial);
+    EXPECT_EQ(list->SearchedId(), 8);
+    EXPECT_EQ(results.Count(), 2);
+
+    // Without another item with results: sound 6 and the searched item stays.
+    first->pilot->data->spirits[1].kind = 0;
+    Sounds();
+    Poll(kActionNextSpecial);
+    EXPECT_EQ(list->SearchedId(), 8);
+    EXPECT_EQ(Sounds(), std::vector<int>{6});
+
+    // Cancel closes the list (emptying it) and wakes the grid.
+    Poll(kActionCancel);
+    EXPECT_EQ(GetAuxTaskMng().FindTaskByKind(kSearchResultTaskKind), nullptr);
+    EXPECT_EQ(results.Count(), 0);
+    EXPECT_EQ(GetUnitSearchCategory(), kSearchSpirits);
+}
+
+// Skill results: skill groups 1 and 4 sort by their own keys, the key help names the skill list.
+TEST_F(UnitSearchTaskTest, SkillResultsTakeTheirKeyHelpAndTheGroupsOwnSortKeys) {
+    ASSERT_EQ(OpenUnitSearch(&units, &units, &results, nullptr), 1);
+    Poll(-1);
+    const auto* grid = static_cast<KZT_UIT_SearchMain*>(GetAuxTaskMng().FindTaskByKind(kSearchMainTaskKind));
+    ASSERT_NE(grid, nullptr);
+    SearchResultListParams params{"KZFK_Kensaku_Sho_Skill", 0, &results};
+    results.Append(units.First());
+    auto* list = static_cast<KZT_UIT_SearchResultList*>(OpenUITask(GetAuxTaskMng(), kSearchResultTaskKind, &params, nullptr));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->definition, nullptr);
+    EXPECT_EQ(list->definition->listId, 17);
+    EXPECT_EQ(list->TotalSortRows(), 5);
+    list->resultMode = 1;
+    list->searchedItem = FindSearchItemIndex(kSearchSkills, 4);
+    list->SetKind(kSearchSkills);
+    EXPECT_STREQ(list->keyHelpKey, "KHKW_SEARCH_RSLT_SKILL_IM");
+    EXPECT_EQ(list->SortKeyOfRow(3), 39);  // group 4's own key
+    list->searchedItem = FindSearchItemIndex(kSearchSkills, 2);
+    list->Resort();
+    EXPECT_EQ(list->SortKeyOfRow(3), 54);
+    // An unknown layout opens no definition: the list closes on its first update.
+    SearchResultListParams unknown{"KZFK_Kensaku_Kou_Skill", 0, nullptr};
+    auto* none = static_cast<KZT_UIT_SearchResultList*>(OpenUITask(GetAuxTaskMng(), kSearchResultTaskKind, &unknown, nullptr));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->definition, nullptr);
 }
 
 }  // namespace

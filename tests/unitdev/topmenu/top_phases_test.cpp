@@ -23,13 +23,17 @@
 #include "unitdev/scenes/upgrade_scene.h"
 #include "unitdev/topmenu/status_requests.h"
 #include "unitdev/topmenu/sub_order.h"
+#include "unitdev/search/unit_search_task.h"
+#include "ui/task_factory.h"
+#include "ui/task_manager.h"
+#include "data/records/pilot_data.h"
 #include "unitdev/training/skill_program_scene.h"
 #include "unitdev/training/skill_route_window.h"
 
 namespace {
 
-constexpr int kRegistered[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 25, 32, 33, 34, 35, 36, 37, 38};
-constexpr int kRefused[] = {10, 19, 20};  // 23 and 24 are the factory shop's (its own registration)
+constexpr int kRegistered[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 19, 20, 25, 32, 33, 34, 35, 36, 37, 38};
+constexpr int kRefused[] = {3, 11, 16};  // sub-menu items; 23 and 24 are the factory shop's (its own registration)
 
 class TopPhasesTest : public ruletest::ValuesWorld {
 protected:
@@ -41,6 +45,7 @@ protected:
         RegisterUnitDevImTopPhases();
     }
     void TearDown() override {
+        CloseUnitSearch();
         for (int row : kRegistered) RegisterImTopPhase(row, {});
         ResetSubOrder();
         ResetStatusScreen();
@@ -173,6 +178,111 @@ TEST_F(TopPhasesTest, TheTransfersStatusScreenRunsThePagesSceneUntilItEnds) {
     EXPECT_EQ(GetStatusScreenState().chosen, unit);
     EXPECT_EQ(step(kActionCancel), kStatusNoList);
     EXPECT_EQ(GetStatusScreenState().chosen, nullptr) << "reset once it answered";
+}
+
+TEST_F(TopPhasesTest, TheSearchPhaseOpensTheStatusScreenForAChosenResultAndFindsTheSearchAgain) {
+    ImTopSceneState& scene = ImTopScene::State();
+    RegisterUnitSearchTaskClass();
+    InitUITaskSystem();
+    ImTopScene::PushHistory(kImPhaseMenu);
+    ASSERT_EQ(ImTopScene::ChangePhase(kPhaseSearch, 0, false, false), 0);
+    EXPECT_EQ(GetUnitSearchCategory(), 0) << "the search opened on the spirits";
+    EXPECT_EQ(scene.lists[0].Count(), 0) << "list 1 takes the results";
+
+    // The search over a pilot of list 3 with spirit 8 (the grid's first item), as the enter opens it.
+    CloseUnitSearch();
+    vela::mt::Coordinator* unit = Make();
+    ASSERT_NE(unit->pilot, nullptr);
+    unit->pilot->data->spirits[0] = SpiritSlot{8, 1, 20, {}};
+    unit->pilot->data->learnedSpiritMask = 1;
+    scene.lists[2].Append(unit);
+    ASSERT_EQ(OpenUnitSearch(&scene.lists[2], &scene.lists[1], &scene.lists[0], nullptr), 1);
+    Frame(-1);
+    Frame(kActionOk);  // the grid searches: the result list opens over list 1
+    ASSERT_EQ(scene.lists[0].Count(), 1);
+    Frame(-1);
+    Frame(kActionOk);  // the row is chosen: the pilot's status page
+    EXPECT_EQ(scene.currentPhase, kPhaseStatusFromList);
+    EXPECT_EQ(ImTopScene::PeekHistory(), kPhaseSearch);
+    EXPECT_EQ(GetStatusScreenMode(), kStatusModePilot);
+    EXPECT_EQ(GetStatusScreenState().chosen, unit);
+    EXPECT_EQ(GetUnitSearchCategory(), 0) << "the search waits under the status screen";
+
+    Frame(kActionCancel);
+    EXPECT_EQ(scene.currentPhase, kPhaseSearch);
+    Frame(kActionCancel);  // closes the result list
+    for (int i = 0; i < 16; ++i) Frame(-1);
+    Frame(kActionCancel);  // closes the grid: back to the menu
+    EXPECT_EQ(scene.currentPhase, kImPhaseMenu);
+    EXPECT_EQ(GetUnitSearchCategory(), -1);
+}
+
+// From the menu, each unit-development item opens its phase and Cancel brings the menu back, the leave of each
+// phase run on the way (an empty army: every list opens empty).
+TEST_F(TopPhasesTest, EachUnitDevelopmentItemOpensFromTheMenuAndCancelReturnsToIt) {
+    ImTopSceneState& scene = ImTopScene::State();
+    RegisterUnitSearchTaskClass();
+    InitUITaskSystem();
+    for (int32_t item : {0, 1, 4, 5, 6, 7, 8, 10}) {
+        SCOPED_TRACE(item);
+        ImTopScene::ResetAll();
+        ASSERT_EQ(ImTopScene::ChangePhase(kImPhaseMenu, 0, true, true), 0);
+        scene.cursor.state[0] = item;
+        ImTopScene::ConfirmItem();
+        ASSERT_EQ(scene.currentPhase, item);
+        EXPECT_EQ(ImTopScene::PeekHistory(), kImPhaseMenu);
+        for (int frame = 0; frame < 40 && scene.currentPhase != kImPhaseMenu; ++frame) Frame(kActionCancel);
+        EXPECT_EQ(scene.currentPhase, kImPhaseMenu);
+        EXPECT_EQ(scene.historyCount, 0);
+    }
+    EXPECT_EQ(GetUnitSearchCategory(), -1) << "the search's leave closed it";
+}
+
+// The system windows run on the auxiliary manager until they end; then the phase goes back after 10 frames.
+class FakeSystemWindow : public KZT_UITask_Wnd {
+public:
+    int Open(void* parameters, const KZT_TagCoordSet* link) override {
+        TakeOpenLink(link);
+        value = parameters != nullptr ? *static_cast<const int32_t*>(parameters) : -1;
+        return 0;
+    }
+    int Update(int) override { return GetInputManager().IsTriggered(kActionCancel) ? kTaskFinished : 0; }
+    static inline int32_t value = -1;
+};
+
+TEST_F(TopPhasesTest, TheSystemWindowPhasesWaitForTheirWindowAndGoBack) {
+    ImTopSceneState& scene = ImTopScene::State();
+    const struct {
+        int32_t phase;
+        int kind;
+        int32_t value;
+    } cases[] = {{kPhaseSystemSettings, 30, 32}, {kPhaseSystemLibrary, 31, 1}};
+    InitUITaskSystem();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        RegisterUITaskClass<FakeSystemWindow>(c.kind);
+        ImTopScene::PushHistory(kImPhaseMenu);
+        ASSERT_EQ(ImTopScene::ChangePhase(c.phase, 0, false, false), 0);  // after the row's fade
+        for (int i = 0; i < 20 && scene.currentPhase != c.phase; ++i) ImTopScene::Frame();
+        ASSERT_EQ(scene.currentPhase, c.phase);
+        ASSERT_NE(GetAuxTaskMng().FindTaskByKind(c.kind), nullptr);
+        EXPECT_EQ(FakeSystemWindow::value, c.value);
+        for (int i = 0; i < 3; ++i) Frame(-1);
+        EXPECT_EQ(scene.currentPhase, c.phase);
+        EXPECT_EQ(scene.pendingPhase, -1);
+        Frame(kActionCancel);
+        EXPECT_EQ(GetAuxTaskMng().FindTaskByKind(c.kind), nullptr);
+        EXPECT_EQ(scene.pendingPhase, kImPhaseMenu) << "back, after the delay";
+        RegisterUITaskKind(c.kind, nullptr, 0);
+        ImTopScene::ResetAll();
+    }
+    // A window that cannot open: the phase goes back at once.
+    ImTopScene::PushHistory(kImPhaseMenu);
+    ASSERT_EQ(ImTopScene::ChangePhase(kPhaseSystemLibrary, 0, false, false), 0);
+    for (int i = 0; i < 20 && scene.currentPhase != kPhaseSystemLibrary; ++i) ImTopScene::Frame();
+    ASSERT_EQ(scene.currentPhase, kPhaseSystemLibrary);
+    if (scene.pendingPhase == -1) Frame(-1);
+    EXPECT_EQ(scene.pendingPhase, kImPhaseMenu);
 }
 
 // The route window and the program scene need the dialogs' services and the pictures of the display record.

@@ -4,6 +4,7 @@
 #include "music/bgm_table.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -438,12 +439,15 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         set.keyedTexts.push_back({i, {}, set.Text("Keyed text " + std::to_string(i))});
     }
     // The BGM group table: one row per group of the demo BGM table (groups 0..26), with its name, a robot code, a
-    // display name and a work number.
+    // display name and a work number. The first three works' robot codes name the demo robots (the tag pictures of
+    // the music chooser).
+    const std::array<const char*, 3> workRobots = {"RB_FIRST", "RB_FIXED", "RB_CARRIER"};
     for (int g = 0; g < kDemoBgmGroupCount; ++g) {
         ProductNameRow group{};
         const std::string n = std::to_string(g);
         group.texts[0] = set.Text("Group " + n);
-        group.texts[1] = set.Text("G" + std::string(g < 10 ? "0" : "") + n);
+        group.texts[1] = set.Text(g < 3 ? std::string(workRobots[static_cast<std::size_t>(g)])
+                                        : "G" + std::string(g < 10 ? "0" : "") + n);
         group.texts[2] = set.Text("Work " + n);
         group.work = static_cast<uint8_t>(g + 1);
         set.productNames.push_back(group);
@@ -455,6 +459,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     for (const PilotDefinition& pilot : set.pilots) set.eventPilotIndex.push_back(pilot.pilotId);
     for (const RobotDefinition& robot : set.robots) set.eventRobotIndex.push_back(robot.robotId);
     set.pilotGroups = kDemoPilotGroups;
+    set.pilotRelations = kDemoPilotRelations;
     AddEncyclopedia(set);
     return set;
 }

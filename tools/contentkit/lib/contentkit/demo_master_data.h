@@ -75,6 +75,9 @@ inline constexpr int32_t kDemoCrewSubPilotId = 0x1BA00212;
 // The demo pilot groups of the event layer's id tables: the group pilot in group 1, the crew's two pilots in group 4.
 inline const std::vector<PilotGroupPair> kDemoPilotGroups = {
     {kDemoGroupPilotId, 1}, {kDemoCrewMainPilotId, 4}, {kDemoCrewSubPilotId, 4}};
+// The pilot relation table: the crew's sub pilot is shown where its main pilot is (the table ends with pilot -1).
+inline const std::vector<PilotRelationRow> kDemoPilotRelations = {{kDemoCrewSubPilotId, 0, 0, kDemoCrewMainPilotId},
+                                                                  {-1, 0, 0, 0}};
 inline constexpr DemoRosterUnit kDemoRoster[] = {
     {0x0820000E, kDemoTriplePilotId, 0},     {0x0820010E, kDemoTriplePilotId, 0},
     {0x0820020E, kDemoTriplePilotId, 0},     {0x03800004, kDemoPairPilotId, 0},

@@ -93,7 +93,8 @@ void MasterDataSet::AddDataChunks(ChunkFileWriter& file) const {
     AddTable(file, "pidnmidx", pilotNameIndex);
     AddTable(file, "ridividx", robotIdIndex);
     AddTable(file, "ridwpidx", robotWeaponIndex);
-    if (!eventPilotIndex.empty() || !eventRobotIndex.empty() || !pilotGroups.empty()) {
+    if (!eventPilotIndex.empty() || !eventRobotIndex.empty() || !pilotGroups.empty() || !pilotRelations.empty() ||
+        !pilotGroupLinks.empty()) {
         file.Add(kEventIdTablesTag, EventIdTablesBytes());
     }
 }
@@ -116,6 +117,26 @@ std::vector<uint8_t> MasterDataSet::EventIdTablesBytes() const {
         put(&pair.pilotId, sizeof pair.pilotId);
         put(&pair.group, sizeof pair.group);
         put(&zero, sizeof zero);
+    }
+    if (!pilotRelations.empty() || !pilotGroupLinks.empty()) {
+        const auto rows = static_cast<uint32_t>(pilotRelations.size());
+        put(&rows, sizeof rows);
+        for (const PilotRelationRow& row : pilotRelations) {
+            put(&row.pilotId, sizeof row.pilotId);
+            put(&row.kind, sizeof row.kind);
+            put(&row.reserved, sizeof row.reserved);
+            put(&row.value, sizeof row.value);
+        }
+    }
+    if (!pilotGroupLinks.empty()) {
+        const auto links = static_cast<uint32_t>(pilotGroupLinks.size());
+        put(&links, sizeof links);
+        for (const PilotGroupLinkRecord& link : pilotGroupLinks) {
+            for (const int32_t group : {link.firstGroup, link.secondGroup}) {
+                const auto byte = static_cast<uint8_t>(group < 0 ? 0xFF : group);
+                put(&byte, sizeof byte);
+            }
+        }
     }
     return bytes;
 }

@@ -65,6 +65,8 @@ struct MasterDataSet {
     std::vector<int32_t> eventPilotIndex;
     std::vector<int32_t> eventRobotIndex;
     std::vector<PilotGroupPair> pilotGroups;
+    std::vector<PilotRelationRow> pilotRelations;  // at most 77; written when it or the links are filled
+    std::vector<PilotGroupLinkRecord> pilotGroupLinks;  // record g: the groups linked to group g (-1 none)
     std::vector<uint8_t> EventIdTablesBytes() const;
 
     // A text of the master texts as a text field.

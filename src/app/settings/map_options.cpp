@@ -1,0 +1,9 @@
+// The map settings the map phase reads, from the option settings that the settings window writes.
+#include "app/progress/option_settings.h"
+#include "app/settings/map_services.h"
+
+uint8_t GetUnitMoveSpeedOption() { return GetOptionByte(OptionByte::PieceMoveSpeed); }
+uint8_t GetCursorMoveStyleOption() { return GetOptionByte(OptionByte::CursorMoveStyle); }
+uint8_t GetCursorMoveOption() { return GetOptionByte(OptionByte::CursorMove); }
+uint8_t GetPieceDisplayOption() { return GetOptionByte(OptionByte::PieceDisplay); }
+uint8_t GetMapGridOption() { return GetOptionByte(OptionByte::GridOff) != 0 ? 0 : 1; }

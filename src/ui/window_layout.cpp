@@ -1,0 +1,13 @@
+#include "ui/window_layout.h"
+
+#include "draw2d/skin/draw_param.h"
+
+void DrawWindowLayout(KZT_UITask_Wnd& window, const char* layoutKey, SkinCallbacks callbacks) {
+    KZT_Skin* skin = GetSystemSkin();
+    if (skin == nullptr) return;
+    DrawParam param;
+    InitDrawParam(param);
+    KZT_UITask_Wnd::ApplySlide(window, param.x, param.y, 0, 0);
+    param.userData = static_cast<KZT_UITask*>(&window);
+    skin->DrawPartByName(layoutKey, &param, callbacks);
+}

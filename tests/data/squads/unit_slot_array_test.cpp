@@ -1,0 +1,58 @@
+// The sortie slot array's lookups: only the slots in use count, the last filled slot is found from the top, and a
+// cleared slot leaves its squad off the map.
+#include "data/squads/unit_slot_array.h"
+
+#include <gtest/gtest.h>
+
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+
+namespace {
+
+using namespace rask::mt;
+
+class UnitSlotArrayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TagManagerDun::DestroyInstance();
+        ResetGlobalTagListsKeepingNodes();
+    }
+    void TearDown() override {
+        ResetGlobalTagListsKeepingNodes();
+        TagManagerDun::DestroyInstance();
+    }
+};
+
+TEST_F(UnitSlotArrayTest, LookupsSeeOnlyTheSlotsInUseAndTheLastFilledSlotComesFromTheTop) {
+    UnitSlotArray array;
+    EXPECT_EQ(array.LastFilledIndex(), -1);
+    array.count = 4;
+    for (int16_t i = 0; i < 4; ++i) array.slots[i].x = static_cast<int16_t>(10 + i);
+    TagDun* a = AllocateTag(1, 1, 0);
+    TagDun* b = AllocateTag(1, 2, 0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    array.Assign(1, a);
+    array.Assign(2, b);
+    EXPECT_EQ(array.LastFilledIndex(), 2);
+    EXPECT_EQ(CountFilledUnitSlots(array), 2);
+    EXPECT_EQ(array.IndexOf(b), 2);
+    EXPECT_EQ(b->State().x, 12);
+    EXPECT_EQ(b->State().onMap, 1);
+
+    array.Clear(2);
+    EXPECT_EQ(array.LastFilledIndex(), 1);
+    EXPECT_EQ(b->State().onMap, 0);
+    // A squad left in a slot past the count is not seen, and a count out of range reads as the capacity or none.
+    array.slots[3].squad = b;
+    array.count = 3;
+    EXPECT_EQ(array.LastFilledIndex(), 1);
+    EXPECT_EQ(array.GetAt(3), nullptr);
+    array.count = 99;
+    EXPECT_EQ(array.LastFilledIndex(), 3);
+    array.count = -1;
+    EXPECT_EQ(array.LastFilledIndex(), -1);
+    EXPECT_EQ(array.IndexOf(a), -1);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The custom music selector's header and cursor elements with a filled field record, read back through a fake glyph
+// atlas: a caption of 60 bytes goes to the first caption text and one of 61 to the second, the music label follows
+// the plus flag, exactly one cursor bar is drawn (the built-in one, or the user bank the flag chooses), and the tabs
+// grey by view and library.
+#include "intermission/settings/music_select_elements.h"
+
+#include "contentkit/text_block_writer.h"
+#include "draw2d/draw2d_fixture.h"
+#include "draw2d/text/text_fixture.h"
+#include "draw2d/text/text_style.h"
+#include "music/user_music_library.h"
+#include "support/recording_context_2d.h"
+#include "support/scene_texts.h"
+#include "support/skin_source_fixture.h"
+#include "ui/sys_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::u32string kCodes = U"abmp-#";
+
+// Element 3 the header: part group 0 the tabs (empty here), part group 1 the subject with texts 0..3 side by side.
+// Elements 1, 4 and 5 the cursor bars, each a "-" in its own column.
+constexpr const char* kSelectorSkin = R"(
+design 1920 1080
+color 0 FFFFFFFF
+font 24 24 32 32 28 32 24 32
+text LINE 0 0 font=0 spacing=0,40 "-" "-" "-" "-"
+group TABS
+end
+group SUBJECT
+  sub -0.9 0 text LINE
+  sub -0.5 0 text LINE
+  sub 0.0 0 text LINE
+  sub 0.5 0 text LINE
+end
+group HEADER
+  sub 0 0 group TABS
+  sub 0 0 group SUBJECT
+end
+group BAR
+  sub 0 0.5 text LINE
+end
+named KZFK_DL_Select_Sys_BGM_Naizo
+  sub -0.8 0 group BAR callback=1
+  sub 0 0 group HEADER callback=3
+  sub -0.4 0 group BAR callback=4
+  sub 0.4 0 group BAR callback=5
+end
+)";
+
+class MusicSelectElementsTest : public draw2dtest::Draw2DTest {
+protected:
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
+
+    void SetUp() override {
+        Draw2DTest::SetUp();
+        texttest::LoadFakeAtlas(kCodes);
+        ResetTextStyle();
+        GetTextStyle().Reset();
+        std::string error;
+        ASSERT_TRUE(testsupport::UseSkinSource(kSelectorSkin, error)) << error;
+        const std::vector<contentkit::TextBlockEntry> texts = {{"BTKW_BSTL_MUSIC", {"m"}, {}},
+                                                               {"BTKW_BSTL_MUSIC_PLUS", {"p"}, {}}};
+        testsupport::SetSystemTexts(texts);
+    }
+    void TearDown() override {
+        GetMainSysTextDictionary().Clear(true);
+        InitSkinManager();
+        GetSkinManager()->Unload();
+        DestroyFontManager();
+        ResetTextStyle();
+        GetTextStyle().Reset();
+        SetUserMusicCount(0);
+        Draw2DTest::TearDown();
+    }
+
+    std::vector<texttest::DrawnGlyph> Draw(const CustomBgmSelectFields& fields) {
+        recorder_.Clear();
+        DrawParam param;
+        InitDrawParam(param);
+        param.flags = drawflag::kNoOutline;
+        param.userData = const_cast<CustomBgmSelectFields*>(&fields);
+        const SkinCallback callbacks[] = {DrawBuiltInCursorBar, DrawBuiltInCursorBar, nullptr,
+                                          DrawMusicSelectHeader, DrawUserCursorBarFirst, DrawUserCursorBarSecond};
+        GetSystemSkin()->DrawPartByName("KZFK_DL_Select_Sys_BGM_Naizo", &param, callbacks);
+        EXPECT_EQ(param.y, 0.0f) << "the draw position is put back";
+        EXPECT_EQ(param.userData, &fields);
+        return texttest::DrawnGlyphs(recorder_, kCodes);
+    }
+    // The x of the first glyph of that code; a large value when none was drawn.
+    static float FirstX(const std::vector<texttest::DrawnGlyph>& glyphs, char32_t code) {
+        for (const texttest::DrawnGlyph& g : glyphs) {
+            if (g.code == code) return g.x;
+        }
+        return 1e9f;
+    }
+    static int Count(const std::vector<texttest::DrawnGlyph>& glyphs, char32_t code) {
+        int n = 0;
+        for (const texttest::DrawnGlyph& g : glyphs) n += g.code == code ? 1 : 0;
+        return n;
+    }
+
+    testsupport::RecordingGraphicsContext2D recorder_;
+};
+
+TEST_F(MusicSelectElementsTest, ALongCaptionMovesToTheSecondCaptionText) {
+    const std::string sixty(60, 'a');
+    const std::string sixtyOne(61, 'b');
+    CustomBgmSelectFields fields;
+    fields.groupCaption = sixty.c_str();
+    const std::vector<texttest::DrawnGlyph> first = Draw(fields);
+    EXPECT_EQ(Count(first, U'a'), 60);
+    fields.groupCaption = sixtyOne.c_str();
+    const std::vector<texttest::DrawnGlyph> second = Draw(fields);
+    EXPECT_EQ(Count(second, U'b'), 61);
+    EXPECT_GT(FirstX(second, U'b'), FirstX(first, U'a') + 0.1f) << "text 1 lies right of text 0";
+    EXPECT_EQ(MusicSelectCaptionText(nullptr), -1);
+
+    EXPECT_EQ(Count(second, U'm'), 1) << "the plain music label";
+    fields.alternate = 1;
+    EXPECT_EQ(Count(Draw(fields), U'm'), 0) << "the plain label gives way to the plus label";
+}
+
+TEST_F(MusicSelectElementsTest, ExactlyOneCursorBarIsDrawn) {
+    struct Case {
+        int32_t list;
+        uint8_t trackLevel;
+        float x;  // the bar's column
+    } cases[] = {{0, 0, -0.8f}, {0, 1, -0.8f}, {1, 0, -0.4f}, {1, 1, 0.4f}};
+    float xs[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        CustomBgmSelectFields fields;
+        fields.listShown = cases[i].list;
+        fields.trackLevel = cases[i].trackLevel;
+        const std::vector<texttest::DrawnGlyph> glyphs = Draw(fields);
+        EXPECT_EQ(Count(glyphs, U'-'), 1) << i;
+        xs[i] = FirstX(glyphs, U'-');
+    }
+    EXPECT_NEAR(xs[0], xs[1], 1e-4f) << "the built-in bar whatever the bank";
+    EXPECT_LT(xs[0], xs[2]);
+    EXPECT_LT(xs[2], xs[3]);
+
+    // The bar moves down by the cursor's row on its page.
+    CustomBgmSelectFields fields;
+    fields.builtInRowPitch = 0.1f;
+    const float top = Draw(fields)[0].y;
+    fields.builtInCursor.row = 3;
+    EXPECT_NEAR(Draw(fields)[0].y - top, 0.3f, 1e-4f);
+}
+
+TEST_F(MusicSelectElementsTest, TheTabsGreyByViewAndLibrary) {
+    CustomBgmSelectFields fields;
+    MusicSelectTabs tabs = GetMusicSelectTabs(fields);
+    EXPECT_TRUE(tabs.userTabGreyed) << "an empty library";
+    EXPECT_TRUE(tabs.builtInTabGreyed);
+    EXPECT_EQ(tabs.builtInTabState, 1);
+    SetUserMusicCount(1);
+    fields.listShown = 1;
+    tabs = GetMusicSelectTabs(fields);
+    EXPECT_FALSE(tabs.userTabGreyed);
+    EXPECT_FALSE(tabs.builtInTabGreyed);
+    EXPECT_EQ(tabs.builtInTabState, 0);
+}
+
+}  // namespace
