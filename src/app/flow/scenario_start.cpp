@@ -11,6 +11,7 @@
 #include "script/events/virtual_text.h"
 #include "base/text_utils.h"
 #include "draw2d/text/text_style_presets.h"
+#include "platform/os/random.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr uint32_t kRetryTextColor = 0xFFFFFFFFu;
+// The random generator's state at the start of every new game: its first state.
+constexpr uint32_t kNewGameRandomSeed = 1;
 
 // The start routine to run again from the retry screen; null while no retry screen shows.
 void (*g_scenarioRetry)() = nullptr;
@@ -84,6 +87,9 @@ std::string_view ResolveScenarioNameToBuffer(const char* name) {
 }
 
 void StartFirstScenario() {
+    // A new game draws the same random numbers whenever it is played the same way: the generator starts again at
+    // its first state, not at wherever the title and the earlier games left it.
+    plat::os::GameRandom().Seed(kNewGameRandomSeed);
     if (GetGameProgress().playthroughCount == 0) ClearKillCarryRecords();
     SetCurrentScenarioId(GameFlagGet(67) != 0 ? "001a" : "002a");
     StartCurrentScenario(CurrentIsPastFirstOfGroup() ? 2 : 1);

@@ -3,6 +3,8 @@
 
 #include "data/squads/carriers.h"
 #include "data/squads/tag_registry.h"
+#include "map/map_loop.h"
+#include "map/view/map_view.h"
 
 int32_t RequestMapCameraMove(int32_t x, int32_t y, int32_t exact, int32_t stepMode) {
     MapCameraCtrl* camera = GetMapCamera();
@@ -22,7 +24,9 @@ void RequestCameraMoveToUnit(vela::mt::Coordinator* unit, int32_t exact, int32_t
 
 int32_t CountPendingCameraRequests() {
     const MapCameraCtrl* camera = GetMapCamera();
-    if (camera == nullptr) return 0;
+    // A map view that is there but hidden does not step its camera: nothing is left to wait for (the simplified
+    // battle display, which runs after the battle preparation hid the view, waits on this).
+    if (camera == nullptr || (HasMapView() && mapview::IsMapViewHidden())) return 0;
     return camera->QueuedCount() + (camera->serving != 0 ? 1 : 0);
 }
 

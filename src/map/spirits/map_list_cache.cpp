@@ -195,6 +195,8 @@ void ResetMapListCache(TagDun* focus, int32_t contextFlags) {
     if (MapListCache* cache = MapListCache::Instance()) cache->Init(focus, contextFlags);
 }
 
+void ReleaseMapListCache() { DestroyCache(std::exchange(g_cache, nullptr)); }
+
 void RebuildMapListCacheEntries() {
     if (MapListCache* cache = MapListCache::Existing()) cache->RebuildEntries();
 }

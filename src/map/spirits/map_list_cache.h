@@ -143,6 +143,8 @@ private:
 
 // Drops the current instance and makes a fresh one for the focus squad (null for none) and the context flags.
 void ResetMapListCache(rask::mt::TagDun* focus, int32_t contextFlags);
+// The cache destroyed and forgotten, before the allocation registry that holds its block goes.
+void ReleaseMapListCache();
 // Every mark disappears: the entries are built again.
 void RebuildMapListCacheEntries();
 

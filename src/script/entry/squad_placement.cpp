@@ -14,6 +14,7 @@
 #include "data/records/group_record.h"
 #include "data/records/pilot_data.h"
 #include "data/records/robot_data.h"
+#include "data/roster/unit_servicer.h"
 #include "data/services/enemy_unit_list.h"
 #include "data/squads/tag_dun.h"
 #include "data/squads/tag_membership.h"
@@ -58,6 +59,8 @@ constexpr uint32_t kStatePlacedMark = 1u << 7;
 constexpr uint32_t kStateDisabledBit = 1u << 6;
 constexpr uint32_t kTagFlag400 = 0x400u;
 constexpr uint8_t kUnitListRefreshPlaced = 0x0D;
+// Bit 0 of the squad's AI bits: the computer moves it.
+constexpr uint8_t kSquadAiControlled = 0x01;
 constexpr uint8_t kUnresolvedLayer = 255;
 constexpr int32_t kTerrainValueSpace = 2;
 constexpr int32_t kEnemySquadKind = 5;
@@ -456,6 +459,10 @@ bool PlaceEnemySquads(std::span<const EnemyPlacementRecord> records, int32_t app
         }
         tag->LoadStateFromGroupRecord();
         RefreshPlacedUnit(unit, x, y);
+        // The computer moves what this command places: the unit's AI state reset (its AI-control byte 1), the
+        // squad's AI-control flag set.
+        vela::mt::UnitServicer(unit).ResetAiState();
+        tag->State().aiBits |= kSquadAiControlled;
         SetTagAppearance(tag, appear, record.layerMode, record.mapMode);
         if (RobotGroupRecord* group = unit->GetGroupRecord()) {
             SetGroupEventFields(*group, record.groupEventBit != 0, static_cast<int16_t>(record.groupValue), 1,

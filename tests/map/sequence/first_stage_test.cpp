@@ -70,7 +70,7 @@
 #include "script/script_map_view.h"
 #include "script/script_presentation.h"
 #include "script/stage_package.h"
-#include "support/data_folder.h"
+#include "support/demo_game_world.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
 #include "ui/command_menu_row.h"
@@ -113,87 +113,33 @@ struct DemoSkinLoaded {
 class FirstStageTest : public testing::Test {
 protected:
     void SetUp() override {
-        // The view's hidden flag and the 2D layer's bar flags outlive a view: they are given back as found.
-        savedHidden_ = mapview::IsMapViewHidden();
-        savedBarFlags_ = GetAspectBarFlags();
-        testsupport::ResetMainSequenceWorld();
-        data_.emplace(DUN_DEMO_DATA_DIR);
-        // What start-up makes for the map: the graphics context, the 2D library's targets, the model loader, the
-        // grid vertex buffer; and the sound manager with the BGM bank and table.
-        context_ = draw2dtest::DrawingContext();
-        ASSERT_NE(context_, nullptr);
-        SetGraphicsContextOverride(context_);
-        GameOptions& options = GetGameOptions();
-        options.clientWidth = kClientWidth;
-        options.clientHeight = kClientHeight;
-        // An earlier test may have made the 2D library without a context or with other shader data: it is made
-        // anew on this context, with the demo's shaders, as start-up makes it.
-        DestroyGLibInstance();
-        KZT_GLib& glib = CreateGLibInstance();
-        glib.ReleaseOffScreenTargets();
-        glib.CreateOffScreenTargets();
-        ASSERT_EQ(CreateDisplayModelLoader(*context_), 0);
-        gridBlock_ = AllocMapViewBuffer();
-        ResetMapPhaseContext();
-        ResetScriptMapViewState();
-        InitSound();
-        LoadBgmBank();
-        LoadBgmTable();
-        ResetBgmSettings();
-        PreloadLuaChunks();
-    }
-
-    void TearDown() override {
-        CloseAllUITasks();
-        // A map window's last frame leaves its request to show the map view for the next map loop frame, which is
-        // not the next test's to see.
-        ResetEffectScreenFlag();
-        ShutdownSound();
-        ClearBgmTable();
-        mapview::ReleaseMapView();
-        mapview::GetMapViewObjects().hidden = savedHidden_;
-        SetAspectBarFlags(savedBarFlags_);
-        FreeMapViewBuffer(gridBlock_);
-        ReleaseDisplayLoaders();
-        ResetState2D();
-        GetGameOptions().clientWidth = savedWidth_;
-        GetGameOptions().clientHeight = savedHeight_;
-        SetGraphicsContextOverride(nullptr);
-        DestroyEventManager();
-        DestroyStagePackages();
-        ReleasePreloadedChunks();
-        ResetScriptMapViewState();
-        SetPersuadeEntries({});
-        ResetMapPhaseContext();
-        testsupport::ResetMainSequenceWorld();
-        // The stage's entries made the data model and the roster squads: both go, as at a soft reset.
-        rask::mt::ResetGlobalTagListsKeepingNodes();
-        DestroyGameManager();
-        // The unit slots point into the database just destroyed: back to their program-start state, as the next
-        // test's stage start (which takes a repeat point over them) expects.
-        ResetResourceTables();
-        data_.reset();
+        std::string error;
+        ASSERT_TRUE(world_.Start(DUN_DEMO_DATA_DIR, kClientWidth, kClientHeight, error)) << error;
     }
 
     // One frame of the main sequence inside the 2D layer's frame brackets, as the game's frame pass runs it.
-    static void Frame() {
-        CreateGLibInstance().BeginFrame();
-        testsupport::RunFrame();
-        EndFrame2DScaled();
+    static void Frame() { testsupport::DemoGameWorld::Frame(); }
+
+    // One frame; on every fourth "Ok" reads on what waits for the player: a map dialogue, and the enemy's attacks (the
+    // defence window (44), the shot-down sequences (16, 53) and the result pages (19, 56)).
+    static void ReadOnFrame(int frame) {
+        const int32_t state = GetMapSequenceState();
+        const bool waits = state == 16 || state == 19 || state == 44 || state == 53 || state == 56;
+        if (frame % 4 == 3 && (waits || rask::mt::ScenarioExecutor::Instance()->GetScriptName() != nullptr)) {
+            testsupport::Trigger(kActionBitOk);
+        }
+        Frame();
     }
 
     // Frames from the current map-sequence state, recording each new one, until `last` is reached again. While a
-    // map dialogue plays, "Ok" is pressed every fourth frame to read it on.
+    // map dialogue plays or an enemy attack waits, "Ok" is pressed every fourth frame to read it on.
     static std::vector<int32_t> WalkMap(int32_t last) {
         std::vector<int32_t> states{GetMapSequenceState()};
         const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
         for (int frame = 0; (states.size() == 1 || states.back() != last) &&
                             std::chrono::steady_clock::now() < deadline;
              ++frame) {
-            if (frame % 4 == 3 && rask::mt::ScenarioExecutor::Instance()->GetScriptName() != nullptr) {
-                testsupport::Trigger(kActionBitOk);
-            }
-            Frame();
+            ReadOnFrame(frame);
             if (GetMapSequenceState() != states.back()) states.push_back(GetMapSequenceState());
         }
         return states;
@@ -224,6 +170,18 @@ protected:
         EXPECT_EQ(GetMapSequenceState(), kMapSeqEnemyPhaseStart);
     }
 
+    // The hero's squad and the raider at the gate, the first squad placed of each side (the stage places more).
+    static std::vector<rask::mt::TagDun*> HeroAndGateRaider() {
+        rask::mt::TagDun* hero = nullptr;
+        rask::mt::TagDun* raider = nullptr;
+        for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+            rask::mt::TagDun*& first = tag->State().side == 0 ? hero : raider;
+            if (first == nullptr) first = tag;
+        }
+        if (hero == nullptr || raider == nullptr) return {};
+        return {hero, raider};
+    }
+
     // The title's menu with the cursor on new game, then the mode selection's first mode: main states up to the map
     // loop.
     static std::vector<MainSeq> StartNewGame() {
@@ -242,13 +200,7 @@ protected:
         return states;
     }
 
-    std::optional<testsupport::DataFolder> data_;
-    draw2dtest::gfx::Impl::GraphicsContextImpl* context_ = nullptr;
-    void* gridBlock_ = nullptr;
-    bool savedHidden_ = true;
-    uint32_t savedBarFlags_ = 0;
-    int32_t savedWidth_ = GetGameOptions().clientWidth;
-    int32_t savedHeight_ = GetGameOptions().clientHeight;
+    testsupport::DemoGameWorld world_;
 };
 
 TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLeadsToTheNextTurn) {
@@ -298,7 +250,11 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
                          " side " + std::to_string(state.side) + " at " + std::to_string(state.x) + "," +
                          std::to_string(state.y) + " shown " + std::to_string(state.onMap));
     }
-    EXPECT_EQ(placed, (std::vector<std::string>{"1 PL_FIRST side 0 at 3,12 shown 1", "5 PL_RAIDER side 4 at 18,6 shown 1"}));
+    EXPECT_EQ(placed, (std::vector<std::string>{
+                          "1 PL_FIRST side 0 at 3,12 shown 1", "1 PL_GUNNER side 0 at 4,10 shown 1",
+                          "1 PL_SHIFT side 0 at 2,10 shown 1", "5 PL_RAIDER side 4 at 18,6 shown 1",
+                          "5 PL_RAIDER side 4 at 8,12 shown 1", "5 PL_RAIDER side 4 at 9,9 shown 1",
+                          "5 PL_RAIDER side 4 at 10,11 shown 1"}));
     // Its gifts were added at once (nothing to show) and it marked local flag 20.
     EXPECT_EQ(GetPartStockCount(20), 1);
     EXPECT_EQ(GameFlagGet(40), 1);
@@ -311,14 +267,18 @@ TEST_F(FirstStageTest, NewGameReachesThePlayerPhaseOnTheDemoMapAndAnEnemyPhaseLe
     EXPECT_GT(centre[0] + centre[1] + centre[2], 0) << int{centre[0]} << " " << int{centre[1]} << " " << int{centre[2]};
 
     // The phase end from the map's command menu (its first item), confirmed on "yes": no computer-controlled
-    // friendly squad, so the enemy phase with its banner; with no enemy to act its units' loop ends at once, the
-    // turn counter advances and the next player phase starts with its banner.
+    // friendly squad, so the enemy phase with its banner; its four raiders think in turn and, on their first turn,
+    // wait where they stand (nothing in reach); the turn counter advances and the next player phase starts with its
+    // banner.
     EndPlayerPhase();
     EXPECT_EQ(GetMapSequenceContext().actingSide, kActingEnemy);
-    EXPECT_EQ(WalkMap(kMapSeqPlayerControl),
-              (std::vector<int32_t>{kMapSeqEnemyPhaseStart, 27, 28, 61, 63, kMapSeqComputerPhaseStart,
-                                    kMapSeqNextUnit, kMapSeqPlayerPhaseStart, 4, 1, 24, 2, 6,
-                                    kMapSeqPlayerControl}));
+    std::vector<int32_t> enemyPhase{kMapSeqEnemyPhaseStart, 27, 28, 61, 63, kMapSeqComputerPhaseStart};
+    for (int raider = 0; raider < 4; ++raider) {
+        enemyPhase.insert(enemyPhase.end(), {kMapSeqNextUnit, 31, 33, kMapSeqComputerActionEnd, 59, 60, 62, 63, 34});
+    }
+    enemyPhase.insert(enemyPhase.end(), {kMapSeqNextUnit, kMapSeqPlayerPhaseStart, 4, 1, 24, 2, 6,
+                                         kMapSeqPlayerControl});
+    EXPECT_EQ(WalkMap(kMapSeqPlayerControl), enemyPhase);
     EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
     EXPECT_EQ(GetGameProgress().stageTurn, 1);
     EXPECT_EQ(GetMapSequenceContext().actingSide, kActingPlayer);
@@ -384,7 +344,7 @@ TEST_F(FirstStageTest, TheThirdPlayerPhaseStagesTheSceneAtTheGateToItsEnd) {
     // The scene from its start to its end, frame by frame.
     EndPlayerPhase();
     const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
-    while (!IsEventStarted(5) && std::chrono::steady_clock::now() < deadline) Frame();
+    for (int frame = 0; !IsEventStarted(5) && std::chrono::steady_clock::now() < deadline; ++frame) ReadOnFrame(frame);
     ASSERT_TRUE(IsEventStarted(5));
     EXPECT_EQ(GetGameProgress().stageTurn, 2);
     while (IsEventRunning() && std::chrono::steady_clock::now() < deadline) Frame();
@@ -404,16 +364,18 @@ TEST_F(FirstStageTest, TheThirdPlayerPhaseStagesTheSceneAtTheGateToItsEnd) {
     for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
         placed.push_back(std::to_string(tag->State().x) + "," + std::to_string(tag->State().y));
     }
-    EXPECT_EQ(placed, (std::vector<std::string>{"3,12", "18,6"}));
-    // Camera: the cursor on the raider's cell, where the spiral of the gate's area ends, no shake left. The scene
-    // zoomed to preset 7 (20480 + 6 x 45056 / 11 = 45056); its end gives the zoom of before the scene back, preset
-    // 4 (20480 + 3 x 45056 / 11 = 32768), as the event view saved it.
+    // The player's squads where they were; the raiders where the second enemy phase left them, and the
+    // reinforcements the scene's end brought in on (11, 8).
+    EXPECT_EQ(placed, (std::vector<std::string>{"3,12", "4,10", "2,10", "17,10", "4,12", "6,10", "11,8"}));
+    // Camera: the cursor on the gate's cell (18, 6), where the spiral of the gate's area ends, no shake left. The
+    // scene zoomed to preset 7 (20480 + 6 x 45056 / 11 = 45056), and the zoom stays there after the reinforcements'
+    // appearance that ends the scene.
     const MapCameraCtrl* camera = GetMapCamera();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->cursorCellX, 18);
     EXPECT_EQ(camera->cursorCellY, 6);
     EXPECT_EQ(camera->cursorShown, 1);
-    EXPECT_EQ(camera->zoomTarget, 32768);
+    EXPECT_EQ(camera->zoomTarget, 45056);
     EXPECT_EQ(GetScriptEffectState().quakeActive, 0);
     EXPECT_EQ(GetMapShakeOffset().x, 0.0f);
     EXPECT_EQ(GetMapShakeOffset().y, 0.0f);
@@ -426,7 +388,7 @@ TEST_F(FirstStageTest, TheThirdPlayerPhaseStagesTheSceneAtTheGateToItsEnd) {
     ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
     EXPECT_EQ(camera->cursorCellX, 3);
     EXPECT_EQ(camera->cursorCellY, 12);
-    EXPECT_EQ(camera->zoomTarget, 32768);
+    EXPECT_EQ(camera->zoomTarget, 45056);
 
     // A pilot off the map: the stage's row puts the cursor, hidden, on the cell above the hero's squad.
     int32_t x = -1;
@@ -440,10 +402,10 @@ TEST_F(FirstStageTest, TheThirdPlayerPhaseStagesTheSceneAtTheGateToItsEnd) {
     EXPECT_FALSE(fast);
 }
 
-// The fourth player phase's start sends the hero forward and the raider away (the stage's event 6): the camera goes
-// to the hero's squad and follows its walk two cells east to (5, 12), then goes to the raider, which withdraws with
-// its animation and leaves play; a carrier squad joins on (7, 10), and the hero's squad, as a tag list, boards it and
-// launches again to the first free cell of the ring around it, (7, 11).
+// The fourth player phase's start sends the hero forward and the raider of the gate away (the stage's event 6): the
+// hero's squad walks two cells east to (5, 12) and the raider withdraws with its animation and leaves play; a
+// carrier squad joins on (7, 10), and the hero's squad, as a tag list, boards it and launches again to the first free
+// cell of the ring around it, (7, 11). The other squads stay where the enemy's phases left them.
 TEST_F(FirstStageTest, TheFourthPlayerPhaseMovesTheHeroWithTheCameraAndWithdrawsTheRaider) {
     ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
     ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
@@ -452,18 +414,15 @@ TEST_F(FirstStageTest, TheFourthPlayerPhaseMovesTheHeroWithTheCameraAndWithdraws
         ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl) << turn;
     }
     EXPECT_FALSE(IsEventStarted(6));
-    rask::mt::TagDun* hero = nullptr;
-    rask::mt::TagDun* raider = nullptr;
-    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
-        (tag->State().side == 0 ? hero : raider) = tag;
-    }
-    ASSERT_NE(hero, nullptr);
-    ASSERT_NE(raider, nullptr);
+    const std::vector<rask::mt::TagDun*> pair = HeroAndGateRaider();
+    ASSERT_EQ(pair.size(), 2u);
+    rask::mt::TagDun* hero = pair[0];
+    rask::mt::TagDun* raider = pair[1];
 
     // The event from its start to its end, frame by frame, noting each cell the cursor comes to.
     EndPlayerPhase();
     const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
-    while (!IsEventStarted(6) && std::chrono::steady_clock::now() < deadline) Frame();
+    for (int frame = 0; !IsEventStarted(6) && std::chrono::steady_clock::now() < deadline; ++frame) ReadOnFrame(frame);
     ASSERT_TRUE(IsEventStarted(6));
     EXPECT_EQ(GetGameProgress().stageTurn, 3);
     const MapCameraCtrl* camera = GetMapCamera();
@@ -477,8 +436,9 @@ TEST_F(FirstStageTest, TheFourthPlayerPhaseMovesTheHeroWithTheCameraAndWithdraws
         if (cursorCells.empty() || cursorCells.back() != cell) cursorCells.push_back(cell);
     }
     ASSERT_FALSE(IsEventRunning());
-    EXPECT_EQ(cursorCells, (std::vector<std::pair<int, int>>{{3, 12}, {5, 12}, {18, 6}}))
-        << "the cursor followed the hero's squad to its new cell, then went to the raider";
+    // The third enemy phase ended on a raider's attack shown by the simplified display, which hid the map view; the
+    // player phase's event runs before the free cursor shows it again, so the camera stays where the attack left it.
+    EXPECT_EQ(cursorCells, (std::vector<std::pair<int, int>>{{6, 10}}));
 
     const rask::mt::TagSnapshot inPlay = rask::mt::TagsInList(rask::mt::InPlayTagList());
     std::vector<std::string> placed;
@@ -488,8 +448,10 @@ TEST_F(FirstStageTest, TheFourthPlayerPhaseMovesTheHeroWithTheCameraAndWithdraws
                          std::to_string(tag->State().x) + "," + std::to_string(tag->State().y) + " shown " +
                          std::to_string(tag->State().onMap));
     }
-    EXPECT_EQ(placed, (std::vector<std::string>{"PL_FIRST at 7,11 shown 1", "PL_FIXED at 7,10 shown 1"}))
-        << "the raider left play";
+    EXPECT_EQ(placed, (std::vector<std::string>{"PL_FIRST at 7,11 shown 1", "PL_GUNNER at 4,10 shown 1",
+                                                "PL_SHIFT at 2,10 shown 1", "PL_RAIDER at 4,12 shown 1",
+                                                "PL_RAIDER at 11,8 shown 1", "PL_FIXED at 7,10 shown 1"}))
+        << "the raider of the gate left play";
     EXPECT_TRUE(boarded) << "the hero's squad was aboard between boarding and launch";
     EXPECT_FALSE(rask::mt::IsTagAboard(hero));
     EXPECT_EQ(raider->Unit(), nullptr);
@@ -510,8 +472,8 @@ TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimati
     const DemoSkinLoaded skinLoaded;
     ASSERT_EQ(StartNewGame().back(), kSeqMapLoop);
     ASSERT_EQ(WalkMap(kMapSeqPlayerControl).back(), kMapSeqPlayerControl);
-    std::vector<rask::mt::TagDun*> squads;
-    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) squads.push_back(tag);
+    // The hero's squad (the first placed) and the raider at the gate (the first enemy placed).
+    const std::vector<rask::mt::TagDun*> squads = HeroAndGateRaider();
     ASSERT_EQ(squads.size(), 2u);
     rask::mt::TagDun* hero = squads[0];
     rask::mt::TagDun* raider = squads[1];
@@ -671,8 +633,7 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
     } commonTextures;
     for (int frame = 0; frame < 600 && !IsMapCameraSettled(); ++frame) Frame();
     ASSERT_TRUE(IsMapCameraSettled());
-    std::vector<rask::mt::TagDun*> squads;
-    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) squads.push_back(tag);
+    std::vector<rask::mt::TagDun*> squads = HeroAndGateRaider();
     ASSERT_EQ(squads.size(), 2u);
 
     using Pixel = draw2dtest::Pixel;
@@ -767,7 +728,8 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
         EXPECT_EQ(squad.blue + squad.yellow, 0);
     }
     // Bit 28 of the map state's mode word hides a squad.
-    for (rask::mt::TagDun* tag : squads) tag->State().modeWord |= 1u << 28;
+    // Every squad hidden (the others stand near enough to reach into the windows).
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) tag->State().modeWord |= 1u << 28;
     const std::vector<Counts> hidden = frame(kPieceDisplayBySide);
     for (size_t n = 0; n < squads.size(); ++n) {
         EXPECT_EQ(hidden[n].blue + hidden[n].yellow + hidden[n].grey, 0) << "a hidden squad draws no piece";
@@ -775,7 +737,7 @@ TEST_F(FirstStageTest, TheDemoStagesFrameShowsThePiecesInTheirSideColoursWithSha
         EXPECT_LE(bySide[n].black, hidden[n].black) << "squad " << n;
         EXPECT_LE(normal[n].black, hidden[n].black) << "squad " << n;
     }
-    for (rask::mt::TagDun* tag : squads) tag->State().modeWord &= ~(1u << 28);
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) tag->State().modeWord &= ~(1u << 28);
 
     // Two frames with nothing changed are the same around the pieces: what differs below is what was changed.
     const std::vector<Pixel> still = drawFrame(kPieceDisplayBySide);

@@ -209,7 +209,7 @@ TEST_F(MapSetUpTest, TheDemoStagesMapSetUpBringsTheMapUpAndTheStageEndReleasesIt
     EXPECT_EQ(GetScreenFadeState(), kScreenFadeOff);
     int32_t shown = 0;
     for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) shown += tag->State().onMap;
-    EXPECT_EQ(shown, 2) << "the hero's squad and the raider";
+    EXPECT_EQ(shown, 7) << "the player's three squads and the four raiders";
 
     mapview::ReleaseMapView();
     EXPECT_FALSE(HasMapView());

@@ -3,7 +3,8 @@
 -- stage: two lines (the first names two keywords), a switch group on game flag 12, a block for each protagonist and
 -- a choice. Set 2 is a briefing of 22 lines, more than the map dialogue's recent lines keep (20); two of its lines
 -- mark keywords with "$kwb" and "$kwe" and name them in their keyword lists. Set 3 is a talk of three lines by two
--- persons (the fifth player phase).
+-- persons (the fifth player phase). Set 4 is the talk before the fight (the opening): two persons, a choice of road
+-- whose answer sets game flag 30 (the ford) or 31 (the bridge).
 local briefing = {}
 for i = 1, 22 do
   local text = "Mira「Briefing line " .. i .. ".」"
@@ -37,6 +38,15 @@ local data = {
     {0, 1, 0, "PL_FIXED", "Mira「The harbour is open.」"},
     {1, 0, 0, "PL_FIRST", "Ren「Then we go in.」"},
     {0, 2, 0, "PL_FIXED", "Mira「Stay close to the carrier.」"},
+    {126},
+  },
+  {
+    {0, 1, 0, "PL_FIXED", "Mira「Raiders hold the road to the gate.」"},
+    {1, 0, 0, "PL_FIRST", "Ren「Then we break through them.」"},
+    {0, 2, 0, "PL_FIXED", "Mira「Ford or bridge?」"},
+    {10, 0, 0, 0, "Ford\nBridge", 2},
+    {47, 30, 31},
+    {1, 3, 0, "PL_FIRST", "Ren「All squads, with me.」"},
     {126},
   },
 }

@@ -30,8 +30,20 @@ end
 -- Nothing happens at these moments on this stage.
 function EventCheck_EPStart() return nil end
 function EventCheck_CmdJustAfter() return nil end
-function EventCheck_ActionEnd() return nil end
 function EventCheck_StageClear() return nil end
+
+-- The win: once the reinforcements have come, no enemy squad (side 4) left in play ends the stage (event 10), after
+-- any action or when the raider's withdrawal (event 6) leaves none.
+function AllEnemiesDefeated()
+  return SC_LFLAG_GET(23) == 1 and SC_STABLE_GET_TAG_NUM(5, 4) == 0
+end
+
+function EventCheck_ActionEnd()
+  if AllEnemiesDefeated() then
+    return SC_EVENT_START(10)
+  end
+  return nil
+end
 
 -- The first fight between the hero and the raider chooses the stage's battle message (its number in work value 2);
 -- the message entry marks itself shown, so it is chosen once.
@@ -50,12 +62,20 @@ function EventCheck_BtlAfter()
   return nil
 end
 
--- The raider's squad shot down: the gate is open (local flag 22, event 7).
+-- The loss: the hero's squad shot down ends the game (event 11). A raider's squad shot down: the gate is open
+-- (local flag 22, event 7).
 function EventCheck_BomBefore()
+  if SC_BOMBEF_DESTROY_CHK(0, "PL_FIRST") == 1 then
+    return SC_EVENT_START(11)
+  end
   if SC_BOMBEF_DESTROY_CHK(0, "PL_RAIDER") == 1 then
     return SC_EVENT_START(7)
   end
   return nil
+end
+
+function event_011()
+  SC_PROCESS_GAME_OVER()
 end
 
 function event_007()
@@ -69,7 +89,8 @@ BTLMESS_TBL = {"100",
     "PL_FIRST", "RB_FIRST", "PL_RAIDER", "RB_FIRST", -1, -1}
 
 -- The opening: the stage and its map start (the repeat point taken, the first turn counted, the persuasion table
--- read), the screen fades in from black and holds a moment, then the map's music and a short map dialogue.
+-- read), the screen fades in from black and holds a moment, then the map's music, a short map dialogue and the
+-- talk before the fight (map dialogue 4), whose choice of road sets game flag 30 or 31.
 function event_001()
   SC_PROCESS_STAGE_START()
   SC_PROCESS_MAP_START()
@@ -78,6 +99,7 @@ function event_001()
   SC_SOUND_BGM_REQ(BGM_001)
   SC_SOUND_SE_REQ(SE_0003)
   SC_MESS_B(1, 1)
+  SC_MESS_B(4, 1)
 end
 
 -- A short talk on the map (map dialogue 3), the cursor left shown.
@@ -111,7 +133,8 @@ end
 
 -- The scene at the gate: its music, the map changed (set up again) over the player's corner and faded in, the camera
 -- scrolled to the raider's cell and zoomed in, the gate's area (work value 1, cells (17, 5) to (19, 7)) revealed as a spiral, the ground shaking and
--- settling, the hero's spirit shown on his squad, and the date caption.
+-- settling, the hero's spirit shown on his squad, and the date caption; then the reinforcements come in (local flag
+-- 23).
 function event_005()
   SC_SOUND_BGM_REQ(BGM_002)
   SC_GMMAP_CHANGE(1, 3 * 65536 + 12)
@@ -127,7 +150,13 @@ function event_005()
   SC_EARTHQUAKE_WAIT_B()
   SC_UNIT_SP_EFFECT_B(0, "PL_FIRST", 5)
   SC_DATE_DISP_B()
+  SC_ENEMY_SCRAMBLE(REINFORCE_TBL)
+  SC_LFLAG_SET(23)
 end
+
+-- The reinforcements of the third turn: one more raider on (11, 8), laid out as ENEMY_TBL.
+REINFORCE_TBL = {"100", 1, 0,
+  4, 4, 0, 11, 8, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
 
 -- Where the cursor shows a pilot who is not on the map (a voice over the radio): the cell above the hero's squad,
 -- the cursor hidden. Per row: kind (3: any pilot), subject, position key kind (129: a pilot's squad) and key, usable
@@ -137,24 +166,44 @@ CURPOS_TBL = {"100",
 
 -- Tables are flat sequences written out in one constructor. A condition pair -1, -1 always holds.
 
--- The hero joins (entry set 0) with his Vanguard and forms squad N_01. Per record: kind, eight condition pairs, the
--- after-entry flag and its value, then the kind's values.
-ENTRY_TBL = {"100", 0, 2, 0,
+-- The player's force joins (entry set 0): the hero with his Vanguard, the lead (squad N_01); the gunner's Bulwark,
+-- whose mortar is a map weapon (squad N_03); the Shift, whose pilot changes between the three forms of its triple
+-- (the other two join without a pilot; squad N_04). Per record: kind, eight condition pairs, the after-entry flag
+-- and its value, then the kind's values.
+ENTRY_TBL = {"100", 0, 8, 0,
   "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, 0, "RB_FIRST", "PL_FIRST", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
   "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-    -1, 0, "N_01", "RB_FIRST", "PL_FIRST"}
+    -1, 0, "N_01", "RB_FIRST", "PL_FIRST",
+  "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "RB_FIXED", "PL_GUNNER", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "N_03", "RB_FIXED", "PL_GUNNER",
+  "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "RB_SHIFT_A", "PL_SHIFT", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "RB_SHIFT_B", "pid_ValidEmpty", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  "NEW_ENTRY", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "RB_SHIFT_C", "pid_ValidEmpty", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  "TEAM_EDIT", -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, 0, "N_04", "RB_SHIFT_A", "PL_SHIFT"}
 
--- Squad N_01 in the player's corner. Per record: eight condition pairs, squad slot, x, y, layer mode, map mode, Will
+-- The three squads in the player's corner: N_01 on (3, 12), N_03 on (4, 10), N_04 on (2, 10). Per record: eight condition pairs, squad slot, x, y, layer mode, map mode, Will
 -- operation and value, SP operation and value, no sortie bonus, keep status.
-PLAYER_TBL = {"100", 1, 0,
-  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_01", 3, 12, 0, -1, 5, 0, 4, 0, 0, 0}
+PLAYER_TBL = {"100", 3, 0,
+  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_01", 3, 12, 0, -1, 5, 0, 4, 0, 0, 0,
+  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_03", 4, 10, 0, -1, 5, 0, 4, 0, 0, 0,
+  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, "N_04", 2, 10, 0, -1, 5, 0, 4, 0, 0, 0}
 
--- One enemy raider near the gate, on side 4 (sides 0..3 are the player's group). Per record: squad number, side,
+-- The raider near the gate and three raiders on the road east of the player's corner, on (8, 12), (9, 9) and
+-- (10, 11), all on side 4 (sides 0..3 are the player's group); the computer moves them. Per record: squad number, side,
 -- robot word, x, y, layer mode, map mode, group value, robot, linked robot, upgrade level, robot level, pilot, pilot
 -- level, kill bonus, four robot event values, four parts, robot event bit, robot mode, group event bit.
-ENEMY_TBL = {"100", 1, 0,
-  0, 4, 0, 18, 6, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+ENEMY_TBL = {"100", 4, 0,
+  0, 4, 0, 18, 6, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  1, 4, 0, 8, 12, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  2, 4, 0, 9, 9, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  3, 4, 0, 10, 11, 0, -1, 0, "RB_FIRST", "", 0, 1, "PL_RAIDER", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
 
 -- What the stage hands out at its start, none of it listed in the gift window (so it is added at once): credits and
 -- a part, whose gift also writes game flag 40, and more credits on the hard difficulty only. Per gift: eight
@@ -183,7 +232,7 @@ end
 -- raider; the camera goes to the raider, which withdraws from the map with its animation (kind 0) and leaves play
 -- (removal mode 0). Then the carrier Harbour (entry set 1) joins as squad N_02 and is placed on (7, 10), and the
 -- hero's squad, as a tag list, walks onto the carrier and boards it (mode 1: no camera), and launches again to the
--- nearest free cell clear of the carrier.
+-- nearest free cell clear of the carrier. When the raider was the last enemy, the stage is won.
 function event_006()
   SC_TAG_MOVE_B(0, "PL_FIRST", 5 * 65536 + 12, 16, 0, 10, -1, 3)
   SC_TAG_DIRECTION_TO_B(0, "PL_FIRST", 18 * 65536 + 6, 3, 10)
@@ -194,6 +243,9 @@ function event_006()
   SC_TAGLIST_BOARDING_B(list, 0, "PL_FIXED", 1, 0, 16, 0)
   SC_TAGLIST_DEPARTURE_B(list, 1, 0, 16, 0)
   SC_TAGLIST_CLEAR(list)
+  if AllEnemiesDefeated() then
+    event_010()
+  end
 end
 
 -- The carrier joins with the pilot who keeps it and forms squad N_02 (entry set 1).

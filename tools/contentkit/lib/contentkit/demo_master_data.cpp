@@ -30,6 +30,23 @@ constexpr uint32_t kRuleRobots[] = {
     0x23F00403, 0x23F00503, 0x23F00603, 0x23F00703, 0x23F00803, 0x23F00903, 0x28E00010, 0x32A00016, 0x0DD00012,
     0x0DD00112, 0x15500014, 0x15600014, 0x15D00017, 0x19900011};
 
+// The script names of the roster pilots and robots that the first stage's player squads take (none for the others):
+// the form triple's pilot and its three forms, and the gunner.
+std::string_view DemoStagePilotCode(int32_t id) {
+    if (id == kDemoTriplePilotId) return "PL_SHIFT";
+    if (id == kDemoPairPilotId) return "PL_GUNNER";
+    return {};
+}
+
+std::string_view DemoStageRobotCode(uint32_t id) {
+    switch (id) {
+        case 0x0820000E: return "RB_SHIFT_A";
+        case 0x0820010E: return "RB_SHIFT_B";
+        case 0x0820020E: return "RB_SHIFT_C";
+        default: return {};
+    }
+}
+
 constexpr int kGrowthTypes = 4;
 constexpr int kGrowRowsPerType = 3;
 constexpr int kPartRows = 87;
@@ -156,7 +173,7 @@ WeaponRecord& DemoWeapon(MasterDataSet& set, int32_t robotId, int32_t slot) {
     return set.weapons.front().record;
 }
 
-// Ammunition and EN weapons, a map weapon of each kind (1 around the user, 2 around a point, 4 in a direction, with
+// Ammunition and EN weapons, the Bulwark's cannon, a map weapon of each kind (1 around the user, 2 around a point, 4 in a direction, with
 // the map animations 4, 10 and 5: effects 115..118, 123 and 119..122 of the effect package) and the two weapons of
 // combination row 7.
 void FillDemoWeapons(MasterDataSet& set) {
@@ -173,6 +190,11 @@ void FillDemoWeapons(MasterDataSet& set) {
     burst.enemiesOnly = 1;
     burst.baseEnCost = 40;
     burst.mapAnimation = 4;
+    // The Bulwark's cannon breaks a raider in one hit, also after a move: the first stage's enemies are won by it.
+    WeaponRecord& cannon = DemoWeapon(set, kDemoFixedRobotId, 0);
+    cannon.basePower = 4000;
+    cannon.maxRange = 3;
+    cannon.attributes = 0x20;
     WeaponRecord& mortar = DemoWeapon(set, kDemoFixedRobotId, 1);
     mortar.mapWeaponKind = 2;
     mortar.areaShape = 3;
@@ -310,9 +332,10 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         ++n;
     }
     // The roster's own pilots (its robots are among the rule robots below).
+    // Three of them fly the first stage's player squads, which name them.
     for (int32_t id : {kDemoTriplePilotId, kDemoPairPilotId, kDemoSecondPairPilotId, kDemoGroupPilotId,
                        kDemoCrewMainPilotId, kDemoCrewSubPilotId}) {
-        FillPilotStats(set.AddPilot(id, 0, "Roster pilot " + std::to_string(n)), n);
+        FillPilotStats(set.AddPilot(id, 0, "Roster pilot " + std::to_string(n), DemoStagePilotCode(id)), n);
         ++n;
     }
     // The demo stage's enemy pilot.
@@ -326,7 +349,8 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
         std::vector<int32_t> slots{0, 1};
         if (static_cast<int32_t>(id) == kDemoComboRobotA) slots = {0, 1, 8};
         if (static_cast<int32_t>(id) == kDemoBgm6RobotId) slots = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-        RobotDefinition& robot = set.AddRobot(static_cast<int32_t>(id), 0x2, "Frame " + std::to_string(r), {}, slots);
+        RobotDefinition& robot =
+            set.AddRobot(static_cast<int32_t>(id), 0x2, "Frame " + std::to_string(r), DemoStageRobotCode(id), slots);
         FillRobotStats(robot, r);
         if (robot.robotId == kDemoExchangeRobotA) robot.robotClass = kDemoExchangeRobotClassA;
         if (robot.robotId == kDemoExchangeRobotB) robot.robotClass = kDemoExchangeRobotClassB;

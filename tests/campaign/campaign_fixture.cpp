@@ -1,0 +1,272 @@
+// The campaign road's fixture: frames, presses, the frame probe and the state recorder.
+#include "campaign/campaign_fixture.h"
+
+#include "app/flow/main_sequence.h"
+#include "app/flow/main_sequence_services.h"
+#include "app/flow/title_screen.h"
+#include "app/input/input_actions.h"
+#include "app/input/input_manager.h"
+#include "data/scenario/scenario_executor.h"
+#include "data/squads/tag_dun.h"
+#include "data/squads/tag_registry.h"
+#include "dialogue/engine/choice.h"
+#include "map/map_camera.h"
+#include "ui/dialogs/confirm_dialogs.h"
+#include "map/windows/map_window_input.h"
+#include "ui/command_menu_row.h"
+#include "ui/menus/command_menu.h"
+#include "ui/task_manager.h"
+#include "draw2d/draw2d_fixture.h"
+#include "draw2d/frame2d.h"
+#include "draw2d/glib.h"
+#include "draw2d/skin/skin.h"
+#include "map/sequence/map_sequence.h"
+#include "support/scripted_services.h"
+
+namespace campaign {
+
+namespace {
+
+// The map menu's phase end.
+constexpr int32_t kPhaseEndItem = 0;
+// Map-sequence states that wait for the player to read on, and the computer's simplified battle display.
+constexpr int32_t kShotDownState = 16;
+constexpr int32_t kResultPagesState = 19;
+constexpr int32_t kDefenceWindowState = 44;
+constexpr int32_t kComputerEasyBattleState = 50;
+constexpr int32_t kComputerShotDownState = 53;
+constexpr int32_t kComputerResultPagesState = 56;
+
+}  // namespace
+
+void PrintTo(const StateMark& mark, std::ostream* out) {
+    *out << mark.machine << mark.state << "@" << mark.frame;
+}
+
+void StateRecorder::Note(int64_t frame) {
+    const auto main = static_cast<int32_t>(GetMainSequence());
+    // The map sequence's state counts while the map loop runs it.
+    const int32_t map = main == kSeqMapLoop ? GetMapSequenceState() : map_;
+    if (!started_ || main != main_) marks_.push_back({'M', main, frame});
+    if (main == kSeqMapLoop && (!started_ || map != map_ || main != main_)) marks_.push_back({'m', map, frame});
+    started_ = true;
+    main_ = main;
+    map_ = map;
+}
+
+std::vector<int32_t> StateRecorder::States(char machine) const {
+    std::vector<int32_t> states;
+    for (const StateMark& mark : marks_) {
+        if (mark.machine == machine) states.push_back(mark.state);
+    }
+    return states;
+}
+
+int64_t StateRecorder::FirstFrame(char machine, int32_t state) const {
+    for (const StateMark& mark : marks_) {
+        if (mark.machine == machine && mark.state == state) return mark.frame;
+    }
+    return -1;
+}
+
+void CampaignFixture::SetUp() {
+    world_.emplace();
+    std::string error;
+    ASSERT_TRUE(world_->Start(DUN_DEMO_DATA_DIR, kClientWidth, kClientHeight, error)) << error;
+    // The windows draw with the demo set's skin, as start-up loads it.
+    LoadSkin();
+    skinLoaded_ = true;
+    recorder_.Note(frame_);
+}
+
+void CampaignFixture::TearDown() {
+    if (skinLoaded_) {
+        InitSkinManager();
+        GetSkinManager()->Unload();
+        skinLoaded_ = false;
+    }
+    world_.reset();
+}
+
+void CampaignFixture::RestartWorld() {
+    TearDown();
+    recorder_ = StateRecorder{};
+    frame_ = 0;
+    SetUp();
+}
+
+void CampaignFixture::Frame() {
+    testsupport::DemoGameWorld::Frame();
+    ++frame_;
+    recorder_.Note(frame_);
+}
+
+void CampaignFixture::Press(int action) {
+    testsupport::Trigger(action);
+    Frame();
+}
+
+FrameProbe CampaignFixture::ProbeFrame() {
+    CreateGLibInstance().BeginFrame();
+    testsupport::RunFrame();
+    const std::vector<draw2dtest::Pixel> pixels = draw2dtest::ReadTexture(GetOffScreenTexture(0));
+    EndFrame2DScaled();
+    ++frame_;
+    recorder_.Note(frame_);
+    FrameProbe probe;
+    probe.total = static_cast<int64_t>(pixels.size());
+    for (const draw2dtest::Pixel& p : pixels) probe.lit += p[0] > 8 || p[1] > 8 || p[2] > 8;
+    return probe;
+}
+
+void CampaignFixture::Settle() {
+    for (int frame = 0; frame < 4 || (!IsMapCameraSettled() && frame < 600); ++frame) Frame();
+}
+
+void CampaignFixture::PressSettled(int action) {
+    Settle();
+    Press(action);
+}
+
+bool CampaignFixture::WalkCursorTo(int32_t x, int32_t y) {
+    const MapCameraCtrl* camera = GetMapCamera();
+    if (camera == nullptr) return false;
+    const auto bit = [](int action) { return uint64_t{1} << action; };
+    Settle();  // a camera move still under way takes the cursor with it
+    for (int step = 0; step < 64 && (camera->cursorCellX != x || camera->cursorCellY != y); ++step) {
+        const int dx = x - camera->cursorCellX;
+        const int dy = y - camera->cursorCellY;
+        // Right steps (+1, -1), Down (+1, +1), Left (-1, +1), Up (-1, -1); two held together step straight.
+        uint64_t held = 0;
+        if (dx > 0 && dy > 0) {
+            held = bit(kActionDown);
+        } else if (dx > 0 && dy < 0) {
+            held = bit(kActionRight);
+        } else if (dx < 0 && dy > 0) {
+            held = bit(kActionLeft);
+        } else if (dx < 0 && dy < 0) {
+            held = bit(kActionUp);
+        } else if (dx > 0) {
+            held = bit(kActionRight) | bit(kActionDown);
+        } else if (dx < 0) {
+            held = bit(kActionLeft) | bit(kActionUp);
+        } else if (dy > 0) {
+            held = bit(kActionLeft) | bit(kActionDown);
+        } else {
+            held = bit(kActionRight) | bit(kActionUp);
+        }
+        const int16_t fromX = camera->cursorCellX;
+        const int16_t fromY = camera->cursorCellY;
+        GetInputManager().held = held;
+        for (int frame = 0; frame < 60 && camera->cursorCellX == fromX && camera->cursorCellY == fromY; ++frame) {
+            Frame();
+        }
+        GetInputManager().held = 0;
+        Settle();
+    }
+    return camera->cursorCellX == x && camera->cursorCellY == y;
+}
+
+KZT_CommandMenuMng* CampaignFixture::MenuOfRow(int32_t row) {
+    static int32_t wanted = 0;
+    wanted = row;
+    return dynamic_cast<KZT_CommandMenuMng*>(GetMapTaskMng().FindTaskByKind(
+        kCommandMenuTask, +[](KZT_UITask* task) { return GetCommandMenuRow(task) == wanted; }));
+}
+
+bool CampaignFixture::ChooseMenuItem(int32_t row, int32_t item) {
+    Settle();
+    KZT_CommandMenuMng* menu = MenuOfRow(row);
+    if (menu == nullptr) return false;
+    for (int n = 0; n < 30 && KZT_CommandMenuMng::GetCursorItem(menu) != item; ++n) PressSettled(kActionDown);
+    if (KZT_CommandMenuMng::GetCursorItem(menu) != item) return false;
+    PressSettled(kActionOk);
+    return true;
+}
+
+bool CampaignFixture::ReachTitleMenu() {
+    SetConsentGiven(1);
+    TitleEnter();
+    return FramesUntil(
+        [] {
+            if (GetTitleState().menuState == 1) testsupport::Trigger(kActionBitAnyInput);
+            return GetTitleState().menuState == 4;
+        },
+        600);
+}
+
+bool CampaignFixture::StartNewGame() {
+    testsupport::Scripted().gameModeAnswer = 0;
+    testsupport::Scripted().pumpFileLayer = true;  // the stage package loads through the file layer
+    Press(kActionBitOk);
+    return FramesUntil([] {
+        testsupport::TriggerProtagonistEntryStart();
+        return GetMainSequence() == kSeqMapLoop;
+    });
+}
+
+bool CampaignFixture::PlayerControl() {
+    return GetMainSequence() == kSeqMapLoop && GetMapSequenceState() == kMapSeqPlayerControl;
+}
+
+bool CampaignFixture::IsMapScriptRunning() {
+    return rask::mt::ScenarioExecutor::Instance()->GetScriptName() != nullptr;
+}
+
+bool CampaignFixture::IsCellOccupied(int32_t x, int32_t y) {
+    for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
+        if (tag->State().x == x && tag->State().y == y) return true;
+    }
+    return false;
+}
+
+bool CampaignFixture::ReadOnUntil(const std::function<bool()>& done, int64_t limit) {
+    int n = 0;
+    const bool finished = FramesUntil(
+        [&] {
+            const int32_t state = GetMapSequenceState();
+            const bool waits = IsMapScriptRunning() || state == kShotDownState || state == kResultPagesState ||
+                               state == kDefenceWindowState || state == kComputerShotDownState ||
+                               state == kComputerResultPagesState;
+            const bool easyBattle = state == kMapSeqEasyBattle || state == kComputerEasyBattleState;
+            GetInputManager().held = easyBattle ? uint64_t{1} << kActionTurbo : 0;
+            if (++n % 6 == 0 && waits) testsupport::Trigger(kActionBitOk);
+            return done();
+        },
+        limit);
+    GetInputManager().held = 0;
+    return finished;
+}
+
+bool CampaignFixture::ReadDialoguesUntilPlayerControl() {
+    int n = 0;
+    return FramesUntil([&] {
+        if (++n % 4 == 0 && IsMapScriptRunning()) {
+            const bool onFirst = GetChoiceState().optionCount > 0 && GetChoiceState().cursor == 0;
+            testsupport::Trigger(onFirst ? kActionBitDown : kActionBitOk);
+        }
+        return PlayerControl();
+    });
+}
+
+bool CampaignFixture::EndPlayerPhase() {
+    const MapCameraCtrl* camera = GetMapCamera();
+    if (camera == nullptr) return false;
+    Settle();
+    const int32_t x = camera->cursorCellX;
+    int32_t y = camera->cursorCellY;
+    for (int32_t dy : {0, -1, 1, -2, 2}) {
+        if (!IsCellOccupied(x, y + dy)) {
+            y += dy;
+            break;
+        }
+    }
+    if (!WalkCursorTo(x, y)) return false;
+    PressSettled(kActionOpenMapMenu);
+    if (!ChooseMenuItem(kMapMenuRow, kPhaseEndItem)) return false;
+    if (!FramesUntil([] { return GetMapTaskMng().FindTaskByKind(kConfirmDialogTask) != nullptr; }, 60)) return false;
+    PressSettled(kActionOk);
+    return FramesUntil([] { return GetMapSequenceState() != kMapSeqPlayerControl; }, 60);
+}
+
+}  // namespace campaign

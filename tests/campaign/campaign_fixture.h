@@ -1,0 +1,126 @@
+// The campaign road's fixture: the game on the demo content set in this process (testsupport::DemoGameWorld with
+// the demo skin loaded as start-up loads it), stepped frame by frame unpaced, with scripted key presses, a pixel
+// probe of the composed frame and a recorder of the main-sequence and map-sequence states with the frame each was
+// entered on. Both halves of the road (the first map, the intermission and the second map) build on it.
+#pragma once
+#include "support/demo_game_world.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <span>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class KZT_CommandMenuMng;
+
+namespace campaign {
+
+// A state entered: 'M' for the main sequence, 'm' for the map sequence; the frame counted from the road's start.
+struct StateMark {
+    char machine = 'M';
+    int32_t state = 0;
+    int64_t frame = 0;
+    bool operator==(const StateMark&) const = default;
+};
+void PrintTo(const StateMark& mark, std::ostream* out);
+
+// Notes each change of either state after a frame.
+class StateRecorder {
+public:
+    void Note(int64_t frame);
+    const std::vector<StateMark>& Marks() const { return marks_; }
+    // The states of one machine in order, without frames.
+    std::vector<int32_t> States(char machine) const;
+    // The frame `machine` first entered `state` on, -1 when it never did.
+    int64_t FirstFrame(char machine, int32_t state) const;
+
+private:
+    std::vector<StateMark> marks_;
+    bool started_ = false;
+    int32_t main_ = -1;
+    int32_t map_ = -1;
+};
+
+// What a probe of the composed frame saw: pixels not black (any channel above 8) and the whole count.
+struct FrameProbe {
+    int64_t lit = 0;
+    int64_t total = 0;
+};
+
+class CampaignFixture : public testing::Test {
+public:
+    static constexpr int32_t kClientWidth = 160;
+    static constexpr int32_t kClientHeight = 90;
+    // A limit for a road that hangs, not for a slow one (frames are not paced, the music's start is real time).
+    static constexpr std::chrono::seconds kHangLimit{240};
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // One frame, noted by the recorder.
+    void Frame();
+    // `action` triggered for the next frame, and that frame.
+    void Press(int action);
+    // Frames until `done` (true), or the hang limit or `limit` frames have passed (false).
+    template <typename Done>
+    bool FramesUntil(Done done, int64_t limit = 1'000'000) {
+        const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+        for (int64_t n = 0; !done(); ++n) {
+            if (n >= limit || std::chrono::steady_clock::now() >= deadline) return false;
+            Frame();
+        }
+        return true;
+    }
+    // One frame whose composed target is read back.
+    FrameProbe ProbeFrame();
+
+    // The map's input as a player gives it. A press waits until the windows can take it: four frames since the last
+    // and the camera settled.
+    void Settle();
+    void PressSettled(int action);
+    // The map cursor walked cell by cell with the direction keys held (the screen axes: Right+Down is east); false
+    // when it did not arrive.
+    bool WalkCursorTo(int32_t x, int32_t y);
+    // The open command menu of that row (the free cursor's unit menu, the after-move menu, the map menu), or null.
+    static KZT_CommandMenuMng* MenuOfRow(int32_t row);
+    // "Down" until the row's menu has its cursor on `item`, then "Ok"; false when the menu is not open or never
+    // reaches the item.
+    bool ChooseMenuItem(int32_t row, int32_t item);
+    // Frames until `done`, reading on with "Ok" every sixth frame what waits for it (a map dialogue, the shot-down
+    // sequences, the battle result pages, the defence window of an enemy attack) and holding "Turbo" through the
+    // simplified battle display; false after `limit` frames.
+    bool ReadOnUntil(const std::function<bool()>& done, int64_t limit = 20000);
+    // The map dialogues read on with "Ok" every fourth frame (at a choice the cursor goes to its second option
+    // first) until the player has control.
+    bool ReadDialoguesUntilPlayerControl();
+    // The phase end from the map menu (the map-menu button on a cell without a squad), confirmed on "yes"; false
+    // when a window did not come.
+    bool EndPlayerPhase();
+    static bool PlayerControl();
+    static bool IsMapScriptRunning();
+    static bool IsCellOccupied(int32_t x, int32_t y);
+    // From the title's menu: new game with the first mode and the protagonist's defaults, up to the map loop.
+    bool StartNewGame();
+    // The title's opening passed with any input, up to its menu.
+    bool ReachTitleMenu();
+
+    int64_t FrameCount() const { return frame_; }
+    // The world taken down and started again as at SetUp, the frame count and the recorder from zero: a second play
+    // of the road in the same test.
+    void RestartWorld();
+    const StateRecorder& Recorder() const { return recorder_; }
+
+private:
+    std::optional<testsupport::DemoGameWorld> world_;
+    StateRecorder recorder_;
+    int64_t frame_ = 0;
+    bool skinLoaded_ = false;
+};
+
+}  // namespace campaign
