@@ -2,12 +2,13 @@
 
 #include "draw2d/skin/draw_param.h"
 
-void DrawWindowLayout(KZT_UITask_Wnd& window, const char* key, SkinCallbacks elements, int slot) {
+void DrawWindowLayout(KZT_UITask_Wnd& window, const char* key, SkinCallbacks elements, int slot, uint32_t flags) {
     KZT_Skin* skin = GetSystemSkin();
     if (skin == nullptr || !skin->IsBound()) return;
     DrawParam param;
     InitDrawParam(param);
     KZT_UITask_Wnd::ApplySlide(window, param.x, param.y, 0, slot);
     param.userData = &window;
+    param.flags |= flags;
     skin->DrawPartByName(key, &param, elements);
 }

@@ -4,6 +4,8 @@
 #include "draw2d/skin/skin.h"
 #include "ui/ui_task.h"
 
-// Draws the layout of `key` with the window as the draw parameter's context, moved by slide `slot`; nothing without a
-// bound skin.
-void DrawWindowLayout(KZT_UITask_Wnd& window, const char* key, SkinCallbacks elements, int slot);
+#include <cstdint>
+
+// Draws the layout of `key` with the window as the draw parameter's context, moved by slide `slot`, with the draw flags
+// `flags` added; nothing without a bound skin.
+void DrawWindowLayout(KZT_UITask_Wnd& window, const char* key, SkinCallbacks elements, int slot, uint32_t flags = 0);

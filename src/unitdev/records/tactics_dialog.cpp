@@ -60,6 +60,8 @@ const ListDialogDefinition& Definition32() {
 
 }  // namespace
 
+constexpr int kGuideSlideSlot = 1;
+
 void RegisterTacticsDialog() { AddListDialogDefinition(&Definition32()); }
 
 void MeasureTacticsRow(SkinRecord element, DrawParam* param) {
@@ -86,8 +88,11 @@ void DrawTacticsGuide(SkinRecord element, DrawParam* param) {
     }
 }
 
+// The dialog slides in by slot 0 while the guide pane stays where its layout puts it (slot 1 is never started); both
+// are shaded while the dialog's input is off.
 void DrawTacticsSelectWindow(KZT_UIT_MultiLineSelectDlg* dialog) {
     if (dialog == nullptr) return;
-    DrawWindowLayout(*dialog, dialog->definitionCopy.layoutKey, dialog->definitionCopy.panes, 0);
-    DrawWindowLayout(*dialog, kTacticsGuideLayout, kGuideElements, 0);
+    const uint32_t shade = (dialog->stateFlags & kTaskInputOff) != 0 ? drawflag::kPulseLock : 0u;
+    DrawWindowLayout(*dialog, dialog->definitionCopy.layoutKey, dialog->definitionCopy.panes, 0, shade);
+    DrawWindowLayout(*dialog, kTacticsGuideLayout, kGuideElements, kGuideSlideSlot, shade);
 }
