@@ -1,5 +1,7 @@
 #include "musicwindows/bgm_window_common.h"
 
+#include "ui/window_layout.h"
+
 #include "app/input/input_actions.h"
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/skin_programs.h"
@@ -35,13 +37,7 @@ KZT_UIT_ConfirmDialog* OpenBgmQuestion(KZT_UITask& window, std::initializer_list
 
 void DrawBgmWindow(KZT_UITask_Wnd& window, const char* layoutKey, SkinCallbacks callbacks) {
     DrawIntermissionBgAt(0);
-    KZT_Skin* skin = GetSystemSkin();
-    if (skin == nullptr) return;
-    DrawParam param;
-    InitDrawParam(param);
-    KZT_UITask_Wnd::ApplySlide(window, param.x, param.y, 0, 0);
-    param.userData = static_cast<KZT_UITask*>(&window);
-    skin->DrawPartByName(layoutKey, &param, callbacks);
+    DrawWindowLayout(window, layoutKey, callbacks);
 }
 
 void RunElementWithKey(SkinRecord part, int n, int32_t code, DrawParam* param) {

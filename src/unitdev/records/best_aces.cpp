@@ -10,7 +10,7 @@
 #include "rules/roster/unit_lists.h"
 #include "ui/dialogs/dialog_input.h"
 #include "unitdev/lists/list_row_draw.h"
-#include "unitdev/records/record_layouts.h"
+#include "ui/window_layout.h"
 #include "unitdev/training/action_glyph.h"
 
 using namespace dialoginput;

@@ -17,7 +17,7 @@
 #include "unitdev/records/best_aces.h"
 #include "script/presentation_scenes.h"
 #include "unitdev/records/lecture_plate.h"
-#include "unitdev/records/record_layouts.h"
+#include "ui/window_layout.h"
 #include "unitdev/shop/factory_shop.h"
 
 using namespace dialoginput;

@@ -10,7 +10,7 @@
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin_format.h"
 #include "unitdev/lists/list_row_draw.h"
-#include "unitdev/records/record_layouts.h"
+#include "ui/window_layout.h"
 #include "unitdev/training/action_glyph.h"
 #include "script/presentation_scenes.h"
 #include "ui/dialogs/dialog_input.h"

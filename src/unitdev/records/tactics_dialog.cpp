@@ -5,7 +5,7 @@
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin_format.h"
 #include "unitdev/lists/list_row_draw.h"
-#include "unitdev/records/record_layouts.h"
+#include "ui/window_layout.h"
 #include "ui/dialogs/dialog_panes.h"
 #include "ui/dialogs/list_dialogs.h"
 #include "ui/sys_text.h"

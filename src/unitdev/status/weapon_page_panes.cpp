@@ -32,21 +32,10 @@ constexpr float kWeaponLongRangeDx = 0.38854166f;
 constexpr float kWeaponLongRangeDy = -0.52222222f;
 constexpr uint8_t kWeaponRangeBonusColour = 3;
 constexpr float kWeaponCursorStep = 0.105f;
-constexpr float kWeaponDetailLineStep = 0.094444446f;
 constexpr uint16_t kWeaponMemberBrightness = 128;
 constexpr uint32_t kWeaponOwnMemberFlag = 0x100;
 constexpr float kWeaponHelpNamePitch = 66.0f;        // design pixels
 constexpr float kWeaponHelpRowBar[2] = {48.0f, 66.0f};
-
-struct WeaponAttributeLine {
-    int32_t flag;
-    const char* key;
-    int frame;
-};
-constexpr WeaponAttributeLine kWeaponAttributeLines[] = {
-    {0x02, "WeaponType_Special", 0}, {0x04, "WeaponType_Move", 2}, {0x20, "WeaponType_Counter", 1},
-    {0x08, "WeaponType_Beam", 3},    {0x10, "WeaponType_Gravity", 4},
-};
 
 StatusScreenState& WeaponPaneState() { return GetStatusScreenState(); }
 
@@ -208,42 +197,8 @@ void WeaponDetailBPane(SkinRecord subPart, DrawParam* param) {
     StatusScreenState& s = WeaponPaneState();
     const WeaponStatusRow* row = s.CurrentWeaponRow();
     const WeaponRecord* weapon = row != nullptr ? WeaponInSlot(s.shown, row->slot) : nullptr;
-    if (!WeaponPaneHasRobot() || weapon == nullptr || param == nullptr) return;
-    PaneDrawContext ctx(subPart, param);
-    const char* note = MasterText(weapon->text2);
-    if (note != nullptr) ctx.DrawText(note, 0, 0, false);
-    const float top = param->y;
-    if (row->combination != 0) {
-        ctx.DrawText("WeaponType_Combi", 1, 0, true);
-        param->y += kWeaponDetailLineStep;
-    }
-    if (row->mapWeapon != 0) {
-        ctx.DrawText("WeaponType_Map", 1, 0, true);
-        param->y = top;
-        const char* target = GetMapWeaponTargetKey(weapon->enemiesOnly);
-        const char* area = GetMapWeaponAreaKey(weapon->mapWeaponKind);
-        if (target != nullptr) ctx.DrawText(target, 4, 0, true);
-        if (area != nullptr) ctx.DrawText(area, 5, 0, true);
-    } else {
-        param->y = top;
-        ctx.DrawText("Com_Bar3", 4, 0, true);
-        ctx.DrawText("Com_Bar5", 5, 0, true);
-        if (row->combination == 0) ctx.DrawText("Com_Bar5", 1, 0, true);
-    }
-    param->y = top;
-    const char* kind = GetWeaponKindKey(weapon->weaponKind);
-    if (kind != nullptr) ctx.DrawText(kind, 3, 0, true);
-    const int32_t flags = GetUnitPanelFlags(s.shown, row->slot);
-    bool any = false;
-    for (const WeaponAttributeLine& line : kWeaponAttributeLines) {
-        if ((flags & line.flag) == 0) continue;
-        any = true;
-        ctx.DrawImage(line.frame, 2, false);
-        ctx.DrawText(line.key, 2, 0, true);
-        param->y += kWeaponDetailLineStep;
-    }
-    if (!any) ctx.DrawText("Com_Bar7", 2, 0, true);
-    param->y = top;
+    if (!WeaponPaneHasRobot() || weapon == nullptr) return;
+    DrawWeaponDetailLinesB(subPart, param, s.shown, row->slot, weapon);
 }
 
 void MapWeaponViewerPane(SkinRecord subPart, DrawParam* param) {

@@ -408,41 +408,7 @@ void DrawWeaponDetailsB(SkinRecord subPart, DrawParam* param) {
     int32_t slot = -1;
     const WeaponRecord* weapon = CursorWeapon(slot);
     if (weapon == nullptr || !HasRobot(p.unit)) return;
-    PaneDrawContext ctx(subPart, param);
-    const char* note = MasterText(weapon->text2);
-    if (note != nullptr) ctx.DrawText(note, 0, 0, false);
-    const float top = param->y;
-    const bool combo = IsComboWeapon(weapon);
-    if (combo) {
-        ctx.DrawText("WeaponType_Combi", 1, 0, true);
-        param->y += kDetailBLineStep;
-    }
-    if (IsMapWeapon(weapon)) {
-        ctx.DrawText("WeaponType_Map", 1, 0, true);
-        param->y = top;
-        const char* target = GetMapWeaponTargetKey(weapon->enemiesOnly);
-        const char* area = GetMapWeaponAreaKey(weapon->mapWeaponKind);
-        if (target != nullptr) ctx.DrawText(target, 4, 0, true);
-        if (area != nullptr) ctx.DrawText(area, 5, 0, true);
-    } else {
-        param->y = top;
-        ctx.DrawText("Com_Bar3", 4, 0, true);
-        ctx.DrawText("Com_Bar5", 5, 0, true);
-        if (!combo) ctx.DrawText("Com_Bar5", 1, 0, true);
-    }
-    param->y = top;
-    const char* kind = GetWeaponKindKey(weapon->weaponKind);
-    if (kind != nullptr) ctx.DrawText(kind, 3, 0, true);
-    const int32_t flags = GetUnitPanelFlags(p.unit, slot);
-    bool any = false;
-    for (const AttributeLine& line : kAttributeLines) {
-        if ((flags & line.flag) == 0) continue;
-        any = true;
-        ctx.DrawImage(line.frame, 2, false);
-        ctx.DrawText(line.key, 2, 0, true);
-        param->y += kDetailBLineStep;
-    }
-    if (!any) ctx.DrawText("Com_Bar7", 2, 0, true);
+    DrawWeaponDetailLinesB(subPart, param, p.unit, slot, weapon);
 }
 
 constexpr SkinCallback kDetailAPanes[] = {nullptr, DrawWeaponDetailsA};
@@ -511,6 +477,47 @@ void DrawLayout(KZT_Skin* skin, const char* name, SkinCallbacks panes) {
 }
 
 }  // namespace
+
+void DrawWeaponDetailLinesB(SkinRecord subPart, DrawParam* param, const Coordinator* unit, int32_t slot,
+                            const WeaponRecord* weapon) {
+    if (weapon == nullptr || param == nullptr) return;
+    PaneDrawContext ctx(subPart, param);
+    const char* note = MasterText(weapon->text2);
+    if (note != nullptr) ctx.DrawText(note, 0, 0, false);
+    const float top = param->y;
+    const bool combo = IsComboWeapon(weapon);
+    if (combo) {
+        ctx.DrawText("WeaponType_Combi", 1, 0, true);
+        param->y += kDetailBLineStep;
+    }
+    if (IsMapWeapon(weapon)) {
+        ctx.DrawText("WeaponType_Map", 1, 0, true);
+        param->y = top;
+        const char* target = GetMapWeaponTargetKey(weapon->enemiesOnly);
+        const char* area = GetMapWeaponAreaKey(weapon->mapWeaponKind);
+        if (target != nullptr) ctx.DrawText(target, 4, 0, true);
+        if (area != nullptr) ctx.DrawText(area, 5, 0, true);
+    } else {
+        param->y = top;
+        ctx.DrawText("Com_Bar3", 4, 0, true);
+        ctx.DrawText("Com_Bar5", 5, 0, true);
+        if (!combo) ctx.DrawText("Com_Bar5", 1, 0, true);
+    }
+    param->y = top;
+    const char* kind = GetWeaponKindKey(weapon->weaponKind);
+    if (kind != nullptr) ctx.DrawText(kind, 3, 0, true);
+    const int32_t flags = GetUnitPanelFlags(unit, slot);
+    bool any = false;
+    for (const AttributeLine& line : kAttributeLines) {
+        if ((flags & line.flag) == 0) continue;
+        any = true;
+        ctx.DrawImage(line.frame, 2, false);
+        ctx.DrawText(line.key, 2, 0, true);
+        param->y += kDetailBLineStep;
+    }
+    if (!any) ctx.DrawText("Com_Bar7", 2, 0, true);
+    param->y = top;
+}
 
 const char* GetWeaponEffectKey(int32_t kind) {
     return kind >= 0 && kind < static_cast<int32_t>(std::size(kEffectKeys)) ? kEffectKeys[kind] : nullptr;

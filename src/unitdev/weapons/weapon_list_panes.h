@@ -6,6 +6,10 @@
 #include "draw2d/skin/skin.h"
 
 struct WeaponListPanel;
+struct WeaponRecord;
+namespace vela::mt {
+class Coordinator;
+}
 
 // Scene text keys by effect kind 0..11 (null outside).
 const char* GetWeaponEffectKey(int32_t kind);
@@ -15,6 +19,11 @@ const char* GetMapWeaponTargetKey(int32_t choice);
 const char* GetMapWeaponAreaKey(int32_t areaKind);
 // The heading layout of a mode.
 const char* GetWeaponListHeading(int32_t mode);
+
+// Detail panel B of the unit's weapon in `slot`: its note, the combination and map-weapon lines, its kind and its
+// attribute lines, the draw parameter's y as it was; the weapon list's detail page and the weapon status page share it.
+void DrawWeaponDetailLinesB(SkinRecord subPart, DrawParam* param, const vela::mt::Coordinator* unit, int32_t slot,
+                            const WeaponRecord* weapon);
 
 // The layouts of one frame while the help panel is closed: the rows, the heading, the detail page (toggled first when
 // `toggleDetail`), and over it the map-weapon viewer or the caution window.
