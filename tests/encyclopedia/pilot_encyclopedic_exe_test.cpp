@@ -170,7 +170,7 @@ TEST_F(PilotExeTest, TheSelectionOpensTheCharactersOnScreenAndCancelClosesThem) 
     EXPECT_EQ(MtA::Ency::Director::Instance()->page, nullptr);
 }
 
-TEST_F(PilotExeTest, AFailedOpenIsClosedAgainAndRetried) {
+TEST_F(PilotExeTest, AFailedOpenIsClosedAgainAndTheNextStepOpens) {
     PilotEncyclopedicExe& exe = *PilotEncyclopedicExe::Instance();
     Run(Key(kActionBacklog));
     ASSERT_EQ(exe.Row(), 8);
@@ -182,6 +182,16 @@ TEST_F(PilotExeTest, AFailedOpenIsClosedAgainAndRetried) {
     rask::mt::BroadCaster* broadcaster = rask::mt::BroadCaster::Instance();
     EXPECT_TRUE(broadcaster->Subscribe(18, EncyclopediaEmptyHandler)) << "the failed start's subscription was dropped";
     broadcaster->Unsubscribe(18, EncyclopediaEmptyHandler);
+
+    // The names are back on screen: the next step's open succeeds.
+    for (const auto* command : {&first_, &fixed_}) {
+        ASSERT_TRUE(CharacterNameRuntimeInfo::Instance()->SetNameCommand(command, 1));
+    }
+    EXPECT_EQ(Run(Key(kActionBacklog)), 2);
+    EXPECT_EQ(exe.Row(), 14);
+    EXPECT_TRUE(exe.WasPageOpened());
+    EXPECT_EQ(GetEncyclopediaOpenKind(), 4);
+    EXPECT_NE(MtA::Ency::Director::Instance()->page, nullptr);
 }
 
 // The game's path: the message layer's run steps the link control, which finds only names linked and hands the key
