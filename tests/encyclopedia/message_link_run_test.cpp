@@ -4,29 +4,21 @@
 // entry moves the highlighted name with it (event 12) and the way back leads to the message line.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include "app/files/file_loader.h"
 #include "app/input/input_actions.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/encyclopedia_content.h"
-#include "contentkit/stage_archive_writer.h"
 #include "data/master/data_from_file.h"
-#include "data/master/id_cache.h"
-#include "data/scenario/data_setup_by_lua.h"
 #include "data/scenario/scenario_executor.h"
 #include "dialogue/engine/event_func.h"
-#include "dialogue/engine/scene_engine_fixture.h"
+#include "dialogue/demo_stage_scenes.h"
 #include "dialogue/engine/scene_services.h"
 #include "dialogue/persons/person.h"
 #include "dialogue/script_engines.h"
 #include "dialogue/source/ev_src_data_manager.h"
-#include "dialogue/speaker_scene_reset.h"
 #include "encyclopedia/character_name_runtime_info.h"
 #include "encyclopedia/encyclopedia_director.h"
 #include "encyclopedia/encyclopedia_screen.h"
@@ -34,7 +26,6 @@
 #include "encyclopedia/indices_list.h"
 #include "encyclopedia/page_data.h"
 #include "encyclopedia/page_object.h"
-#include "script/stage_package.h"
 #include "support/stage_archive_fixture.h"
 #include "support/world_fixture.h"
 
@@ -45,34 +36,18 @@ using testsupport::ActionBit;
 class MessageLinkRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
-        const std::string demo = std::string(std::getenv("DUN_TEST_SOURCE_DIR")) + "/content/demo";
-        std::string error;
-        std::vector<contentkit::StageSource> stages;
-        ASSERT_TRUE(contentkit::ReadDemoStages(demo, stages, error)) << error;
-        ASSERT_TRUE(testsupport::WriteStageArchive(world_.DataPath(), stages));
-        const std::filesystem::path utility = world_.DataPath() + "/CommonData/MtData/lua_pool/Rask1_Utility.lua";
-        std::filesystem::create_directories(utility.parent_path());
-        std::ifstream in(demo + "/lua_pool/Rask1_Utility.lua", std::ios::binary);
-        std::ofstream(utility, std::ios::binary) << in.rdbuf();
+        testsupport::ResetDemoScene();
+        ASSERT_NO_FATAL_FAILURE(testsupport::WriteDemoStagesAndUtility(world_.DataPath()));
         contentkit::DemoOptions options;
         options.outputDir = world_.DataPath();
+        std::string error;
         ASSERT_TRUE(contentkit::WriteDemoEncyclopediaPacks(options, error)) << error;
     }
     void TearDown() override {
         if (engine_ != nullptr) EndDlgEvScript();
         engine_ = nullptr;
         CloseEncyclopedia();
-        Reset();
-    }
-    static void Reset() {
-        rask::mt::DestroyScenarioExecutor();
-        ResetSceneEngineState();
-        testsupport::ResetSpeakerScene();
-        nox1::mt::CacheIdInfo::DestroyInstance();
-        CEvSrcDataManager::DestroyInstance();
-        vela::mt::DataSetupByLuaCsFile::DestroyInstance();
-        DestroyStagePackages();
+        testsupport::ResetDemoScene();
     }
     // The package's talk (map dialogue 1) loaded and started in the map-dialogue engine.
     void StartTalk() {
