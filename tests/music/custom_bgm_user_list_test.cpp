@@ -1,12 +1,17 @@
 // The chooser's user list (opening on a file, tabs keeping the record, Cancel by level, the group column resetting
 // the tracks, the mouse columns, the popup and its kept cursor, a chosen track reaching the opener) and the music
-// option dialog (the gauge, the volume limits, the tag grid's moves, the commit before Next, the kept main row).
+// option dialog (the gauge, the volume limits, the tag grid's moves, every tag of the grid committed with a single
+// work, the commit before Next, the kept main row).
 #include "app/input/input_actions.h"
 #include "base/memory.h"
+#include "data/master/runtime_build.h"
+#include "data/records/master_rows.h"
 #include "draw2d/skin/skin_programs.h"
 #include "custom_bgm_world.h"
 
 #include <gmock/gmock.h>
+
+#include <array>
 
 namespace {
 
@@ -302,6 +307,31 @@ TEST_F(MusicOptionTest, TheTagGridMovesOverRowsOfEightEightAndSeven) {
     Frame(d, kOk);
     EXPECT_EQ(d->page, kMusicOptionMainPage);
     EXPECT_EQ(MusicOptionMainRow(), 1);
+}
+
+TEST_F(MusicOptionTest, EveryTagOfTheGridCommittedWithASingleWorkRegroupsTheTrack) {
+    // A group table whose rows all carry one work: the grid still offers keys 0 to 22.
+    std::array<ProductNameRow, 4> works{};
+    for (ProductNameRow& row : works) row.work = 9;
+    ASSERT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->SetTable(
+        rask::mt::MasterTable::kProductName, reinterpret_cast<const uint8_t*>(works.data()), 4));
+    DestroyMusicSelectionList();
+    ASSERT_EQ(GetWorkTagList().Count(), 1);
+    RefreshCustomBgmLists();
+    KZT_UIT_MusicOptionDialog* d = OpenOptions("d.ogg", 3);  // d alone in tag 2
+    ASSERT_NE(d, nullptr);
+    for (int32_t key = 0; key < kMusicOptionTagCells; ++key) {
+        d->page = kMusicOptionTagPage;
+        d->currentTag = key;
+        Frame(d, kOk);  // back to the main page with the tag chosen
+        d->CommitTag();
+        ASSERT_EQ(UserMusicTagKey(*File("d.ogg")), key);
+        ASSERT_EQ(GetCustomBgmLists().built, 1) << key;
+        const MusicTreeNode* group = GetCustomBgmLists().FindGroup(kTagTree, File("d.ogg"));
+        ASSERT_NE(group, nullptr) << key;
+        ASSERT_EQ(UserMusicTagKey(*group->record), key);
+    }
+    EXPECT_EQ(TagGroups(), (std::vector<int32_t>{0, 1, 22})) << "c and a in 0, b in 1, d in the last";
 }
 
 TEST_F(MusicOptionTest, NextCommitsTheTagBeforeTheNextTrackBecomesCurrent) {
