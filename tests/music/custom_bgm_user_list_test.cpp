@@ -4,14 +4,10 @@
 // work, the commit before Next, the kept main row).
 #include "app/input/input_actions.h"
 #include "base/memory.h"
-#include "data/master/runtime_build.h"
-#include "data/records/master_rows.h"
 #include "draw2d/skin/skin_programs.h"
 #include "custom_bgm_world.h"
 
 #include <gmock/gmock.h>
-
-#include <array>
 
 namespace {
 
@@ -311,12 +307,7 @@ TEST_F(MusicOptionTest, TheTagGridMovesOverRowsOfEightEightAndSeven) {
 
 TEST_F(MusicOptionTest, EveryTagOfTheGridCommittedWithASingleWorkRegroupsTheTrack) {
     // A group table whose rows all carry one work: the grid still offers keys 0 to 22.
-    std::array<ProductNameRow, 4> works{};
-    for (ProductNameRow& row : works) row.work = 9;
-    ASSERT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->SetTable(
-        rask::mt::MasterTable::kProductName, reinterpret_cast<const uint8_t*>(works.data()), 4));
-    DestroyMusicSelectionList();
-    ASSERT_EQ(GetWorkTagList().Count(), 1);
+    ASSERT_NO_FATAL_FAILURE(UseOneWorkGroupTable());
     RefreshCustomBgmLists();
     KZT_UIT_MusicOptionDialog* d = OpenOptions("d.ogg", 3);  // d alone in tag 2
     ASSERT_NE(d, nullptr);
