@@ -6,7 +6,8 @@
 namespace testsupport {
 
 inline void BlankHintRows() {
-    for (int32_t n = 0; n < kHintCount; ++n) SetHintRecord(n, HintRecord{kHintTitlePlaceholder, 0, 0, {{0, 2}, {0, 2}}, {}});
+    const HintRecord blank{kHintTitlePlaceholder, 0, 0, {{0, 2}, {0, 2}}, {}};
+    for (int32_t n = 0; n < kHintCount; ++n) SetHintRecord(n, blank);
 }
 
 }  // namespace testsupport
