@@ -32,6 +32,7 @@
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/state/run_state.h"
 #include "app/files/file_loader.h"
+#include "encyclopedia/wrap_face.h"
 #include "script/event_manager.h"
 #include "script/lua/event_skip.h"
 #include "script/preloaded_scripts.h"
@@ -69,6 +70,7 @@ protected:
         CEvSrcDataManager::DestroyInstance();
         vela::mt::DataSetupByLuaCsFile::DestroyInstance();
         rask::mt::DestroyScenarioExecutor();
+        rask::mt::WrapFace::DestroyInstance();
         DestroyStagePackages();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
     }
@@ -377,6 +379,7 @@ TEST_F(DemoScenePlayTest, APlayerPhaseEventPlaysItsMapDialogueToTheEndUnderOkPre
     std::vector<std::string> read;
     std::vector<int32_t> pictures;  // the speakers in turn
     testsupport::ScriptedFaceImages faces;
+    bool listFaceAsked = false;
     bool busy = true;
     int frames = 0;
     for (; frames < 3000 && busy; ++frames) {
@@ -385,6 +388,21 @@ TEST_F(DemoScenePlayTest, APlayerPhaseEventPlaysItsMapDialogueToTheEndUnderOkPre
         const EvSrcRecord* shown = lines.LastIndex() >= 0 ? lines.Record(lines.LastIndex()) : nullptr;
         if (shown != nullptr && shown->text != nullptr && (read.empty() || read.back() != shown->text)) {
             read.emplace_back(shown->text);
+        }
+        if (read.size() == 1 && !listFaceAsked) {
+            // A list face asked for meanwhile keeps the face of the script's message command loaded beside it:
+            // Ren's, in the style a map-event person (kind 4) shows it with.
+            listFaceAsked = true;
+            rask::mt::WrapFace& list = *rask::mt::WrapFace::Instance();
+            EXPECT_EQ(list.RequestFace(contentkit::kDemoFixedPilotId, 3, rask::mt::FaceStyle{0x20, 4}), 1);
+            EXPECT_EQ(list.SpeakerPilotId(), contentkit::kDemoFirstPilotId);
+            EXPECT_EQ(list.SpeakerFace(), 0);
+            EXPECT_EQ(list.SpeakerStyle(), 1) << "kind 4 at the line's position: frame 1";
+            const std::size_t asked = faces.requests.size();
+            list.DrawPicture(rask::mt::FaceRequest{contentkit::kDemoFixedPilotId, 3, 0x20, 1}, rask::mt::FaceParams{});
+            ASSERT_EQ(faces.requests.size(), asked + 1);
+            EXPECT_EQ(faces.requests[asked].pilotId, contentkit::kDemoFirstPilotId) << "asked again before the draw";
+            EXPECT_EQ(faces.draws.back().pilotId, contentkit::kDemoFixedPilotId);
         }
         const vela::mt::Person* speaker = MtA::PersonFactoryLike::Instance()->FindActiveSpeaker();
         const int32_t picture = speaker != nullptr ? speaker->PersonId() : -1;
@@ -400,6 +418,7 @@ TEST_F(DemoScenePlayTest, APlayerPhaseEventPlaysItsMapDialogueToTheEndUnderOkPre
     EXPECT_GT(frames, 3 * 4) << "each line waited for its press";
     EXPECT_EQ(pictures, (std::vector<int32_t>{contentkit::kDemoFixedPilotId, contentkit::kDemoFirstPilotId,
                                               contentkit::kDemoFixedPilotId}));
+    EXPECT_TRUE(listFaceAsked);
     for (const int32_t pilot : {contentkit::kDemoFixedPilotId, contentkit::kDemoFirstPilotId}) {
         EXPECT_TRUE(std::any_of(faces.requests.begin(), faces.requests.end(),
                                 [pilot](const auto& request) { return request.pilotId == pilot; }))
