@@ -1,11 +1,13 @@
 // The BGM settings as the intermission reaches them, played with scripted keys on the demo master data, the demo BGM
 // table and the demo's English system texts: the system window's sound page opens the BGM target list, a unit's row
 // its theme window, a row there the chooser; a built-in BGM chosen for the main theme lands in the theme slot that
-// two robots share, leaving the list saves "BGMDATA.BIN" with it, and loading that file brings it back.
+// two robots share, leaving the list saves "BGMDATA.BIN" with it, the system window ends through the intermission's
+// save, and loading "BGMDATA.BIN" brings the choice back.
 #include "musicwindows/bgm_target_list.h"
 
 #include "app/input/input_actions.h"
 #include "app/progress/game_progress.h"
+#include "app/settings/game_options.h"
 #include "contentkit/demo_master_data.h"
 #include "contentkit/text_block_writer.h"
 #include "data/coordinator.h"
@@ -56,6 +58,7 @@ protected:
     void SetUp() override {
         testsupport::InstallScriptedServices();
         testsupport::UseEmptySaveStorage();
+        ResetGameOptions();
         InitUITaskSystem();
         RegisterSettingsTaskClasses();
         RegisterBgmSettingsTaskClasses();
@@ -86,6 +89,7 @@ protected:
         GetBgmTargetListMemory() = {};
         ClearBgmTable();
         ResetBgmSettings();
+        ResetGameOptions();
         StopScreenFade();
         ClearInput();
         SetMainSequenceServices(DefaultMainSequenceServices());
@@ -224,6 +228,18 @@ TEST_F(BgmSettingsRunTest, AThemeChosenInTheIntermissionIsSavedThenLoadedBack) {
     int16_t saved = 0;
     std::memcpy(&saved, ids->data() + 2 * kSharedThemeSlot, sizeof saved);
     EXPECT_EQ(saved, kChosenBgm);
+
+    // The system window ends through its change report and the intermission's save.
+    Frame(kCancel);  // back to the page selection
+    Frame(kCancel);
+    ASSERT_TRUE(FramesUntil([] {
+        Press(kAnyInput);
+        return IsSaveOperationRunning() || GetAuxTaskMng().GetTaskCount() == 0;
+    }));
+    ClearInput();
+    EXPECT_EQ(testsupport::FinishSaveOperationForTest(), 1);
+    EXPECT_TRUE(FramesUntil([] { return GetAuxTaskMng().GetTaskCount() == 0; }));
+    EXPECT_FALSE(testsupport::ReadSaveSlotFile("AUTOSAVE", "STAGE.BIN").empty());
 
     // A later start: the defaults, then the saved block loaded over them.
     ResetBgmSettings();
