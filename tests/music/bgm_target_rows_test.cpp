@@ -12,6 +12,7 @@
 #include "draw2d/renderer2d.h"
 #include "draw2d/skin/draw_param.h"
 #include "draw2d/skin/skin.h"
+#include "draw2d/skin/skin_programs.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "music/bgm_display.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -253,6 +255,94 @@ TEST_F(BgmTargetRowsTest, TheCursorBarMovesDownOneRowPitchARow) {
     EXPECT_NE(top[1], top[0]);
     EXPECT_NEAR(top[2] - top[0], 2.0f * (top[1] - top[0]), 0.01f);
     window.Close(0);
+}
+
+// The partner icons of a combination weapon: probes in the theme row's kind-21 sub-parts note the robot id each
+// partner sub-part (element 2) is handed and whether it is drawn pulsed; element 1 is the unit's own.
+struct PartnerIconDraw {
+    uint16_t element;
+    int32_t robotId;
+    bool pulsed;
+};
+std::vector<PartnerIconDraw>& PartnerIconDraws() {
+    static std::vector<PartnerIconDraw> draws;
+    return draws;
+}
+void PartnerIconProbe(KZT_Skin&, SkinRecord part, DrawParam* param) {
+    const uint16_t element = skinfmt::Read<uint16_t>(part, 10);
+    const bool partner = element == 2 && param->userData != nullptr;
+    PartnerIconDraws().push_back({element, partner ? *static_cast<const int32_t*>(param->userData) : 0,
+                                  (param->flags & drawflag::kAlpha) != 0});
+}
+
+constexpr char kPartnerSkin[] = R"(
+design 1920 1080
+font 24 24 32 32 28 32 24 32
+text ICON_ROW_TEXT -0.5 0 font=0 spacing=0,40 "" "" "" ""
+program UNIT_ICON id=36 param=1
+end
+program PARTNER_ICON id=36 param=2
+end
+group ICON_ROWS
+  sub 0 0 text ICON_ROW_TEXT
+  sub 0 0 text ICON_ROW_TEXT
+  sub 0 0 text ICON_ROW_TEXT
+  sub 0 0 text ICON_ROW_TEXT
+  sub 0 0 program UNIT_ICON
+  sub 0 0 program PARTNER_ICON
+  sub 0 0 program PARTNER_ICON
+end
+named KZFK_DL_Select_Sys_BGM_Theme
+  sub 0 0 group ICON_ROWS callback=1
+end
+)";
+
+TEST_F(BgmTargetRowsTest, ACombinationWeaponShowsItsPartnersPulsedOneOfTwoRobotsTwoOfThree) {
+    const SkinProgram saved = GetSkinProgram(36);
+    RegisterSkinProgram(36, &PartnerIconProbe);
+    std::string error;
+    ASSERT_TRUE(testsupport::UseSkinSource(kPartnerSkin, error)) << error;
+    const struct {
+        int32_t robotId;
+        uint8_t slot;
+        std::vector<int32_t> partners;
+    } cases[] = {
+        {0x0830010E, 5, {0x0820060E}},              // a combination of two robots
+        {0x0CB00011, 4, {0x19900011, 0x0CC00011}},  // of three: the two others
+        {0x0CC00011, 4, {0x19900011, 0x0CB00011}},
+        {0x0CC00011, 3, {}},                        // the same robot's weapon that no combination lists
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.robotId << " slot " << int{c.slot});
+        definition.robotId = c.robotId;
+        WeaponRecord weapon{};
+        weapon.slotNumber = c.slot;
+        weapon.basePower = 1000;
+        weapon.attributes = 0x10;  // a combination weapon
+        uint16_t gauge = 0;
+        WeaponTable table{};
+        table.weapons[c.slot] = &weapon;
+        table.gauges[c.slot] = &gauge;
+        robot.weapons = &table;
+        list.ownUnits.Clear();
+        Fill(1, 0);
+        UnitThemeOpenParams params{&list.ownUnits, &unit};
+        KZT_TagCoordSet link;
+        KZT_UIT_RobotBGMSelect window;
+        window.Open(&params, &link);
+        ASSERT_EQ(window.rowCount, 2);
+        PartnerIconDraws().clear();
+        DrawTheme(window);
+        std::vector<int32_t> partners;
+        for (const PartnerIconDraw& draw : PartnerIconDraws()) {
+            if (draw.element != 2) continue;
+            partners.push_back(draw.robotId);
+            EXPECT_TRUE(draw.pulsed);
+        }
+        EXPECT_EQ(partners, c.partners);
+        robot.weapons = nullptr;
+    }
+    RegisterSkinProgram(36, saved);
 }
 
 }  // namespace
