@@ -306,4 +306,69 @@ TEST_F(UnitThemeWindowTest, TheRowPitchIsTheLineSpacingOfTheLayoutsFifthPartGrou
     }
 }
 
+// The demo's pair of robots sharing theme 26 and the carrier, each without pilot (the fixture's unit has the fixed
+// pilot), beside the fixture's unit.
+std::vector<vela::mt::Coordinator*> RegisterThemePair(testsupport::World& world) {
+    std::vector<vela::mt::Coordinator*> made;
+    for (const contentkit::DemoRosterUnit& member : contentkit::kDemoBgmRoster) {
+        made.push_back(world.RegisterRosterUnit(member.robotId, -1, 0));
+    }
+    return made;
+}
+
+TEST_F(UnitThemeWindowTest, ApplyToSameRobotsReachesTheWeaponsOfTheOtherRobotOfTheThemeOnly) {
+    const std::vector<vela::mt::Coordinator*> made = RegisterThemePair(world);
+    ASSERT_THAT(made, testing::Each(testing::NotNull()));
+    vela::mt::Coordinator* first = made[0];
+    vela::mt::Coordinator* second = made[1];
+    vela::mt::Coordinator* carrier = made[2];
+    const WeaponRecord* carrierWeapon = carrier->robot->weapons->weapons[0];
+    ASSERT_NE(carrierWeapon, nullptr);
+    const int32_t carrierValue = GetWeaponBgmId(carrierWeapon);
+    const int32_t carrierTheme = GetRobotThemeBgmId(&carrier->robot->definition);
+
+    params = {&units, first};
+    KZT_TagCoordSet link;
+    KZT_TagCoordSet::SetUnit(link, first);
+    auto* window = static_cast<KZT_UIT_RobotBGMSelect*>(OpenUITask(manager, kUnitThemeWindowKind, &params, &link));
+    ASSERT_NE(window, nullptr);
+    window->cursor.SetIndex(1);
+    SetWeaponBgmId(window->WeaponRowAt(1)->weapon, 17);
+    ASSERT_TRUE(window->ApplyToSameRobots());
+
+    EXPECT_EQ(GetRobotThemeBgmId(&second->robot->definition), 17) << "the shared theme slot";
+    int written = 0;
+    for (const WeaponRecord* weapon : second->robot->weapons->weapons) {
+        if (weapon == nullptr) continue;
+        EXPECT_EQ(GetWeaponBgmId(weapon), 17);
+        ++written;
+    }
+    EXPECT_EQ(written, 2) << "both weapons of the other robot";
+    EXPECT_EQ(GetWeaponBgmId(carrierWeapon), carrierValue) << "another theme's robot keeps its weapons";
+    EXPECT_EQ(GetRobotThemeBgmId(&carrier->robot->definition), carrierTheme);
+}
+
+// Previous and Next walk the caller's unit list, wrapping; leaving puts the list's cursor on the unit shown last.
+TEST_F(UnitThemeWindowTest, TheListTakesBackTheUnitTheWindowSteppedTo) {
+    ASSERT_THAT(RegisterThemePair(world), testing::Each(testing::NotNull()));
+    for (const int action : {kActionNext, kActionPrevious}) {
+        SCOPED_TRACE(action);
+        word = kBgmOpenInIntermission;
+        auto* list = static_cast<KZT_UIT_BGMTargetList*>(OpenUITask(manager, kBgmTargetListKind, &word, nullptr));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->cursor.itemCount, 2 + 4) << "the fixture's unit and the three of the pair and carrier";
+        const int32_t last = 2 + 3;
+        list->cursor.SetIndex(last);
+        Frame(list, kOk);
+        auto* window = dynamic_cast<KZT_UIT_RobotBGMSelect*>(manager.FindTaskByKind(kUnitThemeWindowKind));
+        ASSERT_NE(window, nullptr);
+        Frame(window, action);
+        const int32_t shown = action == kActionNext ? 2 : last - 1;  // Next wraps to the first unit
+        EXPECT_EQ(window->unit, list->UnitAtRow(shown));
+        EXPECT_EQ(Frame(window, kCancel), kTaskFinished);
+        EXPECT_EQ(list->cursor.Index(), shown);
+        manager.CloseAll();
+    }
+}
+
 }  // namespace
