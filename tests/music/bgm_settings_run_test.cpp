@@ -2,7 +2,7 @@
 // table and the demo's English system texts: the system window's sound page opens the BGM target list, a unit's row
 // its theme window, a row there the chooser; a built-in BGM chosen for the main theme lands in the theme slot that
 // two robots share, leaving the list saves "BGMDATA.BIN" with it, the system window ends through the intermission's
-// save, and loading "BGMDATA.BIN" brings the choice back.
+// save, and loading "BGMDATA.BIN" brings the choice back. On the same units: the row of a unit aboard the carrier.
 #include "musicwindows/bgm_target_list.h"
 
 #include "app/input/input_actions.h"
@@ -12,13 +12,17 @@
 #include "contentkit/text_block_writer.h"
 #include "data/coordinator.h"
 #include "data/progress_display.h"
+#include "data/squads/tag_dun.h"
 #include "draw2d/screen_fade.h"
+#include "draw2d/skin/draw_param.h"
+#include "draw2d/skin/skin.h"
+#include "draw2d/skin/skin_programs.h"
+#include "intermission/settings/settings_window.h"
 #include "music/bgm_requests.h"
-#include "music/bgm_table.h"
 #include "music/bgm_slots.h"
+#include "music/bgm_table.h"
 #include "musicwindows/custom_bgm_select.h"
 #include "musicwindows/unit_theme_window.h"
-#include "intermission/settings/settings_window.h"
 #include "save/save_images.h"
 #include "save/save_operations.h"
 #include "script/script_music.h"
@@ -26,6 +30,7 @@
 #include "support/save_slots.h"
 #include "support/scene_texts.h"
 #include "support/scripted_services.h"
+#include "support/skin_source_fixture.h"
 #include "support/world_fixture.h"
 #include "ui/dialogs/confirm_dialogs.h"
 #include "ui/dialogs/dialog_input.h"
@@ -250,6 +255,76 @@ TEST_F(BgmSettingsRunTest, AThemeChosenInTheIntermissionIsSavedThenLoadedBack) {
     EXPECT_EQ(GetRobotThemeBgmId(Robot(0)), kChosenBgm);
     EXPECT_EQ(GetRobotThemeBgmId(Robot(1)), kChosenBgm);
     EXPECT_EQ(GetRobotThemeBgmId(Robot(2)), carrierTheme);
+}
+
+// The target list's unit rows on the demo units: probes in the row's three unit sub-parts (21/0 the unit, 21/1 its
+// robot id, 21/2 its carrier) note the data each is handed.
+struct UnitSubPartDraw {
+    uint16_t element;
+    const void* data;
+};
+std::vector<UnitSubPartDraw>& UnitSubPartDraws() {
+    static std::vector<UnitSubPartDraw> draws;
+    return draws;
+}
+void UnitSubPartProbe(KZT_Skin&, SkinRecord part, DrawParam* param) {
+    UnitSubPartDraws().push_back({skinfmt::Read<uint16_t>(part, 10), param->userData});
+}
+
+constexpr char kUnitRowSkin[] = R"(
+design 1920 1080
+program ROW_UNIT id=36 param=0
+end
+program ROW_ROBOT id=36 param=1
+end
+program ROW_CARRIER id=36 param=2
+end
+group UNIT_ROWS
+  sub 0 0 program ROW_UNIT
+  sub 0 0 program ROW_ROBOT
+  sub 0 0 program ROW_CARRIER
+end
+named KZFK_List_Sys_BGM_Target
+  sub 0 0 group UNIT_ROWS callback=1
+end
+)";
+
+// The pair's second robot in a squad aboard the carrier (the carrier's squad of the same side, its key 0): its row
+// shows the carrier; the carrier's own row and the unit in no squad show none.
+TEST_F(BgmSettingsRunTest, AUnitAboardTheCarrierShowsTheCarrierInItsRow) {
+    rask::mt::TagDun* carrierSquad = world.PutInSquad(units[2], 1, 1);
+    rask::mt::TagDun* aboard = world.PutInSquad(units[1], 1, 2);
+    ASSERT_NE(carrierSquad, nullptr);
+    ASSERT_NE(aboard, nullptr);
+    ASSERT_EQ(units[2]->robot->definition->carrierKey, 0);
+    aboard->State().carrierLink = 0;
+    aboard->State().side = carrierSquad->State().side;
+
+    const SkinProgram saved = GetSkinProgram(36);
+    RegisterSkinProgram(36, &UnitSubPartProbe);
+    std::string error;
+    ASSERT_TRUE(testsupport::UseSkinSource(kUnitRowSkin, error)) << error;
+    int32_t word = kBgmOpenInIntermission;
+    auto* list = dynamic_cast<KZT_UIT_BGMTargetList*>(OpenUITask(GetAuxTaskMng(), kBgmTargetListKind, &word, nullptr));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->cursor.itemCount, 5);
+    UnitSubPartDraws().clear();
+    DrawParam param;
+    InitDrawParam(param);
+    param.userData = static_cast<KZT_UIT_SF_ListWindow*>(list);
+    GetSystemSkin()->DrawPartByName("KZFK_List_Sys_BGM_Target", &param, list->definition->callbacks);
+
+    std::vector<const void*> carriers;
+    int rows = 0;
+    for (const UnitSubPartDraw& draw : UnitSubPartDraws()) {
+        rows += draw.element == 0 ? 1 : 0;
+        if (draw.element == 2) carriers.push_back(draw.data);
+    }
+    EXPECT_EQ(rows, 3) << "one unit sub-part a unit row";
+    EXPECT_EQ(carriers, std::vector<const void*>{units[2]});
+    RegisterSkinProgram(36, saved);
+    InitSkinManager();
+    GetSkinManager()->Unload();
 }
 
 }  // namespace
