@@ -258,17 +258,19 @@ TEST_F(BgmSettingsRunTest, AThemeChosenInTheIntermissionIsSavedThenLoadedBack) {
 }
 
 // The target list's unit rows on the demo units: probes in the row's three unit sub-parts (21/0 the unit, 21/1 its
-// robot id, 21/2 its carrier) note the data each is handed.
+// robot id, 21/2 its carrier's robot id) note the data each is handed and whether it is drawn pulsed.
 struct UnitSubPartDraw {
     uint16_t element;
     const void* data;
+    bool pulsed;
 };
 std::vector<UnitSubPartDraw>& UnitSubPartDraws() {
     static std::vector<UnitSubPartDraw> draws;
     return draws;
 }
 void UnitSubPartProbe(KZT_Skin&, SkinRecord part, DrawParam* param) {
-    UnitSubPartDraws().push_back({skinfmt::Read<uint16_t>(part, 10), param->userData});
+    UnitSubPartDraws().push_back(
+        {skinfmt::Read<uint16_t>(part, 10), param->userData, (param->flags & drawflag::kAlpha) != 0});
 }
 
 constexpr char kUnitRowSkin[] = R"(
@@ -318,10 +320,12 @@ TEST_F(BgmSettingsRunTest, AUnitAboardTheCarrierShowsTheCarrierInItsRow) {
     int rows = 0;
     for (const UnitSubPartDraw& draw : UnitSubPartDraws()) {
         rows += draw.element == 0 ? 1 : 0;
-        if (draw.element == 2) carriers.push_back(draw.data);
+        if (draw.element != 2) continue;
+        carriers.push_back(draw.data);
+        EXPECT_TRUE(draw.pulsed);
     }
     EXPECT_EQ(rows, 3) << "one unit sub-part a unit row";
-    EXPECT_EQ(carriers, std::vector<const void*>{units[2]});
+    EXPECT_EQ(carriers, std::vector<const void*>{skinprog::WordData(contentkit::kDemoCarrierRobotId)});
     RegisterSkinProgram(36, saved);
     InitSkinManager();
     GetSkinManager()->Unload();
