@@ -151,6 +151,19 @@ protected:
         window.Update(0);
         return texttest::DrawnText(texttest::DrawnGlyphs(recorder, kRowCodes));
     }
+    // The test unit alone in the list with `weapon` as its only weapon (in the weapon's slot), and the theme window
+    // opened on it.
+    void OpenThemeOnOneWeapon(KZT_UIT_RobotBGMSelect& window, WeaponRecord& weapon) {
+        weaponTable = WeaponTable{};
+        weaponTable.weapons[weapon.slotNumber] = &weapon;
+        weaponTable.gauges[weapon.slotNumber] = &weaponGauge;
+        robot.weapons = &weaponTable;
+        list.ownUnits.Clear();
+        Fill(1, 0);
+        themeParams = {&list.ownUnits, &unit};
+        KZT_TagCoordSet link;
+        window.Open(&themeParams, &link);
+    }
     SkinCallbacks Callbacks() {
         KZT_UIT_BGMTargetList opened;
         opened.Open(nullptr, nullptr);
@@ -166,6 +179,9 @@ protected:
     RobotDefinition definition{};
     RobotData data{};
     RobotObject robot{};
+    WeaponTable weaponTable{};
+    uint16_t weaponGauge = 0;
+    UnitThemeOpenParams themeParams;
 };
 ck::MasterDataSet* BgmTargetRowsTest::set_ = nullptr;
 
@@ -201,18 +217,10 @@ TEST_F(BgmTargetRowsTest, TheThemeWindowShowsAMainThemeWeaponWithTheMainThemeLab
     const char* name = MasterText(weapon.displayName);
     ASSERT_NE(name, nullptr);
     weapon.bgmNumber = 9;
-    uint16_t gauge = 0;
-    WeaponTable table{};
-    table.weapons[0] = &weapon;
-    table.gauges[0] = &gauge;
-    robot.weapons = &table;
     SetRobotThemeBgmId(&definition, 25);
     SetWeaponBgmId(&weapon, kBgmValueMainTheme);
-    Fill(1, 0);
-    UnitThemeOpenParams params{&list.ownUnits, &unit};
-    KZT_TagCoordSet link;
     KZT_UIT_RobotBGMSelect window;
-    window.Open(&params, &link);
+    OpenThemeOnOneWeapon(window, weapon);
     ASSERT_EQ(window.rowCount, 2);
     // The main row: its label, the theme's title and mark; the weapon row: its name, the main-theme label as its
     // title and the mark.
@@ -319,17 +327,8 @@ TEST_F(BgmTargetRowsTest, ACombinationWeaponShowsItsPartnersPulsedOneOfTwoRobots
         weapon.slotNumber = c.slot;
         weapon.basePower = 1000;
         weapon.attributes = 0x10;  // a combination weapon
-        uint16_t gauge = 0;
-        WeaponTable table{};
-        table.weapons[c.slot] = &weapon;
-        table.gauges[c.slot] = &gauge;
-        robot.weapons = &table;
-        list.ownUnits.Clear();
-        Fill(1, 0);
-        UnitThemeOpenParams params{&list.ownUnits, &unit};
-        KZT_TagCoordSet link;
         KZT_UIT_RobotBGMSelect window;
-        window.Open(&params, &link);
+        OpenThemeOnOneWeapon(window, weapon);
         ASSERT_EQ(window.rowCount, 2);
         PartnerIconDraws().clear();
         DrawTheme(window);
