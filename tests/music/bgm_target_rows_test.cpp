@@ -265,31 +265,54 @@ TEST_F(BgmTargetRowsTest, TheCursorBarMovesDownOneRowPitchARow) {
     window.Close(0);
 }
 
-// The partner icons of a combination weapon: probes in the theme row's kind-21 sub-parts note the robot id each
-// partner sub-part (element 2) is handed and whether it is drawn pulsed; element 1 is the unit's own.
-struct PartnerIconDraw {
+// A weapon row's marks: probes in the theme row's kind-21 sub-parts note the robot id each partner sub-part
+// (element 2) is handed and whether it is drawn pulsed (element 1 is the unit's own); probes in the four states of the
+// weapon-type image (20/1: elements 10 to 13, groups in a row) note the states drawn.
+struct WeaponMarkDraw {
     uint16_t element;
     int32_t robotId;
     bool pulsed;
 };
-std::vector<PartnerIconDraw>& PartnerIconDraws() {
-    static std::vector<PartnerIconDraw> draws;
+std::vector<WeaponMarkDraw>& WeaponMarkDraws() {
+    static std::vector<WeaponMarkDraw> draws;
     return draws;
 }
-void PartnerIconProbe(KZT_Skin&, SkinRecord part, DrawParam* param) {
+void WeaponMarkProbe(KZT_Skin&, SkinRecord part, DrawParam* param) {
     const uint16_t element = skinfmt::Read<uint16_t>(part, 10);
     const bool partner = element == 2 && param->userData != nullptr;
-    PartnerIconDraws().push_back({element, partner ? *static_cast<const int32_t*>(param->userData) : 0,
-                                  (param->flags & drawflag::kAlpha) != 0});
+    WeaponMarkDraws().push_back({element, partner ? *static_cast<const int32_t*>(param->userData) : 0,
+                                 (param->flags & drawflag::kAlpha) != 0});
 }
 
-constexpr char kPartnerSkin[] = R"(
+constexpr char kWeaponMarkSkin[] = R"(
 design 1920 1080
 font 24 24 32 32 28 32 24 32
 text ICON_ROW_TEXT -0.5 0 font=0 spacing=0,40 "" "" "" ""
 program UNIT_ICON id=36 param=1
 end
 program PARTNER_ICON id=36 param=2
+end
+program TYPE_0 id=36 param=10
+end
+program TYPE_1 id=36 param=11
+end
+program TYPE_2 id=36 param=12
+end
+program TYPE_3 id=36 param=13
+end
+group WEAPON_KIND
+end
+group WEAPON_TYPE_0
+  sub 0 0 program TYPE_0
+end
+group WEAPON_TYPE_1
+  sub 0 0 program TYPE_1
+end
+group WEAPON_TYPE_2
+  sub 0 0 program TYPE_2
+end
+group WEAPON_TYPE_3
+  sub 0 0 program TYPE_3
 end
 group ICON_ROWS
   sub 0 0 text ICON_ROW_TEXT
@@ -299,45 +322,62 @@ group ICON_ROWS
   sub 0 0 program UNIT_ICON
   sub 0 0 program PARTNER_ICON
   sub 0 0 program PARTNER_ICON
+  sub 0 0 group WEAPON_KIND
+  sub 0 0 group WEAPON_TYPE_0
 end
 named KZFK_DL_Select_Sys_BGM_Theme
   sub 0 0 group ICON_ROWS callback=1
 end
 )";
 
-TEST_F(BgmTargetRowsTest, ACombinationWeaponShowsItsPartnersPulsedOneOfTwoRobotsTwoOfThree) {
+TEST_F(BgmTargetRowsTest, AWeaponRowMarksMapWeaponsAndShowsACombinationsPartnersPulsed) {
     const SkinProgram saved = GetSkinProgram(36);
-    RegisterSkinProgram(36, &PartnerIconProbe);
+    RegisterSkinProgram(36, &WeaponMarkProbe);
     std::string error;
-    ASSERT_TRUE(testsupport::UseSkinSource(kPartnerSkin, error)) << error;
+    ASSERT_TRUE(testsupport::UseSkinSource(kWeaponMarkSkin, error)) << error;
+    struct Mark {
+        int32_t state;
+        bool pulsed;
+        bool operator==(const Mark&) const = default;
+    };
     const struct {
         int32_t robotId;
         uint8_t slot;
+        uint8_t attributes;
+        uint8_t mapWeaponKind;
+        std::vector<Mark> marks;
         std::vector<int32_t> partners;
     } cases[] = {
-        {0x0830010E, 5, {0x0820060E}},              // a combination of two robots
-        {0x0CB00011, 4, {0x19900011, 0x0CC00011}},  // of three: the two others
-        {0x0CC00011, 4, {0x19900011, 0x0CB00011}},
-        {0x0CC00011, 3, {}},                        // the same robot's weapon that no combination lists
+        {0x0830010E, 5, 0x10, 0, {{0, false}, {3, true}}, {0x0820060E}},              // a combination of two robots
+        {0x0CB00011, 4, 0x10, 0, {{0, false}, {3, true}}, {0x19900011, 0x0CC00011}},  // of three: the two others
+        {0x0CC00011, 4, 0x10, 0, {{0, false}, {3, true}}, {0x19900011, 0x0CB00011}},
+        {0x0CC00011, 3, 0x10, 0, {{0, false}}, {}},  // the same robot's weapon that no combination lists
+        {0x0CC00011, 3, 0x00, 2, {{1, false}}, {}},  // a map weapon
+        {0x0CC00011, 3, 0x00, 0, {{0, false}}, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << c.robotId << " slot " << int{c.slot});
+        SCOPED_TRACE(testing::Message() << std::hex << c.robotId << " slot " << int{c.slot} << " map "
+                                        << int{c.mapWeaponKind});
         definition.robotId = c.robotId;
         WeaponRecord weapon{};
         weapon.slotNumber = c.slot;
         weapon.basePower = 1000;
-        weapon.attributes = 0x10;  // a combination weapon
+        weapon.attributes = c.attributes;
+        weapon.mapWeaponKind = c.mapWeaponKind;
         KZT_UIT_RobotBGMSelect window;
         OpenThemeOnOneWeapon(window, weapon);
         ASSERT_EQ(window.rowCount, 2);
-        PartnerIconDraws().clear();
+        WeaponMarkDraws().clear();
         DrawTheme(window);
         std::vector<int32_t> partners;
-        for (const PartnerIconDraw& draw : PartnerIconDraws()) {
+        std::vector<Mark> marks;
+        for (const WeaponMarkDraw& draw : WeaponMarkDraws()) {
+            if (draw.element >= 10) marks.push_back({draw.element - 10, draw.pulsed});
             if (draw.element != 2) continue;
             partners.push_back(draw.robotId);
             EXPECT_TRUE(draw.pulsed);
         }
+        EXPECT_EQ(marks, c.marks);
         EXPECT_EQ(partners, c.partners);
         robot.weapons = nullptr;
     }
