@@ -34,8 +34,8 @@ Window* DrawnTask(const DrawParam* param) {
 // callback; the window's input waits for the answer. Null when no dialog could be opened (the window stays active).
 KZT_UIT_ConfirmDialog* OpenBgmQuestion(KZT_UITask& window, std::initializer_list<const char*> keys, DialogCallback yes);
 
-// The row pitch of the theme and preset windows' layouts: the line spacing of the first text of the layout part's
-// fifth part group (image sub-part 4), 40 design pixels without one, in normalised units of the skin's design width.
+// The row pitch of the theme and preset windows' layouts: the line spacing of the first text in the layout part's
+// fifth part group, 40 design pixels without one, in normalised units of the skin's design width.
 float MeasureBgmRowPitch(const char* layoutKey);
 
 // The window's frame: the intermission background, then its layout with its skin callbacks at the slide offset,
