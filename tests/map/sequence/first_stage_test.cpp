@@ -161,6 +161,14 @@ protected:
         return done();
     }
 
+    // A press once the camera has settled, a few frames after the last: a window takes input once it has opened and
+    // the camera is still.
+    static void Press(int action) {
+        for (int frame = 0; frame < 4 || (!IsMapCameraSettled() && frame < 600); ++frame) Frame();
+        testsupport::Trigger(action);
+        Frame();
+    }
+
     // The phase end from the map's command menu (its first item), confirmed on "yes" (where the cursor starts):
     // the menu and the confirmation close and the enemy phase starts.
     static void EndPlayerPhase() {
@@ -487,13 +495,6 @@ TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimati
     ASSERT_EQ(camera->cursorCellX, 3);
     ASSERT_EQ(camera->cursorCellY, 12);
     const int32_t en = GetEn(hero->Unit());
-    // A press once the camera has settled, a few frames after the last: a window takes input once it has opened and
-    // the camera is still.
-    auto press = [](int action) {
-        for (int frame = 0; frame < 4 || (!IsMapCameraSettled() && frame < 600); ++frame) Frame();
-        testsupport::Trigger(action);
-        Frame();
-    };
     auto menuOfRow = [](int32_t row) -> KZT_CommandMenuMng* {
         bool (*const ofRow)(KZT_UITask*) = row == kAfterMoveMenuRow
                                                ? +[](KZT_UITask* t) { return GetCommandMenuRow(t) == kAfterMoveMenuRow; }
@@ -501,12 +502,12 @@ TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimati
         return dynamic_cast<KZT_CommandMenuMng*>(GetMapTaskMng().FindTaskByKind(kCommandMenuTask, ofRow));
     };
 
-    press(kActionOpenMapMenu);
+    Press(kActionOpenMapMenu);
     KZT_CommandMenuMng* unitMenu = menuOfRow(kFreeCursorMenuRow);
     ASSERT_NE(unitMenu, nullptr) << "the hero's unit menu";
     EXPECT_EQ(unitMenu->link.tag, hero);
     EXPECT_EQ(KZT_CommandMenuMng::GetCursorItem(unitMenu), kMoveItem);
-    press(kActionOk);
+    Press(kActionOk);
     auto* move = dynamic_cast<KZT_UIT_UnitMove*>(FindMapTaskByKind(kUnitMoveTask));
     ASSERT_NE(move, nullptr) << "the move window";
     EXPECT_EQ(move->parent, unitMenu);
@@ -519,7 +520,7 @@ TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimati
     GetInputManager().held = 0;
     ASSERT_EQ(camera->cursorCellX, 5);
     EXPECT_EQ(camera->cursorCellY, 12);
-    press(kActionOk);
+    Press(kActionOk);
     EXPECT_EQ(move->state, KZT_UIT_UnitMove::kMoving);
     EXPECT_EQ(move->enCost, 0) << "a walker pays no EN on land";
     EXPECT_EQ(GetEn(hero->Unit()), en - move->enCost);
@@ -534,13 +535,13 @@ TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimati
     EXPECT_EQ(hero->State().y, 12);
 
     // The after-move menu's cancel: choosing again from the start cell, the move's EN given back.
-    press(kActionCancel);
+    Press(kActionCancel);
     EXPECT_EQ(menuOfRow(kAfterMoveMenuRow), nullptr);
     for (int frame = 0; frame < 4; ++frame) Frame();
     EXPECT_EQ(move->state, KZT_UIT_UnitMove::kChoose);
     EXPECT_EQ(GetEn(hero->Unit()), en);
     // The move window's cancel puts the squad back and wakes the unit menu; the unit menu's cancel the free cursor.
-    press(kActionCancel);
+    Press(kActionCancel);
     Frame();
     EXPECT_EQ(FindMapTaskByKind(kUnitMoveTask), nullptr);
     EXPECT_EQ(hero->State().x, 3);
@@ -548,15 +549,15 @@ TEST_F(FirstStageTest, ThePlayerMovesTheHerosSquadTakesTheMoveBackAndATagAnimati
     EXPECT_EQ(GetEn(hero->Unit()), en);
     ASSERT_EQ(menuOfRow(kFreeCursorMenuRow), unitMenu);
     EXPECT_FALSE(unitMenu->IsSuspended());
-    press(kActionCancel);
+    Press(kActionCancel);
     Frame();
     EXPECT_EQ(FindMapTaskByKind(kCommandMenuTask), nullptr);
     EXPECT_TRUE(IsFreeCursorActive());
     EXPECT_EQ(GetMapSequenceState(), kMapSeqPlayerControl);
     // The free cursor takes the player's input again: the button opens the unit menu once more.
-    press(kActionOpenMapMenu);
+    Press(kActionOpenMapMenu);
     EXPECT_NE(menuOfRow(kFreeCursorMenuRow), nullptr);
-    press(kActionCancel);
+    Press(kActionCancel);
     Frame();
     EXPECT_TRUE(IsFreeCursorActive());
 
@@ -823,30 +824,25 @@ TEST_F(FirstStageTest, APartIsUsedFromTheHerosUnitMenuItsPlatePlaysAndThePartIsM
     ASSERT_FALSE(IsPartSlotUsed(unit, slot));
     const int32_t tension = GetTagTension(hero);
     ASSERT_LT(tension, 10) << "the part has something to do";
-    auto press = [](int action) {
-        for (int frame = 0; frame < 4 || (!IsMapCameraSettled() && frame < 600); ++frame) Frame();
-        testsupport::Trigger(action);
-        Frame();
-    };
 
-    press(kActionOpenMapMenu);
+    Press(kActionOpenMapMenu);
     auto* menu = dynamic_cast<KZT_CommandMenuMng*>(FindMapTaskByKind(kCommandMenuTask));
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->link.tag, hero);
     ASSERT_NE(menu->selectable >> kPartsItem & 1u, 0u) << "the parts item is offered";
     for (int step = 0; step < 16 && KZT_CommandMenuMng::GetCursorItem(menu) != kPartsItem; ++step) {
-        press(kActionDown);
+        Press(kActionDown);
     }
     ASSERT_EQ(KZT_CommandMenuMng::GetCursorItem(menu), kPartsItem);
-    press(kActionOk);
+    Press(kActionOk);
     auto* parts = dynamic_cast<KZT_UIT_Cmd_UseParts*>(FindMapTaskByKind(kUsePartsTask));
     ASSERT_NE(parts, nullptr) << "the parts window";
     ASSERT_EQ(parts->partCount, 1);
     EXPECT_EQ(parts->partRows[0].state, 1);
     // The hero has the part-range skill: the part goes to a squad chosen on the map, the cursor on his own.
-    press(kActionOk);
+    Press(kActionOk);
     ASSERT_NE(FindMapTaskByKind(kSelectMapTagTask), nullptr) << "the map target window";
-    press(kActionOk);
+    Press(kActionOk);
     ASSERT_NE(FindMapTaskByKind(kTagAnimationWaitTask), nullptr) << "the part's plate";
 
     std::vector<std::string> plates;
