@@ -13,6 +13,7 @@
 #include "app/flow/scenario_start.h"
 #include "battle/easy_battle.h"
 #include "battleanim/battle_animation.h"
+#include "data/game_manager.h"
 #include "data/tag_lists.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/renderer2d.h"
@@ -126,6 +127,9 @@ void ReEnterAfterSoftReset(uint32_t reason) {
     BuildPlayerTagsForward();
     switch (reason) {
     case kResetGameClear:
+        // The teardown destroyed the data model with the master data the unit slots point into: it is made anew
+        // before the repeat point is written back into the slots.
+        GameManager::Instance();
         ResumeAfterRetry();
         break;
     case kResetNextPlaythrough:
@@ -134,6 +138,7 @@ void ReEnterAfterSoftReset(uint32_t reason) {
         SetMainSequence(kSeqNextPlaythroughPrepare);
         break;
     case kResetGameOver:
+        GameManager::Instance();
         ApplyProtagonistNames();
         ResumeAfterGameOver();
         break;
