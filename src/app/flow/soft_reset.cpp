@@ -124,12 +124,13 @@ void TearDownForSoftReset() {
 
 void ReEnterAfterSoftReset(uint32_t reason) {
     g_softResetLock = 0;
+    // The teardown destroyed the data model with the master data the unit slots point into. It is made anew first:
+    // its making empties the squad lists, which the player's squads are built into next, and the repeat point or a
+    // loaded image is then written back into the slots and squads.
+    GameManager::Instance();
     BuildPlayerTagsForward();
     switch (reason) {
     case kResetGameClear:
-        // The teardown destroyed the data model with the master data the unit slots point into: it is made anew
-        // before the repeat point is written back into the slots.
-        GameManager::Instance();
         ResumeAfterRetry();
         break;
     case kResetNextPlaythrough:
@@ -138,7 +139,6 @@ void ReEnterAfterSoftReset(uint32_t reason) {
         SetMainSequence(kSeqNextPlaythroughPrepare);
         break;
     case kResetGameOver:
-        GameManager::Instance();
         ApplyProtagonistNames();
         ResumeAfterGameOver();
         break;
