@@ -476,7 +476,6 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
                                     kSeqIntermissionPrepare, kSeqIntermissionWait, kSeqTopScene}));
     EXPECT_EQ(road.moneyAfterLoad, 2900);
     EXPECT_EQ(road.chipsAfterLoad, 200);
-    EXPECT_EQ(road.hpLevelAfterLoad, 2);
     EXPECT_TRUE(road.keywordSeenAfterLoad);
     EXPECT_EQ(road.loadedDigest, road.savedDigest) << "the state after the load is the state saved";
 

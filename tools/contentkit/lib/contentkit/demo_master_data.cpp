@@ -284,7 +284,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     set.Text(languageFolder);  // string 1
 
     int n = 0;
-    FillPilotStats(set.AddPilot(kDemoFirstPilotId, 0x80000, "Ren Aoba", "PL_FIRST"), n++);
+    FillPilotStats(set.AddPilot(kDemoFirstPilotId, 0, "Ren Aoba", "PL_FIRST"), n++);
     PilotDefinition& mira = set.AddPilot(kDemoFixedPilotId, 0x80000, "Mira Holt", "PL_FIXED");
     FillPilotStats(mira, n++);
     mira.sex = 0;
@@ -318,7 +318,7 @@ MasterDataSet BuildDemoMasterData(std::string_view languageFolder) {
     FillPilotStats(set.AddPilot(kDemoRaiderPilotId, 0, "Kai Voss", "PL_RAIDER"), n++);
 
     int r = 0;
-    FillRobotStats(set.AddRobot(kDemoFirstRobotId, uint64_t{1} << 36 | 0x2, "Vanguard", "RB_FIRST", {0, 1, 2}), r++);
+    FillRobotStats(set.AddRobot(kDemoFirstRobotId, 0x2, "Vanguard", "RB_FIRST", {0, 1, 2}), r++);
     FillRobotStats(set.AddRobot(kDemoFixedRobotId, uint64_t{1} << 36 | 0x2, "Bulwark", "RB_FIXED", {0, 1}), r++);
     FillRobotStats(set.AddRobot(kDemoCarrierRobotId, uint64_t{3} << 35 | 0x3, "Harbour", "RB_CARRIER", {0}), r++);
     for (uint32_t id : kRuleRobots) {
