@@ -1,2 +1,0 @@
-// The 2D layer's drawing context of the campaign road's tests (one window per test program).
-#include "draw2d/draw2d_fixture.cpp"
