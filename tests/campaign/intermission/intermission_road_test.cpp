@@ -6,46 +6,28 @@
 // paid with the credits, a purchase in the shop paid with the chips, a save to slot 2; the soft reset to the title
 // and the load of slot 2 from the title's load item; and the way out to the second scenario, whose start event runs
 // to its first player phase.
+#include "campaign/campaign_fixture.h"
+
 #include "app/flow/main_sequence.h"
 #include "app/flow/main_sequence_services.h"
 #include "app/flow/title_screen.h"
-#include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
-#include "app/settings/display_loaders.h"
-#include "app/settings/game_options.h"
-#include "app/settings/main_graphics.h"
 #include "app/sound/sound_manager.h"
-#include "data/game_manager.h"
+#include "contentkit/demo_master_data.h"
+#include "data/coordinator.h"
 #include "data/lists/unit_list_mng.h"
-#include "data/resources/resource_tables.h"
-#include "data/scenario/scenario_executor.h"
 #include "data/squads/tag_registry.h"
-#include "draw2d/draw2d_fixture.h"
-#include "draw2d/effect/effect_slots.h"
-#include "draw2d/frame2d.h"
-#include "draw2d/glib.h"
-#include "draw2d/screen_fade.h"
-#include "draw2d/state2d.h"
 #include "encyclopedia/seen_entries.h"
 #include "intermission/topmenu/effect_backdrop.h"
 #include "intermission/topmenu/top_scene.h"
-#include "map/map_loop.h"
-#include "map/map_phase_context.h"
-#include "map/map_resources.h"
 #include "map/sequence/map_sequence.h"
-#include "map/view/map_view.h"
-#include "music/bgm_requests.h"
-#include "music/bgm_table.h"
 #include "rules/parts/parts_stock.h"
 #include "rules/unit_container.h"
 #include "save/save_images.h"
 #include "save/save_load_session.h"
 #include "script/event_manager.h"
 #include "script/events/event_mng.h"
-#include "script/preloaded_scripts.h"
 #include "script/script_map_view.h"
-#include "script/stage_package.h"
-#include "support/data_folder.h"
 #include "support/save_slots.h"
 #include "support/scripted_services.h"
 #include "ui/task_manager.h"
@@ -59,18 +41,16 @@
 #include <lua.hpp>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A limit for a road that hangs, not for a slow one: the opening's music starts on the audio thread in real time.
-constexpr std::chrono::seconds kRoadHangLimit{240};
-constexpr int32_t kRoadWidth = 160;
-constexpr int32_t kRoadHeight = 90;
+// The frames one step of the road may take (a step that never ends fails there).
+constexpr int64_t kStepLimit = 3000;
+// The frames a music start may keep a screen waiting (each frame pumps the file layer after a 1 ms sleep).
+constexpr int64_t kMusicStartLimit = 20000;
 // The top menu's items on its 3 x 6 grid (item = row + 5 x column).
 constexpr int32_t kItemUpgrade = 6;     // column 1, row 1
 constexpr int32_t kItemFactory = 3;     // column 0, row 3
@@ -109,8 +89,7 @@ struct RoadRecord {
     bool keywordSeenOnMap = false;
     int32_t moneyAtTopScene = 0;
     int32_t chipsAtTopScene = 0;
-    draw2dtest::Pixel menuCentre{};
-    draw2dtest::Pixel menuCorner{};
+    campaign::FrameProbe menu;
     int32_t upgradeListPhase = -1;
     int32_t hpLevelAfter = -1;
     int32_t moneyAfterUpgrade = 0;
@@ -139,37 +118,10 @@ struct RoadRecord {
     bool secondLocalFlag = false;
 };
 
-class IntermissionRoadTest : public testing::Test {
+class IntermissionRoadTest : public campaign::CampaignFixture {
 protected:
-    void SetUp() override {
-        savedHidden_ = mapview::IsMapViewHidden();
-        savedBarFlags_ = GetAspectBarFlags();
-        testsupport::ResetMainSequenceWorld();
-        data_.emplace(DUN_DEMO_DATA_DIR);
-        // What start-up makes for the map and the intermission: the graphics context, the 2D library's targets, the
-        // model loader, the grid vertex buffer; the sound manager with the BGM bank and table.
-        context_ = draw2dtest::DrawingContext();
-        ASSERT_NE(context_, nullptr);
-        SetGraphicsContextOverride(context_);
-        GameOptions& options = GetGameOptions();
-        options.clientWidth = kRoadWidth;
-        options.clientHeight = kRoadHeight;
-        DestroyGLibInstance();
-        KZT_GLib& glib = CreateGLibInstance();
-        glib.ReleaseOffScreenTargets();
-        glib.CreateOffScreenTargets();
-        ASSERT_EQ(CreateDisplayModelLoader(*context_), 0);
-        gridBlock_ = AllocMapViewBuffer();
-        ResetMapPhaseContext();
-        ResetScriptMapViewState();
-        InitSound();
-        LoadBgmBank();
-        LoadBgmTable();
-        ResetBgmSettings();
-        PreloadLuaChunks();
-    }
-
     void TearDown() override {
+        // What the intermission holds beside the world: the save session, the top scene and its screens.
         CloseAllUITasks();
         ReleaseSaveLoadSession();
         ImTopScene::ResetAll();
@@ -177,227 +129,176 @@ protected:
         CloseFactoryShop();
         ResetFactoryShop();
         EffectBackdrop::Reset();
-        ResetEffectScreenFlag();
-        ShutdownSound();
-        ClearBgmTable();
-        mapview::ReleaseMapView();
-        mapview::GetMapViewObjects().hidden = savedHidden_;
-        SetAspectBarFlags(savedBarFlags_);
-        FreeMapViewBuffer(gridBlock_);
-        ReleaseDisplayLoaders();
-        ResetState2D();
-        GetGameOptions().clientWidth = savedWidth_;
-        GetGameOptions().clientHeight = savedHeight_;
-        SetGraphicsContextOverride(nullptr);
-        DestroyEventManager();
-        DestroyStagePackages();
-        ReleasePreloadedChunks();
-        ResetScriptMapViewState();
-        ResetMapPhaseContext();
-        testsupport::ResetMainSequenceWorld();
-        rask::mt::ResetGlobalTagListsKeepingNodes();
-        DestroyGameManager();
-        ResetResourceTables();
-        data_.reset();
+        CampaignFixture::TearDown();
     }
 
-    // One frame of the main sequence inside the 2D layer's frame brackets, as the game's frame pass runs it.
-    static void Frame() {
-        CreateGLibInstance().BeginFrame();
-        testsupport::RunFrame();
-        EndFrame2DScaled();
-        ++frames_;
-    }
     // An action as a key press gives it (with the any-input bit), then `count` frames.
-    static void Press(int action, int count) {
+    void PressFor(int action, int count) {
         testsupport::Trigger(action);
-        testsupport::Trigger(kActionAnyInput);
+        testsupport::Trigger(kActionBitAnyInput);
         for (int i = 0; i < count; ++i) Frame();
     }
     // Frames until `done`, "Ok" pressed every fourth frame while a map dialogue waits; every main state met is
-    // appended to `states` (when given) and its first frame to `at`. False at the hang limit.
+    // appended to `states` (when given) and its first frame, counted from `from`, to `at`. False after `limit` frames.
     template <typename Done>
-    static bool RunUntil(Done done, std::vector<MainSeq>* states = nullptr, std::vector<int32_t>* at = nullptr,
-                         int32_t from = 0) {
-        const auto deadline = std::chrono::steady_clock::now() + kRoadHangLimit;
+    bool RunUntil(Done done, int64_t limit, std::vector<MainSeq>* states = nullptr, std::vector<int32_t>* at = nullptr,
+                  int64_t from = 0) {
         if (states != nullptr && states->empty()) states->push_back(GetMainSequence());
-        for (int n = 0; !done() && std::chrono::steady_clock::now() < deadline; ++n) {
-            if (n % 4 == 3 && rask::mt::ScenarioExecutor::Instance()->GetScriptName() != nullptr) {
-                testsupport::Trigger(kActionBitOk);
-            }
-            Frame();
-            if (states != nullptr && GetMainSequence() != states->back()) {
-                states->push_back(GetMainSequence());
-                if (at != nullptr) at->push_back(frames_ - from);
-            }
-        }
-        return done();
+        int n = 0;
+        return FramesUntil(
+            [&] {
+                if (states != nullptr && GetMainSequence() != states->back()) {
+                    states->push_back(GetMainSequence());
+                    if (at != nullptr) at->push_back(static_cast<int32_t>(FrameCount() - from));
+                }
+                if (done()) return true;
+                if (n++ % 4 == 3 && IsMapScriptRunning()) testsupport::Trigger(kActionBitOk);
+                return false;
+            },
+            limit);
     }
-    // The top menu's cursor moved to an item from wherever it stands (a few presses at most).
-    static void MoveMenuCursorTo(int32_t item) {
+    // The top menu's cursor moved to an item from wherever it stands (a few presses at most); false when it did
+    // not get there.
+    bool MoveMenuCursorTo(int32_t item) {
         const int32_t column = item / 5;
         const int32_t row = item % 5;
         const pelk::CursorBase& cursor = ImTopScene::State().cursor;
         for (int i = 0; i < 12 && (cursor.x != column || cursor.y != row); ++i) {
             if (cursor.x != column) {
-                Press(cursor.x > column ? kActionBitLeft : kActionBitRight, 4);
+                PressFor(cursor.x > column ? kActionBitLeft : kActionBitRight, 4);
             } else {
-                Press(cursor.y > row ? kActionBitUp : kActionBitDown, 4);
+                PressFor(cursor.y > row ? kActionBitUp : kActionBitDown, 4);
             }
         }
-        EXPECT_EQ(cursor.state[0], item);
+        return cursor.state[0] == item;
     }
-    // Cancel pressed until the top menu and its window take the input again (at most ten times).
-    static void BackToMenu() {
+    // Cancel pressed until the top menu and its window take the input again (at most ten times); false when they
+    // did not. A screen refuses Cancel while its music's start is pending (the audio thread starts it in real
+    // time): the press waits for it, as a player presses again.
+    bool BackToMenu() {
         constexpr int32_t kMenuWindow = 1;
-        for (int i = 0; i < 10 && (ImTopScene::State().currentPhase != kImPhaseMenu ||
-                                   ImTopScene::State().windows.Current() != kMenuWindow);
-             ++i) {
-            Press(kActionBitCancel, 20);
+        const auto atMenu = [] {
+            return ImTopScene::State().currentPhase == kImPhaseMenu &&
+                   ImTopScene::State().windows.Current() == kMenuWindow;
+        };
+        for (int i = 0; i < 10 && !atMenu(); ++i) {
+            if (!FramesUntil([] { return GetSoundManager().IsBgmPlayIdle() != 0; }, kMusicStartLimit)) return false;
+            PressFor(kActionBitCancel, 20);
         }
         for (int i = 0; i < 20; ++i) Frame();  // a sub-menu's window pops out
+        return atMenu();
     }
     static bool SessionIn(int32_t state) {
         const SaveLoadSession* session = GetSaveLoadSession();
         return session != nullptr && session->state == state;
     }
+    // The hero's unit in the roster: the unit of the first pilot.
     static vela::mt::Coordinator* TheHero() {
         CoordinatorListMng units;
         CollectContainerUnits(units);
-        return units.Count() == 1 ? static_cast<vela::mt::Coordinator*>(units.GetAt(0)) : nullptr;
+        for (int32_t i = 0; i < units.Count(); ++i) {
+            auto* unit = static_cast<vela::mt::Coordinator*>(units.GetAt(i));
+            if (vela::mt::Coordinator::GetPilotId(unit) == contentkit::kDemoFirstPilotId) return unit;
+        }
+        return nullptr;
     }
-    static draw2dtest::Pixel ProbeFrame(int x, int y) {
-        CreateGLibInstance().BeginFrame();
-        testsupport::RunFrame();
-        const draw2dtest::Pixel pixel = draw2dtest::TargetPixel(0, x, y);
-        EndFrame2DScaled();
-        ++frames_;
-        return pixel;
-    }
-
-    // The whole road; a test failure where it cannot go on (the record holds what was reached).
-    static RoadRecord PlayRoad();
-
-    std::optional<testsupport::DataFolder> data_;
-    draw2dtest::gfx::Impl::GraphicsContextImpl* context_ = nullptr;
-    void* gridBlock_ = nullptr;
-    bool savedHidden_ = true;
-    uint32_t savedBarFlags_ = 0;
-    int32_t savedWidth_ = GetGameOptions().clientWidth;
-    int32_t savedHeight_ = GetGameOptions().clientHeight;
-    static inline int32_t frames_ = 0;
+    // The whole road into `road`; a test failure where it cannot go on (the record holds what was reached).
+    void PlayRoad(RoadRecord& road);
 };
 
-RoadRecord IntermissionRoadTest::PlayRoad() {
-    RoadRecord road;
+void IntermissionRoadTest::PlayRoad(RoadRecord& road) {
     // The new game into the first stage's player phase.
-    testsupport::ReachTitleMenu();
-    testsupport::Scripted().gameModeAnswer = 0;
-    testsupport::Scripted().pumpFileLayer = true;
     road.keywordSeenBefore = IsSeenBit256(3);
-    testsupport::Trigger(kActionBitOk);
-    EXPECT_TRUE(RunUntil([] {
-        testsupport::TriggerProtagonistEntryStart();
-        return GetMainSequence() == kSeqMapLoop;
-    }));
-    if (!RunUntil([] { return GetMainSequence() == kSeqMapLoop && GetMapSequenceState() == kMapSeqPlayerControl; })) {
-        ADD_FAILURE() << "no player phase on the first map";
-        return road;
-    }
+    ASSERT_TRUE(ReachTitleMenu());
+    ASSERT_TRUE(StartNewGame());
+    ASSERT_TRUE(ReadDialoguesUntilPlayerControl()) << "no player phase on the first map";
     road.keywordSeenOnMap = IsSeenBit256(3);
 
     // The stage clear, through the soft reset into the intermission.
     lua_State* lua = GetEventLuaState();
-    if (lua == nullptr || luaL_dostring(lua, kFirstStageClear) != 0) {
-        ADD_FAILURE() << "the stage clear did not run: " << (lua != nullptr ? lua_tostring(lua, -1) : "no Lua state");
-        return road;
-    }
-    const int32_t clearFrame = frames_;
-    if (!RunUntil([] { return GetMainSequence() == kSeqTopScene; }, &road.clearToTopScene, &road.clearFrames,
-                  clearFrame)) {
-        ADD_FAILURE() << "no top scene";
-        return road;
-    }
+    ASSERT_NE(lua, nullptr);
+    ASSERT_EQ(luaL_dostring(lua, kFirstStageClear), 0) << "the stage clear did not run: " << lua_tostring(lua, -1);
+    const int64_t clearFrame = FrameCount();
+    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqTopScene; }, kStepLimit, &road.clearToTopScene,
+                         &road.clearFrames, clearFrame))
+        << "no top scene";
     road.moneyAtTopScene = GetGameProgress().money;
     road.chipsAtTopScene = GetChips();
 
     // The menu after its fade in: the intermission's frame is drawn.
     for (int i = 0; i < 60; ++i) Frame();
-    road.menuCentre = ProbeFrame(kRoadWidth / 2, kRoadHeight / 2);
-    road.menuCorner = ProbeFrame(kRoadWidth / 8, kRoadHeight / 8);
+    road.menu = ProbeFrame();
 
     // Unit development: the upgrade item opens the upgrade robot list. The list takes the army (units of kind-4
     // squads), which holds nobody on this road; the upgrade scene is opened for the hero's robot as the list's
     // choice opens it, HP goes up two levels and Ok pays for them.
-    MoveMenuCursorTo(kItemUpgrade);
-    Press(kActionBitOk, 20);
+    ASSERT_TRUE(MoveMenuCursorTo(kItemUpgrade));
+    PressFor(kActionBitOk, 20);
     road.upgradeListPhase = ImTopScene::State().currentPhase;
     vela::mt::Coordinator* hero = TheHero();
-    if (hero == nullptr) {
-        ADD_FAILURE() << "the hero's unit is not the one unit of the roster";
-        return road;
-    }
+    ASSERT_NE(hero, nullptr) << "the hero's unit is not in the roster";
     ImTopScene::PushHistory(kPhaseUpgradeList);
-    EXPECT_EQ(ImTopScene::ChangePhase(kPhaseUpgradeScene, 0, true, false), 0);
+    ASSERT_EQ(ImTopScene::ChangePhase(kPhaseUpgradeScene, 0, true, false), 0);
     SetupUpgradeScene(hero, &ImTopList1(), false);
     Frame();
-    Press(kActionBitRight, 4);
-    Press(kActionBitRight, 4);
-    Press(kActionBitOk, 20);
+    PressFor(kActionBitRight, 4);
+    PressFor(kActionBitRight, 4);
+    PressFor(kActionBitOk, 20);
     road.hpLevelAfter = GetUnitUpgradeLevel(hero, 0);
     road.moneyAfterUpgrade = GetGameProgress().money;
-    BackToMenu();
+    ASSERT_TRUE(BackToMenu()) << "the upgrade scene was not left";
 
     // The shop: the factory's buy entry, the first product, yes to the question, the notice closed.
-    MoveMenuCursorTo(kItemFactory);
-    Press(kActionBitOk, 20);  // the factory's sub-menu
-    Press(kActionBitOk, 60);  // its buy entry: the opening events, then the shop
-    EXPECT_EQ(ImTopScene::State().currentPhase, kPhaseFactoryBuy);
+    ASSERT_TRUE(MoveMenuCursorTo(kItemFactory));
+    PressFor(kActionBitOk, 20);  // the factory's sub-menu
+    PressFor(kActionBitOk, 60);  // its buy entry: the opening events, then the shop
+    ASSERT_EQ(ImTopScene::State().currentPhase, kPhaseFactoryBuy);
     const ShopEntry* product = GetFactoryShopState().selected;
-    Press(kActionBitOk, 20);  // the question
-    Press(kActionBitOk, 20);  // yes
-    Press(kActionBitOk, 20);  // the notice
+    PressFor(kActionBitOk, 20);  // the question
+    PressFor(kActionBitOk, 20);  // yes
+    PressFor(kActionBitOk, 20);  // the notice
     road.productBought = product != nullptr && product->bought != 0;
     road.chipsAfterPurchase = GetChips();
     road.partStockAfter = GetPartStockCount(61);
-    BackToMenu();
+    ASSERT_TRUE(BackToMenu()) << "the shop was not left, phase " << ImTopScene::State().currentPhase;
 
     // The save: the save item's slot list, slot 2, yes to the new save, the notice closed.
-    MoveMenuCursorTo(kItemSave);
-    Press(kActionBitOk, 1);
-    EXPECT_TRUE(RunUntil([] { return SessionIn(kSessionList); }));
-    Press(kActionBitDown, 4);
-    Press(kActionBitOk, 4);
+    ASSERT_TRUE(MoveMenuCursorTo(kItemSave));
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(RunUntil([] { return SessionIn(kSessionList); }, kStepLimit));
+    PressFor(kActionBitDown, 4);
+    PressFor(kActionBitOk, 4);
     if (const SaveLoadSession* session = GetSaveLoadSession()) {
         road.saveQuestion = session->questionKey != nullptr ? session->questionKey : "";
         road.savedSlotEntry = session->chosen;
     }
-    Press(kActionBitOk, 1);
-    EXPECT_TRUE(RunUntil([] { return GetSaveLoadSession() == nullptr || GetSaveLoadSession()->noticeShown; }));
-    Press(kActionBitOk, 1);
-    EXPECT_TRUE(RunUntil([] { return ImTopScene::State().currentPhase == kImPhaseMenu; }));
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(RunUntil([] { return GetSaveLoadSession() == nullptr || GetSaveLoadSession()->noticeShown; },
+                         kStepLimit));
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(RunUntil([] { return ImTopScene::State().currentPhase == kImPhaseMenu; }, kStepLimit));
     const std::vector<uint8_t> saved = testsupport::ReadSaveSlotFile("SLOT02", "STAGE.BIN");
     road.savedSize = saved.size();
     road.savedDigest = StageImageDigest(saved);
 
     // The soft reset to the title, the title's menu, its load item, slot 2.
     testsupport::Trigger(kActionBitSoftReset);
-    EXPECT_TRUE(RunUntil([] { return GetMainSequence() == kSeqTitle; }, &road.softResetToTitle));
+    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqTitle; }, kStepLimit, &road.softResetToTitle));
     road.moneyAtTitle = GetGameProgress().money;
-    for (int i = 0; i < 600 && GetTitleState().menuState != 4; ++i) {
-        if (GetTitleState().menuState == 1) testsupport::Trigger(kActionAnyInput);
-        Frame();
-    }
-    for (int i = 0; i < 8 && GetTitleState().item != kTitleLoad; ++i) Press(kActionBitDown, 4);
+    ASSERT_TRUE(FramesUntil(
+        [] {
+            if (GetTitleState().menuState == 1) testsupport::Trigger(kActionBitAnyInput);
+            return GetTitleState().menuState == 4;
+        },
+        600));
+    for (int i = 0; i < 8 && GetTitleState().item != kTitleLoad; ++i) PressFor(kActionBitDown, 4);
     road.titleItem = GetTitleState().item;
-    Press(kActionBitOk, 1);
-    EXPECT_TRUE(RunUntil([] { return SessionIn(kSessionList); }));
-    Press(kActionBitDown, 4);
+    PressFor(kActionBitOk, 1);
+    ASSERT_TRUE(RunUntil([] { return SessionIn(kSessionList); }, kStepLimit));
+    PressFor(kActionBitDown, 4);
     testsupport::Trigger(kActionBitOk);
-    if (!RunUntil([] { return GetMainSequence() == kSeqTopScene; }, &road.loadToTopScene)) {
-        ADD_FAILURE() << "the load did not reach the top scene";
-        return road;
-    }
+    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqTopScene; }, kStepLimit, &road.loadToTopScene))
+        << "the load did not reach the top scene";
     road.moneyAfterLoad = GetGameProgress().money;
     road.chipsAfterLoad = GetChips();
     road.keywordSeenAfterLoad = IsSeenBit256(3);
@@ -408,20 +309,23 @@ RoadRecord IntermissionRoadTest::PlayRoad() {
 
     // The way out: Cancel puts the cursor on the last item, Ok leaves (once the backdrop is ready) for the next
     // scenario, whose start event and map start run up to the player phase.
-    EXPECT_TRUE(RunUntil([] { return EffectBackdrop::IsReady() && ImTopScene::State().countdown == 0; }));
+    ASSERT_TRUE(RunUntil([] { return EffectBackdrop::IsReady() && ImTopScene::State().countdown == 0; }, kStepLimit));
     for (int i = 0; i < 60; ++i) Frame();
-    Press(kActionBitCancel, 4);
+    PressFor(kActionBitCancel, 4);
     testsupport::Trigger(kActionBitOk);
-    if (!RunUntil([] { return GetMainSequence() == kSeqMapLoop; }, &road.leaveToSecondMap)) {
-        ADD_FAILURE() << "the intermission was not left for the second map";
-        return road;
-    }
+    ASSERT_TRUE(RunUntil([] { return GetMainSequence() == kSeqMapLoop; }, kStepLimit, &road.leaveToSecondMap))
+        << "the intermission was not left for the second map";
     road.secondStageId = GetEventManager() != nullptr ? GetEventManager()->stageId() : "";
     road.secondMapStates.push_back(GetMapSequenceState());
-    RunUntil([&road] {
-        if (GetMapSequenceState() != road.secondMapStates.back()) road.secondMapStates.push_back(GetMapSequenceState());
-        return road.secondMapStates.size() > 1 && GetMapSequenceState() == kMapSeqPlayerControl;
-    });
+    ASSERT_TRUE(RunUntil(
+        [&road] {
+            if (GetMapSequenceState() != road.secondMapStates.back()) {
+                road.secondMapStates.push_back(GetMapSequenceState());
+            }
+            return road.secondMapStates.size() > 1 && GetMapSequenceState() == kMapSeqPlayerControl;
+        },
+        kStepLimit))
+        << "no player phase on the second map";
     for (rask::mt::TagDun* tag : rask::mt::TagsInList(rask::mt::InPlayTagList())) {
         const TagMapState& state = tag->State();
         road.secondMapSquads.push_back("kind " + std::to_string(state.kind) + " side " + std::to_string(state.side) +
@@ -429,11 +333,12 @@ RoadRecord IntermissionRoadTest::PlayRoad() {
     }
     road.secondMapNumber = GetScriptMapViewState().mapNumber;
     road.secondTurn = GetGameProgress().stageTurn;
-    return road;
 }
 
 TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSecondMap) {
-    const RoadRecord road = PlayRoad();
+    RoadRecord road;
+    PlayRoad(road);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(road.keywordSeenBefore);
     EXPECT_TRUE(road.keywordSeenOnMap) << "the first map's opening dialogue names keywords 3 and 4";
 
@@ -445,10 +350,9 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     EXPECT_EQ(road.moneyAtTopScene, 500 + 3000) << "the map start's gift and the stage clear's credits";
     EXPECT_EQ(road.chipsAtTopScene, 1000);
 
-    // The intermission's frame is drawn: neither probe is the cleared black.
-    for (const draw2dtest::Pixel& p : {road.menuCentre, road.menuCorner}) {
-        EXPECT_GT(p[0] + p[1] + p[2], 0) << int{p[0]} << " " << int{p[1]} << " " << int{p[2]};
-    }
+    // The intermission's frame is drawn: not the cleared black.
+    EXPECT_EQ(road.menu.total, int64_t{kClientWidth} * kClientHeight);
+    EXPECT_GT(road.menu.lit, road.menu.total / 4) << road.menu.lit;
 
     // Unit development: HP from level 0 to 2 costs 600 (the HP row of the upgrade cost table: 600 to reach 2).
     EXPECT_EQ(road.upgradeListPhase, kPhaseUpgradeList);
