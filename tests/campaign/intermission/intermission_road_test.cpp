@@ -5,7 +5,7 @@
 // the next stage named, the plain stage clear. Then the intermission: its top menu, an upgrade of the hero's robot
 // paid with the credits, a purchase in the shop paid with the chips, a save to slot 2; the soft reset to the title
 // and the load of slot 2 from the title's load item; and the way out to the second scenario, whose start event runs
-// to its first player phase.
+// to its first player phase. The road is played twice from a fresh world: the same states, the same stage image.
 #include "campaign/campaign_fixture.h"
 
 #include "app/flow/main_sequence.h"
@@ -43,6 +43,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,6 +116,7 @@ struct RoadRecord {
     std::vector<std::string> secondMapSquads;
     int32_t secondMapNumber = -1;
     int32_t secondTurn = -1;
+    std::vector<campaign::StateMark> marks;  // every main and map state from the title on
     bool secondLocalFlag = false;
 };
 
@@ -333,9 +335,10 @@ void IntermissionRoadTest::PlayRoad(RoadRecord& road) {
     }
     road.secondMapNumber = GetScriptMapViewState().mapNumber;
     road.secondTurn = GetGameProgress().stageTurn;
+    road.marks = Recorder().Marks();
 }
 
-TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSecondMap) {
+TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSecondMapTheSameWayTwice) {
     RoadRecord road;
     PlayRoad(road);
     ASSERT_FALSE(HasFatalFailure());
@@ -393,6 +396,24 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     EXPECT_EQ(road.secondTurn, 0) << "the turn counter starts at the first player phase's end";
     EXPECT_EQ(road.secondMapSquads,
               (std::vector<std::string>{"kind 1 side 0 at 4,14", "kind 5 side 4 at 16,5", "kind 5 side 4 at 19,8"}));
+
+    // The same input from a fresh world: the game's random numbers come from the new game, not the clock, so the
+    // same states are passed and the same stage image is saved and loaded. (Frames are not compared: the stage
+    // package loads on the file layer's thread and the music starts on the audio thread, in real time.)
+    RestartWorld();
+    RoadRecord again;
+    PlayRoad(again);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto statesOf = [](const std::vector<campaign::StateMark>& marks) {
+        std::vector<std::pair<char, int32_t>> states;
+        for (const campaign::StateMark& mark : marks) states.emplace_back(mark.machine, mark.state);
+        return states;
+    };
+    EXPECT_EQ(statesOf(again.marks), statesOf(road.marks));
+    EXPECT_EQ(again.savedDigest, road.savedDigest) << "the same stage image saved";
+    EXPECT_EQ(again.loadedDigest, road.loadedDigest);
+    EXPECT_EQ(again.moneyAfterLoad, road.moneyAfterLoad);
+    EXPECT_EQ(again.secondMapSquads, road.secondMapSquads);
 }
 
 }  // namespace
