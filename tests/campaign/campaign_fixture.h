@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 class KZT_CommandMenuMng;
@@ -28,6 +29,9 @@ struct StateMark {
     bool operator==(const StateMark&) const = default;
 };
 void PrintTo(const StateMark& mark, std::ostream* out);
+// The marks without their frames: which machine entered which state, in order (what two plays of a road share when
+// their frames follow the machine's speed).
+std::vector<std::pair<char, int32_t>> MarksWithoutFrames(const std::vector<StateMark>& marks);
 
 // Notes each change of either state after a frame.
 class StateRecorder {

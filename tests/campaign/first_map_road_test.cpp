@@ -385,12 +385,7 @@ TEST_F(FirstMapRoadTest, TheFirstMapIsPlayedFromTheTitleToItsStageClearTheSameWa
     // The same states in the same order, the title and the new game up to the scenario's load on the same frames.
     // (The stage package loads on the file layer's thread and the stage's events wait for their music, which starts
     // on the audio thread: from the load on, frames follow the machine's speed.)
-    const auto statesOf = [](const std::vector<StateMark>& marks) {
-        std::vector<std::pair<char, int32_t>> states;
-        for (const StateMark& mark : marks) states.emplace_back(mark.machine, mark.state);
-        return states;
-    };
-    EXPECT_EQ(statesOf(second.marks), statesOf(first.marks));
+    EXPECT_EQ(MarksWithoutFrames(second.marks), MarksWithoutFrames(first.marks));
     const auto beforeStage = [](const std::vector<StateMark>& marks) {
         std::vector<StateMark> early;
         for (const StateMark& mark : marks) {

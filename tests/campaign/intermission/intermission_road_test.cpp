@@ -43,7 +43,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -404,12 +403,7 @@ TEST_F(IntermissionRoadTest, FromTheFirstStageClearThroughTheIntermissionToTheSe
     RoadRecord again;
     PlayRoad(again);
     ASSERT_FALSE(HasFatalFailure());
-    const auto statesOf = [](const std::vector<campaign::StateMark>& marks) {
-        std::vector<std::pair<char, int32_t>> states;
-        for (const campaign::StateMark& mark : marks) states.emplace_back(mark.machine, mark.state);
-        return states;
-    };
-    EXPECT_EQ(statesOf(again.marks), statesOf(road.marks));
+    EXPECT_EQ(campaign::MarksWithoutFrames(again.marks), campaign::MarksWithoutFrames(road.marks));
     EXPECT_EQ(again.savedDigest, road.savedDigest) << "the same stage image saved";
     EXPECT_EQ(again.loadedDigest, road.loadedDigest);
     EXPECT_EQ(again.moneyAfterLoad, road.moneyAfterLoad);
