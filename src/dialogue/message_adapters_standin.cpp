@@ -1,6 +1,11 @@
-// Stand-in of the message layer's render-state bracket: the calls are noted; no 2D library state is kept.
+// Stand-in of the message layer's render-state bracket: the calls are counted; no 2D library state is kept.
 #include "dialogue/message_adapters.h"
-#include "dialogue/persons/person_services_standin.h"
+#include "dialogue/message_adapters_standin.h"
 
-void SaveMessageRenderState() { standin::NotePersonDrawCall(standin::PersonDrawCall::kSaveRenderState); }
-void RestoreMessageRenderState() { standin::NotePersonDrawCall(standin::PersonDrawCall::kRestoreRenderState); }
+standin::MessageRenderStateCalls& standin::RenderStateCalls() {
+    static MessageRenderStateCalls calls;
+    return calls;
+}
+
+void SaveMessageRenderState() { ++standin::RenderStateCalls().saves; }
+void RestoreMessageRenderState() { ++standin::RenderStateCalls().restores; }

@@ -1,13 +1,14 @@
 // The boxes drawn over a list face: untextured quads over the face's rectangle at its depth.
 #include "encyclopedia/wrap_face.h"
 
+#include "data/services/face_images.h"
 #include "draw2d/renderer2d.h"
 
 namespace rask::mt {
 
 namespace {
 
-constexpr int kScreenFitCentred = 3;
+constexpr int kBoxScreenFitCentred = 3;
 
 struct Box {
     float x, y, width, height, depth;
@@ -18,7 +19,7 @@ Box BoxOf(const FaceParams& params) { return Box{params[0], params[1], params[2]
 template <typename Colour>
 void DrawBox(const Box& box, Colour colourOf) {
     SetDrawUntextured();
-    SetScreenFitMode(kScreenFitCentred);
+    SetScreenFitMode(kBoxScreenFitCentred);
     if (Quad2D* quad = GetPrimitiveBuffer(4); quad != nullptr) {
         SetQuadRect(quad, box.x, box.y, box.width, box.height, box.depth);
         colourOf(*quad);
@@ -35,6 +36,17 @@ int PulseIndex(int32_t set) { return set == 0 || set == 1 ? set : 2; }
 
 const WrapFace::PulseSet& WrapFace::Pulse(int32_t set) const {
     return pulses_[static_cast<std::size_t>(PulseIndex(set))];
+}
+
+void WrapFace::DrawPicture(const FaceRequest& request, const FaceParams& params) {
+    if (speakerPilotId_ != -1 && speakerFace_ >= 0) {
+        RequestPilotFaceImage(speakerPilotId_, speakerFace_, static_cast<uint32_t>(speakerStyle_));
+    }
+    const bool bright = request.switchByte != 0;
+    const float alphaByte = params[5];
+    const float alpha = bright && alphaByte > 0.0f ? alphaByte / 255.0f : 1.0f;
+    DrawPilotFaceImage(request.pictureId, request.secondId, request.flags, params[0], params[1], params[4], 1.0f, alpha,
+                       bright ? 1.0f : 0.5f);
 }
 
 void WrapFace::DrawDimQuad(const FaceParams& params) { DrawBox(BoxOf(params), OpaqueBlack); }

@@ -140,6 +140,12 @@ void KZT_UIT_CustomBGMSelect::PlaceBuiltInCursor(int32_t value) {
     }
 }
 
+KZT_UIT_CustomBGMSelect::KZT_UIT_CustomBGMSelect() {
+    drawBuiltInList = DrawBuiltInListBody;
+    drawUserList = DrawUserListBody;
+    listContext = static_cast<KZT_UITask*>(this);
+}
+
 int KZT_UIT_CustomBGMSelect::Open(void* parameters, const KZT_TagCoordSet* openLink) {
     TakeOpenLink(openLink);
     static const BgmChoiceRequest kNoRequest{};
@@ -162,13 +168,13 @@ int KZT_UIT_CustomBGMSelect::Open(void* parameters, const KZT_TagCoordSet* openL
     BuildBuiltInRows();
     builtInCursor.SetCount(rowCount);
 
-    title = request.title;
+    targetTitle = request.title;
     robotId = request.robotId;
     weapon = request.weapon;
     presetId = request.presetId;
-    currentCustom = request.currentCustom;
-    currentAlternate = request.currentAlternate;
-    currentCaption = request.currentCaption;
+    titleIsUserFile = request.currentCustom;
+    alternate = request.currentAlternate;
+    groupCaption = request.currentCaption;
     currentTitle = request.currentTitle;
     requestedFile = request.hasUserFile != 0 ? request.file : nullptr;
 

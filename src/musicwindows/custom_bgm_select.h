@@ -5,6 +5,7 @@
 // on a user track, offers choosing it or the music option dialog (kind 55). The choice is written into the opener's
 // BgmChoiceResult and reported with op 12; applying it is the opener's task. Main thread only.
 #pragma once
+#include "intermission/settings/music_select_elements.h"
 #include "music/bgm_choice.h"
 #include "music/custom_bgm_lists.h"
 #include "ui/core/paged_list_cursor.h"
@@ -13,12 +14,10 @@
 #include <cstdint>
 #include <vector>
 
-struct WeaponRecord;
-
 inline constexpr int32_t kMusicOptionDialogKind = 55;
 inline constexpr int32_t kCustomBgmBuiltInRowsPerPage = 14;
 inline constexpr int32_t kCustomBgmUserRowsPerPage = 11;
-inline constexpr int32_t kCustomBgmTabCount = 4;
+inline constexpr int32_t kCustomBgmTabCount = kMusicSelectTabs;
 // Operations of message 0: the choice was written (to the opener), the music settings of a record changed (to the
 // opener), select this record (to the chooser), the reload finished (to the opener).
 inline constexpr int kBgmChoiceWrittenOp = 12;
@@ -50,8 +49,12 @@ struct CustomBgmRow {
 // group repeats the group's caption there, and in mode 1 each group of two or more BGMs has a random row.
 int32_t BuildCustomBgmRows(int32_t mode, CustomBgmRow* out);
 
-class KZT_UIT_CustomBGMSelect : public KZT_UITask_Wnd {
+// The fields its layouts read (the view, the layout, the tab, the level, the cursors and row pitches and the header
+// copied from the request) are the music selector's field record, which the layouts' header and cursor bar elements
+// draw from.
+class KZT_UIT_CustomBGMSelect : public KZT_UITask_Wnd, public CustomBgmSelectFields {
 public:
+    KZT_UIT_CustomBGMSelect();
     // `parameters` points at the opener's BgmChoiceRequest.
     int Open(void* parameters, const KZT_TagCoordSet* link) override;
     // 1 when the window has finished.
@@ -70,32 +73,13 @@ public:
     // cursor.
     const PagedListCursor& ActiveCursor() const;
 
-    // The fields the intermission's music selector header reads: the view (listShown), the layout page (mode), the
-    // user-music category (tab), the level (trackLevel), the cursors and row pitches, and the header copied from the
-    // request below.
-    int32_t listShown = 0;  // 0 built-in, 1 user list
-    int32_t mode = 0;
     BgmChoiceResult* result = nullptr;
-    // The header, copied from the request.
-    const char* title = nullptr;
-    int32_t robotId = -1;
-    const WeaponRecord* weapon = nullptr;
+    // The rest of the header copied from the request (the preset BGM is only carried).
     int32_t presetId = -1;
-    uint8_t currentCustom = 0;
-    uint8_t currentAlternate = 0;
-    const char* currentCaption = nullptr;
-    const char* currentTitle = nullptr;
 
     std::vector<CustomBgmRow> rows;
     int32_t rowCount = 0;
-    int32_t tab = 0;
-    PagedListCursor builtInCursor{};
-    PagedListCursor groupCursors[kCustomBgmTabCount]{};
-    PagedListCursor trackCursors[kCustomBgmTabCount]{};
     const char* requestedFile = nullptr;
-    float builtInRowPitch = 0;
-    float userRowPitch = 0;
-    uint8_t trackLevel = 0;
     uint8_t reloading = 0;
     uint8_t reloadCancelled = 0;
     uint8_t cancelMessagePending = 0;

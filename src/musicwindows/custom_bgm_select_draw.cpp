@@ -25,7 +25,6 @@ using bgmwindows::TextOf;
 
 constexpr uint16_t kDimAlpha = 96;
 constexpr uint8_t kReplacedRowColour = 5;
-constexpr std::size_t kLongTitleBytes = 60;
 constexpr std::size_t kSubPartTargetOffset = 12;
 constexpr std::size_t kSubPartTypeOffset = 14;
 constexpr float kDefaultPopupPitchPixels = 40.0f;
@@ -53,28 +52,17 @@ void DrawChooserImage(KZT_Skin& skin, SkinRecord part, int n, int variant, DrawP
     skin.DrawImageSubPart(variant, part, n, &p);
 }
 
-void DrawChooserCursorBar(SkinRecord subPart, DrawParam* param, int32_t row, float pitch) {
-    DrawListImageShifted(subPart, param, row, pitch);
-}
-
 // ---- the chooser's callbacks ----
 
-void DrawBuiltInCursorBar(SkinRecord subPart, DrawParam* param) {
-    const Chooser* w = DrawnTask<Chooser>(param);
-    if (w == nullptr || w->listShown != 0) return;
-    DrawChooserCursorBar(subPart, param, w->builtInCursor.row, w->builtInRowPitch);
-}
-
-void DrawGroupCursorBar(SkinRecord subPart, DrawParam* param) {
-    const Chooser* w = DrawnTask<Chooser>(param);
-    if (w == nullptr || w->listShown != 1 || w->tab == 0) return;
-    DrawChooserCursorBar(subPart, param, w->groupCursors[w->tab].row, w->userRowPitch);
-}
-
-void DrawTrackCursorBar(SkinRecord subPart, DrawParam* param) {
-    const Chooser* w = DrawnTask<Chooser>(param);
-    if (w == nullptr || w->listShown != 1 || w->trackLevel == 0) return;
-    DrawChooserCursorBar(subPart, param, w->trackCursors[w->tab].row, w->userRowPitch);
+// The music selector's header and cursor bar elements, handed the window's field record.
+template <SkinCallback Element>
+void WithSelectorFields(SkinRecord subPart, DrawParam* param) {
+    Chooser* w = DrawnTask<Chooser>(param);
+    if (w == nullptr) return;
+    void* saved = param->userData;
+    param->userData = static_cast<CustomBgmSelectFields*>(w);
+    Element(subPart, param);
+    param->userData = saved;
 }
 
 void DrawCustomBgmPageNumbers(SkinRecord subPart, DrawParam* param) {
@@ -104,7 +92,7 @@ void DrawCustomBgmKeyHints(SkinRecord subPart, DrawParam* param) {
     for (int m = 5; m < 10; ++m) DrawActionGlyph(subPart, param, m, 12);
 }
 
-void DrawBuiltInListBody(Chooser& w, KZT_Skin& skin, SkinRecord part, DrawParam* param) {
+void DrawBuiltInRows(Chooser& w, KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     SkinRecord trackText = TextOf(skin, part, 2);
     if (const float pitch = GetLayoutLinePitch(trackText); pitch > 0.0f) w.builtInRowPitch = pitch;
     const int32_t first = w.builtInCursor.page * kCustomBgmBuiltInRowsPerPage;
@@ -129,7 +117,7 @@ void DrawBuiltInListBody(Chooser& w, KZT_Skin& skin, SkinRecord part, DrawParam*
     }
 }
 
-void DrawUserListBody(Chooser& w, KZT_Skin& skin, SkinRecord part, DrawParam* param) {
+void DrawUserRows(Chooser& w, KZT_Skin& skin, SkinRecord part, DrawParam* param) {
     if (const float pitch = GetLayoutLinePitch(TextOf(skin, part, 1)); pitch > 0.0f) {
         w.userRowPitch = pitch;
     }
@@ -176,61 +164,12 @@ void DrawUserListBody(Chooser& w, KZT_Skin& skin, SkinRecord part, DrawParam* pa
     }
 }
 
-// The header: mode 1 the robot, the title, the current title fitted to 5/0, the weapon and the music mark; mode 0
-// the title (text 1 when long), the current title and the mark.
-void DrawHeader(const Chooser& w, KZT_Skin& skin, SkinRecord part, DrawParam* param) {
-    if (w.mode == 1) {
-        if (w.robotId != -1) {
-            int32_t robot = w.robotId;
-            DrawParam p = *param;
-            skin.DrawSubPart21WithData(&robot, 0, part, 0, &p);
-        }
-        if (w.title != nullptr) skin.DrawTextSubPart(w.title, part, 0, param, 0);
-        DrawParam p = *param;
-        DrawBgmTitle(w.currentCustom != 0, w.currentTitle != nullptr ? w.currentTitle : "", part, 2, &p,
-                     GetSubPartWidth(part, 0), nullptr);
-        if (w.weapon != nullptr) {
-            DrawParam weapon = *param;
-            weapon.userData = const_cast<WeaponRecord*>(w.weapon);
-            skin.DrawSubPart21(0, part, 1, &weapon);
-        }
-    } else {
-        if (w.title != nullptr) {
-            skin.DrawTextSubPart(w.title, part, std::strlen(w.title) > kLongTitleBytes ? 1 : 0, param, 0);
-        }
-        DrawParam p = *param;
-        DrawBgmTitle(w.currentCustom != 0, w.currentTitle != nullptr ? w.currentTitle : "", part, 2, &p, 0.0f,
-                     nullptr);
-    }
-    DrawMusicMark(w.currentAlternate != 0, TextOf(skin, part, 3), param);
-}
-
 // Group sub-part m of a part, its target and the draw parameters moved by its offset.
 SkinRecord ChooserPane(KZT_Skin& skin, SkinRecord part, int m, const DrawParam* param, DrawParam* moved) {
     SkinRecord pane = ChooserGroupSub(skin, part, m);
     *moved = *param;
     AddPartOffset(&skin, pane, moved);
     return ChooserTarget(skin, pane);
-}
-
-// The body: images 0, 2 and 1 of 20/0 (2 dimmed without a user list, 1 while the built-in list is shown) and the
-// header in its part, then the list shown, the built-in list in the part of 20/2, the user list in that of 20/3 (the
-// parts the row pitches are read from).
-void DrawCustomBgmBody(SkinRecord subPart, DrawParam* param) {
-    KZT_Skin* skin = GetSystemSkin();
-    Chooser* w = DrawnTask<Chooser>(param);
-    SkinRecord part = skin != nullptr ? ChooserTarget(*skin, subPart) : nullptr;
-    if (w == nullptr || part == nullptr) return;
-    DrawChooserImage(*skin, part, 0, 0, param, false);
-    DrawChooserImage(*skin, part, 0, 2, param, !HasCustomBgmList());
-    DrawChooserImage(*skin, part, 0, 1, param, w->listShown == 0);
-    DrawParam moved;
-    if (SkinRecord header = ChooserPane(*skin, part, 0, param, &moved)) DrawHeader(*w, *skin, header, &moved);
-    if (w->listShown == 1) {
-        if (SkinRecord list = ChooserPane(*skin, part, 3, param, &moved)) DrawUserListBody(*w, *skin, list, &moved);
-    } else if (SkinRecord list = ChooserPane(*skin, part, 2, param, &moved)) {
-        DrawBuiltInListBody(*w, *skin, list, &moved);
-    }
 }
 
 // ---- the reload popup ----
@@ -367,9 +306,25 @@ void DrawMusicOptionFrame(SkinRecord subPart, DrawParam* param) {
 
 }  // namespace
 
-const SkinCallback kCustomBgmWindowCallbacks[7] = {nullptr,           DrawBuiltInCursorBar, DrawCustomBgmPageNumbers,
-                                                   DrawCustomBgmBody, DrawGroupCursorBar,   DrawTrackCursorBar,
+const SkinCallback kCustomBgmWindowCallbacks[7] = {nullptr,
+                                                   WithSelectorFields<DrawBuiltInCursorBar>,
+                                                   DrawCustomBgmPageNumbers,
+                                                   WithSelectorFields<DrawMusicSelectHeader>,
+                                                   WithSelectorFields<DrawUserCursorBarFirst>,
+                                                   WithSelectorFields<DrawUserCursorBarSecond>,
                                                    DrawCustomBgmKeyHints};
+
+void DrawBuiltInListBody(SkinRecord part, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    Chooser* w = DrawnTask<Chooser>(param);
+    if (skin != nullptr && w != nullptr && part != nullptr) DrawBuiltInRows(*w, *skin, part, param);
+}
+
+void DrawUserListBody(SkinRecord part, DrawParam* param) {
+    KZT_Skin* skin = GetSystemSkin();
+    Chooser* w = DrawnTask<Chooser>(param);
+    if (skin != nullptr && w != nullptr && part != nullptr) DrawUserRows(*w, *skin, part, param);
+}
 const SkinCallback kReloadPopupCallbacks[3] = {nullptr, DrawReloadProgressText, DrawReloadProgressMarks};
 const SkinCallback kMusicOptionCallbacks[5] = {nullptr, DrawMusicOptionRowCursor, DrawMusicOptionTagCursor,
                                                DrawMusicOptionBody, DrawMusicOptionFrame};

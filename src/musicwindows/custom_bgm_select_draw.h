@@ -10,9 +10,14 @@
 // the callbacks' user data.
 void DrawChooserPart(KZT_UITask_Wnd& window, const char* layoutKey, SkinCallbacks callbacks);
 
-// The chooser's layouts ("KZFK_DL_Select_Sys_BGM_Naizo" and "_Robo"): 1 built-in cursor bar, 2 page numbers, 3 body,
-// 4 group cursor bar, 5 track cursor bar, 6 key hints.
+// The chooser's layouts ("KZFK_DL_Select_Sys_BGM_Naizo" and "_Robo"), the window as the user data: 1 built-in cursor
+// bar, 3 header (tabs, subject, the list shown), 4 group cursor bar, 5 track cursor bar are the music selector's
+// elements over the window's field record; 2 page numbers, 6 key hints.
 extern const SkinCallback kCustomBgmWindowCallbacks[7];
+// The two list bodies the header draws (the window's list drawings): the part of the list and the draw parameter
+// moved there, the window as the user data.
+void DrawBuiltInListBody(SkinRecord part, DrawParam* param);
+void DrawUserListBody(SkinRecord part, DrawParam* param);
 // The reload popup ("KZFK_DL_Ex_BGM_list_Update"): 1 progress text, 2 its marks.
 extern const SkinCallback kReloadPopupCallbacks[3];
 // The music option dialog ("KZFK_DL_Select_BGM_Option"): 1 row cursor, 2 tag cursor, 3 body, 4 frame.

@@ -1,6 +1,7 @@
 #include "save/stage_data_path.h"
 
 #include "app/progress/game_progress.h"
+#include "data/hints/hint_texts.h"
 #include "data/scenario/scenario_table.h"
 #include "rules/robots/robot_ability_texts.h"
 #include "script/flowchart/flow_chart_nodes.h"
@@ -28,8 +29,8 @@ constexpr EntryTable MakeEntryTable(std::initializer_list<EntryRow> rows) {
 
 // The common pack: the scenario table.
 constexpr EntryTable kCommonEntries = MakeEntryTable({{kStageDataScenarioTableEntry, 0}});
-// Every language pack: the message texts, the robot ability texts and the flow chart's node table, synopsis and
-// images.
+// Every language pack: the message texts, the robot ability texts, the flow chart's node table, synopsis and images,
+// and the hint titles.
 constexpr EntryTable kLanguageEntries = MakeEntryTable({{kMessageStageDataEntry, 0},
                                                         {kRobotAbilityTextStageEntry, 1},
                                                         {kStageDataFlowChartSynopsis, 2},
@@ -38,7 +39,8 @@ constexpr EntryTable kLanguageEntries = MakeEntryTable({{kMessageStageDataEntry,
                                                         {kStageDataFlowChartImages[1], 5},
                                                         {kStageDataFlowChartImages[2], 6},
                                                         {kStageDataFlowChartImages[3], 7},
-                                                        {kStageDataFlowChartImages[4], 8}});
+                                                        {kStageDataFlowChartImages[4], 8},
+                                                        {kStageDataHintTexts, 9}});
 // Every regional pack: the bonus scenario records.
 constexpr EntryTable kRegionalEntries = MakeEntryTable({{kStageDataBonusRecords, 0}});
 

@@ -2,6 +2,7 @@
 // Lua set-up, published by the scenario executor, loaded and walked by the source-data manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -31,11 +32,13 @@
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/state/run_state.h"
 #include "app/files/file_loader.h"
+#include "encyclopedia/wrap_face.h"
 #include "script/event_manager.h"
 #include "script/lua/event_skip.h"
 #include "script/preloaded_scripts.h"
 #include "script/stage_package.h"
 #include "support/data_folder.h"
+#include "support/scripted_face_images.h"
 #include "support/stage_archive_fixture.h"
 #include "support/world_fixture.h"
 
@@ -67,6 +70,7 @@ protected:
         CEvSrcDataManager::DestroyInstance();
         vela::mt::DataSetupByLuaCsFile::DestroyInstance();
         rask::mt::DestroyScenarioExecutor();
+        rask::mt::WrapFace::DestroyInstance();
         DestroyStagePackages();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
     }
@@ -215,15 +219,15 @@ TEST_F(DemoScenePlayTest, TheDemosChoiceWithoutASpeakerShowsAndTakesTheOptionCon
         return ended;
     };
 
+    testsupport::ScriptedFaceImages faces;
     ASSERT_TRUE(untilShownAndWaiting());
-    EXPECT_EQ(standin::FaceLoader().lastId, contentkit::kDemoFixedPilotId) << "Mira's picture";
+    ASSERT_FALSE(faces.requests.empty());
+    EXPECT_EQ(faces.requests[0].pilotId, contentkit::kDemoFixedPilotId) << "Mira's picture";
     ASSERT_FALSE(pressOk());
     ASSERT_EQ(engine->Source()->Current(), &stream[1]);
-    standin::FaceLoader().lastId = 0;
-    standin::FaceLoader().lastPollValue = -5;
+    faces.Clear();
     ASSERT_TRUE(untilShownAndWaiting()) << "the choice shows although it has no speaker";
-    EXPECT_EQ(standin::FaceLoader().lastId, 0) << "no picture asked for it";
-    EXPECT_EQ(standin::FaceLoader().lastPollValue, -5) << "nor polled";
+    EXPECT_TRUE(faces.requests.empty()) << "no picture asked for or polled";
     const vela::mt::Person* speaker = MtA::PersonFactoryLike::Instance()->FindActiveSpeaker();
     ASSERT_NE(speaker, nullptr);
     EXPECT_EQ(speaker->PersonId(), -1);
@@ -373,7 +377,9 @@ TEST_F(DemoScenePlayTest, APlayerPhaseEventPlaysItsMapDialogueToTheEndUnderOkPre
     EXPECT_EQ(GetRunningCheckKind(), kEventCheckPlayerPhaseStart);
 
     std::vector<std::string> read;
-    std::vector<int32_t> pictures;
+    std::vector<int32_t> pictures;  // the speakers in turn
+    testsupport::ScriptedFaceImages faces;
+    bool listFaceAsked = false;
     bool busy = true;
     int frames = 0;
     for (; frames < 3000 && busy; ++frames) {
@@ -383,8 +389,24 @@ TEST_F(DemoScenePlayTest, APlayerPhaseEventPlaysItsMapDialogueToTheEndUnderOkPre
         if (shown != nullptr && shown->text != nullptr && (read.empty() || read.back() != shown->text)) {
             read.emplace_back(shown->text);
         }
-        const int32_t picture = standin::FaceLoader().lastId;
-        if (picture != 0 && (pictures.empty() || pictures.back() != picture)) pictures.push_back(picture);
+        if (read.size() == 1 && !listFaceAsked) {
+            // A list face asked for meanwhile keeps the face of the script's message command loaded beside it:
+            // Ren's, in the style a map-event person (kind 4) shows it with.
+            listFaceAsked = true;
+            rask::mt::WrapFace& list = *rask::mt::WrapFace::Instance();
+            EXPECT_EQ(list.RequestFace(contentkit::kDemoFixedPilotId, 3, rask::mt::FaceStyle{0x20, 4}), 1);
+            EXPECT_EQ(list.SpeakerPilotId(), contentkit::kDemoFirstPilotId);
+            EXPECT_EQ(list.SpeakerFace(), 0);
+            EXPECT_EQ(list.SpeakerStyle(), 1) << "kind 4 at the line's position: frame 1";
+            const std::size_t asked = faces.requests.size();
+            list.DrawPicture(rask::mt::FaceRequest{contentkit::kDemoFixedPilotId, 3, 0x20, 1}, rask::mt::FaceParams{});
+            ASSERT_EQ(faces.requests.size(), asked + 1);
+            EXPECT_EQ(faces.requests[asked].pilotId, contentkit::kDemoFirstPilotId) << "asked again before the draw";
+            EXPECT_EQ(faces.draws.back().pilotId, contentkit::kDemoFixedPilotId);
+        }
+        const vela::mt::Person* speaker = MtA::PersonFactoryLike::Instance()->FindActiveSpeaker();
+        const int32_t picture = speaker != nullptr ? speaker->PersonId() : -1;
+        if (picture != -1 && (pictures.empty() || pictures.back() != picture)) pictures.push_back(picture);
         testsupport::PressActions(frames % 4 == 3 ? testsupport::ActionBit(kActionOk) : 0);
         busy = IsEventLayerBusy();
         testsupport::PressActions(0);
@@ -396,6 +418,12 @@ TEST_F(DemoScenePlayTest, APlayerPhaseEventPlaysItsMapDialogueToTheEndUnderOkPre
     EXPECT_GT(frames, 3 * 4) << "each line waited for its press";
     EXPECT_EQ(pictures, (std::vector<int32_t>{contentkit::kDemoFixedPilotId, contentkit::kDemoFirstPilotId,
                                               contentkit::kDemoFixedPilotId}));
+    EXPECT_TRUE(listFaceAsked);
+    for (const int32_t pilot : {contentkit::kDemoFixedPilotId, contentkit::kDemoFirstPilotId}) {
+        EXPECT_TRUE(std::any_of(faces.requests.begin(), faces.requests.end(),
+                                [pilot](const auto& request) { return request.pilotId == pilot; }))
+            << "the face of " << pilot << " asked for";
+    }
     EXPECT_EQ(GetCurrentMessageRecord(), nullptr);
     EXPECT_FALSE(IsEventLayerBusy()) << "the next frame of the player phase finds the layer free";
 

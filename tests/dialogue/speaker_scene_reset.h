@@ -1,17 +1,14 @@
 // Drops every singleton a speaker scene builds (dialogue and text factories, persons, busts, the global state, the
-// broadcaster, the story-demo window positions) and the face and person stand-ins' records, so each test starts
-// from an empty scene.
+// broadcaster, the story-demo window positions), so each test starts from an empty scene.
 #pragma once
 
 #include "data/scenario/sdemo_window_position.h"
 #include "dialogue/broadcaster.h"
 #include "dialogue/persons/bust_pool.h"
-#include "dialogue/persons/person_services_standin.h"
 #include "dialogue/persons/person_set.h"
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/text/abs_text.h"
 #include "dialogue/windows/dialogue_factory.h"
-#include "encyclopedia/wrap_face_standin.h"
 
 namespace testsupport {
 
@@ -24,8 +21,6 @@ inline void ResetSpeakerScene() {
     MtA::GlobalStuff::DestroyInstance();
     rask::mt::BroadCaster::Release();
     rask::mt::DestroySDemoWindowPositionInfo();
-    standin::ResetFaceLoader();
-    standin::ResetPersonServices();
 }
 
 }  // namespace testsupport

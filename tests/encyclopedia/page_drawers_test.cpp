@@ -14,11 +14,11 @@
 #include "encyclopedia/desc_data.h"
 #include "encyclopedia/encyclopedia_director.h"
 #include "encyclopedia/encyclopedia_fixtures.h"
-#include "dialogue/persons/person_services_standin.h"
 #include "encyclopedia/encyclopedia_pictures.h"
 #include "encyclopedia/page_data.h"
 #include "encyclopedia/page_object.h"
 #include "encyclopedia/page_test_dictionary.h"
+#include "support/scripted_face_images.h"
 
 namespace {
 
@@ -88,17 +88,10 @@ protected:
         g_wallFlags.clear();
         PilotPicture::DestroyInstance();
         RobotPicture::DestroyInstance();
-        standin::ResetPersonServices();
     }
-    // The portraits drawn: the plain face draws of the person services.
-    static int PortraitDraws() {
-        const standin::PersonServices& calls = standin::PersonServiceCalls();
-        int draws = 0;
-        for (int i = 0; i < calls.count && i < standin::PersonServices::kNoteCount; ++i) {
-            if (calls.notes[static_cast<size_t>(i)].call == standin::PersonDrawCall::kFacePicture) ++draws;
-        }
-        return draws;
-    }
+    // The portraits drawn: the face pictures drawn.
+    int PortraitDraws() const { return static_cast<int>(faces_.draws.size()); }
+    testsupport::ScriptedFaceImages faces_;
     encytest::ProbeScope probe_;
     std::array<std::string, 8> texts_;
     std::string comment_ = "1\n2\n3\n4\n5\n6";

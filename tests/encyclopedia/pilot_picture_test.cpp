@@ -3,9 +3,8 @@
 // portrait once a page has made it visible: a plain bust at full colour, as the active speaker.
 #include <gtest/gtest.h>
 
-#include "dialogue/persons/person_services_standin.h"
 #include "encyclopedia/encyclopedia_pictures.h"
-#include "encyclopedia/wrap_face_standin.h"
+#include "support/scripted_face_images.h"
 
 namespace {
 
@@ -18,8 +17,6 @@ protected:
     void TearDown() override { Reset(); }
     static void Reset() {
         PilotPicture::DestroyInstance();
-        standin::ResetFaceLoader();
-        standin::ResetPersonServices();
     }
     static PilotPicture& Picture() { return *PilotPicture::Instance(); }
     // Steps until the portrait is ready (at most 10); the steps taken.
@@ -31,31 +28,37 @@ protected:
         }
         return steps;
     }
+    testsupport::ScriptedFaceImages faces;
 };
 
 TEST_F(PilotPictureTest, ThePortraitLoadsAsKindFiveOnChannelTwoAndIsReadyHidden) {
     EXPECT_EQ(Picture().GetPersonKind(), 5);
+    faces.answer = 1;  // loading until the wait's first poll
     ASSERT_TRUE(Picture().StartPortrait(7, 2));
     EXPECT_EQ(Picture().ready, 0);
-    EXPECT_EQ(StepsUntilReady(), 2) << "the request on the first step, the wait and the hook on the second";
-    EXPECT_EQ(standin::FaceLoader().lastId, 7);
-    EXPECT_EQ(standin::FaceLoader().lastSubId, 2) << "the look is the face";
-    EXPECT_EQ(standin::FaceLoader().lastPollValue, 2);
+    Picture().Update();
+    ASSERT_EQ(faces.requests.size(), 1u);
+    EXPECT_EQ(faces.Last().pilotId, 7);
+    EXPECT_EQ(faces.Last().face, 2) << "the look is the face";
+    EXPECT_EQ(faces.Last().style, 9u) << "person kind 5: frame 9";
+    faces.answer = 0;
+    EXPECT_EQ(StepsUntilReady(), 1) << "the wait and the hook on the second step";
+    EXPECT_EQ(faces.Last().style, 2u) << "polled on channel 2";
     EXPECT_FALSE(Picture().IsActionRunning());
     EXPECT_TRUE(Picture().Has(Person::kActiveSpeaker));
     EXPECT_EQ(Picture().GetFaceDraw(), Person::FaceDraw::kPlainBust);
     EXPECT_EQ(Picture().Draw(), 1) << "hidden until a page shows it";
-    EXPECT_EQ(standin::PersonServiceCalls().count, 0);
+    EXPECT_TRUE(faces.draws.empty());
 }
 
 TEST_F(PilotPictureTest, AStartWhileALoadRunsIsRefusedAndTheFirstLoadGoesOn) {
-    standin::FaceLoader().pollAnswer = 2;  // still loading
+    faces.answer = 1;  // still loading
     ASSERT_TRUE(Picture().StartPortrait(7, 2));
     Picture().Update();
     Picture().Update();
     EXPECT_EQ(Picture().ready, 0);
     EXPECT_FALSE(Picture().StartPortrait(8, 0));
-    standin::FaceLoader().pollAnswer = 1;
+    faces.answer = 0;
     StepsUntilReady();
     EXPECT_EQ(Picture().ready, 1);
     EXPECT_EQ(Picture().PersonId(), 7);
@@ -75,22 +78,22 @@ TEST_F(PilotPictureTest, AShownPortraitDrawsAPlainBustAtFullColour) {
     StepsUntilReady();
     Picture().SetFlag(Person::kVisible, true);
     EXPECT_EQ(Picture().Draw(), 5) << "drawn at full opacity: no fade-in";
-    const standin::PersonServices& calls = standin::PersonServiceCalls();
-    ASSERT_EQ(calls.count, 2) << "no colour key: the face draw, then the colour cleared";
-    const standin::PersonDrawNote& note = calls.notes[0];
-    EXPECT_EQ(note.call, standin::PersonDrawCall::kFacePicture);
-    EXPECT_EQ(calls.notes[1].call, standin::PersonDrawCall::kClearStatusColour);
-    EXPECT_EQ(note.record.personId, 7);
-    EXPECT_EQ(note.record.faceId, 2);
-    EXPECT_EQ(note.record.frameId, 9) << "person kind 5 has frame 9 at every position";
-    // The story-demo normal preset of place 0 (128, 128, 128, 255), lit, opacity whole for the active speaker.
-    EXPECT_EQ(note.record.r, 128);
-    EXPECT_EQ(note.record.a, 255);
-    EXPECT_EQ(note.record.lit, 1);
-    EXPECT_EQ(note.record.opacity, 255);
+    ASSERT_EQ(faces.draws.size(), 1u);
+    EXPECT_EQ(faces.tints, std::vector<uint32_t>{faces.kWhite}) << "no colour key: only the colour cleared";
+    const testsupport::ScriptedFaceImages::Draw& drawn = faces.draws[0];
+    EXPECT_EQ(drawn.tint, faces.kWhite) << "a plain bust";
+    EXPECT_EQ(drawn.pilotId, 7);
+    EXPECT_EQ(drawn.face, 2);
+    EXPECT_EQ(drawn.style, 9u) << "person kind 5 has frame 9 at every position";
+    EXPECT_FLOAT_EQ(drawn.alpha, 1.0f) << "opacity whole for the active speaker";
+    // The story-demo normal preset of place 0 (128, 128, 128, 255), lit.
+    const vela::mt::PersonDrawRecord& record = Picture().LastDrawRecord();
+    EXPECT_EQ(record.r, 128);
+    EXPECT_EQ(record.a, 255);
+    EXPECT_EQ(record.lit, 1);
     // Without the character page's layout the placement is empty.
-    EXPECT_EQ(note.record.width, 0);
-    EXPECT_EQ(note.record.height, 0);
+    EXPECT_EQ(record.width, 0);
+    EXPECT_EQ(record.height, 0);
 }
 
 }  // namespace

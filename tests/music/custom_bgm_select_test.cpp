@@ -172,12 +172,7 @@ TEST_F(ChooserBuiltInTest, AClickOnACaptionKeepsTheCursorAndARowClickChoosesIt) 
 
 TEST_F(ChooserBuiltInTest, OneWorkRowAndTheDemoTableBuildWithinTheirArray) {
     // A group table whose rows all carry one work: a single work tag.
-    std::array<ProductNameRow, 4> works{};
-    for (ProductNameRow& row : works) row.work = 9;
-    ASSERT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->SetTable(
-        rask::mt::MasterTable::kProductName, reinterpret_cast<const uint8_t*>(works.data()), 4));
-    DestroyMusicSelectionList();
-    ASSERT_EQ(GetWorkTagList().Count(), 1);
+    ASSERT_NO_FATAL_FAILURE(UseOneWorkGroupTable());
     ASSERT_TRUE(testsupport::UseDemoBgmTable());
     request.mode = 1;
     KZT_UIT_CustomBGMSelect* w = OpenChooser();

@@ -1,6 +1,7 @@
 // The chooser's user list (opening on a file, tabs keeping the record, Cancel by level, the group column resetting
 // the tracks, the mouse columns, the popup and its kept cursor, a chosen track reaching the opener) and the music
-// option dialog (the gauge, the volume limits, the tag grid's moves, the commit before Next, the kept main row).
+// option dialog (the gauge, the volume limits, the tag grid's moves, every tag of the grid committed with a single
+// work, the commit before Next, the kept main row).
 #include "app/input/input_actions.h"
 #include "base/memory.h"
 #include "draw2d/skin/skin_programs.h"
@@ -302,6 +303,26 @@ TEST_F(MusicOptionTest, TheTagGridMovesOverRowsOfEightEightAndSeven) {
     Frame(d, kOk);
     EXPECT_EQ(d->page, kMusicOptionMainPage);
     EXPECT_EQ(MusicOptionMainRow(), 1);
+}
+
+TEST_F(MusicOptionTest, EveryTagOfTheGridCommittedWithASingleWorkRegroupsTheTrack) {
+    // A group table whose rows all carry one work: the grid still offers keys 0 to 22.
+    ASSERT_NO_FATAL_FAILURE(UseOneWorkGroupTable());
+    RefreshCustomBgmLists();
+    KZT_UIT_MusicOptionDialog* d = OpenOptions("d.ogg", 3);  // d alone in tag 2
+    ASSERT_NE(d, nullptr);
+    for (int32_t key = 0; key < kMusicOptionTagCells; ++key) {
+        d->page = kMusicOptionTagPage;
+        d->currentTag = key;
+        Frame(d, kOk);  // back to the main page with the tag chosen
+        d->CommitTag();
+        ASSERT_EQ(UserMusicTagKey(*File("d.ogg")), key);
+        ASSERT_EQ(GetCustomBgmLists().built, 1) << key;
+        const MusicTreeNode* group = GetCustomBgmLists().FindGroup(kTagTree, File("d.ogg"));
+        ASSERT_NE(group, nullptr) << key;
+        ASSERT_EQ(UserMusicTagKey(*group->record), key);
+    }
+    EXPECT_EQ(TagGroups(), (std::vector<int32_t>{0, 1, 22})) << "c and a in 0, b in 1, d in the last";
 }
 
 TEST_F(MusicOptionTest, NextCommitsTheTagBeforeTheNextTrackBecomesCurrent) {

@@ -3,6 +3,8 @@
 // manager that logs what the chooser sends it.
 #pragma once
 #include "bgm_select_world.h"
+#include "data/master/runtime_build.h"
+#include "data/records/master_rows.h"
 #include "music/custom_bgm_lists.h"
 #include "music/music_lists.h"
 #include "musicwindows/custom_bgm_select.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,6 +49,16 @@ inline void WriteLibrary(const std::vector<LibraryFile>& files) {
     SetUserMusicCount(static_cast<int32_t>(files.size()));
     GetCustomBgmLists();
     RefreshCustomBgmLists();
+}
+
+// A group table whose rows all carry one work, and the work tag list made anew from it: a single work tag.
+inline void UseOneWorkGroupTable() {
+    std::array<ProductNameRow, 4> works{};
+    for (ProductNameRow& row : works) row.work = 9;
+    ASSERT_TRUE(rask::mt::DataOfRuntimeBuild::Instance()->SetTable(
+        rask::mt::MasterTable::kProductName, reinterpret_cast<const uint8_t*>(works.data()), 4));
+    DestroyMusicSelectionList();
+    ASSERT_EQ(GetWorkTagList().Count(), 1);
 }
 
 inline UserMusicRecord* File(const char* name) {

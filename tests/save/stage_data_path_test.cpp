@@ -4,6 +4,7 @@
 #include "draw2d/language_files.h"
 #include "app/progress/game_progress.h"
 #include "contentkit/stage_data_content.h"
+#include "data/hints/hint_texts.h"
 #include "data/scenario/scenario_table.h"
 #include "rules/robots/robot_ability_texts.h"
 #include "script/flowchart/flow_chart_nodes.h"
@@ -42,8 +43,10 @@ TEST(StageDataPathTest, TheCommonPackWinsThenTheLanguageThenTheRegion) {
         {"flow chart nodes", kStageDataFlowChartNodes, 2, "DATA\\teskdata\\HG\\WPACK_P4_LN_HG.CPK", 3},
         {"first flow chart image", 10, 0, "DATA\\teskdata\\JP\\WPACK_P4_LN_JP.CPK", 4},
         {"last flow chart image", 14, 4, "DATA\\teskdata\\HK\\WPACK_P4_LN_HK.CPK", 8},
+        {"hint titles", kStageDataHintTexts, 3, "DATA\\teskdata\\TW\\WPACK_P4_LN_TW.CPK", 9},
         {"no pack holds the number", 3, 0, nullptr, 0},
-        {"nor the numbers between the tables and the images", 9, 0, nullptr, 0},
+        {"nor the numbers between the tables and the images", 8, 0, nullptr, 0},
+        {"nor 9", 9, 0, nullptr, 0},
         {"below the tables", -1, 0, nullptr, 0},
         {"past the tables", kStageDataNumberCount, 0, nullptr, 0},
         {"far past the tables", 1 << 20, 0, nullptr, 0},
@@ -90,7 +93,7 @@ TEST(StageDataPathTest, TheDemoPacksHoldEveryNumberTheTablesList) {
     for (int language = 0; language < kStageDataLanguageCount; ++language) {
         for (const int number : {kMessageStageDataEntry, kStageDataBonusRecords, kRobotAbilityTextStageEntry,
                                  kStageDataScenarioTableEntry, kStageDataFlowChartNodes, kStageDataFlowChartSynopsis,
-                                 10, 14}) {
+                                 kStageDataHintTexts, 10, 14}) {
             StageDataPath entry{};
             ASSERT_TRUE(BuildStageDataPathFor(number, language, &entry)) << number;
             uint32_t size = 0;

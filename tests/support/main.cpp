@@ -10,6 +10,7 @@
 // a word.
 #include "draw2d/glib.h"
 #include "intermission/seams/unit_skin_programs.h"
+#include "support/scripted_face_images.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("DUN_TEST_SOURCE_DIR", DUN_SOURCE_DIR, 0);
     RegisterUnitSkinPrograms();
+    // The persons and portraits of scenes find their faces ready unless a test scripts the face pictures.
+    testsupport::UseReadyFaceImages();
     testing::InitGoogleTest(&argc, argv);
     // Death tests re-run the test program instead of forking a process that may hold other threads' locks.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

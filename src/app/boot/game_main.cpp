@@ -32,6 +32,7 @@
 #include "battleanim/battle_pictures.h"
 #include "data/game_manager.h"
 #include "data/scenario/scramble_key.h"
+#include "data/services/face_images.h"
 #include "data/tag_lists.h"
 #include "draw2d/effect/effect_slots.h"
 #include "draw2d/glib.h"
@@ -164,6 +165,8 @@ constexpr StartUpStep kStartUpSteps[] = {
          SetStatusEncyclopediaCalls({StartEncyclopedia, StepEncyclopedia, CloseEncyclopedia});
          // The encyclopedia's character and robot pages draw the status screens' back-wall icon.
          MtA::Ency::SetBackWallIconDrawer(::DrawBackWallIcon);
+         // The list faces and the dialogue's busts are pilots' status pictures.
+         SetFaceImageCalls({RequestPilotPictureState, DrawPilotPicture, SetPictureTint, ResetPictureTint});
          InitStatusRelatedList();
      }},
     {"BuildPlayerTagsForward", BuildPlayerTagsForward},

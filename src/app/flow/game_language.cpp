@@ -7,7 +7,7 @@
 #include "data/scenario/scenario_table.h"
 #include "data/screen_fill.h"
 #include "draw2d/effect/effect_slots.h"
-#include "intermission/seams/title_windows.h"
+#include "intermission/screens/hints_texts_file.h"
 #include "intermission/topmenu/im_resources.h"
 #include "map/map_resources.h"
 #include "music/sound_select.h"
@@ -151,7 +151,7 @@ void ReloadLanguageTables() {
     const char* code = GetLanguageCode();
     LoadMessageTexts(code);
     LoadScenarioTable();
-    LoadHintTexts(code);
+    LoadHintTexts();
     LoadBonusScenarioRecords(code);
     LoadRobotAbilityTexts(code);
     InitSaveSlotTable();

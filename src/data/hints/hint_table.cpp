@@ -6,15 +6,33 @@
 
 namespace {
 
-constexpr HintRecord kPlaceholderRow{kHintTitlePlaceholder, 0, 0, {}, {}};
+// The game's hints, one row per hint number n: its scene in package "700" is n + 1 and it plays BGM 125. The rows
+// come in nine bands of story stages (band n * 9 / 132): the hints of band 0 are open from the start, those of a
+// later band b once story flag 20 + b is set. A hint weighs 3 in the draws of its own band's stage, 1 in every
+// later stage and nothing before.
+constexpr int32_t kHintBgm = 125;
+constexpr int32_t kOwnStageWeight = 3;
+constexpr int32_t kLaterStageWeight = 1;
 
-std::array<HintRecord, kHintCount> MakePlaceholders() {
+constexpr HintRecord ContentRow(int32_t n) {
+    const int32_t band = n * kHintStoryStages / kHintCount;
+    const HintCondition unlock = band == 0 ? HintCondition{-1, 0} : HintCondition{20 + band, 1};
+    HintRecord row{kHintTitlePlaceholder, n + 1, kHintBgm, {unlock, unlock}, {}};
+    for (int32_t stage = 0; stage < kHintStoryStages; ++stage) {
+        row.weights[stage] = stage < band ? 0 : stage == band ? kOwnStageWeight : kLaterStageWeight;
+    }
+    return row;
+}
+
+constexpr std::array<HintRecord, kHintCount> MakeContentRows() {
     std::array<HintRecord, kHintCount> rows{};
-    rows.fill(kPlaceholderRow);
+    for (int32_t n = 0; n < kHintCount; ++n) rows[static_cast<std::size_t>(n)] = ContentRow(n);
     return rows;
 }
 
-std::array<HintRecord, kHintCount> g_hints = MakePlaceholders();
+constexpr std::array<HintRecord, kHintCount> kHintRows = MakeContentRows();
+
+std::array<HintRecord, kHintCount> g_hints = kHintRows;
 
 bool InTable(int32_t n) { return n >= 0 && n < kHintCount; }
 
@@ -34,4 +52,4 @@ bool SetHintTitle(int32_t n, const char* title) {
     return true;
 }
 
-void ResetHintTable() { g_hints = MakePlaceholders(); }
+void ResetHintTable() { g_hints = kHintRows; }

@@ -1,6 +1,6 @@
 // The hint table: the 132 hints that explain the game's rules, each played as a message scene of the fixed stage
-// package "700" with its own BGM. The rows are content data: they start as placeholders (the placeholder title,
-// id 0, BGM 0, no weight) and the content supplies them; the seen bits are the 160-bit set of SystemProgress.
+// package "700" with its own BGM. The rows (ids, BGM, conditions, weights) are fixed game content; every title is the
+// placeholder until the language's hint texts are applied. The seen bits are the 160-bit set of SystemProgress.
 #pragma once
 #include <cstdint>
 
@@ -28,9 +28,9 @@ inline constexpr const char* kHintTitlePlaceholder = "\xE3\x83\xBC\xE3\x83\xBC\x
 
 // The record of hint n; null outside 0..131.
 const HintRecord* GetHintRecord(int32_t n);
-// The content's row of hint n; false outside 0..131 (nothing stored).
+// Replaces the row of hint n (tests and tools); false outside 0..131 (nothing stored).
 bool SetHintRecord(int32_t n, const HintRecord& record);
 // Hint n's title (the hint texts set it); false outside 0..131.
 bool SetHintTitle(int32_t n, const char* title);
-// Start-up and tests: every row back to its placeholder.
+// Start-up and tests: every row back to the game's, every title to the placeholder.
 void ResetHintTable();

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <span>
 
+// The stage-data number of the texts entry, in the language's pack.
+inline constexpr int kStageDataHintTexts = 1;
+
 // Every title back to the placeholder and the previous buffer freed; then the titles of `entry`. The buffer is
 // terminated past the texts, so a text without its own zero ends there. Header offsets that do not fit the entry
 // leave every placeholder; a text offset outside the texts leaves that hint's. An empty entry only resets.

@@ -12,12 +12,13 @@ alignas(16) unsigned char g_sharedBustImage[kSharedBustImageSize];
 
 }  // namespace
 
-bool RawBustData::Request(int32_t id, int32_t subId, const rask::mt::FaceRequest* request) {
-    const int state = rask::mt::WrapFace::Instance()->RequestFace(id, static_cast<uint16_t>(subId), request);
+bool RawBustData::Request(int32_t id, int32_t subId, const rask::mt::FaceStyle* style) {
+    if (style == nullptr) return false;
+    const int state = loader_.RequestFace(id, static_cast<uint16_t>(subId), *style);
     return state != 3 && state != 4;
 }
 
-bool RawBustData::IsLoaded(int32_t value) { return rask::mt::WrapFace::Instance()->PollFace(value) == 1; }
+bool RawBustData::IsLoaded(int32_t value) { return loader_.PollFace(value) == 1; }
 
 void* RawBustData::GetSharedImage() { return g_sharedBustImage; }
 

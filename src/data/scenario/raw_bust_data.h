@@ -1,5 +1,6 @@
 // The handle through which a portrait slot of the dialogue layer asks the face loader for a bust portrait and polls
-// until it is ready. The handle keeps no image: the loader does the work.
+// until it is ready. The handle keeps no image: its own face load does the work, so that the busts of several
+// persons load side by side.
 #pragma once
 #include <cstdint>
 
@@ -13,16 +14,18 @@ public:
 
     bool Prepare() { return true; }
     bool IsUsable() { return true; }
-    // Passes the id, the low 16 bits of the sub-id and the request to the face loader -> false when it refuses
-    // (3 or 4; 4 for id -1 or a sub-id of 40 or more).
-    bool Request(int32_t id, int32_t subId, const rask::mt::FaceRequest* request);
-    // Whether the face loader reports the load done.
+    // Passes the id, the low 16 bits of the sub-id and the style to the face loader -> false when it refuses (3 or
+    // 4; 4 for id -1 or a sub-id of 40 or more) or there is no style.
+    bool Request(int32_t id, int32_t subId, const rask::mt::FaceStyle* style);
+    // Whether the face loader reports the load done, asking in image style `value` while it loads.
     bool IsLoaded(int32_t value);
+    const rask::mt::WrapFace& Loader() const { return loader_; }
     // The one shared bust-image area the person classes draw from.
     static void* GetSharedImage();
 
 private:
     [[maybe_unused]] int32_t state_ = 0;  // 0 after construction; nothing reads it yet
+    rask::mt::WrapFace loader_;
 };
 
 }  // namespace vela::mt

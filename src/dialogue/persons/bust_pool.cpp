@@ -71,10 +71,8 @@ bool PoolRawBustData::LoadCurrentBust() {
     Entry& entry = entries_[static_cast<std::size_t>(cursor_)];
     if (entry.personId == -1 || entry.faceId < 0) return false;
     if (entry.bust == nullptr) entry.bust = std::make_unique<vela::mt::RawBustData>();
-    rask::mt::FaceRequest request;
-    request.pictureId = entry.frameId;
-    request.secondId = kPoolPersonKind;
-    return entry.bust->Request(entry.personId, entry.faceId, &request);
+    const rask::mt::FaceStyle style{entry.frameId, static_cast<uint8_t>(kPoolPersonKind)};
+    return entry.bust->Request(entry.personId, entry.faceId, &style);
 }
 
 bool PoolRawBustData::StepBustLoading() {

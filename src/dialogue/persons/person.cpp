@@ -137,10 +137,8 @@ int32_t Person::RequestPicture() {
     const int32_t kind = GetPersonKind();
     int32_t frameId = 0;
     if (!GetFrameId(positionCode_, frameId, kind, kindFlags_)) return kStepRetry;
-    rask::mt::FaceRequest request;
-    request.pictureId = frameId;
-    request.secondId = kind;
-    return bust_->Request(personId_, faceId_, &request) ? kStepNextFrame : kStepRetry;
+    const rask::mt::FaceStyle style{frameId, static_cast<uint8_t>(kind)};
+    return bust_->Request(personId_, faceId_, &style) ? kStepNextFrame : kStepRetry;
 }
 
 int32_t Person::WaitPicture() {
@@ -246,6 +244,7 @@ int32_t Person::Draw(const PersonDrawContext* context) {
     if (drawsPersons) {
         const rask::mt::SDemoWindowPositionInfo* window = rask::mt::SDemoWindowPositionInfo::Instance();
         if (place_ == 0 && !window->GetPositionFlag() && window->IsDrawingMarked()) record.y += kLowerWindowShift;
+        lastRecord_ = record;
         if (record.colourValue != -1) SetStatusImageColour(record.colourValue);
         DrawFace(record);
         ClearStatusImageColour();

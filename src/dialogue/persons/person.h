@@ -111,6 +111,8 @@ public:
     void SetColourKey(int32_t key) { colourKey_ = key; }
     uint8_t Alpha() const { return alpha_; }
     FaceDraw GetFaceDraw() const { return faceDraw_; }
+    // The record the last drawing draw handed to its face draw.
+    const PersonDrawRecord& LastDrawRecord() const { return lastRecord_; }
     const ColourPreset* GetColourPreset() const { return preset_; }
     bool IsMonitorStyle() const { return kindFlags_ != -1 && (kindFlags_ & kKindMonitorStyle) != 0; }
 
@@ -156,6 +158,7 @@ private:
     FaceDraw faceDraw_ = FaceDraw::kNone;
     int8_t action_ = -1;
     std::array<ActionStep, kChainLength> chain_{};
+    PersonDrawRecord lastRecord_{};
 };
 
 }  // namespace vela::mt

@@ -1,13 +1,16 @@
 // Helpers shared by the protagonist entry's screens and the platoon-name entry: sound cues, input, skin parts and
 // text settings, the protagonist pictures and the stage switch back to the selection.
 #pragma once
+#include "base/memory.h"
 #include "base/utf8.h"
 #include "draw2d/skin/skin.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 class MouseState;
 
@@ -42,6 +45,15 @@ int32_t PictureHandle(int p, bool nameScreen);
 void SwitchToSelection();
 // Ends the platoon-name entry if one is open.
 void ReleasePlatoonName();
+
+// The entry's own objects (the protagonist entry, the platoon-name object) stand in the allocation registry while
+// they live: the holder's object leaves the registry before it is deleted, and the new one (if any) is entered.
+template <class T>
+void ReplaceRegistered(std::unique_ptr<T>& holder, std::unique_ptr<T> object) {
+    if (holder != nullptr) UnregisterAllocation(holder.get());
+    holder = std::move(object);
+    if (holder != nullptr) RegisterAllocation(holder.get(), sizeof(T));
+}
 
 // Copies a text into a fixed field, cut on a character boundary and terminated.
 template <std::size_t N>

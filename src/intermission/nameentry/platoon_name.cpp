@@ -20,7 +20,7 @@ std::unique_ptr<PlatoonName> g_platoon;
 
 using namespace screens;
 
-void screens::ReleasePlatoonName() { g_platoon.reset(); }
+void screens::ReleasePlatoonName() { ReplaceRegistered(g_platoon, {}); }
 
 // ---- Platoon name ----
 
@@ -41,7 +41,7 @@ int32_t PlatoonName::DoNothing() { return 0; }
 int32_t PlatoonName::ReturnOne() { return 1; }
 
 void OpenPlatoonName() {
-    g_platoon = std::make_unique<PlatoonName>();
+    ReplaceRegistered(g_platoon, std::make_unique<PlatoonName>());
     g_platoon->OpenTextInput(DictionaryLine(kPlatoonTitleKey), g_platoon->startText.c_str(),
                              g_platoon->initialText.c_str(), kFieldPlatoonName);
 }
@@ -54,7 +54,7 @@ int32_t FinishPlatoonName() {
     }
     CopyField(GetGameProgress().affiliationName, std::string(g_platoon->input.text.data()));
     const int32_t result = g_platoon->resultCode;
-    g_platoon.reset();
+    ReplaceRegistered(g_platoon, {});
     return result;
 }
 }  // namespace NameEntry

@@ -258,14 +258,14 @@ void CommitProtagonistNames(ProtagonistName& scene) {
 
 void ReleaseNameEntryScenes() {
     NameEntry::screens::ReleasePlatoonName();
-    NameEntry::g_entry.reset();
+    NameEntry::screens::ReplaceRegistered(NameEntry::g_entry, {});
     NameEntry::ClearWordLists();
 }
 
 int CreateProtagonistEntry() {
     using namespace NameEntry;
     PlayBgmByIdAt(kEntryBgm, 0, 0);
-    g_entry = std::make_unique<ProtagonistEntry>();
+    screens::ReplaceRegistered(g_entry, std::make_unique<ProtagonistEntry>());
     g_entry->select.owner = g_entry.get();
     g_entry->name.owner = g_entry.get();
     return 0;
@@ -288,7 +288,7 @@ int RunProtagonistEntry(char*) {
     }
     CommitProtagonistNames(g_entry->name);
     GetSoundManager().StopBgm(0);
-    g_entry.reset();
+    screens::ReplaceRegistered(g_entry, {});
     SetMainSequence(kSeqFirstScenarioStart);
     return kEntryFinished;
 }

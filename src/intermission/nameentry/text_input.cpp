@@ -118,7 +118,7 @@ void SetGamepadTextStore(GamepadTextStore* store) { g_store = store != nullptr ?
 void SetNameDialogStep(NameDialogStep step) { g_dialogStep = step != nullptr ? step : &GeneralDialogStep; }
 int RunNameDialogStep(int style, const char* line1, const char* line2) { return g_dialogStep(style, line1, line2); }
 
-void ImeDialogWrapper::OnGamepadTextDismissed(const GamepadTextDismissed& record) {
+void ImeDialogWrapper::OnGamepadTextDismissed(const plat::store::GamepadTextInputDismissed& record) {
     if (record.submitted) {
         state = kInputConfirmed;
         enteredLength = GetGamepadTextStore().GetEnteredGamepadTextLength();

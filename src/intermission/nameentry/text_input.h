@@ -5,6 +5,8 @@
 // falls back to the value the input started from. Every text buffer holds at most 127 bytes of whole UTF-8
 // characters and is always terminated. Main thread only.
 #pragma once
+#include "platform/store/store.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -62,12 +64,6 @@ using NameDialogStep = int (*)(int style, const char* line1, const char* line2);
 void SetNameDialogStep(NameDialogStep step);
 int RunNameDialogStep(int style, const char* line1, const char* line2);
 
-// The record the platform hands to the dismiss callback (callback 714).
-struct GamepadTextDismissed {
-    bool submitted = false;
-    uint32_t length = 0;
-};
-
 // The four text buffers of the input.
 class ImePrimer {
 public:
@@ -82,8 +78,13 @@ public:
 // The editor over the keyboard device and the gamepad dialog.
 class ImeDialogWrapper : public ImePrimer {
 public:
-    // The handler of the platform's dismiss callback.
-    void OnGamepadTextDismissed(const GamepadTextDismissed& record);
+    // The handler of the platform's dismiss callback (714).
+    void OnGamepadTextDismissed(const plat::store::GamepadTextInputDismissed& record);
+
+    // Registered with the platform's callback pump for the input's lifetime (so from the name scene's construction
+    // to its destruction).
+    plat::store::Callback<ImeDialogWrapper, plat::store::GamepadTextInputDismissed> dismissCallback{
+        this, &ImeDialogWrapper::OnGamepadTextDismissed};
 
     uint8_t gamepadShown = 0;
     uint8_t gamepadDismissed = 0;

@@ -373,6 +373,14 @@ int PrefetchPilotPicture(int32_t pilotId, int32_t variant, uint32_t flags) {
     return PrefetchPicture(GetPilotPictureNumber(pilotId), variant, flags);
 }
 
+int RequestPilotPictureState(int32_t pilotId, int32_t variant, uint32_t flags) {
+    DrawConfig request;
+    SetPictureRequest(request, GetPilotPictureNumber(pilotId), variant, flags, 0, 0, 0, 1, 1, 1);
+    const PictureSlot* slot = AcquireCharacterPictureSlot(request);
+    if (slot == nullptr) return -1;
+    return slot->loaded != 0 ? 0 : 1;
+}
+
 void GetPictureLayoutOrigin(uint32_t flags, float& x, float& y, float& w, float& h) {
     DrawConfig request;
     request.At(DrawConfig::kX).Set(0);

@@ -70,6 +70,8 @@ int DrawPilotPicture(int32_t pilotId, int32_t variant, uint32_t flags, float x, 
                      float alpha, float brightness);
 int PrefetchPicture(int32_t picture, int32_t variant, uint32_t flags);
 int PrefetchPilotPicture(int32_t pilotId, int32_t variant, uint32_t flags);
+// Asks for the picture as PrefetchPilotPicture does -> 0 ready to draw, 1 loading, -1 when no slot can be had.
+int RequestPilotPictureState(int32_t pilotId, int32_t variant, uint32_t flags);
 // Where ApplyPictureLayout puts a request of these flags, and 512 x 512.
 void GetPictureLayoutOrigin(uint32_t flags, float& x, float& y, float& w, float& h);
 // The 16-bit picture number of the pilot's name record; 0 without one.

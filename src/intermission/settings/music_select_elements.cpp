@@ -7,7 +7,6 @@
 #include "music/custom_bgm_lists.h"
 #include "music/music_lists.h"
 #include "music/bgm_title_draw.h"
-#include "music/user_music_library.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,11 +98,13 @@ void DrawSubject(KZT_Skin& skin, const CustomBgmSelectFields& fields, SkinRecord
 
 void DrawList(KZT_Skin& skin, const CustomBgmSelectFields& fields, SkinRecord part, const DrawParam& param) {
     const bool user = fields.listShown == 1;
-    SkinRecord sub = skin.FindSubPart(part, skinfmt::kTablePartGroup, user ? 3 : 2);
     const SkinCallback draw = user ? fields.drawUserList : fields.drawBuiltInList;
-    if (sub == nullptr || draw == nullptr) return;
+    if (draw == nullptr) return;
     DrawParam at = param;
-    draw(sub, &at);
+    SkinRecord list = MoveToSubPart(skin, part, user ? 3 : 2, at);
+    if (list == nullptr) return;
+    at.userData = fields.listContext;
+    draw(list, &at);
 }
 
 }  // namespace
@@ -119,7 +120,7 @@ int32_t ShownUserCursorBar(const CustomBgmSelectFields& fields) {
 }
 
 MusicSelectTabs GetMusicSelectTabs(const CustomBgmSelectFields& fields) {
-    const bool usable = GetUserMusicCount() > 0 && !IsCustomBgmListBusy();
+    const bool usable = HasCustomBgmList();
     const bool builtIn = fields.listShown == 0;
     return {!usable, builtIn, builtIn ? 1 : 0};
 }

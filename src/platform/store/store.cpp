@@ -18,7 +18,8 @@ namespace plat::store {
 
 namespace {
 
-using StoreEvent = std::variant<GameOverlayActivated, UserStatsReceived, UserStatsStored, UserAchievementStored>;
+using StoreEvent = std::variant<GameOverlayActivated, UserStatsReceived, UserStatsStored, UserAchievementStored,
+                                GamepadTextInputDismissed>;
 
 struct RegisteredCallback {
     CallbackBase* callback;

@@ -39,6 +39,12 @@ struct UserAchievementStored {
     uint64_t gameId = 0;
     std::string name;
 };
+// The big-picture gamepad text dialog was closed (never here: the local platform shows no such dialog).
+struct GamepadTextInputDismissed {
+    static constexpr int32_t kCallbackId = 714;
+    bool submitted = false;
+    uint32_t length = 0;  // of the entered text
+};
 
 // A registered receiver of one callback id. Registration outlives Init and Shutdown.
 class CallbackBase {

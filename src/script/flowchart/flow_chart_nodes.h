@@ -23,7 +23,7 @@ inline constexpr int kFlowRowLast = 2;
 inline constexpr int kFlowLinkCount = 3;
 // The stage-data numbers of the chart's files, in the language's pack: the node table, the synopsis data and the
 // five images of the page (images 1 to 5).
-inline constexpr int kStageDataFlowChartNodes = 1;
+inline constexpr int kStageDataFlowChartNodes = 7;
 inline constexpr int kStageDataFlowChartSynopsis = 0;
 inline constexpr int kFlowImageCount = 5;
 inline constexpr int kStageDataFlowChartImages[kFlowImageCount] = {10, 11, 12, 13, 14};

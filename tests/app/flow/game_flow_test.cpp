@@ -23,6 +23,10 @@
 #include "support/save_slots.h"
 #include "contentkit/ability_text_writer.h"
 #include "contentkit/stage_data_content.h"
+#include "contentkit/hint_texts_writer.h"
+#include "data/hints/hint_table.h"
+#include "data/hints/hint_texts.h"
+#include "intermission/screens/hints_texts_file.h"
 #include "rules/robots/robot_ability_texts.h"
 #include "script/event_view_standin.h"
 #include "support/reset_mode_probe.h"
@@ -160,7 +164,10 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     ASSERT_TRUE(extraText.WriteFile(data.Dir().Path() + "/CommonData/corvan/defaultSS_H.cpk", error)) << error;
     // The message texts are loaded again: stage-data entry 4 appears only now.
     LoadMessageTexts(nullptr);
-    // So is the scenario table (stage-data entry 6); both in the packs the variant's language finds.
+    // So are the hint titles (stage-data entry 1); all three in the packs the variant's language finds.
+    contentkit::HintTitles hintTitles;
+    hintTitles[5] = "HK hint";
+    // So is the scenario table (stage-data entry 6).
     contentkit::ScenarioTableEntry scenario = testsupport::ScenarioEntry("001a", 0, 1);
     scenario.title = "HK scenario";
     const contentkit::ScenarioTableEntry tableEntries[] = {scenario};
@@ -168,7 +175,8 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
         {kMessageStageDataEntry, contentkit::BuildTextBlock(std::vector<contentkit::TextBlockEntry>{
                                      {"TBT_APPUI_TITLE_TEST", {"HK message"}, {}}})},
         {kStageDataScenarioTableEntry, contentkit::BuildScenarioTable(tableEntries)},
-        {kRobotAbilityTextStageEntry, contentkit::BuildAbilityTextFile({}, {})}};
+        {kRobotAbilityTextStageEntry, contentkit::BuildAbilityTextFile({}, {})},
+        {kStageDataHintTexts, contentkit::BuildHintTextsFile(hintTitles)}};
     ASSERT_TRUE(contentkit::WriteStageDataFiles(data.Path(), 4, stageFiles, error)) << error;
     scenario.title = "former scenario";
     testsupport::SetScenarioTable({scenario});
@@ -202,13 +210,17 @@ TEST_F(GameFlowTest, ChangingTheVariantFromTheTitleReloadsTheTextsAndResetsToThe
     EXPECT_STREQ(GetScenarioText1("001a"), "HK scenario");
     EXPECT_STREQ(TextTable::GetLine("ImFinalStage", 0, {}), "HK final");
     EXPECT_STREQ(GetExtraText("CX_IME_FILTERING", 0), "HK refused");
+    EXPECT_STREQ(GetHintRecord(5)->title, "HK hint");
+    EXPECT_STREQ(GetHintRecord(4)->title, kHintTitlePlaceholder) << "a hint without a title";
     TextTable::Clear();
     // Empty again, the packs gone.
     std::filesystem::remove_all(data.Path() + "/DATA/teskdata");
     testsupport::DataFolder::RestartFileLayer();
     LoadMessageTexts(nullptr);
     ReloadSystemTexts(-1);
-    for (const char* call : {"LoadHintTexts", "LoadAbilityTables", "ReloadSoundSelectDefaults",
+    LoadHintTexts();
+    EXPECT_STREQ(GetHintRecord(5)->title, kHintTitlePlaceholder) << "no pack: the placeholder again";
+    for (const char* call : {"LoadAbilityTables", "ReloadSoundSelectDefaults",
                              "ReloadLanguageImages"}) {
         EXPECT_EQ(std::count(g_flowCalls.begin(), g_flowCalls.end(), call), 1) << call;
     }

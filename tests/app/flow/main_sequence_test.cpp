@@ -29,6 +29,7 @@
 #include "app/settings/main_graphics.h"
 #include "graphics/core/graphics_context.h"
 #include "support/gl_graphics_context.h"
+#include "support/hint_rows.h"
 #include "support/save_slots.h"
 #include "app/files/file_loader.h"
 #include "support/reset_mode_probe.h"
@@ -394,8 +395,10 @@ TEST_F(MainSequenceTest, AfterAScenarioTheIntermissionLeadsToTheNextScenario) {
 }
 
 TEST_F(MainSequenceTest, TheInterruptionSequenceSavesTheSystemBlockAndResetsToTheTitle) {
+    testsupport::BlankHintRows();  // no hint to draw: the presentation ends at once
     SetMainSequence(kSeqInterruptionStart);
     EXPECT_EQ(Walk(kSeqTitle, 1'000'000), (std::vector<MainSeq>{kSeqInterruptionStart, kSeqInterruption, kSeqSoftReset, kSeqSlotListRead, kSeqSlotListWait, kSeqTitle}));
+    ResetHintTable();
     // The settings were saved into the autosave: a fresh system file, as the slot had none.
     EXPECT_EQ(std::filesystem::file_size(testsupport::SaveSlotFolder("AUTOSAVE") + "/SYSTEM.BIN"), 1'228'800u);
 }

@@ -6,11 +6,13 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "app/input/input_manager.h"
 #include "app/progress/game_progress.h"
 #include "data/hints/hint_table.h"
 #include "platform/os/random.h"
+#include "support/hint_rows.h"
 
 namespace {
 
@@ -26,9 +28,12 @@ HintRecord Row(int32_t id, HintCondition first, HintCondition second, int32_t st
 class HintPickTest : public testing::Test {
 protected:
     void SetUp() override { Clear(); }
-    void TearDown() override { Clear(); }
-    static void Clear() {
+    void TearDown() override {
+        Clear();
         ResetHintTable();
+    }
+    static void Clear() {
+        testsupport::BlankHintRows();
         std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
         GetInputManager().activeFamily = InputDeviceFamily::KeyboardMouse;
         plat::os::GameRandom().Seed(1);
@@ -114,6 +119,43 @@ TEST_F(HintPickTest, NoDrawWhenTheSumIsNotPositive) {
     ASSERT_TRUE(SetHintRecord(2, Row(2, kOpen, kOpen, 0, -2)));
     EXPECT_EQ(PickRandomHint(), -1);
     EXPECT_EQ(plat::os::GameRandom().Next(), 41) << "the first number of seed 1 is still to come";
+}
+
+// The game's own rows: hint n is scene n + 1, in band n * 9 / 132 of the story (hints 0..14 open from the start,
+// 15..29 once flag 21 is set, ... 118..131 once flag 28 is). Over many draws at a stage only unlocked hints of that
+// stage or earlier bands come, never the scenes 101 and 105 (hints 100 and 104) nor, on the keyboard, the pad hints
+// (hints 6, 20, 21, 82, 87 and 98).
+TEST_F(HintPickTest, TheGameRowsDrawTheStagesUnlockedHints) {
+    struct Case {
+        int32_t storyFlags;  // flags 21 .. 20 + storyFlags set
+        InputDeviceFamily family;
+        int32_t lastHint;
+        std::vector<int32_t> never;
+    };
+    const Case cases[] = {
+        {0, InputDeviceFamily::KeyboardMouse, 14, {6}},
+        {0, InputDeviceFamily::PadXInput, 14, {}},
+        {2, InputDeviceFamily::KeyboardMouse, 43, {6, 20, 21}},
+        {8, InputDeviceFamily::NoInput, 131, {6, 20, 21, 82, 87, 98, 100, 104}},
+        {8, InputDeviceFamily::PadPS4, 131, {100, 104}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.storyFlags << " story flags, family " << static_cast<int>(c.family));
+        ResetHintTable();
+        std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
+        for (int32_t flag = 21; flag <= 20 + c.storyFlags; ++flag) GameFlagSet(flag);
+        GetInputManager().activeFamily = c.family;
+        std::vector<int> drawn(kHintCount, 0);
+        for (int i = 0; i < 4000; ++i) {
+            const int32_t n = PickRandomHint();
+            ASSERT_GE(n, 0);
+            ASSERT_LE(n, c.lastHint);
+            ++drawn[static_cast<std::size_t>(n)];
+        }
+        for (const int32_t n : c.never) EXPECT_EQ(drawn[static_cast<std::size_t>(n)], 0) << n;
+        EXPECT_GT(drawn[static_cast<std::size_t>(c.lastHint)], 0) << "the stage's own band is drawn";
+        EXPECT_GT(drawn[0], 0) << "so are the first band's hints";
+    }
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ TEST_F(HintTextsTest, TitlesFromTheOffsetsEachCheckedAgainstTheTexts) {
     EXPECT_STREQ(GetHintRecord(5)->title, kHintTitlePlaceholder) << "far past the end";
     EXPECT_STREQ(GetHintRecord(131)->title, "D") << "inside a text";
     EXPECT_STREQ(GetHintRecord(130)->title, "AB");
-    // The rows' other values are not the texts'.
-    EXPECT_EQ(GetHintRecord(1)->hintId, 0);
+    // The rows' other values are not the texts': hint 1's scene stays 2.
+    EXPECT_EQ(GetHintRecord(1)->hintId, 2);
 }
 
 // A header whose table or texts do not fit the entry: every title keeps its placeholder.

@@ -1,5 +1,5 @@
-// Face pictures drawn through the face wrapper: the picture's request and parameters, and the boxes each draw puts
-// over it, read back from the recording context.
+// Face pictures drawn through the face wrapper: the face picture asked of the face-picture service, and the boxes
+// each draw puts over it, read back from the recording context.
 #include "data/services/face_draws.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "draw2d/draw2d_fixture.h"
-#include "encyclopedia/wrap_face_draws_standin.h"
+#include "support/scripted_face_images.h"
 #include "support/recording_context_2d.h"
 
 namespace {
@@ -24,7 +24,6 @@ protected:
     }
     void TearDown() override {
         rask::mt::WrapFace::DestroyInstance();
-        standin::FaceDraws().clear();
         Draw2DTest::TearDown();
     }
     // The boxes drawn: 'b' opaque black, 'g' black fading downward, 'o' the highlight colour.
@@ -42,6 +41,7 @@ protected:
         return kinds;
     }
     testsupport::RecordingGraphicsContext2D recorder;
+    testsupport::ScriptedFaceImages faces;
 };
 
 TEST_F(FaceDraws, EachDrawHasItsBoxesAndRequestFlag) {
@@ -50,23 +50,25 @@ TEST_F(FaceDraws, EachDrawHasItsBoxesAndRequestFlag) {
         Draw draw;
         const char* boxes;
         uint32_t flags;
-        float extra0;
     };
-    for (const Case& c : {Case{DrawFacePicture, "o", 0x10, 0}, Case{DrawFacePictureDimmed, "bo", 0x10, 0},
-                          Case{DrawFacePictureSplitDim, "bgo", 0x100010, 0}, Case{DrawFacePicturePlain, "", 0x10, 0},
-                          Case{DrawFacePictureExtra, "", 0x100010, 1}}) {
+    for (const Case& c : {Case{DrawFacePicture, "o", 0x10}, Case{DrawFacePictureDimmed, "bo", 0x10},
+                          Case{DrawFacePictureSplitDim, "bgo", 0x100010}, Case{DrawFacePicturePlain, "", 0x10},
+                          Case{DrawFacePictureExtra, "", 0x100010}}) {
         SCOPED_TRACE(c.boxes);
-        standin::FaceDraws().clear();
+        faces.Clear();
         recorder.Clear();
         EXPECT_EQ(c.draw(&kRecord), rask::mt::WrapFace::Instance());
         EXPECT_EQ(Boxes(), c.boxes);
-        ASSERT_EQ(standin::FaceDraws().size(), 1u) << "the picture";
-        const standin::FaceDraw& picture = standin::FaceDraws().front();
-        EXPECT_EQ(picture.request.pictureId, 0x1234);
-        EXPECT_EQ(picture.request.secondId, 5);
-        EXPECT_EQ(picture.request.flags, c.flags);
-        EXPECT_EQ(picture.request.switchByte, 1);
-        EXPECT_EQ(picture.params, (rask::mt::FaceParams{10, 20, 64, 48, 7, 128, c.extra0, c.extra0 * 2, c.extra0 * 3}));
+        ASSERT_EQ(faces.draws.size(), 1u) << "the picture";
+        const testsupport::ScriptedFaceImages::Draw& picture = faces.draws.front();
+        EXPECT_EQ(picture.pilotId, 0x1234);
+        EXPECT_EQ(picture.face, 5);
+        EXPECT_EQ(picture.style, c.flags);
+        EXPECT_FLOAT_EQ(picture.x, 10);
+        EXPECT_FLOAT_EQ(picture.y, 20);
+        EXPECT_FLOAT_EQ(picture.depth, 7);
+        EXPECT_FLOAT_EQ(picture.alpha, 128 / 255.0f) << "a bright item takes the record's alpha";
+        EXPECT_FLOAT_EQ(picture.brightness, 1.0f);
         for (const testsupport::RecordedDraw2D& box : recorder.draws) {
             EXPECT_FLOAT_EQ(box.vertices[0].x, 10);
             EXPECT_FLOAT_EQ(box.vertices[3].x, 74);

@@ -17,14 +17,12 @@
 #include "dialogue/ev_src_record.h"
 #include "dialogue/persons/bust_pool.h"
 #include "dialogue/persons/person.h"
-#include "dialogue/persons/person_services_standin.h"
 #include "dialogue/persons/person_set.h"
 #include "dialogue/speakers/speaker_man.h"
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/text/abs_text.h"
 #include "dialogue/windows/dialogue.h"
 #include "dialogue/windows/dialogue_factory.h"
-#include "encyclopedia/wrap_face_standin.h"
 #include "support/world_fixture.h"
 
 namespace {

@@ -2,21 +2,22 @@
 // display kinds and colour presets, the person set's swap of the incoming person, and the bust pool.
 #include "dialogue/persons/bust_pool.h"
 #include "dialogue/persons/person.h"
-#include "dialogue/persons/person_services_standin.h"
+#include "dialogue/persons/person_services.h"
 #include "dialogue/persons/person_set.h"
 
 #include "data/scenario/sdemo_window_position.h"
 #include "dialogue/message_adapters.h"
+#include "dialogue/message_adapters_standin.h"
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/windows/draw_misc.h"
 #include "draw2d/skin/skin.h"
-#include "encyclopedia/wrap_face_standin.h"
 #include "map/camera/map_camera_matrices.h"
 #include "map/map_camera.h"
 #include "map/map_grid.h"
 #include "map/map_loop.h"
 #include "map/view/map_view.h"
 #include "script/speaker_focus.h"
+#include "support/scripted_face_images.h"
 #include "support/skin_source_fixture.h"
 
 #include "app/progress/option_settings.h"
@@ -29,7 +30,6 @@
 namespace {
 
 using MtA::PersonFactoryLike;
-using standin::PersonDrawCall;
 using vela::mt::Person;
 
 constexpr int32_t kMapEvMode = 2;
@@ -39,6 +39,8 @@ class PersonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetAll();
+        faces.Clear();
+        standin::RenderStateCalls() = {};
         MtA::GlobalStuff::Instance()->SetMode(kMapEvMode);
     }
     void TearDown() override {
@@ -52,8 +54,6 @@ protected:
         MtA::PictureAtSDemo::DestroyInstance();
         MtA::GlobalStuff::DestroyInstance();
         rask::mt::DestroySDemoWindowPositionInfo();
-        standin::ResetFaceLoader();
-        standin::ResetPersonServices();
     }
     static PersonFactoryLike& Set() { return *PersonFactoryLike::Instance(); }
 
@@ -100,19 +100,20 @@ end
     }
 
     // The opacities of successive draws of a person until it reaches full opacity (at most 40 draws).
-    static std::vector<int> FadeOpacities(Person& person, const vela::mt::PersonDrawContext& context) {
+    std::vector<int> FadeOpacities(Person& person, const vela::mt::PersonDrawContext& context) {
         std::vector<int> opacities;
         for (int i = 0; i < 40; ++i) {
-            standin::ResetPersonServices();
+            faces.Clear();
             const int32_t result = person.Draw(&context);
-            const standin::PersonDrawNote& note = standin::PersonServiceCalls().notes[0];  // no colour key: the draw first
-            EXPECT_EQ(note.call, PersonDrawCall::kFacePicture);
-            opacities.push_back(note.record.a);
+            EXPECT_EQ(faces.draws.size(), 1u);
+            opacities.push_back(person.LastDrawRecord().a);
             if (result == 5) break;
             EXPECT_EQ(result, 4);
         }
         return opacities;
     }
+
+    testsupport::ScriptedFaceImages faces;
 };
 
 // Fade-in over 15 frames below full opacity: 16, 32, ..., 240, then 255.
@@ -129,10 +130,10 @@ TEST_F(PersonTest, ANewPersonFadesInAndTheSamePersonAgainDoesNot) {
     Person* first = Set().Get(0);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->Has(Person::kVisible));
-    EXPECT_EQ(standin::FaceLoader().lastId, 10);
-    EXPECT_EQ(standin::FaceLoader().lastSubId, 3);
-    ASSERT_NE(standin::FaceLoader().lastRequest, nullptr);
-    EXPECT_EQ(standin::FaceLoader().lastPollValue, 2) << "place 0 polls channel 2";
+    ASSERT_EQ(faces.requests.size(), 1u) << "ready at once: no poll asks again";
+    EXPECT_EQ(faces.Last().pilotId, 10);
+    EXPECT_EQ(faces.Last().face, 3);
+    EXPECT_EQ(faces.Last().style, 1u) << "map-event person kind 4 at position 0: frame 1";
     EXPECT_EQ(FadeOpacities(*first, context), FifteenFrameFade());
 
     ShowLine(0, 10, 5, 1);  // the same person with another face
@@ -151,10 +152,11 @@ TEST_F(PersonTest, ANewPersonFadesInAndTheSamePersonAgainDoesNot) {
     ShowLine(0, 12, 0, 1);
     vela::mt::PersonDrawContext hidden;
     hidden.hidePersons = true;
-    standin::ResetPersonServices();
+    faces.Clear();
     EXPECT_EQ(Set().Get(0)->Draw(&hidden), 4);
     EXPECT_EQ(Set().Get(0)->Alpha(), 16);
-    EXPECT_EQ(standin::PersonServiceCalls().count, 0);
+    EXPECT_TRUE(faces.draws.empty());
+    EXPECT_TRUE(faces.tints.empty());
 }
 
 TEST_F(PersonTest, NoFadeKindAndInstantFlagShowAtFullOpacityAtOnce) {
@@ -208,15 +210,21 @@ TEST_F(PersonTest, DrawRecordColoursDimmingSpeakerAndPlacement) {
         tinted.SetFlag(Person::kDimmed, c.dimmed);
         tinted.SetFlag(Person::kAllLit, c.allLit);
         tinted.SetFlag(Person::kActiveSpeaker, c.speaker);
-        standin::ResetPersonServices();
+        faces.Clear();
         EXPECT_EQ(tinted.Draw(&context), 5);
-        const auto& calls = standin::PersonServiceCalls();
-        ASSERT_EQ(calls.count, 3);
-        EXPECT_EQ(calls.notes[0].call, PersonDrawCall::kSetStatusColour);
-        EXPECT_EQ(static_cast<uint32_t>(calls.notes[0].value), 0xFF3711FFu) << "filter key 3: (255, 17, 55)";
-        EXPECT_EQ(calls.notes[2].call, PersonDrawCall::kClearStatusColour);
-        const vela::mt::PersonDrawRecord& r = calls.notes[1].record;
-        EXPECT_EQ(calls.notes[1].call, PersonDrawCall::kFacePictureTinted);
+        // Filter key 3 (255, 17, 55), the black base colour for the tinted draw, the filter again, cleared.
+        const std::vector<uint32_t> tints{0xFF3711FFu, 0xFF000000u, 0xFF3711FFu, faces.kWhite};
+        EXPECT_EQ(faces.tints, tints);
+        ASSERT_EQ(faces.draws.size(), 1u);
+        const testsupport::ScriptedFaceImages::Draw& drawn = faces.draws[0];
+        EXPECT_EQ(drawn.tint, 0xFF000000u);
+        EXPECT_EQ(drawn.pilotId, 30);
+        EXPECT_EQ(drawn.face, 4);
+        EXPECT_EQ(drawn.style, 1u) << "the frame id";
+        EXPECT_FLOAT_EQ(drawn.x, 480);
+        EXPECT_FLOAT_EQ(drawn.y, 270);
+        EXPECT_FLOAT_EQ(drawn.alpha, c.opacity / 255.0f);
+        const vela::mt::PersonDrawRecord& r = tinted.LastDrawRecord();
         EXPECT_EQ(r.lit, c.lit);
         EXPECT_EQ(r.opacity, c.opacity);
         EXPECT_EQ(r.a, 255);
@@ -257,12 +265,13 @@ TEST_F(PersonTest, DimmedColourIsHalvedAndTheLowerWindowMovesPlaceZero) {
         } else {
             window->ClearDrawing();
         }
-        standin::ResetPersonServices();
+        faces.Clear();
         EXPECT_EQ(person.Draw(&context), 5);
-        const auto& calls = standin::PersonServiceCalls();
-        ASSERT_EQ(calls.count, 2) << "no colour key: only the draw and the clear";
-        const vela::mt::PersonDrawRecord& r = calls.notes[0].record;
-        EXPECT_EQ(r.y, c.y) << c.positionFlag << c.drawingMarked;
+        ASSERT_EQ(faces.draws.size(), 1u);
+        EXPECT_EQ(faces.tints, std::vector<uint32_t>{faces.kWhite}) << "no colour key: only the clear";
+        EXPECT_FLOAT_EQ(faces.draws[0].y, c.y) << c.positionFlag << c.drawingMarked;
+        const vela::mt::PersonDrawRecord& r = person.LastDrawRecord();
+        EXPECT_EQ(r.y, c.y);
         EXPECT_EQ(r.r, 64);
         EXPECT_EQ(r.g, 64);
         EXPECT_EQ(r.b, 64);
@@ -275,33 +284,27 @@ TEST_F(PersonTest, DimmedColourIsHalvedAndTheLowerWindowMovesPlaceZero) {
 }
 
 TEST_F(PersonTest, DisplayKindsChooseTheFaceDrawAndPreset) {
+    enum Drawn { kNothing, kPlain, kTinted, kMonitor, kMonitorTinted, kClearOnly };
     struct Case {
         int32_t kindFlags;
         Person::FaceDraw draw;
         uint8_t r, a;  // the preset of place 0 on a map event
-        std::vector<PersonDrawCall> calls;
+        Drawn drawn;
     };
     using D = Person::FaceDraw;
-    using C = PersonDrawCall;
-    const std::vector<C> monitor1{C::kSaveRenderState, C::kFaceMonitor1, C::kRestoreRenderState,
-                                  C::kClearStatusColour};
-    const std::vector<C> monitor2{C::kSaveRenderState, C::kFaceMonitor2, C::kRestoreRenderState,
-                                  C::kClearStatusColour};
-    const std::vector<C> monitor3{C::kSaveRenderState, C::kFaceMonitor3, C::kRestoreRenderState,
-                                  C::kClearStatusColour};
     const Case cases[] = {
-        {1, D::kPlainBust, 128, 255, {C::kFacePicture, C::kClearStatusColour}},          // P4
-        {0x401, D::kPlainBust, 128, 255, {C::kFacePicture, C::kClearStatusColour}},      // 0x400 ignored
-        {2, D::kNone, 128, 255, {}},                                                     // nothing drawn
-        {0x202, D::kNone, 128, 255, {}},
-        {4, D::kMonitor1, 24, 255, monitor1},                                            // P8
-        {8, D::kEmpty, 0, 255, {C::kClearStatusColour}},                                 // P6
-        {0x28, D::kEmpty, 0, 255, {C::kClearStatusColour}},                              // 0x20 does not keep kind 8
-        {12, D::kMonitor2, 0, 255, monitor2},                                            // P6
-        {16, D::kTintedBust, 128, 255, {C::kFacePictureTinted, C::kClearStatusColour}},  // P4
-        {20, D::kMonitor3, 24, 255, monitor3},                                           // P8
-        {0x21, D::kNone, 128, 255, {}},                                                  // 0x20 keeps what it had
-        {3, D::kNone, 128, 255, {}},                                                     // unknown: unchanged
+        {1, D::kPlainBust, 128, 255, kPlain},       // P4
+        {0x401, D::kPlainBust, 128, 255, kPlain},   // 0x400 ignored
+        {2, D::kNone, 128, 255, kNothing},          // nothing drawn
+        {0x202, D::kNone, 128, 255, kNothing},
+        {4, D::kMonitor1, 24, 255, kMonitor},       // P8
+        {8, D::kEmpty, 0, 255, kClearOnly},         // P6
+        {0x28, D::kEmpty, 0, 255, kClearOnly},      // 0x20 does not keep kind 8
+        {12, D::kMonitor2, 0, 255, kMonitor},       // P6
+        {16, D::kTintedBust, 128, 255, kTinted},    // P4
+        {20, D::kMonitor3, 24, 255, kMonitorTinted},  // P8
+        {0x21, D::kNone, 128, 255, kNothing},       // 0x20 keeps what it had
+        {3, D::kNone, 128, 255, kNothing},          // unknown: unchanged
     };
     const vela::mt::PersonDrawContext context;
     for (const Case& c : cases) {
@@ -316,11 +319,24 @@ TEST_F(PersonTest, DisplayKindsChooseTheFaceDrawAndPreset) {
         ASSERT_NE(person.GetColourPreset(), nullptr);
         EXPECT_EQ(person.GetColourPreset()->r, c.r);
         EXPECT_EQ(person.GetColourPreset()->a, c.a);
-        standin::ResetPersonServices();
+        faces.Clear();
         EXPECT_EQ(person.Draw(&context), c.draw == D::kNone ? 2 : 5);
-        std::vector<C> seen;
-        for (int i = 0; i < standin::PersonServiceCalls().count; ++i) seen.push_back(standin::PersonServiceCalls().notes[i].call);
-        EXPECT_EQ(seen, c.calls);
+        const bool draws = c.drawn != kNothing && c.drawn != kClearOnly;
+        const bool tinted = c.drawn == kTinted || c.drawn == kMonitorTinted;
+        const bool monitor = c.drawn == kMonitor || c.drawn == kMonitorTinted;
+        ASSERT_EQ(faces.draws.size(), draws ? 1u : 0u);
+        if (draws) {
+            const vela::mt::ColourPreset& preset = *person.GetColourPreset();
+            const uint32_t base = 0xFF000000u | uint32_t{preset.b} << 16 | uint32_t{preset.g} << 8 | preset.r;
+            EXPECT_EQ(faces.draws[0].tint, tinted ? base : faces.kWhite);
+            EXPECT_EQ(faces.draws[0].pilotId, 50);
+        }
+        EXPECT_EQ(faces.tints.empty(), c.drawn == kNothing);
+        if (!faces.tints.empty()) {
+            EXPECT_EQ(faces.tints.back(), faces.kWhite) << "the colour cleared last";
+        }
+        EXPECT_EQ(standin::RenderStateCalls().saves, monitor ? 1 : 0);
+        EXPECT_EQ(standin::RenderStateCalls().restores, monitor ? 1 : 0);
     }
 }
 
@@ -403,14 +419,18 @@ TEST_F(PersonTest, TheIncomingPersonIsRefusedWhileLoadingAndTakesItsPredecessors
     old.SetFlag(Person::kAllLit, true);
     old.SetFlag(Person::kDimmed, true);
 
-    standin::FaceLoader().pollAnswer = 2;  // still loading
+    faces.answer = 1;  // still loading
+    faces.Clear();
     ASSERT_TRUE(Set().SetSpeakerSlot(0, 61, 2, 1));
     EXPECT_EQ(Set().ReadyStep(), Person::kUpdateRunning);
     EXPECT_EQ(Set().ReadyStep(), Person::kUpdateRunning);
+    ASSERT_GE(faces.requests.size(), 2u);
+    EXPECT_EQ(faces.Last().pilotId, 61);
+    EXPECT_EQ(faces.Last().style, 2u) << "place 0 polls channel 2";
     EXPECT_FALSE(Set().SetSpeakerSlot(1, 62, 0, 1)) << "a second line while the first still loads";
     EXPECT_EQ(Set().Get(0), &old) << "the old picture stays until the new one is ready";
 
-    standin::FaceLoader().pollAnswer = 1;
+    faces.answer = 0;
     EXPECT_EQ(Set().ReadyStep(), Person::kUpdateFinished);
     Person& now = *Set().Get(0);
     EXPECT_EQ(now.PersonId(), 61);
@@ -503,19 +523,16 @@ TEST_F(PersonTest, MapEventPersonFocusesTheSpeakerAndAPlacelessPersonIsAbandoned
 // for any person, and the place draws nothing, with or without an active bust pool.
 TEST_F(PersonTest, APersonWithoutCodeCompletesWithoutAPicture) {
     EXPECT_EQ(ShowLine(0, 10, 3, 1), 2);
-    standin::FaceLoader().lastId = 99;
-    standin::FaceLoader().lastPollValue = 99;
+    faces.Clear();
     EXPECT_EQ(ShowLine(0, -1, 0, 1), 2) << "done on the second frame, like a person with a picture";
-    EXPECT_EQ(standin::FaceLoader().lastId, 99) << "nothing requested";
-    EXPECT_EQ(standin::FaceLoader().lastPollValue, 99) << "nothing polled";
+    EXPECT_TRUE(faces.requests.empty()) << "nothing requested or polled";
     Person& none = *Set().Get(0);
     EXPECT_EQ(none.PersonId(), -1);
     EXPECT_TRUE(none.Has(Person::kVisible));
     EXPECT_EQ(none.GetFaceDraw(), Person::FaceDraw::kNone) << "the bust of the person before is not kept";
-    standin::ResetPersonServices();
     const vela::mt::PersonDrawContext context;
     EXPECT_EQ(none.Draw(&context), 2);
-    EXPECT_EQ(standin::PersonServiceCalls().count, 0);
+    EXPECT_TRUE(faces.draws.empty());
 
     // An active pool has no entry for it either.
     MtA::PoolRawBustData* pool = MtA::PoolRawBustData::Instance();
@@ -570,16 +587,18 @@ TEST_F(PersonTest, BustPoolRegistersEachPairOnceAndLoadsInOrder) {
     EXPECT_FALSE(pool.RegisterBust(200, 0, 2, 0)) << "full";
     EXPECT_FALSE(MtA::PoolRawBustData::IsPoolActive()) << "nothing requested yet";
 
+    faces.answer = 1;  // loading
     pool.StartBustLoading();
     EXPECT_TRUE(MtA::PoolRawBustData::IsPoolActive());
-    EXPECT_EQ(standin::FaceLoader().lastId, 5);
-    EXPECT_EQ(standin::FaceLoader().lastRequest->secondId, 1) << "pool pictures are person kind 1";
-    standin::FaceLoader().pollAnswer = 2;
+    EXPECT_EQ(faces.Last().pilotId, 5);
+    EXPECT_EQ(faces.Last().face, 2);
     EXPECT_FALSE(pool.StepBustLoading());
-    EXPECT_EQ(standin::FaceLoader().lastPollValue, 2) << "polled with the entry's frame id";
-    standin::FaceLoader().pollAnswer = 1;
+    EXPECT_EQ(faces.requests.size(), 2u);
+    EXPECT_EQ(faces.Last().style, 2u) << "polled with the entry's frame id";
+    faces.answer = 0;
     EXPECT_FALSE(pool.StepBustLoading());
-    EXPECT_EQ(standin::FaceLoader().lastId, 6);
+    EXPECT_EQ(faces.Last().pilotId, 6);
+    EXPECT_EQ(faces.Last().style, 7u);
     int steps = 0;
     while (!pool.StepBustLoading() && steps < 20) ++steps;
     EXPECT_EQ(steps, 9) << "entries 2 to 10";
@@ -588,11 +607,11 @@ TEST_F(PersonTest, BustPoolRegistersEachPairOnceAndLoadsInOrder) {
     EXPECT_EQ(pool.FindBust(6, 3), nullptr);
 
     // A person whose picture is in the pool skips its own loading; one that is not waits at its request.
-    standin::ResetFaceLoader();
+    faces.Clear();
     ASSERT_TRUE(Set().SetSpeakerSlot(0, 6, 2, 1));
     EXPECT_EQ(Set().ReadyStep(), Person::kUpdateRunning);
     EXPECT_EQ(Set().ReadyStep(), Person::kUpdateFinished);
-    EXPECT_EQ(standin::FaceLoader().lastRequest, nullptr) << "nothing requested";
+    EXPECT_TRUE(faces.requests.empty()) << "nothing requested";
     ASSERT_TRUE(Set().SetSpeakerSlot(1, 7, 0, 1));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Set().ReadyStep(), Person::kUpdateRunning);
 
@@ -602,42 +621,66 @@ TEST_F(PersonTest, BustPoolRegistersEachPairOnceAndLoadsInOrder) {
 }
 
 TEST(PersonFaceDrawsTest, ForwardersPickTheDrawAndNeedTheirInputs) {
+    testsupport::ScriptedFaceImages faces;
     vela::mt::PersonDrawRecord record;
     record.personId = 9;
+    record.r = 0x10;
+    record.g = 0x20;
+    record.b = 0x30;
+    constexpr uint32_t kBase = 0xFF302010u;
     const int picture = 0;
     struct Case {
         void (*draw)(const vela::mt::PersonDrawRecord*, const void*);
         bool withRecord, withPicture;
-        int calls;
-        PersonDrawCall call;
+        int draws;
+        uint32_t tint;
     };
     const Case cases[] = {
-        {&MtA::DrawMiscFacePicture, true, true, 1, PersonDrawCall::kFacePicture},
-        {&MtA::DrawMiscFacePicture, true, false, 0, {}},  // no picture: nothing drawn
-        {&MtA::DrawMiscFacePicture, false, true, 0, {}},
-        {&MtA::DrawMiscFacePictureTinted, true, false, 1, PersonDrawCall::kFacePictureTinted},
-        {&MtA::DrawMiscFacePictureTinted, false, true, 0, {}},
+        {&MtA::DrawMiscFacePicture, true, true, 1, faces.kWhite},
+        {&MtA::DrawMiscFacePicture, true, false, 0, 0},  // no picture: nothing drawn
+        {&MtA::DrawMiscFacePicture, false, true, 0, 0},
+        {&MtA::DrawMiscFacePictureTinted, true, false, 1, kBase},
+        {&MtA::DrawMiscFacePictureTinted, false, true, 0, 0},
     };
     for (const Case& c : cases) {
-        standin::ResetPersonServices();
+        faces.Clear();
         c.draw(c.withRecord ? &record : nullptr, c.withPicture ? &picture : nullptr);
-        ASSERT_EQ(standin::PersonServiceCalls().count, c.calls);
-        if (c.calls == 1) {
-            EXPECT_EQ(standin::PersonServiceCalls().notes[0].call, c.call);
-            EXPECT_EQ(standin::PersonServiceCalls().notes[0].record.personId, 9);
+        ASSERT_EQ(static_cast<int>(faces.draws.size()), c.draws);
+        if (c.draws == 1) {
+            EXPECT_EQ(faces.draws[0].pilotId, 9);
+            EXPECT_EQ(faces.draws[0].tint, c.tint);
+            EXPECT_EQ(faces.tint, faces.kWhite) << "no status colour set: white again after a tinted draw";
         }
     }
-    standin::ResetPersonServices();
+    faces.Clear();
     MtA::DrawMiscMonitorFace(&record, false);
     MtA::DrawMiscMonitorFace(&record, true);
     MtA::DrawMiscMonitorFace3(&record);
     MtA::DrawMiscNothing(&record);
     MtA::DrawMiscMonitorFace(nullptr, true);
-    ASSERT_EQ(standin::PersonServiceCalls().count, 3);
-    EXPECT_EQ(standin::PersonServiceCalls().notes[0].call, PersonDrawCall::kFaceMonitor1);
-    EXPECT_EQ(standin::PersonServiceCalls().notes[1].call, PersonDrawCall::kFaceMonitor2);
-    EXPECT_EQ(standin::PersonServiceCalls().notes[2].call, PersonDrawCall::kFaceMonitor3);
-    standin::ResetPersonServices();
+    ASSERT_EQ(faces.draws.size(), 3u);
+    EXPECT_EQ(faces.draws[0].tint, faces.kWhite);
+    EXPECT_EQ(faces.draws[1].tint, faces.kWhite);
+    EXPECT_EQ(faces.draws[2].tint, kBase) << "the third monitor draw is tinted";
+}
+
+// A status colour set around a tinted draw comes back after it, and clearing it puts white back.
+TEST(PersonFaceDrawsTest, TheStatusColourTintsDrawsUntilCleared) {
+    testsupport::ScriptedFaceImages faces;
+    vela::mt::PersonDrawRecord record;
+    record.personId = 4;
+    record.r = 0xFF;
+    SetStatusImageColour(static_cast<int32_t>(0xFF112233u));
+    DrawFacePicture(record, nullptr);
+    DrawFacePictureTinted(record, nullptr);
+    DrawFaceMonitor1(record);
+    ClearStatusImageColour();
+    DrawFaceMonitor2(record);
+    ASSERT_EQ(faces.draws.size(), 4u);
+    EXPECT_EQ(faces.draws[0].tint, 0xFF112233u);
+    EXPECT_EQ(faces.draws[1].tint, 0xFF0000FFu);
+    EXPECT_EQ(faces.draws[2].tint, 0xFF112233u);
+    EXPECT_EQ(faces.draws[3].tint, faces.kWhite);
 }
 
 TEST_F(PersonTest, StillPictureRequestsAreRefused) {

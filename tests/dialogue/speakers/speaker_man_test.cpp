@@ -6,13 +6,11 @@
 #include "dialogue/broadcaster.h"
 #include "dialogue/persons/bust_pool.h"
 #include "dialogue/persons/person.h"
-#include "dialogue/persons/person_services_standin.h"
 #include "dialogue/persons/person_set.h"
 #include "dialogue/state/global_stuff.h"
 #include "dialogue/text/abs_text.h"
 #include "dialogue/windows/dialogue.h"
 #include "dialogue/windows/dialogue_factory.h"
-#include "encyclopedia/wrap_face_standin.h"
 
 #include "dialogue/speaker_scene_reset.h"
 

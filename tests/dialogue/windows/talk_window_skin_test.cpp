@@ -12,7 +12,6 @@
 #include "app/boot/debug_trace.h"
 #include "app/progress/game_progress.h"
 #include "dialogue/broadcaster.h"
-#include "dialogue/persons/person_services_standin.h"
 #include "dialogue/script_engines.h"
 #include "dialogue/state/auto_run.h"
 #include "dialogue/text/message_text_style.h"
@@ -100,7 +99,6 @@ protected:
         rask::mt::BroadCaster::Release();
         SetCurrentScenario("");
         Traces().clear();
-        standin::ResetPersonServices();
     }
     static const std::vector<ProbeDraw>& Draws() { return encytest::ProbeDraws(); }
     static void Broadcast(int event) { rask::mt::BroadCaster::Instance()->Broadcast(event); }

@@ -1,11 +1,12 @@
 // The protagonist entry: scene lists, the stage switches and the commit into the progress record, the selection's
 // strict mouse boundary, the name menu's blood-type row, the birthday panel's calendar moves, and the platoon-name
-// entry's outcomes.
+// entry's outcomes, and both entry objects standing in the allocation registry while they live.
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
 #include "base/main_sequence_state.h"
+#include "base/memory.h"
 #include "intermission/nameentry/name_filter.h"
 #include "intermission/nameentry/protagonist_entry.h"
 #include "intermission/nameentry/word_list_fixture.h"
@@ -141,6 +142,7 @@ protected:
 };
 
 TEST_F(ProtagonistEntryTest, UntouchedDefaultsOfTheMaleProtagonistSetFlagTwo) {
+    const int registered = CountRegisteredAllocations();
     EXPECT_EQ(GetEntryStage(), 0);
     EXPECT_EQ(GetSelectedProtagonist(), 1);
     EXPECT_EQ(Step({kActionOk}), 0);
@@ -148,6 +150,7 @@ TEST_F(ProtagonistEntryTest, UntouchedDefaultsOfTheMaleProtagonistSetFlagTwo) {
     MenuTo(kItemGameStart);
     EXPECT_EQ(Step({kActionOk}), kEntryFinished);
     EXPECT_EQ(GetProtagonistEntry(), nullptr);
+    EXPECT_EQ(CountRegisteredAllocations(), registered - 1) << "the finished entry left the registry";
     EXPECT_EQ(GetMainSequence(), kSeqFirstScenarioStart);
     EXPECT_EQ(GameFlagGet(2), 1);
     EXPECT_EQ(GameFlagGet(67), 1);
@@ -300,6 +303,22 @@ TEST_F(ProtagonistEntryTest, BirthdayMovesAndClamping) {
     Step({kActionOk});
     EXPECT_EQ(Names().slots[1].month, 11);
     EXPECT_EQ(Names().slots[1].day, 5);
+}
+
+TEST_F(ProtagonistEntryTest, TheEntryObjectsStandInTheAllocationRegistryWhileTheyLive) {
+    const int withEntry = CountRegisteredAllocations();
+    OpenPlatoonName();
+    EXPECT_EQ(CountRegisteredAllocations(), withEntry + 1);
+    OpenPlatoonName();
+    EXPECT_EQ(CountRegisteredAllocations(), withEntry + 1) << "a second open replaces the object";
+    FinishPlatoonName();
+    EXPECT_EQ(CountRegisteredAllocations(), withEntry);
+
+    OpenPlatoonName();
+    // The soft reset's release takes both objects out, so the registry's release of every block never frees them.
+    ReleaseNameEntryScenes();
+    EXPECT_EQ(CountRegisteredAllocations(), withEntry - 1);
+    EXPECT_EQ(GetProtagonistEntry(), nullptr);
 }
 
 TEST(BirthdayHeader, WrapsAroundTheYear) {

@@ -230,7 +230,9 @@ TEST_F(TextInputTest, GamepadDialogReportsTheSubmittedTextOnTheNextStep) {
     g_answer = 0;  // the keyboard dialog does not run
     EXPECT_EQ(Poll(), kInputOpen);
     store.entered = "Wolves";
-    primer.input.OnGamepadTextDismissed({true, 6});
+    // As the platform's callback pump delivers callback 714 to the input's registered callback.
+    const plat::store::GamepadTextInputDismissed submitted{true, 6};
+    primer.input.dismissCallback.Dispatch(&submitted);
     EXPECT_EQ(primer.PollTextInput(), kInputConfirmed);
     EXPECT_EQ(EditText(), "Wolves");
     EXPECT_EQ(primer.input.gamepadShown, 0);

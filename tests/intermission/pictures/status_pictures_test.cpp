@@ -407,6 +407,27 @@ TEST_F(StatusPicturesTest, AFullCacheFreesUpToSixteenIdleSlotsAndTakesTheLast) {
     EXPECT_EQ(UsedSlots(), kCharacterPictureSlots - 15);
 }
 
+// A pilot's picture asked for by its state: loading until its texture exists, then ready; none when no slot can
+// be had.
+TEST_F(StatusPicturesTest, APilotPicturesStateIsLoadingUntilItsTextureExists) {
+    contentkit::MasterDataSet set;
+    set.AddPilot(-20, 0, "pilot");
+    set.pilotNames.back().sortValue = 5;
+    testsupport::LoadMasterDataInMemory(set);
+    LoadSets({{5, -1, 0, {{50, 0}}, {{51, 0}}}});
+    PutImages({50, 51});
+    files.holdLoads = true;
+    EXPECT_EQ(RequestPilotPictureState(-20, 0, pic::kFace), 1);
+    EXPECT_EQ(FirstLoad(), kFolder + "FA.cpk|" + contentkit::PictureEntryName(50, false));
+    UpdateImagePools();
+    EXPECT_EQ(RequestPilotPictureState(-20, 0, pic::kFace), 1) << "the file is still on its way";
+    files.Deliver();
+    UpdateImagePools();
+    EXPECT_EQ(RequestPilotPictureState(-20, 0, pic::kFace), 0);
+    EXPECT_EQ(RequestPilotPictureState(-20, 0, 2), 1) << "layout 2 is a whole picture of its own slot";
+    EXPECT_EQ(RequestPilotPictureState(-20, 0, pic::kPlainPath), -1) << "no kind: no slot";
+}
+
 TEST_F(StatusPicturesTest, RequestsWithoutFlagsOrKindDrawNothing) {
     LoadSets({{5, -1, 0, {{50, 0}}, {}}});
     DrawConfig none = Request(5, 0, 0);

@@ -1,13 +1,15 @@
 // The custom music selector's header and cursor elements with a filled field record, read back through a fake glyph
 // atlas: a caption of 60 bytes goes to the first caption text and one of 61 to the second, the music label follows
-// the plus flag, exactly one cursor bar is drawn (the built-in one, or the user bank the flag chooses), and the tabs
-// grey by view and library.
+// the plus flag, exactly one cursor bar is drawn (the built-in one, or the user bank the flag chooses), the tabs
+// grey by view and by the user lists, and the list shown is drawn in its own part with the selector's list context.
 #include "intermission/settings/music_select_elements.h"
 
 #include "contentkit/text_block_writer.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
+#include "music/custom_bgm_lists.h"
+#include "music/music_lists.h"
 #include "music/user_music_library.h"
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,8 +26,9 @@ namespace {
 
 const std::u32string kCodes = U"abmp-#";
 
-// Element 3 the header: part group 0 the tabs (empty here), part group 1 the subject with texts 0..3 side by side.
-// Elements 1, 4 and 5 the cursor bars, each a "-" in its own column.
+// Element 3 the header: part group 0 the tabs (empty here), part group 1 the subject with texts 0..3 side by side,
+// part groups 2 and 3 the built-in and the user list (placed apart). Elements 1, 4 and 5 the cursor bars, each a "-"
+// in its own column.
 constexpr const char* kSelectorSkin = R"(
 design 1920 1080
 color 0 FFFFFFFF
@@ -38,9 +42,15 @@ group SUBJECT
   sub 0.0 0 text LINE
   sub 0.5 0 text LINE
 end
+group BUILTIN_LIST
+end
+group USER_LIST
+end
 group HEADER
   sub 0 0 group TABS
   sub 0 0 group SUBJECT
+  sub 0 0.25 group BUILTIN_LIST
+  sub 0 0.5 group USER_LIST
 end
 group BAR
   sub 0 0.5 text LINE
@@ -75,6 +85,7 @@ protected:
         DestroyFontManager();
         ResetTextStyle();
         GetTextStyle().Reset();
+        DestroyCustomMusicList();
         SetUserMusicCount(0);
         Draw2DTest::TearDown();
     }
@@ -159,12 +170,51 @@ TEST_F(MusicSelectElementsTest, TheTabsGreyByViewAndLibrary) {
     EXPECT_TRUE(tabs.userTabGreyed) << "an empty library";
     EXPECT_TRUE(tabs.builtInTabGreyed);
     EXPECT_EQ(tabs.builtInTabState, 1);
+    // One record in the library: greyed until the lists are built from it.
+    ClearUserMusicRecord(*UserMusicRecordAt(0));
+    std::strcpy(UserMusicRecordAt(0)->path, "a.ogg");
     SetUserMusicCount(1);
+    EXPECT_TRUE(GetMusicSelectTabs(fields).userTabGreyed) << "no lists yet";
+    GetCustomBgmLists();
+    RefreshCustomBgmLists();
     fields.listShown = 1;
     tabs = GetMusicSelectTabs(fields);
     EXPECT_FALSE(tabs.userTabGreyed);
     EXPECT_FALSE(tabs.builtInTabGreyed);
     EXPECT_EQ(tabs.builtInTabState, 0);
+}
+
+// What a list body was handed.
+struct ListCall {
+    SkinRecord part = nullptr;
+    float y = 0;
+    void* context = nullptr;
+};
+ListCall g_builtInCall;
+ListCall g_userCall;
+
+void RecordBuiltInList(SkinRecord part, DrawParam* param) { g_builtInCall = {part, param->y, param->userData}; }
+void RecordUserList(SkinRecord part, DrawParam* param) { g_userCall = {part, param->y, param->userData}; }
+
+TEST_F(MusicSelectElementsTest, TheListShownIsDrawnInItsOwnPartWithTheListContext) {
+    int context = 0;
+    CustomBgmSelectFields fields;
+    fields.drawBuiltInList = RecordBuiltInList;
+    fields.drawUserList = RecordUserList;
+    fields.listContext = &context;
+    const KZT_Skin& skin = *GetSystemSkin();
+    for (int32_t list : {0, 1}) {
+        g_builtInCall = {};
+        g_userCall = {};
+        fields.listShown = list;
+        Draw(fields);
+        const ListCall& drawn = list == 0 ? g_builtInCall : g_userCall;
+        const ListCall& other = list == 0 ? g_userCall : g_builtInCall;
+        EXPECT_EQ(drawn.part, skin.FindByName(0, list == 0 ? "BUILTIN_LIST" : "USER_LIST")) << list;
+        EXPECT_NEAR(drawn.y, list == 0 ? 0.25f : 0.5f, 1e-5f) << "moved to the list's sub-part";
+        EXPECT_EQ(drawn.context, &context);
+        EXPECT_EQ(other.part, nullptr) << "only the list shown";
+    }
 }
 
 }  // namespace

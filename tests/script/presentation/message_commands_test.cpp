@@ -38,6 +38,7 @@
 #include "support/audio_signal.h"
 #include "support/bgm_sound_fixture.h"
 #include "support/data_folder.h"
+#include "support/hint_rows.h"
 #include "support/save_box_answer.h"
 #include "support/stage_archive_fixture.h"
 #include "support/world_fixture.h"
@@ -78,6 +79,7 @@ void ClearMessageWorld() {
     std::memset(&GetGameProgress(), 0, sizeof(GameProgress));
     std::memset(&GetSystemProgress(), 0, sizeof(SystemProgress));
     ResetHintTable();
+    testsupport::BlankHintRows();
     ShutdownSound();
 }
 

@@ -4,6 +4,7 @@
 #include "contentkit/effect_package_writer.h"
 #include "contentkit/bonus_record_writer.h"
 #include "contentkit/flow_chart_writer.h"
+#include "contentkit/hint_texts_writer.h"
 #include "base/byte_reader.h"
 #include "contentkit/prologue_writer.h"
 
@@ -333,9 +334,14 @@ void WriteBonusRecordSeeds(SeedWriter& seeds) {
     seeds.Write("bonus_records", "title_past_pool", title);
 }
 
-// A hint texts entry: a 16-byte header, 132 text offsets, then the texts; one whose last text has no zero, one
-// whose offsets leave the texts and one whose table runs past the end.
-void WriteHintTextSeeds(SeedWriter& seeds) {
+// The demo's hint titles; a hint texts entry: a 16-byte header, 132 text offsets, then the texts; one whose last text
+// has no zero, one whose offsets leave the texts and one whose table runs past the end.
+bool WriteHintTextSeeds(SeedWriter& seeds, const std::string& demoSourceDir) {
+    HintTitles titles;
+    if (!ReadHintTitlesSource((fs::path(demoSourceDir) / "hints/titles.txt").string(), titles, seeds.error)) {
+        return false;
+    }
+    seeds.Write("hint_texts", "demo_titles", BuildHintTextsFile(titles));
     constexpr uint32_t kHints = 132;
     constexpr uint32_t kStart = 16 + kHints * 4;
     Bytes good(kStart, 0);
@@ -353,6 +359,7 @@ void WriteHintTextSeeds(SeedWriter& seeds) {
     Bytes table = good;
     PatchU32(table, 8, static_cast<uint32_t>(table.size()) - 8);
     seeds.Write("hint_texts", "table_past_end", table);
+    return true;
 }
 
 // The demo BGM table, and one whose links between rows are broken (an alternate whose base is an alternate).
@@ -726,7 +733,7 @@ bool WriteFuzzSeeds(const std::string& demoSourceDir, const std::string& fuzzDir
     WriteStatusPictureSeeds(seeds);
     WriteFlowChartSeeds(seeds);
     WriteBonusRecordSeeds(seeds);
-    WriteHintTextSeeds(seeds);
+    if (!WriteHintTextSeeds(seeds, demoSourceDir)) return false;
     Bytes archive;
     for (const char* name : {"DATA/shaders/shaders.cpk", "DATA/MAPETC/MapDataNox001Win.cpk", "DATA/DLCDIRE/BFL_EN.CPK"}) {
         if (!ReadFile(demo / name, archive, error)) return false;

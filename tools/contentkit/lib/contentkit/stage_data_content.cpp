@@ -5,9 +5,11 @@
 #include "contentkit/bonus_record_writer.h"
 #include "contentkit/dds_writer.h"
 #include "contentkit/flow_chart_writer.h"
+#include "contentkit/hint_texts_writer.h"
 #include "contentkit/scenario_table_writer.h"
 #include "contentkit/text_block_writer.h"
 
+#include "data/hints/hint_texts.h"
 #include "data/scenario/scenario_table.h"
 #include "rules/robots/robot_ability_texts.h"
 #include "script/flowchart/flow_chart_nodes.h"
@@ -110,6 +112,10 @@ bool BuildDemoStageDataFile(const std::string& demoSourceDir, int number, std::v
         out = BuildFlowChartNodes(DemoFlowChartNodes());
     } else if (number == kStageDataFlowChartSynopsis) {
         out = BuildFlowChartSynopsis(DemoFlowChartSynopsis());
+    } else if (number == kStageDataHintTexts) {
+        HintTitles titles;
+        if (!ReadHintTitlesSource(demoSourceDir + "/hints/titles.txt", titles, error)) return false;
+        out = BuildHintTextsFile(titles);
     }
     for (int i = 0; i < kFlowImageCount; ++i) {
         if (number != kStageDataFlowChartImages[i]) continue;
