@@ -1,0 +1,247 @@
+// The intermission's system and library window drawn over the demo skin with the demo's English system texts, on
+// the recording context: the library page's seven entries with the one under the cursor highlighted, its
+// description and its focus frame over the entry's pointer area; the system page's rows, gauges and the cursor bar
+// one measured row pitch lower per row, the platoon name dimmed until the name may be changed.
+#include "app/input/input_manager.h"
+#include "app/input/mouse_state.h"
+#include "app/progress/game_progress.h"
+#include "contentkit/text_block_writer.h"
+#include "dialogue/text/demo_skin.h"
+#include "draw2d/draw2d_fixture.h"
+#include "draw2d/screen_fade.h"
+#include "draw2d/text/text_fixture.h"
+#include "draw2d/text/text_style.h"
+#include "intermission/settings/settings_window.h"
+#include "support/recording_context_2d.h"
+#include "support/scene_texts.h"
+#include "support/scripted_services.h"
+#include "ui/dialogs/dialog_input.h"
+#include "ui/sys_text.h"
+#include "ui/task_manager.h"
+#include "unitdev/library/library_window.h"
+#include "unitdev/records/records_input.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace librarydrawtest {
+namespace {
+
+using recordstest::ClearInput;
+using recordstest::Cues;
+using recordstest::Press;
+using namespace dialoginput;
+
+// The demo skin's fills as the recorder sees them (the colour's bytes reversed, alpha left out).
+constexpr uint32_t kCursorBar = 0xA06020u;  // 2060A0C0
+constexpr uint32_t kGaugeOn = 0xA0D058u;    // 58D0A0FF
+constexpr uint32_t kFocusFrame = 0x40D0FFu;  // FFD040FF
+constexpr uint32_t kHighlight = 0x80E0FFu;   // the description text's second state, FFE080FF
+constexpr float kRowPitch = 59.0f * 2.0f / 1080.0f;
+
+std::u32string LibraryAsciiCodes() {
+    std::u32string codes;
+    for (char32_t c = 32; c < 127; ++c) codes += c;
+    return codes;
+}
+const std::u32string kLibraryCodes = LibraryAsciiCodes();
+
+struct LibraryFill {
+    float minX = std::numeric_limits<float>::max(), minY = std::numeric_limits<float>::max();
+    float maxX = std::numeric_limits<float>::lowest(), maxY = std::numeric_limits<float>::lowest();
+    int draws = 0;
+    float CentreY() const { return (minY + maxY) / 2; }
+};
+
+class LibraryDemoDrawTest : public draw2dtest::Draw2DTest {
+protected:
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
+
+    void SetUp() override {
+        Draw2DTest::SetUp();
+        texttest::LoadFakeAtlas(kLibraryCodes);
+        ResetTextStyle();
+        GetTextStyle().Reset();
+        std::string error;
+        ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
+        GetSystemSkin()->textColumn = 1;  // English
+        const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        std::vector<contentkit::TextBlockEntry> texts;
+        ASSERT_TRUE(contentkit::ReadTextSourceFile(std::string(source) + "/content/demo/systext/EN/main.txt", texts,
+                                                   error))
+            << error;
+        testsupport::SetSystemTexts(texts);
+        testsupport::InstallScriptedServices();
+        InitUITaskSystem();
+        RegisterLibraryWindowClass();
+        GetGameProgress() = GameProgress{};
+        GetSystemProgress() = SystemProgress{};
+        GetSystemProgress().language = 1;
+        GetInputManager().activeFamily = InputDeviceFamily::KeyboardMouse;
+        GetMouseState().enabled = 0;
+        ClearInput();
+    }
+    void TearDown() override {
+        GetAuxTaskMng().CloseAll();
+        GetAuxTaskMng().Reset();
+        StopScreenFade();
+        ClearInput();
+        SetMainSequenceServices(DefaultMainSequenceServices());
+        GetMainSysTextDictionary().Clear(true);
+        messagetexttest::DropSkin();
+        ResetTextStyle();
+        GetTextStyle().Reset();
+        Draw2DTest::TearDown();
+    }
+
+    // Opens the window as the intermission does and lets its slide in end.
+    static KZT_UIT_SystemWindow_IM& Open(bool library) {
+        EXPECT_TRUE(OpenIntermissionSystemWindow(library));
+        auto* window = static_cast<KZT_UIT_SystemWindow_IM*>(GetAuxTaskMng().FindTaskByKind(kSystemWindowImTask));
+        EXPECT_NE(window, nullptr);
+        for (int i = 0; i < 40; ++i) Frame();
+        Cues();
+        return *window;
+    }
+    static void Frame(int key = -1) {
+        if (key >= 0) Press(key);
+        StepIntermissionOptions();
+        ClearInput();
+    }
+    void Step(int key = -1) {
+        recorder.Clear();
+        Frame(key);
+    }
+    // The glyphs drawn, in order; with a test only those whose colour passes it.
+    template <typename Test>
+    std::string TextWhere(Test test) const {
+        std::string text;
+        for (const texttest::DrawnGlyph& g : texttest::DrawnGlyphs(recorder, kLibraryCodes)) {
+            if (test(g.color)) text += static_cast<char>(g.code);
+        }
+        return text;
+    }
+    std::string Text() const {
+        return TextWhere([](uint32_t) { return true; });
+    }
+    // The glyphs of about the colour (the draw scales it a little).
+    std::string Text(uint32_t colour) const {
+        return TextWhere([colour](uint32_t c) {
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int d = static_cast<int>((c >> shift) & 0xFFu) - static_cast<int>((colour >> shift) & 0xFFu);
+                if (d > 3 || d < -3) return false;
+            }
+            return true;
+        });
+    }
+    bool Drew(const std::string& part) const { return Text().find(part) != std::string::npos; }
+    LibraryFill Fill(uint32_t colour) const {
+        LibraryFill b;
+        for (const testsupport::RecordedDraw2D& draw : recorder.draws) {
+            if (draw.fragmentProgram == 17 || draw.vertices.empty() || (draw.vertices[0].color & 0xFFFFFFu) != colour) {
+                continue;
+            }
+            ++b.draws;
+            for (const Vertex2D& v : draw.vertices) {
+                b.minX = std::min(b.minX, v.x);
+                b.maxX = std::max(b.maxX, v.x);
+                b.minY = std::min(b.minY, v.y);
+                b.maxY = std::max(b.maxY, v.y);
+            }
+        }
+        return b;
+    }
+
+    testsupport::RecordingGraphicsContext2D recorder;
+};
+
+TEST_F(LibraryDemoDrawTest, TheLibraryHighlightsTheEntryUnderTheCursorAndFramesItsArea) {
+    KZT_UIT_SystemWindow_IM& window = Open(true);
+    ASSERT_EQ(window.page, 1);
+    // Entry, its label, its description, the pointer area's left and top.
+    const struct {
+        int32_t entry;
+        const char* label;
+        const char* description;
+        float x, y;
+    } cases[] = {
+        {0, "Robot encyclopedia", "Look up the robots you have met.", -0.76f, -0.54f},
+        {1, "Character encyclopedia", "Look up the characters you have met.", -0.76f, -0.27f},
+        {2, "Glossary", "Look up the words of the story.", -0.76f, 0.0f},
+        {3, "Names", "Look up the names of the story.", -0.76f, 0.278f},
+        {4, "Sound select", "Listen to the music you have heard.", 0.03f, -0.42f},
+        {5, "Flow chart", "Look back on the course of the story.", 0.03f, -0.143f},
+        {6, "Hints", "See the hints you have seen again.", 0.03f, 0.128f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        window.rows[1] = c.entry;
+        Step();
+        for (const char* label : {"Library", "Robot encyclopedia", "Character encyclopedia", "Glossary", "Names",
+                                  "Sound select", "Flow chart", "Hints"}) {
+            EXPECT_TRUE(Drew(label)) << label << " in " << Text();
+        }
+        EXPECT_TRUE(Drew(c.description));
+        EXPECT_EQ(Text(kHighlight), c.label);
+        const LibraryFill frame = Fill(kFocusFrame);
+        ASSERT_EQ(frame.draws, 1) << "one focus frame";
+        EXPECT_NEAR(frame.minX, c.x, 0.01f);
+        EXPECT_NEAR(frame.minY, c.y, 0.01f);
+        EXPECT_NEAR(frame.maxX - frame.minX, 0.73f, 0.02f);
+    }
+    // The Ok and Cancel glyphs: two key caps.
+    const std::string drawn = Text();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), '['), 2);
+
+    window.rows[1] = 3;
+    Step(kRight);  // the move table: 3 -> 0
+    Step();
+    EXPECT_EQ(Text(kHighlight), "Robot encyclopedia");
+}
+
+TEST_F(LibraryDemoDrawTest, TheSystemPageDrawsItsRowsGaugesAndCursor) {
+    KZT_UIT_SystemWindow_IM& window = Open(false);
+    ASSERT_EQ(window.page, 0);
+    EXPECT_NEAR(window.steps[0], kRowPitch, 1e-4f) << "measured from the layout's text";
+    window.values[0][0] = 0;
+    window.values[0][1] = 4;
+    window.values[0][2] = 8;
+    window.values[0][4] = 0;
+    Step();
+    for (const char* text : {"System", "Voice", "Effects", "Music", "Music playback", "From the start", "Continue",
+                             "Music for each unit", "Replace the preset music", "Change", "List cursor", "Keep",
+                             "Forget", "Game mode", "Standard", "Beginner", "The volume of the voices."}) {
+        EXPECT_TRUE(Drew(text)) << text << " in " << Text();
+    }
+    EXPECT_EQ(Fill(kGaugeOn).draws, 1 + 5 + 9);
+    const LibraryFill row0 = Fill(kCursorBar);
+    ASSERT_EQ(row0.draws, 1);
+    EXPECT_NEAR(row0.CentreY(), -0.56f, 0.005f) << "row 0: -0.6 .. -0.52";
+    // Without game flag 648 the platoon name is dimmed (brightness 64 of 256).
+    const std::string dim = TextWhere([](uint32_t c) { return (c & 0xFFu) < 0x60u; });
+    EXPECT_NE(dim.find("Platoon name"), std::string::npos) << dim;
+
+    Step(kDown);
+    Step(kDown);
+    Step(kDown);  // past the separator
+    Step();
+    EXPECT_EQ(window.rows[0], 4);
+    EXPECT_NEAR(Fill(kCursorBar).CentreY() - row0.CentreY(), 4 * kRowPitch, 0.004f);
+    EXPECT_TRUE(Drew("Each theme starts from its beginning."));
+    EXPECT_EQ(Text(kHighlight), "From the start");
+
+    GameFlagSet(648);
+    Step();
+    const std::string dimmed = TextWhere([](uint32_t c) { return (c & 0xFFu) < 0x60u; });
+    EXPECT_EQ(dimmed.find("Platoon name"), std::string::npos) << "the name may be changed";
+    GameFlagClear(648);
+}
+
+}  // namespace
+}  // namespace librarydrawtest
