@@ -90,6 +90,7 @@ protected:
         GetTextStyle().Reset();
         std::string error;
         ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
+        savedColumn_ = GetSystemSkin()->textColumn;
         GetSystemSkin()->textColumn = 1;  // English
         testsupport::SetSystemTexts(DemoMainTexts("EN"));
         testsupport::InstallScriptedServices();
@@ -110,6 +111,7 @@ protected:
         SetMainSequenceServices(DefaultMainSequenceServices());
         ResetGameOptions();
         GetMainSysTextDictionary().Clear(true);
+        if (KZT_Skin* skin = GetSystemSkin()) skin->textColumn = savedColumn_;
         messagetexttest::DropSkin();
         ResetTextStyle();
         GetTextStyle().Reset();
@@ -173,6 +175,7 @@ protected:
     }
 
     testsupport::RecordingGraphicsContext2D recorder;
+    int32_t savedColumn_ = 0;
 };
 
 TEST_F(SettingsDemoDrawTest, TheSoundPageDrawsItsRowsGaugesAndTheDescriptionUnderTheCursor) {

@@ -69,6 +69,7 @@ protected:
         GetTextStyle().Reset();
         std::string error;
         ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
+        savedColumn_ = GetSystemSkin()->textColumn;
         GetSystemSkin()->textColumn = 1;  // English
         const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
@@ -94,6 +95,7 @@ protected:
         ClearInput();
         SetMainSequenceServices(DefaultMainSequenceServices());
         GetMainSysTextDictionary().Clear(true);
+        if (KZT_Skin* skin = GetSystemSkin()) skin->textColumn = savedColumn_;
         messagetexttest::DropSkin();
         ResetTextStyle();
         GetTextStyle().Reset();
@@ -159,6 +161,7 @@ protected:
     }
 
     testsupport::RecordingGraphicsContext2D recorder;
+    int32_t savedColumn_ = 0;
 };
 
 TEST_F(LibraryDemoDrawTest, TheLibraryHighlightsTheEntryUnderTheCursorAndFramesItsArea) {
