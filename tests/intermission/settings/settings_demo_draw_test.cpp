@@ -9,13 +9,13 @@
 #include "app/progress/option_settings.h"
 #include "app/settings/game_options.h"
 #include "contentkit/sys_text_content.h"
-#include "contentkit/text_block_writer.h"
 #include "dialogue/text/demo_skin.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "intermission/settings/quick_command_window.h"
 #include "intermission/settings/settings_window.h"
+#include "support/drawn_readback.h"
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
 #include "support/scripted_services.h"
@@ -26,9 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,49 +47,20 @@ constexpr uint32_t kHighlight = 0x80E0FFu;    // the description text's second s
 // The rows' pitch of the demo layouts: 59 design pixels of 1080.
 constexpr float kRowPitch = 59.0f * 2.0f / 1080.0f;
 
-std::u32string AsciiCodes() {
-    std::u32string codes;
-    for (char32_t c = 32; c < 127; ++c) codes += c;
-    return codes;
-}
-const std::u32string kCodes = AsciiCodes();
-
-std::vector<contentkit::TextBlockEntry> DemoMainTexts(const char* language) {
-    std::vector<contentkit::TextBlockEntry> entries;
-    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
-    if (source == nullptr) {
-        ADD_FAILURE() << "DUN_TEST_SOURCE_DIR is not set";
-        return entries;
-    }
-    std::string error;
-    EXPECT_TRUE(contentkit::ReadTextSourceFile(std::string(source) + "/content/demo/systext/" + language + "/main.txt",
-                                               entries, error))
-        << error;
-    return entries;
-}
-
-// The box of every shape drawn in one fill colour, in the skin's coordinates (y down).
-struct FillBox {
-    float minX = std::numeric_limits<float>::max(), minY = std::numeric_limits<float>::max();
-    float maxX = std::numeric_limits<float>::lowest(), maxY = std::numeric_limits<float>::lowest();
-    int draws = 0;
-    float CentreY() const { return (minY + maxY) / 2; }
-};
-
 class SettingsDemoDrawTest : public draw2dtest::Draw2DTest {
 protected:
     static void SetUpTestSuite() { DestroyGLibInstance(); }
 
     void SetUp() override {
         Draw2DTest::SetUp();
-        texttest::LoadFakeAtlas(kCodes);
+        texttest::LoadFakeAtlas(testsupport::PrintableAsciiCodes());
         ResetTextStyle();
         GetTextStyle().Reset();
         std::string error;
         ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
         savedColumn_ = GetSystemSkin()->textColumn;
         GetSystemSkin()->textColumn = 1;  // English
-        testsupport::SetSystemTexts(DemoMainTexts("EN"));
+        testsupport::SetSystemTexts(testsupport::DemoMainTexts("EN"));
         testsupport::InstallScriptedServices();
         ResetGameOptions();
         InitUITaskSystem();
@@ -141,38 +109,9 @@ protected:
         ClearInput();
         return result;
     }
-    // The glyphs drawn, in order; with a colour only those of about that colour (the draw scales it a little).
-    std::string Text(uint32_t colour = 0) const {
-        std::string text;
-        for (const texttest::DrawnGlyph& g : texttest::DrawnGlyphs(recorder, kCodes)) {
-            if (colour == 0 || SimilarColour(g.color, colour)) text += static_cast<char>(g.code);
-        }
-        return text;
-    }
-    static bool SimilarColour(uint32_t a, uint32_t b) {
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int d = static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu);
-            if (d > 3 || d < -3) return false;
-        }
-        return true;
-    }
-    bool Drew(const std::string& part, uint32_t colour = 0) const { return Text(colour).find(part) != std::string::npos; }
-    FillBox Fill(uint32_t colour) const {
-        FillBox b;
-        for (const testsupport::RecordedDraw2D& draw : recorder.draws) {
-            if (draw.fragmentProgram == 17 || draw.vertices.empty() || (draw.vertices[0].color & 0xFFFFFFu) != colour) {
-                continue;
-            }
-            ++b.draws;
-            for (const Vertex2D& v : draw.vertices) {
-                b.minX = std::min(b.minX, v.x);
-                b.maxX = std::max(b.maxX, v.x);
-                b.minY = std::min(b.minY, v.y);
-                b.maxY = std::max(b.maxY, v.y);
-            }
-        }
-        return b;
-    }
+    std::string Text(uint32_t colour = 0) const { return testsupport::DrawnAscii(recorder, colour); }
+    bool Drew(const std::string& part) const { return Text().find(part) != std::string::npos; }
+    testsupport::FillBounds Fill(uint32_t colour) const { return testsupport::FillBoundsOf(recorder, colour); }
 
     testsupport::RecordingGraphicsContext2D recorder;
     int32_t savedColumn_ = 0;
@@ -197,7 +136,7 @@ TEST_F(SettingsDemoDrawTest, TheSoundPageDrawsItsRowsGaugesAndTheDescriptionUnde
 
     Step(kOk);
     Step();
-    const FillBox row0 = Fill(kCursorBar);
+    const testsupport::FillBounds row0 = Fill(kCursorBar);
     ASSERT_EQ(row0.draws, 1);
     EXPECT_NEAR(row0.CentreY(), -0.45f, 0.005f) << "the voice row: -0.49 .. -0.41";
     Step(kDown);
@@ -238,7 +177,7 @@ TEST_F(SettingsDemoDrawTest, TheMapAndVideoPagesShowTheirOptionsAndValues) {
     Step(kOk);
     Step();
     ASSERT_EQ(window.page, 2);
-    const FillBox row0 = Fill(kCursorBar);
+    const testsupport::FillBounds row0 = Fill(kCursorBar);
     EXPECT_NEAR(row0.CentreY(), -0.17f, 0.005f) << "row 0: -0.21 .. -0.13";
     for (const char* text : {"Display", "Monitor", "Resolution", "Anti-aliasing", "Monitor 1", "MSAA",
                              "Show the game in a window or full screen."}) {
@@ -261,7 +200,7 @@ TEST_F(SettingsDemoDrawTest, TheQuickCommandsShowBothListsWithTheCurrentChoiceAn
         EXPECT_TRUE(Drew(text)) << text << " in " << Text();
     }
     EXPECT_EQ(Text(kHighlight), "Search") << "the map list's choice";
-    FillBox frame = Fill(kQuickFrame);
+    testsupport::FillBounds frame = Fill(kQuickFrame);
     ASSERT_EQ(frame.draws, 1);
     EXPECT_LT(frame.maxX, 0.0f) << "the map list's frame";
 
@@ -321,7 +260,7 @@ TEST(SettingsDemoTexts, EveryTextOfTheSystemWindowsExistsInEveryLanguage) {
     for (const char* language : contentkit::kSysTextLanguageFolders) {
         SCOPED_TRACE(language);
         std::map<std::string, std::vector<std::string>> texts;
-        for (const auto& entry : DemoMainTexts(language)) texts[entry.key] = entry.lines;
+        for (const auto& entry : testsupport::DemoMainTexts(language)) texts[entry.key] = entry.lines;
         for (const std::string& key : keys) {
             const auto found = texts.find(key);
             ASSERT_NE(found, texts.end()) << key;

@@ -5,13 +5,13 @@
 #include "app/input/input_manager.h"
 #include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
-#include "contentkit/text_block_writer.h"
 #include "dialogue/text/demo_skin.h"
 #include "draw2d/draw2d_fixture.h"
 #include "draw2d/screen_fade.h"
 #include "draw2d/text/text_fixture.h"
 #include "draw2d/text/text_style.h"
 #include "intermission/settings/settings_window.h"
+#include "support/drawn_readback.h"
 #include "support/recording_context_2d.h"
 #include "support/scene_texts.h"
 #include "support/scripted_services.h"
@@ -24,8 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -44,40 +42,20 @@ constexpr uint32_t kFocusFrame = 0x40D0FFu;  // FFD040FF
 constexpr uint32_t kHighlight = 0x80E0FFu;   // the description text's second state, FFE080FF
 constexpr float kRowPitch = 59.0f * 2.0f / 1080.0f;
 
-std::u32string LibraryAsciiCodes() {
-    std::u32string codes;
-    for (char32_t c = 32; c < 127; ++c) codes += c;
-    return codes;
-}
-const std::u32string kLibraryCodes = LibraryAsciiCodes();
-
-struct LibraryFill {
-    float minX = std::numeric_limits<float>::max(), minY = std::numeric_limits<float>::max();
-    float maxX = std::numeric_limits<float>::lowest(), maxY = std::numeric_limits<float>::lowest();
-    int draws = 0;
-    float CentreY() const { return (minY + maxY) / 2; }
-};
-
 class LibraryDemoDrawTest : public draw2dtest::Draw2DTest {
 protected:
     static void SetUpTestSuite() { DestroyGLibInstance(); }
 
     void SetUp() override {
         Draw2DTest::SetUp();
-        texttest::LoadFakeAtlas(kLibraryCodes);
+        texttest::LoadFakeAtlas(testsupport::PrintableAsciiCodes());
         ResetTextStyle();
         GetTextStyle().Reset();
         std::string error;
         ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
         savedColumn_ = GetSystemSkin()->textColumn;
         GetSystemSkin()->textColumn = 1;  // English
-        const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
-        ASSERT_NE(source, nullptr);
-        std::vector<contentkit::TextBlockEntry> texts;
-        ASSERT_TRUE(contentkit::ReadTextSourceFile(std::string(source) + "/content/demo/systext/EN/main.txt", texts,
-                                                   error))
-            << error;
-        testsupport::SetSystemTexts(texts);
+        testsupport::SetSystemTexts(testsupport::DemoMainTexts("EN"));
         testsupport::InstallScriptedServices();
         InitUITaskSystem();
         RegisterLibraryWindowClass();
@@ -120,45 +98,9 @@ protected:
         recorder.Clear();
         Frame(key);
     }
-    // The glyphs drawn, in order; with a test only those whose colour passes it.
-    template <typename Test>
-    std::string TextWhere(Test test) const {
-        std::string text;
-        for (const texttest::DrawnGlyph& g : texttest::DrawnGlyphs(recorder, kLibraryCodes)) {
-            if (test(g.color)) text += static_cast<char>(g.code);
-        }
-        return text;
-    }
-    std::string Text() const {
-        return TextWhere([](uint32_t) { return true; });
-    }
-    // The glyphs of about the colour (the draw scales it a little).
-    std::string Text(uint32_t colour) const {
-        return TextWhere([colour](uint32_t c) {
-            for (int shift = 0; shift < 24; shift += 8) {
-                const int d = static_cast<int>((c >> shift) & 0xFFu) - static_cast<int>((colour >> shift) & 0xFFu);
-                if (d > 3 || d < -3) return false;
-            }
-            return true;
-        });
-    }
+    std::string Text(uint32_t colour = 0) const { return testsupport::DrawnAscii(recorder, colour); }
     bool Drew(const std::string& part) const { return Text().find(part) != std::string::npos; }
-    LibraryFill Fill(uint32_t colour) const {
-        LibraryFill b;
-        for (const testsupport::RecordedDraw2D& draw : recorder.draws) {
-            if (draw.fragmentProgram == 17 || draw.vertices.empty() || (draw.vertices[0].color & 0xFFFFFFu) != colour) {
-                continue;
-            }
-            ++b.draws;
-            for (const Vertex2D& v : draw.vertices) {
-                b.minX = std::min(b.minX, v.x);
-                b.maxX = std::max(b.maxX, v.x);
-                b.minY = std::min(b.minY, v.y);
-                b.maxY = std::max(b.maxY, v.y);
-            }
-        }
-        return b;
-    }
+    testsupport::FillBounds Fill(uint32_t colour) const { return testsupport::FillBoundsOf(recorder, colour); }
 
     testsupport::RecordingGraphicsContext2D recorder;
     int32_t savedColumn_ = 0;
@@ -192,7 +134,7 @@ TEST_F(LibraryDemoDrawTest, TheLibraryHighlightsTheEntryUnderTheCursorAndFramesI
         }
         EXPECT_TRUE(Drew(c.description));
         EXPECT_EQ(Text(kHighlight), c.label);
-        const LibraryFill frame = Fill(kFocusFrame);
+        const testsupport::FillBounds frame = Fill(kFocusFrame);
         ASSERT_EQ(frame.draws, 1) << "one focus frame";
         EXPECT_NEAR(frame.minX, c.x, 0.01f);
         EXPECT_NEAR(frame.minY, c.y, 0.01f);
@@ -223,11 +165,11 @@ TEST_F(LibraryDemoDrawTest, TheSystemPageDrawsItsRowsGaugesAndCursor) {
         EXPECT_TRUE(Drew(text)) << text << " in " << Text();
     }
     EXPECT_EQ(Fill(kGaugeOn).draws, 1 + 5 + 9);
-    const LibraryFill row0 = Fill(kCursorBar);
+    const testsupport::FillBounds row0 = Fill(kCursorBar);
     ASSERT_EQ(row0.draws, 1);
     EXPECT_NEAR(row0.CentreY(), -0.56f, 0.005f) << "row 0: -0.6 .. -0.52";
     // Without game flag 648 the platoon name is dimmed (brightness 64 of 256).
-    const std::string dim = TextWhere([](uint32_t c) { return (c & 0xFFu) < 0x60u; });
+    const std::string dim = testsupport::DrawnAsciiWhere(recorder, [](uint32_t c) { return (c & 0xFFu) < 0x60u; });
     EXPECT_NE(dim.find("Platoon name"), std::string::npos) << dim;
 
     Step(kDown);
@@ -241,7 +183,7 @@ TEST_F(LibraryDemoDrawTest, TheSystemPageDrawsItsRowsGaugesAndCursor) {
 
     GameFlagSet(648);
     Step();
-    const std::string dimmed = TextWhere([](uint32_t c) { return (c & 0xFFu) < 0x60u; });
+    const std::string dimmed = testsupport::DrawnAsciiWhere(recorder, [](uint32_t c) { return (c & 0xFFu) < 0x60u; });
     EXPECT_EQ(dimmed.find("Platoon name"), std::string::npos) << "the name may be changed";
     GameFlagClear(648);
 }

@@ -1,0 +1,92 @@
+// Reading a window's drawing back from the recording 2D context in English: the glyphs of a fake atlas of printable
+// ASCII as a string (all, or those of about one colour), the box of the shapes drawn in one fill colour, and the
+// demo's system texts of a language to draw them with.
+#pragma once
+#include "contentkit/text_block_writer.h"
+#include "draw2d/text/text_fixture.h"
+#include "support/recording_context_2d.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The codes of a fake atlas holding printable ASCII.
+inline std::u32string PrintableAsciiCodes() {
+    std::u32string codes;
+    for (char32_t c = 32; c < 127; ++c) codes += c;
+    return codes;
+}
+
+// Within 3 per channel of the colour, alpha left out: a draw scales its text colour a little.
+inline bool SimilarColour(uint32_t drawn, uint32_t colour) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = static_cast<int>((drawn >> shift) & 0xFFu) - static_cast<int>((colour >> shift) & 0xFFu);
+        if (d > 3 || d < -3) return false;
+    }
+    return true;
+}
+
+// The glyphs drawn over the ASCII atlas, in order, of the colours the test passes.
+template <typename Test>
+std::string DrawnAsciiWhere(const RecordingGraphicsContext2D& recorder, Test test) {
+    static const std::u32string codes = PrintableAsciiCodes();
+    std::string text;
+    for (const texttest::DrawnGlyph& g : texttest::DrawnGlyphs(recorder, codes)) {
+        if (test(g.color)) text += static_cast<char>(g.code);
+    }
+    return text;
+}
+// Every glyph, or those of about the colour (0 for all).
+inline std::string DrawnAscii(const RecordingGraphicsContext2D& recorder, uint32_t colour = 0) {
+    return DrawnAsciiWhere(recorder, [colour](uint32_t c) { return colour == 0 || SimilarColour(c, colour); });
+}
+
+// The box of every shape (not glyph) whose colour is the one given (the recorder's byte order, alpha left out), in
+// normalised coordinates (y down, as the skin places it).
+struct FillBounds {
+    float minX = std::numeric_limits<float>::max(), minY = std::numeric_limits<float>::max();
+    float maxX = std::numeric_limits<float>::lowest(), maxY = std::numeric_limits<float>::lowest();
+    int draws = 0;
+    float CentreY() const { return (minY + maxY) / 2; }
+};
+inline FillBounds FillBoundsOf(const RecordingGraphicsContext2D& recorder, uint32_t colour) {
+    FillBounds b;
+    for (const RecordedDraw2D& draw : recorder.draws) {
+        if (draw.fragmentProgram == 17 || draw.vertices.empty() || (draw.vertices[0].color & 0xFFFFFFu) != colour) {
+            continue;
+        }
+        ++b.draws;
+        for (const Vertex2D& v : draw.vertices) {
+            b.minX = std::min(b.minX, v.x);
+            b.maxX = std::max(b.maxX, v.x);
+            b.minY = std::min(b.minY, v.y);
+            b.maxY = std::max(b.maxY, v.y);
+        }
+    }
+    return b;
+}
+
+// The demo's main system texts of a language folder (content/demo/systext/<language>/main.txt); a test failure and
+// no entries when they cannot be read.
+inline std::vector<contentkit::TextBlockEntry> DemoMainTexts(const char* language) {
+    std::vector<contentkit::TextBlockEntry> entries;
+    const char* source = std::getenv("DUN_TEST_SOURCE_DIR");
+    if (source == nullptr) {
+        ADD_FAILURE() << "DUN_TEST_SOURCE_DIR is not set";
+        return entries;
+    }
+    std::string error;
+    EXPECT_TRUE(contentkit::ReadTextSourceFile(std::string(source) + "/content/demo/systext/" + language + "/main.txt",
+                                               entries, error))
+        << error;
+    return entries;
+}
+
+}  // namespace testsupport
