@@ -4,23 +4,15 @@
 // the current choice highlighted and the frame of the current list, the screen size's gauge, step and text. And every
 // system text these windows ask for exists in every language the demo ships.
 #include "app/input/input_manager.h"
-#include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
 #include "app/progress/option_settings.h"
 #include "app/settings/game_options.h"
 #include "contentkit/sys_text_content.h"
-#include "dialogue/text/demo_skin.h"
-#include "draw2d/draw2d_fixture.h"
-#include "draw2d/text/text_fixture.h"
-#include "draw2d/text/text_style.h"
 #include "intermission/settings/quick_command_window.h"
 #include "intermission/settings/settings_window.h"
-#include "support/drawn_readback.h"
-#include "support/recording_context_2d.h"
-#include "support/scene_texts.h"
+#include "support/demo_draw_fixture.h"
 #include "support/scripted_services.h"
 #include "ui/dialogs/dialog_input.h"
-#include "ui/sys_text.h"
 #include "ui/task_manager.h"
 #include "unitdev/records/records_input.h"
 
@@ -47,29 +39,14 @@ constexpr uint32_t kHighlight = 0x80E0FFu;    // the description text's second s
 // The rows' pitch of the demo layouts: 59 design pixels of 1080.
 constexpr float kRowPitch = 59.0f * 2.0f / 1080.0f;
 
-class SettingsDemoDrawTest : public draw2dtest::Draw2DTest {
+class SettingsDemoDrawTest : public testsupport::DemoSkinDrawTest {
 protected:
-    static void SetUpTestSuite() { DestroyGLibInstance(); }
-
     void SetUp() override {
-        Draw2DTest::SetUp();
-        texttest::LoadFakeAtlas(testsupport::PrintableAsciiCodes());
-        ResetTextStyle();
-        GetTextStyle().Reset();
-        std::string error;
-        ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
-        savedColumn_ = GetSystemSkin()->textColumn;
-        GetSystemSkin()->textColumn = 1;  // English
-        testsupport::SetSystemTexts(testsupport::DemoMainTexts("EN"));
+        DemoSkinDrawTest::SetUp();
         testsupport::InstallScriptedServices();
         ResetGameOptions();
         InitUITaskSystem();
         RegisterSettingsTaskClasses();
-        GetGameProgress() = GameProgress{};
-        GetSystemProgress() = SystemProgress{};
-        GetSystemProgress().language = 1;
-        GetInputManager().activeFamily = InputDeviceFamily::KeyboardMouse;
-        GetMouseState().enabled = 0;
         ClearInput();
     }
     void TearDown() override {
@@ -78,12 +55,7 @@ protected:
         ClearInput();
         SetMainSequenceServices(DefaultMainSequenceServices());
         ResetGameOptions();
-        GetMainSysTextDictionary().Clear(true);
-        if (KZT_Skin* skin = GetSystemSkin()) skin->textColumn = savedColumn_;
-        messagetexttest::DropSkin();
-        ResetTextStyle();
-        GetTextStyle().Reset();
-        Draw2DTest::TearDown();
+        DemoSkinDrawTest::TearDown();
     }
 
     // Opens the task in the auxiliary manager and lets its slide in end.
@@ -109,12 +81,6 @@ protected:
         ClearInput();
         return result;
     }
-    std::string Text(uint32_t colour = 0) const { return testsupport::DrawnAscii(recorder, colour); }
-    bool Drew(const std::string& part) const { return Text().find(part) != std::string::npos; }
-    testsupport::FillBounds Fill(uint32_t colour) const { return testsupport::FillBoundsOf(recorder, colour); }
-
-    testsupport::RecordingGraphicsContext2D recorder;
-    int32_t savedColumn_ = 0;
 };
 
 TEST_F(SettingsDemoDrawTest, TheSoundPageDrawsItsRowsGaugesAndTheDescriptionUnderTheCursor) {

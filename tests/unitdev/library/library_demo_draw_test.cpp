@@ -3,20 +3,12 @@
 // description and its focus frame over the entry's pointer area; the system page's rows, gauges and the cursor bar
 // one measured row pitch lower per row, the platoon name dimmed until the name may be changed.
 #include "app/input/input_manager.h"
-#include "app/input/mouse_state.h"
 #include "app/progress/game_progress.h"
-#include "dialogue/text/demo_skin.h"
-#include "draw2d/draw2d_fixture.h"
 #include "draw2d/screen_fade.h"
-#include "draw2d/text/text_fixture.h"
-#include "draw2d/text/text_style.h"
 #include "intermission/settings/settings_window.h"
-#include "support/drawn_readback.h"
-#include "support/recording_context_2d.h"
-#include "support/scene_texts.h"
+#include "support/demo_draw_fixture.h"
 #include "support/scripted_services.h"
 #include "ui/dialogs/dialog_input.h"
-#include "ui/sys_text.h"
 #include "ui/task_manager.h"
 #include "unitdev/library/library_window.h"
 #include "unitdev/records/records_input.h"
@@ -42,28 +34,13 @@ constexpr uint32_t kFocusFrame = 0x40D0FFu;  // FFD040FF
 constexpr uint32_t kHighlight = 0x80E0FFu;   // the description text's second state, FFE080FF
 constexpr float kRowPitch = 59.0f * 2.0f / 1080.0f;
 
-class LibraryDemoDrawTest : public draw2dtest::Draw2DTest {
+class LibraryDemoDrawTest : public testsupport::DemoSkinDrawTest {
 protected:
-    static void SetUpTestSuite() { DestroyGLibInstance(); }
-
     void SetUp() override {
-        Draw2DTest::SetUp();
-        texttest::LoadFakeAtlas(testsupport::PrintableAsciiCodes());
-        ResetTextStyle();
-        GetTextStyle().Reset();
-        std::string error;
-        ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
-        savedColumn_ = GetSystemSkin()->textColumn;
-        GetSystemSkin()->textColumn = 1;  // English
-        testsupport::SetSystemTexts(testsupport::DemoMainTexts("EN"));
+        DemoSkinDrawTest::SetUp();
         testsupport::InstallScriptedServices();
         InitUITaskSystem();
         RegisterLibraryWindowClass();
-        GetGameProgress() = GameProgress{};
-        GetSystemProgress() = SystemProgress{};
-        GetSystemProgress().language = 1;
-        GetInputManager().activeFamily = InputDeviceFamily::KeyboardMouse;
-        GetMouseState().enabled = 0;
         ClearInput();
     }
     void TearDown() override {
@@ -72,12 +49,7 @@ protected:
         StopScreenFade();
         ClearInput();
         SetMainSequenceServices(DefaultMainSequenceServices());
-        GetMainSysTextDictionary().Clear(true);
-        if (KZT_Skin* skin = GetSystemSkin()) skin->textColumn = savedColumn_;
-        messagetexttest::DropSkin();
-        ResetTextStyle();
-        GetTextStyle().Reset();
-        Draw2DTest::TearDown();
+        DemoSkinDrawTest::TearDown();
     }
 
     // Opens the window as the intermission does and lets its slide in end.
@@ -98,12 +70,6 @@ protected:
         recorder.Clear();
         Frame(key);
     }
-    std::string Text(uint32_t colour = 0) const { return testsupport::DrawnAscii(recorder, colour); }
-    bool Drew(const std::string& part) const { return Text().find(part) != std::string::npos; }
-    testsupport::FillBounds Fill(uint32_t colour) const { return testsupport::FillBoundsOf(recorder, colour); }
-
-    testsupport::RecordingGraphicsContext2D recorder;
-    int32_t savedColumn_ = 0;
 };
 
 TEST_F(LibraryDemoDrawTest, TheLibraryHighlightsTheEntryUnderTheCursorAndFramesItsArea) {

@@ -1,10 +1,20 @@
-// Reading a window's drawing back from the recording 2D context in English: the glyphs of a fake atlas of printable
-// ASCII as a string (all, or those of about one colour), the box of the shapes drawn in one fill colour, and the
-// demo's system texts of a language to draw them with.
+// Windows drawn over the demo skin in English and read back from the recording 2D context: a fixture that binds
+// the demo skin (its English column), a fake atlas of printable ASCII and the demo's English system texts; the
+// glyphs drawn as a string (all, or those of about one colour); the box of the shapes drawn in one fill colour; and
+// the demo's system texts of any language.
 #pragma once
+#include "app/input/input_manager.h"
+#include "app/input/mouse_state.h"
+#include "app/progress/game_progress.h"
 #include "contentkit/text_block_writer.h"
+#include "dialogue/text/demo_skin.h"
+#include "draw2d/draw2d_fixture.h"
+#include "draw2d/glib.h"
 #include "draw2d/text/text_fixture.h"
+#include "draw2d/text/text_style.h"
 #include "support/recording_context_2d.h"
+#include "support/scene_texts.h"
+#include "ui/sys_text.h"
 
 #include <gtest/gtest.h>
 
@@ -88,5 +98,45 @@ inline std::vector<contentkit::TextBlockEntry> DemoMainTexts(const char* languag
         << error;
     return entries;
 }
+
+// The demo skin, the ASCII atlas and the English system texts bound for each test; keyboard input, no pointer.
+class DemoSkinDrawTest : public draw2dtest::Draw2DTest {
+protected:
+    static void SetUpTestSuite() { DestroyGLibInstance(); }
+
+    void SetUp() override {
+        Draw2DTest::SetUp();
+        texttest::LoadFakeAtlas(PrintableAsciiCodes());
+        ResetTextStyle();
+        GetTextStyle().Reset();
+        std::string error;
+        ASSERT_TRUE(messagetexttest::UseDemoSkin(error)) << error;
+        savedColumn_ = GetSystemSkin()->textColumn;
+        GetSystemSkin()->textColumn = 1;  // English
+        SetSystemTexts(DemoMainTexts("EN"));
+        GetGameProgress() = GameProgress{};
+        GetSystemProgress() = SystemProgress{};
+        GetSystemProgress().language = 1;
+        GetInputManager().activeFamily = InputDeviceFamily::KeyboardMouse;
+        GetMouseState().enabled = 0;
+    }
+    void TearDown() override {
+        GetMainSysTextDictionary().Clear(true);
+        if (KZT_Skin* skin = GetSystemSkin()) skin->textColumn = savedColumn_;
+        messagetexttest::DropSkin();
+        ResetTextStyle();
+        GetTextStyle().Reset();
+        Draw2DTest::TearDown();
+    }
+
+    std::string Text(uint32_t colour = 0) const { return DrawnAscii(recorder, colour); }
+    bool Drew(const std::string& part) const { return Text().find(part) != std::string::npos; }
+    FillBounds Fill(uint32_t colour) const { return FillBoundsOf(recorder, colour); }
+
+    RecordingGraphicsContext2D recorder;
+
+private:
+    int32_t savedColumn_ = 0;
+};
 
 }  // namespace testsupport
