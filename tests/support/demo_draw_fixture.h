@@ -27,6 +27,15 @@
 
 namespace testsupport {
 
+// The system windows' marks in the demo skin as the recorder sees them (the colour's bytes reversed, alpha left out):
+// the cursor bar, the gauges' lit and unlit pips, the highlight (the description text's second state), and the rows'
+// pitch, 59 design pixels of 1080.
+inline constexpr uint32_t kSystemCursorBar = 0xA06020u;  // 2060A0C0
+inline constexpr uint32_t kSystemGaugeOn = 0xA0D058u;    // 58D0A0FF
+inline constexpr uint32_t kSystemGaugeOff = 0x483828u;   // 283848FF
+inline constexpr uint32_t kSystemHighlight = 0x80E0FFu;  // FFE080FF
+inline constexpr float kSystemRowPitch = 59.0f * 2.0f / 1080.0f;
+
 // The codes of a fake atlas holding printable ASCII.
 inline std::u32string PrintableAsciiCodes() {
     std::u32string codes;

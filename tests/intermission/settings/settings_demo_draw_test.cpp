@@ -29,15 +29,14 @@ using recordstest::ClearInput;
 using recordstest::Cues;
 using recordstest::Press;
 using namespace dialoginput;
+using testsupport::kSystemCursorBar;
+using testsupport::kSystemGaugeOff;
+using testsupport::kSystemGaugeOn;
+using testsupport::kSystemHighlight;
+using testsupport::kSystemRowPitch;
 
 // The demo skin's fills as the recorder sees them (the colour's bytes reversed, alpha left out).
-constexpr uint32_t kCursorBar = 0xA06020u;    // 2060A0C0
-constexpr uint32_t kGaugeOn = 0xA0D058u;      // 58D0A0FF
-constexpr uint32_t kGaugeOff = 0x483828u;     // 283848FF
-constexpr uint32_t kQuickFrame = 0xFFE040u;   // 40E0FFFF
-constexpr uint32_t kHighlight = 0x80E0FFu;    // the description text's second state, FFE080FF
-// The rows' pitch of the demo layouts: 59 design pixels of 1080.
-constexpr float kRowPitch = 59.0f * 2.0f / 1080.0f;
+constexpr uint32_t kQuickFrame = 0xFFE040u;  // 40E0FFFF
 
 class SettingsDemoDrawTest : public testsupport::DemoSkinDrawTest {
 protected:
@@ -86,7 +85,7 @@ protected:
 TEST_F(SettingsDemoDrawTest, TheSoundPageDrawsItsRowsGaugesAndTheDescriptionUnderTheCursor) {
     auto& window = Open<KZT_UIT_SystemWindow_Map>(kSystemWindowMapTask, kSettingsTitleOrigin);
     ASSERT_EQ(window.page, 1);
-    EXPECT_NEAR(window.pitches[1], kRowPitch, 1e-4f) << "measured from the layout's text";
+    EXPECT_NEAR(window.pitches[1], kSystemRowPitch, 1e-4f) << "measured from the layout's text";
     window.values[1][0] = 2;
     window.values[1][1] = 5;
     window.values[1][2] = 9;
@@ -95,19 +94,19 @@ TEST_F(SettingsDemoDrawTest, TheSoundPageDrawsItsRowsGaugesAndTheDescriptionUnde
                              "Replace the preset music", "The volume of the voices."}) {
         EXPECT_TRUE(Drew(text)) << text << " in " << Text();
     }
-    EXPECT_EQ(Fill(kCursorBar).draws, 0) << "no bar while a page is chosen";
+    EXPECT_EQ(Fill(kSystemCursorBar).draws, 0) << "no bar while a page is chosen";
     // Level + 1 of ten pips lit per gauge: 3 + 6 + 10.
-    EXPECT_EQ(Fill(kGaugeOn).draws, 19);
-    EXPECT_EQ(Fill(kGaugeOff).draws, 11);
+    EXPECT_EQ(Fill(kSystemGaugeOn).draws, 19);
+    EXPECT_EQ(Fill(kSystemGaugeOff).draws, 11);
 
     Step(kOk);
     Step();
-    const testsupport::FillBounds row0 = Fill(kCursorBar);
+    const testsupport::FillBounds row0 = Fill(kSystemCursorBar);
     ASSERT_EQ(row0.draws, 1);
     EXPECT_NEAR(row0.CentreY(), -0.45f, 0.005f) << "the voice row: -0.49 .. -0.41";
     Step(kDown);
     Step();
-    EXPECT_NEAR(Fill(kCursorBar).CentreY() - row0.CentreY(), kRowPitch, 0.002f);
+    EXPECT_NEAR(Fill(kSystemCursorBar).CentreY() - row0.CentreY(), kSystemRowPitch, 0.002f);
     EXPECT_TRUE(Drew("The volume of the sound effects."));
     EXPECT_FALSE(Drew("The volume of the voices."));
 
@@ -118,10 +117,10 @@ TEST_F(SettingsDemoDrawTest, TheSoundPageDrawsItsRowsGaugesAndTheDescriptionUnde
     Step(kDown);
     Step();
     EXPECT_EQ(window.rows[1], 4);
-    EXPECT_NEAR(Fill(kCursorBar).CentreY() - row0.CentreY(), 4 * kRowPitch, 0.004f);
+    EXPECT_NEAR(Fill(kSystemCursorBar).CentreY() - row0.CentreY(), 4 * kSystemRowPitch, 0.004f);
     EXPECT_TRUE(Drew("Each unit's theme plays in battle."));
     EXPECT_TRUE(Drew("On"));
-    EXPECT_EQ(Text(kHighlight), "");
+    EXPECT_EQ(Text(kSystemHighlight), "");
 }
 
 TEST_F(SettingsDemoDrawTest, TheMapAndVideoPagesShowTheirOptionsAndValues) {
@@ -134,8 +133,8 @@ TEST_F(SettingsDemoDrawTest, TheMapAndVideoPagesShowTheirOptionsAndValues) {
                              "Game mode", "Standard", "Beginner", "Units on the map are shown enlarged."}) {
         EXPECT_TRUE(Drew(text)) << text << " in " << Text();
     }
-    EXPECT_EQ(Text(kHighlight), "Zoom");
-    EXPECT_NEAR(Fill(kCursorBar).CentreY(), -0.41f, 0.005f) << "row 0: -0.45 .. -0.37";
+    EXPECT_EQ(Text(kSystemHighlight), "Zoom");
+    EXPECT_NEAR(Fill(kSystemCursorBar).CentreY(), -0.41f, 0.005f) << "row 0: -0.45 .. -0.37";
 
     Step(kCancel);
     Step(kRight);
@@ -143,7 +142,7 @@ TEST_F(SettingsDemoDrawTest, TheMapAndVideoPagesShowTheirOptionsAndValues) {
     Step(kOk);
     Step();
     ASSERT_EQ(window.page, 2);
-    const testsupport::FillBounds row0 = Fill(kCursorBar);
+    const testsupport::FillBounds row0 = Fill(kSystemCursorBar);
     EXPECT_NEAR(row0.CentreY(), -0.17f, 0.005f) << "row 0: -0.21 .. -0.13";
     for (const char* text : {"Display", "Monitor", "Resolution", "Anti-aliasing", "Monitor 1", "MSAA",
                              "Show the game in a window or full screen."}) {
@@ -151,7 +150,7 @@ TEST_F(SettingsDemoDrawTest, TheMapAndVideoPagesShowTheirOptionsAndValues) {
     }
     Step(kDown);
     Step();
-    EXPECT_NEAR(Fill(kCursorBar).CentreY() - row0.CentreY(), kRowPitch, 0.002f)
+    EXPECT_NEAR(Fill(kSystemCursorBar).CentreY() - row0.CentreY(), kSystemRowPitch, 0.002f)
         << "the video page's pitch comes from its arrow image's text";
     EXPECT_TRUE(Drew("The monitor the game is shown on."));
 }
@@ -165,7 +164,7 @@ TEST_F(SettingsDemoDrawTest, TheQuickCommandsShowBothListsWithTheCurrentChoiceAn
                              "Transform", "Spirit", "Ability"}) {
         EXPECT_TRUE(Drew(text)) << text << " in " << Text();
     }
-    EXPECT_EQ(Text(kHighlight), "Search") << "the map list's choice";
+    EXPECT_EQ(Text(kSystemHighlight), "Search") << "the map list's choice";
     testsupport::FillBounds frame = Fill(kQuickFrame);
     ASSERT_EQ(frame.draws, 1);
     EXPECT_LT(frame.maxX, 0.0f) << "the map list's frame";
@@ -173,7 +172,7 @@ TEST_F(SettingsDemoDrawTest, TheQuickCommandsShowBothListsWithTheCurrentChoiceAn
     Step(kLeft);
     Step();
     EXPECT_EQ(window.CurrentList(), 1);
-    EXPECT_EQ(Text(kHighlight), "Ability");
+    EXPECT_EQ(Text(kSystemHighlight), "Ability");
     frame = Fill(kQuickFrame);
     ASSERT_EQ(frame.draws, 1);
     EXPECT_GT(frame.minX, 0.0f) << "the unit list's frame";
@@ -194,8 +193,8 @@ TEST_F(SettingsDemoDrawTest, TheScreenSizeShowsItsStepGaugeAndText) {
         EXPECT_TRUE(Drew("Screen size"));
         EXPECT_TRUE(Drew("Fit the picture to your screen."));
         EXPECT_TRUE(Drew(c.number));
-        EXPECT_EQ(Fill(kGaugeOn).draws, c.lit);
-        EXPECT_EQ(Fill(kGaugeOff).draws, 10 - c.lit);
+        EXPECT_EQ(Fill(kSystemGaugeOn).draws, c.lit);
+        EXPECT_EQ(Fill(kSystemGaugeOff).draws, 10 - c.lit);
     }
 }
 

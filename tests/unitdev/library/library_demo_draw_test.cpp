@@ -26,13 +26,13 @@ using recordstest::ClearInput;
 using recordstest::Cues;
 using recordstest::Press;
 using namespace dialoginput;
+using testsupport::kSystemCursorBar;
+using testsupport::kSystemGaugeOn;
+using testsupport::kSystemHighlight;
+using testsupport::kSystemRowPitch;
 
 // The demo skin's fills as the recorder sees them (the colour's bytes reversed, alpha left out).
-constexpr uint32_t kCursorBar = 0xA06020u;  // 2060A0C0
-constexpr uint32_t kGaugeOn = 0xA0D058u;    // 58D0A0FF
 constexpr uint32_t kFocusFrame = 0x40D0FFu;  // FFD040FF
-constexpr uint32_t kHighlight = 0x80E0FFu;   // the description text's second state, FFE080FF
-constexpr float kRowPitch = 59.0f * 2.0f / 1080.0f;
 
 class LibraryDemoDrawTest : public testsupport::DemoSkinDrawTest {
 protected:
@@ -99,7 +99,7 @@ TEST_F(LibraryDemoDrawTest, TheLibraryHighlightsTheEntryUnderTheCursorAndFramesI
             EXPECT_TRUE(Drew(label)) << label << " in " << Text();
         }
         EXPECT_TRUE(Drew(c.description));
-        EXPECT_EQ(Text(kHighlight), c.label);
+        EXPECT_EQ(Text(kSystemHighlight), c.label);
         const testsupport::FillBounds frame = Fill(kFocusFrame);
         ASSERT_EQ(frame.draws, 1) << "one focus frame";
         EXPECT_NEAR(frame.minX, c.x, 0.01f);
@@ -113,13 +113,13 @@ TEST_F(LibraryDemoDrawTest, TheLibraryHighlightsTheEntryUnderTheCursorAndFramesI
     window.rows[1] = 3;
     Step(kRight);  // the move table: 3 -> 0
     Step();
-    EXPECT_EQ(Text(kHighlight), "Robot encyclopedia");
+    EXPECT_EQ(Text(kSystemHighlight), "Robot encyclopedia");
 }
 
 TEST_F(LibraryDemoDrawTest, TheSystemPageDrawsItsRowsGaugesAndCursor) {
     KZT_UIT_SystemWindow_IM& window = Open(false);
     ASSERT_EQ(window.page, 0);
-    EXPECT_NEAR(window.steps[0], kRowPitch, 1e-4f) << "measured from the layout's text";
+    EXPECT_NEAR(window.steps[0], kSystemRowPitch, 1e-4f) << "measured from the layout's text";
     window.values[0][0] = 0;
     window.values[0][1] = 4;
     window.values[0][2] = 8;
@@ -130,8 +130,8 @@ TEST_F(LibraryDemoDrawTest, TheSystemPageDrawsItsRowsGaugesAndCursor) {
                              "Forget", "Game mode", "Standard", "Beginner", "The volume of the voices."}) {
         EXPECT_TRUE(Drew(text)) << text << " in " << Text();
     }
-    EXPECT_EQ(Fill(kGaugeOn).draws, 1 + 5 + 9);
-    const testsupport::FillBounds row0 = Fill(kCursorBar);
+    EXPECT_EQ(Fill(kSystemGaugeOn).draws, 1 + 5 + 9);
+    const testsupport::FillBounds row0 = Fill(kSystemCursorBar);
     ASSERT_EQ(row0.draws, 1);
     EXPECT_NEAR(row0.CentreY(), -0.56f, 0.005f) << "row 0: -0.6 .. -0.52";
     // Without game flag 648 the platoon name is dimmed (brightness 64 of 256).
@@ -143,9 +143,9 @@ TEST_F(LibraryDemoDrawTest, TheSystemPageDrawsItsRowsGaugesAndCursor) {
     Step(kDown);  // past the separator
     Step();
     EXPECT_EQ(window.rows[0], 4);
-    EXPECT_NEAR(Fill(kCursorBar).CentreY() - row0.CentreY(), 4 * kRowPitch, 0.004f);
+    EXPECT_NEAR(Fill(kSystemCursorBar).CentreY() - row0.CentreY(), 4 * kSystemRowPitch, 0.004f);
     EXPECT_TRUE(Drew("Each theme starts from its beginning."));
-    EXPECT_EQ(Text(kHighlight), "From the start");
+    EXPECT_EQ(Text(kSystemHighlight), "From the start");
 
     GameFlagSet(648);
     Step();
