@@ -2,6 +2,7 @@
 // release of the screen's singletons; the names of the index drawer's list.
 #include "encyclopedia/encyclopedia_director.h"
 
+#include "app/boot/debug_trace.h"
 #include "dialogue/files/message_files.h"
 #include "dialogue/windows/draw_misc.h"
 #include "draw2d/renderer2d.h"
@@ -82,20 +83,39 @@ void Director::DrawRobotBackWallOnce() {
     DrawBackWallIcon(kRobotBackWall);
 }
 
+namespace {
+
+struct SingletonRelease {
+    const char* name;
+    void (*release)();
+};
+
+// The order of the release: the description data before the factory that holds their pages, the director last.
+// Each step passes "ENCYCLOPEDIA RELEASE <name>" to the debug trace; a singleton that does not exist is skipped by
+// its own release.
+constexpr std::array<SingletonRelease, 13> kReleaseOrder = {{
+    {"FADING", Fading::DestroyInstance},
+    {"DESC KEYWORD", DescDataKeyword::DestroyInstance},
+    {"DESC PILOT", DescDataPilot::DestroyInstance},
+    {"DESC PRODUCT NAME", DescDataProductName::DestroyInstance},
+    {"DESC ROBOT", DescDataRobot::DestroyInstance},
+    {"CREATOR", ReleaseCreatorObject},
+    {"RAW DATA", RawData::DestroyInstance},
+    {"PILOT PICTURE", PilotPicture::DestroyInstance},
+    {"COMMENT DRAWER", CommentDrawer::DestroyInstance},
+    {"ROBOT PICTURE", RobotPicture::DestroyInstance},
+    {"PACKED FILE", MtA::PackedFile::DestroyInstance},
+    {"DRAW MISC", MtA::DrawMisc::DestroyInstance},
+    {"DIRECTOR", Director::DestroyInstance},
+}};
+
+}  // namespace
+
 void ReleaseEncyclopediaSingletons() {
-    Fading::DestroyInstance();
-    DescDataKeyword::DestroyInstance();
-    DescDataPilot::DestroyInstance();
-    DescDataProductName::DestroyInstance();
-    DescDataRobot::DestroyInstance();
-    ReleaseCreatorObject();
-    RawData::DestroyInstance();
-    PilotPicture::DestroyInstance();
-    CommentDrawer::DestroyInstance();
-    RobotPicture::DestroyInstance();
-    MtA::PackedFile::DestroyInstance();
-    MtA::DrawMisc::DestroyInstance();
-    Director::DestroyInstance();
+    for (const SingletonRelease& step : kReleaseOrder) {
+        DebugTraceF("ENCYCLOPEDIA RELEASE %s", step.name);
+        step.release();
+    }
 }
 
 const char* GetIndexEntryName(int32_t slot) {

@@ -70,7 +70,7 @@ Object* CreatePage(CreatorObject& factory, int32_t pageKind, int32_t argument);
 // Deletes the factory and its pages.
 void ReleaseCreatorObject();
 
-// Deletes every singleton of the screen that exists, the director last.
+// Deletes every singleton of the screen that exists, the director last; each step is traced (debug trace).
 void ReleaseEncyclopediaSingletons();
 
 // The name of slot `slot` of the index on screen; null without a page or for an empty slot; the fault text for a

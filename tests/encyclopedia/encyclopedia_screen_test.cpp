@@ -1,13 +1,16 @@
 // The encyclopedia's entry points over the demo's content: the modes that open and those refused, the works title's
 // glyph override in English, the screen run from its start to its end (event 11 on each step after it), the entry
-// pages opened for one entry, the keyword data released after the two library kinds only, and the page factory's
-// one page per dictionary.
+// pages opened for one entry, the keyword data released after the two library kinds only, the order in which the
+// close and the abort release the singletons, and the page factory's one page per dictionary.
 #include "encyclopedia/encyclopedia_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/boot/debug_trace.h"
 #include "app/files/file_loader.h"
 #include "app/input/input_actions.h"
 #include "app/input/input_manager.h"
@@ -54,6 +57,7 @@ protected:
         rask::mt::BroadCaster::Instance()->Subscribe(11, CountEnded);
     }
     void TearDown() override {
+        SetDebugTraceObserver(nullptr);
         CloseEncyclopedia();
         rask::mt::BroadCaster::Release();
         vela::mt::KeywordDataBuilder::DestroyInstance();
@@ -129,6 +133,35 @@ TEST_F(EncyclopediaScreenTest, ARefusalBeforeTheTableSubscribesNothingAndTheAbor
     EXPECT_EQ(CreatorObject::Instance()->pages[CreatorObject::kWorks], nullptr);
     EXPECT_TRUE(EmptyHandlerSubscribed()) << "the abort leaves the subscription";
     EXPECT_EQ(GetFontManager().atlases[2].remap.count(0xFF08), 1u) << "and the override";
+}
+
+// The release steps the debug trace saw, in order.
+std::vector<std::string> g_releases;
+void LogRelease(const char* text) {
+    constexpr std::string_view kPrefix = "ENCYCLOPEDIA RELEASE ";
+    if (std::string_view(text).starts_with(kPrefix)) g_releases.emplace_back(text + kPrefix.size());
+}
+
+TEST_F(EncyclopediaScreenTest, CloseAndAbortReleaseTheDescriptionDataBeforeTheFactoryAndTheDirectorLast) {
+    // The fade sequencer; the keyword, character, works and robot description data, then the factory with its
+    // pages; the raw data, the character picture, the comment drawer, the robot picture; the message layer's packed
+    // file reader and drawing utility; the director.
+    const std::vector<std::string> order = {
+        "FADING",        "DESC KEYWORD",   "DESC PILOT",    "DESC PRODUCT NAME", "DESC ROBOT", "CREATOR", "RAW DATA",
+        "PILOT PICTURE", "COMMENT DRAWER", "ROBOT PICTURE", "PACKED FILE",       "DRAW MISC",  "DIRECTOR"};
+    SetDebugTraceObserver(LogRelease);
+    ASSERT_TRUE(StartEncyclopedia(3, 2, -1));
+    ASSERT_TRUE(RunUntil([] { return Page()->Input()->Bindings() == GetIndexBindings(1); }));
+    g_releases.clear();
+    CloseEncyclopedia();
+    EXPECT_EQ(g_releases, order);
+    EXPECT_EQ(CreatorObject::Instance()->pages[CreatorObject::kRobots], nullptr);
+
+    ASSERT_TRUE(StartEncyclopedia(1, 4, -1));
+    g_releases.clear();
+    AbortEncyclopedia();
+    EXPECT_EQ(g_releases, order) << "the abort releases in the same order (and leaves the subscription and the "
+                                    "override: see the refusal test)";
 }
 
 TEST_F(EncyclopediaScreenTest, TheWorksTitleTakesTheParenthesisGlyphInEnglishOnly) {

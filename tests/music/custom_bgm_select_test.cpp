@@ -125,7 +125,17 @@ TEST_F(ChooserBuiltInTest, OkWritesTheRowsValueAndTellsTheOpener) {
     EXPECT_EQ(result.slotFlag, 1);
     EXPECT_EQ(result.weaponNumber, 3);
     EXPECT_THAT(ParentOps(), ElementsAre(kBgmChoiceWrittenOp));
-    EXPECT_THAT(Cues(), ElementsAre(kCueDecide, kCueDecide));
+    EXPECT_THAT(Cues(), ElementsAre(kCueDecide)) << "the decide cue plays once";
+}
+
+TEST_F(ChooserBuiltInTest, OkWithoutAResultStillDecidesOnceAndTellsTheOpener) {
+    request.currentValue = 14;
+    KZT_UIT_CustomBGMSelect* w = OpenChooser();
+    ASSERT_NE(w, nullptr);
+    Cues();
+    EXPECT_EQ(Frame(w, kOk), 1);
+    EXPECT_THAT(ParentOps(), ElementsAre(kBgmChoiceWrittenOp));
+    EXPECT_THAT(Cues(), ElementsAre(kCueDecide));
 }
 
 TEST_F(ChooserBuiltInTest, CancelEndsWithoutAResultAndMovesSkipCaptions) {
@@ -165,9 +175,11 @@ TEST_F(ChooserBuiltInTest, AClickOnACaptionKeepsTheCursorAndARowClickChoosesIt) 
     Point(x, (-0.34f + 1.0f) * 540.0f, true);
     EXPECT_EQ(Frame(w), 0);
     EXPECT_EQ(w->builtInCursor.Index(), 1);
+    Cues();
     Point(x, (-0.07f + 1.0f) * 540.0f, true);
     EXPECT_EQ(Frame(w), 1);
     EXPECT_EQ(result.value, 2) << "row 3 is BGM 2";
+    EXPECT_THAT(Cues(), ElementsAre(kCueDecide)) << "a clicked choice decides once";
 }
 
 TEST_F(ChooserBuiltInTest, OneWorkRowAndTheDemoTableBuildWithinTheirArray) {
