@@ -111,6 +111,72 @@ TEST_F(TargetingTest, RandomMapsListTheTargetsTheyListedBefore) {
     }
 }
 
+// Random maps of plain, sea and space cells whose 36 squads stand on every layer, each unit's weapons with their own
+// terrain ranks (4: out of reach there) and one robot in four with the custom bonus that opens a terrain: every
+// squad lists the targets of two ring weapons of different ranks and of a point-area weapon that takes every side,
+// each listed twice in a row (the second listing must not see the first one's terrain answers), folded into a digest
+// per seed recorded before the listings kept the terrain answers per listing.
+TEST_F(TargetingTest, RandomTerrainsListTheTargetsEachWeaponsTerrainRanksAllow) {
+    struct Case {
+        uint32_t seed;
+        uint64_t digest;
+    };
+    const Case cases[] = {{7, 15045889013461506265ull}, {8, 3031723036836431995ull}, {9, 10673247277716103869ull}};
+    for (const Case& c : cases) {
+        std::mt19937 rng(c.seed);
+        auto pick = [&rng](uint32_t n) { return static_cast<int>(rng() % n); };
+        constexpr ruletest::TerrainKind kTerrains[] = {ruletest::kTerrainPlain, ruletest::kTerrainSea,
+                                                       ruletest::kTerrainSpace};
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) SetTerrain(x, y, kTerrains[pick(3)]);
+        }
+        std::vector<TagDun*> tags;
+        std::vector<Coordinator*> units;
+        for (int i = 0; i < 36; ++i) {
+            Coordinator* unit = Make();
+            for (int slot = 0; slot < 3; ++slot) {
+                WeaponRecord& weapon =
+                    slot == 2 ? Arm(unit, slot, {.minRange = 1, .maxRange = 5, .mapKind = 2})
+                              : Arm(unit, slot, {.minRange = 1, .maxRange = static_cast<uint8_t>(3 + pick(6))});
+                if (slot == 2) {
+                    weapon.pointRadius = 3;
+                    weapon.enemiesOnly = 0;
+                }
+                for (uint8_t& rank : weapon.terrainRanks) rank = static_cast<uint8_t>(pick(3) == 0 ? 4 : pick(4));
+            }
+            if (pick(4) == 0) unit->robot->data->upgrades[3] = static_cast<uint8_t>(1 + pick(4));
+            TagDun* tag = Place(unit, i % 2 == 0 ? 0 : 4, static_cast<int16_t>(pick(20)), static_cast<int16_t>(pick(20)));
+            tag->State().layer = static_cast<uint8_t>(pick(4));
+            tags.push_back(tag);
+            units.push_back(unit);
+        }
+        MarkUnitGridOutOfDate();
+        uint64_t hash = 0xCBF29CE484222325ull;
+        auto add = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; };
+        auto indexOf = [&tags](const TagDun* tag) {
+            return static_cast<uint64_t>(std::find(tags.begin(), tags.end(), tag) - tags.begin());
+        };
+        std::array<TagDun*, kTargetCandidateCapacity> out{};
+        int32_t found = 0;
+        for (size_t i = 0; i < tags.size(); ++i) {
+            for (int slot = 0; slot < 3; ++slot) {
+                const MapWeaponPoint point{static_cast<int16_t>(pick(20)), static_cast<int16_t>(pick(20)), true, -1};
+                for (int again = 0; again < 2; ++again) {
+                    const int32_t count = slot == 2
+                                              ? ListMapWeaponTargets(tags[i], units[i], slot, &point, out, true)
+                                              : ListWeaponTargets(tags[i], units[i], slot, out, true);
+                    add(static_cast<uint64_t>(count));
+                    found += count;
+                    for (int32_t k = 0; k < count; ++k) add(indexOf(out[static_cast<size_t>(k)]));
+                }
+            }
+        }
+        EXPECT_EQ(hash, c.digest) << "seed " << c.seed;
+        EXPECT_GT(found, 200) << "seed " << c.seed;  // 242, 266 and more: the maps list plenty
+        for (TagDun* tag : tags) rask::mt::DropTagFromLists(tag);
+    }
+}
+
 TEST_F(TargetingTest, WeaponTargetsAreHostileSquadsInReach) {
     Coordinator* unit = Make();
     TagDun* tag = Place(unit, 0, 5, 5);
