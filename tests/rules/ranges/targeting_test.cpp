@@ -121,7 +121,7 @@ TEST_F(TargetingTest, RandomTerrainsListTheTargetsEachWeaponsTerrainRanksAllow) 
         uint32_t seed;
         uint64_t digest;
     };
-    const Case cases[] = {{7, 15045889013461506265ull}, {8, 3031723036836431995ull}, {9, 10673247277716103869ull}};
+    const Case cases[] = {{7, 2112593987919883543ull}, {8, 2235701853978770081ull}, {9, 8241941838840618493ull}};
     for (const Case& c : cases) {
         std::mt19937 rng(c.seed);
         auto pick = [&rng](uint32_t n) { return static_cast<int>(rng() % n); };
@@ -145,7 +145,8 @@ TEST_F(TargetingTest, RandomTerrainsListTheTargetsEachWeaponsTerrainRanksAllow) 
                 for (uint8_t& rank : weapon.terrainRanks) rank = static_cast<uint8_t>(pick(3) == 0 ? 4 : pick(4));
             }
             if (pick(4) == 0) unit->robot->data->upgrades[3] = static_cast<uint8_t>(1 + pick(4));
-            TagDun* tag = Place(unit, i % 2 == 0 ? 0 : 4, static_cast<int16_t>(pick(20)), static_cast<int16_t>(pick(20)));
+            const auto x = static_cast<int16_t>(pick(20));
+            TagDun* tag = Place(unit, i % 2 == 0 ? 0 : 4, x, static_cast<int16_t>(pick(20)));
             tag->State().layer = static_cast<uint8_t>(pick(4));
             tags.push_back(tag);
             units.push_back(unit);
@@ -172,7 +173,7 @@ TEST_F(TargetingTest, RandomTerrainsListTheTargetsEachWeaponsTerrainRanksAllow) 
             }
         }
         EXPECT_EQ(hash, c.digest) << "seed " << c.seed;
-        EXPECT_GT(found, 200) << "seed " << c.seed;  // 242, 266 and more: the maps list plenty
+        EXPECT_GT(found, 200) << "seed " << c.seed;  // 312, 264 and 278: the maps list plenty
         for (TagDun* tag : tags) rask::mt::DropTagFromLists(tag);
     }
 }
