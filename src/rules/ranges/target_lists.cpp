@@ -69,11 +69,12 @@ int32_t ListInMarkedReach(TagDun* tag, vela::mt::Coordinator* unit, int32_t slot
             n += IsAttackMarkBitSet(marks, width, height, squad->State().x, squad->State().y) ? 1u : 0u;
         }
     }
+    MarkedReachTest reaches(tag, unit, slot);
     int32_t count = 0;
     for (TagDun* squad : std::span(squads).first(n)) {
         // The walk took only squads on marked cells; a collector's squads are tested here.
         if (!(collectorBounded ? OnMarkedCell(squad) : wanted(squad))) continue;
-        if (IsTargetInMarkedRange(tag, unit, slot, squad, nullptr) == 1) count = Take(squad, out, count);
+        if (reaches.Test(squad, nullptr) == 1) count = Take(squad, out, count);
     }
     return count;
 }
