@@ -159,13 +159,19 @@ private:
 };
 
 // A sink of the ring walk that only highlights, until the highlight is full (the ring walk gives only cells on the
-// map).
+// map). The cells are gathered and handed over a ring at a time.
 class RingHighlighter {
 public:
     RingHighlighter(MapAreaHighlight& shown, int32_t width, int32_t height)
         : shown_(shown), width_(width), height_(height) {}
     void Put(int32_t x, int32_t y) {
-        if (taking_ && shown_.AddCell(x, y) < 0) taking_ = false;
+        if (count_ == ring_.size()) Flush();
+        ring_[count_++] = {static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
+    }
+    // Hands the cells gathered to the highlight.
+    void Flush() {
+        if (taking_ && shown_.AddCells(std::span(ring_).first(count_)) < 0) taking_ = false;
+        count_ = 0;
     }
     bool Taking() const { return taking_; }
     int32_t Width() const { return width_; }
@@ -176,6 +182,9 @@ private:
     bool taking_ = true;
     int32_t width_;
     int32_t height_;
+    // A ring crosses each row of the map at most twice.
+    std::array<MapHighlightCell, 2 * kMapMaxHeight> ring_;
+    size_t count_ = 0;
 };
 
 // The steps t of 1..r for which start + t x d (d is 1 or -1) lies within 0..length - 1, as {first, last}.
@@ -236,7 +245,10 @@ void WalkArea(Sink& writer, int32_t x, int32_t y, int32_t minRange, int32_t maxR
         writer.PutBand(x, y, inner, outer);
         if (MapAreaHighlight* shown = writer.Highlight()) {
             RingHighlighter highlighter(*shown, writer.Width(), writer.Height());
-            for (int32_t r = outer; r > inner && highlighter.Taking(); --r) WalkRing(highlighter, x, y, r);
+            for (int32_t r = outer; r > inner && highlighter.Taking(); --r) {
+                WalkRing(highlighter, x, y, r);
+                highlighter.Flush();
+            }
         }
     } else {
         for (int32_t r = outer; r > inner; --r) WalkRing(writer, x, y, r);
