@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 
 #include "data/squads/tag_dun.h"
@@ -14,67 +15,61 @@
 
 namespace {
 
-// The cells whose mark of one kind was set since that kind was last cleared, so that a clear touches those and not
-// the whole map, and the same marks as bits by cell index, which a walk over the squads reads in place of the grid
-// (512 bytes against 80 KiB). Marks are set only by the marking calls of this file, and a new grid starts with
-// none, so every marked cell is listed (a listed cell of an earlier grid is cleared needlessly, which is
-// harmless). Cells are listed without reading their marks, so a cell marked twice is listed twice; a list that
-// fills up makes its next clear go over the whole map.
+// The cells whose mark of one kind was set since that kind was last cleared, as bits by cell index, so that a clear
+// touches those and not the whole map, and a walk over the squads reads 512 bytes in place of the 80 KiB grid. Marks
+// are set only by the marking calls of this file, and a new grid starts with none, so every marked cell has its bit
+// (a bit left from an earlier grid clears a cell needlessly, which is harmless). The words that may hold bits are
+// kept as a range, so that clearing a small area reads a few words.
 class MarkedCells {
 public:
     void Mark(MapGrid& grid, int32_t index, uint8_t MapCell::*mark) {
         grid.cells[index].*mark = 1;
-        bits_[static_cast<size_t>(index) >> 6] |= uint64_t{1} << (index & 63);
-        if (count_ == cells_.size()) {
-            full_ = true;
-            return;
-        }
-        cells_[count_++] = static_cast<uint16_t>(index);
+        SetBits(index, index);
     }
-    // Marks the cells first..last of one row, listing as many as there is room for.
+    // Marks the cells first..last of one row.
     void MarkRun(MapGrid& grid, int32_t first, int32_t last, uint8_t MapCell::*mark) {
         MapCell* const cells = grid.cells;
-        uint16_t* const listed = cells_.data() + count_;
-        const auto room = static_cast<int32_t>(cells_.size() - count_);
-        const int32_t n = std::min(last - first + 1, room);
         for (int32_t i = first; i <= last; ++i) cells[i].*mark = 1;
-        for (int32_t i = 0; i < n; ++i) listed[i] = static_cast<uint16_t>(first + i);
-        count_ += static_cast<size_t>(n);
-        full_ = full_ || n < last - first + 1;
         SetBits(first, last);
     }
     void Clear(MapGrid& grid, uint8_t MapCell::*mark) {
         MapCell* const cells = grid.cells;
-        if (full_) {
-            const int32_t n = grid.width * grid.height;
-            for (int32_t i = 0; i < n; ++i) cells[i].*mark = 0;
-        } else {
-            const uint16_t* const listed = cells_.data();
-            const size_t n = count_;
-            for (size_t i = 0; i < n; ++i) cells[listed[i]].*mark = 0;
+        for (size_t word = low_; word < high_; ++word) {
+            MapCell* const base = cells + word * 64;
+            const uint64_t bits = bits_[word];
+            if (bits == ~uint64_t{0}) {
+                for (size_t i = 0; i < 64; ++i) base[i].*mark = 0;
+            } else {
+                for (uint64_t left = bits; left != 0; left &= left - 1) base[std::countr_zero(left)].*mark = 0;
+            }
+            bits_[word] = 0;
         }
-        bits_.fill(0);
-        count_ = 0;
-        full_ = false;
+        low_ = bits_.size();
+        high_ = 0;
     }
     std::span<const uint64_t, kMapMaxCells / 64> Bits() const { return bits_; }
 
 private:
-    // The bits of cells first..last.
+    // The bits of cells first..last (first <= last).
     void SetBits(int32_t first, int32_t last) {
-        for (int32_t word = first >> 6; word <= last >> 6; ++word) {
-            const int32_t from = std::max(first, word << 6) & 63;
-            const int32_t to = std::min(last, (word << 6) + 63) & 63;
-            const uint64_t upTo = to == 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1;
-            bits_[static_cast<size_t>(word)] |= upTo & ~((uint64_t{1} << from) - 1);
+        const auto firstWord = static_cast<size_t>(first) >> 6;
+        const auto lastWord = static_cast<size_t>(last) >> 6;
+        low_ = std::min(low_, firstWord);
+        high_ = std::max(high_, lastWord + 1);
+        const uint64_t from = ~uint64_t{0} << (first & 63);
+        const uint64_t upTo = ~uint64_t{0} >> (63 - (last & 63));
+        if (firstWord == lastWord) {
+            bits_[firstWord] |= from & upTo;
+            return;
         }
+        bits_[firstWord] |= from;
+        for (size_t word = firstWord + 1; word < lastWord; ++word) bits_[word] = ~uint64_t{0};
+        bits_[lastWord] |= upTo;
     }
 
-    // Twice the map: an area lists each cell once, and the four directions of a directional area overlap little.
-    std::array<uint16_t, 2 * kMapMaxCells> cells_{};
     std::array<uint64_t, kMapMaxCells / 64> bits_{};
-    size_t count_ = 0;
-    bool full_ = false;
+    size_t low_ = kMapMaxCells / 64;  // the words low_..high_ - 1 may hold bits
+    size_t high_ = 0;
 };
 
 MarkedCells g_attackMarked;
@@ -86,6 +81,10 @@ public:
     void Put(int32_t x, int32_t y) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_ || count_ >= out_.size()) return;
         out_[count_++] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    }
+    // The cells (x + t x dx, y + t x dy) for t = first..last.
+    void PutSteps(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t first, int32_t last) {
+        for (int32_t t = first; t <= last; ++t) Put(x + t * dx, y + t * dy);
     }
     int32_t Count() const { return static_cast<int32_t>(count_); }
     static constexpr bool kMarksBands = false;
@@ -159,32 +158,51 @@ private:
 };
 
 // A sink of the ring walk that only highlights, until the highlight is full (the ring walk gives only cells on the
-// map). The cells are gathered and handed over a ring at a time.
+// map). The cells are gathered and handed over in runs, and no more are gathered once they fill the highlight's
+// room.
 class RingHighlighter {
 public:
     RingHighlighter(MapAreaHighlight& shown, int32_t width, int32_t height)
-        : shown_(shown), width_(width), height_(height) {}
-    void Put(int32_t x, int32_t y) {
-        if (count_ == ring_.size()) Flush();
-        ring_[count_++] = {static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
+        : shown_(shown), room_(shown.Capacity() - std::min<size_t>(shown.Cells().size(), shown.Capacity())),
+          width_(width), height_(height) {}
+    ~RingHighlighter() { Flush(); }
+    RingHighlighter(const RingHighlighter&) = delete;
+    RingHighlighter& operator=(const RingHighlighter&) = delete;
+
+    // The cells (x + t x dx, y + t x dy) for t = first..last: a side of a ring, so at most a side of the map.
+    void PutSteps(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t first, int32_t last) {
+        const auto n = static_cast<size_t>(std::clamp(last - first + 1, 0, kMapMaxWidth));
+        if (count_ + n > gathered_.size()) Flush();
+        // Through locals: the byte stores could otherwise alias the members.
+        MapHighlightCell* const out = gathered_.data() + count_;
+        auto cx = static_cast<uint8_t>(x + first * dx);
+        auto cy = static_cast<uint8_t>(y + first * dy);
+        for (size_t i = 0; i < n; ++i) {
+            out[i] = {cx, cy};
+            cx = static_cast<uint8_t>(cx + dx);
+            cy = static_cast<uint8_t>(cy + dy);
+        }
+        count_ += n;
+        total_ += n;
     }
-    // Hands the cells gathered to the highlight.
-    void Flush() {
-        if (taking_ && shown_.AddCells(std::span(ring_).first(count_)) < 0) taking_ = false;
-        count_ = 0;
-    }
-    bool Taking() const { return taking_; }
+    bool Taking() const { return total_ < room_; }
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
 
 private:
+    // Hands the cells gathered to the highlight (which takes what it has room for).
+    void Flush() {
+        shown_.AddCells(std::span(gathered_).first(count_));
+        count_ = 0;
+    }
+
     MapAreaHighlight& shown_;
-    bool taking_ = true;
+    size_t room_;
     int32_t width_;
     int32_t height_;
-    // A ring crosses each row of the map at most twice.
-    std::array<MapHighlightCell, 2 * kMapMaxHeight> ring_;
+    std::array<MapHighlightCell, 1024> gathered_;
     size_t count_ = 0;
+    size_t total_ = 0;
 };
 
 // The steps t of 1..r for which start + t x d (d is 1 or -1) lies within 0..length - 1, as {first, last}.
@@ -205,9 +223,7 @@ void WalkRing(Sink& writer, int32_t x, int32_t y, int32_t r) {
     for (const auto& step : kSteps) {
         const auto [firstX, lastX] = StepsWithin(sx, step[0], writer.Width(), r);
         const auto [firstY, lastY] = StepsWithin(sy, step[1], writer.Height(), r);
-        for (int32_t t = std::max(firstX, firstY), last = std::min(lastX, lastY); t <= last; ++t) {
-            writer.Put(sx + t * step[0], sy + t * step[1]);
-        }
+        writer.PutSteps(sx, sy, step[0], step[1], std::max(firstX, firstY), std::min(lastX, lastY));
         sx += r * step[0];
         sy += r * step[1];
     }
@@ -245,10 +261,7 @@ void WalkArea(Sink& writer, int32_t x, int32_t y, int32_t minRange, int32_t maxR
         writer.PutBand(x, y, inner, outer);
         if (MapAreaHighlight* shown = writer.Highlight()) {
             RingHighlighter highlighter(*shown, writer.Width(), writer.Height());
-            for (int32_t r = outer; r > inner && highlighter.Taking(); --r) {
-                WalkRing(highlighter, x, y, r);
-                highlighter.Flush();
-            }
+            for (int32_t r = outer; r > inner && highlighter.Taking(); --r) WalkRing(highlighter, x, y, r);
         }
     } else {
         for (int32_t r = outer; r > inner; --r) WalkRing(writer, x, y, r);
